@@ -1,0 +1,5 @@
+// Process entry of Tumblecrest.
+int main(int, char**)
+{
+    return 0;
+}

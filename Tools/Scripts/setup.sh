@@ -1,0 +1,37 @@
+#!/usr/bin/env bash
+# Installs the Debian packages the build needs (only those missing), then configures a build folder.
+# Sourced by ./run, ./test and ./bench.
+set -euo pipefail
+
+ZORVA_PACKAGES=(
+  cmake ninja-build g++ clang ccache pkg-config
+  libgtest-dev libgmock-dev libbenchmark-dev
+  zlib1g-dev libpng-dev libjpeg62-turbo-dev libfreetype-dev liblzma-dev
+  libsparsehash-dev uuid-dev
+  libegl-dev libgles-dev libegl-mesa0 libgl1-mesa-dri libglu1-mesa-dev
+  libclang-rt-14-dev
+)
+
+zorva_install_packages() {
+  local missing=()
+  for p in "${ZORVA_PACKAGES[@]}"; do
+    if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed"; then
+      missing+=("$p")
+    fi
+  done
+  if [ ${#missing[@]} -gt 0 ]; then
+    echo "Installing: ${missing[*]}"
+    local sudo=""
+    [ "$(id -u)" -ne 0 ] && sudo="sudo"
+    $sudo apt-get update -qq
+    DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq "${missing[@]}"
+  fi
+}
+
+# zorva_configure <build-dir> [cmake args...]
+zorva_configure() {
+  local dir=$1; shift
+  cmake -S "$ZORVA_ROOT" -B "$dir" -G Ninja "$@" >/dev/null
+}
+
+zorva_jobs() { nproc 2>/dev/null || echo 2; }
