@@ -48,3 +48,30 @@ enum TextureFormat : int32_t
     kTexFormatASTC_ALPHA_10x10 = 58,
     kTexFormatASTC_ALPHA_12x12 = 59,
 };
+
+// The largest bytes-per-pixel of any format; image code sizes per-pixel scratch buffers by it.
+constexpr int kTextureFormatMaxBytesPerPixel = 16;
+
+bool IsValidTextureFormat(int format);
+bool IsCompressedTextureFormat(int format);
+// Bytes of one pixel; 0 for compressed formats.
+int GetBytesPerPixel(int format);
+int ComputeRowBytes(int width, int format);
+// The multiple to which device sizes are rounded: 4 for the 4 x 4 block formats, else 1.
+int GetTextureSizeAllowedMultiple(int format);
+// The smallest dimension a mip level of the format is given when levels are extracted.
+int GetMinimumMipSize(int format);
+// The family name messages use for a compressed format: "DXT", "PVRTC", "ETC1", "ATC", "EAC", "ETC2" or
+// "UNKNOWN".
+const char* GetCompressedFormatFamilyName(int format);
+// Bytes of one mip level of width x height texels.
+int CalculateImageSize(int width, int height, int format);
+int CalculateMipMapCount(int width, int height, int depth);
+int CalculateMipMapOffset(int width, int height, int format, int level);
+// Bytes of a full mip chain.
+int CalculateImageMipMapSize(int width, int height, int format);
+
+// Render-texture format predicates: depth formats force clamp wrapping, unfilterable ones point filtering
+// where the device cannot filter them.
+bool IsDepthRTFormat(int renderTextureFormat);
+bool IsUnfilterableRTFormat(int renderTextureFormat);
