@@ -41,7 +41,17 @@ public:
     template <class T>
     void TransferBasicData(T& data)
     {
-        m_Cache.ReadValue(data);
+        if constexpr (std::is_same_v<T, bool>)
+        {
+            // Any non-zero byte is true; a bool never holds another bit pattern.
+            uint8_t byte = 0;
+            m_Cache.ReadValue(byte);
+            data = byte != 0;
+        }
+        else
+        {
+            m_Cache.ReadValue(data);
+        }
     }
 
     // Copies raw bytes from the reader.
@@ -78,7 +88,7 @@ template <class Container>
 bool BinaryReadTransfer::TransferArrayFromResourceImage(Container& data)
 {
     using Element = typename Container::value_type;
-    if constexpr (SerializeTraits<Element>::kIsBasicType)
+    if constexpr (SerializeTraits<Element>::kIsBlockCopyable)
     {
         if (m_Cache.GetActiveResourceImage() == nullptr)
             return false;
@@ -118,7 +128,7 @@ void BinaryReadTransfer::TransferSTLStyleArray(Container& data, int32_t)
         return;
     }
     data.resize(count);
-    if constexpr (SerializeTraits<Element>::kIsBasicType)
+    if constexpr (SerializeTraits<Element>::kIsBlockCopyable)
     {
         if (count)
             ReadDirect(&data[0], static_cast<size_t>(count) * sizeof(Element));

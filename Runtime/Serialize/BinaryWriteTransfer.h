@@ -60,7 +60,7 @@ public:
         using Element = typename Container::value_type;
         const uint32_t count = static_cast<uint32_t>(data.size());
         m_Cache.WriteUInt32(count);
-        if constexpr (SerializeTraits<Element>::kIsBasicType)
+        if constexpr (SerializeTraits<Element>::kIsBlockCopyable)
         {
             if (count)
                 m_Cache.Write(&data[0], static_cast<size_t>(count) * sizeof(Element));

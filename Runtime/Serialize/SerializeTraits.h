@@ -36,6 +36,8 @@ struct SerializeTraits
     static const char* GetTypeString() { return T::GetTypeString(); }
     // Fixed-size plain value whose stream form is its bytes (arrays of them move in one block).
     static constexpr bool kIsBasicType = false;
+    // Stream form equals the bytes in memory (no padding, no pointers): arrays of it move in one block.
+    static constexpr bool kIsBlockCopyable = false;
     // Whether the reference-remapping transfer has to visit the value.
     static constexpr bool kMightContainPPtr = true;
     // Fewest stream bytes one value takes; bounds element counts read from a stream before anything is
@@ -56,6 +58,7 @@ struct SerializeTraits
     {                                                                                                        \
         static const char* GetTypeString() { return TypeName; }                                              \
         static constexpr bool kIsBasicType = true;                                                           \
+        static constexpr bool kIsBlockCopyable = !std::is_same_v<CppType, bool>;                             \
         static constexpr bool kMightContainPPtr = false;                                                     \
         static constexpr size_t kMinimumSerializedSize = sizeof(CppType);                                    \
         template <class TransferFunction>                                                                    \
@@ -92,6 +95,7 @@ struct SerializeTraits<std::basic_string<char, Traits, Allocator>>
     using value_type = char;
     static const char* GetTypeString() { return "string"; }
     static constexpr bool kIsBasicType = false;
+    static constexpr bool kIsBlockCopyable = false;
     static constexpr bool kMightContainPPtr = false;
     static constexpr size_t kMinimumSerializedSize = 4;
 
@@ -111,6 +115,7 @@ struct SerializeTraits<std::vector<T, Allocator>>
     using value_type = T;
     static const char* GetTypeString() { return "vector"; }
     static constexpr bool kIsBasicType = false;
+    static constexpr bool kIsBlockCopyable = false;
     static constexpr bool kMightContainPPtr = SerializeTraits<T>::kMightContainPPtr;
     static constexpr size_t kMinimumSerializedSize = 4;
 
