@@ -188,3 +188,6 @@ constexpr const char* GetMemoryLabelName(int32_t label)
     };
     return (label >= 0 && label < kMemLabelCount) ? kNames[label] : "Custom";
 }
+
+// Each label's number, kept in a global integer; GetMemoryManager sets all 86 on its first call.
+extern int32_t g_MemLabelNumbers[kMemLabelCount];
