@@ -28,6 +28,9 @@ constexpr int kMaxRuntimeInitializers = 40;
 // The registrations of the engine, one entry per registering unit.
 enum RuntimeInitializerID : int
 {
+    kRuntimeInitializerObjectModule,    // instance-ID map and class tables (Runtime/Core/Objects)
+    kRuntimeInitializerEventManagerPool, // "EventManager" pool of object event listeners
+    kRuntimeInitializerBuiltinStrings,  // built-in table of interned names
     kRuntimeInitializerIDCount // keep last
 };
 
