@@ -1,0 +1,86 @@
+#pragma once
+// GfxCapabilities: the one global record of what the graphics hardware can do. It exists before any device
+// with conservative defaults; the OpenGL ES set-up fills it before the device object is constructed, device
+// creation derives hasDeferredRenderPath, and it is read-only afterwards.
+
+#include "Runtime/Core/Containers/CoreString.h"
+
+#include <cstdint>
+
+// Format slots of the per-format support tables (TextureFormat and RenderTextureFormat numbers index them).
+constexpr int kGfxTextureFormatSlots = 64;
+constexpr int kGfxRenderTextureFormatSlots = 32;
+
+// Render-texture format numbers the device base needs.
+constexpr int kRTFormatARGB32 = 0;
+constexpr int kRTFormatDepth = 1;
+
+struct GfxCapabilities
+{
+    GfxCapabilities();
+
+    // Description texts of the GPU and its driver (filled by the GPU identification).
+    core::string rendererString;
+    core::string vendorString;
+    core::string driverVersionString;
+    core::string fixedVersionString;
+    core::string driverLibraryString;
+
+    int32_t shaderLevel = 20;
+    int32_t maxLights = 8;
+    int32_t maxAnisoLevel = 1;
+    int32_t maxTexUnits = 8;
+    int32_t maxTexImageUnits = 1;
+    int32_t maxTexCoords = 1;
+    int32_t maxTextureSize = 256;
+    int32_t maxCubeMapSize = 64;
+    int32_t maxRenderTextureSize = 128;
+    int32_t maxMRTs = 1;
+
+    bool hasAnisoFilter = false;
+    bool hasMipLevelBias = false;
+    bool hasMipMaxLevel = false;
+    bool hasFullBlendFactors = false;
+    bool hasSeparateAlphaBlend = false;
+    bool hasBlendSubtract = false;
+    bool hasBlendMinMax = false;
+    bool canCompressTexturesAtRuntime = false;
+    bool hasRenderTextureMipMaps = false;
+    bool supportsTextureFormat[kGfxTextureFormatSlots] = {};
+    bool supportsRenderTextureFormat[kGfxRenderTextureFormatSlots] = {};
+    bool has3DTextures = false;
+    int32_t npotSupport = 0;
+    int32_t npotRenderTextureSupport = 0;
+    bool hasSRGB = false;
+    bool hasRenderToTexture = false;
+    bool hasRenderToCubemap = false;
+    bool hasPackedDepthStencil = false;
+    bool hasStencilInDepthTexture = false;
+    bool hasDepthTexture = false;
+    bool hasDepthStencilTexture = false;
+    bool hasShadowCompare = false;
+    bool hasTwoSidedStencil = false;
+    bool hasHalfFloatVertices = false;
+    bool hasDepth24 = false;
+    bool hasMapBuffer = false;
+    bool hasMapBufferRange = false;
+    bool hasDiscardFramebuffer = false;
+    bool hasHalfFloatLinear = false;
+    bool needsFullColorMaskWhenBlending = false;
+    bool alphaTestOffForTinyGreater = false;
+    bool clientMemoryForDynamicGeometry = false;
+    bool dynamicBuffersInClientMemoryOnly = false;
+    bool needsFlushAfterTextureUpload = false;
+    bool hasNonLinearDepth = false;
+    bool hasNVDrawBuffers = false;
+
+    // Derived at device creation (see DeriveDeferredRenderPath).
+    bool hasDeferredRenderPath = false;
+};
+
+GfxCapabilities& GetGraphicsCaps();
+
+// Cameras get the deferred path only with shader level 30 or more, render to texture, the depth
+// render-texture format, stencil in depth textures, two-sided stencil, and at least 450 MB of physical
+// memory (0 = unknown counts as enough).
+bool DeriveDeferredRenderPath(const GfxCapabilities& caps, int physicalMemoryMB);
