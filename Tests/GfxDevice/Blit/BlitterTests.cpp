@@ -218,7 +218,7 @@ TEST(Blitter, BilinearEnlargementLandsOnTheLastSourcePixel)
 
 TEST(Blitter, DirectBilinearLayoutRules)
 {
-    // A1R5G5B5 keeps the upper-left alpha at any fraction.
+    // 2 x 2 into 3 x 3: steps of 0x8000. A1R5G5B5 keeps the alpha bit of each pixel's upper-left sample.
     Image src(2, 2, Std(kStandardA1R5G5B5)), dst(3, 3, Std(kStandardA1R5G5B5));
     src.Set(0, 0, 0x8000);
     src.Set(1, 0, 0x7FFF);
@@ -227,9 +227,9 @@ TEST(Blitter, DirectBilinearLayoutRules)
     BlitPixels(dst.surface, src.surface, kBlitModeBilinear);
     for (int y = 0; y < 3; ++y)
         for (int x = 0; x < 3; ++x)
-            EXPECT_EQ(dst.Get(x, y) & 0x8000, (x < 2 && y < 2) || (x == 0 && y == 0) ? (x == 0 && y == 0 ? 0x8000u : dst.Get(x, y) & 0x8000) : 0u);
-    EXPECT_EQ(dst.Get(1, 1) & 0x8000, 0x8000u); // upper-left sample of (1,1) is source (0,0)
-    EXPECT_EQ(dst.Get(1, 1) & 0x7C00, 15u << 10); // red: (0 * 16 + 31 * 16) >> 5 = 15 horizontally, then 15
+            EXPECT_EQ(dst.Get(x, y) & 0x8000, x < 2 && y < 2 ? 0x8000u : 0u) << x << "," << y;
+    // Red at (1, 1), 32 weight levels: top (0 * 16 + 31 * 16) >> 5 = 15, bottom 31, then (15 + 31) * 16 >> 5.
+    EXPECT_EQ((dst.Get(1, 1) >> 10) & 31, 23u);
 }
 
 TEST(Blitter, AlphaFillAndDrop)
@@ -260,7 +260,7 @@ TEST(Blitter, FloatLayoutsAreRefused)
     BlitPixels(dst.surface, src.surface, kBlitModeNoScaling);
     SetConsoleHook(nullptr);
     ASSERT_EQ(g_Reports.size(), 1u);
-    EXPECT_EQ(g_Reports[0].rfind("Float blitting is not supported in the standalone player \n", 0), 0u);
+    EXPECT_EQ(g_Reports[0].rfind("Float blitting is not supported in the standalone player\n", 0), 0u) << g_Reports[0];
     EXPECT_EQ(dst.bytes, std::vector<uint8_t>(dst.bytes.size(), 0x33));
 }
 
