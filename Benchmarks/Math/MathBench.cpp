@@ -59,7 +59,8 @@ __attribute__((noinline)) void TransformScalarLoop(const Matrix4x4f& m, const Ve
     for (int i = 0; i < count; ++i)
     {
         for (int r = 0; r < 3; ++r)
-            out[i][r] = m.m_Data[r] * in[i].x + m.m_Data[r + 4] * in[i].y + m.m_Data[r + 8] * in[i].z + m.m_Data[r + 12];
+            out[i][r] =
+                m.m_Data[r] * in[i].x + m.m_Data[r + 4] * in[i].y + m.m_Data[r + 8] * in[i].z + m.m_Data[r + 12];
     }
 }
 

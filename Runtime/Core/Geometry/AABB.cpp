@@ -9,8 +9,14 @@
 namespace
 {
 // Strict comparisons: a coordinate replaces a bound only when strictly beyond it.
-inline float MinStrict(float bound, float v) { return v < bound ? v : bound; }
-inline float MaxStrict(float bound, float v) { return v > bound ? v : bound; }
+inline float MinStrict(float bound, float v)
+{
+    return v < bound ? v : bound;
+}
+inline float MaxStrict(float bound, float v)
+{
+    return v > bound ? v : bound;
+}
 
 Vector3f RotatedExtent(const Matrix3x3f& r, const Vector3f& e)
 {

@@ -26,7 +26,10 @@ constexpr uint8_t kSliceFaces[6][4] = {
     {0, 1, 2, 3}, {7, 6, 5, 4}, {0, 3, 7, 4}, {1, 5, 6, 2}, {4, 5, 1, 0}, {6, 7, 3, 2},
 };
 
-inline Vector3f LerpPoints(const Vector3f& a, const Vector3f& b, float t) { return a * (1.0f - t) + b * t; }
+inline Vector3f LerpPoints(const Vector3f& a, const Vector3f& b, float t)
+{
+    return a * (1.0f - t) + b * t;
+}
 } // namespace
 
 void GetFrustumPoints(const Matrix4x4f& clipToWorld, Vector3f outCorners[8])
@@ -86,8 +89,8 @@ bool ClipFrustumSliceToBounds(const Vector3f corners[8], const MinMaxAABB& bound
                               dst->vertexCount + MaxClippedPolygonVertices(n) <= FocusedHullPolygons::kMaxVertices &&
                               newCount + n <= kMaxNewPointsPerPlane - 1;
             uint8_t outCount = 0;
-            if (fits && ClipPolygonAgainstPlane(n, polygon, planes[p], outCount,
-                                                dst->vertices + dst->vertexCount, newCount, newPoints))
+            if (fits && ClipPolygonAgainstPlane(n, polygon, planes[p], outCount, dst->vertices + dst->vertexCount,
+                                                newCount, newPoints))
             {
                 dst->counts[dst->polygonCount++] = outCount;
                 dst->vertexCount += outCount;
@@ -133,8 +136,8 @@ bool ProjectPointOntoBoundsAlongLight(const Vector3f& v, const Vector3f& d, cons
     float tMax = kRayParameterInfinity;
     // r(t) = v - t·d stays inside the bounds on every axis: slab by slab, z first.
     const float slabs[6][2] = {
-        {d.z, v.z - b.m_Min.z}, {-d.z, b.m_Max.z - v.z}, {d.y, v.y - b.m_Min.y},
-        {-d.y, b.m_Max.y - v.y}, {d.x, v.x - b.m_Min.x}, {-d.x, b.m_Max.x - v.x},
+        {d.z, v.z - b.m_Min.z},  {-d.z, b.m_Max.z - v.z}, {d.y, v.y - b.m_Min.y},
+        {-d.y, b.m_Max.y - v.y}, {d.x, v.x - b.m_Min.x},  {-d.x, b.m_Max.x - v.x},
     };
     for (const auto& slab : slabs)
     {

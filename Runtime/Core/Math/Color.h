@@ -65,15 +65,27 @@ constexpr ColorRGBAf operator*(const ColorRGBAf& x, const ColorRGBAf& y)
 {
     return ColorRGBAf(x.r * y.r, x.g * y.g, x.b * y.b, x.a * y.a);
 }
-constexpr ColorRGBAf operator*(const ColorRGBAf& c, float s) { return ColorRGBAf(c.r * s, c.g * s, c.b * s, c.a * s); }
-constexpr ColorRGBAf operator*(float s, const ColorRGBAf& c) { return c * s; }
+constexpr ColorRGBAf operator*(const ColorRGBAf& c, float s)
+{
+    return ColorRGBAf(c.r * s, c.g * s, c.b * s, c.a * s);
+}
+constexpr ColorRGBAf operator*(float s, const ColorRGBAf& c)
+{
+    return c * s;
+}
 constexpr bool operator==(const ColorRGBAf& x, const ColorRGBAf& y)
 {
     return x.r == y.r && x.g == y.g && x.b == y.b && x.a == y.a;
 }
-constexpr bool operator!=(const ColorRGBAf& x, const ColorRGBAf& y) { return !(x == y); }
+constexpr bool operator!=(const ColorRGBAf& x, const ColorRGBAf& y)
+{
+    return !(x == y);
+}
 // (1 - t)·a + t·b per channel.
-constexpr ColorRGBAf Lerp(const ColorRGBAf& x, const ColorRGBAf& y, float t) { return x * (1.0f - t) + y * t; }
+constexpr ColorRGBAf Lerp(const ColorRGBAf& x, const ColorRGBAf& y, float t)
+{
+    return x * (1.0f - t) + y * t;
+}
 
 // A float channel as a byte: clamped to 0..1, times 255, plus 0.5, truncated (0.5 gives 128).
 constexpr uint8_t NormalizedToByte(float v)

@@ -21,6 +21,7 @@ struct Matrix3x3f
     }
     // The upper-left 3x3 block.
     explicit Matrix3x3f(const Matrix4x4f& m);
+    static Matrix3x3f FromMatrix4x4f(const Matrix4x4f& m) { return Matrix3x3f(m); }
 
     float& Get(int row, int column) { return m_Data[row + column * 3]; }
     const float& Get(int row, int column) const { return m_Data[row + column * 3]; }

@@ -248,7 +248,8 @@ void MultiplyMatrices4x4Kernel(const Matrix4x4f& lhs, const Matrix4x4f& rhs, Mat
     for (int j = 0; j < 4; ++j)
     {
         for (int i = 0; i < 4; ++i)
-            o[j * 4 + i] = l[i] * r[j * 4] + l[4 + i] * r[j * 4 + 1] + l[8 + i] * r[j * 4 + 2] + l[12 + i] * r[j * 4 + 3];
+            o[j * 4 + i] =
+                l[i] * r[j * 4] + l[4 + i] * r[j * 4 + 1] + l[8 + i] * r[j * 4 + 2] + l[12 + i] * r[j * 4 + 3];
     }
 #endif
 }
@@ -272,9 +273,10 @@ void MultiplyMatrices3x4(const Matrix4x4f& lhs, const Matrix4x4f& rhs, Matrix4x4
     for (int r = 0; r < 3; ++r)
     {
         for (int c = 0; c < 3; ++c)
-            out.Get(r, c) = lhs.Get(r, 0) * rhs.Get(0, c) + lhs.Get(r, 1) * rhs.Get(1, c) + lhs.Get(r, 2) * rhs.Get(2, c);
-        out.Get(r, 3) = lhs.Get(r, 3) + (lhs.Get(r, 0) * rhs.Get(0, 3) + lhs.Get(r, 1) * rhs.Get(1, 3) +
-                                         lhs.Get(r, 2) * rhs.Get(2, 3));
+            out.Get(r, c) =
+                lhs.Get(r, 0) * rhs.Get(0, c) + lhs.Get(r, 1) * rhs.Get(1, c) + lhs.Get(r, 2) * rhs.Get(2, c);
+        out.Get(r, 3) = lhs.Get(r, 3) +
+                        (lhs.Get(r, 0) * rhs.Get(0, 3) + lhs.Get(r, 1) * rhs.Get(1, 3) + lhs.Get(r, 2) * rhs.Get(2, 3));
     }
     out.Get(3, 0) = 0.0f;
     out.Get(3, 1) = 0.0f;
@@ -600,12 +602,12 @@ void TransformPoints3x4(const Matrix4x4f& m, const Vector3f* in, Vector3f* out, 
 
 void TransformPoints3x3Strided(const Matrix4x4f& m, const void* in, int inStride, void* out, int outStride, int count)
 {
-    TransformPointsStrided<false>(m, static_cast<const unsigned char*>(in), inStride,
-                                  static_cast<unsigned char*>(out), outStride, count);
+    TransformPointsStrided<false>(m, static_cast<const unsigned char*>(in), inStride, static_cast<unsigned char*>(out),
+                                  outStride, count);
 }
 
 void TransformPoints3x4Strided(const Matrix4x4f& m, const void* in, int inStride, void* out, int outStride, int count)
 {
-    TransformPointsStrided<true>(m, static_cast<const unsigned char*>(in), inStride,
-                                 static_cast<unsigned char*>(out), outStride, count);
+    TransformPointsStrided<true>(m, static_cast<const unsigned char*>(in), inStride, static_cast<unsigned char*>(out),
+                                 outStride, count);
 }

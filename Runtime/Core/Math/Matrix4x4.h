@@ -15,8 +15,7 @@ struct Quaternionf;
 
 struct Matrix4x4f
 {
-    float m_Data[16] = {1.0f, 0.0f, 0.0f, 0.0f, 0.0f, 1.0f, 0.0f, 0.0f,
-                        0.0f, 0.0f, 1.0f, 0.0f, 0.0f, 0.0f, 0.0f, 1.0f};
+    float m_Data[16] = {1.0f, 0.0f, 0.0f, 0.0f, 0.0f, 1.0f, 0.0f, 0.0f, 0.0f, 0.0f, 1.0f, 0.0f, 0.0f, 0.0f, 0.0f, 1.0f};
 
     constexpr Matrix4x4f() = default;
     // Sixteen floats in column order (the first four are column 0).
@@ -164,7 +163,5 @@ void TransformPoints3x3(const Matrix4x4f& m, const Vector3f* in, Vector3f* out, 
 // out[i] = m·(in[i], 1) without the w row.
 void TransformPoints3x4(const Matrix4x4f& m, const Vector3f* in, Vector3f* out, int count);
 // The same over arrays of records: each point is three floats at the start of a record; strides in bytes.
-void TransformPoints3x3Strided(const Matrix4x4f& m, const void* in, int inStride, void* out, int outStride,
-                               int count);
-void TransformPoints3x4Strided(const Matrix4x4f& m, const void* in, int inStride, void* out, int outStride,
-                               int count);
+void TransformPoints3x3Strided(const Matrix4x4f& m, const void* in, int inStride, void* out, int outStride, int count);
+void TransformPoints3x4Strided(const Matrix4x4f& m, const void* in, int inStride, void* out, int outStride, int count);

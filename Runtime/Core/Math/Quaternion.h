@@ -38,15 +38,30 @@ constexpr Quaternionf operator-(const Quaternionf& a, const Quaternionf& b)
 {
     return Quaternionf(a.x - b.x, a.y - b.y, a.z - b.z, a.w - b.w);
 }
-constexpr Quaternionf operator-(const Quaternionf& q) { return Quaternionf(-q.x, -q.y, -q.z, -q.w); }
-constexpr Quaternionf operator*(const Quaternionf& q, float s) { return Quaternionf(q.x * s, q.y * s, q.z * s, q.w * s); }
-constexpr Quaternionf operator*(float s, const Quaternionf& q) { return q * s; }
-constexpr Quaternionf operator/(const Quaternionf& q, float s) { return Quaternionf(q.x / s, q.y / s, q.z / s, q.w / s); }
+constexpr Quaternionf operator-(const Quaternionf& q)
+{
+    return Quaternionf(-q.x, -q.y, -q.z, -q.w);
+}
+constexpr Quaternionf operator*(const Quaternionf& q, float s)
+{
+    return Quaternionf(q.x * s, q.y * s, q.z * s, q.w * s);
+}
+constexpr Quaternionf operator*(float s, const Quaternionf& q)
+{
+    return q * s;
+}
+constexpr Quaternionf operator/(const Quaternionf& q, float s)
+{
+    return Quaternionf(q.x / s, q.y / s, q.z / s, q.w / s);
+}
 constexpr bool operator==(const Quaternionf& a, const Quaternionf& b)
 {
     return a.x == b.x && a.y == b.y && a.z == b.z && a.w == b.w;
 }
-constexpr bool operator!=(const Quaternionf& a, const Quaternionf& b) { return !(a == b); }
+constexpr bool operator!=(const Quaternionf& a, const Quaternionf& b)
+{
+    return !(a == b);
+}
 
 // Hamilton product a · b (apply b first, then a).
 constexpr Quaternionf operator*(const Quaternionf& a, const Quaternionf& b)
@@ -55,13 +70,31 @@ constexpr Quaternionf operator*(const Quaternionf& a, const Quaternionf& b)
                        a.w * b.z + a.z * b.w + a.x * b.y - a.y * b.x, a.w * b.w - a.x * b.x - a.y * b.y - a.z * b.z);
 }
 
-constexpr float Dot(const Quaternionf& a, const Quaternionf& b) { return a.x * b.x + a.y * b.y + a.z * b.z + a.w * b.w; }
-constexpr float SqrMagnitude(const Quaternionf& q) { return Dot(q, q); }
-inline float Magnitude(const Quaternionf& q) { return std::sqrt(SqrMagnitude(q)); }
-inline Quaternionf Normalize(const Quaternionf& q) { return q / Magnitude(q); }
-constexpr Quaternionf Conjugate(const Quaternionf& q) { return Quaternionf(-q.x, -q.y, -q.z, q.w); }
+constexpr float Dot(const Quaternionf& a, const Quaternionf& b)
+{
+    return a.x * b.x + a.y * b.y + a.z * b.z + a.w * b.w;
+}
+constexpr float SqrMagnitude(const Quaternionf& q)
+{
+    return Dot(q, q);
+}
+inline float Magnitude(const Quaternionf& q)
+{
+    return std::sqrt(SqrMagnitude(q));
+}
+inline Quaternionf Normalize(const Quaternionf& q)
+{
+    return q / Magnitude(q);
+}
+constexpr Quaternionf Conjugate(const Quaternionf& q)
+{
+    return Quaternionf(-q.x, -q.y, -q.z, q.w);
+}
 // The inverse of a unit quaternion.
-constexpr Quaternionf Inverse(const Quaternionf& q) { return Conjugate(q); }
+constexpr Quaternionf Inverse(const Quaternionf& q)
+{
+    return Conjugate(q);
+}
 
 // Euler angles (radians) to rotation: (qy · qx) · qz with the half-angle sines and cosines of each axis.
 Quaternionf EulerToQuaternion(const Vector3f& eulerRadians);

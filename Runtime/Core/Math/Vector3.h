@@ -66,28 +66,70 @@ inline constexpr Vector3f Vector3f::yAxis{0.0f, 1.0f, 0.0f};
 inline constexpr Vector3f Vector3f::zAxis{0.0f, 0.0f, 1.0f};
 inline constexpr Vector3f Vector3f::infinityVec{INFINITY, INFINITY, INFINITY};
 
-constexpr Vector3f operator+(const Vector3f& a, const Vector3f& b) { return Vector3f(a.x + b.x, a.y + b.y, a.z + b.z); }
-constexpr Vector3f operator-(const Vector3f& a, const Vector3f& b) { return Vector3f(a.x - b.x, a.y - b.y, a.z - b.z); }
-constexpr Vector3f operator-(const Vector3f& v) { return Vector3f(-v.x, -v.y, -v.z); }
-constexpr Vector3f operator*(const Vector3f& v, float s) { return Vector3f(v.x * s, v.y * s, v.z * s); }
-constexpr Vector3f operator*(float s, const Vector3f& v) { return Vector3f(v.x * s, v.y * s, v.z * s); }
+constexpr Vector3f operator+(const Vector3f& a, const Vector3f& b)
+{
+    return Vector3f(a.x + b.x, a.y + b.y, a.z + b.z);
+}
+constexpr Vector3f operator-(const Vector3f& a, const Vector3f& b)
+{
+    return Vector3f(a.x - b.x, a.y - b.y, a.z - b.z);
+}
+constexpr Vector3f operator-(const Vector3f& v)
+{
+    return Vector3f(-v.x, -v.y, -v.z);
+}
+constexpr Vector3f operator*(const Vector3f& v, float s)
+{
+    return Vector3f(v.x * s, v.y * s, v.z * s);
+}
+constexpr Vector3f operator*(float s, const Vector3f& v)
+{
+    return Vector3f(v.x * s, v.y * s, v.z * s);
+}
 // Division is per component (not a multiplication by the reciprocal) so results match "v / length" exactly.
-constexpr Vector3f operator/(const Vector3f& v, float s) { return Vector3f(v.x / s, v.y / s, v.z / s); }
-constexpr bool operator==(const Vector3f& a, const Vector3f& b) { return a.x == b.x && a.y == b.y && a.z == b.z; }
-constexpr bool operator!=(const Vector3f& a, const Vector3f& b) { return !(a == b); }
+constexpr Vector3f operator/(const Vector3f& v, float s)
+{
+    return Vector3f(v.x / s, v.y / s, v.z / s);
+}
+constexpr bool operator==(const Vector3f& a, const Vector3f& b)
+{
+    return a.x == b.x && a.y == b.y && a.z == b.z;
+}
+constexpr bool operator!=(const Vector3f& a, const Vector3f& b)
+{
+    return !(a == b);
+}
 
-constexpr float Dot(const Vector3f& a, const Vector3f& b) { return a.x * b.x + a.y * b.y + a.z * b.z; }
+constexpr float Dot(const Vector3f& a, const Vector3f& b)
+{
+    return a.x * b.x + a.y * b.y + a.z * b.z;
+}
 constexpr Vector3f Cross(const Vector3f& a, const Vector3f& b)
 {
     return Vector3f(a.y * b.z - a.z * b.y, a.z * b.x - a.x * b.z, a.x * b.y - a.y * b.x);
 }
-constexpr float SqrMagnitude(const Vector3f& v) { return Dot(v, v); }
-inline float Magnitude(const Vector3f& v) { return std::sqrt(SqrMagnitude(v)); }
+constexpr float SqrMagnitude(const Vector3f& v)
+{
+    return Dot(v, v);
+}
+inline float Magnitude(const Vector3f& v)
+{
+    return std::sqrt(SqrMagnitude(v));
+}
 // No guard against zero length: callers that may pass a zero vector check the length first.
-inline Vector3f Normalize(const Vector3f& v) { return v / Magnitude(v); }
-constexpr Vector3f Scale(const Vector3f& a, const Vector3f& b) { return Vector3f(a.x * b.x, a.y * b.y, a.z * b.z); }
+inline Vector3f Normalize(const Vector3f& v)
+{
+    return v / Magnitude(v);
+}
+constexpr Vector3f Scale(const Vector3f& a, const Vector3f& b)
+{
+    return Vector3f(a.x * b.x, a.y * b.y, a.z * b.z);
+}
 // (1 - t)·a + t·b: exact at both ends.
-constexpr Vector3f Lerp(const Vector3f& a, const Vector3f& b, float t) { return a * (1.0f - t) + b * t; }
+constexpr Vector3f Lerp(const Vector3f& a, const Vector3f& b, float t)
+{
+    return a * (1.0f - t) + b * t;
+}
 inline Vector3f Min(const Vector3f& a, const Vector3f& b)
 {
     return Vector3f(std::fmin(a.x, b.x), std::fmin(a.y, b.y), std::fmin(a.z, b.z));
@@ -96,7 +138,10 @@ inline Vector3f Max(const Vector3f& a, const Vector3f& b)
 {
     return Vector3f(std::fmax(a.x, b.x), std::fmax(a.y, b.y), std::fmax(a.z, b.z));
 }
-inline Vector3f Abs(const Vector3f& v) { return Vector3f(std::fabs(v.x), std::fabs(v.y), std::fabs(v.z)); }
+inline Vector3f Abs(const Vector3f& v)
+{
+    return Vector3f(std::fabs(v.x), std::fabs(v.y), std::fabs(v.z));
+}
 // True when every component differs by less than epsilon (strict).
 inline bool CompareApproximately(const Vector3f& a, const Vector3f& b, float epsilon)
 {

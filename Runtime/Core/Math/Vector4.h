@@ -65,17 +65,44 @@ constexpr Vector4f operator-(const Vector4f& a, const Vector4f& b)
 {
     return Vector4f(a.x - b.x, a.y - b.y, a.z - b.z, a.w - b.w);
 }
-constexpr Vector4f operator-(const Vector4f& v) { return Vector4f(-v.x, -v.y, -v.z, -v.w); }
-constexpr Vector4f operator*(const Vector4f& v, float s) { return Vector4f(v.x * s, v.y * s, v.z * s, v.w * s); }
-constexpr Vector4f operator*(float s, const Vector4f& v) { return Vector4f(v.x * s, v.y * s, v.z * s, v.w * s); }
-constexpr Vector4f operator/(const Vector4f& v, float s) { return Vector4f(v.x / s, v.y / s, v.z / s, v.w / s); }
+constexpr Vector4f operator-(const Vector4f& v)
+{
+    return Vector4f(-v.x, -v.y, -v.z, -v.w);
+}
+constexpr Vector4f operator*(const Vector4f& v, float s)
+{
+    return Vector4f(v.x * s, v.y * s, v.z * s, v.w * s);
+}
+constexpr Vector4f operator*(float s, const Vector4f& v)
+{
+    return Vector4f(v.x * s, v.y * s, v.z * s, v.w * s);
+}
+constexpr Vector4f operator/(const Vector4f& v, float s)
+{
+    return Vector4f(v.x / s, v.y / s, v.z / s, v.w / s);
+}
 constexpr bool operator==(const Vector4f& a, const Vector4f& b)
 {
     return a.x == b.x && a.y == b.y && a.z == b.z && a.w == b.w;
 }
-constexpr bool operator!=(const Vector4f& a, const Vector4f& b) { return !(a == b); }
+constexpr bool operator!=(const Vector4f& a, const Vector4f& b)
+{
+    return !(a == b);
+}
 
-constexpr float Dot(const Vector4f& a, const Vector4f& b) { return a.x * b.x + a.y * b.y + a.z * b.z + a.w * b.w; }
-constexpr float SqrMagnitude(const Vector4f& v) { return Dot(v, v); }
-inline float Magnitude(const Vector4f& v) { return std::sqrt(SqrMagnitude(v)); }
-constexpr Vector4f Lerp(const Vector4f& a, const Vector4f& b, float t) { return a * (1.0f - t) + b * t; }
+constexpr float Dot(const Vector4f& a, const Vector4f& b)
+{
+    return a.x * b.x + a.y * b.y + a.z * b.z + a.w * b.w;
+}
+constexpr float SqrMagnitude(const Vector4f& v)
+{
+    return Dot(v, v);
+}
+inline float Magnitude(const Vector4f& v)
+{
+    return std::sqrt(SqrMagnitude(v));
+}
+constexpr Vector4f Lerp(const Vector4f& a, const Vector4f& b, float t)
+{
+    return a * (1.0f - t) + b * t;
+}

@@ -28,7 +28,8 @@ TEST(AABB, VertexOrders)
     Vector3f v[8];
     box.GetVertices(v);
     // x fastest, then y, then z.
-    const Vector3f expected[8] = {{0, 0, 0}, {2, 0, 0}, {0, 4, 0}, {2, 4, 0}, {0, 0, 6}, {2, 0, 6}, {0, 4, 6}, {2, 4, 6}};
+    const Vector3f expected[8] = {{0, 0, 0}, {2, 0, 0}, {0, 4, 0}, {2, 4, 0},
+                                  {0, 0, 6}, {2, 0, 6}, {0, 4, 6}, {2, 4, 6}};
     for (int i = 0; i < 8; ++i)
         EXPECT_EQ(expected[i], v[i]) << i;
 
@@ -128,11 +129,11 @@ TEST(AABB, BoxAgainstSphereIsStrict)
         bool hit;
     };
     const Case cases[] = {
-        {Sphere(Vector3f(3.0f, 0.0f, 0.0f), 2.0f), false},    // distance² 4 = radius² 4: touching misses
+        {Sphere(Vector3f(3.0f, 0.0f, 0.0f), 2.0f), false}, // distance² 4 = radius² 4: touching misses
         {Sphere(Vector3f(3.0f, 0.0f, 0.0f), 2.001f), true},
-        {Sphere(Vector3f(2.0f, 2.0f, 0.0f), 1.5f), true},      // distance² 2 < 2.25
+        {Sphere(Vector3f(2.0f, 2.0f, 0.0f), 1.5f), true}, // distance² 2 < 2.25
         {Sphere(Vector3f(2.0f, 2.0f, 0.0f), 1.4f), false},
-        {Sphere(Vector3f(0.0f, 0.0f, 0.0f), 0.1f), true},      // inside
+        {Sphere(Vector3f(0.0f, 0.0f, 0.0f), 0.1f), true}, // inside
     };
     for (const Case& c : cases)
         EXPECT_EQ(c.hit, IntersectAABBSphere(kUnitBox, c.sphere)) << c.sphere.center.x << " r " << c.sphere.radius;

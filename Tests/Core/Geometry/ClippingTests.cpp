@@ -132,7 +132,7 @@ TEST(FrustumPoints, CornersOfAnInversePerspective)
     ASSERT_TRUE(InvertMatrix4x4Full(projection, clipToView));
     Vector3f corners[8];
     GetFrustumPoints(clipToView, corners);
-    const Vector3f expected[8] = {{-1, -1, -1},   {1, -1, -1},  {1, 1, -1},  {-1, 1, -1},
+    const Vector3f expected[8] = {{-1, -1, -1},    {1, -1, -1},    {1, 1, -1},    {-1, 1, -1},
                                   {-10, -10, -10}, {10, -10, -10}, {10, 10, -10}, {-10, 10, -10}};
     for (int i = 0; i < 8; ++i)
         ExpectVectorNear(expected[i], corners[i], 1e-4f);
@@ -208,7 +208,7 @@ TEST(BoundingSphereOfFrustumSlice, CandidatesInOrder)
 
     // A slice whose near face is tall and whose far face is small: the sphere on the near edge from corner
     // 0 to corner 3 holds corners 5 and 7.
-    Vector3f tall[8] = {{-1, -10, -1},      {1, -10, -1},      {1, 10, -1},       {-1, 10, -1},
+    Vector3f tall[8] = {{-1, -10, -1},      {1, -10, -1},      {1, 10, -1},      {-1, 10, -1},
                         {-0.1f, -0.1f, -2}, {0.1f, -0.1f, -2}, {0.1f, 0.1f, -2}, {-0.1f, 0.1f, -2}};
     CalculateBoundingSphereOfFrustumSlice(tall, center, radius);
     EXPECT_EQ(Vector3f(-1.0f, 0.0f, -1.0f), center);

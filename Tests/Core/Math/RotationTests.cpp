@@ -47,8 +47,10 @@ TEST(MatrixToQuaternion, HalfTurnAboutYTakesTheYBranch)
 TEST(MatrixToQuaternion, RoundTripsThroughTheRotationMatrix)
 {
     const Quaternionf cases[] = {
-        Normalize(Quaternionf(0.1f, 0.2f, 0.3f, 0.9f)),  Normalize(Quaternionf(0.7f, -0.1f, 0.2f, -0.1f)),
-        Normalize(Quaternionf(-0.2f, 0.9f, 0.1f, 0.05f)), Normalize(Quaternionf(0.1f, 0.1f, -0.95f, 0.2f)),
+        Normalize(Quaternionf(0.1f, 0.2f, 0.3f, 0.9f)),
+        Normalize(Quaternionf(0.7f, -0.1f, 0.2f, -0.1f)),
+        Normalize(Quaternionf(-0.2f, 0.9f, 0.1f, 0.05f)),
+        Normalize(Quaternionf(0.1f, 0.1f, -0.95f, 0.2f)),
     };
     for (const Quaternionf& q : cases)
     {
@@ -115,10 +117,7 @@ TEST(MatrixToEuler, WrapKeepsTinyNegativeAnglesAndShiftsLargerOnes)
     };
     // Angles down to -0.0001 stay as they are, so rounding noise around 0 does not jump to almost 2π.
     const Case cases[] = {
-        {-0.00005f, -0.00005f},
-        {-0.0002f, 6.2831855f - 0.0002f},
-        {-1.0f, 6.2831855f - 1.0f},
-        {0.5f, 0.5f},
+        {-0.00005f, -0.00005f}, {-0.0002f, 6.2831855f - 0.0002f}, {-1.0f, 6.2831855f - 1.0f}, {0.5f, 0.5f},
         {3.0f, 3.0f},
     };
     for (const Case& c : cases)
@@ -169,7 +168,8 @@ TEST(QuaternionSlerp, DotOf095TakesTheLinearBranch)
     {
         const Quaternionf q2(std::sqrt(1.0f - 0.9499f * 0.9499f), 0.0f, 0.0f, 0.9499f);
         const float theta = std::acos(Dot(q1, q2));
-        const Quaternionf trig = (q1 * std::sin((1.0f - t) * theta) + q2 * std::sin(t * theta)) * (1.0f / std::sin(theta));
+        const Quaternionf trig =
+            (q1 * std::sin((1.0f - t) * theta) + q2 * std::sin(t * theta)) * (1.0f / std::sin(theta));
         EXPECT_EQ(trig, QuaternionSlerp(q1, q2, t));
     }
 }
@@ -277,8 +277,8 @@ TEST(VectorRotationHelpers, OrthoNormalize)
 
 TEST(VectorRotationHelpers, OrthoNormalVectorFast)
 {
-    const Vector3f inputs[] = {Vector3f::xAxis, Vector3f::yAxis, Vector3f::zAxis, Normalize(Vector3f(1.0f, -2.0f, 3.0f)),
-                               Normalize(Vector3f(0.2f, 0.1f, -0.9f))};
+    const Vector3f inputs[] = {Vector3f::xAxis, Vector3f::yAxis, Vector3f::zAxis,
+                               Normalize(Vector3f(1.0f, -2.0f, 3.0f)), Normalize(Vector3f(0.2f, 0.1f, -0.9f))};
     for (const Vector3f& n : inputs)
     {
         const Vector3f p = OrthoNormalVectorFast(n);
