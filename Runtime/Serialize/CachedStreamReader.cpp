@@ -84,6 +84,9 @@ bool CachedStreamReader::CheckBounds(size_t position, size_t size)
         return true;
     ReportOutOfBounds(m_CacheReader ? m_CacheReader->GetPathName() : core::string(), end, sign, limit);
     m_OutOfRange = 1;
+    // From here on every read takes the slow path and yields zeros, whatever is left in the current block, so
+    // what a damaged object reads does not depend on the block size.
+    m_BlockEnd = m_Cursor;
     return false;
 }
 

@@ -2,7 +2,7 @@
 // CachedStreamReader: the read cursor that the binary read transfer runs on. Values that lie inside the
 // locked block are copied on an inline fast path; values that cross a block end, and every read outside the
 // object's range [range start, range end), take the slow path, which checks bounds. The first out-of-range
-// access reports the file as corrupted (once per cursor); from then on every slow read yields zero bytes and
+// access reports the file as corrupted (once per cursor); from then on every read yields zero bytes and
 // SetPosition does nothing, and the caller sees the damage through its byte-count check.
 //
 // The block end is kept at or before the object's range end, so the fast path never reads bytes of the next

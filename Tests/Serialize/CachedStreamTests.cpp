@@ -200,7 +200,11 @@ TEST(CachedStreamReader, ReadPastTheObjectRangeReportsOnceAndYieldsZeros)
     EXPECT_EQ(capture.Messages()[0], CorruptionMessage("MemoryStream", 160, ">", 150));
     EXPECT_TRUE(cursor.IsOutOfRange());
 
-    // Nothing more is reported; slow reads give zeros, SetPosition does nothing.
+    // Nothing more is reported; every read gives zeros, also one inside the current block, and SetPosition
+    // does nothing.
+    uint32_t inBlock = 7;
+    cursor.ReadUInt32(inBlock);
+    EXPECT_EQ(inBlock, 0u);
     uint32_t value = 7;
     cursor.SetPosition(400);
     cursor.ReadSlow(&value, 4);

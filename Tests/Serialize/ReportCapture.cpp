@@ -5,21 +5,7 @@
 namespace
 {
 ReportCapture* g_Capture = nullptr;
-LogCallback g_StandInCallback = nullptr;
 } // namespace
-
-// Until the engine's report unit is linked in, these stand-ins deliver reports to the log callback. They are
-// weak, so the real definitions take over as soon as they exist.
-__attribute__((weak)) void SetLogCallback(LogCallback callback, bool) { g_StandInCallback = callback; }
-__attribute__((weak)) void ReportMessage(const char* message, int, const char*, int, uint32_t mode, int, int)
-{
-    if (g_StandInCallback)
-        g_StandInCallback(message, "", LogTypeFromMode(mode));
-}
-__attribute__((weak)) LogType LogTypeFromMode(uint32_t mode)
-{
-    return (mode & kModeWarning) ? kLogTypeWarning : (mode & kModeLog) ? kLogTypeLog : kLogTypeError;
-}
 
 ReportCapture::ReportCapture()
 {
