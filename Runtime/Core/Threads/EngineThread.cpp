@@ -4,6 +4,7 @@
 #include "Runtime/Core/Memory/MemoryManager.h"
 #include "Runtime/Core/Threads/AtomicOps.h"
 
+#include <cerrno>
 #include <cstdint>
 #include <cstdio>
 
@@ -71,19 +72,26 @@ void EngineThread::WaitForExit(bool signalQuit)
         m_QuitRequested.store(true, std::memory_order_release);
     if (m_HasThread)
     {
-        if (ThreadIDsEqual(m_Thread, GetCurrentThreadID()))
+        const bool joiningSelf = ThreadIDsEqual(m_Thread, GetCurrentThreadID());
+        if (joiningSelf)
         {
             char message[256];
             snprintf(message, sizeof(message), "***Thread '%s' tried to join itself!***", m_Name ? m_Name : "");
             ReportMessage(message, 0, "", kSelfJoinLine, kModeError);
         }
-        const int error = pthread_join(m_Thread, nullptr);
+        // A thread cannot join itself: the system answers EDEADLK. That answer is taken without making the
+        // call (thread checkers lose track of a thread whose self-join they intercepted), and the thread is
+        // detached instead, so the system frees it when it ends rather than keeping an unjoined zombie once
+        // the handle is cleared.
+        const int error = joiningSelf ? EDEADLK : pthread_join(m_Thread, nullptr);
         if (error != 0)
         {
             char message[64];
             snprintf(message, sizeof(message), "Error joining threads: %d", error);
             ReportMessage(message, 0, "", kJoinErrorLine, kModeError);
         }
+        if (joiningSelf)
+            pthread_detach(m_Thread);
         m_Thread = pthread_t{};
         m_HasThread = false;
     }
