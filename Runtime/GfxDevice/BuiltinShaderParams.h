@@ -40,7 +40,7 @@ struct BuiltinTexEnvStandIn
     int32_t requiredDimension = 5; // 5 = any dimension
     void* texture = nullptr;       // the texture object, none by default
     float texelSize[2] = {1.0f, 1.0f};
-    Matrix4x4f matrix;             // identity
+    Matrix4x4f matrix; // identity
     bool identityMatrix = true;
     float scale[2] = {1.0f, 1.0f};
     float offset[2] = {0.0f, 0.0f};
@@ -51,7 +51,7 @@ struct BuiltinTexEnvStandIn
 
 class BuiltinShaderParamValues
 {
-public:
+  public:
     // Every vector and matrix zero except x = 1 of zorva_LightPosition0..7; texture environments default.
     BuiltinShaderParamValues();
 
@@ -66,7 +66,7 @@ public:
     const BuiltinTexEnvStandIn& GetTexEnvParam(int index) const { return m_TexEnvs[index]; }
     BuiltinTexEnvStandIn& GetWritableTexEnvParam(int index) { return m_TexEnvs[index]; }
 
-private:
+  private:
     Vector4f m_Vectors[kShaderVecCount];
     Matrix4x4f m_Matrices[kShaderMatCount];
     BuiltinTexEnvStandIn m_TexEnvs[kShaderTexEnvCount];

@@ -49,7 +49,7 @@ int GetMaxStaticBatchIndices();
 
 class GfxDevice
 {
-public:
+  public:
     GfxDevice();
     // Unlinks every VBO still in the list (the VBOs themselves belong to their meshes) and frees the
     // per-draw arrays and the static-batching index buffer.
@@ -167,9 +167,9 @@ public:
     // Dynamic batching: geometry transformed on the CPU into one chunk of the dynamic VBO.
     virtual void BeginDynamicBatching(const VertexChannelMap& channels, uint32_t channelMask, uint32_t maxVertices,
                                       uint32_t maxIndices, int topology);
-    virtual int DynamicBatchMesh(const Matrix4x4f& worldMatrix, const VertexDataStandIn& vertices,
-                                 uint32_t firstVertex, uint32_t vertexCount, const uint16_t* indexData,
-                                 uint32_t firstIndexByte, uint32_t indexCount);
+    virtual int DynamicBatchMesh(const Matrix4x4f& worldMatrix, const VertexDataStandIn& vertices, uint32_t firstVertex,
+                                 uint32_t vertexCount, const uint16_t* indexData, uint32_t firstIndexByte,
+                                 uint32_t indexCount);
     virtual void EndDynamicBatching(int transformFlags);
     // Sprite vertices are a position (3 floats) and one texture coordinate (2 floats); stride is their size
     // in bytes (20 for the plain record). Every vertex gets the colour (32-bit RGBA, white by default), the
@@ -221,8 +221,8 @@ public:
                                  int colorSpace) = 0;
     virtual void UploadTextureSubData2D(TextureID texture, const uint8_t* srcData, int srcSize, int mipLevel, int x,
                                         int y, int width, int height, int format, int colorSpace) = 0;
-    virtual void UploadTextureCube(TextureID texture, const uint8_t* srcData, int srcSize, int faceDataSize,
-                                   int size, int format, int mipCount, uint32_t uploadFlags, int colorSpace) = 0;
+    virtual void UploadTextureCube(TextureID texture, const uint8_t* srcData, int srcSize, int faceDataSize, int size,
+                                   int format, int mipCount, uint32_t uploadFlags, int colorSpace) = 0;
     virtual void UploadTexture3D(TextureID texture, const uint8_t* srcData, int srcSize, int width, int height,
                                  int depth, int format, int mipCount, uint32_t uploadFlags) = 0;
     virtual void DeleteTexture(TextureID texture) = 0;
@@ -253,8 +253,7 @@ public:
     virtual void ImmediateEnd() = 0;
     // Reads RGBA, 8 bits per channel, into rgba32.
     virtual bool CaptureScreenshot(int x, int y, int width, int height, uint8_t* rgba32) = 0;
-    virtual bool ReadPixelsIntoImage(PixelImage& image, int x, int y, int width, int height, int destX,
-                                     int destY) = 0;
+    virtual bool ReadPixelsIntoImage(PixelImage& image, int x, int y, int width, int height, int destX, int destY) = 0;
     virtual void GrabIntoRenderTexture(RenderSurfaceHandle surface, RenderSurfaceHandle depthSurface, int x, int y,
                                        int width, int height) = 0;
     // Called before every draw (1 from immediate mode, 0 from vertex buffers).
@@ -328,7 +327,7 @@ public:
     VBOListNode& GetVBOList() { return vbos; }
     bool IsStaticBatchingActive() const { return m_StaticBatch.active; }
 
-protected:
+  protected:
     // Device-independent state, in record order.
     BuiltinShaderParamValues builtinParams;
     float inverseScale[4] = {0.0f, 0.0f, 0.0f, 0.0f};
@@ -350,7 +349,7 @@ protected:
     RenderSurfaceHandle backBufferDepth = nullptr;
     VBOListNode vbos;
 
-private:
+  private:
     // Appends one submesh's indices to a batch index stream (rebased by rebase): triangle strips that follow
     // earlier indices are stitched with the previous last and the new first index, and an odd strip repeats
     // its last index so the next strip keeps its winding. Returns the count written, or -1 when the indices

@@ -162,9 +162,9 @@ void GfxDevice::BeginDynamicBatching(const VertexChannelMap& channels, uint32_t 
     }
 }
 
-int GfxDevice::DynamicBatchMesh(const Matrix4x4f& worldMatrix, const VertexDataStandIn& vertices,
-                                uint32_t firstVertex, uint32_t vertexCount, const uint16_t* indexData,
-                                uint32_t firstIndexByte, uint32_t indexCount)
+int GfxDevice::DynamicBatchMesh(const Matrix4x4f& worldMatrix, const VertexDataStandIn& vertices, uint32_t firstVertex,
+                                uint32_t vertexCount, const uint16_t* indexData, uint32_t firstIndexByte,
+                                uint32_t indexCount)
 {
     DynamicBatchState& batch = m_DynamicBatch;
     if (!batch.active || (indexData == nullptr && indexCount != 0))

@@ -93,9 +93,7 @@ void GfxJobSchedulerStandIn::SubmitJob(int, GfxJobFunction function, void* userD
         function(userData);
 }
 
-void GfxJobSchedulerStandIn::WaitForJobGroup(int)
-{
-}
+void GfxJobSchedulerStandIn::WaitForJobGroup(int) {}
 
 GfxJobSchedulerStandIn& GetGfxJobSchedulerStandIn()
 {
@@ -137,8 +135,8 @@ void CopyBytes(const VertexDataStandIn& source, int channel, int vertex, uint8_t
 }
 } // namespace
 
-void TransformVerticesStandIn(const Matrix4x4f& m, const VertexDataStandIn& source, int firstVertex,
-                              int vertexCount, uint32_t channelMask, uint8_t* dest)
+void TransformVerticesStandIn(const Matrix4x4f& m, const VertexDataStandIn& source, int firstVertex, int vertexCount,
+                              uint32_t channelMask, uint8_t* dest)
 {
     for (int v = 0; v < vertexCount; ++v)
     {

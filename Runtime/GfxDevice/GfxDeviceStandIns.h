@@ -24,7 +24,7 @@ using RenderEventCallback = void (*)(int eventId);
 
 class GfxShellStandIn
 {
-public:
+  public:
     virtual ~GfxShellStandIn() = default;
 
     // The shell side of graphics start-up: creates the GL context and reports the drawable's size and the GL
@@ -43,7 +43,7 @@ public:
         return m_RenderEventCallbacks;
     }
 
-private:
+  private:
     core::vector<RenderEventCallback, kMemGfxDevice> m_RenderEventCallbacks;
 };
 
@@ -55,7 +55,7 @@ void SetGfxShellStandIn(GfxShellStandIn* shell);
 
 class RenderManagerStandIn
 {
-public:
+  public:
     // The screen window rectangle in pixels (x, y, width, height), set at device creation.
     void SetWindowRect(int x, int y, int width, int height)
     {
@@ -66,7 +66,7 @@ public:
     }
     const int* GetWindowRect() const { return m_WindowRect; }
 
-private:
+  private:
     int m_WindowRect[4] = {0, 0, 0, 0};
 };
 
@@ -78,7 +78,7 @@ RenderManagerStandIn& GetRenderManagerStandIn();
 // real map is open addressing with -1 as its empty and -2 as its deleted key; those two keys are refused.
 class TextureIdMapStandIn
 {
-public:
+  public:
     // Sets the map up once (the first device construction calls it); later calls do nothing.
     void InitializeOnce(TextureID emptyKey, TextureID deletedKey);
     bool IsInitialized() const { return m_Initialized; }
@@ -89,7 +89,7 @@ public:
     void InsertOrReplace(TextureID id, uint32_t glName);
     void Erase(TextureID id);
 
-private:
+  private:
     core::unordered_map<TextureID, uint32_t, std::hash<TextureID>, std::equal_to<TextureID>, kMemGfxDevice> m_Map;
     TextureID m_EmptyKey = -1;
     TextureID m_DeletedKey = -2;
@@ -105,13 +105,13 @@ using GfxJobFunction = void (*)(void* userData);
 // Job groups: with no worker threads every job runs at once on the caller, which is what the default does.
 class GfxJobSchedulerStandIn
 {
-public:
+  public:
     virtual ~GfxJobSchedulerStandIn() = default;
     virtual int BeginJobGroup(int jobCount);
     virtual void SubmitJob(int group, GfxJobFunction function, void* userData);
     virtual void WaitForJobGroup(int group);
 
-private:
+  private:
     int m_NextGroup = 0;
 };
 

@@ -59,7 +59,8 @@ void GfxDeviceStats::SetScreenParams(int width, int height, int backBufferBPPArg
     // Worked out in 64 bits: a large multisampled screen would overflow 32-bit arithmetic. The stored figure
     // is clamped to the 32-bit field rather than wrapping to a negative size.
     const int64_t samples = std::max(antiAliasing, 1);
-    const int64_t bytes = static_cast<int64_t>(width) * height * (frontBufferBPP + samples * (backBufferBPP + depthBPP));
+    const int64_t bytes =
+        static_cast<int64_t>(width) * height * (frontBufferBPP + samples * (backBufferBPP + depthBPP));
     const int64_t maxBytes = std::numeric_limits<int32_t>::max();
     screenBytes = static_cast<int32_t>(std::clamp<int64_t>(bytes, 0, maxBytes));
 }

@@ -42,7 +42,7 @@ struct GfxFrameCounters
 
 class GfxDeviceStats
 {
-public:
+  public:
     // Both records start with a 64 x 64 screen of 4-byte buffers and no anti-aliasing (49152 bytes).
     GfxDeviceStats();
     virtual ~GfxDeviceStats() = default;

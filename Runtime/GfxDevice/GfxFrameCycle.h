@@ -8,7 +8,7 @@ class GfxDevice;
 
 class GfxFrameCycle
 {
-public:
+  public:
     // Start of the loop. Reads PresentsAtEndOfFrame for this loop. When the device is invalid and cannot
     // recover, reports "Skipped frame because GfxDevice is in invalid state (device lost)" and returns false:
     // nothing of the frame is to be done. Otherwise a device that presents late presents the frame still
@@ -32,7 +32,7 @@ public:
 
     bool IsFramePending() const { return m_FramePending; }
 
-private:
+  private:
     bool m_PresentsAtEndOfFrame = true;
     bool m_FramePending = false;
     bool m_FirstFramePresented = false;

@@ -6,7 +6,7 @@
 
 class GfxThreadableDevice : public GfxDevice
 {
-public:
+  public:
     GfxThreadableDevice();
 
     // Reports "Don't call SetShadersMainThread on threadable device! Use GraphicsHelper instead" and binds

@@ -4,6 +4,6 @@
 
 class GpuProgram
 {
-public:
+  public:
     virtual ~GpuProgram() = default;
 };

@@ -63,14 +63,14 @@ enum VertexStreamMode : uint8_t
 
 class VBO
 {
-public:
+  public:
     VBO();
     virtual ~VBO();
 
     virtual void UpdateVertexData(const VertexDataStandIn& data) = 0;
     virtual void UpdateIndexData(const uint16_t* indices, int indexCount) = 0;
-    virtual void DrawVBO(const VertexChannelMap& channels, uint32_t firstIndexByte, uint32_t indexCount,
-                         int topology, uint32_t firstVertex, uint32_t vertexCount) = 0;
+    virtual void DrawVBO(const VertexChannelMap& channels, uint32_t firstIndexByte, uint32_t indexCount, int topology,
+                         uint32_t firstVertex, uint32_t vertexCount) = 0;
     // Draws with indices the caller supplies; static batching draws through it. The vertices used lie in
     // [vertexRangeBegin, vertexRangeEnd).
     virtual void DrawCustomIndexed(const VertexChannelMap& channels, const uint16_t* indices, uint32_t indexCount,
@@ -97,7 +97,7 @@ public:
     int GetVertexStreamMode(int stream) const { return m_StreamModes[stream]; }
     bool AreIndicesDynamic() const { return m_IndicesDynamic; }
 
-protected:
+  protected:
     VBOListNode m_ListNode;
     VertexStreamDesc m_Streams[kMaxVertexStreams];
     uint8_t m_StreamModes[kMaxVertexStreams] = {};
@@ -119,7 +119,7 @@ enum DynamicVBORenderMode : int
 
 class DynamicVBO
 {
-public:
+  public:
     virtual ~DynamicVBO() = default;
 
     // Locks a chunk for up to maxVertices vertices (0 = 8) and maxIndices 16-bit indices of the channels in
@@ -133,7 +133,7 @@ public:
 
     bool IsLocked() const { return m_Locked; }
 
-protected:
+  protected:
     uint32_t m_LastChunkChannelMask = 0;
     int32_t m_LastChunkStride = 0;
     int32_t m_LastChunkVertices = 0;

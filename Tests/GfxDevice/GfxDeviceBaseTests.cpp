@@ -1,8 +1,6 @@
 // The device base's own behaviour: refusals, transforms, texture identifiers, per-draw properties,
 // plug-in events and the VBO list.
 
-#include "GfxReportCapture.h"
-#include "RecordingGfxDevice.h"
 #include "Runtime/GfxDevice/GfxCapabilities.h"
 #include "Runtime/GfxDevice/GfxDeviceStandIns.h"
 
@@ -10,6 +8,9 @@
 
 #include <algorithm>
 #include <thread>
+
+#include "GfxReportCapture.h"
+#include "RecordingGfxDevice.h"
 
 namespace
 {
@@ -145,10 +146,12 @@ TEST(GfxDeviceBase, TextureIdentifiersComeFromOneGrowingCounter)
     std::vector<std::vector<TextureID>> ids(kThreads);
     std::vector<std::thread> threads;
     for (int t = 0; t < kThreads; ++t)
-        threads.emplace_back([&, t] {
-            for (int i = 0; i < kPerThread; ++i)
-                ids[t].push_back(device.CreateTextureID());
-        });
+        threads.emplace_back(
+            [&, t]
+            {
+                for (int i = 0; i < kPerThread; ++i)
+                    ids[t].push_back(device.CreateTextureID());
+            });
     for (std::thread& thread : threads)
         thread.join();
     std::vector<TextureID> all;
@@ -242,8 +245,14 @@ TEST(GfxDeviceBase, SetRenderTargetForwardsToSetRenderTargets)
 }
 
 std::vector<std::string>* g_PluginLog = nullptr;
-void PluginA(int eventId) { g_PluginLog->push_back("A " + std::to_string(eventId)); }
-void PluginB(int eventId) { g_PluginLog->push_back("B " + std::to_string(eventId)); }
+void PluginA(int eventId)
+{
+    g_PluginLog->push_back("A " + std::to_string(eventId));
+}
+void PluginB(int eventId)
+{
+    g_PluginLog->push_back("B " + std::to_string(eventId));
+}
 
 TEST(GfxDeviceBase, RenderPluginEventsAreWrappedInStateSyncAndReset)
 {

@@ -1,11 +1,12 @@
 // Static and dynamic batching and CPU skinning jobs of the device base.
 
-#include "RecordingGfxDevice.h"
 #include "Runtime/GfxDevice/GfxDeviceStandIns.h"
 
 #include <gtest/gtest.h>
 
 #include <cstring>
+
+#include "RecordingGfxDevice.h"
 
 namespace
 {
@@ -51,7 +52,7 @@ TEST_F(StaticBatchFixture, OtherTopologiesAppendIndicesUnchangedFromTheirFirstBy
         int expectedPrimitives;
     };
     // 12 indices in total for each topology.
-    const Case cases[] = {{kPrimitiveTriangles, 4}, {kPrimitiveQuads, 6}, {kPrimitiveLines, 6},
+    const Case cases[] = {{kPrimitiveTriangles, 4},  {kPrimitiveQuads, 6},   {kPrimitiveLines, 6},
                           {kPrimitiveLineStrip, 11}, {kPrimitivePoints, 12}, {9, 0}};
     const Indices mesh = {99, 99, 0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11};
     for (const Case& c : cases)
@@ -180,8 +181,12 @@ TEST(DynamicBatching, RebasesIndicesStitchesStripsAndTransformsVertices)
 
 TEST(DynamicBatching, MapsTopologiesToChunkRenderModes)
 {
-    const int expected[][2] = {{kPrimitiveTriangles, 0}, {kPrimitiveTriangleStrip, 3}, {kPrimitiveQuads, 6},
-                               {kPrimitiveLines, 4},     {kPrimitiveLineStrip, 0},     {kPrimitivePoints, 5},
+    const int expected[][2] = {{kPrimitiveTriangles, 0},
+                               {kPrimitiveTriangleStrip, 3},
+                               {kPrimitiveQuads, 6},
+                               {kPrimitiveLines, 4},
+                               {kPrimitiveLineStrip, 0},
+                               {kPrimitivePoints, 5},
                                {7, 0}};
     for (const auto& e : expected)
     {
@@ -226,14 +231,12 @@ TEST(DynamicBatching, SpritesWritePositionNormalColourTexCoordAndTangentAndRebas
     // Two sprite vertices of 20 bytes: position, then u, v.
     const float sprite[2][5] = {{1, 2, 3, 0.25f, 0.5f}, {4, 5, 6, 0.75f, 1.0f}};
     const Indices spriteIndices = {0, 1, 1};
-    const uint32_t mask = (1u << kVertexChannelVertex) | (1u << kVertexChannelNormal) |
-                          (1u << kVertexChannelColor) | (1u << kVertexChannelTexCoord0) |
-                          (1u << kVertexChannelTangent);
+    const uint32_t mask = (1u << kVertexChannelVertex) | (1u << kVertexChannelNormal) | (1u << kVertexChannelColor) |
+                          (1u << kVertexChannelTexCoord0) | (1u << kVertexChannelTangent);
     Matrix4x4f m;
     m[12] = 10.0f;
     device.BeginDynamicBatching(VertexChannelMap(), mask, 8, 8, kPrimitiveTriangles);
-    device.DynamicBatchSprite(m, reinterpret_cast<const uint8_t*>(sprite), 2, spriteIndices.data(), 3, 20,
-                              0x11223344u);
+    device.DynamicBatchSprite(m, reinterpret_cast<const uint8_t*>(sprite), 2, spriteIndices.data(), 3, 20, 0x11223344u);
     EXPECT_EQ(device.DynamicBatchSprite(m, reinterpret_cast<const uint8_t*>(sprite), 2, spriteIndices.data(), 3, 20),
               2);
     device.EndDynamicBatching(0);

@@ -1,9 +1,9 @@
 // ImmediateShape: the cube and the dodecahedron "sphere" through the immediate-mode calls.
 
+#include <gtest/gtest.h>
+
 #include "GfxReportCapture.h"
 #include "RecordingGfxDevice.h"
-
-#include <gtest/gtest.h>
 
 namespace
 {
@@ -15,7 +15,8 @@ TEST(ImmediateShape, IssuesOneBeginOneNormalTheShapesVertexCountAndOneEnd)
         int primitive;
         int vertexCount;
     };
-    const Case cases[] = {{kImmediateShapeCube, kPrimitiveQuads, 24}, {kImmediateShapeSphere, kPrimitiveTriangles, 108}};
+    const Case cases[] = {{kImmediateShapeCube, kPrimitiveQuads, 24},
+                          {kImmediateShapeSphere, kPrimitiveTriangles, 108}};
     for (const Case& c : cases)
     {
         SCOPED_TRACE(c.shape);
@@ -40,7 +41,7 @@ TEST(ImmediateShape, CubeCornersFollowTheFaceTable)
         float x, y, z;
     };
     // First corner of each face, and the last corner of the cube.
-    const Corner corners[] = {{0, 12, 18, 28},  {4, 8, 18, 32},  {8, 8, 22, 28}, {12, 12, 18, 28},
+    const Corner corners[] = {{0, 12, 18, 28}, {4, 8, 18, 32},   {8, 8, 22, 28},  {12, 12, 18, 28},
                               {16, 8, 18, 28}, {20, 12, 22, 28}, {23, 12, 22, 32}};
     for (const Corner& c : corners)
     {
@@ -62,7 +63,7 @@ TEST(ImmediateShape, SphereFansTheDodecahedronFacesAtTheCircumradius)
     EXPECT_EQ(v0.x, 0.0f + c * 0.607f);
     EXPECT_EQ(v0.y, 0.0f + c * 0.0f);
     EXPECT_EQ(v0.z, 0.0f + c * 0.795f);
-    EXPECT_EQ(device.immediateVertices[3].x, v0.x); // the fan's apex again
+    EXPECT_EQ(device.immediateVertices[3].x, v0.x);              // the fan's apex again
     EXPECT_EQ(device.immediateVertices[8].x, 0.0f + c * 0.188f); // vertex 4
     EXPECT_EQ(device.immediateVertices[8].y, 0.0f + c * -0.577f);
     // The last face (15, 19, 18, 17, 16) ends on vertex 16.

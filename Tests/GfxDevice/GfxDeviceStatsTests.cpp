@@ -1,10 +1,11 @@
 // Frame and memory statistics of the device.
 
-#include "RecordingGfxDevice.h"
 #include "Runtime/GfxDevice/GfxDeviceStandIns.h"
 #include "Runtime/GfxDevice/GfxDeviceStats.h"
 
 #include <gtest/gtest.h>
+
+#include "RecordingGfxDevice.h"
 
 namespace
 {
@@ -30,9 +31,9 @@ TEST(GfxDeviceStats, ScreenBytesCountFrontOnceAndBackAndDepthPerSample)
         int expectedBytes;
     };
     const Case cases[] = {
-        {1024, 768, 4, 4, 4, 4, 28311552}, // 1024 x 768 x (4 + 4 x 8)
+        {1024, 768, 4, 4, 4, 4, 28311552},     // 1024 x 768 x (4 + 4 x 8)
         {1024, 768, -1, -1, -1, -1, 28311552}, // negative arguments keep the stored values
-        {100, 10, 2, 4, 2, 0, 8000},       // no multisampling counts as one sample
+        {100, 10, 2, 4, 2, 0, 8000},           // no multisampling counts as one sample
         {100, 10, -1, -1, -1, 1, 8000},
         {32768, 32768, 4, 4, 4, 8, 2147483647}, // more than 32 bits can hold: clamped
     };
@@ -47,10 +48,11 @@ TEST(GfxDeviceStats, ScreenBytesCountFrontOnceAndBackAndDepthPerSample)
 
 TEST(GfxDeviceStats, PrimitiveCountsByTopology)
 {
-    const int cases[][3] = {{7, kPrimitiveTriangles, 2}, {7, kPrimitiveTriangleStrip, 5}, {8, kPrimitiveQuads, 4},
-                            {7, kPrimitiveQuads, 2},     {7, kPrimitiveLines, 3},         {7, kPrimitiveLineStrip, 6},
-                            {7, kPrimitivePoints, 7},    {7, 6, 0},                       {1, kPrimitiveTriangleStrip, 0},
-                            {0, kPrimitiveLineStrip, 0}};
+    const int cases[][3] = {{7, kPrimitiveTriangles, 2},     {7, kPrimitiveTriangleStrip, 5},
+                            {8, kPrimitiveQuads, 4},         {7, kPrimitiveQuads, 2},
+                            {7, kPrimitiveLines, 3},         {7, kPrimitiveLineStrip, 6},
+                            {7, kPrimitivePoints, 7},        {7, 6, 0},
+                            {1, kPrimitiveTriangleStrip, 0}, {0, kPrimitiveLineStrip, 0}};
     for (const auto& c : cases)
         EXPECT_EQ(GetPrimitiveCount(c[0], c[1]), c[2]) << c[0] << " indices, topology " << c[1];
 }
@@ -81,14 +83,20 @@ TEST(GfxDeviceStats, BeginFrameStatsZeroesCountersButKeepsScreenAndRenderTexture
     stats.AddRenderTargetChange();
 
     device.BeginFrameStats();
-    int32_t GfxFrameCounters::*const intCounters[] = {
-        &GfxFrameCounters::renderTargetChanges, &GfxFrameCounters::vertexUploads,
-        &GfxFrameCounters::vertexUploadBytes,   &GfxFrameCounters::indexUploads,
-        &GfxFrameCounters::indexUploadBytes,    &GfxFrameCounters::drawCalls,
-        &GfxFrameCounters::triangles,           &GfxFrameCounters::primitives,
-        &GfxFrameCounters::vertices,            &GfxFrameCounters::batches,
-        &GfxFrameCounters::batchedDrawCalls,    &GfxFrameCounters::batchedTriangles,
-        &GfxFrameCounters::batchedVertices,     &GfxFrameCounters::shadowCasters};
+    int32_t GfxFrameCounters::*const intCounters[] = {&GfxFrameCounters::renderTargetChanges,
+                                                      &GfxFrameCounters::vertexUploads,
+                                                      &GfxFrameCounters::vertexUploadBytes,
+                                                      &GfxFrameCounters::indexUploads,
+                                                      &GfxFrameCounters::indexUploadBytes,
+                                                      &GfxFrameCounters::drawCalls,
+                                                      &GfxFrameCounters::triangles,
+                                                      &GfxFrameCounters::primitives,
+                                                      &GfxFrameCounters::vertices,
+                                                      &GfxFrameCounters::batches,
+                                                      &GfxFrameCounters::batchedDrawCalls,
+                                                      &GfxFrameCounters::batchedTriangles,
+                                                      &GfxFrameCounters::batchedVertices,
+                                                      &GfxFrameCounters::shadowCasters};
     for (auto field : intCounters)
         EXPECT_EQ(stats.counters.*field, 0);
     EXPECT_EQ(stats.counters.clearTime, 0u);
@@ -112,7 +120,7 @@ TEST(GfxDeviceStats, AddBatchingStatsAddsOneBatch)
 
 class ClockShell : public GfxShellStandIn
 {
-public:
+  public:
     double GetTimeSinceStartup() override { return now; }
     double now = 0.0;
 };

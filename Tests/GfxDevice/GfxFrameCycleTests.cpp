@@ -1,13 +1,14 @@
 // The device frame cycle as the player loop drives it, and device creation by GL level.
 
-#include "GfxReportCapture.h"
-#include "RecordingGfxDevice.h"
 #include "Runtime/GfxDevice/GfxCapabilities.h"
 #include "Runtime/GfxDevice/GfxDeviceSetup.h"
 #include "Runtime/GfxDevice/GfxDeviceStandIns.h"
 #include "Runtime/GfxDevice/GfxFrameCycle.h"
 
 #include <gtest/gtest.h>
+
+#include "GfxReportCapture.h"
+#include "RecordingGfxDevice.h"
 
 namespace
 {
@@ -105,7 +106,7 @@ TEST(GfxFrameCycle, DeviceLostDuringRenderingSkipsOnlyTheRendering)
 
 class FakeShell : public GfxShellStandIn
 {
-public:
+  public:
     bool CreateGLContext(int& outWidth, int& outHeight, int& outGLLevel) override
     {
         outWidth = width;
@@ -123,12 +124,20 @@ public:
 };
 
 int g_MadeLevel = 0;
-GfxDevice* MakeLevel2() { g_MadeLevel = 2; return new RecordingGfxDevice(); }
-GfxDevice* MakeLevel3() { g_MadeLevel = 3; return new RecordingGfxDevice(); }
+GfxDevice* MakeLevel2()
+{
+    g_MadeLevel = 2;
+    return new RecordingGfxDevice();
+}
+GfxDevice* MakeLevel3()
+{
+    g_MadeLevel = 3;
+    return new RecordingGfxDevice();
+}
 
 class CreateGraphicsDeviceTest : public ::testing::Test
 {
-protected:
+  protected:
     void SetUp() override
     {
         SetGfxShellStandIn(&shell);

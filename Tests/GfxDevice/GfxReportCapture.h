@@ -8,7 +8,7 @@
 
 class GfxReportCapture
 {
-public:
+  public:
     struct Report
     {
         std::string message;
@@ -23,7 +23,7 @@ public:
     const std::vector<Report>& Reports() const { return m_Reports; }
     size_t CountOf(const std::string& message, LogType type) const;
 
-private:
+  private:
     static void OnLog(const char* message, const char* stackTrace, LogType type);
     std::vector<Report> m_Reports;
 };

@@ -19,7 +19,7 @@ struct ImmediateVertexRecord
 // The device's one dynamic buffer: hands out chunks from plain arrays and records what it was asked.
 class RecordingDynamicVBO : public DynamicVBO
 {
-public:
+  public:
     bool GetChunk(uint32_t channelMask, uint32_t maxVertices, uint32_t maxIndices, int renderMode, void** outVertices,
                   void** outIndices) override;
     void ReleaseChunk(uint32_t actualVertices, uint32_t actualIndices) override;
@@ -41,13 +41,12 @@ public:
 // A vertex buffer that records custom-index draws and can map stream 0 into a plain array.
 class RecordingVBO : public VBO
 {
-public:
+  public:
     void UpdateVertexData(const VertexDataStandIn&) override {}
     void UpdateIndexData(const uint16_t*, int) override {}
     void DrawVBO(const VertexChannelMap&, uint32_t, uint32_t, int, uint32_t, uint32_t) override {}
-    void DrawCustomIndexed(const VertexChannelMap& channels, const uint16_t* indices, uint32_t indexCount,
-                           int topology, uint32_t vertexRangeBegin, uint32_t vertexRangeEnd,
-                           uint32_t vertexCount) override;
+    void DrawCustomIndexed(const VertexChannelMap& channels, const uint16_t* indices, uint32_t indexCount, int topology,
+                           uint32_t vertexRangeBegin, uint32_t vertexRangeEnd, uint32_t vertexCount) override;
     bool MapVertexStream(VertexStreamData& outData, int stream) override;
     bool IsVertexBufferLost() const override { return false; }
     void DeleteBuffers() override {}
@@ -64,7 +63,7 @@ public:
 
 class RecordingGfxDevice : public GfxThreadableDevice
 {
-public:
+  public:
     RecordingGfxDevice();
     ~RecordingGfxDevice() override;
 
@@ -181,6 +180,6 @@ public:
     // A stand-in draw: counts one draw of indexCount indices into the frame statistics.
     void DrawForTest(int indexCount, int topology);
 
-private:
+  private:
     size_t m_ValidStateIndex = 0;
 };

@@ -1,0 +1,40 @@
+#include "Runtime/GfxDevice/GfxResourceReload.h"
+
+#include "Runtime/GfxDevice/GfxDevice.h"
+
+namespace
+{
+GfxResourceReloadStandIn* g_ReloadHooks = nullptr;
+} // namespace
+
+GfxResourceReloadStandIn& GetGfxResourceReloadStandIn()
+{
+    static GfxResourceReloadStandIn s_Default;
+    return g_ReloadHooks != nullptr ? *g_ReloadHooks : s_Default;
+}
+
+void SetGfxResourceReloadStandIn(GfxResourceReloadStandIn* hooks)
+{
+    g_ReloadHooks = hooks;
+}
+
+void ReloadGfxResources(GfxDevice& device, int flags)
+{
+    GfxResourceReloadStandIn& hooks = GetGfxResourceReloadStandIn();
+    if (flags & kReloadTextures)
+        hooks.ReloadTextures();
+    if (flags & kReloadShadersAndMaterials)
+        hooks.RebuildShadersAndMaterials();
+    if (flags & kReloadRenderTextures)
+    {
+        RenderSurfaceHandle color = device.GetBackBufferColorSurface();
+        device.SetRenderTarget(1, &color, device.GetBackBufferDepthSurface(), 0, 0, 0);
+        device.SetActiveRenderTexture(nullptr);
+        hooks.ReleaseRenderTextures();
+    }
+}
+
+core::string GetGpuUnsupportedReason(const GfxCapabilities&)
+{
+    return core::string();
+}

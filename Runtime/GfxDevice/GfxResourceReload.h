@@ -1,0 +1,39 @@
+#pragma once
+// ReloadGfxResources: rebuilds what lives on the GPU from the engine's CPU-side objects after GL objects were
+// lost (ReleaseDynamicResources passes all three bits). The objects themselves (textures, shaders and
+// materials, render textures) belong to the textures-and-materials subsystem and are reached through
+// GfxResourceReloadStandIn until it lands.
+
+#include "Runtime/Core/Containers/CoreString.h"
+
+class GfxDevice;
+struct GfxCapabilities;
+
+enum GfxReloadFlags : int
+{
+    kReloadRenderTextures = 1,      // back buffer as target, every render texture releases its surfaces
+    kReloadShadersAndMaterials = 2, // every shader and material is rebuilt
+    kReloadTextures = 4,            // every texture (but procedural ones) re-uploaded, procedurals rebuilt
+    kReloadAll = 7,
+};
+
+class GfxResourceReloadStandIn
+{
+  public:
+    virtual ~GfxResourceReloadStandIn() = default;
+    // Unloads every texture (class 27 and its subclasses, except class 186) from the GPU and uploads it again,
+    // then rebuilds the procedural materials.
+    virtual void ReloadTextures() {}
+    virtual void RebuildShadersAndMaterials() {}
+    virtual void ReleaseRenderTextures() {}
+};
+
+// The installed hooks (ones doing nothing until a subsystem installs its own); null restores those.
+GfxResourceReloadStandIn& GetGfxResourceReloadStandIn();
+void SetGfxResourceReloadStandIn(GfxResourceReloadStandIn* hooks);
+
+// Bit 4 first, then bit 2, then bit 1 (which first makes the back buffer the device's render target).
+void ReloadGfxResources(GfxDevice& device, int flags);
+
+// Why the GPU cannot run the engine: always the empty text here, so start-up never stops on it.
+core::string GetGpuUnsupportedReason(const GfxCapabilities& caps);
