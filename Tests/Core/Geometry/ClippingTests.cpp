@@ -193,6 +193,31 @@ TEST(CalculateFocusedLightHull, SliceCutByTheBoundsAndMissingThem)
     EXPECT_EQ(3u, untouched.size());
 }
 
+TEST(CalculateFocusedLightHull, CutPolygonsCloseEveryPlaneButTheLast)
+{
+    Vector3f corners[8];
+    BoxCorners(Vector3f(-1.0f, -1.0f, -1.0f), Vector3f(1.0f, 1.0f, 1.0f), corners);
+    struct Case
+    {
+        const char* name;
+        MinMaxAABB bounds;
+        size_t points;
+    };
+    // Cutting the cube in half leaves five quads (20 vertices). A cut by the first plane (y >= min.y) adds
+    // the eight intersection points as one more polygon (28 vertices); a cut by the sixth (z <= max.z) adds
+    // none. Every vertex is followed by its projection.
+    const Case cases[] = {
+        {"cut by y >= 0", MinMaxAABB(Vector3f(-5.0f, 0.0f, -5.0f), Vector3f(5.0f, 5.0f, 5.0f)), 56},
+        {"cut by z <= 0", MinMaxAABB(Vector3f(-5.0f, -5.0f, -5.0f), Vector3f(5.0f, 5.0f, 0.0f)), 40},
+    };
+    for (const Case& c : cases)
+    {
+        std::vector<Vector3f> points;
+        CalculateFocusedLightHull(corners, Vector3f(0.0f, -1.0f, 0.0f), c.bounds, points);
+        EXPECT_EQ(c.points, points.size()) << c.name;
+    }
+}
+
 TEST(BoundingSphereOfFrustumSlice, CandidatesInOrder)
 {
     Vector3f center;
