@@ -35,7 +35,11 @@ public:
     template <class T>
     void Transfer(T& data, const char*, int32_t = 0)
     {
-        SerializeTraits<T>::Transfer(data, *this);
+        // A value whose stream form is its memory (Vector3f, Quaternionf...) is read in one piece.
+        if constexpr (SerializeTraits<T>::kIsBlockCopyable && !SerializeTraits<T>::kIsBasicType)
+            m_Cache.ReadValue(data);
+        else
+            SerializeTraits<T>::Transfer(data, *this);
     }
 
     template <class T>
@@ -61,7 +65,15 @@ public:
     // Reads the uint32 count of an array (or length of a string) and checks that count values of at least
     // elementSize bytes fit in what is left of the object's range. A count that does not fit is reported and
     // answered with false (count 0).
-    bool ReadAndCheckCount(uint32_t& count, size_t elementSize);
+    bool ReadAndCheckCount(uint32_t& count, size_t elementSize)
+    {
+        count = 0;
+        m_Cache.ReadValue(count);
+        const size_t unit = elementSize ? elementSize : 1;
+        if (count <= m_Cache.GetBytesLeftInRange() / unit && !m_Cache.IsOutOfRange())
+            return true;
+        return RefuseCount(count, unit);
+    }
 
     template <class Container>
     void TransferSTLStyleArray(Container& data, int32_t = 0);
@@ -72,9 +84,20 @@ public:
 
     // Reads two int32 words: with kReadWriteFromSerializedFile a (file ID, path ID) pair converted through the
     // persistent manager, else the instance ID and an ignored word.
-    void TransferPPtr(int32_t& instanceID);
+    void TransferPPtr(int32_t& instanceID)
+    {
+        int32_t words[2] = {0, 0};
+        m_Cache.ReadValue(words);
+        if (m_Flags & kReadWriteFromSerializedFile)
+            instanceID = ConvertFileObjectRefToInstanceID(words[0], words[1]);
+        else
+            instanceID = words[0];
+    }
 
 private:
+    // Reports a count that does not fit (once, through the cursor's bounds check) and answers false.
+    bool RefuseCount(uint32_t& count, size_t unit);
+
     template <class Container>
     bool TransferArrayFromResourceImage(Container& data);
 

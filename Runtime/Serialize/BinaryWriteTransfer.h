@@ -36,7 +36,10 @@ public:
     template <class T>
     void Transfer(T& data, const char*, int32_t = 0)
     {
-        SerializeTraits<T>::Transfer(data, *this);
+        if constexpr (SerializeTraits<T>::kIsBlockCopyable && !SerializeTraits<T>::kIsBasicType)
+            m_Cache.WriteValue(data);
+        else
+            SerializeTraits<T>::Transfer(data, *this);
     }
     // Writing never changes the object; const data may be written too.
     template <class T>
@@ -86,7 +89,17 @@ public:
 
     // With kReadWriteFromSerializedFile the (file ID, path ID) pair relative to the file being written, else
     // the instance ID and 0.
-    void TransferPPtr(int32_t& instanceID);
+    void TransferPPtr(int32_t& instanceID)
+    {
+        int32_t words[2] = {instanceID, 0};
+        if (m_Flags & kReadWriteFromSerializedFile)
+        {
+            const FileObjectRef ref = ConvertInstanceIDToFileObjectRef(instanceID);
+            words[0] = ref.fileID;
+            words[1] = ref.pathID;
+        }
+        m_Cache.WriteValue(words);
+    }
 
 private:
     int32_t m_Flags;

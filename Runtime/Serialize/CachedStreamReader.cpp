@@ -20,6 +20,7 @@ void CachedStreamReader::Reset()
     m_BlockSize = 0;
     m_RangeStart = 0;
     m_RangeEnd = 0;
+    m_ReadableEnd = 0;
     m_OutOfRange = 0;
     m_ActiveResourceImage = nullptr;
     for (ResourceImage*& image : m_ResourceImages)
@@ -32,6 +33,8 @@ void CachedStreamReader::Init(CacheReaderBase* reader, size_t position, size_t s
     m_BlockSize = reader->GetCacheBlockSize();
     m_RangeStart = position;
     m_RangeEnd = SaturatingAdd(position, size);
+    const size_t length = reader->GetFileLength();
+    m_ReadableEnd = m_RangeEnd < length ? m_RangeEnd : length;
     m_Block = -1;
     m_Cursor = m_BlockStart = m_BlockEnd = nullptr;
     SetPosition(position);
@@ -88,18 +91,6 @@ bool CachedStreamReader::CheckBounds(size_t position, size_t size)
     // what a damaged object reads does not depend on the block size.
     m_BlockEnd = m_Cursor;
     return false;
-}
-
-size_t CachedStreamReader::GetBytesLeftInRange() const
-{
-    if (m_OutOfRange || m_CacheReader == nullptr)
-        return 0;
-    const size_t position = GetPosition();
-    size_t limit = m_RangeEnd;
-    const size_t length = m_CacheReader->GetFileLength();
-    if (length < limit)
-        limit = length;
-    return position < limit ? limit - position : 0;
 }
 
 void CachedStreamReader::LockBlock(int block)
@@ -217,18 +208,6 @@ void CachedStreamReader::Skip(size_t size)
         return;
     }
     SetPosition(SaturatingAdd(GetPosition(), size));
-}
-
-void CachedStreamReader::Align()
-{
-    const size_t offset = static_cast<size_t>(m_Cursor - m_BlockStart);
-    const size_t aligned = (offset + 3) & ~static_cast<size_t>(3);
-    if (aligned == offset)
-        return;
-    if (m_BlockStart != nullptr && aligned <= static_cast<size_t>(m_BlockEnd - m_BlockStart))
-        m_Cursor = m_BlockStart + aligned;
-    else
-        SetPosition(GetPosition() + (aligned - offset));
 }
 
 size_t CachedStreamReader::End()

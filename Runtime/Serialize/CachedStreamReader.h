@@ -57,7 +57,18 @@ public:
     }
     void ReadSlow(void* destination, size_t size);
     void Skip(size_t size);
-    void Align();
+    // Moves to the next multiple of 4 of the absolute position (blocks start on multiples of 4).
+    void Align()
+    {
+        const size_t offset = static_cast<size_t>(m_Cursor - m_BlockStart);
+        const size_t aligned = (offset + 3) & ~static_cast<size_t>(3);
+        if (aligned == offset)
+            return;
+        if (m_BlockStart != nullptr && aligned <= static_cast<size_t>(m_BlockEnd - m_BlockStart))
+            m_Cursor = m_BlockStart + aligned;
+        else
+            SetPosition(GetPosition() + (aligned - offset));
+    }
     // The final absolute position; releases the block.
     size_t End();
 
@@ -83,8 +94,15 @@ public:
     // Checks that [position, position + size) lies inside the content and the object's range; the first
     // failure reports the corruption and sets the out-of-range flag. False once the flag is set.
     bool CheckBounds(size_t position, size_t size);
-    // Bytes from the current position to the range end (0 when past it or out of range).
-    size_t GetBytesLeftInRange() const;
+    // Bytes from the current position to the range end or the content's end, whichever comes first (0 when
+    // past it or out of range).
+    size_t GetBytesLeftInRange() const
+    {
+        if (m_OutOfRange)
+            return 0;
+        const size_t position = GetPosition();
+        return position < m_ReadableEnd ? m_ReadableEnd - position : 0;
+    }
     bool IsOutOfRange() const { return m_OutOfRange != 0; }
 
     // Address of offset in the active image, or null (reported) without one. size is the number of bytes
@@ -110,6 +128,7 @@ private:
     size_t m_BlockSize;
     size_t m_RangeStart;
     size_t m_RangeEnd;
+    size_t m_ReadableEnd; // min(range end, content length)
     uint8_t m_OutOfRange;
     ResourceImage* m_ActiveResourceImage;
     ResourceImage* m_ResourceImages[kResourceImageCount];

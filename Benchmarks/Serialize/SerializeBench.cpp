@@ -1,0 +1,229 @@
+// Reading and writing a 10 MB stream of mixed records through the binary transfers, against memcpy of the
+// same bytes (the baseline, measured in the same run). Each transfer benchmark reports its throughput as
+// "ratio_to_memcpy" (1.0 = as fast as memcpy); the goal for reading is at least 0.5.
+//
+// A record mixes what engine objects hold: single values, value types, a name, a persistent pointer, a
+// short list of floats and a list of vertices. Reading reuses the records, as loading into existing
+// containers does, so the figures are of the transfers and not of the allocator.
+
+#include "Runtime/Serialize/BinaryReadTransfer.h"
+#include "Runtime/Serialize/BinaryWriteTransfer.h"
+#include "Runtime/Serialize/MemoryCacheReader.h"
+#include "Runtime/Serialize/MemoryCacheWriter.h"
+#include "Runtime/Serialize/SerializeTraitsMath.h"
+
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstring>
+#include <vector>
+
+namespace
+{
+struct BenchPPtr
+{
+    int32_t m_InstanceID = 0;
+    static const char* GetTypeString() { return "PPtr<Object>"; }
+    template <class TransferFunction>
+    void Transfer(TransferFunction& transfer)
+    {
+        transfer.TransferPPtr(m_InstanceID);
+    }
+};
+
+struct MixedRecord
+{
+    int32_t m_ID = 0;
+    float m_Weight = 0.0f;
+    bool m_Enabled = false;
+    Vector3f m_Position;
+    Quaternionf m_Rotation;
+    core::string m_Name;
+    BenchPPtr m_Target;
+    core::vector<float> m_Curve;
+    core::vector<Vector3f> m_Vertices;
+
+    static const char* GetTypeString() { return "MixedRecord"; }
+    template <class TransferFunction>
+    void Transfer(TransferFunction& transfer)
+    {
+        TRANSFER(m_ID);
+        TRANSFER(m_Weight);
+        TRANSFER(m_Enabled);
+        transfer.Align();
+        TRANSFER(m_Position);
+        TRANSFER(m_Rotation);
+        TRANSFER(m_Name);
+        TRANSFER(m_Target);
+        TRANSFER(m_Curve);
+        TRANSFER(m_Vertices);
+    }
+};
+
+constexpr size_t kStreamBytes = 10 * 1024 * 1024;
+
+std::vector<MixedRecord>& Records()
+{
+    static std::vector<MixedRecord> records = [] {
+        std::vector<MixedRecord> out;
+        size_t bytes = 0;
+        for (int i = 0; bytes < kStreamBytes; ++i)
+        {
+            MixedRecord r;
+            r.m_ID = i;
+            r.m_Weight = static_cast<float>(i) * 0.5f;
+            r.m_Enabled = (i & 1) != 0;
+            r.m_Position = Vector3f(1.0f, 2.0f, static_cast<float>(i));
+            r.m_Name = "Record_" + std::to_string(i);
+            r.m_Target.m_InstanceID = -2 * i;
+            r.m_Curve.assign(8 + i % 8, 0.25f);
+            r.m_Vertices.assign(16 + i % 16, Vector3f(0.5f, 0.25f, 0.125f));
+            bytes += 4 + 4 + 4 + 12 + 16 + 4 + ((r.m_Name.size() + 3) & ~size_t(3)) + 8 + 4 +
+                     r.m_Curve.size() * 4 + 4 + r.m_Vertices.size() * 12;
+            out.push_back(std::move(r));
+        }
+        return out;
+    }();
+    return records;
+}
+
+const SerializationBuffer& Stream()
+{
+    static SerializationBuffer stream = [] {
+        SerializationBuffer bytes;
+        MemoryCacheWriter writer(bytes);
+        BinaryWriteTransfer transfer(0);
+        transfer.GetCachedWriter().Init(&writer);
+        for (MixedRecord& record : Records())
+            record.Transfer(transfer);
+        transfer.GetCachedWriter().CompleteWriting();
+        return bytes;
+    }();
+    return stream;
+}
+
+// memcpy throughput of the stream's bytes in bytes per second, measured like the benchmarks below: the mean
+// over 200 passes after a warm-up.
+double MemcpyBytesPerSecond()
+{
+    static const double rate = [] {
+        const SerializationBuffer& source = Stream();
+        std::vector<uint8_t> target(source.size());
+        constexpr int kWarmUp = 10;
+        constexpr int kPasses = 200;
+        std::chrono::steady_clock::time_point start;
+        for (int pass = 0; pass < kWarmUp + kPasses; ++pass)
+        {
+            if (pass == kWarmUp)
+                start = std::chrono::steady_clock::now();
+            std::memcpy(target.data(), source.data(), source.size());
+            benchmark::DoNotOptimize(target.data());
+            benchmark::ClobberMemory();
+        }
+        const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        return static_cast<double>(source.size()) * kPasses / seconds;
+    }();
+    return rate;
+}
+
+// Each benchmark times its own loop as well, so the ratio is a plain number: this loop's bytes per second
+// over memcpy's, both measured in this process.
+class RatioTimer
+{
+public:
+    RatioTimer() : m_Start(std::chrono::steady_clock::now()) {}
+    void Report(benchmark::State& state, size_t bytesPerIteration) const
+    {
+        const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - m_Start).count();
+        const double bytes = static_cast<double>(state.iterations()) * static_cast<double>(bytesPerIteration);
+        state.SetBytesProcessed(static_cast<int64_t>(bytes));
+        state.counters["ratio_to_memcpy"] = seconds > 0.0 ? bytes / seconds / MemcpyBytesPerSecond() : 0.0;
+    }
+
+private:
+    std::chrono::steady_clock::time_point m_Start;
+};
+
+void BM_Memcpy(benchmark::State& state)
+{
+    const SerializationBuffer& source = Stream();
+    std::vector<uint8_t> target(source.size());
+    const RatioTimer timer;
+    for (auto _ : state)
+    {
+        std::memcpy(target.data(), source.data(), source.size());
+        benchmark::DoNotOptimize(target.data());
+        benchmark::ClobberMemory();
+    }
+    timer.Report(state, source.size());
+}
+
+template <class Reader>
+void ReadAll(Reader& reader, std::vector<MixedRecord>& records, size_t size)
+{
+    BinaryReadTransfer transfer(0);
+    transfer.GetCachedReader().Init(&reader, 0, size);
+    for (MixedRecord& record : records)
+        record.Transfer(transfer);
+    benchmark::DoNotOptimize(transfer.GetCachedReader().End());
+}
+
+// The memory stream reader of object copies: 256-byte blocks.
+void BM_ReadMemoryStream(benchmark::State& state)
+{
+    const SerializationBuffer& stream = Stream();
+    std::vector<MixedRecord> records = Records();
+    const RatioTimer timer;
+    for (auto _ : state)
+    {
+        MemoryCacheReader reader(stream);
+        ReadAll(reader, records, stream.size());
+    }
+    timer.Report(state, stream.size());
+}
+
+// A serialized file held in memory: 102400-byte blocks.
+void BM_ReadMemoryImage(benchmark::State& state)
+{
+    const SerializationBuffer& stream = Stream();
+    constexpr size_t kBlockSize = 102400;
+    std::vector<uint8_t*> blocks;
+    for (size_t at = 0; at < stream.size(); at += kBlockSize)
+        blocks.push_back(const_cast<uint8_t*>(stream.data()) + at);
+    std::vector<MixedRecord> records = Records();
+    const RatioTimer timer;
+    for (auto _ : state)
+    {
+        MemoryCacherReadBlocks reader(blocks.data(), stream.size(), kBlockSize);
+        ReadAll(reader, records, stream.size());
+    }
+    timer.Report(state, stream.size());
+}
+
+void BM_WriteMemoryStream(benchmark::State& state)
+{
+    const size_t size = Stream().size();
+    std::vector<MixedRecord>& records = Records();
+    SerializationBuffer bytes;
+    bytes.reserve(size + 256);
+    const RatioTimer timer;
+    for (auto _ : state)
+    {
+        bytes.clear();
+        MemoryCacheWriter writer(bytes);
+        BinaryWriteTransfer transfer(0);
+        transfer.GetCachedWriter().Init(&writer);
+        for (MixedRecord& record : records)
+            record.Transfer(transfer);
+        benchmark::DoNotOptimize(transfer.GetCachedWriter().GetPosition());
+        // Completing would trim the capacity; the stream's length is what matters here.
+    }
+    timer.Report(state, size);
+}
+} // namespace
+
+BENCHMARK(BM_Memcpy)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ReadMemoryStream)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ReadMemoryImage)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_WriteMemoryStream)->Unit(benchmark::kMillisecond);
