@@ -25,7 +25,10 @@ constexpr size_t kAllocationBookKeeping = kAllocationHeaderSlack + 16;
 
 namespace AllocationHeader
 {
-inline size_t RawSize(size_t size, size_t alignment) { return size + alignment + kAllocationHeaderSlack; }
+inline size_t RawSize(size_t size, size_t alignment)
+{
+    return size + alignment + kAllocationHeaderSlack;
+}
 
 inline size_t Padding(const void* raw, size_t alignment)
 {
@@ -53,7 +56,10 @@ inline AllocationHeaderWord Word(const void* user)
     return word;
 }
 
-inline size_t Size(const void* user) { return static_cast<size_t>(Word(user) >> 1); }
+inline size_t Size(const void* user)
+{
+    return static_cast<size_t>(Word(user) >> 1);
+}
 
 inline size_t PaddingOf(const void* user)
 {

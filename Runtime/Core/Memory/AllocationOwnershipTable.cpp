@@ -14,20 +14,25 @@ struct AllocationOwnershipTable::Upper
     uintptr_t count;
 };
 
-
 namespace
 {
-constexpr int kLeafShift = AllocationOwnershipTable::kGranuleShift;                       // bits 14..4
-constexpr int kLevel3Shift = kLeafShift + AllocationOwnershipTable::kLevelBits;          // bits 25..15
-constexpr int kLevel2Shift = kLevel3Shift + AllocationOwnershipTable::kLevelBits;        // bits 36..26
-constexpr int kLevel1Shift = kLevel2Shift + AllocationOwnershipTable::kLevelBits;        // bits 47..37
+constexpr int kLeafShift = AllocationOwnershipTable::kGranuleShift;               // bits 14..4
+constexpr int kLevel3Shift = kLeafShift + AllocationOwnershipTable::kLevelBits;   // bits 25..15
+constexpr int kLevel2Shift = kLevel3Shift + AllocationOwnershipTable::kLevelBits; // bits 36..26
+constexpr int kLevel1Shift = kLevel2Shift + AllocationOwnershipTable::kLevelBits; // bits 47..37
 constexpr uintptr_t kLevelMask = AllocationOwnershipTable::kUpperEntries - 1;
 static_assert(kLevel1Shift + AllocationOwnershipTable::kLevelBits == AllocationOwnershipTable::kAddressBits);
 
-inline size_t Index(uintptr_t address, int shift) { return (address >> shift) & kLevelMask; }
+inline size_t Index(uintptr_t address, int shift)
+{
+    return (address >> shift) & kLevelMask;
+}
 
 // Addresses above 48 bits cannot come from the system allocator on x86-64; they are never owned.
-inline bool InRange(uintptr_t address) { return (address >> AllocationOwnershipTable::kAddressBits) == 0; }
+inline bool InRange(uintptr_t address)
+{
+    return (address >> AllocationOwnershipTable::kAddressBits) == 0;
+}
 } // namespace
 
 static_assert(sizeof(AllocationOwnershipTable::Leaf) == AllocationOwnershipTable::kLeafNodeBytes);

@@ -20,7 +20,7 @@
 
 class AllocationOwnershipTable
 {
-public:
+  public:
     static constexpr int kLevelBits = 11;
     static constexpr size_t kUpperEntries = size_t(1) << kLevelBits;
     static constexpr size_t kLeafWords = (size_t(1) << kLevelBits) / 32;
@@ -44,6 +44,6 @@ public:
     struct Leaf;
     struct Upper;
 
-private:
+  private:
     Upper* m_Root = nullptr;
 };

@@ -12,19 +12,19 @@
 // load and store.
 class AllocatorStatistic
 {
-public:
+  public:
     size_t Get() const { return m_Value.load(std::memory_order_relaxed); }
     void Set(size_t value) { m_Value.store(value, std::memory_order_relaxed); }
     void Add(size_t amount) { Set(Get() + amount); }
     void Sub(size_t amount) { Set(Get() - amount); }
 
-private:
+  private:
     std::atomic<size_t> m_Value{0};
 };
 
 class BaseAllocator
 {
-public:
+  public:
     explicit BaseAllocator(const char* name);
     virtual ~BaseAllocator() = default;
 
@@ -56,7 +56,7 @@ public:
     int GetAllocatorIdentifier() const { return m_AllocatorIdentifier; }
     int GetNumberOfAllocations() const { return m_NumAllocations.load(std::memory_order_relaxed); }
 
-protected:
+  protected:
     // Statistics of one block being handed out / taken back; callers hold their lock.
     void RegisterAllocationStatistics(size_t size, size_t bookKeeping)
     {

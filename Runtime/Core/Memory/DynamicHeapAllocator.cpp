@@ -1,16 +1,19 @@
 #include "Runtime/Core/Memory/DynamicHeapAllocator.h"
 
-#include "Runtime/Core/Memory/MemoryReporting.h"
 #include "Runtime/Core/Memory/AllocationHeader.h"
 #include "Runtime/Core/Memory/LowLevelAllocator.h"
-#include "Runtime/Core/Memory/MemoryThreadIdentity.h"
+#include "Runtime/Core/Memory/MemoryReporting.h"
 #include "Runtime/Core/Memory/Tlsf.h"
+#include "Runtime/Core/Runtime/RuntimeStart.h"
 
 #include <cstring>
 
 namespace
 {
-inline int FloorLog2(size_t v) { return 63 - __builtin_clzll(v); }
+inline int FloorLog2(size_t v)
+{
+    return 63 - __builtin_clzll(v);
+}
 
 // Six significant bits at most, so pools do not fragment into odd sizes.
 inline size_t RoundRequest(size_t n)
@@ -23,8 +26,7 @@ inline size_t RoundRequest(size_t n)
     return n;
 }
 
-template <class Element>
-inline void InitList(Element& head)
+template <class Element> inline void InitList(Element& head)
 {
     head.prev = &head;
     head.next = &head;
@@ -34,15 +36,13 @@ inline void InitList(Element& head)
     head.allocationCount = 0;
 }
 
-template <class Element>
-inline void Unlink(Element* pool)
+template <class Element> inline void Unlink(Element* pool)
 {
     pool->prev->next = pool->next;
     pool->next->prev = pool->prev;
 }
 
-template <class Element>
-inline void LinkFront(Element& head, Element* pool)
+template <class Element> inline void LinkFront(Element& head, Element* pool)
 {
     pool->next = head.next;
     pool->prev = &head;
@@ -53,7 +53,7 @@ inline void LinkFront(Element& head, Element* pool)
 
 template <class LLAlloc>
 DynamicHeapAllocator<LLAlloc>::DynamicHeapAllocator(unsigned poolSize, unsigned smallPoolThreshold, bool locking,
-                                                     const char* name)
+                                                    const char* name)
     : BaseAllocator(name), m_SmallPoolThreshold(smallPoolThreshold), m_UseLocking(locking), m_PoolSize(poolSize),
       m_LargeAllocations(nullptr)
 {
@@ -61,16 +61,14 @@ DynamicHeapAllocator<LLAlloc>::DynamicHeapAllocator(unsigned poolSize, unsigned 
     InitList(m_LargePools.head);
 }
 
-template <class LLAlloc>
-DynamicHeapAllocator<LLAlloc>::~DynamicHeapAllocator()
+template <class LLAlloc> DynamicHeapAllocator<LLAlloc>::~DynamicHeapAllocator()
 {
     AllocatorLock lock(m_Mutex);
     ReleaseAll(m_SmallPools);
     ReleaseAll(m_LargePools);
 }
 
-template <class LLAlloc>
-void DynamicHeapAllocator<LLAlloc>::ReleaseAll(PoolList& list)
+template <class LLAlloc> void DynamicHeapAllocator<LLAlloc>::ReleaseAll(PoolList& list)
 {
     for (PoolElement* pool = list.head.next; pool != &list.head;)
     {
@@ -83,22 +81,19 @@ void DynamicHeapAllocator<LLAlloc>::ReleaseAll(PoolList& list)
     InitList(list.head);
 }
 
-template <class LLAlloc>
-inline void DynamicHeapAllocator<LLAlloc>::LockIfNeeded()
+template <class LLAlloc> inline void DynamicHeapAllocator<LLAlloc>::LockIfNeeded()
 {
     if (m_UseLocking)
         m_Mutex.lock();
 }
 
-template <class LLAlloc>
-inline void DynamicHeapAllocator<LLAlloc>::UnlockIfNeeded()
+template <class LLAlloc> inline void DynamicHeapAllocator<LLAlloc>::UnlockIfNeeded()
 {
     if (m_UseLocking)
         m_Mutex.unlock();
 }
 
-template <class LLAlloc>
-void DynamicHeapAllocator<LLAlloc>::MoveToFront(PoolList& list, PoolElement* pool)
+template <class LLAlloc> void DynamicHeapAllocator<LLAlloc>::MoveToFront(PoolList& list, PoolElement* pool)
 {
     AllocatorLock lock(m_Mutex);
     Unlink(pool);
@@ -107,7 +102,7 @@ void DynamicHeapAllocator<LLAlloc>::MoveToFront(PoolList& list, PoolElement* poo
 
 template <class LLAlloc>
 typename DynamicHeapAllocator<LLAlloc>::PoolElement* DynamicHeapAllocator<LLAlloc>::MakePool(PoolList& list,
-                                                                                               size_t size)
+                                                                                             size_t size)
 {
     for (size_t bytes = m_PoolSize; size * 2 < bytes; bytes /= 2)
     {
@@ -135,8 +130,7 @@ typename DynamicHeapAllocator<LLAlloc>::PoolElement* DynamicHeapAllocator<LLAllo
     return nullptr;
 }
 
-template <class LLAlloc>
-void* DynamicHeapAllocator<LLAlloc>::Allocate(size_t size, int alignment)
+template <class LLAlloc> void* DynamicHeapAllocator<LLAlloc>::Allocate(size_t size, int alignment)
 {
     LockIfNeeded();
     const size_t request = RoundRequest(size + static_cast<size_t>(alignment) + kAllocationHeaderSlack);
@@ -212,8 +206,7 @@ typename DynamicHeapAllocator<LLAlloc>::PoolElement* DynamicHeapAllocator<LLAllo
     return nullptr;
 }
 
-template <class LLAlloc>
-void DynamicHeapAllocator<LLAlloc>::ReleasePool(PoolElement* pool)
+template <class LLAlloc> void DynamicHeapAllocator<LLAlloc>::ReleasePool(PoolElement* pool)
 {
     {
         AllocatorLock lock(m_Mutex);
@@ -225,8 +218,7 @@ void DynamicHeapAllocator<LLAlloc>::ReleasePool(PoolElement* pool)
     LLAlloc::Free(pool);
 }
 
-template <class LLAlloc>
-void DynamicHeapAllocator<LLAlloc>::Deallocate(void* ptr)
+template <class LLAlloc> void DynamicHeapAllocator<LLAlloc>::Deallocate(void* ptr)
 {
     if (ptr == nullptr)
         return;
@@ -269,8 +261,7 @@ void DynamicHeapAllocator<LLAlloc>::Deallocate(void* ptr)
     UnlockIfNeeded();
 }
 
-template <class LLAlloc>
-void* DynamicHeapAllocator<LLAlloc>::Reallocate(void* ptr, size_t size, int alignment)
+template <class LLAlloc> void* DynamicHeapAllocator<LLAlloc>::Reallocate(void* ptr, size_t size, int alignment)
 {
     if (ptr == nullptr)
         return Allocate(size, alignment);
@@ -313,10 +304,9 @@ void* DynamicHeapAllocator<LLAlloc>::Reallocate(void* ptr, size_t size, int alig
     return fresh;
 }
 
-template <class LLAlloc>
-bool DynamicHeapAllocator<LLAlloc>::Contains(const void* ptr)
+template <class LLAlloc> bool DynamicHeapAllocator<LLAlloc>::Contains(const void* ptr)
 {
-    const bool lock = m_UseLocking || !IsMemoryMainThread();
+    const bool lock = m_UseLocking || !CurrentThreadIsMainThread();
     if (lock)
         m_Mutex.lock();
     bool found = false;
@@ -333,8 +323,7 @@ bool DynamicHeapAllocator<LLAlloc>::Contains(const void* ptr)
     return found;
 }
 
-template <class LLAlloc>
-bool DynamicHeapAllocator<LLAlloc>::CheckIntegrity()
+template <class LLAlloc> bool DynamicHeapAllocator<LLAlloc>::CheckIntegrity()
 {
     AllocatorLock lock(m_Mutex);
     for (PoolList* list : {&m_SmallPools, &m_LargePools})
@@ -342,14 +331,14 @@ bool DynamicHeapAllocator<LLAlloc>::CheckIntegrity()
         for (PoolElement* pool = list->head.next; pool != &list->head; pool = pool->next)
         {
             TlsfCheck(pool->tlsf);
-            TlsfWalkPool(pool->tlsf, [](void*, size_t, bool, void*) {}, nullptr);
+            TlsfWalkPool(
+                pool->tlsf, [](void*, size_t, bool, void*) {}, nullptr);
         }
     }
     return true;
 }
 
-template <class LLAlloc>
-size_t DynamicHeapAllocator<LLAlloc>::GetPtrSize(const void* ptr) const
+template <class LLAlloc> size_t DynamicHeapAllocator<LLAlloc>::GetPtrSize(const void* ptr) const
 {
     return AllocationHeader::Size(ptr);
 }
@@ -373,8 +362,7 @@ void CountBlock(void*, size_t size, bool used, void* user)
 }
 } // namespace
 
-template <class LLAlloc>
-void DynamicHeapAllocator<LLAlloc>::Histogram(int* counts, int bucketCount, bool used)
+template <class LLAlloc> void DynamicHeapAllocator<LLAlloc>::Histogram(int* counts, int bucketCount, bool used)
 {
     HistogramWalk walk{counts, bucketCount, used};
     for (PoolList* list : {&m_SmallPools, &m_LargePools})
@@ -384,8 +372,7 @@ void DynamicHeapAllocator<LLAlloc>::Histogram(int* counts, int bucketCount, bool
     }
 }
 
-template <class LLAlloc>
-void DynamicHeapAllocator<LLAlloc>::GetFreeBlockHistogram(int* counts, int bucketCount)
+template <class LLAlloc> void DynamicHeapAllocator<LLAlloc>::GetFreeBlockHistogram(int* counts, int bucketCount)
 {
     AllocatorLock lock(m_Mutex);
     for (int i = 0; i < bucketCount; ++i)
@@ -393,8 +380,7 @@ void DynamicHeapAllocator<LLAlloc>::GetFreeBlockHistogram(int* counts, int bucke
     Histogram(counts, bucketCount, false);
 }
 
-template <class LLAlloc>
-void DynamicHeapAllocator<LLAlloc>::GetUsedBlockHistogram(int* counts, int bucketCount)
+template <class LLAlloc> void DynamicHeapAllocator<LLAlloc>::GetUsedBlockHistogram(int* counts, int bucketCount)
 {
     AllocatorLock lock(m_Mutex);
     Histogram(counts, bucketCount, true);

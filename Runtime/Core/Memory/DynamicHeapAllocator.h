@@ -11,10 +11,9 @@
 
 struct TlsfControl;
 
-template <class LLAlloc>
-class DynamicHeapAllocator : public BaseAllocator
+template <class LLAlloc> class DynamicHeapAllocator : public BaseAllocator
 {
-public:
+  public:
     // poolSize: bytes of each new pool; smallPoolThreshold: rounded requests below it use the small-pool list
     // (0: never); locking: take the mutex for every operation (off: only to relink lists).
     DynamicHeapAllocator(unsigned poolSize, unsigned smallPoolThreshold, bool locking, const char* name);
@@ -48,7 +47,7 @@ public:
         size_t size;
     };
 
-private:
+  private:
     // A circular doubly-linked list with its own head record (the head's tlsf is null).
     struct PoolList
     {

@@ -44,9 +44,9 @@ void RegisterExternalAllocation(const void* address, size_t size, const void* ow
         const ExternalAllocationInfo& old = found->second;
         char message[512];
         std::snprintf(message, sizeof(message),
-                      "allocation 0x%p already registered @ %s:l%d size %d; now calling from %s:l%d size %d?",
-                      address, old.file != nullptr ? old.file : "", old.line, old.size, file != nullptr ? file : "",
-                      line, static_cast<int>(size));
+                      "allocation 0x%p already registered @ %s:l%d size %d; now calling from %s:l%d size %d?", address,
+                      old.file != nullptr ? old.file : "", old.line, old.size, file != nullptr ? file : "", line,
+                      static_cast<int>(size));
         MemoryReport(message, __LINE__, 1);
         return;
     }

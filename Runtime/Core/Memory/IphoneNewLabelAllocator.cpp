@@ -17,9 +17,7 @@ void* SystemAllocate(size_t size, int alignment)
 }
 } // namespace
 
-IphoneNewLabelAllocator::IphoneNewLabelAllocator() : BaseAllocator("IOS new_delete")
-{
-}
+IphoneNewLabelAllocator::IphoneNewLabelAllocator() : BaseAllocator("IOS new_delete") {}
 
 bool IphoneNewLabelAllocator::Register(void* ptr)
 {

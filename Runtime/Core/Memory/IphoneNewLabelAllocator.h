@@ -9,7 +9,7 @@
 
 class IphoneNewLabelAllocator : public BaseAllocator
 {
-public:
+  public:
     IphoneNewLabelAllocator();
 
     // malloc's own alignment (16) serves every alignment up to 16; larger ones (aligned new) are honoured
@@ -23,7 +23,7 @@ public:
     // The system's size of an owned block; 0 for pointers this allocator does not own.
     virtual size_t GetSystemBlockSize(const void* ptr);
 
-private:
+  private:
     bool Register(void* ptr);
     void Unregister(void* ptr);
 

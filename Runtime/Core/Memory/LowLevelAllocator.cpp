@@ -14,7 +14,10 @@ void* ToUser(void* system, size_t size)
     return static_cast<char*>(system) + LowLevelAllocator::kPrefixSize;
 }
 
-void* ToSystem(void* user) { return static_cast<char*>(user) - LowLevelAllocator::kPrefixSize; }
+void* ToSystem(void* user)
+{
+    return static_cast<char*>(user) - LowLevelAllocator::kPrefixSize;
+}
 
 constexpr size_t kMaxRequest = std::numeric_limits<size_t>::max() - LowLevelAllocator::kPrefixSize;
 } // namespace

@@ -4,10 +4,10 @@
 #include "Runtime/Core/Memory/IphoneNewLabelAllocator.h"
 #include "Runtime/Core/Memory/LowLevelAllocator.h"
 #include "Runtime/Core/Memory/MemoryReporting.h"
-#include "Runtime/Core/Memory/MemoryThreadIdentity.h"
 #include "Runtime/Core/Memory/StackAllocator.h"
 #include "Runtime/Core/Memory/TLSAllocator.h"
 #include "Runtime/Core/Memory/ZorvaDefaultAllocator.h"
+#include "Runtime/Core/Runtime/RuntimeStart.h"
 
 #include <cstdio>
 #include <cstring>
@@ -22,7 +22,10 @@ using DefaultAllocator = ZorvaDefaultAllocator<LowLevelAllocator>;
 using TempAllocator = TLSAllocator<StackAllocator>;
 
 constexpr size_t kArenaAlignment = 16;
-constexpr size_t ArenaSlot(size_t size) { return (size + kArenaAlignment - 1) & ~(kArenaAlignment - 1); }
+constexpr size_t ArenaSlot(size_t size)
+{
+    return (size + kArenaAlignment - 1) & ~(kArenaAlignment - 1);
+}
 
 // The manager and its seven allocator objects (fallback, temp, four default-kind, new/delete), each on a
 // 16-byte boundary, with room to spare for a few more words per object.
@@ -44,8 +47,7 @@ void* ArenaAllocate(size_t size)
     return ptr;
 }
 
-template <class T, class... Args>
-T* MakeInArena(Args&&... args)
+template <class T, class... Args> T* MakeInArena(Args&&... args)
 {
     return new (ArenaAllocate(sizeof(T))) T(static_cast<Args&&>(args)...);
 }
@@ -53,7 +55,7 @@ T* MakeInArena(Args&&... args)
 constinit std::atomic<MemoryManager*> g_MemoryManager{nullptr};
 constinit std::atomic<bool> g_MemoryManagerConstructing{false};
 
-constexpr MemLabelIdentifier kGfxLabels[] = {kMemDynamicGeometry, kMemVertexData, kMemImmediateGeometry,
+constexpr MemLabelIdentifier kGfxLabels[] = {kMemDynamicGeometry, kMemVertexData,      kMemImmediateGeometry,
                                              kMemGeometry,        kMemBatchedGeometry, kMemTexture};
 constexpr MemLabelIdentifier kProfilerLabels[] = {kMemProfiler, kMemMemoryProfiler, kMemMemoryProfilerString};
 } // namespace
@@ -153,8 +155,8 @@ BaseAllocator* MemoryManager::FindOwningAllocator(const void* ptr) const
     return nullptr;
 }
 
-void* MemoryManager::Allocate(size_t size, size_t alignment, MemLabelIdentifier label, int options,
-                              const char* file, int line)
+void* MemoryManager::Allocate(size_t size, size_t alignment, MemLabelIdentifier label, int options, const char* file,
+                              int line)
 {
     alignment = RoundAlignment(alignment);
     if (!IsReady())
@@ -267,7 +269,7 @@ void MemoryManager::DeallocateWithOwner(void* ptr, MemLabelIdentifier label)
 void MemoryManager::ThreadInitialize(size_t stackSize)
 {
     size_t size = kWorkerThreadTempSize;
-    if (IsMemoryMainThread() && !m_IsInitialized)
+    if (CurrentThreadIsMainThread() && !m_IsInitialized)
     {
         InitializeMainAllocators();
         size = kMainThreadTempSize;
@@ -290,7 +292,7 @@ void MemoryManager::ThreadCleanup()
     if (m_TempAllocator != nullptr)
         m_TempAllocator->ThreadCleanup();
 
-    if (!IsMemoryMainThread() || !m_IsInitialized)
+    if (!CurrentThreadIsMainThread() || !m_IsInitialized)
         return;
 
     m_TempAllocator = nullptr;
@@ -318,13 +320,13 @@ void MemoryManager::ReportOutOfMemory(size_t size, size_t alignment, MemLabelIde
 {
     // Built in a fixed buffer: the heap is what just failed.
     char text[4096];
-    int length = std::snprintf(text, sizeof(text),
-                               "Could not allocate memory: System out of memory!\n"
-                               "Trying to allocate: %zuB with %d alignment. MemoryLabel: %s\n"
-                               "Allocation happend at: Line:%d in %s\n"
-                               "Memory overview\n\n",
-                               size, static_cast<int>(alignment), GetMemoryLabelName(label), line,
-                               file != nullptr ? file : "");
+    int length =
+        std::snprintf(text, sizeof(text),
+                      "Could not allocate memory: System out of memory!\n"
+                      "Trying to allocate: %zuB with %d alignment. MemoryLabel: %s\n"
+                      "Allocation happend at: Line:%d in %s\n"
+                      "Memory overview\n\n",
+                      size, static_cast<int>(alignment), GetMemoryLabelName(label), line, file != nullptr ? file : "");
     for (int i = 0; i < m_NumAllocators && length >= 0 && static_cast<size_t>(length) < sizeof(text); ++i)
     {
         const BaseAllocator* allocator = m_Allocators[i];
@@ -342,8 +344,8 @@ void* AllocateWithLabel(size_t size, MemLabelIdentifier label, size_t alignment,
     return GetMemoryManager().Allocate(size, alignment, label, 0, file, line);
 }
 
-void* AllocateAlignedWithOptions(size_t size, size_t alignment, MemLabelIdentifier label, int options,
-                                 const char* file, int line)
+void* AllocateAlignedWithOptions(size_t size, size_t alignment, MemLabelIdentifier label, int options, const char* file,
+                                 int line)
 {
     return GetMemoryManager().Allocate(size, alignment, label, options, file, line);
 }
@@ -359,9 +361,9 @@ void FreeWithLabel(void* ptr, MemLabelIdentifier label)
     GetMemoryManager().Deallocate(ptr, label);
 }
 
+// StartRuntime records the main thread first, so the main allocators are made for it.
 void InitializeMemory()
 {
-    RecordMemoryMainThread();
     GetMemoryManager().ThreadInitialize(0);
 }
 

@@ -15,8 +15,8 @@
 constexpr int kAllocateOptionReturnNullIfOutOfMemory = 1;
 
 void* AllocateWithLabel(size_t size, MemLabelIdentifier label, size_t alignment, const char* file, int line);
-void* AllocateAlignedWithOptions(size_t size, size_t alignment, MemLabelIdentifier label, int options,
-                                 const char* file, int line);
+void* AllocateAlignedWithOptions(size_t size, size_t alignment, MemLabelIdentifier label, int options, const char* file,
+                                 int line);
 void* ReallocateWithLabel(void* ptr, size_t size, size_t alignment, MemLabelIdentifier label, int options,
                           const char* file, int line);
 void FreeWithLabel(void* ptr, MemLabelIdentifier label);
@@ -33,14 +33,12 @@ void UnregisterExternalAllocation(const void* address);
 class BaseAllocator;
 class StackAllocator;
 class LowLevelAllocator;
-template <class Alloc>
-class TLSAllocator;
-template <class LLAlloc>
-class DynamicHeapAllocator;
+template <class Alloc> class TLSAllocator;
+template <class LLAlloc> class DynamicHeapAllocator;
 
 class MemoryManager
 {
-public:
+  public:
     static constexpr int kMaxAllocators = 16;
     static constexpr size_t kMainThreadTempSize = 128 * 1024;
     static constexpr size_t kWorkerThreadTempSize = 64 * 1024;
@@ -86,7 +84,7 @@ public:
 
     static size_t RoundAlignment(size_t alignment) { return ((alignment - 1) | 15) + 1; }
 
-private:
+  private:
     void InitializeMainAllocators();
     BaseAllocator* AllocatorForLabel(MemLabelIdentifier label) const;
     // Frees a block through whoever owns it; an unclaimed block is reported (while running) and leaked.

@@ -3,6 +3,7 @@
 #include "Runtime/Core/Containers/CoreContainers.h"
 #include "Runtime/Core/Memory/MemoryManager.h"
 #include "Runtime/Core/Memory/MemoryReporting.h"
+#include "Runtime/Core/Runtime/RuntimeInitializer.h"
 
 #include <cstdio>
 #include <cstring>
@@ -49,8 +50,8 @@ void MemoryPool::AllocNewBubble()
 {
     if (m_BlocksPerBubble <= 0)
         return; // a bubble smaller than one block would never yield a block
-    char* bubble = static_cast<char*>(
-        AllocateAlignedWithOptions(static_cast<size_t>(m_BubbleSize), 16, m_Label, 0, "", 102));
+    char* bubble =
+        static_cast<char*>(AllocateAlignedWithOptions(static_cast<size_t>(m_BubbleSize), 16, m_Label, 0, "", 102));
     if (bubble == nullptr)
     {
         MemoryReport("out of memory!", 125, 1);
@@ -187,6 +188,8 @@ namespace
 using MemoryPoolList = core::vector<MemoryPool*, kMemPoolAlloc>;
 MemoryPoolList* g_MemoryPools = nullptr;
 } // namespace
+
+ZORVA_REGISTER_RUNTIME_INITIALIZER(kRuntimeInitializerMemoryPools, &InitializeMemoryPools, &CleanupMemoryPools, 0);
 
 void InitializeMemoryPools()
 {

@@ -18,7 +18,7 @@
 
 class MemoryPool
 {
-public:
+  public:
     // Blocks hold the free-list link while free, so they are at least one pointer (8 bytes).
     static constexpr int kMinBlockSize = static_cast<int>(sizeof(void*));
 
@@ -44,7 +44,7 @@ public:
     int GetBubbleCount() const { return static_cast<int>(m_BubbleCount); }
     MemLabelIdentifier GetLabel() const { return m_Label; }
 
-private:
+  private:
     void AllocNewBubble();
 #if ZORVA_MEMORY_POOL_CHECKS
     // The bit of a block: bubble index and block index, or false when ptr is no block of this pool.

@@ -15,7 +15,10 @@ namespace
 constexpr size_t kMinimumSize = 4;
 constexpr size_t kNewAlignment = 16;
 
-inline size_t NonZero(size_t size) { return size == 0 ? kMinimumSize : size; }
+inline size_t NonZero(size_t size)
+{
+    return size == 0 ? kMinimumSize : size;
+}
 
 #if defined(ZORVA_SANITIZER)
 inline void* NewBlock(size_t size, size_t alignment, const char*)
@@ -25,7 +28,10 @@ inline void* NewBlock(size_t size, size_t alignment, const char*)
         return std::malloc(NonZero(size));
     return posix_memalign(&ptr, alignment, NonZero(size)) == 0 ? ptr : nullptr;
 }
-inline void DeleteBlock(void* ptr) { std::free(ptr); }
+inline void DeleteBlock(void* ptr)
+{
+    std::free(ptr);
+}
 #else
 inline void* NewBlock(size_t size, size_t alignment, const char* file)
 {
@@ -48,8 +54,14 @@ inline void* NewOrThrow(size_t size, size_t alignment, const char* file)
 }
 } // namespace
 
-void* operator new(size_t size) { return NewOrThrow(size, kNewAlignment, "Overloaded New"); }
-void* operator new[](size_t size) { return NewOrThrow(size, kNewAlignment, "Overloaded New[]"); }
+void* operator new(size_t size)
+{
+    return NewOrThrow(size, kNewAlignment, "Overloaded New");
+}
+void* operator new[](size_t size)
+{
+    return NewOrThrow(size, kNewAlignment, "Overloaded New[]");
+}
 void* operator new(size_t size, const std::nothrow_t&) noexcept
 {
     return NewBlock(size, kNewAlignment, "Overloaded New");
@@ -75,15 +87,51 @@ void* operator new[](size_t size, std::align_val_t alignment, const std::nothrow
     return NewBlock(size, static_cast<size_t>(alignment), "Overloaded New[]");
 }
 
-void operator delete(void* ptr) noexcept { DeleteBlock(ptr); }
-void operator delete[](void* ptr) noexcept { DeleteBlock(ptr); }
-void operator delete(void* ptr, size_t) noexcept { DeleteBlock(ptr); }
-void operator delete[](void* ptr, size_t) noexcept { DeleteBlock(ptr); }
-void operator delete(void* ptr, const std::nothrow_t&) noexcept { DeleteBlock(ptr); }
-void operator delete[](void* ptr, const std::nothrow_t&) noexcept { DeleteBlock(ptr); }
-void operator delete(void* ptr, std::align_val_t) noexcept { DeleteBlock(ptr); }
-void operator delete[](void* ptr, std::align_val_t) noexcept { DeleteBlock(ptr); }
-void operator delete(void* ptr, size_t, std::align_val_t) noexcept { DeleteBlock(ptr); }
-void operator delete[](void* ptr, size_t, std::align_val_t) noexcept { DeleteBlock(ptr); }
-void operator delete(void* ptr, std::align_val_t, const std::nothrow_t&) noexcept { DeleteBlock(ptr); }
-void operator delete[](void* ptr, std::align_val_t, const std::nothrow_t&) noexcept { DeleteBlock(ptr); }
+void operator delete(void* ptr) noexcept
+{
+    DeleteBlock(ptr);
+}
+void operator delete[](void* ptr) noexcept
+{
+    DeleteBlock(ptr);
+}
+void operator delete(void* ptr, size_t) noexcept
+{
+    DeleteBlock(ptr);
+}
+void operator delete[](void* ptr, size_t) noexcept
+{
+    DeleteBlock(ptr);
+}
+void operator delete(void* ptr, const std::nothrow_t&) noexcept
+{
+    DeleteBlock(ptr);
+}
+void operator delete[](void* ptr, const std::nothrow_t&) noexcept
+{
+    DeleteBlock(ptr);
+}
+void operator delete(void* ptr, std::align_val_t) noexcept
+{
+    DeleteBlock(ptr);
+}
+void operator delete[](void* ptr, std::align_val_t) noexcept
+{
+    DeleteBlock(ptr);
+}
+void operator delete(void* ptr, size_t, std::align_val_t) noexcept
+{
+    DeleteBlock(ptr);
+}
+void operator delete[](void* ptr, size_t, std::align_val_t) noexcept
+{
+    DeleteBlock(ptr);
+}
+void operator delete(void* ptr, std::align_val_t, const std::nothrow_t&) noexcept
+{
+    DeleteBlock(ptr);
+}
+void operator delete[](void* ptr, std::align_val_t, const std::nothrow_t&) noexcept
+{
+    DeleteBlock(ptr);
+}

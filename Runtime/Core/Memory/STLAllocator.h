@@ -10,14 +10,15 @@
 template <class T, MemLabelIdentifier Label = kMemSTL, size_t Align = alignof(T) < 16 ? 16 : alignof(T)>
 class stl_allocator
 {
-public:
+  public:
     using value_type = T;
-    template <class U>
-    struct rebind { using other = stl_allocator<U, Label, (alignof(U) < 16 ? 16 : alignof(U))>; };
+    template <class U> struct rebind
+    {
+        using other = stl_allocator<U, Label, (alignof(U) < 16 ? 16 : alignof(U))>;
+    };
 
     stl_allocator() noexcept = default;
-    template <class U, size_t A>
-    stl_allocator(const stl_allocator<U, Label, A>&) noexcept {}
+    template <class U, size_t A> stl_allocator(const stl_allocator<U, Label, A>&) noexcept {}
 
     T* allocate(size_t n)
     {
@@ -30,6 +31,5 @@ public:
 
     static constexpr MemLabelIdentifier kLabel = Label;
 
-    template <class U, size_t A>
-    bool operator==(const stl_allocator<U, Label, A>&) const noexcept { return true; }
+    template <class U, size_t A> bool operator==(const stl_allocator<U, Label, A>&) const noexcept { return true; }
 };

@@ -1,8 +1,8 @@
 #include "Runtime/Core/Memory/StackAllocator.h"
 
-#include "Runtime/Core/Memory/MemoryReporting.h"
 #include "Runtime/Core/Memory/LowLevelAllocator.h"
 #include "Runtime/Core/Memory/MemoryManager.h"
+#include "Runtime/Core/Memory/MemoryReporting.h"
 
 #include <cstring>
 
@@ -23,11 +23,20 @@ inline EntryHeader* HeaderOf(const void* user)
     return reinterpret_cast<EntryHeader*>(const_cast<char*>(static_cast<const char*>(user)) - sizeof(EntryHeader));
 }
 
-inline size_t EntrySize(const void* user) { return static_cast<size_t>(HeaderOf(user)->sizeAndFreed >> 1); }
+inline size_t EntrySize(const void* user)
+{
+    return static_cast<size_t>(HeaderOf(user)->sizeAndFreed >> 1);
+}
 
-inline size_t RoundUp(size_t value, size_t alignment) { return (value + alignment - 1) & ~(alignment - 1); }
+inline size_t RoundUp(size_t value, size_t alignment)
+{
+    return (value + alignment - 1) & ~(alignment - 1);
+}
 
-inline uintptr_t RoundUpAddress(uintptr_t value, size_t alignment) { return (value + alignment - 1) & ~(alignment - 1); }
+inline uintptr_t RoundUpAddress(uintptr_t value, size_t alignment)
+{
+    return (value + alignment - 1) & ~(alignment - 1);
+}
 } // namespace
 
 StackAllocator::StackAllocator(size_t blockSize, const char* name)
@@ -155,8 +164,8 @@ void* StackAllocator::Reallocate(void* ptr, size_t size, int alignment)
                 return nullptr;
             }
         }
-        char* raw = static_cast<char*>(ReallocateWithLabel(entry->rawStart, RoundUp(size + header, align), align,
-                                                           kMemTempOverflow, 0, "", 102));
+        char* raw = static_cast<char*>(
+            ReallocateWithLabel(entry->rawStart, RoundUp(size + header, align), align, kMemTempOverflow, 0, "", 102));
         if (raw == nullptr)
             return nullptr;
         char* moved = raw + header;

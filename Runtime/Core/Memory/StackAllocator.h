@@ -13,7 +13,7 @@
 
 class StackAllocator : public BaseAllocator
 {
-public:
+  public:
     static constexpr size_t kHeaderSize = 3 * sizeof(void*);
 
     StackAllocator(size_t blockSize, const char* name);
@@ -30,7 +30,7 @@ public:
 
     bool IsTop(const void* ptr) const { return ptr != nullptr && ptr == m_LastAlloc; }
 
-private:
+  private:
     bool InBlock(const void* ptr) const;
     // Takes the top entry off the stack (freeing its overflow block), then every marked entry below it.
     void PopTop();

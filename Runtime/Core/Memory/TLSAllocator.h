@@ -7,10 +7,9 @@
 
 #include <mutex>
 
-template <class Alloc>
-class TLSAllocator : public BaseAllocator
+template <class Alloc> class TLSAllocator : public BaseAllocator
 {
-public:
+  public:
     static constexpr int kMaxThreads = 128;
 
     explicit TLSAllocator(const char* name);
@@ -34,7 +33,7 @@ public:
     // The calling thread's stack, or null.
     Alloc* GetCurrentAllocator() const;
 
-private:
+  private:
     bool OwnedByCurrent(const void* ptr) const;
 
     Alloc* m_Slots[kMaxThreads] = {};

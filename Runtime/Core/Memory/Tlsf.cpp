@@ -40,27 +40,54 @@ struct TlsfControl
 };
 static_assert(sizeof(TlsfControl) == 6016);
 
-size_t TlsfControlSize() { return sizeof(TlsfControl); }
+size_t TlsfControlSize()
+{
+    return sizeof(TlsfControl);
+}
 const size_t kTlsfMinPoolBytes = sizeof(TlsfControl) + kTlsfPoolOverhead + kTlsfBlockSizeMin;
 const size_t kTlsfMaxPoolBytes = sizeof(TlsfControl) + kTlsfPoolOverhead + kTlsfBlockSizeMax;
 
 namespace
 {
-inline size_t SizeOf(const Block* b) { return b->size & ~(kFreeBit | kPrevFreeBit); }
-inline void SetSize(Block* b, size_t size) { b->size = size | (b->size & (kFreeBit | kPrevFreeBit)); }
-inline bool IsFree(const Block* b) { return (b->size & kFreeBit) != 0; }
-inline bool IsPrevFree(const Block* b) { return (b->size & kPrevFreeBit) != 0; }
-inline bool IsLast(const Block* b) { return SizeOf(b) == 0; }
+inline size_t SizeOf(const Block* b)
+{
+    return b->size & ~(kFreeBit | kPrevFreeBit);
+}
+inline void SetSize(Block* b, size_t size)
+{
+    b->size = size | (b->size & (kFreeBit | kPrevFreeBit));
+}
+inline bool IsFree(const Block* b)
+{
+    return (b->size & kFreeBit) != 0;
+}
+inline bool IsPrevFree(const Block* b)
+{
+    return (b->size & kPrevFreeBit) != 0;
+}
+inline bool IsLast(const Block* b)
+{
+    return SizeOf(b) == 0;
+}
 
-inline void* ToUser(Block* b) { return reinterpret_cast<char*>(b) + kUserOffset; }
+inline void* ToUser(Block* b)
+{
+    return reinterpret_cast<char*>(b) + kUserOffset;
+}
 inline Block* FromUser(const void* ptr)
 {
     return reinterpret_cast<Block*>(const_cast<char*>(static_cast<const char*>(ptr)) - kUserOffset);
 }
-inline Block* At(void* base, ptrdiff_t offset) { return reinterpret_cast<Block*>(static_cast<char*>(base) + offset); }
+inline Block* At(void* base, ptrdiff_t offset)
+{
+    return reinterpret_cast<Block*>(static_cast<char*>(base) + offset);
+}
 
 // The physically next block begins where this block's body ends, less the previous-address word.
-inline Block* NextPhysical(Block* b) { return At(ToUser(b), static_cast<ptrdiff_t>(SizeOf(b) - kTlsfBlockOverhead)); }
+inline Block* NextPhysical(Block* b)
+{
+    return At(ToUser(b), static_cast<ptrdiff_t>(SizeOf(b) - kTlsfBlockOverhead));
+}
 
 inline Block* LinkNext(Block* b)
 {
@@ -83,7 +110,10 @@ inline void MarkUsed(Block* b)
     b->size &= ~kFreeBit;
 }
 
-inline int FloorLog2(size_t v) { return 63 - __builtin_clzll(v); }
+inline int FloorLog2(size_t v)
+{
+    return 63 - __builtin_clzll(v);
+}
 
 inline void MapInsert(size_t size, int* fl, int* sl)
 {
@@ -180,7 +210,10 @@ Block* TakeSuitable(TlsfControl* c, size_t size)
     return b;
 }
 
-inline bool CanSplit(const Block* b, size_t size) { return SizeOf(b) >= sizeof(Block) + size; }
+inline bool CanSplit(const Block* b, size_t size)
+{
+    return SizeOf(b) >= sizeof(Block) + size;
+}
 
 // Cuts the tail off a block, leaving it `size` bytes; returns the tail (free-marked, not listed).
 Block* Split(Block* b, size_t size)
@@ -375,7 +408,7 @@ int TlsfCheck(TlsfControl* c)
                 int bfl, bsl;
                 MapInsert(SizeOf(b), &bfl, &bsl);
                 expect(IsFree(b));
-                expect(!IsPrevFree(b));            // free neighbours are always merged
+                expect(!IsPrevFree(b)); // free neighbours are always merged
                 expect(!IsFree(NextPhysical(b)));
                 expect(IsPrevFree(NextPhysical(b)));
                 expect(SizeOf(b) >= kTlsfBlockSizeMin);

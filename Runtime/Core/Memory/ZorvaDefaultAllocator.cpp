@@ -5,13 +5,11 @@
 
 #include <cstring>
 
-template <class LLAlloc>
-ZorvaDefaultAllocator<LLAlloc>::ZorvaDefaultAllocator(const char* name) : BaseAllocator(name)
+template <class LLAlloc> ZorvaDefaultAllocator<LLAlloc>::ZorvaDefaultAllocator(const char* name) : BaseAllocator(name)
 {
 }
 
-template <class LLAlloc>
-bool ZorvaDefaultAllocator<LLAlloc>::RegisterBlock(void* user, size_t size)
+template <class LLAlloc> bool ZorvaDefaultAllocator<LLAlloc>::RegisterBlock(void* user, size_t size)
 {
     size_t nodes = 0;
     if (!m_Table.Insert(user, &nodes))
@@ -25,8 +23,7 @@ bool ZorvaDefaultAllocator<LLAlloc>::RegisterBlock(void* user, size_t size)
     return true;
 }
 
-template <class LLAlloc>
-void ZorvaDefaultAllocator<LLAlloc>::UnregisterBlock(void* user, size_t size)
+template <class LLAlloc> void ZorvaDefaultAllocator<LLAlloc>::UnregisterBlock(void* user, size_t size)
 {
     size_t nodes = 0;
     m_Table.Remove(user, &nodes);
@@ -35,8 +32,7 @@ void ZorvaDefaultAllocator<LLAlloc>::UnregisterBlock(void* user, size_t size)
     m_TotalReservedMemory.Sub(size + kAllocationBookKeeping);
 }
 
-template <class LLAlloc>
-void* ZorvaDefaultAllocator<LLAlloc>::Allocate(size_t size, int alignment)
+template <class LLAlloc> void* ZorvaDefaultAllocator<LLAlloc>::Allocate(size_t size, int alignment)
 {
     void* raw = LLAlloc::Malloc(AllocationHeader::RawSize(size, alignment));
     if (raw == nullptr)
@@ -56,8 +52,7 @@ void* ZorvaDefaultAllocator<LLAlloc>::Allocate(size_t size, int alignment)
     return user;
 }
 
-template <class LLAlloc>
-void* ZorvaDefaultAllocator<LLAlloc>::Reallocate(void* ptr, size_t size, int alignment)
+template <class LLAlloc> void* ZorvaDefaultAllocator<LLAlloc>::Reallocate(void* ptr, size_t size, int alignment)
 {
     if (ptr == nullptr)
         return Allocate(size, alignment);
@@ -102,8 +97,7 @@ void* ZorvaDefaultAllocator<LLAlloc>::Reallocate(void* ptr, size_t size, int ali
     return user;
 }
 
-template <class LLAlloc>
-void ZorvaDefaultAllocator<LLAlloc>::Deallocate(void* ptr)
+template <class LLAlloc> void ZorvaDefaultAllocator<LLAlloc>::Deallocate(void* ptr)
 {
     if (ptr == nullptr)
         return;
@@ -114,15 +108,13 @@ void ZorvaDefaultAllocator<LLAlloc>::Deallocate(void* ptr)
     LLAlloc::Free(AllocationHeader::RawStart(ptr));
 }
 
-template <class LLAlloc>
-bool ZorvaDefaultAllocator<LLAlloc>::Contains(const void* ptr)
+template <class LLAlloc> bool ZorvaDefaultAllocator<LLAlloc>::Contains(const void* ptr)
 {
     AllocatorLock lock(m_Mutex);
     return m_Table.Contains(ptr);
 }
 
-template <class LLAlloc>
-size_t ZorvaDefaultAllocator<LLAlloc>::GetPtrSize(const void* ptr) const
+template <class LLAlloc> size_t ZorvaDefaultAllocator<LLAlloc>::GetPtrSize(const void* ptr) const
 {
     return AllocationHeader::Size(ptr);
 }

@@ -7,10 +7,9 @@
 #include "Runtime/Core/Memory/AllocatorMutex.h"
 #include "Runtime/Core/Memory/BaseAllocator.h"
 
-template <class LLAlloc>
-class ZorvaDefaultAllocator : public BaseAllocator
+template <class LLAlloc> class ZorvaDefaultAllocator : public BaseAllocator
 {
-public:
+  public:
     explicit ZorvaDefaultAllocator(const char* name);
     ~ZorvaDefaultAllocator() override = default;
 
@@ -21,7 +20,7 @@ public:
     size_t GetPtrSize(const void* ptr) const override;
     void* GetProfilerHeader(void* ptr) const override { return ptr; }
 
-private:
+  private:
     // Both under m_Mutex. Register returns false when the ownership table could not grow.
     bool RegisterBlock(void* user, size_t size);
     void UnregisterBlock(void* user, size_t size);

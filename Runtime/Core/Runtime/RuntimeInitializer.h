@@ -31,6 +31,7 @@ enum RuntimeInitializerID : int
     kRuntimeInitializerObjectModule,    // instance-ID map and class tables (Runtime/Core/Objects)
     kRuntimeInitializerEventManagerPool, // "EventManager" pool of object event listeners
     kRuntimeInitializerBuiltinStrings,  // built-in table of interned names
+    kRuntimeInitializerMemoryPools,     // global list of shared memory pools (Runtime/Core/Memory)
     kRuntimeInitializerIDCount // keep last
 };
 

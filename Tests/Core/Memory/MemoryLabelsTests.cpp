@@ -5,9 +5,13 @@
 
 TEST(MemoryLabels, NamesByNumber)
 {
-    struct Case { int label; const char* name; } cases[] = {
-        {0, "Default"}, {2, "NewDelete"}, {13, "Texture"}, {56, "StaticString"}, {78, "TempAlloc"},
-        {85, "WinRTTLS"}, {86, "Custom"}, {-1, "Custom"},
+    struct Case
+    {
+        int label;
+        const char* name;
+    } cases[] = {
+        {0, "Default"},    {2, "NewDelete"}, {13, "Texture"}, {56, "StaticString"},
+        {78, "TempAlloc"}, {85, "WinRTTLS"}, {86, "Custom"},  {-1, "Custom"},
     };
     for (const Case& c : cases)
         EXPECT_STREQ(GetMemoryLabelName(c.label), c.name) << c.label;

@@ -1,0 +1,185 @@
+#include "Runtime/Core/Memory/AllocationHeader.h"
+#include "Runtime/Core/Memory/DynamicHeapAllocator.h"
+#include "Runtime/Core/Memory/LowLevelAllocator.h"
+#include "Runtime/Core/Memory/Tlsf.h"
+#include "Tests/Core/Memory/MemoryTestEnvironment.h"
+#include "Tests/Core/Threads/ConsoleCapture.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <cstring>
+
+namespace
+{
+using Heap = DynamicHeapAllocator<LowLevelAllocator>;
+constexpr unsigned kMegabyte = 1048576;
+
+size_t PoolBlockOf(void* user)
+{
+    return TlsfBlockSize(AllocationHeader::RawStart(user));
+}
+} // namespace
+
+TEST(DynamicHeapAllocator, RequestsGrowBySlackAndRoundToSixSignificantBits)
+{
+    Heap heap(kMegabyte, 0, true, "ALLOC_FALLBACK");
+    struct Case
+    {
+        size_t size;
+        int alignment;
+        size_t poolBlock;
+    } cases[] = {
+        {20, 16, 48},     // 20 + 16 + 7 = 43: a 48-byte block
+        {1000, 16, 1024}, // 1023 rounded up to a multiple of 16
+        {1, 16, 24},      // 24: a 24-byte block
+        {3000, 16, 3072}, // 3023 rounded up to a multiple of 64
+        {100, 64, 176},   // 171 rounded up to a multiple of 4, then to 8
+    };
+    for (const Case& c : cases)
+    {
+        void* block = heap.Allocate(c.size, c.alignment);
+        ASSERT_NE(block, nullptr);
+        EXPECT_EQ(reinterpret_cast<uintptr_t>(block) % c.alignment, 0u);
+        EXPECT_EQ(PoolBlockOf(block), c.poolBlock) << c.size;
+        EXPECT_EQ(heap.GetPtrSize(block), c.size);
+        EXPECT_EQ(heap.GetProfilerHeader(block), block);
+        heap.Deallocate(block);
+    }
+}
+
+TEST(DynamicHeapAllocator, PoolsAppearOnDemandAndGoWhenEmpty)
+{
+    Heap heap(kMegabyte, 0, true, "ALLOC_FALLBACK");
+    EXPECT_EQ(heap.GetReservedSizeTotal(), 0u);
+    void* first = heap.Allocate(100, 16);
+    EXPECT_EQ(heap.GetReservedSizeTotal(), kMegabyte);
+    EXPECT_EQ(heap.GetAllocatedMemorySize(), 100u);
+    EXPECT_EQ(heap.GetAllocatorSizeTotalUsed(), 100u + 23u);
+    EXPECT_EQ(heap.GetNumberOfAllocations(), 1);
+    EXPECT_TRUE(heap.Contains(first));
+
+    // Fill the first pool: the next pool is made and goes to the front.
+    void* big[5]; // four fit in the first pool
+    for (void*& block : big)
+        block = heap.Allocate(250000, 16);
+    EXPECT_EQ(heap.GetReservedSizeTotal(), 2u * kMegabyte);
+    for (void* block : big)
+        heap.Deallocate(block);
+    EXPECT_EQ(heap.GetReservedSizeTotal(), kMegabyte); // the second pool emptied and went back
+
+    heap.Deallocate(first);
+    EXPECT_EQ(heap.GetReservedSizeTotal(), 0u); // freeing the only block releases the pool
+    EXPECT_EQ(heap.GetAllocatedMemorySize(), 0u);
+    EXPECT_EQ(heap.GetPeakAllocatedMemorySize(), 100u + 5 * 250000u);
+    EXPECT_EQ(heap.GetNumberOfAllocations(), 0);
+    EXPECT_FALSE(heap.Contains(first));
+}
+
+TEST(DynamicHeapAllocator, AQuarterOfThePoolOrMoreTakesTheLargePath)
+{
+    Heap heap(kMegabyte, 0, true, "ALLOC_FALLBACK");
+    char* large = static_cast<char*>(heap.Allocate(262144, 16));
+    ASSERT_NE(large, nullptr);
+    EXPECT_EQ(heap.GetReservedSizeTotal(), 262144u); // no pool was made
+    EXPECT_TRUE(heap.Contains(large));
+    EXPECT_FALSE(heap.Contains(large + 16));
+    void* pooled = heap.Allocate(262143, 16);
+    EXPECT_EQ(heap.GetReservedSizeTotal(), 262144u + kMegabyte);
+
+    std::memset(large, 5, 262144);
+    char* moved = static_cast<char*>(heap.Reallocate(large, 300000, 16));
+    ASSERT_NE(moved, nullptr);
+    EXPECT_EQ(moved[262143], 5);
+    // The front pool is asked first whatever the size, and it has room: the large block went back.
+    EXPECT_EQ(heap.GetReservedSizeTotal(), kMegabyte);
+    heap.Deallocate(moved);
+    heap.Deallocate(pooled);
+    EXPECT_EQ(heap.GetReservedSizeTotal(), 0u);
+}
+
+TEST(DynamicHeapAllocator, PoolsTooSmallForTlsfMakeEveryRequestLarge)
+{
+    Heap heap(3000, 0, true, "ALLOC_FALLBACK");
+    testing::internal::CaptureStdout();
+    void* block = heap.Allocate(100, 16);
+    EXPECT_EQ(testing::internal::GetCapturedStdout(),
+              "tlsf_create: Pool size must be between 6056 and 1073747856 bytes.\n");
+    ASSERT_NE(block, nullptr);
+    EXPECT_EQ(heap.GetReservedSizeTotal(), 100u);
+    EXPECT_TRUE(heap.Contains(block));
+    heap.Deallocate(block);
+    EXPECT_EQ(heap.GetReservedSizeTotal(), 0u);
+}
+
+TEST(DynamicHeapAllocator, ReallocateInThePoolKeepsTheBytes)
+{
+    Heap heap(kMegabyte, 0, false, "ALLOC_TEST");
+    struct Case
+    {
+        size_t from, to;
+        int alignFrom, alignTo;
+    } cases[] = {
+        {100, 2000, 16, 16}, {2000, 50, 16, 16}, {407, 400, 64, 16}, {300, 300, 16, 128}, {10, 300000, 16, 16}};
+    for (const Case& c : cases)
+    {
+        unsigned char* block = static_cast<unsigned char*>(heap.Allocate(c.from, c.alignFrom));
+        for (size_t i = 0; i < c.from; ++i)
+            block[i] = static_cast<unsigned char>(i * 3 + 1);
+        unsigned char* moved = static_cast<unsigned char*>(heap.Reallocate(block, c.to, c.alignTo));
+        ASSERT_NE(moved, nullptr);
+        EXPECT_EQ(reinterpret_cast<uintptr_t>(moved) % c.alignTo, 0u);
+        EXPECT_EQ(heap.GetPtrSize(moved), c.to);
+        for (size_t i = 0; i < (c.from < c.to ? c.from : c.to); ++i)
+            ASSERT_EQ(moved[i], static_cast<unsigned char>(i * 3 + 1)) << c.from << " -> " << c.to;
+        EXPECT_EQ(heap.GetAllocatedMemorySize(), c.to);
+        EXPECT_EQ(heap.GetNumberOfAllocations(), 1);
+        heap.Deallocate(moved);
+    }
+    void* fresh = heap.Reallocate(nullptr, 10, 16);
+    EXPECT_TRUE(heap.Contains(fresh));
+    heap.Deallocate(fresh);
+    EXPECT_EQ(heap.GetReservedSizeTotal(), 0u);
+}
+
+TEST(DynamicHeapAllocator, HistogramsCountPoolBlocksBySizeClass)
+{
+    Heap heap(kMegabyte, 0, true, "ALLOC_FALLBACK");
+    void* a = heap.Allocate(20, 16);   // 48-byte block: bucket 5
+    void* b = heap.Allocate(1000, 16); // 1024: bucket 10
+    int used[12];
+    std::memset(used, 0, sizeof(used));
+    heap.GetUsedBlockHistogram(used, 12);
+    EXPECT_EQ(used[5], 1);
+    EXPECT_EQ(used[10], 1);
+    heap.GetUsedBlockHistogram(used, 12); // adds up
+    EXPECT_EQ(used[5], 2);
+    EXPECT_EQ(used[10], 2);
+
+    int free[12] = {9, 9, 9, 9, 9, 9, 9, 9, 9, 9, 9, 9};
+    heap.GetFreeBlockHistogram(free, 12); // starts from zero
+    int total = 0;
+    for (int count : free)
+        total += count;
+    EXPECT_EQ(total, 1);
+    EXPECT_EQ(free[11], 1); // the rest of the megabyte, in the last bucket
+    EXPECT_TRUE(heap.CheckIntegrity());
+    heap.Deallocate(a);
+    heap.Deallocate(b);
+}
+
+TEST(DynamicHeapAllocator, FreeOfAForeignPointerIsReported)
+{
+    Heap heap(kMegabyte, 0, true, "ALLOC_FALLBACK");
+    void* kept = heap.Allocate(10, 16);
+    alignas(16) static unsigned char foreign[64] = {};
+    ConsoleCapture console;
+    heap.Deallocate(foreign + 32);
+    ASSERT_EQ(console.Lines().size(), 1u);
+    EXPECT_EQ(console.Lines()[0], ReportText("Could not find reallocpointer in LargeAllocationlist", 307));
+    EXPECT_EQ(heap.GetAllocatedMemorySize(), 10u);
+    EXPECT_EQ(heap.GetNumberOfAllocations(), 1);
+    EXPECT_FALSE(heap.Contains(foreign));
+    heap.Deallocate(kept);
+    heap.Deallocate(nullptr);
+}
