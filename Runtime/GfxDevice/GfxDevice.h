@@ -15,6 +15,8 @@
 //   GfxDeviceBatching.cpp   static and dynamic batching, CPU skinning jobs
 //   GfxDeviceImmediate.cpp  ImmediateShape (cube and dodecahedron "sphere")
 //   GfxDeviceSetup.cpp      CreateGraphicsDevice and the device factories
+// Beside it: GfxFrameCycle (the device's part of a player-loop frame), BatchRenderer (collection of
+// batchable renderers), GfxResourceReload (rebuilding GPU resources), GfxDeviceStats (frame statistics).
 
 #include "Runtime/Core/Containers/CoreContainers.h"
 #include "Runtime/Core/Math/Color.h"

@@ -20,6 +20,11 @@ void SetGfxDeviceFactory(int glLevel, GfxDeviceFactory factory)
 
 bool CreateGraphicsDevice()
 {
+    // There is one device per process and it is never replaced: a second call keeps the existing device
+    // (replacing it would leave every GPU object of the first one dangling).
+    if (IsGfxDeviceCreated())
+        return true;
+
     GfxShellStandIn& shell = GetGfxShellStandIn();
     int width = 0;
     int height = 0;

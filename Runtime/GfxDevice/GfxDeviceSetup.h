@@ -16,5 +16,6 @@ void SetGfxDeviceFactory(int glLevel, GfxDeviceFactory factory);
 
 // Asks the shell for its GL context, gives the render manager the window rectangle (0, 0, width, height),
 // makes the device of the reported level, stores it as the current device (null included) and derives the
-// capability hasDeferredRenderPath. True when a device exists.
+// capability hasDeferredRenderPath. True when a device exists. Once a device exists, later calls keep it
+// and return true.
 bool CreateGraphicsDevice();

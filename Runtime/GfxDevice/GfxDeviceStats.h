@@ -73,6 +73,8 @@ class GfxDeviceStats
         counters.vertices += vertexCount;
         counters.drawTime += ticks;
     }
+    // A GPU skinning pass counts as one draw whose vertex count is added as triangles, primitives and vertices.
+    void AddSkinningDraw(int vertexCount, uint64_t ticks) { AddDrawCall(vertexCount, vertexCount, ticks); }
     // One static or dynamic batch.
     void AddBatch(int triangleCount, int vertexCount, int drawCallCount)
     {

@@ -68,6 +68,16 @@ TEST(GfxDeviceStats, DrawOfSevenStripIndicesAddsFiveTrianglesAndPrimitives)
     EXPECT_EQ(stats.counters.drawTime, 100u);
 }
 
+TEST(GfxDeviceStats, GpuSkinningPassCountsItsVerticesAsTriangles)
+{
+    GfxDeviceStats stats;
+    stats.AddSkinningDraw(300, 0);
+    EXPECT_EQ(stats.counters.drawCalls, 1);
+    EXPECT_EQ(stats.counters.triangles, 300);
+    EXPECT_EQ(stats.counters.primitives, 300);
+    EXPECT_EQ(stats.counters.vertices, 300);
+}
+
 TEST(GfxDeviceStats, BeginFrameStatsZeroesCountersButKeepsScreenAndRenderTextureFigures)
 {
     RecordingGfxDevice device;

@@ -198,6 +198,18 @@ TEST_F(CreateGraphicsDeviceTest, GivesTheRenderManagerTheWindowRectangle)
     EXPECT_EQ(rect[3], 640);
 }
 
+TEST_F(CreateGraphicsDeviceTest, TheDeviceIsNeverReplaced)
+{
+    shell.level = 2;
+    ASSERT_TRUE(CreateGraphicsDevice());
+    GfxDevice* first = &GetGfxDevice();
+    shell.level = 3;
+    g_MadeLevel = 0;
+    EXPECT_TRUE(CreateGraphicsDevice());
+    EXPECT_EQ(&GetGfxDevice(), first);
+    EXPECT_EQ(g_MadeLevel, 0);
+}
+
 TEST_F(CreateGraphicsDeviceTest, WithoutAContextNoDeviceIsMade)
 {
     shell.hasContext = false;
