@@ -2,6 +2,7 @@
 #include "Runtime/Core/Threads/Semaphore.h"
 #include "Runtime/Core/Threads/ThreadUtility.h"
 #include "Tests/Core/Threads/ConsoleCapture.h"
+#include "Tests/Core/Threads/RuntimeTestEnvironment.h"
 
 #include <gtest/gtest.h>
 
