@@ -78,6 +78,24 @@ public:
     template <class Container>
     void TransferSTLStyleArray(Container& data, int32_t = 0);
 
+    // Named forms of the common containers (what Transfer does for them): the length or count, the data,
+    // and alignment to 4 after strings and byte vectors.
+    template <class String>
+    void TransferString(String& data)
+    {
+        SerializeTraits<String>::Transfer(data, *this);
+    }
+    template <class ByteVector>
+    void TransferByteVector(ByteVector& data)
+    {
+        SerializeTraits<ByteVector>::Transfer(data, *this);
+    }
+    template <class StringVector>
+    void TransferStringVector(StringVector& data)
+    {
+        SerializeTraits<StringVector>::Transfer(data, *this);
+    }
+
     void TransferTypelessDataHeader(uint32_t& length, const char* = nullptr, int32_t = 0);
     // Length 0 does nothing; else reads the bytes into destination (skips them when null), then aligns.
     void TransferTypelessData(uint32_t length, void* destination);

@@ -75,6 +75,24 @@ public:
         }
     }
 
+    // Named forms of the common containers (what Transfer does for them): the length or count, the data,
+    // and alignment to 4 after strings and byte vectors.
+    template <class String>
+    void TransferString(String& data)
+    {
+        SerializeTraits<String>::Transfer(data, *this);
+    }
+    template <class ByteVector>
+    void TransferByteVector(ByteVector& data)
+    {
+        SerializeTraits<ByteVector>::Transfer(data, *this);
+    }
+    template <class StringVector>
+    void TransferStringVector(StringVector& data)
+    {
+        SerializeTraits<StringVector>::Transfer(data, *this);
+    }
+
     void TransferTypelessDataHeader(uint32_t length, const char* = nullptr, int32_t = 0)
     {
         m_Cache.WriteUInt32(length);

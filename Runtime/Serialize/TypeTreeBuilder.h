@@ -13,6 +13,8 @@
 #include "Runtime/Serialize/TransferFlags.h"
 #include "Runtime/Serialize/TypeTree.h"
 
+#include <type_traits>
+
 class TypeTreeBuilder
 {
 public:
@@ -100,9 +102,13 @@ private:
     int32_t m_NextIndex = 0;
 };
 
+class Object;
+
 // Builds the type tree of any value with a transfer function and a type name: resets tree, sets up a builder
-// over the value's bytes and visits it as the root "Base".
+// over the value's bytes and visits it as the root "Base". Objects go through GenerateTypeTree (Object&)
+// in ObjectTypeTree.h, which uses their registered class.
 template <class T>
+    requires(!std::is_base_of_v<Object, T>)
 void GenerateTypeTree(T& data, TypeTree& tree, int32_t flags)
 {
     tree.Reset();

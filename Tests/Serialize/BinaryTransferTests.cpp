@@ -354,3 +354,34 @@ TEST(BinaryTransfer, ArraysReadFromTheActiveResourceImage)
     }
     unlink(name);
 }
+
+TEST(BinaryTransfer, NamedContainerFormsMatchTheGenericOnes)
+{
+    core::string text = "xyz";
+    core::vector<uint8_t> bytes = {1, 2};
+    core::vector<core::string> strings = {"ab", ""};
+    SerializationBuffer out;
+    {
+        MemoryCacheWriter writer(out);
+        BinaryWriteTransfer transfer(0);
+        transfer.GetCachedWriter().Init(&writer);
+        transfer.TransferString(text);
+        transfer.TransferByteVector(bytes);
+        transfer.TransferStringVector(strings);
+        ASSERT_TRUE(transfer.GetCachedWriter().CompleteWriting());
+    }
+    EXPECT_EQ(out, (Bytes{}.U32(3).Text("xyz").Pad().U32(2).U8(1).U8(2).Pad().U32(2).U32(2).Text("ab").Pad().U32(0).data));
+    MemoryCacheReader reader(out);
+    BinaryReadTransfer transfer(0);
+    transfer.GetCachedReader().Init(&reader, 0, out.size());
+    core::string textBack;
+    core::vector<uint8_t> bytesBack;
+    core::vector<core::string> stringsBack;
+    transfer.TransferString(textBack);
+    transfer.TransferByteVector(bytesBack);
+    transfer.TransferStringVector(stringsBack);
+    EXPECT_EQ(transfer.GetCachedReader().End(), out.size());
+    EXPECT_EQ(textBack, text);
+    EXPECT_EQ(bytesBack, bytes);
+    EXPECT_EQ(stringsBack, strings);
+}
