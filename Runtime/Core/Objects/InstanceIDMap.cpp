@@ -1,0 +1,304 @@
+#include "Runtime/Core/Objects/InstanceIDMap.h"
+
+#include "Runtime/Core/Objects/Object.h"
+#include "Runtime/Core/Objects/PersistentManagerServices.h"
+#include "Runtime/Core/Threads/Mutex.h"
+
+#include <sparsehash/dense_hash_map>
+
+#include <algorithm>
+#include <new>
+
+namespace
+{
+// sparsehash asks its allocator for the classic typedefs; this one serves them through the memory manager
+// under a fixed label (the map's buckets live under "STL").
+template <class T, MemLabelIdentifier Label>
+class LabelAllocator
+{
+public:
+    using value_type = T;
+    using pointer = T*;
+    using const_pointer = const T*;
+    using reference = T&;
+    using const_reference = const T&;
+    using size_type = size_t;
+    using difference_type = ptrdiff_t;
+    template <class U>
+    struct rebind
+    {
+        using other = LabelAllocator<U, Label>;
+    };
+
+    LabelAllocator() noexcept = default;
+    template <class U>
+    LabelAllocator(const LabelAllocator<U, Label>&) noexcept
+    {
+    }
+
+    pointer allocate(size_type count)
+    {
+        void* memory = AllocateWithLabel(count * sizeof(T), Label, alignof(T) < 16 ? 16 : alignof(T), "", 0);
+        if (memory == nullptr)
+            throw std::bad_alloc();
+        return static_cast<pointer>(memory);
+    }
+    void deallocate(pointer p, size_type) noexcept { FreeWithLabel(p, Label); }
+    size_type max_size() const noexcept { return static_cast<size_type>(-1) / sizeof(T); }
+    void construct(pointer p, const value_type& value) { new (p) value_type(value); }
+    void destroy(pointer p) { p->~value_type(); }
+    pointer address(reference r) const { return &r; }
+    const_pointer address(const_reference r) const { return &r; }
+
+    template <class U>
+    bool operator==(const LabelAllocator<U, Label>&) const noexcept
+    {
+        return true;
+    }
+    template <class U>
+    bool operator!=(const LabelAllocator<U, Label>&) const noexcept
+    {
+        return false;
+    }
+};
+
+struct InstanceIDHash
+{
+    size_t operator()(int32_t instanceID) const { return JenkinsHash32(static_cast<uint32_t>(instanceID)); }
+};
+
+using InstanceIDMap = google::dense_hash_map<int32_t, Object*, InstanceIDHash, std::equal_to<int32_t>,
+                                             LabelAllocator<std::pair<const int32_t, Object*>, kMemSTL>>;
+
+constexpr int32_t kEmptyKey = -1;
+constexpr int32_t kDeletedKey = -2;
+
+// A static object, made at program start: it must exist before the map and outlive it.
+Mutex s_MapMutex;
+InstanceIDMap* s_Map = nullptr;
+int s_RuntimeIDCounter = kFirstRuntimeInstanceIDCounter;
+
+// Callers hold s_MapMutex.
+void InsertLocked(Object* object)
+{
+    if (s_Map == nullptr)
+        CreateInstanceIDMap();
+    // insert keeps an existing entry: the earlier object stays mapped.
+    s_Map->insert(InstanceIDMap::value_type(object->GetInstanceID(), object));
+}
+
+Object* FindLocked(int instanceID)
+{
+    if (s_Map == nullptr || instanceID == kEmptyKey || instanceID == kDeletedKey)
+        return nullptr;
+    InstanceIDMap::const_iterator found = s_Map->find(instanceID);
+    return found == s_Map->end() ? nullptr : found->second;
+}
+
+int InstanceIDOf(int instanceID) { return instanceID; }
+int InstanceIDOf(const Object* object) { return object->GetInstanceID(); }
+
+template <class Output, class Take>
+int CollectObjectsOfClass(int classID, Output* output, bool sort, Take take)
+{
+    Mutex::AutoLock lock(s_MapMutex);
+    if (s_Map == nullptr)
+        return 0;
+    int count = 0;
+    const size_t firstAppended = output != nullptr ? output->size() : 0;
+    for (InstanceIDMap::const_iterator it = s_Map->begin(); it != s_Map->end(); ++it)
+    {
+        Object* object = it->second;
+        if (object == nullptr)
+            continue;
+        // Class 0 is every object, also one whose class never made it into the matrix.
+        if (classID != 0 && !Object::ClassDerivesFrom(object->GetCachedClassID(), classID))
+            continue;
+        ++count;
+        if (output != nullptr)
+            output->push_back(take(it->first, object));
+    }
+    if (output != nullptr && sort && count > 0)
+        std::sort(output->begin() + firstAppended, output->end(), [](const auto& a, const auto& b) {
+            return InstanceIDOf(a) < InstanceIDOf(b);
+        });
+    return count;
+}
+} // namespace
+
+void CreateInstanceIDMap()
+{
+    Mutex::AutoLock lock(s_MapMutex);
+    if (s_Map != nullptr)
+        return;
+    void* memory = AllocateWithLabel(sizeof(InstanceIDMap), kMemBaseObject, 16, "", 0);
+    s_Map = new (memory) InstanceIDMap(kInstanceIDMapExpectedEntries);
+    s_Map->set_empty_key(kEmptyKey);
+    s_Map->set_deleted_key(kDeletedKey);
+    s_RuntimeIDCounter = kFirstRuntimeInstanceIDCounter;
+}
+
+void DestroyInstanceIDMap()
+{
+    Mutex::AutoLock lock(s_MapMutex);
+    if (s_Map == nullptr)
+        return;
+    s_Map->~InstanceIDMap();
+    FreeWithLabel(s_Map, kMemBaseObject);
+    s_Map = nullptr;
+}
+
+int GetInstanceIDMapSize()
+{
+    Mutex::AutoLock lock(s_MapMutex);
+    return s_Map != nullptr ? static_cast<int>(s_Map->size()) : 0;
+}
+
+int GetRuntimeInstanceIDCounter()
+{
+    Mutex::AutoLock lock(s_MapMutex);
+    return s_RuntimeIDCounter;
+}
+
+void LockInstanceIdMap() { s_MapMutex.Lock(); }
+void UnlockInstanceIdMap() { s_MapMutex.Unlock(); }
+
+Object* Object::AssignNewInstanceID(Object* object)
+{
+    Mutex::AutoLock lock(s_MapMutex);
+    s_RuntimeIDCounter -= 2;
+    object->m_InstanceID = s_RuntimeIDCounter;
+    object->CacheClassID();
+    InsertLocked(object);
+    return object;
+}
+
+// The map is locked on every path, also where the callers hold the mutex already or run alone: the mutex is
+// recursive, and an uncontended lock costs far less than a lookup racing a rehash on the loading thread.
+void Object::RegisterInMap(Object* object)
+{
+    Mutex::AutoLock lock(s_MapMutex);
+    InsertLocked(object);
+}
+
+void Object::RegisterInMapLocked(Object* object) { RegisterInMap(object); }
+
+void Object::RegisterWithClassID(Object* object)
+{
+    Mutex::AutoLock lock(s_MapMutex);
+    object->CacheClassID();
+    InsertLocked(object);
+}
+
+void Object::RegisterInstanceIDLocked(Object* object) { RegisterWithClassID(object); }
+
+Object* Object::FindLiveObject(int instanceID)
+{
+    Mutex::AutoLock lock(s_MapMutex);
+    return FindLocked(instanceID);
+}
+
+Object* Object::FindLiveObjectLocked(int instanceID) { return FindLiveObject(instanceID); }
+
+bool Object::IsObjectAvailable(int instanceID)
+{
+    if (FindLiveObject(instanceID) != nullptr)
+        return true;
+    IPersistentManagerServices* services = GetPersistentManagerServices();
+    return services != nullptr && services->IsObjectLoadable(instanceID);
+}
+
+void Object::DropLoadedInstanceIDs(int* instanceIDs, int count)
+{
+    Mutex::AutoLock lock(s_MapMutex);
+    for (int i = 0; i < count; ++i)
+    {
+        if (FindLocked(instanceIDs[i]) != nullptr)
+            instanceIDs[i] = 0;
+    }
+}
+
+void Object::SkipReservedRuntimeIDs()
+{
+    Mutex::AutoLock lock(s_MapMutex);
+    if (s_RuntimeIDCounter > kRuntimeInstanceIDFloor)
+        s_RuntimeIDCounter = kRuntimeInstanceIDFloor;
+}
+
+int Object::FindInstanceIDsOfClass(int classID, core::vector<int>* output, bool sort)
+{
+    return CollectObjectsOfClass(classID, output, sort, [](int instanceID, Object*) { return instanceID; });
+}
+
+int Object::FindObjectsOfClass(int classID, core::vector<Object*>* output, bool sort)
+{
+    return CollectObjectsOfClass(classID, output, sort, [](int, Object* object) { return object; });
+}
+
+Object* Object::Produce(int classID, int instanceID, MemLabelIdentifier label, ObjectCreationMode mode)
+{
+    const ClassInfo* info = FindClassInfo(classID);
+    if (info == nullptr || info->factory == nullptr)
+        return nullptr;
+    Object* object = info->factory(label, mode);
+    if (object == nullptr)
+        return nullptr;
+
+    if (instanceID != 0)
+    {
+        object->m_InstanceID = instanceID;
+        object->CacheClassID();
+        if (mode != kCreateObjectFromNonMainThread)
+        {
+            Mutex::AutoLock lock(s_MapMutex);
+            InsertLocked(object);
+        }
+        return object;
+    }
+    return AssignNewInstanceID(object);
+}
+
+void Object::DestroyLocked(Object* object)
+{
+    Mutex::AutoLock lock(s_MapMutex);
+    if (object->m_EventListeners != nullptr)
+    {
+        InvokeEvent(object, kObjectEventWillDestroy);
+        object->FreeEventListeners();
+    }
+    if (s_Map != nullptr && object->m_InstanceID != kEmptyKey && object->m_InstanceID != kDeletedKey)
+    {
+        // Only the entry that maps to this very object: an ID that another object holds stays mapped.
+        InstanceIDMap::iterator found = s_Map->find(object->m_InstanceID);
+        if (found != s_Map->end() && found->second == object)
+            s_Map->erase(found);
+    }
+    object->m_InstanceID = 0;
+    const MemLabelIdentifier label = object->GetMemoryLabel();
+    object->~Object();
+    FreeWithLabel(object, label);
+}
+
+void DestroySingleObject(Object* object)
+{
+    if (object == nullptr)
+        return;
+    if (object->IsPersistent())
+        MakeObjectUnpersistent(object->GetInstanceID(), kUnpersistentDestroyed);
+    Object::DestroyLocked(object);
+}
+
+void DeleteObjectNoLock(Object* object)
+{
+    if (object == nullptr)
+        return;
+    Object::DestroyLocked(object);
+}
+
+void DestroyObjectByInstanceID(int instanceID)
+{
+    MakeObjectUnpersistent(instanceID, kUnpersistentKeepFileData);
+    Object* object = Object::FindLiveObject(instanceID);
+    if (object != nullptr)
+        Object::DestroyLocked(object);
+}

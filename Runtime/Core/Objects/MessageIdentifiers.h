@@ -1,0 +1,68 @@
+#pragma once
+// The engine's 56 messages, in definition order. 55 are numbered (IDs 0..54, alphabetical);
+// "OnDestroyedComponent" is left out of the numbering.
+
+#include "Runtime/Core/Objects/MessageIdentifier.h"
+
+constexpr int kEngineMessageDefinitionCount = 56;
+constexpr int kEngineNumberedMessageCount = 55;
+
+extern MessageIdentifier kEnterTrigger;               // "OnTriggerEnter"
+extern MessageIdentifier kExitTrigger;                // "OnTriggerExit"
+extern MessageIdentifier kStayTrigger;                // "OnTriggerStay"
+extern MessageIdentifier kEnterContact;               // "OnCollisionEnter"
+extern MessageIdentifier kExitContact;                // "OnCollisionExit"
+extern MessageIdentifier kStayContact;                // "OnCollisionStay"
+extern MessageIdentifier kEnterContact2D;             // "OnCollisionEnter2D"
+extern MessageIdentifier kExitContact2D;              // "OnCollisionExit2D"
+extern MessageIdentifier kStayContact2D;              // "OnCollisionStay2D"
+extern MessageIdentifier kEnterTrigger2D;             // "OnTriggerEnter2D"
+extern MessageIdentifier kExitTrigger2D;              // "OnTriggerExit2D"
+extern MessageIdentifier kStayTrigger2D;              // "OnTriggerStay2D"
+extern MessageIdentifier kJointBreak;                 // "OnJointBreak"
+extern MessageIdentifier kTransformChanged;           // "OnTransformChanged"
+extern MessageIdentifier kParticleCollisionEvent;     // "OnParticleCollision"
+extern MessageIdentifier kDidModifyMeshValidity;      // "OnDidModifyMeshValidity"
+extern MessageIdentifier kDidDeleteMesh;              // "OnDidModifyMeshDelete"
+extern MessageIdentifier kDidModifyBounds;            // "OnDidModifyMeshBounds"
+extern MessageIdentifier kDidModifyMesh;              // "OnDidModifyMesh"
+extern MessageIdentifier kLayerChanged;               // "OnLayersChanged"
+extern MessageIdentifier kDestroyedComponent;         // "OnDestroyedComponent" (not numbered)
+extern MessageIdentifier kDidAddComponent;            // "OnDidAddComponent"
+extern MessageIdentifier kBecameVisible;              // "OnBecameVisible"
+extern MessageIdentifier kBecameInvisible;            // "OnBecameInvisible"
+extern MessageIdentifier kWillRenderObject;           // "OnWillRenderObject"
+extern MessageIdentifier kPreCull;                    // "OnPreCull"
+extern MessageIdentifier kPostRender;                 // "OnPostRender"
+extern MessageIdentifier kPreRender;                  // "OnPreRender"
+extern MessageIdentifier kControllerColliderHit;      // "OnControllerColliderHit"
+extern MessageIdentifier kAnimatorMove;               // "OnAnimatorMove"
+extern MessageIdentifier kAnimatorMoveBuiltin;        // "OnAnimatorMoveBuiltin"
+extern MessageIdentifier kAnimatorIK;                 // "OnAnimatorIK"
+extern MessageIdentifier kForceRecreateCollider;      // "ForceRecreateCollider"
+extern MessageIdentifier kRecreateRigidBodyDependencies2D; // "RecreateRigidBodyDependencies2D"
+extern MessageIdentifier kServerInitialized;          // "OnServerInitialized"
+extern MessageIdentifier kPlayerConnected;            // "OnPlayerConnected"
+extern MessageIdentifier kConnectedToServer;          // "OnConnectedToServer"
+extern MessageIdentifier kPlayerDisconnected;         // "OnPlayerDisconnected"
+extern MessageIdentifier kDisconnectedFromServer;     // "OnDisconnectedFromServer"
+extern MessageIdentifier kFailedToConnect;            // "OnFailedToConnect"
+extern MessageIdentifier kFailedToConnectToMasterServer; // "OnFailedToConnectToMasterServer"
+extern MessageIdentifier kDisconnectedFromMasterServer;  // "OnDisconnectedFromMasterServer"
+extern MessageIdentifier kMasterServerEvent;          // "OnMasterServerEvent"
+extern MessageIdentifier kLevelWasLoaded;             // "OnLevelWasLoaded"
+extern MessageIdentifier kPlayerPause;                // "OnApplicationPause"
+extern MessageIdentifier kPlayerFocus;                // "OnApplicationFocus"
+extern MessageIdentifier kPlayerQuit;                 // "OnApplicationQuit"
+extern MessageIdentifier kTerrainChanged;             // "OnTerrainChanged"
+extern MessageIdentifier kSetLightmapIndex;           // "SetLightmapIndex"
+extern MessageIdentifier kShiftLightmapIndex;         // "ShiftLightmapIndex"
+extern MessageIdentifier kDidModifyAnimatorController; // "OnDidModifyAnimatorController"
+extern MessageIdentifier kDidModifyMotion;            // "OnDidModifyMotion"
+extern MessageIdentifier kDidVelocityChange;          // "OnDidVelocityChange"
+extern MessageIdentifier kDidModifyAvatar;            // "OnDidModifyAvatar"
+extern MessageIdentifier kRectTransformRemoved;       // "OnRectTransformRemoved"
+extern MessageIdentifier kRectTransformDimensionsChange; // "OnRectTransformDimensionsChange"
+
+// Makes the definitions above part of any program that calls it (NumberMessages does).
+void LinkEngineMessageIdentifiers();

@@ -1,0 +1,59 @@
+#include "ObjectTestSupport.h"
+
+#include "Runtime/Core/Objects/ObjectTransferDefinitions.h"
+
+namespace
+{
+ObjectReportCapture* g_Capture = nullptr;
+} // namespace
+
+ZORVA_DEFINE_OBJECT_TRANSFERS(TestAsset)
+
+ObjectReportCapture::ObjectReportCapture()
+{
+    g_Capture = this;
+    SetLogCallback(&ObjectReportCapture::OnLog, false);
+}
+
+ObjectReportCapture::~ObjectReportCapture()
+{
+    SetLogCallback(nullptr, false);
+    g_Capture = nullptr;
+}
+
+void ObjectReportCapture::OnLog(const char* message, const char*, LogType)
+{
+    if (g_Capture != nullptr)
+        g_Capture->m_Messages.emplace_back(message);
+}
+
+void ObjectModuleTest::SetUp()
+{
+    CleanupObjectModule();
+    InitializeObjectModule();
+    SetPersistentManagerServices(&persistentManager);
+}
+
+void ObjectModuleTest::TearDown()
+{
+    SetPersistentManagerServices(nullptr);
+    CleanupObjectModule();
+}
+
+void ObjectModuleTest::RegisterTestClasses()
+{
+    AddClassRegistration(EditorExtension::kClassID, &EditorExtension::RegisterClass, nullptr, nullptr, nullptr);
+    AddClassRegistration(TestThing::kClassID, &TestThing::RegisterClass, nullptr, nullptr, nullptr);
+    AddClassRegistration(TestAsset::kClassID, &TestAsset::RegisterClass, nullptr, nullptr, nullptr);
+    AddClassRegistration(TestAbstractRenderer::kClassID, &TestAbstractRenderer::RegisterClass, nullptr, nullptr,
+                         nullptr);
+    AddClassRegistration(NamedObject::kClassID, &NamedObject::RegisterClass, nullptr, nullptr, nullptr);
+    RunClassRegistrations();
+}
+
+TestThing* MakeThing()
+{
+    TestThing* thing = new (kMemBaseObject) TestThing(kMemBaseObject);
+    Object::AssignNewInstanceID(thing);
+    return thing;
+}
