@@ -1,10 +1,21 @@
 #include "ObjectTestSupport.h"
 
 #include "Runtime/Core/Objects/ObjectTransferDefinitions.h"
+#include "Runtime/Core/Runtime/RuntimeStart.h"
 
 namespace
 {
 ObjectReportCapture* g_Capture = nullptr;
+
+// The runtime is started once for the whole test program, so the main thread is recorded and other threads
+// are told apart from it.
+class RuntimeEnvironment : public ::testing::Environment
+{
+public:
+    void SetUp() override { StartRuntime(); }
+    void TearDown() override { StopRuntime(); }
+};
+const ::testing::Environment* const g_RuntimeEnvironment = ::testing::AddGlobalTestEnvironment(new RuntimeEnvironment);
 } // namespace
 
 ZORVA_DEFINE_OBJECT_TRANSFERS(TestAsset)
