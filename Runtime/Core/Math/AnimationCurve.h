@@ -127,7 +127,8 @@ public:
     int32_t GetPostInfinity() const { return m_PostInfinity; }
 
     // Float curve: the value at t with the wrap modes outside the keys; 0 without keys, the key's value for
-    // one key. Vector and quaternion curves: the clamped value (see EvaluateClamp).
+    // one key. Vector and quaternion curves: the clamped value (see EvaluateClamp; all components 0 without
+    // keys).
     T Evaluate(float t) const;
 
     // The value at t held at the first / last key's value outside the keys, through the clamp cache. Needs
@@ -145,8 +146,8 @@ public:
         requires std::is_same_v<T, float>;
 
     // The segment (lhs, rhs = lhs + 1 or the last key) holding t, searched from cache.index: up to three
-    // keys forwards or backwards, then a binary search. lhs is never below 0, so a t before the first key
-    // gives (0, 0) or (0, 1).
+    // keys forwards or backwards, then a binary search. Needs at least one key. lhs is never below 0, so a t
+    // before the first key gives (0, 0).
     void FindIndex(const Cache& cache, float t, int& lhs, int& rhs) const;
 
     // Fills a cache record for the segment (lhs, rhs) shifted in time by timeOffset.
