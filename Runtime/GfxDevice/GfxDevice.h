@@ -134,7 +134,7 @@ class GfxDevice
     virtual bool IsShaderActive() const = 0;
     virtual void DestroySubProgram(SubProgram* subProgram) = 0;
     virtual void DestroyGpuProgram(GpuProgram* program);
-    virtual void RegisterConstantBuffer(int bufferName, int sizeInBytes) {}
+    virtual void RegisterConstantBuffer(int /*bufferName*/, int /*sizeInBytes*/) {}
 
     // ---- Fixed-function lights and fog ---------------------------------------------------------------------
     virtual void DisableLights(int startLight) = 0;
@@ -202,7 +202,7 @@ class GfxDevice
                                  int mipLevel, int cubeFace, uint32_t flags);
     virtual void ResolveColorSurface(RenderSurfaceHandle source, RenderSurfaceHandle destination) = 0;
     virtual void DiscardSurfaceContents(RenderSurfaceHandle surface) = 0;
-    virtual void ResolveDepthIntoTexture(RenderSurfaceHandle colorSurface, RenderSurfaceHandle depthSurface) {}
+    virtual void ResolveDepthIntoTexture(RenderSurfaceHandle /*colorSurface*/, RenderSurfaceHandle /*depthSurface*/) {}
     virtual RenderSurfaceHandle GetActiveRenderColorSurface(int index) = 0;
     virtual RenderSurfaceHandle GetActiveRenderDepthSurface() = 0;
     virtual RenderSurfaceHandle GetBackBufferColorSurface() { return backBufferColor; }
@@ -215,7 +215,7 @@ class GfxDevice
     // ---- Texture identifiers and upload --------------------------------------------------------------------
     // Atomically the next identifier of the one counter: 11 first, only ever growing, never reused.
     virtual TextureID CreateTextureID();
-    virtual void FreeTextureID(TextureID texture) {}
+    virtual void FreeTextureID(TextureID /*texture*/) {}
     virtual TextureID GetTextureIDForUpload(TextureID texture) { return texture; }
     virtual void RegisterNativeTexture(TextureID texture, uint32_t glName);
     virtual void UploadTexture2D(TextureID texture, int dimension, const uint8_t* srcData, int srcSize, int width,
@@ -283,15 +283,15 @@ class GfxDevice
 
     // Operations every device of this system implements as nothing or a constant; callers rely on the calls
     // having somewhere to go.
-    virtual void SetSRGBWrite(bool enable) {}
-    virtual void SetDrawOverrideMode(int mode) {}
+    virtual void SetSRGBWrite(bool /*enable*/) {}
+    virtual void SetDrawOverrideMode(int /*mode*/) {}
     virtual int GetDrawOverrideMode() const { return 0; }
     virtual int BeginMeshJobs() { return 0; }
     virtual void EndMeshJobs() {}
-    virtual void WaitForMeshToken(int token) {}
-    virtual void SetStereoTarget(int eye) {}
+    virtual void WaitForMeshToken(int /*token*/) {}
+    virtual void SetStereoTarget(int /*eye*/) {}
     virtual void BeginForwardLightPass() {}
-    virtual void ConfigureRenderSurface(RenderSurfaceHandle surface, int option, int value) {}
+    virtual void ConfigureRenderSurface(RenderSurfaceHandle /*surface*/, int /*option*/, int /*value*/) {}
 
     // ---- Non-virtual members -------------------------------------------------------------------------------
     bool GetInvertProjectionMatrix() const { return invertProjection; }
