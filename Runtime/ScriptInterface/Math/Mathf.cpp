@@ -1,0 +1,39 @@
+#include "Runtime/ScriptInterface/Math/Mathf.h"
+
+#include "Runtime/ScriptInterface/Math/ScriptExceptionsStandIn.h"
+
+namespace ZorvaEngine
+{
+int32_t Mathf::Abs(int32_t value)
+{
+    if (value == INT32_MIN)
+        throw OverflowExceptionStandIn(kAbsOverflowMessage);
+    return value < 0 ? -value : value;
+}
+
+float Mathf::Min(std::span<const float> values)
+{
+    if (values.empty())
+        return 0.0f;
+    float result = values[0];
+    for (size_t i = 1; i < values.size(); ++i)
+    {
+        if (values[i] < result)
+            result = values[i];
+    }
+    return result;
+}
+
+float Mathf::Max(std::span<const float> values)
+{
+    if (values.empty())
+        return 0.0f;
+    float result = values[0];
+    for (size_t i = 1; i < values.size(); ++i)
+    {
+        if (values[i] > result)
+            result = values[i];
+    }
+    return result;
+}
+} // namespace ZorvaEngine
