@@ -104,9 +104,7 @@ void* Object::operator new(size_t size, MemLabelIdentifier label)
 
 void Object::operator delete(void* pointer, MemLabelIdentifier label) { FreeWithLabel(pointer, label); }
 
-// Only reached when a constructor throws out of a plain new-expression, which engine code never uses:
-// objects are ended through DestroySingleObject or Object::DestructAndFree with their own label.
-void Object::operator delete(void* pointer) { FreeWithLabel(pointer, kMemBaseObject); }
+void Object::operator delete(Object* object, std::destroying_delete_t) { DestructAndFree(object); }
 
 // --- Event listeners ------------------------------------------------------------------------------------
 

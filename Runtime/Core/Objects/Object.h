@@ -89,8 +89,7 @@ public:
     Object& operator=(const Object&) = delete;
 
     // --- The 19 virtual operations, in their order -------------------------------------------------------
-    // 1, 2: in-place and deleting destructor. Drops the script wrapper. Objects are ended through
-    // DestroySingleObject or Object::DestructAndFree, never with `delete`.
+    // 1, 2: in-place and deleting destructor. Drops the script wrapper.
     virtual ~Object();
     // 3: textures, shaders and physic materials release device or kit resources here before destruction.
     virtual void ReleaseMainThreadResources() {}
@@ -229,10 +228,12 @@ public:
     static void RegisterInstanceIDLocked(Object* object);
     static void SetPersistentBit(Object* object, bool value) { object->SetPersistentFlag(value); }
 
-    // Class-level allocation for factories: `new (label) T(label, mode)`. Never `delete` an object.
+    // Class-level allocation for factories: `new (label) T(label, mode)`. The engine ends objects through
+    // DestroySingleObject or DestructAndFree; a plain `delete` destroys and frees under the object's own
+    // label as well (a destroying delete reads the label before the destructor runs).
     static void* operator new(size_t size, MemLabelIdentifier label);
     static void operator delete(void* pointer, MemLabelIdentifier label);
-    static void operator delete(void* pointer);
+    static void operator delete(Object* object, std::destroying_delete_t);
 
 private:
     friend void DestroySingleObject(Object* object);

@@ -15,6 +15,7 @@
 
 #include "Runtime/Core/Containers/CoreString.h"
 #include "Runtime/Core/Objects/Object.h"
+#include "Runtime/Serialize/SerializeTraits.h"
 
 #include <cstdint>
 
@@ -139,4 +140,19 @@ public:
 
 private:
     mutable uintptr_t m_Word = 0;
+};
+
+// A persistent pointer is two 32-bit words in every stream, which bounds the element count of a stored
+// array of references before anything is allocated. Everything else is the general traits' (taken from the
+// primary template through its second parameter, so later members of the traits reach these types too).
+template <class T>
+struct SerializeTraits<PPtr<T>> : SerializeTraits<PPtr<T>, int>
+{
+    static constexpr size_t kMinimumSerializedSize = 8;
+};
+
+template <class T>
+struct SerializeTraits<CachedObjectRef<T>> : SerializeTraits<CachedObjectRef<T>, int>
+{
+    static constexpr size_t kMinimumSerializedSize = 8;
 };

@@ -185,6 +185,16 @@ TEST_F(InstanceIDMapTest, DestructionCallsBothListenersBeforeTheDestructor)
     DestroySingleObject(nullptr); // nothing
 }
 
+TEST_F(InstanceIDMapTest, PlainDeleteDestroysAndFreesUnderTheObjectsLabel)
+{
+    std::vector<std::string> log;
+    Object* loose = new (kMemBaseObject) TestThing(kMemBaseObject);
+    static_cast<TestThing*>(loose)->destructorLog = &log;
+    delete loose;
+    EXPECT_EQ(log, (std::vector<std::string>{"destructor"}));
+    EXPECT_EQ(GetInstanceIDMapSize(), 0);
+}
+
 TEST_F(InstanceIDMapTest, DestroyingPersistentObjectsTellsThePersistentManager)
 {
     Object* asset = Object::Produce(TestAsset::kClassID, 40, kMemBaseObject, kCreateObjectDefault);

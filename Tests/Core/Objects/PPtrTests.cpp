@@ -155,6 +155,43 @@ TEST_F(PPtrTest, TypeTreeNamesTheTargetClass)
     DestroySingleObject(asset);
 }
 
+struct ReferenceList
+{
+    core::vector<PPtr<Object>> references;
+    template <class TransferFunction>
+    void Transfer(TransferFunction& transfer)
+    {
+        transfer.Transfer(references, "m_References");
+    }
+};
+
+TEST_F(PPtrTest, StoredReferenceCountIsCheckedAgainstTwoWordsPerReference)
+{
+    struct Case
+    {
+        uint32_t count;
+        size_t expectedSize;
+    };
+    // 16 bytes follow the count: room for two references, not for three.
+    const Case cases[] = {{2, 2}, {3, 0}, {0xFFFFFFFFu, 0}};
+    for (const Case& c : cases)
+    {
+        SerializationBuffer bytes(20, 0);
+        std::memcpy(bytes.data(), &c.count, 4);
+        const int32_t ids[4] = {-12, 0, -14, 0};
+        std::memcpy(bytes.data() + 4, ids, 16);
+        ObjectReportCapture reports;
+        ReferenceList list;
+        MemoryCacheReader reader(bytes);
+        BinaryReadTransfer transfer(0);
+        transfer.GetCachedReader().Init(&reader, 0, bytes.size());
+        list.Transfer(transfer);
+        transfer.GetCachedReader().End();
+        EXPECT_EQ(list.references.size(), c.expectedSize) << "count " << c.count;
+        EXPECT_EQ(reports.Messages().empty(), c.expectedSize != 0) << "count " << c.count;
+    }
+}
+
 class AddTwenty : public GenerateIDFunctor
 {
 public:
