@@ -1,0 +1,260 @@
+// Allocation speed of the memory system against glibc malloc/free, in the same run:
+// - mixed small sizes (16..512 bytes, a window of 1024 live blocks replaced in a fixed pseudo-random order)
+//   through the dynamic heap ("ALLOC_FALLBACK" configuration: 1 MB pools, locking on), through one TLSF pool
+//   directly (the common path that the instruction budget covers), and through malloc;
+// - scratch buffers (allocate a few, free newest first) through the temporary allocator and through malloc;
+// - both single-threaded and with four threads (the heap is shared and locks; each thread has its own stack).
+// The *Ratio benchmarks time the engine path and malloc over the same sequence and report engine / malloc.
+
+#include "Runtime/Core/Memory/DynamicHeapAllocator.h"
+#include "Runtime/Core/Memory/LowLevelAllocator.h"
+#include "Runtime/Core/Memory/MemoryManager.h"
+#include "Runtime/Core/Memory/Tlsf.h"
+#include "Runtime/Core/Runtime/RuntimeStart.h"
+
+#include <benchmark/benchmark.h>
+
+#include <cstdint>
+#include <cstdlib>
+#include <ctime>
+#include <vector>
+
+namespace
+{
+constexpr int kWindow = 1024;
+constexpr int kSequence = 1 << 16;
+
+// Thread CPU time: the ratio benchmarks compare two loops of one thread, and on a busy machine wall time
+// would mostly measure preemption.
+double ThreadSeconds()
+{
+    timespec now;
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) * 1e-9;
+}
+
+// The runtime (and with it the memory manager) comes up on the main thread before the benchmarks run.
+struct RuntimeForBenchmarks
+{
+    RuntimeForBenchmarks() { StartRuntime(); }
+} g_Runtime;
+
+struct Sequence
+{
+    Sequence()
+    {
+        uint32_t seed = 12345;
+        for (int i = 0; i < kSequence; ++i)
+        {
+            seed = seed * 1664525u + 1013904223u;
+            // Mostly small, some medium: 16..128 three times in four, else up to 512.
+            uint32_t r = seed >> 8;
+            sizes[i] = static_cast<uint16_t>((r & 3) != 0 ? 16 + (r >> 2) % 113 : 16 + (r >> 2) % 497);
+            slots[i] = static_cast<uint16_t>((seed >> 4) % kWindow);
+        }
+    }
+    uint16_t sizes[kSequence];
+    uint16_t slots[kSequence];
+};
+const Sequence g_Sequence;
+
+using Heap = DynamicHeapAllocator<LowLevelAllocator>;
+
+struct HeapOps
+{
+    Heap* heap;
+    void* Allocate(size_t size) { return heap->Allocate(size, 16); }
+    void Free(void* ptr) { heap->Deallocate(ptr); }
+};
+struct MallocOps
+{
+    void* Allocate(size_t size) { return std::malloc(size); }
+    void Free(void* ptr) { std::free(ptr); }
+};
+struct TlsfOps
+{
+    TlsfControl* tlsf;
+    void* Allocate(size_t size) { return TlsfMalloc(tlsf, size); }
+    void Free(void* ptr) { TlsfFree(tlsf, ptr); }
+};
+struct TempOps
+{
+    void* Allocate(size_t size) { return AllocateWithLabel(size, kMemTempAlloc, 16, "", 0); }
+    void Free(void* ptr) { FreeWithLabel(ptr, kMemTempAlloc); }
+};
+
+// Replaces one block of the window per step; returns the steps done.
+template <class Ops> int64_t MixedSteps(Ops& ops, void** window, int& cursor, int steps)
+{
+    for (int s = 0; s < steps; ++s)
+    {
+        const int i = cursor++ & (kSequence - 1);
+        void*& slot = window[g_Sequence.slots[i]];
+        ops.Free(slot);
+        slot = ops.Allocate(g_Sequence.sizes[i]);
+        benchmark::DoNotOptimize(slot);
+    }
+    return steps;
+}
+
+template <class Ops> void Fill(Ops& ops, void** window)
+{
+    for (int i = 0; i < kWindow; ++i)
+        window[i] = ops.Allocate(g_Sequence.sizes[i]);
+}
+
+template <class Ops> void Drain(Ops& ops, void** window)
+{
+    for (int i = 0; i < kWindow; ++i)
+    {
+        ops.Free(window[i]);
+        window[i] = nullptr;
+    }
+}
+
+// Scratch use: four buffers, freed newest first.
+template <class Ops> int64_t ScratchSteps(Ops& ops, int& cursor, int steps)
+{
+    for (int s = 0; s < steps; ++s)
+    {
+        void* buffers[4];
+        for (void*& buffer : buffers)
+        {
+            buffer = ops.Allocate(g_Sequence.sizes[cursor++ & (kSequence - 1)] * 4u);
+            benchmark::DoNotOptimize(buffer);
+        }
+        for (int b = 3; b >= 0; --b)
+            ops.Free(buffers[b]);
+    }
+    return steps * 4;
+}
+
+Heap& SharedHeap()
+{
+    static Heap* heap = new Heap(1024 * 1024, 0, true, "ALLOC_FALLBACK");
+    return *heap;
+}
+
+void BM_MixedSmall_DynamicHeap(benchmark::State& state)
+{
+    HeapOps ops{&SharedHeap()};
+    std::vector<void*> window(kWindow);
+    Fill(ops, window.data());
+    int cursor = state.thread_index() * 4096;
+    int64_t steps = 0;
+    for (auto _ : state)
+        steps += MixedSteps(ops, window.data(), cursor, 256);
+    Drain(ops, window.data());
+    state.SetItemsProcessed(steps);
+}
+BENCHMARK(BM_MixedSmall_DynamicHeap)->Threads(1)->Threads(4)->UseRealTime();
+
+void BM_MixedSmall_Malloc(benchmark::State& state)
+{
+    MallocOps ops;
+    std::vector<void*> window(kWindow);
+    Fill(ops, window.data());
+    int cursor = state.thread_index() * 4096;
+    int64_t steps = 0;
+    for (auto _ : state)
+        steps += MixedSteps(ops, window.data(), cursor, 256);
+    Drain(ops, window.data());
+    state.SetItemsProcessed(steps);
+}
+BENCHMARK(BM_MixedSmall_Malloc)->Threads(1)->Threads(4)->UseRealTime();
+
+// One TLSF pool, no lock, header or statistics: the pool's own allocate + free.
+void BM_MixedSmall_TlsfPool(benchmark::State& state)
+{
+    std::vector<uint64_t> memory(4 * 1024 * 1024 / 8);
+    TlsfOps ops{TlsfCreate(memory.data(), memory.size() * 8)};
+    std::vector<void*> window(kWindow);
+    Fill(ops, window.data());
+    int cursor = 0;
+    int64_t steps = 0;
+    for (auto _ : state)
+        steps += MixedSteps(ops, window.data(), cursor, 256);
+    state.SetItemsProcessed(steps);
+}
+BENCHMARK(BM_MixedSmall_TlsfPool);
+
+// Same sequence through the heap and through malloc in one benchmark: heap time / malloc time. Argument 1:
+// the heap locks ("ALLOC_FALLBACK"); 0: a heap made with locking off, for single-threaded use.
+void BM_MixedSmall_HeapOverMallocRatio(benchmark::State& state)
+{
+    Heap unlocked(1024 * 1024, 0, false, "ALLOC_UNLOCKED");
+    HeapOps heap{state.range(0) != 0 ? &SharedHeap() : &unlocked};
+    MallocOps system;
+    std::vector<void*> heapWindow(kWindow), mallocWindow(kWindow);
+    Fill(heap, heapWindow.data());
+    Fill(system, mallocWindow.data());
+    int heapCursor = 0, mallocCursor = 0;
+    double heapSeconds = 0, mallocSeconds = 0;
+    for (auto _ : state)
+    {
+        const double t0 = ThreadSeconds();
+        MixedSteps(heap, heapWindow.data(), heapCursor, 4096);
+        const double t1 = ThreadSeconds();
+        MixedSteps(system, mallocWindow.data(), mallocCursor, 4096);
+        const double t2 = ThreadSeconds();
+        heapSeconds += t1 - t0;
+        mallocSeconds += t2 - t1;
+    }
+    Drain(heap, heapWindow.data());
+    Drain(system, mallocWindow.data());
+    const double steps = static_cast<double>(state.iterations()) * 4096;
+    state.counters["heap_ns"] = heapSeconds * 1e9 / steps;
+    state.counters["malloc_ns"] = mallocSeconds * 1e9 / steps;
+    state.counters["ratio"] = heapSeconds / mallocSeconds;
+}
+BENCHMARK(BM_MixedSmall_HeapOverMallocRatio)->ArgName("locking")->Arg(1)->Arg(0);
+
+void BM_Scratch_TempAllocator(benchmark::State& state)
+{
+    if (state.thread_index() != 0 || state.threads() > 1)
+        GetMemoryManager().ThreadInitialize(0); // worker threads get their 64 KB stack
+    TempOps ops;
+    int cursor = state.thread_index() * 4096;
+    int64_t steps = 0;
+    for (auto _ : state)
+        steps += ScratchSteps(ops, cursor, 64);
+    if (state.thread_index() != 0 || state.threads() > 1)
+        GetMemoryManager().ThreadCleanup();
+    state.SetItemsProcessed(steps);
+}
+BENCHMARK(BM_Scratch_TempAllocator)->Threads(1)->Threads(4)->UseRealTime();
+
+void BM_Scratch_Malloc(benchmark::State& state)
+{
+    MallocOps ops;
+    int cursor = state.thread_index() * 4096;
+    int64_t steps = 0;
+    for (auto _ : state)
+        steps += ScratchSteps(ops, cursor, 64);
+    state.SetItemsProcessed(steps);
+}
+BENCHMARK(BM_Scratch_Malloc)->Threads(1)->Threads(4)->UseRealTime();
+
+void BM_Scratch_TempOverMallocRatio(benchmark::State& state)
+{
+    TempOps temp;
+    MallocOps system;
+    int tempCursor = 0, mallocCursor = 0;
+    double tempSeconds = 0, mallocSeconds = 0;
+    for (auto _ : state)
+    {
+        const double t0 = ThreadSeconds();
+        ScratchSteps(temp, tempCursor, 1024);
+        const double t1 = ThreadSeconds();
+        ScratchSteps(system, mallocCursor, 1024);
+        const double t2 = ThreadSeconds();
+        tempSeconds += t1 - t0;
+        mallocSeconds += t2 - t1;
+    }
+    const double blocks = static_cast<double>(state.iterations()) * 4096;
+    state.counters["temp_ns"] = tempSeconds * 1e9 / blocks;
+    state.counters["malloc_ns"] = mallocSeconds * 1e9 / blocks;
+    state.counters["ratio"] = tempSeconds / mallocSeconds;
+}
+BENCHMARK(BM_Scratch_TempOverMallocRatio);
+} // namespace
