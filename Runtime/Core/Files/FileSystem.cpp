@@ -43,6 +43,41 @@ bool DeleteAbsolutePath(const core::string& path)
     closedir(directory);
     return deleted && rmdir(path.c_str()) == 0;
 }
+
+// The in-use test. Below the first level, linked directories are not entered: a link back up the tree would
+// otherwise recurse without end.
+bool IsInUse(const core::string& path, bool followDirectoryLink)
+{
+    const core::string absolutePath = MakeAbsolutePath(path);
+    struct stat status;
+    if (stat(absolutePath.c_str(), &status) != 0)
+        return false;
+    if (S_ISDIR(status.st_mode))
+    {
+        struct stat linkStatus;
+        if (!followDirectoryLink && (lstat(absolutePath.c_str(), &linkStatus) != 0 || S_ISLNK(linkStatus.st_mode)))
+            return false;
+        FileNameSet entries;
+        ListDirectory(path, entries);
+        for (const core::string& entry : entries)
+        {
+            if (IsInUse(entry, false))
+                return true;
+        }
+        return false;
+    }
+    if (!S_ISREG(status.st_mode))
+        return false;
+
+    File file;
+    if (!file.Open(path, kReadPermission))
+        return true;
+    const int descriptor = fileno(file.GetHandle());
+    if (flock(descriptor, LOCK_EX | LOCK_NB) != 0)
+        return true;
+    flock(descriptor, LOCK_UN);
+    return false;
+}
 } // namespace
 
 bool IsFileCreated(const core::string& path)
@@ -100,28 +135,4 @@ bool IsIgnoredFileName(const char* name)
     return length >= 4 && StrICmp(name + length - 4, ".tmp") == 0;
 }
 
-bool IsFileOrDirectoryInUse(const core::string& path)
-{
-    if (IsDirectoryCreated(path))
-    {
-        FileNameSet entries;
-        ListDirectory(path, entries);
-        for (const core::string& entry : entries)
-        {
-            if (IsFileOrDirectoryInUse(entry))
-                return true;
-        }
-        return false;
-    }
-    if (!IsFileCreated(path))
-        return false;
-
-    File file;
-    if (!file.Open(path, kReadPermission))
-        return true;
-    const int descriptor = fileno(file.GetHandle());
-    if (flock(descriptor, LOCK_EX | LOCK_NB) != 0)
-        return true;
-    flock(descriptor, LOCK_UN);
-    return false;
-}
+bool IsFileOrDirectoryInUse(const core::string& path) { return IsInUse(path, true); }

@@ -147,4 +147,13 @@ TEST_F(FileSystemTest, FilesAreInUseWhileAnotherHolderLocksThem)
     EXPECT_FALSE(IsFileOrDirectoryInUse("missing"));
     EXPECT_EQ("", Console());
 }
+
+TEST_F(FileSystemTest, InUseTestDoesNotFollowLinksBackUpTheTree)
+{
+    ASSERT_TRUE(CreateDirectory("loop"));
+    WriteFixture("loop/file.bin", "x");
+    ASSERT_EQ(0, symlink(InFolder("loop").c_str(), InFolder("loop/again").c_str()));
+    EXPECT_FALSE(IsFileOrDirectoryInUse("loop"));
+    EXPECT_FALSE(IsFileOrDirectoryInUse("loop/again")); // a link named directly is entered
+}
 } // namespace
