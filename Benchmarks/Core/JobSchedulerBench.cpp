@@ -6,9 +6,8 @@
 
 #include <benchmark/benchmark.h>
 
-#include <unistd.h>
-
 #include <algorithm>
+#include <unistd.h>
 #include <vector>
 
 namespace
@@ -60,12 +59,21 @@ void RunScheduledBatches(benchmark::State& state, int workerCount)
     state.counters["workers"] = workerCount;
 }
 
-void BM_JobSchedulerEmptyJobs(benchmark::State& state) { RunScheduledBatches(state, MachineWorkerCount()); }
+void BM_JobSchedulerEmptyJobs(benchmark::State& state)
+{
+    RunScheduledBatches(state, MachineWorkerCount());
+}
 
-void BM_JobSchedulerEmptyJobsOneWorker(benchmark::State& state) { RunScheduledBatches(state, 1); }
+void BM_JobSchedulerEmptyJobsOneWorker(benchmark::State& state)
+{
+    RunScheduledBatches(state, 1);
+}
 
 // A single-processor device: every job runs at once inside SubmitJob.
-void BM_JobSchedulerEmptyJobsNoWorkers(benchmark::State& state) { RunScheduledBatches(state, 0); }
+void BM_JobSchedulerEmptyJobsNoWorkers(benchmark::State& state)
+{
+    RunScheduledBatches(state, 0);
+}
 } // namespace
 
 BENCHMARK(BM_InlineEmptyJobs);

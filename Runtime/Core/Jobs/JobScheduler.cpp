@@ -4,9 +4,8 @@
 #include "Runtime/Core/Threads/AtomicOps.h"
 #include "Runtime/Core/Threads/ThreadUtility.h"
 
-#include <unistd.h>
-
 #include <algorithm>
+#include <unistd.h>
 
 namespace
 {
@@ -131,8 +130,8 @@ bool JobScheduler::SubmitJob(int groupIndex, JobFunction function, void* userDat
     const int index = group.submitted.load(std::memory_order_relaxed);
     if (group.state.load() < 1 || index >= static_cast<int>(group.jobs.size()))
     {
-        ReportMessage("JobScheduler: job group is not open or already holds all the jobs it was begun with", 0,
-                      "", __LINE__, kModeError);
+        ReportMessage("JobScheduler: job group is not open or already holds all the jobs it was begun with", 0, "",
+                      __LINE__, kModeError);
         return false;
     }
     group.state.fetch_add(1);
@@ -263,6 +262,12 @@ void DestroyJobScheduler()
     g_JobScheduler = nullptr;
 }
 
-JobScheduler* GetJobSchedulerPointer() { return g_JobScheduler; }
+JobScheduler* GetJobSchedulerPointer()
+{
+    return g_JobScheduler;
+}
 
-JobScheduler& GetJobScheduler() { return *g_JobScheduler; }
+JobScheduler& GetJobScheduler()
+{
+    return *g_JobScheduler;
+}

@@ -31,7 +31,7 @@ struct Job
 
 class JobScheduler
 {
-public:
+  public:
     static constexpr int kJobGroupCount = 16;
     static constexpr int kMaxWorkerCount = 128;
 
@@ -55,7 +55,7 @@ public:
     int GetWorkerCount() const { return m_WorkerCount; }
     int GetGroupCount() const { return m_GroupCount; }
 
-private:
+  private:
     struct JobGroup
     {
         // -1 free; while in use 1 (the reservation) + the number of jobs not yet finished.

@@ -12,8 +12,14 @@ inline int AtomicAdd(volatile int* value, int amount)
     return __atomic_add_fetch(value, amount, __ATOMIC_SEQ_CST);
 }
 
-inline int AtomicIncrement(volatile int* value) { return AtomicAdd(value, 1); }
-inline int AtomicDecrement(volatile int* value) { return AtomicAdd(value, -1); }
+inline int AtomicIncrement(volatile int* value)
+{
+    return AtomicAdd(value, 1);
+}
+inline int AtomicDecrement(volatile int* value)
+{
+    return AtomicAdd(value, -1);
+}
 
 // Stores newValue in *value when it holds expected; true when it did.
 inline bool AtomicCompareExchange(volatile int* value, int newValue, int expected)
@@ -22,4 +28,7 @@ inline bool AtomicCompareExchange(volatile int* value, int newValue, int expecte
 }
 
 // A full memory barrier: no load or store moves across it.
-inline void MemoryBarrier() { std::atomic_thread_fence(std::memory_order_seq_cst); }
+inline void MemoryBarrier()
+{
+    std::atomic_thread_fence(std::memory_order_seq_cst);
+}

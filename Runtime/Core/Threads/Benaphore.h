@@ -9,7 +9,7 @@
 
 class Benaphore
 {
-public:
+  public:
     Benaphore() = default;
     Benaphore(const Benaphore&) = delete;
     Benaphore& operator=(const Benaphore&) = delete;
@@ -26,7 +26,7 @@ public:
             m_Semaphore.Signal();
     }
 
-private:
+  private:
     std::atomic<int32_t> m_Counter{0}; // 0 when free, else 1 + the number of waiters
     Semaphore m_Semaphore;
 };

@@ -118,11 +118,21 @@ void EngineThread::ApplyPriority(ThreadPriority priority)
     int wanted = minimum;
     switch (priority)
     {
-    case kLowPriority: wanted = minimum; break;
-    case kBelowNormalPriority: wanted = minimum + (m_DefaultPriority - minimum) / 2; break;
-    case kNormalPriority: wanted = m_DefaultPriority; break;
-    case kHighPriority: wanted = maximum; break;
-    default: wanted = minimum; break;
+    case kLowPriority:
+        wanted = minimum;
+        break;
+    case kBelowNormalPriority:
+        wanted = minimum + (m_DefaultPriority - minimum) / 2;
+        break;
+    case kNormalPriority:
+        wanted = m_DefaultPriority;
+        break;
+    case kHighPriority:
+        wanted = maximum;
+        break;
+    default:
+        wanted = minimum;
+        break;
     }
 
     if (wanted == param.sched_priority)

@@ -8,10 +8,9 @@
 
 #include "Runtime/Core/Threads/ThreadUtility.h"
 
-#include <pthread.h>
-
 #include <atomic>
 #include <cstddef>
+#include <pthread.h>
 
 enum ThreadPriority : int
 {
@@ -23,7 +22,7 @@ enum ThreadPriority : int
 
 class EngineThread
 {
-public:
+  public:
     using EntryFunction = int (*)(void* userData);
 
     EngineThread();
@@ -52,7 +51,7 @@ public:
     // The system thread's identity; meaningful only while IsStarted().
     ThreadID GetThreadID() const { return m_Thread; }
 
-private:
+  private:
     static void* ThreadEntry(void* engineThread);
     void ApplyPriority(ThreadPriority priority);
 

@@ -9,7 +9,7 @@
 
 class Mutex
 {
-public:
+  public:
     Mutex();
     ~Mutex();
 
@@ -32,16 +32,16 @@ public:
     // Holds the mutex for the lifetime of the scope.
     class AutoLock
     {
-    public:
+      public:
         explicit AutoLock(Mutex& mutex) : m_Mutex(mutex) { m_Mutex.Lock(); }
         ~AutoLock() { m_Mutex.Unlock(); }
         AutoLock(const AutoLock&) = delete;
         AutoLock& operator=(const AutoLock&) = delete;
 
-    private:
+      private:
         Mutex& m_Mutex;
     };
 
-private:
+  private:
     pthread_mutex_t m_Mutex;
 };

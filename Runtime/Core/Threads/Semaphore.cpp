@@ -21,9 +21,15 @@ void ReportSemaphoreFailure(const char* verb, int error, int line)
 }
 } // namespace
 
-Semaphore::Semaphore() { Create(); }
+Semaphore::Semaphore()
+{
+    Create();
+}
 
-Semaphore::~Semaphore() { Destroy(); }
+Semaphore::~Semaphore()
+{
+    Destroy();
+}
 
 void Semaphore::Create()
 {

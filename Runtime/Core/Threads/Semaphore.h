@@ -7,7 +7,7 @@
 
 class Semaphore
 {
-public:
+  public:
     // Creates the semaphore; the destructor destroys it.
     Semaphore();
     ~Semaphore();
@@ -23,7 +23,7 @@ public:
     // Blocks until signalled.
     void WaitForSignal();
 
-private:
+  private:
     sem_t m_Semaphore;
     bool m_Created = false;
 };

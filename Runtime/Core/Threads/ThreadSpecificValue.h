@@ -6,7 +6,7 @@
 
 class ThreadSpecificValue
 {
-public:
+  public:
     ThreadSpecificValue() { m_Valid = pthread_key_create(&m_Key, nullptr) == 0; }
     ~ThreadSpecificValue()
     {
@@ -23,7 +23,7 @@ public:
             pthread_setspecific(m_Key, value);
     }
 
-private:
+  private:
     pthread_key_t m_Key{};
     bool m_Valid = false;
 };

@@ -2,7 +2,10 @@
 
 #include <cerrno>
 
-ThreadID GetCurrentThreadID() { return pthread_self(); }
+ThreadID GetCurrentThreadID()
+{
+    return pthread_self();
+}
 
 ThreadSleepDuration SplitThreadSleepDuration(double seconds)
 {

@@ -1,10 +1,9 @@
 #include "Runtime/Core/Utilities/GUID.h"
 
-#include <sys/random.h>
-
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <sys/random.h>
 
 namespace
 {

@@ -9,14 +9,14 @@
 
 class IndexAllocator
 {
-public:
+  public:
     IndexAllocator();
 
     uint32_t Allocate();
     // index must have come from Allocate and not be freed already.
     void Free(uint32_t index);
 
-private:
+  private:
     core::vector<uint32_t, kMemDynamicArray> m_Entries;
     uint32_t m_NextFree;
 };

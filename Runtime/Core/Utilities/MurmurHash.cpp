@@ -23,8 +23,12 @@ uint32_t ComputeMurmurHash2(const void* data, size_t length, uint32_t seed)
     }
     switch (length)
     {
-    case 3: h ^= static_cast<uint32_t>(bytes[2]) << 16; [[fallthrough]];
-    case 2: h ^= static_cast<uint32_t>(bytes[1]) << 8; [[fallthrough]];
+    case 3:
+        h ^= static_cast<uint32_t>(bytes[2]) << 16;
+        [[fallthrough]];
+    case 2:
+        h ^= static_cast<uint32_t>(bytes[1]) << 8;
+        [[fallthrough]];
     case 1:
         h ^= static_cast<uint32_t>(bytes[0]);
         h *= m;
@@ -55,12 +59,24 @@ uint64_t ComputeMurmurHash64(const void* data, size_t length, uint64_t seed)
     }
     switch (length & 7)
     {
-    case 7: h ^= static_cast<uint64_t>(bytes[6]) << 48; [[fallthrough]];
-    case 6: h ^= static_cast<uint64_t>(bytes[5]) << 40; [[fallthrough]];
-    case 5: h ^= static_cast<uint64_t>(bytes[4]) << 32; [[fallthrough]];
-    case 4: h ^= static_cast<uint64_t>(bytes[3]) << 24; [[fallthrough]];
-    case 3: h ^= static_cast<uint64_t>(bytes[2]) << 16; [[fallthrough]];
-    case 2: h ^= static_cast<uint64_t>(bytes[1]) << 8; [[fallthrough]];
+    case 7:
+        h ^= static_cast<uint64_t>(bytes[6]) << 48;
+        [[fallthrough]];
+    case 6:
+        h ^= static_cast<uint64_t>(bytes[5]) << 40;
+        [[fallthrough]];
+    case 5:
+        h ^= static_cast<uint64_t>(bytes[4]) << 32;
+        [[fallthrough]];
+    case 4:
+        h ^= static_cast<uint64_t>(bytes[3]) << 24;
+        [[fallthrough]];
+    case 3:
+        h ^= static_cast<uint64_t>(bytes[2]) << 16;
+        [[fallthrough]];
+    case 2:
+        h ^= static_cast<uint64_t>(bytes[1]) << 8;
+        [[fallthrough]];
     case 1:
         h ^= static_cast<uint64_t>(bytes[0]);
         h *= m;

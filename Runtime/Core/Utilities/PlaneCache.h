@@ -7,9 +7,8 @@
 #include "Runtime/Core/Geometry/Plane.h"
 #include "Runtime/Core/Math/Vector3.h"
 
-#include <google/dense_hash_map>
-
 #include <cstdint>
+#include <google/dense_hash_map>
 #include <optional>
 
 struct PlaneCacheRecord
@@ -21,7 +20,7 @@ struct PlaneCacheRecord
 
 class PlaneCache
 {
-public:
+  public:
     PlaneCache();
 
     // Inserts or overwrites the record of the cell and direction. cellSize in world units (greater than 0).
@@ -39,7 +38,7 @@ public:
     // +x 0, -x 1, +y 2, -y 3, +z 4, -z 5; x wins ties with y and z, y wins ties with z.
     static uint32_t DominantAxisCode(const Vector3f& direction);
 
-private:
+  private:
     using Table = google::dense_hash_map<uint64_t, PlaneCacheRecord>;
     Table m_Table;
     // The table cannot hold its own empty and deleted keys, yet a real cell can hash to them (the all-zero

@@ -8,7 +8,10 @@
 
 namespace
 {
-inline char FoldAscii(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c + ('a' - 'A')) : c; }
+inline char FoldAscii(char c)
+{
+    return (c >= 'A' && c <= 'Z') ? static_cast<char>(c + ('a' - 'A')) : c;
+}
 
 int HexDigitValue(char c)
 {
@@ -21,10 +24,16 @@ int HexDigitValue(char c)
     return -1;
 }
 
-inline bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+inline bool IsDigit(char c)
+{
+    return c >= '0' && c <= '9';
+}
 } // namespace
 
-bool StartsWith(const char* text, const char* prefix) { return strncmp(text, prefix, strlen(prefix)) == 0; }
+bool StartsWith(const char* text, const char* prefix)
+{
+    return strncmp(text, prefix, strlen(prefix)) == 0;
+}
 
 bool StartsWith(const core::string& text, const core::string& prefix)
 {
@@ -44,7 +53,10 @@ int StrICmp(const char* a, const char* b)
     }
 }
 
-int StrICmp(const core::string& a, const core::string& b) { return StrICmp(a.c_str(), b.c_str()); }
+int StrICmp(const core::string& a, const core::string& b)
+{
+    return StrICmp(a.c_str(), b.c_str());
+}
 
 int StrCmp(const char* a, const char* b)
 {
@@ -59,7 +71,10 @@ int StrCmp(const char* a, const char* b)
     }
 }
 
-int StrCmp(const core::string& a, const core::string& b) { return StrCmp(a.c_str(), b.c_str()); }
+int StrCmp(const core::string& a, const core::string& b)
+{
+    return StrCmp(a.c_str(), b.c_str());
+}
 
 core::string ToLower(const core::string& text)
 {
@@ -120,8 +135,8 @@ core::string FormatStringV(const char* format, va_list args)
     va_end(copy);
     if (needed < 0)
         return core::string();
-    const size_t length = static_cast<size_t>(needed) < sizeof(buffer) ? static_cast<size_t>(needed)
-                                                                       : sizeof(buffer) - 1;
+    const size_t length =
+        static_cast<size_t>(needed) < sizeof(buffer) ? static_cast<size_t>(needed) : sizeof(buffer) - 1;
     return core::string(buffer, length);
 }
 
@@ -231,18 +246,30 @@ uint32_t VersionStringToNumber(const char* text)
         switch (*p)
         {
         case 'd':
-        case 'D': kind = 2; break;
+        case 'D':
+            kind = 2;
+            break;
         case 'a':
-        case 'A': kind = 4; break;
+        case 'A':
+            kind = 4;
+            break;
         case 'b':
-        case 'B': kind = 6; break;
+        case 'B':
+            kind = 6;
+            break;
         case 'f':
         case 'F':
         case 'r':
-        case 'R': kind = 8; break;
+        case 'R':
+            kind = 8;
+            break;
         case 'p':
-        case 'P': kind = 10; break;
-        default: kind = 0; break;
+        case 'P':
+            kind = 10;
+            break;
+        default:
+            kind = 0;
+            break;
         }
         ++p;
         for (int i = 0; i < 3 && IsDigit(*p); ++i, ++p)

@@ -51,7 +51,10 @@ int VFormatToBuffer(char* buffer, size_t size, const char* format, va_list args)
 // Decimal text to a signed integer with the C atol rules (leading space, optional sign, digits); values
 // beyond the 32-bit range are clamped to it.
 int StringToInt(const char* text);
-inline int StringToInt(const core::string& text) { return StringToInt(text.c_str()); }
+inline int StringToInt(const core::string& text)
+{
+    return StringToInt(text.c_str());
+}
 // Decimal text ("%i").
 core::string IntToString(int value);
 
@@ -65,7 +68,10 @@ float StringToFloat(const char* text, int* consumed = nullptr);
 // release kind (d 2, a 4, b 6, f/r/none 8, p 10, any other letter 0) and 8-11, 4-7, 0-3 the build number's
 // hundreds, tens and units digits. An empty text gives 0.
 uint32_t VersionStringToNumber(const char* text);
-inline uint32_t VersionStringToNumber(const core::string& text) { return VersionStringToNumber(text.c_str()); }
+inline uint32_t VersionStringToNumber(const core::string& text)
+{
+    return VersionStringToNumber(text.c_str());
+}
 
 // --- Hexadecimal ---------------------------------------------------------------------------------------
 

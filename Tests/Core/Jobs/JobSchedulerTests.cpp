@@ -6,11 +6,10 @@
 
 #include <gtest/gtest.h>
 
-#include <unistd.h>
-
 #include <algorithm>
 #include <atomic>
 #include <thread>
+#include <unistd.h>
 #include <vector>
 
 namespace
@@ -214,7 +213,8 @@ TEST(JobScheduler, SubmittingBeyondTheAnnouncedCountIsRefused)
     EXPECT_EQ(results[0], 6);
     EXPECT_EQ(results[1], 6);
     EXPECT_EQ(results[2], -1);
-    EXPECT_TRUE(capture.Contains("JobScheduler: job group is not open or already holds all the jobs it was begun with"));
+    EXPECT_TRUE(
+        capture.Contains("JobScheduler: job group is not open or already holds all the jobs it was begun with"));
 
     // A waited-for group takes no more jobs either.
     capture.Clear();
@@ -228,10 +228,12 @@ TEST(JobScheduler, SeveralThreadsUseTheSchedulerAtOnce)
     JobScheduler scheduler(3);
     std::vector<std::thread> users;
     for (int t = 0; t < 3; ++t)
-        users.emplace_back([&] {
-            for (int batch = 0; batch < 40; ++batch)
-                RunBatch(scheduler, 1 + (batch * 37) % 300);
-        });
+        users.emplace_back(
+            [&]
+            {
+                for (int batch = 0; batch < 40; ++batch)
+                    RunBatch(scheduler, 1 + (batch * 37) % 300);
+            });
     for (std::thread& user : users)
         user.join();
 }

@@ -12,7 +12,7 @@
 
 class ConsoleCapture
 {
-public:
+  public:
     ConsoleCapture()
     {
         Instance() = this;
@@ -53,7 +53,7 @@ public:
         m_Lines.clear();
     }
 
-private:
+  private:
     static ConsoleCapture*& Instance()
     {
         static ConsoleCapture* instance = nullptr;

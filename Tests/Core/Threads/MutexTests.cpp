@@ -21,11 +21,13 @@ TEST(Mutex, IsRecursiveForTheHoldingThread)
     mutex.Unlock();
     // Fully released: another thread gets it.
     bool otherGotIt = false;
-    std::thread other([&] {
-        otherGotIt = mutex.TryLock();
-        if (otherGotIt)
-            mutex.Unlock();
-    });
+    std::thread other(
+        [&]
+        {
+            otherGotIt = mutex.TryLock();
+            if (otherGotIt)
+                mutex.Unlock();
+        });
     other.join();
     EXPECT_TRUE(otherGotIt);
 }
@@ -38,10 +40,12 @@ TEST(Mutex, IsLockedAnswersFalseForTheHolderAndTrueForOthers)
     EXPECT_FALSE(mutex.IsLocked()); // the holder's own try succeeds
     bool lockedForOther = false;
     bool otherTryLock = true;
-    std::thread other([&] {
-        lockedForOther = mutex.IsLocked();
-        otherTryLock = mutex.TryLock();
-    });
+    std::thread other(
+        [&]
+        {
+            lockedForOther = mutex.IsLocked();
+            otherTryLock = mutex.TryLock();
+        });
     other.join();
     EXPECT_TRUE(lockedForOther);
     EXPECT_FALSE(otherTryLock);
@@ -50,22 +54,23 @@ TEST(Mutex, IsLockedAnswersFalseForTheHolderAndTrueForOthers)
 }
 
 // Increments a plain counter under the lock from several threads; any lost update shows a broken lock.
-template <class Lock>
-int CountUnderLock(Lock& lock)
+template <class Lock> int CountUnderLock(Lock& lock)
 {
     constexpr int kThreads = 4;
     constexpr int kIncrements = 20000;
     int counter = 0;
     std::vector<std::thread> threads;
     for (int t = 0; t < kThreads; ++t)
-        threads.emplace_back([&] {
-            for (int i = 0; i < kIncrements; ++i)
+        threads.emplace_back(
+            [&]
             {
-                lock.Lock();
-                ++counter;
-                lock.Unlock();
-            }
-        });
+                for (int i = 0; i < kIncrements; ++i)
+                {
+                    lock.Lock();
+                    ++counter;
+                    lock.Unlock();
+                }
+            });
     for (std::thread& thread : threads)
         thread.join();
     return counter == kThreads * kIncrements ? counter : -counter;
@@ -105,12 +110,14 @@ TEST(Benaphore, SecondThreadBlocksUntilTheFirstUnlocks)
     std::atomic<bool> started{false};
     std::atomic<bool> acquired{false};
     benaphore.Lock();
-    std::thread second([&] {
-        started = true;
-        benaphore.Lock();
-        acquired = true;
-        benaphore.Unlock();
-    });
+    std::thread second(
+        [&]
+        {
+            started = true;
+            benaphore.Lock();
+            acquired = true;
+            benaphore.Unlock();
+        });
     while (!started)
         ThreadSleep(0.001);
     ThreadSleep(0.02);

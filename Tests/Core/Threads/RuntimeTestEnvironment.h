@@ -10,7 +10,7 @@
 
 class RuntimeTestEnvironment : public testing::Environment
 {
-public:
+  public:
     void SetUp() override { StartRuntime(); }
 };
 

@@ -24,10 +24,12 @@ TEST(Semaphore, WaitBlocksUntilAnotherThreadSignals)
 {
     Semaphore semaphore;
     std::atomic<bool> woken{false};
-    std::thread waiter([&] {
-        semaphore.WaitForSignal();
-        woken = true;
-    });
+    std::thread waiter(
+        [&]
+        {
+            semaphore.WaitForSignal();
+            woken = true;
+        });
     ThreadSleep(0.02);
     EXPECT_FALSE(woken.load());
     semaphore.Signal();
@@ -42,10 +44,12 @@ TEST(Semaphore, EverySignalWakesOneWaiter)
     std::atomic<int> woken{0};
     std::vector<std::thread> waiters;
     for (int i = 0; i < kWaiters; ++i)
-        waiters.emplace_back([&] {
-            semaphore.WaitForSignal();
-            ++woken;
-        });
+        waiters.emplace_back(
+            [&]
+            {
+                semaphore.WaitForSignal();
+                ++woken;
+            });
     for (int i = 0; i < kWaiters; ++i)
         semaphore.Signal();
     for (std::thread& waiter : waiters)
@@ -60,10 +64,12 @@ TEST(Semaphore, RecreatedSemaphoreStartsAtZero)
     semaphore.Destroy();
     semaphore.Create();
     std::atomic<bool> woken{false};
-    std::thread waiter([&] {
-        semaphore.WaitForSignal();
-        woken = true;
-    });
+    std::thread waiter(
+        [&]
+        {
+            semaphore.WaitForSignal();
+            woken = true;
+        });
     ThreadSleep(0.02);
     EXPECT_FALSE(woken.load());
     semaphore.Signal();

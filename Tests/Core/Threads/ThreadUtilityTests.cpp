@@ -20,8 +20,8 @@ struct SleepSplitCase
 TEST(ThreadSleep, SplitsIntoWholeSecondsAndTruncatedMicroseconds)
 {
     const SleepSplitCase cases[] = {
-        {0.2, 0, 200000},   {1.0000005, 1, 0}, {0.0, 0, 0},         {2.5, 2, 500000},
-        {0.0000019, 0, 1},  {3.0, 3, 0},       {-1.0, 0, 0},        {0.999999, 0, 999999},
+        {0.2, 0, 200000},  {1.0000005, 1, 0}, {0.0, 0, 0},  {2.5, 2, 500000},
+        {0.0000019, 0, 1}, {3.0, 3, 0},       {-1.0, 0, 0}, {0.999999, 0, 999999},
     };
     for (const SleepSplitCase& c : cases)
     {
@@ -58,11 +58,13 @@ TEST(ThreadSpecificValue, EachThreadSeesItsOwnValue)
     void* seenByWorkerBefore = &mainData;
     void* seenByWorkerAfter = nullptr;
     int workerData = 0;
-    std::thread worker([&] {
-        seenByWorkerBefore = value.GetValue();
-        value.SetValue(&workerData);
-        seenByWorkerAfter = value.GetValue();
-    });
+    std::thread worker(
+        [&]
+        {
+            seenByWorkerBefore = value.GetValue();
+            value.SetValue(&workerData);
+            seenByWorkerAfter = value.GetValue();
+        });
     worker.join();
     EXPECT_EQ(seenByWorkerBefore, nullptr);
     EXPECT_EQ(seenByWorkerAfter, &workerData);
@@ -81,10 +83,12 @@ TEST(AtomicOps, AddReturnsNewValueAndCountsExactlyAcrossThreads)
     constexpr int kAddsPerThread = 20000;
     std::vector<std::thread> threads;
     for (int t = 0; t < kThreads; ++t)
-        threads.emplace_back([&] {
-            for (int i = 0; i < kAddsPerThread; ++i)
-                AtomicIncrement(&counter);
-        });
+        threads.emplace_back(
+            [&]
+            {
+                for (int i = 0; i < kAddsPerThread; ++i)
+                    AtomicIncrement(&counter);
+            });
     for (std::thread& thread : threads)
         thread.join();
     EXPECT_EQ(counter, kThreads * kAddsPerThread);

@@ -1,13 +1,11 @@
+#include "Platform/Core/ApplicationFolders.h"
 #include "Runtime/Core/Utilities/ApplicationPaths.h"
 #include "Tests/Core/Files/TemporaryFolder.h"
 
-#include "Platform/Core/ApplicationFolders.h"
-
 #include <gtest/gtest.h>
 
-#include <sys/stat.h>
-
 #include <string>
+#include <sys/stat.h>
 
 namespace
 {
@@ -19,7 +17,7 @@ bool IsDirectory(const std::string& path)
 
 class TestFolders : public ApplicationFolderProvider
 {
-public:
+  public:
     std::string documents, caches, library, bundle;
     std::string GetDocumentsFolder() const override { return documents; }
     std::string GetCachesFolder() const override { return caches; }
@@ -29,7 +27,7 @@ public:
 
 class ApplicationPathsTest : public TemporaryFolderTest
 {
-protected:
+  protected:
     void SetUp() override
     {
         TemporaryFolderTest::SetUp();
@@ -83,13 +81,13 @@ TEST_F(ApplicationPathsTest, CreateDirectoryRecursiveCases)
         bool created;
     };
     const Case cases[] = {
-        {"", false},          // nothing to make
-        {"a", true},          // relative, parent is the current directory
-        {"a", true},          // exists already
-        {"b/c/d", true},      // parents made first
-        {"b/c/d/", true},     // trailing separator
-        {"file", false},      // a file is in the way
-        {"file/sub", false},  // the parent is a file
+        {"", false},         // nothing to make
+        {"a", true},         // relative, parent is the current directory
+        {"a", true},         // exists already
+        {"b/c/d", true},     // parents made first
+        {"b/c/d/", true},    // trailing separator
+        {"file", false},     // a file is in the way
+        {"file/sub", false}, // the parent is a file
     };
     for (const Case& c : cases)
         EXPECT_EQ(CreateDirectoryRecursive(c.path), c.created) << c.path;

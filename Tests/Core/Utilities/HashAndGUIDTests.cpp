@@ -78,8 +78,8 @@ TEST(GUID, CreatedGUIDsAreRandomVersion4)
         const ZorvaGUID guid = CreateGUID();
         uint8_t bytes[16];
         memcpy(bytes, guid.data, sizeof(bytes));
-        EXPECT_EQ(bytes[6] >> 4, 4);        // version
-        EXPECT_EQ(bytes[8] & 0xC0, 0x80);   // variant
+        EXPECT_EQ(bytes[6] >> 4, 4);      // version
+        EXPECT_EQ(bytes[8] & 0xC0, 0x80); // variant
         EXPECT_FALSE(guid.IsZero());
         seen.insert(std::string(GUIDToString(guid).c_str()));
     }

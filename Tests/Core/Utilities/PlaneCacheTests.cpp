@@ -33,9 +33,9 @@ TEST(PlaneCache, DirectionCodeFollowsTheDominantAxis)
         uint32_t code;
     };
     const Case cases[] = {
-        {{1, 0, 0}, 0},    {{-1, 0, 0}, 1},   {{0, 1, 0}, 2},   {{0, -1, 0}, 3},  {{0, 0, 1}, 4},
-        {{0, 0, -1}, 5},   {{1, 1, 1}, 0},    {{-1, 1, 1}, 1},  {{0, 2, -2}, 2},  {{0, -2, 2}, 3},
-        {{0.1f, 0.2f, -0.3f}, 5}, {{0, 0, 0}, 1}, // zero counts as not positive
+        {{1, 0, 0}, 0},  {{-1, 0, 0}, 1}, {{0, 1, 0}, 2},           {{0, -1, 0}, 3},
+        {{0, 0, 1}, 4},  {{0, 0, -1}, 5}, {{1, 1, 1}, 0},           {{-1, 1, 1}, 1},
+        {{0, 2, -2}, 2}, {{0, -2, 2}, 3}, {{0.1f, 0.2f, -0.3f}, 5}, {{0, 0, 0}, 1}, // zero counts as not positive
     };
     for (const Case& c : cases)
     {
@@ -57,7 +57,7 @@ TEST(PlaneCache, StoresOverwritesAndFinds)
     EXPECT_EQ(record.plane.normal.y, 1.0f);
     EXPECT_EQ(record.value1, 7);
     EXPECT_EQ(record.value2, 8);
-    EXPECT_FALSE(cache.Find(Vector3f(10.2f, 0.5f, 3.7f), Vector3f(0, 1, 0), 1.0f, record)); // other direction
+    EXPECT_FALSE(cache.Find(Vector3f(10.2f, 0.5f, 3.7f), Vector3f(0, 1, 0), 1.0f, record));  // other direction
     EXPECT_FALSE(cache.Find(Vector3f(11.2f, 0.5f, 3.7f), Vector3f(0, -1, 0), 1.0f, record)); // other cell
 
     cache.Store(Vector3f(10.2f, 0.5f, 3.7f), Vector3f(0, -1, 0), 1.0f, Plane(1, 0, 0, 2), 9, 10);

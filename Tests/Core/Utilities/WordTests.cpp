@@ -8,7 +8,10 @@
 
 namespace
 {
-int Sign(int value) { return (value > 0) - (value < 0); }
+int Sign(int value)
+{
+    return (value > 0) - (value < 0);
+}
 
 TEST(Word, StrICmpFoldsOnlyAsciiLetters)
 {
@@ -19,11 +22,16 @@ TEST(Word, StrICmpFoldsOnlyAsciiLetters)
         int sign;
     };
     const Case cases[] = {
-        {"Mesh", "mesh", 0},    {"a", "B", -1},       {"B", "a", 1},     {"", "", 0},
-        {"abc", "ab", 1},       {"ab", "abc", -1},    {"[", "{", -1},    // '[' 0x5b and '{' 0x7b are not letters
-        {"_", "A", -1},         // '_' 0x5f against folded 'a' 0x61
-        {"\xc4", "\xe4", -1},   // bytes above 0x7f are compared as signed characters, unfolded
-        {"\x7f", "\x80", 1},    // 127 against -128
+        {"Mesh", "mesh", 0},
+        {"a", "B", -1},
+        {"B", "a", 1},
+        {"", "", 0},
+        {"abc", "ab", 1},
+        {"ab", "abc", -1},
+        {"[", "{", -1},       // '[' 0x5b and '{' 0x7b are not letters
+        {"_", "A", -1},       // '_' 0x5f against folded 'a' 0x61
+        {"\xc4", "\xe4", -1}, // bytes above 0x7f are compared as signed characters, unfolded
+        {"\x7f", "\x80", 1},  // 127 against -128
         {"MeshRenderer", "meshrenderer", 0},
     };
     for (const Case& c : cases)
@@ -111,9 +119,14 @@ TEST(Word, IntegerTextFollowsAtol)
         const char* text;
         int value;
     };
-    const Case cases[] = {{"42", 42},           {"  -17x", -17},          {"+8", 8},
-                          {"abc", 0},           {"", 0},                  {"2147483647", 2147483647},
-                          {"99999999999", 2147483647}, {"-99999999999", -2147483647 - 1}};
+    const Case cases[] = {{"42", 42},
+                          {"  -17x", -17},
+                          {"+8", 8},
+                          {"abc", 0},
+                          {"", 0},
+                          {"2147483647", 2147483647},
+                          {"99999999999", 2147483647},
+                          {"-99999999999", -2147483647 - 1}};
     for (const Case& c : cases)
         EXPECT_EQ(StringToInt(c.text), c.value) << c.text;
     EXPECT_EQ(IntToString(-305), "-305");
@@ -129,9 +142,8 @@ TEST(Word, StringToFloatReadsSignDigitsAndFraction)
         int consumed;
     };
     const Case cases[] = {
-        {"-1.25x", -1.25f, 5}, {"+7", 7.0f, 2},   {"0.5", 0.5f, 3},    {"12.", 12.0f, 3},
-        {".75", 0.75f, 3},     {"3e5", 3.0f, 1},  {"x", 0.0f, 0},      {"", 0.0f, 0},
-        {"-0.1 2", -0.1f, 4},  {"100", 100.0f, 3},
+        {"-1.25x", -1.25f, 5}, {"+7", 7.0f, 2}, {"0.5", 0.5f, 3}, {"12.", 12.0f, 3},    {".75", 0.75f, 3},
+        {"3e5", 3.0f, 1},      {"x", 0.0f, 0},  {"", 0.0f, 0},    {"-0.1 2", -0.1f, 4}, {"100", 100.0f, 3},
     };
     for (const Case& c : cases)
     {
@@ -150,10 +162,10 @@ TEST(Word, VersionStringToNumberPacksTheFields)
         uint32_t number;
     };
     const Case cases[] = {
-        {"3.2.1b4", 0x03216004u}, {"4.5", 0x04508000u},    {"", 0u},
-        {"4.", 0x04008000u},      {"4.5.", 0x04508000u},   {"4.5.0f3", 0x04508003u},
+        {"3.2.1b4", 0x03216004u},    {"4.5", 0x04508000u},      {"", 0u},
+        {"4.", 0x04008000u},         {"4.5.", 0x04508000u},     {"4.5.0f3", 0x04508003u},
         {"10.1.2p123", 0x1012A123u}, {"3.5.7d12", 0x03572012u}, {"3.5.7a1", 0x03574001u},
-        {"3.5.7x9", 0x03570009u}, {"3.5.7R", 0x03578000u}, {"3.5.7b1234", 0x03576123u},
+        {"3.5.7x9", 0x03570009u},    {"3.5.7R", 0x03578000u},   {"3.5.7b1234", 0x03576123u},
         {"3", 0x03008000u},
     };
     for (const Case& c : cases)
