@@ -25,6 +25,11 @@ struct GfxCapabilities
     core::string driverVersionString;
     core::string fixedVersionString;
     core::string driverLibraryString;
+    // The GL version text and its full copy (filled by the OpenGL ES GPU identification).
+    core::string versionString;
+    core::string fullVersionString;
+    // Estimate from physical memory: the next power of two of its megabytes, divided by 4.
+    float videoMemoryMB = 0.0f;
 
     int32_t shaderLevel = 20;
     int32_t maxLights = 8;
@@ -73,6 +78,29 @@ struct GfxCapabilities
     bool needsFlushAfterTextureUpload = false;
     bool hasNonLinearDepth = false;
     bool hasNVDrawBuffers = false;
+
+    // Written by the shared OpenGL ES set-up (GPU identification, multisampling, entry points).
+    int32_t maxVertexAttribs = 0;
+    int32_t maxVaryingVectors = 0;
+    int32_t maxVertexTextureUnits = 0;
+    uint32_t maxSamplesQuery = 0; // the GL enum that asks for the sample limit
+    int32_t maxSamples = 0;
+    uint32_t halfFloatType = 0; // GL type of half-float texels: GL_HALF_FLOAT_OES (2.0) or GL_HALF_FLOAT (3.0)
+    bool gpuIsPowerVR = false;
+    bool gpuIsMali = false;
+    bool gpuIsAdreno = false;
+    bool gpuIsTegra = false;
+    bool clearAtFrameStart = false;
+    bool hasDebugMarkers = false;
+    bool hasQcomAlphaTest = false;
+    bool hasKhrDebug = false;
+    bool hasProgramBinaryCache = false;
+    bool hasMultisample = false;
+    bool hasMultisampleRenderToTexture = false;
+    bool hasMultisampleResolve = false;
+    bool hasMultisampleTextureAttach = false;
+    bool hasUniformBuffers = false;
+    bool useHighpInFragment = false;
 
     // Derived at device creation (see DeriveDeferredRenderPath).
     bool hasDeferredRenderPath = false;

@@ -1,0 +1,136 @@
+#include "Platform/GLES/EGLContextGLES.h"
+
+#include <EGL/egl.h>
+#include <EGL/eglext.h>
+
+#include <dlfcn.h>
+#include <mutex>
+
+namespace
+{
+// One display for the process: eglInitialize on it is reference counted by EGL only per display handle, and
+// creating contexts again and again is cheap while initialising the surfaceless platform is not.
+EGLDisplay GetSurfacelessDisplay(std::string* failureReason)
+{
+    static std::once_flag s_Once;
+    static EGLDisplay s_Display = EGL_NO_DISPLAY;
+    static std::string s_Failure;
+    std::call_once(s_Once, [] {
+        const char* clientExtensions = eglQueryString(EGL_NO_DISPLAY, EGL_EXTENSIONS);
+        if (clientExtensions == nullptr)
+        {
+            s_Failure = "EGL has no client extensions (no EGL 1.5 / EGL_EXT_client_extensions)";
+            return;
+        }
+        auto getPlatformDisplay =
+            reinterpret_cast<PFNEGLGETPLATFORMDISPLAYEXTPROC>(eglGetProcAddress("eglGetPlatformDisplayEXT"));
+        if (getPlatformDisplay == nullptr)
+        {
+            s_Failure = "EGL lacks eglGetPlatformDisplayEXT";
+            return;
+        }
+        EGLDisplay display = getPlatformDisplay(EGL_PLATFORM_SURFACELESS_MESA, EGL_DEFAULT_DISPLAY, nullptr);
+        EGLint major = 0, minor = 0;
+        if (display == EGL_NO_DISPLAY || !eglInitialize(display, &major, &minor))
+        {
+            s_Failure = "EGL cannot open Mesa's surfaceless platform (EGL_PLATFORM_SURFACELESS_MESA)";
+            return;
+        }
+        s_Display = display;
+    });
+    if (s_Display == EGL_NO_DISPLAY && failureReason != nullptr)
+        *failureReason = s_Failure;
+    return s_Display;
+}
+
+void* ExportedFrom(void* handle, const char* name) { return handle != nullptr ? dlsym(handle, name) : nullptr; }
+} // namespace
+
+void* LookupExportedGLFunction(const char* name)
+{
+    // Lazy, local binding: the look-up must not pull the library's symbols into the global scope.
+    static void* s_ProcessImage = dlopen(nullptr, RTLD_LAZY | RTLD_LOCAL);
+    static void* s_GLES = dlopen("libGLESv2.so.2", RTLD_LAZY | RTLD_LOCAL);
+    if (name == nullptr)
+        return nullptr;
+    if (void* found = ExportedFrom(s_ProcessImage, name))
+        return found;
+    return ExportedFrom(s_GLES, name);
+}
+
+EGLContextGLES::~EGLContextGLES() { Destroy(); }
+
+bool EGLContextGLES::Create(int glLevel, int width, int height, std::string* failureReason)
+{
+    Destroy();
+    EGLDisplay display = GetSurfacelessDisplay(failureReason);
+    if (display == EGL_NO_DISPLAY)
+        return false;
+    auto fail = [&](const char* what) {
+        if (failureReason != nullptr)
+            *failureReason = std::string(what) + " (EGL error " + std::to_string(eglGetError()) + ")";
+        Destroy();
+        return false;
+    };
+    if (!eglBindAPI(EGL_OPENGL_ES_API))
+        return fail("EGL cannot bind the OpenGL ES API");
+
+    const EGLint renderable = glLevel >= 3 ? EGL_OPENGL_ES3_BIT : EGL_OPENGL_ES2_BIT;
+    const EGLint configAttribs[] = {EGL_SURFACE_TYPE, EGL_PBUFFER_BIT, EGL_RENDERABLE_TYPE, renderable,
+                                    EGL_RED_SIZE,     8,               EGL_GREEN_SIZE,      8,
+                                    EGL_BLUE_SIZE,    8,               EGL_ALPHA_SIZE,      8,
+                                    EGL_DEPTH_SIZE,   24,              EGL_STENCIL_SIZE,    8,
+                                    EGL_NONE};
+    EGLConfig config = nullptr;
+    EGLint configCount = 0;
+    if (!eglChooseConfig(display, configAttribs, &config, 1, &configCount) || configCount < 1)
+        return fail("EGL has no RGBA8 pbuffer configuration with depth and stencil");
+
+    m_Display = display;
+    const EGLint contextAttribs[] = {EGL_CONTEXT_CLIENT_VERSION, glLevel >= 3 ? 3 : 2, EGL_NONE};
+    m_Context = eglCreateContext(display, config, EGL_NO_CONTEXT, contextAttribs);
+    if (m_Context == EGL_NO_CONTEXT)
+    {
+        m_Context = nullptr;
+        return fail("EGL cannot create an OpenGL ES context of that level");
+    }
+    const EGLint surfaceAttribs[] = {EGL_WIDTH, width, EGL_HEIGHT, height, EGL_NONE};
+    m_Surface = eglCreatePbufferSurface(display, config, surfaceAttribs);
+    if (m_Surface == EGL_NO_SURFACE)
+    {
+        m_Surface = nullptr;
+        return fail("EGL cannot create the pbuffer");
+    }
+    m_Width = width;
+    m_Height = height;
+    if (!MakeCurrent())
+        return fail("EGL cannot make the context current");
+
+#define X(ret, name, params) m_Dispatch.name = reinterpret_cast<decltype(m_Dispatch.name)>(eglGetProcAddress(#name));
+#include "Platform/GLES/GLFunctionList.inc"
+#undef X
+    m_Dispatch.lookupExportedFunction = &LookupExportedGLFunction;
+    return true;
+}
+
+void EGLContextGLES::Destroy()
+{
+    if (m_Display != nullptr)
+    {
+        eglMakeCurrent(m_Display, EGL_NO_SURFACE, EGL_NO_SURFACE, EGL_NO_CONTEXT);
+        if (m_Surface != nullptr)
+            eglDestroySurface(m_Display, m_Surface);
+        if (m_Context != nullptr)
+            eglDestroyContext(m_Display, m_Context);
+    }
+    m_Surface = nullptr;
+    m_Context = nullptr;
+    m_Display = nullptr;
+    m_Width = m_Height = 0;
+    m_Dispatch = GLDispatchTable{};
+}
+
+bool EGLContextGLES::MakeCurrent() const
+{
+    return m_Context != nullptr && eglMakeCurrent(m_Display, m_Surface, m_Surface, m_Context) == EGL_TRUE;
+}

@@ -1,0 +1,43 @@
+#pragma once
+// EGLContextGLES: a real OpenGL ES context from EGL without any display: Mesa's surfaceless platform
+// (EGL_PLATFORM_SURFACELESS_MESA, llvmpipe), with a pbuffer standing for the shell's framebuffer. It fills a
+// GLDispatchTable with the context's entry points. OpenGL ES 2.0 and 3.x contexts; Mesa may hand out a
+// higher version than asked for that is compatible with it (an ES 2.0 request commonly reports 3.2).
+
+#include "Platform/GLES/GLDispatch.h"
+
+#include <string>
+
+class EGLContextGLES
+{
+  public:
+    EGLContextGLES() = default;
+    ~EGLContextGLES();
+    EGLContextGLES(const EGLContextGLES&) = delete;
+    EGLContextGLES& operator=(const EGLContextGLES&) = delete;
+
+    // Makes a context of OpenGL ES level glLevel (2 or 3) with a width x height RGBA8 pbuffer that has a
+    // 24-bit depth and 8-bit stencil buffer, makes it current and fills the dispatch table. False, with the
+    // reason in failureReason, when EGL has no surfaceless platform or cannot make such a context.
+    bool Create(int glLevel, int width, int height, std::string* failureReason);
+    // Releases the context and its pbuffer (nothing when none was made).
+    void Destroy();
+    bool IsCreated() const { return m_Context != nullptr; }
+    // Makes this context current on the calling thread.
+    bool MakeCurrent() const;
+
+    const GLDispatchTable& GetDispatch() const { return m_Dispatch; }
+    int GetWidth() const { return m_Width; }
+    int GetHeight() const { return m_Height; }
+
+  private:
+    void* m_Display = nullptr; // EGLDisplay
+    void* m_Context = nullptr; // EGLContext
+    void* m_Surface = nullptr; // EGLSurface
+    int m_Width = 0;
+    int m_Height = 0;
+    GLDispatchTable m_Dispatch;
+};
+
+// What the running GL library exports under that name (the process image first, then libGLESv2), or null.
+void* LookupExportedGLFunction(const char* name);
