@@ -6,6 +6,7 @@
 #include "Runtime/GfxDevice/GfxCapabilities.h"
 #include "Runtime/GfxDevice/GfxDeviceStandIns.h"
 #include "Runtime/GfxDevice/GpuProgram.h"
+#include "Runtime/GfxDevice/GpuProgramCreation.h"
 
 namespace
 {
@@ -100,10 +101,10 @@ void GfxDevice::SetPerDrawProperties(const GfxPerDrawPropertyBlock& block)
         perDrawData.assign(block.data, block.data + block.dataCount);
 }
 
-GpuProgram* GfxDevice::CreateGpuProgram(const char*, CreateGpuProgramOutput&)
+GpuProgram* GfxDevice::CreateGpuProgram(const char* source, CreateGpuProgramOutput& output)
 {
-    // The program kinds are recognised by the GPU-program unit; a device without it creates none.
-    return nullptr;
+    // Program kinds are recognised by their text header (GpuProgramCreation).
+    return ::CreateGpuProgram(source, output, rendererKind);
 }
 
 void GfxDevice::DestroyGpuProgram(GpuProgram* program)

@@ -95,6 +95,7 @@ class VBO
 
     VBOListNode& GetListNode() { return m_ListNode; }
     int GetVertexStreamMode(int stream) const { return m_StreamModes[stream]; }
+    const VertexStreamDesc& GetStream(int stream) const { return m_Streams[stream]; }
     bool AreIndicesDynamic() const { return m_IndicesDynamic; }
 
   protected:

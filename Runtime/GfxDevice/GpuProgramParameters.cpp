@@ -1,0 +1,230 @@
+#include "Runtime/GfxDevice/GpuProgramParameters.h"
+
+#include "Runtime/GfxDevice/ShaderSystemStandIns.h"
+#include "Runtime/GfxDevice/TexEnvBinding.h"
+
+#include <algorithm>
+#include <cstring>
+
+namespace
+{
+constexpr int kVectorValueBytes = 16;
+constexpr int kMatrixValueBytes = 4 + 16 * 4; // count word and 16 floats
+constexpr int kTextureValueBytes = static_cast<int>(sizeof(TexEnvBinding));
+constexpr int kBufferValueBytes = 4;
+
+template <class T>
+void SortByName(core::vector<T, kMemShader>& list)
+{
+    std::stable_sort(list.begin(), list.end(), [](const T& a, const T& b) { return a.name < b.name; });
+}
+
+void Record(GpuProgramValueRecorder* recorder, int source, const uint8_t* at, const uint8_t* start)
+{
+    if (recorder != nullptr)
+        recorder->entries.push_back({source, static_cast<int32_t>(at - start)});
+}
+} // namespace
+
+GpuProgramParameters::ValueParameterArray& GpuProgramParameters::ListFor(int cbIndex)
+{
+    if (cbIndex >= 0 && static_cast<size_t>(cbIndex) < m_ConstantBuffers.size())
+        return m_ConstantBuffers[static_cast<size_t>(cbIndex)].valueParams;
+    return m_ValueParams;
+}
+
+void GpuProgramParameters::AddUsedName(GpuProgramUsedNames* used, int name, int bytes) const
+{
+    if (used == nullptr || !FastPropertyNameStandIn::IsOrdinary(name))
+        return;
+    if (used->names.insert(name).second)
+        used->byteTotal += bytes;
+}
+
+int GpuProgramParameters::AddConstantBuffer(int name, int size, int bindIndex)
+{
+    ConstantBuffer cb;
+    cb.name = name;
+    cb.size = size;
+    cb.bindIndex = bindIndex;
+    m_ConstantBuffers.push_back(std::move(cb));
+    m_Status = kStatusDirty;
+    return static_cast<int>(m_ConstantBuffers.size()) - 1;
+}
+
+void GpuProgramParameters::AddVectorParam(const char* name, int gpuIndex, int type, int colCount, int cbIndex,
+                                          GpuProgramUsedNames* used)
+{
+    const bool inBuffer = cbIndex >= 0 && static_cast<size_t>(cbIndex) < m_ConstantBuffers.size();
+    int instance = 0;
+    if (FindBuiltinInstanceVector(name, instance))
+    {
+        BuiltinSlot& slot = m_BuiltinSlots[instance];
+        slot.gpuIndex = gpuIndex;
+        slot.rowCount = 1;
+        slot.colCount = static_cast<int16_t>(colCount);
+        slot.cbName = inBuffer ? m_ConstantBuffers[static_cast<size_t>(cbIndex)].name : -1;
+        return;
+    }
+    const int property = FastPropertyNameStandIn::Init(name);
+    ListFor(cbIndex).push_back({property, gpuIndex, 1, type, 1, static_cast<uint8_t>(colCount)});
+    m_ValuesSize += kVectorValueBytes;
+    m_Status = kStatusDirty;
+    AddUsedName(used, property, kVectorValueBytes);
+}
+
+void GpuProgramParameters::AddMatrixParam(const char* name, int gpuIndex, int rowCount, int colCount, int cbIndex,
+                                          GpuProgramUsedNames* used)
+{
+    const bool inBuffer = cbIndex >= 0 && static_cast<size_t>(cbIndex) < m_ConstantBuffers.size();
+    int instance = 0;
+    if (FindBuiltinInstanceMatrix(name, instance))
+    {
+        BuiltinSlot& slot = m_BuiltinSlots[instance];
+        slot.gpuIndex = gpuIndex;
+        slot.rowCount = static_cast<int16_t>(rowCount);
+        slot.colCount = static_cast<int16_t>(colCount);
+        slot.cbName = inBuffer ? m_ConstantBuffers[static_cast<size_t>(cbIndex)].name : -1;
+        return;
+    }
+    const int property = FastPropertyNameStandIn::Init(name);
+    ListFor(cbIndex).push_back(
+        {property, gpuIndex, 1, 0, static_cast<uint8_t>(rowCount), static_cast<uint8_t>(colCount)});
+    m_ValuesSize += kMatrixValueBytes;
+    m_Status = kStatusDirty;
+    AddUsedName(used, property, kMatrixValueBytes);
+}
+
+void GpuProgramParameters::AddTextureParam(const char* name, int gpuIndex, int samplerUnit, int dimension,
+                                           GpuProgramUsedNames* used)
+{
+    const int property = FastPropertyNameStandIn::Init(name);
+    m_TextureParams.push_back({property, gpuIndex, samplerUnit, dimension});
+    m_ValuesSize += kTextureValueBytes;
+    m_Status = kStatusDirty;
+    AddUsedName(used, property, kTextureValueBytes);
+}
+
+void GpuProgramParameters::AddBufferParam(const char* name, int gpuIndex, GpuProgramUsedNames* used)
+{
+    const int property = FastPropertyNameStandIn::Init(name);
+    m_BufferParams.push_back({property, gpuIndex});
+    m_ValuesSize += kBufferValueBytes;
+    m_Status = kStatusDirty;
+    AddUsedName(used, property, kBufferValueBytes);
+}
+
+void GpuProgramParameters::MakeReady()
+{
+    if (m_Status != kStatusDirty)
+        return;
+    m_NamedParams.clear();
+    SortByName(m_ValueParams);
+    for (size_t i = 0; i < m_ValueParams.size(); ++i)
+        m_NamedParams.push_back({m_ValueParams[i].name, -1, static_cast<uint16_t>(i)});
+    for (size_t b = 0; b < m_ConstantBuffers.size(); ++b)
+    {
+        ValueParameterArray& list = m_ConstantBuffers[b].valueParams;
+        SortByName(list);
+        for (size_t i = 0; i < list.size(); ++i)
+            m_NamedParams.push_back({list[i].name, static_cast<int16_t>(b), static_cast<uint16_t>(i)});
+    }
+    SortByName(m_NamedParams);
+    m_Status = kStatusReady;
+}
+
+const GpuProgramParameters::ValueParameter* GpuProgramParameters::FindParam(int name, int& outCbIndex)
+{
+    MakeReady();
+    for (const NamedParameter& entry : m_NamedParams)
+    {
+        if (entry.name != name)
+            continue;
+        outCbIndex = entry.cbIndex;
+        const ValueParameterArray& list = ListFor(entry.cbIndex);
+        return entry.paramIndex < list.size() ? &list[entry.paramIndex] : nullptr;
+    }
+    return nullptr;
+}
+
+const GpuProgramParameters::TextureParameter* GpuProgramParameters::FindTextureParam(int name, int dimension) const
+{
+    for (const TextureParameter& param : m_TextureParams)
+        if (param.name == name && param.dimension == dimension)
+            return &param;
+    return nullptr;
+}
+
+uint8_t* GpuProgramParameters::PrepareValues(const PropertySheet* sheet, uint8_t* buffer, const uint8_t* start,
+                                             GpuProgramValueRecorder* recorder, bool* outMissingTexture)
+{
+    MakeReady();
+    PropertySheetLookupStandIn& lookup = GetPropertySheetLookupStandIn();
+
+    auto writeList = [&](const ValueParameterArray& list) {
+        for (const ValueParameter& param : list)
+        {
+            int source = kPropertySourceDefault;
+            if (param.rowCount == 1 && param.arraySize <= 1)
+            {
+                float values[4] = {0.0f, 0.0f, 0.0f, 0.0f};
+                if (param.colCount == 1)
+                {
+                    values[0] = lookup.GetFloat(sheet, param.name, source);
+                }
+                else
+                {
+                    const Vector4f v = lookup.GetVector(sheet, param.name, source);
+                    values[0] = v.x;
+                    values[1] = v.y;
+                    values[2] = v.z;
+                    values[3] = v.w;
+                }
+                Record(recorder, source, buffer, start);
+                std::memcpy(buffer, values, sizeof(values));
+                buffer += sizeof(values);
+                continue;
+            }
+            const int32_t count = std::max<int32_t>(param.rowCount * param.arraySize * param.colCount, 16);
+            std::memcpy(buffer, &count, sizeof(count));
+            float* values = reinterpret_cast<float*>(buffer + sizeof(count));
+            // The buffer is byte-addressed; write through a properly aligned scratch when needed.
+            if (reinterpret_cast<uintptr_t>(values) % alignof(float) == 0)
+            {
+                lookup.GetValues(sheet, param.name, count, values, source);
+            }
+            else
+            {
+                core::vector<float, kMemShader> scratch(static_cast<size_t>(count));
+                lookup.GetValues(sheet, param.name, count, scratch.data(), source);
+                std::memcpy(values, scratch.data(), sizeof(float) * static_cast<size_t>(count));
+            }
+            Record(recorder, source, buffer, start);
+            buffer += sizeof(count) + sizeof(float) * static_cast<size_t>(count);
+        }
+    };
+
+    writeList(m_ValueParams);
+    for (const ConstantBuffer& cb : m_ConstantBuffers)
+        writeList(cb.valueParams);
+
+    for (const TextureParameter& param : m_TextureParams)
+    {
+        TexEnvBinding binding;
+        const bool resolved = lookup.GetTexEnvBinding(sheet, param.name, param.dimension, binding);
+        if (recorder != nullptr && !resolved && outMissingTexture != nullptr)
+            *outMissingTexture = true;
+        Record(recorder, resolved ? kPropertySourceSheet : kPropertySourceDefault, buffer, start);
+        std::memcpy(buffer, &binding, sizeof(binding));
+        buffer += sizeof(binding);
+    }
+
+    for (const BufferParameter& param : m_BufferParams)
+    {
+        const int32_t value = lookup.GetBuffer(sheet, param.name);
+        Record(recorder, kPropertySourceSheet, buffer, start);
+        std::memcpy(buffer, &value, sizeof(value));
+        buffer += sizeof(value);
+    }
+    return buffer;
+}

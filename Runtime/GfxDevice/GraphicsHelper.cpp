@@ -1,0 +1,85 @@
+#include "Runtime/GfxDevice/GraphicsHelper.h"
+
+#include "Runtime/GfxDevice/GfxDevice.h"
+#include "Runtime/GfxDevice/ShaderSystemStandIns.h"
+
+float GraphicsHelper::ResolveFloat(const GfxFloatValue& value, const PropertySheet* props)
+{
+    if (value.propertyIndex == -1)
+        return value.value;
+    int source = 0;
+    return GetPropertySheetLookupStandIn().GetFloat(props, value.propertyIndex, source);
+}
+
+ColorRGBAf GraphicsHelper::ResolveColor(const GfxColorValue& value, const PropertySheet* props)
+{
+    if (value.propertyIndex != -1)
+    {
+        int source = 0;
+        const Vector4f v = GetPropertySheetLookupStandIn().GetVector(props, value.propertyIndex, source);
+        return ColorRGBAf(v.x, v.y, v.z, v.w);
+    }
+    return ColorRGBAf(ResolveFloat(value.components[0], props), ResolveFloat(value.components[1], props),
+                      ResolveFloat(value.components[2], props), ResolveFloat(value.components[3], props));
+}
+
+void GraphicsHelper::Clear(uint32_t clearFlags, const ColorRGBAf& color, float depth, int stencil)
+{
+    GetGfxDevice().Clear(clearFlags, color, depth, stencil);
+}
+
+void GraphicsHelper::SetBlendState(const DeviceBlendState* state, const GfxFloatValue& alphaRef,
+                                   const PropertySheet* props)
+{
+    GfxDevice& device = GetGfxDevice();
+    if (device.IsRecording())
+    {
+        device.RecordSetBlendState(state, alphaRef, props);
+        return;
+    }
+    device.SetBlendState(state, ResolveFloat(alphaRef, props));
+}
+
+void GraphicsHelper::SetMaterial(const GfxColorValue& ambient, const GfxColorValue& diffuse,
+                                 const GfxColorValue& specular, const GfxColorValue& emission,
+                                 const GfxFloatValue& shininess, const PropertySheet* props)
+{
+    GfxDevice& device = GetGfxDevice();
+    if (device.IsRecording())
+    {
+        device.RecordSetMaterial(ambient, diffuse, specular, emission, shininess, props);
+        return;
+    }
+    device.SetMaterial(ResolveColor(ambient, props), ResolveColor(diffuse, props), ResolveColor(specular, props),
+                       ResolveColor(emission, props), ResolveFloat(shininess, props));
+}
+
+void GraphicsHelper::SetColor(const GfxColorValue& color, const PropertySheet* props)
+{
+    GfxDevice& device = GetGfxDevice();
+    if (device.IsRecording())
+    {
+        device.RecordSetColor(color, props);
+        return;
+    }
+    device.SetColor(ResolveColor(color, props));
+}
+
+void GraphicsHelper::EnableFog(int fogMode, const GfxFloatValue& fogStart, const GfxFloatValue& fogEnd,
+                               const GfxFloatValue& fogDensity, const GfxColorValue& fogColor,
+                               const PropertySheet* props)
+{
+    GfxDevice& device = GetGfxDevice();
+    if (device.IsRecording())
+    {
+        device.RecordEnableFog(fogMode, fogStart, fogEnd, fogDensity, fogColor, props);
+        return;
+    }
+    GfxFogParams fog;
+    fog.mode = fogMode;
+    fog.color = ResolveColor(fogColor, props);
+    fog.start = ResolveFloat(fogStart, props);
+    fog.end = ResolveFloat(fogEnd, props);
+    fog.density = ResolveFloat(fogDensity, props);
+    device.EnableFog(fog);
+}
