@@ -40,7 +40,7 @@ std::string GetProgramFolder()
 
 class LinuxApplicationFolders final : public ApplicationFolderProvider
 {
-public:
+  public:
     std::string GetDocumentsFolder() const override { return InHome("Documents"); }
     std::string GetCachesFolder() const override { return InHome("Library/Caches"); }
     std::string GetLibraryFolder() const override { return InHome("Library"); }
@@ -56,7 +56,7 @@ public:
         return (programFolder == "/" ? std::string() : programFolder) + "/" + kBundleFolderName;
     }
 
-private:
+  private:
     static std::string Home()
     {
         const std::string overridden = GetEnvironment(kHomeOverrideVariable);
@@ -95,9 +95,24 @@ void SetApplicationFolderProvider(const ApplicationFolderProvider* provider)
     s_Provider.store(provider, std::memory_order_release);
 }
 
-std::string GetDocumentsPath() { return WithoutTrailingSeparators(Provider().GetDocumentsFolder()); }
-std::string GetCachesPath() { return WithoutTrailingSeparators(Provider().GetCachesFolder()); }
-std::string GetLibraryFolder() { return WithoutTrailingSeparators(Provider().GetLibraryFolder()); }
-std::string GetBundlePath() { return WithoutTrailingSeparators(Provider().GetBundleFolder()); }
+std::string GetDocumentsPath()
+{
+    return WithoutTrailingSeparators(Provider().GetDocumentsFolder());
+}
+std::string GetCachesPath()
+{
+    return WithoutTrailingSeparators(Provider().GetCachesFolder());
+}
+std::string GetLibraryFolder()
+{
+    return WithoutTrailingSeparators(Provider().GetLibraryFolder());
+}
+std::string GetBundlePath()
+{
+    return WithoutTrailingSeparators(Provider().GetBundleFolder());
+}
 
-const ApplicationFolderProvider& GetDefaultApplicationFolderProvider() { return s_DefaultFolders; }
+const ApplicationFolderProvider& GetDefaultApplicationFolderProvider()
+{
+    return s_DefaultFolders;
+}

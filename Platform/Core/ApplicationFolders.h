@@ -15,7 +15,7 @@
 
 class ApplicationFolderProvider
 {
-public:
+  public:
     virtual ~ApplicationFolderProvider() = default;
     virtual std::string GetDocumentsFolder() const = 0;
     virtual std::string GetCachesFolder() const = 0;

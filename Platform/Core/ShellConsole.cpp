@@ -12,7 +12,10 @@ namespace
 // Most console lines are short; longer ones (memory overviews, stack traces) get an exactly sized buffer.
 constexpr size_t kLineBufferSize = 2048;
 
-void WriteToSyslog(int level, const char* line) { syslog(LOG_USER | LOG_NOTICE, "%s", line); }
+void WriteToSyslog(int level, const char* line)
+{
+    syslog(LOG_USER | LOG_NOTICE, "%s", line);
+}
 
 std::atomic<SystemLogWriter> s_Writer{&WriteToSyslog};
 } // namespace

@@ -16,21 +16,21 @@ constexpr int kPositionedReadNotOpenLine = 391;
 constexpr int kWriteNotOpenLine = 423;
 constexpr int kPositionedWriteNotOpenLine = 465;
 
-constexpr int kOpenRetryCount = 4;        // attempts after the first with kFileOpenRetry
-constexpr double kOpenRetryDelay = 0.2;   // seconds between attempts
+constexpr int kOpenRetryCount = 4;      // attempts after the first with kFileOpenRetry
+constexpr double kOpenRetryDelay = 0.2; // seconds between attempts
 
 const char* SystemModeForPermission(FilePermission permission)
 {
     switch (permission)
     {
-        case kReadPermission:
-            return "rb";
-        case kWritePermission:
-            return "wb";
-        case kReadWritePermission:
-            return "r+b";
-        case kAppendPermission:
-            return "ab";
+    case kReadPermission:
+        return "rb";
+    case kWritePermission:
+        return "wb";
+    case kReadWritePermission:
+        return "r+b";
+    case kAppendPermission:
+        return "ab";
     }
     return nullptr;
 }
@@ -119,8 +119,7 @@ int File::Read(int offset, void* buffer, int length)
 {
     if (m_Handle == nullptr)
     {
-        ReportMessage("Reading failed because the file was not opened", 0, "", kPositionedReadNotOpenLine,
-                      kModeError);
+        ReportMessage("Reading failed because the file was not opened", 0, "", kPositionedReadNotOpenLine, kModeError);
         return 0;
     }
     if (offset != m_Position)
@@ -171,8 +170,7 @@ bool File::Write(int offset, const void* data, int length)
 {
     if (m_Handle == nullptr)
     {
-        ReportMessage("Writing failed because the file was not opened", 0, "", kPositionedWriteNotOpenLine,
-                      kModeError);
+        ReportMessage("Writing failed because the file was not opened", 0, "", kPositionedWriteNotOpenLine, kModeError);
         return false;
     }
     if (offset != m_Position)

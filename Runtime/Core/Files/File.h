@@ -28,7 +28,7 @@ enum FileOpenOptions : int
 // early return never leaks a stream.
 class File
 {
-public:
+  public:
     File() = default;
     ~File();
     File(const File&) = delete;
@@ -60,7 +60,7 @@ public:
     // The size of the open file in bytes; -1 when it is not open or the size cannot be taken.
     int64_t GetFileLength() const;
 
-private:
+  private:
     enum class LastTransfer
     {
         kNone,

@@ -15,7 +15,10 @@ namespace
 {
 constexpr mode_t kDirectoryPermissions = 0755;
 
-bool IsDotEntry(const char* name) { return std::strcmp(name, ".") == 0 || std::strcmp(name, "..") == 0; }
+bool IsDotEntry(const char* name)
+{
+    return std::strcmp(name, ".") == 0 || std::strcmp(name, "..") == 0;
+}
 
 // Deletes an absolute path; directories depth first. lstat, so a link is unlinked rather than followed.
 bool DeleteAbsolutePath(const core::string& path)
@@ -101,7 +104,10 @@ bool CreateDirectory(const core::string& path)
     return mkdir(MakeAbsolutePath(path).c_str(), kDirectoryPermissions) == 0;
 }
 
-bool DeleteFileOrDirectory(const core::string& path) { return DeleteAbsolutePath(MakeAbsolutePath(path)); }
+bool DeleteFileOrDirectory(const core::string& path)
+{
+    return DeleteAbsolutePath(MakeAbsolutePath(path));
+}
 
 bool MoveFileOrDirectory(const core::string& from, const core::string& to)
 {
@@ -135,4 +141,7 @@ bool IsIgnoredFileName(const char* name)
     return length >= 4 && StrICmp(name + length - 4, ".tmp") == 0;
 }
 
-bool IsFileOrDirectoryInUse(const core::string& path) { return IsInUse(path, true); }
+bool IsFileOrDirectoryInUse(const core::string& path)
+{
+    return IsInUse(path, true);
+}

@@ -10,7 +10,10 @@ core::string& CurrentDirectory()
 }
 } // namespace
 
-bool IsAbsolutePath(const core::string& path) { return !path.empty() && path[0] == '/'; }
+bool IsAbsolutePath(const core::string& path)
+{
+    return !path.empty() && path[0] == '/';
+}
 
 core::string MakeAbsolutePath(const core::string& path)
 {
@@ -19,9 +22,15 @@ core::string MakeAbsolutePath(const core::string& path)
     return JoinPathNames(CurrentDirectory(), path);
 }
 
-core::string GetCurrentDirectory() { return CurrentDirectory(); }
+core::string GetCurrentDirectory()
+{
+    return CurrentDirectory();
+}
 
-void SetCurrentDirectory(const core::string& path) { CurrentDirectory() = path; }
+void SetCurrentDirectory(const core::string& path)
+{
+    CurrentDirectory() = path;
+}
 
 void ClearCurrentDirectory()
 {

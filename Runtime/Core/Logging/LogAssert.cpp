@@ -198,9 +198,8 @@ int ConsolePrint(int level, const char* format, va_list args)
             text = heapBuffer;
         }
     }
-    const size_t textLength =
-        heapBuffer != nullptr ? static_cast<size_t>(length)
-                              : std::min(static_cast<size_t>(length), sizeof(localBuffer) - 1);
+    const size_t textLength = heapBuffer != nullptr ? static_cast<size_t>(length)
+                                                    : std::min(static_cast<size_t>(length), sizeof(localBuffer) - 1);
     const size_t written = std::fwrite(text, 1, textLength, stream);
     std::fflush(stream);
     std::free(heapBuffer);
@@ -251,7 +250,10 @@ void PrintConsoleText(const char* text, int maxLineLength)
         std::free(piece);
 }
 
-void SetConsoleHook(ConsoleHook hook) { s_ConsoleHook.store(hook, std::memory_order_release); }
+void SetConsoleHook(ConsoleHook hook)
+{
+    s_ConsoleHook.store(hook, std::memory_order_release);
+}
 
 void SetLogCallback(LogCallback callback, bool threaded)
 {
@@ -259,4 +261,7 @@ void SetLogCallback(LogCallback callback, bool threaded)
     s_LogCallback.store(callback, std::memory_order_release);
 }
 
-void SetReportPreprocessHook(ReportPreprocessHook hook) { s_PreprocessHook.store(hook, std::memory_order_release); }
+void SetReportPreprocessHook(ReportPreprocessHook hook)
+{
+    s_PreprocessHook.store(hook, std::memory_order_release);
+}

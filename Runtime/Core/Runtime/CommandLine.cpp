@@ -37,7 +37,10 @@ void ParseEngineCommandLine(int argc, char** argv)
     s_AutomatedMode = HasCommandLineSwitch("automated");
 }
 
-bool HasCommandLineSwitch(const char* name) { return FindSwitch(name) >= 0; }
+bool HasCommandLineSwitch(const char* name)
+{
+    return FindSwitch(name) >= 0;
+}
 
 core::vector<core::string, kMemString> GetCommandLineValues(const char* name)
 {
@@ -61,9 +64,24 @@ core::string GetFirstCommandLineValue(const char* name)
     return values.empty() ? core::string() : values.front();
 }
 
-bool IsBatchMode() { return s_BatchMode; }
-bool IsAutomatedMode() { return s_AutomatedMode; }
-bool IsInteractiveSession() { return !s_BatchMode && !s_AutomatedMode; }
+bool IsBatchMode()
+{
+    return s_BatchMode;
+}
+bool IsAutomatedMode()
+{
+    return s_AutomatedMode;
+}
+bool IsInteractiveSession()
+{
+    return !s_BatchMode && !s_AutomatedMode;
+}
 
-int GetCommandLineArgumentCount() { return s_ArgumentCount; }
-char** GetCommandLineArguments() { return s_Arguments; }
+int GetCommandLineArgumentCount()
+{
+    return s_ArgumentCount;
+}
+char** GetCommandLineArguments()
+{
+    return s_Arguments;
+}

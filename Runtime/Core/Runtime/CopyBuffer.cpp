@@ -10,6 +10,12 @@ core::string& CopyBuffer()
 }
 } // namespace
 
-core::string GetCopyBufferText() { return CopyBuffer(); }
+core::string GetCopyBufferText()
+{
+    return CopyBuffer();
+}
 
-void SetCopyBufferText(const core::string& text) { CopyBuffer() = text; }
+void SetCopyBufferText(const core::string& text)
+{
+    CopyBuffer() = text;
+}

@@ -39,7 +39,10 @@ void RuntimeInitializerTable::ExecuteCleanups()
     }
 }
 
-RuntimeInitializerTable& GetRuntimeInitializerTable() { return s_RuntimeInitializers; }
+RuntimeInitializerTable& GetRuntimeInitializerTable()
+{
+    return s_RuntimeInitializers;
+}
 
 RuntimeInitializerID AddRuntimeInitializer(RuntimeInitializerID registration, RuntimeInitFunction init,
                                            RuntimeCleanupFunction cleanup, int32_t order)
@@ -52,6 +55,12 @@ RuntimeInitializerID AddRuntimeInitializer(RuntimeInitializerID registration, Ru
     return registration;
 }
 
-void ExecuteRuntimeInitializers() { s_RuntimeInitializers.ExecuteInitializers(); }
+void ExecuteRuntimeInitializers()
+{
+    s_RuntimeInitializers.ExecuteInitializers();
+}
 
-void ExecuteRuntimeCleanups() { s_RuntimeInitializers.ExecuteCleanups(); }
+void ExecuteRuntimeCleanups()
+{
+    s_RuntimeInitializers.ExecuteCleanups();
+}

@@ -28,11 +28,11 @@ constexpr int kMaxRuntimeInitializers = 40;
 // The registrations of the engine, one entry per registering unit.
 enum RuntimeInitializerID : int
 {
-    kRuntimeInitializerObjectModule,    // instance-ID map and class tables (Runtime/Core/Objects)
+    kRuntimeInitializerObjectModule,     // instance-ID map and class tables (Runtime/Core/Objects)
     kRuntimeInitializerEventManagerPool, // "EventManager" pool of object event listeners
-    kRuntimeInitializerBuiltinStrings,  // built-in table of interned names
-    kRuntimeInitializerMemoryPools,     // global list of shared memory pools (Runtime/Core/Memory)
-    kRuntimeInitializerIDCount // keep last
+    kRuntimeInitializerBuiltinStrings,   // built-in table of interned names
+    kRuntimeInitializerMemoryPools,      // global list of shared memory pools (Runtime/Core/Memory)
+    kRuntimeInitializerIDCount           // keep last
 };
 
 static_assert(kRuntimeInitializerIDCount <= kMaxRuntimeInitializers,
@@ -42,7 +42,7 @@ static_assert(kRuntimeInitializerIDCount <= kMaxRuntimeInitializers,
 // before this unit's own static initialisation.
 class RuntimeInitializerTable
 {
-public:
+  public:
     constexpr RuntimeInitializerTable() : m_Records{}, m_Count(0) {}
 
     // Appends the record at the end. A full table keeps its records and answers false; for the engine's
@@ -59,7 +59,7 @@ public:
     int GetCount() const { return m_Count; }
     const RuntimeInitializer& GetRecord(int index) const { return m_Records[index]; }
 
-private:
+  private:
     RuntimeInitializer m_Records[kMaxRuntimeInitializers];
     int m_Count;
 };
@@ -80,8 +80,8 @@ void ExecuteRuntimeCleanups();
 // Registers start-up work for one entry of RuntimeInitializerID from a static constructor, at namespace scope:
 //   ZORVA_REGISTER_RUNTIME_INITIALIZER(kRuntimeInitializerEventManagerPool, &InitPool, &CleanupPool, 0);
 // The claim symbol has external linkage, so a second registration of the same entry is a link error.
-#define ZORVA_REGISTER_RUNTIME_INITIALIZER(id, init, cleanup, order)                                               \
-    extern const char g_RuntimeInitializerClaim_##id;                                                              \
-    const char g_RuntimeInitializerClaim_##id = 0;                                                                 \
-    static const RuntimeInitializerID s_RuntimeInitializerRegistration_##id =                                      \
+#define ZORVA_REGISTER_RUNTIME_INITIALIZER(id, init, cleanup, order)                                                   \
+    extern const char g_RuntimeInitializerClaim_##id;                                                                  \
+    const char g_RuntimeInitializerClaim_##id = 0;                                                                     \
+    static const RuntimeInitializerID s_RuntimeInitializerRegistration_##id =                                          \
         AddRuntimeInitializer((id), (init), (cleanup), (order))

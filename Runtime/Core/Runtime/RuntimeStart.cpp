@@ -16,7 +16,10 @@ bool s_ExitRegistered = false;
 ThreadID s_MainThread{};
 std::atomic<bool> s_MainThreadRecorded{false};
 
-void StopRuntimeAtExit() { StopRuntime(); }
+void StopRuntimeAtExit()
+{
+    StopRuntime();
+}
 
 void RecordMainThread()
 {
@@ -58,7 +61,10 @@ void StopRuntime()
     CleanupMemory();
 }
 
-bool IsRuntimeStarted() { return s_Started; }
+bool IsRuntimeStarted()
+{
+    return s_Started;
+}
 
 bool CurrentThreadIsMainThread()
 {
@@ -67,4 +73,7 @@ bool CurrentThreadIsMainThread()
     return ThreadIDsEqual(s_MainThread, GetCurrentThreadID());
 }
 
-ThreadID GetMainThreadID() { return s_MainThread; }
+ThreadID GetMainThreadID()
+{
+    return s_MainThread;
+}

@@ -7,12 +7,11 @@
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
+#include <filesystem>
+#include <string>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
-
-#include <filesystem>
-#include <string>
 #include <vector>
 
 namespace
@@ -46,7 +45,7 @@ TEST_F(FileSystemTest, CreateDirectoryMakesOneLevel)
     EXPECT_FALSE(CreateDirectory("file"));
     EXPECT_TRUE(CreateDirectory("a"));
     EXPECT_TRUE(IsDirectoryCreated("a"));
-    EXPECT_TRUE(CreateDirectory("a")); // already there
+    EXPECT_TRUE(CreateDirectory("a"));    // already there
     EXPECT_FALSE(CreateDirectory("x/y")); // no parents
     EXPECT_FALSE(IsDirectoryCreated("x"));
     EXPECT_TRUE(CreateDirectory("a/b"));
@@ -118,10 +117,10 @@ TEST(FileNames, IgnoredNames)
         bool ignored;
     };
     const Case cases[] = {
-        {"", true},         {".svn", true},      {".DS_Store", true}, {"CVS", true},      {"cvs", true},
-        {"CvS", true},      {"file~", true},     {"~", true},         {"a.TMP", true},    {"a.tmp", true},
-        {".tmp", true},     {"data.TmP", true},  {"tmp", false},      {"x.tmpl", false},  {"cvsx", false},
-        {"a.txt", false},   {"level0", false},   {"~file", false},    {"tmp.", false},
+        {"", true},       {".svn", true},     {".DS_Store", true}, {"CVS", true},     {"cvs", true},
+        {"CvS", true},    {"file~", true},    {"~", true},         {"a.TMP", true},   {"a.tmp", true},
+        {".tmp", true},   {"data.TmP", true}, {"tmp", false},      {"x.tmpl", false}, {"cvsx", false},
+        {"a.txt", false}, {"level0", false},  {"~file", false},    {"tmp.", false},
     };
     for (const Case& c : cases)
         EXPECT_EQ(c.ignored, IsIgnoredFileName(c.name)) << '"' << c.name << '"';

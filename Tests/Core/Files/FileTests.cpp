@@ -6,7 +6,6 @@
 #include <gtest/gtest.h>
 
 #include <dirent.h>
-
 #include <string>
 
 namespace
@@ -125,12 +124,14 @@ TEST_F(FileTest, ReadsAndWritesOnAClosedFileReportWhichCallFailed)
     };
     const Case cases[] = {
         {"Reading failed because the file was not opened\n \n(Filename:  Line: 349)\n\n",
-         [](File& f) {
+         [](File& f)
+         {
              char b[2];
              return f.Read(b, 2) == 0;
          }},
         {"Reading failed because the file was not opened\n \n(Filename:  Line: 391)\n\n",
-         [](File& f) {
+         [](File& f)
+         {
              char b[2];
              return f.Read(0, b, 2) == 0;
          }},

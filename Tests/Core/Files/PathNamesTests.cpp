@@ -19,9 +19,17 @@ struct TwoArgumentCase
 TEST(PathNames, JoinPathNamesPutsExactlyOneSlashWhereTheNamesMeet)
 {
     const TwoArgumentCase cases[] = {
-        {"a/", "/b", "a/b"},   {"a", "b", "a/b"},     {"a", "", "a"},       {"", "b", "b"},
-        {"a//", "b", "a//b"},  {"a/", "b", "a/b"},    {"a", "/b", "a/b"},   {"a//", "//b", "a///b"},
-        {"/", "/", "/"},       {"", "", ""},          {"/root", "x/y", "/root/x/y"},
+        {"a/", "/b", "a/b"},
+        {"a", "b", "a/b"},
+        {"a", "", "a"},
+        {"", "b", "b"},
+        {"a//", "b", "a//b"},
+        {"a/", "b", "a/b"},
+        {"a", "/b", "a/b"},
+        {"a//", "//b", "a///b"},
+        {"/", "/", "/"},
+        {"", "", ""},
+        {"/root", "x/y", "/root/x/y"},
     };
     for (const TwoArgumentCase& c : cases)
         EXPECT_EQ(c.expected, JoinPathNames(c.a, c.b)) << '"' << c.a << "\" + \"" << c.b << '"';
@@ -77,10 +85,7 @@ TEST(PathNames, SplitStringLeavesOutEmptyPieces)
         std::vector<std::string> pieces;
     };
     const Case cases[] = {
-        {"\n\na\n\nb\n", '\n', {"a", "b"}},
-        {"a,b,,c", ',', {"a", "b", "c"}},
-        {"", ',', {}},
-        {",,,", ',', {}},
+        {"\n\na\n\nb\n", '\n', {"a", "b"}}, {"a,b,,c", ',', {"a", "b", "c"}}, {"", ',', {}}, {",,,", ',', {}},
         {"single", ',', {"single"}},
     };
     for (const Case& c : cases)

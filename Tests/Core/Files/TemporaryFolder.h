@@ -15,7 +15,7 @@
 
 class TemporaryFolderTest : public testing::Test
 {
-protected:
+  protected:
     void SetUp() override
     {
         const char* base = std::getenv("TMPDIR");
@@ -32,8 +32,8 @@ protected:
         SetConsoleHook(nullptr);
         ClearCurrentDirectory();
         std::error_code ignored;
-        std::filesystem::permissions(m_Folder, std::filesystem::perms::owner_all,
-                                     std::filesystem::perm_options::add, ignored);
+        std::filesystem::permissions(m_Folder, std::filesystem::perms::owner_all, std::filesystem::perm_options::add,
+                                     ignored);
         std::filesystem::remove_all(m_Folder, ignored);
     }
 
@@ -68,7 +68,7 @@ protected:
 
     std::string m_Folder;
 
-private:
+  private:
     static int CollectConsole(int, const char* format, va_list args)
     {
         char buffer[8192];

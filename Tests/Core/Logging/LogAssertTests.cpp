@@ -18,7 +18,7 @@ namespace
 // The runtime records the main thread, which decides whether the log callback runs for a report.
 class RuntimeEnvironment : public testing::Environment
 {
-public:
+  public:
     void SetUp() override { StartRuntime(); }
     void TearDown() override { StopRuntime(); }
 };
@@ -42,7 +42,7 @@ struct LogEntry
 // Records console entries through the console hook and reports through the log callback.
 class ReportRecorder
 {
-public:
+  public:
     explicit ReportRecorder(int hookAnswer = 0)
     {
         s_Instance = this;
@@ -82,7 +82,7 @@ public:
     // When set, the log callback reports once more from inside itself.
     static bool s_ReportFromCallback;
 
-private:
+  private:
     static int Hook(int level, const char* format, va_list args)
     {
         va_list copy;
@@ -183,7 +183,7 @@ TEST(LogAssertConsole, ReportEntriesAreByteExact)
         {"X", 7, "", 12, "X\n \n(Error: 7 Filename:  Line: 12)\n\n"},
         {"Failed", -3, "Foo.cpp", 294, "Failed\n \n(Error: -3 Filename: Foo.cpp Line: 294)\n\n"},
         {"two\nlines", 0, "a/b.cpp", 0, "two\nlines\n \n(Filename: a/b.cpp Line: 0)\n\n"},
-        {"", 0, nullptr, -1, "\n \n(Filename:  Line: -1)\n\n"}, // a missing file prints as an empty name
+        {"", 0, nullptr, -1, "\n \n(Filename:  Line: -1)\n\n"},          // a missing file prints as an empty name
         {"100%s %d", 0, "", 5, "100%s %d\n \n(Filename:  Line: 5)\n\n"}, // the message is never a format
     };
     for (const FormatCase& c : cases)
@@ -199,8 +199,7 @@ TEST(LogAssertConsole, FullStackTraceFollowsTheMessageAndOnlyTheShortOneIsForwar
 {
     ReportRecorder recorder;
     recorder.InstallLogCallback(false);
-    ReportMessageWithStackTrace("Boom", "short trace", "full trace\nframe 2\n", 0, "", 3, kModeScriptException,
-                                42, 0);
+    ReportMessageWithStackTrace("Boom", "short trace", "full trace\nframe 2\n", 0, "", 3, kModeScriptException, 42, 0);
     EXPECT_EQ("Boom\nfull trace\nframe 2\n \n(Filename:  Line: 3)\n\n", recorder.ConsoleText());
     ASSERT_EQ(1u, recorder.Logs().size());
     EXPECT_EQ("Boom", recorder.Logs()[0].message);
@@ -331,10 +330,12 @@ TEST(LogAssertCallback, ReportsOnDifferentThreadsAreNotTreatedAsNested)
     recorder.InstallLogCallback(true);
     std::vector<std::thread> workers;
     for (int i = 0; i < 4; ++i)
-        workers.emplace_back([] {
-            for (int j = 0; j < 50; ++j)
-                ReportMessage("w", 0, "", 1, kModeLog);
-        });
+        workers.emplace_back(
+            []
+            {
+                for (int j = 0; j < 50; ++j)
+                    ReportMessage("w", 0, "", 1, kModeLog);
+            });
     for (std::thread& worker : workers)
         worker.join();
     EXPECT_EQ(200u, recorder.Logs().size());

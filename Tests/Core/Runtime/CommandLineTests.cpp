@@ -13,7 +13,7 @@ namespace
 // Keeps an argument vector alive for the command line, which stores the pointers it is given.
 class CommandLine
 {
-public:
+  public:
     CommandLine(std::initializer_list<const char*> arguments)
     {
         for (const char* argument : arguments)
@@ -25,7 +25,7 @@ public:
     }
     ~CommandLine() { ParseEngineCommandLine(0, nullptr); }
 
-private:
+  private:
     std::vector<std::string> m_Storage;
     std::vector<char*> m_Pointers;
 };
@@ -70,9 +70,10 @@ TEST(CommandLine, SwitchesMatchDashAndNameInAnyCase)
         bool batchMode;
     };
     const Case cases[] = {
-        {"-batchmode", true},  {"-BatchMode", true},     {"-BATCHMODE", true},  {"--batchmode", false},
-        {"batchmode", false},  {"-batchmode=1", false},  {"-batchmod", false},  {"-batchmodes", false},
-        {"- batchmode", false}, {"-", false},
+        {"-batchmode", true},   {"-BatchMode", true},   {"-BATCHMODE", true},
+        {"--batchmode", false}, {"batchmode", false},   {"-batchmode=1", false},
+        {"-batchmod", false},   {"-batchmodes", false}, {"- batchmode", false},
+        {"-", false},
     };
     for (const Case& c : cases)
     {

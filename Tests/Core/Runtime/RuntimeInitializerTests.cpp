@@ -18,13 +18,11 @@ namespace
 std::string s_Trace;
 RuntimeInitializerTable* s_ExtendedTable = nullptr;
 
-template <int Tag>
-void Init()
+template <int Tag> void Init()
 {
     s_Trace += "i" + std::to_string(Tag) + " ";
 }
-template <int Tag>
-void Cleanup()
+template <int Tag> void Cleanup()
 {
     s_Trace += "c" + std::to_string(Tag) + " ";
 }
@@ -37,7 +35,7 @@ void InitThatRegistersMore()
 
 class RuntimeInitializerTableTest : public testing::Test
 {
-protected:
+  protected:
     void SetUp() override { s_Trace.clear(); }
 };
 
@@ -143,11 +141,14 @@ void PrintingCleanup()
     std::fprintf(stderr, "cleanup %d\n", ++s_Count);
 }
 int s_InitCount = 0;
-void CountingInit() { ++s_InitCount; }
+void CountingInit()
+{
+    ++s_InitCount;
+}
 
 class RuntimeStartDeathTest : public testing::Test
 {
-protected:
+  protected:
     void SetUp() override { GTEST_FLAG_SET(death_test_style, "threadsafe"); }
 };
 
@@ -189,8 +190,8 @@ TEST_F(RuntimeStartDeathTest, StartRecordsTheCallingThreadAsTheMainThread)
             bool workerIsMain = true;
             std::thread worker([&] { workerIsMain = CurrentThreadIsMainThread(); });
             worker.join();
-            const bool ok = CurrentThreadIsMainThread() && !workerIsMain &&
-                            ThreadIDsEqual(GetMainThreadID(), GetCurrentThreadID());
+            const bool ok =
+                CurrentThreadIsMainThread() && !workerIsMain && ThreadIDsEqual(GetMainThreadID(), GetCurrentThreadID());
             StopRuntime();
             std::exit(ok ? 0 : 1);
         },

@@ -16,7 +16,7 @@ namespace
 // Clears the variables the defaults read, and puts back what was there.
 class ApplicationFoldersTest : public testing::Test
 {
-protected:
+  protected:
     void SetUp() override
     {
         for (const char* name : kVariables)
@@ -72,8 +72,8 @@ TEST_F(ApplicationFoldersTest, UserFoldersLieInTheHomeFolderChosenByTheEnvironme
     for (const Case& c : cases)
     {
         SCOPED_TRACE(c.expectedHome);
-        for (const auto& [name, value] : {std::pair{"ZORVA_HOME", c.zorvaHome}, std::pair{"XDG_DATA_HOME", c.xdgDataHome},
-                                          std::pair{"HOME", c.home}})
+        for (const auto& [name, value] : {std::pair{"ZORVA_HOME", c.zorvaHome},
+                                          std::pair{"XDG_DATA_HOME", c.xdgDataHome}, std::pair{"HOME", c.home}})
         {
             if (value != nullptr)
                 setenv(name, value, 1);
@@ -89,7 +89,7 @@ TEST_F(ApplicationFoldersTest, UserFoldersLieInTheHomeFolderChosenByTheEnvironme
 
 class ShellFolders final : public ApplicationFolderProvider
 {
-public:
+  public:
     std::string GetDocumentsFolder() const override { return "/var/mobile/Documents/"; }
     std::string GetCachesFolder() const override { return "/var/mobile/Library/Caches"; }
     std::string GetLibraryFolder() const override { return ""; }

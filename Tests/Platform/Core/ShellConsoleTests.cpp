@@ -16,7 +16,10 @@ namespace
 {
 std::vector<std::pair<int, std::string>> s_SystemLog;
 
-void RecordSystemLog(int level, const char* line) { s_SystemLog.emplace_back(level, line); }
+void RecordSystemLog(int level, const char* line)
+{
+    s_SystemLog.emplace_back(level, line);
+}
 
 int CallHook(int level, const char* format, ...)
 {
@@ -29,7 +32,7 @@ int CallHook(int level, const char* format, ...)
 
 class ShellConsoleTest : public testing::Test
 {
-protected:
+  protected:
     void SetUp() override
     {
         s_SystemLog.clear();

@@ -15,8 +15,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     const core::string b = split == std::string::npos ? core::string() : core::MakeString(bytes.substr(split + 1));
 
     const core::string joined = JoinPathNames(a, b);
-    if (!a.empty() && !b.empty() && joined.size() + (a.back() == '/' && b.front() == '/' ? 1 : 0) !=
-                                        a.size() + b.size() + (a.back() != '/' && b.front() != '/' ? 1 : 0))
+    if (!a.empty() && !b.empty() &&
+        joined.size() + (a.back() == '/' && b.front() == '/' ? 1 : 0) !=
+            a.size() + b.size() + (a.back() != '/' && b.front() != '/' ? 1 : 0))
         std::abort();
 
     const core::string extension = GetPathNameExtension(a);

@@ -24,7 +24,10 @@ int CollectPieces(int, const char* format, va_list args)
     return 0;
 }
 
-int IgnoreConsole(int, const char*, va_list) { return 0; }
+int IgnoreConsole(int, const char*, va_list)
+{
+    return 0;
+}
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
