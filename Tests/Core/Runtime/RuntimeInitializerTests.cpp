@@ -133,6 +133,17 @@ TEST_F(RuntimeInitializerTableTest, RegistrationOutsideTheEnginesEntriesIsIgnore
     static_assert(kRuntimeInitializerIDCount <= kMaxRuntimeInitializers);
 }
 
+TEST_F(RuntimeInitializerTableTest, EachEntryIsTakenOnce)
+{
+    // Whether or not the unit that owns the entry is linked into this program, at most one record for it
+    // reaches the table.
+    const int before = GetRuntimeInitializerTable().GetCount();
+    const RuntimeInitializerID id = static_cast<RuntimeInitializerID>(0);
+    EXPECT_EQ(id, AddRuntimeInitializer(id, nullptr, nullptr, 0));
+    EXPECT_EQ(id, AddRuntimeInitializer(id, nullptr, nullptr, 0));
+    EXPECT_LE(GetRuntimeInitializerTable().GetCount(), before + 1);
+}
+
 // Start and stop change process-wide state (the memory manager, the exit registration), so each scenario runs
 // in a child process; clean-ups print to standard error, where the parent checks them.
 void PrintingCleanup()
