@@ -11,6 +11,10 @@
 #include <cstring>
 #include <thread>
 
+#if defined(__SANITIZE_ADDRESS__)
+#include <sanitizer/lsan_interface.h>
+#endif
+
 namespace
 {
 TEST(NameString, BuiltinNamesTakeNoMemoryAndHeapNamesAreShared)
@@ -74,6 +78,10 @@ TEST(NameString, ReferenceCountIsPinnedInsteadOfWrapping)
     // A wrapped 16-bit count would have freed the block by now.
     EXPECT_EQ(original.GetReferenceCount(), static_cast<int>(NameString::kMaxReferenceCount));
     EXPECT_STREQ(original.c_str(), "Wraps");
+#if defined(__SANITIZE_ADDRESS__)
+    // The pinned block is never freed, by design; tell the leak checker so.
+    __lsan_ignore_object(original.c_str() - 4);
+#endif
 }
 
 TEST(NameString, CopiesAndReleasesOnSeveralThreads)
