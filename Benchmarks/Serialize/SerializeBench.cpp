@@ -1,5 +1,5 @@
 // Reading and writing a 10 MB stream of mixed records through the binary transfers, against memcpy of the
-// same bytes (the baseline, measured in the same run). Each transfer benchmark reports its throughput as
+// same bytes (the baseline, timed interleaved with each pass). Each benchmark reports its throughput as
 // "ratio_to_memcpy" (1.0 = as fast as memcpy); the goal for reading is at least 0.5.
 //
 // A record mixes what engine objects hold: single values, value types, a name, a persistent pointer, a
@@ -103,60 +103,56 @@ const SerializationBuffer& Stream()
     return stream;
 }
 
-// memcpy throughput of the stream's bytes in bytes per second, measured like the benchmarks below: the mean
-// over 200 passes after a warm-up.
-double MemcpyBytesPerSecond()
-{
-    static const double rate = [] {
-        const SerializationBuffer& source = Stream();
-        std::vector<uint8_t> target(source.size());
-        constexpr int kWarmUp = 10;
-        constexpr int kPasses = 200;
-        std::chrono::steady_clock::time_point start;
-        for (int pass = 0; pass < kWarmUp + kPasses; ++pass)
-        {
-            if (pass == kWarmUp)
-                start = std::chrono::steady_clock::now();
-            std::memcpy(target.data(), source.data(), source.size());
-            benchmark::DoNotOptimize(target.data());
-            benchmark::ClobberMemory();
-        }
-        const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-        return static_cast<double>(source.size()) * kPasses / seconds;
-    }();
-    return rate;
-}
-
-// Each benchmark times its own loop as well, so the ratio is a plain number: this loop's bytes per second
-// over memcpy's, both measured in this process.
-class RatioTimer
+// The baseline runs interleaved with the work: after every measured pass (outside the benchmark's timing) one
+// memcpy of the same bytes is timed, so a busy machine slows both alike and the ratio stays meaningful.
+class InterleavedBaseline
 {
 public:
-    RatioTimer() : m_Start(std::chrono::steady_clock::now()) {}
-    void Report(benchmark::State& state, size_t bytesPerIteration) const
+    explicit InterleavedBaseline(size_t bytes) : m_Source(Stream()), m_Target(bytes), m_Bytes(bytes) {}
+
+    // Call at the start and the end of each measured pass.
+    void StartWork() { m_WorkStart = std::chrono::steady_clock::now(); }
+    void EndWork(benchmark::State& state)
     {
-        const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - m_Start).count();
-        const double bytes = static_cast<double>(state.iterations()) * static_cast<double>(bytesPerIteration);
-        state.SetBytesProcessed(static_cast<int64_t>(bytes));
-        state.counters["ratio_to_memcpy"] = seconds > 0.0 ? bytes / seconds / MemcpyBytesPerSecond() : 0.0;
+        const auto workEnd = std::chrono::steady_clock::now();
+        m_WorkSeconds += std::chrono::duration<double>(workEnd - m_WorkStart).count();
+        state.PauseTiming();
+        const auto copyStart = std::chrono::steady_clock::now();
+        std::memcpy(m_Target.data(), m_Source.data(), std::min(m_Bytes, m_Source.size()));
+        benchmark::DoNotOptimize(m_Target.data());
+        benchmark::ClobberMemory();
+        m_CopySeconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - copyStart).count();
+        state.ResumeTiming();
+    }
+    void Report(benchmark::State& state) const
+    {
+        state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * m_Bytes));
+        state.counters["ratio_to_memcpy"] = m_WorkSeconds > 0.0 ? m_CopySeconds / m_WorkSeconds : 0.0;
     }
 
 private:
-    std::chrono::steady_clock::time_point m_Start;
+    const SerializationBuffer& m_Source;
+    std::vector<uint8_t> m_Target;
+    size_t m_Bytes;
+    std::chrono::steady_clock::time_point m_WorkStart;
+    double m_WorkSeconds = 0.0;
+    double m_CopySeconds = 0.0;
 };
 
 void BM_Memcpy(benchmark::State& state)
 {
     const SerializationBuffer& source = Stream();
     std::vector<uint8_t> target(source.size());
-    const RatioTimer timer;
+    InterleavedBaseline baseline(source.size());
     for (auto _ : state)
     {
+        baseline.StartWork();
         std::memcpy(target.data(), source.data(), source.size());
         benchmark::DoNotOptimize(target.data());
         benchmark::ClobberMemory();
+        baseline.EndWork(state);
     }
-    timer.Report(state, source.size());
+    baseline.Report(state);
 }
 
 template <class Reader>
@@ -174,13 +170,15 @@ void BM_ReadMemoryStream(benchmark::State& state)
 {
     const SerializationBuffer& stream = Stream();
     std::vector<MixedRecord> records = Records();
-    const RatioTimer timer;
+    InterleavedBaseline baseline(stream.size());
     for (auto _ : state)
     {
+        baseline.StartWork();
         MemoryCacheReader reader(stream);
         ReadAll(reader, records, stream.size());
+        baseline.EndWork(state);
     }
-    timer.Report(state, stream.size());
+    baseline.Report(state);
 }
 
 // A serialized file held in memory: 102400-byte blocks.
@@ -192,13 +190,15 @@ void BM_ReadMemoryImage(benchmark::State& state)
     for (size_t at = 0; at < stream.size(); at += kBlockSize)
         blocks.push_back(const_cast<uint8_t*>(stream.data()) + at);
     std::vector<MixedRecord> records = Records();
-    const RatioTimer timer;
+    InterleavedBaseline baseline(stream.size());
     for (auto _ : state)
     {
+        baseline.StartWork();
         MemoryCacherReadBlocks reader(blocks.data(), stream.size(), kBlockSize);
         ReadAll(reader, records, stream.size());
+        baseline.EndWork(state);
     }
-    timer.Report(state, stream.size());
+    baseline.Report(state);
 }
 
 void BM_WriteMemoryStream(benchmark::State& state)
@@ -207,9 +207,10 @@ void BM_WriteMemoryStream(benchmark::State& state)
     std::vector<MixedRecord>& records = Records();
     SerializationBuffer bytes;
     bytes.reserve(size + 256);
-    const RatioTimer timer;
+    InterleavedBaseline baseline(size);
     for (auto _ : state)
     {
+        baseline.StartWork();
         bytes.clear();
         MemoryCacheWriter writer(bytes);
         BinaryWriteTransfer transfer(0);
@@ -218,8 +219,9 @@ void BM_WriteMemoryStream(benchmark::State& state)
             record.Transfer(transfer);
         benchmark::DoNotOptimize(transfer.GetCachedWriter().GetPosition());
         // Completing would trim the capacity; the stream's length is what matters here.
+        baseline.EndWork(state);
     }
-    timer.Report(state, size);
+    baseline.Report(state);
 }
 } // namespace
 
