@@ -15,35 +15,41 @@ EGLDisplay GetSurfacelessDisplay(std::string* failureReason)
     static std::once_flag s_Once;
     static EGLDisplay s_Display = EGL_NO_DISPLAY;
     static std::string s_Failure;
-    std::call_once(s_Once, [] {
-        const char* clientExtensions = eglQueryString(EGL_NO_DISPLAY, EGL_EXTENSIONS);
-        if (clientExtensions == nullptr)
-        {
-            s_Failure = "EGL has no client extensions (no EGL 1.5 / EGL_EXT_client_extensions)";
-            return;
-        }
-        auto getPlatformDisplay =
-            reinterpret_cast<PFNEGLGETPLATFORMDISPLAYEXTPROC>(eglGetProcAddress("eglGetPlatformDisplayEXT"));
-        if (getPlatformDisplay == nullptr)
-        {
-            s_Failure = "EGL lacks eglGetPlatformDisplayEXT";
-            return;
-        }
-        EGLDisplay display = getPlatformDisplay(EGL_PLATFORM_SURFACELESS_MESA, EGL_DEFAULT_DISPLAY, nullptr);
-        EGLint major = 0, minor = 0;
-        if (display == EGL_NO_DISPLAY || !eglInitialize(display, &major, &minor))
-        {
-            s_Failure = "EGL cannot open Mesa's surfaceless platform (EGL_PLATFORM_SURFACELESS_MESA)";
-            return;
-        }
-        s_Display = display;
-    });
+    std::call_once(s_Once,
+                   []
+                   {
+                       const char* clientExtensions = eglQueryString(EGL_NO_DISPLAY, EGL_EXTENSIONS);
+                       if (clientExtensions == nullptr)
+                       {
+                           s_Failure = "EGL has no client extensions (no EGL 1.5 / EGL_EXT_client_extensions)";
+                           return;
+                       }
+                       auto getPlatformDisplay = reinterpret_cast<PFNEGLGETPLATFORMDISPLAYEXTPROC>(
+                           eglGetProcAddress("eglGetPlatformDisplayEXT"));
+                       if (getPlatformDisplay == nullptr)
+                       {
+                           s_Failure = "EGL lacks eglGetPlatformDisplayEXT";
+                           return;
+                       }
+                       EGLDisplay display =
+                           getPlatformDisplay(EGL_PLATFORM_SURFACELESS_MESA, EGL_DEFAULT_DISPLAY, nullptr);
+                       EGLint major = 0, minor = 0;
+                       if (display == EGL_NO_DISPLAY || !eglInitialize(display, &major, &minor))
+                       {
+                           s_Failure = "EGL cannot open Mesa's surfaceless platform (EGL_PLATFORM_SURFACELESS_MESA)";
+                           return;
+                       }
+                       s_Display = display;
+                   });
     if (s_Display == EGL_NO_DISPLAY && failureReason != nullptr)
         *failureReason = s_Failure;
     return s_Display;
 }
 
-void* ExportedFrom(void* handle, const char* name) { return handle != nullptr ? dlsym(handle, name) : nullptr; }
+void* ExportedFrom(void* handle, const char* name)
+{
+    return handle != nullptr ? dlsym(handle, name) : nullptr;
+}
 } // namespace
 
 void* LookupExportedGLFunction(const char* name)
@@ -58,7 +64,10 @@ void* LookupExportedGLFunction(const char* name)
     return ExportedFrom(s_GLES, name);
 }
 
-EGLContextGLES::~EGLContextGLES() { Destroy(); }
+EGLContextGLES::~EGLContextGLES()
+{
+    Destroy();
+}
 
 bool EGLContextGLES::Create(int glLevel, int width, int height, std::string* failureReason)
 {
@@ -66,7 +75,8 @@ bool EGLContextGLES::Create(int glLevel, int width, int height, std::string* fai
     EGLDisplay display = GetSurfacelessDisplay(failureReason);
     if (display == EGL_NO_DISPLAY)
         return false;
-    auto fail = [&](const char* what) {
+    auto fail = [&](const char* what)
+    {
         if (failureReason != nullptr)
             *failureReason = std::string(what) + " (EGL error " + std::to_string(eglGetError()) + ")";
         Destroy();
@@ -76,10 +86,22 @@ bool EGLContextGLES::Create(int glLevel, int width, int height, std::string* fai
         return fail("EGL cannot bind the OpenGL ES API");
 
     const EGLint renderable = glLevel >= 3 ? EGL_OPENGL_ES3_BIT : EGL_OPENGL_ES2_BIT;
-    const EGLint configAttribs[] = {EGL_SURFACE_TYPE, EGL_PBUFFER_BIT, EGL_RENDERABLE_TYPE, renderable,
-                                    EGL_RED_SIZE,     8,               EGL_GREEN_SIZE,      8,
-                                    EGL_BLUE_SIZE,    8,               EGL_ALPHA_SIZE,      8,
-                                    EGL_DEPTH_SIZE,   24,              EGL_STENCIL_SIZE,    8,
+    const EGLint configAttribs[] = {EGL_SURFACE_TYPE,
+                                    EGL_PBUFFER_BIT,
+                                    EGL_RENDERABLE_TYPE,
+                                    renderable,
+                                    EGL_RED_SIZE,
+                                    8,
+                                    EGL_GREEN_SIZE,
+                                    8,
+                                    EGL_BLUE_SIZE,
+                                    8,
+                                    EGL_ALPHA_SIZE,
+                                    8,
+                                    EGL_DEPTH_SIZE,
+                                    24,
+                                    EGL_STENCIL_SIZE,
+                                    8,
                                     EGL_NONE};
     EGLConfig config = nullptr;
     EGLint configCount = 0;

@@ -8,8 +8,11 @@
 // core of GLFunctionList.inc. Extension entry points are not members: the engine resolves them by name
 // through lookupExportedFunction, which answers only what the running GL exports.
 
+// The extension header needs the core types first.
+// clang-format off
 #include <GLES3/gl3.h>
 #include <GLES2/gl2ext.h>
+// clang-format on
 
 struct GLDispatchTable
 {

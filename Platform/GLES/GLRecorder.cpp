@@ -134,7 +134,8 @@ template <class... A> void RecordCall(const FakeInfo& info, A... args)
     std::string text = info.name;
     text += '(';
     size_t index = 0;
-    auto append = [&](auto value) {
+    auto append = [&](auto value)
+    {
         if (index > 0)
             text += ", ";
         text += FormatArg(value, index < kinds.size() ? kinds[index] : kParamPlain);
@@ -283,7 +284,8 @@ void GL_APIENTRY FakeGetProgramBinary(GLuint program, GLsizei bufSize, GLsizei* 
     WriteBinary(bufSize, length, format, binary);
 }
 
-template <int Kind, int Index> void GL_APIENTRY FakeProgramBinary(GLuint program, GLenum format, const void* binary, GLsizei length)
+template <int Kind, int Index>
+void GL_APIENTRY FakeProgramBinary(GLuint program, GLenum format, const void* binary, GLsizei length)
 {
     RecordCall(Kind == 0 ? kCoreInfo[Index] : kExtInfo[Index], program, format, binary, length);
     if (GLRecorder* recorder = GLRecorder::GetActive())
@@ -298,7 +300,10 @@ void* GL_APIENTRY FakeMapBufferRange(GLenum target, GLintptr offset, GLsizeiptr 
     return recorder != nullptr ? recorder->MapScratch(static_cast<size_t>(std::max<GLsizeiptr>(length, 0))) : nullptr;
 }
 
-void GL_APIENTRY FakeUnknownExport() { RecordCall(FakeInfo{"unknown export", "()"}); }
+void GL_APIENTRY FakeUnknownExport()
+{
+    RecordCall(FakeInfo{"unknown export", "()"});
+}
 
 // Extension fakes by name; the answering forms replace the plain ones.
 struct NamedFake
@@ -307,17 +312,22 @@ struct NamedFake
     void* address;
 };
 
-template <class F> void* AddressOf(F function) { return reinterpret_cast<void*>(function); }
+template <class F> void* AddressOf(F function)
+{
+    return reinterpret_cast<void*>(function);
+}
 
 const std::vector<NamedFake>& ExtensionFakes()
 {
-    static const std::vector<NamedFake> s_Fakes = [] {
+    static const std::vector<NamedFake> s_Fakes = []
+    {
         std::vector<NamedFake> fakes = {
 #define X(ret, name, params) {#name, AddressOf(&Fake<1, kExt_##name, ret(GL_APIENTRY*) params>::Call)},
 #include "Platform/GLES/GLExtensionFunctionList.inc"
 #undef X
         };
-        auto replace = [&](const char* name, void* address) {
+        auto replace = [&](const char* name, void* address)
+        {
             for (NamedFake& fake : fakes)
                 if (std::strcmp(fake.name, name) == 0)
                     fake.address = address;
@@ -392,7 +402,10 @@ GLRecorder::GLRecorder()
     m_Strings[GL_EXTENSIONS] = "";
 }
 
-GLRecorder::~GLRecorder() { Uninstall(); }
+GLRecorder::~GLRecorder()
+{
+    Uninstall();
+}
 
 void GLRecorder::Install()
 {
@@ -408,7 +421,10 @@ void GLRecorder::Uninstall()
     SetGLDispatch(nullptr);
 }
 
-GLRecorder* GLRecorder::GetActive() { return s_Active; }
+GLRecorder* GLRecorder::GetActive()
+{
+    return s_Active;
+}
 
 void GLRecorder::SetString(GLenum name, const char* value)
 {
@@ -513,8 +529,8 @@ void* GLRecorder::LookupExported(const char* name) const
     for (const NamedFake& fake : ExtensionFakes())
         if (std::strcmp(fake.name, name) == 0)
             return fake.address;
-#define X(ret, fn, params)                                                                                    \
-    if (std::strcmp(name, #fn) == 0)                                                                          \
+#define X(ret, fn, params)                                                                                             \
+    if (std::strcmp(name, #fn) == 0)                                                                                   \
         return AddressOf(m_Dispatch.fn);
 #include "Platform/GLES/GLFunctionList.inc"
 #undef X

@@ -1,11 +1,11 @@
 #include "Runtime/GfxDevice/GLES/GlesCapabilitiesGLES20.h"
 
 #include "Platform/GLES/GLDispatch.h"
-#include "Runtime/GfxDevice/GfxCapabilities.h"
 #include "Runtime/GfxDevice/GLES/GlesExtensionFunctions.h"
 #include "Runtime/GfxDevice/GLES/GlesExtensionString.h"
 #include "Runtime/GfxDevice/GLES/GlesGpuDetection.h"
 #include "Runtime/GfxDevice/GLES/GlesProgramBinaryCache.h"
+#include "Runtime/GfxDevice/GfxCapabilities.h"
 
 #include <cstdlib>
 #include <cstring>
@@ -52,7 +52,10 @@ int QueryInt(GLenum pname, int preset)
     return value;
 }
 
-int Clamp(int value, int low, int high) { return value < low ? low : (value > high ? high : value); }
+int Clamp(int value, int low, int high)
+{
+    return value < low ? low : (value > high ? high : value);
+}
 
 // Next dot-separated number of a version text; stops (and answers 0 from then on) at anything else.
 long NextVersionNumber(const char*& cursor)
@@ -172,7 +175,8 @@ void InitGLES20Capabilities(GfxCapabilities& caps)
     for (int format = kTexFormatPVRTCFirst; format <= kTexFormatPVRTCLast; ++format)
         tex[format] = pvrtc;
     tex[kTexFormatETC1] = QueryGLExtension("GL_OES_compressed_ETC1_RGB8_texture");
-    const bool atc = QueryGLExtension("GL_AMD_compressed_ATC_texture") || QueryGLExtension("GL_ATI_texture_compression_atitc");
+    const bool atc =
+        QueryGLExtension("GL_AMD_compressed_ATC_texture") || QueryGLExtension("GL_ATI_texture_compression_atitc");
     tex[kTexFormatATCRGB] = atc;
     tex[kTexFormatATCRGBA] = atc;
     tex[kTexFormatARGB4444] = false;
@@ -249,10 +253,12 @@ void InitGLES20Capabilities(GfxCapabilities& caps)
 
     // Buffer mapping and discard need the extension and its entry points.
     const GlesExtensionFunctions& ext = GetGlesExtensionFunctions();
-    caps.hasMapBuffer = QueryGLExtension("GL_OES_mapbuffer") && ext.glMapBufferOES != nullptr && ext.glUnmapBuffer != nullptr;
+    caps.hasMapBuffer =
+        QueryGLExtension("GL_OES_mapbuffer") && ext.glMapBufferOES != nullptr && ext.glUnmapBuffer != nullptr;
     caps.hasMapBufferRange =
         QueryGLExtension("GL_EXT_map_buffer_range") && ext.glMapBufferRange != nullptr && ext.glUnmapBuffer != nullptr;
-    caps.hasDiscardFramebuffer = QueryGLExtension("GL_EXT_discard_framebuffer") && ext.glDiscardFramebufferEXT != nullptr;
+    caps.hasDiscardFramebuffer =
+        QueryGLExtension("GL_EXT_discard_framebuffer") && ext.glDiscardFramebufferEXT != nullptr;
     caps.hasHalfFloatLinear = QueryGLExtension("GL_OES_texture_half_float_linear");
 
     // A driver of one device generation on system versions 4.3 up to 5.0 drops blending unless every colour

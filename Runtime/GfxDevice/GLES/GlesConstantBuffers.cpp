@@ -24,7 +24,10 @@ void UseProgramCached(GlesProgramBinding& state, uint32_t program)
     state.currentProgram = static_cast<int32_t>(program);
 }
 
-GlesConstantBuffers::~GlesConstantBuffers() { Clear(); }
+GlesConstantBuffers::~GlesConstantBuffers()
+{
+    Clear();
+}
 
 uint32_t GlesConstantBuffers::FindOrCreate(int nameId, int size)
 {
@@ -104,7 +107,8 @@ void GlesConstantBuffers::Upload()
             gl.glBindBuffer(GL_UNIFORM_BUFFER, buffer.glBuffer);
             gl.glBufferData(GL_UNIFORM_BUFFER, static_cast<GLsizeiptr>(m_Keys[i] >> 16), buffer.data, GL_DYNAMIC_DRAW);
         }
-        if (buffer.bindIndex >= 0 && buffer.bindIndex < kBindingPoints && m_BoundAt[buffer.bindIndex] != buffer.glBuffer)
+        if (buffer.bindIndex >= 0 && buffer.bindIndex < kBindingPoints &&
+            m_BoundAt[buffer.bindIndex] != buffer.glBuffer)
         {
             const GlesExtensionFunctions& ext = GetGlesExtensionFunctions();
             if (ext.glBindBufferBase != nullptr)

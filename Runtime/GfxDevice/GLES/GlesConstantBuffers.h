@@ -29,7 +29,7 @@ class GlesConstantBuffers
     {
         uint8_t* data = nullptr; // CPU copy of the block, zero-filled at creation
         uint32_t glBuffer = 0;
-        int16_t bindIndex = -1;  // uniform-block binding point, -1 = not bound
+        int16_t bindIndex = -1; // uniform-block binding point, -1 = not bound
         uint8_t dirty = 0;
     };
 

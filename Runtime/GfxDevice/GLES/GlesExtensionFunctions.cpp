@@ -1,23 +1,29 @@
 #include "Runtime/GfxDevice/GLES/GlesExtensionFunctions.h"
 
+#include "Runtime/Core/Containers/CoreString.h"
 #include "Runtime/GfxDevice/GLES/GlesExtensionString.h"
 
 #include <cstring>
-#include "Runtime/Core/Containers/CoreString.h"
 
 namespace
 {
 const GlesExtensionFunctions s_EmptyTable{};
 const GlesExtensionFunctions* s_Active = &s_EmptyTable;
 
-template <class F> void Resolve(F& member, const char* name) { member = reinterpret_cast<F>(LookupGLFunction(name)); }
+template <class F> void Resolve(F& member, const char* name)
+{
+    member = reinterpret_cast<F>(LookupGLFunction(name));
+}
 template <class F> void ResolveWithSuffixes(F& member, const char* name)
 {
     member = reinterpret_cast<F>(LookupGLFunctionWithSuffixes(name));
 }
 } // namespace
 
-const GlesExtensionFunctions& GetGlesExtensionFunctions() { return *s_Active; }
+const GlesExtensionFunctions& GetGlesExtensionFunctions()
+{
+    return *s_Active;
+}
 
 GlesExtensionFunctions& GetGLES2ExtensionFunctions()
 {

@@ -13,34 +13,34 @@
 struct GlesExtensionFunctions
 {
     // Members in table order (1 to 28).
-    PFNGLPUSHGROUPMARKEREXTPROC glPushGroupMarkerEXT = nullptr;         // 1
-    PFNGLPOPGROUPMARKEREXTPROC glPopGroupMarkerEXT = nullptr;           // 2
-    PFNGLGENQUERIESEXTPROC glGenQueries = nullptr;                      // 3
-    PFNGLDELETEQUERIESEXTPROC glDeleteQueries = nullptr;                // 4
-    PFNGLBEGINQUERYEXTPROC glBeginQuery = nullptr;                      // 5
-    PFNGLENDQUERYEXTPROC glEndQuery = nullptr;                          // 6
-    PFNGLGETQUERYOBJECTUIVEXTPROC glGetQueryObjectuiv = nullptr;        // 7
-    PFNGLGETPROGRAMBINARYOESPROC glGetProgramBinary = nullptr;          // 8
-    PFNGLPROGRAMBINARYOESPROC glProgramBinary = nullptr;                // 9
+    PFNGLPUSHGROUPMARKEREXTPROC glPushGroupMarkerEXT = nullptr;                                   // 1
+    PFNGLPOPGROUPMARKEREXTPROC glPopGroupMarkerEXT = nullptr;                                     // 2
+    PFNGLGENQUERIESEXTPROC glGenQueries = nullptr;                                                // 3
+    PFNGLDELETEQUERIESEXTPROC glDeleteQueries = nullptr;                                          // 4
+    PFNGLBEGINQUERYEXTPROC glBeginQuery = nullptr;                                                // 5
+    PFNGLENDQUERYEXTPROC glEndQuery = nullptr;                                                    // 6
+    PFNGLGETQUERYOBJECTUIVEXTPROC glGetQueryObjectuiv = nullptr;                                  // 7
+    PFNGLGETPROGRAMBINARYOESPROC glGetProgramBinary = nullptr;                                    // 8
+    PFNGLPROGRAMBINARYOESPROC glProgramBinary = nullptr;                                          // 9
     decltype(GLDispatchTable::glGetActiveUniformBlockiv) glGetActiveUniformBlockiv = nullptr;     // 10
     decltype(GLDispatchTable::glGetActiveUniformBlockName) glGetActiveUniformBlockName = nullptr; // 11
     decltype(GLDispatchTable::glUniformBlockBinding) glUniformBlockBinding = nullptr;             // 12
     decltype(GLDispatchTable::glGetActiveUniformsiv) glGetActiveUniformsiv = nullptr;             // 13
     decltype(GLDispatchTable::glBindBufferBase) glBindBufferBase = nullptr;                       // 14
-    PFNGLMAPBUFFERRANGEEXTPROC glMapBufferRange = nullptr;              // 15
-    PFNGLUNMAPBUFFEROESPROC glUnmapBuffer = nullptr;                    // 16
-    PFNGLFLUSHMAPPEDBUFFERRANGEEXTPROC glFlushMappedBufferRange = nullptr; // 17
-    PFNGLRENDERBUFFERSTORAGEMULTISAMPLEEXTPROC glRenderbufferStorageMultisample = nullptr; // 18
-    PFNGLALPHAFUNCQCOMPROC glAlphaFuncQCOM = nullptr;                   // 19
-    PFNGLDEBUGMESSAGECONTROLKHRPROC glDebugMessageControl = nullptr;    // 20
-    PFNGLDEBUGMESSAGECALLBACKKHRPROC glDebugMessageCallback = nullptr;  // 21
-    PFNGLQUERYCOUNTEREXTPROC glQueryCounter = nullptr;                  // 22
-    PFNGLGETQUERYOBJECTUI64VEXTPROC glGetQueryObjectui64v = nullptr;    // 23
-    PFNGLDISCARDFRAMEBUFFEREXTPROC glDiscardFramebufferEXT = nullptr;   // 24
-    PFNGLMAPBUFFEROESPROC glMapBufferOES = nullptr;                     // 25
-    PFNGLRESOLVEMULTISAMPLEFRAMEBUFFERAPPLEPROC glResolveMultisampleFramebufferAPPLE = nullptr; // 26
-    PFNGLFRAMEBUFFERTEXTURE2DMULTISAMPLEEXTPROC glFramebufferTexture2DMultisample = nullptr;    // 27
-    PFNGLDRAWBUFFERSNVPROC glDrawBuffersNV = nullptr;                   // 28
+    PFNGLMAPBUFFERRANGEEXTPROC glMapBufferRange = nullptr;                                        // 15
+    PFNGLUNMAPBUFFEROESPROC glUnmapBuffer = nullptr;                                              // 16
+    PFNGLFLUSHMAPPEDBUFFERRANGEEXTPROC glFlushMappedBufferRange = nullptr;                        // 17
+    PFNGLRENDERBUFFERSTORAGEMULTISAMPLEEXTPROC glRenderbufferStorageMultisample = nullptr;        // 18
+    PFNGLALPHAFUNCQCOMPROC glAlphaFuncQCOM = nullptr;                                             // 19
+    PFNGLDEBUGMESSAGECONTROLKHRPROC glDebugMessageControl = nullptr;                              // 20
+    PFNGLDEBUGMESSAGECALLBACKKHRPROC glDebugMessageCallback = nullptr;                            // 21
+    PFNGLQUERYCOUNTEREXTPROC glQueryCounter = nullptr;                                            // 22
+    PFNGLGETQUERYOBJECTUI64VEXTPROC glGetQueryObjectui64v = nullptr;                              // 23
+    PFNGLDISCARDFRAMEBUFFEREXTPROC glDiscardFramebufferEXT = nullptr;                             // 24
+    PFNGLMAPBUFFEROESPROC glMapBufferOES = nullptr;                                               // 25
+    PFNGLRESOLVEMULTISAMPLEFRAMEBUFFERAPPLEPROC glResolveMultisampleFramebufferAPPLE = nullptr;   // 26
+    PFNGLFRAMEBUFFERTEXTURE2DMULTISAMPLEEXTPROC glFramebufferTexture2DMultisample = nullptr;      // 27
+    PFNGLDRAWBUFFERSNVPROC glDrawBuffersNV = nullptr;                                             // 28
 };
 
 // The table in use (an all-null table until a path made its own active).

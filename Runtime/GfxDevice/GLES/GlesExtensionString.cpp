@@ -1,9 +1,9 @@
 #include "Runtime/GfxDevice/GLES/GlesExtensionString.h"
 
 #include "Platform/GLES/GLDispatch.h"
+#include "Runtime/Core/Containers/CoreString.h"
 
 #include <cstring>
-#include "Runtime/Core/Containers/CoreString.h"
 
 namespace
 {
@@ -50,6 +50,12 @@ const char* GetGLExtensionString()
     return kept.isNull ? nullptr : kept.text.c_str();
 }
 
-bool QueryGLExtension(const char* name) { return ExtensionStringHas(GetGLExtensionString(), name); }
+bool QueryGLExtension(const char* name)
+{
+    return ExtensionStringHas(GetGLExtensionString(), name);
+}
 
-void ResetGLExtensionString() { Kept() = KeptExtensionString{}; }
+void ResetGLExtensionString()
+{
+    Kept() = KeptExtensionString{};
+}

@@ -2,11 +2,11 @@
 
 #include "Platform/GLES/GLDispatch.h"
 #include "Runtime/Core/Logging/LogAssert.h"
-#include "Runtime/GfxDevice/GfxCapabilities.h"
-#include "Runtime/GfxDevice/GfxDeviceStandIns.h"
 #include "Runtime/GfxDevice/GLES/GlesExtensionFunctions.h"
 #include "Runtime/GfxDevice/GLES/GlesExtensionString.h"
 #include "Runtime/GfxDevice/GLES/GlesProgramBinaryCache.h"
+#include "Runtime/GfxDevice/GfxCapabilities.h"
+#include "Runtime/GfxDevice/GfxDeviceStandIns.h"
 
 #include <cctype>
 #include <cstring>

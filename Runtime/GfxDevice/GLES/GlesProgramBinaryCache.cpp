@@ -4,9 +4,9 @@
 #include "Runtime/Core/Containers/CoreContainers.h"
 #include "Runtime/Core/Files/FileSystem.h"
 #include "Runtime/Core/Utilities/ApplicationPaths.h"
-#include "Runtime/GfxDevice/GfxCapabilities.h"
 #include "Runtime/GfxDevice/GLES/GlesExtensionFunctions.h"
 #include "Runtime/GfxDevice/GLES/Sha256.h"
+#include "Runtime/GfxDevice/GfxCapabilities.h"
 
 #include <cstdio>
 #include <cstring>
@@ -30,7 +30,10 @@ void HashPart(Sha256& hash, const void* data, size_t size)
     hash.Update(data, size);
 }
 
-void HashText(Sha256& hash, const char* text) { HashPart(hash, text != nullptr ? text : "", text != nullptr ? std::strlen(text) : 0); }
+void HashText(Sha256& hash, const char* text)
+{
+    HashPart(hash, text != nullptr ? text : "", text != nullptr ? std::strlen(text) : 0);
+}
 } // namespace
 
 bool InitProgramBinaryCache(const GfxCapabilities& caps)
@@ -59,7 +62,10 @@ bool InitProgramBinaryCache(const GfxCapabilities& caps)
     return true;
 }
 
-const core::string& GetProgramBinaryCacheFolder() { return CacheFolder(); }
+const core::string& GetProgramBinaryCacheFolder()
+{
+    return CacheFolder();
+}
 
 void MakeProgramBinaryFileName(const char* programText, int fogMode, const char* renderer, const char* version,
                                char outName[kProgramBinaryFileNameLength + 1])

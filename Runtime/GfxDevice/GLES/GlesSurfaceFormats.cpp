@@ -5,8 +5,9 @@
 uint32_t RenderTextureInternalFormat(int renderTextureFormat)
 {
     static constexpr uint32_t kInternalFormats[] = {
-        GL_RGBA8,   0,        GL_RGBA16F, 0,       GL_RGB565, GL_RGBA4,   GL_RGB5_A1, GL_RGBA8, GL_RGB10_A2, GL_R11F_G11F_B10F,
-        GL_RGBA8,   GL_RGBA32F, GL_RG32F, GL_RG16F, GL_R32F,  GL_R16F,    GL_R8,      GL_RGBA32I, GL_RG32I, GL_R32I,
+        GL_RGBA8,          0,        GL_RGBA16F, 0,        GL_RGB565, GL_RGBA4, GL_RGB5_A1, GL_RGBA8, GL_RGB10_A2,
+        GL_R11F_G11F_B10F, GL_RGBA8, GL_RGBA32F, GL_RG32F, GL_RG16F,  GL_R32F,  GL_R16F,    GL_R8,    GL_RGBA32I,
+        GL_RG32I,          GL_R32I,
     };
     constexpr int kCount = sizeof(kInternalFormats) / sizeof(kInternalFormats[0]);
     if (renderTextureFormat < 0 || renderTextureFormat >= kCount)
@@ -18,9 +19,12 @@ uint32_t DepthInternalFormat(int depthFormat)
 {
     switch (depthFormat)
     {
-    case 1: return GL_DEPTH_COMPONENT16;
-    case 2: return GL_DEPTH_COMPONENT24;
-    default: return 0;
+    case 1:
+        return GL_DEPTH_COMPONENT16;
+    case 2:
+        return GL_DEPTH_COMPONENT24;
+    default:
+        return 0;
     }
 }
 
@@ -28,10 +32,13 @@ uint32_t DepthStencilInternalFormat(int depthFormat)
 {
     switch (depthFormat)
     {
-    case 0: return GL_STENCIL_INDEX8;
+    case 0:
+        return GL_STENCIL_INDEX8;
     case 1:
-    case 2: return GL_DEPTH24_STENCIL8;
-    default: return 0;
+    case 2:
+        return GL_DEPTH24_STENCIL8;
+    default:
+        return 0;
     }
 }
 

@@ -1,9 +1,9 @@
 // The OpenGL ES 2.0 capability set-up, on the recorder with scripted drivers and on Mesa: every check
 // compares the record with what the same GL answers to the test's own queries, so the recorder cases pin
 // the edge values and the Mesa cases show the rules hold on a real driver.
-#include "Runtime/GfxDevice/GfxCapabilities.h"
 #include "Runtime/GfxDevice/GLES/GlesCapabilitiesGLES20.h"
 #include "Runtime/GfxDevice/GLES/GlesExtensionFunctions.h"
+#include "Runtime/GfxDevice/GfxCapabilities.h"
 #include "Tests/GfxDevice/GLES/Support/GlesTestHarness.h"
 
 #include <gtest/gtest.h>
@@ -32,7 +32,11 @@ const char* const kDeviceExtensions =
     "GL_APPLE_framebuffer_multisample GL_EXT_debug_marker";
 
 const CapsCase kCases[] = {
-    {"DeviceLike", 0, "PowerVR SGX 543", kDeviceExtensions, 8,
+    {"DeviceLike",
+     0,
+     "PowerVR SGX 543",
+     kDeviceExtensions,
+     8,
      {"glMapBufferOES", "glUnmapBufferOES", "glMapBufferRangeEXT", "glDiscardFramebufferEXT",
       "glRenderbufferStorageMultisampleAPPLE", "glResolveMultisampleFramebufferAPPLE", "glPushGroupMarkerEXT",
       "glPopGroupMarkerEXT"}},
@@ -42,7 +46,11 @@ const CapsCase kCases[] = {
     {"FloatWithoutColorBufferFloat", 0, "PowerVR", "GL_OES_texture_float GL_EXT_texture_rg", 8, {}},
     {"SRGBWithoutNVFormats", 0, "PowerVR", "GL_EXT_sRGB", 8, {}},
     {"DrawBuffersWithoutEntryPoint", 0, "PowerVR", "GL_NV_draw_buffers GL_NV_fbo_color_attachments", 8, {}},
-    {"DrawBuffersWithEntryPoint", 0, "PowerVR", "GL_NV_draw_buffers GL_NV_fbo_color_attachments", 8,
+    {"DrawBuffersWithEntryPoint",
+     0,
+     "PowerVR",
+     "GL_NV_draw_buffers GL_NV_fbo_color_attachments",
+     8,
      {"glDrawBuffersNV"}},
     {"MesaGLES2", 2, nullptr, nullptr, 0, {}},
     {"MesaGLES3", 3, nullptr, nullptr, 0, {}},
@@ -112,9 +120,8 @@ TEST_P(GlesCapabilitiesTest, LimitsAreQueriedAndUnitCountsClamped)
     EXPECT_EQ(caps.maxTextureSize, Query(GL_MAX_TEXTURE_SIZE).value());
     EXPECT_EQ(caps.maxCubeMapSize, Query(GL_MAX_CUBE_MAP_TEXTURE_SIZE).value());
     EXPECT_EQ(caps.maxRenderTextureSize, Query(GL_MAX_RENDERBUFFER_SIZE).value());
-    EXPECT_EQ(caps.maxAnisoLevel, Has("GL_EXT_texture_filter_anisotropic")
-                                      ? Query(GL_MAX_TEXTURE_MAX_ANISOTROPY_EXT).value_or(1)
-                                      : 1);
+    EXPECT_EQ(caps.maxAnisoLevel,
+              Has("GL_EXT_texture_filter_anisotropic") ? Query(GL_MAX_TEXTURE_MAX_ANISOTROPY_EXT).value_or(1) : 1);
     EXPECT_EQ(caps.shaderLevel, 30);
     EXPECT_EQ(caps.maxLights, 4);
     EXPECT_EQ(caps.halfFloatType, static_cast<uint32_t>(GL_HALF_FLOAT_OES));
@@ -264,7 +271,8 @@ TEST_P(GlesCapabilitiesTest, IdentificationIsPrinted)
     GfxCapabilities caps;
     ScopedConsoleCapture console;
     InitGLES20Capabilities(caps);
-    const auto text = [](GLenum name) {
+    const auto text = [](GLenum name)
+    {
         const GLubyte* s = GetGL().glGetString(name);
         return s != nullptr ? std::string(reinterpret_cast<const char*>(s)) : std::string("<unknown>");
     };
@@ -349,8 +357,8 @@ TEST(GlesCapabilitiesShell, FullColorMaskOnlyForGenerationTenOnSystemVersionsFro
         const char* version;
         bool expected;
     };
-    const Case cases[] = {{10, "4.3", true},  {10, "4.3.5", true}, {10, "4.10", true}, {10, "5.0", false},
-                          {10, "4.2.1", false}, {10, "", false},    {9, "4.3", false}};
+    const Case cases[] = {{10, "4.3", true},    {10, "4.3.5", true}, {10, "4.10", true}, {10, "5.0", false},
+                          {10, "4.2.1", false}, {10, "", false},     {9, "4.3", false}};
     for (const Case& c : cases)
     {
         ScopedGLRecorder gl;

@@ -32,17 +32,17 @@ TEST_F(GlesConstantBuffersRecorder, CreationAllocatesAndUploadsOnlyWhenDirty)
     EXPECT_EQ(key, 5u | (64u << 16));
     EXPECT_EQ(buffers.FindOrCreate(5, 64), key);
     EXPECT_EQ(buffers.GetCount(), 1);
-    EXPECT_EQ(m_GL->GetCalls(), (std::vector<std::string>{"glGenBuffers(1, ptr)",
-                                                           "glBindBuffer(GL_UNIFORM_BUFFER, 1)",
-                                                           "glBufferData(GL_UNIFORM_BUFFER, 64, null, GL_DYNAMIC_DRAW)"}));
+    EXPECT_EQ(m_GL->GetCalls(),
+              (std::vector<std::string>{"glGenBuffers(1, ptr)", "glBindBuffer(GL_UNIFORM_BUFFER, 1)",
+                                        "glBufferData(GL_UNIFORM_BUFFER, 64, null, GL_DYNAMIC_DRAW)"}));
     m_GL->ClearCalls();
 
     const int index = buffers.FindIndex(5, 64, 2);
     ASSERT_EQ(index, 0);
     buffers.Upload();
     EXPECT_EQ(m_GL->GetCalls(), (std::vector<std::string>{"glBindBuffer(GL_UNIFORM_BUFFER, 1)",
-                                                           "glBufferData(GL_UNIFORM_BUFFER, 64, ptr, GL_DYNAMIC_DRAW)",
-                                                           "glBindBufferBase(GL_UNIFORM_BUFFER, 2, 1)"}));
+                                                          "glBufferData(GL_UNIFORM_BUFFER, 64, ptr, GL_DYNAMIC_DRAW)",
+                                                          "glBindBufferBase(GL_UNIFORM_BUFFER, 2, 1)"}));
     m_GL->ClearCalls();
 
     // An equal 4-byte value and equal bytes leave the block clean: no GL call at all.
@@ -59,8 +59,9 @@ TEST_F(GlesConstantBuffersRecorder, CreationAllocatesAndUploadsOnlyWhenDirty)
     const float vec[3] = {1, 2, 3};
     buffers.SetValue(index, 4, vec, sizeof(vec));
     buffers.Upload();
-    EXPECT_EQ(m_GL->GetCalls(), (std::vector<std::string>{"glBindBuffer(GL_UNIFORM_BUFFER, 1)",
-                                                           "glBufferData(GL_UNIFORM_BUFFER, 64, ptr, GL_DYNAMIC_DRAW)"}));
+    EXPECT_EQ(m_GL->GetCalls(),
+              (std::vector<std::string>{"glBindBuffer(GL_UNIFORM_BUFFER, 1)",
+                                        "glBufferData(GL_UNIFORM_BUFFER, 64, ptr, GL_DYNAMIC_DRAW)"}));
     m_GL->ClearCalls();
     buffers.Clear();
     EXPECT_EQ(m_GL->GetCalls(), (std::vector<std::string>{"glDeleteBuffers(1, ptr)"}));
@@ -110,8 +111,7 @@ TEST(GlesProgramBinding, UseProgramCachedSkipsTheRecordedProgram)
     UseProgramCached(state, 0);
     state.Invalidate();
     UseProgramCached(state, 0);
-    EXPECT_EQ(gl->GetCalls(),
-              (std::vector<std::string>{"glUseProgram(4)", "glUseProgram(0)", "glUseProgram(0)"}));
+    EXPECT_EQ(gl->GetCalls(), (std::vector<std::string>{"glUseProgram(4)", "glUseProgram(0)", "glUseProgram(0)"}));
 }
 
 TEST(GlesConstantBuffersMesa, UploadedBytesReachTheGLBuffer)

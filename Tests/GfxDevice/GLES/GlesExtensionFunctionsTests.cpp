@@ -8,9 +8,15 @@
 
 namespace
 {
-void* Exported(const char* name) { return GetGL().lookupExportedFunction(name); }
+void* Exported(const char* name)
+{
+    return GetGL().lookupExportedFunction(name);
+}
 
-template <class F> void* Address(F function) { return reinterpret_cast<void*>(function); }
+template <class F> void* Address(F function)
+{
+    return reinterpret_cast<void*>(function);
+}
 
 // The suffix rule written out by the test: the first of name, KHR, OES, EXT, NV that exists.
 void* FirstWithSuffix(const std::string& name)
@@ -125,29 +131,54 @@ TEST(GlesExtensionFunctions, MultisampleDetection)
     };
     const Case cases[] = {
         {"None", "", {}, false, false, 0, nullptr, nullptr, nullptr},
-        {"AppleWithoutResolve", "GL_APPLE_framebuffer_multisample", {"glRenderbufferStorageMultisampleAPPLE"}, false,
-         false, 0, nullptr, nullptr, nullptr},
-        {"Apple", "GL_APPLE_framebuffer_multisample",
-         {"glRenderbufferStorageMultisampleAPPLE", "glResolveMultisampleFramebufferAPPLE"}, true, false,
-         GL_MAX_SAMPLES_APPLE, "glRenderbufferStorageMultisampleAPPLE", "glResolveMultisampleFramebufferAPPLE",
+        {"AppleWithoutResolve",
+         "GL_APPLE_framebuffer_multisample",
+         {"glRenderbufferStorageMultisampleAPPLE"},
+         false,
+         false,
+         0,
+         nullptr,
+         nullptr,
+         nullptr},
+        {"Apple",
+         "GL_APPLE_framebuffer_multisample",
+         {"glRenderbufferStorageMultisampleAPPLE", "glResolveMultisampleFramebufferAPPLE"},
+         true,
+         false,
+         GL_MAX_SAMPLES_APPLE,
+         "glRenderbufferStorageMultisampleAPPLE",
+         "glResolveMultisampleFramebufferAPPLE",
          nullptr},
         {"ImgPreferredOverExt",
          "GL_IMG_multisampled_render_to_texture GL_EXT_multisampled_render_to_texture",
          {"glRenderbufferStorageMultisampleEXT", "glFramebufferTexture2DMultisampleEXT",
           "glRenderbufferStorageMultisampleIMG", "glFramebufferTexture2DMultisampleIMG"},
-         false, true, GL_MAX_SAMPLES_IMG, "glRenderbufferStorageMultisampleIMG", nullptr,
+         false,
+         true,
+         GL_MAX_SAMPLES_IMG,
+         "glRenderbufferStorageMultisampleIMG",
+         nullptr,
          "glFramebufferTexture2DMultisampleIMG"},
         {"ImgMissingFallsBackToApple",
          "GL_APPLE_framebuffer_multisample GL_IMG_multisampled_render_to_texture",
          {"glRenderbufferStorageMultisampleAPPLE", "glResolveMultisampleFramebufferAPPLE",
           "glRenderbufferStorageMultisampleIMG"},
-         true, false, GL_MAX_SAMPLES_APPLE, "glRenderbufferStorageMultisampleAPPLE",
-         "glResolveMultisampleFramebufferAPPLE", nullptr},
-        {"BothFamilies", "GL_APPLE_framebuffer_multisample GL_EXT_multisampled_render_to_texture",
+         true,
+         false,
+         GL_MAX_SAMPLES_APPLE,
+         "glRenderbufferStorageMultisampleAPPLE",
+         "glResolveMultisampleFramebufferAPPLE",
+         nullptr},
+        {"BothFamilies",
+         "GL_APPLE_framebuffer_multisample GL_EXT_multisampled_render_to_texture",
          {"glRenderbufferStorageMultisampleAPPLE", "glResolveMultisampleFramebufferAPPLE",
           "glRenderbufferStorageMultisampleEXT", "glFramebufferTexture2DMultisampleEXT"},
-         true, true, GL_MAX_SAMPLES_EXT, "glRenderbufferStorageMultisampleEXT",
-         "glResolveMultisampleFramebufferAPPLE", "glFramebufferTexture2DMultisampleEXT"},
+         true,
+         true,
+         GL_MAX_SAMPLES_EXT,
+         "glRenderbufferStorageMultisampleEXT",
+         "glResolveMultisampleFramebufferAPPLE",
+         "glFramebufferTexture2DMultisampleEXT"},
     };
     for (const Case& c : cases)
     {
@@ -177,9 +208,12 @@ TEST(GlesExtensionString, WholeWordsOnly)
         const char* name;
         bool present;
     };
-    const Case cases[] = {{"GL_OES_depth24", true},         {"GL_OES_texture_float", true},
-                          {"GL_EXT_sRGB", false},            {"GL_OES_texture", false},
-                          {"", false},                       {"GL_OES_depth24 GL_EXT_sRGB_write_control", false},
+    const Case cases[] = {{"GL_OES_depth24", true},
+                          {"GL_OES_texture_float", true},
+                          {"GL_EXT_sRGB", false},
+                          {"GL_OES_texture", false},
+                          {"", false},
+                          {"GL_OES_depth24 GL_EXT_sRGB_write_control", false},
                           {"depth24", false}};
     for (const Case& c : cases)
         EXPECT_EQ(ExtensionStringHas(text, c.name), c.present) << c.name;

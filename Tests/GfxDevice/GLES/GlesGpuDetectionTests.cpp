@@ -1,6 +1,6 @@
 // GPU identification: driver version, video memory, limits and flags, on scripted drivers and on Mesa.
-#include "Runtime/GfxDevice/GLES/GlesGpuDetection.h"
 #include "Runtime/GfxDevice/GLES/GlesExtensionFunctions.h"
+#include "Runtime/GfxDevice/GLES/GlesGpuDetection.h"
 #include "Runtime/GfxDevice/GfxCapabilities.h"
 #include "Runtime/GfxDevice/GfxDeviceStandIns.h"
 #include "Tests/GfxDevice/GLES/Support/GlesTestHarness.h"
@@ -17,8 +17,8 @@ std::string ExpectedDriverVersion(const std::string& version)
     size_t first = version.find(' ');
     size_t second = first == std::string::npos ? first : version.find(' ', first + 1);
     size_t third = second == std::string::npos ? second : version.find(' ', second + 1);
-    if (third == std::string::npos || version.rfind("OpenGL", 0) != 0 ||
-        version.compare(first + 1, 2, "ES") != 0 || !std::isdigit(static_cast<unsigned char>(version[second + 1])))
+    if (third == std::string::npos || version.rfind("OpenGL", 0) != 0 || version.compare(first + 1, 2, "ES") != 0 ||
+        !std::isdigit(static_cast<unsigned char>(version[second + 1])))
         return "n/a";
     return version.substr(third + 1);
 }
@@ -113,8 +113,8 @@ class GlesGpuDetectionES3 : public ::testing::TestWithParam<DetectCase>
         gl.SetInteger(GL_MAX_VARYING_VECTORS, 15);
         gl.SetInteger(GL_MAX_VERTEX_TEXTURE_IMAGE_UNITS, 16);
         gl.SetInteger(GL_MAX_SAMPLES, 4);
-        gl.ExportFunctions({"glDebugMessageControlKHR", "glDebugMessageCallbackKHR", "glPushGroupMarkerEXT",
-                            "glPopGroupMarkerEXT"});
+        gl.ExportFunctions(
+            {"glDebugMessageControlKHR", "glDebugMessageCallbackKHR", "glPushGroupMarkerEXT", "glPopGroupMarkerEXT"});
     }
     void TearDown() override
     {
@@ -187,9 +187,10 @@ TEST_P(GlesGpuDetectionES3, FillsTheSharedFields)
     EXPECT_EQ(t.glProgramBinary, GetGL().glProgramBinary);
 
     const std::string printed = console.GetText();
-    std::string expected = "Renderer: " + Text(GL_RENDERER) + "\nVendor:   " + Text(GL_VENDOR) +
-                           "\nVersion:  " + Text(GL_VERSION) + "\n";
-    expected += extensions != nullptr ? std::string(extensions).substr(0, 1023) : "glGetString(GL_EXTENSIONS) - failure";
+    std::string expected =
+        "Renderer: " + Text(GL_RENDERER) + "\nVendor:   " + Text(GL_VENDOR) + "\nVersion:  " + Text(GL_VERSION) + "\n";
+    expected +=
+        extensions != nullptr ? std::string(extensions).substr(0, 1023) : "glGetString(GL_EXTENSIONS) - failure";
     EXPECT_EQ(printed.substr(0, expected.size()), expected);
 }
 

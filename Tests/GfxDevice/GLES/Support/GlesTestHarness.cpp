@@ -1,19 +1,18 @@
 #include "Tests/GfxDevice/GLES/Support/GlesTestHarness.h"
 
+#include "Platform/Core/ApplicationFolders.h"
 #include "Runtime/Core/Logging/LogAssert.h"
 #include "Runtime/GfxDevice/GLES/GlesExtensionFunctions.h"
 #include "Runtime/GfxDevice/GLES/GlesExtensionString.h"
 
-#include "Platform/Core/ApplicationFolders.h"
-
 #include <png.h>
-#include <unistd.h>
 
 #include <cstdarg>
 #include <cstdio>
 #include <map>
 #include <memory>
 #include <sstream>
+#include <unistd.h>
 
 namespace
 {
@@ -107,7 +106,10 @@ ScopedConsoleCapture::~ScopedConsoleCapture()
     s_ConsoleCapturing = false;
 }
 
-std::string ScopedConsoleCapture::GetText() const { return s_ConsoleText; }
+std::string ScopedConsoleCapture::GetText() const
+{
+    return s_ConsoleText;
+}
 
 int ScopedConsoleCapture::Hook(int level, const char* format, va_list args)
 {
@@ -178,8 +180,8 @@ bool WritePNG(const std::string& path, const RGBAImage& image)
                     const bool written = WritePNG(file, image);
                     std::ostringstream message;
                     message << "pixel (" << x << ", " << y << ") is " << int(got[0]) << "," << int(got[1]) << ","
-                            << int(got[2]) << "," << int(got[3]) << ", expected " << int(want[0]) << ","
-                            << int(want[1]) << "," << int(want[2]) << "," << int(want[3]) << "; image "
+                            << int(got[2]) << "," << int(got[3]) << ", expected " << int(want[0]) << "," << int(want[1])
+                            << "," << int(want[2]) << "," << int(want[3]) << "; image "
                             << (written ? "written to " + file : "could not be written to " + file);
                     return ::testing::AssertionFailure() << message.str();
                 }
