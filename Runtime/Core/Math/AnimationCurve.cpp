@@ -172,25 +172,31 @@ template <class T>
 void AnimationCurveTpl<T>::RemoveKeys(int first, int last)
     requires std::is_same_v<T, float>
 {
-    const int count = GetKeyCount();
-    first = std::clamp(first, 0, count);
-    last = std::clamp(last, 0, count);
-    if (first < last)
-        m_Curve.erase(m_Curve.begin() + first, m_Curve.begin() + last);
-    InvalidateCache();
+    if constexpr (std::is_same_v<T, float>)
+    {
+        const int count = GetKeyCount();
+        first = std::clamp(first, 0, count);
+        last = std::clamp(last, 0, count);
+        if (first < last)
+            m_Curve.erase(m_Curve.begin() + first, m_Curve.begin() + last);
+        InvalidateCache();
+    }
 }
 
 template <class T>
 void AnimationCurveTpl<T>::ScaleTime(float factor)
     requires std::is_same_v<T, float>
 {
-    for (KeyframeType& key : m_Curve)
+    if constexpr (std::is_same_v<T, float>)
     {
-        key.time *= factor;
-        key.inSlope /= factor;
-        key.outSlope /= factor;
+        for (KeyframeType& key : m_Curve)
+        {
+            key.time *= factor;
+            key.inSlope /= factor;
+            key.outSlope /= factor;
+        }
+        InvalidateCache();
     }
-    InvalidateCache();
 }
 
 template <class T>
@@ -211,14 +217,28 @@ template <class T>
 int AnimationCurveTpl<T>::GetPreWrapMode() const
     requires std::is_same_v<T, float>
 {
-    return ScriptWrapModeFromCode(m_PreInfinity);
+    if constexpr (std::is_same_v<T, float>)
+    {
+        return ScriptWrapModeFromCode(m_PreInfinity);
+    }
+    else
+    {
+        return 0;
+    }
 }
 
 template <class T>
 int AnimationCurveTpl<T>::GetPostWrapMode() const
     requires std::is_same_v<T, float>
 {
-    return ScriptWrapModeFromCode(m_PostInfinity);
+    if constexpr (std::is_same_v<T, float>)
+    {
+        return ScriptWrapModeFromCode(m_PostInfinity);
+    }
+    else
+    {
+        return 0;
+    }
 }
 
 template <class T>
@@ -371,7 +391,14 @@ template <class T>
 float AnimationCurveTpl<T>::EvaluateClamp(float t) const
     requires std::is_same_v<T, float>
 {
-    return EvaluateClampCached(t);
+    if constexpr (std::is_same_v<T, float>)
+    {
+        return EvaluateClampCached(t);
+    }
+    else
+    {
+        return 0.0f;
+    }
 }
 
 template <class T>
@@ -407,75 +434,89 @@ template <class T>
 float AnimationCurveTpl<T>::WrapTime(float t) const
     requires std::is_same_v<T, float>
 {
-    if (m_Curve.empty())
-        return t;
+    if constexpr (std::is_same_v<T, float>)
+    {
+        if (m_Curve.empty())
+            return t;
 
-    const float begin = m_Curve.front().time;
-    const float end = m_Curve.back().time;
-    int32_t mode;
-    float bound;
-    if (t < begin)
-    {
-        mode = m_PreInfinity;
-        bound = begin;
-    }
-    else if (t > end)
-    {
-        mode = m_PostInfinity;
-        bound = end;
+        const float begin = m_Curve.front().time;
+        const float end = m_Curve.back().time;
+        int32_t mode;
+        float bound;
+        if (t < begin)
+        {
+            mode = m_PreInfinity;
+            bound = begin;
+        }
+        else if (t > end)
+        {
+            mode = m_PostInfinity;
+            bound = end;
+        }
+        else
+            return t;
+
+        const float r = end - begin;
+        // One key, or all keys at one time: there is no period, and dividing by it would give NaN.
+        if (r <= 0.0f)
+            return bound;
+        const float s = t - begin;
+        if (mode == kWrapRepeat)
+            return begin + s - r * std::floor(s / r);
+        if (mode == kWrapPingPong)
+            return begin + r - std::fabs(s - 2.0f * r * std::floor(s / (2.0f * r)) - r);
+        return bound;
     }
     else
-        return t;
-
-    const float r = end - begin;
-    // One key, or all keys at one time: there is no period, and dividing by it would give NaN.
-    if (r <= 0.0f)
-        return bound;
-    const float s = t - begin;
-    if (mode == kWrapRepeat)
-        return begin + s - r * std::floor(s / r);
-    if (mode == kWrapPingPong)
-        return begin + r - std::fabs(s - 2.0f * r * std::floor(s / (2.0f * r)) - r);
-    return bound;
+    {
+        return 0.0f;
+    }
 }
 
 template <class T>
 float AnimationCurveTpl<T>::EvaluateWithoutCache(float t) const
     requires std::is_same_v<T, float>
 {
-    const int n = GetKeyCount();
-    if (n == 0)
-        return 0.0f;
-    if (n == 1)
-        return m_Curve[0].value;
-
-    const float wrapped = WrapTime(t);
-    int lhsIndex = 0;
-    int rhsIndex = 0;
-    FindIndex(m_Cache, wrapped, lhsIndex, rhsIndex);
-    const KeyframeType& lhs = m_Curve[lhsIndex];
-    const KeyframeType& rhs = m_Curve[rhsIndex];
-
-    if (lhs.outSlope == kInfinity || rhs.inSlope == kInfinity)
-        return lhs.value;
-
-    const float dx = rhs.time - lhs.time;
-    float x = 0.0f;
-    float m1 = 0.0f;
-    float m2 = 0.0f;
-    if (dx != 0.0f)
+    if constexpr (std::is_same_v<T, float>)
     {
-        x = (wrapped - lhs.time) / dx;
-        m1 = lhs.outSlope * dx;
-        m2 = rhs.inSlope * dx;
+        const int n = GetKeyCount();
+        if (n == 0)
+            return 0.0f;
+        if (n == 1)
+            return m_Curve[0].value;
+
+        const float wrapped = WrapTime(t);
+        int lhsIndex = 0;
+        int rhsIndex = 0;
+        FindIndex(m_Cache, wrapped, lhsIndex, rhsIndex);
+        const KeyframeType& lhs = m_Curve[lhsIndex];
+        const KeyframeType& rhs = m_Curve[rhsIndex];
+
+        if (lhs.outSlope == kInfinity || rhs.inSlope == kInfinity)
+            return lhs.value;
+
+        const float dx = rhs.time - lhs.time;
+        float x = 0.0f;
+        float m1 = 0.0f;
+        float m2 = 0.0f;
+        if (dx != 0.0f)
+        {
+            x = (wrapped - lhs.time) / dx;
+            m1 = lhs.outSlope * dx;
+            m2 = rhs.inSlope * dx;
+        }
+        const float x2 = x * x;
+        const float x3 = x2 * x;
+        const float h00 = 2.0f * x3 - 3.0f * x2 + 1.0f;
+        const float h10 = x3 - 2.0f * x2 + x;
+        const float h01 = 3.0f * x2 - 2.0f * x3;
+        const float h11 = x3 - x2;
+        return h00 * lhs.value + h10 * m1 + h01 * rhs.value + h11 * m2;
     }
-    const float x2 = x * x;
-    const float x3 = x2 * x;
-    const float h00 = 2.0f * x3 - 3.0f * x2 + 1.0f;
-    const float h10 = x3 - 2.0f * x2 + x;
-    const float h01 = 3.0f * x2 - 2.0f * x3;
-    const float h11 = x3 - x2;
-    return h00 * lhs.value + h10 * m1 + h01 * rhs.value + h11 * m2;
+    else
+    {
+        return 0.0f;
+    }
 }
 
 template <class T>
@@ -574,6 +615,8 @@ void HandleSteppedTangent(const KeyframeTpl<Quaternionf>& lhs, const KeyframeTpl
 template struct KeyframeTpl<float>;
 template struct KeyframeTpl<Vector3f>;
 template struct KeyframeTpl<Quaternionf>;
+// Float-only members keep their bodies under `if constexpr`: clang instantiates constrained members in an
+// explicit class instantiation, so a bare float-only body would break the Vector3f and quaternion curves.
 template class AnimationCurveTpl<float>;
 template class AnimationCurveTpl<Vector3f>;
 template class AnimationCurveTpl<Quaternionf>;
