@@ -23,6 +23,10 @@ constexpr size_t kAllocationHeaderSlack = kAllocationHeaderWordSize - 1;
 // Bookkeeping a block costs its allocator: the header slack plus the 16-byte alignment every block has.
 constexpr size_t kAllocationBookKeeping = kAllocationHeaderSlack + 16;
 
+// Larger requests are refused before any arithmetic: size + alignment + slack must not wrap, and the header
+// keeps size * 2.
+constexpr size_t kMaxAllocationSize = ~size_t(0) / 4;
+
 namespace AllocationHeader
 {
 inline size_t RawSize(size_t size, size_t alignment)

@@ -132,6 +132,8 @@ typename DynamicHeapAllocator<LLAlloc>::PoolElement* DynamicHeapAllocator<LLAllo
 
 template <class LLAlloc> void* DynamicHeapAllocator<LLAlloc>::Allocate(size_t size, int alignment)
 {
+    if (size > kMaxAllocationSize)
+        return nullptr;
     LockIfNeeded();
     const size_t request = RoundRequest(size + static_cast<size_t>(alignment) + kAllocationHeaderSlack);
     PoolList& list = request < m_SmallPoolThreshold ? m_SmallPools : m_LargePools;
@@ -265,6 +267,8 @@ template <class LLAlloc> void* DynamicHeapAllocator<LLAlloc>::Reallocate(void* p
 {
     if (ptr == nullptr)
         return Allocate(size, alignment);
+    if (size > kMaxAllocationSize)
+        return nullptr;
 
     LockIfNeeded();
     const size_t oldSize = AllocationHeader::Size(ptr);

@@ -5,6 +5,7 @@
 #include "Runtime/Core/Memory/MemoryManager.h"
 #include "Runtime/Core/Memory/MemoryReporting.h"
 #include "Runtime/Core/Memory/STLAllocator.h"
+#include "Runtime/Core/Utilities/Word.h"
 
 #include <cstdio>
 #include <map>
@@ -42,12 +43,12 @@ void RegisterExternalAllocation(const void* address, size_t size, const void* ow
     if (found != g_ExternalAllocations->end())
     {
         const ExternalAllocationInfo& old = found->second;
-        char message[512];
-        std::snprintf(message, sizeof(message),
-                      "allocation 0x%p already registered @ %s:l%d size %d; now calling from %s:l%d size %d?", address,
-                      old.file != nullptr ? old.file : "", old.line, old.size, file != nullptr ? file : "", line,
-                      static_cast<int>(size));
-        MemoryReport(message, __LINE__, 1);
+        MemoryReport(
+            FormatString("allocation 0x%p already registered @ %s:l%d size %d; now calling from %s:l%d size %d?",
+                         address, old.file != nullptr ? old.file : "", old.line, old.size, file != nullptr ? file : "",
+                         line, static_cast<int>(size))
+                .c_str(),
+            __LINE__, 1);
         return;
     }
     g_ExternalAllocations->emplace(

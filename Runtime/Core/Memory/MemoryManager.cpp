@@ -8,6 +8,7 @@
 #include "Runtime/Core/Memory/TLSAllocator.h"
 #include "Runtime/Core/Memory/ZorvaDefaultAllocator.h"
 #include "Runtime/Core/Runtime/RuntimeStart.h"
+#include "Runtime/Core/Utilities/Word.h"
 
 #include <cstdio>
 #include <cstring>
@@ -205,11 +206,10 @@ void* MemoryManager::Reallocate(void* ptr, size_t size, size_t alignment, MemLab
     if (owner == nullptr)
     {
         // Its size is unknown and nobody can free it: copying from it would read past its end.
-        char message[160];
-        std::snprintf(message, sizeof(message),
-                      "Could not reallocate memory: %p was not allocated by any allocator (label %s)", ptr,
-                      GetMemoryLabelName(label));
-        MemoryReport(message, 0, 1);
+        MemoryReport(FormatString("Could not reallocate memory: %p was not allocated by any allocator (label %s)", ptr,
+                                  GetMemoryLabelName(label))
+                         .c_str(),
+                     0, 1);
         return nullptr;
     }
     void* fresh = Allocate(size, alignment, label, options, file, line);
@@ -258,11 +258,10 @@ void MemoryManager::DeallocateWithOwner(void* ptr, MemLabelIdentifier label)
     // it is ignored silently.
     if (IsReady())
     {
-        char message[160];
-        std::snprintf(message, sizeof(message),
-                      "Could not free memory: %p was not allocated by any allocator (label %s)", ptr,
-                      GetMemoryLabelName(label));
-        MemoryReport(message, 0, 1);
+        MemoryReport(FormatString("Could not free memory: %p was not allocated by any allocator (label %s)", ptr,
+                                  GetMemoryLabelName(label))
+                         .c_str(),
+                     0, 1);
     }
 }
 
@@ -318,7 +317,7 @@ void MemoryManager::FrameMaintenance(bool cleanup)
 void MemoryManager::ReportOutOfMemory(size_t size, size_t alignment, MemLabelIdentifier label, int line,
                                       const char* file) const
 {
-    // Built in a fixed buffer: the heap is what just failed.
+    // Built in a fixed buffer rather than with FormatString: the heap is what just failed.
     char text[4096];
     int length =
         std::snprintf(text, sizeof(text),

@@ -4,6 +4,7 @@
 #include "Runtime/Core/Memory/MemoryManager.h"
 #include "Runtime/Core/Memory/MemoryReporting.h"
 #include "Runtime/Core/Runtime/RuntimeInitializer.h"
+#include "Runtime/Core/Utilities/Word.h"
 
 #include <cstdio>
 #include <cstring>
@@ -114,10 +115,10 @@ void* MemoryPool::Allocate(size_t amount)
 {
     if (amount > static_cast<size_t>(m_BlockSize))
     {
-        char message[128];
-        std::snprintf(message, sizeof(message), "requested larger amount than block size! requested: %d, blocksize: %d",
-                      static_cast<int>(amount), m_BlockSize);
-        MemoryReport(message, 144, 1);
+        MemoryReport(FormatString("requested larger amount than block size! requested: %d, blocksize: %d",
+                                  static_cast<int>(amount), m_BlockSize)
+                         .c_str(),
+                     144, 1);
         return nullptr;
     }
     if (m_HeadOfFreeList == nullptr && m_AllocateMemoryAutomatically)
@@ -142,18 +143,14 @@ void MemoryPool::Deallocate(void* ptr)
     size_t bubble, index;
     if (!FindBlock(ptr, &bubble, &index))
     {
-        char message[128];
-        std::snprintf(message, sizeof(message), "MemoryPool: %p is not a block of this pool", ptr);
-        MemoryReport(message, 0, 1);
+        MemoryReport(FormatString("MemoryPool: %p is not a block of this pool", ptr).c_str(), 0, 1);
         return;
     }
     unsigned char& bits = m_UsedBits[bubble][index >> 3];
     const unsigned char bit = static_cast<unsigned char>(1u << (index & 7));
     if ((bits & bit) == 0)
     {
-        char message[128];
-        std::snprintf(message, sizeof(message), "MemoryPool: block %p freed twice", ptr);
-        MemoryReport(message, 0, 1);
+        MemoryReport(FormatString("MemoryPool: block %p freed twice", ptr).c_str(), 0, 1);
         return;
     }
     bits &= static_cast<unsigned char>(~bit);

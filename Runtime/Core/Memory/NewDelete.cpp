@@ -3,7 +3,8 @@
 //
 // Sanitizer builds (ZORVA_SANITIZER) send new / delete straight to the C library instead: the sanitizers
 // track C++ objects only through their own malloc, and blocks freed after the memory manager's shutdown are
-// deliberately leaked, which the leak checker would report.
+// deliberately leaked, which the leak checker would report. (In those builds the sanitizer runtime defines
+// the operators too, and since this file sits in a static library the linker usually keeps the runtime's.)
 
 #include "Runtime/Core/Memory/MemoryManager.h"
 

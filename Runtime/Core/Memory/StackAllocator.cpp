@@ -1,5 +1,6 @@
 #include "Runtime/Core/Memory/StackAllocator.h"
 
+#include "Runtime/Core/Memory/AllocationHeader.h"
 #include "Runtime/Core/Memory/LowLevelAllocator.h"
 #include "Runtime/Core/Memory/MemoryManager.h"
 #include "Runtime/Core/Memory/MemoryReporting.h"
@@ -62,6 +63,8 @@ bool StackAllocator::InBlock(const void* ptr) const
 
 void* StackAllocator::Allocate(size_t size, int alignment)
 {
+    if (size > kMaxAllocationSize)
+        return nullptr;
     const size_t align = static_cast<size_t>(alignment);
     uintptr_t end = m_LastAlloc != nullptr ? reinterpret_cast<uintptr_t>(m_LastAlloc) + EntrySize(m_LastAlloc)
                                            : reinterpret_cast<uintptr_t>(m_Block);
@@ -115,6 +118,8 @@ void* StackAllocator::Reallocate(void* ptr, size_t size, int alignment)
 {
     if (ptr == nullptr)
         return Allocate(size, alignment);
+    if (size > kMaxAllocationSize)
+        return nullptr;
 
     const size_t align = static_cast<size_t>(alignment);
     char* user = static_cast<char*>(ptr);

@@ -34,6 +34,8 @@ template <class LLAlloc> void ZorvaDefaultAllocator<LLAlloc>::UnregisterBlock(vo
 
 template <class LLAlloc> void* ZorvaDefaultAllocator<LLAlloc>::Allocate(size_t size, int alignment)
 {
+    if (size > kMaxAllocationSize)
+        return nullptr;
     void* raw = LLAlloc::Malloc(AllocationHeader::RawSize(size, alignment));
     if (raw == nullptr)
         return nullptr;
@@ -56,6 +58,8 @@ template <class LLAlloc> void* ZorvaDefaultAllocator<LLAlloc>::Reallocate(void* 
 {
     if (ptr == nullptr)
         return Allocate(size, alignment);
+    if (size > kMaxAllocationSize)
+        return nullptr;
 
     size_t oldSize = AllocationHeader::Size(ptr);
     size_t oldPadding = AllocationHeader::PaddingOf(ptr);

@@ -123,8 +123,9 @@ TEST(MemoryManager, OperatorNewOfSizeZeroGivesDistinctAlignedBlocks)
     EXPECT_NE(first, second);
     EXPECT_TRUE(IsAligned(first, 16));
     EXPECT_TRUE(IsAligned(second, 16));
-    std::memset(first, 0xab, 4);
 #if !defined(ZORVA_SANITIZER)
+    // Sanitizer builds keep the sanitizer's own operator new, which gives 1 byte for size 0.
+    std::memset(first, 0xab, 4);
     EXPECT_EQ(AllocatorName(GetMemoryManager().FindOwningAllocator(first)), "IOS new_delete");
 #endif
     ::operator delete(first);
@@ -207,6 +208,13 @@ TEST(MemoryManager, FailedRequestWithQuietOptionReturnsNullWithoutReport)
     EXPECT_EQ(
         AllocateAlignedWithOptions(size_t(1) << 62, 16, kMemTexture, kAllocateOptionReturnNullIfOutOfMemory, "", 0),
         nullptr);
+    // Sizes so large that size + alignment would wrap are refused by every allocator kind.
+    for (MemLabelIdentifier label : {kMemDefault, kMemNewDelete, kMemStaticString, kMemTempAlloc, kMemTexture})
+    {
+        EXPECT_EQ(AllocateAlignedWithOptions(~size_t(0) - 8, 16, label, kAllocateOptionReturnNullIfOutOfMemory, "", 0),
+                  nullptr)
+            << label;
+    }
     EXPECT_TRUE(console.Lines().empty());
 }
 
