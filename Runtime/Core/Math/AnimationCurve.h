@@ -122,6 +122,21 @@ public:
     int GetPostWrapMode() const
         requires std::is_same_v<T, float>;
 
+    // Serialized form, type-tree version 2: "m_Curve" (a "vector" of "Keyframe"), "m_PreInfinity" and
+    // "m_PostInfinity" (the internal wrap codes), each with meta flag 1. Reading invalidates the caches.
+    // The key type's traits live with the serialization layer (SerializeTraitsCurves.h).
+    static const char* GetTypeString() { return "AnimationCurve"; }
+    template <class TransferFunction>
+    void Transfer(TransferFunction& transfer)
+    {
+        transfer.SetVersion(2);
+        transfer.Transfer(m_Curve, "m_Curve", 1);
+        transfer.Transfer(m_PreInfinity, "m_PreInfinity", 1);
+        transfer.Transfer(m_PostInfinity, "m_PostInfinity", 1);
+        if (transfer.IsReading())
+            InvalidateCache();
+    }
+
     // The internal codes (kWrap*), for the holder's serialization.
     int32_t GetPreInfinity() const { return m_PreInfinity; }
     int32_t GetPostInfinity() const { return m_PostInfinity; }

@@ -58,6 +58,40 @@ public:
     int GetNumColorKeys() const { return m_NumColorKeys; }
     int GetNumAlphaKeys() const { return m_NumAlphaKeys; }
 
+    // Serialized form (holders store a gradient field under the type name "GradientNEW"): "key0".."key7"
+    // ("ColorRGBA"), "ctime0".."ctime7" and "atime0".."atime7" ("UInt16"), "m_NumColorKeys" and
+    // "m_NumAlphaKeys" ("UInt8"), then alignment to 4; every field with meta flag 1. Stored counts above 8
+    // (damaged data) are capped and counts below 2 repaired as setting keys does.
+    static const char* GetTypeString() { return "GradientNEW"; }
+    template <class TransferFunction>
+    void Transfer(TransferFunction& transfer)
+    {
+        static const char* const kKeyNames[kMaxKeys] = {"key0", "key1", "key2", "key3",
+                                                        "key4", "key5", "key6", "key7"};
+        static const char* const kColorTimeNames[kMaxKeys] = {"ctime0", "ctime1", "ctime2", "ctime3",
+                                                              "ctime4", "ctime5", "ctime6", "ctime7"};
+        static const char* const kAlphaTimeNames[kMaxKeys] = {"atime0", "atime1", "atime2", "atime3",
+                                                              "atime4", "atime5", "atime6", "atime7"};
+        for (int i = 0; i < kMaxKeys; ++i)
+            transfer.Transfer(m_Keys[i], kKeyNames[i], 1);
+        for (int i = 0; i < kMaxKeys; ++i)
+            transfer.Transfer(m_CTime[i], kColorTimeNames[i], 1);
+        for (int i = 0; i < kMaxKeys; ++i)
+            transfer.Transfer(m_ATime[i], kAlphaTimeNames[i], 1);
+        transfer.Transfer(m_NumColorKeys, "m_NumColorKeys", 1);
+        transfer.Transfer(m_NumAlphaKeys, "m_NumAlphaKeys", 1);
+        transfer.Align();
+        if (transfer.IsReading())
+        {
+            if (m_NumColorKeys > kMaxKeys)
+                m_NumColorKeys = kMaxKeys;
+            if (m_NumAlphaKeys > kMaxKeys)
+                m_NumAlphaKeys = kMaxKeys;
+            RepairColorKeyCount();
+            RepairAlphaKeyCount();
+        }
+    }
+
 private:
     // A list with fewer than two keys becomes two keys at times 0 and 65535 holding entry 0's value. Also
     // what reading a stored gradient applies to its counts.
