@@ -211,14 +211,17 @@ BENCHMARK(BM_MixedSmall_HeapOverMallocRatio)->ArgName("locking")->Arg(1)->Arg(0)
 
 void BM_Scratch_TempAllocator(benchmark::State& state)
 {
-    if (state.thread_index() != 0 || state.threads() > 1)
-        GetMemoryManager().ThreadInitialize(0); // worker threads get their 64 KB stack
+    // Benchmark worker threads get their 64 KB stack; the main thread has its own since the runtime start (and
+    // its clean-up would shut the memory manager down).
+    const bool worker = !CurrentThreadIsMainThread();
+    if (worker)
+        GetMemoryManager().ThreadInitialize(0);
     TempOps ops;
     int cursor = state.thread_index() * 4096;
     int64_t steps = 0;
     for (auto _ : state)
         steps += ScratchSteps(ops, cursor, 64);
-    if (state.thread_index() != 0 || state.threads() > 1)
+    if (worker)
         GetMemoryManager().ThreadCleanup();
     state.SetItemsProcessed(steps);
 }

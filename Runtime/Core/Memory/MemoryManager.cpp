@@ -278,7 +278,7 @@ void MemoryManager::ThreadInitialize(size_t stackSize)
     if (m_TempAllocator == nullptr)
         return; // not initialised (or already shut down): the thread is served from "Default"
 
-    void* memory = AllocateWithLabel(sizeof(StackAllocator), kMemManager, 16, "", 0);
+    void* memory = AllocateWithLabel(sizeof(StackAllocator), kMemManager, alignof(StackAllocator), "", 0);
     if (memory == nullptr)
         return;
     m_TempAllocator->ThreadInitialize(new (memory) StackAllocator(size, "ALLOC_TEMP_THREAD"));

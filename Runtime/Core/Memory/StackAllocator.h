@@ -11,7 +11,9 @@
 
 #include "Runtime/Core/Memory/BaseAllocator.h"
 
-class StackAllocator : public BaseAllocator
+// Cache-line aligned: each thread updates its stack's statistics on every request, and stacks of different
+// threads must not share a line.
+class alignas(64) StackAllocator : public BaseAllocator
 {
   public:
     static constexpr size_t kHeaderSize = 3 * sizeof(void*);
