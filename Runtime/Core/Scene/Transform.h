@@ -1,0 +1,165 @@
+#pragma once
+// Transform (class 4): local rotation, position and scale relative to a parent Transform, and an ordered
+// list of children. World values are recomputed from the chain on every call; the local-to-world matrix is
+// cached per Transform and rebuilt only for the invalid part of the chain. Every change clears the caches
+// of the changed subtree and announces itself with a change mask (1 position, 2 rotation, 8 scale, 32
+// parent or sibling order) to the components that handle "OnTransformChanged".
+
+#include "Runtime/Core/Containers/CoreContainers.h"
+#include "Runtime/Core/Math/Matrix3x3.h"
+#include "Runtime/Core/Math/Matrix4x4.h"
+#include "Runtime/Core/Math/Quaternion.h"
+#include "Runtime/Core/Math/Vector3.h"
+#include "Runtime/Core/Scene/Component.h"
+#include "Runtime/Serialize/SerializeTraitsMath.h"
+
+#include <cstdint>
+
+class Transform : public Component
+{
+    ZORVA_DECLARE_OBJECT_CLASS(Transform, Component, 4, false)
+    ZORVA_DECLARE_OBJECT_TRANSFERS()
+
+public:
+    using TransformList = core::vector<CachedObjectRef<Transform>, kMemDynamicArray>;
+
+    // SetParent options.
+    static constexpr int kWorldPositionStays = 1;
+    static constexpr int kDisableNotification = 8;
+    // Change masks.
+    static constexpr int kPositionChanged = 1;
+    static constexpr int kRotationChanged = 2;
+    static constexpr int kScaleChanged = 8;
+    static constexpr int kParentingChanged = 32;
+    // Scale bits of the own scale kind and the cached type bits.
+    static constexpr int kUniformScaleBit = 1;
+    static constexpr int kNonUniformScaleBit = 2;
+    static constexpr int kOddNegativeScaleBit = 4;
+
+    explicit Transform(MemLabelIdentifier label, ObjectCreationMode mode = kCreateObjectDefault);
+
+    // --- Hierarchy -------------------------------------------------------------------------------------------
+    Transform* GetParent() const { return m_Father.Get(); }
+    Transform* GetChild(int index) const { return m_Children[index].Get(); }
+    int GetChildrenCount() const { return static_cast<int>(m_Children.size()); }
+    const TransformList& GetChildrenInternal() const { return m_Children; }
+    bool SetParent(Transform* newParent, int options = kWorldPositionStays);
+    int GetSiblingIndex() const;
+    void SetAsFirstSibling();
+    void SetAsLastSibling();
+    void SetSiblingIndex(int index);
+    void RemoveFromParentList();
+    Transform* GetRoot();
+    bool IsChildOf(const Transform* other) const;
+    int GetDepth() const;
+
+    // --- Local values ----------------------------------------------------------------------------------------
+    const Vector3f& GetLocalPosition() const { return m_LocalPosition; }
+    const Quaternionf& GetLocalRotation() const { return m_LocalRotation; }
+    const Vector3f& GetLocalScale() const { return m_LocalScale; }
+    void SetLocalPosition(const Vector3f& position);
+    void SetLocalRotation(const Quaternionf& rotation);
+    void SetLocalScale(const Vector3f& scale);
+    void SetLocalEulerAngles(const Vector3f& degrees);
+    Vector3f GetLocalEulerAngles() const;
+    int GetScaleKind() const { return m_ScaleKind; }
+    static int ComputeScaleKind(const Vector3f& scale);
+
+    // --- World values ----------------------------------------------------------------------------------------
+    Vector3f GetPosition() const;
+    Quaternionf GetRotation() const;
+    void GetPositionAndRotation(Vector3f& position, Quaternionf& rotation) const;
+    Matrix3x3f GetWorldRotationAndScale() const;
+    Vector3f GetWorldScaleLossy() const;
+    void SetPosition(const Vector3f& position);
+    void SetRotation(const Quaternionf& rotation);
+    void SetRotationUnnormalized(const Quaternionf& rotation);
+    void SetPositionWithoutNotification(const Vector3f& position);
+    void SetRotationWithoutNotification(const Quaternionf& rotation);
+    void SetPositionAndRotation(const Vector3f& position, const Quaternionf& rotation);
+    void SetPositionAndRotationWithoutNotification(const Vector3f& position, const Quaternionf& rotation);
+    void SetWorldRotationAndScale(const Matrix3x3f& rotationAndScale);
+    void MoveLocalPointTo(const Vector3f& worldTarget, const Vector3f& localPoint);
+    Vector3f PositionForLocalPointAt(const Vector3f& worldTarget, const Vector3f& localPoint) const;
+
+    Vector3f TransformPoint(const Vector3f& point) const;
+    Vector3f InverseTransformPoint(const Vector3f& point) const;
+    Vector3f TransformDirection(const Vector3f& direction) const;
+    Vector3f InverseTransformDirection(const Vector3f& direction) const;
+    void RotateAroundLocal(const Vector3f& axis, float radians);
+    void RotateAround(const Vector3f& worldAxis, float radians);
+
+    // --- Matrices --------------------------------------------------------------------------------------------
+    int GetLocalToWorldMatrix(Matrix4x4f& out);
+    Matrix4x4f GetLocalToWorldMatrix()
+    {
+        Matrix4x4f m;
+        GetLocalToWorldMatrix(m);
+        return m;
+    }
+    Matrix4x4f GetWorldToLocalMatrix() const;
+    Matrix4x4f GetLocalToWorldMatrixNoScale() const;
+    Matrix4x4f GetWorldToLocalMatrixNoScale() const;
+    int GetScaleMatrix(Matrix4x4f& out);
+    int CalculateTransformMatrixSplit(Matrix4x4f& out, Matrix4x4f& scaleOut, float& uniformScaleOut) const;
+    // The local translate-rotate(-scale) matrix; returns the own scale kind.
+    int CalculateLocalTRS(Matrix4x4f& out) const;
+    // The world matrix by the plain product up the chain, ignoring and not touching any cache.
+    int CalculateTransformMatrixUncached(Matrix4x4f& out) const;
+    bool IsCacheValid() const { return m_CacheValid != 0; }
+
+    // --- Changes, search, consistency ------------------------------------------------------------------------
+    void SendTransformChanged(int mask);
+    void InvalidateCachesDown();
+    bool GetHasChanged() const { return m_HasChanged != 0; }
+    void SetHasChanged(bool value) { m_HasChanged = value ? 1 : 0; }
+    bool HasChangeReceivers() const { return m_HasChangeReceivers != 0; }
+    void BroadcastMessageDown(const MessageIdentifier& message, MessageData& data);
+    Transform* FindRelative(const char* path);
+
+    uint32_t QueryMessageMask() override;
+    void OnMessageMaskChanged(uint32_t mask) override;
+    void AwakeAfterLoad(int awakeMode) override;
+    void CheckConsistency() override;
+    void Reset() override;
+
+    template <class TransferFunction>
+    void Transfer(TransferFunction& transfer)
+    {
+        Super::Transfer(transfer);
+        if (!transfer.IsRemapPPtrTransfer())
+        {
+            transfer.Transfer(m_LocalRotation, "m_LocalRotation", 0x800);
+            transfer.Transfer(m_LocalPosition, "m_LocalPosition", 0x800);
+            transfer.Transfer(m_LocalScale, "m_LocalScale", 0x800);
+            if (transfer.IsReading())
+                m_ScaleKind = static_cast<uint8_t>(ComputeScaleKind(m_LocalScale));
+        }
+        if ((transfer.GetFlags() & kSkipHierarchyReferences) == 0)
+        {
+            transfer.Transfer(m_Children, "m_Children", kHierarchyReferenceMetaFlags);
+            transfer.Transfer(m_Father, "m_Father", 0x10001);
+        }
+    }
+
+    static void RegisterClass() { RegisterObjectClass<Transform>(); }
+
+private:
+    static int FinalizeTypeBits(int bits, const Transform* transform);
+    void SetCacheInvalidDown();
+
+    Quaternionf m_LocalRotation;
+    Vector3f m_LocalPosition;
+    Vector3f m_LocalScale;
+    Matrix4x4f m_CachedLocalToWorld;
+    uint8_t m_CachedTypeBits = 0;
+    uint8_t m_CacheValid = 0;
+    uint8_t m_HasChanged = 0;
+    uint8_t m_ScaleKind = 0;
+    uint8_t m_HasChangeReceivers = 0;
+    TransformList m_Children;
+    CachedObjectRef<Transform> m_Father;
+};
+
+// The active game object whose Transform matches the path ("/Name" only among roots), tagged list first.
+Transform* FindActiveTransformWithPath(const char* path);
