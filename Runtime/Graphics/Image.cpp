@@ -184,6 +184,16 @@ int WrapCoordinate(int v, int size, bool clamp)
 }
 
 inline uint8_t Nibble17(uint32_t v, int shift) { return static_cast<uint8_t>(((v >> shift) & 15) * 17); }
+
+// A 16-bit pixel of four nibbles, each widened by 17, at the given bit positions.
+void ReadNibbles(uint8_t out[4], const uint8_t* p, int red, int green, int blue, int alpha)
+{
+    const uint32_t v = p[0] | (p[1] << 8);
+    out[0] = Nibble17(v, red);
+    out[1] = Nibble17(v, green);
+    out[2] = Nibble17(v, blue);
+    out[3] = Nibble17(v, alpha);
+}
 } // namespace
 
 void ReadPixelRGBA32(uint8_t out[4], const uint8_t* data, int width, int height, int format, bool clamp, int x,
@@ -215,14 +225,9 @@ void ReadPixelRGBA32(uint8_t out[4], const uint8_t* data, int width, int height,
         out[0] = out[1] = out[2] = 255;
         out[3] = p[0];
         return;
-    case kTexFormatARGB4444: {
-        const uint32_t v = p[0] | (p[1] << 8);
-        out[0] = Nibble17(v, 8);
-        out[1] = Nibble17(v, 4);
-        out[2] = Nibble17(v, 0);
-        out[3] = Nibble17(v, 12);
+    case kTexFormatARGB4444:
+        ReadNibbles(out, p, 8, 4, 0, 12);
         return;
-    }
     case kTexFormatRGB24:
         out[0] = p[0];
         out[1] = p[1];
@@ -247,14 +252,9 @@ void ReadPixelRGBA32(uint8_t out[4], const uint8_t* data, int width, int height,
         out[3] = 255;
         return;
     }
-    case kTexFormatRGBA4444: {
-        const uint32_t v = p[0] | (p[1] << 8);
-        out[0] = Nibble17(v, 12);
-        out[1] = Nibble17(v, 8);
-        out[2] = Nibble17(v, 4);
-        out[3] = Nibble17(v, 0);
+    case kTexFormatRGBA4444:
+        ReadNibbles(out, p, 12, 8, 4, 0);
         return;
-    }
     case kTexFormatBGRA32:
         out[0] = p[2];
         out[1] = p[1];
