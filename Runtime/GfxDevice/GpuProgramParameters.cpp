@@ -55,6 +55,7 @@ int GpuProgramParameters::AddConstantBuffer(int name, int size, int bindIndex)
 void GpuProgramParameters::AddVectorParam(const char* name, int gpuIndex, int type, int colCount, int cbIndex,
                                           GpuProgramUsedNames* used)
 {
+    FastPropertyNameStandIn::StartUp(); // the per-draw names are recognised from the built-in lists
     const bool inBuffer = cbIndex >= 0 && static_cast<size_t>(cbIndex) < m_ConstantBuffers.size();
     int instance = 0;
     if (FindBuiltinInstanceVector(name, instance))
@@ -76,6 +77,7 @@ void GpuProgramParameters::AddVectorParam(const char* name, int gpuIndex, int ty
 void GpuProgramParameters::AddMatrixParam(const char* name, int gpuIndex, int rowCount, int colCount, int cbIndex,
                                           GpuProgramUsedNames* used)
 {
+    FastPropertyNameStandIn::StartUp(); // the per-draw names are recognised from the built-in lists
     const bool inBuffer = cbIndex >= 0 && static_cast<size_t>(cbIndex) < m_ConstantBuffers.size();
     int instance = 0;
     if (FindBuiltinInstanceMatrix(name, instance))

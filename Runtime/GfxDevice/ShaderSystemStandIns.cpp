@@ -28,8 +28,7 @@ int FastPropertyNameStandIn::Init(const char* name)
 {
     if (name == nullptr || name[0] == '\0')
         return -1;
-    if (!AreBuiltinParamNamesInitialized())
-        InitBuiltinParamNames();
+    StartUp();
 
     int builtin = 0;
     if (FindBuiltinVector(name, builtin))
@@ -71,6 +70,12 @@ const char* FastPropertyNameStandIn::GetName(int index)
     if (index < 0 || static_cast<size_t>(index) >= names.texts.size())
         return nullptr;
     return names.texts[static_cast<size_t>(index)].c_str();
+}
+
+void FastPropertyNameStandIn::StartUp()
+{
+    if (!AreBuiltinParamNamesInitialized())
+        InitBuiltinParamNames();
 }
 
 void FastPropertyNameStandIn::Cleanup()

@@ -39,6 +39,8 @@ class FastPropertyNameStandIn
     static const char* GetName(int index);
     // Forgets every ordinary name and frees the built-in lists (property-name shutdown).
     static void Cleanup();
+    // The property-name system's start-up: builds the built-in name lists when they are not built yet.
+    static void StartUp();
 
     static bool IsBuiltin(int index) { return index != -1 && (static_cast<uint32_t>(index) & kShaderPropBuiltinMask); }
     static bool IsOrdinary(int index) { return index >= 0 && index <= kShaderPropMaxOrdinary; }
