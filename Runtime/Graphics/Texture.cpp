@@ -1,0 +1,253 @@
+#include "Runtime/Graphics/Texture.h"
+
+#include "Runtime/Core/Logging/LogAssert.h"
+#include "Runtime/GfxDevice/GfxDevice.h"
+
+#include <algorithm>
+
+namespace
+{
+// The process-wide policy; main thread only.
+struct TexturePolicy
+{
+    int anisoMode = kAnisoPerTexture;
+    int userMinAniso = 1;
+    int userMaxAniso = Texture::kMaxAnisoLevel;
+    int masterTextureLimit = 0;
+};
+TexturePolicy g_TexturePolicy;
+
+void CollectTextures(core::vector<Object*>& textures, bool sorted)
+{
+    Object::FindObjectsOfClass(Texture::kClassID, &textures, sorted);
+}
+} // namespace
+
+const char* GetTextureDimensionName(int dimension)
+{
+    static const char* const kNames[] = {"NONE", "1D", "2D", "3D", "cubemap", "any"};
+    if (dimension < 0 || dimension > kTexDimAny)
+        return "";
+    return kNames[dimension];
+}
+
+TextureID CreateTextureIDIfDevice()
+{
+    return IsGfxDeviceCreated() ? GetGfxDevice().CreateTextureID() : 0;
+}
+
+Texture::Texture(MemLabelIdentifier label, ObjectCreationMode mode) : NamedObject(label, mode)
+{
+    m_TexID = CreateTextureIDIfDevice();
+}
+
+Texture::~Texture()
+{
+    Texture::ReleaseMainThreadResources();
+    core::vector<TextureBinding*, kMemDynamicArray>().swap(m_Bindings);
+}
+
+void Texture::ReleaseMainThreadResources()
+{
+    if (m_TexID != 0 && IsGfxDeviceCreated())
+        GetGfxDevice().FreeTextureID(m_TexID);
+    m_TexID = 0;
+    for (TextureBinding* binding : m_Bindings)
+    {
+        binding->m_Texture = nullptr;
+        binding->m_TextureIndex = -1;
+    }
+    m_Bindings.clear();
+}
+
+void Texture::CheckConsistency()
+{
+    m_TextureSettings.m_FilterMode = std::clamp<int32_t>(m_TextureSettings.m_FilterMode, 0, 2);
+    m_TextureSettings.m_WrapMode = std::clamp<int32_t>(m_TextureSettings.m_WrapMode, 0, 1);
+}
+
+void Texture::Reset()
+{
+    NamedObject::Reset();
+    m_LightmapFormat = 0;
+    m_ColorSpace = 0;
+}
+
+int Texture::GetColorSpaceForDevice() const
+{
+    return GetActiveColorSpace() == 1 ? m_ColorSpace : 0;
+}
+
+int Texture::GetEffectiveAnisoLevel() const
+{
+    if (m_TextureSettings.m_Aniso == 0 || m_TextureSettings.m_FilterMode == kTexFilterNearest)
+        return 1;
+    if (m_TextureSettings.m_Aniso < g_TexturePolicy.userMinAniso)
+        return g_TexturePolicy.userMinAniso;
+    return std::min(m_TextureSettings.m_Aniso, g_TexturePolicy.userMaxAniso);
+}
+
+void Texture::ApplySettings()
+{
+    // The device clamps the level once more to its own maximum.
+    GetGfxDevice().SetTextureParams(m_TexID, GetDimension(), m_TextureSettings.m_FilterMode,
+                                    m_TextureSettings.m_WrapMode, GetEffectiveAnisoLevel(), HasMipMap(),
+                                    GetColorSpaceForDevice());
+    for (TextureBinding* binding : m_Bindings)
+        binding->SetMipBias(m_TextureSettings.m_MipBias);
+}
+
+void Texture::SetFilterMode(int mode)
+{
+    if (m_TextureSettings.m_FilterMode == mode)
+        return;
+    m_TextureSettings.m_FilterMode = mode;
+    ApplySettings();
+}
+
+void Texture::SetWrapMode(int mode)
+{
+    if (m_TextureSettings.m_WrapMode == mode)
+        return;
+    m_TextureSettings.m_WrapMode = mode;
+    ApplySettings();
+}
+
+void Texture::SetMipMapBias(float bias)
+{
+    if (m_TextureSettings.m_MipBias == bias)
+        return;
+    m_TextureSettings.m_MipBias = bias;
+    ApplySettings();
+}
+
+void Texture::SetLightmapFormat(int format)
+{
+    if (m_LightmapFormat == format)
+        return;
+    m_LightmapFormat = format;
+    ApplySettings();
+}
+
+void Texture::SetColorSpace(int colorSpace)
+{
+    if (m_ColorSpace == colorSpace)
+        return;
+    m_ColorSpace = colorSpace;
+    ApplySettings();
+}
+
+void Texture::AddBinding(TextureBinding* binding)
+{
+    // Capacity doubles from 1, so adding stays amortised constant without the vector's own policy.
+    if (m_Bindings.size() == m_Bindings.capacity())
+        m_Bindings.reserve(m_Bindings.empty() ? 1 : m_Bindings.capacity() * 2);
+    m_Bindings.push_back(binding);
+    binding->m_Texture = this;
+    binding->m_TextureIndex = static_cast<int>(m_Bindings.size()) - 1;
+}
+
+void Texture::RemoveBinding(TextureBinding* binding, int index)
+{
+    if (index < 0 || static_cast<size_t>(index) >= m_Bindings.size())
+        return;
+    TextureBinding* last = m_Bindings.back();
+    m_Bindings[static_cast<size_t>(index)] = last;
+    last->m_Texture = this;
+    last->m_TextureIndex = index;
+    m_Bindings.pop_back();
+    binding->m_Texture = nullptr;
+    binding->m_TextureIndex = -1;
+}
+
+void Texture::NotifyUVScaleChanged()
+{
+    for (TextureBinding* binding : m_Bindings)
+        binding->SetUVScale(m_UVScaleX, m_UVScaleY);
+}
+
+void Texture::InitializeTexturePolicy()
+{
+    g_TexturePolicy = TexturePolicy();
+}
+
+void Texture::SetAnisoLimits(int minAniso, int maxAniso)
+{
+    g_TexturePolicy.userMinAniso = minAniso;
+    g_TexturePolicy.userMaxAniso = maxAniso;
+    if (minAniso <= 0)
+        ErrorString("gUserMinAniso < 1");
+    if (maxAniso > kMaxAnisoLevel)
+        ErrorString("gUserMaxAniso > 16");
+}
+
+void Texture::GetAnisoLimits(int& minAniso, int& maxAniso)
+{
+    minAniso = g_TexturePolicy.userMinAniso;
+    maxAniso = g_TexturePolicy.userMaxAniso;
+}
+
+void Texture::SetAnisotropicFiltering(int mode, bool force)
+{
+    if (mode == g_TexturePolicy.anisoMode && !force)
+        return;
+    g_TexturePolicy.anisoMode = mode;
+    if (mode == kAnisoForcedOn)
+        SetAnisoLimits(kForcedMinAnisoLevel, kMaxAnisoLevel);
+    else if (mode == kAnisoDisabled)
+        SetAnisoLimits(1, 1);
+    else
+        SetAnisoLimits(1, kMaxAnisoLevel);
+
+    core::vector<Object*> textures;
+    CollectTextures(textures, false);
+    for (Object* object : textures)
+        static_cast<Texture*>(object)->ApplySettings();
+}
+
+int Texture::GetAnisotropicFiltering()
+{
+    return g_TexturePolicy.anisoMode;
+}
+
+void Texture::SetMasterTextureLimit(int limit, bool reload)
+{
+    if (limit == g_TexturePolicy.masterTextureLimit)
+        return;
+    g_TexturePolicy.masterTextureLimit = limit;
+    if (!reload)
+        return;
+    core::vector<Object*> textures;
+    CollectTextures(textures, false);
+    for (Object* object : textures)
+    {
+        if (object->IsDerivedFrom(kProceduralTextureClassID))
+            continue;
+        Texture* texture = static_cast<Texture*>(object);
+        texture->UnloadFromGfxDevice(false);
+        texture->UploadToGfxDevice();
+    }
+    ReloadAllProceduralMaterials(true, true);
+}
+
+int Texture::GetMasterTextureLimit()
+{
+    return g_TexturePolicy.masterTextureLimit;
+}
+
+void Texture::ReloadAll(bool unload, bool load)
+{
+    core::vector<Object*> textures;
+    CollectTextures(textures, true);
+    for (Object* object : textures)
+    {
+        if (object->IsDerivedFrom(kProceduralTextureClassID))
+            continue;
+        Texture* texture = static_cast<Texture*>(object);
+        if (unload)
+            texture->UnloadFromGfxDevice(false);
+        if (load)
+            texture->UploadToGfxDevice();
+    }
+    ReloadAllProceduralMaterials(unload, load);
+}

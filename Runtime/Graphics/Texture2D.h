@@ -1,0 +1,167 @@
+#pragma once
+// Texture2D (class 28): a 2D texture with a readable image buffer (frames, each a mip chain), the sizes it
+// gets on the device, its flags and its serialized form. The upload and pixel operations build on this data.
+//
+// Image buffer layout: m_ImageCount images back to back, m_CompleteImageSize bytes each; inside an image the
+// mip levels follow one another from level 0, level i being max(1, m_Width >> i) x max(1, m_Height >> i)
+// and CalculateImageSize bytes. The buffer is 32-byte aligned with GetBytesPerPixel(format) spare bytes
+// after the data, so per-pixel code may read one pixel past the end.
+
+#include "Runtime/Graphics/Texture.h"
+#include "Runtime/Graphics/TextureFormat.h"
+
+#include <cstdint>
+
+// Creation flags as passed to initialisation.
+enum Texture2DCreationFlags : int32_t
+{
+    kTexture2DMipMap = 1 << 0,
+    kTexture2DKeepData = 1 << 2,    // keep the current data and device copies while re-initialising
+    kTexture2DUploadFlag1 = 1 << 3, // passed on to the device as upload flag bit 1
+};
+
+// One image (with its mip levels) as the upload path sees it.
+struct TextureRepresentation
+{
+    uint8_t* data = nullptr;
+    int32_t width = 0;
+    int32_t height = 0;
+    int32_t format = kTexFormatARGB32;
+    int32_t imageSize = 0;
+};
+
+// Largest side a stored image may have; keeps every size computation of a loaded texture inside 32 bits.
+constexpr int kMaxTexture2DDataSize = 16384;
+
+// The size one side gets on the device (npotSupport: 0 none, 1 restricted, 2 full): rounded up to the
+// format's block multiple, then to a power of two for compressed formats without full support, then to a
+// power of two unless the device takes the size as it is (with mips only under full support).
+int ComputeTextureGLSize(int size, bool hasMipMap, int format, int npotSupport);
+// Whether a texture may keep a non-power-of-two size on the current device.
+bool IsNPOTTextureAllowed(bool hasMipMap);
+
+class Texture2D : public Texture
+{
+    ZORVA_DECLARE_OBJECT_CLASS(Texture2D, Texture, 28, false)
+    ZORVA_DECLARE_OBJECT_TRANSFERS()
+
+  public:
+    explicit Texture2D(MemLabelIdentifier label, ObjectCreationMode mode = kCreateObjectDefault);
+    ~Texture2D() override;
+
+    // Deletes the device copies, gives up the unscaled copy's ID, then the texture base's release.
+    void ReleaseMainThreadResources() override;
+    // The texture base's reset plus the settings defaults.
+    void Reset() override;
+
+    TextureDimension GetDimension() const override { return static_cast<TextureDimension>(m_TextureDimension); }
+    // Filling pixel images belongs to the texture operations; without them nothing is extracted.
+    bool ExtractScaledImage(void* image, int frame) override;
+    TextureID GetUnscaledTextureID() const override { return m_UnscaledTexID; }
+    int GetDataWidth() const override { return m_Width; }
+    int GetDataHeight() const override { return m_Height; }
+    bool IsNPOTSupported() const override { return IsNPOTTextureAllowed(m_MipMap); }
+    int GetGLWidth() const override { return m_GLWidth; }
+    int GetGLHeight() const override { return m_GLHeight; }
+    bool HasMipMap() const override { return m_MipMap; }
+    int CountMipmaps() const override;
+    // Deletes both device copies.
+    void UnloadFromGfxDevice(bool forceUnloadAll) override;
+    // Stand-in until the 2D upload path exists: counts the request and uploads nothing.
+    void UploadToGfxDevice() override;
+
+    // --- Data ---------------------------------------------------------------------------------------------
+    uint8_t* GetRawImageData(int frame = 0);
+    const uint8_t* GetRawImageData(int frame = 0) const;
+    bool HasImageData() const { return m_ImageData != nullptr; }
+    int GetTextureFormat() const { return m_TextureFormat; }
+    int GetImageCount() const { return m_ImageCount; }
+    int GetCompleteImageSize() const { return m_CompleteImageSize; }
+    bool IsPowerOfTwo() const { return m_PowerOfTwo; }
+    bool IsReadable() const { return m_IsReadable; }
+    void SetIsReadable(bool readable) { m_IsReadable = readable; }
+    bool IsUploaded() const { return m_Uploaded; }
+    bool IsUnscaledUploaded() const { return m_UnscaledUploaded; }
+    int GetCreationFlags() const { return m_InitFlags; }
+    int GetUploadRequestCount() const { return m_UploadRequests; }
+    TextureRepresentation GetRepresentation() const;
+    // Mip levels in each stored image: the full chain with m_MipMap, else 1.
+    int CountDataMipmaps() const;
+    // Bytes of one stored image as its width, height, format and mip flag give them.
+    int64_t ComputeCompleteImageSize() const;
+
+    // Sets the size, format, image count and mip flag and makes a fresh buffer filled with 0xCD (the data
+    // and device copies are dropped first unless flags hold kTexture2DKeepData; then the old buffer stays
+    // when its size already fits). Answers false, changing nothing, for an invalid format or size.
+    bool InitTexture(int width, int height, int format, int flags, int imageCount);
+
+    template <class TransferFunction> void Transfer(TransferFunction& transfer);
+
+    static void RegisterClass() { RegisterObjectClass<Texture2D>(); }
+
+  protected:
+    // After the size is settled: GL width and height and the texel size.
+    void UpdateGLSizeAndTexelSize();
+    // Recomputes the power-of-two flag; a non-power-of-two texture without mips on a restricted device is
+    // made to clamp.
+    void UpdatePowerOfTwo();
+    // Frees the image buffer.
+    void DeleteImageData();
+    // Allocates an unfilled buffer of byteCount data bytes (plus the format's spare bytes).
+    uint8_t* AllocateImageData(size_t byteCount) const;
+    MemLabelIdentifier GetImageDataLabel() const;
+    // Read side of the transfer: validates the header and takes the image bytes (or none).
+    void ReadImageData(BinaryReadTransfer& transfer);
+
+    uint8_t* m_ImageData = nullptr;
+    int32_t m_Width = 0;
+    int32_t m_Height = 0;
+    int32_t m_TextureFormat = kTexFormatARGB32;
+    int32_t m_CompleteImageSize = 0;
+    TextureID m_UnscaledTexID = 0;
+    int32_t m_ImageCount = 0;
+    int32_t m_TextureDimension = kTexDimNone;
+    int32_t m_GLWidth = 0;
+    int32_t m_GLHeight = 0;
+    int32_t m_InitFlags = 0;
+    bool m_MipMap = false;
+    bool m_PowerOfTwo = true;
+    bool m_Uploaded = false;
+    bool m_UnscaledUploaded = false;
+    bool m_IsReadable = true;
+    bool m_ReadAllowed = true;
+    bool m_NotReloadable = false;
+    int m_UploadRequests = 0;
+};
+
+template <class TransferFunction> void Texture2D::Transfer(TransferFunction& transfer)
+{
+    Super::Transfer(transfer);
+    if (transfer.IsRemapPPtrTransfer())
+        return; // only the name part could hold references, and it holds none
+    transfer.Transfer(m_Width, "m_Width", 16);
+    transfer.Transfer(m_Height, "m_Height", 16);
+    transfer.Transfer(m_CompleteImageSize, "m_CompleteImageSize", 16);
+    transfer.Transfer(m_TextureFormat, "m_TextureFormat", 1);
+    transfer.Transfer(m_MipMap, "m_MipMap", 16);
+    transfer.Transfer(m_IsReadable, "m_IsReadable", 0);
+    transfer.Transfer(m_ReadAllowed, "m_ReadAllowed", 16);
+    transfer.Align();
+    transfer.Transfer(m_ImageCount, "m_ImageCount", 16);
+    transfer.Transfer(m_TextureDimension, "m_TextureDimension", 1);
+    transfer.Transfer(m_TextureSettings, "m_TextureSettings", 0);
+    transfer.Transfer(m_LightmapFormat, "m_LightmapFormat", 0);
+    transfer.Transfer(m_ColorSpace, "m_ColorSpace", 0);
+    if constexpr (std::is_same_v<TransferFunction, BinaryReadTransfer>)
+    {
+        ReadImageData(transfer);
+    }
+    else
+    {
+        uint32_t byteCount = 0;
+        if (m_ImageData != nullptr && m_CompleteImageSize > 0 && m_ImageCount > 0)
+            byteCount = static_cast<uint32_t>(m_CompleteImageSize) * static_cast<uint32_t>(m_ImageCount);
+        transfer.TransferTypelessDataHeader(byteCount, "image data", 0);
+        transfer.TransferTypelessData(byteCount, m_ImageData);
+    }
+}

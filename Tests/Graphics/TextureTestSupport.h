@@ -1,0 +1,75 @@
+#pragma once
+// Shared set-up for the texture tests: a fresh object module with the texture classes registered, a recording
+// device that logs sampler settings and device-copy deletions, and the start-up texture policy.
+
+#include "Runtime/GfxDevice/GfxCapabilities.h"
+#include "Runtime/GfxDevice/GfxDevice.h"
+#include "Runtime/Graphics/Texture2D.h"
+#include "Tests/GfxDevice/RecordingGfxDevice.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+class TextureRecordingDevice : public RecordingGfxDevice
+{
+  public:
+    struct ParamsCall
+    {
+        TextureID texture;
+        int dimension, filter, wrap, aniso;
+        bool mipMap;
+        int colorSpace;
+    };
+    void SetTextureParams(TextureID texture, int dimension, int filter, int wrap, int anisoLevel, bool hasMipMap,
+                          int colorSpace) override
+    {
+        params.push_back({texture, dimension, filter, wrap, anisoLevel, hasMipMap, colorSpace});
+    }
+    void DeleteTexture(TextureID texture) override { deleted.push_back(texture); }
+    void FreeTextureID(TextureID texture) override { freed.push_back(texture); }
+
+    std::vector<ParamsCall> params;
+    std::vector<TextureID> deleted;
+    std::vector<TextureID> freed;
+};
+
+class TextureTest : public ::testing::Test
+{
+  protected:
+    void SetUp() override
+    {
+        InitializeObjectModule();
+        AddClassRegistration(Texture::kClassID, &Texture::RegisterClass, nullptr, nullptr, nullptr);
+        AddClassRegistration(Texture2D::kClassID, &Texture2D::RegisterClass, nullptr, nullptr, nullptr);
+        RunClassRegistrations();
+        SetGfxDevice(&device);
+        savedNpot = GetGraphicsCaps().npotSupport;
+        GetGraphicsCaps().npotSupport = 2;
+        Texture::InitializeTexturePolicy();
+        SetActiveColorSpace(0);
+    }
+    void TearDown() override
+    {
+        for (Texture2D* texture : textures)
+            DestroySingleObject(texture);
+        textures.clear();
+        Texture::InitializeTexturePolicy();
+        SetActiveColorSpace(0);
+        GetGraphicsCaps().npotSupport = savedNpot;
+        SetGfxDevice(nullptr);
+        CleanupObjectModule();
+    }
+
+    Texture2D* MakeTexture()
+    {
+        Object* object = Object::Produce(Texture2D::kClassID, 0, kMemTexture, kCreateObjectDefault);
+        textures.push_back(static_cast<Texture2D*>(object));
+        return textures.back();
+    }
+
+    TextureRecordingDevice device;
+    std::vector<Texture2D*> textures;
+    int savedNpot = 0;
+};
