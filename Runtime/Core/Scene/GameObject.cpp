@@ -47,6 +47,14 @@ ActiveObjectLists& GetActiveObjectLists()
     return lists;
 }
 
+void CleanupActiveObjectLists()
+{
+    ActiveObjectLists& lists = GetActiveObjectLists();
+    for (ActiveListNode* head : {&lists.tagged, &lists.untagged})
+        while (head->next != head)
+            head->next->Unlink();
+}
+
 // --- GameObject ----------------------------------------------------------------------------------------------
 
 GameObject::GameObject(MemLabelIdentifier label, ObjectCreationMode mode) : EditorExtension(label, mode)

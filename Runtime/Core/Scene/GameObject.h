@@ -36,6 +36,8 @@ struct ActiveObjectLists
     ActiveListNode untagged;
 };
 ActiveObjectLists& GetActiveObjectLists();
+// Unlinks every node of both lists (class clean-up; tests that start from a fresh object module).
+void CleanupActiveObjectLists();
 
 // Deactivation operations handed to Component::Deactivate.
 constexpr int kNormalDeactivate = 0;

@@ -1,0 +1,143 @@
+#include "SceneTestSupport.h"
+
+#include "Runtime/Core/Objects/ClassRegistry.h"
+#include "Runtime/Core/Objects/MessageIdentifiers.h"
+#include "Runtime/Core/Runtime/RuntimeStart.h"
+#include "Runtime/Core/Scene/GameManager.h"
+#include "Runtime/Core/Scene/TagManager.h"
+
+#include <algorithm>
+
+namespace
+{
+class RuntimeEnvironment : public ::testing::Environment
+{
+public:
+    void SetUp() override { StartRuntime(); }
+    void TearDown() override { StopRuntime(); }
+};
+const ::testing::Environment* const g_Environment = ::testing::AddGlobalTestEnvironment(new RuntimeEnvironment);
+
+SceneReportCapture* g_Capture = nullptr;
+
+void OnLog(const char* message, const char*, LogType)
+{
+    if (g_Capture != nullptr)
+        g_Capture->messages.emplace_back(message);
+}
+
+void RecordMessage(Object* receiver, int messageID, MessageData& data)
+{
+    RecordingComponent* recorder = static_cast<RecordingComponent*>(receiver);
+    if (RecordingComponent::log == nullptr)
+        return;
+    std::string entry = recorder->tag + ":" + GetMessageName(messageID);
+    if (data.kind == kMessageParameterInt)
+        entry += ":" + std::to_string(static_cast<int>(data.value));
+    RecordingComponent::log->push_back(entry);
+}
+} // namespace
+
+std::vector<std::string>* RecordingComponent::log = nullptr;
+
+void RecordingComponent::AwakeAfterLoad(int awakeMode)
+{
+    Component::AwakeAfterLoad(awakeMode);
+    if (log != nullptr)
+        log->push_back(tag + ":awake:" + std::to_string(awakeMode));
+}
+
+void RecordingComponent::Deactivate(int operation)
+{
+    if (log != nullptr)
+        log->push_back(tag + ":deactivate:" + std::to_string(operation));
+}
+
+SceneReportCapture::SceneReportCapture()
+{
+    g_Capture = this;
+    SetLogCallback(&OnLog, false);
+}
+
+SceneReportCapture::~SceneReportCapture()
+{
+    SetLogCallback(nullptr, false);
+    g_Capture = nullptr;
+}
+
+bool SceneReportCapture::Contains(const std::string& text) const { return Count(text) > 0; }
+
+int SceneReportCapture::Count(const std::string& text) const
+{
+    return static_cast<int>(std::count(messages.begin(), messages.end(), text));
+}
+
+void SceneTest::SetUp()
+{
+    CleanupActiveObjectLists();
+    CleanupObjectModule();
+    InitializeObjectModule();
+    SetPersistentManagerServices(&persistentManager);
+    AddClassRegistration(EditorExtension::kClassID, &EditorExtension::RegisterClass, nullptr, nullptr, nullptr);
+    AddClassRegistration(GameObject::kClassID, &GameObject::RegisterClass, nullptr, nullptr, nullptr);
+    AddClassRegistration(Component::kClassID, &Component::RegisterClass, nullptr, nullptr, nullptr);
+    AddClassRegistration(Transform::kClassID, &Transform::RegisterClass, nullptr, nullptr, nullptr);
+    AddClassRegistration(RecordingComponent::kClassID, &RecordingComponent::RegisterClass, nullptr, nullptr, nullptr);
+    AddClassRegistration(GameManager::kClassID, &GameManager::RegisterClass, nullptr, nullptr, nullptr);
+    AddClassRegistration(GlobalGameManager::kClassID, &GlobalGameManager::RegisterClass, nullptr, nullptr, nullptr);
+    AddClassRegistration(LevelGameManager::kClassID, &LevelGameManager::RegisterClass, nullptr, nullptr, nullptr);
+    AddClassRegistration(TagManager::kClassID, &TagManager::RegisterClass, nullptr, nullptr, nullptr);
+    RunClassRegistrations();
+
+    MessageHandlerTable& table = CreateMessageHandlerTable();
+    NumberMessages(table);
+    MessageForwarders forwarders;
+    forwarders.resize(RecordingComponent::kClassID + 1);
+    MessageForwarder& forwarder = forwarders[RecordingComponent::kClassID];
+    for (const MessageIdentifier* message : {&kTransformChanged, &kLayerChanged, &kDidAddComponent})
+        forwarder.RegisterHandler(message->messageID, &RecordMessage, message->parameterKind);
+    BuildMessageHandlerTableFromForwarders(table, forwarders);
+
+    RecordingComponent::log = &log;
+}
+
+void SceneTest::TearDown()
+{
+    RecordingComponent::log = nullptr;
+    for (Object*& manager : GetManagerTable().managers)
+        manager = nullptr;
+    DestroyMessageHandlerTable();
+    SetPersistentManagerServices(nullptr);
+    CleanupActiveObjectLists();
+    CleanupObjectModule();
+}
+
+Transform* SceneTest::MakeTransformOnly(GameObject* owner)
+{
+    Transform* transform =
+        static_cast<Transform*>(Object::Produce(Transform::kClassID, 0, kMemBaseObject, kCreateObjectDefault));
+    transform->Reset();
+    if (owner != nullptr)
+        owner->AddComponentInternal(transform);
+    return transform;
+}
+
+GameObject* SceneTest::MakeObject(const char* name, Transform* parent, bool active)
+{
+    GameObject* gameObject = GameObject::CreateFromCode(name);
+    Transform* transform = MakeTransformOnly(gameObject);
+    if (parent != nullptr)
+        transform->SetParent(parent, 0);
+    if (active)
+        gameObject->Activate();
+    return gameObject;
+}
+
+RecordingComponent* SceneTest::AddRecorder(GameObject* gameObject, const char* tag)
+{
+    RecordingComponent* recorder = static_cast<RecordingComponent*>(
+        Object::Produce(RecordingComponent::kClassID, 0, kMemBaseObject, kCreateObjectDefault));
+    recorder->tag = tag;
+    gameObject->AddComponentInternal(recorder);
+    return recorder;
+}

@@ -1,0 +1,274 @@
+// Transforms: scale kinds, local and world values, the cached local-to-world matrix against the plain
+// product over deep chains, re-parenting with and without keeping the world pose, sibling order, change
+// masks, path search and the load-time repairs.
+
+#include "SceneTestSupport.h"
+
+#include <cmath>
+#include <limits>
+
+namespace
+{
+using TransformTest = SceneTest;
+
+constexpr float kTolerance = 1e-4f;
+
+void ExpectNear(const Vector3f& a, const Vector3f& b, float tolerance = kTolerance)
+{
+    EXPECT_NEAR(a.x, b.x, tolerance);
+    EXPECT_NEAR(a.y, b.y, tolerance);
+    EXPECT_NEAR(a.z, b.z, tolerance);
+}
+
+Quaternionf AxisAngle(const Vector3f& axis, float radians)
+{
+    const float s = std::sin(radians * 0.5f);
+    return Quaternionf(axis.x * s, axis.y * s, axis.z * s, std::cos(radians * 0.5f));
+}
+
+TEST_F(TransformTest, ScaleKinds)
+{
+    struct Case
+    {
+        Vector3f scale;
+        int kind;
+    } cases[] = {
+        {{1, 1, 1}, 0}, {{2, 2, 2}, 1}, {{1, 1, 1.00005f}, 0}, {{-1, -1, -1}, 6}, {{1, 2, -1}, 6}, {{1, 2, 3}, 2},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(Transform::ComputeScaleKind(c.scale), c.kind) << c.scale.x << " " << c.scale.y << " " << c.scale.z;
+}
+
+TEST_F(TransformTest, WorldValuesWalkTheChain)
+{
+    GameObject* root = MakeObject("Root");
+    GameObject* child = MakeObject("Child", root->GetTransformPtr());
+    Transform* r = root->GetTransformPtr();
+    Transform* c = child->GetTransformPtr();
+    r->SetLocalPosition(Vector3f(1, 2, 3));
+    r->SetLocalRotation(AxisAngle(Vector3f(0, 1, 0), 1.5707964f));
+    r->SetLocalScale(Vector3f(2, 2, 2));
+    c->SetLocalPosition(Vector3f(1, 0, 0));
+    // (1,0,0) scaled by 2, rotated 90 degrees about y gives (0,0,-2), plus (1,2,3).
+    ExpectNear(c->GetPosition(), Vector3f(1, 2, 1));
+    ExpectNear(c->InverseTransformPoint(c->GetPosition()), Vector3f(0, 0, 0));
+    ExpectNear(r->InverseTransformPoint(Vector3f(1, 2, 1)), Vector3f(1, 0, 0));
+    ExpectNear(c->GetWorldScaleLossy(), Vector3f(2, 2, 2));
+    ExpectNear(c->TransformDirection(Vector3f(1, 0, 0)), Vector3f(0, 0, -1));
+
+    c->SetPosition(Vector3f(5, 5, 5));
+    ExpectNear(c->GetPosition(), Vector3f(5, 5, 5));
+    const Quaternionf target = AxisAngle(Vector3f(1, 0, 0), 0.5f);
+    c->SetRotation(target);
+    const Quaternionf world = c->GetRotation();
+    EXPECT_NEAR(std::fabs(Dot(world, target)), 1.0f, kTolerance);
+
+    Matrix4x4f cached;
+    c->GetLocalToWorldMatrix(cached);
+    ExpectNear(cached.MultiplyPoint3(Vector3f(0, 0, 0)), c->GetPosition());
+    const Matrix4x4f inverse = c->GetWorldToLocalMatrix();
+    ExpectNear(inverse.MultiplyPoint3(Vector3f(5, 5, 5)), Vector3f(0, 0, 0));
+}
+
+TEST_F(TransformTest, ZeroScaleAxisInvertsToZero)
+{
+    GameObject* root = MakeObject("Root");
+    GameObject* child = MakeObject("Child", root->GetTransformPtr());
+    root->GetTransformPtr()->SetLocalScale(Vector3f(0, 1, 1));
+    ExpectNear(child->GetTransformPtr()->InverseTransformPoint(Vector3f(3, 4, 5)), Vector3f(0, 4, 5));
+}
+
+TEST_F(TransformTest, CachedMatrixMatchesPlainProductOverDeepChains)
+{
+    // 40 levels: deeper than the 31-entry stack of the cached walk.
+    Transform* parent = nullptr;
+    std::vector<Transform*> chain;
+    for (int i = 0; i < 40; ++i)
+    {
+        GameObject* go = MakeObject("Level", parent);
+        Transform* t = go->GetTransformPtr();
+        t->SetLocalPosition(Vector3f(0.1f * i, 0.5f, -0.2f));
+        t->SetLocalRotation(AxisAngle(Normalize(Vector3f(1, 2, 3)), 0.05f * i));
+        t->SetLocalScale(i % 7 == 3 ? Vector3f(1.01f, 0.99f, 1.0f) : Vector3f(1, 1, 1));
+        chain.push_back(t);
+        parent = t;
+    }
+    for (Transform* t : {chain.back(), chain[20], chain.back()})
+    {
+        Matrix4x4f cached;
+        Matrix4x4f plain;
+        const int cachedBits = t->GetLocalToWorldMatrix(cached);
+        const int plainBits = t->CalculateTransformMatrixUncached(plain);
+        EXPECT_EQ(cachedBits, plainBits);
+        EXPECT_TRUE(CompareApproximately(cached, plain, 1e-3f));
+        ExpectNear(cached.GetPosition(), t->GetPosition(), 1e-3f);
+    }
+    // Moving the root invalidates the whole chain.
+    chain.front()->SetLocalPosition(Vector3f(10, 0, 0));
+    EXPECT_FALSE(chain.back()->IsCacheValid());
+    Matrix4x4f moved;
+    chain.back()->GetLocalToWorldMatrix(moved);
+    ExpectNear(moved.GetPosition(), chain.back()->GetPosition(), 1e-3f);
+}
+
+TEST_F(TransformTest, ReparentingKeepsOrKeepsNotTheWorldPose)
+{
+    GameObject* a = MakeObject("A");
+    GameObject* b = MakeObject("B");
+    GameObject* moved = MakeObject("M");
+    AddRecorder(moved, "m");
+    GameObject* grandchild = MakeObject("G", moved->GetTransformPtr());
+    AddRecorder(grandchild, "g");
+    b->GetTransformPtr()->SetLocalPosition(Vector3f(10, 0, 0));
+    b->GetTransformPtr()->SetLocalRotation(AxisAngle(Vector3f(0, 0, 1), 1.0f));
+    Transform* m = moved->GetTransformPtr();
+    m->SetLocalPosition(Vector3f(1, 2, 3));
+    log.clear();
+
+    ASSERT_TRUE(m->SetParent(b->GetTransformPtr(), Transform::kWorldPositionStays));
+    ExpectNear(m->GetPosition(), Vector3f(1, 2, 3));
+    EXPECT_NEAR(std::fabs(m->GetRotation().w), 1.0f, kTolerance);
+    EXPECT_EQ(log, (std::vector<std::string>{"m:OnTransformChanged:32", "g:OnTransformChanged:33"}));
+
+    log.clear();
+    ASSERT_TRUE(m->SetParent(a->GetTransformPtr(), 0));
+    EXPECT_EQ(log, (std::vector<std::string>{"m:OnTransformChanged:43", "g:OnTransformChanged:43"}));
+    EXPECT_EQ(a->GetTransformPtr()->GetChildrenCount(), 1);
+    EXPECT_EQ(b->GetTransformPtr()->GetChildrenCount(), 0);
+
+    // No cycles.
+    EXPECT_FALSE(m->SetParent(grandchild->GetTransformPtr()));
+    EXPECT_EQ(m->GetParent(), a->GetTransformPtr());
+    EXPECT_TRUE(grandchild->GetTransformPtr()->IsChildOf(m));
+    EXPECT_TRUE(m->IsChildOf(m));
+    EXPECT_EQ(grandchild->GetTransformPtr()->GetDepth(), 2);
+    EXPECT_EQ(grandchild->GetTransformPtr()->GetRoot(), a->GetTransformPtr());
+}
+
+TEST_F(TransformTest, ChangeMasksReachDescendants)
+{
+    GameObject* parent = MakeObject("P");
+    GameObject* child = MakeObject("C", parent->GetTransformPtr());
+    GameObject* silent = MakeObject("S", parent->GetTransformPtr());
+    AddRecorder(parent, "p");
+    AddRecorder(child, "c");
+    log.clear();
+    parent->GetTransformPtr()->SetLocalRotation(AxisAngle(Vector3f(0, 1, 0), 0.3f));
+    EXPECT_EQ(log, (std::vector<std::string>{"p:OnTransformChanged:2", "c:OnTransformChanged:3"}));
+    EXPECT_FALSE(silent->GetTransformPtr()->IsCacheValid());
+    EXPECT_TRUE(silent->GetTransformPtr()->GetHasChanged());
+
+    struct Case
+    {
+        void (*change)(Transform*);
+        int mask;
+    } cases[] = {
+        {[](Transform* t) { t->SetLocalPosition(Vector3f(1, 0, 0)); }, 1},
+        {[](Transform* t) { t->SetLocalScale(Vector3f(2, 1, 1)); }, 11},
+        {[](Transform* t) { t->SetPositionAndRotation(Vector3f(0, 1, 0), Quaternionf(0, 0, 0, 1)); }, 3},
+        {[](Transform* t) { t->RotateAroundLocal(Vector3f(0, 0, 1), 0.5f); }, 2},
+        {[](Transform* t) { t->Reset(); }, 43},
+    };
+    for (const Case& c : cases)
+    {
+        log.clear();
+        c.change(parent->GetTransformPtr());
+        ASSERT_FALSE(log.empty());
+        EXPECT_EQ(log.front(), "p:OnTransformChanged:" + std::to_string(c.mask));
+    }
+}
+
+TEST_F(TransformTest, SiblingOrder)
+{
+    GameObject* parent = MakeObject("P");
+    GameObject* first = MakeObject("A", parent->GetTransformPtr());
+    GameObject* second = MakeObject("B", parent->GetTransformPtr());
+    GameObject* third = MakeObject("C", parent->GetTransformPtr());
+    AddRecorder(third, "c");
+    Transform* c = third->GetTransformPtr();
+    log.clear();
+    c->SetAsLastSibling();
+    EXPECT_TRUE(log.empty());
+    c->SetAsFirstSibling();
+    EXPECT_EQ(c->GetSiblingIndex(), 0);
+    EXPECT_EQ(log, (std::vector<std::string>{"c:OnTransformChanged:32"}));
+    log.clear();
+    c->SetSiblingIndex(1);
+    EXPECT_EQ(c->GetSiblingIndex(), 1);
+    c->SetSiblingIndex(1);
+    EXPECT_EQ(log.size(), 2u);
+    EXPECT_EQ(parent->GetTransformPtr()->GetChild(0), first->GetTransformPtr());
+    EXPECT_EQ(parent->GetTransformPtr()->GetChild(2), second->GetTransformPtr());
+}
+
+TEST_F(TransformTest, FindRelativePaths)
+{
+    GameObject* root = MakeObject("Root");
+    GameObject* a1 = MakeObject("A", root->GetTransformPtr());
+    GameObject* a2 = MakeObject("A", root->GetTransformPtr());
+    GameObject* b = MakeObject("B", a2->GetTransformPtr());
+    GameObject* sib = MakeObject("Sib", root->GetTransformPtr());
+    Transform* r = root->GetTransformPtr();
+    Transform* first = a1->GetTransformPtr();
+    EXPECT_EQ(r->FindRelative(""), r);
+    EXPECT_EQ(first->FindRelative(".."), r);
+    EXPECT_EQ(r->FindRelative(".."), nullptr);
+    EXPECT_EQ(first->FindRelative("../Sib"), sib->GetTransformPtr());
+    EXPECT_EQ(r->FindRelative("A/B"), b->GetTransformPtr());
+    EXPECT_EQ(r->FindRelative("A/"), first);
+    EXPECT_EQ(r->FindRelative("Missing"), nullptr);
+    EXPECT_EQ(first->FindRelative("/Root"), r);
+    EXPECT_EQ(first->FindRelative("/Root/Sib"), sib->GetTransformPtr());
+}
+
+TEST_F(TransformTest, FindActiveTransformWithPath)
+{
+    GameObject* root = MakeObject("Root");
+    GameObject* holder = MakeObject("Holder");
+    GameObject* nested = MakeObject("Root", holder->GetTransformPtr());
+    GameObject* x = MakeObject("X", root->GetTransformPtr());
+    (void)nested;
+    EXPECT_EQ(FindActiveTransformWithPath("/Root"), root->GetTransformPtr());
+    EXPECT_EQ(FindActiveTransformWithPath("RootX"), x->GetTransformPtr());
+    EXPECT_EQ(FindActiveTransformWithPath("/"), nullptr);
+    root->Deactivate();
+    EXPECT_EQ(FindActiveTransformWithPath("/Root"), nullptr);
+    // Without the slash a non-root object of that name is found too.
+    EXPECT_EQ(FindActiveTransformWithPath("Root"), nested->GetTransformPtr());
+    x->Deactivate();
+    EXPECT_EQ(FindActiveTransformWithPath("Holder/Root"), nested->GetTransformPtr());
+}
+
+TEST_F(TransformTest, ConsistencyRepairsValuesAndChildren)
+{
+    GameObject* parent = MakeObject("P");
+    GameObject* child = MakeObject("C", parent->GetTransformPtr());
+    Transform* p = parent->GetTransformPtr();
+    Transform* c = child->GetTransformPtr();
+    // A NaN position, an infinite scale and an unnormalised rotation.
+    c->SetPositionWithoutNotification(Vector3f(0, 0, 0));
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    c->SetLocalPosition(Vector3f(nan, 1, 2));
+    c->SetLocalScale(Vector3f(1, std::numeric_limits<float>::infinity(), 1));
+    SceneReportCapture capture;
+    c->CheckConsistency();
+    EXPECT_EQ(c->GetLocalPosition().x, 0.0f);
+    EXPECT_EQ(c->GetLocalPosition().y, 1.0f);
+    EXPECT_EQ(c->GetLocalScale().y, 0.0f);
+
+    // Listed twice by the parent: one link stays, with one message.
+    const_cast<Transform::TransformList&>(p->GetChildrenInternal()).push_back(CachedObjectRef<Transform>(c));
+    p->CheckConsistency();
+    EXPECT_EQ(p->GetChildrenCount(), 1);
+    EXPECT_EQ(capture.Count("CheckConsistency: Transform child is linked multiple times to parent; removed extraneous "
+                            "links from parent"),
+              1);
+    // A child that names another parent is dropped.
+    GameObject* other = MakeObject("O");
+    const_cast<Transform::TransformList&>(other->GetTransformPtr()->GetChildrenInternal())
+        .push_back(CachedObjectRef<Transform>(c));
+    other->GetTransformPtr()->CheckConsistency();
+    EXPECT_EQ(other->GetTransformPtr()->GetChildrenCount(), 0);
+    EXPECT_TRUE(capture.Contains("CheckConsistency: Transform child has another parent"));
+}
+} // namespace
