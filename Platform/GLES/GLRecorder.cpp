@@ -429,13 +429,9 @@ GLRecorder* GLRecorder::GetActive()
 void GLRecorder::SetString(GLenum name, const char* value)
 {
     if (value == nullptr)
-    {
-        m_NullStrings.insert(name);
         m_Strings.erase(name);
-        return;
-    }
-    m_NullStrings.erase(name);
-    m_Strings[name] = value;
+    else
+        m_Strings[name] = value;
 }
 
 const char* GLRecorder::GetString(GLenum name) const

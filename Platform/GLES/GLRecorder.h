@@ -87,7 +87,6 @@ class GLRecorder
     GLDispatchTable m_Dispatch;
     std::vector<std::string> m_Calls;
     std::map<GLenum, std::string> m_Strings;
-    std::set<GLenum> m_NullStrings;
     std::map<GLenum, std::vector<GLint>> m_Integers;
     std::set<std::string> m_Exported;
     std::deque<GLenum> m_Errors;
