@@ -1,0 +1,95 @@
+#pragma once
+// Drawing-time property lookup: every value a pass needs is found by index through one chain: the given
+// (material) sheet, then the global property sheet, the device's built-in values for built-in names, and a
+// default at the end. Each lookup reports where its value came from. Also the shader language's start-up and
+// shut-down, which create and destroy the global sheet and the six per-dimension default environments.
+// Lookups return addresses of the stored values; read them at once. Main thread only.
+
+#include "Runtime/Graphics/Shaders/FastPropertyName.h"
+#include "Runtime/Graphics/Shaders/TexEnv.h"
+
+#include <cstdint>
+
+class BuiltinShaderParamValues;
+
+namespace Lumaquill
+{
+class PropertySheet;
+
+enum PropertySource : int32_t
+{
+    kPropertySourceSheet = 0,
+    kPropertySourceGlobalSheet = 1,
+    kPropertySourceBuiltin = 2,
+    kPropertySourceNoProperty = 3, // index -1
+    kPropertySourceDefault = 4,
+};
+
+struct FloatLookup
+{
+    const float* value;
+    PropertySource source;
+};
+struct VectorLookup
+{
+    const float* values; // four floats
+    PropertySource source;
+};
+struct MatrixLookup
+{
+    const float* values;
+    int count;
+    PropertySource source;
+};
+struct BufferLookup
+{
+    const int32_t* value;
+    PropertySource source;
+};
+struct TexEnvLookup
+{
+    TexEnv* texEnv;
+    PropertySource source;
+};
+struct TextureKind
+{
+    int32_t dimension; // -1 when the property has no environment
+    int32_t texGenMode;
+};
+
+namespace ShaderPropertyLookup
+{
+FloatLookup GetFloat(const PropertySheet* sheet, FastPropertyName name);
+VectorLookup GetVector(const PropertySheet* sheet, FastPropertyName name);
+// count is at most the wanted count and at most 16.
+MatrixLookup GetMatrix(const PropertySheet* sheet, FastPropertyName name, int wantedCount);
+BufferLookup GetBuffer(const PropertySheet* sheet, FastPropertyName name);
+TexEnvLookup GetTexEnv(const PropertySheet* sheet, FastPropertyName name, int dimension);
+TextureKind GetTextureKind(const PropertySheet* sheet, FastPropertyName name);
+} // namespace ShaderPropertyLookup
+
+namespace ShaderLanguage
+{
+// Once per process until Shutdown (later calls do nothing): maximum LOD, global sheet, default environments.
+void Initialize();
+// Releases the global sheet, frees the default environments and tears down the name and keyword registries.
+void Shutdown();
+bool IsInitialized();
+void CleanupRegistries();
+} // namespace ShaderLanguage
+
+// The global property sheet (null outside Initialize..Shutdown).
+PropertySheet* GetGlobalPropertySheet();
+// The default environment of a dimension 0..5 (null outside Initialize..Shutdown).
+TexEnv* GetDefaultTexEnv(int dimension);
+int32_t GetGlobalMaximumLOD();
+void SetGlobalMaximumLOD(int32_t lod);
+
+// The device's built-in values by built-in table index: the current device's store, or a process-wide one
+// while no device exists (tools and tests).
+BuiltinShaderParamValues& GetShaderBuiltinValues();
+float* GetBuiltinVectorSlot(int index);
+float* GetBuiltinMatrixSlot(int index);
+// Built-in texture environments ("white" ... "zorva_RandomRotation16"); null for an index out of the table.
+TexEnv* GetBuiltinTexEnv(int index);
+} // namespace Lumaquill
