@@ -67,4 +67,7 @@ void AwakeQueue::AwakeAll(int awakeMode)
         AwakeGroup(group, awakeMode);
 }
 
-void AwakeQueue::ClearGroup(int group) { m_Buckets[group].clear(); }
+void AwakeQueue::ClearGroup(int group)
+{
+    m_Buckets[group].clear();
+}

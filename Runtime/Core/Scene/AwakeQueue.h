@@ -10,7 +10,7 @@ class Object;
 
 class AwakeQueue
 {
-public:
+  public:
     static constexpr int kBucketCount = 8;
     static constexpr int kManagerGroup = 0;
 
@@ -33,7 +33,7 @@ public:
 
     static int BucketOfClass(int classID);
 
-private:
+  private:
     using Bucket = core::vector<Item, kMemTempAlloc>;
     Bucket m_Buckets[kBucketCount];
 };

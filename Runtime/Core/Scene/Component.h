@@ -22,7 +22,7 @@ class Component : public EditorExtension
     ZORVA_DECLARE_OBJECT_CLASS(Component, EditorExtension, 2, false)
     ZORVA_DECLARE_OBJECT_TRANSFERS()
 
-public:
+  public:
     explicit Component(MemLabelIdentifier label, ObjectCreationMode mode = kCreateObjectDefault);
 
     // The message kinds this component wants; OR-ed into the game object's mask.
@@ -48,8 +48,7 @@ public:
     void SetName(const char* name) override;
     void CheckConsistency() override;
 
-    template <class TransferFunction>
-    void Transfer(TransferFunction& transfer)
+    template <class TransferFunction> void Transfer(TransferFunction& transfer)
     {
         Super::Transfer(transfer);
         if ((transfer.GetFlags() & kSkipHierarchyReferences) == 0)
@@ -58,6 +57,6 @@ public:
 
     static void RegisterClass() { RegisterObjectClass<Component>(); }
 
-protected:
+  protected:
     CachedObjectRef<GameObject> m_GameObject;
 };

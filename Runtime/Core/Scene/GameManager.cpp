@@ -15,10 +15,10 @@ ManagerTable g_ManagerTable = {};
 IManagerFileListing* g_FileListing = nullptr;
 
 const char* const kManagerClassNames[kManagerCount] = {
-    "PlayerSettings", "InputManager",       "TagManager",       "AudioManager",     "ScriptMapper",
-    "MonoManager",    "GraphicsSettings",   "TimeManager",      "DelayedCallManager", "PhysicsManager",
-    "BuildSettings",  "QualitySettings",    "ResourceManager",  "NetworkManager",   "MasterServerInterface",
-    "NavMeshLayers",  "Physics2DSettings",  "SceneSettings",    "RenderSettings",   "HaloManager",
+    "PlayerSettings",   "InputManager",      "TagManager",      "AudioManager",       "ScriptMapper",
+    "MonoManager",      "GraphicsSettings",  "TimeManager",     "DelayedCallManager", "PhysicsManager",
+    "BuildSettings",    "QualitySettings",   "ResourceManager", "NetworkManager",     "MasterServerInterface",
+    "NavMeshLayers",    "Physics2DSettings", "SceneSettings",   "RenderSettings",     "HaloManager",
     "LightmapSettings", "NavMeshSettings",
 };
 
@@ -102,12 +102,27 @@ GameManager::~GameManager()
 ZORVA_DEFINE_OBJECT_TRANSFERS(GlobalGameManager)
 ZORVA_DEFINE_OBJECT_TRANSFERS(LevelGameManager)
 
-const char* GetManagerSlotClassName(int slot) { return kManagerClassNames[slot]; }
+const char* GetManagerSlotClassName(int slot)
+{
+    return kManagerClassNames[slot];
+}
 
-Object* GetManagerFromTable(int slot) { return g_ManagerTable.managers[slot]; }
-Object* GetManagerPtrFromTable(int slot) { return g_ManagerTable.managers[slot]; }
-void SetManagerInTable(int slot, Object* manager) { g_ManagerTable.managers[slot] = manager; }
-ManagerTable& GetManagerTable() { return g_ManagerTable; }
+Object* GetManagerFromTable(int slot)
+{
+    return g_ManagerTable.managers[slot];
+}
+Object* GetManagerPtrFromTable(int slot)
+{
+    return g_ManagerTable.managers[slot];
+}
+void SetManagerInTable(int slot, Object* manager)
+{
+    g_ManagerTable.managers[slot] = manager;
+}
+ManagerTable& GetManagerTable()
+{
+    return g_ManagerTable;
+}
 
 void BuildManagerClassIDTable()
 {
@@ -118,14 +133,20 @@ void BuildManagerClassIDTable()
     }
 }
 
-void SetManagerFileListing(IManagerFileListing* listing) { g_FileListing = listing; }
-IManagerFileListing* GetManagerFileListing() { return g_FileListing; }
+void SetManagerFileListing(IManagerFileListing* listing)
+{
+    g_FileListing = listing;
+}
+IManagerFileListing* GetManagerFileListing()
+{
+    return g_FileListing;
+}
 
 bool PreloadCoreSettings(core::string& error, const char* path)
 {
     const ManagerList managers = CollectGlobalManagersFromFile(path);
-    static const int kCoreSlots[5] = {kPlayerSettingsSlot, kInputManagerSlot, kBuildSettingsSlot,
-                                      kGraphicsSettingsSlot, kQualitySettingsSlot};
+    static const int kCoreSlots[5] = {kPlayerSettingsSlot, kInputManagerSlot, kBuildSettingsSlot, kGraphicsSettingsSlot,
+                                      kQualitySettingsSlot};
     for (int i = 0; i < 5; ++i)
     {
         const int slot = kCoreSlots[i];

@@ -17,7 +17,7 @@ class GameManager : public Object
 {
     ZORVA_DECLARE_OBJECT_CLASS(GameManager, Object, 9, true)
 
-public:
+  public:
     explicit GameManager(MemLabelIdentifier label, ObjectCreationMode mode = kCreateObjectDefault) : Object(label) {}
     // Clears every table slot that holds this manager.
     ~GameManager() override;
@@ -27,11 +27,7 @@ public:
     // Polled every frame by the player loop for the managers in slots 13 and 14.
     virtual void NetworkUpdate() {}
 
-    template <class TransferFunction>
-    void Transfer(TransferFunction& transfer)
-    {
-        Super::Transfer(transfer);
-    }
+    template <class TransferFunction> void Transfer(TransferFunction& transfer) { Super::Transfer(transfer); }
 
     static void RegisterClass() { RegisterObjectClass<GameManager>(); }
 };
@@ -41,7 +37,7 @@ class GlobalGameManager : public GameManager
     ZORVA_DECLARE_OBJECT_CLASS(GlobalGameManager, GameManager, 6, true)
     ZORVA_DECLARE_OBJECT_TRANSFERS()
 
-public:
+  public:
     explicit GlobalGameManager(MemLabelIdentifier label, ObjectCreationMode mode = kCreateObjectDefault)
         : GameManager(label, mode)
     {
@@ -55,7 +51,7 @@ class LevelGameManager : public GameManager
     ZORVA_DECLARE_OBJECT_CLASS(LevelGameManager, GameManager, 3, true)
     ZORVA_DECLARE_OBJECT_TRANSFERS()
 
-public:
+  public:
     explicit LevelGameManager(MemLabelIdentifier label, ObjectCreationMode mode = kCreateObjectDefault)
         : GameManager(label, mode)
     {
@@ -113,7 +109,7 @@ void BuildManagerClassIDTable();
 // the next file-object ID to 10000. The persistent manager installs itself here; tests install a double.
 class IManagerFileListing
 {
-public:
+  public:
     virtual ~IManagerFileListing() = default;
     // Under the persistent manager's lock: appends (stored class ID, instance ID) for every object of the
     // file in file order; false when no file of that path is registered.
@@ -130,4 +126,7 @@ void GetLevelManagerInstanceIDs(core::vector<int>& instanceIDs);
 void DestroyLevelManagers();
 
 // Time manager and tag manager accessors used by the rest of the engine.
-inline Object* GetTimeManagerPtr() { return GetManagerFromTable(kTimeManagerSlot); }
+inline Object* GetTimeManagerPtr()
+{
+    return GetManagerFromTable(kTimeManagerSlot);
+}

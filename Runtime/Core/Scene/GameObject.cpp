@@ -197,7 +197,10 @@ void GameObject::SetTag(uint16_t tag)
     SendMessage(kLayerChanged, data);
 }
 
-void GameObject::SetName(const char* name) { m_Name.Assign(name != nullptr ? name : "", GetMemoryLabel()); }
+void GameObject::SetName(const char* name)
+{
+    m_Name.Assign(name != nullptr ? name : "", GetMemoryLabel());
+}
 
 void GameObject::SetHideFlags(uint32_t flags)
 {
@@ -429,8 +432,8 @@ void GameObject::CheckConsistency()
         Component* component = m_Component[i].component.Get();
         if (component == nullptr)
         {
-            core::string message = "Failed to load component (" + Object::GetClassNameByID(m_Component[i].classID) +
-                                   ")! Removing it!";
+            core::string message =
+                "Failed to load component (" + Object::GetClassNameByID(m_Component[i].classID) + ")! Removing it!";
             ReportMessage(message.c_str(), 0, "", 0, kModeError, GetInstanceID());
             m_Component.erase(m_Component.begin() + i);
             continue;

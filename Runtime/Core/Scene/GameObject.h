@@ -53,15 +53,14 @@ class GameObject : public EditorExtension
     ZORVA_DECLARE_OBJECT_CLASS(GameObject, EditorExtension, 1, false)
     ZORVA_DECLARE_OBJECT_TRANSFERS()
 
-public:
+  public:
     struct ComponentPair
     {
         int32_t classID = 0;
         CachedObjectRef<Component> component;
 
         static const char* GetTypeString() { return "pair"; }
-        template <class TransferFunction>
-        void Transfer(TransferFunction& transfer)
+        template <class TransferFunction> void Transfer(TransferFunction& transfer)
         {
             transfer.Transfer(classID, "first");
             transfer.Transfer(component, "second");
@@ -120,8 +119,7 @@ public:
     void CheckConsistency() override;
     void Reset() override;
 
-    template <class TransferFunction>
-    void Transfer(TransferFunction& transfer)
+    template <class TransferFunction> void Transfer(TransferFunction& transfer)
     {
         Super::Transfer(transfer);
         transfer.SetVersion(4);
@@ -145,7 +143,7 @@ public:
     // Creates a game object from code (label "BaseObject"): produce, reset, awake with the given mode, name.
     static GameObject* CreateFromCode(const char* name, int awakeMode = kDefaultAwakeFromLoad);
 
-private:
+  private:
     void UpdateActivation(int operation);
     void UpdateActivationInternal(int operation, class AwakeQueue& queue);
     void UpdateActiveListMembership();

@@ -14,7 +14,6 @@ void ProvideSceneClassRegistrations()
     ProvideClassRegistration(LevelGameManager::kClassID, &LevelGameManager::RegisterClass, nullptr, nullptr, nullptr);
     ProvideClassRegistration(Transform::kClassID, &Transform::RegisterClass, nullptr, nullptr, nullptr);
     ProvideClassRegistration(GameManager::kClassID, &GameManager::RegisterClass, nullptr, nullptr, nullptr);
-    ProvideClassRegistration(GlobalGameManager::kClassID, &GlobalGameManager::RegisterClass, nullptr, nullptr,
-                             nullptr);
+    ProvideClassRegistration(GlobalGameManager::kClassID, &GlobalGameManager::RegisterClass, nullptr, nullptr, nullptr);
     ProvideClassRegistration(TagManager::kClassID, &TagManager::RegisterClass, nullptr, nullptr, nullptr);
 }

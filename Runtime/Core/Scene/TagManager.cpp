@@ -44,7 +44,7 @@ struct DefaultName
     const char* name;
 };
 // "GameController" before "Player": the registration order of the defaults.
-constexpr DefaultName kDefaultTags[] = {{0, "Untagged"}, {1, "Respawn"}, {2, "Finish"},        {3, "EditorOnly"},
+constexpr DefaultName kDefaultTags[] = {{0, "Untagged"},   {1, "Respawn"},        {2, "Finish"}, {3, "EditorOnly"},
                                         {5, "MainCamera"}, {7, "GameController"}, {6, "Player"}};
 constexpr DefaultName kDefaultLayers[] = {
     {0, "Default"}, {1, "TransparentFX"}, {2, "Ignore Raycast"}, {4, "Water"}, {5, "UI"}};
@@ -144,7 +144,10 @@ core::vector<core::string> GetUserTagNames()
     return names;
 }
 
-void InitializeTagTables() { RegisterDefaultTagsAndLayers(); }
+void InitializeTagTables()
+{
+    RegisterDefaultTagsAndLayers();
+}
 
 void CleanupTagTables()
 {
@@ -156,7 +159,10 @@ void CleanupTagTables()
         name.clear();
 }
 
-TagManager* GetTagManagerPtr() { return static_cast<TagManager*>(GetManagerFromTable(kTagManagerSlot)); }
+TagManager* GetTagManagerPtr()
+{
+    return static_cast<TagManager*>(GetManagerFromTable(kTagManagerSlot));
+}
 
 int GetSortingLayerValueFromUniqueID(uint32_t uniqueID)
 {
@@ -195,8 +201,7 @@ void EnsureDefaultSortingLayer(TagManager& tagManager)
     tagManager.SetDefaultSortingLayerIndex(0);
 }
 
-template <class TransferFunction>
-void TagManager::Transfer(TransferFunction& transfer)
+template <class TransferFunction> void TagManager::Transfer(TransferFunction& transfer)
 {
     Super::Transfer(transfer);
     if constexpr (std::is_same_v<TransferFunction, PPtrRemapTransfer>)

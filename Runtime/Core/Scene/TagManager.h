@@ -38,8 +38,7 @@ struct SortingLayerEntry
     uint32_t uniqueID = 0;
 
     static const char* GetTypeString() { return "SortingLayerEntry"; }
-    template <class TransferFunction>
-    void Transfer(TransferFunction& transfer)
+    template <class TransferFunction> void Transfer(TransferFunction& transfer)
     {
         transfer.Transfer(name, "name");
         transfer.Transfer(userID, "userID");
@@ -53,7 +52,7 @@ class TagManager : public GlobalGameManager
     ZORVA_DECLARE_OBJECT_CLASS(TagManager, GlobalGameManager, 78, false)
     ZORVA_DECLARE_OBJECT_TRANSFERS()
 
-public:
+  public:
     using SortingLayers = core::vector<SortingLayerEntry>;
 
     explicit TagManager(MemLabelIdentifier label, ObjectCreationMode mode = kCreateObjectDefault)
@@ -67,12 +66,11 @@ public:
     int GetDefaultSortingLayerIndex() const { return m_DefaultSortingLayerIndex; }
     void SetDefaultSortingLayerIndex(int index) { m_DefaultSortingLayerIndex = index; }
 
-    template <class TransferFunction>
-    void Transfer(TransferFunction& transfer);
+    template <class TransferFunction> void Transfer(TransferFunction& transfer);
 
     static void RegisterClass() { RegisterObjectClass<TagManager>(); }
 
-private:
+  private:
     SortingLayers m_SortingLayers;
     int32_t m_DefaultSortingLayerIndex = 0;
 };

@@ -20,7 +20,10 @@ constexpr int kMaxFindNesting = 2000;
 int g_FindNesting = 0;
 
 // q·v·q*, through the rotation matrix of q.
-Vector3f RotateVector(const Quaternionf& q, const Vector3f& v) { return QuaternionToMatrix3x3(q).MultiplyVector3(v); }
+Vector3f RotateVector(const Quaternionf& q, const Vector3f& v)
+{
+    return QuaternionToMatrix3x3(q).MultiplyVector3(v);
+}
 
 Quaternionf NormalizeSafe(const Quaternionf& q)
 {
@@ -30,7 +33,10 @@ Quaternionf NormalizeSafe(const Quaternionf& q)
     return q / length;
 }
 
-float SafeReciprocal(float s) { return std::fabs(s) > kInverseScaleEpsilon ? 1.0f / s : 0.0f; }
+float SafeReciprocal(float s)
+{
+    return std::fabs(s) > kInverseScaleEpsilon ? 1.0f / s : 0.0f;
+}
 
 bool IsFinite(float value)
 {
@@ -262,8 +268,8 @@ Vector3f Transform::GetPosition() const
 {
     Vector3f position = m_LocalPosition;
     for (const Transform* parent = GetParent(); parent != nullptr; parent = parent->GetParent())
-        position = RotateVector(parent->m_LocalRotation, Scale(position, parent->m_LocalScale)) +
-                   parent->m_LocalPosition;
+        position =
+            RotateVector(parent->m_LocalRotation, Scale(position, parent->m_LocalScale)) + parent->m_LocalPosition;
     return position;
 }
 
@@ -281,8 +287,8 @@ void Transform::GetPositionAndRotation(Vector3f& position, Quaternionf& rotation
     rotation = m_LocalRotation;
     for (const Transform* parent = GetParent(); parent != nullptr; parent = parent->GetParent())
     {
-        position = RotateVector(parent->m_LocalRotation, Scale(position, parent->m_LocalScale)) +
-                   parent->m_LocalPosition;
+        position =
+            RotateVector(parent->m_LocalRotation, Scale(position, parent->m_LocalScale)) + parent->m_LocalPosition;
         rotation = parent->m_LocalRotation * rotation;
     }
 }
@@ -395,7 +401,10 @@ Vector3f Transform::InverseTransformPoint(const Vector3f& point) const
     return result;
 }
 
-Vector3f Transform::TransformDirection(const Vector3f& direction) const { return RotateVector(GetRotation(), direction); }
+Vector3f Transform::TransformDirection(const Vector3f& direction) const
+{
+    return RotateVector(GetRotation(), direction);
+}
 
 Vector3f Transform::InverseTransformDirection(const Vector3f& direction) const
 {
@@ -528,8 +537,8 @@ Matrix4x4f Transform::GetWorldToLocalMatrix() const
     if (m_ScaleKind != 0)
     {
         Matrix4x4f scale;
-        scale.SetScale(Vector3f(SafeReciprocal(m_LocalScale.x), SafeReciprocal(m_LocalScale.y),
-                                SafeReciprocal(m_LocalScale.z)));
+        scale.SetScale(
+            Vector3f(SafeReciprocal(m_LocalScale.x), SafeReciprocal(m_LocalScale.y), SafeReciprocal(m_LocalScale.z)));
         m = scale * m;
     }
     if (const Transform* parent = GetParent())
@@ -654,7 +663,10 @@ uint32_t Transform::QueryMessageMask()
     return (owner != nullptr && owner->HasMessageReceiver(kTransformChanged)) ? 8u : 0u;
 }
 
-void Transform::OnMessageMaskChanged(uint32_t mask) { m_HasChangeReceivers = static_cast<uint8_t>(mask & 8u); }
+void Transform::OnMessageMaskChanged(uint32_t mask)
+{
+    m_HasChangeReceivers = static_cast<uint8_t>(mask & 8u);
+}
 
 void Transform::AwakeAfterLoad(int awakeMode)
 {
@@ -757,7 +769,8 @@ Transform* FindInList(ActiveListNode& head, const char* path, bool rootOnly)
             continue;
         }
         Transform* found = transform->FindRelative(rest);
-        if (found != nullptr && found->GetGameObjectPtr() != nullptr && found->GetGameObjectPtr()->IsActiveInHierarchy())
+        if (found != nullptr && found->GetGameObjectPtr() != nullptr &&
+            found->GetGameObjectPtr()->IsActiveInHierarchy())
             return found;
     }
     return nullptr;

@@ -20,7 +20,7 @@ class Transform : public Component
     ZORVA_DECLARE_OBJECT_CLASS(Transform, Component, 4, false)
     ZORVA_DECLARE_OBJECT_TRANSFERS()
 
-public:
+  public:
     using TransformList = core::vector<CachedObjectRef<Transform>, kMemDynamicArray>;
 
     // SetParent options.
@@ -123,8 +123,7 @@ public:
     void CheckConsistency() override;
     void Reset() override;
 
-    template <class TransferFunction>
-    void Transfer(TransferFunction& transfer)
+    template <class TransferFunction> void Transfer(TransferFunction& transfer)
     {
         Super::Transfer(transfer);
         if (!transfer.IsRemapPPtrTransfer())
@@ -144,7 +143,7 @@ public:
 
     static void RegisterClass() { RegisterObjectClass<Transform>(); }
 
-private:
+  private:
     static int FinalizeTypeBits(int bits, const Transform* transform);
     void SetCacheInvalidDown();
 

@@ -1,9 +1,9 @@
 // Game objects and components: attaching and detaching, activation passes with their awake modes and
 // deactivation order, layers and tags, messages, the active lists and the load-time consistency repairs.
 
-#include "SceneTestSupport.h"
-
 #include "Runtime/Core/Objects/MessageIdentifiers.h"
+
+#include "SceneTestSupport.h"
 
 namespace
 {
@@ -95,8 +95,8 @@ TEST_F(GameObjectTest, LayerRangeAndLayerMessage)
     SceneReportCapture capture;
     go->SetLayer(32);
     EXPECT_EQ(go->GetLayer(), 0u);
-    EXPECT_TRUE(capture.Contains(
-        "A game object can only be in one layer. The layer needs to be in the range [0...31]"));
+    EXPECT_TRUE(
+        capture.Contains("A game object can only be in one layer. The layer needs to be in the range [0...31]"));
     EXPECT_TRUE(log.empty());
     go->SetLayer(31);
     EXPECT_EQ(go->GetLayer(), 31u);
@@ -107,7 +107,8 @@ TEST_F(GameObjectTest, TagMovesBetweenActiveLists)
 {
     GameObject* go = MakeObject("T");
     ActiveObjectLists& lists = GetActiveObjectLists();
-    auto inList = [](ActiveListNode& head, GameObject* target) {
+    auto inList = [](ActiveListNode& head, GameObject* target)
+    {
         for (ActiveListNode* node = head.next; node != &head; node = node->next)
             if (node->owner == target)
                 return true;
@@ -137,8 +138,8 @@ TEST_F(GameObjectTest, MarkForDestructionKeepsMaskZero)
 TEST_F(GameObjectTest, SecondTransformMovesToOrphanObject)
 {
     GameObject* go = MakeObject("Loaded");
-    Transform* second = static_cast<Transform*>(
-        Object::Produce(Transform::kClassID, 0, kMemBaseObject, kCreateObjectDefault));
+    Transform* second =
+        static_cast<Transform*>(Object::Produce(Transform::kClassID, 0, kMemBaseObject, kCreateObjectDefault));
     second->Reset();
     go->AppendComponentNoNotify(second);
     SceneReportCapture capture;
@@ -160,8 +161,8 @@ TEST_F(GameObjectTest, ConsistencyRepairsComponentList)
     const_cast<GameObject::Container&>(go->GetComponentContainer()).push_back(missing);
     SceneReportCapture capture;
     go->CheckConsistency();
-    EXPECT_TRUE(capture.Contains(
-        "Component RecordingComponent could not be loaded when loading game object. Cleaning up!"));
+    EXPECT_TRUE(
+        capture.Contains("Component RecordingComponent could not be loaded when loading game object. Cleaning up!"));
     EXPECT_TRUE(capture.Contains("Transform component could not be found on game object. Adding one!"));
     ASSERT_EQ(go->GetComponentCount(), 1);
     EXPECT_NE(go->GetTransformPtr(), nullptr);
@@ -171,7 +172,8 @@ TEST_F(GameObjectTest, ConsistencyRepairsComponentList)
         Object::Produce(RecordingComponent::kClassID, 0, kMemBaseObject, kCreateObjectDefault));
     stray->SetGameObjectInternal(go);
     stray->CheckConsistency();
-    EXPECT_TRUE(capture.Contains("CheckConsistency: GameObject does not reference component RecordingComponent. Fixing."));
+    EXPECT_TRUE(
+        capture.Contains("CheckConsistency: GameObject does not reference component RecordingComponent. Fixing."));
     EXPECT_EQ(go->GetComponentIndex(stray), 1);
 }
 } // namespace

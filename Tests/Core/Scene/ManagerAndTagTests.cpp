@@ -2,8 +2,6 @@
 // managers, refilled after scene loads, level managers destroyed) and the tag, layer and sorting-layer
 // tables with the tag manager.
 
-#include "SceneTestSupport.h"
-
 #include "Runtime/Core/Scene/AwakeQueue.h"
 #include "Runtime/Core/Scene/GameManager.h"
 #include "Runtime/Core/Scene/TagManager.h"
@@ -11,13 +9,15 @@
 #include <cstdarg>
 #include <cstdio>
 
+#include "SceneTestSupport.h"
+
 namespace
 {
 class TestTimeManager : public GlobalGameManager
 {
     ZORVA_DECLARE_OBJECT_CLASS(TimeManager, GlobalGameManager, 5, false)
 
-public:
+  public:
     explicit TestTimeManager(MemLabelIdentifier label, ObjectCreationMode mode = kCreateObjectDefault)
         : GlobalGameManager(label, mode)
     {
@@ -29,7 +29,7 @@ class TestRenderSettings : public LevelGameManager
 {
     ZORVA_DECLARE_OBJECT_CLASS(RenderSettings, LevelGameManager, 104, false)
 
-public:
+  public:
     explicit TestRenderSettings(MemLabelIdentifier label, ObjectCreationMode mode = kCreateObjectDefault)
         : LevelGameManager(label, mode)
     {
@@ -39,7 +39,7 @@ public:
 
 class FileListingDouble : public IManagerFileListing
 {
-public:
+  public:
     bool ListFileObjects(const char* path, core::vector<std::pair<int, int>>& objects) override
     {
         auto found = files.find(path);
@@ -65,7 +65,7 @@ int CaptureConsole(int, const char* format, va_list args)
 
 class ManagerTableTest : public SceneTest
 {
-protected:
+  protected:
     void SetUp() override
     {
         SceneTest::SetUp();
@@ -178,7 +178,7 @@ TEST_F(ManagerTableTest, SceneLoadRefillsLevelSlots)
 
 class TagTest : public SceneTest
 {
-protected:
+  protected:
     void SetUp() override
     {
         SceneTest::SetUp();

@@ -12,7 +12,7 @@ namespace
 {
 class RuntimeEnvironment : public ::testing::Environment
 {
-public:
+  public:
     void SetUp() override { StartRuntime(); }
     void TearDown() override { StopRuntime(); }
 };
@@ -65,7 +65,10 @@ SceneReportCapture::~SceneReportCapture()
     g_Capture = nullptr;
 }
 
-bool SceneReportCapture::Contains(const std::string& text) const { return Count(text) > 0; }
+bool SceneReportCapture::Contains(const std::string& text) const
+{
+    return Count(text) > 0;
+}
 
 int SceneReportCapture::Count(const std::string& text) const
 {

@@ -18,7 +18,7 @@
 
 class SceneReportCapture
 {
-public:
+  public:
     SceneReportCapture();
     ~SceneReportCapture();
     std::vector<std::string> messages;
@@ -31,7 +31,7 @@ class RecordingComponent : public Component
 {
     ZORVA_DECLARE_OBJECT_CLASS(RecordingComponent, Component, 7, false)
 
-public:
+  public:
     explicit RecordingComponent(MemLabelIdentifier label, ObjectCreationMode mode = kCreateObjectDefault)
         : Component(label, mode)
     {
@@ -47,7 +47,7 @@ public:
 // Test persistent manager: answers from a table of loadable objects.
 class ScenePersistentManagerDouble : public IPersistentManagerServices
 {
-public:
+  public:
     Object* GetOrLoadObject(int instanceID) override
     {
         auto found = loadable.find(instanceID);
@@ -61,7 +61,7 @@ public:
 
 class SceneTest : public ::testing::Test
 {
-protected:
+  protected:
     void SetUp() override;
     void TearDown() override;
 

@@ -1,8 +1,6 @@
 // GameObject, Transform and TagManager transfers: byte layout, byte-exact round trips, the skip-hierarchy
 // option, type trees and reference remapping.
 
-#include "SceneTestSupport.h"
-
 #include "Runtime/Core/Scene/GameManager.h"
 #include "Runtime/Core/Scene/TagManager.h"
 #include "Runtime/Serialize/BinaryReadTransfer.h"
@@ -15,6 +13,8 @@
 #include "Runtime/Serialize/TypeTree.h"
 
 #include <cstring>
+
+#include "SceneTestSupport.h"
 
 namespace
 {
@@ -40,8 +40,7 @@ size_t Read(Object& object, const SerializationBuffer& bytes, int32_t flags = 0)
     return transfer.GetCachedReader().End();
 }
 
-template <class T>
-T* Make()
+template <class T> T* Make()
 {
     return static_cast<T*>(Object::Produce(T::kClassID, 0, kMemBaseObject, kCreateObjectDefault));
 }
@@ -77,7 +76,8 @@ TEST_F(SceneTransferTest, GameObjectRoundTripsByteExact)
     EXPECT_EQ(copy->GetTag(), 5);
     EXPECT_TRUE(copy->IsActive());
     ASSERT_EQ(copy->GetComponentCount(), 2);
-    EXPECT_EQ(copy->GetComponentContainer()[1].component.GetInstanceID(), go->GetComponentPtrAtIndex(1)->GetInstanceID());
+    EXPECT_EQ(copy->GetComponentContainer()[1].component.GetInstanceID(),
+              go->GetComponentPtrAtIndex(1)->GetInstanceID());
     EXPECT_EQ(Write(*copy), bytes);
 
     // Skipping the hierarchy references leaves out the component list.
@@ -161,7 +161,7 @@ TEST_F(SceneTransferTest, TypeTrees)
 
 class OffsetFunctor : public GenerateIDFunctor
 {
-public:
+  public:
     int GenerateInstanceID(int oldInstanceID, int32_t metaFlags) override
     {
         seen.push_back(metaFlags);

@@ -2,10 +2,10 @@
 // product over deep chains, re-parenting with and without keeping the world pose, sibling order, change
 // masks, path search and the load-time repairs.
 
-#include "SceneTestSupport.h"
-
 #include <cmath>
 #include <limits>
+
+#include "SceneTestSupport.h"
 
 namespace
 {
