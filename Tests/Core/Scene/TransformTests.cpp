@@ -271,4 +271,65 @@ TEST_F(TransformTest, ConsistencyRepairsValuesAndChildren)
     EXPECT_EQ(other->GetTransformPtr()->GetChildrenCount(), 0);
     EXPECT_TRUE(capture.Contains("CheckConsistency: Transform child has another parent"));
 }
+TEST_F(TransformTest, AwakeAfterLoadNotifiesUnlessThreaded)
+{
+    GameObject* go = MakeObject("A");
+    AddRecorder(go, "a");
+    log.clear();
+    go->GetTransformPtr()->AwakeAfterLoad(kDidLoadThreaded);
+    EXPECT_TRUE(log.empty());
+    EXPECT_FALSE(go->GetTransformPtr()->IsCacheValid());
+    go->GetTransformPtr()->AwakeAfterLoad(kDefaultAwakeFromLoad);
+    EXPECT_EQ(log, (std::vector<std::string>{"a:OnTransformChanged:11"}));
+}
+
+TEST_F(TransformTest, ParentThatDoesNotListTheChildGetsItBack)
+{
+    GameObject* parent = MakeObject("P");
+    GameObject* child = MakeObject("C", parent->GetTransformPtr());
+    Transform* p = parent->GetTransformPtr();
+    const_cast<Transform::TransformList&>(p->GetChildrenInternal()).clear();
+    child->GetTransformPtr()->CheckConsistency();
+    ASSERT_EQ(p->GetChildrenCount(), 1);
+    EXPECT_EQ(p->GetChild(0), child->GetTransformPtr());
+}
+
+// A component that re-parents its own transform while being awakened by an activation pass.
+class ReparentingComponent : public Component
+{
+    ZORVA_DECLARE_OBJECT_CLASS(ReparentingComponent, Component, 10, false)
+
+  public:
+    explicit ReparentingComponent(MemLabelIdentifier label, ObjectCreationMode mode = kCreateObjectDefault)
+        : Component(label, mode)
+    {
+    }
+    void Deactivate(int) override
+    {
+        if (target != nullptr)
+            result = GetGameObject().GetTransformPtr()->SetParent(target);
+    }
+    static void RegisterClass() { RegisterObjectClass<ReparentingComponent>(); }
+    Transform* target = nullptr;
+    bool result = true;
+};
+
+TEST_F(TransformTest, HierarchyCannotChangeDuringActivation)
+{
+    AddClassRegistration(ReparentingComponent::kClassID, &ReparentingComponent::RegisterClass, nullptr, nullptr,
+                         nullptr);
+    RunClassRegistrations();
+    GameObject* parent = MakeObject("P");
+    GameObject* child = MakeObject("C", parent->GetTransformPtr());
+    GameObject* elsewhere = MakeObject("E");
+    ReparentingComponent* component = static_cast<ReparentingComponent*>(
+        Object::Produce(ReparentingComponent::kClassID, 0, kMemBaseObject, kCreateObjectDefault));
+    child->AddComponentInternal(component);
+    component->target = elsewhere->GetTransformPtr();
+    SceneReportCapture capture;
+    parent->Deactivate();
+    EXPECT_FALSE(component->result);
+    EXPECT_TRUE(capture.Contains("Cannot change GameObject hierarchy while activating or deactivating the parent."));
+    EXPECT_EQ(child->GetTransformPtr()->GetParent(), parent->GetTransformPtr());
+}
 } // namespace
