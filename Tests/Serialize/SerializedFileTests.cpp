@@ -8,6 +8,7 @@
 #include "Runtime/Core/Objects/ObjectTransferDefinitions.h"
 #include "Runtime/Serialize/SerializedFile.h"
 #include "Runtime/Serialize/SerializedFileWriter.h"
+#include "Runtime/Serialize/TransferFlags.h"
 
 #include <gtest/gtest.h>
 
@@ -59,9 +60,11 @@ class FileScript : public NamedObject
     static void RegisterClass() { RegisterObjectClass<FileScript>(); }
     template <class TransferFunction> void Transfer(TransferFunction& transfer)
     {
+        m_TransferFlags = transfer.GetFlags();
         transfer.Transfer(m_Speed, "m_Speed");
     }
     float m_Speed = 0.0f;
+    int32_t m_TransferFlags = 0;
 };
 } // namespace
 
@@ -617,6 +620,36 @@ TEST_F(SerializedFileTest, StoredSizeDifferentFromFieldsReadIsReported)
     EXPECT_EQ("Mismatched serialization in the builtin class 'FileMesh'. (Read " + std::to_string(meshSize) +
                   " bytes but expected " + std::to_string(meshSize + 4) + " bytes)",
               reports.Messages()[0]);
+}
+
+TEST_F(SerializedFileTest, LoadingThreadReadsStayOutOfTheMapAndCarryTheThreadedFlag)
+{
+    SerializedFileWriter writer;
+    const uint8_t script[4] = {0, 0, 0x40, 0x40};
+    writer.AddObjectData(1, FileScript::kClassID, script, sizeof(script));
+    SerializationBuffer bytes = Write(writer);
+    SerializedFile file;
+    ASSERT_TRUE(OpenBytes(file, bytes, kSerializedFileIsBuiltinResources));
+
+    Object* object = nullptr;
+    file.ReadObject(1, 5000, kCreateObjectDefault, false, object);
+    ASSERT_NE(nullptr, object);
+    m_Objects.push_back(object);
+    EXPECT_EQ(kSerializedFileIsBuiltinResources | kSerializedFileOpened | kReadWriteFromSerializedFile,
+              static_cast<FileScript*>(object)->m_TransferFlags);
+    EXPECT_EQ(object, Object::FindLiveObject(5000));
+    EXPECT_EQ(0xFu, object->GetHideFlags());
+
+    Object* threaded = nullptr;
+    file.ReadObject(1, 5002, kCreateObjectFromNonMainThread, true, threaded);
+    ASSERT_NE(nullptr, threaded);
+    EXPECT_EQ(nullptr, Object::FindLiveObject(5002));
+    EXPECT_EQ(kSerializedFileIsBuiltinResources | kSerializedFileOpened | kReadWriteFromSerializedFile |
+                  kThreadedDeserialization,
+              static_cast<FileScript*>(threaded)->m_TransferFlags);
+    EXPECT_EQ(3.0f, static_cast<FileScript*>(threaded)->m_Speed);
+    EXPECT_TRUE(threaded->IsPersistent());
+    Object::DestructAndFree(threaded);
 }
 
 TEST_F(SerializedFileTest, OpeningAnotherFileClosesTheFirst)
