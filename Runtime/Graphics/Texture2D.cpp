@@ -5,6 +5,7 @@
 #include "Runtime/GfxDevice/GfxCapabilities.h"
 #include "Runtime/GfxDevice/GfxDevice.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 

@@ -90,9 +90,9 @@ class Texture2D : public Texture
     // Bytes of one stored image as its width, height, format and mip flag give them.
     int64_t ComputeCompleteImageSize() const;
 
-    // Sets the size, format, image count and mip flag and makes a fresh buffer filled with 0xCD (the data
-    // and device copies are dropped first unless flags hold kTexture2DKeepData; then the old buffer stays
-    // when its size already fits). Answers false, changing nothing, for an invalid format or size.
+    // Sets the size, format, image count and mip flag and makes a fresh buffer filled with 0xCD (the device
+    // copies are deleted first unless flags hold kTexture2DKeepData). Answers false, changing nothing, for
+    // an invalid format, a negative or too large size or a negative image count.
     bool InitTexture(int width, int height, int format, int flags, int imageCount);
 
     template <class TransferFunction> void Transfer(TransferFunction& transfer);
