@@ -1,5 +1,7 @@
 #include "Runtime/Core/Memory/MemoryManager.h"
 
+#include "Runtime/Core/Memory/AllocationHeader.h"
+
 #include "Runtime/Core/Memory/DynamicHeapAllocator.h"
 #include "Runtime/Core/Memory/IphoneNewLabelAllocator.h"
 #include "Runtime/Core/Memory/LowLevelAllocator.h"
@@ -160,6 +162,13 @@ void* MemoryManager::Allocate(size_t size, size_t alignment, MemLabelIdentifier 
                               int line)
 {
     alignment = RoundAlignment(alignment);
+    // Sizes this large would wrap the allocators' header arithmetic: refuse them before any routing.
+    if (size > kMaxAllocationSize)
+    {
+        if ((options & kAllocateOptionReturnNullIfOutOfMemory) == 0 && IsReady())
+            ReportOutOfMemory(size, alignment, label, line, file);
+        return nullptr;
+    }
     if (!IsReady())
         return m_FallbackAllocator->Allocate(size, static_cast<int>(alignment));
 
