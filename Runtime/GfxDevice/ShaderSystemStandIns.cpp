@@ -22,12 +22,21 @@ OrdinaryNames& GetOrdinaryNames()
     static OrdinaryNames names;
     return names;
 }
+
+const FastPropertyNameStandIn::RegistryHooks* s_RegistryHooks = nullptr;
 } // namespace
+
+void FastPropertyNameStandIn::SetRegistryHooks(const RegistryHooks* hooks)
+{
+    s_RegistryHooks = hooks;
+}
 
 int FastPropertyNameStandIn::Init(const char* name)
 {
     if (name == nullptr || name[0] == '\0')
         return -1;
+    if (s_RegistryHooks != nullptr)
+        return s_RegistryHooks->init(name);
     StartUp();
 
     int builtin = 0;
@@ -53,6 +62,8 @@ const char* FastPropertyNameStandIn::GetName(int index)
 {
     if (index == -1)
         return nullptr;
+    if (s_RegistryHooks != nullptr)
+        return s_RegistryHooks->getName(index);
     if (IsBuiltin(index))
     {
         const int builtin = BuiltinIndex(index);
@@ -80,6 +91,11 @@ void FastPropertyNameStandIn::StartUp()
 
 void FastPropertyNameStandIn::Cleanup()
 {
+    if (s_RegistryHooks != nullptr)
+    {
+        s_RegistryHooks->cleanup();
+        return;
+    }
     OrdinaryNames& names = GetOrdinaryNames();
     names.texts.clear();
     names.indices.clear();

@@ -42,6 +42,16 @@ class FastPropertyNameStandIn
     // The property-name system's start-up: builds the built-in name lists when they are not built yet.
     static void StartUp();
 
+    // The shader system installs its own registry here so that programs and property sheets hand out the
+    // same indices; null restores the stand-in's own names.
+    struct RegistryHooks
+    {
+        int (*init)(const char* name);
+        const char* (*getName)(int index);
+        void (*cleanup)();
+    };
+    static void SetRegistryHooks(const RegistryHooks* hooks);
+
     static bool IsBuiltin(int index) { return index != -1 && (static_cast<uint32_t>(index) & kShaderPropBuiltinMask); }
     static bool IsOrdinary(int index) { return index >= 0 && index <= kShaderPropMaxOrdinary; }
     static uint32_t BuiltinKind(int index) { return static_cast<uint32_t>(index) & kShaderPropBuiltinMask; }

@@ -2,6 +2,7 @@
 
 #include "Runtime/GfxDevice/BuiltinShaderParams.h"
 #include "Runtime/GfxDevice/GfxDevice.h"
+#include "Runtime/Graphics/Shaders/DeviceShaderBridge.h"
 #include "Runtime/Graphics/Shaders/PropertySheet.h"
 #include "Runtime/Graphics/Shaders/ShaderKeywords.h"
 
@@ -98,7 +99,11 @@ FloatLookup ShaderPropertyLookup::GetFloat(const PropertySheet* sheet, FastPrope
     if (name.index == -1)
         return {&kZeroFloat, kPropertySourceNoProperty};
     if (FastPropertyName::IsBuiltin(name.index))
+    {
+        if (FastPropertyName::BuiltinIndex(name.index) >= kShaderVecCount)
+            return {&kZeroFloat, kPropertySourceDefault};
         return {GetBuiltinVectorSlot(FastPropertyName::BuiltinIndex(name.index)), kPropertySourceBuiltin};
+    }
     if (sheet != nullptr)
         if (const float* value = sheet->FindFloat(name))
             return {value, kPropertySourceSheet};
@@ -113,7 +118,11 @@ VectorLookup ShaderPropertyLookup::GetVector(const PropertySheet* sheet, FastPro
     if (name.index == -1)
         return {kZeroVector, kPropertySourceNoProperty};
     if (FastPropertyName::IsBuiltin(name.index))
+    {
+        if (FastPropertyName::BuiltinIndex(name.index) >= kShaderVecCount)
+            return {kZeroVector, kPropertySourceDefault};
         return {GetBuiltinVectorSlot(FastPropertyName::BuiltinIndex(name.index)), kPropertySourceBuiltin};
+    }
     if (sheet != nullptr)
         if (const Vector4f* value = sheet->FindVector(name))
             return {&value->x, kPropertySourceSheet};
@@ -129,7 +138,13 @@ MatrixLookup ShaderPropertyLookup::GetMatrix(const PropertySheet* sheet, FastPro
     if (name.index == -1)
         return {kIdentity.GetPtr(), m, kPropertySourceNoProperty};
     if (FastPropertyName::IsBuiltin(name.index))
+    {
+        // Only matrix names have a matrix slot; any other built-in would address past the matrix table.
+        if (FastPropertyName::Kind(name.index) != kBuiltinMatrixKind ||
+            FastPropertyName::BuiltinIndex(name.index) >= kShaderMatCount)
+            return {kIdentity.GetPtr(), m, kPropertySourceDefault};
         return {GetBuiltinMatrixSlot(FastPropertyName::BuiltinIndex(name.index)), m, kPropertySourceBuiltin};
+    }
     int count = 0;
     if (const float* values = FindMatrixValues(sheet, name, wantedCount, count))
         return {values, count, kPropertySourceSheet};
@@ -227,6 +242,7 @@ void ShaderLanguage::Initialize()
         s_DefaultTexEnvs[d].SetBoundDimension(d);
         s_DefaultTexEnvs[d].SetDeclaredDimension(d);
     }
+    InstallDeviceShaderBridge();
 }
 
 void ShaderLanguage::CleanupRegistries()
@@ -245,6 +261,7 @@ void ShaderLanguage::Shutdown()
     delete[] s_DefaultTexEnvs;
     s_DefaultTexEnvs = nullptr;
     CleanupRegistries();
+    RemoveDeviceShaderBridge();
     // Start-up may run again afterwards (a restarted engine, tests).
     s_Initialized = false;
 }

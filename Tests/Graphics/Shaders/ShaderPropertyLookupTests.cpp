@@ -1,4 +1,6 @@
 #include "Runtime/GfxDevice/BuiltinShaderParams.h"
+#include "Runtime/GfxDevice/ShaderSystemStandIns.h"
+#include "Runtime/GfxDevice/TexEnvBinding.h"
 #include "Runtime/Graphics/Shaders/PropertySheet.h"
 #include "Runtime/Graphics/Shaders/ShaderPropertyLookup.h"
 
@@ -194,5 +196,32 @@ TEST_F(ShaderPropertyLookupTest, TextureKindAndBuffers)
     EXPECT_EQ(*b.value, 0);
     EXPECT_EQ(b.source, kPropertySourceDefault);
     EXPECT_EQ(ShaderPropertyLookup::GetBuffer(material, FastPropertyName(-1)).source, kPropertySourceNoProperty);
+}
+TEST_F(ShaderPropertyLookupTest, DeviceSideSharesNamesAndLookups)
+{
+    // Program parameters name their properties through the device's entry points: same indices.
+    const int deviceIndex = FastPropertyNameStandIn::Init("_BridgeColor");
+    EXPECT_EQ(deviceIndex, FastPropertyName::Make("_BridgeColor").index);
+    EXPECT_STREQ(FastPropertyNameStandIn::GetName(deviceIndex), "_BridgeColor");
+    EXPECT_EQ(FastPropertyNameStandIn::Init("_Time"), FastPropertyName::Make("_Time").index);
+
+    material->SetVectorXYZW(FastPropertyName(deviceIndex), 1, 2, 3, 4);
+    const ::PropertySheet* opaque = reinterpret_cast<const ::PropertySheet*>(material);
+    int source = -1;
+    const Vector4f v = GetPropertySheetLookupStandIn().GetVector(opaque, deviceIndex, source);
+    EXPECT_FLOAT_EQ(v.w, 4.0f);
+    EXPECT_EQ(source, ::kPropertySourceSheet);
+    global->SetFloat(FastPropertyName::Make("_BridgeFloat"), 2.5f);
+    EXPECT_FLOAT_EQ(
+        GetPropertySheetLookupStandIn().GetFloat(opaque, FastPropertyName::Make("_BridgeFloat").index, source), 2.5f);
+    EXPECT_EQ(source, ::kPropertySourceGlobal);
+
+    FakeTexture texture(61, kTexDim2D, 8, 8);
+    material->SetTexture(FastPropertyName::Make("_BridgeTex"), &texture);
+    TexEnvBinding binding;
+    EXPECT_TRUE(GetPropertySheetLookupStandIn().GetTexEnvBinding(opaque, FastPropertyName::Make("_BridgeTex").index,
+                                                                 kTexDim2D, binding));
+    EXPECT_EQ(binding.textureID, 61);
+    EXPECT_EQ(binding.GetDimension(), kTexDim2D);
 }
 } // namespace Lumaquill
