@@ -272,7 +272,8 @@ INSTANTIATE_TEST_SUITE_P(VersionsAndByteOrders, SerializedFileFormats,
                                            FormatCase{8, false, false}, FormatCase{8, true, true},
                                            FormatCase{7, false, true}, FormatCase{6, false, false},
                                            FormatCase{5, true, false}, FormatCase{4, false, false},
-                                           FormatCase{2, true, false}));
+                                           FormatCase{2, true, false}),
+                         [](const auto& info) { return "Case" + std::to_string(info.index); });
 
 TEST_F(SerializedFileTest, ObjectsAreReadFromAFileInsideALargerBuffer)
 {
@@ -359,7 +360,8 @@ INSTANTIATE_TEST_SUITE_P(
                        const uint32_t metadataSize =
                            (uint32_t(b[0]) << 24) | (uint32_t(b[1]) << 16) | (uint32_t(b[2]) << 8) | uint32_t(b[3]);
                        b[b.size() - metadataSize] = 2;
-                   }}));
+                   }}),
+    [](const auto& info) { return "Case" + std::to_string(info.index); });
 
 TEST_F(SerializedFileTest, TargetPlatformOtherThanNineIsRefusedWithItsNumber)
 {
