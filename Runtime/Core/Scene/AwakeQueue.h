@@ -1,39 +1,21 @@
 #pragma once
-// AwakeQueue: objects collected for AwakeAfterLoad, awakened bucket by bucket so that managers come first,
-// then assets, rigidbodies, canvases, game objects and components, animators, terrain data and scripts.
-// Each entry keeps the instance ID so that an object destroyed by an earlier awake is skipped.
+// AwakeQueue: the scene code's name for the awake-after-load queue (Runtime/Serialize/AwakeAfterLoadQueue.h),
+// which holds the buckets and the awake order. Game-object activation awakens in execution order; the
+// manager-table rebuild awakens the managers' bucket alone.
 
-#include "Runtime/Core/Containers/CoreContainers.h"
-#include "Runtime/Core/Memory/MemoryLabels.h"
+#include "Runtime/Serialize/AwakeAfterLoadQueue.h"
 
-class Object;
-
-class AwakeQueue
+class AwakeQueue : public AwakeAfterLoadQueue
 {
   public:
-    static constexpr int kBucketCount = 8;
-    static constexpr int kManagerGroup = 0;
+    static constexpr int kManagerGroup = kManagersBucket;
 
-    struct Item
-    {
-        Object* object;
-        int instanceID;
-        int classID;
-    };
+    explicit AwakeQueue(MemLabelIdentifier label = kMemTempAlloc) : AwakeAfterLoadQueue(label) {}
 
-    explicit AwakeQueue(MemLabelIdentifier label = kMemTempAlloc);
+    void AwakeAll(int awakeMode) { AwakeAllInExecutionOrder(awakeMode); }
+    void AwakeGroup(int group, int awakeMode) { AwakeBucketSortedByID(group, awakeMode); }
+    void ClearGroup(int group) { ClearBucket(group); }
+    int GetGroupSize(int group) const { return static_cast<int>(GetBucketSize(group)); }
 
-    void Add(Object* object);
-    // Buckets 0 to 7; bucket 7 first sorted by execution order (0 for every script here), then by higher
-    // instance ID first.
-    void AwakeAll(int awakeMode);
-    void AwakeGroup(int group, int awakeMode);
-    void ClearGroup(int group);
-    int GetGroupSize(int group) const { return static_cast<int>(m_Buckets[group].size()); }
-
-    static int BucketOfClass(int classID);
-
-  private:
-    using Bucket = core::vector<Item, kMemTempAlloc>;
-    Bucket m_Buckets[kBucketCount];
+    static int BucketOfClass(int classID) { return BucketForClassID(classID); }
 };

@@ -1,0 +1,135 @@
+#include "Runtime/Serialize/Remapper.h"
+
+#include "Runtime/Core/Logging/LogAssert.h"
+#include "Runtime/Core/Objects/Object.h"
+
+#include <algorithm>
+#include <limits>
+
+// --- FileIDMap ---------------------------------------------------------------------------------------------
+
+namespace
+{
+bool PairKeyLess(const std::pair<int32_t, int32_t>& pair, int32_t key)
+{
+    return pair.first < key;
+}
+} // namespace
+
+bool FileIDMap::Find(int32_t key, int32_t& value) const
+{
+    auto found = std::lower_bound(m_Pairs.begin(), m_Pairs.end(), key, &PairKeyLess);
+    if (found == m_Pairs.end() || found->first != key)
+        return false;
+    value = found->second;
+    return true;
+}
+
+void FileIDMap::Set(int32_t key, int32_t value)
+{
+    auto found = std::lower_bound(m_Pairs.begin(), m_Pairs.end(), key, &PairKeyLess);
+    if (found != m_Pairs.end() && found->first == key)
+        found->second = value;
+    else
+        m_Pairs.insert(found, std::make_pair(key, value));
+}
+
+// --- Remapper ----------------------------------------------------------------------------------------------
+
+Remapper::Remapper()
+    : m_Pool(false, "Remapper pool", kPoolBlockSize, kNodePoolBubbleSize, kMemSerialization),
+      m_KeyToID(std::less<SerializedObjectKey>(), KeyToID::allocator_type(&m_Pool)),
+      m_IDToKey(std::less<int32_t>(), IDToKey::allocator_type(&m_Pool))
+{
+}
+
+Remapper::~Remapper()
+{
+    // The maps give their nodes back to the pool before the pool goes.
+    m_KeyToID.clear();
+    m_IDToKey.clear();
+}
+
+int32_t Remapper::GetOrCreateInstanceID(const SerializedObjectKey& key)
+{
+    if (key.serializedFileIndex == -1)
+        return 0;
+    if (HasPreallocatedRange() && key.serializedFileIndex == m_RangeFile)
+        return m_RangeBase + 2 * key.pathID;
+    auto found = m_KeyToID.find(key);
+    if (found != m_KeyToID.end())
+        return found->second;
+    m_HighestID += 2;
+    m_KeyToID.emplace(key, m_HighestID);
+    m_IDToKey.emplace(m_HighestID, key);
+    return m_HighestID;
+}
+
+bool Remapper::FindKey(int32_t instanceID, SerializedObjectKey& key) const
+{
+    if (IsInPreallocatedRange(instanceID))
+    {
+        key.serializedFileIndex = m_RangeFile;
+        key.pathID = (instanceID - m_RangeBase) / 2;
+        return true;
+    }
+    auto found = m_IDToKey.find(instanceID);
+    if (found != m_IDToKey.end())
+    {
+        key = found->second;
+        return true;
+    }
+    key = SerializedObjectKey();
+    return false;
+}
+
+void Remapper::RemoveFile(int32_t fileIndex, core::vector<int32_t>& removedIDs)
+{
+    auto begin = m_KeyToID.lower_bound(SerializedObjectKey{fileIndex, std::numeric_limits<int32_t>::min()});
+    auto end = m_KeyToID.upper_bound(SerializedObjectKey{fileIndex, std::numeric_limits<int32_t>::max()});
+    for (auto i = begin; i != end;)
+    {
+        if (i->first.serializedFileIndex != fileIndex)
+        {
+            ReportMessage("i->first.serializedFileIndex != serializedFileIndex", 0, "", 0, kModeError);
+            ++i;
+            continue;
+        }
+        removedIDs.push_back(i->second);
+        m_IDToKey.erase(i->second);
+        i = m_KeyToID.erase(i);
+    }
+}
+
+void Remapper::RemoveInstanceID(int32_t instanceID)
+{
+    auto found = m_IDToKey.find(instanceID);
+    if (found == m_IDToKey.end())
+        return;
+    m_KeyToID.erase(found->second);
+    m_IDToKey.erase(found);
+}
+
+void Remapper::CollectLoadedInstanceIDs(int32_t fileIndex, core::set<int32_t>& output) const
+{
+    auto begin = m_KeyToID.lower_bound(SerializedObjectKey{fileIndex, std::numeric_limits<int32_t>::min()});
+    auto end = m_KeyToID.upper_bound(SerializedObjectKey{fileIndex, std::numeric_limits<int32_t>::max()});
+    InstanceIdMapLock lock;
+    for (auto i = begin; i != end; ++i)
+        if (Object::FindInInstanceIDMap(i->second) != nullptr)
+            output.insert(i->second);
+}
+
+void Remapper::SetPreallocatedRange(int32_t base, int32_t end, int32_t fileIndex)
+{
+    m_RangeBase = base;
+    m_RangeEnd = end;
+    m_RangeFile = fileIndex;
+}
+
+void Remapper::ClearPreallocatedRange()
+{
+    m_RangeBase = 0;
+    m_RangeEnd = 0;
+    m_RangeFile = -1;
+}

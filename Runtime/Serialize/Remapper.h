@@ -1,0 +1,167 @@
+#pragma once
+// The persistent manager's tables between the two ways an object is named:
+//   - SerializedObjectKey: (file index, path ID), where the object lives in a serialized file;
+//   - instance ID: how the rest of the engine names it (positive and even for persistent objects).
+// Remapper keeps both directions, hands out new IDs the first time a key is seen and serves a preallocated
+// ID range while a level file is read. FileIDMap maps between a file's local file IDs and global file
+// indices.
+//
+// No lock of its own: everything here is used under the persistent manager's main mutex.
+
+#include "Runtime/Core/Containers/CoreContainers.h"
+#include "Runtime/Core/Memory/MemoryManager.h"
+#include "Runtime/Core/Memory/MemoryPool.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <map>
+#include <new>
+#include <utility>
+
+struct SerializedObjectKey
+{
+    int32_t serializedFileIndex = -1; // -1: no file
+    int32_t pathID = 0;
+
+    bool operator<(const SerializedObjectKey& other) const
+    {
+        if (serializedFileIndex != other.serializedFileIndex)
+            return serializedFileIndex < other.serializedFileIndex;
+        return pathID < other.pathID;
+    }
+    bool operator==(const SerializedObjectKey& other) const = default;
+};
+
+// Single-node allocations (map and list nodes) come from a fixed-size block pool, so filing every object of
+// a file does not reach the general allocator once per object; anything larger than a block, or an array,
+// goes to the memory manager under the pool's label. The pool has no lock: its owner's mutex guards it.
+template <class T>
+class PoolNodeAllocator
+{
+  public:
+    using value_type = T;
+    template <class U>
+    struct rebind
+    {
+        using other = PoolNodeAllocator<U>;
+    };
+
+    explicit PoolNodeAllocator(MemoryPool* pool) noexcept : m_Pool(pool) {}
+    template <class U>
+    PoolNodeAllocator(const PoolNodeAllocator<U>& other) noexcept : m_Pool(other.GetPool())
+    {
+    }
+
+    T* allocate(size_t count)
+    {
+        void* memory = UsesPool(count) ? m_Pool->Allocate(sizeof(T))
+                                       : AllocateWithLabel(count * sizeof(T), m_Pool->GetLabel(), 16, "", 0);
+        // No fallback from a refused pool block to the heap: deallocate tells the two apart by size alone.
+        if (memory == nullptr)
+            throw std::bad_alloc();
+        return static_cast<T*>(memory);
+    }
+    void deallocate(T* pointer, size_t count) noexcept
+    {
+        if (UsesPool(count))
+            m_Pool->Deallocate(pointer);
+        else
+            FreeWithLabel(pointer, m_Pool->GetLabel());
+    }
+
+    MemoryPool* GetPool() const { return m_Pool; }
+    template <class U>
+    bool operator==(const PoolNodeAllocator<U>& other) const noexcept
+    {
+        return m_Pool == other.GetPool();
+    }
+
+  private:
+    bool UsesPool(size_t count) const
+    {
+        return count == 1 && sizeof(T) <= static_cast<size_t>(m_Pool->GetBlockSize()) && alignof(T) <= 8;
+    }
+
+    MemoryPool* m_Pool;
+};
+
+// Block sizes of the node pools on this 64-bit build: an ordered-map node is a colour word and three links
+// (32 bytes) before its value, a list node two links (16 bytes). The 32-bit layout had 28 and 24 bytes.
+constexpr int kMapNodeHeaderSize = 4 * static_cast<int>(sizeof(void*));
+constexpr int kListNodeHeaderSize = 2 * static_cast<int>(sizeof(void*));
+constexpr int kNodePoolBubbleSize = 16 * 1024;
+constexpr int NodeBlockSize(int header, int valueSize)
+{
+    return (header + valueSize + 7) / 8 * 8;
+}
+
+// A sorted array of (key, value) pairs, searched by binary search and inserted in place. One per file in
+// each direction; small (one entry per external reference).
+class FileIDMap
+{
+  public:
+    bool Find(int32_t key, int32_t& value) const;
+    // Inserts or overwrites.
+    void Set(int32_t key, int32_t value);
+    void Clear() { m_Pairs.clear(); }
+    size_t Size() const { return m_Pairs.size(); }
+
+  private:
+    core::vector<std::pair<int32_t, int32_t>, kMemSerialization> m_Pairs;
+};
+
+class Remapper
+{
+  public:
+    // Twelve-byte values in both maps.
+    static constexpr int kPoolBlockSize = NodeBlockSize(kMapNodeHeaderSize, 12);
+
+    Remapper();
+    ~Remapper();
+    Remapper(const Remapper&) = delete;
+    Remapper& operator=(const Remapper&) = delete;
+
+    // File index -1 gives 0; a key of the range file inside an active range gives base + 2 x path ID without
+    // a map entry; a known key its ID; a new key highest + 2, entered in both maps.
+    int32_t GetOrCreateInstanceID(const SerializedObjectKey& key);
+    // The range first, then the ID-to-key map; (-1, 0) and false when neither knows the ID.
+    bool FindKey(int32_t instanceID, SerializedObjectKey& key) const;
+    // Removes every mapping of the file and appends the IDs removed.
+    void RemoveFile(int32_t fileIndex, core::vector<int32_t>& removedIDs);
+    // An unknown ID does nothing.
+    void RemoveInstanceID(int32_t instanceID);
+    // Adds the IDs of the file's mappings whose objects are live in the instance-ID map.
+    void CollectLoadedInstanceIDs(int32_t fileIndex, core::set<int32_t>& output) const;
+    bool IsMapped(int32_t instanceID) const { return m_IDToKey.find(instanceID) != m_IDToKey.end(); }
+    size_t GetMappingCount() const { return m_IDToKey.size(); }
+
+    int32_t GetHighestID() const { return m_HighestID; }
+    void SetHighestID(int32_t highestID) { m_HighestID = highestID; }
+
+    // The preallocated range of one level file: IDs base, base + 2, ... end.
+    void SetPreallocatedRange(int32_t base, int32_t end, int32_t fileIndex);
+    void ClearPreallocatedRange();
+    bool HasPreallocatedRange() const { return m_RangeFile != -1; }
+    bool IsInPreallocatedRange(int32_t instanceID) const
+    {
+        return HasPreallocatedRange() && instanceID >= m_RangeBase && instanceID <= m_RangeEnd;
+    }
+    int32_t GetRangeBase() const { return m_RangeBase; }
+    int32_t GetRangeEnd() const { return m_RangeEnd; }
+    int32_t GetRangeFile() const { return m_RangeFile; }
+
+  private:
+    using KeyToID = std::map<SerializedObjectKey, int32_t, std::less<SerializedObjectKey>,
+                             PoolNodeAllocator<std::pair<const SerializedObjectKey, int32_t>>>;
+    using IDToKey =
+        std::map<int32_t, SerializedObjectKey, std::less<int32_t>,
+                 PoolNodeAllocator<std::pair<const int32_t, SerializedObjectKey>>>;
+
+    MemoryPool m_Pool; // declared first: both maps allocate from it
+    KeyToID m_KeyToID;
+    IDToKey m_IDToKey;
+    int32_t m_HighestID = 0;
+    int32_t m_RangeBase = 0;
+    int32_t m_RangeEnd = 0;
+    int32_t m_RangeFile = -1;
+};
