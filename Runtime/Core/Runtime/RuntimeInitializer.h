@@ -32,6 +32,7 @@ enum RuntimeInitializerID : int
     kRuntimeInitializerEventManagerPool, // "EventManager" pool of object event listeners
     kRuntimeInitializerBuiltinStrings,   // built-in table of interned names
     kRuntimeInitializerMemoryPools,      // global list of shared memory pools (Runtime/Core/Memory)
+    kRuntimeInitializerComponentRules,   // component rule tables (Runtime/Core/Scene)
     kRuntimeInitializerIDCount           // keep last
 };
 

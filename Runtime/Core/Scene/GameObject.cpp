@@ -5,6 +5,7 @@
 #include "Runtime/Core/Objects/MessageIdentifiers.h"
 #include "Runtime/Core/Objects/ObjectTransferDefinitions.h"
 #include "Runtime/Core/Scene/AwakeQueue.h"
+#include "Runtime/Core/Scene/ComponentRules.h"
 #include "Runtime/Core/Scene/Transform.h"
 #include "Runtime/Core/Utilities/Word.h"
 
@@ -492,12 +493,7 @@ void GameObject::CheckConsistency()
     {
         ReportMessage("Transform component could not be found on game object. Adding one!", 0, "", 0, kModeError,
                       GetInstanceID());
-        // Adding by class ID until the component rules take this over.
-        if (Object* transform = Object::Produce(Transform::kClassID, 0, kMemBaseObject, kCreateObjectDefault))
-        {
-            transform->Reset();
-            AddComponentInternal(static_cast<Component*>(transform));
-        }
+        AddComponent(*this, Transform::kClassID);
     }
     UpdateSupportedMessages();
 }

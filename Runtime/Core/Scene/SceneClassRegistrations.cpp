@@ -1,7 +1,9 @@
 #include "Runtime/Core/Scene/SceneClassRegistrations.h"
 
 #include "Runtime/Core/Objects/ClassRegistrationLists.h"
+#include "Runtime/Core/Scene/Behaviour.h"
 #include "Runtime/Core/Scene/Component.h"
+#include "Runtime/Core/Scene/DelayedCallManager.h"
 #include "Runtime/Core/Scene/GameManager.h"
 #include "Runtime/Core/Scene/GameObject.h"
 #include "Runtime/Core/Scene/TagManager.h"
@@ -15,5 +17,9 @@ void ProvideSceneClassRegistrations()
     ProvideClassRegistration(Transform::kClassID, &Transform::RegisterClass, nullptr, nullptr, nullptr);
     ProvideClassRegistration(GameManager::kClassID, &GameManager::RegisterClass, nullptr, nullptr, nullptr);
     ProvideClassRegistration(GlobalGameManager::kClassID, &GlobalGameManager::RegisterClass, nullptr, nullptr, nullptr);
+    ProvideClassRegistration(Behaviour::kClassID, &Behaviour::RegisterClass, &Behaviour::InitializeClass, nullptr,
+                             &Behaviour::CleanupClass);
+    ProvideClassRegistration(DelayedCallManager::kClassID, &DelayedCallManager::RegisterClass, nullptr, nullptr,
+                             nullptr);
     ProvideClassRegistration(TagManager::kClassID, &TagManager::RegisterClass, nullptr, nullptr, nullptr);
 }

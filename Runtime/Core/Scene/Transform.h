@@ -50,6 +50,10 @@ class Transform : public Component
     void SetSiblingIndex(int index);
     void RemoveFromParentList();
     Transform* GetRoot();
+    // Cloning assembles a copied hierarchy directly, before any copy is awakened: the children list and the
+    // parent reference are set as they are, with no notification, re-parenting rule or activation.
+    TransformList& GetChildrenForAssembly() { return m_Children; }
+    void SetParentReferenceForAssembly(Transform* parent) { m_Father = parent; }
     bool IsChildOf(const Transform* other) const;
     int GetDepth() const;
 

@@ -3,7 +3,11 @@
 #include "Runtime/Core/Objects/ClassRegistry.h"
 #include "Runtime/Core/Objects/MessageIdentifiers.h"
 #include "Runtime/Core/Runtime/RuntimeStart.h"
+#include "Runtime/Core/Scene/BehaviourManager.h"
+#include "Runtime/Core/Scene/ComponentRules.h"
 #include "Runtime/Core/Scene/GameManager.h"
+#include "Runtime/Core/Scene/GameTimeSource.h"
+#include "Runtime/Core/Scene/ScriptComponentServices.h"
 #include "Runtime/Core/Scene/TagManager.h"
 
 #include <algorithm>
@@ -90,14 +94,18 @@ void SceneTest::SetUp()
     AddClassRegistration(GlobalGameManager::kClassID, &GlobalGameManager::RegisterClass, nullptr, nullptr, nullptr);
     AddClassRegistration(LevelGameManager::kClassID, &LevelGameManager::RegisterClass, nullptr, nullptr, nullptr);
     AddClassRegistration(TagManager::kClassID, &TagManager::RegisterClass, nullptr, nullptr, nullptr);
+    RegisterExtraClasses();
     RunClassRegistrations();
+    InvalidateComponentRules();
+    CreateBehaviourManagers();
 
     MessageHandlerTable& table = CreateMessageHandlerTable();
     NumberMessages(table);
     MessageForwarders forwarders;
     forwarders.resize(RecordingComponent::kClassID + 1);
     MessageForwarder& forwarder = forwarders[RecordingComponent::kClassID];
-    for (const MessageIdentifier* message : {&kTransformChanged, &kLayerChanged, &kDidAddComponent})
+    for (const MessageIdentifier* message :
+         {&kTransformChanged, &kLayerChanged, &kDidAddComponent, &kLevelWasLoaded, &kPlayerQuit})
         forwarder.RegisterHandler(message->messageID, &RecordMessage, message->parameterKind);
     BuildMessageHandlerTableFromForwarders(table, forwarders);
 
@@ -107,6 +115,9 @@ void SceneTest::SetUp()
 void SceneTest::TearDown()
 {
     RecordingComponent::log = nullptr;
+    DestroyBehaviourManagers();
+    SetGameTimeSource(nullptr);
+    SetScriptComponentServices(nullptr);
     for (Object*& manager : GetManagerTable().managers)
         manager = nullptr;
     DestroyMessageHandlerTable();

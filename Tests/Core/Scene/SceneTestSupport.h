@@ -64,6 +64,8 @@ class SceneTest : public ::testing::Test
   protected:
     void SetUp() override;
     void TearDown() override;
+    // Further classes a test suite needs, added before the registrations run.
+    virtual void RegisterExtraClasses() {}
 
     // A game object from code with a Transform, optionally under a parent, active when asked.
     GameObject* MakeObject(const char* name, Transform* parent = nullptr, bool active = true);
