@@ -10,6 +10,7 @@ ZORVA_PACKAGES=(
   libsparsehash-dev uuid-dev
   libegl-dev libgles-dev libegl-mesa0 libgl1-mesa-dri libglu1-mesa-dev
   libclang-rt-14-dev
+  bison
 )
 
 zorva_install_packages() {
