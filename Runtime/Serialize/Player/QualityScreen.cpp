@@ -1,0 +1,3 @@
+#include "Runtime/Serialize/Player/QualityScreen.h"
+
+void RequestCurrentResolutionAgain() {}

@@ -1,0 +1,97 @@
+#include "SettingsTestSupport.h"
+
+#include "Runtime/Core/Logging/LogAssert.h"
+#include "Runtime/Core/Objects/ClassRegistrationLists.h"
+#include "Runtime/Core/Objects/ClassRegistry.h"
+#include "Runtime/Core/Runtime/RuntimeStart.h"
+#include "Runtime/Core/Scene/GameManager.h"
+#include "Runtime/Graphics/Texture.h"
+#include "Runtime/Serialize/ObjectDataCopy.h"
+#include "Runtime/Serialize/Player/PlayerClassRegistrations.h"
+#include "Runtime/Serialize/Player/QualitySettings.h"
+
+#include <cstdarg>
+#include <cstdio>
+
+namespace
+{
+class RuntimeEnvironment : public ::testing::Environment
+{
+  public:
+    void SetUp() override { StartRuntime(); }
+    void TearDown() override { StopRuntime(); }
+};
+const ::testing::Environment* const g_Environment = ::testing::AddGlobalTestEnvironment(new RuntimeEnvironment);
+
+SettingsTest* g_Test = nullptr;
+
+void OnLog(const char* message, const char*, LogType)
+{
+    if (g_Test != nullptr)
+        g_Test->messages.emplace_back(message);
+}
+
+// Keeps the lines off standard output.
+int OnConsole(int, const char* format, va_list args)
+{
+    char line[2048];
+    std::vsnprintf(line, sizeof(line), format, args);
+    if (g_Test != nullptr)
+        g_Test->consoleLines.emplace_back(line);
+    return 0;
+}
+} // namespace
+
+void SettingsTest::SetUp()
+{
+    CleanupObjectModule();
+    InitializeObjectModule();
+    ClearProvidedClassRegistrations();
+    ProvidePlayerClassRegistrations();
+    AddProvidedClassRegistrations();
+    RunClassRegistrations();
+    RunClassInitializers();
+    BuildManagerClassIDTable();
+
+    SetStandardUserDefaults(&preferences);
+    Texture::InitializeTexturePolicy();
+
+    g_Test = this;
+    SetLogCallback(&OnLog, false);
+    SetConsoleHook(&OnConsole);
+}
+
+void SettingsTest::TearDown()
+{
+    SetConsoleHook(nullptr);
+    SetLogCallback(nullptr, false);
+    g_Test = nullptr;
+
+    SetQualityLODManager(nullptr);
+    Texture::InitializeTexturePolicy();
+    SetStandardUserDefaults(nullptr);
+
+    for (Object*& manager : GetManagerTable().managers)
+        manager = nullptr;
+    core::vector<Object*> live;
+    Object::FindObjectsOfClass(Object::kClassID, &live, false);
+    for (Object* object : live)
+        DestroySingleObject(object);
+    RunClassCleanups();
+    ClearProvidedClassRegistrations();
+    CleanupObjectModule();
+}
+
+SerializationBuffer SettingsTest::Write(Object& object)
+{
+    SerializationBuffer record;
+    WriteObjectToVector(object, record, 0);
+    return record;
+}
+
+void SettingsTest::LoadInto(Object& object, const SerializationBuffer& record)
+{
+    ReadObjectFromVector(object, record, 0);
+    object.CheckConsistency();
+    object.AwakeAfterLoad(0);
+}
