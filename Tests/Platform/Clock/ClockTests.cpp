@@ -21,11 +21,13 @@ TEST(ClockTest, ThreadsRacingOnTheFirstCallShareOneAnchor)
     std::vector<double> firstReadings(kThreads, -1.0);
     std::vector<std::thread> threads;
     for (int i = 0; i < kThreads; ++i)
-        threads.emplace_back([&, i] {
-            while (!gate.load())
-                std::this_thread::yield();
-            firstReadings[i] = GetTimeSinceStartup();
-        });
+        threads.emplace_back(
+            [&, i]
+            {
+                while (!gate.load())
+                    std::this_thread::yield();
+                firstReadings[i] = GetTimeSinceStartup();
+            });
     gate.store(true);
     for (std::thread& thread : threads)
         thread.join();
