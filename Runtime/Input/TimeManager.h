@@ -12,6 +12,7 @@
 // fixed pass per true. Main thread only.
 
 #include "Runtime/Core/Scene/GameManager.h"
+#include "Runtime/Core/Scene/GameTimeSource.h"
 
 #include <cstdint>
 
@@ -29,7 +30,8 @@ struct TimeHolder
 // 1 / delta when delta is above 1e-5, else 1 (also used by the particle emitters).
 float CalcInvDeltaTime(float delta);
 
-class TimeManager : public GlobalGameManager
+// Also the core's game clock (IGameTimeSource): the delayed calls and behaviours find it in slot 7.
+class TimeManager : public GlobalGameManager, public IGameTimeSource
 {
     ZORVA_DECLARE_OBJECT_CLASS(TimeManager, GlobalGameManager, 5, false)
     ZORVA_DECLARE_OBJECT_TRANSFERS()
@@ -69,9 +71,8 @@ class TimeManager : public GlobalGameManager
     const TimeHolder& GetActiveTime() const { return m_ActiveTime; }
     const TimeHolder& GetDynamicTime() const { return m_DynamicTime; }
     const TimeHolder& GetFixedTime() const { return m_FixedTime; }
-    // Script time: the active base's time as float.
-    float GetCurTime() const { return static_cast<float>(m_ActiveTime.curFrameTime); }
-    double GetCurTimeDouble() const { return m_ActiveTime.curFrameTime; }
+    // The active base's time in seconds (scripts read it as float).
+    double GetCurTime() const override { return m_ActiveTime.curFrameTime; }
     double GetTimeSinceLevelLoad() const { return m_ActiveTime.curFrameTime + m_LevelLoadOffset; }
     float GetDeltaTime() const { return m_ActiveTime.deltaTime; }
     float GetSmoothDeltaTime() const { return m_ActiveTime.smoothDeltaTime; }
@@ -79,7 +80,8 @@ class TimeManager : public GlobalGameManager
     float GetFixedDeltaTime() const { return m_FixedTime.deltaTime; }
     float GetTimeScale() const { return m_TimeScale; }
     float GetMaximumTimestep() const { return m_MaximumTimestep; }
-    int GetFrameCount() const { return m_FrameCount; }
+    // Frames since the last reset (script frameCount).
+    int GetFrameCount() const override { return m_FrameCount; }
     int GetRenderFrameCount() const { return m_RenderFrameCount; }
     double GetLevelLoadOffset() const { return m_LevelLoadOffset; }
     double GetRealDeltaTime() const { return m_RealDeltaTime; }

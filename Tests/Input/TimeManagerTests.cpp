@@ -4,6 +4,7 @@
 
 #include "Runtime/Core/Objects/ClassRegistrationLists.h"
 #include "Runtime/Core/Scene/GameManager.h"
+#include "Runtime/Core/Scene/GameTimeSource.h"
 #include "Runtime/Input/InputClassRegistrations.h"
 #include "Runtime/Input/TimeManager.h"
 #include "Runtime/Serialize/ObjectTypeTree.h"
@@ -465,6 +466,26 @@ TEST_F(TimeManagerTest, LoadedSettingsAreNormalised)
         EXPECT_EQ(loaded->GetFixedTime().smoothDeltaTime, c.expectedFixed);
         DestroySingleObject(loaded);
     }
+}
+
+TEST_F(TimeManagerTest, IsTheCoresGameClock)
+{
+    // Found in the time-manager slot without being installed.
+    EXPECT_EQ(GetGameTimeSource(), time);
+    StartFrames();
+    Frame(0.25);
+    EXPECT_EQ(GetGameTime(), time->GetDynamicTime().curFrameTime);
+    EXPECT_EQ(GetGameFrameCount(), 3);
+    // Inside a fixed step the core sees fixed time, as scripts do.
+    Frame(0.05);
+    ASSERT_TRUE(time->AdvanceFixedStep());
+    EXPECT_EQ(GetGameTime(), time->GetFixedTime().curFrameTime);
+    while (time->AdvanceFixedStep())
+    {
+    }
+    EXPECT_EQ(GetGameTime(), time->GetDynamicTime().curFrameTime);
+    SetManagerInTable(kTimeManagerSlot, nullptr);
+    EXPECT_EQ(GetGameTimeSource(), nullptr);
 }
 
 TEST_F(TimeManagerTest, RegistersAsClassFiveUnderTheGlobalManagers)
