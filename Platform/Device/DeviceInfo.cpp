@@ -158,7 +158,7 @@ std::string GetProcessorArchitectureName()
     return names.machine;
 }
 
-int GetProcessorCount()
+int QueryProcessorCount()
 {
     const long count = sysconf(_SC_NPROCESSORS_ONLN);
     return count < 1 ? 1 : static_cast<int>(count);

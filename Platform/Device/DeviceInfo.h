@@ -48,7 +48,7 @@ std::string MakeRandomVendorIdentifier();
 // The processor architecture's name ("x86_64"); empty when unknown.
 std::string GetProcessorArchitectureName();
 // Processors online, at least 1.
-int GetProcessorCount();
+int QueryProcessorCount();
 
 // Memory queries: the physical memory size, and the virtual-memory page statistics the fallback uses.
 struct VirtualMemoryStatistics

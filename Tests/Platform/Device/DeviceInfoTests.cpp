@@ -77,7 +77,7 @@ TEST(DeviceSettings, DesktopDefaultsAndOverrides)
 TEST(DeviceSettings, ProcessorAndMemory)
 {
     EXPECT_FALSE(GetProcessorArchitectureName().empty());
-    EXPECT_GE(GetProcessorCount(), 1);
+    EXPECT_GE(QueryProcessorCount(), 1);
     ASSERT_TRUE(QueryPhysicalMemoryBytes().has_value());
     EXPECT_GT(*QueryPhysicalMemoryBytes(), 0u);
     const std::optional<VirtualMemoryStatistics> statistics = QueryVirtualMemoryStatistics();
