@@ -400,6 +400,19 @@ void DestroyBatch(const DestroyList& list)
             DeleteObjectNoLock(object);
 }
 
+// A Transform is never removable; true (with the message) for one attached to a game object.
+bool IsRefusedTransformRemoval(Component& component, core::string* error)
+{
+    GameObject* gameObject = component.GetGameObjectPtr();
+    if (gameObject == nullptr || component.GetClassID() != kTransformClassID)
+        return false;
+    Store(error, FormatString("Can't destroy Transform component of '%s'. If you want to destroy the game object, "
+                              "please call 'Destroy' on the game object instead. Destroying the transform "
+                              "component is not allowed.",
+                              gameObject->GetName()));
+    return true;
+}
+
 void DestroyComponentImmediate(Component& component, bool skipDependencyCheck)
 {
     const IScriptComponentServices& services = GetScriptComponentServices();
@@ -429,14 +442,14 @@ void DestroyComponentImmediate(Component& component, bool skipDependencyCheck)
                         gameObject->GetInstanceID());
             return;
         }
-        if (!skipDependencyCheck)
+        // The Transform refusal holds even when the dependency check is skipped: the children and the
+        // parent of a destroyed Transform would keep references to freed memory.
+        core::string error;
+        if (skipDependencyCheck ? IsRefusedTransformRemoval(component, &error)
+                                : !CanRemoveComponent(component, -1, &error))
         {
-            core::string error;
-            if (!CanRemoveComponent(component, -1, &error))
-            {
-                ReportError(error.c_str(), instanceID);
-                return;
-            }
+            ReportError(error.c_str(), instanceID);
+            return;
         }
         if (gameObject->IsActiveInHierarchy())
         {
@@ -758,14 +771,8 @@ bool CanRemoveComponent(Component& component, int replacementClassID, core::stri
     if (gameObject == nullptr || gameObject->GetComponentIndex(&component) == -1)
         return false;
 
-    if (component.GetClassID() == kTransformClassID)
-    {
-        Store(error, FormatString("Can't destroy Transform component of '%s'. If you want to destroy the game object, "
-                                  "please call 'Destroy' on the game object instead. Destroying the transform "
-                                  "component is not allowed.",
-                                  gameObject->GetName()));
+    if (IsRefusedTransformRemoval(component, error))
         return false;
-    }
 
     const IScriptComponentServices& services = GetScriptComponentServices();
     const int removedClass = component.GetClassID();

@@ -72,6 +72,12 @@ class MonoBehaviour : public Behaviour
     void AddToManagers() override;
     void RemoveFromManagers() override;
     void OnWillDestroy() override { beingDestroyed = true; }
+    void Deactivate(int operation) override
+    {
+        Behaviour::Deactivate(operation);
+        if (onDeactivate)
+            onDeactivate(operation);
+    }
 
     template <class TransferFunction> void Transfer(TransferFunction& transfer)
     {
@@ -87,6 +93,7 @@ class MonoBehaviour : public Behaviour
     int executionOrder = 0;
     std::string tag;
     std::function<void()> onUpdate;
+    std::function<void(int)> onDeactivate;
     const FakeScriptClass* scriptClass = nullptr;
     PPtr<MonoScript> script;
     bool beingDestroyed = false;
