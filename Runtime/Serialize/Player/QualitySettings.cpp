@@ -3,7 +3,7 @@
 #include "Runtime/Core/Objects/ObjectTransferDefinitions.h"
 #include "Runtime/Graphics/Texture.h"
 #include "Runtime/Input/PlayerPrefs.h"
-#include "Runtime/Serialize/Player/QualityScreen.h"
+#include "Runtime/Input/ScreenManager.h"
 
 #include <algorithm>
 
@@ -52,6 +52,17 @@ int32_t SnapAntiAliasing(int32_t samples)
     if (samples < 8)
         return 4;
     return 8;
+}
+
+// Asks the screen manager to set its current resolution (width, height, full-screen flag, refresh rate)
+// again; applying the request rebuilds the drawing surface with the level's sample count and sync.
+void RequestCurrentResolutionAgain()
+{
+    ScreenManager* screen = GetScreenManagerPtr();
+    if (screen == nullptr)
+        return;
+    const ScreenResolution current = screen->GetCurrentResolution();
+    screen->RequestResolution(current.width, current.height, screen->GetIsFullscreen() ? 1 : 0, current.refreshRate);
 }
 
 // Three is not a supported count for cascades or bone weights; it falls back to two.

@@ -1,3 +1,0 @@
-#include "Runtime/Serialize/Player/QualityScreen.h"
-
-void RequestCurrentResolutionAgain() {}
