@@ -77,4 +77,25 @@ TEST_F(SettingsFileTest, ManagersStoredInAMainDataFileLoadWithTheirFixUps)
     EXPECT_EQ(levels->GetCurrent().shadowCascades, 2);
     EXPECT_EQ(levels->GetCurrent().antiAliasing, 4);
 }
+TEST_F(SettingsFileTest, ManagersMissingFromTheMainDataAreCreatedFromCode)
+{
+    // No file is registered: the manager loader makes both from code (reset, then awakened), and the
+    // preference still picks the level.
+    PlayerPrefs::SetInt("ZorvaGraphicsQuality", 1);
+    core::string error;
+    ASSERT_TRUE(PlayerLoadGlobalManagers(error, "mainData")) << error;
+    EXPECT_EQ(consoleLines, (std::vector<std::string>{"Loading manager failed, creating from code 129\n",
+                                                      "Loading manager failed, creating from code 47\n"}));
+
+    PlayerSettings* settings = GetPlayerSettings();
+    ASSERT_NE(settings, nullptr);
+    EXPECT_EQ(settings->defaultScreenOrientation, 4);
+    EXPECT_EQ(settings->iPhoneBundleIdentifier, "com.Company.ProductName");
+
+    QualitySettings* levels = GetQualitySettings();
+    ASSERT_NE(levels, nullptr);
+    EXPECT_EQ(levels->GetQualitySettingsCount(), kDefaultQualityLevelCount);
+    EXPECT_EQ(levels->GetCurrentIndex(), 1);
+    EXPECT_EQ(levels->GetCurrent().name, "Fast");
+}
 } // namespace
