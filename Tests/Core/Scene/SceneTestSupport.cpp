@@ -39,6 +39,8 @@ void RecordMessage(Object* receiver, int messageID, MessageData& data)
     if (data.kind == kMessageParameterInt)
         entry += ":" + std::to_string(static_cast<int>(data.value));
     RecordingComponent::log->push_back(entry);
+    if (recorder->onMessage)
+        recorder->onMessage(GetMessageName(messageID));
 }
 } // namespace
 

@@ -12,6 +12,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <map>
 #include <string>
 #include <vector>
@@ -41,6 +42,8 @@ class RecordingComponent : public Component
     static void RegisterClass() { RegisterObjectClass<RecordingComponent>(); }
 
     std::string tag;
+    // Runs after a message was recorded, with the message's name.
+    std::function<void(const std::string&)> onMessage;
     static std::vector<std::string>* log;
 };
 
