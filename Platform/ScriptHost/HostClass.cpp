@@ -1,0 +1,62 @@
+#include "Platform/ScriptHost/HostClass.h"
+
+#include <cstring>
+
+namespace scripthost
+{
+bool HostClass::IsSubclassOf(const HostClass* base, bool withInterfaces) const
+{
+    if (base == nullptr)
+        return false;
+    for (const HostClass* klass = this; klass != nullptr; klass = klass->parent)
+    {
+        if (klass == base)
+            return true;
+        if (withInterfaces)
+            for (const HostClass* implemented : klass->interfaces)
+                if (implemented == base || implemented->IsSubclassOf(base, true))
+                    return true;
+    }
+    return false;
+}
+
+const HostField* HostClass::FindField(const char* fieldName) const
+{
+    for (const HostField& field : fields)
+        if (field.name == fieldName)
+            return &field;
+    return nullptr;
+}
+
+const HostMethod* HostClass::FindMethod(const char* methodName, int paramCount) const
+{
+    for (const HostMethod* method : methods)
+        if (method->name == methodName && (paramCount < 0 || method->GetParameterCount() == paramCount))
+            return method;
+    return nullptr;
+}
+
+uint64_t HostModule::GetClassListHash() const
+{
+    // FNV-1a over "Namespace.Name\n" of every class in registration order.
+    uint64_t hash = 14695981039346656037ull;
+    for (const HostClass* klass : classes)
+    {
+        const std::string line = klass->GetFullName() + "\n";
+        for (const unsigned char c : line)
+        {
+            hash ^= c;
+            hash *= 1099511628211ull;
+        }
+    }
+    return hash;
+}
+
+const HostClass* HostModule::FindClass(const char* nameSpace, const char* className) const
+{
+    for (const HostClass* klass : classes)
+        if (klass->name == className && klass->nameSpace == nameSpace)
+            return klass;
+    return nullptr;
+}
+} // namespace scripthost

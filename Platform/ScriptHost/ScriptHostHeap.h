@@ -1,0 +1,87 @@
+#pragma once
+// The host heap: every managed object is allocated here and lives until a full collection finds it
+// unreachable. A collection marks from the roots (strong handles, static reference fields of registered
+// classes, root scopes of live invocations and engine code, extra root providers), follows registered
+// reference fields, array elements and boxed values, then runs the finalizers of every unreachable object
+// and frees them all; cycles among unreachable objects are freed as well. Objects never move.
+//
+// A collection only happens when asked for (Collect); it never starts by itself, so C++ locals holding
+// managed pointers between two engine-level collection points are safe.
+
+#include "Platform/ScriptHost/HostClass.h"
+#include "Platform/ScriptHost/ScriptHostTypes.h"
+
+#include <cstddef>
+#include <new>
+#include <vector>
+
+namespace scripthost
+{
+class Tracer
+{
+  public:
+    void Mark(const ManagedObject* object);
+
+  private:
+    friend class Heap;
+    std::vector<ManagedObject*> m_Pending;
+};
+
+class Heap
+{
+  public:
+    // A new object of the class, its C++ members default-initialised (the host's "zeroed" state); no
+    // script constructor runs. Null for classes that cannot be instantiated (abstract, interfaces, value
+    // types, classes without a registered C++ type).
+    static ManagedObject* NewObject(const HostClass* klass);
+
+    // Allocation of a host-owned C++ type T under the given class.
+    template <class T>
+    static T* New(const HostClass* klass)
+    {
+        void* memory = Allocate(sizeof(T), alignof(T));
+        T* object = new (memory) T();
+        Adopt(object, klass);
+        return object;
+    }
+
+    static void Collect();
+    static size_t GetLiveObjectCount();
+    static size_t GetCollectionCount();
+
+    // Strong handles (pinned: objects never move). A freed or unknown handle gives null.
+    static GCHandle NewHandle(ManagedObject* object);
+    static ManagedObject* GetHandleTarget(GCHandle handle);
+    static void FreeHandle(GCHandle handle);
+
+    // Extra roots: the provider marks what it holds whenever a collection runs.
+    using RootProvider = void (*)(Tracer& tracer, void* userData);
+    static void AddRootProvider(RootProvider provider, void* userData);
+    static void RemoveRootProvider(RootProvider provider, void* userData);
+
+    // Frees every object and handle without running finalizers (host shutdown and tests).
+    static void Reset();
+
+  private:
+    static void* Allocate(size_t size, size_t alignment);
+    static void Adopt(ManagedObject* object, const HostClass* klass);
+};
+
+// Keeps the given pointer slots alive while the scope lives (one list per thread). Slots may change while
+// the scope lives; a collection reads their current values.
+class RootScope
+{
+  public:
+    RootScope(ManagedObject* const* slots, size_t count);
+    explicit RootScope(ManagedObject* const* slot) : RootScope(slot, 1) {}
+    ~RootScope();
+    RootScope(const RootScope&) = delete;
+    RootScope& operator=(const RootScope&) = delete;
+
+  private:
+    friend class Heap;
+    ManagedObject* const* m_Slots;
+    size_t m_Count;
+    RootScope* m_Previous;
+};
+} // namespace scripthost

@@ -1,0 +1,154 @@
+#pragma once
+// The script host's runtime: start-up with the root domain, module images opened from the manifests in
+// "Managed", loaded assemblies, class lookup, thread attachment, invocation with an exception out-slot,
+// internal calls registered by name, and reflection type objects.
+
+#include "Platform/ScriptHost/HostClass.h"
+#include "Platform/ScriptHost/ModuleManifest.h"
+#include "Platform/ScriptHost/ScriptHostTypes.h"
+
+#include <cstddef>
+#include <string>
+#include <vector>
+
+namespace scripthost
+{
+// --- Start-up and shut-down ----------------------------------------------------------------------------------
+void SetDirectories(const char* assemblyDirectory, const char* configDirectory);
+void SetAssembliesPath(const char* searchPath); // ":"-separated
+// Reads the default configuration (there is nothing to read: the host has no configuration file).
+void ParseDefaultConfiguration();
+// Creates the root domain and attaches the calling thread as the host's main thread; registers the core
+// library "mscorlib.dll" and loads it. Null when the host is already running or the version is not
+// "v2.0.50727". Settings made before (directories, hooks) stay.
+Domain* InitializeRootDomain(const char* domainName, const char* runtimeVersion);
+bool IsRunning();
+// Unloads every assembly, detaches every thread and frees the heap. Registered modules and internal calls
+// stay registered (the process registers them once).
+void Shutdown();
+const std::string& GetAssemblyDirectory();
+const std::string& GetConfigDirectory();
+const std::string& GetAssembliesPath();
+
+// Whether the host runs precompiled code only (no code generation): the direct-call entries of methods are
+// offered only then.
+void SetPrecompiledOnly(bool precompiledOnly);
+bool IsPrecompiledOnly();
+
+// --- Images and assemblies -----------------------------------------------------------------------------------
+enum class ImageOpenStatus
+{
+    kOk = 0,
+    kErrorReading, // bytes missing or not a module manifest
+    kImageInvalid, // a manifest of a module that is not compiled in, or of another layout or class list
+};
+
+// Opens an image from a module manifest (the bytes are copied). Null with the status on failure.
+HostImage* OpenImageFromData(const void* data, size_t size, const char* path, ImageOpenStatus* status);
+void CloseImage(HostImage* image);
+const char* GetImageName(const HostImage* image);
+HostModule* GetImageModule(const HostImage* image);
+
+// Loads the assembly of an opened image under the path (the assembly takes its own reference to the image).
+// A module that is loaded already answers its existing assembly. The load hook decides whether the
+// assembly counts as a platform assembly.
+HostAssembly* LoadAssemblyFromImage(HostImage* image, const char* path, ImageOpenStatus* status);
+HostImage* GetAssemblyImage(const HostAssembly* assembly);
+// A loaded assembly by module name without extension ("ZorvaEngine" for "ZorvaEngine.dll"), or null.
+HostAssembly* FindLoadedAssembly(const char* nameWithoutExtension);
+std::vector<HostAssembly*> GetLoadedAssemblies();
+HostImage* GetCoreLibraryImage();
+// Unloads every assembly except the core library (tests and reloads).
+void UnloadAssemblies();
+
+using AssemblyLoadHook = bool (*)(const char* path, void* userData);
+void SetAssemblyLoadHook(AssemblyLoadHook hook, void* userData);
+
+const HostClass* FindClassInImage(const HostImage* image, const char* nameSpace, const char* className);
+// System.Enum, the base of every enumeration.
+const HostClass* GetEnumClass();
+const HostClass* GetCoreClass(const char* nameSpace, const char* className);
+
+// --- Threads ---------------------------------------------------------------------------------------------------
+// Attaches the calling thread (again: the same record). Bookkeeping only: any thread may run host code once
+// attached.
+HostThread* AttachThread(Domain* domain);
+void DetachThread(HostThread* thread);
+HostThread* GetCurrentThread();
+// The domain of the calling thread, null when it is not attached.
+Domain* GetCurrentDomain();
+Domain* GetRootDomain();
+bool IsMainThread();
+
+// --- Invocation ------------------------------------------------------------------------------------------------
+// Calls the method on the target (null for static methods) with the argument pointers. The exception
+// raised inside is caught and stored in *exception (which is cleared first when given); the result is then
+// null. An abstract method, or an instance method without target, raises NullReferenceException.
+ManagedObject* Invoke(const HostMethod* method, ManagedObject* target, void** arguments, ManagedObject** exception);
+// The method the object's class uses for the given (possibly abstract or interface) method: the nearest
+// class in the object's chain declaring a method of the same name and parameter count.
+const HostMethod* GetVirtualMethod(const ManagedObject* object, const HostMethod* method);
+// The direct-call entry when the host runs precompiled only, else null.
+DirectCallEntry GetPrecompiledCode(const HostMethod* method);
+
+// --- Internal calls --------------------------------------------------------------------------------------------
+using InternalCallFunction = void (*)();
+// Registers (or replaces) the native under the full name "Namespace.Class::Member".
+void AddInternalCall(const char* fullName, InternalCallFunction function);
+InternalCallFunction LookupInternalCall(const char* fullName);
+size_t GetInternalCallCount();
+
+// The call site of one internal call in script code: bound by name on first use; an unbound name raises
+// System.MissingMethodException.
+template <class Signature>
+class InternalCallSite;
+template <class R, class... A>
+class InternalCallSite<R(A...)>
+{
+  public:
+    explicit constexpr InternalCallSite(const char* fullName) : m_Name(fullName) {}
+    R operator()(A... arguments) const { return Bind()(arguments...); }
+    const char* GetName() const { return m_Name; }
+    using Function = R (*)(A...);
+    Function Bind() const
+    {
+        if (m_Function == nullptr)
+            m_Function = reinterpret_cast<Function>(ResolveInternalCallOrRaise(m_Name));
+        return m_Function;
+    }
+
+  private:
+    const char* m_Name;
+    mutable Function m_Function = nullptr;
+    static InternalCallFunction ResolveInternalCallOrRaise(const char* name);
+};
+
+InternalCallFunction ResolveInternalCallOrRaiseImpl(const char* name);
+template <class R, class... A>
+InternalCallFunction InternalCallSite<R(A...)>::ResolveInternalCallOrRaise(const char* name)
+{
+    return ResolveInternalCallOrRaiseImpl(name);
+}
+
+// The host's in-place wrapper in front of an internal call returning a 32-bit float: a null receiver
+// raises NullReferenceException without calling the native; a pending interruption of the thread is acted
+// on after the call.
+[[noreturn]] void RaiseNullReferenceForReceiver();
+void CheckPendingInterruption();
+template <class Receiver, class... A>
+float InvokeFloatInternalCall(const InternalCallSite<float(Receiver*, A...)>& site, Receiver* receiver, A... arguments)
+{
+    if (receiver == nullptr)
+        RaiseNullReferenceForReceiver();
+    const float result = site(receiver, arguments...);
+    CheckPendingInterruption();
+    return result;
+}
+
+// --- Reflection ------------------------------------------------------------------------------------------------
+// The System.Type object of a class (one per class, kept alive by the host). Null for null.
+ManagedObject* GetTypeObject(const HostClass* klass);
+// The class of a System.Type object; null when the object is none.
+const HostClass* GetClassFromTypeObject(const ManagedObject* typeObject);
+bool HasAttribute(const std::vector<const HostClass*>& attributes, const HostClass* attributeClass);
+} // namespace scripthost

@@ -1,0 +1,299 @@
+#include "Platform/ScriptHost/ScriptHostValues.h"
+
+#include "Platform/ScriptHost/ScriptHostHeap.h"
+#include "Platform/ScriptHost/ScriptHostRegistration.h"
+
+#include <cstring>
+#include <map>
+#include <memory>
+#include <mutex>
+
+namespace scripthost
+{
+namespace
+{
+struct ArrayClasses
+{
+    std::mutex mutex;
+    std::map<const HostClass*, std::unique_ptr<HostClass>> classes;
+};
+
+ArrayClasses& GetArrayClasses()
+{
+    static ArrayClasses* classes = new ArrayClasses();
+    return *classes;
+}
+
+void* AllocateZeroed(size_t size)
+{
+    void* memory = ::operator new(size == 0 ? 1 : size, std::align_val_t(16));
+    std::memset(memory, 0, size == 0 ? 1 : size);
+    return memory;
+}
+
+// Reference fields inside a value stored at address (a value type's fields, or array elements of it).
+void TraceValue(Tracer& tracer, const HostClass* valueClass, const void* address)
+{
+    for (const HostField& field : valueClass->fields)
+    {
+        if (field.IsStatic())
+            continue;
+        const char* fieldAddress = static_cast<const char*>(address) + field.offset;
+        if (IsReferenceTypeCode(field.type.code))
+        {
+            ManagedObject* value = nullptr;
+            std::memcpy(&value, fieldAddress, sizeof(value));
+            tracer.Mark(value);
+        }
+        else if (field.type.code == kTypeValueType && field.type.klass != nullptr && field.type.klass != valueClass)
+        {
+            TraceValue(tracer, field.type.klass, fieldAddress);
+        }
+    }
+}
+} // namespace
+
+const HostClass* ArrayClassOf(const HostClass* elementClass)
+{
+    if (elementClass == nullptr)
+        return nullptr;
+    ArrayClasses& arrays = GetArrayClasses();
+    std::lock_guard<std::mutex> lock(arrays.mutex);
+    std::unique_ptr<HostClass>& entry = arrays.classes[elementClass];
+    if (!entry)
+    {
+        entry = std::make_unique<HostClass>();
+        entry->parent = &ClassOf<ManagedArray>();
+        entry->flags = kClassArray | kClassSealed;
+        entry->elementClass = elementClass;
+        entry->instanceSize = sizeof(ManagedArray);
+        entry->primitiveCode = kTypeSzArray;
+        entry->registered = true;
+    }
+    // The element may have been registered after the array class was first asked for.
+    entry->nameSpace = elementClass->nameSpace;
+    entry->name = elementClass->name + "[]";
+    entry->module = elementClass->module;
+    return entry.get();
+}
+
+bool IsValidUtf8(std::string_view utf8)
+{
+    size_t i = 0;
+    while (i < utf8.size())
+    {
+        const unsigned char lead = static_cast<unsigned char>(utf8[i]);
+        int extra = 0;
+        uint32_t codePoint = 0;
+        if (lead < 0x80)
+        {
+            ++i;
+            continue;
+        }
+        if (lead >= 0xC2 && lead <= 0xDF)
+        {
+            extra = 1;
+            codePoint = lead & 0x1F;
+        }
+        else if (lead >= 0xE0 && lead <= 0xEF)
+        {
+            extra = 2;
+            codePoint = lead & 0x0F;
+        }
+        else if (lead >= 0xF0 && lead <= 0xF4)
+        {
+            extra = 3;
+            codePoint = lead & 0x07;
+        }
+        else
+        {
+            return false;
+        }
+        if (i + static_cast<size_t>(extra) >= utf8.size())
+            return false;
+        for (int k = 1; k <= extra; ++k)
+        {
+            const unsigned char next = static_cast<unsigned char>(utf8[i + k]);
+            if ((next & 0xC0) != 0x80)
+                return false;
+            codePoint = (codePoint << 6) | (next & 0x3F);
+        }
+        if ((extra == 2 && codePoint < 0x800) || (extra == 3 && codePoint < 0x10000) || codePoint > 0x10FFFF ||
+            (codePoint >= 0xD800 && codePoint <= 0xDFFF))
+            return false;
+        i += static_cast<size_t>(extra) + 1;
+    }
+    return true;
+}
+
+ManagedString* NewStringFromUtf16(std::u16string_view utf16)
+{
+    ManagedString* string = Heap::New<ManagedString>(&ClassOf<ManagedString>());
+    string->text.assign(utf16.data(), utf16.size());
+    return string;
+}
+
+ManagedString* NewEmptyString()
+{
+    return NewStringFromUtf16(std::u16string_view());
+}
+
+ManagedString* NewStringFromUtf8(std::string_view utf8)
+{
+    if (!IsValidUtf8(utf8))
+        return nullptr;
+    std::u16string text;
+    text.reserve(utf8.size());
+    size_t i = 0;
+    while (i < utf8.size())
+    {
+        const unsigned char lead = static_cast<unsigned char>(utf8[i]);
+        uint32_t codePoint;
+        int extra;
+        if (lead < 0x80)
+        {
+            codePoint = lead;
+            extra = 0;
+        }
+        else if (lead < 0xE0)
+        {
+            codePoint = lead & 0x1F;
+            extra = 1;
+        }
+        else if (lead < 0xF0)
+        {
+            codePoint = lead & 0x0F;
+            extra = 2;
+        }
+        else
+        {
+            codePoint = lead & 0x07;
+            extra = 3;
+        }
+        for (int k = 1; k <= extra; ++k)
+            codePoint = (codePoint << 6) | (static_cast<unsigned char>(utf8[i + k]) & 0x3F);
+        i += static_cast<size_t>(extra) + 1;
+        if (codePoint >= 0x10000)
+        {
+            codePoint -= 0x10000;
+            text.push_back(static_cast<char16_t>(0xD800 + (codePoint >> 10)));
+            text.push_back(static_cast<char16_t>(0xDC00 + (codePoint & 0x3FF)));
+        }
+        else
+        {
+            text.push_back(static_cast<char16_t>(codePoint));
+        }
+    }
+    return NewStringFromUtf16(text);
+}
+
+std::string StringToUtf8(const ManagedString* string)
+{
+    std::string out;
+    if (string == nullptr)
+        return out;
+    const std::u16string& text = string->text;
+    out.reserve(text.size());
+    for (size_t i = 0; i < text.size(); ++i)
+    {
+        uint32_t codePoint = text[i];
+        if (codePoint >= 0xD800 && codePoint <= 0xDBFF && i + 1 < text.size() && text[i + 1] >= 0xDC00 &&
+            text[i + 1] <= 0xDFFF)
+        {
+            codePoint = 0x10000 + ((codePoint - 0xD800) << 10) + (text[i + 1] - 0xDC00);
+            ++i;
+        }
+        else if (codePoint >= 0xD800 && codePoint <= 0xDFFF)
+        {
+            codePoint = 0xFFFD;
+        }
+        if (codePoint < 0x80)
+        {
+            out.push_back(static_cast<char>(codePoint));
+        }
+        else if (codePoint < 0x800)
+        {
+            out.push_back(static_cast<char>(0xC0 | (codePoint >> 6)));
+            out.push_back(static_cast<char>(0x80 | (codePoint & 0x3F)));
+        }
+        else if (codePoint < 0x10000)
+        {
+            out.push_back(static_cast<char>(0xE0 | (codePoint >> 12)));
+            out.push_back(static_cast<char>(0x80 | ((codePoint >> 6) & 0x3F)));
+            out.push_back(static_cast<char>(0x80 | (codePoint & 0x3F)));
+        }
+        else
+        {
+            out.push_back(static_cast<char>(0xF0 | (codePoint >> 18)));
+            out.push_back(static_cast<char>(0x80 | ((codePoint >> 12) & 0x3F)));
+            out.push_back(static_cast<char>(0x80 | ((codePoint >> 6) & 0x3F)));
+            out.push_back(static_cast<char>(0x80 | (codePoint & 0x3F)));
+        }
+    }
+    return out;
+}
+
+size_t GetStorageSize(const HostClass* klass)
+{
+    if (klass != nullptr && klass->IsValueType())
+        return klass->instanceSize;
+    return sizeof(void*);
+}
+
+const HostClass* ManagedArray::GetElementClass() const
+{
+    return GetClass() != nullptr ? GetClass()->elementClass : nullptr;
+}
+
+ManagedArray* NewArray(const HostClass* elementClass, int32_t length)
+{
+    if (elementClass == nullptr || length < 0)
+        return nullptr;
+    ManagedArray* array = Heap::New<ManagedArray>(ArrayClassOf(elementClass));
+    array->m_ElementSize = GetStorageSize(elementClass);
+    array->m_Length = length;
+    array->m_Data = AllocateZeroed(array->m_ElementSize * static_cast<size_t>(length));
+    return array;
+}
+
+void ManagedArray::TraceExtraReferences(Tracer& tracer)
+{
+    const HostClass* element = GetElementClass();
+    if (element == nullptr)
+        return;
+    for (int32_t i = 0; i < m_Length; ++i)
+    {
+        if (element->IsValueType())
+        {
+            TraceValue(tracer, element, ElementAddress(i));
+        }
+        else
+        {
+            ManagedObject* value = nullptr;
+            std::memcpy(&value, ElementAddress(i), sizeof(value));
+            tracer.Mark(value);
+        }
+    }
+}
+
+ManagedObject* Box(const HostClass* valueClass, const void* value)
+{
+    if (valueClass == nullptr)
+        return nullptr;
+    ManagedBox* box = Heap::New<ManagedBox>(valueClass);
+    box->m_Data = AllocateZeroed(valueClass->instanceSize);
+    std::memcpy(box->m_Data, value, valueClass->instanceSize);
+    return box;
+}
+
+void* Unbox(ManagedObject* object)
+{
+    ManagedBox* box = dynamic_cast<ManagedBox*>(object);
+    return box != nullptr ? box->GetValue() : nullptr;
+}
+
+void ManagedBox::TraceExtraReferences(Tracer& tracer)
+{
+    TraceValue(tracer, GetClass(), m_Data);
+}
+} // namespace scripthost

@@ -1,0 +1,38 @@
+#pragma once
+// Strings, arrays and boxed values: creation and conversion.
+
+#include "Platform/ScriptHost/ManagedTypes.h"
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+
+namespace scripthost
+{
+// UTF-8 to a new string. Invalid UTF-8 (bad lead or continuation bytes, overlong forms, surrogates, code
+// points above U+10FFFF) gives null; callers that need "never null" fall back to an empty string.
+ManagedString* NewStringFromUtf8(std::string_view utf8);
+ManagedString* NewStringFromUtf16(std::u16string_view utf16);
+ManagedString* NewEmptyString();
+// UTF-16 to UTF-8; unpaired surrogates become U+FFFD. Null gives "".
+std::string StringToUtf8(const ManagedString* string);
+bool IsValidUtf8(std::string_view utf8);
+
+// A zero-filled array of length elements of the element class (value types by value, everything else by
+// reference). Negative lengths give null.
+ManagedArray* NewArray(const HostClass* elementClass, int32_t length);
+template <class T>
+ArrayOf<T>* NewArrayOf(const HostClass* elementClass, int32_t length)
+{
+    return static_cast<ArrayOf<T>*>(NewArray(elementClass, length));
+}
+
+// Element size of a class when stored in an array or a field: the value's size for value types and
+// primitives, a pointer for everything else.
+size_t GetStorageSize(const HostClass* klass);
+
+// Boxes a copy of a value of the value-type (or primitive) class.
+ManagedObject* Box(const HostClass* valueClass, const void* value);
+// The value's address inside a box, or null when the object is no box.
+void* Unbox(ManagedObject* object);
+} // namespace scripthost
