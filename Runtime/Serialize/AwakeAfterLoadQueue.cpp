@@ -129,11 +129,13 @@ void AwakeAfterLoadQueue::SortBucketByExecutionOrder(int bucket)
     keyed.reserve(b.size);
     for (size_t i = 0; i < b.size; ++i)
         keyed.emplace_back(GetScriptExecutionOrder(b.items[i].instanceID), b.items[i]);
-    std::sort(keyed.begin(), keyed.end(), [](const std::pair<int, Item>& a, const std::pair<int, Item>& c) {
-        if (a.first != c.first)
-            return a.first < c.first;
-        return a.second.instanceID > c.second.instanceID;
-    });
+    std::sort(keyed.begin(), keyed.end(),
+              [](const std::pair<int, Item>& a, const std::pair<int, Item>& c)
+              {
+                  if (a.first != c.first)
+                      return a.first < c.first;
+                  return a.second.instanceID > c.second.instanceID;
+              });
     for (size_t i = 0; i < b.size; ++i)
         b.items[i] = keyed[i].second;
 }

@@ -162,8 +162,7 @@ void PersistentManager::CloseFile(int index)
 bool IsBuiltinResourceFile(const core::string& pathName)
 {
     return StrICmp(pathName, "library/zorva default resources") == 0 ||
-           StrICmp(pathName, "library/zorva_web_old") == 0 ||
-           StrICmp(pathName, "library/zorva editor resources") == 0;
+           StrICmp(pathName, "library/zorva_web_old") == 0 || StrICmp(pathName, "library/zorva editor resources") == 0;
 }
 
 void PersistentManager::SetPathRedirect(const core::string& pathName, const core::string& target)
@@ -295,8 +294,9 @@ bool PersistentManager::OpenMemoryFile(const core::string& pathName, uint8_t* co
     if (entry->file)
         CloseFile(index);
     entry->file.reset(new SerializedFile());
-    const int32_t options = IsBuiltinResourceFile(pathName) ? (kSerializedFileIsBuiltinResources | kSerializedFileOpened)
-                                                            : kSerializedFileOpened;
+    const int32_t options = IsBuiltinResourceFile(pathName)
+                                ? (kSerializedFileIsBuiltinResources | kSerializedFileOpened)
+                                : kSerializedFileOpened;
     if (!entry->file->OpenFromMemory(blocks, length, startOffset, options))
     {
         CloseFile(index);

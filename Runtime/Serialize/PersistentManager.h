@@ -147,8 +147,8 @@ class PersistentManager
     // pathIDs null with count -1: every live object of the file whose class is registered. With preallocate
     // the file's objects take IDs from one fresh block (base + 2 x path ID) and stay unattached to the file.
     // True (nothing read) when the name cannot be registered or the file does not open, else false.
-    bool ReadFileOnLoadingThread(const core::string& pathName, const int32_t* pathIDs, int32_t* instanceIDs,
-                                 int count, bool preallocate, LoadProgress* progress);
+    bool ReadFileOnLoadingThread(const core::string& pathName, const int32_t* pathIDs, int32_t* instanceIDs, int count,
+                                 bool preallocate, LoadProgress* progress);
     // Lets the main thread integrate and waits (polling every 0.1 s) until the queue is empty.
     void AllowIntegrationAndWait();
     // Moves the completed entries that hold an object into the awake queue; the queue's owner registers and
@@ -168,6 +168,8 @@ class PersistentManager
     Object* FindQueuedObject(int32_t instanceID);
     bool IsQueuedOrBeingRead(int32_t instanceID);
     bool HasQueuedObjects();
+    // Set while the loading thread waits in AllowIntegrationAndWait.
+    bool IsIntegrationAllowed() const { return m_IntegrationAllowed.load(); }
 
     Remapper& GetRemapper() { return *m_Remapper; }
     int GetCacheBlockCount() const { return m_CacheBlockCount; }
@@ -186,9 +188,8 @@ class PersistentManager
     };
 
     using ActivationList = std::list<ThreadActivationEntry, PoolNodeAllocator<ThreadActivationEntry>>;
-    using ActivationIndex =
-        std::map<int32_t, ActivationList::iterator, std::less<int32_t>,
-                 PoolNodeAllocator<std::pair<const int32_t, ActivationList::iterator>>>;
+    using ActivationIndex = std::map<int32_t, ActivationList::iterator, std::less<int32_t>,
+                                     PoolNodeAllocator<std::pair<const int32_t, ActivationList::iterator>>>;
 
     void CloseFile(int index);
     void MapFileReferences(int index);
@@ -197,8 +198,8 @@ class PersistentManager
 
     // Threaded loading helpers; the integration mutex is taken where noted.
     ActivationList::iterator CreateActivationEntry(int32_t instanceID); // takes it
-    void RemoveActivationEntry(ActivationList::iterator entry);          // caller holds it
-    void ActivateEntry(const ThreadActivationEntry& entry);              // caller holds it; releases it
+    void RemoveActivationEntry(ActivationList::iterator entry);         // caller holds it
+    void ActivateEntry(const ThreadActivationEntry& entry);             // caller holds it; releases it
     void ClearLiveOrQueuedIDs(int32_t* instanceIDs, int count);
     // Reads one object into a new queue entry (creation mode 1), its off-thread awake, marks it completed.
     Object* ReadIntoActivationEntry(SerializedFile& file, int32_t pathID, int32_t instanceID, bool persistent);

@@ -314,8 +314,7 @@ void PersistentManager::IntegrateQueuedObjects(float budgetSeconds)
         if (!entry.completed)
         {
             // Strictly in creation order: the first unfinished entry stops the pass.
-            ReportMessage("Stalling Integration because ThreadAwake for object is not completed", 0, "", 0,
-                          kModeError);
+            ReportMessage("Stalling Integration because ThreadAwake for object is not completed", 0, "", 0, kModeError);
             m_IntegrationMutex.Unlock();
             return;
         }
@@ -355,8 +354,8 @@ Object* PersistentManager::ActivateQueuedObject(int32_t instanceID)
     }
     if (!indexed->second->completed)
     {
-        ReportMessage("Internal thread activation error. Activating object that has not been fully thread loaded.",
-                      0, "", 0, kModeError);
+        ReportMessage("Internal thread activation error. Activating object that has not been fully thread loaded.", 0,
+                      "", 0, kModeError);
         m_IntegrationMutex.Unlock();
         return nullptr;
     }

@@ -35,22 +35,17 @@ struct SerializedObjectKey
 // Single-node allocations (map and list nodes) come from a fixed-size block pool, so filing every object of
 // a file does not reach the general allocator once per object; anything larger than a block, or an array,
 // goes to the memory manager under the pool's label. The pool has no lock: its owner's mutex guards it.
-template <class T>
-class PoolNodeAllocator
+template <class T> class PoolNodeAllocator
 {
   public:
     using value_type = T;
-    template <class U>
-    struct rebind
+    template <class U> struct rebind
     {
         using other = PoolNodeAllocator<U>;
     };
 
     explicit PoolNodeAllocator(MemoryPool* pool) noexcept : m_Pool(pool) {}
-    template <class U>
-    PoolNodeAllocator(const PoolNodeAllocator<U>& other) noexcept : m_Pool(other.GetPool())
-    {
-    }
+    template <class U> PoolNodeAllocator(const PoolNodeAllocator<U>& other) noexcept : m_Pool(other.GetPool()) {}
 
     T* allocate(size_t count)
     {
@@ -70,8 +65,7 @@ class PoolNodeAllocator
     }
 
     MemoryPool* GetPool() const { return m_Pool; }
-    template <class U>
-    bool operator==(const PoolNodeAllocator<U>& other) const noexcept
+    template <class U> bool operator==(const PoolNodeAllocator<U>& other) const noexcept
     {
         return m_Pool == other.GetPool();
     }
@@ -153,9 +147,8 @@ class Remapper
   private:
     using KeyToID = std::map<SerializedObjectKey, int32_t, std::less<SerializedObjectKey>,
                              PoolNodeAllocator<std::pair<const SerializedObjectKey, int32_t>>>;
-    using IDToKey =
-        std::map<int32_t, SerializedObjectKey, std::less<int32_t>,
-                 PoolNodeAllocator<std::pair<const int32_t, SerializedObjectKey>>>;
+    using IDToKey = std::map<int32_t, SerializedObjectKey, std::less<int32_t>,
+                             PoolNodeAllocator<std::pair<const int32_t, SerializedObjectKey>>>;
 
     MemoryPool m_Pool; // declared first: both maps allocate from it
     KeyToID m_KeyToID;
