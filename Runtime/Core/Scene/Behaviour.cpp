@@ -56,8 +56,14 @@ void Behaviour::Deactivate(int)
     RemoveFromManagers();
 }
 
-void Behaviour::InitializeClass() { CreateBehaviourManagers(); }
+void Behaviour::InitializeClass()
+{
+    CreateBehaviourManagers();
+}
 
-void Behaviour::CleanupClass() { DestroyBehaviourManagers(); }
+void Behaviour::CleanupClass()
+{
+    DestroyBehaviourManagers();
+}
 
 ZORVA_DEFINE_OBJECT_TRANSFERS(Behaviour)

@@ -69,12 +69,27 @@ void BaseBehaviourManager::AddBehaviour(BehaviourListNode& node, int executionOr
     AppendNode(found->second->pending, node);
 }
 
-BehaviourManager& GetBehaviourManager() { return *s_BehaviourManager; }
-FixedBehaviourManager& GetFixedBehaviourManager() { return *s_FixedBehaviourManager; }
-LateBehaviourManager& GetLateBehaviourManager() { return *s_LateBehaviourManager; }
-UpdateManager& GetUpdateManager() { return *s_UpdateManager; }
+BehaviourManager& GetBehaviourManager()
+{
+    return *s_BehaviourManager;
+}
+FixedBehaviourManager& GetFixedBehaviourManager()
+{
+    return *s_FixedBehaviourManager;
+}
+LateBehaviourManager& GetLateBehaviourManager()
+{
+    return *s_LateBehaviourManager;
+}
+UpdateManager& GetUpdateManager()
+{
+    return *s_UpdateManager;
+}
 
-bool AreBehaviourManagersCreated() { return s_BehaviourManager != nullptr; }
+bool AreBehaviourManagersCreated()
+{
+    return s_BehaviourManager != nullptr;
+}
 
 void CreateBehaviourManagers()
 {

@@ -18,7 +18,10 @@ namespace
 constexpr size_t kReservedPairs = 64;
 constexpr int32_t kCloneTransferFlags = 0x4000; // skip the hierarchy references
 
-bool LessOld(const TempRemapTable::Pair& pair, int32_t oldID) { return pair.first < oldID; }
+bool LessOld(const TempRemapTable::Pair& pair, int32_t oldID)
+{
+    return pair.first < oldID;
+}
 
 Object* ProduceCloneOf(Object& source)
 {

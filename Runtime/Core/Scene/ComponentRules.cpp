@@ -82,23 +82,41 @@ struct ConflictRule
     const char* conflicting;
 };
 const ConflictRule kConflictRules[] = {
-    {"MeshFilter", "SpriteRenderer"},      {"MeshRenderer", "SpriteRenderer"},   {"SpriteRenderer", "MeshFilter"},
-    {"SpriteRenderer", "MeshRenderer"},    {"Rigidbody", "Rigidbody2D"},         {"Rigidbody", "Collider2D"},
-    {"Rigidbody", "Joint2D"},              {"Collider", "Rigidbody2D"},          {"Collider", "Collider2D"},
-    {"Collider", "Joint2D"},               {"Joint", "Rigidbody2D"},             {"Joint", "Collider2D"},
-    {"Joint", "Joint2D"},                  {"ConstantForce", "Rigidbody2D"},     {"ConstantForce", "Collider2D"},
-    {"ConstantForce", "Joint2D"},          {"Rigidbody2D", "Rigidbody"},         {"Rigidbody2D", "Collider"},
-    {"Rigidbody2D", "Joint"},              {"Rigidbody2D", "ConstantForce"},     {"Collider2D", "Rigidbody"},
-    {"Collider2D", "Collider"},            {"Collider2D", "Joint"},              {"Collider2D", "ConstantForce"},
-    {"Joint2D", "Rigidbody"},              {"Joint2D", "Collider"},              {"Joint2D", "Joint"},
+    {"MeshFilter", "SpriteRenderer"},
+    {"MeshRenderer", "SpriteRenderer"},
+    {"SpriteRenderer", "MeshFilter"},
+    {"SpriteRenderer", "MeshRenderer"},
+    {"Rigidbody", "Rigidbody2D"},
+    {"Rigidbody", "Collider2D"},
+    {"Rigidbody", "Joint2D"},
+    {"Collider", "Rigidbody2D"},
+    {"Collider", "Collider2D"},
+    {"Collider", "Joint2D"},
+    {"Joint", "Rigidbody2D"},
+    {"Joint", "Collider2D"},
+    {"Joint", "Joint2D"},
+    {"ConstantForce", "Rigidbody2D"},
+    {"ConstantForce", "Collider2D"},
+    {"ConstantForce", "Joint2D"},
+    {"Rigidbody2D", "Rigidbody"},
+    {"Rigidbody2D", "Collider"},
+    {"Rigidbody2D", "Joint"},
+    {"Rigidbody2D", "ConstantForce"},
+    {"Collider2D", "Rigidbody"},
+    {"Collider2D", "Collider"},
+    {"Collider2D", "Joint"},
+    {"Collider2D", "ConstantForce"},
+    {"Joint2D", "Rigidbody"},
+    {"Joint2D", "Collider"},
+    {"Joint2D", "Joint"},
     {"Joint2D", "ConstantForce"},
 };
 
 const char* const kMultipleAllowed[] = {
-    "SpringJoint2D", "DistanceJoint2D", "HingeJoint2D",    "SliderJoint2D",     "WheelJoint2D",    "HingeJoint",
-    "FixedJoint",    "CharacterJoint",  "ConfigurableJoint", "SpringJoint",     "AudioSource",     "OffMeshLink",
-    "Skybox",        "MonoBehaviour",   "NetworkView",     "BoxCollider",       "SphereCollider",  "CapsuleCollider",
-    "MeshCollider",  "CircleCollider2D", "BoxCollider2D",  "EdgeCollider2D",    "PolygonCollider2D",
+    "SpringJoint2D", "DistanceJoint2D",  "HingeJoint2D",      "SliderJoint2D",  "WheelJoint2D",      "HingeJoint",
+    "FixedJoint",    "CharacterJoint",   "ConfigurableJoint", "SpringJoint",    "AudioSource",       "OffMeshLink",
+    "Skybox",        "MonoBehaviour",    "NetworkView",       "BoxCollider",    "SphereCollider",    "CapsuleCollider",
+    "MeshCollider",  "CircleCollider2D", "BoxCollider2D",     "EdgeCollider2D", "PolygonCollider2D",
 };
 
 // --- The expanded tables -----------------------------------------------------------------------------------
@@ -121,7 +139,8 @@ void InsertSorted(ComponentClassSet& set, int classID)
         set.insert(position, classID);
 }
 
-void AddRuleToDerived(core::map<int, ComponentClassSet, std::less<int>, kMemResource>& table, int classID, int ruleClass)
+void AddRuleToDerived(core::map<int, ComponentClassSet, std::less<int>, kMemResource>& table, int classID,
+                      int ruleClass)
 {
     core::vector<int> derived;
     Object::FindDerivedClassIDs(classID, &derived, false);
@@ -172,7 +191,10 @@ const ComponentClassSet& FindSet(const core::map<int, ComponentClassSet, std::le
     return found != table.end() ? found->second : s_EmptySet;
 }
 
-const core::string& ClassName(int classID) { return Object::GetClassNameByID(classID); }
+const core::string& ClassName(int classID)
+{
+    return Object::GetClassNameByID(classID);
+}
 
 bool IsAbstractClass(int classID)
 {
@@ -217,9 +239,15 @@ const ScriptingClass* ComponentScriptClass(Component* component)
     return services.ClassIDToScriptingClass(component->GetClassID());
 }
 
-bool IsAlive(int instanceID) { return Object::FindLiveObject(instanceID) != nullptr; }
+bool IsAlive(int instanceID)
+{
+    return Object::FindLiveObject(instanceID) != nullptr;
+}
 
-void ReportError(const char* message, int instanceID) { ReportMessage(message, 0, "", 0, kModeError, instanceID); }
+void ReportError(const char* message, int instanceID)
+{
+    ReportMessage(message, 0, "", 0, kModeError, instanceID);
+}
 
 // The script checks of CheckAndCollectComponents (step 9).
 bool CheckScriptComponent(GameObject& gameObject, const ScriptingClass* scriptClass, ComponentsToAdd& addList,
@@ -508,9 +536,15 @@ void InvalidateComponentRules()
         s_Tables->built = false;
 }
 
-const ComponentClassSet& GetRequiredComponents(int classID) { return FindSet(Tables().required, classID); }
+const ComponentClassSet& GetRequiredComponents(int classID)
+{
+    return FindSet(Tables().required, classID);
+}
 
-const ComponentClassSet& GetConflictingComponents(int classID) { return FindSet(Tables().conflicting, classID); }
+const ComponentClassSet& GetConflictingComponents(int classID)
+{
+    return FindSet(Tables().conflicting, classID);
+}
 
 bool IsMultipleAllowed(int classID)
 {
@@ -784,7 +818,8 @@ bool CanRemoveComponent(Component& component, int replacementClassID, core::stri
     core::string dependents;
     bool anyDependent = false;
     int sameKind = 0;
-    auto addDependent = [&](const core::string& name) {
+    auto addDependent = [&](const core::string& name)
+    {
         if (anyDependent)
             dependents += ", ";
         dependents += name;
@@ -840,8 +875,8 @@ bool CanRemoveComponent(Component& component, int replacementClassID, core::stri
 
     if (anyDependent && sameKind < 2)
     {
-        Store(error, FormatString("Can't remove %s because %s depends on it", GetComponentDisplayName(component).c_str(),
-                                  dependents.c_str()));
+        Store(error, FormatString("Can't remove %s because %s depends on it",
+                                  GetComponentDisplayName(component).c_str(), dependents.c_str()));
         return false;
     }
     if (error != nullptr)

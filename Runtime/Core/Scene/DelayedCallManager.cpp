@@ -26,7 +26,10 @@ DelayedCallManager::DelayedCallManager(MemLabelIdentifier label, ObjectCreationM
 {
 }
 
-DelayedCallManager::~DelayedCallManager() { ClearAll(); }
+DelayedCallManager::~DelayedCallManager()
+{
+    ClearAll();
+}
 
 void DelayedCallManager::ScheduleCall(DelayedCallback callback, Object* target, float delaySeconds, void* userData,
                                       float repeatRate, DelayedCallCleanup cleanup, uint32_t mode)
@@ -77,22 +80,19 @@ template <class Predicate> void DelayedCallManager::CancelMatching(int targetID,
     m_WalkCursors.pop_back();
 }
 
-void DelayedCallManager::CancelCalls(Object* target, DelayedCallback callback, DelayedCallMatch match,
-                                     void* matchData)
+void DelayedCallManager::CancelCalls(Object* target, DelayedCallback callback, DelayedCallMatch match, void* matchData)
 {
     const int targetID = target != nullptr ? target->GetInstanceID() : 0;
-    CancelMatching(targetID, [&](const DelayedCallEntry& entry) {
-        return entry.callback == callback && (match == nullptr || match(entry.userData, matchData));
-    });
+    CancelMatching(targetID, [&](const DelayedCallEntry& entry)
+                   { return entry.callback == callback && (match == nullptr || match(entry.userData, matchData)); });
 }
 
 void DelayedCallManager::CancelCallsOfEitherCallback(Object* target, DelayedCallback callbackA,
                                                      DelayedCallback callbackB)
 {
     const int targetID = target != nullptr ? target->GetInstanceID() : 0;
-    CancelMatching(targetID, [&](const DelayedCallEntry& entry) {
-        return entry.callback == callbackA || entry.callback == callbackB;
-    });
+    CancelMatching(targetID, [&](const DelayedCallEntry& entry)
+                   { return entry.callback == callbackA || entry.callback == callbackB; });
 }
 
 void DelayedCallManager::Update(uint32_t modeMask)
@@ -109,8 +109,7 @@ void DelayedCallManager::Update(uint32_t modeMask)
             break;
         m_NextPosition = std::next(it);
 
-        const bool runs =
-            (entry.mode & modeMask) != 0 && entry.stamp != m_PassCounter && frame >= entry.earliestFrame;
+        const bool runs = (entry.mode & modeMask) != 0 && entry.stamp != m_PassCounter && frame >= entry.earliestFrame;
         if (runs)
         {
             Object* target = Object::FindLiveObject(entry.target);
@@ -166,11 +165,17 @@ DelayedCallManager* GetDelayedCallManagerPtr()
     return static_cast<DelayedCallManager*>(GetManagerFromTable(kDelayedCallManagerSlot));
 }
 
-DelayedCallManager& GetDelayedCallManager() { return *GetDelayedCallManagerPtr(); }
+DelayedCallManager& GetDelayedCallManager()
+{
+    return *GetDelayedCallManagerPtr();
+}
 
 namespace
 {
-void DestroyDelayedTarget(Object* target, void*) { DestroyObjectImmediate(target, false); }
+void DestroyDelayedTarget(Object* target, void*)
+{
+    DestroyObjectImmediate(target, false);
+}
 } // namespace
 
 void DestroyObjectDelayed(Object* object, float delaySeconds)

@@ -31,16 +31,16 @@ enum DelayedCallMode : uint32_t
 
 struct DelayedCallEntry
 {
-    float time;           // due time in game seconds
+    float time;            // due time in game seconds
     int32_t earliestFrame; // -1, or the frame count before which the entry may not run (mode bit 8)
-    float repeatRate;     // seconds added at each repetition
-    uint8_t repeat;       // repeat rate != 0 (a negative rate repeats too)
+    float repeatRate;      // seconds added at each repetition
+    uint8_t repeat;        // repeat rate != 0 (a negative rate repeats too)
     void* userData;
     DelayedCallback callback;
     DelayedCallCleanup cleanup; // may be null
-    int32_t target;       // instance ID of the object the call is for
+    int32_t target;             // instance ID of the object the call is for
     uint32_t mode;
-    int32_t stamp;        // the pass counter when the entry was scheduled
+    int32_t stamp; // the pass counter when the entry was scheduled
 };
 
 namespace DelayedCallDetail

@@ -7,7 +7,10 @@ namespace
 const IGameTimeSource* s_TimeSource = nullptr;
 } // namespace
 
-void SetGameTimeSource(const IGameTimeSource* source) { s_TimeSource = source; }
+void SetGameTimeSource(const IGameTimeSource* source)
+{
+    s_TimeSource = source;
+}
 
 const IGameTimeSource* GetGameTimeSource()
 {

@@ -55,22 +55,26 @@ template <class Visit> void ForEachChild(GameObject& gameObject, Visit visit)
 GameObject* FindGameObjectWithTag(int tag)
 {
     GameObject* result = nullptr;
-    ForEachTagged([&](GameObject& gameObject) {
-        if (gameObject.GetTag() != tag)
-            return true;
-        result = &gameObject;
-        return false;
-    });
+    ForEachTagged(
+        [&](GameObject& gameObject)
+        {
+            if (gameObject.GetTag() != tag)
+                return true;
+            result = &gameObject;
+            return false;
+        });
     return result;
 }
 
 void FindGameObjectsWithTag(int tag, core::vector<GameObject*>& output)
 {
-    ForEachTagged([&](GameObject& gameObject) {
-        if (gameObject.GetTag() == tag)
-            output.push_back(&gameObject);
-        return true;
-    });
+    ForEachTagged(
+        [&](GameObject& gameObject)
+        {
+            if (gameObject.GetTag() == tag)
+                output.push_back(&gameObject);
+            return true;
+        });
 }
 
 Behaviour* FindMainCamera()
@@ -153,7 +157,8 @@ void GetComponentsInChildren(GameObject& gameObject, bool includeInactive, int c
 {
     if (includeInactive || gameObject.IsActiveInHierarchy())
         AppendDerived(gameObject, classID, output);
-    ForEachChild(gameObject, [&](GameObject& child) { GetComponentsInChildren(child, includeInactive, classID, output); });
+    ForEachChild(gameObject,
+                 [&](GameObject& child) { GetComponentsInChildren(child, includeInactive, classID, output); });
 }
 
 void CollectComponentsInHierarchy(GameObject& gameObject, int classID, core::vector<Component*>& output)

@@ -6,7 +6,10 @@ const IScriptComponentServices s_Defaults;
 const IScriptComponentServices* s_Services = nullptr;
 } // namespace
 
-void SetScriptComponentServices(const IScriptComponentServices* services) { s_Services = services; }
+void SetScriptComponentServices(const IScriptComponentServices* services)
+{
+    s_Services = services;
+}
 
 const IScriptComponentServices& GetScriptComponentServices()
 {

@@ -10,29 +10,25 @@
 namespace
 {
 // Component classes under the names and IDs the component rules use. Behaviours among them register nowhere.
-#define TEST_COMPONENT_CLASS(Name, Parent, ID, Abstract)                                                          \
-    class Name : public Parent                                                                                    \
-    {                                                                                                             \
-        ZORVA_DECLARE_OBJECT_CLASS(Name, Parent, ID, Abstract)                                                    \
-      public:                                                                                                     \
-        explicit Name(MemLabelIdentifier label, ObjectCreationMode mode = kCreateObjectDefault)                   \
-            : Parent(label, mode)                                                                                 \
-        {                                                                                                         \
-        }                                                                                                         \
-        static void RegisterClass() { RegisterObjectClass<Name>(); }                                              \
+#define TEST_COMPONENT_CLASS(Name, Parent, ID, Abstract)                                                               \
+    class Name : public Parent                                                                                         \
+    {                                                                                                                  \
+        ZORVA_DECLARE_OBJECT_CLASS(Name, Parent, ID, Abstract)                                                         \
+      public:                                                                                                          \
+        explicit Name(MemLabelIdentifier label, ObjectCreationMode mode = kCreateObjectDefault)                        \
+            : Parent(label, mode) {}                                                                                   \
+        static void RegisterClass() { RegisterObjectClass<Name>(); }                                                   \
     };
-#define TEST_BEHAVIOUR_CLASS(Name, Parent, ID, Abstract)                                                          \
-    class Name : public Parent                                                                                    \
-    {                                                                                                             \
-        ZORVA_DECLARE_OBJECT_CLASS(Name, Parent, ID, Abstract)                                                    \
-      public:                                                                                                     \
-        explicit Name(MemLabelIdentifier label, ObjectCreationMode mode = kCreateObjectDefault)                   \
-            : Parent(label, mode)                                                                                 \
-        {                                                                                                         \
-        }                                                                                                         \
-        void AddToManagers() override {}                                                                          \
-        void RemoveFromManagers() override {}                                                                     \
-        static void RegisterClass() { RegisterObjectClass<Name>(); }                                              \
+#define TEST_BEHAVIOUR_CLASS(Name, Parent, ID, Abstract)                                                               \
+    class Name : public Parent                                                                                         \
+    {                                                                                                                  \
+        ZORVA_DECLARE_OBJECT_CLASS(Name, Parent, ID, Abstract)                                                         \
+      public:                                                                                                          \
+        explicit Name(MemLabelIdentifier label, ObjectCreationMode mode = kCreateObjectDefault)                        \
+            : Parent(label, mode) {}                                                                                   \
+        void AddToManagers() override {}                                                                               \
+        void RemoveFromManagers() override {}                                                                          \
+        static void RegisterClass() { RegisterObjectClass<Name>(); }                                                   \
     };
 
 TEST_COMPONENT_CLASS(Rigidbody, Component, 54, false)
@@ -55,7 +51,10 @@ TEST_BEHAVIOUR_CLASS(AudioSource, AudioBehaviour, 82, false)
 TEST_BEHAVIOUR_CLASS(AudioLowPassFilter, Behaviour, 169, false)
 TEST_COMPONENT_CLASS(AssetBundle, NamedObject, 142, false)
 
-template <class T> void Register() { AddClassRegistration(T::kClassID, &T::RegisterClass, nullptr, nullptr, nullptr); }
+template <class T> void Register()
+{
+    AddClassRegistration(T::kClassID, &T::RegisterClass, nullptr, nullptr, nullptr);
+}
 
 bool Derives(const FakeScriptClass* klass, const FakeScriptClass* base)
 {
@@ -155,7 +154,10 @@ const ScriptingClass* ScriptServicesDouble::GetScriptClass(Object* script) const
     return script != nullptr ? AsScriptingClass(static_cast<MonoScript*>(script)->klass) : nullptr;
 }
 
-int ScriptServicesDouble::GetScriptStatus(Object* script) const { return static_cast<MonoScript*>(script)->status; }
+int ScriptServicesDouble::GetScriptStatus(Object* script) const
+{
+    return static_cast<MonoScript*>(script)->status;
+}
 
 bool ScriptServicesDouble::IsEditorScript(Object* script) const
 {
@@ -240,8 +242,8 @@ FakeScriptClass* ScriptServicesDouble::MakeClass(const std::string& name, const 
     klass->parent = parent;
     if (withAsset)
     {
-        MonoScript* script = static_cast<MonoScript*>(
-            Object::Produce(MonoScript::kClassID, 0, kMemBaseObject, kCreateObjectDefault));
+        MonoScript* script =
+            static_cast<MonoScript*>(Object::Produce(MonoScript::kClassID, 0, kMemBaseObject, kCreateObjectDefault));
         script->SetName(name.c_str());
         script->klass = klass;
         scripts.push_back(script);
@@ -313,8 +315,8 @@ void BehaviourSceneTest::TearDown()
 
 MonoBehaviour* BehaviourSceneTest::AddScript(GameObject* gameObject, const char* tag, int order)
 {
-    MonoBehaviour* behaviour = static_cast<MonoBehaviour*>(
-        Object::Produce(MonoBehaviour::kClassID, 0, kMemBaseObject, kCreateObjectDefault));
+    MonoBehaviour* behaviour =
+        static_cast<MonoBehaviour*>(Object::Produce(MonoBehaviour::kClassID, 0, kMemBaseObject, kCreateObjectDefault));
     behaviour->tag = tag;
     behaviour->executionOrder = order;
     gameObject->AddComponentInternal(behaviour);

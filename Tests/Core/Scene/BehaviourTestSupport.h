@@ -10,12 +10,12 @@
 #include "Runtime/Core/Scene/GameTimeSource.h"
 #include "Runtime/Core/Scene/ScriptComponentServices.h"
 
-#include "SceneTestSupport.h"
-
 #include <functional>
 #include <memory>
 #include <string>
 #include <vector>
+
+#include "SceneTestSupport.h"
 
 // A script class of the double runtime; handed to the engine as the opaque ScriptingClass pointer.
 struct FakeScriptClass

@@ -92,20 +92,25 @@ struct StepChangeCase
 TEST_F(BehaviourTest, ChangesDuringAStep)
 {
     const std::vector<StepChangeCase> cases = {
-        {"disables itself", [](MonoBehaviour& a, MonoBehaviour&, MonoBehaviour&) { a.SetEnabled(false); },
+        {"disables itself",
+         [](MonoBehaviour& a, MonoBehaviour&, MonoBehaviour&) { a.SetEnabled(false); },
          {"a:Update", "b:Update", "c:Update"},
          {"b:Update", "c:Update"}},
-        {"disables a later one", [](MonoBehaviour&, MonoBehaviour& b, MonoBehaviour&) { b.SetEnabled(false); },
+        {"disables a later one",
+         [](MonoBehaviour&, MonoBehaviour& b, MonoBehaviour&) { b.SetEnabled(false); },
          {"a:Update", "c:Update"},
          {"a:Update", "c:Update"}},
-        {"enables a disabled one", [](MonoBehaviour&, MonoBehaviour&, MonoBehaviour& c) { c.SetEnabled(true); },
+        {"enables a disabled one",
+         [](MonoBehaviour&, MonoBehaviour&, MonoBehaviour& c) { c.SetEnabled(true); },
          {"a:Update", "b:Update"},
          {"a:Update", "b:Update", "c:Update"}},
-        {"destroys a later one", [](MonoBehaviour&, MonoBehaviour& b, MonoBehaviour&) { DestroyObjectImmediate(&b); },
+        {"destroys a later one",
+         [](MonoBehaviour&, MonoBehaviour& b, MonoBehaviour&) { DestroyObjectImmediate(&b); },
          {"a:Update", "c:Update"},
          {"a:Update", "c:Update"}},
         {"removes and re-adds itself",
-         [](MonoBehaviour& a, MonoBehaviour&, MonoBehaviour&) {
+         [](MonoBehaviour& a, MonoBehaviour&, MonoBehaviour&)
+         {
              a.RemoveFromManagers();
              a.AddToManagers();
          },
@@ -123,7 +128,8 @@ TEST_F(BehaviourTest, ChangesDuringAStep)
         if (cStartsDisabled)
             c->SetEnabled(false);
         bool done = false;
-        a->onUpdate = [&] {
+        a->onUpdate = [&]
+        {
             if (!done)
                 testCase.change(*a, *b, *c);
             done = true;
@@ -191,8 +197,8 @@ TEST_F(BehaviourTest, EnabledSwitchTravelsThroughTheTransfer)
     EXPECT_EQ(data.size(), 4u + 8u + 4u);
     EXPECT_EQ(data[0], 0u);
 
-    MonoBehaviour* copy = static_cast<MonoBehaviour*>(
-        Object::Produce(MonoBehaviour::kClassID, 0, kMemBaseObject, kCreateObjectDefault));
+    MonoBehaviour* copy =
+        static_cast<MonoBehaviour*>(Object::Produce(MonoBehaviour::kClassID, 0, kMemBaseObject, kCreateObjectDefault));
     ReadObjectFromVector(*copy, data, kSkipHierarchyReferences);
     EXPECT_FALSE(copy->GetEnabled());
     EXPECT_EQ(copy->m_Value, 42);

@@ -58,8 +58,8 @@ struct AddCase
 {
     const char* name;
     Names existing;
-    const char* add; // a class name, added by name
-    Names after;     // the component list afterwards
+    const char* add;   // a class name, added by name
+    Names after;       // the component list afterwards
     const char* error; // the refusal, or "" for success
 };
 
@@ -92,8 +92,11 @@ TEST_F(ComponentRulesTest, AddingByName)
          {"Transform"},
          "Adding component failed. Add required component of type 'AudioListener' or 'AudioSource' to the game "
          "object 'Box' first."},
-        {"abstract requirement present", {"AudioSource"}, "AudioLowPassFilter",
-         {"Transform", "AudioSource", "AudioLowPassFilter"}, ""},
+        {"abstract requirement present",
+         {"AudioSource"},
+         "AudioLowPassFilter",
+         {"Transform", "AudioSource", "AudioLowPassFilter"},
+         ""},
         {"second box collider", {"BoxCollider"}, "BoxCollider", {"Transform", "BoxCollider", "BoxCollider"}, ""},
         {"second mesh renderer",
          {"MeshRenderer"},
@@ -214,9 +217,9 @@ TEST_F(ComponentRulesTest, ScriptAssetStatusRefusals)
 
 TEST_F(ComponentRulesTest, ScriptExclusionsAndRequirements)
 {
-    scripts.engineClasses = {{ClassIDOf("Rigidbody"), scripts.MakeClass("Rigidbody", "ZorvaEngine", nullptr, false)},
-                             {ClassIDOf("Rigidbody2D"),
-                              scripts.MakeClass("Rigidbody2D", "ZorvaEngine", nullptr, false)}};
+    scripts.engineClasses = {
+        {ClassIDOf("Rigidbody"), scripts.MakeClass("Rigidbody", "ZorvaEngine", nullptr, false)},
+        {ClassIDOf("Rigidbody2D"), scripts.MakeClass("Rigidbody2D", "ZorvaEngine", nullptr, false)}};
     const FakeScriptClass* engineBody = scripts.engineClasses[0].second;
     const FakeScriptClass* engineBody2D = scripts.engineClasses[1].second;
 
@@ -238,10 +241,8 @@ TEST_F(ComponentRulesTest, ScriptExclusionsAndRequirements)
     FakeScriptClass* main = scripts.MakeClass("Main");
     main->required = {engineBody, nullptr, helper, phantom};
     GameObject* needy = MakeObject("Needy");
-    ASSERT_NE(AddComponent(*needy, MonoBehaviour::kClassID, AsScriptingClass(main), &error), nullptr)
-        << error.c_str();
-    EXPECT_EQ(ComponentNames(needy),
-              (Names{"Transform", "Rigidbody", "MonoBehaviour:Helper", "MonoBehaviour:Main"}));
+    ASSERT_NE(AddComponent(*needy, MonoBehaviour::kClassID, AsScriptingClass(main), &error), nullptr) << error.c_str();
+    EXPECT_EQ(ComponentNames(needy), (Names{"Transform", "Rigidbody", "MonoBehaviour:Helper", "MonoBehaviour:Main"}));
     // A second one finds its requirements present.
     ASSERT_NE(AddComponent(*needy, MonoBehaviour::kClassID, AsScriptingClass(main)), nullptr);
     EXPECT_EQ(needy->GetComponentCount(), 5);
@@ -251,8 +252,9 @@ TEST_F(ComponentRulesTest, ScriptExclusionsAndRequirements)
     torn->required = {engineBody2D, engineBody};
     GameObject* tornObject = MakeObject("Torn");
     EXPECT_EQ(AddComponent(*tornObject, MonoBehaviour::kClassID, AsScriptingClass(torn), &error), nullptr);
-    EXPECT_STREQ(error.c_str(),
-                 "Can't add component 'Rigidbody' to Torn because it conflicts with the 'Rigidbody2D' derived component!");
+    EXPECT_STREQ(
+        error.c_str(),
+        "Can't add component 'Rigidbody' to Torn because it conflicts with the 'Rigidbody2D' derived component!");
     EXPECT_EQ(tornObject->GetComponentCount(), 1);
 
     // Removing what a script requires.
@@ -300,8 +302,8 @@ TEST_F(ComponentRulesTest, RemovalRefusals)
     }
 
     // A detached component cannot be removed (nothing to say).
-    Component* detached = static_cast<Component*>(
-        Object::Produce(ClassIDOf("BoxCollider"), 0, kMemBaseObject, kCreateObjectDefault));
+    Component* detached =
+        static_cast<Component*>(Object::Produce(ClassIDOf("BoxCollider"), 0, kMemBaseObject, kCreateObjectDefault));
     error = "unchanged";
     EXPECT_FALSE(CanRemoveComponent(*detached, -1, &error));
     EXPECT_STREQ(error.c_str(), "unchanged");
@@ -344,7 +346,8 @@ TEST_F(ComponentRulesTest, DestroyRefusals)
 {
     const std::vector<DestroyRefusalCase> cases = {
         {"component during physics callback",
-         [](ComponentRulesTest&, GameObject*, MonoBehaviour* behaviour) {
+         [](ComponentRulesTest&, GameObject*, MonoBehaviour* behaviour)
+         {
              SetImmediateDestroyForbidden(true);
              DestroyObjectImmediate(behaviour);
              SetImmediateDestroyForbidden(false);
@@ -353,7 +356,8 @@ TEST_F(ComponentRulesTest, DestroyRefusals)
          "callbacks or OnValidate. You must use Destroy instead.",
          true},
         {"game object during physics callback",
-         [](ComponentRulesTest&, GameObject* gameObject, MonoBehaviour*) {
+         [](ComponentRulesTest&, GameObject* gameObject, MonoBehaviour*)
+         {
              SetImmediateDestroyForbidden(true);
              DestroyObjectImmediate(gameObject);
              SetImmediateDestroyForbidden(false);
@@ -362,7 +366,8 @@ TEST_F(ComponentRulesTest, DestroyRefusals)
          "callbacks or OnValidate. You must use Destroy instead.",
          true},
         {"script component being destroyed",
-         [](ComponentRulesTest&, GameObject*, MonoBehaviour* behaviour) {
+         [](ComponentRulesTest&, GameObject*, MonoBehaviour* behaviour)
+         {
              behaviour->beingDestroyed = true;
              DestroyObjectImmediate(behaviour);
              behaviour->beingDestroyed = false;
@@ -370,7 +375,8 @@ TEST_F(ComponentRulesTest, DestroyRefusals)
          "Destroying object multiple times. Don't use DestroyImmediate on the same object in OnDisable or OnDestroy.",
          true},
         {"component while deactivating",
-         [](ComponentRulesTest&, GameObject* gameObject, MonoBehaviour* behaviour) {
+         [](ComponentRulesTest&, GameObject* gameObject, MonoBehaviour* behaviour)
+         {
              Component* body = gameObject->GetComponentPtrAtIndex(1);
              behaviour->onDeactivate = [body](int) { DestroyObjectImmediate(body); };
              gameObject->Deactivate();
@@ -379,7 +385,8 @@ TEST_F(ComponentRulesTest, DestroyRefusals)
          },
          "Cannot destroy Component while GameObject is being activated or deactivated.", true},
         {"game object while deactivating",
-         [](ComponentRulesTest&, GameObject* gameObject, MonoBehaviour* behaviour) {
+         [](ComponentRulesTest&, GameObject* gameObject, MonoBehaviour* behaviour)
+         {
              behaviour->onDeactivate = [gameObject](int) { DestroyObjectImmediate(gameObject); };
              gameObject->Deactivate();
              behaviour->onDeactivate = nullptr;
@@ -387,7 +394,8 @@ TEST_F(ComponentRulesTest, DestroyRefusals)
          },
          "Cannot destroy GameObject while it is being activated or deactivated.", true},
         {"asset bundle",
-         [](ComponentRulesTest&, GameObject*, MonoBehaviour*) {
+         [](ComponentRulesTest&, GameObject*, MonoBehaviour*)
+         {
              Object* bundle = Object::Produce(ClassIDOf("AssetBundle"), 0, kMemBaseObject, kCreateObjectDefault);
              DestroyObjectImmediate(bundle);
              EXPECT_NE(Object::FindLiveObject(bundle->GetInstanceID()), nullptr);
@@ -421,7 +429,8 @@ TEST_F(ComponentRulesTest, DestroyingAHierarchyInOneBatch)
     static std::vector<std::string>* order = nullptr;
     std::vector<std::string> destroyed;
     order = &destroyed;
-    auto listen = [](void*, Object* sender, int kind) {
+    auto listen = [](void*, Object* sender, int kind)
+    {
         if (kind == kObjectEventWillDestroy)
             order->push_back(std::string(sender->GetName()) + "/" + sender->GetClassName().c_str());
     };
@@ -434,9 +443,9 @@ TEST_F(ComponentRulesTest, DestroyingAHierarchyInOneBatch)
     log.clear();
     DestroyObjectImmediate(root);
     order = nullptr;
-    EXPECT_EQ(destroyed, (std::vector<std::string>{
-                             "Left/Transform", "Left/RecordingComponent", "Left/GameObject", "Right/Transform",
-                             "Right/GameObject", "Root/Transform", "Root/MonoBehaviour", "Root/GameObject"}));
+    EXPECT_EQ(destroyed, (std::vector<std::string>{"Left/Transform", "Left/RecordingComponent", "Left/GameObject",
+                                                   "Right/Transform", "Right/GameObject", "Root/Transform",
+                                                   "Root/MonoBehaviour", "Root/GameObject"}));
     // The deactivation pass ran first, with the destroy operation.
     EXPECT_EQ(log, (std::vector<std::string>{"l:deactivate:3"}));
     EXPECT_EQ(parent->GetTransformPtr()->GetChildrenCount(), 0);

@@ -30,11 +30,20 @@ void ProbeCallback(Object*, void* userData)
         probe->action();
 }
 
-void OtherCallback(Object*, void* userData) { ProbeCallback(nullptr, userData); }
+void OtherCallback(Object*, void* userData)
+{
+    ProbeCallback(nullptr, userData);
+}
 
-void ProbeCleanup(void* userData) { ++static_cast<Probe*>(userData)->cleanups; }
+void ProbeCleanup(void* userData)
+{
+    ++static_cast<Probe*>(userData)->cleanups;
+}
 
-bool MatchProbe(void* userData, void* matchData) { return userData == matchData; }
+bool MatchProbe(void* userData, void* matchData)
+{
+    return userData == matchData;
+}
 
 class DelayedCallTest : public BehaviourSceneTest
 {
@@ -94,7 +103,7 @@ TEST_F(DelayedCallTest, EntryFieldsFollowTheClockAndMode)
     ASSERT_EQ(entries.size(), 3u);
     EXPECT_EQ(entries[0].time, 0.0f); // -10 seconds
     EXPECT_EQ(entries[0].target, 0);
-    EXPECT_EQ(entries[0].repeat, 1); // a negative rate repeats
+    EXPECT_EQ(entries[0].repeat, 1);  // a negative rate repeats
     EXPECT_EQ(entries[1].time, 9.0f); // delay 0 counts as -1 second
     EXPECT_EQ(entries[1].earliestFrame, -1);
     EXPECT_EQ(entries[1].repeat, 0);
@@ -134,10 +143,10 @@ TEST_F(DelayedCallTest, ModesSelectThePasses)
         {
             clock.frame = frame;
             const std::pair<uint32_t, const char*> passes[] = {{kRunStartupFrame, "startup"},
-                                                                {kRunFixedFrameRate, "fixed"},
-                                                                {kRunDynamicFrameRate, "update"},
-                                                                {kRunDynamicFrameRate, "late"},
-                                                                {kEndOfFrame, "end"}};
+                                                               {kRunFixedFrameRate, "fixed"},
+                                                               {kRunDynamicFrameRate, "update"},
+                                                               {kRunDynamicFrameRate, "late"},
+                                                               {kEndOfFrame, "end"}};
             for (const auto& pass : passes)
             {
                 probe->name = pass.second;
@@ -159,7 +168,8 @@ TEST_F(DelayedCallTest, ScheduledFromInsideUpdateRunsAfterTheUpdatePhase)
     // Scheduled from an Update callback: mode 2 runs in the pass right after Update; mode 10 in the next
     // frame's pass after Update.
     MonoBehaviour* behaviour = AddScript(target, "b");
-    behaviour->onUpdate = [&] {
+    behaviour->onUpdate = [&]
+    {
         behaviour->onUpdate = nullptr;
         Schedule("soon", 0.0f, kRunDynamicFrameRate);
         Schedule("nextFrame", 0.0f, kRunDynamicFrameRate | kWaitForNextFrame);
@@ -207,8 +217,8 @@ TEST_F(DelayedCallTest, RepeatingEntryCatchesUpOncePerPass)
     clock.time = 5.35;
     std::vector<float> times;
     auto due = [&] { return manager->GetEntries().begin()->second.time; };
-    const uint32_t passes[] = {kRunStartupFrame, kRunFixedFrameRate, kRunDynamicFrameRate, kRunDynamicFrameRate,
-                               kEndOfFrame, kRunFixedFrameRate};
+    const uint32_t passes[] = {kRunStartupFrame,     kRunFixedFrameRate, kRunDynamicFrameRate,
+                               kRunDynamicFrameRate, kEndOfFrame,        kRunFixedFrameRate};
     for (uint32_t pass : passes)
     {
         manager->Update(pass);
@@ -353,9 +363,8 @@ TEST_F(DelayedCallTest, ManyEntriesUseThePool)
     clock.time = 3.0;
     manager->Update(kRunDynamicFrameRate);
     // Delays 0..3 are due: 0 (counts as -1), 1, 2, 3.
-    const size_t due = static_cast<size_t>(std::count_if(list.begin(), list.end(), [](Probe* p) {
-        return std::stoi(p->name) % 7 <= 3;
-    }));
+    const size_t due = static_cast<size_t>(
+        std::count_if(list.begin(), list.end(), [](Probe* p) { return std::stoi(p->name) % 7 <= 3; }));
     EXPECT_EQ(fired.size(), due);
     EXPECT_EQ(manager->GetPendingCount(), static_cast<int>(list.size() - due));
     EXPECT_EQ(DelayedCallDetail::GetNodePool(0).GetBubbleSize(), 32768);

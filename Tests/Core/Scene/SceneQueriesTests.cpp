@@ -7,9 +7,9 @@
 #include "Runtime/Core/Scene/SceneQueries.h"
 #include "Runtime/Core/Scene/TagManager.h"
 
-#include "BehaviourTestSupport.h"
-
 #include <stdexcept>
+
+#include "BehaviourTestSupport.h"
 
 namespace
 {
@@ -150,8 +150,8 @@ TEST_F(SceneQueriesTest, ComponentOfClassOrScript)
               derivedComponent);
     EXPECT_EQ(FindComponentOfClassOrScript(*gameObject, MonoBehaviour::kClassID, nullptr), nullptr);
     EXPECT_EQ(FindComponentOfClassOrScript(*gameObject, Transform::kClassID, nullptr), gameObject->GetTransformPtr());
-    MonoScript* classless = static_cast<MonoScript*>(
-        Object::Produce(MonoScript::kClassID, 0, kMemBaseObject, kCreateObjectDefault));
+    MonoScript* classless =
+        static_cast<MonoScript*>(Object::Produce(MonoScript::kClassID, 0, kMemBaseObject, kCreateObjectDefault));
     EXPECT_EQ(FindComponentOfClassOrScript(*gameObject, MonoBehaviour::kClassID, classless), nullptr);
 }
 
@@ -164,8 +164,8 @@ TEST_F(SceneQueriesTest, ObjectDescriptions)
     Component* spacedComponent = AddComponent(*gameObject, MonoBehaviour::kClassID, AsScriptingClass(spaced));
     Component* plainComponent = AddComponent(*gameObject, MonoBehaviour::kClassID, AsScriptingClass(plain));
     Component* looseComponent = AddComponent(*gameObject, MonoBehaviour::kClassID, AsScriptingClass(loose));
-    Component* bare = static_cast<Component*>(
-        Object::Produce(MonoBehaviour::kClassID, 0, kMemBaseObject, kCreateObjectDefault));
+    Component* bare =
+        static_cast<Component*>(Object::Produce(MonoBehaviour::kClassID, 0, kMemBaseObject, kCreateObjectDefault));
 
     const std::vector<std::pair<Object*, std::string>> cases = {
         {nullptr, "null"},
@@ -206,7 +206,8 @@ TEST_F(SceneQueriesTest, BroadcastInAscendingInstanceID)
     // The first receiver deactivates one object, destroys another and creates a third: none of them receives
     // this broadcast.
     bool acted = false;
-    first->onMessage = [&](const std::string&) {
+    first->onMessage = [&](const std::string&)
+    {
         if (acted)
             return;
         acted = true;
@@ -217,9 +218,9 @@ TEST_F(SceneQueriesTest, BroadcastInAscendingInstanceID)
     log.clear();
     MessageData none;
     BroadcastToAllGameObjects(kPlayerQuit, none);
-    EXPECT_EQ(log, (std::vector<std::string>{"newest:OnApplicationQuit", "deactivated:deactivate:0",
-                                             "doomed:deactivate:3", "created:awake:8", "created:OnDidAddComponent",
-                                             "oldest:OnApplicationQuit"}));
+    EXPECT_EQ(log,
+              (std::vector<std::string>{"newest:OnApplicationQuit", "deactivated:deactivate:0", "doomed:deactivate:3",
+                                        "created:awake:8", "created:OnDidAddComponent", "oldest:OnApplicationQuit"}));
     log.clear();
     BroadcastToAllGameObjects(kPlayerQuit, none);
     EXPECT_EQ(log, (std::vector<std::string>{"created:OnApplicationQuit", "newest:OnApplicationQuit",
