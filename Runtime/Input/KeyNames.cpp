@@ -4,7 +4,6 @@
 #include "Runtime/Core/Utilities/Word.h"
 
 #include <iterator>
-#include <memory>
 
 namespace
 {
@@ -14,7 +13,10 @@ struct KeyNameTables
     core::map<core::string, int, std::less<core::string>, kMemInput> keyByName;
 };
 
-std::unique_ptr<KeyNameTables> g_Tables;
+// Plain static storage rather than a heap block: lookups work from program start, and the tables stay where
+// leak checkers scan (the engine's allocators keep large blocks in arenas of their own).
+KeyNameTables g_Tables;
+bool g_TablesBuilt = false;
 
 struct NamedRange
 {
@@ -75,24 +77,26 @@ void BuildTables(KeyNameTables& tables)
 
 KeyNameTables& Tables()
 {
-    if (!g_Tables)
+    if (!g_TablesBuilt)
         InitializeKeyNames();
-    return *g_Tables;
+    return g_Tables;
 }
 } // namespace
 
 void InitializeKeyNames()
 {
-    if (g_Tables)
+    if (g_TablesBuilt)
         return;
-    auto tables = std::make_unique<KeyNameTables>();
-    BuildTables(*tables);
-    g_Tables = std::move(tables);
+    g_TablesBuilt = true;
+    BuildTables(g_Tables);
 }
 
 void CleanupKeyNames()
 {
-    g_Tables.reset();
+    // Swapping with empty maps gives the nodes back to the allocator now, not at process exit.
+    decltype(g_Tables.nameByKey)().swap(g_Tables.nameByKey);
+    decltype(g_Tables.keyByName)().swap(g_Tables.keyByName);
+    g_TablesBuilt = false;
 }
 
 core::string KeyToString(int key)
