@@ -39,17 +39,17 @@ inline size_t Padding(const void* raw, size_t alignment)
     return (0 - reinterpret_cast<uintptr_t>(raw) - kAllocationHeaderWordSize) & (alignment - 1);
 }
 
-// Writes the header for a raw region and returns the user pointer.
+// Writes the header for a raw region and returns the user pointer. Whether there is padding is as good as
+// random for pool blocks, so both words are stored without a branch: without padding the padding word goes
+// to the header word's place first and the header word overwrites it.
 inline void* Write(void* raw, size_t size, size_t padding)
 {
     char* user = static_cast<char*>(raw) + padding + kAllocationHeaderWordSize;
-    AllocationHeaderWord word = (static_cast<AllocationHeaderWord>(size) << 1) | (padding != 0 ? 1 : 0);
+    const AllocationHeaderWord hasPadding = padding != 0 ? 1 : 0;
+    const AllocationHeaderWord word = (static_cast<AllocationHeaderWord>(size) << 1) | hasPadding;
+    const AllocationHeaderWord pad = padding;
+    std::memcpy(user - kAllocationHeaderWordSize - hasPadding * kAllocationHeaderWordSize, &pad, sizeof(pad));
     std::memcpy(user - kAllocationHeaderWordSize, &word, sizeof(word));
-    if (padding != 0)
-    {
-        AllocationHeaderWord pad = padding;
-        std::memcpy(user - 2 * kAllocationHeaderWordSize, &pad, sizeof(pad));
-    }
     return user;
 }
 
@@ -74,8 +74,14 @@ inline size_t PaddingOf(const void* user)
     return static_cast<size_t>(pad);
 }
 
+// The raw start, without a branch on the padding bit: the word before the header word is read either way.
+// Every raw region of the general allocators has 8 readable bytes in front of it (a TLSF block's size word,
+// the low-level allocator's prefix), so the read stays inside memory the allocator owns even without padding.
 inline void* RawStart(void* user)
 {
-    return static_cast<char*>(user) - kAllocationHeaderWordSize - PaddingOf(user);
+    AllocationHeaderWord before;
+    std::memcpy(&before, static_cast<const char*>(user) - 2 * kAllocationHeaderWordSize, sizeof(before));
+    const AllocationHeaderWord padding = before & (0 - (Word(user) & 1));
+    return static_cast<char*>(user) - kAllocationHeaderWordSize - padding;
 }
 } // namespace AllocationHeader

@@ -52,6 +52,16 @@ class BaseAllocator
     virtual void ThreadInitialize(BaseAllocator* allocator) {}
     virtual void ThreadCleanup() {}
     virtual void FrameMaintenance(bool cleanup) {}
+    // Frees the block and returns true when this allocator owns it (as Contains says), else false. The memory
+    // manager frees through this on every labelled free; allocators override it to decide and free under one
+    // lock instead of two.
+    virtual bool TryDeallocate(void* ptr)
+    {
+        if (!Contains(ptr))
+            return false;
+        Deallocate(ptr);
+        return true;
+    }
 
     int GetAllocatorIdentifier() const { return m_AllocatorIdentifier; }
     int GetNumberOfAllocations() const { return m_NumAllocations.load(std::memory_order_relaxed); }

@@ -4,6 +4,7 @@
 #include "Runtime/Core/Memory/LowLevelAllocator.h"
 #include "Runtime/Core/Memory/MemoryReporting.h"
 #include "Runtime/Core/Memory/Tlsf.h"
+#include "Runtime/Core/Memory/TlsfInline.h"
 #include "Runtime/Core/Runtime/RuntimeStart.h"
 
 #include <cstring>
@@ -24,6 +25,13 @@ inline size_t RoundRequest(size_t n)
         n = (n + step - 1) & ~(step - 1);
     }
     return n;
+}
+
+// Whether a pool's memory holds p; one unsigned comparison (the list heads, with no memory and size 0, never
+// match).
+template <class Element> inline bool PoolHolds(const Element* pool, const void* p)
+{
+    return reinterpret_cast<uintptr_t>(p) - reinterpret_cast<uintptr_t>(pool->memory) < pool->size;
 }
 
 template <class Element> inline void InitList(Element& head)
@@ -130,19 +138,41 @@ typename DynamicHeapAllocator<LLAlloc>::PoolElement* DynamicHeapAllocator<LLAllo
     return nullptr;
 }
 
+// The common path: the list's front pool serves the request. Everything else (other pools, a new pool, the
+// large path) is AllocateSlow.
 template <class LLAlloc> void* DynamicHeapAllocator<LLAlloc>::Allocate(size_t size, int alignment)
 {
     if (size > kMaxAllocationSize)
         return nullptr;
-    LockIfNeeded();
     const size_t request = RoundRequest(size + static_cast<size_t>(alignment) + kAllocationHeaderSlack);
+    LockIfNeeded();
     PoolList& list = request < m_SmallPoolThreshold ? m_SmallPools : m_LargePools;
-
     PoolElement* pool = list.head.next;
-    void* raw = pool != &list.head ? TlsfMalloc(pool->tlsf, request) : nullptr;
-    if (raw == nullptr && size < m_PoolSize / 4)
+    void* raw = pool != &list.head ? TlsfDetail::Malloc(pool->tlsf, request) : nullptr;
+    void* user;
+    if (__builtin_expect(raw != nullptr, 1))
     {
-        for (pool = list.head.prev; pool != &list.head; pool = pool->prev)
+        pool->allocationCount++;
+        user = AllocationHeader::Write(raw, size, AllocationHeader::Padding(raw, static_cast<size_t>(alignment)));
+        RegisterAllocationStatistics(size, kAllocationBookKeeping);
+    }
+    else
+    {
+        user = AllocateSlow(list, size, alignment, request);
+    }
+    UnlockIfNeeded();
+    return user;
+}
+
+// The front pool had no room: the other pools from the last to the first, then a new pool, then the system.
+// Runs under the caller's lock (when locking is on).
+template <class LLAlloc>
+void* DynamicHeapAllocator<LLAlloc>::AllocateSlow(PoolList& list, size_t size, int alignment, size_t request)
+{
+    void* raw = nullptr;
+    if (size < m_PoolSize / 4)
+    {
+        for (PoolElement* pool = list.head.prev; pool != &list.head; pool = pool->prev)
         {
             raw = TlsfMalloc(pool->tlsf, request);
             if (raw != nullptr)
@@ -153,8 +183,7 @@ template <class LLAlloc> void* DynamicHeapAllocator<LLAlloc>::Allocate(size_t si
         }
         if (raw == nullptr)
         {
-            pool = MakePool(list, size);
-            if (pool != nullptr)
+            if (PoolElement* pool = MakePool(list, size))
                 raw = TlsfMalloc(pool->tlsf, request);
         }
     }
@@ -172,7 +201,6 @@ template <class LLAlloc> void* DynamicHeapAllocator<LLAlloc>::Allocate(size_t si
         {
             LLAlloc::Free(large);
             MemoryPrintConsole("DynamicHeapAllocator out of memory - Could not get memory for large allocation");
-            UnlockIfNeeded();
             return nullptr;
         }
         large->systemBlock = raw;
@@ -189,19 +217,22 @@ template <class LLAlloc> void* DynamicHeapAllocator<LLAlloc>::Allocate(size_t si
     RegisterAllocationStatistics(size, kAllocationBookKeeping);
     if (large != nullptr)
         large->userPointer = user;
-    UnlockIfNeeded();
     return user;
 }
 
 template <class LLAlloc>
-typename DynamicHeapAllocator<LLAlloc>::PoolElement* DynamicHeapAllocator<LLAlloc>::FindPool(const void* raw)
+inline typename DynamicHeapAllocator<LLAlloc>::PoolElement* DynamicHeapAllocator<LLAlloc>::FindPool(const void* raw)
 {
-    const char* p = static_cast<const char*>(raw);
+    // Most blocks come from the front pool of a list (a pool that serves is moved to the front).
+    if (PoolHolds(m_LargePools.head.next, raw))
+        return m_LargePools.head.next;
+    if (PoolHolds(m_SmallPools.head.next, raw))
+        return m_SmallPools.head.next;
     for (PoolList* list : {&m_SmallPools, &m_LargePools})
     {
         for (PoolElement* pool = list->head.next; pool != &list->head; pool = pool->next)
         {
-            if (p >= pool->memory && p < pool->memory + pool->size)
+            if (PoolHolds(pool, raw))
                 return pool;
         }
     }
@@ -220,28 +251,43 @@ template <class LLAlloc> void DynamicHeapAllocator<LLAlloc>::ReleasePool(PoolEle
     LLAlloc::Free(pool);
 }
 
+template <class LLAlloc> inline void DynamicHeapAllocator<LLAlloc>::FreeInPool(PoolElement* pool, void* ptr, void* raw)
+{
+    RegisterDeallocationStatistics(AllocationHeader::Size(ptr), kAllocationBookKeeping);
+    TlsfDetail::Free(pool->tlsf, raw);
+    if (--pool->allocationCount == 0)
+        ReleasePool(pool);
+}
+
 template <class LLAlloc> void DynamicHeapAllocator<LLAlloc>::Deallocate(void* ptr)
 {
     if (ptr == nullptr)
         return;
     LockIfNeeded();
     void* raw = AllocationHeader::RawStart(ptr);
-    if (PoolElement* pool = FindPool(raw))
+    if (PoolElement* pool = FindPool(raw); __builtin_expect(pool != nullptr, 1))
     {
-        RegisterDeallocationStatistics(AllocationHeader::Size(ptr), kAllocationBookKeeping);
-        TlsfFree(pool->tlsf, raw);
-        if (--pool->allocationCount == 0)
-            ReleasePool(pool);
+        FreeInPool(pool, ptr, raw);
         UnlockIfNeeded();
         return;
     }
+    const bool found = FreeLarge(ptr, raw);
+    UnlockIfNeeded();
+    // Not ours: nothing is freed and the statistics stay as they were.
+    if (!found)
+        MemoryReport("Could not find reallocpointer in LargeAllocationlist", 307, 1);
+}
 
+// A block in no pool: frees the large allocation whose record has this user pointer (and, when raw is
+// given, this system block); false when there is none. Runs under the caller's lock when locking is on.
+template <class LLAlloc> bool DynamicHeapAllocator<LLAlloc>::FreeLarge(void* ptr, const void* raw)
+{
     LargeAllocation* found = nullptr;
     {
         AllocatorLock lock(m_Mutex);
         for (LargeAllocation** link = &m_LargeAllocations; *link != nullptr; link = &(*link)->next)
         {
-            if ((*link)->systemBlock == raw && (*link)->userPointer == ptr)
+            if ((*link)->userPointer == ptr && (raw == nullptr || (*link)->systemBlock == raw))
             {
                 found = *link;
                 *link = found->next;
@@ -250,17 +296,31 @@ template <class LLAlloc> void DynamicHeapAllocator<LLAlloc>::Deallocate(void* pt
         }
     }
     if (found == nullptr)
-    {
-        // Not ours: nothing is freed and the statistics stay as they were.
-        UnlockIfNeeded();
-        MemoryReport("Could not find reallocpointer in LargeAllocationlist", 307, 1);
-        return;
-    }
+        return false;
     RegisterDeallocationStatistics(AllocationHeader::Size(ptr), kAllocationBookKeeping);
     m_TotalReservedMemory.Sub(found->size);
-    LLAlloc::Free(raw);
+    LLAlloc::Free(found->systemBlock);
     LLAlloc::Free(found);
-    UnlockIfNeeded();
+    return true;
+}
+
+// The memory manager's "free it if it is yours" under one lock (Contains followed by Deallocate would take
+// it twice). Ownership is decided as Contains decides it, before anything of the block is read.
+template <class LLAlloc> bool DynamicHeapAllocator<LLAlloc>::TryDeallocate(void* ptr)
+{
+    if (ptr == nullptr)
+        return false;
+    const bool lock = m_UseLocking || !CurrentThreadIsMainThread();
+    if (lock)
+        m_Mutex.lock();
+    bool owned = true;
+    if (PoolElement* pool = FindPool(ptr))
+        FreeInPool(pool, ptr, AllocationHeader::RawStart(ptr));
+    else
+        owned = FreeLarge(ptr, nullptr);
+    if (lock)
+        m_Mutex.unlock();
+    return owned;
 }
 
 template <class LLAlloc> void* DynamicHeapAllocator<LLAlloc>::Reallocate(void* ptr, size_t size, int alignment)
@@ -314,11 +374,11 @@ template <class LLAlloc> bool DynamicHeapAllocator<LLAlloc>::Contains(const void
     if (lock)
         m_Mutex.lock();
     bool found = false;
-    const char* p = static_cast<const char*>(ptr);
+    const void* p = ptr;
     for (PoolList* list : {&m_SmallPools, &m_LargePools})
     {
         for (PoolElement* pool = list->head.next; pool != &list->head && !found; pool = pool->next)
-            found = p >= pool->memory && p < pool->memory + pool->size;
+            found = PoolHolds(pool, p);
     }
     for (LargeAllocation* large = m_LargeAllocations; large != nullptr && !found; large = large->next)
         found = large->userPointer == ptr;

@@ -23,6 +23,7 @@ template <class LLAlloc> class DynamicHeapAllocator : public BaseAllocator
     void* Reallocate(void* ptr, size_t size, int alignment) override;
     void Deallocate(void* ptr) override;
     bool Contains(const void* ptr) override;
+    bool TryDeallocate(void* ptr) override;
     bool CheckIntegrity() override;
     size_t GetPtrSize(const void* ptr) const override;
     void* GetProfilerHeader(void* ptr) const override { return ptr; }
@@ -56,7 +57,9 @@ template <class LLAlloc> class DynamicHeapAllocator : public BaseAllocator
 
     void LockIfNeeded();
     void UnlockIfNeeded();
-    void* AllocateFromList(PoolList& list, size_t size, size_t request);
+    void* AllocateSlow(PoolList& list, size_t size, int alignment, size_t request);
+    void FreeInPool(PoolElement* pool, void* ptr, void* raw);
+    bool FreeLarge(void* ptr, const void* raw);
     PoolElement* MakePool(PoolList& list, size_t size);
     PoolElement* FindPool(const void* raw);
     void ReleasePool(PoolElement* pool);

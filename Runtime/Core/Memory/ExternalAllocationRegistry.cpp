@@ -1,10 +1,10 @@
 // Memory other systems allocate outside the manager (the graphics device's buffers and textures), kept by
 // address so a second registration of the same address is caught.
 
-#include "Runtime/Core/Memory/AllocatorMutex.h"
 #include "Runtime/Core/Memory/MemoryManager.h"
 #include "Runtime/Core/Memory/MemoryReporting.h"
 #include "Runtime/Core/Memory/STLAllocator.h"
+#include "Runtime/Core/Threads/Mutex.h"
 #include "Runtime/Core/Utilities/Word.h"
 
 #include <cstdio>
@@ -31,7 +31,7 @@ ExternalAllocationMap* g_ExternalAllocations = nullptr;
 
 void RegisterExternalAllocation(const void* address, size_t size, const void* owner, const char* file, int line)
 {
-    AllocatorLock lock(g_ExternalAllocationMutex);
+    Mutex::AutoLock lock(g_ExternalAllocationMutex);
     if (g_ExternalAllocations == nullptr)
     {
         void* memory = AllocateWithLabel(sizeof(ExternalAllocationMap), kMemNewDelete, 16, "", 0);
@@ -59,7 +59,7 @@ void UnregisterExternalAllocation(const void* address)
 {
     if (address == nullptr)
         return;
-    AllocatorLock lock(g_ExternalAllocationMutex);
+    Mutex::AutoLock lock(g_ExternalAllocationMutex);
     if (g_ExternalAllocations != nullptr)
         g_ExternalAllocations->erase(address);
 }

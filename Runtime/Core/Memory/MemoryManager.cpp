@@ -1,7 +1,6 @@
 #include "Runtime/Core/Memory/MemoryManager.h"
 
 #include "Runtime/Core/Memory/AllocationHeader.h"
-
 #include "Runtime/Core/Memory/DynamicHeapAllocator.h"
 #include "Runtime/Core/Memory/IphoneNewLabelAllocator.h"
 #include "Runtime/Core/Memory/LowLevelAllocator.h"
@@ -243,12 +242,8 @@ void MemoryManager::Deallocate(void* ptr, MemLabelIdentifier label)
         }
         else
         {
-            BaseAllocator* allocator = AllocatorForLabel(label);
-            if (allocator->Contains(ptr))
-            {
-                allocator->Deallocate(ptr);
+            if (AllocatorForLabel(label)->TryDeallocate(ptr))
                 return;
-            }
         }
     }
     DeallocateWithOwner(ptr, label);

@@ -29,7 +29,7 @@ template <class Alloc> class TLSAllocator : public BaseAllocator
     void ThreadCleanup() override;
 
     // Frees and returns true only when the calling thread's stack owns the pointer.
-    bool TryDeallocate(void* ptr);
+    bool TryDeallocate(void* ptr) override;
     // The calling thread's stack, or null.
     Alloc* GetCurrentAllocator() const;
 

@@ -112,6 +112,19 @@ template <class LLAlloc> void ZorvaDefaultAllocator<LLAlloc>::Deallocate(void* p
     LLAlloc::Free(AllocationHeader::RawStart(ptr));
 }
 
+// Ownership test and unregistration under one lock; the header is read only once the table has said yes.
+template <class LLAlloc> bool ZorvaDefaultAllocator<LLAlloc>::TryDeallocate(void* ptr)
+{
+    {
+        AllocatorLock lock(m_Mutex);
+        if (ptr == nullptr || !m_Table.Contains(ptr))
+            return false;
+        UnregisterBlock(ptr, AllocationHeader::Size(ptr));
+    }
+    LLAlloc::Free(AllocationHeader::RawStart(ptr));
+    return true;
+}
+
 template <class LLAlloc> bool ZorvaDefaultAllocator<LLAlloc>::Contains(const void* ptr)
 {
     AllocatorLock lock(m_Mutex);

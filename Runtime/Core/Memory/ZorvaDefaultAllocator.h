@@ -17,6 +17,7 @@ template <class LLAlloc> class ZorvaDefaultAllocator : public BaseAllocator
     void* Reallocate(void* ptr, size_t size, int alignment) override;
     void Deallocate(void* ptr) override;
     bool Contains(const void* ptr) override;
+    bool TryDeallocate(void* ptr) override;
     size_t GetPtrSize(const void* ptr) const override;
     void* GetProfilerHeader(void* ptr) const override { return ptr; }
 
