@@ -1,5 +1,8 @@
 #include "Platform/ScriptHost/ScriptHostExceptions.h"
 
+#include "Platform/ScriptHost/CoreLibrary.h"
+#include "Platform/ScriptHost/ScriptHostRegistration.h"
+
 #include "Platform/ScriptHost/ScriptHostHeap.h"
 #include "Platform/ScriptHost/ScriptHostRuntime.h"
 #include "Platform/ScriptHost/ScriptHostValues.h"
@@ -37,6 +40,9 @@ std::string CurrentStackTrace()
 
 Exception* NewException(const HostClass* exceptionClass, std::string_view message)
 {
+    // Exceptions can be raised before the root domain exists (value-type math in tools and tests): the
+    // core library's classes are registered on first need.
+    RegisterModule(kCoreLibraryName, &DeclareCoreLibrary);
     if (exceptionClass == nullptr || !exceptionClass->IsSubclassOf(&ClassOf<Exception>(), false))
         exceptionClass = &ClassOf<Exception>();
     Exception* exception = static_cast<Exception*>(Heap::NewObject(exceptionClass));

@@ -240,8 +240,8 @@ intptr_t DirectEntry(ManagedObject* target, ManagedObject** exception, void*)
     }
 }
 
-template <class T>
-size_t OffsetOfMember(auto T::*member)
+template <class T, class M, class C>
+size_t OffsetOfMember(M C::*member)
 {
     alignas(T) static unsigned char storage[sizeof(T)];
     T* object = reinterpret_cast<T*>(storage);

@@ -351,7 +351,7 @@ const HostClass* GetEnumClass()
 
 const HostClass* GetCoreClass(const char* nameSpace, const char* className)
 {
-    const HostModule* core = FindRegisteredModule(kCoreLibraryName);
+    const HostModule* core = RegisterModule(kCoreLibraryName, &DeclareCoreLibrary);
     return core != nullptr ? core->FindClass(nameSpace, className) : nullptr;
 }
 

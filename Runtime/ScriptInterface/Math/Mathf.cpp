@@ -1,13 +1,14 @@
 #include "Runtime/ScriptInterface/Math/Mathf.h"
 
-#include "Runtime/ScriptInterface/Math/ScriptExceptionsStandIn.h"
+#include "Platform/ScriptHost/ScriptHostExceptions.h"
+#include "Runtime/ScriptInterface/Math/ScriptExceptionMessages.h"
 
 namespace ZorvaEngine
 {
 int32_t Mathf::Abs(int32_t value)
 {
     if (value == INT32_MIN)
-        throw OverflowExceptionStandIn(kAbsOverflowMessage);
+        scripthost::RaiseNew<scripthost::OverflowException>(kAbsOverflowMessage);
     return value < 0 ? -value : value;
 }
 

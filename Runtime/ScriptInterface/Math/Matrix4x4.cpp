@@ -1,14 +1,15 @@
 #include "Runtime/ScriptInterface/Math/Matrix4x4.h"
 
 #include "Runtime/ScriptInterface/Math/Matrix4x4Bindings.h"
-#include "Runtime/ScriptInterface/Math/ScriptExceptionsStandIn.h"
+#include "Platform/ScriptHost/ScriptHostExceptions.h"
+#include "Runtime/ScriptInterface/Math/ScriptExceptionMessages.h"
 #include "Runtime/ScriptInterface/Math/TextFormat.h"
 
 namespace ZorvaEngine
 {
 void Matrix4x4::RaiseIndexError()
 {
-    throw IndexOutOfRangeExceptionStandIn(kMatrixIndexErrorMessage);
+    scripthost::RaiseNew<scripthost::IndexOutOfRangeException>(kMatrixIndexErrorMessage);
 }
 
 Matrix4x4 Matrix4x4::TRS(const Vector3& position, const Quaternion& rotation, const Vector3& scale)

@@ -1,6 +1,7 @@
 #include "Runtime/ScriptInterface/Math/TextFormat.h"
 
-#include "Runtime/ScriptInterface/Math/ScriptExceptionsStandIn.h"
+#include "Platform/ScriptHost/ScriptHostExceptions.h"
+#include "Runtime/ScriptInterface/Math/ScriptExceptionMessages.h"
 
 #include <cmath>
 #include <cstdio>
@@ -18,7 +19,7 @@ constexpr int kMaxAlignment = 100000;
 
 [[noreturn]] void RaiseFormatError()
 {
-    throw FormatExceptionStandIn(kFormatErrorMessage);
+    scripthost::RaiseNew<scripthost::FormatException>(kFormatErrorMessage);
 }
 
 // Parses the optional precision after a format letter; -1 when absent.
@@ -206,7 +207,7 @@ core::string TextFormat::Format(core::string_view format, std::span<const Format
             RaiseFormatError();
         ++i;
         if (index >= args.size())
-            throw FormatExceptionStandIn(kFormatIndexErrorMessage);
+            scripthost::RaiseNew<scripthost::FormatException>(kFormatIndexErrorMessage);
 
         core::string item;
         AppendArgument(item, args[index], itemFormat);

@@ -7,7 +7,7 @@
 // digits; without a format: 7 for floats, 15 for doubles); integers and bytes understand "D<n>" (at least n
 // digits) and "G"; text values take no format. The culture is the invariant one: '.' as the decimal point, no
 // group separators, "NaN", "Infinity" and "-Infinity". A malformed format text or an index outside the
-// arguments raises the host's FormatException (stand-in, see ScriptExceptionsStandIn.h).
+// arguments raises the host's System.FormatException.
 
 #include "Runtime/Core/Containers/CoreString.h"
 

@@ -1,5 +1,7 @@
 #include "Runtime/ScriptInterface/Math/Mathf.h"
-#include "Runtime/ScriptInterface/Math/ScriptExceptionsStandIn.h"
+#include "Platform/ScriptHost/ScriptHostExceptions.h"
+#include "Platform/ScriptHost/ScriptHostValues.h"
+#include "Runtime/ScriptInterface/Math/ScriptExceptionMessages.h"
 
 #include <gtest/gtest.h>
 
@@ -163,10 +165,10 @@ TEST(Mathf, ClampSignAbsAndInterpolation)
         Mathf::Abs(INT32_MIN);
         ADD_FAILURE() << "Abs(int.MinValue) must raise";
     }
-    catch (const ZorvaEngine::OverflowExceptionStandIn& e)
+    catch (const scripthost::ScriptExceptionThrow& e)
     {
-        EXPECT_STREQ("System.OverflowException", e.GetHostClassName());
-        EXPECT_STREQ(ZorvaEngine::kAbsOverflowMessage, e.what());
+        EXPECT_STREQ("System.OverflowException", e.exception->GetClass()->GetFullName().c_str());
+        EXPECT_STREQ(ZorvaEngine::kAbsOverflowMessage, scripthost::StringToUtf8(e.exception->m_Message).c_str());
     }
 
     EXPECT_EQ(10.0f, Mathf::Lerp(0.0f, 10.0f, 1.5f));

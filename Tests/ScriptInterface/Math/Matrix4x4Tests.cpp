@@ -1,6 +1,8 @@
 #include "Runtime/ScriptInterface/Math/Matrix4x4.h"
 #include "Runtime/ScriptInterface/Math/Matrix4x4Bindings.h"
-#include "Runtime/ScriptInterface/Math/ScriptExceptionsStandIn.h"
+#include "Platform/ScriptHost/ScriptHostExceptions.h"
+#include "Platform/ScriptHost/ScriptHostValues.h"
+#include "Runtime/ScriptInterface/Math/ScriptExceptionMessages.h"
 
 #include <gtest/gtest.h>
 
@@ -59,10 +61,10 @@ TEST(ScriptMatrix4x4, OutOfRangeIndexesRaise)
             read();
             ADD_FAILURE() << "expected an index-out-of-range error";
         }
-        catch (const ZorvaEngine::IndexOutOfRangeExceptionStandIn& e)
+        catch (const scripthost::ScriptExceptionThrow& e)
         {
-            EXPECT_STREQ("System.IndexOutOfRangeException", e.GetHostClassName());
-            EXPECT_STREQ("Invalid matrix index!", e.what());
+            EXPECT_STREQ("System.IndexOutOfRangeException", e.exception->GetClass()->GetFullName().c_str());
+            EXPECT_STREQ("Invalid matrix index!", scripthost::StringToUtf8(e.exception->m_Message).c_str());
         }
     };
     const int badIndexes[] = {16, -1, 17, INT32_MIN, INT32_MAX};

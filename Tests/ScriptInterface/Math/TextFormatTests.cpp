@@ -1,4 +1,6 @@
-#include "Runtime/ScriptInterface/Math/ScriptExceptionsStandIn.h"
+#include "Platform/ScriptHost/ScriptHostExceptions.h"
+#include "Platform/ScriptHost/ScriptHostValues.h"
+#include "Runtime/ScriptInterface/Math/ScriptExceptionMessages.h"
 #include "Runtime/ScriptInterface/Math/TextFormat.h"
 
 #include <gtest/gtest.h>
@@ -58,10 +60,10 @@ TEST(ScriptTextFormat, MalformedTextsRaiseFormatException)
             TextFormat::Format(c.format, {1.0f});
             ADD_FAILURE() << "expected a format error";
         }
-        catch (const ZorvaEngine::FormatExceptionStandIn& e)
+        catch (const scripthost::ScriptExceptionThrow& e)
         {
-            EXPECT_STREQ("System.FormatException", e.GetHostClassName());
-            EXPECT_STREQ(c.message, e.what());
+            EXPECT_STREQ("System.FormatException", e.exception->GetClass()->GetFullName().c_str());
+            EXPECT_STREQ(c.message, scripthost::StringToUtf8(e.exception->m_Message).c_str());
         }
     }
 }

@@ -1,0 +1,32 @@
+#include "Runtime/ScriptInterface/ScriptingObjectUnwrap.h"
+
+#include "Runtime/Core/Objects/PPtr.h"
+
+Object* ScriptingObjectToObjectOfClass(ScriptingObjectPtr object, int classID)
+{
+    ScriptingObject* wrapper = dynamic_cast<ScriptingObject*>(object);
+    if (wrapper == nullptr || wrapper->m_InstanceID == 0)
+        return nullptr;
+    if (wrapper->m_CachedPtr != nullptr)
+        return static_cast<Object*>(wrapper->m_CachedPtr);
+    Object* resolved = ResolveInstanceID(wrapper->m_InstanceID);
+    if (resolved == nullptr)
+        return nullptr;
+    if (classID == Object::kClassID)
+        return Object::IsClassRegistered(resolved->GetCachedClassID()) ? resolved : nullptr;
+    return resolved->IsDerivedFrom(classID) ? resolved : nullptr;
+}
+
+int ScriptingObjectToInstanceID(ScriptingObjectPtr object)
+{
+    ScriptingObject* wrapper = dynamic_cast<ScriptingObject*>(object);
+    return wrapper != nullptr ? wrapper->m_InstanceID : 0;
+}
+
+void* GetNativeRecordOrRaise(ScriptingObjectPtr object)
+{
+    ScriptingNativeRecordObject* record = dynamic_cast<ScriptingNativeRecordObject*>(object);
+    if (record == nullptr || record->m_Ptr == nullptr)
+        RaiseNullReferenceException("GetRef");
+    return record->m_Ptr;
+}

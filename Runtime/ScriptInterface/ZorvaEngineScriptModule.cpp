@@ -1,0 +1,72 @@
+#include "Runtime/ScriptInterface/ZorvaEngineScriptModule.h"
+
+#include "Platform/ScriptHost/ScriptHostRegistration.h"
+#include "Platform/ScriptHost/ScriptHostRuntime.h"
+#include "Runtime/ScriptInterface/Math/BoneWeight.h"
+#include "Runtime/ScriptInterface/Math/Bounds.h"
+#include "Runtime/ScriptInterface/Math/Color.h"
+#include "Runtime/ScriptInterface/Math/Matrix4x4.h"
+#include "Runtime/ScriptInterface/Math/Quaternion.h"
+#include "Runtime/ScriptInterface/Math/Ray.h"
+#include "Runtime/ScriptInterface/Math/RaycastHit.h"
+#include "Runtime/ScriptInterface/Math/Rect.h"
+#include "Runtime/ScriptInterface/Math/Vectors.h"
+#include "Runtime/ScriptInterface/ScriptObjectClasses.h"
+
+namespace
+{
+const scripthost::HostClass* ValueTypeBase()
+{
+    return &scripthost::ClassOf<scripthost::corlib::ValueType>();
+}
+
+void DeclareZorvaEngineModule(scripthost::ModuleBuilder& m)
+{
+    using namespace ZorvaEngine;
+    m.Class<ZorvaEngine::Object>()
+        .Field<&ZorvaEngine::Object::m_InstanceID>("m_InstanceID", scripthost::kFieldPrivate)
+        .Field<&ZorvaEngine::Object::m_CachedPtr>("m_CachedPtr", scripthost::kFieldPrivate);
+    m.Class<ZorvaEngine::Component>();
+    m.Class<ZorvaEngine::GameObject>();
+    m.Class<ZorvaEngine::Transform>();
+    m.Class<ZorvaException>();
+
+    m.ValueType<Vector2>("ZorvaEngine", "Vector2", ValueTypeBase())
+        .Field<&Vector2::x>("x")
+        .Field<&Vector2::y>("y");
+    m.ValueType<Vector3>("ZorvaEngine", "Vector3", ValueTypeBase())
+        .Field<&Vector3::x>("x")
+        .Field<&Vector3::y>("y")
+        .Field<&Vector3::z>("z");
+    m.ValueType<Vector4>("ZorvaEngine", "Vector4", ValueTypeBase())
+        .Field<&Vector4::x>("x")
+        .Field<&Vector4::y>("y")
+        .Field<&Vector4::z>("z")
+        .Field<&Vector4::w>("w");
+    m.ValueType<Quaternion>("ZorvaEngine", "Quaternion", ValueTypeBase())
+        .Field<&Quaternion::x>("x")
+        .Field<&Quaternion::y>("y")
+        .Field<&Quaternion::z>("z")
+        .Field<&Quaternion::w>("w");
+    m.ValueType<Matrix4x4>("ZorvaEngine", "Matrix4x4", ValueTypeBase());
+    m.ValueType<Bounds>("ZorvaEngine", "Bounds", ValueTypeBase());
+    m.ValueType<Rect>("ZorvaEngine", "Rect", ValueTypeBase());
+    m.ValueType<Ray>("ZorvaEngine", "Ray", ValueTypeBase());
+    m.ValueType<RaycastHit>("ZorvaEngine", "RaycastHit", ValueTypeBase())
+        .Field<&RaycastHit::m_Collider>("m_Collider", scripthost::kFieldPrivate);
+    m.ValueType<RaycastHit2D>("ZorvaEngine", "RaycastHit2D", ValueTypeBase())
+        .Field<&RaycastHit2D::m_Collider>("m_Collider", scripthost::kFieldPrivate);
+    m.ValueType<Color>("ZorvaEngine", "Color", ValueTypeBase())
+        .Field<&Color::r>("r")
+        .Field<&Color::g>("g")
+        .Field<&Color::b>("b")
+        .Field<&Color::a>("a");
+    m.ValueType<Color32>("ZorvaEngine", "Color32", ValueTypeBase());
+    m.ValueType<BoneWeight>("ZorvaEngine", "BoneWeight", ValueTypeBase());
+}
+} // namespace
+
+scripthost::HostModule* RegisterZorvaEngineScriptModule()
+{
+    return scripthost::RegisterModule(kZorvaEngineModuleName, &DeclareZorvaEngineModule);
+}
