@@ -49,6 +49,10 @@ void TimeManager::CheckConsistency()
     if (std::isnan(m_FixedTime.deltaTime))
         m_FixedTime.deltaTime = kDefaultFixedTimestep;
     m_FixedTime.deltaTime = std::clamp(m_FixedTime.deltaTime, kMinimumFixedTimestep, kMaximumFixedTimestep);
+    // The loader may awaken before or after this repair; the derived values follow the repaired timestep
+    // either way (an awake that saw a stored 0 would otherwise leave an infinite inverse behind).
+    m_FixedTime.invDeltaTime = 1.0f / m_FixedTime.deltaTime;
+    m_FixedTime.smoothDeltaTime = m_FixedTime.deltaTime;
     if (std::isnan(m_MaximumTimestep))
         m_MaximumTimestep = kDefaultMaximumTimestep;
     m_MaximumTimestep = std::max(m_MaximumTimestep, m_FixedTime.deltaTime);

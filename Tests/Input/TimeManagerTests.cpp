@@ -460,6 +460,13 @@ TEST_F(TimeManagerTest, LoadedSettingsAreNormalised)
         loaded->CheckConsistency();
         loaded->AwakeAfterLoad(0);
         EXPECT_EQ(loaded->GetFixedDeltaTime(), c.expectedFixed);
+        EXPECT_EQ(loaded->GetFixedTime().invDeltaTime, 1.0f / c.expectedFixed);
+
+        // Awakened before the repair: the derived values still follow the repaired timestep.
+        ReadManager(*loaded, SettingsBytes(c.fixed, c.maximum, c.scale));
+        loaded->AwakeAfterLoad(0);
+        loaded->CheckConsistency();
+        EXPECT_EQ(loaded->GetFixedDeltaTime(), c.expectedFixed);
         EXPECT_EQ(loaded->GetMaximumTimestep(), c.expectedMaximum);
         EXPECT_EQ(loaded->GetTimeScale(), c.expectedScale);
         EXPECT_EQ(loaded->GetFixedTime().invDeltaTime, 1.0f / c.expectedFixed);
