@@ -104,10 +104,15 @@ HostImage* NewImage(HostModule* module, const char* path)
 
 // --- Modules -----------------------------------------------------------------------------------------------------
 
+void RefreshArrayClassNames(); // ScriptHostValues.cpp
+
 HostModule* RegisterModule(const char* name, ModuleDeclaration declare)
 {
     RuntimeState& state = State();
     std::lock_guard<std::recursive_mutex> lock(state.mutex);
+    // Every module builds on the core library's classes: it is always registered first.
+    if (std::strcmp(name, kCoreLibraryName) != 0 && state.modules.find(kCoreLibraryName) == state.modules.end())
+        RegisterModule(kCoreLibraryName, &DeclareCoreLibrary);
     std::unique_ptr<HostModule>& entry = state.modules[name];
     if (entry)
         return entry.get();
@@ -115,6 +120,8 @@ HostModule* RegisterModule(const char* name, ModuleDeclaration declare)
     entry->name = name;
     ModuleBuilder builder(*entry);
     declare(builder);
+    // Array classes made while declaring may name element classes registered only now.
+    RefreshArrayClassNames();
     return entry.get();
 }
 

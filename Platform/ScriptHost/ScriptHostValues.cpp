@@ -77,6 +77,18 @@ const HostClass* ArrayClassOf(const HostClass* elementClass)
     return entry.get();
 }
 
+void RefreshArrayClassNames()
+{
+    ArrayClasses& arrays = GetArrayClasses();
+    std::lock_guard<std::mutex> lock(arrays.mutex);
+    for (auto& entry : arrays.classes)
+    {
+        entry.second->nameSpace = entry.first->nameSpace;
+        entry.second->name = entry.first->name + "[]";
+        entry.second->module = entry.first->module;
+    }
+}
+
 bool IsValidUtf8(std::string_view utf8)
 {
     size_t i = 0;
