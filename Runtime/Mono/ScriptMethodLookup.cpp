@@ -20,6 +20,9 @@ ScriptingMethodPtr ScriptMethodLookup::FindMethod(ScriptingClassPtr klass, const
                             return nullptr;
                         continue;
                     }
+                    // A base class's method cached under this class does not answer "this class only".
+                    if ((filter & kMethodFilterOwnClassOnly) && entry.method->method->klass != klass)
+                        continue;
                     if (ScriptingMethodPassesFilter(*entry.method, filter))
                         return entry.method;
                 }

@@ -3,7 +3,8 @@
 //
 // A remembered miss answers only for the filter it was found with: a miss for "no parameters only" says
 // nothing about a method with parameters, so a later lookup with another filter asks the host again. (A
-// miss that answered every filter would hide existing methods.)
+// miss that answered every filter would hide existing methods.) Likewise a base class's method cached under
+// a derived class does not answer a lookup restricted to the derived class itself (filter bit 8).
 
 #include "Runtime/Core/Containers/CoreContainers.h"
 #include "Runtime/Core/Containers/CoreString.h"
