@@ -367,14 +367,16 @@ shader
         }
       '{' properties
         {
+            // The list stays on the parser stack until the rule ends (a syntax error frees it there), so it
+            // is emptied here and deleted below.
             if ($5)
             {
                 for (ParserProperty& p : *$5)
                     CurrentShader().properties.push_back(std::move(p));
-                delete $5;
+                $5->clear();
             }
         }
-      shader_items '}'
+      shader_items '}' { delete $5; }
     ;
 
 properties

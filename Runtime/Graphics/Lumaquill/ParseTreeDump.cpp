@@ -73,15 +73,15 @@ void DumpProperty(core::string& out, const ParserProperty& p)
     {
     case kParserPropColor:
     case kParserPropVector:
-        out += " (" + Number(p.defaultValue[0]) + ", " + Number(p.defaultValue[1]) + ", " +
-               Number(p.defaultValue[2]) + ", " + Number(p.defaultValue[3]) + ")";
+        out += " (" + Number(p.defaultValue[0]) + ", " + Number(p.defaultValue[1]) + ", " + Number(p.defaultValue[2]) +
+               ", " + Number(p.defaultValue[3]) + ")";
         break;
     case kParserPropFloat:
         out += " " + Number(p.defaultValue[0]);
         break;
     case kParserPropRange:
-        out += " " + Number(p.defaultValue[0]) + " [" + Number(p.defaultValue[1]) + ", " +
-               Number(p.defaultValue[2]) + "]";
+        out +=
+            " " + Number(p.defaultValue[0]) + " [" + Number(p.defaultValue[1]) + ", " + Number(p.defaultValue[2]) + "]";
         break;
     case kParserPropTexture:
         out += " ";
@@ -113,7 +113,8 @@ void DumpSubProgram(core::string& out, const ParserSubProgram& sub, int depth)
         Indent(out, depth + 1);
         out += "Bind " + DumpChannels(sub.channels) + "\n";
     }
-    auto parameters = [&](const core::vector<ParserParameter, kMemShader>& list, int d) {
+    auto parameters = [&](const core::vector<ParserParameter, kMemShader>& list, int d)
+    {
         for (const ParserParameter& p : list)
         {
             Indent(out, d);
@@ -123,7 +124,8 @@ void DumpSubProgram(core::string& out, const ParserSubProgram& sub, int depth)
             out += FormatString("] count %d\n", p.componentCount);
         }
     };
-    auto matrices = [&](const core::vector<ParserMatrixParameter, kMemShader>& list, int d) {
+    auto matrices = [&](const core::vector<ParserMatrixParameter, kMemShader>& list, int d)
+    {
         for (const ParserMatrixParameter& m : list)
         {
             Indent(out, d);
@@ -227,7 +229,8 @@ core::string DumpVector(const ParserVector& vector)
 core::string DumpState(const ParserState& s, int indent)
 {
     core::string out;
-    auto line = [&](const core::string& text) {
+    auto line = [&](const core::string& text)
+    {
         Indent(out, indent);
         out += text;
         out += '\n';
@@ -251,13 +254,13 @@ core::string DumpState(const ParserState& s, int indent)
          DumpVector(s.materialEmission));
     line(FormatString("Fog Mode %d Color ", s.fogMode) + DumpVector(s.fogColor) + " Density " +
          DumpValue(s.fogDensity) + " Range " + DumpValue(s.fogStart) + ", " + DumpValue(s.fogEnd));
-    line("Stencil Ref " + DumpValue(s.stencilReference) + " ReadMask " + DumpValue(s.stencilReadMask) +
-         " WriteMask " + DumpValue(s.stencilWriteMask) + " Comp " + DumpValue(s.stencilComparison) + " Pass " +
+    line("Stencil Ref " + DumpValue(s.stencilReference) + " ReadMask " + DumpValue(s.stencilReadMask) + " WriteMask " +
+         DumpValue(s.stencilWriteMask) + " Comp " + DumpValue(s.stencilComparison) + " Pass " +
          DumpValue(s.stencilPass) + " Fail " + DumpValue(s.stencilFail) + " ZFail " + DumpValue(s.stencilZFail));
     line("Stencil Front " + DumpValue(s.stencilFrontComparison) + " " + DumpValue(s.stencilFrontPass) + " " +
          DumpValue(s.stencilFrontFail) + " " + DumpValue(s.stencilFrontZFail) + " Back " +
-         DumpValue(s.stencilBackComparison) + " " + DumpValue(s.stencilBackPass) + " " +
-         DumpValue(s.stencilBackFail) + " " + DumpValue(s.stencilBackZFail));
+         DumpValue(s.stencilBackComparison) + " " + DumpValue(s.stencilBackPass) + " " + DumpValue(s.stencilBackFail) +
+         " " + DumpValue(s.stencilBackZFail));
     line(FormatString("GpuProgramID %d BindChannels ", s.gpuProgramId) + DumpChannels(s.channels));
     return out;
 }

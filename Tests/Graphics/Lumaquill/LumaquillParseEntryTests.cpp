@@ -1,9 +1,9 @@
-#include "LumaquillParseTestSupport.h"
-
 #include "Runtime/Graphics/Lumaquill/ParseTreeDump.h"
 
 #include <fstream>
 #include <sstream>
+
+#include "LumaquillParseTestSupport.h"
 
 namespace LumaquillTests
 {
@@ -42,11 +42,13 @@ TEST(LumaquillParseEntry, PlatformNamesSelectSubPrograms)
         bool skipped;
     };
     const Case cases[] = {
-        {8, "gles ", false},   {8, "glesdesktop ", true}, {8, "gles3 ", true},         {8, "d3d9 ", true},
-        {8, "d3d9 gles ", false}, {8, nullptr, false},    {11, "d3d9 ", false},        {11, "anything", false},
-        {10, "glesdesktop ", false}, {10, "gles ", true}, {0, "opengl ", false},       {1, "d3d11 ", true},
-        {2, "d3d11 ", false},  {4, "x", false},           {14, "xboxone ", false},     {15, "x", false},
-        {-1, "x", false},      {6, "xbox360", false},     {13, "ps3", true},
+        {8, "gles ", false},  {8, "glesdesktop ", true}, {8, "gles3 ", true},
+        {8, "d3d9 ", true},   {8, "d3d9 gles ", false},  {8, nullptr, false},
+        {11, "d3d9 ", false}, {11, "anything", false},   {10, "glesdesktop ", false},
+        {10, "gles ", true},  {0, "opengl ", false},     {1, "d3d11 ", true},
+        {2, "d3d11 ", false}, {4, "x", false},           {14, "xboxone ", false},
+        {15, "x", false},     {-1, "x", false},          {6, "xbox360", false},
+        {13, "ps3", true},
     };
     for (const Case& c : cases)
         EXPECT_EQ(IsSubProgramForOtherPlatform(c.platform, c.text), c.skipped)
@@ -55,7 +57,8 @@ TEST(LumaquillParseEntry, PlatformNamesSelectSubPrograms)
     const std::string text = PassShader("Program \"vp\" { SubProgram \"gles \" { \"a\" } "
                                         "SubProgram \"glesdesktop \" { \"b\" Float 0 [_X] } "
                                         "SubProgram \"d3d9 \" { \"c\" Keywords { \"K\" } } SubProgram { \"d\" } }");
-    auto texts = [&](int32_t platform) {
+    auto texts = [&](int32_t platform)
+    {
         const ParseResult r = Parse(text, platform);
         std::string out;
         EXPECT_TRUE(r.shader);

@@ -1,7 +1,7 @@
-#include "LumaquillParseTestSupport.h"
-
 #include "Runtime/Graphics/Lumaquill/TagId.h"
 #include "Runtime/Graphics/Shaders/ShaderKeywords.h"
+
+#include "LumaquillParseTestSupport.h"
 
 namespace LumaquillTests
 {
@@ -138,35 +138,31 @@ ParserValue FogEnd(const ParserState& s)
 
 INSTANTIATE_TEST_SUITE_P(
     LumaquillParser, LumaquillStateCommand,
-    testing::Values(StateCase{"ZTest On", DepthTest, 4, nullptr}, StateCase{"ZTest Off", DepthTest, 0, nullptr},
-                    StateCase{"ZTest Greater", DepthTest, 5, nullptr},
-                    StateCase{"ZTest [_ZTest]", DepthTest, 0, "_ZTest"},
-                    StateCase{"ZWrite Off", DepthWrite, 0, nullptr},
-                    StateCase{"ZWrite [_ZWrite]", DepthWrite, 0, "_ZWrite"},
-                    StateCase{"AlphaTest On 0.5", AlphaFunc, 4, nullptr},
-                    StateCase{"AlphaTest On 0.5", AlphaRef, 0.5f, nullptr},
-                    StateCase{"AlphaTest Greater [_Cutoff]", AlphaFunc, 5, nullptr},
-                    StateCase{"AlphaTest Greater [_Cutoff]", AlphaRef, 0, "_Cutoff"},
-                    StateCase{"AlphaTest Greater 0.3 AlphaTest Off", AlphaFunc, 0, nullptr},
-                    StateCase{"Cull Front", Cull, 1, nullptr}, StateCase{"Cull Off", Cull, 0, nullptr},
-                    StateCase{"Cull [_Cull]", Cull, 0, "_Cull"}, StateCase{"ColorMask RGB", ColorMask, 14, nullptr},
-                    StateCase{"ColorMask A", ColorMask, 1, nullptr}, StateCase{"ColorMask 0", ColorMask, 0, nullptr},
-                    StateCase{"ColorMask Off", ColorMask, 0, nullptr},
-                    StateCase{"AlphaToMask On", AlphaToMask, 1, nullptr},
-                    StateCase{"Offset -1, [_Units]", OffsetFactor, -1, nullptr},
-                    StateCase{"Offset -1, [_Units]", OffsetUnits, 0, "_Units"},
-                    StateCase{"BlendOp RevSub", BlendOpAlpha, 2, nullptr},
-                    StateCase{"BlendOp Max, Min", BlendOpColor, 4, nullptr},
-                    StateCase{"BlendOp Max, Min", BlendOpAlpha, 3, nullptr},
-                    StateCase{"Material { Shininess 0.7 }", Shininess, 0.7f, nullptr},
-                    StateCase{"Stencil { Ref 2 Comp Equal Pass Replace }", StencilRef, 2, nullptr},
-                    StateCase{"Stencil { Ref 2 Comp Equal Pass Replace }", StencilComp, 3, nullptr},
-                    StateCase{"Stencil { Ref 2 Comp Equal Pass Replace }", StencilPass, 2, nullptr},
-                    StateCase{"Stencil { FailFront Zero ZFailBack DecrWrap }", StencilFrontFail, 1, nullptr},
-                    StateCase{"Stencil { FailFront Zero ZFailBack DecrWrap }", StencilBackZFail, 7, nullptr},
-                    StateCase{"Stencil { ReadMask [_Mask] }", StencilReadMask, 0, "_Mask"},
-                    StateCase{"Fog { Density 0.25 }", FogDensity, 0.25f, nullptr},
-                    StateCase{"Fog { Range 1, 50 }", FogEnd, 50, nullptr}),
+    testing::Values(
+        StateCase{"ZTest On", DepthTest, 4, nullptr}, StateCase{"ZTest Off", DepthTest, 0, nullptr},
+        StateCase{"ZTest Greater", DepthTest, 5, nullptr}, StateCase{"ZTest [_ZTest]", DepthTest, 0, "_ZTest"},
+        StateCase{"ZWrite Off", DepthWrite, 0, nullptr}, StateCase{"ZWrite [_ZWrite]", DepthWrite, 0, "_ZWrite"},
+        StateCase{"AlphaTest On 0.5", AlphaFunc, 4, nullptr}, StateCase{"AlphaTest On 0.5", AlphaRef, 0.5f, nullptr},
+        StateCase{"AlphaTest Greater [_Cutoff]", AlphaFunc, 5, nullptr},
+        StateCase{"AlphaTest Greater [_Cutoff]", AlphaRef, 0, "_Cutoff"},
+        StateCase{"AlphaTest Greater 0.3 AlphaTest Off", AlphaFunc, 0, nullptr},
+        StateCase{"Cull Front", Cull, 1, nullptr}, StateCase{"Cull Off", Cull, 0, nullptr},
+        StateCase{"Cull [_Cull]", Cull, 0, "_Cull"}, StateCase{"ColorMask RGB", ColorMask, 14, nullptr},
+        StateCase{"ColorMask A", ColorMask, 1, nullptr}, StateCase{"ColorMask 0", ColorMask, 0, nullptr},
+        StateCase{"ColorMask Off", ColorMask, 0, nullptr}, StateCase{"AlphaToMask On", AlphaToMask, 1, nullptr},
+        StateCase{"Offset -1, [_Units]", OffsetFactor, -1, nullptr},
+        StateCase{"Offset -1, [_Units]", OffsetUnits, 0, "_Units"},
+        StateCase{"BlendOp RevSub", BlendOpAlpha, 2, nullptr}, StateCase{"BlendOp Max, Min", BlendOpColor, 4, nullptr},
+        StateCase{"BlendOp Max, Min", BlendOpAlpha, 3, nullptr},
+        StateCase{"Material { Shininess 0.7 }", Shininess, 0.7f, nullptr},
+        StateCase{"Stencil { Ref 2 Comp Equal Pass Replace }", StencilRef, 2, nullptr},
+        StateCase{"Stencil { Ref 2 Comp Equal Pass Replace }", StencilComp, 3, nullptr},
+        StateCase{"Stencil { Ref 2 Comp Equal Pass Replace }", StencilPass, 2, nullptr},
+        StateCase{"Stencil { FailFront Zero ZFailBack DecrWrap }", StencilFrontFail, 1, nullptr},
+        StateCase{"Stencil { FailFront Zero ZFailBack DecrWrap }", StencilBackZFail, 7, nullptr},
+        StateCase{"Stencil { ReadMask [_Mask] }", StencilReadMask, 0, "_Mask"},
+        StateCase{"Fog { Density 0.25 }", FogDensity, 0.25f, nullptr},
+        StateCase{"Fog { Range 1, 50 }", FogEnd, 50, nullptr}),
     [](const testing::TestParamInfo<StateCase>& info) { return CaseName(info.param.command, info.index); });
 
 TEST(LumaquillParser, BlendFactorsAndTheirAlphaPair)
@@ -253,10 +249,9 @@ TEST(LumaquillParser, BlocksCopyBackOnlyTheirOwnFields)
 
 TEST(LumaquillParser, TagsLastAssignmentInABlockWinsEnclosingKeyIsKept)
 {
-    const ParseResult r =
-        Parse("Shader \"T\" { SubShader { Tags { \"Queue\" = \"Geometry\" Queue = Transparent } "
-              "Tags { \"Queue\" = \"Overlay\" RenderType = Opaque } "
-              "Pass { Tags { \"QUEUE\" = \"Background\" \"LightMode\" = \"Vertex\" } } } }");
+    const ParseResult r = Parse("Shader \"T\" { SubShader { Tags { \"Queue\" = \"Geometry\" Queue = Transparent } "
+                                "Tags { \"Queue\" = \"Overlay\" RenderType = Opaque } "
+                                "Pass { Tags { \"QUEUE\" = \"Background\" \"LightMode\" = \"Vertex\" } } } }");
     ASSERT_TRUE(r.shader);
     EXPECT_TRUE(r.diagnostics.empty());
     const ParserSubShader& sub = r.Sub();
@@ -346,6 +341,16 @@ TEST(LumaquillParser, MisplacedCommandsAreSyntaxErrors)
     EXPECT_EQ(multiLine.diagnostics[0].line, 5);
 }
 
+TEST(LumaquillParser, SyntaxErrorAfterThePropertiesFreesThemOnce)
+{
+    // Found by the fuzzer: the property list was freed when it moved into the shader and again when the
+    // syntax error unwound the parser stack.
+    const ParseResult r = Parse("Shader \"T\" { Properties { _C (\"c\", Color) = (1,1,1,1) } SubShader { } }");
+    EXPECT_FALSE(r.shader);
+    ASSERT_EQ(r.diagnostics.size(), 1u);
+    EXPECT_EQ(r.diagnostics[0].message, "Parse error: syntax error");
+}
+
 TEST(LumaquillParser, ScannerTextErrorsGoThroughTheParserReporter)
 {
     const ParseResult r = Parse("Shader \"T\" { /* never closed");
@@ -426,23 +431,23 @@ TEST_P(LumaquillCombiner, Packs)
     EXPECT_EQ(stage.alphaCombiner, c.alpha) << c.combine;
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    LumaquillParser, LumaquillCombiner,
-    testing::Values(CombineCase{"texture * primary DOUBLE", 0x02030101u, 0x02030101u},
-                    CombineCase{"texture", 0x01010000u, 0x01010000u},
-                    CombineCase{"texture * primary, texture", 0x01030101u, 0x01050004u},
-                    CombineCase{"previous + texture", 0x01000201u, 0x01000201u},
-                    CombineCase{"previous + - texture", 0x01000301u, 0x01000301u},
-                    CombineCase{"texture - previous Quad", 0x04010400u, 0x04010400u},
-                    CombineCase{"texture dot3 primary", 0x01010603u, 0x01010603u},
-                    CombineCase{"texture dot3rgba primary", 0x01010703u, 0x01010703u},
-                    CombineCase{"texture lerp(constant) previous", 0x01018200u, 0x01018200u},
-                    CombineCase{"texture * primary + constant", 0x0101A302u, 0x0101A302u},
-                    CombineCase{"texture * primary + - constant", 0x0101C302u, 0x0101C302u},
-                    CombineCase{"texture * primary - constant double", 0x0201E302u, 0x0201E302u},
-                    CombineCase{"one - texture * primary alpha", 0x01070109u, 0x01070109u},
-                    CombineCase{"previous, previous * texture alpha", 0x01000000u, 0x01050104u}),
-    [](const testing::TestParamInfo<CombineCase>& info) { return CaseName(info.param.combine, info.index); });
+INSTANTIATE_TEST_SUITE_P(LumaquillParser, LumaquillCombiner,
+                         testing::Values(CombineCase{"texture * primary DOUBLE", 0x02030101u, 0x02030101u},
+                                         CombineCase{"texture", 0x01010000u, 0x01010000u},
+                                         CombineCase{"texture * primary, texture", 0x01030101u, 0x01050004u},
+                                         CombineCase{"previous + texture", 0x01000201u, 0x01000201u},
+                                         CombineCase{"previous + - texture", 0x01000301u, 0x01000301u},
+                                         CombineCase{"texture - previous Quad", 0x04010400u, 0x04010400u},
+                                         CombineCase{"texture dot3 primary", 0x01010603u, 0x01010603u},
+                                         CombineCase{"texture dot3rgba primary", 0x01010703u, 0x01010703u},
+                                         CombineCase{"texture lerp(constant) previous", 0x01018200u, 0x01018200u},
+                                         CombineCase{"texture * primary + constant", 0x0101A302u, 0x0101A302u},
+                                         CombineCase{"texture * primary + - constant", 0x0101C302u, 0x0101C302u},
+                                         CombineCase{"texture * primary - constant double", 0x0201E302u, 0x0201E302u},
+                                         CombineCase{"one - texture * primary alpha", 0x01070109u, 0x01070109u},
+                                         CombineCase{"previous, previous * texture alpha", 0x01000000u, 0x01050104u}),
+                         [](const testing::TestParamInfo<CombineCase>& info)
+                         { return CaseName(info.param.combine, info.index); });
 
 TEST(LumaquillParser, TextureStagesInOrderWithDefaultsAndOptions)
 {
@@ -469,18 +474,18 @@ TEST(LumaquillParser, TextureStagesInOrderWithDefaultsAndOptions)
 
 TEST(LumaquillParser, PropertiesOfEveryKind)
 {
-    const ParseResult r = Parse(
-        "Shader \"T\" { Properties {\n"
-        " _Color (\"Main Color\", Color) = (1, 0.5, 0.25)\n"
-        " _Vec (\"V\", Vector) = (1, 2, 3, 4)\n"
-        " [hideininspector] [PerRendererData] [Toggle] _F (\"Float as vector\", Float) = (1, 2, 3)\n"
-        " _Int (\"An int\", Int) = 3\n"
-        " _Cutoff (\"Cutoff\", Range(0.1, 1)) = 0.5\n"
-        " _MainTex (\"Base\", 2D) = \"white\" {}\n"
-        " _Cube (\"Reflection\", Cube) = \"\" { 2D TexGen CubeReflect LightmapMode Matrix [_Rot] }\n"
-        " _Vol (\"Volume\", 3D) = \"gray\" {}\n"
-        " _R (\"Rect\", Rect) = \"black\" {}\n"
-        "} SubShader { Pass { } } }");
+    const ParseResult r =
+        Parse("Shader \"T\" { Properties {\n"
+              " _Color (\"Main Color\", Color) = (1, 0.5, 0.25)\n"
+              " _Vec (\"V\", Vector) = (1, 2, 3, 4)\n"
+              " [hideininspector] [PerRendererData] [Toggle] _F (\"Float as vector\", Float) = (1, 2, 3)\n"
+              " _Int (\"An int\", Int) = 3\n"
+              " _Cutoff (\"Cutoff\", Range(0.1, 1)) = 0.5\n"
+              " _MainTex (\"Base\", 2D) = \"white\" {}\n"
+              " _Cube (\"Reflection\", Cube) = \"\" { 2D TexGen CubeReflect LightmapMode Matrix [_Rot] }\n"
+              " _Vol (\"Volume\", 3D) = \"gray\" {}\n"
+              " _R (\"Rect\", Rect) = \"black\" {}\n"
+              "} SubShader { Pass { } } }");
     ASSERT_TRUE(r.shader);
     EXPECT_TRUE(r.diagnostics.empty());
     const auto& p = r.shader->properties;
@@ -628,7 +633,8 @@ TEST(LumaquillParser, NestingGrowsTheStackUpToItsBound)
 {
     // Each Category level holds a few parser stack entries: 100 levels pass the 200 entries on the
     // parser's frame, 3000 pass the 10,000-entry bound.
-    auto nested = [](int depth) {
+    auto nested = [](int depth)
+    {
         std::string text = "Shader \"T\" { ";
         for (int i = 0; i < depth; ++i)
             text += "Category { ZWrite Off ";
