@@ -4,7 +4,13 @@
 //   directly (the common path that the instruction budget covers), and through malloc;
 // - scratch buffers (allocate a few, free newest first) through the temporary allocator and through malloc;
 // - both single-threaded and with four threads (the heap is shared and locks; each thread has its own stack).
-// The *Ratio benchmarks time the engine path and malloc over the same sequence and report engine / malloc.
+// The *Ratio benchmarks time the engine path and malloc over the same sequence and report engine / malloc:
+// single-threaded in thread CPU time, alternating the two loops; with four threads in wall time, four threads
+// running the heap loop and then four running the malloc loop, each thread with its own window and cursor.
+//
+// Instruction count of the TLSF common path (the published bound is 168 for an allocation plus a free):
+//   valgrind --tool=callgrind ./bench_memory --benchmark_filter=TlsfPool --benchmark_min_time=0.05
+// then the inclusive cost of TlsfMalloc plus that of TlsfFree, each divided by its call count.
 
 #include "Runtime/Core/Memory/DynamicHeapAllocator.h"
 #include "Runtime/Core/Memory/LowLevelAllocator.h"
@@ -14,9 +20,11 @@
 
 #include <benchmark/benchmark.h>
 
+#include <chrono>
 #include <cstdint>
 #include <cstdlib>
 #include <ctime>
+#include <thread>
 #include <vector>
 
 namespace
@@ -208,6 +216,68 @@ void BM_MixedSmall_HeapOverMallocRatio(benchmark::State& state)
     state.counters["ratio"] = heapSeconds / mallocSeconds;
 }
 BENCHMARK(BM_MixedSmall_HeapOverMallocRatio)->ArgName("locking")->Arg(1)->Arg(0);
+
+struct ThreadedTimes
+{
+    double wallSeconds = 0; // throughput
+    double cpuSeconds = 0;  // summed over the threads: less sensitive to a busy machine's preemption
+};
+
+// `threads` threads replace blocks of their own windows through one allocator.
+template <class Ops> ThreadedTimes ThreadedMixed(Ops ops, int threads, int steps)
+{
+    std::vector<double> cpu(static_cast<size_t>(threads));
+    const auto start = std::chrono::steady_clock::now();
+    std::vector<std::thread> workers;
+    for (int t = 0; t < threads; ++t)
+    {
+        workers.emplace_back(
+            [ops, t, steps, &cpu]() mutable
+            {
+                std::vector<void*> window(kWindow);
+                Fill(ops, window.data());
+                int cursor = t * 4096;
+                const double t0 = ThreadSeconds();
+                MixedSteps(ops, window.data(), cursor, steps);
+                cpu[static_cast<size_t>(t)] = ThreadSeconds() - t0;
+                Drain(ops, window.data());
+            });
+    }
+    for (std::thread& worker : workers)
+        worker.join();
+    ThreadedTimes times;
+    times.wallSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    for (double seconds : cpu)
+        times.cpuSeconds += seconds;
+    return times;
+}
+
+// The shared, locking heap ("ALLOC_FALLBACK" configuration) under four threads against malloc under four
+// threads, over the same per-thread sequences: "ratio" is heap / malloc wall time, "cpu_ratio" the same for
+// the threads' summed CPU time in their loops (spinning on the heap's lock counts).
+void BM_MixedSmall_HeapOverMallocRatioThreaded(benchmark::State& state)
+{
+    constexpr int kThreads = 4;
+    constexpr int kSteps = 65536;
+    HeapOps heap{&SharedHeap()};
+    MallocOps system;
+    ThreadedTimes heapTimes, mallocTimes;
+    for (auto _ : state)
+    {
+        const ThreadedTimes h = ThreadedMixed(heap, kThreads, kSteps);
+        const ThreadedTimes m = ThreadedMixed(system, kThreads, kSteps);
+        heapTimes.wallSeconds += h.wallSeconds;
+        heapTimes.cpuSeconds += h.cpuSeconds;
+        mallocTimes.wallSeconds += m.wallSeconds;
+        mallocTimes.cpuSeconds += m.cpuSeconds;
+    }
+    const double steps = static_cast<double>(state.iterations()) * kThreads * kSteps;
+    state.counters["heap_cpu_ns"] = heapTimes.cpuSeconds * 1e9 / steps;
+    state.counters["malloc_cpu_ns"] = mallocTimes.cpuSeconds * 1e9 / steps;
+    state.counters["cpu_ratio"] = heapTimes.cpuSeconds / mallocTimes.cpuSeconds;
+    state.counters["ratio"] = heapTimes.wallSeconds / mallocTimes.wallSeconds;
+}
+BENCHMARK(BM_MixedSmall_HeapOverMallocRatioThreaded)->UseRealTime();
 
 void BM_Scratch_TempAllocator(benchmark::State& state)
 {

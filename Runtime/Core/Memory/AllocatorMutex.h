@@ -29,20 +29,22 @@ class AllocatorMutex
         const uintptr_t self = CurrentThreadTag();
         if (m_Owner.load(std::memory_order_relaxed) == self)
         {
-            ++m_Depth;
+            ++m_Reentries;
             return;
         }
         uint32_t expected = kUnlocked;
         if (!m_State.compare_exchange_strong(expected, kLocked, std::memory_order_acquire, std::memory_order_relaxed))
             LockContended();
         m_Owner.store(self, std::memory_order_relaxed);
-        m_Depth = 1;
     }
 
     void unlock()
     {
-        if (--m_Depth != 0)
+        if (m_Reentries != 0)
+        {
+            --m_Reentries;
             return;
+        }
         m_Owner.store(0, std::memory_order_relaxed);
         m_State.store(kUnlocked, std::memory_order_release);
     }
@@ -52,14 +54,13 @@ class AllocatorMutex
         const uintptr_t self = CurrentThreadTag();
         if (m_Owner.load(std::memory_order_relaxed) == self)
         {
-            ++m_Depth;
+            ++m_Reentries;
             return true;
         }
         uint32_t expected = kUnlocked;
         if (!m_State.compare_exchange_strong(expected, kLocked, std::memory_order_acquire, std::memory_order_relaxed))
             return false;
         m_Owner.store(self, std::memory_order_relaxed);
-        m_Depth = 1;
         return true;
     }
 
@@ -75,7 +76,7 @@ class AllocatorMutex
 
     std::atomic<uint32_t> m_State{kUnlocked};
     std::atomic<uintptr_t> m_Owner{0};
-    unsigned m_Depth = 0; // touched only by the holder
+    unsigned m_Reentries = 0; // times the holder took it again; touched only by the holder
 };
 
 using AllocatorLock = std::lock_guard<AllocatorMutex>;

@@ -70,10 +70,11 @@ class BaseAllocator
     // Statistics of one block being handed out / taken back; callers hold their lock.
     void RegisterAllocationStatistics(size_t size, size_t bookKeeping)
     {
-        m_TotalRequestedBytes.Add(size);
+        const size_t used = m_TotalRequestedBytes.Get() + size;
+        m_TotalRequestedBytes.Set(used);
         m_BookKeepingMemoryUsage.Add(bookKeeping);
-        if (m_TotalRequestedBytes.Get() > m_PeakRequestedBytes.Get())
-            m_PeakRequestedBytes.Set(m_TotalRequestedBytes.Get());
+        if (used > m_PeakRequestedBytes.Get())
+            m_PeakRequestedBytes.Set(used);
         m_NumAllocations.store(m_NumAllocations.load(std::memory_order_relaxed) + 1, std::memory_order_relaxed);
     }
     void RegisterDeallocationStatistics(size_t size, size_t bookKeeping)

@@ -148,7 +148,10 @@ template <class LLAlloc> void* DynamicHeapAllocator<LLAlloc>::Allocate(size_t si
     LockIfNeeded();
     PoolList& list = request < m_SmallPoolThreshold ? m_SmallPools : m_LargePools;
     PoolElement* pool = list.head.next;
-    void* raw = pool != &list.head ? TlsfDetail::Malloc(pool->tlsf, request) : nullptr;
+    // A request past the largest the pools ever serve fails in every pool: it goes straight on.
+    void* raw = pool != &list.head && request <= TlsfDetail::kLargestSearch
+                    ? TlsfDetail::MallocListBoundary(pool->tlsf, request)
+                    : nullptr;
     void* user;
     if (__builtin_expect(raw != nullptr, 1))
     {

@@ -57,12 +57,12 @@ template <class LLAlloc> class DynamicHeapAllocator : public BaseAllocator
 
     void LockIfNeeded();
     void UnlockIfNeeded();
-    void* AllocateSlow(PoolList& list, size_t size, int alignment, size_t request);
+    [[gnu::noinline]] void* AllocateSlow(PoolList& list, size_t size, int alignment, size_t request);
     void FreeInPool(PoolElement* pool, void* ptr, void* raw);
-    bool FreeLarge(void* ptr, const void* raw);
-    PoolElement* MakePool(PoolList& list, size_t size);
+    [[gnu::noinline]] bool FreeLarge(void* ptr, const void* raw);
+    [[gnu::noinline]] PoolElement* MakePool(PoolList& list, size_t size);
     PoolElement* FindPool(const void* raw);
-    void ReleasePool(PoolElement* pool);
+    [[gnu::noinline]] void ReleasePool(PoolElement* pool);
     void MoveToFront(PoolList& list, PoolElement* pool);
     void ReleaseAll(PoolList& list);
     void Histogram(int* counts, int bucketCount, bool used);

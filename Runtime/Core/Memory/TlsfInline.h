@@ -169,17 +169,13 @@ inline void Remove(TlsfControl* c, Block* b, size_t size)
     RemoveFree(c, b, fl, sl);
 }
 
-// Takes a free block of at least `size` (already adjusted) off the head of its list; null when the pool
-// has none.
-inline Block* TakeSuitable(TlsfControl* c, size_t size)
+// Larger sizes round up past the last first-level class.
+constexpr size_t kLargestSearch = kTlsfBlockSizeMax - (kTlsfBlockSizeMax >> kSlLog2);
+
+// Takes a free block from list (fl, sl) or, when it is empty, from the next non-empty list above it, off the
+// head of that list; null when the pool has none.
+inline Block* TakeFromList(TlsfControl* c, int fl, int sl)
 {
-    // Larger sizes round up past the last first-level class. Tested on the size, not on the class, so the
-    // compiler keeps the class arithmetic free of branches.
-    constexpr size_t kLargestSearch = kTlsfBlockSizeMax - (kTlsfBlockSizeMax >> kSlLog2);
-    if (size > kLargestSearch)
-        return nullptr;
-    int fl, sl;
-    MapSearch(size, &fl, &sl);
     uint32_t slMap = c->secondLevelMap[fl] & (~0u << sl);
     if (__builtin_expect(slMap == 0, 0))
     {
@@ -200,6 +196,18 @@ inline Block* TakeSuitable(TlsfControl* c, size_t size)
     c->secondLevelMap[fl] = remaining;
     c->firstLevelMap &= ~(static_cast<uint32_t>(remaining == 0) << fl);
     return b;
+}
+
+// Takes a free block of at least `size` (already adjusted) off the head of its list; null when the pool
+// has none.
+inline Block* TakeSuitable(TlsfControl* c, size_t size)
+{
+    // Tested on the size, not on the class, so the compiler keeps the class arithmetic free of branches.
+    if (size > kLargestSearch)
+        return nullptr;
+    int fl, sl;
+    MapSearch(size, &fl, &sl);
+    return TakeFromList(c, fl, sl);
 }
 
 // Hands out a taken free block as a used block of `size` bytes, returning a surplus of at least a whole
@@ -231,6 +239,19 @@ inline void* Prepare(TlsfControl* c, Block* b, size_t size)
     if (adjusted == 0)
         return nullptr;
     Block* b = TakeSuitable(c, adjusted);
+    return b != nullptr ? Prepare(c, b, adjusted) : nullptr;
+}
+
+// Malloc for a request that already lies on a list boundary once rounded up to 8 bytes: between 23 and
+// kLargestSearch bytes, with at most six significant bits when 256 or more (the dynamic heap rounds its
+// requests so). Every block of the request's own list is then large enough, so the search needs no rounding
+// and the request no range checks.
+[[gnu::always_inline]] inline void* MallocListBoundary(TlsfControl* c, size_t size)
+{
+    const size_t adjusted = (size + kTlsfAlignment - 1) & ~(kTlsfAlignment - 1);
+    int fl, sl;
+    MapInsert(adjusted, &fl, &sl);
+    Block* b = TakeFromList(c, fl, sl);
     return b != nullptr ? Prepare(c, b, adjusted) : nullptr;
 }
 
