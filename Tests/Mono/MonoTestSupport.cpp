@@ -52,6 +52,40 @@ void Player::DeclareScriptMembers(scripthost::ClassBuilder<Player>& c)
     c.Method<&Player::StaticThrow>("StaticThrow");
 }
 
+bool StackTraceUtility::s_FailExtraction = false;
+std::string StackTraceUtility::s_ProjectFolder;
+int StackTraceUtility::s_Postprocessed = 0;
+
+void StackTraceUtility::ExtractStringFromExceptionInternal(scripthost::ManagedObject* exception,
+                                                           scripthost::ManagedString** message,
+                                                           scripthost::ManagedString** stackTrace)
+{
+    if (s_FailExtraction)
+        scripthost::RaiseCore("System", "InvalidOperationException", "again");
+    scripthost::Exception* managed = static_cast<scripthost::Exception*>(exception);
+    const std::string text = scripthost::StringToUtf8(managed->m_Message);
+    *message = scripthost::NewStringFromUtf8(exception->GetClass()->name + (text.empty() ? "" : ": " + text));
+    *stackTrace = managed->m_StackTrace;
+}
+
+scripthost::ManagedString* StackTraceUtility::PostprocessStacktrace(scripthost::ManagedString* trace, bool)
+{
+    ++s_Postprocessed;
+    return trace;
+}
+
+void StackTraceUtility::SetProjectFolder(scripthost::ManagedString* folder)
+{
+    s_ProjectFolder = scripthost::StringToUtf8(folder);
+}
+
+void StackTraceUtility::DeclareScriptMembers(scripthost::ClassBuilder<StackTraceUtility>& c)
+{
+    c.Method<&StackTraceUtility::ExtractStringFromExceptionInternal>("ExtractStringFromExceptionInternal");
+    c.Method<&StackTraceUtility::PostprocessStacktrace>("PostprocessStacktrace");
+    c.Method<&StackTraceUtility::SetProjectFolder>("SetProjectFolder");
+}
+
 void RegisterTestModules()
 {
     scripthost::RegisterModule(kEngineModule, [](scripthost::ModuleBuilder& m) {
@@ -60,6 +94,7 @@ void RegisterTestModules()
         m.Class<NotAnObject>();
         m.Class<UnhandledExceptionHandler>();
         m.Class<EditorTool>();
+        m.Class<StackTraceUtility>();
     });
     scripthost::RegisterModule(kGameModule, [](scripthost::ModuleBuilder& m) {
         m.Class<Base>();

@@ -50,6 +50,22 @@ class EditorTool : public scripthost::ManagedObject
     static void DeclareScriptMembers(scripthost::ClassBuilder<EditorTool>& c) { c.Method<&EditorTool::Run>("Run"); }
 };
 
+// The engine module's script-side stack-trace utility, with switches for the tests.
+class StackTraceUtility : public scripthost::ManagedObject
+{
+    ZORVA_SCRIPT_CLASS(StackTraceUtility, scripthost::ManagedObject, "ZorvaEngine", "StackTraceUtility")
+  public:
+    static bool s_FailExtraction;
+    static std::string s_ProjectFolder;
+    static int s_Postprocessed;
+    static void ExtractStringFromExceptionInternal(scripthost::ManagedObject* exception,
+                                                   scripthost::ManagedString** message,
+                                                   scripthost::ManagedString** stackTrace);
+    static scripthost::ManagedString* PostprocessStacktrace(scripthost::ManagedString* trace, bool keepFrames);
+    static void SetProjectFolder(scripthost::ManagedString* folder);
+    static void DeclareScriptMembers(scripthost::ClassBuilder<StackTraceUtility>& c);
+};
+
 class Base : public scripthost::ManagedObject
 {
     ZORVA_SCRIPT_CLASS(Base, scripthost::ManagedObject, "", "Base")
