@@ -1,0 +1,293 @@
+#include "Platform/Core/ApplicationFolders.h"
+#include "Platform/ScriptHost/ModuleManifest.h"
+#include "Platform/ScriptHost/ScriptHostExceptions.h"
+#include "Platform/ScriptHost/ScriptHostRuntime.h"
+#include "Platform/ScriptHost/ScriptHostValues.h"
+#include "Runtime/Core/Logging/LogAssert.h"
+#include "Runtime/Core/Objects/ClassRegistry.h"
+#include "Runtime/Core/Objects/EditorExtension.h"
+#include "Runtime/Core/Runtime/RuntimeStart.h"
+#include "Runtime/Core/Scene/Component.h"
+#include "Runtime/Core/Scene/GameObject.h"
+#include "Runtime/Core/Scene/Transform.h"
+#include "Runtime/Mono/MonoManager.h"
+#include "Runtime/Mono/ScriptingUtility.h"
+#include "Runtime/ScriptInterface/InternalCallRegistration.h"
+#include "Runtime/ScriptInterface/Math/BoundsBindings.h"
+#include "Runtime/ScriptInterface/Math/Matrix4x4Bindings.h"
+#include "Runtime/ScriptInterface/Math/QuaternionBindings.h"
+#include "Runtime/ScriptInterface/Math/VectorBindings.h"
+#include "Runtime/ScriptInterface/ScriptObjectClasses.h"
+#include "Runtime/ScriptInterface/ScriptingObjectUnwrap.h"
+#include "Runtime/ScriptInterface/ZorvaEngineScriptModule.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdarg>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <unistd.h>
+#include <vector>
+
+namespace
+{
+class RuntimeEnvironment : public ::testing::Environment
+{
+  public:
+    void SetUp() override { StartRuntime(); }
+    void TearDown() override { StopRuntime(); }
+};
+const ::testing::Environment* const g_Environment = ::testing::AddGlobalTestEnvironment(new RuntimeEnvironment);
+
+std::vector<std::string> g_Errors;
+void CaptureReport(const char* message, const char*, LogType type)
+{
+    if (type == kLogTypeError)
+        g_Errors.emplace_back(message);
+}
+int QuietConsole(int, const char*, va_list)
+{
+    return 0;
+}
+
+class Folders : public ApplicationFolderProvider
+{
+  public:
+    std::string bundle;
+    std::string GetDocumentsFolder() const override { return bundle + "/Documents"; }
+    std::string GetCachesFolder() const override { return bundle + "/Caches"; }
+    std::string GetLibraryFolder() const override { return bundle + "/Library"; }
+    std::string GetBundleFolder() const override { return bundle; }
+};
+
+// The engine's script API module loaded by a runtime manager, with the engine classes the natives use.
+class BindingTest : public ::testing::Test
+{
+  protected:
+    void SetUp() override
+    {
+        RegisterZorvaEngineScriptModule();
+        CleanupObjectModule();
+        InitializeObjectModule();
+        AddClassRegistration(EditorExtension::kClassID, &EditorExtension::RegisterClass, nullptr, nullptr, nullptr);
+        AddClassRegistration(GameObject::kClassID, &GameObject::RegisterClass, nullptr, nullptr, nullptr);
+        AddClassRegistration(Component::kClassID, &Component::RegisterClass, nullptr, nullptr, nullptr);
+        AddClassRegistration(Transform::kClassID, &Transform::RegisterClass, nullptr, nullptr, nullptr);
+        AddClassRegistration(MonoManager::kClassID, &MonoManager::RegisterClass, nullptr, nullptr, nullptr);
+        RunClassRegistrations();
+        BuildManagerClassIDTable();
+
+        char pattern[] = "/tmp/zorva-binding-XXXXXX";
+        folders.bundle = mkdtemp(pattern);
+        const std::string managed = folders.bundle + "/Data/Managed";
+        std::filesystem::create_directories(managed);
+        SetApplicationFolderProvider(&folders);
+        scripthost::ModuleManifest manifest;
+        manifest.moduleName = kZorvaEngineModuleName;
+        manifest.classListHash = scripthost::FindRegisteredModule(kZorvaEngineModuleName)->GetClassListHash();
+        const std::vector<uint8_t> bytes = scripthost::WriteModuleManifest(manifest);
+        std::ofstream(managed + "/ZorvaEngine.dll", std::ios::binary)
+            .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+
+        SetConsoleHook(&QuietConsole);
+        InstallScriptInterfaceInternalCalls();
+        core::vector<core::string> paths;
+        paths.push_back(core::string(managed.c_str()));
+        ASSERT_TRUE(InitializeScriptHost(paths, paths[0]));
+        g_Errors.clear();
+        SetLogCallback(&CaptureReport, false);
+        manager = static_cast<MonoManager*>(Object::Produce(MonoManager::kClassID, 0, kMemBaseObject, kCreateObjectDefault));
+        manager->GetAssemblyNames().push_back(core::string(kZorvaEngineModuleName));
+        SetManagerInTable(kMonoManagerSlot, manager);
+        manager->AwakeAfterLoad(0);
+    }
+    void TearDown() override
+    {
+        SetManagerInTable(kMonoManagerSlot, nullptr);
+        DestroySingleObject(manager);
+        CleanupScriptHost();
+        SetConsoleHook(nullptr);
+        SetApplicationFolderProvider(nullptr);
+        std::error_code ignored;
+        std::filesystem::remove_all(folders.bundle, ignored);
+        CleanupObjectModule();
+        InitializeObjectModule();
+    }
+
+    // A wrapper of the script class with the given fields.
+    ZorvaEngine::Object* Wrapper(int instanceID, void* cached)
+    {
+        auto* wrapper = static_cast<ZorvaEngine::Object*>(NewScriptingObject(&scripthost::ClassOf<ZorvaEngine::Transform>()));
+        wrapper->m_InstanceID = instanceID;
+        wrapper->m_CachedPtr = cached;
+        return wrapper;
+    }
+
+    Folders folders;
+    MonoManager* manager = nullptr;
+};
+
+std::string RaisedMessage(const std::function<void()>& call, std::string* exceptionClass = nullptr)
+{
+    try
+    {
+        call();
+    }
+    catch (const scripthost::ScriptExceptionThrow& thrown)
+    {
+        if (exceptionClass != nullptr)
+            *exceptionClass = thrown.exception->GetClass()->GetFullName();
+        return scripthost::StringToUtf8(thrown.exception->m_Message);
+    }
+    return "(nothing raised)";
+}
+
+TEST_F(BindingTest, EveryNativeOfTheValueTypesIsRegisteredByItsFullName)
+{
+    for (ZorvaEngine::InternalCallTable table :
+         {ZorvaEngine::GetBoundsInternalCalls(), ZorvaEngine::GetMatrix4x4InternalCalls(),
+          ZorvaEngine::GetQuaternionInternalCalls(), ZorvaEngine::GetVector3InternalCalls()})
+        for (const ZorvaEngine::InternalCallEntry& entry : table)
+            EXPECT_EQ(reinterpret_cast<scripthost::InternalCallFunction>(entry.function),
+                      scripthost::LookupInternalCall(entry.name))
+                << entry.name;
+    ASSERT_NE(nullptr, scripthost::LookupInternalCall("ZorvaEngine.Vector3::INTERNAL_CALL_Slerp"));
+    // A call site binds by name and reaches the native.
+    static const scripthost::InternalCallSite<ZorvaEngine::Vector3(const ZorvaEngine::Vector3*, const ZorvaEngine::Vector3*,
+                                                                   float)>
+        slerp("ZorvaEngine.Vector3::INTERNAL_CALL_Slerp");
+    const ZorvaEngine::Vector3 a(1.0f, 0.0f, 0.0f);
+    const ZorvaEngine::Vector3 b(0.0f, 1.0f, 0.0f);
+    const ZorvaEngine::Vector3 expected = ZorvaEngine::Vector3_INTERNAL_CALL_Slerp(&a, &b, 0.5f);
+    const ZorvaEngine::Vector3 result = slerp(&a, &b, 0.5f);
+    EXPECT_EQ(expected.x, result.x);
+    EXPECT_EQ(expected.y, result.y);
+}
+
+TEST_F(BindingTest, ReceiversAndArgumentsUnwrapWithTheNullRules)
+{
+    GameObject* gameObject =
+        static_cast<GameObject*>(Object::Produce(GameObject::kClassID, 0, kMemBaseObject, kCreateObjectDefault));
+    const int id = gameObject->GetInstanceID();
+
+    // Null, and a script object bound to nothing, are null; as receivers they raise the empty error.
+    EXPECT_EQ(nullptr, ScriptingObjectToObject<GameObject>(nullptr));
+    EXPECT_EQ(nullptr, ScriptingObjectToObject<GameObject>(Wrapper(0, nullptr)));
+    std::string exceptionClass;
+    EXPECT_EQ("", RaisedMessage([&] { ScriptingObjectToObjectOrRaise<GameObject>(Wrapper(0, nullptr)); }, &exceptionClass));
+    EXPECT_EQ("System.NullReferenceException", exceptionClass);
+
+    // By instance ID with the class test; the cached pointer skips the test.
+    EXPECT_EQ(gameObject, ScriptingObjectToObject<GameObject>(Wrapper(id, nullptr)));
+    EXPECT_EQ(gameObject, ScriptingObjectToObject<Object>(Wrapper(id, nullptr)));
+    EXPECT_EQ(nullptr, ScriptingObjectToObject<Transform>(Wrapper(id, nullptr)));
+    EXPECT_EQ(gameObject, ScriptingObjectToObject<GameObject>(Wrapper(12345, gameObject)));
+    EXPECT_EQ(id, ScriptingObjectToInstanceID(Wrapper(id, nullptr)));
+    EXPECT_EQ(0, ScriptingObjectToInstanceID(nullptr));
+
+    // A destroyed run-time object: the script reference lives on, the natives see null.
+    ZorvaEngine::Object* dead = Wrapper(id, nullptr);
+    DestroySingleObject(gameObject);
+    EXPECT_EQ(nullptr, ScriptingObjectToObject<GameObject>(dead));
+    EXPECT_EQ("", RaisedMessage([&] { ScriptingObjectToObjectOrRaise<GameObject>(dead); }));
+}
+
+TEST_F(BindingTest, NativeRecordsAndRequiredArgumentsRaiseTheirMessages)
+{
+    EXPECT_EQ("GetRef", RaisedMessage([] { GetNativeRecordOrRaise(nullptr); }));
+    EXPECT_EQ("(null)", RaisedMessage([] { RaiseNullReferenceIfNull(static_cast<ScriptingObjectPtr>(nullptr)); }));
+    std::string exceptionClass;
+    EXPECT_EQ("too big", RaisedMessage([] { RaiseZorvaException("too %s", "big"); }, &exceptionClass));
+    EXPECT_EQ("ZorvaEngine.ZorvaException", exceptionClass);
+    const std::string longName(9000, 'n');
+    EXPECT_EQ(5119u, RaisedMessage([&] { RaiseArgumentException("%s", longName.c_str()); }).size());
+}
+
+TEST_F(BindingTest, EngineClassesMapToTheirScriptClasses)
+{
+    EXPECT_EQ(&scripthost::ClassOf<ZorvaEngine::Transform>(), manager->ClassIDToScriptingClass(Transform::kClassID));
+    EXPECT_EQ(&scripthost::ClassOf<ZorvaEngine::GameObject>(), manager->ClassIDToScriptingClass(GameObject::kClassID));
+    EXPECT_EQ(&scripthost::ClassOf<ZorvaEngine::Object>(), manager->ClassIDToScriptingClass(MonoManager::kClassID));
+    EXPECT_EQ(Transform::kClassID, manager->ScriptingClassToClassIDByTable(&scripthost::ClassOf<ZorvaEngine::Transform>()));
+}
+
+// The core class table names classes of subsystems that are not built yet: the fill reports exactly these.
+// The list shrinks as the script API grows.
+TEST_F(BindingTest, TheCoreClassTableReportsExactlyTheMissingRequiredEntries)
+{
+    g_Errors.clear();
+    manager->FillCommonScriptingClassesAndProjectFolder();
+    const std::vector<std::string> expected = {
+    "Unable to find type [ZorvaEngine.dll]ZorvaEngine.MonoBehaviour",
+    "Unable to find type [ZorvaEngine.dll]ZorvaEngine.ScriptableObject",
+    "Unable to find type [ZorvaEngine.dll]ZorvaEngine.RectOffset",
+    "Unable to find type [ZorvaEngine.dll]ZorvaEngine.Resolution",
+    "Unable to find type [ZorvaEngine.dll]ZorvaEngine.Particle",
+    "Unable to find type [ZorvaEngine.dll]ZorvaEngine.Camera",
+    "Unable to find type [ZorvaEngine.dll]ZorvaEngine.RenderTexture",
+    "Unable to find type [ZorvaEngine.dll]ZorvaEngine.LayerMask",
+    "Unable to find type [ZorvaEngine.dll]ZorvaEngine.SerializeField",
+    "Unable to find type [ZorvaEngine.dll]ZorvaEngine.WaitForSeconds",
+    "Unable to find type [ZorvaEngine.dll]ZorvaEngine.WaitForFixedUpdate",
+    "Unable to find type [ZorvaEngine.dll]ZorvaEngine.WaitForEndOfFrame",
+    "Unable to find type [ZorvaEngine.dll]ZorvaEngine.CharacterInfo",
+    "Unable to find method InvokeFontTextureRebuildCallback_Internal in [ZorvaEngine.dll]ZorvaEngine.Font",
+    "Unable to find type [ZorvaEngine.dll]ZorvaEngine.AssetBundleCreateRequest",
+    "Unable to find type [ZorvaEngine.dll]ZorvaEngine.Coroutine",
+    "Unable to find type [ZorvaEngine.dll]ZorvaEngine.Event",
+    "Mono Class HideInInspector couldn't be found! This might lead to random crashes later on!",
+    "Mono Class SerializePrivateVariables couldn't be found! This might lead to random crashes later on!",
+    "Unable to find type [ZorvaEngine.dll]ZorvaEngine.ISerializationCallbackReceiver",
+    "Unable to find method OnBeforeSerialize in [ZorvaEngine.dll]ZorvaEngine.ISerializationCallbackReceiver",
+    "Unable to find method OnAfterDeserialize in [ZorvaEngine.dll]ZorvaEngine.ISerializationCallbackReceiver",
+    "Unable to find type [ZorvaEngine.dll]ZorvaEngine.GUIStyle",
+    "Unable to find type [ZorvaEngine.dll]ZorvaEngine.TextGenerator",
+    "Unable to find type [ZorvaEngine.dll]ZorvaEngine.AnimationCurve",
+    "Unable to find type [ZorvaEngine.dll]ZorvaEngine.Keyframe",
+    "Unable to find method InvokeMember in [ZorvaEngine.dll]ZorvaEngine.SetupCoroutine",
+    "Unable to find method InvokeStatic in [ZorvaEngine.dll]ZorvaEngine.SetupCoroutine",
+    "Unable to find method CheckIsEditorScript in [ZorvaEngine.dll]ZorvaEngine.AttributeHelperEngine",
+    "Unable to find method ExtractStackTrace in [ZorvaEngine.dll]ZorvaEngine.StackTraceUtility",
+    "Unable to find method ExtractStringFromExceptionInternal in [ZorvaEngine.dll]ZorvaEngine.StackTraceUtility",
+    "Unable to find method PostprocessStacktrace in [ZorvaEngine.dll]ZorvaEngine.StackTraceUtility",
+    "Unable to find method CallLogCallback in [ZorvaEngine.dll]ZorvaEngine.Application",
+    "Unable to find method GetRequiredComponents in [ZorvaEngine.dll]ZorvaEngine.AttributeHelperEngine",
+    "Unable to find method GetParentTypeDisallowingMultipleInclusion in [ZorvaEngine.dll]ZorvaEngine.AttributeHelperEngine",
+    "Unable to find method BeginGUI in [ZorvaEngine.dll]ZorvaEngine.GUIUtility",
+    "Unable to find method EndGUI in [ZorvaEngine.dll]ZorvaEngine.GUIUtility",
+    "Unable to find method CallWindowDelegate in [ZorvaEngine.dll]ZorvaEngine.GUI",
+    "Unable to find type [ZorvaEngine.dll]ZorvaEngine.AnimationEvent",
+    "Unable to find type [ZorvaEngine.dll]ZorvaEngine.AssetBundleRequest",
+    "Unable to find type [ZorvaEngine.dll]ZorvaEngine.ResourceRequest",
+    "Unable to find type [ZorvaEngine.dll]ZorvaEngine.AsyncOperation",
+    "Unable to find type [ZorvaEngine.dll]ZorvaEngine.CacheIndex",
+    "Unable to find type [ZorvaEngine.dll]ZorvaEngine.Event",
+    "Unable to find method Internal_MakeMasterEventCurrent in [ZorvaEngine.dll]ZorvaEngine.Event",
+    "Unable to find method DoSendMouseEvents in [ZorvaEngine.dll]ZorvaEngine.SendMouseEvents",
+    "Unable to find method SetProjectFolder in [ZorvaEngine.dll]ZorvaEngine.StackTraceUtility",
+    "Unable to find type [ZorvaEngine.dll]ZorvaEngine.Gradient",
+    "Unable to find type [ZorvaEngine.dll]ZorvaEngine.GradientColorKey",
+    "Unable to find type [ZorvaEngine.dll]ZorvaEngine.GradientAlphaKey",
+    "Unable to find type [ZorvaEngine.dll]ZorvaEngine.AnimatorStateInfo",
+    "Unable to find type [ZorvaEngine.dll]ZorvaEngine.AnimatorTransitionInfo",
+    "Unable to find type [ZorvaEngine.dll]ZorvaEngine.AnimationInfo",
+    "Unable to find type [ZorvaEngine.dll]ZorvaEngine.SkeletonBone",
+    "Unable to find type [ZorvaEngine.dll]ZorvaEngine.HumanBone",
+    "Unable to find type [ZorvaEngine.dll]ZorvaEngine.UIVertex",
+    "Unable to find type [ZorvaEngine.dll]ZorvaEngine.UICharInfo",
+    "Unable to find type [ZorvaEngine.dll]ZorvaEngine.UILineInfo",
+    "Unable to find type [ZorvaEngine.dll]ZorvaEngine.Display",
+    "Unable to find method RecreateDisplayList in [ZorvaEngine.dll]ZorvaEngine.Display",
+    "Unable to find method FireDisplaysUpdated in [ZorvaEngine.dll]ZorvaEngine.Display",
+    };
+    EXPECT_EQ(expected, g_Errors);
+    const ScriptCoreClassTable& table = manager->GetCoreClassTable();
+    EXPECT_NE(nullptr, table.vector3);
+    EXPECT_NE(nullptr, table.component);
+    EXPECT_NE(nullptr, table.engineObject);
+    EXPECT_NE(nullptr, table.iEnumerator_MoveNext);
+    EXPECT_EQ("Single[]", table.floatSingleArray->name);
+    EXPECT_EQ(nullptr, table.particle);
+}
+} // namespace
