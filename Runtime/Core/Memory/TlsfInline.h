@@ -242,13 +242,14 @@ inline void* Prepare(TlsfControl* c, Block* b, size_t size)
     return b != nullptr ? Prepare(c, b, adjusted) : nullptr;
 }
 
-// Malloc for a request that already lies on a list boundary once rounded up to 8 bytes: between 23 and
+// Malloc for a request that already lies on a list boundary once rounded up to 8 bytes: at most
 // kLargestSearch bytes, with at most six significant bits when 256 or more (the dynamic heap rounds its
 // requests so). Every block of the request's own list is then large enough, so the search needs no rounding
-// and the request no range checks.
+// and the request no range checks beyond the smallest block.
 [[gnu::always_inline]] inline void* MallocListBoundary(TlsfControl* c, size_t size)
 {
-    const size_t adjusted = (size + kTlsfAlignment - 1) & ~(kTlsfAlignment - 1);
+    size_t adjusted = (size + kTlsfAlignment - 1) & ~(kTlsfAlignment - 1);
+    adjusted = adjusted < kTlsfBlockSizeMin ? kTlsfBlockSizeMin : adjusted;
     int fl, sl;
     MapInsert(adjusted, &fl, &sl);
     Block* b = TakeFromList(c, fl, sl);

@@ -183,3 +183,25 @@ TEST(DynamicHeapAllocator, FreeOfAForeignPointerIsReported)
     heap.Deallocate(kept);
     heap.Deallocate(nullptr);
 }
+
+TEST(DynamicHeapAllocator, TryDeallocateFreesOnlyWhatItOwns)
+{
+    Heap heap(kMegabyte, 0, true, "ALLOC_FALLBACK");
+    void* pooled = heap.Allocate(100, 16);
+    void* large = heap.Allocate(kMegabyte / 2, 16);
+    ASSERT_NE(pooled, nullptr);
+    ASSERT_NE(large, nullptr);
+    alignas(16) static unsigned char foreign[64] = {};
+    ConsoleCapture console;
+    EXPECT_FALSE(heap.TryDeallocate(foreign + 32));
+    EXPECT_FALSE(heap.TryDeallocate(nullptr));
+    EXPECT_EQ(heap.GetNumberOfAllocations(), 2);
+
+    EXPECT_TRUE(heap.TryDeallocate(large));
+    EXPECT_EQ(heap.GetAllocatedMemorySize(), 100u);
+    EXPECT_EQ(heap.GetReservedSizeTotal(), kMegabyte);
+    EXPECT_TRUE(heap.TryDeallocate(pooled));
+    EXPECT_EQ(heap.GetNumberOfAllocations(), 0);
+    EXPECT_EQ(heap.GetReservedSizeTotal(), 0u); // the emptied pool went back to the system
+    EXPECT_TRUE(console.Lines().empty());
+}

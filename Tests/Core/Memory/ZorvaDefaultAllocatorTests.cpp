@@ -137,3 +137,17 @@ TEST(LowLevelAllocator, PrefixKeepsTheSizeAndTheSystemAlignment)
     LowLevelAllocator::Free(zeroed);
     LowLevelAllocator::Free(nullptr);
 }
+
+TEST(ZorvaDefaultAllocator, TryDeallocateFreesOnlyUserPointersItHandedOut)
+{
+    DefaultAllocator allocator("ALLOC_TEST");
+    char* block = static_cast<char*>(allocator.Allocate(100, 16));
+    ASSERT_NE(block, nullptr);
+    EXPECT_FALSE(allocator.TryDeallocate(block + 16)); // inside the block, another granule
+    EXPECT_FALSE(allocator.TryDeallocate(nullptr));
+    EXPECT_EQ(allocator.GetNumberOfAllocations(), 1);
+    EXPECT_TRUE(allocator.TryDeallocate(block));
+    EXPECT_EQ(allocator.GetNumberOfAllocations(), 0);
+    EXPECT_EQ(allocator.GetAllocatedMemorySize(), 0u);
+    EXPECT_FALSE(allocator.Contains(block));
+}
