@@ -49,6 +49,11 @@ void ManagerTest::TearDown()
     g_Reports = nullptr;
     for (Object*& manager : GetManagerTable().managers)
         manager = nullptr;
+    // Every manager a test made ends here, so the module starts the next test empty.
+    core::vector<Object*> live;
+    Object::FindObjectsOfClass(0, &live, false);
+    for (Object* object : live)
+        DestroySingleObject(object);
     CleanupObjectModule();
     SetClockSource(m_PreviousClock);
 }
