@@ -1,6 +1,14 @@
 #include "Runtime/Serialize/PathNamePersistentManager.h"
 
-#include "Runtime/Core/Utilities/Word.h"
+namespace
+{
+// ASCII letters only, as the engine's ToLower folds them.
+unsigned char FoldCase(char c)
+{
+    const unsigned char u = static_cast<unsigned char>(c);
+    return (u >= 'A' && u <= 'Z') ? static_cast<unsigned char>(u + ('a' - 'A')) : u;
+}
+} // namespace
 
 PathNamePersistentManager::PathNamePersistentManager(int cacheBlockCount) : PersistentManager(cacheBlockCount) {}
 
@@ -16,17 +24,30 @@ int PathNamePersistentManager::IndexForExternalReference(const ExternalReference
     return IndexForPathName(reference.pathName, create);
 }
 
+bool PathNamePersistentManager::CaseFoldedLess::operator()(std::string_view a, std::string_view b) const
+{
+    const size_t common = a.size() < b.size() ? a.size() : b.size();
+    for (size_t i = 0; i < common; ++i)
+    {
+        const unsigned char x = FoldCase(a[i]);
+        const unsigned char y = FoldCase(b[i]);
+        if (x != y)
+            return x < y;
+    }
+    return a.size() < b.size();
+}
+
 int PathNamePersistentManager::IndexForPathName(const core::string& pathName, bool create)
 {
     Mutex::AutoLock lock(GetMainMutex());
-    const core::string lowered = ToLower(pathName);
-    auto found = m_PathToIndex.find(lowered);
+    const std::string_view name(pathName.data(), pathName.size());
+    auto found = m_PathToIndex.find(name);
     if (found != m_PathToIndex.end())
         return found->second;
     if (!create)
         return -1;
     const int index = static_cast<int>(m_PathNames.size());
-    m_PathToIndex.emplace(lowered, index);
+    m_PathToIndex.emplace(pathName, index);
     m_PathNames.push_back(pathName);
     AddFileSlot();
     return index;

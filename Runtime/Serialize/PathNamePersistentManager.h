@@ -8,6 +8,8 @@
 #include "Runtime/Core/Containers/CoreString.h"
 #include "Runtime/Serialize/PersistentManager.h"
 
+#include <string_view>
+
 class PathNamePersistentManager final : public PersistentManager
 {
   public:
@@ -20,8 +22,16 @@ class PathNamePersistentManager final : public PersistentManager
     ExternalReference ExternalReferenceForIndex(int index) const override;
 
   private:
-    // Lower-cased path name -> file index.
-    core::map<core::string, int, std::less<core::string>, kMemSerialization> m_PathToIndex;
+    // Orders names as their lower-cased forms would order, without making them: a look-up by name then
+    // allocates nothing.
+    struct CaseFoldedLess
+    {
+        using is_transparent = void;
+        bool operator()(std::string_view a, std::string_view b) const;
+    };
+
+    // Path name (as first registered) -> file index, compared ignoring ASCII case.
+    core::map<core::string, int, CaseFoldedLess, kMemSerialization> m_PathToIndex;
     // The names as first registered, by file index.
     core::vector<core::string, kMemSerialization> m_PathNames;
 };

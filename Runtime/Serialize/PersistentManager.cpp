@@ -72,6 +72,26 @@ class InstalledServices final : public IPersistentManagerServices, public IManag
 
 InstalledServices s_InstalledServices;
 
+// External references come from the file being opened, which may be a downloaded bundle: a reference may
+// name only a file of the data folder (a relative name without ".." steps). Anything else would let a file
+// make the engine open and parse arbitrary files of the device; such references read as null.
+bool IsDataFolderPathName(const core::string& pathName)
+{
+    if (pathName.empty() || pathName[0] == '/')
+        return false;
+    size_t start = 0;
+    while (start <= pathName.size())
+    {
+        size_t end = pathName.find('/', start);
+        if (end == core::string::npos)
+            end = pathName.size();
+        if (end - start == 2 && pathName[start] == '.' && pathName[start + 1] == '.')
+            return false;
+        start = end + 1;
+    }
+    return true;
+}
+
 bool RedirectLess(const std::pair<core::string, core::string>& redirect, const core::string& pathName)
 {
     return StrICmp(redirect.first, pathName) < 0;
@@ -245,6 +265,11 @@ void PersistentManager::MapFileReferences(int index)
     // The externals deque never moves an entry; new indices registered meanwhile only add file slots.
     for (const ExternalReference& reference : file.GetExternalRefs())
     {
+        if (!IsDataFolderPathName(reference.pathName))
+        {
+            ++localID;
+            continue;
+        }
         const int global = IndexForExternalReference(reference, true);
         m_GlobalToLocal[static_cast<size_t>(index)].Set(global, localID);
         m_LocalToGlobal[static_cast<size_t>(index)].Set(localID, global);

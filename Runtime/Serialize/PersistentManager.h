@@ -100,6 +100,10 @@ class PersistentManager
     // Registers the name, then GetFileForIndex. Caller holds the main mutex.
     SerializedFile* GetFileForPath(const core::string& pathName);
     bool IsFileOpen(const core::string& pathName);
+    // A file's external references map its local file IDs 1, 2, ... to file indices. A reference whose path
+    // name is absolute or has a ".." step is not mapped (it reads as null): files name only files of the
+    // data folder.
+    //
     // Opens the serialized file at filePath (not resolved) under pathName: a bundle member kept in the
     // bundle cache. A file already open under the name is reported, closed and replaced.
     bool OpenExternalFile(const core::string& pathName, const core::string& filePath);

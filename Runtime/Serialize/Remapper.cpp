@@ -55,7 +55,12 @@ int32_t Remapper::GetOrCreateInstanceID(const SerializedObjectKey& key)
     if (key.serializedFileIndex == -1)
         return 0;
     if (HasPreallocatedRange() && key.serializedFileIndex == m_RangeFile)
-        return m_RangeBase + 2 * key.pathID;
+    {
+        // Only IDs inside the block: a path ID beyond it (or negative) would name an ID that is, or will be,
+        // another object's, and a huge one would overflow. Such a reference reads as null.
+        const int64_t id = int64_t(m_RangeBase) + 2 * int64_t(key.pathID);
+        return (key.pathID >= 0 && id <= m_RangeEnd) ? static_cast<int32_t>(id) : 0;
+    }
     auto found = m_KeyToID.find(key);
     if (found != m_KeyToID.end())
         return found->second;

@@ -115,8 +115,9 @@ class Remapper
     Remapper(const Remapper&) = delete;
     Remapper& operator=(const Remapper&) = delete;
 
-    // File index -1 gives 0; a key of the range file inside an active range gives base + 2 x path ID without
-    // a map entry; a known key its ID; a new key highest + 2, entered in both maps.
+    // File index -1 gives 0; a key of the range file while a range is active gives base + 2 x path ID
+    // without a map entry (0 when that lies outside the range); a known key its ID; a new key highest + 2,
+    // entered in both maps.
     int32_t GetOrCreateInstanceID(const SerializedObjectKey& key);
     // The range first, then the ID-to-key map; (-1, 0) and false when neither knows the ID.
     bool FindKey(int32_t instanceID, SerializedObjectKey& key) const;

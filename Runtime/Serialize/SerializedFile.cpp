@@ -60,6 +60,8 @@ class MetadataCursor
     // Text up to its NUL or the end of the block, whichever comes first; reading continues after the NUL.
     core::string ReadText()
     {
+        if (Left() == 0)
+            return core::string(); // also an empty block, whose data pointer may be null
         const uint8_t* nul = static_cast<const uint8_t*>(std::memchr(m_Cursor, 0, Left()));
         const uint8_t* textEnd = nul ? nul : m_End;
         core::string text(reinterpret_cast<const char*>(m_Cursor), static_cast<size_t>(textEnd - m_Cursor));

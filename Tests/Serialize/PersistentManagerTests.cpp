@@ -156,6 +156,23 @@ TEST_F(PersistentManagerTest, ReferencesReadAsNullForPathIDZeroAndUnknownFileIDs
     Manager().PopActiveFile();
 }
 
+TEST_F(PersistentManagerTest, ReferencesToFilesOutsideTheDataFolderReadAsNull)
+{
+    WriteFile("level0",
+              {FixtureObject{1, TestMesh::kClassID, 1, 1, 2}, FixtureObject{2, TestMesh::kClassID, 2, 2, 2},
+               FixtureObject{3, TestMesh::kClassID, 3, 3, 2}, FixtureObject{4, TestMesh::kClassID, 4, 4, 2}},
+              {"/etc/passwd", "../outside.assets", "Data/../../x", "archive:/CAB-1/CAB-1"});
+    const int32_t expected[4] = {0, 0, 0, IDOf("archive:/CAB-1/CAB-1", 2)};
+    for (int32_t pathID = 1; pathID <= 4; ++pathID)
+    {
+        Object* object = Manager().LoadObject(IDOf("level0", pathID));
+        ASSERT_NE(object, nullptr);
+        EXPECT_EQ(FieldsOf(object)->m_Link.GetInstanceID(), expected[pathID - 1]) << pathID;
+    }
+    EXPECT_EQ(Manager().IndexForPathName("/etc/passwd", false), -1);
+    EXPECT_EQ(Manager().IndexForPathName("../outside.assets", false), -1);
+}
+
 TEST_F(PersistentManagerTest, WritingAReferenceToAnUnreferencedFileAppendsOneExternal)
 {
     WriteFile("level0", LevelObjects(), {"sharedassets0.assets"});

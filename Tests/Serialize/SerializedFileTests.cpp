@@ -680,4 +680,20 @@ TEST_F(SerializedFileTest, MissingFileFailsToOpen)
     EXPECT_FALSE(file.OpenForRead("/nonexistent/zorva/level9", nullptr, 7168, 2, 0));
     EXPECT_EQ(1u, reports.Count());
 }
+// Found by the persistent-manager fuzz target: a version-9 header whose metadata block is empty.
+TEST_F(SerializedFileTest, AnEmptyMetadataBlockIsRefusedAsCorrupted)
+{
+    SerializationBuffer bytes(kSerializedFileHeaderSize, 0);
+    PutBigEndian32(bytes, 0, 0);
+    PutBigEndian32(bytes, 4, kSerializedFileHeaderSize);
+    PutBigEndian32(bytes, 8, 9);
+    PutBigEndian32(bytes, 12, kSerializedFileHeaderSize);
+    bytes.resize(kSerializedFileMemoryBlockSize);
+    ReportCapture reports;
+    SerializedFile file;
+    s_Block = bytes.data();
+    EXPECT_FALSE(file.OpenFromMemory(&s_Block, kSerializedFileHeaderSize, 0, 0));
+    ASSERT_EQ(1u, reports.Count());
+    EXPECT_EQ(kCorrupted, reports.Messages()[0]);
+}
 } // namespace

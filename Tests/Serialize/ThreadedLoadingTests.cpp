@@ -154,6 +154,27 @@ TEST_F(ThreadedLoadingTest, PreallocatedPathIDsOutsideTheBlockAreNotRead)
     EXPECT_EQ(LoadEventLog::AwakeValues(), std::vector<int32_t>({1}));
 }
 
+// Found by the persistent-manager fuzz target: references of a preallocated file to path IDs outside its
+// block.
+TEST_F(ThreadedLoadingTest, APreallocatedFilesReferencesOutsideItsBlockReadAsNull)
+{
+    WriteFile("level2",
+              {FixtureObject{1, TestMesh::kClassID, 1, 0, 40}, FixtureObject{2, TestMesh::kClassID, 2, 0, -3},
+               FixtureObject{3, TestMesh::kClassID, 3, 0, 1 << 30}, FixtureObject{4, TestMesh::kClassID, 4, 0, 3}});
+    Manager().GetRemapper().SetHighestID(100);
+    const int32_t pathIDs[4] = {1, 2, 3, 4};
+    int32_t instanceIDs[4] = {};
+    EXPECT_FALSE(Manager().ReadFileOnLoadingThread("level2", pathIDs, instanceIDs, 4, true, nullptr));
+    const int32_t expectedLinks[4] = {0, 0, 0, 108};
+    for (int i = 0; i < 4; ++i)
+    {
+        Object* object = Manager().FindQueuedObject(instanceIDs[i]);
+        ASSERT_NE(object, nullptr);
+        EXPECT_EQ(FieldsOf(object)->m_Link.GetInstanceID(), expectedLinks[i]) << i;
+    }
+    EXPECT_EQ(IDOf("level3", 1), 112);
+}
+
 TEST_F(ThreadedLoadingTest, AWholeFileReadSkipsLiveObjectsAndCountsEveryListedOne)
 {
     WriteLevel();
