@@ -11,6 +11,7 @@
 #include "Runtime/Core/Containers/CoreContainers.h"
 #include "Runtime/Core/Containers/CoreString.h"
 #include "Runtime/Core/Scene/GameManager.h"
+#include "Runtime/Serialize/SerializeTraits.h"
 
 #include <cstdint>
 
@@ -67,6 +68,15 @@ struct QualitySetting
         transfer.Transfer(particleRaycastBudget, "particleRaycastBudget", kQualityFieldMetaFlags);
         transfer.Align();
     }
+};
+
+// A stored level takes at least 64 bytes (an empty name, fourteen 4-byte values, two bools and their
+// alignment): a level count read from a record is checked against that before the list grows. It holds no
+// references.
+template <> struct SerializeTraits<QualitySetting> : SerializeTraits<QualitySetting, int>
+{
+    static constexpr bool kMightContainPPtr = false;
+    static constexpr size_t kMinimumSerializedSize = 64;
 };
 
 // The levels of a new project, in order: "Fastest", "Fast", "Simple", "Good", "Beautiful", "Fantastic".

@@ -265,6 +265,20 @@ TEST_F(QualitySettingsTest, EmptyStoredListEndsWithOneGoodLevel)
     EXPECT_EQ(loaded->GetCurrentIndex(), 0);
 }
 
+TEST_F(QualitySettingsTest, LevelCountBeyondTheRecordIsRefused)
+{
+    // Two stored levels whose count claims one more than the record can hold (each takes 64 bytes at
+    // least): nothing is read into the list, and the load ends with the single "Good" level.
+    QualitySettings* scratch = Make<QualitySettings>();
+    SerializationBuffer record = StoredRecord(*scratch, {QualitySetting(), QualitySetting()}, 0);
+    PutInt(record, 4, 3);
+    QualitySettings* loaded = Load<QualitySettings>(record);
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_NE(messages[0].find("Position out of bounds!"), std::string::npos) << messages[0];
+    ASSERT_EQ(loaded->GetQualitySettingsCount(), 1);
+    EXPECT_EQ(loaded->GetCurrent().name, "Good");
+}
+
 TEST_F(QualitySettingsTest, StoredCurrentIndexIsClampedToTheList)
 {
     struct Case
