@@ -15,6 +15,7 @@
 #include <gmock/gmock.h>
 
 #include <cstring>
+#include <ostream>
 #include <vector>
 
 #include "SettingsTestSupport.h"
@@ -117,6 +118,11 @@ struct TargetResolutionCase
     int32_t stored;
     int32_t loaded;
 };
+
+void PrintTo(const TargetResolutionCase& c, std::ostream* os)
+{
+    *os << c.stored << " -> " << c.loaded;
+}
 
 class PlayerSettingsTargetResolutionTest : public SettingsTest,
                                            public ::testing::WithParamInterface<TargetResolutionCase>

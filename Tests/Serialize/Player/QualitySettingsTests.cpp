@@ -12,6 +12,7 @@
 
 #include <cmath>
 #include <limits>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -203,6 +204,11 @@ double Field(QualitySetting& level, const std::string& field, const double* writ
         return access(level.particleRaycastBudget);
     ADD_FAILURE() << "no field " << field;
     return 0.0;
+}
+
+void PrintTo(const ClampCase& c, std::ostream* os)
+{
+    *os << c.field << " " << c.stored << " -> " << c.loaded;
 }
 
 class QualityClampTest : public SettingsTest, public ::testing::WithParamInterface<ClampCase>
