@@ -4,6 +4,7 @@
 // followed one step (which opens what the file's externals name) and reloaded, destruction of what was
 // loaded, and the file's unloading.
 
+#include "Runtime/Core/Files/PathNames.h"
 #include "Runtime/Core/Logging/LogAssert.h"
 #include "Runtime/Core/Objects/ClassRegistry.h"
 #include "Runtime/Core/Objects/NamedObject.h"
@@ -62,16 +63,19 @@ void SetUpOnce()
     AddClassRegistration(NamedObject::kClassID, &NamedObject::RegisterClass, nullptr, nullptr, nullptr);
     AddClassRegistration(FuzzAsset::kClassID, &FuzzAsset::RegisterClass, nullptr, nullptr, nullptr);
     RunClassRegistrations();
+    // External references name files of the data folder; the fuzzer's data folder does not exist, so no file
+    // of the machine is ever opened through them.
+    SetCurrentDirectory("/nonexistent/zorva-fuzz-data");
 }
 
 // By instance ID: the objects leave their file without being marked destroyed in it, so the next pass reads
-// them again.
-void DestroyLiveObjects()
+// them again. Only the IDs the passes produced are visited: walking the whole instance-ID map per input
+// would cost more than the input itself.
+void DestroyObjects(core::vector<int32_t>& instanceIDs)
 {
-    core::vector<int> live;
-    Object::FindInstanceIDsOfClass(0, &live, false);
-    for (int instanceID : live)
+    for (int32_t instanceID : instanceIDs)
         DestroyObjectByInstanceID(instanceID);
+    instanceIDs.clear();
 }
 } // namespace
 
@@ -102,23 +106,28 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     PersistentManager& manager = *GetPersistentManager();
     if (manager.OpenMemoryFile("fuzz", blocks.data(), 0, size))
     {
-        LoadProgress progress;
-        manager.ReadFileOnLoadingThread("fuzz", nullptr, nullptr, -1, preallocate, &progress);
-        manager.IntegrateAllQueuedObjects();
-        DestroyLiveObjects();
-
         core::vector<int32_t> pathIDs;
         manager.GetFileForPath("fuzz")->GetAllPathIDs(pathIDs);
+        core::vector<int32_t> instanceIDs(pathIDs.size());
+        LoadProgress progress;
+        progress.total = static_cast<float>(pathIDs.size());
+        manager.ReadFileOnLoadingThread("fuzz", pathIDs.data(), instanceIDs.data(), static_cast<int>(pathIDs.size()),
+                                        preallocate, &progress);
+        manager.IntegrateAllQueuedObjects();
+        DestroyObjects(instanceIDs);
+
         for (int32_t pathID : pathIDs)
         {
-            Object* object = manager.LoadObject(manager.GetInstanceIDFromPath("fuzz", pathID));
-            if (FuzzAsset* asset = dynamic_cast<FuzzAsset*>(object))
+            const int32_t instanceID = manager.GetInstanceIDFromPath("fuzz", pathID);
+            instanceIDs.push_back(instanceID);
+            if (FuzzAsset* asset = dynamic_cast<FuzzAsset*>(manager.LoadObject(instanceID)))
             {
+                instanceIDs.push_back(asset->m_Link.GetInstanceID());
                 asset->m_Link.Resolve();
                 manager.ReloadFromDisk(asset);
             }
         }
-        DestroyLiveObjects();
+        DestroyObjects(instanceIDs);
         manager.UnloadUnusedSerializedFiles();
         manager.UnloadFile("fuzz");
     }
