@@ -23,7 +23,8 @@ void ResetScreenState();
 
 // The shell reports a new surface size (pixels) and the interface orientation it was laid out for.
 void ScreenSurfaceSizeChanged(int width, int height, int orientation);
-// The shell renders at this size from now on.
+// The shell renders at this size from now on; the render manager's window rectangle becomes (0, 0, width,
+// height).
 void ScreenSetRenderingSize(int width, int height);
 
 class ScreenManagerIPhone : public ScreenManager

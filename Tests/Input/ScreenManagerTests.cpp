@@ -5,6 +5,7 @@
 #include "Platform/Device/DeviceInfo.h"
 #include "Platform/Device/SystemServices.h"
 #include "Runtime/Core/Logging/LogAssert.h"
+#include "Runtime/GfxDevice/GfxDeviceStandIns.h"
 #include "Runtime/Input/DeviceInformation.h"
 #include "Runtime/Input/ScreenManagerIPhone.h"
 #include "Runtime/Input/ScreenOrientation.h"
@@ -142,6 +143,11 @@ TEST_F(ScreenManagerTest, RequestedSizeTakesEffectAtTheNextSurfaceReport)
     ScreenSetRenderingSize(100, 200);
     EXPECT_EQ(Screen().GetWidth(), 100);
     EXPECT_EQ(Screen().GetHeight(), 200);
+    const int* window = GetRenderManagerStandIn().GetWindowRect();
+    EXPECT_EQ(window[0], 0);
+    EXPECT_EQ(window[1], 0);
+    EXPECT_EQ(window[2], 100);
+    EXPECT_EQ(window[3], 200);
 }
 
 TEST_F(ScreenManagerTest, OrientationRequestsSwapAnActiveRequest)
