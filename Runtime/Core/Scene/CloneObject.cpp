@@ -226,9 +226,11 @@ Object* InstantiateObject(Object& source)
     Object* clone = CloneObject(source, table);
     if (clone == nullptr)
         return nullptr;
+    const int cloneID = clone->GetInstanceID();
     NameClone(*clone);
     AwakeClonedObjects(table);
-    return clone;
+    // An awake may have destroyed the copy again.
+    return Object::FindLiveObject(cloneID);
 }
 
 Object* InstantiateObjectAt(Object& source, const Vector3f& position, const Quaternionf& rotation)
@@ -244,6 +246,7 @@ Object* InstantiateObjectAt(Object& source, const Vector3f& position, const Quat
         transform->SetPosition(position);
         transform->SetRotation(rotation);
     }
+    const int cloneID = clone->GetInstanceID();
     AwakeClonedObjects(table);
-    return clone;
+    return Object::FindLiveObject(cloneID);
 }
