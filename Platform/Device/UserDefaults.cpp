@@ -4,8 +4,10 @@
 #include "Platform/Device/DeviceFiles.h"
 
 #include <atomic>
+#include <cmath>
 #include <cstdlib>
 #include <cstring>
+#include <limits>
 #include <set>
 
 namespace
@@ -101,6 +103,9 @@ bool DecodeValue(Reader& reader, UserDefaultsValue& value)
         {
             double real;
             std::memcpy(&real, &bits, sizeof(real));
+            // A float entry holds a float's value; anything beyond float range is not one we wrote.
+            if (code == 'f' && std::isfinite(real) && std::fabs(real) > std::numeric_limits<float>::max())
+                return false;
             value = code == 'f' ? UserDefaultsValue::Float(static_cast<float>(real)) : UserDefaultsValue::Double(real);
         }
         else

@@ -2,7 +2,9 @@
 
 #include "Platform/Device/UserDefaults.h"
 
+#include <cmath>
 #include <cstring>
+#include <limits>
 
 namespace
 {
@@ -64,7 +66,11 @@ float PlayerPrefs::GetFloat(const core::string& key, float defaultValue)
     const std::string encoding = value->NumberTypeEncoding();
     if (encoding != "f" && encoding != "d")
         return defaultValue;
-    return static_cast<float>(value->AsDouble());
+    // Doubles beyond float range become infinities, as the number object's float conversion gives them.
+    const double real = value->AsDouble();
+    if (std::isfinite(real) && std::fabs(real) > std::numeric_limits<float>::max())
+        return real > 0.0 ? std::numeric_limits<float>::infinity() : -std::numeric_limits<float>::infinity();
+    return static_cast<float>(real);
 }
 
 core::string PlayerPrefs::GetString(const core::string& key, const core::string& defaultValue)

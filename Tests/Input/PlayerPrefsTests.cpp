@@ -8,6 +8,7 @@
 
 #include <cmath>
 #include <filesystem>
+#include <limits>
 #include <memory>
 #include <stdlib.h>
 
@@ -100,6 +101,8 @@ TEST_F(PlayerPrefsTest, NumbersStoredByOtherCodeReadByTheirTypeCode)
         {UserDefaultsValue::Integer(-1, 'Q'), -1, 1.5f},
         {UserDefaultsValue::Double(2.25), 7, 2.25f},
         {UserDefaultsValue::Float(-0.125f), 7, -0.125f},
+        {UserDefaultsValue::Double(1e300), 7, std::numeric_limits<float>::infinity()},
+        {UserDefaultsValue::Double(-1e300), 7, -std::numeric_limits<float>::infinity()},
         {UserDefaultsValue::StringList({"x"}), 7, 1.5f},
     };
     for (const Case& c : cases)

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <optional>
@@ -109,6 +110,12 @@ TEST_F(UserDefaultsTest, DamagedFilesAreIgnoredAndReplacedWhole)
     std::vector<uint8_t> hugeCount = good;
     hugeCount[8] = hugeCount[9] = hugeCount[10] = hugeCount[11] = 0xFF;
     cases.push_back({"huge count", hugeCount});
+    UserDefaultsDomain oneFloat;
+    oneFloat["f"] = UserDefaultsValue::Float(1.0f);
+    std::vector<uint8_t> hugeFloat = EncodeUserDefaults(oneFloat);
+    const double huge = 1e300;
+    std::memcpy(hugeFloat.data() + hugeFloat.size() - 8, &huge, 8);
+    cases.push_back({"float beyond float range", hugeFloat});
 
     for (const Case& c : cases)
     {
