@@ -209,6 +209,7 @@ Object* CloneObject(Object& source, TempRemapTable& table)
 void AwakeClonedObjects(const TempRemapTable& table)
 {
     AwakeQueue queue(kMemTempAlloc);
+    queue.Reserve(table.Size());
     for (const TempRemapTable::Pair& pair : table.GetPairs())
     {
         Object* clone = Object::FindLiveObject(pair.second);

@@ -180,6 +180,10 @@ void DestroyDelayedTarget(Object* target, void*)
 
 void DestroyObjectDelayed(Object* object, float delaySeconds)
 {
-    GetDelayedCallManager().ScheduleCall(&DestroyDelayedTarget, object, delaySeconds, nullptr, 0.0f, nullptr,
-                                         kRunFixedFrameRate | kRunDynamicFrameRate);
+    // Before the global managers exist there is no one to run the call.
+    DelayedCallManager* manager = GetDelayedCallManagerPtr();
+    if (manager == nullptr)
+        return;
+    manager->ScheduleCall(&DestroyDelayedTarget, object, delaySeconds, nullptr, 0.0f, nullptr,
+                          kRunFixedFrameRate | kRunDynamicFrameRate);
 }

@@ -73,6 +73,8 @@ MonoBehaviour* AsBehaviour(Component* component)
 }
 } // namespace
 
+namespace SceneTestDoubles
+{
 std::vector<std::string>* MonoBehaviour::calls = nullptr;
 
 void MonoBehaviour::Update()
@@ -330,3 +332,4 @@ Component* BehaviourSceneTest::Add(GameObject* gameObject, int classID)
     EXPECT_NE(component, nullptr) << error.c_str();
     return component;
 }
+} // namespace SceneTestDoubles

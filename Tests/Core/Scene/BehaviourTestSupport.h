@@ -17,6 +17,10 @@
 
 #include "SceneTestSupport.h"
 
+// The doubles carry the names of the real classes (the class registry stores them), so they live in a namespace
+// of their own to stay clear of the real classes at link time.
+namespace SceneTestDoubles
+{
 // A script class of the double runtime; handed to the engine as the opaque ScriptingClass pointer.
 struct FakeScriptClass
 {
@@ -169,3 +173,6 @@ class BehaviourSceneTest : public SceneTest
 
 // The registered class ID of a name (fails the test when it is not registered).
 int ClassIDOf(const char* name);
+} // namespace SceneTestDoubles
+
+using namespace SceneTestDoubles;
