@@ -1,5 +1,6 @@
 #include "Runtime/Core/Scene/DelayedCallManager.h"
 
+#include "Runtime/Core/Objects/ObjectTransferDefinitions.h"
 #include "Runtime/Core/Scene/ComponentRules.h"
 #include "Runtime/Core/Scene/GameTimeSource.h"
 
@@ -187,3 +188,5 @@ void DestroyObjectDelayed(Object* object, float delaySeconds)
     manager->ScheduleCall(&DestroyDelayedTarget, object, delaySeconds, nullptr, 0.0f, nullptr,
                           kRunFixedFrameRate | kRunDynamicFrameRate);
 }
+
+ZORVA_DEFINE_OBJECT_TRANSFERS(DelayedCallManager)

@@ -9,6 +9,7 @@
 
 #include "Runtime/Core/Containers/CoreContainers.h"
 #include "Runtime/Core/Memory/MemoryPool.h"
+#include "Runtime/Core/Objects/ObjectTransfer.h"
 #include "Runtime/Core/Scene/GameManager.h"
 
 #include <cstdint>
@@ -79,6 +80,7 @@ template <class T> struct NodeAllocator
 class DelayedCallManager : public GlobalGameManager
 {
     ZORVA_DECLARE_OBJECT_CLASS(DelayedCallManager, GlobalGameManager, 98, false)
+    ZORVA_DECLARE_OBJECT_TRANSFERS()
 
   public:
     // Ordered by time; equal times keep scheduling order (a multimap inserts after equal keys).
@@ -105,6 +107,9 @@ class DelayedCallManager : public GlobalGameManager
     int GetPendingCount() const { return static_cast<int>(m_Calls.size()); }
     const Container& GetEntries() const { return m_Calls; }
     int GetPassCounter() const { return m_PassCounter; }
+
+    // No field of its own: the pending calls are run-time state and are never stored.
+    template <class TransferFunction> void Transfer(TransferFunction& transfer) { Super::Transfer(transfer); }
 
     static void RegisterClass() { RegisterObjectClass<DelayedCallManager>(); }
 

@@ -2,7 +2,10 @@
 // changes made from inside a step (disable, enable, destroy, re-add), manager destruction.
 
 #include "Runtime/Core/Scene/ComponentRules.h"
+#include "Runtime/Core/Scene/DelayedCallManager.h"
 #include "Runtime/Serialize/ObjectDataCopy.h"
+#include "Runtime/Serialize/ObjectTypeTree.h"
+#include "Runtime/Serialize/TypeTree.h"
 
 #include "BehaviourTestSupport.h"
 
@@ -203,5 +206,28 @@ TEST_F(BehaviourTest, EnabledSwitchTravelsThroughTheTransfer)
     EXPECT_FALSE(copy->GetEnabled());
     EXPECT_EQ(copy->m_Value, 42);
     DestroySingleObject(copy);
+}
+} // namespace
+
+namespace
+{
+TEST_F(BehaviourTest, TypeTreesOfTheBehaviourAndTheDelayedCallManager)
+{
+    MonoBehaviour* behaviour = AddScript(MakeObject("A"), "a");
+    TypeTree tree;
+    GenerateTypeTree(*behaviour, tree, 0);
+    EXPECT_EQ(tree.m_Type, "MonoBehaviour");
+    const TypeTree* enabled = FindTypeTreeNodeByPath(tree, "m_Enabled");
+    ASSERT_NE(enabled, nullptr);
+    EXPECT_EQ(enabled->m_Type, "UInt8");
+    EXPECT_EQ(enabled->m_ByteSize, 1);
+    EXPECT_EQ(enabled->m_MetaFlag & 0x101, 0x101);
+
+    Object* manager = Object::Produce(DelayedCallManager::kClassID, 0, kMemBaseObject, kCreateObjectDefault);
+    TypeTree managerTree;
+    GenerateTypeTree(*manager, managerTree, 0);
+    EXPECT_EQ(managerTree.m_Type, "DelayedCallManager");
+    EXPECT_TRUE(managerTree.m_Children.empty());
+    DestroySingleObject(manager);
 }
 } // namespace
