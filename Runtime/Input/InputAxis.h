@@ -5,6 +5,7 @@
 
 #include "Runtime/Core/Containers/CoreString.h"
 #include "Runtime/Input/KeyNames.h"
+#include "Runtime/Serialize/SerializeTraits.h"
 
 #include <cstdint>
 #include <type_traits>
@@ -91,3 +92,12 @@ template <class TransferFunction> void InputAxis::Transfer(TransferFunction& tra
         transfer.Transfer(joyNum, "joyNum");
     }
 }
+
+// A stored axis takes at least 56 bytes (seven empty strings, three floats, two bools and their alignment,
+// three ints): an axis count read from data is checked against that before the list grows, so a damaged
+// count cannot ask for more axes than the bytes could hold. Axes hold no references.
+template <> struct SerializeTraits<InputAxis> : SerializeTraits<InputAxis, int>
+{
+    static constexpr bool kMightContainPPtr = false;
+    static constexpr size_t kMinimumSerializedSize = 56;
+};

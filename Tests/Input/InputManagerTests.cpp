@@ -539,6 +539,24 @@ TEST_F(InputManagerTest, ReadingResizesAndUnknownNamesReadAsNoKey)
     EXPECT_EQ(copy->GetAxes()[0].positiveButton, 0);
 }
 
+TEST_F(InputManagerTest, SmallestStoredAxisAndDamagedCounts)
+{
+    input->GetAxes().assign(1, InputAxis());
+    const SerializationBuffer one = WriteManager(*input);
+    EXPECT_EQ(one.size(), 4u + 56u); // the count, then the smallest axis
+
+    // A count that the remaining bytes cannot hold leaves the list empty instead of growing it.
+    for (int32_t count : {2, 1000000, -1})
+    {
+        SCOPED_TRACE(count);
+        SerializationBuffer damaged = one;
+        std::memcpy(damaged.data(), &count, 4);
+        InputManager* copy = ProduceManager<InputManager>();
+        ReadManager(*copy, damaged);
+        EXPECT_TRUE(copy->GetAxes().empty());
+    }
+}
+
 TEST_F(InputManagerTest, TypeTreeOfTheAxes)
 {
     TypeTree tree;
