@@ -6,8 +6,7 @@ namespace scripthost
 {
 namespace
 {
-template <class T>
-void Primitive(ModuleBuilder& module, const char* name, TypeCode code)
+template <class T> void Primitive(ModuleBuilder& module, const char* name, TypeCode code)
 {
     module.ValueType<T>("System", name, &ClassOf<corlib::ValueType>()).GetClass().primitiveCode = code;
 }
@@ -67,8 +66,9 @@ void DeclareCoreLibrary(ModuleBuilder& module)
     ExceptionClass<MissingMethodException>(module, "System", "MissingMethodException", systemException);
     ExceptionClass<SecurityException>(module, "System.Security", "SecurityException", systemException);
 
-    module.Declaration<corlib::IEnumerator>("System.Collections", "IEnumerator", nullptr,
-                                            kClassInterface | kClassAbstract)
+    module
+        .Declaration<corlib::IEnumerator>("System.Collections", "IEnumerator", nullptr,
+                                          kClassInterface | kClassAbstract)
         .AbstractMethod<bool>("MoveNext")
         .AbstractMethod<ManagedObject*>("get_Current")
         .AbstractMethod<void>("Reset");

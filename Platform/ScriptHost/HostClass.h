@@ -77,8 +77,8 @@ class HostClass
     std::vector<const HostClass*> attributes;
     std::vector<const HostClass*> interfaces;
     const HostClass* elementClass = nullptr; // array classes
-    TypeCode enumUnderlyingType = kTypeI4;    // enums
-    TypeCode primitiveCode = kTypeClass;      // the type code values of this class carry
+    TypeCode enumUnderlyingType = kTypeI4;   // enums
+    TypeCode primitiveCode = kTypeClass;     // the type code values of this class carry
     bool registered = false;
 
     bool IsValueType() const { return (flags & kClassValueType) != 0; }
@@ -109,8 +109,7 @@ namespace scripthost
 {
 // The class record that stands for the C++ type T. The storage exists from the first request; the
 // registration of T's module fills it in, so classes can refer to each other in any order.
-template <class T>
-HostClass& ClassOf()
+template <class T> HostClass& ClassOf()
 {
     static HostClass record;
     return record;

@@ -31,12 +31,11 @@ class ManagedArray : public ManagedObject
     const HostClass* GetElementClass() const;
     void* GetData() { return m_Data; }
     const void* GetData() const { return m_Data; }
-    void* ElementAddress(int32_t index) { return static_cast<char*>(m_Data) + static_cast<size_t>(index) * m_ElementSize; }
-    template <class T>
-    T& At(int32_t index)
+    void* ElementAddress(int32_t index)
     {
-        return *static_cast<T*>(ElementAddress(index));
+        return static_cast<char*>(m_Data) + static_cast<size_t>(index) * m_ElementSize;
     }
+    template <class T> T& At(int32_t index) { return *static_cast<T*>(ElementAddress(index)); }
     void TraceExtraReferences(Tracer& tracer) override;
 
   private:
@@ -47,8 +46,7 @@ class ManagedArray : public ManagedObject
 };
 
 // An array whose element type is known to C++ (for registered fields and method signatures).
-template <class T>
-class ArrayOf : public ManagedArray
+template <class T> class ArrayOf : public ManagedArray
 {
   public:
     using ElementType = T;
@@ -62,8 +60,7 @@ class ManagedBox : public ManagedObject
     ~ManagedBox() override { ::operator delete(m_Data, std::align_val_t(16)); }
     void* GetValue() { return m_Data; }
     const void* GetValue() const { return m_Data; }
-    template <class T>
-    T Unbox() const
+    template <class T> T Unbox() const
     {
         T value;
         std::memcpy(&value, m_Data, sizeof(T));

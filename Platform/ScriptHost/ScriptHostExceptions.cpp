@@ -1,9 +1,8 @@
 #include "Platform/ScriptHost/ScriptHostExceptions.h"
 
 #include "Platform/ScriptHost/CoreLibrary.h"
-#include "Platform/ScriptHost/ScriptHostRegistration.h"
-
 #include "Platform/ScriptHost/ScriptHostHeap.h"
+#include "Platform/ScriptHost/ScriptHostRegistration.h"
 #include "Platform/ScriptHost/ScriptHostRuntime.h"
 #include "Platform/ScriptHost/ScriptHostValues.h"
 

@@ -27,8 +27,7 @@ Exception* NewCoreException(const char* nameSpace, const char* className, std::s
 // Raise of a new exception of a core-library class; an unknown class raises System.Exception.
 [[noreturn]] void RaiseCore(const char* nameSpace, const char* className, std::string_view message);
 // Raise of a new exception of the C++ exception class T (registered in some module).
-template <class T>
-[[noreturn]] void RaiseNew(std::string_view message)
+template <class T> [[noreturn]] void RaiseNew(std::string_view message)
 {
     Raise(NewException(&ClassOf<T>(), message));
 }

@@ -36,8 +36,7 @@ class Heap
     static ManagedObject* NewObject(const HostClass* klass);
 
     // Allocation of a host-owned C++ type T under the given class.
-    template <class T>
-    static T* New(const HostClass* klass)
+    template <class T> static T* New(const HostClass* klass)
     {
         void* memory = Allocate(sizeof(T), alignof(T));
         T* object = new (memory) T();

@@ -35,10 +35,10 @@
 #include <utility>
 
 // Inside a managed class body: its parent, namespace and script name.
-#define ZORVA_SCRIPT_CLASS(ClassName, ParentClass, NamespaceText, NameText)                                      \
-  public:                                                                                                        \
-    using ScriptParent = ParentClass;                                                                            \
-    static constexpr const char* kScriptNamespace = NamespaceText;                                               \
+#define ZORVA_SCRIPT_CLASS(ClassName, ParentClass, NamespaceText, NameText)                                            \
+  public:                                                                                                              \
+    using ScriptParent = ParentClass;                                                                                  \
+    static constexpr const char* kScriptNamespace = NamespaceText;                                                     \
     static constexpr const char* kScriptName = NameText;
 
 namespace scripthost
@@ -48,20 +48,16 @@ const HostClass* ArrayClassOf(const HostClass* elementClass);
 
 namespace registration
 {
-template <class T>
-struct IsArrayOf : std::false_type
+template <class T> struct IsArrayOf : std::false_type
 {
 };
-template <class E>
-struct IsArrayOf<ArrayOf<E>> : std::true_type
+template <class E> struct IsArrayOf<ArrayOf<E>> : std::true_type
 {
 };
 
-template <class T>
-HostType TypeOf();
+template <class T> HostType TypeOf();
 
-template <class T>
-HostType PointerTypeOf()
+template <class T> HostType PointerTypeOf()
 {
     if constexpr (std::is_same_v<T, ManagedString>)
         return {kTypeString, &ClassOf<ManagedString>()};
@@ -75,8 +71,7 @@ HostType PointerTypeOf()
         return {kTypeClass, &ClassOf<T>()};
 }
 
-template <class T>
-HostType TypeOf()
+template <class T> HostType TypeOf()
 {
     using U = std::remove_cvref_t<T>;
     if constexpr (std::is_void_v<U>)
@@ -125,12 +120,10 @@ HostType TypeOf()
 }
 
 template <class T>
-constexpr bool kIsReferenceArgument =
-    std::is_pointer_v<std::remove_cvref_t<T>> &&
+constexpr bool kIsReferenceArgument = std::is_pointer_v<std::remove_cvref_t<T>>&&
     std::is_base_of_v<ManagedObject, std::remove_cv_t<std::remove_pointer_t<std::remove_cvref_t<T>>>>;
 
-template <class P>
-decltype(auto) Unpack(void* argument)
+template <class P> decltype(auto) Unpack(void* argument)
 {
     using U = std::remove_cvref_t<P>;
     if constexpr (kIsReferenceArgument<P>)
@@ -141,8 +134,7 @@ decltype(auto) Unpack(void* argument)
         return *static_cast<U*>(argument);
 }
 
-template <class R>
-ManagedObject* WrapResult(R&& result)
+template <class R> ManagedObject* WrapResult(R&& result)
 {
     using U = std::remove_cvref_t<R>;
     if constexpr (kIsReferenceArgument<U>)
@@ -151,8 +143,7 @@ ManagedObject* WrapResult(R&& result)
         return Box(TypeOf<U>().klass, &result);
 }
 
-template <class R>
-intptr_t ResultWord(R&& result)
+template <class R> intptr_t ResultWord(R&& result)
 {
     using U = std::remove_cvref_t<R>;
     if constexpr (kIsReferenceArgument<U>)
@@ -163,22 +154,18 @@ intptr_t ResultWord(R&& result)
         return 0;
 }
 
-template <class F>
-struct Signature;
-template <class R, class C, class... A>
-struct Signature<R (C::*)(A...)>
+template <class F> struct Signature;
+template <class R, class C, class... A> struct Signature<R (C::*)(A...)>
 {
     using Return = R;
     using Class = C;
     using Arguments = std::tuple<A...>;
     static constexpr bool kStatic = false;
 };
-template <class R, class C, class... A>
-struct Signature<R (C::*)(A...) const> : Signature<R (C::*)(A...)>
+template <class R, class C, class... A> struct Signature<R (C::*)(A...) const> : Signature<R (C::*)(A...)>
 {
 };
-template <class R, class... A>
-struct Signature<R (*)(A...)>
+template <class R, class... A> struct Signature<R (*)(A...)>
 {
     using Return = R;
     using Class = void;
@@ -196,10 +183,8 @@ decltype(auto) CallWith(ManagedObject* target, void** arguments, std::index_sequ
         return (static_cast<Self*>(target)->*Function)(Unpack<A>(arguments[I])...);
 }
 
-template <auto Function, class Self, class Tuple>
-struct Caller;
-template <auto Function, class Self, class... A>
-struct Caller<Function, Self, std::tuple<A...>>
+template <auto Function, class Self, class Tuple> struct Caller;
+template <auto Function, class Self, class... A> struct Caller<Function, Self, std::tuple<A...>>
 {
     static ManagedObject* Thunk(const HostMethod&, ManagedObject* target, void** arguments)
     {
@@ -217,8 +202,7 @@ struct Caller<Function, Self, std::tuple<A...>>
     static void AddParameters(HostMethod& method) { (method.parameters.push_back(TypeOf<A>()), ...); }
 };
 
-template <auto Function, class Self>
-intptr_t DirectEntry(ManagedObject* target, ManagedObject** exception, void*)
+template <auto Function, class Self> intptr_t DirectEntry(ManagedObject* target, ManagedObject** exception, void*)
 {
     using R = typename Signature<decltype(Function)>::Return;
     try
@@ -240,8 +224,7 @@ intptr_t DirectEntry(ManagedObject* target, ManagedObject** exception, void*)
     }
 }
 
-template <class T, class M, class C>
-size_t OffsetOfMember(M C::*member)
+template <class T, class M, class C> size_t OffsetOfMember(M C::*member)
 {
     alignas(T) static unsigned char storage[sizeof(T)];
     T* object = reinterpret_cast<T*>(storage);
@@ -251,15 +234,13 @@ size_t OffsetOfMember(M C::*member)
 } // namespace registration
 
 // Fills one class record. Every call returns the builder, so a member's attributes chain after it.
-template <class T>
-class ClassBuilder
+template <class T> class ClassBuilder
 {
   public:
     explicit ClassBuilder(HostClass& klass) : m_Class(klass) {}
     HostClass& GetClass() { return m_Class; }
 
-    template <auto Member>
-    ClassBuilder& Field(const char* name, uint32_t flags = kFieldPublic)
+    template <auto Member> ClassBuilder& Field(const char* name, uint32_t flags = kFieldPublic)
     {
         HostField field;
         field.name = name;
@@ -283,8 +264,7 @@ class ClassBuilder
         return *this;
     }
 
-    template <auto Function>
-    ClassBuilder& Method(const char* name)
+    template <auto Function> ClassBuilder& Method(const char* name)
     {
         using Sig = registration::Signature<decltype(Function)>;
         using C = registration::Caller<Function, T, typename Sig::Arguments>;
@@ -303,8 +283,7 @@ class ClassBuilder
     }
 
     // A method without a body (interfaces, abstract classes): found and overridden by name, never called.
-    template <class R, class... A>
-    ClassBuilder& AbstractMethod(const char* name, bool isStatic = false)
+    template <class R, class... A> ClassBuilder& AbstractMethod(const char* name, bool isStatic = false)
     {
         HostMethod* method = new HostMethod();
         method->name = name;
@@ -319,15 +298,13 @@ class ClassBuilder
     }
 
     // Adds an attribute to the last declared member, or to the class before any member.
-    template <class AttributeClass>
-    ClassBuilder& Attribute()
+    template <class AttributeClass> ClassBuilder& Attribute()
     {
         m_LastAttributes->push_back(&ClassOf<AttributeClass>());
         return *this;
     }
 
-    template <class Interface>
-    ClassBuilder& Implements()
+    template <class Interface> ClassBuilder& Implements()
     {
         m_Class.interfaces.push_back(&ClassOf<Interface>());
         return *this;
@@ -340,8 +317,7 @@ class ClassBuilder
     }
 
     // The host runs this before freeing an unreachable object.
-    template <auto Function>
-    ClassBuilder& Finalizer()
+    template <auto Function> ClassBuilder& Finalizer()
     {
         m_Class.finalize = [](ManagedObject* object) { (static_cast<T*>(object)->*Function)(); };
         return *this;
@@ -358,18 +334,16 @@ class ModuleBuilder
     explicit ModuleBuilder(HostModule& module) : m_Module(module) {}
 
     // A reference class declared with ZORVA_SCRIPT_CLASS (its DeclareScriptMembers runs when present).
-    template <class T>
-    ClassBuilder<T> Class()
+    template <class T> ClassBuilder<T> Class()
     {
         ClassBuilder<T> builder = Class<T>(T::kScriptNamespace, T::kScriptName, &ClassOf<typename T::ScriptParent>());
-        if constexpr (requires(ClassBuilder<T>& b) { T::DeclareScriptMembers(b); })
+        if constexpr (requires(ClassBuilder<T> & b) { T::DeclareScriptMembers(b); })
             T::DeclareScriptMembers(builder);
         return builder;
     }
 
     // A reference class named here (host types, classes declared without the macro).
-    template <class T>
-    ClassBuilder<T> Class(const char* nameSpace, const char* name, const HostClass* parent)
+    template <class T> ClassBuilder<T> Class(const char* nameSpace, const char* name, const HostClass* parent)
     {
         HostClass& klass = Begin<T>(nameSpace, name, parent);
         klass.instanceSize = sizeof(T);
@@ -383,8 +357,7 @@ class ModuleBuilder
 
     // A class without instances of its own C++ type (interfaces, attribute classes, static classes).
     template <class Tag>
-    ClassBuilder<Tag> Declaration(const char* nameSpace, const char* name, const HostClass* parent,
-                                  uint32_t flags = 0)
+    ClassBuilder<Tag> Declaration(const char* nameSpace, const char* name, const HostClass* parent, uint32_t flags = 0)
     {
         HostClass& klass = Begin<Tag>(nameSpace, name, parent);
         klass.flags |= flags;
@@ -392,8 +365,7 @@ class ModuleBuilder
     }
 
     // A value type laid out as the C++ struct T.
-    template <class T>
-    ClassBuilder<T> ValueType(const char* nameSpace, const char* name, const HostClass* parent)
+    template <class T> ClassBuilder<T> ValueType(const char* nameSpace, const char* name, const HostClass* parent)
     {
         static_assert(std::is_trivially_copyable_v<T>, "value types cross by their bytes");
         HostClass& klass = Begin<T>(nameSpace, name, parent);
@@ -404,8 +376,7 @@ class ModuleBuilder
         return ClassBuilder<T>(klass);
     }
 
-    template <class E>
-    ClassBuilder<E> Enum(const char* nameSpace, const char* name, const HostClass* enumBase)
+    template <class E> ClassBuilder<E> Enum(const char* nameSpace, const char* name, const HostClass* enumBase)
     {
         ClassBuilder<E> builder = ValueType<E>(nameSpace, name, enumBase);
         builder.GetClass().flags |= kClassEnum;
@@ -416,8 +387,7 @@ class ModuleBuilder
     HostModule& GetModule() { return m_Module; }
 
   private:
-    template <class T>
-    HostClass& Begin(const char* nameSpace, const char* name, const HostClass* parent)
+    template <class T> HostClass& Begin(const char* nameSpace, const char* name, const HostClass* parent)
     {
         HostClass& klass = ClassOf<T>();
         klass.nameSpace = nameSpace;

@@ -100,10 +100,8 @@ size_t GetInternalCallCount();
 
 // The call site of one internal call in script code: bound by name on first use; an unbound name raises
 // System.MissingMethodException.
-template <class Signature>
-class InternalCallSite;
-template <class R, class... A>
-class InternalCallSite<R(A...)>
+template <class Signature> class InternalCallSite;
+template <class R, class... A> class InternalCallSite<R(A...)>
 {
   public:
     explicit constexpr InternalCallSite(const char* fullName) : m_Name(fullName) {}

@@ -100,7 +100,7 @@ class ManagedObject
     friend class Heap;
     friend class Tracer;
     const HostClass* m_Class = nullptr;
-    uint32_t m_GCWord = 0;             // bit 0: marked in the current collection
+    uint32_t m_GCWord = 0;               // bit 0: marked in the current collection
     ManagedObject* m_HeapNext = nullptr; // the heap's list of all objects
 };
 

@@ -21,8 +21,7 @@ bool IsValidUtf8(std::string_view utf8);
 // A zero-filled array of length elements of the element class (value types by value, everything else by
 // reference). Negative lengths give null.
 ManagedArray* NewArray(const HostClass* elementClass, int32_t length);
-template <class T>
-ArrayOf<T>* NewArrayOf(const HostClass* elementClass, int32_t length)
+template <class T> ArrayOf<T>* NewArrayOf(const HostClass* elementClass, int32_t length)
 {
     return static_cast<ArrayOf<T>*>(NewArray(elementClass, length));
 }

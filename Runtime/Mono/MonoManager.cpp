@@ -68,8 +68,9 @@ ScriptingClassPtr ScriptingManager::ClassIDToScriptingClass(int classID) const
 
 int ScriptingManager::ScriptingClassToClassIDByTable(ScriptingClassPtr klass) const
 {
-    auto found = std::lower_bound(m_ScriptClassToClassID.begin(), m_ScriptClassToClassID.end(), klass,
-                                  [](const std::pair<ScriptingClassPtr, int>& e, ScriptingClassPtr k) { return e.first < k; });
+    auto found =
+        std::lower_bound(m_ScriptClassToClassID.begin(), m_ScriptClassToClassID.end(), klass,
+                         [](const std::pair<ScriptingClassPtr, int>& e, ScriptingClassPtr k) { return e.first < k; });
     if (found == m_ScriptClassToClassID.end() || found->first != klass)
         return -1;
     return found->second;
@@ -96,9 +97,9 @@ void ScriptingManager::RebuildClassIDToScriptingClass()
                 m_ClassIDToClass[classID] = klass;
                 if (current == classID)
                 {
-                    auto at = std::lower_bound(
-                        m_ScriptClassToClassID.begin(), m_ScriptClassToClassID.end(), klass,
-                        [](const std::pair<ScriptingClassPtr, int>& e, ScriptingClassPtr k) { return e.first < k; });
+                    auto at = std::lower_bound(m_ScriptClassToClassID.begin(), m_ScriptClassToClassID.end(), klass,
+                                               [](const std::pair<ScriptingClassPtr, int>& e, ScriptingClassPtr k)
+                                               { return e.first < k; });
                     if (at != m_ScriptClassToClassID.end() && at->first == klass)
                         at->second = classID;
                     else
@@ -137,8 +138,7 @@ MonoManager::~MonoManager()
     m_MethodLookup->ClearMethodLookup();
 }
 
-template <class TransferFunction>
-void MonoManager::Transfer(TransferFunction& transfer)
+template <class TransferFunction> void MonoManager::Transfer(TransferFunction& transfer)
 {
     Super::Transfer(transfer);
     transfer.SetVersion(2);
@@ -213,11 +213,13 @@ int MonoManager::BeginReloadAssembly()
     m_ReloadScriptComponents.clear();
     core::vector<Object*> components;
     Object::FindObjectsOfClass(kScriptComponentClassID, &components, false);
-    std::sort(components.begin(), components.end(), [](Object* a, Object* b) {
-        const int orderA = GetScriptExecutionOrderStandIn(a);
-        const int orderB = GetScriptExecutionOrderStandIn(b);
-        return orderA != orderB ? orderA < orderB : a->GetInstanceID() < b->GetInstanceID();
-    });
+    std::sort(components.begin(), components.end(),
+              [](Object* a, Object* b)
+              {
+                  const int orderA = GetScriptExecutionOrderStandIn(a);
+                  const int orderB = GetScriptExecutionOrderStandIn(b);
+                  return orderA != orderB ? orderA < orderB : a->GetInstanceID() < b->GetInstanceID();
+              });
     for (Object* component : components)
     {
         m_ReloadScriptComponents.push_back(component->GetInstanceID());
@@ -410,8 +412,8 @@ ScriptingClassPtr MonoManager::GetEngineScriptClass(const char* name, bool optio
     ScriptingClassPtr klass = scripthost::FindClassInImage(GetAssemblyImage(0), kEngineNamespace, name);
     if (klass == nullptr && !optional)
         ReportMessage(
-            FormatString("Mono Class %s couldn't be found! This might lead to random crashes later on!", name).c_str(), 0,
-            "", 0, kModeError);
+            FormatString("Mono Class %s couldn't be found! This might lead to random crashes later on!", name).c_str(),
+            0, "", 0, kModeError);
     return klass;
 }
 

@@ -27,15 +27,10 @@ struct MonoScriptReference
     int32_t m_InstanceID = 0;
     static const char* GetTypeString() { return "PPtr<MonoScript>"; }
     bool operator<(const MonoScriptReference& other) const { return m_InstanceID < other.m_InstanceID; }
-    template <class TransferFunction>
-    void Transfer(TransferFunction& transfer)
-    {
-        transfer.TransferPPtr(m_InstanceID);
-    }
+    template <class TransferFunction> void Transfer(TransferFunction& transfer) { transfer.TransferPPtr(m_InstanceID); }
 };
 
-template <>
-struct SerializeTraits<MonoScriptReference> : SerializeTraits<MonoScriptReference, int>
+template <> struct SerializeTraits<MonoScriptReference> : SerializeTraits<MonoScriptReference, int>
 {
     static constexpr size_t kMinimumSerializedSize = 8;
 };
@@ -57,7 +52,10 @@ class ScriptingManager : public GlobalGameManager
     ScriptClassLookup& GetClassLookup() { return *m_ClassLookup; }
     ScriptMethodLookup& GetMethodLookup() { return *m_MethodLookup; }
     MonoScriptCacheRegistryStandIn& GetMethodCacheRegistry() { return m_MethodCacheRegistry; }
-    core::set<MonoScriptReference, std::less<MonoScriptReference>, kMemScriptManager>& GetScripts() { return m_Scripts; }
+    core::set<MonoScriptReference, std::less<MonoScriptReference>, kMemScriptManager>& GetScripts()
+    {
+        return m_Scripts;
+    }
 
   protected:
     core::set<MonoScriptReference, std::less<MonoScriptReference>, kMemScriptManager> m_Scripts;
@@ -80,8 +78,7 @@ class MonoManager : public ScriptingManager, public IScriptingTypeProvider
     explicit MonoManager(MemLabelIdentifier label, ObjectCreationMode mode = kCreateObjectDefault);
     ~MonoManager() override;
 
-    template <class TransferFunction>
-    void Transfer(TransferFunction& transfer);
+    template <class TransferFunction> void Transfer(TransferFunction& transfer);
     static void RegisterClass() { RegisterObjectClass<MonoManager>(); }
 
     void AwakeAfterLoad(int awakeMode) override;

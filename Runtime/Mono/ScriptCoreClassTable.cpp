@@ -26,7 +26,8 @@ ScriptingMethodPtr GetCoreMethod(ScriptMethodLookup& methods, const char* assemb
     ScriptingMethodPtr method = methods.FindMethodByNames(assemblyName, nameSpace, className, methodName, 0);
     if (method == nullptr)
         ReportMessage(
-            FormatString("Unable to find method %s in [%s]%s.%s", methodName, assemblyName, nameSpace, className).c_str(),
+            FormatString("Unable to find method %s in [%s]%s.%s", methodName, assemblyName, nameSpace, className)
+                .c_str(),
             0, "", 0, kModeError);
     return method;
 }
@@ -134,7 +135,8 @@ void FillScriptCoreClassTable(ScriptCoreClassTable& table, MonoManager& manager)
     t.hideInInspector = f.Attribute("HideInInspector");
     t.serializePrivateVariables = f.Attribute("SerializePrivateVariables");
     t.iSerializationCallbackReceiver = f.Required("ISerializationCallbackReceiver");
-    t.iSerializationCallbackReceiver_OnBeforeSerialize = f.Method("ISerializationCallbackReceiver", "OnBeforeSerialize");
+    t.iSerializationCallbackReceiver_OnBeforeSerialize =
+        f.Method("ISerializationCallbackReceiver", "OnBeforeSerialize");
     t.iSerializationCallbackReceiver_OnAfterDeserialize =
         f.Method("ISerializationCallbackReceiver", "OnAfterDeserialize");
     t.rpc = f.Optional("RPC");

@@ -34,7 +34,8 @@ struct ScriptCoreClassTable
     ScriptingClassPtr event, engineObject;
     ScriptingClassPtr hideInInspector, serializePrivateVariables;
     ScriptingClassPtr iSerializationCallbackReceiver;
-    ScriptingMethodPtr iSerializationCallbackReceiver_OnBeforeSerialize, iSerializationCallbackReceiver_OnAfterDeserialize;
+    ScriptingMethodPtr iSerializationCallbackReceiver_OnBeforeSerialize,
+        iSerializationCallbackReceiver_OnAfterDeserialize;
     ScriptingClassPtr rpc, hostData, bitStream, networkPlayer, networkViewID, networkMessageInfo;
     ScriptingClassPtr guiStyle, textGenerator, animationCurve, keyframe, boneWeight;
     ScriptingMethodPtr setupCoroutine_InvokeMember, setupCoroutine_InvokeStatic;

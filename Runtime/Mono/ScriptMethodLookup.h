@@ -35,8 +35,8 @@ class ScriptMethodLookup
         ScriptingMethodPtr method; // null: a remembered miss
         int filter;                // the filter a miss was found with
     };
-    using NameMap = core::map<core::string, core::vector<Entry, kMemScriptManager>, std::less<core::string>,
-                              kMemScriptManager>;
+    using NameMap =
+        core::map<core::string, core::vector<Entry, kMemScriptManager>, std::less<core::string>, kMemScriptManager>;
 
     IScriptingMethodFactory* m_Factory;
     ScriptClassLookup* m_ClassLookup;

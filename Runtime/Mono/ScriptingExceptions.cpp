@@ -22,12 +22,12 @@ core::string FormatScriptExceptionMessage(const char* format, va_list arguments)
     return core::string(buffer);
 }
 
-#define ZORVA_RAISE_WITH_CLASS(klass)                                                                            \
-    ScriptingClassPtr raisedClass = (klass);                                                                     \
-    va_list arguments;                                                                                           \
-    va_start(arguments, format);                                                                                 \
-    const core::string message = FormatScriptExceptionMessage(format, arguments);                                \
-    va_end(arguments);                                                                                           \
+#define ZORVA_RAISE_WITH_CLASS(klass)                                                                                  \
+    ScriptingClassPtr raisedClass = (klass);                                                                           \
+    va_list arguments;                                                                                                 \
+    va_start(arguments, format);                                                                                       \
+    const core::string message = FormatScriptExceptionMessage(format, arguments);                                      \
+    va_end(arguments);                                                                                                 \
     scripthost::Raise(scripthost::NewException(raisedClass, message))
 
 void RaiseScriptingException(const char* nameSpace, const char* className, const char* format, ...)

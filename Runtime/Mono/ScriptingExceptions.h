@@ -26,15 +26,13 @@ constexpr int kScriptExceptionMessageBufferSize = 5120;
 [[noreturn]] void RaiseNullReferenceForScriptingObject(ScriptingObjectPtr object);
 
 // The argument itself when it is non-null; else NullReferenceException "(null)".
-template <class T>
-T* ScriptingNullCheck(T* argument)
+template <class T> T* ScriptingNullCheck(T* argument)
 {
     if (argument == nullptr)
         RaiseNullReferenceException("(null)");
     return argument;
 }
-template <class T>
-T* RaiseNullReferenceIfNull(T* argument)
+template <class T> T* RaiseNullReferenceIfNull(T* argument)
 {
     return ScriptingNullCheck(argument);
 }

@@ -70,10 +70,10 @@ bool ScriptingInvocationNoArgs::CheckTarget()
     }
     if (!method->isInstance && object != nullptr)
     {
-        ReportMessage(
-            FormatString("Failed to call static function %s because an object was provided", GetScriptingMethodName(method))
-                .c_str(),
-            0, "", 0, kModeError, logContext);
+        ReportMessage(FormatString("Failed to call static function %s because an object was provided",
+                                   GetScriptingMethodName(method))
+                          .c_str(),
+                      0, "", 0, kModeError, logContext);
         return false;
     }
     return true;

@@ -462,7 +462,8 @@ bool ExtractStackTraceLocation(const core::string& trace, core::string& file, in
         core::string file;
         int line;
     };
-    auto parseAt = [&trace](size_t start, Location& location) -> bool {
+    auto parseAt = [&trace](size_t start, Location& location) -> bool
+    {
         const size_t colon = trace.find(':', start);
         if (colon == core::string::npos)
             return false;
@@ -516,8 +517,9 @@ void ExtractScriptExceptionInfo(ScriptingExceptionPtr exception, ScriptException
     ScriptingStringPtr message = nullptr;
     ScriptingStringPtr trace = nullptr;
     MonoManager* manager = GetMonoManagerPtr();
-    ScriptingMethodPtr extract =
-        manager != nullptr ? manager->GetCoreClassTable().stackTraceUtility_ExtractStringFromExceptionInternal : nullptr;
+    ScriptingMethodPtr extract = manager != nullptr
+                                     ? manager->GetCoreClassTable().stackTraceUtility_ExtractStringFromExceptionInternal
+                                     : nullptr;
     if (extract != nullptr)
     {
         void* arguments[3] = {exception, &message, &trace};
@@ -562,14 +564,29 @@ core::string FormatUnsupportedEnumTypeMessage(ScriptingFieldPtr enumField)
     const char* underlying = "System.Int32";
     switch (enumClass->enumUnderlyingType)
     {
-    case scripthost::kTypeI1: underlying = "System.SByte"; break;
-    case scripthost::kTypeU1: underlying = "System.Byte"; break;
-    case scripthost::kTypeI2: underlying = "System.Int16"; break;
-    case scripthost::kTypeU2: underlying = "System.UInt16"; break;
-    case scripthost::kTypeU4: underlying = "System.UInt32"; break;
-    case scripthost::kTypeI8: underlying = "System.Int64"; break;
-    case scripthost::kTypeU8: underlying = "System.UInt64"; break;
-    default: break;
+    case scripthost::kTypeI1:
+        underlying = "System.SByte";
+        break;
+    case scripthost::kTypeU1:
+        underlying = "System.Byte";
+        break;
+    case scripthost::kTypeI2:
+        underlying = "System.Int16";
+        break;
+    case scripthost::kTypeU2:
+        underlying = "System.UInt16";
+        break;
+    case scripthost::kTypeU4:
+        underlying = "System.UInt32";
+        break;
+    case scripthost::kTypeI8:
+        underlying = "System.Int64";
+        break;
+    case scripthost::kTypeU8:
+        underlying = "System.UInt64";
+        break;
+    default:
+        break;
     }
     return FormatString("Unsupported enum type '%s' used for field '%s' in class '%s'", underlying,
                         enumField->name.c_str(), enumField->parent != nullptr ? enumField->parent->name.c_str() : "");

@@ -129,7 +129,7 @@ struct ScriptExceptionInfo
     core::string stackTrace;    // after the engine's stack-trace post-processor
     core::string rawStackTrace; // empty when there is none
     int reserved = 0;
-    core::string file;          // forward slashes
+    core::string file; // forward slashes
     int line = -1;
 };
 

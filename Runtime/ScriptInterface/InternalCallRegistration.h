@@ -9,8 +9,7 @@
 
 // Hands one pair to the host. Names are constant texts that live as long as the process.
 void RegisterInternalCall(const char* fullName, ZorvaEngine::InternalCallFunction function);
-template <class Function>
-void RegisterInternalCallFunction(const char* fullName, Function* function)
+template <class Function> void RegisterInternalCallFunction(const char* fullName, Function* function)
 {
     RegisterInternalCall(fullName, ZorvaEngine::ToInternalCallFunction(function));
 }

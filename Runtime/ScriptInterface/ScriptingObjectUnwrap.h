@@ -16,14 +16,12 @@
 // The class-ID form behind the templates.
 Object* ScriptingObjectToObjectOfClass(ScriptingObjectPtr object, int classID);
 
-template <class T>
-T* ScriptingObjectToObject(ScriptingObjectPtr object)
+template <class T> T* ScriptingObjectToObject(ScriptingObjectPtr object)
 {
     return static_cast<T*>(ScriptingObjectToObjectOfClass(object, T::kClassID));
 }
 
-template <class T>
-T* ScriptingObjectToObjectOrRaise(ScriptingObjectPtr object)
+template <class T> T* ScriptingObjectToObjectOrRaise(ScriptingObjectPtr object)
 {
     T* result = ScriptingObjectToObject<T>(object);
     if (result == nullptr)

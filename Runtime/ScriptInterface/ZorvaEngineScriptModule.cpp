@@ -31,9 +31,7 @@ void DeclareZorvaEngineModule(scripthost::ModuleBuilder& m)
     m.Class<ZorvaEngine::Transform>();
     m.Class<ZorvaException>();
 
-    m.ValueType<Vector2>("ZorvaEngine", "Vector2", ValueTypeBase())
-        .Field<&Vector2::x>("x")
-        .Field<&Vector2::y>("y");
+    m.ValueType<Vector2>("ZorvaEngine", "Vector2", ValueTypeBase()).Field<&Vector2::x>("x").Field<&Vector2::y>("y");
     m.ValueType<Vector3>("ZorvaEngine", "Vector3", ValueTypeBase())
         .Field<&Vector3::x>("x")
         .Field<&Vector3::y>("y")

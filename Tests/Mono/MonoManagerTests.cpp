@@ -108,7 +108,7 @@ TEST_F(MonoTest, ClassTablesMapEngineClassesToTheNearestScriptClass)
     const scripthost::HostClass* component = &scripthost::ClassOf<EngineComponent>();
     EXPECT_EQ(component, manager->ClassIDToScriptingClass(Component::kClassID));
     EXPECT_EQ(component, manager->ClassIDToScriptingClass(Transform::kClassID)); // no Transform script class
-    EXPECT_EQ(object, manager->ClassIDToScriptingClass(GameObject::kClassID)); // "GameObject" is no Object
+    EXPECT_EQ(object, manager->ClassIDToScriptingClass(GameObject::kClassID));   // "GameObject" is no Object
     EXPECT_EQ(object, manager->ClassIDToScriptingClass(MonoManager::kClassID));
     EXPECT_EQ(Component::kClassID, manager->ScriptingClassToClassIDByTable(component));
     EXPECT_EQ(0, manager->ScriptingClassToClassIDByTable(object));

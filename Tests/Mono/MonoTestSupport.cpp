@@ -88,18 +88,22 @@ void StackTraceUtility::DeclareScriptMembers(scripthost::ClassBuilder<StackTrace
 
 void RegisterTestModules()
 {
-    scripthost::RegisterModule(kEngineModule, [](scripthost::ModuleBuilder& m) {
-        m.Class<EngineObject>();
-        m.Class<EngineComponent>();
-        m.Class<NotAnObject>();
-        m.Class<UnhandledExceptionHandler>();
-        m.Class<EditorTool>();
-        m.Class<StackTraceUtility>();
-    });
-    scripthost::RegisterModule(kGameModule, [](scripthost::ModuleBuilder& m) {
-        m.Class<Base>();
-        m.Class<Player>();
-    });
+    scripthost::RegisterModule(kEngineModule,
+                               [](scripthost::ModuleBuilder& m)
+                               {
+                                   m.Class<EngineObject>();
+                                   m.Class<EngineComponent>();
+                                   m.Class<NotAnObject>();
+                                   m.Class<UnhandledExceptionHandler>();
+                                   m.Class<EditorTool>();
+                                   m.Class<StackTraceUtility>();
+                               });
+    scripthost::RegisterModule(kGameModule,
+                               [](scripthost::ModuleBuilder& m)
+                               {
+                                   m.Class<Base>();
+                                   m.Class<Player>();
+                               });
     scripthost::RegisterModule(kOtherModule, [](scripthost::ModuleBuilder& m) {});
 }
 

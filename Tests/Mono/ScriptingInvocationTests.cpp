@@ -105,22 +105,32 @@ TEST_F(InvocationTest, AnExceptionIsCaughtStoredAndLoggedOnce)
 
 TEST_F(InvocationTest, DirectCallEntriesServeInstanceMethodsWithoutParameters)
 {
+    // Records made while the host runs precompiled only carry the direct-call entry. (They are made here
+    // rather than through the manager's lookup, whose records the core table still holds.)
     scripthost::SetPrecompiledOnly(true);
-    manager->GetMethodLookup().ClearMethodLookup();
-    ScriptingInvocationNoArgs update(manager->GetMethodLookup().FindMethod(playerClass, "Update", 0));
-    ASSERT_NE(nullptr, update.method->directEntry);
+    ScriptingMethodFactory_Mono factory;
+    ScriptingMethodPtr updateMethod = factory.CreateScriptMethod(playerClass->FindMethod("Update", 0));
+    ScriptingMethodPtr readyMethod = factory.CreateScriptMethod(playerClass->FindMethod("IsReady", 0));
+    ScriptingMethodPtr throwMethod = factory.CreateScriptMethod(playerClass->FindMethod("Throw", 0));
+    ScriptingMethodPtr jumpMethod = factory.CreateScriptMethod(playerClass->FindMethod("Jump", 1));
+    scripthost::SetPrecompiledOnly(false);
+    ASSERT_NE(nullptr, updateMethod->directEntry);
+    EXPECT_EQ(nullptr, jumpMethod->directEntry); // has parameters
+
+    ScriptingInvocationNoArgs update(updateMethod);
     update.object = player;
     update.InvokeNoExceptionOut();
     EXPECT_EQ(1, player->calls);
-    ScriptingInvocationNoArgs ready(manager->GetMethodLookup().FindMethod(playerClass, "IsReady", 0));
+    ScriptingInvocationNoArgs ready(readyMethod);
     ready.object = player;
     EXPECT_TRUE(ready.InvokeBoolean());
-    ScriptingInvocationNoArgs thrower(manager->GetMethodLookup().FindMethod(playerClass, "Throw", 0));
+    ScriptingInvocationNoArgs thrower(throwMethod);
     thrower.object = player;
     EXPECT_FALSE(thrower.InvokeBoolean());
+    EXPECT_NE(nullptr, thrower.exception);
     EXPECT_EQ(1u, ReportsOfType(kLogTypeException).size());
-    scripthost::SetPrecompiledOnly(false);
-    manager->GetMethodLookup().ClearMethodLookup();
+    for (ScriptingMethodPtr method : {updateMethod, readyMethod, throwMethod, jumpMethod})
+        factory.ReleaseScriptMethod(method);
 }
 
 TEST_F(InvocationTest, StaticCallsByNameReportMissingClassesAndMethods)
@@ -143,16 +153,19 @@ TEST_F(InvocationTest, StaticCallsByNameReportMissingClassesAndMethods)
 
 TEST_F(InvocationTest, UnattachedThreadsAreRefusedAndAttachmentsCount)
 {
-    std::thread([this] {
-        EXPECT_EQ(nullptr, CallStaticMethod(playerClass, "StaticCount", nullptr));
-        EXPECT_NE(ThreadID(0), AttachScriptingThread(scripthost::GetRootDomain()));
-        EXPECT_NE(ThreadID(0), AttachScriptingThread(scripthost::GetRootDomain()));
-        EXPECT_TRUE(ReleaseScriptingThreadAttachment());
-        EXPECT_TRUE(IsScriptingThreadAttached()); // attached twice, released once
-        EXPECT_TRUE(ReleaseScriptingThreadAttachment());
-        EXPECT_FALSE(IsScriptingThreadAttached());
-        EXPECT_FALSE(ReleaseScriptingThreadAttachment());
-    }).join();
+    std::thread(
+        [this]
+        {
+            EXPECT_EQ(nullptr, CallStaticMethod(playerClass, "StaticCount", nullptr));
+            EXPECT_NE(ThreadID(0), AttachScriptingThread(scripthost::GetRootDomain()));
+            EXPECT_NE(ThreadID(0), AttachScriptingThread(scripthost::GetRootDomain()));
+            EXPECT_TRUE(ReleaseScriptingThreadAttachment());
+            EXPECT_TRUE(IsScriptingThreadAttached()); // attached twice, released once
+            EXPECT_TRUE(ReleaseScriptingThreadAttachment());
+            EXPECT_FALSE(IsScriptingThreadAttached());
+            EXPECT_FALSE(ReleaseScriptingThreadAttachment());
+        })
+        .join();
     // Reports of other threads reach the console (the log callback here takes main-thread reports only).
     EXPECT_TRUE(ConsoleHas("Thread is not attached to scripting runtime"));
 }
@@ -165,23 +178,28 @@ TEST_F(InvocationTest, AFifthThreadGetsNoAttachment)
     bool release = false;
     std::vector<std::thread> holders;
     for (int i = 0; i < kScriptingThreadAttachmentSlots; ++i)
-        holders.emplace_back([&] {
-            AttachScriptingThread(scripthost::GetRootDomain());
-            std::unique_lock<std::mutex> lock(mutex);
-            ++attached;
-            changed.notify_all();
-            changed.wait(lock, [&] { return release; });
-            lock.unlock();
-            ReleaseScriptingThreadAttachment();
-        });
+        holders.emplace_back(
+            [&]
+            {
+                AttachScriptingThread(scripthost::GetRootDomain());
+                std::unique_lock<std::mutex> lock(mutex);
+                ++attached;
+                changed.notify_all();
+                changed.wait(lock, [&] { return release; });
+                lock.unlock();
+                ReleaseScriptingThreadAttachment();
+            });
     {
         std::unique_lock<std::mutex> lock(mutex);
         changed.wait(lock, [&] { return attached == kScriptingThreadAttachmentSlots; });
     }
-    std::thread([] {
-        EXPECT_EQ(ThreadID(0), AttachScriptingThread(scripthost::GetRootDomain()));
-        EXPECT_FALSE(IsScriptingThreadAttached());
-    }).join();
+    std::thread(
+        []
+        {
+            EXPECT_EQ(ThreadID(0), AttachScriptingThread(scripthost::GetRootDomain()));
+            EXPECT_FALSE(IsScriptingThreadAttached());
+        })
+        .join();
     {
         std::lock_guard<std::mutex> lock(mutex);
         release = true;

@@ -29,8 +29,7 @@ class ScriptingUtilityTest : public MonoTest
     MonoManager* manager = nullptr;
 };
 
-template <class Function>
-std::pair<std::string, std::string> RaisedBy(Function function)
+template <class Function> std::pair<std::string, std::string> RaisedBy(Function function)
 {
     try
     {
@@ -90,7 +89,8 @@ TEST_F(ScriptingUtilityTest, RaisesCarryTheirClassesAndBoundedMessages)
     EXPECT_EQ(std::make_pair(std::string("System.NullReferenceException"), std::string("")),
               RaisedBy([] { RaiseNullReferenceForScriptingObject(nullptr); }));
     // No ZorvaException in the test engine module: the host's System.Exception stands in.
-    EXPECT_EQ(std::make_pair(std::string("System.Exception"), std::string("z")), RaisedBy([] { RaiseZorvaException("z"); }));
+    EXPECT_EQ(std::make_pair(std::string("System.Exception"), std::string("z")),
+              RaisedBy([] { RaiseZorvaException("z"); }));
     const std::string longText(6000, 'x');
     const auto raised = RaisedBy([&] { RaiseSystemException("FormatException", "%s", longText.c_str()); });
     EXPECT_EQ("System.FormatException", raised.first);
@@ -109,7 +109,8 @@ TEST_F(ScriptingUtilityTest, StackTraceLocationPrefersScriptFilesOverEngineSourc
     SetCurrentDirectory(core::string("/proj"));
     const std::string here = "/proj";
     const Case cases[] = {
-        {"A:B () (at /engine/src/Foo.cpp:5)\nPlayer:Update () (at Assets/Player.cs:12)\n", true, "Assets/Player.cs", 12},
+        {"A:B () (at /engine/src/Foo.cpp:5)\nPlayer:Update () (at Assets/Player.cs:12)\n", true, "Assets/Player.cs",
+         12},
         {"Player:Update () (at Assets\\Scripts\\Player.cs:7)\n", true, "Assets/Scripts/Player.cs", 7},
         {"A:B () (at /engine/a.cpp:1)\nC:D () (at /engine/b.cpp:2)\n", true, "/engine/a.cpp", 1},
         {"A:B () (at " + here + "/Assets/P.cs:3)\nC:D () (at Other.cs:4)\n", true, here + "/Assets/P.cs", 3},
@@ -195,7 +196,8 @@ TEST_F(ScriptingUtilityTest, WrapperFieldsAndBoxedBooleans)
     EXPECT_TRUE(IsBoxedTrue(scripthost::Box(&scripthost::ClassOf<bool>(), &yes)));
     EXPECT_FALSE(IsBoxedTrue(scripthost::Box(&scripthost::ClassOf<int32_t>(), &one)));
     EXPECT_FALSE(IsBoxedTrue(nullptr));
-    EXPECT_TRUE(ScriptingClassIsSubclassOf(&scripthost::ClassOf<EngineComponent>(), &scripthost::ClassOf<EngineObject>()));
+    EXPECT_TRUE(
+        ScriptingClassIsSubclassOf(&scripthost::ClassOf<EngineComponent>(), &scripthost::ClassOf<EngineObject>()));
     EXPECT_TRUE(IsPublicScriptingField(scripthost::kFieldPublic | scripthost::kFieldStatic));
     EXPECT_FALSE(IsPublicScriptingField(scripthost::kFieldPrivate));
     EXPECT_TRUE(IsGenericListClass(scripthost::GetCoreClass("System.Collections.Generic", "List`1")));

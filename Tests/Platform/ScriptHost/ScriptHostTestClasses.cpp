@@ -37,14 +37,17 @@ void Animal::DeclareScriptMembers(scripthost::ClassBuilder<Animal>& c)
 
 scripthost::HostModule* RegisterZooModule()
 {
-    return scripthost::RegisterModule(kModuleName, [](scripthost::ModuleBuilder& m) {
-        const scripthost::HostClass* valueType = &scripthost::ClassOf<scripthost::corlib::ValueType>();
-        m.Declaration<SerializeMe>("Zoo", "SerializeMe", &scripthost::ClassOf<scripthost::corlib::Attribute>());
-        m.ValueType<Point>("Zoo", "Point", valueType).Field<&Point::x>("x").Field<&Point::y>("y");
-        m.Enum<Mood>("Zoo", "Mood", scripthost::GetEnumClass());
-        m.Class<Animal>();
-        m.Class<Dog>();
-        m.Class<Counter>();
-    });
+    return scripthost::RegisterModule(
+        kModuleName,
+        [](scripthost::ModuleBuilder& m)
+        {
+            const scripthost::HostClass* valueType = &scripthost::ClassOf<scripthost::corlib::ValueType>();
+            m.Declaration<SerializeMe>("Zoo", "SerializeMe", &scripthost::ClassOf<scripthost::corlib::Attribute>());
+            m.ValueType<Point>("Zoo", "Point", valueType).Field<&Point::x>("x").Field<&Point::y>("y");
+            m.Enum<Mood>("Zoo", "Mood", scripthost::GetEnumClass());
+            m.Class<Animal>();
+            m.Class<Dog>();
+            m.Class<Counter>();
+        });
 }
 } // namespace hosttest

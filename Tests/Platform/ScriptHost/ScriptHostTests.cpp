@@ -27,8 +27,9 @@ class ScriptHostTest : public ::testing::Test
     {
         hosttest::RegisterZooModule();
         ASSERT_NE(nullptr, InitializeRootDomain("Test Domain", "v2.0.50727"));
-        std::vector<uint8_t> manifest = WriteModuleManifest(
-            {hosttest::kModuleName, kModuleManifestLayoutVersion, FindRegisteredModule(hosttest::kModuleName)->GetClassListHash()});
+        std::vector<uint8_t> manifest =
+            WriteModuleManifest({hosttest::kModuleName, kModuleManifestLayoutVersion,
+                                 FindRegisteredModule(hosttest::kModuleName)->GetClassListHash()});
         ImageOpenStatus status;
         HostImage* image = OpenImageFromData(manifest.data(), manifest.size(), "Managed/Zoo.dll", &status);
         ASSERT_NE(nullptr, image);
@@ -56,10 +57,10 @@ TEST_F(ScriptHostTest, ClassesCarryTheirFieldsWithTypeCodesFlagsAndAttributes)
         uint32_t flags;
     };
     const Expected expected[] = {
-        {"legs", kTypeI4, kFieldPublic},          {"weight", kTypeR4, kFieldPrivate},
-        {"name", kTypeString, kFieldPublic},      {"friendAnimal", kTypeClass, kFieldPublic},
-        {"samples", kTypeSzArray, kFieldPublic},  {"home", kTypeValueType, kFieldPublic},
-        {"mood", kTypeValueType, kFieldPublic},   {"s_Favourite", kTypeClass, kFieldPublic | kFieldStatic},
+        {"legs", kTypeI4, kFieldPublic},         {"weight", kTypeR4, kFieldPrivate},
+        {"name", kTypeString, kFieldPublic},     {"friendAnimal", kTypeClass, kFieldPublic},
+        {"samples", kTypeSzArray, kFieldPublic}, {"home", kTypeValueType, kFieldPublic},
+        {"mood", kTypeValueType, kFieldPublic},  {"s_Favourite", kTypeClass, kFieldPublic | kFieldStatic},
     };
     ASSERT_EQ(std::size(expected), animal->fields.size());
     for (size_t i = 0; i < std::size(expected); ++i)
@@ -279,16 +280,18 @@ TEST_F(ScriptHostTest, ThreadsAttachAndDetachAsBookkeeping)
 {
     EXPECT_NE(nullptr, GetCurrentDomain());
     EXPECT_TRUE(IsMainThread());
-    std::thread worker([] {
-        EXPECT_EQ(nullptr, GetCurrentDomain());
-        EXPECT_FALSE(IsMainThread());
-        HostThread* thread = AttachThread(GetRootDomain());
-        ASSERT_NE(nullptr, thread);
-        EXPECT_EQ(thread, AttachThread(GetRootDomain()));
-        EXPECT_EQ(GetRootDomain(), GetCurrentDomain());
-        DetachThread(thread);
-        EXPECT_EQ(nullptr, GetCurrentDomain());
-    });
+    std::thread worker(
+        []
+        {
+            EXPECT_EQ(nullptr, GetCurrentDomain());
+            EXPECT_FALSE(IsMainThread());
+            HostThread* thread = AttachThread(GetRootDomain());
+            ASSERT_NE(nullptr, thread);
+            EXPECT_EQ(thread, AttachThread(GetRootDomain()));
+            EXPECT_EQ(GetRootDomain(), GetCurrentDomain());
+            DetachThread(thread);
+            EXPECT_EQ(nullptr, GetCurrentDomain());
+        });
     worker.join();
 }
 
@@ -305,8 +308,8 @@ TEST_F(ScriptHostTest, ImagesOpenOnlyForCompiledModulesWithTheSameClassList)
         {"match", {hosttest::kModuleName, kModuleManifestLayoutVersion, hash}, ImageOpenStatus::kOk},
         {"other hash", {hosttest::kModuleName, kModuleManifestLayoutVersion, hash ^ 1}, ImageOpenStatus::kImageInvalid},
         {"unknown module", {"Nothing.dll", kModuleManifestLayoutVersion, hash}, ImageOpenStatus::kImageInvalid},
-        {"core library", {"mscorlib.dll", kModuleManifestLayoutVersion,
-                          FindRegisteredModule("mscorlib.dll")->GetClassListHash()},
+        {"core library",
+         {"mscorlib.dll", kModuleManifestLayoutVersion, FindRegisteredModule("mscorlib.dll")->GetClassListHash()},
          ImageOpenStatus::kImageInvalid},
         {"layout", {hosttest::kModuleName, kModuleManifestLayoutVersion + 1, hash}, ImageOpenStatus::kErrorReading},
     };
@@ -327,7 +330,8 @@ TEST_F(ScriptHostTest, ImagesOpenOnlyForCompiledModulesWithTheSameClassList)
 
 TEST(ModuleManifestTest, ReaderRefusesEveryMalformedManifest)
 {
-    const std::vector<uint8_t> good = WriteModuleManifest({"Game.dll", kModuleManifestLayoutVersion, 0x1122334455667788ull});
+    const std::vector<uint8_t> good =
+        WriteModuleManifest({"Game.dll", kModuleManifestLayoutVersion, 0x1122334455667788ull});
     ModuleManifest read;
     ASSERT_EQ(ManifestReadResult::kOk, ReadModuleManifest(good.data(), good.size(), read));
     EXPECT_EQ("Game.dll", read.moduleName);

@@ -97,7 +97,8 @@ class BindingTest : public ::testing::Test
         ASSERT_TRUE(InitializeScriptHost(paths, paths[0]));
         g_Errors.clear();
         SetLogCallback(&CaptureReport, false);
-        manager = static_cast<MonoManager*>(Object::Produce(MonoManager::kClassID, 0, kMemBaseObject, kCreateObjectDefault));
+        manager =
+            static_cast<MonoManager*>(Object::Produce(MonoManager::kClassID, 0, kMemBaseObject, kCreateObjectDefault));
         manager->GetAssemblyNames().push_back(core::string(kZorvaEngineModuleName));
         SetManagerInTable(kMonoManagerSlot, manager);
         manager->AwakeAfterLoad(0);
@@ -118,7 +119,8 @@ class BindingTest : public ::testing::Test
     // A wrapper of the script class with the given fields.
     ZorvaEngine::Object* Wrapper(int instanceID, void* cached)
     {
-        auto* wrapper = static_cast<ZorvaEngine::Object*>(NewScriptingObject(&scripthost::ClassOf<ZorvaEngine::Transform>()));
+        auto* wrapper =
+            static_cast<ZorvaEngine::Object*>(NewScriptingObject(&scripthost::ClassOf<ZorvaEngine::Transform>()));
         wrapper->m_InstanceID = instanceID;
         wrapper->m_CachedPtr = cached;
         return wrapper;
@@ -154,8 +156,8 @@ TEST_F(BindingTest, EveryNativeOfTheValueTypesIsRegisteredByItsFullName)
                 << entry.name;
     ASSERT_NE(nullptr, scripthost::LookupInternalCall("ZorvaEngine.Vector3::INTERNAL_CALL_Slerp"));
     // A call site binds by name and reaches the native.
-    static const scripthost::InternalCallSite<ZorvaEngine::Vector3(const ZorvaEngine::Vector3*, const ZorvaEngine::Vector3*,
-                                                                   float)>
+    static const scripthost::InternalCallSite<ZorvaEngine::Vector3(const ZorvaEngine::Vector3*,
+                                                                   const ZorvaEngine::Vector3*, float)>
         slerp("ZorvaEngine.Vector3::INTERNAL_CALL_Slerp");
     const ZorvaEngine::Vector3 a(1.0f, 0.0f, 0.0f);
     const ZorvaEngine::Vector3 b(0.0f, 1.0f, 0.0f);
@@ -175,7 +177,8 @@ TEST_F(BindingTest, ReceiversAndArgumentsUnwrapWithTheNullRules)
     EXPECT_EQ(nullptr, ScriptingObjectToObject<GameObject>(nullptr));
     EXPECT_EQ(nullptr, ScriptingObjectToObject<GameObject>(Wrapper(0, nullptr)));
     std::string exceptionClass;
-    EXPECT_EQ("", RaisedMessage([&] { ScriptingObjectToObjectOrRaise<GameObject>(Wrapper(0, nullptr)); }, &exceptionClass));
+    EXPECT_EQ("",
+              RaisedMessage([&] { ScriptingObjectToObjectOrRaise<GameObject>(Wrapper(0, nullptr)); }, &exceptionClass));
     EXPECT_EQ("System.NullReferenceException", exceptionClass);
 
     // By instance ID with the class test; the cached pointer skips the test.
@@ -209,7 +212,8 @@ TEST_F(BindingTest, EngineClassesMapToTheirScriptClasses)
     EXPECT_EQ(&scripthost::ClassOf<ZorvaEngine::Transform>(), manager->ClassIDToScriptingClass(Transform::kClassID));
     EXPECT_EQ(&scripthost::ClassOf<ZorvaEngine::GameObject>(), manager->ClassIDToScriptingClass(GameObject::kClassID));
     EXPECT_EQ(&scripthost::ClassOf<ZorvaEngine::Object>(), manager->ClassIDToScriptingClass(MonoManager::kClassID));
-    EXPECT_EQ(Transform::kClassID, manager->ScriptingClassToClassIDByTable(&scripthost::ClassOf<ZorvaEngine::Transform>()));
+    EXPECT_EQ(Transform::kClassID,
+              manager->ScriptingClassToClassIDByTable(&scripthost::ClassOf<ZorvaEngine::Transform>()));
 }
 
 // The core class table names classes of subsystems that are not built yet: the fill reports exactly these.
@@ -219,67 +223,68 @@ TEST_F(BindingTest, TheCoreClassTableReportsExactlyTheMissingRequiredEntries)
     g_Errors.clear();
     manager->FillCommonScriptingClassesAndProjectFolder();
     const std::vector<std::string> expected = {
-    "Unable to find type [ZorvaEngine.dll]ZorvaEngine.MonoBehaviour",
-    "Unable to find type [ZorvaEngine.dll]ZorvaEngine.ScriptableObject",
-    "Unable to find type [ZorvaEngine.dll]ZorvaEngine.RectOffset",
-    "Unable to find type [ZorvaEngine.dll]ZorvaEngine.Resolution",
-    "Unable to find type [ZorvaEngine.dll]ZorvaEngine.Particle",
-    "Unable to find type [ZorvaEngine.dll]ZorvaEngine.Camera",
-    "Unable to find type [ZorvaEngine.dll]ZorvaEngine.RenderTexture",
-    "Unable to find type [ZorvaEngine.dll]ZorvaEngine.LayerMask",
-    "Unable to find type [ZorvaEngine.dll]ZorvaEngine.SerializeField",
-    "Unable to find type [ZorvaEngine.dll]ZorvaEngine.WaitForSeconds",
-    "Unable to find type [ZorvaEngine.dll]ZorvaEngine.WaitForFixedUpdate",
-    "Unable to find type [ZorvaEngine.dll]ZorvaEngine.WaitForEndOfFrame",
-    "Unable to find type [ZorvaEngine.dll]ZorvaEngine.CharacterInfo",
-    "Unable to find method InvokeFontTextureRebuildCallback_Internal in [ZorvaEngine.dll]ZorvaEngine.Font",
-    "Unable to find type [ZorvaEngine.dll]ZorvaEngine.AssetBundleCreateRequest",
-    "Unable to find type [ZorvaEngine.dll]ZorvaEngine.Coroutine",
-    "Unable to find type [ZorvaEngine.dll]ZorvaEngine.Event",
-    "Mono Class HideInInspector couldn't be found! This might lead to random crashes later on!",
-    "Mono Class SerializePrivateVariables couldn't be found! This might lead to random crashes later on!",
-    "Unable to find type [ZorvaEngine.dll]ZorvaEngine.ISerializationCallbackReceiver",
-    "Unable to find method OnBeforeSerialize in [ZorvaEngine.dll]ZorvaEngine.ISerializationCallbackReceiver",
-    "Unable to find method OnAfterDeserialize in [ZorvaEngine.dll]ZorvaEngine.ISerializationCallbackReceiver",
-    "Unable to find type [ZorvaEngine.dll]ZorvaEngine.GUIStyle",
-    "Unable to find type [ZorvaEngine.dll]ZorvaEngine.TextGenerator",
-    "Unable to find type [ZorvaEngine.dll]ZorvaEngine.AnimationCurve",
-    "Unable to find type [ZorvaEngine.dll]ZorvaEngine.Keyframe",
-    "Unable to find method InvokeMember in [ZorvaEngine.dll]ZorvaEngine.SetupCoroutine",
-    "Unable to find method InvokeStatic in [ZorvaEngine.dll]ZorvaEngine.SetupCoroutine",
-    "Unable to find method CheckIsEditorScript in [ZorvaEngine.dll]ZorvaEngine.AttributeHelperEngine",
-    "Unable to find method ExtractStackTrace in [ZorvaEngine.dll]ZorvaEngine.StackTraceUtility",
-    "Unable to find method ExtractStringFromExceptionInternal in [ZorvaEngine.dll]ZorvaEngine.StackTraceUtility",
-    "Unable to find method PostprocessStacktrace in [ZorvaEngine.dll]ZorvaEngine.StackTraceUtility",
-    "Unable to find method CallLogCallback in [ZorvaEngine.dll]ZorvaEngine.Application",
-    "Unable to find method GetRequiredComponents in [ZorvaEngine.dll]ZorvaEngine.AttributeHelperEngine",
-    "Unable to find method GetParentTypeDisallowingMultipleInclusion in [ZorvaEngine.dll]ZorvaEngine.AttributeHelperEngine",
-    "Unable to find method BeginGUI in [ZorvaEngine.dll]ZorvaEngine.GUIUtility",
-    "Unable to find method EndGUI in [ZorvaEngine.dll]ZorvaEngine.GUIUtility",
-    "Unable to find method CallWindowDelegate in [ZorvaEngine.dll]ZorvaEngine.GUI",
-    "Unable to find type [ZorvaEngine.dll]ZorvaEngine.AnimationEvent",
-    "Unable to find type [ZorvaEngine.dll]ZorvaEngine.AssetBundleRequest",
-    "Unable to find type [ZorvaEngine.dll]ZorvaEngine.ResourceRequest",
-    "Unable to find type [ZorvaEngine.dll]ZorvaEngine.AsyncOperation",
-    "Unable to find type [ZorvaEngine.dll]ZorvaEngine.CacheIndex",
-    "Unable to find type [ZorvaEngine.dll]ZorvaEngine.Event",
-    "Unable to find method Internal_MakeMasterEventCurrent in [ZorvaEngine.dll]ZorvaEngine.Event",
-    "Unable to find method DoSendMouseEvents in [ZorvaEngine.dll]ZorvaEngine.SendMouseEvents",
-    "Unable to find method SetProjectFolder in [ZorvaEngine.dll]ZorvaEngine.StackTraceUtility",
-    "Unable to find type [ZorvaEngine.dll]ZorvaEngine.Gradient",
-    "Unable to find type [ZorvaEngine.dll]ZorvaEngine.GradientColorKey",
-    "Unable to find type [ZorvaEngine.dll]ZorvaEngine.GradientAlphaKey",
-    "Unable to find type [ZorvaEngine.dll]ZorvaEngine.AnimatorStateInfo",
-    "Unable to find type [ZorvaEngine.dll]ZorvaEngine.AnimatorTransitionInfo",
-    "Unable to find type [ZorvaEngine.dll]ZorvaEngine.AnimationInfo",
-    "Unable to find type [ZorvaEngine.dll]ZorvaEngine.SkeletonBone",
-    "Unable to find type [ZorvaEngine.dll]ZorvaEngine.HumanBone",
-    "Unable to find type [ZorvaEngine.dll]ZorvaEngine.UIVertex",
-    "Unable to find type [ZorvaEngine.dll]ZorvaEngine.UICharInfo",
-    "Unable to find type [ZorvaEngine.dll]ZorvaEngine.UILineInfo",
-    "Unable to find type [ZorvaEngine.dll]ZorvaEngine.Display",
-    "Unable to find method RecreateDisplayList in [ZorvaEngine.dll]ZorvaEngine.Display",
-    "Unable to find method FireDisplaysUpdated in [ZorvaEngine.dll]ZorvaEngine.Display",
+        "Unable to find type [ZorvaEngine.dll]ZorvaEngine.MonoBehaviour",
+        "Unable to find type [ZorvaEngine.dll]ZorvaEngine.ScriptableObject",
+        "Unable to find type [ZorvaEngine.dll]ZorvaEngine.RectOffset",
+        "Unable to find type [ZorvaEngine.dll]ZorvaEngine.Resolution",
+        "Unable to find type [ZorvaEngine.dll]ZorvaEngine.Particle",
+        "Unable to find type [ZorvaEngine.dll]ZorvaEngine.Camera",
+        "Unable to find type [ZorvaEngine.dll]ZorvaEngine.RenderTexture",
+        "Unable to find type [ZorvaEngine.dll]ZorvaEngine.LayerMask",
+        "Unable to find type [ZorvaEngine.dll]ZorvaEngine.SerializeField",
+        "Unable to find type [ZorvaEngine.dll]ZorvaEngine.WaitForSeconds",
+        "Unable to find type [ZorvaEngine.dll]ZorvaEngine.WaitForFixedUpdate",
+        "Unable to find type [ZorvaEngine.dll]ZorvaEngine.WaitForEndOfFrame",
+        "Unable to find type [ZorvaEngine.dll]ZorvaEngine.CharacterInfo",
+        "Unable to find method InvokeFontTextureRebuildCallback_Internal in [ZorvaEngine.dll]ZorvaEngine.Font",
+        "Unable to find type [ZorvaEngine.dll]ZorvaEngine.AssetBundleCreateRequest",
+        "Unable to find type [ZorvaEngine.dll]ZorvaEngine.Coroutine",
+        "Unable to find type [ZorvaEngine.dll]ZorvaEngine.Event",
+        "Mono Class HideInInspector couldn't be found! This might lead to random crashes later on!",
+        "Mono Class SerializePrivateVariables couldn't be found! This might lead to random crashes later on!",
+        "Unable to find type [ZorvaEngine.dll]ZorvaEngine.ISerializationCallbackReceiver",
+        "Unable to find method OnBeforeSerialize in [ZorvaEngine.dll]ZorvaEngine.ISerializationCallbackReceiver",
+        "Unable to find method OnAfterDeserialize in [ZorvaEngine.dll]ZorvaEngine.ISerializationCallbackReceiver",
+        "Unable to find type [ZorvaEngine.dll]ZorvaEngine.GUIStyle",
+        "Unable to find type [ZorvaEngine.dll]ZorvaEngine.TextGenerator",
+        "Unable to find type [ZorvaEngine.dll]ZorvaEngine.AnimationCurve",
+        "Unable to find type [ZorvaEngine.dll]ZorvaEngine.Keyframe",
+        "Unable to find method InvokeMember in [ZorvaEngine.dll]ZorvaEngine.SetupCoroutine",
+        "Unable to find method InvokeStatic in [ZorvaEngine.dll]ZorvaEngine.SetupCoroutine",
+        "Unable to find method CheckIsEditorScript in [ZorvaEngine.dll]ZorvaEngine.AttributeHelperEngine",
+        "Unable to find method ExtractStackTrace in [ZorvaEngine.dll]ZorvaEngine.StackTraceUtility",
+        "Unable to find method ExtractStringFromExceptionInternal in [ZorvaEngine.dll]ZorvaEngine.StackTraceUtility",
+        "Unable to find method PostprocessStacktrace in [ZorvaEngine.dll]ZorvaEngine.StackTraceUtility",
+        "Unable to find method CallLogCallback in [ZorvaEngine.dll]ZorvaEngine.Application",
+        "Unable to find method GetRequiredComponents in [ZorvaEngine.dll]ZorvaEngine.AttributeHelperEngine",
+        "Unable to find method GetParentTypeDisallowingMultipleInclusion in "
+        "[ZorvaEngine.dll]ZorvaEngine.AttributeHelperEngine",
+        "Unable to find method BeginGUI in [ZorvaEngine.dll]ZorvaEngine.GUIUtility",
+        "Unable to find method EndGUI in [ZorvaEngine.dll]ZorvaEngine.GUIUtility",
+        "Unable to find method CallWindowDelegate in [ZorvaEngine.dll]ZorvaEngine.GUI",
+        "Unable to find type [ZorvaEngine.dll]ZorvaEngine.AnimationEvent",
+        "Unable to find type [ZorvaEngine.dll]ZorvaEngine.AssetBundleRequest",
+        "Unable to find type [ZorvaEngine.dll]ZorvaEngine.ResourceRequest",
+        "Unable to find type [ZorvaEngine.dll]ZorvaEngine.AsyncOperation",
+        "Unable to find type [ZorvaEngine.dll]ZorvaEngine.CacheIndex",
+        "Unable to find type [ZorvaEngine.dll]ZorvaEngine.Event",
+        "Unable to find method Internal_MakeMasterEventCurrent in [ZorvaEngine.dll]ZorvaEngine.Event",
+        "Unable to find method DoSendMouseEvents in [ZorvaEngine.dll]ZorvaEngine.SendMouseEvents",
+        "Unable to find method SetProjectFolder in [ZorvaEngine.dll]ZorvaEngine.StackTraceUtility",
+        "Unable to find type [ZorvaEngine.dll]ZorvaEngine.Gradient",
+        "Unable to find type [ZorvaEngine.dll]ZorvaEngine.GradientColorKey",
+        "Unable to find type [ZorvaEngine.dll]ZorvaEngine.GradientAlphaKey",
+        "Unable to find type [ZorvaEngine.dll]ZorvaEngine.AnimatorStateInfo",
+        "Unable to find type [ZorvaEngine.dll]ZorvaEngine.AnimatorTransitionInfo",
+        "Unable to find type [ZorvaEngine.dll]ZorvaEngine.AnimationInfo",
+        "Unable to find type [ZorvaEngine.dll]ZorvaEngine.SkeletonBone",
+        "Unable to find type [ZorvaEngine.dll]ZorvaEngine.HumanBone",
+        "Unable to find type [ZorvaEngine.dll]ZorvaEngine.UIVertex",
+        "Unable to find type [ZorvaEngine.dll]ZorvaEngine.UICharInfo",
+        "Unable to find type [ZorvaEngine.dll]ZorvaEngine.UILineInfo",
+        "Unable to find type [ZorvaEngine.dll]ZorvaEngine.Display",
+        "Unable to find method RecreateDisplayList in [ZorvaEngine.dll]ZorvaEngine.Display",
+        "Unable to find method FireDisplaysUpdated in [ZorvaEngine.dll]ZorvaEngine.Display",
     };
     EXPECT_EQ(expected, g_Errors);
     const ScriptCoreClassTable& table = manager->GetCoreClassTable();
