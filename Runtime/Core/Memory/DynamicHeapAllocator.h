@@ -58,10 +58,10 @@ template <class LLAlloc> class DynamicHeapAllocator : public BaseAllocator
     void LockIfNeeded();
     void UnlockIfNeeded();
     [[gnu::noinline]] void* AllocateSlow(PoolList& list, size_t size, int alignment, size_t request);
-    void FreeInPool(PoolElement* pool, void* ptr, void* raw);
+    [[gnu::always_inline]] void FreeInPool(PoolElement* pool, void* ptr, void* raw);
     [[gnu::noinline]] bool FreeLarge(void* ptr, const void* raw);
     [[gnu::noinline]] PoolElement* MakePool(PoolList& list, size_t size);
-    PoolElement* FindPool(const void* raw);
+    [[gnu::always_inline]] PoolElement* FindPool(const void* raw);
     [[gnu::noinline]] void ReleasePool(PoolElement* pool);
     void MoveToFront(PoolList& list, PoolElement* pool);
     void ReleaseAll(PoolList& list);
