@@ -19,6 +19,7 @@
 namespace monotest
 {
 int UnhandledExceptionHandler::s_Registrations = 0;
+int Constructed::s_Constructions = 0;
 std::string MonoTest::s_Console;
 std::vector<Report> MonoTest::s_Reports;
 
@@ -103,6 +104,9 @@ void RegisterTestModules()
                                {
                                    m.Class<Base>();
                                    m.Class<Player>();
+                                   m.Enum<Size>("", "Size", scripthost::GetEnumClass());
+                                   m.Class<Constructed>();
+                                   m.Class<Holder>();
                                });
     scripthost::RegisterModule(kOtherModule, [](scripthost::ModuleBuilder& m) {});
 }

@@ -95,6 +95,35 @@ class Player : public Base
     static void DeclareScriptMembers(scripthost::ClassBuilder<Player>& c);
 };
 
+enum class Size : int16_t
+{
+    kSmall = 0,
+};
+
+// A class with a constructor, and a holder of one in a field (field objects made on demand).
+class Constructed : public scripthost::ManagedObject
+{
+    ZORVA_SCRIPT_CLASS(Constructed, scripthost::ManagedObject, "", "Constructed")
+  public:
+    static int s_Constructions;
+    void Construct() { ++s_Constructions; }
+    static void DeclareScriptMembers(scripthost::ClassBuilder<Constructed>& c)
+    {
+        c.Method<&Constructed::Construct>(".ctor");
+    }
+};
+class Holder : public scripthost::ManagedObject
+{
+    ZORVA_SCRIPT_CLASS(Holder, scripthost::ManagedObject, "", "Holder")
+  public:
+    Constructed* held = nullptr;
+    Size size = Size::kSmall;
+    static void DeclareScriptMembers(scripthost::ClassBuilder<Holder>& c)
+    {
+        c.Field<&Holder::held>("held").Field<&Holder::size>("size");
+    }
+};
+
 constexpr const char* kEngineModule = "ZorvaEngine.dll";
 constexpr const char* kGameModule = "Assembly-CSharp.dll";
 constexpr const char* kOtherModule = "Other.dll";

@@ -215,3 +215,33 @@ TEST_F(ScriptingUtilityTest, CollectorHandlesKeepWrappersOfEngineObjects)
 }
 } // namespace
 } // namespace monotest
+
+namespace monotest
+{
+namespace
+{
+TEST_F(ScriptingUtilityTest, FieldObjectsAreMadeOnDemandAndStoredWhenAsked)
+{
+    Constructed::s_Constructions = 0;
+    ScriptingClassPtr holderClass = &scripthost::ClassOf<Holder>();
+    ASSERT_TRUE(holderClass->registered);
+    ASSERT_NE(nullptr, holderClass->construct);
+    Holder* holder = static_cast<Holder*>(NewScriptingObject(holderClass));
+    ScriptingFieldPtr field = holderClass->FindField("held");
+    ASSERT_NE(nullptr, holder);
+    ASSERT_NE(nullptr, field);
+    ASSERT_EQ(scripthost::kTypeClass, field->type.code);
+    ASSERT_NE(nullptr, field->type.klass->construct) << field->type.klass->name;
+    ScriptingObjectPtr made = GetOrCreateScriptFieldObject(holder, field, 0);
+    ASSERT_NE(nullptr, made);
+    EXPECT_EQ(1, Constructed::s_Constructions);
+    EXPECT_EQ(nullptr, holder->held); // not stored without the create flag
+    ScriptingObjectPtr stored = GetOrCreateScriptFieldObject(holder, field, 1);
+    EXPECT_EQ(stored, holder->held);
+    EXPECT_EQ(stored, GetOrCreateScriptFieldObject(holder, field, 1));
+    EXPECT_EQ(2, Constructed::s_Constructions);
+    EXPECT_EQ("Unsupported enum type 'System.Int16' used for field 'size' in class 'Holder'",
+              std::string(FormatUnsupportedEnumTypeMessage(holderClass->FindField("size")).c_str()));
+}
+} // namespace
+} // namespace monotest
