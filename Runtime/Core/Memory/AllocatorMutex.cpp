@@ -5,16 +5,20 @@
 
 namespace
 {
-// Allocator critical sections are a few dozen instructions: a short spin usually outlasts the holder.
-constexpr int kSpinRounds = 64;
+// Allocator critical sections are a few dozen instructions: a short spin usually outlasts the holder. The
+// waiter backs off exponentially between attempts so that several waiters do not keep pulling the lock's
+// cache line away from the holder.
+constexpr int kSpinRounds = 10;
+constexpr int kMaxBackoffPauses = 1 << kSpinRounds;
 // Past this many yields the holder is doing something long (making or releasing a pool, printing), or it
 // lost its processor; the waiter then sleeps between attempts instead of keeping a processor busy.
-constexpr int kYieldRounds = 256;
+constexpr int kYieldRounds = 64;
 constexpr long kSleepNanoseconds = 20000;
 } // namespace
 
 void AllocatorMutex::LockContended()
 {
+    int backoff = 1;
     for (int round = 0;; ++round)
     {
         uint32_t expected = kUnlocked;
@@ -23,7 +27,9 @@ void AllocatorMutex::LockContended()
             return;
         if (round < kSpinRounds)
         {
-            __builtin_ia32_pause();
+            for (int i = 0; i < backoff; ++i)
+                __builtin_ia32_pause();
+            backoff = backoff < kMaxBackoffPauses ? backoff * 2 : backoff;
         }
         else if (round < kSpinRounds + kYieldRounds)
         {
