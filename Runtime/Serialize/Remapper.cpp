@@ -1,10 +1,8 @@
 #include "Runtime/Serialize/Remapper.h"
 
-#include "Runtime/Core/Logging/LogAssert.h"
 #include "Runtime/Core/Objects/Object.h"
 
 #include <algorithm>
-#include <limits>
 
 // --- FileIDMap ---------------------------------------------------------------------------------------------
 
@@ -38,8 +36,8 @@ void FileIDMap::Set(int32_t key, int32_t value)
 
 Remapper::Remapper()
     : m_Pool(false, "Remapper pool", kPoolBlockSize, kNodePoolBubbleSize, kMemSerialization),
-      m_KeyToID(std::less<SerializedObjectKey>(), KeyToID::allocator_type(&m_Pool)),
-      m_IDToKey(std::less<int32_t>(), IDToKey::allocator_type(&m_Pool))
+      m_KeyToID(0, SerializedObjectKeyHash(), std::equal_to<SerializedObjectKey>(), KeyToID::allocator_type(&m_Pool)),
+      m_IDToKey(0, std::hash<int32_t>(), std::equal_to<int32_t>(), IDToKey::allocator_type(&m_Pool))
 {
 }
 
@@ -90,20 +88,21 @@ bool Remapper::FindKey(int32_t instanceID, SerializedObjectKey& key) const
 
 void Remapper::RemoveFile(int32_t fileIndex, core::vector<int32_t>& removedIDs)
 {
-    auto begin = m_KeyToID.lower_bound(SerializedObjectKey{fileIndex, std::numeric_limits<int32_t>::min()});
-    auto end = m_KeyToID.upper_bound(SerializedObjectKey{fileIndex, std::numeric_limits<int32_t>::max()});
-    for (auto i = begin; i != end;)
+    core::vector<std::pair<int32_t, int32_t>, kMemTempAlloc> removed; // (path ID, instance ID)
+    for (auto i = m_KeyToID.begin(); i != m_KeyToID.end();)
     {
         if (i->first.serializedFileIndex != fileIndex)
         {
-            ReportMessage("i->first.serializedFileIndex != serializedFileIndex", 0, "", 0, kModeError);
             ++i;
             continue;
         }
-        removedIDs.push_back(i->second);
+        removed.emplace_back(i->first.pathID, i->second);
         m_IDToKey.erase(i->second);
         i = m_KeyToID.erase(i);
     }
+    std::sort(removed.begin(), removed.end());
+    for (const std::pair<int32_t, int32_t>& entry : removed)
+        removedIDs.push_back(entry.second);
 }
 
 void Remapper::RemoveInstanceID(int32_t instanceID)
@@ -117,12 +116,10 @@ void Remapper::RemoveInstanceID(int32_t instanceID)
 
 void Remapper::CollectLoadedInstanceIDs(int32_t fileIndex, core::set<int32_t>& output) const
 {
-    auto begin = m_KeyToID.lower_bound(SerializedObjectKey{fileIndex, std::numeric_limits<int32_t>::min()});
-    auto end = m_KeyToID.upper_bound(SerializedObjectKey{fileIndex, std::numeric_limits<int32_t>::max()});
     InstanceIdMapLock lock;
-    for (auto i = begin; i != end; ++i)
-        if (Object::FindInInstanceIDMap(i->second) != nullptr)
-            output.insert(i->second);
+    for (const auto& entry : m_KeyToID)
+        if (entry.first.serializedFileIndex == fileIndex && Object::FindInInstanceIDMap(entry.second) != nullptr)
+            output.insert(entry.second);
 }
 
 void Remapper::SetPreallocatedRange(int32_t base, int32_t end, int32_t fileIndex)

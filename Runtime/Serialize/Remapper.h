@@ -16,6 +16,7 @@
 #include <cstdint>
 #include <map>
 #include <new>
+#include <unordered_map>
 #include <utility>
 
 struct SerializedObjectKey
@@ -104,11 +105,27 @@ class FileIDMap
     core::vector<std::pair<int32_t, int32_t>, kMemSerialization> m_Pairs;
 };
 
+// Hash of a key: file index and path ID mixed as one 64-bit word.
+struct SerializedObjectKeyHash
+{
+    size_t operator()(const SerializedObjectKey& key) const
+    {
+        uint64_t word = (uint64_t(uint32_t(key.serializedFileIndex)) << 32) | uint32_t(key.pathID);
+        word ^= word >> 33;
+        word *= 0xff51afd7ed558ccdull;
+        word ^= word >> 33;
+        return static_cast<size_t>(word);
+    }
+};
+
+// A hash node is a link and the cached hash (16 bytes) before its value.
+constexpr int kHashNodeHeaderSize = 2 * static_cast<int>(sizeof(void*));
+
 class Remapper
 {
   public:
     // Twelve-byte values in both maps.
-    static constexpr int kPoolBlockSize = NodeBlockSize(kMapNodeHeaderSize, 12);
+    static constexpr int kPoolBlockSize = NodeBlockSize(kHashNodeHeaderSize, 12);
 
     Remapper();
     ~Remapper();
@@ -121,7 +138,7 @@ class Remapper
     int32_t GetOrCreateInstanceID(const SerializedObjectKey& key);
     // The range first, then the ID-to-key map; (-1, 0) and false when neither knows the ID.
     bool FindKey(int32_t instanceID, SerializedObjectKey& key) const;
-    // Removes every mapping of the file and appends the IDs removed.
+    // Removes every mapping of the file and appends the IDs removed, in ascending path ID.
     void RemoveFile(int32_t fileIndex, core::vector<int32_t>& removedIDs);
     // An unknown ID does nothing.
     void RemoveInstanceID(int32_t instanceID);
@@ -146,10 +163,14 @@ class Remapper
     int32_t GetRangeFile() const { return m_RangeFile; }
 
   private:
-    using KeyToID = std::map<SerializedObjectKey, int32_t, std::less<SerializedObjectKey>,
-                             PoolNodeAllocator<std::pair<const SerializedObjectKey, int32_t>>>;
-    using IDToKey = std::map<int32_t, SerializedObjectKey, std::less<int32_t>,
-                             PoolNodeAllocator<std::pair<const int32_t, SerializedObjectKey>>>;
+    // Hash maps: every object of every file passes through both once or twice while it is loaded, and an
+    // ordered map's descent costs a cache miss per level at that size. What needs one file's keys (forgetting
+    // or listing a file, for bundles) walks the whole map instead, which is rare.
+    using KeyToID =
+        std::unordered_map<SerializedObjectKey, int32_t, SerializedObjectKeyHash, std::equal_to<SerializedObjectKey>,
+                           PoolNodeAllocator<std::pair<const SerializedObjectKey, int32_t>>>;
+    using IDToKey = std::unordered_map<int32_t, SerializedObjectKey, std::hash<int32_t>, std::equal_to<int32_t>,
+                                       PoolNodeAllocator<std::pair<const int32_t, SerializedObjectKey>>>;
 
     MemoryPool m_Pool; // declared first: both maps allocate from it
     KeyToID m_KeyToID;
