@@ -111,7 +111,8 @@ namespace scripthost
 // registration of T's module fills it in, so classes can refer to each other in any order.
 template <class T> HostClass& ClassOf()
 {
-    static HostClass record;
-    return record;
+    // Never destroyed: records live for the process, so no static destructor runs before a late user.
+    static HostClass* const record = new HostClass();
+    return *record;
 }
 } // namespace scripthost

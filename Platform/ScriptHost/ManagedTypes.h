@@ -38,14 +38,17 @@ class ManagedArray : public ManagedObject
     template <class T> T& At(int32_t index) { return *static_cast<T*>(ElementAddress(index)); }
     void TraceExtraReferences(Tracer& tracer) override;
 
+    // Storage for length elements of the element class, zero-filled (done once, by the array creators).
+    void AllocateStorage(const HostClass* elementClass, int32_t length);
+
   private:
-    friend ManagedArray* NewArray(const HostClass* elementClass, int32_t length);
     void* m_Data = nullptr;
     int32_t m_Length = 0;
     size_t m_ElementSize = 0;
 };
 
-// An array whose element type is known to C++ (for registered fields and method signatures).
+// An array whose element type is known to C++ (for registered fields and method signatures). Arrays that
+// C++ code reaches through this type are made with NewArrayOf<T>, so the object is of this type.
 template <class T> class ArrayOf : public ManagedArray
 {
   public:

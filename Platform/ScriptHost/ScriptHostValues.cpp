@@ -262,10 +262,15 @@ ManagedArray* NewArray(const HostClass* elementClass, int32_t length)
     if (elementClass == nullptr || length < 0)
         return nullptr;
     ManagedArray* array = Heap::New<ManagedArray>(ArrayClassOf(elementClass));
-    array->m_ElementSize = GetStorageSize(elementClass);
-    array->m_Length = length;
-    array->m_Data = AllocateZeroed(array->m_ElementSize * static_cast<size_t>(length));
+    array->AllocateStorage(elementClass, length);
     return array;
+}
+
+void ManagedArray::AllocateStorage(const HostClass* elementClass, int32_t length)
+{
+    m_ElementSize = GetStorageSize(elementClass);
+    m_Length = length;
+    m_Data = AllocateZeroed(m_ElementSize * static_cast<size_t>(length));
 }
 
 void ManagedArray::TraceExtraReferences(Tracer& tracer)

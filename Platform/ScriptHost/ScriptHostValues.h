@@ -2,6 +2,7 @@
 // Strings, arrays and boxed values: creation and conversion.
 
 #include "Platform/ScriptHost/ManagedTypes.h"
+#include "Platform/ScriptHost/ScriptHostHeap.h"
 
 #include <cstddef>
 #include <string>
@@ -21,9 +22,15 @@ bool IsValidUtf8(std::string_view utf8);
 // A zero-filled array of length elements of the element class (value types by value, everything else by
 // reference). Negative lengths give null.
 ManagedArray* NewArray(const HostClass* elementClass, int32_t length);
+const HostClass* ArrayClassOf(const HostClass* elementClass);
+// The same as an ArrayOf<T> object, for arrays that C++ code reaches through that type.
 template <class T> ArrayOf<T>* NewArrayOf(const HostClass* elementClass, int32_t length)
 {
-    return static_cast<ArrayOf<T>*>(NewArray(elementClass, length));
+    if (elementClass == nullptr || length < 0)
+        return nullptr;
+    ArrayOf<T>* array = Heap::New<ArrayOf<T>>(ArrayClassOf(elementClass));
+    array->AllocateStorage(elementClass, length);
+    return array;
 }
 
 // Element size of a class when stored in an array or a field: the value's size for value types and
