@@ -1,5 +1,7 @@
 #include "Runtime/Mono/MonoManager.h"
 
+#include "Runtime/Mono/MonoScript.h"
+
 #include "Platform/ScriptHost/ScriptHostHeap.h"
 #include "Platform/ScriptHost/ScriptHostRuntime.h"
 #include "Runtime/Core/Files/File.h"
@@ -489,6 +491,7 @@ void SetBackgroundLoadWait(BackgroundLoadWait wait)
 void ProvideMonoClassRegistrations()
 {
     ProvideClassRegistration(MonoManager::kClassID, &MonoManager::RegisterClass, nullptr, nullptr, nullptr);
+    ProvideScriptAssetClassRegistrations();
 }
 
 void PostprocessStackTrace(const char* stackTrace, core::string& processed)

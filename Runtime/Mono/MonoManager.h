@@ -11,6 +11,7 @@
 #include "Runtime/Core/Containers/CoreContainers.h"
 #include "Runtime/Core/Containers/CoreString.h"
 #include "Runtime/Core/Scene/GameManager.h"
+#include "Runtime/Mono/MonoScriptCache.h"
 #include "Runtime/Mono/MonoScriptCacheStandIn.h"
 #include "Runtime/Mono/ScriptClassLookup.h"
 #include "Runtime/Mono/ScriptCoreClassTable.h"
@@ -51,7 +52,7 @@ class ScriptingManager : public GlobalGameManager
     const ScriptCoreClassTable& GetCoreClassTable() const { return m_CoreClasses; }
     ScriptClassLookup& GetClassLookup() { return *m_ClassLookup; }
     ScriptMethodLookup& GetMethodLookup() { return *m_MethodLookup; }
-    MonoScriptCacheRegistryStandIn& GetMethodCacheRegistry() { return m_MethodCacheRegistry; }
+    MonoScriptCacheRegistry& GetMethodCacheRegistry() { return m_MethodCacheRegistry; }
     core::set<MonoScriptReference, std::less<MonoScriptReference>, kMemScriptManager>& GetScripts()
     {
         return m_Scripts;
@@ -61,7 +62,7 @@ class ScriptingManager : public GlobalGameManager
     core::set<MonoScriptReference, std::less<MonoScriptReference>, kMemScriptManager> m_Scripts;
     ScriptCoreClassTable m_CoreClasses = {};
     core::vector<ScriptingClassPtr, kMemScriptManager> m_ClassIDToClass;
-    MonoScriptCacheRegistryStandIn m_MethodCacheRegistry;
+    MonoScriptCacheRegistry m_MethodCacheRegistry;
     core::vector<std::pair<ScriptingClassPtr, int>, kMemScriptManager> m_ScriptClassToClassID;
     ScriptingMethodFactory_Mono* m_MethodFactory = nullptr;
     ScriptClassLookup* m_ClassLookup = nullptr;
