@@ -1,0 +1,62 @@
+#include "Runtime/Serialize/Player/AsyncOperation.h"
+
+#include "Runtime/Core/Objects/Object.h"
+#include "Runtime/Serialize/Player/BackgroundLoadQueue.h"
+#include "Runtime/Serialize/Player/UnloadUnusedAssets.h"
+
+void AsyncOperation::Retain()
+{
+    m_ReferenceCount.fetch_add(1, std::memory_order_acq_rel);
+}
+
+void AsyncOperation::Release()
+{
+    if (m_ReferenceCount.fetch_sub(1, std::memory_order_acq_rel) == 1)
+        delete this;
+}
+
+void AsyncOperation::SetCompletion(CompletionCallback callback, int behaviourInstanceID, void* userData,
+                                   CleanupFunction cleanup)
+{
+    m_Completion = callback;
+    m_WaitingBehaviour = behaviourInstanceID;
+    m_UserData = userData;
+    m_Cleanup = cleanup;
+}
+
+void AsyncOperation::InvokeCompletion()
+{
+    if (m_Completion == nullptr)
+        return;
+    // Cleared first: a callback that completes the operation again must not run twice.
+    CompletionCallback callback = m_Completion;
+    m_Completion = nullptr;
+    // An operation without a waiter (ID 0) still calls back; one whose waiter was destroyed does not.
+    Object* behaviour = m_WaitingBehaviour != 0 ? Object::FindLiveObject(m_WaitingBehaviour) : nullptr;
+    if (m_WaitingBehaviour == 0 || behaviour != nullptr)
+        callback(behaviour, m_UserData);
+    if (m_Cleanup != nullptr)
+        m_Cleanup(m_UserData);
+}
+
+void AsyncOperation::CancelCompletion()
+{
+    if (m_Completion == nullptr)
+        return;
+    m_Completion = nullptr;
+    if (m_Cleanup != nullptr)
+        m_Cleanup(m_UserData);
+}
+
+void UnloadUnusedAssetsOperation::IntegrateMainThread()
+{
+    UnloadUnusedAssets(true);
+    MarkDone();
+}
+
+AsyncOperation* CreateUnloadUnusedAssetsOperation()
+{
+    UnloadUnusedAssetsOperation* operation = new UnloadUnusedAssetsOperation();
+    GetBackgroundLoadQueue().AddOperation(operation);
+    return operation;
+}

@@ -1,0 +1,101 @@
+#pragma once
+// The services the player calls in subsystems that may be absent from a build (graphics device, render
+// loops, textures, text, particles, audio, GUI, script runtime, shell queues) and the optional module hooks
+// (animator, physics, 2D physics, navigation, canvas). Every pointer starts empty and the player calls only
+// the ones that are set, so the frame runs over whatever modules exist. Modules fill them once during
+// engine start.
+
+// The seventeen optional module hooks, in the order of their slots.
+struct ModuleHookTable
+{
+    using Hook = void (*)();
+    Hook animatorAfterFixedPhysics = nullptr;      // 0
+    Hook animatorLateFrameUpdate = nullptr;        // 1
+    Hook animatorFrameUpdate = nullptr;            // 2
+    Hook animatorFixedUpdate = nullptr;            // 3
+    Hook physicsFixedStep = nullptr;               // 4
+    Hook physicsAfterFixedSteps = nullptr;         // 5
+    Hook physicsWhileTimeStandsStill = nullptr;    // 6
+    Hook physicsFrameUpdate = nullptr;             // 7
+    Hook physicsBeforeFirstFixedStep = nullptr;    // 8
+    Hook physics2DAfterFixedSteps = nullptr;       // 9
+    Hook physics2DFixedStep = nullptr;             // 10
+    Hook navigationUpdate = nullptr;               // 11
+    Hook legacyAnimationFixedUpdate = nullptr;     // 12 (the loop does not call it)
+    Hook legacyAnimationUpdate = nullptr;          // 13
+    Hook canvasUpdate = nullptr;                   // 14
+    Hook canvasRender = nullptr;                   // 15
+    Hook canvasFrameStart = nullptr;               // 16
+};
+
+ModuleHookTable& GetModuleHookTable();
+
+struct PlayerServices
+{
+    using Step = void (*)();
+    using Query = bool (*)();
+
+    // Graphics device. Without a device the frame runs as if it were valid and presents nothing.
+    Query isDeviceValid = nullptr;
+    Query handleInvalidDeviceState = nullptr; // true when the device was restored
+    Query presentsImmediately = nullptr;
+    Query hasBegunFrame = nullptr;
+    Step beginFrame = nullptr;
+    Step endFrame = nullptr;
+    Step presentFrame = nullptr; // hands the frame (and its statistics) to the shell
+    Step beginFrameStats = nullptr;
+    Query isStereoActive = nullptr;
+    void (*setStereoEye)(int eye) = nullptr;
+
+    // Textures, materials and shaders.
+    Step proceduralTextureTick = nullptr;
+    Step proceduralTextureTickIfIdle = nullptr;
+    Step proceduralTextureCountLoadingJob = nullptr; // on the loading thread
+    Step uploadFinishedTextures = nullptr;
+    void (*releaseTemporaryRenderTextures)(int maxAgeFrames) = nullptr;
+    Step shaderFrameCleanup = nullptr;
+    Step invalidateDeviceState = nullptr;
+
+    // Cameras, meshes and render loops.
+    Step applyPendingRendererChanges = nullptr;
+    Step clearRendererFrameList = nullptr;
+    Step renderPreRenderStep = nullptr;
+    Step updateSkinnedMeshes = nullptr;
+    Step renderOffscreenCameras = nullptr;
+    Step renderOnscreenCameras = nullptr;
+
+    // Fonts and text.
+    void (*releaseTextGeneratorEntries)(int maxAgeFrames) = nullptr; // -1 frees every entry
+    Step incrementFontFrame = nullptr;
+
+    // Particles.
+    Step particleSystemsBeginUpdate = nullptr;
+    Step particleSystemsEndUpdate = nullptr;
+    Step particleEmittersUpdate = nullptr;
+
+    // Audio and video.
+    Step audioFixedUpdate = nullptr;
+    Step audioFrameUpdate = nullptr;
+    Step videoTextureUpdate = nullptr;
+
+    // Immediate-mode GUI.
+    Step dispatchGUIInputEvents = nullptr;
+    Step repaintGUI = nullptr;
+    Step clearGUIEventQueue = nullptr;
+    Query guiMouseEventsFlag = nullptr;
+
+    // Script runtime: the behaviours' mouse messages (with the GUI flag and the value 1), garbage
+    // collection, the loading thread's attachment.
+    void (*sendMouseEvents)(bool guiFlag, int value) = nullptr;
+    Step collectScriptGarbage = nullptr;
+    Step attachLoadingThread = nullptr;
+    Step detachLoadingThread = nullptr;
+
+    // Shell: whether the mouse lies inside the screen, and its queues.
+    void (*setMouseInsideScreen)(bool inside) = nullptr;
+    Step updateWebStreams = nullptr;
+    Step drainNativePluginMessages = nullptr;
+    Step deliverGameNetworkResult = nullptr;
+};
+
+PlayerServices& GetPlayerServices();
