@@ -113,8 +113,7 @@ MonoScript* FindMonoScriptByFullName(const char* className, const char* nameSpac
     const core::string space = nameSpace != nullptr ? nameSpace : "";
     const core::string assembly = assemblyName != nullptr ? assemblyName : "";
     return FindMonoScriptIf(
-        [&](const MonoScript& script)
-        {
+        [&](const MonoScript& script) {
             return script.GetClassName() == name && script.GetNameSpace() == space &&
                    script.GetAssemblyName() == assembly;
         });

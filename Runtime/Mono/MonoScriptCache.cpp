@@ -18,11 +18,26 @@ namespace
 constexpr const char* kCacheReportFile = "Runtime/Mono/MonoScriptCache";
 
 constexpr const char* kSlotNames[kFixedMethodSlotCount] = {
-    "Update",         "LateUpdate",   "FixedUpdate",   "Awake",
-    "Start",          "Main",         "OnRenderObject", "OnEnable",
-    "OnDisable",      "OnDisableINTERNAL", "Start",    "Main",
-    "OnRenderImage",  "OnDrawGizmos", "OnGUI",         "OnValidate",
-    "OnSerializeNetworkView", "OnNetworkInstantiate", "OnDestroy", "OnAudioFilterRead",
+    "Update",
+    "LateUpdate",
+    "FixedUpdate",
+    "Awake",
+    "Start",
+    "Main",
+    "OnRenderObject",
+    "OnEnable",
+    "OnDisable",
+    "OnDisableINTERNAL",
+    "Start",
+    "Main",
+    "OnRenderImage",
+    "OnDrawGizmos",
+    "OnGUI",
+    "OnValidate",
+    "OnSerializeNetworkView",
+    "OnNetworkInstantiate",
+    "OnDestroy",
+    "OnAudioFilterRead",
     "OnDidApplyAnimationProperties",
 };
 
@@ -30,7 +45,8 @@ void ReportCacheError(const core::string& message, Object* requester)
 {
     MonoManager* manager = GetMonoManagerPtr();
     ReportMessage(message.c_str(), 0, kCacheReportFile, 0, kModeScriptCacheError,
-                  requester != nullptr ? requester->GetInstanceID() : 0, manager != nullptr ? manager->GetInstanceID() : 0);
+                  requester != nullptr ? requester->GetInstanceID() : 0,
+                  manager != nullptr ? manager->GetInstanceID() : 0);
 }
 
 const ScriptCoreClassTable* GetCoreClasses()
@@ -138,13 +154,15 @@ void FillFixedSlots(MonoScriptCache& cache, const ScriptCoreClassTable* core, Ob
         {
         case kSlotRenderImage:
         {
-            const ScriptingClassPtr expected[2] = {core ? core->renderTexture : none, core ? core->renderTexture : none};
+            const ScriptingClassPtr expected[2] = {core ? core->renderTexture : none,
+                                                   core ? core->renderTexture : none};
             keep = CheckMessageSignature(method, cache.klass, expected, 2, requester);
             break;
         }
         case kSlotSerializeNetworkView:
         {
-            const ScriptingClassPtr expected[2] = {core ? core->bitStream : none, core ? core->networkMessageInfo : none};
+            const ScriptingClassPtr expected[2] = {core ? core->bitStream : none,
+                                                   core ? core->networkMessageInfo : none};
             keep = CheckMessageSignature(method, cache.klass, expected, parameters == 1 ? 1 : 2, requester);
             break;
         }
@@ -396,7 +414,9 @@ bool CheckMessageSignature(ScriptingMethodPtr method, ScriptingClassPtr klass, c
     {
         ScriptingClassPtr declared = ParameterType(method, i)->klass;
         const bool isObject = core != nullptr && declared != nullptr && declared == core->systemObject;
-        const bool fits = declared != nullptr && expected[i] != nullptr && expected[i]->IsSubclassOf(declared, true);
+        // The declared class must be the expected one or derive from (or implement) it; a base class such
+        // as Texture for an expected RenderTexture is refused, which is why System.Object needs its own rule.
+        const bool fits = declared != nullptr && expected[i] != nullptr && declared->IsSubclassOf(expected[i], true);
         if (isObject || fits)
             continue;
         core::string message = FormatString("Script error(%s): %s.\n", className, methodName);

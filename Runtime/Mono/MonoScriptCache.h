@@ -115,8 +115,8 @@ core::string GetScriptKindErrorText(int kind, const char* className);
 int ClassifyScriptClass(ScriptingClassPtr klass, const ScriptCoreClassTable* coreClasses);
 
 // Checks the method's parameters against the expected types: exactly count parameters, each either
-// System.Object or a class the expected type derives from (or implements). A mismatch is reported (mode
-// 0x804) and answers false.
+// System.Object or the expected class itself or a class derived from it (or implementing it). A mismatch
+// is reported (mode 0x804) and answers false.
 bool CheckMessageSignature(ScriptingMethodPtr method, ScriptingClassPtr klass, const ScriptingClassPtr* expected,
                            int count, Object* requester);
 

@@ -218,10 +218,10 @@ ScriptingArrayPtr FindAllObjectsOfType(ScriptingObjectPtr typeObject, int mode)
     const int classID = ScriptingClassToClassID(klass);
     if (classID < 0 || !Object::IsClassRegistered(classID))
     {
-        const core::string message = core::string(
-                                         "FindAllObjectsOfType: The type has to be derived from ZorvaEngine.Object. "
-                                         "Type is ") +
-                                     klass->name.c_str() + ".";
+        const core::string message =
+            core::string("FindAllObjectsOfType: The type has to be derived from ZorvaEngine.Object. "
+                         "Type is ") +
+            klass->name.c_str() + ".";
         ReportMessage(message.c_str(), 0, "", 0, kModeError);
         return nullptr;
     }

@@ -10,6 +10,7 @@
 #include "Runtime/Core/Scene/GameObject.h"
 #include "Runtime/Core/Scene/Transform.h"
 #include "Runtime/Mono/ScriptingExceptions.h"
+#include "Tests/Mono/ScriptCacheTestClasses.h"
 
 #include <cstdio>
 #include <filesystem>
@@ -98,6 +99,7 @@ void RegisterTestModules()
                                    m.Class<UnhandledExceptionHandler>();
                                    m.Class<EditorTool>();
                                    m.Class<StackTraceUtility>();
+                                   DeclareScriptCacheEngineClasses(m);
                                });
     scripthost::RegisterModule(kGameModule,
                                [](scripthost::ModuleBuilder& m)
@@ -107,6 +109,7 @@ void RegisterTestModules()
                                    m.Enum<Size>("", "Size", scripthost::GetEnumClass());
                                    m.Class<Constructed>();
                                    m.Class<Holder>();
+                                   DeclareScriptCacheGameClasses(m);
                                });
     scripthost::RegisterModule(kOtherModule, [](scripthost::ModuleBuilder& m) {});
 }
