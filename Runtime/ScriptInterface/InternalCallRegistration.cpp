@@ -6,6 +6,7 @@
 #include "Runtime/ScriptInterface/Math/Matrix4x4Bindings.h"
 #include "Runtime/ScriptInterface/Math/QuaternionBindings.h"
 #include "Runtime/ScriptInterface/Math/VectorBindings.h"
+#include "Runtime/ScriptInterface/TextAssetBindings.h"
 
 void RegisterInternalCall(const char* fullName, ZorvaEngine::InternalCallFunction function)
 {
@@ -24,6 +25,7 @@ void RegisterAllScriptInterfaceInternalCalls()
     RegisterInternalCallTable(ZorvaEngine::GetBoundsInternalCalls());
     RegisterInternalCallTable(ZorvaEngine::GetMatrix4x4InternalCalls());
     RegisterInternalCallTable(ZorvaEngine::GetQuaternionInternalCalls());
+    RegisterInternalCallTable(ZorvaEngine::GetTextAssetInternalCalls());
     RegisterInternalCallTable(ZorvaEngine::GetVector3InternalCalls());
 }
 

@@ -29,6 +29,11 @@ class Transform : public Component
     ZORVA_SCRIPT_CLASS(Transform, Component, "ZorvaEngine", "Transform")
 };
 
+class TextAsset : public Object
+{
+    ZORVA_SCRIPT_CLASS(TextAsset, Object, "ZorvaEngine", "TextAsset")
+};
+
 // ZorvaEngine.ZorvaException: raised by internal calls for invalid arguments.
 class ZorvaException : public scripthost::SystemException
 {

@@ -29,6 +29,7 @@ void DeclareZorvaEngineModule(scripthost::ModuleBuilder& m)
     m.Class<ZorvaEngine::Component>();
     m.Class<ZorvaEngine::GameObject>();
     m.Class<ZorvaEngine::Transform>();
+    m.Class<ZorvaEngine::TextAsset>();
     m.Class<ZorvaException>();
 
     m.ValueType<Vector2>("ZorvaEngine", "Vector2", ValueTypeBase()).Field<&Vector2::x>("x").Field<&Vector2::y>("y");
