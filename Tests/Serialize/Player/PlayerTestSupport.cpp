@@ -1,0 +1,301 @@
+#include "PlayerTestSupport.h"
+
+#include "Runtime/Core/Files/PathNames.h"
+#include "Runtime/Core/Logging/LogAssert.h"
+#include "Runtime/Core/Objects/ClassRegistrationLists.h"
+#include "Runtime/Core/Objects/ClassRegistry.h"
+#include "Runtime/Core/Objects/MessageHandler.h"
+#include "Runtime/Core/Objects/MessageIdentifiers.h"
+#include "Runtime/Core/Objects/ObjectTransferDefinitions.h"
+#include "Runtime/Core/Scene/BehaviourManager.h"
+#include "Runtime/Core/Scene/ComponentRules.h"
+#include "Runtime/Core/Scene/DelayedCallManager.h"
+#include "Runtime/Core/Scene/TagManager.h"
+#include "Runtime/Serialize/ObjectDataCopy.h"
+#include "Runtime/Serialize/PersistentManager.h"
+#include "Runtime/Serialize/Player/AsyncOperation.h"
+#include "Runtime/Serialize/Player/BackgroundLoadQueue.h"
+#include "Runtime/Serialize/Player/BuildSettings.h"
+#include "Runtime/Serialize/Player/LevelIntegration.h"
+#include "Runtime/Serialize/Player/LevelLoading.h"
+#include "Runtime/Serialize/Player/PlayerLoop.h"
+#include "Runtime/Serialize/Player/PlayerServices.h"
+#include "Runtime/Serialize/Player/UnloadUnusedAssets.h"
+#include "Runtime/Serialize/PersistentPointerConversion.h"
+#include "Runtime/Serialize/SerializedFileWriter.h"
+#include "Runtime/Serialize/TransferFlags.h"
+
+#include <chrono>
+#include <cstdarg>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <thread>
+
+ZORVA_DEFINE_OBJECT_TRANSFERS(TestTexture)
+ZORVA_DEFINE_OBJECT_TRANSFERS(TestMaterial)
+ZORVA_DEFINE_OBJECT_TRANSFERS(TestRenderer)
+ZORVA_DEFINE_OBJECT_TRANSFERS(TestScript)
+ZORVA_DEFINE_OBJECT_TRANSFERS(TestRenderSettings)
+ZORVA_DEFINE_OBJECT_TRANSFERS(TestLightmapSettings)
+
+namespace
+{
+PlayerTest* g_Test = nullptr;
+
+void OnLog(const char* message, const char*, LogType)
+{
+    if (g_Test != nullptr)
+        g_Test->messages.emplace_back(message);
+}
+
+int OnConsole(int, const char* format, va_list args)
+{
+    char line[4096];
+    std::vsnprintf(line, sizeof(line), format, args);
+    if (g_Test != nullptr)
+        g_Test->consoleLines.emplace_back(line);
+    return 0;
+}
+
+void RecordMessage(Object* receiver, int messageID, MessageData& data)
+{
+    TestScript* script = static_cast<TestScript*>(receiver);
+    std::string entry = std::string(script->m_Tag.c_str()) + ":" + GetMessageName(messageID);
+    if (data.kind == kMessageParameterInt)
+        entry += ":" + std::to_string(static_cast<int>(data.value));
+    PlayerEventLog().push_back(entry);
+}
+
+// The reference encoding of the file being written.
+std::map<int, FileObjectRef>* g_WriteRefs = nullptr;
+
+int32_t NoReadConversion(int32_t, int32_t)
+{
+    return 0;
+}
+
+FileObjectRef WriteConversion(int32_t instanceID)
+{
+    if (g_WriteRefs == nullptr)
+        return FileObjectRef{};
+    auto found = g_WriteRefs->find(instanceID);
+    return found != g_WriteRefs->end() ? found->second : FileObjectRef{};
+}
+} // namespace
+
+std::vector<std::string>& PlayerEventLog()
+{
+    static std::vector<std::string> log;
+    return log;
+}
+
+void TestScript::AwakeAfterLoad(int awakeMode)
+{
+    Component::AwakeAfterLoad(awakeMode);
+    PlayerEventLog().push_back(std::string(m_Tag.c_str()) + ":awake");
+}
+
+void LevelFileBuilder::AddForeign(Object* object, const std::string& path, int32_t pathID)
+{
+    m_Foreign[object->GetInstanceID()] = {path, pathID};
+}
+
+void LevelFileBuilder::Write(const std::string& pathName)
+{
+    std::map<int, FileObjectRef> refs;
+    for (const Entry& entry : m_Objects)
+        refs[entry.object->GetInstanceID()] = FileObjectRef{0, entry.pathID};
+    m_Externals.clear();
+    for (const auto& foreign : m_Foreign)
+    {
+        int fileID = 0;
+        for (size_t i = 0; i < m_Externals.size(); ++i)
+            if (m_Externals[i] == foreign.second.first)
+                fileID = static_cast<int>(i) + 1;
+        if (fileID == 0)
+        {
+            m_Externals.push_back(foreign.second.first);
+            fileID = static_cast<int>(m_Externals.size());
+        }
+        refs[foreign.first] = FileObjectRef{fileID, foreign.second.second};
+    }
+
+    g_WriteRefs = &refs;
+    SetPersistentPointerConversion(&NoReadConversion, &WriteConversion);
+    SerializedFileWriter writer;
+    for (const Entry& entry : m_Objects)
+    {
+        SerializationBuffer bytes;
+        WriteObjectToVector(*entry.object, bytes, kReadWriteFromSerializedFile);
+        writer.AddObjectData(entry.pathID, entry.object->GetClassID(), bytes.data(), bytes.size());
+    }
+    for (const std::string& path : m_Externals)
+    {
+        ExternalReference reference;
+        reference.pathName = path.c_str();
+        writer.AddExternal(reference);
+    }
+    SetPersistentPointerConversion(&FileObjectRefToInstanceID, &InstanceIDToFileObjectRef);
+    g_WriteRefs = nullptr;
+    ASSERT_TRUE(writer.WriteToFile(pathName.c_str()));
+}
+
+void LevelFileBuilder::DestroyObjects()
+{
+    std::vector<int> ids;
+    for (const Entry& entry : m_Objects)
+        ids.push_back(entry.object->GetInstanceID());
+    for (const auto& foreign : m_Foreign)
+        ids.push_back(foreign.first);
+    for (int id : ids)
+        if (Object* object = Object::FindLiveObject(id))
+        {
+            if (object->IsDerivedFrom(Component::kClassID) && !object->IsDerivedFrom(Transform::kClassID))
+                continue;
+            DestroyObjectImmediate(object);
+        }
+    for (int id : ids)
+        if (Object* object = Object::FindLiveObject(id))
+            DestroyObjectImmediate(object);
+    m_Objects.clear();
+    m_Foreign.clear();
+}
+
+void PlayerTest::SetUp()
+{
+    CleanupActiveObjectLists();
+    CleanupObjectModule();
+    InitializeObjectModule();
+    AddClassRegistration(EditorExtension::kClassID, &EditorExtension::RegisterClass, nullptr, nullptr, nullptr);
+    AddClassRegistration(NamedObject::kClassID, &NamedObject::RegisterClass, nullptr, nullptr, nullptr);
+    AddClassRegistration(GameObject::kClassID, &GameObject::RegisterClass, nullptr, nullptr, nullptr);
+    AddClassRegistration(Component::kClassID, &Component::RegisterClass, nullptr, nullptr, nullptr);
+    AddClassRegistration(Transform::kClassID, &Transform::RegisterClass, nullptr, nullptr, nullptr);
+    AddClassRegistration(GameManager::kClassID, &GameManager::RegisterClass, nullptr, nullptr, nullptr);
+    AddClassRegistration(GlobalGameManager::kClassID, &GlobalGameManager::RegisterClass, nullptr, nullptr, nullptr);
+    AddClassRegistration(LevelGameManager::kClassID, &LevelGameManager::RegisterClass, nullptr, nullptr, nullptr);
+    AddClassRegistration(TagManager::kClassID, &TagManager::RegisterClass, nullptr, nullptr, nullptr);
+    AddClassRegistration(DelayedCallManager::kClassID, &DelayedCallManager::RegisterClass, nullptr, nullptr, nullptr);
+    AddClassRegistration(TestTexture::kClassID, &TestTexture::RegisterClass, nullptr, nullptr, nullptr);
+    AddClassRegistration(TestMaterial::kClassID, &TestMaterial::RegisterClass, nullptr, nullptr, nullptr);
+    AddClassRegistration(TestRenderer::kClassID, &TestRenderer::RegisterClass, nullptr, nullptr, nullptr);
+    AddClassRegistration(TestScript::kClassID, &TestScript::RegisterClass, nullptr, nullptr, nullptr);
+    AddClassRegistration(TestRenderSettings::kClassID, &TestRenderSettings::RegisterClass, nullptr, nullptr, nullptr);
+    AddClassRegistration(TestLightmapSettings::kClassID, &TestLightmapSettings::RegisterClass, nullptr, nullptr,
+                         nullptr);
+    ClearProvidedClassRegistrations();
+    ProvideLevelClassRegistrations();
+    AddProvidedClassRegistrations();
+    RunClassRegistrations();
+    InvalidateComponentRules();
+    CreateBehaviourManagers();
+    BuildManagerClassIDTable();
+
+    MessageHandlerTable& table = CreateMessageHandlerTable();
+    NumberMessages(table);
+    MessageForwarders forwarders;
+    forwarders.resize(TestScript::kClassID + 1);
+    MessageForwarder& forwarder = forwarders[TestScript::kClassID];
+    for (const MessageIdentifier* message : {&kLevelWasLoaded, &kShiftLightmapIndex})
+        forwarder.RegisterHandler(message->messageID, &RecordMessage, message->parameterKind);
+    BuildMessageHandlerTableFromForwarders(table, forwarders);
+
+    const char* base = std::getenv("TMPDIR");
+    std::string pattern = std::string(base && *base ? base : "/tmp") + "/zorva-player-XXXXXX";
+    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
+    m_Folder = pattern;
+    SetCurrentDirectory(m_Folder.c_str());
+    CreatePathNamePersistentManager();
+
+    ResetLoadedLevel(-1);
+    ResetPlayerLoopState();
+    GetPlayerServices() = PlayerServices();
+    GetModuleHookTable() = ModuleHookTable();
+    PlayerEventLog().clear();
+    g_Test = this;
+    SetLogCallback(&OnLog, false);
+    SetConsoleHook(&OnConsole);
+}
+
+void PlayerTest::TearDown()
+{
+    DestroyBackgroundLoadQueue();
+    SetConsoleHook(nullptr);
+    SetLogCallback(nullptr, false);
+    g_Test = nullptr;
+    SetLevelLightmaps(nullptr);
+    SetAssetBundleFiles(nullptr);
+    SetUnusedAssetScriptHooks(nullptr, nullptr);
+    GetPlayerServices() = PlayerServices();
+    GetModuleHookTable() = ModuleHookTable();
+    ResetLoadedLevel(-1);
+
+    for (Object*& manager : GetManagerTable().managers)
+        manager = nullptr;
+    core::vector<Object*> live;
+    Object::FindObjectsOfClass(0, &live, false);
+    for (Object* object : live)
+        DestroySingleObject(object);
+    DestroyBehaviourManagers();
+    DestroyMessageHandlerTable();
+    DestroyPersistentManager();
+    std::error_code ignored;
+    std::filesystem::remove_all(m_Folder, ignored);
+    ClearProvidedClassRegistrations();
+    CleanupActiveObjectLists();
+    CleanupObjectModule();
+}
+
+GameObject* PlayerTest::MakeObject(const char* name, Transform* parent)
+{
+    GameObject* gameObject = GameObject::CreateFromCode(name);
+    Transform* transform =
+        static_cast<Transform*>(Object::Produce(Transform::kClassID, 0, kMemBaseObject, kCreateObjectDefault));
+    transform->Reset();
+    gameObject->AddComponentInternal(transform);
+    if (parent != nullptr)
+        transform->SetParent(parent, 0);
+    gameObject->Activate();
+    return gameObject;
+}
+
+void PlayerTest::InstallBuildSettings(const std::vector<std::string>& levels)
+{
+    BuildSettings* build =
+        static_cast<BuildSettings*>(Object::Produce(BuildSettings::kClassID, 0, kMemBaseObject, kCreateObjectDefault));
+    for (const std::string& level : levels)
+        build->levels.push_back(level.c_str());
+    build->AwakeAfterLoad(0);
+    SetManagerInTable(kBuildSettingsSlot, build);
+}
+
+bool PlayerTest::StepUntilDone(AsyncOperation& operation)
+{
+    for (int i = 0; i < 3000 && !operation.IsDone(); ++i)
+        GetBackgroundLoadQueue().MainThreadStep(false);
+    // The completion runs in the step after the one that finished it.
+    GetBackgroundLoadQueue().MainThreadStep(false);
+    return operation.IsDone();
+}
+
+int PlayerTest::CountNamed(int classID, const std::string& name)
+{
+    core::vector<Object*> objects;
+    Object::FindObjectsOfClass(classID, &objects, false);
+    int count = 0;
+    for (Object* object : objects)
+        if (name == object->GetName())
+            ++count;
+    return count;
+}
+
+GameObject* PlayerTest::FindGameObject(const std::string& name)
+{
+    core::vector<Object*> objects;
+    Object::FindObjectsOfClass(GameObject::kClassID, &objects, false);
+    for (Object* object : objects)
+        if (name == object->GetName())
+            return static_cast<GameObject*>(object);
+    return nullptr;
+}
