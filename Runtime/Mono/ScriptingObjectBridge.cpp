@@ -10,6 +10,7 @@
 #include "Runtime/Core/Scene/GameObject.h"
 #include "Runtime/Core/Scene/ScriptComponentServices.h"
 #include "Runtime/Core/Scene/Transform.h"
+#include "Runtime/Core/Utilities/Word.h"
 #include "Runtime/Mono/MonoManager.h"
 #include "Runtime/Mono/MonoScriptCache.h"
 #include "Runtime/Mono/ScriptingUtility.h"
@@ -179,6 +180,40 @@ void UnloadAssetFromScripting(Object* object)
     // Without the persistent manager's step: a stored object keeps its file registration and loads again.
     InstanceIdMapLock lock;
     DeleteObjectNoLock(object);
+}
+
+namespace
+{
+BindScriptInstanceFunction g_BindScriptInstance = nullptr;
+}
+
+void SetBindScriptInstanceFunction(BindScriptInstanceFunction function)
+{
+    g_BindScriptInstance = function;
+}
+
+void CreateScriptableObjectFromScripting(ScriptingObjectPtr object)
+{
+    ScriptingObject* wrapper = AsWrapper(object);
+    if (wrapper == nullptr || wrapper->m_InstanceID != 0)
+        return;
+    ScriptingClassPtr klass = wrapper->GetClass();
+    const char* nameSpace = klass->nameSpace.c_str();
+    const core::string warning =
+        FormatString("%s%s%s must be instantiated using the ScriptableObject.CreateInstance method instead of new %s.",
+                     nameSpace, klass->nameSpace.empty() ? "" : ".", klass->name.c_str(), klass->name.c_str());
+    ReportMessage(warning.c_str(), 0, "", 0, kModeWarning);
+
+    // Produce with ID 0 gives the new object its run-time instance ID.
+    Object* behaviour = Object::Produce(kScriptComponentClassID, 0, kMemBaseObject, kCreateObjectDefault);
+    if (behaviour == nullptr)
+        return;
+    if (g_BindScriptInstance != nullptr)
+        g_BindScriptInstance(behaviour, object, klass);
+    else
+        BindScriptingWrapper(object, behaviour);
+    behaviour->Reset();
+    behaviour->AwakeAfterLoad(4);
 }
 
 int ScriptingClassToClassID(ScriptingClassPtr klass)

@@ -36,6 +36,17 @@ void DestroyObjectImmediateFromScripting(Object* object, bool allowDestroyingAss
 // Unloads the object from memory; a stored object loads again through its instance ID.
 void UnloadAssetFromScripting(Object* object);
 
+// The script-side constructor of a script-defined data object (a ScriptableObject subclass). An object
+// that the engine made (it has an instance ID) needs nothing; one made with the script's "new" is reported
+// with a warning and gets its engine object all the same: a new script component (class 114) with a
+// run-time instance ID, bound to the script object and its class, then reset and awakened.
+void CreateScriptableObjectFromScripting(ScriptingObjectPtr object);
+// How a new script component is bound to an existing script instance of a class; the script component
+// installs it. Without one the script object is bound as a plain wrapper.
+using BindScriptInstanceFunction = void (*)(Object* scriptComponent, ScriptingObjectPtr instance,
+                                            ScriptingClassPtr klass);
+void SetBindScriptInstanceFunction(BindScriptInstanceFunction function);
+
 // The engine class ID of a script class (walking up its bases); -1 for classes outside ZorvaEngine.Object;
 // a walk that finds nothing answers a value outside the class range.
 int ScriptingClassToClassID(ScriptingClassPtr klass);

@@ -6,6 +6,9 @@
 #include "Runtime/Mono/MonoScriptCache.h"
 #include "Runtime/Mono/TextAsset.h"
 #include "Runtime/Serialize/ObjectDataCopy.h"
+#include "Runtime/Serialize/ObjectTypeTree.h"
+#include "Runtime/Serialize/TransferFlags.h"
+#include "Runtime/Serialize/TypeTree.h"
 #include "Tests/Mono/ScriptCacheTestClasses.h"
 
 #include <new>
@@ -303,6 +306,62 @@ TEST_F(MonoScriptCacheTest, ScriptAssetsSerializeAsLaidOut)
     EXPECT_EQ(0x01020304u, copy->m_PropertiesHash);
     DestroySingleObject(copy);
     DestroySingleObject(script);
+}
+
+TEST_F(MonoScriptCacheTest, TypeTreesListTheStoredFields)
+{
+    struct Field
+    {
+        const char* name;
+        const char* type;
+        int byteSize;
+        int metaFlags;
+    };
+    struct Case
+    {
+        Object* object;
+        const char* type;
+        int version;
+        std::vector<Field> fields;
+    };
+    MonoScript* script = NewAsset<MonoScript>();
+    TextAsset* text = NewAsset<TextAsset>();
+    const Case cases[] = {
+        {script,
+         "MonoScript",
+         4,
+         {{"m_Name", "string", -1, 1},
+          {"m_ExecutionOrder", "int", 4, 0x10},
+          {"m_PropertiesHash", "unsigned int", 4, 0x10},
+          {"m_ClassName", "string", -1, 0x10},
+          {"m_Namespace", "string", -1, 0x10},
+          {"m_AssemblyName", "string", -1, 0x10},
+          {"m_IsEditorScript", "bool", 1, 0x1}}},
+        {text,
+         "TextAsset",
+         1,
+         {{"m_Name", "string", -1, 1}, {"m_Script", "string", -1, 0}, {"m_PathName", "string", -1, 0}}},
+    };
+    const int kLayoutFlags = kAlignBytesFlag | kAnyChildUsesAlignBytesFlag;
+    for (const Case& c : cases)
+    {
+        TypeTree tree;
+        GenerateTypeTree(*c.object, tree, 0);
+        EXPECT_EQ(tree.m_Type, c.type);
+        EXPECT_EQ(tree.m_Name, "Base");
+        EXPECT_EQ(c.version, tree.m_Version) << c.type;
+        ASSERT_EQ(c.fields.size(), tree.m_Children.size()) << c.type;
+        for (size_t i = 0; i < c.fields.size(); ++i)
+        {
+            const TypeTree& node = *tree.m_Children[i];
+            EXPECT_EQ(node.m_Name, c.fields[i].name);
+            EXPECT_EQ(node.m_Type, c.fields[i].type) << c.fields[i].name;
+            EXPECT_EQ(node.m_ByteSize, c.fields[i].byteSize) << c.fields[i].name;
+            EXPECT_EQ(node.m_MetaFlag & ~kLayoutFlags, c.fields[i].metaFlags) << c.fields[i].name;
+        }
+    }
+    DestroySingleObject(script);
+    DestroySingleObject(text);
 }
 
 TEST_F(MonoScriptCacheTest, TextAssetsKeepBinaryDataAndStripInvalidText)

@@ -232,6 +232,25 @@ TEST_F(ScriptingObjectBridgeTest, DestroyWithoutDelayDisablesBehavioursOfTheObje
     EXPECT_TRUE(s_Reports.empty());
 }
 
+TEST_F(ScriptingObjectBridgeTest, DataObjectsMadeWithNewAreWarnedAboutAndStillCreated)
+{
+    ScriptingObjectPtr made = NewScriptingObjectOfClass(&scripthost::ClassOf<DataAsset>());
+    CreateScriptableObjectFromScripting(made);
+    EXPECT_EQ(std::vector<std::string>{"Game.DataAsset must be instantiated using the ScriptableObject.CreateInstance "
+                                       "method instead of new DataAsset."},
+              ReportsOfType(kLogTypeWarning));
+    const int instanceID = Wrapper(made)->m_InstanceID;
+    EXPECT_LT(instanceID, 0);
+    Object* engineObject = Object::FindLiveObject(instanceID);
+    ASSERT_NE(nullptr, engineObject);
+    EXPECT_EQ(MonoBehaviour::kClassID, engineObject->GetClassID());
+    EXPECT_EQ(made, engineObject->GetCachedScriptingObject());
+    // One the engine made (it has its instance ID) logs nothing.
+    CreateScriptableObjectFromScripting(made);
+    EXPECT_EQ(1u, ReportsOfType(kLogTypeWarning).size());
+    DestroySingleObject(engineObject);
+}
+
 TEST_F(ScriptingObjectBridgeTest, NativeRecordObjectsLiveInTheirSlot)
 {
     struct Record
