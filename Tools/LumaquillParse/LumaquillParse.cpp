@@ -6,6 +6,7 @@
 #include "Runtime/Graphics/Lumaquill/ParseTreeDump.h"
 #include "Runtime/Graphics/Lumaquill/ShaderDiagnostics.h"
 #include "Runtime/Graphics/Lumaquill/ShaderParseEntry.h"
+#include "Tools/ToolSupport/ReadInputText.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -29,18 +30,9 @@ int main(int argc, char** argv)
             return 2;
         }
     }
-    FILE* in = stdin;
-    if (path && !(in = std::fopen(path, "rb")))
-    {
-        std::fprintf(stderr, "cannot open %s\n", path);
-        return 2;
-    }
     std::string text;
-    char chunk[4096];
-    for (size_t n; (n = std::fread(chunk, 1, sizeof(chunk), in)) > 0;)
-        text.append(chunk, n);
-    if (in != stdin)
-        std::fclose(in);
+    if (!ReadInputText(path, text))
+        return 2;
 
     ShaderDiagnostics diagnostics;
     const std::unique_ptr<ParserShader> shader = ParseLumaquillText(text.data(), text.size(), platform, &diagnostics);

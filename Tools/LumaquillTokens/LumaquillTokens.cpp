@@ -2,6 +2,7 @@
 // "#warning", "#error" and text errors) follow the tokens. Usage: LumaquillTokens <file>, or standard input.
 #include "Runtime/Graphics/Lumaquill/LumaquillScanner.h"
 #include "Runtime/Graphics/Lumaquill/ShaderDiagnostics.h"
+#include "Tools/ToolSupport/ReadInputText.h"
 
 #include <cstdio>
 #include <string>
@@ -9,18 +10,9 @@
 int main(int argc, char** argv)
 {
     using namespace Lumaquill;
-    FILE* in = stdin;
-    if (argc > 1 && !(in = std::fopen(argv[1], "rb")))
-    {
-        std::fprintf(stderr, "cannot open %s\n", argv[1]);
-        return 1;
-    }
     std::string text;
-    char chunk[4096];
-    for (size_t n; (n = std::fread(chunk, 1, sizeof(chunk), in)) > 0;)
-        text.append(chunk, n);
-    if (in != stdin)
-        std::fclose(in);
+    if (!ReadInputText(argc > 1 ? argv[1] : nullptr, text))
+        return 1;
 
     ShaderDiagnostics diagnostics;
     LumaquillScanner::SetDiagnostics(&diagnostics);
