@@ -54,6 +54,31 @@ class ThreadedLoadingTest : public PersistentManagerTest
     }
 };
 
+// Holds the loading thread inside the off-thread step of the object whose value is 1 until released, so the
+// main thread can look at the queue while that entry is still being read.
+class FirstEntryHold
+{
+  public:
+    FirstEntryHold()
+    {
+        LoadEventLog::offThreadHook = [this](Object&, int32_t value)
+        {
+            if (value == 1)
+            {
+                m_Entered.set_value();
+                m_Released.wait();
+            }
+        };
+    }
+    void WaitUntilEntered() { m_Entered.get_future().wait(); }
+    void Release() { m_Release.set_value(); }
+
+  private:
+    std::promise<void> m_Entered;
+    std::promise<void> m_Release;
+    std::shared_future<void> m_Released = m_Release.get_future().share();
+};
+
 struct ProgressCase
 {
     float scale;
@@ -308,20 +333,10 @@ TEST_F(ThreadedLoadingTest, AGenerousBudgetIntegratesTheWholeQueueInOneCall)
 TEST_F(ThreadedLoadingTest, AnUnfinishedFirstEntryStallsIntegrationUntilItCompletes)
 {
     WriteLevel();
-    std::promise<void> entered;
-    std::promise<void> release;
-    std::shared_future<void> released = release.get_future().share();
-    LoadEventLog::offThreadHook = [&entered, released](Object&, int32_t value)
-    {
-        if (value == 1)
-        {
-            entered.set_value();
-            released.wait();
-        }
-    };
+    FirstEntryHold hold;
     const int32_t ids[2] = {IDOf("level1", 1), IDOf("level1", 2)};
     std::thread reader([this, &ids] { Manager().ReadObjectsOnLoadingThread(ids, 2, nullptr); });
-    entered.get_future().wait();
+    hold.WaitUntilEntered();
     // Started once the first entry exists: the waiter returns at once on an empty queue.
     std::thread waiter([this] { Manager().AllowIntegrationAndWait(); });
     WaitForIntegrationAllowed();
@@ -334,7 +349,7 @@ TEST_F(ThreadedLoadingTest, AnUnfinishedFirstEntryStallsIntegrationUntilItComple
     // The entry still being read is not handed out either.
     EXPECT_EQ(Manager().FindQueuedObject(ids[0]), nullptr);
 
-    release.set_value();
+    hold.Release();
     reader.join();
     IntegrateUntilEmpty(0.004f);
     waiter.join();
@@ -345,20 +360,10 @@ TEST_F(ThreadedLoadingTest, AnUnfinishedFirstEntryStallsIntegrationUntilItComple
 TEST_F(ThreadedLoadingTest, TakingQueuedObjectsLeavesAnEntryThatIsStillBeingRead)
 {
     WriteLevel();
-    std::promise<void> entered;
-    std::promise<void> release;
-    std::shared_future<void> released = release.get_future().share();
-    LoadEventLog::offThreadHook = [&entered, released](Object&, int32_t value)
-    {
-        if (value == 1)
-        {
-            entered.set_value();
-            released.wait();
-        }
-    };
+    FirstEntryHold hold;
     const int32_t ids[2] = {IDOf("level1", 2), IDOf("level1", 1)};
     std::thread reader([this, &ids] { Manager().ReadObjectsOnLoadingThread(ids, 2, nullptr); });
-    entered.get_future().wait();
+    hold.WaitUntilEntered();
 
     AwakeAfterLoadQueue taken;
     Manager().TakeQueuedObjects(taken);
@@ -366,7 +371,7 @@ TEST_F(ThreadedLoadingTest, TakingQueuedObjectsLeavesAnEntryThatIsStillBeingRead
     EXPECT_EQ(taken.GetItem(4, 0).instanceID, ids[0]);
     EXPECT_TRUE(Manager().HasQueuedObjects());
 
-    release.set_value();
+    hold.Release();
     reader.join();
     Manager().IntegrateAllQueuedObjects();
     EXPECT_FALSE(Manager().HasQueuedObjects());
