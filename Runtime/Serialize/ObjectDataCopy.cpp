@@ -9,7 +9,7 @@
 #include "Runtime/Serialize/ObjectTypeTree.h"
 #include "Runtime/Serialize/TypeTree.h"
 
-void WriteObjectToVector(Object& object, SerializationBuffer& data, int32_t flags)
+bool WriteObjectToVector(Object& object, SerializationBuffer& data, int32_t flags)
 {
     data.clear();
     MemoryCacheWriter writer(data);
@@ -19,10 +19,14 @@ void WriteObjectToVector(Object& object, SerializationBuffer& data, int32_t flag
     const size_t finalPosition = transfer.GetCachedWriter().GetPosition();
     const bool completed = transfer.GetCachedWriter().CompleteWriting();
     if (!completed || finalPosition != data.size())
+    {
         ErrorString("Error while writing serialized data.");
+        return false;
+    }
+    return true;
 }
 
-void ReadObjectFromVector(Object& object, const SerializationBuffer& data, int32_t flags)
+size_t ReadObjectFromVector(Object& object, const SerializationBuffer& data, int32_t flags)
 {
     MemoryCacheReader reader(data);
     BinaryReadTransfer transfer(flags);
@@ -31,6 +35,7 @@ void ReadObjectFromVector(Object& object, const SerializationBuffer& data, int32
     const size_t finalPosition = transfer.GetCachedReader().End();
     if (finalPosition > data.size())
         ErrorString("Error while reading serialized data.");
+    return finalPosition;
 }
 
 void CopySerializedData(Object& source, Object& destination)

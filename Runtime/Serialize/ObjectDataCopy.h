@@ -5,17 +5,19 @@
 
 #include "Runtime/Serialize/SerializationBuffer.h"
 
+#include <cstddef>
 #include <cstdint>
 
 class Object;
 
 // Empties data and writes object into it (transfer-write operation, target platform -2). Reports
 // "Error while writing serialized data." when completing fails or the final position differs from the
-// array's size.
-void WriteObjectToVector(Object& object, SerializationBuffer& data, int32_t flags);
-// Reads object from data, range [0, data size) (transfer-read operation). Reports "Error while reading
-// serialized data." when the reader ended beyond the array; reading fewer bytes is not an error.
-void ReadObjectFromVector(Object& object, const SerializationBuffer& data, int32_t flags);
+// array's size, and then answers false.
+bool WriteObjectToVector(Object& object, SerializationBuffer& data, int32_t flags);
+// Reads object from data, range [0, data size) (transfer-read operation), and answers the reader's end
+// position. Reports "Error while reading serialized data." when the reader ended beyond the array; reading
+// fewer bytes is not an error.
+size_t ReadObjectFromVector(Object& object, const SerializationBuffer& data, int32_t flags);
 // Copies source's serialized fields into destination with transfer flag kCopyObjectData (components keep
 // their own game object; pointers are copied as instance IDs) and awakens destination with mode 4. Objects of
 // different classes, and script components whose layouts differ, are refused with "Source and Destination

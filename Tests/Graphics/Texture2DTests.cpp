@@ -1,10 +1,8 @@
-#include "Runtime/Serialize/BinaryReadTransfer.h"
-#include "Runtime/Serialize/BinaryWriteTransfer.h"
-#include "Runtime/Serialize/MemoryCacheReader.h"
-#include "Runtime/Serialize/MemoryCacheWriter.h"
 #include "Runtime/Serialize/ObjectTypeTree.h"
+#include "Runtime/Serialize/TransferFlags.h"
 #include "Runtime/Serialize/TypeTree.h"
 #include "Tests/GfxDevice/GfxReportCapture.h"
+#include "Tests/Support/ObjectBytesTestSupport.h"
 
 #include <cstring>
 
@@ -12,26 +10,6 @@
 
 namespace
 {
-SerializationBuffer WriteTexture(Texture2D& texture)
-{
-    SerializationBuffer bytes;
-    MemoryCacheWriter writer(bytes);
-    BinaryWriteTransfer transfer(0, kCurrentTargetPlatform);
-    transfer.GetCachedWriter().Init(&writer);
-    texture.TransferWrite(transfer);
-    EXPECT_TRUE(transfer.GetCachedWriter().CompleteWriting());
-    return bytes;
-}
-
-size_t ReadTexture(Texture2D& texture, const SerializationBuffer& bytes)
-{
-    MemoryCacheReader reader(bytes);
-    BinaryReadTransfer transfer(0);
-    transfer.GetCachedReader().Init(&reader, 0, bytes.size());
-    texture.TransferRead(transfer);
-    return transfer.GetCachedReader().End();
-}
-
 // Little-endian stream builder for hand-made texture records.
 struct Bytes
 {
@@ -90,7 +68,7 @@ TEST_F(Texture2DTest, WritesTheFieldsInTheirOrder)
     for (int i = 0; i < 20; ++i)
         texture->GetRawImageData()[i] = 0x11;
     EXPECT_EQ(texture->GetCompleteImageSize(), 20);
-    EXPECT_EQ(WriteTexture(*texture), MakeRecord(2, 2, 20, kTexFormatRGBA32, true, 1, 20, 20));
+    EXPECT_EQ(WriteObjectBytes(*texture), MakeRecord(2, 2, 20, kTexFormatRGBA32, true, 1, 20, 20));
 }
 
 TEST_F(Texture2DTest, ReadsBackWhatItWrote)
@@ -102,10 +80,10 @@ TEST_F(Texture2DTest, ReadsBackWhatItWrote)
         source->GetRawImageData()[i] = static_cast<uint8_t>(i * 7);
     source->GetSettings() = GLTextureSettings{0, 3, -1.5f, 1};
     source->SetIsReadable(false);
-    const SerializationBuffer bytes = WriteTexture(*source);
+    const SerializationBuffer bytes = WriteObjectBytes(*source);
 
     Texture2D* back = MakeTexture();
-    EXPECT_EQ(ReadTexture(*back, bytes), bytes.size());
+    EXPECT_EQ(ReadObjectFromVector(*back, bytes, 0), bytes.size());
     EXPECT_STREQ(back->GetName(), "bricks");
     EXPECT_EQ(back->GetDataWidth(), 8);
     EXPECT_EQ(back->GetDataHeight(), 4);
@@ -119,7 +97,7 @@ TEST_F(Texture2DTest, ReadsBackWhatItWrote)
     EXPECT_FLOAT_EQ(back->GetMipMapBias(), -1.5f);
     ASSERT_TRUE(back->HasImageData());
     EXPECT_EQ(std::memcmp(back->GetRawImageData(), source->GetRawImageData(), 2 * source->GetCompleteImageSize()), 0);
-    EXPECT_EQ(WriteTexture(*back), bytes);
+    EXPECT_EQ(WriteObjectBytes(*back), bytes);
     EXPECT_FLOAT_EQ(back->GetTexelSizeX(), 1.0f / 8);
     EXPECT_FLOAT_EQ(back->GetTexelSizeY(), 1.0f / 4);
 }
@@ -201,7 +179,7 @@ TEST_F(Texture2DTest, ImageDataShorterThanTheImageIsDroppedAndReported)
         const SerializationBuffer bytes =
             MakeRecord(c.width, c.height, c.completeSize, c.format, c.mipMap, c.imageCount, c.byteCount, c.byteCount);
         GfxReportCapture capture;
-        EXPECT_EQ(ReadTexture(*texture, bytes), bytes.size()) << c.what;
+        EXPECT_EQ(ReadObjectFromVector(*texture, bytes, 0), bytes.size()) << c.what;
         EXPECT_FALSE(texture->HasImageData()) << c.what;
         EXPECT_EQ(texture->GetDataWidth(), 0) << c.what;
         EXPECT_EQ(texture->GetImageCount(), 0) << c.what;
@@ -216,7 +194,7 @@ TEST_F(Texture2DTest, ByteCountBeyondTheStreamKeepsNoData)
     Texture2D* texture = MakeTexture();
     const SerializationBuffer bytes = MakeRecord(4, 4, 64, kTexFormatRGBA32, false, 1, 64, 10);
     GfxReportCapture capture;
-    ReadTexture(*texture, bytes);
+    ReadObjectFromVector(*texture, bytes, 0);
     EXPECT_FALSE(texture->HasImageData());
     EXPECT_GE(capture.Reports().size(), 1u);
 }
@@ -227,7 +205,7 @@ TEST_F(Texture2DTest, ReadingReplacesTheBufferAndDeletesNoCopyThatWasNeverMade)
     ASSERT_TRUE(texture->InitTexture(16, 16, kTexFormatRGBA32, 0, 1));
     EXPECT_EQ(texture->GetRawImageData()[0], 0xCD);
     const SerializationBuffer bytes = MakeRecord(4, 4, 64, kTexFormatRGBA32, false, 1, 64, 64);
-    ReadTexture(*texture, bytes);
+    ReadObjectFromVector(*texture, bytes, 0);
     ASSERT_TRUE(texture->HasImageData());
     EXPECT_EQ(texture->GetRawImageData()[63], 0x11);
     EXPECT_TRUE(device.deleted.empty());
@@ -281,7 +259,8 @@ TEST_F(Texture2DTest, NPOTPermissionAndClampWrapping)
         // Loading the same size applies the same rule.
         Texture2D* loaded = MakeTexture();
         const int complete = static_cast<int>(texture->ComputeCompleteImageSize());
-        ReadTexture(*loaded, MakeRecord(100, 64, complete, kTexFormatRGBA32, c.mipMap, 1, complete, complete));
+        ReadObjectFromVector(*loaded, MakeRecord(100, 64, complete, kTexFormatRGBA32, c.mipMap, 1, complete, complete),
+                             0);
         ASSERT_TRUE(loaded->HasImageData());
         // The record asks for clamp, so only a repeat request shows the rule; check the flag and sizes.
         EXPECT_FALSE(loaded->IsPowerOfTwo());
@@ -300,7 +279,7 @@ TEST_F(Texture2DTest, LoadingARestrictedNPOTTextureForcesClamp)
     // dimension (8) + three settings words (12).
     const size_t wrapOffset = 4 + 16 + 4 + 8 + 12;
     bytes[wrapOffset] = kTexWrapRepeat;
-    ReadTexture(*texture, bytes);
+    ReadObjectFromVector(*texture, bytes, 0);
     EXPECT_EQ(texture->GetWrapMode(), kTexWrapClamp);
 }
 

@@ -468,7 +468,7 @@ std::string StringAt(const SerializationBuffer& bytes, size_t& offset)
 
 TEST_F(InputManagerTest, AxesAreWrittenWithButtonsByName)
 {
-    const SerializationBuffer bytes = WriteManager(*input);
+    const SerializationBuffer bytes = WriteObjectBytes(*input);
     EXPECT_EQ(IntAt(bytes, 0), 15);
     size_t offset = 4;
     EXPECT_EQ(StringAt(bytes, offset), "Horizontal");
@@ -494,11 +494,11 @@ TEST_F(InputManagerTest, AxesAreWrittenWithButtonsByName)
     // Round trip: the read manager writes the same bytes.
     InputManager* copy = ProduceManager<InputManager>();
     copy->GetAxes().clear();
-    EXPECT_EQ(ReadManager(*copy, bytes), bytes.size());
+    EXPECT_EQ(ReadObjectFromVector(*copy, bytes, 0), bytes.size());
     EXPECT_EQ(copy->GetAxes().size(), 15u);
     EXPECT_EQ(copy->GetAxes()[10].invert, true);
     EXPECT_EQ(copy->GetAxes()[11].positiveButton, JoystickButtonKey(0, 0));
-    EXPECT_EQ(WriteManager(*copy), bytes);
+    EXPECT_EQ(WriteObjectBytes(*copy), bytes);
 }
 
 TEST_F(InputManagerTest, ReadingResizesAndUnknownNamesReadAsNoKey)
@@ -514,10 +514,10 @@ TEST_F(InputManagerTest, ReadingResizesAndUnknownNamesReadAsNoKey)
     axis.gravity = 7.5f;
     axis.invert = true;
     input->GetAxes().push_back(axis);
-    SerializationBuffer bytes = WriteManager(*input);
+    SerializationBuffer bytes = WriteObjectBytes(*input);
 
     InputManager* copy = ProduceManager<InputManager>(); // made with the 15 defaults
-    ReadManager(*copy, bytes);
+    ReadObjectFromVector(*copy, bytes, 0);
     ASSERT_EQ(copy->GetAxes().size(), 1u);
     const InputAxis& read = copy->GetAxes()[0];
     EXPECT_EQ(read.m_Name, "Custom");
@@ -535,14 +535,14 @@ TEST_F(InputManagerTest, ReadingResizesAndUnknownNamesReadAsNoKey)
     const size_t at = text.find("mouse 0");
     ASSERT_NE(at, std::string::npos);
     bytes[at] = 'M';
-    ReadManager(*copy, bytes);
+    ReadObjectFromVector(*copy, bytes, 0);
     EXPECT_EQ(copy->GetAxes()[0].positiveButton, 0);
 }
 
 TEST_F(InputManagerTest, SmallestStoredAxisAndDamagedCounts)
 {
     input->GetAxes().assign(1, InputAxis());
-    const SerializationBuffer one = WriteManager(*input);
+    const SerializationBuffer one = WriteObjectBytes(*input);
     EXPECT_EQ(one.size(), 4u + 56u); // the count, then the smallest axis
 
     // A count that the remaining bytes cannot hold leaves the list empty instead of growing it.
@@ -552,7 +552,7 @@ TEST_F(InputManagerTest, SmallestStoredAxisAndDamagedCounts)
         SerializationBuffer damaged = one;
         std::memcpy(damaged.data(), &count, 4);
         InputManager* copy = ProduceManager<InputManager>();
-        ReadManager(*copy, damaged);
+        ReadObjectFromVector(*copy, damaged, 0);
         EXPECT_TRUE(copy->GetAxes().empty());
     }
 }

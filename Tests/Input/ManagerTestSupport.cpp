@@ -5,12 +5,8 @@
 #include "Runtime/Core/Scene/GameManager.h"
 #include "Runtime/Input/InputManager.h"
 #include "Runtime/Input/TimeManager.h"
-#include "Runtime/Serialize/BinaryReadTransfer.h"
-#include "Runtime/Serialize/BinaryWriteTransfer.h"
-#include "Runtime/Serialize/MemoryCacheReader.h"
-#include "Runtime/Serialize/MemoryCacheWriter.h"
+#include "Tests/Support/LiveObjects.h"
 
-#include <cstring>
 
 namespace
 {
@@ -50,44 +46,7 @@ void ManagerTest::TearDown()
     for (Object*& manager : GetManagerTable().managers)
         manager = nullptr;
     // Every manager a test made ends here, so the module starts the next test empty.
-    core::vector<Object*> live;
-    Object::FindObjectsOfClass(0, &live, false);
-    for (Object* object : live)
-        DestroySingleObject(object);
+    DestroyLiveObjects();
     CleanupObjectModule();
     SetClockSource(m_PreviousClock);
-}
-
-SerializationBuffer WriteManager(Object& object)
-{
-    SerializationBuffer bytes;
-    MemoryCacheWriter writer(bytes);
-    BinaryWriteTransfer transfer(0, kCurrentTargetPlatform);
-    transfer.GetCachedWriter().Init(&writer);
-    object.TransferWrite(transfer);
-    EXPECT_TRUE(transfer.GetCachedWriter().CompleteWriting());
-    return bytes;
-}
-
-size_t ReadManager(Object& object, const SerializationBuffer& bytes)
-{
-    MemoryCacheReader reader(bytes);
-    BinaryReadTransfer transfer(0);
-    transfer.GetCachedReader().Init(&reader, 0, bytes.size());
-    object.TransferRead(transfer);
-    return transfer.GetCachedReader().End();
-}
-
-float FloatAt(const SerializationBuffer& bytes, size_t offset)
-{
-    float value;
-    std::memcpy(&value, bytes.data() + offset, 4);
-    return value;
-}
-
-int32_t IntAt(const SerializationBuffer& bytes, size_t offset)
-{
-    int32_t value;
-    std::memcpy(&value, bytes.data() + offset, 4);
-    return value;
 }

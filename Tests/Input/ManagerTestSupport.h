@@ -1,12 +1,13 @@
 #pragma once
 // Shared pieces of the time- and input-manager tests: a fixture with a fresh object module, the manager
-// classes registered, a manual clock installed as the real clock, a report capture and helpers that write
-// and read a manager's serialized bytes.
+// classes registered, a manual clock installed as the real clock, a report capture and helpers that read
+// values out of a manager's serialized bytes.
 
 #include "Platform/Clock/ManualClock.h"
 #include "Runtime/Core/Logging/LogAssert.h"
 #include "Runtime/Core/Objects/Object.h"
 #include "Runtime/Serialize/SerializationBuffer.h"
+#include "Tests/Support/ObjectBytesTestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -42,9 +43,3 @@ class ManagerTest : public ::testing::Test
     const ClockSource* m_PreviousClock = nullptr;
 };
 
-// The object's bytes as its transfer-write operation stores them.
-SerializationBuffer WriteManager(Object& object);
-// Reads bytes into the object; answers the reader's end position.
-size_t ReadManager(Object& object, const SerializationBuffer& bytes);
-float FloatAt(const SerializationBuffer& bytes, size_t offset);
-int32_t IntAt(const SerializationBuffer& bytes, size_t offset);

@@ -400,7 +400,7 @@ SerializationBuffer SettingsBytes(float fixed, float maximum, float scale)
 
 TEST_F(TimeManagerTest, WritesThreeLittleEndianFloats)
 {
-    SerializationBuffer bytes = WriteManager(*time);
+    SerializationBuffer bytes = WriteObjectBytes(*time);
     ASSERT_EQ(bytes.size(), 12u);
     EXPECT_EQ(FloatAt(bytes, 0), 0.02f);
     EXPECT_EQ(FloatAt(bytes, 4), 0.33333334f);
@@ -411,11 +411,11 @@ TEST_F(TimeManagerTest, WritesThreeLittleEndianFloats)
     time->SetFixedDeltaTime(0.05f);
     time->SetTimeScale(2.0f);
     TimeManager* copy = ProduceManager<TimeManager>();
-    EXPECT_EQ(ReadManager(*copy, WriteManager(*time)), 12u);
+    EXPECT_EQ(ReadObjectFromVector(*copy, WriteObjectBytes(*time), 0), 12u);
     EXPECT_EQ(copy->GetFixedDeltaTime(), 0.05f);
     EXPECT_EQ(copy->GetMaximumTimestep(), 0.33333334f);
     EXPECT_EQ(copy->GetTimeScale(), 2.0f);
-    EXPECT_EQ(WriteManager(*copy), WriteManager(*time));
+    EXPECT_EQ(WriteObjectBytes(*copy), WriteObjectBytes(*time));
 }
 
 TEST_F(TimeManagerTest, TypeTreeOfTheSettings)
@@ -456,14 +456,14 @@ TEST_F(TimeManagerTest, LoadedSettingsAreNormalised)
     {
         SCOPED_TRACE(c.label);
         TimeManager* loaded = ProduceManager<TimeManager>();
-        EXPECT_EQ(ReadManager(*loaded, SettingsBytes(c.fixed, c.maximum, c.scale)), 12u);
+        EXPECT_EQ(ReadObjectFromVector(*loaded, SettingsBytes(c.fixed, c.maximum, c.scale), 0), 12u);
         loaded->CheckConsistency();
         loaded->AwakeAfterLoad(0);
         EXPECT_EQ(loaded->GetFixedDeltaTime(), c.expectedFixed);
         EXPECT_EQ(loaded->GetFixedTime().invDeltaTime, 1.0f / c.expectedFixed);
 
         // Awakened before the repair: the derived values still follow the repaired timestep.
-        ReadManager(*loaded, SettingsBytes(c.fixed, c.maximum, c.scale));
+        ReadObjectFromVector(*loaded, SettingsBytes(c.fixed, c.maximum, c.scale), 0);
         loaded->AwakeAfterLoad(0);
         loaded->CheckConsistency();
         EXPECT_EQ(loaded->GetFixedDeltaTime(), c.expectedFixed);

@@ -12,11 +12,11 @@
 #include "Runtime/Serialize/PersistentManager.h"
 #include "Runtime/Serialize/SerializedFileWriter.h"
 #include "Runtime/Serialize/TransferFlags.h"
+#include "Tests/Support/LiveObjects.h"
+#include "Tests/Support/TestDataFolder.h"
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-#include <filesystem>
 #include <string>
 
 #include "ReportCapture.h"
@@ -65,24 +65,16 @@ class GlobalManagerLoadingTest : public ::testing::Test
         RunClassRegistrations();
         BuildManagerClassIDTable();
 
-        const char* base = std::getenv("TMPDIR");
-        std::string pattern = std::string(base && *base ? base : "/tmp") + "/zorva-managers-XXXXXX";
-        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-        m_Folder = pattern;
-        SetCurrentDirectory(m_Folder.c_str());
+        m_Folder = MakeTestDataFolder("zorva-managers");
+        ASSERT_FALSE(m_Folder.empty());
     }
     void TearDown() override
     {
         for (Object*& manager : GetManagerTable().managers)
             manager = nullptr;
-        core::vector<Object*> live;
-        Object::FindObjectsOfClass(0, &live, false);
-        for (Object* object : live)
-            DestroySingleObject(object);
+        DestroyLiveObjects();
         DestroyPersistentManager();
-        ClearCurrentDirectory();
-        std::error_code ignored;
-        std::filesystem::remove_all(m_Folder, ignored);
+        RemoveTestDataFolder(m_Folder);
         CleanupObjectModule();
     }
 

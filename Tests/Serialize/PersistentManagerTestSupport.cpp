@@ -5,9 +5,8 @@
 #include "Runtime/Core/Objects/ObjectTransferDefinitions.h"
 #include "Runtime/Serialize/ObjectDataCopy.h"
 #include "Runtime/Serialize/TransferFlags.h"
-
-#include <cstdlib>
-#include <filesystem>
+#include "Tests/Support/LiveObjects.h"
+#include "Tests/Support/TestDataFolder.h"
 
 ZORVA_DEFINE_OBJECT_TRANSFERS(TestGameObject)
 ZORVA_DEFINE_OBJECT_TRANSFERS(TestComponent)
@@ -147,11 +146,8 @@ void PersistentManagerTest::SetUp()
     LoadEventLog::SetMainThread(std::this_thread::get_id());
     LoadEventLog::offThreadHook = nullptr;
 
-    const char* base = std::getenv("TMPDIR");
-    std::string pattern = std::string(base && *base ? base : "/tmp") + "/zorva-persistent-XXXXXX";
-    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-    m_Folder = pattern;
-    SetCurrentDirectory(m_Folder.c_str());
+    m_Folder = MakeTestDataFolder("zorva-persistent");
+    ASSERT_FALSE(m_Folder.empty());
     CreatePathNamePersistentManager();
 }
 
@@ -160,14 +156,9 @@ void PersistentManagerTest::TearDown()
     LoadEventLog::offThreadHook = nullptr;
     // Live objects first (persistent ones leave the manager as they go), then the manager with whatever is
     // still queued.
-    core::vector<Object*> live;
-    Object::FindObjectsOfClass(0, &live, false);
-    for (Object* object : live)
-        DestroySingleObject(object);
+    DestroyLiveObjects();
     DestroyPersistentManager();
-    ClearCurrentDirectory();
-    std::error_code ignored;
-    std::filesystem::remove_all(m_Folder, ignored);
+    RemoveTestDataFolder(m_Folder);
     CleanupObjectModule();
 }
 

@@ -3,10 +3,7 @@
 
 #include "ObjectTestSupport.h"
 
-#include "Runtime/Serialize/BinaryReadTransfer.h"
-#include "Runtime/Serialize/BinaryWriteTransfer.h"
-#include "Runtime/Serialize/MemoryCacheReader.h"
-#include "Runtime/Serialize/MemoryCacheWriter.h"
+#include "Tests/Support/ObjectBytesTestSupport.h"
 
 #include <cstring>
 #include <thread>
@@ -137,31 +134,16 @@ TEST_F(NamedObjectTest, SettingTheSameNameTwiceKeepsOneBlock)
     EXPECT_STREQ(asset->GetName(), "");
 }
 
-SerializationBuffer Write(Object& object)
-{
-    SerializationBuffer bytes;
-    MemoryCacheWriter writer(bytes);
-    BinaryWriteTransfer transfer(0, kCurrentTargetPlatform);
-    transfer.GetCachedWriter().Init(&writer);
-    object.TransferWrite(transfer);
-    EXPECT_TRUE(transfer.GetCachedWriter().CompleteWriting());
-    return bytes;
-}
-
 TEST_F(NamedObjectTest, NameIsWrittenAsLengthBytesAndPadding)
 {
     asset->SetName("Stone");
-    const SerializationBuffer bytes = Write(*asset);
+    const SerializationBuffer bytes = WriteObjectBytes(*asset);
     ASSERT_EQ(bytes.size(), 12u + 16u);
     const uint8_t expected[12] = {5, 0, 0, 0, 'S', 't', 'o', 'n', 'e', 0, 0, 0};
     EXPECT_EQ(std::memcmp(bytes.data(), expected, 12), 0);
 
     TestAsset* copy = static_cast<TestAsset*>(Object::Produce(TestAsset::kClassID, 0, kMemBaseObject, kCreateObjectDefault));
-    MemoryCacheReader reader(bytes);
-    BinaryReadTransfer transfer(0);
-    transfer.GetCachedReader().Init(&reader, 0, bytes.size());
-    copy->TransferRead(transfer);
-    EXPECT_EQ(transfer.GetCachedReader().End(), bytes.size());
+    EXPECT_EQ(ReadObjectFromVector(*copy, bytes, 0), bytes.size());
     EXPECT_STREQ(copy->GetName(), "Stone");
     DestroySingleObject(copy);
 }
@@ -170,10 +152,7 @@ TEST_F(NamedObjectTest, ReadingAnEmptyNameGivesTheBuiltinEmptyString)
 {
     asset->SetName("Temporary");
     SerializationBuffer bytes(16 + 4, 0); // length 0, then two null references
-    MemoryCacheReader reader(bytes);
-    BinaryReadTransfer transfer(0);
-    transfer.GetCachedReader().Init(&reader, 0, bytes.size());
-    asset->TransferRead(transfer);
+    ReadObjectFromVector(*asset, bytes, 0);
     EXPECT_EQ(asset->GetName(), FindBuiltinString(""));
 }
 } // namespace

@@ -3,14 +3,11 @@
 
 #include "Runtime/Core/Scene/GameManager.h"
 #include "Runtime/Core/Scene/TagManager.h"
-#include "Runtime/Serialize/BinaryReadTransfer.h"
-#include "Runtime/Serialize/BinaryWriteTransfer.h"
 #include "Runtime/Serialize/GenerateIDFunctor.h"
-#include "Runtime/Serialize/MemoryCacheReader.h"
-#include "Runtime/Serialize/MemoryCacheWriter.h"
 #include "Runtime/Serialize/ObjectTypeTree.h"
 #include "Runtime/Serialize/PPtrRemapTransfer.h"
 #include "Runtime/Serialize/TypeTree.h"
+#include "Tests/Support/ObjectBytesTestSupport.h"
 
 #include <cstring>
 
@@ -20,42 +17,9 @@ namespace
 {
 using SceneTransferTest = SceneTest;
 
-SerializationBuffer Write(Object& object, int32_t flags = 0)
-{
-    SerializationBuffer bytes;
-    MemoryCacheWriter writer(bytes);
-    BinaryWriteTransfer transfer(flags, kCurrentTargetPlatform);
-    transfer.GetCachedWriter().Init(&writer);
-    object.TransferWrite(transfer);
-    EXPECT_TRUE(transfer.GetCachedWriter().CompleteWriting());
-    return bytes;
-}
-
-size_t Read(Object& object, const SerializationBuffer& bytes, int32_t flags = 0)
-{
-    MemoryCacheReader reader(bytes);
-    BinaryReadTransfer transfer(flags);
-    transfer.GetCachedReader().Init(&reader, 0, bytes.size());
-    object.TransferRead(transfer);
-    return transfer.GetCachedReader().End();
-}
-
 template <class T> T* Make()
 {
     return static_cast<T*>(Object::Produce(T::kClassID, 0, kMemBaseObject, kCreateObjectDefault));
-}
-
-float FloatAt(const SerializationBuffer& bytes, size_t offset)
-{
-    float value;
-    std::memcpy(&value, bytes.data() + offset, 4);
-    return value;
-}
-int32_t IntAt(const SerializationBuffer& bytes, size_t offset)
-{
-    int32_t value;
-    std::memcpy(&value, bytes.data() + offset, 4);
-    return value;
 }
 
 TEST_F(SceneTransferTest, GameObjectRoundTripsByteExact)
@@ -64,13 +28,13 @@ TEST_F(SceneTransferTest, GameObjectRoundTripsByteExact)
     AddRecorder(go, "r");
     go->SetLayer(9);
     go->SetTag(5);
-    const SerializationBuffer bytes = Write(*go);
+    const SerializationBuffer bytes = WriteObjectBytes(*go);
     // Component count 2, then (class ID, file ID, path ID) entries.
     EXPECT_EQ(IntAt(bytes, 0), 2);
     EXPECT_EQ(IntAt(bytes, 4), Transform::kClassID);
 
     GameObject* copy = Make<GameObject>();
-    EXPECT_EQ(Read(*copy, bytes), bytes.size());
+    EXPECT_EQ(ReadObjectFromVector(*copy, bytes, 0), bytes.size());
     EXPECT_STREQ(copy->GetName(), "Hero");
     EXPECT_EQ(copy->GetLayer(), 9u);
     EXPECT_EQ(copy->GetTag(), 5);
@@ -78,10 +42,10 @@ TEST_F(SceneTransferTest, GameObjectRoundTripsByteExact)
     ASSERT_EQ(copy->GetComponentCount(), 2);
     EXPECT_EQ(copy->GetComponentContainer()[1].component.GetInstanceID(),
               go->GetComponentPtrAtIndex(1)->GetInstanceID());
-    EXPECT_EQ(Write(*copy), bytes);
+    EXPECT_EQ(WriteObjectBytes(*copy), bytes);
 
     // Skipping the hierarchy references leaves out the component list.
-    const SerializationBuffer skipped = Write(*go, kSkipHierarchyReferences);
+    const SerializationBuffer skipped = WriteObjectBytes(*go, kSkipHierarchyReferences);
     EXPECT_EQ(skipped.size(), bytes.size() - 4 - 2 * 12); // count, then (class ID, PPtr) pairs
 }
 
@@ -93,7 +57,7 @@ TEST_F(SceneTransferTest, TransformRoundTripsByteExact)
     t->SetLocalRotation(Quaternionf(0, 0.6f, 0, 0.8f));
     t->SetLocalPosition(Vector3f(1, 2, 3));
     t->SetLocalScale(Vector3f(4, 5, 6));
-    const SerializationBuffer bytes = Write(*t);
+    const SerializationBuffer bytes = WriteObjectBytes(*t);
     // m_GameObject (8 bytes), then ten floats, then the children and the parent.
     EXPECT_EQ(IntAt(bytes, 0), parent->GetInstanceID());
     const float expected[10] = {0, 0.6f, 0, 0.8f, 1, 2, 3, 4, 5, 6};
@@ -104,11 +68,11 @@ TEST_F(SceneTransferTest, TransformRoundTripsByteExact)
     EXPECT_EQ(bytes.size(), 48u + 4 + 8 + 8);
 
     Transform* copy = Make<Transform>();
-    EXPECT_EQ(Read(*copy, bytes), bytes.size());
+    EXPECT_EQ(ReadObjectFromVector(*copy, bytes, 0), bytes.size());
     EXPECT_EQ(copy->GetScaleKind(), 2);
     EXPECT_EQ(copy->GetChildrenCount(), 1);
-    EXPECT_EQ(Write(*copy), bytes);
-    EXPECT_EQ(Write(*t, kSkipHierarchyReferences).size(), 40u);
+    EXPECT_EQ(WriteObjectBytes(*copy), bytes);
+    EXPECT_EQ(WriteObjectBytes(*t, kSkipHierarchyReferences).size(), 40u);
 }
 
 TEST_F(SceneTransferTest, TypeTrees)
@@ -200,30 +164,30 @@ TEST_F(SceneTransferTest, TagManagerWritesAndReadsTheTables)
     RegisterLayer(9, "Enemies");
     tagManager->GetSortingLayers() = {{"Back", 1, 77}, {"Default", 0, 0}};
     FindDefaultSortingLayer(*tagManager);
-    const SerializationBuffer bytes = Write(*tagManager);
+    const SerializationBuffer bytes = WriteObjectBytes(*tagManager);
     // A, B and an empty name.
     EXPECT_EQ(IntAt(bytes, 0), 3);
 
     // Reading starts from the defaults; built-in layer names always win.
     RegisterLayer(10, "Stale");
     TagManager* copy = Make<TagManager>();
-    EXPECT_EQ(Read(*copy, bytes), bytes.size());
+    EXPECT_EQ(ReadObjectFromVector(*copy, bytes, 0), bytes.size());
     EXPECT_EQ(StringToTag("A"), 20000);
     EXPECT_EQ(StringToTag("B"), 20001);
     EXPECT_EQ(TagToString(20002), "");
     EXPECT_EQ(NameToLayer("Enemies"), 9);
     EXPECT_EQ(LayerToName(10), "");
     EXPECT_EQ(copy->GetDefaultSortingLayerIndex(), 1);
-    EXPECT_EQ(Write(*copy), bytes);
+    EXPECT_EQ(WriteObjectBytes(*copy), bytes);
 }
 
 TEST_F(SceneTransferTest, TagManagerReadAddsMissingDefaultSortingLayer)
 {
     TagManager* tagManager = Make<TagManager>();
     tagManager->GetSortingLayers() = {{"Only", 3, 5}};
-    const SerializationBuffer bytes = Write(*tagManager);
+    const SerializationBuffer bytes = WriteObjectBytes(*tagManager);
     TagManager* copy = Make<TagManager>();
-    Read(*copy, bytes);
+    ReadObjectFromVector(*copy, bytes, 0);
     ASSERT_EQ(copy->GetSortingLayers().size(), 2u);
     EXPECT_EQ(copy->GetSortingLayers()[0].name, "Default");
     EXPECT_EQ(copy->GetSortingLayers()[1].name, "Only");
