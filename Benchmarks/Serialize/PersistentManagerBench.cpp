@@ -9,16 +9,13 @@
 // most 3).
 
 #include "Runtime/Core/Files/PathNames.h"
-#include "Runtime/Core/Logging/LogAssert.h"
-#include "Runtime/Core/Objects/ClassRegistry.h"
 #include "Runtime/Core/Objects/InstanceIDMap.h"
-#include "Runtime/Core/Objects/NamedObject.h"
 #include "Runtime/Core/Objects/Object.h"
-#include "Runtime/Core/Objects/ObjectTransferDefinitions.h"
-#include "Runtime/Core/Objects/PPtr.h"
 #include "Runtime/Serialize/PersistentManager.h"
 #include "Runtime/Serialize/SerializedFileWriter.h"
 #include "Runtime/Serialize/TransferFlags.h"
+#include "Tests/Support/LinkedTestAsset.h"
+#include "Tests/Support/TestDataFolder.h"
 
 #include <benchmark/benchmark.h>
 
@@ -28,34 +25,6 @@
 #include <filesystem>
 #include <string>
 #include <vector>
-
-namespace
-{
-class BenchAsset : public NamedObject
-{
-    ZORVA_DECLARE_OBJECT_CLASS(BenchAsset, NamedObject, 43, false)
-    ZORVA_DECLARE_OBJECT_TRANSFERS()
-
-  public:
-    explicit BenchAsset(MemLabelIdentifier label, ObjectCreationMode mode = kCreateObjectDefault)
-        : NamedObject(label, mode)
-    {
-    }
-    static void RegisterClass() { RegisterObjectClass<BenchAsset>(); }
-    template <class TransferFunction> void Transfer(TransferFunction& transfer)
-    {
-        Super::Transfer(transfer);
-        transfer.Transfer(m_Value, "m_Value");
-        transfer.Transfer(m_Link, "m_Link");
-        transfer.Transfer(m_Data, "m_Data");
-    }
-    int32_t m_Value = 0;
-    PPtr<Object> m_Link;
-    core::vector<float> m_Data;
-};
-} // namespace
-
-ZORVA_DEFINE_OBJECT_TRANSFERS(BenchAsset)
 
 namespace
 {
@@ -83,7 +52,7 @@ void WriteBenchFile(const std::string& path, int count, int floats)
     SerializedFileWriter writer;
     for (int i = 1; i <= count; ++i)
     {
-        BenchAsset* asset = new (kMemBaseObject) BenchAsset(kMemBaseObject);
+        LinkedTestAsset* asset = new (kMemBaseObject) LinkedTestAsset(kMemBaseObject);
         Object::AssignNewInstanceID(asset);
         asset->SetName("Asset");
         asset->m_Value = i;
@@ -101,29 +70,21 @@ const BenchData& Data()
     static BenchData data = []
     {
         BenchData d;
-        const char* base = std::getenv("TMPDIR");
-        std::string pattern = std::string(base && *base ? base : "/tmp") + "/zorva-pm-bench-XXXXXX";
-        if (mkdtemp(pattern.data()) == nullptr)
+        d.folder = MakeTestDataFolder("zorva-pm-bench");
+        if (d.folder.empty())
             std::abort();
-        d.folder = pattern;
         d.smallPath = d.folder + "/small.assets";
         d.largePath = d.folder + "/large.assets";
 
-        InitializeObjectModule();
-        AddClassRegistration(EditorExtension::kClassID, &EditorExtension::RegisterClass, nullptr, nullptr, nullptr);
-        AddClassRegistration(NamedObject::kClassID, &NamedObject::RegisterClass, nullptr, nullptr, nullptr);
-        AddClassRegistration(BenchAsset::kClassID, &BenchAsset::RegisterClass, nullptr, nullptr, nullptr);
-        RunClassRegistrations();
+        InitializeObjectModuleWithLinkedTestAsset();
         WriteBenchFile(d.smallPath, kSmallCount, kSmallFloats);
         WriteBenchFile(d.largePath, kLargeCount, kLargeFloats);
-        SetCurrentDirectory(d.folder.c_str());
         CreatePathNamePersistentManager();
         std::atexit(
             []
             {
                 DestroyPersistentManager();
-                std::error_code ignored;
-                std::filesystem::remove_all(Data().folder, ignored);
+                RemoveTestDataFolder(Data().folder);
             });
         return d;
     }();

@@ -3,26 +3,15 @@
 // bytes, and a few frames on a manual clock must run on the read settings and axes.
 
 #include "Platform/Clock/ManualClock.h"
-#include "Runtime/Core/Logging/LogAssert.h"
-#include "Runtime/Core/Objects/ClassRegistry.h"
 #include "Runtime/Core/Runtime/RuntimeStart.h"
 #include "Runtime/Core/Scene/GameManager.h"
 #include "Runtime/Input/InputManager.h"
 #include "Runtime/Input/TimeManager.h"
-#include "Runtime/Serialize/BinaryReadTransfer.h"
-#include "Runtime/Serialize/BinaryWriteTransfer.h"
-#include "Runtime/Serialize/MemoryCacheReader.h"
-#include "Runtime/Serialize/MemoryCacheWriter.h"
-
-#include <cstdlib>
+#include "Tests/Support/FuzzSupport.h"
+#include "Tests/Support/TestClassRegistration.h"
 
 namespace
 {
-int IgnoreConsole(int, const char*, va_list)
-{
-    return 0;
-}
-
 ManualClock g_Clock;
 
 void Setup()
@@ -32,35 +21,13 @@ void Setup()
         return;
     done = true;
     StartRuntime();
-    InitializeObjectModule();
     SetClockSource(&g_Clock);
-    AddClassRegistration(GameManager::kClassID, &GameManager::RegisterClass, nullptr, nullptr, nullptr);
-    AddClassRegistration(GlobalGameManager::kClassID, &GlobalGameManager::RegisterClass, nullptr, nullptr, nullptr);
-    AddClassRegistration(TimeManager::kClassID, &TimeManager::RegisterClass, nullptr, nullptr, nullptr);
-    AddClassRegistration(InputManager::kClassID, &InputManager::RegisterClass, &InputManager::InitializeClass, nullptr,
-                         &InputManager::CleanupClass);
-    RunClassRegistrations();
+    InitializeObjectModuleWithClasses(
+        {ClassRegistrationOf<GameManager>(), ClassRegistrationOf<GlobalGameManager>(),
+         ClassRegistrationOf<TimeManager>(),
+         TestClassRegistration{InputManager::kClassID, &InputManager::RegisterClass, &InputManager::InitializeClass,
+                               &InputManager::CleanupClass}});
     InitializeKeyNames();
-}
-
-void Read(Object& object, const SerializationBuffer& bytes)
-{
-    MemoryCacheReader reader(bytes);
-    BinaryReadTransfer transfer(0);
-    transfer.GetCachedReader().Init(&reader, 0, bytes.size());
-    object.TransferRead(transfer);
-    transfer.GetCachedReader().End();
-}
-
-SerializationBuffer Write(Object& object)
-{
-    SerializationBuffer bytes;
-    MemoryCacheWriter writer(bytes);
-    BinaryWriteTransfer transfer(0);
-    transfer.GetCachedWriter().Init(&writer);
-    object.TransferWrite(transfer);
-    transfer.GetCachedWriter().CompleteWriting();
-    return bytes;
 }
 
 // Frames of 1/60 s as the player loop runs them. The fixed loop is capped: a huge maximum timestep from data
@@ -99,23 +66,11 @@ void RunFrames(Object& object)
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    SetConsoleHook(&IgnoreConsole);
+    SilenceConsole();
     Setup();
     if (size < 1)
         return 0;
     const int classID = (data[0] & 1) != 0 ? InputManager::kClassID : TimeManager::kClassID;
-    SerializationBuffer input;
-    input.assign(data + 1, data + size);
-
-    Object* first = Object::Produce(classID, 0, kMemBaseObject, kCreateObjectDefault);
-    Read(*first, input);
-    const SerializationBuffer written = Write(*first);
-    Object* second = Object::Produce(classID, 0, kMemBaseObject, kCreateObjectDefault);
-    Read(*second, written);
-    if (Write(*second) != written)
-        std::abort();
-    RunFrames(*second);
-    DestroySingleObject(first);
-    DestroySingleObject(second);
+    CheckTransferRoundTrip(classID, data + 1, size - 1, &RunFrames);
     return 0;
 }

@@ -5,64 +5,20 @@
 // loaded, and the file's unloading.
 
 #include "Runtime/Core/Files/PathNames.h"
-#include "Runtime/Core/Logging/LogAssert.h"
-#include "Runtime/Core/Objects/ClassRegistry.h"
-#include "Runtime/Core/Objects/NamedObject.h"
 #include "Runtime/Core/Objects/Object.h"
-#include "Runtime/Core/Objects/ObjectTransferDefinitions.h"
-#include "Runtime/Core/Objects/PPtr.h"
 #include "Runtime/Serialize/PersistentManager.h"
-
-#include <algorithm>
-#include <cstdarg>
-#include <vector>
+#include "Tests/Support/FuzzSupport.h"
+#include "Tests/Support/LinkedTestAsset.h"
 
 namespace
 {
-class FuzzAsset : public NamedObject
-{
-    ZORVA_DECLARE_OBJECT_CLASS(FuzzAsset, NamedObject, 43, false)
-    ZORVA_DECLARE_OBJECT_TRANSFERS()
-
-  public:
-    explicit FuzzAsset(MemLabelIdentifier label, ObjectCreationMode mode = kCreateObjectDefault)
-        : NamedObject(label, mode)
-    {
-    }
-    static void RegisterClass() { RegisterObjectClass<FuzzAsset>(); }
-    template <class TransferFunction> void Transfer(TransferFunction& transfer)
-    {
-        Super::Transfer(transfer);
-        transfer.Transfer(m_Value, "m_Value");
-        transfer.Transfer(m_Link, "m_Link");
-        transfer.Transfer(m_Data, "m_Data");
-    }
-    int32_t m_Value = 0;
-    PPtr<Object> m_Link;
-    core::vector<float> m_Data;
-};
-} // namespace
-
-ZORVA_DEFINE_OBJECT_TRANSFERS(FuzzAsset)
-
-namespace
-{
-int IgnoreConsole(int, const char*, va_list)
-{
-    return 0;
-}
-
 void SetUpOnce()
 {
     static bool done = false;
     if (done)
         return;
     done = true;
-    InitializeObjectModule();
-    AddClassRegistration(EditorExtension::kClassID, &EditorExtension::RegisterClass, nullptr, nullptr, nullptr);
-    AddClassRegistration(NamedObject::kClassID, &NamedObject::RegisterClass, nullptr, nullptr, nullptr);
-    AddClassRegistration(FuzzAsset::kClassID, &FuzzAsset::RegisterClass, nullptr, nullptr, nullptr);
-    RunClassRegistrations();
+    InitializeObjectModuleWithLinkedTestAsset();
     // External references name files of the data folder; the fuzzer's data folder does not exist, so no file
     // of the machine is ever opened through them.
     SetCurrentDirectory("/nonexistent/zorva-fuzz-data");
@@ -81,7 +37,7 @@ void DestroyObjects(core::vector<int32_t>& instanceIDs)
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    SetConsoleHook(&IgnoreConsole);
+    SilenceConsole();
     SetUpOnce();
     if (size < 1)
         return 0;
@@ -89,22 +45,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     ++data;
     --size;
 
-    std::vector<std::vector<uint8_t>> storage;
-    std::vector<uint8_t*> blocks;
-    for (size_t at = 0; at < size || at == 0; at += kSerializedFileMemoryBlockSize)
-    {
-        const size_t end = std::min(size, at + kSerializedFileMemoryBlockSize);
-        storage.emplace_back(data + at, data + end);
-        storage.back().resize(kSerializedFileMemoryBlockSize);
-        if (size == 0)
-            break;
-    }
-    for (auto& block : storage)
-        blocks.push_back(block.data());
-
+    SerializedFileBlocks blocks(data, size);
     CreatePathNamePersistentManager();
     PersistentManager& manager = *GetPersistentManager();
-    if (manager.OpenMemoryFile("fuzz", blocks.data(), 0, size))
+    if (manager.OpenMemoryFile("fuzz", blocks.Blocks(), 0, size))
     {
         core::vector<int32_t> pathIDs;
         manager.GetFileForPath("fuzz")->GetAllPathIDs(pathIDs);
@@ -120,7 +64,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         {
             const int32_t instanceID = manager.GetInstanceIDFromPath("fuzz", pathID);
             instanceIDs.push_back(instanceID);
-            if (FuzzAsset* asset = dynamic_cast<FuzzAsset*>(manager.LoadObject(instanceID)))
+            if (LinkedTestAsset* asset = dynamic_cast<LinkedTestAsset*>(manager.LoadObject(instanceID)))
             {
                 instanceIDs.push_back(asset->m_Link.GetInstanceID());
                 asset->m_Link.Resolve();

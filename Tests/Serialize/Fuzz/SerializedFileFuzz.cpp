@@ -2,16 +2,12 @@
 // start offset) and, when the header and metadata pass, reads every available object twice: into an object
 // of a fixed class, and into one produced from the table's class ID.
 
-#include "Runtime/Core/Logging/LogAssert.h"
-#include "Runtime/Core/Objects/ClassRegistry.h"
 #include "Runtime/Core/Objects/NamedObject.h"
 #include "Runtime/Core/Objects/Object.h"
 #include "Runtime/Core/Objects/ObjectTransferDefinitions.h"
 #include "Runtime/Serialize/SerializedFile.h"
-
-#include <algorithm>
-#include <cstdarg>
-#include <vector>
+#include "Tests/Support/FuzzSupport.h"
+#include "Tests/Support/TestClassRegistration.h"
 
 namespace
 {
@@ -41,28 +37,20 @@ ZORVA_DEFINE_OBJECT_TRANSFERS(FuzzMesh)
 
 namespace
 {
-int IgnoreConsole(int, const char*, va_list)
-{
-    return 0;
-}
-
 void SetUpOnce()
 {
     static bool done = false;
     if (done)
         return;
     done = true;
-    InitializeObjectModule();
-    AddClassRegistration(EditorExtension::kClassID, &EditorExtension::RegisterClass, nullptr, nullptr, nullptr);
-    AddClassRegistration(NamedObject::kClassID, &NamedObject::RegisterClass, nullptr, nullptr, nullptr);
-    AddClassRegistration(FuzzMesh::kClassID, &FuzzMesh::RegisterClass, nullptr, nullptr, nullptr);
-    RunClassRegistrations();
+    InitializeObjectModuleWithClasses(
+        {ClassRegistrationOf<EditorExtension>(), ClassRegistrationOf<NamedObject>(), ClassRegistrationOf<FuzzMesh>()});
 }
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    SetConsoleHook(&IgnoreConsole);
+    SilenceConsole();
     SetUpOnce();
     if (size < 1)
         return 0;
@@ -71,21 +59,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     ++data;
     --size;
 
-    std::vector<std::vector<uint8_t>> storage;
-    std::vector<uint8_t*> blocks;
-    for (size_t at = 0; at < size || at == 0; at += kSerializedFileMemoryBlockSize)
-    {
-        const size_t end = std::min(size, at + kSerializedFileMemoryBlockSize);
-        storage.emplace_back(data + at, data + end);
-        storage.back().resize(kSerializedFileMemoryBlockSize);
-        if (size == 0)
-            break;
-    }
-    for (auto& block : storage)
-        blocks.push_back(block.data());
-
+    SerializedFileBlocks blocks(data, size);
     SerializedFile file;
-    if (!file.OpenFromMemory(blocks.data(), size, startOffset, options))
+    if (!file.OpenFromMemory(blocks.Blocks(), size, startOffset, options))
         return 0;
 
     core::vector<int32_t> pathIDs;

@@ -1,0 +1,24 @@
+#pragma once
+// Starting the object module with a chosen set of classes, as the engine's start-up registers them: for the
+// fuzz targets and benchmarks, which register only the few classes their data holds.
+
+#include "Runtime/Core/Objects/ClassRegistry.h"
+
+#include <initializer_list>
+
+struct TestClassRegistration
+{
+    int classID;
+    ClassRegistrationFunction registerClass;
+    ClassRegistrationFunction initialize = nullptr;
+    ClassRegistrationFunction cleanup = nullptr;
+};
+
+// The registration of a class with only its register callback.
+template <class T> TestClassRegistration ClassRegistrationOf()
+{
+    return TestClassRegistration{T::kClassID, &T::RegisterClass};
+}
+
+// Initialises the object module, adds the classes' registrations in the order given and runs them.
+void InitializeObjectModuleWithClasses(std::initializer_list<TestClassRegistration> classes);
