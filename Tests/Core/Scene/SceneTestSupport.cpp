@@ -2,26 +2,18 @@
 
 #include "Runtime/Core/Objects/ClassRegistry.h"
 #include "Runtime/Core/Objects/MessageIdentifiers.h"
-#include "Runtime/Core/Runtime/RuntimeStart.h"
 #include "Runtime/Core/Scene/BehaviourManager.h"
 #include "Runtime/Core/Scene/ComponentRules.h"
 #include "Runtime/Core/Scene/GameManager.h"
 #include "Runtime/Core/Scene/GameTimeSource.h"
 #include "Runtime/Core/Scene/ScriptComponentServices.h"
 #include "Runtime/Core/Scene/TagManager.h"
+#include "Tests/Support/RuntimeTestEnvironment.h"
 
 #include <algorithm>
 
 namespace
 {
-class RuntimeEnvironment : public ::testing::Environment
-{
-  public:
-    void SetUp() override { StartRuntime(); }
-    void TearDown() override { StopRuntime(); }
-};
-const ::testing::Environment* const g_Environment = ::testing::AddGlobalTestEnvironment(new RuntimeEnvironment);
-
 SceneReportCapture* g_Capture = nullptr;
 
 void OnLog(const char* message, const char*, LogType)

@@ -3,26 +3,18 @@
 #include "Runtime/Core/Logging/LogAssert.h"
 #include "Runtime/Core/Objects/ClassRegistrationLists.h"
 #include "Runtime/Core/Objects/ClassRegistry.h"
-#include "Runtime/Core/Runtime/RuntimeStart.h"
 #include "Runtime/Core/Scene/GameManager.h"
 #include "Runtime/Graphics/Texture.h"
 #include "Runtime/Serialize/ObjectDataCopy.h"
 #include "Runtime/Serialize/Player/PlayerClassRegistrations.h"
 #include "Runtime/Serialize/Player/QualitySettings.h"
+#include "Tests/Support/RuntimeTestEnvironment.h"
 
 #include <cstdarg>
 #include <cstdio>
 
 namespace
 {
-class RuntimeEnvironment : public ::testing::Environment
-{
-  public:
-    void SetUp() override { StartRuntime(); }
-    void TearDown() override { StopRuntime(); }
-};
-const ::testing::Environment* const g_Environment = ::testing::AddGlobalTestEnvironment(new RuntimeEnvironment);
-
 SettingsTest* g_Test = nullptr;
 
 void OnLog(const char* message, const char*, LogType)
