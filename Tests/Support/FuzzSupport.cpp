@@ -22,6 +22,16 @@ void SilenceConsole()
     SetConsoleHook(&IgnoreConsole);
 }
 
+void BeginFuzzInput(void (*setUp)())
+{
+    SilenceConsole();
+    static bool done = false;
+    if (done)
+        return;
+    done = true;
+    setUp();
+}
+
 SerializedFileBlocks::SerializedFileBlocks(const uint8_t* data, size_t size)
 {
     for (size_t at = 0; at == 0 || at < size; at += kSerializedFileMemoryBlockSize)

@@ -13,6 +13,9 @@ class Object;
 // Sends console lines nowhere: outside bytes make the engine report on almost every input.
 void SilenceConsole();
 
+// The start of every input: silences the console and, on the process's first input only, runs setUp.
+void BeginFuzzInput(void (*setUp)());
+
 // Input bytes copied into zero-padded blocks of the in-memory serialized file's block size; an empty input
 // still gets its first block.
 class SerializedFileBlocks

@@ -14,12 +14,9 @@ namespace
 {
 ManualClock g_Clock;
 
-void Setup()
+// Once per process, on the first input.
+void SetUp()
 {
-    static bool done = false;
-    if (done)
-        return;
-    done = true;
     StartRuntime();
     SetClockSource(&g_Clock);
     InitializeObjectModuleWithClasses(
@@ -66,8 +63,7 @@ void RunFrames(Object& object)
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    SilenceConsole();
-    Setup();
+    BeginFuzzInput(&SetUp);
     if (size < 1)
         return 0;
     const int classID = (data[0] & 1) != 0 ? InputManager::kClassID : TimeManager::kClassID;

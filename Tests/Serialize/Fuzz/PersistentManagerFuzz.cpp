@@ -12,12 +12,9 @@
 
 namespace
 {
-void SetUpOnce()
+// Once per process, on the first input.
+void SetUp()
 {
-    static bool done = false;
-    if (done)
-        return;
-    done = true;
     InitializeObjectModuleWithLinkedTestAsset();
     // External references name files of the data folder; the fuzzer's data folder does not exist, so no file
     // of the machine is ever opened through them.
@@ -37,8 +34,7 @@ void DestroyObjects(core::vector<int32_t>& instanceIDs)
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    SilenceConsole();
-    SetUpOnce();
+    BeginFuzzInput(&SetUp);
     if (size < 1)
         return 0;
     const bool preallocate = (data[0] & 1) != 0;

@@ -37,12 +37,9 @@ ZORVA_DEFINE_OBJECT_TRANSFERS(FuzzMesh)
 
 namespace
 {
-void SetUpOnce()
+// Once per process, on the first input.
+void SetUp()
 {
-    static bool done = false;
-    if (done)
-        return;
-    done = true;
     InitializeObjectModuleWithClasses(
         {ClassRegistrationOf<EditorExtension>(), ClassRegistrationOf<NamedObject>(), ClassRegistrationOf<FuzzMesh>()});
 }
@@ -50,8 +47,7 @@ void SetUpOnce()
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    SilenceConsole();
-    SetUpOnce();
+    BeginFuzzInput(&SetUp);
     if (size < 1)
         return 0;
     const int32_t options = (data[0] & 1) ? kSerializedFileIsBuiltinResources : 0;

@@ -11,12 +11,9 @@
 
 namespace
 {
-void Setup()
+// Once per process, on the first input.
+void SetUp()
 {
-    static bool done = false;
-    if (done)
-        return;
-    done = true;
     StartRuntime();
     InitializeObjectModuleWithClasses({ClassRegistrationOf<EditorExtension>(), ClassRegistrationOf<GameObject>(),
                                        ClassRegistrationOf<Component>(), ClassRegistrationOf<Transform>(),
@@ -26,8 +23,7 @@ void Setup()
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    SilenceConsole();
-    Setup();
+    BeginFuzzInput(&SetUp);
     if (size < 1)
         return 0;
     static const int kClasses[3] = {GameObject::kClassID, Transform::kClassID, TagManager::kClassID};
