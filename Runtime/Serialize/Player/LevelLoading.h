@@ -47,8 +47,8 @@ class PreloadData : public NamedObject
 class PreloadLevelOperation : public PreloadManagerOperation
 {
   public:
-    PreloadLevelOperation(const core::string& levelPath, const core::string& sharedAssetsPath, int levelIndex,
-                          int mode, bool mustComplete);
+    PreloadLevelOperation(const core::string& levelPath, const core::string& sharedAssetsPath, int levelIndex, int mode,
+                          bool mustComplete);
 
     void Perform() override;
     void IntegrateMainThread() override;

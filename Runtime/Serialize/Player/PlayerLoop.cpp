@@ -37,8 +37,7 @@ constexpr float kStandingStillTimeScale = 1e-6f;
 
 int64_t Ticks()
 {
-    return std::chrono::duration_cast<std::chrono::nanoseconds>(
-               std::chrono::steady_clock::now().time_since_epoch())
+    return std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::steady_clock::now().time_since_epoch())
         .count();
 }
 
@@ -110,8 +109,7 @@ bool PlayerLoop()
         g_FramePending = false;
         if (!HandleInvalidDevice())
         {
-            ReportMessage("Skipped frame because GfxDevice is in invalid state (device lost)", 0, "", 0,
-                          kModeWarning);
+            ReportMessage("Skipped frame because GfxDevice is in invalid state (device lost)", 0, "", 0, kModeWarning);
             g_InPlayerLoop = false;
             return false;
         }

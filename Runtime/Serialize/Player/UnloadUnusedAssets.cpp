@@ -3,16 +3,15 @@
 #include "Runtime/Core/Logging/LogAssert.h"
 #include "Runtime/Core/Objects/Object.h"
 #include "Runtime/Core/Scene/Component.h"
-#include "Runtime/Core/Scene/GameObject.h"
 #include "Runtime/Core/Scene/ComponentRules.h"
 #include "Runtime/Core/Scene/GameManager.h"
+#include "Runtime/Core/Scene/GameObject.h"
 #include "Runtime/Serialize/GenerateIDFunctor.h"
 #include "Runtime/Serialize/PPtrRemapTransfer.h"
 
-#include <google/dense_hash_map>
-
 #include <algorithm>
 #include <chrono>
+#include <google/dense_hash_map>
 
 namespace
 {

@@ -10,10 +10,9 @@
 #include "Runtime/Serialize/Player/LevelLoading.h"
 #include "Runtime/Serialize/Player/PlayerServices.h"
 
-#include <pthread.h>
-
 #include <atomic>
 #include <mutex>
+#include <pthread.h>
 #include <thread>
 
 #include "PlayerTestSupport.h"
@@ -329,8 +328,9 @@ TEST_F(LevelLoadingTest, TheQueueRunsTheHighestPriorityFirstAndEqualOnesInArriva
 {
     std::vector<int> order;
     int deleted = 0;
-    OrderedOperation* operations[4] = {new OrderedOperation(order, 1, &deleted), new OrderedOperation(order, 2, &deleted),
-                                       new OrderedOperation(order, 3, &deleted), new OrderedOperation(order, 4, &deleted)};
+    OrderedOperation* operations[4] = {
+        new OrderedOperation(order, 1, &deleted), new OrderedOperation(order, 2, &deleted),
+        new OrderedOperation(order, 3, &deleted), new OrderedOperation(order, 4, &deleted)};
     operations[1]->SetPriority(5);
     operations[3]->SetPriority(5);
     for (OrderedOperation* operation : operations)

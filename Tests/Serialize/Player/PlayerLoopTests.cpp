@@ -139,7 +139,8 @@ void FillEveryHook()
     PlayerServices& s = GetPlayerServices();
     // Queries are not traced: the loop may ask them more than once.
     s.isDeviceValid = [] { return g_DeviceValid; };
-    s.handleInvalidDeviceState = [] {
+    s.handleInvalidDeviceState = []
+    {
         Trace("handle invalid device");
         g_DeviceValid = g_DeviceRestores;
         return g_DeviceRestores;
@@ -148,7 +149,8 @@ void FillEveryHook()
     s.hasBegunFrame = [] { return false; };
     s.beginFrame = [] { Trace("begin frame"); };
     s.endFrame = [] { Trace("end frame"); };
-    s.presentFrame = [] {
+    s.presentFrame = []
+    {
         Trace("present");
         g_FixedStepsAtPresent = GetFrameTimingStats().fixedStepCount;
     };
@@ -178,9 +180,8 @@ void FillEveryHook()
     s.repaintGUI = [] { Trace("gui repaint"); };
     s.clearGUIEventQueue = [] { Trace("gui clear events"); };
     s.guiMouseEventsFlag = [] { return true; };
-    s.sendMouseEvents = [](bool flag, int value) {
-        Trace("mouse events " + std::to_string(flag) + " " + std::to_string(value));
-    };
+    s.sendMouseEvents = [](bool flag, int value)
+    { Trace("mouse events " + std::to_string(flag) + " " + std::to_string(value)); };
     s.updateWebStreams = [] { Trace("web streams"); };
     s.drainNativePluginMessages = [] { Trace("native plugin messages"); };
     s.deliverGameNetworkResult = [] { Trace("game network result"); };
@@ -261,10 +262,14 @@ TEST_F(PlayerLoopTest, OneFrameWithEveryHookRunsItsStepsInOrder)
 
     ASSERT_TRUE(PlayerLoop());
 
-    const std::vector<std::string> fixedStep = {"audio fixed",         "FixedUpdate",
-                                                "hook 3 animator fixed", "hook 13 legacy animation",
-                                                "hook 4 physics fixed",  "hook 10 physics2d fixed",
-                                                "hook 0 animator after fixed physics", "delayed 1"};
+    const std::vector<std::string> fixedStep = {"audio fixed",
+                                                "FixedUpdate",
+                                                "hook 3 animator fixed",
+                                                "hook 13 legacy animation",
+                                                "hook 4 physics fixed",
+                                                "hook 10 physics2d fixed",
+                                                "hook 0 animator after fixed physics",
+                                                "delayed 1"};
     std::vector<std::string> expected = {"procedural tick",
                                          "mouse inside 1",
                                          "time",
@@ -387,8 +392,8 @@ TEST_F(PlayerLoopTest, WithoutMouseEventsOrModulesTheRemainingStepsRun)
     AddBehaviour(owner, false);
     WarmUp(0.03);
     ASSERT_TRUE(PlayerLoop());
-    EXPECT_EQ(g_Trace, (std::vector<std::string>{"time", "delayed 4", "FixedUpdate", "delayed 1", "Update",
-                                                 "delayed 2", "LateUpdate", "delayed 2", "delayed 32"}));
+    EXPECT_EQ(g_Trace, (std::vector<std::string>{"time", "delayed 4", "FixedUpdate", "delayed 1", "Update", "delayed 2",
+                                                 "LateUpdate", "delayed 2", "delayed 32"}));
 }
 
 TEST_F(PlayerLoopTest, KeyStatesAreClearedAtTheEndOfTheFrameInWhichATextFieldTookFocus)

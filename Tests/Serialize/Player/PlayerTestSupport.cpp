@@ -13,6 +13,7 @@
 #include "Runtime/Core/Scene/TagManager.h"
 #include "Runtime/Serialize/ObjectDataCopy.h"
 #include "Runtime/Serialize/PersistentManager.h"
+#include "Runtime/Serialize/PersistentPointerConversion.h"
 #include "Runtime/Serialize/Player/AsyncOperation.h"
 #include "Runtime/Serialize/Player/BackgroundLoadQueue.h"
 #include "Runtime/Serialize/Player/BuildSettings.h"
@@ -21,7 +22,6 @@
 #include "Runtime/Serialize/Player/PlayerLoop.h"
 #include "Runtime/Serialize/Player/PlayerServices.h"
 #include "Runtime/Serialize/Player/UnloadUnusedAssets.h"
-#include "Runtime/Serialize/PersistentPointerConversion.h"
 #include "Runtime/Serialize/SerializedFileWriter.h"
 #include "Runtime/Serialize/TransferFlags.h"
 

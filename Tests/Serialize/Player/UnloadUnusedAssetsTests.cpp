@@ -33,8 +33,8 @@ class UnloadUnusedAssetsTest : public PlayerTest
     // The pass's first line for the counts.
     std::string SummaryLine(int unloaded, int left) const
     {
-        return "\nUnloading " + std::to_string(unloaded) + " unused Assets to reduce memory usage. Loaded Objects now: " +
-               std::to_string(left) + ".\n";
+        return "\nUnloading " + std::to_string(unloaded) +
+               " unused Assets to reduce memory usage. Loaded Objects now: " + std::to_string(left) + ".\n";
     }
 };
 
@@ -96,7 +96,8 @@ TEST_F(UnloadUnusedAssetsTest, AnObjectWithTheKeepFlagSurvivesWithWhatItReferenc
 
 TEST_F(UnloadUnusedAssetsTest, ScriptComponentsWithoutAGameObjectAreNoRoots)
 {
-    TestScript* loose = static_cast<TestScript*>(Object::Produce(TestScript::kClassID, 0, kMemBaseObject, kCreateObjectDefault));
+    TestScript* loose =
+        static_cast<TestScript*>(Object::Produce(TestScript::kClassID, 0, kMemBaseObject, kCreateObjectDefault));
     TestTexture* texture = MakeAsset<TestTexture>("Loose");
     loose->m_Link = texture;
     GameObject* owner = MakeObject("Owner");
@@ -115,10 +116,10 @@ TEST_F(UnloadUnusedAssetsTest, LargeInstanceIDsGiveTheSameResult)
 {
     TestMaterial* material = static_cast<TestMaterial*>(
         Object::Produce(TestMaterial::kClassID, 64002, kMemBaseObject, kCreateObjectDefault));
-    TestTexture* texture = static_cast<TestTexture*>(
-        Object::Produce(TestTexture::kClassID, 70000, kMemBaseObject, kCreateObjectDefault));
-    TestTexture* orphan = static_cast<TestTexture*>(
-        Object::Produce(TestTexture::kClassID, 70002, kMemBaseObject, kCreateObjectDefault));
+    TestTexture* texture =
+        static_cast<TestTexture*>(Object::Produce(TestTexture::kClassID, 70000, kMemBaseObject, kCreateObjectDefault));
+    TestTexture* orphan =
+        static_cast<TestTexture*>(Object::Produce(TestTexture::kClassID, 70002, kMemBaseObject, kCreateObjectDefault));
     ASSERT_NE(orphan, nullptr);
     material->m_Texture = texture;
     GameObject* ground = MakeObject("Ground");
