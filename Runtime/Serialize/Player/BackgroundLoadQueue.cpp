@@ -138,7 +138,10 @@ void BackgroundLoadQueue::WaitUntilIdle()
 {
     while (IsBusy())
     {
-        MainThreadStep(false);
+        // An operation that must complete is integrated even while it disallows scene activation; waiting
+        // for a permission that only a later frame can give would never end.
+        PreloadManagerOperation* waiting = m_WaitingForIntegration.load(std::memory_order_acquire);
+        MainThreadStep(waiting != nullptr && waiting->MustCompleteNextFrame());
         PersistentManager* manager = GetPersistentManager();
         if (manager == nullptr || !manager->HasQueuedObjects())
             ThreadSleep(kIdleWaitSleep);

@@ -8,6 +8,7 @@
 #include "Runtime/Serialize/PersistentManager.h"
 #include "Runtime/Serialize/Player/BackgroundLoadQueue.h"
 #include "Runtime/Serialize/Player/LevelLoading.h"
+#include "Runtime/Serialize/Player/PlayerLoop.h"
 #include "Runtime/Serialize/Player/PlayerServices.h"
 
 #include <atomic>
@@ -288,9 +289,20 @@ TEST_F(LevelLoadingTest, AMustCompleteLoadFinishesInTheNextQueueUpdate)
     WriteLevel("level0", "", 5);
     PreloadLevelOperation* operation = Load("Slope", kLoadLevelAdditive, true);
     ASSERT_NE(operation, nullptr);
-    GetBackgroundLoadQueue().UpdateQueue();
+    // The next frame blocks until the load is in.
+    EXPECT_TRUE(PlayerLoop());
     EXPECT_TRUE(operation->IsDone());
     EXPECT_NE(FindGameObject("Ground"), nullptr);
+    operation->Release();
+
+    // Even one that disallows activation: the frame would otherwise wait forever.
+    WriteLevel("level1", "Second", 6);
+    operation = Load("Bonus", kLoadLevelAdditive, true);
+    ASSERT_NE(operation, nullptr);
+    operation->SetAllowSceneActivation(false);
+    GetBackgroundLoadQueue().UpdateQueue();
+    EXPECT_TRUE(operation->IsDone());
+    EXPECT_NE(FindGameObject("SecondGround"), nullptr);
     operation->Release();
 }
 
