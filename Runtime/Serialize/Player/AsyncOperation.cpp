@@ -31,9 +31,9 @@ void AsyncOperation::InvokeCompletion()
     // Cleared first: a callback that completes the operation again must not run twice.
     CompletionCallback callback = m_Completion;
     m_Completion = nullptr;
-    // An operation without a waiter (ID 0) still calls back; one whose waiter was destroyed does not.
+    // The callback resumes the waiter, so it runs only while the waiter exists.
     Object* behaviour = m_WaitingBehaviour != 0 ? Object::FindLiveObject(m_WaitingBehaviour) : nullptr;
-    if (m_WaitingBehaviour == 0 || behaviour != nullptr)
+    if (behaviour != nullptr)
         callback(behaviour, m_UserData);
     if (m_Cleanup != nullptr)
         m_Cleanup(m_UserData);

@@ -86,6 +86,18 @@ TEST_F(AsyncOperationTest, ADestroyedWaiterGetsNoCallbackButTheCleanupRuns)
     operation->Release();
 }
 
+TEST_F(AsyncOperationTest, WithoutAWaiterOnlyTheCleanupRuns)
+{
+    int deleted = 0;
+    CountedOperation* operation = new CountedOperation(deleted);
+    CompletionRecord record;
+    operation->SetCompletion(&OnComplete, 0, &record, &OnCleanup);
+    operation->InvokeCompletion();
+    EXPECT_EQ(record.callbacks, 0);
+    EXPECT_EQ(record.cleanups, 1);
+    operation->Release();
+}
+
 TEST_F(AsyncOperationTest, CancelRunsTheCleanupAndNeverTheCallback)
 {
     int deleted = 0;

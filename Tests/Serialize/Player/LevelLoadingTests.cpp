@@ -383,8 +383,10 @@ TEST_F(LevelLoadingTest, AfterStoppingTheThreadWaitingOperationsOnlyRunTheirClea
     OrderedOperation* waiting = new OrderedOperation(order, 2);
     Completion runningCompletion;
     Completion waitingCompletion;
-    running->SetCompletion(&OnDone, 0, &runningCompletion, &OnCleanup);
-    waiting->SetCompletion(&OnDone, 0, &waitingCompletion, &OnCleanup);
+    GameObject* waiter = MakeObject("Waiter");
+    const int waiterID = AddComponent<TestScript>(waiter)->GetInstanceID();
+    running->SetCompletion(&OnDone, waiterID, &runningCompletion, &OnCleanup);
+    waiting->SetCompletion(&OnDone, waiterID, &waitingCompletion, &OnCleanup);
     GetBackgroundLoadQueue().AddOperation(running);
     GetBackgroundLoadQueue().MainThreadStep(false);
     for (int i = 0; i < 1000 && g_PerformThreads.empty(); ++i)
