@@ -299,7 +299,7 @@ TEST_F(MonoScriptCacheTest, ScriptAssetsSerializeAsLaidOut)
     EXPECT_EQ(expected, std::vector<uint8_t>(bytes.begin(), bytes.end()));
 
     MonoScript* copy = NewAsset<MonoScript>();
-    ReadObjectFromVector(*copy, bytes, 0);
+    EXPECT_EQ(bytes.size(), ReadObjectFromVector(*copy, bytes, 0));
     EXPECT_EQ("P", std::string(copy->GetClassName().c_str()));
     EXPECT_EQ("Games", std::string(copy->GetAssemblyName().c_str()));
     EXPECT_EQ(-3, copy->m_ExecutionOrder);
