@@ -44,22 +44,27 @@ SerializedFileBlocks::SerializedFileBlocks(const uint8_t* data, size_t size)
         m_Blocks.push_back(block.data());
 }
 
+void CheckRewriteRoundTrip(Object& object, void (*inspect)(Object&))
+{
+    SerializationBuffer written;
+    WriteObjectToVector(object, written, 0);
+    Object* copy = Object::Produce(object.GetClassID(), 0, kMemBaseObject, kCreateObjectDefault);
+    ReadObjectFromVector(*copy, written, 0);
+    SerializationBuffer rewritten;
+    WriteObjectToVector(*copy, rewritten, 0);
+    if (rewritten != written)
+        std::abort();
+    if (inspect != nullptr)
+        inspect(*copy);
+    DestroySingleObject(copy);
+}
+
 void CheckTransferRoundTrip(int classID, const uint8_t* data, size_t size, void (*inspect)(Object&))
 {
     SerializationBuffer input;
     input.assign(data, data + size);
     Object* first = Object::Produce(classID, 0, kMemBaseObject, kCreateObjectDefault);
     ReadObjectFromVector(*first, input, 0);
-    SerializationBuffer written;
-    WriteObjectToVector(*first, written, 0);
-    Object* second = Object::Produce(classID, 0, kMemBaseObject, kCreateObjectDefault);
-    ReadObjectFromVector(*second, written, 0);
-    SerializationBuffer rewritten;
-    WriteObjectToVector(*second, rewritten, 0);
-    if (rewritten != written)
-        std::abort();
-    if (inspect != nullptr)
-        inspect(*second);
+    CheckRewriteRoundTrip(*first, inspect);
     DestroySingleObject(first);
-    DestroySingleObject(second);
 }

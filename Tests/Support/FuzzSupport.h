@@ -32,6 +32,10 @@ class SerializedFileBlocks
     std::vector<uint8_t*> m_Blocks;
 };
 
+// Whatever the object holds must write, and read back into a new object of its class, to the same bytes
+// (the process aborts otherwise). inspect, when given, runs on the copy before it is destroyed.
+void CheckRewriteRoundTrip(Object& object, void (*inspect)(Object&) = nullptr);
+
 // Reads the bytes into a new object of the class through the binary read transfer, as the main data file is
 // read; whatever was read must write, and read back into a second object, to the same bytes (the process
 // aborts otherwise). inspect, when given, runs on the second object before both are destroyed.

@@ -14,23 +14,14 @@
 #include "Runtime/Serialize/Player/PlayerClassRegistrations.h"
 #include "Runtime/Serialize/Player/PlayerSettings.h"
 #include "Runtime/Serialize/Player/QualitySettings.h"
+#include "Tests/Support/FuzzSupport.h"
 
 #include <cstdlib>
 
 namespace
 {
-int IgnoreConsole(int, const char*, va_list)
+void SetUp()
 {
-    return 0;
-}
-
-void StartOnce()
-{
-    static bool started = false;
-    if (started)
-        return;
-    started = true;
-    SetConsoleHook(&IgnoreConsole);
     StartRuntime();
     static UserDefaults preferences{std::string()};
     SetStandardUserDefaults(&preferences);
@@ -64,7 +55,7 @@ void CheckQuality(const QualitySettings& settings)
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    StartOnce();
+    BeginFuzzInput(&SetUp);
     if (size < 1)
         return 0;
     const int classID = (data[0] & 1) != 0 ? QualitySettings::kClassID : PlayerSettings::kClassID;
@@ -84,15 +75,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         Check(settings.targetResolution != 1 && settings.targetResolution != 2);
     }
 
-    SerializationBuffer written;
-    WriteObjectToVector(*loaded, written, 0);
-    Object* copy = Object::Produce(classID, 0, kMemBaseObject, kCreateObjectDefault);
-    ReadObjectFromVector(*copy, written, 0);
-    SerializationBuffer rewritten;
-    WriteObjectToVector(*copy, rewritten, 0);
-    Check(written == rewritten);
-
-    DestroySingleObject(copy);
+    CheckRewriteRoundTrip(*loaded);
     DestroySingleObject(loaded);
     return 0;
 }

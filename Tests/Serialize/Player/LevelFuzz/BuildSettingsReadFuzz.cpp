@@ -11,23 +11,14 @@
 #include "Runtime/Serialize/ObjectDataCopy.h"
 #include "Runtime/Serialize/Player/BuildSettings.h"
 #include "Runtime/Serialize/Player/LevelLoading.h"
+#include "Tests/Support/FuzzSupport.h"
 
 #include <cstdlib>
 
 namespace
 {
-int IgnoreConsole(int, const char*, va_list)
+void SetUp()
 {
-    return 0;
-}
-
-void StartOnce()
-{
-    static bool started = false;
-    if (started)
-        return;
-    started = true;
-    SetConsoleHook(&IgnoreConsole);
     StartRuntime();
     AddClassRegistration(GameManager::kClassID, &GameManager::RegisterClass, nullptr, nullptr, nullptr);
     AddClassRegistration(GlobalGameManager::kClassID, &GlobalGameManager::RegisterClass, nullptr, nullptr, nullptr);
@@ -45,7 +36,7 @@ void Check(bool condition)
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    StartOnce();
+    BeginFuzzInput(&SetUp);
     const SerializationBuffer record(data, data + size);
     BuildSettings* loaded =
         static_cast<BuildSettings*>(Object::Produce(BuildSettings::kClassID, 0, kMemBaseObject, kCreateObjectDefault));
@@ -67,16 +58,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     for (const ClassHashPair& pair : loaded->runtimeClassHashes.pairs)
         (void)loaded->GetClassHash(pair.first);
 
-    SerializationBuffer written;
-    WriteObjectToVector(*loaded, written, 0);
-    BuildSettings* copy =
-        static_cast<BuildSettings*>(Object::Produce(BuildSettings::kClassID, 0, kMemBaseObject, kCreateObjectDefault));
-    ReadObjectFromVector(*copy, written, 0);
-    SerializationBuffer rewritten;
-    WriteObjectToVector(*copy, rewritten, 0);
-    Check(written == rewritten);
-
-    DestroySingleObject(copy);
+    CheckRewriteRoundTrip(*loaded);
     DestroySingleObject(loaded);
     return 0;
 }
