@@ -4,11 +4,11 @@
 // captured console lines and reports, and the test modules (an engine module "ZorvaEngine.dll" and the
 // behaviour modules "Assembly-CSharp.dll" and "Other.dll").
 
-#include "Platform/Core/ApplicationFolders.h"
 #include "Platform/ScriptHost/ScriptHostRegistration.h"
 #include "Runtime/Core/Logging/LogAssert.h"
 #include "Runtime/Mono/MonoManager.h"
 #include "Runtime/Mono/ScriptingTypes.h"
+#include "Tests/Support/TestBundleFolders.h"
 
 #include <gtest/gtest.h>
 
@@ -136,15 +136,7 @@ struct Report
     LogType type;
 };
 
-class FolderProvider : public ApplicationFolderProvider
-{
-  public:
-    std::string bundle;
-    std::string GetDocumentsFolder() const override { return bundle + "/Documents"; }
-    std::string GetCachesFolder() const override { return bundle + "/Caches"; }
-    std::string GetLibraryFolder() const override { return bundle + "/Library"; }
-    std::string GetBundleFolder() const override { return bundle; }
-};
+using FolderProvider = TestBundleFolders;
 
 class MonoTest : public ::testing::Test
 {

@@ -1,12 +1,9 @@
-#include "Platform/Core/ApplicationFolders.h"
-#include "Platform/ScriptHost/ModuleManifest.h"
 #include "Platform/ScriptHost/ScriptHostExceptions.h"
 #include "Platform/ScriptHost/ScriptHostRuntime.h"
 #include "Platform/ScriptHost/ScriptHostValues.h"
 #include "Runtime/Core/Logging/LogAssert.h"
 #include "Runtime/Core/Objects/ClassRegistry.h"
 #include "Runtime/Core/Objects/EditorExtension.h"
-#include "Runtime/Core/Runtime/RuntimeStart.h"
 #include "Runtime/Core/Scene/Component.h"
 #include "Runtime/Core/Scene/GameObject.h"
 #include "Runtime/Core/Scene/Transform.h"
@@ -20,100 +17,36 @@
 #include "Runtime/ScriptInterface/ScriptObjectClasses.h"
 #include "Runtime/ScriptInterface/ScriptingObjectUnwrap.h"
 #include "Runtime/ScriptInterface/ZorvaEngineScriptModule.h"
+#include "Tests/Support/EngineScriptModuleTest.h"
 
 #include <gtest/gtest.h>
 
-#include <cstdarg>
-#include <filesystem>
-#include <fstream>
 #include <string>
-#include <unistd.h>
 #include <vector>
 
 namespace
 {
-class RuntimeEnvironment : public ::testing::Environment
-{
-  public:
-    void SetUp() override { StartRuntime(); }
-    void TearDown() override { StopRuntime(); }
-};
-const ::testing::Environment* const g_Environment = ::testing::AddGlobalTestEnvironment(new RuntimeEnvironment);
-
 std::vector<std::string> g_Errors;
 void CaptureReport(const char* message, const char*, LogType type)
 {
     if (type == kLogTypeError)
         g_Errors.emplace_back(message);
 }
-int QuietConsole(int, const char*, va_list)
-{
-    return 0;
-}
-
-class Folders : public ApplicationFolderProvider
-{
-  public:
-    std::string bundle;
-    std::string GetDocumentsFolder() const override { return bundle + "/Documents"; }
-    std::string GetCachesFolder() const override { return bundle + "/Caches"; }
-    std::string GetLibraryFolder() const override { return bundle + "/Library"; }
-    std::string GetBundleFolder() const override { return bundle; }
-};
 
 // The engine's script API module loaded by a runtime manager, with the engine classes the natives use.
-class BindingTest : public ::testing::Test
+class BindingTest : public EngineScriptModuleTest
 {
   protected:
-    void SetUp() override
+    void AddTestClassRegistrations() override
     {
-        RegisterZorvaEngineScriptModule();
-        CleanupObjectModule();
-        InitializeObjectModule();
-        AddClassRegistration(EditorExtension::kClassID, &EditorExtension::RegisterClass, nullptr, nullptr, nullptr);
         AddClassRegistration(GameObject::kClassID, &GameObject::RegisterClass, nullptr, nullptr, nullptr);
         AddClassRegistration(Component::kClassID, &Component::RegisterClass, nullptr, nullptr, nullptr);
         AddClassRegistration(Transform::kClassID, &Transform::RegisterClass, nullptr, nullptr, nullptr);
-        AddClassRegistration(MonoManager::kClassID, &MonoManager::RegisterClass, nullptr, nullptr, nullptr);
-        RunClassRegistrations();
-        BuildManagerClassIDTable();
-
-        char pattern[] = "/tmp/zorva-binding-XXXXXX";
-        folders.bundle = mkdtemp(pattern);
-        const std::string managed = folders.bundle + "/Data/Managed";
-        std::filesystem::create_directories(managed);
-        SetApplicationFolderProvider(&folders);
-        scripthost::ModuleManifest manifest;
-        manifest.moduleName = kZorvaEngineModuleName;
-        manifest.classListHash = scripthost::FindRegisteredModule(kZorvaEngineModuleName)->GetClassListHash();
-        const std::vector<uint8_t> bytes = scripthost::WriteModuleManifest(manifest);
-        std::ofstream(managed + "/ZorvaEngine.dll", std::ios::binary)
-            .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-
-        SetConsoleHook(&QuietConsole);
-        InstallScriptInterfaceInternalCalls();
-        core::vector<core::string> paths;
-        paths.push_back(core::string(managed.c_str()));
-        ASSERT_TRUE(InitializeScriptHost(paths, paths[0]));
+    }
+    void OnScriptHostStarted() override
+    {
         g_Errors.clear();
         SetLogCallback(&CaptureReport, false);
-        manager =
-            static_cast<MonoManager*>(Object::Produce(MonoManager::kClassID, 0, kMemBaseObject, kCreateObjectDefault));
-        manager->GetAssemblyNames().push_back(core::string(kZorvaEngineModuleName));
-        SetManagerInTable(kMonoManagerSlot, manager);
-        manager->AwakeAfterLoad(0);
-    }
-    void TearDown() override
-    {
-        SetManagerInTable(kMonoManagerSlot, nullptr);
-        DestroySingleObject(manager);
-        CleanupScriptHost();
-        SetConsoleHook(nullptr);
-        SetApplicationFolderProvider(nullptr);
-        std::error_code ignored;
-        std::filesystem::remove_all(folders.bundle, ignored);
-        CleanupObjectModule();
-        InitializeObjectModule();
     }
 
     // A wrapper of the script class with the given fields.
@@ -125,9 +58,6 @@ class BindingTest : public ::testing::Test
         wrapper->m_CachedPtr = cached;
         return wrapper;
     }
-
-    Folders folders;
-    MonoManager* manager = nullptr;
 };
 
 std::string RaisedMessage(const std::function<void()>& call, std::string* exceptionClass = nullptr)
@@ -209,11 +139,12 @@ TEST_F(BindingTest, NativeRecordsAndRequiredArgumentsRaiseTheirMessages)
 
 TEST_F(BindingTest, EngineClassesMapToTheirScriptClasses)
 {
-    EXPECT_EQ(&scripthost::ClassOf<ZorvaEngine::Transform>(), manager->ClassIDToScriptingClass(Transform::kClassID));
-    EXPECT_EQ(&scripthost::ClassOf<ZorvaEngine::GameObject>(), manager->ClassIDToScriptingClass(GameObject::kClassID));
-    EXPECT_EQ(&scripthost::ClassOf<ZorvaEngine::Object>(), manager->ClassIDToScriptingClass(MonoManager::kClassID));
+    EXPECT_EQ(&scripthost::ClassOf<ZorvaEngine::Transform>(), m_Manager->ClassIDToScriptingClass(Transform::kClassID));
+    EXPECT_EQ(&scripthost::ClassOf<ZorvaEngine::GameObject>(),
+              m_Manager->ClassIDToScriptingClass(GameObject::kClassID));
+    EXPECT_EQ(&scripthost::ClassOf<ZorvaEngine::Object>(), m_Manager->ClassIDToScriptingClass(MonoManager::kClassID));
     EXPECT_EQ(Transform::kClassID,
-              manager->ScriptingClassToClassIDByTable(&scripthost::ClassOf<ZorvaEngine::Transform>()));
+              m_Manager->ScriptingClassToClassIDByTable(&scripthost::ClassOf<ZorvaEngine::Transform>()));
 }
 
 // The core class table names classes of subsystems that are not built yet: the fill reports exactly these.
@@ -221,7 +152,7 @@ TEST_F(BindingTest, EngineClassesMapToTheirScriptClasses)
 TEST_F(BindingTest, TheCoreClassTableReportsExactlyTheMissingRequiredEntries)
 {
     g_Errors.clear();
-    manager->FillCommonScriptingClassesAndProjectFolder();
+    m_Manager->FillCommonScriptingClassesAndProjectFolder();
     const std::vector<std::string> expected = {
         "Unable to find type [ZorvaEngine.dll]ZorvaEngine.MonoBehaviour",
         "Unable to find type [ZorvaEngine.dll]ZorvaEngine.ScriptableObject",
@@ -287,7 +218,7 @@ TEST_F(BindingTest, TheCoreClassTableReportsExactlyTheMissingRequiredEntries)
         "Unable to find method FireDisplaysUpdated in [ZorvaEngine.dll]ZorvaEngine.Display",
     };
     EXPECT_EQ(expected, g_Errors);
-    const ScriptCoreClassTable& table = manager->GetCoreClassTable();
+    const ScriptCoreClassTable& table = m_Manager->GetCoreClassTable();
     EXPECT_NE(nullptr, table.vector3);
     EXPECT_NE(nullptr, table.component);
     EXPECT_NE(nullptr, table.engineObject);

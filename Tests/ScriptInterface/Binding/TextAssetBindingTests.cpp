@@ -1,5 +1,3 @@
-#include "Platform/Core/ApplicationFolders.h"
-#include "Platform/ScriptHost/ModuleManifest.h"
 #include "Platform/ScriptHost/ScriptHostExceptions.h"
 #include "Platform/ScriptHost/ScriptHostRuntime.h"
 #include "Platform/ScriptHost/ScriptHostValues.h"
@@ -15,84 +13,24 @@
 #include "Runtime/ScriptInterface/ScriptObjectClasses.h"
 #include "Runtime/ScriptInterface/TextAssetBindings.h"
 #include "Runtime/ScriptInterface/ZorvaEngineScriptModule.h"
+#include "Tests/Support/EngineScriptModuleTest.h"
 
 #include <gtest/gtest.h>
 
-#include <cstdarg>
-#include <filesystem>
-#include <fstream>
 #include <string>
-#include <unistd.h>
 
 namespace
 {
-int QuietConsole(int, const char*, va_list)
-{
-    return 0;
-}
-
-class TextAssetFolders : public ApplicationFolderProvider
-{
-  public:
-    std::string bundle;
-    std::string GetDocumentsFolder() const override { return bundle + "/Documents"; }
-    std::string GetCachesFolder() const override { return bundle + "/Caches"; }
-    std::string GetLibraryFolder() const override { return bundle + "/Library"; }
-    std::string GetBundleFolder() const override { return bundle; }
-};
-
 // The engine's script API module loaded by a runtime manager, with the text asset class registered.
-class TextAssetBindingTest : public ::testing::Test
+class TextAssetBindingTest : public EngineScriptModuleTest
 {
   protected:
-    void SetUp() override
+    void AddTestClassRegistrations() override
     {
-        RegisterZorvaEngineScriptModule();
-        CleanupObjectModule();
-        InitializeObjectModule();
-        AddClassRegistration(EditorExtension::kClassID, &EditorExtension::RegisterClass, nullptr, nullptr, nullptr);
         AddClassRegistration(NamedObject::kClassID, &NamedObject::RegisterClass, nullptr, nullptr, nullptr);
         AddClassRegistration(TextAsset::kClassID, &TextAsset::RegisterClass, nullptr, nullptr, nullptr);
-        AddClassRegistration(MonoManager::kClassID, &MonoManager::RegisterClass, nullptr, nullptr, nullptr);
-        RunClassRegistrations();
-        BuildManagerClassIDTable();
-
-        char pattern[] = "/tmp/zorva-textasset-XXXXXX";
-        m_Folders.bundle = mkdtemp(pattern);
-        const std::string managed = m_Folders.bundle + "/Data/Managed";
-        std::filesystem::create_directories(managed);
-        SetApplicationFolderProvider(&m_Folders);
-        scripthost::ModuleManifest manifest;
-        manifest.moduleName = kZorvaEngineModuleName;
-        manifest.classListHash = scripthost::FindRegisteredModule(kZorvaEngineModuleName)->GetClassListHash();
-        const std::vector<uint8_t> bytes = scripthost::WriteModuleManifest(manifest);
-        std::ofstream(managed + "/ZorvaEngine.dll", std::ios::binary)
-            .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-
-        SetConsoleHook(&QuietConsole);
-        InstallScriptInterfaceInternalCalls();
-        core::vector<core::string> paths;
-        paths.push_back(core::string(managed.c_str()));
-        ASSERT_TRUE(InitializeScriptHost(paths, paths[0]));
-        m_Manager =
-            static_cast<MonoManager*>(Object::Produce(MonoManager::kClassID, 0, kMemBaseObject, kCreateObjectDefault));
-        m_Manager->GetAssemblyNames().push_back(core::string(kZorvaEngineModuleName));
-        SetManagerInTable(kMonoManagerSlot, m_Manager);
-        m_Manager->AwakeAfterLoad(0);
     }
-    void TearDown() override
-    {
-        SetManagerInTable(kMonoManagerSlot, nullptr);
-        DestroySingleObject(m_Manager);
-        CleanupScriptHost();
-        SetLogCallback(nullptr, false);
-        SetConsoleHook(nullptr);
-        SetApplicationFolderProvider(nullptr);
-        std::error_code ignored;
-        std::filesystem::remove_all(m_Folders.bundle, ignored);
-        CleanupObjectModule();
-        InitializeObjectModule();
-    }
+
     TextAsset* NewTextAsset(const std::string& data, bool binary)
     {
         TextAsset* asset =
@@ -106,9 +44,6 @@ class TextAssetBindingTest : public ::testing::Test
         return length == 0 ? std::string()
                            : std::string(static_cast<const char*>(ScriptingArrayElementAddress(array, 0, 1)), length);
     }
-
-    TextAssetFolders m_Folders;
-    MonoManager* m_Manager = nullptr;
 };
 
 TEST_F(TextAssetBindingTest, TextAndBytesOfTheData)
