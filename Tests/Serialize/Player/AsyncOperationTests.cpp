@@ -41,6 +41,14 @@ void OnCleanup(void* userData)
     ++static_cast<CompletionRecord*>(userData)->cleanups;
 }
 
+// An operation whose completion reports to the record, waiting on the object with the instance ID (0: none).
+CountedOperation* NewOperationWithCompletion(int& deleted, int waiterID, CompletionRecord& record)
+{
+    CountedOperation* operation = new CountedOperation(deleted);
+    operation->SetCompletion(&OnComplete, waiterID, &record, &OnCleanup);
+    return operation;
+}
+
 TEST_F(AsyncOperationTest, TheLastReleaseDeletesTheOperation)
 {
     int deleted = 0;
@@ -57,11 +65,10 @@ TEST_F(AsyncOperationTest, TheLastReleaseDeletesTheOperation)
 TEST_F(AsyncOperationTest, CompletionRunsOnceWithTheLiveWaiter)
 {
     int deleted = 0;
-    CountedOperation* operation = new CountedOperation(deleted);
     GameObject* waiter = MakeObject("Waiter");
     TestScript* script = AddComponent<TestScript>(waiter);
     CompletionRecord record;
-    operation->SetCompletion(&OnComplete, script->GetInstanceID(), &record, &OnCleanup);
+    CountedOperation* operation = NewOperationWithCompletion(deleted, script->GetInstanceID(), record);
     operation->InvokeCompletion();
     operation->InvokeCompletion();
     EXPECT_EQ(record.callbacks, 1);
@@ -74,11 +81,10 @@ TEST_F(AsyncOperationTest, CompletionRunsOnceWithTheLiveWaiter)
 TEST_F(AsyncOperationTest, ADestroyedWaiterGetsNoCallbackButTheCleanupRuns)
 {
     int deleted = 0;
-    CountedOperation* operation = new CountedOperation(deleted);
     GameObject* waiter = MakeObject("Waiter");
     TestScript* script = AddComponent<TestScript>(waiter);
     CompletionRecord record;
-    operation->SetCompletion(&OnComplete, script->GetInstanceID(), &record, &OnCleanup);
+    CountedOperation* operation = NewOperationWithCompletion(deleted, script->GetInstanceID(), record);
     DestroyObjectImmediate(waiter);
     operation->InvokeCompletion();
     EXPECT_EQ(record.callbacks, 0);
@@ -89,9 +95,8 @@ TEST_F(AsyncOperationTest, ADestroyedWaiterGetsNoCallbackButTheCleanupRuns)
 TEST_F(AsyncOperationTest, WithoutAWaiterOnlyTheCleanupRuns)
 {
     int deleted = 0;
-    CountedOperation* operation = new CountedOperation(deleted);
     CompletionRecord record;
-    operation->SetCompletion(&OnComplete, 0, &record, &OnCleanup);
+    CountedOperation* operation = NewOperationWithCompletion(deleted, 0, record);
     operation->InvokeCompletion();
     EXPECT_EQ(record.callbacks, 0);
     EXPECT_EQ(record.cleanups, 1);
@@ -101,9 +106,8 @@ TEST_F(AsyncOperationTest, WithoutAWaiterOnlyTheCleanupRuns)
 TEST_F(AsyncOperationTest, CancelRunsTheCleanupAndNeverTheCallback)
 {
     int deleted = 0;
-    CountedOperation* operation = new CountedOperation(deleted);
     CompletionRecord record;
-    operation->SetCompletion(&OnComplete, 0, &record, &OnCleanup);
+    CountedOperation* operation = NewOperationWithCompletion(deleted, 0, record);
     operation->CancelCompletion();
     operation->InvokeCompletion();
     operation->CancelCompletion();
