@@ -9,6 +9,7 @@
 #include "Runtime/Core/Scene/ScriptComponentServices.h"
 #include "Runtime/Core/Scene/TagManager.h"
 #include "Tests/Support/RuntimeTestEnvironment.h"
+#include "Tests/Support/TestMessageHandlers.h"
 
 #include <algorithm>
 
@@ -93,15 +94,9 @@ void SceneTest::SetUp()
     InvalidateComponentRules();
     CreateBehaviourManagers();
 
-    MessageHandlerTable& table = CreateMessageHandlerTable();
-    NumberMessages(table);
-    MessageForwarders forwarders;
-    forwarders.resize(RecordingComponent::kClassID + 1);
-    MessageForwarder& forwarder = forwarders[RecordingComponent::kClassID];
-    for (const MessageIdentifier* message :
-         {&kTransformChanged, &kLayerChanged, &kDidAddComponent, &kLevelWasLoaded, &kPlayerQuit})
-        forwarder.RegisterHandler(message->messageID, &RecordMessage, message->parameterKind);
-    BuildMessageHandlerTableFromForwarders(table, forwarders);
+    CreateTestMessageHandlerTable(
+        RecordingComponent::kClassID, &RecordMessage,
+        {&kTransformChanged, &kLayerChanged, &kDidAddComponent, &kLevelWasLoaded, &kPlayerQuit});
 
     RecordingComponent::log = &log;
 }

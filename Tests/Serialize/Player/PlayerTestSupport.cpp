@@ -24,12 +24,13 @@
 #include "Runtime/Serialize/Player/UnloadUnusedAssets.h"
 #include "Runtime/Serialize/SerializedFileWriter.h"
 #include "Runtime/Serialize/TransferFlags.h"
+#include "Tests/Support/LiveObjects.h"
+#include "Tests/Support/TestDataFolder.h"
+#include "Tests/Support/TestMessageHandlers.h"
 
 #include <chrono>
 #include <cstdarg>
 #include <cstdio>
-#include <cstdlib>
-#include <filesystem>
 #include <thread>
 
 ZORVA_DEFINE_OBJECT_TRANSFERS(TestTexture)
@@ -192,20 +193,10 @@ void PlayerTest::SetUp()
     CreateBehaviourManagers();
     BuildManagerClassIDTable();
 
-    MessageHandlerTable& table = CreateMessageHandlerTable();
-    NumberMessages(table);
-    MessageForwarders forwarders;
-    forwarders.resize(TestScript::kClassID + 1);
-    MessageForwarder& forwarder = forwarders[TestScript::kClassID];
-    for (const MessageIdentifier* message : {&kLevelWasLoaded, &kShiftLightmapIndex})
-        forwarder.RegisterHandler(message->messageID, &RecordMessage, message->parameterKind);
-    BuildMessageHandlerTableFromForwarders(table, forwarders);
+    CreateTestMessageHandlerTable(TestScript::kClassID, &RecordMessage, {&kLevelWasLoaded, &kShiftLightmapIndex});
 
-    const char* base = std::getenv("TMPDIR");
-    std::string pattern = std::string(base && *base ? base : "/tmp") + "/zorva-player-XXXXXX";
-    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-    m_Folder = pattern;
-    SetCurrentDirectory(m_Folder.c_str());
+    m_Folder = MakeTestDataFolder("zorva-player");
+    ASSERT_FALSE(m_Folder.empty());
     CreatePathNamePersistentManager();
 
     ResetLoadedLevel(-1);
@@ -233,15 +224,11 @@ void PlayerTest::TearDown()
 
     for (Object*& manager : GetManagerTable().managers)
         manager = nullptr;
-    core::vector<Object*> live;
-    Object::FindObjectsOfClass(0, &live, false);
-    for (Object* object : live)
-        DestroySingleObject(object);
+    DestroyLiveObjects();
     DestroyBehaviourManagers();
     DestroyMessageHandlerTable();
     DestroyPersistentManager();
-    std::error_code ignored;
-    std::filesystem::remove_all(m_Folder, ignored);
+    RemoveTestDataFolder(m_Folder);
     ClearProvidedClassRegistrations();
     CleanupActiveObjectLists();
     CleanupObjectModule();
