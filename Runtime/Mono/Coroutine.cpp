@@ -174,7 +174,8 @@ void CoroutineRun(Coroutine* coroutine)
         if (coroutine->behaviour == nullptr)
             return;
         ScriptingObjectPtr yielded = InvokeOnEnumerator(*coroutine, coroutine->current, raised);
-        if (raised)
+        // The getter may have stopped the coroutine: a stopped one is never scheduled again.
+        if (raised || coroutine->behaviour == nullptr)
             return;
         ApplyYieldRule(*coroutine, yielded);
         return;

@@ -78,7 +78,13 @@ class ScriptedEnumerator : public scripthost::ManagedObject
         current = step.value;
         return step.kind == Step::kYield;
     }
-    scripthost::ManagedObject* GetCurrent() { return current; }
+    std::function<void()> onCurrent;
+    scripthost::ManagedObject* GetCurrent()
+    {
+        if (onCurrent)
+            onCurrent();
+        return current;
+    }
     static void DeclareScriptMembers(scripthost::ClassBuilder<ScriptedEnumerator>& c)
     {
         c.Method<&ScriptedEnumerator::MoveNext>("MoveNext").Method<&ScriptedEnumerator::GetCurrent>("get_Current");
@@ -357,6 +363,20 @@ TEST_F(CoroutineTest, AnExceptionInTheFirstStepSchedulesNothing)
     EXPECT_EQ(Start(enumerator), nullptr);
     EXPECT_EQ(delayed->GetPendingCount(), 0);
     EXPECT_EQ(ReportsOfType(kLogTypeException).size(), 1u);
+}
+
+TEST_F(CoroutineTest, StoppedWhileReadingTheYieldedValueSchedulesNothing)
+{
+    ScriptedEnumerator* enumerator = MakeEnumerator({{Step::kYield, Make<WaitForFixedUpdate>()}});
+    enumerator->onCurrent = [this]
+    {
+        Coroutine* coroutine = owner.coroutines.Front();
+        coroutine->RemoveFromList();
+        coroutine->behaviour = nullptr;
+    };
+    EXPECT_EQ(Start(enumerator), nullptr);
+    EXPECT_EQ(delayed->GetPendingCount(), 0);
+    EXPECT_TRUE(s_Reports.empty());
 }
 
 TEST_F(CoroutineTest, ADestroyedOwnerDropsTheWaitWithoutAStep)
