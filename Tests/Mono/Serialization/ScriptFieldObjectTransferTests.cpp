@@ -1,0 +1,118 @@
+// Running command lists over objects of the script host's heap: a null serializable class field gets an
+// instance, and the serialization callbacks run for the back end that owns them.
+
+#include "Platform/ScriptHost/ScriptHostRegistration.h"
+#include "Runtime/Mono/ScriptingUtility.h"
+#include "Runtime/Mono/Serialization/ScriptFieldTransfer.h"
+#include "Runtime/Serialize/BinaryReadTransfer.h"
+#include "Runtime/Serialize/BinaryWriteTransfer.h"
+#include "Runtime/Serialize/MemoryCacheReader.h"
+#include "Runtime/Serialize/MemoryCacheWriter.h"
+
+#include <gtest/gtest.h>
+
+namespace fieldtest
+{
+class CallbackReceiver : public scripthost::ManagedObject
+{
+    ZORVA_SCRIPT_CLASS(CallbackReceiver, scripthost::ManagedObject, "FieldTest", "ISerializationCallbackReceiver")
+  public:
+    static void DeclareScriptMembers(scripthost::ClassBuilder<CallbackReceiver>& c)
+    {
+        c.Flags(scripthost::kClassInterface);
+    }
+};
+
+class Inner : public scripthost::ManagedObject
+{
+    ZORVA_SCRIPT_CLASS(Inner, scripthost::ManagedObject, "FieldTest", "Inner")
+  public:
+    int32_t value = 0;
+    static int s_Before;
+    static int s_After;
+    void OnBeforeSerialize() { ++s_Before; }
+    void OnAfterDeserialize() { ++s_After; }
+    static void DeclareScriptMembers(scripthost::ClassBuilder<Inner>& c)
+    {
+        c.Flags(kScriptClassSerializable).Implements<CallbackReceiver>();
+        c.Field<&Inner::value>("value");
+        c.Method<&Inner::OnBeforeSerialize>("OnBeforeSerialize");
+        c.Method<&Inner::OnAfterDeserialize>("OnAfterDeserialize");
+    }
+};
+int Inner::s_Before = 0;
+int Inner::s_After = 0;
+
+class Outer : public scripthost::ManagedObject
+{
+    ZORVA_SCRIPT_CLASS(Outer, scripthost::ManagedObject, "FieldTest", "Outer")
+  public:
+    Inner* inner = nullptr;
+    static void DeclareScriptMembers(scripthost::ClassBuilder<Outer>& c) { c.Field<&Outer::inner>("inner"); }
+};
+
+class ScriptFieldObjectTransferTest : public ::testing::Test
+{
+  protected:
+    static void SetUpTestSuite()
+    {
+        s_Module = scripthost::RegisterModule("FieldTest.dll",
+                                              [](scripthost::ModuleBuilder& m)
+                                              {
+                                                  m.Class<CallbackReceiver>();
+                                                  m.Class<Inner>();
+                                                  m.Class<Outer>();
+                                              });
+    }
+    void SetUp() override
+    {
+        Inner::s_Before = 0;
+        Inner::s_After = 0;
+        core.systemObject = scripthost::ClassOf<Outer>().parent;
+        core.iSerializationCallbackReceiver = &scripthost::ClassOf<CallbackReceiver>();
+        core.loadedModules.push_back(s_Module);
+    }
+    static scripthost::HostModule* s_Module;
+    ScriptFieldCoreClasses core;
+};
+scripthost::HostModule* ScriptFieldObjectTransferTest::s_Module = nullptr;
+
+TEST_F(ScriptFieldObjectTransferTest, NullClassFieldGetsAnInstanceAndCallbacksRunPerBackEnd)
+{
+    const scripthost::HostClass* outerClass = &scripthost::ClassOf<Outer>();
+    Outer* outer = static_cast<Outer*>(NewScriptingObject(outerClass));
+    ASSERT_NE(outer, nullptr);
+    ASSERT_EQ(outer->inner, nullptr);
+    ScriptingGCHandle handle = ScriptingGCHandleNew(outer);
+
+    SerializationBuffer bytes;
+    {
+        MemoryCacheWriter writer(bytes);
+        BinaryWriteTransfer transfer(0, kCurrentTargetPlatform);
+        transfer.GetCachedWriter().Init(&writer);
+        TransferScriptFields(transfer, outer, outerClass, nullptr, core);
+        EXPECT_TRUE(transfer.GetCachedWriter().CompleteWriting());
+    }
+    ASSERT_NE(outer->inner, nullptr);
+    EXPECT_EQ(std::vector<uint8_t>(bytes.begin(), bytes.end()), (std::vector<uint8_t>{0, 0, 0, 0}));
+    EXPECT_EQ(Inner::s_Before, 1);
+    EXPECT_EQ(Inner::s_After, 0);
+
+    bytes = {5, 0, 0, 0};
+    Outer* fresh = static_cast<Outer*>(NewScriptingObject(outerClass));
+    ScriptingGCHandle freshHandle = ScriptingGCHandleNew(fresh);
+    {
+        MemoryCacheReader reader(bytes);
+        BinaryReadTransfer transfer(0);
+        transfer.GetCachedReader().Init(&reader, 0, bytes.size());
+        TransferScriptFields(transfer, fresh, outerClass, nullptr, core);
+        EXPECT_EQ(transfer.GetCachedReader().End(), 4u);
+    }
+    ASSERT_NE(fresh->inner, nullptr);
+    EXPECT_EQ(fresh->inner->value, 5);
+    EXPECT_EQ(Inner::s_Before, 1);
+    EXPECT_EQ(Inner::s_After, 1);
+    ScriptingGCHandleFree(freshHandle);
+    ScriptingGCHandleFree(handle);
+}
+} // namespace fieldtest
