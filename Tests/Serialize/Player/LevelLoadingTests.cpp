@@ -265,8 +265,7 @@ TEST_F(LevelLoadingTest, ALoadThatDisallowsActivationWaitsAtNineTenthsUntilAllow
         PreloadLevelOperation* operation = Load(force ? "Bonus" : "Slope", kLoadLevelAdditive);
         ASSERT_NE(operation, nullptr);
         operation->SetAllowSceneActivation(false);
-        for (int i = 0; i < 3000 && operation->GetProgress() < 0.9f; ++i)
-            GetBackgroundLoadQueue().MainThreadStep(false);
+        StepQueueUntil([&] { return operation->GetProgress() >= 0.9f; });
         for (int i = 0; i < 20; ++i)
             GetBackgroundLoadQueue().MainThreadStep(false);
         EXPECT_FLOAT_EQ(operation->GetProgress(), 0.9f);
@@ -352,8 +351,7 @@ TEST_F(LevelLoadingTest, TheQueueRunsTheHighestPriorityFirstAndEqualOnesInArriva
         operations[i]->Release();
     EXPECT_EQ(deleted, 0);
     ASSERT_TRUE(StepUntilDone(*operations[0]));
-    for (int i = 0; i < 50 && deleted < 3; ++i)
-        GetBackgroundLoadQueue().MainThreadStep(false);
+    StepQueueUntil([&] { return deleted >= 3; });
     EXPECT_EQ(order, (std::vector<int>{2, 4, 1, 3}));
     EXPECT_EQ(deleted, 3);
     EXPECT_EQ(g_PerformThreads, std::vector<std::string>(4, "ZorvaPreload"));

@@ -257,11 +257,26 @@ void PlayerTest::InstallBuildSettings(const std::vector<std::string>& levels)
     SetManagerInTable(kBuildSettingsSlot, build);
 }
 
+bool PlayerTest::StepQueueUntil(const std::function<bool()>& done)
+{
+    const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    while (!done())
+    {
+        if (std::chrono::steady_clock::now() > limit)
+            return false;
+        GetBackgroundLoadQueue().MainThreadStep(false);
+        if (!done())
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    return true;
+}
+
 bool PlayerTest::StepUntilDone(AsyncOperation& operation)
 {
-    for (int i = 0; i < 3000 && !operation.IsDone(); ++i)
-        GetBackgroundLoadQueue().MainThreadStep(false);
-    // The completion runs in the step after the one that finished it.
+    StepQueueUntil([&] { return operation.IsDone(); });
+    // The loading thread hands a finished operation back after the main thread integrated it, and its
+    // completion runs in the step after that.
+    StepQueueUntil([] { return !GetBackgroundLoadQueue().IsBusy(); });
     GetBackgroundLoadQueue().MainThreadStep(false);
     return operation.IsDone();
 }

@@ -16,6 +16,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <map>
 #include <string>
 #include <vector>
@@ -184,6 +185,9 @@ class PlayerTest : public ::testing::Test
     void InstallBuildSettings(const std::vector<std::string>& levels);
     // Steps the queue on the main thread until the operation is done (bounded).
     bool StepUntilDone(class AsyncOperation& operation);
+    // Steps the loading queue's main-thread side until `done` answers true, giving the loading thread a
+    // millisecond between steps; bounded by a generous wall-clock limit so a loaded machine only slows it.
+    bool StepQueueUntil(const std::function<bool()>& done);
     // Live objects of a class with the given name.
     static int CountNamed(int classID, const std::string& name);
     static GameObject* FindGameObject(const std::string& name);
