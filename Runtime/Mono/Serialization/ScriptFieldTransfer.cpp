@@ -81,6 +81,32 @@ void InvokeCallback(const ScriptFieldContext& context, const ScriptFieldCommand&
         LogScriptException(exception, 0, nullptr);
 }
 
+// Strings: a 32-bit byte length, the UTF-8 bytes, then alignment. A null string is written as the empty
+// string; reading always leaves a string in the field (the empty one when the bytes are no UTF-8).
+void TransferString(BinaryWriteTransfer& transfer, void* address)
+{
+    const core::string utf8 = ScriptingStringToStdString(*static_cast<ScriptingStringPtr*>(address));
+    transfer.TransferBasicData(static_cast<uint32_t>(utf8.size()));
+    if (!utf8.empty())
+        transfer.WriteDirect(utf8.data(), utf8.size());
+    transfer.Align();
+}
+
+void TransferString(BinaryReadTransfer& transfer, void* address)
+{
+    uint32_t length = 0;
+    if (!transfer.ReadAndCheckCount(length, 1))
+        length = 0;
+    core::vector<char, kMemScriptManager> bytes(length);
+    if (length != 0)
+        transfer.ReadDirect(bytes.data(), length);
+    transfer.Align();
+    ScriptingStringPtr string = CreateScriptingStringFromUtf8Len(bytes.data(), static_cast<int>(length));
+    if (string == nullptr)
+        string = CreateScriptingString("");
+    *static_cast<ScriptingStringPtr*>(address) = string;
+}
+
 template <class Transfer> void WriteOrReadValue(Transfer& transfer, const ScriptFieldCommand& command, void* address)
 {
     switch (command.kind)
@@ -97,6 +123,9 @@ template <class Transfer> void WriteOrReadValue(Transfer& transfer, const Script
         break;
     case ScriptFieldValueKind::kDouble:
         transfer.TransferBasicData(*static_cast<double*>(address));
+        break;
+    case ScriptFieldValueKind::kString:
+        TransferString(transfer, address);
         break;
     default:
         // The other value kinds have their own operations.

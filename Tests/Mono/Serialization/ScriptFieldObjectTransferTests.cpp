@@ -48,7 +48,12 @@ class Outer : public scripthost::ManagedObject
     ZORVA_SCRIPT_CLASS(Outer, scripthost::ManagedObject, "FieldTest", "Outer")
   public:
     Inner* inner = nullptr;
-    static void DeclareScriptMembers(scripthost::ClassBuilder<Outer>& c) { c.Field<&Outer::inner>("inner"); }
+    scripthost::ManagedString* label = nullptr;
+    static void DeclareScriptMembers(scripthost::ClassBuilder<Outer>& c)
+    {
+        c.Field<&Outer::inner>("inner");
+        c.Field<&Outer::label>("label");
+    }
 };
 
 class ScriptFieldObjectTransferTest : public ::testing::Test
@@ -94,11 +99,12 @@ TEST_F(ScriptFieldObjectTransferTest, NullClassFieldGetsAnInstanceAndCallbacksRu
         EXPECT_TRUE(transfer.GetCachedWriter().CompleteWriting());
     }
     ASSERT_NE(outer->inner, nullptr);
-    EXPECT_EQ(std::vector<uint8_t>(bytes.begin(), bytes.end()), (std::vector<uint8_t>{0, 0, 0, 0}));
+    EXPECT_EQ(std::vector<uint8_t>(bytes.begin(), bytes.end()), (std::vector<uint8_t>{0, 0, 0, 0, 0, 0, 0, 0}));
     EXPECT_EQ(Inner::s_Before, 1);
     EXPECT_EQ(Inner::s_After, 0);
 
-    bytes = {5, 0, 0, 0};
+    // A string field holding "abc": length, the bytes, one zero byte of alignment.
+    bytes = {5, 0, 0, 0, 3, 0, 0, 0, 'a', 'b', 'c', 0};
     Outer* fresh = static_cast<Outer*>(NewScriptingObject(outerClass));
     ScriptingGCHandle freshHandle = ScriptingGCHandleNew(fresh);
     {
@@ -106,12 +112,23 @@ TEST_F(ScriptFieldObjectTransferTest, NullClassFieldGetsAnInstanceAndCallbacksRu
         BinaryReadTransfer transfer(0);
         transfer.GetCachedReader().Init(&reader, 0, bytes.size());
         TransferScriptFields(transfer, fresh, outerClass, nullptr, core);
-        EXPECT_EQ(transfer.GetCachedReader().End(), 4u);
+        EXPECT_EQ(transfer.GetCachedReader().End(), 12u);
     }
     ASSERT_NE(fresh->inner, nullptr);
     EXPECT_EQ(fresh->inner->value, 5);
+    EXPECT_EQ(ScriptingStringToStdString(fresh->label), "abc");
+    // A null string wrote length 0 above; invalid UTF-8 reads as the empty string, never null.
+    bytes = {5, 0, 0, 0, 2, 0, 0, 0, 0xFF, 0xFE, 0, 0};
+    {
+        MemoryCacheReader reader(bytes);
+        BinaryReadTransfer transfer(0);
+        transfer.GetCachedReader().Init(&reader, 0, bytes.size());
+        TransferScriptFields(transfer, outer, outerClass, nullptr, core);
+    }
+    ASSERT_NE(outer->label, nullptr);
+    EXPECT_EQ(ScriptingStringToStdString(outer->label), "");
     EXPECT_EQ(Inner::s_Before, 1);
-    EXPECT_EQ(Inner::s_After, 1);
+    EXPECT_EQ(Inner::s_After, 2);
     ScriptingGCHandleFree(freshHandle);
     ScriptingGCHandleFree(handle);
 }
