@@ -53,7 +53,7 @@ struct Step
     };
     Kind kind = kYield;
     scripthost::ManagedObject* value = nullptr;
-    std::function<void()> action;
+    std::function<void()> action = {};
 };
 
 class ScriptedEnumerator : public scripthost::ManagedObject

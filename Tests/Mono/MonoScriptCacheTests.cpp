@@ -170,7 +170,9 @@ TEST_F(MonoScriptCacheTest, WrongSignaturesAreReportedOnceWithTheirTexts)
     EXPECT_EQ(expected, ReportsOfType(kLogTypeError));
     for (int slot = 0; slot < static_cast<int>(cache->methods.size()); ++slot)
         if (slot != kSlotCoroutineMain)
+        {
             EXPECT_EQ(nullptr, Method(cache, slot)) << slot;
+        }
     EXPECT_EQ(Declared<BadBehaviour>("Main"), Method(cache, kSlotCoroutineMain));
 
     // A second holder of the class finds the built cache: nothing is reported again.

@@ -232,7 +232,9 @@ TEST(BinaryTransfer, TypelessDataOfLengthZeroStillAlignsOnWrite)
         EXPECT_EQ(ReadFromReader(back, reader, 0, bytes.size()), bytes.size());
         EXPECT_EQ(back.m_After, 5u);
         if (!skip)
+        {
             EXPECT_EQ(back.m_Data, (core::vector<uint8_t>{7, 8, 9}));
+        }
     }
 }
 

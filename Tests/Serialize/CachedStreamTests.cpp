@@ -27,7 +27,9 @@ public:
         const int fd = mkstemp(name);
         m_Path = name;
         if (!bytes.empty())
+        {
             EXPECT_EQ(write(fd, bytes.data(), bytes.size()), static_cast<ssize_t>(bytes.size()));
+        }
         close(fd);
     }
     ~TempFile() { unlink(m_Path.c_str()); }

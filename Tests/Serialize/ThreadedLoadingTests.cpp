@@ -152,7 +152,9 @@ TEST_F(ThreadedLoadingTest, APreallocatedFileReadTakesOneFreshBlockOfIDsAndLeave
     EXPECT_EQ(LoadEventLog::AwakeValues(), std::vector<int32_t>({1, 5, 2}));
     for (const LoadEvent& event : LoadEventLog::Events())
         if (event.what == "awake")
+        {
             EXPECT_EQ(event.mode, 3);
+        }
 }
 
 TEST_F(ThreadedLoadingTest, AnEmptyPreallocatedListStillTakesABlockOfOne)
