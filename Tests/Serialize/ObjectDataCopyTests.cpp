@@ -11,6 +11,7 @@
 #include "Runtime/Serialize/IDCollectorFunctor.h"
 #include "Runtime/Serialize/ObjectDataCopy.h"
 #include "Runtime/Serialize/ObjectTypeTree.h"
+#include "Tests/Support/TestClassRegistration.h"
 
 #include <gtest/gtest.h>
 
@@ -104,13 +105,9 @@ protected:
     void SetUp() override
     {
         CleanupObjectModule();
-        InitializeObjectModule();
-        AddClassRegistration(EditorExtension::kClassID, &EditorExtension::RegisterClass, nullptr, nullptr, nullptr);
-        AddClassRegistration(NamedObject::kClassID, &NamedObject::RegisterClass, nullptr, nullptr, nullptr);
-        AddClassRegistration(CopyMesh::kClassID, &CopyMesh::RegisterClass, nullptr, nullptr, nullptr);
-        AddClassRegistration(CopyCamera::kClassID, &CopyCamera::RegisterClass, nullptr, nullptr, nullptr);
-        AddClassRegistration(CopyScript::kClassID, &CopyScript::RegisterClass, nullptr, nullptr, nullptr);
-        RunClassRegistrations();
+        InitializeObjectModuleWithClasses({ClassRegistrationOf<EditorExtension>(), ClassRegistrationOf<NamedObject>(),
+                                           ClassRegistrationOf<CopyMesh>(), ClassRegistrationOf<CopyCamera>(),
+                                           ClassRegistrationOf<CopyScript>()});
     }
     void TearDown() override
     {

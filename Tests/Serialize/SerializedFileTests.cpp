@@ -18,6 +18,7 @@
 #include <string>
 
 #include "ReportCapture.h"
+#include "Tests/Support/TestClassRegistration.h"
 
 namespace
 {
@@ -95,12 +96,8 @@ class SerializedFileTest : public ::testing::Test
     void SetUp() override
     {
         CleanupObjectModule();
-        InitializeObjectModule();
-        AddClassRegistration(EditorExtension::kClassID, &EditorExtension::RegisterClass, nullptr, nullptr, nullptr);
-        AddClassRegistration(NamedObject::kClassID, &NamedObject::RegisterClass, nullptr, nullptr, nullptr);
-        AddClassRegistration(FileMesh::kClassID, &FileMesh::RegisterClass, nullptr, nullptr, nullptr);
-        AddClassRegistration(FileScript::kClassID, &FileScript::RegisterClass, nullptr, nullptr, nullptr);
-        RunClassRegistrations();
+        InitializeObjectModuleWithClasses({ClassRegistrationOf<EditorExtension>(), ClassRegistrationOf<NamedObject>(),
+                                           ClassRegistrationOf<FileMesh>(), ClassRegistrationOf<FileScript>()});
     }
     void TearDown() override
     {

@@ -1,8 +1,9 @@
 #pragma once
 // Starting the object module with a chosen set of classes, as the engine's start-up registers them: for the
-// fuzz targets and benchmarks, which register only the few classes their data holds.
+// tests, fuzz targets and benchmarks, which register only the few classes their data holds.
 
 #include "Runtime/Core/Objects/ClassRegistry.h"
+#include "Runtime/Core/Objects/Object.h"
 
 #include <initializer_list>
 
@@ -21,4 +22,10 @@ template <class T> TestClassRegistration ClassRegistrationOf()
 }
 
 // Initialises the object module, adds the classes' registrations in the order given and runs them.
-void InitializeObjectModuleWithClasses(std::initializer_list<TestClassRegistration> classes);
+inline void InitializeObjectModuleWithClasses(std::initializer_list<TestClassRegistration> classes)
+{
+    InitializeObjectModule();
+    for (const TestClassRegistration& entry : classes)
+        AddClassRegistration(entry.classID, entry.registerClass, entry.initialize, nullptr, entry.cleanup);
+    RunClassRegistrations();
+}
