@@ -20,6 +20,7 @@
 #include <string>
 
 #include "ReportCapture.h"
+#include "Tests/Support/TestClassRegistration.h"
 
 namespace
 {
@@ -56,12 +57,9 @@ class GlobalManagerLoadingTest : public ::testing::Test
     {
         CleanupObjectModule();
         InitializeObjectModule();
-        AddClassRegistration(EditorExtension::kClassID, &EditorExtension::RegisterClass, nullptr, nullptr, nullptr);
-        AddClassRegistration(GameManager::kClassID, &GameManager::RegisterClass, nullptr, nullptr, nullptr);
-        AddClassRegistration(GlobalGameManager::kClassID, &GlobalGameManager::RegisterClass, nullptr, nullptr, nullptr);
-        AddClassRegistration(LevelGameManager::kClassID, &LevelGameManager::RegisterClass, nullptr, nullptr, nullptr);
-        AddClassRegistration(TagManager::kClassID, &TagManager::RegisterClass, nullptr, nullptr, nullptr);
-        AddClassRegistration(TestTimeManager::kClassID, &TestTimeManager::RegisterClass, nullptr, nullptr, nullptr);
+        AddTestClassRegistrations({ClassRegistrationOf<EditorExtension>(), ClassRegistrationOf<GameManager>(),
+                                   ClassRegistrationOf<GlobalGameManager>(), ClassRegistrationOf<LevelGameManager>(),
+                                   ClassRegistrationOf<TagManager>(), ClassRegistrationOf<TestTimeManager>()});
         RunClassRegistrations();
         BuildManagerClassIDTable();
 

@@ -7,6 +7,7 @@
 #include "Runtime/Serialize/TransferFlags.h"
 #include "Tests/Support/LiveObjects.h"
 #include "Tests/Support/TestDataFolder.h"
+#include "Tests/Support/TestClassRegistration.h"
 
 ZORVA_DEFINE_OBJECT_TRANSFERS(TestGameObject)
 ZORVA_DEFINE_OBJECT_TRANSFERS(TestComponent)
@@ -79,16 +80,11 @@ void LoadEventLog::SetMainThread(std::thread::id id)
 
 void RegisterLoadTestClasses()
 {
-    AddClassRegistration(EditorExtension::kClassID, &EditorExtension::RegisterClass, nullptr, nullptr, nullptr);
-    AddClassRegistration(NamedObject::kClassID, &NamedObject::RegisterClass, nullptr, nullptr, nullptr);
-    AddClassRegistration(TestGameObject::kClassID, &TestGameObject::RegisterClass, nullptr, nullptr, nullptr);
-    AddClassRegistration(TestComponent::kClassID, &TestComponent::RegisterClass, nullptr, nullptr, nullptr);
-    AddClassRegistration(TestTransform::kClassID, &TestTransform::RegisterClass, nullptr, nullptr, nullptr);
-    AddClassRegistration(TestRigidbody::kClassID, &TestRigidbody::RegisterClass, nullptr, nullptr, nullptr);
-    AddClassRegistration(TestScript::kClassID, &TestScript::RegisterClass, nullptr, nullptr, nullptr);
-    AddClassRegistration(TestManager::kClassID, &TestManager::RegisterClass, nullptr, nullptr, nullptr);
-    AddClassRegistration(TestRenderSettings::kClassID, &TestRenderSettings::RegisterClass, nullptr, nullptr, nullptr);
-    AddClassRegistration(TestMesh::kClassID, &TestMesh::RegisterClass, nullptr, nullptr, nullptr);
+    AddTestClassRegistrations({ClassRegistrationOf<EditorExtension>(), ClassRegistrationOf<NamedObject>(),
+                               ClassRegistrationOf<TestGameObject>(), ClassRegistrationOf<TestComponent>(),
+                               ClassRegistrationOf<TestTransform>(), ClassRegistrationOf<TestRigidbody>(),
+                               ClassRegistrationOf<TestScript>(), ClassRegistrationOf<TestManager>(),
+                               ClassRegistrationOf<TestRenderSettings>(), ClassRegistrationOf<TestMesh>()});
     RunClassRegistrations();
 }
 

@@ -21,11 +21,17 @@ template <class T> TestClassRegistration ClassRegistrationOf()
     return TestClassRegistration{T::kClassID, &T::RegisterClass};
 }
 
+// Adds the classes' registrations in the order given (run them with RunClassRegistrations).
+inline void AddTestClassRegistrations(std::initializer_list<TestClassRegistration> classes)
+{
+    for (const TestClassRegistration& entry : classes)
+        AddClassRegistration(entry.classID, entry.registerClass, entry.initialize, nullptr, entry.cleanup);
+}
+
 // Initialises the object module, adds the classes' registrations in the order given and runs them.
 inline void InitializeObjectModuleWithClasses(std::initializer_list<TestClassRegistration> classes)
 {
     InitializeObjectModule();
-    for (const TestClassRegistration& entry : classes)
-        AddClassRegistration(entry.classID, entry.registerClass, entry.initialize, nullptr, entry.cleanup);
+    AddTestClassRegistrations(classes);
     RunClassRegistrations();
 }

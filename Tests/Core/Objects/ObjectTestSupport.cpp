@@ -2,6 +2,7 @@
 
 #include "Runtime/Core/Objects/ObjectTransferDefinitions.h"
 #include "Runtime/Core/Runtime/RuntimeStart.h"
+#include "Tests/Support/TestClassRegistration.h"
 
 namespace
 {
@@ -53,12 +54,9 @@ void ObjectModuleTest::TearDown()
 
 void ObjectModuleTest::RegisterTestClasses()
 {
-    AddClassRegistration(EditorExtension::kClassID, &EditorExtension::RegisterClass, nullptr, nullptr, nullptr);
-    AddClassRegistration(TestThing::kClassID, &TestThing::RegisterClass, nullptr, nullptr, nullptr);
-    AddClassRegistration(TestAsset::kClassID, &TestAsset::RegisterClass, nullptr, nullptr, nullptr);
-    AddClassRegistration(TestAbstractRenderer::kClassID, &TestAbstractRenderer::RegisterClass, nullptr, nullptr,
-                         nullptr);
-    AddClassRegistration(NamedObject::kClassID, &NamedObject::RegisterClass, nullptr, nullptr, nullptr);
+    AddTestClassRegistrations({ClassRegistrationOf<EditorExtension>(), ClassRegistrationOf<TestThing>(),
+                               ClassRegistrationOf<TestAsset>(), ClassRegistrationOf<TestAbstractRenderer>(),
+                               ClassRegistrationOf<NamedObject>()});
     RunClassRegistrations();
 }
 

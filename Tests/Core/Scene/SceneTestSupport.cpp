@@ -10,6 +10,7 @@
 #include "Runtime/Core/Scene/TagManager.h"
 #include "Tests/Support/RuntimeTestEnvironment.h"
 #include "Tests/Support/TestMessageHandlers.h"
+#include "Tests/Support/TestClassRegistration.h"
 
 #include <algorithm>
 
@@ -80,15 +81,11 @@ void SceneTest::SetUp()
     CleanupObjectModule();
     InitializeObjectModule();
     SetPersistentManagerServices(&persistentManager);
-    AddClassRegistration(EditorExtension::kClassID, &EditorExtension::RegisterClass, nullptr, nullptr, nullptr);
-    AddClassRegistration(GameObject::kClassID, &GameObject::RegisterClass, nullptr, nullptr, nullptr);
-    AddClassRegistration(Component::kClassID, &Component::RegisterClass, nullptr, nullptr, nullptr);
-    AddClassRegistration(Transform::kClassID, &Transform::RegisterClass, nullptr, nullptr, nullptr);
-    AddClassRegistration(RecordingComponent::kClassID, &RecordingComponent::RegisterClass, nullptr, nullptr, nullptr);
-    AddClassRegistration(GameManager::kClassID, &GameManager::RegisterClass, nullptr, nullptr, nullptr);
-    AddClassRegistration(GlobalGameManager::kClassID, &GlobalGameManager::RegisterClass, nullptr, nullptr, nullptr);
-    AddClassRegistration(LevelGameManager::kClassID, &LevelGameManager::RegisterClass, nullptr, nullptr, nullptr);
-    AddClassRegistration(TagManager::kClassID, &TagManager::RegisterClass, nullptr, nullptr, nullptr);
+    AddTestClassRegistrations({ClassRegistrationOf<EditorExtension>(), ClassRegistrationOf<GameObject>(),
+                               ClassRegistrationOf<Component>(), ClassRegistrationOf<Transform>(),
+                               ClassRegistrationOf<RecordingComponent>(), ClassRegistrationOf<GameManager>(),
+                               ClassRegistrationOf<GlobalGameManager>(), ClassRegistrationOf<LevelGameManager>(),
+                               ClassRegistrationOf<TagManager>()});
     RegisterExtraClasses();
     RunClassRegistrations();
     InvalidateComponentRules();
