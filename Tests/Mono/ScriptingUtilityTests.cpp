@@ -26,6 +26,12 @@ class ScriptingUtilityTest : public MonoTest
         manager->AwakeAfterLoad(0);
         s_Reports.clear();
     }
+    void TearDown() override
+    {
+        // The failing-extraction switch would otherwise empty every later exception report of the run.
+        StackTraceUtility::s_FailExtraction = false;
+        MonoTest::TearDown();
+    }
     MonoManager* manager = nullptr;
 };
 
