@@ -182,7 +182,12 @@ bool MemoryPool::FindBlock(const void* ptr, size_t* bubble, size_t* block) const
 
 namespace
 {
-using MemoryPoolList = core::vector<MemoryPool*, kMemPoolAlloc>;
+struct RegisteredMemoryPool
+{
+    MemoryPool* pool;
+    MemoryPool** owner;
+};
+using MemoryPoolList = core::vector<RegisteredMemoryPool, kMemPoolAlloc>;
 MemoryPoolList* g_MemoryPools = nullptr;
 } // namespace
 
@@ -201,21 +206,23 @@ void CleanupMemoryPools()
 {
     if (g_MemoryPools == nullptr)
         return;
-    for (MemoryPool* pool : *g_MemoryPools)
+    for (const RegisteredMemoryPool& entry : *g_MemoryPools)
     {
-        pool->~MemoryPool();
-        FreeWithLabel(pool, kMemPoolAlloc);
+        if (entry.owner != nullptr)
+            *entry.owner = nullptr;
+        entry.pool->~MemoryPool();
+        FreeWithLabel(entry.pool, kMemPoolAlloc);
     }
     g_MemoryPools->~MemoryPoolList();
     FreeWithLabel(g_MemoryPools, kMemPoolAlloc);
     g_MemoryPools = nullptr;
 }
 
-void RegisterMemoryPool(MemoryPool* pool)
+void RegisterMemoryPool(MemoryPool* pool, MemoryPool** owner)
 {
     // Pools registered by static constructors may come before the runtime initialisers have run.
     if (g_MemoryPools == nullptr)
         InitializeMemoryPools();
     if (g_MemoryPools != nullptr)
-        g_MemoryPools->push_back(pool);
+        g_MemoryPools->push_back({pool, owner});
 }

@@ -67,8 +67,10 @@ class MemoryPool
 #endif
 };
 
-// Hands a pool to the global pool list, which owns it and destroys it at shutdown.
-void RegisterMemoryPool(MemoryPool* pool);
+// Hands a pool to the global pool list, which owns it and destroys it at shutdown. A pool kept in a static
+// passes that static as owner: clean-up sets it back to null, so the next start makes a fresh pool instead of
+// reaching into the destroyed one.
+void RegisterMemoryPool(MemoryPool* pool, MemoryPool** owner = nullptr);
 
 // The global pool list's start-up and clean-up (registered as a runtime initializer, order 0).
 void InitializeMemoryPools();

@@ -10,13 +10,14 @@ namespace DelayedCallDetail
 {
 MemoryPool& GetNodePool(size_t nodeSize)
 {
-    // Every node of the set has one size, so one pool serves them all. The global pool list owns it.
+    // Every node of the set has one size, so one pool serves them all. The global pool list owns it and
+    // clears s_Pool when it destroys the pool at shutdown.
     static MemoryPool* s_Pool = nullptr;
     if (s_Pool == nullptr)
     {
         void* memory = AllocateWithLabel(sizeof(MemoryPool), kMemPoolAlloc, 16, "", 0);
         s_Pool = new (memory) MemoryPool(true, "mempoolalloc", static_cast<int>(nodeSize), 32768);
-        RegisterMemoryPool(s_Pool);
+        RegisterMemoryPool(s_Pool, &s_Pool);
     }
     return *s_Pool;
 }

@@ -125,15 +125,23 @@ TEST(MemoryPool, GlobalPoolListOwnsRegisteredPools)
     CleanupMemoryPools(); // the list the runtime start made (empty in this program)
     const int before = poolAlloc->GetNumberOfAllocations();
     InitializeMemoryPools();
+    MemoryPool* owned = nullptr;
     for (int blockSize : {16, 24, 28})
     {
         void* memory = AllocateWithLabel(sizeof(MemoryPool), kMemPoolAlloc, 16, "", 0);
         MemoryPool* pool = new (memory) MemoryPool(true, "mempoolalloc", blockSize, 32768, kMemPoolAlloc);
         pool->Allocate();
-        RegisterMemoryPool(pool);
+        if (blockSize == 24)
+        {
+            owned = pool;
+            RegisterMemoryPool(pool, &owned);
+        }
+        else
+            RegisterMemoryPool(pool);
     }
     EXPECT_GT(poolAlloc->GetNumberOfAllocations(), before);
     CleanupMemoryPools();
     EXPECT_EQ(poolAlloc->GetNumberOfAllocations(), before);
+    EXPECT_EQ(nullptr, owned); // the owner's static no longer points at the freed pool
     InitializeMemoryPools();
 }
