@@ -1,0 +1,313 @@
+// The SDL2 back end: a real window with an OpenGL ES context (3.0 where the driver offers it, else 2.0),
+// EGL underneath so the GL library is the same one the headless path uses. Focus loss and regain are
+// resign and become active; minimising enters the background; closing the window terminates. Mouse events
+// arrive as pointer events and finger events as touch events on the main window's root view.
+
+#include "Platform/Clock/Clock.h"
+#include "Platform/GLES/EGLContextGLES.h"
+#include "Platform/Shell/ShellApplication.h"
+#include "Platform/Shell/ShellBackend.h"
+
+#include <SDL2/SDL.h>
+
+#include <map>
+
+namespace shell
+{
+namespace
+{
+class SDLGLContext final : public GLContext
+{
+  public:
+    SDLGLContext(SDL_Window* window, SDL_GLContext context, int level)
+        : m_Window(window), m_Context(context), m_Level(level)
+    {
+#define X(ret, name, params)                                                                                           \
+    m_Dispatch.name = reinterpret_cast<decltype(m_Dispatch.name)>(SDL_GL_GetProcAddress(#name));
+#include "Platform/GLES/GLFunctionList.inc"
+#undef X
+        m_Dispatch.lookupExportedFunction = &LookupExportedGLFunction;
+    }
+    ~SDLGLContext() override
+    {
+        ClearCurrentGLContext(this);
+        SDL_GL_DeleteContext(m_Context);
+    }
+
+    int GetAPILevel() const override
+    {
+        return m_Level;
+    }
+    int GetWidth() const override
+    {
+        int width = 0;
+        int height = 0;
+        SDL_GL_GetDrawableSize(m_Window, &width, &height);
+        return width;
+    }
+    int GetHeight() const override
+    {
+        int width = 0;
+        int height = 0;
+        SDL_GL_GetDrawableSize(m_Window, &width, &height);
+        return height;
+    }
+    const GLDispatchTable& GetDispatch() const override
+    {
+        return m_Dispatch;
+    }
+    void Present() override
+    {
+        SDL_GL_SwapWindow(m_Window);
+    }
+
+  protected:
+    bool MakeCurrentImpl() override
+    {
+        return SDL_GL_MakeCurrent(m_Window, m_Context) == 0;
+    }
+
+  private:
+    SDL_Window* m_Window;
+    SDL_GLContext m_Context;
+    int m_Level;
+    GLDispatchTable m_Dispatch;
+};
+
+class SDLBackend final : public Backend
+{
+  public:
+    ~SDLBackend() override
+    {
+        if (m_Window != nullptr)
+            SDL_DestroyWindow(m_Window);
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    }
+
+    const char* GetName() const override { return "sdl"; }
+
+    bool Start(Application& application, std::string* failure) override
+    {
+        const ShellSettings& settings = application.GetSettings();
+        SDL_GL_SetAttribute(SDL_GL_RED_SIZE, 8);
+        SDL_GL_SetAttribute(SDL_GL_GREEN_SIZE, 8);
+        SDL_GL_SetAttribute(SDL_GL_BLUE_SIZE, 8);
+        SDL_GL_SetAttribute(SDL_GL_ALPHA_SIZE, 8);
+        SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
+        SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, 8);
+        SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+        SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
+        m_Window = SDL_CreateWindow("Tumblecrest", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, settings.windowWidth,
+                                    settings.windowHeight,
+                                    SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+        if (m_Window == nullptr)
+        {
+            if (failure != nullptr)
+                *failure = SDL_GetError();
+            return false;
+        }
+        SDL_DisplayMode mode;
+        if (SDL_GetCurrentDisplayMode(SDL_GetWindowDisplayIndex(m_Window), &mode) == 0 && mode.refresh_rate > 0)
+            m_RefreshPeriod = 1.0 / mode.refresh_rate;
+        return true;
+    }
+
+    void GetScreenSize(int& outWidth, int& outHeight) const override
+    {
+        SDL_GL_GetDrawableSize(m_Window, &outWidth, &outHeight);
+    }
+
+    std::unique_ptr<GLContext> CreateGLContext(int maxLevel, int width, int height, std::string* failure) override
+    {
+        (void)width;
+        (void)height;
+        for (int level = maxLevel >= 3 ? 3 : 2; level >= 2; --level)
+        {
+            SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, level);
+            SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 0);
+            SDL_GLContext context = SDL_GL_CreateContext(m_Window);
+            if (context != nullptr)
+            {
+                // The engine paces itself through the display link; a blocking swap would pace twice.
+                SDL_GL_SetSwapInterval(0);
+                return std::make_unique<SDLGLContext>(m_Window, context, level);
+            }
+        }
+        if (failure != nullptr)
+            *failure = SDL_GetError();
+        return nullptr;
+    }
+
+    void PumpEvents(Application& application) override
+    {
+        SDL_Event event;
+        while (SDL_PollEvent(&event) != 0)
+        {
+            Handle(application, event);
+            if (application.GetRunLoop().IsStopped())
+                return;
+        }
+    }
+
+    void WaitUntil(double time) override
+    {
+        const double wait = time - GetTimeSinceStartup();
+        if (wait <= 0.0)
+            return;
+        SDL_Event event;
+        if (SDL_WaitEventTimeout(&event, static_cast<int>(wait * 1000.0) + 1) != 0)
+            SDL_PushEvent(&event); // looked at in the next turn's pump
+    }
+
+    double GetRefreshPeriod() const override { return m_RefreshPeriod; }
+
+  private:
+    void Handle(Application& application, const SDL_Event& event)
+    {
+        View* view = application.GetMainWindow().GetRootView();
+        switch (event.type)
+        {
+        case SDL_QUIT:
+            application.Terminate();
+            return;
+        case SDL_WINDOWEVENT:
+            switch (event.window.event)
+            {
+            case SDL_WINDOWEVENT_FOCUS_GAINED:
+                application.SendBecomeActive();
+                return;
+            case SDL_WINDOWEVENT_FOCUS_LOST:
+                application.SendResignActive();
+                return;
+            case SDL_WINDOWEVENT_MINIMIZED:
+                application.SendEnterBackground();
+                return;
+            case SDL_WINDOWEVENT_RESTORED:
+                application.SendEnterForeground();
+                return;
+            case SDL_WINDOWEVENT_SIZE_CHANGED:
+            {
+                int width = 0;
+                int height = 0;
+                SDL_GL_GetDrawableSize(m_Window, &width, &height);
+                application.GetMainWindow().SetSize(width, height);
+                return;
+            }
+            case SDL_WINDOWEVENT_CLOSE:
+                application.Terminate();
+                return;
+            default:
+                return;
+            }
+        case SDL_MOUSEBUTTONDOWN:
+        case SDL_MOUSEBUTTONUP:
+        {
+            if (event.button.which == SDL_TOUCH_MOUSEID || view == nullptr)
+                return; // SDL's own copy of a finger; the finger event carries it
+            PointerEvent pointer;
+            pointer.action = event.type == SDL_MOUSEBUTTONDOWN ? PointerAction::kDown : PointerAction::kUp;
+            pointer.button = event.button.button == SDL_BUTTON_RIGHT    ? 1
+                             : event.button.button == SDL_BUTTON_MIDDLE ? 2
+                                                                        : 0;
+            ToPixels(event.button.x, event.button.y, pointer.x, pointer.y);
+            pointer.timestamp = GetTimeSinceStartup();
+            view->DeliverPointerEvent(pointer);
+            return;
+        }
+        case SDL_MOUSEMOTION:
+        {
+            if (event.motion.which == SDL_TOUCH_MOUSEID || view == nullptr)
+                return;
+            PointerEvent pointer;
+            pointer.action = PointerAction::kMove;
+            const Uint32 state = event.motion.state;
+            pointer.button = (state & SDL_BUTTON_LMASK)   ? 0
+                             : (state & SDL_BUTTON_RMASK) ? 1
+                             : (state & SDL_BUTTON_MMASK) ? 2
+                                                          : -1;
+            ToPixels(event.motion.x, event.motion.y, pointer.x, pointer.y);
+            pointer.timestamp = GetTimeSinceStartup();
+            view->DeliverPointerEvent(pointer);
+            return;
+        }
+        case SDL_FINGERDOWN:
+        case SDL_FINGERMOTION:
+        case SDL_FINGERUP:
+            HandleFinger(event.tfinger, event.type, view);
+            return;
+        default:
+            return;
+        }
+    }
+
+    void ToPixels(int windowX, int windowY, float& outX, float& outY) const
+    {
+        int windowW = 1;
+        int windowH = 1;
+        int pixelW = 1;
+        int pixelH = 1;
+        SDL_GetWindowSize(m_Window, &windowW, &windowH);
+        SDL_GL_GetDrawableSize(m_Window, &pixelW, &pixelH);
+        outX = windowW > 0 ? static_cast<float>(windowX) * pixelW / windowW : static_cast<float>(windowX);
+        outY = windowH > 0 ? static_cast<float>(windowY) * pixelH / windowH : static_cast<float>(windowY);
+    }
+
+    void HandleFinger(const SDL_TouchFingerEvent& finger, Uint32 type, View* view)
+    {
+        if (view == nullptr)
+            return;
+        int pixelW = 0;
+        int pixelH = 0;
+        SDL_GL_GetDrawableSize(m_Window, &pixelW, &pixelH);
+        TouchEvent touch;
+        touch.timestamp = GetTimeSinceStartup();
+        touch.phase = type == SDL_FINGERDOWN ? TouchPhase::kBegan
+                      : type == SDL_FINGERUP ? TouchPhase::kEnded
+                                             : TouchPhase::kMoved;
+        const intptr_t id = static_cast<intptr_t>(finger.fingerId);
+        auto found = m_Touches.find(id);
+        if (touch.phase != TouchPhase::kBegan && found == m_Touches.end())
+            return;
+        TouchPoint point;
+        point.id = id;
+        point.phase = touch.phase;
+        point.x = finger.x * pixelW; // SDL reports fingers normalised to 0..1
+        point.y = finger.y * pixelH;
+        point.previousX = found != m_Touches.end() ? found->second.x : point.x;
+        point.previousY = found != m_Touches.end() ? found->second.y : point.y;
+        point.timestamp = touch.timestamp;
+        m_Touches[id] = point;
+        touch.changedTouches.push_back(point);
+        for (const auto& [otherId, other] : m_Touches)
+        {
+            TouchPoint entry = other;
+            if (otherId != id)
+                entry.phase = TouchPhase::kStationary;
+            touch.allTouches.push_back(entry);
+        }
+        if (touch.phase == TouchPhase::kEnded)
+            m_Touches.erase(id);
+        view->DeliverTouchEvent(touch);
+    }
+
+    SDL_Window* m_Window = nullptr;
+    double m_RefreshPeriod = 1.0 / 60.0;
+    std::map<intptr_t, TouchPoint> m_Touches;
+};
+} // namespace
+
+std::unique_ptr<Backend> CreateSDLBackend(std::string* failure)
+{
+    // EGL under X11 too, so the GL library matches the headless path's; mouse and fingers stay apart.
+    SDL_SetHint(SDL_HINT_VIDEO_X11_FORCE_EGL, "1");
+    SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
+    SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0)
+    {
+        if (failure != nullptr)
+            *failure = SDL_GetError();
+        return nullptr;
+    }
+    return std::make_unique<SDLBackend>();
+}
+} // namespace shell

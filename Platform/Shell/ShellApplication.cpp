@@ -1,0 +1,181 @@
+#include "Platform/Shell/ShellApplication.h"
+
+#include "Platform/Shell/ShellBackend.h"
+
+#include <cstdlib>
+
+namespace shell
+{
+namespace
+{
+Application* g_Shared = nullptr;
+
+bool HasDisplay()
+{
+    const char* x11 = std::getenv("DISPLAY");
+    const char* wayland = std::getenv("WAYLAND_DISPLAY");
+    return (x11 != nullptr && *x11 != '\0') || (wayland != nullptr && *wayland != '\0');
+}
+} // namespace
+
+std::unique_ptr<Backend> Application::CreateBackend(const ShellSettings& settings, std::string* failure)
+{
+    if (settings.backend == "headless")
+        return CreateHeadlessBackend();
+    if (settings.backend == "sdl")
+        return CreateSDLBackend(failure);
+    if (HasDisplay())
+    {
+        std::string ignored;
+        if (std::unique_ptr<Backend> backend = CreateSDLBackend(&ignored))
+            return backend;
+    }
+    return CreateHeadlessBackend();
+}
+
+Application::Application(std::unique_ptr<Backend> backend, const ShellSettings& settings)
+    : m_Backend(std::move(backend)), m_Settings(settings)
+{
+    m_Backend->Configure(m_Settings);
+}
+
+Application::~Application()
+{
+    if (m_MainContext != nullptr)
+        ClearCurrentGLContext(m_MainContext.get());
+    m_MainContext.reset();
+    if (g_Shared == this)
+        g_Shared = nullptr;
+}
+
+Application* Application::Shared()
+{
+    return g_Shared;
+}
+
+const char* Application::GetBackendName() const
+{
+    return m_Backend->GetName();
+}
+
+int Application::Run(ApplicationDelegate& delegate)
+{
+    g_Shared = this;
+    m_Delegate = &delegate;
+    std::string failure;
+    if (!m_Backend->Start(*this, &failure))
+    {
+        m_State = ApplicationState::kTerminated;
+        g_Shared = nullptr;
+        return 1;
+    }
+    m_RunLoop.SetRefreshPeriod(m_Backend->GetRefreshPeriod());
+    m_RunLoop.SetPaced(!m_Settings.unpaced);
+    m_RunLoop.SetEventPump([this] { m_Backend->PumpEvents(*this); });
+    m_RunLoop.SetWaiter([this](double until) { m_Backend->WaitUntil(until); });
+    m_RunLoop.SetTickObserver(
+        [this]
+        {
+            ++m_TickCount;
+            m_Backend->AfterTick(*this);
+        });
+
+    if (!delegate.DidFinishLaunching(*this))
+    {
+        m_State = ApplicationState::kTerminated;
+        g_Shared = nullptr;
+        return 1;
+    }
+    m_State = ApplicationState::kInactive;
+    // The platform makes a launched application active on the first turn of its run loop.
+    m_RunLoop.PerformAfterDelay(0.0, [this] { SendBecomeActive(); });
+    m_RunLoop.Run();
+
+    if (!m_TerminateSent)
+    {
+        m_TerminateSent = true;
+        m_State = ApplicationState::kTerminated;
+        delegate.WillTerminate(*this);
+    }
+    m_Delegate = nullptr;
+    g_Shared = nullptr;
+    return 0;
+}
+
+void Application::Terminate()
+{
+    m_RunLoop.Stop();
+}
+
+Window& Application::GetMainWindow()
+{
+    if (m_MainWindow == nullptr)
+    {
+        int width = 0;
+        int height = 0;
+        m_Backend->GetScreenSize(width, height);
+        m_MainWindow = std::make_unique<Window>(width, height);
+        m_MainWindow->SetRootView(std::make_shared<View>(width, height));
+    }
+    return *m_MainWindow;
+}
+
+GLContext* Application::CreateMainGLContext(int maxLevel, std::string* failure)
+{
+    if (m_MainContext == nullptr)
+    {
+        Window& window = GetMainWindow();
+        m_MainContext = m_Backend->CreateGLContext(maxLevel, window.GetWidth(), window.GetHeight(), failure);
+        if (m_MainContext == nullptr)
+            return nullptr;
+    }
+    m_MainContext->MakeCurrent();
+    return m_MainContext.get();
+}
+
+void Application::SendBecomeActive()
+{
+    if (m_Delegate == nullptr)
+        return;
+    if (m_State == ApplicationState::kBackground)
+        SendEnterForeground();
+    if (m_State != ApplicationState::kInactive)
+        return;
+    m_State = ApplicationState::kActive;
+    m_Delegate->DidBecomeActive(*this);
+}
+
+void Application::SendResignActive()
+{
+    if (m_Delegate == nullptr || m_State != ApplicationState::kActive)
+        return;
+    m_State = ApplicationState::kInactive;
+    m_Delegate->WillResignActive(*this);
+}
+
+void Application::SendEnterBackground()
+{
+    if (m_Delegate == nullptr)
+        return;
+    if (m_State == ApplicationState::kActive)
+        SendResignActive();
+    if (m_State != ApplicationState::kInactive)
+        return;
+    m_State = ApplicationState::kBackground;
+    m_Delegate->DidEnterBackground(*this);
+}
+
+void Application::SendEnterForeground()
+{
+    if (m_Delegate == nullptr || m_State != ApplicationState::kBackground)
+        return;
+    m_State = ApplicationState::kInactive;
+    m_Delegate->WillEnterForeground(*this);
+}
+
+void Application::SendMemoryWarning()
+{
+    if (m_Delegate != nullptr)
+        m_Delegate->DidReceiveMemoryWarning(*this);
+}
+} // namespace shell

@@ -1,0 +1,206 @@
+#include "Platform/Shell/ShellSettings.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdlib>
+#include <sstream>
+
+namespace shell
+{
+namespace
+{
+void AddProblem(std::vector<std::string>* problems, const std::string& text)
+{
+    if (problems != nullptr)
+        problems->push_back(text);
+}
+
+bool ParseLong(const std::string& text, long long* out)
+{
+    if (text.empty())
+        return false;
+    errno = 0;
+    char* end = nullptr;
+    const long long value = std::strtoll(text.c_str(), &end, 10);
+    if (errno != 0 || end == nullptr || *end != '\0')
+        return false;
+    *out = value;
+    return true;
+}
+
+bool ParseDouble(const std::string& text, double* out)
+{
+    if (text.empty())
+        return false;
+    errno = 0;
+    char* end = nullptr;
+    const double value = std::strtod(text.c_str(), &end);
+    if (errno != 0 || end == nullptr || *end != '\0')
+        return false;
+    *out = value;
+    return true;
+}
+
+struct EventName
+{
+    const char* name;
+    ScriptedEventKind kind;
+    int arguments; // number of required numeric arguments
+};
+
+constexpr EventName kEventNames[] = {
+    {"resign", ScriptedEventKind::kResignActive, 0},
+    {"active", ScriptedEventKind::kBecomeActive, 0},
+    {"background", ScriptedEventKind::kEnterBackground, 0},
+    {"foreground", ScriptedEventKind::kEnterForeground, 0},
+    {"memory", ScriptedEventKind::kMemoryWarning, 0},
+    {"terminate", ScriptedEventKind::kTerminate, 0},
+    {"pointer-down", ScriptedEventKind::kPointerDown, 2},
+    {"pointer-move", ScriptedEventKind::kPointerMove, 2},
+    {"pointer-up", ScriptedEventKind::kPointerUp, 2},
+    {"touch-began", ScriptedEventKind::kTouchBegan, 3},
+    {"touch-moved", ScriptedEventKind::kTouchMoved, 3},
+    {"touch-ended", ScriptedEventKind::kTouchEnded, 3},
+    {"touch-cancelled", ScriptedEventKind::kTouchCancelled, 3},
+};
+
+bool ParseScriptEntry(const std::string& entry, ScriptedEvent* out)
+{
+    const size_t colon = entry.find(':');
+    if (colon == std::string::npos)
+        return false;
+    long long tick = 0;
+    if (!ParseLong(entry.substr(0, colon), &tick) || tick < 0)
+        return false;
+    std::istringstream words(entry.substr(colon + 1));
+    std::string name;
+    words >> name;
+    const EventName* match = nullptr;
+    for (const EventName& candidate : kEventNames)
+    {
+        if (name == candidate.name)
+            match = &candidate;
+    }
+    if (match == nullptr)
+        return false;
+    std::vector<std::string> arguments;
+    std::string word;
+    while (words >> word)
+        arguments.push_back(word);
+
+    ScriptedEvent event;
+    event.tick = tick;
+    event.kind = match->kind;
+    const bool isTouch = match->arguments == 3;
+    const size_t optional = (match->arguments == 2) ? 1 : 0; // pointer events take an optional button
+    if (arguments.size() < static_cast<size_t>(match->arguments) ||
+        arguments.size() > static_cast<size_t>(match->arguments) + optional)
+        return false;
+    size_t next = 0;
+    if (isTouch)
+    {
+        if (!ParseLong(arguments[next++], &event.touchId))
+            return false;
+    }
+    if (match->arguments >= 2)
+    {
+        double x = 0.0;
+        double y = 0.0;
+        if (!ParseDouble(arguments[next++], &x) || !ParseDouble(arguments[next++], &y))
+            return false;
+        event.x = static_cast<float>(x);
+        event.y = static_cast<float>(y);
+    }
+    if (next < arguments.size())
+    {
+        long long button = 0;
+        if (!ParseLong(arguments[next], &button) || button < 0 || button > 2)
+            return false;
+        event.button = static_cast<int>(button);
+    }
+    *out = event;
+    return true;
+}
+} // namespace
+
+ShellSettings ParseShellSettings(const char* backend, const char* windowSize, const char* frames, const char* seconds,
+                                 const char* unpaced, const char* script, std::vector<std::string>* problems)
+{
+    ShellSettings settings;
+    if (backend != nullptr && *backend != '\0')
+    {
+        const std::string name = backend;
+        if (name == "sdl" || name == "headless")
+            settings.backend = name;
+        else
+            AddProblem(problems, "ZORVA_SHELL: unknown back end '" + name + "' (sdl or headless)");
+    }
+    if (windowSize != nullptr && *windowSize != '\0')
+    {
+        const std::string text = windowSize;
+        const size_t x = text.find('x');
+        long long width = 0;
+        long long height = 0;
+        if (x != std::string::npos && ParseLong(text.substr(0, x), &width) && ParseLong(text.substr(x + 1), &height) &&
+            width > 0 && height > 0 && width <= 16384 && height <= 16384)
+        {
+            settings.windowWidth = static_cast<int>(width);
+            settings.windowHeight = static_cast<int>(height);
+        }
+        else
+            AddProblem(problems, "ZORVA_WINDOW_SIZE: expected <width>x<height>, got '" + text + "'");
+    }
+    if (frames != nullptr && *frames != '\0')
+    {
+        long long value = 0;
+        if (ParseLong(frames, &value) && value > 0)
+            settings.frameLimit = value;
+        else
+            AddProblem(problems, std::string("ZORVA_SHELL_FRAMES: expected a positive count, got '") + frames + "'");
+    }
+    if (seconds != nullptr && *seconds != '\0')
+    {
+        double value = 0.0;
+        if (ParseDouble(seconds, &value) && value > 0.0)
+            settings.secondsLimit = value;
+        else
+            AddProblem(problems, std::string("ZORVA_SHELL_SECONDS: expected positive seconds, got '") + seconds + "'");
+    }
+    if (unpaced != nullptr && *unpaced != '\0')
+        settings.unpaced = std::string(unpaced) != "0";
+    if (script != nullptr && *script != '\0')
+    {
+        std::string text = script;
+        size_t start = 0;
+        while (start <= text.size())
+        {
+            size_t end = text.find(';', start);
+            if (end == std::string::npos)
+                end = text.size();
+            std::string entry = text.substr(start, end - start);
+            const size_t first = entry.find_first_not_of(" \t");
+            const size_t last = entry.find_last_not_of(" \t");
+            entry = first == std::string::npos ? std::string() : entry.substr(first, last - first + 1);
+            if (!entry.empty())
+            {
+                ScriptedEvent event;
+                if (ParseScriptEntry(entry, &event))
+                    settings.script.push_back(event);
+                else
+                    AddProblem(problems, "ZORVA_SHELL_SCRIPT: skipped '" + entry + "'");
+            }
+            start = end + 1;
+        }
+        std::stable_sort(settings.script.begin(), settings.script.end(),
+                         [](const ScriptedEvent& a, const ScriptedEvent& b) { return a.tick < b.tick; });
+    }
+    return settings;
+}
+
+ShellSettings ReadShellSettingsFromEnvironment(std::vector<std::string>* problems)
+{
+    return ParseShellSettings(std::getenv("ZORVA_SHELL"), std::getenv("ZORVA_WINDOW_SIZE"),
+                              std::getenv("ZORVA_SHELL_FRAMES"), std::getenv("ZORVA_SHELL_SECONDS"),
+                              std::getenv("ZORVA_SHELL_UNPACED"), std::getenv("ZORVA_SHELL_SCRIPT"), problems);
+}
+} // namespace shell

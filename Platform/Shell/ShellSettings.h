@@ -1,0 +1,67 @@
+#pragma once
+// The Linux-only choices of the shell, read from the environment so the engine's command line stays as it
+// is:
+//
+//   ZORVA_SHELL            "sdl" or "headless"; unset: SDL2 when a display is there, else headless
+//   ZORVA_WINDOW_SIZE      "<width>x<height>" in pixels (default 1136x640)
+//   ZORVA_SHELL_FRAMES     headless: end after this many display-link ticks
+//   ZORVA_SHELL_SECONDS    headless: end after this many seconds (with FRAMES, whichever comes first)
+//   ZORVA_SHELL_UNPACED    "1": display links tick every run-loop turn instead of at the display rate
+//   ZORVA_SHELL_SCRIPT     headless: scripted events, "<tick>:<event>[ <args>]" separated by ';', played
+//                          when that many display-link ticks have run (0: before the first tick). Events:
+//                          resign, active, background, foreground, memory, terminate,
+//                          pointer-down|pointer-move|pointer-up <x> <y> [<button>],
+//                          touch-began|touch-moved|touch-ended|touch-cancelled <id> <x> <y>
+//
+// A headless run without FRAMES or SECONDS runs until terminated.
+
+#include <string>
+#include <vector>
+
+namespace shell
+{
+enum class ScriptedEventKind : int
+{
+    kResignActive,
+    kBecomeActive,
+    kEnterBackground,
+    kEnterForeground,
+    kMemoryWarning,
+    kTerminate,
+    kPointerDown,
+    kPointerMove,
+    kPointerUp,
+    kTouchBegan,
+    kTouchMoved,
+    kTouchEnded,
+    kTouchCancelled,
+};
+
+struct ScriptedEvent
+{
+    long long tick = 0;
+    ScriptedEventKind kind = ScriptedEventKind::kBecomeActive;
+    long long touchId = 0;
+    float x = 0.0f;
+    float y = 0.0f;
+    int button = 0;
+};
+
+struct ShellSettings
+{
+    std::string backend;
+    int windowWidth = 1136;
+    int windowHeight = 640;
+    long long frameLimit = 0;  // 0: none
+    double secondsLimit = 0.0; // 0: none
+    bool unpaced = false;
+    std::vector<ScriptedEvent> script; // ordered by tick, stable
+};
+
+// Reads the settings from the environment. Malformed values are reported in *problems (one line each) and
+// left at their defaults; a malformed script entry is skipped.
+ShellSettings ReadShellSettingsFromEnvironment(std::vector<std::string>* problems = nullptr);
+// The same rules over given texts (tests); a null text counts as unset.
+ShellSettings ParseShellSettings(const char* backend, const char* windowSize, const char* frames, const char* seconds,
+                                 const char* unpaced, const char* script, std::vector<std::string>* problems);
+} // namespace shell

@@ -1,0 +1,243 @@
+#include "Platform/Clock/ManualClock.h"
+#include "Platform/Shell/ShellApplication.h"
+#include "Platform/Shell/ShellBackend.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace
+{
+using namespace shell;
+
+TEST(ShellSettingsTest, ReadsEveryVariableAndReportsMalformedOnes)
+{
+    std::vector<std::string> problems;
+    ShellSettings settings =
+        ParseShellSettings("headless", "640x480", "12", "2.5", "1",
+                           "3:resign; 5:active;0:touch-began 7 10 20;4:pointer-down 1 2 1", &problems);
+    EXPECT_TRUE(problems.empty());
+    EXPECT_EQ(settings.backend, "headless");
+    EXPECT_EQ(settings.windowWidth, 640);
+    EXPECT_EQ(settings.windowHeight, 480);
+    EXPECT_EQ(settings.frameLimit, 12);
+    EXPECT_DOUBLE_EQ(settings.secondsLimit, 2.5);
+    EXPECT_TRUE(settings.unpaced);
+    ASSERT_EQ(settings.script.size(), 4u);
+    EXPECT_EQ(settings.script[0].kind, ScriptedEventKind::kTouchBegan);
+    EXPECT_EQ(settings.script[0].touchId, 7);
+    EXPECT_FLOAT_EQ(settings.script[0].y, 20.0f);
+    EXPECT_EQ(settings.script[1].kind, ScriptedEventKind::kResignActive);
+    EXPECT_EQ(settings.script[2].kind, ScriptedEventKind::kPointerDown);
+    EXPECT_EQ(settings.script[2].button, 1);
+    EXPECT_EQ(settings.script[3].tick, 5);
+
+    problems.clear();
+    settings = ParseShellSettings("vulkan", "640by480", "-3", "x", "0", "a:resign;2:jump;3:touch-began 1 2", &problems);
+    const std::vector<std::string> expected = {
+        "ZORVA_SHELL: unknown back end 'vulkan' (sdl or headless)",
+        "ZORVA_WINDOW_SIZE: expected <width>x<height>, got '640by480'",
+        "ZORVA_SHELL_FRAMES: expected a positive count, got '-3'",
+        "ZORVA_SHELL_SECONDS: expected positive seconds, got 'x'",
+        "ZORVA_SHELL_SCRIPT: skipped 'a:resign'",
+        "ZORVA_SHELL_SCRIPT: skipped '2:jump'",
+        "ZORVA_SHELL_SCRIPT: skipped '3:touch-began 1 2'",
+    };
+    EXPECT_EQ(problems, expected);
+    EXPECT_EQ(settings.backend, "");
+    EXPECT_EQ(settings.windowWidth, 1136);
+    EXPECT_EQ(settings.frameLimit, 0);
+    EXPECT_FALSE(settings.unpaced);
+    EXPECT_TRUE(settings.script.empty());
+}
+
+TEST(RunLoopTest, ZeroDelayCallsRunNextTurnInOrder)
+{
+    ManualClock clock;
+    ScopedClockSource scoped(clock);
+    RunLoop loop;
+    std::vector<std::string> trace;
+    loop.PerformAfterDelay(0.0,
+                           [&]
+                           {
+                               trace.push_back("a");
+                               loop.PerformAfterDelay(0.0, [&] { trace.push_back("c"); });
+                           });
+    loop.PerformAfterDelay(0.0, [&] { trace.push_back("b"); });
+    loop.PerformAfterDelay(1.0, [&] { trace.push_back("late"); });
+    loop.RunOneTurn();
+    EXPECT_EQ(trace, (std::vector<std::string>{"a", "b"}));
+    loop.RunOneTurn();
+    EXPECT_EQ(trace, (std::vector<std::string>{"a", "b", "c"}));
+    clock.Advance(1.0);
+    loop.RunOneTurn();
+    EXPECT_EQ(trace.back(), "late");
+}
+
+TEST(DisplayLinkTest, TicksAtTheRefreshRateDividedByTheInterval)
+{
+    ManualClock clock;
+    ScopedClockSource scoped(clock);
+    RunLoop loop;
+    loop.SetRefreshPeriod(1.0 / 60.0);
+    int ticks = 0;
+    DisplayLink link([&] { ++ticks; });
+    link.SetFrameInterval(2);
+    link.AddToRunLoop(loop);
+    // 30 ticks a second at interval 2: step the clock by one refresh at a time for one second.
+    for (int refresh = 0; refresh < 60; ++refresh)
+    {
+        clock.Advance(1.0 / 60.0 + 1e-9);
+        loop.RunOneTurn();
+    }
+    EXPECT_EQ(ticks, 30);
+    link.SetFrameInterval(0);
+    EXPECT_EQ(link.GetFrameInterval(), 1);
+
+    // Unpaced: every turn ticks, whatever the clock says.
+    loop.SetPaced(false);
+    ticks = 0;
+    for (int turn = 0; turn < 5; ++turn)
+        loop.RunOneTurn();
+    EXPECT_EQ(ticks, 5);
+    link.Invalidate();
+    loop.RunOneTurn();
+    EXPECT_EQ(ticks, 5);
+    EXPECT_EQ(loop.GetDisplayLinkCount(), 0u);
+}
+
+// Records the life cycle and the input that reach it; makes a display link once active.
+class RecordingDelegate : public ApplicationDelegate, public InputEventHandler
+{
+  public:
+    bool DidFinishLaunching(Application& application) override
+    {
+        trace.push_back("launch");
+        application.GetMainWindow().GetRootView()->SetInputEventHandler(this);
+        return launchResult;
+    }
+    void DidBecomeActive(Application& application) override
+    {
+        trace.push_back("active");
+        if (link == nullptr)
+        {
+            link = std::make_unique<DisplayLink>([this] { trace.push_back("tick"); });
+            link->AddToRunLoop(application.GetRunLoop());
+        }
+    }
+    void WillResignActive(Application&) override { trace.push_back("resign"); }
+    void DidEnterBackground(Application&) override { trace.push_back("background"); }
+    void WillEnterForeground(Application&) override { trace.push_back("foreground"); }
+    void DidReceiveMemoryWarning(Application&) override { trace.push_back("memory"); }
+    void WillTerminate(Application&) override { trace.push_back("terminate"); }
+    void OnTouchEvent(const TouchEvent& event) override
+    {
+        std::string text = "touch " + std::to_string(static_cast<int>(event.phase)) + " changed " +
+                           std::to_string(event.changedTouches.size()) + " all " +
+                           std::to_string(event.allTouches.size());
+        if (!event.changedTouches.empty())
+            text += " prev " + std::to_string(static_cast<int>(event.changedTouches[0].previousX));
+        trace.push_back(text);
+    }
+    void OnPointerEvent(const PointerEvent& event) override
+    {
+        trace.push_back("pointer " + std::to_string(static_cast<int>(event.action)) + " " +
+                        std::to_string(static_cast<int>(event.x)) + "," + std::to_string(static_cast<int>(event.y)));
+    }
+
+    std::vector<std::string> trace;
+    std::unique_ptr<DisplayLink> link;
+    bool launchResult = true;
+};
+
+ShellSettings HeadlessSettings(const char* frames, const char* script)
+{
+    return ParseShellSettings("headless", "320x200", frames, nullptr, "1", script, nullptr);
+}
+
+TEST(HeadlessApplicationTest, LifeCycleScriptAndFrameLimitInOrder)
+{
+    const ShellSettings settings = HeadlessSettings(
+        "4", "1:resign;1:resign;2:active;2:touch-began 1 10 10;2:touch-moved 1 30 10;2:touch-began 2 5 5;"
+             "3:touch-ended 1 30 10;3:touch-moved 9 1 1;3:pointer-move 4 5;3:memory");
+    Application application(CreateHeadlessBackend(), settings);
+    RecordingDelegate delegate;
+    EXPECT_EQ(application.Run(delegate), 0);
+    const std::vector<std::string> expected = {
+        "launch",
+        "active",
+        "tick",
+        "resign",
+        "tick",
+        "active",
+        "touch 0 changed 1 all 1 prev 10",
+        "touch 1 changed 1 all 1 prev 10",
+        "touch 0 changed 1 all 2 prev 5",
+        "tick",
+        "touch 3 changed 1 all 2 prev 30",
+        "pointer 1 4,5",
+        "memory",
+        "tick",
+        "terminate",
+    };
+    EXPECT_EQ(delegate.trace, expected);
+    EXPECT_EQ(application.GetTickCount(), 4);
+    EXPECT_EQ(application.GetState(), ApplicationState::kTerminated);
+    EXPECT_EQ(Application::Shared(), nullptr);
+}
+
+TEST(HeadlessApplicationTest, BackgroundAndForegroundGoThroughInactive)
+{
+    Application application(CreateHeadlessBackend(), HeadlessSettings("3", "1:background;2:active;2:terminate"));
+    RecordingDelegate delegate;
+    EXPECT_EQ(application.Run(delegate), 0);
+    const std::vector<std::string> expected = {"launch", "active",     "tick",   "resign",   "background",
+                                               "tick",   "foreground", "active", "terminate"};
+    EXPECT_EQ(delegate.trace, expected);
+}
+
+TEST(HeadlessApplicationTest, FailedLaunchEndsWithStatusOneAndNoActivation)
+{
+    Application application(CreateHeadlessBackend(), HeadlessSettings("3", nullptr));
+    RecordingDelegate delegate;
+    delegate.launchResult = false;
+    EXPECT_EQ(application.Run(delegate), 1);
+    EXPECT_EQ(delegate.trace, (std::vector<std::string>{"launch"}));
+}
+
+TEST(HeadlessApplicationTest, MainContextIsOpenGLESThreeWhereOfferedAndPresents)
+{
+    Application application(CreateHeadlessBackend(), HeadlessSettings("1", nullptr));
+    std::string failure;
+    GLContext* context = application.CreateMainGLContext(3, &failure);
+    ASSERT_NE(context, nullptr) << failure;
+    EXPECT_EQ(context->GetAPILevel(), 3);
+    EXPECT_EQ(context->GetWidth(), 320);
+    EXPECT_TRUE(context->IsCurrent());
+    EXPECT_EQ(GetCurrentGLContext(), context);
+    const GLDispatchTable& gl = GetGL();
+    gl.glClearColor(0.0f, 1.0f, 0.0f, 1.0f);
+    gl.glClear(GL_COLOR_BUFFER_BIT);
+    context->Present();
+    unsigned char pixel[4] = {};
+    gl.glReadPixels(0, 0, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, pixel);
+    EXPECT_EQ(pixel[1], 255);
+    EXPECT_EQ(application.CreateMainGLContext(2, &failure), context);
+}
+
+TEST(NotificationCenterTest, ObserversByNameInOrderAndRemoval)
+{
+    NotificationCenter center;
+    std::vector<std::string> seen;
+    const int first =
+        center.AddObserver("kOne", [&](const Notification& n)
+                           { seen.push_back("first " + std::any_cast<std::string>(n.userInfo.at("url"))); });
+    center.AddObserver("", [&](const Notification& n) { seen.push_back("all " + n.name); });
+    center.Post("kOne", nullptr, {{"url", std::string("zorva://a")}});
+    center.Post("kTwo", nullptr);
+    center.RemoveObserver(first);
+    center.Post("kOne", nullptr, {{"url", std::string("zorva://b")}});
+    EXPECT_EQ(seen, (std::vector<std::string>{"first zorva://a", "all kOne", "all kTwo", "all kOne"}));
+}
+} // namespace
