@@ -19,6 +19,8 @@ public:
     bool IsWriting() const { return false; }
     bool IsRemapPPtrTransfer() const { return true; }
     bool NeedsInstanceIDRemapping() const { return false; }
+    // Whether the functor's results replace the visited IDs.
+    bool IsWritingBack() const { return m_WriteBack != 0; }
     void SetVersion(int) {}
     void Align() {}
 

@@ -3,12 +3,17 @@
 #include "Platform/ScriptHost/ScriptHostRuntime.h"
 #include "Runtime/Mono/ScriptingExceptionLog.h"
 #include "Runtime/Mono/ScriptingUtility.h"
+#include "Runtime/Mono/Serialization/ScriptFieldEngineValues.h"
 #include "Runtime/Serialize/BinaryReadTransfer.h"
 #include "Runtime/Serialize/BinaryWriteTransfer.h"
+#include "Runtime/Serialize/PPtrRemapTransfer.h"
+#include "Runtime/Serialize/TypeTreeBuilder.h"
 
 #include <algorithm>
 #include <cstring>
 #include <type_traits>
+
+using Kind = ScriptFieldValueKind;
 
 const ScriptFieldCommand& ScriptFieldCursor::Next()
 {
@@ -34,6 +39,11 @@ void* GetScriptFieldAddress(const ScriptFieldContext& context, const ScriptField
 
 namespace
 {
+template <class Transfer> constexpr bool kWriting = std::is_same_v<Transfer, BinaryWriteTransfer>;
+template <class Transfer> constexpr bool kReading = std::is_same_v<Transfer, BinaryReadTransfer>;
+template <class Transfer> constexpr bool kRemapping = std::is_same_v<Transfer, PPtrRemapTransfer>;
+template <class Transfer> constexpr bool kDescribing = std::is_same_v<Transfer, TypeTreeBuilder>;
+
 ScriptFieldCursor MakeCursor(const ScriptFieldCommand* first, size_t count)
 {
     ScriptFieldCursor cursor;
@@ -44,27 +54,50 @@ ScriptFieldCursor MakeCursor(const ScriptFieldCommand* first, size_t count)
     return cursor;
 }
 
+// The sub-commands of the command just taken from the cursor, which then moves past them.
+ScriptFieldCursor TakeSubCommands(ScriptFieldCursor& cursor, const ScriptFieldCommand& command)
+{
+    ScriptFieldCursor sub = MakeCursor(cursor.current, std::min<size_t>(command.subCommandCount, cursor.left));
+    cursor.Skip(command.subCommandCount);
+    return sub;
+}
+
+ScriptingObjectPtr& ObjectSlot(void* address)
+{
+    return *static_cast<ScriptingObjectPtr*>(address);
+}
+
+// A new object of the class with its parameterless constructor run (an exception it raises is logged).
+ScriptingObjectPtr NewConstructedObject(ScriptingClassPtr klass)
+{
+    ScriptingObjectPtr object = klass != nullptr ? NewScriptingObject(klass) : nullptr;
+    if (object != nullptr)
+        RunDefaultConstructor(object);
+    return object;
+}
+
 // The context of a nested class field: a struct lies inside its parent; a class field holds an object,
 // created and stored when it is null, so every reachable serializable class field ends up filled.
 bool ResolveNestedContext(const ScriptFieldContext& parent, const ScriptFieldCommand& command,
                           ScriptFieldContext& nested)
 {
-    nested.cursor = parent.cursor;
+    if (parent.instance == nullptr)
+        return false;
+    void* address = GetScriptFieldAddress(parent, command);
     if (command.declaredKind == scripthost::kTypeValueType)
     {
         nested.heapObject = 0;
-        nested.instance = GetScriptFieldAddress(parent, command);
+        nested.instance = address;
         nested.klass = command.declaredClass;
         return true;
     }
-    if (parent.heapObject == 0 || parent.instance == nullptr)
-        return false;
-    ScriptingObjectPtr object =
-        GetOrCreateScriptFieldObject(static_cast<ScriptingObjectPtr>(parent.instance), command.field, 1);
-    if (object == nullptr)
+    ScriptingObjectPtr& slot = ObjectSlot(address);
+    if (slot == nullptr)
+        slot = NewConstructedObject(command.declaredClass);
+    if (slot == nullptr)
         return false;
     nested.heapObject = 1;
-    nested.instance = object;
+    nested.instance = slot;
     nested.klass = nullptr;
     return true;
 }
@@ -81,18 +114,26 @@ void InvokeCallback(const ScriptFieldContext& context, const ScriptFieldCommand&
         LogScriptException(exception, 0, nullptr);
 }
 
-// Strings: a 32-bit byte length, the UTF-8 bytes, then alignment. A null string is written as the empty
-// string; reading always leaves a string in the field (the empty one when the bytes are no UTF-8).
-void TransferString(BinaryWriteTransfer& transfer, void* address)
+// --- Numbers and strings ---------------------------------------------------------------------------------------
+
+bool IsNumberOrString(Kind kind)
 {
-    const core::string utf8 = ScriptingStringToStdString(*static_cast<ScriptingStringPtr*>(address));
+    return kind == Kind::kByte || kind == Kind::kInt || kind == Kind::kFloat || kind == Kind::kDouble ||
+           kind == Kind::kString;
+}
+
+// Strings: a 32-bit byte length, the UTF-8 bytes, then alignment. A null string is written as the empty
+// string; reading always leaves a string (the empty one when the bytes are no UTF-8).
+void WriteString(BinaryWriteTransfer& transfer, ScriptingStringPtr string)
+{
+    const core::string utf8 = ScriptingStringToStdString(string);
     transfer.TransferBasicData(static_cast<uint32_t>(utf8.size()));
     if (!utf8.empty())
         transfer.WriteDirect(utf8.data(), utf8.size());
     transfer.Align();
 }
 
-void TransferString(BinaryReadTransfer& transfer, void* address)
+ScriptingStringPtr ReadString(BinaryReadTransfer& transfer)
 {
     uint32_t length = 0;
     if (!transfer.ReadAndCheckCount(length, 1))
@@ -104,45 +145,191 @@ void TransferString(BinaryReadTransfer& transfer, void* address)
     ScriptingStringPtr string = CreateScriptingStringFromUtf8Len(bytes.data(), static_cast<int>(length));
     if (string == nullptr)
         string = CreateScriptingString("");
-    *static_cast<ScriptingStringPtr*>(address) = string;
+    return string;
 }
 
-template <class Transfer> void WriteOrReadValue(Transfer& transfer, const ScriptFieldCommand& command, void* address)
+template <class Transfer> void TransferNumberOrString(Transfer& transfer, Kind kind, void* address)
 {
-    switch (command.kind)
+    switch (kind)
     {
-    case ScriptFieldValueKind::kByte:
+    case Kind::kByte:
         transfer.TransferBasicData(*static_cast<uint8_t*>(address));
         transfer.Align();
         break;
-    case ScriptFieldValueKind::kInt:
+    case Kind::kInt:
         transfer.TransferBasicData(*static_cast<int32_t*>(address));
         break;
-    case ScriptFieldValueKind::kFloat:
+    case Kind::kFloat:
         transfer.TransferBasicData(*static_cast<float*>(address));
         break;
-    case ScriptFieldValueKind::kDouble:
+    case Kind::kDouble:
         transfer.TransferBasicData(*static_cast<double*>(address));
         break;
-    case ScriptFieldValueKind::kString:
-        TransferString(transfer, address);
+    case Kind::kString:
+        if constexpr (kWriting<Transfer>)
+            WriteString(transfer, *static_cast<ScriptingStringPtr*>(address));
+        else
+            *static_cast<ScriptingStringPtr*>(address) = ReadString(transfer);
         break;
     default:
-        // The other value kinds have their own operations.
         break;
     }
 }
 
-size_t PlainElementSize(ScriptFieldValueKind kind)
+void DescribeFixed(TypeTreeBuilder& builder, const char* name, const char* type, const void* address,
+                   int32_t metaFlags, int32_t byteSize)
+{
+    builder.BeginField(name, type, address, metaFlags);
+    builder.SetByteSize(byteSize);
+    builder.EndField();
+}
+
+// "string" over an "Array" (meta flags 1) of "data" "char", aligned after the array.
+void DescribeString(TypeTreeBuilder& builder, const char* name, const void* address, int32_t metaFlags)
+{
+    builder.BeginField(name, "string", address, metaFlags);
+    builder.BeginArray("Array", "Array", nullptr, 1);
+    DescribeFixed(builder, "data", "char", nullptr, 0, 1);
+    builder.EndArray();
+    builder.Align();
+    builder.EndField();
+}
+
+void DescribeNumberOrString(TypeTreeBuilder& builder, Kind kind, const char* name, const void* address,
+                            int32_t metaFlags)
 {
     switch (kind)
     {
-    case ScriptFieldValueKind::kByte:
+    case Kind::kByte:
+        DescribeFixed(builder, name, "UInt8", address, metaFlags, 1);
+        builder.Align();
+        break;
+    case Kind::kInt:
+        DescribeFixed(builder, name, "int", address, metaFlags, 4);
+        break;
+    case Kind::kFloat:
+        DescribeFixed(builder, name, "float", address, metaFlags, 4);
+        break;
+    case Kind::kDouble:
+        DescribeFixed(builder, name, "double", address, metaFlags, 8);
+        break;
+    case Kind::kString:
+        DescribeString(builder, name, address, metaFlags);
+        break;
+    default:
+        break;
+    }
+}
+
+// --- Value fields ----------------------------------------------------------------------------------------------
+
+template <class Transfer>
+void RunValueField(Transfer& transfer, const ScriptFieldContext& context, const ScriptFieldCommand& command)
+{
+    void* address = GetScriptFieldAddress(context, command);
+    if constexpr (kDescribing<Transfer>)
+    {
+        if (IsNumberOrString(command.kind))
+            DescribeNumberOrString(transfer, command.kind, command.name, address, static_cast<int32_t>(command.metaFlags));
+        else
+            DescribeScriptFieldEngineValue(transfer, command, command.name, address,
+                                           static_cast<int32_t>(command.metaFlags));
+    }
+    else if constexpr (kRemapping<Transfer>)
+    {
+        // Numbers and strings hold no references.
+        if (IsScriptFieldEngineValueKind(command.kind))
+            TransferScriptFieldEngineValue(transfer, command, address);
+    }
+    else
+    {
+        if (IsNumberOrString(command.kind))
+            TransferNumberOrString(transfer, command.kind, address);
+        else
+            TransferScriptFieldEngineValue(transfer, command, address);
+    }
+}
+
+// --- Arrays and lists ------------------------------------------------------------------------------------------
+
+// The array of an array or list field, and how to store one back. For a list the items are its backing
+// array and the count its element count (not its capacity); a null list field gets a new list only when an
+// array is stored back.
+class ScriptArrayAccessor
+{
+  public:
+    ScriptArrayAccessor(const ScriptFieldCommand& command, void* fieldAddress)
+        : m_Command(command), m_Field(&ObjectSlot(fieldAddress)), m_PlainArray(command.declaredKind == scripthost::kTypeSzArray)
+    {
+    }
+
+    ScriptArraySlot Get() const
+    {
+        ScriptArraySlot slot;
+        if (m_PlainArray)
+        {
+            slot.array = static_cast<ScriptingArrayPtr>(*m_Field);
+            slot.count = slot.array != nullptr ? slot.array->GetLength() : -1;
+            return slot;
+        }
+        if (scripthost::ManagedList* list = dynamic_cast<scripthost::ManagedList*>(*m_Field))
+        {
+            slot.array = list->_items;
+            slot.count = slot.array != nullptr ? std::clamp(list->_size, 0, slot.array->GetLength()) : -1;
+        }
+        return slot;
+    }
+
+    void Store(const ScriptArraySlot& slot) const
+    {
+        if (slot.array == nullptr)
+            return;
+        if (m_PlainArray)
+        {
+            *m_Field = slot.array;
+            return;
+        }
+        scripthost::ManagedList* list = dynamic_cast<scripthost::ManagedList*>(*m_Field);
+        if (list == nullptr)
+            list = dynamic_cast<scripthost::ManagedList*>(NewConstructedObject(m_Command.declaredClass));
+        if (list == nullptr)
+            return;
+        list->_items = slot.array;
+        list->_size = std::max(slot.count, 0);
+        *m_Field = list;
+    }
+
+  private:
+    const ScriptFieldCommand& m_Command;
+    ScriptingObjectPtr* m_Field;
+    bool m_PlainArray;
+};
+
+int32_t SlotCount(const ScriptArraySlot& slot)
+{
+    if (slot.array == nullptr || slot.count < 0)
+        return 0;
+    return std::min(slot.count, slot.array->GetLength());
+}
+
+ScriptingArrayPtr ArrayForCount(const ScriptArraySlot& slot, ScriptingClassPtr elementClass, uint32_t count)
+{
+    if (slot.array != nullptr && slot.count == static_cast<int32_t>(count) &&
+        slot.array->GetLength() >= static_cast<int32_t>(count))
+        return slot.array;
+    return CreateScriptingArray(elementClass, static_cast<int32_t>(count));
+}
+
+size_t NumberElementSize(Kind kind)
+{
+    switch (kind)
+    {
+    case Kind::kByte:
         return 1;
-    case ScriptFieldValueKind::kInt:
-    case ScriptFieldValueKind::kFloat:
+    case Kind::kInt:
+    case Kind::kFloat:
         return 4;
-    case ScriptFieldValueKind::kDouble:
+    case Kind::kDouble:
         return 8;
     default:
         return 0;
@@ -150,45 +337,68 @@ size_t PlainElementSize(ScriptFieldValueKind kind)
 }
 
 // Arrays of numbers: a 32-bit count, then the elements as one block; byte arrays align after the block.
-// A null array field is written as count 0 and left null.
-void WriteNumberArray(BinaryWriteTransfer& transfer, const ScriptFieldCommand& command, void* address)
+// Strings: the count, then each string with its own alignment.
+void WriteNumberOrStringArray(BinaryWriteTransfer& transfer, const ScriptFieldCommand& command,
+                              const ScriptArraySlot& slot)
 {
-    const size_t elementSize = PlainElementSize(command.kind);
-    ScriptingArrayPtr array = *static_cast<ScriptingArrayPtr*>(address);
-    const int32_t count = array != nullptr ? array->GetLength() : 0;
+    const int32_t count = SlotCount(slot);
     transfer.TransferBasicData(static_cast<uint32_t>(count));
+    if (command.kind == Kind::kString)
+    {
+        for (int32_t i = 0; i < count; ++i)
+            WriteString(transfer, static_cast<ScriptingStringPtr>(GetScriptingArrayObjectElement(slot.array, i)));
+        return;
+    }
+    const size_t elementSize = NumberElementSize(command.kind);
     if (count > 0)
     {
-        if (array->GetElementSize() == elementSize)
-            transfer.WriteDirect(array->GetData(), elementSize * static_cast<size_t>(count));
+        if (slot.array->GetElementSize() == elementSize)
+            transfer.WriteDirect(slot.array->GetData(), elementSize * static_cast<size_t>(count));
         else
         {
             // Element storage of another width: write each element's low bytes, zero-extended.
-            const size_t copied = std::min(elementSize, array->GetElementSize());
+            const size_t copied = std::min(elementSize, slot.array->GetElementSize());
             for (int32_t i = 0; i < count; ++i)
             {
                 uint8_t element[8] = {};
-                std::memcpy(element, array->ElementAddress(i), copied);
+                std::memcpy(element, slot.array->ElementAddress(i), copied);
                 transfer.WriteDirect(element, elementSize);
             }
         }
     }
-    if (command.kind == ScriptFieldValueKind::kByte)
+    if (command.kind == Kind::kByte)
         transfer.Align();
 }
 
 // The count is checked against the bytes left before anything is allocated; the managed array is reused
-// when its length already matches, else a new one of the element class replaces it in the field.
-void ReadNumberArray(BinaryReadTransfer& transfer, const ScriptFieldCommand& command, void* address)
+// when its count already matches, else a new one of the element class goes into the slot.
+void ReadNumberOrStringArray(BinaryReadTransfer& transfer, const ScriptFieldCommand& command, ScriptArraySlot& slot)
 {
-    const size_t elementSize = PlainElementSize(command.kind);
+    if (command.kind == Kind::kString)
+    {
+        uint32_t count = 0;
+        if (!transfer.ReadAndCheckCount(count, 4))
+            count = 0;
+        core::vector<ScriptingStringPtr, kMemScriptManager> strings(count, nullptr);
+        for (ScriptingStringPtr& string : strings)
+            string = ReadString(transfer);
+        ScriptingArrayPtr array = ArrayForCount(slot, command.valueClass, count);
+        if (array == nullptr)
+            return;
+        for (uint32_t i = 0; i < count; ++i)
+            SetScriptingArrayElement(array, static_cast<int>(i), strings[i]);
+        slot.array = array;
+        slot.count = static_cast<int32_t>(count);
+        return;
+    }
+    const size_t elementSize = NumberElementSize(command.kind);
     uint32_t count = 0;
     if (!transfer.ReadAndCheckCount(count, elementSize))
         count = 0;
     core::vector<uint8_t, kMemScriptManager> block(static_cast<size_t>(count) * elementSize);
     if (!block.empty())
         transfer.ReadDirect(block.data(), block.size());
-    if (command.kind == ScriptFieldValueKind::kByte)
+    if (command.kind == Kind::kByte)
     {
         transfer.Align();
         // A boolean element is 0 or 1 whatever byte was stored.
@@ -196,10 +406,7 @@ void ReadNumberArray(BinaryReadTransfer& transfer, const ScriptFieldCommand& com
             for (uint8_t& byte : block)
                 byte = byte != 0 ? 1 : 0;
     }
-    ScriptingArrayPtr& slot = *static_cast<ScriptingArrayPtr*>(address);
-    ScriptingArrayPtr array = slot;
-    if (array == nullptr || array->GetLength() != static_cast<int32_t>(count))
-        array = CreateScriptingArray(command.valueClass, static_cast<int32_t>(count));
+    ScriptingArrayPtr array = ArrayForCount(slot, command.valueClass, count);
     if (array == nullptr)
         return;
     if (array->GetElementSize() == elementSize)
@@ -213,49 +420,306 @@ void ReadNumberArray(BinaryReadTransfer& transfer, const ScriptFieldCommand& com
         for (uint32_t i = 0; i < count; ++i)
             std::memcpy(array->ElementAddress(static_cast<int32_t>(i)), block.data() + i * elementSize, copied);
     }
-    slot = array;
+    slot.array = array;
+    slot.count = static_cast<int32_t>(count);
+}
+
+void PushMetaFlags(PPtrRemapTransfer& transfer, uint32_t metaFlags)
+{
+    if (metaFlags != 0)
+        transfer.PushMetaFlag(static_cast<int32_t>(metaFlags));
+}
+
+void PopMetaFlags(PPtrRemapTransfer& transfer, uint32_t metaFlags)
+{
+    if (metaFlags != 0)
+        transfer.PopMetaFlag();
+}
+
+template <class Transfer>
+void RunArray(Transfer& transfer, const ScriptFieldContext& context, const ScriptFieldCommand& command)
+{
+    void* address = GetScriptFieldAddress(context, command);
+    if constexpr (kDescribing<Transfer>)
+    {
+        transfer.BeginField(command.name, "vector", address, static_cast<int32_t>(command.metaFlags));
+        transfer.BeginArray("Array", "Array", nullptr, 0);
+        if (IsNumberOrString(command.kind))
+            DescribeNumberOrString(transfer, command.kind, "data", nullptr, 0);
+        else
+            DescribeScriptFieldEngineValue(transfer, command, "data", nullptr, 0);
+        transfer.EndArray();
+        if (command.kind == Kind::kByte)
+            transfer.Align();
+        transfer.EndField();
+    }
+    else
+    {
+        const ScriptArrayAccessor accessor(command, address);
+        ScriptArraySlot slot = accessor.Get();
+        if constexpr (kWriting<Transfer>)
+        {
+            if (IsNumberOrString(command.kind))
+                WriteNumberOrStringArray(transfer, command, slot);
+            else
+                TransferScriptFieldEngineArray(transfer, command, slot);
+        }
+        else if constexpr (kReading<Transfer>)
+        {
+            if (IsNumberOrString(command.kind))
+                ReadNumberOrStringArray(transfer, command, slot);
+            else
+                TransferScriptFieldEngineArray(transfer, command, slot);
+            accessor.Store(slot);
+        }
+        else
+        {
+            if (!IsScriptFieldEngineValueKind(command.kind))
+                return;
+            if (slot.array == nullptr)
+            {
+                slot.array = CreateScriptingArray(command.valueClass, 0);
+                slot.count = 0;
+            }
+            PushMetaFlags(transfer, command.metaFlags);
+            TransferScriptFieldEngineArray(transfer, command, slot);
+            PopMetaFlags(transfer, command.metaFlags);
+            if (transfer.IsWritingBack())
+                accessor.Store(slot);
+        }
+    }
+}
+
+template <class Transfer> void RunCommands(ScriptFieldCursor& cursor, Transfer& transfer, ScriptFieldContext& context);
+
+// The context of one element of an array of nested classes: a struct element lies in the array; a null class
+// element is replaced by a new instance stored into the array.
+bool ElementContext(ScriptingArrayPtr array, int32_t index, const ScriptFieldCommand& command,
+                    ScriptFieldContext& element)
+{
+    if (command.valueKind == scripthost::kTypeValueType)
+    {
+        element.heapObject = 0;
+        element.instance = array->ElementAddress(index);
+        element.klass = command.valueClass;
+        return true;
+    }
+    ScriptingObjectPtr object = GetScriptingArrayObjectElement(array, index);
+    if (object == nullptr)
+    {
+        object = NewConstructedObject(command.valueClass);
+        if (object == nullptr)
+            return false;
+        SetScriptingArrayElement(array, index, object);
+    }
+    element.heapObject = 1;
+    element.instance = object;
+    element.klass = nullptr;
+    return true;
+}
+
+// Fewest stream bytes the commands can take; bounds element counts of nested-class arrays before
+// allocating (a class whose fields can all be empty still counts one byte an element).
+size_t MinimumSerializedSize(const ScriptFieldCommand* first, size_t count)
+{
+    size_t total = 0;
+    for (size_t i = 0; i < count; ++i)
+    {
+        const ScriptFieldCommand& command = first[i];
+        switch (command.type)
+        {
+        case ScriptFieldCommandType::kValueField:
+            switch (command.kind)
+            {
+            case Kind::kByte:
+                total += 1;
+                break;
+            case Kind::kDouble:
+            case Kind::kPPtr:
+                total += 8;
+                break;
+            case Kind::kAnimationCurve:
+            case Kind::kGradient:
+            case Kind::kGUIStyle:
+                total += 1;
+                break;
+            default:
+                total += 4;
+                break;
+            }
+            break;
+        case ScriptFieldCommandType::kArray:
+            total += 4;
+            break;
+        case ScriptFieldCommandType::kNestedArray:
+            total += 4;
+            i += command.subCommandCount;
+            break;
+        case ScriptFieldCommandType::kNestedClass:
+        case ScriptFieldCommandType::kCallback:
+            // A nested class's own commands follow and are counted in turn.
+            break;
+        }
+    }
+    return total;
+}
+
+template <class Transfer>
+void RunNestedArray(Transfer& transfer, const ScriptFieldContext& context, const ScriptFieldCommand& command,
+                    const ScriptFieldCursor& sub)
+{
+    void* address = GetScriptFieldAddress(context, command);
+    auto runElement = [&](ScriptFieldContext& element)
+    {
+        ScriptFieldCursor cursor = sub;
+        element.cursor = &cursor;
+        RunCommands(cursor, transfer, element);
+    };
+    if constexpr (kDescribing<Transfer>)
+    {
+        transfer.BeginField(command.name, command.elementTypeName != nullptr ? command.elementTypeName : "", address,
+                            static_cast<int32_t>(command.metaFlags));
+        transfer.BeginArray("Array", "Array", nullptr, 0);
+        transfer.BeginField("data", "Generic Mono", nullptr, 0);
+        // Described once, over a temporary element that no field holds.
+        ScriptingArrayPtr temporary = CreateScriptingArray(command.valueClass, 1);
+        ScriptingGCHandle handle = temporary != nullptr ? ScriptingGCHandleNew(temporary) : ScriptingGCHandle();
+        ScriptFieldContext element;
+        if (temporary != nullptr && ElementContext(temporary, 0, command, element))
+            runElement(element);
+        if (temporary != nullptr)
+            ScriptingGCHandleFree(handle);
+        transfer.EndField();
+        transfer.EndArray();
+        transfer.EndField();
+        return;
+    }
+    else
+    {
+        const ScriptArrayAccessor accessor(command, address);
+        ScriptArraySlot slot = accessor.Get();
+        if constexpr (kWriting<Transfer>)
+        {
+            const int32_t count = SlotCount(slot);
+            transfer.TransferBasicData(static_cast<uint32_t>(count));
+            for (int32_t i = 0; i < count; ++i)
+            {
+                ScriptFieldContext element;
+                if (ElementContext(slot.array, i, command, element))
+                    runElement(element);
+            }
+        }
+        else if constexpr (kReading<Transfer>)
+        {
+            uint32_t count = 0;
+            const size_t minimum = std::max<size_t>(1, MinimumSerializedSize(sub.current, sub.left));
+            if (!transfer.ReadAndCheckCount(count, minimum))
+                count = 0;
+            ScriptingArrayPtr array = ArrayForCount(slot, command.valueClass, count);
+            if (array == nullptr)
+                return;
+            slot.array = array;
+            slot.count = static_cast<int32_t>(count);
+            for (int32_t i = 0; i < slot.count; ++i)
+            {
+                ScriptFieldContext element;
+                if (ElementContext(array, i, command, element))
+                    runElement(element);
+                // A damaged stream yields zero bytes from here on; stop visiting what can no longer be read.
+                if (transfer.GetCachedReader().IsOutOfRange())
+                    break;
+            }
+            accessor.Store(slot);
+        }
+        else
+        {
+            if (slot.array == nullptr)
+            {
+                slot.array = CreateScriptingArray(command.valueClass, 0);
+                slot.count = 0;
+            }
+            PushMetaFlags(transfer, command.metaFlags);
+            const int32_t count = SlotCount(slot);
+            for (int32_t i = 0; i < count; ++i)
+            {
+                ScriptFieldContext element;
+                if (ElementContext(slot.array, i, command, element))
+                    runElement(element);
+            }
+            PopMetaFlags(transfer, command.metaFlags);
+            if (transfer.IsWritingBack())
+                accessor.Store(slot);
+        }
+    }
+}
+
+template <class Transfer>
+void RunNestedClass(Transfer& transfer, const ScriptFieldContext& context, const ScriptFieldCommand& command,
+                    ScriptFieldCursor& sub)
+{
+    ScriptFieldContext nested;
+    const bool resolved = ResolveNestedContext(context, command, nested);
+    if constexpr (kDescribing<Transfer>)
+        transfer.BeginField(command.name, command.typeName != nullptr ? command.typeName : "",
+                            context.instance != nullptr ? GetScriptFieldAddress(context, command) : nullptr,
+                            static_cast<int32_t>(command.metaFlags));
+    if constexpr (kRemapping<Transfer>)
+        PushMetaFlags(transfer, command.metaFlags);
+    if (resolved)
+    {
+        nested.cursor = &sub;
+        RunCommands(sub, transfer, nested);
+    }
+    if constexpr (kRemapping<Transfer>)
+        PopMetaFlags(transfer, command.metaFlags);
+    if constexpr (kDescribing<Transfer>)
+        transfer.EndField();
+}
+
+template <class Transfer>
+void RunCallback(Transfer& transfer, const ScriptFieldContext& context, const ScriptFieldCommand& command)
+{
+    bool invoke = false;
+    if constexpr (kWriting<Transfer>)
+        invoke = command.beforeSerialize != 0;
+    else if constexpr (kReading<Transfer>)
+        invoke = command.afterDeserialize != 0;
+    else if constexpr (kRemapping<Transfer>)
+        invoke = command.beforeSerialize != 0 || (command.afterDeserialize != 0 && transfer.IsWritingBack());
+    if (invoke)
+        InvokeCallback(context, command);
 }
 
 template <class Transfer> void RunCommands(ScriptFieldCursor& cursor, Transfer& transfer, ScriptFieldContext& context)
 {
-    constexpr bool kWriting = std::is_same_v<Transfer, BinaryWriteTransfer>;
     while (!cursor.AtEnd())
     {
         const ScriptFieldCommand& command = cursor.Next();
         switch (command.type)
         {
         case ScriptFieldCommandType::kValueField:
-            WriteOrReadValue(transfer, command, GetScriptFieldAddress(context, command));
+            if (context.instance != nullptr)
+                RunValueField(transfer, context, command);
             break;
         case ScriptFieldCommandType::kNestedClass:
         {
-            ScriptFieldContext nested;
-            ScriptFieldCursor sub = MakeCursor(cursor.current, std::min<size_t>(command.subCommandCount, cursor.left));
-            cursor.Skip(command.subCommandCount);
-            if (ResolveNestedContext(context, command, nested))
-            {
-                nested.cursor = &sub;
-                RunCommands(sub, transfer, nested);
-            }
+            ScriptFieldCursor sub = TakeSubCommands(cursor, command);
+            RunNestedClass(transfer, context, command, sub);
+            break;
+        }
+        case ScriptFieldCommandType::kArray:
+            if (context.instance != nullptr)
+                RunArray(transfer, context, command);
+            break;
+        case ScriptFieldCommandType::kNestedArray:
+        {
+            const ScriptFieldCursor sub = TakeSubCommands(cursor, command);
+            if (context.instance != nullptr)
+                RunNestedArray(transfer, context, command, sub);
             break;
         }
         case ScriptFieldCommandType::kCallback:
-            if ((kWriting && command.beforeSerialize != 0) || (!kWriting && command.afterDeserialize != 0))
-                InvokeCallback(context, command);
-            break;
-        case ScriptFieldCommandType::kArray:
-            // Plain arrays of numbers; lists and the other element kinds have their own operations.
-            if (command.declaredKind == scripthost::kTypeSzArray && PlainElementSize(command.kind) != 0)
-            {
-                if constexpr (kWriting)
-                    WriteNumberArray(transfer, command, GetScriptFieldAddress(context, command));
-                else
-                    ReadNumberArray(transfer, command, GetScriptFieldAddress(context, command));
-            }
-            break;
-        case ScriptFieldCommandType::kNestedArray:
-            // Arrays and lists have their own operations; their sub-commands belong to them.
-            cursor.Skip(command.subCommandCount);
+            RunCallback(transfer, context, command);
             break;
         }
     }
@@ -291,6 +755,16 @@ void RunScriptFieldCommands(ScriptFieldCursor& cursor, BinaryReadTransfer& trans
     RunCommands(cursor, transfer, context);
 }
 
+void RunScriptFieldCommands(ScriptFieldCursor& cursor, PPtrRemapTransfer& transfer, ScriptFieldContext& context)
+{
+    RunCommands(cursor, transfer, context);
+}
+
+void RunScriptFieldCommands(ScriptFieldCursor& cursor, TypeTreeBuilder& transfer, ScriptFieldContext& context)
+{
+    RunCommands(cursor, transfer, context);
+}
+
 void TransferScriptFields(BinaryWriteTransfer& transfer, ScriptingObjectPtr object, ScriptingClassPtr klass,
                           MonoScriptCache* cache, const ScriptFieldCoreClasses& core)
 {
@@ -301,4 +775,16 @@ void TransferScriptFields(BinaryReadTransfer& transfer, ScriptingObjectPtr objec
                           MonoScriptCache* cache, const ScriptFieldCoreClasses& core)
 {
     TransferWithList(transfer, object, klass, cache, core, {kScriptFieldBinaryRead, 0});
+}
+
+void TransferScriptFields(PPtrRemapTransfer& transfer, ScriptingObjectPtr object, ScriptingClassPtr klass,
+                          MonoScriptCache* cache, const ScriptFieldCoreClasses& core)
+{
+    TransferWithList(transfer, object, klass, cache, core, {kScriptFieldRemap, 1});
+}
+
+void TransferScriptFields(TypeTreeBuilder& transfer, ScriptingObjectPtr object, ScriptingClassPtr klass,
+                          MonoScriptCache* cache, const ScriptFieldCoreClasses& core)
+{
+    TransferWithList(transfer, object, klass, cache, core, {kScriptFieldTypeTree, 0});
 }

@@ -1,6 +1,6 @@
 #pragma once
-// Running a script class's command list over a script object for the binary write and binary read back
-// ends. The cursor is shared with the operations: a command that owns sub-commands takes them by advancing
+// Running a script class's command list over a script object for the four back ends: binary write, binary
+// read, reference remapping and type-tree building. The cursor is shared with the operations: a command that owns sub-commands takes them by advancing
 // the same cursor, so the outer loop continues after them.
 
 #include "Runtime/Mono/Serialization/ScriptFieldCommands.h"
@@ -9,6 +9,8 @@
 
 class BinaryReadTransfer;
 class BinaryWriteTransfer;
+class PPtrRemapTransfer;
+class TypeTreeBuilder;
 
 struct ScriptFieldCursor
 {
@@ -38,10 +40,21 @@ void* GetScriptFieldAddress(const ScriptFieldContext& context, const ScriptField
 
 void RunScriptFieldCommands(ScriptFieldCursor& cursor, BinaryWriteTransfer& transfer, ScriptFieldContext& context);
 void RunScriptFieldCommands(ScriptFieldCursor& cursor, BinaryReadTransfer& transfer, ScriptFieldContext& context);
+void RunScriptFieldCommands(ScriptFieldCursor& cursor, PPtrRemapTransfer& transfer, ScriptFieldContext& context);
+void RunScriptFieldCommands(ScriptFieldCursor& cursor, TypeTreeBuilder& transfer, ScriptFieldContext& context);
 
 // The entries of the behaviour data transfer: the cached list of the class, or a temporary list when there
-// is no cache record.
+// is no cache record. The script fields follow in the same stream (or, for the type tree, as children of the
+// node that is open when called), after the behaviour's own fields. core: FillScriptFieldCoreClasses of the
+// runtime manager.
 void TransferScriptFields(BinaryWriteTransfer& transfer, ScriptingObjectPtr object, ScriptingClassPtr klass,
                           MonoScriptCache* cache, const ScriptFieldCoreClasses& core);
 void TransferScriptFields(BinaryReadTransfer& transfer, ScriptingObjectPtr object, ScriptingClassPtr klass,
+                          MonoScriptCache* cache, const ScriptFieldCoreClasses& core);
+// Visits the object references of the script fields (GUI styles and persistent pointers) through the
+// transfer's functor; new IDs and the objects they name are stored back only with the transfer's write-back.
+void TransferScriptFields(PPtrRemapTransfer& transfer, ScriptingObjectPtr object, ScriptingClassPtr klass,
+                          MonoScriptCache* cache, const ScriptFieldCoreClasses& core);
+// Adds the script fields' nodes to the node the builder has open.
+void TransferScriptFields(TypeTreeBuilder& transfer, ScriptingObjectPtr object, ScriptingClassPtr klass,
                           MonoScriptCache* cache, const ScriptFieldCoreClasses& core);
