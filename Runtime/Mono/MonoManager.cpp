@@ -12,6 +12,8 @@
 #include "Runtime/Core/Objects/ObjectTransferDefinitions.h"
 #include "Runtime/Core/Utilities/ApplicationPaths.h"
 #include "Runtime/Core/Utilities/Word.h"
+#include "Runtime/Serialize/AwakeAfterLoadQueue.h"
+#include "Runtime/Mono/MonoBehaviour.h"
 #include "Runtime/Mono/ScriptingExceptionLog.h"
 #include "Runtime/Mono/ScriptingInvocation.h"
 #include "Runtime/Mono/ScriptingUtility.h"
@@ -218,14 +220,15 @@ int MonoManager::BeginReloadAssembly()
     std::sort(components.begin(), components.end(),
               [](Object* a, Object* b)
               {
-                  const int orderA = GetScriptExecutionOrderStandIn(a);
-                  const int orderB = GetScriptExecutionOrderStandIn(b);
+                  const int orderA = GetScriptExecutionOrder(a->GetInstanceID());
+                  const int orderB = GetScriptExecutionOrder(b->GetInstanceID());
                   return orderA != orderB ? orderA < orderB : a->GetInstanceID() < b->GetInstanceID();
               });
     for (Object* component : components)
     {
         m_ReloadScriptComponents.push_back(component->GetInstanceID());
-        ReleaseScriptComponentInstanceStandIn(component);
+        if (component->IsDerivedFrom(MonoBehaviour::kClassID))
+            static_cast<MonoBehaviour*>(component)->ReleaseScriptInstance();
     }
     core::vector<Object*> others;
     Object::FindObjectsOfClass(Object::kClassID, &others, false);
@@ -492,6 +495,7 @@ void ProvideMonoClassRegistrations()
 {
     ProvideClassRegistration(MonoManager::kClassID, &MonoManager::RegisterClass, nullptr, nullptr, nullptr);
     ProvideScriptAssetClassRegistrations();
+    ProvideMonoBehaviourClassRegistration();
 }
 
 void PostprocessStackTrace(const char* stackTrace, core::string& processed)

@@ -12,7 +12,6 @@
 #include "Runtime/Core/Containers/CoreString.h"
 #include "Runtime/Core/Scene/GameManager.h"
 #include "Runtime/Mono/MonoScriptCache.h"
-#include "Runtime/Mono/MonoScriptCacheStandIn.h"
 #include "Runtime/Mono/ScriptClassLookup.h"
 #include "Runtime/Mono/ScriptCoreClassTable.h"
 #include "Runtime/Mono/ScriptMethodLookup.h"

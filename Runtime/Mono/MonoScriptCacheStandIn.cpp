@@ -1,8 +1,0 @@
-#include "Runtime/Mono/MonoScriptCacheStandIn.h"
-
-int GetScriptExecutionOrderStandIn(Object*)
-{
-    return 0;
-}
-
-void ReleaseScriptComponentInstanceStandIn(Object*) {}
