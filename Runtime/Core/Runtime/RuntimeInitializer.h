@@ -33,6 +33,7 @@ enum RuntimeInitializerID : int
     kRuntimeInitializerBuiltinStrings,   // built-in table of interned names
     kRuntimeInitializerMemoryPools,      // global list of shared memory pools (Runtime/Core/Memory)
     kRuntimeInitializerComponentRules,   // component rule tables (Runtime/Core/Scene)
+    kRuntimeInitializerBuiltinResources, // the built-in resource manager (Runtime/Serialize)
     kRuntimeInitializerIDCount           // keep last
 };
 

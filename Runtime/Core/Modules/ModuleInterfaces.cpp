@@ -1,0 +1,51 @@
+#include "Runtime/Core/Modules/ModuleInterfaces.h"
+
+namespace
+{
+IAudio* g_Audio = nullptr;
+IPhysics* g_Physics = nullptr;
+IRaycast* g_Raycast = nullptr;
+ITerrainManager* g_TerrainManager = nullptr;
+IAnimation* g_Animation = nullptr;
+} // namespace
+
+IAudio* GetIAudio()
+{
+    return g_Audio;
+}
+void SetIAudio(IAudio* audio)
+{
+    g_Audio = audio;
+}
+IPhysics* GetIPhysics()
+{
+    return g_Physics;
+}
+void SetIPhysics(IPhysics* physics)
+{
+    g_Physics = physics;
+}
+IRaycast* GetIRaycast()
+{
+    return g_Raycast;
+}
+void SetIRaycast(IRaycast* raycast)
+{
+    g_Raycast = raycast;
+}
+ITerrainManager* GetITerrainManager()
+{
+    return g_TerrainManager;
+}
+void SetITerrainManager(ITerrainManager* terrainManager)
+{
+    g_TerrainManager = terrainManager;
+}
+IAnimation* GetIAnimation()
+{
+    return g_Animation;
+}
+void SetIAnimation(IAnimation* animation)
+{
+    g_Animation = animation;
+}

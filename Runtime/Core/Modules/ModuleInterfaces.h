@@ -1,0 +1,66 @@
+#pragma once
+// Interface slots of the optional engine modules: audio, 3D physics with its ray-cast service, the terrain
+// manager and the animator's animation module. Code outside a module never names the module's classes: it
+// asks the slot for the interface and skips the work when the slot is empty (none), which is how a build
+// without the module runs.
+//
+// Each slot is one pointer, empty at process start. A module fills its slot when it is initialised at
+// engine start-up and empties it at its clean-up; a setter only stores the pointer, so deleting the old
+// interface object is the module's business (its clean-up deletes, then stores none). The audio slot keeps
+// its module to the end of the process.
+//
+// Slots are written on the main thread during initialisation and clean-up only; readers on worker threads
+// (skinning, particles) run between those points, so no lock is used.
+
+class Object;
+
+// The audio module (AudioModule). The player pauses and resumes it with the application and stops its video
+// textures when the player quits; the frame hooks are in the player's service table.
+class IAudio
+{
+  public:
+    virtual ~IAudio() = default;
+    virtual void SetPause(bool paused) = 0;
+    virtual void StopVideoTextures() = 0;
+};
+
+// The 3D physics module (PhysicsModule).
+class IPhysics
+{
+  public:
+    virtual ~IPhysics() = default;
+    // A capsule collider's height (world units); primitive creation sets 2.
+    virtual void SetCapsuleHeight(Object& capsuleCollider, float height) = 0;
+};
+
+// The 3D physics module's ray-cast service (PhysXRaycast); its operations are the module's.
+class IRaycast
+{
+  public:
+    virtual ~IRaycast() = default;
+};
+
+// The terrain module's manager (TerrainManager); its operations are the module's.
+class ITerrainManager
+{
+  public:
+    virtual ~ITerrainManager() = default;
+};
+
+// The animator module's animation interface (VelarinAnimation); its operations are the module's.
+class IAnimation
+{
+  public:
+    virtual ~IAnimation() = default;
+};
+
+IAudio* GetIAudio();
+void SetIAudio(IAudio* audio);
+IPhysics* GetIPhysics();
+void SetIPhysics(IPhysics* physics);
+IRaycast* GetIRaycast();
+void SetIRaycast(IRaycast* raycast);
+ITerrainManager* GetITerrainManager();
+void SetITerrainManager(ITerrainManager* terrainManager);
+IAnimation* GetIAnimation();
+void SetIAnimation(IAnimation* animation);

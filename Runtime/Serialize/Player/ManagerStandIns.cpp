@@ -1,0 +1,64 @@
+#include "Runtime/Serialize/Player/ManagerStandIns.h"
+
+#include "Runtime/Core/Objects/ClassRegistrationLists.h"
+#include "Runtime/Core/Objects/ObjectTransferDefinitions.h"
+
+#include <cstdio>
+
+ZORVA_DEFINE_OBJECT_TRANSFERS(GraphicsSettings)
+ZORVA_DEFINE_OBJECT_TRANSFERS(AudioManager)
+ZORVA_DEFINE_OBJECT_TRANSFERS(ScriptMapper)
+ZORVA_DEFINE_OBJECT_TRANSFERS(PhysicsManager)
+ZORVA_DEFINE_OBJECT_TRANSFERS(Physics2DSettings)
+ZORVA_DEFINE_OBJECT_TRANSFERS(NavMeshLayers)
+ZORVA_DEFINE_OBJECT_TRANSFERS(SceneSettings)
+ZORVA_DEFINE_OBJECT_TRANSFERS(RenderSettings)
+ZORVA_DEFINE_OBJECT_TRANSFERS(LightmapSettings)
+ZORVA_DEFINE_OBJECT_TRANSFERS(NavMeshSettings)
+
+void NavMeshLayers::Reset()
+{
+    GlobalGameManager::Reset();
+    static const NavMeshLayerData kBuiltin[kBuiltinLayerCount] = {
+        {"Default", 1.0f, 2}, {"Not Walkable", 1.0f, 0}, {"Jump", 2.0f, 2}};
+    for (int i = 0; i < kBuiltinLayerCount; ++i)
+        m_Layers[i] = kBuiltin[i];
+    for (int i = kBuiltinLayerCount; i < kLayerCount; ++i)
+    {
+        m_Layers[i].cost = 1.0f;
+        m_Layers[i].editType = 3;
+    }
+}
+
+void NavMeshLayers::FormatLayerFieldName(int layer, char* output, int size)
+{
+    if (layer < kBuiltinLayerCount)
+        std::snprintf(output, static_cast<size_t>(size), "Built-in Layer %d", layer);
+    else
+        std::snprintf(output, static_cast<size_t>(size), "User Layer %d", layer - kBuiltinLayerCount);
+}
+
+namespace
+{
+template <class T> void ProvideStandIn()
+{
+    if (!IsClassRegistrationProvided(T::kClassID))
+        ProvideClassRegistration(T::kClassID, &T::RegisterClass, nullptr, nullptr, nullptr);
+}
+} // namespace
+
+void ProvideManagerStandInClassRegistrations()
+{
+    ProvideStandIn<GraphicsSettings>();
+    ProvideStandIn<AudioManager>();
+    ProvideStandIn<ScriptMapper>();
+    ProvideStandIn<PhysicsManager>();
+    ProvideStandIn<Physics2DSettings>();
+    ProvideStandIn<NavMeshLayers>();
+    ProvideStandIn<MasterServerInterface>();
+    ProvideStandIn<SceneSettings>();
+    ProvideStandIn<RenderSettings>();
+    ProvideStandIn<HaloManager>();
+    ProvideStandIn<LightmapSettings>();
+    ProvideStandIn<NavMeshSettings>();
+}

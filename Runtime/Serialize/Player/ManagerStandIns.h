@@ -1,0 +1,396 @@
+#pragma once
+// Stand-ins for the global and level managers whose own subsystems are not built yet: each is the named
+// class with its class ID and the serialized fields its own subsystem gives it, and no behaviour, so that
+// "mainData" and the level files written now load unchanged when the real class replaces the stand-in.
+//
+// Index: GraphicsSettings 30, AudioManager 11, ScriptMapper 94, PhysicsManager 55, Physics2DSettings 19,
+// NavMeshLayers 126, MasterServerInterface 155 (global); SceneSettings 29, RenderSettings 104,
+// HaloManager 127, LightmapSettings 157, NavMeshSettings 196 (level).
+
+#include "Runtime/Core/Containers/CoreContainers.h"
+#include "Runtime/Core/Containers/CoreString.h"
+#include "Runtime/Core/Math/Color.h"
+#include "Runtime/Core/Math/Vector2.h"
+#include "Runtime/Core/Math/Vector3.h"
+#include "Runtime/Core/Objects/PPtr.h"
+#include "Runtime/Core/Scene/GameManager.h"
+#include "Runtime/Serialize/SerializeTraits.h"
+#include "Runtime/Serialize/SerializeTraitsMath.h"
+
+#include <cstdint>
+
+// --- Global managers -----------------------------------------------------------------------------------------
+
+class GraphicsSettings : public GlobalGameManager
+{
+    ZORVA_DECLARE_OBJECT_CLASS(GraphicsSettings, GlobalGameManager, 30, false)
+    ZORVA_DECLARE_OBJECT_TRANSFERS()
+
+  public:
+    using GlobalGameManager::GlobalGameManager;
+    template <class TransferFunction> void Transfer(TransferFunction& transfer)
+    {
+        Super::Transfer(transfer);
+        transfer.Transfer(m_AlwaysIncludedShaders, "m_AlwaysIncludedShaders");
+    }
+    static void RegisterClass() { RegisterObjectClass<GraphicsSettings>(); }
+
+    core::vector<PPtr<Object>> m_AlwaysIncludedShaders; // shaders ("PPtr<Shader>")
+};
+
+class AudioManager : public GlobalGameManager
+{
+    ZORVA_DECLARE_OBJECT_CLASS(AudioManager, GlobalGameManager, 11, false)
+    ZORVA_DECLARE_OBJECT_TRANSFERS()
+
+  public:
+    using GlobalGameManager::GlobalGameManager;
+    template <class TransferFunction> void Transfer(TransferFunction& transfer)
+    {
+        Super::Transfer(transfer);
+        transfer.Transfer(m_Volume, "m_Volume", 2048);
+        transfer.Transfer(m_RolloffScale, "Rolloff Scale");
+        transfer.Transfer(m_SpeedOfSound, "m_SpeedOfSound");
+        transfer.Transfer(m_DopplerFactor, "Doppler Factor");
+        transfer.Transfer(m_DefaultSpeakerMode, "Default Speaker Mode");
+        transfer.Transfer(m_DSPBufferSize, "m_DSPBufferSize");
+        transfer.Transfer(m_DisableAudio, "m_DisableAudio");
+    }
+    static void RegisterClass() { RegisterObjectClass<AudioManager>(); }
+
+    float m_Volume = 1.0f;
+    float m_RolloffScale = 1.0f;
+    float m_SpeedOfSound = 347.0f;
+    float m_DopplerFactor = 1.0f;
+    int32_t m_DefaultSpeakerMode = 2; // stereo
+    int32_t m_DSPBufferSize = 0;      // samples; 0 keeps the kit's default
+    bool m_DisableAudio = false;
+};
+
+// One (shader, name) pair of the script mapper's map.
+struct ShaderNamePair
+{
+    PPtr<Object> first; // "PPtr<Shader>"
+    core::string second;
+    static const char* GetTypeString() { return "pair"; }
+    template <class TransferFunction> void Transfer(TransferFunction& transfer)
+    {
+        transfer.Transfer(first, "first");
+        transfer.Transfer(second, "second");
+    }
+};
+
+struct ShaderNameMap
+{
+    core::vector<ShaderNamePair> pairs;
+    static const char* GetTypeString() { return "map"; }
+    template <class TransferFunction> void Transfer(TransferFunction& transfer)
+    {
+        transfer.TransferSTLStyleArray(pairs, 0);
+    }
+};
+
+struct NameToObjectMap
+{
+    ShaderNameMap m_ObjectToName;
+    static const char* GetTypeString() { return "NameToObjectMap"; }
+    template <class TransferFunction> void Transfer(TransferFunction& transfer)
+    {
+        transfer.Transfer(m_ObjectToName, "m_ObjectToName");
+    }
+};
+
+class ScriptMapper : public GlobalGameManager
+{
+    ZORVA_DECLARE_OBJECT_CLASS(ScriptMapper, GlobalGameManager, 94, false)
+    ZORVA_DECLARE_OBJECT_TRANSFERS()
+
+  public:
+    using GlobalGameManager::GlobalGameManager;
+    bool QueryClassFlag() const override { return true; }
+    template <class TransferFunction> void Transfer(TransferFunction& transfer)
+    {
+        Super::Transfer(transfer);
+        transfer.Transfer(m_Shaders, "m_Shaders");
+    }
+    static void RegisterClass() { RegisterObjectClass<ScriptMapper>(); }
+
+    NameToObjectMap m_Shaders;
+};
+
+// The five kit settings are kept here as read, since no kit runs.
+class PhysicsManager : public GlobalGameManager
+{
+    ZORVA_DECLARE_OBJECT_CLASS(PhysicsManager, GlobalGameManager, 55, false)
+    ZORVA_DECLARE_OBJECT_TRANSFERS()
+
+  public:
+    using GlobalGameManager::GlobalGameManager;
+    template <class TransferFunction> void Transfer(TransferFunction& transfer)
+    {
+        Super::Transfer(transfer);
+        transfer.Transfer(m_Gravity, "m_Gravity", 0x800);
+        transfer.Transfer(m_DefaultMaterial, "m_DefaultMaterial", 0x800);
+        transfer.Transfer(m_BounceThreshold, "m_BounceThreshold");
+        transfer.Transfer(m_SleepVelocity, "m_SleepVelocity");
+        transfer.Transfer(m_SleepAngularVelocity, "m_SleepAngularVelocity");
+        transfer.Transfer(m_MaxAngularVelocity, "m_MaxAngularVelocity");
+        transfer.Transfer(m_MinPenetrationForPenalty, "m_MinPenetrationForPenalty");
+        transfer.Transfer(m_SolverIterationCount, "m_SolverIterationCount");
+        transfer.Transfer(m_RaycastsHitTriggers, "m_RaycastsHitTriggers");
+        transfer.Align();
+        transfer.Transfer(m_LayerCollisionMatrix, "m_LayerCollisionMatrix", 1);
+    }
+    static void RegisterClass() { RegisterObjectClass<PhysicsManager>(); }
+
+    Vector3f m_Gravity = Vector3f(0.0f, -9.81f, 0.0f);
+    PPtr<Object> m_DefaultMaterial; // "PPtr<PhysicMaterial>"
+    float m_BounceThreshold = 2.0f;
+    float m_SleepVelocity = 0.15f;
+    float m_SleepAngularVelocity = 0.14f;
+    float m_MaxAngularVelocity = 7.0f;
+    float m_MinPenetrationForPenalty = 0.01f;
+    int32_t m_SolverIterationCount = 6;
+    bool m_RaycastsHitTriggers = true;
+    core::vector<uint32_t> m_LayerCollisionMatrix = core::vector<uint32_t>(32, 0xFFFFFFFFu);
+};
+
+class Physics2DSettings : public GlobalGameManager
+{
+    ZORVA_DECLARE_OBJECT_CLASS(Physics2DSettings, GlobalGameManager, 19, false)
+    ZORVA_DECLARE_OBJECT_TRANSFERS()
+
+  public:
+    using GlobalGameManager::GlobalGameManager;
+    template <class TransferFunction> void Transfer(TransferFunction& transfer)
+    {
+        Super::Transfer(transfer);
+        transfer.Transfer(m_Gravity, "m_Gravity", 0x200000);
+        transfer.Transfer(m_DefaultMaterial, "m_DefaultMaterial");
+        transfer.Transfer(m_VelocityIterations, "m_VelocityIterations");
+        transfer.Transfer(m_PositionIterations, "m_PositionIterations");
+        transfer.Transfer(m_VelocityThreshold, "m_VelocityThreshold");
+        transfer.Transfer(m_MaxLinearCorrection, "m_MaxLinearCorrection");
+        transfer.Transfer(m_MaxAngularCorrection, "m_MaxAngularCorrection");
+        transfer.Transfer(m_MaxTranslationSpeed, "m_MaxTranslationSpeed");
+        transfer.Transfer(m_MaxRotationSpeed, "m_MaxRotationSpeed");
+        transfer.Transfer(m_BaumgarteScale, "m_BaumgarteScale");
+        transfer.Transfer(m_BaumgarteTimeOfImpactScale, "m_BaumgarteTimeOfImpactScale");
+        transfer.Transfer(m_TimeToSleep, "m_TimeToSleep");
+        transfer.Transfer(m_LinearSleepTolerance, "m_LinearSleepTolerance");
+        transfer.Transfer(m_AngularSleepTolerance, "m_AngularSleepTolerance");
+        transfer.Transfer(m_RaycastsHitTriggers, "m_RaycastsHitTriggers");
+        transfer.Transfer(m_DeleteStopsCallbacks, "m_DeleteStopsCallbacks");
+        transfer.Align();
+        transfer.Transfer(m_LayerCollisionMatrix, "m_LayerCollisionMatrix");
+    }
+    static void RegisterClass() { RegisterObjectClass<Physics2DSettings>(); }
+
+    Vector2f m_Gravity = Vector2f(0.0f, -9.81f);
+    PPtr<Object> m_DefaultMaterial; // "PPtr<PhysicsMaterial2D>"
+    int32_t m_VelocityIterations = 8;
+    int32_t m_PositionIterations = 3;
+    float m_VelocityThreshold = 1.0f;
+    float m_MaxLinearCorrection = 0.2f;
+    float m_MaxAngularCorrection = 8.0f; // degrees
+    float m_MaxTranslationSpeed = 100.0f;
+    float m_MaxRotationSpeed = 360.0f; // degrees
+    float m_BaumgarteScale = 0.2f;
+    float m_BaumgarteTimeOfImpactScale = 0.75f;
+    float m_TimeToSleep = 0.5f; // seconds
+    float m_LinearSleepTolerance = 0.01f;
+    float m_AngularSleepTolerance = 2.0f; // degrees
+    bool m_RaycastsHitTriggers = true;
+    bool m_DeleteStopsCallbacks = true;
+    core::vector<uint32_t> m_LayerCollisionMatrix = core::vector<uint32_t>(32, 0xFFFFFFFFu);
+};
+
+struct NavMeshLayerData
+{
+    core::string name;
+    float cost = 1.0f;
+    int32_t editType = 3; // bit 0: the name may be edited, bit 1: the cost
+    static const char* GetTypeString() { return "NavMeshLayerData"; }
+    template <class TransferFunction> void Transfer(TransferFunction& transfer)
+    {
+        transfer.Transfer(name, "name");
+        transfer.Transfer(cost, "cost");
+        transfer.Transfer(editType, "editType");
+    }
+};
+
+class NavMeshLayers : public GlobalGameManager
+{
+    ZORVA_DECLARE_OBJECT_CLASS(NavMeshLayers, GlobalGameManager, 126, false)
+    ZORVA_DECLARE_OBJECT_TRANSFERS()
+
+  public:
+    static constexpr int kLayerCount = 32;
+    static constexpr int kBuiltinLayerCount = 3;
+
+    using GlobalGameManager::GlobalGameManager;
+    void Reset() override;
+    template <class TransferFunction> void Transfer(TransferFunction& transfer)
+    {
+        Super::Transfer(transfer);
+        for (int i = 0; i < kLayerCount; ++i)
+        {
+            char name[32];
+            FormatLayerFieldName(i, name, sizeof(name));
+            transfer.Transfer(m_Layers[i], name);
+        }
+    }
+    static void RegisterClass() { RegisterObjectClass<NavMeshLayers>(); }
+
+    NavMeshLayerData m_Layers[kLayerCount];
+
+  private:
+    // "Built-in Layer %d" for layers 0..2, "User Layer %d" (numbered from 0) for the rest.
+    static void FormatLayerFieldName(int layer, char* output, int size);
+};
+
+// No serialized fields of its own.
+class MasterServerInterface : public GlobalGameManager
+{
+    ZORVA_DECLARE_OBJECT_CLASS(MasterServerInterface, GlobalGameManager, 155, false)
+
+  public:
+    using GlobalGameManager::GlobalGameManager;
+    static void RegisterClass() { RegisterObjectClass<MasterServerInterface>(); }
+};
+
+// --- Level managers ------------------------------------------------------------------------------------------
+
+class SceneSettings : public LevelGameManager
+{
+    ZORVA_DECLARE_OBJECT_CLASS(SceneSettings, LevelGameManager, 29, false)
+    ZORVA_DECLARE_OBJECT_TRANSFERS()
+
+  public:
+    using LevelGameManager::LevelGameManager;
+    template <class TransferFunction> void Transfer(TransferFunction& transfer)
+    {
+        Super::Transfer(transfer);
+        transfer.Transfer(m_PVSData, "m_PVSData");
+        transfer.Align();
+        transfer.Transfer(m_PVSObjectsArray, "m_PVSObjectsArray");
+        transfer.Transfer(m_PVSPortalsArray, "m_PVSPortalsArray");
+    }
+    static void RegisterClass() { RegisterObjectClass<SceneSettings>(); }
+
+    core::vector<uint8_t> m_PVSData;                // occlusion data bytes
+    core::vector<PPtr<Object>> m_PVSObjectsArray; // "PPtr<Renderer>"
+    core::vector<PPtr<Object>> m_PVSPortalsArray; // "PPtr<OcclusionPortal>"
+};
+
+class RenderSettings : public LevelGameManager
+{
+    ZORVA_DECLARE_OBJECT_CLASS(RenderSettings, LevelGameManager, 104, false)
+    ZORVA_DECLARE_OBJECT_TRANSFERS()
+
+  public:
+    using LevelGameManager::LevelGameManager;
+    template <class TransferFunction> void Transfer(TransferFunction& transfer)
+    {
+        Super::Transfer(transfer);
+        transfer.Transfer(m_Fog, "m_Fog");
+        transfer.Align();
+        transfer.Transfer(m_FogColor, "m_FogColor");
+        transfer.Transfer(m_FogMode, "m_FogMode");
+        transfer.Transfer(m_FogDensity, "m_FogDensity");
+        transfer.Transfer(m_LinearFogStart, "m_LinearFogStart");
+        transfer.Transfer(m_LinearFogEnd, "m_LinearFogEnd");
+        transfer.Transfer(m_AmbientLight, "m_AmbientLight");
+        transfer.Transfer(m_SkyboxMaterial, "m_SkyboxMaterial");
+        transfer.Transfer(m_HaloStrength, "m_HaloStrength");
+        transfer.Transfer(m_FlareStrength, "m_FlareStrength");
+        transfer.Transfer(m_FlareFadeSpeed, "m_FlareFadeSpeed");
+        transfer.Transfer(m_HaloTexture, "m_HaloTexture");
+        transfer.Transfer(m_SpotCookie, "m_SpotCookie");
+    }
+    static void RegisterClass() { RegisterObjectClass<RenderSettings>(); }
+
+    bool m_Fog = false;
+    ColorRGBAf m_FogColor = ColorRGBAf(0.5f, 0.5f, 0.5f, 1.0f);
+    int32_t m_FogMode = 3; // 1 linear, 2 exponential, 3 exponential squared
+    float m_FogDensity = 0.01f;
+    float m_LinearFogStart = 0.0f;
+    float m_LinearFogEnd = 300.0f;
+    ColorRGBAf m_AmbientLight = ColorRGBAf(0.2f, 0.2f, 0.2f, 1.0f);
+    PPtr<Object> m_SkyboxMaterial; // "PPtr<Material>"
+    float m_HaloStrength = 0.5f;
+    float m_FlareStrength = 1.0f;
+    float m_FlareFadeSpeed = 3.0f;
+    PPtr<Object> m_HaloTexture; // "PPtr<Texture2D>"
+    PPtr<Object> m_SpotCookie;  // "PPtr<Texture2D>"
+};
+
+// The halos live only at run time; nothing is serialized.
+class HaloManager : public LevelGameManager
+{
+    ZORVA_DECLARE_OBJECT_CLASS(HaloManager, LevelGameManager, 127, false)
+
+  public:
+    using LevelGameManager::LevelGameManager;
+    static void RegisterClass() { RegisterObjectClass<HaloManager>(); }
+};
+
+struct LightmapData
+{
+    PPtr<Object> m_Lightmap;         // "PPtr<Texture2D>"
+    PPtr<Object> m_IndirectLightmap; // "PPtr<Texture2D>"
+    static const char* GetTypeString() { return "LightmapData"; }
+    template <class TransferFunction> void Transfer(TransferFunction& transfer)
+    {
+        transfer.Transfer(m_Lightmap, "m_Lightmap");
+        transfer.Transfer(m_IndirectLightmap, "m_IndirectLightmap");
+    }
+};
+
+class LightmapSettings : public LevelGameManager
+{
+    ZORVA_DECLARE_OBJECT_CLASS(LightmapSettings, LevelGameManager, 157, false)
+    ZORVA_DECLARE_OBJECT_TRANSFERS()
+
+  public:
+    using LevelGameManager::LevelGameManager;
+    template <class TransferFunction> void Transfer(TransferFunction& transfer)
+    {
+        Super::Transfer(transfer);
+        transfer.Transfer(m_LightProbes, "m_LightProbes");
+        transfer.Transfer(m_Lightmaps, "m_Lightmaps");
+        transfer.Transfer(m_LightmapsMode, "m_LightmapsMode");
+        transfer.Transfer(m_BakedColorSpace, "m_BakedColorSpace");
+        transfer.Transfer(m_UseDualLightmapsInForward, "m_UseDualLightmapsInForward");
+        transfer.Align();
+    }
+    static void RegisterClass() { RegisterObjectClass<LightmapSettings>(); }
+
+    PPtr<Object> m_LightProbes; // "PPtr<LightProbes>"
+    core::vector<LightmapData> m_Lightmaps;
+    int32_t m_LightmapsMode = 1; // dual lightmaps
+    int32_t m_BakedColorSpace = 0;
+    bool m_UseDualLightmapsInForward = false;
+};
+
+class NavMeshSettings : public LevelGameManager
+{
+    ZORVA_DECLARE_OBJECT_CLASS(NavMeshSettings, LevelGameManager, 196, false)
+    ZORVA_DECLARE_OBJECT_TRANSFERS()
+
+  public:
+    using LevelGameManager::LevelGameManager;
+    template <class TransferFunction> void Transfer(TransferFunction& transfer)
+    {
+        Super::Transfer(transfer);
+        transfer.Transfer(m_NavMesh, "m_NavMesh");
+    }
+    static void RegisterClass() { RegisterObjectClass<NavMeshSettings>(); }
+
+    PPtr<Object> m_NavMesh; // "PPtr<NavMesh>"
+};
+
+// Offers every stand-in to the class registration lists (ShellRegisterClasses calls it after the areas'
+// own classes, so a real class provided by its area first is not replaced: the stand-in of an ID that is
+// already provided is left out).
+void ProvideManagerStandInClassRegistrations();

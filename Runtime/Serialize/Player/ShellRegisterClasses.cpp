@@ -1,0 +1,26 @@
+#include "Runtime/Serialize/Player/ShellRegisterClasses.h"
+
+#include "Runtime/Core/Objects/ClassRegistrationLists.h"
+#include "Runtime/Core/Scene/SceneClassRegistrations.h"
+#include "Runtime/Graphics/GraphicsClassRegistrations.h"
+#include "Runtime/Input/InputClassRegistrations.h"
+#include "Runtime/Mono/MonoManager.h"
+#include "Runtime/Serialize/Player/LevelLoading.h"
+#include "Runtime/Serialize/Player/ManagerStandIns.h"
+#include "Runtime/Serialize/Player/PlayerClassRegistrations.h"
+#include "Runtime/Serialize/ResourceManager.h"
+
+void ShellRegisterClasses()
+{
+    ClearProvidedClassRegistrations();
+    ProvideCoreObjectClassRegistrations();
+    ProvideSceneClassRegistrations();
+    ProvideInputClassRegistrations();
+    ProvideGraphicsClassRegistrations();
+    ProvidePlayerClassRegistrations();
+    ProvideLevelClassRegistrations();
+    ProvideMonoClassRegistrations();
+    ProvideClassRegistration(ResourceManager::kClassID, &ResourceManager::RegisterClass, nullptr, nullptr, nullptr);
+    ProvideManagerStandInClassRegistrations();
+    AddProvidedClassRegistrations();
+}
