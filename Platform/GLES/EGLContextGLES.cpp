@@ -69,7 +69,8 @@ EGLContextGLES::~EGLContextGLES()
     Destroy();
 }
 
-bool EGLContextGLES::Create(int glLevel, int width, int height, std::string* failureReason)
+bool EGLContextGLES::Create(int glLevel, int width, int height, std::string* failureReason,
+                            const EGLContextGLES* shareWith)
 {
     Destroy();
     EGLDisplay display = GetSurfacelessDisplay(failureReason);
@@ -110,7 +111,10 @@ bool EGLContextGLES::Create(int glLevel, int width, int height, std::string* fai
 
     m_Display = display;
     const EGLint contextAttribs[] = {EGL_CONTEXT_CLIENT_VERSION, glLevel >= 3 ? 3 : 2, EGL_NONE};
-    m_Context = eglCreateContext(display, config, EGL_NO_CONTEXT, contextAttribs);
+    m_Context = eglCreateContext(display, config,
+                                 shareWith != nullptr && shareWith->m_Context != nullptr ? shareWith->m_Context
+                                                                                       : EGL_NO_CONTEXT,
+                                 contextAttribs);
     if (m_Context == EGL_NO_CONTEXT)
     {
         m_Context = nullptr;

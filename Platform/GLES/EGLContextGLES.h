@@ -18,8 +18,11 @@ class EGLContextGLES
 
     // Makes a context of OpenGL ES level glLevel (2 or 3) with a width x height RGBA8 pbuffer that has a
     // 24-bit depth and 8-bit stencil buffer, makes it current and fills the dispatch table. False, with the
-    // reason in failureReason, when EGL has no surfaceless platform or cannot make such a context.
-    bool Create(int glLevel, int width, int height, std::string* failureReason);
+    // reason in failureReason, when EGL has no surfaceless platform or cannot make such a context. With
+    // shareWith the new context joins that context's share group (textures, buffers and renderbuffers are
+    // seen by both); shareWith must have been made by Create and still exist.
+    bool Create(int glLevel, int width, int height, std::string* failureReason,
+                const EGLContextGLES* shareWith = nullptr);
     // Releases the context and its pbuffer (nothing when none was made).
     void Destroy();
     bool IsCreated() const { return m_Context != nullptr; }

@@ -1,0 +1,246 @@
+#include "Classes/Zorva/GLES/RenderingSurfaceHooks.h"
+
+#include "Platform/GLES/GLDispatch.h"
+#include "Runtime/GfxDevice/GLES/GlesExtensionString.h"
+
+namespace
+{
+int s_LiveStandIns = 0;
+RenderSurfaceHandle s_BackBufferColor = nullptr;
+RenderSurfaceHandle s_BackBufferDepth = nullptr;
+
+// The stand-in's handles point at its own records; nothing else ever looks behind them.
+RenderSurfaceHandle ToHandle(RenderSurfaceStandIn* surface)
+{
+    return reinterpret_cast<RenderSurfaceHandle>(surface);
+}
+
+bool AllowEveryLevel(int apiLevel)
+{
+    return apiLevel == 2 || apiLevel == 3;
+}
+
+bool HasExtensionInCurrentGL(const char* name)
+{
+    return QueryGLExtension(name);
+}
+
+bool SystemVersionIsCurrent()
+{
+    return true;
+}
+
+RenderSurfaceHandle MakeOrUpdate(bool isColor, RenderSurfaceHandle previous, uint32_t textureName,
+                                 uint32_t renderbufferName, uint32_t width, uint32_t height, bool highPrecision,
+                                 int samples)
+{
+    RenderSurfaceStandIn* surface = GetRenderSurfaceStandIn(previous);
+    if (surface == nullptr)
+    {
+        surface = new RenderSurfaceStandIn;
+        ++s_LiveStandIns;
+    }
+    surface->isColor = isColor;
+    surface->textureName = textureName;
+    surface->renderbufferName = renderbufferName;
+    surface->width = width;
+    surface->height = height;
+    surface->highPrecision = highPrecision;
+    surface->samples = samples;
+    return ToHandle(surface);
+}
+
+RenderSurfaceHandle CreateColorStandIn(int, RenderSurfaceHandle previous, uint32_t textureName,
+                                       uint32_t renderbufferName, uint32_t width, uint32_t height, bool use32bitColor,
+                                       int samples, int)
+{
+    return MakeOrUpdate(true, previous, textureName, renderbufferName, width, height, use32bitColor, samples);
+}
+
+RenderSurfaceHandle CreateDepthStandIn(int, RenderSurfaceHandle previous, uint32_t textureName,
+                                       uint32_t renderbufferName, uint32_t width, uint32_t height, bool use24bitDepth,
+                                       int samples, int)
+{
+    return MakeOrUpdate(false, previous, textureName, renderbufferName, width, height, use24bitDepth, samples);
+}
+
+void DestroyStandIn(int, RenderSurfaceHandle handle)
+{
+    RenderSurfaceStandIn* surface = GetRenderSurfaceStandIn(handle);
+    if (surface == nullptr)
+        return;
+    if (handle == s_BackBufferColor)
+        s_BackBufferColor = nullptr;
+    if (handle == s_BackBufferDepth)
+        s_BackBufferDepth = nullptr;
+    delete surface;
+    --s_LiveStandIns;
+}
+
+void SetResolveStandIn(int, RenderSurfaceHandle color, RenderSurfaceHandle depth, uint32_t framebuffer)
+{
+    if (RenderSurfaceStandIn* surface = GetRenderSurfaceStandIn(color))
+        surface->resolveFramebuffer = framebuffer;
+    if (RenderSurfaceStandIn* surface = GetRenderSurfaceStandIn(depth))
+        surface->resolveFramebuffer = framebuffer;
+}
+
+// As the device does when a pair becomes the back buffer: its framebuffer is bound and the viewport covers it.
+void SetBackBufferStandIn(int, RenderSurfaceHandle color, RenderSurfaceHandle depth)
+{
+    s_BackBufferColor = color;
+    s_BackBufferDepth = depth;
+    const RenderSurfaceStandIn* surface = GetRenderSurfaceStandIn(color);
+    if (surface == nullptr)
+        return;
+    const GLDispatchTable& gl = GetGL();
+    gl.glBindFramebuffer(GL_FRAMEBUFFER, surface->resolveFramebuffer);
+    gl.glViewport(0, 0, static_cast<GLsizei>(surface->width), static_cast<GLsizei>(surface->height));
+}
+
+// The device draws the texture with its copy material; the stand-in reaches the same pixels with a scaling
+// framebuffer blit from a temporary framebuffer around the texture.
+void BlitStandIn(uint32_t texture, uint32_t width, uint32_t height, uint32_t systemWidth, uint32_t systemHeight)
+{
+    const GLDispatchTable& gl = GetGL();
+    const RenderSurfaceStandIn* back = GetRenderSurfaceStandIn(s_BackBufferColor);
+    const GLuint drawFramebuffer = back != nullptr ? back->resolveFramebuffer : 0;
+    gl.glBindFramebuffer(GL_FRAMEBUFFER, drawFramebuffer);
+    gl.glClearColor(0.0f, 0.0f, 0.0f, 0.0f);
+    gl.glClear(GL_COLOR_BUFFER_BIT);
+    if (gl.glBlitFramebuffer == nullptr)
+        return;
+    GLuint readFramebuffer = 0;
+    gl.glGenFramebuffers(1, &readFramebuffer);
+    gl.glBindFramebuffer(GL_READ_FRAMEBUFFER, readFramebuffer);
+    gl.glFramebufferTexture2D(GL_READ_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, texture, 0);
+    gl.glBindFramebuffer(GL_DRAW_FRAMEBUFFER, drawFramebuffer);
+    gl.glBlitFramebuffer(0, 0, static_cast<GLint>(width), static_cast<GLint>(height), 0, 0,
+                         static_cast<GLint>(systemWidth), static_cast<GLint>(systemHeight), GL_COLOR_BUFFER_BIT,
+                         GL_LINEAR);
+    gl.glBindFramebuffer(GL_FRAMEBUFFER, drawFramebuffer);
+    gl.glDeleteFramebuffers(1, &readFramebuffer);
+}
+
+bool NoScreenshotPending()
+{
+    return false;
+}
+
+void Nothing() {}
+
+// The texture-cache stand-in: the cache is a marker, its render texture a plain GL texture of the size.
+struct CacheStandIn
+{
+    GLESContext* context = nullptr;
+};
+struct CacheTextureStandIn
+{
+    GLuint name = 0;
+};
+struct PixelBufferStandIn
+{
+    uint32_t width = 0;
+    uint32_t height = 0;
+};
+enum class CacheObjectKind
+{
+    kCache,
+    kTexture,
+    kPixelBuffer
+};
+struct CacheObject
+{
+    CacheObjectKind kind;
+    CacheStandIn cache;
+    CacheTextureStandIn texture;
+    PixelBufferStandIn pixelBuffer;
+};
+
+void* CreateCacheStandIn(GLESContext* context)
+{
+    CacheObject* object = new CacheObject{CacheObjectKind::kCache, {context}, {}, {}};
+    return object;
+}
+
+void* CreateCacheTextureStandIn(void* cache, uint32_t width, uint32_t height, void** outPixelBuffer)
+{
+    if (cache == nullptr)
+        return nullptr;
+    const GLDispatchTable& gl = GetGL();
+    CacheObject* texture = new CacheObject{CacheObjectKind::kTexture, {}, {}, {}};
+    gl.glGenTextures(1, &texture->texture.name);
+    gl.glBindTexture(GL_TEXTURE_2D, texture->texture.name);
+    gl.glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, static_cast<GLsizei>(width), static_cast<GLsizei>(height), 0, GL_RGBA,
+                    GL_UNSIGNED_BYTE, nullptr);
+    gl.glBindTexture(GL_TEXTURE_2D, 0);
+    if (outPixelBuffer != nullptr)
+        *outPixelBuffer = new CacheObject{CacheObjectKind::kPixelBuffer, {}, {}, {width, height}};
+    return texture;
+}
+
+uint32_t CacheTextureNameStandIn(void* cacheTexture)
+{
+    const CacheObject* object = static_cast<const CacheObject*>(cacheTexture);
+    return object != nullptr && object->kind == CacheObjectKind::kTexture ? object->texture.name : 0;
+}
+
+void ReleaseCacheObjectStandIn(void* handle)
+{
+    CacheObject* object = static_cast<CacheObject*>(handle);
+    if (object == nullptr)
+        return;
+    if (object->kind == CacheObjectKind::kTexture && object->texture.name != 0)
+        GetGL().glDeleteTextures(1, &object->texture.name);
+    delete object;
+}
+} // namespace
+
+RenderingSurfaceHooks MakeDefaultRenderingSurfaceHooks()
+{
+    RenderingSurfaceHooks hooks;
+    hooks.isGLESApiAllowed = &AllowEveryLevel;
+    hooks.hasGLExtension = &HasExtensionInCurrentGL;
+    hooks.isSystemVersion7OrLater = &SystemVersionIsCurrent;
+    hooks.createExternalColorSurface = &CreateColorStandIn;
+    hooks.createExternalDepthSurface = &CreateDepthStandIn;
+    hooks.destroyExternalColorSurface = &DestroyStandIn;
+    hooks.destroyExternalDepthSurface = &DestroyStandIn;
+    hooks.setRenderSurfaceResolve = &SetResolveStandIn;
+    hooks.setBackBufferSurface = &SetBackBufferStandIn;
+    hooks.blitToSystemFramebuffer = &BlitStandIn;
+    hooks.isScreenshotPending = &NoScreenshotPending;
+    hooks.captureScreenshot = &Nothing;
+    hooks.notifyFrameResolved = &Nothing;
+    hooks.createTextureCache = &CreateCacheStandIn;
+    hooks.createCacheRenderTexture = &CreateCacheTextureStandIn;
+    hooks.textureName = &CacheTextureNameStandIn;
+    hooks.releaseTextureCacheObject = &ReleaseCacheObjectStandIn;
+    return hooks;
+}
+
+RenderingSurfaceHooks& GetRenderingSurfaceHooks()
+{
+    static RenderingSurfaceHooks s_Hooks = MakeDefaultRenderingSurfaceHooks();
+    return s_Hooks;
+}
+
+RenderSurfaceStandIn* GetRenderSurfaceStandIn(RenderSurfaceHandle surface)
+{
+    return reinterpret_cast<RenderSurfaceStandIn*>(surface);
+}
+
+int GetLiveRenderSurfaceStandInCount()
+{
+    return s_LiveStandIns;
+}
+
+RenderSurfaceHandle GetStandInBackBufferColor()
+{
+    return s_BackBufferColor;
+}
+
+RenderSurfaceHandle GetStandInBackBufferDepth()
+{
+    return s_BackBufferDepth;
+}

@@ -1,0 +1,84 @@
+#pragma once
+// RenderingSurfaceHooks: what the rendering-surface code needs from outside it: the engine entry surface's
+// graphics functions (API policy, extension test, the engine render surfaces that wrap shell-made GL buffers,
+// the back buffer, the low-resolution blit, screenshots), the render delegate and the texture cache.
+//
+// The shell's entry surface installs its functions here at start-up; until then (and in tests) the
+// defaults below stand in. The default engine surfaces are stand-ins of the OpenGL ES device's wrappers:
+// small records of the GL names and sizes, and a back buffer that binds the framebuffer recorded for it, so
+// a frame can be drawn, resolved, blitted and read back without the device.
+//
+// Every engine-surface hook takes the context's API level first (1 and 2 select the OpenGL ES 2.0 device's
+// implementation, every other level the 3.0 one's).
+
+#include "Runtime/GfxDevice/GfxDeviceTypes.h"
+
+#include <cstdint>
+
+class GLESContext;
+
+struct RenderingSurfaceHooks
+{
+    // ShellIsGLESApiAllowed, ShellHasGLExtension, and the version flag "OS 7.0 or later" of process start.
+    bool (*isGLESApiAllowed)(int apiLevel);
+    bool (*hasGLExtension)(const char* name);
+    bool (*isSystemVersion7OrLater)();
+
+    // ShellCreateExternalColorSurface / ShellCreateExternalDepthSurface: wrap (or update, when previous is
+    // given) a texture or renderbuffer of width x height pixels. surfaceFlags: the device's creation flags
+    // (the shell passes 1).
+    RenderSurfaceHandle (*createExternalColorSurface)(int apiLevel, RenderSurfaceHandle previous, uint32_t textureName,
+                                                      uint32_t renderbufferName, uint32_t width, uint32_t height,
+                                                      bool use32bitColor, int samples, int surfaceFlags);
+    RenderSurfaceHandle (*createExternalDepthSurface)(int apiLevel, RenderSurfaceHandle previous, uint32_t textureName,
+                                                      uint32_t renderbufferName, uint32_t width, uint32_t height,
+                                                      bool use24bitDepth, int samples, int surfaceFlags);
+    void (*destroyExternalColorSurface)(int apiLevel, RenderSurfaceHandle surface);
+    void (*destroyExternalDepthSurface)(int apiLevel, RenderSurfaceHandle surface);
+    // ShellSetRenderSurfaceResolve: the framebuffer the pair renders into (and resolves into).
+    void (*setRenderSurfaceResolve)(int apiLevel, RenderSurfaceHandle color, RenderSurfaceHandle depth,
+                                    uint32_t framebuffer);
+    // ShellSetBackBufferSurface: the pair becomes the device's back buffer.
+    void (*setBackBufferSurface)(int apiLevel, RenderSurfaceHandle color, RenderSurfaceHandle depth);
+    // ShellBlitToSystemFramebuffer: draws the texture (width x height) onto the back buffer (system size).
+    void (*blitToSystemFramebuffer)(uint32_t texture, uint32_t width, uint32_t height, uint32_t systemWidth,
+                                    uint32_t systemHeight);
+    // ShellIsScreenshotPending / ShellCaptureScreenshot, with the frame's framebuffer bound.
+    bool (*isScreenshotPending)();
+    void (*captureScreenshot)();
+    // The render delegate's onFrameResolved (through ShellNotifyRenderDelegate).
+    void (*notifyFrameResolved)();
+
+    // Texture cache (ShellCreateTextureCache, ShellCreateCacheRenderTexture, ShellTextureName and their
+    // releases): a cache for the context, a render texture of width x height in it (with its pixel buffer),
+    // the texture's GL name.
+    void* (*createTextureCache)(GLESContext* context);
+    void* (*createCacheRenderTexture)(void* cache, uint32_t width, uint32_t height, void** outPixelBuffer);
+    uint32_t (*textureName)(void* cacheTexture);
+    void (*releaseTextureCacheObject)(void* object);
+};
+
+// The hooks in use (the defaults until the shell or a test replaces members).
+RenderingSurfaceHooks& GetRenderingSurfaceHooks();
+// The defaults, as a fresh table.
+RenderingSurfaceHooks MakeDefaultRenderingSurfaceHooks();
+
+// --- The stand-in engine surfaces (the defaults) -------------------------------------------------------------
+struct RenderSurfaceStandIn
+{
+    bool isColor = true;
+    uint32_t textureName = 0;
+    uint32_t renderbufferName = 0;
+    uint32_t width = 0;
+    uint32_t height = 0;
+    bool highPrecision = false; // 32-bit colour or 24-bit depth
+    int samples = 0;
+    uint32_t resolveFramebuffer = 0; // from setRenderSurfaceResolve
+};
+// The record behind a handle the stand-in made (null for null).
+RenderSurfaceStandIn* GetRenderSurfaceStandIn(RenderSurfaceHandle surface);
+// Stand-in surfaces alive now (a rebuild must not leak them).
+int GetLiveRenderSurfaceStandInCount();
+// The pair the stand-in back buffer holds.
+RenderSurfaceHandle GetStandInBackBufferColor();
+RenderSurfaceHandle GetStandInBackBufferDepth();
