@@ -1,12 +1,27 @@
 #include "Runtime/Serialize/Player/Screenshot.h"
 
+#include "Runtime/Core/Containers/CoreContainers.h"
+#include "Runtime/Core/Files/File.h"
+#include "Runtime/Core/Files/PathNames.h"
+#include "Runtime/Core/Logging/LogAssert.h"
 #include "Runtime/Core/Threads/EngineThread.h"
+#include "Runtime/GfxDevice/GfxDevice.h"
+#include "Runtime/Graphics/Image.h"
+#include "Runtime/Graphics/Texture.h"
+#include "Runtime/Input/PlatformPaths.h"
+#include "Runtime/Serialize/Player/ScreenshotStandIns.h"
+
+#include <png.h>
 
 #include <algorithm>
+#include <cmath>
+#include <csetjmp>
+#include <cstring>
 
 namespace
 {
-// The one pending request: no path while nothing is pending.
+// The one pending request. The path is the full path in the documents folder; nothing is pending while
+// `pending` is false (the path is then empty, its buffer given back).
 struct PendingScreenshot
 {
     bool pending = false;
@@ -20,18 +35,260 @@ PendingScreenshot& GetPendingScreenshot()
     return s_Pending;
 }
 
+void ReleasePendingScreenshot()
+{
+    PendingScreenshot& pending = GetPendingScreenshot();
+    pending.pending = false;
+    core::string().swap(pending.path);
+    pending.superSize = 0;
+}
+
+// One writer for the process. It runs one job at a time: every start and the engine's shutdown first wait
+// for the previous job.
 EngineThread& GetScreenshotWriterThread()
 {
     static EngineThread s_Writer;
     return s_Writer;
 }
+
+// What the writer thread owns once it starts: the path and the captured image (RGBA, rows from the
+// framebuffer's first row).
+struct ScreenshotJob
+{
+    core::string path;
+    OwnedPixelImage* image = nullptr;
+};
+
+// A name that cannot leave the documents folder: not empty, no separator of either kind, and not one of the
+// two relative folder names. (A name such as "shot..png" is an ordinary file in the folder.)
+bool IsPlainFileName(const core::string& name)
+{
+    if (name.empty() || name == "." || name == "..")
+        return false;
+    return name.find('/') == core::string::npos && name.find('\\') == core::string::npos;
+}
+
+// ---- PNG encoding -------------------------------------------------------------------------------------------
+
+using ByteBuffer = core::vector<uint8_t, kMemImage>;
+
+void AppendPNGBytes(png_structp png, png_bytep data, png_size_t length)
+{
+    ByteBuffer* buffer = static_cast<ByteBuffer*>(png_get_io_ptr(png));
+    buffer->insert(buffer->end(), data, data + length);
+}
+
+void FlushPNGBytes(png_structp) {}
+
+// libpng reports errors by longjmp; only plain data lives in this frame, so nothing is skipped on the way
+// out. RGB images are written as RGB, every other as RGBA, 8 bits per channel, rows from the last image row
+// to the first (the image's rows go from the framebuffer's bottom row up; a PNG's from the top down).
+bool EncodePNGRows(png_structp png, png_infop info, const PixelImage& image, ByteBuffer* output)
+{
+    if (setjmp(png_jmpbuf(png)))
+        return false;
+    const bool rgb = image.GetFormat() == kTexFormatRGB24;
+    png_set_write_fn(png, output, &AppendPNGBytes, &FlushPNGBytes);
+    png_set_IHDR(png, info, static_cast<png_uint_32>(image.GetWidth()), static_cast<png_uint_32>(image.GetHeight()), 8,
+                 rgb ? PNG_COLOR_TYPE_RGB : PNG_COLOR_TYPE_RGBA, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
+                 PNG_FILTER_TYPE_DEFAULT);
+    png_write_info(png, info);
+    for (int row = image.GetHeight() - 1; row >= 0; --row)
+        png_write_row(png, image.GetData() + static_cast<ptrdiff_t>(row) * image.GetRowBytes());
+    png_write_end(png, info);
+    return true;
+}
+
+bool EncodeImageAsPNG(const PixelImage& image, ByteBuffer& output)
+{
+    if (image.GetData() == nullptr || (image.GetFormat() != kTexFormatRGB24 && image.GetFormat() != kTexFormatRGBA32))
+        return false;
+    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+    png_infop info = png != nullptr ? png_create_info_struct(png) : nullptr;
+    const bool encoded = info != nullptr && EncodePNGRows(png, info, image, &output);
+    png_destroy_write_struct(&png, &info);
+    return encoded;
+}
+
+// ---- Writer thread ------------------------------------------------------------------------------------------
+
+int WriteScreenshot(void* userData)
+{
+    ScreenshotJob* job = static_cast<ScreenshotJob*>(userData);
+    OwnedPixelImage& image = *job->image;
+    // The file carries no alpha channel.
+    image.ConvertIfChanged(image.GetWidth(), image.GetHeight(), kTexFormatRGB24, kBlitModeNoScaling);
+
+    ByteBuffer bytes;
+    const bool stored =
+        EncodeImageAsPNG(image, bytes) && WriteBytesToFile(bytes.data(), static_cast<int>(bytes.size()), job->path);
+    if (!stored)
+        ErrorString("Failed to store screen shot");
+
+    delete job->image;
+    delete job;
+    return 0;
+}
+
+// ---- Capture ------------------------------------------------------------------------------------------------
+
+// Reads the window rectangle of the bound framebuffer into the image; false without a device.
+bool ReadFramebuffer(const Rectf& window, OwnedPixelImage& image)
+{
+    if (!IsGfxDeviceCreated() || image.GetData() == nullptr)
+        return false;
+    return GetGfxDevice().CaptureScreenshot(static_cast<int>(window.x), static_cast<int>(window.y), image.GetWidth(),
+                                            image.GetHeight(), image.GetData());
+}
+
+struct RememberedCamera
+{
+    int instanceID;
+    Rectf viewport;
+};
+
+struct RememberedTexture
+{
+    int instanceID;
+    float mipBias;
+};
+
+Texture* FindTexture(int instanceID)
+{
+    Object* object = Object::FindLiveObject(instanceID);
+    return object != nullptr && object->IsDerivedFrom(Texture::kClassID) ? static_cast<Texture*>(object) : nullptr;
+}
+
+// Shifts the camera's picture for the pass (row i, column j of n) by (0.5 - j/n, 0.5 - i/n) pixels: the
+// offsets go into the projection's x and y translation terms, which sit in the third column for a
+// perspective projection (they are scaled by depth there) and in the fourth for an orthographic one.
+void OffsetCameraProjection(ScreenshotCameraStandIn& camera, int i, int j, int n)
+{
+    camera.ResetProjectionMatrix();
+    const Rectf pixelRect = camera.GetPixelRect();
+    Matrix4x4f projection = camera.GetProjectionMatrix();
+    const float fn = static_cast<float>(n);
+    const float dx = (static_cast<float>(j) / fn - 0.5f) / (pixelRect.width * 0.5f);
+    const float dy = (static_cast<float>(i) / fn - 0.5f) / (pixelRect.height * 0.5f);
+    if (camera.IsOrthographic())
+    {
+        projection[12] -= dx;
+        projection[13] -= dy;
+    }
+    else
+    {
+        projection[8] += dx;
+        projection[9] += dy;
+    }
+    camera.SetProjectionMatrix(projection);
+}
+
+// Renders the frame n x n times with sub-pixel camera offsets and interleaves the passes: pass (i, j) pixel
+// (px, py) becomes result pixel (px * n + j, py * n + i). Textures are sampled sharper meanwhile (their mip
+// bias lowered by 1 + log2(n), anisotropy forced to 16), since each pass is seen at 1/n of its size; all of
+// it is put back afterwards, and every camera computes its projection automatically again.
+OwnedPixelImage* CaptureSuperSized(const Rectf& window, int w, int h, int n)
+{
+    ScreenshotRenderStandIn& renderer = GetScreenshotRenderStandIn();
+    OwnedPixelImage* result = new OwnedPixelImage(w * n, h * n, kTexFormatRGBA32);
+    OwnedPixelImage pass(w, h, kTexFormatRGBA32);
+    // A pass whose read-back fails is still used; it must then hold black, not whatever the heap held before.
+    if (pass.GetData() != nullptr)
+        std::memset(pass.GetData(), 0, static_cast<size_t>(pass.GetHeight()) * pass.GetRowBytes());
+
+    core::vector<int> cameraIDs;
+    renderer.GetOnScreenCameraIDs(cameraIDs);
+    core::vector<RememberedCamera> cameras;
+    for (int id : cameraIDs)
+    {
+        if (ScreenshotCameraStandIn* camera = renderer.ResolveCamera(id))
+            cameras.push_back({id, camera->GetNormalizedViewportRect()});
+    }
+
+    core::vector<Object*> textureObjects;
+    Object::FindObjectsOfClass(Texture::kClassID, &textureObjects, false);
+    core::vector<RememberedTexture> textures;
+    textures.reserve(textureObjects.size());
+    const float biasChange = 1.0f + std::log2(static_cast<float>(n));
+    for (Object* object : textureObjects)
+    {
+        Texture& texture = *static_cast<Texture*>(object);
+        textures.push_back({texture.GetInstanceID(), texture.GetMipMapBias()});
+        if (texture.HasMipMap())
+            texture.GetSettings().m_MipBias = texture.GetMipMapBias() - biasChange;
+        texture.ApplySettings();
+    }
+
+    int savedMinAniso = 0;
+    int savedMaxAniso = 0;
+    Texture::GetAnisoLimits(savedMinAniso, savedMaxAniso);
+    Texture::SetAnisoLimits(16, 16);
+
+    for (int i = 0; i < n; ++i)
+    {
+        for (int j = 0; j < n; ++j)
+        {
+            for (const RememberedCamera& remembered : cameras)
+            {
+                if (ScreenshotCameraStandIn* camera = renderer.ResolveCamera(remembered.instanceID))
+                    OffsetCameraProjection(*camera, i, j, n);
+            }
+            renderer.RenderCameras();
+            renderer.RepaintGUI();
+
+            // A failed read-back leaves the pass image as it was; the pass is used either way.
+            ReadFramebuffer(window, pass);
+            if (pass.GetData() == nullptr || result->GetData() == nullptr)
+                continue;
+            for (int py = 0; py < h; ++py)
+            {
+                const uint8_t* source = pass.GetData() + static_cast<ptrdiff_t>(py) * pass.GetRowBytes();
+                uint8_t* destination = result->GetData() + static_cast<ptrdiff_t>(py * n + i) * result->GetRowBytes();
+                for (int px = 0; px < w; ++px)
+                    std::memcpy(destination + static_cast<ptrdiff_t>(px * n + j) * 4, source + px * 4, 4);
+            }
+        }
+    }
+
+    Texture::SetAnisoLimits(savedMinAniso, savedMaxAniso);
+    for (const RememberedTexture& remembered : textures)
+    {
+        if (Texture* texture = FindTexture(remembered.instanceID))
+        {
+            texture->GetSettings().m_MipBias = remembered.mipBias;
+            texture->ApplySettings();
+        }
+    }
+    for (const RememberedCamera& remembered : cameras)
+    {
+        if (ScreenshotCameraStandIn* camera = renderer.ResolveCamera(remembered.instanceID))
+        {
+            camera->SetNormalizedViewportRect(remembered.viewport);
+            camera->ResetProjectionMatrix();
+        }
+    }
+    return result;
+}
 } // namespace
 
 void RequestScreenshot(const core::string& fileName, int superSize)
 {
+    // A new request replaces the pending one, also when it is refused below.
+    ReleasePendingScreenshot();
+    if (!IsPlainFileName(fileName))
+    {
+        ErrorString(("Screen shot file name '" + fileName + "' is not a file name in the documents folder").c_str());
+        return;
+    }
+    const core::string documents = GetDocumentsDirectory();
+    if (documents.empty())
+    {
+        ErrorString("Screen shot not taken: there is no documents folder");
+        return;
+    }
     PendingScreenshot& pending = GetPendingScreenshot();
     pending.pending = true;
-    pending.path = fileName;
+    pending.path = JoinPathNames(documents, fileName);
     pending.superSize = std::clamp(superSize, 0, kMaxScreenshotSuperSize);
 }
 
@@ -43,8 +300,47 @@ bool IsScreenshotRequested()
 void CaptureRequestedScreenshot()
 {
     PendingScreenshot& pending = GetPendingScreenshot();
-    pending.pending = false;
-    pending.path.clear();
+    if (!pending.pending)
+        return;
+
+    const int n = pending.superSize;
+    const Rectf window = GetScreenshotRenderStandIn().GetWindowRect();
+    const int w = static_cast<int>(window.width);
+    const int h = static_cast<int>(window.height);
+
+    OwnedPixelImage* image = nullptr;
+    if (n < 2)
+    {
+        image = new OwnedPixelImage(w, h, kTexFormatRGBA32);
+        if (!ReadFramebuffer(window, *image))
+        {
+            delete image;
+            image = nullptr;
+        }
+    }
+    else
+    {
+        image = CaptureSuperSized(window, w, h, n);
+    }
+    // An empty window gives an image without pixels: nothing to store.
+    if (image != nullptr && image->GetData() == nullptr)
+    {
+        delete image;
+        image = nullptr;
+    }
+
+    if (image != nullptr)
+    {
+        ScreenshotJob* job = new ScreenshotJob{pending.path, image};
+        EngineThread& writer = GetScreenshotWriterThread();
+        writer.WaitForExit(true);
+        writer.Run(&WriteScreenshot, job, 0, -1);
+    }
+    else
+    {
+        ErrorString("Failed to capture screen shot");
+    }
+    ReleasePendingScreenshot();
 }
 
 void WaitForScreenshotWriter()
