@@ -11,6 +11,7 @@ ZORVA_PACKAGES=(
   libegl-dev libgles-dev libegl-mesa0 libgl1-mesa-dri libglu1-mesa-dev
   libclang-rt-14-dev libsdl2-dev
   bison
+  fonts-liberation2
 )
 
 zorva_install_packages() {
@@ -36,3 +37,18 @@ zorva_configure() {
 }
 
 zorva_jobs() { nproc 2>/dev/null || echo 2; }
+
+# zorva_build_data <build-dir>: writes the game's Data folder with the content builder when it is missing or
+# stale (older than the builder program, which carries the scenes and the script modules' class lists).
+# The folder is Tumblecrest.app/Data beside the program, or $ZORVA_BUNDLE_PATH/Data when that is set.
+zorva_build_data() {
+  local dir=$1
+  cmake --build "$dir" -j "$(zorva_jobs)" --target ContentBuilder
+  local builder="$dir/Tools/ContentBuilder/ContentBuilder"
+  local bundle="${ZORVA_BUNDLE_PATH:-$dir/Classes/Tumblecrest.app}"
+  local data="${bundle%/}/Data"
+  # The builder writes "mainData" last, so a folder with a fresh "mainData" is complete.
+  if [ ! -f "$data/mainData" ] || [ "$builder" -nt "$data/mainData" ]; then
+    "$builder" "$data"
+  fi
+}

@@ -1,0 +1,457 @@
+// The content builder's Data folder read back through the persistent manager: which files exist, the
+// objects of each file with their classes in file order, the managers' game settings, the scenes' game
+// objects and hierarchies, the shared assets' preload data, the built-in resources at the table's
+// identifiers, the module manifests; and the refusals (a folder that cannot be made, a missing font).
+
+#include "Platform/ScriptHost/HostClass.h"
+#include "Platform/ScriptHost/ModuleManifest.h"
+#include "Runtime/Core/Files/PathNames.h"
+#include "Runtime/Core/Objects/ClassRegistry.h"
+#include "Runtime/Core/Scene/GameManager.h"
+#include "Runtime/Core/Scene/GameObject.h"
+#include "Runtime/Core/Scene/Transform.h"
+#include "Runtime/Graphics/Texture2D.h"
+#include "Runtime/Mono/MonoManager.h"
+#include "Runtime/Mono/MonoScript.h"
+#include "Runtime/ScriptInterface/ZorvaEngineScriptModule.h"
+#include "Runtime/Serialize/PersistentManager.h"
+#include "Runtime/Serialize/Player/BuildSettings.h"
+#include "Runtime/Serialize/Player/EngineInitialization.h"
+#include "Runtime/Serialize/Player/LevelLoading.h"
+#include "Runtime/Serialize/Player/PlayerSettings.h"
+#include "Tests/Support/LiveObjects.h"
+#include "Tests/Support/RuntimeTestEnvironment.h"
+#include "Tests/Support/TestDataFolder.h"
+#include "Tools/ContentBuilder/ContentBuilder.h"
+#include "Tools/ContentBuilder/ContentSession.h"
+#include "Tools/ContentBuilder/SceneContent.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace
+{
+class ContentBuilderTest : public ::testing::Test
+{
+  protected:
+    void SetUp() override
+    {
+        m_Folder = MakeTestDataFolder("zorva-content");
+        ASSERT_FALSE(m_Folder.empty());
+        m_Data = m_Folder + "/Tumblecrest.app/Data";
+    }
+    void TearDown() override
+    {
+        DestroyLiveObjects();
+        if (GetPersistentManager() != nullptr)
+            DestroyPersistentManager();
+        m_Classes.reset();
+        unsetenv("ZORVA_FONT_FILE");
+        RemoveTestDataFolder(m_Folder);
+    }
+
+    // Builds the folder, then registers the engine's classes again (the builder leaves the registry empty)
+    // and opens the folder through a persistent manager.
+    void BuildAndOpen()
+    {
+        core::string error;
+        ASSERT_TRUE(BuildDataFolder(m_Data.c_str(), &error)) << error.c_str();
+        EXPECT_FALSE(Object::IsClassRegistered(GameObject::kClassID));
+        m_Classes = std::make_unique<ContentSession>();
+        CreatePathNamePersistentManager();
+        SetCurrentDirectory(m_Data.c_str());
+        // As the player maps it: the default resources live beside "mainData".
+        GetPersistentManager()->SetPathRedirect("library/zorva default resources",
+                                                (m_Data + "/zorva default resources").c_str());
+    }
+
+    // The stored class IDs of a file in path-ID order.
+    std::vector<int> ClassesOf(const char* pathName)
+    {
+        PersistentManager& manager = *GetPersistentManager();
+        manager.Lock();
+        SerializedFile* file = manager.GetFileForPath(pathName);
+        std::vector<int> classes;
+        if (file != nullptr)
+        {
+            core::vector<int32_t> pathIDs;
+            file->GetAllPathIDs(pathIDs);
+            for (int32_t pathID : pathIDs)
+                classes.push_back(file->GetClassID(pathID));
+        }
+        manager.Unlock();
+        return classes;
+    }
+
+    std::vector<int32_t> PathIDsOf(const char* pathName)
+    {
+        PersistentManager& manager = *GetPersistentManager();
+        manager.Lock();
+        std::vector<int32_t> result;
+        if (SerializedFile* file = manager.GetFileForPath(pathName))
+        {
+            core::vector<int32_t> pathIDs;
+            file->GetAllPathIDs(pathIDs);
+            result.assign(pathIDs.begin(), pathIDs.end());
+        }
+        manager.Unlock();
+        return result;
+    }
+
+    // Reads one object as the loader does, with its references turned into the manager's instance IDs, but
+    // without awakening it (the runtime manager's awake would start loading script modules).
+    template <class T> T* Read(const char* pathName, int32_t pathID)
+    {
+        PersistentManager& manager = *GetPersistentManager();
+        manager.Lock();
+        Object* object = nullptr;
+        if (SerializedFile* file = manager.GetFileForPath(pathName))
+        {
+            manager.PushActiveFile(manager.IndexForPathName(pathName, false));
+            file->ReadObject(pathID, manager.GetInstanceIDFromPath(pathName, pathID), kCreateObjectDefault, true,
+                             object);
+            manager.PopActiveFile();
+        }
+        manager.Unlock();
+        return dynamic_cast<T*>(object);
+    }
+
+    int InstanceIDOf(const char* pathName, int32_t pathID)
+    {
+        return GetPersistentManager()->GetInstanceIDFromPath(pathName, pathID);
+    }
+
+    // The global managers (or level managers) the builder writes: every slot's class that can be made.
+    static std::vector<int> WrittenManagerClasses(int firstSlot, int endSlot)
+    {
+        std::vector<int> classes;
+        for (int slot = firstSlot; slot < endSlot; ++slot)
+        {
+            const int classID = FindClassIDByName(GetManagerSlotClassName(slot));
+            if (classID >= 0 && ContentSession::CanCreate(classID))
+                classes.push_back(classID);
+        }
+        return classes;
+    }
+
+    std::string m_Folder;
+    std::string m_Data;
+    std::unique_ptr<ContentSession> m_Classes;
+};
+
+TEST_F(ContentBuilderTest, WritesEveryFileOfTheDataFolder)
+{
+    BuildAndOpen();
+    for (const char* name : {"mainData", "level0", "sharedassets0.assets", "sharedassets1.assets",
+                             "zorva default resources", "Resources/zorva_builtin_extra", "Managed/ZorvaEngine.dll"})
+        EXPECT_TRUE(std::filesystem::is_regular_file(m_Data + "/" + name)) << name;
+    EXPECT_FALSE(std::filesystem::exists(m_Data + "/level2"));
+    // The extra built-in file holds nothing yet but is a valid serialized file.
+    EXPECT_TRUE(ClassesOf("Resources/zorva_builtin_extra").empty());
+    PersistentManager& manager = *GetPersistentManager();
+    manager.Lock();
+    EXPECT_NE(manager.GetFileForPath("Resources/zorva_builtin_extra"), nullptr);
+    manager.Unlock();
+}
+
+TEST_F(ContentBuilderTest, MainDataHoldsTheGlobalManagersInSlotOrderThenLevelZero)
+{
+    BuildAndOpen();
+    std::vector<int> expected = WrittenManagerClasses(0, kFirstLevelManagerSlot);
+    // The managers built today are among them, in slot order.
+    for (int classID : {PlayerSettings::kClassID, 13, 78, MonoManager::kClassID, 5, 98, BuildSettings::kClassID, 47})
+        EXPECT_NE(std::find(expected.begin(), expected.end(), classID), expected.end()) << classID;
+    const std::vector<int> levelManagers = WrittenManagerClasses(kFirstLevelManagerSlot, kManagerCount);
+    expected.insert(expected.end(), levelManagers.begin(), levelManagers.end());
+    for (size_t i = 0; i < GetSceneDescription(0)->count; ++i)
+    {
+        expected.push_back(GameObject::kClassID);
+        expected.push_back(Transform::kClassID);
+    }
+    EXPECT_EQ(ClassesOf("mainData"), expected);
+    const std::vector<int32_t> pathIDs = PathIDsOf("mainData");
+    ASSERT_FALSE(pathIDs.empty());
+    EXPECT_EQ(pathIDs.front(), 1);
+    EXPECT_EQ(pathIDs.back(), static_cast<int32_t>(pathIDs.size()));
+}
+
+TEST_F(ContentBuilderTest, ManagersCarryTheGameSettings)
+{
+    BuildAndOpen();
+    const std::vector<int> classes = ClassesOf("mainData");
+    auto pathIDOf = [&](int classID)
+    { return static_cast<int32_t>(std::find(classes.begin(), classes.end(), classID) - classes.begin()) + 1; };
+
+    PlayerSettings* player = Read<PlayerSettings>("mainData", pathIDOf(PlayerSettings::kClassID));
+    ASSERT_NE(player, nullptr);
+    EXPECT_STREQ(player->productName.c_str(), "Tumblecrest");
+    EXPECT_STREQ(player->companyName.c_str(), "Zorva");
+    EXPECT_FALSE(player->enableHWStatistics);
+    EXPECT_EQ(player->defaultScreenOrientation, 4);
+    EXPECT_FALSE(player->allowedAutorotateToPortrait);
+    EXPECT_TRUE(player->allowedAutorotateToLandscapeLeft);
+
+    BuildSettings* build = Read<BuildSettings>("mainData", pathIDOf(BuildSettings::kClassID));
+    ASSERT_NE(build, nullptr);
+    ASSERT_EQ(build->levels.size(), 2u);
+    EXPECT_STREQ(build->levels[0].c_str(), "Assets/Scenes/Start.scene");
+    EXPECT_STREQ(build->levels[1].c_str(), "Assets/Scenes/Course.scene");
+    EXPECT_STREQ(build->m_Version.c_str(), GetEngineReleaseNumber());
+    build->AwakeAfterLoad(0);
+    EXPECT_STREQ(build->GetLevelPathName(0).c_str(), "mainData");
+    EXPECT_STREQ(build->GetLevelPathName(1).c_str(), "level0");
+    EXPECT_STREQ(build->GetLevelName(1).c_str(), "Course");
+
+    MonoManager* mono = Read<MonoManager>("mainData", pathIDOf(MonoManager::kClassID));
+    ASSERT_NE(mono, nullptr);
+    ASSERT_EQ(mono->GetAssemblyNames().size(), 1u);
+    EXPECT_STREQ(mono->GetAssemblyNames()[0].c_str(), "ZorvaEngine.dll");
+    EXPECT_TRUE(mono->GetScripts().empty());
+}
+
+TEST_F(ContentBuilderTest, ScenesKeepTheirGameObjectsHierarchiesAndTransforms)
+{
+    BuildAndOpen();
+    struct Level
+    {
+        const char* pathName;
+        int index;
+    };
+    for (const Level& level : {Level{"mainData", 0}, Level{"level0", 1}})
+    {
+        SCOPED_TRACE(level.pathName);
+        const SceneDescription& scene = *GetSceneDescription(level.index);
+        const std::vector<int> classes = ClassesOf(level.pathName);
+        const int32_t first =
+            static_cast<int32_t>(std::find(classes.begin(), classes.end(), GameObject::kClassID) - classes.begin()) + 1;
+        ASSERT_EQ(classes.size(), static_cast<size_t>(first - 1) + 2 * scene.count);
+
+        // Everything first, so the references between them resolve to the objects read.
+        std::vector<GameObject*> gameObjects;
+        std::vector<Transform*> transforms;
+        for (size_t i = 0; i < scene.count; ++i)
+        {
+            gameObjects.push_back(Read<GameObject>(level.pathName, first + 2 * static_cast<int32_t>(i)));
+            transforms.push_back(Read<Transform>(level.pathName, first + 2 * static_cast<int32_t>(i) + 1));
+            ASSERT_NE(gameObjects.back(), nullptr);
+            ASSERT_NE(transforms.back(), nullptr);
+        }
+        for (size_t i = 0; i < scene.count; ++i)
+        {
+            const SceneObjectDescription& description = scene.objects[i];
+            GameObject& gameObject = *gameObjects[i];
+            Transform& transform = *transforms[i];
+            EXPECT_STREQ(gameObject.GetName(), description.name);
+            EXPECT_EQ(gameObject.GetTag(), description.tag) << description.name;
+            EXPECT_EQ(gameObject.GetLayer(), description.layer) << description.name;
+            EXPECT_EQ(gameObject.IsActive(), description.active) << description.name;
+            ASSERT_EQ(gameObject.GetComponentCount(), 1);
+            EXPECT_EQ(gameObject.GetComponentClassIDAtIndex(0), Transform::kClassID);
+            EXPECT_EQ(gameObject.GetComponentPtrAtIndex(0), &transform);
+            EXPECT_EQ(transform.GetGameObjectPtr(), &gameObject);
+            EXPECT_EQ(transform.GetLocalPosition(), description.localPosition) << description.name;
+            EXPECT_EQ(transform.GetLocalScale(), description.localScale) << description.name;
+            Transform* parent = description.parent >= 0 ? transforms[static_cast<size_t>(description.parent)] : nullptr;
+            EXPECT_EQ(transform.GetParent(), parent) << description.name;
+            int children = 0;
+            for (size_t j = 0; j < scene.count; ++j)
+                if (scene.objects[j].parent == static_cast<int>(i))
+                    EXPECT_EQ(transform.GetChild(children++), transforms[j]) << description.name;
+            EXPECT_EQ(transform.GetChildrenCount(), children) << description.name;
+        }
+    }
+}
+
+TEST_F(ContentBuilderTest, LevelZeroPlacesTheSkierOnTheSlope)
+{
+    BuildAndOpen();
+    const SceneDescription& scene = *GetSceneDescription(0);
+    const std::vector<int> classes = ClassesOf("mainData");
+    const int32_t first =
+        static_cast<int32_t>(std::find(classes.begin(), classes.end(), GameObject::kClassID) - classes.begin()) + 1;
+    ASSERT_EQ(scene.count, 5u);
+    // "Game" (index 1) holds "Slope" and "Skier"; the overlay starts inactive on the UI layer.
+    for (int32_t pathID = first; pathID < first + 10; ++pathID)
+        Read<Object>("mainData", pathID);
+    GameObject* skier = dynamic_cast<GameObject*>(Object::FindLiveObject(InstanceIDOf("mainData", first + 6)));
+    ASSERT_NE(skier, nullptr);
+    EXPECT_STREQ(skier->GetName(), "Skier");
+    EXPECT_EQ(skier->GetTag(), 6);
+    Transform* skierTransform = skier->GetTransformPtr();
+    ASSERT_NE(skierTransform, nullptr);
+    EXPECT_EQ(skierTransform->GetLocalPosition(), Vector3f(-8.0f, 2.5f, 0.0f));
+    ASSERT_NE(skierTransform->GetParent(), nullptr);
+    EXPECT_STREQ(skierTransform->GetParent()->GetGameObjectPtr()->GetName(), "Game");
+    GameObject* overlay = dynamic_cast<GameObject*>(Object::FindLiveObject(InstanceIDOf("mainData", first + 8)));
+    ASSERT_NE(overlay, nullptr);
+    EXPECT_STREQ(overlay->GetName(), "Pause Overlay");
+    EXPECT_FALSE(overlay->IsActive());
+    EXPECT_EQ(overlay->GetLayer(), 5u);
+}
+
+TEST_F(ContentBuilderTest, LevelsHoldNoGlobalManagersAndSharedAssetsStartWithPreloadData)
+{
+    BuildAndOpen();
+    for (int classID : ClassesOf("level0"))
+        EXPECT_FALSE(Object::ClassDerivesFrom(classID, GlobalGameManager::kClassID)) << classID;
+    for (const char* shared : {"sharedassets0.assets", "sharedassets1.assets"})
+    {
+        SCOPED_TRACE(shared);
+        EXPECT_EQ(ClassesOf(shared), std::vector<int>{PreloadData::kClassID});
+        PreloadData* preload = Read<PreloadData>(shared, 1);
+        ASSERT_NE(preload, nullptr);
+        EXPECT_TRUE(preload->m_Assets.empty());
+    }
+}
+
+TEST_F(ContentBuilderTest, DefaultResourcesSitAtTheBuiltinTableIdentifiers)
+{
+    BuildAndOpen();
+    const char* file = "Library/zorva default resources";
+    struct Expected
+    {
+        int32_t pathID;
+        int classID;
+        const char* name;
+    };
+    const Expected entries[] = {
+        {10001, Texture2D::kClassID, "Soft"},
+        {10401, Texture2D::kClassID, "EscToExit_back"},
+        {10402, Texture2D::kClassID, "EscToExit_text"},
+        {10411, Texture2D::kClassID, "WarningSign"},
+        {11001, Texture2D::kClassID, "box"},
+        {11012, Texture2D::kClassID, "slidert humb hover"},
+        {11026, Texture2D::kClassID, "textfield hover"},
+        {11998, MonoScript::kClassID, "DeveloperConsole"},
+        {11999, MonoScript::kClassID, "UserAuthorizationDialog"},
+        {12000, MonoScript::kClassID, "Terrain"},
+        {12001, MonoScript::kClassID, "GUISkin"},
+    };
+    const std::vector<int32_t> pathIDs = PathIDsOf(file);
+    // 4 single textures, 26 skin textures and 4 script assets; nothing else has a class yet.
+    EXPECT_EQ(pathIDs.size(), 34u);
+    EXPECT_EQ(pathIDs.front(), 10001);
+    EXPECT_EQ(pathIDs.back(), 12001);
+    for (const Expected& entry : entries)
+    {
+        SCOPED_TRACE(entry.name);
+        Object* object = Read<Object>(file, entry.pathID);
+        ASSERT_NE(object, nullptr);
+        EXPECT_EQ(object->GetClassID(), entry.classID);
+        EXPECT_STREQ(object->GetName(), entry.name);
+    }
+
+    Texture2D* soft = Read<Texture2D>(file, 10001);
+    ASSERT_NE(soft, nullptr);
+    EXPECT_EQ(soft->GetDataWidth(), 64);
+    EXPECT_EQ(soft->GetDataHeight(), 64);
+    EXPECT_EQ(soft->GetTextureFormat(), kTexFormatAlpha8);
+    ASSERT_TRUE(soft->HasImageData());
+    const uint8_t* alpha = soft->GetRawImageData();
+    EXPECT_GT(alpha[32 * 64 + 32], 250); // the centre is opaque
+    EXPECT_EQ(alpha[0], 0);              // the corners are clear
+
+    Texture2D* button = Read<Texture2D>(file, 11006);
+    ASSERT_NE(button, nullptr);
+    EXPECT_EQ(button->GetTextureFormat(), kTexFormatARGB32);
+    const uint8_t* centre = button->GetRawImageData() + (6 * 12 + 6) * 4;
+    EXPECT_EQ(centre[0], 255); // opaque inside
+    EXPECT_EQ(centre[1], 110); // the plain button grey
+
+    MonoScript* console = Read<MonoScript>(file, 11998);
+    ASSERT_NE(console, nullptr);
+    EXPECT_STREQ(console->GetClassName().c_str(), "DeveloperConsole");
+    EXPECT_STREQ(console->GetNameSpace().c_str(), "ZorvaEngine");
+    EXPECT_STREQ(console->GetAssemblyName().c_str(), "ZorvaEngine.dll");
+    EXPECT_FALSE(console->IsEditorScript());
+}
+
+TEST_F(ContentBuilderTest, ManagedHoldsTheEngineModuleManifest)
+{
+    BuildAndOpen();
+    std::ifstream in(m_Data + "/Managed/ZorvaEngine.dll", std::ios::binary);
+    const std::vector<char> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    scripthost::ModuleManifest manifest;
+    ASSERT_EQ(scripthost::ReadModuleManifest(bytes.data(), bytes.size(), manifest),
+              scripthost::ManifestReadResult::kOk);
+    EXPECT_EQ(manifest.moduleName, "ZorvaEngine.dll");
+    EXPECT_EQ(manifest.classListHash, RegisterZorvaEngineScriptModule()->GetClassListHash());
+    EXPECT_EQ(
+        std::distance(std::filesystem::directory_iterator(m_Data + "/Managed"), std::filesystem::directory_iterator()),
+        1);
+}
+
+TEST_F(ContentBuilderTest, BuildingAgainReplacesTheFolderAndLeavesNoObjectBehind)
+{
+    core::string error;
+    ASSERT_TRUE(BuildDataFolder(m_Data.c_str(), &error)) << error.c_str();
+    const auto firstSize = std::filesystem::file_size(m_Data + "/mainData");
+    ASSERT_TRUE(BuildDataFolder(m_Data.c_str(), &error)) << error.c_str();
+    EXPECT_EQ(std::filesystem::file_size(m_Data + "/mainData"), firstSize);
+    core::vector<Object*> live;
+    Object::FindObjectsOfClass(0, &live, false);
+    EXPECT_TRUE(live.empty());
+    EXPECT_FALSE(Object::IsClassRegistered(GameObject::kClassID));
+}
+
+TEST_F(ContentBuilderTest, UsesAnAlreadyRegisteredEngineAndLeavesItAsItWas)
+{
+    m_Classes = std::make_unique<ContentSession>();
+    ASSERT_TRUE(Object::IsClassRegistered(GameObject::kClassID));
+    core::string error;
+    ASSERT_TRUE(BuildDataFolder(m_Data.c_str(), &error)) << error.c_str();
+    EXPECT_TRUE(Object::IsClassRegistered(GameObject::kClassID));
+    core::vector<Object*> live;
+    Object::FindObjectsOfClass(0, &live, false);
+    EXPECT_TRUE(live.empty());
+    EXPECT_TRUE(std::filesystem::is_regular_file(m_Data + "/mainData"));
+}
+
+TEST_F(ContentBuilderTest, RefusesAFolderItCannotMake)
+{
+    const std::string blocker = m_Folder + "/blocker";
+    std::ofstream(blocker) << "not a folder";
+    struct Case
+    {
+        std::string folder;
+        std::string message;
+    };
+    const Case cases[] = {
+        {blocker + "/Data", "Cannot create the Data folder \"" + blocker + "/Data\": Not a directory"},
+        {blocker, "Cannot create the Data folder \"" + blocker + "\": Not a directory"},
+        {"", "No Data folder given"},
+    };
+    for (const Case& c : cases)
+    {
+        core::string error;
+        EXPECT_FALSE(BuildDataFolder(c.folder.c_str(), &error)) << c.folder;
+        EXPECT_EQ(std::string(error.c_str()), c.message);
+    }
+    EXPECT_FALSE(BuildDataFolder(nullptr, nullptr));
+    EXPECT_FALSE(Object::IsClassRegistered(GameObject::kClassID));
+}
+
+TEST_F(ContentBuilderTest, RefusesToBuildWithoutTheFont)
+{
+    const std::string notAFont = m_Folder + "/font.txt";
+    std::ofstream(notAFont) << "plain text";
+    setenv("ZORVA_FONT_FILE", notAFont.c_str(), 1);
+    EXPECT_TRUE(LocateBuiltinFontFile().empty());
+    core::string error;
+    EXPECT_FALSE(BuildDataFolder(m_Data.c_str(), &error));
+    EXPECT_EQ(std::string(error.c_str()), "The font stored as \"Arial.ttf\" is not a readable TrueType file: \"" +
+                                              notAFont +
+                                              "\" (Liberation Sans comes with the Debian package fonts-liberation2)");
+    EXPECT_FALSE(std::filesystem::exists(m_Data + "/mainData"));
+
+    unsetenv("ZORVA_FONT_FILE");
+    EXPECT_STREQ(LocateBuiltinFontFile().c_str(), "/usr/share/fonts/truetype/liberation2/LiberationSans-Regular.ttf");
+}
+} // namespace

@@ -1,0 +1,173 @@
+#include "Tools/ContentBuilder/ContentBuilder.h"
+
+#include "Runtime/Serialize/Player/EngineInitialization.h"
+#include "Runtime/Serialize/Player/LevelLoading.h"
+#include "Tools/ContentBuilder/BuiltinResourceContent.h"
+#include "Tools/ContentBuilder/ContentFile.h"
+#include "Tools/ContentBuilder/ContentSession.h"
+#include "Tools/ContentBuilder/ManagedModuleContent.h"
+#include "Tools/ContentBuilder/ManagerContent.h"
+#include "Tools/ContentBuilder/SceneContent.h"
+
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <system_error>
+#include <unistd.h>
+
+namespace
+{
+constexpr const char* kMainDataName = "mainData";
+constexpr const char* kManagedFolderName = "Managed";
+constexpr const char* kResourcesFolderName = "Resources";
+constexpr const char* kDebianFontFile = "/usr/share/fonts/truetype/liberation2/LiberationSans-Regular.ttf";
+constexpr const char* kFontOverrideVariable = "ZORVA_FONT_FILE";
+
+// The scene asset each level is built from, as the build settings list it; the level's name is the file
+// name without its extension.
+const char* const kLevelPaths[kContentLevelCount] = {"Assets/Scenes/Start.scene", "Assets/Scenes/Course.scene"};
+
+bool Fail(core::string* error, const core::string& text)
+{
+    if (error != nullptr)
+        *error = text;
+    return false;
+}
+
+// Level 0 lives in "mainData"; level i after it in "level<i - 1>", as the build settings name the files.
+core::string LevelFileName(int index)
+{
+    if (index == 0)
+        return kMainDataName;
+    char name[32];
+    std::snprintf(name, sizeof(name), "level%d", index - 1);
+    return name;
+}
+
+core::string SharedAssetsFileName(int index)
+{
+    char name[48];
+    std::snprintf(name, sizeof(name), "sharedassets%d.assets", index);
+    return name;
+}
+
+// A TrueType file starts with the version 1.0 tag (00 01 00 00) or "true".
+bool IsTrueTypeFile(const char* path)
+{
+    std::FILE* file = std::fopen(path, "rb");
+    if (file == nullptr)
+        return false;
+    unsigned char tag[4] = {};
+    const bool read = std::fread(tag, 1, 4, file) == 4;
+    std::fclose(file);
+    static const unsigned char kVersion1[4] = {0, 1, 0, 0};
+    return read && (std::memcmp(tag, kVersion1, 4) == 0 || std::memcmp(tag, "true", 4) == 0);
+}
+
+core::string FontFileToTry()
+{
+    const char* overridden = std::getenv(kFontOverrideVariable);
+    return overridden != nullptr && overridden[0] != '\0' ? overridden : kDebianFontFile;
+}
+
+// Makes the folder and its "Managed" and "Resources" sub-folders, and checks that it can be written.
+bool PrepareFolder(const core::string& folder, core::string* error)
+{
+    std::error_code code;
+    for (const core::string& path : {folder, folder + "/" + kManagedFolderName, folder + "/" + kResourcesFolderName})
+    {
+        std::filesystem::create_directories(path.c_str(), code);
+        if (code)
+            return Fail(error, "Cannot create the Data folder \"" + path + "\": " + code.message().c_str());
+        if (!std::filesystem::is_directory(path.c_str(), code))
+            return Fail(error, "Cannot create the Data folder \"" + path + "\": it is not a folder");
+        if (access(path.c_str(), W_OK) != 0)
+            return Fail(error, "Cannot write into the Data folder \"" + path + "\": " + std::strerror(errno));
+    }
+    // From here on the folder counts as incomplete until the new "mainData" is written.
+    std::filesystem::remove((folder + "/" + kMainDataName).c_str(), code);
+    if (code)
+        return Fail(error, "Cannot remove the old \"" + folder + "/" + kMainDataName + "\": " + code.message().c_str());
+    return true;
+}
+
+// Fills the catalog's files in memory.
+bool DescribeContent(ContentSession& session, ContentCatalog& catalog, core::string* error)
+{
+    ContentFile& mainData = catalog.AddFile(kMainDataName, kMainDataName);
+    ContentFile* levels[kContentLevelCount] = {&mainData};
+    for (int i = 1; i < kContentLevelCount; ++i)
+    {
+        const core::string name = LevelFileName(i);
+        levels[i] = &catalog.AddFile(name.c_str(), name.c_str());
+    }
+    ContentFile& defaultResources = catalog.AddFile(kDefaultResourcesPathName, kDefaultResourcesFileName);
+    catalog.AddFile(kBuiltinExtraPathName, kBuiltinExtraPathName);
+
+    ManagerContentSettings settings;
+    for (const char* path : kLevelPaths)
+        settings.levelPaths.push_back(path);
+    settings.assemblyNames = GetScriptAssemblyNames();
+    settings.engineVersion = GetEngineReleaseNumber();
+    core::vector<core::string> missing;
+    AddGlobalManagers(session, settings, mainData, &missing);
+
+    for (int i = 0; i < kContentLevelCount; ++i)
+    {
+        AddLevelManagers(session, *levels[i], &missing);
+        const SceneDescription* scene = GetSceneDescription(i);
+        if (scene == nullptr || !AddSceneObjects(session, *scene, *levels[i]))
+            return Fail(error, "Cannot make the game objects of level " + LevelFileName(i));
+
+        // Each level's shared assets: its PreloadData first, listing the file's other assets, of which the
+        // scenes have none yet.
+        const core::string sharedName = SharedAssetsFileName(i);
+        ContentFile& shared = catalog.AddFile(sharedName.c_str(), sharedName.c_str());
+        PreloadData* preload = session.Create<PreloadData>();
+        if (preload == nullptr)
+            return Fail(error, "Cannot make the PreloadData of " + sharedName);
+        shared.AddWithPathID(1, *preload);
+        for (const ContentFile::Entry& entry : shared.GetObjects())
+            if (entry.object != preload)
+                preload->m_Assets.push_back(PPtr<Object>(entry.object));
+    }
+
+    if (!AddDefaultResources(session, defaultResources))
+        return Fail(error, "Cannot make the built-in resources");
+    return true;
+}
+} // namespace
+
+core::string LocateBuiltinFontFile()
+{
+    const core::string path = FontFileToTry();
+    return IsTrueTypeFile(path.c_str()) ? path : core::string();
+}
+
+bool BuildDataFolder(const char* dataFolder, core::string* error)
+{
+    if (dataFolder == nullptr || dataFolder[0] == '\0')
+        return Fail(error, "No Data folder given");
+    const core::string folder = dataFolder;
+    if (!PrepareFolder(folder, error))
+        return false;
+    if (LocateBuiltinFontFile().empty())
+        return Fail(error, "The font stored as \"Arial.ttf\" is not a readable TrueType file: \"" + FontFileToTry() +
+                               "\" (Liberation Sans comes with the Debian package fonts-liberation2)");
+
+    if (!WriteModuleManifests(folder + "/" + kManagedFolderName, error))
+        return false;
+
+    ContentSession session;
+    ContentCatalog catalog;
+    if (!DescribeContent(session, catalog, error))
+        return false;
+    // "mainData" is the catalog's first file and is written last.
+    const core::vector<ContentFile*>& files = catalog.GetFiles();
+    for (size_t i = files.size(); i-- > 0;)
+        if (!catalog.WriteFile(*files[i], folder, error))
+            return false;
+    return true;
+}

@@ -1,0 +1,158 @@
+#include "Tools/ContentBuilder/ContentFile.h"
+
+#include "Runtime/Core/Objects/Object.h"
+#include "Runtime/Serialize/PersistentManager.h"
+#include "Runtime/Serialize/PersistentPointerConversion.h"
+#include "Runtime/Serialize/SerializedFileWriter.h"
+
+#include <cstdio>
+
+ContentFile::ContentFile(const char* pathName, const char* fileName) : m_PathName(pathName), m_FileName(fileName) {}
+
+int32_t ContentFile::Add(Object& object)
+{
+    const int32_t pathID = m_HighestPathID + 1;
+    AddWithPathID(pathID, object);
+    return pathID;
+}
+
+bool ContentFile::AddWithPathID(int32_t pathID, Object& object)
+{
+    if (pathID <= 0)
+        return false;
+    for (const Entry& entry : m_Objects)
+        if (entry.pathID == pathID)
+            return false;
+    m_Objects.push_back(Entry{pathID, &object});
+    if (pathID > m_HighestPathID)
+        m_HighestPathID = pathID;
+    return true;
+}
+
+int32_t ContentFile::FindPathID(int instanceID) const
+{
+    for (const Entry& entry : m_Objects)
+        if (entry.object->GetInstanceID() == instanceID)
+            return entry.pathID;
+    return 0;
+}
+
+// --- Writing ------------------------------------------------------------------------------------------------
+
+namespace
+{
+// The file being written and what its references met so far. The builder runs on one thread, and the
+// transfers reach the conversion only through the process-wide hook, so the state is a file-local global
+// that exists only inside WriteFile.
+struct WriteContext
+{
+    const ContentFile* file = nullptr;
+    const core::vector<ContentFile*>* catalog = nullptr;
+    core::vector<core::string> externals; // path names, in the order first referenced
+    int unresolvedInstanceID = 0;         // the first reference to an object of no file
+};
+WriteContext* g_Writing = nullptr;
+
+int32_t NoReadConversion(int32_t, int32_t)
+{
+    return 0;
+}
+
+FileObjectRef ToFileObjectRef(int32_t instanceID)
+{
+    WriteContext& context = *g_Writing;
+    if (const int32_t pathID = context.file->FindPathID(instanceID))
+        return FileObjectRef{0, pathID};
+    for (const ContentFile* other : *context.catalog)
+    {
+        const int32_t pathID = other->FindPathID(instanceID);
+        if (pathID == 0)
+            continue;
+        int32_t fileID = 0;
+        for (size_t i = 0; i < context.externals.size() && fileID == 0; ++i)
+            if (context.externals[i] == other->GetPathName())
+                fileID = static_cast<int32_t>(i) + 1;
+        if (fileID == 0)
+        {
+            context.externals.push_back(other->GetPathName());
+            fileID = static_cast<int32_t>(context.externals.size());
+        }
+        return FileObjectRef{fileID, pathID};
+    }
+    if (context.unresolvedInstanceID == 0)
+        context.unresolvedInstanceID = instanceID;
+    return FileObjectRef{};
+}
+
+// Puts back what converts references outside the builder: the persistent manager's conversions when one
+// exists, else none (only the null reference converts).
+void RestoreConversion()
+{
+    if (GetPersistentManager() != nullptr)
+        SetPersistentPointerConversion(&FileObjectRefToInstanceID, &InstanceIDToFileObjectRef);
+    else
+        SetPersistentPointerConversion(nullptr, nullptr);
+}
+} // namespace
+
+bool ContentCatalog::WriteFile(const ContentFile& file, const core::string& folder, core::string* error) const
+{
+    WriteContext context;
+    context.file = &file;
+    context.catalog = &m_Files;
+
+    SerializedFileWriter writer;
+    g_Writing = &context;
+    SetPersistentPointerConversion(&NoReadConversion, &ToFileObjectRef);
+    for (const ContentFile::Entry& entry : file.GetObjects())
+        writer.AddObject(entry.pathID, *entry.object);
+    RestoreConversion();
+    g_Writing = nullptr;
+
+    if (context.unresolvedInstanceID != 0)
+    {
+        const Object* target = Object::FindLiveObject(context.unresolvedInstanceID);
+        char text[512];
+        std::snprintf(text, sizeof(text), "\"%s\" refers to a %s that is in no file of the Data folder",
+                      file.GetPathName().c_str(),
+                      target != nullptr ? target->GetClassName().c_str() : "missing object");
+        if (error != nullptr)
+            *error = text;
+        return false;
+    }
+    for (const core::string& pathName : context.externals)
+    {
+        ExternalReference reference;
+        reference.pathName = pathName;
+        writer.AddExternal(reference);
+    }
+
+    const core::string path = folder + "/" + file.GetFileName();
+    if (!writer.WriteToFile(path))
+    {
+        if (error != nullptr)
+            *error = "Could not write \"" + path + "\"";
+        return false;
+    }
+    return true;
+}
+
+ContentFile& ContentCatalog::AddFile(const char* pathName, const char* fileName)
+{
+    m_Files.push_back(new ContentFile(pathName, fileName));
+    return *m_Files.back();
+}
+
+ContentFile* ContentCatalog::FindFile(const char* pathName)
+{
+    for (ContentFile* file : m_Files)
+        if (file->GetPathName() == pathName)
+            return file;
+    return nullptr;
+}
+
+ContentCatalog::~ContentCatalog()
+{
+    for (ContentFile* file : m_Files)
+        delete file;
+}

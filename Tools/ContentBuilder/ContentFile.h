@@ -1,0 +1,71 @@
+#pragma once
+// ContentFile: one serialized file of the Data folder while the builder assembles it: the objects it holds,
+// each under its path ID, and the file's path name as the persistent manager knows it ("mainData",
+// "level1", "sharedassets0.assets", "Library/zorva default resources", ...).
+//
+// ContentCatalog: every file of one build. Writing a file turns the references its objects hold into
+// file-relative pairs: an object of the same file is (0, path ID), an object of another file of the catalog
+// is (n, path ID) with n the 1-based index of that file among the written file's external references, in
+// the order they are first met. A reference to an object that is in no file of the catalog is refused: the
+// written data would silently lose it.
+
+#include "Runtime/Core/Containers/CoreContainers.h"
+#include "Runtime/Core/Containers/CoreString.h"
+
+#include <cstdint>
+
+class Object;
+
+class ContentFile
+{
+  public:
+    struct Entry
+    {
+        int32_t pathID;
+        Object* object;
+    };
+
+    // pathName: the name other files use to refer to this one; fileName: where it goes, relative to the
+    // Data folder ("zorva default resources" for the path name "Library/zorva default resources").
+    ContentFile(const char* pathName, const char* fileName);
+
+    const core::string& GetPathName() const { return m_PathName; }
+    const core::string& GetFileName() const { return m_FileName; }
+
+    // Adds the object under the next path ID after the highest so far (the first is 1); answers it.
+    int32_t Add(Object& object);
+    // Adds under a fixed path ID (the built-in resource table fixes its identifiers); false when taken or not
+    // above 0.
+    bool AddWithPathID(int32_t pathID, Object& object);
+
+    // 0 when the object is not in this file.
+    int32_t FindPathID(int instanceID) const;
+    const core::vector<Entry>& GetObjects() const { return m_Objects; }
+
+  private:
+    core::string m_PathName;
+    core::string m_FileName;
+    core::vector<Entry> m_Objects; // in the order added
+    int32_t m_HighestPathID = 0;
+};
+
+class ContentCatalog
+{
+  public:
+    // The catalog keeps the file at a fixed address: files refer to one another while they are built.
+    ContentFile& AddFile(const char* pathName, const char* fileName);
+    ContentFile* FindFile(const char* pathName);
+    const core::vector<ContentFile*>& GetFiles() const { return m_Files; }
+
+    // Writes one file into the folder (the file name may hold sub-folders, which must exist). On failure
+    // false with the reason in error.
+    bool WriteFile(const ContentFile& file, const core::string& folder, core::string* error) const;
+
+    ContentCatalog() = default;
+    ~ContentCatalog();
+    ContentCatalog(const ContentCatalog&) = delete;
+    ContentCatalog& operator=(const ContentCatalog&) = delete;
+
+  private:
+    core::vector<ContentFile*> m_Files;
+};

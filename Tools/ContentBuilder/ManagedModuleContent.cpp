@@ -1,0 +1,62 @@
+#include "Tools/ContentBuilder/ManagedModuleContent.h"
+
+#include "Platform/ScriptHost/HostClass.h"
+#include "Platform/ScriptHost/ModuleManifest.h"
+#include "Runtime/ScriptInterface/ZorvaEngineScriptModule.h"
+
+#include <cstdio>
+#include <vector>
+
+namespace
+{
+// The reserved second entry of the module list.
+constexpr const char* kReservedModuleName = "ZorvaEditor.dll";
+
+// Every compiled module whose file goes into "Managed", in list order after the reserved entry. The game's
+// modules join here as they are written.
+std::vector<scripthost::HostModule*> RegisterCompiledModules()
+{
+    return {RegisterZorvaEngineScriptModule()};
+}
+
+bool WriteBytes(const core::string& path, const std::vector<uint8_t>& bytes)
+{
+    std::FILE* file = std::fopen(path.c_str(), "wb");
+    if (file == nullptr)
+        return false;
+    const bool written = std::fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size();
+    return std::fclose(file) == 0 && written;
+}
+} // namespace
+
+core::vector<core::string> GetScriptAssemblyNames()
+{
+    core::vector<core::string> names;
+    const std::vector<scripthost::HostModule*> modules = RegisterCompiledModules();
+    for (size_t i = 0; i < modules.size(); ++i)
+    {
+        if (i == 1)
+            names.push_back(kReservedModuleName);
+        names.push_back(modules[i]->name.c_str());
+    }
+    return names;
+}
+
+bool WriteModuleManifests(const core::string& managedFolder, core::string* error)
+{
+    for (scripthost::HostModule* module : RegisterCompiledModules())
+    {
+        scripthost::ModuleManifest manifest;
+        manifest.moduleName = module->name;
+        manifest.classListHash = module->GetClassListHash();
+        const core::string path = managedFolder + "/" + module->name.c_str();
+        if (!scripthost::IsPlainModuleFileName(module->name) ||
+            !WriteBytes(path, scripthost::WriteModuleManifest(manifest)))
+        {
+            if (error != nullptr)
+                *error = "Could not write the module manifest \"" + path + "\"";
+            return false;
+        }
+    }
+    return true;
+}

@@ -1,0 +1,19 @@
+#pragma once
+// The "Managed" folder: one module manifest per compiled script module, named by the module's file name,
+// carrying the hash of the module's class list as this build compiles it. The host opens a module file only
+// when the program has the same module with the same class list, so the folder is rebuilt whenever the
+// builder is (the two programs link the same modules).
+//
+// The modules, in the runtime manager's order: index 0 the engine's script API module ("ZorvaEngine.dll"),
+// index 1 reserved (never loaded by the player), then the game's behaviour modules. The core library
+// ("mscorlib.dll") is part of the host and has no file. The game has no behaviour module yet, so the list
+// holds the engine's module alone; the reserved entry joins with the first game module.
+
+#include "Runtime/Core/Containers/CoreContainers.h"
+#include "Runtime/Core/Containers/CoreString.h"
+
+// The runtime manager's m_AssemblyNames for this build (registers the modules with the host first).
+core::vector<core::string> GetScriptAssemblyNames();
+
+// Writes the manifests into the folder (which must exist). False with the reason in error.
+bool WriteModuleManifests(const core::string& managedFolder, core::string* error);

@@ -1,0 +1,27 @@
+#pragma once
+// The game managers of the build. Each manager slot's class that the engine builds (its own or a named
+// stand-in) is made with its defaults, given the game's settings where the game has its own, and added to
+// the file: the global managers (slots 0-16) to "mainData", the level managers (slots 17-21) to every level.
+// A slot whose class is not built is left out; the player makes that manager from code when it starts.
+
+#include "Runtime/Core/Containers/CoreContainers.h"
+#include "Runtime/Core/Containers/CoreString.h"
+
+class ContentFile;
+class ContentSession;
+
+struct ManagerContentSettings
+{
+    // Every level's path in level order, as the build settings store them.
+    core::vector<core::string> levelPaths;
+    // The script modules in the runtime manager's order (index 0 the engine's, 1 reserved, then the game's).
+    core::vector<core::string> assemblyNames;
+    // The engine release the data is built for (the build settings' version text).
+    core::string engineVersion;
+};
+
+// Adds the global managers in slot order; the class names of the slots left out go to missing.
+void AddGlobalManagers(ContentSession& session, const ManagerContentSettings& settings, ContentFile& file,
+                       core::vector<core::string>* missing);
+// Adds one level's managers in slot order.
+void AddLevelManagers(ContentSession& session, ContentFile& file, core::vector<core::string>* missing);

@@ -1,0 +1,98 @@
+#include "Tools/ContentBuilder/SceneContent.h"
+
+#include "Runtime/Core/Scene/GameObject.h"
+#include "Runtime/Core/Scene/Transform.h"
+#include "Tools/ContentBuilder/ContentFile.h"
+#include "Tools/ContentBuilder/ContentSession.h"
+
+#include <vector>
+
+namespace
+{
+// Built-in tag numbers and layers the scenes use (the tag manager's defaults).
+constexpr uint16_t kUntagged = 0;
+constexpr uint16_t kFinishTag = 2;
+constexpr uint16_t kMainCameraTag = 5;
+constexpr uint16_t kPlayerTag = 6;
+constexpr uint16_t kGameControllerTag = 7;
+constexpr uint32_t kDefaultLayer = 0;
+constexpr uint32_t kUILayer = 5;
+
+const Vector3f kZero(0.0f, 0.0f, 0.0f);
+const Vector3f kOne(1.0f, 1.0f, 1.0f);
+
+// Level 0, in "mainData": the camera, the game's controller object with the skier on a first stretch of
+// slope, and the pause overlay, kept inactive until the game shows it. Units are metres and degrees.
+const SceneObjectDescription kLevel0Objects[] = {
+    {"Main Camera", -1, Vector3f(0.0f, 1.0f, -10.0f), kZero, kOne, kMainCameraTag, kDefaultLayer, true},
+    {"Game", -1, kZero, kZero, kOne, kGameControllerTag, kDefaultLayer, true},
+    {"Slope", 1, Vector3f(0.0f, -1.0f, 0.0f), Vector3f(0.0f, 0.0f, -20.0f), Vector3f(40.0f, 1.0f, 1.0f), kUntagged,
+     kDefaultLayer, true},
+    {"Skier", 1, Vector3f(-8.0f, 2.5f, 0.0f), kZero, kOne, kPlayerTag, kDefaultLayer, true},
+    {"Pause Overlay", -1, kZero, kZero, kOne, kUntagged, kUILayer, false},
+};
+
+// Level 1: a course of three slope segments, each lower and further right than the last, and the finish.
+const SceneObjectDescription kLevel1Objects[] = {
+    {"Main Camera", -1, Vector3f(0.0f, 1.0f, -10.0f), kZero, kOne, kMainCameraTag, kDefaultLayer, true},
+    {"Course", -1, kZero, kZero, kOne, kGameControllerTag, kDefaultLayer, true},
+    {"Segment 1", 1, Vector3f(0.0f, 0.0f, 0.0f), Vector3f(0.0f, 0.0f, -15.0f), Vector3f(20.0f, 1.0f, 1.0f), kUntagged,
+     kDefaultLayer, true},
+    {"Segment 2", 1, Vector3f(19.0f, -5.0f, 0.0f), Vector3f(0.0f, 0.0f, -25.0f), Vector3f(20.0f, 1.0f, 1.0f), kUntagged,
+     kDefaultLayer, true},
+    {"Segment 3", 1, Vector3f(37.0f, -13.0f, 0.0f), Vector3f(0.0f, 0.0f, -10.0f), Vector3f(20.0f, 1.0f, 1.0f),
+     kUntagged, kDefaultLayer, true},
+    {"Finish Line", 1, Vector3f(47.0f, -14.5f, 0.0f), kZero, Vector3f(1.0f, 4.0f, 1.0f), kFinishTag, kDefaultLayer,
+     true},
+};
+
+const SceneDescription kScenes[] = {
+    {kLevel0Objects, sizeof(kLevel0Objects) / sizeof(kLevel0Objects[0])},
+    {kLevel1Objects, sizeof(kLevel1Objects) / sizeof(kLevel1Objects[0])},
+};
+} // namespace
+
+const SceneDescription* GetSceneDescription(int levelIndex)
+{
+    if (levelIndex < 0 || static_cast<size_t>(levelIndex) >= sizeof(kScenes) / sizeof(kScenes[0]))
+        return nullptr;
+    return &kScenes[levelIndex];
+}
+
+bool AddSceneObjects(ContentSession& session, const SceneDescription& scene, ContentFile& file)
+{
+    std::vector<Transform*> transforms;
+    transforms.reserve(scene.count);
+    for (size_t i = 0; i < scene.count; ++i)
+    {
+        const SceneObjectDescription& description = scene.objects[i];
+        GameObject* gameObject = session.Create<GameObject>();
+        Transform* transform = session.Create<Transform>();
+        if (gameObject == nullptr || transform == nullptr)
+            return false;
+
+        gameObject->SetName(description.name);
+        gameObject->SetTag(description.tag);
+        gameObject->SetLayer(description.layer);
+        transform->SetLocalPosition(description.localPosition);
+        transform->SetLocalEulerAngles(description.localEulerDegrees);
+        transform->SetLocalScale(description.localScale);
+        gameObject->AppendComponentNoNotify(transform);
+
+        // The hierarchy is assembled as data: the children list and the parent reference, nothing notified.
+        if (description.parent >= 0 && static_cast<size_t>(description.parent) < i)
+        {
+            Transform* parent = transforms[static_cast<size_t>(description.parent)];
+            parent->GetChildrenForAssembly().push_back(transform);
+            transform->SetParentReferenceForAssembly(parent);
+        }
+        // Session objects are persistent, so this only sets the stored flag: nothing becomes active here.
+        if (description.active)
+            gameObject->Activate();
+
+        transforms.push_back(transform);
+        file.Add(*gameObject);
+        file.Add(*transform);
+    }
+    return true;
+}
