@@ -142,7 +142,8 @@ template <const char* TypeName> struct SerializeTraits<GUIObjectReference<TypeNa
     static constexpr bool kIsBlockCopyable = false;
     static constexpr bool kMightContainPPtr = true;
     static constexpr size_t kMinimumSerializedSize = 8;
-    template <class TransferFunction> static void Transfer(GUIObjectReference<TypeName>& data, TransferFunction& transfer)
+    template <class TransferFunction>
+    static void Transfer(GUIObjectReference<TypeName>& data, TransferFunction& transfer)
     {
         data.Transfer(transfer);
     }

@@ -57,6 +57,9 @@ ScriptingClassPtr GetArrayOrListElementClass(ScriptingClassPtr declared, uint8_t
 
 uint8_t KindOfClass(ScriptingClassPtr klass)
 {
+    // The host's string class carries the class code; elements of string arrays are strings.
+    if (klass == &scripthost::ClassOf<scripthost::ManagedString>())
+        return scripthost::kTypeString;
     return klass != nullptr ? static_cast<uint8_t>(klass->primitiveCode) : 0;
 }
 

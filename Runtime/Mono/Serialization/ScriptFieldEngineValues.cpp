@@ -202,7 +202,8 @@ void* ElementAddress(ScriptingArrayPtr array, int32_t index)
 template <class T> void CopyElementOut(T& native, ScriptingArrayPtr array, int32_t index)
 {
     std::memset(static_cast<void*>(&native), 0, sizeof(T));
-    std::memcpy(static_cast<void*>(&native), ElementAddress(array, index), std::min(sizeof(T), array->GetElementSize()));
+    std::memcpy(static_cast<void*>(&native), ElementAddress(array, index),
+                std::min(sizeof(T), array->GetElementSize()));
 }
 
 template <class T> void CopyElementIn(ScriptingArrayPtr array, int32_t index, const T& native)
@@ -231,7 +232,8 @@ core::string GetScriptFieldEngineTypeName(const ScriptFieldCommand& command)
         return typeName;
     }
     core::string typeName;
-    WithNativeType(command.kind, [&](auto tag) { typeName = SerializeTraits<typename decltype(tag)::Type>::GetTypeString(); });
+    WithNativeType(command.kind,
+                   [&](auto tag) { typeName = SerializeTraits<typename decltype(tag)::Type>::GetTypeString(); });
     return typeName;
 }
 
@@ -268,7 +270,8 @@ void TransferScriptFieldEngineValue(BinaryReadTransfer& transfer, const ScriptFi
     {
         int32_t instanceID = 0;
         TransferPPtrRead(transfer, instanceID);
-        ObjectSlot(address) = ScriptingObjectFromInstanceID(instanceID, IsThreaded(transfer.GetFlags()), command.valueClass);
+        ObjectSlot(address) =
+            ScriptingObjectFromInstanceID(instanceID, IsThreaded(transfer.GetFlags()), command.valueClass);
         return;
     }
     WithNativeType(command.kind,
@@ -477,7 +480,8 @@ void TransferScriptFieldEngineArray(PPtrRemapTransfer& transfer, const ScriptFie
     {
         for (int32_t i = 0; i < count; ++i)
         {
-            ScriptingObjectPtr wrapper = WrapperOrNew(GetScriptingArrayObjectElement(slot.array, i), command.valueClass);
+            ScriptingObjectPtr wrapper =
+                WrapperOrNew(GetScriptingArrayObjectElement(slot.array, i), command.valueClass);
             GUIStyle style = CopyWrappedOut<GUIStyle>(wrapper);
             transfer.Transfer(style, "data");
             CopyWrappedIn(wrapper, style);

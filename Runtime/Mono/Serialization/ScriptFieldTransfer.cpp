@@ -176,8 +176,8 @@ template <class Transfer> void TransferNumberOrString(Transfer& transfer, Kind k
     }
 }
 
-void DescribeFixed(TypeTreeBuilder& builder, const char* name, const char* type, const void* address,
-                   int32_t metaFlags, int32_t byteSize)
+void DescribeFixed(TypeTreeBuilder& builder, const char* name, const char* type, const void* address, int32_t metaFlags,
+                   int32_t byteSize)
 {
     builder.BeginField(name, type, address, metaFlags);
     builder.SetByteSize(byteSize);
@@ -230,7 +230,8 @@ void RunValueField(Transfer& transfer, const ScriptFieldContext& context, const 
     if constexpr (kDescribing<Transfer>)
     {
         if (IsNumberOrString(command.kind))
-            DescribeNumberOrString(transfer, command.kind, command.name, address, static_cast<int32_t>(command.metaFlags));
+            DescribeNumberOrString(transfer, command.kind, command.name, address,
+                                   static_cast<int32_t>(command.metaFlags));
         else
             DescribeScriptFieldEngineValue(transfer, command, command.name, address,
                                            static_cast<int32_t>(command.metaFlags));
@@ -259,7 +260,8 @@ class ScriptArrayAccessor
 {
   public:
     ScriptArrayAccessor(const ScriptFieldCommand& command, void* fieldAddress)
-        : m_Command(command), m_Field(&ObjectSlot(fieldAddress)), m_PlainArray(command.declaredKind == scripthost::kTypeSzArray)
+        : m_Command(command), m_Field(&ObjectSlot(fieldAddress)),
+          m_PlainArray(command.declaredKind == scripthost::kTypeSzArray)
     {
     }
 

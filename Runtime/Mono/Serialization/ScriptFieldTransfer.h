@@ -1,7 +1,7 @@
 #pragma once
 // Running a script class's command list over a script object for the four back ends: binary write, binary
-// read, reference remapping and type-tree building. The cursor is shared with the operations: a command that owns sub-commands takes them by advancing
-// the same cursor, so the outer loop continues after them.
+// read, reference remapping and type-tree building. The cursor is shared with the operations: a command that owns
+// sub-commands takes them by advancing the same cursor, so the outer loop continues after them.
 
 #include "Runtime/Mono/Serialization/ScriptFieldCommands.h"
 

@@ -161,7 +161,9 @@ class ScriptFieldTransferTest : public ::testing::Test
 
     scripthost::HostModule game;
     ScriptFieldCoreClasses core;
-    std::deque<HostClass> classes;
+    // Kept for the process: the host keeps the array classes it makes for these element classes, keyed by
+    // their records, and refreshes their names when a later module registers.
+    std::deque<HostClass>& classes = *new std::deque<HostClass>();
     HostClass* sample = nullptr;
     HostClass* intClass = nullptr;
     HostClass* boolClass = nullptr;
