@@ -1,0 +1,14 @@
+#include "Runtime/Input/GUIEventQueueStandIn.h"
+
+void GUIEventQueueStandIn::QueueEvent(const GUIEventStandIn& event)
+{
+    if (event.type == kGUIEventIgnore)
+        return;
+    m_Events.push_back(event);
+}
+
+GUIEventQueueStandIn& GetGUIEventQueue()
+{
+    static GUIEventQueueStandIn s_Queue;
+    return s_Queue;
+}
