@@ -4,11 +4,13 @@
 
 #include "Platform/Core/ApplicationFolders.h"
 #include "Platform/GLES/GLDispatch.h"
+#include "Platform/ScriptHost/ScriptHostRuntime.h"
 #include "Runtime/Core/Logging/LogAssert.h"
 #include "Runtime/Core/Objects/ClassRegistry.h"
 #include "Runtime/GfxDevice/GfxDevice.h"
 #include "Runtime/Graphics/Texture2D.h"
 #include "Runtime/Serialize/Player/Screenshot.h"
+#include "Runtime/Serialize/Player/ScreenshotBindings.h"
 #include "Runtime/Serialize/Player/ScreenshotStandIns.h"
 #include "Tests/GfxDevice/GLES/Support/GlesTestHarness.h"
 #include "Tests/GfxDevice/RecordingGfxDevice.h"
@@ -628,5 +630,17 @@ TEST_F(ScreenshotTest, AFileThatCannotBeWrittenIsReportedByTheWriter)
     WaitForScreenshotWriter();
     EXPECT_EQ(TakeErrors(), (std::vector<std::string>{"Failed to open file at path: " + DocumentPath("lost.png"),
                                                       "Failed to store screen shot"}));
+}
+TEST_F(ScreenshotTest, TheScriptCallIsRegisteredUnderItsNameAndRecordsTheRequest)
+{
+    RegisterScreenshotInternalCalls();
+    EXPECT_EQ(reinterpret_cast<void*>(scripthost::LookupInternalCall("ZorvaEngine.Application::CaptureScreenshot")),
+              reinterpret_cast<void*>(&ZorvaEngine::Application_CUSTOM_CaptureScreenshot));
+
+    // A null name from a script is the empty name: refused.
+    ZorvaEngine::Application_CUSTOM_CaptureScreenshot(nullptr, 2);
+    EXPECT_FALSE(IsScreenshotRequested());
+    EXPECT_EQ(TakeErrors(),
+              std::vector<std::string>{"Screen shot file name '' is not a file name in the documents folder"});
 }
 } // namespace
