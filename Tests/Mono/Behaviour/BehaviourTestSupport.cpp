@@ -1,0 +1,500 @@
+#include "BehaviourTestSupport.h"
+
+#include "Platform/ScriptHost/CoreLibrary.h"
+#include "Platform/ScriptHost/ModuleManifest.h"
+#include "Platform/ScriptHost/ScriptHostRuntime.h"
+#include "Runtime/Core/Objects/ClassRegistry.h"
+#include "Runtime/Core/Objects/EditorExtension.h"
+#include "Runtime/Core/Objects/MessageHandler.h"
+#include "Runtime/Core/Objects/MessageIdentifiers.h"
+#include "Runtime/Core/Scene/Behaviour.h"
+#include "Runtime/Core/Scene/BehaviourManager.h"
+#include "Runtime/Core/Scene/ComponentRules.h"
+#include "Runtime/Core/Scene/DelayedCallManager.h"
+#include "Runtime/Core/Scene/GameManager.h"
+#include "Runtime/Input/TimeManager.h"
+#include "Runtime/Mono/MonoScript.h"
+#include "Runtime/Mono/ScriptingExceptions.h"
+#include "Runtime/Mono/ScriptingUtility.h"
+#include "Runtime/Serialize/Player/BackgroundLoadQueue.h"
+#include "Runtime/Serialize/Player/PlayerLoop.h"
+#include "Runtime/Serialize/Player/PlayerServices.h"
+#include "Runtime/ScriptInterface/SmallScriptTypes.h"
+#include "Tests/Support/LiveObjects.h"
+#include "Tests/Support/RuntimeTestEnvironment.h"
+
+#include <cstdarg>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <system_error>
+#include <unistd.h>
+
+namespace behtest
+{
+std::vector<BehaviourTest::Report> BehaviourTest::s_Reports;
+
+std::vector<std::string>& Log()
+{
+    static std::vector<std::string> log;
+    return log;
+}
+
+void Record(scripthost::ManagedObject* self, const std::string& what)
+{
+    auto* wrapper = static_cast<ScriptingObject*>(self);
+    auto* component = static_cast<MonoBehaviour*>(wrapper->m_CachedPtr);
+    const std::string name = component != nullptr ? component->GetName() : "?";
+    Log().push_back(name + ":" + what);
+}
+
+namespace
+{
+// Marks the last declared method as returning System.Collections.IEnumerator (a coroutine).
+template <class T> void ReturnsEnumerator(scripthost::ClassBuilder<T>& c)
+{
+    c.GetClass().methods.back()->returnType = {scripthost::kTypeClass,
+                                               &scripthost::ClassOf<scripthost::corlib::IEnumerator>()};
+}
+
+MonoBehaviour* ComponentOf(scripthost::ManagedObject* self)
+{
+    return static_cast<MonoBehaviour*>(static_cast<ScriptingObject*>(self)->m_CachedPtr);
+}
+
+CountingEnumerator* NewEnumerator(const char* name, int steps)
+{
+    auto* enumerator = static_cast<CountingEnumerator*>(NewScriptingObject(&scripthost::ClassOf<CountingEnumerator>()));
+    enumerator->name = name;
+    enumerator->steps = steps;
+    return enumerator;
+}
+
+void DeclareEngineModule(scripthost::ModuleBuilder& m)
+{
+    const scripthost::HostClass* object = &scripthost::ClassOf<scripthost::ManagedObject>();
+    m.Class<ZorvaEngine::Object>("ZorvaEngine", "Object", object)
+        .Field<&ZorvaEngine::Object::m_InstanceID>("m_InstanceID", scripthost::kFieldPrivate)
+        .Field<&ZorvaEngine::Object::m_CachedPtr>("m_CachedPtr", scripthost::kFieldPrivate);
+    m.Class<ZorvaEngine::Component>("ZorvaEngine", "Component", &scripthost::ClassOf<ZorvaEngine::Object>());
+    m.Class<ZorvaEngine::GameObject>("ZorvaEngine", "GameObject", &scripthost::ClassOf<ZorvaEngine::Object>());
+    m.Class<ZorvaEngine::Transform>("ZorvaEngine", "Transform", &scripthost::ClassOf<ZorvaEngine::Component>());
+    m.Class<ScriptBehaviour>();
+    m.Class<ScriptMonoBehaviour>();
+    m.Class<ScriptCoroutine>();
+    ZorvaEngine::DeclareSmallScriptTypes(m);
+}
+
+void DeclareGameModule(scripthost::ModuleBuilder& m)
+{
+    m.Class<Recorder>();
+    m.Class<ThrowingAwake>();
+    m.Class<SelfDestroying>();
+    m.Class<ThrowingConstructor>();
+    m.Class<AbstractBehaviour>().Flags(scripthost::kClassAbstract);
+    m.Declaration<IDamageable>("", "IDamageable", nullptr, scripthost::kClassInterface | scripthost::kClassAbstract);
+    m.Class<Messenger>();
+    m.Class<CountingEnumerator>();
+    m.Class<Runner>();
+    m.Class<StartCoroutine>();
+    m.Class<Enemy>();
+    m.Class<Boss>();
+    m.Class<Pickup>();
+    m.Class<Settings>();
+    m.Class<Stats>();
+}
+
+void RegisterModulesOnce()
+{
+    static bool registered = false;
+    if (registered)
+        return;
+    registered = true;
+    scripthost::RegisterModule(kEngineModule, &DeclareEngineModule);
+    scripthost::RegisterModule(kGameModule, &DeclareGameModule);
+}
+
+void CaptureReport(const char* message, const char*, LogType type)
+{
+    BehaviourTest::s_Reports.push_back({message, type, 0});
+}
+
+int QuietConsole(int, const char*, va_list)
+{
+    return 0;
+}
+
+void WriteManifest(const std::string& folder, const char* moduleName)
+{
+    scripthost::ModuleManifest manifest;
+    manifest.moduleName = moduleName;
+    manifest.classListHash = scripthost::FindRegisteredModule(moduleName)->GetClassListHash();
+    const std::vector<uint8_t> bytes = scripthost::WriteModuleManifest(manifest);
+    std::ofstream(folder + "/" + moduleName, std::ios::binary)
+        .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+}
+
+template <class T> T* MakeManager(int slot)
+{
+    T* manager = new (kMemBaseObject) T(kMemBaseObject);
+    Object::AssignNewInstanceID(manager);
+    manager->Reset();
+    manager->AwakeAfterLoad(0);
+    SetManagerInTable(slot, manager);
+    return manager;
+}
+} // namespace
+
+// --- Test behaviours -------------------------------------------------------------------------------------------
+
+void Recorder::DeclareScriptMembers(scripthost::ClassBuilder<Recorder>& c)
+{
+    c.Method<&Recorder::Awake>("Awake")
+        .Method<&Recorder::OnEnable>("OnEnable")
+        .Method<&Recorder::Start>("Start")
+        .Method<&Recorder::FixedUpdate>("FixedUpdate")
+        .Method<&Recorder::Update>("Update")
+        .Method<&Recorder::LateUpdate>("LateUpdate")
+        .Method<&Recorder::OnDisable>("OnDisable")
+        .Method<&Recorder::OnDestroy>("OnDestroy");
+}
+
+void ThrowingAwake::Awake()
+{
+    Record(this, "Awake");
+    RaiseArgumentException("Awake fails");
+}
+
+void ThrowingAwake::DeclareScriptMembers(scripthost::ClassBuilder<ThrowingAwake>& c)
+{
+    c.Method<&ThrowingAwake::Awake>("Awake");
+}
+
+void SelfDestroying::OnEnable()
+{
+    Record(this, "OnEnable");
+    MonoBehaviour* component = ComponentOf(this);
+    DestroyObjectImmediate(component->GetGameObjectPtr());
+}
+
+void SelfDestroying::DeclareScriptMembers(scripthost::ClassBuilder<SelfDestroying>& c)
+{
+    c.Method<&SelfDestroying::OnEnable>("OnEnable");
+}
+
+void ThrowingConstructor::Construct()
+{
+    Log().push_back("ThrowingConstructor:.ctor");
+    RaiseArgumentException("constructor fails");
+}
+
+void ThrowingConstructor::DeclareScriptMembers(scripthost::ClassBuilder<ThrowingConstructor>& c)
+{
+    c.Method<&ThrowingConstructor::Construct>(".ctor");
+}
+
+void Messenger::OnJointBreak(float force)
+{
+    char text[64];
+    std::snprintf(text, sizeof(text), "OnJointBreak:%.2f", force);
+    Record(this, text);
+}
+
+void Messenger::TakeFloat(float value)
+{
+    char text[64];
+    std::snprintf(text, sizeof(text), "TakeFloat:%.9g", value);
+    Record(this, text);
+}
+
+void Messenger::TakeDouble(double value)
+{
+    char text[64];
+    std::snprintf(text, sizeof(text), "TakeDouble:%.17g", value);
+    Record(this, text);
+}
+
+void Messenger::TakeInt(int32_t value)
+{
+    Record(this, "TakeInt:" + std::to_string(value));
+}
+
+void Messenger::TakeText(scripthost::ManagedString* text)
+{
+    Record(this, "TakeText:" + std::string(ScriptingStringToStdString(text).c_str()));
+}
+
+void Messenger::Fails()
+{
+    Record(this, "Fails");
+    RaiseArgumentException("Fails fails");
+}
+
+void Messenger::DeclareScriptMembers(scripthost::ClassBuilder<Messenger>& c)
+{
+    c.Method<&Messenger::OnLevelWasLoaded>("OnLevelWasLoaded")
+        .Method<&Messenger::OnApplicationPause>("OnApplicationPause")
+        .Method<&Messenger::OnJointBreak>("OnJointBreak")
+        .Method<&Messenger::OnWillRenderObject>("OnWillRenderObject")
+        .Method<&Messenger::OnControllerColliderHit>("OnControllerColliderHit")
+        .Method<&Messenger::TakeFloat>("TakeFloat")
+        .Method<&Messenger::TakeDouble>("TakeDouble")
+        .Method<&Messenger::TakeInt>("TakeInt")
+        .Method<&Messenger::TakeText>("TakeText")
+        .Method<&Messenger::TakeMessenger>("TakeMessenger")
+        .Method<&Messenger::TakeRecorder>("TakeRecorder")
+        .Method<&Messenger::TakeRecorderObject>("TakeRecorder")
+        .Method<&Messenger::NoArguments>("NoArguments")
+        .Method<&Messenger::TwoArguments>("TwoArguments")
+        .Method<&Messenger::Fails>("Fails");
+}
+
+bool CountingEnumerator::MoveNext()
+{
+    ++moves;
+    if (moves > steps)
+    {
+        Log().push_back(name + ":end");
+        return false;
+    }
+    Log().push_back(name + ":" + std::to_string(moves));
+    return true;
+}
+
+void CountingEnumerator::DeclareScriptMembers(scripthost::ClassBuilder<CountingEnumerator>& c)
+{
+    c.Method<&CountingEnumerator::MoveNext>("MoveNext").Method<&CountingEnumerator::GetCurrent>("get_Current");
+}
+
+scripthost::ManagedObject* Runner::Walk()
+{
+    return NewEnumerator("Walk", 3);
+}
+
+scripthost::ManagedObject* Runner::Finish()
+{
+    return NewEnumerator("Finish", 0);
+}
+
+void Runner::DeclareScriptMembers(scripthost::ClassBuilder<Runner>& c)
+{
+    c.Method<&Runner::Walk>("Walk");
+    ReturnsEnumerator(c);
+    c.Method<&Runner::Finish>("Finish");
+    ReturnsEnumerator(c);
+    c.Method<&Runner::Plain>("Plain");
+}
+
+scripthost::ManagedObject* StartCoroutine::Start()
+{
+    Record(this, "Start");
+    return NewEnumerator("StartRoutine", 2);
+}
+
+void StartCoroutine::DeclareScriptMembers(scripthost::ClassBuilder<StartCoroutine>& c)
+{
+    c.Method<&StartCoroutine::Start>("Start");
+    ReturnsEnumerator(c);
+}
+
+void Boss::DeclareScriptMembers(scripthost::ClassBuilder<Boss>& c)
+{
+    c.Implements<IDamageable>();
+}
+
+void Settings::DeclareScriptMembers(scripthost::ClassBuilder<Settings>& c)
+{
+    c.Field<&Settings::volume>("volume")
+        .Method<&Settings::Awake>("Awake")
+        .Method<&Settings::OnEnable>("OnEnable")
+        .Method<&Settings::OnDisable>("OnDisable")
+        .Method<&Settings::OnDestroy>("OnDestroy");
+}
+
+void Stats::DeclareScriptMembers(scripthost::ClassBuilder<Stats>& c)
+{
+    c.Field<&Stats::health>("health").Field<&Stats::speed>("speed");
+}
+
+// --- Fixture ---------------------------------------------------------------------------------------------------
+
+void BehaviourTest::SetUp()
+{
+    RegisterModulesOnce();
+    CleanupActiveObjectLists();
+    CleanupObjectModule();
+    InitializeObjectModule();
+    AddClassRegistration(EditorExtension::kClassID, &EditorExtension::RegisterClass, nullptr, nullptr, nullptr);
+    AddClassRegistration(NamedObject::kClassID, &NamedObject::RegisterClass, nullptr, nullptr, nullptr);
+    AddClassRegistration(GameObject::kClassID, &GameObject::RegisterClass, nullptr, nullptr, nullptr);
+    AddClassRegistration(Component::kClassID, &Component::RegisterClass, nullptr, nullptr, nullptr);
+    AddClassRegistration(Transform::kClassID, &Transform::RegisterClass, nullptr, nullptr, nullptr);
+    AddClassRegistration(Behaviour::kClassID, &Behaviour::RegisterClass, nullptr, nullptr, nullptr);
+    AddClassRegistration(MonoBehaviour::kClassID, &MonoBehaviour::RegisterClass, nullptr, nullptr, nullptr);
+    AddClassRegistration(GameManager::kClassID, &GameManager::RegisterClass, nullptr, nullptr, nullptr);
+    AddClassRegistration(GlobalGameManager::kClassID, &GlobalGameManager::RegisterClass, nullptr, nullptr, nullptr);
+    AddClassRegistration(TimeManager::kClassID, &TimeManager::RegisterClass, nullptr, nullptr, nullptr);
+    AddClassRegistration(DelayedCallManager::kClassID, &DelayedCallManager::RegisterClass, nullptr, nullptr, nullptr);
+    AddClassRegistration(MonoManager::kClassID, &MonoManager::RegisterClass, nullptr, nullptr, nullptr);
+    RunClassRegistrations();
+    ProvideScriptAssetClassRegistrations();
+    AddClassRegistration(TextAsset::kClassID, &TextAsset::RegisterClass, nullptr, nullptr, nullptr);
+    AddClassRegistration(MonoScript::kClassID, &MonoScript::RegisterClass, nullptr, nullptr, nullptr);
+    RunClassRegistrations();
+    BuildManagerClassIDTable();
+    InvalidateComponentRules();
+    Behaviour::InitializeClass();
+    MonoBehaviour::InitializeClass();
+
+    MessageHandlerTable& table = CreateMessageHandlerTable();
+    NumberMessages(table);
+    MessageForwarders forwarders;
+    RegisterMonoBehaviourMessageHandlers(forwarders);
+    BuildMessageHandlerTableFromForwarders(table, forwarders);
+
+    char pattern[] = "/tmp/zorva-behaviour-XXXXXX";
+    const char* made = mkdtemp(pattern);
+    ASSERT_NE(nullptr, made);
+    m_Folders.bundle = made;
+    const std::string managed = m_Folders.bundle + "/Data/Managed";
+    std::filesystem::create_directories(managed);
+    SetApplicationFolderProvider(&m_Folders);
+    WriteManifest(managed, kEngineModule);
+    WriteManifest(managed, kGameModule);
+
+    SetConsoleHook(&QuietConsole);
+    scripthost::AddInternalCall(ZorvaEngine::kCreateScriptableObjectName,
+                                reinterpret_cast<scripthost::InternalCallFunction>(
+                                    &ZorvaEngine::ScriptableObject_CUSTOM_Internal_CreateScriptableObject));
+    core::vector<core::string> paths;
+    paths.push_back(core::string(managed.c_str()));
+    ASSERT_TRUE(InitializeScriptHost(paths, paths[0]));
+    s_Reports.clear();
+    SetLogCallback(&CaptureReport, false);
+
+    m_Manager =
+        static_cast<MonoManager*>(Object::Produce(MonoManager::kClassID, 0, kMemBaseObject, kCreateObjectDefault));
+    m_Manager->GetAssemblyNames().push_back(core::string(kEngineModule));
+    m_Manager->GetAssemblyNames().push_back(core::string("ZorvaEditor.dll"));
+    m_Manager->GetAssemblyNames().push_back(core::string(kGameModule));
+    SetManagerInTable(kMonoManagerSlot, m_Manager);
+    m_Manager->AwakeAfterLoad(0);
+
+    MakeManager<TimeManager>(kTimeManagerSlot);
+    MakeManager<DelayedCallManager>(kDelayedCallManagerSlot);
+    ResetPlayerLoopState();
+    GetPlayerServices() = PlayerServices();
+    GetModuleHookTable() = ModuleHookTable();
+    Log().clear();
+    s_Reports.clear();
+    // The first frame advances no time; the second takes the time manager's start-up step.
+    PlayerLoop();
+    m_Clock.Advance(0.01);
+    PlayerLoop();
+    Log().clear();
+}
+
+void BehaviourTest::TearDown()
+{
+    DestroyBackgroundLoadQueue();
+    if (DelayedCallManager* delayed = GetDelayedCallManagerPtr())
+        delayed->ClearAll();
+    // Scene objects first (their scripts still run OnDisable and OnDestroy), then the rest.
+    core::vector<Object*> gameObjects;
+    Object::FindObjectsOfClass(GameObject::kClassID, &gameObjects, false);
+    for (Object* object : gameObjects)
+        if (Object::FindLiveObject(object->GetInstanceID()) == object)
+        {
+            GameObject* gameObject = static_cast<GameObject*>(object);
+            Transform* transform = gameObject->GetTransformPtr();
+            if (transform == nullptr || transform->GetParent() == nullptr)
+                DestroyObjectImmediate(object);
+        }
+    for (Object*& manager : GetManagerTable().managers)
+        manager = nullptr;
+    DestroyLiveObjects();
+    CleanupScriptHost();
+    SetLogCallback(nullptr, false);
+    SetConsoleHook(nullptr);
+    SetApplicationFolderProvider(nullptr);
+    MonoBehaviour::CleanupClass();
+    Behaviour::CleanupClass();
+    DestroyMessageHandlerTable();
+    std::error_code ignored;
+    std::filesystem::remove_all(m_Folders.bundle, ignored);
+    CleanupObjectModule();
+    InitializeObjectModule();
+}
+
+ScriptingClassPtr BehaviourTest::ClassOf(const char* name) const
+{
+    return m_Manager->FindScriptClassInAllImages("", name);
+}
+
+GameObject* BehaviourTest::MakeObject(const char* name, Transform* parent)
+{
+    GameObject* gameObject = CreateGameObject(name, "Transform", nullptr);
+    if (parent != nullptr)
+        gameObject->GetTransformPtr()->SetParent(parent, 0);
+    return gameObject;
+}
+
+MonoBehaviour* BehaviourTest::MakeDetachedBehaviour(ScriptingClassPtr klass)
+{
+    MonoBehaviour* behaviour =
+        static_cast<MonoBehaviour*>(Object::Produce(MonoBehaviour::kClassID, 0, kMemBaseObject, kCreateObjectDefault));
+    behaviour->Reset();
+    behaviour->SetScriptByClass(klass);
+    return behaviour;
+}
+
+MonoBehaviour* BehaviourTest::AddBehaviour(GameObject* owner, ScriptingClassPtr klass, bool enabled)
+{
+    MonoBehaviour* behaviour =
+        static_cast<MonoBehaviour*>(Object::Produce(MonoBehaviour::kClassID, 0, kMemBaseObject, kCreateObjectDefault));
+    behaviour->Reset();
+    owner->AppendComponentNoNotify(behaviour);
+    behaviour->SetScriptByClass(klass);
+    if (!enabled)
+        behaviour->SetEnabled(false);
+    behaviour->AwakeAfterLoad(kDefaultAwakeFromLoad);
+    return behaviour;
+}
+
+MonoBehaviour* BehaviourTest::AddBehaviourWithScript(GameObject* owner, ScriptingClassPtr klass, int executionOrder)
+{
+    MonoScript* script = CreateMonoScriptForClass(klass);
+    script->m_ExecutionOrder = executionOrder;
+    RegisterMonoScript(script);
+    MonoBehaviour* behaviour =
+        static_cast<MonoBehaviour*>(Object::Produce(MonoBehaviour::kClassID, 0, kMemBaseObject, kCreateObjectDefault));
+    behaviour->Reset();
+    owner->AppendComponentNoNotify(behaviour);
+    behaviour->SetScript(script->GetInstanceID());
+    behaviour->AwakeAfterLoad(kDefaultAwakeFromLoad);
+    return behaviour;
+}
+
+void BehaviourTest::Frame(double seconds)
+{
+    m_Clock.Advance(seconds);
+    PlayerLoop();
+}
+
+std::vector<std::string> BehaviourTest::ReportsOfType(LogType type) const
+{
+    std::vector<std::string> out;
+    for (const Report& report : s_Reports)
+        if (report.type == type)
+            out.push_back(report.message);
+    return out;
+}
+
+int BehaviourTest::ReportCount(const std::string& message) const
+{
+    int count = 0;
+    for (const Report& report : s_Reports)
+        count += report.message == message ? 1 : 0;
+    return count;
+}
+} // namespace behtest
