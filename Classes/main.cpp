@@ -1,62 +1,46 @@
-// Process entry of Tumblecrest. The shell's start-up order: the console hook (when standard output is not a
-// file), the runtime, then the command line, before anything else of the engine runs.
-//
-// For now the program reports the command-line switches it was given and stops again.
+// Process entry of Tumblecrest: the shell's preparation, the engine's command line, the script modules and
+// plugin entry points, then the application with the controller class the build names ("MyAppController"
+// when the game's controller is compiled in). Returns when the application ends.
 
-#include "Platform/Core/ShellConsole.h"
-#include "Runtime/Core/Logging/LogAssert.h"
-#include "Runtime/Core/Runtime/CommandLine.h"
-#include "Runtime/Core/Runtime/RuntimeStart.h"
+#include "Classes/EngineEntrySurface.h"
+#include "Classes/ShellRegistration.h"
+#include "Classes/StandIns/ClearFrameGfxDevice.h"
+#include "Classes/ZorvaAppController.h"
+#include "Platform/Shell/ShellApplication.h"
+#include "Platform/Shell/ShellBackend.h"
 
-namespace
-{
-// The program's own reports carry no source position.
-constexpr int kReportLine = 0;
-
-void ReportCommandLineSwitches()
-{
-    const int count = GetCommandLineArgumentCount();
-    char** arguments = GetCommandLineArguments();
-    bool any = false;
-    for (int i = 1; i < count; ++i)
-    {
-        const char* argument = arguments[i];
-        if (argument[0] != '-' || argument[1] == '\0')
-            continue;
-        any = true;
-        core::string message = "Command line switch ";
-        message += argument;
-        const char* separator = ": ";
-        for (const core::string& value : GetCommandLineValues(argument + 1))
-        {
-            message += separator;
-            message += value;
-            separator = " ";
-        }
-        ReportMessage(message.c_str(), 0, "", kReportLine, kModeLog);
-    }
-    if (!any)
-        ReportMessage("No command line switches", 0, "", kReportLine, kModeLog);
-
-    core::string modes = "Batch mode: ";
-    modes += IsBatchMode() ? "yes" : "no";
-    modes += ", automated: ";
-    modes += IsAutomatedMode() ? "yes" : "no";
-    modes += IsInteractiveSession() ? ", interactive session" : "";
-    ReportMessage(modes.c_str(), 0, "", kReportLine, kModeLog);
-}
-} // namespace
+#include <cstdio>
+#include <syslog.h>
 
 int main(int argc, char** argv)
 {
-    if (!IsStandardOutputAFile())
-        SetConsoleHook(&ShellConsoleHook);
-    StartRuntime();
-    ParseEngineCommandLine(argc, argv);
+    ShellPrepare();
+    if (ShellParseCommandLine(argc, argv) != 1)
+        return -1;
+    ShellRegisterModules();
+    syslog(LOG_INFO, "-> registered mono modules %p\n", reinterpret_cast<void*>(&ShellRegisterModules));
+    // Until the GLES devices land, frames are cleared and presented by the stand-in device.
+    InstallClearFrameGfxDeviceFactories();
 
-    ReportCommandLineSwitches();
-
-    StopRuntime();
-    SetConsoleHook(nullptr);
-    return 0;
+    std::vector<std::string> problems;
+    const shell::ShellSettings settings = shell::ReadShellSettingsFromEnvironment(&problems);
+    for (const std::string& problem : problems)
+        std::fprintf(stderr, "%s\n", problem.c_str());
+    std::string failure;
+    std::unique_ptr<shell::Backend> backend = shell::Application::CreateBackend(settings, &failure);
+    if (backend == nullptr)
+    {
+        std::fprintf(stderr, "The shell could not start: %s\n", failure.c_str());
+        return 1;
+    }
+    std::unique_ptr<ZorvaAppController> controller = CreateAppControllerByName(GetAppControllerClassName());
+    if (controller == nullptr)
+        return 1;
+    int status = 0;
+    {
+        shell::Application application(std::move(backend), settings);
+        status = application.Run(*controller);
+    }
+    controller.reset();
+    return status;
 }

@@ -1,0 +1,376 @@
+#include "Classes/EngineEntrySurface.h"
+
+#include "Classes/ShellRegistration.h"
+#include "Classes/StandIns/ShellStandIns.h"
+#include "Classes/ZorvaAppController.h"
+#include "Platform/Clock/Clock.h"
+#include "Platform/GLES/GLDispatch.h"
+#include "Runtime/Core/Containers/CoreContainers.h"
+#include "Runtime/Core/Files/PathNames.h"
+#include "Runtime/Core/Logging/LogAssert.h"
+#include "Runtime/Core/Objects/ModuleRegistry.h"
+#include "Runtime/Core/Runtime/CommandLine.h"
+#include "Runtime/Core/Runtime/RuntimeStart.h"
+#include "Runtime/GfxDevice/GfxDevice.h"
+#include "Runtime/GfxDevice/GfxDeviceSetup.h"
+#include "Runtime/GfxDevice/GfxDeviceStandIns.h"
+#include "Runtime/Input/DeviceInformation.h"
+#include "Runtime/Input/InputManager.h"
+#include "Runtime/Input/KeyNames.h"
+#include "Runtime/Input/PlayerPrefs.h"
+#include "Runtime/Input/ScreenManager.h"
+#include "Runtime/Input/ScreenManagerIPhone.h"
+#include "Runtime/Mono/MonoManager.h"
+#include "Runtime/Serialize/Player/PlayerInitialization.h"
+#include "Runtime/Serialize/Player/PlayerLoop.h"
+#include "Runtime/Serialize/Player/PlayerServices.h"
+#include "Runtime/Serialize/Player/PlayerSettings.h"
+#include "Runtime/Serialize/Player/QualitySettings.h"
+
+#include <cstdlib>
+#include <cstring>
+#include <string>
+
+namespace
+{
+[[noreturn]] void DefaultExit(int status)
+{
+    std::fflush(stdout);
+    std::exit(status);
+}
+
+ShellExitFunction g_Exit = &DefaultExit;
+
+[[noreturn]] void FailStartup(const char* reason)
+{
+    PrintConsoleLine("   %s\n", reason);
+    ShellExit(1);
+}
+
+// The device's shell: the GL context comes from the application controller's main display.
+class ControllerGfxShell final : public GfxShellStandIn
+{
+  public:
+    bool CreateGLContext(int& outWidth, int& outHeight, int& outGLLevel) override
+    {
+        void* window = nullptr;
+        return ShellCreateMainContext(&window, &outWidth, &outHeight, &outGLLevel) == 1;
+    }
+    double GetTimeSinceStartup() override { return ::GetTimeSinceStartup(); }
+};
+
+ControllerGfxShell& GetControllerGfxShell()
+{
+    static ControllerGfxShell shell;
+    return shell;
+}
+
+// Until the GLES devices wire the frame's device steps themselves, the shell does: begin, end and present
+// of the current device, and the frame statistics' start.
+void WireDeviceFrameSteps()
+{
+    PlayerServices& services = GetPlayerServices();
+    if (services.beginFrame == nullptr)
+        services.beginFrame = [] { GetGfxDevice().BeginFrame(); };
+    if (services.endFrame == nullptr)
+        services.endFrame = [] { GetGfxDevice().EndFrame(); };
+    if (services.presentFrame == nullptr)
+        services.presentFrame = [] { GetGfxDevice().PresentFrame(); };
+    if (services.beginFrameStats == nullptr)
+        services.beginFrameStats = [] { GetGfxDevice().BeginFrameStats(); };
+}
+
+std::string g_ExtensionString;
+bool g_ExtensionStringRead = false;
+} // namespace
+
+void SetShellExitFunction(ShellExitFunction exitFunction)
+{
+    g_Exit = exitFunction != nullptr ? exitFunction : &DefaultExit;
+}
+
+void ShellExit(int status)
+{
+    g_Exit(status);
+    // A replaced exit function must not return: the caller cannot continue.
+    std::abort();
+}
+
+// ---- Life cycle ----------------------------------------------------------------------------------------------
+
+int ShellParseCommandLine(int argc, char** argv)
+{
+    StartRuntime();
+    ParseEngineCommandLine(argc, argv);
+    return 1;
+}
+
+void ShellInitEngine(const char* bundlePath)
+{
+    const core::string bundle = bundlePath != nullptr ? bundlePath : "";
+    const core::string dataFolder = JoinPathNames(bundle, "Data");
+    const core::string managedFolder = JoinPathNames(dataFolder, "Managed");
+
+    // The script host calls the internal-call registration right after its root domain exists.
+    SetScriptInterfaceInternalCallRegistration(&ShellRegisterInternalCalls);
+    core::vector<core::string> searchPaths;
+    searchPaths.push_back(managedFolder);
+    if (!InitializeScriptHost(searchPaths, managedFolder))
+        FailStartup("mono intialization failed");
+
+    PlayerShellServices& services = GetPlayerShellServices();
+    services.targetFrameRateChanged = &ShellFramerateChanged;
+    services.resetTouches = &TouchTableStandIn::Reset;
+    if (services.cleanupScriptRuntime == nullptr)
+        services.cleanupScriptRuntime = &CleanupScriptHost;
+    if (!PlayerInitEngineNoGraphics(dataFolder, bundle))
+        FailStartup("engine intialization failed");
+
+    // Orientation masks from the player settings (bits: 1 portrait, 2 upside down, 4 landscape left, 8 right).
+    ScreenManager& screen = GetScreenManager();
+    const PlayerSettings* settings = GetPlayerSettings();
+    if (settings != nullptr)
+    {
+        screen.SetAllowedOrientation(1, settings->allowedAutorotateToPortrait);
+        screen.SetAllowedOrientation(2, settings->allowedAutorotateToPortraitUpsideDown);
+        screen.SetAllowedOrientation(8, settings->allowedAutorotateToLandscapeRight);
+        screen.SetAllowedOrientation(4, settings->allowedAutorotateToLandscapeLeft);
+        // defaultScreenOrientation: 0 portrait, 1 upside down, 2 landscape right, 3 landscape left, 4 auto.
+        static const int kRequested[] = {1, 2, 4, 3, 5};
+        const int value = settings->defaultScreenOrientation;
+        if (value >= 0 && value <= 4)
+            screen.RequestOrientation(kRequested[value]);
+    }
+}
+
+bool ShellCreateGfxDevice()
+{
+    SetGfxShellStandIn(&GetControllerGfxShell());
+    return CreateGraphicsDevice();
+}
+
+void ShellInitGraphics()
+{
+    if (!ShellCreateGfxDevice())
+        FailStartup("gfx device intialization failed");
+    ShellGfxInited();
+    WireDeviceFrameSteps();
+    if (!PlayerInitEngineGraphics())
+        FailStartup("gfx intialization failed");
+    MotionSensorsStandIn::Start();
+    TouchTableStandIn::Reset();
+}
+
+void ShellStartEngine()
+{
+    LoadFirstLevel();
+    if (IsGfxDeviceCreated())
+        GetGfxDevice().BeginFrameStats();
+}
+
+int ShellRunFrame()
+{
+    const int pause = GetEnginePause();
+    if (pause != kEngineRunning)
+        return pause;
+    PlayerLoop();
+    const InputManager* input = GetInputManagerIfExists();
+    if (input != nullptr && input->ShouldQuit())
+    {
+        ShutdownPlayer(true, true);
+        StopRuntime();
+        ShellExit(0);
+    }
+    return 0;
+}
+
+void ShellRunFrameWhilePausing()
+{
+    PlayerLoop();
+}
+
+int ShellUpdateInput()
+{
+    const int pause = GetEnginePause();
+    if (pause != kEngineRunning)
+        return pause;
+    MotionSensorsStandIn::Poll(0);
+    TouchTableStandIn::UpdatePhases();
+    return 0;
+}
+
+void ShellSetPaused(bool paused)
+{
+    SetEnginePause(paused ? kEnginePaused : kEngineRunning);
+    PlayerPrefs::Save();
+}
+
+void ShellShutdown()
+{
+    ShutdownPlayer(true, true);
+    StopRuntime();
+}
+
+// ---- Graphics ------------------------------------------------------------------------------------------------
+
+bool ShellIsGLESApiAllowed(int apiLevel)
+{
+    if (apiLevel == 2)
+        return true;
+    if (apiLevel != 3)
+        return false;
+    const PlayerSettings* settings = GetPlayerSettings();
+    const int target = settings != nullptr ? settings->targetGlesGraphics : -1;
+    return target > 1 || target == -1;
+}
+
+bool ShellHasGLExtension(const char* name)
+{
+    if (name == nullptr || *name == '\0' || std::strchr(name, ' ') != nullptr)
+        return false;
+    if (!g_ExtensionStringRead)
+    {
+        const GLDispatchTable& gl = GetGL();
+        const GLubyte* text = gl.glGetString != nullptr ? gl.glGetString(GL_EXTENSIONS) : nullptr;
+        if (text != nullptr && *text != '\0')
+        {
+            g_ExtensionString = reinterpret_cast<const char*>(text);
+            g_ExtensionStringRead = true;
+        }
+    }
+    if (!g_ExtensionStringRead)
+        return false;
+    const size_t length = std::strlen(name);
+    for (size_t at = g_ExtensionString.find(name); at != std::string::npos; at = g_ExtensionString.find(name, at + 1))
+    {
+        const bool startOk = at == 0 || g_ExtensionString[at - 1] == ' ';
+        const bool endOk = at + length == g_ExtensionString.size() || g_ExtensionString[at + length] == ' ';
+        if (startOk && endOk)
+            return true;
+    }
+    return false;
+}
+
+void ShellResetGLExtensionCache()
+{
+    g_ExtensionString.clear();
+    g_ExtensionStringRead = false;
+}
+
+void ShellFinishRendering()
+{
+    if (IsGfxDeviceCreated())
+        GetGfxDevice().FinishRendering();
+}
+
+void ShellPresentFrame()
+{
+    ShellCallbackPresent(IsGfxDeviceCreated() ? &GetGfxDevice().GetFrameStats() : nullptr);
+}
+
+// ---- Screen and settings queries -----------------------------------------------------------------------------
+
+void ShellRequestRenderingResolution(unsigned width, unsigned height)
+{
+    PrintConsoleLine("Requesting Resolution: %ux%u\n", width, height);
+    GetScreenManager().RequestResolution(static_cast<int>(width), static_cast<int>(height), 1, -1);
+}
+
+void ShellGetRenderingSize(int& outWidth, int& outHeight)
+{
+    const ScreenManager& screen = GetScreenManager();
+    outWidth = screen.GetRequestedWidth() > 0 ? screen.GetRequestedWidth() : screen.GetWidth();
+    outHeight = screen.GetRequestedHeight() > 0 ? screen.GetRequestedHeight() : screen.GetHeight();
+}
+
+void ShellGetSystemSurfaceSize(int& outWidth, int& outHeight)
+{
+    outWidth = GetScreenState().systemWidth;
+    outHeight = GetScreenState().systemHeight;
+}
+
+void ShellSurfaceSizeChanged(int width, int height, int orientation)
+{
+    ScreenSurfaceSizeChanged(width, height, orientation);
+}
+
+void ShellSetRenderingSize(int width, int height)
+{
+    ScreenSetRenderingSize(width, height);
+}
+
+int ShellRequestedOrientation()
+{
+    return GetScreenManager().GetRequestedOrientation();
+}
+
+// Before the settings are loaded the fields' defaults answer (a query that early is a start-up order fault,
+// but must not crash).
+bool ShellUse32BitDisplayBuffer()
+{
+    const PlayerSettings* settings = GetPlayerSettings();
+    return settings != nullptr ? settings->use32BitDisplayBuffer : true;
+}
+
+bool ShellUse24BitDepthBuffer()
+{
+    const PlayerSettings* settings = GetPlayerSettings();
+    return settings != nullptr ? settings->use24BitDepthBuffer : true;
+}
+
+bool ShellUseOSAutorotation()
+{
+    const PlayerSettings* settings = GetPlayerSettings();
+    return settings != nullptr ? settings->useOSAutorotation : true;
+}
+
+int ShellTargetResolution()
+{
+    const PlayerSettings* settings = GetPlayerSettings();
+    return settings != nullptr ? settings->targetResolution : 0;
+}
+
+int ShellAccelerometerFrequency()
+{
+    const PlayerSettings* settings = GetPlayerSettings();
+    return settings != nullptr ? settings->accelerometerFrequency : 60;
+}
+
+int ShellAntiAliasingLevel(int defaultLevel)
+{
+    const QualitySettings* quality = GetQualitySettings();
+    int level = quality != nullptr ? quality->GetCurrent().antiAliasing : defaultLevel;
+    if (level < 0)
+        level = 0;
+    if (level > 4)
+        level = 4;
+    return level;
+}
+
+int ShellTargetFrameRate()
+{
+    const int rate = GetTargetFrameRate();
+    if (rate < 1)
+        return 30;
+    return rate > 60 ? 60 : rate;
+}
+
+// ---- Event forwarders ----------------------------------------------------------------------------------------
+
+void ShellSetJoystickPosition(int joystick, int axis, float value)
+{
+    GetInputManager().SetJoystickAxis(joystick, axis, value);
+}
+
+void ShellSetKeyState(int key, bool down)
+{
+    GetInputManager().SetKeyState(key, down);
+}
+
+int ShellKeyCodeForName(const char* name)
+{
+    if (name == nullptr)
+        return 0;
+    const int key = StringToKey(name);
+    return key > 0 ? key : 0;
+}

@@ -1,0 +1,85 @@
+// The internal-call table and its stand-ins: one function per table entry, made from the entry's index, so
+// each stand-in knows the name it stands for and reports it when a script calls it.
+
+#include "Classes/ShellRegistration.h"
+#include "Platform/ScriptHost/ScriptHostRuntime.h"
+#include "Runtime/Core/Logging/LogAssert.h"
+#include "Runtime/ScriptInterface/InternalCallRegistration.h"
+
+#include <array>
+#include <atomic>
+#include <cstring>
+#include <utility>
+
+namespace
+{
+constexpr const char* kInternalCallNames[] = {
+#include "Classes/Registration/InternalCallTable.inc"
+};
+constexpr size_t kInternalCallCount = sizeof(kInternalCallNames) / sizeof(kInternalCallNames[0]);
+
+std::atomic<bool> g_Reported[kInternalCallCount];
+
+// Answers 0 in the integer and the pointer return register; a float result reads as whatever xmm0 holds,
+// which is why the report matters more than the answer.
+template <size_t Index> intptr_t InternalCallStandIn()
+{
+    if (!g_Reported[Index].exchange(true))
+    {
+        core::string message = kInternalCallNames[Index];
+        message += " is not built yet";
+        ReportMessage(message.c_str(), 0, "", 0, kModeError);
+    }
+    return 0;
+}
+
+using StandInFunction = intptr_t (*)();
+
+template <size_t... Indices> constexpr auto MakeStandIns(std::index_sequence<Indices...>)
+{
+    return std::array<StandInFunction, sizeof...(Indices)>{&InternalCallStandIn<Indices>...};
+}
+} // namespace
+
+namespace
+{
+const std::array<StandInFunction, kInternalCallCount>& StandIns()
+{
+    static const auto standIns = MakeStandIns(std::make_index_sequence<kInternalCallCount>());
+    return standIns;
+}
+} // namespace
+
+const char* const* GetInternalCallTable(size_t* outCount)
+{
+    if (outCount != nullptr)
+        *outCount = kInternalCallCount;
+    return kInternalCallNames;
+}
+
+void ShellRegisterInternalCalls()
+{
+    RegisterAllScriptInterfaceInternalCalls();
+    const auto& standIns = StandIns();
+    for (size_t i = 0; i < kInternalCallCount; ++i)
+    {
+        // The script interface's natives win: only names still unbound get the stand-in.
+        if (scripthost::LookupInternalCall(kInternalCallNames[i]) == nullptr)
+            scripthost::AddInternalCall(kInternalCallNames[i],
+                                        reinterpret_cast<scripthost::InternalCallFunction>(standIns[i]));
+    }
+}
+
+bool IsInternalCallStandIn(const char* fullName)
+{
+    const scripthost::InternalCallFunction bound = scripthost::LookupInternalCall(fullName);
+    if (bound == nullptr)
+        return false;
+    const auto& standIns = StandIns();
+    for (size_t i = 0; i < kInternalCallCount; ++i)
+    {
+        if (std::strcmp(kInternalCallNames[i], fullName) == 0)
+            return reinterpret_cast<scripthost::InternalCallFunction>(standIns[i]) == bound;
+    }
+    return false;
+}

@@ -1,0 +1,172 @@
+// Process preparation, the module registration and the application-controller class name.
+
+#include "Classes/ShellRegistration.h"
+#include "Platform/Core/ApplicationFolders.h"
+#include "Platform/Core/ShellConsole.h"
+#include "Platform/ScriptHost/ScriptHostRuntime.h"
+#include "Runtime/Core/Logging/LogAssert.h"
+#include "Runtime/Input/DeviceInformation.h"
+#include "Runtime/ScriptInterface/ZorvaEngineScriptModule.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <exception>
+#include <string>
+#include <syslog.h>
+#include <typeinfo>
+#include <vector>
+
+namespace
+{
+bool g_OSVersionFlags[kOSVersionFlagCount] = {};
+bool g_UseGyroscope = true;
+std::terminate_handler g_PreviousTerminateHandler = nullptr;
+const char* g_AppControllerClassName = "ZorvaAppController";
+
+std::vector<CompiledScriptModuleRegistration>& CompiledModules()
+{
+    static std::vector<CompiledScriptModuleRegistration> modules;
+    return modules;
+}
+
+// The platform's uncaught exceptions are C++ exceptions here: the terminate handler reports the one in
+// flight, then hands over to the handler that was installed before.
+void ShellTerminateHandler()
+{
+    const char* name = "unknown";
+    const char* reason = "";
+    if (std::exception_ptr current = std::current_exception())
+    {
+        try
+        {
+            std::rethrow_exception(current);
+        }
+        catch (const std::exception& exception)
+        {
+            name = typeid(exception).name();
+            reason = exception.what();
+        }
+        catch (...)
+        {
+        }
+    }
+    ShellReportUncaughtException(name, reason, "");
+    std::abort();
+}
+} // namespace
+
+namespace
+{
+std::vector<long> VersionParts(const char* text)
+{
+    std::vector<long> parts;
+    while (text != nullptr && *text != '\0')
+    {
+        char* end = nullptr;
+        parts.push_back(std::strtol(text, &end, 10));
+        if (end == text || *end != '.')
+            break;
+        text = end + 1;
+    }
+    return parts;
+}
+} // namespace
+
+int CompareVersionStrings(const char* a, const char* b)
+{
+    // Numeric, part by part ("10.0" is above "9.3"); a missing part counts as 0.
+    const std::vector<long> partsA = VersionParts(a);
+    const std::vector<long> partsB = VersionParts(b);
+    const size_t count = partsA.size() > partsB.size() ? partsA.size() : partsB.size();
+    for (size_t i = 0; i < count; ++i)
+    {
+        const long partA = i < partsA.size() ? partsA[i] : 0;
+        const long partB = i < partsB.size() ? partsB[i] : 0;
+        if (partA != partB)
+            return partA < partB ? -1 : 1;
+    }
+    return 0;
+}
+
+void SetOSVersionFlags(const char* systemVersion)
+{
+    static const char* const kVersions[kOSVersionFlagCount] = {"4.2", "4.3", "5.0", "6.0", "7.0", "8.0"};
+    for (int i = 0; i < kOSVersionFlagCount; ++i)
+        g_OSVersionFlags[i] = CompareVersionStrings(systemVersion, kVersions[i]) >= 0;
+}
+
+bool GetOSVersionFlag(OSVersionFlag flag)
+{
+    return flag >= 0 && flag < kOSVersionFlagCount && g_OSVersionFlags[flag];
+}
+
+void ShellReportUncaughtException(const char* name, const char* reason, const char* callStack)
+{
+    syslog(LOG_ERR, "Uncaught exception: %s: %s\n%s", name != nullptr ? name : "", reason != nullptr ? reason : "",
+           callStack != nullptr ? callStack : "");
+    if (g_PreviousTerminateHandler != nullptr && g_PreviousTerminateHandler != &ShellTerminateHandler)
+        g_PreviousTerminateHandler();
+}
+
+void ShellAbortOnUnhandledException()
+{
+    std::abort();
+}
+
+void ShellPrepare()
+{
+    g_PreviousTerminateHandler = std::set_terminate(&ShellTerminateHandler);
+    SetOSVersionFlags(ShellSystemVersion());
+
+    // A newline first, then the position: a terminal or a pipe cannot tell one, and then the console lines
+    // also go to the system log.
+    std::fputs("\n", stdout);
+    std::fflush(stdout);
+    if (std::ftell(stdout) < 0)
+        SetConsoleHook(&ShellConsoleHook);
+
+    const std::string configHome = GetDocumentsPath();
+    setenv("XDG_CONFIG_HOME", configHome.c_str(), 1);
+    // The optional game-controller support is looked up by the motion sensors when they exist.
+}
+
+void AddCompiledScriptModule(CompiledScriptModuleRegistration registration)
+{
+    if (registration != nullptr)
+        CompiledModules().push_back(registration);
+}
+
+bool GetGyroscopeUseSwitch()
+{
+    return g_UseGyroscope;
+}
+
+void ShellRegisterModules()
+{
+    g_UseGyroscope = false;
+    // The host runs precompiled code only, as on the device.
+    scripthost::SetPrecompiledOnly(true);
+
+    // The game's and the plugin kits' modules that are compiled in, then the engine's script API module;
+    // the core class library registers itself when the host starts.
+    for (CompiledScriptModuleRegistration registration : CompiledModules())
+        registration();
+    RegisterZorvaEngineScriptModule();
+
+    size_t count = 0;
+    const PluginEntryPoint* entries = GetPluginEntryPoints(&count);
+    for (size_t i = 0; i < count; ++i)
+        scripthost::AddInternalCall(entries[i].name,
+                                    reinterpret_cast<scripthost::InternalCallFunction>(entries[i].function));
+}
+
+const char* GetAppControllerClassName()
+{
+    return g_AppControllerClassName;
+}
+
+void SetAppControllerClassName(const char* name)
+{
+    g_AppControllerClassName = name;
+}

@@ -1,0 +1,80 @@
+#pragma once
+// Everything that runs before the application controller exists, and the registrations that tie the
+// compiled script modules, the native plugin entry points and the internal calls to the script host.
+//
+// Process entry: ShellPrepare, ShellParseCommandLine, ShellRegisterModules, then the application with the
+// controller class named by GetAppControllerClassName. ShellRegisterInternalCalls runs inside the script
+// host's start (ShellInitEngine); the engine classes are registered by ShellRegisterClasses inside
+// InitializeEngine.
+
+#include <cstddef>
+
+// ---- Process preparation -------------------------------------------------------------------------------------
+// Installs the uncaught-exception handler, sets the OS-version flags, installs the console hook when standard
+// output is not a seekable file, points XDG_CONFIG_HOME at the documents folder, looks up the optional
+// game-controller support.
+void ShellPrepare();
+
+// The six OS-version flags: the system version compares not lower than 4.2, 4.3, 5.0, 6.0, 7.0, 8.0.
+enum OSVersionFlag : int
+{
+    kOSVersion42 = 0,
+    kOSVersion43,
+    kOSVersion50,
+    kOSVersion60,
+    kOSVersion70,
+    kOSVersion80,
+    kOSVersionFlagCount
+};
+bool GetOSVersionFlag(OSVersionFlag flag);
+// Sets the flags from a version text ("7.1.2"; numeric comparison part by part).
+void SetOSVersionFlags(const char* systemVersion);
+// Numeric comparison of dotted versions: negative, 0 or positive.
+int CompareVersionStrings(const char* a, const char* b);
+
+// Ends the process at once and abnormally (crash reporters record it).
+[[noreturn]] void ShellAbortOnUnhandledException();
+// The system-log line of an uncaught exception, then the previous handler (tests call it directly).
+void ShellReportUncaughtException(const char* name, const char* reason, const char* callStack);
+
+// ---- Modules and plugin entry points -------------------------------------------------------------------------
+// Stores the gyroscope switch (false), sets the host's mode switches, registers the compiled script modules
+// and then the plugin entry-point table.
+void ShellRegisterModules();
+bool GetGyroscopeUseSwitch();
+
+// A compiled script module of the game or of a plugin kit: its registration with the script host.
+using CompiledScriptModuleRegistration = void (*)();
+// Adds a module that ShellRegisterModules registers (in the order added, after the plugin-bindings module
+// slot and before the engine's script API module). Modules not compiled into this build are simply absent.
+void AddCompiledScriptModule(CompiledScriptModuleRegistration registration);
+
+struct PluginEntryPoint
+{
+    const char* name;
+    void (*function)();
+};
+// The plugin entry-point table in registration order (105 entries).
+const PluginEntryPoint* GetPluginEntryPoints(size_t* outCount);
+
+// The game's own natives. The two version texts are copied with malloc (the caller frees them); null when
+// the bundle's information has no such key.
+char* _GetAppVersion();
+char* _GetShortAppVersion();
+bool _IsMusicPlaying();
+// A value of the bundle's "Info.plist" (a <key>/<string> pair), or "" when absent; found false then.
+const char* GetBundleInfoString(const char* key, bool* found);
+
+// ---- Internal calls ------------------------------------------------------------------------------------------
+// Registers the engine's natives (the script interface's list), then a stand-in for every name of the
+// internal-call table that still has no native. A stand-in reports "<name> is not built yet" once and
+// answers 0.
+void ShellRegisterInternalCalls();
+const char* const* GetInternalCallTable(size_t* outCount);
+// Whether the registered native of the name is the table's stand-in.
+bool IsInternalCallStandIn(const char* fullName);
+
+// ---- Application controller class ----------------------------------------------------------------------------
+// "ZorvaAppController", or "MyAppController" once the game's subclass is loaded.
+const char* GetAppControllerClassName();
+void SetAppControllerClassName(const char* name);

@@ -1,0 +1,46 @@
+#pragma once
+// Named stand-ins for the shell services the application controller and the entry surface call before
+// their own parts exist: motion sensors, the on-screen keyboard's delegate, the launch screen and activity
+// indicator, the full-screen movie, and the touch table. Each does what the shell can do without the
+// service (nothing, mostly) and counts its calls, so a test sees the controller reach them in order.
+
+#include <string>
+#include <vector>
+
+// Every stand-in call in order ("MotionSensors.Start", ...); tests read and clear it.
+std::vector<std::string>& GetShellStandInCalls();
+
+struct MotionSensorsStandIn
+{
+    static void Start();
+    static void Stop();
+    static void Poll(int argument);
+};
+
+struct KeyboardDelegateStandIn
+{
+    static void Initialize();
+    static void StartReorientation();
+    static void FinishReorientation();
+};
+
+struct LaunchScreenStandIn
+{
+    static void Show();
+    static void Hide();
+    // Style from "Zorva_LoadingActivityIndicatorStyle"; a negative style shows none.
+    static void ShowActivityIndicator(int style);
+    static void HideActivityIndicator();
+};
+
+struct FullScreenMovieStandIn
+{
+    // Stops the movie that is playing, if any (none ever plays here).
+    static void StopIfPlaying();
+};
+
+struct TouchTableStandIn
+{
+    static void Reset();
+    static void UpdatePhases();
+};

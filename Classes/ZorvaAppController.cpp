@@ -1,0 +1,269 @@
+#include "Classes/ZorvaAppController.h"
+
+#include "Classes/EngineEntrySurface.h"
+#include "Classes/StandIns/ShellStandIns.h"
+#include "Platform/Core/ApplicationFolders.h"
+
+#include <cassert>
+#include <cstdio>
+#include <cstring>
+#include <map>
+
+const char* const kZorvaDidReceiveLocalNotification = "kZorvaDidReceiveLocalNotification";
+const char* const kZorvaDidReceiveRemoteNotification = "kZorvaDidReceiveRemoteNotification";
+const char* const kZorvaDidRegisterForRemoteNotificationsWithDeviceToken =
+    "kZorvaDidRegisterForRemoteNotificationsWithDeviceToken";
+const char* const kZorvaDidFailToRegisterForRemoteNotificationsWithError =
+    "kZorvaDidFailToRegisterForRemoteNotificationsWithError";
+const char* const kZorvaOnOpenURL = "kZorvaOnOpenURL";
+
+namespace
+{
+void WriteLifeCycleLine(const char* line)
+{
+    std::printf("%s\n", line);
+    std::fflush(stdout);
+}
+
+// Engine orientations 1..4 are the interface orientations of the same numbers; anything else is portrait.
+int ConvertOrientation(int orientation)
+{
+    return orientation >= 1 && orientation <= 4 ? orientation : 1;
+}
+
+std::map<std::string, AppControllerFactory>& ControllerClasses()
+{
+    static std::map<std::string, AppControllerFactory> classes;
+    return classes;
+}
+
+// The shell's own controller class is always there.
+const bool g_BaseClassRegistered = []
+{
+    RegisterAppControllerClass("ZorvaAppController", [] { return std::make_unique<ZorvaAppController>(); });
+    return true;
+}();
+} // namespace
+
+ShellFlags& GetShellFlags()
+{
+    static ShellFlags flags;
+    return flags;
+}
+
+void RegisterAppControllerClass(const char* name, AppControllerFactory factory)
+{
+    ControllerClasses()[name] = factory;
+}
+
+std::unique_ptr<ZorvaAppController> CreateAppControllerByName(const char* name)
+{
+    (void)g_BaseClassRegistered;
+    auto found = ControllerClasses().find(name != nullptr ? name : "");
+    if (found == ControllerClasses().end())
+        return nullptr;
+    return found->second();
+}
+
+ZorvaAppController* GetAppController()
+{
+    shell::Application* application = shell::Application::Shared();
+    return application != nullptr ? dynamic_cast<ZorvaAppController*>(application->GetDelegate()) : nullptr;
+}
+
+ZorvaAppController::ZorvaAppController() = default;
+
+ZorvaAppController::~ZorvaAppController()
+{
+    MotionSensorsStandIn::Stop();
+    releaseViewHierarchy();
+}
+
+bool ZorvaAppController::DidFinishLaunching(shell::Application& application)
+{
+    WriteLifeCycleLine("-> applicationDidFinishLaunching()");
+    m_Application = &application;
+    // The main display: its window, with the main view made but not shown yet.
+    m_Window = &application.GetMainWindow();
+    m_MainDisplay.window = m_Window;
+    initZorvaView();
+    KeyboardDelegateStandIn::Initialize();
+    createViewHierarchy();
+    preStartZorva();
+    ShellInitEngine(GetBundlePath().c_str());
+    return true;
+}
+
+shell::View* ZorvaAppController::initZorvaView()
+{
+    m_ZorvaView = initZorvaViewImpl();
+    return m_ZorvaView.get();
+}
+
+std::shared_ptr<shell::View> ZorvaAppController::initZorvaViewImpl()
+{
+    // The window's own root view is the main screen's view.
+    shell::View* existing = m_Window != nullptr ? m_Window->GetRootView() : nullptr;
+    if (existing != nullptr)
+        return std::shared_ptr<shell::View>(std::shared_ptr<shell::View>(), existing);
+    return std::make_shared<shell::View>(m_Window != nullptr ? m_Window->GetWidth() : 0,
+                                         m_Window != nullptr ? m_Window->GetHeight() : 0);
+}
+
+void ZorvaAppController::createViewHierarchyImpl()
+{
+    m_RootView = m_ZorvaView;
+    m_RootController = "ZorvaDefaultViewController";
+}
+
+void ZorvaAppController::createViewHierarchy()
+{
+    assert(m_ZorvaView != nullptr && "_zorvaView should be inited at this point");
+    assert(m_Window != nullptr && "_window should be inited at this point");
+    createViewHierarchyImpl();
+    assert(m_RootView != nullptr && "createViewHierarchyImpl must assign _rootView");
+    assert(!m_RootController.empty() && "createViewHierarchyImpl must assign _rootController");
+    m_Window->MakeKeyAndVisible();
+    LaunchScreenStandIn::Show();
+    // "Zorva_LoadingActivityIndicatorStyle" is absent from this platform's bundle information: no indicator.
+    LaunchScreenStandIn::ShowActivityIndicator(-1);
+}
+
+void ZorvaAppController::releaseViewHierarchy()
+{
+    LaunchScreenStandIn::HideActivityIndicator();
+    LaunchScreenStandIn::Hide();
+}
+
+void ZorvaAppController::DidBecomeActive(shell::Application& application)
+{
+    WriteLifeCycleLine("-> applicationDidBecomeActive()");
+    ShellFlags& flags = GetShellFlags();
+    if (!flags.appReady)
+    {
+        // Started on the next turn, so the activation itself returns first.
+        application.GetRunLoop().PerformAfterDelay(0.0, [this] { startZorva(); });
+    }
+    else if (flags.didResignActive)
+    {
+        ShellSetPaused(false);
+    }
+    flags.didResignActive = false;
+}
+
+void ZorvaAppController::startZorva()
+{
+    // Resigned before the start ran: the start waits for the next activation.
+    if (GetShellFlags().appReady)
+        return;
+    ShellInitGraphics();
+    updateOrientationFromController(m_ContentOrientation);
+    ShellStartEngine();
+    showGameUI();
+    createDisplayLink();
+}
+
+void ZorvaAppController::showGameUI()
+{
+    LaunchScreenStandIn::HideActivityIndicator();
+    LaunchScreenStandIn::Hide();
+    updateOrientationFromController(m_ContentOrientation);
+    if (m_Window != nullptr && m_RootView != nullptr && m_Window->GetRootView() != m_RootView.get())
+        m_Window->SetRootView(m_RootView);
+    ShellFlags& flags = GetShellFlags();
+    flags.appReady = true;
+    flags.skipPresent = true;
+    ShellRunFrame();
+    flags.skipPresent = false;
+    repaint();
+}
+
+void ZorvaAppController::WillResignActive(shell::Application&)
+{
+    WriteLifeCycleLine("-> applicationWillResignActive()");
+    ShellFlags& flags = GetShellFlags();
+    if (flags.appReady)
+    {
+        ShellSetPaused(true);
+        FullScreenMovieStandIn::StopIfPlaying();
+        ShellRunFrameWhilePausing();
+        repaintDisplayLink();
+    }
+    flags.didResignActive = true;
+}
+
+void ZorvaAppController::DidEnterBackground(shell::Application&)
+{
+    WriteLifeCycleLine("-> applicationDidEnterBackground()");
+}
+
+void ZorvaAppController::WillEnterForeground(shell::Application&)
+{
+    WriteLifeCycleLine("-> applicationWillEnterForeground()");
+}
+
+void ZorvaAppController::DidReceiveMemoryWarning(shell::Application&)
+{
+    WriteLifeCycleLine("WARNING -> applicationDidReceiveMemoryWarning()");
+}
+
+void ZorvaAppController::WillTerminate(shell::Application&)
+{
+    WriteLifeCycleLine("-> applicationWillTerminate()");
+    ShellShutdown();
+}
+
+void ZorvaAppController::updateOrientationFromController(int interfaceOrientation)
+{
+    orientZorva(ConvertOrientation(interfaceOrientation));
+}
+
+void ZorvaAppController::orientZorva(int orientation)
+{
+    if (GetShellFlags().appReady)
+        ShellFinishRendering();
+    KeyboardDelegateStandIn::StartReorientation();
+    onForcedOrientation(orientation);
+    KeyboardDelegateStandIn::FinishReorientation();
+}
+
+void ZorvaAppController::onForcedOrientation(int orientation)
+{
+    m_ContentOrientation = ConvertOrientation(orientation);
+}
+
+void ZorvaAppController::didReceiveLocalNotification(const std::any& notification)
+{
+    shell::NotificationCenter::Default().Post(kZorvaDidReceiveLocalNotification, this,
+                                              {{"notification", notification}});
+}
+
+void ZorvaAppController::didReceiveRemoteNotification(const std::any& payload)
+{
+    shell::NotificationCenter::Default().Post(kZorvaDidReceiveRemoteNotification, this, {{"payload", payload}});
+}
+
+void ZorvaAppController::didRegisterForRemoteNotificationsWithDeviceToken(const std::any& token)
+{
+    shell::NotificationCenter::Default().Post(kZorvaDidRegisterForRemoteNotificationsWithDeviceToken, this,
+                                              {{"deviceToken", token}});
+}
+
+void ZorvaAppController::didFailToRegisterForRemoteNotificationsWithError(const std::any& error)
+{
+    shell::NotificationCenter::Default().Post(kZorvaDidFailToRegisterForRemoteNotificationsWithError, this,
+                                              {{"error", error}});
+}
+
+bool ZorvaAppController::openURL(const std::string& url, const std::optional<std::string>& sourceApplication,
+                                 const std::optional<std::any>& annotation)
+{
+    std::map<std::string, std::any> userInfo;
+    userInfo["url"] = url;
+    if (sourceApplication.has_value())
+        userInfo["sourceApplication"] = *sourceApplication;
+    if (annotation.has_value())
+        userInfo["annotation"] = *annotation;
+    shell::NotificationCenter::Default().Post(kZorvaOnOpenURL, this, std::move(userInfo));
+    return true;
+}
