@@ -70,7 +70,9 @@ class PreloadLevelOperation : public PreloadManagerOperation
     core::string m_SharedAssetsPath;
     int m_Mode = kLoadLevelReplace;
     bool m_MustComplete = false;
-    AwakeQueue m_AwakeQueue{kMemTempAlloc};
+    // Filled on the loading thread and emptied on the main thread: a heap label, since a thread's temporary
+    // allocator cannot take back blocks of another thread.
+    AwakeQueue m_AwakeQueue{kMemSerialization};
 };
 
 // Resolves a level by name (index -1) or by index; true when it can be loaded. Unknown levels are reported.

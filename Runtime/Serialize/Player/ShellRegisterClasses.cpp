@@ -10,7 +10,7 @@
 #include "Runtime/Serialize/Player/PlayerClassRegistrations.h"
 #include "Runtime/Serialize/ResourceManager.h"
 
-void ShellRegisterClasses()
+void ShellRegisterClasses(core::vector<int>* addedOrder)
 {
     ClearProvidedClassRegistrations();
     ProvideCoreObjectClassRegistrations();
@@ -22,5 +22,5 @@ void ShellRegisterClasses()
     ProvideMonoClassRegistrations();
     ProvideClassRegistration(ResourceManager::kClassID, &ResourceManager::RegisterClass, nullptr, nullptr, nullptr);
     ProvideManagerStandInClassRegistrations();
-    AddProvidedClassRegistrations();
+    AddProvidedClassRegistrations(addedOrder);
 }
