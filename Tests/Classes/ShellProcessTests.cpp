@@ -1,0 +1,71 @@
+// The program end to end, headless: start-up order, frames, life-cycle lines and exit status.
+
+#include "Tests/Classes/ShellTestBundle.h"
+
+#include <gtest/gtest.h>
+
+namespace
+{
+std::string Environment(const std::string& bundle, const std::string& extra)
+{
+    const ShellTestBundle& shared = ShellTestBundle::Get();
+    return "ZORVA_SHELL=headless ZORVA_SHELL_UNPACED=1 ZORVA_WINDOW_SIZE=320x240 ZORVA_HOME='" + shared.home +
+           "' ZORVA_BUNDLE_PATH='" + bundle + "' " + extra;
+}
+
+TEST(ShellProcessTest, HeadlessRunsTheFrameCountThenTerminatesWithStatusZero)
+{
+    const ShellTestBundle& shared = ShellTestBundle::Get();
+    ASSERT_FALSE(shared.bundle.empty()) << "the content builder could not write the Data folder";
+    const ProcessResult result = RunShellProgram(Environment(shared.bundle, "ZORVA_SHELL_FRAMES=5"));
+    EXPECT_EQ(result.status, 0) << result.output;
+    const std::vector<std::string> expected = {
+        "-> applicationDidFinishLaunching()",
+        "-> applicationDidBecomeActive()",
+        "-> applicationWillTerminate()",
+    };
+    EXPECT_EQ(LinesStartingWith(result.output, "-> "), expected) << result.output;
+    // The script host starts on the bundle's Managed folder; the rendering size follows the window.
+    EXPECT_NE(result.output.find("Mono path[0] = '" + shared.bundle + "/Data/Managed'"), std::string::npos);
+    EXPECT_NE(result.output.find("Requesting Resolution: 320x240"), std::string::npos) << result.output;
+    EXPECT_EQ(result.output.find("intialization failed"), std::string::npos) << result.output;
+}
+
+TEST(ShellProcessTest, ResignAndBecomeActiveFromTheLayerScript)
+{
+    const ShellTestBundle& shared = ShellTestBundle::Get();
+    ASSERT_FALSE(shared.bundle.empty());
+    const ProcessResult result = RunShellProgram(Environment(
+        shared.bundle, "ZORVA_SHELL_FRAMES=6 ZORVA_SHELL_SCRIPT='2:resign;2:resign;4:background;5:active'"));
+    EXPECT_EQ(result.status, 0) << result.output;
+    const std::vector<std::string> expected = {
+        "-> applicationDidFinishLaunching()", "-> applicationDidBecomeActive()",     "-> applicationWillResignActive()",
+        "-> applicationDidEnterBackground()", "-> applicationWillEnterForeground()", "-> applicationDidBecomeActive()",
+        "-> applicationWillTerminate()",
+    };
+    EXPECT_EQ(LinesStartingWith(result.output, "-> "), expected) << result.output;
+}
+
+TEST(ShellProcessTest, StartupFailuresPrintTheirLineAndExitWithStatusOne)
+{
+    const ShellTestBundle& shared = ShellTestBundle::Get();
+    // A bundle without "mainData".
+    const ProcessResult result = RunShellProgram(Environment(shared.root + "/Empty.app", "ZORVA_SHELL_FRAMES=3"));
+    EXPECT_EQ(result.status, 1) << result.output;
+    EXPECT_NE(result.output.find("No mainData file was found, quitting player!\n   engine intialization failed\n"),
+              std::string::npos)
+        << result.output;
+    EXPECT_EQ(result.output.find("-> applicationDidBecomeActive()"), std::string::npos);
+}
+
+TEST(ShellProcessTest, MemoryWarningIsOnlyLogged)
+{
+    const ShellTestBundle& shared = ShellTestBundle::Get();
+    ASSERT_FALSE(shared.bundle.empty());
+    const ProcessResult result =
+        RunShellProgram(Environment(shared.bundle, "ZORVA_SHELL_FRAMES=3 ZORVA_SHELL_SCRIPT='1:memory'"));
+    EXPECT_EQ(result.status, 0);
+    EXPECT_EQ(LinesStartingWith(result.output, "WARNING -> "),
+              (std::vector<std::string>{"WARNING -> applicationDidReceiveMemoryWarning()"}));
+}
+} // namespace

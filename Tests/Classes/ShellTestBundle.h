@@ -1,0 +1,83 @@
+#pragma once
+// A temporary application bundle with a Data folder written by the content builder program, and a home
+// folder, shared by the tests of one program; plus running the shell program with environment settings.
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <sys/wait.h>
+#include <unistd.h>
+
+struct ShellTestBundle
+{
+    std::string root;
+    std::string bundle;
+    std::string home;
+
+    static const ShellTestBundle& Get()
+    {
+        static ShellTestBundle instance = Make();
+        return instance;
+    }
+
+  private:
+    static ShellTestBundle Make()
+    {
+        ShellTestBundle made;
+        char pattern[] = "/tmp/zorva-shell-test-XXXXXX";
+        const char* dir = mkdtemp(pattern);
+        if (dir == nullptr)
+            return made;
+        made.root = dir;
+        made.bundle = made.root + "/Tumblecrest.app";
+        made.home = made.root + "/home";
+        const std::string command =
+            std::string(ZORVA_CONTENT_BUILDER_PROGRAM) + " '" + made.bundle + "/Data' > /dev/null 2>&1";
+        if (std::system(command.c_str()) != 0)
+            made.bundle.clear();
+        return made;
+    }
+};
+
+struct ProcessResult
+{
+    int status = -1;
+    std::string output;
+};
+
+// Runs the program with the environment assignments ("A=1 B=2") in front; stdout and stderr together.
+inline ProcessResult RunShellProgram(const std::string& environment)
+{
+    ProcessResult result;
+    const std::string command = environment + " " + ZORVA_TUMBLECREST_PROGRAM + " 2>&1";
+    FILE* pipe = popen(command.c_str(), "r");
+    if (pipe == nullptr)
+        return result;
+    char buffer[4096];
+    size_t got = 0;
+    while ((got = std::fread(buffer, 1, sizeof(buffer), pipe)) > 0)
+        result.output.append(buffer, got);
+    const int status = pclose(pipe);
+    result.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return result;
+}
+
+// The positions of the lines in the output, in the order given; -1 for a missing one.
+inline std::vector<std::string> LinesStartingWith(const std::string& output, const std::string& prefix)
+{
+    std::vector<std::string> lines;
+    size_t start = 0;
+    while (start < output.size())
+    {
+        size_t end = output.find('\n', start);
+        if (end == std::string::npos)
+            end = output.size();
+        const std::string line = output.substr(start, end - start);
+        if (line.compare(0, prefix.size(), prefix) == 0)
+            lines.push_back(line);
+        start = end + 1;
+    }
+    return lines;
+}

@@ -1,0 +1,194 @@
+// The shell's tables and rules that need no running engine: display-link intervals, the plugin entry-point
+// table, the internal-call table against the registry, version flags, bundle information, the controller
+// class name and the plain URL notification.
+
+#include "Classes/MyAppController.h"
+#include "Classes/ShellRegistration.h"
+#include "Classes/ZorvaAppController.h"
+#include "Platform/ScriptHost/ScriptHostRuntime.h"
+#include "Runtime/Core/Logging/LogAssert.h"
+#include "Tests/Support/RuntimeTestEnvironment.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <set>
+#include <string>
+#include <sys/stat.h>
+
+namespace
+{
+TEST(DisplayLinkIntervalTest, CreationAndLaterRateChangesFollowTheirOwnRules)
+{
+    struct Case
+    {
+        int rate;
+        int atCreation; // after ShellTargetFrameRate's clamp of the same rate
+        int onChange;
+    };
+    const Case cases[] = {
+        {0, 2, 1},  {-5, 2, 1}, {1, 60, 60}, {20, 3, 3}, {25, 2, 2},
+        {30, 2, 2}, {45, 1, 1}, {59, 1, 1},  {60, 1, 1}, {120, 1, 1},
+    };
+    for (const Case& c : cases)
+    {
+        const int clamped = c.rate < 1 ? 30 : (c.rate > 60 ? 60 : c.rate);
+        EXPECT_EQ(DisplayLinkIntervalAtCreation(clamped), c.atCreation) << "rate " << c.rate;
+        EXPECT_EQ(DisplayLinkIntervalForRateChange(c.rate), c.onChange) << "rate " << c.rate;
+    }
+}
+
+TEST(PluginEntryPointTest, HundredAndFiveEntriesInFamilyOrderWithTheGameNativesFirst)
+{
+    size_t count = 0;
+    const PluginEntryPoint* entries = GetPluginEntryPoints(&count);
+    ASSERT_EQ(count, 105u);
+    EXPECT_STREQ(entries[0].name, "_GetShortAppVersion");
+    EXPECT_STREQ(entries[1].name, "_GetAppVersion");
+    EXPECT_STREQ(entries[2].name, "_IsMusicPlaying");
+    EXPECT_STREQ(entries[3].name, "_pellucetApplicationCanOpenUrl");
+    EXPECT_STREQ(entries[40].name, "_gameCenterAuthenticateLocalPlayer");
+    EXPECT_STREQ(entries[69].name, "_storeKitDisplayStoreWithProductId");
+    EXPECT_STREQ(entries[70].name, "_brandrelGetPluginVersion");
+    EXPECT_STREQ(entries[83].name, "_iCloudSynchronize");
+    EXPECT_STREQ(entries[104].name, "_iCloudEvictFile");
+    std::set<std::string> names;
+    for (size_t i = 0; i < count; ++i)
+    {
+        EXPECT_NE(entries[i].function, nullptr);
+        names.insert(entries[i].name);
+    }
+    EXPECT_EQ(names.size(), count);
+    EXPECT_EQ(reinterpret_cast<void*>(entries[1].function), reinterpret_cast<void*>(&_GetAppVersion));
+}
+
+TEST(PluginEntryPointTest, ModuleRegistrationRegistersEveryEntryByName)
+{
+    ShellRegisterModules();
+    EXPECT_FALSE(GetGyroscopeUseSwitch());
+    size_t count = 0;
+    const PluginEntryPoint* entries = GetPluginEntryPoints(&count);
+    for (size_t i = 0; i < count; ++i)
+        EXPECT_EQ(reinterpret_cast<void*>(scripthost::LookupInternalCall(entries[i].name)),
+                  reinterpret_cast<void*>(entries[i].function))
+            << entries[i].name;
+}
+
+std::vector<std::string> g_Reports;
+void RecordReport(const char* message, const char*, LogType)
+{
+    g_Reports.push_back(message);
+}
+
+TEST(InternalCallTableTest, RegistryHoldsEveryTableNameWithNativesWinningOverStandIns)
+{
+    size_t count = 0;
+    const char* const* table = GetInternalCallTable(&count);
+    ASSERT_GT(count, 0u);
+    std::set<std::string> unique(table, table + count);
+    EXPECT_EQ(unique.size(), count) << "a name is listed twice";
+
+    ShellRegisterInternalCalls();
+    size_t standIns = 0;
+    for (size_t i = 0; i < count; ++i)
+    {
+        ASSERT_NE(scripthost::LookupInternalCall(table[i]), nullptr) << table[i];
+        standIns += IsInternalCallStandIn(table[i]) ? 1 : 0;
+    }
+    // Natives registered by the script interface keep their place.
+    EXPECT_FALSE(IsInternalCallStandIn("ZorvaEngine.TextAsset::get_text"));
+    EXPECT_FALSE(IsInternalCallStandIn("ZorvaEngine.Quaternion::INTERNAL_CALL_AngleAxis"));
+    EXPECT_TRUE(IsInternalCallStandIn("ZorvaEngine.Camera::get_depth"));
+    EXPECT_LT(standIns, count);
+    // Registering again (the host keeps its table) changes nothing.
+    ShellRegisterInternalCalls();
+    EXPECT_TRUE(IsInternalCallStandIn("ZorvaEngine.Camera::get_depth"));
+
+    // A stand-in reports its own name once and answers 0.
+    SetLogCallback(&RecordReport, false);
+    using StandIn = intptr_t (*)();
+    const auto call = reinterpret_cast<StandIn>(scripthost::LookupInternalCall("ZorvaEngine.Camera::get_depth"));
+    EXPECT_EQ(call(), 0);
+    EXPECT_EQ(call(), 0);
+    SetLogCallback(nullptr, false);
+    EXPECT_EQ(g_Reports, (std::vector<std::string>{"ZorvaEngine.Camera::get_depth is not built yet"}));
+}
+
+TEST(ShellPrepareTest, VersionFlagsCompareNumerically)
+{
+    struct Case
+    {
+        const char* a;
+        const char* b;
+        int expected;
+    };
+    const Case cases[] = {{"10.0", "9.3", 1}, {"8.0", "8", 0}, {"7.1.2", "7.1", 1}, {"4.2", "4.3", -1}, {"", "0", 0}};
+    for (const Case& c : cases)
+        EXPECT_EQ(CompareVersionStrings(c.a, c.b), c.expected) << c.a << " vs " << c.b;
+
+    SetOSVersionFlags("6.1");
+    const bool expected[kOSVersionFlagCount] = {true, true, true, true, false, false};
+    for (int i = 0; i < kOSVersionFlagCount; ++i)
+        EXPECT_EQ(GetOSVersionFlag(static_cast<OSVersionFlag>(i)), expected[i]) << i;
+}
+
+TEST(BundleInformationTest, AppVersionsComeFromInfoPlistAndAreNoneWithoutTheKey)
+{
+    char pattern[] = "/tmp/zorva-bundle-XXXXXX";
+    const char* dir = mkdtemp(pattern);
+    ASSERT_NE(dir, nullptr);
+    const std::string bundle = std::string(dir) + "/Tumblecrest.app";
+    mkdir(bundle.c_str(), 0700);
+    setenv("ZORVA_BUNDLE_PATH", bundle.c_str(), 1);
+    EXPECT_EQ(_GetAppVersion(), nullptr); // no Info.plist at all
+    {
+        std::ofstream plist(bundle + "/Info.plist");
+        plist << "<plist><dict>\n<key>CFBundleShortVersionString</key>\n  <string>1.4</string>\n"
+                 "<key>CFBundleName</key><string>Tumblecrest</string></dict></plist>\n";
+    }
+    char* shortVersion = _GetShortAppVersion();
+    ASSERT_NE(shortVersion, nullptr);
+    EXPECT_STREQ(shortVersion, "1.4");
+    std::free(shortVersion);
+    EXPECT_EQ(_GetAppVersion(), nullptr); // "CFBundleVersion" is missing
+    EXPECT_FALSE(_IsMusicPlaying());
+    unsetenv("ZORVA_BUNDLE_PATH");
+}
+
+TEST(AppControllerTest, TheGameControllerReplacesTheClassNameAndUrlNotificationsCarryOnlyWhatIsGiven)
+{
+    EXPECT_STREQ(GetAppControllerClassName(), "MyAppController");
+    std::unique_ptr<ZorvaAppController> controller = CreateAppControllerByName(GetAppControllerClassName());
+    ASSERT_NE(controller, nullptr);
+    EXPECT_NE(dynamic_cast<MyAppController*>(controller.get()), nullptr);
+    EXPECT_NE(CreateAppControllerByName("ZorvaAppController"), nullptr);
+    EXPECT_EQ(CreateAppControllerByName("NoSuchController"), nullptr);
+    EXPECT_EQ(ZorvaAppController::supportedInterfaceOrientationsForWindow(), 30);
+
+    std::vector<std::set<std::string>> keys;
+    const int token =
+        shell::NotificationCenter::Default().AddObserver(kZorvaOnOpenURL,
+                                                         [&](const shell::Notification& notification)
+                                                         {
+                                                             std::set<std::string> seen;
+                                                             for (const auto& [key, value] : notification.userInfo)
+                                                                 seen.insert(key);
+                                                             keys.push_back(seen);
+                                                             EXPECT_EQ(notification.object, controller.get());
+                                                         });
+    EXPECT_TRUE(controller->openURL("zorva://level/3", std::nullopt, std::nullopt));
+    EXPECT_TRUE(controller->openURL("zorva://x", std::string("com.example"), std::any(7)));
+    shell::NotificationCenter::Default().RemoveObserver(token);
+    ASSERT_EQ(keys.size(), 2u);
+    EXPECT_EQ(keys[0], (std::set<std::string>{"url"}));
+    EXPECT_EQ(keys[1], (std::set<std::string>{"url", "sourceApplication", "annotation"}));
+
+    // Orientations outside 1..4 are portrait.
+    controller->onForcedOrientation(3);
+    EXPECT_EQ(controller->GetContentOrientation(), 3);
+    controller->onForcedOrientation(7);
+    EXPECT_EQ(controller->GetContentOrientation(), 1);
+}
+} // namespace
