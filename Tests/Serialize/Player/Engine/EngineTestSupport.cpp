@@ -200,25 +200,10 @@ void EngineTest::SetUp()
     g_Test = this;
     SetConsoleHook(&OnConsole);
 
-    // The shell's part of the start: the script host over the bundle's "Data/Managed", which holds the
-    // engine module's manifest.
     m_Folders.bundle = m_Bundle;
     SetApplicationFolderProvider(&m_Folders);
-    const std::string managed = DataFolder() + "/Managed";
-    std::filesystem::create_directories(managed);
-    RegisterZorvaEngineScriptModule();
-    scripthost::ModuleManifest manifest;
-    manifest.moduleName = kZorvaEngineModuleName;
-    manifest.classListHash = scripthost::FindRegisteredModule(kZorvaEngineModuleName)->GetClassListHash();
-    const std::vector<uint8_t> bytes = scripthost::WriteModuleManifest(manifest);
-    std::ofstream(managed + "/" + kZorvaEngineModuleName, std::ios::binary)
-        .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-    InstallScriptInterfaceInternalCalls();
-    core::vector<core::string> paths;
-    paths.push_back(core::string(managed.c_str()));
-    ASSERT_TRUE(InitializeScriptHost(paths, paths[0]));
+    StartScriptHost();
     GetPlayerShellServices().cleanupScriptRuntime = &CleanupScriptHost;
-    TakeConsole();
 }
 
 void EngineTest::TearDown()
@@ -239,6 +224,26 @@ void EngineTest::TearDown()
         manager = nullptr;
     StartFreshObjectModule();
     RemoveTestDataFolder(m_Bundle);
+}
+
+void EngineTest::StartScriptHost()
+{
+    // The shell's part of the start: the script host over the bundle's "Data/Managed", which holds the
+    // engine module's manifest.
+    const std::string managed = DataFolder() + "/Managed";
+    std::filesystem::create_directories(managed);
+    RegisterZorvaEngineScriptModule();
+    scripthost::ModuleManifest manifest;
+    manifest.moduleName = kZorvaEngineModuleName;
+    manifest.classListHash = scripthost::FindRegisteredModule(kZorvaEngineModuleName)->GetClassListHash();
+    const std::vector<uint8_t> bytes = scripthost::WriteModuleManifest(manifest);
+    std::ofstream(managed + "/" + kZorvaEngineModuleName, std::ios::binary)
+        .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    InstallScriptInterfaceInternalCalls();
+    core::vector<core::string> paths;
+    paths.push_back(core::string(managed.c_str()));
+    ASSERT_TRUE(InitializeScriptHost(paths, paths[0]));
+    TakeConsole();
 }
 
 bool EngineTest::StartPlayer()

@@ -57,6 +57,9 @@ class EngineTest : public ::testing::Test
 
     std::string DataFolder() const { return m_Bundle + "/Data"; }
     const std::string& BundleFolder() const { return m_Bundle; }
+    // The shell's part of the start: the script host over the bundle's "Data/Managed", which holds the
+    // engine module's manifest (SetUp starts it; a full shutdown ends it).
+    void StartScriptHost();
     // Both start-up halves; false when either fails.
     bool StartPlayer();
     // The console transcript since the last call, cleared.
