@@ -8,6 +8,7 @@
 #include "Runtime/Mono/ScriptCoreClassTable.h"
 #include "Runtime/Mono/ScriptingInvocation.h"
 #include "Runtime/Mono/ScriptingUtility.h"
+#include "Runtime/Serialize/AsyncOperation.h"
 
 #include <cstring>
 #include <new>
@@ -63,6 +64,36 @@ bool IsOfClass(ScriptingClassPtr klass, ScriptingClassPtr base)
     return base != nullptr && klass != nullptr && ScriptingClassIsSubclassOf(klass, base);
 }
 
+// An operation resumes its waiter through its completion callback, which holds one reference (dropped by
+// the callback's clean-up). Only one coroutine can wait for an operation; a second one, and any waiter of an
+// operation that is already done, resumes next frame.
+void WaitForOperation(Coroutine& coroutine, AsyncOperation& operation)
+{
+    if (operation.IsDone())
+    {
+        ScheduleWakeUp(coroutine, 0.0f, kNextFrameMode);
+        return;
+    }
+    if (operation.HasCompletion())
+    {
+        ReportMessage("This asynchronous operation is already being yielded from another coroutine. An "
+                      "asynchronous operation can only be yielded once.",
+                      0, "", 0, kModeError);
+        ScheduleWakeUp(coroutine, 0.0f, kNextFrameMode);
+        return;
+    }
+    // An operation waited for before has called back already; it is released before the next one is held.
+    if (AsyncOperation* previous = coroutine.awaitedOperation)
+    {
+        coroutine.awaitedOperation = nullptr;
+        previous->Release();
+    }
+    ++coroutine.refCount;
+    operation.SetCompletion(&ContinueCoroutine, OwnerInstanceID(coroutine), &coroutine, &CoroutineRelease);
+    coroutine.awaitedOperation = &operation;
+    operation.Retain();
+}
+
 void ApplyYieldRule(Coroutine& coroutine, ScriptingObjectPtr yielded)
 {
     if (yielded == nullptr)
@@ -109,6 +140,16 @@ void ApplyYieldRule(Coroutine& coroutine, ScriptingObjectPtr yielded)
         coroutine.awaitedCoroutine = awaited;
         return;
     }
+    if (table != nullptr && IsOfClass(klass, table->asyncOperation))
+    {
+        const ScriptAsyncOperationObject* object = dynamic_cast<const ScriptAsyncOperationObject*>(yielded);
+        if (object != nullptr && object->m_Ptr != nullptr)
+        {
+            WaitForOperation(coroutine, *object->m_Ptr);
+            return;
+        }
+    }
+    // Downloads (WWW) are not waited for: this engine has no download objects, so they resume next frame.
     ScheduleWakeUp(coroutine, 0.0f, kNextFrameMode);
 }
 } // namespace
@@ -219,6 +260,13 @@ void CoroutineRelease(void* userData)
         coroutine->awaitedCoroutine = nullptr;
     }
     coroutine->RemoveFromList();
+    if (AsyncOperation* operation = coroutine->awaitedOperation)
+    {
+        // The record dies: the operation must not call back into it.
+        operation->SetCompletion(nullptr, 0, nullptr, nullptr);
+        coroutine->awaitedOperation = nullptr;
+        operation->Release();
+    }
     if (coroutine->enumeratorHandle != 0)
     {
         ScriptingGCHandleFree(coroutine->enumeratorHandle);
@@ -243,6 +291,17 @@ void ReleaseScriptCoroutine(Coroutine* coroutine)
         coroutine->RemoveFromList();
     }
     FreeRecord(coroutine);
+}
+
+void CoroutineStopWaitingForOperation(Coroutine& coroutine)
+{
+    AsyncOperation* operation = coroutine.awaitedOperation;
+    if (operation == nullptr)
+        return;
+    coroutine.awaitedOperation = nullptr;
+    // Runs the clean-up (CoroutineRelease) once, which may free the record; the record is not touched after.
+    operation->CancelCompletion();
+    operation->Release();
 }
 
 bool CoroutineIsNamed(const Coroutine& coroutine, const char* name)

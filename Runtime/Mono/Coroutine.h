@@ -10,6 +10,7 @@
 
 #include <cstdint>
 
+class AsyncOperation;
 class Object;
 struct Coroutine;
 
@@ -64,6 +65,8 @@ struct Coroutine
     uint8_t done = 0;
     Coroutine* waiter = nullptr;
     Coroutine* awaitedCoroutine = nullptr;
+    // Retained while this coroutine's completion callback is registered on it.
+    AsyncOperation* awaitedOperation = nullptr;
 
     bool IsInList() const { return links.next != nullptr; }
     void RemoveFromList();
@@ -81,6 +84,12 @@ struct ScriptWaitForSecondsObject : public scripthost::ManagedObject
     float m_Seconds = 0.0f;
 };
 
+// The managed AsyncOperation object: its first field is the native operation (null once it is gone).
+struct ScriptAsyncOperationObject : public scripthost::ManagedObject
+{
+    AsyncOperation* m_Ptr = nullptr;
+};
+
 // A record with count 1 for the enumerator (pinned by a new handle), the producing method (may be null) and
 // the owner; not linked yet. Moves next and current are set with the two setters.
 Coroutine* CreateCoroutine(ScriptingObjectPtr enumerator, ScriptingMethodPtr coroutineMethod, CoroutineOwner* owner);
@@ -95,5 +104,9 @@ void ContinueCoroutine(Object* object, void* userData);
 void CoroutineRelease(void* userData);
 // The managed Coroutine object is being finalised.
 void ReleaseScriptCoroutine(Coroutine* coroutine);
+// Stopping a coroutine that waits for an operation: its callback is taken off the operation (dropping the
+// reference the registration held, which may free the record) and the operation is released, so a later
+// completion neither resumes it nor drops that reference a second time. Nothing when it waits for none.
+void CoroutineStopWaitingForOperation(Coroutine& coroutine);
 // True when the producing method exists and is named `name`.
 bool CoroutineIsNamed(const Coroutine& coroutine, const char* name);

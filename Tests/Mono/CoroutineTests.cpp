@@ -1,6 +1,7 @@
 // Coroutines: the first step and the start operation's count rule, the wake-up mode of every yielded value,
-// chaining onto another coroutine (finished, unfinished, a second waiter, a failing one), destroyed owners,
-// the continue check, names, and the record kept for a managed Coroutine object.
+// chaining onto another coroutine (finished, unfinished, a second waiter, a failing one), waiting for an
+// asynchronous operation, destroyed owners, the continue check, names, and the record kept for a managed
+// Coroutine object.
 
 #include "Platform/ScriptHost/ScriptHostRuntime.h"
 #include "Runtime/Core/Objects/ClassRegistry.h"
@@ -11,6 +12,7 @@
 #include "Runtime/Mono/Coroutine.h"
 #include "Runtime/Mono/ScriptingExceptions.h"
 #include "Runtime/Mono/ScriptingUtility.h"
+#include "Runtime/Serialize/AsyncOperation.h"
 #include "Tests/Mono/MonoTestSupport.h"
 
 #include <functional>
@@ -40,6 +42,28 @@ class LongWait : public WaitForSeconds
 class ScriptCoroutine : public ScriptCoroutineObject
 {
     ZORVA_SCRIPT_CLASS(ScriptCoroutine, scripthost::ManagedObject, "ZorvaEngine", "Coroutine")
+};
+class ScriptAsyncOperation : public ScriptAsyncOperationObject
+{
+    ZORVA_SCRIPT_CLASS(ScriptAsyncOperation, scripthost::ManagedObject, "ZorvaEngine", "AsyncOperation")
+};
+
+// An operation finished by the test.
+class TestOperation : public AsyncOperation
+{
+  public:
+    explicit TestOperation(bool* deleted = nullptr) : m_Deleted(deleted) {}
+    ~TestOperation() override
+    {
+        if (m_Deleted != nullptr)
+            *m_Deleted = true;
+    }
+    bool IsDone() override { return done; }
+    float GetProgress() override { return done ? 1.0f : 0.0f; }
+    bool done = false;
+
+  private:
+    bool* m_Deleted;
 };
 
 // One step of a scripted enumerator: what MoveNext does and, when it goes on, what Current yields.
@@ -102,6 +126,7 @@ void AddCoroutineClassesOnce()
     engine.Class<WaitForFixedUpdate>();
     engine.Class<WaitForEndOfFrame>();
     engine.Class<ScriptCoroutine>();
+    engine.Class<ScriptAsyncOperation>();
     scripthost::ModuleBuilder game(*scripthost::FindRegisteredModule(kGameModule));
     game.Class<LongWait>();
     game.Class<ScriptedEnumerator>();
@@ -177,6 +202,12 @@ class CoroutineTest : public MonoTest
         T* object = static_cast<T*>(NewScriptingObject(&scripthost::ClassOf<T>()));
         if constexpr (std::is_base_of_v<ScriptWaitForSecondsObject, T>)
             object->m_Seconds = seconds;
+        return object;
+    }
+    ScriptAsyncOperation* ScriptObjectFor(AsyncOperation* operation)
+    {
+        ScriptAsyncOperation* object = Make<ScriptAsyncOperation>();
+        object->m_Ptr = operation;
         return object;
     }
     ScriptCoroutine* ScriptObjectFor(Coroutine* coroutine)
@@ -355,6 +386,112 @@ TEST_F(CoroutineTest, AWaiterOfACoroutineThatThrowsIsNeverResumed)
     EXPECT_EQ(waiter->moves, 1);
     EXPECT_TRUE(owner.coroutines.IsEmpty()); // the waiter was released with the failing record
     ReleaseScriptCoroutine(failingRecord);
+}
+
+TEST_F(CoroutineTest, AnOperationResumesItsWaiterWhenItCompletes)
+{
+    TestOperation operation;
+    ScriptedEnumerator* enumerator = MakeEnumerator({{Step::kYield, ScriptObjectFor(&operation)}});
+    Coroutine* coroutine = Start(enumerator);
+    ASSERT_NE(coroutine, nullptr);
+    EXPECT_EQ(coroutine->refCount, 1); // held by the operation's callback
+    EXPECT_EQ(coroutine->awaitedOperation, &operation);
+    EXPECT_EQ(operation.GetReferenceCount(), 2);
+    EXPECT_TRUE(operation.HasCompletion());
+    Frame();
+    Frame();
+    EXPECT_EQ(enumerator->moves, 1);
+    operation.done = true;
+    operation.InvokeCompletion();
+    EXPECT_EQ(enumerator->moves, 2);
+    EXPECT_TRUE(owner.coroutines.IsEmpty());
+    EXPECT_EQ(operation.GetReferenceCount(), 1);
+    EXPECT_FALSE(operation.HasCompletion());
+    EXPECT_TRUE(s_Reports.empty());
+}
+
+TEST_F(CoroutineTest, DoneOperationsAndSecondWaitersResumeNextFrame)
+{
+    struct Case
+    {
+        const char* name;
+        bool done;
+        bool secondWaiter;
+        int errors;
+    };
+    const Case cases[] = {
+        {"already done", true, false, 0},
+        {"already yielded from another coroutine", false, true, 1},
+        {"native operation gone", false, false, 0},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        s_Reports.clear();
+        TestOperation operation;
+        operation.done = c.done;
+        Coroutine* first = nullptr;
+        if (c.secondWaiter)
+            first = Start(MakeEnumerator({{Step::kYield, ScriptObjectFor(&operation)}}));
+        const bool gone = !c.done && !c.secondWaiter;
+        ScriptedEnumerator* enumerator = MakeEnumerator({{Step::kYield, ScriptObjectFor(gone ? nullptr : &operation)}});
+        ASSERT_NE(Start(enumerator), nullptr);
+        EXPECT_EQ(ReportCount("This asynchronous operation is already being yielded from another coroutine. An "
+                              "asynchronous operation can only be yielded once."),
+                  c.errors);
+        EXPECT_EQ(static_cast<int>(ReportsOfType(kLogTypeError).size()), c.errors);
+        delayed->Update(kRunDynamicFrameRate);
+        EXPECT_EQ(enumerator->moves, 1) << "resumed in the same frame";
+        Frame();
+        EXPECT_EQ(enumerator->moves, 2);
+        if (first != nullptr)
+        {
+            // The first waiter is still registered; completing the operation resumes and frees it.
+            EXPECT_EQ(operation.GetReferenceCount(), 2);
+            operation.done = true;
+            operation.InvokeCompletion();
+        }
+        EXPECT_TRUE(owner.coroutines.IsEmpty());
+        EXPECT_EQ(operation.GetReferenceCount(), 1);
+        NextFrame();
+    }
+}
+
+TEST_F(CoroutineTest, StoppingOrDestroyingAWaiterOfAnOperationNeverResumesIt)
+{
+    for (bool destroyOwner : {false, true})
+    {
+        SCOPED_TRACE(destroyOwner ? "owner destroyed" : "stopped");
+        s_Reports.clear();
+        bool deleted = false;
+        TestOperation* operation = new TestOperation(&deleted);
+        ScriptedEnumerator* enumerator = MakeEnumerator({{Step::kYield, ScriptObjectFor(operation)}});
+        Coroutine* coroutine = Start(enumerator);
+        ASSERT_NE(coroutine, nullptr);
+        if (destroyOwner)
+        {
+            DestroySingleObject(owner.target);
+            owner.target = nullptr;
+        }
+        else
+        {
+            // The behaviour's stop: unlink, clear the owner, drop the operation's callback.
+            coroutine->RemoveFromList();
+            coroutine->behaviour = nullptr;
+            CoroutineStopWaitingForOperation(*coroutine);
+            EXPECT_FALSE(operation->HasCompletion());
+            EXPECT_EQ(operation->GetReferenceCount(), 1);
+        }
+        operation->done = true;
+        operation->InvokeCompletion();
+        EXPECT_EQ(enumerator->moves, 1);
+        EXPECT_TRUE(owner.coroutines.IsEmpty());
+        EXPECT_TRUE(s_Reports.empty());
+        operation->Release();
+        EXPECT_TRUE(deleted);
+        if (destroyOwner)
+            owner.target = Object::Produce(GameObject::kClassID, 0, kMemBaseObject, kCreateObjectDefault);
+    }
 }
 
 TEST_F(CoroutineTest, AnExceptionInTheFirstStepSchedulesNothing)
