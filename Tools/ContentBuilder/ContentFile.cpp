@@ -18,12 +18,13 @@ int32_t ContentFile::Add(Object& object)
 
 bool ContentFile::AddWithPathID(int32_t pathID, Object& object)
 {
-    if (pathID <= 0)
+    if (pathID <= 0 || m_PathIDs.count(object.GetInstanceID()) != 0)
         return false;
     for (const Entry& entry : m_Objects)
         if (entry.pathID == pathID)
             return false;
     m_Objects.push_back(Entry{pathID, &object});
+    m_PathIDs[object.GetInstanceID()] = pathID;
     if (pathID > m_HighestPathID)
         m_HighestPathID = pathID;
     return true;
@@ -31,10 +32,8 @@ bool ContentFile::AddWithPathID(int32_t pathID, Object& object)
 
 int32_t ContentFile::FindPathID(int instanceID) const
 {
-    for (const Entry& entry : m_Objects)
-        if (entry.object->GetInstanceID() == instanceID)
-            return entry.pathID;
-    return 0;
+    const auto found = m_PathIDs.find(instanceID);
+    return found != m_PathIDs.end() ? found->second : 0;
 }
 
 // --- Writing ------------------------------------------------------------------------------------------------

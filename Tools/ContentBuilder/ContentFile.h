@@ -45,7 +45,8 @@ class ContentFile
   private:
     core::string m_PathName;
     core::string m_FileName;
-    core::vector<Entry> m_Objects; // in the order added
+    core::vector<Entry> m_Objects;     // in the order added
+    core::map<int, int32_t> m_PathIDs; // instance ID -> path ID: every reference written looks here
     int32_t m_HighestPathID = 0;
 };
 

@@ -23,6 +23,7 @@
 #include "Tests/Support/RuntimeTestEnvironment.h"
 #include "Tests/Support/TestDataFolder.h"
 #include "Tools/ContentBuilder/ContentBuilder.h"
+#include "Tools/ContentBuilder/ContentFile.h"
 #include "Tools/ContentBuilder/ContentSession.h"
 #include "Tools/ContentBuilder/SceneContent.h"
 
@@ -453,5 +454,61 @@ TEST_F(ContentBuilderTest, RefusesToBuildWithoutTheFont)
 
     unsetenv("ZORVA_FONT_FILE");
     EXPECT_STREQ(LocateBuiltinFontFile().c_str(), "/usr/share/fonts/truetype/liberation2/LiberationSans-Regular.ttf");
+}
+} // namespace
+
+namespace
+{
+// Files that refer to one another: a reference into another file of the catalog becomes an external
+// reference of the writing file; a reference to an object of no file is refused.
+TEST_F(ContentBuilderTest, ReferencesAcrossFilesBecomeExternalReferences)
+{
+    std::filesystem::create_directories(m_Data);
+    core::string error;
+    {
+        ContentSession session;
+        ContentCatalog catalog;
+        ContentFile& scene = catalog.AddFile("level0", "level0");
+        ContentFile& shared = catalog.AddFile("sharedassets1.assets", "sharedassets1.assets");
+        GameObject* gameObject = session.Create<GameObject>();
+        Texture2D* texture = session.Create<Texture2D>();
+        PreloadData* preload = session.Create<PreloadData>();
+        ASSERT_NE(gameObject, nullptr);
+        ASSERT_NE(texture, nullptr);
+        ASSERT_NE(preload, nullptr);
+        scene.Add(*session.Create<GameObject>());
+        EXPECT_EQ(scene.Add(*gameObject), 2);
+        EXPECT_TRUE(shared.AddWithPathID(1, *preload));
+        EXPECT_FALSE(shared.AddWithPathID(1, *texture)); // taken
+        EXPECT_FALSE(shared.AddWithPathID(0, *texture)); // path IDs start at 1
+        EXPECT_TRUE(shared.AddWithPathID(7, *texture));
+        EXPECT_FALSE(shared.AddWithPathID(8, *texture)); // already in the file
+        preload->m_Assets.push_back(PPtr<Object>(texture));
+        preload->m_Assets.push_back(PPtr<Object>(gameObject));
+        ASSERT_TRUE(catalog.WriteFile(shared, m_Data.c_str(), &error)) << error.c_str();
+        ASSERT_TRUE(catalog.WriteFile(scene, m_Data.c_str(), &error)) << error.c_str();
+
+        // A texture that no file holds cannot be referred to.
+        preload->m_Assets.push_back(PPtr<Object>(session.Create<Texture2D>()));
+        EXPECT_FALSE(catalog.WriteFile(shared, m_Data.c_str(), &error));
+        EXPECT_STREQ(error.c_str(),
+                     "\"sharedassets1.assets\" refers to a Texture2D that is in no file of the Data folder");
+    }
+
+    m_Classes = std::make_unique<ContentSession>();
+    CreatePathNamePersistentManager();
+    SetCurrentDirectory(m_Data.c_str());
+    PersistentManager& manager = *GetPersistentManager();
+    manager.Lock();
+    SerializedFile* file = manager.GetFileForPath("sharedassets1.assets");
+    ASSERT_NE(file, nullptr);
+    ASSERT_EQ(file->GetExternalRefs().size(), 1u);
+    EXPECT_STREQ(file->GetExternalRefs()[0].pathName.c_str(), "level0");
+    manager.Unlock();
+    PreloadData* preload = Read<PreloadData>("sharedassets1.assets", 1);
+    ASSERT_NE(preload, nullptr);
+    ASSERT_EQ(preload->m_Assets.size(), 2u);
+    EXPECT_EQ(preload->m_Assets[0].GetInstanceID(), InstanceIDOf("sharedassets1.assets", 7));
+    EXPECT_EQ(preload->m_Assets[1].GetInstanceID(), InstanceIDOf("level0", 2));
 }
 } // namespace
