@@ -96,7 +96,7 @@ ScriptingArrayPtr GetComponentsOfScriptingType(GameObject& gameObject, Scripting
                                                bool recursive, bool includeInactive, bool towardsParents)
 {
     ScriptingClassPtr klass = typeObject != nullptr ? ScriptingClassFromTypeObject(typeObject) : nullptr;
-    FoundList found(kMemTempAlloc);
+    FoundList found;
     if (klass != nullptr)
     {
         const int classID = EngineClassIDOf(klass);
