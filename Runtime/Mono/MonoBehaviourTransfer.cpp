@@ -56,6 +56,8 @@ void MonoBehaviour::TransferRemapReferences(PPtrRemapTransfer& transfer)
     // The remap transfer stores the new ID only when it writes back.
     if (script != m_Script)
         SetScript(script);
+    if (ScriptingObjectPtr instance = GetInstance())
+        TransferScriptFields(transfer, instance, GetScriptingClass(), m_ScriptCache, ScriptFieldClasses());
 }
 
 void MonoBehaviour::TransferTypeTree(TypeTreeBuilder& transfer)
@@ -63,5 +65,7 @@ void MonoBehaviour::TransferTypeTree(TypeTreeBuilder& transfer)
     transfer.BeginField("Base", GetClassStringStatic(), this, 0);
     int32_t script = m_Script;
     TransferEngineFields(transfer, script);
+    if (ScriptingObjectPtr instance = GetInstance())
+        TransferScriptFields(transfer, instance, GetScriptingClass(), m_ScriptCache, ScriptFieldClasses());
     transfer.EndField();
 }
