@@ -31,14 +31,14 @@ namespace
 const std::vector<std::string> kLevels = {"Assets/Start.unity", "Assets/Slope.unity"};
 
 // mainData: the managers (all global ones, or the five core settings only), level 0's "Root" with its
-// "Child"; level1: "Slope".
+// "Child"; level 1 ("level0"): "Slope".
 void WriteData(const std::string& folder, bool allGlobal, const std::vector<int>& skip = {})
 {
     DataFolderWriter writer;
     writer.MakeGlobalManagers(allGlobal, kLevels, skip);
     GameObject* root = writer.MakeGameObject("mainData", 100, "Root");
     writer.MakeGameObject("mainData", 102, "Child", static_cast<Transform*>(root->GetComponentPtrAtIndex(0)));
-    writer.MakeGameObject("level1", 1, "Slope");
+    writer.MakeGameObject("level0", 1, "Slope"); // level 1 lives in "level0"
     writer.Write(folder);
 }
 

@@ -1,0 +1,131 @@
+// The player's whole life over the content builder's Data folder: built into a temporary bundle, started as
+// the shell starts it (script host, both engine halves), level 0 and level 1 loaded, then quit and torn
+// down. The console transcript is the one this build prints today, the reports of the subsystems that are
+// not built yet included; the revision, the temporary folder and the reload time are the only parts that
+// vary between runs and are masked.
+
+#include "Platform/ScriptHost/ScriptHostRuntime.h"
+#include "Runtime/Core/Logging/LogAssert.h"
+#include "Runtime/Core/Objects/Object.h"
+#include "Runtime/Core/Scene/GameManager.h"
+#include "Runtime/Core/Scene/GameObject.h"
+#include "Runtime/Mono/MonoManager.h"
+#include "Runtime/ScriptInterface/InternalCallRegistration.h"
+#include "Runtime/ScriptInterface/ZorvaEngineScriptModule.h"
+#include "Runtime/Serialize/PersistentManager.h"
+#include "Runtime/Serialize/Player/BackgroundLoadQueue.h"
+#include "Runtime/Serialize/Player/EngineInitialization.h"
+#include "Runtime/Serialize/Player/LevelLoading.h"
+#include "Runtime/Serialize/Player/PlayerInitialization.h"
+#include "Tests/Support/RuntimeTestEnvironment.h"
+#include "Tests/Support/TestBundleFolders.h"
+#include "Tests/Support/TestDataFolder.h"
+#include "Tools/ContentBuilder/ContentBuilder.h"
+
+#include "BootTranscript.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdarg>
+#include <cstdio>
+#include <regex>
+#include <string>
+#include <vector>
+
+namespace
+{
+std::vector<std::string>* g_Console = nullptr;
+
+int OnConsole(int, const char* format, va_list args)
+{
+    char line[4096];
+    std::vsnprintf(line, sizeof(line), format, args);
+    if (g_Console != nullptr)
+        g_Console->emplace_back(line);
+    return 0;
+}
+
+std::string ReplaceAll(std::string text, const std::string& from, const std::string& to)
+{
+    for (size_t at = text.find(from); !from.empty() && at != std::string::npos; at = text.find(from, at + to.size()))
+        text.replace(at, from.size(), to);
+    return text;
+}
+
+std::string Transcript(const std::vector<std::string>& lines, const std::string& bundle)
+{
+    std::string text;
+    for (const std::string& line : lines)
+        text += line;
+    text = ReplaceAll(text, bundle, "<bundle>");
+    text = ReplaceAll(text, GetEngineVersionString(), "<version>");
+    text = std::regex_replace(text, std::regex("in +[0-9.]+ seconds"), "in <t> seconds");
+    return std::regex_replace(text, std::regex("[0-9]+\\.[0-9]+ ms"), "<t> ms");
+}
+
+GameObject* FindGameObject(const char* name)
+{
+    core::vector<Object*> objects;
+    Object::FindObjectsOfClass(GameObject::kClassID, &objects, false);
+    for (Object* object : objects)
+        if (std::string(name) == object->GetName())
+            return static_cast<GameObject*>(object);
+    return nullptr;
+}
+
+TEST(PlayerBoot, BootsFromTheBuiltDataFolderLoadsBothLevelsAndQuits)
+{
+    const std::string bundle = MakeTestDataFolder("zorva-boot");
+    ASSERT_FALSE(bundle.empty());
+    ClearCurrentDirectory();
+    const std::string data = bundle + "/Data";
+    core::string error;
+    ASSERT_TRUE(BuildDataFolder(data.c_str(), &error)) << error.c_str();
+
+    std::vector<std::string> console;
+    g_Console = &console;
+    SetConsoleHook(&OnConsole);
+    TestBundleFolders folders;
+    folders.bundle = bundle;
+    SetApplicationFolderProvider(&folders);
+
+    // The shell's start: the script modules, the internal calls, the host over "Data/Managed".
+    RegisterZorvaEngineScriptModule();
+    InstallScriptInterfaceInternalCalls();
+    core::vector<core::string> paths;
+    paths.push_back(core::string((data + "/Managed").c_str()));
+    ASSERT_TRUE(InitializeScriptHost(paths, paths[0]));
+    GetPlayerShellServices().cleanupScriptRuntime = &CleanupScriptHost;
+
+    ASSERT_TRUE(PlayerInitEngineNoGraphics(data.c_str(), bundle.c_str()));
+    ASSERT_TRUE(PlayerInitEngineGraphics());
+    LoadFirstLevel();
+    EXPECT_EQ(GetLoadedLevelIndex(), 0);
+    EXPECT_NE(FindGameObject("Game"), nullptr);
+    EXPECT_EQ(FindGameObject("Course"), nullptr);
+
+    core::string levelPath, sharedAssetsPath;
+    int levelIndex = -1;
+    ASSERT_TRUE(ResolveLevelFiles("", 1, levelPath, sharedAssetsPath, levelIndex));
+    ReleaseAsyncOperation(LoadLevel(levelPath, sharedAssetsPath, levelIndex, kLoadLevelReplace, true));
+    GetBackgroundLoadQueue().WaitUntilIdle();
+    EXPECT_EQ(GetLoadedLevelIndex(), 1);
+    EXPECT_NE(FindGameObject("Course"), nullptr);
+    EXPECT_EQ(FindGameObject("Game"), nullptr);
+
+    ASSERT_TRUE(ShutdownPlayer(true, true));
+    SetConsoleHook(nullptr);
+    g_Console = nullptr;
+    SetApplicationFolderProvider(nullptr);
+    GetPlayerShellServices() = PlayerShellServices();
+
+    EXPECT_EQ(Transcript(console, bundle), kExpectedBootTranscript);
+
+    EXPECT_EQ(Object::FindInstanceIDsOfClass(Object::kClassID, nullptr, false), 0);
+    for (int slot = 0; slot < kManagerCount; ++slot)
+        EXPECT_EQ(GetManagerFromTable(slot), nullptr) << slot;
+    EXPECT_EQ(GetPersistentManager(), nullptr);
+    ResetLoadedLevel(-1);
+    RemoveTestDataFolder(bundle);
+}
+} // namespace

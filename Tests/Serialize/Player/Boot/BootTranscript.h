@@ -1,0 +1,256 @@
+#pragma once
+// The console transcript of the boot test as this build prints it: the script host's start, the engine's
+// version line, the reports of the subsystems that are not built yet (no Shader or Font class, the script
+// API classes the runtime manager looks up and does not find), the level loads and the unused-asset pass.
+// The revision, the temporary folder and the times are masked ("<version>", "<bundle>", "<t>"). When a
+// subsystem lands and a report goes away, this transcript changes with it.
+
+inline const char* const kExpectedBootTranscript = R"transcript(Mono path[0] = '<bundle>/Data/Managed'
+Mono config path = '<bundle>/Data/Managed'
+Initialize engine version: <version>
+The resource Internal-ErrorShader.shader could not be loaded from the resource file!
+ 
+(Filename:  Line: 0)
+
+Begin MonoManager ReloadAssembly
+Loading <bundle>/Data/Managed/ZorvaEngine.dll into Zorva Child Domain
+Platform assembly: <bundle>/Data/Managed/ZorvaEngine.dll (this message is harmless)
+Couldn't call method RegisterUECatcher because the class UnhandledExceptionHandler or method couldn't be found.
+ 
+(Filename:  Line: 0)
+
+Unable to find type [ZorvaEngine.dll]ZorvaEngine.MonoBehaviour
+ 
+(Filename:  Line: 0)
+
+Unable to find type [ZorvaEngine.dll]ZorvaEngine.RectOffset
+ 
+(Filename:  Line: 0)
+
+Unable to find type [ZorvaEngine.dll]ZorvaEngine.Resolution
+ 
+(Filename:  Line: 0)
+
+Unable to find type [ZorvaEngine.dll]ZorvaEngine.Particle
+ 
+(Filename:  Line: 0)
+
+Unable to find type [ZorvaEngine.dll]ZorvaEngine.Camera
+ 
+(Filename:  Line: 0)
+
+Unable to find type [ZorvaEngine.dll]ZorvaEngine.RenderTexture
+ 
+(Filename:  Line: 0)
+
+Unable to find type [ZorvaEngine.dll]ZorvaEngine.SerializeField
+ 
+(Filename:  Line: 0)
+
+Unable to find type [ZorvaEngine.dll]ZorvaEngine.WaitForSeconds
+ 
+(Filename:  Line: 0)
+
+Unable to find type [ZorvaEngine.dll]ZorvaEngine.WaitForFixedUpdate
+ 
+(Filename:  Line: 0)
+
+Unable to find type [ZorvaEngine.dll]ZorvaEngine.WaitForEndOfFrame
+ 
+(Filename:  Line: 0)
+
+Unable to find type [ZorvaEngine.dll]ZorvaEngine.CharacterInfo
+ 
+(Filename:  Line: 0)
+
+Unable to find method InvokeFontTextureRebuildCallback_Internal in [ZorvaEngine.dll]ZorvaEngine.Font
+ 
+(Filename:  Line: 0)
+
+Unable to find type [ZorvaEngine.dll]ZorvaEngine.AssetBundleCreateRequest
+ 
+(Filename:  Line: 0)
+
+Unable to find type [ZorvaEngine.dll]ZorvaEngine.Coroutine
+ 
+(Filename:  Line: 0)
+
+Unable to find type [ZorvaEngine.dll]ZorvaEngine.Event
+ 
+(Filename:  Line: 0)
+
+Mono Class HideInInspector couldn't be found! This might lead to random crashes later on!
+ 
+(Filename:  Line: 0)
+
+Mono Class SerializePrivateVariables couldn't be found! This might lead to random crashes later on!
+ 
+(Filename:  Line: 0)
+
+Unable to find type [ZorvaEngine.dll]ZorvaEngine.ISerializationCallbackReceiver
+ 
+(Filename:  Line: 0)
+
+Unable to find method OnBeforeSerialize in [ZorvaEngine.dll]ZorvaEngine.ISerializationCallbackReceiver
+ 
+(Filename:  Line: 0)
+
+Unable to find method OnAfterDeserialize in [ZorvaEngine.dll]ZorvaEngine.ISerializationCallbackReceiver
+ 
+(Filename:  Line: 0)
+
+Unable to find type [ZorvaEngine.dll]ZorvaEngine.GUIStyle
+ 
+(Filename:  Line: 0)
+
+Unable to find type [ZorvaEngine.dll]ZorvaEngine.TextGenerator
+ 
+(Filename:  Line: 0)
+
+Unable to find type [ZorvaEngine.dll]ZorvaEngine.AnimationCurve
+ 
+(Filename:  Line: 0)
+
+Unable to find method CheckIsEditorScript in [ZorvaEngine.dll]ZorvaEngine.AttributeHelperEngine
+ 
+(Filename:  Line: 0)
+
+Unable to find method ExtractStackTrace in [ZorvaEngine.dll]ZorvaEngine.StackTraceUtility
+ 
+(Filename:  Line: 0)
+
+Unable to find method ExtractStringFromExceptionInternal in [ZorvaEngine.dll]ZorvaEngine.StackTraceUtility
+ 
+(Filename:  Line: 0)
+
+Unable to find method PostprocessStacktrace in [ZorvaEngine.dll]ZorvaEngine.StackTraceUtility
+ 
+(Filename:  Line: 0)
+
+Unable to find method CallLogCallback in [ZorvaEngine.dll]ZorvaEngine.Application
+ 
+(Filename:  Line: 0)
+
+Unable to find method GetRequiredComponents in [ZorvaEngine.dll]ZorvaEngine.AttributeHelperEngine
+ 
+(Filename:  Line: 0)
+
+Unable to find method GetParentTypeDisallowingMultipleInclusion in [ZorvaEngine.dll]ZorvaEngine.AttributeHelperEngine
+ 
+(Filename:  Line: 0)
+
+Unable to find method BeginGUI in [ZorvaEngine.dll]ZorvaEngine.GUIUtility
+ 
+(Filename:  Line: 0)
+
+Unable to find method EndGUI in [ZorvaEngine.dll]ZorvaEngine.GUIUtility
+ 
+(Filename:  Line: 0)
+
+Unable to find method CallWindowDelegate in [ZorvaEngine.dll]ZorvaEngine.GUI
+ 
+(Filename:  Line: 0)
+
+Unable to find type [ZorvaEngine.dll]ZorvaEngine.AnimationEvent
+ 
+(Filename:  Line: 0)
+
+Unable to find type [ZorvaEngine.dll]ZorvaEngine.AssetBundleRequest
+ 
+(Filename:  Line: 0)
+
+Unable to find type [ZorvaEngine.dll]ZorvaEngine.ResourceRequest
+ 
+(Filename:  Line: 0)
+
+Unable to find type [ZorvaEngine.dll]ZorvaEngine.AsyncOperation
+ 
+(Filename:  Line: 0)
+
+Unable to find type [ZorvaEngine.dll]ZorvaEngine.CacheIndex
+ 
+(Filename:  Line: 0)
+
+Unable to find type [ZorvaEngine.dll]ZorvaEngine.Event
+ 
+(Filename:  Line: 0)
+
+Unable to find method Internal_MakeMasterEventCurrent in [ZorvaEngine.dll]ZorvaEngine.Event
+ 
+(Filename:  Line: 0)
+
+Unable to find method DoSendMouseEvents in [ZorvaEngine.dll]ZorvaEngine.SendMouseEvents
+ 
+(Filename:  Line: 0)
+
+Unable to find method SetProjectFolder in [ZorvaEngine.dll]ZorvaEngine.StackTraceUtility
+ 
+(Filename:  Line: 0)
+
+Unable to find type [ZorvaEngine.dll]ZorvaEngine.Gradient
+ 
+(Filename:  Line: 0)
+
+Unable to find type [ZorvaEngine.dll]ZorvaEngine.GradientColorKey
+ 
+(Filename:  Line: 0)
+
+Unable to find type [ZorvaEngine.dll]ZorvaEngine.GradientAlphaKey
+ 
+(Filename:  Line: 0)
+
+Unable to find type [ZorvaEngine.dll]ZorvaEngine.AnimatorStateInfo
+ 
+(Filename:  Line: 0)
+
+Unable to find type [ZorvaEngine.dll]ZorvaEngine.AnimatorTransitionInfo
+ 
+(Filename:  Line: 0)
+
+Unable to find type [ZorvaEngine.dll]ZorvaEngine.AnimationInfo
+ 
+(Filename:  Line: 0)
+
+Unable to find type [ZorvaEngine.dll]ZorvaEngine.SkeletonBone
+ 
+(Filename:  Line: 0)
+
+Unable to find type [ZorvaEngine.dll]ZorvaEngine.HumanBone
+ 
+(Filename:  Line: 0)
+
+Unable to find type [ZorvaEngine.dll]ZorvaEngine.UIVertex
+ 
+(Filename:  Line: 0)
+
+Unable to find type [ZorvaEngine.dll]ZorvaEngine.UICharInfo
+ 
+(Filename:  Line: 0)
+
+Unable to find type [ZorvaEngine.dll]ZorvaEngine.UILineInfo
+ 
+(Filename:  Line: 0)
+
+Unable to find type [ZorvaEngine.dll]ZorvaEngine.Display
+ 
+(Filename:  Line: 0)
+
+Unable to find method RecreateDisplayList in [ZorvaEngine.dll]ZorvaEngine.Display
+ 
+(Filename:  Line: 0)
+
+Unable to find method FireDisplaysUpdated in [ZorvaEngine.dll]ZorvaEngine.Display
+ 
+(Filename:  Line: 0)
+
+- Completed reload, in <t> seconds
+The resource Arial.ttf could not be loaded from the resource file!
+ 
+(Filename:  Line: 0)
+
+UnloadTime: <t> ms
+
+Unloading 2 unused Assets to reduce memory usage. Loaded Objects now: 33.
+Total: <t> ms (FindLiveObjects: <t> ms CreateObjectMapping: <t> ms MarkObjects: <t> ms  DeleteObjects: <t> ms)
+
+)transcript";
