@@ -11,6 +11,7 @@
 #include "Runtime/Core/Scene/GameObject.h"
 #include "Runtime/Core/Scene/Transform.h"
 #include "Runtime/Graphics/Texture2D.h"
+#include "Runtime/Input/InputManager.h"
 #include "Runtime/Mono/MonoManager.h"
 #include "Runtime/Mono/MonoScript.h"
 #include "Runtime/ScriptInterface/ZorvaEngineScriptModule.h"
@@ -209,6 +210,13 @@ TEST_F(ContentBuilderTest, ManagersCarryTheGameSettings)
     EXPECT_STREQ(build->GetLevelPathName(0).c_str(), "mainData");
     EXPECT_STREQ(build->GetLevelPathName(1).c_str(), "level0");
     EXPECT_STREQ(build->GetLevelName(1).c_str(), "Course");
+
+    // The input manager keeps its default axes, keys stored by name.
+    InputManager* input = Read<InputManager>("mainData", pathIDOf(InputManager::kClassID));
+    ASSERT_NE(input, nullptr);
+    ASSERT_EQ(input->GetAxes().size(), 15u);
+    EXPECT_STREQ(input->GetAxes()[0].m_Name.c_str(), "Horizontal");
+    EXPECT_NE(input->GetAxes()[0].positiveButton, 0);
 
     MonoManager* mono = Read<MonoManager>("mainData", pathIDOf(MonoManager::kClassID));
     ASSERT_NE(mono, nullptr);
