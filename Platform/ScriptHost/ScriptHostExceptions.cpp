@@ -37,6 +37,14 @@ std::string CurrentStackTrace()
     return trace;
 }
 
+std::vector<const HostMethod*> CurrentStackFrameMethods()
+{
+    std::vector<const HostMethod*> methods;
+    for (const InvocationFrame* frame = t_InnermostFrame; frame != nullptr; frame = frame->m_Previous)
+        methods.push_back(frame->m_Method);
+    return methods;
+}
+
 Exception* NewException(const HostClass* exceptionClass, std::string_view message)
 {
     // Exceptions can be raised before the root domain exists (value-type math in tools and tests): the

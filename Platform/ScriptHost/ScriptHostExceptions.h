@@ -8,6 +8,7 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace scripthost
 {
@@ -39,6 +40,8 @@ Exception* CurrentExceptionToManaged();
 // The stack trace text of the calling thread's frames, innermost first: one "Namespace.Class:Method ()"
 // line per frame.
 std::string CurrentStackTrace();
+// The methods of the calling thread's frames, innermost first (what a stack trace object of the host reads).
+std::vector<const HostMethod*> CurrentStackFrameMethods();
 
 // One frame of script code for stack traces; the host's invoke pushes one per call.
 class InvocationFrame
@@ -51,6 +54,9 @@ class InvocationFrame
 
   private:
     friend std::string CurrentStackTrace();
+    friend std::vector<const HostMethod*> CurrentStackFrameMethods();
+// The methods of the calling thread's frames, innermost first (what a stack trace object of the host reads).
+std::vector<const HostMethod*> CurrentStackFrameMethods();
     const HostMethod* m_Method;
     InvocationFrame* m_Previous;
 };

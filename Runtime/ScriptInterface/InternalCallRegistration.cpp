@@ -2,11 +2,20 @@
 
 #include "Platform/ScriptHost/ScriptHostRuntime.h"
 #include "Runtime/Core/Objects/ModuleRegistry.h"
+#include "Runtime/ScriptInterface/ComponentBindings.h"
+#include "Runtime/ScriptInterface/Debug.h"
+#include "Runtime/ScriptInterface/GameObjectBindings.h"
 #include "Runtime/ScriptInterface/Math/BoundsBindings.h"
 #include "Runtime/ScriptInterface/Math/Matrix4x4Bindings.h"
 #include "Runtime/ScriptInterface/Math/QuaternionBindings.h"
 #include "Runtime/ScriptInterface/Math/VectorBindings.h"
+#include "Runtime/ScriptInterface/MonoBehaviourBindings.h"
+#include "Runtime/ScriptInterface/ObjectBindings.h"
+#include "Runtime/ScriptInterface/RuntimeSupportClasses.h"
+#include "Runtime/ScriptInterface/ScriptMessageBindings.h"
+#include "Runtime/ScriptInterface/SmallScriptTypes.h"
 #include "Runtime/ScriptInterface/TextAssetBindings.h"
+#include "Runtime/ScriptInterface/TransformHierarchyBindings.h"
 
 void RegisterInternalCall(const char* fullName, ZorvaEngine::InternalCallFunction function)
 {
@@ -23,9 +32,20 @@ void RegisterAllScriptInterfaceInternalCalls()
 {
     // Case-insensitive alphabetical order of the class names, as the generated list has it.
     RegisterInternalCallTable(ZorvaEngine::GetBoundsInternalCalls());
+    ZorvaEngine::RegisterComponentInternalCalls();
+    ZorvaEngine::RegisterCoroutineInternalCalls();
+    ZorvaEngine::RegisterDebugInternalCalls();
+    ZorvaEngine::RegisterGameObjectInternalCalls();
     RegisterInternalCallTable(ZorvaEngine::GetMatrix4x4InternalCalls());
+    ZorvaEngine::RegisterMonoBehaviourInternalCalls();
+    ZorvaEngine::RegisterObjectInternalCalls();
     RegisterInternalCallTable(ZorvaEngine::GetQuaternionInternalCalls());
+    RegisterInternalCallTable(ZorvaEngine::GetScriptableObjectInternalCalls());
     RegisterInternalCallTable(ZorvaEngine::GetTextAssetInternalCalls());
+    ZorvaEngine::RegisterTransformHierarchyInternalCalls();
+    // UnhandledExceptionHandler, then ZorvaLogWriter, with the message calls of Component and GameObject.
+    ZorvaEngine::RegisterRuntimeSupportInternalCalls();
+    ZorvaEngine::RegisterScriptMessageInternalCalls();
     RegisterInternalCallTable(ZorvaEngine::GetVector3InternalCalls());
 }
 

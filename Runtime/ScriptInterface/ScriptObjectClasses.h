@@ -1,32 +1,233 @@
 #pragma once
 // The script classes of the engine's script API module ("ZorvaEngine.dll") whose storage is the wrapper of
-// an engine object, and the API's own exception class. Their API members join them with the script API;
-// here they carry the wrapper layout (instance ID, cached native pointer) that the natives read.
+// an engine object, and the API's own exception class. Their storage is the wrapper layout (instance ID,
+// cached native pointer) that the natives read; their members are the script side of the API: bodies that
+// run in the script host and reach the engine only through the internal calls registered by name
+// (ObjectBindings.h, ComponentBindings.h, GameObjectBindings.h, MonoBehaviourBindings.h).
+//
+// Strings, arrays and type objects cross as the host's own objects; a generic member (GetComponent<T>)
+// takes the type object of T's registered class.
 
 #include "Platform/ScriptHost/ManagedTypes.h"
 #include "Platform/ScriptHost/ScriptHostRegistration.h"
+#include "Platform/ScriptHost/ScriptHostRuntime.h"
+#include "Runtime/Mono/Coroutine.h"
 #include "Runtime/Mono/ScriptingTypes.h"
+#include "Runtime/ScriptInterface/Math/Quaternion.h"
+#include "Runtime/ScriptInterface/Math/Vectors.h"
+
+#include <cstdint>
 
 namespace ZorvaEngine
 {
+using scripthost::ManagedArray;
+using scripthost::ManagedObject;
+using scripthost::ManagedString;
+
+// The System.Type object of a registered class (what typeof gives in script code).
+template <class T> ManagedObject* TypeOf()
+{
+    return scripthost::GetTypeObject(&scripthost::ClassOf<T>());
+}
+
 class Object : public ScriptingObject
 {
     ZORVA_SCRIPT_CLASS(Object, scripthost::ManagedObject, "ZorvaEngine", "Object")
+  public:
+    // Equality, hash and truth test: a destroyed object equals null; the hash is the stored instance ID.
+    bool Equals(ManagedObject* other);
+    int32_t GetHashCode();
+    int32_t GetInstanceID();
+    static bool op_Equality(Object* a, Object* b);
+    static bool op_Inequality(Object* a, Object* b);
+    static bool op_Implicit(Object* a);
+    static bool CompareBaseObjectsInternal(Object* a, Object* b);
+
+    // "<name> (<type>)", or "null" for a destroyed object.
+    ManagedString* ToString();
+    ManagedString* get_name();
+    void set_name(ManagedString* value);
+    int32_t get_hideFlags();
+    void set_hideFlags(int32_t value);
+
+    // A null original raises ArgumentException with kInstantiateNullMessage before the native runs.
+    static Object* Instantiate(Object* original);
+    static Object* Instantiate(Object* original, Vector3 position, Quaternion rotation);
+    static void Destroy(Object* object);
+    static void Destroy(Object* object, float delay);
+    static void DestroyImmediate(Object* object);
+    static void DestroyImmediate(Object* object, bool allowDestroyingAssets);
+    static ManagedArray* FindObjectsOfType(ManagedObject* type);
+    static Object* FindObjectOfType(ManagedObject* type);
+    static void DontDestroyOnLoad(Object* target);
+
+    static void DeclareScriptMembers(scripthost::ClassBuilder<Object>& c);
+};
+
+// The message of the argument error that Instantiate raises for a null original.
+inline constexpr const char* kInstantiateNullMessage = "The thing you want to instantiate is null.";
+
+class GameObject;
+class Transform;
+
+// Option of the message calls; accepted and without effect.
+enum SendMessageOptions : int32_t
+{
+    RequireReceiver = 0,
+    DontRequireReceiver = 1,
 };
 
 class Component : public Object
 {
     ZORVA_SCRIPT_CLASS(Component, Object, "ZorvaEngine", "Component")
+  public:
+    Transform* get_transform();
+    GameObject* get_gameObject();
+    Object* get_rigidbody();
+    Object* get_rigidbody2D();
+    Object* get_camera();
+    Object* get_light();
+    Object* get_animation();
+    Object* get_renderer();
+    Object* get_audio();
+    Object* get_guiText();
+    Object* get_collider();
+    Object* get_collider2D();
+    Object* get_particleEmitter();
+
+    Component* GetComponent(ManagedObject* type);
+    template <class T> T* GetComponent() { return dynamic_cast<T*>(GetComponent(TypeOf<T>())); }
+    Component* GetComponentInChildren(ManagedObject* type);
+    template <class T> T* GetComponentInChildren() { return dynamic_cast<T*>(GetComponentInChildren(TypeOf<T>())); }
+    ManagedArray* GetComponentsInChildren(ManagedObject* type, bool includeInactive);
+    template <class T> ManagedArray* GetComponentsInChildren(bool includeInactive = false)
+    {
+        return GetComponentsInChildren(TypeOf<T>(), includeInactive);
+    }
+    ManagedArray* GetComponentsWithCorrectReturnType(ManagedObject* type);
+    template <class T> ManagedArray* GetComponents() { return GetComponentsWithCorrectReturnType(TypeOf<T>()); }
+
+    void SendMessage(ManagedString* methodName, ManagedObject* value, int32_t options);
+    void SendMessage(ManagedString* methodName, int32_t options = RequireReceiver);
+    void BroadcastMessage(ManagedString* methodName, ManagedObject* value, int32_t options);
+    void BroadcastMessage(ManagedString* methodName, int32_t options = RequireReceiver);
+
+    static void DeclareScriptMembers(scripthost::ClassBuilder<Component>& c);
 };
 
 class GameObject : public Object
 {
     ZORVA_SCRIPT_CLASS(GameObject, Object, "ZorvaEngine", "GameObject")
+  public:
+    // The script constructors: a new game object with a Transform, bound to this script object.
+    void Construct();
+    void Construct(ManagedString* name);
+    // Then one component of each listed type, in order.
+    void Construct(ManagedString* name, scripthost::ArrayOf<ManagedObject*>* components);
+    // The C++ form of "new GameObject(name)": a new script object, constructed.
+    static GameObject* Create(ManagedString* name = nullptr);
+
+    static GameObject* CreatePrimitive(int32_t type);
+
+    Transform* get_transform();
+    Object* get_rigidbody();
+    Object* get_rigidbody2D();
+    Object* get_camera();
+    Object* get_light();
+    Object* get_animation();
+    Object* get_constantForce();
+    Object* get_renderer();
+    Object* get_audio();
+    Object* get_guiText();
+    Object* get_networkView();
+    Object* get_guiElement();
+    Object* get_guiTexture();
+    Object* get_collider();
+    Object* get_collider2D();
+    Object* get_hingeJoint();
+    Object* get_particleEmitter();
+    Object* get_particleSystem();
+
+    Component* GetComponent(ManagedObject* type);
+    template <class T> T* GetComponent() { return dynamic_cast<T*>(GetComponent(TypeOf<T>())); }
+    Component* GetComponent(ManagedString* typeName);
+    Component* GetComponentByName(ManagedString* typeName);
+    Component* GetComponentInChildren(ManagedObject* type);
+    template <class T> T* GetComponentInChildren() { return dynamic_cast<T*>(GetComponentInChildren(TypeOf<T>())); }
+    Component* GetComponentInParent(ManagedObject* type);
+    template <class T> T* GetComponentInParent() { return dynamic_cast<T*>(GetComponentInParent(TypeOf<T>())); }
+    ManagedArray* GetComponents(ManagedObject* type);
+    template <class T> ManagedArray* GetComponents() { return GetComponents(TypeOf<T>()); }
+    ManagedArray* GetComponentsInChildren(ManagedObject* type, bool includeInactive = false);
+    template <class T> ManagedArray* GetComponentsInChildren(bool includeInactive = false)
+    {
+        return GetComponentsInChildren(TypeOf<T>(), includeInactive);
+    }
+    ManagedArray* GetComponentsInParent(ManagedObject* type, bool includeInactive = false);
+    template <class T> ManagedArray* GetComponentsInParent(bool includeInactive = false)
+    {
+        return GetComponentsInParent(TypeOf<T>(), includeInactive);
+    }
+    ManagedArray* GetComponentsInternal(ManagedObject* type, bool useSearchTypeAsArrayReturnType, bool recursive,
+                                        bool includeInactive, bool reverse);
+
+    bool get_isStatic();
+    void set_isStatic(bool value);
+    bool get_isStaticBatchable();
+    int32_t get_layer();
+    void set_layer(int32_t value);
+    bool get_active();
+    void set_active(bool value);
+    bool get_activeSelf();
+    bool get_activeInHierarchy();
+    void SetActive(bool value);
+    void SetActiveRecursively(bool state);
+
+    ManagedString* get_tag();
+    void set_tag(ManagedString* value);
+    bool CompareTag(ManagedString* tag);
+    static GameObject* FindWithTag(ManagedString* tag);
+    static GameObject* FindGameObjectWithTag(ManagedString* tag);
+    static ManagedArray* FindGameObjectsWithTag(ManagedString* tag);
+    static GameObject* Find(ManagedString* name);
+
+    void SendMessageUpwards(ManagedString* methodName, ManagedObject* value, int32_t options);
+    void SendMessageUpwards(ManagedString* methodName, ManagedObject* value = nullptr);
+    void SendMessageUpwards(ManagedString* methodName, int32_t options);
+    void SendMessage(ManagedString* methodName, ManagedObject* value, int32_t options);
+    void SendMessage(ManagedString* methodName, ManagedObject* value = nullptr);
+    void SendMessage(ManagedString* methodName, int32_t options);
+    void BroadcastMessage(ManagedString* methodName, ManagedObject* parameter, int32_t options);
+    void BroadcastMessage(ManagedString* methodName, ManagedObject* parameter = nullptr);
+    void BroadcastMessage(ManagedString* methodName, int32_t options);
+
+    Component* AddComponent(ManagedString* className);
+    Component* AddComponent(ManagedObject* componentType);
+    template <class T> T* AddComponent() { return dynamic_cast<T*>(AddComponent(TypeOf<T>())); }
+    Component* Internal_AddComponentWithType(ManagedObject* componentType);
+
+    void PlayAnimation(Object* animation);
+    void StopAnimation();
+
+    static void DeclareScriptMembers(scripthost::ClassBuilder<GameObject>& c);
 };
 
 class Transform : public Component
 {
     ZORVA_SCRIPT_CLASS(Transform, Component, "ZorvaEngine", "Transform")
+  public:
+    // The hierarchy members the component searches walk (the rest of the transform API joins them).
+    Transform* get_parent();
+    int32_t get_childCount();
+    // An index outside 0 .. childCount - 1 raises ZorvaException "Transform child out of bounds".
+    Transform* GetChild(int32_t index);
+
+    static void DeclareScriptMembers(scripthost::ClassBuilder<Transform>& c);
+};
+
+class Behaviour : public Component
+{
+    ZORVA_SCRIPT_CLASS(Behaviour, Component, "ZorvaEngine", "Behaviour")
 };
 
 class TextAsset : public Object
@@ -34,9 +235,23 @@ class TextAsset : public Object
     ZORVA_SCRIPT_CLASS(TextAsset, Object, "ZorvaEngine", "TextAsset")
 };
 
-// ZorvaEngine.ZorvaException: raised by internal calls for invalid arguments.
+// ZorvaEngine.ZorvaException: raised by internal calls for invalid arguments (RaiseZorvaException), thrown by
+// API code with the message constructor. Its constructors set the result code to kZorvaExceptionResult.
 class ZorvaException : public scripthost::SystemException
 {
     ZORVA_SCRIPT_CLASS(ZorvaException, scripthost::SystemException, "ZorvaEngine", "ZorvaException")
+  public:
+    int32_t m_HResult = 0;
+
+    void Construct();
+    void Construct(ManagedString* message);
+    void Construct(ManagedString* message, scripthost::Exception* innerException);
+    // The C++ form of "throw new ZorvaException(message, inner)".
+    [[noreturn]] static void Throw(ManagedString* message, scripthost::Exception* innerException = nullptr);
+
+    static void DeclareScriptMembers(scripthost::ClassBuilder<ZorvaException>& c);
 };
+
+inline constexpr int32_t kZorvaExceptionResult = static_cast<int32_t>(0x80004003u);
+inline constexpr const char* kZorvaExceptionDefaultMessage = "A Zorva Runtime error occurred!";
 } // namespace ZorvaEngine

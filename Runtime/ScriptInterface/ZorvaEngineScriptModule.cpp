@@ -2,6 +2,7 @@
 
 #include "Platform/ScriptHost/ScriptHostRegistration.h"
 #include "Platform/ScriptHost/ScriptHostRuntime.h"
+#include "Runtime/ScriptInterface/Debug.h"
 #include "Runtime/ScriptInterface/Math/BoneWeight.h"
 #include "Runtime/ScriptInterface/Math/Bounds.h"
 #include "Runtime/ScriptInterface/Math/Color.h"
@@ -11,7 +12,11 @@
 #include "Runtime/ScriptInterface/Math/RaycastHit.h"
 #include "Runtime/ScriptInterface/Math/Rect.h"
 #include "Runtime/ScriptInterface/Math/Vectors.h"
+#include "Runtime/ScriptInterface/MonoBehaviourAPI.h"
+#include "Runtime/ScriptInterface/RuntimeSupportClasses.h"
 #include "Runtime/ScriptInterface/ScriptObjectClasses.h"
+#include "Runtime/ScriptInterface/SmallScriptTypes.h"
+#include "Runtime/ScriptInterface/StackTraceUtility.h"
 
 namespace
 {
@@ -23,12 +28,23 @@ const scripthost::HostClass* ValueTypeBase()
 void DeclareZorvaEngineModule(scripthost::ModuleBuilder& m)
 {
     using namespace ZorvaEngine;
-    m.Class<ZorvaEngine::Object>()
-        .Field<&ZorvaEngine::Object::m_InstanceID>("m_InstanceID", scripthost::kFieldPrivate)
-        .Field<&ZorvaEngine::Object::m_CachedPtr>("m_CachedPtr", scripthost::kFieldPrivate);
+    m.Class<ZorvaEngine::Object>();
     m.Class<ZorvaEngine::Component>();
     m.Class<ZorvaEngine::GameObject>();
     m.Class<ZorvaEngine::Transform>();
+    m.Class<ZorvaEngine::Behaviour>();
+    m.Class<ZorvaEngine::MonoBehaviour>();
+    m.Class<ZorvaEngine::Coroutine>();
+    {
+        auto debug = m.Declaration<Debug>("ZorvaEngine", "Debug", &scripthost::ClassOf<scripthost::ManagedObject>(),
+                                          scripthost::kClassAbstract | scripthost::kClassSealed);
+        Debug::DeclareScriptMembers(debug);
+        auto stackTrace = m.Declaration<StackTraceUtility>("ZorvaEngine", "StackTraceUtility",
+                                                           &scripthost::ClassOf<scripthost::ManagedObject>(),
+                                                           scripthost::kClassSealed);
+        StackTraceUtility::DeclareScriptMembers(stackTrace);
+    }
+    DeclareRuntimeSupportClasses(m);
     m.Class<ZorvaEngine::TextAsset>();
     m.Class<ZorvaException>();
 
@@ -62,6 +78,7 @@ void DeclareZorvaEngineModule(scripthost::ModuleBuilder& m)
         .Field<&Color::a>("a");
     m.ValueType<Color32>("ZorvaEngine", "Color32", ValueTypeBase());
     m.ValueType<BoneWeight>("ZorvaEngine", "BoneWeight", ValueTypeBase());
+    DeclareSmallScriptTypes(m);
 }
 } // namespace
 
