@@ -101,7 +101,7 @@ void RegisterFieldKindClasses()
         scripthost::InitializeRootDomain("Field Test Domain", "v2.0.50727");
     if (g_Module != nullptr)
         return;
-    g_Module = scripthost::RegisterModule("FieldKinds.dll", &DeclareModule);
+    g_Module = scripthost::RegisterModule(kFieldKindsModule, &DeclareModule);
     g_IntList = MakeListClass(&ClassOf<int32_t>());
     g_ThingList = MakeListClass(&ClassOf<Thing>());
     SetFieldClass(ClassOf<Everything>(), "numbers", g_IntList);

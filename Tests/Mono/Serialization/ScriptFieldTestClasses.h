@@ -1,9 +1,9 @@
 #pragma once
-// Script classes holding every value kind of script fields, registered with the script host as the module
-// "FieldKinds.dll": the engine value structs, wrappers of engine values (curve, gradient, rectangle offset,
-// GUI style) whose constructors make their native values, wrappers of engine objects, nested serializable
-// classes, and lists made as the host's constructed list classes. Shared by the value-kind tests, the
-// round-trip tests and the script-field read fuzz target.
+// Script classes holding every value kind of script fields, registered with the script host as the test's
+// engine module "ZorvaEngine.dll" (so a runtime manager finds the engine classes in it): the engine value structs,
+// wrappers of engine values (curve, gradient, rectangle offset, GUI style) whose constructors make their native values,
+// wrappers of engine objects, nested serializable classes, and lists made as the host's constructed list classes.
+// Shared by the value-kind tests, the round-trip tests and the script-field read fuzz target.
 
 #include "Platform/ScriptHost/ScriptHostRegistration.h"
 #include "Runtime/Core/Math/AnimationCurve.h"
@@ -145,6 +145,8 @@ class Everything : public EngineBehaviour
     scripthost::ManagedList* things = nullptr;  // List<Thing>
     static void DeclareScriptMembers(scripthost::ClassBuilder<Everything>& c);
 };
+
+constexpr const char* kFieldKindsModule = "ZorvaEngine.dll";
 
 // Registers the module once (and the host's core library with it) and fills the classes the command lists
 // recognise. The script host's root domain is started when it is not running.

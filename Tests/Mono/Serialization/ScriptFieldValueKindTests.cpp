@@ -3,9 +3,18 @@
 // object references (in-memory and file form, on the loading thread, of the wrong class), remapping with
 // and without write-back, and the type tree.
 
+#include "Platform/ScriptHost/ModuleManifest.h"
+#include "Platform/ScriptHost/ScriptHostRuntime.h"
+#include "Runtime/Core/Logging/LogAssert.h"
 #include "Runtime/Core/Objects/ClassRegistry.h"
 #include "Runtime/Core/Objects/NamedObject.h"
 #include "Runtime/Core/Objects/Object.h"
+#include "Runtime/Core/Scene/Behaviour.h"
+#include "Runtime/Core/Scene/GameManager.h"
+#include "Runtime/Core/Scene/GameObject.h"
+#include "Runtime/Core/Scene/Transform.h"
+#include "Runtime/Mono/MonoBehaviour.h"
+#include "Runtime/Mono/MonoManager.h"
 #include "Runtime/Mono/ScriptingObjectBridge.h"
 #include "Runtime/Mono/ScriptingUtility.h"
 #include "Runtime/Mono/Serialization/ScriptFieldTransfer.h"
@@ -13,15 +22,21 @@
 #include "Runtime/Serialize/BinaryWriteTransfer.h"
 #include "Runtime/Serialize/MemoryCacheReader.h"
 #include "Runtime/Serialize/MemoryCacheWriter.h"
+#include "Runtime/Serialize/ObjectTypeTree.h"
 #include "Runtime/Serialize/PPtrRemapTransfer.h"
 #include "Runtime/Serialize/PersistentPointerConversion.h"
 #include "Runtime/Serialize/TypeTreeBuilder.h"
 #include "Tests/Mono/Serialization/ScriptFieldTestClasses.h"
+#include "Tests/Support/TestBundleFolders.h"
 #include "Tests/Support/TestClassRegistration.h"
 
 #include <gtest/gtest.h>
 
+#include <cstdarg>
+#include <cstdlib>
 #include <cstring>
+#include <filesystem>
+#include <fstream>
 #include <map>
 #include <string>
 #include <vector>
@@ -197,10 +212,11 @@ class ScriptFieldValueKindTest : public ::testing::Test
         return transfer.GetCachedReader().End();
     }
 
-    // An object holding a value in every field.
-    Everything* Filled()
+    // An object holding a value in every field (a new one unless given).
+    Everything* Filled(Everything* o = nullptr)
     {
-        Everything* o = NewEverything();
+        if (o == nullptr)
+            o = NewEverything();
         o->flag = true;
         o->level = 255;
         o->count = -2;
@@ -645,5 +661,169 @@ TEST_F(ScriptFieldValueKindTest, CountsBeyondTheDataAreRefusedBeforeAllocating)
         Read(damaged, back);
         EXPECT_EQ(row.length(back), 0);
     }
+}
+
+int IgnoreConsole(int, const char*, va_list)
+{
+    return 0;
+}
+
+// The script component with a script instance of the class above: an awake runtime manager over the test's
+// engine module, so the component binds its class and caches its command lists.
+class BehaviourScriptFieldsTest : public ScriptFieldValueKindTest
+{
+  protected:
+    void SetUp() override
+    {
+        // The manager's start reports every engine class the test module lacks.
+        SetConsoleHook(&IgnoreConsole);
+        CleanupObjectModule();
+        InitializeObjectModule();
+        AddTestClassRegistrations(
+            {ClassRegistrationOf<EditorExtension>(),
+             ClassRegistrationOf<NamedObject>(),
+             ClassRegistrationOf<FieldThing>(),
+             ClassRegistrationOf<GameObject>(),
+             ClassRegistrationOf<Component>(),
+             ClassRegistrationOf<Transform>(),
+             {Behaviour::kClassID, &Behaviour::RegisterClass, &Behaviour::InitializeClass, &Behaviour::CleanupClass},
+             ClassRegistrationOf<GameManager>(),
+             ClassRegistrationOf<GlobalGameManager>(),
+             ClassRegistrationOf<MonoManager>(),
+             ClassRegistrationOf<MonoBehaviour>()});
+        RunClassRegistrations();
+        BuildManagerClassIDTable();
+
+        char pattern[] = "/tmp/zorva-fields-XXXXXX";
+        const char* made = mkdtemp(pattern);
+        ASSERT_NE(made, nullptr);
+        m_Folders.bundle = made;
+        const std::string managed = m_Folders.bundle + "/Data/Managed";
+        std::filesystem::create_directories(managed);
+        SetApplicationFolderProvider(&m_Folders);
+        scripthost::ModuleManifest manifest;
+        manifest.moduleName = kFieldKindsModule;
+        manifest.classListHash = scripthost::FindRegisteredModule(kFieldKindsModule)->GetClassListHash();
+        const std::vector<uint8_t> bytes = scripthost::WriteModuleManifest(manifest);
+        std::ofstream(managed + "/" + kFieldKindsModule, std::ios::binary)
+            .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+        scripthost::SetDirectories(managed.c_str(), managed.c_str());
+        scripthost::SetAssembliesPath(managed.c_str());
+
+        m_Manager =
+            static_cast<MonoManager*>(Object::Produce(MonoManager::kClassID, 0, kMemBaseObject, kCreateObjectDefault));
+        m_Manager->GetAssemblyNames().push_back(core::string(kFieldKindsModule));
+        SetManagerInTable(kMonoManagerSlot, m_Manager);
+        m_Manager->AwakeAfterLoad(0);
+    }
+    void TearDown() override
+    {
+        for (MonoBehaviour* behaviour : m_Behaviours)
+            DestroySingleObject(behaviour);
+        SetManagerInTable(kMonoManagerSlot, nullptr);
+        if (m_Manager != nullptr)
+            DestroySingleObject(m_Manager);
+        ScriptFieldValueKindTest::TearDown();
+        SetApplicationFolderProvider(nullptr);
+        std::error_code ignored;
+        std::filesystem::remove_all(m_Folders.bundle, ignored);
+        SetConsoleHook(nullptr);
+    }
+
+    MonoBehaviour* MakeBehaviour(const char* name)
+    {
+        MonoBehaviour* behaviour = static_cast<MonoBehaviour*>(
+            Object::Produce(MonoBehaviour::kClassID, 0, kMemBaseObject, kCreateObjectDefault));
+        m_Behaviours.push_back(behaviour);
+        behaviour->SetName(name);
+        behaviour->SetScriptByClass(Class());
+        return behaviour;
+    }
+    static Everything* ScriptOf(MonoBehaviour* behaviour) { return static_cast<Everything*>(behaviour->GetInstance()); }
+
+    static std::vector<uint8_t> WriteObject(Object& object)
+    {
+        SerializationBuffer bytes;
+        MemoryCacheWriter writer(bytes);
+        BinaryWriteTransfer transfer(0, kCurrentTargetPlatform);
+        transfer.GetCachedWriter().Init(&writer);
+        object.TransferWrite(transfer);
+        EXPECT_TRUE(transfer.GetCachedWriter().CompleteWriting());
+        return std::vector<uint8_t>(bytes.begin(), bytes.end());
+    }
+    static size_t ReadObject(const std::vector<uint8_t>& data, Object& object)
+    {
+        SerializationBuffer bytes(data.begin(), data.end());
+        MemoryCacheReader reader(bytes);
+        BinaryReadTransfer transfer(0);
+        transfer.GetCachedReader().Init(&reader, 0, bytes.size());
+        object.TransferRead(transfer);
+        return transfer.GetCachedReader().End();
+    }
+
+    TestBundleFolders m_Folders;
+    MonoManager* m_Manager = nullptr;
+    std::vector<MonoBehaviour*> m_Behaviours;
+};
+
+TEST_F(BehaviourScriptFieldsTest, ScriptFieldsFollowTheBehavioursFieldsThroughEveryBackEnd)
+{
+    MonoBehaviour* behaviour = MakeBehaviour("abc");
+    ASSERT_NE(ScriptOf(behaviour), nullptr);
+    Filled(ScriptOf(behaviour));
+
+    // The behaviour's fields (m_GameObject, m_Enabled aligned), m_Script, m_Name aligned, then the script's.
+    Bytes prefix;
+    prefix.PPtr(0).U8(1).Align().PPtr(0).String("abc");
+    std::vector<uint8_t> expected = prefix.Get();
+    const std::vector<uint8_t> fields = FilledStream(&InMemoryPPtr);
+    expected.insert(expected.end(), fields.begin(), fields.end());
+    const std::vector<uint8_t> written = WriteObject(*behaviour);
+    EXPECT_EQ(written, expected);
+
+    MonoBehaviour* back = MakeBehaviour("other");
+    ASSERT_NE(ScriptOf(back), nullptr);
+    EXPECT_EQ(ReadObject(written, *back), written.size());
+    EXPECT_EQ(WriteObject(*back), expected);
+    EXPECT_EQ(ScriptOf(back)->target, a);
+    EXPECT_EQ((*ScriptOf(back)->targets)[2], b);
+    // The cached table was made on first use and is shared by both components of the class.
+    EXPECT_EQ(back->GetScriptCache(), behaviour->GetScriptCache());
+    EXPECT_NE(behaviour->GetScriptCache()->serializationLayout, nullptr);
+
+    // Remapping reaches the script's references after m_GameObject and m_Script.
+    Thing* c = MakeThing();
+    MapFunctor functor;
+    functor.map = {{a->m_InstanceID, c->m_InstanceID}};
+    PPtrRemapTransfer remap(0, true);
+    remap.SetGenerateIDFunctor(&functor);
+    back->TransferRemapReferences(remap);
+    EXPECT_EQ(ScriptOf(back)->target, c);
+    EXPECT_EQ((*ScriptOf(back)->targets)[0], c);
+    EXPECT_EQ(ScriptOf(back)->style->Value().m_States[0].m_Background.m_InstanceID, c->m_InstanceID);
+
+    // The type tree: "Base" "MonoBehaviour" with the engine fields, then the script's fields.
+    TypeTree tree;
+    GenerateTypeTree(*behaviour, tree, 0);
+    EXPECT_EQ(tree.m_Name, "Base");
+    EXPECT_EQ(tree.m_Type, "MonoBehaviour");
+    std::vector<std::string> names;
+    for (const TypeTree* child : tree.m_Children)
+        names.push_back(child->m_Name.c_str());
+    ASSERT_EQ(names.size(), 4u + 30u);
+    EXPECT_EQ(std::vector<std::string>(names.begin(), names.begin() + 6),
+              (std::vector<std::string>{"m_GameObject", "m_Enabled", "m_Script", "m_Name", "flag", "level"}));
+    EXPECT_EQ(names.back(), "things");
+}
+
+TEST_F(BehaviourScriptFieldsTest, AComponentWithoutScriptInstanceWritesOnlyItsOwnFields)
+{
+    MonoBehaviour* behaviour =
+        static_cast<MonoBehaviour*>(Object::Produce(MonoBehaviour::kClassID, 0, kMemBaseObject, kCreateObjectDefault));
+    m_Behaviours.push_back(behaviour);
+    behaviour->SetName("abcd");
+    Bytes expected;
+    expected.PPtr(0).U8(1).Align().PPtr(0).String("abcd");
+    EXPECT_EQ(WriteObject(*behaviour), expected.Get());
 }
 } // namespace
