@@ -14,6 +14,7 @@
 #include "Runtime/Input/TimeManager.h"
 #include "Runtime/Serialize/BuiltinResourceManager.h"
 #include "Runtime/Serialize/PersistentManager.h"
+#include "Runtime/Serialize/Player/ActiveColorSpace.h"
 #include "Runtime/Serialize/Player/BackgroundLoadQueue.h"
 #include "Runtime/Serialize/Player/BuildSettings.h"
 #include "Runtime/Serialize/Player/EngineInitialization.h"
@@ -110,6 +111,7 @@ bool PlayerInitEngineGraphics()
         PrintConsoleLine("PlayerInitEngineGraphics: %s\n", error.c_str());
         return false;
     }
+    PublishActiveColorSpace();
 
     Object* font = GetBuiltinResourceManager().GetResource(kFontClassID, "Arial.ttf");
     if (g_ShellServices.setDefaultGUIFont != nullptr)
@@ -213,6 +215,7 @@ bool ShutdownPlayer(bool full, bool forced)
 
     DestroyPersistentManager();
     ReleaseHardwareStatisticsRequest();
+    PublishActiveColorSpace();
     // The process ends next; a test process starts the player again from the running state.
     g_PauseState = kEngineRunning;
     return true;

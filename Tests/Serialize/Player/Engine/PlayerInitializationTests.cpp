@@ -5,6 +5,9 @@
 #include "EngineTestSupport.h"
 
 #include "Runtime/Core/Jobs/JobScheduler.h"
+#include "Runtime/GfxDevice/GfxCapabilities.h"
+#include "Runtime/Graphics/TextureStandIns.h"
+#include "Runtime/Serialize/Player/ActiveColorSpace.h"
 #include "Runtime/Core/Modules/ModuleInterfaces.h"
 #include "Runtime/Core/Objects/ClassRegistrationLists.h"
 #include "Runtime/Core/Objects/ClassRegistry.h"
@@ -334,5 +337,29 @@ TEST_F(EngineTest, TheHardwareStatisticsRequestLivesUntilShutdown)
     EXPECT_EQ(g_ShellCalls, std::vector<std::string>{"statistics"});
     EXPECT_TRUE(ShutdownPlayer(true, true));
     EXPECT_EQ(g_ShellCalls, (std::vector<std::string>{"statistics", "release statistics"}));
+}
+} // namespace
+
+namespace
+{
+TEST_F(EngineTest, TheActiveColorSpaceFollowsThePlayerSettingsAndTheDevice)
+{
+    WriteData(DataFolder(), true);
+    ASSERT_TRUE(StartPlayer());
+    const bool savedSRGB = GetGraphicsCaps().hasSRGB;
+    PlayerSettings* settings = GetPlayerSettings();
+    settings->m_ActiveColorSpace = 1;
+    GetGraphicsCaps().hasSRGB = false;
+    EXPECT_EQ(ComputeActiveColorSpace(), 0); // no sRGB support: gamma whatever the setting asks
+    GetGraphicsCaps().hasSRGB = true;
+    EXPECT_EQ(ComputeActiveColorSpace(), 1);
+    PublishActiveColorSpace();
+    EXPECT_EQ(GetActiveColorSpace(), 1);
+    GetGraphicsCaps().hasSRGB = savedSRGB;
+
+    ASSERT_TRUE(ShutdownPlayer(true, true));
+    EXPECT_EQ(ComputeActiveColorSpace(), -1);
+    EXPECT_EQ(GetActiveColorSpace(), -1);
+    SetActiveColorSpace(0);
 }
 } // namespace

@@ -1,0 +1,17 @@
+#include "Runtime/Serialize/Player/ActiveColorSpace.h"
+
+#include "Runtime/Graphics/TextureStandIns.h"
+#include "Runtime/Serialize/Player/PlayerSettings.h"
+
+int ComputeActiveColorSpace()
+{
+    const PlayerSettings* settings = GetPlayerSettingsPtr();
+    if (settings == nullptr)
+        return -1;
+    return settings->GetValidatedColorSpace();
+}
+
+void PublishActiveColorSpace()
+{
+    SetActiveColorSpace(ComputeActiveColorSpace());
+}
