@@ -3,8 +3,10 @@
 #include "Runtime/Core/Logging/LogAssert.h"
 #include "Runtime/Core/Utilities/Word.h"
 #include "Runtime/Core/Objects/ClassRegistrationLists.h"
+#include "Runtime/Core/Objects/MessageHandlerRegistration.h"
 #include "Runtime/Core/Scene/GameObject.h"
 #include "Runtime/Core/Scene/ScriptComponentServices.h"
+#include "Runtime/Mono/MonoBehaviourPropertyBinding.h"
 #include "Runtime/Mono/MonoManager.h"
 #include "Runtime/Mono/MonoScript.h"
 #include "Runtime/Mono/ScriptingExceptionLog.h"
@@ -457,6 +459,9 @@ void MonoBehaviour::InitializeClass()
 {
     RegisterRenamedSerializedField("MonoBehaviour", "m_EditorClassIdentifier", "m_ScriptingClassIdentifier");
     RegisterRenamedSerializedField("GUISkin", "customStyles", "m_CustomStyles");
+    // One handler for every script-callable message; the table asks the query which components take one.
+    RegisterAllMessagesHandler(kClassID, &HandleScriptMessage, &CanHandleScriptMessage);
+    CreateMonoBehaviourPropertyBinding();
     SetScriptComponentServices(&s_Services);
     SetScriptExecutionOrderFunction(&ExecutionOrderOfComponent);
     SetBindScriptInstanceFunction(&BindScriptInstance);
@@ -464,6 +469,7 @@ void MonoBehaviour::InitializeClass()
 
 void MonoBehaviour::CleanupClass()
 {
+    DestroyMonoBehaviourPropertyBinding();
     SetBindScriptInstanceFunction(nullptr);
     SetScriptExecutionOrderFunction(nullptr);
     SetScriptComponentServices(nullptr);

@@ -137,8 +137,9 @@ class MonoBehaviour : public Behaviour, public CoroutineOwner
     Object* GetCoroutineTarget() override { return this; }
     ScriptingClassPtr GetCoroutineScriptClass() override { return GetScriptingClass(); }
 
-    // Registers class 114 (Behaviour first when missing). Its initialisation installs the component's
-    // services for the core, the serializer and the object bridge; its clean-up removes them.
+    // Registers class 114 (Behaviour first when missing). Its initialisation registers the message handler
+    // (with the engine's registered forwarders), the renamed serialized fields, and installs the component's
+    // services for the core, the serializer and the object bridge; its clean-up removes the services.
     static void RegisterClass() { RegisterObjectClass<MonoBehaviour>(); }
     static void InitializeClass();
     static void CleanupClass();
@@ -185,7 +186,8 @@ inline ScriptingObjectPtr GetScriptInstanceOf(MonoBehaviour* behaviour)
 void HandleScriptMessage(Object* component, int messageID, MessageData& data);
 // True when the component has an instance and its class has a method for the message.
 bool CanHandleScriptMessage(Object* component, int messageID, MessageData& data);
-// Registers the two functions above for class 114 in the forwarders the message table is built from.
+// Registers the two functions above for class 114 in forwarders of the caller's own (the class's
+// initialisation registers them with the engine's forwarders).
 void RegisterMonoBehaviourMessageHandlers(MessageForwarders& forwarders);
 
 // A Coroutine script object carrying the record (the record learns a script object refers to it); null

@@ -102,6 +102,7 @@ void DeclareGameModule(scripthost::ModuleBuilder& m)
     m.Class<Pickup>();
     m.Class<Settings>();
     m.Class<Stats>();
+    m.Class<GuiUser>();
 }
 
 void RegisterModulesOnce()
@@ -309,6 +310,19 @@ void Settings::DeclareScriptMembers(scripthost::ClassBuilder<Settings>& c)
         .Method<&Settings::OnEnable>("OnEnable")
         .Method<&Settings::OnDisable>("OnDisable")
         .Method<&Settings::OnDestroy>("OnDestroy");
+}
+
+void GuiUser::OnGUI()
+{
+    Record(this, "OnGUI");
+    if (fail)
+        RaiseArgumentException("OnGUI fails");
+}
+
+void GuiUser::DeclareScriptMembers(scripthost::ClassBuilder<GuiUser>& c)
+{
+    c.Method<&GuiUser::Start>("Start").Method<&GuiUser::OnGUI>("OnGUI").Method<&GuiUser::OnRenderObject>(
+        "OnRenderObject");
 }
 
 void Stats::DeclareScriptMembers(scripthost::ClassBuilder<Stats>& c)

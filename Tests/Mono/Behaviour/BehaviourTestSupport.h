@@ -183,6 +183,18 @@ class Settings : public ZorvaEngine::ScriptableObject
     static void DeclareScriptMembers(scripthost::ClassBuilder<Settings>& c);
 };
 
+// OnGUI and OnRenderObject, each recorded; OnGUI raises while fail is set.
+class GuiUser : public ScriptMonoBehaviour
+{
+    ZORVA_SCRIPT_CLASS(GuiUser, ScriptMonoBehaviour, "", "GuiUser")
+  public:
+    bool fail = false;
+    void Start() { Record(this, "Start"); }
+    void OnGUI();
+    void OnRenderObject() { Record(this, "OnRenderObject"); }
+    static void DeclareScriptMembers(scripthost::ClassBuilder<GuiUser>& c);
+};
+
 // A behaviour with serialized fields.
 class Stats : public ScriptMonoBehaviour
 {

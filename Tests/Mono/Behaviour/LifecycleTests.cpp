@@ -207,3 +207,65 @@ TEST_F(LifecycleTest, AScriptableObjectIsNamedByItsOwnNameAndGetsAwakeAndOnEnabl
 }
 } // namespace
 } // namespace behtest
+
+#include "Runtime/Mono/MonoBehaviourPropertyBinding.h"
+
+namespace behtest
+{
+namespace
+{
+TEST_F(LifecycleTest, TheEnabledFlagBindingReadsAndSwitchesTheComponent)
+{
+    const MonoBehaviourPropertyBinding* binding = GetMonoBehaviourPropertyBinding();
+    ASSERT_NE(nullptr, binding);
+    GameObject* owner = MakeObject("animated");
+    MonoBehaviour* behaviour = AddBehaviour(owner, HostClassOf<Recorder>());
+    EXPECT_EQ(1.0f, binding->GetFloatValue(*behaviour));
+    const struct
+    {
+        float value;
+        bool enabled;
+    } cases[] = {{0.0005f, false}, {-0.5f, true}, {0.0f, false}, {0.002f, true}, {-0.001f, false}};
+    for (const auto& c : cases)
+    {
+        binding->SetFloatValue(*behaviour, c.value);
+        EXPECT_EQ(c.enabled, behaviour->GetEnabled()) << c.value;
+        EXPECT_EQ(c.enabled ? 1.0f : 0.0f, binding->GetFloatValue(*behaviour)) << c.value;
+    }
+    EXPECT_TRUE(binding->GenerateBinding("m_Enabled", false));
+    EXPECT_FALSE(binding->GenerateBinding("m_Enabled", true));
+    EXPECT_FALSE(binding->GenerateBinding("m_Name", false));
+    EXPECT_EQ(100001, binding->GetBoundValueKind());
+}
+} // namespace
+} // namespace behtest
+
+namespace behtest
+{
+namespace
+{
+TEST_F(LifecycleTest, GuiAndRenderCallsRunStartFirstAndLogAnUnacceptedGuiException)
+{
+    GameObject* owner = MakeObject("gui");
+    MonoBehaviour* behaviour = AddBehaviour(owner, HostClassOf<GuiUser>());
+    EXPECT_FALSE(behaviour->DoGUI(1, 0));
+    behaviour->RenderObject();
+    EXPECT_THAT(Log(), ElementsAre("gui:Start", "gui:OnGUI", "gui:OnRenderObject"));
+    EXPECT_TRUE(ReportsOfType(kLogTypeException).empty());
+
+    static_cast<GuiUser*>(behaviour->GetInstance())->fail = true;
+    EXPECT_FALSE(behaviour->DoGUI(0, 0));
+    EXPECT_EQ(1u, ReportsOfType(kLogTypeException).size());
+
+    owner->SetActive(false);
+    Log().clear();
+    behaviour->RenderObject();
+    EXPECT_TRUE(Log().empty());
+    // A class without OnGUI draws nothing.
+    MonoBehaviour* plain = AddBehaviour(MakeObject("plain"), HostClassOf<Recorder>());
+    Log().clear();
+    EXPECT_FALSE(plain->DoGUI(1, 0));
+    EXPECT_TRUE(Log().empty());
+}
+} // namespace
+} // namespace behtest
