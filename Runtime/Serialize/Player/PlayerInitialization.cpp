@@ -60,6 +60,9 @@ bool PlayerInitEngineNoGraphics(const core::string& dataFolder, const core::stri
         return false;
     }
 
+    // The player starts running; after a shutdown it stays paused until a new start (the tests start it
+    // again in one process).
+    g_PauseState = kEngineRunning;
     CreatePathNamePersistentManager();
     SetCurrentDirectory(dataFolder);
 
@@ -216,8 +219,6 @@ bool ShutdownPlayer(bool full, bool forced)
     DestroyPersistentManager();
     ReleaseHardwareStatisticsRequest();
     PublishActiveColorSpace();
-    // The process ends next; a test process starts the player again from the running state.
-    g_PauseState = kEngineRunning;
     return true;
 }
 

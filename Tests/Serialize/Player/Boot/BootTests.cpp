@@ -27,6 +27,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdarg>
+#include <cstdlib>
 #include <cstdio>
 #include <regex>
 #include <string>
@@ -119,7 +120,12 @@ TEST(PlayerBoot, BootsFromTheBuiltDataFolderLoadsBothLevelsAndQuits)
     SetApplicationFolderProvider(nullptr);
     GetPlayerShellServices() = PlayerShellServices();
 
-    EXPECT_EQ(Transcript(console, bundle), kExpectedBootTranscript);
+    const std::string transcript = Transcript(console, bundle);
+    EXPECT_EQ(transcript, kExpectedBootTranscript);
+    // ZORVA_DUMP_BOOT=1 prints the transcript between markers, for refreshing BootTranscript.h when a
+    // subsystem lands and the reports change.
+    if (std::getenv("ZORVA_DUMP_BOOT") != nullptr)
+        std::printf("<<<BOOT\n%s>>>BOOT\n", transcript.c_str());
 
     EXPECT_EQ(Object::FindInstanceIDsOfClass(Object::kClassID, nullptr, false), 0);
     for (int slot = 0; slot < kManagerCount; ++slot)

@@ -19,10 +19,6 @@ Couldn't call method RegisterUECatcher because the class UnhandledExceptionHandl
  
 (Filename:  Line: 0)
 
-Unable to find type [ZorvaEngine.dll]ZorvaEngine.MonoBehaviour
- 
-(Filename:  Line: 0)
-
 Unable to find type [ZorvaEngine.dll]ZorvaEngine.RectOffset
  
 (Filename:  Line: 0)
@@ -71,10 +67,6 @@ Unable to find type [ZorvaEngine.dll]ZorvaEngine.AssetBundleCreateRequest
  
 (Filename:  Line: 0)
 
-Unable to find type [ZorvaEngine.dll]ZorvaEngine.Coroutine
- 
-(Filename:  Line: 0)
-
 Unable to find type [ZorvaEngine.dll]ZorvaEngine.Event
  
 (Filename:  Line: 0)
@@ -111,31 +103,7 @@ Unable to find type [ZorvaEngine.dll]ZorvaEngine.AnimationCurve
  
 (Filename:  Line: 0)
 
-Unable to find method CheckIsEditorScript in [ZorvaEngine.dll]ZorvaEngine.AttributeHelperEngine
- 
-(Filename:  Line: 0)
-
-Unable to find method ExtractStackTrace in [ZorvaEngine.dll]ZorvaEngine.StackTraceUtility
- 
-(Filename:  Line: 0)
-
-Unable to find method ExtractStringFromExceptionInternal in [ZorvaEngine.dll]ZorvaEngine.StackTraceUtility
- 
-(Filename:  Line: 0)
-
-Unable to find method PostprocessStacktrace in [ZorvaEngine.dll]ZorvaEngine.StackTraceUtility
- 
-(Filename:  Line: 0)
-
 Unable to find method CallLogCallback in [ZorvaEngine.dll]ZorvaEngine.Application
- 
-(Filename:  Line: 0)
-
-Unable to find method GetRequiredComponents in [ZorvaEngine.dll]ZorvaEngine.AttributeHelperEngine
- 
-(Filename:  Line: 0)
-
-Unable to find method GetParentTypeDisallowingMultipleInclusion in [ZorvaEngine.dll]ZorvaEngine.AttributeHelperEngine
  
 (Filename:  Line: 0)
 
@@ -180,10 +148,6 @@ Unable to find method Internal_MakeMasterEventCurrent in [ZorvaEngine.dll]ZorvaE
 (Filename:  Line: 0)
 
 Unable to find method DoSendMouseEvents in [ZorvaEngine.dll]ZorvaEngine.SendMouseEvents
- 
-(Filename:  Line: 0)
-
-Unable to find method SetProjectFolder in [ZorvaEngine.dll]ZorvaEngine.StackTraceUtility
  
 (Filename:  Line: 0)
 

@@ -211,9 +211,11 @@ TEST_F(EngineTest, FirstLevelComesFromMainData)
 
 TEST_F(EngineTest, PauseSendsOnApplicationPauseOncePerChange)
 {
-    // Before the engine exists nothing changes.
-    EXPECT_EQ(SetEnginePause(kEnginePaused), 0);
-    EXPECT_EQ(GetEnginePause(), kEngineRunning);
+    // Before the engine exists nothing changes (the state is what the last shutdown left, or running).
+    const int before = GetEnginePause();
+    const int other = before == kEnginePaused ? kEngineRunning : kEnginePaused;
+    EXPECT_EQ(SetEnginePause(other), 0);
+    EXPECT_EQ(GetEnginePause(), before);
 
     WriteData(DataFolder(), true);
     ASSERT_TRUE(StartPlayer());
@@ -320,6 +322,7 @@ TEST_F(EngineTest, ShutdownTearsTheWholeEngineDown)
     EXPECT_EQ(GetJobSchedulerPointer(), nullptr);
     EXPECT_EQ(GetScreenManagerPtr(), nullptr);
     EXPECT_FALSE(IsEngineGraphicsInitialized());
+    EXPECT_EQ(GetEnginePause(), kEnginePaused); // the shell runs no frame after the player shut down
 }
 
 TEST_F(EngineTest, TheHardwareStatisticsRequestLivesUntilShutdown)
