@@ -109,9 +109,12 @@ class ContentBuilderTest : public ::testing::Test
 
     // Reads one object as the loader does, with its references turned into the manager's instance IDs, but
     // without awakening it (the runtime manager's awake would start loading script modules).
+    // An object read already is answered as it is.
     template <class T> T* Read(const char* pathName, int32_t pathID)
     {
         PersistentManager& manager = *GetPersistentManager();
+        if (Object* live = Object::FindLiveObject(manager.GetInstanceIDFromPath(pathName, pathID)))
+            return dynamic_cast<T*>(live);
         manager.Lock();
         Object* object = nullptr;
         if (SerializedFile* file = manager.GetFileForPath(pathName))
