@@ -132,13 +132,23 @@ int WriteScreenshot(void* userData)
 
 // ---- Capture ------------------------------------------------------------------------------------------------
 
-// Reads the window rectangle of the bound framebuffer into the image; false without a device.
+// Reads the window rectangle of the bound framebuffer into the image (the device exists).
 bool ReadFramebuffer(const Rectf& window, OwnedPixelImage& image)
 {
-    if (!IsGfxDeviceCreated() || image.GetData() == nullptr)
+    if (image.GetData() == nullptr)
         return false;
     return GetGfxDevice().CaptureScreenshot(static_cast<int>(window.x), static_cast<int>(window.y), image.GetWidth(),
                                             image.GetHeight(), image.GetData());
+}
+
+// One read-back of the window; null when it fails.
+OwnedPixelImage* CaptureWindowSize(const Rectf& window, int w, int h)
+{
+    OwnedPixelImage* image = new OwnedPixelImage(w, h, kTexFormatRGBA32);
+    if (ReadFramebuffer(window, *image))
+        return image;
+    delete image;
+    return nullptr;
 }
 
 struct RememberedCamera
@@ -309,19 +319,10 @@ void CaptureRequestedScreenshot()
     const int h = static_cast<int>(window.height);
 
     OwnedPixelImage* image = nullptr;
-    if (n < 2)
-    {
-        image = new OwnedPixelImage(w, h, kTexFormatRGBA32);
-        if (!ReadFramebuffer(window, *image))
-        {
-            delete image;
-            image = nullptr;
-        }
-    }
-    else
-    {
-        image = CaptureSuperSized(window, w, h, n);
-    }
+    // Without a device there is no framebuffer to read (and the super-sized passes would reach the missing
+    // device through the textures' settings).
+    if (IsGfxDeviceCreated())
+        image = n < 2 ? CaptureWindowSize(window, w, h) : CaptureSuperSized(window, w, h, n);
     // An empty window gives an image without pixels: nothing to store.
     if (image != nullptr && image->GetData() == nullptr)
     {

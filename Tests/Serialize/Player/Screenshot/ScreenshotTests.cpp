@@ -622,6 +622,23 @@ TEST_F(ScreenshotTest, AnEmptyWindowCapturesNothing)
     EXPECT_FALSE(DocumentExists("empty.png"));
 }
 
+TEST_F(ScreenshotTest, WithoutAGraphicsDeviceNothingIsCaptured)
+{
+    MakeTexture(true, 0.5f);
+    SetGfxDevice(nullptr);
+    for (int factor : {1, 2})
+    {
+        RequestScreenshot(core::MakeString("nodevice.png"), factor);
+        CaptureRequestedScreenshot();
+        EXPECT_FALSE(IsScreenshotRequested());
+        EXPECT_EQ(TakeErrors(), std::vector<std::string>{"Failed to capture screen shot"});
+    }
+    SetGfxDevice(&m_Device);
+    EXPECT_TRUE(m_Renderer.passes.empty());
+    EXPECT_EQ(m_Device.captureCount, 0);
+    EXPECT_EQ(m_Textures[0]->GetMipMapBias(), 0.5f);
+}
+
 TEST_F(ScreenshotTest, AFileThatCannotBeWrittenIsReportedByTheWriter)
 {
     SKIP_WITHOUT_GL();
