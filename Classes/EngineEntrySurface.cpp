@@ -70,6 +70,14 @@ ControllerGfxShell& GetControllerGfxShell()
 void WireDeviceFrameSteps()
 {
     PlayerServices& services = GetPlayerServices();
+    if (services.isDeviceValid == nullptr)
+        services.isDeviceValid = [] { return GetGfxDevice().IsValidState(); };
+    if (services.handleInvalidDeviceState == nullptr)
+        services.handleInvalidDeviceState = [] { return GetGfxDevice().HandleInvalidState(); };
+    if (services.presentsImmediately == nullptr)
+        services.presentsImmediately = [] { return GetGfxDevice().PresentsAtEndOfFrame(); };
+    if (services.hasBegunFrame == nullptr)
+        services.hasBegunFrame = [] { return GetGfxDevice().IsInsideFrame(); };
     if (services.beginFrame == nullptr)
         services.beginFrame = [] { GetGfxDevice().BeginFrame(); };
     if (services.endFrame == nullptr)

@@ -2,6 +2,8 @@
 
 #include "Classes/EngineEntrySurface.h"
 #include "Classes/StandIns/ShellStandIns.h"
+#include "Classes/Zorva/DisplayScreen.h"
+#include "Classes/Zorva/ZorvaView.h"
 #include "Platform/Core/ApplicationFolders.h"
 
 #include <cassert>
@@ -102,12 +104,15 @@ shell::View* ZorvaAppController::initZorvaView()
 
 std::shared_ptr<shell::View> ZorvaAppController::initZorvaViewImpl()
 {
-    // The window's own root view is the main screen's view.
-    shell::View* existing = m_Window != nullptr ? m_Window->GetRootView() : nullptr;
-    if (existing != nullptr)
-        return std::shared_ptr<shell::View>(std::shared_ptr<shell::View>(), existing);
-    return std::make_shared<shell::View>(m_Window != nullptr ? m_Window->GetWidth() : 0,
-                                         m_Window != nullptr ? m_Window->GetHeight() : 0);
+    // The main screen is the window at its pixel size; its view is a ZorvaView, made the window's root view so
+    // the back end's touches and mouse reach the touch table through it.
+    const int width = m_Window != nullptr ? m_Window->GetWidth() : 0;
+    const int height = m_Window != nullptr ? m_Window->GetHeight() : 0;
+    SetMainDisplayScreen(static_cast<float>(width), static_cast<float>(height), 1.0f);
+    std::shared_ptr<ZorvaView> view = ZorvaView::InitFromMainScreen();
+    if (m_Window != nullptr)
+        m_Window->SetRootView(view);
+    return view;
 }
 
 void ZorvaAppController::createViewHierarchyImpl()

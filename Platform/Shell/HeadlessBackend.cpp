@@ -1,7 +1,7 @@
 // The headless back end: no window system. The main window is a size only; its GL context is Mesa's
 // surfaceless EGL context with a pbuffer from the GLES layer (the same context the graphics device runs on
-// in tests). The run ends after the configured frame count or duration; life-cycle and input events come
-// from the configured script.
+// in tests). The run ends after the configured duration (the frame count ends any back end's run);
+// life-cycle and input events come from the configured script.
 
 #include "Platform/Clock/Clock.h"
 #include "Platform/GLES/EGLContextGLES.h"
@@ -103,12 +103,6 @@ class HeadlessBackend final : public Backend
         duration.tv_sec = static_cast<time_t>(wait);
         duration.tv_nsec = static_cast<long>((wait - static_cast<double>(duration.tv_sec)) * 1e9);
         nanosleep(&duration, nullptr);
-    }
-
-    void AfterTick(Application& application) override
-    {
-        if (m_Settings != nullptr && m_Settings->frameLimit > 0 && application.GetTickCount() >= m_Settings->frameLimit)
-            application.Terminate();
     }
 
   private:

@@ -78,6 +78,8 @@ int Application::Run(ApplicationDelegate& delegate)
         {
             ++m_TickCount;
             m_Backend->AfterTick(*this);
+            if (m_Settings.frameLimit > 0 && m_TickCount >= m_Settings.frameLimit)
+                Terminate();
         });
 
     if (!delegate.DidFinishLaunching(*this))

@@ -95,7 +95,7 @@ class Application
     void SendEnterForeground();
     void SendMemoryWarning();
 
-    // Display-link ticks of every link since launch (the headless frame count counts these).
+    // Display-link ticks of every link since launch (ZORVA_SHELL_FRAMES counts these).
     long long GetTickCount() const { return m_TickCount; }
     void CountTick() { ++m_TickCount; }
 

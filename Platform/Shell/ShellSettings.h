@@ -4,7 +4,7 @@
 //
 //   ZORVA_SHELL            "sdl" or "headless"; unset: SDL2 when a display is there, else headless
 //   ZORVA_WINDOW_SIZE      "<width>x<height>" in pixels (default 1136x640)
-//   ZORVA_SHELL_FRAMES     headless: end after this many display-link ticks
+//   ZORVA_SHELL_FRAMES     end after this many display-link ticks (either back end)
 //   ZORVA_SHELL_SECONDS    headless: end after this many seconds (with FRAMES, whichever comes first)
 //   ZORVA_SHELL_UNPACED    "1": display links tick every run-loop turn instead of at the display rate
 //   ZORVA_SHELL_SCRIPT     headless: scripted events, "<tick>:<event>[ <args>]" separated by ';', played

@@ -69,3 +69,22 @@ TEST(ShellProcessTest, MemoryWarningIsOnlyLogged)
               (std::vector<std::string>{"WARNING -> applicationDidReceiveMemoryWarning()"}));
 }
 } // namespace
+
+namespace
+{
+TEST(ShellProcessTest, TheSDLBackEndStartsTheSameWayInAWindow)
+{
+    const ShellTestBundle& shared = ShellTestBundle::Get();
+    ASSERT_FALSE(shared.bundle.empty());
+    // SDL's offscreen video driver gives a real SDL window and EGL context without a display server.
+    const ProcessResult result = RunShellProgram("ZORVA_SHELL=sdl SDL_VIDEODRIVER=offscreen ZORVA_SHELL_UNPACED=1 "
+                                                 "ZORVA_WINDOW_SIZE=400x300 ZORVA_SHELL_FRAMES=3 ZORVA_HOME='" +
+                                                 shared.home + "' ZORVA_BUNDLE_PATH='" + shared.bundle + "'");
+    EXPECT_EQ(result.status, 0) << result.output;
+    EXPECT_EQ(LinesStartingWith(result.output, "-> "),
+              (std::vector<std::string>{"-> applicationDidFinishLaunching()", "-> applicationDidBecomeActive()",
+                                        "-> applicationWillTerminate()"}))
+        << result.output;
+    EXPECT_NE(result.output.find("Requesting Resolution: 400x300"), std::string::npos) << result.output;
+}
+} // namespace
