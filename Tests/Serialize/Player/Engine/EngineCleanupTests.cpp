@@ -9,6 +9,7 @@
 #include "Runtime/Serialize/Player/EngineInitialization.h"
 #include "Runtime/Serialize/Player/LevelLoading.h"
 #include "Runtime/Serialize/Player/PlayerInitialization.h"
+#include "Runtime/Serialize/Player/PlayerServices.h"
 
 #include <algorithm>
 #include <map>
@@ -144,5 +145,47 @@ TEST_F(EngineTest, TheEngineStartsAgainAfterItsCleanup)
         ASSERT_TRUE(ShutdownPlayer(true, true)) << run;
         EXPECT_EQ(LiveObjectCount(), 0) << run;
     }
+}
+std::vector<std::string> g_Steps;
+
+TEST_F(EngineTest, SubsystemServicesAreCalledInTheOrderOfStartAndCleanup)
+{
+    {
+        DataFolderWriter writer;
+        writer.MakeGlobalManagers(true, {"Assets/Start.unity"});
+        writer.Write(DataFolder());
+    }
+    g_Steps.clear();
+    EngineSubsystemHooks& hooks = GetEngineSubsystemHooks();
+    hooks.createRenderTexturePool = [] { g_Steps.push_back("create texture pool"); };
+    hooks.releaseAllRenderTextures = [] { g_Steps.push_back("release pool textures"); };
+    hooks.destroyRenderTexturePool = [] { g_Steps.push_back("destroy texture pool"); };
+    hooks.createGUIManager = [] { g_Steps.push_back("create GUI"); };
+    hooks.destroyGUIManager = [] { g_Steps.push_back("destroy GUI"); };
+    hooks.initializeShaderLanguage = [] { g_Steps.push_back("shader language"); };
+    hooks.forgetGrabPassTextures = [] { g_Steps.push_back("forget grab passes"); };
+    hooks.shutdownShaderLanguage = [] { g_Steps.push_back("shader language down"); };
+    hooks.keepErrorShader = [](Object* shader) {
+        g_Steps.push_back(shader == nullptr ? "no error shader" : "error shader");
+    };
+    hooks.releaseErrorShader = [] { g_Steps.push_back("release error shader"); };
+    hooks.finishRendering = [] { g_Steps.push_back("finish rendering"); };
+    GetPlayerServices().releaseTextGeneratorEntries = [](int age) {
+        g_Steps.push_back("text entries " + std::to_string(age));
+    };
+    GetPlayerShellServices().setDefaultGUIFont = [](Object* font) {
+        g_Steps.push_back(font == nullptr ? "no GUI font" : "GUI font");
+    };
+
+    ASSERT_TRUE(StartPlayer());
+    g_Steps.push_back("started");
+    ASSERT_TRUE(ShutdownPlayer(true, true));
+    GetPlayerServices() = PlayerServices();
+
+    EXPECT_EQ(g_Steps, (std::vector<std::string>{
+                           "create texture pool", "create GUI", "shader language", "no error shader",
+                           "no GUI font", "started", "finish rendering", "text entries -1", "text entries -1",
+                           "release pool textures", "forget grab passes", "release error shader",
+                           "shader language down", "destroy texture pool", "destroy GUI"}));
 }
 } // namespace
