@@ -1,7 +1,8 @@
 // Reads arbitrary bytes as a serialized script component (the behaviour's fields, the script reference and
 // the name, whose length comes from the input) without a runtime manager: the component must end up bound
 // to the missing-script cache without an instance, and whatever was read must write, and read back into a
-// second component, to the same bytes (the process aborts otherwise).
+// second component, to the same bytes (the process aborts otherwise). A script reference of 0 leaves the
+// component unbound.
 
 #include "Runtime/Core/Objects/ClassRegistry.h"
 #include "Runtime/Core/Objects/EditorExtension.h"
@@ -37,7 +38,10 @@ void SetUp()
 void Inspect(Object& object)
 {
     MonoBehaviour& behaviour = static_cast<MonoBehaviour&>(object);
-    if (behaviour.GetInstance() != nullptr || behaviour.GetScriptKindOfBehaviour() != kScriptKindMissing)
+    // A script reference that was never set leaves the component unbound; any other binds the missing script.
+    const int kind = behaviour.GetScriptKindOfBehaviour();
+    const int expected = behaviour.GetScriptInstanceID() == 0 ? kScriptKindUnclassified : kScriptKindMissing;
+    if (behaviour.GetInstance() != nullptr || kind != expected)
         std::abort();
     volatile size_t sink = behaviour.GetBehaviourFullClassName().size() + behaviour.m_Name.size();
     (void)sink;
