@@ -7,6 +7,8 @@
 #include "Runtime/Core/Objects/ObjectTransferDefinitions.h"
 #include "Runtime/Core/Scene/GameManager.h"
 #include "Runtime/Serialize/ObjectDataCopy.h"
+#include "Runtime/Serialize/ObjectTypeTree.h"
+#include "Runtime/Serialize/TypeTree.h"
 #include "Runtime/Serialize/PersistentManager.h"
 #include "Runtime/Serialize/PersistentPointerConversion.h"
 #include "Runtime/Serialize/ResourceManager.h"
@@ -161,6 +163,35 @@ TEST_F(ResourceManagerTest, ReadingSortsDataStoredInAnyOrderAndWritesItBackTheSa
     SerializationBuffer third;
     ASSERT_TRUE(WriteObjectToVector(*copy, third, 0));
     EXPECT_EQ(again, third);
+}
+
+TEST_F(ResourceManagerTest, TypeTreeNamesTheStoredFields)
+{
+    ResourceManager* manager = MakeManager();
+    TypeTree tree;
+    GenerateTypeTree(*manager, tree, 0);
+    EXPECT_EQ(tree.m_Type, "ResourceManager");
+    struct Node
+    {
+        const char* path;
+        const char* type;
+    };
+    const Node nodes[] = {{"m_Container", "map"},
+                          {"m_Container.Array", "Array"},
+                          {"m_Container.Array.data", "pair"},
+                          {"m_Container.Array.data.first", "string"},
+                          {"m_Container.Array.data.second", "PPtr<Object>"},
+                          {"m_DependentAssets", "vector"},
+                          {"m_DependentAssets.Array.data", "ResourceManager_Dependency"},
+                          {"m_DependentAssets.Array.data.m_Object", "PPtr<Object>"},
+                          {"m_DependentAssets.Array.data.m_Dependencies", "vector"},
+                          {"m_DependentAssets.Array.data.m_Dependencies.Array.data", "PPtr<Object>"}};
+    for (const Node& node : nodes)
+    {
+        const TypeTree* found = FindTypeTreeNodeByPath(tree, node.path);
+        ASSERT_NE(found, nullptr) << node.path;
+        EXPECT_EQ(found->m_Type, node.type) << node.path;
+    }
 }
 
 // Preloading over a file: "assets" holds the resource manager (path ID 1) and assets 10 to 15, with the
