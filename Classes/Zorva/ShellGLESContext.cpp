@@ -1,0 +1,41 @@
+#include "Classes/Zorva/ShellGLESContext.h"
+
+#include "Classes/Zorva/GLES/GlesHelper.h"
+
+ShellGLESContext::ShellGLESContext(shell::GLContext& context) : GLESContext(context.GetAPILevel()), m_Context(context)
+{
+}
+
+bool ShellGLESContext::MakeCurrentNative()
+{
+    // Another display's context may have been made current behind the shell's back: forget the shell's
+    // record first, so the switch really happens.
+    shell::ClearCurrentGLContext(&m_Context);
+    return m_Context.MakeCurrent();
+}
+
+bool ShellWindowPresenter::PresentRenderbuffer(GLLayer& layer, GLESContext& context, uint32_t renderbuffer)
+{
+    const GLDispatchTable& gl = context.GetDispatch();
+    if (gl.glBlitFramebuffer == nullptr)
+        return false;
+    GLuint readFramebuffer = 0;
+    gl.glGenFramebuffers(1, &readFramebuffer);
+    CheckGLError(__FILE__, __LINE__);
+    gl.glBindFramebuffer(GL_READ_FRAMEBUFFER, readFramebuffer);
+    CheckGLError(__FILE__, __LINE__);
+    gl.glFramebufferRenderbuffer(GL_READ_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, renderbuffer);
+    CheckGLError(__FILE__, __LINE__);
+    gl.glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+    CheckGLError(__FILE__, __LINE__);
+    gl.glBlitFramebuffer(0, 0, static_cast<GLint>(layer.GetDrawableWidth()),
+                         static_cast<GLint>(layer.GetDrawableHeight()), 0, 0, m_Context.GetWidth(),
+                         m_Context.GetHeight(), GL_COLOR_BUFFER_BIT, GL_LINEAR);
+    CheckGLError(__FILE__, __LINE__);
+    gl.glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    CheckGLError(__FILE__, __LINE__);
+    gl.glDeleteFramebuffers(1, &readFramebuffer);
+    CheckGLError(__FILE__, __LINE__);
+    m_Context.Present();
+    return true;
+}
