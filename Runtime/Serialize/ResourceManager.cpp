@@ -29,7 +29,8 @@ ResourceManager* GetResourceManager()
 void ResourceManager::SortAfterRead()
 {
     std::stable_sort(m_Container.entries.begin(), m_Container.entries.end(), &KeyLess);
-    std::sort(m_DependentAssets.begin(), m_DependentAssets.end(), &DependencyLess);
+    // Stable: entries of one object keep their stored order, so reading what was written gives it back.
+    std::stable_sort(m_DependentAssets.begin(), m_DependentAssets.end(), &DependencyLess);
 }
 
 ResourceManager::Range ResourceManager::GetPathRange(const core::string& path) const
