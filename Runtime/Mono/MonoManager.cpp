@@ -17,7 +17,6 @@
 #include "Runtime/Mono/ScriptingExceptionLog.h"
 #include "Runtime/Mono/ScriptingInvocation.h"
 #include "Runtime/Mono/ScriptingUtility.h"
-#include "Runtime/Mono/StackTraceUtilityStandIn.h"
 
 #include <algorithm>
 #include <chrono>
@@ -506,7 +505,8 @@ void PostprocessStackTrace(const char* stackTrace, core::string& processed)
     ScriptingMethodPtr method = manager->GetCoreClassTable().stackTraceUtility_PostprocessStacktrace;
     if (method == nullptr)
     {
-        processed = PostprocessStacktraceStandIn(stackTrace != nullptr ? stackTrace : "");
+        // Without the script API's formatter the trace stays as the host wrote it.
+        processed = stackTrace != nullptr ? stackTrace : "";
         return;
     }
     if (!CheckScriptingThreadAttached())

@@ -145,5 +145,6 @@ void SetBackgroundLoadWait(BackgroundLoadWait wait);
 // The object model and the scripting runtime's class registration.
 void ProvideMonoClassRegistrations();
 
-// Calls the script-side post-processor of stack traces (the stand-in when the engine module has none).
+// Calls the script-side post-processor of stack traces (ZorvaEngine.StackTraceUtility.PostprocessStacktrace, strip
+// mode); without the engine module's formatter the trace is kept as it is.
 void PostprocessStackTrace(const char* stackTrace, core::string& processed);

@@ -10,7 +10,6 @@
 #include "Runtime/Core/Utilities/Word.h"
 #include "Runtime/Mono/MonoManager.h"
 #include "Runtime/Mono/ScriptingExceptionLog.h"
-#include "Runtime/Mono/StackTraceUtilityStandIn.h"
 
 #include <atomic>
 #include <cstring>
@@ -534,9 +533,16 @@ void ExtractScriptExceptionInfo(ScriptingExceptionPtr exception, ScriptException
             return;
         }
     }
-    else
+    else if (scripthost::Exception* hostException = dynamic_cast<scripthost::Exception*>(exception))
     {
-        ExtractStringFromExceptionStandIn(exception, &message, &trace);
+        // Without the script API's formatter (a runtime started without the engine module): the type name and
+        // the message, and the host's own trace.
+        core::string text = GetScriptingClassName(exception->GetClass());
+        const core::string own = ScriptingStringToStdString(hostException->m_Message);
+        if (!own.empty())
+            text += ": " + own;
+        message = CreateScriptingStringFromStdString(text);
+        trace = hostException->m_StackTrace;
     }
     info.message = ScriptingStringToStdString(message);
     info.rawStackTrace = ScriptingStringToStdString(trace);

@@ -113,6 +113,17 @@ template <class T> T* As(Ref object)
 {
     return dynamic_cast<T*>(object);
 }
+
+// The component's game object; a member called on none raises the host's null-reference error, as in script
+// code.
+GameObject* OwnerOrRaise(Component* component)
+{
+    GameObject* owner = component->get_gameObject();
+    if (owner == nullptr)
+        scripthost::RaiseNew<scripthost::NullReferenceException>(
+            "Object reference not set to an instance of an object");
+    return owner;
+}
 } // namespace
 
 // --- Object ----------------------------------------------------------------------------------------------------
@@ -319,12 +330,12 @@ Component* Component::GetComponent(ManagedObject* type)
 
 Component* Component::GetComponentInChildren(ManagedObject* type)
 {
-    return get_gameObject()->GetComponentInChildren(type);
+    return OwnerOrRaise(this)->GetComponentInChildren(type);
 }
 
 ManagedArray* Component::GetComponentsInChildren(ManagedObject* type, bool includeInactive)
 {
-    return get_gameObject()->GetComponentsInChildren(type, includeInactive);
+    return OwnerOrRaise(this)->GetComponentsInChildren(type, includeInactive);
 }
 
 ManagedArray* Component::GetComponentsWithCorrectReturnType(ManagedObject* type)

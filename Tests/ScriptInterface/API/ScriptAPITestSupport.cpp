@@ -18,6 +18,7 @@
 #include "Runtime/Mono/ScriptingObjectBridge.h"
 #include "Runtime/Mono/ScriptingUtility.h"
 #include "Runtime/ScriptInterface/InternalCallRegistration.h"
+#include "Runtime/ScriptInterface/RuntimeSupportClasses.h"
 #include "Runtime/ScriptInterface/ZorvaEngineScriptModule.h"
 #include "Runtime/Serialize/Player/BackgroundLoadQueue.h"
 #include "Runtime/Serialize/Player/PlayerLoop.h"
@@ -34,6 +35,7 @@
 namespace apitest
 {
 std::vector<Report> ScriptAPITest::s_Reports;
+std::vector<std::pair<std::string, LogType>> ScriptAPITest::s_Logged;
 
 std::vector<std::string>& Log()
 {
@@ -98,6 +100,12 @@ void Probe::Receive(scripthost::ManagedObject* value)
     Record(this, "Receive:" + (text != nullptr ? Text(text) : std::string(value == nullptr ? "null" : "object")));
 }
 
+void Probe::Fail()
+{
+    Record(this, "Fail");
+    scripthost::RaiseNew<scripthost::ArgumentException>("it failed");
+}
+
 void Probe::DestroyOwner()
 {
     Record(this, "DestroyOwner");
@@ -119,6 +127,7 @@ void Probe::DeclareScriptMembers(scripthost::ClassBuilder<Probe>& c)
         .Method<&Probe::Tick>("Tick")
         .Method<&Probe::Receive>("Receive")
         .Method<&Probe::TakesTwo>("TakesTwo")
+        .Method<&Probe::Fail>("Fail")
         .Method<&Probe::DestroyOwner>("DestroyOwner")
         .Method<&Probe::Walk>("Walk");
     // Walk is a coroutine: its declared result is System.Collections.IEnumerator.
@@ -133,6 +142,13 @@ void DeclareGameModule(scripthost::ModuleBuilder& m)
     m.Class<StepEnumerator>();
     m.Class<Probe>();
     m.Class<SubProbe>();
+    m.Class<SingleBase>().GetClass().attributes.push_back(&scripthost::ClassOf<ZorvaEngine::SingleInstanceAttribute>());
+    m.Class<SingleLeaf>();
+    m.Class<NeedsTransform>().GetClass().attributes.push_back(
+        ZorvaEngine::RequireComponentAttribute<ZorvaEngine::Transform>());
+    m.Class<NeedsTransformDeep>().GetClass().attributes.push_back(
+        ZorvaEngine::RequireComponentAttribute<ZorvaEngine::Transform>());
+    m.Class<EditorTool>().GetClass().attributes.push_back(&scripthost::ClassOf<ZorvaEngine::EditModeScriptAttribute>());
 }
 
 void WriteManifest(const std::string& folder, const char* moduleName)
@@ -150,6 +166,11 @@ void CaptureReport(const char* message, core::string*, core::string*, int, core:
 {
     ScriptAPITest::s_Reports.push_back(
         {message, mode, instanceID, fileName != nullptr ? fileName->c_str() : "", line != nullptr ? *line : 0});
+}
+
+void CaptureLog(const char* message, const char*, LogType type)
+{
+    ScriptAPITest::s_Logged.emplace_back(message, type);
 }
 
 int QuietConsole(int, const char*, va_list)
@@ -236,7 +257,9 @@ void ScriptAPITest::SetUp()
     PlayerLoop();
     Log().clear();
     s_Reports.clear();
+    s_Logged.clear();
     SetReportPreprocessHook(&CaptureReport);
+    SetLogCallback(&CaptureLog, false);
 }
 
 void ScriptAPITest::TearDown()

@@ -56,6 +56,8 @@ class Probe : public ZorvaEngine::MonoBehaviour
     void Tick() { Record(this, "Tick"); }
     void Receive(scripthost::ManagedObject* value);
     void TakesTwo(int32_t, int32_t) { Record(this, "TakesTwo"); }
+    // Raises ArgumentException "it failed".
+    void Fail();
     // Destroys its own game object at once.
     void DestroyOwner();
     // Two steps, then the end.
@@ -67,6 +69,28 @@ class Probe : public ZorvaEngine::MonoBehaviour
 class SubProbe : public Probe
 {
     ZORVA_SCRIPT_CLASS(SubProbe, Probe, "Game", "SubProbe")
+};
+
+// Classes carrying the attributes the engine inspects.
+class SingleBase : public ZorvaEngine::MonoBehaviour
+{
+    ZORVA_SCRIPT_CLASS(SingleBase, ZorvaEngine::MonoBehaviour, "Game", "SingleBase")
+};
+class SingleLeaf : public SingleBase
+{
+    ZORVA_SCRIPT_CLASS(SingleLeaf, SingleBase, "Game", "SingleLeaf")
+};
+class NeedsTransform : public ZorvaEngine::MonoBehaviour
+{
+    ZORVA_SCRIPT_CLASS(NeedsTransform, ZorvaEngine::MonoBehaviour, "Game", "NeedsTransform")
+};
+class NeedsTransformDeep : public Probe
+{
+    ZORVA_SCRIPT_CLASS(NeedsTransformDeep, Probe, "Game", "NeedsTransformDeep")
+};
+class EditorTool : public ZorvaEngine::MonoBehaviour
+{
+    ZORVA_SCRIPT_CLASS(EditorTool, ZorvaEngine::MonoBehaviour, "Game", "EditorTool")
 };
 
 constexpr const char* kGameModule = "Assembly-CSharp.dll";
@@ -103,6 +127,8 @@ class ScriptAPITest : public ::testing::Test
 
   public:
     static std::vector<Report> s_Reports;
+    // Every entry the log callback received (exception reports skip the preprocess hook): text and type.
+    static std::vector<std::pair<std::string, LogType>> s_Logged;
 
   protected:
     TestBundleFolders m_Folders;
