@@ -111,11 +111,11 @@ bool DescribeContent(ContentSession& session, ContentCatalog& catalog, core::str
         settings.levelPaths.push_back(path);
     settings.assemblyNames = GetScriptAssemblyNames();
     settings.engineVersion = GetEngineReleaseNumber();
-    AddGlobalManagers(session, settings, mainData, nullptr);
+    AddGlobalManagers(session, settings, mainData);
 
     for (int i = 0; i < kContentLevelCount; ++i)
     {
-        AddLevelManagers(session, *levels[i], nullptr);
+        AddLevelManagers(session, *levels[i]);
         const SceneDescription* scene = GetSceneDescription(i);
         if (scene == nullptr || !AddSceneObjects(session, *scene, *levels[i]))
             return Fail(error, "Cannot make the game objects of level " + LevelFileName(i));

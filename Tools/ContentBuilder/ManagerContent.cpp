@@ -46,18 +46,13 @@ Object* CreateSlotManager(ContentSession& session, int slot)
 }
 
 void AddSlotManagers(ContentSession& session, int firstSlot, int endSlot, const ManagerContentSettings* content,
-                     ContentFile& file, core::vector<core::string>* missing)
+                     ContentFile& file)
 {
     for (int slot = firstSlot; slot < endSlot; ++slot)
     {
         Object* manager = CreateSlotManager(session, slot);
         if (manager == nullptr)
-        {
-            // The network manager's slot never has a class: nothing is missing there.
-            if (missing != nullptr && slot != kNetworkManagerSlot)
-                missing->push_back(GetManagerSlotClassName(slot));
             continue;
-        }
         manager->SetName(GetManagerSlotClassName(slot));
         if (content != nullptr)
         {
@@ -81,13 +76,12 @@ void AddSlotManagers(ContentSession& session, int firstSlot, int endSlot, const 
 }
 } // namespace
 
-void AddGlobalManagers(ContentSession& session, const ManagerContentSettings& settings, ContentFile& file,
-                       core::vector<core::string>* missing)
+void AddGlobalManagers(ContentSession& session, const ManagerContentSettings& settings, ContentFile& file)
 {
-    AddSlotManagers(session, 0, kFirstLevelManagerSlot, &settings, file, missing);
+    AddSlotManagers(session, 0, kFirstLevelManagerSlot, &settings, file);
 }
 
-void AddLevelManagers(ContentSession& session, ContentFile& file, core::vector<core::string>* missing)
+void AddLevelManagers(ContentSession& session, ContentFile& file)
 {
-    AddSlotManagers(session, kFirstLevelManagerSlot, kManagerCount, nullptr, file, missing);
+    AddSlotManagers(session, kFirstLevelManagerSlot, kManagerCount, nullptr, file);
 }

@@ -20,8 +20,7 @@ struct ManagerContentSettings
     core::string engineVersion;
 };
 
-// Adds the global managers in slot order; the class names of the slots left out go to missing.
-void AddGlobalManagers(ContentSession& session, const ManagerContentSettings& settings, ContentFile& file,
-                       core::vector<core::string>* missing);
+// Adds the global managers in slot order.
+void AddGlobalManagers(ContentSession& session, const ManagerContentSettings& settings, ContentFile& file);
 // Adds one level's managers in slot order.
-void AddLevelManagers(ContentSession& session, ContentFile& file, core::vector<core::string>* missing);
+void AddLevelManagers(ContentSession& session, ContentFile& file);
