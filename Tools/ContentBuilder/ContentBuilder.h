@@ -28,7 +28,7 @@
 // error when the folder cannot be made or written, the font file cannot be found, or a file fails to write.
 bool BuildDataFolder(const char* dataFolder, core::string* error);
 
-// The level files of the build, in level order, as the build settings list them.
+// The number of levels the build holds (level 0 in "mainData", then "level0", ...).
 constexpr int kContentLevelCount = 2;
 
 // Where the font stored as "Arial.ttf" comes from: $ZORVA_FONT_FILE when set, else Liberation Sans Regular
