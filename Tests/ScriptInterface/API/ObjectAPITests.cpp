@@ -1,6 +1,7 @@
 #include "Runtime/Core/Scene/TagManager.h"
 #include "Runtime/ScriptInterface/ComponentBindings.h"
 #include "Runtime/ScriptInterface/GameObjectBindings.h"
+#include "Runtime/ScriptInterface/ObjectBindings.h"
 #include "Runtime/ScriptInterface/TransformHierarchyBindings.h"
 #include "Tests/ScriptInterface/API/ScriptAPITestSupport.h"
 
@@ -296,6 +297,89 @@ TEST_F(ObjectAPITest, ComponentsWithoutGameObjectAndUnsupportedCalls)
     object->PlayAnimation(nullptr);
     EXPECT_EQ((std::vector<std::string>{ZorvaEngine::kStopAnimationMessage, ZorvaEngine::kPlayAnimationMessage}),
               ReportsOfType(kLogTypeError));
+}
+} // namespace
+} // namespace apitest
+
+namespace apitest
+{
+namespace
+{
+class CoreAPIRegistrationTest : public ScriptAPITest
+{
+};
+
+TEST_F(CoreAPIRegistrationTest, EveryInternalCallOfTheCoreAPIIsRegisteredByItsFullName)
+{
+    const char* const names[] = {
+        "ZorvaEngine.Object::CompareBaseObjectsInternal",
+        "ZorvaEngine.Object::ToString",
+        "ZorvaEngine.Object::get_name",
+        "ZorvaEngine.Object::set_name",
+        "ZorvaEngine.Object::get_hideFlags",
+        "ZorvaEngine.Object::set_hideFlags",
+        "ZorvaEngine.Object::Internal_CloneSingle",
+        "ZorvaEngine.Object::INTERNAL_CALL_Internal_InstantiateSingle",
+        "ZorvaEngine.Object::Destroy",
+        "ZorvaEngine.Object::DestroyImmediate",
+        "ZorvaEngine.Object::FindObjectsOfType",
+        "ZorvaEngine.Object::DontDestroyOnLoad",
+        "ZorvaEngine.Component::InternalGetTransform",
+        "ZorvaEngine.Component::InternalGetGameObject",
+        "ZorvaEngine.Component::get_particleEmitter",
+        "ZorvaEngine.Component::GetComponent",
+        "ZorvaEngine.Component::GetComponentsWithCorrectReturnType",
+        "ZorvaEngine.Component::SendMessage",
+        "ZorvaEngine.Component::BroadcastMessage",
+        "ZorvaEngine.GameObject::Internal_CreateGameObject",
+        "ZorvaEngine.GameObject::AddComponent",
+        "ZorvaEngine.GameObject::Internal_AddComponentWithType",
+        "ZorvaEngine.GameObject::get_particleSystem",
+        "ZorvaEngine.GameObject::SendMessageUpwards",
+        "ZorvaEngine.GameObject::PlayAnimation",
+        "ZorvaEngine.MonoBehaviour::.ctor",
+        "ZorvaEngine.MonoBehaviour::Invoke",
+        "ZorvaEngine.MonoBehaviour::CancelInvoke",
+        "ZorvaEngine.MonoBehaviour::StartCoroutine_Auto",
+        "ZorvaEngine.MonoBehaviour::StartCoroutine",
+        "ZorvaEngine.MonoBehaviour::StopCoroutine",
+        "ZorvaEngine.MonoBehaviour::StopAllCoroutines",
+        "ZorvaEngine.Coroutine::ReleaseCoroutine",
+        "ZorvaEngine.Debug::Internal_Log",
+        "ZorvaEngine.Debug::INTERNAL_CALL_DrawLine",
+        "ZorvaEngine.Debug::Break",
+        "ZorvaEngine.UnhandledExceptionHandler::NativeUnhandledExceptionHandler",
+        "ZorvaEngine.ZorvaLogWriter::WriteStringToZorvaLog",
+    };
+    for (const char* name : names)
+        EXPECT_NE(nullptr, scripthost::LookupInternalCall(name)) << name;
+}
+
+std::vector<int> g_KeptIDs;
+
+TEST_F(CoreAPIRegistrationTest, PrimitivesLevelSurvivorsAndRefusedSearches)
+{
+    ZorvaEngine::GameObject* cube = ZorvaEngine::GameObject::CreatePrimitive(3);
+    ASSERT_NE(nullptr, cube);
+    EXPECT_EQ("Cube", Text(cube->get_name()));
+    EXPECT_NE(nullptr, cube->get_transform());
+    EXPECT_EQ(nullptr, ZorvaEngine::GameObject::CreatePrimitive(6));
+
+    g_KeptIDs.clear();
+    ZorvaEngine::SetKeepAcrossLevelLoadsFunction([](::Object* object)
+                                                 { g_KeptIDs.push_back(object->GetInstanceID()); });
+    ZorvaEngine::Object::DontDestroyOnLoad(cube);
+    ZorvaEngine::Object::DontDestroyOnLoad(nullptr);
+    ZorvaEngine::SetKeepAcrossLevelLoadsFunction(nullptr);
+    EXPECT_EQ(std::vector<int>{cube->GetInstanceID()}, g_KeptIDs);
+
+    // A type outside ZorvaEngine.Object is refused with a report; the single search then raises.
+    std::string exceptionClass;
+    EXPECT_NE("(nothing raised)",
+              RaisedMessage([] { ZorvaEngine::Object::FindObjectOfType(ZorvaEngine::TypeOf<StepEnumerator>()); },
+                            &exceptionClass));
+    EXPECT_EQ("System.NullReferenceException", exceptionClass);
+    EXPECT_EQ(1u, ReportsOfType(kLogTypeError).size());
 }
 } // namespace
 } // namespace apitest
