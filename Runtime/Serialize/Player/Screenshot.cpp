@@ -5,6 +5,7 @@
 #include "Runtime/Core/Files/PathNames.h"
 #include "Runtime/Core/Logging/LogAssert.h"
 #include "Runtime/Core/Threads/EngineThread.h"
+#include "Runtime/Core/Utilities/ApplicationPaths.h"
 #include "Runtime/GfxDevice/GfxDevice.h"
 #include "Runtime/Graphics/Image.h"
 #include "Runtime/Graphics/Texture.h"
@@ -119,9 +120,11 @@ int WriteScreenshot(void* userData)
     // The file carries no alpha channel.
     image.ConvertIfChanged(image.GetWidth(), image.GetHeight(), kTexFormatRGB24, kBlitModeNoScaling);
 
+    // The documents folder may not exist yet on a fresh installation (the device always has one).
     ByteBuffer bytes;
-    const bool stored =
-        EncodeImageAsPNG(image, bytes) && WriteBytesToFile(bytes.data(), static_cast<int>(bytes.size()), job->path);
+    const bool stored = EncodeImageAsPNG(image, bytes) &&
+                        CreateDirectoryRecursive(DeleteLastPathNameComponent(job->path)) &&
+                        WriteBytesToFile(bytes.data(), static_cast<int>(bytes.size()), job->path);
     if (!stored)
         ErrorString("Failed to store screen shot");
 

@@ -22,6 +22,7 @@
 
 #include <cmath>
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <map>
 #include <mutex>
@@ -639,15 +640,30 @@ TEST_F(ScreenshotTest, WithoutAGraphicsDeviceNothingIsCaptured)
     EXPECT_EQ(m_Textures[0]->GetMipMapBias(), 0.5f);
 }
 
+TEST_F(ScreenshotTest, AMissingDocumentsFolderIsMadeByTheWriter)
+{
+    SKIP_WITHOUT_GL();
+    m_Documents.documents = m_Folder + "/Fresh/Documents";
+    CaptureFrame("made.png", 1, 1);
+    WaitForScreenshotWriter();
+    EXPECT_TRUE(HoldsPattern(ReadPNG(DocumentPath("made.png")), 7, 4));
+    EXPECT_TRUE(TakeErrors().empty());
+}
+
 TEST_F(ScreenshotTest, AFileThatCannotBeWrittenIsReportedByTheWriter)
 {
     SKIP_WITHOUT_GL();
-    m_Documents.documents = m_Folder + "/NoSuchFolder";
+    // The documents folder would have to be made inside a plain file.
+    std::ofstream(m_Folder + "/PlainFile") << "x";
+    m_Documents.documents = m_Folder + "/PlainFile/Documents";
     CaptureFrame("lost.png", 1, 1);
     WaitForScreenshotWriter();
-    EXPECT_EQ(TakeErrors(), (std::vector<std::string>{"Failed to open file at path: " + DocumentPath("lost.png"),
-                                                      "Failed to store screen shot"}));
+    const std::vector<std::string> errors = TakeErrors();
+    ASSERT_FALSE(errors.empty());
+    EXPECT_EQ(errors.back(), "Failed to store screen shot");
+    EXPECT_FALSE(DocumentExists("lost.png"));
 }
+
 TEST_F(ScreenshotTest, TheScriptCallIsRegisteredUnderItsNameAndRecordsTheRequest)
 {
     RegisterScreenshotInternalCalls();
