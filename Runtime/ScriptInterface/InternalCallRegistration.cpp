@@ -36,6 +36,8 @@ void RegisterAllScriptInterfaceInternalCalls()
     ZorvaEngine::RegisterCoroutineInternalCalls();
     ZorvaEngine::RegisterDebugInternalCalls();
     ZorvaEngine::RegisterGameObjectInternalCalls();
+    // The message calls of Component and GameObject.
+    ZorvaEngine::RegisterScriptMessageInternalCalls();
     RegisterInternalCallTable(ZorvaEngine::GetMatrix4x4InternalCalls());
     ZorvaEngine::RegisterMonoBehaviourInternalCalls();
     ZorvaEngine::RegisterObjectInternalCalls();
@@ -43,10 +45,9 @@ void RegisterAllScriptInterfaceInternalCalls()
     RegisterInternalCallTable(ZorvaEngine::GetScriptableObjectInternalCalls());
     RegisterInternalCallTable(ZorvaEngine::GetTextAssetInternalCalls());
     ZorvaEngine::RegisterTransformHierarchyInternalCalls();
-    // UnhandledExceptionHandler, then ZorvaLogWriter, with the message calls of Component and GameObject.
-    ZorvaEngine::RegisterRuntimeSupportInternalCalls();
-    ZorvaEngine::RegisterScriptMessageInternalCalls();
+    ZorvaEngine::RegisterUnhandledExceptionHandlerInternalCalls();
     RegisterInternalCallTable(ZorvaEngine::GetVector3InternalCalls());
+    ZorvaEngine::RegisterZorvaLogWriterInternalCalls();
 }
 
 void InstallScriptInterfaceInternalCalls()

@@ -407,10 +407,14 @@ void DeclareRuntimeSupportClasses(scripthost::ModuleBuilder& m)
     m.Class<ValueHolder>();
 }
 
-void RegisterRuntimeSupportInternalCalls()
+void RegisterUnhandledExceptionHandlerInternalCalls()
 {
     RegisterInternalCallFunction("ZorvaEngine.UnhandledExceptionHandler::NativeUnhandledExceptionHandler",
                                  &UnhandledExceptionHandler_CUSTOM_NativeUnhandledExceptionHandler);
+}
+
+void RegisterZorvaLogWriterInternalCalls()
+{
     RegisterInternalCallFunction("ZorvaEngine.ZorvaLogWriter::WriteStringToZorvaLog",
                                  &ZorvaLogWriter_CUSTOM_WriteStringToZorvaLog);
 }

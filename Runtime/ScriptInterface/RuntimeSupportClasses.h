@@ -131,5 +131,6 @@ void DeclareRuntimeSupportClasses(scripthost::ModuleBuilder& module);
 
 void UnhandledExceptionHandler_CUSTOM_NativeUnhandledExceptionHandler();
 void ZorvaLogWriter_CUSTOM_WriteStringToZorvaLog(ScriptingStringPtr value);
-void RegisterRuntimeSupportInternalCalls();
+void RegisterUnhandledExceptionHandlerInternalCalls();
+void RegisterZorvaLogWriterInternalCalls();
 } // namespace ZorvaEngine
