@@ -1,3 +1,4 @@
+#include "Platform/ScriptHost/ScriptHostRuntime.h"
 #include "Runtime/ScriptInterface/Debug.h"
 #include "Runtime/ScriptInterface/StackTraceUtility.h"
 #include "Tests/ScriptInterface/API/ScriptAPITestSupport.h"
@@ -54,6 +55,19 @@ TEST_F(StackTraceTest, FramesFormatOnePerLineWithRelativeLocations)
               "Game.Probe:Receive(Object)\n"
               "Game.Probe:Receive(Object) (at /elsewhere/Probe.cs:3)\n",
               StackTraceUtility::FormatStackFrames(frames));
+}
+
+TEST_F(StackTraceTest, TheCurrentStackSkipsTheUtilitysOwnFrame)
+{
+    const scripthost::HostMethod* ping = scripthost::ClassOf<Probe>().FindMethod("Ping", 0);
+    const scripthost::HostMethod* extract = scripthost::ClassOf<StackTraceUtility>().FindMethod("ExtractStackTrace", 0);
+    ASSERT_NE(nullptr, extract);
+    // As if the engine asked for the trace from inside a script's Ping.
+    scripthost::InvocationFrame caller(ping);
+    scripthost::ManagedObject* exception = nullptr;
+    scripthost::ManagedObject* result = scripthost::Invoke(extract, nullptr, nullptr, &exception);
+    EXPECT_EQ(nullptr, exception);
+    EXPECT_EQ("Game.Probe:Ping()\n", Text(dynamic_cast<scripthost::ManagedString*>(result)));
 }
 
 TEST_F(StackTraceTest, ExceptionChainsGiveTheInnermostMessageAndRethrowLines)
