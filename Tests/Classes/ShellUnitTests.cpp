@@ -13,6 +13,9 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <exception>
+#include <stdexcept>
+#include <thread>
 #include <fstream>
 #include <set>
 #include <string>
@@ -190,5 +193,23 @@ TEST(AppControllerTest, TheGameControllerReplacesTheClassNameAndUrlNotifications
     EXPECT_EQ(controller->GetContentOrientation(), 3);
     controller->onForcedOrientation(7);
     EXPECT_EQ(controller->GetContentOrientation(), 1);
+}
+} // namespace
+
+namespace
+{
+TEST(ShellPrepareDeathTest, AnUncaughtExceptionIsReportedThenHandedToTheEarlierHandler)
+{
+    EXPECT_DEATH(
+        {
+            std::set_terminate([] {
+                std::fputs("earlier handler ran\n", stderr);
+                std::abort();
+            });
+            ShellPrepare();
+            // An exception nothing catches (gtest catches those of the test body itself).
+            std::thread([] { throw std::runtime_error("boom"); }).join();
+        },
+        "earlier handler ran");
 }
 } // namespace
