@@ -30,7 +30,9 @@ void Coroutine::Finalize()
 
 void Coroutine::DeclareScriptMembers(scripthost::ClassBuilder<Coroutine>& c)
 {
-    c.Field<&Coroutine::m_Ptr>("m_Ptr", scripthost::kFieldPrivate).Finalizer<&Coroutine::Finalize>();
+    // The record pointer (the object's only field) is engine data: it is not declared as a script field, so
+    // neither the collector nor the serializer reads it.
+    c.Finalizer<&Coroutine::Finalize>();
 }
 
 void MonoBehaviour::Construct()
