@@ -418,6 +418,7 @@ void CreateEngineRenderBuffers(ZorvaRenderingSurface* surface)
 
 void DestroyEngineRenderBuffers(ZorvaRenderingSurface* surface)
 {
+    ContextScope scope(surface->context);
     const int apiLevel = surface->context != nullptr ? surface->context->GetApiLevel() : 2;
     DestroyEngineSurface(apiLevel, surface->zorvaColorBuffer, true);
     DestroyEngineSurface(apiLevel, surface->zorvaDepthBuffer, false);
