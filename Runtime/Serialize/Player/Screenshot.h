@@ -9,15 +9,20 @@
 // interleaves the passes into an image n times as wide and high.
 //
 // Threads: every function here runs on the main thread; the writer thread touches only its own job.
+//
+// Beside it: ScreenshotStandIns.h (the render manager, cameras and GUI the capture drives) and
+// ScreenshotBindings.h (the script call and its registration).
 
 #include "Runtime/Core/Containers/CoreString.h"
 
 // Largest super-size factor; larger requests are clamped to it, negative ones to 0.
 constexpr int kMaxScreenshotSuperSize = 16;
 
-// Records a request for the file `fileName` in the documents folder, replacing a pending one. The name must
-// be a plain file name: a name that is empty, holds a path separator ('/' or '\\') or is "." or ".." would
-// leave the documents folder and is refused with an error report (the pending request stays as it was).
+// Records a request for the file `fileName` in the documents folder, replacing a pending one; superSize is
+// clamped to 0..kMaxScreenshotSuperSize. The name must be a plain file name: a name that is empty, holds a
+// path separator ('/' or '\\') or is "." or ".." would leave the documents folder and is refused with an
+// error report, as is any request while the platform has no documents folder. A refused request still
+// replaces the pending one, so nothing is captured for either.
 void RequestScreenshot(const core::string& fileName, int superSize);
 
 // True while a request is pending.
