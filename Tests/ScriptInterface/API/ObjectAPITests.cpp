@@ -290,6 +290,10 @@ TEST_F(ObjectAPITest, ComponentsWithoutGameObjectAndUnsupportedCalls)
         EXPECT_EQ(ZorvaEngine::kComponentNotAttachedMessage, RaisedMessage(call, &exceptionClass));
         EXPECT_EQ("ZorvaEngine.ZorvaException", exceptionClass);
     }
+    // The members that go through the game object meet none: the host's null-reference error.
+    std::string exceptionClass;
+    EXPECT_NE("(nothing raised)", RaisedMessage([&] { wrapper->GetComponentInChildren<Probe>(); }, &exceptionClass));
+    EXPECT_EQ("System.NullReferenceException", exceptionClass);
     DestroySingleObject(loose);
 
     GameObject* object = GameObject::Create(S("Animated"));
