@@ -2,11 +2,14 @@
 // table, the internal-call table against the registry, version flags, bundle information, the controller
 // class name and the plain URL notification.
 
+#include "Classes/EngineEntrySurface.h"
 #include "Classes/MyAppController.h"
 #include "Classes/ShellRegistration.h"
 #include "Classes/ZorvaAppController.h"
+#include "Platform/GLES/GLRecorder.h"
 #include "Platform/ScriptHost/ScriptHostRuntime.h"
 #include "Runtime/Core/Logging/LogAssert.h"
+#include "Runtime/Serialize/Player/PlayerInitialization.h"
 #include "Tests/Support/RuntimeTestEnvironment.h"
 
 #include <gtest/gtest.h>
@@ -14,12 +17,12 @@
 #include <cstdlib>
 #include <cstring>
 #include <exception>
-#include <stdexcept>
-#include <thread>
 #include <fstream>
 #include <set>
+#include <stdexcept>
 #include <string>
 #include <sys/stat.h>
+#include <thread>
 
 namespace
 {
@@ -202,14 +205,83 @@ TEST(ShellPrepareDeathTest, AnUncaughtExceptionIsReportedThenHandedToTheEarlierH
 {
     EXPECT_DEATH(
         {
-            std::set_terminate([] {
-                std::fputs("earlier handler ran\n", stderr);
-                std::abort();
-            });
+            std::set_terminate(
+                []
+                {
+                    std::fputs("earlier handler ran\n", stderr);
+                    std::abort();
+                });
             ShellPrepare();
             // An exception nothing catches (gtest catches those of the test body itself).
             std::thread([] { throw std::runtime_error("boom"); }).join();
         },
         "earlier handler ran");
+}
+} // namespace
+
+namespace
+{
+TEST(ShellGLExtensionTest, WholeWordsOfTheStringReadOnceItIsNotEmpty)
+{
+    GLRecorder recorder;
+    recorder.Install();
+    ShellResetGLExtensionCache();
+    recorder.SetString(GL_EXTENSIONS, "");
+    EXPECT_FALSE(ShellHasGLExtension("GL_OES_packed_depth_stencil")); // empty: not cached, read again
+
+    recorder.SetString(GL_EXTENSIONS, "GL_OES_packed_depth_stencil GL_EXT_discard_framebuffer_x GL_APPLE_foo");
+    struct Case
+    {
+        const char* name;
+        bool expected;
+    };
+    const Case cases[] = {
+        {"GL_OES_packed_depth_stencil", true}, // first word
+        {"GL_APPLE_foo", true},                // last word
+        {"GL_EXT_discard_framebuffer", false}, // only the start of a word
+        {"discard_framebuffer_x", false},      // only the end of a word
+        {"GL_OES_packed_depth_stencil GL_APPLE_foo", false},
+        {"", false},
+        {nullptr, false},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(ShellHasGLExtension(c.name), c.expected) << (c.name != nullptr ? c.name : "(null)");
+
+    // Cached after the first non-empty read.
+    recorder.SetString(GL_EXTENSIONS, "GL_EXT_discard_framebuffer");
+    EXPECT_FALSE(ShellHasGLExtension("GL_EXT_discard_framebuffer"));
+    ShellResetGLExtensionCache();
+    EXPECT_TRUE(ShellHasGLExtension("GL_EXT_discard_framebuffer"));
+    recorder.Uninstall();
+    ShellResetGLExtensionCache();
+}
+} // namespace
+
+namespace
+{
+TEST(ShellSettingsQueryTest, FrameRateAndAntiAliasingAreClamped)
+{
+    struct Case
+    {
+        int rate;
+        int expected;
+    };
+    for (const Case& c : {Case{0, 30}, Case{-1, 30}, Case{1, 1}, Case{45, 45}, Case{60, 60}, Case{75, 60}})
+    {
+        SetTargetFrameRate(c.rate);
+        EXPECT_EQ(ShellTargetFrameRate(), c.expected) << c.rate;
+    }
+    SetTargetFrameRate(-1);
+    // Without quality settings the default answers, clamped to 0..4.
+    EXPECT_EQ(ShellAntiAliasingLevel(8), 4);
+    EXPECT_EQ(ShellAntiAliasingLevel(-1), 0);
+    EXPECT_EQ(ShellAntiAliasingLevel(2), 2);
+    // Level 2 is always allowed; level 3 follows targetGlesGraphics (automatic without settings); others never.
+    EXPECT_TRUE(ShellIsGLESApiAllowed(2));
+    EXPECT_TRUE(ShellIsGLESApiAllowed(3));
+    EXPECT_FALSE(ShellIsGLESApiAllowed(1));
+    EXPECT_EQ(ShellKeyCodeForName("left ctrl"), 306);
+    EXPECT_EQ(ShellKeyCodeForName("no such key"), 0);
+    EXPECT_EQ(ShellKeyCodeForName(nullptr), 0);
 }
 } // namespace
