@@ -8,6 +8,8 @@
 #include "Runtime/Serialize/BinaryWriteTransfer.h"
 #include "Runtime/Serialize/MemoryCacheReader.h"
 #include "Runtime/Serialize/MemoryCacheWriter.h"
+#include "Runtime/Serialize/PPtrRemapTransfer.h"
+#include "Runtime/Serialize/TypeTreeBuilder.h"
 
 #include <gtest/gtest.h>
 
@@ -130,6 +132,61 @@ TEST_F(ScriptFieldObjectTransferTest, NullClassFieldGetsAnInstanceAndCallbacksRu
     EXPECT_EQ(Inner::s_Before, 1);
     EXPECT_EQ(Inner::s_After, 2);
     ScriptingGCHandleFree(freshHandle);
+    ScriptingGCHandleFree(handle);
+}
+// Counts nothing: the callbacks are what is observed.
+class NoRemap : public GenerateIDFunctor
+{
+  public:
+    int32_t GenerateInstanceID(int32_t oldID, int32_t) override { return oldID; }
+};
+
+TEST_F(ScriptFieldObjectTransferTest, RemappingAndTypeTreesRunTheCallbacksOfTheirOwn)
+{
+    const scripthost::HostClass* outerClass = &scripthost::ClassOf<Outer>();
+    Outer* outer = static_cast<Outer*>(NewScriptingObject(outerClass));
+    ScriptingGCHandle handle = ScriptingGCHandleNew(outer);
+    struct Case
+    {
+        const char* name;
+        int kind; // 0 remap, 1 remap with write-back, 2 type tree
+        int before;
+        int after;
+    };
+    const Case cases[] = {
+        {"remap", 0, 1, 0},
+        {"remap writing back", 1, 1, 1},
+        {"type tree", 2, 0, 0},
+    };
+    for (const Case& row : cases)
+    {
+        SCOPED_TRACE(row.name);
+        Inner::s_Before = 0;
+        Inner::s_After = 0;
+        outer->inner = nullptr;
+        if (row.kind == 2)
+        {
+            TypeTree tree;
+            TypeTreeBuilder builder(0, tree, nullptr, 0);
+            builder.BeginField("Base", "MonoBehaviour", nullptr, 0);
+            TransferScriptFields(builder, outer, outerClass, nullptr, core);
+            builder.EndField();
+            // The nested class holds no references, so only the type tree lists it.
+            ASSERT_EQ(tree.m_Children.size(), 2u);
+            EXPECT_EQ(tree.m_Children[0]->m_Type, "Inner");
+            // The type tree fills class fields too.
+            EXPECT_NE(outer->inner, nullptr);
+        }
+        else
+        {
+            NoRemap functor;
+            PPtrRemapTransfer transfer(0, row.kind == 1);
+            transfer.SetGenerateIDFunctor(&functor);
+            TransferScriptFields(transfer, outer, outerClass, nullptr, core);
+        }
+        EXPECT_EQ(Inner::s_Before, row.before);
+        EXPECT_EQ(Inner::s_After, row.after);
+    }
     ScriptingGCHandleFree(handle);
 }
 } // namespace fieldtest
