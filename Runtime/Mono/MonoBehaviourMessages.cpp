@@ -457,6 +457,11 @@ void MonoBehaviour::RemoveCoroutine(Coroutine& coroutine)
         // The reference the waiting held; may free the record.
         CoroutineRelease(&coroutine);
     }
+    else
+    {
+        // Takes the callback off an awaited operation, dropping the reference it held (may free the record).
+        CoroutineStopWaitingForOperation(coroutine);
+    }
 }
 
 void MonoBehaviour::StopCoroutineByName(const char* name)
