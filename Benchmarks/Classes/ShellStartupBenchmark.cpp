@@ -14,6 +14,7 @@
 #include <chrono>
 #include <cstdlib>
 #include <fcntl.h>
+#include <filesystem>
 #include <spawn.h>
 #include <string>
 #include <sys/wait.h>
@@ -31,6 +32,16 @@ std::string BundleFolder()
         char pattern[] = "/tmp/zorva-bench-XXXXXX";
         const char* dir = mkdtemp(pattern);
         const std::string made = std::string(dir != nullptr ? dir : "/tmp") + "/Tumblecrest.app";
+        if (dir != nullptr)
+        {
+            static const std::string root = dir;
+            std::atexit(
+                []
+                {
+                    std::error_code ignored;
+                    std::filesystem::remove_all(root, ignored);
+                });
+        }
         const std::string command = std::string(ZORVA_CONTENT_BUILDER_PROGRAM) + " '" + made + "/Data' > /dev/null";
         if (std::system(command.c_str()) != 0)
             return std::string();

@@ -6,6 +6,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <string>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -15,6 +16,21 @@ struct ShellTestBundle
     std::string root;
     std::string bundle;
     std::string home;
+
+    ~ShellTestBundle()
+    {
+        if (!root.empty())
+        {
+            std::error_code ignored;
+            std::filesystem::remove_all(root, ignored);
+        }
+    }
+    ShellTestBundle() = default;
+    ShellTestBundle(ShellTestBundle&& other) noexcept
+        : root(std::move(other.root)), bundle(std::move(other.bundle)), home(std::move(other.home))
+    {
+        other.root.clear();
+    }
 
     static const ShellTestBundle& Get()
     {

@@ -17,6 +17,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <exception>
+#include <filesystem>
 #include <fstream>
 #include <set>
 #include <stdexcept>
@@ -161,6 +162,8 @@ TEST(BundleInformationTest, AppVersionsComeFromInfoPlistAndAreNoneWithoutTheKey)
     EXPECT_EQ(_GetAppVersion(), nullptr); // "CFBundleVersion" is missing
     EXPECT_FALSE(_IsMusicPlaying());
     unsetenv("ZORVA_BUNDLE_PATH");
+    std::error_code ignored;
+    std::filesystem::remove_all(dir, ignored);
 }
 
 TEST(AppControllerTest, TheGameControllerReplacesTheClassNameAndUrlNotificationsCarryOnlyWhatIsGiven)
