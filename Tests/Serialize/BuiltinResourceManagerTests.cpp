@@ -48,13 +48,13 @@ template <int ClassIDValue> class BuiltinAsset : public NamedObject
     int32_t m_Value = 0;
 };
 
-#define ZORVA_TEST_BUILTIN_ASSET(Name, ID)                                                                       \
-    class Name : public BuiltinAsset<ID>                                                                         \
-    {                                                                                                            \
-      public:                                                                                                    \
-        using BuiltinAsset<ID>::BuiltinAsset;                                                                    \
-        static const char* GetClassStringStatic() { return #Name; }                                              \
-        static void RegisterClass() { RegisterObjectClass<Name>(); }                                             \
+#define ZORVA_TEST_BUILTIN_ASSET(Name, ID)                                                                             \
+    class Name : public BuiltinAsset<ID>                                                                               \
+    {                                                                                                                  \
+      public:                                                                                                          \
+        using BuiltinAsset<ID>::BuiltinAsset;                                                                          \
+        static const char* GetClassStringStatic() { return #Name; }                                                    \
+        static void RegisterClass() { RegisterObjectClass<Name>(); }                                                   \
     };
 
 ZORVA_TEST_BUILTIN_ASSET(Material, 21)
@@ -142,9 +142,9 @@ TEST_F(BuiltinResourceManagerTest, RefusesMissingNamesOtherClassesAndObjectsThat
     EXPECT_EQ(manager.GetResource(Shader::kClassID, "No-Such.shader"), nullptr);
     // In the table, but the file has no object at its identifier.
     EXPECT_EQ(manager.GetResource(Shader::kClassID, "Internal-Clear.shader"), nullptr);
-    EXPECT_EQ(reports.Messages(), (std::vector<std::string>{Refusal("Internal-ErrorShader.shader"),
-                                                            Refusal("No-Such.shader"),
-                                                            Refusal("Internal-Clear.shader")}));
+    EXPECT_EQ(reports.Messages(),
+              (std::vector<std::string>{Refusal("Internal-ErrorShader.shader"), Refusal("No-Such.shader"),
+                                        Refusal("Internal-Clear.shader")}));
 }
 
 TEST_F(BuiltinResourceManagerTest, BeforeTheTableIsFilledOnlyThreeNamesAreServed)

@@ -8,12 +8,12 @@
 #include "Runtime/Core/Scene/GameManager.h"
 #include "Runtime/Serialize/ObjectDataCopy.h"
 #include "Runtime/Serialize/ObjectTypeTree.h"
-#include "Runtime/Serialize/TypeTree.h"
 #include "Runtime/Serialize/PersistentManager.h"
 #include "Runtime/Serialize/PersistentPointerConversion.h"
 #include "Runtime/Serialize/ResourceManager.h"
 #include "Runtime/Serialize/SerializedFileWriter.h"
 #include "Runtime/Serialize/TransferFlags.h"
+#include "Runtime/Serialize/TypeTree.h"
 #include "Tests/Support/LiveObjects.h"
 #include "Tests/Support/TestClassRegistration.h"
 #include "Tests/Support/TestDataFolder.h"
@@ -214,7 +214,8 @@ class ResourceDependencyTest : public ResourceManagerTest
         }
         ResourceManager* manager = MakeManager();
         refs[manager->GetInstanceID()] = FileObjectRef{0, 1};
-        auto dependencies = [&assets](std::initializer_list<int> pathIDs) {
+        auto dependencies = [&assets](std::initializer_list<int> pathIDs)
+        {
             core::vector<PPtr<Object>> list;
             for (int pathID : pathIDs)
                 list.push_back(PPtr<Object>(assets[pathID]));

@@ -35,7 +35,8 @@ bool g_GraphicsInitialized = false;
 // records it saw at the first start once more, so they are numbered again.
 core::vector<MessageIdentifier*, kMemNewDelete>& KnownMessageIdentifiers()
 {
-    static core::vector<MessageIdentifier*, kMemNewDelete>* known = new core::vector<MessageIdentifier*, kMemNewDelete>();
+    static core::vector<MessageIdentifier*, kMemNewDelete>* known =
+        new core::vector<MessageIdentifier*, kMemNewDelete>();
     return *known;
 }
 
@@ -103,7 +104,8 @@ void DeleteObjectsOutsideManagers(bool spareDontSave)
     for (int id : SnapshotInstanceIDs(Object::kClassID))
     {
         Object* object = Object::FindLiveObjectLocked(id);
-        if (object == nullptr || object->IsDerivedFrom(GameManager::kClassID) || (spareDontSave && HasDontSave(*object)))
+        if (object == nullptr || object->IsDerivedFrom(GameManager::kClassID) ||
+            (spareDontSave && HasDontSave(*object)))
             continue;
         DeleteObjectNoLock(object);
     }

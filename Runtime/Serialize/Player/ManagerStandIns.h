@@ -278,7 +278,7 @@ class SceneSettings : public LevelGameManager
     }
     static void RegisterClass() { RegisterObjectClass<SceneSettings>(); }
 
-    core::vector<uint8_t> m_PVSData;                // occlusion data bytes
+    core::vector<uint8_t> m_PVSData;              // occlusion data bytes
     core::vector<PPtr<Object>> m_PVSObjectsArray; // "PPtr<Renderer>"
     core::vector<PPtr<Object>> m_PVSPortalsArray; // "PPtr<OcclusionPortal>"
 };

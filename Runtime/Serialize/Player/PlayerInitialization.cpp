@@ -129,8 +129,8 @@ void LoadFirstLevel()
         AwakeQueue queue(kMemTempAlloc);
         PrepareManagerTable(queue);
     }
-    PreloadLevelOperation* operation = LoadLevel(kMainDataFile, "sharedassets0.assets", 0, kLoadLevelFirstFromMainData,
-                                                 true);
+    PreloadLevelOperation* operation =
+        LoadLevel(kMainDataFile, "sharedassets0.assets", 0, kLoadLevelFirstFromMainData, true);
     GetBackgroundLoadQueue().WaitUntilIdle();
     ReleaseAsyncOperation(operation);
     if (TimeManager* timeManager = GetTimeManagerIfExists())

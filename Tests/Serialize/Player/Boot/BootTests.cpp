@@ -22,16 +22,16 @@
 #include "Tests/Support/TestDataFolder.h"
 #include "Tools/ContentBuilder/ContentBuilder.h"
 
-#include "BootTranscript.h"
-
 #include <gtest/gtest.h>
 
 #include <cstdarg>
-#include <cstdlib>
 #include <cstdio>
+#include <cstdlib>
 #include <regex>
 #include <string>
 #include <vector>
+
+#include "BootTranscript.h"
 
 namespace
 {

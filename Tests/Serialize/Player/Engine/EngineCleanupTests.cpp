@@ -1,8 +1,6 @@
 // The engine's clean-up: the fixed order of the object passes (scene game objects, then the don't-save ones,
 // then assets, the managers from the last slot down, the player settings last) and the state it leaves.
 
-#include "EngineTestSupport.h"
-
 #include "Runtime/Core/Objects/MessageHandler.h"
 #include "Runtime/Core/Objects/Object.h"
 #include "Runtime/Core/Scene/GameManager.h"
@@ -13,6 +11,8 @@
 
 #include <algorithm>
 #include <map>
+
+#include "EngineTestSupport.h"
 
 namespace
 {
@@ -60,10 +60,9 @@ Object* MakeAsset(const char* name)
     return asset;
 }
 
-const char* const kSlotLabels[kManagerCount] = {"slot0",  "slot1",  "slot2",  "slot3",  "slot4",  "slot5",
-                                                 "slot6",  "slot7",  "slot8",  "slot9",  "slot10", "slot11",
-                                                 "slot12", "slot13", "slot14", "slot15", "slot16", "slot17",
-                                                 "slot18", "slot19", "slot20", "slot21"};
+const char* const kSlotLabels[kManagerCount] = {
+    "slot0",  "slot1",  "slot2",  "slot3",  "slot4",  "slot5",  "slot6",  "slot7",  "slot8",  "slot9",  "slot10",
+    "slot11", "slot12", "slot13", "slot14", "slot15", "slot16", "slot17", "slot18", "slot19", "slot20", "slot21"};
 
 TEST_F(EngineTest, CleanupDestroysObjectsInTheFixedPassOrder)
 {
@@ -165,27 +164,24 @@ TEST_F(EngineTest, SubsystemServicesAreCalledInTheOrderOfStartAndCleanup)
     hooks.initializeShaderLanguage = [] { g_Steps.push_back("shader language"); };
     hooks.forgetGrabPassTextures = [] { g_Steps.push_back("forget grab passes"); };
     hooks.shutdownShaderLanguage = [] { g_Steps.push_back("shader language down"); };
-    hooks.keepErrorShader = [](Object* shader) {
-        g_Steps.push_back(shader == nullptr ? "no error shader" : "error shader");
-    };
+    hooks.keepErrorShader = [](Object* shader)
+    { g_Steps.push_back(shader == nullptr ? "no error shader" : "error shader"); };
     hooks.releaseErrorShader = [] { g_Steps.push_back("release error shader"); };
     hooks.finishRendering = [] { g_Steps.push_back("finish rendering"); };
-    GetPlayerServices().releaseTextGeneratorEntries = [](int age) {
-        g_Steps.push_back("text entries " + std::to_string(age));
-    };
-    GetPlayerShellServices().setDefaultGUIFont = [](Object* font) {
-        g_Steps.push_back(font == nullptr ? "no GUI font" : "GUI font");
-    };
+    GetPlayerServices().releaseTextGeneratorEntries = [](int age)
+    { g_Steps.push_back("text entries " + std::to_string(age)); };
+    GetPlayerShellServices().setDefaultGUIFont = [](Object* font)
+    { g_Steps.push_back(font == nullptr ? "no GUI font" : "GUI font"); };
 
     ASSERT_TRUE(StartPlayer());
     g_Steps.push_back("started");
     ASSERT_TRUE(ShutdownPlayer(true, true));
     GetPlayerServices() = PlayerServices();
 
-    EXPECT_EQ(g_Steps, (std::vector<std::string>{
-                           "create texture pool", "create GUI", "shader language", "no error shader",
-                           "no GUI font", "started", "finish rendering", "text entries -1", "text entries -1",
-                           "release pool textures", "forget grab passes", "release error shader",
-                           "shader language down", "destroy texture pool", "destroy GUI"}));
+    EXPECT_EQ(g_Steps, (std::vector<std::string>{"create texture pool", "create GUI", "shader language",
+                                                 "no error shader", "no GUI font", "started", "finish rendering",
+                                                 "text entries -1", "text entries -1", "release pool textures",
+                                                 "forget grab passes", "release error shader", "shader language down",
+                                                 "destroy texture pool", "destroy GUI"}));
 }
 } // namespace

@@ -35,8 +35,7 @@ class DataFolderWriter
     GameObject* MakeGameObject(const std::string& file, int pathID, const char* name, Transform* parent = nullptr);
     // The five core settings managers and, with allGlobal, every other global manager that has a class,
     // into "mainData" (path IDs 1..17 by slot + 1), leaving out the classes listed in skip.
-    void MakeGlobalManagers(bool allGlobal, const std::vector<std::string>& levels,
-                            const std::vector<int>& skip = {});
+    void MakeGlobalManagers(bool allGlobal, const std::vector<std::string>& levels, const std::vector<int>& skip = {});
     // Writes every file into the folder; references between objects of one file are stored file-relative.
     void Write(const std::string& folder);
 

@@ -2,12 +2,7 @@
 // class registration list, the core settings, the remaining global managers, the version line, level 0,
 // pause, quit and the tear-down.
 
-#include "EngineTestSupport.h"
-
 #include "Runtime/Core/Jobs/JobScheduler.h"
-#include "Runtime/GfxDevice/GfxCapabilities.h"
-#include "Runtime/Graphics/TextureStandIns.h"
-#include "Runtime/Serialize/Player/ActiveColorSpace.h"
 #include "Runtime/Core/Modules/ModuleInterfaces.h"
 #include "Runtime/Core/Objects/ClassRegistrationLists.h"
 #include "Runtime/Core/Objects/ClassRegistry.h"
@@ -15,10 +10,13 @@
 #include "Runtime/Core/Objects/MessageHandler.h"
 #include "Runtime/Core/Objects/MessageIdentifiers.h"
 #include "Runtime/Core/Scene/GameManager.h"
+#include "Runtime/GfxDevice/GfxCapabilities.h"
+#include "Runtime/Graphics/TextureStandIns.h"
 #include "Runtime/Input/InputManager.h"
 #include "Runtime/Input/ScreenManager.h"
 #include "Runtime/Mono/MonoManager.h"
 #include "Runtime/Serialize/PersistentManager.h"
+#include "Runtime/Serialize/Player/ActiveColorSpace.h"
 #include "Runtime/Serialize/Player/BackgroundLoadQueue.h"
 #include "Runtime/Serialize/Player/EngineInitialization.h"
 #include "Runtime/Serialize/Player/LevelLoading.h"
@@ -28,6 +26,8 @@
 #include "Runtime/Serialize/Player/ShellRegisterClasses.h"
 
 #include <algorithm>
+
+#include "EngineTestSupport.h"
 
 namespace
 {
@@ -94,8 +94,8 @@ TEST_F(EngineTest, ClassesAreRegisteredInTheListOrderWithTheStandIns)
             expected.push_back(entry.classID);
     EXPECT_EQ(std::vector<int>(order.begin(), order.end()), expected);
     // The managers and stand-ins that "mainData" and the level files hold are all in the build.
-    for (int classID : {1, 4, 5, 6, 11, 13, 19, 29, 30, 47, 55, 78, 94, 98, 104, 116, 126, 127, 129, 141, 147, 155,
-                        157, 196})
+    for (int classID :
+         {1, 4, 5, 6, 11, 13, 19, 29, 30, 47, 55, 78, 94, 98, 104, 116, 126, 127, 129, 141, 147, 155, 157, 196})
         EXPECT_TRUE(IsClassRegistrationProvided(classID)) << classID;
     ClearProvidedClassRegistrations();
 }
@@ -112,8 +112,8 @@ TEST_F(EngineTest, NoGraphicsHalfLoadsTheCoreSettingsFromMainData)
     EXPECT_EQ(GetMessageHandlerTable()->FindMessageID("OnApplicationPause"), kPlayerPause.messageID);
     EXPECT_NE(GetScreenManagerPtr(), nullptr);
 
-    for (int slot : {kPlayerSettingsSlot, kInputManagerSlot, kBuildSettingsSlot, kGraphicsSettingsSlot,
-                     kQualitySettingsSlot})
+    for (int slot :
+         {kPlayerSettingsSlot, kInputManagerSlot, kBuildSettingsSlot, kGraphicsSettingsSlot, kQualitySettingsSlot})
     {
         ASSERT_NE(GetManagerFromTable(slot), nullptr) << slot;
         EXPECT_GT(GetManagerFromTable(slot)->GetInstanceID(), 0) << slot;
@@ -154,20 +154,17 @@ TEST_F(EngineTest, GraphicsHalfPrintsTheVersionOnceAndMakesTheMissingManagersFro
     EXPECT_EQ(lines[0], std::string("Initialize engine version: ") + GetEngineVersionString() + "\n");
     EXPECT_EQ(LinesStartingWith(lines, "Initialize engine version").size(), 1u);
     EXPECT_EQ(lines[1], RefusalOf("Internal-ErrorShader.shader")); // no Shader class in this build yet
-    EXPECT_EQ(lines.back(), RefusalOf("Arial.ttf"));                  // nor Font
+    EXPECT_EQ(lines.back(), RefusalOf("Arial.ttf"));               // nor Font
     // Every global manager slot that has a class and is missing from "mainData", in slot order.
-    EXPECT_EQ(LinesStartingWith(lines, "Loading manager failed"),
-              (std::vector<std::string>{"Loading manager failed, creating from code 78\n",
-                                        "Loading manager failed, creating from code 11\n",
-                                        "Loading manager failed, creating from code 94\n",
-                                        "Loading manager failed, creating from code 116\n",
-                                        "Loading manager failed, creating from code 5\n",
-                                        "Loading manager failed, creating from code 98\n",
-                                        "Loading manager failed, creating from code 55\n",
-                                        "Loading manager failed, creating from code 147\n",
-                                        "Loading manager failed, creating from code 155\n",
-                                        "Loading manager failed, creating from code 126\n",
-                                        "Loading manager failed, creating from code 19\n"}));
+    EXPECT_EQ(
+        LinesStartingWith(lines, "Loading manager failed"),
+        (std::vector<std::string>{
+            "Loading manager failed, creating from code 78\n", "Loading manager failed, creating from code 11\n",
+            "Loading manager failed, creating from code 94\n", "Loading manager failed, creating from code 116\n",
+            "Loading manager failed, creating from code 5\n", "Loading manager failed, creating from code 98\n",
+            "Loading manager failed, creating from code 55\n", "Loading manager failed, creating from code 147\n",
+            "Loading manager failed, creating from code 155\n", "Loading manager failed, creating from code 126\n",
+            "Loading manager failed, creating from code 19\n"}));
     for (int slot = 0; slot < kFirstLevelManagerSlot; ++slot)
         EXPECT_EQ(GetManagerFromTable(slot) != nullptr, GetManagerTable().classIDs[slot] != -1) << slot;
     EXPECT_EQ(g_GraphicsInitializedCalls, 1);
@@ -184,7 +181,8 @@ TEST_F(EngineTest, GraphicsHalfPrintsTheVersionOnceAndMakesTheMissingManagersFro
 TEST_F(EngineTest, GraphicsHalfStopsWhenTheGPUIsNotSupported)
 {
     WriteData(DataFolder(), true);
-    GetPlayerShellServices().isGPUSupported = [](core::string& error) {
+    GetPlayerShellServices().isGPUSupported = [](core::string& error)
+    {
         error = "no OpenGL ES 2.0";
         return false;
     };
@@ -306,7 +304,8 @@ TEST_F(EngineTest, ShutdownTearsTheWholeEngineDown)
     LoadFirstLevel();
     g_ShellCalls.clear();
     GetPlayerShellServices().resetTouches = [] { g_ShellCalls.push_back("touches"); };
-    GetPlayerShellServices().cleanupScriptRuntime = [] {
+    GetPlayerShellServices().cleanupScriptRuntime = []
+    {
         g_ShellCalls.push_back("script runtime");
         CleanupScriptHost();
     };
@@ -329,13 +328,13 @@ TEST_F(EngineTest, TheHardwareStatisticsRequestLivesUntilShutdown)
 {
     WriteData(DataFolder(), true);
     g_ShellCalls.clear();
-    GetPlayerShellServices().startHardwareStatistics = [] {
+    GetPlayerShellServices().startHardwareStatistics = []
+    {
         g_ShellCalls.push_back("statistics");
         return static_cast<void*>(&g_ShellCalls);
     };
-    GetPlayerShellServices().releaseHardwareStatistics = [](void* request) {
-        g_ShellCalls.push_back(request == &g_ShellCalls ? "release statistics" : "release other");
-    };
+    GetPlayerShellServices().releaseHardwareStatistics = [](void* request)
+    { g_ShellCalls.push_back(request == &g_ShellCalls ? "release statistics" : "release other"); };
     ASSERT_TRUE(StartPlayer());
     EXPECT_EQ(g_ShellCalls, std::vector<std::string>{"statistics"});
     EXPECT_TRUE(ShutdownPlayer(true, true));

@@ -15,9 +15,9 @@
 
 namespace
 {
-const int kClassIDs[] = {ResourceManager::kClassID, GraphicsSettings::kClassID,  AudioManager::kClassID,
-                         ScriptMapper::kClassID,    PhysicsManager::kClassID,    Physics2DSettings::kClassID,
-                         NavMeshLayers::kClassID,   SceneSettings::kClassID,     RenderSettings::kClassID,
+const int kClassIDs[] = {ResourceManager::kClassID,  GraphicsSettings::kClassID, AudioManager::kClassID,
+                         ScriptMapper::kClassID,     PhysicsManager::kClassID,   Physics2DSettings::kClassID,
+                         NavMeshLayers::kClassID,    SceneSettings::kClassID,    RenderSettings::kClassID,
                          LightmapSettings::kClassID, NavMeshSettings::kClassID};
 
 void SetUp()
