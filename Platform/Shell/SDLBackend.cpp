@@ -154,9 +154,8 @@ class SDLBackend final : public Backend
         const double wait = time - GetTimeSinceStartup();
         if (wait <= 0.0)
             return;
-        SDL_Event event;
-        if (SDL_WaitEventTimeout(&event, static_cast<int>(wait * 1000.0) + 1) != 0)
-            SDL_PushEvent(&event); // looked at in the next turn's pump
+        // A null event only waits: the event stays queued for the next turn's pump.
+        SDL_WaitEventTimeout(nullptr, static_cast<int>(wait * 1000.0) + 1);
     }
 
     double GetRefreshPeriod() const override { return m_RefreshPeriod; }

@@ -1,0 +1,95 @@
+// The SDL2 back end on SDL's offscreen video driver (a real SDL window and EGL context, no display server):
+// window focus and close events become the application's life cycle, mouse and finger events reach the
+// root view.
+
+#include "Platform/Shell/ShellApplication.h"
+#include "Platform/Shell/ShellBackend.h"
+
+#include <SDL2/SDL.h>
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+namespace
+{
+using namespace shell;
+
+class SDLRecordingDelegate : public ApplicationDelegate, public InputEventHandler
+{
+  public:
+    bool DidFinishLaunching(Application& application) override
+    {
+        trace.push_back("launch");
+        application.GetMainWindow().GetRootView()->SetInputEventHandler(this);
+        return true;
+    }
+    void DidBecomeActive(Application&) override { trace.push_back("active"); }
+    void WillResignActive(Application&) override { trace.push_back("resign"); }
+    void DidEnterBackground(Application&) override { trace.push_back("background"); }
+    void WillEnterForeground(Application&) override { trace.push_back("foreground"); }
+    void WillTerminate(Application&) override { trace.push_back("terminate"); }
+    void OnPointerEvent(const PointerEvent& event) override
+    {
+        trace.push_back("pointer " + std::to_string(static_cast<int>(event.action)) + " button " +
+                        std::to_string(event.button));
+    }
+    void OnTouchEvent(const TouchEvent& event) override
+    {
+        trace.push_back("touch " + std::to_string(static_cast<int>(event.phase)) + " at " +
+                        std::to_string(static_cast<int>(event.changedTouches.at(0).x)));
+    }
+    std::vector<std::string> trace;
+};
+
+void PushWindowEvent(Uint8 kind)
+{
+    SDL_Event event = {};
+    event.type = SDL_WINDOWEVENT;
+    event.window.event = kind;
+    SDL_PushEvent(&event);
+}
+
+TEST(SDLBackendTest, FocusMinimiseCloseAndInputBecomeLifeCycleAndViewEvents)
+{
+    setenv("SDL_VIDEODRIVER", "offscreen", 1);
+    std::string failure;
+    std::unique_ptr<Backend> backend = CreateSDLBackend(&failure);
+    ASSERT_NE(backend, nullptr) << failure;
+    const ShellSettings settings = ParseShellSettings("sdl", "200x100", nullptr, nullptr, "1", nullptr, nullptr);
+    Application application(std::move(backend), settings);
+    SDLRecordingDelegate delegate;
+    // After the first turn's activation: the events arrive in the next turns' pumps.
+    RunLoop& loop = application.GetRunLoop();
+    loop.PerformAfterDelay(0.0, [&] { PushWindowEvent(SDL_WINDOWEVENT_FOCUS_LOST); });
+    loop.PerformAfterDelay(0.01, [&] { PushWindowEvent(SDL_WINDOWEVENT_FOCUS_GAINED); });
+    loop.PerformAfterDelay(0.02,
+                           [&]
+                           {
+                               SDL_Event button = {};
+                               button.type = SDL_MOUSEBUTTONDOWN;
+                               button.button.button = SDL_BUTTON_RIGHT;
+                               button.button.x = 10;
+                               button.button.y = 20;
+                               SDL_PushEvent(&button);
+                               SDL_Event finger = {};
+                               finger.type = SDL_FINGERDOWN;
+                               finger.tfinger.fingerId = 4;
+                               finger.tfinger.x = 0.5f;
+                               finger.tfinger.y = 0.5f;
+                               SDL_PushEvent(&finger);
+                               PushWindowEvent(SDL_WINDOWEVENT_MINIMIZED);
+                               PushWindowEvent(SDL_WINDOWEVENT_RESTORED);
+                               PushWindowEvent(SDL_WINDOWEVENT_FOCUS_GAINED);
+                               PushWindowEvent(SDL_WINDOWEVENT_CLOSE);
+                           });
+    EXPECT_EQ(application.Run(delegate), 0);
+    const std::vector<std::string> expected = {
+        "launch", "active",     "resign",     "active", "pointer 0 button 1", "touch 0 at 100",
+        "resign", "background", "foreground", "active", "terminate",
+    };
+    EXPECT_EQ(delegate.trace, expected);
+    EXPECT_EQ(application.GetMainWindow().GetWidth(), 200);
+}
+} // namespace
