@@ -190,6 +190,10 @@ bool CanHandleScriptMessage(Object* component, int messageID, MessageData& data)
 // initialisation registers them with the engine's forwarders).
 void RegisterMonoBehaviourMessageHandlers(MessageForwarders& forwarders);
 
+// The unused-asset pass's notification before it deletes a script component without game object (the
+// release hook of SetUnusedAssetScriptHooks, which the player installs): WillUnloadScriptableObject.
+void NotifyScriptComponentWillUnload(Object& scriptComponent);
+
 // A Coroutine script object carrying the record (the record learns a script object refers to it); null
 // for null.
 ScriptingObjectPtr MakeCoroutineScriptObject(Coroutine* coroutine);

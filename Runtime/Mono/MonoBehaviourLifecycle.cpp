@@ -206,6 +206,12 @@ bool MonoBehaviour::WillUnloadScriptableObject()
     return StillBound(instance);
 }
 
+void NotifyScriptComponentWillUnload(Object& scriptComponent)
+{
+    if (scriptComponent.IsDerivedFrom(MonoBehaviour::kClassID))
+        static_cast<MonoBehaviour&>(scriptComponent).WillUnloadScriptableObject();
+}
+
 void MonoBehaviour::Deactivate(int operation)
 {
     // Kind 1 keeps the coroutines running through the deactivation.

@@ -205,6 +205,26 @@ TEST_F(LifecycleTest, AScriptableObjectIsNamedByItsOwnNameAndGetsAwakeAndOnEnabl
     DestroyObjectImmediate(data);
     EXPECT_THAT(Log(), ElementsAre("Audio:OnDisable", "Audio:OnDestroy"));
 }
+
+TEST_F(LifecycleTest, AScriptableObjectAboutToBeUnloadedHearsOnDisableWhenItHasAScript)
+{
+    MonoBehaviour* unscripted = MakeDetachedBehaviour(HostClassOf<Settings>());
+    unscripted->AwakeAfterLoad(kInstantiateOrCreateFromCodeAwakeFromLoad);
+    Log().clear();
+    // Without a script asset the notification only answers that the instance is there.
+    EXPECT_TRUE(unscripted->WillUnloadScriptableObject());
+    EXPECT_TRUE(Log().empty());
+
+    MonoScript* script = CreateMonoScriptForClass(HostClassOf<Settings>());
+    RegisterMonoScript(script);
+    MonoBehaviour* data = MakeDetachedBehaviour(HostClassOf<Settings>());
+    ASSERT_EQ(script->GetInstanceID(), data->GetScriptInstanceID());
+    data->SetName("Saved");
+    data->AwakeAfterLoad(kInstantiateOrCreateFromCodeAwakeFromLoad);
+    Log().clear();
+    NotifyScriptComponentWillUnload(*data);
+    EXPECT_THAT(Log(), ElementsAre("Saved:OnDisable"));
+}
 } // namespace
 } // namespace behtest
 
