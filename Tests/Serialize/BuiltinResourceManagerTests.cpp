@@ -22,18 +22,26 @@
 
 namespace
 {
-// Asset classes under the names and IDs the table names; each carries a value to tell objects apart.
-template <int ClassIDValue> class BuiltinAsset : public NamedObject
+// Asset classes under the names and IDs the table names; each carries a value to tell objects apart. The
+// registry sees them as direct children of NamedObject; the value lives in one shared base.
+class ValuedAsset : public NamedObject
+{
+  public:
+    using NamedObject::NamedObject;
+    int32_t m_Value = 0;
+};
+
+template <int ClassIDValue> class BuiltinAsset : public ValuedAsset
 {
   public:
     using Super = NamedObject;
     static constexpr int kClassID = ClassIDValue;
     static constexpr bool kIsAbstract = false;
     int GetClassID() const override { return kClassID; }
-    using NamedObject::NamedObject;
+    using ValuedAsset::ValuedAsset;
     template <class TransferFunction> void Transfer(TransferFunction& transfer)
     {
-        Super::Transfer(transfer);
+        NamedObject::Transfer(transfer);
         transfer.Transfer(m_Value, "m_Value");
     }
     void TransferWrite(BinaryWriteTransfer& transfer) override { Transfer(transfer); }
@@ -41,11 +49,10 @@ template <int ClassIDValue> class BuiltinAsset : public NamedObject
     void TransferRemapReferences(PPtrRemapTransfer& transfer) override { Transfer(transfer); }
     void TransferTypeTree(TypeTreeBuilder& transfer) override
     {
-        transfer.BeginField("Base", GetClassStringStatic(), this, 0);
+        transfer.BeginField("Base", "NamedObject", this, 0);
         Transfer(transfer);
         transfer.EndField();
     }
-    int32_t m_Value = 0;
 };
 
 #define ZORVA_TEST_BUILTIN_ASSET(Name, ID)                                                                             \
@@ -105,7 +112,7 @@ class BuiltinResourceManagerTest : public ::testing::Test
         m_Writer.AddObjectData(localIdentifier, T::kClassID, bytes.data(), bytes.size());
     }
 
-    static int ValueOf(Object* object) { return object != nullptr ? static_cast<Material*>(object)->m_Value : -1; }
+    static int ValueOf(Object* object) { return object != nullptr ? static_cast<ValuedAsset*>(object)->m_Value : -1; }
 
     std::string m_Folder;
     SerializedFileWriter m_Writer;

@@ -3,7 +3,8 @@
 // version line, the reports of the subsystems that are not built yet (no Shader or Font class, the script
 // API classes the runtime manager looks up and does not find), the level loads and the unused-asset pass.
 // The revision, the temporary folder and the times are masked ("<version>", "<bundle>", "<t>"). When a
-// subsystem lands and a report goes away, this transcript changes with it.
+// subsystem lands and a report goes away, this transcript changes with it: run the boot test with
+// ZORVA_DUMP_BOOT=1 and paste the text it prints between the markers "<<<BOOT" and ">>>BOOT".
 
 inline const char* const kExpectedBootTranscript = R"transcript(Mono path[0] = '<bundle>/Data/Managed'
 Mono config path = '<bundle>/Data/Managed'
