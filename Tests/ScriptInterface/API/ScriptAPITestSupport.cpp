@@ -268,15 +268,15 @@ void ScriptAPITest::TearDown()
     DestroyBackgroundLoadQueue();
     if (DelayedCallManager* delayed = GetDelayedCallManagerPtr())
         delayed->ClearAll();
-    core::vector<Object*> gameObjects;
-    Object::FindObjectsOfClass(GameObject::kClassID, &gameObjects, false);
-    for (Object* object : gameObjects)
-        if (Object::FindLiveObject(object->GetInstanceID()) == object)
+    // Root game objects by instance ID (destroying a root frees its children, which are in the list too).
+    core::vector<int> gameObjectIDs;
+    Object::FindInstanceIDsOfClass(GameObject::kClassID, &gameObjectIDs, false);
+    for (const int instanceID : gameObjectIDs)
+        if (GameObject* gameObject = dynamic_cast<GameObject*>(Object::FindLiveObject(instanceID)))
         {
-            GameObject* gameObject = static_cast<GameObject*>(object);
             Transform* transform = gameObject->GetTransformPtr();
             if (transform == nullptr || transform->GetParent() == nullptr)
-                DestroyObjectImmediate(object);
+                DestroyObjectImmediate(gameObject);
         }
     for (Object*& manager : GetManagerTable().managers)
         manager = nullptr;
