@@ -1,11 +1,11 @@
 #include "Runtime/Mono/MonoBehaviour.h"
 
 #include "Runtime/Core/Logging/LogAssert.h"
-#include "Runtime/Core/Utilities/Word.h"
 #include "Runtime/Core/Objects/ClassRegistrationLists.h"
 #include "Runtime/Core/Objects/MessageHandlerRegistration.h"
 #include "Runtime/Core/Scene/GameObject.h"
 #include "Runtime/Core/Scene/ScriptComponentServices.h"
+#include "Runtime/Core/Utilities/Word.h"
 #include "Runtime/Mono/MonoBehaviourPropertyBinding.h"
 #include "Runtime/Mono/MonoManager.h"
 #include "Runtime/Mono/MonoScript.h"
@@ -85,10 +85,7 @@ class MonoBehaviourServices final : public IScriptComponentServices
     {
         return FindMonoScriptForClass(ToHostClass(klass));
     }
-    Object* FindScriptByClassName(const char* className) const override
-    {
-        return FindMonoScriptByClassName(className);
-    }
+    Object* FindScriptByClassName(const char* className) const override { return FindMonoScriptByClassName(className); }
     const ScriptingClass* GetScriptClass(Object* script) const override
     {
         MonoScript* asset = AsScript(script);
@@ -125,7 +122,8 @@ class MonoBehaviourServices final : public IScriptComponentServices
     const ScriptingClass* GetDisallowMultipleClass(const ScriptingClass* klass) const override
     {
         const ScriptCoreClassTable* core = CoreClasses();
-        if (klass == nullptr || core == nullptr || core->attributeHelperEngine_GetParentTypeDisallowingMultipleInclusion == nullptr)
+        if (klass == nullptr || core == nullptr ||
+            core->attributeHelperEngine_GetParentTypeDisallowingMultipleInclusion == nullptr)
             return nullptr;
         ScriptingInvocation invocation(core->attributeHelperEngine_GetParentTypeDisallowingMultipleInclusion);
         invocation.AddObject(GetScriptingTypeObject(ToHostClass(klass)));
@@ -151,9 +149,8 @@ class MonoBehaviourServices final : public IScriptComponentServices
     const ScriptingClass* GetBehaviourInstanceClass(Component* behaviour) const override
     {
         MonoBehaviour* component = AsBehaviour(behaviour);
-        return component != nullptr && component->GetInstance() != nullptr
-                   ? ToCoreClass(component->GetScriptingClass())
-                   : nullptr;
+        return component != nullptr && component->GetInstance() != nullptr ? ToCoreClass(component->GetScriptingClass())
+                                                                           : nullptr;
     }
     Object* GetBehaviourScript(Component* behaviour) const override
     {

@@ -302,8 +302,7 @@ void MonoBehaviour::RemoveFromManagers()
         if (StillBound(instance) && GetMethod(kSlotOnDisableInternal) != nullptr)
             CallScriptMethodGuarded(kSlotOnDisableInternal);
     }
-    if (StillBound(instance) &&
-        (GetMethod(kSlotCoroutineStart) != nullptr || GetMethod(kSlotCoroutineMain) != nullptr))
+    if (StillBound(instance) && (GetMethod(kSlotCoroutineStart) != nullptr || GetMethod(kSlotCoroutineMain) != nullptr))
         if (DelayedCallManager* delayed = GetDelayedCallManagerPtr())
             delayed->CancelCalls(this, &DelayedStartCall);
 }

@@ -4,10 +4,10 @@
 #include "Platform/ScriptHost/ScriptHostRuntime.h"
 #include "Platform/ScriptHost/ScriptHostValues.h"
 #include "Runtime/Core/Logging/LogAssert.h"
-#include "Runtime/Core/Utilities/Word.h"
 #include "Runtime/Core/Objects/MessageHandler.h"
 #include "Runtime/Core/Scene/DelayedCallManager.h"
 #include "Runtime/Core/Scene/GameObject.h"
+#include "Runtime/Core/Utilities/Word.h"
 #include "Runtime/Mono/MonoBehaviour.h"
 #include "Runtime/Mono/MonoManager.h"
 #include "Runtime/Mono/ScriptingExceptionLog.h"
@@ -371,18 +371,17 @@ Coroutine* MonoBehaviour::StartCoroutineIfEnumerator(ScriptingMethodPtr method, 
 Coroutine* MonoBehaviour::StartCoroutineFromEnumerator(ScriptingObjectPtr enumerator, ScriptingMethodPtr producer)
 {
     const ScriptCoreClassTable* core = CoreClasses();
-    ScriptingMethodPtr moveNext =
-        core != nullptr && enumerator != nullptr ? ResolveEnumeratorMethod(enumerator, core->iEnumerator_MoveNext)
-                                                 : nullptr;
-    ScriptingMethodPtr current =
-        core != nullptr && enumerator != nullptr ? ResolveEnumeratorMethod(enumerator, core->iEnumerator_Current)
-                                                 : nullptr;
+    ScriptingMethodPtr moveNext = core != nullptr && enumerator != nullptr
+                                      ? ResolveEnumeratorMethod(enumerator, core->iEnumerator_MoveNext)
+                                      : nullptr;
+    ScriptingMethodPtr current = core != nullptr && enumerator != nullptr
+                                     ? ResolveEnumeratorMethod(enumerator, core->iEnumerator_Current)
+                                     : nullptr;
     if (moveNext == nullptr || current == nullptr)
     {
         if (producer != nullptr)
-            ReportMessage(
-                FormatString("Coroutine '%s' couldn't be started!", GetScriptingMethodName(producer)).c_str(), 0, "",
-                0, kModeLog, GetInstanceID());
+            ReportMessage(FormatString("Coroutine '%s' couldn't be started!", GetScriptingMethodName(producer)).c_str(),
+                          0, "", 0, kModeLog, GetInstanceID());
         else
             ReportMessage("Coroutine couldn't be started!", 0, "", 0, kModeLog, GetInstanceID());
         return nullptr;
@@ -416,10 +415,10 @@ ScriptingObjectPtr MonoBehaviour::StartCoroutineAuto(ScriptingObjectPtr enumerat
 {
     if (!IsGameObjectActive(*this))
     {
-        ReportMessage(FormatString("Coroutine couldn't be started because the the game object '%s' is inactive!",
-                                   GetName())
-                          .c_str(),
-                      0, "", 0, kModeError, GetInstanceID());
+        ReportMessage(
+            FormatString("Coroutine couldn't be started because the the game object '%s' is inactive!", GetName())
+                .c_str(),
+            0, "", 0, kModeError, GetInstanceID());
         return nullptr;
     }
     return MakeCoroutineScriptObject(StartCoroutineFromEnumerator(enumerator, nullptr));

@@ -84,8 +84,8 @@ const scripthost::HostMethod* FindMethodForArgument(const scripthost::HostClass*
         {
             if (method->isAbstract || method->name != name || method->GetParameterCount() != parameterCount)
                 continue;
-            const bool wanted = method->isStatic ? (bindingFlags & kBindingStatic) != 0
-                                                 : (bindingFlags & kBindingInstance) != 0;
+            const bool wanted =
+                method->isStatic ? (bindingFlags & kBindingStatic) != 0 : (bindingFlags & kBindingInstance) != 0;
             if (!wanted)
                 continue;
             if (parameterCount == 1 && !ParameterAccepts(method->parameters[0], actual))

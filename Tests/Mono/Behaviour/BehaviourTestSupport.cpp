@@ -16,10 +16,10 @@
 #include "Runtime/Mono/MonoScript.h"
 #include "Runtime/Mono/ScriptingExceptions.h"
 #include "Runtime/Mono/ScriptingUtility.h"
+#include "Runtime/ScriptInterface/SmallScriptTypes.h"
 #include "Runtime/Serialize/Player/BackgroundLoadQueue.h"
 #include "Runtime/Serialize/Player/PlayerLoop.h"
 #include "Runtime/Serialize/Player/PlayerServices.h"
-#include "Runtime/ScriptInterface/SmallScriptTypes.h"
 #include "Tests/Support/LiveObjects.h"
 #include "Tests/Support/RuntimeTestEnvironment.h"
 

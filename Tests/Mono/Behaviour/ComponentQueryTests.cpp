@@ -2,13 +2,13 @@
 // Camera), script types (derived classes and interfaces), lists over children and parents, inactive game
 // objects and untyped results.
 
-#include "BehaviourTestSupport.h"
-
 #include "Platform/ScriptHost/ScriptHostExceptions.h"
 #include "Runtime/Mono/ComponentQueries.h"
 #include "Runtime/Mono/ScriptingUtility.h"
 
 #include <gmock/gmock.h>
+
+#include "BehaviourTestSupport.h"
 
 using ::testing::ElementsAre;
 
@@ -98,8 +98,8 @@ TEST_F(ComponentQueryTest, RecursiveListsGoParentFirstAndChildrenInTransformOrde
         {grandChild, true, true, {"grandchild/Boss", "root/Enemy"}},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(c.expected, Describe(GetComponentsOfScriptingType(*c.from, TypeOf<Enemy>(), true, c.recursive,
-                                                                    false, c.towardsParents)));
+        EXPECT_EQ(c.expected, Describe(GetComponentsOfScriptingType(*c.from, TypeOf<Enemy>(), true, c.recursive, false,
+                                                                    c.towardsParents)));
 
     // Without include-inactive an inactive game object adds nothing, and the walk goes on below it.
     first->SetActive(false);
@@ -107,8 +107,8 @@ TEST_F(ComponentQueryTest, RecursiveListsGoParentFirstAndChildrenInTransformOrde
                 ElementsAre("root/Enemy", "second/Enemy"));
     EXPECT_THAT(Describe(GetComponentsOfScriptingType(*root, TypeOf<Enemy>(), true, true, true, false)),
                 ElementsAre("root/Enemy", "grandchild/Boss", "second/Enemy"));
-    EXPECT_EQ(0, ScriptingArrayLength(GetComponentsOfScriptingType(*first, TypeOf<Pickup>(), true, false, false,
-                                                                   false)));
+    EXPECT_EQ(0,
+              ScriptingArrayLength(GetComponentsOfScriptingType(*first, TypeOf<Pickup>(), true, false, false, false)));
 }
 
 TEST_F(ComponentQueryTest, ListsAreTypedByTheSearchedClassOrAsComponent)
@@ -122,8 +122,8 @@ TEST_F(ComponentQueryTest, ListsAreTypedByTheSearchedClassOrAsComponent)
     EXPECT_EQ(&scripthost::ClassOf<ZorvaEngine::Component>(), untyped->GetClass()->elementClass);
     EXPECT_THAT(Describe(untyped), ElementsAre("typed/Enemy", "typed/Boss"));
     // Every component (the Transform and both script components) for Component.
-    EXPECT_EQ(3, ScriptingArrayLength(
-                     GetComponentsOfScriptingType(*owner, TypeOf<ZorvaEngine::Component>(), true, false, false, false)));
+    EXPECT_EQ(3, ScriptingArrayLength(GetComponentsOfScriptingType(*owner, TypeOf<ZorvaEngine::Component>(), true,
+                                                                   false, false, false)));
     // A null type collects nothing.
     EXPECT_EQ(0, ScriptingArrayLength(GetComponentsOfScriptingType(*owner, nullptr, true, false, false, false)));
 }

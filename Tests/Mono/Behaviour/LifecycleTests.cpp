@@ -2,15 +2,17 @@
 // per-frame calls in execution order, OnDisable and OnDestroy, with the rules for disabled components,
 // components enabled and disabled before their Start, and a throwing Awake.
 
-#include "BehaviourTestSupport.h"
-
 #include "Runtime/Core/Scene/ComponentRules.h"
+#include "Runtime/Mono/MonoBehaviourPropertyBinding.h"
 #include "Runtime/Mono/MonoScript.h"
 
 #include <gmock/gmock.h>
 
+#include <algorithm>
+
+#include "BehaviourTestSupport.h"
+
 using ::testing::ElementsAre;
-using ::testing::ElementsAreArray;
 
 namespace behtest
 {
@@ -31,10 +33,10 @@ TEST_F(LifecycleTest, FramesCallEveryCallbackInExecutionOrderUntilDestruction)
     Frame();
     // Start runs in the first pass of the frame that allows it (before the fixed steps), once; the
     // managers then call in ascending execution order.
-    EXPECT_THAT(Log(), ElementsAre("late:Start", "early:Start", "early:FixedUpdate", "late:FixedUpdate",
-                                   "early:Update", "late:Update", "early:LateUpdate", "late:LateUpdate",
-                                   "early:FixedUpdate", "late:FixedUpdate", "early:Update", "late:Update",
-                                   "early:LateUpdate", "late:LateUpdate"));
+    EXPECT_THAT(Log(),
+                ElementsAre("late:Start", "early:Start", "early:FixedUpdate", "late:FixedUpdate", "early:Update",
+                            "late:Update", "early:LateUpdate", "late:LateUpdate", "early:FixedUpdate",
+                            "late:FixedUpdate", "early:Update", "late:Update", "early:LateUpdate", "late:LateUpdate"));
     Log().clear();
 
     DestroyObjectImmediate(early);
@@ -82,8 +84,8 @@ TEST_F(LifecycleTest, EnabledAndDisabledBeforeStartGetsStartOnlyOnceEnabledAgain
 
     behaviour->SetEnabled(true);
     Frame();
-    EXPECT_THAT(Log(), ElementsAre("flip:OnEnable", "flip:Start", "flip:FixedUpdate", "flip:Update",
-                                   "flip:LateUpdate"));
+    EXPECT_THAT(Log(),
+                ElementsAre("flip:OnEnable", "flip:Start", "flip:FixedUpdate", "flip:Update", "flip:LateUpdate"));
 }
 
 TEST_F(LifecycleTest, AThrowingAwakeLeavesTheComponentDisabledWithoutOnEnableOrStart)
@@ -225,15 +227,7 @@ TEST_F(LifecycleTest, AScriptableObjectAboutToBeUnloadedHearsOnDisableWhenItHasA
     NotifyScriptComponentWillUnload(*data);
     EXPECT_THAT(Log(), ElementsAre("Saved:OnDisable"));
 }
-} // namespace
-} // namespace behtest
 
-#include "Runtime/Mono/MonoBehaviourPropertyBinding.h"
-
-namespace behtest
-{
-namespace
-{
 TEST_F(LifecycleTest, TheEnabledFlagBindingReadsAndSwitchesTheComponent)
 {
     const MonoBehaviourPropertyBinding* binding = GetMonoBehaviourPropertyBinding();
@@ -257,13 +251,7 @@ TEST_F(LifecycleTest, TheEnabledFlagBindingReadsAndSwitchesTheComponent)
     EXPECT_FALSE(binding->GenerateBinding("m_Name", false));
     EXPECT_EQ(100001, binding->GetBoundValueKind());
 }
-} // namespace
-} // namespace behtest
 
-namespace behtest
-{
-namespace
-{
 TEST_F(LifecycleTest, GuiAndRenderCallsRunStartFirstAndLogAnUnacceptedGuiException)
 {
     GameObject* owner = MakeObject("gui");

@@ -1,8 +1,6 @@
 // Engine messages delivered to script components, calls by name with argument conversion, and coroutines
 // started and stopped by name.
 
-#include "BehaviourTestSupport.h"
-
 #include "Platform/ScriptHost/ScriptHostValues.h"
 #include "Runtime/Core/Objects/MessageIdentifiers.h"
 #include "Runtime/Core/Scene/ComponentRules.h"
@@ -11,6 +9,8 @@
 #include <gmock/gmock.h>
 
 #include <cstring>
+
+#include "BehaviourTestSupport.h"
 
 using ::testing::ElementsAre;
 
@@ -242,8 +242,7 @@ TEST_F(CoroutineTest, RefusalsAreReported)
 {
     EXPECT_EQ(nullptr, runner->StartCoroutineByName("Missing", nullptr));
     EXPECT_EQ(nullptr, runner->StartCoroutineFromEnumerator(runner->GetInstance(), nullptr));
-    EXPECT_EQ(nullptr,
-              runner->StartCoroutineFromEnumerator(runner->GetInstance(), runner->FindMethodInCache("Plain")));
+    EXPECT_EQ(nullptr, runner->StartCoroutineFromEnumerator(runner->GetInstance(), runner->FindMethodInCache("Plain")));
     owner->SetActive(false);
     EXPECT_EQ(nullptr, runner->StartCoroutineByName("Walk", nullptr));
     EXPECT_EQ(nullptr, runner->StartCoroutineAuto(NewScriptingObject(&scripthost::ClassOf<CountingEnumerator>())));

@@ -2,8 +2,6 @@
 // instantiating a game object with script components, the execution order of the awake queue and the
 // object bridge's binding of an existing script instance.
 
-#include "BehaviourTestSupport.h"
-
 #include "Runtime/Core/Scene/CloneObject.h"
 #include "Runtime/Core/Scene/ComponentRules.h"
 #include "Runtime/Core/Scene/ScriptComponentServices.h"
@@ -11,6 +9,8 @@
 #include "Runtime/Serialize/AwakeAfterLoadQueue.h"
 
 #include <gmock/gmock.h>
+
+#include "BehaviourTestSupport.h"
 
 using ::testing::ElementsAre;
 

@@ -1,8 +1,6 @@
 // The small members of the script API module: SetupCoroutine's calls by name and argument class, the
 // LayerMask conversions, the Keyframe layout and the ScriptableObject constructor.
 
-#include "BehaviourTestSupport.h"
-
 #include "Platform/ScriptHost/ScriptHostExceptions.h"
 #include "Platform/ScriptHost/ScriptHostRuntime.h"
 #include "Platform/ScriptHost/ScriptHostValues.h"
@@ -10,6 +8,8 @@
 #include "Runtime/ScriptInterface/SmallScriptTypes.h"
 
 #include <gmock/gmock.h>
+
+#include "BehaviourTestSupport.h"
 
 using ::testing::ElementsAre;
 
@@ -24,8 +24,7 @@ class SmallScriptTypesTest : public BehaviourTest
     scripthost::ManagedObject* CallSetup(const char* method, scripthost::ManagedObject* first, const char* name,
                                          scripthost::ManagedObject* argument)
     {
-        const scripthost::HostMethod* found =
-            scripthost::ClassOf<ZorvaEngine::SetupCoroutine>().FindMethod(method, 3);
+        const scripthost::HostMethod* found = scripthost::ClassOf<ZorvaEngine::SetupCoroutine>().FindMethod(method, 3);
         void* arguments[3] = {first, CreateScriptingString(name), argument};
         exception = nullptr;
         return scripthost::Invoke(found, nullptr, arguments, &exception);
@@ -94,7 +93,8 @@ TEST_F(SmallScriptTypesTest, KeyframeIsFourFloatsInOrder)
 TEST_F(SmallScriptTypesTest, AScriptableObjectMadeWithNewGetsItsEngineObject)
 {
     ScriptingObjectPtr settings = NewScriptingObject(HostClassOf<Settings>());
-    const scripthost::HostMethod* constructor = scripthost::ClassOf<ZorvaEngine::ScriptableObject>().FindMethod(".ctor", 0);
+    const scripthost::HostMethod* constructor =
+        scripthost::ClassOf<ZorvaEngine::ScriptableObject>().FindMethod(".ctor", 0);
     ASSERT_NE(nullptr, constructor);
     scripthost::Invoke(constructor, settings, nullptr, &exception);
     EXPECT_EQ("", ExceptionClass());

@@ -1,8 +1,6 @@
 // The script component's serialized form: the behaviour's fields, m_Script, m_Name aligned to 4, then the
 // script fields; reading another script rebuilds the instance first; remapping; the type tree.
 
-#include "BehaviourTestSupport.h"
-
 #include "Runtime/Mono/MonoScript.h"
 #include "Runtime/Serialize/GenerateIDFunctor.h"
 #include "Runtime/Serialize/ObjectDataCopy.h"
@@ -13,6 +11,8 @@
 #include <gmock/gmock.h>
 
 #include <cstring>
+
+#include "BehaviourTestSupport.h"
 
 namespace behtest
 {
@@ -134,9 +134,9 @@ TEST_F(TransferTest, TheTypeTreeHoldsTheEngineFieldsThenTheScriptFieldsUnderBase
     std::vector<std::string> names;
     for (const TypeTree* child : tree.m_Children)
         names.push_back(std::string(child->m_Name.c_str()) + ":" + child->m_Type.c_str());
-    EXPECT_THAT(names, ::testing::ElementsAre("m_GameObject:PPtr<GameObject>", "m_Enabled:UInt8",
-                                              "m_Script:PPtr<MonoScript>", "m_Name:string", "health:int",
-                                              "speed:float"));
+    EXPECT_THAT(names,
+                ::testing::ElementsAre("m_GameObject:PPtr<GameObject>", "m_Enabled:UInt8", "m_Script:PPtr<MonoScript>",
+                                       "m_Name:string", "health:int", "speed:float"));
     const TypeTree* name = FindTypeTreeNodeByPath(tree, "m_Name");
     ASSERT_NE(nullptr, name);
     EXPECT_EQ(1, name->m_MetaFlag & 1);
