@@ -2,6 +2,7 @@
 
 #include "Runtime/Core/Objects/ClassRegistrationLists.h"
 #include "Runtime/Core/Objects/ObjectTransferDefinitions.h"
+#include "Runtime/Serialize/SerializationRenames.h"
 
 #include <cstdio>
 
@@ -15,6 +16,11 @@ ZORVA_DEFINE_OBJECT_TRANSFERS(SceneSettings)
 ZORVA_DEFINE_OBJECT_TRANSFERS(RenderSettings)
 ZORVA_DEFINE_OBJECT_TRANSFERS(LightmapSettings)
 ZORVA_DEFINE_OBJECT_TRANSFERS(NavMeshSettings)
+
+void PhysicsManager::InitializeClass()
+{
+    RegisterRenamedSerializedField("PhysicsManager", "m_BounceTreshold", "m_BounceThreshold");
+}
 
 void NavMeshLayers::Reset()
 {
@@ -40,10 +46,10 @@ void NavMeshLayers::FormatLayerFieldName(int layer, char* output, int size)
 
 namespace
 {
-template <class T> void ProvideStandIn()
+template <class T> void ProvideStandIn(ClassRegistrationFunction initialize = nullptr)
 {
     if (!IsClassRegistrationProvided(T::kClassID))
-        ProvideClassRegistration(T::kClassID, &T::RegisterClass, nullptr, nullptr, nullptr);
+        ProvideClassRegistration(T::kClassID, &T::RegisterClass, initialize, nullptr, nullptr);
 }
 } // namespace
 
@@ -52,7 +58,7 @@ void ProvideManagerStandInClassRegistrations()
     ProvideStandIn<GraphicsSettings>();
     ProvideStandIn<AudioManager>();
     ProvideStandIn<ScriptMapper>();
-    ProvideStandIn<PhysicsManager>();
+    ProvideStandIn<PhysicsManager>(&PhysicsManager::InitializeClass);
     ProvideStandIn<Physics2DSettings>();
     ProvideStandIn<NavMeshLayers>();
     ProvideStandIn<MasterServerInterface>();

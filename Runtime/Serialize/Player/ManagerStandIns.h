@@ -142,6 +142,8 @@ class PhysicsManager : public GlobalGameManager
         transfer.Transfer(m_LayerCollisionMatrix, "m_LayerCollisionMatrix", 1);
     }
     static void RegisterClass() { RegisterObjectClass<PhysicsManager>(); }
+    // Registers the old spelling "m_BounceTreshold" of m_BounceThreshold.
+    static void InitializeClass();
 
     Vector3f m_Gravity = Vector3f(0.0f, -9.81f, 0.0f);
     PPtr<Object> m_DefaultMaterial; // "PPtr<PhysicMaterial>"
