@@ -9,6 +9,7 @@
 #include <gmock/gmock.h>
 
 #include <cstring>
+#include <thread>
 
 #include "BehaviourTestSupport.h"
 
@@ -150,6 +151,21 @@ TEST_F(CallTest, ParameterCountMismatchesAreReported)
                             "Failed to call function TwoArguments of class Messenger\nCalling function TwoArguments "
                             "with no parameters but the function requires 2."));
     EXPECT_TRUE(Log().empty());
+}
+
+TEST_F(CallTest, AThreadNotAttachedToTheScriptHostIsRefused)
+{
+    // Reports of other threads reach only a callback registered as threaded.
+    static std::vector<std::string> threadReports;
+    threadReports.clear();
+    SetLogCallback([](const char* message, const char*, LogType) { threadReports.emplace_back(message); }, true);
+    ScriptingMethodPtr method = messenger->FindMethodInCache("NoArguments");
+    ScriptingObjectPtr result = nullptr;
+    std::thread([&] { result = messenger->CallMethodWithArgument(method, nullptr, nullptr); }).join();
+    SetLogCallback(nullptr, false);
+    EXPECT_EQ(nullptr, result);
+    EXPECT_TRUE(Log().empty());
+    EXPECT_THAT(threadReports, ElementsAre("Thread is not attached to scripting runtime"));
 }
 
 TEST_F(CallTest, CallsByNameWithoutArgumentsAndWithCoroutineStart)

@@ -72,5 +72,20 @@ TEST_F(ServicesTest, TheAwakeQueueOrdersScriptComponentsByTheirScriptsExecutionO
     EXPECT_EQ(0, GetScriptExecutionOrder(plain->GetInstanceID()));
     EXPECT_EQ(0, GetScriptExecutionOrder(owner->GetInstanceID()));
 }
+TEST_F(ServicesTest, AReloadReleasesTheScriptInstancesAndKeepsTheComponents)
+{
+    GameObject* owner = MakeObject("reloaded");
+    MonoBehaviour* behaviour = AddBehaviourWithScript(owner, HostClassOf<Recorder>(), 3);
+    ScriptingObject* instance = behaviour->GetCachedScriptingObject();
+    Log().clear();
+    m_Manager->BeginReloadAssembly();
+    EXPECT_EQ(nullptr, behaviour->GetInstance());
+    EXPECT_EQ(nullptr, behaviour->GetScriptCache());
+    EXPECT_EQ(nullptr, instance->m_CachedPtr);
+    EXPECT_EQ(0, instance->m_InstanceID);
+    EXPECT_FALSE(behaviour->IsAddedToManager());
+    EXPECT_THAT(Log(), ElementsAre("reloaded:OnDisable"));
+    EXPECT_EQ(behaviour, Object::FindLiveObject(behaviour->GetInstanceID()));
+}
 } // namespace
 } // namespace behtest
