@@ -7,6 +7,7 @@
 #include "Classes/ShellRegistration.h"
 #include "Classes/StandIns/ClearFrameGfxDevice.h"
 #include "Classes/ZorvaAppController.h"
+#include "Platform/ScriptHost/ScriptHostRuntime.h"
 #include "Platform/Shell/ShellBackend.h"
 #include "Runtime/GfxDevice/GfxDevice.h"
 #include "Runtime/Input/InputManager.h"
@@ -90,6 +91,10 @@ TEST(ControllerLifecycleTest, ResignPausesPresentsALastFrameAndSavesPreferencesR
     const ShellTestBundle& bundle = ShellTestBundle::Get();
     ASSERT_FALSE(bundle.bundle.empty());
     StartShell(bundle);
+    // Before launch: the modules and the plugin entry points are registered, the internal calls not yet (they
+    // come with the script host's start inside the launch).
+    EXPECT_NE(scripthost::LookupInternalCall("_GetAppVersion"), nullptr);
+    EXPECT_EQ(scripthost::LookupInternalCall("ZorvaEngine.Camera::get_depth"), nullptr);
     RecordingController controller;
     controller.preferencesPath = bundle.home + "/Library/Preferences/Tumblecrest.userdefaults";
     const shell::ShellSettings settings =
@@ -98,6 +103,7 @@ TEST(ControllerLifecycleTest, ResignPausesPresentsALastFrameAndSavesPreferencesR
         shell::Application application(shell::CreateHeadlessBackend(), settings);
         EXPECT_EQ(application.Run(controller), 0);
     }
+    EXPECT_TRUE(IsInternalCallStandIn("ZorvaEngine.Camera::get_depth"));
     EXPECT_EQ(controller.resignCount, 1);
     EXPECT_EQ(controller.pauseAfterResign, kEnginePaused);
     EXPECT_TRUE(controller.lastFramePresented);
