@@ -44,6 +44,9 @@ TEST_F(BehaviourAPITest, MessagesReachTheGameObjectItsChildrenOrItsParents)
     Probe* parent = MakeProbe("Parent");
     Probe* child = MakeProbe("Child", parent);
     Probe* grandchild = MakeProbe("Grandchild", child);
+    // A script component's text names its script's full class name.
+    EXPECT_EQ("Parent (Game.Probe)", Text(parent->ToString()));
+    EXPECT_EQ("Parent", Text(parent->get_name()));
 
     parent->get_gameObject()->SendMessage(S("Ping"));
     EXPECT_EQ(std::vector<std::string>{"Parent:Ping"}, Log());
