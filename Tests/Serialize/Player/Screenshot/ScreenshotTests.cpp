@@ -21,6 +21,7 @@
 #include <png.h>
 
 #include <cmath>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -308,6 +309,11 @@ class ScreenshotTest : public ::testing::Test
     // Mesa's context, with this test's documents folder installed again (the harness installs its own).
     bool UseGL(std::string* reason)
     {
+        // llvmpipe's own rasteriser threads are not instrumented, so ThreadSanitizer reports their hand-offs
+        // inside glReadPixels; rendering on the calling thread keeps those runs clean (and the tiny pictures
+        // here gain nothing from threads). A value set by whoever runs the tests wins. Read when the
+        // program's Mesa context is made, which happens in the first test that asks for it.
+        setenv("LP_NUM_THREADS", "0", 0);
         if (UseMesaGL(3, reason) == nullptr && UseMesaGL(2, reason) == nullptr)
             return false;
         SetApplicationFolderProvider(&m_Documents);
