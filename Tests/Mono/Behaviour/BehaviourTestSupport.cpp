@@ -414,10 +414,10 @@ void BehaviourTest::TearDown()
     if (DelayedCallManager* delayed = GetDelayedCallManagerPtr())
         delayed->ClearAll();
     // Scene objects first (their scripts still run OnDisable and OnDestroy), then the rest.
-    core::vector<Object*> gameObjects;
-    Object::FindObjectsOfClass(GameObject::kClassID, &gameObjects, false);
-    for (Object* object : gameObjects)
-        if (Object::FindLiveObject(object->GetInstanceID()) == object)
+    core::vector<int> gameObjects;
+    Object::FindInstanceIDsOfClass(GameObject::kClassID, &gameObjects, false);
+    for (int id : gameObjects)
+        if (Object* object = Object::FindLiveObject(id))
         {
             GameObject* gameObject = static_cast<GameObject*>(object);
             Transform* transform = gameObject->GetTransformPtr();

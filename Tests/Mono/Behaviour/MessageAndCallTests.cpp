@@ -244,6 +244,8 @@ TEST_F(CoroutineTest, StoppingByNameStopsOnlyCoroutinesOfThatMethod)
     EXPECT_EQ(0, CountCoroutines());
     Frame();
     EXPECT_THAT(Log(), ElementsAre("Loose:2"));
+    // What the Coroutine object's finalizer does: the stopped record goes with it.
+    ReleaseScriptCoroutine(static_cast<ScriptCoroutineObject*>(handle)->m_Ptr);
 }
 
 TEST_F(CoroutineTest, MethodsThatEndAtOnceOrAreNoCoroutineGiveNull)

@@ -6,6 +6,7 @@
 #include "Runtime/Core/Scene/ComponentRules.h"
 #include "Runtime/Core/Scene/ScriptComponentServices.h"
 #include "Runtime/Mono/MonoScript.h"
+#include "Runtime/Mono/ScriptingUtility.h"
 #include "Runtime/Serialize/AwakeAfterLoadQueue.h"
 
 #include <gmock/gmock.h>
@@ -77,6 +78,8 @@ TEST_F(ServicesTest, AReloadReleasesTheScriptInstancesAndKeepsTheComponents)
     GameObject* owner = MakeObject("reloaded");
     MonoBehaviour* behaviour = AddBehaviourWithScript(owner, HostClassOf<Recorder>(), 3);
     ScriptingObject* instance = behaviour->GetCachedScriptingObject();
+    // The reload collects the script heap: the test keeps the released instance alive to look at it.
+    const ScriptingGCHandle keep = ScriptingGCHandleNew(instance);
     Log().clear();
     m_Manager->BeginReloadAssembly();
     EXPECT_EQ(nullptr, behaviour->GetInstance());
@@ -86,6 +89,7 @@ TEST_F(ServicesTest, AReloadReleasesTheScriptInstancesAndKeepsTheComponents)
     EXPECT_FALSE(behaviour->IsAddedToManager());
     EXPECT_THAT(Log(), ElementsAre("reloaded:OnDisable"));
     EXPECT_EQ(behaviour, Object::FindLiveObject(behaviour->GetInstanceID()));
+    ScriptingGCHandleFree(keep);
 }
 } // namespace
 } // namespace behtest
