@@ -107,7 +107,10 @@ TEST(InternalCallTableTest, RegistryHoldsEveryTableNameWithNativesWinningOverSta
     // Natives registered by the script interface keep their place.
     EXPECT_FALSE(IsInternalCallStandIn("ZorvaEngine.TextAsset::get_text"));
     EXPECT_FALSE(IsInternalCallStandIn("ZorvaEngine.Quaternion::INTERNAL_CALL_AngleAxis"));
+    EXPECT_FALSE(IsInternalCallStandIn("ZorvaEngine.GameObject::get_rigidbody"));
+    EXPECT_FALSE(IsInternalCallStandIn("ZorvaEngine.Component::get_particleEmitter"));
     EXPECT_TRUE(IsInternalCallStandIn("ZorvaEngine.Camera::get_depth"));
+    EXPECT_TRUE(IsInternalCallStandIn("ZorvaEngine.Animation::PlayDefaultAnimation"));
     EXPECT_LT(standIns, count);
     // Registering again (the host keeps its table) changes nothing.
     ShellRegisterInternalCalls();
@@ -121,6 +124,55 @@ TEST(InternalCallTableTest, RegistryHoldsEveryTableNameWithNativesWinningOverSta
     EXPECT_EQ(call(), 0);
     SetLogCallback(nullptr, false);
     EXPECT_EQ(g_Reports, (std::vector<std::string>{"ZorvaEngine.Camera::get_depth is not built yet"}));
+}
+
+TEST(InternalCallTableTest, TableHoldsEveryCallOfTheScriptModuleByMemberForm)
+{
+    size_t count = 0;
+    const char* const* table = GetInternalCallTable(&count);
+    ASSERT_EQ(count, 784u);
+
+    // Longer prefixes first: "INTERNAL_get_position" is a by-pointer getter, not an "Internal_" call.
+    struct Form
+    {
+        const char* prefix;
+        size_t expected;
+        size_t found;
+    };
+    Form forms[] = {{"INTERNAL_CALL_", 78, 0}, {"INTERNAL_get_", 25, 0}, {"INTERNAL_set_", 24, 0}, {"Internal_", 70, 0},
+                    {"get_", 236, 0},          {"set_", 119, 0},         {".ctor", 2, 0}};
+    size_t plain = 0;
+    for (size_t i = 0; i < count; ++i)
+    {
+        const char* separator = std::strstr(table[i], "::");
+        ASSERT_NE(separator, nullptr) << table[i];
+        const char* member = separator + 2;
+        bool matched = false;
+        for (Form& form : forms)
+        {
+            if (std::strncmp(member, form.prefix, std::strlen(form.prefix)) == 0)
+            {
+                ++form.found;
+                matched = true;
+                break;
+            }
+        }
+        plain += matched ? 0 : 1;
+    }
+    for (const Form& form : forms)
+        EXPECT_EQ(form.found, form.expected) << form.prefix;
+    EXPECT_EQ(plain, 230u);
+
+    // Names read out of the class descriptions rather than their call tables.
+    const std::set<std::string> names(table, table + count);
+    for (const char* name :
+         {"ZorvaEngine.Animation::GetStateAtIndex", "ZorvaEngine.AnimationCurve::GetKey_Internal",
+          "ZorvaEngine.AnimationClip::INTERNAL_get_localBounds", "ZorvaEngine.Application::CommitSuicide",
+          "ZorvaEngine.GameObject::SampleAnimation", "ZorvaEngine.GameObject::get_particleSystem",
+          "ZorvaEngine.GUIStyle::RegisterObjectForAssetGarbageCollection", "ZorvaEngine.WWW::.ctor"})
+        EXPECT_EQ(names.count(name), 1u) << name;
+    // The argument records of the style's draw calls are value types, not calls.
+    EXPECT_EQ(names.count("ZorvaEngine.GUIStyle::Internal_DrawArguments"), 0u);
 }
 
 TEST(ShellPrepareTest, VersionFlagsCompareNumerically)
