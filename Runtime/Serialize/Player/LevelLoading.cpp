@@ -17,7 +17,7 @@ namespace
 {
 // The loaded-level record.
 int g_LoadedLevelIndex = -1;
-core::vector<int, kMemTempAlloc> g_DontDestroyOnLoad;
+core::vector<int, kMemDynamicArray> g_DontDestroyOnLoad;
 bool g_LevelFromBundle = false;
 core::string g_BundleLevelName;
 core::string g_PendingBundleLevelName;

@@ -15,6 +15,8 @@
 #include "Runtime/Input/InputManager.h"
 #include "Runtime/Input/ScreenManager.h"
 #include "Runtime/Mono/MonoManager.h"
+#include "Runtime/Mono/ScriptingObjectBridge.h"
+#include "Runtime/ScriptInterface/ObjectBindings.h"
 #include "Runtime/Serialize/PersistentManager.h"
 #include "Runtime/Serialize/Player/ActiveColorSpace.h"
 #include "Runtime/Serialize/Player/BackgroundLoadQueue.h"
@@ -205,6 +207,17 @@ TEST_F(EngineTest, FirstLevelComesFromMainData)
     EXPECT_TRUE(FindGameObject("Child")->IsActive());
     EXPECT_EQ(FindGameObject("Slope"), nullptr);
     EXPECT_FALSE(GetBackgroundLoadQueue().IsBusy());
+}
+
+TEST_F(EngineTest, ScriptsKeepObjectsAcrossLevelLoadsThroughTheLevelLoader)
+{
+    WriteData(DataFolder(), true);
+    ASSERT_TRUE(StartPlayer());
+    LoadFirstLevel();
+    GameObject* root = FindGameObject("Root");
+    ASSERT_NE(root, nullptr);
+    ZorvaEngine::Object_CUSTOM_DontDestroyOnLoad(GetOrCreateScriptingObject(root));
+    EXPECT_EQ(GetDontDestroyOnLoadList(), core::vector<int>{root->GetInstanceID()});
 }
 
 TEST_F(EngineTest, PauseSendsOnApplicationPauseOncePerChange)
