@@ -181,7 +181,11 @@ TEST_F(BuiltinResourceManagerTest, TheTableIsSortedByNameThenClass)
     }
     // Classes that are not registered keep -1: "Sphere.fbx" is a Mesh, which this process lacks.
     for (const BuiltinResourceManager::Resource& resource : table)
+    {
         if (resource.name == "Sphere.fbx")
+        {
             EXPECT_EQ(resource.classID, -1);
+        }
+    }
 }
 } // namespace

@@ -70,7 +70,11 @@ TEST_F(ScriptHostTest, ClassesCarryTheirFieldsWithTypeCodesFlagsAndAttributes)
         EXPECT_EQ(expected[i].code, animal->fields[i].type.code);
         EXPECT_EQ(expected[i].flags, animal->fields[i].flags);
     }
-    EXPECT_EQ(offsetof(Animal, legs), animal->FindField("legs")->offset);
+    // The recorded offset addresses the C++ member of a real object.
+    Animal* created = static_cast<Animal*>(Heap::NewObject(animal));
+    created->legs = 7;
+    EXPECT_EQ(7, *reinterpret_cast<const int32_t*>(reinterpret_cast<const unsigned char*>(created) +
+                                                   animal->FindField("legs")->offset));
     EXPECT_EQ(animal, animal->FindField("friendAnimal")->type.klass);
     EXPECT_EQ("Single[]", animal->FindField("samples")->type.klass->name);
     const HostClass* mood = animal->FindField("mood")->type.klass;
