@@ -5,6 +5,7 @@
 #include "Platform/ScriptHost/ScriptHostRuntime.h"
 #include "Runtime/Core/Logging/LogAssert.h"
 #include "Runtime/ScriptInterface/InternalCallRegistration.h"
+#include "Runtime/Serialize/Player/ScreenshotBindings.h"
 
 #include <array>
 #include <atomic>
@@ -60,6 +61,8 @@ const char* const* GetInternalCallTable(size_t* outCount)
 void ShellRegisterInternalCalls()
 {
     RegisterAllScriptInterfaceInternalCalls();
+    // The player's own natives sit above the script interface, so the shell registers them here.
+    RegisterScreenshotInternalCalls();
     const auto& standIns = StandIns();
     for (size_t i = 0; i < kInternalCallCount; ++i)
     {
