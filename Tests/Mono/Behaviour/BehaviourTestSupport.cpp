@@ -1,7 +1,6 @@
 #include "BehaviourTestSupport.h"
 
 #include "Platform/ScriptHost/CoreLibrary.h"
-#include "Platform/ScriptHost/ModuleManifest.h"
 #include "Platform/ScriptHost/ScriptHostRuntime.h"
 #include "Runtime/Core/Objects/ClassRegistry.h"
 #include "Runtime/Core/Objects/EditorExtension.h"
@@ -17,45 +16,19 @@
 #include "Runtime/Mono/ScriptingExceptions.h"
 #include "Runtime/Mono/ScriptingUtility.h"
 #include "Runtime/ScriptInterface/SmallScriptTypes.h"
-#include "Runtime/Serialize/Player/BackgroundLoadQueue.h"
 #include "Runtime/Serialize/Player/PlayerLoop.h"
-#include "Runtime/Serialize/Player/PlayerServices.h"
-#include "Tests/Support/LiveObjects.h"
 #include "Tests/Support/RuntimeTestEnvironment.h"
+#include "Tests/Support/ScriptModuleFolder.h"
 
-#include <cstdarg>
 #include <cstdio>
-#include <filesystem>
-#include <fstream>
-#include <system_error>
-#include <unistd.h>
 
 namespace behtest
 {
 std::vector<BehaviourTest::Report> BehaviourTest::s_Reports;
 
-std::vector<std::string>& Log()
-{
-    static std::vector<std::string> log;
-    return log;
-}
-
-void Record(scripthost::ManagedObject* self, const std::string& what)
-{
-    auto* wrapper = static_cast<ScriptingObject*>(self);
-    auto* component = static_cast<MonoBehaviour*>(wrapper->m_CachedPtr);
-    const std::string name = component != nullptr ? component->GetName() : "?";
-    Log().push_back(name + ":" + what);
-}
-
 namespace
 {
-// Marks the last declared method as returning System.Collections.IEnumerator (a coroutine).
-template <class T> void ReturnsEnumerator(scripthost::ClassBuilder<T>& c)
-{
-    c.GetClass().methods.back()->returnType = {scripthost::kTypeClass,
-                                               &scripthost::ClassOf<scripthost::corlib::IEnumerator>()};
-}
+using scripttest::ReturnsEnumerator;
 
 MonoBehaviour* ComponentOf(scripthost::ManagedObject* self)
 {
@@ -120,30 +93,6 @@ void CaptureReport(const char* message, const char*, LogType type)
     BehaviourTest::s_Reports.push_back({message, type, 0});
 }
 
-int QuietConsole(int, const char*, va_list)
-{
-    return 0;
-}
-
-void WriteManifest(const std::string& folder, const char* moduleName)
-{
-    scripthost::ModuleManifest manifest;
-    manifest.moduleName = moduleName;
-    manifest.classListHash = scripthost::FindRegisteredModule(moduleName)->GetClassListHash();
-    const std::vector<uint8_t> bytes = scripthost::WriteModuleManifest(manifest);
-    std::ofstream(folder + "/" + moduleName, std::ios::binary)
-        .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-}
-
-template <class T> T* MakeManager(int slot)
-{
-    T* manager = new (kMemBaseObject) T(kMemBaseObject);
-    Object::AssignNewInstanceID(manager);
-    manager->Reset();
-    manager->AwakeAfterLoad(0);
-    SetManagerInTable(slot, manager);
-    return manager;
-}
 } // namespace
 
 // --- Test behaviours -------------------------------------------------------------------------------------------
@@ -250,18 +199,6 @@ void Messenger::DeclareScriptMembers(scripthost::ClassBuilder<Messenger>& c)
         .Method<&Messenger::Fails>("Fails");
 }
 
-bool CountingEnumerator::MoveNext()
-{
-    ++moves;
-    if (moves > steps)
-    {
-        Log().push_back(name + ":end");
-        return false;
-    }
-    Log().push_back(name + ":" + std::to_string(moves));
-    return true;
-}
-
 void CountingEnumerator::DeclareScriptMembers(scripthost::ClassBuilder<CountingEnumerator>& c)
 {
     c.Method<&CountingEnumerator::MoveNext>("MoveNext").Method<&CountingEnumerator::GetCurrent>("get_Current");
@@ -338,18 +275,7 @@ void BehaviourTest::SetUp()
     CleanupActiveObjectLists();
     CleanupObjectModule();
     InitializeObjectModule();
-    AddClassRegistration(EditorExtension::kClassID, &EditorExtension::RegisterClass, nullptr, nullptr, nullptr);
-    AddClassRegistration(NamedObject::kClassID, &NamedObject::RegisterClass, nullptr, nullptr, nullptr);
-    AddClassRegistration(GameObject::kClassID, &GameObject::RegisterClass, nullptr, nullptr, nullptr);
-    AddClassRegistration(Component::kClassID, &Component::RegisterClass, nullptr, nullptr, nullptr);
-    AddClassRegistration(Transform::kClassID, &Transform::RegisterClass, nullptr, nullptr, nullptr);
-    AddClassRegistration(Behaviour::kClassID, &Behaviour::RegisterClass, nullptr, nullptr, nullptr);
-    AddClassRegistration(MonoBehaviour::kClassID, &MonoBehaviour::RegisterClass, nullptr, nullptr, nullptr);
-    AddClassRegistration(GameManager::kClassID, &GameManager::RegisterClass, nullptr, nullptr, nullptr);
-    AddClassRegistration(GlobalGameManager::kClassID, &GlobalGameManager::RegisterClass, nullptr, nullptr, nullptr);
-    AddClassRegistration(TimeManager::kClassID, &TimeManager::RegisterClass, nullptr, nullptr, nullptr);
-    AddClassRegistration(DelayedCallManager::kClassID, &DelayedCallManager::RegisterClass, nullptr, nullptr, nullptr);
-    AddClassRegistration(MonoManager::kClassID, &MonoManager::RegisterClass, nullptr, nullptr, nullptr);
+    scripttest::AddScriptSceneClassRegistrations();
     RunClassRegistrations();
     ProvideScriptAssetClassRegistrations();
     AddClassRegistration(TextAsset::kClassID, &TextAsset::RegisterClass, nullptr, nullptr, nullptr);
@@ -360,84 +286,33 @@ void BehaviourTest::SetUp()
     Behaviour::InitializeClass();
     MonoBehaviour::InitializeClass();
 
-    MessageHandlerTable& table = CreateMessageHandlerTable();
-    NumberMessages(table);
-    MessageForwarders forwarders;
-    RegisterMonoBehaviourMessageHandlers(forwarders);
-    BuildMessageHandlerTableFromForwarders(table, forwarders);
+    scripttest::CreateScriptComponentMessageTable();
 
-    char pattern[] = "/tmp/zorva-behaviour-XXXXXX";
-    const char* made = mkdtemp(pattern);
-    ASSERT_NE(nullptr, made);
-    m_Folders.bundle = made;
-    const std::string managed = m_Folders.bundle + "/Data/Managed";
-    std::filesystem::create_directories(managed);
-    SetApplicationFolderProvider(&m_Folders);
-    WriteManifest(managed, kEngineModule);
-    WriteManifest(managed, kGameModule);
+    const std::string managed = MakeManagedBundleFolder(m_Folders, "zorva-behaviour");
+    ASSERT_FALSE(managed.empty());
+    WriteScriptModuleManifest(managed, kEngineModule);
+    WriteScriptModuleManifest(managed, kGameModule);
 
     SetConsoleHook(&QuietConsole);
     scripthost::AddInternalCall(ZorvaEngine::kCreateScriptableObjectName,
                                 reinterpret_cast<scripthost::InternalCallFunction>(
                                     &ZorvaEngine::ScriptableObject_CUSTOM_Internal_CreateScriptableObject));
-    core::vector<core::string> paths;
-    paths.push_back(core::string(managed.c_str()));
-    ASSERT_TRUE(InitializeScriptHost(paths, paths[0]));
+    ASSERT_TRUE(StartScriptHostOn(managed));
     s_Reports.clear();
     SetLogCallback(&CaptureReport, false);
 
-    m_Manager =
-        static_cast<MonoManager*>(Object::Produce(MonoManager::kClassID, 0, kMemBaseObject, kCreateObjectDefault));
-    m_Manager->GetAssemblyNames().push_back(core::string(kEngineModule));
-    m_Manager->GetAssemblyNames().push_back(core::string("ZorvaEditor.dll"));
-    m_Manager->GetAssemblyNames().push_back(core::string(kGameModule));
-    SetManagerInTable(kMonoManagerSlot, m_Manager);
-    m_Manager->AwakeAfterLoad(0);
+    m_Manager = MakeAwakeMonoManager({kEngineModule, "ZorvaEditor.dll", kGameModule});
 
-    MakeManager<TimeManager>(kTimeManagerSlot);
-    MakeManager<DelayedCallManager>(kDelayedCallManagerSlot);
-    ResetPlayerLoopState();
-    GetPlayerServices() = PlayerServices();
-    GetModuleHookTable() = ModuleHookTable();
+    scripttest::InstallPlayerLoopManagers();
     Log().clear();
     s_Reports.clear();
-    // The first frame advances no time; the second takes the time manager's start-up step.
-    PlayerLoop();
-    m_Clock.Advance(0.01);
-    PlayerLoop();
+    scripttest::RunFirstPlayerLoopFrames(m_Clock);
     Log().clear();
 }
 
 void BehaviourTest::TearDown()
 {
-    DestroyBackgroundLoadQueue();
-    if (DelayedCallManager* delayed = GetDelayedCallManagerPtr())
-        delayed->ClearAll();
-    // Scene objects first (their scripts still run OnDisable and OnDestroy), then the rest.
-    core::vector<int> gameObjects;
-    Object::FindInstanceIDsOfClass(GameObject::kClassID, &gameObjects, false);
-    for (int id : gameObjects)
-        if (Object* object = Object::FindLiveObject(id))
-        {
-            GameObject* gameObject = static_cast<GameObject*>(object);
-            Transform* transform = gameObject->GetTransformPtr();
-            if (transform == nullptr || transform->GetParent() == nullptr)
-                DestroyObjectImmediate(object);
-        }
-    for (Object*& manager : GetManagerTable().managers)
-        manager = nullptr;
-    DestroyLiveObjects();
-    CleanupScriptHost();
-    SetLogCallback(nullptr, false);
-    SetConsoleHook(nullptr);
-    SetApplicationFolderProvider(nullptr);
-    MonoBehaviour::CleanupClass();
-    Behaviour::CleanupClass();
-    DestroyMessageHandlerTable();
-    std::error_code ignored;
-    std::filesystem::remove_all(m_Folders.bundle, ignored);
-    CleanupObjectModule();
-    InitializeObjectModule();
+    scripttest::TearDownScriptScene(m_Folders.bundle);
 }
 
 ScriptingClassPtr BehaviourTest::ClassOf(const char* name) const
@@ -447,10 +322,7 @@ ScriptingClassPtr BehaviourTest::ClassOf(const char* name) const
 
 GameObject* BehaviourTest::MakeObject(const char* name, Transform* parent)
 {
-    GameObject* gameObject = CreateGameObject(name, "Transform", nullptr);
-    if (parent != nullptr)
-        gameObject->GetTransformPtr()->SetParent(parent, 0);
-    return gameObject;
+    return MakeGameObjectWithTransform(name, parent);
 }
 
 MonoBehaviour* BehaviourTest::MakeDetachedBehaviour(ScriptingClassPtr klass)

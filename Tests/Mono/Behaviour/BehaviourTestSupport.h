@@ -16,6 +16,7 @@
 #include "Runtime/Mono/MonoManager.h"
 #include "Runtime/ScriptInterface/ScriptObjectClasses.h"
 #include "Runtime/ScriptInterface/SmallScriptTypes.h"
+#include "Tests/Support/ScriptComponentTestSupport.h"
 #include "Tests/Support/TestBundleFolders.h"
 
 #include <gtest/gtest.h>
@@ -25,10 +26,10 @@
 
 namespace behtest
 {
-// Every lifecycle call, message and call by name of the test behaviours, in order.
-std::vector<std::string>& Log();
-// Appends "<game object name or own name>:<what>" for the script object's component.
-void Record(scripthost::ManagedObject* self, const std::string& what);
+// Every lifecycle call, message and call by name of the test behaviours, in order; Record appends
+// "<game object name>:<what>" for the script object's component.
+using scripttest::Log;
+using scripttest::Record;
 
 // The test engine module's behaviour classes (their engine side is the script component).
 class ScriptBehaviour : public ZorvaEngine::Component
@@ -126,7 +127,7 @@ class CountingEnumerator : public scripthost::ManagedObject
     int32_t steps = 0;
     int32_t moves = 0;
     std::string name;
-    bool MoveNext();
+    bool MoveNext() { return scripttest::CountEnumeratorStep(moves, steps, name); }
     scripthost::ManagedObject* GetCurrent() { return nullptr; }
     static void DeclareScriptMembers(scripthost::ClassBuilder<CountingEnumerator>& c);
 };

@@ -17,6 +17,7 @@
 #include "Runtime/Mono/MonoManager.h"
 #include "Runtime/ScriptInterface/MonoBehaviourAPI.h"
 #include "Runtime/ScriptInterface/ScriptObjectClasses.h"
+#include "Tests/Support/ScriptComponentTestSupport.h"
 #include "Tests/Support/TestBundleFolders.h"
 
 #include <gtest/gtest.h>
@@ -28,8 +29,8 @@
 namespace apitest
 {
 // What the test behaviours did, in order ("<game object name>:<what>").
-std::vector<std::string>& Log();
-void Record(scripthost::ManagedObject* self, const std::string& what);
+using scripttest::Log;
+using scripttest::Record;
 // A script string of the UTF-8 text.
 scripthost::ManagedString* S(const std::string& text);
 std::string Text(const scripthost::ManagedString* text);
@@ -42,7 +43,7 @@ class StepEnumerator : public scripthost::ManagedObject
     int32_t steps = 0;
     int32_t moves = 0;
     std::string name;
-    bool MoveNext();
+    bool MoveNext() { return scripttest::CountEnumeratorStep(moves, steps, name); }
     scripthost::ManagedObject* GetCurrent() { return nullptr; }
     static void DeclareScriptMembers(scripthost::ClassBuilder<StepEnumerator>& c);
 };
