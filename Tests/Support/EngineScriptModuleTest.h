@@ -4,7 +4,6 @@
 // ("ZorvaEngine.dll"), the script host started on it with the internal calls installed, and an awake
 // runtime manager in its slot that loads the engine module. The console is kept quiet.
 
-#include "Platform/ScriptHost/ModuleManifest.h"
 #include "Platform/ScriptHost/ScriptHostRuntime.h"
 #include "Runtime/Core/Logging/LogAssert.h"
 #include "Runtime/Core/Objects/ClassRegistry.h"
@@ -14,18 +13,14 @@
 #include "Runtime/ScriptInterface/InternalCallRegistration.h"
 #include "Runtime/ScriptInterface/ZorvaEngineScriptModule.h"
 #include "Tests/Support/RuntimeTestEnvironment.h"
+#include "Tests/Support/ScriptModuleFolder.h"
 #include "Tests/Support/TestBundleFolders.h"
 
 #include <gtest/gtest.h>
 
-#include <cstdarg>
-#include <cstdint>
 #include <filesystem>
-#include <fstream>
 #include <string>
 #include <system_error>
-#include <unistd.h>
-#include <vector>
 
 class EngineScriptModuleTest : public ::testing::Test
 {
@@ -47,31 +42,15 @@ class EngineScriptModuleTest : public ::testing::Test
         RunClassRegistrations();
         BuildManagerClassIDTable();
 
-        char pattern[] = "/tmp/zorva-binding-XXXXXX";
-        const char* made = mkdtemp(pattern);
-        ASSERT_NE(nullptr, made);
-        m_Folders.bundle = made;
-        const std::string managed = m_Folders.bundle + "/Data/Managed";
-        std::filesystem::create_directories(managed);
-        SetApplicationFolderProvider(&m_Folders);
-        scripthost::ModuleManifest manifest;
-        manifest.moduleName = kZorvaEngineModuleName;
-        manifest.classListHash = scripthost::FindRegisteredModule(kZorvaEngineModuleName)->GetClassListHash();
-        const std::vector<uint8_t> bytes = scripthost::WriteModuleManifest(manifest);
-        std::ofstream(managed + "/ZorvaEngine.dll", std::ios::binary)
-            .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+        const std::string managed = MakeManagedBundleFolder(m_Folders, "zorva-binding");
+        ASSERT_FALSE(managed.empty());
+        WriteScriptModuleManifest(managed, kZorvaEngineModuleName);
 
         SetConsoleHook(&QuietConsole);
         InstallScriptInterfaceInternalCalls();
-        core::vector<core::string> paths;
-        paths.push_back(core::string(managed.c_str()));
-        ASSERT_TRUE(InitializeScriptHost(paths, paths[0]));
+        ASSERT_TRUE(StartScriptHostOn(managed));
         OnScriptHostStarted();
-        m_Manager =
-            static_cast<MonoManager*>(Object::Produce(MonoManager::kClassID, 0, kMemBaseObject, kCreateObjectDefault));
-        m_Manager->GetAssemblyNames().push_back(core::string(kZorvaEngineModuleName));
-        SetManagerInTable(kMonoManagerSlot, m_Manager);
-        m_Manager->AwakeAfterLoad(0);
+        m_Manager = MakeAwakeMonoManager({kZorvaEngineModuleName});
     }
 
     void TearDown() override
@@ -95,7 +74,4 @@ class EngineScriptModuleTest : public ::testing::Test
 
     TestBundleFolders m_Folders;
     MonoManager* m_Manager = nullptr;
-
-  private:
-    static int QuietConsole(int, const char*, va_list) { return 0; }
 };

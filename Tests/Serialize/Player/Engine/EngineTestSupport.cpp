@@ -1,6 +1,5 @@
 #include "EngineTestSupport.h"
 
-#include "Platform/ScriptHost/ModuleManifest.h"
 #include "Platform/ScriptHost/ScriptHostRegistration.h"
 #include "Platform/ScriptHost/ScriptHostRuntime.h"
 #include "Runtime/Core/Files/PathNames.h"
@@ -30,13 +29,13 @@
 #include "Runtime/Serialize/TransferFlags.h"
 #include "Tests/Support/LiveObjects.h"
 #include "Tests/Support/RuntimeTestEnvironment.h"
+#include "Tests/Support/ScriptModuleFolder.h"
 #include "Tests/Support/TestDataFolder.h"
 
 #include <algorithm>
 #include <cstdarg>
 #include <cstdio>
 #include <filesystem>
-#include <fstream>
 
 namespace
 {
@@ -233,16 +232,9 @@ void EngineTest::StartScriptHost()
     const std::string managed = DataFolder() + "/Managed";
     std::filesystem::create_directories(managed);
     RegisterZorvaEngineScriptModule();
-    scripthost::ModuleManifest manifest;
-    manifest.moduleName = kZorvaEngineModuleName;
-    manifest.classListHash = scripthost::FindRegisteredModule(kZorvaEngineModuleName)->GetClassListHash();
-    const std::vector<uint8_t> bytes = scripthost::WriteModuleManifest(manifest);
-    std::ofstream(managed + "/" + kZorvaEngineModuleName, std::ios::binary)
-        .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    WriteScriptModuleManifest(managed, kZorvaEngineModuleName);
     InstallScriptInterfaceInternalCalls();
-    core::vector<core::string> paths;
-    paths.push_back(core::string(managed.c_str()));
-    ASSERT_TRUE(InitializeScriptHost(paths, paths[0]));
+    ASSERT_TRUE(StartScriptHostOn(managed));
     TakeConsole();
 }
 
