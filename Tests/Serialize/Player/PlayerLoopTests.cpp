@@ -14,6 +14,7 @@
 #include "Runtime/Serialize/Player/BuildSettings.h"
 #include "Runtime/Serialize/Player/PlayerLoop.h"
 #include "Runtime/Serialize/Player/PlayerServices.h"
+#include "Tests/Support/TestManagers.h"
 
 #include <functional>
 
@@ -101,16 +102,6 @@ class TracingBehaviour : public Behaviour
     bool updateManagerOnly = false;
     std::function<void()> onUpdate;
 };
-
-template <class T> T* MakeManager(int slot)
-{
-    T* manager = new (kMemBaseObject) T(kMemBaseObject);
-    Object::AssignNewInstanceID(manager);
-    manager->Reset();
-    manager->AwakeAfterLoad(0);
-    SetManagerInTable(slot, manager);
-    return manager;
-}
 
 bool g_DeviceValid = true;
 bool g_DeviceRestores = false;
