@@ -26,6 +26,7 @@
 #include "Runtime/Serialize/TransferFlags.h"
 #include "Tests/Support/LiveObjects.h"
 #include "Tests/Support/TestDataFolder.h"
+#include "Tests/Support/TestGameObjects.h"
 #include "Tests/Support/TestMessageHandlers.h"
 
 #include <chrono>
@@ -236,15 +237,7 @@ void PlayerTest::TearDown()
 
 GameObject* PlayerTest::MakeObject(const char* name, Transform* parent)
 {
-    GameObject* gameObject = GameObject::CreateFromCode(name);
-    Transform* transform =
-        static_cast<Transform*>(Object::Produce(Transform::kClassID, 0, kMemBaseObject, kCreateObjectDefault));
-    transform->Reset();
-    gameObject->AddComponentInternal(transform);
-    if (parent != nullptr)
-        transform->SetParent(parent, 0);
-    gameObject->Activate();
-    return gameObject;
+    return MakeGameObjectFromCode(name, parent);
 }
 
 void PlayerTest::InstallBuildSettings(const std::vector<std::string>& levels)

@@ -8,6 +8,7 @@
 #include "Runtime/Serialize/Player/LevelLoading.h"
 #include "Runtime/Serialize/Player/PlayerInitialization.h"
 #include "Runtime/Serialize/Player/PlayerServices.h"
+#include "Tests/Support/TestGameObjects.h"
 
 #include <algorithm>
 #include <map>
@@ -39,19 +40,6 @@ size_t PositionOf(const std::string& label)
     return static_cast<size_t>(found - g_Destroyed.begin());
 }
 
-GameObject* MakeSceneObject(const char* name, Transform* parent = nullptr)
-{
-    GameObject* gameObject = GameObject::CreateFromCode(name);
-    Transform* transform =
-        static_cast<Transform*>(Object::Produce(Transform::kClassID, 0, kMemBaseObject, kCreateObjectDefault));
-    transform->Reset();
-    gameObject->AddComponentInternal(transform);
-    if (parent != nullptr)
-        transform->SetParent(parent, 0);
-    gameObject->Activate();
-    return gameObject;
-}
-
 Object* MakeAsset(const char* name)
 {
     Object* asset = Object::Produce(PreloadData::kClassID, 0, kMemBaseObject, kCreateObjectDefault);
@@ -74,11 +62,11 @@ TEST_F(EngineTest, CleanupDestroysObjectsInTheFixedPassOrder)
     ASSERT_TRUE(StartPlayer());
     LoadFirstLevel();
 
-    GameObject* scene = MakeSceneObject("Scene");
-    GameObject* child = MakeSceneObject("SceneChild", static_cast<Transform*>(scene->GetComponentPtrAtIndex(0)));
-    GameObject* dontSave = MakeSceneObject("DontSave");
+    GameObject* scene = MakeGameObjectFromCode("Scene");
+    GameObject* child = MakeGameObjectFromCode("SceneChild", static_cast<Transform*>(scene->GetComponentPtrAtIndex(0)));
+    GameObject* dontSave = MakeGameObjectFromCode("DontSave");
     dontSave->SetHideFlags(kDontSave);
-    GameObject* prefab = MakeSceneObject("Prefab");
+    GameObject* prefab = MakeGameObjectFromCode("Prefab");
     prefab->SetPersistentFlag(true);
     Object* asset = MakeAsset("Asset");
     Object* hiddenAsset = MakeAsset("HiddenAsset");
