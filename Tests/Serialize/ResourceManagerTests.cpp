@@ -14,6 +14,7 @@
 #include "Runtime/Serialize/SerializedFileWriter.h"
 #include "Runtime/Serialize/TransferFlags.h"
 #include "Runtime/Serialize/TypeTree.h"
+#include "Tests/Support/FileRelativeReferences.h"
 #include "Tests/Support/LiveObjects.h"
 #include "Tests/Support/TestClassRegistration.h"
 #include "Tests/Support/TestDataFolder.h"
@@ -226,14 +227,13 @@ class ResourceDependencyTest : public ResourceManagerTest
         manager->AddDependencies(assets[13], dependencies({14}));
         manager->AddResource("start", assets[10]);
 
-        s_Refs = &refs;
-        SetPersistentPointerConversion(&NoReadConversion, &WriteConversion);
         SerializedFileWriter writer;
-        for (auto& [pathID, object] : assets)
-            AddToWriter(writer, *object, pathID);
-        AddToWriter(writer, *manager, 1);
-        SetPersistentPointerConversion(&FileObjectRefToInstanceID, &InstanceIDToFileObjectRef);
-        s_Refs = nullptr;
+        {
+            const ScopedFileRelativeReferences references(refs);
+            for (auto& [pathID, object] : assets)
+                AddObjectToWriter(writer, *object, pathID);
+            AddObjectToWriter(writer, *manager, 1);
+        }
         ASSERT_TRUE(writer.WriteToFile((m_Folder + "/assets").c_str()));
         DestroyLiveObjects();
         CreatePathNamePersistentManager();
@@ -250,19 +250,6 @@ class ResourceDependencyTest : public ResourceManagerTest
     static bool IsLoaded(int pathID) { return Object::FindLiveObject(IDOf(pathID)) != nullptr; }
 
   private:
-    static void AddToWriter(SerializedFileWriter& writer, Object& object, int pathID)
-    {
-        SerializationBuffer bytes;
-        WriteObjectToVector(object, bytes, kReadWriteFromSerializedFile);
-        writer.AddObjectData(pathID, object.GetClassID(), bytes.data(), bytes.size());
-    }
-    static int32_t NoReadConversion(int32_t, int32_t) { return 0; }
-    static FileObjectRef WriteConversion(int32_t instanceID)
-    {
-        auto found = s_Refs->find(instanceID);
-        return found != s_Refs->end() ? found->second : FileObjectRef{};
-    }
-    static inline std::map<int, FileObjectRef>* s_Refs = nullptr;
     std::string m_Folder;
 };
 

@@ -24,6 +24,7 @@
 #include "Runtime/Serialize/Player/UnloadUnusedAssets.h"
 #include "Runtime/Serialize/SerializedFileWriter.h"
 #include "Runtime/Serialize/TransferFlags.h"
+#include "Tests/Support/FileRelativeReferences.h"
 #include "Tests/Support/LiveObjects.h"
 #include "Tests/Support/TestDataFolder.h"
 #include "Tests/Support/TestGameObjects.h"
@@ -68,22 +69,6 @@ void RecordMessage(Object* receiver, int messageID, MessageData& data)
         entry += ":" + std::to_string(static_cast<int>(data.value));
     PlayerEventLog().push_back(entry);
 }
-
-// The reference encoding of the file being written.
-std::map<int, FileObjectRef>* g_WriteRefs = nullptr;
-
-int32_t NoReadConversion(int32_t, int32_t)
-{
-    return 0;
-}
-
-FileObjectRef WriteConversion(int32_t instanceID)
-{
-    if (g_WriteRefs == nullptr)
-        return FileObjectRef{};
-    auto found = g_WriteRefs->find(instanceID);
-    return found != g_WriteRefs->end() ? found->second : FileObjectRef{};
-}
 } // namespace
 
 std::vector<std::string>& PlayerEventLog()
@@ -123,23 +108,18 @@ void LevelFileBuilder::Write(const std::string& pathName)
         refs[foreign.first] = FileObjectRef{fileID, foreign.second.second};
     }
 
-    g_WriteRefs = &refs;
-    SetPersistentPointerConversion(&NoReadConversion, &WriteConversion);
     SerializedFileWriter writer;
-    for (const Entry& entry : m_Objects)
     {
-        SerializationBuffer bytes;
-        WriteObjectToVector(*entry.object, bytes, kReadWriteFromSerializedFile);
-        writer.AddObjectData(entry.pathID, entry.object->GetClassID(), bytes.data(), bytes.size());
+        const ScopedFileRelativeReferences references(refs);
+        for (const Entry& entry : m_Objects)
+            AddObjectToWriter(writer, *entry.object, entry.pathID);
+        for (const std::string& path : m_Externals)
+        {
+            ExternalReference reference;
+            reference.pathName = path.c_str();
+            writer.AddExternal(reference);
+        }
     }
-    for (const std::string& path : m_Externals)
-    {
-        ExternalReference reference;
-        reference.pathName = path.c_str();
-        writer.AddExternal(reference);
-    }
-    SetPersistentPointerConversion(&FileObjectRefToInstanceID, &InstanceIDToFileObjectRef);
-    g_WriteRefs = nullptr;
     ASSERT_TRUE(writer.WriteToFile(pathName.c_str()));
 }
 

@@ -27,6 +27,7 @@
 #include "Runtime/Serialize/Player/ShellRegisterClasses.h"
 #include "Runtime/Serialize/SerializedFileWriter.h"
 #include "Runtime/Serialize/TransferFlags.h"
+#include "Tests/Support/FileRelativeReferences.h"
 #include "Tests/Support/LiveObjects.h"
 #include "Tests/Support/RuntimeTestEnvironment.h"
 #include "Tests/Support/ScriptModuleFolder.h"
@@ -49,22 +50,6 @@ int OnConsole(int, const char* format, va_list args)
     if (g_Test != nullptr)
         g_Test->console.emplace_back(line);
     return 0;
-}
-
-// The file-relative references of the file being written.
-std::map<int, FileObjectRef>* g_WriteRefs = nullptr;
-
-int32_t NoReadConversion(int32_t, int32_t)
-{
-    return 0;
-}
-
-FileObjectRef WriteConversion(int32_t instanceID)
-{
-    if (g_WriteRefs == nullptr)
-        return FileObjectRef{};
-    auto found = g_WriteRefs->find(instanceID);
-    return found != g_WriteRefs->end() ? found->second : FileObjectRef{};
 }
 
 void RecordMessage(Object* receiver, int messageID, MessageData& data)
@@ -172,17 +157,12 @@ void DataFolderWriter::Write(const std::string& folder)
         std::map<int, FileObjectRef> refs;
         for (const Entry& entry : file.second)
             refs[entry.object->GetInstanceID()] = FileObjectRef{0, entry.pathID};
-        g_WriteRefs = &refs;
-        SetPersistentPointerConversion(&NoReadConversion, &WriteConversion);
         SerializedFileWriter writer;
-        for (const Entry& entry : file.second)
         {
-            SerializationBuffer bytes;
-            WriteObjectToVector(*entry.object, bytes, kReadWriteFromSerializedFile);
-            writer.AddObjectData(entry.pathID, entry.object->GetClassID(), bytes.data(), bytes.size());
+            const ScopedFileRelativeReferences references(refs);
+            for (const Entry& entry : file.second)
+                AddObjectToWriter(writer, *entry.object, entry.pathID);
         }
-        SetPersistentPointerConversion(&FileObjectRefToInstanceID, &InstanceIDToFileObjectRef);
-        g_WriteRefs = nullptr;
         EXPECT_TRUE(writer.WriteToFile((folder + "/" + file.first).c_str())) << file.first;
     }
 }
