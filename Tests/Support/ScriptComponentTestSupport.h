@@ -75,11 +75,7 @@ template <class T> void ReturnsEnumerator(scripthost::ClassBuilder<T>& c)
 // (time, delayed calls, script runtime), in the engine's order.
 inline void AddScriptSceneClassRegistrations()
 {
-    AddClassRegistration(EditorExtension::kClassID, &EditorExtension::RegisterClass, nullptr, nullptr, nullptr);
-    AddClassRegistration(NamedObject::kClassID, &NamedObject::RegisterClass, nullptr, nullptr, nullptr);
-    AddClassRegistration(GameObject::kClassID, &GameObject::RegisterClass, nullptr, nullptr, nullptr);
-    AddClassRegistration(Component::kClassID, &Component::RegisterClass, nullptr, nullptr, nullptr);
-    AddClassRegistration(Transform::kClassID, &Transform::RegisterClass, nullptr, nullptr, nullptr);
+    AddSceneClassRegistrations();
     AddClassRegistration(Behaviour::kClassID, &Behaviour::RegisterClass, nullptr, nullptr, nullptr);
     AddClassRegistration(::MonoBehaviour::kClassID, &::MonoBehaviour::RegisterClass, nullptr, nullptr, nullptr);
     AddClassRegistration(GameManager::kClassID, &GameManager::RegisterClass, nullptr, nullptr, nullptr);

@@ -1,10 +1,25 @@
 #pragma once
-// Scene objects of the tests: game objects with a Transform made from code, and the teardown of every
-// root game object (destroying a root frees its children).
+// Scene objects of the tests: the registrations of the scene classes, game objects with a Transform made
+// from code, and the teardown of every root game object (destroying a root frees its children).
 
+#include "Runtime/Core/Objects/ClassRegistry.h"
+#include "Runtime/Core/Objects/EditorExtension.h"
+#include "Runtime/Core/Objects/NamedObject.h"
+#include "Runtime/Core/Scene/Component.h"
 #include "Runtime/Core/Scene/ComponentRules.h"
 #include "Runtime/Core/Scene/GameObject.h"
 #include "Runtime/Core/Scene/Transform.h"
+
+// Adds the registrations of the classes every scene needs, in the engine's order (EditorExtension,
+// NamedObject, GameObject, Component, Transform); run them with RunClassRegistrations.
+inline void AddSceneClassRegistrations()
+{
+    AddClassRegistration(EditorExtension::kClassID, &EditorExtension::RegisterClass, nullptr, nullptr, nullptr);
+    AddClassRegistration(NamedObject::kClassID, &NamedObject::RegisterClass, nullptr, nullptr, nullptr);
+    AddClassRegistration(GameObject::kClassID, &GameObject::RegisterClass, nullptr, nullptr, nullptr);
+    AddClassRegistration(Component::kClassID, &Component::RegisterClass, nullptr, nullptr, nullptr);
+    AddClassRegistration(Transform::kClassID, &Transform::RegisterClass, nullptr, nullptr, nullptr);
+}
 
 // An active game object with a Transform built piece by piece (no component rules), optionally under a parent.
 inline GameObject* MakeGameObjectFromCode(const char* name, Transform* parent = nullptr)
