@@ -24,6 +24,7 @@
 #include "Runtime/Serialize/Player/UnloadUnusedAssets.h"
 #include "Runtime/Serialize/SerializedFileWriter.h"
 #include "Runtime/Serialize/TransferFlags.h"
+#include "Tests/Support/ConsoleCapture.h"
 #include "Tests/Support/FileRelativeReferences.h"
 #include "Tests/Support/LiveObjects.h"
 #include "Tests/Support/TestDataFolder.h"
@@ -50,15 +51,6 @@ void OnLog(const char* message, const char*, LogType)
 {
     if (g_Test != nullptr)
         g_Test->messages.emplace_back(message);
-}
-
-int OnConsole(int, const char* format, va_list args)
-{
-    char line[4096];
-    std::vsnprintf(line, sizeof(line), format, args);
-    if (g_Test != nullptr)
-        g_Test->consoleLines.emplace_back(line);
-    return 0;
 }
 
 void RecordMessage(Object* receiver, int messageID, MessageData& data)
@@ -183,13 +175,13 @@ void PlayerTest::SetUp()
     PlayerEventLog().clear();
     g_Test = this;
     SetLogCallback(&OnLog, false);
-    SetConsoleHook(&OnConsole);
+    CaptureConsoleLines(&consoleLines);
 }
 
 void PlayerTest::TearDown()
 {
     DestroyBackgroundLoadQueue();
-    SetConsoleHook(nullptr);
+    CaptureConsoleLines(nullptr);
     SetLogCallback(nullptr, false);
     g_Test = nullptr;
     SetLevelLightmaps(nullptr);

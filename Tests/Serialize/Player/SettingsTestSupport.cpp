@@ -8,6 +8,7 @@
 #include "Runtime/Serialize/ObjectDataCopy.h"
 #include "Runtime/Serialize/Player/PlayerClassRegistrations.h"
 #include "Runtime/Serialize/Player/QualitySettings.h"
+#include "Tests/Support/ConsoleCapture.h"
 #include "Tests/Support/RuntimeTestEnvironment.h"
 
 #include <cstdarg>
@@ -21,16 +22,6 @@ void OnLog(const char* message, const char*, LogType)
 {
     if (g_Test != nullptr)
         g_Test->messages.emplace_back(message);
-}
-
-// Keeps the lines off standard output.
-int OnConsole(int, const char* format, va_list args)
-{
-    char line[2048];
-    std::vsnprintf(line, sizeof(line), format, args);
-    if (g_Test != nullptr)
-        g_Test->consoleLines.emplace_back(line);
-    return 0;
 }
 } // namespace
 
@@ -50,12 +41,13 @@ void SettingsTest::SetUp()
 
     g_Test = this;
     SetLogCallback(&OnLog, false);
-    SetConsoleHook(&OnConsole);
+    // The console lines are kept off standard output.
+    CaptureConsoleLines(&consoleLines);
 }
 
 void SettingsTest::TearDown()
 {
-    SetConsoleHook(nullptr);
+    CaptureConsoleLines(nullptr);
     SetLogCallback(nullptr, false);
     g_Test = nullptr;
 

@@ -17,7 +17,9 @@
 #include "Runtime/Serialize/Player/EngineInitialization.h"
 #include "Runtime/Serialize/Player/LevelLoading.h"
 #include "Runtime/Serialize/Player/PlayerInitialization.h"
+#include "Tests/Support/ConsoleCapture.h"
 #include "Tests/Support/RuntimeTestEnvironment.h"
+#include "Tests/Support/ScriptModuleFolder.h"
 #include "Tests/Support/TestBundleFolders.h"
 #include "Tests/Support/TestDataFolder.h"
 #include "Tools/ContentBuilder/ContentBuilder.h"
@@ -35,17 +37,6 @@
 
 namespace
 {
-std::vector<std::string>* g_Console = nullptr;
-
-int OnConsole(int, const char* format, va_list args)
-{
-    char line[4096];
-    std::vsnprintf(line, sizeof(line), format, args);
-    if (g_Console != nullptr)
-        g_Console->emplace_back(line);
-    return 0;
-}
-
 std::string ReplaceAll(std::string text, const std::string& from, const std::string& to)
 {
     for (size_t at = text.find(from); !from.empty() && at != std::string::npos; at = text.find(from, at + to.size()))
@@ -84,8 +75,7 @@ TEST(PlayerBoot, BootsFromTheBuiltDataFolderLoadsBothLevelsAndQuits)
     ASSERT_TRUE(BuildDataFolder(data.c_str(), &error)) << error.c_str();
 
     std::vector<std::string> console;
-    g_Console = &console;
-    SetConsoleHook(&OnConsole);
+    CaptureConsoleLines(&console);
     TestBundleFolders folders;
     folders.bundle = bundle;
     SetApplicationFolderProvider(&folders);
@@ -93,9 +83,7 @@ TEST(PlayerBoot, BootsFromTheBuiltDataFolderLoadsBothLevelsAndQuits)
     // The shell's start: the script modules, the internal calls, the host over "Data/Managed".
     RegisterZorvaEngineScriptModule();
     InstallScriptInterfaceInternalCalls();
-    core::vector<core::string> paths;
-    paths.push_back(core::string((data + "/Managed").c_str()));
-    ASSERT_TRUE(InitializeScriptHost(paths, paths[0]));
+    ASSERT_TRUE(StartScriptHostOn(data + "/Managed"));
     GetPlayerShellServices().cleanupScriptRuntime = &CleanupScriptHost;
 
     ASSERT_TRUE(PlayerInitEngineNoGraphics(data.c_str(), bundle.c_str()));
@@ -115,8 +103,7 @@ TEST(PlayerBoot, BootsFromTheBuiltDataFolderLoadsBothLevelsAndQuits)
     EXPECT_EQ(FindGameObject("Game"), nullptr);
 
     ASSERT_TRUE(ShutdownPlayer(true, true));
-    SetConsoleHook(nullptr);
-    g_Console = nullptr;
+    CaptureConsoleLines(nullptr);
     SetApplicationFolderProvider(nullptr);
     GetPlayerShellServices() = PlayerShellServices();
 

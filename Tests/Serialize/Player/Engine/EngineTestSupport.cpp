@@ -27,6 +27,7 @@
 #include "Runtime/Serialize/Player/ShellRegisterClasses.h"
 #include "Runtime/Serialize/SerializedFileWriter.h"
 #include "Runtime/Serialize/TransferFlags.h"
+#include "Tests/Support/ConsoleCapture.h"
 #include "Tests/Support/FileRelativeReferences.h"
 #include "Tests/Support/LiveObjects.h"
 #include "Tests/Support/RuntimeTestEnvironment.h"
@@ -40,17 +41,7 @@
 
 namespace
 {
-EngineTest* g_Test = nullptr;
 bool g_CancelQuit = false;
-
-int OnConsole(int, const char* format, va_list args)
-{
-    char line[4096];
-    std::vsnprintf(line, sizeof(line), format, args);
-    if (g_Test != nullptr)
-        g_Test->console.emplace_back(line);
-    return 0;
-}
 
 void RecordMessage(Object* receiver, int messageID, MessageData& data)
 {
@@ -176,8 +167,7 @@ void EngineTest::SetUp()
     g_CancelQuit = false;
     GetPlayerShellServices() = PlayerShellServices();
     GetEngineSubsystemHooks() = EngineSubsystemHooks();
-    g_Test = this;
-    SetConsoleHook(&OnConsole);
+    CaptureConsoleLines(&console);
 
     m_Folders.bundle = m_Bundle;
     SetApplicationFolderProvider(&m_Folders);
@@ -192,8 +182,7 @@ void EngineTest::TearDown()
     else
         CleanupScriptHost();
     SetApplicationFolderProvider(nullptr);
-    SetConsoleHook(nullptr);
-    g_Test = nullptr;
+    CaptureConsoleLines(nullptr);
     GetPlayerShellServices() = PlayerShellServices();
     GetEngineSubsystemHooks() = EngineSubsystemHooks();
     ResetLoadedLevel(-1);
