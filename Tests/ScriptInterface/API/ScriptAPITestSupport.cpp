@@ -38,21 +38,6 @@ std::string Text(const scripthost::ManagedString* text)
     return scripthost::StringToUtf8(text);
 }
 
-std::string RaisedMessage(const std::function<void()>& call, std::string* exceptionClass)
-{
-    try
-    {
-        call();
-    }
-    catch (const scripthost::ScriptExceptionThrow& thrown)
-    {
-        if (exceptionClass != nullptr)
-            *exceptionClass = thrown.exception->GetClass()->GetFullName();
-        return scripthost::StringToUtf8(thrown.exception->m_Message);
-    }
-    return "(nothing raised)";
-}
-
 void StepEnumerator::DeclareScriptMembers(scripthost::ClassBuilder<StepEnumerator>& c)
 {
     c.Implements<scripthost::corlib::IEnumerator>()

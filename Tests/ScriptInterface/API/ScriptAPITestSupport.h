@@ -17,6 +17,7 @@
 #include "Runtime/Mono/MonoManager.h"
 #include "Runtime/ScriptInterface/MonoBehaviourAPI.h"
 #include "Runtime/ScriptInterface/ScriptObjectClasses.h"
+#include "Tests/Support/RaisedScriptException.h"
 #include "Tests/Support/ScriptComponentTestSupport.h"
 #include "Tests/Support/TestBundleFolders.h"
 
@@ -137,7 +138,4 @@ class ScriptAPITest : public ::testing::Test
     ManualClock m_Clock{100.0};
     ScopedClockSource m_ClockScope{m_Clock};
 };
-
-// The message of the script exception the call raised ("(nothing raised)" when none), and its class name.
-std::string RaisedMessage(const std::function<void()>& call, std::string* exceptionClass = nullptr);
 } // namespace apitest

@@ -18,6 +18,7 @@
 #include "Runtime/ScriptInterface/ScriptingObjectUnwrap.h"
 #include "Runtime/ScriptInterface/ZorvaEngineScriptModule.h"
 #include "Tests/Support/EngineScriptModuleTest.h"
+#include "Tests/Support/RaisedScriptException.h"
 
 #include <gtest/gtest.h>
 
@@ -59,21 +60,6 @@ class BindingTest : public EngineScriptModuleTest
         return wrapper;
     }
 };
-
-std::string RaisedMessage(const std::function<void()>& call, std::string* exceptionClass = nullptr)
-{
-    try
-    {
-        call();
-    }
-    catch (const scripthost::ScriptExceptionThrow& thrown)
-    {
-        if (exceptionClass != nullptr)
-            *exceptionClass = thrown.exception->GetClass()->GetFullName();
-        return scripthost::StringToUtf8(thrown.exception->m_Message);
-    }
-    return "(nothing raised)";
-}
 
 TEST_F(BindingTest, EveryNativeOfTheValueTypesIsRegisteredByItsFullName)
 {
