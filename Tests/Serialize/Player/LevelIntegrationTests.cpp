@@ -21,16 +21,23 @@ void OnObjectsUnloaded()
     ++g_ObjectsUnloadedCalls;
 }
 
+int LightmapCount(const LightmapSettings& settings)
+{
+    return static_cast<int>(settings.m_Lightmaps.size());
+}
+
 // Lightmaps through the stand-in classes: the settings' mode and count, the renderer's index field, the
 // script's terrain switch.
 class LightmapsDouble : public ILevelLightmaps
 {
   public:
-    int GetLightmapsMode(Object& settings) override { return static_cast<TestLightmapSettings&>(settings).m_Mode; }
-    int GetLightmapCount(Object& settings) override { return static_cast<TestLightmapSettings&>(settings).m_Count; }
+    int GetLightmapsMode(Object& settings) override { return static_cast<LightmapSettings&>(settings).m_LightmapsMode; }
+    int GetLightmapCount(Object& settings) override { return LightmapCount(static_cast<LightmapSettings&>(settings)); }
     void AppendLightmaps(Object& current, Object& loaded) override
     {
-        static_cast<TestLightmapSettings&>(current).m_Count += static_cast<TestLightmapSettings&>(loaded).m_Count;
+        core::vector<LightmapData>& into = static_cast<LightmapSettings&>(current).m_Lightmaps;
+        const core::vector<LightmapData>& from = static_cast<LightmapSettings&>(loaded).m_Lightmaps;
+        into.insert(into.end(), from.begin(), from.end());
     }
     uint8_t GetLightmapIndex(Object& renderer) override { return static_cast<TestRenderer&>(renderer).m_LightmapIndex; }
     void SetLightmapIndex(Object& renderer, uint8_t index) override
@@ -84,7 +91,7 @@ TEST_F(LevelIntegrationTest, UnloadingTheSceneDestroysSceneObjectsAndLevelManage
     GameObject* grandChild = MakeObject("GrandChild", child->GetTransformPtr());
     GameObject* kept = MakeObject("Kept");
     kept->SetHideFlags(4);
-    TestRenderSettings* render = MakeAsset<TestRenderSettings>("");
+    RenderSettings* render = MakeAsset<RenderSettings>("");
     SetManagerInTable(kRenderSettingsSlot, render);
     const int ids[] = {root->GetInstanceID(), child->GetInstanceID(), grandChild->GetInstanceID(),
                        render->GetInstanceID()};
@@ -140,13 +147,13 @@ class LightmapMerge : public LevelIntegrationTest, public ::testing::WithParamIn
 TEST_P(LightmapMerge, ShiftsLoadedIndicesByTheCurrentCountAndAppends)
 {
     const MergeCase& c = GetParam();
-    TestLightmapSettings* current = MakeAsset<TestLightmapSettings>("");
-    current->m_Count = c.currentCount;
-    current->m_Mode = c.currentMode;
+    LightmapSettings* current = MakeAsset<LightmapSettings>("");
+    current->m_Lightmaps.resize(c.currentCount);
+    current->m_LightmapsMode = c.currentMode;
     SetManagerInTable(kLightmapSettingsSlot, current);
-    TestLightmapSettings* loaded = MakeAsset<TestLightmapSettings>("");
-    loaded->m_Count = 2;
-    loaded->m_Mode = c.loadedMode;
+    LightmapSettings* loaded = MakeAsset<LightmapSettings>("");
+    loaded->m_Lightmaps.resize(2);
+    loaded->m_LightmapsMode = c.loadedMode;
     const int loadedID = loaded->GetInstanceID();
 
     GameObject* ground = MakeObject("Ground");
@@ -173,7 +180,7 @@ TEST_P(LightmapMerge, ShiftsLoadedIndicesByTheCurrentCountAndAppends)
 
     EXPECT_EQ(lit->m_LightmapIndex, c.expectedFirstIndex);
     EXPECT_EQ(unlit->m_LightmapIndex, 255);
-    EXPECT_EQ(current->m_Count, c.currentCount + 2);
+    EXPECT_EQ(LightmapCount(*current), c.currentCount + 2);
     EXPECT_FALSE(Alive(loadedID));
     const std::vector<std::string> expectedLog =
         c.expectShiftMessage ? std::vector<std::string>{"terrain:ShiftLightmapIndex:" + std::to_string(c.currentCount)}
@@ -197,10 +204,10 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(LevelIntegrationTest, LoadedLightmapSettingsWithoutLightmapsAreDestroyedUnmerged)
 {
-    TestLightmapSettings* current = MakeAsset<TestLightmapSettings>("");
-    current->m_Count = 3;
+    LightmapSettings* current = MakeAsset<LightmapSettings>("");
+    current->m_Lightmaps.resize(3);
     SetManagerInTable(kLightmapSettingsSlot, current);
-    TestLightmapSettings* loaded = MakeAsset<TestLightmapSettings>("");
+    LightmapSettings* loaded = MakeAsset<LightmapSettings>("");
     const int loadedID = loaded->GetInstanceID();
     GameObject* ground = MakeObject("Ground");
     TestRenderer* lit = AddComponent<TestRenderer>(ground);
@@ -211,7 +218,7 @@ TEST_F(LevelIntegrationTest, LoadedLightmapSettingsWithoutLightmapsAreDestroyedU
     MergeLoadedLightmapSettings(queue);
     EXPECT_FALSE(Alive(loadedID));
     EXPECT_EQ(lit->m_LightmapIndex, 1);
-    EXPECT_EQ(current->m_Count, 3);
+    EXPECT_EQ(LightmapCount(*current), 3);
 }
 
 class BundleUnloadTest : public LevelIntegrationTest

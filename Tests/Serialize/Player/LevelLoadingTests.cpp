@@ -65,7 +65,8 @@ class LevelLoadingTest : public PlayerTest
     }
 
     // A level: "Ground" (renderer with the shared material, script "ground") with child "Child"; render
-    // settings with the value; lightmap settings with a count; a global manager that a level never loads.
+    // settings whose fog mode is the value (it tells the copies apart); lightmap settings with a count of
+    // (empty) lightmaps; a global manager that a level never loads.
     void WriteLevel(const std::string& path, const std::string& prefix, int renderValue, int lightmapCount = 0)
     {
         TestMaterial* foreignMaterial = MakeAsset<TestMaterial>("Foreign");
@@ -76,10 +77,10 @@ class LevelLoadingTest : public PlayerTest
         TestScript* script = AddComponent<TestScript>(ground);
         script->m_Tag = (prefix + "ground").c_str();
         GameObject* child = MakeObject((prefix + "Child").c_str(), ground->GetTransformPtr());
-        TestRenderSettings* render = MakeAsset<TestRenderSettings>("");
-        render->m_Value = renderValue;
-        TestLightmapSettings* lightmaps = MakeAsset<TestLightmapSettings>("");
-        lightmaps->m_Count = lightmapCount;
+        RenderSettings* render = MakeAsset<RenderSettings>("");
+        render->m_FogMode = renderValue;
+        LightmapSettings* lightmaps = MakeAsset<LightmapSettings>("");
+        lightmaps->m_Lightmaps.resize(lightmapCount);
         Object* global = Object::Produce(DelayedCallManager::kClassID, 0, kMemBaseObject, kCreateObjectDefault);
 
         LevelFileBuilder level;
@@ -186,10 +187,10 @@ TEST_F(LevelLoadingTest, AReplacingLoadKeepsMarkedObjectsAndReplacesTheScene)
     EXPECT_EQ(texture->m_Value, 42);
 
     // The level's managers: its render settings take the slot; a global manager is never read from a level.
-    TestRenderSettings* render = dynamic_cast<TestRenderSettings*>(GetManagerFromTable(kRenderSettingsSlot));
+    RenderSettings* render = dynamic_cast<RenderSettings*>(GetManagerFromTable(kRenderSettingsSlot));
     ASSERT_NE(render, nullptr);
-    EXPECT_EQ(render->m_Value, 5);
-    EXPECT_EQ(Count(TestRenderSettings::kClassID), 1);
+    EXPECT_EQ(render->m_FogMode, 5);
+    EXPECT_EQ(Count(RenderSettings::kClassID), 1);
     EXPECT_EQ(CountNamed(DelayedCallManager::kClassID, "DelayedCallManager"), 1);
     EXPECT_EQ(Count(DelayedCallManager::kClassID), 1);
 
@@ -212,10 +213,10 @@ TEST_F(LevelLoadingTest, AnAdditiveLoadKeepsTheCurrentLevelManagersAndMergesItsL
 {
     WriteSharedAssets();
     WriteLevel("level0", "", 5);
-    TestRenderSettings* current = MakeAsset<TestRenderSettings>("");
-    current->m_Value = 1;
+    RenderSettings* current = MakeAsset<RenderSettings>("");
+    current->m_FogMode = 1;
     SetManagerInTable(kRenderSettingsSlot, current);
-    TestLightmapSettings* currentLightmaps = MakeAsset<TestLightmapSettings>("");
+    LightmapSettings* currentLightmaps = MakeAsset<LightmapSettings>("");
     SetManagerInTable(kLightmapSettingsSlot, currentLightmaps);
     GameObject* old = MakeObject("Old");
 
@@ -227,10 +228,10 @@ TEST_F(LevelLoadingTest, AnAdditiveLoadKeepsTheCurrentLevelManagersAndMergesItsL
     EXPECT_EQ(FindGameObject("Old"), old);
     EXPECT_NE(FindGameObject("Ground"), nullptr);
     EXPECT_EQ(GetManagerFromTable(kRenderSettingsSlot), current);
-    EXPECT_EQ(current->m_Value, 1);
+    EXPECT_EQ(current->m_FogMode, 1);
     // The level's render settings were not read; its lightmap settings were, and went after the merge.
-    EXPECT_EQ(Count(TestRenderSettings::kClassID), 1);
-    EXPECT_EQ(Count(TestLightmapSettings::kClassID), 1);
+    EXPECT_EQ(Count(RenderSettings::kClassID), 1);
+    EXPECT_EQ(Count(LightmapSettings::kClassID), 1);
     EXPECT_EQ(GetManagerFromTable(kLightmapSettingsSlot), currentLightmaps);
     EXPECT_EQ(GetLoadedLevelIndex(), -1);
     bool unloadLine = false;

@@ -40,8 +40,6 @@ ZORVA_DEFINE_OBJECT_TRANSFERS(TestTexture)
 ZORVA_DEFINE_OBJECT_TRANSFERS(TestMaterial)
 ZORVA_DEFINE_OBJECT_TRANSFERS(TestRenderer)
 ZORVA_DEFINE_OBJECT_TRANSFERS(TestScript)
-ZORVA_DEFINE_OBJECT_TRANSFERS(TestRenderSettings)
-ZORVA_DEFINE_OBJECT_TRANSFERS(TestLightmapSettings)
 
 namespace
 {
@@ -151,9 +149,8 @@ void PlayerTest::SetUp()
     AddClassRegistration(TestMaterial::kClassID, &TestMaterial::RegisterClass, nullptr, nullptr, nullptr);
     AddClassRegistration(TestRenderer::kClassID, &TestRenderer::RegisterClass, nullptr, nullptr, nullptr);
     AddClassRegistration(TestScript::kClassID, &TestScript::RegisterClass, nullptr, nullptr, nullptr);
-    AddClassRegistration(TestRenderSettings::kClassID, &TestRenderSettings::RegisterClass, nullptr, nullptr, nullptr);
-    AddClassRegistration(TestLightmapSettings::kClassID, &TestLightmapSettings::RegisterClass, nullptr, nullptr,
-                         nullptr);
+    AddClassRegistration(RenderSettings::kClassID, &RenderSettings::RegisterClass, nullptr, nullptr, nullptr);
+    AddClassRegistration(LightmapSettings::kClassID, &LightmapSettings::RegisterClass, nullptr, nullptr, nullptr);
     ClearProvidedClassRegistrations();
     ProvideLevelClassRegistrations();
     AddProvidedClassRegistrations();

@@ -1,9 +1,10 @@
 #pragma once
 // Shared pieces of the player tests (loop, loading queue, level loading and integration, unused-asset pass):
 // stand-ins for the asset and component classes the player deals with (texture, material, renderer, script
-// component, render and lightmap settings), a fixture with a fresh object module, the scene and player
-// classes, a data folder of its own with the real persistent manager, a capture of reports and console
-// lines, and a writer of level files built from objects made in memory.
+// component; the render and lightmap settings are the player's own manager stand-ins), a fixture with a
+// fresh object module, the scene and player classes, a data folder of its own with the real persistent
+// manager, a capture of reports and console lines, and a writer of level files built from objects made in
+// memory.
 
 #include "Runtime/Core/Objects/NamedObject.h"
 #include "Runtime/Core/Objects/Object.h"
@@ -13,6 +14,7 @@
 #include "Runtime/Core/Scene/GameManager.h"
 #include "Runtime/Core/Scene/GameObject.h"
 #include "Runtime/Core/Scene/Transform.h"
+#include "Runtime/Serialize/Player/ManagerStandIns.h"
 
 #include <gtest/gtest.h>
 
@@ -98,40 +100,6 @@ class TestScript : public Component
     core::string m_Tag;
     PPtr<Object> m_Link;
     bool m_Terrain = false;
-};
-
-class TestRenderSettings : public LevelGameManager
-{
-    ZORVA_DECLARE_OBJECT_CLASS(RenderSettings, LevelGameManager, 104, false)
-    ZORVA_DECLARE_OBJECT_TRANSFERS()
-
-  public:
-    using LevelGameManager::LevelGameManager;
-    template <class TransferFunction> void Transfer(TransferFunction& transfer)
-    {
-        Super::Transfer(transfer);
-        transfer.Transfer(m_Value, "m_Value");
-    }
-    static void RegisterClass() { RegisterObjectClass<TestRenderSettings>(); }
-    int32_t m_Value = 0;
-};
-
-class TestLightmapSettings : public LevelGameManager
-{
-    ZORVA_DECLARE_OBJECT_CLASS(LightmapSettings, LevelGameManager, 157, false)
-    ZORVA_DECLARE_OBJECT_TRANSFERS()
-
-  public:
-    using LevelGameManager::LevelGameManager;
-    template <class TransferFunction> void Transfer(TransferFunction& transfer)
-    {
-        Super::Transfer(transfer);
-        transfer.Transfer(m_Mode, "m_Mode");
-        transfer.Transfer(m_Count, "m_Count");
-    }
-    static void RegisterClass() { RegisterObjectClass<TestLightmapSettings>(); }
-    int32_t m_Mode = 0;
-    int32_t m_Count = 0;
 };
 
 // Builds a serialized file from objects made in memory: each added object gets a path ID; references to
