@@ -20,6 +20,7 @@
 #include "Runtime/Input/PlayerPrefs.h"
 #include "Runtime/Input/ScreenManager.h"
 #include "Runtime/Input/ScreenManagerIPhone.h"
+#include "Runtime/Input/TouchInput.h"
 #include "Runtime/Mono/MonoManager.h"
 #include "Runtime/Serialize/Player/PlayerInitialization.h"
 #include "Runtime/Serialize/Player/PlayerLoop.h"
@@ -128,7 +129,7 @@ void ShellInitEngine(const char* bundlePath)
 
     PlayerShellServices& services = GetPlayerShellServices();
     services.targetFrameRateChanged = &ShellFramerateChanged;
-    services.resetTouches = &TouchTableStandIn::Reset;
+    services.resetTouches = &ShutdownTouches;
     if (services.cleanupScriptRuntime == nullptr)
         services.cleanupScriptRuntime = &CleanupScriptHost;
     if (!PlayerInitEngineNoGraphics(dataFolder, bundle))
@@ -166,7 +167,7 @@ void ShellInitGraphics()
     if (!PlayerInitEngineGraphics())
         FailStartup("gfx intialization failed");
     MotionSensorsStandIn::Start();
-    TouchTableStandIn::Reset();
+    ResetTouches();
 }
 
 void ShellStartEngine()
@@ -203,7 +204,7 @@ int ShellUpdateInput()
     if (pause != kEngineRunning)
         return pause;
     MotionSensorsStandIn::Poll(0);
-    TouchTableStandIn::UpdatePhases();
+    UpdateTouchPhases();
     return 0;
 }
 

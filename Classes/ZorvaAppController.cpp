@@ -2,7 +2,12 @@
 
 #include "Classes/EngineEntrySurface.h"
 #include "Classes/StandIns/ShellStandIns.h"
+#include "Classes/Zorva/DisplayConnection.h"
+#include "Classes/Zorva/DisplayManager.h"
 #include "Classes/Zorva/DisplayScreen.h"
+#include "Classes/Zorva/GLES/GLESContext.h"
+#include "Classes/Zorva/GLES/GlesHelper.h"
+#include "Classes/Zorva/ShellGLESContext.h"
 #include "Classes/Zorva/ZorvaView.h"
 #include "Platform/Core/ApplicationFolders.h"
 
@@ -79,16 +84,45 @@ ZorvaAppController::~ZorvaAppController()
 {
     MotionSensorsStandIn::Stop();
     releaseViewHierarchy();
+    // Normally gone with the termination. Without a context the connection holds no GL objects and goes
+    // now; with one it stays: the window's context may have ended with the application already.
+    if (m_MainDisplay != nullptr && m_MainDisplay->surface().context == nullptr)
+    {
+        DisplayManager::Destroy();
+        m_MainDisplay = nullptr;
+    }
+}
+
+void ZorvaAppController::releaseMainDisplay()
+{
+    if (m_MainDisplay == nullptr)
+        return;
+    if (GLESContext* context = m_MainDisplay->surface().context)
+    {
+        // The engine's clean-up may have left another dispatch installed: make the context current anew.
+        SetCurrentGLESContext(context);
+    }
+    if (m_MainDisplay->surface().layer != nullptr)
+        m_MainDisplay->surface().layer->SetPresenter(nullptr);
+    DisplayManager::Destroy();
+    m_MainDisplay = nullptr;
+    m_Presenter.reset();
 }
 
 bool ZorvaAppController::DidFinishLaunching(shell::Application& application)
 {
     WriteLifeCycleLine("-> applicationDidFinishLaunching()");
     m_Application = &application;
-    // The main display: its window, with the main view made but not shown yet.
+    // The main screen is the platform's main window at its pixel size; its connection takes that window and
+    // makes the main view (through initZorvaView), not shown yet.
     m_Window = &application.GetMainWindow();
-    m_MainDisplay.window = m_Window;
-    initZorvaView();
+    SetMainDisplayScreen(static_cast<float>(m_Window->GetWidth()), static_cast<float>(m_Window->GetHeight()), 1.0f);
+    InstallEntrySurfaceDisplayServices();
+    DisplayManager::Initialize();
+    m_MainDisplay = DisplayManager::Instance().mainDisplay();
+    m_MainDisplay->createView(true, false);
+    if (m_MainDisplay->window() != nullptr)
+        m_Window = m_MainDisplay->window();
     KeyboardDelegateStandIn::Initialize();
     createViewHierarchy();
     preStartZorva();
@@ -104,15 +138,9 @@ shell::View* ZorvaAppController::initZorvaView()
 
 std::shared_ptr<shell::View> ZorvaAppController::initZorvaViewImpl()
 {
-    // The main screen is the window at its pixel size; its view is a ZorvaView, made the window's root view so
-    // the back end's touches and mouse reach the touch table through it.
-    const int width = m_Window != nullptr ? m_Window->GetWidth() : 0;
-    const int height = m_Window != nullptr ? m_Window->GetHeight() : 0;
-    SetMainDisplayScreen(static_cast<float>(width), static_cast<float>(height), 1.0f);
-    std::shared_ptr<ZorvaView> view = ZorvaView::InitFromMainScreen();
-    if (m_Window != nullptr)
-        m_Window->SetRootView(view);
-    return view;
+    // A ZorvaView of the main screen; showGameUI puts it into the window, from then on the back end's
+    // touches and mouse reach the touch table through it.
+    return ZorvaView::InitFromMainScreen();
 }
 
 void ZorvaAppController::createViewHierarchyImpl()
@@ -162,6 +190,7 @@ void ZorvaAppController::startZorva()
     if (GetShellFlags().appReady)
         return;
     ShellInitGraphics();
+    DisplayManager::Instance().updateDisplayListInZorva();
     updateOrientationFromController(m_ContentOrientation);
     ShellStartEngine();
     showGameUI();
@@ -173,11 +202,15 @@ void ZorvaAppController::showGameUI()
     LaunchScreenStandIn::HideActivityIndicator();
     LaunchScreenStandIn::Hide();
     updateOrientationFromController(m_ContentOrientation);
+    if (ZorvaView* view = dynamic_cast<ZorvaView*>(m_ZorvaView.get()))
+        view->recreateGLESSurface();
     if (m_Window != nullptr && m_RootView != nullptr && m_Window->GetRootView() != m_RootView.get())
         m_Window->SetRootView(m_RootView);
     ShellFlags& flags = GetShellFlags();
     flags.appReady = true;
     flags.skipPresent = true;
+    if (m_MainDisplay != nullptr)
+        SetEngineBackBuffer(&m_MainDisplay->surface());
     ShellRunFrame();
     flags.skipPresent = false;
     repaint();
@@ -205,6 +238,8 @@ void ZorvaAppController::DidEnterBackground(shell::Application&)
 void ZorvaAppController::WillEnterForeground(shell::Application&)
 {
     WriteLifeCycleLine("-> applicationWillEnterForeground()");
+    if (ZorvaView* view = dynamic_cast<ZorvaView*>(m_ZorvaView.get()))
+        view->recreateGLESSurfaceIfNeeded();
 }
 
 void ZorvaAppController::DidReceiveMemoryWarning(shell::Application&)
@@ -216,6 +251,8 @@ void ZorvaAppController::WillTerminate(shell::Application&)
 {
     WriteLifeCycleLine("-> applicationWillTerminate()");
     ShellShutdown();
+    // The process ends: the main connection's GL objects go while the window's context still exists.
+    releaseMainDisplay();
 }
 
 void ZorvaAppController::updateOrientationFromController(int interfaceOrientation)
@@ -234,7 +271,18 @@ void ZorvaAppController::orientZorva(int orientation)
 
 void ZorvaAppController::onForcedOrientation(int orientation)
 {
-    m_ContentOrientation = ConvertOrientation(orientation);
+    const int contentOrientation = ConvertOrientation(orientation);
+    ZorvaView* view = dynamic_cast<ZorvaView*>(m_ZorvaView.get());
+    if (view != nullptr)
+        view->willRotateTo(contentOrientation);
+    m_ContentOrientation = contentOrientation;
+    // The window does not turn on this platform, so the root view keeps its bounds; a size that changed
+    // meanwhile still rebuilds the surface at didRotate.
+    if (view != nullptr)
+    {
+        view->layoutSubviews();
+        view->didRotate();
+    }
 }
 
 void ZorvaAppController::didReceiveLocalNotification(const std::any& notification)

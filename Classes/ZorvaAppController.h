@@ -1,9 +1,10 @@
 #pragma once
-// ZorvaAppController: the application delegate. It owns the main window, the main view and the display
-// link, turns the shell's life-cycle callbacks into entry-surface calls and decides the start order: the
-// engine without graphics at launch; the graphics device, level 0, the game UI and the display link at the
-// first activation. It republishes notification and URL callbacks as named notifications for plug-ins.
-// The rendering half (display link, repaint, graphics and present callbacks) is in
+// ZorvaAppController: the application delegate. It owns the main display connection (its window, the main
+// view and, from the graphics start, the window's GL context and rendering surface) and the display link,
+// turns the shell's life-cycle callbacks into entry-surface calls and decides the start order: the engine
+// without graphics at launch; the graphics device, level 0, the game UI and the display link at the first
+// activation. It republishes notification and URL callbacks as named notifications for plug-ins. The
+// rendering half (display link, repaint, graphics and present callbacks) is in
 // ZorvaAppControllerRendering.cpp.
 //
 // Life-cycle lines go to standard output ("-> applicationDidBecomeActive()" and the like).
@@ -14,6 +15,9 @@
 #include <memory>
 #include <optional>
 #include <string>
+
+class DisplayConnection;
+class ShellWindowPresenter;
 
 // Process-wide flags of the shell, all false at start.
 struct ShellFlags
@@ -31,22 +35,6 @@ extern const char* const kZorvaDidReceiveRemoteNotification;
 extern const char* const kZorvaDidRegisterForRemoteNotificationsWithDeviceToken;
 extern const char* const kZorvaDidFailToRegisterForRemoteNotificationsWithError;
 extern const char* const kZorvaOnOpenURL;
-
-// The main display as the controller uses it until the display connections exist: its window, its GL
-// context and the size the engine renders at.
-struct MainDisplayStandIn
-{
-    shell::Window* window = nullptr;
-    shell::GLContext* context = nullptr;
-    int targetW = 0;
-    int targetH = 0;
-    bool allowScreenshot = false;
-    long long presentedFrames = 0;
-    // Extensions found at graphics start (level 3 has all three).
-    bool supportsDiscard = false;
-    bool supportsMSAA = false;
-    bool supportsPackedDepthStencil = false;
-};
 
 class ZorvaAppController : public shell::ApplicationDelegate
 {
@@ -97,13 +85,15 @@ class ZorvaAppController : public shell::ApplicationDelegate
     void callbackGfxInited();
     void callbackPresent(const void* frameStats);
     void callbackFramerateChange(int framesPerSecond);
-    // Prepares the main display's context (ShellCreateMainContext).
+    // Prepares the main display's context (ShellCreateMainContext): the rendering resolution is requested,
+    // the main connection adopts the window's context and its layer presents into the window.
     bool createMainContext(int* outWidth, int* outHeight, int* outApiLevel);
 
     shell::View* zorvaView() const { return m_ZorvaView.get(); }
     shell::Window* window() const { return m_Window; }
     shell::View* rootView() const { return m_RootView.get(); }
-    MainDisplayStandIn& mainDisplay() { return m_MainDisplay; }
+    // The main screen's connection (from launch until termination), else null.
+    DisplayConnection* mainDisplay() const { return m_MainDisplay; }
     shell::DisplayLink* displayLink() const { return m_DisplayLink.get(); }
 
   protected:
@@ -113,9 +103,14 @@ class ZorvaAppController : public shell::ApplicationDelegate
     std::string m_RootController;
 
   private:
+    // Ends the display manager (the main connection, its surface and context) with that context current.
+    void releaseMainDisplay();
+
     shell::Application* m_Application = nullptr;
     shell::Window* m_Window = nullptr;
-    MainDisplayStandIn m_MainDisplay;
+    DisplayConnection* m_MainDisplay = nullptr; // owned by the display manager
+    // Shows the main surface in the window; lives as long as the window's context.
+    std::unique_ptr<ShellWindowPresenter> m_Presenter;
     std::unique_ptr<shell::DisplayLink> m_DisplayLink;
     int m_ContentOrientation = 1;
 };
@@ -124,6 +119,10 @@ class ZorvaAppController : public shell::ApplicationDelegate
 // rate change (below 1: 1; else 60 divided by the rate, at least 1).
 int DisplayLinkIntervalAtCreation(int clampedFramesPerSecond);
 int DisplayLinkIntervalForRateChange(int framesPerSecond);
+
+// Points the display side's services (Classes/Zorva/DisplayShellServices.h, RenderingSurfaceHooks.h) at the
+// entry surface and the running controller; the controller's launch does it.
+void InstallEntrySurfaceDisplayServices();
 
 // The running application's controller, or null.
 ZorvaAppController* GetAppController();

@@ -3,6 +3,13 @@
 // changes.
 
 #include "Classes/EngineEntrySurface.h"
+#include "Classes/Zorva/DisplayConnection.h"
+#include "Classes/Zorva/DisplayManager.h"
+#include "Classes/Zorva/GLES/GLESContext.h"
+#include "Classes/Zorva/GLES/GLLayer.h"
+#include "Classes/Zorva/GLES/GlesHelper.h"
+#include "Classes/Zorva/ShellGLESContext.h"
+#include "Classes/Zorva/ZorvaView.h"
 #include "Classes/ZorvaAppController.h"
 #include "Runtime/Input/DeviceInformation.h"
 #include "Runtime/Input/ScreenManager.h"
@@ -46,21 +53,33 @@ void ZorvaAppController::repaintDisplayLink()
     if (GetShellFlags().didResignActive)
         return;
     repaint();
-    // External displays would be presented here; this platform has the main display only.
+    if (DisplayManager* manager = DisplayManager::InstanceIfExists())
+        manager->presentAllButMain();
+    if (m_MainDisplay != nullptr)
+        SetEngineBackBuffer(&m_MainDisplay->surface());
 }
 
 void ZorvaAppController::repaint()
 {
-    shell::GLContext* previous = shell::GetCurrentGLContext();
-    if (m_MainDisplay.context != nullptr)
-        m_MainDisplay.context->MakeCurrent();
+    GLESContext* previous = GetCurrentGLESContext();
+    GLESContext* context = m_MainDisplay != nullptr ? m_MainDisplay->surface().context : nullptr;
+    if (context != nullptr && context != previous)
+        SetCurrentGLESContext(context);
+    if (m_MainDisplay != nullptr)
+        SetEngineBackBuffer(&m_MainDisplay->surface());
+    ZorvaView* view = dynamic_cast<ZorvaView*>(m_ZorvaView.get());
+    const int contentOrientation = view != nullptr ? view->contentOrientation() : m_ContentOrientation;
     const int requested = ShellRequestedOrientation();
-    if (requested != 5 && requested >= 1 && requested <= 4 && requested != m_ContentOrientation)
+    if (requested != 5 && requested >= 1 && requested <= 4 && requested != contentOrientation)
         orientZorva(requested);
+    // A changed rendering resolution or quality setting rebuilds the surface before the frame draws.
+    if (view != nullptr)
+        view->recreateGLESSurfaceIfNeeded();
     ShellUpdateInput();
     ShellRunFrame();
-    if (previous != nullptr && previous != m_MainDisplay.context)
-        previous->MakeCurrent();
+    // No context before is none to go back to: the frame's context stays current.
+    if (previous != nullptr && GetCurrentGLESContext() != previous)
+        SetCurrentGLESContext(previous);
 }
 
 void ZorvaAppController::callbackPresent(const void* frameStats)
@@ -69,63 +88,69 @@ void ZorvaAppController::callbackPresent(const void* frameStats)
     const ShellFlags& flags = GetShellFlags();
     if (flags.skipPresent || flags.didResignActive)
         return;
-    if (m_MainDisplay.context != nullptr)
-        m_MainDisplay.context->Present();
-    ++m_MainDisplay.presentedFrames;
+    if (m_MainDisplay != nullptr)
+        m_MainDisplay->present();
 }
 
 void ZorvaAppController::callbackGfxInited()
 {
-    const int apiLevel = m_MainDisplay.context != nullptr ? m_MainDisplay.context->GetAPILevel() : 0;
-    if (apiLevel == 3)
-    {
-        m_MainDisplay.supportsDiscard = true;
-        m_MainDisplay.supportsMSAA = true;
-        m_MainDisplay.supportsPackedDepthStencil = true;
-    }
-    else
-    {
-        m_MainDisplay.supportsDiscard = ShellHasGLExtension("GL_EXT_discard_framebuffer");
-        m_MainDisplay.supportsMSAA = ShellHasGLExtension("GL_APPLE_framebuffer_multisample");
-        m_MainDisplay.supportsPackedDepthStencil = ShellHasGLExtension("GL_OES_packed_depth_stencil");
-    }
+    ZorvaRenderingSurface* surface = m_MainDisplay != nullptr ? &m_MainDisplay->surface() : nullptr;
+    CheckGLESExtensions(surface != nullptr && surface->context != nullptr ? surface->context->GetApiLevel() : 0);
     GetShellFlags().renderingInited = true;
     shouldAttachRenderDelegate();
-    m_MainDisplay.allowScreenshot = true;
-    if (m_MainDisplay.context != nullptr)
+    // The main surface is built now, at the rendering resolution the context's creation requested.
+    if (ZorvaView* view = dynamic_cast<ZorvaView*>(m_ZorvaView.get()))
+        view->recreateGLESSurface();
+    if (surface == nullptr)
+        return;
+    surface->allowScreenshot = true;
+    SetEngineBackBuffer(surface);
+    if (surface->context != nullptr)
     {
-        const GLDispatchTable& gl = m_MainDisplay.context->GetDispatch();
+        const GLDispatchTable& gl = surface->context->GetDispatch();
         if (gl.glViewport != nullptr)
-            gl.glViewport(0, 0, m_MainDisplay.targetW, m_MainDisplay.targetH);
+            gl.glViewport(0, 0, static_cast<GLsizei>(surface->targetW), static_cast<GLsizei>(surface->targetH));
     }
 }
 
 bool ZorvaAppController::createMainContext(int* outWidth, int* outHeight, int* outApiLevel)
 {
-    if (m_Application == nullptr || m_Window == nullptr)
+    if (m_Application == nullptr || m_Window == nullptr || m_MainDisplay == nullptr)
         return false;
-    // The view reports its surface, then the rendering resolution follows the target resolution setting.
-    ShellSurfaceSizeChanged(m_Window->GetWidth(), m_Window->GetHeight(), m_ContentOrientation);
-    int width = m_Window->GetWidth();
-    int height = m_Window->GetHeight();
-    ShellRenderingResolutionForTarget(ShellTargetResolution(), m_Window->GetWidth(), m_Window->GetHeight(), &width,
-                                      &height);
+    // The view reports its surface again (the engine's screen state exists now), then the rendering
+    // resolution follows the target resolution setting.
+    ZorvaView* view = dynamic_cast<ZorvaView*>(m_ZorvaView.get());
+    if (view != nullptr)
+        view->onUpdateSurfaceSize(view->GetSurfaceWidth(), view->GetSurfaceHeight());
+    int systemW = 0;
+    int systemH = 0;
+    ShellGetSystemSurfaceSize(systemW, systemH);
+    int width = systemW;
+    int height = systemH;
+    ShellRenderingResolutionForTarget(ShellTargetResolution(), systemW, systemH, &width, &height);
     ShellRequestRenderingResolution(static_cast<unsigned>(width), static_cast<unsigned>(height));
 
-    std::string failure;
-    shell::GLContext* context = m_Application->CreateMainGLContext(ShellIsGLESApiAllowed(3) ? 3 : 2, &failure);
-    if (context == nullptr)
+    // The main connection renders through the window's own context: level 3 where the settings allow it
+    // and the back end offers it, else 2.
+    if (m_MainDisplay->surface().context == nullptr)
     {
-        std::printf("GL context creation failed: %s\n", failure.c_str());
-        return false;
+        std::string failure;
+        shell::GLContext* context = m_Application->CreateMainGLContext(ShellIsGLESApiAllowed(3) ? 3 : 2, &failure);
+        if (context == nullptr)
+        {
+            std::printf("GL context creation failed: %s\n", failure.c_str());
+            return false;
+        }
+        m_MainDisplay->adoptContext(new ShellGLESContext(*context), true);
+        m_Presenter = std::make_unique<ShellWindowPresenter>(*context);
+        if (m_MainDisplay->surface().layer != nullptr)
+            m_MainDisplay->surface().layer->SetPresenter(m_Presenter.get());
     }
-    m_MainDisplay.context = context;
-    m_MainDisplay.targetW = width;
-    m_MainDisplay.targetH = height;
+    GLESContext* context = m_MainDisplay->surface().context;
     *outWidth = width;
     *outHeight = height;
-    *outApiLevel = context->GetAPILevel();
-    return context->MakeCurrent();
+    *outApiLevel = context->GetApiLevel();
+    return SetCurrentGLESContext(context);
 }
 
 void ShellGfxInited()

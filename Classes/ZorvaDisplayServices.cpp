@@ -1,6 +1,6 @@
 // Connects the display side (Classes/Zorva: display connections, the main view, the rendering surfaces) to
-// the engine entry surface and the application controller. Installed while the program's static objects are
-// made, like the controller classes, so every run of the shell has it before the views exist.
+// the engine entry surface and the application controller. The controller installs it at launch, before the
+// main display connection makes its view.
 
 #include "Classes/EngineEntrySurface.h"
 #include "Classes/ShellRegistration.h"
@@ -26,7 +26,9 @@ shell::Window* ControllerWindow()
     return controller != nullptr ? controller->window() : nullptr;
 }
 
-void InstallDisplayServices()
+} // namespace
+
+void InstallEntrySurfaceDisplayServices()
 {
     DisplayShellServices& services = GetDisplayShellServices();
     services.use32BitDisplayBuffer = &ShellUse32BitDisplayBuffer;
@@ -51,6 +53,3 @@ void InstallDisplayServices()
     hooks.hasGLExtension = &ShellHasGLExtension;
     hooks.isSystemVersion7OrLater = [] { return GetOSVersionFlag(kOSVersion70); };
 }
-
-const bool s_Installed = (InstallDisplayServices(), true);
-} // namespace

@@ -1,6 +1,7 @@
 #include "Classes/StandIns/ClearFrameGfxDevice.h"
 
 #include "Classes/EngineEntrySurface.h"
+#include "Classes/Zorva/GLES/RenderingSurfaceHooks.h"
 #include "Platform/GLES/GLDispatch.h"
 #include "Runtime/GfxDevice/GfxDeviceSetup.h"
 
@@ -66,6 +67,15 @@ void ClearFrameGfxDevice::GetScissorRect(int outRect[4]) const
 void ClearFrameGfxDevice::BeginFrame()
 {
     insideFrame = true;
+    // The frame draws into the back buffer the shell gave the device (the main display's engine surfaces),
+    // whatever a present or another display left bound since.
+    const GLDispatchTable& gl = GetGL();
+    if (const RenderSurfaceStandIn* back = GetRenderSurfaceStandIn(GetStandInBackBufferColor());
+        back != nullptr && gl.glBindFramebuffer != nullptr)
+    {
+        gl.glBindFramebuffer(GL_FRAMEBUFFER, back->resolveFramebuffer);
+        gl.glViewport(0, 0, static_cast<GLsizei>(back->width), static_cast<GLsizei>(back->height));
+    }
     Clear(kGfxClearAll, ColorRGBAf(0.0f, 0.0f, 0.0f, 1.0f), 1.0f, 0);
 }
 

@@ -1,7 +1,8 @@
 #pragma once
 // ClearFrameGfxDevice: a named stand-in for the OpenGL ES 2.0 and 3.0 devices until they land. It draws
-// nothing: each frame it clears the main context's framebuffer to the background colour and presents it
-// through the shell (ShellPresentFrame), so the shell's frame and present path runs end to end. Every other
+// nothing: each frame it clears its back buffer (the main display's engine surfaces, set through the shell's
+// back-buffer hook) to opaque black and presents it through the shell (ShellPresentFrame: the main display
+// resolves, blits and shows it in the window), so the shell's frame and present path runs end to end. Every other
 // operation is a no-op with a neutral answer; creation operations answer null.
 //
 // InstallClearFrameGfxDeviceFactories registers it for GL levels 2 and 3.
@@ -80,7 +81,7 @@ class ClearFrameGfxDevice final : public GfxThreadableDevice
     void UploadTexture3D(TextureID, const uint8_t*, int, int, int, int, int, int, uint32_t) override {}
     void DeleteTexture(TextureID) override {}
     bool PresentsAtEndOfFrame() const override { return true; }
-    // Clears colour, depth and stencil of the current framebuffer to black.
+    // Binds the back buffer's framebuffer and clears its colour, depth and stencil, colour to black.
     void BeginFrame() override;
     void EndFrame() override {}
     // Hands the frame to the shell, which presents the main display.

@@ -1,7 +1,5 @@
 #include "Classes/StandIns/ShellStandIns.h"
 
-#include "Runtime/Input/TouchInput.h"
-
 namespace
 {
 // The per-frame calls are not recorded: a long run would grow the list without bound.
@@ -68,15 +66,3 @@ void LaunchScreenStandIn::HideActivityIndicator()
 }
 
 void FullScreenMovieStandIn::StopIfPlaying() {}
-
-// The touch table itself (Runtime/Input/TouchInput.h); the reset is still recorded for the start-up order.
-void TouchTableStandIn::Reset()
-{
-    Record("TouchTable.Reset");
-    ResetTouches();
-}
-
-void TouchTableStandIn::UpdatePhases()
-{
-    UpdateTouchPhases();
-}

@@ -1,8 +1,9 @@
 #pragma once
 // Named stand-ins for the shell services the application controller and the entry surface call before
 // their own parts exist: motion sensors, the on-screen keyboard's delegate, the launch screen and activity
-// indicator, the full-screen movie, and the touch table. Each does what the shell can do without the
-// service (nothing, mostly) and counts its calls, so a test sees the controller reach them in order.
+// indicator, and the full-screen movie (the touch table is the real one, Runtime/Input/TouchInput.h). Each
+// does what the shell can do without the service (nothing, mostly) and counts its calls, so a test sees the
+// controller reach them in order.
 
 #include <string>
 #include <vector>
@@ -37,10 +38,4 @@ struct FullScreenMovieStandIn
 {
     // Stops the movie that is playing, if any (none ever plays here).
     static void StopIfPlaying();
-};
-
-struct TouchTableStandIn
-{
-    static void Reset();
-    static void UpdatePhases();
 };

@@ -13,9 +13,12 @@
 
 namespace
 {
-std::unique_ptr<DisplayManager>& Singleton()
+// A plain pointer, not a static owner: a process that ends from inside a frame (a script's quit) must not
+// tear the connections down in its exit handlers, when the window's GL context may already be gone. The
+// application controller destroys the manager at termination, tests when they are done.
+DisplayManager*& Singleton()
 {
-    static std::unique_ptr<DisplayManager> s_Manager;
+    static DisplayManager* s_Manager = nullptr;
     return s_Manager;
 }
 
@@ -56,24 +59,26 @@ void DisplayManager::Initialize()
         GetDisplayShellServices().assertionFailed("[DisplayManager Initialize] called after creating handler");
         return;
     }
-    Singleton() = std::make_unique<DisplayManager>();
+    Singleton() = new DisplayManager();
 }
 
 DisplayManager& DisplayManager::Instance()
 {
     if (Singleton() == nullptr)
-        Singleton() = std::make_unique<DisplayManager>();
+        Singleton() = new DisplayManager();
     return *Singleton();
 }
 
 DisplayManager* DisplayManager::InstanceIfExists()
 {
-    return Singleton().get();
+    return Singleton();
 }
 
 void DisplayManager::Destroy()
 {
-    Singleton().reset();
+    DisplayManager* manager = Singleton();
+    Singleton() = nullptr;
+    delete manager;
 }
 
 DisplayManager::DisplayManager()

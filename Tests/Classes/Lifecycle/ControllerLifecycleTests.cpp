@@ -1,14 +1,21 @@
 // The application controller over the headless layer and the real engine in this process: resign pauses the
 // engine, runs one last presented frame and saves the preferences; becoming active resumes and saves again;
 // the frame of showGameUI is not presented; a script's quit request ends the process with status 0 from
-// inside the frame.
+// inside the frame; the main display's presented frame is the cleared one at the window's size, and its
+// surface is rebuilt only when a compared setting changes.
 
 #include "Classes/EngineEntrySurface.h"
 #include "Classes/ShellRegistration.h"
 #include "Classes/StandIns/ClearFrameGfxDevice.h"
+#include "Classes/Zorva/DisplayConnection.h"
+#include "Classes/Zorva/DisplayShellServices.h"
+#include "Classes/Zorva/GLES/GLESContext.h"
+#include "Classes/Zorva/GLES/GLLayer.h"
 #include "Classes/ZorvaAppController.h"
+#include "Platform/GLES/GLDispatch.h"
 #include "Platform/ScriptHost/ScriptHostRuntime.h"
 #include "Platform/Shell/ShellBackend.h"
+#include "Runtime/Core/Logging/LogAssert.h"
 #include "Runtime/GfxDevice/GfxDevice.h"
 #include "Runtime/Input/InputManager.h"
 #include "Runtime/Input/PlayerPrefs.h"
@@ -17,9 +24,13 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdarg>
+#include <cstdio>
+#include <cstring>
 #include <fstream>
 #include <sstream>
 #include <unistd.h>
+#include <vector>
 
 namespace
 {
@@ -31,16 +42,23 @@ std::string ReadFile(const std::string& path)
     return text.str();
 }
 
+// Frames the main display has presented (through its layer into the window).
+long long PresentedFrames(const ZorvaAppController& controller)
+{
+    const DisplayConnection* main = controller.mainDisplay();
+    return main != nullptr && main->surface().layer != nullptr ? main->surface().layer->GetPresentCount() : 0;
+}
+
 class RecordingController : public ZorvaAppController
 {
   public:
     void WillResignActive(shell::Application& application) override
     {
-        const long long presentedBefore = mainDisplay().presentedFrames;
+        const long long presentedBefore = PresentedFrames(*this);
         PlayerPrefs::SetInt("ResignCount", ++resignCount);
         ZorvaAppController::WillResignActive(application);
         pauseAfterResign = GetEnginePause();
-        lastFramePresented = mainDisplay().presentedFrames == presentedBefore + 1;
+        lastFramePresented = PresentedFrames(*this) == presentedBefore + 1;
         preferencesAfterResign = ReadFile(preferencesPath);
     }
     void DidBecomeActive(shell::Application& application) override
@@ -58,8 +76,8 @@ class RecordingController : public ZorvaAppController
     void WillTerminate(shell::Application& application) override
     {
         devicePresents = static_cast<ClearFrameGfxDevice&>(GetGfxDevice()).GetFramesPresented();
-        controllerPresents = mainDisplay().presentedFrames;
-        apiLevel = mainDisplay().context != nullptr ? mainDisplay().context->GetAPILevel() : 0;
+        controllerPresents = PresentedFrames(*this);
+        apiLevel = mainDisplay()->surface().context != nullptr ? mainDisplay()->surface().context->GetApiLevel() : 0;
         ZorvaAppController::WillTerminate(application);
     }
 
@@ -77,6 +95,8 @@ class RecordingController : public ZorvaAppController
 
 void StartShell(const ShellTestBundle& bundle)
 {
+    // The shell's flags are the process's; each test runs the shell as a fresh process would.
+    GetShellFlags() = ShellFlags{};
     setenv("ZORVA_BUNDLE_PATH", bundle.bundle.c_str(), 1);
     setenv("ZORVA_HOME", bundle.home.c_str(), 1);
     char name[] = "Tumblecrest";
@@ -136,5 +156,157 @@ TEST(ControllerLifecycleTest, AScriptQuitRequestEndsTheProcessWithStatusZeroFrom
             _exit(7); // the run must not come back
         },
         ::testing::ExitedWithCode(0), "");
+}
+} // namespace
+
+namespace
+{
+int g_SurfaceRecreations = 0;
+std::vector<std::string> g_GLErrorLines;
+
+int RecordGLErrors(int, const char* format, va_list args)
+{
+    if (std::strncmp(format, "OpenGLES error", 14) == 0)
+    {
+        char line[256];
+        std::vsnprintf(line, sizeof(line), format, args);
+        g_GLErrorLines.emplace_back(line);
+    }
+    return 0;
+}
+
+// Pixels of the framebuffer bound now that differ from opaque black, out of width x height.
+int NonBlackPixels(int width, int height)
+{
+    std::vector<uint8_t> pixels(static_cast<size_t>(width) * height * 4, 0x5A);
+    GetGL().glReadPixels(0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
+    int count = 0;
+    for (size_t i = 0; i < pixels.size(); i += 4)
+        count += (pixels[i] != 0 || pixels[i + 1] != 0 || pixels[i + 2] != 0 || pixels[i + 3] != 255) ? 1 : 0;
+    return count;
+}
+
+// Paints the main surface's system framebuffer red, so that a frame shown afterwards must have covered it.
+void PaintSystemFramebufferRed(const ZorvaRenderingSurface& surface)
+{
+    const GLDispatchTable& gl = GetGL();
+    gl.glBindFramebuffer(GL_FRAMEBUFFER, surface.systemFB);
+    gl.glClearColor(1.0f, 0.0f, 0.0f, 1.0f);
+    gl.glClear(GL_COLOR_BUFFER_BIT);
+}
+
+struct PresentCheck
+{
+    long long presentsBefore = 0;
+    long long presentsAfter = 0;
+    uint32_t systemW = 0;
+    uint32_t systemH = 0;
+    uint32_t targetFB = 0;
+    int nonBlackSystem = -1;
+    int nonBlackWindow = -1;
+    int recreations = 0;
+};
+
+// Runs the checks one turn after the start: by then the display link exists and one frame was presented.
+class PresentCheckingController : public ZorvaAppController
+{
+  public:
+    void DidBecomeActive(shell::Application& application) override
+    {
+        ZorvaAppController::DidBecomeActive(application);
+        if (checked)
+            return;
+        checked = true;
+        application.GetRunLoop().PerformAfterDelay(0.0, [this, &application] { Check(application); });
+    }
+
+    PresentCheck Frame()
+    {
+        PresentCheck check;
+        const ZorvaRenderingSurface& surface = mainDisplay()->surface();
+        PaintSystemFramebufferRed(surface);
+        check.presentsBefore = PresentedFrames(*this);
+        repaint();
+        check.presentsAfter = PresentedFrames(*this);
+        check.systemW = surface.systemW;
+        check.systemH = surface.systemH;
+        check.targetFB = surface.targetFB;
+        check.recreations = g_SurfaceRecreations;
+        const GLDispatchTable& gl = GetGL();
+        gl.glBindFramebuffer(GL_FRAMEBUFFER, surface.systemFB);
+        check.nonBlackSystem = NonBlackPixels(static_cast<int>(surface.systemW), static_cast<int>(surface.systemH));
+        // The window's own framebuffer, which the presenter blitted the system framebuffer into.
+        gl.glBindFramebuffer(GL_FRAMEBUFFER, 0);
+        check.nonBlackWindow = NonBlackPixels(window()->GetWidth(), window()->GetHeight());
+        return check;
+    }
+
+    void Check(shell::Application& application)
+    {
+        recreationsAtStart = g_SurfaceRecreations;
+        atSystemSize = Frame();
+        unchanged = Frame();
+        ShellRequestRenderingResolution(160, 120);
+        lowerResolution = Frame();
+        lowerResolutionTarget = mainDisplay()->surface().targetW * 1000 + mainDisplay()->surface().targetH;
+        lowerResolutionAgain = Frame();
+        application.Terminate();
+    }
+
+    bool checked = false;
+    int recreationsAtStart = 0;
+    PresentCheck atSystemSize;
+    PresentCheck unchanged;
+    PresentCheck lowerResolution;
+    uint32_t lowerResolutionTarget = 0;
+    PresentCheck lowerResolutionAgain;
+};
+
+TEST(MainDisplayPresentTest, PresentedFrameIsTheClearedOneAtSystemSizeAndTheSurfaceRebuildsOnlyOnChange)
+{
+    const ShellTestBundle& bundle = ShellTestBundle::Get();
+    ASSERT_FALSE(bundle.bundle.empty());
+    StartShell(bundle);
+    // The render delegate's before-recreation notice counts the main surface's recreations.
+    GetDisplayShellServices().onBeforeMainDisplaySurfaceRecreate = [](const RenderingSurfaceParams&)
+    { ++g_SurfaceRecreations; };
+    SetConsoleHook(&RecordGLErrors);
+    PresentCheckingController controller;
+    const shell::ShellSettings settings =
+        shell::ParseShellSettings("headless", "320x240", "100", nullptr, "1", nullptr, nullptr);
+    {
+        shell::Application application(shell::CreateHeadlessBackend(), settings);
+        EXPECT_EQ(application.Run(controller), 0);
+    }
+    SetConsoleHook(nullptr);
+    ASSERT_TRUE(controller.checked);
+
+    // Graphics start and showGameUI each build the surface once; the window's size is the system size.
+    EXPECT_EQ(controller.recreationsAtStart, 2);
+    const PresentCheck& first = controller.atSystemSize;
+    EXPECT_EQ(first.presentsAfter, first.presentsBefore + 1);
+    EXPECT_EQ(first.systemW, 320u);
+    EXPECT_EQ(first.systemH, 240u);
+    EXPECT_EQ(first.targetFB, 0u) << "at the system size the engine renders into the system framebuffer";
+    EXPECT_EQ(first.nonBlackSystem, 0);
+    EXPECT_EQ(first.nonBlackWindow, 0);
+    EXPECT_EQ(first.recreations, 2) << "nothing changed: no rebuild before the frame";
+    EXPECT_EQ(controller.unchanged.recreations, 2);
+    EXPECT_EQ(controller.unchanged.nonBlackSystem, 0);
+
+    // A lower rendering resolution rebuilds once: the frame is rendered into the target, scaled onto the
+    // whole system framebuffer and shown.
+    const PresentCheck& lower = controller.lowerResolution;
+    EXPECT_EQ(lower.recreations, 3);
+    EXPECT_NE(lower.targetFB, 0u);
+    EXPECT_EQ(controller.lowerResolutionTarget, 160u * 1000 + 120u);
+    EXPECT_EQ(lower.systemW, 320u);
+    EXPECT_EQ(lower.systemH, 240u);
+    EXPECT_EQ(lower.presentsAfter, lower.presentsBefore + 1);
+    EXPECT_EQ(lower.nonBlackSystem, 0);
+    EXPECT_EQ(lower.nonBlackWindow, 0);
+    EXPECT_EQ(controller.lowerResolutionAgain.recreations, 3);
+    EXPECT_EQ(controller.lowerResolutionAgain.nonBlackSystem, 0);
+    EXPECT_EQ(g_GLErrorLines, std::vector<std::string>{});
 }
 } // namespace
