@@ -3,6 +3,7 @@
 #include "Runtime/Core/Containers/CoreContainers.h"
 #include "Runtime/Core/Objects/Object.h"
 #include "Runtime/Core/Scene/GameObject.h"
+#include "Runtime/Core/Scene/SceneQueries.h"
 #include "Runtime/Core/Scene/Transform.h"
 #include "Runtime/Mono/MonoBehaviour.h"
 #include "Runtime/Mono/MonoManager.h"
@@ -60,13 +61,8 @@ void CollectRecursive(GameObject& gameObject, int classID, ScriptingClassPtr kla
                       FoundList& found)
 {
     CollectOwn(gameObject, classID, klass, includeInactive, found);
-    Transform* transform = gameObject.GetTransformPtr();
-    if (transform == nullptr)
-        return;
-    for (int i = 0; i < transform->GetChildrenCount(); ++i)
-        if (Transform* child = transform->GetChild(i))
-            if (GameObject* childObject = child->GetGameObjectPtr())
-                CollectRecursive(*childObject, classID, klass, includeInactive, found);
+    ForEachChildGameObject(gameObject,
+                           [&](GameObject& child) { CollectRecursive(child, classID, klass, includeInactive, found); });
 }
 } // namespace
 
@@ -106,13 +102,8 @@ ScriptingArrayPtr GetComponentsOfScriptingType(GameObject& gameObject, Scripting
             CollectRecursive(gameObject, classID, klass, includeInactive, found);
         else
         {
-            for (GameObject* current = &gameObject; current != nullptr;)
-            {
+            for (GameObject* current = &gameObject; current != nullptr; current = GetParentGameObject(*current))
                 CollectOwn(*current, classID, klass, includeInactive, found);
-                Transform* transform = current->GetTransformPtr();
-                Transform* parent = transform != nullptr ? transform->GetParent() : nullptr;
-                current = parent != nullptr ? parent->GetGameObjectPtr() : nullptr;
-            }
         }
     }
 

@@ -21,32 +21,12 @@ template <class Visit> void ForEachTagged(Visit visit)
             return;
 }
 
-GameObject* ParentObject(GameObject& gameObject)
-{
-    Transform* transform = gameObject.GetTransformPtr();
-    if (transform == nullptr)
-        return nullptr;
-    Transform* parent = transform->GetParent();
-    return parent != nullptr ? parent->GetGameObjectPtr() : nullptr;
-}
-
 void AppendDerived(GameObject& gameObject, int classID, core::vector<Component*>& output)
 {
     for (int i = 0; i < gameObject.GetComponentCount(); ++i)
         if (Object::ClassDerivesFrom(gameObject.GetComponentClassIDAtIndex(i), classID))
             if (Component* component = gameObject.GetComponentPtrAtIndex(i))
                 output.push_back(component);
-}
-
-template <class Visit> void ForEachChild(GameObject& gameObject, Visit visit)
-{
-    Transform* transform = gameObject.GetTransformPtr();
-    if (transform == nullptr)
-        return;
-    for (int i = 0; i < transform->GetChildrenCount(); ++i)
-        if (Transform* child = transform->GetChild(i))
-            if (GameObject* childObject = child->GetGameObjectPtr())
-                visit(*childObject);
 }
 } // namespace
 
@@ -106,9 +86,18 @@ int TagFromScriptString(const char* name)
 
 // --- Components in the hierarchy ------------------------------------------------------------------------------
 
+GameObject* GetParentGameObject(GameObject& gameObject)
+{
+    Transform* transform = gameObject.GetTransformPtr();
+    if (transform == nullptr)
+        return nullptr;
+    Transform* parent = transform->GetParent();
+    return parent != nullptr ? parent->GetGameObjectPtr() : nullptr;
+}
+
 Component* FindComponentOfExactClassInParents(GameObject& gameObject, int classID)
 {
-    for (GameObject* current = &gameObject; current != nullptr; current = ParentObject(*current))
+    for (GameObject* current = &gameObject; current != nullptr; current = GetParentGameObject(*current))
     {
         if (current->GetTransformPtr() == nullptr)
             return nullptr;
@@ -120,7 +109,7 @@ Component* FindComponentOfExactClassInParents(GameObject& gameObject, int classI
 
 Component* FindComponentDerivedFromInParents(GameObject& gameObject, int classID)
 {
-    for (GameObject* current = &gameObject; current != nullptr; current = ParentObject(*current))
+    for (GameObject* current = &gameObject; current != nullptr; current = GetParentGameObject(*current))
     {
         if (current->GetTransformPtr() == nullptr)
             return nullptr;
@@ -157,14 +146,15 @@ void GetComponentsInChildren(GameObject& gameObject, bool includeInactive, int c
 {
     if (includeInactive || gameObject.IsActiveInHierarchy())
         AppendDerived(gameObject, classID, output);
-    ForEachChild(gameObject,
-                 [&](GameObject& child) { GetComponentsInChildren(child, includeInactive, classID, output); });
+    ForEachChildGameObject(gameObject, [&](GameObject& child)
+                           { GetComponentsInChildren(child, includeInactive, classID, output); });
 }
 
 void CollectComponentsInHierarchy(GameObject& gameObject, int classID, core::vector<Component*>& output)
 {
     AppendDerived(gameObject, classID, output);
-    ForEachChild(gameObject, [&](GameObject& child) { CollectComponentsInHierarchy(child, classID, output); });
+    ForEachChildGameObject(gameObject,
+                           [&](GameObject& child) { CollectComponentsInHierarchy(child, classID, output); });
 }
 
 // --- Description ------------------------------------------------------------------------------------------------

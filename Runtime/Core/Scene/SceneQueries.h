@@ -6,10 +6,10 @@
 #include "Runtime/Core/Containers/CoreContainers.h"
 #include "Runtime/Core/Containers/CoreString.h"
 #include "Runtime/Core/Objects/MessageIdentifier.h"
+#include "Runtime/Core/Scene/GameObject.h"
+#include "Runtime/Core/Scene/Transform.h"
 
 class Behaviour;
-class Component;
-class GameObject;
 class Object;
 
 // Tag 5, "MainCamera"; class 20, Camera.
@@ -28,6 +28,19 @@ Behaviour* FindMainCamera();
 int TagFromScriptString(const char* name);
 
 // --- Components in the hierarchy ----------------------------------------------------------------------------
+// The game object of the parent Transform; null for a root or a game object without a Transform.
+GameObject* GetParentGameObject(GameObject& gameObject);
+// Calls visit(GameObject&) with the game object of each child Transform, in child order.
+template <class Visit> void ForEachChildGameObject(GameObject& gameObject, Visit visit)
+{
+    Transform* transform = gameObject.GetTransformPtr();
+    if (transform == nullptr)
+        return;
+    for (int i = 0; i < transform->GetChildrenCount(); ++i)
+        if (Transform* child = transform->GetChild(i))
+            if (GameObject* childObject = child->GetGameObjectPtr())
+                visit(*childObject);
+}
 Component* FindComponentOfExactClassInParents(GameObject& gameObject, int classID);
 Component* FindComponentDerivedFromInParents(GameObject& gameObject, int classID);
 // For class 114 the first script component whose script instance's class is the script asset's class or
