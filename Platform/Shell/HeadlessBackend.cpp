@@ -7,8 +7,8 @@
 #include "Platform/GLES/EGLContextGLES.h"
 #include "Platform/Shell/ShellApplication.h"
 #include "Platform/Shell/ShellBackend.h"
+#include "Platform/Shell/TouchTracking.h"
 
-#include <map>
 #include <time.h>
 
 namespace shell
@@ -155,35 +155,14 @@ class HeadlessBackend final : public Backend
 
     void PlayTouch(Application& application, const ScriptedEvent& event)
     {
+        const TouchPhase phase = event.kind == ScriptedEventKind::kTouchBegan   ? TouchPhase::kBegan
+                                 : event.kind == ScriptedEventKind::kTouchMoved ? TouchPhase::kMoved
+                                 : event.kind == ScriptedEventKind::kTouchEnded ? TouchPhase::kEnded
+                                                                                : TouchPhase::kCancelled;
         TouchEvent touch;
-        touch.timestamp = GetTimeSinceStartup();
-        touch.phase = event.kind == ScriptedEventKind::kTouchBegan   ? TouchPhase::kBegan
-                      : event.kind == ScriptedEventKind::kTouchMoved ? TouchPhase::kMoved
-                      : event.kind == ScriptedEventKind::kTouchEnded ? TouchPhase::kEnded
-                                                                     : TouchPhase::kCancelled;
-        const intptr_t id = static_cast<intptr_t>(event.touchId);
-        auto found = m_Touches.find(id);
-        if (touch.phase != TouchPhase::kBegan && found == m_Touches.end())
+        if (!m_Touches.Track(static_cast<intptr_t>(event.touchId), phase, event.x, event.y, GetTimeSinceStartup(),
+                             touch))
             return; // no such touch on the view: the platform would never report it
-        TouchPoint point;
-        point.id = id;
-        point.phase = touch.phase;
-        point.x = event.x;
-        point.y = event.y;
-        point.previousX = found != m_Touches.end() ? found->second.x : event.x;
-        point.previousY = found != m_Touches.end() ? found->second.y : event.y;
-        point.timestamp = touch.timestamp;
-        m_Touches[id] = point;
-        touch.changedTouches.push_back(point);
-        for (const auto& [otherId, other] : m_Touches)
-        {
-            TouchPoint entry = other;
-            if (otherId != id)
-                entry.phase = TouchPhase::kStationary;
-            touch.allTouches.push_back(entry);
-        }
-        if (touch.phase == TouchPhase::kEnded || touch.phase == TouchPhase::kCancelled)
-            m_Touches.erase(id);
         if (View* view = application.GetMainWindow().GetRootView())
             view->DeliverTouchEvent(touch);
     }
@@ -191,7 +170,7 @@ class HeadlessBackend final : public Backend
     const ShellSettings* m_Settings = nullptr;
     double m_StartTime = 0.0;
     size_t m_NextEvent = 0;
-    std::map<intptr_t, TouchPoint> m_Touches;
+    TouchTracker m_Touches;
 };
 } // namespace
 

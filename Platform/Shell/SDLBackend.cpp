@@ -7,10 +7,10 @@
 #include "Platform/GLES/EGLContextGLES.h"
 #include "Platform/Shell/ShellApplication.h"
 #include "Platform/Shell/ShellBackend.h"
+#include "Platform/Shell/TouchTracking.h"
 
 #include <SDL2/SDL.h>
 
-#include <map>
 
 namespace shell
 {
@@ -258,40 +258,20 @@ class SDLBackend final : public Backend
         int pixelW = 0;
         int pixelH = 0;
         SDL_GL_GetDrawableSize(m_Window, &pixelW, &pixelH);
+        const TouchPhase phase = type == SDL_FINGERDOWN ? TouchPhase::kBegan
+                                 : type == SDL_FINGERUP ? TouchPhase::kEnded
+                                                        : TouchPhase::kMoved;
         TouchEvent touch;
-        touch.timestamp = GetTimeSinceStartup();
-        touch.phase = type == SDL_FINGERDOWN ? TouchPhase::kBegan
-                      : type == SDL_FINGERUP ? TouchPhase::kEnded
-                                             : TouchPhase::kMoved;
-        const intptr_t id = static_cast<intptr_t>(finger.fingerId);
-        auto found = m_Touches.find(id);
-        if (touch.phase != TouchPhase::kBegan && found == m_Touches.end())
+        // SDL reports fingers normalised to 0..1.
+        if (!m_Touches.Track(static_cast<intptr_t>(finger.fingerId), phase, finger.x * pixelW, finger.y * pixelH,
+                             GetTimeSinceStartup(), touch))
             return;
-        TouchPoint point;
-        point.id = id;
-        point.phase = touch.phase;
-        point.x = finger.x * pixelW; // SDL reports fingers normalised to 0..1
-        point.y = finger.y * pixelH;
-        point.previousX = found != m_Touches.end() ? found->second.x : point.x;
-        point.previousY = found != m_Touches.end() ? found->second.y : point.y;
-        point.timestamp = touch.timestamp;
-        m_Touches[id] = point;
-        touch.changedTouches.push_back(point);
-        for (const auto& [otherId, other] : m_Touches)
-        {
-            TouchPoint entry = other;
-            if (otherId != id)
-                entry.phase = TouchPhase::kStationary;
-            touch.allTouches.push_back(entry);
-        }
-        if (touch.phase == TouchPhase::kEnded)
-            m_Touches.erase(id);
         view->DeliverTouchEvent(touch);
     }
 
     SDL_Window* m_Window = nullptr;
     double m_RefreshPeriod = 1.0 / 60.0;
-    std::map<intptr_t, TouchPoint> m_Touches;
+    TouchTracker m_Touches;
 };
 } // namespace
 
