@@ -1,6 +1,7 @@
 #pragma once
 // Scene objects of the tests: the registrations of the scene classes, game objects with a Transform made
-// from code, and the teardown of every root game object (destroying a root frees its children).
+// from code, finding one by name, and the teardown of every root game object (destroying a root frees its
+// children).
 
 #include "Runtime/Core/Objects/ClassRegistry.h"
 #include "Runtime/Core/Objects/EditorExtension.h"
@@ -9,6 +10,8 @@
 #include "Runtime/Core/Scene/ComponentRules.h"
 #include "Runtime/Core/Scene/GameObject.h"
 #include "Runtime/Core/Scene/Transform.h"
+
+#include <string>
 
 // Adds the registrations of the classes every scene needs, in the engine's order (EditorExtension,
 // NamedObject, GameObject, Component, Transform); run them with RunClassRegistrations.
@@ -42,6 +45,17 @@ inline GameObject* MakeGameObjectWithTransform(const char* name, Transform* pare
     if (parent != nullptr)
         gameObject->GetTransformPtr()->SetParent(parent, 0);
     return gameObject;
+}
+
+// The first live game object with the name (in the object module's order), or null.
+inline GameObject* FindGameObjectNamed(const std::string& name)
+{
+    core::vector<Object*> objects;
+    Object::FindObjectsOfClass(GameObject::kClassID, &objects, false);
+    for (Object* object : objects)
+        if (name == object->GetName())
+            return static_cast<GameObject*>(object);
+    return nullptr;
 }
 
 // Destroys the root game objects, looked up by instance ID right before each is destroyed: a child in the

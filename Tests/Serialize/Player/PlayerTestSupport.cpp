@@ -252,10 +252,5 @@ int PlayerTest::CountNamed(int classID, const std::string& name)
 
 GameObject* PlayerTest::FindGameObject(const std::string& name)
 {
-    core::vector<Object*> objects;
-    Object::FindObjectsOfClass(GameObject::kClassID, &objects, false);
-    for (Object* object : objects)
-        if (name == object->GetName())
-            return static_cast<GameObject*>(object);
-    return nullptr;
+    return FindGameObjectNamed(name);
 }

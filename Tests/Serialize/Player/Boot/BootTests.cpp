@@ -22,6 +22,7 @@
 #include "Tests/Support/ScriptModuleFolder.h"
 #include "Tests/Support/TestBundleFolders.h"
 #include "Tests/Support/TestDataFolder.h"
+#include "Tests/Support/TestGameObjects.h"
 #include "Tools/ContentBuilder/ContentBuilder.h"
 
 #include <gtest/gtest.h>
@@ -55,16 +56,6 @@ std::string Transcript(const std::vector<std::string>& lines, const std::string&
     return std::regex_replace(text, std::regex("[0-9]+\\.[0-9]+ ms"), "<t> ms");
 }
 
-GameObject* FindGameObject(const char* name)
-{
-    core::vector<Object*> objects;
-    Object::FindObjectsOfClass(GameObject::kClassID, &objects, false);
-    for (Object* object : objects)
-        if (std::string(name) == object->GetName())
-            return static_cast<GameObject*>(object);
-    return nullptr;
-}
-
 TEST(PlayerBoot, BootsFromTheBuiltDataFolderLoadsBothLevelsAndQuits)
 {
     const std::string bundle = MakeTestDataFolder("zorva-boot");
@@ -90,8 +81,8 @@ TEST(PlayerBoot, BootsFromTheBuiltDataFolderLoadsBothLevelsAndQuits)
     ASSERT_TRUE(PlayerInitEngineGraphics());
     LoadFirstLevel();
     EXPECT_EQ(GetLoadedLevelIndex(), 0);
-    EXPECT_NE(FindGameObject("Game"), nullptr);
-    EXPECT_EQ(FindGameObject("Course"), nullptr);
+    EXPECT_NE(FindGameObjectNamed("Game"), nullptr);
+    EXPECT_EQ(FindGameObjectNamed("Course"), nullptr);
 
     core::string levelPath, sharedAssetsPath;
     int levelIndex = -1;
@@ -99,8 +90,8 @@ TEST(PlayerBoot, BootsFromTheBuiltDataFolderLoadsBothLevelsAndQuits)
     ReleaseAsyncOperation(LoadLevel(levelPath, sharedAssetsPath, levelIndex, kLoadLevelReplace, true));
     GetBackgroundLoadQueue().WaitUntilIdle();
     EXPECT_EQ(GetLoadedLevelIndex(), 1);
-    EXPECT_NE(FindGameObject("Course"), nullptr);
-    EXPECT_EQ(FindGameObject("Game"), nullptr);
+    EXPECT_NE(FindGameObjectNamed("Course"), nullptr);
+    EXPECT_EQ(FindGameObjectNamed("Game"), nullptr);
 
     ASSERT_TRUE(ShutdownPlayer(true, true));
     CaptureConsoleLines(nullptr);

@@ -33,6 +33,7 @@
 #include "Tests/Support/RuntimeTestEnvironment.h"
 #include "Tests/Support/ScriptModuleFolder.h"
 #include "Tests/Support/TestDataFolder.h"
+#include "Tests/Support/TestGameObjects.h"
 
 #include <algorithm>
 #include <cstdarg>
@@ -229,10 +230,5 @@ int EngineTest::LiveObjectCount()
 
 GameObject* EngineTest::FindGameObject(const std::string& name)
 {
-    core::vector<Object*> objects;
-    Object::FindObjectsOfClass(GameObject::kClassID, &objects, false);
-    for (Object* object : objects)
-        if (name == object->GetName())
-            return static_cast<GameObject*>(object);
-    return nullptr;
+    return FindGameObjectNamed(name);
 }
