@@ -86,16 +86,6 @@ std::vector<std::string> ShellEnvironment(int frames)
             "ZORVA_BUNDLE_PATH=" + BundleFolder(), "ZORVA_HOME=" + BundleFolder() + "/../home"};
 }
 
-void RecordIteration(benchmark::State& state, double seconds)
-{
-    if (seconds < 0.0)
-    {
-        state.SkipWithError("the program failed");
-        return;
-    }
-    state.SetIterationTime(seconds);
-}
-
 // Shell and baseline alternate run by run, so a busy machine slows both alike; the iteration time is the
 // shell's, the counters hold both means and their ratio.
 void BM_ShellStartToFirstPresentedFrame(benchmark::State& state)

@@ -274,8 +274,12 @@ TEST_F(ContentBuilderTest, ScenesKeepTheirGameObjectsHierarchiesAndTransforms)
             EXPECT_EQ(transform.GetParent(), parent) << description.name;
             int children = 0;
             for (size_t j = 0; j < scene.count; ++j)
+            {
                 if (scene.objects[j].parent == static_cast<int>(i))
+                {
                     EXPECT_EQ(transform.GetChild(children++), transforms[j]) << description.name;
+                }
+            }
             EXPECT_EQ(transform.GetChildrenCount(), children) << description.name;
         }
     }
