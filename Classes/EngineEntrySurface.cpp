@@ -27,6 +27,7 @@
 #include "Runtime/Serialize/Player/PlayerServices.h"
 #include "Runtime/Serialize/Player/PlayerSettings.h"
 #include "Runtime/Serialize/Player/QualitySettings.h"
+#include "Runtime/Serialize/Player/Screenshot.h"
 
 #include <cstdlib>
 #include <cstring>
@@ -270,6 +271,16 @@ void ShellFinishRendering()
 {
     if (IsGfxDeviceCreated())
         GetGfxDevice().FinishRendering();
+}
+
+bool ShellIsScreenshotPending()
+{
+    return IsScreenshotRequested();
+}
+
+void ShellCaptureScreenshot()
+{
+    CaptureRequestedScreenshot();
 }
 
 void ShellPresentFrame()

@@ -49,6 +49,10 @@ bool ShellHasGLExtension(const char* name);
 // Forgets the cached extension string (tests, a new context).
 void ShellResetGLExtensionCache();
 void ShellFinishRendering();
+// The engine's pending screenshot request: asked, and served from the bound framebuffer, before a frame is
+// presented.
+bool ShellIsScreenshotPending();
+void ShellCaptureScreenshot();
 // Called by the device's present operation: hands the frame to the application controller's present callback.
 void ShellPresentFrame();
 

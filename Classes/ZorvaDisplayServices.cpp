@@ -52,4 +52,6 @@ void InstallEntrySurfaceDisplayServices()
     hooks.isGLESApiAllowed = &ShellIsGLESApiAllowed;
     hooks.hasGLExtension = &ShellHasGLExtension;
     hooks.isSystemVersion7OrLater = [] { return GetOSVersionFlag(kOSVersion70); };
+    hooks.isScreenshotPending = &ShellIsScreenshotPending;
+    hooks.captureScreenshot = &ShellCaptureScreenshot;
 }

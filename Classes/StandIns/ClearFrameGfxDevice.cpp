@@ -100,3 +100,13 @@ void InstallClearFrameGfxDeviceFactories()
     SetGfxDeviceFactory(kGfxLevelGLES30,
                         [] { return static_cast<GfxDevice*>(new ClearFrameGfxDevice(kGfxLevelGLES30)); });
 }
+
+bool ClearFrameGfxDevice::CaptureScreenshot(int x, int y, int width, int height, uint8_t* rgba32)
+{
+    const GLDispatchTable& gl = GetGL();
+    if (gl.glReadPixels == nullptr || gl.glPixelStorei == nullptr)
+        return false;
+    gl.glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    gl.glReadPixels(x, y, width, height, GL_RGBA, GL_UNSIGNED_BYTE, rgba32);
+    return true;
+}

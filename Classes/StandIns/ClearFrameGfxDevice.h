@@ -95,7 +95,8 @@ class ClearFrameGfxDevice final : public GfxThreadableDevice
     void ImmediateTexCoord(int, float, float, float) override {}
     void ImmediateBegin(int) override {}
     void ImmediateEnd() override {}
-    bool CaptureScreenshot(int, int, int, int, uint8_t*) override { return false; }
+    // Reads the bound framebuffer back as the OpenGL ES devices do (RGBA, unsigned bytes, tight rows).
+    bool CaptureScreenshot(int x, int y, int width, int height, uint8_t* rgba32) override;
     bool ReadPixelsIntoImage(PixelImage&, int, int, int, int, int, int) override { return false; }
     void GrabIntoRenderTexture(RenderSurfaceHandle, RenderSurfaceHandle, int, int, int, int) override {}
     void PrepareDraw(int) override {}

@@ -18,8 +18,10 @@
 #include "Runtime/Core/Logging/LogAssert.h"
 #include "Runtime/GfxDevice/GfxDevice.h"
 #include "Runtime/Input/InputManager.h"
+#include "Runtime/Input/PlatformPaths.h"
 #include "Runtime/Input/PlayerPrefs.h"
 #include "Runtime/Serialize/Player/PlayerInitialization.h"
+#include "Runtime/Serialize/Player/Screenshot.h"
 #include "Tests/Classes/ShellTestBundle.h"
 
 #include <gtest/gtest.h>
@@ -308,5 +310,62 @@ TEST(MainDisplayPresentTest, PresentedFrameIsTheClearedOneAtSystemSizeAndTheSurf
     EXPECT_EQ(controller.lowerResolutionAgain.recreations, 3);
     EXPECT_EQ(controller.lowerResolutionAgain.nonBlackSystem, 0);
     EXPECT_EQ(g_GLErrorLines, std::vector<std::string>{});
+}
+
+// Requests a screenshot one turn after the start and repaints: the main display's present serves it, and the
+// writer thread's PNG has the window's size.
+class ScreenshotController : public ZorvaAppController
+{
+  public:
+    void DidBecomeActive(shell::Application& application) override
+    {
+        ZorvaAppController::DidBecomeActive(application);
+        if (requested)
+            return;
+        requested = true;
+        application.GetRunLoop().PerformAfterDelay(0.0,
+                                                   [this, &application]
+                                                   {
+                                                       RequestScreenshot("presented.png", 1);
+                                                       repaint();
+                                                       pendingAfterFrame = IsScreenshotRequested();
+                                                       WaitForScreenshotWriter();
+                                                       path = GetDocumentsDirectory() + "/presented.png";
+                                                       application.Terminate();
+                                                   });
+    }
+
+    bool requested = false;
+    bool pendingAfterFrame = true;
+    core::string path;
+};
+
+TEST(MainDisplayPresentTest, APendingScreenshotIsCapturedFromThePresentedFrame)
+{
+    const ShellTestBundle& bundle = ShellTestBundle::Get();
+    ASSERT_FALSE(bundle.bundle.empty());
+    StartShell(bundle);
+    ScreenshotController controller;
+    const shell::ShellSettings settings =
+        shell::ParseShellSettings("headless", "320x240", "100", nullptr, "1", nullptr, nullptr);
+    {
+        shell::Application application(shell::CreateHeadlessBackend(), settings);
+        EXPECT_EQ(application.Run(controller), 0);
+    }
+    ASSERT_TRUE(controller.requested);
+    EXPECT_FALSE(controller.pendingAfterFrame);
+    const std::string png = ReadFile(controller.path.c_str());
+    ASSERT_GE(png.size(), 24u) << controller.path.c_str();
+    EXPECT_EQ(png.substr(1, 3), "PNG");
+    // The header chunk's width and height, big-endian.
+    auto bigEndian = [&png](size_t at)
+    {
+        return (static_cast<uint32_t>(static_cast<uint8_t>(png[at])) << 24) |
+               (static_cast<uint32_t>(static_cast<uint8_t>(png[at + 1])) << 16) |
+               (static_cast<uint32_t>(static_cast<uint8_t>(png[at + 2])) << 8) |
+               static_cast<uint32_t>(static_cast<uint8_t>(png[at + 3]));
+    };
+    EXPECT_EQ(bigEndian(16), 320u);
+    EXPECT_EQ(bigEndian(20), 240u);
 }
 } // namespace
