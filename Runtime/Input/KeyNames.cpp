@@ -93,9 +93,9 @@ void InitializeKeyNames()
 
 void CleanupKeyNames()
 {
-    // Swapping with empty maps gives the nodes back to the allocator now, not at process exit.
-    decltype(g_Tables.nameByKey)().swap(g_Tables.nameByKey);
-    decltype(g_Tables.keyByName)().swap(g_Tables.keyByName);
+    // Clearing a map gives every node back to the allocator now, not at process exit.
+    g_Tables.nameByKey.clear();
+    g_Tables.keyByName.clear();
     g_TablesBuilt = false;
 }
 
