@@ -19,13 +19,13 @@ constexpr const char* kInternalCallNames[] = {
 };
 constexpr size_t kInternalCallCount = sizeof(kInternalCallNames) / sizeof(kInternalCallNames[0]);
 
-std::atomic<bool> g_Reported[kInternalCallCount];
+std::atomic<bool> g_InternalCallReported[kInternalCallCount];
 
 // Answers 0 in the integer and the pointer return register; a float result reads as whatever xmm0 holds,
 // which is why the report matters more than the answer.
 template <size_t Index> intptr_t InternalCallStandIn()
 {
-    if (!g_Reported[Index].exchange(true))
+    if (!g_InternalCallReported[Index].exchange(true))
     {
         core::string message = kInternalCallNames[Index];
         message += " is not built yet";

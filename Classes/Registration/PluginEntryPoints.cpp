@@ -26,11 +26,11 @@ static_assert(kPluginEntryCount == 105, "the plugin entry-point table has 105 en
 // The game's own three come first.
 constexpr size_t kGameEntryCount = 3;
 
-std::atomic<bool> g_Reported[kPluginEntryCount];
+std::atomic<bool> g_EntryPointReported[kPluginEntryCount];
 
 template <size_t Index> intptr_t PluginEntryStandIn()
 {
-    if (!g_Reported[Index].exchange(true))
+    if (!g_EntryPointReported[Index].exchange(true))
     {
         core::string message = kPluginEntryNames[Index];
         message += " is not available in this build";

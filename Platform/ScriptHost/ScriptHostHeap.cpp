@@ -26,7 +26,7 @@ struct HeapState
     std::unordered_set<RootScope**> scopeLists;
 };
 
-HeapState& State()
+HeapState& HeapData()
 {
     static HeapState* state = new HeapState(); // outlives static destructors of callers
     return *state;
@@ -37,13 +37,13 @@ struct ThreadScopes
     RootScope* innermost = nullptr;
     ThreadScopes()
     {
-        std::lock_guard<std::recursive_mutex> lock(State().mutex);
-        State().scopeLists.insert(&innermost);
+        std::lock_guard<std::recursive_mutex> lock(HeapData().mutex);
+        HeapData().scopeLists.insert(&innermost);
     }
     ~ThreadScopes()
     {
-        std::lock_guard<std::recursive_mutex> lock(State().mutex);
-        State().scopeLists.erase(&innermost);
+        std::lock_guard<std::recursive_mutex> lock(HeapData().mutex);
+        HeapData().scopeLists.erase(&innermost);
     }
 };
 
@@ -96,7 +96,7 @@ void* Heap::Allocate(size_t size, size_t alignment)
 
 void Heap::Adopt(ManagedObject* object, const HostClass* klass)
 {
-    HeapState& state = State();
+    HeapState& state = HeapData();
     std::lock_guard<std::recursive_mutex> lock(state.mutex);
     object->m_Class = klass;
     object->m_GCWord = 0;
@@ -118,7 +118,7 @@ ManagedObject* Heap::NewObject(const HostClass* klass)
 
 void Heap::Collect()
 {
-    HeapState& state = State();
+    HeapState& state = HeapData();
     std::lock_guard<std::recursive_mutex> lock(state.mutex);
     ++state.collections;
     Tracer tracer;
@@ -169,19 +169,19 @@ void Heap::Collect()
 
 size_t Heap::GetLiveObjectCount()
 {
-    std::lock_guard<std::recursive_mutex> lock(State().mutex);
-    return State().liveCount;
+    std::lock_guard<std::recursive_mutex> lock(HeapData().mutex);
+    return HeapData().liveCount;
 }
 
 size_t Heap::GetCollectionCount()
 {
-    std::lock_guard<std::recursive_mutex> lock(State().mutex);
-    return State().collections;
+    std::lock_guard<std::recursive_mutex> lock(HeapData().mutex);
+    return HeapData().collections;
 }
 
 GCHandle Heap::NewHandle(ManagedObject* object)
 {
-    HeapState& state = State();
+    HeapState& state = HeapData();
     std::lock_guard<std::recursive_mutex> lock(state.mutex);
     if (!state.freeHandles.empty())
     {
@@ -196,7 +196,7 @@ GCHandle Heap::NewHandle(ManagedObject* object)
 
 ManagedObject* Heap::GetHandleTarget(GCHandle handle)
 {
-    HeapState& state = State();
+    HeapState& state = HeapData();
     std::lock_guard<std::recursive_mutex> lock(state.mutex);
     if (handle == 0 || handle > state.handles.size())
         return nullptr;
@@ -205,7 +205,7 @@ ManagedObject* Heap::GetHandleTarget(GCHandle handle)
 
 void Heap::FreeHandle(GCHandle handle)
 {
-    HeapState& state = State();
+    HeapState& state = HeapData();
     std::lock_guard<std::recursive_mutex> lock(state.mutex);
     if (handle == 0 || handle > state.handles.size() || state.handles[handle - 1] == nullptr)
         return;
@@ -215,21 +215,21 @@ void Heap::FreeHandle(GCHandle handle)
 
 void Heap::AddRootProvider(RootProvider provider, void* userData)
 {
-    std::lock_guard<std::recursive_mutex> lock(State().mutex);
-    State().providers.emplace_back(provider, userData);
+    std::lock_guard<std::recursive_mutex> lock(HeapData().mutex);
+    HeapData().providers.emplace_back(provider, userData);
 }
 
 void Heap::RemoveRootProvider(RootProvider provider, void* userData)
 {
-    std::lock_guard<std::recursive_mutex> lock(State().mutex);
-    auto& providers = State().providers;
+    std::lock_guard<std::recursive_mutex> lock(HeapData().mutex);
+    auto& providers = HeapData().providers;
     providers.erase(std::remove(providers.begin(), providers.end(), std::make_pair(provider, userData)),
                     providers.end());
 }
 
 void Heap::Reset()
 {
-    HeapState& state = State();
+    HeapState& state = HeapData();
     std::lock_guard<std::recursive_mutex> lock(state.mutex);
     while (state.objects != nullptr)
     {
@@ -245,7 +245,7 @@ void Heap::Reset()
 RootScope::RootScope(ManagedObject* const* slots, size_t count) : m_Slots(slots), m_Count(count)
 {
     ThreadScopes& scopes = CurrentThreadScopes();
-    std::lock_guard<std::recursive_mutex> lock(State().mutex);
+    std::lock_guard<std::recursive_mutex> lock(HeapData().mutex);
     m_Previous = scopes.innermost;
     scopes.innermost = this;
 }
@@ -253,7 +253,7 @@ RootScope::RootScope(ManagedObject* const* slots, size_t count) : m_Slots(slots)
 RootScope::~RootScope()
 {
     ThreadScopes& scopes = CurrentThreadScopes();
-    std::lock_guard<std::recursive_mutex> lock(State().mutex);
+    std::lock_guard<std::recursive_mutex> lock(HeapData().mutex);
     scopes.innermost = m_Previous;
 }
 } // namespace scripthost

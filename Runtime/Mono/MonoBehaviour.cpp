@@ -1,4 +1,5 @@
 #include "Runtime/Mono/MonoBehaviour.h"
+#include "Runtime/Mono/MonoBehaviourLocal.h"
 
 #include "Runtime/Core/Logging/LogAssert.h"
 #include "Runtime/Core/Objects/ClassRegistrationLists.h"
@@ -19,12 +20,6 @@
 
 namespace
 {
-const ScriptCoreClassTable* CoreClasses()
-{
-    MonoManager* manager = GetMonoManagerPtr();
-    return manager != nullptr ? &manager->GetCoreClassTable() : nullptr;
-}
-
 core::string FullNameOfClass(ScriptingClassPtr klass)
 {
     if (klass == nullptr)

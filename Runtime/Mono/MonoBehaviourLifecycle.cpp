@@ -8,6 +8,7 @@
 #include "Runtime/Core/Scene/DelayedCallManager.h"
 #include "Runtime/Core/Scene/GameObject.h"
 #include "Runtime/Mono/MonoBehaviour.h"
+#include "Runtime/Mono/MonoBehaviourLocal.h"
 #include "Runtime/Mono/MonoManager.h"
 #include "Runtime/Mono/ScriptingExceptionLog.h"
 #include "Runtime/Mono/ScriptingInvocation.h"
@@ -16,20 +17,6 @@
 
 namespace
 {
-// Whether the script instance still stands for its component: a script may destroy the component (or its
-// game object) during any call, and the wrapper then no longer points at native memory. The wrapper itself
-// lives on the script heap, so reading it after the component is gone is safe.
-bool StillBound(const ScriptingObject* instance)
-{
-    return instance != nullptr && instance->m_CachedPtr != nullptr;
-}
-
-bool IsGameObjectActive(const MonoBehaviour& behaviour)
-{
-    GameObject* owner = behaviour.GetGameObjectPtr();
-    return owner != nullptr && owner->IsActiveInHierarchy();
-}
-
 // The delayed Start: runs in whichever of the fixed-step, after-Update and start-up passes comes first.
 constexpr float kDelayedStartSeconds = -10.0f;
 constexpr uint32_t kDelayedStartMode = kRunFixedFrameRate | kRunDynamicFrameRate | kRunStartupFrame;

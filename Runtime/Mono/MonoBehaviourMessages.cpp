@@ -9,6 +9,7 @@
 #include "Runtime/Core/Scene/GameObject.h"
 #include "Runtime/Core/Utilities/Word.h"
 #include "Runtime/Mono/MonoBehaviour.h"
+#include "Runtime/Mono/MonoBehaviourLocal.h"
 #include "Runtime/Mono/MonoManager.h"
 #include "Runtime/Mono/ScriptingExceptionLog.h"
 #include "Runtime/Mono/ScriptingInvocation.h"
@@ -19,23 +20,6 @@
 
 namespace
 {
-const ScriptCoreClassTable* CoreClasses()
-{
-    MonoManager* manager = GetMonoManagerPtr();
-    return manager != nullptr ? &manager->GetCoreClassTable() : nullptr;
-}
-
-bool StillBound(const ScriptingObject* instance)
-{
-    return instance != nullptr && instance->m_CachedPtr != nullptr;
-}
-
-bool IsGameObjectActive(const MonoBehaviour& behaviour)
-{
-    GameObject* owner = behaviour.GetGameObjectPtr();
-    return owner != nullptr && owner->IsActiveInHierarchy();
-}
-
 bool IsThreadAttached()
 {
     if (scripthost::GetCurrentDomain() != nullptr)

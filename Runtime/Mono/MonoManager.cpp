@@ -10,6 +10,7 @@
 #include "Runtime/Core/Logging/LogAssert.h"
 #include "Runtime/Core/Objects/ClassRegistrationLists.h"
 #include "Runtime/Core/Objects/ObjectTransferDefinitions.h"
+#include "Runtime/Core/Scene/ScriptComponentServices.h"
 #include "Runtime/Core/Utilities/ApplicationPaths.h"
 #include "Runtime/Core/Utilities/Word.h"
 #include "Runtime/Serialize/AwakeAfterLoadQueue.h"
@@ -24,7 +25,6 @@
 
 namespace
 {
-constexpr int kScriptComponentClassID = 114;
 constexpr int kScriptAssetClassID = 115;
 
 BackgroundLoadWait g_BackgroundLoadWait = nullptr;

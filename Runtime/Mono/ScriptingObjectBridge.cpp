@@ -28,11 +28,6 @@ const ScriptCoreClassTable* GetCoreClasses()
     return manager != nullptr ? &manager->GetCoreClassTable() : nullptr;
 }
 
-ScriptingObject* AsWrapper(ScriptingObjectPtr object)
-{
-    return dynamic_cast<ScriptingObject*>(object);
-}
-
 void DisableBehavioursOf(GameObject& gameObject)
 {
     for (int i = 0; i < gameObject.GetComponentCount(); ++i)

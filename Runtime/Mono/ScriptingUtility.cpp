@@ -15,14 +15,14 @@
 #include <cstring>
 #include <string>
 
-namespace
-{
-std::atomic<int> g_HostConversions{0};
-
 ScriptingObject* AsWrapper(ScriptingObjectPtr object)
 {
     return dynamic_cast<ScriptingObject*>(object);
 }
+
+namespace
+{
+std::atomic<int> g_HostConversions{0};
 
 ScriptingStringPtr OrEmpty(scripthost::ManagedString* string)
 {

@@ -50,6 +50,8 @@ ScriptingArrayPtr CreateScriptingArray(ScriptingClassPtr elementClass, int lengt
 
 // --- Objects ---------------------------------------------------------------------------------------------------
 // No constructor runs.
+// The engine wrapper a script object is, or null for any other script object.
+ScriptingObject* AsWrapper(ScriptingObjectPtr object);
 ScriptingObjectPtr NewScriptingObject(ScriptingClassPtr klass);
 // A new object of the script class registered for the engine class; null when none.
 ScriptingObjectPtr NewScriptingWrapperOfClassID(int classID);

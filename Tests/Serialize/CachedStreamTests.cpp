@@ -18,10 +18,10 @@
 
 namespace
 {
-class TempFile
+class TempBytesFile
 {
 public:
-    explicit TempFile(const std::vector<uint8_t>& bytes)
+    explicit TempBytesFile(const std::vector<uint8_t>& bytes)
     {
         char name[] = "/tmp/zorva-serialize-XXXXXX";
         const int fd = mkstemp(name);
@@ -32,7 +32,7 @@ public:
         }
         close(fd);
     }
-    ~TempFile() { unlink(m_Path.c_str()); }
+    ~TempBytesFile() { unlink(m_Path.c_str()); }
     core::string Path() const { return core::string(m_Path.c_str()); }
 
 private:
@@ -88,7 +88,7 @@ std::string CorruptionMessage(const char* path, size_t end, const char* sign, si
 
 TEST(FileCacherRead, KeepsLockedBlocksAboveTheLimitAndFreesOnUnlock)
 {
-    TempFile file(PatternBytes(3 * 1024));
+    TempBytesFile file(PatternBytes(3 * 1024));
     FileCacherRead reader(file.Path(), 1024, 2);
     uint8_t* start = nullptr;
     uint8_t* end = nullptr;
@@ -105,7 +105,7 @@ TEST(FileCacherRead, KeepsLockedBlocksAboveTheLimitAndFreesOnUnlock)
 
 TEST(FileCacherRead, EvictsTheLeastRecentlyUsedUnlockedBlock)
 {
-    TempFile file(PatternBytes(4 * 1024));
+    TempBytesFile file(PatternBytes(4 * 1024));
     FileCacherRead reader(file.Path(), 1024, 2);
     uint8_t* start = nullptr;
     uint8_t* end = nullptr;
@@ -125,7 +125,7 @@ TEST(FileCacherRead, EvictsTheLeastRecentlyUsedUnlockedBlock)
 TEST(FileCacherRead, LastBlockHoldsOnlyTheFilesRemainingBytes)
 {
     const std::vector<uint8_t> bytes = PatternBytes(10000);
-    TempFile file(bytes);
+    TempBytesFile file(bytes);
     FileCacherRead reader(file.Path(), 7168, 4);
     EXPECT_EQ(reader.GetFileLength(), 10000u);
     uint8_t* start = nullptr;
@@ -147,7 +147,7 @@ TEST(FileCacherRead, MissingFileIsReportedOnceAtCreation)
 
 TEST(FileCacherRead, DirectReadPastTheEndIsAnAssertion)
 {
-    TempFile file(PatternBytes(100));
+    TempBytesFile file(PatternBytes(100));
     FileCacherRead reader(file.Path(), 64, 4);
     ReportCapture capture;
     uint8_t buffer[64] = {};
@@ -305,7 +305,7 @@ TEST(CachedStreamReader, ResourceImageWithoutActiveImageReportsEveryCall)
 
 TEST(CachedStreamReader, ResourceImageSpanPastItsEndIsRefused)
 {
-    TempFile imageFile(PatternBytes(64));
+    TempBytesFile imageFile(PatternBytes(64));
     ResourceImage image(imageFile.Path(), false);
     ASSERT_EQ(image.GetSize(), 64u);
     ResourceImage* images[3] = {nullptr, nullptr, &image};
@@ -403,7 +403,7 @@ TEST(BlockMemoryCacheWriter, WrittenBlocksReadBackThroughMemoryCacherReadBlocks)
 
 TEST(CacheBase, GetAddressOfMemoryIsUnsupportedOnFileReaderAndBlockWriter)
 {
-    TempFile file(PatternBytes(10));
+    TempBytesFile file(PatternBytes(10));
     FileCacherRead reader(file.Path(), 64, 1);
     BlockMemoryCacheWriter writer(kMemSerialization);
     ReportCapture capture;

@@ -20,7 +20,14 @@ struct MathFields
     Matrix4x4f m_Matrix;
     AABB m_Bounds{Vector3f(1.0f, 1.0f, 1.0f), Vector3f(0.5f, 0.5f, 0.5f)};
     ColorRGBA32 m_Color{1, 2, 3, 4};
-    core::vector<Vector2f> m_UV{{0.5f, 0.25f}, {1.0f, 0.0f}};
+    core::vector<Vector2f> m_UV = MakeUV();
+    static core::vector<Vector2f> MakeUV()
+    {
+        core::vector<Vector2f> uv;
+        uv.push_back(Vector2f(0.5f, 0.25f));
+        uv.push_back(Vector2f(1.0f, 0.0f));
+        return uv;
+    }
     static const char* GetTypeString() { return "MathFields"; }
     template <class TransferFunction>
     void Transfer(TransferFunction& transfer)

@@ -3,6 +3,7 @@
 
 #include "Runtime/Core/Memory/STLAllocator.h"
 
+#include <cstring>
 #include <string>
 #include <string_view>
 
@@ -14,3 +15,9 @@ using string_view = std::string_view;
 inline string MakeString(std::string_view text) { return string(text.data(), text.size()); }
 inline std::string ToStdString(const string& text) { return std::string(text.data(), text.size()); }
 } // namespace core
+
+// Orders NUL-terminated texts byte-wise: the comparison of maps keyed by constant text pointers.
+struct CStringLess
+{
+    bool operator()(const char* a, const char* b) const { return std::strcmp(a, b) < 0; }
+};

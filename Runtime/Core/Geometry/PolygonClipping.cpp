@@ -1,6 +1,7 @@
 #include "Runtime/Core/Geometry/PolygonClipping.h"
 
 #include "Runtime/Core/Geometry/Intersection.h"
+#include "Runtime/Core/Math/MathConstants.h"
 #include "Runtime/Core/Math/Matrix4x4.h"
 
 #include <cmath>
@@ -8,7 +9,6 @@
 namespace
 {
 constexpr float kClipParallelEpsilon = 1e-10f;
-constexpr float kProjectionMinW = 0.0000001f;
 constexpr int kMaxByteCount = 255;
 } // namespace
 

@@ -1,6 +1,7 @@
 #include "Runtime/Core/Geometry/ShadowGeometry.h"
 
 #include "Runtime/Core/Geometry/PolygonClipping.h"
+#include "Runtime/Core/Math/MathConstants.h"
 #include "Runtime/Core/Math/Matrix4x4.h"
 
 #include <cmath>
@@ -8,7 +9,6 @@
 
 namespace
 {
-constexpr float kProjectionMinW = 0.0000001f;
 // Far enough that the first slab the light ray leaves through always narrows it.
 constexpr float kRayParameterInfinity = 1e30f;
 constexpr int kMaxNewPointsPerPlane = 256;

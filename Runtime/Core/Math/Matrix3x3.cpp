@@ -9,7 +9,6 @@
 
 namespace
 {
-constexpr float kNearZeroLength = 0.00001f;
 // |e| beyond this (compared in double) counts as the same or the opposite direction.
 constexpr double kFromToParallel = 0.999999;
 // Squared length below which the first choice of perpendicular is too short to normalise.

@@ -1,5 +1,6 @@
 #include "Runtime/Core/Math/Quaternion.h"
 
+#include "Runtime/Core/Math/MathConstants.h"
 #include "Runtime/Core/Math/Matrix3x3.h"
 
 #include <algorithm>
@@ -10,7 +11,6 @@ namespace
 // From this dot on the two rotations are close enough that the normalised linear blend is both accurate and
 // safe from the division by a vanishing sin θ.
 constexpr float kSlerpLinearThreshold = 0.95f;
-constexpr float kNearZeroLength = 0.00001f;
 } // namespace
 
 Quaternionf EulerToQuaternion(const Vector3f& e)

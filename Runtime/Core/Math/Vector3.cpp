@@ -7,8 +7,6 @@
 
 namespace
 {
-// Lengths below this are treated as zero by the rotation helpers.
-constexpr float kNearZeroLength = 0.00001f;
 // |cos| beyond this counts as parallel (or opposite) for SlerpVector3.
 constexpr float kParallelCosine = 0.99999f;
 // 1/sqrt(2): beyond it |n.z| dominates and the perpendicular is built in the y-z plane.

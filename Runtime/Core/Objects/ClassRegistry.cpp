@@ -1,5 +1,6 @@
 #include "Runtime/Core/Objects/ClassRegistry.h"
 
+#include "Runtime/Core/Containers/CoreString.h"
 #include "Runtime/Core/Logging/LogAssert.h"
 #include "Runtime/Core/Objects/Object.h"
 
@@ -9,11 +10,6 @@
 
 namespace
 {
-struct CStringLess
-{
-    bool operator()(const char* a, const char* b) const { return std::strcmp(a, b) < 0; }
-};
-
 // The registration vector's record lives under "BaseObject", its elements under "Permanent".
 using RegistrationVector = core::vector<ClassRegistrationEntry, kMemPermanent>;
 // Nodes of the class map under "Permanent"; the name map's keys point into the ClassInfo names, which stay

@@ -1,5 +1,6 @@
 #include "Runtime/Core/Objects/MessageHandler.h"
 
+#include "Runtime/Core/Containers/CoreString.h"
 #include "Runtime/Core/Logging/LogAssert.h"
 #include "Runtime/Core/Objects/MessageIdentifiers.h"
 #include "Runtime/Core/Objects/Object.h"
@@ -19,10 +20,6 @@ bool SameText(const char* a, const char* b)
     return std::strcmp(a, b) == 0;
 }
 
-struct CStringLess
-{
-    bool operator()(const char* a, const char* b) const { return std::strcmp(a, b) < 0; }
-};
 } // namespace
 
 // --- MessageForwarder -----------------------------------------------------------------------------------

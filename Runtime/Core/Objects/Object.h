@@ -71,6 +71,9 @@ constexpr int kClassIDShift = 20;
 constexpr uint32_t kClassIDMask = 0xFFFu << kClassIDShift;
 } // namespace ObjectFlags
 
+// Hide-flag bit 2 (flag-word bit 17): the object is never saved with a scene and survives level loads.
+constexpr uint32_t kHideFlagsDontSave = 4;
+
 // Run-time instance IDs: the counter starts here and steps by -2 before each use, so the first run-time
 // object gets -12. After the global managers are loaded it moves to kRuntimeInstanceIDFloor (next: -10002).
 constexpr int kFirstRuntimeInstanceIDCounter = -10;

@@ -45,13 +45,6 @@ constexpr int kRTR8 = 16;
 constexpr int kMaxTextureUnits = 16;
 constexpr int kMaxMRTs = 4;
 
-int QueryInt(GLenum pname, int preset)
-{
-    GLint value = preset;
-    GetGL().glGetIntegerv(pname, &value);
-    return value;
-}
-
 int Clamp(int value, int low, int high)
 {
     return value < low ? low : (value > high ? high : value);
@@ -138,14 +131,14 @@ void InitGLES20Capabilities(GfxCapabilities& caps)
     caps.shaderLevel = 30;
     caps.maxLights = 4;
     caps.hasAnisoFilter = QueryGLExtension("GL_EXT_texture_filter_anisotropic");
-    caps.maxAnisoLevel = caps.hasAnisoFilter ? QueryInt(GL_MAX_TEXTURE_MAX_ANISOTROPY_EXT, 1) : 1;
-    const int units = Clamp(QueryInt(GL_MAX_COMBINED_TEXTURE_IMAGE_UNITS, kMaxTextureUnits), 1, kMaxTextureUnits);
+    caps.maxAnisoLevel = caps.hasAnisoFilter ? QueryGLInteger(GL_MAX_TEXTURE_MAX_ANISOTROPY_EXT, 1) : 1;
+    const int units = Clamp(QueryGLInteger(GL_MAX_COMBINED_TEXTURE_IMAGE_UNITS, kMaxTextureUnits), 1, kMaxTextureUnits);
     caps.maxTexUnits = units;
     caps.maxTexImageUnits = units;
     caps.maxTexCoords = units;
-    caps.maxTextureSize = QueryInt(GL_MAX_TEXTURE_SIZE, caps.maxTextureSize);
-    caps.maxCubeMapSize = QueryInt(GL_MAX_CUBE_MAP_TEXTURE_SIZE, caps.maxCubeMapSize);
-    caps.maxRenderTextureSize = QueryInt(GL_MAX_RENDERBUFFER_SIZE, caps.maxRenderTextureSize);
+    caps.maxTextureSize = QueryGLInteger(GL_MAX_TEXTURE_SIZE, caps.maxTextureSize);
+    caps.maxCubeMapSize = QueryGLInteger(GL_MAX_CUBE_MAP_TEXTURE_SIZE, caps.maxCubeMapSize);
+    caps.maxRenderTextureSize = QueryGLInteger(GL_MAX_RENDERBUFFER_SIZE, caps.maxRenderTextureSize);
 
     caps.hasMipLevelBias = QueryGLExtension("GL_EXT_texture_lod_bias");
     caps.hasMipMaxLevel = QueryGLExtension("GL_APPLE_texture_max_level");
@@ -276,5 +269,5 @@ void InitGLES20Capabilities(GfxCapabilities& caps)
     caps.hasNVDrawBuffers = QueryGLExtension("GL_NV_draw_buffers") && QueryGLExtension("GL_NV_fbo_color_attachments") &&
                             ext.glDrawBuffersNV != nullptr;
     if (caps.hasNVDrawBuffers)
-        caps.maxMRTs = Clamp(QueryInt(GL_MAX_DRAW_BUFFERS, 1), 1, kMaxMRTs);
+        caps.maxMRTs = Clamp(QueryGLInteger(GL_MAX_DRAW_BUFFERS, 1), 1, kMaxMRTs);
 }

@@ -11,19 +11,19 @@
 #include <cctype>
 #include <cstring>
 
+int QueryGLInteger(unsigned int pname, int fallback)
+{
+    GLint value = fallback;
+    GetGL().glGetIntegerv(pname, &value);
+    return value;
+}
+
 namespace
 {
 core::string GLStringOrUnknown(GLenum name)
 {
     const GLubyte* text = GetGL().glGetString(name);
     return text != nullptr ? core::string(reinterpret_cast<const char*>(text)) : core::string("<unknown>");
-}
-
-int QueryInt(GLenum pname, int fallback)
-{
-    GLint value = fallback;
-    GetGL().glGetIntegerv(pname, &value);
-    return value;
 }
 
 // Accepts one word at cursor by its test, then moves past the blank that ends it; false when the test fails
@@ -85,13 +85,13 @@ void DetectGpuAndDriver(GfxCapabilities& caps)
     caps.fullVersionString = caps.versionString;
     caps.videoMemoryMB = EstimateVideoMemoryMB(GetGfxShellStandIn().GetPhysicalMemoryMB());
 
-    caps.maxVertexAttribs = QueryInt(GL_MAX_VERTEX_ATTRIBS, caps.maxVertexAttribs);
-    caps.maxVaryingVectors = QueryInt(GL_MAX_VARYING_VECTORS, caps.maxVaryingVectors);
-    caps.maxVertexTextureUnits = QueryInt(GL_MAX_VERTEX_TEXTURE_IMAGE_UNITS, caps.maxVertexTextureUnits);
+    caps.maxVertexAttribs = QueryGLInteger(GL_MAX_VERTEX_ATTRIBS, caps.maxVertexAttribs);
+    caps.maxVaryingVectors = QueryGLInteger(GL_MAX_VARYING_VECTORS, caps.maxVaryingVectors);
+    caps.maxVertexTextureUnits = QueryGLInteger(GL_MAX_VERTEX_TEXTURE_IMAGE_UNITS, caps.maxVertexTextureUnits);
     if (caps.maxSamplesQuery == 0)
         caps.maxSamplesQuery = GL_MAX_SAMPLES;
     if (caps.hasMultisample)
-        caps.maxSamples = QueryInt(caps.maxSamplesQuery, caps.maxSamples);
+        caps.maxSamples = QueryGLInteger(caps.maxSamplesQuery, caps.maxSamples);
 
     const char* renderer = caps.rendererString.c_str();
     caps.gpuIsPowerVR = FindSubstring(renderer, "PowerVR", 0, -1) >= 0;

@@ -7,6 +7,8 @@
 
 struct GfxCapabilities;
 
+// glGetIntegerv of pname (a GLenum); fallback when the driver leaves the value unwritten.
+int QueryGLInteger(unsigned int pname, int fallback);
 // Position of text in string[start, start + length) (length -1: to the end), or -1.
 int FindSubstring(const char* string, const char* text, int start, int length);
 // "OpenGL ES <digit...> <driver text>" gives the driver text (blanks included); anything else "n/a".

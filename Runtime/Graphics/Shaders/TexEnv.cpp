@@ -46,11 +46,11 @@ void TexEnv::InitFromParser(const ParserTexture& parsed)
     m_Matrix = Matrix4x4f();
     m_Scale[0] = m_Scale[1] = 1.0f;
     m_Offset[0] = m_Offset[1] = 0.0f;
-    const bool noMatrix = parsed.matrixProperty == nullptr || parsed.matrixProperty[0] == '\0';
-    m_MatrixProperty = noMatrix ? -1 : FastPropertyName::Make(parsed.matrixProperty).index;
+    const bool noMatrix = parsed.matrixPropertyName.empty();
+    m_MatrixProperty = noMatrix ? -1 : FastPropertyName::Make(parsed.matrixPropertyName.c_str()).index;
     m_Identity = noMatrix ? 1 : 0;
     m_TexGenMode = parsed.texGenMode;
-    m_DefaultTextureName = FastPropertyName::Make(parsed.defaultName != nullptr ? parsed.defaultName : "").index;
+    m_DefaultTextureName = FastPropertyName::Make(parsed.defaultTextureName.c_str()).index;
 }
 
 void TexEnv::CopyFrom(const TexEnv& other)

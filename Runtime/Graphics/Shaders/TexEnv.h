@@ -5,6 +5,7 @@
 
 #include "Runtime/Core/Math/Matrix4x4.h"
 #include "Runtime/GfxDevice/TexEnvBinding.h"
+#include "Runtime/Graphics/Lumaquill/ParseTree.h"
 #include "Runtime/Graphics/Shaders/TexEnvTexture.h"
 
 #include <cstdint>
@@ -13,14 +14,6 @@ namespace Lumaquill
 {
 class PropertySheet;
 
-// The parsed default of a texture property, as the conversion hands it over.
-struct ParserTexture
-{
-    int32_t dimension = kTexDim2D;
-    const char* defaultName = "";    // e.g. "white"
-    const char* matrixProperty = ""; // property whose matrix value replaces the texture matrix
-    int32_t texGenMode = 0;
-};
 
 class TexEnv
 {

@@ -172,27 +172,6 @@ bool IsThreaded(int32_t flags)
     return (flags & kThreadedDeserialization) != 0;
 }
 
-ScriptingObjectPtr& ObjectSlot(void* address)
-{
-    return *static_cast<ScriptingObjectPtr*>(address);
-}
-
-// A new array of the element class when the count differs from the slot's, else the slot's array.
-ScriptingArrayPtr ArrayForCount(const ScriptArraySlot& slot, ScriptingClassPtr elementClass, uint32_t count)
-{
-    if (slot.array != nullptr && slot.count == static_cast<int32_t>(count) &&
-        slot.array->GetLength() >= static_cast<int32_t>(count))
-        return slot.array;
-    return CreateScriptingArray(elementClass, static_cast<int32_t>(count));
-}
-
-int32_t SlotCount(const ScriptArraySlot& slot)
-{
-    if (slot.array == nullptr || slot.count < 0)
-        return 0;
-    return std::min(slot.count, slot.array->GetLength());
-}
-
 void* ElementAddress(ScriptingArrayPtr array, int32_t index)
 {
     return array->ElementAddress(index);
@@ -212,6 +191,26 @@ template <class T> void CopyElementIn(ScriptingArrayPtr array, int32_t index, co
                 std::min(sizeof(T), array->GetElementSize()));
 }
 } // namespace
+
+ScriptingObjectPtr& ObjectSlot(void* address)
+{
+    return *static_cast<ScriptingObjectPtr*>(address);
+}
+
+ScriptingArrayPtr ArrayForCount(const ScriptArraySlot& slot, ScriptingClassPtr elementClass, uint32_t count)
+{
+    if (slot.array != nullptr && slot.count == static_cast<int32_t>(count) &&
+        slot.array->GetLength() >= static_cast<int32_t>(count))
+        return slot.array;
+    return CreateScriptingArray(elementClass, static_cast<int32_t>(count));
+}
+
+int32_t SlotCount(const ScriptArraySlot& slot)
+{
+    if (slot.array == nullptr || slot.count < 0)
+        return 0;
+    return std::min(slot.count, slot.array->GetLength());
+}
 
 bool IsScriptFieldEngineValueKind(ScriptFieldValueKind kind)
 {

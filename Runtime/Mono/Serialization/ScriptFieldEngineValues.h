@@ -69,6 +69,12 @@ struct ScriptArraySlot
     ScriptingArrayPtr array = nullptr;
     int32_t count = -1;
 };
+// The object reference stored at a field's address.
+ScriptingObjectPtr& ObjectSlot(void* address);
+// A new array of the element class when the count differs from the slot's, else the slot's array.
+ScriptingArrayPtr ArrayForCount(const ScriptArraySlot& slot, ScriptingClassPtr elementClass, uint32_t count);
+// The slot's element count, 0 without an array, at most the array's length.
+int32_t SlotCount(const ScriptArraySlot& slot);
 void TransferScriptFieldEngineArray(BinaryWriteTransfer& transfer, const ScriptFieldCommand& command,
                                     ScriptArraySlot& slot);
 void TransferScriptFieldEngineArray(BinaryReadTransfer& transfer, const ScriptFieldCommand& command,

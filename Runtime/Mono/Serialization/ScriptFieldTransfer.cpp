@@ -62,11 +62,6 @@ ScriptFieldCursor TakeSubCommands(ScriptFieldCursor& cursor, const ScriptFieldCo
     return sub;
 }
 
-ScriptingObjectPtr& ObjectSlot(void* address)
-{
-    return *static_cast<ScriptingObjectPtr*>(address);
-}
-
 // A new object of the class with its parameterless constructor run (an exception it raises is logged).
 ScriptingObjectPtr NewConstructedObject(ScriptingClassPtr klass)
 {
@@ -306,21 +301,6 @@ class ScriptArrayAccessor
     ScriptingObjectPtr* m_Field;
     bool m_PlainArray;
 };
-
-int32_t SlotCount(const ScriptArraySlot& slot)
-{
-    if (slot.array == nullptr || slot.count < 0)
-        return 0;
-    return std::min(slot.count, slot.array->GetLength());
-}
-
-ScriptingArrayPtr ArrayForCount(const ScriptArraySlot& slot, ScriptingClassPtr elementClass, uint32_t count)
-{
-    if (slot.array != nullptr && slot.count == static_cast<int32_t>(count) &&
-        slot.array->GetLength() >= static_cast<int32_t>(count))
-        return slot.array;
-    return CreateScriptingArray(elementClass, static_cast<int32_t>(count));
-}
 
 size_t NumberElementSize(Kind kind)
 {

@@ -81,11 +81,10 @@ core::vector<int> SnapshotInstanceIDs(int classID)
     return ids;
 }
 
-constexpr uint32_t kDontSaveHideFlag = 4; // hide-flag bit 2 (flag-word bit 17)
 
 bool HasDontSave(const Object& object)
 {
-    return (object.GetHideFlags() & kDontSaveHideFlag) != 0;
+    return (object.GetHideFlags() & kHideFlagsDontSave) != 0;
 }
 
 void DestroyGameObjects(bool spareDontSave)

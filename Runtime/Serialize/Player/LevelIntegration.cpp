@@ -1,5 +1,7 @@
 #include "Runtime/Serialize/Player/LevelIntegration.h"
 
+#include "Runtime/Serialize/Player/ManagerStandIns.h"
+
 #include "Runtime/Core/Logging/LogAssert.h"
 #include "Runtime/Core/Objects/EngineEventCallbacks.h"
 #include "Runtime/Core/Objects/MessageIdentifiers.h"
@@ -28,14 +30,12 @@ ILevelLightmaps* g_Lightmaps = nullptr;
 IAssetBundleFiles* g_BundleFiles = nullptr;
 
 // Hide-flag bit 2 (bit 17 of the flag word): not saved, and kept when a scene is unloaded.
-constexpr uint32_t kDontSaveHideFlag = 4;
 constexpr uint32_t kDontSaveFlagBit = 1u << 17;
 
 constexpr int kGameObjectClassID = 1;
 constexpr int kTransformClassID = 4;
 constexpr int kRendererClassID = 25;
 constexpr int kScriptComponentClassID = 114;
-constexpr int kLightmapSettingsClassID = 157;
 // Lightmap indices from here on name no lightmap.
 constexpr uint8_t kFirstNoLightmapIndex = 254;
 constexpr uint32_t kDelayedCleanupPass = 16;
@@ -150,13 +150,13 @@ void IntegrateReplacingScene(const core::string& levelPath, int levelIndex, Awak
         Object* object = Object::FindLiveObject(id);
         if (object == nullptr || (object->GetFlagWord() & kDontSaveFlagBit) != 0)
             continue;
-        object->SetHideFlags(object->GetHideFlags() | kDontSaveHideFlag);
+        object->SetHideFlags(object->GetHideFlags() | kHideFlagsDontSave);
         marked.push_back(id);
     }
     UnloadSceneObjects();
     for (int id : marked)
         if (Object* object = Object::FindLiveObject(id))
-            object->SetHideFlags(object->GetHideFlags() & ~kDontSaveHideFlag);
+            object->SetHideFlags(object->GetHideFlags() & ~kHideFlagsDontSave);
 
     SetLoadedLevel(levelIndex);
     IntegrateReplacingLevel(levelPath, queue);
@@ -240,7 +240,7 @@ void MergeLoadedLightmapSettings(AwakeQueue& queue)
     for (size_t i = 0; i < queue.GetBucketSize(AwakeQueue::kManagersBucket) && loaded == nullptr; ++i)
     {
         Object* object = Object::FindLiveObject(queue.GetItem(AwakeQueue::kManagersBucket, i).instanceID);
-        if (object != nullptr && object->IsDerivedFrom(kLightmapSettingsClassID))
+        if (object != nullptr && object->IsDerivedFrom(LightmapSettings::kClassID))
             loaded = object;
     }
     if (loaded == nullptr)

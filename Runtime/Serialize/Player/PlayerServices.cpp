@@ -2,16 +2,16 @@
 
 namespace
 {
-ModuleHookTable g_Hooks;
-PlayerServices g_Services;
+ModuleHookTable g_ModuleHooks;
+PlayerServices g_PlayerServices;
 } // namespace
 
 ModuleHookTable& GetModuleHookTable()
 {
-    return g_Hooks;
+    return g_ModuleHooks;
 }
 
 PlayerServices& GetPlayerServices()
 {
-    return g_Services;
+    return g_PlayerServices;
 }

@@ -5,6 +5,7 @@
 #include "Runtime/Core/Math/MathConstants.h"
 #include "Runtime/Core/Math/Matrix4x4.h"
 #include "Runtime/Core/Math/Quaternion.h"
+#include "Tests/Support/VectorExpectations.h"
 
 #include <gtest/gtest.h>
 
@@ -14,12 +15,6 @@ namespace
 {
 const AABB kUnitBox(Vector3f(0.0f, 0.0f, 0.0f), Vector3f(1.0f, 1.0f, 1.0f));
 
-void ExpectVectorNear(const Vector3f& expected, const Vector3f& actual, float tolerance)
-{
-    EXPECT_NEAR(expected.x, actual.x, tolerance);
-    EXPECT_NEAR(expected.y, actual.y, tolerance);
-    EXPECT_NEAR(expected.z, actual.z, tolerance);
-}
 } // namespace
 
 TEST(AABB, VertexOrders)

@@ -4,6 +4,7 @@
 #include "Runtime/Core/Geometry/PolygonClipping.h"
 #include "Runtime/Core/Geometry/ShadowGeometry.h"
 #include "Runtime/Core/Math/Matrix4x4.h"
+#include "Tests/Support/VectorExpectations.h"
 
 #include <gtest/gtest.h>
 
@@ -12,12 +13,6 @@
 
 namespace
 {
-void ExpectVectorNear(const Vector3f& expected, const Vector3f& actual, float tolerance)
-{
-    EXPECT_NEAR(expected.x, actual.x, tolerance);
-    EXPECT_NEAR(expected.y, actual.y, tolerance);
-    EXPECT_NEAR(expected.z, actual.z, tolerance);
-}
 
 // Corners of the box [lo, hi] in frustum corner order.
 void BoxCorners(const Vector3f& lo, const Vector3f& hi, Vector3f corners[8])

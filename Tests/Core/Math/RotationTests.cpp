@@ -4,6 +4,7 @@
 #include "Runtime/Core/Math/Matrix3x3.h"
 #include "Runtime/Core/Math/Quaternion.h"
 #include "Runtime/Core/Math/Vector3.h"
+#include "Tests/Support/VectorExpectations.h"
 
 #include <gtest/gtest.h>
 
@@ -17,12 +18,6 @@ Quaternionf AxisAngleQuaternion(const Vector3f& axis, float radians)
     return Quaternionf(axis.x * s, axis.y * s, axis.z * s, std::cos(radians * 0.5f));
 }
 
-void ExpectVectorNear(const Vector3f& expected, const Vector3f& actual, float tolerance)
-{
-    EXPECT_NEAR(expected.x, actual.x, tolerance);
-    EXPECT_NEAR(expected.y, actual.y, tolerance);
-    EXPECT_NEAR(expected.z, actual.z, tolerance);
-}
 
 void ExpectMatrixNear(const Matrix3x3f& expected, const Matrix3x3f& actual, float tolerance)
 {

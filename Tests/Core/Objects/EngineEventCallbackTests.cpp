@@ -7,11 +7,11 @@
 
 namespace
 {
-std::vector<int>* g_Calls = nullptr;
+std::vector<int>* g_EventCalls = nullptr;
 template <int N>
 void Callback()
 {
-    g_Calls->push_back(N);
+    g_EventCalls->push_back(N);
 }
 
 class EngineEventCallbacksTest : public ::testing::Test
@@ -19,13 +19,13 @@ class EngineEventCallbacksTest : public ::testing::Test
 protected:
     void SetUp() override
     {
-        g_Calls = &calls;
+        g_EventCalls = &calls;
         callbacks.ClearAll();
     }
     void TearDown() override
     {
         callbacks.ClearAll();
-        g_Calls = nullptr;
+        g_EventCalls = nullptr;
     }
     EngineEventCallbacks& callbacks = GetEngineEventCallbacks();
     std::vector<int> calls;
@@ -79,13 +79,13 @@ class ModuleRegistryTest : public ::testing::Test
 protected:
     void SetUp() override
     {
-        g_Calls = &calls;
+        g_EventCalls = &calls;
         Reset();
     }
     void TearDown() override
     {
         Reset();
-        g_Calls = nullptr;
+        g_EventCalls = nullptr;
     }
     static void Reset()
     {

@@ -12,7 +12,7 @@ namespace
 {
 // Property index i reads the float i + 0.5, the vector (i, i + 1, i + 2, i + 3), values i, i + 1, ...;
 // textures bind texture i; buffers read i * 10.
-class NumberedSheetLookup : public PropertySheetLookupStandIn
+class OffsetSheetLookup : public PropertySheetLookupStandIn
 {
   public:
     float GetFloat(const PropertySheet*, int name, int& outSource) override
@@ -68,7 +68,7 @@ class GpuProgramParametersTest : public ::testing::Test
         return i;
     }
 
-    NumberedSheetLookup lookup;
+    OffsetSheetLookup lookup;
 };
 
 TEST_F(GpuProgramParametersTest, ValuesAreWrittenInNameOrder)

@@ -34,7 +34,7 @@ class SmallScriptTypesTest : public BehaviourTest
     scripthost::ManagedObject* exception = nullptr;
 };
 
-template <class T> scripthost::ManagedObject* Boxed(T value)
+template <class T> scripthost::ManagedObject* BoxedValue(T value)
 {
     return scripthost::Box(&scripthost::ClassOf<T>(), &value);
 }
@@ -50,7 +50,7 @@ TEST_F(SmallScriptTypesTest, InvokeMemberChoosesTheMethodByNameAndArgumentClass)
     CallSetup("InvokeMember", target, "NoArguments", nullptr);
     CallSetup("InvokeMember", target, "TakeRecorder", other->GetInstance());
     CallSetup("InvokeMember", target, "TakeRecorder", target);
-    CallSetup("InvokeMember", target, "TakeInt", Boxed<int32_t>(9));
+    CallSetup("InvokeMember", target, "TakeInt", BoxedValue<int32_t>(9));
     EXPECT_EQ("", ExceptionClass());
     EXPECT_THAT(Log(), ElementsAre("target:NoArguments", "target:TakeRecorder", "target:TakeRecorderObject",
                                    "target:TakeInt:9"));
@@ -69,7 +69,7 @@ TEST_F(SmallScriptTypesTest, LayerMaskConvertsBothWaysThroughInvokeStatic)
     ScriptingObjectPtr type = GetScriptingTypeObject(&scripthost::ClassOf<ZorvaEngine::LayerMask>());
     for (int32_t value : {0, 5, -7, INT32_MIN, INT32_MAX})
     {
-        scripthost::ManagedObject* mask = CallSetup("InvokeStatic", type, "op_Implicit", Boxed<int32_t>(value));
+        scripthost::ManagedObject* mask = CallSetup("InvokeStatic", type, "op_Implicit", BoxedValue<int32_t>(value));
         ASSERT_NE(nullptr, mask) << value;
         ASSERT_EQ(&scripthost::ClassOf<ZorvaEngine::LayerMask>(), mask->GetClass());
         scripthost::ManagedObject* back = CallSetup("InvokeStatic", type, "op_Implicit", mask);

@@ -1,4 +1,5 @@
 #include "Runtime/ScriptInterface/Math/Color.h"
+#include "Tests/ScriptInterface/Math/MathTestValues.h"
 
 #include <gtest/gtest.h>
 
@@ -10,7 +11,6 @@ using ZorvaEngine::Color32;
 
 namespace
 {
-const float kNaN = std::numeric_limits<float>::quiet_NaN();
 
 void ExpectColor(const Color& expected, const Color& actual)
 {

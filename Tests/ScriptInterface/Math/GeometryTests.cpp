@@ -5,6 +5,7 @@
 #include "Runtime/ScriptInterface/Math/RaycastHit.h"
 #include "Runtime/ScriptInterface/Math/Rect.h"
 #include "Runtime/ScriptInterface/Math/VectorBindings.h"
+#include "Tests/ScriptInterface/Math/MathTestValues.h"
 
 #include <gtest/gtest.h>
 
@@ -20,7 +21,6 @@ using ZorvaEngine::Vector3;
 
 namespace
 {
-const float kNaN = std::numeric_limits<float>::quiet_NaN();
 
 void ExpectRect(const Rect& r, float x, float y, float width, float height)
 {

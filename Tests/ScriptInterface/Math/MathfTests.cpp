@@ -2,6 +2,7 @@
 #include "Platform/ScriptHost/ScriptHostExceptions.h"
 #include "Platform/ScriptHost/ScriptHostValues.h"
 #include "Runtime/ScriptInterface/Math/ScriptExceptionMessages.h"
+#include "Tests/ScriptInterface/Math/MathTestValues.h"
 
 #include <gtest/gtest.h>
 
@@ -13,7 +14,6 @@ using ZorvaEngine::Mathf;
 
 namespace
 {
-const float kNaN = std::numeric_limits<float>::quiet_NaN();
 
 // Compares floats bit for bit where the sign of zero and NaN matter.
 void ExpectSameFloat(float expected, float actual)

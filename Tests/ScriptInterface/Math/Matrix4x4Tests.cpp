@@ -3,6 +3,7 @@
 #include "Platform/ScriptHost/ScriptHostExceptions.h"
 #include "Platform/ScriptHost/ScriptHostValues.h"
 #include "Runtime/ScriptInterface/Math/ScriptExceptionMessages.h"
+#include "Tests/ScriptInterface/Math/MathTestValues.h"
 
 #include <gtest/gtest.h>
 
@@ -16,7 +17,6 @@ using ZorvaEngine::Vector4;
 
 namespace
 {
-const float kNaN = std::numeric_limits<float>::quiet_NaN();
 
 // Element (r, c) = 10·r + c + 1, so every element is distinct.
 Matrix4x4 NumberedMatrix()

@@ -1,6 +1,7 @@
 #include "Runtime/Core/Logging/LogAssert.h"
 #include "Runtime/ScriptInterface/Math/Quaternion.h"
 #include "Runtime/ScriptInterface/Math/QuaternionBindings.h"
+#include "Tests/ScriptInterface/Math/MathTestValues.h"
 
 #include <gtest/gtest.h>
 
@@ -15,7 +16,6 @@ using ZorvaEngine::Vector3;
 
 namespace
 {
-const float kNaN = std::numeric_limits<float>::quiet_NaN();
 
 void ExpectQuaternion(const Quaternion& expected, const Quaternion& actual, float tolerance)
 {

@@ -1,4 +1,5 @@
 #include "Runtime/ScriptInterface/Math/Vectors.h"
+#include "Tests/ScriptInterface/Math/MathTestValues.h"
 
 #include <gtest/gtest.h>
 
@@ -11,7 +12,6 @@ using ZorvaEngine::Vector4;
 
 namespace
 {
-const float kNaN = std::numeric_limits<float>::quiet_NaN();
 
 void ExpectVector(const Vector3& expected, const Vector3& actual, float tolerance = 0.0f)
 {

@@ -369,7 +369,7 @@ void OnDone(Object*, void* data)
 {
     ++static_cast<Completion*>(data)->callbacks;
 }
-void OnCleanup(void* data)
+void OnLoadCleanup(void* data)
 {
     ++static_cast<Completion*>(data)->cleanups;
 }
@@ -384,8 +384,8 @@ TEST_F(LevelLoadingTest, AfterStoppingTheThreadWaitingOperationsOnlyRunTheirClea
     Completion waitingCompletion;
     GameObject* waiter = MakeObject("Waiter");
     const int waiterID = AddComponent<TestScript>(waiter)->GetInstanceID();
-    running->SetCompletion(&OnDone, waiterID, &runningCompletion, &OnCleanup);
-    waiting->SetCompletion(&OnDone, waiterID, &waitingCompletion, &OnCleanup);
+    running->SetCompletion(&OnDone, waiterID, &runningCompletion, &OnLoadCleanup);
+    waiting->SetCompletion(&OnDone, waiterID, &waitingCompletion, &OnLoadCleanup);
     GetBackgroundLoadQueue().AddOperation(running);
     GetBackgroundLoadQueue().MainThreadStep(false);
     for (int i = 0; i < 1000 && g_PerformThreads.empty(); ++i)

@@ -16,12 +16,12 @@
 
 namespace
 {
-SettingsTest* g_Test = nullptr;
+SettingsTest* g_SettingsTest = nullptr;
 
-void OnLog(const char* message, const char*, LogType)
+void OnSettingsLog(const char* message, const char*, LogType)
 {
-    if (g_Test != nullptr)
-        g_Test->messages.emplace_back(message);
+    if (g_SettingsTest != nullptr)
+        g_SettingsTest->messages.emplace_back(message);
 }
 } // namespace
 
@@ -39,8 +39,8 @@ void SettingsTest::SetUp()
     SetStandardUserDefaults(&preferences);
     Texture::InitializeTexturePolicy();
 
-    g_Test = this;
-    SetLogCallback(&OnLog, false);
+    g_SettingsTest = this;
+    SetLogCallback(&OnSettingsLog, false);
     // The console lines are kept off standard output.
     CaptureConsoleLines(&consoleLines);
 }
@@ -49,7 +49,7 @@ void SettingsTest::TearDown()
 {
     CaptureConsoleLines(nullptr);
     SetLogCallback(nullptr, false);
-    g_Test = nullptr;
+    g_SettingsTest = nullptr;
 
     SetQualityLODManager(nullptr);
     Texture::InitializeTexturePolicy();

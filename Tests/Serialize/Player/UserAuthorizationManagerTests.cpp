@@ -36,7 +36,7 @@ class DialogScriptServices : public IScriptComponentServices
     int m_ClassRecord = 0;
 };
 
-struct CompletionRecord
+struct AuthorizationCompletion
 {
     int callbacks = 0;
     int cleanups = 0;
@@ -47,16 +47,16 @@ struct CompletionRecord
 
 void OnCompleted(Object*, void* userData)
 {
-    CompletionRecord& record = *static_cast<CompletionRecord*>(userData);
+    AuthorizationCompletion& record = *static_cast<AuthorizationCompletion*>(userData);
     ++record.callbacks;
     record.doneWhenCalled = record.operation->IsDone();
     if (record.onCallback)
         record.onCallback();
 }
 
-void OnCleanup(void* userData)
+void OnAuthorizationCleanup(void* userData)
 {
-    ++static_cast<CompletionRecord*>(userData)->cleanups;
+    ++static_cast<AuthorizationCompletion*>(userData)->cleanups;
 }
 
 class UserAuthorizationTest : public PlayerTest
@@ -77,10 +77,10 @@ class UserAuthorizationTest : public PlayerTest
     }
 
     // Hangs a completion on the operation with a live waiting behaviour.
-    void WaitOn(AsyncOperation* operation, CompletionRecord& record)
+    void WaitOn(AsyncOperation* operation, AuthorizationCompletion& record)
     {
         record.operation = operation;
-        operation->SetCompletion(&OnCompleted, m_Waiter->GetInstanceID(), &record, &OnCleanup);
+        operation->SetCompletion(&OnCompleted, m_Waiter->GetInstanceID(), &record, &OnAuthorizationCleanup);
     }
 
     int MessageCount(const std::string& text) const
@@ -122,7 +122,7 @@ TEST_F(UserAuthorizationTest, AnOpenRequestShowsTheDialogUntilAGrantingReply)
 {
     AsyncOperation* operation = m_Manager.RequestUserAuthorization(4);
     ASSERT_NE(operation, nullptr);
-    CompletionRecord record;
+    AuthorizationCompletion record;
     WaitOn(operation, record);
     EXPECT_FALSE(operation->IsDone());
     EXPECT_EQ(operation->GetProgress(), 0.0f);
@@ -173,7 +173,7 @@ TEST_F(UserAuthorizationTest, AnOpenRequestShowsTheDialogUntilAGrantingReply)
 TEST_F(UserAuthorizationTest, ADenyingReplyCompletesTheRequestWithoutGranting)
 {
     AsyncOperation* operation = m_Manager.RequestUserAuthorization(8);
-    CompletionRecord record;
+    AuthorizationCompletion record;
     WaitOn(operation, record);
     m_Manager.ReplyToUserAuthorizationRequest(false, true);
     EXPECT_TRUE(operation->IsDone());
@@ -220,7 +220,7 @@ TEST_F(UserAuthorizationTest, AReplyWithNothingOpenOnlyClearsTheRequestedMask)
 TEST_F(UserAuthorizationTest, AWaiterThatAsksAgainOnCompletionOpensANewRequest)
 {
     AsyncOperation* first = m_Manager.RequestUserAuthorization(4);
-    CompletionRecord record;
+    AuthorizationCompletion record;
     AsyncOperation* second = nullptr;
     record.onCallback = [&]() { second = m_Manager.RequestUserAuthorization(8); };
     WaitOn(first, record);
