@@ -144,7 +144,7 @@ TEST_F(ShaderPropertyLookupTest, TextureLookupFallsThroughInOrder)
     // The material entry shows nothing: its default name's global texture stands in.
     ParserTexture parsed;
     parsed.dimension = kTexDim2D;
-    parsed.defaultName = "_FallbackWhite";
+    parsed.defaultTextureName = "_FallbackWhite";
     material->FindOrAddTextureEntry(mainTex).texEnv->InitFromParser(parsed);
     TexEnvLookup t = ShaderPropertyLookup::GetTexEnv(material, mainTex, kTexDim2D);
     EXPECT_EQ(t.source, kPropertySourceGlobalSheet);

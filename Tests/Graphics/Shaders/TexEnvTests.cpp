@@ -31,8 +31,8 @@ class TexEnvTest : public ::testing::Test
     {
         ParserTexture parsed;
         parsed.dimension = dimension;
-        parsed.defaultName = defaultName;
-        parsed.matrixProperty = matrix;
+        parsed.defaultTextureName = defaultName;
+        parsed.matrixPropertyName = matrix;
         env.InitFromParser(parsed);
         return env;
     }
