@@ -114,16 +114,6 @@ void RecordingGfxDevice::SetNormalizationAndBackface(int mode, bool backface)
     calls.push_back("SetNormalizationAndBackface " + std::to_string(mode) + " " + (backface ? "1" : "0"));
 }
 
-void RecordingGfxDevice::GetViewport(int outRect[4]) const
-{
-    std::memset(outRect, 0, 4 * sizeof(int));
-}
-
-void RecordingGfxDevice::GetScissorRect(int outRect[4]) const
-{
-    std::memset(outRect, 0, 4 * sizeof(int));
-}
-
 VBO* RecordingGfxDevice::CreateVBO()
 {
     RecordingVBO* vbo = new RecordingVBO();

@@ -1,20 +1,20 @@
 // Binary write and read transfers: the byte layout of every kind of field, round trips through memory and
 // through files, persistent pointers, raw byte blocks, resource-image arrays and damaged counts.
 
-#include "ReportCapture.h"
-#include "SerializeTestTypes.h"
-
-#include "Runtime/Serialize/BinaryReadTransfer.h"
-#include "Runtime/Serialize/BinaryWriteTransfer.h"
-#include "Runtime/Serialize/FileCacherRead.h"
-#include "Runtime/Serialize/MemoryCacheReader.h"
-#include "Runtime/Serialize/MemoryCacheWriter.h"
+#include "Runtime/Serialize/Transfer/BinaryReadTransfer.h"
+#include "Runtime/Serialize/Transfer/BinaryWriteTransfer.h"
+#include "Runtime/Serialize/Transfer/FileCacherRead.h"
+#include "Runtime/Serialize/Transfer/MemoryCacheReader.h"
+#include "Runtime/Serialize/Transfer/MemoryCacheWriter.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdio>
 #include <string>
 #include <unistd.h>
+
+#include "ReportCapture.h"
+#include "SerializeTestTypes.h"
 
 namespace
 {

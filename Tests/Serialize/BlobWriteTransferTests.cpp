@@ -1,7 +1,7 @@
 // The blob writer: structures placed after their parents, offset pointers of both widths, the padding of
 // this platform and byte swapping.
 
-#include "Runtime/Serialize/BlobWriteTransfer.h"
+#include "Runtime/Serialize/Transfer/BlobWriteTransfer.h"
 
 #include <gtest/gtest.h>
 

@@ -1,13 +1,11 @@
 // Cache readers, cache writers and the stream cursors: block bookkeeping, block-crossing reads and writes,
 // bounds reports and resource images.
 
-#include "ReportCapture.h"
-
-#include "Runtime/Serialize/CachedStreamReader.h"
-#include "Runtime/Serialize/CachedStreamWriter.h"
-#include "Runtime/Serialize/FileCacherRead.h"
-#include "Runtime/Serialize/MemoryCacheReader.h"
-#include "Runtime/Serialize/MemoryCacheWriter.h"
+#include "Runtime/Serialize/Transfer/CachedStreamReader.h"
+#include "Runtime/Serialize/Transfer/CachedStreamWriter.h"
+#include "Runtime/Serialize/Transfer/FileCacherRead.h"
+#include "Runtime/Serialize/Transfer/MemoryCacheReader.h"
+#include "Runtime/Serialize/Transfer/MemoryCacheWriter.h"
 
 #include <gtest/gtest.h>
 
@@ -15,6 +13,8 @@
 #include <string>
 #include <unistd.h>
 #include <vector>
+
+#include "ReportCapture.h"
 
 namespace
 {

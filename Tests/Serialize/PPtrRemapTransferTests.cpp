@@ -1,14 +1,14 @@
 // Reference remapping: every persistent pointer is visited with the accumulated meta flags and, with
 // write-back, receives the functor's new ID.
 
-#include "SerializeTestTypes.h"
-
-#include "Runtime/Serialize/PPtrRemapTransfer.h"
+#include "Runtime/Serialize/Transfer/PPtrRemapTransfer.h"
 
 #include <gtest/gtest.h>
 
 #include <utility>
 #include <vector>
+
+#include "SerializeTestTypes.h"
 
 namespace
 {

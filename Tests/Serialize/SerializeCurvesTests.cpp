@@ -1,11 +1,11 @@
 // Animation curves and gradients under the transfers: type trees, stream layout and the read fix-ups.
 
-#include "Runtime/Serialize/BinaryReadTransfer.h"
-#include "Runtime/Serialize/BinaryWriteTransfer.h"
-#include "Runtime/Serialize/MemoryCacheReader.h"
-#include "Runtime/Serialize/MemoryCacheWriter.h"
-#include "Runtime/Serialize/SerializeTraitsCurves.h"
-#include "Runtime/Serialize/TypeTreeBuilder.h"
+#include "Runtime/Serialize/Transfer/BinaryReadTransfer.h"
+#include "Runtime/Serialize/Transfer/BinaryWriteTransfer.h"
+#include "Runtime/Serialize/Transfer/MemoryCacheReader.h"
+#include "Runtime/Serialize/Transfer/MemoryCacheWriter.h"
+#include "Runtime/Serialize/Transfer/SerializeTraitsCurves.h"
+#include "Runtime/Serialize/Transfer/TypeTreeBuilder.h"
 
 #include <gtest/gtest.h>
 

@@ -1,11 +1,11 @@
 // The math value types under the transfers: type names, components and stream form.
 
-#include "Runtime/Serialize/BinaryReadTransfer.h"
-#include "Runtime/Serialize/BinaryWriteTransfer.h"
-#include "Runtime/Serialize/MemoryCacheReader.h"
-#include "Runtime/Serialize/MemoryCacheWriter.h"
-#include "Runtime/Serialize/SerializeTraitsMath.h"
-#include "Runtime/Serialize/TypeTreeBuilder.h"
+#include "Runtime/Serialize/Transfer/BinaryReadTransfer.h"
+#include "Runtime/Serialize/Transfer/BinaryWriteTransfer.h"
+#include "Runtime/Serialize/Transfer/MemoryCacheReader.h"
+#include "Runtime/Serialize/Transfer/MemoryCacheWriter.h"
+#include "Runtime/Serialize/Transfer/SerializeTraitsMath.h"
+#include "Runtime/Serialize/Transfer/TypeTreeBuilder.h"
 
 #include <gtest/gtest.h>
 

@@ -1,13 +1,13 @@
 // Type trees built from transfer functions: byte sizes, flags, indices, byte offsets, equality, deep copy and
 // dotted-path lookup.
 
-#include "SerializeTestTypes.h"
-
-#include "Runtime/Serialize/TypeTreeBuilder.h"
+#include "Runtime/Serialize/Transfer/TypeTreeBuilder.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
+
+#include "SerializeTestTypes.h"
 
 namespace
 {

@@ -2,17 +2,17 @@
 // memory reader and over small memory blocks (so values and arrays cross block ends), with the object's range
 // taken from the input. Whatever was read must write and read back to the same value.
 
-#include "../SerializeTestTypes.h"
-
 #include "Runtime/Core/Logging/LogAssert.h"
-#include "Runtime/Serialize/BinaryReadTransfer.h"
-#include "Runtime/Serialize/BinaryWriteTransfer.h"
-#include "Runtime/Serialize/MemoryCacheReader.h"
-#include "Runtime/Serialize/MemoryCacheWriter.h"
+#include "Runtime/Serialize/Transfer/BinaryReadTransfer.h"
+#include "Runtime/Serialize/Transfer/BinaryWriteTransfer.h"
+#include "Runtime/Serialize/Transfer/MemoryCacheReader.h"
+#include "Runtime/Serialize/Transfer/MemoryCacheWriter.h"
 
 #include <algorithm>
 #include <cstdlib>
 #include <vector>
+
+#include "../SerializeTestTypes.h"
 
 namespace
 {
