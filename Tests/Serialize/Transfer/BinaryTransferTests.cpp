@@ -13,7 +13,7 @@
 #include <string>
 #include <unistd.h>
 
-#include "ReportCapture.h"
+#include "Tests/Serialize/ReportCapture.h"
 #include "SerializeTestTypes.h"
 
 namespace

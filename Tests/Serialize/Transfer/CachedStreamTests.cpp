@@ -14,7 +14,7 @@
 #include <unistd.h>
 #include <vector>
 
-#include "ReportCapture.h"
+#include "Tests/Serialize/ReportCapture.h"
 
 namespace
 {
