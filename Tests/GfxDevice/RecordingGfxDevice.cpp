@@ -105,7 +105,7 @@ void RecordingGfxDevice::Clear(uint32_t clearFlags, const ColorRGBAf&, float, in
 
 void RecordingGfxDevice::SetWorldMatrix(const Matrix4x4f& matrix)
 {
-    world = matrix;
+    GfxDeviceNull::SetWorldMatrix(matrix);
     calls.push_back("SetWorldMatrix");
 }
 

@@ -1,8 +1,8 @@
 #pragma once
 // A device for tests: derives from the null device (itself on the threadable device base, like the OpenGL ES
-// devices), keeps its matrices in public fields and records the calls that reach it as short text lines
-// ("BeginFrame", "Clear 3", "ImmediateVertex 1 2 3" ...), so a test can check what the base and the frame
-// cycle did. It also provides recording vertex buffers.
+// devices) and records the calls that reach it as short text lines ("BeginFrame", "Clear 3",
+// "ImmediateVertex 1 2 3" ...), so a test can check what the base and the frame cycle did. It also provides
+// recording vertex buffers.
 
 #include "Runtime/GfxDevice/GfxDeviceNull.h"
 #include "Runtime/GfxDevice/VBO.h"
@@ -79,21 +79,14 @@ class RecordingGfxDevice : public GfxDeviceNull
     std::vector<ImmediateVertexRecord> immediateVertices;
     int presentCount = 0;
     int invalidateCount = 0;
-    Matrix4x4f world, view, proj;
     RecordingDynamicVBO dynamicVBO;
 
     int CountCalls(const std::string& prefix) const;
 
     void InvalidateState() override;
     void Clear(uint32_t clearFlags, const ColorRGBAf& color, float depth, int stencil) override;
+    // Records "SetWorldMatrix"; the null device keeps the matrix.
     void SetWorldMatrix(const Matrix4x4f& matrix) override;
-    void SetViewMatrix(const Matrix4x4f& matrix) override { view = matrix; }
-    void SetProjectionMatrix(const Matrix4x4f& matrix) override { proj = matrix; }
-    const Matrix4x4f& GetWorldViewMatrix() const override { return world; }
-    const Matrix4x4f& GetWorldMatrix() const override { return world; }
-    const Matrix4x4f& GetViewMatrix() const override { return view; }
-    const Matrix4x4f& GetProjectionMatrix() const override { return proj; }
-    const Matrix4x4f& GetDeviceProjectionMatrix() const override { return proj; }
     void SetNormalizationAndBackface(int mode, bool backface) override;
     void EnableFog(const GfxFogParams& fog) override { fogParams = fog; }
     VBO* CreateVBO() override;
