@@ -13,7 +13,7 @@
 #include "Runtime/Core/Objects/Object.h"
 #include "Runtime/Serialize/PersistentManager.h"
 #include "Runtime/Serialize/SerializedFileWriter.h"
-#include "Runtime/Serialize/TransferFlags.h"
+#include "Runtime/Serialize/Transfer/TransferFlags.h"
 #include "Tests/Support/LinkedTestAsset.h"
 #include "Tests/Support/TestDataFolder.h"
 

@@ -6,11 +6,11 @@
 // short list of floats and a list of vertices. Reading reuses the records, as loading into existing
 // containers does, so the figures are of the transfers and not of the allocator.
 
-#include "Runtime/Serialize/BinaryReadTransfer.h"
-#include "Runtime/Serialize/BinaryWriteTransfer.h"
-#include "Runtime/Serialize/MemoryCacheReader.h"
-#include "Runtime/Serialize/MemoryCacheWriter.h"
-#include "Runtime/Serialize/SerializeTraitsMath.h"
+#include "Runtime/Serialize/Transfer/BinaryReadTransfer.h"
+#include "Runtime/Serialize/Transfer/BinaryWriteTransfer.h"
+#include "Runtime/Serialize/Transfer/MemoryCacheReader.h"
+#include "Runtime/Serialize/Transfer/MemoryCacheWriter.h"
+#include "Runtime/Serialize/Transfer/SerializeTraitsMath.h"
 
 #include <benchmark/benchmark.h>
 

@@ -9,9 +9,6 @@ ClearFrameGfxDevice::ClearFrameGfxDevice(int glLevel) : m_GLLevel(glLevel)
 {
     rendererKind = glLevel == kGfxLevelGLES30 ? kGfxRendererOpenGLES30 : kGfxRendererOpenGLES20;
     usesBottomLeftOrigin = true;
-    m_World.SetIdentity();
-    m_View.SetIdentity();
-    m_Projection.SetIdentity();
 }
 
 void ClearFrameGfxDevice::Clear(uint32_t clearFlags, const ColorRGBAf& color, float depth, int stencil)

@@ -26,13 +26,13 @@ void ShellQueueAcceleration(float x, float y, float z, double timestamp)
     SetAcceleration(x, y, z, timestamp);
 }
 
-void ShellRegisterTouchView(const void* view, int mode)
+void ShellRegisterTouchView(const shell::View* view, int mode)
 {
     if (mode == 1)
         RegisterTouchView(view);
 }
 
-void ShellUnregisterTouchView(const void* view)
+void ShellUnregisterTouchView(const shell::View* view)
 {
     UnregisterTouchView(view);
 }

@@ -17,5 +17,5 @@ void ShellSendTouchesCancelled(const PlatformTouch* changed, size_t changedCount
                                size_t allCount);
 void ShellQueueAcceleration(float x, float y, float z, double timestamp);
 // A view whose touches are located in the main view (mode 1), or its removal.
-void ShellRegisterTouchView(const void* view, int mode);
-void ShellUnregisterTouchView(const void* view);
+void ShellRegisterTouchView(const shell::View* view, int mode);
+void ShellUnregisterTouchView(const shell::View* view);

@@ -4,27 +4,26 @@
 #include "Classes/Zorva/DisplayManager.h"
 #include "Platform/Shell/ShellWindow.h"
 
-const void* ShellTouchViewGeometry::GetMainView() const
+const shell::View* ShellTouchViewGeometry::GetMainView() const
 {
     const DisplayManager* manager = DisplayManager::InstanceIfExists();
     const DisplayConnection* main = manager != nullptr ? manager->mainDisplay() : nullptr;
-    return main != nullptr ? static_cast<const void*>(main->view()) : nullptr;
+    return main != nullptr ? main->view() : nullptr;
 }
 
-void ShellTouchViewGeometry::GetViewSize(const void* view, float& outWidth, float& outHeight) const
+void ShellTouchViewGeometry::GetViewSize(const shell::View* view, float& outWidth, float& outHeight) const
 {
-    const shell::View* shellView = static_cast<const shell::View*>(view);
-    if (shellView == nullptr)
+    if (view == nullptr)
     {
         outWidth = outHeight = 0.0f;
         return;
     }
-    const float scale = shellView->GetContentScale() > 0.0f ? shellView->GetContentScale() : 1.0f;
-    outWidth = static_cast<float>(shellView->GetWidth()) / scale;
-    outHeight = static_cast<float>(shellView->GetHeight()) / scale;
+    const float scale = view->GetContentScale() > 0.0f ? view->GetContentScale() : 1.0f;
+    outWidth = static_cast<float>(view->GetWidth()) / scale;
+    outHeight = static_cast<float>(view->GetHeight()) / scale;
 }
 
-void ShellTouchViewGeometry::ConvertPoint(const void*, const void*, float&, float&) const {}
+void ShellTouchViewGeometry::ConvertPoint(const shell::View*, const shell::View*, float&, float&) const {}
 
 void InstallShellTouchViewGeometry()
 {

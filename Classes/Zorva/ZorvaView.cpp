@@ -8,6 +8,7 @@
 #include "Classes/Zorva/GLES/RenderingSurfaceRebuild.h"
 #include "Classes/Zorva/ShellTouchEntry.h"
 #include "Platform/Shell/NotificationCenter.h"
+#include "Platform/Shell/TouchTracking.h"
 #include "Runtime/Input/ScreenOrientation.h"
 
 #include <cmath>
@@ -172,7 +173,7 @@ PlatformTouch ZorvaView::ToPlatformTouch(const shell::TouchPoint& point) const
     touch.phase = static_cast<int32_t>(point.phase);
     touch.tapCount = point.tapCount;
     touch.timestamp = point.timestamp;
-    touch.view = static_cast<const shell::View*>(this);
+    touch.view = this;
     touch.x = point.x / scale;
     touch.y = point.y / scale;
     touch.previousX = point.previousX / scale;
@@ -182,16 +183,18 @@ PlatformTouch ZorvaView::ToPlatformTouch(const shell::TouchPoint& point) const
 
 void ZorvaView::SendTouchEvent(const shell::TouchEvent& event, const std::vector<shell::TouchPoint>& otherTouches)
 {
+    // Fingers of the other source (mouse or touch screen) are still down: the event must list them too (as
+    // stationary), or the touch table would cancel them as stale.
+    shell::TouchEvent merged = event;
+    for (const shell::TouchPoint& point : otherTouches)
+        shell::AddToAllTouches(merged, point);
     std::vector<PlatformTouch> changed;
     std::vector<PlatformTouch> all;
-    changed.reserve(event.changedTouches.size());
-    for (const shell::TouchPoint& point : event.changedTouches)
+    changed.reserve(merged.changedTouches.size());
+    all.reserve(merged.allTouches.size());
+    for (const shell::TouchPoint& point : merged.changedTouches)
         changed.push_back(ToPlatformTouch(point));
-    for (const shell::TouchPoint& point : event.allTouches)
-        all.push_back(ToPlatformTouch(point));
-    // Fingers of the other source (mouse or touch screen) are still down: the event must list them too, or
-    // the touch table would cancel them as stale.
-    for (const shell::TouchPoint& point : otherTouches)
+    for (const shell::TouchPoint& point : merged.allTouches)
         all.push_back(ToPlatformTouch(point));
 
     switch (event.phase)

@@ -1,5 +1,7 @@
 #include "Platform/Shell/PointerTouchEmulation.h"
 
+#include "Platform/Shell/TouchTracking.h"
+
 #include <algorithm>
 
 namespace shell
@@ -27,12 +29,8 @@ bool PointerTouchEmulation::Translate(const PointerEvent& pointer, TouchEvent& o
         outEvent.phase = TouchPhase::kBegan;
         outEvent.changedTouches.push_back(touch);
         m_Held.push_back(touch);
-        for (TouchPoint other : m_Held)
-        {
-            if (other.id != id)
-                other.phase = TouchPhase::kStationary;
-            outEvent.allTouches.push_back(other);
-        }
+        for (const TouchPoint& other : m_Held)
+            AddToAllTouches(outEvent, other);
         return true;
     }
     case PointerAction::kMove:
@@ -50,7 +48,8 @@ bool PointerTouchEmulation::Translate(const PointerEvent& pointer, TouchEvent& o
             touch.timestamp = pointer.timestamp;
             outEvent.changedTouches.push_back(touch);
         }
-        outEvent.allTouches = outEvent.changedTouches;
+        for (const TouchPoint& touch : m_Held)
+            AddToAllTouches(outEvent, touch);
         return true;
     }
     case PointerAction::kUp:
@@ -66,14 +65,8 @@ bool PointerTouchEmulation::Translate(const PointerEvent& pointer, TouchEvent& o
         touch.timestamp = pointer.timestamp;
         outEvent.phase = TouchPhase::kEnded;
         outEvent.changedTouches.push_back(touch);
-        for (TouchPoint other : m_Held)
-        {
-            if (other.id == id)
-                other = touch;
-            else
-                other.phase = TouchPhase::kStationary;
-            outEvent.allTouches.push_back(other);
-        }
+        for (const TouchPoint& other : m_Held)
+            AddToAllTouches(outEvent, other);
         m_Held.erase(held);
         return true;
     }

@@ -2,6 +2,21 @@
 
 namespace shell
 {
+void AddToAllTouches(TouchEvent& event, const TouchPoint& touch)
+{
+    for (const TouchPoint& changed : event.changedTouches)
+    {
+        if (changed.id == touch.id)
+        {
+            event.allTouches.push_back(changed);
+            return;
+        }
+    }
+    TouchPoint stationary = touch;
+    stationary.phase = TouchPhase::kStationary;
+    event.allTouches.push_back(stationary);
+}
+
 bool TouchTracker::Track(intptr_t id, TouchPhase phase, float x, float y, double timestamp, TouchEvent& event)
 {
     auto found = m_Touches.find(id);
@@ -20,12 +35,7 @@ bool TouchTracker::Track(intptr_t id, TouchPhase phase, float x, float y, double
     m_Touches[id] = point;
     event.changedTouches.push_back(point);
     for (const auto& [otherId, other] : m_Touches)
-    {
-        TouchPoint entry = other;
-        if (otherId != id)
-            entry.phase = TouchPhase::kStationary;
-        event.allTouches.push_back(entry);
-    }
+        AddToAllTouches(event, other);
     if (phase == TouchPhase::kEnded || phase == TouchPhase::kCancelled)
         m_Touches.erase(id);
     return true;

@@ -9,6 +9,11 @@
 
 namespace shell
 {
+// Adds one touch to the event's list of every touch on the view: when it is one of the event's changed
+// touches (same id), as it changed; otherwise as stationary. Every builder of touch events (the tracker, the
+// pointer emulation, a view merging the touches of its two sources) lists the touches through this.
+void AddToAllTouches(TouchEvent& event, const TouchPoint& touch);
+
 class TouchTracker
 {
   public:

@@ -16,7 +16,8 @@
 //   GfxDeviceImmediate.cpp  ImmediateShape (cube and dodecahedron "sphere")
 //   GfxDeviceSetup.cpp      CreateGraphicsDevice and the device factories
 // Beside it: GfxFrameCycle (the device's part of a player-loop frame), BatchRenderer (collection of
-// batchable renderers), GfxResourceReload (rebuilding GPU resources), GfxDeviceStats (frame statistics).
+// batchable renderers), GfxResourceReload (rebuilding GPU resources), GfxDeviceStats (frame statistics),
+// GfxDeviceNull (the device that draws nothing: the base of stand-in and test devices).
 
 #include "Runtime/Core/Containers/CoreContainers.h"
 #include "Runtime/Core/Math/Color.h"

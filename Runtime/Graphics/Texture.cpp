@@ -23,14 +23,6 @@ void CollectTextures(core::vector<Object*>& textures, bool sorted)
 }
 } // namespace
 
-const char* GetTextureDimensionName(int dimension)
-{
-    static const char* const kNames[] = {"NONE", "1D", "2D", "3D", "cubemap", "any"};
-    if (dimension < 0 || dimension > kTexDimAny)
-        return "";
-    return kNames[dimension];
-}
-
 TextureID CreateTextureIDIfDevice()
 {
     return IsGfxDeviceCreated() ? GetGfxDevice().CreateTextureID() : 0;

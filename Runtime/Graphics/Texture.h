@@ -10,6 +10,7 @@
 #include "Runtime/Core/Containers/CoreContainers.h"
 #include "Runtime/Core/Objects/NamedObject.h"
 #include "Runtime/GfxDevice/GfxDeviceTypes.h"
+#include "Runtime/Graphics/TextureDimension.h"
 #include "Runtime/Graphics/TextureStandIns.h"
 
 #include <cstdint>
@@ -26,20 +27,6 @@ enum TextureWrapMode : int32_t
     kTexWrapRepeat = 0,
     kTexWrapClamp = 1,
 };
-
-// Shared by every texture class and by shader texture properties.
-enum TextureDimension : int32_t
-{
-    kTexDimNone = 0,
-    kTexDim1D = 1,
-    kTexDim2D = 2,
-    kTexDim3D = 3,
-    kTexDimCube = 4,
-    kTexDimAny = 5,
-};
-
-// The display name error messages use ("NONE", "1D", "2D", "3D", "cubemap", "any"); "" out of range.
-const char* GetTextureDimensionName(int dimension);
 
 // Sampler settings, serialized as "GLTextureSettings": four 4-byte fields, meta flags 0.
 struct GLTextureSettings

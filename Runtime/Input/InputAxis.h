@@ -5,7 +5,7 @@
 
 #include "Runtime/Core/Containers/CoreString.h"
 #include "Runtime/Input/KeyNames.h"
-#include "Runtime/Serialize/SerializeTraits.h"
+#include "Runtime/Serialize/Transfer/SerializeTraits.h"
 
 #include <cstdint>
 #include <type_traits>

@@ -36,9 +36,9 @@ struct TouchTable
 TouchTable s_Table;
 const TouchViewGeometry* s_Geometry = nullptr;
 TouchInputHooks s_Hooks;
-core::vector<const void*, kMemInput>& RegisteredViews()
+core::vector<const shell::View*, kMemInput>& RegisteredViews()
 {
-    static core::vector<const void*, kMemInput> s_Views;
+    static core::vector<const shell::View*, kMemInput> s_Views;
     return s_Views;
 }
 
@@ -73,7 +73,7 @@ void ClearAcceleration()
     InputLock().Unlock();
 }
 
-bool IsRegisteredView(const void* view)
+bool IsRegisteredView(const shell::View* view)
 {
     const auto& views = RegisteredViews();
     return view != nullptr && std::find(views.begin(), views.end(), view) != views.end();
@@ -119,7 +119,7 @@ void ResetSlotRecord(TouchSlot& slot, int32_t phase)
 }
 
 // The touch's location and previous location in the coordinate view.
-void LocateTouch(const PlatformTouch& touch, const void*& outView, float location[2], float previous[2])
+void LocateTouch(const PlatformTouch& touch, const shell::View*& outView, float location[2], float previous[2])
 {
     location[0] = touch.x;
     location[1] = touch.y;
@@ -128,7 +128,7 @@ void LocateTouch(const PlatformTouch& touch, const void*& outView, float locatio
     outView = touch.view;
     if (s_Geometry == nullptr || !IsRegisteredView(touch.view))
         return;
-    const void* mainView = s_Geometry->GetMainView();
+    const shell::View* mainView = s_Geometry->GetMainView();
     if (mainView == nullptr || mainView == touch.view)
         return;
     s_Geometry->ConvertPoint(touch.view, mainView, location[0], location[1]);
@@ -148,19 +148,19 @@ void SetTouchViewGeometry(const TouchViewGeometry* geometry)
     s_Geometry = geometry;
 }
 
-void RegisterTouchView(const void* view)
+void RegisterTouchView(const shell::View* view)
 {
     if (view != nullptr && !IsRegisteredView(view))
         RegisteredViews().push_back(view);
 }
 
-void UnregisterTouchView(const void* view)
+void UnregisterTouchView(const shell::View* view)
 {
     auto& views = RegisteredViews();
     views.erase(std::remove(views.begin(), views.end(), view), views.end());
 }
 
-void ViewPointToScreen(float pointX, float pointY, const void* view, float& outX, float& outY)
+void ViewPointToScreen(float pointX, float pointY, const shell::View* view, float& outX, float& outY)
 {
     const ScreenManager* screen = GetScreenManagerPtr();
     const float screenWidth = screen != nullptr ? static_cast<float>(screen->GetWidth()) : 0.0f;
@@ -212,7 +212,7 @@ void UpdateTouches(const PlatformTouch* changed, size_t changedCount, const Plat
         else if (phase == kTouchMoved && slot->touch.phase == kTouchStationary)
             slot->touch.phase = kTouchMoved;
 
-        const void* coordinateView = nullptr;
+        const shell::View* coordinateView = nullptr;
         float location[2];
         float previous[2];
         LocateTouch(touch, coordinateView, location, previous);

@@ -17,6 +17,13 @@
 #include <cstddef>
 #include <cstdint>
 
+// The shell's view (Platform/Shell/ShellWindow.h). The touch table only keeps, compares and hands back view
+// addresses; the installed geometry answers their sizes and conversions.
+namespace shell
+{
+class View;
+}
+
 // ---- Records and constants ----------------------------------------------------------------------------------
 
 enum TouchPhase : int32_t
@@ -53,7 +60,7 @@ struct PlatformTouch
     int32_t phase = kTouchBegan; // TouchPhase
     int32_t tapCount = 1;
     double timestamp = 0.0;     // seconds
-    const void* view = nullptr; // the view the touch belongs to
+    const shell::View* view = nullptr; // the view the touch belongs to
     // Location and previous location in view's points, origin top left.
     float x = 0.0f;
     float y = 0.0f;
@@ -68,21 +75,21 @@ class TouchViewGeometry
   public:
     virtual ~TouchViewGeometry() = default;
     // The main view (the engine's view); touches of registered views are located relative to it.
-    virtual const void* GetMainView() const = 0;
+    virtual const shell::View* GetMainView() const = 0;
     // The view's bounds in points.
-    virtual void GetViewSize(const void* view, float& outWidth, float& outHeight) const = 0;
+    virtual void GetViewSize(const shell::View* view, float& outWidth, float& outHeight) const = 0;
     // A point in from's points given in to's points.
-    virtual void ConvertPoint(const void* from, const void* to, float& x, float& y) const = 0;
+    virtual void ConvertPoint(const shell::View* from, const shell::View* to, float& x, float& y) const = 0;
 };
 void SetTouchViewGeometry(const TouchViewGeometry* geometry);
 
 // Views whose touches are located in the main view (the ad banner's).
-void RegisterTouchView(const void* view);
-void UnregisterTouchView(const void* view);
+void RegisterTouchView(const shell::View* view);
+void UnregisterTouchView(const shell::View* view);
 
 // Screen pixels from a view's points: x / view width * screen width, (1 - y / view height) * screen height,
 // the screen size from the screen manager (0 x 0 without one).
-void ViewPointToScreen(float pointX, float pointY, const void* view, float& outX, float& outY);
+void ViewPointToScreen(float pointX, float pointY, const shell::View* view, float& outX, float& outY);
 
 // ---- Events and frames --------------------------------------------------------------------------------------
 

@@ -16,7 +16,7 @@
 #include "Runtime/Mono/ScriptCoreClassTable.h"
 #include "Runtime/Mono/ScriptMethodLookup.h"
 #include "Runtime/Mono/ScriptingMethodFactory.h"
-#include "Runtime/Serialize/SerializeTraits.h"
+#include "Runtime/Serialize/Transfer/SerializeTraits.h"
 
 #include <cstdint>
 #include <utility>

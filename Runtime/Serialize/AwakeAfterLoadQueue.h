@@ -7,6 +7,10 @@
 // The queue keeps eight buckets of {address, instance ID, class ID}. Awakening looks every object up again
 // by its instance ID, so an object that an earlier awake destroyed is skipped instead of dereferenced.
 //
+// The persistent manager uses it when it integrates loaded files; the scene uses it too: game-object
+// activation and cloning awaken in execution order, the manager-table rebuild awakens the managers' bucket
+// alone. It is built with the object model (ZorvaObjects), below both.
+//
 // Threads: a queue is filled on the thread that creates the objects (the loading thread for loaded files),
 // registered in the instance-ID map in one locked pass, and awakened on the main thread.
 

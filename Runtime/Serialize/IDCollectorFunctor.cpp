@@ -1,7 +1,7 @@
 #include "Runtime/Serialize/IDCollectorFunctor.h"
 
 #include "Runtime/Core/Objects/Object.h"
-#include "Runtime/Serialize/PPtrRemapTransfer.h"
+#include "Runtime/Serialize/Transfer/PPtrRemapTransfer.h"
 
 int32_t IDCollectorFunctor::GenerateInstanceID(int32_t instanceID, int32_t metaFlags)
 {

@@ -4,7 +4,7 @@
 // changed.
 
 #include "Runtime/Core/Containers/CoreContainers.h"
-#include "Runtime/Serialize/GenerateIDFunctor.h"
+#include "Runtime/Serialize/Transfer/GenerateIDFunctor.h"
 
 class Object;
 

@@ -2,12 +2,12 @@
 
 #include "Runtime/Core/Logging/LogAssert.h"
 #include "Runtime/Core/Objects/Object.h"
-#include "Runtime/Serialize/BinaryReadTransfer.h"
-#include "Runtime/Serialize/BinaryWriteTransfer.h"
-#include "Runtime/Serialize/MemoryCacheReader.h"
-#include "Runtime/Serialize/MemoryCacheWriter.h"
 #include "Runtime/Serialize/ObjectTypeTree.h"
-#include "Runtime/Serialize/TypeTree.h"
+#include "Runtime/Serialize/Transfer/BinaryReadTransfer.h"
+#include "Runtime/Serialize/Transfer/BinaryWriteTransfer.h"
+#include "Runtime/Serialize/Transfer/MemoryCacheReader.h"
+#include "Runtime/Serialize/Transfer/MemoryCacheWriter.h"
+#include "Runtime/Serialize/Transfer/TypeTree.h"
 
 bool WriteObjectToVector(Object& object, SerializationBuffer& data, int32_t flags)
 {

@@ -3,7 +3,7 @@
 // write transfer and read back into another object of the same class. This is how an asset gets a private
 // instance copy (a mesh or clip that a script modifies).
 
-#include "Runtime/Serialize/SerializationBuffer.h"
+#include "Runtime/Serialize/Transfer/SerializationBuffer.h"
 
 #include <cstddef>
 #include <cstdint>

@@ -1,7 +1,7 @@
 #include "Runtime/Serialize/ObjectTypeTree.h"
 
 #include "Runtime/Core/Objects/Object.h"
-#include "Runtime/Serialize/TypeTreeBuilder.h"
+#include "Runtime/Serialize/Transfer/TypeTreeBuilder.h"
 
 void GenerateTypeTree(Object& object, TypeTree& tree, int32_t flags)
 {

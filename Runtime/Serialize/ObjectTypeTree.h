@@ -1,7 +1,7 @@
 #pragma once
 // The type tree of a live object, built from its type-tree transfer operation.
 
-#include "Runtime/Serialize/TypeTree.h"
+#include "Runtime/Serialize/Transfer/TypeTree.h"
 
 #include <cstdint>
 

@@ -11,8 +11,8 @@
 #include "Runtime/Core/Scene/GameManager.h"
 #include "Runtime/Core/Utilities/Word.h"
 #include "Runtime/Serialize/AwakeAfterLoadQueue.h"
-#include "Runtime/Serialize/ResourceImage.h"
 #include "Runtime/Serialize/SerializationRenames.h"
+#include "Runtime/Serialize/Transfer/ResourceImage.h"
 
 #include <algorithm>
 

@@ -28,9 +28,9 @@
 #include "Runtime/Core/Containers/CoreString.h"
 #include "Runtime/Core/Memory/MemoryPool.h"
 #include "Runtime/Core/Threads/Mutex.h"
-#include "Runtime/Serialize/PersistentPointerConversion.h"
 #include "Runtime/Serialize/Remapper.h"
 #include "Runtime/Serialize/SerializedFile.h"
+#include "Runtime/Serialize/Transfer/PersistentPointerConversion.h"
 
 #include <atomic>
 #include <cstdint>

@@ -11,7 +11,7 @@
 #include "Runtime/Core/Containers/CoreContainers.h"
 #include "Runtime/Core/Containers/CoreString.h"
 #include "Runtime/Core/Objects/ClassRegistry.h"
-#include "Runtime/Serialize/CachedStreamReader.h"
+#include "Runtime/Serialize/Transfer/CachedStreamReader.h"
 
 #include <cstdint>
 

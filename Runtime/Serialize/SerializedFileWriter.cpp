@@ -2,9 +2,9 @@
 
 #include "Runtime/Core/Files/File.h"
 #include "Runtime/Core/Objects/Object.h"
-#include "Runtime/Serialize/BinaryWriteTransfer.h"
-#include "Runtime/Serialize/MemoryCacheWriter.h"
-#include "Runtime/Serialize/TransferFlags.h"
+#include "Runtime/Serialize/Transfer/BinaryWriteTransfer.h"
+#include "Runtime/Serialize/Transfer/MemoryCacheWriter.h"
+#include "Runtime/Serialize/Transfer/TransferFlags.h"
 
 #include <algorithm>
 #include <limits>

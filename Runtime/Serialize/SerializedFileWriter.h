@@ -13,8 +13,8 @@
 
 #include "Runtime/Core/Containers/CoreContainers.h"
 #include "Runtime/Core/Containers/CoreString.h"
-#include "Runtime/Serialize/SerializationBuffer.h"
 #include "Runtime/Serialize/SerializedFile.h"
+#include "Runtime/Serialize/Transfer/SerializationBuffer.h"
 
 #include <cstdint>
 

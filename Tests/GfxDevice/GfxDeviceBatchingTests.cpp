@@ -82,7 +82,7 @@ TEST_F(StaticBatchFixture, SetsTheWorldMatrixWithItsFlagsBeforeDrawing)
     device.EndStaticBatching(vbo, m, 5); // normalize (1) and backface flip (bit 2)
     const std::vector<std::string> expected = {"SetWorldMatrix", "SetNormalizationAndBackface 1 1"};
     EXPECT_EQ(device.calls, expected);
-    EXPECT_EQ(device.world[12], 5.0f);
+    EXPECT_EQ(device.GetWorldMatrix()[12], 5.0f);
 }
 
 TEST_F(StaticBatchFixture, SubmeshThatDoesNotFitIsLeftOutOfTheBatch)
@@ -173,7 +173,7 @@ TEST(DynamicBatching, RebasesIndicesStitchesStripsAndTransformsVertices)
         EXPECT_EQ(positions[v * 3], expectedX[v]) << v;
     EXPECT_EQ(device.GetFrameStats().counters.batchedTriangles, 8); // 10 - 2
     // The chunk is drawn with the identity world matrix.
-    EXPECT_EQ(device.world[12], 0.0f);
+    EXPECT_EQ(device.GetWorldMatrix()[12], 0.0f);
     const std::vector<std::string> expectedCalls = {"GetChunk", "ReleaseChunk", "SetWorldMatrix",
                                                     "SetNormalizationAndBackface 0 0", "DrawChunk"};
     EXPECT_EQ(device.calls, expectedCalls);

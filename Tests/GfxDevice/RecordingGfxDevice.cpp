@@ -105,23 +105,13 @@ void RecordingGfxDevice::Clear(uint32_t clearFlags, const ColorRGBAf&, float, in
 
 void RecordingGfxDevice::SetWorldMatrix(const Matrix4x4f& matrix)
 {
-    world = matrix;
+    GfxDeviceNull::SetWorldMatrix(matrix);
     calls.push_back("SetWorldMatrix");
 }
 
 void RecordingGfxDevice::SetNormalizationAndBackface(int mode, bool backface)
 {
     calls.push_back("SetNormalizationAndBackface " + std::to_string(mode) + " " + (backface ? "1" : "0"));
-}
-
-void RecordingGfxDevice::GetViewport(int outRect[4]) const
-{
-    std::memset(outRect, 0, 4 * sizeof(int));
-}
-
-void RecordingGfxDevice::GetScissorRect(int outRect[4]) const
-{
-    std::memset(outRect, 0, 4 * sizeof(int));
 }
 
 VBO* RecordingGfxDevice::CreateVBO()

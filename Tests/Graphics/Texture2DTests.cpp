@@ -1,6 +1,6 @@
 #include "Runtime/Serialize/ObjectTypeTree.h"
-#include "Runtime/Serialize/TransferFlags.h"
-#include "Runtime/Serialize/TypeTree.h"
+#include "Runtime/Serialize/Transfer/TransferFlags.h"
+#include "Runtime/Serialize/Transfer/TypeTree.h"
 #include "Tests/GfxDevice/GfxReportCapture.h"
 #include "Tests/Support/ObjectBytesTestSupport.h"
 

@@ -243,5 +243,8 @@ TEST(TextureDimensionNames, AreTheMessageTexts)
     EXPECT_STREQ(GetTextureDimensionName(kTexDim3D), "3D");
     EXPECT_STREQ(GetTextureDimensionName(kTexDimCube), "cubemap");
     EXPECT_STREQ(GetTextureDimensionName(kTexDimAny), "any");
+    // The shader side's messages name dimensions they were handed unchecked: never an empty name.
+    EXPECT_STREQ(GetTextureDimensionName(-1), "NONE");
+    EXPECT_STREQ(GetTextureDimensionName(kTexDimCount), "NONE");
 }
 } // namespace

@@ -6,7 +6,7 @@
 #include "Platform/Clock/ManualClock.h"
 #include "Runtime/Core/Logging/LogAssert.h"
 #include "Runtime/Core/Objects/Object.h"
-#include "Runtime/Serialize/SerializationBuffer.h"
+#include "Runtime/Serialize/Transfer/SerializationBuffer.h"
 #include "Tests/Support/ObjectBytesTestSupport.h"
 
 #include <gtest/gtest.h>

@@ -8,7 +8,7 @@
 #include "Runtime/Input/InputClassRegistrations.h"
 #include "Runtime/Input/TimeManager.h"
 #include "Runtime/Serialize/ObjectTypeTree.h"
-#include "Runtime/Serialize/TypeTree.h"
+#include "Runtime/Serialize/Transfer/TypeTree.h"
 
 #include <cmath>
 #include <cstring>

@@ -1,6 +1,7 @@
 // The touch table frame by frame: slots, phases, movement and time sums, the stale-touch cancel, the
 // seventeenth finger, registered views, the mouse emulation with its GUI events, and the acceleration.
 
+#include "Platform/Shell/ShellWindow.h"
 #include "Runtime/Core/Scene/GameManager.h"
 #include "Runtime/Input/GUIEventQueueStandIn.h"
 #include "Runtime/Input/InputManager.h"
@@ -20,22 +21,22 @@
 namespace
 {
 // The screen is 320 x 480 pixels; the main view 160 x 240 points (content scale 2); the banner view is 160
-// x 40 points, placed 200 points down the main view.
+// x 40 points, placed 200 points down the main view. The test geometry answers the sizes itself.
 constexpr int kScreenWidth = 320;
 constexpr int kScreenHeight = 480;
-const char kMainView = 'm';
-const char kBannerView = 'b';
+const shell::View kMainView(320, 480, 2.0f);
+const shell::View kBannerView(320, 80, 2.0f);
 
 class TestGeometry final : public TouchViewGeometry
 {
   public:
-    const void* GetMainView() const override { return &kMainView; }
-    void GetViewSize(const void* view, float& outWidth, float& outHeight) const override
+    const shell::View* GetMainView() const override { return &kMainView; }
+    void GetViewSize(const shell::View* view, float& outWidth, float& outHeight) const override
     {
         outWidth = 160.0f;
         outHeight = view == &kBannerView ? 40.0f : 240.0f;
     }
-    void ConvertPoint(const void* from, const void* to, float& x, float& y) const override
+    void ConvertPoint(const shell::View* from, const shell::View* to, float& x, float& y) const override
     {
         if (from == &kBannerView && to == &kMainView)
             y += 200.0f;
@@ -43,7 +44,7 @@ class TestGeometry final : public TouchViewGeometry
 };
 
 PlatformTouch Finger(intptr_t id, TouchPhase phase, float x, float y, float previousX, float previousY,
-                     double timestamp, int tapCount = 1, const void* view = &kMainView)
+                     double timestamp, int tapCount = 1, const shell::View* view = &kMainView)
 {
     PlatformTouch touch;
     touch.identity = id;

@@ -7,8 +7,8 @@
 #include "Runtime/Mono/TextAsset.h"
 #include "Runtime/Serialize/ObjectDataCopy.h"
 #include "Runtime/Serialize/ObjectTypeTree.h"
-#include "Runtime/Serialize/TransferFlags.h"
-#include "Runtime/Serialize/TypeTree.h"
+#include "Runtime/Serialize/Transfer/TransferFlags.h"
+#include "Runtime/Serialize/Transfer/TypeTree.h"
 #include "Tests/Mono/ScriptCacheTestClasses.h"
 
 #include <new>

@@ -2,7 +2,6 @@
 // ID and by script execution order, registration of objects made off the map, and entries whose object is
 // gone by the time its bucket is awakened.
 
-#include "Runtime/Core/Scene/AwakeQueue.h"
 #include "Runtime/Serialize/AwakeAfterLoadQueue.h"
 
 #include "PersistentManagerTestSupport.h"
@@ -152,19 +151,19 @@ TEST_F(AwakeAfterLoadQueueTest, ObjectsMadeOffTheMapAreRegisteredInOnePass)
     EXPECT_EQ(transform->GetCachedClassID(), TestTransform::kClassID);
 }
 
-TEST_F(AwakeAfterLoadQueueTest, TheSceneNamesAwakeInExecutionOrderAndTheManagersBucketAlone)
+TEST_F(AwakeAfterLoadQueueTest, TheManagersBucketAwakesAloneAndTheRestInExecutionOrder)
 {
-    AwakeQueue queue;
+    AwakeAfterLoadQueue queue;
     queue.Add(Make<TestRenderSettings>(1, 60));
     queue.Add(Make<TestRenderSettings>(2, 40));
     queue.Add(Make<TestMesh>(3));
-    EXPECT_EQ(queue.GetGroupSize(AwakeQueue::kManagerGroup), 2);
-    queue.AwakeGroup(AwakeQueue::kManagerGroup, 3);
+    EXPECT_EQ(queue.GetBucketSize(AwakeAfterLoadQueue::kManagersBucket), 2u);
+    queue.AwakeBucketSortedByID(AwakeAfterLoadQueue::kManagersBucket, 3);
     EXPECT_EQ(LoadEventLog::AwakeValues(), std::vector<int32_t>({2, 1}));
-    queue.ClearGroup(AwakeQueue::kManagerGroup);
-    EXPECT_EQ(queue.GetGroupSize(AwakeQueue::kManagerGroup), 0);
+    queue.ClearBucket(AwakeAfterLoadQueue::kManagersBucket);
+    EXPECT_EQ(queue.GetBucketSize(AwakeAfterLoadQueue::kManagersBucket), 0u);
     LoadEventLog::Clear();
-    queue.AwakeAll(8);
+    queue.AwakeAllInExecutionOrder(8);
     EXPECT_EQ(LoadEventLog::AwakeValues(), std::vector<int32_t>({3}));
 }
 } // namespace

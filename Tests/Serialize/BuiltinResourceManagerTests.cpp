@@ -8,7 +8,7 @@
 #include "Runtime/Serialize/ObjectDataCopy.h"
 #include "Runtime/Serialize/PersistentManager.h"
 #include "Runtime/Serialize/SerializedFileWriter.h"
-#include "Runtime/Serialize/TransferFlags.h"
+#include "Runtime/Serialize/Transfer/TransferFlags.h"
 #include "Tests/Support/LiveObjects.h"
 #include "Tests/Support/TestClassRegistration.h"
 #include "Tests/Support/TestDataFolder.h"

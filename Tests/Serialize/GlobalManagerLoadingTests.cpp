@@ -11,8 +11,9 @@
 #include "Runtime/Core/Scene/TagManager.h"
 #include "Runtime/Serialize/PersistentManager.h"
 #include "Runtime/Serialize/SerializedFileWriter.h"
-#include "Runtime/Serialize/TransferFlags.h"
+#include "Runtime/Serialize/Transfer/TransferFlags.h"
 #include "Tests/Support/LiveObjects.h"
+#include "Tests/Support/TestClassRegistration.h"
 #include "Tests/Support/TestDataFolder.h"
 
 #include <gtest/gtest.h>
@@ -20,7 +21,6 @@
 #include <string>
 
 #include "ReportCapture.h"
-#include "Tests/Support/TestClassRegistration.h"
 
 namespace
 {

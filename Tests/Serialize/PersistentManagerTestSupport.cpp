@@ -4,10 +4,10 @@
 #include "Runtime/Core/Objects/ClassRegistry.h"
 #include "Runtime/Core/Objects/ObjectTransferDefinitions.h"
 #include "Runtime/Serialize/ObjectDataCopy.h"
-#include "Runtime/Serialize/TransferFlags.h"
+#include "Runtime/Serialize/Transfer/TransferFlags.h"
 #include "Tests/Support/LiveObjects.h"
-#include "Tests/Support/TestDataFolder.h"
 #include "Tests/Support/TestClassRegistration.h"
+#include "Tests/Support/TestDataFolder.h"
 
 ZORVA_DEFINE_OBJECT_TRANSFERS(TestGameObject)
 ZORVA_DEFINE_OBJECT_TRANSFERS(TestComponent)

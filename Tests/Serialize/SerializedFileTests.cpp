@@ -8,7 +8,8 @@
 #include "Runtime/Core/Objects/ObjectTransferDefinitions.h"
 #include "Runtime/Serialize/SerializedFile.h"
 #include "Runtime/Serialize/SerializedFileWriter.h"
-#include "Runtime/Serialize/TransferFlags.h"
+#include "Runtime/Serialize/Transfer/TransferFlags.h"
+#include "Tests/Support/TestClassRegistration.h"
 
 #include <gtest/gtest.h>
 
@@ -18,7 +19,6 @@
 #include <string>
 
 #include "ReportCapture.h"
-#include "Tests/Support/TestClassRegistration.h"
 
 namespace
 {

@@ -6,9 +6,9 @@
 #include "Runtime/Core/Objects/Object.h"
 #include "Runtime/Serialize/ObjectDataCopy.h"
 #include "Runtime/Serialize/PersistentManager.h"
-#include "Runtime/Serialize/PersistentPointerConversion.h"
 #include "Runtime/Serialize/SerializedFileWriter.h"
-#include "Runtime/Serialize/TransferFlags.h"
+#include "Runtime/Serialize/Transfer/PersistentPointerConversion.h"
+#include "Runtime/Serialize/Transfer/TransferFlags.h"
 
 #include <cstdint>
 #include <map>

@@ -2,7 +2,7 @@
 // Pieces the fuzz targets share: a silent console, input bytes laid out as the blocks of a serialized file
 // held in memory, and the read-write-read check of an object read from outside bytes.
 
-#include "Runtime/Serialize/SerializationBuffer.h"
+#include "Runtime/Serialize/Transfer/SerializationBuffer.h"
 
 #include <cstddef>
 #include <cstdint>

@@ -2,8 +2,8 @@
 
 #include "Runtime/Core/Objects/Object.h"
 #include "Runtime/Serialize/PersistentManager.h"
-#include "Runtime/Serialize/PersistentPointerConversion.h"
 #include "Runtime/Serialize/SerializedFileWriter.h"
+#include "Runtime/Serialize/Transfer/PersistentPointerConversion.h"
 
 #include <cstdio>
 

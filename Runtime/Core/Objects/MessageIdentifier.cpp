@@ -34,13 +34,12 @@ void FreeMessageIdentifierList()
     s_List = nullptr;
 }
 
-MessageIdentifier::MessageIdentifier(const char* name, int messageOptions, int kind, const char* scriptTypeName)
-    : messageName(name), scriptParamName(scriptTypeName), messageID(-1), parameterKind(kind), options(messageOptions)
+void AppendMessageIdentifier(MessageIdentifier& identifier)
 {
     MessageIdentifierList& list = GetMessageIdentifierList();
     MessageIdentifierNode* node =
         static_cast<MessageIdentifierNode*>(AllocateWithLabel(sizeof(MessageIdentifierNode), kMemPermanent, 16, "", 0));
-    node->identifier = this;
+    node->identifier = &identifier;
     node->next = nullptr;
     if (list.last != nullptr)
         list.last->next = node;
@@ -48,4 +47,10 @@ MessageIdentifier::MessageIdentifier(const char* name, int messageOptions, int k
         list.first = node;
     list.last = node;
     ++list.count;
+}
+
+MessageIdentifier::MessageIdentifier(const char* name, int messageOptions, int kind, const char* scriptTypeName)
+    : messageName(name), scriptParamName(scriptTypeName), messageID(-1), parameterKind(kind), options(messageOptions)
+{
+    AppendMessageIdentifier(*this);
 }

@@ -75,4 +75,7 @@ struct MessageIdentifierList
 // The list (made on first use; nodes under "Permanent"). FreeMessageIdentifierList frees nodes and head at
 // engine clean-up.
 MessageIdentifierList& GetMessageIdentifierList();
+// Appends the record to the end of the list (a new node under "Permanent"). Every definition does; engine
+// start-up lists the known records again after a clean-up freed the list.
+void AppendMessageIdentifier(MessageIdentifier& identifier);
 void FreeMessageIdentifierList();

@@ -3,10 +3,10 @@
 // define a class's transfer operations: it brings in the transfer kinds of the serialized-data layer.
 
 #include "Runtime/Core/Objects/ObjectTransfer.h"
-#include "Runtime/Serialize/BinaryReadTransfer.h"
-#include "Runtime/Serialize/BinaryWriteTransfer.h"
-#include "Runtime/Serialize/PPtrRemapTransfer.h"
-#include "Runtime/Serialize/TypeTreeBuilder.h"
+#include "Runtime/Serialize/Transfer/BinaryReadTransfer.h"
+#include "Runtime/Serialize/Transfer/BinaryWriteTransfer.h"
+#include "Runtime/Serialize/Transfer/PPtrRemapTransfer.h"
+#include "Runtime/Serialize/Transfer/TypeTreeBuilder.h"
 
 #define ZORVA_DEFINE_OBJECT_TRANSFERS(ClassName)                                                                 \
     void ClassName::TransferWrite(BinaryWriteTransfer& transfer) { Transfer(transfer); }                         \

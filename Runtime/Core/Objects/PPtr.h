@@ -15,7 +15,7 @@
 
 #include "Runtime/Core/Containers/CoreString.h"
 #include "Runtime/Core/Objects/Object.h"
-#include "Runtime/Serialize/SerializeTraits.h"
+#include "Runtime/Serialize/Transfer/SerializeTraits.h"
 
 #include <cstdint>
 

@@ -6,7 +6,7 @@
 // a file.
 //
 // (The conversions between instance IDs and file references are the serialized-data layer's own:
-// Runtime/Serialize/PersistentPointerConversion.h.)
+// Runtime/Serialize/Transfer/PersistentPointerConversion.h.)
 
 class Object;
 

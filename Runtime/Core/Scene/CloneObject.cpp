@@ -1,22 +1,22 @@
 #include "Runtime/Core/Scene/CloneObject.h"
 
 #include "Runtime/Core/Objects/Object.h"
-#include "Runtime/Core/Scene/AwakeQueue.h"
 #include "Runtime/Core/Scene/GameObject.h"
 #include "Runtime/Core/Scene/ScriptComponentServices.h"
 #include "Runtime/Core/Scene/Transform.h"
-#include "Runtime/Serialize/BinaryReadTransfer.h"
-#include "Runtime/Serialize/BinaryWriteTransfer.h"
-#include "Runtime/Serialize/MemoryCacheReader.h"
-#include "Runtime/Serialize/MemoryCacheWriter.h"
-#include "Runtime/Serialize/PPtrRemapTransfer.h"
+#include "Runtime/Serialize/AwakeAfterLoadQueue.h"
+#include "Runtime/Serialize/Transfer/BinaryReadTransfer.h"
+#include "Runtime/Serialize/Transfer/BinaryWriteTransfer.h"
+#include "Runtime/Serialize/Transfer/MemoryCacheReader.h"
+#include "Runtime/Serialize/Transfer/MemoryCacheWriter.h"
+#include "Runtime/Serialize/Transfer/PPtrRemapTransfer.h"
+#include "Runtime/Serialize/Transfer/TransferFlags.h"
 
 #include <algorithm>
 
 namespace
 {
 constexpr size_t kReservedPairs = 64;
-constexpr int32_t kCloneTransferFlags = 0x4000; // skip the hierarchy references
 
 bool LessOld(const TempRemapTable::Pair& pair, int32_t oldID)
 {
@@ -178,7 +178,7 @@ Object* CloneObject(Object& source, TempRemapTable& table)
 
     BlockMemoryCacheWriter blocks(kMemTempAlloc);
     RemapFunctorTempRemapTable functor(table);
-    PPtrRemapTransfer remap(kCloneTransferFlags, true);
+    PPtrRemapTransfer remap(kCopyObjectData, true);
     remap.SetGenerateIDFunctor(&functor);
 
     for (const TempRemapTable::Pair& pair : table.GetPairs())
@@ -188,14 +188,14 @@ Object* CloneObject(Object& source, TempRemapTable& table)
         if (original == nullptr || clone == nullptr)
             continue;
 
-        BinaryWriteTransfer write(kCloneTransferFlags, kCurrentTargetPlatform);
+        BinaryWriteTransfer write(kCopyObjectData, kCurrentTargetPlatform);
         write.GetCachedWriter().Init(&blocks);
         original->TransferWrite(write);
         write.GetCachedWriter().CompleteWriting();
         const size_t length = blocks.GetFileLength();
 
         MemoryCacherReadBlocks reader(blocks.GetBlocks(), length, BlockMemoryCacheWriter::kBlockSize);
-        BinaryReadTransfer read(kCloneTransferFlags);
+        BinaryReadTransfer read(kCopyObjectData);
         read.GetCachedReader().Init(&reader, 0, length);
         clone->TransferRead(read);
         read.GetCachedReader().End();
@@ -208,7 +208,7 @@ Object* CloneObject(Object& source, TempRemapTable& table)
 
 void AwakeClonedObjects(const TempRemapTable& table)
 {
-    AwakeQueue queue(kMemTempAlloc);
+    AwakeAfterLoadQueue queue(kMemTempAlloc);
     queue.Reserve(table.Size());
     for (const TempRemapTable::Pair& pair : table.GetPairs())
     {
@@ -218,7 +218,7 @@ void AwakeClonedObjects(const TempRemapTable& table)
         clone->SetHideFlags(0);
         queue.Add(clone);
     }
-    queue.AwakeAll(kInstantiateOrCreateFromCodeAwakeFromLoad);
+    queue.AwakeAllInExecutionOrder(kInstantiateOrCreateFromCodeAwakeFromLoad);
 }
 
 Object* InstantiateObject(Object& source)

@@ -1,7 +1,7 @@
 #pragma once
 // Cloning (instantiation): a deep copy of an object. A game object, or a component attached to one, is copied
 // with its whole hierarchy below it; any other object alone. Each copy's state travels through the source's
-// binary write and the clone's binary read (hierarchy references skipped, option 0x4000), then every
+// binary write and the clone's binary read (hierarchy references skipped, transfer flag kCopyObjectData), then every
 // reference inside the copied set is redirected from the source to its clone while references to objects
 // outside the set stay. The copied root gets "(Clone)" appended to its name; the copies lose their hide flags
 // and are awakened as objects created from code, only after the whole copy is built.
@@ -9,7 +9,7 @@
 #include "Runtime/Core/Containers/CoreContainers.h"
 #include "Runtime/Core/Math/Quaternion.h"
 #include "Runtime/Core/Math/Vector3.h"
-#include "Runtime/Serialize/GenerateIDFunctor.h"
+#include "Runtime/Serialize/Transfer/GenerateIDFunctor.h"
 
 #include <cstdint>
 #include <utility>

@@ -6,16 +6,15 @@
 #include "Runtime/Core/Objects/MessageIdentifier.h"
 #include "Runtime/Core/Objects/ObjectTransfer.h"
 #include "Runtime/Core/Objects/PPtr.h"
-#include "Runtime/Serialize/TransferFlags.h"
+#include "Runtime/Serialize/Transfer/TransferFlags.h"
 
 #include <cstdint>
 
 class GameObject;
 
-// Transfer option bit: leave out the hierarchy references (m_Component, m_GameObject, m_Children, m_Father).
-constexpr int32_t kSkipHierarchyReferences = 0x4000;
-// Meta flags of the hierarchy references in type trees and remapping.
-constexpr int32_t kHierarchyReferenceMetaFlags = 0x10041;
+// Meta flags of the hierarchy references in type trees and remapping (0x10041); they are left out under the
+// transfer flag kCopyObjectData.
+constexpr int32_t kHierarchyReferenceMetaFlags = kHierarchyReferenceMask | kStrongPPtrMask | kHideInEditorMask;
 
 class Component : public EditorExtension
 {
@@ -51,7 +50,7 @@ class Component : public EditorExtension
     template <class TransferFunction> void Transfer(TransferFunction& transfer)
     {
         Super::Transfer(transfer);
-        if ((transfer.GetFlags() & kSkipHierarchyReferences) == 0)
+        if ((transfer.GetFlags() & kCopyObjectData) == 0)
             transfer.Transfer(m_GameObject, "m_GameObject", kHierarchyReferenceMetaFlags);
     }
 

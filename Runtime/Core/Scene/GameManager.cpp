@@ -3,8 +3,8 @@
 #include "Runtime/Core/Logging/LogAssert.h"
 #include "Runtime/Core/Objects/ObjectTransferDefinitions.h"
 #include "Runtime/Core/Objects/PPtr.h"
-#include "Runtime/Core/Scene/AwakeQueue.h"
 #include "Runtime/Core/Utilities/Word.h"
+#include "Runtime/Serialize/AwakeAfterLoadQueue.h"
 
 #include <algorithm>
 #include <map>
@@ -195,10 +195,10 @@ bool PlayerLoadGlobalManagers(core::string& error, const char* path)
     return true;
 }
 
-void PrepareManagerTable(AwakeQueue& queue)
+void PrepareManagerTable(AwakeAfterLoadQueue& queue)
 {
-    queue.AwakeGroup(AwakeQueue::kManagerGroup, 3);
-    queue.ClearGroup(AwakeQueue::kManagerGroup);
+    queue.AwakeBucketSortedByID(AwakeAfterLoadQueue::kManagersBucket, 3);
+    queue.ClearBucket(AwakeAfterLoadQueue::kManagersBucket);
 
     core::vector<Object*> live;
     Object::FindObjectsOfClass(GameManager::kClassID, &live, false);

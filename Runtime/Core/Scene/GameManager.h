@@ -11,7 +11,7 @@
 
 #include <utility>
 
-class AwakeQueue;
+class AwakeAfterLoadQueue;
 
 class GameManager : public Object
 {
@@ -121,7 +121,7 @@ IManagerFileListing* GetManagerFileListing();
 
 bool PreloadCoreSettings(core::string& error, const char* path);
 bool PlayerLoadGlobalManagers(core::string& error, const char* path);
-void PrepareManagerTable(AwakeQueue& queue);
+void PrepareManagerTable(AwakeAfterLoadQueue& queue);
 void GetLevelManagerInstanceIDs(core::vector<int>& instanceIDs);
 void DestroyLevelManagers();
 

@@ -4,10 +4,10 @@
 #include "Runtime/Core/Objects/MessageHandler.h"
 #include "Runtime/Core/Objects/MessageIdentifiers.h"
 #include "Runtime/Core/Objects/ObjectTransferDefinitions.h"
-#include "Runtime/Core/Scene/AwakeQueue.h"
 #include "Runtime/Core/Scene/ComponentRules.h"
 #include "Runtime/Core/Scene/Transform.h"
 #include "Runtime/Core/Utilities/Word.h"
+#include "Runtime/Serialize/AwakeAfterLoadQueue.h"
 
 #include <cstring>
 
@@ -276,12 +276,12 @@ void GameObject::MarkForDestruction()
 
 void GameObject::UpdateActivation(int operation)
 {
-    AwakeQueue queue(kMemTempAlloc);
+    AwakeAfterLoadQueue queue(kMemTempAlloc);
     UpdateActivationInternal(operation, queue);
-    queue.AwakeAll(kActivateAwakeFromLoad);
+    queue.AwakeAllInExecutionOrder(kActivateAwakeFromLoad);
 }
 
-void GameObject::UpdateActivationInternal(int operation, AwakeQueue& queue)
+void GameObject::UpdateActivationInternal(int operation, AwakeAfterLoadQueue& queue)
 {
     if (m_IsActivating)
     {

@@ -123,7 +123,7 @@ class GameObject : public EditorExtension
     {
         Super::Transfer(transfer);
         transfer.SetVersion(4);
-        if ((transfer.GetFlags() & kSkipHierarchyReferences) == 0)
+        if ((transfer.GetFlags() & kCopyObjectData) == 0)
             transfer.Transfer(m_Component, "m_Component", kHierarchyReferenceMetaFlags);
         if (transfer.IsRemapPPtrTransfer())
             return; // the remaining fields hold no reference
@@ -145,7 +145,7 @@ class GameObject : public EditorExtension
 
   private:
     void UpdateActivation(int operation);
-    void UpdateActivationInternal(int operation, class AwakeQueue& queue);
+    void UpdateActivationInternal(int operation, class AwakeAfterLoadQueue& queue);
     void UpdateActiveListMembership();
 
     Container m_Component;

@@ -11,7 +11,7 @@
 #include "Runtime/Core/Math/Quaternion.h"
 #include "Runtime/Core/Math/Vector3.h"
 #include "Runtime/Core/Scene/Component.h"
-#include "Runtime/Serialize/SerializeTraitsMath.h"
+#include "Runtime/Serialize/Transfer/SerializeTraitsMath.h"
 
 #include <cstdint>
 
@@ -138,10 +138,10 @@ class Transform : public Component
             if (transfer.IsReading())
                 m_ScaleKind = static_cast<uint8_t>(ComputeScaleKind(m_LocalScale));
         }
-        if ((transfer.GetFlags() & kSkipHierarchyReferences) == 0)
+        if ((transfer.GetFlags() & kCopyObjectData) == 0)
         {
             transfer.Transfer(m_Children, "m_Children", kHierarchyReferenceMetaFlags);
-            transfer.Transfer(m_Father, "m_Father", 0x10001);
+            transfer.Transfer(m_Father, "m_Father", kHierarchyReferenceMask | kHideInEditorMask);
         }
     }
 

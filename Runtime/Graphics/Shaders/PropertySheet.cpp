@@ -193,7 +193,7 @@ void PropertySheet::ReportDimensionMismatch(FastPropertyName name, const TexEnv&
         return;
     const core::string message = FormatString(
         "Error assigning %s texture to %s texture property '%s': Dimensions must match",
-        TextureDimensionName(dimension), TextureDimensionName(declared), FastPropertyName::TextOf(name.index));
+        GetTextureDimensionName(dimension), GetTextureDimensionName(declared), FastPropertyName::TextOf(name.index));
     ReportMessage(message.c_str(), 0, "", 0, kModeError);
 }
 

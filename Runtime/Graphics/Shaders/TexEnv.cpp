@@ -121,7 +121,7 @@ void TexEnv::SetTexture(TextureID id, int boundDimension, TexEnvTexture* texture
     {
         const core::string message =
             FormatString("Error assigning %s texture to %s texture property: Dimensions must match",
-                         TextureDimensionName(textureDimension), TextureDimensionName(m_DeclaredDimension));
+                         GetTextureDimensionName(textureDimension), GetTextureDimensionName(m_DeclaredDimension));
         ReportMessage(message.c_str(), 0, "", 0, kModeError);
     }
 }
@@ -288,14 +288,8 @@ void TexEnv::PrepareForDevice(int32_t unit, int32_t matrixOverride, const Proper
 
 namespace
 {
-const char* const kDimensionNames[kTexDimCount] = {"NONE", "1D", "2D", "3D", "cubemap", "any"};
 TextureID s_DefaultTextureIDs[kTexDimCount] = {};
 } // namespace
-
-const char* TextureDimensionName(int dimension)
-{
-    return dimension >= 0 && dimension < kTexDimCount ? kDimensionNames[dimension] : kDimensionNames[0];
-}
 
 TextureID GetDefaultTextureIDForDimension(int dimension)
 {

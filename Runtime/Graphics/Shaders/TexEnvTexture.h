@@ -5,27 +5,13 @@
 
 #include "Runtime/Core/Containers/CoreContainers.h"
 #include "Runtime/GfxDevice/GfxDeviceTypes.h"
+#include "Runtime/Graphics/TextureDimension.h"
 
 #include <cstdint>
 
 namespace Lumaquill
 {
 class TexEnv;
-
-// 0 NONE, 1 1D, 2 2D, 3 3D, 4 cubemap, 5 any.
-enum TextureDimensionKind : int32_t
-{
-    kTexDimNone = 0,
-    kTexDim1D = 1,
-    kTexDim2D = 2,
-    kTexDim3D = 3,
-    kTexDimCube = 4,
-    kTexDimAny = 5,
-    kTexDimCount = 6,
-};
-
-// "NONE", "1D", "2D", "3D", "cubemap", "any"; "NONE" for values outside the range.
-const char* TextureDimensionName(int dimension);
 
 class TexEnvTexture
 {

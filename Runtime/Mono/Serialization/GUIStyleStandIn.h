@@ -15,8 +15,8 @@
 #include "Runtime/Core/Containers/CoreString.h"
 #include "Runtime/Core/Math/Color.h"
 #include "Runtime/Core/Math/Vector2.h"
-#include "Runtime/Serialize/SerializeTraits.h"
-#include "Runtime/Serialize/SerializeTraitsMath.h"
+#include "Runtime/Serialize/Transfer/SerializeTraits.h"
+#include "Runtime/Serialize/Transfer/SerializeTraitsMath.h"
 
 #include <cstdint>
 

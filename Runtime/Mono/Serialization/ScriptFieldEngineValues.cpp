@@ -6,13 +6,13 @@
 #include "Runtime/Mono/ScriptingObjectBridge.h"
 #include "Runtime/Mono/ScriptingUtility.h"
 #include "Runtime/Mono/Serialization/GUIStyleStandIn.h"
-#include "Runtime/Serialize/BinaryReadTransfer.h"
-#include "Runtime/Serialize/BinaryWriteTransfer.h"
-#include "Runtime/Serialize/PPtrRemapTransfer.h"
 #include "Runtime/Serialize/PersistentManager.h"
-#include "Runtime/Serialize/SerializeTraitsCurves.h"
-#include "Runtime/Serialize/SerializeTraitsMath.h"
-#include "Runtime/Serialize/TypeTreeBuilder.h"
+#include "Runtime/Serialize/Transfer/BinaryReadTransfer.h"
+#include "Runtime/Serialize/Transfer/BinaryWriteTransfer.h"
+#include "Runtime/Serialize/Transfer/PPtrRemapTransfer.h"
+#include "Runtime/Serialize/Transfer/SerializeTraitsCurves.h"
+#include "Runtime/Serialize/Transfer/SerializeTraitsMath.h"
+#include "Runtime/Serialize/Transfer/TypeTreeBuilder.h"
 
 #include <algorithm>
 #include <cstring>

@@ -7,7 +7,7 @@
 #include "Runtime/Core/Containers/CoreContainers.h"
 #include "Runtime/Core/Containers/CoreString.h"
 #include "Runtime/Core/Scene/GameManager.h"
-#include "Runtime/Serialize/SerializeTraits.h"
+#include "Runtime/Serialize/Transfer/SerializeTraits.h"
 
 #include <cstdint>
 

@@ -47,18 +47,7 @@ void RememberOrRelistMessageIdentifiers()
     if (list.count == 0)
     {
         for (MessageIdentifier* identifier : known)
-        {
-            void* memory = AllocateWithLabel(sizeof(MessageIdentifierNode), kMemPermanent, 16, "", 0);
-            MessageIdentifierNode* node = static_cast<MessageIdentifierNode*>(memory);
-            node->identifier = identifier;
-            node->next = nullptr;
-            if (list.last != nullptr)
-                list.last->next = node;
-            else
-                list.first = node;
-            list.last = node;
-            ++list.count;
-        }
+            AppendMessageIdentifier(*identifier);
         return;
     }
     known.clear();

@@ -5,7 +5,6 @@
 #include "Runtime/Core/Logging/LogAssert.h"
 #include "Runtime/Core/Objects/EngineEventCallbacks.h"
 #include "Runtime/Core/Objects/MessageIdentifiers.h"
-#include "Runtime/Core/Scene/AwakeQueue.h"
 #include "Runtime/Core/Scene/ComponentRules.h"
 #include "Runtime/Core/Scene/DelayedCallManager.h"
 #include "Runtime/Core/Scene/GameManager.h"
@@ -13,6 +12,7 @@
 #include "Runtime/Core/Scene/SceneQueries.h"
 #include "Runtime/Core/Scene/Transform.h"
 #include "Runtime/Input/TimeManager.h"
+#include "Runtime/Serialize/AwakeAfterLoadQueue.h"
 #include "Runtime/Serialize/IDCollectorFunctor.h"
 #include "Runtime/Serialize/PersistentManager.h"
 #include "Runtime/Serialize/Player/BackgroundLoadQueue.h"
@@ -135,7 +135,7 @@ void UnloadSceneObjects()
     PrintConsoleLine("UnloadTime: %f ms\n", static_cast<double>(seconds * 1000.0f));
 }
 
-void IntegrateReplacingScene(const core::string& levelPath, int levelIndex, AwakeQueue& queue)
+void IntegrateReplacingScene(const core::string& levelPath, int levelIndex, AwakeAfterLoadQueue& queue)
 {
     // Everything the kept objects reach survives: it carries the don't-save flag while the scene goes.
     core::vector<int> kept;
@@ -171,7 +171,7 @@ void FinishReplacingLoad(int levelIndex)
         time->DidLoadLevel();
 }
 
-void IntegrateReplacingLevel(const core::string& levelPath, AwakeQueue& queue)
+void IntegrateReplacingLevel(const core::string& levelPath, AwakeAfterLoadQueue& queue)
 {
     queue.RegisterInstanceIDs();
     PrepareManagerTable(queue);
@@ -179,7 +179,7 @@ void IntegrateReplacingLevel(const core::string& levelPath, AwakeQueue& queue)
     CleanupAfterLevelLoad();
 }
 
-void IntegrateMainDataLevel(AwakeQueue& queue)
+void IntegrateMainDataLevel(AwakeAfterLoadQueue& queue)
 {
     DestroyCurrentLevelManagers();
     queue.RegisterInstanceIDs();
@@ -190,14 +190,14 @@ void IntegrateMainDataLevel(AwakeQueue& queue)
     ApplyCurrentQuality();
 }
 
-void IntegrateAdditiveLevel(const core::string& levelPath, AwakeQueue& queue)
+void IntegrateAdditiveLevel(const core::string& levelPath, AwakeAfterLoadQueue& queue)
 {
     queue.RegisterInstanceIDs();
     ReleaseLevelFileAndAwake(levelPath, queue);
     MergeLoadedLightmapSettings(queue);
 }
 
-void ReleaseLevelFileAndAwake(const core::string& levelPath, AwakeQueue& queue)
+void ReleaseLevelFileAndAwake(const core::string& levelPath, AwakeAfterLoadQueue& queue)
 {
     PersistentManager* manager = GetPersistentManager();
     if (manager == nullptr)
@@ -234,12 +234,12 @@ void CleanupAfterLevelLoad()
     ApplyCurrentQuality();
 }
 
-void MergeLoadedLightmapSettings(AwakeQueue& queue)
+void MergeLoadedLightmapSettings(AwakeAfterLoadQueue& queue)
 {
     Object* loaded = nullptr;
-    for (size_t i = 0; i < queue.GetBucketSize(AwakeQueue::kManagersBucket) && loaded == nullptr; ++i)
+    for (size_t i = 0; i < queue.GetBucketSize(AwakeAfterLoadQueue::kManagersBucket) && loaded == nullptr; ++i)
     {
-        Object* object = Object::FindLiveObject(queue.GetItem(AwakeQueue::kManagersBucket, i).instanceID);
+        Object* object = Object::FindLiveObject(queue.GetItem(AwakeAfterLoadQueue::kManagersBucket, i).instanceID);
         if (object != nullptr && object->IsDerivedFrom(LightmapSettings::kClassID))
             loaded = object;
     }
@@ -267,7 +267,7 @@ void MergeLoadedLightmapSettings(AwakeQueue& queue)
         DestroyObjectImmediate(loaded);
 }
 
-void ShiftLoadedLightmapIndices(AwakeQueue& queue)
+void ShiftLoadedLightmapIndices(AwakeAfterLoadQueue& queue)
 {
     Object* current = GetManagerFromTable(kLightmapSettingsSlot);
     if (g_Lightmaps == nullptr || current == nullptr)
@@ -275,7 +275,7 @@ void ShiftLoadedLightmapIndices(AwakeQueue& queue)
     const int count = g_Lightmaps->GetLightmapCount(*current);
     if (count == 0)
         return;
-    for (int bucket = 1; bucket < AwakeQueue::kBucketCount; ++bucket)
+    for (int bucket = 1; bucket < AwakeAfterLoadQueue::kBucketCount; ++bucket)
         for (size_t i = 0; i < queue.GetBucketSize(bucket); ++i)
         {
             Object* object = Object::FindLiveObject(queue.GetItem(bucket, i).instanceID);

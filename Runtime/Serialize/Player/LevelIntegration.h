@@ -10,7 +10,7 @@
 
 #include <cstdint>
 
-class AwakeQueue;
+class AwakeAfterLoadQueue;
 class Object;
 
 // What level integration needs of the lightmap settings and renderers.
@@ -46,16 +46,16 @@ void SetAssetBundleFiles(IAssetBundleFiles* files);
 void UnloadSceneObjects();
 // The replacing load: objects reached from the DontDestroyOnLoad list survive, the old scene goes, the
 // level index is set and the new level integrated.
-void IntegrateReplacingScene(const core::string& levelPath, int levelIndex, AwakeQueue& queue);
+void IntegrateReplacingScene(const core::string& levelPath, int levelIndex, AwakeAfterLoadQueue& queue);
 // After the operation is done: OnLevelWasLoaded, the level-loaded callbacks, the time manager's clock.
 void FinishReplacingLoad(int levelIndex);
-void IntegrateReplacingLevel(const core::string& levelPath, AwakeQueue& queue);
-void IntegrateMainDataLevel(AwakeQueue& queue);
-void IntegrateAdditiveLevel(const core::string& levelPath, AwakeQueue& queue);
-void ReleaseLevelFileAndAwake(const core::string& levelPath, AwakeQueue& queue);
+void IntegrateReplacingLevel(const core::string& levelPath, AwakeAfterLoadQueue& queue);
+void IntegrateMainDataLevel(AwakeAfterLoadQueue& queue);
+void IntegrateAdditiveLevel(const core::string& levelPath, AwakeAfterLoadQueue& queue);
+void ReleaseLevelFileAndAwake(const core::string& levelPath, AwakeAfterLoadQueue& queue);
 void CleanupAfterLevelLoad();
-void MergeLoadedLightmapSettings(AwakeQueue& queue);
-void ShiftLoadedLightmapIndices(AwakeQueue& queue);
+void MergeLoadedLightmapSettings(AwakeAfterLoadQueue& queue);
+void ShiftLoadedLightmapIndices(AwakeAfterLoadQueue& queue);
 void UnloadAssetBundleFiles(Object* bundle, bool unloadAllLoadedObjects);
 void DestroyObjectsOfFile(const core::string& pathName);
 

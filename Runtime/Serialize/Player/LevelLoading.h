@@ -9,7 +9,7 @@
 #include "Runtime/Core/Objects/NamedObject.h"
 #include "Runtime/Core/Objects/ObjectTransfer.h"
 #include "Runtime/Core/Objects/PPtr.h"
-#include "Runtime/Core/Scene/AwakeQueue.h"
+#include "Runtime/Serialize/AwakeAfterLoadQueue.h"
 #include "Runtime/Serialize/Player/AsyncOperation.h"
 
 #include <atomic>
@@ -72,7 +72,7 @@ class PreloadLevelOperation : public PreloadManagerOperation
     bool m_MustComplete = false;
     // Filled on the loading thread and emptied on the main thread: a heap label, since a thread's temporary
     // allocator cannot take back blocks of another thread.
-    AwakeQueue m_AwakeQueue{kMemSerialization};
+    AwakeAfterLoadQueue m_AwakeQueue{kMemSerialization};
 };
 
 // Resolves a level by name (index -1) or by index; true when it can be loaded. Unknown levels are reported.

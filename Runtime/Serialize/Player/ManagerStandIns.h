@@ -14,8 +14,8 @@
 #include "Runtime/Core/Math/Vector3.h"
 #include "Runtime/Core/Objects/PPtr.h"
 #include "Runtime/Core/Scene/GameManager.h"
-#include "Runtime/Serialize/SerializeTraits.h"
-#include "Runtime/Serialize/SerializeTraitsMath.h"
+#include "Runtime/Serialize/Transfer/SerializeTraits.h"
+#include "Runtime/Serialize/Transfer/SerializeTraitsMath.h"
 
 #include <cstdint>
 

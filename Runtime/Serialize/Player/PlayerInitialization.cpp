@@ -5,7 +5,6 @@
 #include "Runtime/Core/Logging/LogAssert.h"
 #include "Runtime/Core/Modules/ModuleInterfaces.h"
 #include "Runtime/Core/Objects/MessageIdentifiers.h"
-#include "Runtime/Core/Scene/AwakeQueue.h"
 #include "Runtime/Core/Scene/GameManager.h"
 #include "Runtime/Core/Scene/SceneQueries.h"
 #include "Runtime/Core/Utilities/Word.h"
@@ -13,6 +12,7 @@
 #include "Runtime/Input/PlayerPrefs.h"
 #include "Runtime/Input/TimeManager.h"
 #include "Runtime/ScriptInterface/ObjectBindings.h"
+#include "Runtime/Serialize/AwakeAfterLoadQueue.h"
 #include "Runtime/Serialize/BuiltinResourceManager.h"
 #include "Runtime/Serialize/PersistentManager.h"
 #include "Runtime/Serialize/Player/ActiveColorSpace.h"
@@ -129,7 +129,7 @@ void LoadFirstLevel()
 {
     ResetLoadedLevel(0);
     {
-        AwakeQueue queue(kMemTempAlloc);
+        AwakeAfterLoadQueue queue(kMemTempAlloc);
         PrepareManagerTable(queue);
     }
     PreloadLevelOperation* operation =

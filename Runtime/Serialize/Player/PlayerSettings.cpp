@@ -5,7 +5,7 @@
 #include "Runtime/GfxDevice/GfxCapabilities.h"
 #include "Runtime/Graphics/Texture2D.h"
 #include "Runtime/Serialize/SerializationRenames.h"
-#include "Runtime/Serialize/SerializeTraitsMath.h"
+#include "Runtime/Serialize/Transfer/SerializeTraitsMath.h"
 
 #include <algorithm>
 

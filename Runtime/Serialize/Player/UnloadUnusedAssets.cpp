@@ -6,8 +6,8 @@
 #include "Runtime/Core/Scene/ComponentRules.h"
 #include "Runtime/Core/Scene/GameManager.h"
 #include "Runtime/Core/Scene/GameObject.h"
-#include "Runtime/Serialize/GenerateIDFunctor.h"
-#include "Runtime/Serialize/PPtrRemapTransfer.h"
+#include "Runtime/Serialize/Transfer/GenerateIDFunctor.h"
+#include "Runtime/Serialize/Transfer/PPtrRemapTransfer.h"
 
 #include <algorithm>
 #include <chrono>

@@ -1,17 +1,17 @@
 // Persistent pointers and cached object references: resolving through the map, loading on demand, their
 // binary, type-tree and remapping forms, and the thread-safe lookup.
 
-#include "ObjectTestSupport.h"
-
-#include "Runtime/Serialize/BinaryReadTransfer.h"
-#include "Runtime/Serialize/BinaryWriteTransfer.h"
-#include "Runtime/Serialize/MemoryCacheReader.h"
-#include "Runtime/Serialize/MemoryCacheWriter.h"
-#include "Runtime/Serialize/PPtrRemapTransfer.h"
-#include "Runtime/Serialize/TypeTreeBuilder.h"
+#include "Runtime/Serialize/Transfer/BinaryReadTransfer.h"
+#include "Runtime/Serialize/Transfer/BinaryWriteTransfer.h"
+#include "Runtime/Serialize/Transfer/MemoryCacheReader.h"
+#include "Runtime/Serialize/Transfer/MemoryCacheWriter.h"
+#include "Runtime/Serialize/Transfer/PPtrRemapTransfer.h"
+#include "Runtime/Serialize/Transfer/TypeTreeBuilder.h"
 
 #include <cstring>
 #include <thread>
+
+#include "ObjectTestSupport.h"
 
 namespace
 {

@@ -5,7 +5,7 @@
 #include "Runtime/Core/Scene/DelayedCallManager.h"
 #include "Runtime/Serialize/ObjectDataCopy.h"
 #include "Runtime/Serialize/ObjectTypeTree.h"
-#include "Runtime/Serialize/TypeTree.h"
+#include "Runtime/Serialize/Transfer/TypeTree.h"
 
 #include "BehaviourTestSupport.h"
 
@@ -195,14 +195,14 @@ TEST_F(BehaviourTest, EnabledSwitchTravelsThroughTheTransfer)
     source->SetEnabled(false);
     source->m_Value = 42;
     SerializationBuffer data;
-    WriteObjectToVector(*source, data, kSkipHierarchyReferences);
+    WriteObjectToVector(*source, data, kCopyObjectData);
     // m_Enabled, three padding bytes, the reference (two words) and the value.
     EXPECT_EQ(data.size(), 4u + 8u + 4u);
     EXPECT_EQ(data[0], 0u);
 
     MonoBehaviour* copy =
         static_cast<MonoBehaviour*>(Object::Produce(MonoBehaviour::kClassID, 0, kMemBaseObject, kCreateObjectDefault));
-    ReadObjectFromVector(*copy, data, kSkipHierarchyReferences);
+    ReadObjectFromVector(*copy, data, kCopyObjectData);
     EXPECT_FALSE(copy->GetEnabled());
     EXPECT_EQ(copy->m_Value, 42);
     DestroySingleObject(copy);

@@ -2,9 +2,9 @@
 // managers, refilled after scene loads, level managers destroyed) and the tag, layer and sorting-layer
 // tables with the tag manager.
 
-#include "Runtime/Core/Scene/AwakeQueue.h"
 #include "Runtime/Core/Scene/GameManager.h"
 #include "Runtime/Core/Scene/TagManager.h"
+#include "Runtime/Serialize/AwakeAfterLoadQueue.h"
 
 #include <cstdarg>
 #include <cstdio>
@@ -153,12 +153,12 @@ TEST_F(ManagerTableTest, SceneLoadRefillsLevelSlots)
 {
     Object* first = Object::Produce(TestRenderSettings::kClassID, 0, kMemBaseObject, kCreateObjectDefault);
     Object* second = Object::Produce(TestRenderSettings::kClassID, 0, kMemBaseObject, kCreateObjectDefault);
-    AwakeQueue queue;
+    AwakeAfterLoadQueue queue;
     queue.Add(first);
     queue.Add(second);
     SceneReportCapture capture;
     PrepareManagerTable(queue);
-    EXPECT_EQ(queue.GetGroupSize(AwakeQueue::kManagerGroup), 0);
+    EXPECT_EQ(queue.GetBucketSize(AwakeAfterLoadQueue::kManagersBucket), 0u);
     EXPECT_TRUE(capture.Contains("Multiple managers are loaded of type: RenderSettings"));
     Object* chosen = GetManagerFromTable(kRenderSettingsSlot);
     EXPECT_EQ(chosen, std::min(first, second));

@@ -3,10 +3,10 @@
 
 #include "Runtime/Core/Scene/GameManager.h"
 #include "Runtime/Core/Scene/TagManager.h"
-#include "Runtime/Serialize/GenerateIDFunctor.h"
 #include "Runtime/Serialize/ObjectTypeTree.h"
-#include "Runtime/Serialize/PPtrRemapTransfer.h"
-#include "Runtime/Serialize/TypeTree.h"
+#include "Runtime/Serialize/Transfer/GenerateIDFunctor.h"
+#include "Runtime/Serialize/Transfer/PPtrRemapTransfer.h"
+#include "Runtime/Serialize/Transfer/TypeTree.h"
 #include "Tests/Support/ObjectBytesTestSupport.h"
 
 #include <cstring>
@@ -45,7 +45,7 @@ TEST_F(SceneTransferTest, GameObjectRoundTripsByteExact)
     EXPECT_EQ(WriteObjectBytes(*copy), bytes);
 
     // Skipping the hierarchy references leaves out the component list.
-    const SerializationBuffer skipped = WriteObjectBytes(*go, kSkipHierarchyReferences);
+    const SerializationBuffer skipped = WriteObjectBytes(*go, kCopyObjectData);
     EXPECT_EQ(skipped.size(), bytes.size() - 4 - 2 * 12); // count, then (class ID, PPtr) pairs
 }
 
@@ -72,7 +72,7 @@ TEST_F(SceneTransferTest, TransformRoundTripsByteExact)
     EXPECT_EQ(copy->GetScaleKind(), 2);
     EXPECT_EQ(copy->GetChildrenCount(), 1);
     EXPECT_EQ(WriteObjectBytes(*copy), bytes);
-    EXPECT_EQ(WriteObjectBytes(*t, kSkipHierarchyReferences).size(), 40u);
+    EXPECT_EQ(WriteObjectBytes(*t, kCopyObjectData).size(), 40u);
 }
 
 TEST_F(SceneTransferTest, TypeTrees)

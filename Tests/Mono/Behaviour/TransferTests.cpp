@@ -2,11 +2,11 @@
 // script fields; reading another script rebuilds the instance first; remapping; the type tree.
 
 #include "Runtime/Mono/MonoScript.h"
-#include "Runtime/Serialize/GenerateIDFunctor.h"
 #include "Runtime/Serialize/ObjectDataCopy.h"
 #include "Runtime/Serialize/ObjectTypeTree.h"
-#include "Runtime/Serialize/PPtrRemapTransfer.h"
-#include "Runtime/Serialize/TypeTree.h"
+#include "Runtime/Serialize/Transfer/GenerateIDFunctor.h"
+#include "Runtime/Serialize/Transfer/PPtrRemapTransfer.h"
+#include "Runtime/Serialize/Transfer/TypeTree.h"
 
 #include <gmock/gmock.h>
 

@@ -7,8 +7,8 @@
 #include "Runtime/Core/Objects/Object.h"
 #include "Runtime/Mono/MonoScript.h"
 #include "Runtime/Mono/TextAsset.h"
-#include "Runtime/Serialize/BinaryReadTransfer.h"
-#include "Runtime/Serialize/MemoryCacheReader.h"
+#include "Runtime/Serialize/Transfer/BinaryReadTransfer.h"
+#include "Runtime/Serialize/Transfer/MemoryCacheReader.h"
 
 #include <cstddef>
 #include <cstdint>

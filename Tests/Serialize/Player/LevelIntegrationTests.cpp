@@ -4,7 +4,7 @@
 // asset bundle.
 
 #include "Runtime/Core/Objects/EngineEventCallbacks.h"
-#include "Runtime/Core/Scene/AwakeQueue.h"
+#include "Runtime/Serialize/AwakeAfterLoadQueue.h"
 #include "Runtime/Serialize/PersistentManager.h"
 #include "Runtime/Serialize/Player/LevelIntegration.h"
 #include "Runtime/Serialize/Player/LevelLoading.h"
@@ -118,7 +118,7 @@ TEST_F(LevelIntegrationTest, KeptObjectsLoseTheFlagOnlyWhenTheyDidNotHaveItBefor
     AddComponent<TestRenderer>(keeper)->m_Material = asset;
     MakeObject("Gone");
     DontDestroyOnLoad(keeper);
-    AwakeQueue queue;
+    AwakeAfterLoadQueue queue;
     IntegrateReplacingScene("level9", 3, queue);
 
     EXPECT_EQ(FindGameObject("Gone"), nullptr);
@@ -169,7 +169,7 @@ TEST_P(LightmapMerge, ShiftsLoadedIndicesByTheCurrentCountAndAppends)
     TestScript* plainScript = AddComponent<TestScript>(other);
     plainScript->m_Tag = "plain";
 
-    AwakeQueue queue;
+    AwakeAfterLoadQueue queue;
     queue.Add(loaded);
     queue.Add(lit);
     queue.Add(unlit);
@@ -212,7 +212,7 @@ TEST_F(LevelIntegrationTest, LoadedLightmapSettingsWithoutLightmapsAreDestroyedU
     GameObject* ground = MakeObject("Ground");
     TestRenderer* lit = AddComponent<TestRenderer>(ground);
     lit->m_LightmapIndex = 1;
-    AwakeQueue queue;
+    AwakeAfterLoadQueue queue;
     queue.Add(loaded);
     queue.Add(lit);
     MergeLoadedLightmapSettings(queue);

@@ -4,13 +4,13 @@
 
 #include "Runtime/Core/Scene/GameManager.h"
 #include "Runtime/GfxDevice/GfxCapabilities.h"
-#include "Runtime/Serialize/GenerateIDFunctor.h"
 #include "Runtime/Serialize/ObjectTypeTree.h"
-#include "Runtime/Serialize/PPtrRemapTransfer.h"
 #include "Runtime/Serialize/Player/PlayerSettings.h"
 #include "Runtime/Serialize/SerializationRenames.h"
-#include "Runtime/Serialize/TransferFlags.h"
-#include "Runtime/Serialize/TypeTree.h"
+#include "Runtime/Serialize/Transfer/GenerateIDFunctor.h"
+#include "Runtime/Serialize/Transfer/PPtrRemapTransfer.h"
+#include "Runtime/Serialize/Transfer/TransferFlags.h"
+#include "Runtime/Serialize/Transfer/TypeTree.h"
 
 #include <gmock/gmock.h>
 

@@ -7,8 +7,8 @@
 #include "Runtime/Input/PlayerPrefs.h"
 #include "Runtime/Serialize/ObjectTypeTree.h"
 #include "Runtime/Serialize/Player/QualitySettings.h"
-#include "Runtime/Serialize/TransferFlags.h"
-#include "Runtime/Serialize/TypeTree.h"
+#include "Runtime/Serialize/Transfer/TransferFlags.h"
+#include "Runtime/Serialize/Transfer/TypeTree.h"
 
 #include <cmath>
 #include <limits>

@@ -6,7 +6,7 @@
 
 #include "Platform/Device/UserDefaults.h"
 #include "Runtime/Core/Objects/Object.h"
-#include "Runtime/Serialize/SerializationBuffer.h"
+#include "Runtime/Serialize/Transfer/SerializationBuffer.h"
 
 #include <gtest/gtest.h>
 

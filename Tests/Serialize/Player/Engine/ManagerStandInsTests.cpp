@@ -9,7 +9,7 @@
 #include "Runtime/Serialize/Player/ManagerStandIns.h"
 #include "Runtime/Serialize/Player/ShellRegisterClasses.h"
 #include "Runtime/Serialize/SerializationRenames.h"
-#include "Runtime/Serialize/TypeTree.h"
+#include "Runtime/Serialize/Transfer/TypeTree.h"
 #include "Tests/Support/LiveObjects.h"
 
 #include <gtest/gtest.h>

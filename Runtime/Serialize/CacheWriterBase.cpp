@@ -1,9 +1,0 @@
-#include "Runtime/Serialize/CacheWriterBase.h"
-
-#include "Runtime/Core/Logging/LogAssert.h"
-
-void* CacheWriterBase::GetAddressOfMemory()
-{
-    ErrorString("GetAddressOfMemory called on CacheWriterBase which does not support it");
-    return nullptr;
-}

@@ -1,0 +1,247 @@
+#include "Runtime/Serialize/Transfer/CachedStreamReader.h"
+
+#include "Runtime/Core/Logging/LogAssert.h"
+
+#include <cinttypes>
+#include <cstdio>
+
+namespace
+{
+size_t SaturatingAdd(size_t a, size_t b) { return b > SIZE_MAX - a ? SIZE_MAX : a + b; }
+} // namespace
+
+void CachedStreamReader::Reset()
+{
+    m_Cursor = nullptr;
+    m_BlockStart = nullptr;
+    m_BlockEnd = nullptr;
+    m_CacheReader = nullptr;
+    m_Block = -1;
+    m_BlockSize = 0;
+    m_RangeStart = 0;
+    m_RangeEnd = 0;
+    m_ReadableEnd = 0;
+    m_OutOfRange = 0;
+    m_ActiveResourceImage = nullptr;
+    for (ResourceImage*& image : m_ResourceImages)
+        image = nullptr;
+}
+
+void CachedStreamReader::Init(CacheReaderBase* reader, size_t position, size_t size)
+{
+    m_CacheReader = reader;
+    m_BlockSize = reader->GetCacheBlockSize();
+    m_RangeStart = position;
+    m_RangeEnd = SaturatingAdd(position, size);
+    const size_t length = reader->GetFileLength();
+    m_ReadableEnd = m_RangeEnd < length ? m_RangeEnd : length;
+    m_Block = -1;
+    m_Cursor = m_BlockStart = m_BlockEnd = nullptr;
+    SetPosition(position);
+}
+
+void CachedStreamReader::SetResourceImages(ResourceImage* const images[kResourceImageCount])
+{
+    for (int i = 0; i < kResourceImageCount; ++i)
+        m_ResourceImages[i] = images[i];
+}
+
+void CachedStreamReader::SetActiveResourceImage(int index)
+{
+    m_ActiveResourceImage = (index >= 0 && index < kResourceImageCount) ? m_ResourceImages[index] : nullptr;
+}
+
+void CachedStreamReader::ReportOutOfBounds(const core::string& path, size_t end, const char* sign, size_t limit)
+{
+    char message[1024];
+    std::snprintf(message, sizeof(message),
+                  "The file '%s' is corrupted! Remove it and launch zorva again!\n[Position out of bounds! %zu %s %zu]",
+                  path.c_str(), end, sign, limit);
+    ReportMessage(message, 0, "", 0, kModeFileError);
+}
+
+bool CachedStreamReader::CheckBounds(size_t position, size_t size)
+{
+    if (m_OutOfRange)
+        return false;
+    const size_t end = SaturatingAdd(position, size);
+    const size_t length = m_CacheReader ? m_CacheReader->GetFileLength() : 0;
+    const char* sign = nullptr;
+    size_t limit = 0;
+    if (end > length)
+    {
+        sign = ">";
+        limit = length;
+    }
+    else if (end > m_RangeEnd)
+    {
+        sign = ">";
+        limit = m_RangeEnd;
+    }
+    else if (position < m_RangeStart)
+    {
+        sign = "<";
+        limit = m_RangeStart;
+    }
+    if (sign == nullptr)
+        return true;
+    ReportOutOfBounds(m_CacheReader ? m_CacheReader->GetPathName() : core::string(), end, sign, limit);
+    m_OutOfRange = 1;
+    // From here on every read takes the slow path and yields zeros, whatever is left in the current block, so
+    // what a damaged object reads does not depend on the block size.
+    m_BlockEnd = m_Cursor;
+    return false;
+}
+
+void CachedStreamReader::LockBlock(int block)
+{
+    m_Block = block;
+    m_CacheReader->LockCacheBlock(block, &m_BlockStart, &m_BlockEnd);
+    if (m_BlockStart == nullptr)
+    {
+        m_BlockEnd = nullptr;
+        return;
+    }
+    // Keep the fast path inside the object's range.
+    const size_t blockPosition = static_cast<size_t>(block) * m_BlockSize;
+    if (m_RangeEnd >= blockPosition && m_RangeEnd - blockPosition < static_cast<size_t>(m_BlockEnd - m_BlockStart))
+        m_BlockEnd = m_BlockStart + (m_RangeEnd - blockPosition);
+}
+
+void CachedStreamReader::UnlockBlock()
+{
+    if (m_Block >= 0)
+        m_CacheReader->UnlockCacheBlock(m_Block);
+    m_Block = -1;
+}
+
+void CachedStreamReader::SetPosition(size_t position)
+{
+    if (!CheckBounds(position, 0))
+        return;
+    const int block = static_cast<int>(position / m_BlockSize);
+    if (block != m_Block)
+    {
+        UnlockBlock();
+        LockBlock(block);
+    }
+    const size_t offset = position - static_cast<size_t>(block) * m_BlockSize;
+    m_Cursor = m_BlockStart ? m_BlockStart + offset : nullptr;
+}
+
+void CachedStreamReader::ReadSlow(void* destination, size_t size)
+{
+    const size_t position = GetPosition();
+    if (!CheckBounds(position, size))
+    {
+        std::memset(destination, 0, size);
+        return;
+    }
+    SetPosition(position);
+    uint8_t* out = static_cast<uint8_t*>(destination);
+    const size_t inBlock = m_BlockEnd > m_Cursor ? static_cast<size_t>(m_BlockEnd - m_Cursor) : 0;
+    if (size <= inBlock)
+    {
+        std::memcpy(out, m_Cursor, size);
+        m_Cursor += size;
+        return;
+    }
+    if (inBlock)
+        std::memcpy(out, m_Cursor, inBlock);
+    SetPosition(position + size);
+    // The value runs into the next block: its remainder lies at that block's start, before the new cursor.
+    const size_t rest = size - inBlock;
+    const size_t available = m_Cursor && m_Cursor >= m_BlockStart ? static_cast<size_t>(m_Cursor - m_BlockStart) : 0;
+    const size_t copied = rest < available ? rest : available;
+    if (copied)
+        std::memcpy(out + inBlock, m_BlockStart, copied);
+    if (copied < rest)
+        std::memset(out + inBlock + copied, 0, rest - copied);
+}
+
+void CachedStreamReader::ReadLarge(void* destination, size_t size)
+{
+    uint8_t* out = static_cast<uint8_t*>(destination);
+    size_t position = GetPosition();
+    if (!CheckBounds(position, size))
+    {
+        std::memset(out, 0, size);
+        return;
+    }
+    const size_t intoBlock = position % m_BlockSize;
+    if (intoBlock != 0)
+    {
+        const size_t toBoundary = m_BlockSize - intoBlock;
+        const size_t piece = size < toBoundary ? size : toBoundary;
+        ReadSlow(out, piece);
+        out += piece;
+        size -= piece;
+        position += piece;
+    }
+    // Whole blocks bypass the cache with one direct read.
+    const size_t length = m_CacheReader->GetFileLength();
+    const size_t last = position + size < length ? position + size : length;
+    const size_t wholeBlocks = last > position ? (last - position) / m_BlockSize : 0;
+    if (wholeBlocks > 0)
+    {
+        const size_t bytes = wholeBlocks * m_BlockSize;
+        m_CacheReader->DirectRead(out, position, bytes);
+        out += bytes;
+        size -= bytes;
+        position += bytes;
+        SetPosition(position);
+    }
+    while (size > 0)
+    {
+        const size_t piece = size < m_BlockSize ? size : m_BlockSize;
+        ReadSlow(out, piece);
+        out += piece;
+        size -= piece;
+    }
+}
+
+void CachedStreamReader::Skip(size_t size)
+{
+    if (m_BlockEnd - m_Cursor >= static_cast<ptrdiff_t>(size))
+    {
+        m_Cursor += size;
+        return;
+    }
+    SetPosition(SaturatingAdd(GetPosition(), size));
+}
+
+size_t CachedStreamReader::End()
+{
+    const size_t position = GetPosition();
+    CheckBounds(position, 0);
+    UnlockBlock();
+    m_Cursor = m_BlockStart = m_BlockEnd = nullptr;
+    return position;
+}
+
+void* CachedStreamReader::ResolveResourceImageData(size_t offset, size_t size)
+{
+    if (m_ActiveResourceImage == nullptr)
+    {
+        core::string message = "Resource image for '";
+        message += m_CacheReader ? m_CacheReader->GetPathName() : core::string();
+        message += "' couldn't be loaded!";
+        ErrorString(message.c_str());
+        return nullptr;
+    }
+    const size_t imageSize = m_ActiveResourceImage->GetData() ? m_ActiveResourceImage->GetSize() : 0;
+    const size_t end = SaturatingAdd(offset, size);
+    if (end > imageSize)
+    {
+        ReportOutOfBounds(m_ActiveResourceImage->GetPath(), end, ">", imageSize);
+        return nullptr;
+    }
+    return m_ActiveResourceImage->GetData() + offset;
+}
+
+void CachedStreamReader::GetStreamingInfo(uint32_t offset, uint32_t size, StreamingInfo& info) const
+{
+    info.offset = offset;
+    info.size = size;
+    info.path = m_ActiveResourceImage ? m_ActiveResourceImage->GetPath() : core::string();
+}
