@@ -22,8 +22,13 @@ function(zorva_build_options target)
     # -O2 -g.
     target_compile_options(${target} PRIVATE -O1 -g1)
   endif()
-  if(ARG_TEST AND TARGET ZorvaTestPrecompiledHeaders AND NOT target STREQUAL "ZorvaTestPrecompiledHeaders")
-    target_precompile_headers(${target} REUSE_FROM ZorvaTestPrecompiledHeaders)
+  if(ARG_TEST)
+    # SDL2's flags define _REENTRANT, and a precompiled header is used only where it is defined alike: every
+    # test program defines it (glibc gives it no meaning any more).
+    target_compile_definitions(${target} PRIVATE _REENTRANT)
+    if(TARGET ZorvaTestPrecompiledHeaders AND NOT target STREQUAL "ZorvaTestPrecompiledHeaders")
+      target_precompile_headers(${target} REUSE_FROM ZorvaTestPrecompiledHeaders)
+    endif()
   endif()
 endfunction()
 

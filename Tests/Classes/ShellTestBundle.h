@@ -49,8 +49,8 @@ struct ShellTestBundle
         made.root = dir;
         made.bundle = made.root + "/Tumblecrest.app";
         made.home = made.root + "/home";
-        const std::string command =
-            std::string(ZORVA_CONTENT_BUILDER_PROGRAM) + " '" + made.bundle + "/Data' > /dev/null 2>&1";
+        std::string command = ZORVA_CONTENT_BUILDER_PROGRAM;
+        command.append(" '").append(made.bundle).append("/Data' > /dev/null 2>&1");
         if (std::system(command.c_str()) != 0)
             made.bundle.clear();
         return made;

@@ -21,7 +21,7 @@ struct TagTables
 bool g_TablesFilled = false;
 
 // The defaults are in place from the first lookup on, so lookups answer before any data is loaded.
-TagTables& Tables()
+TagTables& TagTableData()
 {
     static TagTables tables;
     if (!g_TablesFilled)
@@ -52,20 +52,20 @@ constexpr DefaultName kDefaultLayers[] = {
 
 int StringToTag(const core::string& name)
 {
-    auto found = Tables().tagByName.find(name);
-    return found != Tables().tagByName.end() ? found->second : -1;
+    auto found = TagTableData().tagByName.find(name);
+    return found != TagTableData().tagByName.end() ? found->second : -1;
 }
 
 const core::string& TagToString(uint32_t tag)
 {
-    auto found = Tables().nameByTag.find(tag);
-    return found != Tables().nameByTag.end() ? found->second : Tables().empty;
+    auto found = TagTableData().nameByTag.find(tag);
+    return found != TagTableData().nameByTag.end() ? found->second : TagTableData().empty;
 }
 
 int NameToLayer(const core::string& name)
 {
-    auto found = Tables().layerByName.find(name);
-    return found != Tables().layerByName.end() ? found->second : -1;
+    auto found = TagTableData().layerByName.find(name);
+    return found != TagTableData().layerByName.end() ? found->second : -1;
 }
 
 const core::string& LayerToName(int layer)
@@ -73,14 +73,14 @@ const core::string& LayerToName(int layer)
     if (layer < 0 || layer >= kLayerCount)
     {
         ReportMessage("Layer index out of bounds", 0, "", 0, kModeError);
-        return Tables().empty;
+        return TagTableData().empty;
     }
-    return Tables().layerNames[layer];
+    return TagTableData().layerNames[layer];
 }
 
 void RegisterTag(uint32_t tag, const core::string& name)
 {
-    TagTables& tables = Tables();
+    TagTables& tables = TagTableData();
     if (!tables.tagByName.emplace(name, static_cast<int>(tag)).second && !name.empty())
     {
         const core::string message = "Default GameObject Tag: " + name + " already registered";
@@ -95,7 +95,7 @@ void RegisterTag(uint32_t tag, const core::string& name)
 
 void RegisterLayer(int layer, const core::string& name)
 {
-    TagTables& tables = Tables();
+    TagTables& tables = TagTableData();
     if (!tables.layerByName.emplace(name, layer).second && !name.empty())
     {
         const core::string message = "Default GameObject BitMask: " + name + " already registered";
@@ -116,7 +116,7 @@ void RegisterLayer(int layer, const core::string& name)
 
 void RegisterDefaultTagsAndLayers()
 {
-    TagTables& tables = Tables();
+    TagTables& tables = TagTableData();
     tables.tagByName.clear();
     tables.nameByTag.clear();
     tables.layerByName.clear();
@@ -137,7 +137,7 @@ void RegisterDefaultTagsAndLayers()
 core::vector<core::string> GetUserTagNames()
 {
     core::vector<core::string> names;
-    const TagTables& tables = Tables();
+    const TagTables& tables = TagTableData();
     for (auto it = tables.nameByTag.lower_bound(kFirstUserTag);
          it != tables.nameByTag.end() && it->first <= static_cast<uint32_t>(kLastUserTag); ++it)
         names.push_back(it->second);
@@ -151,7 +151,7 @@ void InitializeTagTables()
 
 void CleanupTagTables()
 {
-    TagTables& tables = Tables();
+    TagTables& tables = TagTableData();
     tables.tagByName.clear();
     tables.nameByTag.clear();
     tables.layerByName.clear();
@@ -231,7 +231,7 @@ template <class TransferFunction> void TagManager::Transfer(TransferFunction& tr
                                                                    : FormatString("User Layer %d", layer);
             core::string name;
             if (!transfer.IsReading())
-                name = Tables().layerNames[layer];
+                name = TagTableData().layerNames[layer];
             transfer.Transfer(name, fieldName.c_str(), layer < kFirstUserLayer ? 16 : 0);
             // The built-in names always win over stored ones.
             if (transfer.IsReading() && layer >= kFirstUserLayer)

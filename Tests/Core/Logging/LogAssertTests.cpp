@@ -387,10 +387,11 @@ TEST(LogAssertConsoleText, LongLinesAreCutIntoPiecesOfTheLimit)
 {
     const std::string line(2500, 'a');
     const std::vector<std::string> pieces = PrintedPieces(line.c_str(), -1);
+    const auto run = [](size_t count) { return std::string(count, 'a').append("\n"); };
     ASSERT_EQ(3u, pieces.size());
-    EXPECT_EQ(std::string(1023, 'a') + "\n", pieces[0]);
-    EXPECT_EQ(std::string(1023, 'a') + "\n", pieces[1]);
-    EXPECT_EQ(std::string(454, 'a') + "\n", pieces[2]);
+    EXPECT_EQ(run(1023), pieces[0]);
+    EXPECT_EQ(run(1023), pieces[1]);
+    EXPECT_EQ(run(454), pieces[2]);
 }
 
 TEST(LogAssertConsoleText, LineBreaksSeparateLinesAndEmptyLinesAreSkipped)
