@@ -5,6 +5,7 @@
 #include "Runtime/Core/Objects/ClassRegistrationLists.h"
 #include "Runtime/Core/Objects/ObjectTransferDefinitions.h"
 #include "Runtime/Core/Scene/GameManager.h"
+#include "Runtime/Core/Utilities/Word.h"
 #include "Runtime/Serialize/PersistentManager.h"
 #include "Runtime/Serialize/Player/BackgroundLoadQueue.h"
 #include "Runtime/Serialize/Player/BuildSettings.h"
@@ -12,6 +13,9 @@
 #include "Runtime/Serialize/Player/PlayerServices.h"
 
 #include <cstdio>
+#include <mutex>
+#include <set>
+#include <string>
 
 namespace
 {
@@ -30,6 +34,34 @@ constexpr int kGlobalGameManagerClassID = 6;
 constexpr int kLightmapSettingsClassID = 157;
 
 const char* const kBundleLevelPrefix = "BuildPlayer-";
+
+// Shared-assets files already reported as unreadable since the last ResetLoadedLevel (engine start). Plain
+// standard containers: they may outlive the engine's memory manager at exit.
+std::mutex g_ReportedSharedAssetsMutex;
+std::set<std::string> g_ReportedSharedAssets;
+
+// The persistent manager reports nothing for a missing file (its objects load as null), so a level whose
+// objects refer into a shared-assets file that cannot be opened would start without those assets and no word
+// why. Reported once per file; the caller holds the manager's lock.
+void ReportUnreadableSharedAssets(PersistentManager& manager, SerializedFile& level, const core::string& levelPath,
+                                  const core::string& sharedAssetsPath)
+{
+    bool referred = false;
+    for (const ExternalReference& reference : level.GetExternalRefs())
+        referred = referred || reference.pathName == sharedAssetsPath;
+    if (!referred || manager.GetFileForPath(sharedAssetsPath) != nullptr)
+        return;
+    {
+        std::lock_guard<std::mutex> lock(g_ReportedSharedAssetsMutex);
+        if (!g_ReportedSharedAssets.insert(std::string(sharedAssetsPath.c_str())).second)
+            return;
+    }
+    const core::string message = FormatString(
+        "The shared assets file '%s' (%s) that level '%s' refers to is missing or cannot be read; the level's "
+        "objects from it are missing",
+        sharedAssetsPath.c_str(), manager.ResolvePathName(sharedAssetsPath).c_str(), levelPath.c_str());
+    ReportMessage(message.c_str(), 0, "", 0, kModeError);
+}
 } // namespace
 
 ZORVA_DEFINE_OBJECT_TRANSFERS(PreloadData)
@@ -73,6 +105,8 @@ void PreloadLevelOperation::Perform()
         manager->Lock();
         if (SerializedFile* file = manager->GetFileForPath(m_LevelPath))
         {
+            if (!m_SharedAssetsPath.empty())
+                ReportUnreadableSharedAssets(*manager, *file, m_LevelPath, m_SharedAssetsPath);
             core::vector<int32_t> pathIDs;
             file->GetAllPathIDs(pathIDs);
             for (int32_t pathID : pathIDs)
@@ -236,6 +270,10 @@ void DontDestroyOnLoad(Object* object)
 
 void ResetLoadedLevel(int index)
 {
+    {
+        std::lock_guard<std::mutex> lock(g_ReportedSharedAssetsMutex);
+        g_ReportedSharedAssets.clear();
+    }
     g_DontDestroyOnLoad.clear();
     g_LoadedLevelIndex = index;
     g_LevelFromBundle = false;
