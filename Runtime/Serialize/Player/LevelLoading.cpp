@@ -41,25 +41,25 @@ std::mutex g_ReportedSharedAssetsMutex;
 std::set<std::string> g_ReportedSharedAssets;
 
 // The persistent manager reports nothing for a missing file (its objects load as null), so a level whose
-// objects refer into a shared-assets file that cannot be opened would start without those assets and no word
-// why. Reported once per file; the caller holds the manager's lock.
-void ReportUnreadableSharedAssets(PersistentManager& manager, SerializedFile& level, const core::string& levelPath,
+// shared-assets file cannot be opened would start without its preloaded assets and no word why. Reported
+// once per file.
+void ReportUnreadableSharedAssets(PersistentManager& manager, const core::string& levelPath,
                                   const core::string& sharedAssetsPath)
 {
-    bool referred = false;
-    for (const ExternalReference& reference : level.GetExternalRefs())
-        referred = referred || reference.pathName == sharedAssetsPath;
-    if (!referred || manager.GetFileForPath(sharedAssetsPath) != nullptr)
+    manager.Lock();
+    const bool readable = manager.GetFileForPath(sharedAssetsPath) != nullptr;
+    manager.Unlock();
+    if (readable)
         return;
     {
         std::lock_guard<std::mutex> lock(g_ReportedSharedAssetsMutex);
         if (!g_ReportedSharedAssets.insert(std::string(sharedAssetsPath.c_str())).second)
             return;
     }
-    const core::string message = FormatString(
-        "The shared assets file '%s' (%s) that level '%s' refers to is missing or cannot be read; the level's "
-        "objects from it are missing",
-        sharedAssetsPath.c_str(), manager.ResolvePathName(sharedAssetsPath).c_str(), levelPath.c_str());
+    const core::string message =
+        FormatString("The shared assets file '%s' (%s) of level '%s' is missing or cannot be read; the level's "
+                     "assets from it are missing",
+                     sharedAssetsPath.c_str(), manager.ResolvePathName(sharedAssetsPath).c_str(), levelPath.c_str());
     ReportMessage(message.c_str(), 0, "", 0, kModeError);
 }
 } // namespace
@@ -95,6 +95,9 @@ void PreloadLevelOperation::Perform()
         if (preload != nullptr && preload->GetClassID() == PreloadData::kClassID)
             for (const PPtr<Object>& asset : static_cast<PreloadData*>(preload)->m_Assets)
                 m_PreloadList.push_back(asset.GetInstanceID());
+        // A level of the build always has its shared-assets file (an asset bundle's level has its own).
+        if (preload == nullptr && m_LevelIndex >= 0)
+            ReportUnreadableSharedAssets(*manager, m_LevelPath, m_SharedAssetsPath);
     }
 
     // The level's objects in file order: global managers never come from a level file; level managers
@@ -105,8 +108,6 @@ void PreloadLevelOperation::Perform()
         manager->Lock();
         if (SerializedFile* file = manager->GetFileForPath(m_LevelPath))
         {
-            if (!m_SharedAssetsPath.empty())
-                ReportUnreadableSharedAssets(*manager, *file, m_LevelPath, m_SharedAssetsPath);
             core::vector<int32_t> pathIDs;
             file->GetAllPathIDs(pathIDs);
             for (int32_t pathID : pathIDs)
