@@ -2,6 +2,7 @@
 // for the names the arguments themselves spell, checked against what a plain scan of the arguments says.
 
 #include "Runtime/Core/Runtime/CommandLine.h"
+#include "Tests/Support/FuzzConsole.h"
 
 #include <cstdint>
 #include <cstdlib>
@@ -10,6 +11,7 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
+    SilenceConsole();
     std::vector<std::string> storage(1);
     for (size_t i = 0; i < size; ++i)
     {
