@@ -3,6 +3,7 @@
 
 #include "Runtime/Core/Runtime/CommandLine.h"
 #include "Tests/Support/FuzzConsole.h"
+#include "Tests/Support/FuzzInput.h"
 
 #include <cstdint>
 #include <cstdlib>
@@ -12,14 +13,7 @@
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     SilenceConsole();
-    std::vector<std::string> storage(1);
-    for (size_t i = 0; i < size; ++i)
-    {
-        if (data[i] == 0)
-            storage.emplace_back();
-        else
-            storage.back() += static_cast<char>(data[i]);
-    }
+    std::vector<std::string> storage = SplitFuzzInputAtNul(data, size);
     std::vector<char*> arguments;
     for (std::string& argument : storage)
         arguments.push_back(argument.data());

@@ -3,6 +3,7 @@
 // scripted events ordered by tick.
 
 #include "Platform/Shell/ShellSettings.h"
+#include "Tests/Support/FuzzInput.h"
 
 #include <cstdint>
 #include <cstdlib>
@@ -11,14 +12,7 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    std::vector<std::string> values(1);
-    for (size_t i = 0; i < size; ++i)
-    {
-        if (data[i] == 0)
-            values.emplace_back();
-        else
-            values.back() += static_cast<char>(data[i]);
-    }
+    const std::vector<std::string> values = SplitFuzzInputAtNul(data, size);
     const char* texts[6] = {};
     for (size_t i = 0; i < 6 && i < values.size(); ++i)
         texts[i] = values[i].c_str();

@@ -2,6 +2,7 @@
 // exactly one non-empty folder and no problem, a refusal always says why, and a folder that starts with '-'
 // is only ever taken after "--".
 
+#include "Tests/Support/FuzzInput.h"
 #include "Tools/ContentBuilder/ContentBuilderCommandLine.h"
 
 #include <cstdint>
@@ -13,13 +14,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     std::vector<std::string> storage(1, "ContentBuilder");
     if (size > 0)
-        storage.emplace_back();
-    for (size_t i = 0; i < size; ++i)
     {
-        if (data[i] == 0)
-            storage.emplace_back();
-        else
-            storage.back() += static_cast<char>(data[i]);
+        const std::vector<std::string> arguments = SplitFuzzInputAtNul(data, size);
+        storage.insert(storage.end(), arguments.begin(), arguments.end());
     }
     std::vector<const char*> argv;
     bool separated = false;
