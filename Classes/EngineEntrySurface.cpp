@@ -136,21 +136,22 @@ void ShellInitEngine(const char* bundlePath)
     if (!PlayerInitEngineNoGraphics(dataFolder, bundle))
         FailStartup("engine intialization failed");
 
-    // Orientation masks from the player settings (bits: 1 portrait, 2 upside down, 4 landscape left, 8 right).
+    if (const PlayerSettings* settings = GetPlayerSettings())
+        ShellApplyOrientationSettings(*settings);
+}
+
+void ShellApplyOrientationSettings(const PlayerSettings& settings)
+{
+    // Mask bits: 1 portrait, 2 upside down, 4 landscape left, 8 landscape right.
     ScreenManager& screen = GetScreenManager();
-    const PlayerSettings* settings = GetPlayerSettings();
-    if (settings != nullptr)
-    {
-        screen.SetAllowedOrientation(1, settings->allowedAutorotateToPortrait);
-        screen.SetAllowedOrientation(2, settings->allowedAutorotateToPortraitUpsideDown);
-        screen.SetAllowedOrientation(8, settings->allowedAutorotateToLandscapeRight);
-        screen.SetAllowedOrientation(4, settings->allowedAutorotateToLandscapeLeft);
-        // defaultScreenOrientation: 0 portrait, 1 upside down, 2 landscape right, 3 landscape left, 4 auto.
-        static const int kRequested[] = {1, 2, 4, 3, 5};
-        const int value = settings->defaultScreenOrientation;
-        if (value >= 0 && value <= 4)
-            screen.RequestOrientation(kRequested[value]);
-    }
+    screen.SetAllowedOrientation(kAutorotateToPortrait, settings.allowedAutorotateToPortrait);
+    screen.SetAllowedOrientation(kAutorotateToPortraitUpsideDown, settings.allowedAutorotateToPortraitUpsideDown);
+    screen.SetAllowedOrientation(kAutorotateToLandscapeRight, settings.allowedAutorotateToLandscapeRight);
+    screen.SetAllowedOrientation(kAutorotateToLandscapeLeft, settings.allowedAutorotateToLandscapeLeft);
+    static const int kRequested[] = {kPortrait, kPortraitUpsideDown, kLandscapeRight, kLandscapeLeft, kAutoRotation};
+    const int value = settings.defaultScreenOrientation;
+    if (value >= 0 && value <= 4)
+        screen.RequestOrientation(kRequested[value]);
 }
 
 bool ShellCreateGfxDevice()

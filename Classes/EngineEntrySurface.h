@@ -12,11 +12,17 @@
 #include <cstdint>
 #include <string>
 
+class PlayerSettings;
+
 // ---- Life cycle ----------------------------------------------------------------------------------------------
 // StartRuntime, then the engine's command line. Answers 1.
 int ShellParseCommandLine(int argc, char** argv);
 // The engine without graphics from the bundle folder (which holds "Data").
 void ShellInitEngine(const char* bundlePath);
+// The part of ShellInitEngine that sets the screen manager's auto-rotation mask from the player settings'
+// four switches and requests their default orientation (0 portrait, 1 upside down, 2 landscape right,
+// 3 landscape left, 4 auto rotation; other values request nothing).
+void ShellApplyOrientationSettings(const PlayerSettings& settings);
 // The graphics device and the graphics half of the engine.
 void ShellInitGraphics();
 // Level 0, then the frame statistics' start.

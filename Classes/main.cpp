@@ -14,6 +14,17 @@
 
 int main(int argc, char** argv)
 {
+    // The shell's settings first: a count that cannot be read stops the program before anything starts.
+    std::vector<std::string> problems;
+    const shell::ShellSettings settings = shell::ReadShellSettingsFromEnvironment(&problems);
+    for (const std::string& problem : problems)
+        std::fprintf(stderr, "%s\n", problem.c_str());
+    if (settings.countRefused)
+    {
+        std::fprintf(stderr, "Tumblecrest: not started, a setting above could not be read\n");
+        return shell::kShellSettingsExitStatus;
+    }
+
     ShellPrepare();
     if (ShellParseCommandLine(argc, argv) != 1)
         return -1;
@@ -22,10 +33,6 @@ int main(int argc, char** argv)
     // Until the GLES devices land, frames are cleared and presented by the stand-in device.
     InstallClearFrameGfxDeviceFactories();
 
-    std::vector<std::string> problems;
-    const shell::ShellSettings settings = shell::ReadShellSettingsFromEnvironment(&problems);
-    for (const std::string& problem : problems)
-        std::fprintf(stderr, "%s\n", problem.c_str());
     std::string failure;
     std::unique_ptr<shell::Backend> backend = shell::Application::CreateBackend(settings, &failure);
     if (backend == nullptr)

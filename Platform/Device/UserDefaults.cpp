@@ -9,6 +9,8 @@
 #include <cstring>
 #include <limits>
 #include <set>
+#include <stdio.h>
+#include <unistd.h>
 
 namespace
 {
@@ -327,7 +329,52 @@ UserDefaults::UserDefaults(std::string filePath, UserDefaultsDomain globalDomain
         return;
     std::vector<uint8_t> bytes;
     if (ReadDeviceFile(m_FilePath, bytes))
-        DecodeUserDefaults(bytes.data(), bytes.size(), m_Application);
+    {
+        if (!DecodeUserDefaults(bytes.data(), bytes.size(), m_Application))
+            SetDamagedFileAside();
+    }
+    else if (access(m_FilePath.c_str(), F_OK) == 0)
+    {
+        // There but unreadable (a folder, no permission): writing would replace what could not be looked at.
+        m_LoadProblem = "The preferences file " + m_FilePath +
+                        " could not be read; it is left as it is and preferences are not saved in this run";
+        m_WriteRefused = true;
+    }
+}
+
+void UserDefaults::SetDamagedFileAside()
+{
+    for (int attempt = 1; attempt <= 100; ++attempt)
+    {
+        const std::string aside = m_FilePath + ".damaged" + (attempt == 1 ? "" : "-" + std::to_string(attempt));
+        if (access(aside.c_str(), F_OK) == 0)
+            continue;
+        if (rename(m_FilePath.c_str(), aside.c_str()) == 0)
+        {
+            m_LoadProblem = "The preferences file " + m_FilePath + " is damaged; it was kept as " + aside +
+                            " and the game starts with empty preferences";
+            return;
+        }
+        break;
+    }
+    m_LoadProblem = "The preferences file " + m_FilePath +
+                    " is damaged and could not be moved aside; it is left as it is and preferences are not saved "
+                    "in this run";
+    m_WriteRefused = true;
+}
+
+std::string UserDefaults::GetLoadProblem() const
+{
+    std::lock_guard<std::mutex> lock(m_Mutex);
+    return m_LoadProblem;
+}
+
+std::string UserDefaults::TakeLoadProblem()
+{
+    std::lock_guard<std::mutex> lock(m_Mutex);
+    std::string problem;
+    problem.swap(m_LoadProblem);
+    return problem;
 }
 
 UserDefaults::~UserDefaults()
@@ -400,6 +447,8 @@ std::vector<std::string> UserDefaults::DictionaryKeys() const
 bool UserDefaults::Synchronize()
 {
     std::lock_guard<std::mutex> lock(m_Mutex);
+    if (m_WriteRefused)
+        return false;
     if (!m_Dirty || m_FilePath.empty())
         return true;
     if (!WriteLocked())

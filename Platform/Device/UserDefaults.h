@@ -15,9 +15,11 @@
 // File layout (little-endian): "ZUDF", u32 version (1), u32 entry count, then per entry: u32 key length, key
 // bytes (UTF-8), u8 kind (1 number, 2 string, 3 string list) and its payload: number = u8 type code and
 // 8 bytes (int64, or the double; a float is stored as its double value); string = u32 length and bytes;
-// list = u32 count and that many strings. A file that does not decode whole is ignored (the store starts
-// empty and the next write replaces it). Writes go to a temporary file beside the target and are renamed
-// over it, so a crash mid-write leaves the old file.
+// list = u32 count and that many strings. A file that does not decode whole is not used: it is renamed aside
+// to "<file>.damaged" (or "<file>.damaged-2", "-3"... when that name is taken), the store starts empty and
+// GetLoadProblem says what happened; a file that cannot be read or moved is left alone and never written
+// over (the store keeps its values in memory only). Writes go to a temporary file beside the target and are renamed over it, so a crash mid-write
+// leaves the old file.
 //
 // Thread-safe: every operation takes the store's mutex.
 
@@ -102,16 +104,24 @@ class UserDefaults
     std::vector<std::string> DictionaryKeys() const;
 
     // Writes the application's domain to the file when it changed since the last write; true when the file
-    // holds the current values afterwards (an in-memory store always answers true).
+    // holds the current values afterwards (an in-memory store always answers true, a store whose file could
+    // not be read or moved aside always false).
     bool Synchronize();
 
     const std::string& GetFilePath() const { return m_FilePath; }
+    // One line about a file that existed but could not be used (where it was kept, or that it could not be
+    // moved), empty when the file was read or absent. TakeLoadProblem answers it once and then empty.
+    std::string GetLoadProblem() const;
+    std::string TakeLoadProblem();
 
   private:
     bool WriteLocked();
+    void SetDamagedFileAside();
 
     mutable std::mutex m_Mutex;
     std::string m_FilePath;
+    std::string m_LoadProblem;
+    bool m_WriteRefused = false; // the file could not be read or moved aside: it is never written over
     UserDefaultsDomain m_Application;
     UserDefaultsDomain m_Global;
     bool m_Dirty = false;

@@ -2,7 +2,9 @@
 
 #include "Platform/Shell/ShellBackend.h"
 
+#include <algorithm>
 #include <cstdlib>
+#include <string>
 
 namespace shell
 {
@@ -15,6 +17,29 @@ bool HasDisplay()
     const char* x11 = std::getenv("DISPLAY");
     const char* wayland = std::getenv("WAYLAND_DISPLAY");
     return (x11 != nullptr && *x11 != '\0') || (wayland != nullptr && *wayland != '\0');
+}
+
+// The window must fit the GL's largest renderbuffer and viewport: a larger drawable would be cut or fail
+// later at the first framebuffer. Limits the GL does not answer (0) are not checked.
+bool WindowFitsContext(const GLContext& context, int width, int height, std::string* failure)
+{
+    const GLDispatchTable& gl = context.GetDispatch();
+    if (gl.glGetIntegerv == nullptr)
+        return true;
+    GLint renderbuffer = 0;
+    GLint viewport[2] = {0, 0};
+    gl.glGetIntegerv(GL_MAX_RENDERBUFFER_SIZE, &renderbuffer);
+    gl.glGetIntegerv(GL_MAX_VIEWPORT_DIMS, viewport);
+    auto limit = [](GLint a, GLint b) { return a <= 0 ? b : (b <= 0 ? a : std::min(a, b)); };
+    const GLint maxWidth = limit(renderbuffer, viewport[0]);
+    const GLint maxHeight = limit(renderbuffer, viewport[1]);
+    if ((maxWidth <= 0 || width <= maxWidth) && (maxHeight <= 0 || height <= maxHeight))
+        return true;
+    if (failure != nullptr)
+        *failure = "the window size " + std::to_string(width) + "x" + std::to_string(height) +
+                   " is beyond what the GL context can hold (at most " + std::to_string(maxWidth) + "x" +
+                   std::to_string(maxHeight) + ")";
+    return false;
 }
 } // namespace
 
@@ -127,9 +152,14 @@ GLContext* Application::CreateMainGLContext(int maxLevel, std::string* failure)
     if (m_MainContext == nullptr)
     {
         Window& window = GetMainWindow();
-        m_MainContext = m_Backend->CreateGLContext(maxLevel, window.GetWidth(), window.GetHeight(), failure);
-        if (m_MainContext == nullptr)
+        std::unique_ptr<GLContext> context =
+            m_Backend->CreateGLContext(maxLevel, window.GetWidth(), window.GetHeight(), failure);
+        if (context == nullptr)
             return nullptr;
+        context->MakeCurrent();
+        if (!WindowFitsContext(*context, window.GetWidth(), window.GetHeight(), failure))
+            return nullptr;
+        m_MainContext = std::move(context);
     }
     m_MainContext->MakeCurrent();
     return m_MainContext.get();

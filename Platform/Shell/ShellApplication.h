@@ -83,7 +83,8 @@ class Application
     // The main window, made on first use at the back end's screen size.
     Window& GetMainWindow();
     // The main window's GL context: OpenGL ES at the highest level up to maxLevel (3, else 2) that the
-    // platform offers, made current. Null with the reason when none can be made. Made once.
+    // platform offers, made current. Null with the reason when none can be made or when the window is larger
+    // than its GL can render to (renderbuffer and viewport limits). Made once.
     GLContext* CreateMainGLContext(int maxLevel, std::string* failure);
     GLContext* GetMainGLContext() const { return m_MainContext.get(); }
 

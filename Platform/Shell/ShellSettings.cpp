@@ -148,7 +148,10 @@ ShellSettings ParseShellSettings(const char* backend, const char* windowSize, co
             settings.windowHeight = static_cast<int>(height);
         }
         else
+        {
             AddProblem(problems, "ZORVA_WINDOW_SIZE: expected <width>x<height>, got '" + text + "'");
+            settings.countRefused = true;
+        }
     }
     if (frames != nullptr && *frames != '\0')
     {
@@ -156,7 +159,10 @@ ShellSettings ParseShellSettings(const char* backend, const char* windowSize, co
         if (ParseLong(frames, &value) && value > 0)
             settings.frameLimit = value;
         else
+        {
             AddProblem(problems, std::string("ZORVA_SHELL_FRAMES: expected a positive count, got '") + frames + "'");
+            settings.countRefused = true;
+        }
     }
     if (seconds != nullptr && *seconds != '\0')
     {
@@ -164,7 +170,10 @@ ShellSettings ParseShellSettings(const char* backend, const char* windowSize, co
         if (ParseDouble(seconds, &value) && value > 0.0)
             settings.secondsLimit = value;
         else
+        {
             AddProblem(problems, std::string("ZORVA_SHELL_SECONDS: expected positive seconds, got '") + seconds + "'");
+            settings.countRefused = true;
+        }
     }
     if (unpaced != nullptr && *unpaced != '\0')
         settings.unpaced = std::string(unpaced) != "0";

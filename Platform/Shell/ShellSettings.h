@@ -13,7 +13,9 @@
 //                          pointer-down|pointer-move|pointer-up <x> <y> [<button>],
 //                          touch-began|touch-moved|touch-ended|touch-cancelled <id> <x> <y>
 //
-// A headless run without FRAMES or SECONDS runs until terminated.
+// A headless run without FRAMES or SECONDS runs until terminated. A count or size that cannot be read stops
+// the program (exit status 2) instead of running without the limit; the other malformed values are reported
+// and left at their defaults.
 
 #include <string>
 #include <vector>
@@ -56,7 +58,13 @@ struct ShellSettings
     double secondsLimit = 0.0; // 0: none
     bool unpaced = false;
     std::vector<ScriptedEvent> script; // ordered by tick, stable
+    // ZORVA_WINDOW_SIZE, ZORVA_SHELL_FRAMES or ZORVA_SHELL_SECONDS was set but could not be read: the program
+    // must not run (status 2).
+    bool countRefused = false;
 };
+
+// Exit status of the program when a setting refuses to be read.
+constexpr int kShellSettingsExitStatus = 2;
 
 // Reads the settings from the environment. Malformed values are reported in *problems (one line each) and
 // left at their defaults; a malformed script entry is skipped.

@@ -1,6 +1,7 @@
 #include "Runtime/Input/PlayerPrefs.h"
 
 #include "Platform/Device/UserDefaults.h"
+#include "Runtime/Core/Logging/LogAssert.h"
 
 #include <cmath>
 #include <cstring>
@@ -10,6 +11,16 @@ namespace
 {
 // The type codes of integer number objects: signed and unsigned 8-, 32-, 16-, 32- and 64-bit, in pairs.
 constexpr const char* kIntegerTypeCodes = "cCiIsSlLqQ";
+
+// The standard store; a file it could not use (kept aside or left alone) is reported the first time.
+UserDefaults& Preferences()
+{
+    UserDefaults& store = GetStandardUserDefaults();
+    const std::string problem = store.TakeLoadProblem();
+    if (!problem.empty())
+        ReportMessage(problem.c_str(), 0, "", 0, kModeWarning);
+    return store;
+}
 
 std::string StoreKey(const core::string& key)
 {
@@ -30,25 +41,25 @@ core::string PlayerPrefs::StorageKey(const core::string& key)
 
 bool PlayerPrefs::SetInt(const core::string& key, int value)
 {
-    GetStandardUserDefaults().SetInteger(StoreKey(key), value, 'q');
+    Preferences().SetInteger(StoreKey(key), value, 'q');
     return true;
 }
 
 bool PlayerPrefs::SetFloat(const core::string& key, float value)
 {
-    GetStandardUserDefaults().SetFloat(StoreKey(key), value);
+    Preferences().SetFloat(StoreKey(key), value);
     return true;
 }
 
 bool PlayerPrefs::SetString(const core::string& key, const core::string& value)
 {
-    GetStandardUserDefaults().SetString(StoreKey(key), std::string(value.data(), value.size()));
+    Preferences().SetString(StoreKey(key), std::string(value.data(), value.size()));
     return true;
 }
 
 int PlayerPrefs::GetInt(const core::string& key, int defaultValue)
 {
-    const std::optional<UserDefaultsValue> value = GetStandardUserDefaults().ObjectForKey(StoreKey(key));
+    const std::optional<UserDefaultsValue> value = Preferences().ObjectForKey(StoreKey(key));
     if (!value || !value->IsNumber())
         return defaultValue;
     const std::string encoding = value->NumberTypeEncoding();
@@ -60,7 +71,7 @@ int PlayerPrefs::GetInt(const core::string& key, int defaultValue)
 
 float PlayerPrefs::GetFloat(const core::string& key, float defaultValue)
 {
-    const std::optional<UserDefaultsValue> value = GetStandardUserDefaults().ObjectForKey(StoreKey(key));
+    const std::optional<UserDefaultsValue> value = Preferences().ObjectForKey(StoreKey(key));
     if (!value || !value->IsNumber())
         return defaultValue;
     const std::string encoding = value->NumberTypeEncoding();
@@ -75,7 +86,7 @@ float PlayerPrefs::GetFloat(const core::string& key, float defaultValue)
 
 core::string PlayerPrefs::GetString(const core::string& key, const core::string& defaultValue)
 {
-    const std::optional<UserDefaultsValue> value = GetStandardUserDefaults().ObjectForKey(StoreKey(key));
+    const std::optional<UserDefaultsValue> value = Preferences().ObjectForKey(StoreKey(key));
     if (!value || !value->IsString())
         return defaultValue;
     return core::MakeString(value->text);
@@ -83,24 +94,24 @@ core::string PlayerPrefs::GetString(const core::string& key, const core::string&
 
 bool PlayerPrefs::HasKey(const core::string& key)
 {
-    return GetStandardUserDefaults().ObjectForKey(StoreKey(key)).has_value();
+    return Preferences().ObjectForKey(StoreKey(key)).has_value();
 }
 
 void PlayerPrefs::DeleteKey(const core::string& key)
 {
-    GetStandardUserDefaults().RemoveObjectForKey(StoreKey(key));
+    Preferences().RemoveObjectForKey(StoreKey(key));
 }
 
 void PlayerPrefs::DeleteAll()
 {
-    UserDefaults& defaults = GetStandardUserDefaults();
+    UserDefaults& defaults = Preferences();
     for (const std::string& key : defaults.DictionaryKeys())
         defaults.RemoveObjectForKey(key);
 }
 
 void PlayerPrefs::Save()
 {
-    GetStandardUserDefaults().Synchronize();
+    Preferences().Synchronize();
 }
 
 bool GetBoolPreference(const core::string& key, bool defaultValue)

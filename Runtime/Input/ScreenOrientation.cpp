@@ -127,17 +127,16 @@ void ShellAttemptRotationToDeviceOrientation()
     AttemptRotationToDeviceOrientation();
 }
 
-bool ShellIsOrientationEnabled(int orientation)
+bool ShellIsOrientationEnabled(int mask)
 {
     const ScreenManager* manager = GetScreenManagerPtr();
-    const int bit = MaskBitOfOrientation(orientation);
-    return manager != nullptr && bit != 0 && manager->IsOrientationAllowed(bit);
+    return manager != nullptr && manager->IsOrientationAllowed(mask);
 }
 
 bool ShouldAutorotateToInterfaceOrientation(int interfaceOrientation)
 {
     if (RequestedOrientation() == kAutoRotation)
-        return ShellIsOrientationEnabled(interfaceOrientation);
+        return ShellIsOrientationEnabled(MaskBitOfOrientation(interfaceOrientation));
     return interfaceOrientation == RequestedOrientation();
 }
 
@@ -149,7 +148,7 @@ int SupportedInterfaceOrientations()
         int mask = 0;
         for (int orientation = kPortrait; orientation <= kLandscapeRight; ++orientation)
         {
-            if (ShellIsOrientationEnabled(orientation))
+            if (ShellIsOrientationEnabled(MaskBitOfOrientation(orientation)))
                 mask |= 1 << orientation;
         }
         return mask;

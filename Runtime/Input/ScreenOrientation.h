@@ -40,8 +40,9 @@ void OrientView(int controllerInterfaceOrientation, OrientedView& view, int targ
 
 // Asks the view controllers to re-evaluate the device orientation (the platform layer's hook).
 void ShellAttemptRotationToDeviceOrientation();
-// Whether the screen manager's auto-rotation mask allows the orientation (1 to 4).
-bool ShellIsOrientationEnabled(int orientation);
+// Whether any bit of the mask (the screen manager's auto-rotation bits: 1 portrait, 2 portrait upside down,
+// 4 landscape left, 8 landscape right) is enabled; false without a screen manager.
+bool ShellIsOrientationEnabled(int mask);
 
 // The view controllers' answers, from the screen manager's requested orientation and mask:
 // with auto rotation requested (5), whether the proposed orientation is enabled; else whether it is the

@@ -42,6 +42,19 @@ union ConvertedValue
     int32_t i;
 };
 
+// Truncation toward zero that saturates at the int32 limits instead of leaving out-of-range values undefined;
+// NaN gives 0.
+int32_t SaturatingToInt32(double value)
+{
+    if (!(value == value))
+        return 0;
+    if (value <= -2147483648.0)
+        return INT32_MIN;
+    if (value >= 2147483647.0)
+        return INT32_MAX;
+    return static_cast<int32_t>(value);
+}
+
 bool ConvertPrimitive(scripthost::TypeCode from, void* value, scripthost::TypeCode to, ConvertedValue& out)
 {
     using namespace scripthost;
@@ -65,9 +78,9 @@ bool ConvertPrimitive(scripthost::TypeCode from, void* value, scripthost::TypeCo
         return true;
     case kTypeI4:
         if (from == kTypeR8)
-            out.i = static_cast<int32_t>(*static_cast<double*>(value));
+            out.i = SaturatingToInt32(*static_cast<double*>(value));
         else if (from == kTypeR4)
-            out.i = static_cast<int32_t>(*static_cast<float*>(value));
+            out.i = SaturatingToInt32(static_cast<double>(*static_cast<float*>(value)));
         else
             return false;
         return true;

@@ -168,12 +168,12 @@ void MonoManager::AwakeAfterLoad(int awakeMode)
     EndReloadAssembly(BuildAssemblyLoadMask());
 }
 
-uint32_t MonoManager::BuildAssemblyLoadMask() const
+AssemblyLoadMask MonoManager::BuildAssemblyLoadMask() const
 {
-    uint32_t mask = 1u;
-    for (size_t i = 2; i < m_AssemblyNames.size() && i < 32; ++i)
-        if (IsUsableModuleName(m_AssemblyNames[i]) && IsFileCreated(ManagedPath(m_AssemblyNames[i])))
-            mask |= 1u << i;
+    AssemblyLoadMask mask(std::max<size_t>(m_AssemblyNames.size(), 1), false);
+    mask[0] = true;
+    for (size_t i = 2; i < m_AssemblyNames.size(); ++i)
+        mask[i] = IsUsableModuleName(m_AssemblyNames[i]) && IsFileCreated(ManagedPath(m_AssemblyNames[i]));
     return mask;
 }
 
@@ -241,7 +241,7 @@ int MonoManager::BeginReloadAssembly()
     ReleaseLoadedImages();
 
     scripthost::SetAssemblyLoadHook(&PlatformAssemblyTest, nullptr);
-    const bool failed = LoadAssemblies(1u);
+    const bool failed = LoadAssemblies(AssemblyLoadMask{true});
     scripthost::Heap::Collect();
     if (failed)
     {
@@ -255,14 +255,14 @@ int MonoManager::BeginReloadAssembly()
     return 0;
 }
 
-bool MonoManager::LoadAssemblies(uint32_t mask)
+bool MonoManager::LoadAssemblies(const AssemblyLoadMask& mask)
 {
     bool failed = false;
     bool processedEngineModules = false;
     m_AssemblyImages.resize(m_AssemblyNames.size(), nullptr);
     for (size_t i = 0; i < m_AssemblyNames.size(); ++i)
     {
-        const bool wanted = i < 32 && (mask & (1u << i)) != 0;
+        const bool wanted = i < mask.size() && mask[i];
         if (!wanted)
         {
             m_AssemblyImages[i] = nullptr;
@@ -331,7 +331,7 @@ void MonoManager::ReleaseLoadedImages()
     std::fill(m_AssemblyImages.begin(), m_AssemblyImages.end(), nullptr);
 }
 
-bool MonoManager::EndReloadAssembly(uint32_t mask)
+bool MonoManager::EndReloadAssembly(const AssemblyLoadMask& mask)
 {
     const bool failed = LoadAssemblies(mask);
     RebuildClassIDToScriptingClass();
@@ -504,11 +504,7 @@ void PostprocessStackTrace(const char* stackTrace, core::string& processed)
         return;
     ScriptingMethodPtr method = manager->GetCoreClassTable().stackTraceUtility_PostprocessStacktrace;
     if (method == nullptr)
-    {
-        // Without the script API's formatter the trace stays as the host wrote it.
-        processed = stackTrace != nullptr ? stackTrace : "";
         return;
-    }
     if (!CheckScriptingThreadAttached())
         return;
     bool keepFrames = true;

@@ -69,6 +69,9 @@ class ScriptingManager : public GlobalGameManager
     IScriptingTypeProvider* m_TypeProvider = nullptr;
 };
 
+// One flag per entry of m_AssemblyNames (index i: load module i); indices beyond its size are not loaded.
+using AssemblyLoadMask = core::vector<bool, kMemScriptManager>;
+
 class MonoManager : public ScriptingManager, public IScriptingTypeProvider
 {
     ZORVA_DECLARE_OBJECT_CLASS(MonoManager, GlobalGameManager, 116, false)
@@ -87,9 +90,10 @@ class MonoManager : public ScriptingManager, public IScriptingTypeProvider
     static constexpr int kEngineModuleFailed = 2;
     int BeginReloadAssembly();
     // Loads the modules of the mask, rebuilds the tables, fills the core table; true when a load failed.
-    bool EndReloadAssembly(uint32_t mask);
-    // Bit 0 always; bit i (i >= 2) when the module file of index i exists in "Managed".
-    uint32_t BuildAssemblyLoadMask() const;
+    bool EndReloadAssembly(const AssemblyLoadMask& mask);
+    // Entry 0 always; entry i (i >= 2) when the module file of index i exists in "Managed"; entry 1 never.
+    // As long as m_AssemblyNames (at least one entry).
+    AssemblyLoadMask BuildAssemblyLoadMask() const;
 
     // IScriptingTypeProvider (the assembly argument is not used).
     ScriptingClassPtr FindScriptClass(const char* assemblyName, const char* nameSpace, const char* name) override;
@@ -113,7 +117,7 @@ class MonoManager : public ScriptingManager, public IScriptingTypeProvider
     ScriptingObjectPtr GetRuntimeType(int classID) const;
 
   private:
-    bool LoadAssemblies(uint32_t mask);
+    bool LoadAssemblies(const AssemblyLoadMask& mask);
     void ReleaseLoadedImages();
 
     core::vector<ScriptingImagePtr, kMemScriptManager> m_AssemblyImages;
@@ -146,5 +150,6 @@ void SetBackgroundLoadWait(BackgroundLoadWait wait);
 void ProvideMonoClassRegistrations();
 
 // Calls the script-side post-processor of stack traces (ZorvaEngine.StackTraceUtility.PostprocessStacktrace, strip
-// mode); without the engine module's formatter the trace is kept as it is.
+// mode). Without the manager or the engine module's formatter, or when the call fails, processed is left as it
+// was: there is no processed trace.
 void PostprocessStackTrace(const char* stackTrace, core::string& processed);

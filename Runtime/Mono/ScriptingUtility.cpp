@@ -552,7 +552,6 @@ void ExtractScriptExceptionInfo(ScriptingExceptionPtr exception, ScriptException
     info.line = -1;
     if (!info.rawStackTrace.empty())
     {
-        info.stackTrace = info.rawStackTrace;
         PostprocessStackTrace(info.rawStackTrace.c_str(), info.stackTrace);
         if (!ExtractStackTraceLocation(info.stackTrace, info.file, info.line))
         {

@@ -12,7 +12,7 @@ namespace ZorvaEngine
 ScriptingStringPtr TextAsset_Get_Custom_PropText(ScriptingObjectPtr self)
 {
     ::TextAsset& asset = *ScriptingObjectToObjectOrRaise<::TextAsset>(self);
-    return CreateScriptingString(asset.GetScriptText().c_str());
+    return CreateScriptingStringFromStdString(asset.GetScriptText());
 }
 
 ScriptingArrayPtr TextAsset_Get_Custom_PropBytes(ScriptingObjectPtr self)

@@ -4,6 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
+
 namespace
 {
 std::string Environment(const std::string& bundle, const std::string& extra)
@@ -56,6 +59,43 @@ TEST(ShellProcessTest, StartupFailuresPrintTheirLineAndExitWithStatusOne)
               std::string::npos)
         << result.output;
     EXPECT_EQ(result.output.find("-> applicationDidBecomeActive()"), std::string::npos);
+}
+
+TEST(ShellProcessTest, AnEmptyMainDataFailsTheStartAndTheExitPathFreesOnlyWhatItAllocated)
+{
+    const ShellTestBundle& shared = ShellTestBundle::Get();
+    const std::string bundle = shared.root + "/EmptyMainData.app";
+    std::filesystem::create_directories(bundle + "/Data");
+    std::ofstream(bundle + "/Data/mainData").flush();
+    const ProcessResult result = RunShellProgram(Environment(bundle, "ZORVA_SHELL_FRAMES=3"));
+    EXPECT_EQ(result.status, 1) << result.output;
+    EXPECT_NE(result.output.find("   engine intialization failed\n"), std::string::npos) << result.output;
+    EXPECT_EQ(result.output.find("Could not free memory"), std::string::npos) << result.output;
+}
+
+TEST(ShellProcessTest, ACountThatCannotBeReadStopsTheProgramWithStatusTwo)
+{
+    const ShellTestBundle& shared = ShellTestBundle::Get();
+    ASSERT_FALSE(shared.bundle.empty());
+    struct Case
+    {
+        const char* setting;
+        const char* report;
+    };
+    const Case cases[] = {
+        {"ZORVA_SHELL_FRAMES=ten", "ZORVA_SHELL_FRAMES: expected a positive count, got 'ten'"},
+        {"ZORVA_SHELL_FRAMES=0", "ZORVA_SHELL_FRAMES: expected a positive count, got '0'"},
+        {"ZORVA_SHELL_FRAMES=3 ZORVA_SHELL_SECONDS=-2", "ZORVA_SHELL_SECONDS: expected positive seconds, got '-2'"},
+        {"ZORVA_SHELL_FRAMES=3 ZORVA_WINDOW_SIZE=99999x10",
+         "ZORVA_WINDOW_SIZE: expected <width>x<height>, got '99999x10'"},
+    };
+    for (const Case& c : cases)
+    {
+        // The setting comes after the defaults of Environment, so it wins.
+        const ProcessResult result = RunShellProgram(Environment(shared.bundle, c.setting));
+        EXPECT_EQ(result.status, 2) << c.setting << "\n" << result.output;
+        EXPECT_EQ(result.output, std::string(c.report) + "\nTumblecrest: not started, a setting above could not be read\n");
+    }
 }
 
 TEST(ShellProcessTest, MemoryWarningIsOnlyLogged)

@@ -3,14 +3,19 @@
 
 #include "Platform/Device/UserDefaults.h"
 #include "Runtime/Input/PlayerPrefs.h"
+#include "Tests/Support/ConsoleCapture.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <limits>
 #include <memory>
 #include <stdlib.h>
+#include <string>
+#include <vector>
 
 namespace
 {
@@ -150,6 +155,33 @@ TEST_F(PlayerPrefsTest, ValuesAndKindsPersistAcrossARestart)
     EXPECT_TRUE(PlayerPrefs::HasKey(S("empty")));
     EXPECT_EQ(PlayerPrefs::GetString(S("empty"), S("d")), S(""));
     EXPECT_EQ(PlayerPrefs::GetInt(S("unsaved")), 9);
+}
+
+TEST_F(PlayerPrefsTest, ADamagedFileIsReportedOnceAndKeptAside)
+{
+    PlayerPrefs::SetInt(S("kept"), 1);
+    PlayerPrefs::Save();
+    std::ofstream(FilePath(), std::ios::binary | std::ios::trunc) << "ZUDF torn";
+    Restart();
+
+    std::vector<std::string> lines;
+    CaptureConsoleLines(&lines);
+    EXPECT_EQ(PlayerPrefs::GetInt(S("kept"), -1), -1);
+    PlayerPrefs::SetInt(S("fresh"), 2);
+    PlayerPrefs::Save();
+    EXPECT_FALSE(PlayerPrefs::HasKey(S("kept")));
+    CaptureConsoleLines(nullptr);
+
+    const std::string report = "The preferences file " + FilePath() + " is damaged; it was kept as " + FilePath() +
+                               ".damaged and the game starts with empty preferences";
+    int reports = 0;
+    for (const std::string& line : lines)
+        reports += line.find(report) != std::string::npos ? 1 : 0;
+    EXPECT_EQ(reports, 1);
+    std::ifstream aside(FilePath() + ".damaged", std::ios::binary);
+    EXPECT_EQ(std::string((std::istreambuf_iterator<char>(aside)), std::istreambuf_iterator<char>()), "ZUDF torn");
+    Restart();
+    EXPECT_EQ(PlayerPrefs::GetInt(S("fresh")), 2);
 }
 
 TEST_F(PlayerPrefsTest, DeleteAllRemovesOnlyTheStoresOwnKeys)

@@ -15,6 +15,7 @@
 #include <cstdarg>
 #include <cstdio>
 #include <string>
+#include <utility>
 
 namespace
 {
@@ -224,9 +225,11 @@ TEST_F(ScreenManagerTest, DensityAndAllowedOrientations)
     Screen().SetAllowedOrientation(kAutorotateToPortrait, false);
     EXPECT_EQ(Screen().GetAllowedOrientations(), 8);
     EXPECT_EQ(s_RotationRequests, 3);
-    EXPECT_FALSE(ShellIsOrientationEnabled(1));
-    EXPECT_TRUE(ShellIsOrientationEnabled(4));
-    EXPECT_FALSE(ShellIsOrientationEnabled(5));
+    // The shell asks with a mask of auto-rotation bits: true when any of them is enabled.
+    const std::pair<int, bool> masks[] = {{0, false}, {1, false}, {2, false}, {4, false}, {8, true},
+                                          {3, false}, {5, false}, {12, true}, {15, true}};
+    for (const auto& [mask, enabled] : masks)
+        EXPECT_EQ(ShellIsOrientationEnabled(mask), enabled) << mask;
 }
 
 TEST(ScreenManagerBase, DeviceIndependentRules)

@@ -1,8 +1,12 @@
+#include "Platform/ScriptHost/ScriptHostExceptions.h"
 #include "Platform/ScriptHost/ScriptHostRuntime.h"
+#include "Platform/ScriptHost/ScriptHostValues.h"
+#include "Runtime/Core/Objects/ModuleRegistry.h"
 #include "Runtime/Core/Scene/Component.h"
 #include "Runtime/Core/Scene/GameObject.h"
 #include "Runtime/Core/Scene/Transform.h"
 #include "Runtime/Mono/MonoManager.h"
+#include "Runtime/Mono/ScriptingUtility.h"
 #include "Runtime/Serialize/ObjectDataCopy.h"
 #include "Tests/Mono/MonoTestSupport.h"
 
@@ -12,9 +16,17 @@ namespace monotest
 {
 namespace
 {
+int s_ModuleRegistrations = 0;
+
 TEST_F(MonoTest, StartingTheHostPrintsSearchPathsAndRefusesASecondStart)
 {
+    // A module in the registry gets its internal calls registered once the root domain exists.
+    ClearRegisteredModules();
+    s_ModuleRegistrations = 0;
+    RegisterModule(nullptr, [] { s_ModuleRegistrations += scripthost::GetRootDomain() != nullptr ? 1 : 100; });
     ASSERT_TRUE(StartHost());
+    ClearRegisteredModules();
+    EXPECT_EQ(1, s_ModuleRegistrations);
     EXPECT_TRUE(ConsoleHas("Mono path[0] = '" + ManagedFolder() + "'\n"));
     EXPECT_TRUE(ConsoleHas("Mono config path = '" + ManagedFolder() + "'\n"));
     EXPECT_EQ(ManagedFolder(), scripthost::GetAssemblyDirectory());
@@ -31,7 +43,7 @@ TEST_F(MonoTest, AwakeLoadsTheModulesThatExistAndReportsRefusedOnes)
     WriteModuleFile("Other.dll", kOtherModule, /*corrupt*/ true);
     MonoManager* manager =
         CreateManager({"ZorvaEngine.dll", "Reserved.dll", "Missing.dll", "Assembly-CSharp.dll", "Other.dll"});
-    EXPECT_EQ(0x19u, manager->BuildAssemblyLoadMask()); // bits 0, 3, 4
+    EXPECT_EQ(AssemblyLoadMask({true, false, false, true, true}), manager->BuildAssemblyLoadMask());
     manager->AwakeAfterLoad(0);
 
     const std::string managed = ManagedFolder();
@@ -66,11 +78,60 @@ TEST_F(MonoTest, ModuleNamesFromDataStayInsideManaged)
     std::filesystem::rename(ManagedFolder() + "/Assembly-CSharp.dll", m_Folders.bundle + "/Data/Assembly-CSharp.dll");
     MonoManager* manager =
         CreateManager({"ZorvaEngine.dll", "", "../Assembly-CSharp.dll", "..", "sub/x.dll", "a\\b.dll"});
-    EXPECT_EQ(1u, manager->BuildAssemblyLoadMask());
+    EXPECT_EQ(AssemblyLoadMask({true, false, false, false, false, false}), manager->BuildAssemblyLoadMask());
     manager->AwakeAfterLoad(0);
     for (int i = 2; i < 6; ++i)
         EXPECT_EQ(nullptr, manager->GetAssemblyImage(i));
     EXPECT_FALSE(ConsoleHas("Assembly-CSharp.dll into"));
+}
+
+TEST_F(MonoTest, TheLoadMaskHasAnEntryForEveryModuleName)
+{
+    ASSERT_TRUE(StartHost());
+    WriteModuleFile("ZorvaEngine.dll", kEngineModule);
+    // Far beyond the width of one machine word of flags.
+    std::vector<std::string> names = {"ZorvaEngine.dll"};
+    for (int i = 1; i < 70; ++i)
+        names.push_back("Module" + std::to_string(i) + ".dll");
+    WriteModuleFile("Module66.dll", kGameModule);
+    MonoManager* manager = CreateManager(names);
+    AssemblyLoadMask expected(70, false);
+    expected[0] = true;
+    expected[66] = true;
+    EXPECT_EQ(expected, manager->BuildAssemblyLoadMask());
+    manager->AwakeAfterLoad(0);
+    EXPECT_TRUE(ConsoleHas("Loading " + ManagedFolder() + "/Module66.dll into Zorva Child Domain\n"));
+    EXPECT_NE(nullptr, manager->GetAssemblyImage(66));
+    EXPECT_EQ(nullptr, manager->GetAssemblyImage(65));
+
+    // Without names the mask still asks for the engine module.
+    manager->GetAssemblyNames().clear();
+    EXPECT_EQ(AssemblyLoadMask{true}, manager->BuildAssemblyLoadMask());
+}
+
+TEST_F(MonoTest, WithoutAPostProcessorThereIsNoProcessedStackTrace)
+{
+    ASSERT_TRUE(StartHost());
+    core::string processed = "kept";
+    PostprocessStackTrace("A:B () (at Assets/A.cs:1)\n", processed); // no manager
+    EXPECT_EQ("kept", std::string(processed.c_str()));
+
+    // A manager whose engine module failed to load has no post-processor.
+    MonoManager* manager = CreateManager({"ZorvaEngine.dll"});
+    manager->AwakeAfterLoad(0);
+    ASSERT_EQ(nullptr, manager->GetCoreClassTable().stackTraceUtility_PostprocessStacktrace);
+    PostprocessStackTrace("A:B () (at Assets/A.cs:1)\n", processed);
+    EXPECT_EQ("kept", std::string(processed.c_str()));
+
+    scripthost::Exception* exception = scripthost::NewCoreException("System", "ArgumentException", "broken");
+    exception->m_StackTrace = scripthost::NewStringFromUtf8("Player:Update () (at Assets/Player.cs:12)\n");
+    ScriptExceptionInfo info;
+    ExtractScriptExceptionInfo(exception, info);
+    EXPECT_EQ("ArgumentException: broken", info.message);
+    EXPECT_EQ("Player:Update () (at Assets/Player.cs:12)\n", info.rawStackTrace);
+    EXPECT_EQ("", info.stackTrace);
+    EXPECT_EQ("", info.file);
+    EXPECT_EQ(-1, info.line);
 }
 
 TEST_F(MonoTest, MissingEngineModuleLeavesTheTablesEmpty)

@@ -9,19 +9,6 @@
 #include <cstdarg>
 #include <cstdlib>
 
-namespace
-{
-int IgnoreConsole(int, const char*, va_list)
-{
-    return 0;
-}
-} // namespace
-
-void SilenceConsole()
-{
-    SetConsoleHook(&IgnoreConsole);
-}
-
 void BeginFuzzInput(void (*setUp)())
 {
     SilenceConsole();

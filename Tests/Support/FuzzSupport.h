@@ -3,15 +3,13 @@
 // held in memory, and the read-write-read check of an object read from outside bytes.
 
 #include "Runtime/Serialize/Transfer/SerializationBuffer.h"
+#include "Tests/Support/FuzzConsole.h"
 
 #include <cstddef>
 #include <cstdint>
 #include <vector>
 
 class Object;
-
-// Sends console lines nowhere: outside bytes make the engine report on almost every input.
-void SilenceConsole();
 
 // The start of every input: silences the console and, on the process's first input only, runs setUp.
 void BeginFuzzInput(void (*setUp)());

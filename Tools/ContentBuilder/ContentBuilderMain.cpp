@@ -1,27 +1,36 @@
 // ContentBuilder <Data folder>: writes the game's Data folder (see ContentBuilder.h). Exit status 0 when every
-// file was written, 1 on failure (the reason goes to standard error), 2 for a wrong command line.
+// file was written, 1 on failure (the reason goes to standard error), 2 for a wrong command line (an unknown
+// option included; see ContentBuilderCommandLine.h).
 
 #include "Runtime/Core/Runtime/RuntimeStart.h"
 #include "Tools/ContentBuilder/ContentBuilder.h"
+#include "Tools/ContentBuilder/ContentBuilderCommandLine.h"
 
 #include <cstdio>
 
 int main(int argc, char** argv)
 {
-    if (argc != 2)
+    const char* program = argc > 0 ? argv[0] : "ContentBuilder";
+    const ContentBuilderCommandLine command = ParseContentBuilderCommandLine(argc, argv);
+    if (command.action == ContentBuilderCommandLine::Action::kUsage)
     {
-        std::fprintf(stderr, "usage: %s <Data folder>\n", argc > 0 ? argv[0] : "ContentBuilder");
+        std::fputs(ContentBuilderUsage(program).c_str(), stdout);
+        return 0;
+    }
+    if (command.action == ContentBuilderCommandLine::Action::kRefuse)
+    {
+        std::fprintf(stderr, "ContentBuilder: %s\n%s", command.problem.c_str(), ContentBuilderUsage(program).c_str());
         return 2;
     }
     StartRuntime();
     core::string error;
-    const bool built = BuildDataFolder(argv[1], &error);
+    const bool built = BuildDataFolder(command.folder.c_str(), &error);
     StopRuntime();
     if (!built)
     {
         std::fprintf(stderr, "ContentBuilder: %s\n", error.c_str());
         return 1;
     }
-    std::printf("Data folder written: %s\n", argv[1]);
+    std::printf("Data folder written: %s\n", command.folder.c_str());
     return 0;
 }

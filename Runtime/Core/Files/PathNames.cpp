@@ -2,11 +2,16 @@
 
 namespace
 {
-core::string& CurrentDirectory()
+// Made by the first SetCurrentDirectory and freed only by ClearCurrentDirectory, never by a static
+// destructor: the runtime's clean-up runs ClearCurrentDirectory from an exit handler, and a static text made
+// after that handler was registered would already be destroyed by then (its buffer freed twice). A plain
+// pointer also exists whenever a static constructor of another unit asks for it.
+core::string* g_CurrentDirectory = nullptr;
+
+const core::string& CurrentDirectory()
 {
-    // Function-local so the text exists whenever a static constructor of another unit asks for it.
-    static core::string s_CurrentDirectory;
-    return s_CurrentDirectory;
+    static const core::string kNone;
+    return g_CurrentDirectory != nullptr ? *g_CurrentDirectory : kNone;
 }
 } // namespace
 
@@ -29,14 +34,17 @@ core::string GetCurrentDirectory()
 
 void SetCurrentDirectory(const core::string& path)
 {
-    CurrentDirectory() = path;
+    if (g_CurrentDirectory == nullptr)
+        g_CurrentDirectory = new core::string(path);
+    else
+        *g_CurrentDirectory = path;
 }
 
 void ClearCurrentDirectory()
 {
-    // Swapping with an empty text gives the buffer back; clear() would keep it past the memory manager's
-    // shutdown.
-    core::string().swap(CurrentDirectory());
+    // Gives the buffer back before the memory manager shuts down.
+    delete g_CurrentDirectory;
+    g_CurrentDirectory = nullptr;
 }
 
 core::string JoinPathNames(const core::string& a, const core::string& b)

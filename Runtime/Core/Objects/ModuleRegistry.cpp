@@ -54,6 +54,11 @@ void RegisterAllInternalCalls()
 {
     if (s_RegisterOwnCalls != nullptr)
         s_RegisterOwnCalls();
+    RegisterModuleInternalCalls();
+}
+
+void RegisterModuleInternalCalls()
+{
     if (s_ModuleCount == 0)
     {
         for (const ModuleEntry& builtin : s_BuiltinModules)

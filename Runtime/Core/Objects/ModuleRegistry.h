@@ -5,7 +5,7 @@
 // refused with a report.
 //
 // The seven built-in modules install their functions in their slot when they exist (SetBuiltinModule);
-// RegisterAllInternalCalls fills an empty table from those slots, in slot order.
+// RegisterModuleInternalCalls fills an empty table from those slots, in slot order.
 
 using ModuleFunction = void (*)();
 
@@ -40,8 +40,9 @@ void SetBuiltinModule(BuiltinModule module, ModuleFunction first, ModuleFunction
 // The script interface's own internal-call registration, run first by RegisterAllInternalCalls.
 void SetScriptInterfaceInternalCallRegistration(ModuleFunction registerOwnCalls);
 
-// Registers the script interface's own internal calls, then, when the table is empty, fills it with the
-// built-in modules that are present (navigation, animation, physics, terrain, 2D physics, audio, GUI), then
-// calls each entry's registration function in table order. The script runtime calls it once after creating
-// its root domain.
+// When the table is empty, fills it with the built-in modules that are present (navigation, animation,
+// physics, terrain, 2D physics, audio, GUI), then calls each entry's registration function in table order.
+void RegisterModuleInternalCalls();
+// Registers the script interface's own internal calls, then the modules' (RegisterModuleInternalCalls). The
+// script runtime calls it once after creating its root domain.
 void RegisterAllInternalCalls();

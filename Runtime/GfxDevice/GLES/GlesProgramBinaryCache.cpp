@@ -89,6 +89,9 @@ void MakeProgramBinaryFileName(const char* programText, int fogMode, const char*
 
 core::string GetProgramBinaryPath(const char* programText, int fogMode, const GfxCapabilities& caps)
 {
+    // With the cache off the folder is empty and the bare name would land in the working folder.
+    if (CacheFolder().empty())
+        return core::string();
     char name[kProgramBinaryFileNameLength + 1];
     MakeProgramBinaryFileName(programText, fogMode, caps.rendererString.c_str(), caps.versionString.c_str(), name);
     return CacheFolder() + name;

@@ -27,7 +27,7 @@ const core::string& GetProgramBinaryCacheFolder();
 // The 32-character file name (kept in a 33-byte buffer with its terminator).
 void MakeProgramBinaryFileName(const char* programText, int fogMode, const char* renderer, const char* version,
                                char outName[kProgramBinaryFileNameLength + 1]);
-// Folder + file name for a program.
+// Folder + file name for a program; empty while the cache is off (loading and storing then do nothing).
 core::string GetProgramBinaryPath(const char* programText, int fogMode, const GfxCapabilities& caps);
 
 // Splits a cache file's bytes: false when they are not longer than the 4-byte header (nothing to load).

@@ -5,6 +5,7 @@
 #include "Runtime/Core/Objects/ClassRegistrationLists.h"
 #include "Runtime/Core/Objects/ObjectTransferDefinitions.h"
 #include "Runtime/Core/Scene/GameManager.h"
+#include "Runtime/Core/Utilities/Word.h"
 #include "Runtime/Serialize/PersistentManager.h"
 #include "Runtime/Serialize/Player/BackgroundLoadQueue.h"
 #include "Runtime/Serialize/Player/BuildSettings.h"
@@ -12,6 +13,9 @@
 #include "Runtime/Serialize/Player/PlayerServices.h"
 
 #include <cstdio>
+#include <mutex>
+#include <set>
+#include <string>
 
 namespace
 {
@@ -30,6 +34,34 @@ constexpr int kGlobalGameManagerClassID = 6;
 constexpr int kLightmapSettingsClassID = 157;
 
 const char* const kBundleLevelPrefix = "BuildPlayer-";
+
+// Shared-assets files already reported as unreadable since the last ResetLoadedLevel (engine start). Plain
+// standard containers: they may outlive the engine's memory manager at exit.
+std::mutex g_ReportedSharedAssetsMutex;
+std::set<std::string> g_ReportedSharedAssets;
+
+// The persistent manager reports nothing for a missing file (its objects load as null), so a level whose
+// shared-assets file cannot be opened would start without its preloaded assets and no word why. Reported
+// once per file.
+void ReportUnreadableSharedAssets(PersistentManager& manager, const core::string& levelPath,
+                                  const core::string& sharedAssetsPath)
+{
+    manager.Lock();
+    const bool readable = manager.GetFileForPath(sharedAssetsPath) != nullptr;
+    manager.Unlock();
+    if (readable)
+        return;
+    {
+        std::lock_guard<std::mutex> lock(g_ReportedSharedAssetsMutex);
+        if (!g_ReportedSharedAssets.insert(std::string(sharedAssetsPath.c_str())).second)
+            return;
+    }
+    const core::string message =
+        FormatString("The shared assets file '%s' (%s) of level '%s' is missing or cannot be read; the level's "
+                     "assets from it are missing",
+                     sharedAssetsPath.c_str(), manager.ResolvePathName(sharedAssetsPath).c_str(), levelPath.c_str());
+    ReportMessage(message.c_str(), 0, "", 0, kModeError);
+}
 } // namespace
 
 ZORVA_DEFINE_OBJECT_TRANSFERS(PreloadData)
@@ -63,6 +95,9 @@ void PreloadLevelOperation::Perform()
         if (preload != nullptr && preload->GetClassID() == PreloadData::kClassID)
             for (const PPtr<Object>& asset : static_cast<PreloadData*>(preload)->m_Assets)
                 m_PreloadList.push_back(asset.GetInstanceID());
+        // A level of the build always has its shared-assets file (an asset bundle's level has its own).
+        if (preload == nullptr && m_LevelIndex >= 0)
+            ReportUnreadableSharedAssets(*manager, m_LevelPath, m_SharedAssetsPath);
     }
 
     // The level's objects in file order: global managers never come from a level file; level managers
@@ -236,6 +271,10 @@ void DontDestroyOnLoad(Object* object)
 
 void ResetLoadedLevel(int index)
 {
+    {
+        std::lock_guard<std::mutex> lock(g_ReportedSharedAssetsMutex);
+        g_ReportedSharedAssets.clear();
+    }
     g_DontDestroyOnLoad.clear();
     g_LoadedLevelIndex = index;
     g_LevelFromBundle = false;

@@ -22,6 +22,11 @@ void PhysicsManager::InitializeClass()
     RegisterRenamedSerializedField("PhysicsManager", "m_BounceTreshold", "m_BounceThreshold");
 }
 
+void RenderSettings::InitializeClass()
+{
+    RegisterRenamedSerializedField("RenderSettings", "m_Ambient", "m_AmbientLight");
+}
+
 void NavMeshLayers::Reset()
 {
     GlobalGameManager::Reset();
@@ -63,7 +68,7 @@ void ProvideManagerStandInClassRegistrations()
     ProvideStandIn<NavMeshLayers>();
     ProvideStandIn<MasterServerInterface>();
     ProvideStandIn<SceneSettings>();
-    ProvideStandIn<RenderSettings>();
+    ProvideStandIn<RenderSettings>(&RenderSettings::InitializeClass);
     ProvideStandIn<HaloManager>();
     ProvideStandIn<LightmapSettings>();
     ProvideStandIn<NavMeshSettings>();

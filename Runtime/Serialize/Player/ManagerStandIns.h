@@ -311,6 +311,8 @@ class RenderSettings : public LevelGameManager
         transfer.Transfer(m_SpotCookie, "m_SpotCookie");
     }
     static void RegisterClass() { RegisterObjectClass<RenderSettings>(); }
+    // Registers the old name "m_Ambient" of m_AmbientLight.
+    static void InitializeClass();
 
     bool m_Fog = false;
     ColorRGBAf m_FogColor = ColorRGBAf(0.5f, 0.5f, 0.5f, 1.0f);

@@ -20,7 +20,10 @@
 #include "Runtime/Input/InputManager.h"
 #include "Runtime/Input/PlatformPaths.h"
 #include "Runtime/Input/PlayerPrefs.h"
+#include "Runtime/Input/ScreenManager.h"
+#include "Runtime/Input/ScreenManagerIPhone.h"
 #include "Runtime/Serialize/Player/PlayerInitialization.h"
+#include "Runtime/Serialize/Player/PlayerSettings.h"
 #include "Runtime/Serialize/Player/Screenshot.h"
 #include "Tests/Classes/ShellTestBundle.h"
 
@@ -32,6 +35,7 @@
 #include <fstream>
 #include <sstream>
 #include <unistd.h>
+#include <utility>
 #include <vector>
 
 namespace
@@ -77,13 +81,48 @@ class RecordingController : public ZorvaAppController
     }
     void WillTerminate(shell::Application& application) override
     {
+        allowedAtStart = GetScreenManager().GetAllowedOrientations();
+        requestedAtStart = GetScreenState().requestedOrientation;
+        TryOrientationSettings();
         devicePresents = static_cast<ClearFrameGfxDevice&>(GetGfxDevice()).GetFramesPresented();
         controllerPresents = PresentedFrames(*this);
         apiLevel = mainDisplay()->surface().context != nullptr ? mainDisplay()->surface().context->GetApiLevel() : 0;
         ZorvaAppController::WillTerminate(application);
     }
 
+    // The start-up's orientation step over the loaded player settings, for each default orientation and a
+    // set of the four auto-rotation switches: the requested orientation (0 when nothing was requested) and the
+    // screen manager's mask. The settings are put back afterwards.
+    void TryOrientationSettings()
+    {
+        PlayerSettings& settings = *GetPlayerSettings();
+        const int keptDefault = settings.defaultScreenOrientation;
+        const bool kept[] = {settings.allowedAutorotateToPortrait, settings.allowedAutorotateToPortraitUpsideDown,
+                             settings.allowedAutorotateToLandscapeRight, settings.allowedAutorotateToLandscapeLeft};
+        for (int value = -1; value <= 5; ++value)
+        {
+            settings.defaultScreenOrientation = value;
+            settings.allowedAutorotateToPortrait = value == 0 || value == 4;
+            settings.allowedAutorotateToPortraitUpsideDown = value == 1 || value == 4;
+            settings.allowedAutorotateToLandscapeRight = value == 2 || value == 4;
+            settings.allowedAutorotateToLandscapeLeft = value == 3 || value == 4;
+            GetScreenManager().RequestOrientation(0);
+            ShellApplyOrientationSettings(settings);
+            orientationTrials.push_back(
+                {GetScreenState().requestedOrientation, GetScreenManager().GetAllowedOrientations()});
+        }
+        settings.defaultScreenOrientation = keptDefault;
+        settings.allowedAutorotateToPortrait = kept[0];
+        settings.allowedAutorotateToPortraitUpsideDown = kept[1];
+        settings.allowedAutorotateToLandscapeRight = kept[2];
+        settings.allowedAutorotateToLandscapeLeft = kept[3];
+        ShellApplyOrientationSettings(settings);
+    }
+
     std::string preferencesPath;
+    int allowedAtStart = -1;
+    int requestedAtStart = -1;
+    std::vector<std::pair<int, int>> orientationTrials;
     int resignCount = 0;
     int pauseAfterResign = -1;
     int pauseAfterResume = -1;
@@ -137,6 +176,13 @@ TEST(ControllerLifecycleTest, ResignPausesPresentsALastFrameAndSavesPreferencesR
     // Only showGameUI's first frame went unpresented; ticks while resigned ran no frame at all.
     EXPECT_EQ(controller.devicePresents - controller.controllerPresents, 1);
     EXPECT_GE(controller.controllerPresents, 4);
+    // The built player settings: auto rotation between the two landscape orientations (mask 4 | 8).
+    EXPECT_EQ(controller.requestedAtStart, 5);
+    EXPECT_EQ(controller.allowedAtStart, 12);
+    // Default orientations 0 portrait, 1 upside down, 2 landscape right, 3 landscape left, 4 auto rotation;
+    // others request nothing. Switches: portrait bit 1, upside down 2, landscape right 8, landscape left 4.
+    EXPECT_EQ(controller.orientationTrials,
+              (std::vector<std::pair<int, int>>{{0, 0}, {1, 1}, {2, 2}, {4, 8}, {3, 4}, {5, 15}, {0, 0}}));
 }
 
 TEST(ControllerLifecycleTest, AScriptQuitRequestEndsTheProcessWithStatusZeroFromTheFrame)

@@ -109,6 +109,20 @@ TEST_F(ModuleRegistryTest, EmptyTableIsFilledWithTheBuiltinModulesInOrder)
     EXPECT_EQ(GetRegisteredModuleCount(), 4);
 }
 
+TEST_F(ModuleRegistryTest, ModuleRegistrationRunsOnlyTheModulesHooks)
+{
+    SetScriptInterfaceInternalCallRegistration(&Callback<0>);
+    SetBuiltinModule(kBuiltinModuleTerrain, nullptr, &Callback<4>);
+    ASSERT_TRUE(RegisterModule(nullptr, &Callback<2>));
+    RegisterModuleInternalCalls(); // the table is not empty: the built-in slot is not added
+    EXPECT_EQ(calls, (std::vector<int>{2}));
+    ClearRegisteredModules();
+    calls.clear();
+    RegisterModuleInternalCalls();
+    EXPECT_EQ(calls, (std::vector<int>{4}));
+    EXPECT_EQ(GetRegisteredModuleCount(), 1);
+}
+
 TEST_F(ModuleRegistryTest, RegisteredModulesAreKeptAndTheEleventhIsRefused)
 {
     ObjectReportCapture reports;

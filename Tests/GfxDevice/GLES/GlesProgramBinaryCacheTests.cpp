@@ -139,6 +139,16 @@ TEST_F(ProgramBinaryCacheRecorder, OffWithoutATemporaryCachePath)
     ASSERT_TRUE(GetTemporaryCachePath().empty());
     EXPECT_FALSE(InitProgramBinaryCache(m_Caps));
     EXPECT_TRUE(GetProgramBinaryCacheFolder().empty());
+
+    // No path, so nothing is stored, least of all under the bare file name in the working folder.
+    EXPECT_TRUE(GetProgramBinaryPath("program text", 2, m_Caps).empty());
+    char name[kProgramBinaryFileNameLength + 1];
+    MakeProgramBinaryFileName("program text", 2, m_Caps.rendererString.c_str(), m_Caps.versionString.c_str(), name);
+    std::remove(name);
+    m_GL->SetProgramParameter(GL_PROGRAM_BINARY_LENGTH, 5);
+    m_GL->SetProgramBinary(0x1234, {1, 2, 3, 4, 5});
+    EXPECT_FALSE(StoreProgramBinary(3, GetProgramBinaryPath("program text", 2, m_Caps)));
+    EXPECT_FALSE(IsFileCreated(name));
 }
 
 TEST_F(ProgramBinaryCacheRecorder, OffForSomeRenderersMissingEntryPointsOrNoFormats)

@@ -7,12 +7,14 @@
 #include "Runtime/Graphics/Texture2D.h"
 #include "Runtime/Serialize/Transfer/BinaryReadTransfer.h"
 #include "Runtime/Serialize/Transfer/MemoryCacheReader.h"
+#include "Tests/Support/FuzzConsole.h"
 
 #include <cstddef>
 #include <cstdint>
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
+    SilenceConsole();
     static const bool initialized = []
     {
         InitializeObjectModule();

@@ -2,6 +2,7 @@
 // (power-of-two) size; the rest is the texture data, padded to the size the format needs.
 
 #include "Runtime/Graphics/TextureDecompression.h"
+#include "Tests/Support/FuzzConsole.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -10,6 +11,7 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
+    SilenceConsole();
     if (size < 3)
         return 0;
     static const TextureFormat kFormats[] = {kTexFormatPVRTC_RGB2, kTexFormatPVRTC_RGBA2, kTexFormatPVRTC_RGB4,

@@ -9,6 +9,7 @@
 #include <gmock/gmock.h>
 
 #include <cstring>
+#include <limits>
 #include <thread>
 
 #include "BehaviourTestSupport.h"
@@ -100,6 +101,12 @@ TEST_F(CallTest, OneArgumentIsConvertedToThePrimitiveParameter)
         {"TakeFloat", Boxed<float>(0.25f), "hub:TakeFloat:0.25"},
         {"TakeInt", Boxed<float>(2.9f), "hub:TakeInt:2"},
         {"TakeInt", Boxed<double>(-2.9), "hub:TakeInt:-2"},
+        // Beyond the int32 range the conversion saturates; NaN gives 0.
+        {"TakeInt", Boxed<double>(1e12), "hub:TakeInt:2147483647"},
+        {"TakeInt", Boxed<double>(-1e12), "hub:TakeInt:-2147483648"},
+        {"TakeInt", Boxed<double>(std::numeric_limits<double>::quiet_NaN()), "hub:TakeInt:0"},
+        {"TakeInt", Boxed<float>(3e9f), "hub:TakeInt:2147483647"},
+        {"TakeInt", Boxed<float>(-std::numeric_limits<float>::infinity()), "hub:TakeInt:-2147483648"},
         {"TakeDouble", Boxed<float>(1.5f), "hub:TakeDouble:1.5"},
         {"TakeDouble", Boxed<int32_t>(7), "hub:TakeDouble:7"},
         {"TakeText", CreateScriptingString("hello"), "hub:TakeText:hello"},

@@ -9,6 +9,7 @@
 #include "Runtime/Mono/TextAsset.h"
 #include "Runtime/Serialize/Transfer/BinaryReadTransfer.h"
 #include "Runtime/Serialize/Transfer/MemoryCacheReader.h"
+#include "Tests/Support/FuzzConsole.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -28,6 +29,7 @@ void ReadInto(Object& object, const SerializationBuffer& bytes)
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
+    SilenceConsole();
     static const bool initialized = []
     {
         InitializeObjectModule();

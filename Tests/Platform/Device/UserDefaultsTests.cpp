@@ -9,6 +9,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <optional>
 #include <stdlib.h>
 
@@ -28,6 +29,18 @@ class UserDefaultsTest : public testing::Test
 
     std::string m_Folder;
 };
+
+std::vector<uint8_t> ReadBytes(const std::string& path)
+{
+    std::ifstream file(path, std::ios::binary);
+    return std::vector<uint8_t>((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+}
+
+std::string ReadText(const std::string& path)
+{
+    const std::vector<uint8_t> bytes = ReadBytes(path);
+    return std::string(bytes.begin(), bytes.end());
+}
 
 UserDefaultsDomain SampleDomain()
 {
@@ -87,7 +100,7 @@ TEST_F(UserDefaultsTest, GlobalDomainAnswersBehindTheApplicationAndCannotBeRemov
     EXPECT_EQ(reopened.DictionaryKeys(), std::vector<std::string>{"own"});
 }
 
-TEST_F(UserDefaultsTest, DamagedFilesAreIgnoredAndReplacedWhole)
+TEST_F(UserDefaultsTest, DamagedFilesAreKeptAsideReportedOnceAndNotWrittenOver)
 {
     const std::vector<uint8_t> good = EncodeUserDefaults(SampleDomain());
     struct Case
@@ -125,16 +138,53 @@ TEST_F(UserDefaultsTest, DamagedFilesAreIgnoredAndReplacedWhole)
         EXPECT_FALSE(DecodeUserDefaults(c.bytes.data(), c.bytes.size(), decoded));
         EXPECT_EQ(decoded.size(), 1u); // untouched on failure
 
+        std::filesystem::remove_all(m_Folder + "/Library");
         std::filesystem::create_directories(std::filesystem::path(FilePath()).parent_path());
         std::ofstream(FilePath(), std::ios::binary)
             .write(reinterpret_cast<const char*>(c.bytes.data()), static_cast<std::streamsize>(c.bytes.size()));
         UserDefaults store(FilePath());
         EXPECT_TRUE(store.DictionaryKeys().empty());
+        EXPECT_EQ(store.GetLoadProblem(), "The preferences file " + FilePath() + " is damaged; it was kept as " +
+                                              FilePath() + ".damaged and the game starts with empty preferences");
+        EXPECT_EQ(ReadBytes(FilePath() + ".damaged"), c.bytes);
+        const std::string problem = store.GetLoadProblem();
+        EXPECT_EQ(store.TakeLoadProblem(), problem);
+        EXPECT_EQ(store.TakeLoadProblem(), ""); // once
         store.SetInteger("fresh", 2);
         ASSERT_TRUE(store.Synchronize());
         UserDefaults reopened(FilePath());
         EXPECT_EQ(reopened.DictionaryKeys(), std::vector<std::string>{"fresh"});
+        EXPECT_EQ(reopened.GetLoadProblem(), "");
+        EXPECT_EQ(ReadBytes(FilePath() + ".damaged"), c.bytes); // the kept copy stays
     }
+}
+
+TEST_F(UserDefaultsTest, ALaterDamagedFileTakesTheNextFreeNameAndAnUnreadableOneIsLeftAlone)
+{
+    std::filesystem::create_directories(std::filesystem::path(FilePath()).parent_path());
+    for (const char* name : {".damaged", ".damaged-2"})
+        std::ofstream(FilePath() + name) << "earlier";
+    std::ofstream(FilePath()) << "not a store";
+    {
+        UserDefaults store(FilePath());
+        EXPECT_EQ(store.GetLoadProblem(), "The preferences file " + FilePath() + " is damaged; it was kept as " +
+                                              FilePath() + ".damaged-3 and the game starts with empty preferences");
+    }
+    EXPECT_EQ(ReadText(FilePath() + ".damaged-3"), "not a store");
+    EXPECT_EQ(ReadText(FilePath() + ".damaged"), "earlier");
+    EXPECT_FALSE(std::filesystem::exists(FilePath()));
+
+    // A folder where the file should be cannot be read: it stays, and nothing is written over it.
+    std::filesystem::remove_all(m_Folder + "/Library");
+    std::filesystem::create_directories(FilePath());
+    UserDefaults store(FilePath());
+    EXPECT_EQ(store.GetLoadProblem(), "The preferences file " + FilePath() +
+                                          " could not be read; it is left as it is and preferences are not saved in "
+                                          "this run");
+    store.SetInteger("kept", 1);
+    EXPECT_EQ(store.ObjectForKey("kept")->integer, 1);
+    EXPECT_FALSE(store.Synchronize());
+    EXPECT_TRUE(std::filesystem::is_directory(FilePath()));
 }
 
 TEST_F(UserDefaultsTest, WritesLeaveNoTemporaryFilesAndNeedNoChange)

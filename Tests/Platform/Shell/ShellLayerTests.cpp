@@ -1,9 +1,11 @@
 #include "Platform/Clock/ManualClock.h"
+#include "Platform/GLES/GLRecorder.h"
 #include "Platform/Shell/ShellApplication.h"
 #include "Platform/Shell/ShellBackend.h"
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -18,6 +20,7 @@ TEST(ShellSettingsTest, ReadsEveryVariableAndReportsMalformedOnes)
         ParseShellSettings("headless", "640x480", "12", "2.5", "1",
                            "3:resign; 5:active;0:touch-began 7 10 20;4:pointer-down 1 2 1", &problems);
     EXPECT_TRUE(problems.empty());
+    EXPECT_FALSE(settings.countRefused);
     EXPECT_EQ(settings.backend, "headless");
     EXPECT_EQ(settings.windowWidth, 640);
     EXPECT_EQ(settings.windowHeight, 480);
@@ -50,6 +53,47 @@ TEST(ShellSettingsTest, ReadsEveryVariableAndReportsMalformedOnes)
     EXPECT_EQ(settings.frameLimit, 0);
     EXPECT_FALSE(settings.unpaced);
     EXPECT_TRUE(settings.script.empty());
+    EXPECT_TRUE(settings.countRefused);
+}
+
+TEST(ShellSettingsTest, ACountOrSizeThatCannotBeReadRefusesTheRun)
+{
+    struct Case
+    {
+        const char* windowSize;
+        const char* frames;
+        const char* seconds;
+        const char* backend;
+        const char* script;
+        bool refused;
+        bool reported;
+    };
+    const Case cases[] = {
+        {"320x240", "5", "1.5", "headless", "1:resign", false, false},
+        {nullptr, "", "", nullptr, nullptr, false, false}, // empty counts as unset
+        {nullptr, "five", nullptr, nullptr, nullptr, true, true},
+        {nullptr, "0", nullptr, nullptr, nullptr, true, true},
+        {nullptr, "12x", nullptr, nullptr, nullptr, true, true},
+        {nullptr, "99999999999999999999", nullptr, nullptr, nullptr, true, true},
+        {nullptr, nullptr, "-1", nullptr, nullptr, true, true},
+        {nullptr, nullptr, "soon", nullptr, nullptr, true, true},
+        {"0x240", nullptr, nullptr, nullptr, nullptr, true, true},
+        {"20000x100", nullptr, nullptr, nullptr, nullptr, true, true},
+        {"big", nullptr, nullptr, nullptr, nullptr, true, true},
+        // Not counts: reported, and the run goes on with the default.
+        {nullptr, nullptr, nullptr, "vulkan", nullptr, false, true},
+        {nullptr, nullptr, nullptr, nullptr, "x:resign", false, true},
+    };
+    for (const Case& c : cases)
+    {
+        std::vector<std::string> problems;
+        const ShellSettings settings =
+            ParseShellSettings(c.backend, c.windowSize, c.frames, c.seconds, nullptr, c.script, &problems);
+        SCOPED_TRACE(std::string(c.windowSize ? c.windowSize : "-") + " " + (c.frames ? c.frames : "-") + " " +
+                     (c.seconds ? c.seconds : "-"));
+        EXPECT_EQ(settings.countRefused, c.refused);
+        EXPECT_EQ(!problems.empty(), c.reported);
+    }
 }
 
 TEST(RunLoopTest, ZeroDelayCallsRunNextTurnInOrder)
@@ -224,6 +268,89 @@ TEST(HeadlessApplicationTest, MainContextIsOpenGLESThreeWhereOfferedAndPresents)
     gl.glReadPixels(0, 0, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, pixel);
     EXPECT_EQ(pixel[1], 255);
     EXPECT_EQ(application.CreateMainGLContext(2, &failure), context);
+}
+
+// A back end whose window has a given size and whose context is a recorder with scripted GL limits.
+class RecorderContext final : public GLContext
+{
+  public:
+    explicit RecorderContext(GLRecorder& recorder) : m_Recorder(recorder) {}
+    ~RecorderContext() override { ClearCurrentGLContext(this); }
+    int GetAPILevel() const override { return 2; }
+    int GetWidth() const override { return 0; }
+    int GetHeight() const override { return 0; }
+    const GLDispatchTable& GetDispatch() const override { return m_Recorder.GetDispatch(); }
+    void Present() override {}
+
+  protected:
+    bool MakeCurrentImpl() override { return true; }
+
+  private:
+    GLRecorder& m_Recorder;
+};
+
+class RecorderBackend final : public Backend
+{
+  public:
+    RecorderBackend(GLRecorder& recorder, int width, int height)
+        : m_Recorder(recorder), m_Width(width), m_Height(height)
+    {
+    }
+    const char* GetName() const override { return "recorder"; }
+    bool Start(Application&, std::string*) override { return true; }
+    void GetScreenSize(int& outWidth, int& outHeight) const override
+    {
+        outWidth = m_Width;
+        outHeight = m_Height;
+    }
+    std::unique_ptr<GLContext> CreateGLContext(int, int, int, std::string*) override
+    {
+        return std::make_unique<RecorderContext>(m_Recorder);
+    }
+    void PumpEvents(Application&) override {}
+    void WaitUntil(double) override {}
+
+  private:
+    GLRecorder& m_Recorder;
+    int m_Width;
+    int m_Height;
+};
+
+TEST(MainContextTest, AWindowBeyondTheGLLimitsIsRefused)
+{
+    struct Case
+    {
+        int width, height;
+        GLint renderbuffer;                  // 0: not answered
+        std::vector<GLint> viewport;         // empty: not answered
+        std::string failure;                 // empty: the context is made
+    };
+    const Case cases[] = {
+        {1136, 640, 4096, {4096, 4096}, ""},
+        {4096, 4096, 4096, {4096, 4096}, ""},
+        {4097, 640, 4096, {8192, 8192}, "the window size 4097x640 is beyond what the GL context can hold (at most "
+                                        "4096x4096)"},
+        {1000, 3000, 8192, {4096, 2048}, "the window size 1000x3000 is beyond what the GL context can hold (at most "
+                                         "4096x2048)"},
+        {9000, 9000, 0, {}, ""}, // limits unknown: nothing to check against
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(std::to_string(c.width) + "x" + std::to_string(c.height));
+        GLRecorder recorder;
+        recorder.Install();
+        if (c.renderbuffer != 0)
+            recorder.SetInteger(GL_MAX_RENDERBUFFER_SIZE, c.renderbuffer);
+        if (!c.viewport.empty())
+            recorder.SetIntegers(GL_MAX_VIEWPORT_DIMS, c.viewport);
+        Application application(std::make_unique<RecorderBackend>(recorder, c.width, c.height), ShellSettings{});
+        std::string failure;
+        GLContext* context = application.CreateMainGLContext(2, &failure);
+        EXPECT_EQ(context == nullptr, !c.failure.empty());
+        EXPECT_EQ(failure, c.failure);
+        EXPECT_EQ(application.GetMainGLContext(), context);
+        recorder.Uninstall();
+    }
 }
 
 TEST(NotificationCenterTest, ObserversByNameInOrderAndRemoval)

@@ -12,6 +12,7 @@
 #include "Runtime/Serialize/Player/PlayerServices.h"
 
 #include <atomic>
+#include <filesystem>
 #include <mutex>
 #include <pthread.h>
 #include <thread>
@@ -238,6 +239,35 @@ TEST_F(LevelLoadingTest, AnAdditiveLoadKeepsTheCurrentLevelManagersAndMergesItsL
     for (const std::string& line : consoleLines)
         unloadLine = unloadLine || line.rfind("UnloadTime: ", 0) == 0;
     EXPECT_FALSE(unloadLine);
+}
+
+TEST_F(LevelLoadingTest, AMissingSharedAssetsFileIsReportedOnceWithItsName)
+{
+    WriteLevel("level0", "", 5); // no "sharedassets1.assets"
+    // The report comes from the loading thread: it reaches the console (the log hook hears main-thread reports).
+    const std::string report = "The shared assets file 'sharedassets1.assets' (" + m_Folder +
+                               "/sharedassets1.assets) of level 'level0' is missing or cannot be read; the level's "
+                               "assets from it are missing";
+    auto loadAndCountReports = [&]
+    {
+        consoleLines.clear();
+        PreloadLevelOperation* operation = Load("Slope", kLoadLevelReplace);
+        if (operation == nullptr || !StepUntilDone(*operation))
+            return -1;
+        operation->Release();
+        int reports = 0;
+        for (const std::string& line : consoleLines)
+            reports += line.find(report) != std::string::npos ? 1 : 0;
+        return reports;
+    };
+    EXPECT_EQ(loadAndCountReports(), 1);
+    EXPECT_NE(FindGameObject("Ground"), nullptr); // the level itself still loads
+    EXPECT_EQ(loadAndCountReports(), 0);
+
+    // A folder where the file should be cannot be read either; after a new engine start it is reported again.
+    std::filesystem::create_directory(m_Folder + "/sharedassets1.assets");
+    ResetLoadedLevel(-1);
+    EXPECT_EQ(loadAndCountReports(), 1);
 }
 
 TEST_F(LevelLoadingTest, ALevelFromABundleStaysOpenAndNamesTheLoadedLevel)

@@ -2,6 +2,7 @@
 
 #include "Runtime/Core/Files/FileSystem.h"
 #include "Runtime/Core/Files/PathNames.h"
+#include "Tests/Support/FuzzConsole.h"
 
 #include <cstdint>
 #include <cstdlib>
@@ -9,6 +10,7 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
+    SilenceConsole();
     const std::string bytes(reinterpret_cast<const char*>(data), size);
     const size_t split = bytes.find('\0');
     const core::string a = core::MakeString(bytes.substr(0, split));

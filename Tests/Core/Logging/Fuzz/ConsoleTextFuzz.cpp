@@ -2,6 +2,7 @@
 // may be longer than the limit or hold a line break, and the pieces must spell the text's non-empty lines.
 
 #include "Runtime/Core/Logging/LogAssert.h"
+#include "Tests/Support/FuzzConsole.h"
 
 #include <cstdarg>
 #include <cstdint>
@@ -21,11 +22,6 @@ int CollectPieces(int, const char* format, va_list args)
     if (length > s_Limit || std::string(piece).find_first_of("\r\n") != std::string::npos)
         std::abort();
     s_Printed += piece;
-    return 0;
-}
-
-int IgnoreConsole(int, const char*, va_list)
-{
     return 0;
 }
 } // namespace
@@ -52,9 +48,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     if (s_Printed != expected)
         std::abort();
 
-    SetConsoleHook(&IgnoreConsole);
+    SilenceConsole();
     ReportMessage(terminated.c_str(), static_cast<int>(data[0]), terminated.c_str(), static_cast<int>(size),
                   static_cast<uint32_t>(data[0]) << 8);
-    SetConsoleHook(nullptr);
     return 0;
 }

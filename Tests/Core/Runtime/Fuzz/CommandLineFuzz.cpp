@@ -2,6 +2,8 @@
 // for the names the arguments themselves spell, checked against what a plain scan of the arguments says.
 
 #include "Runtime/Core/Runtime/CommandLine.h"
+#include "Tests/Support/FuzzConsole.h"
+#include "Tests/Support/FuzzInput.h"
 
 #include <cstdint>
 #include <cstdlib>
@@ -10,14 +12,8 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    std::vector<std::string> storage(1);
-    for (size_t i = 0; i < size; ++i)
-    {
-        if (data[i] == 0)
-            storage.emplace_back();
-        else
-            storage.back() += static_cast<char>(data[i]);
-    }
+    SilenceConsole();
+    std::vector<std::string> storage = SplitFuzzInputAtNul(data, size);
     std::vector<char*> arguments;
     for (std::string& argument : storage)
         arguments.push_back(argument.data());

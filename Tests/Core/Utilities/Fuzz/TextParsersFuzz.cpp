@@ -3,6 +3,7 @@
 // stay inside the text and give a defined answer.
 
 #include "Runtime/Core/Utilities/Word.h"
+#include "Tests/Support/FuzzConsole.h"
 
 #include <cstdint>
 #include <cstdlib>
@@ -10,6 +11,7 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
+    SilenceConsole();
     const std::string text(reinterpret_cast<const char*>(data), size); // NUL-terminated copy
 
     int consumed = -1;

@@ -1,6 +1,7 @@
 // Program-binary cache files come from disk and may be cut short or be anything at all: the reader must
 // refuse what is not longer than its header and never read past the bytes it was given.
 #include "Runtime/GfxDevice/GLES/GlesProgramBinaryCache.h"
+#include "Tests/Support/FuzzConsole.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -9,6 +10,7 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
+    SilenceConsole();
     // An exactly sized copy, so reading past the end is caught by the address sanitizer.
     std::vector<uint8_t> bytes(data, data + size);
     uint32_t format = 0;

@@ -4,6 +4,7 @@
 #include "Runtime/GfxDevice/GpuProgramCreation.h"
 #include "Runtime/GfxDevice/ShaderSystemStandIns.h"
 #include "Runtime/GfxDevice/VertexChannels.h"
+#include "Tests/Support/FuzzConsole.h"
 
 #include <cstdint>
 #include <cstdlib>
@@ -11,6 +12,7 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
+    SilenceConsole();
     const std::string text(reinterpret_cast<const char*>(data), size);
     const int kinds[] = {0, 4, 8, 10, 11};
     for (int kind : kinds)

@@ -10,6 +10,7 @@
 #include "Runtime/Graphics/Lumaquill/ShaderParseEntry.h"
 #include "Runtime/Graphics/Lumaquill/TagId.h"
 #include "Runtime/Graphics/Shaders/FastPropertyName.h"
+#include "Tests/Support/FuzzConsole.h"
 
 #include <cstdlib>
 #include <string>
@@ -35,6 +36,7 @@ void ParseOnce(const std::string& text, int32_t platform)
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
+    SilenceConsole();
     using namespace Lumaquill;
     static unsigned runs = 0;
     LumaquillScanner::SetFatalHandler(IgnoreFatal);

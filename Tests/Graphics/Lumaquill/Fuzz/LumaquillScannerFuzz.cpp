@@ -2,6 +2,7 @@
 // readable and the line counter never goes negative.
 #include "Runtime/Graphics/Lumaquill/LumaquillScanner.h"
 #include "Runtime/Graphics/Lumaquill/ShaderDiagnostics.h"
+#include "Tests/Support/FuzzConsole.h"
 
 #include <cstdlib>
 #include <cstring>
@@ -13,6 +14,7 @@ void IgnoreFatal(const char*) {}
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
+    SilenceConsole();
     using namespace Lumaquill;
     ShaderDiagnostics diagnostics;
     LumaquillScanner::SetDiagnostics(&diagnostics);

@@ -148,15 +148,27 @@ TEST_F(ManagerStandInsTest, NavigationLayersResetToTheBuiltInLayers)
     EXPECT_EQ(FindTypeTreeNodeByPath(tree, "Built-in Layer 0")->m_Type, "NavMeshLayerData");
 }
 
-TEST_F(ManagerStandInsTest, ThePhysicsManagerReadsTheOldBounceThresholdName)
+TEST_F(ManagerStandInsTest, ManagersRegisterTheOldNamesOfTheirFields)
 {
+    struct Case
+    {
+        const char* className;
+        const char* currentName;
+        const char* oldName;
+    };
+    const Case cases[] = {
+        {"PhysicsManager", "m_BounceThreshold", "m_BounceTreshold"},
+        {"RenderSettings", "m_AmbientLight", "m_Ambient"},
+    };
     RunClassInitializers();
     const SerializationConversions& conversions = GetSerializationConversions();
-    bool found = false;
-    for (const auto& rename : conversions.fieldRenames)
-        for (const auto& oldName : rename.second)
-            found = found || std::string(oldName) == "m_BounceTreshold";
-    EXPECT_TRUE(found);
+    for (const Case& c : cases)
+    {
+        const auto found = conversions.fieldRenames.find(std::make_pair(c.className, c.currentName));
+        ASSERT_NE(found, conversions.fieldRenames.end()) << c.className;
+        EXPECT_EQ(found->second.size(), 1u) << c.className;
+        EXPECT_EQ(found->second.count(c.oldName), 1u) << c.className;
+    }
     RunClassCleanups();
 }
 } // namespace

@@ -7,6 +7,7 @@
 #include "Runtime/Serialize/Transfer/BinaryWriteTransfer.h"
 #include "Runtime/Serialize/Transfer/MemoryCacheReader.h"
 #include "Runtime/Serialize/Transfer/MemoryCacheWriter.h"
+#include "Tests/Support/FuzzConsole.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -16,8 +17,6 @@
 
 namespace
 {
-int IgnoreConsole(int, const char*, va_list) { return 0; }
-
 void ReadRecord(CacheReaderBase& reader, size_t position, size_t size, TestRecord& record)
 {
     BinaryReadTransfer transfer(0);
@@ -41,7 +40,7 @@ SerializationBuffer WriteRecord(TestRecord& record)
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    SetConsoleHook(&IgnoreConsole);
+    SilenceConsole();
     if (size < 2)
         return 0;
     // First byte: where the object starts; second: how much shorter than the rest its range is.

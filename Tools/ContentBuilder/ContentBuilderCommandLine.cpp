@@ -1,0 +1,47 @@
+#include "Tools/ContentBuilder/ContentBuilderCommandLine.h"
+
+#include <vector>
+
+ContentBuilderCommandLine ParseContentBuilderCommandLine(int argc, const char* const* argv)
+{
+    ContentBuilderCommandLine result;
+    std::vector<std::string> folders;
+    bool optionsEnded = false;
+    for (int i = 1; i < argc; ++i)
+    {
+        const std::string argument = argv[i] != nullptr ? argv[i] : "";
+        if (!optionsEnded && argument == "--")
+        {
+            optionsEnded = true;
+            continue;
+        }
+        if (!optionsEnded && (argument == "-h" || argument == "--help"))
+        {
+            result.action = ContentBuilderCommandLine::Action::kUsage;
+            return result;
+        }
+        if (!optionsEnded && argument.size() > 1 && argument[0] == '-')
+        {
+            result.problem = "unknown option '" + argument + "'";
+            return result;
+        }
+        folders.push_back(argument);
+    }
+    if (folders.size() != 1 || folders[0].empty())
+    {
+        result.problem = folders.empty() ? "no Data folder given" : folders.size() > 1 ? "more than one Data folder given"
+                                                                                       : "the Data folder is empty";
+        return result;
+    }
+    result.action = ContentBuilderCommandLine::Action::kBuild;
+    result.folder = folders[0];
+    return result;
+}
+
+std::string ContentBuilderUsage(const char* program)
+{
+    const std::string name = program != nullptr && program[0] != '\0' ? program : "ContentBuilder";
+    return "usage: " + name + " [--] <Data folder>\n"
+           "Writes the game's Data folder (mainData, the levels, the shared assets, the built-in resources and\n"
+           "the script module manifests), creating it when missing. Options: -h, --help this text.\n";
+}
