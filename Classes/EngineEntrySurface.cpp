@@ -35,14 +35,6 @@
 
 namespace
 {
-[[noreturn]] void DefaultExit(int status)
-{
-    std::fflush(stdout);
-    std::exit(status);
-}
-
-ShellExitFunction g_Exit = &DefaultExit;
-
 [[noreturn]] void FailStartup(const char* reason)
 {
     PrintConsoleLine("   %s\n", reason);
@@ -94,16 +86,10 @@ std::string g_ExtensionString;
 bool g_ExtensionStringRead = false;
 } // namespace
 
-void SetShellExitFunction(ShellExitFunction exitFunction)
-{
-    g_Exit = exitFunction != nullptr ? exitFunction : &DefaultExit;
-}
-
 void ShellExit(int status)
 {
-    g_Exit(status);
-    // A replaced exit function must not return: the caller cannot continue.
-    std::abort();
+    std::fflush(stdout);
+    std::exit(status);
 }
 
 // ---- Life cycle ----------------------------------------------------------------------------------------------

@@ -116,11 +116,9 @@ ManagedObject* Heap::NewObject(const HostClass* klass)
     return object;
 }
 
-void Heap::Collect()
+void Heap::MarkFromRoots()
 {
     HeapState& state = State();
-    std::lock_guard<std::recursive_mutex> lock(state.mutex);
-    ++state.collections;
     Tracer tracer;
     for (ManagedObject* object : state.handles)
         tracer.Mark(object);
@@ -137,6 +135,29 @@ void Heap::Collect()
         TraceFields(tracer, object);
         object->TraceExtraReferences(tracer);
     }
+}
+
+void Heap::ForEachReachableObject(ObjectVisitor visit, void* userData)
+{
+    HeapState& state = State();
+    std::lock_guard<std::recursive_mutex> lock(state.mutex);
+    MarkFromRoots();
+    for (ManagedObject* object = state.objects; object != nullptr; object = object->m_HeapNext)
+    {
+        if ((object->m_GCWord & 1u) == 0)
+            continue;
+        object->m_GCWord &= ~1u;
+        if (visit != nullptr)
+            visit(object, userData);
+    }
+}
+
+void Heap::Collect()
+{
+    HeapState& state = State();
+    std::lock_guard<std::recursive_mutex> lock(state.mutex);
+    ++state.collections;
+    MarkFromRoots();
 
     // Unlink the unreachable first, so a finalizer sees only a consistent heap; then finalize, then free.
     std::vector<ManagedObject*> dead;

@@ -45,6 +45,10 @@ class Heap
     }
 
     static void Collect();
+    // Visits every object a collection would keep (reachable from the roots), frees nothing and runs no
+    // finalizer: the engine's scan for the engine objects live script objects wrap.
+    using ObjectVisitor = void (*)(ManagedObject* object, void* userData);
+    static void ForEachReachableObject(ObjectVisitor visit, void* userData);
     static size_t GetLiveObjectCount();
     static size_t GetCollectionCount();
 
@@ -62,6 +66,8 @@ class Heap
     static void Reset();
 
   private:
+    // Sets the mark bit of every object reachable from the roots; the caller holds the heap's lock.
+    static void MarkFromRoots();
     static void* Allocate(size_t size, size_t alignment);
     static void Adopt(ManagedObject* object, const HostClass* klass);
 };

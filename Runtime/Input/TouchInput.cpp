@@ -2,6 +2,7 @@
 
 #include "Runtime/Core/Containers/CoreContainers.h"
 #include "Runtime/Core/Logging/LogAssert.h"
+#include "Runtime/Core/Modules/SeamRegistry.h"
 #include "Runtime/Core/Threads/Mutex.h"
 #include "Runtime/Input/GUIEventQueueStandIn.h"
 #include "Runtime/Input/InputManager.h"
@@ -10,6 +11,12 @@
 
 #include <algorithm>
 #include <cfloat>
+
+namespace
+{
+const SeamDeclaration kTouchViewGeometrySeam("SetTouchViewGeometry", "Input");
+const SeamDeclaration kTouchInputHooksSeam("SetTouchInputHooks", "Input");
+} // namespace
 
 namespace
 {

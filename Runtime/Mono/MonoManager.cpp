@@ -1,5 +1,6 @@
 #include "Runtime/Mono/MonoManager.h"
 
+#include "Runtime/Core/Modules/SeamRegistry.h"
 #include "Runtime/Mono/MonoScript.h"
 
 #include "Platform/ScriptHost/ScriptHostHeap.h"
@@ -21,6 +22,11 @@
 #include <algorithm>
 #include <chrono>
 #include <type_traits>
+
+namespace
+{
+const SeamDeclaration kBackgroundLoadWaitSeam("SetBackgroundLoadWait", "Mono");
+} // namespace
 
 namespace
 {

@@ -1,6 +1,7 @@
 #include "Runtime/Serialize/Player/LevelIntegration.h"
 
 #include "Runtime/Core/Logging/LogAssert.h"
+#include "Runtime/Core/Modules/SeamRegistry.h"
 #include "Runtime/Core/Objects/EngineEventCallbacks.h"
 #include "Runtime/Core/Objects/MessageIdentifiers.h"
 #include "Runtime/Core/Scene/AwakeQueue.h"
@@ -21,6 +22,12 @@
 
 #include <chrono>
 #include <cstdio>
+
+namespace
+{
+const SeamDeclaration kLevelLightmapsSeam("SetLevelLightmaps", "Player");
+const SeamDeclaration kAssetBundleFilesSeam("SetAssetBundleFiles", "Player");
+} // namespace
 
 namespace
 {

@@ -4,6 +4,7 @@
 #include "Runtime/Core/Files/PathNames.h"
 #include "Runtime/Core/Logging/LogAssert.h"
 #include "Runtime/Core/Modules/ModuleInterfaces.h"
+#include "Runtime/Core/Modules/SeamRegistry.h"
 #include "Runtime/Core/Objects/MessageIdentifiers.h"
 #include "Runtime/Core/Scene/AwakeQueue.h"
 #include "Runtime/Core/Scene/GameManager.h"
@@ -22,6 +23,9 @@
 #include "Runtime/Serialize/Player/LevelLoading.h"
 #include "Runtime/Serialize/Player/PlayerServices.h"
 #include "Runtime/Serialize/Player/PlayerSettings.h"
+#include "Runtime/Serialize/Player/PlayerWiring.h"
+
+#include <iterator>
 
 namespace
 {
@@ -30,6 +34,21 @@ constexpr const char* kBuiltinExtraResourcesPath = "Resources/zorva_builtin_extr
 constexpr int kFontClassID = 128;
 
 PlayerShellServices g_ShellServices;
+
+// Each entry is a seam of its own in the wiring report.
+const char* const kPlayerShellServicesEntries[] = {
+    "PlayerShellServices.isGPUSupported",
+    "PlayerShellServices.startHardwareStatistics",
+    "PlayerShellServices.releaseHardwareStatistics",
+    "PlayerShellServices.targetFrameRateChanged",
+    "PlayerShellServices.resetTouches",
+    "PlayerShellServices.releaseCursor",
+    "PlayerShellServices.resetCursorAndFullScreen",
+    "PlayerShellServices.setDefaultGUIFont",
+    "PlayerShellServices.cleanupScriptRuntime",
+};
+static_assert(std::size(kPlayerShellServicesEntries) * sizeof(void*) == sizeof(PlayerShellServices), "one seam name per entry");
+const SeamTableDeclaration kPlayerShellServiceSeams("Player", kPlayerShellServicesEntries);
 int g_PauseState = kEngineRunning;
 void* g_HardwareStatisticsRequest = nullptr;
 int g_TargetFrameRate = -1;
@@ -60,6 +79,7 @@ bool PlayerInitEngineNoGraphics(const core::string& dataFolder, const core::stri
         PrintConsoleLine("No mainData file was found, quitting player!\n");
         return false;
     }
+    InstallPlayerWiring();
 
     // The player starts running; after a shutdown it stays paused until a new start (the tests start it
     // again in one process).
@@ -122,6 +142,8 @@ bool PlayerInitEngineGraphics()
     Object* font = GetBuiltinResourceManager().GetResource(kFontClassID, "Arial.ttf");
     if (g_ShellServices.setDefaultGUIFont != nullptr)
         g_ShellServices.setDefaultGUIFont(font);
+    // The engine's script module is loaded now: the core class table says which script-backed seams work.
+    MarkScriptBackedSeams();
     return true;
 }
 
