@@ -8,6 +8,7 @@
 #include "Runtime/Core/Containers/CoreContainers.h"
 #include "Runtime/Core/Files/PathNames.h"
 #include "Runtime/Core/Logging/LogAssert.h"
+#include "Runtime/Core/Modules/SeamRegistry.h"
 #include "Runtime/Core/Objects/ModuleRegistry.h"
 #include "Runtime/Core/Runtime/CommandLine.h"
 #include "Runtime/Core/Runtime/RuntimeStart.h"
@@ -41,47 +42,6 @@ namespace
     ShellExit(1);
 }
 
-// The device's shell: the GL context comes from the application controller's main display.
-class ControllerGfxShell final : public GfxShellStandIn
-{
-  public:
-    bool CreateGLContext(int& outWidth, int& outHeight, int& outGLLevel) override
-    {
-        void* window = nullptr;
-        return ShellCreateMainContext(&window, &outWidth, &outHeight, &outGLLevel) == 1;
-    }
-    double GetTimeSinceStartup() override { return ::GetTimeSinceStartup(); }
-};
-
-ControllerGfxShell& GetControllerGfxShell()
-{
-    static ControllerGfxShell shell;
-    return shell;
-}
-
-// Until the GLES devices wire the frame's device steps themselves, the shell does: begin, end and present
-// of the current device, and the frame statistics' start.
-void WireDeviceFrameSteps()
-{
-    PlayerServices& services = GetPlayerServices();
-    if (services.isDeviceValid == nullptr)
-        services.isDeviceValid = [] { return GetGfxDevice().IsValidState(); };
-    if (services.handleInvalidDeviceState == nullptr)
-        services.handleInvalidDeviceState = [] { return GetGfxDevice().HandleInvalidState(); };
-    if (services.presentsImmediately == nullptr)
-        services.presentsImmediately = [] { return GetGfxDevice().PresentsAtEndOfFrame(); };
-    if (services.hasBegunFrame == nullptr)
-        services.hasBegunFrame = [] { return GetGfxDevice().IsInsideFrame(); };
-    if (services.beginFrame == nullptr)
-        services.beginFrame = [] { GetGfxDevice().BeginFrame(); };
-    if (services.endFrame == nullptr)
-        services.endFrame = [] { GetGfxDevice().EndFrame(); };
-    if (services.presentFrame == nullptr)
-        services.presentFrame = [] { GetGfxDevice().PresentFrame(); };
-    if (services.beginFrameStats == nullptr)
-        services.beginFrameStats = [] { GetGfxDevice().BeginFrameStats(); };
-}
-
 std::string g_ExtensionString;
 bool g_ExtensionStringRead = false;
 } // namespace
@@ -107,18 +67,11 @@ void ShellInitEngine(const char* bundlePath)
     const core::string dataFolder = JoinPathNames(bundle, "Data");
     const core::string managedFolder = JoinPathNames(dataFolder, "Managed");
 
-    // The script host calls the internal-call registration right after its root domain exists.
-    SetScriptInterfaceInternalCallRegistration(&ShellRegisterInternalCalls);
     core::vector<core::string> searchPaths;
     searchPaths.push_back(managedFolder);
     if (!InitializeScriptHost(searchPaths, managedFolder))
         FailStartup("mono intialization failed");
 
-    PlayerShellServices& services = GetPlayerShellServices();
-    services.targetFrameRateChanged = &ShellFramerateChanged;
-    services.resetTouches = &ShutdownTouches;
-    if (services.cleanupScriptRuntime == nullptr)
-        services.cleanupScriptRuntime = &CleanupScriptHost;
     if (!PlayerInitEngineNoGraphics(dataFolder, bundle))
         FailStartup("engine intialization failed");
 
@@ -141,7 +94,6 @@ void ShellInitEngine(const char* bundlePath)
 
 bool ShellCreateGfxDevice()
 {
-    SetGfxShellStandIn(&GetControllerGfxShell());
     return CreateGraphicsDevice();
 }
 
@@ -150,7 +102,6 @@ void ShellInitGraphics()
     if (!ShellCreateGfxDevice())
         FailStartup("gfx device intialization failed");
     ShellGfxInited();
-    WireDeviceFrameSteps();
     if (!PlayerInitEngineGraphics())
         FailStartup("gfx intialization failed");
     MotionSensorsStandIn::Start();
@@ -162,6 +113,8 @@ void ShellStartEngine()
     LoadFirstLevel();
     if (IsGfxDeviceCreated())
         GetGfxDevice().BeginFrameStats();
+    // ZORVA_DUMP_BOOT=1: the seams this start left open.
+    DumpWiringReportIfRequested();
 }
 
 int ShellRunFrame()

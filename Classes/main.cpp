@@ -4,7 +4,6 @@
 
 #include "Classes/EngineEntrySurface.h"
 #include "Classes/ShellRegistration.h"
-#include "Classes/StandIns/ClearFrameGfxDevice.h"
 #include "Classes/ZorvaAppController.h"
 #include "Platform/Shell/ShellApplication.h"
 #include "Platform/Shell/ShellBackend.h"
@@ -19,8 +18,6 @@ int main(int argc, char** argv)
         return -1;
     ShellRegisterModules();
     syslog(LOG_INFO, "-> registered mono modules %p\n", reinterpret_cast<void*>(&ShellRegisterModules));
-    // Until the GLES devices land, frames are cleared and presented by the stand-in device.
-    InstallClearFrameGfxDeviceFactories();
 
     std::vector<std::string> problems;
     const shell::ShellSettings settings = shell::ReadShellSettingsFromEnvironment(&problems);

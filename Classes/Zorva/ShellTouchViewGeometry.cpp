@@ -3,6 +3,7 @@
 #include "Classes/Zorva/DisplayConnection.h"
 #include "Classes/Zorva/DisplayManager.h"
 #include "Platform/Shell/ShellWindow.h"
+#include "Runtime/Core/Modules/SeamRegistry.h"
 
 const void* ShellTouchViewGeometry::GetMainView() const
 {
@@ -30,4 +31,5 @@ void InstallShellTouchViewGeometry()
 {
     static const ShellTouchViewGeometry s_Geometry;
     SetTouchViewGeometry(&s_Geometry);
+    MarkSeamFilledByProduction("SetTouchViewGeometry");
 }

@@ -8,6 +8,7 @@
 namespace
 {
 const SeamDeclaration kGfxShellStandInSeam("SetGfxShellStandIn", "GfxDevice");
+const SeamDeclaration kGfxJobSchedulerStandInSeam("GfxJobSchedulerStandIn", "GfxDevice");
 const SeamDeclaration kRenderManagerStandInSeam("RenderManagerStandIn", "GfxDevice");
 const SeamDeclaration kTextureIdMapStandInSeam("TextureIdMapStandIn", "GfxDevice");
 } // namespace

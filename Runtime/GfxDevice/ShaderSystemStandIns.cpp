@@ -10,6 +10,7 @@
 namespace
 {
 const SeamDeclaration kPropertySheetLookupStandInSeam("SetPropertySheetLookupStandIn", "GfxDevice");
+const SeamDeclaration kPropertyNameRegistrySeam("FastPropertyNameStandIn::SetRegistryHooks", "GfxDevice");
 } // namespace
 
 // ---- Property names ----------------------------------------------------------------------------------------

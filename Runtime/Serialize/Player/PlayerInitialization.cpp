@@ -86,6 +86,7 @@ bool PlayerInitEngineNoGraphics(const core::string& dataFolder, const core::stri
     g_PauseState = kEngineRunning;
     // Scripts' DontDestroyOnLoad reaches the level loader's survivor list through this recorder.
     ZorvaEngine::SetKeepAcrossLevelLoadsFunction(&DontDestroyOnLoad);
+    MarkSeamFilledByProduction("SetKeepAcrossLevelLoadsFunction");
     CreatePathNamePersistentManager();
     SetCurrentDirectory(dataFolder);
 

@@ -34,14 +34,6 @@ const SeamTableDeclaration kModuleHookSeams("Player", kModuleHookTableEntries);
 
 // Each entry is a seam of its own in the wiring report.
 const char* const kPlayerServicesEntries[] = {
-    "PlayerServices.isDeviceValid",
-    "PlayerServices.handleInvalidDeviceState",
-    "PlayerServices.presentsImmediately",
-    "PlayerServices.hasBegunFrame",
-    "PlayerServices.beginFrame",
-    "PlayerServices.endFrame",
-    "PlayerServices.presentFrame",
-    "PlayerServices.beginFrameStats",
     "PlayerServices.isStereoActive",
     "PlayerServices.setStereoEye",
     "PlayerServices.proceduralTextureTick",
