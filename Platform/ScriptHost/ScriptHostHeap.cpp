@@ -116,12 +116,15 @@ ManagedObject* Heap::NewObject(const HostClass* klass)
     return object;
 }
 
-void Heap::MarkFromRoots()
+void Heap::MarkFromRoots(bool handles, ManagedObject* const* extraRoots, size_t extraRootCount)
 {
     HeapState& state = State();
     Tracer tracer;
-    for (ManagedObject* object : state.handles)
-        tracer.Mark(object);
+    if (handles)
+        for (ManagedObject* object : state.handles)
+            tracer.Mark(object);
+    for (size_t i = 0; i < extraRootCount; ++i)
+        tracer.Mark(extraRoots[i]);
     for (const auto& provider : state.providers)
         provider.first(tracer, provider.second);
     for (RootScope** list : state.scopeLists)
@@ -137,11 +140,12 @@ void Heap::MarkFromRoots()
     }
 }
 
-void Heap::ForEachReachableObject(ObjectVisitor visit, void* userData)
+void Heap::ForEachObjectReachableFromScripts(ManagedObject* const* extraRoots, size_t extraRootCount,
+                                            ObjectVisitor visit, void* userData)
 {
     HeapState& state = State();
     std::lock_guard<std::recursive_mutex> lock(state.mutex);
-    MarkFromRoots();
+    MarkFromRoots(false, extraRoots, extraRootCount);
     for (ManagedObject* object = state.objects; object != nullptr; object = object->m_HeapNext)
     {
         if ((object->m_GCWord & 1u) == 0)
@@ -157,7 +161,7 @@ void Heap::Collect()
     HeapState& state = State();
     std::lock_guard<std::recursive_mutex> lock(state.mutex);
     ++state.collections;
-    MarkFromRoots();
+    MarkFromRoots(true, nullptr, 0);
 
     // Unlink the unreachable first, so a finalizer sees only a consistent heap; then finalize, then free.
     std::vector<ManagedObject*> dead;

@@ -1,8 +1,11 @@
 #include "Runtime/Mono/ScriptHeapScan.h"
 
-#include "Platform/ScriptHost/ScriptHostHeap.h"
 #include "Runtime/Mono/MonoBehaviour.h"
 #include "Runtime/Mono/ScriptingUtility.h"
+
+#include "Platform/ScriptHost/ScriptHostHeap.h"
+
+#include <vector>
 
 namespace
 {
@@ -17,7 +20,21 @@ void AddWrappedInstanceID(scripthost::ManagedObject* object, void* userData)
 
 void CollectInstanceIDsWrappedByLiveScripts(core::vector<int>& outInstanceIDs)
 {
-    scripthost::Heap::ForEachReachableObject(&AddWrappedInstanceID, &outInstanceIDs);
+    // Live scripts: what static fields and running invocations reach, and the instances of the script
+    // components in the scene with everything their fields reach. The engine's own handles on wrappers say
+    // nothing about use by scripts, so they are no roots here.
+    core::vector<Object*> components;
+    Object::FindObjectsOfClass(MonoBehaviour::kClassID, &components, false);
+    std::vector<scripthost::ManagedObject*> sceneInstances;
+    for (Object* object : components)
+    {
+        const MonoBehaviour* behaviour = static_cast<const MonoBehaviour*>(object);
+        if (behaviour->GetGameObjectPtr() != nullptr)
+            if (ScriptingObjectPtr instance = behaviour->GetInstance())
+                sceneInstances.push_back(instance);
+    }
+    scripthost::Heap::ForEachObjectReachableFromScripts(sceneInstances.data(), sceneInstances.size(),
+                                                        &AddWrappedInstanceID, &outInstanceIDs);
 }
 
 void ReleaseScriptComponentInstance(Object& component)

@@ -6,9 +6,9 @@
 
 class Object;
 
-// Appends the instance ID of every engine object that a script object reachable from the script roots
-// (handles, static fields, running invocations) wraps. The host never collects on its own, so nothing is
-// freed while the scan runs.
+// Appends the instance ID of every engine object that a live script object wraps: one reachable from the
+// static fields, the running invocations or the instance of a script component in the scene. The host
+// never collects on its own, so nothing is freed while the scan runs.
 void CollectInstanceIDsWrappedByLiveScripts(core::vector<int>& outInstanceIDs);
 
 // A script component (MonoBehaviour) lets go of its script instance; other objects are left alone.
