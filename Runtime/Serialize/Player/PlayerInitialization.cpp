@@ -13,7 +13,6 @@
 #include "Runtime/Input/InputManager.h"
 #include "Runtime/Input/PlayerPrefs.h"
 #include "Runtime/Input/TimeManager.h"
-#include "Runtime/ScriptInterface/ObjectBindings.h"
 #include "Runtime/Serialize/BuiltinResourceManager.h"
 #include "Runtime/Serialize/PersistentManager.h"
 #include "Runtime/Serialize/Player/ActiveColorSpace.h"
@@ -84,9 +83,6 @@ bool PlayerInitEngineNoGraphics(const core::string& dataFolder, const core::stri
     // The player starts running; after a shutdown it stays paused until a new start (the tests start it
     // again in one process).
     g_PauseState = kEngineRunning;
-    // Scripts' DontDestroyOnLoad reaches the level loader's survivor list through this recorder.
-    ZorvaEngine::SetKeepAcrossLevelLoadsFunction(&DontDestroyOnLoad);
-    MarkSeamFilledByProduction("SetKeepAcrossLevelLoadsFunction");
     CreatePathNamePersistentManager();
     SetCurrentDirectory(dataFolder);
 

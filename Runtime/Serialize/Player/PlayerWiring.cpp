@@ -10,8 +10,10 @@
 #include "Runtime/Mono/MonoManager.h"
 #include "Runtime/Mono/ScriptHeapScan.h"
 #include "Runtime/Mono/ScriptingInvocation.h"
+#include "Runtime/ScriptInterface/ObjectBindings.h"
 #include "Runtime/Serialize/Player/BackgroundLoadQueue.h"
 #include "Runtime/Serialize/Player/EngineInitialization.h"
+#include "Runtime/Serialize/Player/LevelLoading.h"
 #include "Runtime/Serialize/Player/PlayerInitialization.h"
 #include "Runtime/Serialize/Player/PlayerServices.h"
 #include "Runtime/Serialize/Player/UnloadUnusedAssets.h"
@@ -135,6 +137,9 @@ void InstallPlayerWiring()
 
     // The `Set...` hooks keep no readable slot of their own, so they are filled unconditionally; tests
     // install their doubles after the start.
+    // Scripts' DontDestroyOnLoad reaches the level loader's survivor list through this recorder.
+    ZorvaEngine::SetKeepAcrossLevelLoadsFunction(&DontDestroyOnLoad);
+    MarkSeamFilledByProduction("SetKeepAcrossLevelLoadsFunction");
     SetUnusedAssetScriptHooks(&CollectInstanceIDsWrappedByLiveScripts, &ReleaseScriptComponentInstance);
     MarkSeamFilledByProduction("SetUnusedAssetScriptHooks");
     SetBackgroundLoadWait(&WaitForBackgroundLoads);
