@@ -3,17 +3,15 @@
 #include "Classes/ShellRegistration.h"
 #include "Classes/StandIns/ShellStandIns.h"
 #include "Classes/ZorvaAppController.h"
-#include "Platform/Clock/Clock.h"
 #include "Platform/GLES/GLDispatch.h"
 #include "Runtime/Core/Containers/CoreContainers.h"
 #include "Runtime/Core/Files/PathNames.h"
 #include "Runtime/Core/Logging/LogAssert.h"
-#include "Runtime/Core/Objects/ModuleRegistry.h"
+#include "Runtime/Core/Modules/SeamRegistry.h"
 #include "Runtime/Core/Runtime/CommandLine.h"
 #include "Runtime/Core/Runtime/RuntimeStart.h"
 #include "Runtime/GfxDevice/GfxDevice.h"
 #include "Runtime/GfxDevice/GfxDeviceSetup.h"
-#include "Runtime/GfxDevice/GfxDeviceStandIns.h"
 #include "Runtime/Input/DeviceInformation.h"
 #include "Runtime/Input/InputManager.h"
 #include "Runtime/Input/KeyNames.h"
@@ -24,7 +22,6 @@
 #include "Runtime/Mono/MonoManager.h"
 #include "Runtime/Serialize/Player/PlayerInitialization.h"
 #include "Runtime/Serialize/Player/PlayerLoop.h"
-#include "Runtime/Serialize/Player/PlayerServices.h"
 #include "Runtime/Serialize/Player/PlayerSettings.h"
 #include "Runtime/Serialize/Player/QualitySettings.h"
 #include "Runtime/Serialize/Player/Screenshot.h"
@@ -35,75 +32,20 @@
 
 namespace
 {
-[[noreturn]] void DefaultExit(int status)
-{
-    std::fflush(stdout);
-    std::exit(status);
-}
-
-ShellExitFunction g_Exit = &DefaultExit;
-
 [[noreturn]] void FailStartup(const char* reason)
 {
     PrintConsoleLine("   %s\n", reason);
     ShellExit(1);
 }
 
-// The device's shell: the GL context comes from the application controller's main display.
-class ControllerGfxShell final : public GfxShellStandIn
-{
-  public:
-    bool CreateGLContext(int& outWidth, int& outHeight, int& outGLLevel) override
-    {
-        void* window = nullptr;
-        return ShellCreateMainContext(&window, &outWidth, &outHeight, &outGLLevel) == 1;
-    }
-    double GetTimeSinceStartup() override { return ::GetTimeSinceStartup(); }
-};
-
-ControllerGfxShell& GetControllerGfxShell()
-{
-    static ControllerGfxShell shell;
-    return shell;
-}
-
-// Until the GLES devices wire the frame's device steps themselves, the shell does: begin, end and present
-// of the current device, and the frame statistics' start.
-void WireDeviceFrameSteps()
-{
-    PlayerServices& services = GetPlayerServices();
-    if (services.isDeviceValid == nullptr)
-        services.isDeviceValid = [] { return GetGfxDevice().IsValidState(); };
-    if (services.handleInvalidDeviceState == nullptr)
-        services.handleInvalidDeviceState = [] { return GetGfxDevice().HandleInvalidState(); };
-    if (services.presentsImmediately == nullptr)
-        services.presentsImmediately = [] { return GetGfxDevice().PresentsAtEndOfFrame(); };
-    if (services.hasBegunFrame == nullptr)
-        services.hasBegunFrame = [] { return GetGfxDevice().IsInsideFrame(); };
-    if (services.beginFrame == nullptr)
-        services.beginFrame = [] { GetGfxDevice().BeginFrame(); };
-    if (services.endFrame == nullptr)
-        services.endFrame = [] { GetGfxDevice().EndFrame(); };
-    if (services.presentFrame == nullptr)
-        services.presentFrame = [] { GetGfxDevice().PresentFrame(); };
-    if (services.beginFrameStats == nullptr)
-        services.beginFrameStats = [] { GetGfxDevice().BeginFrameStats(); };
-}
-
 std::string g_ExtensionString;
 bool g_ExtensionStringRead = false;
 } // namespace
 
-void SetShellExitFunction(ShellExitFunction exitFunction)
-{
-    g_Exit = exitFunction != nullptr ? exitFunction : &DefaultExit;
-}
-
 void ShellExit(int status)
 {
-    g_Exit(status);
-    // A replaced exit function must not return: the caller cannot continue.
-    std::abort();
+    std::fflush(stdout);
+    std::exit(status);
 }
 
 // ---- Life cycle ----------------------------------------------------------------------------------------------
@@ -121,18 +63,11 @@ void ShellInitEngine(const char* bundlePath)
     const core::string dataFolder = JoinPathNames(bundle, "Data");
     const core::string managedFolder = JoinPathNames(dataFolder, "Managed");
 
-    // The script host calls the internal-call registration right after its root domain exists.
-    SetScriptInterfaceInternalCallRegistration(&ShellRegisterInternalCalls);
     core::vector<core::string> searchPaths;
     searchPaths.push_back(managedFolder);
     if (!InitializeScriptHost(searchPaths, managedFolder))
         FailStartup("mono intialization failed");
 
-    PlayerShellServices& services = GetPlayerShellServices();
-    services.targetFrameRateChanged = &ShellFramerateChanged;
-    services.resetTouches = &ShutdownTouches;
-    if (services.cleanupScriptRuntime == nullptr)
-        services.cleanupScriptRuntime = &CleanupScriptHost;
     if (!PlayerInitEngineNoGraphics(dataFolder, bundle))
         FailStartup("engine intialization failed");
 
@@ -156,7 +91,6 @@ void ShellApplyOrientationSettings(const PlayerSettings& settings)
 
 bool ShellCreateGfxDevice()
 {
-    SetGfxShellStandIn(&GetControllerGfxShell());
     return CreateGraphicsDevice();
 }
 
@@ -165,7 +99,6 @@ void ShellInitGraphics()
     if (!ShellCreateGfxDevice())
         FailStartup("gfx device intialization failed");
     ShellGfxInited();
-    WireDeviceFrameSteps();
     if (!PlayerInitEngineGraphics())
         FailStartup("gfx intialization failed");
     MotionSensorsStandIn::Start();
@@ -177,6 +110,8 @@ void ShellStartEngine()
     LoadFirstLevel();
     if (IsGfxDeviceCreated())
         GetGfxDevice().BeginFrameStats();
+    // ZORVA_DUMP_BOOT=1: the seams this start left open.
+    DumpWiringReportIfRequested();
 }
 
 int ShellRunFrame()

@@ -38,9 +38,7 @@ int ShellUpdateInput();
 void ShellSetPaused(bool paused);
 void ShellShutdown();
 
-// How the surface ends the process (std::exit by default); tests replace it to observe the status.
-using ShellExitFunction = void (*)(int status);
-void SetShellExitFunction(ShellExitFunction exitFunction);
+// Ends the process with the status (standard output flushed first).
 [[noreturn]] void ShellExit(int status);
 
 // ---- Graphics ------------------------------------------------------------------------------------------------

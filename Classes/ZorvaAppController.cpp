@@ -1,6 +1,7 @@
 #include "Classes/ZorvaAppController.h"
 
 #include "Classes/EngineEntrySurface.h"
+#include "Classes/ShellWiring.h"
 #include "Classes/StandIns/ShellStandIns.h"
 #include "Classes/Zorva/DisplayConnection.h"
 #include "Classes/Zorva/DisplayManager.h"
@@ -117,7 +118,7 @@ bool ZorvaAppController::DidFinishLaunching(shell::Application& application)
     // makes the main view (through initZorvaView), not shown yet.
     m_Window = &application.GetMainWindow();
     SetMainDisplayScreen(static_cast<float>(m_Window->GetWidth()), static_cast<float>(m_Window->GetHeight()), 1.0f);
-    InstallEntrySurfaceDisplayServices();
+    InstallShellWiring();
     DisplayManager::Initialize();
     m_MainDisplay = DisplayManager::Instance().mainDisplay();
     m_MainDisplay->createView(true, false);

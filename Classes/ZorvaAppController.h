@@ -120,10 +120,6 @@ class ZorvaAppController : public shell::ApplicationDelegate
 int DisplayLinkIntervalAtCreation(int clampedFramesPerSecond);
 int DisplayLinkIntervalForRateChange(int framesPerSecond);
 
-// Points the display side's services (Classes/Zorva/DisplayShellServices.h, RenderingSurfaceHooks.h) at the
-// entry surface and the running controller; the controller's launch does it.
-void InstallEntrySurfaceDisplayServices();
-
 // The running application's controller, or null.
 ZorvaAppController* GetAppController();
 

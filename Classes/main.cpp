@@ -4,7 +4,6 @@
 
 #include "Classes/EngineEntrySurface.h"
 #include "Classes/ShellRegistration.h"
-#include "Classes/StandIns/ClearFrameGfxDevice.h"
 #include "Classes/ZorvaAppController.h"
 #include "Platform/Shell/ShellApplication.h"
 #include "Platform/Shell/ShellBackend.h"
@@ -30,8 +29,6 @@ int main(int argc, char** argv)
         return -1;
     ShellRegisterModules();
     syslog(LOG_INFO, "-> registered mono modules %p\n", reinterpret_cast<void*>(&ShellRegisterModules));
-    // Until the GLES devices land, frames are cleared and presented by the stand-in device.
-    InstallClearFrameGfxDeviceFactories();
 
     std::string failure;
     std::unique_ptr<shell::Backend> backend = shell::Application::CreateBackend(settings, &failure);

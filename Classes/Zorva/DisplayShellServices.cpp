@@ -2,12 +2,16 @@
 
 #include "Classes/Zorva/DisplayScriptList.h"
 #include "Runtime/Core/Logging/LogAssert.h"
+#include "Runtime/Core/Modules/SeamRegistry.h"
 #include "Runtime/Input/ScreenManagerIPhone.h"
 
 #include <cstdlib>
 
 namespace
 {
+// A seam as a whole: the shell fills every entry that reaches the entry surface or the controller at once.
+const SeamDeclaration kDisplayShellServicesSeam("DisplayShellServices", "Display");
+
 bool Yes()
 {
     return true;

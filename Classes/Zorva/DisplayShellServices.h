@@ -2,7 +2,7 @@
 // What the display connections and the main view call outside themselves: the engine entry surface's
 // settings and screen functions, the application controller (its main view, its flags, a frame), the render
 // delegate and the script side's display list. The controller installs the entry-surface functions at
-// launch (InstallEntrySurfaceDisplayServices in the controller's files, or member by member); until then the
+// launch (InstallShellWiring, Classes/ShellWiring.h, or member by member); until then the
 // defaults answer as a fresh engine would (32-bit colour, 24-bit depth, no anti-aliasing, the system size as
 // rendering size) and the frame and delegate calls do nothing.
 

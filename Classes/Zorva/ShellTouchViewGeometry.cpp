@@ -3,6 +3,7 @@
 #include "Classes/Zorva/DisplayConnection.h"
 #include "Classes/Zorva/DisplayManager.h"
 #include "Platform/Shell/ShellWindow.h"
+#include "Runtime/Core/Modules/SeamRegistry.h"
 
 const shell::View* ShellTouchViewGeometry::GetMainView() const
 {
@@ -29,4 +30,5 @@ void InstallShellTouchViewGeometry()
 {
     static const ShellTouchViewGeometry s_Geometry;
     SetTouchViewGeometry(&s_Geometry);
+    MarkSeamFilledByProduction("SetTouchViewGeometry");
 }

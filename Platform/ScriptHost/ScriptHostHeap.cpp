@@ -116,14 +116,15 @@ ManagedObject* Heap::NewObject(const HostClass* klass)
     return object;
 }
 
-void Heap::Collect()
+void Heap::MarkFromRoots(bool handles, ManagedObject* const* extraRoots, size_t extraRootCount)
 {
     HeapState& state = HeapData();
-    std::lock_guard<std::recursive_mutex> lock(state.mutex);
-    ++state.collections;
     Tracer tracer;
-    for (ManagedObject* object : state.handles)
-        tracer.Mark(object);
+    if (handles)
+        for (ManagedObject* object : state.handles)
+            tracer.Mark(object);
+    for (size_t i = 0; i < extraRootCount; ++i)
+        tracer.Mark(extraRoots[i]);
     for (const auto& provider : state.providers)
         provider.first(tracer, provider.second);
     for (RootScope** list : state.scopeLists)
@@ -137,6 +138,30 @@ void Heap::Collect()
         TraceFields(tracer, object);
         object->TraceExtraReferences(tracer);
     }
+}
+
+void Heap::ForEachObjectReachableFromScripts(ManagedObject* const* extraRoots, size_t extraRootCount,
+                                            ObjectVisitor visit, void* userData)
+{
+    HeapState& state = HeapData();
+    std::lock_guard<std::recursive_mutex> lock(state.mutex);
+    MarkFromRoots(false, extraRoots, extraRootCount);
+    for (ManagedObject* object = state.objects; object != nullptr; object = object->m_HeapNext)
+    {
+        if ((object->m_GCWord & 1u) == 0)
+            continue;
+        object->m_GCWord &= ~1u;
+        if (visit != nullptr)
+            visit(object, userData);
+    }
+}
+
+void Heap::Collect()
+{
+    HeapState& state = HeapData();
+    std::lock_guard<std::recursive_mutex> lock(state.mutex);
+    ++state.collections;
+    MarkFromRoots(true, nullptr, 0);
 
     // Unlink the unreachable first, so a finalizer sees only a consistent heap; then finalize, then free.
     std::vector<ManagedObject*> dead;

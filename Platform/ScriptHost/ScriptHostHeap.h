@@ -45,6 +45,13 @@ class Heap
     }
 
     static void Collect();
+    // Visits every object reachable from the script side's own roots (static fields and the other root
+    // providers, the root scopes of running invocations) and from the given extra roots; strong handles are
+    // not followed, since the engine holds those for the objects it owns. Frees nothing and runs no
+    // finalizer: the engine's scan for the engine objects that live script objects wrap.
+    using ObjectVisitor = void (*)(ManagedObject* object, void* userData);
+    static void ForEachObjectReachableFromScripts(ManagedObject* const* extraRoots, size_t extraRootCount,
+                                                  ObjectVisitor visit, void* userData);
     static size_t GetLiveObjectCount();
     static size_t GetCollectionCount();
 
@@ -62,6 +69,9 @@ class Heap
     static void Reset();
 
   private:
+    // Sets the mark bit of every object reachable from the roots (the strong handles only when asked) and
+    // the extra roots; the caller holds the heap's lock.
+    static void MarkFromRoots(bool handles, ManagedObject* const* extraRoots, size_t extraRootCount);
     static void* Allocate(size_t size, size_t alignment);
     static void Adopt(ManagedObject* object, const HostClass* klass);
 };

@@ -1,8 +1,14 @@
 #include "Runtime/GfxDevice/BatchRenderer.h"
 
+#include "Runtime/Core/Modules/SeamRegistry.h"
 #include "Runtime/GfxDevice/GfxDevice.h"
 
 #include <cstring>
+
+namespace
+{
+const SeamDeclaration kBatchDrawFunctionStandInSeam("SetBatchDrawFunctionStandIn", "GfxDevice");
+} // namespace
 
 namespace
 {

@@ -1,8 +1,14 @@
 #include "Runtime/GfxDevice/GfxDeviceSetup.h"
 
+#include "Runtime/Core/Modules/SeamRegistry.h"
 #include "Runtime/GfxDevice/GfxCapabilities.h"
 #include "Runtime/GfxDevice/GfxDevice.h"
 #include "Runtime/GfxDevice/GfxDeviceStandIns.h"
+
+namespace
+{
+const SeamDeclaration kGfxDeviceFactorySeam("SetGfxDeviceFactory", "GfxDevice");
+} // namespace
 
 namespace
 {

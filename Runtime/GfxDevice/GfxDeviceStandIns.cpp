@@ -1,7 +1,17 @@
 #include "Runtime/GfxDevice/GfxDeviceStandIns.h"
 
+#include "Runtime/Core/Modules/SeamRegistry.h"
+
 #include <chrono>
 #include <cstring>
+
+namespace
+{
+const SeamDeclaration kGfxShellStandInSeam("SetGfxShellStandIn", "GfxDevice");
+const SeamDeclaration kGfxJobSchedulerStandInSeam("GfxJobSchedulerStandIn", "GfxDevice");
+const SeamDeclaration kRenderManagerStandInSeam("RenderManagerStandIn", "GfxDevice");
+const SeamDeclaration kTextureIdMapStandInSeam("TextureIdMapStandIn", "GfxDevice");
+} // namespace
 
 // ---- Application shell -------------------------------------------------------------------------------------
 
@@ -22,7 +32,6 @@ double GfxShellStandIn::GetTimeSinceStartup()
 namespace
 {
 GfxShellStandIn* g_Shell = nullptr;
-GfxJobSchedulerStandIn* g_JobScheduler = nullptr;
 } // namespace
 
 GfxShellStandIn& GetGfxShellStandIn()
@@ -97,13 +106,8 @@ void GfxJobSchedulerStandIn::WaitForJobGroup(int) {}
 
 GfxJobSchedulerStandIn& GetGfxJobSchedulerStandIn()
 {
-    static GfxJobSchedulerStandIn s_Default;
-    return g_JobScheduler != nullptr ? *g_JobScheduler : s_Default;
-}
-
-void SetGfxJobSchedulerStandIn(GfxJobSchedulerStandIn* scheduler)
-{
-    g_JobScheduler = scheduler;
+    static GfxJobSchedulerStandIn s_Scheduler;
+    return s_Scheduler;
 }
 
 // ---- Vertex transform --------------------------------------------------------------------------------------

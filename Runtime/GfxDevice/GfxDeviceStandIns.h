@@ -115,8 +115,8 @@ class GfxJobSchedulerStandIn
     int m_NextGroup = 0;
 };
 
+// The one scheduler (jobs run at once on the caller) until the engine's job system takes the skinning jobs.
 GfxJobSchedulerStandIn& GetGfxJobSchedulerStandIn();
-void SetGfxJobSchedulerStandIn(GfxJobSchedulerStandIn* scheduler);
 
 // ---- Meshes and skinning -----------------------------------------------------------------------------------
 

@@ -41,24 +41,35 @@ bool GfxFrameCycle::BeginRendering(GfxDevice& device)
     }
 }
 
-void GfxFrameCycle::EndLoopFrame(GfxDevice& device)
+bool GfxFrameCycle::EndLoopFrame(GfxDevice& device)
 {
     device.EndFrame();
     if (m_PresentsAtEndOfFrame)
     {
         device.PresentFrame();
-        device.BeginFrameStats();
-        return;
+        m_FirstFramePresented = true;
+        return true;
     }
     if (!m_FirstFramePresented)
     {
         device.PresentFrame();
         m_FirstFramePresented = true;
+        return true;
     }
-    else
-    {
-        m_FramePending = true;
-    }
+    m_FramePending = true;
+    return false;
+}
+
+void GfxFrameCycle::FinishLoopFrame(GfxDevice& device)
+{
+    if (m_PresentsAtEndOfFrame)
+        device.BeginFrameStats();
+}
+
+void GfxFrameCycle::ForgetPresentedFrames()
+{
+    m_FramePending = false;
+    m_FirstFramePresented = false;
 }
 
 bool GfxFrameCycle::RunFrame(GfxDevice& device, RenderFunction render, void* userData)
@@ -68,5 +79,6 @@ bool GfxFrameCycle::RunFrame(GfxDevice& device, RenderFunction render, void* use
     if (BeginRendering(device) && render != nullptr)
         render(device, userData);
     EndLoopFrame(device);
+    FinishLoopFrame(device);
     return true;
 }

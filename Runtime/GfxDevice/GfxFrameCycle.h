@@ -1,8 +1,9 @@
 #pragma once
 // The device's side of one player-loop frame: the validity check that skips a frame while the device is
 // lost, the (possibly deferred) present, the statistics reset, the device frame around rendering. The player
-// loop calls the three steps in order around its own work; RunFrame strings them together for callers
-// (tests, tools) that only render.
+// loop calls the four steps in order around its own work; RunFrame strings them together for callers
+// (tests, tools) that only render. Device loss is an expected condition on mobile GPUs: the skip reports are
+// log lines (mode kModeLog), not warnings.
 
 class GfxDevice;
 
@@ -21,9 +22,17 @@ class GfxFrameCycle
     bool BeginRendering(GfxDevice& device);
 
     // After rendering and the end-of-frame callbacks: EndFrame, then the present. A device that presents at
-    // the end of the frame presents now and has its statistics reset; otherwise only the first frame is
-    // presented here and later ones at the start of the next loop.
-    void EndLoopFrame(GfxDevice& device);
+    // the end of the frame presents now; otherwise only the first frame is presented here and later ones at
+    // the start of the next loop. True when a frame was presented.
+    bool EndLoopFrame(GfxDevice& device);
+
+    // The loop's last step: a device that presents at the end of the frame has its statistics reset for the
+    // next frame (one that presents late resets them at the start of the next loop).
+    void FinishLoopFrame(GfxDevice& device);
+
+    // The next frame is presented at once again and a frame still pending is dropped (after the screen's
+    // resolution changed).
+    void ForgetPresentedFrames();
 
     using RenderFunction = void (*)(GfxDevice& device, void* userData);
     // The three steps with render in between (skipped when rendering is skipped). False when the whole frame
@@ -31,6 +40,7 @@ class GfxFrameCycle
     bool RunFrame(GfxDevice& device, RenderFunction render, void* userData);
 
     bool IsFramePending() const { return m_FramePending; }
+    bool HasPresentedFirstFrame() const { return m_FirstFramePresented; }
 
   private:
     bool m_PresentsAtEndOfFrame = true;

@@ -1,6 +1,12 @@
 #include "Runtime/GfxDevice/GfxResourceReload.h"
 
+#include "Runtime/Core/Modules/SeamRegistry.h"
 #include "Runtime/GfxDevice/GfxDevice.h"
+
+namespace
+{
+const SeamDeclaration kGfxResourceReloadStandInSeam("SetGfxResourceReloadStandIn", "GfxDevice");
+} // namespace
 
 namespace
 {

@@ -1,6 +1,7 @@
 #include "Runtime/GfxDevice/GpuProgramCreation.h"
 
 #include "Runtime/Core/Logging/LogAssert.h"
+#include "Runtime/Core/Modules/SeamRegistry.h"
 #include "Runtime/GfxDevice/GfxDevice.h"
 #include "Runtime/GfxDevice/GpuProgramParameters.h"
 #include "Runtime/GfxDevice/ShaderSystemStandIns.h"
@@ -8,6 +9,11 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
+
+namespace
+{
+const SeamDeclaration kGlslGpuProgramFactorySeam("SetGlslGpuProgramFactory", "GfxDevice");
+} // namespace
 
 namespace
 {

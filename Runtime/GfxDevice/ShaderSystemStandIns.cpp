@@ -1,10 +1,17 @@
 #include "Runtime/GfxDevice/ShaderSystemStandIns.h"
 
+#include "Runtime/Core/Modules/SeamRegistry.h"
 #include "Runtime/GfxDevice/BuiltinShaderParamNames.h"
 #include "Runtime/GfxDevice/GfxDevice.h"
 #include "Runtime/GfxDevice/TexEnvBinding.h"
 
 #include <cstring>
+
+namespace
+{
+const SeamDeclaration kPropertySheetLookupStandInSeam("SetPropertySheetLookupStandIn", "GfxDevice");
+const SeamDeclaration kPropertyNameRegistrySeam("FastPropertyNameStandIn::SetRegistryHooks", "GfxDevice");
+} // namespace
 
 // ---- Property names ----------------------------------------------------------------------------------------
 

@@ -1,5 +1,12 @@
 #include "Runtime/Input/GUIEventQueueStandIn.h"
 
+#include "Runtime/Core/Modules/SeamRegistry.h"
+
+namespace
+{
+const SeamDeclaration kGUIEventQueueStandInSeam("GUIEventQueueStandIn", "Input");
+} // namespace
+
 void GUIEventQueueStandIn::QueueEvent(const GUIEventStandIn& event)
 {
     if (event.type == kGUIEventIgnore)

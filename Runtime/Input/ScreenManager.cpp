@@ -38,6 +38,14 @@ bool ScreenManager::ApplyPendingChanges()
     return applied;
 }
 
+void ScreenManager::ResetCursorAndFullScreen()
+{
+    m_CursorLocked = false;
+    m_CursorVisible = true;
+    // A full-screen switch still pending would apply after the quit; the device stays as it is.
+    m_RequestedFullscreen = -1;
+}
+
 bool ScreenManager::SetResolutionImmediate(int, int, bool, int)
 {
     return false;

@@ -73,6 +73,19 @@ class ScreenManager
     int GetRequestedWidth() const { return m_RequestedWidth; }
     int GetRequestedHeight() const { return m_RequestedHeight; }
 
+    // Whether the input manager's mouse position lies inside the screen; the player loop says so every frame
+    // and a pause says it is not.
+    void SetMouseInsideScreen(bool inside) { m_MouseInsideScreen = inside; }
+    bool IsMouseInsideScreen() const { return m_MouseInsideScreen; }
+    // The cursor state: locked to the screen, shown. A pause releases the lock; the quit sequence also
+    // shows the cursor again and drops a pending full-screen request.
+    void SetCursorLocked(bool locked) { m_CursorLocked = locked; }
+    bool IsCursorLocked() const { return m_CursorLocked; }
+    void SetCursorVisible(bool visible) { m_CursorVisible = visible; }
+    bool IsCursorVisible() const { return m_CursorVisible; }
+    void ReleaseCursorState() { m_CursorLocked = false; }
+    void ResetCursorAndFullScreen();
+
   protected:
     int m_RequestedWidth = -1;
     int m_RequestedHeight = -1;
@@ -84,6 +97,9 @@ class ScreenManager
     int m_AllowedOrientations = 0;
     int m_ScreenOrientation = kPortrait;
     int m_RequestedOrientation = kScreenOrientationUnknown;
+    bool m_MouseInsideScreen = true;
+    bool m_CursorLocked = false;
+    bool m_CursorVisible = true;
 };
 
 // The current screen manager (null before CreateScreenManager and after DestroyScreenManager).

@@ -1,6 +1,13 @@
 #include "Runtime/Input/ShellEvents.h"
 
+#include "Runtime/Core/Modules/SeamRegistry.h"
+
 #include <atomic>
+
+namespace
+{
+const SeamDeclaration kShellEventInvokerSeam("SetShellEventInvoker", "Input");
+} // namespace
 
 namespace
 {

@@ -2,6 +2,7 @@
 
 #include "Runtime/Core/Containers/CoreContainers.h"
 #include "Runtime/Core/Logging/LogAssert.h"
+#include "Runtime/Core/Modules/SeamRegistry.h"
 #include "Runtime/Core/Threads/Mutex.h"
 #include "Runtime/Input/GUIEventQueueStandIn.h"
 #include "Runtime/Input/InputManager.h"
@@ -10,6 +11,12 @@
 
 #include <algorithm>
 #include <cfloat>
+
+namespace
+{
+const SeamDeclaration kTouchViewGeometrySeam("SetTouchViewGeometry", "Input");
+const SeamDeclaration kTouchInputHooksSeam("SetTouchInputHooks", "Input");
+} // namespace
 
 namespace
 {
@@ -242,7 +249,13 @@ void UpdateTouches(const PlatformTouch* changed, size_t changedCount, const Plat
             continue;
         if (Contains(all, allCount, slot.platformTouch))
             continue;
-        slot.touch.phase = kTouchCancelled;
+        // The cancel is this input frame's update of the slot: stamped, so the next step reports it exactly
+        // once, with no movement left over from an earlier frame.
+        if (slot.frameStamp < frame)
+            ResetSlotRecord(slot, kTouchCancelled);
+        else
+            slot.touch.phase = kTouchCancelled;
+        slot.frameStamp = frame;
         ReportMessage("Stale touch detected!", 0, "", 0, kModeError);
     }
 }

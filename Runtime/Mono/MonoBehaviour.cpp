@@ -2,6 +2,7 @@
 #include "Runtime/Mono/MonoBehaviourLocal.h"
 
 #include "Runtime/Core/Logging/LogAssert.h"
+#include "Runtime/Core/Modules/SeamRegistry.h"
 #include "Runtime/Core/Objects/ClassRegistrationLists.h"
 #include "Runtime/Core/Objects/MessageHandlerRegistration.h"
 #include "Runtime/Core/Scene/GameObject.h"
@@ -457,6 +458,8 @@ void MonoBehaviour::InitializeClass()
     SetScriptComponentServices(&s_Services);
     SetScriptExecutionOrderFunction(&ExecutionOrderOfComponent);
     SetBindScriptInstanceFunction(&BindScriptInstance);
+    MarkSeamFilledByProduction("SetScriptComponentServices");
+    MarkSeamFilledByProduction("SetBindScriptInstanceFunction");
 }
 
 void MonoBehaviour::CleanupClass()

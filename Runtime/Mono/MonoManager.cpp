@@ -1,5 +1,6 @@
 #include "Runtime/Mono/MonoManager.h"
 
+#include "Runtime/Core/Modules/SeamRegistry.h"
 #include "Runtime/Mono/MonoScript.h"
 
 #include "Platform/ScriptHost/ScriptHostHeap.h"
@@ -25,6 +26,8 @@
 
 namespace
 {
+const SeamDeclaration kBackgroundLoadWaitSeam("SetBackgroundLoadWait", "Mono");
+
 constexpr int kScriptAssetClassID = 115;
 
 BackgroundLoadWait g_BackgroundLoadWait = nullptr;

@@ -1,6 +1,7 @@
 #include "Runtime/Mono/ScriptingObjectBridge.h"
 
 #include "Runtime/Core/Logging/LogAssert.h"
+#include "Runtime/Core/Modules/SeamRegistry.h"
 #include "Runtime/Core/Objects/Object.h"
 #include "Runtime/Core/Objects/PPtr.h"
 #include "Runtime/Core/Scene/Behaviour.h"
@@ -16,6 +17,11 @@
 #include "Runtime/Mono/ScriptingUtility.h"
 
 #include <cstring>
+
+namespace
+{
+const SeamDeclaration kBindScriptInstanceFunctionSeam("SetBindScriptInstanceFunction", "Mono");
+} // namespace
 
 namespace
 {

@@ -6,6 +6,7 @@
 #include "Platform/ScriptHost/ScriptHostValues.h"
 #include "Runtime/Core/Files/PathNames.h"
 #include "Runtime/Core/Logging/LogAssert.h"
+#include "Runtime/Core/Modules/SeamRegistry.h"
 #include "Runtime/Core/Objects/ScriptingObjectHooks.h"
 #include "Runtime/Core/Utilities/Word.h"
 #include "Runtime/Mono/MonoManager.h"
@@ -623,4 +624,5 @@ void InstallScriptingObjectHooks()
     hooks.gcHandleFree = &HookHandleFree;
     hooks.setNativePointer = &HookSetNativePointer;
     SetScriptingObjectHooks(&hooks);
+    MarkSeamFilledByProduction("SetScriptingObjectHooks");
 }

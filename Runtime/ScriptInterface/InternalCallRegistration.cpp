@@ -1,6 +1,7 @@
 #include "Runtime/ScriptInterface/InternalCallRegistration.h"
 
 #include "Platform/ScriptHost/ScriptHostRuntime.h"
+#include "Runtime/Core/Modules/SeamRegistry.h"
 #include "Runtime/Core/Objects/ModuleRegistry.h"
 #include "Runtime/ScriptInterface/ComponentBindings.h"
 #include "Runtime/ScriptInterface/Debug.h"
@@ -53,4 +54,5 @@ void RegisterAllScriptInterfaceInternalCalls()
 void InstallScriptInterfaceInternalCalls()
 {
     SetScriptInterfaceInternalCallRegistration(&RegisterAllScriptInterfaceInternalCalls);
+    MarkSeamFilledByProduction("SetScriptInterfaceInternalCallRegistration");
 }

@@ -1,5 +1,6 @@
 #include "Runtime/ScriptInterface/ObjectBindings.h"
 
+#include "Runtime/Core/Modules/SeamRegistry.h"
 #include "Runtime/Core/Objects/Object.h"
 #include "Runtime/Core/Scene/CloneObject.h"
 #include "Runtime/Core/Scene/SceneQueries.h"
@@ -8,6 +9,11 @@
 #include "Runtime/ScriptInterface/InternalCallRegistration.h"
 #include "Runtime/ScriptInterface/Math/EngineMathConversions.h"
 #include "Runtime/ScriptInterface/ScriptingObjectUnwrap.h"
+
+namespace
+{
+const SeamDeclaration kKeepAcrossLevelLoadsFunctionSeam("SetKeepAcrossLevelLoadsFunction", "ScriptInterface");
+} // namespace
 
 namespace ZorvaEngine
 {

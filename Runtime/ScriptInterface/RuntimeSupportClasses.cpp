@@ -5,6 +5,7 @@
 #include "Platform/ScriptHost/ScriptHostRuntime.h"
 #include "Platform/ScriptHost/ScriptHostValues.h"
 #include "Runtime/Core/Logging/LogAssert.h"
+#include "Runtime/Core/Modules/SeamRegistry.h"
 #include "Runtime/Core/Runtime/RuntimeStart.h"
 #include "Runtime/Mono/ScriptingUtility.h"
 #include "Runtime/ScriptInterface/Debug.h"
@@ -19,6 +20,11 @@
 #include <mutex>
 #include <string_view>
 #include <vector>
+
+namespace
+{
+const SeamDeclaration kAbnormalTerminationFunctionSeam("SetAbnormalTerminationFunction", "ScriptInterface");
+} // namespace
 
 namespace ZorvaEngine
 {

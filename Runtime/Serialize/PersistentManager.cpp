@@ -6,6 +6,7 @@
 #include "Runtime/Core/Files/FileSystem.h"
 #include "Runtime/Core/Files/PathNames.h"
 #include "Runtime/Core/Logging/LogAssert.h"
+#include "Runtime/Core/Modules/SeamRegistry.h"
 #include "Runtime/Core/Objects/Object.h"
 #include "Runtime/Core/Objects/PersistentManagerServices.h"
 #include "Runtime/Core/Scene/GameManager.h"
@@ -116,6 +117,9 @@ PersistentManager::PersistentManager(int cacheBlockCount)
     SetPersistentManagerServices(&s_InstalledServices);
     SetManagerFileListing(&s_InstalledServices);
     SetPersistentPointerConversion(&FileObjectRefToInstanceID, &InstanceIDToFileObjectRef);
+    MarkSeamFilledByProduction("SetPersistentManagerServices");
+    MarkSeamFilledByProduction("SetManagerFileListing");
+    MarkSeamFilledByProduction("SetPersistentPointerConversion");
     RegisterBuiltinTypeNameConversions();
 }
 

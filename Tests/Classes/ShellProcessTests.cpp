@@ -34,6 +34,29 @@ TEST(ShellProcessTest, HeadlessRunsTheFrameCountThenTerminatesWithStatusZero)
     EXPECT_EQ(result.output.find("intialization failed"), std::string::npos) << result.output;
 }
 
+TEST(ShellProcessTest, TheWiringReportOfTheRealStartShowsTheShellsSeamsFilled)
+{
+    const ShellTestBundle& shared = ShellTestBundle::Get();
+    ASSERT_FALSE(shared.bundle.empty());
+    const ProcessResult result = RunShellProgram(Environment(shared.bundle, "ZORVA_SHELL_FRAMES=2 ZORVA_DUMP_BOOT=1"));
+    EXPECT_EQ(result.status, 0) << result.output;
+    const size_t begin = result.output.find("<<<WIRING\n");
+    const size_t end = result.output.find(">>>WIRING\n");
+    ASSERT_NE(begin, std::string::npos) << result.output;
+    ASSERT_NE(end, std::string::npos);
+    const std::string report = result.output.substr(begin, end - begin);
+    // What the shell's start-up place fills, and what the player's fills in the same process.
+    for (const char* line : {"Display DisplayShellServices: filled", "Display RenderingSurfaceHooks: filled",
+                             "GfxDevice SetGfxShellStandIn: filled", "Input SetTouchViewGeometry: filled",
+                             "Player PlayerShellServices.targetFrameRateChanged: filled",
+                             "Core SetScriptInterfaceInternalCallRegistration: filled",
+                             "Player EngineSubsystemHooks.initializeShaderLanguage: filled",
+                             "Player PlayerServices.clearGUIEventQueue: filled",
+                             // Filled only by the clear-frame stand-in device until the GLES devices land.
+                             "GfxDevice SetGfxDeviceFactory: open"})
+        EXPECT_NE(report.find(std::string(line) + "\n"), std::string::npos) << line << "\n" << report;
+}
+
 TEST(ShellProcessTest, ResignAndBecomeActiveFromTheLayerScript)
 {
     const ShellTestBundle& shared = ShellTestBundle::Get();

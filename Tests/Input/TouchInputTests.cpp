@@ -225,6 +225,29 @@ TEST_F(TouchInputTest, TouchMissingFromTheEventIsCancelledAsStale)
     EXPECT_EQ(GetActiveTouchCount(), 0);
 }
 
+TEST_F(TouchInputTest, AStaleTouchIsReportedCancelledInExactlyOneFrame)
+{
+    const PlatformTouch first = Finger(1, kTouchBegan, 10.0f, 10.0f, 10.0f, 10.0f, 1.0);
+    Event({first});
+    NextFrame();
+    NextFrame(); // stationary, stamped by the frame step
+    ASSERT_EQ(Reported().size(), 1u);
+    EXPECT_EQ(Reported()[0].phase, kTouchStationary);
+
+    // The platform lists no touch any more: the finger is lost without an end.
+    Event({}, {});
+    NextFrame();
+    std::vector<Touch> touches = Reported();
+    ASSERT_EQ(touches.size(), 1u);
+    EXPECT_EQ(touches[0].fingerId, 0);
+    EXPECT_EQ(touches[0].phase, kTouchCancelled);
+    EXPECT_FLOAT_EQ(touches[0].deltaPosition[0], 0.0f);
+
+    NextFrame();
+    EXPECT_TRUE(Reported().empty());
+    EXPECT_EQ(GetActiveTouchCount(), 0);
+}
+
 TEST_F(TouchInputTest, RegisteredViewsTouchIsLocatedInTheMainView)
 {
     RegisterTouchView(&kBannerView);

@@ -1,10 +1,14 @@
 #include "Classes/Zorva/GLES/RenderingSurfaceHooks.h"
 
 #include "Platform/GLES/GLDispatch.h"
+#include "Runtime/Core/Modules/SeamRegistry.h"
 #include "Runtime/GfxDevice/GLES/GlesExtensionString.h"
 
 namespace
 {
+// A seam as a whole: the shell fills the entries that reach the entry surface; the rest stay the defaults.
+const SeamDeclaration kRenderingSurfaceHooksSeam("RenderingSurfaceHooks", "Display");
+
 int s_LiveStandIns = 0;
 RenderSurfaceHandle s_BackBufferColor = nullptr;
 RenderSurfaceHandle s_BackBufferDepth = nullptr;

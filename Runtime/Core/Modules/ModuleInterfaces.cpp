@@ -1,5 +1,16 @@
 #include "Runtime/Core/Modules/ModuleInterfaces.h"
 
+#include "Runtime/Core/Modules/SeamRegistry.h"
+
+namespace
+{
+const SeamDeclaration kIAudioSeam("SetIAudio", "Core");
+const SeamDeclaration kIPhysicsSeam("SetIPhysics", "Core");
+const SeamDeclaration kIRaycastSeam("SetIRaycast", "Core");
+const SeamDeclaration kITerrainManagerSeam("SetITerrainManager", "Core");
+const SeamDeclaration kIAnimationSeam("SetIAnimation", "Core");
+} // namespace
+
 namespace
 {
 IAudio* g_Audio = nullptr;

@@ -1,6 +1,12 @@
 #include "Runtime/Core/Objects/ModuleRegistry.h"
 
 #include "Runtime/Core/Logging/LogAssert.h"
+#include "Runtime/Core/Modules/SeamRegistry.h"
+
+namespace
+{
+const SeamDeclaration kScriptInterfaceInternalCallRegistrationSeam("SetScriptInterfaceInternalCallRegistration", "Core");
+} // namespace
 
 namespace
 {

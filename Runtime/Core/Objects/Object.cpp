@@ -1,11 +1,18 @@
 #include "Runtime/Core/Objects/Object.h"
 
 #include "Runtime/Core/Memory/BaseAllocator.h"
+#include "Runtime/Core/Modules/SeamRegistry.h"
 #include "Runtime/Core/Objects/InstanceIDMap.h"
 #include "Runtime/Core/Objects/ObjectEventListeners.h"
 #include "Runtime/Core/Objects/PersistentManagerServices.h"
 #include "Runtime/Core/Objects/ScriptingObjectHooks.h"
 #include "Runtime/Core/Runtime/RuntimeInitializer.h"
+
+namespace
+{
+const SeamDeclaration kPersistentManagerServicesSeam("SetPersistentManagerServices", "Core");
+const SeamDeclaration kScriptingObjectHooksSeam("SetScriptingObjectHooks", "Core");
+} // namespace
 
 namespace
 {

@@ -1,6 +1,7 @@
 #include "Runtime/Core/Scene/GameManager.h"
 
 #include "Runtime/Core/Logging/LogAssert.h"
+#include "Runtime/Core/Modules/SeamRegistry.h"
 #include "Runtime/Core/Objects/ObjectTransferDefinitions.h"
 #include "Runtime/Core/Objects/PPtr.h"
 #include "Runtime/Core/Utilities/Word.h"
@@ -8,6 +9,11 @@
 
 #include <algorithm>
 #include <map>
+
+namespace
+{
+const SeamDeclaration kManagerFileListingSeam("SetManagerFileListing", "Core");
+} // namespace
 
 namespace
 {

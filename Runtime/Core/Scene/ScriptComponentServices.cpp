@@ -1,5 +1,12 @@
 #include "Runtime/Core/Scene/ScriptComponentServices.h"
 
+#include "Runtime/Core/Modules/SeamRegistry.h"
+
+namespace
+{
+const SeamDeclaration kScriptComponentServicesSeam("SetScriptComponentServices", "Core");
+} // namespace
+
 namespace
 {
 const IScriptComponentServices s_Defaults;

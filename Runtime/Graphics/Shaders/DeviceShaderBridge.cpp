@@ -1,5 +1,6 @@
 #include "Runtime/Graphics/Shaders/DeviceShaderBridge.h"
 
+#include "Runtime/Core/Modules/SeamRegistry.h"
 #include "Runtime/GfxDevice/ShaderSystemStandIns.h"
 #include "Runtime/GfxDevice/TexEnvBinding.h"
 #include "Runtime/Graphics/Shaders/PropertySheet.h"
@@ -101,6 +102,8 @@ void InstallDeviceShaderBridge()
 {
     FastPropertyNameStandIn::SetRegistryHooks(&kRegistryHooks);
     SetPropertySheetLookupStandIn(&s_Lookup);
+    MarkSeamFilledByProduction("FastPropertyNameStandIn::SetRegistryHooks");
+    MarkSeamFilledByProduction("SetPropertySheetLookupStandIn");
 }
 
 void RemoveDeviceShaderBridge()

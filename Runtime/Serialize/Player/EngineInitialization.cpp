@@ -2,6 +2,7 @@
 
 #include "Runtime/Core/Jobs/JobScheduler.h"
 #include "Runtime/Core/Logging/LogAssert.h"
+#include "Runtime/Core/Modules/SeamRegistry.h"
 #include "Runtime/Core/Objects/ClassRegistry.h"
 #include "Runtime/Core/Objects/EngineEventCallbacks.h"
 #include "Runtime/Core/Objects/MessageHandler.h"
@@ -21,6 +22,7 @@
 #include "Runtime/Serialize/Player/ShellRegisterClasses.h"
 
 #include <cassert>
+#include <iterator>
 
 namespace
 {
@@ -28,6 +30,23 @@ constexpr const char* kReleaseNumber = "4.5.5v1";
 constexpr int kErrorShaderClassID = 48;
 
 EngineSubsystemHooks g_Hooks;
+
+// Each entry is a seam of its own in the wiring report.
+const char* const kEngineSubsystemHooksEntries[] = {
+    "EngineSubsystemHooks.createRenderTexturePool",
+    "EngineSubsystemHooks.releaseAllRenderTextures",
+    "EngineSubsystemHooks.destroyRenderTexturePool",
+    "EngineSubsystemHooks.createGUIManager",
+    "EngineSubsystemHooks.destroyGUIManager",
+    "EngineSubsystemHooks.initializeShaderLanguage",
+    "EngineSubsystemHooks.forgetGrabPassTextures",
+    "EngineSubsystemHooks.shutdownShaderLanguage",
+    "EngineSubsystemHooks.keepErrorShader",
+    "EngineSubsystemHooks.releaseErrorShader",
+    "EngineSubsystemHooks.finishRendering",
+};
+static_assert(std::size(kEngineSubsystemHooksEntries) * sizeof(void*) == sizeof(EngineSubsystemHooks), "one seam name per entry");
+const SeamTableDeclaration kEngineSubsystemSeams("Player", kEngineSubsystemHooksEntries);
 bool g_GraphicsInitialized = false;
 
 // The message definitions are static records that join the definition list during static construction; the

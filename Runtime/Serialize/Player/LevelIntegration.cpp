@@ -3,6 +3,7 @@
 #include "Runtime/Serialize/Player/ManagerStandIns.h"
 
 #include "Runtime/Core/Logging/LogAssert.h"
+#include "Runtime/Core/Modules/SeamRegistry.h"
 #include "Runtime/Core/Objects/EngineEventCallbacks.h"
 #include "Runtime/Core/Objects/MessageIdentifiers.h"
 #include "Runtime/Core/Scene/ComponentRules.h"
@@ -23,6 +24,12 @@
 
 #include <chrono>
 #include <cstdio>
+
+namespace
+{
+const SeamDeclaration kLevelLightmapsSeam("SetLevelLightmaps", "Player");
+const SeamDeclaration kAssetBundleFilesSeam("SetAssetBundleFiles", "Player");
+} // namespace
 
 namespace
 {

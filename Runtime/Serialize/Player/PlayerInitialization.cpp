@@ -4,6 +4,7 @@
 #include "Runtime/Core/Files/PathNames.h"
 #include "Runtime/Core/Logging/LogAssert.h"
 #include "Runtime/Core/Modules/ModuleInterfaces.h"
+#include "Runtime/Core/Modules/SeamRegistry.h"
 #include "Runtime/Core/Objects/MessageIdentifiers.h"
 #include "Runtime/Core/Scene/GameManager.h"
 #include "Runtime/Core/Scene/SceneQueries.h"
@@ -11,7 +12,6 @@
 #include "Runtime/Input/InputManager.h"
 #include "Runtime/Input/PlayerPrefs.h"
 #include "Runtime/Input/TimeManager.h"
-#include "Runtime/ScriptInterface/ObjectBindings.h"
 #include "Runtime/Serialize/AwakeAfterLoadQueue.h"
 #include "Runtime/Serialize/BuiltinResourceManager.h"
 #include "Runtime/Serialize/PersistentManager.h"
@@ -22,6 +22,9 @@
 #include "Runtime/Serialize/Player/LevelLoading.h"
 #include "Runtime/Serialize/Player/PlayerServices.h"
 #include "Runtime/Serialize/Player/PlayerSettings.h"
+#include "Runtime/Serialize/Player/PlayerWiring.h"
+
+#include <iterator>
 
 namespace
 {
@@ -30,6 +33,21 @@ constexpr const char* kBuiltinExtraResourcesPath = "Resources/zorva_builtin_extr
 constexpr int kFontClassID = 128;
 
 PlayerShellServices g_ShellServices;
+
+// Each entry is a seam of its own in the wiring report.
+const char* const kPlayerShellServicesEntries[] = {
+    "PlayerShellServices.isGPUSupported",
+    "PlayerShellServices.startHardwareStatistics",
+    "PlayerShellServices.releaseHardwareStatistics",
+    "PlayerShellServices.targetFrameRateChanged",
+    "PlayerShellServices.resetTouches",
+    "PlayerShellServices.releaseCursor",
+    "PlayerShellServices.resetCursorAndFullScreen",
+    "PlayerShellServices.setDefaultGUIFont",
+    "PlayerShellServices.cleanupScriptRuntime",
+};
+static_assert(std::size(kPlayerShellServicesEntries) * sizeof(void*) == sizeof(PlayerShellServices), "one seam name per entry");
+const SeamTableDeclaration kPlayerShellServiceSeams("Player", kPlayerShellServicesEntries);
 int g_PauseState = kEngineRunning;
 void* g_HardwareStatisticsRequest = nullptr;
 int g_TargetFrameRate = -1;
@@ -60,12 +78,11 @@ bool PlayerInitEngineNoGraphics(const core::string& dataFolder, const core::stri
         PrintConsoleLine("No mainData file was found, quitting player!\n");
         return false;
     }
+    InstallPlayerWiring();
 
     // The player starts running; after a shutdown it stays paused until a new start (the tests start it
     // again in one process).
     g_PauseState = kEngineRunning;
-    // Scripts' DontDestroyOnLoad reaches the level loader's survivor list through this recorder.
-    ZorvaEngine::SetKeepAcrossLevelLoadsFunction(&DontDestroyOnLoad);
     CreatePathNamePersistentManager();
     SetCurrentDirectory(dataFolder);
 
@@ -122,6 +139,8 @@ bool PlayerInitEngineGraphics()
     Object* font = GetBuiltinResourceManager().GetResource(kFontClassID, "Arial.ttf");
     if (g_ShellServices.setDefaultGUIFont != nullptr)
         g_ShellServices.setDefaultGUIFont(font);
+    // The engine's script module is loaded now: the core class table says which script-backed seams work.
+    MarkScriptBackedSeams();
     return true;
 }
 

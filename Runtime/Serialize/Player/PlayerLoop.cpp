@@ -5,6 +5,8 @@
 #include "Runtime/Core/Scene/BehaviourManager.h"
 #include "Runtime/Core/Scene/DelayedCallManager.h"
 #include "Runtime/Core/Scene/GameManager.h"
+#include "Runtime/GfxDevice/GfxDevice.h"
+#include "Runtime/GfxDevice/GfxFrameCycle.h"
 #include "Runtime/Input/InputManager.h"
 #include "Runtime/Input/ScreenManager.h"
 #include "Runtime/Input/ShellEvents.h"
@@ -19,8 +21,8 @@
 namespace
 {
 bool g_InPlayerLoop = false;
-bool g_FramePending = false;
-bool g_Presented = false;
+// The device's side of the frame; the loop and the device share it.
+GfxFrameCycle g_FrameCycle;
 FrameTimingStats g_Stats;
 
 // Delayed-call passes.
@@ -61,16 +63,16 @@ void Call(ModuleHookTable::Hook hook)
         hook();
 }
 
-bool IsDeviceValid()
+// The current device, or null: without one the frame runs as if the device were valid and presents nothing.
+GfxDevice* CurrentDevice()
 {
-    const PlayerServices& services = GetPlayerServices();
-    return services.isDeviceValid == nullptr || services.isDeviceValid();
+    return IsGfxDeviceCreated() ? &GetGfxDevice() : nullptr;
 }
 
-bool HandleInvalidDevice()
+bool IsDeviceValid()
 {
-    const PlayerServices& services = GetPlayerServices();
-    return services.handleInvalidDeviceState != nullptr && services.handleInvalidDeviceState();
+    GfxDevice* device = CurrentDevice();
+    return device == nullptr || device->IsValidState();
 }
 
 void DelayedCalls(uint32_t mask)
@@ -79,6 +81,30 @@ void DelayedCalls(uint32_t mask)
     {
         PhaseTimer timer(g_Stats.delayedCalls);
         manager->Update(mask);
+    }
+}
+
+// The cameras, the canvas and the GUI inside the device's frame; a device lost while rendering skips them.
+void RenderFrame()
+{
+    const PlayerServices& services = GetPlayerServices();
+    GfxDevice* device = CurrentDevice();
+    if (device != nullptr && !g_FrameCycle.BeginRendering(*device))
+        return;
+    Call(services.renderOffscreenCameras);
+    Call(services.renderOnscreenCameras);
+    Call(GetModuleHookTable().canvasRender);
+
+    if (InputManager* input = GetInputManagerIfExists())
+        input->SetTextFieldInput(false);
+    Call(services.repaintGUI);
+    if (services.isStereoActive != nullptr && services.isStereoActive())
+    {
+        if (services.setStereoEye != nullptr)
+            services.setStereoEye(1);
+        Call(services.repaintGUI);
+        if (services.setStereoEye != nullptr)
+            services.setStereoEye(0);
     }
 }
 
@@ -103,16 +129,13 @@ bool PlayerLoop()
     const PlayerServices& services = GetPlayerServices();
     const ModuleHookTable& hooks = GetModuleHookTable();
 
-    // 2. A lost device that cannot be restored skips the frame.
-    if (!IsDeviceValid())
+    // 2. A lost device that cannot be restored skips the frame; a device that presents late presents the
+    // frame still pending.
+    GfxDevice* device = CurrentDevice();
+    if (device != nullptr && !g_FrameCycle.BeginLoopFrame(*device))
     {
-        g_FramePending = false;
-        if (!HandleInvalidDevice())
-        {
-            ReportMessage("Skipped frame because GfxDevice is in invalid state (device lost)", 0, "", 0, kModeWarning);
-            g_InPlayerLoop = false;
-            return false;
-        }
+        g_InPlayerLoop = false;
+        return false;
     }
 
     // 3-5.
@@ -128,7 +151,6 @@ bool PlayerLoop()
         if (services.setMouseInsideScreen != nullptr)
             services.setMouseInsideScreen(inside);
     }
-    const bool presentImmediately = services.presentsImmediately != nullptr && services.presentsImmediately();
 
     // 6-12: time, downloads, background loads, renderer changes and pool trimming.
     TimeManager* time = GetTimeManagerIfExists();
@@ -239,22 +261,20 @@ bool PlayerLoop()
     // 32. The render phase.
     {
         const int64_t start = Ticks();
-        RenderFrame(false);
+        RenderFrame();
         DelayedCalls(kDelayedEndOfFrame);
-        Call(services.endFrame);
         // Counted before presenting, which hands the record to the shell and zeroes it.
         g_Stats.rendering += Ticks() - start;
-        PresentRenderedFrame(presentImmediately);
+        device = CurrentDevice();
+        if (device == nullptr || g_FrameCycle.EndLoopFrame(*device))
+            g_Stats = FrameTimingStats();
     }
 
     // 33-35.
     Call(services.clearRendererFrameList);
     screen = GetScreenManagerPtr();
     if (screen != nullptr && screen->ApplyPendingChanges())
-    {
-        g_FramePending = false;
-        g_Presented = false;
-    }
+        g_FrameCycle.ForgetPresentedFrames();
     input = GetInputManagerIfExists();
     if (input != nullptr)
         input->InputEndFrame();
@@ -267,62 +287,11 @@ bool PlayerLoop()
     // 36-39.
     GetMemoryManager().FrameMaintenance(false);
     Call(services.deliverGameNetworkResult);
-    if (presentImmediately)
-        Call(services.beginFrameStats);
+    device = CurrentDevice();
+    if (device != nullptr)
+        g_FrameCycle.FinishLoopFrame(*device);
     g_InPlayerLoop = false;
     return true;
-}
-
-void RenderFrame(bool presentNow)
-{
-    const PlayerServices& services = GetPlayerServices();
-    for (;;)
-    {
-        if (!(services.hasBegunFrame != nullptr && services.hasBegunFrame()))
-            Call(services.beginFrame);
-        if (IsDeviceValid())
-            break;
-        if (!HandleInvalidDevice())
-        {
-            ReportMessage("Skipped rendering frame because GfxDevice is in invalid state (device lost)", 0, "", 0,
-                          kModeWarning);
-            return;
-        }
-    }
-    Call(services.renderOffscreenCameras);
-    Call(services.renderOnscreenCameras);
-    Call(GetModuleHookTable().canvasRender);
-
-    if (InputManager* input = GetInputManagerIfExists())
-        input->SetTextFieldInput(false);
-    Call(services.repaintGUI);
-    if (services.isStereoActive != nullptr && services.isStereoActive())
-    {
-        if (services.setStereoEye != nullptr)
-            services.setStereoEye(1);
-        Call(services.repaintGUI);
-        if (services.setStereoEye != nullptr)
-            services.setStereoEye(0);
-    }
-
-    g_FramePending = true;
-    if (presentNow)
-    {
-        Call(services.endFrame);
-        Call(services.presentFrame);
-        g_FramePending = false;
-    }
-}
-
-void PresentRenderedFrame(bool immediate)
-{
-    if (immediate || !g_Presented)
-    {
-        Call(GetPlayerServices().presentFrame);
-        g_FramePending = false;
-        g_Stats = FrameTimingStats();
-    }
-    g_Presented = true;
 }
 
 const FrameTimingStats& GetFrameTimingStats()
@@ -337,18 +306,17 @@ bool IsInPlayerLoop()
 
 bool IsFramePending()
 {
-    return g_FramePending;
+    return g_FrameCycle.IsFramePending();
 }
 
 bool HasPresentedFrame()
 {
-    return g_Presented;
+    return g_FrameCycle.HasPresentedFirstFrame();
 }
 
 void ResetPlayerLoopState()
 {
     g_InPlayerLoop = false;
-    g_FramePending = false;
-    g_Presented = false;
+    g_FrameCycle = GfxFrameCycle();
     g_Stats = FrameTimingStats();
 }

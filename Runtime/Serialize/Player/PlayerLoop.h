@@ -4,7 +4,9 @@
 // downloads, background-load integration, input, start-up calls, the fixed-step loop, behaviour updates,
 // animation, particles, rendering and presentation, end-of-frame maintenance. Services of modules that may
 // be absent are reached through PlayerServices and ModuleHookTable (PlayerServices.h) and skipped while
-// empty.
+// empty. The device's side of the frame (validity, begin, end, present, statistics) is the device frame cycle
+// (GfxFrameCycle) on the current device; without a device the frame runs as if it were valid and presents
+// nothing.
 
 #include <cstdint>
 
@@ -24,11 +26,10 @@ struct FrameTimingStats
 
 // True when the frame ran (also for a rejected recursive call), false when a lost device skipped it.
 bool PlayerLoop();
-void RenderFrame(bool presentNow);
-void PresentRenderedFrame(bool immediate);
 const FrameTimingStats& GetFrameTimingStats();
 
-// The loop's bytes, for the shell and tests.
+// The loop's state, for the shell and tests: a frame rendered and not presented yet (a device that presents
+// late), a frame presented since the start or the last resolution change.
 bool IsInPlayerLoop();
 bool IsFramePending();
 bool HasPresentedFrame();

@@ -1,7 +1,7 @@
 #pragma once
-// The services the player calls in subsystems that may be absent from a build (graphics device, render
-// loops, textures, text, particles, audio, GUI, script runtime, shell queues) and the optional module hooks
-// (animator, physics, 2D physics, navigation, canvas). Every pointer starts empty and the player calls only
+// The services the player calls in subsystems that may be absent from a build (render loops, textures,
+// text, particles, audio, GUI, script runtime, shell queues) and the optional module hooks (animator,
+// physics, 2D physics, navigation, canvas). Every pointer starts empty and the player calls only
 // the ones that are set, so the frame runs over whatever modules exist. Modules fill them once during
 // engine start.
 
@@ -35,15 +35,8 @@ struct PlayerServices
     using Step = void (*)();
     using Query = bool (*)();
 
-    // Graphics device. Without a device the frame runs as if it were valid and presents nothing.
-    Query isDeviceValid = nullptr;
-    Query handleInvalidDeviceState = nullptr; // true when the device was restored
-    Query presentsImmediately = nullptr;
-    Query hasBegunFrame = nullptr;
-    Step beginFrame = nullptr;
-    Step endFrame = nullptr;
-    Step presentFrame = nullptr; // hands the frame (and its statistics) to the shell
-    Step beginFrameStats = nullptr;
+    // Graphics device: stereo rendering. The device's frame itself is the loop's frame cycle on the current
+    // device (GfxFrameCycle).
     Query isStereoActive = nullptr;
     void (*setStereoEye)(int eye) = nullptr;
 

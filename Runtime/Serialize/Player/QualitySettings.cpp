@@ -1,11 +1,17 @@
 #include "Runtime/Serialize/Player/QualitySettings.h"
 
+#include "Runtime/Core/Modules/SeamRegistry.h"
 #include "Runtime/Core/Objects/ObjectTransferDefinitions.h"
 #include "Runtime/Graphics/Texture.h"
 #include "Runtime/Input/PlayerPrefs.h"
 #include "Runtime/Input/ScreenManager.h"
 
 #include <algorithm>
+
+namespace
+{
+const SeamDeclaration kQualityLODManagerSeam("SetQualityLODManager", "Player");
+} // namespace
 
 namespace
 {

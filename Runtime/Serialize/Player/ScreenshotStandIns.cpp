@@ -1,6 +1,12 @@
 #include "Runtime/Serialize/Player/ScreenshotStandIns.h"
 
+#include "Runtime/Core/Modules/SeamRegistry.h"
 #include "Runtime/GfxDevice/GfxDeviceStandIns.h"
+
+namespace
+{
+const SeamDeclaration kScreenshotRenderStandInSeam("ScreenshotRenderStandIn", "Player");
+} // namespace
 
 namespace
 {

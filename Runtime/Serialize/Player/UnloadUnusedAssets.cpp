@@ -1,6 +1,7 @@
 #include "Runtime/Serialize/Player/UnloadUnusedAssets.h"
 
 #include "Runtime/Core/Logging/LogAssert.h"
+#include "Runtime/Core/Modules/SeamRegistry.h"
 #include "Runtime/Core/Objects/Object.h"
 #include "Runtime/Core/Scene/Component.h"
 #include "Runtime/Core/Scene/ComponentRules.h"
@@ -12,6 +13,11 @@
 #include <algorithm>
 #include <chrono>
 #include <google/dense_hash_map>
+
+namespace
+{
+const SeamDeclaration kUnusedAssetScriptHooksSeam("SetUnusedAssetScriptHooks", "Player");
+} // namespace
 
 namespace
 {

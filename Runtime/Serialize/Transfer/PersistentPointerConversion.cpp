@@ -1,5 +1,12 @@
 #include "Runtime/Serialize/Transfer/PersistentPointerConversion.h"
 
+#include "Runtime/Core/Modules/SeamRegistry.h"
+
+namespace
+{
+const SeamDeclaration kPersistentPointerConversionSeam("SetPersistentPointerConversion", "Serialize");
+} // namespace
+
 namespace
 {
 FileObjectRefToInstanceIDFunction g_ToInstanceID = nullptr;

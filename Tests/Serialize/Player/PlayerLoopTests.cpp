@@ -1,6 +1,7 @@
-// The player loop: one frame with every hook and service set, traced and compared with the frame's order
-// written out here; the fixed-step loop; time standing still; the re-entrancy guard; the lost device;
-// presentation and the frame statistics; a frame without any module.
+// The player loop: one frame with every hook and service set and a device, traced and compared with the
+// frame's order written out here; the fixed-step loop; time standing still; the re-entrancy guard; the lost
+// device (reported as a log line); presentation through the device frame cycle and the frame statistics; a
+// frame without any module or device.
 
 #include "Platform/Clock/ManualClock.h"
 #include "Runtime/Core/Scene/Behaviour.h"
@@ -14,6 +15,7 @@
 #include "Runtime/Serialize/Player/BuildSettings.h"
 #include "Runtime/Serialize/Player/PlayerLoop.h"
 #include "Runtime/Serialize/Player/PlayerServices.h"
+#include "Tests/GfxDevice/RecordingGfxDevice.h"
 #include "Tests/Support/TestManagers.h"
 
 #include <functional>
@@ -106,6 +108,41 @@ class TracingBehaviour : public Behaviour
 bool g_DeviceValid = true;
 bool g_DeviceRestores = false;
 
+// The loop's device: its frame steps go into the trace (validity queries are not traced: the loop may ask
+// them more than once).
+class TracingDevice final : public RecordingGfxDevice
+{
+  public:
+    void BeginFrame() override
+    {
+        Trace("begin frame");
+        RecordingGfxDevice::BeginFrame();
+    }
+    void EndFrame() override
+    {
+        Trace("end frame");
+        RecordingGfxDevice::EndFrame();
+    }
+    void PresentFrame() override
+    {
+        Trace("present");
+        g_FixedStepsAtPresent = GetFrameTimingStats().fixedStepCount;
+        RecordingGfxDevice::PresentFrame();
+    }
+    void BeginFrameStats() override
+    {
+        Trace("begin frame stats");
+        RecordingGfxDevice::BeginFrameStats();
+    }
+    bool IsValidState() override { return g_DeviceValid; }
+    bool HandleInvalidState() override
+    {
+        Trace("handle invalid device");
+        g_DeviceValid = g_DeviceRestores;
+        return g_DeviceRestores;
+    }
+};
+
 void FillEveryHook()
 {
     ModuleHookTable& hooks = GetModuleHookTable();
@@ -128,24 +165,6 @@ void FillEveryHook()
     hooks.canvasFrameStart = [] { Trace("hook 16 canvas frame start"); };
 
     PlayerServices& s = GetPlayerServices();
-    // Queries are not traced: the loop may ask them more than once.
-    s.isDeviceValid = [] { return g_DeviceValid; };
-    s.handleInvalidDeviceState = []
-    {
-        Trace("handle invalid device");
-        g_DeviceValid = g_DeviceRestores;
-        return g_DeviceRestores;
-    };
-    s.presentsImmediately = [] { return true; };
-    s.hasBegunFrame = [] { return false; };
-    s.beginFrame = [] { Trace("begin frame"); };
-    s.endFrame = [] { Trace("end frame"); };
-    s.presentFrame = []
-    {
-        Trace("present");
-        g_FixedStepsAtPresent = GetFrameTimingStats().fixedStepCount;
-    };
-    s.beginFrameStats = [] { Trace("begin frame stats"); };
     s.isStereoActive = [] { return true; };
     s.setStereoEye = [](int eye) { Trace("eye " + std::to_string(eye)); };
     s.proceduralTextureTick = [] { Trace("procedural tick"); };
@@ -208,6 +227,7 @@ class PlayerLoopTest : public PlayerTest
     }
     void TearDown() override
     {
+        SetGfxDevice(nullptr);
         DestroyScreenManager();
         SetShellEventInvoker(nullptr);
         PlayerTest::TearDown();
@@ -236,6 +256,14 @@ class PlayerLoopTest : public PlayerTest
         clock.Advance(seconds);
     }
 
+    // Every hook, and the device as the current one.
+    void FillEveryHookAndDevice()
+    {
+        FillEveryHook();
+        SetGfxDevice(&device);
+    }
+
+    TracingDevice device;
     ManualClock clock{100.0};
     ScopedClockSource clockScope{clock};
     TracingTimeManager* time = nullptr;
@@ -244,7 +272,7 @@ class PlayerLoopTest : public PlayerTest
 
 TEST_F(PlayerLoopTest, OneFrameWithEveryHookRunsItsStepsInOrder)
 {
-    FillEveryHook();
+    FillEveryHookAndDevice();
     GameObject* owner = MakeObject("Behaviours");
     AddBehaviour(owner, false);
     AddBehaviour(owner, true);
@@ -328,7 +356,7 @@ TEST_F(PlayerLoopTest, OneFrameWithEveryHookRunsItsStepsInOrder)
 
 TEST_F(PlayerLoopTest, WithTimeStandingStillNoFixedStepRunsAndHookSixDoes)
 {
-    FillEveryHook();
+    FillEveryHookAndDevice();
     GameObject* owner = MakeObject("Behaviours");
     AddBehaviour(owner, false);
     WarmUp(0.1);
@@ -359,12 +387,16 @@ TEST_F(PlayerLoopTest, ABehaviourThatRunsTheFrameAgainIsRefusedAndTheFrameGoesOn
 
 TEST_F(PlayerLoopTest, ALostDeviceThatCannotBeRestoredSkipsTheFrame)
 {
-    FillEveryHook();
+    FillEveryHookAndDevice();
     WarmUp(0.01);
     g_DeviceValid = false;
+    messages.clear();
+    messageTypes.clear();
     EXPECT_FALSE(PlayerLoop());
     EXPECT_EQ(g_Trace, std::vector<std::string>{"handle invalid device"});
     EXPECT_EQ(messages, std::vector<std::string>{"Skipped frame because GfxDevice is in invalid state (device lost)"});
+    // Device loss is expected on mobile GPUs: a log line, not a warning.
+    EXPECT_EQ(messageTypes, std::vector<LogType>{kLogTypeLog});
     EXPECT_FALSE(IsInPlayerLoop());
 
     // Restored: the frame runs.
@@ -389,7 +421,7 @@ TEST_F(PlayerLoopTest, WithoutMouseEventsOrModulesTheRemainingStepsRun)
 
 TEST_F(PlayerLoopTest, KeyStatesAreClearedAtTheEndOfTheFrameInWhichATextFieldTookFocus)
 {
-    FillEveryHook();
+    FillEveryHookAndDevice();
     static InputManager* s_Input = nullptr;
     s_Input = input;
     static bool s_Focus;
@@ -411,18 +443,37 @@ TEST_F(PlayerLoopTest, KeyStatesAreClearedAtTheEndOfTheFrameInWhichATextFieldToo
     EXPECT_TRUE(input->GetKey(key));
 }
 
-TEST_F(PlayerLoopTest, APresentationThatIsNotImmediateHappensOnlyForTheFirstFrame)
+TEST_F(PlayerLoopTest, ADeviceThatPresentsLatePresentsTheFirstFrameAtOnceAndLaterOnesAtTheNextFrameStart)
 {
-    FillEveryHook();
-    GetPlayerServices().presentsImmediately = [] { return false; };
+    FillEveryHookAndDevice();
+    device.presentsAtEndOfFrame = false;
     ASSERT_TRUE(PlayerLoop());
     EXPECT_EQ(std::count(g_Trace.begin(), g_Trace.end(), "present"), 1);
+    EXPECT_FALSE(IsFramePending());
     g_Trace.clear();
     ASSERT_TRUE(PlayerLoop());
+    // Nothing was pending at the start; the statistics restart there, and this frame waits.
     EXPECT_EQ(std::count(g_Trace.begin(), g_Trace.end(), "present"), 0);
-    EXPECT_EQ(std::count(g_Trace.begin(), g_Trace.end(), "begin frame stats"), 0);
+    ASSERT_FALSE(g_Trace.empty());
+    EXPECT_EQ(g_Trace.front(), "begin frame stats");
+    EXPECT_EQ(std::count(g_Trace.begin(), g_Trace.end(), "begin frame stats"), 1);
     EXPECT_TRUE(IsFramePending());
-    RenderFrame(true);
-    EXPECT_FALSE(IsFramePending());
+    g_Trace.clear();
+    ASSERT_TRUE(PlayerLoop());
+    // The next frame starts by presenting the one pending.
+    ASSERT_GE(g_Trace.size(), 2u);
+    EXPECT_EQ(g_Trace[0], "present");
+    EXPECT_EQ(g_Trace[1], "begin frame stats");
+    EXPECT_TRUE(IsFramePending());
+}
+
+TEST_F(PlayerLoopTest, WithoutADeviceTheFrameRunsAndPresentsNothing)
+{
+    FillEveryHook();
+    WarmUp(0.01);
+    ASSERT_TRUE(PlayerLoop());
+    EXPECT_EQ(std::count(g_Trace.begin(), g_Trace.end(), "onscreen cameras"), 1);
+    EXPECT_EQ(std::count(g_Trace.begin(), g_Trace.end(), "present"), 0);
+    EXPECT_FALSE(HasPresentedFrame());
 }
 } // namespace

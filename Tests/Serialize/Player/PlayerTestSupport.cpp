@@ -45,10 +45,12 @@ namespace
 {
 PlayerTest* g_Test = nullptr;
 
-void OnLog(const char* message, const char*, LogType)
+void OnLog(const char* message, const char*, LogType type)
 {
-    if (g_Test != nullptr)
-        g_Test->messages.emplace_back(message);
+    if (g_Test == nullptr)
+        return;
+    g_Test->messages.emplace_back(message);
+    g_Test->messageTypes.push_back(type);
 }
 
 void RecordMessage(Object* receiver, int messageID, MessageData& data)

@@ -6,6 +6,7 @@
 // manager, a capture of reports and console lines, and a writer of level files built from objects made in
 // memory.
 
+#include "Runtime/Core/Logging/LogAssert.h"
 #include "Runtime/Core/Objects/NamedObject.h"
 #include "Runtime/Core/Objects/Object.h"
 #include "Runtime/Core/Objects/ObjectTransfer.h"
@@ -163,6 +164,7 @@ class PlayerTest : public ::testing::Test
   public:
     // Report messages and console lines since the fixture started.
     std::vector<std::string> messages;
+    std::vector<LogType> messageTypes; // the log type of each report message
     std::vector<std::string> consoleLines;
 
   protected:

@@ -6,6 +6,7 @@
 
 #include "Platform/ScriptHost/ScriptHostRuntime.h"
 #include "Runtime/Core/Logging/LogAssert.h"
+#include "Runtime/Core/Modules/SeamRegistry.h"
 #include "Runtime/Core/Objects/Object.h"
 #include "Runtime/Core/Scene/GameManager.h"
 #include "Runtime/Core/Scene/GameObject.h"
@@ -75,11 +76,14 @@ TEST(PlayerBoot, BootsFromTheBuiltDataFolderLoadsBothLevelsAndQuits)
     RegisterZorvaEngineScriptModule();
     InstallScriptInterfaceInternalCalls();
     ASSERT_TRUE(StartScriptHostOn(data + "/Managed"));
-    GetPlayerShellServices().cleanupScriptRuntime = &CleanupScriptHost;
 
     ASSERT_TRUE(PlayerInitEngineNoGraphics(data.c_str(), bundle.c_str()));
     ASSERT_TRUE(PlayerInitEngineGraphics());
     LoadFirstLevel();
+    // What the real start left unwired; only production installers mark seams, and this program installs
+    // no double of its own.
+    const std::string openSeams = FormatOpenSeams().c_str();
+    EXPECT_EQ(openSeams, kExpectedOpenSeams);
     EXPECT_EQ(GetLoadedLevelIndex(), 0);
     EXPECT_NE(FindGameObjectNamed("Game"), nullptr);
     EXPECT_EQ(FindGameObjectNamed("Course"), nullptr);
@@ -103,7 +107,7 @@ TEST(PlayerBoot, BootsFromTheBuiltDataFolderLoadsBothLevelsAndQuits)
     // ZORVA_DUMP_BOOT=1 prints the transcript between markers, for refreshing BootTranscript.h when a
     // subsystem lands and the reports change.
     if (std::getenv("ZORVA_DUMP_BOOT") != nullptr)
-        std::printf("<<<BOOT\n%s>>>BOOT\n", transcript.c_str());
+        std::printf("<<<BOOT\n%s>>>BOOT\n<<<SEAMS\n%s>>>SEAMS\n", transcript.c_str(), openSeams.c_str());
 
     EXPECT_EQ(Object::FindInstanceIDsOfClass(Object::kClassID, nullptr, false), 0);
     for (int slot = 0; slot < kManagerCount; ++slot)

@@ -5,6 +5,10 @@
 // The revision, the temporary folder and the times are masked ("<version>", "<bundle>", "<t>"). When a
 // subsystem lands and a report goes away, this transcript changes with it: run the boot test with
 // ZORVA_DUMP_BOOT=1 and paste the text it prints between the markers "<<<BOOT" and ">>>BOOT".
+//
+// kExpectedOpenSeams: the wiring report's open seams ("<layer> <name>") right after the real start, before
+// level 1 loads. A subsystem that lands fills its seams and takes them off this list; the same dump prints
+// the list between "<<<SEAMS" and ">>>SEAMS".
 
 inline const char* const kExpectedBootTranscript = R"transcript(Mono path[0] = '<bundle>/Data/Managed'
 Mono config path = '<bundle>/Data/Managed'
@@ -219,3 +223,86 @@ Unloading 2 unused Assets to reduce memory usage. Loaded Objects now: 33.
 Total: <t> ms (FindLiveObjects: <t> ms CreateObjectMapping: <t> ms MarkObjects: <t> ms  DeleteObjects: <t> ms)
 
 )transcript";
+
+inline const char* const kExpectedOpenSeams = R"seams(Core SetIAnimation
+Core SetIAudio
+Core SetIPhysics
+Core SetIRaycast
+Core SetITerrainManager
+GfxDevice GfxJobSchedulerStandIn
+GfxDevice RenderManagerStandIn
+GfxDevice SetGfxShellStandIn
+GfxDevice SetGlslGpuProgramFactory
+GfxDevice TextureIdMapStandIn
+Input GUIEventQueueStandIn
+Input SetShellEventInvoker
+Input SetTouchInputHooks
+Input SetTouchViewGeometry
+Player EngineSubsystemHooks.createGUIManager
+Player EngineSubsystemHooks.createRenderTexturePool
+Player EngineSubsystemHooks.destroyGUIManager
+Player EngineSubsystemHooks.destroyRenderTexturePool
+Player EngineSubsystemHooks.forgetGrabPassTextures
+Player EngineSubsystemHooks.keepErrorShader
+Player EngineSubsystemHooks.releaseAllRenderTextures
+Player EngineSubsystemHooks.releaseErrorShader
+Player ModuleHookTable.animatorAfterFixedPhysics
+Player ModuleHookTable.animatorFixedUpdate
+Player ModuleHookTable.animatorFrameUpdate
+Player ModuleHookTable.animatorLateFrameUpdate
+Player ModuleHookTable.canvasFrameStart
+Player ModuleHookTable.canvasRender
+Player ModuleHookTable.canvasUpdate
+Player ModuleHookTable.legacyAnimationFixedUpdate
+Player ModuleHookTable.legacyAnimationUpdate
+Player ModuleHookTable.navigationUpdate
+Player ModuleHookTable.physics2DAfterFixedSteps
+Player ModuleHookTable.physics2DFixedStep
+Player ModuleHookTable.physicsAfterFixedSteps
+Player ModuleHookTable.physicsBeforeFirstFixedStep
+Player ModuleHookTable.physicsFixedStep
+Player ModuleHookTable.physicsFrameUpdate
+Player ModuleHookTable.physicsWhileTimeStandsStill
+Player PlayerServices.applyPendingRendererChanges
+Player PlayerServices.attachLoadingThread
+Player PlayerServices.audioFixedUpdate
+Player PlayerServices.audioFrameUpdate
+Player PlayerServices.clearRendererFrameList
+Player PlayerServices.collectScriptGarbage
+Player PlayerServices.deliverGameNetworkResult
+Player PlayerServices.detachLoadingThread
+Player PlayerServices.dispatchGUIInputEvents
+Player PlayerServices.drainNativePluginMessages
+Player PlayerServices.guiMouseEventsFlag
+Player PlayerServices.incrementFontFrame
+Player PlayerServices.isStereoActive
+Player PlayerServices.particleEmittersUpdate
+Player PlayerServices.particleSystemsBeginUpdate
+Player PlayerServices.particleSystemsEndUpdate
+Player PlayerServices.proceduralTextureCountLoadingJob
+Player PlayerServices.proceduralTextureTick
+Player PlayerServices.proceduralTextureTickIfIdle
+Player PlayerServices.releaseTemporaryRenderTextures
+Player PlayerServices.releaseTextGeneratorEntries
+Player PlayerServices.renderOffscreenCameras
+Player PlayerServices.renderOnscreenCameras
+Player PlayerServices.renderPreRenderStep
+Player PlayerServices.repaintGUI
+Player PlayerServices.sendMouseEvents
+Player PlayerServices.setStereoEye
+Player PlayerServices.shaderFrameCleanup
+Player PlayerServices.updateSkinnedMeshes
+Player PlayerServices.updateWebStreams
+Player PlayerServices.uploadFinishedTextures
+Player PlayerServices.videoTextureUpdate
+Player PlayerShellServices.isGPUSupported
+Player PlayerShellServices.releaseHardwareStatistics
+Player PlayerShellServices.setDefaultGUIFont
+Player PlayerShellServices.startHardwareStatistics
+Player PlayerShellServices.targetFrameRateChanged
+Player ScreenshotRenderStandIn
+Player SetAssetBundleFiles
+Player SetLevelLightmaps
+Player SetQualityLODManager
+ScriptInterface SetAbnormalTerminationFunction
+)seams";

@@ -1,12 +1,16 @@
-// Connects the display side (Classes/Zorva: display connections, the main view, the rendering surfaces) to
-// the engine entry surface and the application controller. The controller installs it at launch, before the
-// main display connection makes its view.
+#include "Classes/ShellWiring.h"
 
 #include "Classes/EngineEntrySurface.h"
 #include "Classes/ShellRegistration.h"
+#include "Classes/StandIns/ClearFrameGfxDevice.h"
 #include "Classes/Zorva/DisplayShellServices.h"
 #include "Classes/Zorva/GLES/RenderingSurfaceHooks.h"
 #include "Classes/ZorvaAppController.h"
+#include "Platform/Clock/Clock.h"
+#include "Runtime/Core/Modules/SeamRegistry.h"
+#include "Runtime/Core/Objects/ModuleRegistry.h"
+#include "Runtime/GfxDevice/GfxDeviceStandIns.h"
+#include "Runtime/Serialize/Player/PlayerInitialization.h"
 
 namespace
 {
@@ -26,9 +30,19 @@ shell::Window* ControllerWindow()
     return controller != nullptr ? controller->window() : nullptr;
 }
 
-} // namespace
+// The device's shell: the GL context comes from the application controller's main display.
+class ControllerGfxShell final : public GfxShellStandIn
+{
+  public:
+    bool CreateGLContext(int& outWidth, int& outHeight, int& outGLLevel) override
+    {
+        void* window = nullptr;
+        return ShellCreateMainContext(&window, &outWidth, &outHeight, &outGLLevel) == 1;
+    }
+    double GetTimeSinceStartup() override { return ::GetTimeSinceStartup(); }
+};
 
-void InstallEntrySurfaceDisplayServices()
+void InstallDisplayServices()
 {
     DisplayShellServices& services = GetDisplayShellServices();
     services.use32BitDisplayBuffer = &ShellUse32BitDisplayBuffer;
@@ -54,4 +68,27 @@ void InstallEntrySurfaceDisplayServices()
     hooks.isSystemVersion7OrLater = [] { return GetOSVersionFlag(kOSVersion70); };
     hooks.isScreenshotPending = &ShellIsScreenshotPending;
     hooks.captureScreenshot = &ShellCaptureScreenshot;
+    MarkSeamFilledByProduction("DisplayShellServices");
+    MarkSeamFilledByProduction("RenderingSurfaceHooks");
+}
+} // namespace
+
+void InstallShellWiring()
+{
+    InstallDisplayServices();
+
+    // The script host calls the internal-call registration right after its root domain exists.
+    SetScriptInterfaceInternalCallRegistration(&ShellRegisterInternalCalls);
+    MarkSeamFilledByProduction("SetScriptInterfaceInternalCallRegistration");
+
+    PlayerShellServices& player = GetPlayerShellServices();
+    player.targetFrameRateChanged = &ShellFramerateChanged;
+    MarkSeamFilledByProduction("PlayerShellServices.targetFrameRateChanged");
+
+    static ControllerGfxShell s_GfxShell;
+    SetGfxShellStandIn(&s_GfxShell);
+    MarkSeamFilledByProduction("SetGfxShellStandIn");
+    // Until the GLES devices land, frames are cleared and presented by the stand-in device; the factory
+    // seam stays open in the report until a real device fills it.
+    InstallClearFrameGfxDeviceFactories();
 }

@@ -1,0 +1,8 @@
+#pragma once
+// The shell's one start-up place for the seams of the layers below it: the display side's services and
+// rendering-surface hooks, the player's shell services, the graphics device's shell and device factories,
+// the script interface's internal-call registration. The controller's launch runs it first, before the main
+// display connection makes its view and before the engine starts; each filled seam is marked in the wiring
+// report (Runtime/Core/Modules/SeamRegistry.h).
+
+void InstallShellWiring();

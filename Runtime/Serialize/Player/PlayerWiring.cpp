@@ -1,0 +1,161 @@
+#include "Runtime/Serialize/Player/PlayerWiring.h"
+
+#include "Runtime/Core/Modules/SeamRegistry.h"
+#include "Runtime/GfxDevice/GfxDevice.h"
+#include "Runtime/Graphics/Shaders/ShaderPropertyLookup.h"
+#include "Runtime/Input/GUIEventQueueStandIn.h"
+#include "Runtime/Input/ScreenManager.h"
+#include "Runtime/Input/ShellEvents.h"
+#include "Runtime/Input/TouchInput.h"
+#include "Runtime/Mono/MonoManager.h"
+#include "Runtime/Mono/ScriptHeapScan.h"
+#include "Runtime/Mono/ScriptingInvocation.h"
+#include "Runtime/ScriptInterface/ObjectBindings.h"
+#include "Runtime/Serialize/Player/BackgroundLoadQueue.h"
+#include "Runtime/Serialize/Player/EngineInitialization.h"
+#include "Runtime/Serialize/Player/LevelLoading.h"
+#include "Runtime/Serialize/Player/PlayerInitialization.h"
+#include "Runtime/Serialize/Player/PlayerServices.h"
+#include "Runtime/Serialize/Player/UnloadUnusedAssets.h"
+
+#include <cstring>
+
+namespace
+{
+const ScriptCoreClassTable* CoreClasses()
+{
+    const MonoManager* manager = GetMonoManagerPtr();
+    return manager != nullptr ? &manager->GetCoreClassTable() : nullptr;
+}
+
+// The core class table's method for a shell event (null while its class is missing).
+ScriptingMethodPtr ShellEventMethod(const ScriptCoreClassTable& table, const char* className, const char* methodName)
+{
+    struct Entry
+    {
+        const char* className;
+        const char* methodName;
+        ScriptingMethodPtr method;
+    };
+    const Entry entries[] = {
+        {"Display", "FireDisplaysUpdated", table.display_FireDisplaysUpdated},
+        {"ADBannerView", "FireBannerWasClicked", table.adBannerView_FireBannerWasClicked},
+        {"ADBannerView", "FireBannerWasLoaded", table.adBannerView_FireBannerWasLoaded},
+        {"ADInterstitialAd", "FireInterstitialWasLoaded", table.adInterstitialAd_FireInterstitialWasLoaded},
+    };
+    for (const Entry& entry : entries)
+        if (std::strcmp(entry.className, className) == 0 && std::strcmp(entry.methodName, methodName) == 0)
+            return entry.method;
+    return nullptr;
+}
+
+// A raised shell flag calls its static script method; an exception is logged by the invocation.
+void InvokeShellEventInScripts(const char* className, const char* methodName)
+{
+    const ScriptCoreClassTable* table = CoreClasses();
+    ScriptingMethodPtr method = table != nullptr ? ShellEventMethod(*table, className, methodName) : nullptr;
+    if (method == nullptr)
+        return;
+    ScriptingInvocationNoArgs invocation(method);
+    invocation.InvokeNoExceptionOut();
+}
+
+// The behaviours' mouse messages: SendMouseEvents.DoSendMouseEvents(mouseUsed, value).
+void SendMouseEventsInScripts(bool guiFlag, int value)
+{
+    const ScriptCoreClassTable* table = CoreClasses();
+    if (table == nullptr || table->sendMouseEvents_DoSendMouseEvents == nullptr)
+        return;
+    ScriptingInvocation invocation(table->sendMouseEvents_DoSendMouseEvents);
+    invocation.AddInt(guiFlag ? 1 : 0);
+    invocation.AddInt(value);
+    invocation.InvokeNoExceptionOut();
+}
+
+void SetMouseInsideScreen(bool inside)
+{
+    if (ScreenManager* screen = GetScreenManagerPtr())
+        screen->SetMouseInsideScreen(inside);
+}
+
+void ReleaseCursor()
+{
+    if (ScreenManager* screen = GetScreenManagerPtr())
+        screen->ReleaseCursorState();
+}
+
+void ResetCursorAndFullScreen()
+{
+    if (ScreenManager* screen = GetScreenManagerPtr())
+        screen->ResetCursorAndFullScreen();
+}
+
+void FinishRendering()
+{
+    if (IsGfxDeviceCreated())
+        GetGfxDevice().FinishRendering();
+}
+
+void InvalidateDeviceState()
+{
+    if (IsGfxDeviceCreated())
+        GetGfxDevice().InvalidateState();
+}
+
+void WaitForBackgroundLoads()
+{
+    GetBackgroundLoadQueue().WaitUntilIdle();
+}
+
+bool g_ShellEventInvokerInstalled = false;
+} // namespace
+
+void InstallPlayerWiring()
+{
+    EngineSubsystemHooks& engine = GetEngineSubsystemHooks();
+    FillSeamIfEmpty(engine.initializeShaderLanguage, &Lumaquill::ShaderLanguage::Initialize,
+                    "EngineSubsystemHooks.initializeShaderLanguage");
+    FillSeamIfEmpty(engine.shutdownShaderLanguage, &Lumaquill::ShaderLanguage::Shutdown,
+                    "EngineSubsystemHooks.shutdownShaderLanguage");
+    FillSeamIfEmpty(engine.finishRendering, &FinishRendering, "EngineSubsystemHooks.finishRendering");
+
+    PlayerServices& services = GetPlayerServices();
+    FillSeamIfEmpty(services.setMouseInsideScreen, &SetMouseInsideScreen, "PlayerServices.setMouseInsideScreen");
+    FillSeamIfEmpty(services.clearGUIEventQueue, [] { GetGUIEventQueue().Clear(); },
+                    "PlayerServices.clearGUIEventQueue");
+    FillSeamIfEmpty(services.invalidateDeviceState, &InvalidateDeviceState, "PlayerServices.invalidateDeviceState");
+    // Filled now, counted as filled once the script class exists (MarkScriptBackedSeams).
+    if (services.sendMouseEvents == nullptr)
+        services.sendMouseEvents = &SendMouseEventsInScripts;
+
+    PlayerShellServices& shell = GetPlayerShellServices();
+    FillSeamIfEmpty(shell.releaseCursor, &ReleaseCursor, "PlayerShellServices.releaseCursor");
+    FillSeamIfEmpty(shell.resetCursorAndFullScreen, &ResetCursorAndFullScreen,
+                    "PlayerShellServices.resetCursorAndFullScreen");
+    FillSeamIfEmpty(shell.resetTouches, &ShutdownTouches, "PlayerShellServices.resetTouches");
+    FillSeamIfEmpty(shell.cleanupScriptRuntime, &CleanupScriptHost, "PlayerShellServices.cleanupScriptRuntime");
+
+    // The `Set...` hooks keep no readable slot of their own, so they are filled unconditionally; tests
+    // install their doubles after the start.
+    // Scripts' DontDestroyOnLoad reaches the level loader's survivor list through this recorder.
+    ZorvaEngine::SetKeepAcrossLevelLoadsFunction(&DontDestroyOnLoad);
+    MarkSeamFilledByProduction("SetKeepAcrossLevelLoadsFunction");
+    SetUnusedAssetScriptHooks(&CollectInstanceIDsWrappedByLiveScripts, &ReleaseScriptComponentInstance);
+    MarkSeamFilledByProduction("SetUnusedAssetScriptHooks");
+    SetBackgroundLoadWait(&WaitForBackgroundLoads);
+    MarkSeamFilledByProduction("SetBackgroundLoadWait");
+    SetShellEventInvoker(&InvokeShellEventInScripts);
+    g_ShellEventInvokerInstalled = true;
+}
+
+void MarkScriptBackedSeams()
+{
+    const ScriptCoreClassTable* table = CoreClasses();
+    if (table == nullptr)
+        return;
+    if (g_ShellEventInvokerInstalled && table->display_FireDisplaysUpdated != nullptr)
+        MarkSeamFilledByProduction("SetShellEventInvoker");
+    if (GetPlayerServices().sendMouseEvents == &SendMouseEventsInScripts &&
+        table->sendMouseEvents_DoSendMouseEvents != nullptr)
+        MarkSeamFilledByProduction("PlayerServices.sendMouseEvents");
+}

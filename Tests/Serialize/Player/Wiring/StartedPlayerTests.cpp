@@ -1,0 +1,259 @@
+// The player after a real start from the content builder's Data folder, as the shell starts it (script
+// host, both engine halves, level 0): what production code wired is checked through its effects, with no
+// test double in a seam. The shader language's objects and the device's property names, the clean-up's
+// finish-rendering step, the unused-asset pass with the script heap at a level change, the GUI event queue,
+// the mouse and cursor state of the screen manager, and the device-loss report's mode.
+
+#include "Platform/ScriptHost/ScriptHostHeap.h"
+#include "Platform/ScriptHost/ScriptHostRegistration.h"
+#include "Platform/ScriptHost/ScriptHostRuntime.h"
+#include "Runtime/Core/Logging/LogAssert.h"
+#include "Runtime/Core/Modules/SeamRegistry.h"
+#include "Runtime/Core/Objects/Object.h"
+#include "Runtime/GfxDevice/GfxDevice.h"
+#include "Runtime/GfxDevice/ShaderSystemStandIns.h"
+#include "Runtime/Graphics/Shaders/FastPropertyName.h"
+#include "Runtime/Graphics/Shaders/ShaderPropertyLookup.h"
+#include "Runtime/Input/GUIEventQueueStandIn.h"
+#include "Runtime/Input/InputManager.h"
+#include "Runtime/Input/ScreenManager.h"
+#include "Runtime/Input/ScreenManagerIPhone.h"
+#include "Runtime/Input/ShellEvents.h"
+#include "Runtime/Mono/MonoManager.h"
+#include "Runtime/Mono/ScriptingObjectBridge.h"
+#include "Runtime/Mono/TextAsset.h"
+#include "Runtime/ScriptInterface/InternalCallRegistration.h"
+#include "Runtime/ScriptInterface/ZorvaEngineScriptModule.h"
+#include "Runtime/Serialize/Player/BackgroundLoadQueue.h"
+#include "Runtime/Serialize/Player/LevelLoading.h"
+#include "Runtime/Serialize/Player/PlayerInitialization.h"
+#include "Runtime/Serialize/Player/PlayerLoop.h"
+#include "Tests/GfxDevice/RecordingGfxDevice.h"
+#include "Tests/Support/ConsoleCapture.h"
+#include "Tests/Support/RuntimeTestEnvironment.h"
+#include "Tests/Support/ScriptModuleFolder.h"
+#include "Tests/Support/TestBundleFolders.h"
+#include "Tests/Support/TestDataFolder.h"
+#include "Tools/ContentBuilder/ContentBuilder.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace
+{
+// A script class with a static reference field: what a game script keeps in a static.
+class AssetKeeper : public scripthost::ManagedObject
+{
+    ZORVA_SCRIPT_CLASS(AssetKeeper, scripthost::ManagedObject, "", "AssetKeeper")
+  public:
+    static scripthost::ManagedObject* s_Kept;
+    static void DeclareScriptMembers(scripthost::ClassBuilder<AssetKeeper>& c) { c.Field<&AssetKeeper::s_Kept>("s_Kept"); }
+};
+scripthost::ManagedObject* AssetKeeper::s_Kept = nullptr;
+
+// Counts the device's finish-rendering calls (the recording device does not record them).
+class FinishCountingDevice final : public RecordingGfxDevice
+{
+  public:
+    void FinishRendering() override { ++finishCount; }
+    int finishCount = 0;
+};
+
+std::vector<std::string> g_Logs;
+std::vector<LogType> g_LogTypes;
+
+void OnLog(const char* message, const char*, LogType type)
+{
+    g_Logs.emplace_back(message);
+    g_LogTypes.push_back(type);
+}
+
+class StartedPlayerTest : public ::testing::Test
+{
+  protected:
+    void SetUp() override
+    {
+        m_Bundle = MakeTestDataFolder("zorva-wiring");
+        ASSERT_FALSE(m_Bundle.empty());
+        ClearCurrentDirectory();
+        const std::string data = m_Bundle + "/Data";
+        core::string error;
+        ASSERT_TRUE(BuildDataFolder(data.c_str(), &error)) << error.c_str();
+
+        CaptureConsoleLines(&m_Console);
+        m_Folders.bundle = m_Bundle;
+        SetApplicationFolderProvider(&m_Folders);
+        scripthost::RegisterModule("WiringTestScripts.dll",
+                                   [](scripthost::ModuleBuilder& m) { m.Class<AssetKeeper>(); });
+        RegisterZorvaEngineScriptModule();
+        InstallScriptInterfaceInternalCalls();
+        ASSERT_TRUE(StartScriptHostOn(data + "/Managed"));
+        ASSERT_TRUE(PlayerInitEngineNoGraphics(data.c_str(), m_Bundle.c_str())) << ConsoleText();
+        ASSERT_TRUE(PlayerInitEngineGraphics());
+        LoadFirstLevel();
+        m_Started = true;
+        g_Logs.clear();
+        g_LogTypes.clear();
+        SetLogCallback(&OnLog, false);
+    }
+
+    void TearDown() override
+    {
+        SetLogCallback(nullptr, false);
+        AssetKeeper::s_Kept = nullptr;
+        if (m_Started)
+            ShutDown();
+        CaptureConsoleLines(nullptr);
+        SetApplicationFolderProvider(nullptr);
+        ResetLoadedLevel(-1);
+        RemoveTestDataFolder(m_Bundle);
+    }
+
+    std::string ConsoleText() const
+    {
+        std::string text;
+        for (const std::string& line : m_Console)
+            text += line;
+        return text;
+    }
+
+    void ShutDown()
+    {
+        m_Started = false;
+        EXPECT_TRUE(ShutdownPlayer(true, true));
+        GetPlayerShellServices() = PlayerShellServices();
+    }
+
+    void LoadLevelOne()
+    {
+        core::string levelPath, sharedAssetsPath;
+        int levelIndex = -1;
+        ASSERT_TRUE(ResolveLevelFiles("", 1, levelPath, sharedAssetsPath, levelIndex));
+        ReleaseAsyncOperation(LoadLevel(levelPath, sharedAssetsPath, levelIndex, kLoadLevelReplace, true));
+        GetBackgroundLoadQueue().WaitUntilIdle();
+        ASSERT_EQ(GetLoadedLevelIndex(), 1);
+    }
+
+    static int MakeTextAsset(const char* name)
+    {
+        Object* asset = Object::Produce(TextAsset::kClassID, 0, kMemBaseObject, kCreateObjectDefault);
+        asset->Reset();
+        asset->SetName(name);
+        asset->AwakeAfterLoad(0);
+        return asset->GetInstanceID();
+    }
+
+    std::string m_Bundle;
+    std::vector<std::string> m_Console;
+    TestBundleFolders m_Folders;
+    bool m_Started = false;
+};
+
+TEST_F(StartedPlayerTest, ShaderLanguageStartsWithTheEngineAndTheDeviceNamesItsPropertiesThroughIt)
+{
+    using namespace Lumaquill;
+    ASSERT_NE(GetGlobalPropertySheet(), nullptr);
+    for (int dimension = 0; dimension < 6; ++dimension)
+    {
+        const TexEnv* environment = GetDefaultTexEnv(dimension);
+        ASSERT_NE(environment, nullptr) << dimension;
+        EXPECT_EQ(environment->GetBoundDimension(), dimension);
+    }
+    EXPECT_EQ(GetGlobalMaximumLOD(), 2147483647);
+    // One registry: a name the device registers has the shader language's index, and the other way round.
+    const int deviceIndex = FastPropertyNameStandIn::Init("_WiringTestColor");
+    EXPECT_EQ(deviceIndex, FastPropertyName::Make("_WiringTestColor").index);
+    const FastPropertyName shaderName = FastPropertyName::Make("_WiringTestScale");
+    EXPECT_STREQ(FastPropertyNameStandIn::GetName(shaderName.index), "_WiringTestScale");
+}
+
+TEST_F(StartedPlayerTest, CleanUpFinishesRenderingAndShutsTheShaderLanguageDown)
+{
+    FinishCountingDevice device;
+    SetGfxDevice(&device);
+    ShutDown();
+    SetGfxDevice(nullptr);
+    EXPECT_GE(device.finishCount, 1);
+    EXPECT_EQ(Lumaquill::GetGlobalPropertySheet(), nullptr);
+    EXPECT_EQ(Lumaquill::GetDefaultTexEnv(2), nullptr);
+}
+
+TEST_F(StartedPlayerTest, ALevelChangeKeepsTheAssetAScriptStaticHoldsAndUnloadsTheOneNothingHolds)
+{
+    const int kept = MakeTextAsset("Kept by a static");
+    const int dropped = MakeTextAsset("Held by nothing");
+    // The engine's wrapper of the dropped one exists too (held by the engine's own handle only).
+    ASSERT_NE(GetOrCreateScriptingObjectForInstanceID(dropped), nullptr);
+    AssetKeeper::s_Kept = GetOrCreateScriptingObjectForInstanceID(kept);
+    ASSERT_NE(AssetKeeper::s_Kept, nullptr);
+
+    LoadLevelOne();
+
+    EXPECT_NE(Object::FindLiveObject(kept), nullptr);
+    EXPECT_EQ(Object::FindLiveObject(dropped), nullptr);
+}
+
+TEST_F(StartedPlayerTest, ThePlayerLoopEmptiesTheGUIEventQueueEveryFrame)
+{
+    GUIEventStandIn event;
+    event.type = kGUIEventMouseMove;
+    GetGUIEventQueue().QueueEvent(event);
+    ASSERT_EQ(GetGUIEventQueue().GetEvents().size(), 1u);
+    ASSERT_TRUE(PlayerLoop());
+    EXPECT_TRUE(GetGUIEventQueue().GetEvents().empty());
+}
+
+TEST_F(StartedPlayerTest, TheScreenManagerLearnsTheMouseStateAndThePauseAndQuitResetTheCursor)
+{
+    ScreenManager& screen = GetScreenManager();
+    ScreenSetRenderingSize(320, 480);
+    ASSERT_EQ(screen.GetWidth(), 320);
+    GetInputManager().SetMousePosition(-5.0f, 10.0f);
+    ASSERT_TRUE(PlayerLoop());
+    EXPECT_FALSE(screen.IsMouseInsideScreen());
+    GetInputManager().SetMousePosition(100.0f, 10.0f);
+    ASSERT_TRUE(PlayerLoop());
+    EXPECT_TRUE(screen.IsMouseInsideScreen());
+
+    screen.SetCursorLocked(true);
+    SetEnginePause(kEnginePaused);
+    EXPECT_FALSE(screen.IsCursorLocked());
+    EXPECT_FALSE(screen.IsMouseInsideScreen());
+    SetEnginePause(kEngineRunning);
+
+    screen.SetCursorLocked(true);
+    screen.SetCursorVisible(false);
+    ASSERT_TRUE(RequestQuit(true));
+    EXPECT_FALSE(screen.IsCursorLocked());
+    EXPECT_TRUE(screen.IsCursorVisible());
+}
+
+TEST_F(StartedPlayerTest, ALostDeviceSkipsTheFrameWithALogLine)
+{
+    RecordingGfxDevice device;
+    device.validStates = {false};
+    device.handleInvalidStateResult = false;
+    SetGfxDevice(&device);
+    EXPECT_FALSE(PlayerLoop());
+    SetGfxDevice(nullptr);
+    ASSERT_EQ(g_Logs, std::vector<std::string>{"Skipped frame because GfxDevice is in invalid state (device lost)"});
+    EXPECT_EQ(g_LogTypes, std::vector<LogType>{kLogTypeLog});
+}
+
+TEST_F(StartedPlayerTest, TheStartFillsTheReloadWaitAndLeavesTheShellEventsOpenWithoutTheirScriptClasses)
+{
+    EXPECT_TRUE(IsSeamFilledByProduction("SetBackgroundLoadWait"));
+    EXPECT_TRUE(IsSeamFilledByProduction("SetUnusedAssetScriptHooks"));
+    // The engine's script module has no Display class yet: the invoker is in place, its seam still open,
+    // and a raised flag is dropped quietly.
+    ASSERT_NE(GetMonoManagerPtr(), nullptr);
+    EXPECT_EQ(GetMonoManagerPtr()->GetCoreClassTable().display_FireDisplaysUpdated, nullptr);
+    EXPECT_FALSE(IsSeamFilledByProduction("SetShellEventInvoker"));
+    EXPECT_FALSE(IsSeamFilledByProduction("PlayerServices.sendMouseEvents"));
+    RaiseDisplaysUpdatedEvent();
+    ASSERT_TRUE(PlayerLoop());
+    EXPECT_TRUE(g_Logs.empty());
+}
+} // namespace
