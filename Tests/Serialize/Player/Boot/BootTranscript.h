@@ -231,6 +231,9 @@ Core SetIRaycast
 Core SetITerrainManager
 GfxDevice GfxJobSchedulerStandIn
 GfxDevice RenderManagerStandIn
+GfxDevice SetBatchDrawFunctionStandIn
+GfxDevice SetGfxDeviceFactory
+GfxDevice SetGfxResourceReloadStandIn
 GfxDevice SetGfxShellStandIn
 GfxDevice SetGlslGpuProgramFactory
 GfxDevice TextureIdMapStandIn
