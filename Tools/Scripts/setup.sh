@@ -4,7 +4,7 @@
 set -euo pipefail
 
 ZORVA_PACKAGES=(
-  cmake ninja-build g++ clang ccache pkg-config mold
+  cmake ninja-build g++ clang clang-format ccache pkg-config mold
   libgtest-dev libgmock-dev libbenchmark-dev
   zlib1g-dev libpng-dev libjpeg62-turbo-dev libfreetype-dev liblzma-dev
   libsparsehash-dev uuid-dev
