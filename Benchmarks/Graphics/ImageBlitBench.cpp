@@ -37,9 +37,18 @@ void Convert(benchmark::State& state, int format, int size, BlitMode mode)
     state.SetBytesProcessed(state.iterations() * source.bytes.size());
 }
 
-void BM_RGBA32ToRGB565(benchmark::State& state) { Convert(state, kTexFormatRGB565, kSize, kBlitModeNoScaling); }
-void BM_RGBA32ToARGB4444(benchmark::State& state) { Convert(state, kTexFormatARGB4444, kSize, kBlitModeNoScaling); }
-void BM_RGBA32BilinearHalf(benchmark::State& state) { Convert(state, kTexFormatRGBA32, kSize / 2, kBlitModeBilinear); }
+void BM_RGBA32ToRGB565(benchmark::State& state)
+{
+    Convert(state, kTexFormatRGB565, kSize, kBlitModeNoScaling);
+}
+void BM_RGBA32ToARGB4444(benchmark::State& state)
+{
+    Convert(state, kTexFormatARGB4444, kSize, kBlitModeNoScaling);
+}
+void BM_RGBA32BilinearHalf(benchmark::State& state)
+{
+    Convert(state, kTexFormatRGBA32, kSize / 2, kBlitModeBilinear);
+}
 
 void BM_MemcpySourceBytes(benchmark::State& state)
 {

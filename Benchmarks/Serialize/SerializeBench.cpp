@@ -25,11 +25,7 @@ struct BenchPPtr
 {
     int32_t m_InstanceID = 0;
     static const char* GetTypeString() { return "PPtr<Object>"; }
-    template <class TransferFunction>
-    void Transfer(TransferFunction& transfer)
-    {
-        transfer.TransferPPtr(m_InstanceID);
-    }
+    template <class TransferFunction> void Transfer(TransferFunction& transfer) { transfer.TransferPPtr(m_InstanceID); }
 };
 
 struct MixedRecord
@@ -45,8 +41,7 @@ struct MixedRecord
     core::vector<Vector3f> m_Vertices;
 
     static const char* GetTypeString() { return "MixedRecord"; }
-    template <class TransferFunction>
-    void Transfer(TransferFunction& transfer)
+    template <class TransferFunction> void Transfer(TransferFunction& transfer)
     {
         TRANSFER(m_ID);
         TRANSFER(m_Weight);
@@ -65,7 +60,8 @@ constexpr size_t kStreamBytes = 10 * 1024 * 1024;
 
 std::vector<MixedRecord>& Records()
 {
-    static std::vector<MixedRecord> records = [] {
+    static std::vector<MixedRecord> records = []
+    {
         std::vector<MixedRecord> out;
         size_t bytes = 0;
         for (int i = 0; bytes < kStreamBytes; ++i)
@@ -79,8 +75,8 @@ std::vector<MixedRecord>& Records()
             r.m_Target.m_InstanceID = -2 * i;
             r.m_Curve.assign(8 + i % 8, 0.25f);
             r.m_Vertices.assign(16 + i % 16, Vector3f(0.5f, 0.25f, 0.125f));
-            bytes += 4 + 4 + 4 + 12 + 16 + 4 + ((r.m_Name.size() + 3) & ~size_t(3)) + 8 + 4 +
-                     r.m_Curve.size() * 4 + 4 + r.m_Vertices.size() * 12;
+            bytes += 4 + 4 + 4 + 12 + 16 + 4 + ((r.m_Name.size() + 3) & ~size_t(3)) + 8 + 4 + r.m_Curve.size() * 4 + 4 +
+                     r.m_Vertices.size() * 12;
             out.push_back(std::move(r));
         }
         return out;
@@ -90,7 +86,8 @@ std::vector<MixedRecord>& Records()
 
 const SerializationBuffer& Stream()
 {
-    static SerializationBuffer stream = [] {
+    static SerializationBuffer stream = []
+    {
         SerializationBuffer bytes;
         MemoryCacheWriter writer(bytes);
         BinaryWriteTransfer transfer(0);
@@ -107,7 +104,7 @@ const SerializationBuffer& Stream()
 // memcpy of the same bytes is timed, so a busy machine slows both alike and the ratio stays meaningful.
 class InterleavedBaseline
 {
-public:
+  public:
     explicit InterleavedBaseline(size_t bytes) : m_Source(Stream()), m_Target(bytes), m_Bytes(bytes) {}
 
     // Call at the start and the end of each measured pass.
@@ -130,7 +127,7 @@ public:
         state.counters["ratio_to_memcpy"] = m_WorkSeconds > 0.0 ? m_CopySeconds / m_WorkSeconds : 0.0;
     }
 
-private:
+  private:
     const SerializationBuffer& m_Source;
     std::vector<uint8_t> m_Target;
     size_t m_Bytes;
@@ -155,8 +152,7 @@ void BM_Memcpy(benchmark::State& state)
     baseline.Report(state);
 }
 
-template <class Reader>
-void ReadAll(Reader& reader, std::vector<MixedRecord>& records, size_t size)
+template <class Reader> void ReadAll(Reader& reader, std::vector<MixedRecord>& records, size_t size)
 {
     BinaryReadTransfer transfer(0);
     transfer.GetCachedReader().Init(&reader, 0, size);

@@ -18,8 +18,8 @@
 // list = u32 count and that many strings. A file that does not decode whole is not used: it is renamed aside
 // to "<file>.damaged" (or "<file>.damaged-2", "-3"... when that name is taken), the store starts empty and
 // GetLoadProblem says what happened; a file that cannot be read or moved is left alone and never written
-// over (the store keeps its values in memory only). Writes go to a temporary file beside the target and are renamed over it, so a crash mid-write
-// leaves the old file.
+// over (the store keeps its values in memory only). Writes go to a temporary file beside the target and are renamed
+// over it, so a crash mid-write leaves the old file.
 //
 // Thread-safe: every operation takes the store's mutex.
 

@@ -113,7 +113,7 @@ bool EGLContextGLES::Create(int glLevel, int width, int height, std::string* fai
     const EGLint contextAttribs[] = {EGL_CONTEXT_CLIENT_VERSION, glLevel >= 3 ? 3 : 2, EGL_NONE};
     m_Context = eglCreateContext(display, config,
                                  shareWith != nullptr && shareWith->m_Context != nullptr ? shareWith->m_Context
-                                                                                       : EGL_NO_CONTEXT,
+                                                                                         : EGL_NO_CONTEXT,
                                  contextAttribs);
     if (m_Context == EGL_NO_CONTEXT)
     {

@@ -55,8 +55,8 @@ class InvocationFrame
   private:
     friend std::string CurrentStackTrace();
     friend std::vector<const HostMethod*> CurrentStackFrameMethods();
-// The methods of the calling thread's frames, innermost first (what a stack trace object of the host reads).
-std::vector<const HostMethod*> CurrentStackFrameMethods();
+    // The methods of the calling thread's frames, innermost first (what a stack trace object of the host reads).
+    std::vector<const HostMethod*> CurrentStackFrameMethods();
     const HostMethod* m_Method;
     InvocationFrame* m_Previous;
 };

@@ -141,7 +141,7 @@ void Heap::MarkFromRoots(bool handles, ManagedObject* const* extraRoots, size_t 
 }
 
 void Heap::ForEachObjectReachableFromScripts(ManagedObject* const* extraRoots, size_t extraRootCount,
-                                            ObjectVisitor visit, void* userData)
+                                             ObjectVisitor visit, void* userData)
 {
     HeapState& state = HeapData();
     std::lock_guard<std::recursive_mutex> lock(state.mutex);

@@ -11,7 +11,6 @@
 
 #include <SDL2/SDL.h>
 
-
 namespace shell
 {
 namespace

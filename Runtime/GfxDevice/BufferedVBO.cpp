@@ -63,8 +63,8 @@ void BufferedVBO::CopyVertexData(const VertexDataStandIn& data, const CopyModes&
     if (allocated != m_CpuCopyAllocated)
     {
         FreeCpuCopy();
-        m_CpuCopy = static_cast<uint8_t*>(ZORVA_MALLOC_ALIGNED(kMemVertexData, static_cast<size_t>(allocated),
-                                                               kCpuCopyAlignment));
+        m_CpuCopy = static_cast<uint8_t*>(
+            ZORVA_MALLOC_ALIGNED(kMemVertexData, static_cast<size_t>(allocated), kCpuCopyAlignment));
         m_CpuCopyAllocated = allocated;
     }
     m_CpuCopyDataSize = static_cast<int32_t>(offset);

@@ -162,8 +162,7 @@ static_assert(sizeof(GfxRasterState) == 12, "raster description: three words");
 
 // Keeps one state object per distinct description (keyed by the description's bytes) for as long as the
 // cache lives; equal descriptions get the same pointer. Object must be constructible from the description.
-template <class Desc, class Object>
-class GfxStateObjectCache
+template <class Desc, class Object> class GfxStateObjectCache
 {
     static_assert(std::is_trivially_copyable_v<Desc>, "descriptions are compared as bytes");
 

@@ -36,8 +36,8 @@ void SetupVertexLightParams(GfxDevice& device, int lightIndex, const GfxVertexLi
         return;
     }
 
-    const Vector3f spot = view.MultiplyVector3(Vector3f(light.spotDirection.x, light.spotDirection.y,
-                                                        light.spotDirection.z));
+    const Vector3f spot =
+        view.MultiplyVector3(Vector3f(light.spotDirection.x, light.spotDirection.y, light.spotDirection.z));
     params.SetVectorParam(kShaderVecSpotDirection0 + lightIndex, Vector4f(-spot.x, -spot.y, -spot.z, 0.0f));
 
     // Cosines of the half angle (the cone edge) and the quarter angle (where the falloff ends), in float.

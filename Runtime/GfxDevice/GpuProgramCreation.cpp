@@ -25,11 +25,10 @@ const char kGLES3Header[] = "!!GLES3";
 const char kGLESHeader[] = "!!GLES";
 const char kATIfsHeader[] = "!!ATIfs1.0";
 const char* const kOtherInterfaceHeaders[] = {
-    "vs_1_1",    "vs_2_0",     "vs_3_0",     "ps_2_0",      "ps_3_0",      "vs_4_0_level_9", "ps_4_0_level_9",
-    "vs_dx11",   "vs_4_0",     "vs_5_0",     "ps_dx11",     "ps_4_0",      "ps_5_0",         "gs_4_0",
-    "gs_5_0",    "hs_5_0",     "ds_5_0",     "vs_360",      "ps_360",      "sce_vp_rsx",     "sce_fp_rsx",
-    "agal_vs",   "agal_ps",    "sce_vp_psp2", "sce_fp_psp2", "sce_vs",     "sce_ps",         "sce_hs",
-    "sce_ds",    "sce_gs",
+    "vs_1_1",      "vs_2_0", "vs_3_0",  "ps_2_0",     "ps_3_0",     "vs_4_0_level_9", "ps_4_0_level_9", "vs_dx11",
+    "vs_4_0",      "vs_5_0", "ps_dx11", "ps_4_0",     "ps_5_0",     "gs_4_0",         "gs_5_0",         "hs_5_0",
+    "ds_5_0",      "vs_360", "ps_360",  "sce_vp_rsx", "sce_fp_rsx", "agal_vs",        "agal_ps",        "sce_vp_psp2",
+    "sce_fp_psp2", "sce_vs", "sce_ps",  "sce_hs",     "sce_ds",     "sce_gs",
 };
 
 const char kATIfsMessage[] = "@TODO: found ATIfs1.0 shader; those are not supported anymore\n";

@@ -13,8 +13,7 @@ constexpr int kMatrixValueBytes = 4 + 16 * 4; // count word and 16 floats
 constexpr int kTextureValueBytes = static_cast<int>(sizeof(TexEnvBinding));
 constexpr int kBufferValueBytes = 4;
 
-template <class T>
-void SortByName(core::vector<T, kMemShader>& list)
+template <class T> void SortByName(core::vector<T, kMemShader>& list)
 {
     std::stable_sort(list.begin(), list.end(), [](const T& a, const T& b) { return a.name < b.name; });
 }
@@ -163,7 +162,8 @@ uint8_t* GpuProgramParameters::PrepareValues(const PropertySheet* sheet, uint8_t
     MakeReady();
     PropertySheetLookupStandIn& lookup = GetPropertySheetLookupStandIn();
 
-    auto writeList = [&](const ValueParameterArray& list) {
+    auto writeList = [&](const ValueParameterArray& list)
+    {
         for (const ValueParameter& param : list)
         {
             int source = kPropertySourceDefault;

@@ -149,13 +149,12 @@ Vector4f PropertySheetLookupStandIn::GetVector(const PropertySheet*, int name, i
     return Vector4f(0.0f, 0.0f, 0.0f, 0.0f);
 }
 
-void PropertySheetLookupStandIn::GetValues(const PropertySheet* sheet, int name, int count, float* out,
-                                           int& outSource)
+void PropertySheetLookupStandIn::GetValues(const PropertySheet* sheet, int name, int count, float* out, int& outSource)
 {
     std::memset(out, 0, sizeof(float) * static_cast<size_t>(count));
     const BuiltinShaderParamValues* values = CurrentBuiltinValues();
-    if (values != nullptr && FastPropertyNameStandIn::BuiltinKind(name) == kShaderPropBuiltinMatrix &&
-        name != -1 && FastPropertyNameStandIn::BuiltinIndex(name) < kShaderMatCount)
+    if (values != nullptr && FastPropertyNameStandIn::BuiltinKind(name) == kShaderPropBuiltinMatrix && name != -1 &&
+        FastPropertyNameStandIn::BuiltinIndex(name) < kShaderMatCount)
     {
         const Matrix4x4f& m = values->GetMatrixParam(FastPropertyNameStandIn::BuiltinIndex(name));
         std::memcpy(out, &m[0], sizeof(float) * static_cast<size_t>(count < 16 ? count : 16));

@@ -55,7 +55,10 @@ class FastPropertyNameStandIn
     static bool IsBuiltin(int index) { return index != -1 && (static_cast<uint32_t>(index) & kShaderPropBuiltinMask); }
     static bool IsOrdinary(int index) { return index >= 0 && index <= kShaderPropMaxOrdinary; }
     static uint32_t BuiltinKind(int index) { return static_cast<uint32_t>(index) & kShaderPropBuiltinMask; }
-    static int BuiltinIndex(int index) { return static_cast<int>(static_cast<uint32_t>(index) & ~kShaderPropBuiltinMask); }
+    static int BuiltinIndex(int index)
+    {
+        return static_cast<int>(static_cast<uint32_t>(index) & ~kShaderPropBuiltinMask);
+    }
 };
 
 // ---- Property sheet look-ups -------------------------------------------------------------------------------
@@ -105,7 +108,10 @@ class ShaderErrorsStandIn
         bool warning = false;
     };
 
-    void AddShaderError(const core::string& message, int line, bool warning) { m_Errors.push_back({message, line, warning}); }
+    void AddShaderError(const core::string& message, int line, bool warning)
+    {
+        m_Errors.push_back({message, line, warning});
+    }
     const core::vector<Error, kMemShader>& GetErrors() const { return m_Errors; }
     bool HasErrors() const { return !m_Errors.empty(); }
 

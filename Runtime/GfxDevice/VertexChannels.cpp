@@ -57,8 +57,8 @@ int VertexChannelFromName(const char* name)
 
 int GetIdentityInputSlot(int channel)
 {
-    static constexpr int kSlots[kVertexChannelCount] = {kVertexInputPosition, kVertexInputNormal,
-                                                        kVertexInputColor,    kVertexInputTexCoord0,
+    static constexpr int kSlots[kVertexChannelCount] = {kVertexInputPosition,  kVertexInputNormal,
+                                                        kVertexInputColor,     kVertexInputTexCoord0,
                                                         kVertexInputTexCoord1, kVertexInputTexCoord2};
     if (channel < 0 || channel >= kVertexChannelCount)
         return -1;

@@ -7,13 +7,17 @@
 #include <algorithm>
 #include <cstring>
 
-bool IsBlittableTextureFormat(int format) { return (format >= 1 && format <= 8) || format == 13 || format == 14; }
+bool IsBlittableTextureFormat(int format)
+{
+    return (format >= 1 && format <= 8) || format == 13 || format == 14;
+}
 
 PixelFormatDesc DescribeTextureFormat(int format)
 {
     switch (format)
     {
-    case kTexFormatAlpha8: {
+    case kTexFormatAlpha8:
+    {
         PixelFormatDesc desc(8, 0, 0, 0, 0xFF, kPixelFormatInteger | kPixelFormatGrey);
         desc.sizeAndKind = 0x88000008; // written directly: no from-masks bit
         return desc;
@@ -36,7 +40,8 @@ PixelFormatDesc DescribeTextureFormat(int format)
         return PixelFormatDesc(16, 0xF000, 0x0F00, 0x00F0, 0x000F, kPixelFormatInteger);
     case kTexFormatBGRA32:
         return PixelFormatDesc(32, 0xFF0000, 0xFF00, 0xFF, 0xFF000000, kPixelFormatInteger);
-    default: {
+    default:
+    {
         PixelFormatDesc empty;
         std::memset(empty.channelTopBit, 0, sizeof empty.channelTopBit);
         return empty;
@@ -113,14 +118,17 @@ OwnedPixelImage::OwnedPixelImage(int width, int height, int format)
     Allocate();
 }
 
-OwnedPixelImage::~OwnedPixelImage() { Release(); }
+OwnedPixelImage::~OwnedPixelImage()
+{
+    Release();
+}
 
 void OwnedPixelImage::Allocate()
 {
     m_Data = nullptr;
     if (IsBlittableTextureFormat(GetFormat()) && m_Width > 0 && m_Height > 0)
-        m_Data = static_cast<uint8_t*>(AllocateWithLabel(static_cast<size_t>(m_Height) * m_RowBytes + 16, kMemImage,
-                                                         16, "", __LINE__));
+        m_Data = static_cast<uint8_t*>(
+            AllocateWithLabel(static_cast<size_t>(m_Height) * m_RowBytes + 16, kMemImage, 16, "", __LINE__));
 }
 
 void OwnedPixelImage::Release()
@@ -138,8 +146,8 @@ void OwnedPixelImage::SetFormat(int width, int height, int format, bool exactSiz
     m_Height = height;
     m_Format = static_cast<uint32_t>(format);
     m_RowBytes = GetBytesPerPixel(format) * width;
-    const size_t newSize = static_cast<size_t>(GetBytesPerPixel(format)) +
-                           static_cast<size_t>(height) * static_cast<size_t>(m_RowBytes);
+    const size_t newSize =
+        static_cast<size_t>(GetBytesPerPixel(format)) + static_cast<size_t>(height) * static_cast<size_t>(m_RowBytes);
     const bool keep = exactSize ? oldSize == newSize : oldSize >= newSize;
     if (keep && m_Data != nullptr)
         return;
@@ -183,7 +191,10 @@ int WrapCoordinate(int v, int size, bool clamp)
     return (v + (1 - v / size) * size) % size;
 }
 
-inline uint8_t Nibble17(uint32_t v, int shift) { return static_cast<uint8_t>(((v >> shift) & 15) * 17); }
+inline uint8_t Nibble17(uint32_t v, int shift)
+{
+    return static_cast<uint8_t>(((v >> shift) & 15) * 17);
+}
 
 // A 16-bit pixel of four nibbles, each widened by 17, at the given bit positions.
 void ReadNibbles(uint8_t out[4], const uint8_t* p, int red, int green, int blue, int alpha)
@@ -196,8 +207,7 @@ void ReadNibbles(uint8_t out[4], const uint8_t* p, int red, int green, int blue,
 }
 } // namespace
 
-void ReadPixelRGBA32(uint8_t out[4], const uint8_t* data, int width, int height, int format, bool clamp, int x,
-                     int y)
+void ReadPixelRGBA32(uint8_t out[4], const uint8_t* data, int width, int height, int format, bool clamp, int x, int y)
 {
     x = WrapCoordinate(x, width, clamp);
     y = WrapCoordinate(y, height, clamp);
@@ -243,7 +253,8 @@ void ReadPixelRGBA32(uint8_t out[4], const uint8_t* data, int width, int height,
         out[2] = p[3];
         out[3] = p[0];
         return;
-    case kTexFormatRGB565: {
+    case kTexFormatRGB565:
+    {
         const uint32_t v = p[0] | (p[1] << 8);
         const uint32_t r = (v >> 11) & 31, g = (v >> 5) & 63, b = v & 31;
         out[0] = static_cast<uint8_t>(r << 3 | r >> 2);
@@ -301,8 +312,7 @@ void BuildMipMaps(uint8_t* data, int width, int height, int depth, int format)
                 PixelImage::BlitImage(PixelImage(w2, h2, b * w2, format, target),
                                       PixelImage(w, h, b * w, format, p + 2 * v * sliceBytes), kBlitModeBilinear);
                 PixelImage::BlitImage(PixelImage(w2, h2, b * w2, format, scratch),
-                                      PixelImage(w, h, b * w, format, p + (2 * v + 1) * sliceBytes),
-                                      kBlitModeBilinear);
+                                      PixelImage(w, h, b * w, format, p + (2 * v + 1) * sliceBytes), kBlitModeBilinear);
                 for (size_t i = 0; i < nextSliceBytes; ++i)
                     target[i] = static_cast<uint8_t>((target[i] + scratch[i]) >> 1);
             }

@@ -21,7 +21,7 @@ PixelFormatDesc DescribeTextureFormat(int format);
 // operation on it does nothing.
 class PixelImage
 {
-public:
+  public:
     PixelImage() = default;
     PixelImage(int width, int height, int rowBytes, int format, void* data);
 
@@ -35,7 +35,7 @@ public:
     uint8_t* GetData() const { return m_Data; }
     BlitSurface ToSurface() const;
 
-protected:
+  protected:
     uint32_t m_Format = 0;
     int m_Width = 0;
     int m_Height = 0;
@@ -50,7 +50,7 @@ void FlipImageY(const PixelImage& image);
 // packed.
 class OwnedPixelImage : public PixelImage
 {
-public:
+  public:
     OwnedPixelImage() = default;
     OwnedPixelImage(int width, int height, int format);
     ~OwnedPixelImage();
@@ -65,14 +65,13 @@ public:
     void ConvertTo(const PixelImage& source, int width, int height, int format, BlitMode mode);
     void ConvertIfChanged(int width, int height, int format, BlitMode mode);
 
-private:
+  private:
     void Allocate();
     void Release();
 };
 
 // One pixel as R, G, B, A. Outside the image: clamp, or repeat (wrapping) when clamp is false.
-void ReadPixelRGBA32(uint8_t out[4], const uint8_t* data, int width, int height, int format, bool clamp, int x,
-                     int y);
+void ReadPixelRGBA32(uint8_t out[4], const uint8_t* data, int width, int height, int format, bool clamp, int x, int y);
 // Fills levels 1.. of a tightly packed chain from level 0 (uncompressed formats only).
 void BuildMipMaps(uint8_t* data, int width, int height, int depth, int format);
 // Fills the pixels outside the top-left used area by repeating the last used column and row.

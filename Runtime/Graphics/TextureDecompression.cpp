@@ -32,12 +32,30 @@ constexpr int kEacModifiers[16][8] = {
     {-3, -5, -7, -9, 2, 4, 6, 8},
 };
 
-inline uint8_t Clamp255(int v) { return static_cast<uint8_t>(v < 0 ? 0 : (v > 255 ? 255 : v)); }
-inline int Extend4(int v) { return (v << 4) | v; }
-inline int Extend5(int v) { return (v << 3) | (v >> 2); }
-inline int Extend6(int v) { return (v << 2) | (v >> 4); }
-inline int Extend7(int v) { return (v << 1) | (v >> 6); }
-inline int Bits(uint64_t v, int high, int low) { return static_cast<int>((v >> low) & ((1ull << (high - low + 1)) - 1)); }
+inline uint8_t Clamp255(int v)
+{
+    return static_cast<uint8_t>(v < 0 ? 0 : (v > 255 ? 255 : v));
+}
+inline int Extend4(int v)
+{
+    return (v << 4) | v;
+}
+inline int Extend5(int v)
+{
+    return (v << 3) | (v >> 2);
+}
+inline int Extend6(int v)
+{
+    return (v << 2) | (v >> 4);
+}
+inline int Extend7(int v)
+{
+    return (v << 1) | (v >> 6);
+}
+inline int Bits(uint64_t v, int high, int low)
+{
+    return static_cast<int>((v >> low) & ((1ull << (high - low + 1)) - 1));
+}
 
 uint64_t ReadBigEndian64(const uint8_t* p)
 {
@@ -58,7 +76,10 @@ struct BlockPixels
     uint8_t rgba[16][4];
 };
 
-inline int PixelIndex(uint64_t bits, int i) { return static_cast<int>(((bits >> (16 + i)) & 1) << 1 | ((bits >> i) & 1)); }
+inline int PixelIndex(uint64_t bits, int i)
+{
+    return static_cast<int>(((bits >> (16 + i)) & 1) << 1 | ((bits >> i) & 1));
+}
 
 void StorePixel(BlockPixels& out, int i, int r, int g, int b, int a)
 {
@@ -240,8 +261,14 @@ struct PvrtcBlock
     bool mode;
 };
 
-inline int Repeat4To5(int v) { return (v << 1) | (v >> 3); }
-inline int Repeat3To5(int v) { return (v << 2) | (v >> 1); }
+inline int Repeat4To5(int v)
+{
+    return (v << 1) | (v >> 3);
+}
+inline int Repeat3To5(int v)
+{
+    return (v << 2) | (v >> 1);
+}
 
 PvrtcColour UnpackPvrtcColour(uint32_t c, bool isColourB)
 {
@@ -273,7 +300,7 @@ int CountBits(int v)
 
 class PvrtcDecoder
 {
-public:
+  public:
     PvrtcDecoder(const uint8_t* source, int width, int height, bool twoBitsPerPixel)
         : m_Source(source), m_Width(width), m_Height(height), m_TwoBpp(twoBitsPerPixel),
           m_BlockWidth(twoBitsPerPixel ? 8 : 4)
@@ -292,7 +319,7 @@ public:
                 DecodePixel(x, y, destination + (static_cast<size_t>(y) * destinationWidth + x) * 4);
     }
 
-private:
+  private:
     // Morton order: y's low bits on even positions, x's on odd, the longer side's high bits above them.
     int BlockAddress(int x, int y) const
     {
@@ -341,7 +368,8 @@ private:
             return kStandard[(block.modulation >> (2 * slot)) & 3];
         }
         const int fullWidth = m_BlocksX * m_BlockWidth, fullHeight = m_BlocksY * 4;
-        auto neighbour = [&](int nx, int ny) {
+        auto neighbour = [&](int nx, int ny)
+        {
             nx = Wrap(nx, fullWidth);
             ny = Wrap(ny, fullHeight);
             PvrtcBlock nb = ReadBlock(nx / m_BlockWidth, ny / 4);
@@ -439,7 +467,8 @@ bool DecompressNativeTextureFormat(TextureFormat format, int width, int height, 
     case kTexFormatPVRTC_RGB2:
     case kTexFormatPVRTC_RGBA2:
     case kTexFormatPVRTC_RGB4:
-    case kTexFormatPVRTC_RGBA4: {
+    case kTexFormatPVRTC_RGBA4:
+    {
         const bool twoBpp = format == kTexFormatPVRTC_RGB2 || format == kTexFormatPVRTC_RGBA2;
         PvrtcDecoder decoder(source, width, height, twoBpp);
         decoder.Decode(destinationWidth, destinationHeight, destination);

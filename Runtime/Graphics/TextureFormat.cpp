@@ -10,7 +10,10 @@ constexpr int kBytesPerPixel[60] = {
     0, 1, 2, 3, 4, 4, 16, 2, 3, 2, 0, 0, 0, 2, 0, // 0..14
 };
 
-inline int CeilDiv(int a, int b) { return (a + b - 1) / b; }
+inline int CeilDiv(int a, int b)
+{
+    return (a + b - 1) / b;
+}
 
 inline int AstcFootprint(int format)
 {
@@ -38,7 +41,10 @@ int GetBytesPerPixel(int format)
     return kBytesPerPixel[format];
 }
 
-int ComputeRowBytes(int width, int format) { return width * GetBytesPerPixel(format); }
+int ComputeRowBytes(int width, int format)
+{
+    return width * GetBytesPerPixel(format);
+}
 
 int GetTextureSizeAllowedMultiple(int format)
 {
@@ -151,7 +157,10 @@ int CalculateImageMipMapSize(int width, int height, int format)
     return CalculateMipMapOffset(width, height, format, CalculateMipMapCount(width, height, 1));
 }
 
-bool IsDepthRTFormat(int renderTextureFormat) { return renderTextureFormat == 1 || renderTextureFormat == 3; }
+bool IsDepthRTFormat(int renderTextureFormat)
+{
+    return renderTextureFormat == 1 || renderTextureFormat == 3;
+}
 
 bool IsUnfilterableRTFormat(int renderTextureFormat)
 {

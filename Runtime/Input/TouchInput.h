@@ -59,7 +59,7 @@ struct PlatformTouch
     intptr_t identity = 0;
     int32_t phase = kTouchBegan; // TouchPhase
     int32_t tapCount = 1;
-    double timestamp = 0.0;     // seconds
+    double timestamp = 0.0;            // seconds
     const shell::View* view = nullptr; // the view the touch belongs to
     // Location and previous location in view's points, origin top left.
     float x = 0.0f;

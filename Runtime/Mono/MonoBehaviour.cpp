@@ -1,5 +1,4 @@
 #include "Runtime/Mono/MonoBehaviour.h"
-#include "Runtime/Mono/MonoBehaviourLocal.h"
 
 #include "Runtime/Core/Logging/LogAssert.h"
 #include "Runtime/Core/Modules/SeamRegistry.h"
@@ -8,6 +7,7 @@
 #include "Runtime/Core/Scene/GameObject.h"
 #include "Runtime/Core/Scene/ScriptComponentServices.h"
 #include "Runtime/Core/Utilities/Word.h"
+#include "Runtime/Mono/MonoBehaviourLocal.h"
 #include "Runtime/Mono/MonoBehaviourPropertyBinding.h"
 #include "Runtime/Mono/MonoManager.h"
 #include "Runtime/Mono/MonoScript.h"

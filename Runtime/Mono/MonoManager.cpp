@@ -1,24 +1,23 @@
 #include "Runtime/Mono/MonoManager.h"
 
-#include "Runtime/Core/Modules/SeamRegistry.h"
-#include "Runtime/Mono/MonoScript.h"
-
 #include "Platform/ScriptHost/ScriptHostHeap.h"
 #include "Platform/ScriptHost/ScriptHostRuntime.h"
 #include "Runtime/Core/Files/File.h"
 #include "Runtime/Core/Files/FileSystem.h"
 #include "Runtime/Core/Files/PathNames.h"
 #include "Runtime/Core/Logging/LogAssert.h"
+#include "Runtime/Core/Modules/SeamRegistry.h"
 #include "Runtime/Core/Objects/ClassRegistrationLists.h"
 #include "Runtime/Core/Objects/ObjectTransferDefinitions.h"
 #include "Runtime/Core/Scene/ScriptComponentServices.h"
 #include "Runtime/Core/Utilities/ApplicationPaths.h"
 #include "Runtime/Core/Utilities/Word.h"
-#include "Runtime/Serialize/AwakeAfterLoadQueue.h"
 #include "Runtime/Mono/MonoBehaviour.h"
+#include "Runtime/Mono/MonoScript.h"
 #include "Runtime/Mono/ScriptingExceptionLog.h"
 #include "Runtime/Mono/ScriptingInvocation.h"
 #include "Runtime/Mono/ScriptingUtility.h"
+#include "Runtime/Serialize/AwakeAfterLoadQueue.h"
 
 #include <algorithm>
 #include <chrono>

@@ -1,9 +1,8 @@
 #include "Runtime/Mono/ScriptHeapScan.h"
 
+#include "Platform/ScriptHost/ScriptHostHeap.h"
 #include "Runtime/Mono/MonoBehaviour.h"
 #include "Runtime/Mono/ScriptingUtility.h"
-
-#include "Platform/ScriptHost/ScriptHostHeap.h"
 
 #include <vector>
 

@@ -12,14 +12,14 @@ using InstanceIDSet = core::set<int32_t>;
 
 class IDCollectorFunctor : public GenerateIDFunctor
 {
-public:
+  public:
     explicit IDCollectorFunctor(InstanceIDSet& ids) : m_IDs(ids) {}
 
     // Strong references to objects that exist (loaded on demand) are inserted; a newly inserted object's own
     // references are collected through its reference-remapping transfer. Returns the ID unchanged.
     int32_t GenerateInstanceID(int32_t instanceID, int32_t metaFlags) override;
 
-private:
+  private:
     InstanceIDSet& m_IDs;
 };
 

@@ -93,4 +93,7 @@ void ClearSerializationConversions()
     g_Conversions->typeNameConversions.clear();
 }
 
-const SerializationConversions& GetSerializationConversions() { return Conversions(); }
+const SerializationConversions& GetSerializationConversions()
+{
+    return Conversions();
+}

@@ -35,9 +35,9 @@ struct SerializationConversions
 {
     using OldNames = std::set<const char*, SerializationTextLess, stl_allocator<const char*, kMemSerialization>>;
     // (class name, current field name) -> old field names
-    using FieldRenames = std::map<std::pair<const char*, const char*>, OldNames, SerializationTextPairLess,
-                                  stl_allocator<std::pair<const std::pair<const char*, const char*>, OldNames>,
-                                                kMemSerialization>>;
+    using FieldRenames =
+        std::map<std::pair<const char*, const char*>, OldNames, SerializationTextPairLess,
+                 stl_allocator<std::pair<const std::pair<const char*, const char*>, OldNames>, kMemSerialization>>;
     // old type name -> current type name; one old name may map to several current names
     using TypeNameConversions =
         std::multimap<const char*, const char*, SerializationTextLess,

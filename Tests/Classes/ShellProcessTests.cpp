@@ -117,7 +117,8 @@ TEST(ShellProcessTest, ACountThatCannotBeReadStopsTheProgramWithStatusTwo)
         // The setting comes after the defaults of Environment, so it wins.
         const ProcessResult result = RunShellProgram(Environment(shared.bundle, c.setting));
         EXPECT_EQ(result.status, 2) << c.setting << "\n" << result.output;
-        EXPECT_EQ(result.output, std::string(c.report) + "\nTumblecrest: not started, a setting above could not be read\n");
+        EXPECT_EQ(result.output,
+                  std::string(c.report) + "\nTumblecrest: not started, a setting above could not be read\n");
     }
 }
 

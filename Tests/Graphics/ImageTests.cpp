@@ -34,9 +34,9 @@ TEST(PixelImage, ImagesWithoutDataDoNothing)
 {
     uint8_t pixels[64];
     std::memset(pixels, 0x42, sizeof pixels);
-    for (const PixelImage& empty : {PixelImage(4, 4, 16, kTexFormatLuminanceAlpha16, pixels),
-                                    PixelImage(4, 4, 16, kTexFormatDXT1, pixels), PixelImage(4, 4, 16, 0, pixels),
-                                    PixelImage(0, 4, 16, kTexFormatRGBA32, pixels)})
+    for (const PixelImage& empty :
+         {PixelImage(4, 4, 16, kTexFormatLuminanceAlpha16, pixels), PixelImage(4, 4, 16, kTexFormatDXT1, pixels),
+          PixelImage(4, 4, 16, 0, pixels), PixelImage(0, 4, 16, kTexFormatRGBA32, pixels)})
     {
         EXPECT_EQ(empty.GetData(), nullptr);
         uint8_t target[64] = {};
@@ -94,8 +94,7 @@ TEST(PixelImage, ReadPixelAddressing)
         int expectedColumn;
     } cases[] = {{false, -1, 3}, {false, -5, 3}, {false, 9, 1}, {true, 7, 3}, {true, -4, 0}, {false, 2, 2}};
     for (const Case& c : cases)
-        EXPECT_EQ(Read(row, 4, 1, kTexFormatRGBA32, c.clamp, c.x, 0)[0], c.expectedColumn + 1)
-            << c.clamp << " " << c.x;
+        EXPECT_EQ(Read(row, 4, 1, kTexFormatRGBA32, c.clamp, c.x, 0)[0], c.expectedColumn + 1) << c.clamp << " " << c.x;
 }
 
 TEST(PixelImage, ReadPixelFormats)
@@ -125,11 +124,13 @@ TEST(PixelImage, ReadPixelRefusals)
     std::vector<uint8_t> data(64, 0);
     g_Console.clear();
     SetConsoleHook(Capture);
-    for (int format : {int(kTexFormatARGBFloat), int(kTexFormatBGR24), int(kTexFormatLuminanceAlpha16), int(kTexFormatETC2_RGB8), 99})
+    for (int format : {int(kTexFormatARGBFloat), int(kTexFormatBGR24), int(kTexFormatLuminanceAlpha16),
+                       int(kTexFormatETC2_RGB8), 99})
         EXPECT_EQ(Read(data, 2, 2, format, true, 0, 0), (Rgba{255, 255, 255, 255})) << format;
     SetConsoleHook(nullptr);
     ASSERT_EQ(g_Console.size(), 5u);
-    EXPECT_EQ(g_Console[0].rfind("Unsupported texture format - needs to be ARGB32, RGBA32, BGRA32, RGB24, Alpha8 or DXT\n", 0),
+    EXPECT_EQ(g_Console[0].rfind(
+                  "Unsupported texture format - needs to be ARGB32, RGBA32, BGRA32, RGB24, Alpha8 or DXT\n", 0),
               0u);
 
     // DXT blocks have no software decoder: the pixel reads as opaque white, without a report.

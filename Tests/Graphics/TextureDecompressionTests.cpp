@@ -36,43 +36,63 @@ TEST(TextureDecompression, Etc2ColourModes)
         Rgba (*expected)(int x, int y);
     };
     const Case cases[] = {
-        {"individual, codewords 0 and 7, pixel (3,3) at the largest negative modifier", kTexFormatETC2_RGB8,
+        {"individual, codewords 0 and 7, pixel (3,3) at the largest negative modifier",
+         kTexFormatETC2_RGB8,
          {0x81, 0x42, 0x23, 0x1C, 0x80, 0x00, 0x80, 0x00},
-         [](int x, int y) -> Rgba {
+         [](int x, int y) -> Rgba
+         {
              if (x == 3 && y == 3)
                  return {0, 0, 0, 255};
              return x < 2 ? Rgba{138, 70, 36, 255} : Rgba{64, 81, 98, 255};
          }},
-        {"differential with flip: top and bottom halves", kTexFormatETC2_RGB8,
+        {"differential with flip: top and bottom halves",
+         kTexFormatETC2_RGB8,
          {0x81, 0x47, 0x20, 0x2B, 0x00, 0x00, 0xFF, 0xFF},
-         [](int, int y) -> Rgba { return y < 2 ? Rgba{149, 83, 50, 255} : Rgba{169, 86, 62, 255}; }},
-        {"T mode: index i % 4 picks paint colour", kTexFormatETC2_RGB8,
+         [](int, int y) -> Rgba {
+             return y < 2 ? Rgba{149, 83, 50, 255} : Rgba{169, 86, 62, 255};
+         }},
+        {"T mode: index i % 4 picks paint colour",
+         kTexFormatETC2_RGB8,
          {0xF9, 0x23, 0x45, 0x67, 0xCC, 0xCC, 0xAA, 0xAA},
-         [](int x, int y) -> Rgba {
+         [](int x, int y) -> Rgba
+         {
              const Rgba paint[4] = {{221, 34, 51, 255}, {84, 101, 118, 255}, {68, 85, 102, 255}, {52, 69, 86, 255}};
              return paint[(x * 4 + y) % 4];
          }},
-        {"T mode punch-through, opaque flag clear: index 2 is transparent black", kTexFormatETC2_RGB8A1,
+        {"T mode punch-through, opaque flag clear: index 2 is transparent black",
+         kTexFormatETC2_RGB8A1,
          {0xF9, 0x23, 0x45, 0x65, 0xCC, 0xCC, 0xAA, 0xAA},
-         [](int x, int y) -> Rgba {
+         [](int x, int y) -> Rgba
+         {
              const Rgba paint[4] = {{221, 34, 51, 255}, {84, 101, 118, 255}, {0, 0, 0, 0}, {52, 69, 86, 255}};
              return paint[(x * 4 + y) % 4];
          }},
-        {"H mode, first base colour below the second: distance 23", kTexFormatETC2_RGB8,
+        {"H mode, first base colour below the second: distance 23",
+         kTexFormatETC2_RGB8,
          {0x00, 0x04, 0x88, 0x06, 0xFF, 0x00, 0x00, 0x00},
-         [](int x, int) -> Rgba { return x < 2 ? Rgba{23, 23, 40, 255} : Rgba{40, 23, 23, 255}; }},
-        {"H mode, first base colour above the second: distance 32", kTexFormatETC2_RGB8,
+         [](int x, int) -> Rgba {
+             return x < 2 ? Rgba{23, 23, 40, 255} : Rgba{40, 23, 23, 255};
+         }},
+        {"H mode, first base colour above the second: distance 32",
+         kTexFormatETC2_RGB8,
          {0x08, 0x04, 0x88, 0x06, 0xFF, 0x00, 0x00, 0x00},
-         [](int x, int) -> Rgba { return x < 2 ? Rgba{49, 32, 49, 255} : Rgba{49, 32, 32, 255}; }},
-        {"planar: red falls off along x + y", kTexFormatETC2_RGB8,
+         [](int x, int) -> Rgba {
+             return x < 2 ? Rgba{49, 32, 49, 255} : Rgba{49, 32, 32, 255};
+         }},
+        {"planar: red falls off along x + y",
+         kTexFormatETC2_RGB8,
          {0x40, 0x00, 0x04, 0x02, 0x00, 0x00, 0x00, 0x00},
-         [](int x, int y) -> Rgba {
+         [](int x, int y) -> Rgba
+         {
              const int red[7] = {130, 98, 65, 33, 0, 0, 0};
              return {red[x + y], 0, 0, 255};
          }},
-        {"punch-through with opaque flag set decodes as plain differential", kTexFormatETC2_RGB8A1,
+        {"punch-through with opaque flag set decodes as plain differential",
+         kTexFormatETC2_RGB8A1,
          {0x81, 0x47, 0x20, 0x2B, 0x00, 0x00, 0xFF, 0xFF},
-         [](int, int y) -> Rgba { return y < 2 ? Rgba{149, 83, 50, 255} : Rgba{169, 86, 62, 255}; }},
+         [](int, int y) -> Rgba {
+             return y < 2 ? Rgba{149, 83, 50, 255} : Rgba{169, 86, 62, 255};
+         }},
     };
     for (const Case& c : cases)
     {
@@ -99,10 +119,10 @@ TEST(TextureDecompression, EacAlphaBlocks)
         std::vector<uint8_t> alpha;
         int expected;
     } cases[] = {
-        {{128, 0x00, 0, 0, 0, 0, 0, 0}, 128},                             // multiplier 0 keeps the base
-        {{100, 0x2D, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF}, 118},           // table 13, index 7: +9 x 2
-        {{250, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF}, 255},           // clamped high
-        {{5, 0xF0, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00}, 0},               // table 0, index 0: -3 x 15
+        {{128, 0x00, 0, 0, 0, 0, 0, 0}, 128},                   // multiplier 0 keeps the base
+        {{100, 0x2D, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF}, 118}, // table 13, index 7: +9 x 2
+        {{250, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF}, 255}, // clamped high
+        {{5, 0xF0, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00}, 0},     // table 0, index 0: -3 x 15
     };
     for (const Case& c : cases)
     {
@@ -134,9 +154,10 @@ TEST(TextureDecompression, Etc2WritesOnlyTheDestinationRectangle)
 
 TEST(TextureDecompression, RefusedFormatsWriteNothing)
 {
-    const TextureFormat refused[] = {kTexFormatDXT1,   kTexFormatDXT3,      kTexFormatDXT5,      kTexFormatETC1_RGB4,
-                                     kTexFormatATC_RGB4, kTexFormatATC_RGBA8, kTexFormatEAC_R11,   kTexFormatEAC_RG11,
-                                     kTexFormatASTC_4x4, kTexFormatRGBA32,    kTexFormatEAC_R11_SIGNED};
+    const TextureFormat refused[] = {kTexFormatDXT1,      kTexFormatDXT3,          kTexFormatDXT5,
+                                     kTexFormatETC1_RGB4, kTexFormatATC_RGB4,      kTexFormatATC_RGBA8,
+                                     kTexFormatEAC_R11,   kTexFormatEAC_RG11,      kTexFormatASTC_4x4,
+                                     kTexFormatRGBA32,    kTexFormatEAC_R11_SIGNED};
     std::vector<uint8_t> source(64, 0x5A);
     for (TextureFormat format : refused)
     {
@@ -196,10 +217,10 @@ TEST(TextureDecompression, PvrtcBlocksAreTwiddled)
     // 8 x 8 at 4 bits per pixel: 2 x 2 blocks. Block (1, 0) sits at Morton index 2, block (0, 1) at index 1.
     // The pixel at a block's centre offset (x = 4 * bx + 2, y = 4 * by + 2) takes that block's colours alone.
     std::vector<uint8_t> source(32);
-    PutPvrtcBlock(source, 0, 0, 0x8000, 0x8000, false); // black
-    PutPvrtcBlock(source, 1, 0, 0x83E0, 0x8000, false); // (0,1): green
+    PutPvrtcBlock(source, 0, 0, 0x8000, 0x8000, false);     // black
+    PutPvrtcBlock(source, 1, 0, 0x83E0, 0x8000, false);     // (0,1): green
     PutPvrtcBlock(source, 2, 0, kOpaqueRed, 0x8000, false); // (1,0): red
-    PutPvrtcBlock(source, 3, 0, 0x801E, 0x8000, false); // (1,1): blue (4-bit blue 15)
+    PutPvrtcBlock(source, 3, 0, 0x801E, 0x8000, false);     // (1,1): blue (4-bit blue 15)
     std::vector<uint8_t> out(8 * 8 * 4);
     ASSERT_TRUE(DecompressNativeTextureFormat(kTexFormatPVRTC_RGB4, 8, 8, source.data(), 8, 8, out.data()));
     EXPECT_EQ(PixelAt(out, 8, 2, 2), (Rgba{0, 0, 0, 255}));

@@ -8,11 +8,20 @@ TEST(TextureFormat, ImageSizes)
     {
         int width, height, format, expected;
     } cases[] = {
-        {1, 1, kTexFormatDXT1, 8},        {5, 5, kTexFormatDXT5, 64},       {1, 1, kTexFormatPVRTC_RGB4, 32},
-        {1, 1, kTexFormatPVRTC_RGB2, 32}, {4, 4, kTexFormatETC1_RGB4, 8},   {6, 4, kTexFormatETC2_RGB8, 12},
-        {12, 12, kTexFormatASTC_10x10, 64}, {3, 2, kTexFormatBGRA32, 24},   {64, 64, 38, 0},
-        {7, 3, 40, 0},                    {16, 16, kTexFormatETC2_RGBA8, 256}, {4, 4, kTexFormatARGBFloat, 256},
-        {12, 12, kTexFormatASTC_ALPHA_10x10, 64}, {10, 2, kTexFormatRGB24, 60},
+        {1, 1, kTexFormatDXT1, 8},
+        {5, 5, kTexFormatDXT5, 64},
+        {1, 1, kTexFormatPVRTC_RGB4, 32},
+        {1, 1, kTexFormatPVRTC_RGB2, 32},
+        {4, 4, kTexFormatETC1_RGB4, 8},
+        {6, 4, kTexFormatETC2_RGB8, 12},
+        {12, 12, kTexFormatASTC_10x10, 64},
+        {3, 2, kTexFormatBGRA32, 24},
+        {64, 64, 38, 0},
+        {7, 3, 40, 0},
+        {16, 16, kTexFormatETC2_RGBA8, 256},
+        {4, 4, kTexFormatARGBFloat, 256},
+        {12, 12, kTexFormatASTC_ALPHA_10x10, 64},
+        {10, 2, kTexFormatRGB24, 60},
     };
     for (const Case& c : cases)
         EXPECT_EQ(CalculateImageSize(c.width, c.height, c.format), c.expected)

@@ -7,7 +7,6 @@
 #include "Runtime/Input/TimeManager.h"
 #include "Tests/Support/LiveObjects.h"
 
-
 namespace
 {
 std::vector<std::string>* g_Reports = nullptr;

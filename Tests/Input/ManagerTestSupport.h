@@ -42,4 +42,3 @@ class ManagerTest : public ::testing::Test
   private:
     const ClockSource* m_PreviousClock = nullptr;
 };
-

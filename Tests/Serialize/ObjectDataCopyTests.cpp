@@ -1,8 +1,6 @@
 // Object-level services: object-data copies between live objects, type trees of objects, and the collection
 // of strongly referenced objects.
 
-#include "ReportCapture.h"
-
 #include "Runtime/Core/Objects/ClassRegistry.h"
 #include "Runtime/Core/Objects/NamedObject.h"
 #include "Runtime/Core/Objects/Object.h"
@@ -15,6 +13,8 @@
 
 #include <gtest/gtest.h>
 
+#include "ReportCapture.h"
+
 namespace
 {
 // Class IDs below are free in a test process that registers only these classes.
@@ -23,7 +23,7 @@ class CopyMesh : public NamedObject
     ZORVA_DECLARE_OBJECT_CLASS(CopyMesh, NamedObject, 200, false)
     ZORVA_DECLARE_OBJECT_TRANSFERS()
 
-public:
+  public:
     explicit CopyMesh(MemLabelIdentifier label, ObjectCreationMode mode = kCreateObjectDefault)
         : NamedObject(label, mode)
     {
@@ -31,8 +31,7 @@ public:
     static void RegisterClass() { RegisterObjectClass<CopyMesh>(); }
     void AwakeAfterLoad(int mode) override { m_AwakeModes.push_back(mode); }
 
-    template <class TransferFunction>
-    void Transfer(TransferFunction& transfer)
+    template <class TransferFunction> void Transfer(TransferFunction& transfer)
     {
         Super::Transfer(transfer);
         transfer.Transfer(m_Vertices, "m_Vertices");
@@ -51,14 +50,13 @@ class CopyCamera : public EditorExtension
     ZORVA_DECLARE_OBJECT_CLASS(CopyCamera, EditorExtension, 201, false)
     ZORVA_DECLARE_OBJECT_TRANSFERS()
 
-public:
+  public:
     explicit CopyCamera(MemLabelIdentifier label, ObjectCreationMode mode = kCreateObjectDefault)
         : EditorExtension(label, mode)
     {
     }
     static void RegisterClass() { RegisterObjectClass<CopyCamera>(); }
-    template <class TransferFunction>
-    void Transfer(TransferFunction& transfer)
+    template <class TransferFunction> void Transfer(TransferFunction& transfer)
     {
         Super::Transfer(transfer);
         transfer.Transfer(m_FieldOfView, "m_FieldOfView");
@@ -72,15 +70,14 @@ class CopyScript : public EditorExtension
     ZORVA_DECLARE_OBJECT_CLASS(CopyScript, EditorExtension, 202, false)
     ZORVA_DECLARE_OBJECT_TRANSFERS()
 
-public:
+  public:
     explicit CopyScript(MemLabelIdentifier label, ObjectCreationMode mode = kCreateObjectDefault)
         : EditorExtension(label, mode)
     {
     }
     static void RegisterClass() { RegisterObjectClass<CopyScript>(); }
     bool HasScriptLayout() const override { return true; }
-    template <class TransferFunction>
-    void Transfer(TransferFunction& transfer)
+    template <class TransferFunction> void Transfer(TransferFunction& transfer)
     {
         Super::Transfer(transfer);
         transfer.Transfer(m_Speed, "m_Speed");
@@ -101,7 +98,7 @@ namespace
 {
 class ObjectDataCopy : public ::testing::Test
 {
-protected:
+  protected:
     void SetUp() override
     {
         CleanupObjectModule();
@@ -116,8 +113,7 @@ protected:
         CleanupObjectModule();
     }
 
-    template <class T>
-    T* Make()
+    template <class T> T* Make()
     {
         T* object = new (kMemBaseObject) T(kMemBaseObject);
         Object::AssignNewInstanceID(object);

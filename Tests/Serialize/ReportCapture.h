@@ -9,7 +9,7 @@
 
 class ReportCapture
 {
-public:
+  public:
     ReportCapture();
     ~ReportCapture();
     ReportCapture(const ReportCapture&) = delete;
@@ -21,7 +21,7 @@ public:
     size_t CountOf(const std::string& text) const;
     void Clear() { m_Messages.clear(); }
 
-private:
+  private:
     static void OnLog(const char* message, const char* stackTrace, LogType type);
     std::vector<std::string> m_Messages;
 };

@@ -11,7 +11,7 @@ namespace
 {
 class SerializationRenames : public ::testing::Test
 {
-protected:
+  protected:
     void SetUp() override
     {
         CreateSerializationConversions();

@@ -29,8 +29,9 @@ ContentBuilderCommandLine ParseContentBuilderCommandLine(int argc, const char* c
     }
     if (folders.size() != 1 || folders[0].empty())
     {
-        result.problem = folders.empty() ? "no Data folder given" : folders.size() > 1 ? "more than one Data folder given"
-                                                                                       : "the Data folder is empty";
+        result.problem = folders.empty()      ? "no Data folder given"
+                         : folders.size() > 1 ? "more than one Data folder given"
+                                              : "the Data folder is empty";
         return result;
     }
     result.action = ContentBuilderCommandLine::Action::kBuild;
@@ -41,7 +42,8 @@ ContentBuilderCommandLine ParseContentBuilderCommandLine(int argc, const char* c
 std::string ContentBuilderUsage(const char* program)
 {
     const std::string name = program != nullptr && program[0] != '\0' ? program : "ContentBuilder";
-    return "usage: " + name + " [--] <Data folder>\n"
+    return "usage: " + name +
+           " [--] <Data folder>\n"
            "Writes the game's Data folder (mainData, the levels, the shared assets, the built-in resources and\n"
            "the script module manifests), creating it when missing. Options: -h, --help this text.\n";
 }

@@ -14,14 +14,11 @@
 
 namespace core
 {
-template <class T, MemLabelIdentifier L = kMemSTL>
-using vector = std::vector<T, stl_allocator<T, L>>;
+template <class T, MemLabelIdentifier L = kMemSTL> using vector = std::vector<T, stl_allocator<T, L>>;
 
-template <class T, MemLabelIdentifier L = kMemSTL>
-using list = std::list<T, stl_allocator<T, L>>;
+template <class T, MemLabelIdentifier L = kMemSTL> using list = std::list<T, stl_allocator<T, L>>;
 
-template <class T, MemLabelIdentifier L = kMemSTL>
-using deque = std::deque<T, stl_allocator<T, L>>;
+template <class T, MemLabelIdentifier L = kMemSTL> using deque = std::deque<T, stl_allocator<T, L>>;
 
 template <class K, class V, class Less = std::less<K>, MemLabelIdentifier L = kMemSTL>
 using map = std::map<K, V, Less, stl_allocator<std::pair<const K, V>, L>>;

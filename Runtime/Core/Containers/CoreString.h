@@ -12,8 +12,14 @@ namespace core
 using string = std::basic_string<char, std::char_traits<char>, stl_allocator<char, kMemString>>;
 using string_view = std::string_view;
 
-inline string MakeString(std::string_view text) { return string(text.data(), text.size()); }
-inline std::string ToStdString(const string& text) { return std::string(text.data(), text.size()); }
+inline string MakeString(std::string_view text)
+{
+    return string(text.data(), text.size());
+}
+inline std::string ToStdString(const string& text)
+{
+    return std::string(text.data(), text.size());
+}
 } // namespace core
 
 // Orders NUL-terminated texts byte-wise: the comparison of maps keyed by constant text pointers.

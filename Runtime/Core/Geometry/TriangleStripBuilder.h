@@ -27,7 +27,7 @@ struct TriangleStripResult
 
 class TriangleStripBuilder
 {
-public:
+  public:
     TriangleStripBuilder() = default;
     TriangleStripBuilder(const TriangleStripBuilder&) = delete;
     TriangleStripBuilder& operator=(const TriangleStripBuilder&) = delete;
@@ -39,7 +39,7 @@ public:
     // Builds the strips and joins them: on success the result holds one strip. False without an adjacency.
     bool Compute(TriangleStripResult& result);
 
-private:
+  private:
     // Per-attempt buffers of ComputeBestStrip, made once per Compute.
     struct Attempt
     {

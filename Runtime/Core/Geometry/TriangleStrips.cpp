@@ -2,8 +2,7 @@
 
 namespace
 {
-template <class In>
-int CountStripTriangles(const In* strip, int count)
+template <class In> int CountStripTriangles(const In* strip, int count)
 {
     int triangles = 0;
     for (int i = 0; i + 2 < count; ++i)
@@ -17,8 +16,7 @@ int CountStripTriangles(const In* strip, int count)
     return triangles;
 }
 
-template <class In, class Out>
-int UnpackStrip(const In* strip, int count, Out* triangles)
+template <class In, class Out> int UnpackStrip(const In* strip, int count, Out* triangles)
 {
     int written = 0;
     for (int i = 0; i + 2 < count; ++i)
@@ -39,9 +37,15 @@ int UnpackStrip(const In* strip, int count, Out* triangles)
 }
 } // namespace
 
-int CountTrianglesInStrip(const uint16_t* strip, int count) { return CountStripTriangles(strip, count); }
+int CountTrianglesInStrip(const uint16_t* strip, int count)
+{
+    return CountStripTriangles(strip, count);
+}
 
-int CountTrianglesInStrip32(const uint32_t* strip, int count) { return CountStripTriangles(strip, count); }
+int CountTrianglesInStrip32(const uint32_t* strip, int count)
+{
+    return CountStripTriangles(strip, count);
+}
 
 int StripToTriangleList(const uint16_t* strip, int count, uint16_t* triangles)
 {

@@ -21,16 +21,14 @@ int StripToTriangleList16To32(const uint16_t* strip, int count, uint32_t* triang
 int StripToTriangleList32(const uint32_t* strip, int count, uint32_t* triangles);
 
 // Grow a 32-bit index list (any vector of uint32_t) by the strip's triangles, after its existing indices.
-template <class IndexList>
-void AppendStripTriangles16(const uint16_t* strip, int count, IndexList& indices)
+template <class IndexList> void AppendStripTriangles16(const uint16_t* strip, int count, IndexList& indices)
 {
     const size_t start = indices.size();
     indices.resize(start + 3 * size_t(CountTrianglesInStrip(strip, count)));
     StripToTriangleList16To32(strip, count, indices.data() + start);
 }
 
-template <class IndexList>
-void AppendStripTriangles32(const uint32_t* strip, int count, IndexList& indices)
+template <class IndexList> void AppendStripTriangles32(const uint32_t* strip, int count, IndexList& indices)
 {
     const size_t start = indices.size();
     indices.resize(start + 3 * size_t(CountTrianglesInStrip32(strip, count)));
@@ -40,8 +38,7 @@ void AppendStripTriangles32(const uint32_t* strip, int count, IndexList& indices
 // Packs a 32-bit triangle list (three indices per triangle; a trailing partial triangle is ignored) into one
 // strip. The output (any vector of uint32_t) is emptied first; false, with it empty, for an empty list or
 // when the triangles cannot be linked (an edge shared by three or more triangles).
-template <class IndexList>
-bool TriangleListToStrip(const uint32_t* indices, int count, IndexList& strip)
+template <class IndexList> bool TriangleListToStrip(const uint32_t* indices, int count, IndexList& strip)
 {
     strip.clear();
     if (count <= 0 || indices == nullptr)

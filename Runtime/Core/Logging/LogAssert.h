@@ -35,8 +35,8 @@ constexpr uint32_t kModeScriptException = 0x20104;
 LogType LogTypeFromMode(uint32_t mode);
 int ConsoleLevelFromMode(uint32_t mode);
 
-void ReportMessage(const char* message, int errorNumber, const char* file, int line, uint32_t mode,
-                   int instanceID = 0, int identifier = 0);
+void ReportMessage(const char* message, int errorNumber, const char* file, int line, uint32_t mode, int instanceID = 0,
+                   int identifier = 0);
 void ReportMessageWithStackTrace(const char* message, const char* stackTrace, const char* fullStackTrace,
                                  int errorNumber, const char* file, int line, uint32_t mode, int instanceID = 0,
                                  int identifier = 0);

@@ -23,11 +23,9 @@ float ClampCacheStart(float t)
     return start == -kInfinity ? std::numeric_limits<float>::lowest() : start;
 }
 
-template <class T>
-struct Components;
+template <class T> struct Components;
 
-template <>
-struct Components<float>
+template <> struct Components<float>
 {
     static constexpr int kCount = 1;
     static float& At(float& v, int) { return v; }
@@ -35,8 +33,7 @@ struct Components<float>
     static float Zero() { return 0.0f; }
 };
 
-template <>
-struct Components<Vector3f>
+template <> struct Components<Vector3f>
 {
     static constexpr int kCount = 3;
     static float& At(Vector3f& v, int i) { return v[i]; }
@@ -44,8 +41,7 @@ struct Components<Vector3f>
     static Vector3f Zero() { return Vector3f(0.0f, 0.0f, 0.0f); }
 };
 
-template <>
-struct Components<Quaternionf>
+template <> struct Components<Quaternionf>
 {
     static constexpr int kCount = 4;
     static float& At(Quaternionf& v, int i) { return v[i]; }
@@ -54,15 +50,13 @@ struct Components<Quaternionf>
     static Quaternionf Zero() { return Quaternionf(0.0f, 0.0f, 0.0f, 0.0f); }
 };
 
-template <class T>
-bool IsComponentStepped(const KeyframeTpl<T>& lhs, const KeyframeTpl<T>& rhs, int i)
+template <class T> bool IsComponentStepped(const KeyframeTpl<T>& lhs, const KeyframeTpl<T>& rhs, int i)
 {
     using C = Components<T>;
     return C::At(lhs.outSlope, i) == kInfinity || C::At(rhs.inSlope, i) == kInfinity;
 }
 
-template <class T>
-bool IsAnyComponentStepped(const KeyframeTpl<T>& lhs, const KeyframeTpl<T>& rhs)
+template <class T> bool IsAnyComponentStepped(const KeyframeTpl<T>& lhs, const KeyframeTpl<T>& rhs)
 {
     for (int i = 0; i < Components<T>::kCount; ++i)
     {
@@ -72,8 +66,7 @@ bool IsAnyComponentStepped(const KeyframeTpl<T>& lhs, const KeyframeTpl<T>& rhs)
     return false;
 }
 
-template <class T>
-T EvaluateCacheRecord(const typename AnimationCurveTpl<T>::Cache& cache, float t)
+template <class T> T EvaluateCacheRecord(const typename AnimationCurveTpl<T>::Cache& cache, float t)
 {
     using C = Components<T>;
     const float u = t - cache.time;
@@ -139,8 +132,7 @@ AnimationCurveTpl<T>::Cache::Cache()
 {
 }
 
-template <class T>
-void AnimationCurveTpl<T>::InvalidateCache()
+template <class T> void AnimationCurveTpl<T>::InvalidateCache()
 {
     m_Cache.index = 0;
     m_Cache.time = kInfinity;
@@ -148,16 +140,14 @@ void AnimationCurveTpl<T>::InvalidateCache()
     m_ClampCache.time = kInfinity;
 }
 
-template <class T>
-std::pair<float, float> AnimationCurveTpl<T>::GetRange() const
+template <class T> std::pair<float, float> AnimationCurveTpl<T>::GetRange() const
 {
     if (m_Curve.empty())
         return {kInfinity, -kInfinity};
     return {m_Curve.front().time, m_Curve.back().time};
 }
 
-template <class T>
-int AnimationCurveTpl<T>::AddKey(const KeyframeType& key)
+template <class T> int AnimationCurveTpl<T>::AddKey(const KeyframeType& key)
 {
     InvalidateCache();
     const auto it = std::lower_bound(m_Curve.begin(), m_Curve.end(), key.time,
@@ -168,9 +158,7 @@ int AnimationCurveTpl<T>::AddKey(const KeyframeType& key)
     return static_cast<int>(inserted - m_Curve.begin());
 }
 
-template <class T>
-void AnimationCurveTpl<T>::RemoveKeys(int first, int last)
-    requires std::is_same_v<T, float>
+template <class T> void AnimationCurveTpl<T>::RemoveKeys(int first, int last) requires std::is_same_v<T, float>
 {
     if constexpr (std::is_same_v<T, float>)
     {
@@ -183,9 +171,7 @@ void AnimationCurveTpl<T>::RemoveKeys(int first, int last)
     }
 }
 
-template <class T>
-void AnimationCurveTpl<T>::ScaleTime(float factor)
-    requires std::is_same_v<T, float>
+template <class T> void AnimationCurveTpl<T>::ScaleTime(float factor) requires std::is_same_v<T, float>
 {
     if constexpr (std::is_same_v<T, float>)
     {
@@ -199,23 +185,19 @@ void AnimationCurveTpl<T>::ScaleTime(float factor)
     }
 }
 
-template <class T>
-void AnimationCurveTpl<T>::SetPreWrapMode(int scriptMode)
+template <class T> void AnimationCurveTpl<T>::SetPreWrapMode(int scriptMode)
 {
     m_PreInfinity = WrapCodeFromScript(scriptMode);
     InvalidateCache();
 }
 
-template <class T>
-void AnimationCurveTpl<T>::SetPostWrapMode(int scriptMode)
+template <class T> void AnimationCurveTpl<T>::SetPostWrapMode(int scriptMode)
 {
     m_PostInfinity = WrapCodeFromScript(scriptMode);
     InvalidateCache();
 }
 
-template <class T>
-int AnimationCurveTpl<T>::GetPreWrapMode() const
-    requires std::is_same_v<T, float>
+template <class T> int AnimationCurveTpl<T>::GetPreWrapMode() const requires std::is_same_v<T, float>
 {
     if constexpr (std::is_same_v<T, float>)
     {
@@ -227,9 +209,7 @@ int AnimationCurveTpl<T>::GetPreWrapMode() const
     }
 }
 
-template <class T>
-int AnimationCurveTpl<T>::GetPostWrapMode() const
-    requires std::is_same_v<T, float>
+template <class T> int AnimationCurveTpl<T>::GetPostWrapMode() const requires std::is_same_v<T, float>
 {
     if constexpr (std::is_same_v<T, float>)
     {
@@ -241,8 +221,7 @@ int AnimationCurveTpl<T>::GetPostWrapMode() const
     }
 }
 
-template <class T>
-void AnimationCurveTpl<T>::FindIndex(const Cache& cache, float t, int& lhs, int& rhs) const
+template <class T> void AnimationCurveTpl<T>::FindIndex(const Cache& cache, float t, int& lhs, int& rhs) const
 {
     const int n = GetKeyCount();
     const int h = cache.index;
@@ -285,8 +264,7 @@ void AnimationCurveTpl<T>::FindIndex(const Cache& cache, float t, int& lhs, int&
     rhs = std::max(std::min(u, n - 1), 0);
 }
 
-template <class T>
-void AnimationCurveTpl<T>::CalculateCacheData(Cache& cache, int lhs, int rhs, float timeOffset) const
+template <class T> void AnimationCurveTpl<T>::CalculateCacheData(Cache& cache, int lhs, int rhs, float timeOffset) const
 {
     using C = Components<T>;
     const KeyframeType& l = m_Curve[lhs];
@@ -326,8 +304,7 @@ void AnimationCurveTpl<T>::CalculateCacheData(Cache& cache, int lhs, int rhs, fl
     }
 }
 
-template <class T>
-T AnimationCurveTpl<T>::Evaluate(float t) const
+template <class T> T AnimationCurveTpl<T>::Evaluate(float t) const
 {
     if constexpr (!std::is_same_v<T, float>)
     {
@@ -387,9 +364,7 @@ T AnimationCurveTpl<T>::Evaluate(float t) const
     }
 }
 
-template <class T>
-float AnimationCurveTpl<T>::EvaluateClamp(float t) const
-    requires std::is_same_v<T, float>
+template <class T> float AnimationCurveTpl<T>::EvaluateClamp(float t) const requires std::is_same_v<T, float>
 {
     if constexpr (std::is_same_v<T, float>)
     {
@@ -401,8 +376,7 @@ float AnimationCurveTpl<T>::EvaluateClamp(float t) const
     }
 }
 
-template <class T>
-T AnimationCurveTpl<T>::EvaluateClampCached(float t) const
+template <class T> T AnimationCurveTpl<T>::EvaluateClampCached(float t) const
 {
     if (m_ClampCache.time <= t && t < m_ClampCache.timeEnd)
         return EvaluateCacheRecord<T>(m_ClampCache, t);
@@ -430,9 +404,7 @@ T AnimationCurveTpl<T>::EvaluateClampCached(float t) const
     return EvaluateCacheRecord<T>(m_ClampCache, t);
 }
 
-template <class T>
-float AnimationCurveTpl<T>::WrapTime(float t) const
-    requires std::is_same_v<T, float>
+template <class T> float AnimationCurveTpl<T>::WrapTime(float t) const requires std::is_same_v<T, float>
 {
     if constexpr (std::is_same_v<T, float>)
     {
@@ -473,9 +445,7 @@ float AnimationCurveTpl<T>::WrapTime(float t) const
     }
 }
 
-template <class T>
-float AnimationCurveTpl<T>::EvaluateWithoutCache(float t) const
-    requires std::is_same_v<T, float>
+template <class T> float AnimationCurveTpl<T>::EvaluateWithoutCache(float t) const requires std::is_same_v<T, float>
 {
     if constexpr (std::is_same_v<T, float>)
     {
@@ -519,8 +489,7 @@ float AnimationCurveTpl<T>::EvaluateWithoutCache(float t) const
     }
 }
 
-template <class T>
-int AnimationCurveTpl<T>::FindSegmentBinary(float t) const
+template <class T> int AnimationCurveTpl<T>::FindSegmentBinary(float t) const
 {
     const int n = GetKeyCount();
     if (n < 2)
@@ -531,16 +500,14 @@ int AnimationCurveTpl<T>::FindSegmentBinary(float t) const
     return std::clamp(index, 0, n - 2);
 }
 
-template <class T>
-int AnimationCurveTpl<T>::FindSegment(float t) const
+template <class T> int AnimationCurveTpl<T>::FindSegment(float t) const
 {
     if (m_Curve.empty() || t <= m_Curve.front().time || t >= m_Curve.back().time)
         return -1;
     return FindSegmentBinary(t);
 }
 
-template <class T>
-int AnimationCurveTpl<T>::FindSegmentFromHint(int hint, float t) const
+template <class T> int AnimationCurveTpl<T>::FindSegmentFromHint(int hint, float t) const
 {
     const int n = GetKeyCount();
     if (hint >= 0 && hint < n)
@@ -580,8 +547,7 @@ void HandleSteppedCurve(const KeyframeTpl<Vector3f>& lhs, const KeyframeTpl<Vect
     }
 }
 
-void HandleSteppedCurve(const KeyframeTpl<Quaternionf>& lhs, const KeyframeTpl<Quaternionf>& rhs,
-                        Quaternionf& value)
+void HandleSteppedCurve(const KeyframeTpl<Quaternionf>& lhs, const KeyframeTpl<Quaternionf>& rhs, Quaternionf& value)
 {
     if (IsAnyComponentStepped(lhs, rhs))
         value = lhs.value;

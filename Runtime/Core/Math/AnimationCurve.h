@@ -26,8 +26,7 @@
 
 // One key: time, value and the two tangents (value change per unit of time). An inSlope or outSlope of
 // exactly +infinity marks a step: the segment it belongs to holds the value of its left key.
-template <class T>
-struct KeyframeTpl
+template <class T> struct KeyframeTpl
 {
     float time = 0.0f;
     T value;
@@ -50,10 +49,9 @@ static_assert(sizeof(KeyframeTpl<float>) == 16, "float key: time, value, inSlope
 static_assert(sizeof(KeyframeTpl<Vector3f>) == 40, "Vector3f key: 1 + 3 * 3 floats");
 static_assert(sizeof(KeyframeTpl<Quaternionf>) == 52, "quaternion key: 1 + 3 * 4 floats");
 
-template <class T>
-class AnimationCurveTpl
+template <class T> class AnimationCurveTpl
 {
-public:
+  public:
     using KeyframeType = KeyframeTpl<T>;
     // Label 57 "DynamicArray": the key storage of a curve is an ordinary dynamic array.
     using KeyframeArray = core::vector<KeyframeType, kMemDynamicArray>;
@@ -107,27 +105,22 @@ public:
     int AddKey(const KeyframeType& key);
 
     // Erases the keys [first, last); indices outside the key array are clamped to it.
-    void RemoveKeys(int first, int last)
-        requires std::is_same_v<T, float>;
+    void RemoveKeys(int first, int last) requires std::is_same_v<T, float>;
 
     // Stretches the curve in time: time *= factor, both slopes /= factor.
-    void ScaleTime(float factor)
-        requires std::is_same_v<T, float>;
+    void ScaleTime(float factor) requires std::is_same_v<T, float>;
 
     // Script wrap-mode values (kScriptWrap*), mapped to and from the internal codes.
     void SetPreWrapMode(int scriptMode);
     void SetPostWrapMode(int scriptMode);
-    int GetPreWrapMode() const
-        requires std::is_same_v<T, float>;
-    int GetPostWrapMode() const
-        requires std::is_same_v<T, float>;
+    int GetPreWrapMode() const requires std::is_same_v<T, float>;
+    int GetPostWrapMode() const requires std::is_same_v<T, float>;
 
     // Serialized form, type-tree version 2: "m_Curve" (a "vector" of "Keyframe"), "m_PreInfinity" and
     // "m_PostInfinity" (the internal wrap codes), each with meta flag 1. Reading invalidates the caches.
     // The key type's traits live with the serialization layer (SerializeTraitsCurves.h).
     static const char* GetTypeString() { return "AnimationCurve"; }
-    template <class TransferFunction>
-    void Transfer(TransferFunction& transfer)
+    template <class TransferFunction> void Transfer(TransferFunction& transfer)
     {
         transfer.SetVersion(2);
         transfer.Transfer(m_Curve, "m_Curve", 1);
@@ -148,17 +141,14 @@ public:
 
     // The value at t held at the first / last key's value outside the keys, through the clamp cache. Needs
     // at least one key; a curve without keys answers 0.
-    float EvaluateClamp(float t) const
-        requires std::is_same_v<T, float>;
+    float EvaluateClamp(float t) const requires std::is_same_v<T, float>;
 
     // t mapped into [first key time, last key time] by the wrap mode of the side it lies on.
-    float WrapTime(float t) const
-        requires std::is_same_v<T, float>;
+    float WrapTime(float t) const requires std::is_same_v<T, float>;
 
     // The wrapped Hermite value at t computed directly from the keys; used for ping-pong, which the cache
     // cannot follow. The evaluation cache is only read (its index starts the segment search).
-    float EvaluateWithoutCache(float t) const
-        requires std::is_same_v<T, float>;
+    float EvaluateWithoutCache(float t) const requires std::is_same_v<T, float>;
 
     // The segment (lhs, rhs = lhs + 1 or the last key) holding t, searched from cache.index: up to three
     // keys forwards or backwards, then a binary search. Needs at least one key. lhs is never below 0, so a t
@@ -178,7 +168,7 @@ public:
     const Cache& GetEvaluationCache() const { return m_Cache; }
     const Cache& GetClampCache() const { return m_ClampCache; }
 
-private:
+  private:
     T EvaluateClampCached(float t) const;
     int FindSegmentBinary(float t) const;
 
@@ -200,8 +190,7 @@ using AnimationCurveQuaternion = AnimationCurveTpl<Quaternionf>;
 // becomes lhs.value (per component for Vector3f; all four components of a quaternion when any is stepped).
 void HandleSteppedCurve(const KeyframeTpl<float>& lhs, const KeyframeTpl<float>& rhs, float& value);
 void HandleSteppedCurve(const KeyframeTpl<Vector3f>& lhs, const KeyframeTpl<Vector3f>& rhs, Vector3f& value);
-void HandleSteppedCurve(const KeyframeTpl<Quaternionf>& lhs, const KeyframeTpl<Quaternionf>& rhs,
-                        Quaternionf& value);
+void HandleSteppedCurve(const KeyframeTpl<Quaternionf>& lhs, const KeyframeTpl<Quaternionf>& rhs, Quaternionf& value);
 
 // In the same cases the tangent becomes +infinity (per component for both Vector3f and quaternions).
 void HandleSteppedTangent(const KeyframeTpl<float>& lhs, const KeyframeTpl<float>& rhs, float& tangent);

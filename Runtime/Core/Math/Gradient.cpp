@@ -40,8 +40,7 @@ uint32_t BlendPacked(uint32_t c0, uint32_t c1, uint32_t f)
 
 // The segment of a sorted key-time list holding t16 and the blend fraction (0..256) inside it. t16 is first
 // clamped to the list's time range.
-template <class TimeT>
-void FindBlend(const TimeT* times, int count, uint32_t t16, int& rightKey, uint32_t& fraction)
+template <class TimeT> void FindBlend(const TimeT* times, int count, uint32_t t16, int& rightKey, uint32_t& fraction)
 {
     uint32_t t = std::max<uint32_t>(t16, times[0]);
     t = std::min<uint32_t>(t, times[count - 1]);
@@ -57,8 +56,7 @@ void FindBlend(const TimeT* times, int count, uint32_t t16, int& rightKey, uint3
 // The exchange sort of the key lists: walks pairs (i, i + 1) from the start, swaps a pair that is out of
 // order (strictly) and steps back one pair after a swap (forward from the first pair). Equal times keep
 // their order. At most 16 entries, so its quadratic worst case does not matter.
-template <class TimeT, class SwapPayload>
-void ExchangeSort(TimeT* times, int count, SwapPayload swapPayload)
+template <class TimeT, class SwapPayload> void ExchangeSort(TimeT* times, int count, SwapPayload swapPayload)
 {
     int i = 0;
     while (i + 1 < count)

@@ -32,7 +32,7 @@ static_assert(sizeof(GradientAlphaKey) == 8, "script alpha key: alpha, then the 
 
 class Gradient
 {
-public:
+  public:
     static constexpr int kMaxKeys = 8;
     // The fixed-point time that stands for t = 1.
     static constexpr uint16_t kTimeOne = 65535;
@@ -63,11 +63,9 @@ public:
     // "m_NumAlphaKeys" ("UInt8"), then alignment to 4; every field with meta flag 1. Stored counts above 8
     // (damaged data) are capped and counts below 2 repaired as setting keys does.
     static const char* GetTypeString() { return "GradientNEW"; }
-    template <class TransferFunction>
-    void Transfer(TransferFunction& transfer)
+    template <class TransferFunction> void Transfer(TransferFunction& transfer)
     {
-        static const char* const kKeyNames[kMaxKeys] = {"key0", "key1", "key2", "key3",
-                                                        "key4", "key5", "key6", "key7"};
+        static const char* const kKeyNames[kMaxKeys] = {"key0", "key1", "key2", "key3", "key4", "key5", "key6", "key7"};
         static const char* const kColorTimeNames[kMaxKeys] = {"ctime0", "ctime1", "ctime2", "ctime3",
                                                               "ctime4", "ctime5", "ctime6", "ctime7"};
         static const char* const kAlphaTimeNames[kMaxKeys] = {"atime0", "atime1", "atime2", "atime3",
@@ -92,7 +90,7 @@ public:
         }
     }
 
-private:
+  private:
     // A list with fewer than two keys becomes two keys at times 0 and 65535 holding entry 0's value. Also
     // what reading a stored gradient applies to its counts.
     void RepairColorKeyCount();

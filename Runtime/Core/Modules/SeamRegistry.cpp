@@ -83,7 +83,8 @@ core::string FormatWiringReport()
 {
     core::string text;
     for (const SeamRecord* record : SortedSeams())
-        text += FormatString("%s %s: %s\n", record->layer, record->name, record->filledByProduction ? "filled" : "open");
+        text +=
+            FormatString("%s %s: %s\n", record->layer, record->name, record->filledByProduction ? "filled" : "open");
     return text;
 }
 

@@ -39,8 +39,7 @@ class SeamDeclaration
 
 // One seam per entry of a hook table; the names are "<Table>.<entry>". Declaring files check the count
 // against the table's size, so an entry added later cannot miss its record.
-template <size_t Count>
-class SeamTableDeclaration
+template <size_t Count> class SeamTableDeclaration
 {
   public:
     SeamTableDeclaration(const char* layer, const char* const (&names)[Count])
@@ -64,8 +63,7 @@ void MarkSeamFilledByProduction(const char* name);
 
 // Production code fills an empty seam entry (a function pointer or an interface pointer) and marks it; an
 // entry that already holds something else (a test's double) is left as it is and not marked.
-template <class Slot, class Value>
-void FillSeamIfEmpty(Slot& slot, Value value, const char* name)
+template <class Slot, class Value> void FillSeamIfEmpty(Slot& slot, Value value, const char* name)
 {
     const Slot filled = value;
     if (slot == nullptr)

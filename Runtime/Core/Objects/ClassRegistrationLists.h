@@ -28,8 +28,9 @@ extern const ClassRegistrationListEntry kShellClassRegistrationList[kShellClassR
 extern const ClassRegistrationListEntry kAdditionalClassRegistrationList[kAdditionalClassRegistrationCount];
 
 // Records the callbacks of a built class. A class that is on neither list is not registered.
-void ProvideClassRegistration(int classID, ClassRegistrationFunction registerClass, ClassRegistrationFunction initialize,
-                              ClassRegistrationFunction postInitialize, ClassRegistrationFunction cleanup);
+void ProvideClassRegistration(int classID, ClassRegistrationFunction registerClass,
+                              ClassRegistrationFunction initialize, ClassRegistrationFunction postInitialize,
+                              ClassRegistrationFunction cleanup);
 bool IsClassRegistrationProvided(int classID);
 void ClearProvidedClassRegistrations();
 

@@ -25,15 +25,13 @@ BitWords* s_RegisteredBits = nullptr;
 BitWords* s_DerivationMatrix = nullptr;
 int s_MatrixClassCount = 0;
 
-template <class T>
-T* NewUnderLabel(MemLabelIdentifier label)
+template <class T> T* NewUnderLabel(MemLabelIdentifier label)
 {
     void* memory = AllocateWithLabel(sizeof(T), label, alignof(T) < 16 ? 16 : alignof(T), "", 0);
     return new (memory) T();
 }
 
-template <class T>
-void DeleteUnderLabel(T*& object, MemLabelIdentifier label)
+template <class T> void DeleteUnderLabel(T*& object, MemLabelIdentifier label)
 {
     if (object == nullptr)
         return;
@@ -49,9 +47,15 @@ bool TestBit(const BitWords* words, size_t bit)
     return ((*words)[bit / 32] >> (bit % 32)) & 1u;
 }
 
-void SetBit(BitWords& words, size_t bit) { words[bit / 32] |= 1u << (bit % 32); }
+void SetBit(BitWords& words, size_t bit)
+{
+    words[bit / 32] |= 1u << (bit % 32);
+}
 
-bool IsValidClassID(int classID) { return classID >= 0 && classID < kClassCount; }
+bool IsValidClassID(int classID)
+{
+    return classID >= 0 && classID < kClassCount;
+}
 
 const core::string& EmptyClassName()
 {
@@ -157,9 +161,15 @@ void RunClassRegistrations()
     }
 }
 
-void RunClassInitializers() { RunEntrySlot(&ClassRegistrationEntry::initialize); }
+void RunClassInitializers()
+{
+    RunEntrySlot(&ClassRegistrationEntry::initialize);
+}
 
-void RunClassPostInitializers() { RunEntrySlot(&ClassRegistrationEntry::postInitialize); }
+void RunClassPostInitializers()
+{
+    RunEntrySlot(&ClassRegistrationEntry::postInitialize);
+}
 
 void RunClassCleanups()
 {
@@ -215,7 +225,10 @@ const core::string& Object::GetClassNameByID(int classID)
     return info != nullptr ? info->name : EmptyClassName();
 }
 
-int Object::FindClassIDByNameString(const core::string& name) { return FindClassIDByName(name.c_str()); }
+int Object::FindClassIDByNameString(const core::string& name)
+{
+    return FindClassIDByName(name.c_str());
+}
 
 int Object::GetParentClassID(int classID)
 {
@@ -232,7 +245,10 @@ bool Object::ClassDerivesFrom(int classID, int baseClassID)
     return TestBit(s_DerivationMatrix, static_cast<size_t>(classID) * s_MatrixClassCount + baseClassID);
 }
 
-bool Object::IsClassRegistered(int classID) { return IsValidClassID(classID) && TestBit(s_RegisteredBits, classID); }
+bool Object::IsClassRegistered(int classID)
+{
+    return IsValidClassID(classID) && TestBit(s_RegisteredBits, classID);
+}
 
 void Object::FindDerivedClassIDs(int baseClassID, core::vector<int>* output, bool onlyConcrete)
 {

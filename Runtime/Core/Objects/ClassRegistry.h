@@ -21,9 +21,9 @@ class Object;
 // How an object is being created. Part of every factory call and of Object::Produce.
 enum ObjectCreationMode : int
 {
-    kCreateObjectDefault = 0,         // enter the instance-ID map under its mutex
+    kCreateObjectDefault = 0,           // enter the instance-ID map under its mutex
     kCreateObjectFromNonMainThread = 1, // stay out of the map; the loader registers the object later
-    kCreateObjectDefaultNoLock = 2,   // enter the map without locking: the caller holds the mutex or is alone
+    kCreateObjectDefaultNoLock = 2,     // enter the map without locking: the caller holds the mutex or is alone
 };
 
 // Class IDs are persistent (they are stored in data files); the bit structures are sized for exactly this
@@ -38,8 +38,8 @@ struct ClassInfo
     ClassInfo* parent = nullptr;     // the parent class's record; null for the root (Object)
     ObjectFactory factory = nullptr; // null for Object; abstract classes have a factory that returns null
     int32_t classID = 0;
-    core::string name;               // as stored in data files and used in messages ("Transform")
-    int32_t byteSize = 0;            // size of the class's object record
+    core::string name;    // as stored in data files and used in messages ("Transform")
+    int32_t byteSize = 0; // size of the class's object record
     bool isAbstract = false;
 };
 

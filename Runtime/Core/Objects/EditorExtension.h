@@ -8,14 +8,12 @@ class EditorExtension : public Object
 {
     ZORVA_DECLARE_OBJECT_CLASS(EditorExtension, Object, 18, false)
 
-public:
-    explicit EditorExtension(MemLabelIdentifier label, ObjectCreationMode mode = kCreateObjectDefault) : Object(label) {}
-
-    template <class TransferFunction>
-    void Transfer(TransferFunction& transfer)
+  public:
+    explicit EditorExtension(MemLabelIdentifier label, ObjectCreationMode mode = kCreateObjectDefault) : Object(label)
     {
-        Super::Transfer(transfer);
     }
+
+    template <class TransferFunction> void Transfer(TransferFunction& transfer) { Super::Transfer(transfer); }
 
     static void RegisterClass() { RegisterObjectClass<EditorExtension>(); }
 };

@@ -12,7 +12,7 @@ using EngineEventFunction = void (*)();
 
 class EngineEventCallbacks
 {
-public:
+  public:
     static constexpr int kArrayCount = 8;
     static constexpr int kEntriesPerArray = 6;
 
@@ -35,7 +35,7 @@ public:
 
     EngineEventFunction GetEntry(int array, int index) const;
 
-private:
+  private:
     static bool CheckArray(int array);
 
     EngineEventFunction m_Functions[kArrayCount][kEntriesPerArray] = {};

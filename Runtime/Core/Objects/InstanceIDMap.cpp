@@ -4,19 +4,17 @@
 #include "Runtime/Core/Objects/PersistentManagerServices.h"
 #include "Runtime/Core/Threads/Mutex.h"
 
-#include <sparsehash/dense_hash_map>
-
 #include <algorithm>
 #include <new>
+#include <sparsehash/dense_hash_map>
 
 namespace
 {
 // sparsehash asks its allocator for the classic typedefs; this one serves them through the memory manager
 // under a fixed label (the map's buckets live under "STL").
-template <class T, MemLabelIdentifier Label>
-class LabelAllocator
+template <class T, MemLabelIdentifier Label> class LabelAllocator
 {
-public:
+  public:
     using value_type = T;
     using pointer = T*;
     using const_pointer = const T*;
@@ -24,17 +22,13 @@ public:
     using const_reference = const T&;
     using size_type = size_t;
     using difference_type = ptrdiff_t;
-    template <class U>
-    struct rebind
+    template <class U> struct rebind
     {
         using other = LabelAllocator<U, Label>;
     };
 
     LabelAllocator() noexcept = default;
-    template <class U>
-    LabelAllocator(const LabelAllocator<U, Label>&) noexcept
-    {
-    }
+    template <class U> LabelAllocator(const LabelAllocator<U, Label>&) noexcept {}
 
     pointer allocate(size_type count)
     {
@@ -50,16 +44,8 @@ public:
     pointer address(reference r) const { return &r; }
     const_pointer address(const_reference r) const { return &r; }
 
-    template <class U>
-    bool operator==(const LabelAllocator<U, Label>&) const noexcept
-    {
-        return true;
-    }
-    template <class U>
-    bool operator!=(const LabelAllocator<U, Label>&) const noexcept
-    {
-        return false;
-    }
+    template <class U> bool operator==(const LabelAllocator<U, Label>&) const noexcept { return true; }
+    template <class U> bool operator!=(const LabelAllocator<U, Label>&) const noexcept { return false; }
 };
 
 struct InstanceIDHash
@@ -95,11 +81,16 @@ Object* FindLocked(int instanceID)
     return found == s_Map->end() ? nullptr : found->second;
 }
 
-int InstanceIDOf(int instanceID) { return instanceID; }
-int InstanceIDOf(const Object* object) { return object->GetInstanceID(); }
+int InstanceIDOf(int instanceID)
+{
+    return instanceID;
+}
+int InstanceIDOf(const Object* object)
+{
+    return object->GetInstanceID();
+}
 
-template <class Output, class Take>
-int CollectObjectsOfClass(int classID, Output* output, bool sort, Take take)
+template <class Output, class Take> int CollectObjectsOfClass(int classID, Output* output, bool sort, Take take)
 {
     Mutex::AutoLock lock(s_MapMutex);
     if (s_Map == nullptr)
@@ -119,9 +110,8 @@ int CollectObjectsOfClass(int classID, Output* output, bool sort, Take take)
             output->push_back(take(it->first, object));
     }
     if (output != nullptr && sort && count > 0)
-        std::sort(output->begin() + firstAppended, output->end(), [](const auto& a, const auto& b) {
-            return InstanceIDOf(a) < InstanceIDOf(b);
-        });
+        std::sort(output->begin() + firstAppended, output->end(),
+                  [](const auto& a, const auto& b) { return InstanceIDOf(a) < InstanceIDOf(b); });
     return count;
 }
 } // namespace
@@ -160,8 +150,14 @@ int GetRuntimeInstanceIDCounter()
     return s_RuntimeIDCounter;
 }
 
-void LockInstanceIdMap() { s_MapMutex.Lock(); }
-void UnlockInstanceIdMap() { s_MapMutex.Unlock(); }
+void LockInstanceIdMap()
+{
+    s_MapMutex.Lock();
+}
+void UnlockInstanceIdMap()
+{
+    s_MapMutex.Unlock();
+}
 
 Object* Object::AssignNewInstanceID(Object* object)
 {
@@ -181,7 +177,10 @@ void Object::RegisterInMap(Object* object)
     InsertLocked(object);
 }
 
-void Object::RegisterInMapLocked(Object* object) { RegisterInMap(object); }
+void Object::RegisterInMapLocked(Object* object)
+{
+    RegisterInMap(object);
+}
 
 void Object::RegisterWithClassID(Object* object)
 {
@@ -190,7 +189,10 @@ void Object::RegisterWithClassID(Object* object)
     InsertLocked(object);
 }
 
-void Object::RegisterInstanceIDLocked(Object* object) { RegisterWithClassID(object); }
+void Object::RegisterInstanceIDLocked(Object* object)
+{
+    RegisterWithClassID(object);
+}
 
 Object* Object::FindLiveObject(int instanceID)
 {
@@ -198,7 +200,10 @@ Object* Object::FindLiveObject(int instanceID)
     return FindLocked(instanceID);
 }
 
-Object* Object::FindLiveObjectLocked(int instanceID) { return FindLiveObject(instanceID); }
+Object* Object::FindLiveObjectLocked(int instanceID)
+{
+    return FindLiveObject(instanceID);
+}
 
 bool Object::IsObjectAvailable(int instanceID)
 {

@@ -263,7 +263,10 @@ void BuildMessageHandlerTableFromForwarders(MessageHandlerTable& table, MessageF
 
 // --- The process-wide table -----------------------------------------------------------------------------
 
-MessageHandlerTable* GetMessageHandlerTable() { return s_Table; }
+MessageHandlerTable* GetMessageHandlerTable()
+{
+    return s_Table;
+}
 
 MessageHandlerTable& CreateMessageHandlerTable()
 {

@@ -18,7 +18,7 @@ using MessageWillHandleFunction = bool (*)(Object* receiver, int messageID, Mess
 
 class MessageForwarder
 {
-public:
+  public:
     // Grows both vectors to messageID + 1 (null, 0), then stores. IDs below 0 (messages left out of the
     // numbering) cannot be registered and are ignored.
     void RegisterHandler(int messageID, MessageHandlerFunction handler, int parameterKind);
@@ -40,7 +40,7 @@ public:
     MessageHandlerFunction GetAllMessagesHandler() const { return m_AllMessagesHandler; }
     int GetHandlerCount() const { return static_cast<int>(m_Handlers.size()); }
 
-private:
+  private:
     core::vector<MessageHandlerFunction, kMemNewDelete> m_Handlers;
     core::vector<int32_t, kMemNewDelete> m_ParameterKinds;
     MessageHandlerFunction m_AllMessagesHandler = nullptr;
@@ -51,7 +51,7 @@ using MessageForwarders = core::vector<MessageForwarder, kMemNewDelete>;
 
 class MessageHandlerTable
 {
-public:
+  public:
     // Matrix bit (class ID + message ID x class count); false outside the table.
     bool HasMessageCallback(int classID, int messageID) const;
     bool WillHandle(Object* receiver, int classID, int messageID) const;
@@ -65,7 +65,7 @@ public:
     int FindMessageID(const char* name) const;
     const MessageForwarder* GetForwarder(int classID) const;
 
-private:
+  private:
     friend void NumberMessages(MessageHandlerTable& table);
     friend void BuildMessageMatrix(MessageHandlerTable& table, const MessageForwarders& forwarders);
 

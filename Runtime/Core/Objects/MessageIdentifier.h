@@ -26,9 +26,9 @@ struct MessageIdentifier
 {
     enum Options : int
     {
-        kSendToScripts = 1,               // delivered to script components
-        kNotNumbered = 2,                 // left out of the numbering: ID -1, no table entry
-        kDontSendToDisabledScripts = 4,   // not delivered to disabled script components
+        kSendToScripts = 1,             // delivered to script components
+        kNotNumbered = 2,               // left out of the numbering: ID -1, no table entry
+        kDontSendToDisabledScripts = 4, // not delivered to disabled script components
     };
 
     // Fills the record with ID -1 and appends it to the definition list.

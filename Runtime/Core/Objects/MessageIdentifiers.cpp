@@ -44,8 +44,10 @@ MessageIdentifier kConnectedToServer("OnConnectedToServer", 1, kMessageParameter
 MessageIdentifier kPlayerDisconnected("OnPlayerDisconnected", 1, kMessageParameterInt, "NetworkPlayer");
 MessageIdentifier kDisconnectedFromServer("OnDisconnectedFromServer", 1, kMessageParameterInt, "NetworkDisconnection");
 MessageIdentifier kFailedToConnect("OnFailedToConnect", 1, kMessageParameterInt, "NetworkConnectionError");
-MessageIdentifier kFailedToConnectToMasterServer("OnFailedToConnectToMasterServer", 1, kMessageParameterInt, "NetworkConnectionError");
-MessageIdentifier kDisconnectedFromMasterServer("OnDisconnectedFromMasterServer", 1, kMessageParameterInt, "NetworkDisconnection");
+MessageIdentifier kFailedToConnectToMasterServer("OnFailedToConnectToMasterServer", 1, kMessageParameterInt,
+                                                 "NetworkConnectionError");
+MessageIdentifier kDisconnectedFromMasterServer("OnDisconnectedFromMasterServer", 1, kMessageParameterInt,
+                                                "NetworkDisconnection");
 MessageIdentifier kMasterServerEvent("OnMasterServerEvent", 1, kMessageParameterInt, "MasterServerEvent");
 MessageIdentifier kLevelWasLoaded("OnLevelWasLoaded", 1, kMessageParameterInt, nullptr);
 MessageIdentifier kPlayerPause("OnApplicationPause", 1, kMessageParameterBool, nullptr);

@@ -5,7 +5,8 @@
 
 namespace
 {
-const SeamDeclaration kScriptInterfaceInternalCallRegistrationSeam("SetScriptInterfaceInternalCallRegistration", "Core");
+const SeamDeclaration kScriptInterfaceInternalCallRegistrationSeam("SetScriptInterfaceInternalCallRegistration",
+                                                                   "Core");
 } // namespace
 
 namespace
@@ -20,8 +21,7 @@ bool RegisterModule(ModuleFunction first, ModuleFunction registerInternalCalls)
 {
     if (s_ModuleCount >= kMaxModuleEntries)
     {
-        ReportMessage("Module registry is full: at most 10 modules can register internal calls", 0, "", 0,
-                      kModeError);
+        ReportMessage("Module registry is full: at most 10 modules can register internal calls", 0, "", 0, kModeError);
         return false;
     }
     s_Modules[s_ModuleCount].first = first;
@@ -30,7 +30,10 @@ bool RegisterModule(ModuleFunction first, ModuleFunction registerInternalCalls)
     return true;
 }
 
-int GetRegisteredModuleCount() { return s_ModuleCount; }
+int GetRegisteredModuleCount()
+{
+    return s_ModuleCount;
+}
 
 const ModuleEntry* GetRegisteredModule(int index)
 {
@@ -54,7 +57,10 @@ void SetBuiltinModule(BuiltinModule module, ModuleFunction first, ModuleFunction
     s_BuiltinModules[module].registerInternalCalls = registerInternalCalls;
 }
 
-void SetScriptInterfaceInternalCallRegistration(ModuleFunction registerOwnCalls) { s_RegisterOwnCalls = registerOwnCalls; }
+void SetScriptInterfaceInternalCallRegistration(ModuleFunction registerOwnCalls)
+{
+    s_RegisterOwnCalls = registerOwnCalls;
+}
 
 void RegisterAllInternalCalls()
 {

@@ -95,7 +95,10 @@ void DestroyBuiltinStringTable()
     s_BuiltinTable = nullptr;
 }
 
-void AddBuiltinString(const char* text) { Table().push_back(CopyText(text != nullptr ? text : "", kMemPermanent)); }
+void AddBuiltinString(const char* text)
+{
+    Table().push_back(CopyText(text != nullptr ? text : "", kMemPermanent));
+}
 
 const char* FindBuiltinString(const char* text)
 {
@@ -109,7 +112,10 @@ const char* FindBuiltinString(const char* text)
     return nullptr;
 }
 
-int GetBuiltinStringCount() { return static_cast<int>(Table().size()); }
+int GetBuiltinStringCount()
+{
+    return static_cast<int>(Table().size());
+}
 
 void NameString::Assign(const char* text, MemLabelIdentifier label)
 {

@@ -20,7 +20,7 @@
 
 class NameString
 {
-public:
+  public:
     NameString() = default;
     ~NameString() { Release(); }
     NameString(const NameString& other) { Copy(other); }
@@ -49,7 +49,7 @@ public:
 
     static constexpr uint32_t kMaxReferenceCount = 0xFFFFu;
 
-private:
+  private:
     uintptr_t m_Word = 0;
 };
 

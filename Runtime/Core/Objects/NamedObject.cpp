@@ -9,7 +9,10 @@ NamedObject::NamedObject(MemLabelIdentifier label, ObjectCreationMode mode) : Ed
     m_Name.Reset();
 }
 
-NamedObject::~NamedObject() { m_Name.Release(); }
+NamedObject::~NamedObject()
+{
+    m_Name.Release();
+}
 
 void NamedObject::SetName(const char* name)
 {

@@ -12,7 +12,7 @@ class NamedObject : public EditorExtension
     ZORVA_DECLARE_OBJECT_CLASS(NamedObject, EditorExtension, 130, true)
     ZORVA_DECLARE_OBJECT_TRANSFERS()
 
-public:
+  public:
     // The name starts as the built-in empty string.
     explicit NamedObject(MemLabelIdentifier label, ObjectCreationMode mode = kCreateObjectDefault);
     ~NamedObject() override;
@@ -23,8 +23,7 @@ public:
 
     // Transfer body: the Object part, then m_Name as "string" (meta flags 1): a 32-bit length, the bytes
     // and alignment to 4. Reading assigns with the object's label, so a built-in name takes no memory.
-    template <class TransferFunction>
-    void Transfer(TransferFunction& transfer)
+    template <class TransferFunction> void Transfer(TransferFunction& transfer)
     {
         Super::Transfer(transfer);
         if (transfer.IsRemapPPtrTransfer())
@@ -41,6 +40,6 @@ public:
 
     static constexpr int kNameMetaFlags = 1;
 
-protected:
+  protected:
     NameString m_Name;
 };

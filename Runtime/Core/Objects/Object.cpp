@@ -31,9 +31,15 @@ bool LabelAllocatorKeepsHeader(MemLabelIdentifier label, const void* address)
 
 // --- Persistent manager and scripting seams -------------------------------------------------------------
 
-void SetPersistentManagerServices(IPersistentManagerServices* services) { s_PersistentManagerServices = services; }
+void SetPersistentManagerServices(IPersistentManagerServices* services)
+{
+    s_PersistentManagerServices = services;
+}
 
-IPersistentManagerServices* GetPersistentManagerServices() { return s_PersistentManagerServices; }
+IPersistentManagerServices* GetPersistentManagerServices()
+{
+    return s_PersistentManagerServices;
+}
 
 void MakeObjectUnpersistent(int instanceID, int mode)
 {
@@ -53,7 +59,10 @@ void SetScriptingObjectHooks(const ScriptingObjectHooks* hooks)
     s_ScriptingHooks = hooks != nullptr ? *hooks : ScriptingObjectHooks{};
 }
 
-const ScriptingObjectHooks& GetScriptingObjectHooks() { return s_ScriptingHooks; }
+const ScriptingObjectHooks& GetScriptingObjectHooks()
+{
+    return s_ScriptingHooks;
+}
 
 // --- Construction and the flag word ---------------------------------------------------------------------
 
@@ -86,11 +95,15 @@ void Object::SetPersistentFlag(bool persistent)
 
 void Object::CacheClassID()
 {
-    const uint32_t classID = static_cast<uint32_t>(GetClassID()) & (ObjectFlags::kClassIDMask >> ObjectFlags::kClassIDShift);
+    const uint32_t classID =
+        static_cast<uint32_t>(GetClassID()) & (ObjectFlags::kClassIDMask >> ObjectFlags::kClassIDShift);
     m_Flags = (m_Flags & ~ObjectFlags::kClassIDMask) | (classID << ObjectFlags::kClassIDShift);
 }
 
-const core::string& Object::GetClassName() const { return GetClassNameByID(GetCachedClassID()); }
+const core::string& Object::GetClassName() const
+{
+    return GetClassNameByID(GetCachedClassID());
+}
 
 void Object::DestructAndFree(Object* object)
 {
@@ -109,9 +122,15 @@ void* Object::operator new(size_t size, MemLabelIdentifier label)
     return memory;
 }
 
-void Object::operator delete(void* pointer, MemLabelIdentifier label) { FreeWithLabel(pointer, label); }
+void Object::operator delete(void* pointer, MemLabelIdentifier label)
+{
+    FreeWithLabel(pointer, label);
+}
 
-void Object::operator delete(Object* object, std::destroying_delete_t) { DestructAndFree(object); }
+void Object::operator delete(Object* object, std::destroying_delete_t)
+{
+    DestructAndFree(object);
+}
 
 // --- Event listeners ------------------------------------------------------------------------------------
 
@@ -194,11 +213,20 @@ void Object::SetCachedScriptingObject(Object* object, ScriptingObject* wrapper)
 
 // --- Process-wide switches ------------------------------------------------------------------------------
 
-void SetImmediateDestroyForbidden(bool forbidden) { s_ImmediateDestroyForbidden = forbidden; }
+void SetImmediateDestroyForbidden(bool forbidden)
+{
+    s_ImmediateDestroyForbidden = forbidden;
+}
 
-bool IsImmediateDestroyForbidden() { return s_ImmediateDestroyForbidden; }
+bool IsImmediateDestroyForbidden()
+{
+    return s_ImmediateDestroyForbidden;
+}
 
-bool IsPlayMode() { return true; }
+bool IsPlayMode()
+{
+    return true;
+}
 
 // --- Module life cycle ----------------------------------------------------------------------------------
 

@@ -81,7 +81,7 @@ constexpr int kRuntimeInstanceIDFloor = -10000;
 
 class Object
 {
-public:
+  public:
     // Object itself: class 0, the root, abstract, no factory.
     static constexpr int kClassID = 0;
     static constexpr bool kIsAbstract = true;
@@ -128,10 +128,7 @@ public:
     virtual void TransferTypeTree(TypeTreeBuilder& transfer) {}
 
     // The transfer body of Object: no fields. Every class's body calls its parent's first.
-    template <class TransferFunction>
-    void Transfer(TransferFunction& transfer)
-    {
-    }
+    template <class TransferFunction> void Transfer(TransferFunction& transfer) {}
 
     // --- Identity and the flag word ------------------------------------------------------------------------
     int GetInstanceID() const { return m_InstanceID; }
@@ -153,11 +150,7 @@ public:
     const core::string& GetClassName() const;
     // True when the object's class (bits 20-31) is the class or derives from it.
     bool IsDerivedFrom(int classID) const { return ClassDerivesFrom(GetCachedClassID(), classID); }
-    template <class T>
-    bool IsDerivedFrom() const
-    {
-        return IsDerivedFrom(T::kClassID);
-    }
+    template <class T> bool IsDerivedFrom() const { return IsDerivedFrom(T::kClassID); }
 
     // --- The instance-ID map (InstanceIDMap.cpp) ------------------------------------------------------------
     // Under the mutex: decrement the run-time counter by 2, give the object the result, cache its class ID
@@ -238,7 +231,7 @@ public:
     static void operator delete(void* pointer, MemLabelIdentifier label);
     static void operator delete(Object* object, std::destroying_delete_t);
 
-private:
+  private:
     friend void DestroySingleObject(Object* object);
     friend void DeleteObjectNoLock(Object* object);
     friend void DestroyObjectByInstanceID(int instanceID);
@@ -283,8 +276,14 @@ void DestroyObjectByInstanceID(int instanceID);
 // DestroySingleObject without the persistent-manager step, for callers that hold the map's mutex.
 void DeleteObjectNoLock(Object* object);
 
-inline void ClearLiveInstanceIDs(int* instanceIDs, int count) { Object::DropLoadedInstanceIDs(instanceIDs, count); }
-inline void RaiseRunTimeInstanceIDFloor() { Object::SkipReservedRuntimeIDs(); }
+inline void ClearLiveInstanceIDs(int* instanceIDs, int count)
+{
+    Object::DropLoadedInstanceIDs(instanceIDs, count);
+}
+inline void RaiseRunTimeInstanceIDFloor()
+{
+    Object::SkipReservedRuntimeIDs();
+}
 
 // Set around physics contact callbacks and animation events; the destruction rules refuse immediate
 // destruction while it is set.
@@ -301,18 +300,23 @@ void CleanupObjectModule();
 
 // --- Declaring and registering classes ---------------------------------------------------------------------
 // Inside every class body: the class ID, parent, name as stored in data files, and the GetClassID override.
-#define ZORVA_DECLARE_OBJECT_CLASS(ClassName, ParentClass, ClassIDValue, IsAbstractValue)                        \
-public:                                                                                                          \
-    using Super = ParentClass;                                                                                   \
-    static constexpr int kClassID = (ClassIDValue);                                                              \
-    static constexpr bool kIsAbstract = (IsAbstractValue);                                                       \
-    static const char* GetClassStringStatic() { return #ClassName; }                                             \
-    int GetClassID() const override { return kClassID; }
+#define ZORVA_DECLARE_OBJECT_CLASS(ClassName, ParentClass, ClassIDValue, IsAbstractValue)                              \
+  public:                                                                                                              \
+    using Super = ParentClass;                                                                                         \
+    static constexpr int kClassID = (ClassIDValue);                                                                    \
+    static constexpr bool kIsAbstract = (IsAbstractValue);                                                             \
+    static const char* GetClassStringStatic()                                                                          \
+    {                                                                                                                  \
+        return #ClassName;                                                                                             \
+    }                                                                                                                  \
+    int GetClassID() const override                                                                                    \
+    {                                                                                                                  \
+        return kClassID;                                                                                               \
+    }
 
 namespace ObjectClassDetail
 {
-template <class T>
-Object* Factory(MemLabelIdentifier label, ObjectCreationMode mode)
+template <class T> Object* Factory(MemLabelIdentifier label, ObjectCreationMode mode)
 {
     if constexpr (T::kIsAbstract)
     {
@@ -330,8 +334,7 @@ Object* Factory(MemLabelIdentifier label, ObjectCreationMode mode)
 } // namespace ObjectClassDetail
 
 // The register function every class follows: register the parent first when it is missing, then itself.
-template <class T>
-void RegisterObjectClass()
+template <class T> void RegisterObjectClass()
 {
     if constexpr (std::is_same_v<T, Object>)
     {

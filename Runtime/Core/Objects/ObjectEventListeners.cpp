@@ -17,9 +17,8 @@ void CreateEventListenerPool()
     if (s_Pool != nullptr)
         return;
     void* memory = AllocateWithLabel(sizeof(MemoryPool), kMemManager, 16, "", 0);
-    s_Pool = new (memory)
-        MemoryPool(true, "EventManager", static_cast<int>(sizeof(ObjectEventListenerNode)), kEventManagerBubbleSize,
-                   kMemPoolAlloc);
+    s_Pool = new (memory) MemoryPool(true, "EventManager", static_cast<int>(sizeof(ObjectEventListenerNode)),
+                                     kEventManagerBubbleSize, kMemPoolAlloc);
 }
 
 void DestroyEventListenerPool()

@@ -12,9 +12,9 @@
 //   // Mesh.cpp, after including ObjectTransferDefinitions.h:
 //   ZORVA_DEFINE_OBJECT_TRANSFERS(Mesh)
 
-#define ZORVA_DECLARE_OBJECT_TRANSFERS()                                                                         \
-public:                                                                                                          \
-    void TransferWrite(BinaryWriteTransfer& transfer) override;                                                  \
-    void TransferRead(BinaryReadTransfer& transfer) override;                                                    \
-    void TransferRemapReferences(PPtrRemapTransfer& transfer) override;                                          \
+#define ZORVA_DECLARE_OBJECT_TRANSFERS()                                                                               \
+  public:                                                                                                              \
+    void TransferWrite(BinaryWriteTransfer& transfer) override;                                                        \
+    void TransferRead(BinaryReadTransfer& transfer) override;                                                          \
+    void TransferRemapReferences(PPtrRemapTransfer& transfer) override;                                                \
     void TransferTypeTree(TypeTreeBuilder& transfer) override;

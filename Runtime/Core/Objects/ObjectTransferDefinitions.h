@@ -8,13 +8,22 @@
 #include "Runtime/Serialize/Transfer/PPtrRemapTransfer.h"
 #include "Runtime/Serialize/Transfer/TypeTreeBuilder.h"
 
-#define ZORVA_DEFINE_OBJECT_TRANSFERS(ClassName)                                                                 \
-    void ClassName::TransferWrite(BinaryWriteTransfer& transfer) { Transfer(transfer); }                         \
-    void ClassName::TransferRead(BinaryReadTransfer& transfer) { Transfer(transfer); }                           \
-    void ClassName::TransferRemapReferences(PPtrRemapTransfer& transfer) { Transfer(transfer); }                 \
-    void ClassName::TransferTypeTree(TypeTreeBuilder& transfer)                                                  \
-    {                                                                                                            \
-        transfer.BeginField("Base", ClassName::GetClassStringStatic(), this, 0);                                 \
-        Transfer(transfer);                                                                                      \
-        transfer.EndField();                                                                                     \
+#define ZORVA_DEFINE_OBJECT_TRANSFERS(ClassName)                                                                       \
+    void ClassName::TransferWrite(BinaryWriteTransfer& transfer)                                                       \
+    {                                                                                                                  \
+        Transfer(transfer);                                                                                            \
+    }                                                                                                                  \
+    void ClassName::TransferRead(BinaryReadTransfer& transfer)                                                         \
+    {                                                                                                                  \
+        Transfer(transfer);                                                                                            \
+    }                                                                                                                  \
+    void ClassName::TransferRemapReferences(PPtrRemapTransfer& transfer)                                               \
+    {                                                                                                                  \
+        Transfer(transfer);                                                                                            \
+    }                                                                                                                  \
+    void ClassName::TransferTypeTree(TypeTreeBuilder& transfer)                                                        \
+    {                                                                                                                  \
+        transfer.BeginField("Base", ClassName::GetClassStringStatic(), this, 0);                                       \
+        Transfer(transfer);                                                                                            \
+        transfer.EndField();                                                                                           \
     }

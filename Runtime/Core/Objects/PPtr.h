@@ -29,25 +29,20 @@ Object* ResolveInstanceID(int instanceID);
 
 namespace PPtrDetail
 {
-template <class T>
-const char* TypeStringOf()
+template <class T> const char* TypeStringOf()
 {
     static const core::string typeString = core::string("PPtr<") + T::GetClassStringStatic() + ">";
     return typeString.c_str();
 }
 } // namespace PPtrDetail
 
-template <class T>
-class PPtr
+template <class T> class PPtr
 {
-public:
+  public:
     PPtr() = default;
     explicit PPtr(int instanceID) : m_InstanceID(instanceID) {}
     PPtr(const T* object) : m_InstanceID(object != nullptr ? object->GetInstanceID() : 0) {}
-    template <class U>
-    PPtr(const PPtr<U>& other) : m_InstanceID(other.GetInstanceID())
-    {
-    }
+    template <class U> PPtr(const PPtr<U>& other) : m_InstanceID(other.GetInstanceID()) {}
 
     PPtr& operator=(const T* object)
     {
@@ -70,20 +65,15 @@ public:
 
     static const char* GetTypeString() { return PPtrDetail::TypeStringOf<T>(); }
 
-    template <class TransferFunction>
-    void Transfer(TransferFunction& transfer)
-    {
-        transfer.TransferPPtr(m_InstanceID);
-    }
+    template <class TransferFunction> void Transfer(TransferFunction& transfer) { transfer.TransferPPtr(m_InstanceID); }
 
-private:
+  private:
     int32_t m_InstanceID = 0;
 };
 
-template <class T>
-class CachedObjectRef
+template <class T> class CachedObjectRef
 {
-public:
+  public:
     CachedObjectRef() = default;
     CachedObjectRef(T* object) : m_Word(reinterpret_cast<uintptr_t>(object)) {}
 
@@ -128,8 +118,7 @@ public:
 
     // Writing sends the instance ID (never the address); reading stores the ID unresolved; remapping stores
     // a changed ID unresolved.
-    template <class TransferFunction>
-    void Transfer(TransferFunction& transfer)
+    template <class TransferFunction> void Transfer(TransferFunction& transfer)
     {
         const int32_t original = GetInstanceID();
         int32_t instanceID = original;
@@ -138,21 +127,19 @@ public:
             SetInstanceID(instanceID);
     }
 
-private:
+  private:
     mutable uintptr_t m_Word = 0;
 };
 
 // A persistent pointer is two 32-bit words in every stream, which bounds the element count of a stored
 // array of references before anything is allocated. Everything else is the general traits' (taken from the
 // primary template through its second parameter, so later members of the traits reach these types too).
-template <class T>
-struct SerializeTraits<PPtr<T>> : SerializeTraits<PPtr<T>, int>
+template <class T> struct SerializeTraits<PPtr<T>> : SerializeTraits<PPtr<T>, int>
 {
     static constexpr size_t kMinimumSerializedSize = 8;
 };
 
-template <class T>
-struct SerializeTraits<CachedObjectRef<T>> : SerializeTraits<CachedObjectRef<T>, int>
+template <class T> struct SerializeTraits<CachedObjectRef<T>> : SerializeTraits<CachedObjectRef<T>, int>
 {
     static constexpr size_t kMinimumSerializedSize = 8;
 };

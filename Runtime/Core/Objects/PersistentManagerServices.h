@@ -12,7 +12,7 @@ class Object;
 
 class IPersistentManagerServices
 {
-public:
+  public:
     virtual ~IPersistentManagerServices() = default;
 
     // Under the manager's lock: the object when loaded, else read from its open file, produced, awoken and

@@ -20,8 +20,7 @@ namespace
 // ---------------------------------------------------------------------------------------------------------
 // Pixel access
 
-template <int Bytes>
-inline uint32_t ReadPixel(const uint8_t* p)
+template <int Bytes> inline uint32_t ReadPixel(const uint8_t* p)
 {
     if constexpr (Bytes == 1)
         return p[0];
@@ -33,8 +32,7 @@ inline uint32_t ReadPixel(const uint8_t* p)
         return p[0] | (p[1] << 8) | (p[2] << 16) | (static_cast<uint32_t>(p[3]) << 24);
 }
 
-template <int Bytes>
-inline void WritePixel(uint8_t* p, uint32_t v)
+template <int Bytes> inline void WritePixel(uint8_t* p, uint32_t v)
 {
     p[0] = static_cast<uint8_t>(v);
     if constexpr (Bytes >= 2)
@@ -51,8 +49,7 @@ inline uint32_t Map(const BlitChannelMap& m, uint32_t s)
 }
 
 // Source pixel index for destination pixel i: i itself unscaled, x >> 16 scaled.
-template <bool Scaled>
-struct SourceWalk
+template <bool Scaled> struct SourceWalk
 {
     uint32_t x, step;
     explicit SourceWalk(const BlitRow& row) : x(row.sourceX), step(row.sourceXStep) {}
@@ -67,36 +64,33 @@ struct SourceWalk
 // ---------------------------------------------------------------------------------------------------------
 // Generic conversion
 
-template <int SrcBytes, int DstBytes, bool Scaled>
-void GenericColourLoop(const BlitSetup& setup, const BlitRow& row)
+template <int SrcBytes, int DstBytes, bool Scaled> void GenericColourLoop(const BlitSetup& setup, const BlitRow& row)
 {
     SourceWalk<Scaled> walk(row);
     for (int i = 0; i < row.count; ++i, walk.Advance())
     {
         const uint32_t s = ReadPixel<SrcBytes>(row.source + SrcBytes * walk.Index(i));
-        const uint32_t out = setup.fill | Map(setup.red, s) | Map(setup.green, s) | Map(setup.blue, s) |
-                             Map(setup.alpha, s);
+        const uint32_t out =
+            setup.fill | Map(setup.red, s) | Map(setup.green, s) | Map(setup.blue, s) | Map(setup.alpha, s);
         WritePixel<DstBytes>(row.destination + DstBytes * i, out);
     }
 }
 
-template <int SrcBytes, int DstBytes, bool Scaled>
-void GenericGreyLoop(const BlitSetup& setup, const BlitRow& row)
+template <int SrcBytes, int DstBytes, bool Scaled> void GenericGreyLoop(const BlitSetup& setup, const BlitRow& row)
 {
     const uint8_t(&weights)[256][4] = GetGreyWeightTable();
     SourceWalk<Scaled> walk(row);
     for (int i = 0; i < row.count; ++i, walk.Advance())
     {
         const uint32_t s = ReadPixel<SrcBytes>(row.source + SrcBytes * walk.Index(i));
-        const uint32_t g = weights[Map(setup.red, s)][2] + weights[Map(setup.green, s)][1] +
-                           weights[Map(setup.blue, s)][0];
+        const uint32_t g =
+            weights[Map(setup.red, s)][2] + weights[Map(setup.green, s)][1] + weights[Map(setup.blue, s)][0];
         const uint32_t out = setup.fill | Map(setup.grey, g) | Map(setup.alpha, s);
         WritePixel<DstBytes>(row.destination + DstBytes * i, out);
     }
 }
 
-template <bool Grey, bool Scaled>
-BlitRowLoop GenericLoopFor(int s, int d)
+template <bool Grey, bool Scaled> BlitRowLoop GenericLoopFor(int s, int d)
 {
     static constexpr BlitRowLoop kColour[4][4] = {
         {GenericColourLoop<1, 1, Scaled>, GenericColourLoop<1, 2, Scaled>, GenericColourLoop<1, 3, Scaled>,
@@ -132,12 +126,12 @@ struct Layout
 
 // Indexed by StandardPixelFormat - 1 (L8 has no direct loops).
 constexpr Layout kLayouts[6] = {
-    {1, 0xE0, 0x1C, 0x03, 0},                     // R3G3B2
-    {2, 0xF800, 0x07E0, 0x001F, 0},               // R5G6B5
-    {3, 0xFF0000, 0xFF00, 0xFF, 0},               // R8G8B8
-    {2, 0x7C00, 0x03E0, 0x001F, 0x8000},          // A1R5G5B5
-    {2, 0x0F00, 0x00F0, 0x000F, 0xF000},          // A4R4G4B4
-    {4, 0xFF0000, 0xFF00, 0xFF, 0xFF000000},      // A8R8G8B8
+    {1, 0xE0, 0x1C, 0x03, 0},                // R3G3B2
+    {2, 0xF800, 0x07E0, 0x001F, 0},          // R5G6B5
+    {3, 0xFF0000, 0xFF00, 0xFF, 0},          // R8G8B8
+    {2, 0x7C00, 0x03E0, 0x001F, 0x8000},     // A1R5G5B5
+    {2, 0x0F00, 0x00F0, 0x000F, 0xF000},     // A4R4G4B4
+    {4, 0xFF0000, 0xFF00, 0xFF, 0xFF000000}, // A8R8G8B8
 };
 
 constexpr int TopBit(uint32_t m)
@@ -154,11 +148,13 @@ constexpr int LowBit(uint32_t m)
         ++low;
     return low;
 }
-constexpr int Width(uint32_t m) { return m == 0 ? 0 : TopBit(m) - LowBit(m) + 1; }
+constexpr int Width(uint32_t m)
+{
+    return m == 0 ? 0 : TopBit(m) - LowBit(m) + 1;
+}
 
 // A colour channel keeps its top bits when narrowed and lands at the top with zero low bits when widened.
-template <uint32_t SrcMask, uint32_t DstMask>
-inline uint32_t MapConst(uint32_t s)
+template <uint32_t SrcMask, uint32_t DstMask> inline uint32_t MapConst(uint32_t s)
 {
     if constexpr (SrcMask == 0 || DstMask == 0)
         return 0;
@@ -172,8 +168,7 @@ inline uint32_t MapConst(uint32_t s)
     }
 }
 
-template <int S, int D>
-inline uint32_t ConvertDirect(uint32_t s)
+template <int S, int D> inline uint32_t ConvertDirect(uint32_t s)
 {
     constexpr Layout src = kLayouts[S], dst = kLayouts[D];
     uint32_t out = MapConst<src.r, dst.r>(s) | MapConst<src.g, dst.g>(s) | MapConst<src.b, dst.b>(s);
@@ -199,8 +194,7 @@ inline uint32_t ConvertDirect(uint32_t s)
     return out;
 }
 
-template <int S, int D, bool Scaled>
-void DirectConvertLoop(const BlitSetup&, const BlitRow& row)
+template <int S, int D, bool Scaled> void DirectConvertLoop(const BlitSetup&, const BlitRow& row)
 {
     constexpr int srcBytes = kLayouts[S].bytes, dstBytes = kLayouts[D].bytes;
     SourceWalk<Scaled> walk(row);
@@ -211,14 +205,12 @@ void DirectConvertLoop(const BlitSetup&, const BlitRow& row)
     }
 }
 
-template <int S, bool Scaled, int... D>
-constexpr auto DirectRow(std::integer_sequence<int, D...>)
+template <int S, bool Scaled, int... D> constexpr auto DirectRow(std::integer_sequence<int, D...>)
 {
     return std::array<BlitRowLoop, 6>{DirectConvertLoop<S, D, Scaled>...};
 }
 
-template <bool Scaled, int... S>
-constexpr auto DirectTable(std::integer_sequence<int, S...>)
+template <bool Scaled, int... S> constexpr auto DirectTable(std::integer_sequence<int, S...>)
 {
     return std::array<std::array<BlitRowLoop, 6>, 6>{DirectRow<S, Scaled>(std::make_integer_sequence<int, 6>{})...};
 }
@@ -226,8 +218,7 @@ constexpr auto DirectTable(std::integer_sequence<int, S...>)
 // ---------------------------------------------------------------------------------------------------------
 // Nearest copy
 
-template <int Bytes>
-void NearestCopyLoop(const BlitSetup&, const BlitRow& row)
+template <int Bytes> void NearestCopyLoop(const BlitSetup&, const BlitRow& row)
 {
     uint32_t x = row.sourceX;
     for (int i = 0; i < row.count; ++i, x += row.sourceXStep)
@@ -242,10 +233,12 @@ inline uint32_t WindowSample(const BlitChannelMap& w, uint32_t pixel)
     return BlitShiftLeft(BlitShiftRight(pixel, w.right), w.left) & 0xFF;
 }
 
-inline uint32_t Lerp16(uint32_t a, uint32_t b, uint32_t f) { return (a * (65536 - f) + b * f) >> 16; }
+inline uint32_t Lerp16(uint32_t a, uint32_t b, uint32_t f)
+{
+    return (a * (65536 - f) + b * f) >> 16;
+}
 
-template <int Bytes, bool Grey>
-void GenericBilinearLoop(const BlitSetup& setup, const BlitRow& row)
+template <int Bytes, bool Grey> void GenericBilinearLoop(const BlitSetup& setup, const BlitRow& row)
 {
     const BlitChannelMap* windows[4] = {&setup.red, &setup.green, &setup.blue, &setup.alpha};
     const int first = Grey ? 2 : 0; // grey layouts: the intensity (blue) and alpha windows only
@@ -273,15 +266,13 @@ void GenericBilinearLoop(const BlitSetup& setup, const BlitRow& row)
 }
 
 // Direct bilinear: each channel as stored, with N weight levels and truncation after each stage.
-template <int Levels>
-inline uint32_t LerpLevels(uint32_t a, uint32_t b, uint32_t w)
+template <int Levels> inline uint32_t LerpLevels(uint32_t a, uint32_t b, uint32_t w)
 {
     constexpr int shift = Levels == 256 ? 8 : (Levels == 32 ? 5 : 4);
     return (a * (Levels - w) + b * w) >> shift;
 }
 
-template <int S, int Levels, bool InterpolateAlpha>
-void DirectBilinearLoop(const BlitSetup&, const BlitRow& row)
+template <int S, int Levels, bool InterpolateAlpha> void DirectBilinearLoop(const BlitSetup&, const BlitRow& row)
 {
     constexpr Layout layout = kLayouts[S];
     constexpr int bytes = layout.bytes;

@@ -4,8 +4,14 @@
 #include "Runtime/GfxDevice/Blit/Blitter.h"
 
 // Shifts by 32 or more give 0: an empty channel has shift 32 or mask 0 and contributes nothing.
-inline uint32_t BlitShiftLeft(uint32_t v, uint32_t s) { return s >= 32 ? 0 : v << s; }
-inline uint32_t BlitShiftRight(uint32_t v, uint32_t s) { return s >= 32 ? 0 : v >> s; }
+inline uint32_t BlitShiftLeft(uint32_t v, uint32_t s)
+{
+    return s >= 32 ? 0 : v << s;
+}
+inline uint32_t BlitShiftRight(uint32_t v, uint32_t s)
+{
+    return s >= 32 ? 0 : v >> s;
+}
 
 // Between two different standard colour layouts (R3G3B2 .. A8R8G8B8).
 BlitRowLoop GetDirectConvertLoop(StandardPixelFormat source, StandardPixelFormat destination, bool scaled);

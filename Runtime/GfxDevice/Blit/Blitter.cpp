@@ -76,7 +76,10 @@ void BilinearWindow(BlitChannelMap& map, uint32_t mask)
     map.mask = mask & BlitShiftLeft(BlitShiftRight(255, map.left), map.right);
 }
 
-bool IsStandardColour(StandardPixelFormat f) { return f != kStandardNone && f != kStandardL8; }
+bool IsStandardColour(StandardPixelFormat f)
+{
+    return f != kStandardNone && f != kStandardL8;
+}
 
 // 16.16 start and step for one axis.
 void ScaleParameters(int sourceSize, int destinationSize, bool bilinear, int32_t& start, int32_t& step)
@@ -166,8 +169,8 @@ void SetupBlit(BlitSetup& setup, const PixelFormatDesc& destination, const Pixel
             MapColourChannel(setup.blue, srcBlue, destination.blueMask);
         }
         setup.fill = source.alphaMask != 0 ? 0 : destination.alphaMask;
-        setup.loop = GetGenericConvertLoop(source.BytesPerPixel(), destination.BytesPerPixel(), destination.IsGrey(),
-                                           scaled);
+        setup.loop =
+            GetGenericConvertLoop(source.BytesPerPixel(), destination.BytesPerPixel(), destination.IsGrey(), scaled);
         return;
     }
 
@@ -204,7 +207,8 @@ void BlitPixels(const BlitSurface& destination, const BlitSurface& source, BlitM
 
     const bool same = destination.format == source.format;
     const bool differ = destination.width != source.width || destination.height != source.height;
-    int kind = (same ? 0 : 2) + (mode == kBlitModeBilinear && differ ? 5 : (mode == kBlitModeNearest && differ ? 1 : 0));
+    int kind =
+        (same ? 0 : 2) + (mode == kBlitModeBilinear && differ ? 5 : (mode == kBlitModeNearest && differ ? 1 : 0));
 
     uint8_t* dstRow = static_cast<uint8_t*>(destination.data);
     const uint8_t* srcRow = static_cast<const uint8_t*>(source.data);

@@ -20,8 +20,7 @@ void MaskBitRange(uint32_t mask, uint8_t& width, uint8_t& topBit)
 
 PixelFormatDesc::PixelFormatDesc(uint32_t bits, uint32_t red, uint32_t green, uint32_t blue, uint32_t alpha,
                                  uint32_t kind)
-    : sizeAndKind(bits | kind | kPixelFormatFromMasks), redMask(red), greenMask(green), blueMask(blue),
-      alphaMask(alpha)
+    : sizeAndKind(bits | kind | kPixelFormatFromMasks), redMask(red), greenMask(green), blueMask(blue), alphaMask(alpha)
 {
     MaskBitRange(blue, channelWidth[kPixelSlotBlue], channelTopBit[kPixelSlotBlue]);
     MaskBitRange(green, channelWidth[kPixelSlotGreen], channelTopBit[kPixelSlotGreen]);
@@ -53,8 +52,7 @@ struct StandardTable
         formats[kStandardR8G8B8] = PixelFormatDesc(24, 0xFF0000, 0xFF00, 0xFF, 0, kPixelFormatInteger);
         formats[kStandardA1R5G5B5] = PixelFormatDesc(16, 0x7C00, 0x03E0, 0x001F, 0x8000, kPixelFormatInteger);
         formats[kStandardA4R4G4B4] = PixelFormatDesc(16, 0x0F00, 0x00F0, 0x000F, 0xF000, kPixelFormatInteger);
-        formats[kStandardA8R8G8B8] =
-            PixelFormatDesc(32, 0xFF0000, 0xFF00, 0xFF, 0xFF000000, kPixelFormatInteger);
+        formats[kStandardA8R8G8B8] = PixelFormatDesc(32, 0xFF0000, 0xFF00, 0xFF, 0xFF000000, kPixelFormatInteger);
     }
 };
 
@@ -66,7 +64,10 @@ const StandardTable& Standards()
 }
 } // namespace
 
-const PixelFormatDesc& GetStandardPixelFormat(StandardPixelFormat which) { return Standards().formats[which]; }
+const PixelFormatDesc& GetStandardPixelFormat(StandardPixelFormat which)
+{
+    return Standards().formats[which];
+}
 
 StandardPixelFormat FindStandardPixelFormat(const PixelFormatDesc& desc)
 {

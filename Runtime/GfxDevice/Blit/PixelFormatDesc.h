@@ -6,7 +6,7 @@
 
 // Bits of the size and kind word.
 constexpr uint32_t kPixelFormatBitsMask = 0xFFFF;
-constexpr uint32_t kPixelFormatGrey = 0x08000000;     // one intensity channel, held in the blue mask
+constexpr uint32_t kPixelFormatGrey = 0x08000000;      // one intensity channel, held in the blue mask
 constexpr uint32_t kPixelFormatFromMasks = 0x10000000; // set by the mask constructor
 constexpr uint32_t kPixelFormatFloat32 = 0x20000000;
 constexpr uint32_t kPixelFormatFloat16 = 0x40000000;
@@ -31,7 +31,7 @@ struct PixelFormatDesc
     uint32_t greenMask = 0;
     uint32_t blueMask = 0;
     uint32_t alphaMask = 0;
-    uint8_t channelWidth[4] = {0, 0, 0, 0};       // blue, green, red, alpha
+    uint8_t channelWidth[4] = {0, 0, 0, 0};          // blue, green, red, alpha
     uint8_t channelTopBit[4] = {255, 255, 255, 255}; // blue, green, red, alpha
 
     PixelFormatDesc() = default;

@@ -14,7 +14,6 @@ namespace Lumaquill
 {
 class PropertySheet;
 
-
 class TexEnv
 {
   public:

@@ -1,7 +1,7 @@
 #include "Runtime/ScriptInterface/Math/Matrix4x4.h"
 
-#include "Runtime/ScriptInterface/Math/Matrix4x4Bindings.h"
 #include "Platform/ScriptHost/ScriptHostExceptions.h"
+#include "Runtime/ScriptInterface/Math/Matrix4x4Bindings.h"
 #include "Runtime/ScriptInterface/Math/ScriptExceptionMessages.h"
 #include "Runtime/ScriptInterface/Math/TextFormat.h"
 

@@ -33,19 +33,15 @@ EngineSubsystemHooks g_Hooks;
 
 // Each entry is a seam of its own in the wiring report.
 const char* const kEngineSubsystemHooksEntries[] = {
-    "EngineSubsystemHooks.createRenderTexturePool",
-    "EngineSubsystemHooks.releaseAllRenderTextures",
-    "EngineSubsystemHooks.destroyRenderTexturePool",
-    "EngineSubsystemHooks.createGUIManager",
-    "EngineSubsystemHooks.destroyGUIManager",
-    "EngineSubsystemHooks.initializeShaderLanguage",
-    "EngineSubsystemHooks.forgetGrabPassTextures",
-    "EngineSubsystemHooks.shutdownShaderLanguage",
-    "EngineSubsystemHooks.keepErrorShader",
-    "EngineSubsystemHooks.releaseErrorShader",
+    "EngineSubsystemHooks.createRenderTexturePool",  "EngineSubsystemHooks.releaseAllRenderTextures",
+    "EngineSubsystemHooks.destroyRenderTexturePool", "EngineSubsystemHooks.createGUIManager",
+    "EngineSubsystemHooks.destroyGUIManager",        "EngineSubsystemHooks.initializeShaderLanguage",
+    "EngineSubsystemHooks.forgetGrabPassTextures",   "EngineSubsystemHooks.shutdownShaderLanguage",
+    "EngineSubsystemHooks.keepErrorShader",          "EngineSubsystemHooks.releaseErrorShader",
     "EngineSubsystemHooks.finishRendering",
 };
-static_assert(std::size(kEngineSubsystemHooksEntries) * sizeof(void*) == sizeof(EngineSubsystemHooks), "one seam name per entry");
+static_assert(std::size(kEngineSubsystemHooksEntries) * sizeof(void*) == sizeof(EngineSubsystemHooks),
+              "one seam name per entry");
 const SeamTableDeclaration kEngineSubsystemSeams("Player", kEngineSubsystemHooksEntries);
 bool g_GraphicsInitialized = false;
 
@@ -88,7 +84,6 @@ core::vector<int> SnapshotInstanceIDs(int classID)
     Object::FindInstanceIDsOfClass(classID, &ids, false);
     return ids;
 }
-
 
 bool HasDontSave(const Object& object)
 {

@@ -1,7 +1,5 @@
 #include "Runtime/Serialize/Player/LevelIntegration.h"
 
-#include "Runtime/Serialize/Player/ManagerStandIns.h"
-
 #include "Runtime/Core/Logging/LogAssert.h"
 #include "Runtime/Core/Modules/SeamRegistry.h"
 #include "Runtime/Core/Objects/EngineEventCallbacks.h"
@@ -18,6 +16,7 @@
 #include "Runtime/Serialize/PersistentManager.h"
 #include "Runtime/Serialize/Player/BackgroundLoadQueue.h"
 #include "Runtime/Serialize/Player/LevelLoading.h"
+#include "Runtime/Serialize/Player/ManagerStandIns.h"
 #include "Runtime/Serialize/Player/PlayerServices.h"
 #include "Runtime/Serialize/Player/QualitySettings.h"
 #include "Runtime/Serialize/Player/UnloadUnusedAssets.h"

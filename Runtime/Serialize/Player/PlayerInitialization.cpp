@@ -46,7 +46,8 @@ const char* const kPlayerShellServicesEntries[] = {
     "PlayerShellServices.setDefaultGUIFont",
     "PlayerShellServices.cleanupScriptRuntime",
 };
-static_assert(std::size(kPlayerShellServicesEntries) * sizeof(void*) == sizeof(PlayerShellServices), "one seam name per entry");
+static_assert(std::size(kPlayerShellServicesEntries) * sizeof(void*) == sizeof(PlayerShellServices),
+              "one seam name per entry");
 const SeamTableDeclaration kPlayerShellServiceSeams("Player", kPlayerShellServicesEntries);
 int g_PauseState = kEngineRunning;
 void* g_HardwareStatisticsRequest = nullptr;

@@ -121,8 +121,8 @@ void InstallPlayerWiring()
 
     PlayerServices& services = GetPlayerServices();
     FillSeamIfEmpty(services.setMouseInsideScreen, &SetMouseInsideScreen, "PlayerServices.setMouseInsideScreen");
-    FillSeamIfEmpty(services.clearGUIEventQueue, [] { GetGUIEventQueue().Clear(); },
-                    "PlayerServices.clearGUIEventQueue");
+    FillSeamIfEmpty(
+        services.clearGUIEventQueue, [] { GetGUIEventQueue().Clear(); }, "PlayerServices.clearGUIEventQueue");
     FillSeamIfEmpty(services.invalidateDeviceState, &InvalidateDeviceState, "PlayerServices.invalidateDeviceState");
     // Filled now, counted as filled once the script class exists (MarkScriptBackedSeams).
     if (services.sendMouseEvents == nullptr)

@@ -29,4 +29,7 @@ void BinaryReadTransfer::TransferTypelessData(uint32_t length, void* destination
     m_Cache.Align();
 }
 
-void TransferPPtrRead(BinaryReadTransfer& transfer, int32_t& instanceID) { transfer.TransferPPtr(instanceID); }
+void TransferPPtrRead(BinaryReadTransfer& transfer, int32_t& instanceID)
+{
+    transfer.TransferPPtr(instanceID);
+}

@@ -19,7 +19,7 @@
 
 class BinaryReadTransfer
 {
-public:
+  public:
     explicit BinaryReadTransfer(int32_t flags = 0) : m_Flags(flags) {}
 
     int32_t GetFlags() const { return m_Flags; }
@@ -32,8 +32,7 @@ public:
 
     CachedStreamReader& GetCachedReader() { return m_Cache; }
 
-    template <class T>
-    void Transfer(T& data, const char*, int32_t = 0)
+    template <class T> void Transfer(T& data, const char*, int32_t = 0)
     {
         // A value whose stream form is its memory (Vector3f, Quaternionf...) is read in one piece.
         if constexpr (SerializeTraits<T>::kIsBlockCopyable && !SerializeTraits<T>::kIsBasicType)
@@ -42,8 +41,7 @@ public:
             SerializeTraits<T>::Transfer(data, *this);
     }
 
-    template <class T>
-    void TransferBasicData(T& data)
+    template <class T> void TransferBasicData(T& data)
     {
         if constexpr (std::is_same_v<T, bool>)
         {
@@ -75,23 +73,16 @@ public:
         return RefuseCount(count, unit);
     }
 
-    template <class Container>
-    void TransferSTLStyleArray(Container& data, int32_t = 0);
+    template <class Container> void TransferSTLStyleArray(Container& data, int32_t = 0);
 
     // Named forms of the common containers (what Transfer does for them): the length or count, the data,
     // and alignment to 4 after strings and byte vectors.
-    template <class String>
-    void TransferString(String& data)
-    {
-        SerializeTraits<String>::Transfer(data, *this);
-    }
-    template <class ByteVector>
-    void TransferByteVector(ByteVector& data)
+    template <class String> void TransferString(String& data) { SerializeTraits<String>::Transfer(data, *this); }
+    template <class ByteVector> void TransferByteVector(ByteVector& data)
     {
         SerializeTraits<ByteVector>::Transfer(data, *this);
     }
-    template <class StringVector>
-    void TransferStringVector(StringVector& data)
+    template <class StringVector> void TransferStringVector(StringVector& data)
     {
         SerializeTraits<StringVector>::Transfer(data, *this);
     }
@@ -112,12 +103,11 @@ public:
             instanceID = words[0];
     }
 
-private:
+  private:
     // Reports a count that does not fit (once, through the cursor's bounds check) and answers false.
     bool RefuseCount(uint32_t& count, size_t unit);
 
-    template <class Container>
-    bool TransferArrayFromResourceImage(Container& data);
+    template <class Container> bool TransferArrayFromResourceImage(Container& data);
 
     int32_t m_Flags;
     CachedStreamReader m_Cache;
@@ -125,8 +115,7 @@ private:
 
 void TransferPPtrRead(BinaryReadTransfer& transfer, int32_t& instanceID);
 
-template <class Container>
-bool BinaryReadTransfer::TransferArrayFromResourceImage(Container& data)
+template <class Container> bool BinaryReadTransfer::TransferArrayFromResourceImage(Container& data)
 {
     using Element = typename Container::value_type;
     if constexpr (SerializeTraits<Element>::kIsBlockCopyable)
@@ -156,8 +145,7 @@ bool BinaryReadTransfer::TransferArrayFromResourceImage(Container& data)
     }
 }
 
-template <class Container>
-void BinaryReadTransfer::TransferSTLStyleArray(Container& data, int32_t)
+template <class Container> void BinaryReadTransfer::TransferSTLStyleArray(Container& data, int32_t)
 {
     using Element = typename Container::value_type;
     if (TransferArrayFromResourceImage(data))

@@ -1,3 +1,6 @@
 #include "Runtime/Serialize/Transfer/BinaryWriteTransfer.h"
 
-void TransferPPtrWrite(BinaryWriteTransfer& transfer, int32_t instanceID) { transfer.TransferPPtr(instanceID); }
+void TransferPPtrWrite(BinaryWriteTransfer& transfer, int32_t instanceID)
+{
+    transfer.TransferPPtr(instanceID);
+}

@@ -17,7 +17,7 @@ constexpr int32_t kCurrentTargetPlatform = -2;
 
 class BinaryWriteTransfer
 {
-public:
+  public:
     explicit BinaryWriteTransfer(int32_t flags = 0, int32_t targetPlatform = kCurrentTargetPlatform)
         : m_Flags(flags), m_TargetPlatform(targetPlatform)
     {
@@ -33,8 +33,7 @@ public:
 
     CachedStreamWriter& GetCachedWriter() { return m_Cache; }
 
-    template <class T>
-    void Transfer(T& data, const char*, int32_t = 0)
+    template <class T> void Transfer(T& data, const char*, int32_t = 0)
     {
         if constexpr (SerializeTraits<T>::kIsBlockCopyable && !SerializeTraits<T>::kIsBasicType)
             m_Cache.WriteValue(data);
@@ -42,23 +41,17 @@ public:
             SerializeTraits<T>::Transfer(data, *this);
     }
     // Writing never changes the object; const data may be written too.
-    template <class T>
-    void Transfer(const T& data, const char* name, int32_t metaFlags = 0)
+    template <class T> void Transfer(const T& data, const char* name, int32_t metaFlags = 0)
     {
         Transfer(const_cast<T&>(data), name, metaFlags);
     }
 
-    template <class T>
-    void TransferBasicData(const T& data)
-    {
-        m_Cache.WriteValue(data);
-    }
+    template <class T> void TransferBasicData(const T& data) { m_Cache.WriteValue(data); }
 
     void WriteDirect(const void* source, size_t byteCount) { m_Cache.Write(source, byteCount); }
     void Align() { m_Cache.Align(); }
 
-    template <class Container>
-    void TransferSTLStyleArray(Container& data, int32_t = 0)
+    template <class Container> void TransferSTLStyleArray(Container& data, int32_t = 0)
     {
         using Element = typename Container::value_type;
         const uint32_t count = static_cast<uint32_t>(data.size());
@@ -77,18 +70,12 @@ public:
 
     // Named forms of the common containers (what Transfer does for them): the length or count, the data,
     // and alignment to 4 after strings and byte vectors.
-    template <class String>
-    void TransferString(String& data)
-    {
-        SerializeTraits<String>::Transfer(data, *this);
-    }
-    template <class ByteVector>
-    void TransferByteVector(ByteVector& data)
+    template <class String> void TransferString(String& data) { SerializeTraits<String>::Transfer(data, *this); }
+    template <class ByteVector> void TransferByteVector(ByteVector& data)
     {
         SerializeTraits<ByteVector>::Transfer(data, *this);
     }
-    template <class StringVector>
-    void TransferStringVector(StringVector& data)
+    template <class StringVector> void TransferStringVector(StringVector& data)
     {
         SerializeTraits<StringVector>::Transfer(data, *this);
     }
@@ -119,7 +106,7 @@ public:
         m_Cache.WriteValue(words);
     }
 
-private:
+  private:
     int32_t m_Flags;
     CachedStreamWriter m_Cache;
     int32_t m_TargetPlatform;

@@ -35,7 +35,10 @@ struct OffsetPtrReuseRecord
 
 namespace BlobDetail
 {
-inline size_t AlignUp(size_t value, size_t alignment) { return (value + alignment - 1) & ~(alignment - 1); }
+inline size_t AlignUp(size_t value, size_t alignment)
+{
+    return (value + alignment - 1) & ~(alignment - 1);
+}
 inline bool Uses64BitPointers(int32_t targetPlatform)
 {
     return targetPlatform == 19 || targetPlatform == 22 || targetPlatform == 24 || targetPlatform == 25;
@@ -50,7 +53,7 @@ inline size_t OffsetPtrBytes(bool pointers64, int32_t targetPlatform)
 // the structures its offset pointers lead to.
 class BlobSizeTransfer
 {
-public:
+  public:
     BlobSizeTransfer(int32_t flags, int32_t targetPlatform)
         : m_Flags(flags), m_TargetPlatform(targetPlatform),
           m_64BitPointers(BlobDetail::Uses64BitPointers(targetPlatform))
@@ -64,8 +67,7 @@ public:
     void SetVersion(int) {}
     void Align() {}
 
-    template <class T>
-    void Transfer(T& data, const char*, int32_t = 0)
+    template <class T> void Transfer(T& data, const char*, int32_t = 0)
     {
         if (m_SkipNextValue)
         {
@@ -83,11 +85,7 @@ public:
             Add(inner.GetSize(), inner.GetAlignment());
         }
     }
-    template <class T>
-    void TransferBasicData(T&)
-    {
-        Add(sizeof(T), sizeof(T));
-    }
+    template <class T> void TransferBasicData(T&) { Add(sizeof(T), sizeof(T)); }
     void TransferOffsetPtr(bool nonNull, OffsetPtrReuseRecord*, size_t)
     {
         m_SkipNextValue = nonNull;
@@ -99,7 +97,7 @@ public:
     size_t GetSize() const { return BlobDetail::AlignUp(m_Size, m_Alignment); }
     size_t GetAlignment() const { return m_Alignment; }
 
-private:
+  private:
     void Add(size_t size, size_t alignment)
     {
         m_Size = BlobDetail::AlignUp(m_Size, alignment) + size;
@@ -117,7 +115,7 @@ private:
 
 class BlobWriteTransfer
 {
-public:
+  public:
     BlobWriteTransfer(SerializationBuffer& output, int32_t flags, int32_t targetPlatform);
 
     int32_t GetFlags() const { return m_Flags; }
@@ -137,8 +135,7 @@ public:
     void PushStruct(size_t size, const void* data, size_t alignment);
     void PopStruct() { m_Frames.pop_back(); }
 
-    template <class T>
-    void Transfer(T& data, const char*, int32_t = 0)
+    template <class T> void Transfer(T& data, const char*, int32_t = 0)
     {
         if constexpr (SerializeTraits<T>::kIsBasicType)
         {
@@ -159,8 +156,7 @@ public:
         }
     }
 
-    template <class T>
-    void TransferBasicData(T& data)
+    template <class T> void TransferBasicData(T& data)
     {
         static_assert(std::is_trivially_copyable_v<T>);
         const bool pushed = m_StartNewStructure || m_Frames.empty();
@@ -175,7 +171,7 @@ public:
 
     void TransferOffsetPtr(bool nonNull, OffsetPtrReuseRecord* record, size_t alignment);
 
-private:
+  private:
     struct Frame
     {
         int32_t offset;   // of the structure in the buffer

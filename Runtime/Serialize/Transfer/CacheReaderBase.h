@@ -13,7 +13,7 @@
 
 class CacheReaderBase
 {
-public:
+  public:
     virtual ~CacheReaderBase() = default;
 
     // Copies size bytes at position without going through the block cache.

@@ -10,7 +10,7 @@
 
 class CacheWriterBase
 {
-public:
+  public:
     virtual ~CacheWriterBase() = default;
 
     // Fixes the final length of the content once writing is done.

@@ -7,7 +7,10 @@
 
 namespace
 {
-size_t SaturatingAdd(size_t a, size_t b) { return b > SIZE_MAX - a ? SIZE_MAX : a + b; }
+size_t SaturatingAdd(size_t a, size_t b)
+{
+    return b > SIZE_MAX - a ? SIZE_MAX : a + b;
+}
 } // namespace
 
 void CachedStreamReader::Reset()

@@ -20,7 +20,7 @@ static_assert(std::endian::native == std::endian::little, "serialized values are
 
 class CachedStreamReader
 {
-public:
+  public:
     static constexpr int kResourceImageCount = 3; // "resG", "res", "resS"
 
     CachedStreamReader() { Reset(); }
@@ -73,8 +73,7 @@ public:
     size_t End();
 
     // Typed primitives: the inline fast path inside the block, else ReadSlow.
-    template <class T>
-    void ReadValue(T& value)
+    template <class T> void ReadValue(T& value)
     {
         if (m_BlockEnd - m_Cursor >= static_cast<ptrdiff_t>(sizeof(T)))
         {
@@ -114,7 +113,7 @@ public:
     size_t GetRangeStart() const { return m_RangeStart; }
     size_t GetRangeEnd() const { return m_RangeEnd; }
 
-private:
+  private:
     void ReadLarge(void* destination, size_t size);
     void LockBlock(int block);
     void UnlockBlock();

@@ -10,7 +10,7 @@
 
 class CachedStreamWriter
 {
-public:
+  public:
     // Locks block 0; the cursor is its start.
     void Init(CacheWriterBase* writer);
 
@@ -37,8 +37,7 @@ public:
     // Releases the current block and fixes the content's length at the final position.
     bool CompleteWriting();
 
-    template <class T>
-    void WriteValue(const T& value)
+    template <class T> void WriteValue(const T& value)
     {
         if (m_BlockEnd - m_Cursor > static_cast<ptrdiff_t>(sizeof(T)))
         {
@@ -57,7 +56,7 @@ public:
 
     CacheWriterBase* GetCacheWriter() const { return m_CacheWriter; }
 
-private:
+  private:
     void WriteLarge(const void* source, size_t size);
 
     uint8_t* m_Cursor = nullptr;

@@ -11,7 +11,7 @@
 
 class FileCacherRead final : public CacheReaderBase
 {
-public:
+  public:
     // A file that cannot be opened is reported once ("Could not open file %s for read"); the reader still
     // exists and has length 0 then.
     FileCacherRead(const core::string& path, size_t blockSize, size_t mostBlocks);
@@ -29,7 +29,7 @@ public:
     size_t GetCachedBlockCount() const { return m_Blocks.size(); }
     bool IsBlockCached(int blockIndex) const { return m_Blocks.find(blockIndex) != m_Blocks.end(); }
 
-private:
+  private:
     struct CacheBlock
     {
         uint8_t* data = nullptr; // m_BlockSize bytes under kMemFile

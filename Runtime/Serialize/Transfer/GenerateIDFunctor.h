@@ -7,7 +7,7 @@
 
 class GenerateIDFunctor
 {
-public:
+  public:
     virtual int32_t GenerateInstanceID(int32_t oldInstanceID, int32_t metaFlags) = 0;
     virtual ~GenerateIDFunctor() = default;
 };

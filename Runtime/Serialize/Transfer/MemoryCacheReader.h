@@ -10,7 +10,7 @@
 
 class MemoryCacheReader final : public CacheReaderBase
 {
-public:
+  public:
     static constexpr size_t kBlockSize = 256;
 
     explicit MemoryCacheReader(const SerializationBuffer& data) : m_Data(data) {}
@@ -23,13 +23,13 @@ public:
     size_t GetFileLength() const override { return m_Data.size(); }
     void* GetAddressOfMemory() override { return const_cast<uint8_t*>(m_Data.data()); }
 
-private:
+  private:
     const SerializationBuffer& m_Data;
 };
 
 class MemoryCacherReadBlocks final : public CacheReaderBase
 {
-public:
+  public:
     // blocks: blockCount = ceil(length / blockSize) pointers, each to blockSize bytes (the last one may be
     // shorter). The reader does not own them.
     MemoryCacherReadBlocks(uint8_t* const* blocks, size_t length, size_t blockSize)
@@ -48,7 +48,7 @@ public:
     size_t GetFileLength() const override { return m_Length; }
     void* GetAddressOfMemory() override { return m_Length ? m_Blocks[0] : nullptr; }
 
-private:
+  private:
     uint8_t* const* m_Blocks;
     size_t m_Length;
     size_t m_BlockSize;

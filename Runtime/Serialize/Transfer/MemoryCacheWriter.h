@@ -11,7 +11,7 @@
 
 class MemoryCacheWriter final : public CacheWriterBase
 {
-public:
+  public:
     static constexpr size_t kBlockSize = 256;
 
     explicit MemoryCacheWriter(SerializationBuffer& data) : m_Data(data) {}
@@ -24,13 +24,13 @@ public:
     size_t GetFileLength() const override { return m_Data.size(); }
     void* GetAddressOfMemory() override { return m_Data.data(); }
 
-private:
+  private:
     SerializationBuffer& m_Data;
 };
 
 class BlockMemoryCacheWriter final : public CacheWriterBase
 {
-public:
+  public:
     static constexpr size_t kBlockSize = 256;
 
     explicit BlockMemoryCacheWriter(MemLabelIdentifier label) : m_Label(label) {}
@@ -47,7 +47,7 @@ public:
 
     uint8_t* const* GetBlocks() const { return m_Blocks.data(); }
 
-private:
+  private:
     MemLabelIdentifier m_Label;
     core::vector<uint8_t*> m_Blocks;
     size_t m_Length = 0;

@@ -11,7 +11,7 @@
 
 class PPtrRemapTransfer
 {
-public:
+  public:
     PPtrRemapTransfer(int32_t flags, bool writeBack);
 
     int32_t GetFlags() const { return m_Flags; }
@@ -39,8 +39,7 @@ public:
     }
     int32_t GetCurrentMetaFlags() const { return m_CurrentMetaFlags; }
 
-    template <class T>
-    void Transfer(T& data, const char*, int32_t metaFlags = 0)
+    template <class T> void Transfer(T& data, const char*, int32_t metaFlags = 0)
     {
         if constexpr (SerializeTraits<T>::kMightContainPPtr)
         {
@@ -52,13 +51,9 @@ public:
         }
     }
 
-    template <class T>
-    void TransferBasicData(T&)
-    {
-    }
+    template <class T> void TransferBasicData(T&) {}
 
-    template <class Container>
-    void TransferSTLStyleArray(Container& data, int32_t metaFlags = 0)
+    template <class Container> void TransferSTLStyleArray(Container& data, int32_t metaFlags = 0)
     {
         using Element = typename Container::value_type;
         if constexpr (SerializeTraits<Element>::kMightContainPPtr)
@@ -79,7 +74,7 @@ public:
             instanceID = newID;
     }
 
-private:
+  private:
     int32_t m_Flags;
     GenerateIDFunctor* m_Functor = nullptr;
     core::vector<int32_t, kMemTempAlloc> m_MetaFlags;

@@ -10,7 +10,7 @@
 
 class ResourceImage
 {
-public:
+  public:
     ResourceImage(const core::string& path, bool streamed);
     ~ResourceImage();
     ResourceImage(const ResourceImage&) = delete;
@@ -20,7 +20,7 @@ public:
     size_t GetSize() const { return m_Size; }
     const core::string& GetPath() const { return m_Path; }
 
-private:
+  private:
     uint8_t* m_Data = nullptr; // m_Size bytes under kMemResource; null when streamed
     size_t m_Size = 0;
     core::string m_Path;

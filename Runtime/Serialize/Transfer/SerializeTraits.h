@@ -30,8 +30,7 @@
 #include <type_traits>
 #include <vector>
 
-template <class T, class Enable = void>
-struct SerializeTraits
+template <class T, class Enable = void> struct SerializeTraits
 {
     static const char* GetTypeString() { return T::GetTypeString(); }
     // Fixed-size plain value whose stream form is its bytes (arrays of them move in one block).
@@ -44,28 +43,25 @@ struct SerializeTraits
     // allocated. A class whose data can be empty still counts 1 here.
     static constexpr size_t kMinimumSerializedSize = 1;
 
-    template <class TransferFunction>
-    static void Transfer(T& data, TransferFunction& transfer)
+    template <class TransferFunction> static void Transfer(T& data, TransferFunction& transfer)
     {
         data.Transfer(transfer);
     }
 };
 
 // Fixed-size values, named as the engine stores them.
-#define ZORVA_BASIC_SERIALIZE_TRAITS(CppType, TypeName)                                                       \
-    template <>                                                                                              \
-    struct SerializeTraits<CppType>                                                                          \
-    {                                                                                                        \
-        static const char* GetTypeString() { return TypeName; }                                              \
-        static constexpr bool kIsBasicType = true;                                                           \
-        static constexpr bool kIsBlockCopyable = !std::is_same_v<CppType, bool>;                             \
-        static constexpr bool kMightContainPPtr = false;                                                     \
-        static constexpr size_t kMinimumSerializedSize = sizeof(CppType);                                    \
-        template <class TransferFunction>                                                                    \
-        static void Transfer(CppType& data, TransferFunction& transfer)                                      \
-        {                                                                                                    \
-            transfer.TransferBasicData(data);                                                                \
-        }                                                                                                    \
+#define ZORVA_BASIC_SERIALIZE_TRAITS(CppType, TypeName)                                                                \
+    template <> struct SerializeTraits<CppType>                                                                        \
+    {                                                                                                                  \
+        static const char* GetTypeString() { return TypeName; }                                                        \
+        static constexpr bool kIsBasicType = true;                                                                     \
+        static constexpr bool kIsBlockCopyable = !std::is_same_v<CppType, bool>;                                       \
+        static constexpr bool kMightContainPPtr = false;                                                               \
+        static constexpr size_t kMinimumSerializedSize = sizeof(CppType);                                              \
+        template <class TransferFunction> static void Transfer(CppType& data, TransferFunction& transfer)              \
+        {                                                                                                              \
+            transfer.TransferBasicData(data);                                                                          \
+        }                                                                                                              \
     };
 
 ZORVA_BASIC_SERIALIZE_TRAITS(bool, "bool")
@@ -84,13 +80,11 @@ ZORVA_BASIC_SERIALIZE_TRAITS(double, "double")
 #undef ZORVA_BASIC_SERIALIZE_TRAITS
 
 // Byte size of a fixed-size value in a type tree (1 for "bool", "UInt8", "char"; 4 for "int", "float"...).
-template <class T>
-constexpr int32_t kSerializedByteSize = static_cast<int32_t>(sizeof(T));
+template <class T> constexpr int32_t kSerializedByteSize = static_cast<int32_t>(sizeof(T));
 
 // Strings: uint32 length, the bytes without terminator, then alignment to 4. Type "string" over an "Array"
 // of "char".
-template <class Traits, class Allocator>
-struct SerializeTraits<std::basic_string<char, Traits, Allocator>>
+template <class Traits, class Allocator> struct SerializeTraits<std::basic_string<char, Traits, Allocator>>
 {
     using value_type = char;
     static const char* GetTypeString() { return "string"; }
@@ -109,8 +103,7 @@ struct SerializeTraits<std::basic_string<char, Traits, Allocator>>
 
 // Growable lists: uint32 count, then the elements. Type "vector" over an "Array" of "data". Byte vectors are
 // aligned to 4 after their data, like strings.
-template <class T, class Allocator>
-struct SerializeTraits<std::vector<T, Allocator>>
+template <class T, class Allocator> struct SerializeTraits<std::vector<T, Allocator>>
 {
     using value_type = T;
     static const char* GetTypeString() { return "vector"; }
@@ -119,8 +112,7 @@ struct SerializeTraits<std::vector<T, Allocator>>
     static constexpr bool kMightContainPPtr = SerializeTraits<T>::kMightContainPPtr;
     static constexpr size_t kMinimumSerializedSize = 4;
 
-    template <class TransferFunction>
-    static void Transfer(std::vector<T, Allocator>& data, TransferFunction& transfer)
+    template <class TransferFunction> static void Transfer(std::vector<T, Allocator>& data, TransferFunction& transfer)
     {
         transfer.TransferSTLStyleArray(data, 0);
         if constexpr (std::is_same_v<T, uint8_t> || std::is_same_v<T, int8_t> || std::is_same_v<T, char>)

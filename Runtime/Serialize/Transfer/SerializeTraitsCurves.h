@@ -7,8 +7,7 @@
 #include "Runtime/Core/Math/Gradient.h"
 #include "Runtime/Serialize/Transfer/SerializeTraitsMath.h"
 
-template <class T>
-struct SerializeTraits<KeyframeTpl<T>>
+template <class T> struct SerializeTraits<KeyframeTpl<T>>
 {
     static const char* GetTypeString() { return "Keyframe"; }
     static constexpr bool kIsBasicType = false;
@@ -16,8 +15,7 @@ struct SerializeTraits<KeyframeTpl<T>>
     static constexpr bool kMightContainPPtr = false;
     static constexpr size_t kMinimumSerializedSize = sizeof(KeyframeTpl<T>);
 
-    template <class TransferFunction>
-    static void Transfer(KeyframeTpl<T>& data, TransferFunction& transfer)
+    template <class TransferFunction> static void Transfer(KeyframeTpl<T>& data, TransferFunction& transfer)
     {
         transfer.Transfer(data.time, "time");
         transfer.Transfer(data.value, "value");

@@ -17,8 +17,7 @@
 #include "Runtime/Core/Math/Vector4.h"
 #include "Runtime/Serialize/Transfer/SerializeTraits.h"
 
-template <class T, bool BlockCopyable>
-struct SerializeTraitsValueBase
+template <class T, bool BlockCopyable> struct SerializeTraitsValueBase
 {
     static constexpr bool kIsBasicType = false;
     static constexpr bool kIsBlockCopyable = BlockCopyable;
@@ -26,24 +25,20 @@ struct SerializeTraitsValueBase
     static constexpr size_t kMinimumSerializedSize = sizeof(T);
 };
 
-template <>
-struct SerializeTraits<Vector2f> : SerializeTraitsValueBase<Vector2f, true>
+template <> struct SerializeTraits<Vector2f> : SerializeTraitsValueBase<Vector2f, true>
 {
     static const char* GetTypeString() { return "Vector2f"; }
-    template <class TransferFunction>
-    static void Transfer(Vector2f& data, TransferFunction& transfer)
+    template <class TransferFunction> static void Transfer(Vector2f& data, TransferFunction& transfer)
     {
         transfer.Transfer(data.x, "x");
         transfer.Transfer(data.y, "y");
     }
 };
 
-template <>
-struct SerializeTraits<Vector3f> : SerializeTraitsValueBase<Vector3f, true>
+template <> struct SerializeTraits<Vector3f> : SerializeTraitsValueBase<Vector3f, true>
 {
     static const char* GetTypeString() { return "Vector3f"; }
-    template <class TransferFunction>
-    static void Transfer(Vector3f& data, TransferFunction& transfer)
+    template <class TransferFunction> static void Transfer(Vector3f& data, TransferFunction& transfer)
     {
         transfer.Transfer(data.x, "x");
         transfer.Transfer(data.y, "y");
@@ -51,12 +46,10 @@ struct SerializeTraits<Vector3f> : SerializeTraitsValueBase<Vector3f, true>
     }
 };
 
-template <>
-struct SerializeTraits<Vector4f> : SerializeTraitsValueBase<Vector4f, true>
+template <> struct SerializeTraits<Vector4f> : SerializeTraitsValueBase<Vector4f, true>
 {
     static const char* GetTypeString() { return "Vector4f"; }
-    template <class TransferFunction>
-    static void Transfer(Vector4f& data, TransferFunction& transfer)
+    template <class TransferFunction> static void Transfer(Vector4f& data, TransferFunction& transfer)
     {
         transfer.Transfer(data.x, "x");
         transfer.Transfer(data.y, "y");
@@ -65,12 +58,10 @@ struct SerializeTraits<Vector4f> : SerializeTraitsValueBase<Vector4f, true>
     }
 };
 
-template <>
-struct SerializeTraits<Quaternionf> : SerializeTraitsValueBase<Quaternionf, true>
+template <> struct SerializeTraits<Quaternionf> : SerializeTraitsValueBase<Quaternionf, true>
 {
     static const char* GetTypeString() { return "Quaternionf"; }
-    template <class TransferFunction>
-    static void Transfer(Quaternionf& data, TransferFunction& transfer)
+    template <class TransferFunction> static void Transfer(Quaternionf& data, TransferFunction& transfer)
     {
         transfer.Transfer(data.x, "x");
         transfer.Transfer(data.y, "y");
@@ -79,12 +70,10 @@ struct SerializeTraits<Quaternionf> : SerializeTraitsValueBase<Quaternionf, true
     }
 };
 
-template <>
-struct SerializeTraits<Rectf> : SerializeTraitsValueBase<Rectf, true>
+template <> struct SerializeTraits<Rectf> : SerializeTraitsValueBase<Rectf, true>
 {
     static const char* GetTypeString() { return "Rectf"; }
-    template <class TransferFunction>
-    static void Transfer(Rectf& data, TransferFunction& transfer)
+    template <class TransferFunction> static void Transfer(Rectf& data, TransferFunction& transfer)
     {
         transfer.Transfer(data.x, "x");
         transfer.Transfer(data.y, "y");
@@ -93,12 +82,10 @@ struct SerializeTraits<Rectf> : SerializeTraitsValueBase<Rectf, true>
     }
 };
 
-template <>
-struct SerializeTraits<ColorRGBAf> : SerializeTraitsValueBase<ColorRGBAf, true>
+template <> struct SerializeTraits<ColorRGBAf> : SerializeTraitsValueBase<ColorRGBAf, true>
 {
     static const char* GetTypeString() { return "ColorRGBA"; }
-    template <class TransferFunction>
-    static void Transfer(ColorRGBAf& data, TransferFunction& transfer)
+    template <class TransferFunction> static void Transfer(ColorRGBAf& data, TransferFunction& transfer)
     {
         transfer.Transfer(data.r, "r");
         transfer.Transfer(data.g, "g");
@@ -107,12 +94,10 @@ struct SerializeTraits<ColorRGBAf> : SerializeTraitsValueBase<ColorRGBAf, true>
     }
 };
 
-template <>
-struct SerializeTraits<ColorRGBA32> : SerializeTraitsValueBase<ColorRGBA32, true>
+template <> struct SerializeTraits<ColorRGBA32> : SerializeTraitsValueBase<ColorRGBA32, true>
 {
     static const char* GetTypeString() { return "ColorRGBA"; }
-    template <class TransferFunction>
-    static void Transfer(ColorRGBA32& data, TransferFunction& transfer)
+    template <class TransferFunction> static void Transfer(ColorRGBA32& data, TransferFunction& transfer)
     {
         uint32_t packed = static_cast<uint32_t>(data.r) | (static_cast<uint32_t>(data.g) << 8) |
                           (static_cast<uint32_t>(data.b) << 16) | (static_cast<uint32_t>(data.a) << 24);
@@ -121,12 +106,10 @@ struct SerializeTraits<ColorRGBA32> : SerializeTraitsValueBase<ColorRGBA32, true
     }
 };
 
-template <>
-struct SerializeTraits<Matrix4x4f> : SerializeTraitsValueBase<Matrix4x4f, false>
+template <> struct SerializeTraits<Matrix4x4f> : SerializeTraitsValueBase<Matrix4x4f, false>
 {
     static const char* GetTypeString() { return "Matrix4x4f"; }
-    template <class TransferFunction>
-    static void Transfer(Matrix4x4f& data, TransferFunction& transfer)
+    template <class TransferFunction> static void Transfer(Matrix4x4f& data, TransferFunction& transfer)
     {
         static constexpr const char* kNames[16] = {"e00", "e01", "e02", "e03", "e10", "e11", "e12", "e13",
                                                    "e20", "e21", "e22", "e23", "e30", "e31", "e32", "e33"};
@@ -138,12 +121,10 @@ struct SerializeTraits<Matrix4x4f> : SerializeTraitsValueBase<Matrix4x4f, false>
     }
 };
 
-template <>
-struct SerializeTraits<AABB> : SerializeTraitsValueBase<AABB, true>
+template <> struct SerializeTraits<AABB> : SerializeTraitsValueBase<AABB, true>
 {
     static const char* GetTypeString() { return "AABB"; }
-    template <class TransferFunction>
-    static void Transfer(AABB& data, TransferFunction& transfer)
+    template <class TransferFunction> static void Transfer(AABB& data, TransferFunction& transfer)
     {
         transfer.Transfer(data.m_Center, "m_Center");
         transfer.Transfer(data.m_Extent, "m_Extent");

@@ -1,13 +1,15 @@
 #include "Runtime/Serialize/Transfer/TypeTree.h"
 
-#include "Runtime/Serialize/Transfer/TransferFlags.h"
-
 #include "Runtime/Core/Memory/MemoryManager.h"
+#include "Runtime/Serialize/Transfer/TransferFlags.h"
 
 #include <cstring>
 #include <new>
 
-TypeTree::~TypeTree() { ClearChildren(); }
+TypeTree::~TypeTree()
+{
+    ClearChildren();
+}
 
 void TypeTree::ClearChildren()
 {

@@ -14,7 +14,7 @@ using TypeTreeString = std::basic_string<char, std::char_traits<char>, stl_alloc
 
 class TypeTree
 {
-public:
+  public:
     // Children in visiting order, owned by this node (allocated under kMemTypeTree); pointers keep every
     // node's address stable while the tree grows, so father pointers stay valid.
     using Children = core::vector<TypeTree*, kMemTypeTree>;

@@ -17,7 +17,7 @@
 
 class TypeTreeBuilder
 {
-public:
+  public:
     TypeTreeBuilder(int32_t flags, TypeTree& root, const void* objectStart, int32_t objectByteSize)
         : m_Flags(flags), m_Root(root), m_ObjectStart(static_cast<const uint8_t*>(objectStart)),
           m_ObjectByteSize(objectByteSize)
@@ -43,8 +43,7 @@ public:
     void AddMetaFlag(int32_t flags);
     void SetByteSize(int32_t size);
 
-    template <class T>
-    void Transfer(T& data, const char* name, int32_t metaFlags = 0)
+    template <class T> void Transfer(T& data, const char* name, int32_t metaFlags = 0)
     {
         BeginField(name, SerializeTraits<T>::GetTypeString(), &data, metaFlags);
         if constexpr (SerializeTraits<T>::kIsBasicType)
@@ -54,8 +53,7 @@ public:
         EndField();
     }
     // Names a field's type explicitly (the root's class name, script types).
-    template <class T>
-    void TransferWithTypeString(T& data, const char* name, const char* type, int32_t metaFlags = 0)
+    template <class T> void TransferWithTypeString(T& data, const char* name, const char* type, int32_t metaFlags = 0)
     {
         BeginField(name, type, &data, metaFlags);
         if constexpr (SerializeTraits<T>::kIsBasicType)
@@ -65,14 +63,9 @@ public:
         EndField();
     }
 
-    template <class T>
-    void TransferBasicData(T&)
-    {
-        m_Current->m_ByteSize = kSerializedByteSize<T>;
-    }
+    template <class T> void TransferBasicData(T&) { m_Current->m_ByteSize = kSerializedByteSize<T>; }
 
-    template <class Container>
-    void TransferSTLStyleArray(Container& data, int32_t metaFlags = 0)
+    template <class Container> void TransferSTLStyleArray(Container& data, int32_t metaFlags = 0)
     {
         using Element = typename Container::value_type;
         int32_t size = 0; // a temporary: the "size" node has no byte offset
@@ -93,7 +86,7 @@ public:
     // The two halves of a persistent pointer under the current node.
     void TransferPPtr(int32_t& instanceID);
 
-private:
+  private:
     int32_t m_Flags;
     TypeTree& m_Root;
     TypeTree* m_Current = nullptr;
@@ -108,8 +101,7 @@ class Object;
 // over the value's bytes and visits it as the root "Base". Objects go through GenerateTypeTree (Object&)
 // in ObjectTypeTree.h, which uses their registered class.
 template <class T>
-    requires(!std::is_base_of_v<Object, T>)
-void GenerateTypeTree(T& data, TypeTree& tree, int32_t flags)
+requires(!std::is_base_of_v<Object, T>) void GenerateTypeTree(T& data, TypeTree& tree, int32_t flags)
 {
     tree.Reset();
     TypeTreeBuilder builder(flags, tree, &data, static_cast<int32_t>(sizeof(T)));

@@ -15,9 +15,15 @@ using Positions = core::vector<Vector3f, kMemDynamicArray>;
 using Records = core::vector<VertexWeldRecord, kMemDynamicArray>;
 using Indices = core::vector<uint16_t, kMemDynamicArray>;
 
-std::vector<uint16_t> ToStd(const Indices& v) { return std::vector<uint16_t>(v.begin(), v.end()); }
+std::vector<uint16_t> ToStd(const Indices& v)
+{
+    return std::vector<uint16_t>(v.begin(), v.end());
+}
 
-VertexWeldRecord Record(float f, int32_t i) { return VertexWeldRecord{{f, 0.5f, 0.25f, 1.0f}, {i, 2, 3, 4}}; }
+VertexWeldRecord Record(float f, int32_t i)
+{
+    return VertexWeldRecord{{f, 0.5f, 0.25f, 1.0f}, {i, 2, 3, 4}};
+}
 } // namespace
 
 TEST(RemoveDuplicateVerticesTest, DistinctPositionsChangeNothing)

@@ -184,7 +184,8 @@ TEST(TriangleStripTest, IrregularMeshesKeepEveryTriangleAndItsWinding)
     // Grids with holes and with some triangles wound the other way, picked by a fixed pseudo-random
     // sequence: many short strips, odd and even forward lengths, and every joining case.
     uint32_t state = 12345;
-    auto next = [&state]() {
+    auto next = [&state]()
+    {
         state = state * 1664525u + 1013904223u;
         return state >> 16;
     };

@@ -25,7 +25,10 @@ AnimationCurve MakeCurve(const std::vector<Keyframe>& keys, int preScriptMode = 
 }
 
 // Keys (0, 0) and (1, 1) with zero slopes: the smoothstep 3t² - 2t³ between them.
-AnimationCurve UnitCurve(int pre, int post) { return MakeCurve({Keyframe(0.0f, 0.0f), Keyframe(1.0f, 1.0f)}, pre, post); }
+AnimationCurve UnitCurve(int pre, int post)
+{
+    return MakeCurve({Keyframe(0.0f, 0.0f), Keyframe(1.0f, 1.0f)}, pre, post);
+}
 
 // Keys at times 0, 1, ..., count - 1 with value = time and slope 1: the straight line value = t.
 AnimationCurve RampCurve(int count)
@@ -36,7 +39,10 @@ AnimationCurve RampCurve(int count)
     return MakeCurve(keys);
 }
 
-float Smoothstep(float x) { return 3.0f * x * x - 2.0f * x * x * x; }
+float Smoothstep(float x)
+{
+    return 3.0f * x * x - 2.0f * x * x * x;
+}
 } // namespace
 
 TEST(AnimationCurveTest, CurvesWithFewerThanTwoKeys)
@@ -229,9 +235,9 @@ TEST(AnimationCurveTest, SteppedSegmentsHoldTheLeftValue)
     const Case cases[] = {{kInf, 0.0f, true}, {0.0f, kInf, true}, {-kInf, 0.0f, false}, {1e30f, 0.0f, false}};
     for (const Case& c : cases)
     {
-        AnimationCurve curve = MakeCurve({Keyframe(0.0f, 2.0f, 0.0f, c.leftOut), Keyframe(1.0f, 6.0f, c.rightIn, 0.0f),
-                                          Keyframe(2.0f, 0.0f)},
-                                         AnimationCurve::kScriptWrapClampForever, AnimationCurve::kScriptWrapPingPong);
+        AnimationCurve curve = MakeCurve(
+            {Keyframe(0.0f, 2.0f, 0.0f, c.leftOut), Keyframe(1.0f, 6.0f, c.rightIn, 0.0f), Keyframe(2.0f, 0.0f)},
+            AnimationCurve::kScriptWrapClampForever, AnimationCurve::kScriptWrapPingPong);
         for (float t : {0.3f, 0.99f})
         {
             if (c.stepped)
@@ -259,8 +265,8 @@ TEST(AnimationCurveTest, VectorCurvesStepPerComponentAndQuaternionsAsAWhole)
     EXPECT_EQ(v.z, 0.0f);
 
     AnimationCurveQuaternion rot;
-    rot.AddKey(KeyframeTpl<Quaternionf>(0.0f, Quaternionf(0, 0, 0, 1), Quaternionf(0, 0, 0, 0),
-                                        Quaternionf(0, 0, kInf, 0)));
+    rot.AddKey(
+        KeyframeTpl<Quaternionf>(0.0f, Quaternionf(0, 0, 0, 1), Quaternionf(0, 0, 0, 0), Quaternionf(0, 0, kInf, 0)));
     rot.AddKey(KeyframeTpl<Quaternionf>(1.0f, Quaternionf(1, 1, 1, 0)));
     EXPECT_EQ(rot.Evaluate(0.5f), Quaternionf(0, 0, 0, 1));
 
@@ -299,10 +305,10 @@ TEST(AnimationCurveTest, FindIndexProbesNeighboursThenSearches)
         int rhs;
     };
     const Case cases[] = {
-        {2, 2.5f, 2, 3},  {2, 4.5f, 4, 5},  {2, 5.0f, 5, 6},  {2, 8.5f, 8, 9}, // forwards: 3 probes, then search
-        {2, 2.0f, 2, 3},  {2, 1.5f, 1, 2},  {2, 0.0f, 0, 1},  {5, 1.5f, 1, 2}, // backwards: h, h-1, h-2, then search
-        {-1, 6.5f, 6, 7}, {0, 9.0f, 9, 9},  {8, 20.0f, 9, 9}, {50, 3.5f, 3, 4}, // no hint, last key, hint out of range
-        {3, -1.0f, 0, 0},                                                       // before the first key stays inside
+        {2, 2.5f, 2, 3},  {2, 4.5f, 4, 5}, {2, 5.0f, 5, 6},  {2, 8.5f, 8, 9},  // forwards: 3 probes, then search
+        {2, 2.0f, 2, 3},  {2, 1.5f, 1, 2}, {2, 0.0f, 0, 1},  {5, 1.5f, 1, 2},  // backwards: h, h-1, h-2, then search
+        {-1, 6.5f, 6, 7}, {0, 9.0f, 9, 9}, {8, 20.0f, 9, 9}, {50, 3.5f, 3, 4}, // no hint, last key, hint out of range
+        {3, -1.0f, 0, 0},                                                      // before the first key stays inside
     };
     for (const Case& c : cases)
     {
@@ -345,10 +351,10 @@ TEST(AnimationCurveTest, FindSegmentAndFindSegmentFromHint)
         int segment;
     };
     const HintCase hinted[] = {
-        {1, 2.5f, 2},  {1, 1.5f, 1},   {1, 4.5f, 4}, // forwards within three keys, then the binary search
-        {4, 2.5f, 2},  {3, 2.5f, 2},   {4, 0.5f, 0}, // backwards
-        {3, 3.0f, 2},                                // a t on a key selects the segment that ends there
-        {-1, 3.5f, 3}, {5, 10.0f, 4},  {0, -3.0f, 0}, {2, 4.5f, 4}, // no usable hint: clamped binary search
+        {1, 2.5f, 2},  {1, 1.5f, 1},  {1, 4.5f, 4},                // forwards within three keys, then the binary search
+        {4, 2.5f, 2},  {3, 2.5f, 2},  {4, 0.5f, 0},                // backwards
+        {3, 3.0f, 2},                                              // a t on a key selects the segment that ends there
+        {-1, 3.5f, 3}, {5, 10.0f, 4}, {0, -3.0f, 0}, {2, 4.5f, 4}, // no usable hint: clamped binary search
     };
     for (const HintCase& c : hinted)
         EXPECT_EQ(curve.FindSegmentFromHint(c.hint, c.t), c.segment) << "hint " << c.hint << " t " << c.t;
@@ -450,8 +456,8 @@ TEST(AnimationCurveTest, WrapTime)
     };
     // Keys at 1 and 3: begin 1, period 2.
     const Case cases[] = {
-        {kClamp, 2.0f, 2.0f},    {kClamp, 3.5f, 3.0f},    {kClamp, 0.5f, 1.0f},    {kLoop, 3.5f, 1.5f},
-        {kLoop, 0.5f, 2.5f},     {kLoop, 3.0f, 3.0f},     {kLoop, 7.25f, 1.25f},   {kPingPong, 3.5f, 2.5f},
+        {kClamp, 2.0f, 2.0f},    {kClamp, 3.5f, 3.0f},    {kClamp, 0.5f, 1.0f},     {kLoop, 3.5f, 1.5f},
+        {kLoop, 0.5f, 2.5f},     {kLoop, 3.0f, 3.0f},     {kLoop, 7.25f, 1.25f},    {kPingPong, 3.5f, 2.5f},
         {kPingPong, 5.5f, 1.5f}, {kPingPong, 0.5f, 1.5f}, {kPingPong, -1.5f, 2.5f}, {kPingPong, 1.0f, 1.0f},
     };
     for (const Case& c : cases)
@@ -503,7 +509,8 @@ TEST(AnimationCurveTest, SteppedHelpersForCallerEvaluatedSegments)
     EXPECT_EQ(value, Vector3f(1, 5, 1));
     EXPECT_EQ(tangent, Vector3f(kInf, 7, kInf));
 
-    const KeyframeTpl<Quaternionf> ql(0.0f, Quaternionf(1, 2, 3, 4), Quaternionf(0, 0, 0, 0), Quaternionf(0, kInf, 0, 0));
+    const KeyframeTpl<Quaternionf> ql(0.0f, Quaternionf(1, 2, 3, 4), Quaternionf(0, 0, 0, 0),
+                                      Quaternionf(0, kInf, 0, 0));
     const KeyframeTpl<Quaternionf> qr(1.0f, Quaternionf(0, 0, 0, 1));
     Quaternionf q(9, 9, 9, 9);
     Quaternionf qt(7, 7, 7, 7);

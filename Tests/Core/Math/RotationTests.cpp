@@ -18,7 +18,6 @@ Quaternionf AxisAngleQuaternion(const Vector3f& axis, float radians)
     return Quaternionf(axis.x * s, axis.y * s, axis.z * s, std::cos(radians * 0.5f));
 }
 
-
 void ExpectMatrixNear(const Matrix3x3f& expected, const Matrix3x3f& actual, float tolerance)
 {
     for (int i = 0; i < 9; ++i)

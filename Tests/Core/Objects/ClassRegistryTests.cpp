@@ -1,14 +1,14 @@
 // The class registry: registration entries, the registered classes of the engine with their IDs, parents
 // and abstract flags, the derivation matrix, name lookups, and the two registration lists.
 
-#include "ObjectTestSupport.h"
-
 #include "Runtime/Core/Objects/ClassRegistrationLists.h"
 
 #include <algorithm>
 #include <array>
 #include <set>
 #include <utility>
+
+#include "ObjectTestSupport.h"
 
 namespace
 {
@@ -168,29 +168,29 @@ const ClassRow* FindRow(int classID)
 }
 
 // A registered stand-in object for every concrete class of the table.
-template <int ClassID>
-class TableObject : public EditorExtension
+template <int ClassID> class TableObject : public EditorExtension
 {
-public:
+  public:
     explicit TableObject(MemLabelIdentifier label) : EditorExtension(label) {}
     int GetClassID() const override { return ClassID; }
 };
 
-template <int ClassID>
-Object* TableFactory(MemLabelIdentifier label, ObjectCreationMode)
+template <int ClassID> Object* TableFactory(MemLabelIdentifier label, ObjectCreationMode)
 {
     return new (label) TableObject<ClassID>(label);
 }
 
-Object* AbstractFactory(MemLabelIdentifier, ObjectCreationMode) { return nullptr; }
+Object* AbstractFactory(MemLabelIdentifier, ObjectCreationMode)
+{
+    return nullptr;
+}
 
 std::vector<int>* g_RegisterOrder = nullptr;
 
 // The register pattern of every class: the parent first when it is missing, then the class itself.
 void RegisterRow(const ClassRow& row, ObjectFactory factory);
 
-template <size_t Index>
-void RegisterTableClass()
+template <size_t Index> void RegisterTableClass()
 {
     const ClassRow& row = kEngineClasses[Index];
     ObjectFactory factory = row.isAbstract ? &AbstractFactory : &TableFactory<kEngineClasses[Index].classID>;
@@ -200,7 +200,8 @@ void RegisterTableClass()
 }
 
 template <size_t... Indices>
-constexpr std::array<ClassRegistrationFunction, sizeof...(Indices)> MakeRegisterFunctions(std::index_sequence<Indices...>)
+constexpr std::array<ClassRegistrationFunction, sizeof...(Indices)>
+MakeRegisterFunctions(std::index_sequence<Indices...>)
 {
     return {&RegisterTableClass<Indices>...};
 }
@@ -220,7 +221,7 @@ void RegisterRow(const ClassRow& row, ObjectFactory factory)
 
 class ClassRegistryTest : public ObjectModuleTest
 {
-protected:
+  protected:
     // Adds a registration entry for every class of the table (Object joins as a parent), then registers.
     void RegisterEngineTable()
     {
@@ -326,20 +327,23 @@ TEST_F(ClassRegistryTest, ProduceThroughTheTableFactories)
 }
 
 std::vector<std::string>* g_Calls = nullptr;
-void RegisterFirst() { g_Calls->push_back("register first"); }
-void RegisterSecond() { g_Calls->push_back("register second"); }
-template <int N>
-void Initialize()
+void RegisterFirst()
+{
+    g_Calls->push_back("register first");
+}
+void RegisterSecond()
+{
+    g_Calls->push_back("register second");
+}
+template <int N> void Initialize()
 {
     g_Calls->push_back("init " + std::to_string(N));
 }
-template <int N>
-void PostInitialize()
+template <int N> void PostInitialize()
 {
     g_Calls->push_back("post " + std::to_string(N));
 }
-template <int N>
-void Cleanup()
+template <int N> void Cleanup()
 {
     g_Calls->push_back("cleanup " + std::to_string(N));
 }
@@ -391,7 +395,91 @@ TEST_F(ClassRegistryTest, InitializersRunInClassIDOrderAndCleanupsFreeTheEntries
 
 // The shell's list as the shell's registration step gives it, in its order.
 const ClassRegistrationListEntry kExpectedShellList[] = {
-    {1, "GameObject"}, {2, "Component"}, {3, "LevelGameManager"}, {4, "Transform"}, {8, "Behaviour"}, {9, "GameManager"}, {12, "ParticleAnimator"}, {15, "EllipsoidParticleEmitter"}, {18, "EditorExtension"}, {20, "Camera"}, {21, "Material"}, {23, "MeshRenderer"}, {25, "Renderer"}, {26, "ParticleRenderer"}, {27, "Texture"}, {28, "Texture2D"}, {29, "SceneSettings"}, {33, "MeshFilter"}, {43, "Mesh"}, {48, "Shader"}, {49, "TextAsset"}, {50, "Rigidbody2D"}, {53, "Collider2D"}, {54, "Rigidbody"}, {56, "Collider"}, {58, "CircleCollider2D"}, {61, "BoxCollider2D"}, {62, "PhysicsMaterial2D"}, {64, "MeshCollider"}, {65, "BoxCollider"}, {74, "AnimationClip"}, {81, "AudioListener"}, {82, "AudioSource"}, {83, "AudioClip"}, {87, "MeshParticleEmitter"}, {88, "ParticleEmitter"}, {90, "Avatar"}, {92, "GUILayer"}, {95, "Animator"}, {104, "RenderSettings"}, {109, "CGProgram"}, {111, "Animation"}, {114, "MonoBehaviour"}, {115, "MonoScript"}, {124, "FlareLayer"}, {127, "HaloManager"}, {130, "NamedObject"}, {135, "SphereCollider"}, {157, "LightmapSettings"}, {180, "AudioBehaviour"}, {196, "NavMeshSettings"}, {199, "ParticleSystemRenderer"}, {207, "Motion"}, {150, "PreloadData"}, {89, "Cubemap"}, {117, "Texture3D"}, {205, "LODGroup"}, {55, "PhysicsManager"}, {19, "Physics2DSettings"}, {230, "Joint2D"}, {137, "SkinnedMeshRenderer"}, {128, "Font"}, {84, "RenderTexture"}, {198, "ParticleSystem"}, {5, "TimeManager"}, {11, "AudioManager"}, {13, "InputManager"}, {30, "GraphicsSettings"}, {47, "QualitySettings"}, {78, "TagManager"}, {94, "ScriptMapper"}, {98, "DelayedCallManager"}, {116, "MonoManager"}, {126, "NavMeshLayers"}, {129, "PlayerSettings"}, {141, "BuildSettings"}, {147, "ResourceManager"}, {155, "MasterServerInterface"}, {142, "AssetBundle"}, {68, "EdgeCollider2D"}, {132, "GUIText"}, {108, "Light"}, {120, "LineRenderer"}, {102, "TextMesh"}, {96, "TrailRenderer"},
+    {1, "GameObject"},
+    {2, "Component"},
+    {3, "LevelGameManager"},
+    {4, "Transform"},
+    {8, "Behaviour"},
+    {9, "GameManager"},
+    {12, "ParticleAnimator"},
+    {15, "EllipsoidParticleEmitter"},
+    {18, "EditorExtension"},
+    {20, "Camera"},
+    {21, "Material"},
+    {23, "MeshRenderer"},
+    {25, "Renderer"},
+    {26, "ParticleRenderer"},
+    {27, "Texture"},
+    {28, "Texture2D"},
+    {29, "SceneSettings"},
+    {33, "MeshFilter"},
+    {43, "Mesh"},
+    {48, "Shader"},
+    {49, "TextAsset"},
+    {50, "Rigidbody2D"},
+    {53, "Collider2D"},
+    {54, "Rigidbody"},
+    {56, "Collider"},
+    {58, "CircleCollider2D"},
+    {61, "BoxCollider2D"},
+    {62, "PhysicsMaterial2D"},
+    {64, "MeshCollider"},
+    {65, "BoxCollider"},
+    {74, "AnimationClip"},
+    {81, "AudioListener"},
+    {82, "AudioSource"},
+    {83, "AudioClip"},
+    {87, "MeshParticleEmitter"},
+    {88, "ParticleEmitter"},
+    {90, "Avatar"},
+    {92, "GUILayer"},
+    {95, "Animator"},
+    {104, "RenderSettings"},
+    {109, "CGProgram"},
+    {111, "Animation"},
+    {114, "MonoBehaviour"},
+    {115, "MonoScript"},
+    {124, "FlareLayer"},
+    {127, "HaloManager"},
+    {130, "NamedObject"},
+    {135, "SphereCollider"},
+    {157, "LightmapSettings"},
+    {180, "AudioBehaviour"},
+    {196, "NavMeshSettings"},
+    {199, "ParticleSystemRenderer"},
+    {207, "Motion"},
+    {150, "PreloadData"},
+    {89, "Cubemap"},
+    {117, "Texture3D"},
+    {205, "LODGroup"},
+    {55, "PhysicsManager"},
+    {19, "Physics2DSettings"},
+    {230, "Joint2D"},
+    {137, "SkinnedMeshRenderer"},
+    {128, "Font"},
+    {84, "RenderTexture"},
+    {198, "ParticleSystem"},
+    {5, "TimeManager"},
+    {11, "AudioManager"},
+    {13, "InputManager"},
+    {30, "GraphicsSettings"},
+    {47, "QualitySettings"},
+    {78, "TagManager"},
+    {94, "ScriptMapper"},
+    {98, "DelayedCallManager"},
+    {116, "MonoManager"},
+    {126, "NavMeshLayers"},
+    {129, "PlayerSettings"},
+    {141, "BuildSettings"},
+    {147, "ResourceManager"},
+    {155, "MasterServerInterface"},
+    {142, "AssetBundle"},
+    {68, "EdgeCollider2D"},
+    {132, "GUIText"},
+    {108, "Light"},
+    {120, "LineRenderer"},
+    {102, "TextMesh"},
+    {96, "TrailRenderer"},
 };
 
 TEST(ClassRegistrationLists, ShellListMatchesTheShellOrder)
@@ -440,7 +528,10 @@ TEST(ClassRegistrationLists, AdditionalListHoldsEveryOtherClassWithAnID)
     EXPECT_EQ(additional.size(), 54u);
 }
 
-void RegisterTestSpriteRenderer() { Object::RegisterClass(212, 18, "SpriteRenderer", 40, &AbstractFactory, false); }
+void RegisterTestSpriteRenderer()
+{
+    Object::RegisterClass(212, 18, "SpriteRenderer", 40, &AbstractFactory, false);
+}
 
 TEST_F(ClassRegistryTest, ProvidedClassesAreAddedInListOrder)
 {

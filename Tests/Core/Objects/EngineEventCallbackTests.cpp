@@ -1,22 +1,21 @@
 // Engine event callback arrays and the module registry.
 
-#include "ObjectTestSupport.h"
-
 #include "Runtime/Core/Objects/EngineEventCallbacks.h"
 #include "Runtime/Core/Objects/ModuleRegistry.h"
+
+#include "ObjectTestSupport.h"
 
 namespace
 {
 std::vector<int>* g_EventCalls = nullptr;
-template <int N>
-void Callback()
+template <int N> void Callback()
 {
     g_EventCalls->push_back(N);
 }
 
 class EngineEventCallbacksTest : public ::testing::Test
 {
-protected:
+  protected:
     void SetUp() override
     {
         g_EventCalls = &calls;
@@ -76,7 +75,7 @@ TEST_F(EngineEventCallbacksTest, ArrayIndexOutsideTheBlockIsRefused)
 
 class ModuleRegistryTest : public ::testing::Test
 {
-protected:
+  protected:
     void SetUp() override
     {
         g_EventCalls = &calls;

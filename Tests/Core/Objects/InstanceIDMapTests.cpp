@@ -1,8 +1,6 @@
 // Run-time instance IDs, the instance-ID map, production by class ID, destruction with listeners, class
 // walks and the flag word.
 
-#include "ObjectTestSupport.h"
-
 #include "Runtime/Core/Memory/BaseAllocator.h"
 #include "Runtime/Core/Objects/InstanceIDMap.h"
 #include "Runtime/Core/Objects/ScriptingObjectHooks.h"
@@ -10,11 +8,13 @@
 #include <atomic>
 #include <thread>
 
+#include "ObjectTestSupport.h"
+
 namespace
 {
 class InstanceIDMapTest : public ObjectModuleTest
 {
-protected:
+  protected:
     void SetUp() override
     {
         ObjectModuleTest::SetUp();
@@ -307,14 +307,14 @@ TEST_F(InstanceIDMapTest, ScriptWrapperIsReleasedOnDestruction)
     WrapperLog log;
     g_WrapperLog = &log;
     ScriptingObjectHooks hooks;
-    hooks.gcHandleNew = [](ScriptingObject*) -> int32_t {
+    hooks.gcHandleNew = [](ScriptingObject*) -> int32_t
+    {
         g_WrapperLog->calls.push_back("new");
         return 77;
     };
     hooks.gcHandleFree = [](int32_t handle) { g_WrapperLog->calls.push_back("free " + std::to_string(handle)); };
-    hooks.setNativePointer = [](ScriptingObject*, void* pointer) {
-        g_WrapperLog->calls.push_back(pointer == nullptr ? "cleared" : "set");
-    };
+    hooks.setNativePointer = [](ScriptingObject*, void* pointer)
+    { g_WrapperLog->calls.push_back(pointer == nullptr ? "cleared" : "set"); };
     SetScriptingObjectHooks(&hooks);
 
     TestThing* thing = MakeThing();
@@ -357,18 +357,20 @@ TEST_F(InstanceIDMapTest, MainThreadLookupsAreSafeAgainstLoadingThreadInsertions
     constexpr int kInserted = 20000;
     std::vector<Object*> inserted(kInserted);
     std::atomic<bool> done{false};
-    std::thread loader([&] {
-        for (int i = 0; i < kInserted; ++i)
+    std::thread loader(
+        [&]
         {
-            Object* object = Object::Produce(TestThing::kClassID, 100000 + 2 * i, kMemBaseObject,
-                                             kCreateObjectFromNonMainThread);
-            LockInstanceIdMap();
-            Object::RegisterWithClassID(object);
-            UnlockInstanceIdMap();
-            inserted[i] = object;
-        }
-        done = true;
-    });
+            for (int i = 0; i < kInserted; ++i)
+            {
+                Object* object = Object::Produce(TestThing::kClassID, 100000 + 2 * i, kMemBaseObject,
+                                                 kCreateObjectFromNonMainThread);
+                LockInstanceIdMap();
+                Object::RegisterWithClassID(object);
+                UnlockInstanceIdMap();
+                inserted[i] = object;
+            }
+            done = true;
+        });
     int misses = 0;
     int rounds = 0;
     while (!done || rounds < 10)

@@ -1,17 +1,17 @@
 // Engine message numbering, per-class handler tables with inheritance and parameter checks, and sending.
 
-#include "ObjectTestSupport.h"
-
 #include "Runtime/Core/Objects/MessageHandler.h"
 #include "Runtime/Core/Objects/MessageIdentifiers.h"
 
 #include <cstring>
 
+#include "ObjectTestSupport.h"
+
 namespace
 {
 class MessageTest : public ObjectModuleTest
 {
-protected:
+  protected:
     void SetUp() override
     {
         ObjectModuleTest::SetUp();
@@ -35,12 +35,15 @@ TEST_F(MessageTest, MessagesAreNumberedByName)
         int expectedID;
     };
     const Case cases[] = {
-        {&kForceRecreateCollider, 0}, {&kAnimatorIK, 1},        {&kAnimatorMove, 2},
-        {&kPlayerPause, 5},           {&kBecameInvisible, 7},    {&kEnterContact, 9},
-        {&kEnterContact2D, 10},       {&kDidAddComponent, 17},   {&kDidModifyMesh, 20},
-        {&kJointBreak, 30},           {&kLayerChanged, 31},      {&kTransformChanged, 44},
-        {&kEnterTrigger, 45},         {&kEnterTrigger2D, 46},    {&kWillRenderObject, 51},
-        {&kRecreateRigidBodyDependencies2D, 52}, {&kSetLightmapIndex, 53}, {&kShiftLightmapIndex, 54},
+        {&kForceRecreateCollider, 0}, {&kAnimatorIK, 1},
+        {&kAnimatorMove, 2},          {&kPlayerPause, 5},
+        {&kBecameInvisible, 7},       {&kEnterContact, 9},
+        {&kEnterContact2D, 10},       {&kDidAddComponent, 17},
+        {&kDidModifyMesh, 20},        {&kJointBreak, 30},
+        {&kLayerChanged, 31},         {&kTransformChanged, 44},
+        {&kEnterTrigger, 45},         {&kEnterTrigger2D, 46},
+        {&kWillRenderObject, 51},     {&kRecreateRigidBodyDependencies2D, 52},
+        {&kSetLightmapIndex, 53},     {&kShiftLightmapIndex, 54},
         {&kDestroyedComponent, -1},
     };
     for (const Case& c : cases)

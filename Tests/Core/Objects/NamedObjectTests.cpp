@@ -1,12 +1,12 @@
 // Interned names (reference counts, built-in table, the pinned maximum) and named objects (name setting,
 // the serialized m_Name form).
 
-#include "ObjectTestSupport.h"
-
 #include "Tests/Support/ObjectBytesTestSupport.h"
 
 #include <cstring>
 #include <thread>
+
+#include "ObjectTestSupport.h"
 
 #if defined(__SANITIZE_ADDRESS__)
 #include <sanitizer/lsan_interface.h>
@@ -85,7 +85,8 @@ TEST(NameString, CopiesAndReleasesOnSeveralThreads)
 {
     NameString shared;
     shared.Assign("Shared", kMemBaseObject);
-    auto work = [&shared] {
+    auto work = [&shared]
+    {
         for (int i = 0; i < 20000; ++i)
         {
             NameString copy(shared);
@@ -101,7 +102,7 @@ TEST(NameString, CopiesAndReleasesOnSeveralThreads)
 
 class NamedObjectTest : public ObjectModuleTest
 {
-protected:
+  protected:
     void SetUp() override
     {
         ObjectModuleTest::SetUp();
@@ -142,7 +143,8 @@ TEST_F(NamedObjectTest, NameIsWrittenAsLengthBytesAndPadding)
     const uint8_t expected[12] = {5, 0, 0, 0, 'S', 't', 'o', 'n', 'e', 0, 0, 0};
     EXPECT_EQ(std::memcmp(bytes.data(), expected, 12), 0);
 
-    TestAsset* copy = static_cast<TestAsset*>(Object::Produce(TestAsset::kClassID, 0, kMemBaseObject, kCreateObjectDefault));
+    TestAsset* copy =
+        static_cast<TestAsset*>(Object::Produce(TestAsset::kClassID, 0, kMemBaseObject, kCreateObjectDefault));
     EXPECT_EQ(ReadObjectFromVector(*copy, bytes, 0), bytes.size());
     EXPECT_STREQ(copy->GetName(), "Stone");
     DestroySingleObject(copy);

@@ -12,7 +12,7 @@ ObjectReportCapture* g_Capture = nullptr;
 // are told apart from it.
 class RuntimeEnvironment : public ::testing::Environment
 {
-public:
+  public:
     void SetUp() override { StartRuntime(); }
     void TearDown() override { StopRuntime(); }
 };

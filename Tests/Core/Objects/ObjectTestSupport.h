@@ -20,7 +20,7 @@
 
 class ObjectReportCapture
 {
-public:
+  public:
     ObjectReportCapture();
     ~ObjectReportCapture();
     ObjectReportCapture(const ObjectReportCapture&) = delete;
@@ -28,7 +28,7 @@ public:
 
     const std::vector<std::string>& Messages() const { return m_Messages; }
 
-private:
+  private:
     static void OnLog(const char* message, const char* stackTrace, LogType type);
     std::vector<std::string> m_Messages;
 };
@@ -36,7 +36,7 @@ private:
 // Records every call; answers from a table of loadable objects.
 class PersistentManagerDouble : public IPersistentManagerServices
 {
-public:
+  public:
     Object* GetOrLoadObject(int instanceID) override
     {
         loadCalls.push_back(instanceID);
@@ -66,7 +66,7 @@ public:
 // Each test starts with an empty map (counter at -10), empty class tables and no registrations.
 class ObjectModuleTest : public ::testing::Test
 {
-protected:
+  protected:
     void SetUp() override;
     void TearDown() override;
 
@@ -81,7 +81,7 @@ class TestThing : public EditorExtension
 {
     ZORVA_DECLARE_OBJECT_CLASS(TestThing, EditorExtension, 7, false)
 
-public:
+  public:
     explicit TestThing(MemLabelIdentifier label, ObjectCreationMode mode = kCreateObjectDefault)
         : EditorExtension(label, mode)
     {
@@ -101,15 +101,14 @@ class TestAsset : public NamedObject
     ZORVA_DECLARE_OBJECT_CLASS(TestAsset, NamedObject, 10, false)
     ZORVA_DECLARE_OBJECT_TRANSFERS()
 
-public:
+  public:
     explicit TestAsset(MemLabelIdentifier label, ObjectCreationMode mode = kCreateObjectDefault)
         : NamedObject(label, mode)
     {
     }
     static void RegisterClass() { RegisterObjectClass<TestAsset>(); }
 
-    template <class TransferFunction>
-    void Transfer(TransferFunction& transfer)
+    template <class TransferFunction> void Transfer(TransferFunction& transfer)
     {
         Super::Transfer(transfer);
         transfer.Transfer(m_Target, "m_Target");
@@ -125,7 +124,7 @@ class TestAbstractRenderer : public EditorExtension
 {
     ZORVA_DECLARE_OBJECT_CLASS(TestAbstractRenderer, EditorExtension, 25, true)
 
-public:
+  public:
     explicit TestAbstractRenderer(MemLabelIdentifier label) : EditorExtension(label) {}
     static void RegisterClass() { RegisterObjectClass<TestAbstractRenderer>(); }
 };

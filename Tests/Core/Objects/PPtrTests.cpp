@@ -17,7 +17,7 @@ namespace
 {
 class PPtrTest : public ObjectModuleTest
 {
-protected:
+  protected:
     void SetUp() override
     {
         ObjectModuleTest::SetUp();
@@ -108,9 +108,10 @@ TEST_F(PPtrTest, CachedReferenceResolvesOnFirstReadAndStaysNullWhenGone)
 
 TEST_F(PPtrTest, BinaryFormWithoutFileFlagRoundTrips)
 {
-    TestThing* owner = MakeThing();   // -12
-    TestThing* target = MakeThing();  // -14
-    TestAsset* asset = static_cast<TestAsset*>(Object::Produce(TestAsset::kClassID, 0, kMemBaseObject, kCreateObjectDefault));
+    TestThing* owner = MakeThing();  // -12
+    TestThing* target = MakeThing(); // -14
+    TestAsset* asset =
+        static_cast<TestAsset*>(Object::Produce(TestAsset::kClassID, 0, kMemBaseObject, kCreateObjectDefault));
     asset->SetName("Cube");
     asset->m_Target = target;
     asset->m_Owner = owner; // holds the address: the stream gets the ID
@@ -120,7 +121,8 @@ TEST_F(PPtrTest, BinaryFormWithoutFileFlagRoundTrips)
     ASSERT_EQ(bytes.size(), 8u + 16u);
     EXPECT_EQ(Words(bytes, 8), (std::vector<int32_t>{-14, 0, -12, 0}));
 
-    TestAsset* copy = static_cast<TestAsset*>(Object::Produce(TestAsset::kClassID, 0, kMemBaseObject, kCreateObjectDefault));
+    TestAsset* copy =
+        static_cast<TestAsset*>(Object::Produce(TestAsset::kClassID, 0, kMemBaseObject, kCreateObjectDefault));
     EXPECT_EQ(ReadObject(*copy, bytes), bytes.size());
     EXPECT_STREQ(copy->GetName(), "Cube");
     EXPECT_EQ(copy->m_Target.GetInstanceID(), -14);
@@ -133,7 +135,8 @@ TEST_F(PPtrTest, BinaryFormWithoutFileFlagRoundTrips)
 
 TEST_F(PPtrTest, TypeTreeNamesTheTargetClass)
 {
-    TestAsset* asset = static_cast<TestAsset*>(Object::Produce(TestAsset::kClassID, 0, kMemBaseObject, kCreateObjectDefault));
+    TestAsset* asset =
+        static_cast<TestAsset*>(Object::Produce(TestAsset::kClassID, 0, kMemBaseObject, kCreateObjectDefault));
     TypeTree tree;
     TypeTreeBuilder builder(0, tree, asset, sizeof(TestAsset));
     asset->TransferTypeTree(builder);
@@ -158,8 +161,7 @@ TEST_F(PPtrTest, TypeTreeNamesTheTargetClass)
 struct ReferenceList
 {
     core::vector<PPtr<Object>> references;
-    template <class TransferFunction>
-    void Transfer(TransferFunction& transfer)
+    template <class TransferFunction> void Transfer(TransferFunction& transfer)
     {
         transfer.Transfer(references, "m_References");
     }
@@ -194,7 +196,7 @@ TEST_F(PPtrTest, StoredReferenceCountIsCheckedAgainstTwoWordsPerReference)
 
 class AddTwenty : public GenerateIDFunctor
 {
-public:
+  public:
     int32_t GenerateInstanceID(int32_t oldInstanceID, int32_t) override
     {
         seen.push_back(oldInstanceID);
@@ -206,7 +208,8 @@ public:
 TEST_F(PPtrTest, RemappingReplacesReferencesAndLeavesCachedOnesUnresolved)
 {
     TestThing* owner = MakeThing(); // -12
-    TestAsset* asset = static_cast<TestAsset*>(Object::Produce(TestAsset::kClassID, 0, kMemBaseObject, kCreateObjectDefault));
+    TestAsset* asset =
+        static_cast<TestAsset*>(Object::Produce(TestAsset::kClassID, 0, kMemBaseObject, kCreateObjectDefault));
     asset->m_Target = PPtr<Object>(80);
     asset->m_Owner = owner;
 
@@ -234,11 +237,13 @@ TEST_F(PPtrTest, ThreadSafeLookupLocksOnOtherThreadsAndLoadsThreadSafely)
     Object* loadable = Object::Produce(TestAsset::kClassID, 90, kMemBaseObject, kCreateObjectFromNonMainThread);
     persistentManager.loadable[90] = loadable;
     Object* fromThread[3] = {};
-    std::thread worker([&] {
-        fromThread[0] = InstanceIDToObjectThreadSafe(thing->GetInstanceID());
-        fromThread[1] = InstanceIDToObjectThreadSafe(90);
-        fromThread[2] = InstanceIDToObjectThreadSafe(0);
-    });
+    std::thread worker(
+        [&]
+        {
+            fromThread[0] = InstanceIDToObjectThreadSafe(thing->GetInstanceID());
+            fromThread[1] = InstanceIDToObjectThreadSafe(90);
+            fromThread[2] = InstanceIDToObjectThreadSafe(0);
+        });
     worker.join();
     EXPECT_EQ(fromThread[0], thing);
     EXPECT_EQ(fromThread[1], loadable);

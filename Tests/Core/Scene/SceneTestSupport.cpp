@@ -9,8 +9,8 @@
 #include "Runtime/Core/Scene/ScriptComponentServices.h"
 #include "Runtime/Core/Scene/TagManager.h"
 #include "Tests/Support/RuntimeTestEnvironment.h"
-#include "Tests/Support/TestMessageHandlers.h"
 #include "Tests/Support/TestClassRegistration.h"
+#include "Tests/Support/TestMessageHandlers.h"
 
 #include <algorithm>
 

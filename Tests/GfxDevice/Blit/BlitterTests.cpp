@@ -12,7 +12,10 @@
 
 namespace
 {
-const PixelFormatDesc& Std(StandardPixelFormat f) { return GetStandardPixelFormat(f); }
+const PixelFormatDesc& Std(StandardPixelFormat f)
+{
+    return GetStandardPixelFormat(f);
+}
 
 // A surface over its own pixel buffer.
 struct Image
@@ -102,7 +105,8 @@ TEST(Blitter, DirectConversionExamples)
     } cases[] = {
         {"565 white to 8888", kStandardR5G6B5, kStandardA8R8G8B8, 0xFFFF, 0xFFF8FCF8},
         {"4444 to 8888 widens alpha by 0x11", kStandardA4R4G4B4, kStandardA8R8G8B8, 0xF8C4, 0xFF80C040},
-        {"8888 to 1555 keeps top bits", kStandardA8R8G8B8, kStandardA1R5G5B5, 0x80FF7F01, 0x8000 | (31 << 10) | (15 << 5)},
+        {"8888 to 1555 keeps top bits", kStandardA8R8G8B8, kStandardA1R5G5B5, 0x80FF7F01,
+         0x8000 | (31 << 10) | (15 << 5)},
         {"1555 colour without alpha to 4444", kStandardA1R5G5B5, kStandardA4R4G4B4, 0x7FFF, 0x0FFF},
         {"1555 alpha only to 4444", kStandardA1R5G5B5, kStandardA4R4G4B4, 0x8000, 0xF000},
         {"1555 alpha to 8888 is 0xFF", kStandardA1R5G5B5, kStandardA8R8G8B8, 0x8000, 0xFF000000},
@@ -116,7 +120,7 @@ TEST(Blitter, DirectConversionExamples)
 
 TEST(Blitter, DirectLoopsMatchTheGenericMappingExceptWidenedAlpha)
 {
-    const StandardPixelFormat colour[] = {kStandardR3G3B2, kStandardR5G6B5, kStandardR8G8B8,
+    const StandardPixelFormat colour[] = {kStandardR3G3B2,   kStandardR5G6B5,   kStandardR8G8B8,
                                           kStandardA1R5G5B5, kStandardA4R4G4B4, kStandardA8R8G8B8};
     std::mt19937 rng(7);
     for (StandardPixelFormat s : colour)
@@ -244,8 +248,8 @@ TEST(Blitter, AlphaFillAndDrop)
 TEST(Blitter, GreyDestination)
 {
     EXPECT_EQ(ConvertOne(Std(kStandardL8), Std(kStandardR8G8B8), 0xFFFFFF), 254u);
-    EXPECT_EQ(ConvertOne(Std(kStandardL8), Std(kStandardR8G8B8), 0xFF0000), 76u);  // red
-    EXPECT_EQ(ConvertOne(Std(kStandardL8), Std(kStandardR5G6B5), 0x07E0), 147u);   // green 252 * 0.587
+    EXPECT_EQ(ConvertOne(Std(kStandardL8), Std(kStandardR8G8B8), 0xFF0000), 76u); // red
+    EXPECT_EQ(ConvertOne(Std(kStandardL8), Std(kStandardR5G6B5), 0x07E0), 147u);  // green 252 * 0.587
     const uint8_t(&table)[256][4] = GetGreyWeightTable();
     EXPECT_EQ(table[255][0] + table[255][1] + table[255][2], 254);
     EXPECT_EQ(table[0][3], 0);
@@ -306,7 +310,8 @@ TEST(BlitRowLoops, EdgeCases)
     ASSERT_NE(setup.loop, nullptr);
     uint16_t out[8] = {0x1234, 0x1234, 0x1234, 0x1234, 0x1234, 0x1234, 0x1234, 0x1234};
     uint16_t in[8] = {0x8000, 0x0000, 0x8000, 0x0000, 0x8000, 0x0000, 0x8000, 0x0000};
-    BlitRow row{reinterpret_cast<uint8_t*>(out), reinterpret_cast<uint8_t*>(in), reinterpret_cast<uint8_t*>(in), 0, 0, 0, 0};
+    BlitRow row{
+        reinterpret_cast<uint8_t*>(out), reinterpret_cast<uint8_t*>(in), reinterpret_cast<uint8_t*>(in), 0, 0, 0, 0};
     setup.loop(setup, row);
     EXPECT_EQ(out[0], 0x1234);
 

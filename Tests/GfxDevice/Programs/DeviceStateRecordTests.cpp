@@ -44,8 +44,8 @@ class StateRecordingDevice : public RecordingGfxDevice
         calls.push_back("SetColor " + FormatFloat(c.r) + " " + FormatFloat(c.g) + " " + FormatFloat(c.b) + " " +
                         FormatFloat(c.a));
     }
-    void SetMaterial(const ColorRGBAf& ambient, const ColorRGBAf& diffuse, const ColorRGBAf&, const ColorRGBAf& emission,
-                     float shininess) override
+    void SetMaterial(const ColorRGBAf& ambient, const ColorRGBAf& diffuse, const ColorRGBAf&,
+                     const ColorRGBAf& emission, float shininess) override
     {
         calls.push_back("SetMaterial " + FormatFloat(ambient.r) + " " + FormatFloat(diffuse.g) + " " +
                         FormatFloat(emission.a) + " " + FormatFloat(shininess));
@@ -251,8 +251,8 @@ TEST_F(GraphicsHelperTest, ValuesComeFromTheSheetWhereAPropertyIsNamed)
     GraphicsHelper::SetMaterial(Color(0.5f, 0, 0, 0), Color(0, 0.75f, 0, 0), Color(0, 0, 0, 0), Color(0, 0, 0, 1, 4),
                                 Float(8.0f, 6), nullptr);
     const std::vector<std::string> expected = {
-        "SetBlendState 0.3",         "SetBlendState 1.5",       "SetColor 0.1 0.2 0.3 0.4", "SetColor 2 2 2 1",
-        "SetColor 0.1 2.5 0.3 0.4", "SetMaterial 0.5 0.75 1 3",
+        "SetBlendState 0.3", "SetBlendState 1.5",        "SetColor 0.1 0.2 0.3 0.4",
+        "SetColor 2 2 2 1",  "SetColor 0.1 2.5 0.3 0.4", "SetMaterial 0.5 0.75 1 3",
     };
     EXPECT_EQ(expected, device.calls);
 }

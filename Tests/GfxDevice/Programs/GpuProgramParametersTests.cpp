@@ -200,7 +200,7 @@ TEST_F(GpuProgramParametersTest, UsedNamesCountOrdinaryNamesOnce)
     a.AddTextureParam("_UsedTex", 0, 0, 2, &used);
     b.AddVectorParam("_UsedColor", 0, 0, 4, -1, &used);
     b.AddMatrixParam("_UsedMatrix", 1, 4, 4, -1, &used);
-    b.AddVectorParam("_Time", 2, 0, 4, -1, &used);            // built-in: not counted
+    b.AddVectorParam("_Time", 2, 0, 4, -1, &used);              // built-in: not counted
     b.AddMatrixParam("glstate_matrix_mvp", 3, 4, 4, -1, &used); // per draw: not a value at all
     EXPECT_EQ(3u, used.names.size());
     EXPECT_EQ(16 + 80 + 68, used.byteTotal);

@@ -18,9 +18,9 @@ TEST(VertexChannels, NamesMatchAfterUpperCasing)
         const char* name;
         int channel;
     } cases[] = {
-        {"VERTEX", 0},     {"normal", 1},    {"Color", 2},    {"TEXCOORD", 3}, {"texcoord1", 4},
-        {"Tangent", 5},    {"TEXCOORD2", -1}, {"TEXCOORD0", -1}, {"", -1},       {"POSITION", -1},
-        {" VERTEX", -1},   {"TANGENTTANGENTTANGENT", -1},
+        {"VERTEX", 0},    {"normal", 1},    {"Color", 2},      {"TEXCOORD", 3},
+        {"texcoord1", 4}, {"Tangent", 5},   {"TEXCOORD2", -1}, {"TEXCOORD0", -1},
+        {"", -1},         {"POSITION", -1}, {" VERTEX", -1},   {"TANGENTTANGENTTANGENT", -1},
     };
     for (const auto& c : cases)
         EXPECT_EQ(c.channel, VertexChannelFromName(c.name)) << c.name;

@@ -14,7 +14,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     SilenceConsole();
     if (size < 3)
         return 0;
-    static const TextureFormat kFormats[] = {kTexFormatPVRTC_RGB2, kTexFormatPVRTC_RGBA2, kTexFormatPVRTC_RGB4,
+    static const TextureFormat kFormats[] = {kTexFormatPVRTC_RGB2,  kTexFormatPVRTC_RGBA2, kTexFormatPVRTC_RGB4,
                                              kTexFormatPVRTC_RGBA4, kTexFormatETC2_RGB8,   kTexFormatETC2_RGB8A1,
                                              kTexFormatETC2_RGBA8,  kTexFormatDXT5};
     const TextureFormat format = kFormats[data[0] % 8];

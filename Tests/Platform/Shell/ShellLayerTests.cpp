@@ -321,17 +321,25 @@ TEST(MainContextTest, AWindowBeyondTheGLLimitsIsRefused)
     struct Case
     {
         int width, height;
-        GLint renderbuffer;                  // 0: not answered
-        std::vector<GLint> viewport;         // empty: not answered
-        std::string failure;                 // empty: the context is made
+        GLint renderbuffer;          // 0: not answered
+        std::vector<GLint> viewport; // empty: not answered
+        std::string failure;         // empty: the context is made
     };
     const Case cases[] = {
         {1136, 640, 4096, {4096, 4096}, ""},
         {4096, 4096, 4096, {4096, 4096}, ""},
-        {4097, 640, 4096, {8192, 8192}, "the window size 4097x640 is beyond what the GL context can hold (at most "
-                                        "4096x4096)"},
-        {1000, 3000, 8192, {4096, 2048}, "the window size 1000x3000 is beyond what the GL context can hold (at most "
-                                         "4096x2048)"},
+        {4097,
+         640,
+         4096,
+         {8192, 8192},
+         "the window size 4097x640 is beyond what the GL context can hold (at most "
+         "4096x4096)"},
+        {1000,
+         3000,
+         8192,
+         {4096, 2048},
+         "the window size 1000x3000 is beyond what the GL context can hold (at most "
+         "4096x2048)"},
         {9000, 9000, 0, {}, ""}, // limits unknown: nothing to check against
     };
     for (const Case& c : cases)

@@ -60,11 +60,10 @@ TEST_F(TextAssetBindingTest, TextAndBytesOfTheData)
     const std::string binaryData("\x89PNG\xff\x01", 6);
     const std::string withNul("line\0after", 10);
     const Case cases[] = {
-        {"hello", false, "hello", "hello"},
-        {"", false, "", ""},
+        {"hello", false, "hello", "hello"},        {"", false, "", ""},
         {binaryData, true, "", binaryData},        // binary data: no text, every byte
         {binaryData, false, "PNG\x01", "PNG\x01"}, // set as text: bytes above 126 dropped
-        {withNul, false, withNul, withNul},          // a NUL byte does not end the text
+        {withNul, false, withNul, withNul},        // a NUL byte does not end the text
     };
     for (const Case& c : cases)
     {

@@ -1,6 +1,6 @@
-#include "Runtime/ScriptInterface/Math/Mathf.h"
 #include "Platform/ScriptHost/ScriptHostExceptions.h"
 #include "Platform/ScriptHost/ScriptHostValues.h"
+#include "Runtime/ScriptInterface/Math/Mathf.h"
 #include "Runtime/ScriptInterface/Math/ScriptExceptionMessages.h"
 #include "Tests/ScriptInterface/Math/MathTestValues.h"
 

@@ -6,6 +6,7 @@
 #include "Runtime/Serialize/Transfer/FileCacherRead.h"
 #include "Runtime/Serialize/Transfer/MemoryCacheReader.h"
 #include "Runtime/Serialize/Transfer/MemoryCacheWriter.h"
+#include "Tests/Serialize/ReportCapture.h"
 
 #include <gtest/gtest.h>
 
@@ -13,13 +14,11 @@
 #include <string>
 #include <unistd.h>
 
-#include "Tests/Serialize/ReportCapture.h"
 #include "SerializeTestTypes.h"
 
 namespace
 {
-template <class T>
-SerializationBuffer WriteToBuffer(T& value, int32_t flags = 0)
+template <class T> SerializationBuffer WriteToBuffer(T& value, int32_t flags = 0)
 {
     SerializationBuffer bytes;
     MemoryCacheWriter writer(bytes);
@@ -93,11 +92,7 @@ struct StringHolder
 {
     core::string m_Text;
     static const char* GetTypeString() { return "StringHolder"; }
-    template <class TransferFunction>
-    void Transfer(TransferFunction& transfer)
-    {
-        TRANSFER(m_Text);
-    }
+    template <class TransferFunction> void Transfer(TransferFunction& transfer) { TRANSFER(m_Text); }
 };
 
 struct Typeless
@@ -106,8 +101,7 @@ struct Typeless
     bool m_NullDestination = false;
     uint32_t m_After = 0;
     static const char* GetTypeString() { return "Typeless"; }
-    template <class TransferFunction>
-    void Transfer(TransferFunction& transfer)
+    template <class TransferFunction> void Transfer(TransferFunction& transfer)
     {
         uint32_t length = static_cast<uint32_t>(m_Data.size());
         transfer.TransferTypelessDataHeader(length, "m_Data", 0);
@@ -129,8 +123,7 @@ struct FloatArray
     core::vector<float> m_Values;
     int m_Image = -1;
     static const char* GetTypeString() { return "FloatArray"; }
-    template <class TransferFunction>
-    void Transfer(TransferFunction& transfer)
+    template <class TransferFunction> void Transfer(TransferFunction& transfer)
     {
         if constexpr (std::is_same_v<TransferFunction, BinaryReadTransfer>)
             transfer.GetCachedReader().SetActiveResourceImage(m_Image);
@@ -140,7 +133,7 @@ struct FloatArray
 
 class TempFile
 {
-public:
+  public:
     explicit TempFile(const SerializationBuffer& bytes)
     {
         char name[] = "/tmp/zorva-transfer-XXXXXX";
@@ -152,7 +145,7 @@ public:
     ~TempFile() { unlink(m_Path.c_str()); }
     core::string Path() const { return core::string(m_Path.c_str()); }
 
-private:
+  private:
     std::string m_Path;
 };
 } // namespace
@@ -240,8 +233,14 @@ TEST(BinaryTransfer, TypelessDataOfLengthZeroStillAlignsOnWrite)
 
 namespace
 {
-int32_t FakeToInstanceID(int32_t fileID, int32_t pathID) { return fileID * 1000 + pathID; }
-FileObjectRef FakeToFileRef(int32_t instanceID) { return FileObjectRef{instanceID / 1000, instanceID % 1000}; }
+int32_t FakeToInstanceID(int32_t fileID, int32_t pathID)
+{
+    return fileID * 1000 + pathID;
+}
+FileObjectRef FakeToFileRef(int32_t instanceID)
+{
+    return FileObjectRef{instanceID / 1000, instanceID % 1000};
+}
 } // namespace
 
 TEST(BinaryTransfer, PersistentPointerForms)
@@ -335,7 +334,7 @@ TEST(BinaryTransfer, ArraysReadFromTheActiveResourceImage)
     const Case cases[] = {
         {3, 4, {1.0f, 2.0f, 3.0f}, 0},
         {0, 16, {}, 0},
-        {3, 8, {}, 1},          // runs past the image
+        {3, 8, {}, 1},           // runs past the image
         {0x40000000u, 0, {}, 1}, // count far beyond it
     };
     for (const Case& c : cases)
@@ -372,7 +371,8 @@ TEST(BinaryTransfer, NamedContainerFormsMatchTheGenericOnes)
         transfer.TransferStringVector(strings);
         ASSERT_TRUE(transfer.GetCachedWriter().CompleteWriting());
     }
-    EXPECT_EQ(out, (Bytes{}.U32(3).Text("xyz").Pad().U32(2).U8(1).U8(2).Pad().U32(2).U32(2).Text("ab").Pad().U32(0).data));
+    EXPECT_EQ(out,
+              (Bytes{}.U32(3).Text("xyz").Pad().U32(2).U8(1).U8(2).Pad().U32(2).U32(2).Text("ab").Pad().U32(0).data));
     MemoryCacheReader reader(out);
     BinaryReadTransfer transfer(0);
     transfer.GetCachedReader().Init(&reader, 0, out.size());

@@ -9,14 +9,12 @@
 
 namespace
 {
-template <class T>
-struct TestOffsetPtr
+template <class T> struct TestOffsetPtr
 {
     T* m_Data = nullptr;
     OffsetPtrReuseRecord m_Record;
     static const char* GetTypeString() { return "OffsetPtr"; }
-    template <class TransferFunction>
-    void Transfer(TransferFunction& transfer)
+    template <class TransferFunction> void Transfer(TransferFunction& transfer)
     {
         transfer.TransferOffsetPtr(m_Data != nullptr, &m_Record, alignof(T));
         if (m_Data != nullptr)
@@ -29,8 +27,7 @@ struct Leaf
     uint32_t m_Value = 0;
     uint16_t m_Small = 0;
     static const char* GetTypeString() { return "Leaf"; }
-    template <class TransferFunction>
-    void Transfer(TransferFunction& transfer)
+    template <class TransferFunction> void Transfer(TransferFunction& transfer)
     {
         TRANSFER(m_Value);
         TRANSFER(m_Small);
@@ -42,8 +39,7 @@ struct Root
     uint32_t m_Value = 0;
     TestOffsetPtr<uint32_t> m_Pointer;
     static const char* GetTypeString() { return "Root"; }
-    template <class TransferFunction>
-    void Transfer(TransferFunction& transfer)
+    template <class TransferFunction> void Transfer(TransferFunction& transfer)
     {
         TRANSFER(m_Value);
         TRANSFER(m_Pointer);
@@ -57,8 +53,7 @@ struct TwoPointers
     TestOffsetPtr<uint32_t> m_Null;
     uint32_t m_After = 0;
     static const char* GetTypeString() { return "TwoPointers"; }
-    template <class TransferFunction>
-    void Transfer(TransferFunction& transfer)
+    template <class TransferFunction> void Transfer(TransferFunction& transfer)
     {
         TRANSFER(m_First);
         TRANSFER(m_Between);
@@ -67,8 +62,7 @@ struct TwoPointers
     }
 };
 
-template <class T>
-std::vector<uint8_t> Blob(T& value, int32_t flags, int32_t platform)
+template <class T> std::vector<uint8_t> Blob(T& value, int32_t flags, int32_t platform)
 {
     SerializationBuffer buffer;
     BlobWriteTransfer transfer(buffer, flags, platform);
@@ -122,8 +116,8 @@ TEST(BlobWriteTransfer, NullPointerContinuesTheCurrentStructure)
     value.m_After = 6;
     const std::vector<uint8_t> blob = Blob(value, 0, -2);
     // Root: first pointer (8), m_Between (4), null pointer (8), m_After (4) = 24; the leaf follows at 24.
-    const std::vector<uint8_t> expected = {24, 0, 0, 0, 0, 0, 0, 0, 5, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 6, 0, 0, 0,
-                                           0xDD, 0xCC, 0xBB, 0xAA, 0x34, 0x12, 0, 0};
+    const std::vector<uint8_t> expected = {24, 0, 0, 0, 0, 0, 0, 0, 5,    0,    0,    0,    0,    0,    0, 0,
+                                           0,  0, 0, 0, 6, 0, 0, 0, 0xDD, 0xCC, 0xBB, 0xAA, 0x34, 0x12, 0, 0};
     EXPECT_EQ(blob, expected);
     EXPECT_EQ(value.m_Null.m_Record.pointerPosition, OffsetPtrReuseRecord::kNull);
     EXPECT_EQ(value.m_Null.m_Record.target, OffsetPtrReuseRecord::kNull);

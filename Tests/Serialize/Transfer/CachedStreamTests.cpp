@@ -6,6 +6,7 @@
 #include "Runtime/Serialize/Transfer/FileCacherRead.h"
 #include "Runtime/Serialize/Transfer/MemoryCacheReader.h"
 #include "Runtime/Serialize/Transfer/MemoryCacheWriter.h"
+#include "Tests/Serialize/ReportCapture.h"
 
 #include <gtest/gtest.h>
 
@@ -14,13 +15,11 @@
 #include <unistd.h>
 #include <vector>
 
-#include "Tests/Serialize/ReportCapture.h"
-
 namespace
 {
 class TempBytesFile
 {
-public:
+  public:
     explicit TempBytesFile(const std::vector<uint8_t>& bytes)
     {
         char name[] = "/tmp/zorva-serialize-XXXXXX";
@@ -35,7 +34,7 @@ public:
     ~TempBytesFile() { unlink(m_Path.c_str()); }
     core::string Path() const { return core::string(m_Path.c_str()); }
 
-private:
+  private:
     std::string m_Path;
 };
 
@@ -50,7 +49,7 @@ std::vector<uint8_t> PatternBytes(size_t size)
 // A memory reader with a chosen block size that records how its bytes were asked for.
 class RecordingReader final : public CacheReaderBase
 {
-public:
+  public:
     RecordingReader(std::vector<uint8_t> bytes, size_t blockSize) : m_Bytes(std::move(bytes)), m_BlockSize(blockSize) {}
     void DirectRead(void* destination, size_t position, size_t size) override
     {

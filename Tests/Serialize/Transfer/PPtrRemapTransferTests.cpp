@@ -14,7 +14,7 @@ namespace
 {
 class RecordingFunctor : public GenerateIDFunctor
 {
-public:
+  public:
     int32_t GenerateInstanceID(int32_t oldInstanceID, int32_t metaFlags) override
     {
         m_Seen.emplace_back(oldInstanceID, metaFlags);
@@ -28,8 +28,7 @@ struct StrongList
     core::vector<TestPPtr> m_Strong;
     TestPPtr m_Weak;
     static const char* GetTypeString() { return "StrongList"; }
-    template <class TransferFunction>
-    void Transfer(TransferFunction& transfer)
+    template <class TransferFunction> void Transfer(TransferFunction& transfer)
     {
         transfer.Transfer(m_Strong, "m_Strong", kStrongPPtrMask);
         TRANSFER(m_Weak);

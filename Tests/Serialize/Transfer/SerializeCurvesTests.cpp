@@ -13,8 +13,7 @@
 
 namespace
 {
-template <class T>
-SerializationBuffer Write(T& value)
+template <class T> SerializationBuffer Write(T& value)
 {
     SerializationBuffer bytes;
     MemoryCacheWriter writer(bytes);
@@ -25,8 +24,7 @@ SerializationBuffer Write(T& value)
     return bytes;
 }
 
-template <class T>
-size_t Read(T& value, const SerializationBuffer& bytes)
+template <class T> size_t Read(T& value, const SerializationBuffer& bytes)
 {
     MemoryCacheReader reader(bytes);
     BinaryReadTransfer in(0);
@@ -50,9 +48,12 @@ TEST(SerializeCurves, CurveTypeTree)
         int32_t metaFlag;
     } cases[] = {
         // The key fields carry 0 themselves; the tree hands m_Curve's flag down to its children.
-        {"m_Curve", "vector", 1},          {"m_Curve.Array.data", "Keyframe", 1},
-        {"m_Curve.Array.data.time", "float", 1}, {"m_Curve.Array.data.outSlope", "float", 1},
-        {"m_PreInfinity", "int", 1},       {"m_PostInfinity", "int", 1},
+        {"m_Curve", "vector", 1},
+        {"m_Curve.Array.data", "Keyframe", 1},
+        {"m_Curve.Array.data.time", "float", 1},
+        {"m_Curve.Array.data.outSlope", "float", 1},
+        {"m_PreInfinity", "int", 1},
+        {"m_PostInfinity", "int", 1},
     };
     for (const Case& c : cases)
     {
@@ -94,8 +95,8 @@ TEST(SerializeCurves, CurveRoundTripInvalidatesTheCaches)
 TEST(SerializeCurves, GradientLayoutAndRepairs)
 {
     Gradient gradient;
-    const GradientColorKey colours[3] = {{ColorRGBAf(1, 0, 0, 1), 0.0f}, {ColorRGBAf(0, 1, 0, 1), 0.5f},
-                                         {ColorRGBAf(0, 0, 1, 1), 1.0f}};
+    const GradientColorKey colours[3] = {
+        {ColorRGBAf(1, 0, 0, 1), 0.0f}, {ColorRGBAf(0, 1, 0, 1), 0.5f}, {ColorRGBAf(0, 0, 1, 1), 1.0f}};
     const GradientAlphaKey alphas[2] = {{1.0f, 0.0f}, {0.0f, 1.0f}};
     gradient.SetKeys(colours, 3, alphas, 2);
     SerializationBuffer bytes = Write(gradient);

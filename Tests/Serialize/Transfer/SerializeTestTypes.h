@@ -12,11 +12,7 @@ struct TestPPtr
 {
     int32_t m_InstanceID = 0;
     static const char* GetTypeString() { return "PPtr<Transform>"; }
-    template <class TransferFunction>
-    void Transfer(TransferFunction& transfer)
-    {
-        transfer.TransferPPtr(m_InstanceID);
-    }
+    template <class TransferFunction> void Transfer(TransferFunction& transfer) { transfer.TransferPPtr(m_InstanceID); }
     bool operator==(const TestPPtr&) const = default;
 };
 
@@ -25,8 +21,7 @@ struct TestPoint
     float x = 0.0f;
     float y = 0.0f;
     static const char* GetTypeString() { return "TestPoint"; }
-    template <class TransferFunction>
-    void Transfer(TransferFunction& transfer)
+    template <class TransferFunction> void Transfer(TransferFunction& transfer)
     {
         TRANSFER(x);
         TRANSFER(y);
@@ -49,8 +44,7 @@ struct TestRecord
     core::vector<TestPPtr> m_Children;
 
     static const char* GetTypeString() { return "TestRecord"; }
-    template <class TransferFunction>
-    void Transfer(TransferFunction& transfer)
+    template <class TransferFunction> void Transfer(TransferFunction& transfer)
     {
         TRANSFER(m_Int);
         TRANSFER(m_Float);

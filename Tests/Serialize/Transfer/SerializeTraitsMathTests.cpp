@@ -29,8 +29,7 @@ struct MathFields
         return uv;
     }
     static const char* GetTypeString() { return "MathFields"; }
-    template <class TransferFunction>
-    void Transfer(TransferFunction& transfer)
+    template <class TransferFunction> void Transfer(TransferFunction& transfer)
     {
         TRANSFER(m_LocalPosition);
         TRANSFER(m_LocalRotation);
@@ -54,10 +53,16 @@ TEST(SerializeTraitsMath, TypeTreeNamesAndSizes)
         int32_t byteSize;
     };
     const Case cases[] = {
-        {"m_LocalPosition", "Vector3f", 12}, {"m_LocalPosition.z", "float", 4}, {"m_LocalRotation", "Quaternionf", 16},
-        {"m_LocalRotation.w", "float", 4},   {"m_Matrix", "Matrix4x4f", 64},    {"m_Matrix.e13", "float", 4},
-        {"m_Bounds", "AABB", 24},            {"m_Bounds.m_Extent", "Vector3f", 12},
-        {"m_Color", "ColorRGBA", 4},         {"m_Color.rgba", "unsigned int", 4},
+        {"m_LocalPosition", "Vector3f", 12},
+        {"m_LocalPosition.z", "float", 4},
+        {"m_LocalRotation", "Quaternionf", 16},
+        {"m_LocalRotation.w", "float", 4},
+        {"m_Matrix", "Matrix4x4f", 64},
+        {"m_Matrix.e13", "float", 4},
+        {"m_Bounds", "AABB", 24},
+        {"m_Bounds.m_Extent", "Vector3f", 12},
+        {"m_Color", "ColorRGBA", 4},
+        {"m_Color.rgba", "unsigned int", 4},
         {"m_UV.Array.data", "Vector2f", 8},
     };
     for (const Case& c : cases)

@@ -16,8 +16,7 @@ struct IntFloat
     int32_t m_Int = 0;
     float m_Float = 0.0f;
     static const char* GetTypeString() { return "IntFloat"; }
-    template <class TransferFunction>
-    void Transfer(TransferFunction& transfer)
+    template <class TransferFunction> void Transfer(TransferFunction& transfer)
     {
         TRANSFER(m_Int);
         TRANSFER(m_Float);
@@ -30,8 +29,7 @@ struct IntFloatString
     float m_Float = 0.0f;
     core::string m_Name;
     static const char* GetTypeString() { return "IntFloatString"; }
-    template <class TransferFunction>
-    void Transfer(TransferFunction& transfer)
+    template <class TransferFunction> void Transfer(TransferFunction& transfer)
     {
         TRANSFER(m_Int);
         TRANSFER(m_Float);
@@ -43,8 +41,7 @@ struct WithTemporary
 {
     int32_t m_Stored = 0;
     static const char* GetTypeString() { return "WithTemporary"; }
-    template <class TransferFunction>
-    void Transfer(TransferFunction& transfer)
+    template <class TransferFunction> void Transfer(TransferFunction& transfer)
     {
         TRANSFER(m_Stored);
         int32_t temporary = 0;
@@ -56,8 +53,7 @@ struct Skippable
 {
     int32_t a = 0, b = 0, c = 0;
     static const char* GetTypeString() { return "Skippable"; }
-    template <class TransferFunction>
-    void Transfer(TransferFunction& transfer)
+    template <class TransferFunction> void Transfer(TransferFunction& transfer)
     {
         transfer.Transfer(a, "a");
         transfer.Transfer(b, "b", kNoIndexWhenSkippingMask);
@@ -70,8 +66,7 @@ struct Nested
     IntFloatString m_Inner;
     float m_After = 0.0f;
     static const char* GetTypeString() { return "Nested"; }
-    template <class TransferFunction>
-    void Transfer(TransferFunction& transfer)
+    template <class TransferFunction> void Transfer(TransferFunction& transfer)
     {
         TRANSFER(m_Inner);
         TRANSFER(m_After);
@@ -85,21 +80,20 @@ struct Flagged
     int32_t m_Meta = 0;
     int32_t m_Version = 1;
     static const char* GetTypeString() { return "IntFloat"; }
-    template <class TransferFunction>
-    void Transfer(TransferFunction& transfer)
+    template <class TransferFunction> void Transfer(TransferFunction& transfer)
     {
         transfer.Transfer(m_Int, "m_Int", m_Meta);
         transfer.SetVersion(m_Version);
     }
 };
 
-template <class T>
-std::string Dump(T& value, int32_t flags = 0)
+template <class T> std::string Dump(T& value, int32_t flags = 0)
 {
     TypeTree tree;
     GenerateTypeTree(value, tree, flags);
     std::string out;
-    const auto visit = [&](const auto& self, const TypeTree& node, int depth) -> void {
+    const auto visit = [&](const auto& self, const TypeTree& node, int depth) -> void
+    {
         out += std::string(depth * 2, ' ') + node.m_Type.c_str() + " " + node.m_Name.c_str() + " size " +
                std::to_string(node.m_ByteSize) + " index " + std::to_string(node.m_Index) + " array " +
                std::to_string(node.m_IsArray) + " meta " + std::to_string(node.m_MetaFlag) + "\n";
@@ -131,46 +125,45 @@ TEST(TypeTree, LayoutOfStringsVectorsAndPointers)
 {
     TestRecord record;
     const std::string dump = Dump(record);
-    const char* expected =
-        "TestRecord Base size -1 index 0 array 0 meta 32768\n"
-        "  int m_Int size 4 index 1 array 0 meta 0\n"
-        "  float m_Float size 4 index 2 array 0 meta 0\n"
-        "  bool m_Flag size 1 index 3 array 0 meta 16384\n"
-        "  UInt16 m_Short size 2 index 4 array 0 meta 16384\n"
-        "  string m_Name size -1 index 5 array 0 meta 32768\n"
-        "    Array Array size -1 index 6 array 1 meta 16384\n"
-        "      int size size 4 index 7 array 0 meta 0\n"
-        "      char data size 1 index 8 array 0 meta 0\n"
-        "  vector m_Weights size -1 index 9 array 0 meta 0\n"
-        "    Array Array size -1 index 10 array 1 meta 0\n"
-        "      int size size 4 index 11 array 0 meta 0\n"
-        "      float data size 4 index 12 array 0 meta 0\n"
-        "  vector m_Bytes size -1 index 13 array 0 meta 32768\n"
-        "    Array Array size -1 index 14 array 1 meta 16384\n"
-        "      int size size 4 index 15 array 0 meta 0\n"
-        "      UInt8 data size 1 index 16 array 0 meta 0\n"
-        "  vector m_Points size -1 index 17 array 0 meta 0\n"
-        "    Array Array size -1 index 18 array 1 meta 0\n"
-        "      int size size 4 index 19 array 0 meta 0\n"
-        "      TestPoint data size 8 index 20 array 0 meta 0\n"
-        "        float x size 4 index 21 array 0 meta 0\n"
-        "        float y size 4 index 22 array 0 meta 0\n"
-        "  vector m_Tags size -1 index 23 array 0 meta 32768\n"
-        "    Array Array size -1 index 24 array 1 meta 32768\n"
-        "      int size size 4 index 25 array 0 meta 0\n"
-        "      string data size -1 index 26 array 0 meta 32768\n"
-        "        Array Array size -1 index 27 array 1 meta 16384\n"
-        "          int size size 4 index 28 array 0 meta 0\n"
-        "          char data size 1 index 29 array 0 meta 0\n"
-        "  PPtr<Transform> m_Target size 8 index 30 array 0 meta 64\n"
-        "    int m_FileID size 4 index 31 array 0 meta 65\n"
-        "    int m_PathID size 4 index 32 array 0 meta 65\n"
-        "  vector m_Children size -1 index 33 array 0 meta 0\n"
-        "    Array Array size -1 index 34 array 1 meta 0\n"
-        "      int size size 4 index 35 array 0 meta 0\n"
-        "      PPtr<Transform> data size 8 index 36 array 0 meta 0\n"
-        "        int m_FileID size 4 index 37 array 0 meta 1\n"
-        "        int m_PathID size 4 index 38 array 0 meta 1\n";
+    const char* expected = "TestRecord Base size -1 index 0 array 0 meta 32768\n"
+                           "  int m_Int size 4 index 1 array 0 meta 0\n"
+                           "  float m_Float size 4 index 2 array 0 meta 0\n"
+                           "  bool m_Flag size 1 index 3 array 0 meta 16384\n"
+                           "  UInt16 m_Short size 2 index 4 array 0 meta 16384\n"
+                           "  string m_Name size -1 index 5 array 0 meta 32768\n"
+                           "    Array Array size -1 index 6 array 1 meta 16384\n"
+                           "      int size size 4 index 7 array 0 meta 0\n"
+                           "      char data size 1 index 8 array 0 meta 0\n"
+                           "  vector m_Weights size -1 index 9 array 0 meta 0\n"
+                           "    Array Array size -1 index 10 array 1 meta 0\n"
+                           "      int size size 4 index 11 array 0 meta 0\n"
+                           "      float data size 4 index 12 array 0 meta 0\n"
+                           "  vector m_Bytes size -1 index 13 array 0 meta 32768\n"
+                           "    Array Array size -1 index 14 array 1 meta 16384\n"
+                           "      int size size 4 index 15 array 0 meta 0\n"
+                           "      UInt8 data size 1 index 16 array 0 meta 0\n"
+                           "  vector m_Points size -1 index 17 array 0 meta 0\n"
+                           "    Array Array size -1 index 18 array 1 meta 0\n"
+                           "      int size size 4 index 19 array 0 meta 0\n"
+                           "      TestPoint data size 8 index 20 array 0 meta 0\n"
+                           "        float x size 4 index 21 array 0 meta 0\n"
+                           "        float y size 4 index 22 array 0 meta 0\n"
+                           "  vector m_Tags size -1 index 23 array 0 meta 32768\n"
+                           "    Array Array size -1 index 24 array 1 meta 32768\n"
+                           "      int size size 4 index 25 array 0 meta 0\n"
+                           "      string data size -1 index 26 array 0 meta 32768\n"
+                           "        Array Array size -1 index 27 array 1 meta 16384\n"
+                           "          int size size 4 index 28 array 0 meta 0\n"
+                           "          char data size 1 index 29 array 0 meta 0\n"
+                           "  PPtr<Transform> m_Target size 8 index 30 array 0 meta 64\n"
+                           "    int m_FileID size 4 index 31 array 0 meta 65\n"
+                           "    int m_PathID size 4 index 32 array 0 meta 65\n"
+                           "  vector m_Children size -1 index 33 array 0 meta 0\n"
+                           "    Array Array size -1 index 34 array 1 meta 0\n"
+                           "      int size size 4 index 35 array 0 meta 0\n"
+                           "      PPtr<Transform> data size 8 index 36 array 0 meta 0\n"
+                           "        int m_FileID size 4 index 37 array 0 meta 1\n"
+                           "        int m_PathID size 4 index 38 array 0 meta 1\n";
     EXPECT_EQ(dump, expected);
 }
 
@@ -256,14 +249,9 @@ TEST(TypeTree, FindByDottedPath)
         const char* expectedName; // null: no node
     };
     const Case cases[] = {
-        {"m_Inner", "m_Inner"},
-        {"m_Inner.m_Int", "m_Int"},
-        {"m_Inner.m_Name.Array.data", "data"},
-        {"Base", nullptr},
-        {"m_Inner.q", nullptr},
-        {"m_inner", nullptr},
-        {"", nullptr},
-        {"m_Inner.", nullptr},
+        {"m_Inner", "m_Inner"}, {"m_Inner.m_Int", "m_Int"}, {"m_Inner.m_Name.Array.data", "data"},
+        {"Base", nullptr},      {"m_Inner.q", nullptr},     {"m_inner", nullptr},
+        {"", nullptr},          {"m_Inner.", nullptr},
     };
     for (const Case& c : cases)
     {

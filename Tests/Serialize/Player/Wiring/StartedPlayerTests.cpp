@@ -49,7 +49,10 @@ class AssetKeeper : public scripthost::ManagedObject
     ZORVA_SCRIPT_CLASS(AssetKeeper, scripthost::ManagedObject, "", "AssetKeeper")
   public:
     static scripthost::ManagedObject* s_Kept;
-    static void DeclareScriptMembers(scripthost::ClassBuilder<AssetKeeper>& c) { c.Field<&AssetKeeper::s_Kept>("s_Kept"); }
+    static void DeclareScriptMembers(scripthost::ClassBuilder<AssetKeeper>& c)
+    {
+        c.Field<&AssetKeeper::s_Kept>("s_Kept");
+    }
 };
 scripthost::ManagedObject* AssetKeeper::s_Kept = nullptr;
 

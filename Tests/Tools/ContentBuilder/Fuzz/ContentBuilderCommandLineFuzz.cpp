@@ -25,11 +25,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         argv.push_back(argument.c_str());
         separated = separated || argument == "--";
     }
-    const ContentBuilderCommandLine command = ParseContentBuilderCommandLine(static_cast<int>(argv.size()), argv.data());
+    const ContentBuilderCommandLine command =
+        ParseContentBuilderCommandLine(static_cast<int>(argv.size()), argv.data());
     using Action = ContentBuilderCommandLine::Action;
-    if (command.action == Action::kBuild &&
-        (command.folder.empty() || !command.problem.empty() ||
-         (command.folder.size() > 1 && command.folder[0] == '-' && !separated)))
+    if (command.action == Action::kBuild && (command.folder.empty() || !command.problem.empty() ||
+                                             (command.folder.size() > 1 && command.folder[0] == '-' && !separated)))
         std::abort();
     if (command.action == Action::kRefuse && command.problem.empty())
         std::abort();
