@@ -6,6 +6,8 @@
 
 #include <filesystem>
 #include <fstream>
+#include <string>
+#include <unistd.h>
 
 namespace
 {
@@ -136,12 +138,27 @@ TEST(ShellProcessTest, MemoryWarningIsOnlyLogged)
 
 namespace
 {
+// Under AddressSanitizer: Mesa's software driver keeps a few blocks in its globals, and EGL's clean-up unloads
+// it before the leak check runs at exit. The blocks then look lost, and their allocation frames have no module
+// left that a suppression could name. Loaded ahead of the program, the driver stays mapped to the end and its
+// blocks stay reachable, so the check still covers everything the program itself allocates.
+std::string KeepGLDriverLoaded()
+{
+#if defined(__SANITIZE_ADDRESS__)
+    const char* const driver = "/usr/lib/x86_64-linux-gnu/dri/swrast_dri.so";
+    if (access(driver, R_OK) == 0)
+        return std::string("LD_PRELOAD=") + driver + " ASAN_OPTIONS=\"$ASAN_OPTIONS:verify_asan_link_order=0\" ";
+#endif
+    return std::string();
+}
+
 TEST(ShellProcessTest, TheSDLBackEndStartsTheSameWayInAWindow)
 {
     const ShellTestBundle& shared = ShellTestBundle::Get();
     ASSERT_FALSE(shared.bundle.empty());
     // SDL's offscreen video driver gives a real SDL window and EGL context without a display server.
-    const ProcessResult result = RunShellProgram("ZORVA_SHELL=sdl SDL_VIDEODRIVER=offscreen ZORVA_SHELL_UNPACED=1 "
+    const ProcessResult result = RunShellProgram(KeepGLDriverLoaded() +
+                                                 "ZORVA_SHELL=sdl SDL_VIDEODRIVER=offscreen ZORVA_SHELL_UNPACED=1 "
                                                  "ZORVA_WINDOW_SIZE=400x300 ZORVA_SHELL_FRAMES=3 ZORVA_HOME='" +
                                                  shared.home + "' ZORVA_BUNDLE_PATH='" + shared.bundle + "'");
     EXPECT_EQ(result.status, 0) << result.output;

@@ -34,6 +34,7 @@
 #include <cstring>
 #include <fstream>
 #include <sstream>
+#include <string>
 #include <unistd.h>
 #include <utility>
 #include <vector>
@@ -376,14 +377,16 @@ class ScreenshotController : public ZorvaAppController
                                                        repaint();
                                                        pendingAfterFrame = IsScreenshotRequested();
                                                        WaitForScreenshotWriter();
-                                                       path = GetDocumentsDirectory() + "/presented.png";
+                                                       path = (GetDocumentsDirectory() + "/presented.png").c_str();
                                                        application.Terminate();
                                                    });
     }
 
     bool requested = false;
     bool pendingAfterFrame = true;
-    core::string path;
+    // A standard string: the engine's strings come from its memory manager, which the shell's shut-down
+    // stops before the controller goes, and a block freed after that is left alone.
+    std::string path;
 };
 
 TEST(MainDisplayPresentTest, APendingScreenshotIsCapturedFromThePresentedFrame)

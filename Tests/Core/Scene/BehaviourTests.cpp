@@ -127,6 +127,7 @@ TEST_F(BehaviourTest, ChangesDuringAStep)
         MonoBehaviour* a = AddScript(MakeObject("A"), "a");
         MonoBehaviour* b = AddScript(MakeObject("B"), "b");
         MonoBehaviour* c = AddScript(MakeObject("C"), "c");
+        const int instanceIDs[] = {a->GetInstanceID(), b->GetInstanceID(), c->GetInstanceID()};
         const bool cStartsDisabled = std::string(testCase.name) == "enables a disabled one";
         if (cStartsDisabled)
             c->SetEnabled(false);
@@ -144,8 +145,9 @@ TEST_F(BehaviourTest, ChangesDuringAStep)
         GetBehaviourManager().Update();
         EXPECT_EQ(calls, testCase.secondStep);
         a->onUpdate = nullptr;
-        for (MonoBehaviour* behaviour : {a, b, c})
-            if (Object::FindLiveObject(behaviour->GetInstanceID()) == behaviour)
+        // By instance ID: a destroyed behaviour must not be touched again.
+        for (int instanceID : instanceIDs)
+            if (MonoBehaviour* behaviour = static_cast<MonoBehaviour*>(Object::FindLiveObject(instanceID)))
                 behaviour->RemoveFromManagers();
     }
 }

@@ -167,10 +167,11 @@ TEST_F(ManagerTableTest, SceneLoadRefillsLevelSlots)
 
     core::vector<int> levelIDs;
     GetLevelManagerInstanceIDs(levelIDs);
-    EXPECT_EQ(levelIDs, (core::vector<int>{chosen->GetInstanceID()}));
+    const int chosenID = chosen->GetInstanceID();
+    EXPECT_EQ(levelIDs, (core::vector<int>{chosenID}));
     DestroyLevelManagers();
     EXPECT_EQ(GetManagerFromTable(kRenderSettingsSlot), nullptr);
-    EXPECT_EQ(Object::FindLiveObject(chosen->GetInstanceID()), nullptr);
+    EXPECT_EQ(Object::FindLiveObject(chosenID), nullptr);
     DestroyLevelManagers(); // nothing left: does nothing
 }
 

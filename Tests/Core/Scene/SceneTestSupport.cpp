@@ -8,6 +8,7 @@
 #include "Runtime/Core/Scene/GameTimeSource.h"
 #include "Runtime/Core/Scene/ScriptComponentServices.h"
 #include "Runtime/Core/Scene/TagManager.h"
+#include "Tests/Support/LiveObjects.h"
 #include "Tests/Support/RuntimeTestEnvironment.h"
 #include "Tests/Support/TestClassRegistration.h"
 #include "Tests/Support/TestMessageHandlers.h"
@@ -101,6 +102,9 @@ void SceneTest::SetUp()
 void SceneTest::TearDown()
 {
     RecordingComponent::log = nullptr;
+    // Before the managers and services go: a persistent object leaves the persistent manager double, and a
+    // destroyed manager clears its own slot.
+    DestroyLiveObjects();
     DestroyBehaviourManagers();
     SetGameTimeSource(nullptr);
     SetScriptComponentServices(nullptr);

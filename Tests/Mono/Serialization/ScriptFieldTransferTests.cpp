@@ -44,8 +44,8 @@ struct Sample : scripthost::ManagedObject
 // A member's byte offset, measured on an object (the header makes the class non-standard-layout).
 template <class T, class M> size_t OffsetOf(M T::*member)
 {
-    static const T* const probe = new T();
-    return static_cast<size_t>(reinterpret_cast<const char*>(&(probe->*member)) - reinterpret_cast<const char*>(probe));
+    const T probe{};
+    return static_cast<size_t>(reinterpret_cast<const char*>(&(probe.*member)) - reinterpret_cast<const char*>(&probe));
 }
 
 size_t SizeOfCode(scripthost::TypeCode code)
@@ -61,6 +61,19 @@ size_t SizeOfCode(scripthost::TypeCode code)
     default:
         return 4;
     }
+}
+
+// The module and class records of every fixture, held by a static: the host's array classes refer to them
+// for the rest of the process.
+struct KeptRecords
+{
+    std::deque<scripthost::HostModule> modules;
+    std::deque<HostClass> classes;
+};
+KeptRecords& GetKeptRecords()
+{
+    static KeptRecords* const kept = new KeptRecords();
+    return *kept;
 }
 
 class ScriptFieldTransferTest : public ::testing::Test
@@ -159,11 +172,11 @@ class ScriptFieldTransferTest : public ::testing::Test
         return transfer.GetCachedReader().End();
     }
 
-    scripthost::HostModule game;
+    scripthost::HostModule& game = GetKeptRecords().modules.emplace_back();
     ScriptFieldCoreClasses core;
     // Kept for the process: the host keeps the array classes it makes for these element classes, keyed by
-    // their records, and refreshes their names when a later module registers.
-    std::deque<HostClass>& classes = *new std::deque<HostClass>();
+    // their records, and refreshes their names (and modules) when a later module registers.
+    std::deque<HostClass>& classes = GetKeptRecords().classes;
     HostClass* sample = nullptr;
     HostClass* intClass = nullptr;
     HostClass* boolClass = nullptr;

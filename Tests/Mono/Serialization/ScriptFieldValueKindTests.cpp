@@ -322,6 +322,14 @@ class ScriptFieldValueKindTest : public ::testing::Test
     std::vector<ScriptingGCHandle> m_Handles;
 };
 
+// An element of an array that reading made. The runtime makes plain host arrays, so such an array is no
+// object of the typed view its field is declared with (only NewArrayOf makes those): it is read through the
+// plain array.
+template <class T> T ElementOf(scripthost::ArrayOf<T>* array, int32_t index)
+{
+    return reinterpret_cast<scripthost::ManagedArray*>(array)->At<T>(index);
+}
+
 void InMemoryPPtr(Bytes& s, int32_t instanceID)
 {
     s.PPtr(instanceID, 0);
@@ -363,12 +371,12 @@ TEST_F(ScriptFieldValueKindTest, EveryValueKindWritesItsLayoutAndReadsBackByteEx
     ASSERT_NE(back->inner, nullptr);
     EXPECT_EQ(back->inner->ref, b);
     ASSERT_NE(back->targets, nullptr);
-    EXPECT_EQ((*back->targets)[0], a);
-    EXPECT_EQ((*back->targets)[1], nullptr);
-    EXPECT_EQ((*back->targets)[2], b);
+    EXPECT_EQ(ElementOf(back->targets, 0), a);
+    EXPECT_EQ(ElementOf(back->targets, 1), nullptr);
+    EXPECT_EQ(ElementOf(back->targets, 2), b);
     ASSERT_NE(back->names, nullptr);
-    EXPECT_EQ(ScriptingStringToStdString((*back->names)[1]), "");
-    ASSERT_NE((*back->offsets)[0], nullptr);
+    EXPECT_EQ(ScriptingStringToStdString(ElementOf(back->names, 1)), "");
+    ASSERT_NE(ElementOf(back->offsets, 0), nullptr);
     // Null lists read back as new lists of the field's class holding the elements read.
     ASSERT_NE(back->numbers, nullptr);
     EXPECT_EQ(back->numbers->GetClass(), GetIntListClass());
@@ -449,7 +457,7 @@ TEST_F(ScriptFieldValueKindTest, ReferencesInFileFormUseFileAndPathIDs)
     Read(expected, back, kReadWriteFromSerializedFile);
     EXPECT_EQ(back->target, a);
     EXPECT_EQ(back->none, nullptr);
-    EXPECT_EQ((*back->targets)[2], b);
+    EXPECT_EQ(ElementOf(back->targets, 2), b);
     EXPECT_EQ(back->style->Value().m_States[0].m_Background.m_InstanceID, a->m_InstanceID);
 }
 
@@ -470,7 +478,7 @@ TEST_F(ScriptFieldValueKindTest, ReferenceReadsResolveOnTheLoadingThreadAndRefus
         EXPECT_EQ(Read(written, back, row.flags), written.size());
         EXPECT_EQ(back->target, nullptr);
         EXPECT_EQ(back->inner->ref, b);
-        EXPECT_EQ((*back->targets)[0], a);
+        EXPECT_EQ(ElementOf(back->targets, 0), a);
     }
 }
 
@@ -786,7 +794,7 @@ TEST_F(BehaviourScriptFieldsTest, ScriptFieldsFollowTheBehavioursFieldsThroughEv
     EXPECT_EQ(ReadObject(written, *back), written.size());
     EXPECT_EQ(WriteObject(*back), expected);
     EXPECT_EQ(ScriptOf(back)->target, a);
-    EXPECT_EQ((*ScriptOf(back)->targets)[2], b);
+    EXPECT_EQ(ElementOf(ScriptOf(back)->targets, 2), b);
     // The cached table was made on first use and is shared by both components of the class.
     EXPECT_EQ(back->GetScriptCache(), behaviour->GetScriptCache());
     EXPECT_NE(behaviour->GetScriptCache()->serializationLayout, nullptr);
@@ -799,7 +807,7 @@ TEST_F(BehaviourScriptFieldsTest, ScriptFieldsFollowTheBehavioursFieldsThroughEv
     remap.SetGenerateIDFunctor(&functor);
     back->TransferRemapReferences(remap);
     EXPECT_EQ(ScriptOf(back)->target, c);
-    EXPECT_EQ((*ScriptOf(back)->targets)[0], c);
+    EXPECT_EQ(ElementOf(ScriptOf(back)->targets, 0), c);
     EXPECT_EQ(ScriptOf(back)->style->Value().m_States[0].m_Background.m_InstanceID, c->m_InstanceID);
 
     // The type tree: "Base" "MonoBehaviour" with the engine fields, then the script's fields.
