@@ -40,6 +40,7 @@ class ControllerGfxShell final : public GfxShellStandIn
         return ShellCreateMainContext(&window, &outWidth, &outHeight, &outGLLevel) == 1;
     }
     double GetTimeSinceStartup() override { return ::GetTimeSinceStartup(); }
+    void PresentFrame() override { ShellPresentFrame(); }
 };
 
 void InstallDisplayServices()
