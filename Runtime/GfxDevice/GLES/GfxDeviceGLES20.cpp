@@ -334,6 +334,10 @@ void GfxDeviceGLES20::BeginFrame()
 
 void GfxDeviceGLES20::EndFrame()
 {
+    // A frame that drew nothing still gets the back buffer's clear of the frame start: the pending setup is
+    // applied before the frame ends, so the presented image is never the undefined contents of an earlier
+    // frame.
+    m_Surfaces.ApplyRequested();
     m_Surfaces.EndFrame();
     insideFrame = false;
 }
@@ -352,7 +356,7 @@ void GfxDeviceGLES20::FinishRendering()
 
 bool GfxDeviceGLES20::CaptureScreenshot(int x, int y, int width, int height, uint8_t* rgba32)
 {
-    m_Surfaces.ApplyRequested();
+    // Reads the framebuffer bound now: the shell calls it with the frame's resolved framebuffer bound.
     const GLDispatchTable& gl = GetGL();
     // Tight rows, as the destination is laid out.
     gl.glPixelStorei(GL_PACK_ALIGNMENT, 1);

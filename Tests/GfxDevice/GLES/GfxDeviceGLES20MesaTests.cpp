@@ -104,6 +104,7 @@ TEST(GLES20DeviceMesa, TextureSurfaceWithDepthClearedGreenReadsBackGreenAndTheBa
     const int targetRect[4] = {0, 0, 32, 16};
     device->SetViewport(targetRect);
     device->Clear(kGfxClearColor | kGfxClearDepth, ColorRGBAf(0, 1, 0, 1), 1.0f, 0);
+    // The target was cleared to opaque black when it was bound (clear at frame start), then green.
     EXPECT_TRUE(AllPixels(*device, 32, 16, 0, 255, 0, "gles20_texture_surface_green"));
     GLenum status = GetGL().glCheckFramebufferStatus(GL_FRAMEBUFFER);
     EXPECT_EQ(status, static_cast<GLenum>(GL_FRAMEBUFFER_COMPLETE));
@@ -111,6 +112,7 @@ TEST(GLES20DeviceMesa, TextureSurfaceWithDepthClearedGreenReadsBackGreenAndTheBa
     RenderSurfaceHandle backColor = device->GetBackBufferColorSurface();
     device->SetRenderTargets(1, &backColor, device->GetBackBufferDepthSurface(), 0, -1, 0);
     device->SetViewport(screenRect);
+    device->SyncExternalState();
     EXPECT_TRUE(AllPixels(*device, screen.width, screen.height, 255, 0, 0, "gles20_backbuffer_kept"));
     device->EndFrame();
 
