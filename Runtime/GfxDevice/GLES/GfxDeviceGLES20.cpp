@@ -90,6 +90,7 @@ void GfxDeviceGLES20::InvalidateState()
     s.polygonOffsetGL[0] = s.polygonOffsetGL[1] = -1000.0f;
     s.colorMaskGL = -1;
     s.currentStencilRef = -1;
+    s.currentRasterState = nullptr; // with the raster caches unknown, the next set resends
     s.activeTextureUnitGL = -1;
     for (TextureUnitStateGLES20& unit : s.textureUnits)
         unit.Reset();

@@ -39,8 +39,7 @@ void GfxDeviceGLES20::SetBlendState(const DeviceBlendState* state, float alphaRe
     const GfxCapabilities& caps = GetGraphicsCaps();
     const GfxBlendState& desc = state->source;
 
-    const bool blendOff = desc.srcBlend == kBlendOne && desc.dstBlend == kBlendZero &&
-                          desc.srcBlendAlpha == kBlendOne && desc.dstBlendAlpha == kBlendZero;
+    const bool blendOff = state->blendOff;
 
     int mask = m_Surfaces.ActiveTargetHasColor() ? desc.renderTargetWriteMask : 0;
     if (caps.needsFullColorMaskWhenBlending && mask != 0 && mask != 15 && !blendOff &&
@@ -55,10 +54,7 @@ void GfxDeviceGLES20::SetBlendState(const DeviceBlendState* state, float alphaRe
 
     if (!blendOff)
     {
-        const int32_t factors[4] = {static_cast<int32_t>(GlesBlendFactor(desc.srcBlend)),
-                                    static_cast<int32_t>(GlesBlendFactor(desc.dstBlend)),
-                                    static_cast<int32_t>(GlesBlendFactor(desc.srcBlendAlpha)),
-                                    static_cast<int32_t>(GlesBlendFactor(desc.dstBlendAlpha))};
+        const int32_t* factors = state->glFactors;
         if (factors[0] != s.blendFactorsGL[0] || factors[1] != s.blendFactorsGL[1] ||
             factors[2] != s.blendFactorsGL[2] || factors[3] != s.blendFactorsGL[3])
         {
@@ -66,11 +62,10 @@ void GfxDeviceGLES20::SetBlendState(const DeviceBlendState* state, float alphaRe
             for (int i = 0; i < 4; ++i)
                 s.blendFactorsGL[i] = factors[i];
         }
-        const int32_t colorOp = static_cast<int32_t>(GlesBlendOp(desc.blendOp));
-        const int32_t alphaOp = static_cast<int32_t>(GlesBlendOp(desc.blendOpAlpha));
-        const bool usesMinMax = desc.blendOp >= kBlendOpMin || desc.blendOpAlpha >= kBlendOpMin;
+        const int32_t colorOp = state->glEquations[0];
+        const int32_t alphaOp = state->glEquations[1];
         if ((colorOp != s.blendEquationsGL[0] || alphaOp != s.blendEquationsGL[1]) &&
-            (!usesMinMax || caps.hasBlendMinMax))
+            (!state->usesMinMax || caps.hasBlendMinMax))
         {
             gl.glBlendEquationSeparate(colorOp, alphaOp);
             s.blendEquationsGL[0] = colorOp;
@@ -165,6 +160,10 @@ void GfxDeviceGLES20::SetStencilState(const DeviceStencilState* state, int stenc
 void GfxDeviceGLES20::SetRasterState(const DeviceRasterState* state)
 {
     DeviceStateGLES20& s = m_State;
+    // The same object is already applied: InvalidateState forgets the current object along with the GL
+    // caches, so this shortcut never skips a resend the caches would have asked for.
+    if (state == s.currentRasterState && state != nullptr)
+        return;
     s.currentRasterState = state;
     if (state == nullptr)
         return;

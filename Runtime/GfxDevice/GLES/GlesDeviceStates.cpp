@@ -38,6 +38,19 @@ uint32_t GlesBlendOp(int op)
     return op >= 0 && op < 5 ? kTable[op] : GL_FUNC_ADD;
 }
 
+DeviceBlendState::DeviceBlendState(const GfxBlendState& desc)
+    : source(desc), glFactors{static_cast<int32_t>(GlesBlendFactor(desc.srcBlend)),
+                              static_cast<int32_t>(GlesBlendFactor(desc.dstBlend)),
+                              static_cast<int32_t>(GlesBlendFactor(desc.srcBlendAlpha)),
+                              static_cast<int32_t>(GlesBlendFactor(desc.dstBlendAlpha))},
+      glEquations{static_cast<int32_t>(GlesBlendOp(desc.blendOp)),
+                  static_cast<int32_t>(GlesBlendOp(desc.blendOpAlpha))},
+      blendOff(desc.srcBlend == kBlendOne && desc.dstBlend == kBlendZero && desc.srcBlendAlpha == kBlendOne &&
+               desc.dstBlendAlpha == kBlendZero),
+      usesMinMax(desc.blendOp >= kBlendOpMin || desc.blendOpAlpha >= kBlendOpMin)
+{
+}
+
 DeviceStencilState::DeviceStencilState(const GfxStencilState& desc)
     : source(desc), funcFront(GlesCompareFunction(desc.stencilFuncFront)),
       failFront(GlesStencilOp(desc.stencilFailOpFront)), zFailFront(GlesStencilOp(desc.stencilZFailOpFront)),

@@ -16,8 +16,12 @@ uint32_t GlesBlendOp(int op);
 class DeviceBlendState
 {
   public:
-    explicit DeviceBlendState(const GfxBlendState& desc) : source(desc) {}
+    explicit DeviceBlendState(const GfxBlendState& desc);
     GfxBlendState source;
+    int32_t glFactors[4];   // source colour, destination colour, source alpha, destination alpha
+    int32_t glEquations[2]; // colour, alpha
+    bool blendOff;          // One/Zero for colour and alpha (the ops are not considered)
+    bool usesMinMax;        // an op is Min or Max
 };
 
 class DeviceDepthState
