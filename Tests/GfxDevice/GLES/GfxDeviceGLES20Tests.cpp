@@ -339,6 +339,14 @@ TEST_F(GLES20DeviceTest, RasterStateTurnsPolygonOffsetOffAgain)
     plain.cullMode = kCullOff;
     Device().SetRasterState(Device().CreateRasterState(plain));
     EXPECT_EQ(Take(), (Calls{"glDisable(GL_CULL_FACE)", "glPolygonOffset(0, 0)", "glDisable(GL_POLYGON_OFFSET_FILL)"}));
+    // The same object again is redundant, but after InvalidateState it is sent again.
+    const DeviceRasterState* plainState = Device().CreateRasterState(plain);
+    Device().SetRasterState(plainState);
+    EXPECT_TRUE(Take().empty());
+    Device().InvalidateState();
+    Take();
+    Device().SetRasterState(plainState);
+    EXPECT_EQ(Take(), (Calls{"glDisable(GL_CULL_FACE)", "glPolygonOffset(0, 0)", "glDisable(GL_POLYGON_OFFSET_FILL)"}));
 }
 
 // ---- Texture units and combiners ---------------------------------------------------------------------------
