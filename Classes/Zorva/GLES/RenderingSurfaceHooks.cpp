@@ -88,9 +88,9 @@ void DestroyStandInRecord(RenderSurfaceHandle handle)
 
 // A record of the other kind passed as the previous surface is released first, so nothing leaks and no
 // record is read as the wrong type when the device appears between two rebuilds.
-RenderSurfaceHandle CreateColorStandIn(int apiLevel, RenderSurfaceHandle previous, uint32_t textureName,
-                                       uint32_t renderbufferName, uint32_t width, uint32_t height, bool use32bitColor,
-                                       int samples, int surfaceFlags)
+RenderSurfaceHandle CreateEngineColorSurface(int apiLevel, RenderSurfaceHandle previous, uint32_t textureName,
+                                             uint32_t renderbufferName, uint32_t width, uint32_t height,
+                                             bool use32bitColor, int samples, int surfaceFlags)
 {
     if (GfxDeviceGLES20* device = DeviceForLevel(apiLevel))
     {
@@ -108,9 +108,9 @@ RenderSurfaceHandle CreateColorStandIn(int apiLevel, RenderSurfaceHandle previou
     return MakeOrUpdate(true, previous, textureName, renderbufferName, width, height, use32bitColor, samples);
 }
 
-RenderSurfaceHandle CreateDepthStandIn(int apiLevel, RenderSurfaceHandle previous, uint32_t textureName,
-                                       uint32_t renderbufferName, uint32_t width, uint32_t height, bool use24bitDepth,
-                                       int samples, int surfaceFlags)
+RenderSurfaceHandle CreateEngineDepthSurface(int apiLevel, RenderSurfaceHandle previous, uint32_t textureName,
+                                             uint32_t renderbufferName, uint32_t width, uint32_t height,
+                                             bool use24bitDepth, int samples, int surfaceFlags)
 {
     if (GfxDeviceGLES20* device = DeviceForLevel(apiLevel))
     {
@@ -128,7 +128,7 @@ RenderSurfaceHandle CreateDepthStandIn(int apiLevel, RenderSurfaceHandle previou
     return MakeOrUpdate(false, previous, textureName, renderbufferName, width, height, use24bitDepth, samples);
 }
 
-void DestroyStandIn(int apiLevel, RenderSurfaceHandle handle)
+void DestroyEngineSurfaceRecord(int apiLevel, RenderSurfaceHandle handle)
 {
     if (GetRenderSurfaceStandIn(handle) != nullptr)
     {
@@ -139,7 +139,7 @@ void DestroyStandIn(int apiLevel, RenderSurfaceHandle handle)
         device->GetSurfaces().DestroyExternalSurface(handle);
 }
 
-void SetResolveStandIn(int apiLevel, RenderSurfaceHandle color, RenderSurfaceHandle depth, uint32_t framebuffer)
+void SetEngineSurfaceResolve(int apiLevel, RenderSurfaceHandle color, RenderSurfaceHandle depth, uint32_t framebuffer)
 {
     if (GfxDeviceGLES20* device = DeviceForLevel(apiLevel);
         device != nullptr && GetRenderSurfaceStandIn(color) == nullptr)
@@ -154,7 +154,7 @@ void SetResolveStandIn(int apiLevel, RenderSurfaceHandle color, RenderSurfaceHan
 }
 
 // As the device does when a pair becomes the back buffer: its framebuffer is bound and the viewport covers it.
-void SetBackBufferStandIn(int apiLevel, RenderSurfaceHandle color, RenderSurfaceHandle depth)
+void SetEngineBackBufferPair(int apiLevel, RenderSurfaceHandle color, RenderSurfaceHandle depth)
 {
     if (GfxDeviceGLES20* device = DeviceForLevel(apiLevel);
         device != nullptr && GetRenderSurfaceStandIn(color) == nullptr)
@@ -172,9 +172,10 @@ void SetBackBufferStandIn(int apiLevel, RenderSurfaceHandle color, RenderSurface
     gl.glViewport(0, 0, static_cast<GLsizei>(surface->width), static_cast<GLsizei>(surface->height));
 }
 
-// The device draws the texture with its copy material; the stand-in reaches the same pixels with a scaling
-// framebuffer blit from a temporary framebuffer around the texture.
-void BlitStandIn(uint32_t texture, uint32_t width, uint32_t height, uint32_t systemWidth, uint32_t systemHeight)
+// Into the device's back buffer (the OpenGL ES 2.0 device's when it is current, else the stand-in's). The
+// device would draw the texture with its copy material, which needs the shader system; until then a scaling
+// framebuffer blit from a temporary framebuffer around the texture gives the same pixels.
+void BlitIntoBackBuffer(uint32_t texture, uint32_t width, uint32_t height, uint32_t systemWidth, uint32_t systemHeight)
 {
     const GLDispatchTable& gl = GetGL();
     GLuint drawFramebuffer = 0;
@@ -285,13 +286,13 @@ RenderingSurfaceHooks MakeDefaultRenderingSurfaceHooks()
     hooks.isGLESApiAllowed = &AllowEveryLevel;
     hooks.hasGLExtension = &HasExtensionInCurrentGL;
     hooks.isSystemVersion7OrLater = &SystemVersionIsCurrent;
-    hooks.createExternalColorSurface = &CreateColorStandIn;
-    hooks.createExternalDepthSurface = &CreateDepthStandIn;
-    hooks.destroyExternalColorSurface = &DestroyStandIn;
-    hooks.destroyExternalDepthSurface = &DestroyStandIn;
-    hooks.setRenderSurfaceResolve = &SetResolveStandIn;
-    hooks.setBackBufferSurface = &SetBackBufferStandIn;
-    hooks.blitToSystemFramebuffer = &BlitStandIn;
+    hooks.createExternalColorSurface = &CreateEngineColorSurface;
+    hooks.createExternalDepthSurface = &CreateEngineDepthSurface;
+    hooks.destroyExternalColorSurface = &DestroyEngineSurfaceRecord;
+    hooks.destroyExternalDepthSurface = &DestroyEngineSurfaceRecord;
+    hooks.setRenderSurfaceResolve = &SetEngineSurfaceResolve;
+    hooks.setBackBufferSurface = &SetEngineBackBufferPair;
+    hooks.blitToSystemFramebuffer = &BlitIntoBackBuffer;
     hooks.isScreenshotPending = &NoScreenshotPending;
     hooks.captureScreenshot = &Nothing;
     hooks.notifyFrameResolved = &Nothing;

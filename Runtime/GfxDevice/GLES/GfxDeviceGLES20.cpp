@@ -131,6 +131,8 @@ void GfxDeviceGLES20::InvalidateState()
 void GfxDeviceGLES20::Clear(uint32_t clearFlags, const ColorRGBAf& color, float depth, int stencil)
 {
     const GLDispatchTable& gl = GetGL();
+    if (gl.glClear == nullptr)
+        return; // no current context: nothing to clear
     DeviceStateGLES20& s = m_State;
     m_Surfaces.CaptureDefaultFramebuffer();
     m_Surfaces.ApplyRequested();
@@ -350,7 +352,8 @@ void GfxDeviceGLES20::PresentBackBuffer()
 
 void GfxDeviceGLES20::FinishRendering()
 {
-    GetGL().glFinish();
+    if (GetGL().glFinish != nullptr)
+        GetGL().glFinish();
 }
 
 // ---- Read-back ---------------------------------------------------------------------------------------------
@@ -359,6 +362,8 @@ bool GfxDeviceGLES20::CaptureScreenshot(int x, int y, int width, int height, uin
 {
     // Reads the framebuffer bound now: the shell calls it with the frame's resolved framebuffer bound.
     const GLDispatchTable& gl = GetGL();
+    if (gl.glReadPixels == nullptr)
+        return false;
     // Tight rows, as the destination is laid out.
     gl.glPixelStorei(GL_PACK_ALIGNMENT, 1);
     gl.glReadPixels(x, y, width, height, GL_RGBA, GL_UNSIGNED_BYTE, rgba32);
@@ -407,5 +412,9 @@ int GfxDeviceGLES20::GetDefaultHdrRenderTextureFormat()
 GfxDevice* CreateGLES20Device()
 {
     InitGLES20Capabilities(GetGraphicsCaps());
-    return new GfxDeviceGLES20();
+    GfxDeviceGLES20* device = new GfxDeviceGLES20();
+    // The shell registers its own back buffer, so the surface layer never captures (and queries) a default
+    // framebuffer: the depth format is asked for once here, of the framebuffer the shell's context has bound.
+    device->QueryBackBufferDepthFormat();
+    return device;
 }

@@ -383,7 +383,9 @@ bool RenderSurfacesGLES20::SetRenderTargets(int count, RenderSurfaceHandle* colo
 
 void RenderSurfacesGLES20::ApplyRequested()
 {
-    if (m_RequestedApplied)
+    // Without a current context (the empty dispatch table) there is nothing to bind into; the setup stays
+    // pending for the next call that has one.
+    if (m_RequestedApplied || GetGL().glBindFramebuffer == nullptr)
         return;
     m_RequestedApplied = true;
     RenderSurfaceGLES20* previousColor = m_Applied.color[0];
@@ -431,7 +433,7 @@ void RenderSurfacesGLES20::SetScissorRect(const int rect[4])
 
 void RenderSurfacesGLES20::CaptureDefaultFramebuffer()
 {
-    if (m_DefaultFramebufferCaptured)
+    if (m_DefaultFramebufferCaptured || GetGL().glGetIntegerv == nullptr)
         return;
     m_DefaultFramebufferCaptured = true;
     m_DefaultFramebuffer = CurrentFramebuffer();
@@ -516,7 +518,7 @@ void RenderSurfacesGLES20::BeginFrame()
 
 void RenderSurfacesGLES20::EndFrame()
 {
-    if (m_Applied.depth == &m_BackBufferDepth)
+    if (m_Applied.depth == &m_BackBufferDepth && GetGL().glGetIntegerv != nullptr)
         DiscardAttachments(false, true, GL_FRAMEBUFFER);
 }
 
@@ -686,6 +688,8 @@ RenderSurfaceGLES20* RenderSurfacesGLES20::CreateExternalColorSurface(RenderSurf
         surface = new RenderSurfaceGLES20;
         ++m_LiveSurfaces;
     }
+    else if (surface->textureID != 0)
+        GetTextureIdMap().Erase(surface->textureID); // the updated record gets a new identifier below
     *surface = RenderSurfaceGLES20();
     if (textureName != 0)
     {
@@ -714,6 +718,8 @@ RenderSurfaceGLES20* RenderSurfacesGLES20::CreateExternalDepthSurface(RenderSurf
         surface = new RenderSurfaceGLES20;
         ++m_LiveSurfaces;
     }
+    else if (surface->textureID != 0)
+        GetTextureIdMap().Erase(surface->textureID); // the updated record gets a new identifier below
     *surface = RenderSurfaceGLES20();
     if (textureName != 0)
     {

@@ -112,6 +112,8 @@ TEST_F(GLES20DeviceTest, CreationPrintsTheDeviceLineAndSetsTheConstantAnswers)
     EXPECT_EQ(Device().GetBackBufferColorSurface(), Device().GetSurfaces().GetBackBufferColor());
     EXPECT_EQ(Device().GetBackBufferDepthSurface(), Device().GetSurfaces().GetBackBufferDepth());
     EXPECT_EQ(GetGraphicsCaps().maxTextureSize, 4096);
+    // GL_DEPTH_BITS 24 (scripted) of the framebuffer bound at creation.
+    EXPECT_EQ(Device().GetBackBufferDepthFormat(), kBackBufferDepth24);
 }
 
 TEST_F(GLES20DeviceTest, InvalidateStateSendsFrontFaceThenTheDepthStateItRecords)
