@@ -9,6 +9,8 @@
 #include "Platform/Clock/Clock.h"
 #include "Runtime/Core/Modules/SeamRegistry.h"
 #include "Runtime/Core/Objects/ModuleRegistry.h"
+#include "Runtime/GfxDevice/GLES/GfxDeviceGLES20.h"
+#include "Runtime/GfxDevice/GfxDeviceSetup.h"
 #include "Runtime/GfxDevice/GfxDeviceStandIns.h"
 #include "Runtime/Serialize/Player/PlayerInitialization.h"
 
@@ -40,6 +42,7 @@ class ControllerGfxShell final : public GfxShellStandIn
         return ShellCreateMainContext(&window, &outWidth, &outHeight, &outGLLevel) == 1;
     }
     double GetTimeSinceStartup() override { return ::GetTimeSinceStartup(); }
+    void PresentFrame() override { ShellPresentFrame(); }
 };
 
 void InstallDisplayServices()
@@ -88,7 +91,8 @@ void InstallShellWiring()
     static ControllerGfxShell s_GfxShell;
     SetGfxShellStandIn(&s_GfxShell);
     MarkSeamFilledByProduction("SetGfxShellStandIn");
-    // Until the GLES devices land, frames are cleared and presented by the stand-in device; the factory
-    // seam stays open in the report until a real device fills it.
+    // OpenGL ES 2.0 contexts get the real device; level 3 keeps the stand-in device until its own device
+    // lands, so the factory seam stays open in the report.
     InstallClearFrameGfxDeviceFactories();
+    SetGfxDeviceFactory(kGfxLevelGLES20, &CreateGLES20Device);
 }

@@ -7,6 +7,7 @@
 #include "Runtime/GfxDevice/GfxDeviceStandIns.h"
 #include "Runtime/GfxDevice/GpuProgram.h"
 #include "Runtime/GfxDevice/GpuProgramCreation.h"
+#include "Runtime/GfxDevice/TextureIdMap.h"
 
 namespace
 {
@@ -32,9 +33,8 @@ int GetMaxStaticBatchIndices()
 GfxDevice::GfxDevice()
 {
     // builtinParams, the two statistics records (64 x 64 screen, counters zeroed) and the empty per-draw
-    // arrays and VBO list are set up by their own constructors. The shared texture map is set up once, by
-    // the first device.
-    GetTextureIdMapStandIn().InitializeOnce(-1, -2);
+    // arrays and VBO list are set up by their own constructors; the shared texture map exists before any
+    // device (GetTextureIdMap).
 }
 
 GfxDevice::~GfxDevice()
@@ -142,12 +142,12 @@ TextureID GfxDevice::CreateTextureID()
 
 void GfxDevice::RegisterNativeTexture(TextureID texture, uint32_t glName)
 {
-    GetTextureIdMapStandIn().InsertOrReplace(texture, glName);
+    GetTextureIdMap().Set(texture, glName);
 }
 
 uint32_t GfxDevice::GetNativeTextureNameBase(TextureID texture)
 {
-    return GetTextureIdMapStandIn().Find(texture);
+    return GetTextureIdMap().FindName(texture);
 }
 
 void GfxDevice::BeginFrameStats()

@@ -10,7 +10,6 @@ namespace
 const SeamDeclaration kGfxShellStandInSeam("SetGfxShellStandIn", "GfxDevice");
 const SeamDeclaration kGfxJobSchedulerStandInSeam("GfxJobSchedulerStandIn", "GfxDevice");
 const SeamDeclaration kRenderManagerStandInSeam("RenderManagerStandIn", "GfxDevice");
-const SeamDeclaration kTextureIdMapStandInSeam("TextureIdMapStandIn", "GfxDevice");
 } // namespace
 
 // ---- Application shell -------------------------------------------------------------------------------------
@@ -51,42 +50,6 @@ RenderManagerStandIn& GetRenderManagerStandIn()
 {
     static RenderManagerStandIn s_RenderManager;
     return s_RenderManager;
-}
-
-// ---- Texture identifier map --------------------------------------------------------------------------------
-
-void TextureIdMapStandIn::InitializeOnce(TextureID emptyKey, TextureID deletedKey)
-{
-    if (m_Initialized)
-        return;
-    m_EmptyKey = emptyKey;
-    m_DeletedKey = deletedKey;
-    m_Initialized = true;
-}
-
-uint32_t TextureIdMapStandIn::Find(TextureID id) const
-{
-    auto it = m_Map.find(id);
-    return it != m_Map.end() ? it->second : 0;
-}
-
-void TextureIdMapStandIn::InsertOrReplace(TextureID id, uint32_t glName)
-{
-    // The open-addressing map reserves these two keys; storing them would corrupt its probing.
-    if (id == m_EmptyKey || id == m_DeletedKey)
-        return;
-    m_Map[id] = glName;
-}
-
-void TextureIdMapStandIn::Erase(TextureID id)
-{
-    m_Map.erase(id);
-}
-
-TextureIdMapStandIn& GetTextureIdMapStandIn()
-{
-    static TextureIdMapStandIn s_Map;
-    return s_Map;
 }
 
 // ---- Job scheduler -----------------------------------------------------------------------------------------

@@ -6,7 +6,6 @@
 //   GfxShellStandIn         application shell: the GL context it made, physical memory, time since
 //                           start-up, the native render-event callbacks
 //   RenderManagerStandIn    render manager: the screen window rectangle
-//   TextureIdMapStandIn     engine texture identifier -> GL texture name
 //   GfxJobSchedulerStandIn  job groups for the skinning jobs
 //   VertexDataStandIn, SkinMeshInfoStandIn, TransformVerticesStandIn
 //                           mesh vertex data, the skinning job record and the vertex transform kernel
@@ -34,6 +33,9 @@ class GfxShellStandIn
     virtual int GetPhysicalMemoryMB() { return 0; }
     // Seconds since start-up on the monotonic clock.
     virtual double GetTimeSinceStartup();
+    // Hands the rendered frame to the platform view (the shell's ShellPresentFrame); the default shows
+    // nothing.
+    virtual void PresentFrame() {}
 
     // Native plug-ins in registration order; an entry may lack a render-event callback (null).
     void RegisterRenderEventCallback(RenderEventCallback callback) { m_RenderEventCallbacks.push_back(callback); }
@@ -71,32 +73,6 @@ class RenderManagerStandIn
 };
 
 RenderManagerStandIn& GetRenderManagerStandIn();
-
-// ---- Texture identifier map --------------------------------------------------------------------------------
-
-// The process-wide map from engine texture identifier to GL texture name shared by both GLES devices. The
-// real map is open addressing with -1 as its empty and -2 as its deleted key; those two keys are refused.
-class TextureIdMapStandIn
-{
-  public:
-    // Sets the map up once (the first device construction calls it); later calls do nothing.
-    void InitializeOnce(TextureID emptyKey, TextureID deletedKey);
-    bool IsInitialized() const { return m_Initialized; }
-
-    // The GL name of an identifier, or 0 when it is not registered.
-    uint32_t Find(TextureID id) const;
-    // Inserts the pair, or replaces the name when the identifier is present.
-    void InsertOrReplace(TextureID id, uint32_t glName);
-    void Erase(TextureID id);
-
-  private:
-    core::unordered_map<TextureID, uint32_t, std::hash<TextureID>, std::equal_to<TextureID>, kMemGfxDevice> m_Map;
-    TextureID m_EmptyKey = -1;
-    TextureID m_DeletedKey = -2;
-    bool m_Initialized = false;
-};
-
-TextureIdMapStandIn& GetTextureIdMapStandIn();
 
 // ---- Job scheduler -----------------------------------------------------------------------------------------
 

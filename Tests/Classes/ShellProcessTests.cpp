@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -34,6 +35,18 @@ TEST(ShellProcessTest, HeadlessRunsTheFrameCountThenTerminatesWithStatusZero)
     EXPECT_NE(result.output.find("Mono path[0] = '" + shared.bundle + "/Data/Managed'"), std::string::npos);
     EXPECT_NE(result.output.find("Requesting Resolution: 320x240"), std::string::npos) << result.output;
     EXPECT_EQ(result.output.find("intialization failed"), std::string::npos) << result.output;
+    // The default player settings allow API level 2 only: the OpenGL ES 2.0 device runs, on Mesa's strings.
+    const size_t device = result.output.find("Creating OpenGLES2.0 graphics device\n");
+    EXPECT_NE(device, std::string::npos) << result.output;
+    for (const char* line : {"Renderer: ", "Vendor:   ", "Version:  "})
+    {
+        const size_t at = result.output.find(std::string("\n") + line);
+        ASSERT_NE(at, std::string::npos) << line << "\n" << result.output;
+        const size_t end = result.output.find('\n', at + 1);
+        EXPECT_GT(end, at + 1 + std::strlen(line)) << line << " names something";
+    }
+    EXPECT_NE(result.output.find("Version:  OpenGL ES"), std::string::npos) << result.output;
+    EXPECT_EQ(result.output.find("OpenGLES error"), std::string::npos) << result.output;
 }
 
 TEST(ShellProcessTest, TheWiringReportOfTheRealStartShowsTheShellsSeamsFilled)
@@ -54,7 +67,8 @@ TEST(ShellProcessTest, TheWiringReportOfTheRealStartShowsTheShellsSeamsFilled)
                              "Core SetScriptInterfaceInternalCallRegistration: filled",
                              "Player EngineSubsystemHooks.initializeShaderLanguage: filled",
                              "Player PlayerServices.clearGUIEventQueue: filled",
-                             // Filled only by the clear-frame stand-in device until the GLES devices land.
+                             // Level 2 has its real device; level 3 keeps the clear-frame stand-in device
+                             // until the OpenGL ES 3.0 device lands.
                              "GfxDevice SetGfxDeviceFactory: open"})
         EXPECT_NE(report.find(std::string(line) + "\n"), std::string::npos) << line << "\n" << report;
 }

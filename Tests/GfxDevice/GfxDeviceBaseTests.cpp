@@ -179,7 +179,6 @@ TEST(GfxDeviceBase, NativeTextureNamesAreRegisteredAndReplaced)
     device.RegisterNativeTexture(-2, 5);
     EXPECT_EQ(device.GetNativeTextureNameBase(-1), 0u);
     EXPECT_EQ(device.GetNativeTextureNameBase(-2), 0u);
-    EXPECT_TRUE(GetTextureIdMapStandIn().IsInitialized());
 }
 
 TEST(GfxDeviceBase, RenderTextureSizeIsLimitedByTheCapability)

@@ -2,7 +2,10 @@
 
 #include "Platform/GLES/GLDispatch.h"
 #include "Runtime/Core/Modules/SeamRegistry.h"
+#include "Runtime/GfxDevice/GLES/GfxDeviceGLES20.h"
 #include "Runtime/GfxDevice/GLES/GlesExtensionString.h"
+
+#include <set>
 
 namespace
 {
@@ -12,6 +15,20 @@ const SeamDeclaration kRenderingSurfaceHooksSeam("RenderingSurfaceHooks", "Displ
 int s_LiveStandIns = 0;
 RenderSurfaceHandle s_BackBufferColor = nullptr;
 RenderSurfaceHandle s_BackBufferDepth = nullptr;
+// The records the stand-in made, so a handle of the device is never taken for one of them.
+std::set<const void*>& StandInRecords()
+{
+    static std::set<const void*> s_Records;
+    return s_Records;
+}
+
+// API levels 1 and 2 reach the OpenGL ES 2.0 device's own entry points once that device is the current
+// one; before it exists (and for the other levels, whose device is still a stand-in) the stand-in records
+// serve.
+GfxDeviceGLES20* DeviceForLevel(int apiLevel)
+{
+    return apiLevel <= 2 ? GetGLES20DeviceIfCurrent() : nullptr;
+}
 
 // The stand-in's handles point at its own records; nothing else ever looks behind them.
 RenderSurfaceHandle ToHandle(RenderSurfaceStandIn* surface)
@@ -42,6 +59,7 @@ RenderSurfaceHandle MakeOrUpdate(bool isColor, RenderSurfaceHandle previous, uin
     if (surface == nullptr)
     {
         surface = new RenderSurfaceStandIn;
+        StandInRecords().insert(surface);
         ++s_LiveStandIns;
     }
     surface->isColor = isColor;
@@ -54,21 +72,7 @@ RenderSurfaceHandle MakeOrUpdate(bool isColor, RenderSurfaceHandle previous, uin
     return ToHandle(surface);
 }
 
-RenderSurfaceHandle CreateColorStandIn(int, RenderSurfaceHandle previous, uint32_t textureName,
-                                       uint32_t renderbufferName, uint32_t width, uint32_t height, bool use32bitColor,
-                                       int samples, int)
-{
-    return MakeOrUpdate(true, previous, textureName, renderbufferName, width, height, use32bitColor, samples);
-}
-
-RenderSurfaceHandle CreateDepthStandIn(int, RenderSurfaceHandle previous, uint32_t textureName,
-                                       uint32_t renderbufferName, uint32_t width, uint32_t height, bool use24bitDepth,
-                                       int samples, int)
-{
-    return MakeOrUpdate(false, previous, textureName, renderbufferName, width, height, use24bitDepth, samples);
-}
-
-void DestroyStandIn(int, RenderSurfaceHandle handle)
+void DestroyStandInRecord(RenderSurfaceHandle handle)
 {
     RenderSurfaceStandIn* surface = GetRenderSurfaceStandIn(handle);
     if (surface == nullptr)
@@ -77,12 +81,72 @@ void DestroyStandIn(int, RenderSurfaceHandle handle)
         s_BackBufferColor = nullptr;
     if (handle == s_BackBufferDepth)
         s_BackBufferDepth = nullptr;
+    StandInRecords().erase(surface);
     delete surface;
     --s_LiveStandIns;
 }
 
-void SetResolveStandIn(int, RenderSurfaceHandle color, RenderSurfaceHandle depth, uint32_t framebuffer)
+// A record of the other kind passed as the previous surface is released first, so nothing leaks and no
+// record is read as the wrong type when the device appears between two rebuilds.
+RenderSurfaceHandle CreateEngineColorSurface(int apiLevel, RenderSurfaceHandle previous, uint32_t textureName,
+                                             uint32_t renderbufferName, uint32_t width, uint32_t height,
+                                             bool use32bitColor, int samples, int surfaceFlags)
 {
+    if (GfxDeviceGLES20* device = DeviceForLevel(apiLevel))
+    {
+        if (GetRenderSurfaceStandIn(previous) != nullptr)
+        {
+            DestroyStandInRecord(previous);
+            previous = nullptr;
+        }
+        return device->GetSurfaces().CreateExternalColorSurface(previous, textureName, renderbufferName,
+                                                                static_cast<int>(width), static_cast<int>(height),
+                                                                use32bitColor, samples, surfaceFlags != 0);
+    }
+    if (GetRenderSurfaceStandIn(previous) == nullptr)
+        previous = nullptr;
+    return MakeOrUpdate(true, previous, textureName, renderbufferName, width, height, use32bitColor, samples);
+}
+
+RenderSurfaceHandle CreateEngineDepthSurface(int apiLevel, RenderSurfaceHandle previous, uint32_t textureName,
+                                             uint32_t renderbufferName, uint32_t width, uint32_t height,
+                                             bool use24bitDepth, int samples, int surfaceFlags)
+{
+    if (GfxDeviceGLES20* device = DeviceForLevel(apiLevel))
+    {
+        if (GetRenderSurfaceStandIn(previous) != nullptr)
+        {
+            DestroyStandInRecord(previous);
+            previous = nullptr;
+        }
+        return device->GetSurfaces().CreateExternalDepthSurface(previous, textureName, renderbufferName,
+                                                                static_cast<int>(width), static_cast<int>(height),
+                                                                use24bitDepth, samples, surfaceFlags != 0);
+    }
+    if (GetRenderSurfaceStandIn(previous) == nullptr)
+        previous = nullptr;
+    return MakeOrUpdate(false, previous, textureName, renderbufferName, width, height, use24bitDepth, samples);
+}
+
+void DestroyEngineSurfaceRecord(int apiLevel, RenderSurfaceHandle handle)
+{
+    if (GetRenderSurfaceStandIn(handle) != nullptr)
+    {
+        DestroyStandInRecord(handle);
+        return;
+    }
+    if (GfxDeviceGLES20* device = DeviceForLevel(apiLevel))
+        device->GetSurfaces().DestroyExternalSurface(handle);
+}
+
+void SetEngineSurfaceResolve(int apiLevel, RenderSurfaceHandle color, RenderSurfaceHandle depth, uint32_t framebuffer)
+{
+    if (GfxDeviceGLES20* device = DeviceForLevel(apiLevel);
+        device != nullptr && GetRenderSurfaceStandIn(color) == nullptr)
+    {
+        device->GetSurfaces().SetExternalFramebuffer(color, depth, framebuffer);
+        return;
+    }
     if (RenderSurfaceStandIn* surface = GetRenderSurfaceStandIn(color))
         surface->resolveFramebuffer = framebuffer;
     if (RenderSurfaceStandIn* surface = GetRenderSurfaceStandIn(depth))
@@ -90,8 +154,14 @@ void SetResolveStandIn(int, RenderSurfaceHandle color, RenderSurfaceHandle depth
 }
 
 // As the device does when a pair becomes the back buffer: its framebuffer is bound and the viewport covers it.
-void SetBackBufferStandIn(int, RenderSurfaceHandle color, RenderSurfaceHandle depth)
+void SetEngineBackBufferPair(int apiLevel, RenderSurfaceHandle color, RenderSurfaceHandle depth)
 {
+    if (GfxDeviceGLES20* device = DeviceForLevel(apiLevel);
+        device != nullptr && GetRenderSurfaceStandIn(color) == nullptr)
+    {
+        device->GetSurfaces().SetBackBufferFromExternal(color, depth);
+        return;
+    }
     s_BackBufferColor = color;
     s_BackBufferDepth = depth;
     const RenderSurfaceStandIn* surface = GetRenderSurfaceStandIn(color);
@@ -102,13 +172,23 @@ void SetBackBufferStandIn(int, RenderSurfaceHandle color, RenderSurfaceHandle de
     gl.glViewport(0, 0, static_cast<GLsizei>(surface->width), static_cast<GLsizei>(surface->height));
 }
 
-// The device draws the texture with its copy material; the stand-in reaches the same pixels with a scaling
-// framebuffer blit from a temporary framebuffer around the texture.
-void BlitStandIn(uint32_t texture, uint32_t width, uint32_t height, uint32_t systemWidth, uint32_t systemHeight)
+// Into the device's back buffer (the OpenGL ES 2.0 device's when it is current, else the stand-in's). The
+// device would draw the texture with its copy material, which needs the shader system; until then a scaling
+// framebuffer blit from a temporary framebuffer around the texture gives the same pixels.
+void BlitIntoBackBuffer(uint32_t texture, uint32_t width, uint32_t height, uint32_t systemWidth, uint32_t systemHeight)
 {
     const GLDispatchTable& gl = GetGL();
-    const RenderSurfaceStandIn* back = GetRenderSurfaceStandIn(s_BackBufferColor);
-    const GLuint drawFramebuffer = back != nullptr ? back->resolveFramebuffer : 0;
+    GLuint drawFramebuffer = 0;
+    if (GfxDeviceGLES20* device = GetGLES20DeviceIfCurrent())
+    {
+        // Into the device's back buffer: the pair the shell made the back buffer just before.
+        device->SyncExternalState();
+        GLint bound = 0;
+        gl.glGetIntegerv(GL_FRAMEBUFFER_BINDING, &bound);
+        drawFramebuffer = static_cast<GLuint>(bound);
+    }
+    else if (const RenderSurfaceStandIn* back = GetRenderSurfaceStandIn(s_BackBufferColor))
+        drawFramebuffer = back->resolveFramebuffer;
     gl.glBindFramebuffer(GL_FRAMEBUFFER, drawFramebuffer);
     gl.glClearColor(0.0f, 0.0f, 0.0f, 0.0f);
     gl.glClear(GL_COLOR_BUFFER_BIT);
@@ -206,13 +286,13 @@ RenderingSurfaceHooks MakeDefaultRenderingSurfaceHooks()
     hooks.isGLESApiAllowed = &AllowEveryLevel;
     hooks.hasGLExtension = &HasExtensionInCurrentGL;
     hooks.isSystemVersion7OrLater = &SystemVersionIsCurrent;
-    hooks.createExternalColorSurface = &CreateColorStandIn;
-    hooks.createExternalDepthSurface = &CreateDepthStandIn;
-    hooks.destroyExternalColorSurface = &DestroyStandIn;
-    hooks.destroyExternalDepthSurface = &DestroyStandIn;
-    hooks.setRenderSurfaceResolve = &SetResolveStandIn;
-    hooks.setBackBufferSurface = &SetBackBufferStandIn;
-    hooks.blitToSystemFramebuffer = &BlitStandIn;
+    hooks.createExternalColorSurface = &CreateEngineColorSurface;
+    hooks.createExternalDepthSurface = &CreateEngineDepthSurface;
+    hooks.destroyExternalColorSurface = &DestroyEngineSurfaceRecord;
+    hooks.destroyExternalDepthSurface = &DestroyEngineSurfaceRecord;
+    hooks.setRenderSurfaceResolve = &SetEngineSurfaceResolve;
+    hooks.setBackBufferSurface = &SetEngineBackBufferPair;
+    hooks.blitToSystemFramebuffer = &BlitIntoBackBuffer;
     hooks.isScreenshotPending = &NoScreenshotPending;
     hooks.captureScreenshot = &Nothing;
     hooks.notifyFrameResolved = &Nothing;
@@ -231,6 +311,8 @@ RenderingSurfaceHooks& GetRenderingSurfaceHooks()
 
 RenderSurfaceStandIn* GetRenderSurfaceStandIn(RenderSurfaceHandle surface)
 {
+    if (surface == nullptr || StandInRecords().count(surface) == 0)
+        return nullptr;
     return reinterpret_cast<RenderSurfaceStandIn*>(surface);
 }
 

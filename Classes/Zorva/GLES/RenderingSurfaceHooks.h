@@ -4,9 +4,11 @@
 // the back buffer, the low-resolution blit, screenshots), the render delegate and the texture cache.
 //
 // The shell's entry surface installs its functions here at start-up; until then (and in tests) the
-// defaults below stand in. The default engine surfaces are stand-ins of the OpenGL ES device's wrappers:
-// small records of the GL names and sizes, and a back buffer that binds the framebuffer recorded for it, so
-// a frame can be drawn, resolved, blitted and read back without the device.
+// defaults below serve. The default engine-surface hooks reach the OpenGL ES 2.0 device's own entry points
+// for API levels 1 and 2 once that device is the current one; otherwise (before the device exists, and for
+// level 3, whose device is still a stand-in) they make stand-in records of the GL names and sizes, with a
+// back buffer that binds the framebuffer recorded for it, so a frame can be drawn, resolved, blitted and
+// read back without a device.
 //
 // Every engine-surface hook takes the context's API level first (1 and 2 select the OpenGL ES 2.0 device's
 // implementation, every other level the 3.0 one's).

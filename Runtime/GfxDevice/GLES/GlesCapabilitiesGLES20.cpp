@@ -270,4 +270,16 @@ void InitGLES20Capabilities(GfxCapabilities& caps)
                             ext.glDrawBuffersNV != nullptr;
     if (caps.hasNVDrawBuffers)
         caps.maxMRTs = Clamp(QueryGLInteger(GL_MAX_DRAW_BUFFERS, 1), 1, kMaxMRTs);
+
+    // The fields other subsystems read that this path fixes.
+    caps.shaderPlatform = 8;
+    caps.hasFixedFunction = true;
+    caps.hasNativeShadowMapFiltering = false;
+    caps.noSoftShadows = true;
+    caps.disableShadowMapFiltering = false;
+    caps.forceSpotLightDepthShadows = false;
+    caps.hasScreenSpaceShadows = false;
+    caps.hasRGBMLightmaps = false;
+    caps.hasBlendLogicOps = false;
+    caps.cpuTextureUpdates = false;
 }

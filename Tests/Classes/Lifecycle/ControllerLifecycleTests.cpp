@@ -17,6 +17,7 @@
 #include "Platform/Shell/ShellBackend.h"
 #include "Runtime/Core/Logging/LogAssert.h"
 #include "Runtime/GfxDevice/GfxDevice.h"
+#include "Runtime/GfxDevice/GfxDeviceStandIns.h"
 #include "Runtime/Input/InputManager.h"
 #include "Runtime/Input/PlatformPaths.h"
 #include "Runtime/Input/PlayerPrefs.h"
@@ -56,9 +57,38 @@ long long PresentedFrames(const ZorvaAppController& controller)
     return main != nullptr && main->surface().layer != nullptr ? main->surface().layer->GetPresentCount() : 0;
 }
 
+// Counts the frames the device hands to the shell, whichever device the GL level gave, and forwards
+// everything to the shell the wiring installed.
+class CountingGfxShell final : public GfxShellStandIn
+{
+  public:
+    GfxShellStandIn* inner = nullptr;
+    int presents = 0;
+
+    bool CreateGLContext(int& outWidth, int& outHeight, int& outGLLevel) override
+    {
+        return inner->CreateGLContext(outWidth, outHeight, outGLLevel);
+    }
+    int GetPhysicalMemoryMB() override { return inner->GetPhysicalMemoryMB(); }
+    double GetTimeSinceStartup() override { return inner->GetTimeSinceStartup(); }
+    void PresentFrame() override
+    {
+        ++presents;
+        inner->PresentFrame();
+    }
+};
+
 class RecordingController : public ZorvaAppController
 {
   public:
+    bool DidFinishLaunching(shell::Application& application) override
+    {
+        const bool launched = ZorvaAppController::DidFinishLaunching(application);
+        m_CountingShell.inner = &GetGfxShellStandIn();
+        SetGfxShellStandIn(&m_CountingShell);
+        return launched;
+    }
+    ~RecordingController() override { SetGfxShellStandIn(m_CountingShell.inner); }
     void WillResignActive(shell::Application& application) override
     {
         const long long presentedBefore = PresentedFrames(*this);
@@ -85,7 +115,7 @@ class RecordingController : public ZorvaAppController
         allowedAtStart = GetScreenManager().GetAllowedOrientations();
         requestedAtStart = GetScreenState().requestedOrientation;
         TryOrientationSettings();
-        devicePresents = static_cast<ClearFrameGfxDevice&>(GetGfxDevice()).GetFramesPresented();
+        devicePresents = m_CountingShell.presents;
         controllerPresents = PresentedFrames(*this);
         apiLevel = mainDisplay()->surface().context != nullptr ? mainDisplay()->surface().context->GetApiLevel() : 0;
         ZorvaAppController::WillTerminate(application);
@@ -133,6 +163,9 @@ class RecordingController : public ZorvaAppController
     int devicePresents = 0;
     long long controllerPresents = 0;
     int apiLevel = 0;
+
+  private:
+    CountingGfxShell m_CountingShell;
 };
 
 void StartShell(const ShellTestBundle& bundle)

@@ -126,6 +126,13 @@ TEST_P(GlesCapabilitiesTest, LimitsAreQueriedAndUnitCountsClamped)
     EXPECT_EQ(caps.maxLights, 4);
     EXPECT_EQ(caps.halfFloatType, static_cast<uint32_t>(GL_HALF_FLOAT_OES));
     EXPECT_FALSE(caps.hasUniformBuffers);
+    // What other subsystems read of this path.
+    EXPECT_EQ(caps.shaderPlatform, 8);
+    EXPECT_TRUE(caps.hasFixedFunction);
+    EXPECT_TRUE(caps.noSoftShadows);
+    EXPECT_FALSE(caps.hasNativeShadowMapFiltering || caps.disableShadowMapFiltering ||
+                 caps.forceSpotLightDepthShadows || caps.hasScreenSpaceShadows || caps.hasRGBMLightmaps ||
+                 caps.hasBlendLogicOps || caps.cpuTextureUpdates);
 }
 
 TEST_P(GlesCapabilitiesTest, ExtensionFlagsFollowTheExtensionString)

@@ -236,7 +236,6 @@ GfxDevice SetGfxDeviceFactory
 GfxDevice SetGfxResourceReloadStandIn
 GfxDevice SetGfxShellStandIn
 GfxDevice SetGlslGpuProgramFactory
-GfxDevice TextureIdMapStandIn
 Input GUIEventQueueStandIn
 Input SetShellEventInvoker
 Input SetTouchInputHooks

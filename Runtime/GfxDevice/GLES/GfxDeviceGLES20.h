@@ -1,0 +1,193 @@
+#pragma once
+// GfxDeviceGLES20: the graphics device used when the shell asks for OpenGL ES 2.0. Its state record,
+// DeviceStateGLES20, shadows the GL state the device has sent so that redundant GL calls are skipped (a
+// shadow of -1, or a float sentinel, means unknown; InvalidateState marks everything unknown instead of
+// re-sending).
+//
+// Built here: the object and its frame, transforms, clearing, viewport and scissor (GfxDeviceGLES20.cpp),
+// render state (GfxDeviceGLES20States.cpp), texture units, sampler settings and texture combiners
+// (GfxDeviceGLES20Textures.cpp), the render-surface layer (RenderSurfacesGLES20) and the screenshot and grab
+// read-backs. Fixed-function state, immediate mode, vertex buffers, GPU programs and uploads keep the null
+// base's answers (GfxDeviceNull) until their own code lands.
+
+#include "Runtime/GfxDevice/GLES/GlesDeviceStates.h"
+#include "Runtime/GfxDevice/GLES/RenderSurfacesGLES20.h"
+#include "Runtime/GfxDevice/GfxDeviceNull.h"
+
+#include <cstdint>
+
+struct TextureUnitStateGLES20
+{
+    float textureMatrix[16];
+    float envColor[4];
+    int32_t boundTexture;  // GL name; -1 unknown
+    int32_t colorCombiner; // -1 unknown
+    int32_t alphaCombiner;
+    int32_t dimension;  // of the bound texture (2 = 2D, 4 = cube)
+    int32_t texGenMode; // 0 none, 1 sphere map, 2 object linear, 3 eye linear, 4 cube reflection, 5 cube normal
+    uint8_t matrixIsIdentity;
+    uint8_t matrixIsProjective;
+    uint8_t texGenNeedsPosition; // mode 2 or 3
+    uint8_t texGenNeedsNormal;   // mode 1, 4 or 5
+
+    void Reset();
+    void SetTexGen(int mode);
+};
+
+constexpr int kGLES20TextureUnits = 16;
+
+struct DeviceStateGLES20
+{
+    Matrix4x4f worldMatrix;
+    Matrix4x4f projectionMatrix;
+    Matrix4x4f worldViewMatrix;
+    uint32_t matrixDirty = 7; // bit 0 world, bit 1 view, bit 2 projection changed
+
+    TextureUnitStateGLES20 textureUnits[kGLES20TextureUnits];
+    int32_t activeUnitCount = 0;
+    const void* userProgram = nullptr; // GLSL program set for drawing; null = fixed function
+    int32_t boundProgram = -1;
+
+    float alphaRef = -1.0f;
+    uint8_t alphaFunc = 255;
+    uint32_t surfaceFramebuffers[2] = {0, 0};
+    int32_t blendEnabledGL = -1;
+    int32_t blendFactorsGL[4] = {-1, -1, -1, -1};
+    int32_t blendEquationsGL[2] = {-1, -1};
+    int32_t cullModeGL = -1;
+    uint8_t backfaceFlip = 0;
+    uint8_t invertFrontFace = 0;
+    int32_t normalizationMode = -1;
+    int32_t scissorEnabledGL = -1;
+    float polygonOffsetGL[2] = {-1000.0f, -1000.0f};
+    int32_t colorMaskGL = -1;
+    int32_t activeTextureUnitGL = -1;
+    uint32_t texGenPositionMask = 0;
+    uint32_t texGenNormalMask = 0;
+    int viewport[4] = {0, 0, 0, 0};
+    int scissorRect[4] = {0, 0, 0, 0};
+
+    GfxStateObjectCache<GfxBlendState, DeviceBlendState> blendStates;
+    GfxStateObjectCache<GfxDepthState, DeviceDepthState> depthStates;
+    GfxStateObjectCache<GfxStencilState, DeviceStencilState> stencilStates;
+    GfxStateObjectCache<GfxRasterState, DeviceRasterState> rasterStates;
+    const DeviceBlendState* currentBlendState = nullptr;
+    const DeviceDepthState* currentDepthState = nullptr;
+    const DeviceStencilState* currentStencilState = nullptr;
+    int32_t currentStencilRef = -1;
+    const DeviceRasterState* currentRasterState = nullptr;
+};
+
+class GfxDeviceGLES20 : public GfxDeviceNull
+{
+  public:
+    GfxDeviceGLES20();
+    ~GfxDeviceGLES20() override;
+
+    // ---- State, render states and clearing -----------------------------------------------------------------
+    void InvalidateState() override;
+    void SyncExternalState() override { m_Surfaces.ApplyRequested(); }
+    void ResetExternalState() override { InvalidateState(); }
+    void Clear(uint32_t clearFlags, const ColorRGBAf& color, float depth, int stencil) override;
+    void SetInvertProjectionMatrix(bool) override {}
+    DeviceBlendState* CreateBlendState(const GfxBlendState& state) override;
+    DeviceDepthState* CreateDepthState(const GfxDepthState& state) override;
+    DeviceStencilState* CreateStencilState(const GfxStencilState& state) override;
+    DeviceRasterState* CreateRasterState(const GfxRasterState& state) override;
+    void SetBlendState(const DeviceBlendState* state, float alphaRef) override;
+    void SetRasterState(const DeviceRasterState* state) override;
+    void SetDepthState(const DeviceDepthState* state) override;
+    void SetStencilState(const DeviceStencilState* state, int stencilRef) override;
+    void SetInvertFrontFace(bool invert) override;
+
+    // ---- Transforms ----------------------------------------------------------------------------------------
+    void SetWorldMatrix(const Matrix4x4f& matrix) override;
+    void SetViewMatrix(const Matrix4x4f& matrix) override;
+    void SetProjectionMatrix(const Matrix4x4f& matrix) override;
+    const Matrix4x4f& GetWorldViewMatrix() const override;
+    const Matrix4x4f& GetWorldMatrix() const override { return m_State.worldMatrix; }
+    const Matrix4x4f& GetViewMatrix() const override { return m_ViewMatrix; }
+    const Matrix4x4f& GetProjectionMatrix() const override { return m_State.projectionMatrix; }
+    const Matrix4x4f& GetDeviceProjectionMatrix() const override { return m_State.projectionMatrix; }
+    void SetNormalizationAndBackface(int normalizationMode, bool backface) override;
+
+    // ---- Viewport and scissor ------------------------------------------------------------------------------
+    void SetViewport(const int rect[4]) override;
+    void GetViewport(int outRect[4]) const override;
+    void SetScissorRect(const int rect[4]) override;
+    void DisableScissor() override;
+    bool IsScissorEnabled() const override { return m_State.scissorEnabledGL == 1; }
+    void GetScissorRect(int outRect[4]) const override;
+
+    // ---- Textures and texture combiners --------------------------------------------------------------------
+    TextureCombiners* CreateTextureCombiners(const TextureCombinersDesc& desc) override;
+    void DeleteTextureCombiners(TextureCombiners*& combiners) override;
+    void SetTextureCombiners(TextureCombiners* combiners, const PropertySheet* props) override;
+    void ApplyTextureCombiners(TextureCombiners* combiners, const TexEnvBinding* bindings,
+                               const ColorRGBAf* stageColors) override;
+    void SetTexture(int shaderType, int unit, int samplerUnit, TextureID texture, int dimension,
+                    float mipBias) override;
+    void SetTextureParams(TextureID texture, int dimension, int filter, int wrap, int anisoLevel, bool hasMipMap,
+                          int colorSpace) override;
+    void SetTextureTransform(int unit, int dimension, int texGen, bool identity, const float matrix[16]) override;
+    void DeleteTexture(TextureID texture) override;
+    uint32_t GetNativeTextureName(TextureID texture) override { return GetNativeTextureNameBase(texture); }
+    bool TexGenNeedsPosition(int unit) const override;
+    bool TexGenNeedsNormal(int unit) const override;
+    bool AnyTexGenNeedsPosition() const override;
+    bool AnyTexGenNeedsNormal() const override;
+
+    // ---- Render surfaces -----------------------------------------------------------------------------------
+    RenderSurfaceHandle CreateRenderColorSurface(TextureID texture, int width, int height, int dimension, int format,
+                                                 uint32_t createFlags) override;
+    RenderSurfaceHandle CreateRenderDepthSurface(TextureID texture, int width, int height, int dimension,
+                                                 int depthFormat, uint32_t createFlags) override;
+    void DestroyRenderSurface(RenderSurfaceHandle& surface) override;
+    void SetRenderTargets(int count, RenderSurfaceHandle* colorSurfaces, RenderSurfaceHandle depthSurface, int mipLevel,
+                          int cubeFace, uint32_t flags) override;
+    void ResolveColorSurface(RenderSurfaceHandle source, RenderSurfaceHandle destination) override;
+    void DiscardSurfaceContents(RenderSurfaceHandle surface) override { m_Surfaces.DiscardContents(surface); }
+    RenderSurfaceHandle GetActiveRenderColorSurface(int) override { return m_Surfaces.GetActiveColor(); }
+    RenderSurfaceHandle GetActiveRenderDepthSurface() override { return m_Surfaces.GetActiveDepth(); }
+    void UploadTexture3D(TextureID, const uint8_t*, int, int, int, int, int, int, uint32_t) override;
+
+    // ---- Frame cycle and presentation ----------------------------------------------------------------------
+    void BeginFrame() override;
+    void EndFrame() override;
+    void PresentBackBuffer() override;
+    bool IsValidState() override { return true; }
+    bool HandleInvalidState() override { return true; }
+    void FinishRendering() override;
+
+    // ---- Read-back -----------------------------------------------------------------------------------------
+    bool CaptureScreenshot(int x, int y, int width, int height, uint8_t* rgba32) override;
+    void GrabIntoRenderTexture(RenderSurfaceHandle surface, RenderSurfaceHandle depthSurface, int x, int y, int width,
+                               int height) override;
+
+    // ---- Resources -----------------------------------------------------------------------------------------
+    void ReleaseDynamicResources() override;
+    int GetDefaultRenderTextureFormat() override;
+    int GetDefaultHdrRenderTextureFormat() override;
+
+    // ---- Surface layer and shell entry points --------------------------------------------------------------
+    RenderSurfacesGLES20& GetSurfaces() { return m_Surfaces; }
+    // GL_DEPTH_BITS of the bound framebuffer as the back buffer's depth format (0, 16 or other bits).
+    void QueryBackBufferDepthFormat();
+    // The surface framebuffer of the slot (0 or 1), generated on first need when render to texture exists.
+    uint32_t EnsureSurfaceFramebuffer(int which);
+    // The GL name of the texture, made (glGenTextures, recorded in the map) when it has none.
+    uint32_t GetOrCreateGLTexture(TextureID texture);
+    const DeviceStateGLES20& GetState() const { return m_State; }
+
+  private:
+    void ApplyFrontFace();
+
+    DeviceStateGLES20 m_State;
+    Matrix4x4f m_ViewMatrix;
+    RenderSurfacesGLES20 m_Surfaces;
+};
+
+// Fills GfxCapabilities from the current GL (InitGLES20Capabilities), then constructs the device.
+GfxDevice* CreateGLES20Device();
+// The device, when the current device is the OpenGL ES 2.0 one; null otherwise.
+GfxDeviceGLES20* GetGLES20DeviceIfCurrent();
