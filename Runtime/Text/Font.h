@@ -181,6 +181,7 @@ class Font : public NamedObject
     bool IsDynamic() const { return m_ConvertCase == kDynamicFont; }
     void SetFontNames(const core::vector<core::string>& names);
     const core::vector<core::string>& GetFontNames() const { return m_FontNames; }
+    core::vector<core::string>& GetFontNames() { return m_FontNames; }
 
     // The dynamic font texture's rebuild, which text meshes follow (a hook; see FontHooks.h).
     bool ResetCachedTexture();
