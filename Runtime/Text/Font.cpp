@@ -56,19 +56,21 @@ void Font::Reset()
 
 int Font::CharacterToIndex(int code) const
 {
+    // Unsigned arithmetic: codes and the start offset come from outside, and the index wraps as a uint32.
+    uint32_t value = static_cast<uint32_t>(code);
     if (m_ConvertCase == kLowerCase)
     {
-        if (static_cast<uint8_t>(code - 65) <= 25)
-            code = (code & 0xDF) | 0x20;
-        code = static_cast<int8_t>(code);
+        if (static_cast<uint8_t>(value - 65u) <= 25)
+            value = (value & 0xDFu) | 0x20u;
+        value = static_cast<uint32_t>(static_cast<int32_t>(static_cast<int8_t>(value & 0xFFu)));
     }
     else if (m_ConvertCase == kUpperCase)
     {
-        if (static_cast<uint8_t>(code - 97) < 26)
-            code = code & 0xDF;
-        code = static_cast<int8_t>(code);
+        if (static_cast<uint8_t>(value - 97u) < 26)
+            value = value & 0xDFu;
+        value = static_cast<uint32_t>(static_cast<int32_t>(static_cast<int8_t>(value & 0xFFu)));
     }
-    return code - m_AsciiStartOffset;
+    return static_cast<int>(value - static_cast<uint32_t>(m_AsciiStartOffset));
 }
 
 CharacterInfo* Font::FindCharacter(int code, int size, int style, bool directAsIs)
@@ -166,6 +168,26 @@ void Font::RebuildCharacterLookup()
             continue; // the first one stays
         m_SortedCharacters.insert(at, glyph);
     }
+}
+
+void Font::SetCharacterInfos(const core::vector<CharacterInfo>& glyphs)
+{
+    m_CharacterRects = glyphs;
+    for (CharacterInfo& glyph : m_CharacterRects)
+        glyph.lastUsedFrame = 0;
+    RebuildCharacterLookup();
+}
+
+bool Font::GetCharacterInfo(int code, int size, int style, CharacterInfo& info)
+{
+    if (!HasCharacterInTexture(code, size, style))
+        return false;
+    info.index = static_cast<uint32_t>(code);
+    info.size = size;
+    info.style = style;
+    GetCharacterRenderInfo(code, size, style, info.vert, info.uv, info.flipped);
+    info.width = GetCharacterWidth(code, size, style);
+    return true;
 }
 
 void Font::SetFontNames(const core::vector<core::string>& names)

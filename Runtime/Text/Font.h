@@ -179,6 +179,10 @@ class Font : public NamedObject
     void RebuildCharacterLookup();
 
     bool IsDynamic() const { return m_ConvertCase == kDynamicFont; }
+    // Scripts' character info: replacing every glyph (last used frame 0, tables rebuilt), and one glyph as the
+    // lookups see it (index as passed, size and style as passed; false when it is not in the tables).
+    void SetCharacterInfos(const core::vector<CharacterInfo>& glyphs);
+    bool GetCharacterInfo(int code, int size, int style, CharacterInfo& info);
     void SetFontNames(const core::vector<core::string>& names);
     const core::vector<core::string>& GetFontNames() const { return m_FontNames; }
     core::vector<core::string>& GetFontNames() { return m_FontNames; }

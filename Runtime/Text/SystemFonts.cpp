@@ -6,14 +6,19 @@
 #include "Runtime/Text/FontFreeType.h"
 #include "Runtime/Text/TextStandIns.h"
 
-#include <memory>
-
 namespace
 {
-std::unique_ptr<core::vector<core::string>> g_SystemFontFolders;
-std::unique_ptr<SystemFontTable> g_SystemFontTable;
-std::unique_ptr<core::vector<core::string>> g_FallbackFontNames;
-std::unique_ptr<SystemFontMap> g_SystemFontMap;
+// Created and destroyed explicitly (the Font class's initialisation and clean-up), never at exit.
+core::vector<core::string>* g_SystemFontFolders = nullptr;
+SystemFontTable* g_SystemFontTable = nullptr;
+core::vector<core::string>* g_FallbackFontNames = nullptr;
+SystemFontMap* g_SystemFontMap = nullptr;
+
+template <class T> void Replace(T*& slot, T* value)
+{
+    delete slot;
+    slot = value;
+}
 core::string g_SystemFontFolderOverride;
 bool g_HasSystemFontFolderOverride = false;
 int g_SystemFontFaceOpens = 0;
@@ -58,26 +63,26 @@ bool IsSystemFontExtension(const core::string& path)
 
 void CreateSystemFontLists()
 {
-    g_SystemFontFolders = std::make_unique<core::vector<core::string>>();
-    g_SystemFontTable = std::make_unique<SystemFontTable>();
-    g_FallbackFontNames = std::make_unique<core::vector<core::string>>();
+    Replace(g_SystemFontFolders, new core::vector<core::string>());
+    Replace(g_SystemFontTable, new SystemFontTable());
+    Replace(g_FallbackFontNames, new core::vector<core::string>());
 }
 
 void DestroySystemFontLists()
 {
-    g_SystemFontFolders.reset();
-    g_SystemFontTable.reset();
-    g_FallbackFontNames.reset();
+    Replace(g_SystemFontFolders, static_cast<core::vector<core::string>*>(nullptr));
+    Replace(g_SystemFontTable, static_cast<SystemFontTable*>(nullptr));
+    Replace(g_FallbackFontNames, static_cast<core::vector<core::string>*>(nullptr));
 }
 
 core::vector<core::string>* GetSystemFontFolders()
 {
-    return g_SystemFontFolders.get();
+    return g_SystemFontFolders;
 }
 
 SystemFontTable* GetSystemFontTable()
 {
-    return g_SystemFontTable.get();
+    return g_SystemFontTable;
 }
 
 const core::vector<core::string>& GetFallbackFontNames()
@@ -173,7 +178,7 @@ bool GetFontFamilyInfo(const core::string& path, core::string& family, core::str
 
 void BuildSystemFontMap()
 {
-    g_SystemFontMap = std::make_unique<SystemFontMap>();
+    Replace(g_SystemFontMap, new SystemFontMap());
     core::vector<core::string> files;
     ListSystemFontFiles(files);
     for (const core::string& file : files)
@@ -207,7 +212,7 @@ const SystemFontMap& GetSystemFontMap()
 
 void DestroySystemFontMap()
 {
-    g_SystemFontMap.reset();
+    Replace(g_SystemFontMap, static_cast<SystemFontMap*>(nullptr));
 }
 
 int GetSystemFontFaceOpenCount()

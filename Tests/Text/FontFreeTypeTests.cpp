@@ -87,6 +87,22 @@ void ExpectSameGlyph(const RawGlyph& a, const RawGlyph& b)
 
 using FontFreeTypeTest = FontTest;
 
+TEST_F(FontFreeTypeTest, FreeTypeMemoryIsAlignedAndKeepsItsBytesWhenGrown)
+{
+    auto* block = static_cast<uint8_t*>(FreeTypeAlloc(nullptr, 24));
+    ASSERT_NE(block, nullptr);
+    EXPECT_EQ(reinterpret_cast<uintptr_t>(block) % 16, 0u);
+    for (int i = 0; i < 24; ++i)
+        block[i] = static_cast<uint8_t>(i + 1);
+    block = static_cast<uint8_t*>(FreeTypeRealloc(nullptr, 24, 4096, block));
+    ASSERT_NE(block, nullptr);
+    EXPECT_EQ(reinterpret_cast<uintptr_t>(block) % 16, 0u);
+    for (int i = 0; i < 24; ++i)
+        EXPECT_EQ(block[i], i + 1);
+    FreeTypeFree(nullptr, block);
+    EXPECT_NE(GetFreeTypeLibrary(), nullptr);
+}
+
 TEST_F(FontFreeTypeTest, GlyphsRasteriseAsFreeTypeRendersThem)
 {
     Font* font = MakeDynamicFont(kDejaVuSans);

@@ -488,6 +488,27 @@ TEST_F(FontAssetTest, LookupsFollowTheDirectTableAndTheSortedSet)
     EXPECT_FALSE(font->HasCharacter(31, 0, 0));
 }
 
+TEST_F(FontAssetTest, ScriptCharacterInfoReplacesAndReadsGlyphs)
+{
+    Font* font = Make<Font>();
+    font->SetKerning(2.0f);
+    core::vector<CharacterInfo> glyphs = {GlyphOf(0xFFFFFFFFu, 4.0f), GlyphOf('m', 6.0f)};
+    glyphs[1].lastUsedFrame = 77;
+    glyphs[1].flipped = true;
+    font->SetCharacterInfos(glyphs);
+    EXPECT_EQ(font->GetCharacterRects()[0].index, 0u);
+    EXPECT_EQ(font->GetCharacterRects()[1].lastUsedFrame, 0);
+
+    CharacterInfo info;
+    ASSERT_TRUE(font->GetCharacterInfo('m', 0, 0, info));
+    EXPECT_EQ(info.index, static_cast<uint32_t>('m'));
+    EXPECT_EQ(info.width, 12.0f); // through the kerning multiplier
+    EXPECT_EQ(info.vert, glyphs[1].vert);
+    EXPECT_EQ(info.uv, glyphs[1].uv);
+    EXPECT_TRUE(info.flipped);
+    EXPECT_FALSE(font->GetCharacterInfo('n', 0, 0, info));
+}
+
 TEST_F(FontAssetTest, LineSpacingScalesWithTheSize)
 {
     Font* font = Make<Font>();

@@ -12,6 +12,7 @@
 #include "Runtime/Text/SystemFonts.h"
 #include "Tests/Support/LiveObjects.h"
 #include "Tests/Support/TestClassRegistration.h"
+#include "Tests/Text/FontClassesForTests.h"
 
 #include <gtest/gtest.h>
 
@@ -36,12 +37,7 @@ class FontTest : public ::testing::Test
     void SetUp() override
     {
         CleanupObjectModule();
-        InitializeObjectModuleWithClasses({ClassRegistrationOf<EditorExtension>(), ClassRegistrationOf<NamedObject>(),
-                                           ClassRegistrationOf<Texture>(), ClassRegistrationOf<Texture2D>(),
-                                           ClassRegistrationOf<Font>()});
-        InitializeDynamicFonts();
-        // No system fonts unless a test points the scan at a folder of its own.
-        SetSystemFontFolderOverride("/nonexistent-zorva-fonts");
+        StartFontClassesForTests();
         GetFontHooks() = FontHooks();
     }
     void TearDown() override

@@ -2,15 +2,9 @@
 // the record writes and reads back to the same bytes; then awakes the copy (its font file goes to FreeType)
 // and looks up and renders a few characters.
 
-#include "Runtime/Core/Objects/EditorExtension.h"
-#include "Runtime/Core/Objects/NamedObject.h"
 #include "Runtime/Core/Runtime/RuntimeStart.h"
-#include "Runtime/Graphics/Texture2D.h"
-#include "Runtime/Text/Font.h"
-#include "Runtime/Text/FontFreeType.h"
-#include "Runtime/Text/SystemFonts.h"
 #include "Tests/Support/FuzzSupport.h"
-#include "Tests/Support/TestClassRegistration.h"
+#include "Tests/Text/FontClassesForTests.h"
 
 #include <algorithm>
 
@@ -19,11 +13,7 @@ namespace
 void SetUp()
 {
     StartRuntime();
-    InitializeObjectModuleWithClasses({ClassRegistrationOf<EditorExtension>(), ClassRegistrationOf<NamedObject>(),
-                                       ClassRegistrationOf<Texture>(), ClassRegistrationOf<Texture2D>(),
-                                       ClassRegistrationOf<Font>()});
-    InitializeDynamicFonts();
-    SetSystemFontFolderOverride("/nonexistent-zorva-fonts");
+    StartFontClassesForTests();
 }
 
 void Inspect(Object& object)
@@ -31,7 +21,7 @@ void Inspect(Object& object)
     Font& font = static_cast<Font&>(object);
     font.SetFontSize(std::clamp(font.GetFontSize(), 1, 64));
     font.AwakeAfterLoad(1);
-    for (int code : {32, 'A', 'g', 0x416, 0x10FFFF})
+    for (int code : {32, 65, 103, 0x416, 0x10FFFF}) // space, 'A', 'g', a Cyrillic letter, the last code
     {
         font.HasCharacterInTexture(code, 0, 0);
         font.GetCharacterWidth(code, 0, 0);
