@@ -3,11 +3,17 @@
 #include "Runtime/Graphics/Texture2D.h"
 #include "Runtime/Mono/MonoScript.h"
 #include "Runtime/ScriptInterface/ZorvaEngineScriptModule.h"
+#include "Runtime/Text/Font.h"
+#include "Tools/ContentBuilder/ContentBuilder.h"
 #include "Tools/ContentBuilder/ContentFile.h"
 #include "Tools/ContentBuilder/ContentSession.h"
 
+#include <ft2build.h>
+#include FT_FREETYPE_H
+
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <cstring>
 
 namespace
@@ -228,6 +234,75 @@ void FillImage(const TextureDescription& texture, uint8_t* pixels)
         }
     }
 }
+// --- The built-in font -------------------------------------------------------------------------------------
+constexpr int32_t kBuiltinFontPathID = 10102;
+constexpr int32_t kBuiltinFontTexturePathID = 10103;
+constexpr const char* kBuiltinFontName = "Arial";
+constexpr int kBuiltinFontSize = 16;
+// The font texture starts as the font's packer lays it out: 256 x 256, alpha only, empty.
+constexpr int kBuiltinFontTextureSize = 256;
+
+bool ReadWholeFile(const core::string& path, core::vector<char>& bytes)
+{
+    FILE* file = std::fopen(path.c_str(), "rb");
+    if (file == nullptr)
+        return false;
+    bytes.clear();
+    char buffer[65536];
+    size_t read = 0;
+    while ((read = std::fread(buffer, 1, sizeof(buffer), file)) > 0)
+        bytes.insert(bytes.end(), buffer, buffer + read);
+    const bool ok = std::ferror(file) == 0;
+    std::fclose(file);
+    return ok && !bytes.empty();
+}
+
+// Line spacing and ascent in pixels at the font's default size, from the face's metrics.
+bool MeasureFont(const core::vector<char>& bytes, float& lineSpacing, float& ascent)
+{
+    FT_Library library = nullptr;
+    if (FT_Init_FreeType(&library) != 0)
+        return false;
+    FT_Face face = nullptr;
+    const bool opened = FT_New_Memory_Face(library, reinterpret_cast<const FT_Byte*>(bytes.data()),
+                                           static_cast<FT_Long>(bytes.size()), 0, &face) == 0;
+    if (opened && face->units_per_EM > 0)
+    {
+        const float perUnit = static_cast<float>(kBuiltinFontSize) / static_cast<float>(face->units_per_EM);
+        lineSpacing = static_cast<float>(face->height) * perUnit;
+        ascent = static_cast<float>(face->ascender) * perUnit;
+    }
+    const bool measured = opened && face->units_per_EM > 0;
+    if (opened)
+        FT_Done_Face(face);
+    FT_Done_FreeType(library);
+    return measured;
+}
+
+// "Arial.ttf": a dynamic font over the Liberation Sans bytes, and its font texture.
+bool AddBuiltinFont(ContentSession& session, ContentFile& file)
+{
+    core::vector<char> bytes;
+    float lineSpacing = 0.0f, ascent = 0.0f;
+    if (!ReadWholeFile(LocateBuiltinFontFile(), bytes) || !MeasureFont(bytes, lineSpacing, ascent))
+        return false;
+    Texture2D* texture = session.Create<Texture2D>();
+    Font* font = session.Create<Font>();
+    if (texture == nullptr || font == nullptr ||
+        !texture->InitTexture(kBuiltinFontTextureSize, kBuiltinFontTextureSize, kTexFormatAlpha8, 0, 1))
+        return false;
+    texture->SetName(kBuiltinFontName);
+    std::memset(texture->GetRawImageData(), 0, static_cast<size_t>(kBuiltinFontTextureSize) * kBuiltinFontTextureSize);
+    font->SetName(kBuiltinFontName);
+    font->SetConvertCase(kDynamicFont);
+    font->SetFontSize(kBuiltinFontSize);
+    font->SetLineSpacing(lineSpacing);
+    font->SetAscent(ascent);
+    font->GetFontData() = bytes;
+    font->SetFontNames({kBuiltinFontName});
+    font->SetTexture(PPtr<Texture>(texture->GetInstanceID()));
+    return file.AddWithPathID(kBuiltinFontPathID, *font) && file.AddWithPathID(kBuiltinFontTexturePathID, *texture);
+}
 } // namespace
 
 bool AddDefaultResources(ContentSession& session, ContentFile& file)
@@ -252,5 +327,5 @@ bool AddDefaultResources(ContentSession& session, ContentFile& file)
                                false);
         file.AddWithPathID(description.pathID, *script);
     }
-    return true;
+    return AddBuiltinFont(session, file);
 }

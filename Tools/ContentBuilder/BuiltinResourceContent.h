@@ -1,13 +1,12 @@
 #pragma once
 // The built-in resource files. "zorva default resources" holds the objects behind the identifiers of the
 // engine's built-in resource table, for every class the engine builds so far: the textures (generated here,
-// small and flat-shaded) and the script assets of the engine module. "Resources/zorva_builtin_extra" holds
-// nothing yet.
+// small and flat-shaded), the script assets of the engine module, and the "Arial.ttf" font (a dynamic font
+// named "Arial" holding the Liberation Sans file that LocateBuiltinFontFile finds) with its font texture.
+// "Resources/zorva_builtin_extra" holds nothing yet.
 //
-// Left for their classes: the shaders (Shader), the materials, the meshes, the GUI skin (a script component),
-// and the three "Arial.ttf" entries (the font, its material and its texture, which the font makes from the
-// font file). The font file itself, Liberation Sans stored as "Arial.ttf", is located at build time
-// (LocateBuiltinFontFile) so a missing package fails the build now rather than when the font lands.
+// Left for their classes: the shaders (Shader), the materials (the font's material among them), the meshes
+// and the GUI skin (a script component).
 
 class ContentFile;
 class ContentSession;

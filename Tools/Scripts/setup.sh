@@ -11,7 +11,7 @@ ZORVA_PACKAGES=(
   libegl-dev libgles-dev libegl-mesa0 libgl1-mesa-dri libglu1-mesa-dev
   libclang-rt-14-dev libsdl2-dev
   bison
-  fonts-liberation2
+  fonts-liberation2 fonts-dejavu-core
 )
 
 zorva_install_packages() {

@@ -9,6 +9,7 @@
 #include "Runtime/Serialize/Player/ManagerStandIns.h"
 #include "Runtime/Serialize/Player/PlayerClassRegistrations.h"
 #include "Runtime/Serialize/ResourceManager.h"
+#include "Runtime/Text/FontClassRegistrations.h"
 
 void ShellRegisterClasses(core::vector<int>* addedOrder)
 {
@@ -17,6 +18,7 @@ void ShellRegisterClasses(core::vector<int>* addedOrder)
     ProvideSceneClassRegistrations();
     ProvideInputClassRegistrations();
     ProvideGraphicsClassRegistrations();
+    ProvideTextClassRegistrations();
     ProvidePlayerClassRegistrations();
     ProvideLevelClassRegistrations();
     ProvideMonoClassRegistrations();

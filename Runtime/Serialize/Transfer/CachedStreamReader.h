@@ -35,6 +35,11 @@ class CachedStreamReader
     // the array transfer clears it again. -1 clears.
     void SetActiveResourceImage(int index);
     ResourceImage* GetActiveResourceImage() const { return m_ActiveResourceImage; }
+    // The image at index 0..2 given with SetResourceImages (null for none or another index).
+    ResourceImage* GetResourceImage(int index) const
+    {
+        return index >= 0 && index < kResourceImageCount ? m_ResourceImages[index] : nullptr;
+    }
     void ClearActiveResourceImage() { m_ActiveResourceImage = nullptr; }
 
     void SetPosition(size_t position);

@@ -20,6 +20,7 @@
 #include "Runtime/Serialize/Player/EngineInitialization.h"
 #include "Runtime/Serialize/Player/LevelLoading.h"
 #include "Runtime/Serialize/Player/PlayerSettings.h"
+#include "Runtime/Text/Font.h"
 #include "Tests/Support/LiveObjects.h"
 #include "Tests/Support/RuntimeTestEnvironment.h"
 #include "Tests/Support/TestDataFolder.h"
@@ -345,14 +346,17 @@ TEST_F(ContentBuilderTest, DefaultResourcesSitAtTheBuiltinTableIdentifiers)
         {11001, Texture2D::kClassID, "box"},
         {11012, Texture2D::kClassID, "slidert humb hover"},
         {11026, Texture2D::kClassID, "textfield hover"},
+        {10102, Font::kClassID, "Arial"},
+        {10103, Texture2D::kClassID, "Arial"},
         {11998, MonoScript::kClassID, "DeveloperConsole"},
         {11999, MonoScript::kClassID, "UserAuthorizationDialog"},
         {12000, MonoScript::kClassID, "Terrain"},
         {12001, MonoScript::kClassID, "GUISkin"},
     };
     const std::vector<int32_t> pathIDs = PathIDsOf(file);
-    // 4 single textures, 26 skin textures and 4 script assets; nothing else has a class yet.
-    EXPECT_EQ(pathIDs.size(), 34u);
+    // 4 single textures, 26 skin textures, 4 script assets, the font and its texture; nothing else has a class
+    // yet.
+    EXPECT_EQ(pathIDs.size(), 36u);
     EXPECT_EQ(pathIDs.front(), 10001);
     EXPECT_EQ(pathIDs.back(), 12001);
     for (const Expected& entry : entries)
@@ -387,6 +391,16 @@ TEST_F(ContentBuilderTest, DefaultResourcesSitAtTheBuiltinTableIdentifiers)
     EXPECT_STREQ(console->GetNameSpace().c_str(), "ZorvaEngine");
     EXPECT_STREQ(console->GetAssemblyName().c_str(), "ZorvaEngine.dll");
     EXPECT_FALSE(console->IsEditorScript());
+
+    // The built-in font: dynamic, named "Arial", holding the whole font file, its texture beside it.
+    Font* font = Read<Font>(file, 10102);
+    ASSERT_NE(font, nullptr);
+    EXPECT_TRUE(font->IsDynamic());
+    ASSERT_FALSE(font->GetFontNames().empty());
+    EXPECT_EQ(font->GetFontNames().back(), "Arial");
+    EXPECT_EQ(font->GetFontData().size(), std::filesystem::file_size(LocateBuiltinFontFile().c_str()));
+    EXPECT_TRUE(font->GetCharacterRects().empty());
+    EXPECT_EQ(font->GetTexture().GetInstanceID(), Read<Texture2D>(file, 10103)->GetInstanceID());
 }
 
 TEST_F(ContentBuilderTest, ManagedHoldsTheEngineModuleManifest)

@@ -13,11 +13,13 @@
 #include "Runtime/Mono/MonoManager.h"
 #include "Runtime/ScriptInterface/InternalCallRegistration.h"
 #include "Runtime/ScriptInterface/ZorvaEngineScriptModule.h"
+#include "Runtime/Serialize/BuiltinResourceManager.h"
 #include "Runtime/Serialize/PersistentManager.h"
 #include "Runtime/Serialize/Player/BackgroundLoadQueue.h"
 #include "Runtime/Serialize/Player/EngineInitialization.h"
 #include "Runtime/Serialize/Player/LevelLoading.h"
 #include "Runtime/Serialize/Player/PlayerInitialization.h"
+#include "Runtime/Text/Font.h"
 #include "Tests/Support/ConsoleCapture.h"
 #include "Tests/Support/RuntimeTestEnvironment.h"
 #include "Tests/Support/ScriptModuleFolder.h"
@@ -87,6 +89,15 @@ TEST(PlayerBoot, BootsFromTheBuiltDataFolderLoadsBothLevelsAndQuits)
     EXPECT_EQ(GetLoadedLevelIndex(), 0);
     EXPECT_NE(FindGameObjectNamed("Game"), nullptr);
     EXPECT_EQ(FindGameObjectNamed("Course"), nullptr);
+    // The built-in font loaded from the default resources: dynamic, over the Liberation Sans file.
+    Font* arial = dynamic_cast<Font*>(GetBuiltinResourceManager().GetResource(Font::kClassID, "Arial.ttf"));
+    ASSERT_NE(arial, nullptr);
+    EXPECT_TRUE(arial->IsDynamic());
+    EXPECT_EQ(arial->GetFontNames(), (core::vector<core::string>{"Liberation Sans", "Arial"}));
+    int width = 0, rows = 0, pitch = 0, advance = 0;
+    Rectf vert;
+    EXPECT_NE(arial->RenderGlyph(width, rows, pitch, vert, advance, 'A', 0, 0), nullptr);
+    EXPECT_GT(advance, 0);
 
     core::string levelPath, sharedAssetsPath;
     int levelIndex = -1;

@@ -1,6 +1,6 @@
 #pragma once
 // The console transcript of the boot test as this build prints it: the script host's start, the engine's
-// version line, the reports of the subsystems that are not built yet (no Shader or Font class, the script
+// version line, the reports of the subsystems that are not built yet (no Shader class, the script
 // API classes the runtime manager looks up and does not find), the level loads and the unused-asset pass.
 // The revision, the temporary folder and the times are masked ("<version>", "<bundle>", "<t>"). When a
 // subsystem lands and a report goes away, this transcript changes with it: run the boot test with
@@ -213,13 +213,9 @@ Unable to find method FireDisplaysUpdated in [ZorvaEngine.dll]ZorvaEngine.Displa
 (Filename:  Line: 0)
 
 - Completed reload, in <t> seconds
-The resource Arial.ttf could not be loaded from the resource file!
- 
-(Filename:  Line: 0)
-
 UnloadTime: <t> ms
 
-Unloading 2 unused Assets to reduce memory usage. Loaded Objects now: 33.
+Unloading 2 unused Assets to reduce memory usage. Loaded Objects now: 34.
 Total: <t> ms (FindLiveObjects: <t> ms CreateObjectMapping: <t> ms MarkObjects: <t> ms  DeleteObjects: <t> ms)
 
 )transcript";
@@ -307,4 +303,8 @@ Player SetAssetBundleFiles
 Player SetLevelLightmaps
 Player SetQualityLODManager
 ScriptInterface SetAbnormalTerminationFunction
+Text FillSystemFontTableStandIn
+Text FontHooks.refreshAllTextMeshes
+Text FontHooks.resetCachedTexture
+Text FontMaterialTextureStandIn
 )seams";
