@@ -684,8 +684,12 @@ TEST(TextureIdMap, ErasedKeysLeaveProbeChainsIntact)
     EXPECT_FALSE(map.Erase(ids[3]));
     EXPECT_EQ(map.Find(ids[3]), map.End());
     for (size_t i = 0; i < ids.size(); ++i)
+    {
         if (i != 3)
+        {
             EXPECT_EQ(map.FindName(ids[i]), static_cast<uint32_t>(ids[i]));
+        }
+    }
     // Churn through erase and insert never fills the table with deleted buckets.
     for (int round = 0; round < 1000; ++round)
     {
