@@ -275,7 +275,6 @@ Player PlayerServices.collectScriptGarbage
 Player PlayerServices.deliverGameNetworkResult
 Player PlayerServices.detachLoadingThread
 Player PlayerServices.dispatchGUIInputEvents
-Player PlayerServices.drainNativePluginMessages
 Player PlayerServices.guiMouseEventsFlag
 Player PlayerServices.incrementFontFrame
 Player PlayerServices.isStereoActive
