@@ -1,6 +1,7 @@
 #include "Classes/ShellWiring.h"
 
 #include "Classes/EngineEntrySurface.h"
+#include "Classes/MotionSensors.h"
 #include "Classes/ShellRegistration.h"
 #include "Classes/StandIns/ClearFrameGfxDevice.h"
 #include "Classes/Zorva/DisplayShellServices.h"
@@ -10,6 +11,7 @@
 #include "Runtime/Core/Modules/SeamRegistry.h"
 #include "Runtime/Core/Objects/ModuleRegistry.h"
 #include "Runtime/GfxDevice/GfxDeviceStandIns.h"
+#include "Runtime/Input/TouchInput.h"
 #include "Runtime/Serialize/Player/PlayerInitialization.h"
 
 namespace
@@ -84,6 +86,13 @@ void InstallShellWiring()
     PlayerShellServices& player = GetPlayerShellServices();
     player.targetFrameRateChanged = &ShellFramerateChanged;
     MarkSeamFilledByProduction("PlayerShellServices.targetFrameRateChanged");
+
+    // The touch table's phase step polls the game controllers. This platform's shell never starts the device's
+    // orientation notifications, so the two orientation hooks stay empty (answering "not generating").
+    TouchInputHooks touchHooks;
+    touchHooks.pollGameControllers = &GameControllersUpdate;
+    SetTouchInputHooks(touchHooks);
+    MarkSeamFilledByProduction("SetTouchInputHooks");
 
     static ControllerGfxShell s_GfxShell;
     SetGfxShellStandIn(&s_GfxShell);

@@ -83,7 +83,7 @@ ZorvaAppController::ZorvaAppController() = default;
 
 ZorvaAppController::~ZorvaAppController()
 {
-    MotionSensorsStandIn::Stop();
+    SensorsStop();
     releaseViewHierarchy();
     // Normally gone with the termination. Without a context the connection holds no GL objects and goes
     // now; with one it stays: the window's context may have ended with the application already.

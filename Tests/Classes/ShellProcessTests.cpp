@@ -51,7 +51,8 @@ TEST(ShellProcessTest, TheWiringReportOfTheRealStartShowsTheShellsSeamsFilled)
                              "Player PlayerShellServices.targetFrameRateChanged: filled",
                              "Core SetScriptInterfaceInternalCallRegistration: filled",
                              "Player EngineSubsystemHooks.initializeShaderLanguage: filled",
-                             "Player PlayerServices.clearGUIEventQueue: filled",
+                             "Player PlayerServices.clearGUIEventQueue: filled", "Input SetTouchInputHooks: filled",
+                             "Player PlayerServices.drainNativePluginMessages: filled",
                              // Filled only by the clear-frame stand-in device until the GLES devices land.
                              "GfxDevice SetGfxDeviceFactory: open"})
         EXPECT_NE(report.find(std::string(line) + "\n"), std::string::npos) << line << "\n" << report;
