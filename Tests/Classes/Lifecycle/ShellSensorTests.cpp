@@ -3,11 +3,13 @@
 // content orientation's frame, and scripted pads reach the input manager once per frame.
 
 #include "Classes/EngineEntrySurface.h"
+#include "Classes/LocationService.h"
 #include "Classes/MotionSensors.h"
 #include "Classes/ShellRegistration.h"
 #include "Classes/StandIns/ClearFrameGfxDevice.h"
 #include "Classes/ZorvaAppController.h"
 #include "Platform/Shell/GameController.h"
+#include "Platform/Shell/LocationManager.h"
 #include "Platform/Shell/MotionManager.h"
 #include "Platform/Shell/ShellBackend.h"
 #include "Runtime/Input/InputManager.h"
@@ -219,5 +221,35 @@ TEST(ShellSensorTest, PadsReachTheInputManagerOncePerFrame)
     EXPECT_EQ(standardAxes[3], 0.125f);
     EXPECT_TRUE(standardSkips);
     EXPECT_TRUE(standardButtons);
+}
+
+TEST(ShellSensorTest, AScriptedLocationUpdateRunsTheServiceWithoutACalibrationScreen)
+{
+    const ShellTestBundle& bundle = ShellTestBundle::Get();
+    ASSERT_FALSE(bundle.bundle.empty());
+    StartSensorShell(bundle);
+    SensorController controller;
+    int statusBefore = -1;
+    RunFrames(controller, 5, "2:location 46.5 7.25 1200 5 8;2:heading 10 12 1 2 3",
+              [&](long long tick)
+              {
+                  if (tick == 1)
+                  {
+                      LocationServiceStart();
+                      statusBefore = GetLocationServiceState().locationStatus;
+                  }
+              });
+    LocationServiceStop();
+    const LocationServiceState& state = GetLocationServiceState();
+    EXPECT_EQ(statusBefore, kLocationServiceStopped);
+    EXPECT_EQ(state.locationStatus, kLocationServiceRunning);
+    EXPECT_EQ(state.location.latitude, 46.5f);
+    EXPECT_EQ(state.location.longitude, 7.25f);
+    EXPECT_EQ(state.location.altitude, 1200.0f);
+    EXPECT_EQ(state.location.horizontalAccuracy, 5.0f);
+    EXPECT_EQ(state.location.verticalAccuracy, 8.0f);
+    EXPECT_GT(state.location.timestamp, 1.0e9);
+    EXPECT_EQ(state.headingStatus, kLocationServiceRunning);
+    EXPECT_EQ(shell::LocationManager::GetCalibrationScreenCount(), 0);
 }
 } // namespace
