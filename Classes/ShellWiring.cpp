@@ -1,6 +1,7 @@
 #include "Classes/ShellWiring.h"
 
 #include "Classes/EngineEntrySurface.h"
+#include "Classes/KeyboardDelegate.h"
 #include "Classes/MotionSensors.h"
 #include "Classes/ShellRegistration.h"
 #include "Classes/StandIns/ClearFrameGfxDevice.h"
@@ -11,6 +12,7 @@
 #include "Runtime/Core/Modules/SeamRegistry.h"
 #include "Runtime/Core/Objects/ModuleRegistry.h"
 #include "Runtime/GfxDevice/GfxDeviceStandIns.h"
+#include "Runtime/Input/OnScreenKeyboard.h"
 #include "Runtime/Input/TouchInput.h"
 #include "Runtime/Serialize/Player/PlayerInitialization.h"
 
@@ -93,6 +95,16 @@ void InstallShellWiring()
     touchHooks.pollGameControllers = &GameControllersUpdate;
     SetTouchInputHooks(touchHooks);
     MarkSeamFilledByProduction("SetTouchInputHooks");
+
+    // The engine's on-screen keyboard talks to the keyboard delegate.
+    KeyboardShellFunctions& keyboard = GetKeyboardShellFunctions();
+    FillSeamIfEmpty(keyboard.show, &KeyboardShow, "KeyboardShellFunctions.show");
+    FillSeamIfEmpty(keyboard.hide, &KeyboardHide, "KeyboardShellFunctions.hide");
+    FillSeamIfEmpty(keyboard.setText, &KeyboardSetText, "KeyboardShellFunctions.setText");
+    FillSeamIfEmpty(keyboard.getText, &KeyboardGetText, "KeyboardShellFunctions.getText");
+    FillSeamIfEmpty(keyboard.isActive, &KeyboardIsActive, "KeyboardShellFunctions.isActive");
+    FillSeamIfEmpty(keyboard.isDone, &KeyboardIsDone, "KeyboardShellFunctions.isDone");
+    FillSeamIfEmpty(keyboard.wasCanceled, &KeyboardWasCanceled, "KeyboardShellFunctions.wasCanceled");
 
     static ControllerGfxShell s_GfxShell;
     SetGfxShellStandIn(&s_GfxShell);

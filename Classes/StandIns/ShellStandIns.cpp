@@ -17,21 +17,6 @@ std::vector<std::string>& GetShellStandInCalls()
     return calls;
 }
 
-void KeyboardDelegateStandIn::Initialize()
-{
-    Record("KeyboardDelegate.Initialize");
-}
-
-void KeyboardDelegateStandIn::StartReorientation()
-{
-    Record("KeyboardDelegate.StartReorientation");
-}
-
-void KeyboardDelegateStandIn::FinishReorientation()
-{
-    Record("KeyboardDelegate.FinishReorientation");
-}
-
 void LaunchScreenStandIn::Show()
 {
     Record("LaunchScreen.Show");

@@ -1,6 +1,6 @@
 #pragma once
 // Named stand-ins for the shell services the application controller and the entry surface call before
-// their own parts exist: the on-screen keyboard's delegate, the launch screen and activity
+// their own parts exist: the launch screen and activity
 // indicator, and the full-screen movie (the touch table is the real one, Runtime/Input/TouchInput.h). Each
 // does what the shell can do without the service (nothing, mostly) and counts its calls, so a test sees the
 // controller reach them in order.
@@ -10,13 +10,6 @@
 
 // Every stand-in call in order ("MotionSensors.Start", ...); tests read and clear it.
 std::vector<std::string>& GetShellStandInCalls();
-
-struct KeyboardDelegateStandIn
-{
-    static void Initialize();
-    static void StartReorientation();
-    static void FinishReorientation();
-};
 
 struct LaunchScreenStandIn
 {

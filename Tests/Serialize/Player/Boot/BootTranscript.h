@@ -238,6 +238,13 @@ GfxDevice SetGfxShellStandIn
 GfxDevice SetGlslGpuProgramFactory
 GfxDevice TextureIdMapStandIn
 Input GUIEventQueueStandIn
+Input KeyboardShellFunctions.getText
+Input KeyboardShellFunctions.hide
+Input KeyboardShellFunctions.isActive
+Input KeyboardShellFunctions.isDone
+Input KeyboardShellFunctions.setText
+Input KeyboardShellFunctions.show
+Input KeyboardShellFunctions.wasCanceled
 Input SetShellEventInvoker
 Input SetTouchInputHooks
 Input SetTouchViewGeometry
