@@ -9,11 +9,12 @@
 
 #include <algorithm>
 #include <cmath>
-#include <memory>
 
 namespace
 {
-std::unique_ptr<KeyboardDelegate> g_Keyboard;
+// Lives for the process and is never destroyed: the notification centre it observes and the platform's
+// keyboard state may be gone already when the process's static objects end.
+KeyboardDelegate* g_Keyboard = nullptr;
 bool g_KeyboardConstructed = false;
 
 void AssertKeyboard(const char* message)
@@ -79,19 +80,19 @@ void KeyboardDelegate::Initialize()
         AssertKeyboard("[KeyboardDelegate Initialize] called after creating keyboard");
         return;
     }
-    g_Keyboard = std::make_unique<KeyboardDelegate>();
+    g_Keyboard = new KeyboardDelegate();
 }
 
 KeyboardDelegate& KeyboardDelegate::Instance()
 {
     if (g_Keyboard == nullptr)
-        g_Keyboard = std::make_unique<KeyboardDelegate>();
+        g_Keyboard = new KeyboardDelegate();
     return *g_Keyboard;
 }
 
 KeyboardDelegate* KeyboardDelegate::InstanceIfExists()
 {
-    return g_Keyboard.get();
+    return g_Keyboard;
 }
 
 void KeyboardDelegate::StartReorientation()
