@@ -5,6 +5,7 @@
 #include "Classes/Zorva/ShellTouchEntry.h"
 #include "Platform/Shell/GameController.h"
 
+#include <atomic>
 #include <cmath>
 #include <cstdio>
 #include <memory>
@@ -26,6 +27,15 @@ SensorState& Sensors()
 {
     static SensorState state;
     return state;
+}
+
+// The content orientation as the main thread last saw it (at the start and at every frame's input step):
+// the operation queue's thread must not read the main view, which the main thread turns.
+std::atomic<int> g_SampleOrientation{1};
+
+void PublishContentOrientation()
+{
+    g_SampleOrientation.store(ShellContentOrientation(), std::memory_order_relaxed);
 }
 
 void RemapVector(float& x, float& y, float& z)
@@ -116,6 +126,7 @@ void RemapToContentOrientation(int orientation, float& x, float& y, float& z)
 void SensorsStart()
 {
     SensorState& state = Sensors();
+    PublishContentOrientation();
     if (state.operationQueue == nullptr)
         state.operationQueue = std::make_unique<shell::OperationQueue>();
     bool createdNow = false;
@@ -165,6 +176,7 @@ void SensorsStop()
 
 void SensorsUpdate()
 {
+    PublishContentOrientation();
     const shell::MotionManager* manager = Sensors().motionManager.get();
     shell::MotionVector gyroRate;
     shell::DeviceMotion motion;
@@ -204,7 +216,7 @@ void OnAccelerometerData(const shell::AccelerometerData* data)
         z = static_cast<float>(data->acceleration.z);
         timestamp = data->timestamp;
     }
-    RemapVector(x, y, z);
+    RemapToContentOrientation(g_SampleOrientation.load(std::memory_order_relaxed), x, y, z);
     ShellQueueAcceleration(x, y, z, timestamp);
 }
 

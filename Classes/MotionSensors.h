@@ -5,7 +5,8 @@
 // per frame. Every vector is turned from the device's frame into the content orientation's
 // (ShellContentOrientation) before it leaves the shell.
 //
-// Main thread only, except OnAccelerometerData, which runs on the operation queue's thread.
+// Main thread only, except OnAccelerometerData, which runs on the operation queue's thread and turns its
+// samples with the content orientation as of the last start or frame input step (it never reads the view).
 
 #include "Platform/Shell/MotionManager.h"
 
