@@ -209,6 +209,7 @@ TEST(ShellKeyboardTest, ReactivatingAndReplacingRequestsAndALevelLoad)
     bool replacedDoneCleared = false;
     std::string replacedText;
     bool activeBeforeLoad = false;
+    bool levelLoaded = false;
     bool doneAfterLoad = false;
     bool shownAfterLoad = true;
     RunKeyboardFrames(
@@ -242,7 +243,8 @@ TEST(ShellKeyboardTest, ReactivatingAndReplacingRequestsAndALevelLoad)
                 activeBeforeLoad = keyboard->IsActive();
                 core::string levelPath, sharedAssetsPath;
                 int levelIndex = -1;
-                if (ResolveLevelFiles("", 1, levelPath, sharedAssetsPath, levelIndex))
+                levelLoaded = ResolveLevelFiles("", 1, levelPath, sharedAssetsPath, levelIndex);
+                if (levelLoaded)
                 {
                     ReleaseAsyncOperation(LoadLevel(levelPath, sharedAssetsPath, levelIndex, kLoadLevelReplace, true));
                     GetBackgroundLoadQueue().WaitUntilIdle();
@@ -259,6 +261,8 @@ TEST(ShellKeyboardTest, ReactivatingAndReplacingRequestsAndALevelLoad)
     EXPECT_TRUE(replacedDoneCleared);
     EXPECT_EQ(replacedText, "second");
     EXPECT_TRUE(activeBeforeLoad);
+    ASSERT_TRUE(levelLoaded);
+    EXPECT_EQ(GetLoadedLevelIndex(), 1);
     EXPECT_TRUE(doneAfterLoad);
     EXPECT_FALSE(shownAfterLoad);
 }
