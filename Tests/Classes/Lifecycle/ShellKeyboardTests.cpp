@@ -13,7 +13,7 @@
 #include "Runtime/Input/OnScreenKeyboard.h"
 #include "Runtime/Serialize/Player/BackgroundLoadQueue.h"
 #include "Runtime/Serialize/Player/LevelLoading.h"
-#include "Tests/Classes/ShellTestBundle.h"
+#include "Tests/Classes/Lifecycle/HeadlessShellRun.h"
 
 #include <gtest/gtest.h>
 
@@ -22,36 +22,11 @@
 
 namespace
 {
-void StartKeyboardShell(const ShellTestBundle& bundle)
-{
-    GetShellFlags() = ShellFlags{};
-    setenv("ZORVA_BUNDLE_PATH", bundle.bundle.c_str(), 1);
-    setenv("ZORVA_HOME", bundle.home.c_str(), 1);
-    char name[] = "Tumblecrest";
-    char* argv[] = {name, nullptr};
-    ShellParseCommandLine(1, argv);
-    ShellRegisterModules();
-    InstallClearFrameGfxDeviceFactories();
-}
-
-// The headless shell at 320 x 480 (the keyboard comes up at y 264) for the frames with the script; the probe
-// runs on every run-loop turn with the frames run so far.
+// The headless shell at 320 x 480 (the keyboard comes up at y 264).
 void RunKeyboardFrames(long long frames, const char* script, const std::function<void(long long)>& probe)
 {
     ZorvaAppController controller;
-    const std::string count = std::to_string(frames);
-    const shell::ShellSettings settings =
-        shell::ParseShellSettings("headless", "320x480", count.c_str(), nullptr, "1", script, nullptr);
-    shell::Application application(shell::CreateHeadlessBackend(), settings);
-    auto step = std::make_shared<std::function<void()>>();
-    *step = [&application, &probe, step]
-    {
-        probe(application.GetTickCount());
-        application.GetRunLoop().PerformAfterDelay(0.0, *step);
-    };
-    application.GetRunLoop().PerformAfterDelay(0.0, *step);
-    EXPECT_EQ(application.Run(controller), 0);
-    *step = nullptr;
+    RunHeadlessFrames(controller, "320x480", frames, script, probe);
 }
 
 struct Frame
@@ -79,7 +54,7 @@ TEST(ShellKeyboardTest, CancelAfterTypingGivesBackTheInitialText)
 {
     const ShellTestBundle& bundle = ShellTestBundle::Get();
     ASSERT_FALSE(bundle.bundle.empty());
-    StartKeyboardShell(bundle);
+    StartShellProcess(bundle);
     std::unique_ptr<OnScreenKeyboard> keyboard;
     bool activeAtOnce = false;
     bool upBeforeShowUI = true;
@@ -135,7 +110,7 @@ TEST(ShellKeyboardTest, AMultiLineTextViewSitsDirectlyOnTheToolbarAtTheScreensDe
 {
     const ShellTestBundle& bundle = ShellTestBundle::Get();
     ASSERT_FALSE(bundle.bundle.empty());
-    StartKeyboardShell(bundle);
+    StartShellProcess(bundle);
     struct Case
     {
         const char* scale;
@@ -200,7 +175,7 @@ TEST(ShellKeyboardTest, ReactivatingAndReplacingRequestsAndALevelLoad)
 {
     const ShellTestBundle& bundle = ShellTestBundle::Get();
     ASSERT_FALSE(bundle.bundle.empty());
-    StartKeyboardShell(bundle);
+    StartShellProcess(bundle);
     std::unique_ptr<OnScreenKeyboard> keyboard;
     bool staleShowUIStayedDown = false;
     bool staleDone = false;

@@ -16,7 +16,7 @@
 #include "Runtime/Input/KeyNames.h"
 #include "Runtime/Input/TouchInput.h"
 #include "Runtime/Serialize/Player/PlayerSettings.h"
-#include "Tests/Classes/ShellTestBundle.h"
+#include "Tests/Classes/Lifecycle/HeadlessShellRun.h"
 
 #include <gtest/gtest.h>
 
@@ -29,14 +29,7 @@ namespace
 {
 void StartSensorShell(const ShellTestBundle& bundle)
 {
-    GetShellFlags() = ShellFlags{};
-    setenv("ZORVA_BUNDLE_PATH", bundle.bundle.c_str(), 1);
-    setenv("ZORVA_HOME", bundle.home.c_str(), 1);
-    char name[] = "Tumblecrest";
-    char* argv[] = {name, nullptr};
-    ShellParseCommandLine(1, argv);
-    ShellRegisterModules();
-    InstallClearFrameGfxDeviceFactories();
+    StartShellProcess(bundle);
     // ShellPrepare's step.
     GameControllerLookup();
 }
@@ -54,24 +47,10 @@ class SensorController : public ZorvaAppController
     std::function<void()> beforeStart;
 };
 
-// Runs the headless shell for the frames with the script; the probe runs on every run-loop turn with the
-// number of frames run so far (the script's events of that tick already played, the next frame not yet run).
 void RunFrames(ZorvaAppController& controller, long long frames, const char* script,
                const std::function<void(long long)>& probe)
 {
-    const std::string count = std::to_string(frames);
-    const shell::ShellSettings settings =
-        shell::ParseShellSettings("headless", "320x240", count.c_str(), nullptr, "1", script, nullptr);
-    shell::Application application(shell::CreateHeadlessBackend(), settings);
-    auto step = std::make_shared<std::function<void()>>();
-    *step = [&application, &probe, step]
-    {
-        probe(application.GetTickCount());
-        application.GetRunLoop().PerformAfterDelay(0.0, *step);
-    };
-    application.GetRunLoop().PerformAfterDelay(0.0, *step);
-    EXPECT_EQ(application.Run(controller), 0);
-    *step = nullptr;
+    RunHeadlessFrames(controller, "320x240", frames, script, probe);
 }
 
 std::array<float, 3> CurrentAcceleration()
