@@ -1,7 +1,8 @@
 #include "Classes/EngineEntrySurface.h"
 
+#include "Classes/MotionSensors.h"
 #include "Classes/ShellRegistration.h"
-#include "Classes/StandIns/ShellStandIns.h"
+#include "Classes/Zorva/ZorvaView.h"
 #include "Classes/ZorvaAppController.h"
 #include "Platform/GLES/GLDispatch.h"
 #include "Runtime/Core/Containers/CoreContainers.h"
@@ -39,6 +40,7 @@ namespace
 }
 
 std::string g_ExtensionString;
+ShellMotionStores g_MotionStores;
 bool g_ExtensionStringRead = false;
 } // namespace
 
@@ -101,7 +103,7 @@ void ShellInitGraphics()
     ShellGfxInited();
     if (!PlayerInitEngineGraphics())
         FailStartup("gfx intialization failed");
-    MotionSensorsStandIn::Start();
+    SensorsStart();
     ResetTouches();
 }
 
@@ -140,7 +142,7 @@ int ShellUpdateInput()
     const int pause = GetEnginePause();
     if (pause != kEngineRunning)
         return pause;
-    MotionSensorsStandIn::Poll(0);
+    SensorsUpdate();
     UpdateTouchPhases();
     return 0;
 }
@@ -329,4 +331,58 @@ int ShellKeyCodeForName(const char* name)
         return 0;
     const int key = StringToKey(name);
     return key > 0 ? key : 0;
+}
+
+// ---- Motion stores -------------------------------------------------------------------------------------------
+
+namespace
+{
+void Store3(float (&store)[3], float x, float y, float z)
+{
+    store[0] = x;
+    store[1] = y;
+    store[2] = z;
+}
+} // namespace
+
+void ShellSetGyroRotationRate(float x, float y, float z)
+{
+    Store3(g_MotionStores.gyroRotationRate, x, y, z);
+}
+
+void ShellSetRotationRateUnbiased(float x, float y, float z)
+{
+    Store3(g_MotionStores.rotationRateUnbiased, x, y, z);
+}
+
+void ShellSetUserAcceleration(float x, float y, float z)
+{
+    Store3(g_MotionStores.userAcceleration, x, y, z);
+}
+
+void ShellSetGravity(float x, float y, float z)
+{
+    Store3(g_MotionStores.gravity, x, y, z);
+}
+
+void ShellSetAttitude(float x, float y, float z, float w)
+{
+    g_MotionStores.attitude[0] = x;
+    g_MotionStores.attitude[1] = y;
+    g_MotionStores.attitude[2] = z;
+    g_MotionStores.attitude[3] = w;
+}
+
+const ShellMotionStores& GetShellMotionStores()
+{
+    return g_MotionStores;
+}
+
+// ---- Views ---------------------------------------------------------------------------------------------------
+
+int ShellContentOrientation()
+{
+    const ZorvaAppController* controller = GetAppController();
+    const ZorvaView* view = controller != nullptr ? dynamic_cast<const ZorvaView*>(controller->zorvaView()) : nullptr;
+    return view != nullptr ? view->contentOrientation() : 1;
 }

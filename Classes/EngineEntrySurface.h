@@ -1,9 +1,10 @@
 #pragma once
 // The engine entry surface: the flat functions through which the application controller, the views and
 // the display link reach the engine, and through which the engine reaches the shell (ShellPresentFrame,
-// ShellCreateMainContext, ShellFramerateChanged). Main thread only (ShellQueueAcceleration excepted, which
-// is not built here). Start-up failures print "   <reason>\n" and end the process with status 1; a quit
-// requested by a script ends it from inside ShellRunFrame with status 0.
+// ShellCreateMainContext, ShellFramerateChanged). Main thread only (ShellQueueAcceleration, which the
+// accelerometer's queue calls, is the touch entry's: Classes/Zorva/ShellTouchEntry.h). Start-up failures print "
+// <reason>\n" and end the process with status 1; a quit requested by a script ends it from inside ShellRunFrame with
+// status 0.
 //
 // Order over the process life: ShellParseCommandLine, ShellInitEngine (launch), ShellInitGraphics and
 // ShellStartEngine (first activation), then per display-link tick ShellUpdateInput and ShellRunFrame,
@@ -82,3 +83,25 @@ void ShellSetJoystickPosition(int joystick, int axis, float value);
 void ShellSetKeyState(int key, bool down);
 // 0 when the name is no key name.
 int ShellKeyCodeForName(const char* name);
+
+// ---- Motion stores -------------------------------------------------------------------------------------------
+// The per-frame gyroscope and device-motion values (SensorsUpdate); nothing in the engine reads them.
+struct ShellMotionStores
+{
+    float gyroRotationRate[3] = {0.0f, 0.0f, 0.0f};
+    float rotationRateUnbiased[3] = {0.0f, 0.0f, 0.0f};
+    float userAcceleration[3] = {0.0f, 0.0f, 0.0f};
+    float gravity[3] = {0.0f, 0.0f, 0.0f};
+    float attitude[4] = {0.0f, 0.0f, 0.0f, 1.0f};
+};
+void ShellSetGyroRotationRate(float x, float y, float z);
+void ShellSetRotationRateUnbiased(float x, float y, float z);
+void ShellSetUserAcceleration(float x, float y, float z);
+void ShellSetGravity(float x, float y, float z);
+void ShellSetAttitude(float x, float y, float z, float w);
+const ShellMotionStores& GetShellMotionStores();
+
+// ---- Views ---------------------------------------------------------------------------------------------------
+// The main view's content orientation (1 portrait, 2 upside down, 3 landscape left, 4 landscape right);
+// 1 while there is no main view.
+int ShellContentOrientation();

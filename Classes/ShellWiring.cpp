@@ -1,6 +1,8 @@
 #include "Classes/ShellWiring.h"
 
 #include "Classes/EngineEntrySurface.h"
+#include "Classes/KeyboardDelegate.h"
+#include "Classes/MotionSensors.h"
 #include "Classes/ShellRegistration.h"
 #include "Classes/StandIns/ClearFrameGfxDevice.h"
 #include "Classes/Zorva/DisplayShellServices.h"
@@ -12,6 +14,8 @@
 #include "Runtime/GfxDevice/GLES/GfxDeviceGLES20.h"
 #include "Runtime/GfxDevice/GfxDeviceSetup.h"
 #include "Runtime/GfxDevice/GfxDeviceStandIns.h"
+#include "Runtime/Input/OnScreenKeyboard.h"
+#include "Runtime/Input/TouchInput.h"
 #include "Runtime/Serialize/Player/PlayerInitialization.h"
 
 namespace
@@ -87,6 +91,23 @@ void InstallShellWiring()
     PlayerShellServices& player = GetPlayerShellServices();
     player.targetFrameRateChanged = &ShellFramerateChanged;
     MarkSeamFilledByProduction("PlayerShellServices.targetFrameRateChanged");
+
+    // The touch table's phase step polls the game controllers. This platform's shell never starts the device's
+    // orientation notifications, so the two orientation hooks stay empty (answering "not generating").
+    TouchInputHooks touchHooks;
+    touchHooks.pollGameControllers = &GameControllersUpdate;
+    SetTouchInputHooks(touchHooks);
+    MarkSeamFilledByProduction("SetTouchInputHooks");
+
+    // The engine's on-screen keyboard talks to the keyboard delegate.
+    KeyboardShellFunctions& keyboard = GetKeyboardShellFunctions();
+    FillSeamIfEmpty(keyboard.show, &KeyboardShow, "KeyboardShellFunctions.show");
+    FillSeamIfEmpty(keyboard.hide, &KeyboardHide, "KeyboardShellFunctions.hide");
+    FillSeamIfEmpty(keyboard.setText, &KeyboardSetText, "KeyboardShellFunctions.setText");
+    FillSeamIfEmpty(keyboard.getText, &KeyboardGetText, "KeyboardShellFunctions.getText");
+    FillSeamIfEmpty(keyboard.isActive, &KeyboardIsActive, "KeyboardShellFunctions.isActive");
+    FillSeamIfEmpty(keyboard.isDone, &KeyboardIsDone, "KeyboardShellFunctions.isDone");
+    FillSeamIfEmpty(keyboard.wasCanceled, &KeyboardWasCanceled, "KeyboardShellFunctions.wasCanceled");
 
     static ControllerGfxShell s_GfxShell;
     SetGfxShellStandIn(&s_GfxShell);

@@ -1,6 +1,8 @@
 #include "Classes/ZorvaAppController.h"
 
 #include "Classes/EngineEntrySurface.h"
+#include "Classes/KeyboardDelegate.h"
+#include "Classes/MotionSensors.h"
 #include "Classes/ShellWiring.h"
 #include "Classes/StandIns/ShellStandIns.h"
 #include "Classes/Zorva/DisplayConnection.h"
@@ -83,7 +85,7 @@ ZorvaAppController::ZorvaAppController() = default;
 
 ZorvaAppController::~ZorvaAppController()
 {
-    MotionSensorsStandIn::Stop();
+    SensorsStop();
     releaseViewHierarchy();
     // Normally gone with the termination. Without a context the connection holds no GL objects and goes
     // now; with one it stays: the window's context may have ended with the application already.
@@ -124,7 +126,7 @@ bool ZorvaAppController::DidFinishLaunching(shell::Application& application)
     m_MainDisplay->createView(true, false);
     if (m_MainDisplay->window() != nullptr)
         m_Window = m_MainDisplay->window();
-    KeyboardDelegateStandIn::Initialize();
+    KeyboardDelegate::Initialize();
     createViewHierarchy();
     preStartZorva();
     ShellInitEngine(GetBundlePath().c_str());
@@ -265,9 +267,9 @@ void ZorvaAppController::orientZorva(int orientation)
 {
     if (GetShellFlags().appReady)
         ShellFinishRendering();
-    KeyboardDelegateStandIn::StartReorientation();
+    KeyboardDelegate::StartReorientation();
     onForcedOrientation(orientation);
-    KeyboardDelegateStandIn::FinishReorientation();
+    KeyboardDelegate::FinishReorientation();
 }
 
 void ZorvaAppController::onForcedOrientation(int orientation)

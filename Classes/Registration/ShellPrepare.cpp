@@ -1,5 +1,6 @@
 // Process preparation, the module registration and the application-controller class name.
 
+#include "Classes/MotionSensors.h"
 #include "Classes/ShellRegistration.h"
 #include "Platform/Core/ApplicationFolders.h"
 #include "Platform/Core/ShellConsole.h"
@@ -128,7 +129,8 @@ void ShellPrepare()
 
     const std::string configHome = GetDocumentsPath();
     setenv("XDG_CONFIG_HOME", configHome.c_str(), 1);
-    // The optional game-controller support is looked up by the motion sensors when they exist.
+    // The optional game-controller support.
+    GameControllerLookup();
 }
 
 void AddCompiledScriptModule(CompiledScriptModuleRegistration registration)

@@ -17,33 +17,6 @@ std::vector<std::string>& GetShellStandInCalls()
     return calls;
 }
 
-void MotionSensorsStandIn::Start()
-{
-    Record("MotionSensors.Start");
-}
-
-void MotionSensorsStandIn::Stop()
-{
-    Record("MotionSensors.Stop");
-}
-
-void MotionSensorsStandIn::Poll(int) {}
-
-void KeyboardDelegateStandIn::Initialize()
-{
-    Record("KeyboardDelegate.Initialize");
-}
-
-void KeyboardDelegateStandIn::StartReorientation()
-{
-    Record("KeyboardDelegate.StartReorientation");
-}
-
-void KeyboardDelegateStandIn::FinishReorientation()
-{
-    Record("KeyboardDelegate.FinishReorientation");
-}
-
 void LaunchScreenStandIn::Show()
 {
     Record("LaunchScreen.Show");

@@ -1,29 +1,14 @@
 #pragma once
 // Named stand-ins for the shell services the application controller and the entry surface call before
-// their own parts exist: motion sensors, the on-screen keyboard's delegate, the launch screen and activity
-// indicator, and the full-screen movie (the touch table is the real one, Runtime/Input/TouchInput.h). Each
-// does what the shell can do without the service (nothing, mostly) and counts its calls, so a test sees the
-// controller reach them in order.
+// their own parts exist: the launch screen and activity indicator, and the full-screen movie (the touch table,
+// the motion sensors and the keyboard delegate are the real ones). Each does what the shell can do without the
+// service (nothing, mostly) and counts its calls, so a test sees the controller reach them in order.
 
 #include <string>
 #include <vector>
 
-// Every stand-in call in order ("MotionSensors.Start", ...); tests read and clear it.
+// Every stand-in call in order ("LaunchScreen.Show", ...); tests read and clear it.
 std::vector<std::string>& GetShellStandInCalls();
-
-struct MotionSensorsStandIn
-{
-    static void Start();
-    static void Stop();
-    static void Poll(int argument);
-};
-
-struct KeyboardDelegateStandIn
-{
-    static void Initialize();
-    static void StartReorientation();
-    static void FinishReorientation();
-};
 
 struct LaunchScreenStandIn
 {

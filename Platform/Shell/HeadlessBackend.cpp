@@ -5,10 +5,17 @@
 
 #include "Platform/Clock/Clock.h"
 #include "Platform/GLES/EGLContextGLES.h"
+#include "Platform/Shell/GameController.h"
+#include "Platform/Shell/LocationManager.h"
+#include "Platform/Shell/MotionManager.h"
 #include "Platform/Shell/ShellApplication.h"
 #include "Platform/Shell/ShellBackend.h"
+#include "Platform/Shell/TextInput.h"
 #include "Platform/Shell/TouchTracking.h"
 
+#include <cmath>
+#include <cstring>
+#include <ctime>
 #include <time.h>
 
 namespace shell
@@ -50,9 +57,14 @@ class HeadlessBackend final : public Backend
 
     bool Start(Application& application, std::string* failure) override
     {
-        (void)application;
         (void)failure;
         m_StartTime = GetTimeSinceStartup();
+        (void)application;
+        // The headless screen has one pixel per point.
+        int width = 0;
+        int height = 0;
+        GetScreenSize(width, height);
+        softkeyboard::SetScreenSize(static_cast<float>(width), static_cast<float>(height));
         return true;
     }
 
@@ -133,10 +145,140 @@ class HeadlessBackend final : public Backend
         case ScriptedEventKind::kPointerUp:
             PlayPointer(application, event);
             return;
-        default:
+        case ScriptedEventKind::kTouchBegan:
+        case ScriptedEventKind::kTouchMoved:
+        case ScriptedEventKind::kTouchEnded:
+        case ScriptedEventKind::kTouchCancelled:
             PlayTouch(application, event);
             return;
+        default:
+            PlayDevice(event);
+            return;
         }
+    }
+
+    // Motion, pads, location and the on-screen keyboard.
+    void PlayDevice(const ScriptedEvent& event)
+    {
+        const std::vector<double>& v = event.values;
+        switch (event.kind)
+        {
+        case ScriptedEventKind::kTilt:
+            motionhardware::SetAcceleration(v[0], v[1], v[2]);
+            return;
+        case ScriptedEventKind::kPadConnect:
+        {
+            auto pad = std::make_shared<GameController>(event.text == "standard" ? GamepadProfile::kStandard
+                                                                                 : GamepadProfile::kExtended);
+            m_Pads.push_back(pad);
+            ConnectGameController(pad);
+            return;
+        }
+        case ScriptedEventKind::kPadButton:
+            if (GameController* pad = Pad(v[0]))
+                SetPadButton(pad->GetState(), event.text, v[1] != 0.0);
+            return;
+        case ScriptedEventKind::kPadAxis:
+            if (GameController* pad = Pad(v[0]))
+                SetPadAxis(pad->GetState(), event.text, static_cast<float>(v[1]));
+            return;
+        case ScriptedEventKind::kPadPause:
+            if (GameController* pad = Pad(v[0]))
+                pad->PressPause();
+            return;
+        case ScriptedEventKind::kPadRemove:
+            if (GameController* pad = Pad(v[0]))
+            {
+                DisconnectGameController(pad);
+                m_Pads.erase(m_Pads.begin() + static_cast<long>(v[0]));
+            }
+            return;
+        case ScriptedEventKind::kLocation:
+        {
+            Location location;
+            location.timestamp = static_cast<double>(std::time(nullptr));
+            location.latitude = v[0];
+            location.longitude = v[1];
+            location.altitude = v[2];
+            location.horizontalAccuracy = v[3];
+            location.verticalAccuracy = v[4];
+            LocationManager::DeliverLocation(location);
+            return;
+        }
+        case ScriptedEventKind::kHeading:
+        {
+            Heading heading;
+            heading.magneticHeading = v[0];
+            heading.trueHeading = v[1];
+            heading.x = v[2];
+            heading.y = v[3];
+            heading.z = v[4];
+            heading.timestamp = static_cast<double>(std::time(nullptr));
+            // A scripted compass always asks whether to calibrate first.
+            LocationManager::DeliverHeading(heading, true);
+            return;
+        }
+        case ScriptedEventKind::kLocationFail:
+            LocationManager::DeliverFailure(0);
+            return;
+        case ScriptedEventKind::kKeyboardFrame:
+            softkeyboard::MoveTo(Rect{static_cast<float>(v[0]), static_cast<float>(v[1]), static_cast<float>(v[2]),
+                                      static_cast<float>(v[3])});
+            return;
+        case ScriptedEventKind::kType:
+            softkeyboard::Type(event.text);
+            return;
+        case ScriptedEventKind::kKeyReturn:
+            softkeyboard::PressReturn();
+            return;
+        case ScriptedEventKind::kKeyboardDone:
+            softkeyboard::TapToolbarItem(0);
+            return;
+        case ScriptedEventKind::kKeyboardCancel:
+            softkeyboard::TapToolbarItem(1);
+            return;
+        default:
+            return;
+        }
+    }
+
+    GameController* Pad(double index) const
+    {
+        if (!(index >= 0.0) || index >= static_cast<double>(m_Pads.size()) || std::floor(index) != index)
+            return nullptr;
+        return m_Pads[static_cast<size_t>(index)].get();
+    }
+
+    static void SetPadButton(GamepadState& state, const std::string& name, bool pressed)
+    {
+        struct Button
+        {
+            const char* name;
+            bool GamepadState::*member;
+        };
+        static const Button kButtons[] = {
+            {"up", &GamepadState::dpadUp},       {"right", &GamepadState::dpadRight},
+            {"down", &GamepadState::dpadDown},   {"left", &GamepadState::dpadLeft},
+            {"a", &GamepadState::buttonA},       {"b", &GamepadState::buttonB},
+            {"x", &GamepadState::buttonX},       {"y", &GamepadState::buttonY},
+            {"l1", &GamepadState::leftShoulder}, {"r1", &GamepadState::rightShoulder},
+            {"l2", &GamepadState::leftTrigger},  {"r2", &GamepadState::rightTrigger},
+        };
+        for (const Button& button : kButtons)
+            if (name == button.name)
+                state.*button.member = pressed;
+    }
+
+    static void SetPadAxis(GamepadState& state, const std::string& name, float value)
+    {
+        if (name == "lx")
+            state.leftStickX = value;
+        else if (name == "ly")
+            state.leftStickY = value;
+        else if (name == "rx")
+            state.rightStickX = value;
+        else if (name == "ry")
+            state.rightStickY = value;
     }
 
     void PlayPointer(Application& application, const ScriptedEvent& event)
@@ -171,6 +313,7 @@ class HeadlessBackend final : public Backend
     double m_StartTime = 0.0;
     size_t m_NextEvent = 0;
     TouchTracker m_Touches;
+    std::vector<std::shared_ptr<GameController>> m_Pads; // scripted pads in connection order
 };
 } // namespace
 

@@ -1,15 +1,25 @@
 // The SDL2 back end: a real window with an OpenGL ES context (3.0 where the driver offers it, else 2.0),
 // EGL underneath so the GL library is the same one the headless path uses. Focus loss and regain are
 // resign and become active; minimising enters the background; closing the window terminates. Mouse events
-// arrive as pointer events and finger events as touch events on the main window's root view.
+// arrive as pointer events and finger events as touch events on the main window's root view. The arrow keys
+// tilt the device (while the on-screen keyboard is down), SDL2's game controllers are the platform's
+// extended game pads (the guide and start buttons press pause), and text input types into the on-screen
+// keyboard's editor (Return is its return key).
 
 #include "Platform/Clock/Clock.h"
 #include "Platform/GLES/EGLContextGLES.h"
+#include "Platform/Shell/GameController.h"
+#include "Platform/Shell/MotionManager.h"
 #include "Platform/Shell/ShellApplication.h"
 #include "Platform/Shell/ShellBackend.h"
+#include "Platform/Shell/TextInput.h"
 #include "Platform/Shell/TouchTracking.h"
 
 #include <SDL2/SDL.h>
+
+#include <cmath>
+#include <map>
+#include <memory>
 
 namespace shell
 {
@@ -78,8 +88,15 @@ class SDLBackend final : public Backend
   public:
     ~SDLBackend() override
     {
+        for (auto& entry : m_Pads)
+        {
+            DisconnectGameController(entry.second.pad.get());
+            SDL_GameControllerClose(entry.second.sdl);
+        }
         if (m_Window != nullptr)
             SDL_DestroyWindow(m_Window);
+        if (m_HasControllers)
+            SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER);
         SDL_QuitSubSystem(SDL_INIT_VIDEO);
     }
 
@@ -108,6 +125,11 @@ class SDLBackend final : public Backend
         SDL_DisplayMode mode;
         if (SDL_GetCurrentDisplayMode(SDL_GetWindowDisplayIndex(m_Window), &mode) == 0 && mode.refresh_rate > 0)
             m_RefreshPeriod = 1.0 / mode.refresh_rate;
+        // The keyboard's screen is the window in points.
+        softkeyboard::SetScreenSize(static_cast<float>(settings.windowWidth),
+                                    static_cast<float>(settings.windowHeight));
+        // Pads are optional: without SDL's controller system there are none.
+        m_HasControllers = SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) == 0;
         return true;
     }
 
@@ -233,6 +255,178 @@ class SDLBackend final : public Backend
         case SDL_FINGERUP:
             HandleFinger(event.tfinger, event.type, view);
             return;
+        case SDL_KEYDOWN:
+        case SDL_KEYUP:
+            HandleKey(event.key);
+            return;
+        case SDL_TEXTINPUT:
+            if (softkeyboard::IsShown())
+                softkeyboard::Type(event.text.text);
+            return;
+        case SDL_CONTROLLERDEVICEADDED:
+            OpenPad(event.cdevice.which);
+            return;
+        case SDL_CONTROLLERDEVICEREMOVED:
+            ClosePad(event.cdevice.which);
+            return;
+        case SDL_CONTROLLERBUTTONDOWN:
+        case SDL_CONTROLLERBUTTONUP:
+            HandlePadButton(event.cbutton);
+            return;
+        case SDL_CONTROLLERAXISMOTION:
+            HandlePadAxis(event.caxis);
+            return;
+        default:
+            return;
+        }
+    }
+
+    void HandleKey(const SDL_KeyboardEvent& key)
+    {
+        const bool down = key.type == SDL_KEYDOWN;
+        if (softkeyboard::IsShown())
+        {
+            if (down && (key.keysym.sym == SDLK_RETURN || key.keysym.sym == SDLK_KP_ENTER))
+                softkeyboard::PressReturn();
+            return;
+        }
+        if (key.repeat != 0)
+            return;
+        switch (key.keysym.sym)
+        {
+        case SDLK_LEFT:
+            m_TiltLeft = down;
+            break;
+        case SDLK_RIGHT:
+            m_TiltRight = down;
+            break;
+        case SDLK_UP:
+            m_TiltUp = down;
+            break;
+        case SDLK_DOWN:
+            m_TiltDown = down;
+            break;
+        default:
+            return;
+        }
+        // Half a g along each held direction, the rest of gravity into the screen.
+        const double x = 0.5 * ((m_TiltRight ? 1.0 : 0.0) - (m_TiltLeft ? 1.0 : 0.0));
+        const double y = 0.5 * ((m_TiltUp ? 1.0 : 0.0) - (m_TiltDown ? 1.0 : 0.0));
+        motionhardware::SetAcceleration(x, y, -std::sqrt(1.0 - x * x - y * y));
+    }
+
+    struct Pad
+    {
+        SDL_GameController* sdl = nullptr;
+        std::shared_ptr<GameController> pad;
+    };
+
+    void OpenPad(int deviceIndex)
+    {
+        SDL_GameController* sdl = SDL_GameControllerOpen(deviceIndex);
+        if (sdl == nullptr)
+            return;
+        const SDL_JoystickID id = SDL_JoystickInstanceID(SDL_GameControllerGetJoystick(sdl));
+        if (m_Pads.count(id) != 0)
+        {
+            SDL_GameControllerClose(sdl);
+            return;
+        }
+        Pad entry;
+        entry.sdl = sdl;
+        entry.pad = std::make_shared<GameController>(GamepadProfile::kExtended);
+        ConnectGameController(entry.pad);
+        m_Pads[id] = entry;
+    }
+
+    void ClosePad(SDL_JoystickID id)
+    {
+        auto found = m_Pads.find(id);
+        if (found == m_Pads.end())
+            return;
+        DisconnectGameController(found->second.pad.get());
+        SDL_GameControllerClose(found->second.sdl);
+        m_Pads.erase(found);
+    }
+
+    void HandlePadButton(const SDL_ControllerButtonEvent& button)
+    {
+        auto found = m_Pads.find(button.which);
+        if (found == m_Pads.end())
+            return;
+        GameController& pad = *found->second.pad;
+        GamepadState& state = pad.GetState();
+        const bool pressed = button.state == SDL_PRESSED;
+        switch (button.button)
+        {
+        case SDL_CONTROLLER_BUTTON_A:
+            state.buttonA = pressed;
+            return;
+        case SDL_CONTROLLER_BUTTON_B:
+            state.buttonB = pressed;
+            return;
+        case SDL_CONTROLLER_BUTTON_X:
+            state.buttonX = pressed;
+            return;
+        case SDL_CONTROLLER_BUTTON_Y:
+            state.buttonY = pressed;
+            return;
+        case SDL_CONTROLLER_BUTTON_LEFTSHOULDER:
+            state.leftShoulder = pressed;
+            return;
+        case SDL_CONTROLLER_BUTTON_RIGHTSHOULDER:
+            state.rightShoulder = pressed;
+            return;
+        case SDL_CONTROLLER_BUTTON_DPAD_UP:
+            state.dpadUp = pressed;
+            return;
+        case SDL_CONTROLLER_BUTTON_DPAD_RIGHT:
+            state.dpadRight = pressed;
+            return;
+        case SDL_CONTROLLER_BUTTON_DPAD_DOWN:
+            state.dpadDown = pressed;
+            return;
+        case SDL_CONTROLLER_BUTTON_DPAD_LEFT:
+            state.dpadLeft = pressed;
+            return;
+        case SDL_CONTROLLER_BUTTON_GUIDE:
+        case SDL_CONTROLLER_BUTTON_START:
+            if (pressed)
+                pad.PressPause();
+            return;
+        default:
+            return;
+        }
+    }
+
+    void HandlePadAxis(const SDL_ControllerAxisEvent& axis)
+    {
+        auto found = m_Pads.find(axis.which);
+        if (found == m_Pads.end())
+            return;
+        GamepadState& state = found->second.pad->GetState();
+        const float value = axis.value < 0 ? axis.value / 32768.0f : axis.value / 32767.0f;
+        // SDL's y axes point down; the pad's point up. Triggers count as pressed past half-way.
+        switch (axis.axis)
+        {
+        case SDL_CONTROLLER_AXIS_LEFTX:
+            state.leftStickX = value;
+            return;
+        case SDL_CONTROLLER_AXIS_LEFTY:
+            state.leftStickY = -value;
+            return;
+        case SDL_CONTROLLER_AXIS_RIGHTX:
+            state.rightStickX = value;
+            return;
+        case SDL_CONTROLLER_AXIS_RIGHTY:
+            state.rightStickY = -value;
+            return;
+        case SDL_CONTROLLER_AXIS_TRIGGERLEFT:
+            state.leftTrigger = value > 0.5f;
+            return;
+        case SDL_CONTROLLER_AXIS_TRIGGERRIGHT:
+            state.rightTrigger = value > 0.5f;
+            return;
         default:
             return;
         }
@@ -271,6 +465,12 @@ class SDLBackend final : public Backend
     SDL_Window* m_Window = nullptr;
     double m_RefreshPeriod = 1.0 / 60.0;
     TouchTracker m_Touches;
+    bool m_TiltLeft = false;
+    bool m_TiltRight = false;
+    bool m_TiltUp = false;
+    bool m_TiltDown = false;
+    bool m_HasControllers = false;
+    std::map<SDL_JoystickID, Pad> m_Pads;
 };
 } // namespace
 

@@ -64,6 +64,67 @@ constexpr EventName kEventNames[] = {
     {"touch-cancelled", ScriptedEventKind::kTouchCancelled, 3},
 };
 
+// The later events by argument pattern: 'n' a number, 'w' a word (kept in text), 't' the rest of the entry.
+struct PatternEvent
+{
+    const char* name;
+    ScriptedEventKind kind;
+    const char* pattern;
+};
+
+constexpr PatternEvent kPatternEvents[] = {
+    {"tilt", ScriptedEventKind::kTilt, "nnn"},
+    {"pad", ScriptedEventKind::kPadConnect, "w"},
+    {"pad-button", ScriptedEventKind::kPadButton, "nwn"},
+    {"pad-axis", ScriptedEventKind::kPadAxis, "nwn"},
+    {"pad-pause", ScriptedEventKind::kPadPause, "n"},
+    {"pad-remove", ScriptedEventKind::kPadRemove, "n"},
+    {"location", ScriptedEventKind::kLocation, "nnnnn"},
+    {"heading", ScriptedEventKind::kHeading, "nnnnn"},
+    {"location-fail", ScriptedEventKind::kLocationFail, ""},
+    {"keyboard-frame", ScriptedEventKind::kKeyboardFrame, "nnnn"},
+    {"type", ScriptedEventKind::kType, "t"},
+    {"key-return", ScriptedEventKind::kKeyReturn, ""},
+    {"keyboard-done", ScriptedEventKind::kKeyboardDone, ""},
+    {"keyboard-cancel", ScriptedEventKind::kKeyboardCancel, ""},
+};
+
+bool ParsePatternEntry(long long tick, const PatternEvent& match, const std::string& rest, ScriptedEvent* out)
+{
+    ScriptedEvent event;
+    event.tick = tick;
+    event.kind = match.kind;
+    std::istringstream words(rest);
+    for (const char* kind = match.pattern; *kind != '\0'; ++kind)
+    {
+        if (*kind == 't')
+        {
+            std::string text;
+            std::getline(words >> std::ws, text);
+            event.text = text;
+            *out = event;
+            return true;
+        }
+        std::string word;
+        if (!(words >> word))
+            return false;
+        if (*kind == 'w')
+        {
+            event.text = word;
+            continue;
+        }
+        double value = 0.0;
+        if (!ParseDouble(word, &value))
+            return false;
+        event.values.push_back(value);
+    }
+    std::string extra;
+    if (words >> extra)
+        return false;
+    *out = event;
+    return true;
+}
+
 bool ParseScriptEntry(const std::string& entry, ScriptedEvent* out)
 {
     const size_t colon = entry.find(':');
@@ -82,7 +143,18 @@ bool ParseScriptEntry(const std::string& entry, ScriptedEvent* out)
             match = &candidate;
     }
     if (match == nullptr)
+    {
+        for (const PatternEvent& candidate : kPatternEvents)
+        {
+            if (name == candidate.name)
+            {
+                std::string rest;
+                std::getline(words, rest);
+                return ParsePatternEntry(tick, candidate, rest, out);
+            }
+        }
         return false;
+    }
     std::vector<std::string> arguments;
     std::string word;
     while (words >> word)

@@ -11,7 +11,16 @@
 //                          when that many display-link ticks have run (0: before the first tick). Events:
 //                          resign, active, background, foreground, memory, terminate,
 //                          pointer-down|pointer-move|pointer-up <x> <y> [<button>],
-//                          touch-began|touch-moved|touch-ended|touch-cancelled <id> <x> <y>
+//                          touch-began|touch-moved|touch-ended|touch-cancelled <id> <x> <y>,
+//                          tilt <x> <y> <z> (acceleration in g), pad extended|standard (connects a pad),
+//                          pad-button <pad> <up|right|down|left|a|b|x|y|l1|r1|l2|r2> <0|1>,
+//                          pad-axis <pad> <lx|ly|rx|ry> <value>, pad-pause <pad>, pad-remove <pad>
+//                          (pads numbered from 0 in connection order),
+//                          location <latitude> <longitude> <altitude> <horizontal> <vertical accuracy>,
+//                          heading <magnetic> <true> <x> <y> <z>, location-fail,
+//                          keyboard-frame <x> <y> <width> <height> (the on-screen keyboard's frame in
+//                          points), type <text> (typed into the focused editor; the rest of the entry),
+//                          key-return, keyboard-done, keyboard-cancel (the toolbar's buttons)
 //
 // A headless run without FRAMES or SECONDS runs until terminated. A count or size that cannot be read stops
 // the program (exit status 2) instead of running without the limit; the other malformed values are reported
@@ -37,6 +46,20 @@ enum class ScriptedEventKind : int
     kTouchMoved,
     kTouchEnded,
     kTouchCancelled,
+    kTilt,
+    kPadConnect,
+    kPadButton,
+    kPadAxis,
+    kPadPause,
+    kPadRemove,
+    kLocation,
+    kHeading,
+    kLocationFail,
+    kKeyboardFrame,
+    kType,
+    kKeyReturn,
+    kKeyboardDone,
+    kKeyboardCancel,
 };
 
 struct ScriptedEvent
@@ -47,6 +70,9 @@ struct ScriptedEvent
     float x = 0.0f;
     float y = 0.0f;
     int button = 0;
+    // The later events' arguments: numbers in order, and the word or text (pad profile, element, typed text).
+    std::vector<double> values;
+    std::string text;
 };
 
 struct ShellSettings

@@ -6,6 +6,7 @@
 #include "Runtime/Mono/MonoBehaviour.h"
 #include "Runtime/Mono/ScriptingExceptions.h"
 #include "Runtime/Mono/ScriptingUtility.h"
+#include "Runtime/Mono/SendScriptMessage.h"
 #include "Runtime/ScriptInterface/ComponentBindings.h"
 #include "Runtime/ScriptInterface/InternalCallRegistration.h"
 #include "Runtime/ScriptInterface/ScriptingObjectUnwrap.h"
@@ -42,23 +43,7 @@ core::vector<int> ChildObjectIDs(GameObject& gameObject)
 
 void SendMessageToGameObject(GameObject& gameObject, const char* name, ScriptingObjectPtr value)
 {
-    if (!gameObject.IsActiveInHierarchy())
-        return;
-    const int gameObjectID = gameObject.GetInstanceID();
-    for (int i = 0; i < gameObject.GetComponentCount(); ++i)
-    {
-        if (gameObject.GetComponentClassIDAtIndex(i) != ::MonoBehaviour::kClassID)
-            continue;
-        ::MonoBehaviour* behaviour = static_cast<::MonoBehaviour*>(gameObject.GetComponentPtrAtIndex(i));
-        if (behaviour == nullptr || behaviour->GetInstance() == nullptr)
-            continue;
-        ScriptingMethodPtr method = behaviour->FindMethodInCache(name);
-        if (method == nullptr)
-            continue;
-        behaviour->CallMethodOrCoroutine(method, value);
-        if (LookUp(gameObjectID) == nullptr)
-            return;
-    }
+    SendScriptMessage(gameObject, name, value);
 }
 
 void BroadcastMessageToHierarchy(GameObject& gameObject, const char* name, ScriptingObjectPtr value)

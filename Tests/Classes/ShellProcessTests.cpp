@@ -61,15 +61,18 @@ TEST(ShellProcessTest, TheWiringReportOfTheRealStartShowsTheShellsSeamsFilled)
     ASSERT_NE(end, std::string::npos);
     const std::string report = result.output.substr(begin, end - begin);
     // What the shell's start-up place fills, and what the player's fills in the same process.
-    for (const char* line : {"Display DisplayShellServices: filled", "Display RenderingSurfaceHooks: filled",
-                             "GfxDevice SetGfxShellStandIn: filled", "Input SetTouchViewGeometry: filled",
-                             "Player PlayerShellServices.targetFrameRateChanged: filled",
-                             "Core SetScriptInterfaceInternalCallRegistration: filled",
-                             "Player EngineSubsystemHooks.initializeShaderLanguage: filled",
-                             "Player PlayerServices.clearGUIEventQueue: filled",
-                             // Level 2 has its real device; level 3 keeps the clear-frame stand-in device
-                             // until the OpenGL ES 3.0 device lands.
-                             "GfxDevice SetGfxDeviceFactory: open"})
+    for (const char* line :
+         {"Display DisplayShellServices: filled", "Display RenderingSurfaceHooks: filled",
+          "GfxDevice SetGfxShellStandIn: filled", "Input SetTouchViewGeometry: filled",
+          "Player PlayerShellServices.targetFrameRateChanged: filled",
+          "Core SetScriptInterfaceInternalCallRegistration: filled",
+          "Player EngineSubsystemHooks.initializeShaderLanguage: filled",
+          "Player PlayerServices.clearGUIEventQueue: filled", "Input SetTouchInputHooks: filled",
+          "Player PlayerServices.drainNativePluginMessages: filled", "Input KeyboardShellFunctions.show: filled",
+          "Input KeyboardShellFunctions.hide: filled", "Input KeyboardShellFunctions.wasCanceled: filled",
+          // Level 2 has its real device; level 3 keeps the clear-frame stand-in device until the OpenGL ES 3.0
+          // device lands.
+          "GfxDevice SetGfxDeviceFactory: open"})
         EXPECT_NE(report.find(std::string(line) + "\n"), std::string::npos) << line << "\n" << report;
 }
 

@@ -6,6 +6,7 @@
 #include "Runtime/Core/Objects/ObjectTransferDefinitions.h"
 #include "Runtime/Core/Scene/GameManager.h"
 #include "Runtime/Core/Utilities/Word.h"
+#include "Runtime/Input/OnScreenKeyboard.h"
 #include "Runtime/Serialize/PersistentManager.h"
 #include "Runtime/Serialize/Player/BackgroundLoadQueue.h"
 #include "Runtime/Serialize/Player/BuildSettings.h"
@@ -229,6 +230,9 @@ bool ResolveLevelFiles(const core::string& name, int index, core::string& levelP
 PreloadLevelOperation* LoadLevel(const core::string& levelPath, const core::string& sharedAssetsPath, int levelIndex,
                                  int mode, bool mustComplete)
 {
+    // A level that replaces the scene takes an open on-screen keyboard with it.
+    if (mode == kLoadLevelReplace)
+        OnScreenKeyboard::Hide();
     PreloadLevelOperation* operation =
         new PreloadLevelOperation(levelPath, sharedAssetsPath, levelIndex, mode, mustComplete);
     GetBackgroundLoadQueue().AddOperation(operation);

@@ -8,6 +8,7 @@
 #include "Runtime/Input/ShellEvents.h"
 #include "Runtime/Input/TouchInput.h"
 #include "Runtime/Mono/MonoManager.h"
+#include "Runtime/Mono/PluginMessageQueue.h"
 #include "Runtime/Mono/ScriptHeapScan.h"
 #include "Runtime/Mono/ScriptingInvocation.h"
 #include "Runtime/ScriptInterface/ObjectBindings.h"
@@ -124,6 +125,8 @@ void InstallPlayerWiring()
     FillSeamIfEmpty(
         services.clearGUIEventQueue, [] { GetGUIEventQueue().Clear(); }, "PlayerServices.clearGUIEventQueue");
     FillSeamIfEmpty(services.invalidateDeviceState, &InvalidateDeviceState, "PlayerServices.invalidateDeviceState");
+    FillSeamIfEmpty(services.drainNativePluginMessages, &DispatchPluginMessages,
+                    "PlayerServices.drainNativePluginMessages");
     // Filled now, counted as filled once the script class exists (MarkScriptBackedSeams).
     if (services.sendMouseEvents == nullptr)
         services.sendMouseEvents = &SendMouseEventsInScripts;

@@ -26,6 +26,7 @@
 #include "Runtime/Serialize/Player/PlayerInitialization.h"
 #include "Runtime/Serialize/Player/PlayerSettings.h"
 #include "Runtime/Serialize/Player/Screenshot.h"
+#include "Tests/Classes/Lifecycle/HeadlessShellRun.h"
 #include "Tests/Classes/ShellTestBundle.h"
 
 #include <gtest/gtest.h>
@@ -168,24 +169,11 @@ class RecordingController : public ZorvaAppController
     CountingGfxShell m_CountingShell;
 };
 
-void StartShell(const ShellTestBundle& bundle)
-{
-    // The shell's flags are the process's; each test runs the shell as a fresh process would.
-    GetShellFlags() = ShellFlags{};
-    setenv("ZORVA_BUNDLE_PATH", bundle.bundle.c_str(), 1);
-    setenv("ZORVA_HOME", bundle.home.c_str(), 1);
-    char name[] = "Tumblecrest";
-    char* argv[] = {name, nullptr};
-    ShellParseCommandLine(1, argv);
-    ShellRegisterModules();
-    InstallClearFrameGfxDeviceFactories();
-}
-
 TEST(ControllerLifecycleTest, ResignPausesPresentsALastFrameAndSavesPreferencesResumeRunsAgain)
 {
     const ShellTestBundle& bundle = ShellTestBundle::Get();
     ASSERT_FALSE(bundle.bundle.empty());
-    StartShell(bundle);
+    StartShellProcess(bundle);
     // Before launch: the modules and the plugin entry points are registered, the internal calls not yet (they
     // come with the script host's start inside the launch).
     EXPECT_NE(scripthost::LookupInternalCall("_GetAppVersion"), nullptr);
@@ -225,7 +213,7 @@ TEST(ControllerLifecycleTest, AScriptQuitRequestEndsTheProcessWithStatusZeroFrom
     ASSERT_FALSE(bundle.bundle.empty());
     EXPECT_EXIT(
         {
-            StartShell(bundle);
+            StartShellProcess(bundle);
             ZorvaAppController controller;
             const shell::ShellSettings settings =
                 shell::ParseShellSettings("headless", "320x240", "50", nullptr, "1", nullptr, nullptr);
@@ -348,7 +336,7 @@ TEST(MainDisplayPresentTest, PresentedFrameIsTheClearedOneAtSystemSizeAndTheSurf
 {
     const ShellTestBundle& bundle = ShellTestBundle::Get();
     ASSERT_FALSE(bundle.bundle.empty());
-    StartShell(bundle);
+    StartShellProcess(bundle);
     // The render delegate's before-recreation notice counts the main surface's recreations.
     GetDisplayShellServices().onBeforeMainDisplaySurfaceRecreate = [](const RenderingSurfaceParams&)
     { ++g_SurfaceRecreations; };
@@ -426,7 +414,7 @@ TEST(MainDisplayPresentTest, APendingScreenshotIsCapturedFromThePresentedFrame)
 {
     const ShellTestBundle& bundle = ShellTestBundle::Get();
     ASSERT_FALSE(bundle.bundle.empty());
-    StartShell(bundle);
+    StartShellProcess(bundle);
     ScreenshotController controller;
     const shell::ShellSettings settings =
         shell::ParseShellSettings("headless", "320x240", "100", nullptr, "1", nullptr, nullptr);

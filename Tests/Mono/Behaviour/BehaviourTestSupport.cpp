@@ -13,6 +13,7 @@
 #include "Runtime/Core/Scene/GameManager.h"
 #include "Runtime/Input/TimeManager.h"
 #include "Runtime/Mono/MonoScript.h"
+#include "Runtime/Mono/PluginMessageQueue.h"
 #include "Runtime/Mono/ScriptingExceptions.h"
 #include "Runtime/Mono/ScriptingUtility.h"
 #include "Runtime/ScriptInterface/SmallScriptTypes.h"
@@ -67,6 +68,7 @@ void DeclareGameModule(scripthost::ModuleBuilder& m)
     m.Class<AbstractBehaviour>().Flags(scripthost::kClassAbstract);
     m.Declaration<IDamageable>("", "IDamageable", nullptr, scripthost::kClassInterface | scripthost::kClassAbstract);
     m.Class<Messenger>();
+    m.Class<Relay>();
     m.Class<CountingEnumerator>();
     m.Class<Runner>();
     m.Class<StartCoroutine>();
@@ -197,6 +199,18 @@ void Messenger::DeclareScriptMembers(scripthost::ClassBuilder<Messenger>& c)
         .Method<&Messenger::NoArguments>("NoArguments")
         .Method<&Messenger::TwoArguments>("TwoArguments")
         .Method<&Messenger::Fails>("Fails");
+}
+
+void Relay::Forward(scripthost::ManagedString* target)
+{
+    const std::string name = ScriptingStringToStdString(target).c_str();
+    Record(this, "Forward:" + name);
+    ZorvaSendMessage(name.c_str(), "TakeText", "relayed");
+}
+
+void Relay::DeclareScriptMembers(scripthost::ClassBuilder<Relay>& c)
+{
+    c.Method<&Relay::Forward>("Forward");
 }
 
 void CountingEnumerator::DeclareScriptMembers(scripthost::ClassBuilder<CountingEnumerator>& c)

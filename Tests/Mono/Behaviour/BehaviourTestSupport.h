@@ -119,6 +119,16 @@ class Messenger : public ScriptMonoBehaviour
     static void DeclareScriptMembers(scripthost::ClassBuilder<Messenger>& c);
 };
 
+// A plugin's reply from inside a delivered method: Relay records the text and posts "TakeText" with
+// "relayed" to the game object named by the text (as a plugin called by the script would, on the main thread).
+class Relay : public ScriptMonoBehaviour
+{
+    ZORVA_SCRIPT_CLASS(Relay, ScriptMonoBehaviour, "", "Relay")
+  public:
+    void Forward(scripthost::ManagedString* target);
+    static void DeclareScriptMembers(scripthost::ClassBuilder<Relay>& c);
+};
+
 // Scripted enumerator: MoveNext answers true `steps` times, each yielding null (resume next frame).
 class CountingEnumerator : public scripthost::ManagedObject
 {

@@ -233,6 +233,13 @@ GfxDevice SetGfxResourceReloadStandIn
 GfxDevice SetGfxShellStandIn
 GfxDevice SetGlslGpuProgramFactory
 Input GUIEventQueueStandIn
+Input KeyboardShellFunctions.getText
+Input KeyboardShellFunctions.hide
+Input KeyboardShellFunctions.isActive
+Input KeyboardShellFunctions.isDone
+Input KeyboardShellFunctions.setText
+Input KeyboardShellFunctions.show
+Input KeyboardShellFunctions.wasCanceled
 Input SetShellEventInvoker
 Input SetTouchInputHooks
 Input SetTouchViewGeometry
@@ -270,7 +277,6 @@ Player PlayerServices.collectScriptGarbage
 Player PlayerServices.deliverGameNetworkResult
 Player PlayerServices.detachLoadingThread
 Player PlayerServices.dispatchGUIInputEvents
-Player PlayerServices.drainNativePluginMessages
 Player PlayerServices.guiMouseEventsFlag
 Player PlayerServices.incrementFontFrame
 Player PlayerServices.isStereoActive
