@@ -1,6 +1,7 @@
 #include "Platform/ScriptHost/ScriptHostHeap.h"
 
 #include "Platform/ScriptHost/ManagedTypes.h"
+#include "Platform/ScriptHost/ScriptHostLock.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -11,11 +12,17 @@
 
 namespace scripthost
 {
+std::recursive_mutex& HostLock()
+{
+    static std::recursive_mutex* lock = new std::recursive_mutex(); // outlives static destructors of callers
+    return *lock;
+}
+
 namespace
 {
 struct HeapState
 {
-    std::recursive_mutex mutex;
+    std::recursive_mutex& mutex = HostLock();
     ManagedObject* objects = nullptr;
     size_t liveCount = 0;
     size_t collections = 0;

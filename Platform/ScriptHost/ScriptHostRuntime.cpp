@@ -3,6 +3,7 @@
 #include "Platform/ScriptHost/CoreLibrary.h"
 #include "Platform/ScriptHost/ScriptHostExceptions.h"
 #include "Platform/ScriptHost/ScriptHostHeap.h"
+#include "Platform/ScriptHost/ScriptHostLock.h"
 #include "Platform/ScriptHost/ScriptHostRegistration.h"
 #include "Platform/ScriptHost/ScriptHostValues.h"
 
@@ -43,7 +44,7 @@ constexpr const char* kRuntimeVersion = "v2.0.50727";
 
 struct RuntimeState
 {
-    std::recursive_mutex mutex;
+    std::recursive_mutex& mutex = HostLock();
     std::string assemblyDirectory;
     std::string configDirectory;
     std::string assembliesPath;

@@ -20,8 +20,10 @@ struct Hardware
 
 Hardware& TheHardware()
 {
-    static Hardware hardware;
-    return hardware;
+    // Never destroyed: managers held in statics stop their updates from their own destructors at exit,
+    // which may run after this function's statics would have been destroyed.
+    static Hardware* hardware = new Hardware();
+    return *hardware;
 }
 } // namespace
 

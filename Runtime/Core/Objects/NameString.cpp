@@ -44,7 +44,7 @@ void Retain(uintptr_t word)
     volatile int* header = HeaderOf(word);
     for (;;)
     {
-        const uint32_t value = static_cast<uint32_t>(*header);
+        const uint32_t value = static_cast<uint32_t>(AtomicLoad(header));
         if ((value & kCountMask) == kCountMask)
             return;
         if (AtomicCompareExchange(header, static_cast<int>(value + 1), static_cast<int>(value)))
@@ -58,7 +58,7 @@ void Drop(uintptr_t word)
     volatile int* header = HeaderOf(word);
     for (;;)
     {
-        const uint32_t value = static_cast<uint32_t>(*header);
+        const uint32_t value = static_cast<uint32_t>(AtomicLoad(header));
         const uint32_t count = value & kCountMask;
         if (count == kCountMask || count == 0)
             return;

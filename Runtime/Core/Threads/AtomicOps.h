@@ -21,6 +21,12 @@ inline int AtomicDecrement(volatile int* value)
     return AtomicAdd(value, -1);
 }
 
+// Reads *value atomically (the first read of a compare-and-swap loop).
+inline int AtomicLoad(const volatile int* value)
+{
+    return __atomic_load_n(value, __ATOMIC_SEQ_CST);
+}
+
 // Stores newValue in *value when it holds expected; true when it did.
 inline bool AtomicCompareExchange(volatile int* value, int newValue, int expected)
 {

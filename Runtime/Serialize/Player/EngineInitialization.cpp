@@ -184,7 +184,23 @@ void CleanupAllObjects()
     DestroyGameObjects(true);
     DestroyGameObjects(false);
 
-    // From here to the end no loading thread may register objects while the last ones die.
+    // From here to the end no loading thread may register objects while the last ones die. The persistent
+    // manager's lock comes first, in the order the loading thread takes the two (it looks objects up in the
+    // map while it holds its manager), since deleting persistent objects detaches them from the manager.
+    struct PersistentManagerLock
+    {
+        PersistentManager* manager;
+        explicit PersistentManagerLock(PersistentManager* locked) : manager(locked)
+        {
+            if (manager != nullptr)
+                manager->Lock();
+        }
+        ~PersistentManagerLock()
+        {
+            if (manager != nullptr)
+                manager->Unlock();
+        }
+    } managerLock(GetPersistentManager());
     InstanceIdMapLock lock;
     if (GetPlayerServices().releaseTextGeneratorEntries != nullptr)
         GetPlayerServices().releaseTextGeneratorEntries(-1);

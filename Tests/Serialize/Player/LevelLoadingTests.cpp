@@ -37,6 +37,13 @@ void RecordLoadingThread()
     g_PerformThreads.push_back(CurrentThreadName());
 }
 
+// Read while the loading thread may still record, so under the same lock.
+bool NoLoadingThreadRecorded()
+{
+    std::lock_guard<std::mutex> lock(g_ThreadNamesMutex);
+    return g_PerformThreads.empty();
+}
+
 class LevelLoadingTest : public PlayerTest
 {
   protected:
@@ -418,7 +425,7 @@ TEST_F(LevelLoadingTest, AfterStoppingTheThreadWaitingOperationsOnlyRunTheirClea
     waiting->SetCompletion(&OnDone, waiterID, &waitingCompletion, &OnLoadCleanup);
     GetBackgroundLoadQueue().AddOperation(running);
     GetBackgroundLoadQueue().MainThreadStep(false);
-    for (int i = 0; i < 1000 && g_PerformThreads.empty(); ++i)
+    for (int i = 0; i < 1000 && NoLoadingThreadRecorded(); ++i)
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
     GetBackgroundLoadQueue().AddOperation(waiting);
     GetBackgroundLoadQueue().StopLoadingThread();
