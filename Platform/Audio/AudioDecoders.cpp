@@ -2,10 +2,9 @@
 
 #include "Platform/Audio/AudioKit.h"
 
-#include <vorbis/vorbisfile.h>
-
 #include <algorithm>
 #include <cstring>
+#include <vorbis/vorbisfile.h>
 
 namespace audiokit
 {
@@ -73,9 +72,11 @@ int DecodeWAV(const uint8_t* data, size_t size, DecodedAudio& out)
                 return kResultFormat;
             int format = kFormatNone;
             if (tag == kWaveFormatPCM)
-                format = bits == 8 ? kFormatPCM8 : bits == 16 ? kFormatPCM16 : bits == 24 ? kFormatPCM24
-                                                              : bits == 32 ? kFormatPCM32
-                                                                           : kFormatNone;
+                format = bits == 8    ? kFormatPCM8
+                         : bits == 16 ? kFormatPCM16
+                         : bits == 24 ? kFormatPCM24
+                         : bits == 32 ? kFormatPCM32
+                                      : kFormatNone;
             else if (tag == kWaveFormatFloat && bits == 32)
                 format = kFormatPCMFloat;
             if (format == kFormatNone)
@@ -124,8 +125,9 @@ size_t OggRead(void* destination, size_t elementSize, size_t count, void* source
 int OggSeek(void* source, ogg_int64_t offset, int whence)
 {
     OggMemory& memory = *static_cast<OggMemory*>(source);
-    ogg_int64_t base = whence == SEEK_SET ? 0 : whence == SEEK_CUR ? static_cast<ogg_int64_t>(memory.position)
-                                                                   : static_cast<ogg_int64_t>(memory.size);
+    ogg_int64_t base = whence == SEEK_SET   ? 0
+                       : whence == SEEK_CUR ? static_cast<ogg_int64_t>(memory.position)
+                                            : static_cast<ogg_int64_t>(memory.size);
     const ogg_int64_t target = base + offset;
     if (target < 0 || target > static_cast<ogg_int64_t>(memory.size))
         return -1;

@@ -40,7 +40,7 @@ enum Result : int
     kLastResultCode = 95,
 };
 // The text of a result code: codes 0 to 95 have their own, anything else reads "Unknown error.".
-const char* ErrorString(int code);
+const char* ResultString(int code);
 
 // --- Numeric codes --------------------------------------------------------------------------------------------
 enum Mode : uint32_t
@@ -180,8 +180,7 @@ using RolloffCallback = float (*)(ChannelHandle channel, float distance);
 // Fills data with length bytes of the sound's samples (the sound's format, interleaved).
 using PCMReadCallback = int (*)(SoundHandle sound, void* data, unsigned int length);
 using PCMSetPositionCallback = int (*)(SoundHandle sound, int subsound, unsigned int position, uint32_t unit);
-using FileOpenCallback = int (*)(const char* name, int unicode, unsigned int* fileSize, void** handle,
-                                 void** userData);
+using FileOpenCallback = int (*)(const char* name, int unicode, unsigned int* fileSize, void** handle, void** userData);
 using FileCloseCallback = int (*)(void* handle, void* userData);
 using FileReadCallback = int (*)(void* handle, void* buffer, unsigned int size, unsigned int* bytesRead,
                                  void* userData);
@@ -191,11 +190,11 @@ using FileSeekCallback = int (*)(void* handle, unsigned int position, void* user
 struct CreateSoundExInfo
 {
     int cbsize = sizeof(CreateSoundExInfo);
-    unsigned int length = 0;      // bytes of the data (open-memory), of the file part, or of a user sound
-    unsigned int fileOffset = 0;  // where the sound starts in its file
-    int numChannels = 0;          // open-user and raw sounds
-    int defaultFrequency = 0;     // open-user and raw sounds
-    int format = kFormatNone;     // open-user and raw sounds
+    unsigned int length = 0;     // bytes of the data (open-memory), of the file part, or of a user sound
+    unsigned int fileOffset = 0; // where the sound starts in its file
+    int numChannels = 0;         // open-user and raw sounds
+    int defaultFrequency = 0;    // open-user and raw sounds
+    int format = kFormatNone;    // open-user and raw sounds
     unsigned int decodeBufferSize = 0;
     int suggestedSoundType = kSoundTypeUnknown;
     PCMReadCallback pcmReadCallback = nullptr;
@@ -254,8 +253,8 @@ class AudioKit
     virtual int SystemUpdate(SystemHandle system) = 0;
     // nameOrData: a path (UTF-16 when the mode has kModeUnicode), the file image (kModeOpenMemory), the
     // sound's name (kModeOpenUser), or the user-file name handed to the open callback.
-    virtual int SystemCreateSound(SystemHandle system, const char* nameOrData, uint32_t mode,
-                                  CreateSoundExInfo* exInfo, SoundHandle* sound) = 0;
+    virtual int SystemCreateSound(SystemHandle system, const char* nameOrData, uint32_t mode, CreateSoundExInfo* exInfo,
+                                  SoundHandle* sound) = 0;
     virtual int SystemPlaySound(SystemHandle system, int channelIndex, SoundHandle sound, bool paused,
                                 ChannelHandle* channel) = 0;
 

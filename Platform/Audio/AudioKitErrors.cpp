@@ -104,7 +104,7 @@ const char* const kErrorTexts[kLastResultCode + 1] = {
 };
 } // namespace
 
-const char* ErrorString(int code)
+const char* ResultString(int code)
 {
     if (code < 0 || code > kLastResultCode)
         return "Unknown error.";

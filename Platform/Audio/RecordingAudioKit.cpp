@@ -49,9 +49,7 @@ RecordingAudioKit::RecordingAudioKit()
 {
 }
 
-RecordingAudioKit::RecordingAudioKit(AudioKit& inner) : m_Inner(inner)
-{
-}
+RecordingAudioKit::RecordingAudioKit(AudioKit& inner) : m_Inner(inner) {}
 
 RecordingAudioKit::~RecordingAudioKit() = default;
 
@@ -108,14 +106,14 @@ int RecordingAudioKit::Record(const char* operation, const std::string& argument
 }
 
 // Each operation: a scripted failure answers at once; otherwise the inner kit runs it.
-#define ZORVA_KIT_CALL(operation, arguments, call)                                                                    \
-    do                                                                                                                \
-    {                                                                                                                 \
-        const int scripted = Scripted(operation);                                                                     \
-        if (scripted != kResultOK)                                                                                    \
-            return Record(operation, arguments, scripted);                                                            \
-        const int answered = (call);                                                                                  \
-        return Record(operation, arguments, answered);                                                                \
+#define ZORVA_KIT_CALL(operation, arguments, call)                                                                     \
+    do                                                                                                                 \
+    {                                                                                                                  \
+        const int scripted = Scripted(operation);                                                                      \
+        if (scripted != kResultOK)                                                                                     \
+            return Record(operation, arguments, scripted);                                                             \
+        const int answered = (call);                                                                                   \
+        return Record(operation, arguments, answered);                                                                 \
     } while (false)
 
 int RecordingAudioKit::SetDebugLevel(int level)
@@ -241,7 +239,8 @@ int RecordingAudioKit::SystemSet3DRolloffCallback(SystemHandle system, RolloffCa
 
 int RecordingAudioKit::SystemGetMasterChannelGroup(SystemHandle system, ChannelGroupHandle* group)
 {
-    ZORVA_KIT_CALL("SystemGetMasterChannelGroup", Arguments(system), m_Inner.SystemGetMasterChannelGroup(system, group));
+    ZORVA_KIT_CALL("SystemGetMasterChannelGroup", Arguments(system),
+                   m_Inner.SystemGetMasterChannelGroup(system, group));
 }
 
 int RecordingAudioKit::SystemCreateChannelGroup(SystemHandle system, const char* name, ChannelGroupHandle* group)
@@ -283,10 +282,10 @@ int RecordingAudioKit::SystemUpdate(SystemHandle system)
 int RecordingAudioKit::SystemCreateSound(SystemHandle system, const char* nameOrData, uint32_t mode,
                                          CreateSoundExInfo* exInfo, SoundHandle* sound)
 {
-    const std::string info =
-        exInfo != nullptr ? Arguments(static_cast<int>(exInfo->length), exInfo->suggestedSoundType, exInfo->format,
-                                      exInfo->numChannels, exInfo->defaultFrequency)
-                          : std::string("null");
+    const std::string info = exInfo != nullptr
+                                 ? Arguments(static_cast<int>(exInfo->length), exInfo->suggestedSoundType,
+                                             exInfo->format, exInfo->numChannels, exInfo->defaultFrequency)
+                                 : std::string("null");
     ZORVA_KIT_CALL("SystemCreateSound", Arguments(system, mode) + ", {" + info + "}",
                    m_Inner.SystemCreateSound(system, nameOrData, mode, exInfo, sound));
 }

@@ -40,9 +40,10 @@ template <int Format> float SampleToFloat(const uint8_t* p)
     }
     else if constexpr (Format == kFormatPCM24)
     {
-        const int32_t v = static_cast<int32_t>((static_cast<uint32_t>(p[0]) << 8) | (static_cast<uint32_t>(p[1]) << 16) |
-                                               (static_cast<uint32_t>(p[2]) << 24)) >>
-                          8;
+        const int32_t v =
+            static_cast<int32_t>((static_cast<uint32_t>(p[0]) << 8) | (static_cast<uint32_t>(p[1]) << 16) |
+                                 (static_cast<uint32_t>(p[2]) << 24)) >>
+            8;
         return v * (1.0f / 8388608.0f);
     }
     else if constexpr (Format == kFormatPCM32)
@@ -62,8 +63,8 @@ template <int Format> float SampleToFloat(const uint8_t* p)
 // Adds frames of source (channels interleaved, the given format) at a rate step into stereo output with a
 // gain; answers the source frames consumed (as a fractional position).
 template <int Format>
-double AddFrames(const uint8_t* source, uint32_t sourceFrames, int channels, double position, double step,
-                 float gain, float* output, uint32_t frames, uint32_t* written)
+double AddFrames(const uint8_t* source, uint32_t sourceFrames, int channels, double position, double step, float gain,
+                 float* output, uint32_t frames, uint32_t* written)
 {
     const size_t frameBytes = static_cast<size_t>(channels) * BytesPerSample(Format);
     const size_t sampleBytes = BytesPerSample(Format);
@@ -293,6 +294,11 @@ struct SoftwareAudioKit::Group
 
 SoftwareAudioKit::SoftwareAudioKit(Output output) : m_Output(output)
 {
+    // ZORVA_AUDIO_OUTPUT=null keeps an automatic kit off SDL2 (headless runs and tests on machines without
+    // sound cards, where the device probe only prints the sound system's complaints).
+    const char* choice = std::getenv("ZORVA_AUDIO_OUTPUT");
+    if (m_Output == Output::Automatic && choice != nullptr && std::strcmp(choice, "null") == 0)
+        m_Output = Output::NullOnly;
 }
 
 SoftwareAudioKit::~SoftwareAudioKit()
@@ -468,7 +474,8 @@ void SoftwareAudioKit::MixBlock(System& system, float* output, uint32_t frames)
     system.clock += frames;
 }
 
-void SoftwareAudioKit::MixChannel(System& system, uint32_t id, Channel& channel, float* output, uint32_t frames, bool& ended)
+void SoftwareAudioKit::MixChannel(System& system, uint32_t id, Channel& channel, float* output, uint32_t frames,
+                                  bool& ended)
 {
     if (channel.paused)
         return;
@@ -844,8 +851,8 @@ int SoftwareAudioKit::SystemSetStreamBufferSize(SystemHandle handle, unsigned in
     Lock lock(m_Mutex);
     if (FindSystem(handle) == nullptr)
         return kResultInvalidHandle;
-    if (size == 0 || (unit != kTimeUnitMS && unit != kTimeUnitPCM && unit != kTimeUnitPCMBytes &&
-                      unit != kTimeUnitRawBytes))
+    if (size == 0 ||
+        (unit != kTimeUnitMS && unit != kTimeUnitPCM && unit != kTimeUnitPCMBytes && unit != kTimeUnitRawBytes))
         return kResultInvalidParam;
     return kResultOK; // sounds are decoded whole; the size only bounds file reads
 }
@@ -1064,8 +1071,7 @@ int SoftwareAudioKit::BuildSound(System& system, const char* nameOrData, uint32_
     }
     if (result != kResultOK)
         return result;
-    if (decoded.samples.size() / (static_cast<size_t>(decoded.channels) * BytesPerSample(decoded.format)) >
-        0xFFFFFFFFu)
+    if (decoded.samples.size() / (static_cast<size_t>(decoded.channels) * BytesPerSample(decoded.format)) > 0xFFFFFFFFu)
         return kResultFormat;
     sound.format = decoded.format;
     sound.channels = decoded.channels;

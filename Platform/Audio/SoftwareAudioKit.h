@@ -25,7 +25,7 @@ class SoftwareAudioKit : public AudioKit
   public:
     enum class Output
     {
-        Automatic, // SDL2 when a device opens, else the null output
+        Automatic, // SDL2 when a device opens, else the null output (ZORVA_AUDIO_OUTPUT=null: NullOnly)
         NullOnly,  // reports no driver and always mixes to the null output
     };
     static constexpr int kOutputRate = 44100;

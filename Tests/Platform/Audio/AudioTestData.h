@@ -5,13 +5,12 @@
 
 #include "Platform/Audio/AudioKit.h"
 
-#include <vorbis/vorbisenc.h>
-
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <vector>
+#include <vorbis/vorbisenc.h>
 
 namespace audiotest
 {
@@ -72,6 +71,12 @@ inline std::vector<uint8_t> EncodeSamples(const std::vector<float>& samples, int
     return bytes;
 }
 
+inline void PutTag(std::vector<uint8_t>& out, const char* tag)
+{
+    for (int i = 0; tag[i] != 0; ++i)
+        out.push_back(static_cast<uint8_t>(tag[i]));
+}
+
 inline void PutLE(std::vector<uint8_t>& out, uint32_t value, int bytes)
 {
     for (int b = 0; b < bytes; ++b)
@@ -84,11 +89,9 @@ inline std::vector<uint8_t> MakeWAV(const std::vector<float>& samples, int forma
     const std::vector<uint8_t> data = EncodeSamples(samples, format, true);
     const int bytesPerSample = audiokit::BytesPerSample(format);
     std::vector<uint8_t> file;
-    const char* riff = "RIFF";
-    file.insert(file.end(), riff, riff + 4);
+    PutTag(file, "RIFF");
     PutLE(file, static_cast<uint32_t>(36 + data.size()), 4);
-    const char* wavefmt = "WAVEfmt ";
-    file.insert(file.end(), wavefmt, wavefmt + 8);
+    PutTag(file, "WAVEfmt ");
     PutLE(file, 16, 4);
     PutLE(file, format == audiokit::kFormatPCMFloat ? 3 : 1, 2);
     PutLE(file, static_cast<uint32_t>(channels), 2);
@@ -96,8 +99,7 @@ inline std::vector<uint8_t> MakeWAV(const std::vector<float>& samples, int forma
     PutLE(file, static_cast<uint32_t>(sampleRate * channels * bytesPerSample), 4);
     PutLE(file, static_cast<uint32_t>(channels * bytesPerSample), 2);
     PutLE(file, static_cast<uint32_t>(bytesPerSample * 8), 2);
-    const char* dataTag = "data";
-    file.insert(file.end(), dataTag, dataTag + 4);
+    PutTag(file, "data");
     PutLE(file, static_cast<uint32_t>(data.size()), 4);
     file.insert(file.end(), data.begin(), data.end());
     return file;
@@ -125,7 +127,8 @@ inline std::vector<uint8_t> MakeOgg(const std::vector<float>& samples, int sampl
     ogg_stream_packetin(&stream, &headerComment);
     ogg_stream_packetin(&stream, &headerCode);
     ogg_page page;
-    auto append = [&](const ogg_page& p) {
+    auto append = [&](const ogg_page& p)
+    {
         file.insert(file.end(), p.header, p.header + p.header_len);
         file.insert(file.end(), p.body, p.body + p.body_len);
     };

@@ -60,13 +60,13 @@ TEST(AudioKitErrors, EveryCodeUpTo95HasItsOwnTextAndOthersAreUnknown)
 {
     for (int code = 0; code <= kLastResultCode; ++code)
     {
-        ASSERT_STRNE(ErrorString(code), "Unknown error.") << code;
-        ASSERT_GT(std::strlen(ErrorString(code)), 0u) << code;
+        ASSERT_STRNE(ResultString(code), "Unknown error.") << code;
+        ASSERT_GT(std::strlen(ResultString(code)), 0u) << code;
     }
-    EXPECT_STREQ(ErrorString(0), "No errors.");
-    EXPECT_STREQ(ErrorString(96), "Unknown error.");
-    EXPECT_STREQ(ErrorString(-1), "Unknown error.");
-    EXPECT_STREQ(ErrorString(1000), "Unknown error.");
+    EXPECT_STREQ(ResultString(0), "No errors.");
+    EXPECT_STREQ(ResultString(96), "Unknown error.");
+    EXPECT_STREQ(ResultString(-1), "Unknown error.");
+    EXPECT_STREQ(ResultString(1000), "Unknown error.");
 }
 
 TEST_F(SoftwareKitTest, A440HzToneReadsBackAtItsFrequencyAndLevelAndTheClockCountsOutputSamples)
@@ -199,7 +199,8 @@ TEST_F(SoftwareKitTest, AUserStreamIsReadOnTheMixerThreadInPieces)
     info.defaultFrequency = kRate;
     info.format = kFormatPCMFloat;
     info.length = 10000 * 4;
-    info.pcmReadCallback = [](SoundHandle, void* data, unsigned int length) -> int {
+    info.pcmReadCallback = [](SoundHandle, void* data, unsigned int length) -> int
+    {
         reader.calls++;
         reader.largest = std::max(reader.largest.load(), length);
         if (std::this_thread::get_id() == reader.caller)
@@ -265,9 +266,12 @@ TEST(AudioKitWAV, DamagedFilesAreFormatErrors)
         size_t truncate;
     };
     const Damage damages[] = {
-        {"not RIFF", 0, 'X', 0},         {"fmt chunk longer than the file", 16, 0xFF, 0},
-        {"no channels", 22, 0, 0},       {"unknown encoding", 20, 7, 0},
-        {"bits per sample 12", 34, 12, 0}, {"data longer than the file", 43, 0x7F, 0},
+        {"not RIFF", 0, 'X', 0},
+        {"fmt chunk longer than the file", 16, 0xFF, 0},
+        {"no channels", 22, 0, 0},
+        {"unknown encoding", 20, 7, 0},
+        {"bits per sample 12", 34, 12, 0},
+        {"data longer than the file", 43, 0x7F, 0},
         {"cut inside the header", 0, 'R', 30},
     };
     for (const Damage& d : damages)
