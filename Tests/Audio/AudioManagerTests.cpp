@@ -245,3 +245,22 @@ TEST_F(AudioTest, AFormatErrorIsRetriedOnceAsMPEGAndAStreamAsksForTheSoftwareDec
                                 "SystemCreateSound(#1, 0x880, {16, 13, 0, 0, 0}) -> 25\n");
     EXPECT_EQ(manager.GetLastErrorCode(), kResultFormat);
 }
+
+TEST_F(AudioTest, TheSameStartRunsOverSDLsDummyDriver)
+{
+    setenv("SDL_AUDIODRIVER", "dummy", 1);
+    SoftwareAudioKit device(SoftwareAudioKit::Output::Automatic);
+    kit = std::make_unique<RecordingAudioKit>(device);
+    SetAudioKit(kit.get());
+    AudioManager& manager = StartManager();
+    EXPECT_TRUE(device.IsOnSDLOutput());
+    EXPECT_EQ(manager.GetLastErrorCode(), 0);
+    const std::string log = kit->FormatLog();
+    EXPECT_EQ(log.find("SystemSetOutput"), std::string::npos) << "the dummy driver counts as a driver";
+    EXPECT_NE(log.find("SystemSet3DSettings(#1, 1, 1, 1) -> 0"), std::string::npos);
+    DestroySingleObject(&manager);
+    EXPECT_EQ(device.GetLiveObjectCount(), 0u);
+    SetAudioKit(nullptr);
+    kit.reset();
+    unsetenv("SDL_AUDIODRIVER");
+}

@@ -6,6 +6,8 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <chrono>
+#include <cstdlib>
 #include <cstring>
 #include <string>
 #include <thread>
@@ -350,4 +352,37 @@ TEST(RecordingAudioKit, RecordsEveryCallAndAnswersAsScripted)
                                "SystemSetSpeakerMode(#1, 5) -> 39\n"
                                "SystemSetSpeakerMode(#1, 2) -> 0\n"
                                "SystemInit(#1, 100, 0x0, {null}) -> 60\n");
+}
+
+TEST(SoftwareKitSDLOutput, SDLsDummyDriverMixesOnItsOwnThreadAndTheClockMoves)
+{
+    setenv("SDL_AUDIODRIVER", "dummy", 1);
+    SoftwareAudioKit kit(SoftwareAudioKit::Output::Automatic);
+    SystemHandle system;
+    ASSERT_EQ(kit.SystemCreate(&system), kResultOK);
+    int drivers = 0;
+    ASSERT_EQ(kit.SystemGetNumDrivers(system, &drivers), kResultOK);
+    ASSERT_GE(drivers, 1);
+    ASSERT_EQ(kit.SystemInit(system, 32, 0, nullptr), kResultOK);
+    ASSERT_TRUE(kit.IsOnSDLOutput());
+    EXPECT_FALSE(kit.IsOnNullOutput());
+    const auto file = audiotest::MakeWAV(audiotest::SineFrames(440, kRate, kRate, 0.5f), kFormatPCM16, 1, kRate);
+    CreateSoundExInfo info;
+    info.length = static_cast<unsigned int>(file.size());
+    SoundHandle sound;
+    ASSERT_EQ(kit.SystemCreateSound(system, reinterpret_cast<const char*>(file.data()), kModeOpenMemory, &info, &sound),
+              kResultOK);
+    ChannelHandle channel;
+    ASSERT_EQ(kit.SystemPlaySound(system, kFreeChannel, sound, false, &channel), kResultOK);
+    // The device pulls blocks at its own pace: wait (bounded) until it has mixed some.
+    unsigned int high = 0, low = 0;
+    for (int i = 0; i < 400 && low == 0; ++i)
+    {
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        kit.SystemGetDSPClock(system, &high, &low);
+    }
+    EXPECT_GT(low, 0u);
+    EXPECT_EQ(kit.SystemRelease(system), kResultOK);
+    EXPECT_EQ(kit.GetLiveObjectCount(), 0u);
+    unsetenv("SDL_AUDIODRIVER");
 }
