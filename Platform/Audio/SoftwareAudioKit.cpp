@@ -60,6 +60,65 @@ template <int Format> float SampleToFloat(const uint8_t* p)
     }
 }
 
+// Frame-for-frame mixing of mono and stereo sounds, kept free of per-sample strides so that it vectorises.
+template <int Format> void AddMonoFrames(const uint8_t* source, float gain, float* __restrict output, size_t count)
+{
+    if constexpr (Format == kFormatPCM16)
+    {
+        const float scale = gain * (1.0f / 32768.0f);
+        const auto* samples = reinterpret_cast<const int16_t*>(source);
+        for (size_t i = 0; i < count; ++i)
+        {
+            const float v = static_cast<float>(samples[i]) * scale;
+            output[2 * i] += v;
+            output[2 * i + 1] += v;
+        }
+    }
+    else if constexpr (Format == kFormatPCMFloat)
+    {
+        const auto* samples = reinterpret_cast<const float*>(source);
+        for (size_t i = 0; i < count; ++i)
+        {
+            const float v = samples[i] * gain;
+            output[2 * i] += v;
+            output[2 * i + 1] += v;
+        }
+    }
+    else
+    {
+        constexpr int bytes = Format == kFormatPCM8 ? 1 : Format == kFormatPCM24 ? 3 : 4;
+        for (size_t i = 0; i < count; ++i)
+        {
+            const float v = SampleToFloat<Format>(source + i * bytes) * gain;
+            output[2 * i] += v;
+            output[2 * i + 1] += v;
+        }
+    }
+}
+
+template <int Format> void AddStereoFrames(const uint8_t* source, float gain, float* __restrict output, size_t count)
+{
+    if constexpr (Format == kFormatPCM16)
+    {
+        const float scale = gain * (1.0f / 32768.0f);
+        const auto* samples = reinterpret_cast<const int16_t*>(source);
+        for (size_t i = 0; i < 2 * size_t(count); ++i)
+            output[i] += static_cast<float>(samples[i]) * scale;
+    }
+    else if constexpr (Format == kFormatPCMFloat)
+    {
+        const auto* samples = reinterpret_cast<const float*>(source);
+        for (size_t i = 0; i < 2 * size_t(count); ++i)
+            output[i] += samples[i] * gain;
+    }
+    else
+    {
+        constexpr int bytes = Format == kFormatPCM8 ? 1 : Format == kFormatPCM24 ? 3 : 4;
+        for (size_t i = 0; i < 2 * size_t(count); ++i)
+            output[i] += SampleToFloat<Format>(source + i * bytes) * gain;
+    }
+}
+
 // Adds frames of source (channels interleaved, the given format) at a rate step into stereo output with a
 // gain; answers the source frames consumed (as a fractional position).
 template <int Format>
@@ -72,24 +131,21 @@ double AddFrames(const uint8_t* source, uint32_t sourceFrames, int channels, dou
     if (step == 1.0 && position == std::floor(position))
     {
         // The common case: the sound plays at the output rate, frame for frame.
-        uint32_t index = static_cast<uint32_t>(position);
+        const uint32_t index = static_cast<uint32_t>(position);
         const uint32_t count = std::min<uint32_t>(frames, sourceFrames > index ? sourceFrames - index : 0);
         const uint8_t* p = source + index * frameBytes;
         if (channels == 1)
-            for (; i < count; ++i, p += frameBytes)
-            {
-                const float v = SampleToFloat<Format>(p) * gain;
-                output[2 * i] += v;
-                output[2 * i + 1] += v;
-            }
+            AddMonoFrames<Format>(p, gain, output, count);
+        else if (channels == 2)
+            AddStereoFrames<Format>(p, gain, output, count);
         else
-            for (; i < count; ++i, p += frameBytes)
+            for (uint32_t k = 0; k < count; ++k, p += frameBytes)
             {
-                output[2 * i] += SampleToFloat<Format>(p) * gain;
-                output[2 * i + 1] += SampleToFloat<Format>(p + sampleBytes) * gain;
+                output[2 * k] += SampleToFloat<Format>(p) * gain;
+                output[2 * k + 1] += SampleToFloat<Format>(p + sampleBytes) * gain;
             }
-        *written = i;
-        return position + i;
+        *written = count;
+        return position + count;
     }
     for (; i < frames; ++i)
     {
@@ -452,13 +508,13 @@ float SoftwareAudioKit::GroupGain(uint32_t groupID)
 
 void SoftwareAudioKit::MixBlock(System& system, float* output, uint32_t frames)
 {
-    std::vector<uint32_t> ended;
-    std::vector<uint32_t> ids;
-    ids.reserve(m_Channels.size());
+    std::vector<uint32_t>& ids = m_MixOrder;
+    ids.clear();
     for (auto& entry : m_Channels)
         if (entry.second->system == m_OutputSystem)
             ids.push_back(entry.first);
     std::sort(ids.begin(), ids.end()); // a fixed mixing order keeps the sums deterministic
+    m_EndedChannels.clear();
     for (uint32_t id : ids)
     {
         Channel* channel = FindChannel(ChannelHandle{id});
@@ -467,9 +523,9 @@ void SoftwareAudioKit::MixBlock(System& system, float* output, uint32_t frames)
         bool channelEnded = false;
         MixChannel(system, id, *channel, output, frames, channelEnded);
         if (channelEnded)
-            ended.push_back(id);
+            m_EndedChannels.push_back(id);
     }
-    for (uint32_t id : ended)
+    for (uint32_t id : m_EndedChannels)
         EndChannel(id);
     system.clock += frames;
 }

@@ -136,7 +136,8 @@ class SoftwareAudioKit : public AudioKit
     std::unordered_map<uint32_t, std::unique_ptr<Sound>> m_Sounds;
     std::unordered_map<uint32_t, std::unique_ptr<Channel>> m_Channels;
     std::unordered_map<uint32_t, std::unique_ptr<Group>> m_Groups;
-    std::vector<float> m_ScratchFrames;
+    std::vector<uint32_t> m_MixOrder; // the mixer's scratch lists, kept between blocks
+    std::vector<uint32_t> m_EndedChannels;
 
     // The output that mixes (at most one system plays).
     uint32_t m_OutputSystem = 0;
