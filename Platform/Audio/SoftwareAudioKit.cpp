@@ -889,8 +889,6 @@ int SoftwareAudioKit::SystemInit(SystemHandle handle, int maxChannels, uint32_t,
             want.userdata = this;
             SDL_AudioSpec have{};
             m_SDLDevice = SDL_OpenAudioDevice(nullptr, 0, &want, &have, 0);
-            if (m_SDLDevice != 0)
-                SDL_PauseAudioDevice(m_SDLDevice, 0);
         }
     }
     if (m_SDLDevice == 0)
@@ -898,7 +896,13 @@ int SoftwareAudioKit::SystemInit(SystemHandle handle, int maxChannels, uint32_t,
         m_NullQuit = false;
         m_NullRequested = m_NullDone = 0;
         m_NullThread = std::thread([this] { NullOutputThread(); });
+        return kResultOK;
     }
+    // SDL2 holds its device lock around our callback, which takes the kit lock: the device is started with
+    // the kit lock released, so the two are never taken in the other order.
+    const SDL_AudioDeviceID device = m_SDLDevice;
+    lock.unlock();
+    SDL_PauseAudioDevice(device, 0);
     return kResultOK;
 }
 

@@ -81,12 +81,12 @@ TEST(PlayerBoot, BootsFromTheBuiltDataFolderLoadsBothLevelsAndQuits)
     ASSERT_TRUE(StartScriptHostOn(data + "/Managed"));
 
     ASSERT_TRUE(PlayerInitEngineNoGraphics(data.c_str(), bundle.c_str()));
+    ASSERT_TRUE(PlayerInitEngineGraphics());
+    LoadFirstLevel();
     // "mainData" holds the audio manager, which started the kit.
     ASSERT_NE(GetAudioManagerPtr(), nullptr);
     EXPECT_TRUE(GetAudioManagerPtr()->GetSystem());
     EXPECT_EQ(GetAudioManagerPtr()->GetLastErrorCode(), 0);
-    ASSERT_TRUE(PlayerInitEngineGraphics());
-    LoadFirstLevel();
     // What the real start left unwired; only production installers mark seams, and this program installs
     // no double of its own.
     const std::string openSeams = FormatOpenSeams().c_str();
