@@ -1,4 +1,5 @@
 #include "Runtime/Serialize/ObjectDataCopy.h"
+#include "Runtime/Serialize/Transfer/MemoryCacheWriter.h"
 #include "Tests/Audio/AudioTestSupport.h"
 #include "Tests/Platform/Audio/AudioTestData.h"
 
@@ -239,4 +240,38 @@ TEST_F(AudioTest, ReloadingForASpeakerModeChangeRecreatesTheSystemAndTheClipsTha
     EXPECT_TRUE(clip.GetSound());
     EXPECT_NE(clip.GetSound(), before);
     EXPECT_EQ(manager.GetActiveSpeakerMode(), kSpeakerModeMono);
+}
+
+namespace
+{
+SerializationBuffer WriteForTarget(Object& object, int32_t targetPlatform)
+{
+    SerializationBuffer data;
+    MemoryCacheWriter writer(data);
+    BinaryWriteTransfer transfer(0, targetPlatform);
+    transfer.GetCachedWriter().Init(&writer);
+    object.TransferWrite(transfer);
+    transfer.GetCachedWriter().CompleteWriting();
+    return data;
+}
+} // namespace
+
+TEST_F(AudioTest, TheCompactTargetsWriteTheManagerWithoutFourFieldsAndTheClipInItsShortForm)
+{
+    Object* object = Object::Produce(AudioManager::kClassID, 0, kMemBaseObject, kCreateObjectDefault);
+    object->Reset();
+    const size_t full = WriteForTarget(*object, kCurrentTargetPlatform).size();
+    EXPECT_EQ(WriteForTarget(*object, 18).size(), full - 16);
+    EXPECT_EQ(WriteForTarget(*object, 20).size(), full - 16);
+
+    AudioClip& clip = MakeClip("");
+    clip.m_AudioData = {1, 2, 3, 4, 5};
+    const SerializationBuffer usual = WriteForTarget(clip, kCurrentTargetPlatform);
+    const SerializationBuffer compact = WriteForTarget(clip, 18);
+    const SerializationBuffer compactAligned = WriteForTarget(clip, 20);
+    // The name (length 0), then: format, type, 3D, hardware, align, stream mode, data (size, 5 bytes, align).
+    EXPECT_EQ(usual.size(), 4u + 4 + 4 + 4 + 4 + 4 + 8);
+    // The name, then: sample count, 3D, data (size right after the flag, 5 bytes, align).
+    EXPECT_EQ(compact.size(), 4u + 4 + 1 + 4 + 5 + 2);
+    EXPECT_EQ(compactAligned.size(), 4u + 4 + 4 + 4 + 8);
 }
