@@ -3,6 +3,7 @@
 #include "Runtime/Audio/AudioManager.h"
 #include "Runtime/Core/Logging/LogAssert.h"
 #include "Runtime/Core/Objects/ObjectTransferDefinitions.h"
+#include "Runtime/Serialize/PersistentManager.h"
 
 #include <algorithm>
 #include <cctype>
@@ -308,9 +309,16 @@ ChannelHandle AudioClip::CreateChannel()
 
 void AudioClip::Reload()
 {
-    // A sample's data went to the kit when it loaded; it comes back from the clip's file.
     if (!m_AudioData.empty())
+    {
         LoadSound();
+        return;
+    }
+    // A sample's data went to the kit when it loaded; it comes back from the clip's file (the reread awakens
+    // the clip, which loads it again).
+    PersistentManager* persistent = GetPersistentManager();
+    if (persistent != nullptr && IsPersistent())
+        persistent->ReloadFromDisk(this);
 }
 
 void AudioClip::Unload()
