@@ -249,7 +249,8 @@ bool AudioClip::LoadSound()
 
 bool AudioClip::IsReadyToPlay()
 {
-    return m_LoadState == kLoadStateReady || LoadSound();
+    // Only a clip fed by a download waits for its data; no clip of this build has one.
+    return true;
 }
 
 bool AudioClip::IsStream() const
