@@ -7,7 +7,6 @@
 #include <cstdio>
 
 ZORVA_DEFINE_OBJECT_TRANSFERS(GraphicsSettings)
-ZORVA_DEFINE_OBJECT_TRANSFERS(AudioManager)
 ZORVA_DEFINE_OBJECT_TRANSFERS(ScriptMapper)
 ZORVA_DEFINE_OBJECT_TRANSFERS(PhysicsManager)
 ZORVA_DEFINE_OBJECT_TRANSFERS(Physics2DSettings)
@@ -61,7 +60,6 @@ template <class T> void ProvideStandIn(ClassRegistrationFunction initialize = nu
 void ProvideManagerStandInClassRegistrations()
 {
     ProvideStandIn<GraphicsSettings>();
-    ProvideStandIn<AudioManager>();
     ProvideStandIn<ScriptMapper>();
     ProvideStandIn<PhysicsManager>(&PhysicsManager::InitializeClass);
     ProvideStandIn<Physics2DSettings>();

@@ -3,7 +3,7 @@
 // class with its class ID and the serialized fields its own subsystem gives it, and no behaviour, so that
 // "mainData" and the level files written now load unchanged when the real class replaces the stand-in.
 //
-// Index: GraphicsSettings 30, AudioManager 11, ScriptMapper 94, PhysicsManager 55, Physics2DSettings 19,
+// Index: GraphicsSettings 30, ScriptMapper 94, PhysicsManager 55, Physics2DSettings 19,
 // NavMeshLayers 126, MasterServerInterface 155 (global); SceneSettings 29, RenderSettings 104,
 // HaloManager 127, LightmapSettings 157, NavMeshSettings 196 (level).
 
@@ -36,35 +36,6 @@ class GraphicsSettings : public GlobalGameManager
     static void RegisterClass() { RegisterObjectClass<GraphicsSettings>(); }
 
     core::vector<PPtr<Object>> m_AlwaysIncludedShaders; // shaders ("PPtr<Shader>")
-};
-
-class AudioManager : public GlobalGameManager
-{
-    ZORVA_DECLARE_OBJECT_CLASS(AudioManager, GlobalGameManager, 11, false)
-    ZORVA_DECLARE_OBJECT_TRANSFERS()
-
-  public:
-    using GlobalGameManager::GlobalGameManager;
-    template <class TransferFunction> void Transfer(TransferFunction& transfer)
-    {
-        Super::Transfer(transfer);
-        transfer.Transfer(m_Volume, "m_Volume", 2048);
-        transfer.Transfer(m_RolloffScale, "Rolloff Scale");
-        transfer.Transfer(m_SpeedOfSound, "m_SpeedOfSound");
-        transfer.Transfer(m_DopplerFactor, "Doppler Factor");
-        transfer.Transfer(m_DefaultSpeakerMode, "Default Speaker Mode");
-        transfer.Transfer(m_DSPBufferSize, "m_DSPBufferSize");
-        transfer.Transfer(m_DisableAudio, "m_DisableAudio");
-    }
-    static void RegisterClass() { RegisterObjectClass<AudioManager>(); }
-
-    float m_Volume = 1.0f;
-    float m_RolloffScale = 1.0f;
-    float m_SpeedOfSound = 347.0f;
-    float m_DopplerFactor = 1.0f;
-    int32_t m_DefaultSpeakerMode = 2; // stereo
-    int32_t m_DSPBufferSize = 0;      // samples; 0 keeps the kit's default
-    bool m_DisableAudio = false;
 };
 
 // One (shader, name) pair of the script mapper's map.

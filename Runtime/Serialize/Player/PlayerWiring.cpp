@@ -1,5 +1,6 @@
 #include "Runtime/Serialize/Player/PlayerWiring.h"
 
+#include "Runtime/Audio/AudioManager.h"
 #include "Runtime/Core/Modules/SeamRegistry.h"
 #include "Runtime/GfxDevice/GfxDevice.h"
 #include "Runtime/Graphics/Shaders/ShaderPropertyLookup.h"
@@ -17,6 +18,7 @@
 #include "Runtime/Serialize/Player/LevelLoading.h"
 #include "Runtime/Serialize/Player/PlayerInitialization.h"
 #include "Runtime/Serialize/Player/PlayerServices.h"
+#include "Runtime/Serialize/Player/PlayerSettings.h"
 #include "Runtime/Serialize/Player/UnloadUnusedAssets.h"
 
 #include <cstring>
@@ -108,6 +110,30 @@ void WaitForBackgroundLoads()
     GetBackgroundLoadQueue().WaitUntilIdle();
 }
 
+// The audio manager's per-step work (nothing while slot 3 is empty).
+void AudioFixedUpdate()
+{
+    if (AudioManager* audio = GetAudioManagerPtr())
+        audio->FixedUpdate();
+}
+
+void AudioFrameUpdate()
+{
+    if (AudioManager* audio = GetAudioManagerPtr())
+        audio->Update();
+}
+
+AudioSessionSettings ReadAudioSessionSettings()
+{
+    AudioSessionSettings session;
+    if (const PlayerSettings* settings = GetPlayerSettingsPtr())
+    {
+        session.overrideIPodMusic = settings->overrideIPodMusic;
+        session.prepareIOSForRecording = settings->prepareIOSForRecording;
+    }
+    return session;
+}
+
 bool g_ShellEventInvokerInstalled = false;
 } // namespace
 
@@ -127,6 +153,8 @@ void InstallPlayerWiring()
     FillSeamIfEmpty(services.invalidateDeviceState, &InvalidateDeviceState, "PlayerServices.invalidateDeviceState");
     FillSeamIfEmpty(services.drainNativePluginMessages, &DispatchPluginMessages,
                     "PlayerServices.drainNativePluginMessages");
+    FillSeamIfEmpty(services.audioFixedUpdate, &AudioFixedUpdate, "PlayerServices.audioFixedUpdate");
+    FillSeamIfEmpty(services.audioFrameUpdate, &AudioFrameUpdate, "PlayerServices.audioFrameUpdate");
     // Filled now, counted as filled once the script class exists (MarkScriptBackedSeams).
     if (services.sendMouseEvents == nullptr)
         services.sendMouseEvents = &SendMouseEventsInScripts;
@@ -147,6 +175,8 @@ void InstallPlayerWiring()
     MarkSeamFilledByProduction("SetUnusedAssetScriptHooks");
     SetBackgroundLoadWait(&WaitForBackgroundLoads);
     MarkSeamFilledByProduction("SetBackgroundLoadWait");
+    SetAudioSessionSettingsFunction(&ReadAudioSessionSettings);
+    MarkSeamFilledByProduction("SetAudioSessionSettingsFunction");
     SetShellEventInvoker(&InvokeShellEventInScripts);
     g_ShellEventInvokerInstalled = true;
 }

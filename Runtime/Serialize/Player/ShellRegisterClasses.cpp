@@ -1,5 +1,6 @@
 #include "Runtime/Serialize/Player/ShellRegisterClasses.h"
 
+#include "Runtime/Audio/AudioClassRegistrations.h"
 #include "Runtime/Core/Objects/ClassRegistrationLists.h"
 #include "Runtime/Core/Scene/SceneClassRegistrations.h"
 #include "Runtime/Graphics/GraphicsClassRegistrations.h"
@@ -22,6 +23,7 @@ void ShellRegisterClasses(core::vector<int>* addedOrder)
     ProvidePlayerClassRegistrations();
     ProvideLevelClassRegistrations();
     ProvideMonoClassRegistrations();
+    ProvideAudioClassRegistrations();
     ProvideClassRegistration(ResourceManager::kClassID, &ResourceManager::RegisterClass, nullptr, nullptr, nullptr);
     ProvideManagerStandInClassRegistrations();
     AddProvidedClassRegistrations(addedOrder);

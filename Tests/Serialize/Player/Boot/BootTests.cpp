@@ -5,6 +5,7 @@
 // vary between runs and are masked.
 
 #include "Platform/ScriptHost/ScriptHostRuntime.h"
+#include "Runtime/Audio/AudioManager.h"
 #include "Runtime/Core/Logging/LogAssert.h"
 #include "Runtime/Core/Modules/SeamRegistry.h"
 #include "Runtime/Core/Objects/Object.h"
@@ -61,6 +62,8 @@ std::string Transcript(const std::vector<std::string>& lines, const std::string&
 
 TEST(PlayerBoot, BootsFromTheBuiltDataFolderLoadsBothLevelsAndQuits)
 {
+    // The process audio kit mixes to its null output here (no sound card is probed).
+    setenv("ZORVA_AUDIO_OUTPUT", "null", 1);
     const std::string bundle = MakeTestDataFolder("zorva-boot");
     ASSERT_FALSE(bundle.empty());
     ClearCurrentDirectory();
@@ -82,6 +85,10 @@ TEST(PlayerBoot, BootsFromTheBuiltDataFolderLoadsBothLevelsAndQuits)
     ASSERT_TRUE(PlayerInitEngineNoGraphics(data.c_str(), bundle.c_str()));
     ASSERT_TRUE(PlayerInitEngineGraphics());
     LoadFirstLevel();
+    // "mainData" holds the audio manager, which started the kit.
+    ASSERT_NE(GetAudioManagerPtr(), nullptr);
+    EXPECT_TRUE(GetAudioManagerPtr()->GetSystem());
+    EXPECT_EQ(GetAudioManagerPtr()->GetLastErrorCode(), 0);
     // What the real start left unwired; only production installers mark seams, and this program installs
     // no double of its own.
     const std::string openSeams = FormatOpenSeams().c_str();

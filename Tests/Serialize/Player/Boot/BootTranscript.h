@@ -270,8 +270,6 @@ Player ModuleHookTable.physicsFrameUpdate
 Player ModuleHookTable.physicsWhileTimeStandsStill
 Player PlayerServices.applyPendingRendererChanges
 Player PlayerServices.attachLoadingThread
-Player PlayerServices.audioFixedUpdate
-Player PlayerServices.audioFrameUpdate
 Player PlayerServices.clearRendererFrameList
 Player PlayerServices.collectScriptGarbage
 Player PlayerServices.deliverGameNetworkResult

@@ -1,6 +1,7 @@
 // The manager stand-ins: each keeps its stored fields through a write and read, starts from its own
 // defaults, and names its fields as its own subsystem stores them.
 
+#include "Runtime/Audio/AudioManager.h"
 #include "Runtime/Core/Objects/ClassRegistrationLists.h"
 #include "Runtime/Core/Objects/ClassRegistry.h"
 #include "Runtime/Core/Scene/BehaviourManager.h"

@@ -1,0 +1,423 @@
+#include "Platform/Audio/RecordingAudioKit.h"
+
+#include <cstdio>
+#include <sstream>
+
+namespace audiokit
+{
+namespace
+{
+void Put(std::ostringstream& out, const char* value)
+{
+    out << '"' << (value != nullptr ? value : "") << '"';
+}
+void Put(std::ostringstream& out, bool value)
+{
+    out << (value ? "true" : "false");
+}
+void Put(std::ostringstream& out, float value)
+{
+    char text[32];
+    std::snprintf(text, sizeof(text), "%g", static_cast<double>(value));
+    out << text;
+}
+template <class Tag> void Put(std::ostringstream& out, Handle<Tag> value)
+{
+    out << '#' << value.value;
+}
+template <class T> void Put(std::ostringstream& out, T value)
+{
+    if constexpr (std::is_pointer_v<T>)
+        out << (value != nullptr ? "set" : "null");
+    else if constexpr (std::is_unsigned_v<T>)
+        out << "0x" << std::hex << value << std::dec;
+    else
+        out << value;
+}
+
+template <class... Values> std::string Arguments(const Values&... values)
+{
+    std::ostringstream out;
+    bool first = true;
+    ((out << (first ? "" : ", "), Put(out, values), first = false), ...);
+    return out.str();
+}
+} // namespace
+
+RecordingAudioKit::RecordingAudioKit()
+    : m_Own(std::make_unique<SoftwareAudioKit>(SoftwareAudioKit::Output::NullOnly)), m_Inner(*m_Own)
+{
+}
+
+RecordingAudioKit::RecordingAudioKit(AudioKit& inner) : m_Inner(inner) {}
+
+RecordingAudioKit::~RecordingAudioKit() = default;
+
+void RecordingAudioKit::ScriptResult(const std::string& operation, int code, int count)
+{
+    std::lock_guard<std::mutex> lock(m_LogMutex);
+    if (code == kResultOK)
+        m_Scripts.erase(operation);
+    else
+        m_Scripts[operation] = Script{code, count};
+}
+
+void RecordingAudioKit::ScriptDriverCount(int count)
+{
+    std::lock_guard<std::mutex> lock(m_LogMutex);
+    m_HasDriverCount = true;
+    m_DriverCount = count;
+}
+
+void RecordingAudioKit::ScriptDriverCaps(uint32_t caps, int speakerMode)
+{
+    std::lock_guard<std::mutex> lock(m_LogMutex);
+    m_HasDriverCaps = true;
+    m_DriverCaps = caps;
+    m_DriverSpeakerMode = speakerMode;
+}
+
+std::string RecordingAudioKit::FormatLog() const
+{
+    std::lock_guard<std::mutex> lock(m_LogMutex);
+    std::string text;
+    for (const std::string& line : m_Log)
+        text += line + "\n";
+    return text;
+}
+
+int RecordingAudioKit::Scripted(const char* operation)
+{
+    std::lock_guard<std::mutex> lock(m_LogMutex);
+    auto it = m_Scripts.find(operation);
+    if (it == m_Scripts.end())
+        return kResultOK;
+    const int code = it->second.code;
+    if (it->second.remaining > 0 && --it->second.remaining == 0)
+        m_Scripts.erase(it);
+    return code;
+}
+
+int RecordingAudioKit::Record(const char* operation, const std::string& arguments, int result)
+{
+    std::lock_guard<std::mutex> lock(m_LogMutex);
+    m_Log.push_back(std::string(operation) + "(" + arguments + ") -> " + std::to_string(result));
+    return result;
+}
+
+// Each operation: a scripted failure answers at once; otherwise the inner kit runs it.
+#define ZORVA_KIT_CALL(operation, arguments, call)                                                                     \
+    do                                                                                                                 \
+    {                                                                                                                  \
+        const int scripted = Scripted(operation);                                                                      \
+        if (scripted != kResultOK)                                                                                     \
+            return Record(operation, arguments, scripted);                                                             \
+        const int answered = (call);                                                                                   \
+        return Record(operation, arguments, answered);                                                                 \
+    } while (false)
+
+int RecordingAudioKit::SetDebugLevel(int level)
+{
+    ZORVA_KIT_CALL("SetDebugLevel", Arguments(level), m_Inner.SetDebugLevel(level));
+}
+
+int RecordingAudioKit::MemoryInitialize(void* pool, int poolLength, AllocCallback alloc, ReallocCallback realloc,
+                                        FreeCallback free, uint32_t memoryTypes)
+{
+    ZORVA_KIT_CALL("MemoryInitialize",
+                   Arguments(pool, poolLength, reinterpret_cast<void*>(alloc), reinterpret_cast<void*>(realloc),
+                             reinterpret_cast<void*>(free), memoryTypes),
+                   m_Inner.MemoryInitialize(pool, poolLength, alloc, realloc, free, memoryTypes));
+}
+
+int RecordingAudioKit::SystemCreate(SystemHandle* system)
+{
+    ZORVA_KIT_CALL("SystemCreate", "", m_Inner.SystemCreate(system));
+}
+
+int RecordingAudioKit::SystemRelease(SystemHandle system)
+{
+    ZORVA_KIT_CALL("SystemRelease", Arguments(system), m_Inner.SystemRelease(system));
+}
+
+int RecordingAudioKit::SystemClose(SystemHandle system)
+{
+    ZORVA_KIT_CALL("SystemClose", Arguments(system), m_Inner.SystemClose(system));
+}
+
+int RecordingAudioKit::SystemGetNumDrivers(SystemHandle system, int* count)
+{
+    const int scripted = Scripted("SystemGetNumDrivers");
+    if (scripted != kResultOK)
+        return Record("SystemGetNumDrivers", Arguments(system), scripted);
+    int result = m_Inner.SystemGetNumDrivers(system, count);
+    if (result == kResultOK && count != nullptr)
+    {
+        std::lock_guard<std::mutex> lock(m_LogMutex);
+        if (m_HasDriverCount)
+            *count = m_DriverCount;
+    }
+    return Record("SystemGetNumDrivers", Arguments(system) + " = " + std::to_string(count ? *count : 0), result);
+}
+
+int RecordingAudioKit::SystemSetOutput(SystemHandle system, int output)
+{
+    ZORVA_KIT_CALL("SystemSetOutput", Arguments(system, output), m_Inner.SystemSetOutput(system, output));
+}
+
+int RecordingAudioKit::SystemGetDriver(SystemHandle system, int* driver)
+{
+    ZORVA_KIT_CALL("SystemGetDriver", Arguments(system), m_Inner.SystemGetDriver(system, driver));
+}
+
+int RecordingAudioKit::SystemSetDriver(SystemHandle system, int driver)
+{
+    ZORVA_KIT_CALL("SystemSetDriver", Arguments(system, driver), m_Inner.SystemSetDriver(system, driver));
+}
+
+int RecordingAudioKit::SystemGetDriverCaps(SystemHandle system, int driver, uint32_t* caps, int* controlPanelOutputRate,
+                                           int* speakerMode)
+{
+    const int scripted = Scripted("SystemGetDriverCaps");
+    if (scripted != kResultOK)
+        return Record("SystemGetDriverCaps", Arguments(system, driver), scripted);
+    const int result = m_Inner.SystemGetDriverCaps(system, driver, caps, controlPanelOutputRate, speakerMode);
+    if (result == kResultOK)
+    {
+        std::lock_guard<std::mutex> lock(m_LogMutex);
+        if (m_HasDriverCaps)
+        {
+            if (caps != nullptr)
+                *caps = m_DriverCaps;
+            if (speakerMode != nullptr)
+                *speakerMode = m_DriverSpeakerMode;
+        }
+    }
+    return Record("SystemGetDriverCaps",
+                  Arguments(system, driver) + " = " + Arguments(caps ? *caps : 0u, speakerMode ? *speakerMode : 0),
+                  result);
+}
+
+int RecordingAudioKit::SystemSetSpeakerMode(SystemHandle system, int speakerMode)
+{
+    ZORVA_KIT_CALL("SystemSetSpeakerMode", Arguments(system, speakerMode),
+                   m_Inner.SystemSetSpeakerMode(system, speakerMode));
+}
+
+int RecordingAudioKit::SystemSetDSPBufferSize(SystemHandle system, unsigned int bufferLength, int bufferCount)
+{
+    ZORVA_KIT_CALL("SystemSetDSPBufferSize", Arguments(system, static_cast<int>(bufferLength), bufferCount),
+                   m_Inner.SystemSetDSPBufferSize(system, bufferLength, bufferCount));
+}
+
+int RecordingAudioKit::SystemInit(SystemHandle system, int maxChannels, uint32_t flags, DriverData* driverData)
+{
+    std::string data = driverData != nullptr ? Arguments(driverData->sessionCategory, driverData->forceSpeakerOutput,
+                                                         driverData->mixWithOthers)
+                                             : std::string("null");
+    ZORVA_KIT_CALL("SystemInit", Arguments(system, maxChannels, flags) + ", {" + data + "}",
+                   m_Inner.SystemInit(system, maxChannels, flags, driverData));
+}
+
+int RecordingAudioKit::SystemSetStreamBufferSize(SystemHandle system, unsigned int size, uint32_t unit)
+{
+    ZORVA_KIT_CALL("SystemSetStreamBufferSize", Arguments(system, static_cast<int>(size), static_cast<int>(unit)),
+                   m_Inner.SystemSetStreamBufferSize(system, size, unit));
+}
+
+int RecordingAudioKit::SystemSetCallback(SystemHandle system, SystemCallback callback)
+{
+    ZORVA_KIT_CALL("SystemSetCallback", Arguments(system, reinterpret_cast<void*>(callback)),
+                   m_Inner.SystemSetCallback(system, callback));
+}
+
+int RecordingAudioKit::SystemSet3DRolloffCallback(SystemHandle system, RolloffCallback callback)
+{
+    ZORVA_KIT_CALL("SystemSet3DRolloffCallback", Arguments(system, reinterpret_cast<void*>(callback)),
+                   m_Inner.SystemSet3DRolloffCallback(system, callback));
+}
+
+int RecordingAudioKit::SystemGetMasterChannelGroup(SystemHandle system, ChannelGroupHandle* group)
+{
+    ZORVA_KIT_CALL("SystemGetMasterChannelGroup", Arguments(system),
+                   m_Inner.SystemGetMasterChannelGroup(system, group));
+}
+
+int RecordingAudioKit::SystemCreateChannelGroup(SystemHandle system, const char* name, ChannelGroupHandle* group)
+{
+    ZORVA_KIT_CALL("SystemCreateChannelGroup", Arguments(system, name),
+                   m_Inner.SystemCreateChannelGroup(system, name, group));
+}
+
+int RecordingAudioKit::SystemSet3DSettings(SystemHandle system, float dopplerScale, float distanceFactor,
+                                           float rolloffScale)
+{
+    ZORVA_KIT_CALL("SystemSet3DSettings", Arguments(system, dopplerScale, distanceFactor, rolloffScale),
+                   m_Inner.SystemSet3DSettings(system, dopplerScale, distanceFactor, rolloffScale));
+}
+
+int RecordingAudioKit::SystemSet3DListenerAttributes(SystemHandle system, int listener, const Vector* position,
+                                                     const Vector* velocity, const Vector* forward, const Vector* up)
+{
+    ZORVA_KIT_CALL("SystemSet3DListenerAttributes", Arguments(system, listener),
+                   m_Inner.SystemSet3DListenerAttributes(system, listener, position, velocity, forward, up));
+}
+
+int RecordingAudioKit::SystemGetDSPClock(SystemHandle system, unsigned int* high, unsigned int* low)
+{
+    ZORVA_KIT_CALL("SystemGetDSPClock", Arguments(system), m_Inner.SystemGetDSPClock(system, high, low));
+}
+
+int RecordingAudioKit::SystemGetSoftwareFormat(SystemHandle system, int* sampleRate, int* format, int* outputChannels)
+{
+    ZORVA_KIT_CALL("SystemGetSoftwareFormat", Arguments(system),
+                   m_Inner.SystemGetSoftwareFormat(system, sampleRate, format, outputChannels));
+}
+
+int RecordingAudioKit::SystemUpdate(SystemHandle system)
+{
+    ZORVA_KIT_CALL("SystemUpdate", Arguments(system), m_Inner.SystemUpdate(system));
+}
+
+int RecordingAudioKit::SystemCreateSound(SystemHandle system, const char* nameOrData, uint32_t mode,
+                                         CreateSoundExInfo* exInfo, SoundHandle* sound)
+{
+    const std::string info = exInfo != nullptr
+                                 ? Arguments(static_cast<int>(exInfo->length), exInfo->suggestedSoundType,
+                                             exInfo->format, exInfo->numChannels, exInfo->defaultFrequency)
+                                 : std::string("null");
+    ZORVA_KIT_CALL("SystemCreateSound", Arguments(system, mode) + ", {" + info + "}",
+                   m_Inner.SystemCreateSound(system, nameOrData, mode, exInfo, sound));
+}
+
+int RecordingAudioKit::SystemPlaySound(SystemHandle system, int channelIndex, SoundHandle sound, bool paused,
+                                       ChannelHandle* channel)
+{
+    ZORVA_KIT_CALL("SystemPlaySound", Arguments(system, channelIndex, sound, paused),
+                   m_Inner.SystemPlaySound(system, channelIndex, sound, paused, channel));
+}
+
+int RecordingAudioKit::SoundRelease(SoundHandle sound)
+{
+    ZORVA_KIT_CALL("SoundRelease", Arguments(sound), m_Inner.SoundRelease(sound));
+}
+
+int RecordingAudioKit::SoundSetMode(SoundHandle sound, uint32_t mode)
+{
+    ZORVA_KIT_CALL("SoundSetMode", Arguments(sound, mode), m_Inner.SoundSetMode(sound, mode));
+}
+
+int RecordingAudioKit::SoundGetMode(SoundHandle sound, uint32_t* mode)
+{
+    ZORVA_KIT_CALL("SoundGetMode", Arguments(sound), m_Inner.SoundGetMode(sound, mode));
+}
+
+int RecordingAudioKit::SoundGetFormat(SoundHandle sound, int* type, int* format, int* channels, int* bits)
+{
+    ZORVA_KIT_CALL("SoundGetFormat", Arguments(sound), m_Inner.SoundGetFormat(sound, type, format, channels, bits));
+}
+
+int RecordingAudioKit::SoundGetDefaults(SoundHandle sound, float* frequency)
+{
+    ZORVA_KIT_CALL("SoundGetDefaults", Arguments(sound), m_Inner.SoundGetDefaults(sound, frequency));
+}
+
+int RecordingAudioKit::SoundGetLength(SoundHandle sound, unsigned int* length, uint32_t unit)
+{
+    ZORVA_KIT_CALL("SoundGetLength", Arguments(sound, static_cast<int>(unit)),
+                   m_Inner.SoundGetLength(sound, length, unit));
+}
+
+int RecordingAudioKit::SoundGetUserData(SoundHandle sound, void** userData)
+{
+    ZORVA_KIT_CALL("SoundGetUserData", Arguments(sound), m_Inner.SoundGetUserData(sound, userData));
+}
+
+int RecordingAudioKit::SoundLock(SoundHandle sound, unsigned int offset, unsigned int length, void** part1,
+                                 void** part2, unsigned int* length1, unsigned int* length2)
+{
+    ZORVA_KIT_CALL("SoundLock", Arguments(sound, static_cast<int>(offset), static_cast<int>(length)),
+                   m_Inner.SoundLock(sound, offset, length, part1, part2, length1, length2));
+}
+
+int RecordingAudioKit::SoundUnlock(SoundHandle sound, void* part1, void* part2, unsigned int length1,
+                                   unsigned int length2)
+{
+    ZORVA_KIT_CALL("SoundUnlock", Arguments(sound), m_Inner.SoundUnlock(sound, part1, part2, length1, length2));
+}
+
+int RecordingAudioKit::ChannelStop(ChannelHandle channel)
+{
+    ZORVA_KIT_CALL("ChannelStop", Arguments(channel), m_Inner.ChannelStop(channel));
+}
+
+int RecordingAudioKit::ChannelSetPaused(ChannelHandle channel, bool paused)
+{
+    ZORVA_KIT_CALL("ChannelSetPaused", Arguments(channel, paused), m_Inner.ChannelSetPaused(channel, paused));
+}
+
+int RecordingAudioKit::ChannelGetPaused(ChannelHandle channel, bool* paused)
+{
+    ZORVA_KIT_CALL("ChannelGetPaused", Arguments(channel), m_Inner.ChannelGetPaused(channel, paused));
+}
+
+int RecordingAudioKit::ChannelIsPlaying(ChannelHandle channel, bool* playing)
+{
+    ZORVA_KIT_CALL("ChannelIsPlaying", Arguments(channel), m_Inner.ChannelIsPlaying(channel, playing));
+}
+
+int RecordingAudioKit::ChannelSetVolume(ChannelHandle channel, float volume)
+{
+    ZORVA_KIT_CALL("ChannelSetVolume", Arguments(channel, volume), m_Inner.ChannelSetVolume(channel, volume));
+}
+
+int RecordingAudioKit::ChannelSetMode(ChannelHandle channel, uint32_t mode)
+{
+    ZORVA_KIT_CALL("ChannelSetMode", Arguments(channel, mode), m_Inner.ChannelSetMode(channel, mode));
+}
+
+int RecordingAudioKit::ChannelSetDelay(ChannelHandle channel, int delayType, unsigned int high, unsigned int low)
+{
+    ZORVA_KIT_CALL("ChannelSetDelay", Arguments(channel, delayType, high, low),
+                   m_Inner.ChannelSetDelay(channel, delayType, high, low));
+}
+
+int RecordingAudioKit::ChannelGetDelay(ChannelHandle channel, int delayType, unsigned int* high, unsigned int* low)
+{
+    ZORVA_KIT_CALL("ChannelGetDelay", Arguments(channel, delayType),
+                   m_Inner.ChannelGetDelay(channel, delayType, high, low));
+}
+
+int RecordingAudioKit::ChannelSetChannelGroup(ChannelHandle channel, ChannelGroupHandle group)
+{
+    ZORVA_KIT_CALL("ChannelSetChannelGroup", Arguments(channel, group), m_Inner.ChannelSetChannelGroup(channel, group));
+}
+
+int RecordingAudioKit::ChannelSet3DAttributes(ChannelHandle channel, const Vector* position, const Vector* velocity)
+{
+    ZORVA_KIT_CALL("ChannelSet3DAttributes", Arguments(channel),
+                   m_Inner.ChannelSet3DAttributes(channel, position, velocity));
+}
+
+int RecordingAudioKit::ChannelGroupRelease(ChannelGroupHandle group)
+{
+    ZORVA_KIT_CALL("ChannelGroupRelease", Arguments(group), m_Inner.ChannelGroupRelease(group));
+}
+
+int RecordingAudioKit::ChannelGroupAddGroup(ChannelGroupHandle parent, ChannelGroupHandle child)
+{
+    ZORVA_KIT_CALL("ChannelGroupAddGroup", Arguments(parent, child), m_Inner.ChannelGroupAddGroup(parent, child));
+}
+
+int RecordingAudioKit::ChannelGroupSetVolume(ChannelGroupHandle group, float volume)
+{
+    ZORVA_KIT_CALL("ChannelGroupSetVolume", Arguments(group, volume), m_Inner.ChannelGroupSetVolume(group, volume));
+}
+
+int RecordingAudioKit::ChannelGroupGetVolume(ChannelGroupHandle group, float* volume)
+{
+    ZORVA_KIT_CALL("ChannelGroupGetVolume", Arguments(group), m_Inner.ChannelGroupGetVolume(group, volume));
+}
+
+#undef ZORVA_KIT_CALL
+} // namespace audiokit

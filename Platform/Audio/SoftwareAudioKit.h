@@ -1,0 +1,154 @@
+#pragma once
+// The software kit: a deterministic mixer of voices into stereo float output at 44100 Hz. Its 64-bit DSP
+// clock counts the output samples (frames) mixed; a channel's start and end delays take effect exactly at
+// their clock values. Mixing happens on the kit's mixer thread: SDL2's audio thread when an SDL2 device
+// opens, else the null output's own thread, which mixes only when a test advances it and keeps what it mixed
+// for the test to read back.
+//
+// Every operation takes the kit lock; the mixer holds it while it mixes one block, and the user's rolloff and
+// PCM reader callbacks run on the mixer thread under it (they may call back into the kit).
+
+#include "Platform/Audio/AudioKit.h"
+
+#include <condition_variable>
+#include <cstdint>
+#include <memory>
+#include <mutex>
+#include <thread>
+#include <unordered_map>
+#include <vector>
+
+namespace audiokit
+{
+class SoftwareAudioKit : public AudioKit
+{
+  public:
+    enum class Output
+    {
+        Automatic, // SDL2 when a device opens, else the null output (ZORVA_AUDIO_OUTPUT=null: NullOnly)
+        NullOnly,  // reports no driver and always mixes to the null output
+    };
+    static constexpr int kOutputRate = 44100;
+    static constexpr int kOutputChannels = 2;
+
+    explicit SoftwareAudioKit(Output output = Output::Automatic);
+    ~SoftwareAudioKit() override;
+
+    // --- Null output (tests) -----------------------------------------------------------------------------------
+    // Mixes frames output frames on the mixer thread and waits until they are done; nothing without an
+    // initialised system on the null output.
+    void AdvanceNullOutput(uint32_t frames);
+    // The interleaved stereo samples mixed so far, emptied by the call.
+    std::vector<float> TakeMixedSamples();
+    bool IsOnNullOutput() const;
+    bool IsOnSDLOutput() const;
+    // Objects alive in the kit (systems, sounds, channels, channel groups).
+    size_t GetLiveObjectCount() const;
+    // Raises the device-list-changed notification to the system callback from the mixer thread.
+    void RaiseDeviceListChanged();
+    // Mixes frames into output (interleaved stereo) on the calling thread: the SDL2 callback and benchmarks.
+    void MixInto(float* output, uint32_t frames);
+
+    // --- AudioKit ---------------------------------------------------------------------------------------------
+    int SetDebugLevel(int level) override;
+    int MemoryInitialize(void* pool, int poolLength, AllocCallback alloc, ReallocCallback realloc, FreeCallback free,
+                         uint32_t memoryTypes) override;
+    int SystemCreate(SystemHandle* system) override;
+    int SystemRelease(SystemHandle system) override;
+    int SystemClose(SystemHandle system) override;
+    int SystemGetNumDrivers(SystemHandle system, int* count) override;
+    int SystemSetOutput(SystemHandle system, int output) override;
+    int SystemGetDriver(SystemHandle system, int* driver) override;
+    int SystemSetDriver(SystemHandle system, int driver) override;
+    int SystemGetDriverCaps(SystemHandle system, int driver, uint32_t* caps, int* controlPanelOutputRate,
+                            int* speakerMode) override;
+    int SystemSetSpeakerMode(SystemHandle system, int speakerMode) override;
+    int SystemSetDSPBufferSize(SystemHandle system, unsigned int bufferLength, int bufferCount) override;
+    int SystemInit(SystemHandle system, int maxChannels, uint32_t flags, DriverData* driverData) override;
+    int SystemSetStreamBufferSize(SystemHandle system, unsigned int size, uint32_t unit) override;
+    int SystemSetCallback(SystemHandle system, SystemCallback callback) override;
+    int SystemSet3DRolloffCallback(SystemHandle system, RolloffCallback callback) override;
+    int SystemGetMasterChannelGroup(SystemHandle system, ChannelGroupHandle* group) override;
+    int SystemCreateChannelGroup(SystemHandle system, const char* name, ChannelGroupHandle* group) override;
+    int SystemSet3DSettings(SystemHandle system, float dopplerScale, float distanceFactor, float rolloffScale) override;
+    int SystemSet3DListenerAttributes(SystemHandle system, int listener, const Vector* position, const Vector* velocity,
+                                      const Vector* forward, const Vector* up) override;
+    int SystemGetDSPClock(SystemHandle system, unsigned int* high, unsigned int* low) override;
+    int SystemGetSoftwareFormat(SystemHandle system, int* sampleRate, int* format, int* outputChannels) override;
+    int SystemUpdate(SystemHandle system) override;
+    int SystemCreateSound(SystemHandle system, const char* nameOrData, uint32_t mode, CreateSoundExInfo* exInfo,
+                          SoundHandle* sound) override;
+    int SystemPlaySound(SystemHandle system, int channelIndex, SoundHandle sound, bool paused,
+                        ChannelHandle* channel) override;
+    int SoundRelease(SoundHandle sound) override;
+    int SoundSetMode(SoundHandle sound, uint32_t mode) override;
+    int SoundGetMode(SoundHandle sound, uint32_t* mode) override;
+    int SoundGetFormat(SoundHandle sound, int* type, int* format, int* channels, int* bits) override;
+    int SoundGetDefaults(SoundHandle sound, float* frequency) override;
+    int SoundGetLength(SoundHandle sound, unsigned int* length, uint32_t unit) override;
+    int SoundGetUserData(SoundHandle sound, void** userData) override;
+    int SoundLock(SoundHandle sound, unsigned int offset, unsigned int length, void** part1, void** part2,
+                  unsigned int* length1, unsigned int* length2) override;
+    int SoundUnlock(SoundHandle sound, void* part1, void* part2, unsigned int length1, unsigned int length2) override;
+    int ChannelStop(ChannelHandle channel) override;
+    int ChannelSetPaused(ChannelHandle channel, bool paused) override;
+    int ChannelGetPaused(ChannelHandle channel, bool* paused) override;
+    int ChannelIsPlaying(ChannelHandle channel, bool* playing) override;
+    int ChannelSetVolume(ChannelHandle channel, float volume) override;
+    int ChannelSetMode(ChannelHandle channel, uint32_t mode) override;
+    int ChannelSetDelay(ChannelHandle channel, int delayType, unsigned int high, unsigned int low) override;
+    int ChannelGetDelay(ChannelHandle channel, int delayType, unsigned int* high, unsigned int* low) override;
+    int ChannelSetChannelGroup(ChannelHandle channel, ChannelGroupHandle group) override;
+    int ChannelSet3DAttributes(ChannelHandle channel, const Vector* position, const Vector* velocity) override;
+    int ChannelGroupRelease(ChannelGroupHandle group) override;
+    int ChannelGroupAddGroup(ChannelGroupHandle parent, ChannelGroupHandle child) override;
+    int ChannelGroupSetVolume(ChannelGroupHandle group, float volume) override;
+    int ChannelGroupGetVolume(ChannelGroupHandle group, float* volume) override;
+
+  private:
+    struct System;
+    struct Sound;
+    struct Channel;
+    struct Group;
+    class SampleBuffer;
+
+    System* FindSystem(SystemHandle handle);
+    Sound* FindSound(SoundHandle handle);
+    Channel* FindChannel(ChannelHandle handle);
+    Group* FindGroup(ChannelGroupHandle handle);
+    uint32_t NextID();
+    int BuildSound(System& system, const char* nameOrData, uint32_t mode, CreateSoundExInfo* exInfo, Sound& sound);
+    void EndChannel(uint32_t id);
+    void StopOutput(std::unique_lock<std::recursive_mutex>& lock);
+    int CloseSystem(std::unique_lock<std::recursive_mutex>& lock, SystemHandle handle);
+    void MixBlock(System& system, float* output, uint32_t frames);
+    void MixChannel(System& system, uint32_t id, Channel& channel, float* output, uint32_t frames, bool& ended);
+    float GroupGain(uint32_t groupID);
+    void NullOutputThread();
+
+    Output m_Output;
+    mutable std::recursive_mutex m_Mutex;
+    uint32_t m_NextID = 1;
+    AllocCallback m_Alloc = nullptr;
+    ReallocCallback m_Realloc = nullptr;
+    FreeCallback m_Free = nullptr;
+    std::unordered_map<uint32_t, std::unique_ptr<System>> m_Systems;
+    std::unordered_map<uint32_t, std::unique_ptr<Sound>> m_Sounds;
+    std::unordered_map<uint32_t, std::unique_ptr<Channel>> m_Channels;
+    std::unordered_map<uint32_t, std::unique_ptr<Group>> m_Groups;
+    std::vector<uint32_t> m_MixOrder; // the mixer's scratch lists, kept between blocks
+    std::vector<uint32_t> m_EndedChannels;
+
+    // The output that mixes (at most one system plays).
+    uint32_t m_OutputSystem = 0;
+    bool m_SDLAudioStarted = false;
+    uint32_t m_SDLDevice = 0;
+    std::thread m_NullThread;
+    std::condition_variable_any m_NullWake;
+    uint64_t m_NullRequested = 0; // frames asked for, under the lock
+    uint64_t m_NullDone = 0;
+    bool m_NullQuit = false;
+    bool m_RaiseDeviceChange = false;
+    std::vector<float> m_Captured;
+};
+} // namespace audiokit

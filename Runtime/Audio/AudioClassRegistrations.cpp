@@ -1,0 +1,11 @@
+#include "Runtime/Audio/AudioClassRegistrations.h"
+
+#include "Runtime/Audio/AudioClip.h"
+#include "Runtime/Audio/AudioManager.h"
+#include "Runtime/Core/Objects/ClassRegistrationLists.h"
+
+void ProvideAudioClassRegistrations()
+{
+    ProvideClassRegistration(AudioManager::kClassID, &AudioManager::RegisterClass, nullptr, nullptr, nullptr);
+    ProvideClassRegistration(AudioClip::kClassID, &AudioClip::RegisterClass, nullptr, nullptr, nullptr);
+}

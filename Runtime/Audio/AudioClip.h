@@ -1,0 +1,126 @@
+#pragma once
+// AudioClip (class 83, an asset): the encoded or raw audio data of a sound, turned into kit sounds and
+// paused channels for the players. A clip held in memory (m_Stream 0 or 1) reports its length, sample
+// count, channel count and frequency, and its samples can be read and written as floats. A streamed clip
+// keeps one kit stream per voice playing at the same time.
+
+#include "Platform/Audio/AudioKit.h"
+#include "Runtime/Core/Containers/CoreContainers.h"
+#include "Runtime/Core/Objects/NamedObject.h"
+#include "Runtime/Serialize/Transfer/BinaryReadTransfer.h"
+#include "Runtime/Serialize/Transfer/BinaryWriteTransfer.h"
+
+#include <cstdint>
+#include <type_traits>
+#include <utility>
+
+class AudioClip : public NamedObject
+{
+    ZORVA_DECLARE_OBJECT_CLASS(AudioClip, NamedObject, 83, false)
+    ZORVA_DECLARE_OBJECT_TRANSFERS()
+
+  public:
+    static constexpr int kSerializedVersion = 4;
+    static constexpr int32_t kFieldMetaFlags = 16;
+    static constexpr int32_t kLoadStateReady = 0;
+    static constexpr int32_t kLoadStateNotReady = 3;
+    enum StreamMode : int32_t
+    {
+        kDecompressOnLoad = 0,
+        kCompressedInMemory = 1,
+        kStreamFromResource = 2,
+    };
+
+    explicit AudioClip(MemLabelIdentifier label, ObjectCreationMode mode = kCreateObjectDefault);
+    ~AudioClip() override;
+
+    template <class TransferFunction> void Transfer(TransferFunction& transfer);
+    static void RegisterClass() { RegisterObjectClass<AudioClip>(); }
+
+    void AwakeAfterLoad(int awakeMode) override;
+    void AwakeAfterLoadOffThread() override;
+
+    bool LoadSound();
+    bool IsReadyToPlay();
+    // A paused kit channel for a new voice, or none.
+    audiokit::ChannelHandle CreateChannel();
+    void Reload();
+    void Unload();
+
+    float GetLength() const;
+    uint32_t GetSampleCount() const;
+    int GetChannelCount() const { return m_Channels; }
+    int GetFrequency() const { return m_Frequency; }
+    bool IsStream() const;
+    void Set3D(bool is3D);
+    bool Is3D() const { return m_3D; }
+
+    // count samples per channel from offset (in samples per channel) as floats, interleaved.
+    void GetData(float* data, int count, int offset) const;
+    void SetData(const float* data, int count, int offset);
+
+    // A clip from an in-memory file image (copied).
+    bool InitFromMemory(const uint8_t* data, size_t size, bool is3D, bool useHardware, int32_t streamMode, int32_t type,
+                        int32_t format);
+
+    uint32_t GetMode() const;
+    audiokit::CreateSoundExInfo BuildExInfo() const;
+
+    static int TypeFromExtension(const char* extension);
+    static bool IsFormatSupported(const char* extension);
+
+    audiokit::SoundHandle GetSound() const { return m_Sound; }
+    size_t GetInstanceCount() const { return m_Instances.size(); }
+    int32_t GetLoadState() const { return m_LoadState; }
+
+    int32_t m_Frequency = 0;
+    int32_t m_Type = audiokit::kSoundTypeUnknown;
+    int32_t m_Format = audiokit::kFormatNone;
+    int32_t m_Channels = 0;
+    bool m_3D = true;
+    bool m_UseHardware = false;
+    int32_t m_BitsPerSample = 0;
+    core::vector<uint8_t> m_AudioData;
+    int32_t m_Stream = kDecompressOnLoad;
+
+  private:
+    audiokit::SoundHandle CreateKitSound();
+    void ReleaseSound(audiokit::SoundHandle sound);
+    // Read values that no clip can hold drop the data (reported).
+    void CheckReadData();
+
+    audiokit::SoundHandle m_Sound;
+    int32_t m_LoadState = kLoadStateNotReady;
+    core::vector<std::pair<audiokit::SoundHandle, audiokit::ChannelHandle>> m_Instances;
+};
+
+template <class TransferFunction> void AudioClip::Transfer(TransferFunction& transfer)
+{
+    Super::Transfer(transfer);
+    transfer.SetVersion(kSerializedVersion);
+    if constexpr (std::is_same_v<TransferFunction, BinaryWriteTransfer>)
+    {
+        const int32_t platform = transfer.GetTargetPlatform();
+        if (platform == 18 || platform == 20)
+        {
+            uint32_t samples = GetSampleCount();
+            transfer.Transfer(samples, "m_SampleCount");
+            transfer.Transfer(m_3D, "m_3D");
+            if (platform == 20)
+                transfer.Align();
+            transfer.Transfer(m_AudioData, "m_AudioData");
+            transfer.Align();
+            return;
+        }
+    }
+    transfer.Transfer(m_Format, "m_Format", kFieldMetaFlags);
+    transfer.Transfer(m_Type, "m_Type", kFieldMetaFlags);
+    transfer.Transfer(m_3D, "m_3D", kFieldMetaFlags);
+    transfer.Transfer(m_UseHardware, "m_UseHardware", kFieldMetaFlags);
+    transfer.Align();
+    transfer.Transfer(m_Stream, "m_Stream", kFieldMetaFlags);
+    transfer.Transfer(m_AudioData, "m_AudioData", kFieldMetaFlags);
+    transfer.Align();
+    if constexpr (std::is_same_v<TransferFunction, BinaryReadTransfer>)
+        CheckReadData();
+}

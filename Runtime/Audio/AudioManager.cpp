@@ -1,0 +1,386 @@
+#include "Runtime/Audio/AudioManager.h"
+
+#include "Runtime/Audio/AudioClip.h"
+#include "Runtime/Core/Logging/LogAssert.h"
+#include "Runtime/Core/Memory/MemoryManager.h"
+#include "Runtime/Core/Modules/SeamRegistry.h"
+#include "Runtime/Core/Objects/ObjectTransferDefinitions.h"
+#include "Runtime/Core/Runtime/CommandLine.h"
+#include "Runtime/Core/Utilities/UTF16String.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+ZORVA_DEFINE_OBJECT_TRANSFERS(AudioManager)
+
+using namespace audiokit;
+
+namespace
+{
+AudioSessionSettingsFunction g_SessionSettings = nullptr;
+const SeamDeclaration kSessionSettingsSeam("SetAudioSessionSettingsFunction", "Audio");
+
+constexpr size_t kKitAlignment = 16;
+
+// The engine label of a kit allocation, by the kit's memory type (its low 16 bits).
+MemLabelIdentifier LabelForKitMemory(uint32_t memoryType)
+{
+    switch (memoryType & 0xFFFFu)
+    {
+    case kMemoryStreamFile:
+    case kMemoryStreamDecode:
+        return kMemFMODStream;
+    case kMemorySampleData:
+        return kMemFMODSample;
+    case kMemoryDSPBuffer:
+        return kMemFMODExtraDSP;
+    default:
+        return kMemFMOD;
+    }
+}
+
+void* KitAlloc(unsigned int size, uint32_t memoryType, const char*)
+{
+    return AllocateWithLabel(size, LabelForKitMemory(memoryType), kKitAlignment, "", 0);
+}
+
+void* KitRealloc(void* pointer, unsigned int size, uint32_t memoryType, const char*)
+{
+    return ReallocateWithLabel(pointer, size, kKitAlignment, LabelForKitMemory(memoryType), 0, "", 0);
+}
+
+void KitFree(void* pointer, uint32_t memoryType, const char*)
+{
+    FreeWithLabel(pointer, LabelForKitMemory(memoryType));
+}
+
+uint64_t JoinClock(unsigned int high, unsigned int low)
+{
+    return (static_cast<uint64_t>(high) << 32) | low;
+}
+} // namespace
+
+void SetAudioSessionSettingsFunction(AudioSessionSettingsFunction function)
+{
+    g_SessionSettings = function;
+}
+
+AudioManager::AudioManager(MemLabelIdentifier label, ObjectCreationMode mode) : GlobalGameManager(label, mode) {}
+
+AudioManager::~AudioManager()
+{
+    CloseSystem();
+    if (m_System)
+    {
+        GetKit().SystemRelease(m_System);
+        m_System = SystemHandle{};
+    }
+}
+
+bool AudioManager::CheckResult(int code, const char* prefix)
+{
+    if (code == kResultOK)
+        return true;
+    m_LastErrorText = ResultString(code);
+    m_LastErrorCode = code;
+    core::string message = prefix;
+    message += m_LastErrorText;
+    ErrorStringObject(message.c_str(), 0);
+    return false;
+}
+
+bool AudioManager::InitSystem()
+{
+    AudioKit& kit = GetKit();
+    if (HasCommandLineSwitch("fmoddebuglevel"))
+    {
+        const core::string value = GetFirstCommandLineValue("fmoddebuglevel");
+        kit.SetDebugLevel(std::atoi(value.c_str()));
+    }
+    if (!m_System)
+    {
+        kit.MemoryInitialize(nullptr, 0, &KitAlloc, &KitRealloc, &KitFree, kMemoryAll);
+        if (!CheckResult(kit.SystemCreate(&m_System), "FMOD failed to initialize ... "))
+            return false;
+    }
+    int drivers = 0;
+    if (!CheckResult(kit.SystemGetNumDrivers(m_System, &drivers), "FMOD failed to get number of drivers ... "))
+        return false;
+    if (drivers == 0 &&
+        !CheckResult(kit.SystemSetOutput(m_System, kOutputNoSound), "FMOD failed to initialize nosound device ... "))
+        return false;
+
+    int driver = 0;
+    kit.SystemGetDriver(m_System, &driver);
+    uint32_t caps = 0;
+    int driverSpeakerMode = kSpeakerModeStereo;
+    if (!CheckResult(kit.SystemGetDriverCaps(m_System, driver, &caps, nullptr, &driverSpeakerMode),
+                     "FMOD failed to get driver capabilities ... "))
+        return false;
+    m_DriverCaps = caps;
+    m_DriverSpeakerMode = driverSpeakerMode;
+
+    const int requested = m_DefaultSpeakerMode;
+    const int speakerMode =
+        (driverSpeakerMode >= requested || requested == kSpeakerModeMatrix) ? requested : driverSpeakerMode;
+    m_ActiveSpeakerMode = speakerMode;
+    if (kit.SystemSetSpeakerMode(m_System, speakerMode) != kResultOK)
+    {
+        ErrorStringObject("FMOD could not set speaker mode to the one specified in the project settings. Falling "
+                          "back to stereo.",
+                          0);
+        if (!CheckResult(kit.SystemSetSpeakerMode(m_System, kSpeakerModeStereo),
+                         "FMOD failed to set speaker mode ... "))
+            return false;
+    }
+
+    const bool profiler = HasCommandLineSwitch("fmodprofiler");
+    const AudioSessionSettings session = g_SessionSettings != nullptr ? g_SessionSettings() : AudioSessionSettings();
+    m_DriverData.sessionCategory = session.prepareIOSForRecording ? 4 : session.overrideIPodMusic ? 2 : 1;
+    m_DriverData.forceSpeakerOutput = false;
+    m_DriverData.mixWithOthers = !session.overrideIPodMusic;
+
+    if (m_DSPBufferSize != 0 &&
+        !CheckResult(kit.SystemSetDSPBufferSize(m_System, static_cast<unsigned int>(m_DSPBufferSize), 4),
+                     "FMOD failed to set DSP Buffer size ... "))
+        return false;
+    if (!CheckResult(kit.SystemInit(m_System, kMaxChannels, profiler ? kInitEnableProfile : kInitNormal, &m_DriverData),
+                     "FMOD failed to initialize ... "))
+        return false;
+    if (!CheckResult(kit.SystemSetStreamBufferSize(m_System, kStreamBufferSize, kTimeUnitRawBytes),
+                     "FMOD failed to initialize ... "))
+        return false;
+    if (!CheckResult(kit.SystemSetCallback(m_System, &DeviceCallback), "FMOD failed to setup system callbacks ... "))
+        return false;
+    if (!CheckResult(kit.SystemSet3DRolloffCallback(m_System, &RolloffCallback),
+                     "FMOD failed to setup channel callbacks ... "))
+        return false;
+
+    const char* kGroupFailure = "FMOD failed to setup channel groups ... ";
+    if (!CheckResult(kit.SystemGetMasterChannelGroup(m_System, &m_MasterGroup), kGroupFailure) ||
+        !CheckResult(kit.SystemCreateChannelGroup(m_System, "FX_IgnoreVol", &m_FXIgnoreVolume), kGroupFailure) ||
+        !CheckResult(kit.SystemCreateChannelGroup(m_System, "FX_UseVol", &m_FXUseVolume), kGroupFailure) ||
+        !CheckResult(kit.SystemCreateChannelGroup(m_System, "NoFX_IgnoreVol", &m_NoFXIgnoreVolume), kGroupFailure) ||
+        !CheckResult(kit.SystemCreateChannelGroup(m_System, "NoFX_UseVol", &m_NoFXUseVolume), kGroupFailure) ||
+        !CheckResult(kit.ChannelGroupAddGroup(m_MasterGroup, m_FXIgnoreVolume), kGroupFailure) ||
+        !CheckResult(kit.ChannelGroupAddGroup(m_FXIgnoreVolume, m_FXUseVolume), kGroupFailure) ||
+        !CheckResult(kit.ChannelGroupAddGroup(m_MasterGroup, m_NoFXIgnoreVolume), kGroupFailure) ||
+        !CheckResult(kit.ChannelGroupAddGroup(m_NoFXIgnoreVolume, m_NoFXUseVolume), kGroupFailure))
+        return false;
+
+    // Also after a stereo fallback, so that the next awake does not reload for it.
+    m_ActiveSpeakerMode = requested;
+    return true;
+}
+
+void AudioManager::CloseSystem()
+{
+    if (!m_System)
+        return;
+    AudioKit& kit = GetKit();
+    const ChannelGroupHandle groups[] = {m_FXIgnoreVolume, m_NoFXIgnoreVolume, m_FXUseVolume, m_NoFXUseVolume};
+    for (ChannelGroupHandle group : groups)
+        if (group)
+            kit.ChannelGroupRelease(group);
+    m_FXIgnoreVolume = m_NoFXIgnoreVolume = m_FXUseVolume = m_NoFXUseVolume = ChannelGroupHandle{};
+    m_MasterGroup = ChannelGroupHandle{};
+
+    core::vector<Object*> clips;
+    Object::FindObjectsOfClass(AudioClip::kClassID, &clips, false);
+    for (Object* clip : clips)
+        static_cast<AudioClip*>(clip)->Unload();
+    kit.SystemClose(m_System);
+}
+
+void AudioManager::ReloadAudio()
+{
+    CloseSystem();
+    InitSystem();
+    core::vector<Object*> clips;
+    Object::FindObjectsOfClass(AudioClip::kClassID, &clips, false);
+    for (Object* clip : clips)
+        static_cast<AudioClip*>(clip)->Reload();
+}
+
+void AudioManager::AwakeAfterLoad(int awakeMode)
+{
+    GlobalGameManager::AwakeAfterLoad(awakeMode);
+    if (!m_System)
+    {
+        InitSystem();
+        m_Paused = false;
+        if (!m_System)
+            return;
+    }
+    if (m_DefaultSpeakerMode != m_ActiveSpeakerMode)
+    {
+        ReloadAudio();
+        if (!m_System)
+            return;
+    }
+    SetListenerVolume(m_Volume);
+    GetKit().SystemSet3DSettings(m_System, m_DopplerFactor, 1.0f, m_RolloffScale);
+}
+
+uint64_t AudioManager::ReadDSPClock()
+{
+    unsigned int high = 0, low = 0;
+    GetKit().SystemGetDSPClock(m_System, &high, &low);
+    return JoinClock(high, low);
+}
+
+void AudioManager::SetPause(bool pause)
+{
+    if (pause == m_Paused)
+        return;
+    m_Paused = pause;
+    if (!m_System)
+        return;
+    const uint64_t clock = ReadDSPClock();
+    if (pause)
+        m_ClockAtPause = clock;
+    else
+        m_PausedClockTotal += clock - m_ClockAtPause;
+}
+
+void AudioManager::FixedUpdate()
+{
+    // The listeners' and sources' fixed-step work arrives with those components.
+}
+
+void AudioManager::Update()
+{
+    if (!m_System)
+        return;
+    GetKit().SystemUpdate(m_System);
+}
+
+void AudioManager::SetListenerVolume(float volume)
+{
+    m_ListenerVolume = volume;
+    if (!m_System)
+        return;
+    AudioKit& kit = GetKit();
+    if (m_FXUseVolume)
+        kit.ChannelGroupSetVolume(m_FXUseVolume, volume);
+    if (m_NoFXUseVolume)
+        kit.ChannelGroupSetVolume(m_NoFXUseVolume, volume);
+}
+
+double AudioManager::GetDSPTime()
+{
+    if (!m_System)
+        return 0.0;
+    int rate = 0;
+    GetKit().SystemGetSoftwareFormat(m_System, &rate, nullptr, nullptr);
+    if (rate <= 0)
+        return 0.0;
+    const uint64_t clock = m_Paused ? m_ClockAtPause : ReadDSPClock();
+    return static_cast<double>(clock - m_PausedClockTotal) / rate;
+}
+
+void AudioManager::SetListenerAttributes(const Vector& position, const Vector& velocity, const Vector& up,
+                                         const Vector& forward)
+{
+    if (m_System)
+        GetKit().SystemSet3DListenerAttributes(m_System, 0, &position, &velocity, &forward, &up);
+}
+
+SoundHandle AudioManager::CreateSound(const char* nameOrData, uint32_t mode, CreateSoundExInfo* exInfo,
+                                      bool useHardware)
+{
+    if (!m_System)
+        return SoundHandle{};
+    // A UTF-8 path goes to the kit as UTF-16 with two zero units at its end.
+    core::vector<uint16_t> unicodePath;
+    if ((mode & (kModeOpenMemory | kModeOpenMemoryPoint | kModeOpenUser | kModeUnicode)) == 0)
+    {
+        const UTF16String path(nameOrData);
+        unicodePath.assign(path.text, path.text + path.length);
+        unicodePath.push_back(0);
+        unicodePath.push_back(0);
+        nameOrData = reinterpret_cast<const char*>(unicodePath.data());
+        mode |= kModeUnicode;
+    }
+    CreateSoundExInfo defaults;
+    CreateSoundExInfo& info = exInfo != nullptr ? *exInfo : defaults;
+    if ((mode & kModeCreateStream) != 0)
+    {
+        if (info.suggestedSoundType == kSoundTypeMPEG)
+            info.suggestedSoundType = kSoundTypeAudioQueue;
+        info.audioQueuePolicy = useHardware ? 0 : 1;
+    }
+    AudioKit& kit = GetKit();
+    SoundHandle sound;
+    int result = kit.SystemCreateSound(m_System, nameOrData, mode, &info, &sound);
+    if (result == kResultFormat)
+    {
+        info.suggestedSoundType = kSoundTypeMPEG;
+        result = kit.SystemCreateSound(m_System, nameOrData, mode, &info, &sound);
+    }
+    if (result != kResultOK)
+    {
+        m_LastErrorText = ResultString(result);
+        m_LastErrorCode = result;
+        return SoundHandle{};
+    }
+    kit.SoundSetMode(sound, kModeLoopOff);
+    return sound;
+}
+
+ChannelHandle AudioManager::PlaySound(SoundHandle sound, bool paused)
+{
+    if (!m_System || !sound)
+        return ChannelHandle{};
+    ChannelHandle channel;
+    const int result = GetKit().SystemPlaySound(m_System, kFreeChannel, sound, paused || m_Paused, &channel);
+    if (result != kResultOK)
+    {
+        m_LastErrorText = ResultString(result);
+        m_LastErrorCode = result;
+        return ChannelHandle{};
+    }
+    return channel;
+}
+
+int AudioManager::DeviceCallback(SystemHandle system, int type, void*, void*)
+{
+    if (type != kSystemCallbackDeviceListChanged)
+        return kResultOK;
+    AudioKit& kit = audiokit::GetAudioKit();
+    int drivers = 0;
+    kit.SystemGetNumDrivers(system, &drivers);
+    if (drivers < 1)
+        return kResultOK;
+    const int result = kit.SystemSetDriver(system, 0);
+    if (result != kResultOK)
+    {
+        char message[1024];
+        std::snprintf(message, sizeof(message),
+                      "Default audio device was changed, but the audio system failed to initialize it (%s). This may "
+                      "be because the audio device that Zorva was started on and the device switched to have "
+                      "different sampling rates or speaker configurations. To get sound back you can either adjust "
+                      "the sampling rate on the new device (on Windows using the control panel, on Mac via the Audio "
+                      "MIDI Setup application), switch back to the old device or restart Zorva.",
+                      ResultString(result));
+        ErrorStringObject(message, 0);
+    }
+    return kResultOK;
+}
+
+float AudioManager::RolloffCallback(ChannelHandle, float)
+{
+    // The per-source distance curves arrive with the audio source; until then a voice keeps its level.
+    return 1.0f;
+}
+
+AudioManager& GetAudioManager()
+{
+    return *static_cast<AudioManager*>(GetManagerFromTable(kAudioManagerSlot));
+}
+
+AudioManager* GetAudioManagerPtr()
+{
+    return static_cast<AudioManager*>(GetManagerPtrFromTable(kAudioManagerSlot));
+}

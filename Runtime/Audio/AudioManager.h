@@ -1,0 +1,143 @@
+#pragma once
+// AudioManager (class 11, global manager slot 3, stored in "mainData"): owns the audio kit's system, its
+// master group and the four routing groups ("FX_IgnoreVol" with "FX_UseVol" below it, "NoFX_IgnoreVol" with
+// "NoFX_UseVol" below it), the global audio settings, the engine-wide audio pause and the DSP clock that
+// scheduled playback is measured on. Every other audio class reaches the kit through this manager.
+//
+// Kit failures are never fatal: the kit's error text is reported (prefixed by the step) and kept as the
+// last error with its code; start-up stops at the failing step and later calls run against whatever the
+// manager holds.
+
+#include "Platform/Audio/AudioKit.h"
+#include "Runtime/Core/Containers/CoreString.h"
+#include "Runtime/Core/Scene/GameManager.h"
+#include "Runtime/Serialize/Transfer/BinaryWriteTransfer.h"
+
+#include <cstdint>
+#include <type_traits>
+
+class AudioClip;
+
+// The player settings the kit's session set-up reads ("Override IPod Music", "Prepare IOS For Recording").
+// The player area installs the reader; without one both are off.
+struct AudioSessionSettings
+{
+    bool overrideIPodMusic = false;
+    bool prepareIOSForRecording = false;
+};
+using AudioSessionSettingsFunction = AudioSessionSettings (*)();
+void SetAudioSessionSettingsFunction(AudioSessionSettingsFunction function);
+
+class AudioManager : public GlobalGameManager
+{
+    ZORVA_DECLARE_OBJECT_CLASS(AudioManager, GlobalGameManager, 11, false)
+    ZORVA_DECLARE_OBJECT_TRANSFERS()
+
+  public:
+    // The writer leaves out the four fields from m_SpeedOfSound to m_DSPBufferSize for these targets.
+    static constexpr int32_t kCompactTargetPlatformA = 18;
+    static constexpr int32_t kCompactTargetPlatformB = 20;
+    static constexpr int kMaxChannels = 100;
+    static constexpr unsigned int kStreamBufferSize = 64000;
+
+    explicit AudioManager(MemLabelIdentifier label, ObjectCreationMode mode = kCreateObjectDefault);
+    // Closes the kit system and releases it.
+    ~AudioManager() override;
+
+    template <class TransferFunction> void Transfer(TransferFunction& transfer)
+    {
+        Super::Transfer(transfer);
+        transfer.Transfer(m_Volume, "m_Volume", 2048);
+        transfer.Transfer(m_RolloffScale, "Rolloff Scale");
+        bool compact = false;
+        if constexpr (std::is_same_v<TransferFunction, BinaryWriteTransfer>)
+            compact = transfer.GetTargetPlatform() == kCompactTargetPlatformA ||
+                      transfer.GetTargetPlatform() == kCompactTargetPlatformB;
+        if (!compact)
+        {
+            transfer.Transfer(m_SpeedOfSound, "m_SpeedOfSound");
+            transfer.Transfer(m_DopplerFactor, "Doppler Factor");
+            transfer.Transfer(m_DefaultSpeakerMode, "Default Speaker Mode");
+            transfer.Transfer(m_DSPBufferSize, "m_DSPBufferSize");
+        }
+        transfer.Transfer(m_DisableAudio, "m_DisableAudio");
+    }
+    static void RegisterClass() { RegisterObjectClass<AudioManager>(); }
+
+    // Starts the kit when there is no system yet (clearing the pause), reloads on a speaker-mode change, then
+    // applies the listener volume and the 3D settings.
+    void AwakeAfterLoad(int awakeMode) override;
+
+    bool InitSystem();
+    void CloseSystem();
+    void ReloadAudio();
+
+    void SetPause(bool pause);
+    bool GetPause() const { return m_Paused; }
+    void FixedUpdate();
+    void Update();
+
+    void SetListenerVolume(float volume);
+    float GetListenerVolume() const { return m_ListenerVolume; }
+    double GetDSPTime();
+    void SetListenerAttributes(const audiokit::Vector& position, const audiokit::Vector& velocity,
+                               const audiokit::Vector& up, const audiokit::Vector& forward);
+
+    // The sound factory: a path (UTF-8), the name of a user sound or the file image, by the mode's open bits.
+    audiokit::SoundHandle CreateSound(const char* nameOrData, uint32_t mode, audiokit::CreateSoundExInfo* exInfo,
+                                      bool useHardware);
+    // A paused channel (paused also while the engine is paused), or none.
+    audiokit::ChannelHandle PlaySound(audiokit::SoundHandle sound, bool paused);
+
+    // Code 0 passes; otherwise the kit's text for the code is kept with the code and prefix + text is reported
+    // as an error. True when the code passed.
+    bool CheckResult(int code, const char* prefix);
+
+    audiokit::AudioKit& GetKit() const { return audiokit::GetAudioKit(); }
+    audiokit::SystemHandle GetSystem() const { return m_System; }
+    audiokit::ChannelGroupHandle GetMasterGroup() const { return m_MasterGroup; }
+    audiokit::ChannelGroupHandle GetFXIgnoreVolumeGroup() const { return m_FXIgnoreVolume; }
+    audiokit::ChannelGroupHandle GetFXUseVolumeGroup() const { return m_FXUseVolume; }
+    audiokit::ChannelGroupHandle GetNoFXIgnoreVolumeGroup() const { return m_NoFXIgnoreVolume; }
+    audiokit::ChannelGroupHandle GetNoFXUseVolumeGroup() const { return m_NoFXUseVolume; }
+    const core::string& GetLastError() const { return m_LastErrorText; }
+    int GetLastErrorCode() const { return m_LastErrorCode; }
+    int GetActiveSpeakerMode() const { return m_ActiveSpeakerMode; }
+    uint32_t GetDriverCaps() const { return m_DriverCaps; }
+    int GetDriverSpeakerMode() const { return m_DriverSpeakerMode; }
+    bool IsAudioDisabled() const { return m_DisableAudio; }
+
+    float m_Volume = 1.0f;
+    float m_RolloffScale = 1.0f;
+    float m_SpeedOfSound = 347.0f;
+    float m_DopplerFactor = 1.0f;
+    int32_t m_DefaultSpeakerMode = audiokit::kSpeakerModeStereo;
+    int32_t m_DSPBufferSize = 0; // samples; 0 keeps the kit's default
+    bool m_DisableAudio = false;
+
+  private:
+    uint64_t ReadDSPClock();
+    static int DeviceCallback(audiokit::SystemHandle system, int type, void* data1, void* data2);
+    static float RolloffCallback(audiokit::ChannelHandle channel, float distance);
+
+    float m_ListenerVolume = 1.0f;
+    bool m_Paused = false;
+    audiokit::SystemHandle m_System;
+    audiokit::ChannelGroupHandle m_MasterGroup;
+    audiokit::ChannelGroupHandle m_FXIgnoreVolume;
+    audiokit::ChannelGroupHandle m_FXUseVolume;
+    audiokit::ChannelGroupHandle m_NoFXIgnoreVolume;
+    audiokit::ChannelGroupHandle m_NoFXUseVolume;
+    int32_t m_ActiveSpeakerMode = audiokit::kSpeakerModeStereo;
+    uint32_t m_DriverCaps = 0;
+    int32_t m_DriverSpeakerMode = audiokit::kSpeakerModeStereo;
+    core::string m_LastErrorText;
+    int32_t m_LastErrorCode = 0;
+    uint64_t m_PausedClockTotal = 0;
+    uint64_t m_ClockAtPause = 0;
+    audiokit::DriverData m_DriverData;
+};
+
+// The manager in global manager slot 3 (GetAudioManagerPtr: null when the slot is empty).
+AudioManager& GetAudioManager();
+AudioManager* GetAudioManagerPtr();

@@ -1,0 +1,82 @@
+#pragma once
+// The audio tests' set-up: the object model with the audio classes registered, a recording kit (over a
+// software kit on the null output) installed as the process kit, the audio manager made and awoken in
+// slot 3, and the console lines captured.
+
+#include "Platform/Audio/RecordingAudioKit.h"
+#include "Runtime/Audio/AudioClassRegistrations.h"
+#include "Runtime/Audio/AudioClip.h"
+#include "Runtime/Audio/AudioManager.h"
+#include "Runtime/Core/Objects/ClassRegistrationLists.h"
+#include "Runtime/Core/Objects/ClassRegistry.h"
+#include "Runtime/Core/Scene/BehaviourManager.h"
+#include "Tests/Support/ConsoleCapture.h"
+#include "Tests/Support/LiveObjects.h"
+#include "Tests/Support/RuntimeTestEnvironment.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+class AudioTest : public ::testing::Test
+{
+  protected:
+    void SetUp() override
+    {
+        CleanupObjectModule();
+        InitializeObjectModule();
+        ProvideCoreObjectClassRegistrations();
+        ProvideAudioClassRegistrations();
+        AddProvidedClassRegistrations(nullptr);
+        RunClassRegistrations();
+        kit = std::make_unique<audiokit::RecordingAudioKit>();
+        audiokit::SetAudioKit(kit.get());
+        CaptureConsoleLines(&console);
+    }
+    void TearDown() override
+    {
+        DestroyLiveObjects();
+        SetManagerInTable(kAudioManagerSlot, nullptr);
+        CaptureConsoleLines(nullptr);
+        audiokit::SetAudioKit(nullptr);
+        kit.reset();
+        ClearProvidedClassRegistrations();
+        CleanupObjectModule();
+        InitializeObjectModule();
+    }
+
+    // The manager as the player's start leaves it: produced, reset, in slot 3, awoken.
+    AudioManager& StartManager(int requestedSpeakerMode = audiokit::kSpeakerModeStereo)
+    {
+        Object* object = Object::Produce(AudioManager::kClassID, 0, kMemBaseObject, kCreateObjectDefault);
+        object->Reset();
+        auto* manager = static_cast<AudioManager*>(object);
+        manager->m_DefaultSpeakerMode = requestedSpeakerMode;
+        SetManagerInTable(kAudioManagerSlot, manager);
+        manager->AwakeAfterLoad(0);
+        return *manager;
+    }
+
+    AudioClip& MakeClip(const char* name = "clip")
+    {
+        Object* object = Object::Produce(AudioClip::kClassID, 0, kMemBaseObject, kCreateObjectDefault);
+        object->Reset();
+        object->SetName(name);
+        return *static_cast<AudioClip*>(object);
+    }
+
+    audiokit::SoftwareAudioKit& Mixer() { return *kit->GetOwnSoftwareKit(); }
+
+    bool ConsoleHas(const std::string& text) const
+    {
+        for (const std::string& line : console)
+            if (line.find(text) != std::string::npos)
+                return true;
+        return false;
+    }
+
+    std::unique_ptr<audiokit::RecordingAudioKit> kit;
+    std::vector<std::string> console;
+};

@@ -1,0 +1,388 @@
+#include "Platform/Audio/AudioDecoders.h"
+#include "Platform/Audio/RecordingAudioKit.h"
+#include "Platform/Audio/SoftwareAudioKit.h"
+#include "Tests/Platform/Audio/AudioTestData.h"
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <chrono>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <thread>
+
+using namespace audiokit;
+
+namespace
+{
+constexpr int kRate = SoftwareAudioKit::kOutputRate;
+
+class SoftwareKitTest : public ::testing::Test
+{
+  protected:
+    void SetUp() override
+    {
+        ASSERT_EQ(kit.SystemCreate(&system), kResultOK);
+        ASSERT_EQ(kit.SystemInit(system, 32, 0, nullptr), kResultOK);
+        ASSERT_TRUE(kit.IsOnNullOutput());
+    }
+
+    SoundHandle MakeSound(const std::vector<uint8_t>& file, uint32_t mode = kModeOpenMemory | kMode2D)
+    {
+        CreateSoundExInfo info;
+        info.length = static_cast<unsigned int>(file.size());
+        SoundHandle sound;
+        EXPECT_EQ(kit.SystemCreateSound(system, reinterpret_cast<const char*>(file.data()), mode, &info, &sound),
+                  kResultOK);
+        return sound;
+    }
+
+    uint64_t Clock()
+    {
+        unsigned int high = 0, low = 0;
+        kit.SystemGetDSPClock(system, &high, &low);
+        return (static_cast<uint64_t>(high) << 32) | low;
+    }
+
+    SoftwareAudioKit kit{SoftwareAudioKit::Output::NullOnly};
+    SystemHandle system;
+};
+
+size_t FirstNonZeroFrame(const std::vector<float>& samples)
+{
+    for (size_t i = 0; i < samples.size(); ++i)
+        if (samples[i] != 0.0f)
+            return i / 2;
+    return samples.size() / 2;
+}
+} // namespace
+
+TEST(AudioKitErrors, EveryCodeUpTo95HasItsOwnTextAndOthersAreUnknown)
+{
+    for (int code = 0; code <= kLastResultCode; ++code)
+    {
+        ASSERT_STRNE(ResultString(code), "Unknown error.") << code;
+        ASSERT_GT(std::strlen(ResultString(code)), 0u) << code;
+    }
+    EXPECT_STREQ(ResultString(0), "No errors.");
+    EXPECT_STREQ(ResultString(96), "Unknown error.");
+    EXPECT_STREQ(ResultString(-1), "Unknown error.");
+    EXPECT_STREQ(ResultString(1000), "Unknown error.");
+}
+
+TEST_F(SoftwareKitTest, A440HzToneReadsBackAtItsFrequencyAndLevelAndTheClockCountsOutputSamples)
+{
+    const auto tone = audiotest::SineFrames(440, kRate, kRate, 0.5f);
+    const SoundHandle sound = MakeSound(audiotest::MakeWAV(tone, kFormatPCM16, 1, kRate));
+    ChannelHandle channel;
+    ASSERT_EQ(kit.SystemPlaySound(system, kFreeChannel, sound, false, &channel), kResultOK);
+    kit.AdvanceNullOutput(kRate / 2);
+    EXPECT_EQ(Clock(), static_cast<uint64_t>(kRate / 2));
+    const std::vector<float> mixed = kit.TakeMixedSamples();
+    ASSERT_EQ(mixed.size(), static_cast<size_t>(kRate));
+    EXPECT_NEAR(audiotest::MeasureFrequency(mixed, 2, 0, kRate), 440.0, 1.0);
+    EXPECT_NEAR(audiotest::MeasureFrequency(mixed, 2, 1, kRate), 440.0, 1.0);
+    EXPECT_NEAR(audiotest::PeakLevel(mixed), 0.5f, 0.01f);
+}
+
+TEST_F(SoftwareKitTest, ASoundAtAnotherRateIsResampledToTheOutputRate)
+{
+    const auto tone = audiotest::SineFrames(440, 22050, 22050, 0.5f);
+    const SoundHandle sound = MakeSound(audiotest::MakeWAV(tone, kFormatPCM16, 1, 22050));
+    ChannelHandle channel;
+    ASSERT_EQ(kit.SystemPlaySound(system, kFreeChannel, sound, false, &channel), kResultOK);
+    kit.AdvanceNullOutput(kRate / 2);
+    EXPECT_NEAR(audiotest::MeasureFrequency(kit.TakeMixedSamples(), 2, 0, kRate), 440.0, 1.0);
+}
+
+TEST_F(SoftwareKitTest, StartAndEndDelaysTakeEffectExactlyAtTheirClockValues)
+{
+    const auto level = std::vector<float>(4000, 0.25f);
+    const SoundHandle sound = MakeSound(audiotest::MakeWAV(level, kFormatPCMFloat, 1, kRate));
+    ChannelHandle channel;
+    ASSERT_EQ(kit.SystemPlaySound(system, kFreeChannel, sound, true, &channel), kResultOK);
+    ASSERT_EQ(kit.ChannelSetDelay(channel, kDelayDSPClockStart, 0, 1500), kResultOK);
+    ASSERT_EQ(kit.ChannelSetDelay(channel, kDelayDSPClockEnd, 0, 2500), kResultOK);
+    ASSERT_EQ(kit.ChannelSetPaused(channel, false), kResultOK);
+    kit.AdvanceNullOutput(4096);
+    const std::vector<float> mixed = kit.TakeMixedSamples();
+    EXPECT_EQ(FirstNonZeroFrame(mixed), 1500u);
+    EXPECT_EQ(mixed[2 * 2499], 0.25f);
+    EXPECT_EQ(mixed[2 * 2500], 0.0f);
+    unsigned int high = 1, low = 1;
+    EXPECT_EQ(kit.ChannelGetDelay(channel, kDelayDSPClockStart, &high, &low), kResultInvalidHandle);
+}
+
+TEST_F(SoftwareKitTest, AnEndedChannelsHandleTurnsInvalidAndAStoppedOneToo)
+{
+    const SoundHandle sound = MakeSound(audiotest::MakeWAV(std::vector<float>(100, 0.1f), kFormatPCM16, 1, kRate));
+    ChannelHandle ended, stopped;
+    ASSERT_EQ(kit.SystemPlaySound(system, kFreeChannel, sound, false, &ended), kResultOK);
+    ASSERT_EQ(kit.SystemPlaySound(system, kFreeChannel, sound, true, &stopped), kResultOK);
+    bool playing = false;
+    EXPECT_EQ(kit.ChannelIsPlaying(ended, &playing), kResultOK);
+    EXPECT_TRUE(playing);
+    kit.AdvanceNullOutput(1024);
+    EXPECT_EQ(kit.ChannelIsPlaying(ended, &playing), kResultInvalidHandle);
+    EXPECT_FALSE(playing);
+    EXPECT_EQ(kit.ChannelIsPlaying(stopped, &playing), kResultOK) << "a paused channel stays";
+    EXPECT_EQ(kit.ChannelStop(stopped), kResultOK);
+    EXPECT_EQ(kit.ChannelSetPaused(stopped, false), kResultInvalidHandle);
+    EXPECT_EQ(kit.ChannelStop(ChannelHandle{}), kResultInvalidHandle);
+}
+
+TEST_F(SoftwareKitTest, AStreamHasOneChannelAndASampleAsManyAsItIsPlayed)
+{
+    const auto file = audiotest::MakeWAV(std::vector<float>(5000, 0.1f), kFormatPCM16, 1, kRate);
+    const SoundHandle stream = MakeSound(file, kModeOpenMemory | kModeCreateStream);
+    const SoundHandle sample = MakeSound(file);
+    ChannelHandle first, second, a, b;
+    kit.SystemPlaySound(system, kFreeChannel, stream, true, &first);
+    kit.SystemPlaySound(system, kFreeChannel, stream, true, &second);
+    kit.SystemPlaySound(system, kFreeChannel, sample, true, &a);
+    kit.SystemPlaySound(system, kFreeChannel, sample, true, &b);
+    bool playing = false;
+    EXPECT_EQ(kit.ChannelIsPlaying(first, &playing), kResultInvalidHandle);
+    EXPECT_EQ(kit.ChannelIsPlaying(second, &playing), kResultOK);
+    EXPECT_EQ(kit.ChannelIsPlaying(a, &playing), kResultOK);
+    EXPECT_EQ(kit.ChannelIsPlaying(b, &playing), kResultOK);
+}
+
+TEST_F(SoftwareKitTest, ChannelGroupVolumesMultiplyDownTheTree)
+{
+    ChannelGroupHandle master, outer, inner;
+    ASSERT_EQ(kit.SystemGetMasterChannelGroup(system, &master), kResultOK);
+    ASSERT_EQ(kit.SystemCreateChannelGroup(system, "outer", &outer), kResultOK);
+    ASSERT_EQ(kit.SystemCreateChannelGroup(system, "inner", &inner), kResultOK);
+    ASSERT_EQ(kit.ChannelGroupAddGroup(master, outer), kResultOK);
+    ASSERT_EQ(kit.ChannelGroupAddGroup(outer, inner), kResultOK);
+    EXPECT_EQ(kit.ChannelGroupAddGroup(inner, outer), kResultInvalidParam) << "no cycles";
+    kit.ChannelGroupSetVolume(outer, 0.5f);
+    kit.ChannelGroupSetVolume(inner, 0.5f);
+    const SoundHandle sound = MakeSound(audiotest::MakeWAV(std::vector<float>(2048, 0.5f), kFormatPCMFloat, 1, kRate));
+    ChannelHandle channel;
+    kit.SystemPlaySound(system, kFreeChannel, sound, true, &channel);
+    ASSERT_EQ(kit.ChannelSetChannelGroup(channel, inner), kResultOK);
+    kit.ChannelSetVolume(channel, 0.5f);
+    kit.ChannelSetPaused(channel, false);
+    kit.AdvanceNullOutput(16);
+    EXPECT_FLOAT_EQ(kit.TakeMixedSamples()[0], 0.0625f);
+    EXPECT_EQ(kit.ChannelGroupRelease(master), kResultBadCommand);
+}
+
+TEST_F(SoftwareKitTest, ReleasingTheSystemReleasesEveryObject)
+{
+    const SoundHandle sound = MakeSound(audiotest::MakeWAV(std::vector<float>(64, 0.5f), kFormatPCM8, 1, kRate));
+    ChannelHandle channel;
+    ChannelGroupHandle group;
+    kit.SystemPlaySound(system, kFreeChannel, sound, true, &channel);
+    kit.SystemCreateChannelGroup(system, "group", &group);
+    EXPECT_EQ(kit.GetLiveObjectCount(), 5u); // system, master group, group, sound, channel
+    EXPECT_EQ(kit.SystemRelease(system), kResultOK);
+    EXPECT_EQ(kit.GetLiveObjectCount(), 0u);
+    EXPECT_FALSE(kit.IsOnNullOutput());
+    EXPECT_EQ(kit.SoundRelease(sound), kResultInvalidHandle);
+}
+
+TEST_F(SoftwareKitTest, AUserStreamIsReadOnTheMixerThreadInPieces)
+{
+    struct Reader
+    {
+        std::atomic<int> calls{0};
+        std::atomic<unsigned int> largest{0};
+        std::atomic<bool> onMixerThread{true};
+        std::thread::id caller;
+    };
+    static Reader reader;
+    reader.caller = std::this_thread::get_id();
+    CreateSoundExInfo info;
+    info.numChannels = 1;
+    info.defaultFrequency = kRate;
+    info.format = kFormatPCMFloat;
+    info.length = 10000 * 4;
+    info.pcmReadCallback = [](SoundHandle, void* data, unsigned int length) -> int
+    {
+        reader.calls++;
+        reader.largest = std::max(reader.largest.load(), length);
+        if (std::this_thread::get_id() == reader.caller)
+            reader.onMixerThread = false;
+        float* samples = static_cast<float*>(data);
+        for (unsigned int i = 0; i < length / 4; ++i)
+            samples[i] = 0.125f;
+        return kResultOK;
+    };
+    SoundHandle sound;
+    ASSERT_EQ(kit.SystemCreateSound(system, "user", kModeOpenUser | kModeCreateStream, &info, &sound), kResultOK);
+    ChannelHandle channel;
+    kit.SystemPlaySound(system, kFreeChannel, sound, false, &channel);
+    kit.AdvanceNullOutput(12000);
+    const std::vector<float> mixed = kit.TakeMixedSamples();
+    EXPECT_EQ(mixed[0], 0.125f);
+    EXPECT_EQ(mixed[2 * 9999], 0.125f);
+    EXPECT_EQ(mixed[2 * 10000], 0.0f);
+    EXPECT_GE(reader.calls.load(), 10);
+    EXPECT_LE(reader.largest.load(), 4096u * 4);
+    EXPECT_TRUE(reader.onMixerThread.load());
+}
+
+namespace
+{
+struct WavCase
+{
+    int format;
+    int channels;
+    float tolerance;
+};
+} // namespace
+
+TEST(AudioKitWAV, EveryPCMFormatDecodesToTheSamplesItHolds)
+{
+    const WavCase cases[] = {{kFormatPCM8, 1, 0.01f},
+                             {kFormatPCM16, 2, 0.0001f},
+                             {kFormatPCM24, 1, 0.000001f},
+                             {kFormatPCM32, 2, 0.000001f},
+                             {kFormatPCMFloat, 1, 0.0f}};
+    for (const WavCase& c : cases)
+    {
+        const auto tone = audiotest::SineFrames(1000, 8000, 200, 0.75f, c.channels);
+        const auto file = audiotest::MakeWAV(tone, c.format, c.channels, 8000);
+        DecodedAudio decoded;
+        ASSERT_EQ(DecodeWAV(file.data(), file.size(), decoded), kResultOK) << c.format;
+        EXPECT_EQ(decoded.format, c.format);
+        EXPECT_EQ(decoded.channels, c.channels);
+        EXPECT_EQ(decoded.frequency, 8000);
+        ASSERT_EQ(decoded.samples.size(), tone.size() * BytesPerSample(c.format));
+        EXPECT_EQ(decoded.samples, audiotest::EncodeSamples(tone, c.format)) << c.format;
+    }
+}
+
+TEST(AudioKitWAV, DamagedFilesAreFormatErrors)
+{
+    const auto good = audiotest::MakeWAV(std::vector<float>(16, 0.5f), kFormatPCM16, 1, 8000);
+    struct Damage
+    {
+        const char* what;
+        size_t offset;
+        uint8_t value;
+        size_t truncate;
+    };
+    const Damage damages[] = {
+        {"not RIFF", 0, 'X', 0},
+        {"fmt chunk longer than the file", 16, 0xFF, 0},
+        {"no channels", 22, 0, 0},
+        {"unknown encoding", 20, 7, 0},
+        {"bits per sample 12", 34, 12, 0},
+        {"data longer than the file", 43, 0x7F, 0},
+        {"cut inside the header", 0, 'R', 30},
+    };
+    for (const Damage& d : damages)
+    {
+        std::vector<uint8_t> file = good;
+        file[d.offset] = d.value;
+        if (d.truncate != 0)
+            file.resize(d.truncate);
+        DecodedAudio decoded;
+        EXPECT_EQ(DecodeWAV(file.data(), file.size(), decoded), kResultFormat) << d.what;
+    }
+}
+
+TEST(AudioKitOgg, AVorbisFileDecodesToItsToneAndGarbageIsAFormatError)
+{
+    const auto tone = audiotest::SineFrames(440, 44100, 44100, 0.5f);
+    const auto file = audiotest::MakeOgg(tone, 44100);
+    DecodedAudio decoded;
+    ASSERT_EQ(DecodeOggVorbis(file.data(), file.size(), decoded), kResultOK);
+    EXPECT_EQ(decoded.channels, 1);
+    EXPECT_EQ(decoded.frequency, 44100);
+    EXPECT_EQ(decoded.format, kFormatPCM16);
+    std::vector<float> samples(decoded.samples.size() / 2);
+    for (size_t i = 0; i < samples.size(); ++i)
+    {
+        int16_t v;
+        std::memcpy(&v, &decoded.samples[2 * i], 2);
+        samples[i] = v / 32768.0f;
+    }
+    EXPECT_NEAR(audiotest::MeasureFrequency(samples, 1, 0, 44100), 440.0, 2.0);
+    std::vector<uint8_t> garbage(file.begin(), file.begin() + 60);
+    for (size_t i = 4; i < garbage.size(); ++i)
+        garbage[i] = static_cast<uint8_t>(i * 37);
+    EXPECT_EQ(DecodeOggVorbis(garbage.data(), garbage.size(), decoded), kResultFormat);
+}
+
+TEST(AudioKitSounds, UnknownCompressedDataIsTheFormatError)
+{
+    SoftwareAudioKit kit(SoftwareAudioKit::Output::NullOnly);
+    SystemHandle system;
+    kit.SystemCreate(&system);
+    kit.SystemInit(system, 8, 0, nullptr);
+    const uint8_t mp3[] = {0xFF, 0xFB, 0x90, 0x64, 0, 0, 0, 0, 0, 0, 0, 0};
+    CreateSoundExInfo info;
+    info.length = sizeof(mp3);
+    info.suggestedSoundType = kSoundTypeMPEG;
+    SoundHandle sound;
+    EXPECT_EQ(kit.SystemCreateSound(system, reinterpret_cast<const char*>(mp3), kModeOpenMemory, &info, &sound),
+              kResultFormat);
+    EXPECT_FALSE(sound);
+}
+
+TEST(RecordingAudioKit, RecordsEveryCallAndAnswersAsScripted)
+{
+    RecordingAudioKit kit;
+    kit.ScriptDriverCount(0);
+    kit.ScriptDriverCaps(0x4, kSpeakerMode5Point1);
+    kit.ScriptResult("SystemSetSpeakerMode", 39, 1);
+    SystemHandle system;
+    EXPECT_EQ(kit.SystemCreate(&system), kResultOK);
+    int drivers = -1;
+    EXPECT_EQ(kit.SystemGetNumDrivers(system, &drivers), kResultOK);
+    EXPECT_EQ(drivers, 0);
+    uint32_t caps = 0;
+    int mode = 0;
+    EXPECT_EQ(kit.SystemGetDriverCaps(system, 0, &caps, nullptr, &mode), kResultOK);
+    EXPECT_EQ(caps, 0x4u);
+    EXPECT_EQ(mode, kSpeakerMode5Point1);
+    EXPECT_EQ(kit.SystemSetSpeakerMode(system, 5), 39);
+    EXPECT_EQ(kit.SystemSetSpeakerMode(system, 2), kResultOK) << "scripted for one call";
+    kit.ScriptResult("SystemInit", kResultOutputInit);
+    EXPECT_EQ(kit.SystemInit(system, 100, 0, nullptr), kResultOutputInit);
+    EXPECT_EQ(kit.FormatLog(), "SystemCreate() -> 0\n"
+                               "SystemGetNumDrivers(#1 = 0) -> 0\n"
+                               "SystemGetDriverCaps(#1, 0 = 0x4, 5) -> 0\n"
+                               "SystemSetSpeakerMode(#1, 5) -> 39\n"
+                               "SystemSetSpeakerMode(#1, 2) -> 0\n"
+                               "SystemInit(#1, 100, 0x0, {null}) -> 60\n");
+}
+
+TEST(SoftwareKitSDLOutput, SDLsDummyDriverMixesOnItsOwnThreadAndTheClockMoves)
+{
+    setenv("SDL_AUDIODRIVER", "dummy", 1);
+    SoftwareAudioKit kit(SoftwareAudioKit::Output::Automatic);
+    SystemHandle system;
+    ASSERT_EQ(kit.SystemCreate(&system), kResultOK);
+    int drivers = 0;
+    ASSERT_EQ(kit.SystemGetNumDrivers(system, &drivers), kResultOK);
+    ASSERT_GE(drivers, 1);
+    ASSERT_EQ(kit.SystemInit(system, 32, 0, nullptr), kResultOK);
+    ASSERT_TRUE(kit.IsOnSDLOutput());
+    EXPECT_FALSE(kit.IsOnNullOutput());
+    const auto file = audiotest::MakeWAV(audiotest::SineFrames(440, kRate, kRate, 0.5f), kFormatPCM16, 1, kRate);
+    CreateSoundExInfo info;
+    info.length = static_cast<unsigned int>(file.size());
+    SoundHandle sound;
+    ASSERT_EQ(kit.SystemCreateSound(system, reinterpret_cast<const char*>(file.data()), kModeOpenMemory, &info, &sound),
+              kResultOK);
+    ChannelHandle channel;
+    ASSERT_EQ(kit.SystemPlaySound(system, kFreeChannel, sound, false, &channel), kResultOK);
+    // The device pulls blocks at its own pace: wait (bounded) until it has mixed some.
+    unsigned int high = 0, low = 0;
+    for (int i = 0; i < 400 && low == 0; ++i)
+    {
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        kit.SystemGetDSPClock(system, &high, &low);
+    }
+    EXPECT_GT(low, 0u);
+    EXPECT_EQ(kit.SystemRelease(system), kResultOK);
+    EXPECT_EQ(kit.GetLiveObjectCount(), 0u);
+    unsetenv("SDL_AUDIODRIVER");
+}
