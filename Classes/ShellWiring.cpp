@@ -3,10 +3,12 @@
 #include "Classes/EngineEntrySurface.h"
 #include "Classes/ShellRegistration.h"
 #include "Classes/StandIns/ClearFrameGfxDevice.h"
+#include "Classes/Zorva/DisplayManager.h"
 #include "Classes/Zorva/DisplayShellServices.h"
 #include "Classes/Zorva/GLES/RenderingSurfaceHooks.h"
 #include "Classes/ZorvaAppController.h"
 #include "Platform/Clock/Clock.h"
+#include "Runtime/Camera/Camera.h"
 #include "Runtime/Core/Modules/SeamRegistry.h"
 #include "Runtime/Core/Objects/ModuleRegistry.h"
 #include "Runtime/GfxDevice/GfxDeviceStandIns.h"
@@ -84,6 +86,10 @@ void InstallShellWiring()
     PlayerShellServices& player = GetPlayerShellServices();
     player.targetFrameRateChanged = &ShellFramerateChanged;
     MarkSeamFilledByProduction("PlayerShellServices.targetFrameRateChanged");
+
+    // Cameras whose target display is beyond the shell's displays disable themselves.
+    SetDisplayCountQuery(&ShellDisplayCount);
+    MarkSeamFilledByProduction("SetDisplayCountQuery");
 
     static ControllerGfxShell s_GfxShell;
     SetGfxShellStandIn(&s_GfxShell);

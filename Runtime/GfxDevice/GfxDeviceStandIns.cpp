@@ -9,7 +9,6 @@ namespace
 {
 const SeamDeclaration kGfxShellStandInSeam("SetGfxShellStandIn", "GfxDevice");
 const SeamDeclaration kGfxJobSchedulerStandInSeam("GfxJobSchedulerStandIn", "GfxDevice");
-const SeamDeclaration kRenderManagerStandInSeam("RenderManagerStandIn", "GfxDevice");
 const SeamDeclaration kTextureIdMapStandInSeam("TextureIdMapStandIn", "GfxDevice");
 } // namespace
 
@@ -43,14 +42,6 @@ GfxShellStandIn& GetGfxShellStandIn()
 void SetGfxShellStandIn(GfxShellStandIn* shell)
 {
     g_Shell = shell;
-}
-
-// ---- Render manager ----------------------------------------------------------------------------------------
-
-RenderManagerStandIn& GetRenderManagerStandIn()
-{
-    static RenderManagerStandIn s_RenderManager;
-    return s_RenderManager;
 }
 
 // ---- Texture identifier map --------------------------------------------------------------------------------

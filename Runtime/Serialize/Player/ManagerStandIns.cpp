@@ -1,5 +1,6 @@
 #include "Runtime/Serialize/Player/ManagerStandIns.h"
 
+#include "Runtime/Camera/RenderManager.h"
 #include "Runtime/Core/Objects/ClassRegistrationLists.h"
 #include "Runtime/Core/Objects/ObjectTransferDefinitions.h"
 #include "Runtime/Serialize/SerializationRenames.h"
@@ -51,16 +52,18 @@ void NavMeshLayers::FormatLayerFieldName(int layer, char* output, int size)
 
 namespace
 {
-template <class T> void ProvideStandIn(ClassRegistrationFunction initialize = nullptr)
+template <class T>
+void ProvideStandIn(ClassRegistrationFunction initialize = nullptr, ClassRegistrationFunction cleanup = nullptr)
 {
     if (!IsClassRegistrationProvided(T::kClassID))
-        ProvideClassRegistration(T::kClassID, &T::RegisterClass, initialize, nullptr, nullptr);
+        ProvideClassRegistration(T::kClassID, &T::RegisterClass, initialize, nullptr, cleanup);
 }
 } // namespace
 
 void ProvideManagerStandInClassRegistrations()
 {
-    ProvideStandIn<GraphicsSettings>();
+    // The graphics settings class owns the render manager's lifetime.
+    ProvideStandIn<GraphicsSettings>(&MakeRenderManager, &DisposeRenderManager);
     ProvideStandIn<AudioManager>();
     ProvideStandIn<ScriptMapper>();
     ProvideStandIn<PhysicsManager>(&PhysicsManager::InitializeClass);

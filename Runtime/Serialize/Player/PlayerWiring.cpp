@@ -1,7 +1,10 @@
 #include "Runtime/Serialize/Player/PlayerWiring.h"
 
+#include "Runtime/Camera/Camera.h"
+#include "Runtime/Camera/RenderManager.h"
 #include "Runtime/Core/Modules/SeamRegistry.h"
 #include "Runtime/GfxDevice/GfxDevice.h"
+#include "Runtime/GfxDevice/WindowArea.h"
 #include "Runtime/Graphics/Shaders/ShaderPropertyLookup.h"
 #include "Runtime/Input/GUIEventQueueStandIn.h"
 #include "Runtime/Input/ScreenManager.h"
@@ -107,6 +110,39 @@ void WaitForBackgroundLoads()
     GetBackgroundLoadQueue().WaitUntilIdle();
 }
 
+// The render manager's steps; nothing before the graphics settings class has made it.
+void RenderBeforeDrawingStep()
+{
+    if (RenderManager* manager = GetRenderManagerPtr())
+        manager->BeforeDrawingStep();
+}
+
+void RenderTextureCameras()
+{
+    if (RenderManager* manager = GetRenderManagerPtr())
+        manager->DrawTextureCameras();
+}
+
+void RenderScreenCameras()
+{
+    if (RenderManager* manager = GetRenderManagerPtr())
+        manager->DrawScreenCameras();
+}
+
+void StoreWindowAreaInRenderManager(int x, int y, int width, int height)
+{
+    if (RenderManager* manager = GetRenderManagerPtr())
+        manager->StoreWindowArea(
+            Rectf(static_cast<float>(x), static_cast<float>(y), static_cast<float>(width), static_cast<float>(height)));
+}
+
+const Matrix4x4f* ActiveCameraView()
+{
+    RenderManager* manager = GetRenderManagerPtr();
+    Camera* camera = manager != nullptr ? manager->GetActiveCamera() : nullptr;
+    return camera != nullptr ? &camera->GetWorldToCameraMatrix() : nullptr;
+}
+
 bool g_ShellEventInvokerInstalled = false;
 } // namespace
 
@@ -124,6 +160,9 @@ void InstallPlayerWiring()
     FillSeamIfEmpty(
         services.clearGUIEventQueue, [] { GetGUIEventQueue().Clear(); }, "PlayerServices.clearGUIEventQueue");
     FillSeamIfEmpty(services.invalidateDeviceState, &InvalidateDeviceState, "PlayerServices.invalidateDeviceState");
+    FillSeamIfEmpty(services.renderPreRenderStep, &RenderBeforeDrawingStep, "PlayerServices.renderPreRenderStep");
+    FillSeamIfEmpty(services.renderOffscreenCameras, &RenderTextureCameras, "PlayerServices.renderOffscreenCameras");
+    FillSeamIfEmpty(services.renderOnscreenCameras, &RenderScreenCameras, "PlayerServices.renderOnscreenCameras");
     // Filled now, counted as filled once the script class exists (MarkScriptBackedSeams).
     if (services.sendMouseEvents == nullptr)
         services.sendMouseEvents = &SendMouseEventsInScripts;
@@ -146,6 +185,12 @@ void InstallPlayerWiring()
     MarkSeamFilledByProduction("SetBackgroundLoadWait");
     SetShellEventInvoker(&InvokeShellEventInScripts);
     g_ShellEventInvokerInstalled = true;
+    // The device set-up and the screen manager report the drawable's size to the render manager; mesh
+    // drawing draws from the camera being rendered.
+    SetWindowAreaReceiver(&StoreWindowAreaInRenderManager);
+    MarkSeamFilledByProduction("SetWindowAreaReceiver");
+    SetCurrentCameraViewQuery(&ActiveCameraView);
+    MarkSeamFilledByProduction("SetCurrentCameraViewQuery");
 }
 
 void MarkScriptBackedSeams()

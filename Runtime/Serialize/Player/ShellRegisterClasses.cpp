@@ -1,5 +1,6 @@
 #include "Runtime/Serialize/Player/ShellRegisterClasses.h"
 
+#include "Runtime/Camera/CameraClassRegistrations.h"
 #include "Runtime/Core/Objects/ClassRegistrationLists.h"
 #include "Runtime/Core/Scene/SceneClassRegistrations.h"
 #include "Runtime/Graphics/GraphicsClassRegistrations.h"
@@ -20,6 +21,7 @@ void ShellRegisterClasses(core::vector<int>* addedOrder)
     ProvidePlayerClassRegistrations();
     ProvideLevelClassRegistrations();
     ProvideMonoClassRegistrations();
+    ProvideCameraClassRegistrations();
     ProvideClassRegistration(ResourceManager::kClassID, &ResourceManager::RegisterClass, nullptr, nullptr, nullptr);
     ProvideManagerStandInClassRegistrations();
     AddProvidedClassRegistrations(addedOrder);

@@ -224,13 +224,20 @@ Total: <t> ms (FindLiveObjects: <t> ms CreateObjectMapping: <t> ms MarkObjects: 
 
 )transcript";
 
-inline const char* const kExpectedOpenSeams = R"seams(Core SetIAnimation
+inline const char* const kExpectedOpenSeams = R"seams(Camera CameraRenderStandIn
+Camera CameraTargetTextureStandIn
+Camera RenderManager::SetRenderObjectInvoker
+Camera RenderManagerSceneSteps.finishCamera
+Camera RenderManagerSceneSteps.finishParticleUpdate
+Camera RenderManagerSceneSteps.prepareForCamera
+Camera RenderManagerSceneSteps.processPendingSceneUpdates
+Camera SetDisplayCountQuery
+Core SetIAnimation
 Core SetIAudio
 Core SetIPhysics
 Core SetIRaycast
 Core SetITerrainManager
 GfxDevice GfxJobSchedulerStandIn
-GfxDevice RenderManagerStandIn
 GfxDevice SetBatchDrawFunctionStandIn
 GfxDevice SetGfxDeviceFactory
 GfxDevice SetGfxResourceReloadStandIn
@@ -287,9 +294,6 @@ Player PlayerServices.proceduralTextureTick
 Player PlayerServices.proceduralTextureTickIfIdle
 Player PlayerServices.releaseTemporaryRenderTextures
 Player PlayerServices.releaseTextGeneratorEntries
-Player PlayerServices.renderOffscreenCameras
-Player PlayerServices.renderOnscreenCameras
-Player PlayerServices.renderPreRenderStep
 Player PlayerServices.repaintGUI
 Player PlayerServices.sendMouseEvents
 Player PlayerServices.setStereoEye

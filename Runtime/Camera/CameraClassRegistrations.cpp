@@ -1,0 +1,9 @@
+#include "Runtime/Camera/CameraClassRegistrations.h"
+
+#include "Runtime/Camera/Camera.h"
+#include "Runtime/Core/Objects/ClassRegistrationLists.h"
+
+void ProvideCameraClassRegistrations()
+{
+    ProvideClassRegistration(Camera::kClassID, &Camera::RegisterClass, &Camera::InitializeClass, nullptr, nullptr);
+}
