@@ -1,6 +1,7 @@
 #include "Runtime/Camera/RenderManager.h"
 
 #include "Runtime/Camera/Camera.h"
+#include "Runtime/Camera/RendererScene.h"
 #include "Runtime/Core/Modules/SeamRegistry.h"
 
 #include <algorithm>
@@ -9,8 +10,6 @@ namespace
 {
 const SeamDeclaration kRenderObjectInvokerSeam("RenderManager::SetRenderObjectInvoker", "Camera");
 const char* const kSceneStepEntries[] = {
-    "RenderManagerSceneSteps.prepareForCamera",
-    "RenderManagerSceneSteps.finishCamera",
     "RenderManagerSceneSteps.processPendingSceneUpdates",
     "RenderManagerSceneSteps.finishParticleUpdate",
 };
@@ -128,8 +127,9 @@ void RenderManager::DrawCamerasOf(const CameraList& list, bool screenPass)
     // The list does not change during the pass (edits are deferred), so walking it by index is safe.
     for (size_t i = 0; i < list.size(); ++i)
     {
-        if (screenPass)
-            Call(g_SceneSteps.prepareForCamera);
+        RendererScene* scene = screenPass ? GetRendererScenePtr() : nullptr;
+        if (scene != nullptr)
+            scene->PrepareForCamera();
         Camera* camera = list[i].Resolve();
         m_ActiveCameraRef = camera;
         if (camera != nullptr)
@@ -147,8 +147,8 @@ void RenderManager::DrawCamerasOf(const CameraList& list, bool screenPass)
                     camera->DrawView(2);
             }
         }
-        if (screenPass)
-            Call(g_SceneSteps.finishCamera);
+        if (scene != nullptr)
+            scene->FinishCamera();
     }
 }
 

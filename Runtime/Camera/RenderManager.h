@@ -90,12 +90,10 @@ RenderManager* GetRenderManagerPtr();
 void MakeRenderManager();
 void DisposeRenderManager();
 
-// The renderer-scene steps the render manager runs around each on-screen camera and before drawing; the
-// renderer scene installs them.
+// The pre-render steps of subsystems not built here: the particle systems' pending update and the renderer
+// components' queued scene-node refreshes (ProcessPendingSceneUpdates).
 struct RenderManagerSceneSteps
 {
-    void (*prepareForCamera)() = nullptr;
-    void (*finishCamera)() = nullptr;
     void (*processPendingSceneUpdates)() = nullptr;
     void (*finishParticleUpdate)() = nullptr;
 };

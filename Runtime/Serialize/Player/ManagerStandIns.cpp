@@ -13,7 +13,6 @@ ZORVA_DEFINE_OBJECT_TRANSFERS(ScriptMapper)
 ZORVA_DEFINE_OBJECT_TRANSFERS(PhysicsManager)
 ZORVA_DEFINE_OBJECT_TRANSFERS(Physics2DSettings)
 ZORVA_DEFINE_OBJECT_TRANSFERS(NavMeshLayers)
-ZORVA_DEFINE_OBJECT_TRANSFERS(SceneSettings)
 ZORVA_DEFINE_OBJECT_TRANSFERS(RenderSettings)
 ZORVA_DEFINE_OBJECT_TRANSFERS(LightmapSettings)
 ZORVA_DEFINE_OBJECT_TRANSFERS(NavMeshSettings)
@@ -70,7 +69,6 @@ void ProvideManagerStandInClassRegistrations()
     ProvideStandIn<Physics2DSettings>();
     ProvideStandIn<NavMeshLayers>();
     ProvideStandIn<MasterServerInterface>();
-    ProvideStandIn<SceneSettings>();
     ProvideStandIn<RenderSettings>(&RenderSettings::InitializeClass);
     ProvideStandIn<HaloManager>();
     ProvideStandIn<LightmapSettings>();

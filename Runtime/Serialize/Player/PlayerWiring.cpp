@@ -2,6 +2,7 @@
 
 #include "Runtime/Camera/Camera.h"
 #include "Runtime/Camera/RenderManager.h"
+#include "Runtime/Camera/RendererScene.h"
 #include "Runtime/Core/Modules/SeamRegistry.h"
 #include "Runtime/GfxDevice/GfxDevice.h"
 #include "Runtime/GfxDevice/WindowArea.h"
@@ -129,6 +130,13 @@ void RenderScreenCameras()
         manager->DrawScreenCameras();
 }
 
+// After the frame's cameras: OnBecameInvisible to the renderers no camera saw.
+void ReportRenderersNoLongerSeen()
+{
+    if (RendererScene* scene = GetRendererScenePtr())
+        scene->ReportNoLongerSeen();
+}
+
 void StoreWindowAreaInRenderManager(int x, int y, int width, int height)
 {
     if (RenderManager* manager = GetRenderManagerPtr())
@@ -163,6 +171,8 @@ void InstallPlayerWiring()
     FillSeamIfEmpty(services.renderPreRenderStep, &RenderBeforeDrawingStep, "PlayerServices.renderPreRenderStep");
     FillSeamIfEmpty(services.renderOffscreenCameras, &RenderTextureCameras, "PlayerServices.renderOffscreenCameras");
     FillSeamIfEmpty(services.renderOnscreenCameras, &RenderScreenCameras, "PlayerServices.renderOnscreenCameras");
+    FillSeamIfEmpty(services.clearRendererFrameList, &ReportRenderersNoLongerSeen,
+                    "PlayerServices.clearRendererFrameList");
     // Filled now, counted as filled once the script class exists (MarkScriptBackedSeams).
     if (services.sendMouseEvents == nullptr)
         services.sendMouseEvents = &SendMouseEventsInScripts;

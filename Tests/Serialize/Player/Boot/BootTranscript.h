@@ -227,9 +227,7 @@ Total: <t> ms (FindLiveObjects: <t> ms CreateObjectMapping: <t> ms MarkObjects: 
 inline const char* const kExpectedOpenSeams = R"seams(Camera CameraRenderStandIn
 Camera CameraTargetTextureStandIn
 Camera RenderManager::SetRenderObjectInvoker
-Camera RenderManagerSceneSteps.finishCamera
 Camera RenderManagerSceneSteps.finishParticleUpdate
-Camera RenderManagerSceneSteps.prepareForCamera
 Camera RenderManagerSceneSteps.processPendingSceneUpdates
 Camera SetDisplayCountQuery
 Core SetIAnimation
@@ -277,7 +275,6 @@ Player PlayerServices.applyPendingRendererChanges
 Player PlayerServices.attachLoadingThread
 Player PlayerServices.audioFixedUpdate
 Player PlayerServices.audioFrameUpdate
-Player PlayerServices.clearRendererFrameList
 Player PlayerServices.collectScriptGarbage
 Player PlayerServices.deliverGameNetworkResult
 Player PlayerServices.detachLoadingThread

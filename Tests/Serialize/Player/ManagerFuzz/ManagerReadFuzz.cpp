@@ -3,6 +3,7 @@
 // the same bytes; for the resource manager also that its lookups and dependency preloading (sorted arrays,
 // cycles of any shape) hold on whatever was read.
 
+#include "Runtime/Camera/SceneSettings.h"
 #include "Runtime/Core/Objects/ClassRegistry.h"
 #include "Runtime/Core/Runtime/RuntimeStart.h"
 #include "Runtime/Serialize/Player/ManagerStandIns.h"
