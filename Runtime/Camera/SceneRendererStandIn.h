@@ -12,6 +12,8 @@ class SceneRendererStandIn : public BaseRenderer
 {
   public:
     using BaseRenderer::BaseRenderer;
+    // Leaves its LOD group and the renderer scene, so neither keeps a pointer to a renderer that is gone.
+    ~SceneRendererStandIn() override;
 
     int GetSceneHandle() const { return m_SceneHandle; }
     bool IsInScene() const { return m_SceneHandle != -1; }

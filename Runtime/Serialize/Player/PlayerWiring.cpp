@@ -1,6 +1,7 @@
 #include "Runtime/Serialize/Player/PlayerWiring.h"
 
 #include "Runtime/Camera/Camera.h"
+#include "Runtime/Camera/LodSelectionTable.h"
 #include "Runtime/Camera/RenderManager.h"
 #include "Runtime/Camera/RendererScene.h"
 #include "Runtime/Core/Modules/SeamRegistry.h"
@@ -20,6 +21,7 @@
 #include "Runtime/Serialize/Player/LevelLoading.h"
 #include "Runtime/Serialize/Player/PlayerInitialization.h"
 #include "Runtime/Serialize/Player/PlayerServices.h"
+#include "Runtime/Serialize/Player/QualitySettings.h"
 #include "Runtime/Serialize/Player/UnloadUnusedAssets.h"
 
 #include <cstring>
@@ -151,6 +153,22 @@ const Matrix4x4f* ActiveCameraView()
     return camera != nullptr ? &camera->GetWorldToCameraMatrix() : nullptr;
 }
 
+// Applying a quality level sets the LOD bias and maximum level on the LOD selection table while it exists.
+class LodSelectionQualityTarget : public IQualityLODManager
+{
+  public:
+    void SetLODBias(float bias) override
+    {
+        if (LodSelectionTable* table = GetLodSelectionTablePtr())
+            table->SetLODBias(bias);
+    }
+    void SetMaximumLODLevel(int level) override
+    {
+        if (LodSelectionTable* table = GetLodSelectionTablePtr())
+            table->SetMaximumLODLevel(level < 0 ? 0u : static_cast<uint32_t>(level));
+    }
+};
+
 bool g_ShellEventInvokerInstalled = false;
 } // namespace
 
@@ -201,6 +219,9 @@ void InstallPlayerWiring()
     MarkSeamFilledByProduction("SetWindowAreaReceiver");
     SetCurrentCameraViewQuery(&ActiveCameraView);
     MarkSeamFilledByProduction("SetCurrentCameraViewQuery");
+    static LodSelectionQualityTarget s_LodQualityTarget;
+    SetQualityLODManager(&s_LodQualityTarget);
+    MarkSeamFilledByProduction("SetQualityLODManager");
 }
 
 void MarkScriptBackedSeams()

@@ -307,6 +307,5 @@ Player PlayerShellServices.targetFrameRateChanged
 Player ScreenshotRenderStandIn
 Player SetAssetBundleFiles
 Player SetLevelLightmaps
-Player SetQualityLODManager
 ScriptInterface SetAbnormalTerminationFunction
 )seams";
