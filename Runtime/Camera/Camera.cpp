@@ -116,10 +116,11 @@ void Camera::AwakeAfterLoad(int awakeMode)
 {
     Behaviour::AwakeAfterLoad(awakeMode);
     // A changed depth or target re-sorts the camera.
-    if ((awakeMode & 1) == 0 && IsAddedToManager())
+    RenderManager* manager = GetRenderManagerPtr();
+    if ((awakeMode & 1) == 0 && IsAddedToManager() && manager != nullptr)
     {
-        GetRenderManager().DelistCamera(*this);
-        GetRenderManager().EnlistCamera(*this);
+        manager->DelistCamera(*this);
+        manager->EnlistCamera(*this);
     }
     m_DirtyWorldToCamera = m_DirtyProjection = m_DirtyWorldToClip = true;
     if (m_ImplicitAspect)
@@ -128,7 +129,8 @@ void Camera::AwakeAfterLoad(int awakeMode)
 
 void Camera::AddToManagers()
 {
-    GetRenderManager().EnlistCamera(*this);
+    if (RenderManager* manager = GetRenderManagerPtr())
+        manager->EnlistCamera(*this);
     if (m_ImplicitAspect)
         RestoreDerivedAspect();
     m_LastPosition = GetPosition();

@@ -14,6 +14,10 @@ CameraTargetTextureStandIn* g_CameraTargetTextures = nullptr;
 
 void CameraRenderStandIn::Record(int kind, const Camera& camera, int renderFlags)
 {
+    // A long run keeps the latest calls only: the stand-in records every frame of the player.
+    constexpr size_t kKeptCalls = 4096;
+    if (m_Calls.size() >= kKeptCalls)
+        m_Calls.erase(m_Calls.begin(), m_Calls.begin() + kKeptCalls / 2);
     m_Calls.push_back(Call{kind, camera.GetInstanceID(), renderFlags});
 }
 

@@ -219,7 +219,7 @@ The resource Arial.ttf could not be loaded from the resource file!
 
 UnloadTime: <t> ms
 
-Unloading 2 unused Assets to reduce memory usage. Loaded Objects now: 33.
+Unloading 2 unused Assets to reduce memory usage. Loaded Objects now: 34.
 Total: <t> ms (FindLiveObjects: <t> ms CreateObjectMapping: <t> ms MarkObjects: <t> ms  DeleteObjects: <t> ms)
 
 )transcript";
