@@ -80,19 +80,44 @@ void LodSelectionTable::SetLODBias(float bias)
     m_LODBias = bias > kMinimumLODBias ? bias : kMinimumLODBias;
 }
 
-void LodSelectionTable::ChooseLevels(const LodCullingParameters& camera, uint8_t* masks, float* fades) const
+namespace
 {
-    const float halfExtent = camera.orthographic ? camera.orthographicSize
-                                                 : std::tan(camera.fieldOfView * 0.5f * 3.14159265358979f / 180.0f);
-    const float k = 2.0f * halfExtent / m_LODBias;
-    const uint32_t maximum = m_MaximumLODLevel;
+// The first level from the maximum level upwards whose distance exceeds the measure (compared squared in
+// perspective, where q is the squared measure), with its fade; mask 0 and fade 0 when none does.
+template <bool Orthographic>
+inline void PickLevel(const LodSelectionEntry& entry, uint32_t maximum, uint32_t firstBit, float measure, float q,
+                      uint32_t& mask, float& fade)
+{
+    uint32_t bit = firstBit;
+    for (int i = static_cast<int>(maximum); i < entry.lodCount; ++i, bit <<= 1)
+    {
+        const float distance = entry.lodDistances[i];
+        if (Orthographic ? !(measure < distance) : !(q < distance * distance))
+            continue;
+        const float t = distance - measure;
+        if (entry.fadeDistance != 0.0f && t < entry.fadeDistance)
+        {
+            mask = bit | (bit << 1);
+            fade = t / entry.fadeDistance;
+        }
+        else
+        {
+            mask = bit;
+            fade = 1.0f;
+        }
+        return;
+    }
+}
+
+template <bool Orthographic>
+void ChooseAll(const std::vector<LodSelectionEntry>& entries, const Vector3f& position, float k, uint32_t maximum,
+               uint8_t* masks, float* fades)
+{
     const uint32_t firstBit = maximum < kMaximumLODLevels ? (1u << maximum) : 0u;
-    const int count = static_cast<int>(m_Entries.size());
-    masks[0] = 0;
-    fades[0] = 0.0f;
+    const int count = static_cast<int>(entries.size());
     for (int e = 1; e < count; ++e)
     {
-        const LodSelectionEntry& entry = m_Entries[e];
+        const LodSelectionEntry& entry = entries[e];
         uint32_t mask = 0;
         float fade = 0.0f;
         if (entry.forcedLODMask != 0)
@@ -100,42 +125,35 @@ void LodSelectionTable::ChooseLevels(const LodCullingParameters& camera, uint8_t
             mask = static_cast<uint32_t>(entry.forcedLODMask);
             fade = 1.0f;
         }
+        else if (Orthographic)
+        {
+            // The constant k stands in for the distance: no cull-distance test.
+            PickLevel<true>(entry, maximum, firstBit, k, k * k, mask, fade);
+        }
         else
         {
-            // The distance measure: k·d in perspective, the constant k in orthographic views.
-            float measure = k;
-            bool culled = false;
-            if (!camera.orthographic)
-            {
-                const Vector3f d = entry.worldReferencePoint - camera.position;
-                const float q = k * k * Dot(d, d);
-                culled = q > entry.squaredCullDistance;
-                measure = std::sqrt(q);
-            }
-            uint32_t bit = firstBit;
-            for (int i = static_cast<int>(maximum); !culled && i < entry.lodCount; ++i, bit <<= 1)
-            {
-                const float distance = entry.lodDistances[i];
-                const bool chosen = camera.orthographic ? measure < distance : measure * measure < distance * distance;
-                if (!chosen)
-                    continue;
-                const float t = distance - measure;
-                if (entry.fadeDistance != 0.0f && t < entry.fadeDistance)
-                {
-                    mask = bit | (bit << 1);
-                    fade = t / entry.fadeDistance;
-                }
-                else
-                {
-                    mask = bit;
-                    fade = 1.0f;
-                }
-                break;
-            }
+            const Vector3f d = entry.worldReferencePoint - position;
+            const float q = k * k * Dot(d, d);
+            if (q <= entry.squaredCullDistance)
+                PickLevel<false>(entry, maximum, firstBit, std::sqrt(q), q, mask, fade);
         }
         masks[e] = static_cast<uint8_t>(mask);
         fades[e] = fade;
     }
+}
+} // namespace
+
+void LodSelectionTable::ChooseLevels(const LodCullingParameters& camera, uint8_t* masks, float* fades) const
+{
+    const float halfExtent = camera.orthographic ? camera.orthographicSize
+                                                 : std::tan(camera.fieldOfView * 0.5f * 3.14159265358979f / 180.0f);
+    const float k = 2.0f * halfExtent / m_LODBias;
+    masks[0] = 0;
+    fades[0] = 0.0f;
+    if (camera.orthographic)
+        ChooseAll<true>(m_Entries, camera.position, k, m_MaximumLODLevel, masks, fades);
+    else
+        ChooseAll<false>(m_Entries, camera.position, k, m_MaximumLODLevel, masks, fades);
 }
 
 LodSelectionTable& GetLodSelectionTable()
