@@ -4,7 +4,8 @@
 // component: lightmap data, shadow switches, the visible flag the renderer scene drives, the transform
 // snapshot copied into each visible node, the custom-properties block and its hash, and the sort key.
 //
-// The virtual operations in their order: the destructor, DrawSubset, RefreshTransformSnapshot, BecameVisible,
+// It is the batch collection's BatchableRenderer (the device area's view of a renderer). The virtual operations
+// in their order: the destructor, DrawSubset, RefreshTransformSnapshot, BecameVisible,
 // BecameInvisible, GetLayer, GetSortingDistanceBias, GetMaterialCount, GetMaterial, GetSubsetIndex,
 // GetStaticBatchKey, GetMeshKey.
 
@@ -12,10 +13,9 @@
 #include "Runtime/Core/Math/Matrix4x4.h"
 #include "Runtime/Core/Math/Vector4.h"
 #include "Runtime/Core/Objects/PPtr.h"
+#include "Runtime/GfxDevice/BatchRenderer.h"
 
 #include <cstdint>
-
-struct VertexChannelMap;
 
 // Copied whole into each visible node of a camera's visibility report.
 struct RendererTransformInfo
@@ -30,16 +30,16 @@ struct RendererTransformInfo
 constexpr uint8_t kNoLightmap = 255;
 constexpr uint8_t kReservedLightmap = 254;
 
-class BaseRenderer
+class BaseRenderer : public BatchableRenderer
 {
   public:
     explicit BaseRenderer(uint8_t rendererKind) : m_RendererKind(rendererKind) {}
-    virtual ~BaseRenderer() = default;
+    ~BaseRenderer() override = default;
     BaseRenderer(const BaseRenderer&) = delete;
     BaseRenderer& operator=(const BaseRenderer&) = delete;
 
     // Draws one subset with the pass's channel assignment; the object matrix is already set.
-    virtual void DrawSubset(int subsetIndex, const VertexChannelMap& channels) = 0;
+    void DrawSubset(int subsetIndex, const VertexChannelMap& channels) override = 0;
     // Recomputes the transform snapshot (world matrix, bounds, scale); the caller clears the dirty bytes.
     virtual void RefreshTransformSnapshot() = 0;
     virtual void BecameVisible() { m_Visible = 1; }
@@ -69,7 +69,7 @@ class BaseRenderer
     void SetCustomPropertyValues(const float* values, int count);
     uint32_t GetCustomPropertiesHash() const { return m_CustomPropertiesHash; }
 
-    uint8_t GetRendererKind() const { return m_RendererKind; }
+    int GetRendererKind() const override { return m_RendererKind; }
     bool IsVisibleInScene() const { return m_Visible != 0; }
     void SetTransformDirty() { m_TransformDirty = m_BoundsDirty = 1; }
     void SetBoundsDirtyByte() { m_BoundsDirty = 1; }

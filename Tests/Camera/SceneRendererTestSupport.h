@@ -12,6 +12,9 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 class TestSceneRenderer : public Component, public SceneRendererStandIn
 {
     ZORVA_DECLARE_OBJECT_CLASS(TestSceneRenderer, Component, 232, false)
@@ -23,7 +26,7 @@ class TestSceneRenderer : public Component, public SceneRendererStandIn
     }
     static void RegisterClass() { RegisterObjectClass<TestSceneRenderer>(); }
 
-    void DrawSubset(int, const VertexChannelMap&) override {}
+    void DrawSubset(int subset, const VertexChannelMap&) override { drawnSubsets.push_back(subset); }
     void RefreshTransformSnapshot() override { m_TransformInfo.worldAABB = bounds; }
     void BecameVisible() override
     {
@@ -46,6 +49,7 @@ class TestSceneRenderer : public Component, public SceneRendererStandIn
     int becameVisible = 0;
     int becameInvisible = 0;
     std::string name = "Renderer";
+    std::vector<int> drawnSubsets;
 };
 
 class SceneRendererTest : public ::testing::Test
