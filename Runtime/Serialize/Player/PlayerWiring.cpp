@@ -12,6 +12,7 @@
 #include "Runtime/Input/ScreenManager.h"
 #include "Runtime/Input/ShellEvents.h"
 #include "Runtime/Input/TouchInput.h"
+#include "Runtime/Mono/MonoBehaviour.h"
 #include "Runtime/Mono/MonoManager.h"
 #include "Runtime/Mono/ScriptHeapScan.h"
 #include "Runtime/Mono/ScriptingInvocation.h"
@@ -153,6 +154,13 @@ const Matrix4x4f* ActiveCameraView()
     return camera != nullptr ? &camera->GetWorldToCameraMatrix() : nullptr;
 }
 
+// OnRenderObject through the behaviour runtime (pending start-up calls first, only while active).
+void InvokeRenderObject(Behaviour& behaviour)
+{
+    if (MonoBehaviour* script = dynamic_cast<MonoBehaviour*>(&behaviour))
+        script->RenderObject();
+}
+
 // Applying a quality level sets the LOD bias and maximum level on the LOD selection table while it exists.
 class LodSelectionQualityTarget : public IQualityLODManager
 {
@@ -219,6 +227,8 @@ void InstallPlayerWiring()
     MarkSeamFilledByProduction("SetWindowAreaReceiver");
     SetCurrentCameraViewQuery(&ActiveCameraView);
     MarkSeamFilledByProduction("SetCurrentCameraViewQuery");
+    RenderManager::SetRenderObjectInvoker(&InvokeRenderObject);
+    MarkSeamFilledByProduction("RenderManager::SetRenderObjectInvoker");
     static LodSelectionQualityTarget s_LodQualityTarget;
     SetQualityLODManager(&s_LodQualityTarget);
     MarkSeamFilledByProduction("SetQualityLODManager");

@@ -226,7 +226,6 @@ Total: <t> ms (FindLiveObjects: <t> ms CreateObjectMapping: <t> ms MarkObjects: 
 
 inline const char* const kExpectedOpenSeams = R"seams(Camera CameraRenderStandIn
 Camera CameraTargetTextureStandIn
-Camera RenderManager::SetRenderObjectInvoker
 Camera RenderManagerSceneSteps.finishParticleUpdate
 Camera RenderManagerSceneSteps.processPendingSceneUpdates
 Camera SetDisplayCountQuery
