@@ -59,6 +59,17 @@ void IntersectRectInPlace(Rectf& a, const Rectf& b)
     a = Rectf(x, y, std::max(0.0f, right - x), std::max(0.0f, top - y));
 }
 
+void PlanesFromMatrix(const Matrix4x4f& m, Vector4f planes[6])
+{
+    const Vector4f r0 = m.GetRow(0), r1 = m.GetRow(1), r2 = m.GetRow(2), r3 = m.GetRow(3);
+    const Vector4f raw[6] = {r3 + r0, r3 - r0, r3 + r1, r3 - r1, r3 + r2, r3 - r2};
+    for (int i = 0; i < 6; ++i)
+    {
+        const float length = Magnitude(Vector3f(raw[i].x, raw[i].y, raw[i].z));
+        planes[i] = length > 0.0f ? raw[i] / length : raw[i];
+    }
+}
+
 Camera::Camera(MemLabelIdentifier label, ObjectCreationMode mode) : Behaviour(label, mode)
 {
     m_BackGroundColor = kDefaultBackdrop;
@@ -320,6 +331,32 @@ Matrix4x4f Camera::DerivedProjectionWithPlanes(float nearPlane, float farPlane) 
     return m;
 }
 
+Matrix4x4f Camera::SkyProjection(float nearPlane)
+{
+    if (m_ImplicitSkyboxProjection)
+        return DerivedProjectionWithPlanes(nearPlane, m_FarClip);
+    const Matrix4x4f& s = m_SkyboxProjection;
+    const float n = nearPlane;
+    const float f = m_FarClip;
+    const float nc = m_NearClip;
+    const float scale = n / nc;
+    const float width = scale * (2.0f * nc / s[0]);
+    const float height = scale * (2.0f * nc / s[5]);
+    const float r = width * (s[8] + 1.0f) / 2.0f;
+    const float l = width * ((s[8] + 1.0f) / 2.0f - 1.0f);
+    const float t = height * (s[9] + 1.0f) / 2.0f;
+    const float b = height * ((s[9] + 1.0f) / 2.0f - 1.0f);
+    Matrix4x4f out = Matrix4x4f::zero;
+    out[0] = 2.0f * n / (r - l);
+    out[8] = (r + l) / (r - l);
+    out[5] = 2.0f * n / (t - b);
+    out[9] = (t + b) / (t - b);
+    out[10] = -(n + f) / (f - n);
+    out[14] = -2.0f * f * n / (f - n);
+    out[11] = -1.0f;
+    return out;
+}
+
 const Matrix4x4f& Camera::GetProjectionMatrix()
 {
     if (m_DirtyProjection && m_ImplicitProjection)
@@ -504,6 +541,25 @@ Ray Camera::ScreenPointToRay(const Vector2f& p)
         !UnprojectScreenPoint(Vector3f(p.x, p.y, nearPlane + 1.0f), b))
         return Ray(GetPosition(), Vector3f(0.0f, 0.0f, 1.0f));
     return Ray(a, Normalize(b - a));
+}
+
+Vector3f Camera::ViewportDepthToViewSpace(const Vector3f& p)
+{
+    Matrix4x4f inverse;
+    InvertMatrix4x4Full(GetProjectionMatrix(), inverse);
+    const Vector3f n(2.0f * p.x - 1.0f, 2.0f * p.y - 1.0f, 2.0f * (p.z - m_NearClip) / m_FarClip - 1.0f);
+    const Vector4f q = inverse.MultiplyPoint4(n);
+    if (std::fabs(q.w) <= 1e-7f)
+        return Vector3f(0.0f, 0.0f, p.z);
+    return Vector3f(q.x / q.w, q.y / q.w, p.z);
+}
+
+float Camera::FarPlaneSpan()
+{
+    const Rectf r = GetPixelRect(true);
+    const Vector3f a = ScreenToWorldPoint(Vector3f(r.x, r.y, m_FarClip));
+    const Vector3f b = ScreenToWorldPoint(Vector3f(r.x + r.width, r.y, m_FarClip));
+    return Magnitude(b - a);
 }
 
 // --- Culling and drawing ------------------------------------------------------------------------------------

@@ -16,6 +16,7 @@
 #include "Runtime/Core/Math/Rect.h"
 #include "Runtime/Core/Math/Vector2.h"
 #include "Runtime/Core/Math/Vector3.h"
+#include "Runtime/Core/Math/Vector4.h"
 #include "Runtime/Core/Scene/Behaviour.h"
 #include "Runtime/GfxDevice/GfxDeviceTypes.h"
 #include "Runtime/Mono/Serialization/ScriptFieldEngineValues.h"
@@ -58,6 +59,9 @@ int GetDisplayCount();
 Rectf RoundRectToPixels(const Rectf& r);
 // a becomes the intersection of a and b (empty extents are 0, never negative).
 void IntersectRectInPlace(Rectf& a, const Rectf& b);
+// The six planes (left, right, bottom, top, near, far) of a world-to-clip matrix, each as (normal, distance)
+// in a Vector4f with a unit normal; a point p is inside when dot(normal, p) + distance >= 0.
+void PlanesFromMatrix(const Matrix4x4f& m, Vector4f planes[6]);
 
 class Camera : public Behaviour
 {
@@ -116,6 +120,9 @@ class Camera : public Behaviour
     const Matrix4x4f& GetProjectionMatrix();
     const Matrix4x4f& GetWorldToClipMatrix();
     Matrix4x4f DerivedProjectionWithPlanes(float nearPlane, float farPlane) const;
+    // The skybox's projection with the given near plane and the camera's far plane; an explicit skybox
+    // projection keeps its horizontal and vertical extents.
+    Matrix4x4f SkyProjection(float nearPlane);
     float EffectiveNearDistance();
     float EffectiveFarDistance();
     Vector3f GetPosition() const;
@@ -156,6 +163,10 @@ class Camera : public Behaviour
     Vector3f ViewportToWorldPoint(const Vector3f& p);
     Vector3f ScreenToWorldPoint(const Vector3f& p);
     Ray ScreenPointToRay(const Vector2f& p);
+    // A viewport point with a view depth into view space (x and y 0 when the projection cannot be inverted).
+    Vector3f ViewportDepthToViewSpace(const Vector3f& p);
+    // The width of the far plane across the pixel rectangle, in world units.
+    float FarPlaneSpan();
 
     // --- Culling and drawing (through CameraRenderStandIn) ------------------------------------------------
     // Unusable views are skipped silently; OnPreCull goes to every usable camera; the cull itself only to an

@@ -8,6 +8,7 @@
 #include "Runtime/Core/Containers/CoreContainers.h"
 #include "Runtime/Core/Math/Vector3.h"
 #include "Runtime/Core/Scene/Component.h"
+#include "Runtime/Core/Scene/GameObject.h"
 #include "Runtime/Serialize/Transfer/SerializeTraitsMath.h"
 
 #include <cstdint>

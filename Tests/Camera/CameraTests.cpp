@@ -294,3 +294,72 @@ TEST_F(CameraTest, RoundTripsWithItsTypeTreeAndKnowsTheOldOrthographicName)
     RunClassCleanups();
 }
 } // namespace
+
+namespace
+{
+TEST(CameraRects, RoundingAndIntersection)
+{
+    struct Case
+    {
+        Rectf in;
+        Rectf rounded;
+    };
+    const Case rounding[] = {
+        {{0.4f, 0.6f, 10.2f, 4.4f}, {0.0f, 1.0f, 11.0f, 4.0f}},
+        {{511.5f, 0.0f, 512.2f, 768.0f}, {512.0f, 0.0f, 512.0f, 768.0f}},
+        {{-0.2f, 2.5f, 1.0f, 1.0f}, {0.0f, 3.0f, 1.0f, 1.0f}},
+    };
+    for (const Case& c : rounding)
+    {
+        const Rectf r = RoundRectToPixels(c.in);
+        EXPECT_EQ(r.x, c.rounded.x);
+        EXPECT_EQ(r.y, c.rounded.y);
+        EXPECT_EQ(r.width, c.rounded.width);
+        EXPECT_EQ(r.height, c.rounded.height);
+    }
+    Rectf a(0.0f, 0.0f, 10.0f, 10.0f);
+    IntersectRectInPlace(a, Rectf(5.0f, -5.0f, 10.0f, 10.0f));
+    EXPECT_EQ(a.x, 5.0f);
+    EXPECT_EQ(a.y, 0.0f);
+    EXPECT_EQ(a.width, 5.0f);
+    EXPECT_EQ(a.height, 5.0f);
+    IntersectRectInPlace(a, Rectf(50.0f, 50.0f, 1.0f, 1.0f));
+    EXPECT_EQ(a.width, 0.0f); // disjoint: empty, never negative
+    EXPECT_EQ(a.height, 0.0f);
+}
+
+TEST_F(CameraTest, ClipPlanesSkyProjectionAndViewSpaceConversions)
+{
+    Camera* camera = MakeCamera("Camera");
+    Vector4f planes[6];
+    PlanesFromMatrix(camera->GetWorldToClipMatrix(), planes);
+    auto inside = [&](const Vector3f& p, int plane)
+    { return Dot(Vector3f(planes[plane].x, planes[plane].y, planes[plane].z), p) + planes[plane].w >= 0.0f; };
+    for (int i = 0; i < 6; ++i)
+    {
+        EXPECT_NEAR(Magnitude(Vector3f(planes[i].x, planes[i].y, planes[i].z)), 1.0f, 1e-5f) << i;
+        EXPECT_TRUE(inside(Vector3f(0.0f, 0.0f, 5.0f), i)) << i;
+    }
+    EXPECT_FALSE(inside(Vector3f(0.0f, 0.0f, 0.1f), 4));    // in front of the near plane
+    EXPECT_FALSE(inside(Vector3f(0.0f, 0.0f, 2000.0f), 5)); // beyond the far plane
+    EXPECT_FALSE(inside(Vector3f(-100.0f, 0.0f, 5.0f), 0)); // left of the view
+
+    // The derived skybox projection, and an explicit one that keeps its extents with another near plane.
+    EXPECT_TRUE(CompareApproximately(camera->SkyProjection(0.3f), camera->GetProjectionMatrix(), 1e-6f));
+    Matrix4x4f explicitProjection;
+    explicitProjection.SetPerspective(40.0f, 2.0f, 0.3f, 1000.0f);
+    camera->ForceProjection(explicitProjection);
+    EXPECT_TRUE(CompareApproximately(camera->SkyProjection(0.3f), explicitProjection, 1e-4f));
+    Matrix4x4f nearer;
+    nearer.SetPerspective(40.0f, 2.0f, 0.1f, 1000.0f);
+    EXPECT_TRUE(CompareApproximately(camera->SkyProjection(0.1f), nearer, 1e-4f));
+    camera->RestoreDerivedProjection();
+
+    const Vector3f centre = camera->ViewportDepthToViewSpace(Vector3f(0.5f, 0.5f, 7.0f));
+    EXPECT_NEAR(centre.x, 0.0f, 1e-5f);
+    EXPECT_NEAR(centre.y, 0.0f, 1e-5f);
+    EXPECT_EQ(centre.z, 7.0f);
+    const float expectedSpan = 2.0f * 1000.0f * std::tan(30.0f * 3.14159265f / 180.0f) * (1024.0f / 768.0f);
+    EXPECT_NEAR(camera->FarPlaneSpan(), expectedSpan, expectedSpan * 1e-3f);
+}
+} // namespace

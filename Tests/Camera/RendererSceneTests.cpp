@@ -197,5 +197,9 @@ TEST_F(RendererSceneTest, SceneSettingsRoundTripWithTheirTypeTreeAndKeepNoDeprec
     settings->LoadOcclusionBytes({1, 2});
     ASSERT_NE(settings->GetOcclusionData(), nullptr);
     EXPECT_EQ(settings->SaveOcclusionBytes(), (core::vector<uint8_t>{1, 2}));
+    // Data goes back to the kit that made it.
+    SetManagerInTable(kSceneSettingsSlot, nullptr);
+    DestroySingleObject(settings);
+    EXPECT_EQ(kit.liveData, 0);
 }
 } // namespace
