@@ -303,7 +303,6 @@ Player PlayerShellServices.releaseHardwareStatistics
 Player PlayerShellServices.setDefaultGUIFont
 Player PlayerShellServices.startHardwareStatistics
 Player PlayerShellServices.targetFrameRateChanged
-Player ScreenshotRenderStandIn
 Player SetAssetBundleFiles
 Player SetLevelLightmaps
 ScriptInterface SetAbnormalTerminationFunction

@@ -31,6 +31,7 @@
 #include "Runtime/Serialize/Player/LevelLoading.h"
 #include "Runtime/Serialize/Player/PlayerInitialization.h"
 #include "Runtime/Serialize/Player/PlayerLoop.h"
+#include "Runtime/Serialize/Player/ScreenshotStandIns.h"
 #include "Tests/GfxDevice/RecordingGfxDevice.h"
 #include "Tests/Support/ConsoleCapture.h"
 #include "Tests/Support/RuntimeTestEnvironment.h"
@@ -226,6 +227,23 @@ TEST_F(StartedPlayerTest, LevelZerosMainCameraIsCulledAndDrawnInEveryFrame)
     EXPECT_EQ(calls, expected);
     // The device's drawable size reached the render manager.
     EXPECT_GT(manager->WindowArea().width, 0.0f);
+
+    // The screenshot capture sees the same window and cameras.
+    ScreenshotRenderStandIn& screenshots = GetScreenshotRenderStandIn();
+    EXPECT_EQ(screenshots.GetWindowRect().width, manager->WindowArea().width);
+    core::vector<int> ids;
+    screenshots.GetOnScreenCameraIDs(ids);
+    ASSERT_EQ(ids.size(), 1u);
+    EXPECT_EQ(ids[0], id);
+    ScreenshotCameraStandIn* view = screenshots.ResolveCamera(id);
+    ASSERT_NE(view, nullptr);
+    Matrix4x4f shifted = view->GetProjectionMatrix();
+    shifted[12] += 0.25f;
+    view->SetProjectionMatrix(shifted);
+    EXPECT_EQ(camera->GetProjectionMatrix()[12], shifted[12]);
+    view->ResetProjectionMatrix();
+    EXPECT_NE(camera->GetProjectionMatrix()[12], shifted[12]);
+    EXPECT_EQ(screenshots.ResolveCamera(0), nullptr);
 }
 
 TEST_F(StartedPlayerTest, ThePlayerLoopEmptiesTheGUIEventQueueEveryFrame)
