@@ -34,9 +34,18 @@ void Check(bool condition)
         std::abort();
 }
 
+// The stored owner reference is whatever the bytes say, and the object model resolves it without a class
+// check; the component checks read their owner, so the component is detached first (the owner link is the
+// object model's, not this reader's).
+void DetachFromStoredOwner(Component& component)
+{
+    component.SetGameObjectInternal(nullptr);
+}
+
 void InspectCamera(Object& object)
 {
     Camera& camera = static_cast<Camera&>(object);
+    DetachFromStoredOwner(camera);
     camera.CheckConsistency();
     Check(camera.GetRenderingPath() >= -1 && camera.GetRenderingPath() <= 2);
     if (std::isfinite(camera.GetNear()) && std::isfinite(camera.GetFar()))
@@ -52,6 +61,7 @@ void InspectCamera(Object& object)
 void InspectLODGroup(Object& object)
 {
     LODGroup& group = static_cast<LODGroup&>(object);
+    DetachFromStoredOwner(group);
     group.CheckConsistency();
     Check(group.m_LODs.size() <= 8);
     LodSelectionTable& table = GetLodSelectionTable();
