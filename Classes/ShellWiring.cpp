@@ -5,10 +5,12 @@
 #include "Classes/MotionSensors.h"
 #include "Classes/ShellRegistration.h"
 #include "Classes/StandIns/ClearFrameGfxDevice.h"
+#include "Classes/Zorva/DisplayManager.h"
 #include "Classes/Zorva/DisplayShellServices.h"
 #include "Classes/Zorva/GLES/RenderingSurfaceHooks.h"
 #include "Classes/ZorvaAppController.h"
 #include "Platform/Clock/Clock.h"
+#include "Runtime/Camera/Camera.h"
 #include "Runtime/Core/Modules/SeamRegistry.h"
 #include "Runtime/Core/Objects/ModuleRegistry.h"
 #include "Runtime/GfxDevice/GLES/GfxDeviceGLES20.h"
@@ -108,6 +110,10 @@ void InstallShellWiring()
     FillSeamIfEmpty(keyboard.isActive, &KeyboardIsActive, "KeyboardShellFunctions.isActive");
     FillSeamIfEmpty(keyboard.isDone, &KeyboardIsDone, "KeyboardShellFunctions.isDone");
     FillSeamIfEmpty(keyboard.wasCanceled, &KeyboardWasCanceled, "KeyboardShellFunctions.wasCanceled");
+
+    // Cameras whose target display is beyond the shell's displays disable themselves.
+    SetDisplayCountQuery(&ShellDisplayCount);
+    MarkSeamFilledByProduction("SetDisplayCountQuery");
 
     static ControllerGfxShell s_GfxShell;
     SetGfxShellStandIn(&s_GfxShell);

@@ -37,7 +37,7 @@ BatchRenderer::BatchRenderer(GfxDevice& device) : m_Device(device)
 
 BatchRenderer::~BatchRenderer() = default;
 
-bool BatchRenderer::IsBatchable(const RendererStandIn& renderer, const VertexChannelMap& channels) const
+bool BatchRenderer::IsBatchable(const BatchableRenderer& renderer, const VertexChannelMap& channels) const
 {
     if (m_Device.AnyTexGenNeedsPosition() || m_Device.AnyTexGenNeedsNormal())
         return false;
@@ -52,10 +52,10 @@ bool BatchRenderer::IsBatchable(const RendererStandIn& renderer, const VertexCha
 void BatchRenderer::DrawOne(const BatchInstance& instance, const VertexChannelMap& channels)
 {
     m_Device.SetWorldMatrixWithFlags(instance.objectToWorld, instance.transformType);
-    instance.renderer->RenderSubset(instance.subsetIndex, channels);
+    instance.renderer->DrawSubset(instance.subsetIndex, channels);
 }
 
-void BatchRenderer::Add(RendererStandIn& renderer, int subsetIndex, const VertexChannelMap& channels,
+void BatchRenderer::Add(BatchableRenderer& renderer, int subsetIndex, const VertexChannelMap& channels,
                         const Matrix4x4f& objectToWorld, int transformType)
 {
     const int kind = renderer.GetRendererKind();

@@ -4,8 +4,9 @@
 // and deferred render loops and the shadow pass draw through it). Renderers that cannot be batched are drawn
 // at once.
 //
-// Renderers belong to the cameras-and-meshes subsystem; until it lands they are reached through
-// RendererStandIn, and the per-kind batch drawing through SetBatchDrawFunctionStandIn.
+// Renderers belong to the cameras area above this one: its BaseRenderer implements BatchableRenderer, the
+// part of a renderer the batch collection reads. The per-kind batch drawing comes through
+// SetBatchDrawFunctionStandIn.
 
 #include "Runtime/Core/Containers/CoreContainers.h"
 #include "Runtime/Core/Math/Matrix4x4.h"
@@ -24,21 +25,21 @@ enum BatchRendererKind : int
 // Particle-system render mode that draws meshes per particle: such systems are never batched.
 constexpr int kParticleRenderModeMesh = 4;
 
-class RendererStandIn
+class BatchableRenderer
 {
   public:
-    virtual ~RendererStandIn() = default;
+    virtual ~BatchableRenderer() = default;
     virtual int GetRendererKind() const = 0;
     // Only read for particle systems.
     virtual int GetParticleRenderMode() const { return 0; }
     // Draws one subset (submesh) with the pass's channels; the object matrix is already set.
-    virtual void RenderSubset(int subsetIndex, const VertexChannelMap& channels) = 0;
+    virtual void DrawSubset(int subsetIndex, const VertexChannelMap& channels) = 0;
 };
 
 struct BatchInstance
 {
     Matrix4x4f objectToWorld;
-    RendererStandIn* renderer = nullptr;
+    BatchableRenderer* renderer = nullptr;
     int32_t subsetIndex = 0;
     int32_t transformType = 0;
 };
@@ -62,7 +63,7 @@ class BatchRenderer
     // Flushes first when the channels or the renderer kind differ from the current ones. Batchable renderers
     // (no texture-coordinate generation from position or normal, a pass that reads positions, a mesh or
     // sprite renderer or a particle system not drawing meshes) are collected; others are drawn at once.
-    void Add(RendererStandIn& renderer, int subsetIndex, const VertexChannelMap& channels,
+    void Add(BatchableRenderer& renderer, int subsetIndex, const VertexChannelMap& channels,
              const Matrix4x4f& objectToWorld, int transformType);
     // Draws what was collected: one entry by itself, more through the batch drawing of their kind. Then the
     // list is emptied and the current channels and kind forgotten.
@@ -71,7 +72,7 @@ class BatchRenderer
     int GetPendingCount() const { return static_cast<int>(m_Instances.size()); }
 
   private:
-    bool IsBatchable(const RendererStandIn& renderer, const VertexChannelMap& channels) const;
+    bool IsBatchable(const BatchableRenderer& renderer, const VertexChannelMap& channels) const;
     void DrawOne(const BatchInstance& instance, const VertexChannelMap& channels);
 
     GfxDevice& m_Device;

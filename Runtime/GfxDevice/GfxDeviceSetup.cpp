@@ -4,6 +4,7 @@
 #include "Runtime/GfxDevice/GfxCapabilities.h"
 #include "Runtime/GfxDevice/GfxDevice.h"
 #include "Runtime/GfxDevice/GfxDeviceStandIns.h"
+#include "Runtime/GfxDevice/WindowArea.h"
 
 namespace
 {
@@ -38,7 +39,7 @@ bool CreateGraphicsDevice()
     if (!shell.CreateGLContext(width, height, glLevel))
         return false;
 
-    GetRenderManagerStandIn().SetWindowRect(0, 0, width, height);
+    ReportWindowArea(0, 0, width, height);
 
     GfxDevice* device = nullptr;
     if (glLevel == kGfxLevelGLES30 && g_FactoryGLES30 != nullptr)

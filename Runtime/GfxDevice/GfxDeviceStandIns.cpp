@@ -9,7 +9,6 @@ namespace
 {
 const SeamDeclaration kGfxShellStandInSeam("SetGfxShellStandIn", "GfxDevice");
 const SeamDeclaration kGfxJobSchedulerStandInSeam("GfxJobSchedulerStandIn", "GfxDevice");
-const SeamDeclaration kRenderManagerStandInSeam("RenderManagerStandIn", "GfxDevice");
 } // namespace
 
 // ---- Application shell -------------------------------------------------------------------------------------
@@ -43,13 +42,6 @@ void SetGfxShellStandIn(GfxShellStandIn* shell)
 {
     g_Shell = shell;
 }
-
-// ---- Render manager ----------------------------------------------------------------------------------------
-
-RenderManagerStandIn& GetRenderManagerStandIn()
-{
-    static RenderManagerStandIn s_RenderManager;
-    return s_RenderManager;
 }
 
 // ---- Job scheduler -----------------------------------------------------------------------------------------

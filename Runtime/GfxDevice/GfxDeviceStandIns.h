@@ -5,7 +5,6 @@
 //
 //   GfxShellStandIn         application shell: the GL context it made, physical memory, time since
 //                           start-up, the native render-event callbacks
-//   RenderManagerStandIn    render manager: the screen window rectangle
 //   GfxJobSchedulerStandIn  job groups for the skinning jobs
 //   VertexDataStandIn, SkinMeshInfoStandIn, TransformVerticesStandIn
 //                           mesh vertex data, the skinning job record and the vertex transform kernel
@@ -52,27 +51,6 @@ class GfxShellStandIn
 // The installed shell (a default one until the shell installs its own). Passing null restores the default.
 GfxShellStandIn& GetGfxShellStandIn();
 void SetGfxShellStandIn(GfxShellStandIn* shell);
-
-// ---- Render manager ----------------------------------------------------------------------------------------
-
-class RenderManagerStandIn
-{
-  public:
-    // The screen window rectangle in pixels (x, y, width, height), set at device creation.
-    void SetWindowRect(int x, int y, int width, int height)
-    {
-        m_WindowRect[0] = x;
-        m_WindowRect[1] = y;
-        m_WindowRect[2] = width;
-        m_WindowRect[3] = height;
-    }
-    const int* GetWindowRect() const { return m_WindowRect; }
-
-  private:
-    int m_WindowRect[4] = {0, 0, 0, 0};
-};
-
-RenderManagerStandIn& GetRenderManagerStandIn();
 
 // ---- Job scheduler -----------------------------------------------------------------------------------------
 

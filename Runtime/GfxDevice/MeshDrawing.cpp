@@ -2,21 +2,7 @@
 
 #include "Runtime/GfxDevice/GfxDevice.h"
 #include "Runtime/GfxDevice/VBO.h"
-
-namespace
-{
-const Matrix4x4f* s_CurrentCameraWorldToCamera = nullptr;
-} // namespace
-
-void SetCurrentCameraWorldToCameraStandIn(const Matrix4x4f* worldToCamera)
-{
-    s_CurrentCameraWorldToCamera = worldToCamera;
-}
-
-const Matrix4x4f* GetCurrentCameraWorldToCameraStandIn()
-{
-    return s_CurrentCameraWorldToCamera;
-}
+#include "Runtime/GfxDevice/WindowArea.h"
 
 void DrawSubMeshVBO(VBO& vbo, const MeshStandIn& mesh, const VertexChannelMap& channels, int subMeshIndex)
 {
@@ -41,7 +27,7 @@ void DrawMeshNow(const VertexChannelMap& channels, MeshStandIn& mesh, const Matr
     GfxDevice& device = GetGfxDevice();
     const Matrix4x4f savedView = device.GetViewMatrix();
     const Matrix4x4f savedWorld = device.GetWorldMatrix();
-    if (const Matrix4x4f* camera = GetCurrentCameraWorldToCameraStandIn())
+    if (const Matrix4x4f* camera = GetCurrentCameraView())
         device.SetViewMatrix(*camera);
     device.SetWorldMatrixWithFlags(matrix, transformFlags);
     if (subMeshIndex == -1)

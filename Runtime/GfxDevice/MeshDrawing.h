@@ -1,7 +1,7 @@
 #pragma once
-// Drawing one submesh (or every submesh) of a mesh through its shared vertex buffer. The mesh and the
-// current camera belong to the mesh and camera code, which is not built yet; MeshStandIn and the current
-// camera seam below carry only what these helpers read.
+// Drawing one submesh (or every submesh) of a mesh through its shared vertex buffer. The mesh belongs to the
+// mesh code, which is not built yet; MeshStandIn carries only what these helpers read. The current camera's
+// view comes from GetCurrentCameraView (WindowArea.h).
 
 #include "Runtime/Core/Math/Matrix4x4.h"
 #include "Runtime/Core/Math/Quaternion.h"
@@ -30,11 +30,6 @@ class MeshStandIn
     // The mesh's vertex buffer holding at least the channels of the mask (re-uploaded when lost), or null.
     virtual VBO* GetSharedVBO(uint32_t channelMask) = 0;
 };
-
-// The render manager's current camera as DrawMeshNow reads it: its world-to-camera matrix, or null when no
-// camera is current (the default).
-void SetCurrentCameraWorldToCameraStandIn(const Matrix4x4f* worldToCamera);
-const Matrix4x4f* GetCurrentCameraWorldToCameraStandIn();
 
 // Draws the submesh of that index, clamped to the last one (submesh 0 when the mesh has none).
 void DrawSubMeshVBO(VBO& vbo, const MeshStandIn& mesh, const VertexChannelMap& channels, int subMeshIndex);

@@ -2,7 +2,7 @@
 
 #include "Platform/Device/SystemServices.h"
 #include "Runtime/Core/Logging/LogAssert.h"
-#include "Runtime/GfxDevice/GfxDeviceStandIns.h"
+#include "Runtime/GfxDevice/WindowArea.h"
 #include "Runtime/Input/DeviceInformation.h"
 
 #include <utility>
@@ -72,7 +72,7 @@ void ScreenSetRenderingSize(int width, int height)
 {
     s_Screen.width = width;
     s_Screen.height = height;
-    GetRenderManagerStandIn().SetWindowRect(0, 0, width, height);
+    ReportWindowArea(0, 0, width, height);
 }
 
 void ScreenManagerIPhone::RequestResolution(int width, int height, int fullScreen, int refreshRate)

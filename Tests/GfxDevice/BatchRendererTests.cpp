@@ -10,7 +10,7 @@
 
 namespace
 {
-class FakeRenderer : public RendererStandIn
+class FakeRenderer : public BatchableRenderer
 {
   public:
     FakeRenderer(std::vector<std::string>& log, const char* name, int kind, int particleMode = 0)
@@ -19,7 +19,7 @@ class FakeRenderer : public RendererStandIn
     }
     int GetRendererKind() const override { return m_Kind; }
     int GetParticleRenderMode() const override { return m_ParticleMode; }
-    void RenderSubset(int subsetIndex, const VertexChannelMap&) override
+    void DrawSubset(int subsetIndex, const VertexChannelMap&) override
     {
         m_Log.push_back(std::string("Render ") + m_Name + " " + std::to_string(subsetIndex));
     }

@@ -4,6 +4,7 @@
 #include "Runtime/GfxDevice/GfxDeviceSetup.h"
 #include "Runtime/GfxDevice/GfxDeviceStandIns.h"
 #include "Runtime/GfxDevice/GfxFrameCycle.h"
+#include "Runtime/GfxDevice/WindowArea.h"
 
 #include <gtest/gtest.h>
 
@@ -190,8 +191,18 @@ TEST_F(CreateGraphicsDeviceTest, GivesTheRenderManagerTheWindowRectangle)
 {
     shell.width = 1136;
     shell.height = 640;
+    static int s_Rect[4];
+    SetWindowAreaReceiver(
+        [](int x, int y, int width, int height)
+        {
+            s_Rect[0] = x;
+            s_Rect[1] = y;
+            s_Rect[2] = width;
+            s_Rect[3] = height;
+        });
     ASSERT_TRUE(CreateGraphicsDevice());
-    const int* rect = GetRenderManagerStandIn().GetWindowRect();
+    SetWindowAreaReceiver(nullptr);
+    const int* rect = s_Rect;
     EXPECT_EQ(rect[0], 0);
     EXPECT_EQ(rect[1], 0);
     EXPECT_EQ(rect[2], 1136);

@@ -5,7 +5,7 @@
 #include "Platform/Device/DeviceInfo.h"
 #include "Platform/Device/SystemServices.h"
 #include "Runtime/Core/Logging/LogAssert.h"
-#include "Runtime/GfxDevice/GfxDeviceStandIns.h"
+#include "Runtime/GfxDevice/WindowArea.h"
 #include "Runtime/Input/DeviceInformation.h"
 #include "Runtime/Input/ScreenManagerIPhone.h"
 #include "Runtime/Input/ScreenOrientation.h"
@@ -141,10 +141,20 @@ TEST_F(ScreenManagerTest, RequestedSizeTakesEffectAtTheNextSurfaceReport)
     EXPECT_EQ(Screen().GetWidth(), 960);
     EXPECT_EQ(Screen().GetHeight(), 640);
 
+    static int s_Window[4];
+    SetWindowAreaReceiver(
+        [](int x, int y, int width, int height)
+        {
+            s_Window[0] = x;
+            s_Window[1] = y;
+            s_Window[2] = width;
+            s_Window[3] = height;
+        });
     ScreenSetRenderingSize(100, 200);
+    SetWindowAreaReceiver(nullptr);
     EXPECT_EQ(Screen().GetWidth(), 100);
     EXPECT_EQ(Screen().GetHeight(), 200);
-    const int* window = GetRenderManagerStandIn().GetWindowRect();
+    const int* window = s_Window;
     EXPECT_EQ(window[0], 0);
     EXPECT_EQ(window[1], 0);
     EXPECT_EQ(window[2], 100);

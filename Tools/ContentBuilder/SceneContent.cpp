@@ -1,5 +1,6 @@
 #include "Tools/ContentBuilder/SceneContent.h"
 
+#include "Runtime/Camera/Camera.h"
 #include "Runtime/Core/Scene/GameObject.h"
 #include "Runtime/Core/Scene/Transform.h"
 #include "Tools/ContentBuilder/ContentFile.h"
@@ -24,7 +25,7 @@ const Vector3f kOne(1.0f, 1.0f, 1.0f);
 // Level 0, in "mainData": the camera, the game's controller object with the skier on a first stretch of
 // slope, and the pause overlay, kept inactive until the game shows it. Units are metres and degrees.
 const SceneObjectDescription kLevel0Objects[] = {
-    {"Main Camera", -1, Vector3f(0.0f, 1.0f, -10.0f), kZero, kOne, kMainCameraTag, kDefaultLayer, true},
+    {"Main Camera", -1, Vector3f(0.0f, 1.0f, -10.0f), kZero, kOne, kMainCameraTag, kDefaultLayer, true, true},
     {"Game", -1, kZero, kZero, kOne, kGameControllerTag, kDefaultLayer, true},
     {"Slope", 1, Vector3f(0.0f, -1.0f, 0.0f), Vector3f(0.0f, 0.0f, -20.0f), Vector3f(40.0f, 1.0f, 1.0f), kUntagged,
      kDefaultLayer, true},
@@ -34,7 +35,7 @@ const SceneObjectDescription kLevel0Objects[] = {
 
 // Level 1: a course of three slope segments, each lower and further right than the last, and the finish.
 const SceneObjectDescription kLevel1Objects[] = {
-    {"Main Camera", -1, Vector3f(0.0f, 1.0f, -10.0f), kZero, kOne, kMainCameraTag, kDefaultLayer, true},
+    {"Main Camera", -1, Vector3f(0.0f, 1.0f, -10.0f), kZero, kOne, kMainCameraTag, kDefaultLayer, true, true},
     {"Course", -1, kZero, kZero, kOne, kGameControllerTag, kDefaultLayer, true},
     {"Segment 1", 1, Vector3f(0.0f, 0.0f, 0.0f), Vector3f(0.0f, 0.0f, -15.0f), Vector3f(20.0f, 1.0f, 1.0f), kUntagged,
      kDefaultLayer, true},
@@ -78,6 +79,14 @@ bool AddSceneObjects(ContentSession& session, const SceneDescription& scene, Con
         transform->SetLocalEulerAngles(description.localEulerDegrees);
         transform->SetLocalScale(description.localScale);
         gameObject->AppendComponentNoNotify(transform);
+        Camera* camera = nullptr;
+        if (description.hasCamera)
+        {
+            camera = session.Create<Camera>();
+            if (camera == nullptr)
+                return false;
+            gameObject->AppendComponentNoNotify(camera);
+        }
 
         // The hierarchy is assembled as data: the children list and the parent reference, nothing notified.
         if (description.parent >= 0 && static_cast<size_t>(description.parent) < i)
@@ -93,6 +102,8 @@ bool AddSceneObjects(ContentSession& session, const SceneDescription& scene, Con
         transforms.push_back(transform);
         file.Add(*gameObject);
         file.Add(*transform);
+        if (camera != nullptr)
+            file.Add(*camera);
     }
     return true;
 }

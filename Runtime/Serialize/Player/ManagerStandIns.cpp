@@ -1,5 +1,6 @@
 #include "Runtime/Serialize/Player/ManagerStandIns.h"
 
+#include "Runtime/Camera/RenderManager.h"
 #include "Runtime/Core/Objects/ClassRegistrationLists.h"
 #include "Runtime/Core/Objects/ObjectTransferDefinitions.h"
 #include "Runtime/Serialize/SerializationRenames.h"
@@ -11,7 +12,6 @@ ZORVA_DEFINE_OBJECT_TRANSFERS(ScriptMapper)
 ZORVA_DEFINE_OBJECT_TRANSFERS(PhysicsManager)
 ZORVA_DEFINE_OBJECT_TRANSFERS(Physics2DSettings)
 ZORVA_DEFINE_OBJECT_TRANSFERS(NavMeshLayers)
-ZORVA_DEFINE_OBJECT_TRANSFERS(SceneSettings)
 ZORVA_DEFINE_OBJECT_TRANSFERS(RenderSettings)
 ZORVA_DEFINE_OBJECT_TRANSFERS(LightmapSettings)
 ZORVA_DEFINE_OBJECT_TRANSFERS(NavMeshSettings)
@@ -50,22 +50,23 @@ void NavMeshLayers::FormatLayerFieldName(int layer, char* output, int size)
 
 namespace
 {
-template <class T> void ProvideStandIn(ClassRegistrationFunction initialize = nullptr)
+template <class T>
+void ProvideStandIn(ClassRegistrationFunction initialize = nullptr, ClassRegistrationFunction cleanup = nullptr)
 {
     if (!IsClassRegistrationProvided(T::kClassID))
-        ProvideClassRegistration(T::kClassID, &T::RegisterClass, initialize, nullptr, nullptr);
+        ProvideClassRegistration(T::kClassID, &T::RegisterClass, initialize, nullptr, cleanup);
 }
 } // namespace
 
 void ProvideManagerStandInClassRegistrations()
 {
-    ProvideStandIn<GraphicsSettings>();
+    // The graphics settings class owns the render manager's lifetime.
+    ProvideStandIn<GraphicsSettings>(&MakeRenderManager, &DisposeRenderManager);
     ProvideStandIn<ScriptMapper>();
     ProvideStandIn<PhysicsManager>(&PhysicsManager::InitializeClass);
     ProvideStandIn<Physics2DSettings>();
     ProvideStandIn<NavMeshLayers>();
     ProvideStandIn<MasterServerInterface>();
-    ProvideStandIn<SceneSettings>();
     ProvideStandIn<RenderSettings>(&RenderSettings::InitializeClass);
     ProvideStandIn<HaloManager>();
     ProvideStandIn<LightmapSettings>();

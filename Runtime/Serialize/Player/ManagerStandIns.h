@@ -4,8 +4,9 @@
 // "mainData" and the level files written now load unchanged when the real class replaces the stand-in.
 //
 // Index: GraphicsSettings 30, ScriptMapper 94, PhysicsManager 55, Physics2DSettings 19,
-// NavMeshLayers 126, MasterServerInterface 155 (global); SceneSettings 29, RenderSettings 104,
-// HaloManager 127, LightmapSettings 157, NavMeshSettings 196 (level).
+// NavMeshLayers 126, MasterServerInterface 155 (global); RenderSettings 104, HaloManager 127,
+// LightmapSettings 157, NavMeshSettings 196 (level). SceneSettings 29 is the cameras area's own
+// (Runtime/Camera/SceneSettings.h), AudioManager 11 the audio area's (Runtime/Audio/AudioManager.h).
 
 #include "Runtime/Core/Containers/CoreContainers.h"
 #include "Runtime/Core/Containers/CoreString.h"
@@ -233,28 +234,6 @@ class MasterServerInterface : public GlobalGameManager
 };
 
 // --- Level managers ------------------------------------------------------------------------------------------
-
-class SceneSettings : public LevelGameManager
-{
-    ZORVA_DECLARE_OBJECT_CLASS(SceneSettings, LevelGameManager, 29, false)
-    ZORVA_DECLARE_OBJECT_TRANSFERS()
-
-  public:
-    using LevelGameManager::LevelGameManager;
-    template <class TransferFunction> void Transfer(TransferFunction& transfer)
-    {
-        Super::Transfer(transfer);
-        transfer.Transfer(m_PVSData, "m_PVSData");
-        transfer.Align();
-        transfer.Transfer(m_PVSObjectsArray, "m_PVSObjectsArray");
-        transfer.Transfer(m_PVSPortalsArray, "m_PVSPortalsArray");
-    }
-    static void RegisterClass() { RegisterObjectClass<SceneSettings>(); }
-
-    core::vector<uint8_t> m_PVSData;              // occlusion data bytes
-    core::vector<PPtr<Object>> m_PVSObjectsArray; // "PPtr<Renderer>"
-    core::vector<PPtr<Object>> m_PVSPortalsArray; // "PPtr<OcclusionPortal>"
-};
 
 class RenderSettings : public LevelGameManager
 {

@@ -1,13 +1,19 @@
 #include "Runtime/Serialize/Player/PlayerWiring.h"
 
 #include "Runtime/Audio/AudioManager.h"
+#include "Runtime/Camera/Camera.h"
+#include "Runtime/Camera/LodSelectionTable.h"
+#include "Runtime/Camera/RenderManager.h"
+#include "Runtime/Camera/RendererScene.h"
 #include "Runtime/Core/Modules/SeamRegistry.h"
 #include "Runtime/GfxDevice/GfxDevice.h"
+#include "Runtime/GfxDevice/WindowArea.h"
 #include "Runtime/Graphics/Shaders/ShaderPropertyLookup.h"
 #include "Runtime/Input/GUIEventQueueStandIn.h"
 #include "Runtime/Input/ScreenManager.h"
 #include "Runtime/Input/ShellEvents.h"
 #include "Runtime/Input/TouchInput.h"
+#include "Runtime/Mono/MonoBehaviour.h"
 #include "Runtime/Mono/MonoManager.h"
 #include "Runtime/Mono/PluginMessageQueue.h"
 #include "Runtime/Mono/ScriptHeapScan.h"
@@ -19,9 +25,12 @@
 #include "Runtime/Serialize/Player/PlayerInitialization.h"
 #include "Runtime/Serialize/Player/PlayerServices.h"
 #include "Runtime/Serialize/Player/PlayerSettings.h"
+#include "Runtime/Serialize/Player/QualitySettings.h"
+#include "Runtime/Serialize/Player/ScreenshotStandIns.h"
 #include "Runtime/Serialize/Player/UnloadUnusedAssets.h"
 
 #include <cstring>
+#include <map>
 
 namespace
 {
@@ -134,6 +143,123 @@ AudioSessionSettings ReadAudioSessionSettings()
     return session;
 }
 
+// The render manager's steps; nothing before the graphics settings class has made it.
+void RenderBeforeDrawingStep()
+{
+    if (RenderManager* manager = GetRenderManagerPtr())
+        manager->BeforeDrawingStep();
+}
+
+void RenderTextureCameras()
+{
+    if (RenderManager* manager = GetRenderManagerPtr())
+        manager->DrawTextureCameras();
+}
+
+void RenderScreenCameras()
+{
+    if (RenderManager* manager = GetRenderManagerPtr())
+        manager->DrawScreenCameras();
+}
+
+// After the frame's cameras: OnBecameInvisible to the renderers no camera saw.
+void ReportRenderersNoLongerSeen()
+{
+    if (RendererScene* scene = GetRendererScenePtr())
+        scene->ReportNoLongerSeen();
+}
+
+void StoreWindowAreaInRenderManager(int x, int y, int width, int height)
+{
+    if (RenderManager* manager = GetRenderManagerPtr())
+        manager->StoreWindowArea(
+            Rectf(static_cast<float>(x), static_cast<float>(y), static_cast<float>(width), static_cast<float>(height)));
+}
+
+const Matrix4x4f* ActiveCameraView()
+{
+    RenderManager* manager = GetRenderManagerPtr();
+    Camera* camera = manager != nullptr ? manager->GetActiveCamera() : nullptr;
+    return camera != nullptr ? &camera->GetWorldToCameraMatrix() : nullptr;
+}
+
+// OnRenderObject through the behaviour runtime (pending start-up calls first, only while active).
+void InvokeRenderObject(Behaviour& behaviour)
+{
+    if (MonoBehaviour* script = dynamic_cast<MonoBehaviour*>(&behaviour))
+        script->RenderObject();
+}
+
+// The super-sized screenshot's view of a camera: its viewport, pixel rectangle and projection.
+class CameraScreenshotView : public ScreenshotCameraStandIn
+{
+  public:
+    Camera* camera = nullptr;
+    Rectf GetNormalizedViewportRect() const override { return camera->GetNormalizedViewportRect(); }
+    void SetNormalizedViewportRect(const Rectf& rect) override { camera->SetNormalizedViewportRect(rect); }
+    Rectf GetPixelRect() const override { return camera->GetPixelRect(false); }
+    bool IsOrthographic() const override { return camera->GetOrthographic(); }
+    Matrix4x4f GetProjectionMatrix() override { return camera->GetProjectionMatrix(); }
+    void SetProjectionMatrix(const Matrix4x4f& matrix) override { camera->ForceProjection(matrix); }
+    void ResetProjectionMatrix() override { camera->RestoreDerivedProjection(); }
+};
+
+// The screenshot capture's render side: the render manager's window, its screen cameras and their pass.
+class RenderManagerScreenshots : public ScreenshotRenderStandIn
+{
+  public:
+    Rectf GetWindowRect() const override
+    {
+        const RenderManager* manager = GetRenderManagerPtr();
+        return manager != nullptr ? manager->WindowArea() : Rectf(0.0f, 0.0f, 0.0f, 0.0f);
+    }
+    void GetOnScreenCameraIDs(core::vector<int>& outInstanceIDs) const override
+    {
+        outInstanceIDs.clear();
+        if (const RenderManager* manager = GetRenderManagerPtr())
+            for (const PPtr<Camera>& entry : manager->GetScreenCameras())
+                outInstanceIDs.push_back(entry.GetInstanceID());
+    }
+    ScreenshotCameraStandIn* ResolveCamera(int instanceID) const override
+    {
+        Camera* camera = PPtr<Camera>(instanceID).Resolve();
+        if (camera == nullptr)
+            return nullptr;
+        CameraScreenshotView& view = m_Views[instanceID];
+        view.camera = camera;
+        return &view;
+    }
+    void RenderCameras() override
+    {
+        if (RenderManager* manager = GetRenderManagerPtr())
+            manager->DrawScreenCameras();
+    }
+    void RepaintGUI() override
+    {
+        if (GetPlayerServices().repaintGUI != nullptr)
+            GetPlayerServices().repaintGUI();
+    }
+
+  private:
+    mutable std::map<int, CameraScreenshotView> m_Views;
+};
+
+// Applying a quality level sets the LOD bias and maximum level on the LOD selection table while it exists.
+class LodSelectionQualityTarget : public IQualityLODManager
+{
+  public:
+    void SetLODBias(float bias) override
+    {
+        if (LodSelectionTable* table = GetLodSelectionTablePtr())
+            table->SetLODBias(bias);
+    }
+    void SetMaximumLODLevel(int level) override
+    {
+        if (LodSelectionTable* table = GetLodSelectionTablePtr())
+            table->SetMaximumLODLevel(level < 0 ? 0u : static_cast<uint32_t>(level));
+    }
+};
+
 bool g_ShellEventInvokerInstalled = false;
 } // namespace
 
@@ -155,6 +281,11 @@ void InstallPlayerWiring()
                     "PlayerServices.drainNativePluginMessages");
     FillSeamIfEmpty(services.audioFixedUpdate, &AudioFixedUpdate, "PlayerServices.audioFixedUpdate");
     FillSeamIfEmpty(services.audioFrameUpdate, &AudioFrameUpdate, "PlayerServices.audioFrameUpdate");
+    FillSeamIfEmpty(services.renderPreRenderStep, &RenderBeforeDrawingStep, "PlayerServices.renderPreRenderStep");
+    FillSeamIfEmpty(services.renderOffscreenCameras, &RenderTextureCameras, "PlayerServices.renderOffscreenCameras");
+    FillSeamIfEmpty(services.renderOnscreenCameras, &RenderScreenCameras, "PlayerServices.renderOnscreenCameras");
+    FillSeamIfEmpty(services.clearRendererFrameList, &ReportRenderersNoLongerSeen,
+                    "PlayerServices.clearRendererFrameList");
     // Filled now, counted as filled once the script class exists (MarkScriptBackedSeams).
     if (services.sendMouseEvents == nullptr)
         services.sendMouseEvents = &SendMouseEventsInScripts;
@@ -179,6 +310,20 @@ void InstallPlayerWiring()
     MarkSeamFilledByProduction("SetAudioSessionSettingsFunction");
     SetShellEventInvoker(&InvokeShellEventInScripts);
     g_ShellEventInvokerInstalled = true;
+    // The device set-up and the screen manager report the drawable's size to the render manager; mesh
+    // drawing draws from the camera being rendered.
+    SetWindowAreaReceiver(&StoreWindowAreaInRenderManager);
+    MarkSeamFilledByProduction("SetWindowAreaReceiver");
+    SetCurrentCameraViewQuery(&ActiveCameraView);
+    MarkSeamFilledByProduction("SetCurrentCameraViewQuery");
+    RenderManager::SetRenderObjectInvoker(&InvokeRenderObject);
+    MarkSeamFilledByProduction("RenderManager::SetRenderObjectInvoker");
+    static RenderManagerScreenshots s_Screenshots;
+    SetScreenshotRenderStandIn(&s_Screenshots);
+    MarkSeamFilledByProduction("ScreenshotRenderStandIn");
+    static LodSelectionQualityTarget s_LodQualityTarget;
+    SetQualityLODManager(&s_LodQualityTarget);
+    MarkSeamFilledByProduction("SetQualityLODManager");
 }
 
 void MarkScriptBackedSeams()

@@ -1,7 +1,7 @@
 #include "Runtime/Serialize/Player/ScreenshotStandIns.h"
 
+#include "Runtime/Camera/RenderManager.h"
 #include "Runtime/Core/Modules/SeamRegistry.h"
-#include "Runtime/GfxDevice/GfxDeviceStandIns.h"
 
 namespace
 {
@@ -15,9 +15,8 @@ ScreenshotRenderStandIn* g_InstalledRenderer = nullptr;
 
 Rectf ScreenshotRenderStandIn::GetWindowRect() const
 {
-    const int* rect = GetRenderManagerStandIn().GetWindowRect();
-    return Rectf(static_cast<float>(rect[0]), static_cast<float>(rect[1]), static_cast<float>(rect[2]),
-                 static_cast<float>(rect[3]));
+    const RenderManager* manager = GetRenderManagerPtr();
+    return manager != nullptr ? manager->WindowArea() : Rectf(0.0f, 0.0f, 0.0f, 0.0f);
 }
 
 ScreenshotRenderStandIn& GetScreenshotRenderStandIn()

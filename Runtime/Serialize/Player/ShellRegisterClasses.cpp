@@ -1,6 +1,7 @@
 #include "Runtime/Serialize/Player/ShellRegisterClasses.h"
 
 #include "Runtime/Audio/AudioClassRegistrations.h"
+#include "Runtime/Camera/CameraClassRegistrations.h"
 #include "Runtime/Core/Objects/ClassRegistrationLists.h"
 #include "Runtime/Core/Scene/SceneClassRegistrations.h"
 #include "Runtime/Graphics/GraphicsClassRegistrations.h"
@@ -24,6 +25,7 @@ void ShellRegisterClasses(core::vector<int>* addedOrder)
     ProvideLevelClassRegistrations();
     ProvideMonoClassRegistrations();
     ProvideAudioClassRegistrations();
+    ProvideCameraClassRegistrations();
     ProvideClassRegistration(ResourceManager::kClassID, &ResourceManager::RegisterClass, nullptr, nullptr, nullptr);
     ProvideManagerStandInClassRegistrations();
     AddProvidedClassRegistrations(addedOrder);

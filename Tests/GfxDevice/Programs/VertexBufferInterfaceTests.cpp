@@ -1,6 +1,7 @@
 #include "Runtime/GfxDevice/BufferedVBO.h"
 #include "Runtime/GfxDevice/MeshDrawing.h"
 #include "Runtime/GfxDevice/VertexChannels.h"
+#include "Runtime/GfxDevice/WindowArea.h"
 #include "Tests/GfxDevice/RecordingGfxDevice.h"
 
 #include <gtest/gtest.h>
@@ -262,9 +263,9 @@ TEST(SubMeshDrawing, DrawMeshNowDrawsEverySubMeshFromTheCameraAndRestoresTheMatr
     Matrix4x4f savedView;
     savedView.SetTranslate(Vector3f(1.0f, 2.0f, 3.0f));
     device.SetViewMatrix(savedView);
-    Matrix4x4f camera;
-    camera.SetTranslate(Vector3f(0.0f, 0.0f, -10.0f));
-    SetCurrentCameraWorldToCameraStandIn(&camera);
+    static Matrix4x4f s_Camera;
+    s_Camera.SetTranslate(Vector3f(0.0f, 0.0f, -10.0f));
+    SetCurrentCameraViewQuery([]() -> const Matrix4x4f* { return &s_Camera; });
 
     ThreeSubMeshMesh mesh(3);
     TestBufferedVBO vbo;
@@ -281,7 +282,7 @@ TEST(SubMeshDrawing, DrawMeshNowDrawsEverySubMeshFromTheCameraAndRestoresTheMatr
     EXPECT_EQ(3u, vbo.draws.size());
     EXPECT_EQ(savedView[12], device.GetViewMatrix()[12]);
     EXPECT_EQ(savedView[14], device.GetViewMatrix()[14]);
-    SetCurrentCameraWorldToCameraStandIn(nullptr);
+    SetCurrentCameraViewQuery(nullptr);
     SetGfxDevice(nullptr);
 }
 } // namespace

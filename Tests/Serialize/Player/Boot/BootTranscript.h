@@ -220,13 +220,17 @@ Total: <t> ms (FindLiveObjects: <t> ms CreateObjectMapping: <t> ms MarkObjects: 
 
 )transcript";
 
-inline const char* const kExpectedOpenSeams = R"seams(Core SetIAnimation
+inline const char* const kExpectedOpenSeams = R"seams(Camera CameraRenderStandIn
+Camera CameraTargetTextureStandIn
+Camera RenderManagerSceneSteps.finishParticleUpdate
+Camera RenderManagerSceneSteps.processPendingSceneUpdates
+Camera SetDisplayCountQuery
+Core SetIAnimation
 Core SetIAudio
 Core SetIPhysics
 Core SetIRaycast
 Core SetITerrainManager
 GfxDevice GfxJobSchedulerStandIn
-GfxDevice RenderManagerStandIn
 GfxDevice SetBatchDrawFunctionStandIn
 GfxDevice SetGfxDeviceFactory
 GfxDevice SetGfxResourceReloadStandIn
@@ -270,7 +274,6 @@ Player ModuleHookTable.physicsFrameUpdate
 Player ModuleHookTable.physicsWhileTimeStandsStill
 Player PlayerServices.applyPendingRendererChanges
 Player PlayerServices.attachLoadingThread
-Player PlayerServices.clearRendererFrameList
 Player PlayerServices.collectScriptGarbage
 Player PlayerServices.deliverGameNetworkResult
 Player PlayerServices.detachLoadingThread
@@ -286,9 +289,6 @@ Player PlayerServices.proceduralTextureTick
 Player PlayerServices.proceduralTextureTickIfIdle
 Player PlayerServices.releaseTemporaryRenderTextures
 Player PlayerServices.releaseTextGeneratorEntries
-Player PlayerServices.renderOffscreenCameras
-Player PlayerServices.renderOnscreenCameras
-Player PlayerServices.renderPreRenderStep
 Player PlayerServices.repaintGUI
 Player PlayerServices.sendMouseEvents
 Player PlayerServices.setStereoEye
@@ -302,10 +302,8 @@ Player PlayerShellServices.releaseHardwareStatistics
 Player PlayerShellServices.setDefaultGUIFont
 Player PlayerShellServices.startHardwareStatistics
 Player PlayerShellServices.targetFrameRateChanged
-Player ScreenshotRenderStandIn
 Player SetAssetBundleFiles
 Player SetLevelLightmaps
-Player SetQualityLODManager
 ScriptInterface SetAbnormalTerminationFunction
 Text FillSystemFontTableStandIn
 Text FontHooks.refreshAllTextMeshes

@@ -121,10 +121,6 @@ TEST_F(ManagerStandInsTest, StoredFieldsSurviveAWriteAndRead)
     ASSERT_EQ(mapperCopy->m_Shaders.m_ObjectToName.pairs.size(), 1u);
     EXPECT_EQ(mapperCopy->m_Shaders.m_ObjectToName.pairs[0].second, "Diffuse");
 
-    SceneSettings* scene = Make<SceneSettings>();
-    scene->m_PVSData = {1, 2, 3};
-    EXPECT_EQ(RoundTrip(*scene)->m_PVSData.size(), 3u);
-
     RoundTrip(*Make<GraphicsSettings>());
     RoundTrip(*Make<NavMeshSettings>());
 }

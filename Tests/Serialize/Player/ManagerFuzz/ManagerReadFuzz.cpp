@@ -4,6 +4,7 @@
 // cycles of any shape) hold on whatever was read.
 
 #include "Runtime/Audio/AudioManager.h"
+#include "Runtime/Camera/SceneSettings.h"
 #include "Runtime/Core/Objects/ClassRegistry.h"
 #include "Runtime/Core/Runtime/RuntimeStart.h"
 #include "Runtime/Serialize/Player/ManagerStandIns.h"

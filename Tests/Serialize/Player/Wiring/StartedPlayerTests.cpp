@@ -7,6 +7,9 @@
 #include "Platform/ScriptHost/ScriptHostHeap.h"
 #include "Platform/ScriptHost/ScriptHostRegistration.h"
 #include "Platform/ScriptHost/ScriptHostRuntime.h"
+#include "Runtime/Camera/Camera.h"
+#include "Runtime/Camera/CameraStandIns.h"
+#include "Runtime/Camera/RenderManager.h"
 #include "Runtime/Core/Logging/LogAssert.h"
 #include "Runtime/Core/Modules/SeamRegistry.h"
 #include "Runtime/Core/Objects/Object.h"
@@ -28,6 +31,7 @@
 #include "Runtime/Serialize/Player/LevelLoading.h"
 #include "Runtime/Serialize/Player/PlayerInitialization.h"
 #include "Runtime/Serialize/Player/PlayerLoop.h"
+#include "Runtime/Serialize/Player/ScreenshotStandIns.h"
 #include "Tests/GfxDevice/RecordingGfxDevice.h"
 #include "Tests/Support/ConsoleCapture.h"
 #include "Tests/Support/RuntimeTestEnvironment.h"
@@ -196,6 +200,50 @@ TEST_F(StartedPlayerTest, ALevelChangeKeepsTheAssetAScriptStaticHoldsAndUnloadsT
 
     EXPECT_NE(Object::FindLiveObject(kept), nullptr);
     EXPECT_EQ(Object::FindLiveObject(dropped), nullptr);
+}
+
+TEST_F(StartedPlayerTest, LevelZerosMainCameraIsCulledAndDrawnInEveryFrame)
+{
+    RenderManager* manager = GetRenderManagerPtr();
+    ASSERT_NE(manager, nullptr);
+    ASSERT_EQ(manager->GetScreenCameras().size(), 1u);
+    Camera* camera = manager->GetScreenCameras()[0].Resolve();
+    ASSERT_NE(camera, nullptr);
+    EXPECT_STREQ(camera->GetName(), "Main Camera");
+    EXPECT_TRUE(manager->GetTextureCameras().empty());
+
+    CameraRenderStandIn& renderer = GetCameraRenderStandIn();
+    renderer.ClearCalls();
+    ASSERT_TRUE(PlayerLoop());
+    ASSERT_TRUE(PlayerLoop());
+    std::vector<std::pair<int, int>> calls;
+    for (const CameraRenderStandIn::Call& call : renderer.GetCalls())
+        calls.emplace_back(call.kind, call.cameraInstanceID);
+    const int id = camera->GetInstanceID();
+    const std::vector<std::pair<int, int>> expected = {{CameraRenderStandIn::kCallCull, id},
+                                                       {CameraRenderStandIn::kCallDrawView, id},
+                                                       {CameraRenderStandIn::kCallCull, id},
+                                                       {CameraRenderStandIn::kCallDrawView, id}};
+    EXPECT_EQ(calls, expected);
+    // The device's drawable size reached the render manager.
+    EXPECT_GT(manager->WindowArea().width, 0.0f);
+
+    // The screenshot capture sees the same window and cameras.
+    ScreenshotRenderStandIn& screenshots = GetScreenshotRenderStandIn();
+    EXPECT_EQ(screenshots.GetWindowRect().width, manager->WindowArea().width);
+    core::vector<int> ids;
+    screenshots.GetOnScreenCameraIDs(ids);
+    ASSERT_EQ(ids.size(), 1u);
+    EXPECT_EQ(ids[0], id);
+    ScreenshotCameraStandIn* view = screenshots.ResolveCamera(id);
+    ASSERT_NE(view, nullptr);
+    Matrix4x4f shifted = view->GetProjectionMatrix();
+    shifted[12] += 0.25f;
+    view->SetProjectionMatrix(shifted);
+    EXPECT_EQ(camera->GetProjectionMatrix()[12], shifted[12]);
+    view->ResetProjectionMatrix();
+    EXPECT_NE(camera->GetProjectionMatrix()[12], shifted[12]);
+    EXPECT_EQ(screenshots.ResolveCamera(0), nullptr);
 }
 
 TEST_F(StartedPlayerTest, ThePlayerLoopEmptiesTheGUIEventQueueEveryFrame)

@@ -1,0 +1,269 @@
+#pragma once
+// Camera (class 20): the behaviour through which a scene is seen. It keeps its serialized settings (clear
+// mode, backdrop colour, normalized viewport, clip planes, field of view or orthographic size, depth, layer
+// mask, rendering path, target texture, HDR and occlusion switches, stereo values), derives from them and
+// its Transform the world-to-camera, projection and world-to-clip matrices (cached behind dirty flags; the
+// projection, world-to-camera, skybox projection and aspect may be set explicitly), maps its viewport onto
+// the pixels of its render target and converts points between world, viewport and screen space. It is in the
+// render manager's lists exactly while it is added to the managers.
+//
+// Culling, the render step and the stage runner are reached through CameraRenderStandIn; the target
+// texture's size and surfaces through CameraTargetTextureStandIn (CameraStandIns.h).
+
+#include "Runtime/Core/Geometry/Ray.h"
+#include "Runtime/Core/Math/Color.h"
+#include "Runtime/Core/Math/Matrix4x4.h"
+#include "Runtime/Core/Math/Rect.h"
+#include "Runtime/Core/Math/Vector2.h"
+#include "Runtime/Core/Math/Vector3.h"
+#include "Runtime/Core/Math/Vector4.h"
+#include "Runtime/Core/Scene/Behaviour.h"
+#include "Runtime/GfxDevice/GfxDeviceTypes.h"
+#include "Runtime/Mono/Serialization/ScriptFieldEngineValues.h"
+#include "Runtime/Serialize/Transfer/SerializeTraitsMath.h"
+
+#include <cstdint>
+
+// A reference to a render texture, stored as "PPtr<RenderTexture>" (the texture class is not built yet; its
+// size and surfaces come from CameraTargetTextureStandIn).
+struct RenderTextureRef
+{
+    int32_t m_InstanceID = 0;
+    static const char* GetTypeString() { return "PPtr<RenderTexture>"; }
+    template <class TransferFunction> void Transfer(TransferFunction& transfer) { transfer.TransferPPtr(m_InstanceID); }
+    bool operator==(const RenderTextureRef& other) const { return m_InstanceID == other.m_InstanceID; }
+};
+
+enum CameraClearMode : uint32_t
+{
+    kClearSkybox = 1,
+    kClearSolidColor = 2,
+    kClearDepthOnly = 3,
+    kClearNothing = 4,
+};
+
+enum CameraRenderingPath : int
+{
+    kRenderPathUsePlayerSettings = -1,
+    kRenderPathVertexLit = 0,
+    kRenderPathForward = 1,
+    kRenderPathDeferredLighting = 2,
+};
+
+// The number of displays the application shell reports (1 until the shell installs its query).
+using DisplayCountQuery = int (*)();
+void SetDisplayCountQuery(DisplayCountQuery query);
+int GetDisplayCount();
+
+// x' = floor(x + 0.5), y' = floor(y + 0.5), width and height from the rounded far edges.
+Rectf RoundRectToPixels(const Rectf& r);
+// a becomes the intersection of a and b (empty extents are 0, never negative).
+void IntersectRectInPlace(Rectf& a, const Rectf& b);
+// The six planes (left, right, bottom, top, near, far) of a world-to-clip matrix, each as (normal, distance)
+// in a Vector4f with a unit normal; a point p is inside when dot(normal, p) + distance >= 0.
+void PlanesFromMatrix(const Matrix4x4f& m, Vector4f planes[6]);
+
+class Camera : public Behaviour
+{
+    ZORVA_DECLARE_OBJECT_CLASS(Camera, Behaviour, 20, false)
+    ZORVA_DECLARE_OBJECT_TRANSFERS()
+
+  public:
+    explicit Camera(MemLabelIdentifier label, ObjectCreationMode mode = kCreateObjectDefault);
+    ~Camera() override;
+
+    void Reset() override;
+    void CheckConsistency() override;
+    void AwakeAfterLoad(int awakeMode) override;
+    void AddToManagers() override;
+    void RemoveFromManagers() override;
+
+    template <class TransferFunction> void Transfer(TransferFunction& transfer);
+
+    // Class 20; its initialisation registers the old name of the orthographic switch and the transform
+    // handler.
+    static void RegisterClass() { RegisterObjectClass<Camera>(); }
+    static void InitializeClass();
+
+    // --- Setters ------------------------------------------------------------------------------------------
+    void SetFieldOfView(float degrees);
+    void SetOrthographicSize(float size);
+    void SetOrthographic(bool orthographic);
+    void SetNearClipPlane(float distance);
+    void SetFarClipPlane(float distance);
+    void SetDepth(float depth) { m_Depth = depth; }
+    void ForceAspect(float aspect);
+    void RestoreDerivedAspect();
+    void SetNormalizedViewportRect(const Rectf& rect);
+    // An explicit projection; one whose elements 2 and 6 are both 0 also becomes the skybox projection.
+    void ForceProjection(const Matrix4x4f& projection);
+    // Back to the projection derived from the settings (and the derived skybox projection).
+    void RestoreDerivedProjection();
+    void ForceWorldToCamera(const Matrix4x4f& worldToCamera);
+    void RestoreDerivedWorldToCamera();
+    void StoreClearMode(uint32_t mode) { m_ClearFlags = mode; }
+    void StoreLayerMask(uint32_t mask) { m_CullingMask.m_Bits = mask; }
+    void SetEventMask(uint32_t mask) { m_EventMask = mask; }
+    void StoreBackdropColour(const ColorRGBAf& colour) { m_BackGroundColor = colour; }
+    void SetTargetDisplay(uint32_t display) { m_TargetDisplay = display; }
+    void SetRenderingPath(int path) { m_RenderingPath = path; }
+    // Renders into the texture (0 = the screen); see AssignDrawSurfaces.
+    void SetTargetTexture(RenderTextureRef texture);
+    void AssignDrawSurfaces(RenderTextureRef texture, int colorCount, const RenderSurfaceHandle* colors,
+                            RenderSurfaceHandle depth);
+    // The transform moved: the world-to-camera and world-to-clip matrices are recomputed on the next read.
+    void MarkTransformChanged();
+
+    // --- Getters ------------------------------------------------------------------------------------------
+    const Matrix4x4f& GetWorldToCameraMatrix();
+    Matrix4x4f GetCameraToWorldMatrix();
+    const Matrix4x4f& GetProjectionMatrix();
+    const Matrix4x4f& GetWorldToClipMatrix();
+    Matrix4x4f DerivedProjectionWithPlanes(float nearPlane, float farPlane) const;
+    // The skybox's projection with the given near plane and the camera's far plane; an explicit skybox
+    // projection keeps its horizontal and vertical extents.
+    Matrix4x4f SkyProjection(float nearPlane);
+    float EffectiveNearDistance();
+    float EffectiveFarDistance();
+    Vector3f GetPosition() const;
+    // The render target's rectangle: the target texture, a set colour surface, or the window area.
+    Rectf MeasureTargetArea(bool zeroOrigin) const;
+    Rectf GetPixelRect(bool zeroOrigin) const;
+    // Whether the settings describe a view that can be culled and drawn at all.
+    bool HasUsableView() const;
+    bool WantsTwoEyes() const { return false; }
+
+    uint32_t GetClearFlags() const { return m_ClearFlags; }
+    const ColorRGBAf& GetBackgroundColor() const { return m_BackGroundColor; }
+    const Rectf& GetNormalizedViewportRect() const { return m_NormalizedViewPortRect; }
+    uint32_t GetCullingMask() const { return m_CullingMask.m_Bits; }
+    uint32_t GetEventMask() const { return m_EventMask; }
+    float GetDepth() const { return m_Depth; }
+    float GetNear() const { return m_NearClip; }
+    float GetFar() const { return m_FarClip; }
+    float GetFieldOfView() const { return m_FieldOfView; }
+    float GetOrthographicSize() const { return m_OrthographicSize; }
+    bool GetOrthographic() const { return m_Orthographic; }
+    float GetAspect() const { return m_Aspect; }
+    bool IsAspectImplicit() const { return m_ImplicitAspect; }
+    int GetRenderingPath() const { return m_RenderingPath; }
+    uint32_t GetTargetDisplay() const { return m_TargetDisplay; }
+    RenderTextureRef GetTargetTexture() const { return m_TargetTexture; }
+    // The target texture names a live render texture.
+    bool HasTargetTexture() const;
+    bool GetHDR() const { return m_HDR; }
+    bool GetOcclusionCulling() const { return m_OcclusionCulling; }
+    float GetStereoSeparation() const { return m_StereoSeparation; }
+    float GetStereoConvergence() const { return m_StereoConvergence; }
+
+    // --- Conversions --------------------------------------------------------------------------------------
+    Vector3f WorldToScreenPoint(const Vector3f& p, bool* outVisible = nullptr);
+    Vector3f WorldToViewportPoint(const Vector3f& p);
+    Vector3f ScreenToViewportPoint(const Vector3f& p) const;
+    Vector3f ViewportToWorldPoint(const Vector3f& p);
+    Vector3f ScreenToWorldPoint(const Vector3f& p);
+    Ray ScreenPointToRay(const Vector2f& p);
+    // A viewport point with a view depth into view space (x and y 0 when the projection cannot be inverted).
+    Vector3f ViewportDepthToViewSpace(const Vector3f& p);
+    // The width of the far plane across the pixel rectangle, in world units.
+    float FarPlaneSpan();
+
+    // --- Culling and drawing (through CameraRenderStandIn) ------------------------------------------------
+    // Unusable views are skipped silently; OnPreCull goes to every usable camera; the cull itself only to an
+    // enabled camera of an active game object.
+    void GatherVisibleForFrame();
+    void DrawView(int renderFlags);
+    void DrawBothEyes(int renderFlags);
+
+  private:
+    bool UnprojectScreenPoint(const Vector3f& p, Vector3f& out);
+    float ForwardDistance(const Vector3f& fromCamera);
+    void MarkProjectionDirty()
+    {
+        m_DirtyProjection = true;
+        m_DirtyWorldToClip = true;
+    }
+
+    Matrix4x4f m_WorldToCamera = Matrix4x4f::identity;
+    Matrix4x4f m_Projection = Matrix4x4f::identity;
+    Matrix4x4f m_WorldToClip = Matrix4x4f::identity;
+    Matrix4x4f m_SkyboxProjection = Matrix4x4f::identity;
+
+    RenderTextureRef m_TargetTexture;
+    RenderSurfaceHandle m_TargetColorSurfaces[4] = {nullptr, nullptr, nullptr, nullptr};
+    int32_t m_TargetColorCount = 1;
+    RenderSurfaceHandle m_TargetDepthSurface = nullptr;
+    uint32_t m_TargetDisplay = 0;
+
+    uint32_t m_ClearFlags = kClearSkybox;
+    ColorRGBAf m_BackGroundColor;
+    Rectf m_NormalizedViewPortRect{0.0f, 0.0f, 1.0f, 1.0f};
+    BitField m_CullingMask;
+    uint32_t m_EventMask = 0xFFFFFFFFu;
+    float m_Depth = 0.0f;
+    Vector3f m_Velocity{0.0f, 0.0f, 0.0f};
+    Vector3f m_LastPosition{0.0f, 0.0f, 0.0f};
+    float m_OrthographicSize = 5.0f;
+    float m_FieldOfView = 60.0f;
+    float m_NearClip = 0.3f;
+    float m_FarClip = 1000.0f;
+    int32_t m_RenderingPath = kRenderPathUsePlayerSettings;
+    float m_LayerCullDistances[32] = {};
+    float m_Aspect = 1.0f;
+    int32_t m_TransparencySortMode = 0;
+
+    bool m_DirtyWorldToCamera = true;
+    bool m_DirtyProjection = true;
+    bool m_DirtyWorldToClip = true;
+    bool m_ImplicitWorldToCamera = true;
+    bool m_ImplicitProjection = true;
+    bool m_ImplicitSkyboxProjection = true;
+    bool m_ImplicitAspect = true;
+    bool m_Orthographic = false;
+    bool m_OcclusionCulling = true;
+    bool m_HDR = false;
+    bool m_IsCulling = false;
+    float m_StereoSeparation = 0.022f;
+    float m_StereoConvergence = 10.0f;
+};
+
+// The viewport rectangle as the camera stores it: "Rectf" of version 2.
+struct CameraViewportRect
+{
+    Rectf& rect;
+    static const char* GetTypeString() { return "Rectf"; }
+    template <class TransferFunction> void Transfer(TransferFunction& transfer)
+    {
+        transfer.SetVersion(2);
+        transfer.Transfer(rect.x, "x");
+        transfer.Transfer(rect.y, "y");
+        transfer.Transfer(rect.width, "width");
+        transfer.Transfer(rect.height, "height");
+    }
+};
+
+template <class TransferFunction> void Camera::Transfer(TransferFunction& transfer)
+{
+    Super::Transfer(transfer);
+    transfer.SetVersion(2);
+    transfer.Transfer(m_ClearFlags, "m_ClearFlags", 0x800);
+    transfer.Transfer(m_BackGroundColor, "m_BackGroundColor", 0x800);
+    CameraViewportRect viewport{m_NormalizedViewPortRect};
+    transfer.Transfer(viewport, "m_NormalizedViewPortRect");
+    transfer.Transfer(m_NearClip, "near clip plane");
+    transfer.Transfer(m_FarClip, "far clip plane");
+    transfer.Transfer(m_FieldOfView, "field of view", 0x800);
+    transfer.Transfer(m_Orthographic, "orthographic");
+    transfer.Align();
+    transfer.Transfer(m_OrthographicSize, "orthographic size");
+    transfer.Transfer(m_Depth, "m_Depth");
+    transfer.Transfer(m_CullingMask, "m_CullingMask");
+    transfer.Transfer(m_RenderingPath, "m_RenderingPath");
+    transfer.Transfer(m_TargetTexture, "m_TargetTexture");
+    transfer.Transfer(m_TargetDisplay, "m_TargetDisplay");
+    transfer.Transfer(m_HDR, "m_HDR");
+    transfer.Transfer(m_OcclusionCulling, "m_OcclusionCulling");
+    transfer.Align();
+    transfer.Transfer(m_StereoConvergence, "m_StereoConvergence");
+    transfer.Transfer(m_StereoSeparation, "m_StereoSeparation");
+}

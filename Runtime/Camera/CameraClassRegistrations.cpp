@@ -1,0 +1,15 @@
+#include "Runtime/Camera/CameraClassRegistrations.h"
+
+#include "Runtime/Camera/Camera.h"
+#include "Runtime/Camera/LODGroup.h"
+#include "Runtime/Camera/SceneSettings.h"
+#include "Runtime/Core/Objects/ClassRegistrationLists.h"
+
+void ProvideCameraClassRegistrations()
+{
+    ProvideClassRegistration(Camera::kClassID, &Camera::RegisterClass, &Camera::InitializeClass, nullptr, nullptr);
+    ProvideClassRegistration(SceneSettings::kClassID, &SceneSettings::RegisterClass, &SceneSettings::InitializeClass,
+                             nullptr, &SceneSettings::CleanupClass);
+    ProvideClassRegistration(LODGroup::kClassID, &LODGroup::RegisterClass, &LODGroup::InitializeClass, nullptr,
+                             &LODGroup::CleanupClass);
+}
