@@ -42,7 +42,6 @@ void SetGfxShellStandIn(GfxShellStandIn* shell)
 {
     g_Shell = shell;
 }
-}
 
 // ---- Job scheduler -----------------------------------------------------------------------------------------
 

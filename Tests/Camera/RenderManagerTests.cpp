@@ -59,8 +59,12 @@ TEST_F(RenderManagerTest, CamerasOfEqualDepthKeepTheOrderTheyWereAddedIn)
     GetRenderManager().DrawScreenCameras();
     EXPECT_EQ(scripted.Drawn(), expected);
     for (const CameraRenderStandIn::Call& call : scripted.GetCalls())
+    {
         if (call.kind == CameraRenderStandIn::kCallDrawView)
+        {
             EXPECT_EQ(call.renderFlags, 2);
+        }
+    }
 }
 
 TEST_F(RenderManagerTest, ChangedDepthTakesEffectOnlyWhenTheCameraIsAddedAgain)
@@ -208,7 +212,6 @@ TEST_F(RenderManagerTest, QueueHooksKeepInsertionOrderWithinAQueueAndDropByRende
 }
 
 std::vector<BehaviourListNode*> g_Invoked;
-BehaviourListNode* g_RemoveDuringCall = nullptr;
 
 TEST_F(RenderManagerTest, RenderObjectScriptsAreCalledInOrderAndOneRemovedDuringACallIsDropped)
 {
