@@ -8,6 +8,7 @@
 #include "Runtime/Core/Objects/MessageIdentifiers.h"
 #include "Runtime/Core/Objects/ObjectTransferDefinitions.h"
 #include "Runtime/Core/Scene/Transform.h"
+#include "Runtime/GfxDevice/GfxCapabilities.h"
 #include "Runtime/GfxDevice/GfxDevice.h"
 #include "Runtime/Serialize/SerializationRenames.h"
 
@@ -20,6 +21,17 @@ namespace
 {
 const SeamDeclaration kDisplayCountQuerySeam("SetDisplayCountQuery", "Camera");
 DisplayCountQuery g_DisplayCountQuery = nullptr;
+const SeamDeclaration kRenderingSettingsQuerySeam("SetCameraRenderingSettingsQuery", "Camera");
+CameraRenderingSettingsQuery g_RenderingSettingsQuery = nullptr;
+
+bool SupportsDefaultHdrFormat()
+{
+    if (!IsGfxDeviceCreated())
+        return false;
+    const int format = GetGfxDevice().GetDefaultHdrRenderTextureFormat();
+    return format >= 0 && format < kGfxRenderTextureFormatSlots &&
+           GetGraphicsCaps().supportsRenderTextureFormat[format];
+}
 
 // (49, 77, 121, 5) / 255
 constexpr ColorRGBAf kDefaultBackdrop{49.0f / 255.0f, 77.0f / 255.0f, 121.0f / 255.0f, 5.0f / 255.0f};
@@ -38,6 +50,16 @@ void SetDisplayCountQuery(DisplayCountQuery query)
 int GetDisplayCount()
 {
     return g_DisplayCountQuery != nullptr ? g_DisplayCountQuery() : 1;
+}
+
+void SetCameraRenderingSettingsQuery(CameraRenderingSettingsQuery query)
+{
+    g_RenderingSettingsQuery = query;
+}
+
+CameraRenderingSettings GetCameraRenderingSettings()
+{
+    return g_RenderingSettingsQuery != nullptr ? g_RenderingSettingsQuery() : CameraRenderingSettings();
 }
 
 Rectf RoundRectToPixels(const Rectf& r)
@@ -136,6 +158,40 @@ void Camera::AwakeAfterLoad(int awakeMode)
     m_DirtyWorldToCamera = m_DirtyProjection = m_DirtyWorldToClip = true;
     if (m_ImplicitAspect)
         RestoreDerivedAspect();
+    if (m_HDR)
+    {
+        if (GetCameraRenderingSettings().antiAliasing > 0 && ResolveLightingMode() == kRenderPathForward)
+            WarningStringObject("HDR and MultisampleAntiAliasing (in Forward Rendering Path) is not supported. This "
+                                "camera will render without HDR buffers. Disable Antialiasing in the Quality "
+                                "settings if you want to use HDR.",
+                                GetInstanceID());
+        if (!SupportsDefaultHdrFormat())
+            WarningStringObject("HDR RenderTexture format is not supported on this platform. This camera will "
+                                "render without HDR buffers.",
+                                GetInstanceID());
+    }
+}
+
+int Camera::ResolveLightingMode() const
+{
+    int path = m_RenderingPath;
+    if (path == kRenderPathUsePlayerSettings)
+        path = GetCameraRenderingSettings().playerRenderingPath;
+    const GfxCapabilities& caps = GetGraphicsCaps();
+    if (path == kRenderPathDeferredLighting &&
+        !(caps.hasDeferredRenderPath && !m_Orthographic && caps.hasRenderToTexture))
+        path = kRenderPathForward;
+    if (path == kRenderPathForward && caps.shaderLevel < 20)
+        path = kRenderPathVertexLit;
+    return path;
+}
+
+bool Camera::DecideFloatTarget()
+{
+    m_UsingHDR =
+        m_HDR && SupportsDefaultHdrFormat() &&
+        (GetCameraRenderingSettings().antiAliasing == 0 || ResolveLightingMode() == kRenderPathDeferredLighting);
+    return m_UsingHDR;
 }
 
 void Camera::AddToManagers()

@@ -55,6 +55,18 @@ using DisplayCountQuery = int (*)();
 void SetDisplayCountQuery(DisplayCountQuery query);
 int GetDisplayCount();
 
+// What the camera reads of the player and quality settings, which rank above cameras: the player settings'
+// rendering path (used where a camera asks for -1) and the current quality level's anti-aliasing sample count.
+// Until the player installs its query, forward rendering without anti-aliasing.
+struct CameraRenderingSettings
+{
+    int playerRenderingPath = 1;
+    int antiAliasing = 0;
+};
+using CameraRenderingSettingsQuery = CameraRenderingSettings (*)();
+void SetCameraRenderingSettingsQuery(CameraRenderingSettingsQuery query);
+CameraRenderingSettings GetCameraRenderingSettings();
+
 // x' = floor(x + 0.5), y' = floor(y + 0.5), width and height from the rounded far edges.
 Rectf RoundRectToPixels(const Rectf& r);
 // a becomes the intersection of a and b (empty extents are 0, never negative).
@@ -132,6 +144,15 @@ class Camera : public Behaviour
     // Whether the settings describe a view that can be culled and drawn at all.
     bool HasUsableView() const;
     bool WantsTwoEyes() const { return false; }
+    // The rendering path this camera draws with: its own or the player settings' (for -1); deferred lighting
+    // only where the device supports it, the camera is perspective and render textures are usable (else
+    // forward); forward becomes vertex-lit below shader level 20.
+    int ResolveLightingMode() const;
+    // Whether this render uses a floating-point target: HDR asked for, the device's default HDR render-texture
+    // format supported, and no anti-aliasing in the current quality level unless the path is deferred
+    // lighting. Stores the answer as the using-HDR flag.
+    bool DecideFloatTarget();
+    bool IsUsingHDR() const { return m_UsingHDR; }
 
     uint32_t GetClearFlags() const { return m_ClearFlags; }
     const ColorRGBAf& GetBackgroundColor() const { return m_BackGroundColor; }
@@ -152,6 +173,7 @@ class Camera : public Behaviour
     // The target texture names a live render texture.
     bool HasTargetTexture() const;
     bool GetHDR() const { return m_HDR; }
+    void SetHDR(bool hdr) { m_HDR = hdr; }
     bool GetOcclusionCulling() const { return m_OcclusionCulling; }
     float GetStereoSeparation() const { return m_StereoSeparation; }
     float GetStereoConvergence() const { return m_StereoConvergence; }
@@ -222,6 +244,7 @@ class Camera : public Behaviour
     bool m_Orthographic = false;
     bool m_OcclusionCulling = true;
     bool m_HDR = false;
+    bool m_UsingHDR = false;
     bool m_IsCulling = false;
     float m_StereoSeparation = 0.022f;
     float m_StereoConvergence = 10.0f;

@@ -21,6 +21,7 @@ enum BuiltinShaderVectorParam : int
     kShaderVecLightAtten0 = 24,
     kShaderVecProjectionParams = 36, // _ProjectionParams: x is -1 while the projection is inverted
     kShaderVecScreenParams = 37,
+    kShaderVecCameraWorldClipPlanes0 = 79, // zorva_CameraWorldClipPlanes0 .. 5 (79-84)
 };
 
 // Matrix indices used by device code (the full table is 0..14).

@@ -261,6 +261,17 @@ class LodSelectionQualityTarget : public IQualityLODManager
 };
 
 bool g_ShellEventInvokerInstalled = false;
+// The cameras' view of the player and quality settings (the player's runtime rendering path and the current
+// quality level's anti-aliasing).
+CameraRenderingSettings ReadCameraRenderingSettings()
+{
+    CameraRenderingSettings settings;
+    if (const PlayerSettings* player = GetPlayerSettingsPtr())
+        settings.playerRenderingPath = player->GetRuntimeRenderingPath();
+    if (const QualitySettings* quality = GetQualitySettingsPtr())
+        settings.antiAliasing = quality->GetCurrent().antiAliasing;
+    return settings;
+}
 } // namespace
 
 void InstallPlayerWiring()
@@ -324,6 +335,8 @@ void InstallPlayerWiring()
     static LodSelectionQualityTarget s_LodQualityTarget;
     SetQualityLODManager(&s_LodQualityTarget);
     MarkSeamFilledByProduction("SetQualityLODManager");
+    SetCameraRenderingSettingsQuery(&ReadCameraRenderingSettings);
+    MarkSeamFilledByProduction("SetCameraRenderingSettingsQuery");
 }
 
 void MarkScriptBackedSeams()
