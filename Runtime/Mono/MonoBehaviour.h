@@ -181,6 +181,12 @@ inline ScriptingObjectPtr GetScriptInstanceOf(MonoBehaviour* behaviour)
     return behaviour != nullptr ? behaviour->GetInstance() : nullptr;
 }
 
+// Where a behaviour whose class has OnRenderObject joins the render manager's list when it is added to the
+// managers (the cameras rank above the script runtime, so the player installs it). Without it the node stays
+// unlinked.
+using RenderObjectListHook = void (*)(BehaviourListNode& node);
+void SetRenderObjectListHook(RenderObjectListHook hook);
+
 // Engine messages (registered for class 114 as its all-messages handler): delivers the message to the
 // script method of its slot, with the argument the message data carries.
 void HandleScriptMessage(Object* component, int messageID, MessageData& data);

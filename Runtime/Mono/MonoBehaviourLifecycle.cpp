@@ -3,6 +3,7 @@
 // destruction and unloading.
 
 #include "Runtime/Core/Logging/LogAssert.h"
+#include "Runtime/Core/Modules/SeamRegistry.h"
 #include "Runtime/Core/Objects/MessageHandler.h"
 #include "Runtime/Core/Scene/BehaviourManager.h"
 #include "Runtime/Core/Scene/DelayedCallManager.h"
@@ -14,6 +15,17 @@
 #include "Runtime/Mono/ScriptingInvocation.h"
 #include "Runtime/Mono/ScriptingObjectBridge.h"
 #include "Runtime/Mono/ScriptingUtility.h"
+
+namespace
+{
+const SeamDeclaration kRenderObjectListHookSeam("SetRenderObjectListHook", "Mono");
+RenderObjectListHook g_RenderObjectListHook = nullptr;
+} // namespace
+
+void SetRenderObjectListHook(RenderObjectListHook hook)
+{
+    g_RenderObjectListHook = hook;
+}
 
 namespace
 {
@@ -253,8 +265,10 @@ void MonoBehaviour::AddToManagers()
         if (GetMethod(kSlotLateUpdate) != nullptr)
             GetLateBehaviourManager().AddBehaviour(m_LateUpdateNode, order);
     }
-    // The render-object and GUI lists belong to the render and GUI managers, which join the engine with
-    // their subsystems; until then the nodes stay unlinked.
+    // The render-object list belongs to the render manager (through the hook the player installs); the GUI
+    // list to the GUI manager, which joins the engine with its subsystem; until then that node stays unlinked.
+    if (g_RenderObjectListHook != nullptr && GetMethod(kSlotRenderObject) != nullptr)
+        g_RenderObjectListHook(m_RenderObjectNode);
 
     if (!m_DidAwake)
     {

@@ -261,6 +261,13 @@ class LodSelectionQualityTarget : public IQualityLODManager
 };
 
 bool g_ShellEventInvokerInstalled = false;
+// Behaviours with OnRenderObject join the render manager's list (nothing before the render manager exists).
+void JoinRenderObjectList(BehaviourListNode& node)
+{
+    if (RenderManager* manager = GetRenderManagerPtr())
+        manager->AddRenderObjectScript(node);
+}
+
 // The cameras' view of the player and quality settings (the player's runtime rendering path and the current
 // quality level's anti-aliasing).
 CameraRenderingSettings ReadCameraRenderingSettings()
@@ -337,6 +344,8 @@ void InstallPlayerWiring()
     MarkSeamFilledByProduction("SetQualityLODManager");
     SetCameraRenderingSettingsQuery(&ReadCameraRenderingSettings);
     MarkSeamFilledByProduction("SetCameraRenderingSettingsQuery");
+    SetRenderObjectListHook(&JoinRenderObjectList);
+    MarkSeamFilledByProduction("SetRenderObjectListHook");
 }
 
 void MarkScriptBackedSeams()

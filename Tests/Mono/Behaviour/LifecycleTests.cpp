@@ -275,5 +275,21 @@ TEST_F(LifecycleTest, GuiAndRenderCallsRunStartFirstAndLogAnUnacceptedGuiExcepti
     EXPECT_FALSE(plain->DoGUI(1, 0));
     EXPECT_TRUE(Log().empty());
 }
+std::vector<BehaviourListNode*> g_JoinedRenderObjectNodes;
+void RecordRenderObjectNode(BehaviourListNode& node)
+{
+    g_JoinedRenderObjectNodes.push_back(&node);
+}
+
+TEST_F(LifecycleTest, OnlyBehavioursWithOnRenderObjectJoinTheRenderObjectList)
+{
+    g_JoinedRenderObjectNodes.clear();
+    SetRenderObjectListHook(&RecordRenderObjectNode);
+    MonoBehaviour* user = AddBehaviour(MakeObject("gui"), HostClassOf<GuiUser>());
+    AddBehaviour(MakeObject("plain"), HostClassOf<Recorder>());
+    SetRenderObjectListHook(nullptr);
+    ASSERT_EQ(g_JoinedRenderObjectNodes.size(), 1u);
+    EXPECT_EQ(g_JoinedRenderObjectNodes[0]->owner, user);
+}
 } // namespace
 } // namespace behtest
