@@ -126,6 +126,7 @@ int ShellRunFrame()
     if (input != nullptr && input->ShouldQuit())
     {
         ShutdownPlayer(true, true);
+        DestroyGraphicsDevice();
         StopRuntime();
         ShellExit(0);
     }
@@ -156,6 +157,11 @@ void ShellSetPaused(bool paused)
 void ShellShutdown()
 {
     ShutdownPlayer(true, true);
+}
+
+void ShellStopRuntime()
+{
+    DestroyGraphicsDevice();
     StopRuntime();
 }
 

@@ -37,7 +37,10 @@ void ShellRunFrameWhilePausing();
 int ShellUpdateInput();
 // Pauses (true) or resumes the engine, and saves the player preferences either way.
 void ShellSetPaused(bool paused);
+// Termination in two steps, so the shell can release its display connections (their GL objects are the
+// device's) between them: the engine's shut-down, then the graphics device and the runtime.
 void ShellShutdown();
+void ShellStopRuntime();
 
 // Ends the process with the status (standard output flushed first).
 [[noreturn]] void ShellExit(int status);

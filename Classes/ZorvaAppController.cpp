@@ -254,8 +254,10 @@ void ZorvaAppController::WillTerminate(shell::Application&)
 {
     WriteLifeCycleLine("-> applicationWillTerminate()");
     ShellShutdown();
-    // The process ends: the main connection's GL objects go while the window's context still exists.
+    // The process ends: the main connection's GL objects go while the window's context, the device and the
+    // engine's allocators still exist.
     releaseMainDisplay();
+    ShellStopRuntime();
 }
 
 void ZorvaAppController::updateOrientationFromController(int interfaceOrientation)

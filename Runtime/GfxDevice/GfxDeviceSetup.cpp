@@ -25,6 +25,15 @@ void SetGfxDeviceFactory(int glLevel, GfxDeviceFactory factory)
         g_FactoryGLES30 = factory;
 }
 
+void DestroyGraphicsDevice()
+{
+    if (!IsGfxDeviceCreated())
+        return;
+    GfxDevice* device = &GetGfxDevice();
+    SetGfxDevice(nullptr);
+    delete device;
+}
+
 bool CreateGraphicsDevice()
 {
     // There is one device per process and it is never replaced: a second call keeps the existing device

@@ -19,3 +19,6 @@ void SetGfxDeviceFactory(int glLevel, GfxDeviceFactory factory);
 // capability hasDeferredRenderPath. True when a device exists. Once a device exists, later calls keep it
 // and return true.
 bool CreateGraphicsDevice();
+// Deletes the current device at shut-down, after the engine's clean-up and before the runtime stops (its
+// memory lives under the engine's allocators, which stop with the runtime). No device afterwards.
+void DestroyGraphicsDevice();

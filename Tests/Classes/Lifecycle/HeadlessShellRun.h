@@ -23,8 +23,9 @@ inline void StartShellProcess(const ShellTestBundle& bundle)
     GetShellFlags() = ShellFlags{};
     setenv("ZORVA_BUNDLE_PATH", bundle.bundle.c_str(), 1);
     setenv("ZORVA_HOME", bundle.home.c_str(), 1);
-    char name[] = "Tumblecrest";
-    char* argv[] = {name, nullptr};
+    // The engine keeps the command line it is given (a process's argv lives as long as the process).
+    static char name[] = "Tumblecrest";
+    static char* argv[] = {name, nullptr};
     ShellParseCommandLine(1, argv);
     ShellRegisterModules();
     InstallClearFrameGfxDeviceFactories();
