@@ -104,6 +104,8 @@ void CompressedFileStreamMemory::StoreDecoded(uint32_t length)
 
 bool CompressedFileStreamMemory::ReadDirectoryFromFirstBlock(bool clearError)
 {
+    // The worker adds blocks under the entry mutex.
+    Mutex::AutoLock lock(m_EntryMutex);
     return ReadDirectoryFromBlocks(m_Blocks.GetBlocks(), GetProcessedSize(), GetTotalSize(), clearError);
 }
 

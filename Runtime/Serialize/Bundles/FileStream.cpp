@@ -167,6 +167,8 @@ void UncompressedFileStream::Process(const uint8_t* bytes, uint32_t length)
 
 bool UncompressedFileStream::ReadDirectoryFromFirstBlock(bool clearError)
 {
+    // The worker adds blocks under the entry mutex.
+    Mutex::AutoLock lock(m_EntryMutex);
     return ReadDirectoryFromBlocks(m_Blocks.GetBlocks(), GetProcessedSize(), m_BodySize, clearError);
 }
 

@@ -393,7 +393,8 @@ void ZorvaWebStream::RegisterNewFiles()
         {
             if (entry.blocks == nullptr || manager->IsExternalPath(entry.name) || manager->IsFileOpen(entry.name))
                 continue;
-            manager->OpenMemoryFile(entry.name, entry.blocks, entry.start, entry.end - entry.start);
+            // The file lies at [start, end) of the body; the length counts from the first block.
+            manager->OpenMemoryFile(entry.name, entry.blocks, entry.start, entry.end);
         }
     }
     manager->Unlock();

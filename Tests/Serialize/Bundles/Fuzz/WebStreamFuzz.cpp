@@ -25,7 +25,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     const size_t stretch = 1 + size_t(data[0]) * 512;
     ++data;
     --size;
-    auto* stream = new ZorvaWebStream("", 0, data[0] == 0 ? 0 : 0x1234);
+    auto* stream = new ZorvaWebStream("", 0, size > 0 && data[0] != 0 ? 0x1234 : 0);
     stream->Retain();
     size_t at = 0;
     do
