@@ -33,9 +33,11 @@ bool FileStream::ReadDirectoryFromBlocks(uint8_t* const* blocks, uint32_t proces
 {
     if (blocks == nullptr)
         return true;
+    // Under the entry mutex, so an error the worker sets meanwhile (the CRC check) is never the one cleared.
+    Mutex::AutoLock lock(m_EntryMutex);
     const bool hadError = HasError();
     const bool ok = ReadDirectory(*this, blocks[0], std::min(processed, kWebArchiveBlockSize), bodySize);
-    if (clearError && !hadError)
+    if (clearError && !hadError && !ok)
         ClearError();
     return ok;
 }
@@ -45,8 +47,8 @@ void FileStream::CheckCrc()
     if (m_ExpectedCrc == 0)
         return;
     uint32_t crc = Crc32Begin();
+    Mutex::AutoLock lock(m_EntryMutex);
     {
-        Mutex::AutoLock lock(m_EntryMutex);
         for (const WebArchiveFileEntry& entry : m_Entries)
         {
             if (entry.blocks == nullptr)

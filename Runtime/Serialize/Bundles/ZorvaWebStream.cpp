@@ -8,6 +8,7 @@
 #include "Runtime/Serialize/PersistentManager.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cstring>
 #include <list>
 #include <vector>
@@ -143,9 +144,26 @@ ZorvaWebStream::~ZorvaWebStream()
     m_Chunks.clear();
 }
 
+void ZorvaWebStream::WakeWorker()
+{
+    {
+        std::lock_guard<std::mutex> lock(m_WakeMutex);
+        m_WakeRequested = true;
+    }
+    m_Wake.notify_one();
+}
+
+void ZorvaWebStream::PauseWorker()
+{
+    std::unique_lock<std::mutex> lock(m_WakeMutex);
+    m_Wake.wait_for(lock, std::chrono::milliseconds(50), [this] { return m_WakeRequested; });
+    m_WakeRequested = false;
+}
+
 void ZorvaWebStream::AbortAndWait()
 {
     m_Abort.store(true);
+    WakeWorker();
     if (m_Worker.IsStarted())
         m_Worker.WaitForExit(true);
 }
@@ -243,11 +261,18 @@ void ZorvaWebStream::Feed(const uint8_t* bytes, uint32_t length, bool last)
         chunk.size += count;
         bytes += count;
         length -= count;
-        Mutex::AutoLock lock(m_ChunkMutex);
-        m_Chunks.push_back(chunk);
+        {
+            Mutex::AutoLock lock(m_ChunkMutex);
+            m_Chunks.push_back(chunk);
+        }
+        if (chunk.size == kWebStreamChunkSize)
+            WakeWorker();
     }
     if (last)
+    {
         m_DownloadComplete.store(true);
+        WakeWorker();
+    }
 }
 
 int ZorvaWebStream::WorkerEntry(void* stream)
@@ -290,7 +315,7 @@ void ZorvaWebStream::RunWorker()
         }
         if (m_Abort.load())
             break;
-        ThreadSleep(kWebStreamPauseSeconds);
+        PauseWorker();
     }
     if (m_Reader != nullptr)
         m_Reader->Finish();

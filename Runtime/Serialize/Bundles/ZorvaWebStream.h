@@ -15,8 +15,10 @@
 #include "Runtime/Serialize/Bundles/WebArchive.h"
 
 #include <atomic>
+#include <condition_variable>
 #include <cstdint>
 #include <deque>
+#include <mutex>
 
 constexpr uint32_t kWebStreamChunkSize = 0x20000;
 constexpr int kWebStreamMaxBuffersInUse = 9;
@@ -78,6 +80,8 @@ class ZorvaWebStream
     uint8_t* AcquireBuffer();
     void ReleaseBuffer(uint8_t* buffer);
     void RegisterNewFiles();
+    void WakeWorker();
+    void PauseWorker();
 
     std::atomic<int> m_BuffersInUse{0};
     core::string m_CacheAddress;
@@ -100,6 +104,10 @@ class ZorvaWebStream
     FileStream* m_Reader = nullptr;
     std::deque<Chunk> m_Chunks;
     Mutex m_ChunkMutex;
+    // The worker's pause lasts 50 ms at most: a filled chunk, the last byte or an abort ends it early.
+    std::mutex m_WakeMutex;
+    std::condition_variable m_Wake;
+    bool m_WakeRequested = false;
     bool m_OnPendingList = false;
 };
 

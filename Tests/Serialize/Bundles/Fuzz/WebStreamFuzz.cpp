@@ -2,7 +2,6 @@
 // whole input goes in and the level step runs until the worker has ended. Entries the reader lists must lie
 // within the bytes it produced and carry safe names.
 
-#include "Runtime/Core/Runtime/RuntimeStart.h"
 #include "Runtime/Serialize/Bundles/ZorvaWebStream.h"
 #include "Tests/Support/FuzzSupport.h"
 
@@ -10,11 +9,7 @@
 
 namespace
 {
-// The memory manager and the clean-up steps serve the stream's worker thread.
-void SetUpWebStreamFuzz()
-{
-    StartRuntime();
-}
+void SetUpWebStreamFuzz() {}
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
