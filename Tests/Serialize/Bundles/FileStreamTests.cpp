@@ -164,3 +164,21 @@ TEST(WebArchiveMemoryReaders, ReportTheirFailures)
         EXPECT_NE(reader.GetError(), "");
     }
 }
+
+TEST(WebArchiveLzmaMemory, LendsTheKeptDictionaryBlockToOneDecoderAtATime)
+{
+    void* first = LzmaDecoder::Allocate(kLzmaKeptBlockSize);
+    void* second = LzmaDecoder::Allocate(kLzmaKeptBlockSize);
+    ASSERT_NE(first, nullptr);
+    ASSERT_NE(second, nullptr);
+    EXPECT_NE(first, second);
+    LzmaDecoder::Free(second);
+    LzmaDecoder::Free(first);
+    // No decoder runs, so the first request got the kept block; it comes back once free again.
+    void* again = LzmaDecoder::Allocate(kLzmaKeptBlockSize);
+    EXPECT_EQ(again, first);
+    void* other = LzmaDecoder::Allocate(kLzmaKeptBlockSize);
+    EXPECT_NE(other, again);
+    LzmaDecoder::Free(other);
+    LzmaDecoder::Free(again);
+}
