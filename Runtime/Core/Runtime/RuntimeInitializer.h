@@ -34,6 +34,7 @@ enum RuntimeInitializerID : int
     kRuntimeInitializerMemoryPools,      // global list of shared memory pools (Runtime/Core/Memory)
     kRuntimeInitializerComponentRules,   // component rule tables (Runtime/Core/Scene)
     kRuntimeInitializerBuiltinResources, // the built-in resource manager (Runtime/Serialize)
+    kRuntimeInitializerWebStreams,       // pending web-archive streams and their chunk pool (Runtime/Serialize/Bundles)
     kRuntimeInitializerIDCount           // keep last
 };
 

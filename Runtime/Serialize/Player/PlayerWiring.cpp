@@ -19,6 +19,7 @@
 #include "Runtime/Mono/ScriptHeapScan.h"
 #include "Runtime/Mono/ScriptingInvocation.h"
 #include "Runtime/ScriptInterface/ObjectBindings.h"
+#include "Runtime/Serialize/Bundles/ZorvaWebStream.h"
 #include "Runtime/Serialize/Player/BackgroundLoadQueue.h"
 #include "Runtime/Serialize/Player/EngineInitialization.h"
 #include "Runtime/Serialize/Player/LevelLoading.h"
@@ -299,6 +300,7 @@ void InstallPlayerWiring()
                     "PlayerServices.drainNativePluginMessages");
     FillSeamIfEmpty(services.audioFixedUpdate, &AudioFixedUpdate, "PlayerServices.audioFixedUpdate");
     FillSeamIfEmpty(services.audioFrameUpdate, &AudioFrameUpdate, "PlayerServices.audioFrameUpdate");
+    FillSeamIfEmpty(services.updateWebStreams, &UpdateAllWebStreams, "PlayerServices.updateWebStreams");
     FillSeamIfEmpty(services.renderPreRenderStep, &RenderBeforeDrawingStep, "PlayerServices.renderPreRenderStep");
     FillSeamIfEmpty(services.renderOffscreenCameras, &RenderTextureCameras, "PlayerServices.renderOffscreenCameras");
     FillSeamIfEmpty(services.renderOnscreenCameras, &RenderScreenCameras, "PlayerServices.renderOnscreenCameras");

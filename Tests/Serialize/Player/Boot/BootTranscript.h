@@ -294,7 +294,6 @@ Player PlayerServices.sendMouseEvents
 Player PlayerServices.setStereoEye
 Player PlayerServices.shaderFrameCleanup
 Player PlayerServices.updateSkinnedMeshes
-Player PlayerServices.updateWebStreams
 Player PlayerServices.uploadFinishedTextures
 Player PlayerServices.videoTextureUpdate
 Player PlayerShellServices.isGPUSupported

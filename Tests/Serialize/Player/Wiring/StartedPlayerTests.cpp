@@ -27,12 +27,14 @@
 #include "Runtime/Mono/TextAsset.h"
 #include "Runtime/ScriptInterface/InternalCallRegistration.h"
 #include "Runtime/ScriptInterface/ZorvaEngineScriptModule.h"
+#include "Runtime/Serialize/Bundles/ZorvaWebStream.h"
 #include "Runtime/Serialize/Player/BackgroundLoadQueue.h"
 #include "Runtime/Serialize/Player/LevelLoading.h"
 #include "Runtime/Serialize/Player/PlayerInitialization.h"
 #include "Runtime/Serialize/Player/PlayerLoop.h"
 #include "Runtime/Serialize/Player/ScreenshotStandIns.h"
 #include "Tests/GfxDevice/RecordingGfxDevice.h"
+#include "Tests/Serialize/Bundles/WebArchiveBuilder.h"
 #include "Tests/Support/ConsoleCapture.h"
 #include "Tests/Support/RuntimeTestEnvironment.h"
 #include "Tests/Support/ScriptModuleFolder.h"
@@ -42,7 +44,9 @@
 
 #include <gtest/gtest.h>
 
+#include <random>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace
@@ -254,6 +258,48 @@ TEST_F(StartedPlayerTest, ThePlayerLoopEmptiesTheGUIEventQueueEveryFrame)
     ASSERT_EQ(GetGUIEventQueue().GetEvents().size(), 1u);
     ASSERT_TRUE(PlayerLoop());
     EXPECT_TRUE(GetGUIEventQueue().GetEvents().empty());
+}
+
+TEST_F(StartedPlayerTest, ThePlayerLoopCountsTheLevelsOfStreamedArchives)
+{
+    std::vector<WebArchiveSourceFile> files = {{"CAB-a", std::vector<uint8_t>(200000, 1)},
+                                               {"CAB-b", std::vector<uint8_t>(300000, 2)}};
+    for (size_t i = 0; i < files[1].bytes.size(); ++i)
+        files[1].bytes[i] = uint8_t(i * 31 >> 3);
+    for (bool compressed : {false, true})
+    {
+        WebArchiveBuildOptions options;
+        options.compressed = compressed;
+        options.levelsBeforeReady = 1;
+        options.levelEnds = {WebArchiveFileEnd(files, "CAB-a"), WebArchiveFileEnd(files, "CAB-b")};
+        const std::vector<uint8_t> archive = BuildWebArchive(files, options);
+        auto* stream = new ZorvaWebStream("", 0, 0);
+        stream->Retain();
+        std::thread feeder(
+            [&]
+            {
+                std::mt19937 random(17);
+                for (size_t at = 0; at < archive.size();)
+                {
+                    const size_t count = std::min<size_t>(archive.size() - at, 1 + random() % 40000);
+                    stream->Feed(archive.data() + at, uint32_t(count), at + count == archive.size());
+                    at += count;
+                }
+            });
+        int previous = 0;
+        for (int frame = 0; frame < 1000 && stream->GetLevelsDone() < 2 && !stream->HasFailed(); ++frame)
+        {
+            ASSERT_TRUE(PlayerLoop());
+            EXPECT_GE(stream->GetLevelsDone(), previous);
+            EXPECT_EQ(stream->IsReady(), stream->GetLevelsDone() >= 1);
+            previous = stream->GetLevelsDone();
+        }
+        feeder.join();
+        EXPECT_EQ(stream->GetError(), "") << compressed;
+        EXPECT_EQ(stream->GetLevelsDone(), 2) << compressed;
+        EXPECT_TRUE(stream->IsDone());
+        stream->Release();
+    }
 }
 
 TEST_F(StartedPlayerTest, TheScreenManagerLearnsTheMouseStateAndThePauseAndQuitResetTheCursor)
