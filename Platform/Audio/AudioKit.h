@@ -283,6 +283,26 @@ class AudioKit
     virtual int ChannelGetDelay(ChannelHandle channel, int delayType, unsigned int* high, unsigned int* low) = 0;
     virtual int ChannelSetChannelGroup(ChannelHandle channel, ChannelGroupHandle group) = 0;
     virtual int ChannelSet3DAttributes(ChannelHandle channel, const Vector* position, const Vector* velocity) = 0;
+    // The channel's user data (the engine keeps its source there; the rolloff callback reads it back).
+    virtual int ChannelSetUserData(ChannelHandle channel, void* userData) = 0;
+    virtual int ChannelGetUserData(ChannelHandle channel, void** userData) = 0;
+    virtual int ChannelGetCurrentSound(ChannelHandle channel, SoundHandle* sound) = 0;
+    // The playback rate in Hz (the sound's default frequency times the pitch; negative plays backwards).
+    virtual int ChannelSetFrequency(ChannelHandle channel, float frequency) = 0;
+    virtual int ChannelGetFrequency(ChannelHandle channel, float* frequency) = 0;
+    // Position in kTimeUnitMS or kTimeUnitPCM of the channel's sound.
+    virtual int ChannelSetPosition(ChannelHandle channel, unsigned int position, uint32_t unit) = 0;
+    virtual int ChannelGetPosition(ChannelHandle channel, unsigned int* position, uint32_t unit) = 0;
+    virtual int ChannelSetMute(ChannelHandle channel, bool mute) = 0;
+    virtual int ChannelSetPan(ChannelHandle channel, float pan) = 0;
+    virtual int ChannelSetPriority(ChannelHandle channel, int priority) = 0;
+    virtual int ChannelSet3DMinMaxDistance(ChannelHandle channel, float minDistance, float maxDistance) = 0;
+    virtual int ChannelSet3DDopplerLevel(ChannelHandle channel, float level) = 0;
+    virtual int ChannelSet3DConeSettings(ChannelHandle channel, float insideAngle, float outsideAngle,
+                                         float outsideVolume) = 0;
+    virtual int ChannelSet3DConeOrientation(ChannelHandle channel, const Vector* orientation) = 0;
+    virtual int ChannelSet3DPanLevel(ChannelHandle channel, float level) = 0;
+    virtual int ChannelSet3DSpread(ChannelHandle channel, float angle) = 0;
 
     // Channel group.
     virtual int ChannelGroupRelease(ChannelGroupHandle group) = 0;

@@ -399,6 +399,95 @@ int RecordingAudioKit::ChannelSet3DAttributes(ChannelHandle channel, const Vecto
                    m_Inner.ChannelSet3DAttributes(channel, position, velocity));
 }
 
+int RecordingAudioKit::ChannelSetUserData(ChannelHandle channel, void* userData)
+{
+    ZORVA_KIT_CALL("ChannelSetUserData", Arguments(channel, userData), m_Inner.ChannelSetUserData(channel, userData));
+}
+
+int RecordingAudioKit::ChannelGetUserData(ChannelHandle channel, void** userData)
+{
+    ZORVA_KIT_CALL("ChannelGetUserData", Arguments(channel), m_Inner.ChannelGetUserData(channel, userData));
+}
+
+int RecordingAudioKit::ChannelGetCurrentSound(ChannelHandle channel, SoundHandle* sound)
+{
+    ZORVA_KIT_CALL("ChannelGetCurrentSound", Arguments(channel), m_Inner.ChannelGetCurrentSound(channel, sound));
+}
+
+int RecordingAudioKit::ChannelSetFrequency(ChannelHandle channel, float frequency)
+{
+    ZORVA_KIT_CALL("ChannelSetFrequency", Arguments(channel, frequency),
+                   m_Inner.ChannelSetFrequency(channel, frequency));
+}
+
+int RecordingAudioKit::ChannelGetFrequency(ChannelHandle channel, float* frequency)
+{
+    ZORVA_KIT_CALL("ChannelGetFrequency", Arguments(channel), m_Inner.ChannelGetFrequency(channel, frequency));
+}
+
+int RecordingAudioKit::ChannelSetPosition(ChannelHandle channel, unsigned int position, uint32_t unit)
+{
+    ZORVA_KIT_CALL("ChannelSetPosition", Arguments(channel, static_cast<int>(position), static_cast<int>(unit)),
+                   m_Inner.ChannelSetPosition(channel, position, unit));
+}
+
+int RecordingAudioKit::ChannelGetPosition(ChannelHandle channel, unsigned int* position, uint32_t unit)
+{
+    ZORVA_KIT_CALL("ChannelGetPosition", Arguments(channel, static_cast<int>(unit)),
+                   m_Inner.ChannelGetPosition(channel, position, unit));
+}
+
+int RecordingAudioKit::ChannelSetMute(ChannelHandle channel, bool mute)
+{
+    ZORVA_KIT_CALL("ChannelSetMute", Arguments(channel, mute), m_Inner.ChannelSetMute(channel, mute));
+}
+
+int RecordingAudioKit::ChannelSetPan(ChannelHandle channel, float pan)
+{
+    ZORVA_KIT_CALL("ChannelSetPan", Arguments(channel, pan), m_Inner.ChannelSetPan(channel, pan));
+}
+
+int RecordingAudioKit::ChannelSetPriority(ChannelHandle channel, int priority)
+{
+    ZORVA_KIT_CALL("ChannelSetPriority", Arguments(channel, priority), m_Inner.ChannelSetPriority(channel, priority));
+}
+
+int RecordingAudioKit::ChannelSet3DMinMaxDistance(ChannelHandle channel, float minDistance, float maxDistance)
+{
+    ZORVA_KIT_CALL("ChannelSet3DMinMaxDistance", Arguments(channel, minDistance, maxDistance),
+                   m_Inner.ChannelSet3DMinMaxDistance(channel, minDistance, maxDistance));
+}
+
+int RecordingAudioKit::ChannelSet3DDopplerLevel(ChannelHandle channel, float level)
+{
+    ZORVA_KIT_CALL("ChannelSet3DDopplerLevel", Arguments(channel, level),
+                   m_Inner.ChannelSet3DDopplerLevel(channel, level));
+}
+
+int RecordingAudioKit::ChannelSet3DConeSettings(ChannelHandle channel, float insideAngle, float outsideAngle,
+                                                float outsideVolume)
+{
+    ZORVA_KIT_CALL("ChannelSet3DConeSettings", Arguments(channel, insideAngle, outsideAngle, outsideVolume),
+                   m_Inner.ChannelSet3DConeSettings(channel, insideAngle, outsideAngle, outsideVolume));
+}
+
+int RecordingAudioKit::ChannelSet3DConeOrientation(ChannelHandle channel, const Vector* orientation)
+{
+    const Vector value = orientation != nullptr ? *orientation : Vector{};
+    ZORVA_KIT_CALL("ChannelSet3DConeOrientation", Arguments(channel, value.x, value.y, value.z),
+                   m_Inner.ChannelSet3DConeOrientation(channel, orientation));
+}
+
+int RecordingAudioKit::ChannelSet3DPanLevel(ChannelHandle channel, float level)
+{
+    ZORVA_KIT_CALL("ChannelSet3DPanLevel", Arguments(channel, level), m_Inner.ChannelSet3DPanLevel(channel, level));
+}
+
+int RecordingAudioKit::ChannelSet3DSpread(ChannelHandle channel, float angle)
+{
+    ZORVA_KIT_CALL("ChannelSet3DSpread", Arguments(channel, angle), m_Inner.ChannelSet3DSpread(channel, angle));
+}
+
 int RecordingAudioKit::ChannelGroupRelease(ChannelGroupHandle group)
 {
     ZORVA_KIT_CALL("ChannelGroupRelease", Arguments(group), m_Inner.ChannelGroupRelease(group));

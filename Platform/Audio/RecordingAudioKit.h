@@ -84,6 +84,23 @@ class RecordingAudioKit : public AudioKit
     int ChannelGetDelay(ChannelHandle channel, int delayType, unsigned int* high, unsigned int* low) override;
     int ChannelSetChannelGroup(ChannelHandle channel, ChannelGroupHandle group) override;
     int ChannelSet3DAttributes(ChannelHandle channel, const Vector* position, const Vector* velocity) override;
+    int ChannelSetUserData(ChannelHandle channel, void* userData) override;
+    int ChannelGetUserData(ChannelHandle channel, void** userData) override;
+    int ChannelGetCurrentSound(ChannelHandle channel, SoundHandle* sound) override;
+    int ChannelSetFrequency(ChannelHandle channel, float frequency) override;
+    int ChannelGetFrequency(ChannelHandle channel, float* frequency) override;
+    int ChannelSetPosition(ChannelHandle channel, unsigned int position, uint32_t unit) override;
+    int ChannelGetPosition(ChannelHandle channel, unsigned int* position, uint32_t unit) override;
+    int ChannelSetMute(ChannelHandle channel, bool mute) override;
+    int ChannelSetPan(ChannelHandle channel, float pan) override;
+    int ChannelSetPriority(ChannelHandle channel, int priority) override;
+    int ChannelSet3DMinMaxDistance(ChannelHandle channel, float minDistance, float maxDistance) override;
+    int ChannelSet3DDopplerLevel(ChannelHandle channel, float level) override;
+    int ChannelSet3DConeSettings(ChannelHandle channel, float insideAngle, float outsideAngle,
+                                 float outsideVolume) override;
+    int ChannelSet3DConeOrientation(ChannelHandle channel, const Vector* orientation) override;
+    int ChannelSet3DPanLevel(ChannelHandle channel, float level) override;
+    int ChannelSet3DSpread(ChannelHandle channel, float angle) override;
     int ChannelGroupRelease(ChannelGroupHandle group) override;
     int ChannelGroupAddGroup(ChannelGroupHandle parent, ChannelGroupHandle child) override;
     int ChannelGroupSetVolume(ChannelGroupHandle group, float volume) override;

@@ -334,6 +334,17 @@ struct SoftwareAudioKit::Channel
     uint64_t startClock = 0;
     uint64_t endClock = 0;
     Vector position3D;
+    void* userData = nullptr;
+    float frequency = 0.0f; // 0: the sound's default
+    bool mute = false;
+    float pan = 0.0f;
+    int priority = 128;
+    float minDistance = 1.0f, maxDistance = 10000.0f;
+    float dopplerLevel = 1.0f;
+    float coneInside = 360.0f, coneOutside = 360.0f, coneOutsideVolume = 1.0f;
+    Vector coneOrientation{0.0f, 0.0f, 1.0f};
+    float panLevel = 1.0f;
+    float spread = 0.0f;
     std::vector<uint8_t> streamBuffer; // a user stream's frames read ahead
     uint32_t streamBufferFrames = 0;
     double streamBufferPosition = 0.0;
@@ -563,14 +574,16 @@ void SoftwareAudioKit::MixChannel(System& system, uint32_t id, Channel& channel,
             ended = true;
         }
     }
-    float gain = channel.volume * GroupGain(channel.group);
+    float gain = channel.mute ? 0.0f : channel.volume * GroupGain(channel.group);
     if ((channel.mode & kMode3D) != 0 && system.rolloff != nullptr)
     {
         const float dx = channel.position3D.x - system.listener.x, dy = channel.position3D.y - system.listener.y,
                     dz = channel.position3D.z - system.listener.z;
         gain *= system.rolloff(ChannelHandle{id}, std::sqrt(dx * dx + dy * dy + dz * dz));
     }
-    const double step = static_cast<double>(sound->frequency) / kOutputRate;
+    // A negative rate would play backwards; the mixer plays it forwards at the same speed.
+    const double rate = channel.frequency != 0.0f ? std::fabs(channel.frequency) : sound->frequency;
+    const double step = rate / kOutputRate;
     const bool loop = (channel.mode & kModeLoopNormal) != 0;
     float* out = output + static_cast<size_t>(first) * kOutputChannels;
     uint32_t remaining = last - first;
@@ -1511,6 +1524,162 @@ int SoftwareAudioKit::ChannelSet3DAttributes(ChannelHandle handle, const Vector*
         channel->position3D = *position;
     return kResultOK;
 }
+
+// A channel setter that checks the handle and stores one value under the lock.
+#define ZORVA_SET_CHANNEL_FIELD(handle, statement)                                                                     \
+    do                                                                                                                 \
+    {                                                                                                                  \
+        Lock lock(m_Mutex);                                                                                            \
+        Channel* channel = FindChannel(handle);                                                                        \
+        if (channel == nullptr)                                                                                        \
+            return kResultInvalidHandle;                                                                               \
+        statement;                                                                                                     \
+        return kResultOK;                                                                                              \
+    } while (false)
+
+int SoftwareAudioKit::ChannelSetUserData(ChannelHandle handle, void* userData)
+{
+    ZORVA_SET_CHANNEL_FIELD(handle, channel->userData = userData);
+}
+
+int SoftwareAudioKit::ChannelGetUserData(ChannelHandle handle, void** userData)
+{
+    ZORVA_SET_CHANNEL_FIELD(handle, if (userData != nullptr)* userData = channel->userData);
+}
+
+int SoftwareAudioKit::ChannelGetCurrentSound(ChannelHandle handle, SoundHandle* sound)
+{
+    ZORVA_SET_CHANNEL_FIELD(handle, if (sound != nullptr)* sound = SoundHandle{channel->sound});
+}
+
+int SoftwareAudioKit::ChannelSetFrequency(ChannelHandle handle, float frequency)
+{
+    if (!std::isfinite(frequency))
+        return kResultInvalidFloat;
+    ZORVA_SET_CHANNEL_FIELD(handle, channel->frequency = frequency);
+}
+
+int SoftwareAudioKit::ChannelGetFrequency(ChannelHandle handle, float* frequency)
+{
+    Lock lock(m_Mutex);
+    Channel* channel = FindChannel(handle);
+    if (channel == nullptr)
+        return kResultInvalidHandle;
+    if (frequency != nullptr)
+    {
+        const Sound* sound = FindSound(SoundHandle{channel->sound});
+        *frequency = channel->frequency != 0.0f ? channel->frequency
+                                                : (sound != nullptr ? static_cast<float>(sound->frequency) : 0.0f);
+    }
+    return kResultOK;
+}
+
+int SoftwareAudioKit::ChannelSetPosition(ChannelHandle handle, unsigned int position, uint32_t unit)
+{
+    Lock lock(m_Mutex);
+    Channel* channel = FindChannel(handle);
+    if (channel == nullptr)
+        return kResultInvalidHandle;
+    const Sound* sound = FindSound(SoundHandle{channel->sound});
+    if (sound == nullptr)
+        return kResultInvalidHandle;
+    double frames = 0.0;
+    if (unit == kTimeUnitPCM)
+        frames = position;
+    else if (unit == kTimeUnitMS)
+        frames = static_cast<double>(position) * sound->frequency / 1000.0;
+    else
+        return kResultInvalidParam;
+    if (sound->frames != 0 && frames >= sound->frames)
+        return kResultInvalidPosition;
+    channel->position = frames;
+    return kResultOK;
+}
+
+int SoftwareAudioKit::ChannelGetPosition(ChannelHandle handle, unsigned int* position, uint32_t unit)
+{
+    Lock lock(m_Mutex);
+    Channel* channel = FindChannel(handle);
+    if (channel == nullptr)
+        return kResultInvalidHandle;
+    const Sound* sound = FindSound(SoundHandle{channel->sound});
+    if (sound == nullptr)
+        return kResultInvalidHandle;
+    double value = 0.0;
+    if (unit == kTimeUnitPCM)
+        value = channel->position;
+    else if (unit == kTimeUnitMS)
+        value = sound->frequency > 0 ? channel->position * 1000.0 / sound->frequency : 0.0;
+    else
+        return kResultInvalidParam;
+    if (position != nullptr)
+        *position = static_cast<unsigned int>(value);
+    return kResultOK;
+}
+
+int SoftwareAudioKit::ChannelSetMute(ChannelHandle handle, bool mute)
+{
+    ZORVA_SET_CHANNEL_FIELD(handle, channel->mute = mute);
+}
+
+int SoftwareAudioKit::ChannelSetPan(ChannelHandle handle, float pan)
+{
+    if (!std::isfinite(pan))
+        return kResultInvalidFloat;
+    ZORVA_SET_CHANNEL_FIELD(handle, channel->pan = std::clamp(pan, -1.0f, 1.0f));
+}
+
+int SoftwareAudioKit::ChannelSetPriority(ChannelHandle handle, int priority)
+{
+    if (priority < 0 || priority > 256)
+        return kResultInvalidParam;
+    ZORVA_SET_CHANNEL_FIELD(handle, channel->priority = priority);
+}
+
+int SoftwareAudioKit::ChannelSet3DMinMaxDistance(ChannelHandle handle, float minDistance, float maxDistance)
+{
+    if (!std::isfinite(minDistance) || !std::isfinite(maxDistance))
+        return kResultInvalidFloat;
+    if (minDistance < 0.0f || maxDistance < minDistance)
+        return kResultInvalidParam;
+    ZORVA_SET_CHANNEL_FIELD(handle, (channel->minDistance = minDistance, channel->maxDistance = maxDistance));
+}
+
+int SoftwareAudioKit::ChannelSet3DDopplerLevel(ChannelHandle handle, float level)
+{
+    if (!std::isfinite(level))
+        return kResultInvalidFloat;
+    ZORVA_SET_CHANNEL_FIELD(handle, channel->dopplerLevel = level);
+}
+
+int SoftwareAudioKit::ChannelSet3DConeSettings(ChannelHandle handle, float insideAngle, float outsideAngle,
+                                               float outsideVolume)
+{
+    if (!std::isfinite(insideAngle) || !std::isfinite(outsideAngle) || !std::isfinite(outsideVolume))
+        return kResultInvalidFloat;
+    ZORVA_SET_CHANNEL_FIELD(handle, (channel->coneInside = insideAngle, channel->coneOutside = outsideAngle,
+                                     channel->coneOutsideVolume = outsideVolume));
+}
+
+int SoftwareAudioKit::ChannelSet3DConeOrientation(ChannelHandle handle, const Vector* orientation)
+{
+    ZORVA_SET_CHANNEL_FIELD(handle, if (orientation != nullptr) channel->coneOrientation = *orientation);
+}
+
+int SoftwareAudioKit::ChannelSet3DPanLevel(ChannelHandle handle, float level)
+{
+    if (!std::isfinite(level))
+        return kResultInvalidFloat;
+    ZORVA_SET_CHANNEL_FIELD(handle, channel->panLevel = std::clamp(level, 0.0f, 1.0f));
+}
+
+int SoftwareAudioKit::ChannelSet3DSpread(ChannelHandle handle, float angle)
+{
+    if (!std::isfinite(angle))
+        return kResultInvalidFloat;
+    ZORVA_SET_CHANNEL_FIELD(handle, channel->spread = angle);
+}
+#undef ZORVA_SET_CHANNEL_FIELD
 
 // --- Channel group -------------------------------------------------------------------------------------------------
 

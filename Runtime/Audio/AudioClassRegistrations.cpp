@@ -1,11 +1,16 @@
 #include "Runtime/Audio/AudioClassRegistrations.h"
 
 #include "Runtime/Audio/AudioClip.h"
+#include "Runtime/Audio/AudioListener.h"
 #include "Runtime/Audio/AudioManager.h"
+#include "Runtime/Audio/AudioSource.h"
 #include "Runtime/Core/Objects/ClassRegistrationLists.h"
 
 void ProvideAudioClassRegistrations()
 {
     ProvideClassRegistration(AudioManager::kClassID, &AudioManager::RegisterClass, nullptr, nullptr, nullptr);
     ProvideClassRegistration(AudioClip::kClassID, &AudioClip::RegisterClass, nullptr, nullptr, nullptr);
+    ProvideClassRegistration(AudioBehaviour::kClassID, &AudioBehaviour::RegisterClass, nullptr, nullptr, nullptr);
+    ProvideClassRegistration(AudioSource::kClassID, &AudioSource::RegisterClass, nullptr, nullptr, nullptr);
+    ProvideClassRegistration(AudioListener::kClassID, &AudioListener::RegisterClass, nullptr, nullptr, nullptr);
 }
