@@ -395,7 +395,9 @@ int RecordingAudioKit::ChannelSetChannelGroup(ChannelHandle channel, ChannelGrou
 
 int RecordingAudioKit::ChannelSet3DAttributes(ChannelHandle channel, const Vector* position, const Vector* velocity)
 {
-    ZORVA_KIT_CALL("ChannelSet3DAttributes", Arguments(channel),
+    const Vector at = position != nullptr ? *position : Vector{};
+    const Vector moving = velocity != nullptr ? *velocity : Vector{};
+    ZORVA_KIT_CALL("ChannelSet3DAttributes", Arguments(channel, at.x, at.y, at.z, moving.x, moving.y, moving.z),
                    m_Inner.ChannelSet3DAttributes(channel, position, velocity));
 }
 
@@ -508,5 +510,108 @@ int RecordingAudioKit::ChannelGroupGetVolume(ChannelGroupHandle group, float* vo
     ZORVA_KIT_CALL("ChannelGroupGetVolume", Arguments(group), m_Inner.ChannelGroupGetVolume(group, volume));
 }
 
+int RecordingAudioKit::SystemCreateDSPByType(SystemHandle system, int type, DSPHandle* dsp)
+{
+    const int scripted = Scripted("SystemCreateDSPByType");
+    if (scripted != kResultOK)
+        return Record("SystemCreateDSPByType", Arguments(system, type), scripted);
+    const int result = m_Inner.SystemCreateDSPByType(system, type, dsp);
+    return Record("SystemCreateDSPByType", Arguments(system, type) + " = " + Arguments(dsp ? *dsp : DSPHandle{}),
+                  result);
+}
+
+int RecordingAudioKit::SystemCreateReverb(SystemHandle system, ReverbHandle* reverb)
+{
+    const int scripted = Scripted("SystemCreateReverb");
+    if (scripted != kResultOK)
+        return Record("SystemCreateReverb", Arguments(system), scripted);
+    const int result = m_Inner.SystemCreateReverb(system, reverb);
+    return Record("SystemCreateReverb", Arguments(system) + " = " + Arguments(reverb ? *reverb : ReverbHandle{}),
+                  result);
+}
+
+int RecordingAudioKit::ChannelGroupAddDSP(ChannelGroupHandle group, DSPHandle dsp)
+{
+    ZORVA_KIT_CALL("ChannelGroupAddDSP", Arguments(group, dsp), m_Inner.ChannelGroupAddDSP(group, dsp));
+}
+
+int RecordingAudioKit::ChannelSetReverbProperties(ChannelHandle channel, const ChannelReverbProperties* properties)
+{
+    const ChannelReverbProperties value = properties != nullptr ? *properties : ChannelReverbProperties{};
+    ZORVA_KIT_CALL("ChannelSetReverbProperties", Arguments(channel, value.direct, value.room),
+                   m_Inner.ChannelSetReverbProperties(channel, properties));
+}
+
+int RecordingAudioKit::DSPRelease(DSPHandle dsp)
+{
+    ZORVA_KIT_CALL("DSPRelease", Arguments(dsp), m_Inner.DSPRelease(dsp));
+}
+
+int RecordingAudioKit::DSPRemove(DSPHandle dsp)
+{
+    ZORVA_KIT_CALL("DSPRemove", Arguments(dsp), m_Inner.DSPRemove(dsp));
+}
+
+int RecordingAudioKit::DSPSetParameter(DSPHandle dsp, int index, float value)
+{
+    ZORVA_KIT_CALL("DSPSetParameter", Arguments(dsp, index, value), m_Inner.DSPSetParameter(dsp, index, value));
+}
+
+int RecordingAudioKit::DSPGetParameter(DSPHandle dsp, int index, float* value)
+{
+    ZORVA_KIT_CALL("DSPGetParameter", Arguments(dsp, index), m_Inner.DSPGetParameter(dsp, index, value));
+}
+
+int RecordingAudioKit::DSPSetBypass(DSPHandle dsp, bool bypass)
+{
+    ZORVA_KIT_CALL("DSPSetBypass", Arguments(dsp, bypass), m_Inner.DSPSetBypass(dsp, bypass));
+}
+
+int RecordingAudioKit::DSPGetBypass(DSPHandle dsp, bool* bypass)
+{
+    ZORVA_KIT_CALL("DSPGetBypass", Arguments(dsp), m_Inner.DSPGetBypass(dsp, bypass));
+}
+
+int RecordingAudioKit::DSPSetActive(DSPHandle dsp, bool active)
+{
+    ZORVA_KIT_CALL("DSPSetActive", Arguments(dsp, active), m_Inner.DSPSetActive(dsp, active));
+}
+
+int RecordingAudioKit::DSPGetActive(DSPHandle dsp, bool* active)
+{
+    ZORVA_KIT_CALL("DSPGetActive", Arguments(dsp), m_Inner.DSPGetActive(dsp, active));
+}
+
+int RecordingAudioKit::ReverbRelease(ReverbHandle reverb)
+{
+    ZORVA_KIT_CALL("ReverbRelease", Arguments(reverb), m_Inner.ReverbRelease(reverb));
+}
+
+int RecordingAudioKit::ReverbSet3DAttributes(ReverbHandle reverb, const Vector* position, float minDistance,
+                                             float maxDistance)
+{
+    const Vector value = position != nullptr ? *position : Vector{};
+    ZORVA_KIT_CALL("ReverbSet3DAttributes", Arguments(reverb, value.x, value.y, value.z, minDistance, maxDistance),
+                   m_Inner.ReverbSet3DAttributes(reverb, position, minDistance, maxDistance));
+}
+
+int RecordingAudioKit::ReverbSetProperties(ReverbHandle reverb, const ReverbProperties* properties)
+{
+    const ReverbProperties value = properties != nullptr ? *properties : ReverbProperties{};
+    ZORVA_KIT_CALL("ReverbSetProperties", Arguments(reverb, value.environment, value.room, value.decayTime),
+                   m_Inner.ReverbSetProperties(reverb, properties));
+}
+
+int RecordingAudioKit::ReverbGetProperties(ReverbHandle reverb, ReverbProperties* properties)
+{
+    ZORVA_KIT_CALL("ReverbGetProperties", Arguments(reverb), m_Inner.ReverbGetProperties(reverb, properties));
+}
+
+int RecordingAudioKit::ReverbSetActive(ReverbHandle reverb, bool active)
+{
+    ZORVA_KIT_CALL("ReverbSetActive", Arguments(reverb, active), m_Inner.ReverbSetActive(reverb, active));
+}
+
 #undef ZORVA_KIT_CALL
+
 } // namespace audiokit

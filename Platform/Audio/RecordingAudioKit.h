@@ -105,6 +105,24 @@ class RecordingAudioKit : public AudioKit
     int ChannelGroupAddGroup(ChannelGroupHandle parent, ChannelGroupHandle child) override;
     int ChannelGroupSetVolume(ChannelGroupHandle group, float volume) override;
     int ChannelGroupGetVolume(ChannelGroupHandle group, float* volume) override;
+    int SystemCreateDSPByType(SystemHandle system, int type, DSPHandle* dsp) override;
+    int SystemCreateReverb(SystemHandle system, ReverbHandle* reverb) override;
+    int ChannelGroupAddDSP(ChannelGroupHandle group, DSPHandle dsp) override;
+    int ChannelSetReverbProperties(ChannelHandle channel, const ChannelReverbProperties* properties) override;
+    int DSPRelease(DSPHandle dsp) override;
+    int DSPRemove(DSPHandle dsp) override;
+    int DSPSetParameter(DSPHandle dsp, int index, float value) override;
+    int DSPGetParameter(DSPHandle dsp, int index, float* value) override;
+    int DSPSetBypass(DSPHandle dsp, bool bypass) override;
+    int DSPGetBypass(DSPHandle dsp, bool* bypass) override;
+    int DSPSetActive(DSPHandle dsp, bool active) override;
+    int DSPGetActive(DSPHandle dsp, bool* active) override;
+    int ReverbRelease(ReverbHandle reverb) override;
+    int ReverbSet3DAttributes(ReverbHandle reverb, const Vector* position, float minDistance,
+                              float maxDistance) override;
+    int ReverbSetProperties(ReverbHandle reverb, const ReverbProperties* properties) override;
+    int ReverbGetProperties(ReverbHandle reverb, ReverbProperties* properties) override;
+    int ReverbSetActive(ReverbHandle reverb, bool active) override;
 
   private:
     struct Script

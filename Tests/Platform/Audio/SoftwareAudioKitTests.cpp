@@ -149,6 +149,62 @@ TEST_F(SoftwareKitTest, FrequencyMuteAndPositionChangeWhatTheChannelMixesAndUser
     EXPECT_EQ(kit.ChannelSetUserData(channel, nullptr), kResultInvalidHandle);
 }
 
+TEST_F(SoftwareKitTest, DSPUnitsHoldTheirParametersAndHangInAGroupsChainInOrderAndReverbsKeepTheirProperties)
+{
+    DSPHandle lowPass, echo, unknown;
+    ASSERT_EQ(kit.SystemCreateDSPByType(system, kDSPTypeLowPass, &lowPass), kResultOK);
+    ASSERT_EQ(kit.SystemCreateDSPByType(system, kDSPTypeEcho, &echo), kResultOK);
+    EXPECT_EQ(kit.SystemCreateDSPByType(system, 99, &unknown), kResultUnsupported);
+    EXPECT_FALSE(unknown);
+    ASSERT_EQ(kit.DSPSetParameter(lowPass, 0, 11000.0f), kResultOK);
+    EXPECT_EQ(kit.DSPSetParameter(lowPass, kDSPMaxParameters, 1.0f), kResultInvalidParam);
+    float value = 0.0f;
+    ASSERT_EQ(kit.DSPGetParameter(lowPass, 0, &value), kResultOK);
+    EXPECT_FLOAT_EQ(value, 11000.0f);
+    bool flag = false;
+    ASSERT_EQ(kit.DSPSetBypass(echo, true), kResultOK);
+    ASSERT_EQ(kit.DSPGetBypass(echo, &flag), kResultOK);
+    EXPECT_TRUE(flag);
+    ASSERT_EQ(kit.DSPSetActive(echo, false), kResultOK);
+    ASSERT_EQ(kit.DSPGetActive(echo, &flag), kResultOK);
+    EXPECT_FALSE(flag);
+
+    ChannelGroupHandle wet, other;
+    ASSERT_EQ(kit.SystemCreateChannelGroup(system, "Wet Group", &wet), kResultOK);
+    ASSERT_EQ(kit.SystemCreateChannelGroup(system, "Other", &other), kResultOK);
+    ASSERT_EQ(kit.ChannelGroupAddDSP(wet, echo), kResultOK);
+    ASSERT_EQ(kit.ChannelGroupAddDSP(wet, lowPass), kResultOK);
+    EXPECT_EQ(kit.GetGroupDSPs(wet), (std::vector<DSPHandle>{echo, lowPass}));
+    // Adding a hooked unit elsewhere moves it; removing unhooks it; releasing the group leaves the units.
+    ASSERT_EQ(kit.ChannelGroupAddDSP(other, echo), kResultOK);
+    EXPECT_EQ(kit.GetGroupDSPs(wet), (std::vector<DSPHandle>{lowPass}));
+    ASSERT_EQ(kit.DSPRemove(lowPass), kResultOK);
+    EXPECT_TRUE(kit.GetGroupDSPs(wet).empty());
+    ASSERT_EQ(kit.ChannelGroupRelease(other), kResultOK);
+    ASSERT_EQ(kit.DSPRelease(echo), kResultOK);
+    EXPECT_EQ(kit.DSPSetBypass(echo, false), kResultInvalidHandle);
+
+    ReverbHandle reverb;
+    ASSERT_EQ(kit.SystemCreateReverb(system, &reverb), kResultOK);
+    ReverbProperties properties;
+    properties.environment = 7;
+    properties.room = -1000;
+    ASSERT_EQ(kit.ReverbSetProperties(reverb, &properties), kResultOK);
+    ReverbProperties readBack;
+    ASSERT_EQ(kit.ReverbGetProperties(reverb, &readBack), kResultOK);
+    EXPECT_EQ(readBack.environment, 7);
+    const Vector at{1.0f, 2.0f, 3.0f};
+    EXPECT_EQ(kit.ReverbSet3DAttributes(reverb, &at, 10.0f, 15.0f), kResultOK);
+    EXPECT_EQ(kit.ReverbSetActive(reverb, true), kResultOK);
+    // Closing the system frees its units and reverbs.
+    const size_t before = kit.GetLiveObjectCount();
+    ASSERT_EQ(kit.SystemRelease(system), kResultOK);
+    EXPECT_LT(kit.GetLiveObjectCount(), before);
+    EXPECT_EQ(kit.GetLiveObjectCount(), 0u);
+    EXPECT_EQ(kit.ReverbSetActive(reverb, false), kResultInvalidHandle);
+    ASSERT_EQ(kit.SystemCreate(&system), kResultOK);
+}
+
 TEST_F(SoftwareKitTest, StartAndEndDelaysTakeEffectExactlyAtTheirClockValues)
 {
     const auto level = std::vector<float>(4000, 0.25f);
