@@ -1,6 +1,7 @@
 #include "Runtime/Audio/AudioClassRegistrations.h"
 
 #include "Runtime/Audio/AudioClip.h"
+#include "Runtime/Audio/AudioFilter.h"
 #include "Runtime/Audio/AudioListener.h"
 #include "Runtime/Audio/AudioManager.h"
 #include "Runtime/Audio/AudioSource.h"
@@ -13,4 +14,13 @@ void ProvideAudioClassRegistrations()
     ProvideClassRegistration(AudioBehaviour::kClassID, &AudioBehaviour::RegisterClass, nullptr, nullptr, nullptr);
     ProvideClassRegistration(AudioSource::kClassID, &AudioSource::RegisterClass, nullptr, nullptr, nullptr);
     ProvideClassRegistration(AudioListener::kClassID, &AudioListener::RegisterClass, nullptr, nullptr, nullptr);
+    ProvideClassRegistration(AudioFilter::kClassID, &AudioFilter::RegisterClass, nullptr, nullptr, nullptr);
+    ProvideClassRegistration(AudioLowPassFilter::kClassID, &AudioLowPassFilter::RegisterClass, nullptr, nullptr,
+                             nullptr);
+    ProvideClassRegistration(AudioHighPassFilter::kClassID, &AudioHighPassFilter::RegisterClass, nullptr, nullptr,
+                             nullptr);
+    ProvideClassRegistration(AudioEchoFilter::kClassID, &AudioEchoFilter::RegisterClass, nullptr, nullptr, nullptr);
+    ProvideClassRegistration(AudioDistortionFilter::kClassID, &AudioDistortionFilter::RegisterClass, nullptr, nullptr,
+                             nullptr);
+    ProvideClassRegistration(AudioChorusFilter::kClassID, &AudioChorusFilter::RegisterClass, nullptr, nullptr, nullptr);
 }

@@ -1,6 +1,8 @@
 #include "Runtime/Audio/AudioListener.h"
 
+#include "Runtime/Audio/AudioFilter.h"
 #include "Runtime/Audio/AudioManager.h"
+#include "Runtime/Core/Logging/LogAssert.h"
 #include "Runtime/Core/Objects/ObjectTransferDefinitions.h"
 #include "Runtime/Core/Scene/GameObject.h"
 #include "Runtime/Core/Scene/Transform.h"
@@ -41,6 +43,38 @@ void AudioListener::AddToManagers()
     m_LastPosition = GetWorldPosition();
     if (AudioManager* manager = GetAudioManagerPtr())
         manager->AddListener(*this);
+    ApplyFilters();
+}
+
+void AudioListener::ApplyFilters()
+{
+    AudioManager* manager = GetAudioManagerPtr();
+    GameObject* owner = GetGameObjectPtr();
+    if (manager == nullptr || owner == nullptr || !manager->GetFXIgnoreVolumeGroup())
+        return;
+    audiokit::AudioKit& kit = audiokit::GetAudioKit();
+    std::vector<audiokit::DSPHandle> dsps;
+    CollectFilterDSPs(*owner, true, dsps);
+    for (audiokit::DSPHandle dsp : dsps)
+    {
+        kit.DSPRemove(dsp);
+        const int code = kit.ChannelGroupAddDSP(manager->GetFXIgnoreVolumeGroup(), dsp);
+        if (code != audiokit::kResultOK)
+            ErrorStringObject(audiokit::ResultString(code), GetInstanceID());
+    }
+}
+
+void AudioListener::Shutdown()
+{
+    GameObject* owner = GetGameObjectPtr();
+    if (owner == nullptr)
+        return;
+    for (int i = 0; i < owner->GetComponentCount(); ++i)
+    {
+        Component& component = owner->GetComponentAtIndex(i);
+        if (component.IsDerivedFrom(AudioFilter::kClassID))
+            static_cast<AudioFilter&>(component).ReleaseDSP();
+    }
 }
 
 void AudioListener::RemoveFromManagers()

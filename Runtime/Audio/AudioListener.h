@@ -24,6 +24,10 @@ class AudioListener : public AudioBehaviour
     void Update() override;
     void FixedUpdate() override;
     void DoUpdate();
+    // Hooks the game object's filter units into the manager's "FX_IgnoreVol" group in component order.
+    void ApplyFilters();
+    // The manager's close: releases the units of the game object's filters.
+    void Shutdown();
 
     const Vector3f& GetLastPosition() const { return m_LastPosition; }
 

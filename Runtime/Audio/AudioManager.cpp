@@ -187,6 +187,10 @@ void AudioManager::CloseSystem()
     Object::FindObjectsOfClass(AudioSource::kClassID, &sources, false);
     for (Object* source : sources)
         static_cast<AudioSource*>(source)->Shutdown();
+    core::vector<Object*> listeners;
+    Object::FindObjectsOfClass(AudioListener::kClassID, &listeners, false);
+    for (Object* listener : listeners)
+        static_cast<AudioListener*>(listener)->Shutdown();
     const ChannelGroupHandle groups[] = {m_FXIgnoreVolume, m_NoFXIgnoreVolume, m_FXUseVolume, m_NoFXUseVolume};
     for (ChannelGroupHandle group : groups)
         if (group)
@@ -213,6 +217,8 @@ void AudioManager::ReloadAudio()
     Object::FindObjectsOfClass(AudioSource::kClassID, &sources, false);
     for (Object* source : sources)
         static_cast<AudioSource*>(source)->AwakeAfterLoad(0);
+    for (AudioListener* listener : m_Listeners.Snapshot<AudioListener>())
+        listener->ApplyFilters();
 }
 
 void AudioManager::AwakeAfterLoad(int awakeMode)

@@ -1,5 +1,6 @@
 #include "Runtime/Audio/AudioSource.h"
 
+#include "Runtime/Audio/AudioFilter.h"
 #include "Runtime/Audio/AudioListener.h"
 #include "Runtime/Audio/AudioManager.h"
 #include "Runtime/Core/Logging/LogAssert.h"
@@ -371,6 +372,52 @@ void AudioSource::SetupGroups()
         report(kit.ChannelGroupAddGroup(m_WetGroup, m_DryGroup));
         report(kit.ChannelGroupAddGroup(target, m_WetGroup));
     }
+    if (GameObject* owner = GetGameObjectPtr())
+    {
+        std::vector<DSPHandle> dsps;
+        CollectFilterDSPs(*owner, false, dsps);
+        for (DSPHandle dsp : dsps)
+            kit.DSPSetActive(dsp, !m_BypassEffects);
+    }
+    ChannelReverbProperties send;
+    if (m_BypassReverbZones)
+        send.room = -10000;
+    if (m_Channel)
+        kit.ChannelSetReverbProperties(m_Channel, &send);
+    for (OneShot* oneShot : m_OneShots)
+        kit.ChannelSetReverbProperties(oneShot->channel, &send);
+}
+
+void AudioSource::AttachFilters()
+{
+    GameObject* owner = GetGameObjectPtr();
+    if (!m_WetGroup || owner == nullptr)
+        return;
+    AudioKit& kit = GetAudioKit();
+    std::vector<DSPHandle> dsps;
+    CollectFilterDSPs(*owner, true, dsps);
+    for (DSPHandle dsp : dsps)
+    {
+        kit.DSPRemove(dsp);
+        const int code = kit.ChannelGroupAddDSP(m_WetGroup, dsp);
+        if (code != kResultOK)
+            ErrorStringObject(ResultString(code), GetInstanceID());
+    }
+}
+
+void AudioSource::UnhookFilters()
+{
+    GameObject* owner = GetGameObjectPtr();
+    if (owner == nullptr)
+        return;
+    std::vector<DSPHandle> dsps;
+    CollectFilterDSPs(*owner, false, dsps);
+    for (DSPHandle dsp : dsps)
+    {
+        const int code = GetAudioKit().DSPRemove(dsp);
+        if (code != kResultOK)
+            ErrorStringObject(ResultString(code), GetInstanceID());
+    }
 }
 
 void AudioSource::ApplyProperties()
@@ -411,6 +458,13 @@ void AudioSource::ReleaseGroups()
 void AudioSource::Shutdown()
 {
     Stop(true);
+    if (GameObject* owner = GetGameObjectPtr())
+        for (int i = 0; i < owner->GetComponentCount(); ++i)
+        {
+            Component& component = owner->GetComponentAtIndex(i);
+            if (component.IsDerivedFrom(AudioFilter::kClassID))
+                static_cast<AudioFilter&>(component).ReleaseDSP();
+        }
     ReleaseGroups();
 }
 
@@ -455,6 +509,7 @@ void AudioSource::Play(double startTime)
     if (!m_Channel)
         return;
     kit.ChannelSetChannelGroup(m_Channel, m_DryGroup);
+    AttachFilters();
     kit.ChannelSetUserData(m_Channel, this);
     ApplyProperties();
     Update3DAttributes(m_Channel);
@@ -486,6 +541,7 @@ void AudioSource::PlayOneShot(AudioClip& clip, float volumeScale)
         return;
     }
     AudioKit& kit = GetAudioKit();
+    AttachFilters();
     kit.ChannelSetUserData(oneShot->channel,
                            reinterpret_cast<void*>(reinterpret_cast<uintptr_t>(oneShot) | kOneShotTag));
     kit.ChannelSetChannelGroup(oneShot->channel, m_DryGroup);
@@ -513,6 +569,8 @@ void AudioSource::LeaveManagerIfIdle()
 {
     if (!m_OneShots.empty() || m_Channel)
         return;
+    if (m_PlayingNode.IsInList() || m_ScheduleNode.IsInList())
+        UnhookFilters();
     if (AudioManager* manager = GetAudioManagerPtr())
         manager->RemoveSource(*this);
     else
@@ -718,6 +776,16 @@ bool AudioSource::Update3DAttributes(ChannelHandle channel)
         kit.ChannelSet3DPanLevel(channel, EvaluateDistanceCurve(m_PanLevelCustomCurve, t));
         if (m_AudioClip.Resolve() != nullptr)
             kit.ChannelSet3DSpread(channel, EvaluateDistanceCurve(m_SpreadCustomCurve, t) * 360.0f);
+        auto* lowPass =
+            owner != nullptr
+                ? static_cast<AudioLowPassFilter*>(owner->FindComponentDerivedFrom(AudioLowPassFilter::kClassID))
+                : nullptr;
+        if (lowPass != nullptr && lowPass->m_LowpassLevelCustomCurve.GetKeyCount() >= 2)
+        {
+            lowPass->m_CutoffFrequency =
+                22000.0f - 21990.0f * EvaluateDistanceCurve(lowPass->m_LowpassLevelCustomCurve, t);
+            lowPass->Update();
+        }
     }
     m_LastPosition = position;
     return true;

@@ -131,6 +131,8 @@ class AudioSource : public AudioBehaviour
 
     // --- Internal operations --------------------------------------------------------------------------------
     void SetupGroups();
+    // Hooks the game object's filter units into the wet group in component order (creating them).
+    void AttachFilters();
     void ApplyProperties();
     bool Update3DAttributes(audiokit::ChannelHandle channel);
     void Shutdown();
@@ -184,6 +186,7 @@ class AudioSource : public AudioBehaviour
     void ApplyPitch(audiokit::ChannelHandle channel, float scalePitch);
     void ApplyToChannels(void (*apply)(AudioSource& source, audiokit::ChannelHandle channel, float scale));
     void LeaveManagerIfIdle();
+    void UnhookFilters();
     bool HeldByEnginePause() const;
     Vector3f GetWorldPosition() const;
 
