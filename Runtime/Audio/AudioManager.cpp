@@ -2,6 +2,7 @@
 
 #include "Runtime/Audio/AudioClip.h"
 #include "Runtime/Audio/AudioListener.h"
+#include "Runtime/Audio/AudioReverbZone.h"
 #include "Runtime/Audio/AudioSource.h"
 #include "Runtime/Core/Logging/LogAssert.h"
 #include "Runtime/Core/Memory/MemoryManager.h"
@@ -191,6 +192,10 @@ void AudioManager::CloseSystem()
     Object::FindObjectsOfClass(AudioListener::kClassID, &listeners, false);
     for (Object* listener : listeners)
         static_cast<AudioListener*>(listener)->Shutdown();
+    core::vector<Object*> zones;
+    Object::FindObjectsOfClass(AudioReverbZone::kClassID, &zones, false);
+    for (Object* zone : zones)
+        static_cast<AudioReverbZone*>(zone)->ReleaseReverb();
     const ChannelGroupHandle groups[] = {m_FXIgnoreVolume, m_NoFXIgnoreVolume, m_FXUseVolume, m_NoFXUseVolume};
     for (ChannelGroupHandle group : groups)
         if (group)
@@ -219,6 +224,8 @@ void AudioManager::ReloadAudio()
         static_cast<AudioSource*>(source)->AwakeAfterLoad(0);
     for (AudioListener* listener : m_Listeners.Snapshot<AudioListener>())
         listener->ApplyFilters();
+    for (AudioReverbZone* zone : m_ReverbZones.Snapshot<AudioReverbZone>())
+        zone->CreateReverb();
 }
 
 void AudioManager::AwakeAfterLoad(int awakeMode)
@@ -313,6 +320,8 @@ void AudioManager::Update()
         listener->Update();
     for (AudioSource* source : m_PlayingSources.Snapshot<AudioSource>())
         source->Update();
+    for (AudioReverbZone* zone : m_ReverbZones.Snapshot<AudioReverbZone>())
+        zone->Update();
     GetKit().SystemUpdate(m_System);
 }
 
@@ -373,6 +382,16 @@ void AudioManager::RemoveListener(AudioListener& listener)
 AudioListener* AudioManager::GetFirstListener() const
 {
     return static_cast<AudioListener*>(m_Listeners.Front());
+}
+
+void AudioManager::AddReverbZone(AudioReverbZone& zone)
+{
+    m_ReverbZones.PushBack(zone.m_ZoneNode);
+}
+
+void AudioManager::RemoveReverbZone(AudioReverbZone& zone)
+{
+    zone.m_ZoneNode.Unlink();
 }
 
 void AudioManager::ScheduleSource(AudioSource& source, double)

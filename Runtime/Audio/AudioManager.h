@@ -21,6 +21,7 @@
 
 class AudioClip;
 class AudioListener;
+class AudioReverbZone;
 class AudioSource;
 class GameObject;
 
@@ -114,6 +115,8 @@ class AudioManager : public GlobalGameManager
     void RemoveListener(AudioListener& listener);
     // The first enabled listener, whose position the sources' distance curves are measured from.
     AudioListener* GetFirstListener() const;
+    void AddReverbZone(AudioReverbZone& zone);
+    void RemoveReverbZone(AudioReverbZone& zone);
     // Queues the source's start (its requested time) for the next schedule processing.
     void ScheduleSource(AudioSource& source, double time);
     // Moves the source to the playing list, or the pause-held list when held by the engine pause.
@@ -182,6 +185,7 @@ class AudioManager : public GlobalGameManager
     AudioBehaviourList m_PauseHeldSources;
     AudioBehaviourList m_Listeners;
     AudioBehaviourList m_ScheduleQueue;
+    AudioBehaviourList m_ReverbZones;
     std::atomic<float> m_PublishedRolloffScale{1.0f};
     audiokit::SystemHandle m_System;
     audiokit::ChannelGroupHandle m_MasterGroup;
