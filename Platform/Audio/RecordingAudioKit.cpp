@@ -259,7 +259,10 @@ int RecordingAudioKit::SystemSet3DSettings(SystemHandle system, float dopplerSca
 int RecordingAudioKit::SystemSet3DListenerAttributes(SystemHandle system, int listener, const Vector* position,
                                                      const Vector* velocity, const Vector* forward, const Vector* up)
 {
-    ZORVA_KIT_CALL("SystemSet3DListenerAttributes", Arguments(system, listener),
+    const Vector at = position != nullptr ? *position : Vector{};
+    const Vector moving = velocity != nullptr ? *velocity : Vector{};
+    ZORVA_KIT_CALL("SystemSet3DListenerAttributes",
+                   Arguments(system, listener, at.x, at.y, at.z, moving.x, moving.y, moving.z),
                    m_Inner.SystemSet3DListenerAttributes(system, listener, position, velocity, forward, up));
 }
 

@@ -1,5 +1,6 @@
 #include "Runtime/Audio/AudioListener.h"
 #include "Runtime/Audio/AudioSource.h"
+#include "Runtime/Core/Objects/ObjectTransferDefinitions.h"
 #include "Runtime/Serialize/ObjectDataCopy.h"
 #include "Tests/Audio/AudioTestSupport.h"
 #include "Tests/Support/TestGameObjects.h"
@@ -265,4 +266,85 @@ TEST_F(AudioTest, ASourcesTimeAndSamplePositionGoThroughTheKitAndTheSourceRoundT
     EXPECT_FLOAT_EQ(copy->GetRolloffCurve().GetKey(1).value, 0.25f);
     EXPECT_FLOAT_EQ(copy->GetRolloffGain(250.0f), 0.25f);
     DestroyObjectImmediate(copy);
+}
+
+namespace
+{
+// A component of the rigidbody class (54): the listener only asks whether its hierarchy has one.
+class TestRigidbody : public Component
+{
+    ZORVA_DECLARE_OBJECT_CLASS(TestRigidbody, Component, 54, false)
+    ZORVA_DECLARE_OBJECT_TRANSFERS()
+
+  public:
+    explicit TestRigidbody(MemLabelIdentifier label, ObjectCreationMode mode = kCreateObjectDefault)
+        : Component(label, mode)
+    {
+    }
+    static void RegisterClass() { RegisterObjectClass<TestRigidbody>(); }
+    template <class TransferFunction> void Transfer(TransferFunction& transfer) { Super::Transfer(transfer); }
+};
+
+class AudioRigidbodyTest : public AudioTest
+{
+  protected:
+    void AddTestClassRegistrations() override
+    {
+        AddClassRegistration(TestRigidbody::kClassID, &TestRigidbody::RegisterClass, nullptr, nullptr, nullptr);
+    }
+};
+} // namespace
+
+ZORVA_DEFINE_OBJECT_TRANSFERS(TestRigidbody)
+
+TEST_F(AudioRigidbodyTest, AListenerOnARigidbodyHierarchyUpdatesInTheFixedStepWithItsOwnPositionChange)
+{
+    AudioManager& manager = StartManager();
+    GameObject& body = MakePlaced("body", Vector3f(0, 0, 0));
+    auto* rigidbody =
+        static_cast<TestRigidbody*>(Object::Produce(TestRigidbody::kClassID, 0, kMemBaseObject, kCreateObjectDefault));
+    body.AddComponentInternal(rigidbody);
+    GameObject& head = MakePlaced("head", Vector3f(0, 1, 0), body.GetTransformPtr());
+    AddAudioComponent<AudioListener>(head);
+    EXPECT_EQ(AudioManager::GetUpdateMode(head), 1);
+    GameObject& loose = MakePlaced("loose", Vector3f(0, 0, 0));
+    EXPECT_EQ(AudioManager::GetUpdateMode(loose), 2);
+
+    body.GetTransformPtr()->SetPosition(Vector3f(2, 0, 0));
+    kit->ClearLog();
+    manager.Update();
+    EXPECT_EQ(kit->FormatLog().find("SystemSet3DListenerAttributes"), std::string::npos) << "not in the frame";
+    manager.FixedUpdate();
+    // No time manager: the inverse delta time is 1, so the velocity is the position change.
+    EXPECT_NE(kit->FormatLog().find("SystemSet3DListenerAttributes(#1, 0, 2, 1, 0, 2, 0, 0)"), std::string::npos)
+        << kit->FormatLog();
+}
+
+TEST_F(AudioTest, TheEnginePauseHoldsPlayingSourcesAndResumesThemWithTheirScheduledStartsLater)
+{
+    AudioManager& manager = StartManager();
+    AudioClip& clip = MakeToneClip(MakeClip(), 440, 0.5f, kSourceRate);
+    GameObject& speaker = MakePlaced("speaker", Vector3f(0, 0, 0));
+    AudioSource& source = AddAudioComponent<AudioSource>(speaker);
+    source.SetPlayOnAwake(false);
+    source.SetAudioClip(&clip);
+    source.Play(-1.0);
+    manager.Update();
+    const uint64_t start = StartDelay(*kit, source.GetChannel());
+    EXPECT_TRUE(source.IsPlaying());
+
+    manager.SetPause(true);
+    EXPECT_TRUE(manager.GetPlayingSources().empty());
+    ASSERT_EQ(manager.GetPauseHeldSources().size(), 1u);
+    bool paused = false;
+    ASSERT_EQ(kit->ChannelGetPaused(source.GetChannel(), &paused), kResultOK);
+    EXPECT_TRUE(paused);
+    Mixer().AdvanceNullOutput(1000);
+    Mixer().TakeMixedSamples();
+    manager.SetPause(false);
+    ASSERT_EQ(manager.GetPlayingSources().size(), 1u);
+    EXPECT_TRUE(manager.GetPauseHeldSources().empty());
+    EXPECT_EQ(StartDelay(*kit, source.GetChannel()), start + 1000);
+    ASSERT_EQ(kit->ChannelGetPaused(source.GetChannel(), &paused), kResultOK);
+    EXPECT_FALSE(paused);
 }

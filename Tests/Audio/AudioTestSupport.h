@@ -32,6 +32,7 @@ class AudioTest : public ::testing::Test
         // The scene classes first (sources and listeners live on game objects), then the audio classes.
         AddSceneClassRegistrations();
         AddClassRegistration(Behaviour::kClassID, &Behaviour::RegisterClass, nullptr, nullptr, nullptr);
+        AddTestClassRegistrations();
         ProvideAudioClassRegistrations();
         AddProvidedClassRegistrations(nullptr);
         RunClassRegistrations();
@@ -50,6 +51,9 @@ class AudioTest : public ::testing::Test
         CleanupObjectModule();
         InitializeObjectModule();
     }
+
+    // Classes a test adds before the audio classes (stand-ins of other areas' components).
+    virtual void AddTestClassRegistrations() {}
 
     // The manager as the player's start leaves it: produced, reset, in slot 3, awoken.
     AudioManager& StartManager(int requestedSpeakerMode = audiokit::kSpeakerModeStereo)
