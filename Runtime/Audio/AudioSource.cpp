@@ -5,6 +5,7 @@
 #include "Runtime/Audio/AudioManager.h"
 #include "Runtime/Core/Logging/LogAssert.h"
 #include "Runtime/Core/Math/Matrix3x3.h"
+#include "Runtime/Core/Modules/ModuleInterfaces.h"
 #include "Runtime/Core/Objects/ObjectTransferDefinitions.h"
 #include "Runtime/Core/Scene/GameObject.h"
 #include "Runtime/Core/Scene/Transform.h"
@@ -749,11 +750,26 @@ bool AudioSource::Update3DAttributes(ChannelHandle channel)
     GameObject* owner = GetGameObjectPtr();
     Transform* transform = owner != nullptr ? owner->GetTransformPtr() : nullptr;
     const Vector3f position = transform != nullptr ? transform->GetPosition() : Vector3f(0.0f, 0.0f, 0.0f);
-    // The rigidbody's velocity arrives with the physics module's velocity query; until then the source's own
-    // position change gives it.
-    TimeManager* time = GetTimeManagerIfExists();
-    const float invDeltaTime = time != nullptr ? time->GetInvDeltaTime() : 1.0f;
-    const Vector3f velocity = (position - m_LastPosition) * invDeltaTime;
+    // The object's own rigidbody gives the velocity through the physics module (none without the module);
+    // otherwise the source's own position change does.
+    constexpr int kRigidbodyClassID = 54;
+    Vector3f velocity;
+    Component* rigidbody = owner != nullptr && Object::IsClassRegistered(kRigidbodyClassID)
+                               ? owner->FindComponentDerivedFrom(kRigidbodyClassID)
+                               : nullptr;
+    IPhysics* physics = GetIPhysics();
+    if (rigidbody != nullptr && physics != nullptr)
+    {
+        float moving[3] = {0.0f, 0.0f, 0.0f};
+        physics->GetRigidbodyVelocity(*rigidbody, moving);
+        velocity = Vector3f(moving[0], moving[1], moving[2]);
+    }
+    else
+    {
+        TimeManager* time = GetTimeManagerIfExists();
+        const float invDeltaTime = time != nullptr ? time->GetInvDeltaTime() : 1.0f;
+        velocity = (position - m_LastPosition) * invDeltaTime;
+    }
 
     Vector3f cone(0.0f, 0.0f, 0.0f);
     if (transform != nullptr)

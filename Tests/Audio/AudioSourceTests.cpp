@@ -1,5 +1,6 @@
 #include "Runtime/Audio/AudioListener.h"
 #include "Runtime/Audio/AudioSource.h"
+#include "Runtime/Core/Modules/ModuleInterfaces.h"
 #include "Runtime/Core/Objects/ObjectTransferDefinitions.h"
 #include "Runtime/Serialize/ObjectDataCopy.h"
 #include "Tests/Audio/AudioTestSupport.h"
@@ -318,6 +319,46 @@ TEST_F(AudioRigidbodyTest, AListenerOnARigidbodyHierarchyUpdatesInTheFixedStepWi
     // No time manager: the inverse delta time is 1, so the velocity is the position change.
     EXPECT_NE(kit->FormatLog().find("SystemSet3DListenerAttributes(#1, 0, 2, 1, 0, 2, 0, 0)"), std::string::npos)
         << kit->FormatLog();
+}
+
+namespace
+{
+// The physics module's velocity query, answering one velocity for every rigidbody.
+class FakeVelocityPhysics : public IPhysics
+{
+  public:
+    void SetCapsuleHeight(Object&, float) override {}
+    void GetRigidbodyVelocity(Object&, float velocity[3]) override
+    {
+        velocity[0] = 3.0f;
+        velocity[1] = 4.0f;
+        velocity[2] = 5.0f;
+    }
+};
+} // namespace
+
+TEST_F(AudioRigidbodyTest, ASourceOnARigidbodyTakesItsVelocityFromThePhysicsModuleAndMovesInTheFixedStep)
+{
+    AudioManager& manager = StartManager();
+    AudioClip& clip = MakeToneClip(MakeClip(), 440, 0.5f, kSourceRate, kFormatPCM16, true);
+    GameObject& body = MakePlaced("body", Vector3f(0, 0, 0));
+    body.AddComponentInternal(
+        static_cast<TestRigidbody*>(Object::Produce(TestRigidbody::kClassID, 0, kMemBaseObject, kCreateObjectDefault)));
+    AudioSource& source = AddAudioComponent<AudioSource>(body);
+    source.SetPlayOnAwake(false);
+    source.SetAudioClip(&clip);
+    FakeVelocityPhysics physics;
+    SetIPhysics(&physics);
+    source.Play();
+    manager.Update();
+    const std::string channel = "#" + std::to_string(source.GetChannel().value);
+    kit->ClearLog();
+    manager.Update();
+    EXPECT_EQ(kit->FormatLog().find("ChannelSet3DAttributes(" + channel), std::string::npos) << "not in the frame";
+    manager.FixedUpdate();
+    EXPECT_NE(kit->FormatLog().find("ChannelSet3DAttributes(" + channel + ", 0, 0, 0, 3, 4, 5)"), std::string::npos)
+        << kit->FormatLog();
+    SetIPhysics(nullptr);
 }
 
 TEST_F(AudioTest, TheEnginePauseHoldsPlayingSourcesAndResumesThemWithTheirScheduledStartsLater)
