@@ -13,8 +13,10 @@ void ProvideAudioClassRegistrations()
     ProvideClassRegistration(AudioManager::kClassID, &AudioManager::RegisterClass, nullptr, nullptr, nullptr);
     ProvideClassRegistration(AudioClip::kClassID, &AudioClip::RegisterClass, nullptr, nullptr, nullptr);
     ProvideClassRegistration(AudioBehaviour::kClassID, &AudioBehaviour::RegisterClass, nullptr, nullptr, nullptr);
-    ProvideClassRegistration(AudioSource::kClassID, &AudioSource::RegisterClass, nullptr, nullptr, nullptr);
-    ProvideClassRegistration(AudioListener::kClassID, &AudioListener::RegisterClass, nullptr, nullptr, nullptr);
+    ProvideClassRegistration(AudioSource::kClassID, &AudioSource::RegisterClass, &AudioSource::InitializeClass, nullptr,
+                             nullptr);
+    ProvideClassRegistration(AudioListener::kClassID, &AudioListener::RegisterClass, &AudioListener::InitializeClass,
+                             nullptr, nullptr);
     ProvideClassRegistration(AudioFilter::kClassID, &AudioFilter::RegisterClass, nullptr, nullptr, nullptr);
     ProvideClassRegistration(AudioLowPassFilter::kClassID, &AudioLowPassFilter::RegisterClass, nullptr, nullptr,
                              nullptr);

@@ -3,6 +3,8 @@
 #include "Runtime/Audio/AudioFilter.h"
 #include "Runtime/Audio/AudioManager.h"
 #include "Runtime/Core/Logging/LogAssert.h"
+#include "Runtime/Core/Objects/MessageHandlerRegistration.h"
+#include "Runtime/Core/Objects/MessageIdentifiers.h"
 #include "Runtime/Core/Objects/ObjectTransferDefinitions.h"
 #include "Runtime/Core/Scene/GameObject.h"
 #include "Runtime/Core/Scene/Transform.h"
@@ -20,7 +22,16 @@ audiokit::Vector ListenerDirection(const Vector3f& direction)
         return audiokit::Vector{};
     return audiokit::Vector{direction.x / length, direction.y / length, direction.z / length};
 }
+void OnListenerDidAddComponent(Object* receiver, int, MessageData&)
+{
+    static_cast<AudioListener*>(receiver)->ApplyFilters();
+}
 } // namespace
+
+void AudioListener::InitializeClass()
+{
+    RegisterMessageHandler(kClassID, kDidAddComponent, &OnListenerDidAddComponent);
+}
 
 AudioListener::AudioListener(MemLabelIdentifier label, ObjectCreationMode mode) : AudioBehaviour(label, mode) {}
 

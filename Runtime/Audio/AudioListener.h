@@ -18,6 +18,8 @@ class AudioListener : public AudioBehaviour
 
     template <class TransferFunction> void Transfer(TransferFunction& transfer) { Super::Transfer(transfer); }
     static void RegisterClass() { RegisterObjectClass<AudioListener>(); }
+    // Handles "OnDidAddComponent" by re-applying the filters.
+    static void InitializeClass();
 
     void AddToManagers() override;
     void RemoveFromManagers() override;

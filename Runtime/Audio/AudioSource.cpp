@@ -6,6 +6,8 @@
 #include "Runtime/Core/Logging/LogAssert.h"
 #include "Runtime/Core/Math/Matrix3x3.h"
 #include "Runtime/Core/Modules/ModuleInterfaces.h"
+#include "Runtime/Core/Objects/MessageHandlerRegistration.h"
+#include "Runtime/Core/Objects/MessageIdentifiers.h"
 #include "Runtime/Core/Objects/ObjectTransferDefinitions.h"
 #include "Runtime/Core/Scene/GameObject.h"
 #include "Runtime/Core/Scene/Transform.h"
@@ -47,6 +49,11 @@ void SetSingleKeyCurve(AnimationCurve& curve, float value)
     curve.AddKey(AnimationCurve::KeyframeType(0.0f, value));
 }
 
+void OnSourceDidAddComponent(Object* receiver, int, MessageData&)
+{
+    static_cast<AudioSource*>(receiver)->AttachFilters();
+}
+
 void ClampSingleKey(AnimationCurve& curve)
 {
     if (curve.GetKeyCount() != 1)
@@ -82,6 +89,11 @@ float ComputeRolloffGain(const AudioRolloffSettings& settings, float rolloffScal
         break;
     }
     return std::clamp(gain, 0.0f, 1.0f);
+}
+
+void AudioSource::InitializeClass()
+{
+    RegisterMessageHandler(kClassID, kDidAddComponent, &OnSourceDidAddComponent);
 }
 
 // --- AudioBehaviour ---------------------------------------------------------------------------------------------

@@ -71,6 +71,8 @@ class AudioSource : public AudioBehaviour
 
     template <class TransferFunction> void Transfer(TransferFunction& transfer);
     static void RegisterClass() { RegisterObjectClass<AudioSource>(); }
+    // Handles "OnDidAddComponent" by re-attaching the filter chain.
+    static void InitializeClass();
 
     void Reset() override;
     void CheckConsistency() override;

@@ -104,6 +104,14 @@ TEST_F(AudioTest, ASourcesFiltersHangInItsWetGroupInComponentOrderAndTheListener
     auto& echo = AddFilterComponent<AudioEchoFilter>(ear);
     AddFilterComponent<AudioListener>(ear);
     EXPECT_EQ(Mixer().GetGroupDSPs(manager.GetFXIgnoreVolumeGroup()), (std::vector<DSPHandle>{echo.GetDSP()}));
+    // A filter added later joins the chain through "OnDidAddComponent", on the listener and on the source.
+    auto& chorus = AddFilterComponent<AudioChorusFilter>(ear);
+    EXPECT_EQ(Mixer().GetGroupDSPs(manager.GetFXIgnoreVolumeGroup()),
+              (std::vector<DSPHandle>{echo.GetDSP(), chorus.GetDSP()}));
+    source.Play();
+    auto& echoOnSource = AddFilterComponent<AudioEchoFilter>(speaker);
+    EXPECT_EQ(Mixer().GetGroupDSPs(source.GetWetGroup()),
+              (std::vector<DSPHandle>{highPass.GetDSP(), distortion.GetDSP(), echoOnSource.GetDSP()}));
 }
 
 TEST_F(AudioTest, ALowPassFilterWithALevelCurveFollowsTheSourcesDistanceFromTheListener)

@@ -9,6 +9,8 @@
 #include "Runtime/Audio/AudioManager.h"
 #include "Runtime/Core/Objects/ClassRegistrationLists.h"
 #include "Runtime/Core/Objects/ClassRegistry.h"
+#include "Runtime/Core/Objects/MessageHandler.h"
+#include "Runtime/Core/Objects/MessageHandlerRegistration.h"
 #include "Runtime/Core/Scene/BehaviourManager.h"
 #include "Tests/Platform/Audio/AudioTestData.h"
 #include "Tests/Support/ConsoleCapture.h"
@@ -36,6 +38,11 @@ class AudioTest : public ::testing::Test
         ProvideAudioClassRegistrations();
         AddProvidedClassRegistrations(nullptr);
         RunClassRegistrations();
+        RunClassInitializers();
+        // The messages as at engine start-up ("OnDidAddComponent" reaches sources and listeners).
+        MessageHandlerTable& table = CreateMessageHandlerTable();
+        NumberMessages(table);
+        BuildMessageHandlerTableFromForwarders(table, GetRegisteredMessageForwarders());
         kit = std::make_unique<audiokit::RecordingAudioKit>();
         audiokit::SetAudioKit(kit.get());
         CaptureConsoleLines(&console);
@@ -43,6 +50,7 @@ class AudioTest : public ::testing::Test
     void TearDown() override
     {
         DestroyLiveObjects();
+        DestroyMessageHandlerTable();
         SetManagerInTable(kAudioManagerSlot, nullptr);
         CaptureConsoleLines(nullptr);
         audiokit::SetAudioKit(nullptr);
