@@ -145,6 +145,53 @@ enum InitFlags : uint32_t
     kInitEnableProfile = 0x20,
 };
 
+// The built-in DSP unit types (the kit's codes).
+enum DSPType : int
+{
+    kDSPTypeLowPass = 3,
+    kDSPTypeHighPass = 5,
+    kDSPTypeEcho = 6,
+    kDSPTypeDistortion = 8,
+    kDSPTypeChorus = 12,
+    kDSPTypeSFXReverb = 17,
+};
+constexpr int kDSPMaxParameters = 16;
+
+// A 3D reverb's properties: the kit's reverb-properties layout of 20 32-bit fields.
+struct ReverbProperties
+{
+    int instance = 0;
+    int environment = -1;
+    float environmentDiffusion = 1.0f;
+    int room = -1000;
+    int roomHF = -100;
+    int roomLF = 0;
+    float decayTime = 1.49f;
+    float decayHFRatio = 0.83f;
+    float decayLFRatio = 1.0f;
+    int reflections = -2602;
+    float reflectionsDelay = 0.007f;
+    int reverb = 200;
+    float reverbDelay = 0.011f;
+    float modulationTime = 0.25f;
+    float modulationDepth = 0.0f;
+    float hfReference = 5000.0f;
+    float lfReference = 250.0f;
+    float diffusion = 100.0f;
+    float density = 100.0f;
+    unsigned int flags = 0x3f;
+};
+static_assert(sizeof(ReverbProperties) == 80, "20 fields of 32 bits");
+
+// A channel's send to the 3D reverbs (room −10000 mutes it).
+struct ChannelReverbProperties
+{
+    int direct = 0;
+    int room = 0;
+    unsigned int flags = 0;
+    void* connectionPoint = nullptr;
+};
+
 enum SystemCallbackType : int
 {
     kSystemCallbackDeviceListChanged = 0,
@@ -164,6 +211,8 @@ using SystemHandle = Handle<struct SystemTag>;
 using SoundHandle = Handle<struct SoundTag>;
 using ChannelHandle = Handle<struct ChannelTag>;
 using ChannelGroupHandle = Handle<struct ChannelGroupTag>;
+using DSPHandle = Handle<struct DSPTag>;
+using ReverbHandle = Handle<struct ReverbTag>;
 
 struct Vector
 {
@@ -258,6 +307,11 @@ class AudioKit
     virtual int SystemPlaySound(SystemHandle system, int channelIndex, SoundHandle sound, bool paused,
                                 ChannelHandle* channel) = 0;
 
+    // DSP units: a unit of a built-in type holds its parameters by index; hooked into a channel group's chain
+    // it processes what the group mixes unless bypassed or inactive.
+    virtual int SystemCreateDSPByType(SystemHandle system, int type, DSPHandle* dsp) = 0;
+    virtual int SystemCreateReverb(SystemHandle system, ReverbHandle* reverb) = 0;
+
     // Sound.
     virtual int SoundRelease(SoundHandle sound) = 0;
     virtual int SoundSetMode(SoundHandle sound, uint32_t mode) = 0;
@@ -283,12 +337,53 @@ class AudioKit
     virtual int ChannelGetDelay(ChannelHandle channel, int delayType, unsigned int* high, unsigned int* low) = 0;
     virtual int ChannelSetChannelGroup(ChannelHandle channel, ChannelGroupHandle group) = 0;
     virtual int ChannelSet3DAttributes(ChannelHandle channel, const Vector* position, const Vector* velocity) = 0;
+    // The channel's user data (the engine keeps its source there; the rolloff callback reads it back).
+    virtual int ChannelSetUserData(ChannelHandle channel, void* userData) = 0;
+    virtual int ChannelGetUserData(ChannelHandle channel, void** userData) = 0;
+    virtual int ChannelGetCurrentSound(ChannelHandle channel, SoundHandle* sound) = 0;
+    // The playback rate in Hz (the sound's default frequency times the pitch; negative plays backwards).
+    virtual int ChannelSetFrequency(ChannelHandle channel, float frequency) = 0;
+    virtual int ChannelGetFrequency(ChannelHandle channel, float* frequency) = 0;
+    // Position in kTimeUnitMS or kTimeUnitPCM of the channel's sound.
+    virtual int ChannelSetPosition(ChannelHandle channel, unsigned int position, uint32_t unit) = 0;
+    virtual int ChannelGetPosition(ChannelHandle channel, unsigned int* position, uint32_t unit) = 0;
+    virtual int ChannelSetMute(ChannelHandle channel, bool mute) = 0;
+    virtual int ChannelSetPan(ChannelHandle channel, float pan) = 0;
+    virtual int ChannelSetPriority(ChannelHandle channel, int priority) = 0;
+    virtual int ChannelSet3DMinMaxDistance(ChannelHandle channel, float minDistance, float maxDistance) = 0;
+    virtual int ChannelSet3DDopplerLevel(ChannelHandle channel, float level) = 0;
+    virtual int ChannelSet3DConeSettings(ChannelHandle channel, float insideAngle, float outsideAngle,
+                                         float outsideVolume) = 0;
+    virtual int ChannelSet3DConeOrientation(ChannelHandle channel, const Vector* orientation) = 0;
+    virtual int ChannelSet3DPanLevel(ChannelHandle channel, float level) = 0;
+    virtual int ChannelSet3DSpread(ChannelHandle channel, float angle) = 0;
 
     // Channel group.
     virtual int ChannelGroupRelease(ChannelGroupHandle group) = 0;
     virtual int ChannelGroupAddGroup(ChannelGroupHandle parent, ChannelGroupHandle child) = 0;
     virtual int ChannelGroupSetVolume(ChannelGroupHandle group, float volume) = 0;
     virtual int ChannelGroupGetVolume(ChannelGroupHandle group, float* volume) = 0;
+    // Appends the unit to the group's chain (unhook it first with DSPRemove).
+    virtual int ChannelGroupAddDSP(ChannelGroupHandle group, DSPHandle dsp) = 0;
+    virtual int ChannelSetReverbProperties(ChannelHandle channel, const ChannelReverbProperties* properties) = 0;
+
+    // DSP unit.
+    virtual int DSPRelease(DSPHandle dsp) = 0;
+    virtual int DSPRemove(DSPHandle dsp) = 0;
+    virtual int DSPSetParameter(DSPHandle dsp, int index, float value) = 0;
+    virtual int DSPGetParameter(DSPHandle dsp, int index, float* value) = 0;
+    virtual int DSPSetBypass(DSPHandle dsp, bool bypass) = 0;
+    virtual int DSPGetBypass(DSPHandle dsp, bool* bypass) = 0;
+    virtual int DSPSetActive(DSPHandle dsp, bool active) = 0;
+    virtual int DSPGetActive(DSPHandle dsp, bool* active) = 0;
+
+    // 3D reverb.
+    virtual int ReverbRelease(ReverbHandle reverb) = 0;
+    virtual int ReverbSet3DAttributes(ReverbHandle reverb, const Vector* position, float minDistance,
+                                      float maxDistance) = 0;
+    virtual int ReverbSetProperties(ReverbHandle reverb, const ReverbProperties* properties) = 0;
+    virtual int ReverbGetProperties(ReverbHandle reverb, ReverbProperties* properties) = 0;
+    virtual int ReverbSetActive(ReverbHandle reverb, bool active) = 0;
 };
 
 // The process kit (created on first use) and its replacement; SetAudioKit(nullptr) returns to the default.

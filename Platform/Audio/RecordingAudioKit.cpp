@@ -259,7 +259,10 @@ int RecordingAudioKit::SystemSet3DSettings(SystemHandle system, float dopplerSca
 int RecordingAudioKit::SystemSet3DListenerAttributes(SystemHandle system, int listener, const Vector* position,
                                                      const Vector* velocity, const Vector* forward, const Vector* up)
 {
-    ZORVA_KIT_CALL("SystemSet3DListenerAttributes", Arguments(system, listener),
+    const Vector at = position != nullptr ? *position : Vector{};
+    const Vector moving = velocity != nullptr ? *velocity : Vector{};
+    ZORVA_KIT_CALL("SystemSet3DListenerAttributes",
+                   Arguments(system, listener, at.x, at.y, at.z, moving.x, moving.y, moving.z),
                    m_Inner.SystemSet3DListenerAttributes(system, listener, position, velocity, forward, up));
 }
 
@@ -395,8 +398,99 @@ int RecordingAudioKit::ChannelSetChannelGroup(ChannelHandle channel, ChannelGrou
 
 int RecordingAudioKit::ChannelSet3DAttributes(ChannelHandle channel, const Vector* position, const Vector* velocity)
 {
-    ZORVA_KIT_CALL("ChannelSet3DAttributes", Arguments(channel),
+    const Vector at = position != nullptr ? *position : Vector{};
+    const Vector moving = velocity != nullptr ? *velocity : Vector{};
+    ZORVA_KIT_CALL("ChannelSet3DAttributes", Arguments(channel, at.x, at.y, at.z, moving.x, moving.y, moving.z),
                    m_Inner.ChannelSet3DAttributes(channel, position, velocity));
+}
+
+int RecordingAudioKit::ChannelSetUserData(ChannelHandle channel, void* userData)
+{
+    ZORVA_KIT_CALL("ChannelSetUserData", Arguments(channel, userData), m_Inner.ChannelSetUserData(channel, userData));
+}
+
+int RecordingAudioKit::ChannelGetUserData(ChannelHandle channel, void** userData)
+{
+    ZORVA_KIT_CALL("ChannelGetUserData", Arguments(channel), m_Inner.ChannelGetUserData(channel, userData));
+}
+
+int RecordingAudioKit::ChannelGetCurrentSound(ChannelHandle channel, SoundHandle* sound)
+{
+    ZORVA_KIT_CALL("ChannelGetCurrentSound", Arguments(channel), m_Inner.ChannelGetCurrentSound(channel, sound));
+}
+
+int RecordingAudioKit::ChannelSetFrequency(ChannelHandle channel, float frequency)
+{
+    ZORVA_KIT_CALL("ChannelSetFrequency", Arguments(channel, frequency),
+                   m_Inner.ChannelSetFrequency(channel, frequency));
+}
+
+int RecordingAudioKit::ChannelGetFrequency(ChannelHandle channel, float* frequency)
+{
+    ZORVA_KIT_CALL("ChannelGetFrequency", Arguments(channel), m_Inner.ChannelGetFrequency(channel, frequency));
+}
+
+int RecordingAudioKit::ChannelSetPosition(ChannelHandle channel, unsigned int position, uint32_t unit)
+{
+    ZORVA_KIT_CALL("ChannelSetPosition", Arguments(channel, static_cast<int>(position), static_cast<int>(unit)),
+                   m_Inner.ChannelSetPosition(channel, position, unit));
+}
+
+int RecordingAudioKit::ChannelGetPosition(ChannelHandle channel, unsigned int* position, uint32_t unit)
+{
+    ZORVA_KIT_CALL("ChannelGetPosition", Arguments(channel, static_cast<int>(unit)),
+                   m_Inner.ChannelGetPosition(channel, position, unit));
+}
+
+int RecordingAudioKit::ChannelSetMute(ChannelHandle channel, bool mute)
+{
+    ZORVA_KIT_CALL("ChannelSetMute", Arguments(channel, mute), m_Inner.ChannelSetMute(channel, mute));
+}
+
+int RecordingAudioKit::ChannelSetPan(ChannelHandle channel, float pan)
+{
+    ZORVA_KIT_CALL("ChannelSetPan", Arguments(channel, pan), m_Inner.ChannelSetPan(channel, pan));
+}
+
+int RecordingAudioKit::ChannelSetPriority(ChannelHandle channel, int priority)
+{
+    ZORVA_KIT_CALL("ChannelSetPriority", Arguments(channel, priority), m_Inner.ChannelSetPriority(channel, priority));
+}
+
+int RecordingAudioKit::ChannelSet3DMinMaxDistance(ChannelHandle channel, float minDistance, float maxDistance)
+{
+    ZORVA_KIT_CALL("ChannelSet3DMinMaxDistance", Arguments(channel, minDistance, maxDistance),
+                   m_Inner.ChannelSet3DMinMaxDistance(channel, minDistance, maxDistance));
+}
+
+int RecordingAudioKit::ChannelSet3DDopplerLevel(ChannelHandle channel, float level)
+{
+    ZORVA_KIT_CALL("ChannelSet3DDopplerLevel", Arguments(channel, level),
+                   m_Inner.ChannelSet3DDopplerLevel(channel, level));
+}
+
+int RecordingAudioKit::ChannelSet3DConeSettings(ChannelHandle channel, float insideAngle, float outsideAngle,
+                                                float outsideVolume)
+{
+    ZORVA_KIT_CALL("ChannelSet3DConeSettings", Arguments(channel, insideAngle, outsideAngle, outsideVolume),
+                   m_Inner.ChannelSet3DConeSettings(channel, insideAngle, outsideAngle, outsideVolume));
+}
+
+int RecordingAudioKit::ChannelSet3DConeOrientation(ChannelHandle channel, const Vector* orientation)
+{
+    const Vector value = orientation != nullptr ? *orientation : Vector{};
+    ZORVA_KIT_CALL("ChannelSet3DConeOrientation", Arguments(channel, value.x, value.y, value.z),
+                   m_Inner.ChannelSet3DConeOrientation(channel, orientation));
+}
+
+int RecordingAudioKit::ChannelSet3DPanLevel(ChannelHandle channel, float level)
+{
+    ZORVA_KIT_CALL("ChannelSet3DPanLevel", Arguments(channel, level), m_Inner.ChannelSet3DPanLevel(channel, level));
+}
+
+int RecordingAudioKit::ChannelSet3DSpread(ChannelHandle channel, float angle)
+{
+    ZORVA_KIT_CALL("ChannelSet3DSpread", Arguments(channel, angle), m_Inner.ChannelSet3DSpread(channel, angle));
 }
 
 int RecordingAudioKit::ChannelGroupRelease(ChannelGroupHandle group)
@@ -419,5 +513,108 @@ int RecordingAudioKit::ChannelGroupGetVolume(ChannelGroupHandle group, float* vo
     ZORVA_KIT_CALL("ChannelGroupGetVolume", Arguments(group), m_Inner.ChannelGroupGetVolume(group, volume));
 }
 
+int RecordingAudioKit::SystemCreateDSPByType(SystemHandle system, int type, DSPHandle* dsp)
+{
+    const int scripted = Scripted("SystemCreateDSPByType");
+    if (scripted != kResultOK)
+        return Record("SystemCreateDSPByType", Arguments(system, type), scripted);
+    const int result = m_Inner.SystemCreateDSPByType(system, type, dsp);
+    return Record("SystemCreateDSPByType", Arguments(system, type) + " = " + Arguments(dsp ? *dsp : DSPHandle{}),
+                  result);
+}
+
+int RecordingAudioKit::SystemCreateReverb(SystemHandle system, ReverbHandle* reverb)
+{
+    const int scripted = Scripted("SystemCreateReverb");
+    if (scripted != kResultOK)
+        return Record("SystemCreateReverb", Arguments(system), scripted);
+    const int result = m_Inner.SystemCreateReverb(system, reverb);
+    return Record("SystemCreateReverb", Arguments(system) + " = " + Arguments(reverb ? *reverb : ReverbHandle{}),
+                  result);
+}
+
+int RecordingAudioKit::ChannelGroupAddDSP(ChannelGroupHandle group, DSPHandle dsp)
+{
+    ZORVA_KIT_CALL("ChannelGroupAddDSP", Arguments(group, dsp), m_Inner.ChannelGroupAddDSP(group, dsp));
+}
+
+int RecordingAudioKit::ChannelSetReverbProperties(ChannelHandle channel, const ChannelReverbProperties* properties)
+{
+    const ChannelReverbProperties value = properties != nullptr ? *properties : ChannelReverbProperties{};
+    ZORVA_KIT_CALL("ChannelSetReverbProperties", Arguments(channel, value.direct, value.room),
+                   m_Inner.ChannelSetReverbProperties(channel, properties));
+}
+
+int RecordingAudioKit::DSPRelease(DSPHandle dsp)
+{
+    ZORVA_KIT_CALL("DSPRelease", Arguments(dsp), m_Inner.DSPRelease(dsp));
+}
+
+int RecordingAudioKit::DSPRemove(DSPHandle dsp)
+{
+    ZORVA_KIT_CALL("DSPRemove", Arguments(dsp), m_Inner.DSPRemove(dsp));
+}
+
+int RecordingAudioKit::DSPSetParameter(DSPHandle dsp, int index, float value)
+{
+    ZORVA_KIT_CALL("DSPSetParameter", Arguments(dsp, index, value), m_Inner.DSPSetParameter(dsp, index, value));
+}
+
+int RecordingAudioKit::DSPGetParameter(DSPHandle dsp, int index, float* value)
+{
+    ZORVA_KIT_CALL("DSPGetParameter", Arguments(dsp, index), m_Inner.DSPGetParameter(dsp, index, value));
+}
+
+int RecordingAudioKit::DSPSetBypass(DSPHandle dsp, bool bypass)
+{
+    ZORVA_KIT_CALL("DSPSetBypass", Arguments(dsp, bypass), m_Inner.DSPSetBypass(dsp, bypass));
+}
+
+int RecordingAudioKit::DSPGetBypass(DSPHandle dsp, bool* bypass)
+{
+    ZORVA_KIT_CALL("DSPGetBypass", Arguments(dsp), m_Inner.DSPGetBypass(dsp, bypass));
+}
+
+int RecordingAudioKit::DSPSetActive(DSPHandle dsp, bool active)
+{
+    ZORVA_KIT_CALL("DSPSetActive", Arguments(dsp, active), m_Inner.DSPSetActive(dsp, active));
+}
+
+int RecordingAudioKit::DSPGetActive(DSPHandle dsp, bool* active)
+{
+    ZORVA_KIT_CALL("DSPGetActive", Arguments(dsp), m_Inner.DSPGetActive(dsp, active));
+}
+
+int RecordingAudioKit::ReverbRelease(ReverbHandle reverb)
+{
+    ZORVA_KIT_CALL("ReverbRelease", Arguments(reverb), m_Inner.ReverbRelease(reverb));
+}
+
+int RecordingAudioKit::ReverbSet3DAttributes(ReverbHandle reverb, const Vector* position, float minDistance,
+                                             float maxDistance)
+{
+    const Vector value = position != nullptr ? *position : Vector{};
+    ZORVA_KIT_CALL("ReverbSet3DAttributes", Arguments(reverb, value.x, value.y, value.z, minDistance, maxDistance),
+                   m_Inner.ReverbSet3DAttributes(reverb, position, minDistance, maxDistance));
+}
+
+int RecordingAudioKit::ReverbSetProperties(ReverbHandle reverb, const ReverbProperties* properties)
+{
+    const ReverbProperties value = properties != nullptr ? *properties : ReverbProperties{};
+    ZORVA_KIT_CALL("ReverbSetProperties", Arguments(reverb, value.environment, value.room, value.decayTime),
+                   m_Inner.ReverbSetProperties(reverb, properties));
+}
+
+int RecordingAudioKit::ReverbGetProperties(ReverbHandle reverb, ReverbProperties* properties)
+{
+    ZORVA_KIT_CALL("ReverbGetProperties", Arguments(reverb), m_Inner.ReverbGetProperties(reverb, properties));
+}
+
+int RecordingAudioKit::ReverbSetActive(ReverbHandle reverb, bool active)
+{
+    ZORVA_KIT_CALL("ReverbSetActive", Arguments(reverb, active), m_Inner.ReverbSetActive(reverb, active));
+}
+
 #undef ZORVA_KIT_CALL
+
 } // namespace audiokit

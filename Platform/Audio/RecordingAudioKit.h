@@ -84,10 +84,45 @@ class RecordingAudioKit : public AudioKit
     int ChannelGetDelay(ChannelHandle channel, int delayType, unsigned int* high, unsigned int* low) override;
     int ChannelSetChannelGroup(ChannelHandle channel, ChannelGroupHandle group) override;
     int ChannelSet3DAttributes(ChannelHandle channel, const Vector* position, const Vector* velocity) override;
+    int ChannelSetUserData(ChannelHandle channel, void* userData) override;
+    int ChannelGetUserData(ChannelHandle channel, void** userData) override;
+    int ChannelGetCurrentSound(ChannelHandle channel, SoundHandle* sound) override;
+    int ChannelSetFrequency(ChannelHandle channel, float frequency) override;
+    int ChannelGetFrequency(ChannelHandle channel, float* frequency) override;
+    int ChannelSetPosition(ChannelHandle channel, unsigned int position, uint32_t unit) override;
+    int ChannelGetPosition(ChannelHandle channel, unsigned int* position, uint32_t unit) override;
+    int ChannelSetMute(ChannelHandle channel, bool mute) override;
+    int ChannelSetPan(ChannelHandle channel, float pan) override;
+    int ChannelSetPriority(ChannelHandle channel, int priority) override;
+    int ChannelSet3DMinMaxDistance(ChannelHandle channel, float minDistance, float maxDistance) override;
+    int ChannelSet3DDopplerLevel(ChannelHandle channel, float level) override;
+    int ChannelSet3DConeSettings(ChannelHandle channel, float insideAngle, float outsideAngle,
+                                 float outsideVolume) override;
+    int ChannelSet3DConeOrientation(ChannelHandle channel, const Vector* orientation) override;
+    int ChannelSet3DPanLevel(ChannelHandle channel, float level) override;
+    int ChannelSet3DSpread(ChannelHandle channel, float angle) override;
     int ChannelGroupRelease(ChannelGroupHandle group) override;
     int ChannelGroupAddGroup(ChannelGroupHandle parent, ChannelGroupHandle child) override;
     int ChannelGroupSetVolume(ChannelGroupHandle group, float volume) override;
     int ChannelGroupGetVolume(ChannelGroupHandle group, float* volume) override;
+    int SystemCreateDSPByType(SystemHandle system, int type, DSPHandle* dsp) override;
+    int SystemCreateReverb(SystemHandle system, ReverbHandle* reverb) override;
+    int ChannelGroupAddDSP(ChannelGroupHandle group, DSPHandle dsp) override;
+    int ChannelSetReverbProperties(ChannelHandle channel, const ChannelReverbProperties* properties) override;
+    int DSPRelease(DSPHandle dsp) override;
+    int DSPRemove(DSPHandle dsp) override;
+    int DSPSetParameter(DSPHandle dsp, int index, float value) override;
+    int DSPGetParameter(DSPHandle dsp, int index, float* value) override;
+    int DSPSetBypass(DSPHandle dsp, bool bypass) override;
+    int DSPGetBypass(DSPHandle dsp, bool* bypass) override;
+    int DSPSetActive(DSPHandle dsp, bool active) override;
+    int DSPGetActive(DSPHandle dsp, bool* active) override;
+    int ReverbRelease(ReverbHandle reverb) override;
+    int ReverbSet3DAttributes(ReverbHandle reverb, const Vector* position, float minDistance,
+                              float maxDistance) override;
+    int ReverbSetProperties(ReverbHandle reverb, const ReverbProperties* properties) override;
+    int ReverbGetProperties(ReverbHandle reverb, ReverbProperties* properties) override;
+    int ReverbSetActive(ReverbHandle reverb, bool active) override;
 
   private:
     struct Script

@@ -334,6 +334,17 @@ struct SoftwareAudioKit::Channel
     uint64_t startClock = 0;
     uint64_t endClock = 0;
     Vector position3D;
+    void* userData = nullptr;
+    float frequency = 0.0f; // 0: the sound's default
+    bool mute = false;
+    float pan = 0.0f;
+    int priority = 128;
+    float minDistance = 1.0f, maxDistance = 10000.0f;
+    float dopplerLevel = 1.0f;
+    float coneInside = 360.0f, coneOutside = 360.0f, coneOutsideVolume = 1.0f;
+    Vector coneOrientation{0.0f, 0.0f, 1.0f};
+    float panLevel = 1.0f;
+    float spread = 0.0f;
     std::vector<uint8_t> streamBuffer; // a user stream's frames read ahead
     uint32_t streamBufferFrames = 0;
     double streamBufferPosition = 0.0;
@@ -346,6 +357,28 @@ struct SoftwareAudioKit::Group
     std::string name;
     uint32_t parent = 0;
     float volume = 1.0f;
+    std::vector<uint32_t> dsps; // the chain, in order
+};
+
+// A DSP unit holds its parameters by index; the mixer passes what the group mixes through unchanged (the
+// engine relies on the parameters, the order and the routing, not on the acoustics).
+struct SoftwareAudioKit::DSP
+{
+    uint32_t system = 0;
+    int type = 0;
+    float parameters[kDSPMaxParameters] = {};
+    bool bypass = false;
+    bool active = true;
+    uint32_t group = 0; // the chain it is hooked into, 0 for none
+};
+
+struct SoftwareAudioKit::Reverb
+{
+    uint32_t system = 0;
+    Vector position;
+    float minDistance = 0.0f, maxDistance = 0.0f;
+    ReverbProperties properties;
+    bool active = false;
 };
 
 SoftwareAudioKit::SoftwareAudioKit(Output output) : m_Output(output)
@@ -398,6 +431,39 @@ SoftwareAudioKit::Group* SoftwareAudioKit::FindGroup(ChannelGroupHandle handle)
     return it != m_Groups.end() ? it->second.get() : nullptr;
 }
 
+SoftwareAudioKit::DSP* SoftwareAudioKit::FindDSP(DSPHandle handle)
+{
+    auto it = m_DSPs.find(handle.value);
+    return it != m_DSPs.end() ? it->second.get() : nullptr;
+}
+
+SoftwareAudioKit::Reverb* SoftwareAudioKit::FindReverb(ReverbHandle handle)
+{
+    auto it = m_Reverbs.find(handle.value);
+    return it != m_Reverbs.end() ? it->second.get() : nullptr;
+}
+
+void SoftwareAudioKit::UnhookDSP(uint32_t id)
+{
+    DSP* dsp = FindDSP(DSPHandle{id});
+    if (dsp == nullptr || dsp->group == 0)
+        return;
+    if (Group* group = FindGroup(ChannelGroupHandle{dsp->group}))
+        group->dsps.erase(std::remove(group->dsps.begin(), group->dsps.end(), id), group->dsps.end());
+    dsp->group = 0;
+}
+
+std::vector<DSPHandle> SoftwareAudioKit::GetGroupDSPs(ChannelGroupHandle handle) const
+{
+    Lock lock(m_Mutex);
+    std::vector<DSPHandle> chain;
+    auto it = m_Groups.find(handle.value);
+    if (it != m_Groups.end())
+        for (uint32_t id : it->second->dsps)
+            chain.push_back(DSPHandle{id});
+    return chain;
+}
+
 // --- Null output ------------------------------------------------------------------------------------------------
 
 void SoftwareAudioKit::AdvanceNullOutput(uint32_t frames)
@@ -434,7 +500,7 @@ bool SoftwareAudioKit::IsOnSDLOutput() const
 size_t SoftwareAudioKit::GetLiveObjectCount() const
 {
     Lock lock(m_Mutex);
-    return m_Systems.size() + m_Sounds.size() + m_Channels.size() + m_Groups.size();
+    return m_Systems.size() + m_Sounds.size() + m_Channels.size() + m_Groups.size() + m_DSPs.size() + m_Reverbs.size();
 }
 
 void SoftwareAudioKit::RaiseDeviceListChanged()
@@ -563,14 +629,16 @@ void SoftwareAudioKit::MixChannel(System& system, uint32_t id, Channel& channel,
             ended = true;
         }
     }
-    float gain = channel.volume * GroupGain(channel.group);
+    float gain = channel.mute ? 0.0f : channel.volume * GroupGain(channel.group);
     if ((channel.mode & kMode3D) != 0 && system.rolloff != nullptr)
     {
         const float dx = channel.position3D.x - system.listener.x, dy = channel.position3D.y - system.listener.y,
                     dz = channel.position3D.z - system.listener.z;
         gain *= system.rolloff(ChannelHandle{id}, std::sqrt(dx * dx + dy * dy + dz * dz));
     }
-    const double step = static_cast<double>(sound->frequency) / kOutputRate;
+    // A negative rate would play backwards; the mixer plays it forwards at the same speed.
+    const double rate = channel.frequency != 0.0f ? std::fabs(channel.frequency) : sound->frequency;
+    const double step = rate / kOutputRate;
     const bool loop = (channel.mode & kModeLoopNormal) != 0;
     float* out = output + static_cast<size_t>(first) * kOutputChannels;
     uint32_t remaining = last - first;
@@ -733,6 +801,10 @@ int SoftwareAudioKit::CloseSystem(std::unique_lock<std::recursive_mutex>& lock, 
         it = it->second->system == handle.value ? m_Sounds.erase(it) : std::next(it);
     for (auto it = m_Groups.begin(); it != m_Groups.end();)
         it = it->second->system == handle.value ? m_Groups.erase(it) : std::next(it);
+    for (auto it = m_DSPs.begin(); it != m_DSPs.end();)
+        it = it->second->system == handle.value ? m_DSPs.erase(it) : std::next(it);
+    for (auto it = m_Reverbs.begin(); it != m_Reverbs.end();)
+        it = it->second->system == handle.value ? m_Reverbs.erase(it) : std::next(it);
     system->initialised = false;
     system->master = 0;
     system->clock = 0;
@@ -1512,6 +1584,162 @@ int SoftwareAudioKit::ChannelSet3DAttributes(ChannelHandle handle, const Vector*
     return kResultOK;
 }
 
+// A channel setter that checks the handle and stores one value under the lock.
+#define ZORVA_SET_CHANNEL_FIELD(handle, statement)                                                                     \
+    do                                                                                                                 \
+    {                                                                                                                  \
+        Lock lock(m_Mutex);                                                                                            \
+        Channel* channel = FindChannel(handle);                                                                        \
+        if (channel == nullptr)                                                                                        \
+            return kResultInvalidHandle;                                                                               \
+        statement;                                                                                                     \
+        return kResultOK;                                                                                              \
+    } while (false)
+
+int SoftwareAudioKit::ChannelSetUserData(ChannelHandle handle, void* userData)
+{
+    ZORVA_SET_CHANNEL_FIELD(handle, channel->userData = userData);
+}
+
+int SoftwareAudioKit::ChannelGetUserData(ChannelHandle handle, void** userData)
+{
+    ZORVA_SET_CHANNEL_FIELD(handle, if (userData != nullptr)* userData = channel->userData);
+}
+
+int SoftwareAudioKit::ChannelGetCurrentSound(ChannelHandle handle, SoundHandle* sound)
+{
+    ZORVA_SET_CHANNEL_FIELD(handle, if (sound != nullptr)* sound = SoundHandle{channel->sound});
+}
+
+int SoftwareAudioKit::ChannelSetFrequency(ChannelHandle handle, float frequency)
+{
+    if (!std::isfinite(frequency))
+        return kResultInvalidFloat;
+    ZORVA_SET_CHANNEL_FIELD(handle, channel->frequency = frequency);
+}
+
+int SoftwareAudioKit::ChannelGetFrequency(ChannelHandle handle, float* frequency)
+{
+    Lock lock(m_Mutex);
+    Channel* channel = FindChannel(handle);
+    if (channel == nullptr)
+        return kResultInvalidHandle;
+    if (frequency != nullptr)
+    {
+        const Sound* sound = FindSound(SoundHandle{channel->sound});
+        *frequency = channel->frequency != 0.0f ? channel->frequency
+                                                : (sound != nullptr ? static_cast<float>(sound->frequency) : 0.0f);
+    }
+    return kResultOK;
+}
+
+int SoftwareAudioKit::ChannelSetPosition(ChannelHandle handle, unsigned int position, uint32_t unit)
+{
+    Lock lock(m_Mutex);
+    Channel* channel = FindChannel(handle);
+    if (channel == nullptr)
+        return kResultInvalidHandle;
+    const Sound* sound = FindSound(SoundHandle{channel->sound});
+    if (sound == nullptr)
+        return kResultInvalidHandle;
+    double frames = 0.0;
+    if (unit == kTimeUnitPCM)
+        frames = position;
+    else if (unit == kTimeUnitMS)
+        frames = static_cast<double>(position) * sound->frequency / 1000.0;
+    else
+        return kResultInvalidParam;
+    if (sound->frames != 0 && frames >= sound->frames)
+        return kResultInvalidPosition;
+    channel->position = frames;
+    return kResultOK;
+}
+
+int SoftwareAudioKit::ChannelGetPosition(ChannelHandle handle, unsigned int* position, uint32_t unit)
+{
+    Lock lock(m_Mutex);
+    Channel* channel = FindChannel(handle);
+    if (channel == nullptr)
+        return kResultInvalidHandle;
+    const Sound* sound = FindSound(SoundHandle{channel->sound});
+    if (sound == nullptr)
+        return kResultInvalidHandle;
+    double value = 0.0;
+    if (unit == kTimeUnitPCM)
+        value = channel->position;
+    else if (unit == kTimeUnitMS)
+        value = sound->frequency > 0 ? channel->position * 1000.0 / sound->frequency : 0.0;
+    else
+        return kResultInvalidParam;
+    if (position != nullptr)
+        *position = static_cast<unsigned int>(value);
+    return kResultOK;
+}
+
+int SoftwareAudioKit::ChannelSetMute(ChannelHandle handle, bool mute)
+{
+    ZORVA_SET_CHANNEL_FIELD(handle, channel->mute = mute);
+}
+
+int SoftwareAudioKit::ChannelSetPan(ChannelHandle handle, float pan)
+{
+    if (!std::isfinite(pan))
+        return kResultInvalidFloat;
+    ZORVA_SET_CHANNEL_FIELD(handle, channel->pan = std::clamp(pan, -1.0f, 1.0f));
+}
+
+int SoftwareAudioKit::ChannelSetPriority(ChannelHandle handle, int priority)
+{
+    if (priority < 0 || priority > 256)
+        return kResultInvalidParam;
+    ZORVA_SET_CHANNEL_FIELD(handle, channel->priority = priority);
+}
+
+int SoftwareAudioKit::ChannelSet3DMinMaxDistance(ChannelHandle handle, float minDistance, float maxDistance)
+{
+    if (!std::isfinite(minDistance) || !std::isfinite(maxDistance))
+        return kResultInvalidFloat;
+    if (minDistance < 0.0f || maxDistance < minDistance)
+        return kResultInvalidParam;
+    ZORVA_SET_CHANNEL_FIELD(handle, (channel->minDistance = minDistance, channel->maxDistance = maxDistance));
+}
+
+int SoftwareAudioKit::ChannelSet3DDopplerLevel(ChannelHandle handle, float level)
+{
+    if (!std::isfinite(level))
+        return kResultInvalidFloat;
+    ZORVA_SET_CHANNEL_FIELD(handle, channel->dopplerLevel = level);
+}
+
+int SoftwareAudioKit::ChannelSet3DConeSettings(ChannelHandle handle, float insideAngle, float outsideAngle,
+                                               float outsideVolume)
+{
+    if (!std::isfinite(insideAngle) || !std::isfinite(outsideAngle) || !std::isfinite(outsideVolume))
+        return kResultInvalidFloat;
+    ZORVA_SET_CHANNEL_FIELD(handle, (channel->coneInside = insideAngle, channel->coneOutside = outsideAngle,
+                                     channel->coneOutsideVolume = outsideVolume));
+}
+
+int SoftwareAudioKit::ChannelSet3DConeOrientation(ChannelHandle handle, const Vector* orientation)
+{
+    ZORVA_SET_CHANNEL_FIELD(handle, if (orientation != nullptr) channel->coneOrientation = *orientation);
+}
+
+int SoftwareAudioKit::ChannelSet3DPanLevel(ChannelHandle handle, float level)
+{
+    if (!std::isfinite(level))
+        return kResultInvalidFloat;
+    ZORVA_SET_CHANNEL_FIELD(handle, channel->panLevel = std::clamp(level, 0.0f, 1.0f));
+}
+
+int SoftwareAudioKit::ChannelSet3DSpread(ChannelHandle handle, float angle)
+{
+    if (!std::isfinite(angle))
+        return kResultInvalidFloat;
+    ZORVA_SET_CHANNEL_FIELD(handle, channel->spread = angle);
+}
+#undef ZORVA_SET_CHANNEL_FIELD
+
 // --- Channel group -------------------------------------------------------------------------------------------------
 
 int SoftwareAudioKit::ChannelGroupRelease(ChannelGroupHandle handle)
@@ -1530,6 +1758,9 @@ int SoftwareAudioKit::ChannelGroupRelease(ChannelGroupHandle handle)
     for (auto& entry : m_Channels)
         if (entry.second->group == handle.value)
             entry.second->group = parent;
+    for (uint32_t id : group->dsps)
+        if (DSP* dsp = FindDSP(DSPHandle{id}))
+            dsp->group = 0;
     m_Groups.erase(handle.value);
     return kResultOK;
 }
@@ -1595,4 +1826,218 @@ void SetAudioKit(AudioKit* kit)
 {
     g_InstalledKit.store(kit, std::memory_order_release);
 }
+// --- DSP units and reverbs ------------------------------------------------------------------------------------------
+
+int SoftwareAudioKit::SystemCreateDSPByType(SystemHandle handle, int type, DSPHandle* dsp)
+{
+    Lock lock(m_Mutex);
+    if (dsp == nullptr)
+        return kResultInvalidParam;
+    *dsp = DSPHandle{};
+    if (FindSystem(handle) == nullptr)
+        return kResultInvalidHandle;
+    switch (type)
+    {
+    case kDSPTypeLowPass:
+    case kDSPTypeHighPass:
+    case kDSPTypeEcho:
+    case kDSPTypeDistortion:
+    case kDSPTypeChorus:
+    case kDSPTypeSFXReverb:
+        break;
+    default:
+        return kResultUnsupported;
+    }
+    auto created = std::make_unique<DSP>();
+    created->system = handle.value;
+    created->type = type;
+    const uint32_t id = NextID();
+    m_DSPs[id] = std::move(created);
+    *dsp = DSPHandle{id};
+    return kResultOK;
+}
+
+int SoftwareAudioKit::SystemCreateReverb(SystemHandle handle, ReverbHandle* reverb)
+{
+    Lock lock(m_Mutex);
+    if (reverb == nullptr)
+        return kResultInvalidParam;
+    *reverb = ReverbHandle{};
+    if (FindSystem(handle) == nullptr)
+        return kResultInvalidHandle;
+    auto created = std::make_unique<Reverb>();
+    created->system = handle.value;
+    const uint32_t id = NextID();
+    m_Reverbs[id] = std::move(created);
+    *reverb = ReverbHandle{id};
+    return kResultOK;
+}
+
+int SoftwareAudioKit::ChannelGroupAddDSP(ChannelGroupHandle groupHandle, DSPHandle dspHandle)
+{
+    Lock lock(m_Mutex);
+    Group* group = FindGroup(groupHandle);
+    DSP* dsp = FindDSP(dspHandle);
+    if (group == nullptr || dsp == nullptr || group->system != dsp->system)
+        return kResultInvalidHandle;
+    UnhookDSP(dspHandle.value);
+    group->dsps.push_back(dspHandle.value);
+    dsp->group = groupHandle.value;
+    return kResultOK;
+}
+
+int SoftwareAudioKit::ChannelSetReverbProperties(ChannelHandle handle, const ChannelReverbProperties* properties)
+{
+    Lock lock(m_Mutex);
+    if (FindChannel(handle) == nullptr)
+        return kResultInvalidHandle;
+    return properties != nullptr ? kResultOK : kResultInvalidParam;
+}
+
+int SoftwareAudioKit::DSPRelease(DSPHandle handle)
+{
+    Lock lock(m_Mutex);
+    if (FindDSP(handle) == nullptr)
+        return kResultInvalidHandle;
+    UnhookDSP(handle.value);
+    m_DSPs.erase(handle.value);
+    return kResultOK;
+}
+
+int SoftwareAudioKit::DSPRemove(DSPHandle handle)
+{
+    Lock lock(m_Mutex);
+    if (FindDSP(handle) == nullptr)
+        return kResultInvalidHandle;
+    UnhookDSP(handle.value);
+    return kResultOK;
+}
+
+int SoftwareAudioKit::DSPSetParameter(DSPHandle handle, int index, float value)
+{
+    Lock lock(m_Mutex);
+    DSP* dsp = FindDSP(handle);
+    if (dsp == nullptr)
+        return kResultInvalidHandle;
+    if (index < 0 || index >= kDSPMaxParameters)
+        return kResultInvalidParam;
+    if (!std::isfinite(value))
+        return kResultInvalidFloat;
+    dsp->parameters[index] = value;
+    return kResultOK;
+}
+
+int SoftwareAudioKit::DSPGetParameter(DSPHandle handle, int index, float* value)
+{
+    Lock lock(m_Mutex);
+    DSP* dsp = FindDSP(handle);
+    if (dsp == nullptr)
+        return kResultInvalidHandle;
+    if (index < 0 || index >= kDSPMaxParameters)
+        return kResultInvalidParam;
+    if (value != nullptr)
+        *value = dsp->parameters[index];
+    return kResultOK;
+}
+
+int SoftwareAudioKit::DSPSetBypass(DSPHandle handle, bool bypass)
+{
+    Lock lock(m_Mutex);
+    DSP* dsp = FindDSP(handle);
+    if (dsp == nullptr)
+        return kResultInvalidHandle;
+    dsp->bypass = bypass;
+    return kResultOK;
+}
+
+int SoftwareAudioKit::DSPGetBypass(DSPHandle handle, bool* bypass)
+{
+    Lock lock(m_Mutex);
+    DSP* dsp = FindDSP(handle);
+    if (dsp == nullptr)
+        return kResultInvalidHandle;
+    if (bypass != nullptr)
+        *bypass = dsp->bypass;
+    return kResultOK;
+}
+
+int SoftwareAudioKit::DSPSetActive(DSPHandle handle, bool active)
+{
+    Lock lock(m_Mutex);
+    DSP* dsp = FindDSP(handle);
+    if (dsp == nullptr)
+        return kResultInvalidHandle;
+    dsp->active = active;
+    return kResultOK;
+}
+
+int SoftwareAudioKit::DSPGetActive(DSPHandle handle, bool* active)
+{
+    Lock lock(m_Mutex);
+    DSP* dsp = FindDSP(handle);
+    if (dsp == nullptr)
+        return kResultInvalidHandle;
+    if (active != nullptr)
+        *active = dsp->active;
+    return kResultOK;
+}
+
+int SoftwareAudioKit::ReverbRelease(ReverbHandle handle)
+{
+    Lock lock(m_Mutex);
+    if (FindReverb(handle) == nullptr)
+        return kResultInvalidHandle;
+    m_Reverbs.erase(handle.value);
+    return kResultOK;
+}
+
+int SoftwareAudioKit::ReverbSet3DAttributes(ReverbHandle handle, const Vector* position, float minDistance,
+                                            float maxDistance)
+{
+    Lock lock(m_Mutex);
+    Reverb* reverb = FindReverb(handle);
+    if (reverb == nullptr)
+        return kResultInvalidHandle;
+    if (!std::isfinite(minDistance) || !std::isfinite(maxDistance))
+        return kResultInvalidFloat;
+    if (position != nullptr)
+        reverb->position = *position;
+    reverb->minDistance = minDistance;
+    reverb->maxDistance = maxDistance;
+    return kResultOK;
+}
+
+int SoftwareAudioKit::ReverbSetProperties(ReverbHandle handle, const ReverbProperties* properties)
+{
+    Lock lock(m_Mutex);
+    Reverb* reverb = FindReverb(handle);
+    if (reverb == nullptr)
+        return kResultInvalidHandle;
+    if (properties == nullptr)
+        return kResultInvalidParam;
+    reverb->properties = *properties;
+    return kResultOK;
+}
+
+int SoftwareAudioKit::ReverbGetProperties(ReverbHandle handle, ReverbProperties* properties)
+{
+    Lock lock(m_Mutex);
+    Reverb* reverb = FindReverb(handle);
+    if (reverb == nullptr)
+        return kResultInvalidHandle;
+    if (properties != nullptr)
+        *properties = reverb->properties;
+    return kResultOK;
+}
+
+int SoftwareAudioKit::ReverbSetActive(ReverbHandle handle, bool active)
+{
+    Lock lock(m_Mutex);
+    Reverb* reverb = FindReverb(handle);
+    if (reverb == nullptr)
+        return kResultInvalidHandle;
+    reverb->active = active;
+    return kResultOK;
+}
+
 } // namespace audiokit

@@ -42,7 +42,9 @@ class SoftwareAudioKit : public AudioKit
     std::vector<float> TakeMixedSamples();
     bool IsOnNullOutput() const;
     bool IsOnSDLOutput() const;
-    // Objects alive in the kit (systems, sounds, channels, channel groups).
+    // The DSP units hooked into a group's chain, in chain order.
+    std::vector<DSPHandle> GetGroupDSPs(ChannelGroupHandle group) const;
+    // Objects alive in the kit (systems, sounds, channels, channel groups, DSP units, reverbs).
     size_t GetLiveObjectCount() const;
     // Raises the device-list-changed notification to the system callback from the mixer thread.
     void RaiseDeviceListChanged();
@@ -100,22 +102,62 @@ class SoftwareAudioKit : public AudioKit
     int ChannelGetDelay(ChannelHandle channel, int delayType, unsigned int* high, unsigned int* low) override;
     int ChannelSetChannelGroup(ChannelHandle channel, ChannelGroupHandle group) override;
     int ChannelSet3DAttributes(ChannelHandle channel, const Vector* position, const Vector* velocity) override;
+    int ChannelSetUserData(ChannelHandle channel, void* userData) override;
+    int ChannelGetUserData(ChannelHandle channel, void** userData) override;
+    int ChannelGetCurrentSound(ChannelHandle channel, SoundHandle* sound) override;
+    int ChannelSetFrequency(ChannelHandle channel, float frequency) override;
+    int ChannelGetFrequency(ChannelHandle channel, float* frequency) override;
+    int ChannelSetPosition(ChannelHandle channel, unsigned int position, uint32_t unit) override;
+    int ChannelGetPosition(ChannelHandle channel, unsigned int* position, uint32_t unit) override;
+    int ChannelSetMute(ChannelHandle channel, bool mute) override;
+    int ChannelSetPan(ChannelHandle channel, float pan) override;
+    int ChannelSetPriority(ChannelHandle channel, int priority) override;
+    int ChannelSet3DMinMaxDistance(ChannelHandle channel, float minDistance, float maxDistance) override;
+    int ChannelSet3DDopplerLevel(ChannelHandle channel, float level) override;
+    int ChannelSet3DConeSettings(ChannelHandle channel, float insideAngle, float outsideAngle,
+                                 float outsideVolume) override;
+    int ChannelSet3DConeOrientation(ChannelHandle channel, const Vector* orientation) override;
+    int ChannelSet3DPanLevel(ChannelHandle channel, float level) override;
+    int ChannelSet3DSpread(ChannelHandle channel, float angle) override;
     int ChannelGroupRelease(ChannelGroupHandle group) override;
     int ChannelGroupAddGroup(ChannelGroupHandle parent, ChannelGroupHandle child) override;
     int ChannelGroupSetVolume(ChannelGroupHandle group, float volume) override;
     int ChannelGroupGetVolume(ChannelGroupHandle group, float* volume) override;
+    int SystemCreateDSPByType(SystemHandle system, int type, DSPHandle* dsp) override;
+    int SystemCreateReverb(SystemHandle system, ReverbHandle* reverb) override;
+    int ChannelGroupAddDSP(ChannelGroupHandle group, DSPHandle dsp) override;
+    int ChannelSetReverbProperties(ChannelHandle channel, const ChannelReverbProperties* properties) override;
+    int DSPRelease(DSPHandle dsp) override;
+    int DSPRemove(DSPHandle dsp) override;
+    int DSPSetParameter(DSPHandle dsp, int index, float value) override;
+    int DSPGetParameter(DSPHandle dsp, int index, float* value) override;
+    int DSPSetBypass(DSPHandle dsp, bool bypass) override;
+    int DSPGetBypass(DSPHandle dsp, bool* bypass) override;
+    int DSPSetActive(DSPHandle dsp, bool active) override;
+    int DSPGetActive(DSPHandle dsp, bool* active) override;
+    int ReverbRelease(ReverbHandle reverb) override;
+    int ReverbSet3DAttributes(ReverbHandle reverb, const Vector* position, float minDistance,
+                              float maxDistance) override;
+    int ReverbSetProperties(ReverbHandle reverb, const ReverbProperties* properties) override;
+    int ReverbGetProperties(ReverbHandle reverb, ReverbProperties* properties) override;
+    int ReverbSetActive(ReverbHandle reverb, bool active) override;
 
   private:
     struct System;
     struct Sound;
     struct Channel;
     struct Group;
+    struct DSP;
+    struct Reverb;
     class SampleBuffer;
 
     System* FindSystem(SystemHandle handle);
     Sound* FindSound(SoundHandle handle);
     Channel* FindChannel(ChannelHandle handle);
     Group* FindGroup(ChannelGroupHandle handle);
+    DSP* FindDSP(DSPHandle handle);
+    Reverb* FindReverb(ReverbHandle handle);
+    void UnhookDSP(uint32_t id);
     uint32_t NextID();
     int BuildSound(System& system, const char* nameOrData, uint32_t mode, CreateSoundExInfo* exInfo, Sound& sound);
     void EndChannel(uint32_t id);
@@ -136,6 +178,8 @@ class SoftwareAudioKit : public AudioKit
     std::unordered_map<uint32_t, std::unique_ptr<Sound>> m_Sounds;
     std::unordered_map<uint32_t, std::unique_ptr<Channel>> m_Channels;
     std::unordered_map<uint32_t, std::unique_ptr<Group>> m_Groups;
+    std::unordered_map<uint32_t, std::unique_ptr<DSP>> m_DSPs;
+    std::unordered_map<uint32_t, std::unique_ptr<Reverb>> m_Reverbs;
     std::vector<uint32_t> m_MixOrder; // the mixer's scratch lists, kept between blocks
     std::vector<uint32_t> m_EndedChannels;
 

@@ -1,11 +1,16 @@
 #include "Runtime/Audio/AudioManager.h"
 
 #include "Runtime/Audio/AudioClip.h"
+#include "Runtime/Audio/AudioListener.h"
+#include "Runtime/Audio/AudioReverbZone.h"
+#include "Runtime/Audio/AudioSource.h"
 #include "Runtime/Core/Logging/LogAssert.h"
 #include "Runtime/Core/Memory/MemoryManager.h"
 #include "Runtime/Core/Modules/SeamRegistry.h"
 #include "Runtime/Core/Objects/ObjectTransferDefinitions.h"
 #include "Runtime/Core/Runtime/CommandLine.h"
+#include "Runtime/Core/Scene/GameObject.h"
+#include "Runtime/Core/Scene/Transform.h"
 #include "Runtime/Core/Utilities/UTF16String.h"
 
 #include <cstdio>
@@ -179,6 +184,18 @@ void AudioManager::CloseSystem()
     if (!m_System)
         return;
     AudioKit& kit = GetKit();
+    core::vector<Object*> sources;
+    Object::FindObjectsOfClass(AudioSource::kClassID, &sources, false);
+    for (Object* source : sources)
+        static_cast<AudioSource*>(source)->Shutdown();
+    core::vector<Object*> listeners;
+    Object::FindObjectsOfClass(AudioListener::kClassID, &listeners, false);
+    for (Object* listener : listeners)
+        static_cast<AudioListener*>(listener)->Shutdown();
+    core::vector<Object*> zones;
+    Object::FindObjectsOfClass(AudioReverbZone::kClassID, &zones, false);
+    for (Object* zone : zones)
+        static_cast<AudioReverbZone*>(zone)->ReleaseReverb();
     const ChannelGroupHandle groups[] = {m_FXIgnoreVolume, m_NoFXIgnoreVolume, m_FXUseVolume, m_NoFXUseVolume};
     for (ChannelGroupHandle group : groups)
         if (group)
@@ -201,6 +218,14 @@ void AudioManager::ReloadAudio()
     Object::FindObjectsOfClass(AudioClip::kClassID, &clips, false);
     for (Object* clip : clips)
         static_cast<AudioClip*>(clip)->Reload();
+    core::vector<Object*> sources;
+    Object::FindObjectsOfClass(AudioSource::kClassID, &sources, false);
+    for (Object* source : sources)
+        static_cast<AudioSource*>(source)->AwakeAfterLoad(0);
+    for (AudioListener* listener : m_Listeners.Snapshot<AudioListener>())
+        listener->ApplyFilters();
+    for (AudioReverbZone* zone : m_ReverbZones.Snapshot<AudioReverbZone>())
+        zone->CreateReverb();
 }
 
 void AudioManager::AwakeAfterLoad(int awakeMode)
@@ -220,6 +245,7 @@ void AudioManager::AwakeAfterLoad(int awakeMode)
             return;
     }
     SetListenerVolume(m_Volume);
+    m_PublishedRolloffScale.store(m_RolloffScale, std::memory_order_relaxed);
     GetKit().SystemSet3DSettings(m_System, m_DopplerFactor, 1.0f, m_RolloffScale);
 }
 
@@ -237,23 +263,172 @@ void AudioManager::SetPause(bool pause)
     m_Paused = pause;
     if (!m_System)
         return;
+    AudioKit& kit = GetKit();
     const uint64_t clock = ReadDSPClock();
     if (pause)
+    {
         m_ClockAtPause = clock;
-    else
-        m_PausedClockTotal += clock - m_ClockAtPause;
+        for (AudioSource* source : m_PlayingSources.Snapshot<AudioSource>())
+        {
+            if (source->IsPlaying())
+            {
+                source->Pause();
+                MoveToSourceList(*source, true);
+            }
+            source->PauseOneShots();
+        }
+        return;
+    }
+    const uint64_t span = clock - m_ClockAtPause;
+    m_PausedClockTotal += span;
+    for (AudioSource* source : m_PauseHeldSources.Snapshot<AudioSource>())
+    {
+        source->Play(0.0);
+        const ChannelHandle channel = source->GetChannel();
+        if (!channel)
+            continue;
+        for (int type : {kDelayDSPClockStart, kDelayDSPClockEnd})
+        {
+            unsigned int high = 0, low = 0;
+            if (kit.ChannelGetDelay(channel, type, &high, &low) != kResultOK || (high == 0 && low == 0))
+                continue;
+            const uint64_t later = JoinClock(high, low) + span;
+            kit.ChannelSetDelay(channel, type, static_cast<unsigned int>(later >> 32),
+                                static_cast<unsigned int>(later & 0xFFFFFFFFu));
+        }
+    }
+    for (AudioSource* source : m_PlayingSources.Snapshot<AudioSource>())
+        source->ResumeOneShots();
 }
 
 void AudioManager::FixedUpdate()
 {
-    // The listeners' and sources' fixed-step work arrives with those components.
+    if (!m_System)
+        return;
+    for (AudioListener* listener : m_Listeners.Snapshot<AudioListener>())
+        listener->FixedUpdate();
+    for (AudioSource* source : m_PlayingSources.Snapshot<AudioSource>())
+        source->FixedUpdate();
 }
 
 void AudioManager::Update()
 {
     if (!m_System)
         return;
+    ProcessScheduledSources();
+    for (AudioListener* listener : m_Listeners.Snapshot<AudioListener>())
+        listener->Update();
+    for (AudioSource* source : m_PlayingSources.Snapshot<AudioSource>())
+        source->Update();
+    for (AudioReverbZone* zone : m_ReverbZones.Snapshot<AudioReverbZone>())
+        zone->Update();
     GetKit().SystemUpdate(m_System);
+}
+
+int AudioManager::GetOutputRate()
+{
+    int rate = 0;
+    if (m_System)
+        GetKit().SystemGetSoftwareFormat(m_System, &rate, nullptr, nullptr);
+    return rate;
+}
+
+void AudioManager::ProcessScheduledSources()
+{
+    AudioKit& kit = GetKit();
+    const uint64_t clock = ReadDSPClock();
+    const int rate = GetOutputRate();
+    for (AudioSource* source : m_ScheduleQueue.Snapshot<AudioSource>())
+    {
+        source->m_ScheduleNode.Unlink();
+        const ChannelHandle channel = source->GetChannel();
+        if (!channel)
+            continue;
+        const double t = source->GetRequestedStart();
+        if (t != 0.0)
+        {
+            const uint64_t start = t > 0.0 ? static_cast<uint64_t>(t * rate) + m_PausedClockTotal
+                                           : static_cast<uint64_t>(-t * rate) + clock;
+            kit.ChannelSetDelay(channel, kDelayDSPClockStart, static_cast<unsigned int>(start >> 32),
+                                static_cast<unsigned int>(start & 0xFFFFFFFFu));
+            source->MarkScheduledStart();
+        }
+        const bool held = source->GetPausedFlag() || (m_Paused && !source->GetIgnoreListenerPause());
+        kit.ChannelSetPaused(channel, held);
+        MoveToSourceList(*source, held);
+    }
+}
+
+std::vector<AudioSource*> AudioManager::GetPlayingSources() const
+{
+    return m_PlayingSources.Snapshot<AudioSource>();
+}
+
+std::vector<AudioSource*> AudioManager::GetPauseHeldSources() const
+{
+    return m_PauseHeldSources.Snapshot<AudioSource>();
+}
+
+void AudioManager::AddListener(AudioListener& listener)
+{
+    m_Listeners.PushBack(listener.m_ListenerNode);
+}
+
+void AudioManager::RemoveListener(AudioListener& listener)
+{
+    listener.m_ListenerNode.Unlink();
+}
+
+AudioListener* AudioManager::GetFirstListener() const
+{
+    return static_cast<AudioListener*>(m_Listeners.Front());
+}
+
+void AudioManager::AddReverbZone(AudioReverbZone& zone)
+{
+    m_ReverbZones.PushBack(zone.m_ZoneNode);
+}
+
+void AudioManager::RemoveReverbZone(AudioReverbZone& zone)
+{
+    zone.m_ZoneNode.Unlink();
+}
+
+void AudioManager::ScheduleSource(AudioSource& source, double)
+{
+    m_ScheduleQueue.PushBack(source.m_ScheduleNode);
+}
+
+void AudioManager::MoveToSourceList(AudioSource& source, bool heldByPause)
+{
+    (heldByPause ? m_PauseHeldSources : m_PlayingSources).PushBack(source.m_PlayingNode);
+}
+
+void AudioManager::RemoveSource(AudioSource& source)
+{
+    source.m_PlayingNode.Unlink();
+    source.m_ScheduleNode.Unlink();
+}
+
+int AudioManager::GetUpdateMode(GameObject& gameObject)
+{
+    constexpr int kRigidbodyClassID = 54;
+    for (Transform* transform = gameObject.GetTransformPtr(); transform != nullptr; transform = transform->GetParent())
+    {
+        GameObject* owner = transform->GetGameObjectPtr();
+        if (owner != nullptr && Object::IsClassRegistered(kRigidbodyClassID) &&
+            owner->FindComponentDerivedFrom(kRigidbodyClassID) != nullptr)
+            return 1;
+    }
+    return 2;
+}
+
+void AudioManager::SetRolloffScale(float scale)
+{
+    m_RolloffScale = scale;
+    m_PublishedRolloffScale.store(scale, std::memory_order_relaxed);
+    if (m_System)
+        GetKit().SystemSet3DSettings(m_System, m_DopplerFactor, 1.0f, m_RolloffScale);
 }
 
 void AudioManager::SetListenerVolume(float volume)
@@ -369,10 +544,28 @@ int AudioManager::DeviceCallback(SystemHandle system, int type, void*, void*)
     return kResultOK;
 }
 
-float AudioManager::RolloffCallback(ChannelHandle, float)
+float AudioManager::RolloffCallback(ChannelHandle channel, float distance)
 {
-    // The per-source distance curves arrive with the audio source; until then a voice keeps its level.
-    return 1.0f;
+    // On the mixer thread, under the kit's lock: a source stops its channels (clearing their user data)
+    // before it is freed, so the user data names a live source or nothing.
+    AudioSource* source = AudioSource::GetSourceFromChannel(channel);
+    return source != nullptr ? source->GetRolloffGain(distance) : 0.0f;
+}
+
+AudioBehaviourList::~AudioBehaviourList()
+{
+    while (!IsEmpty())
+        m_Head.next->Unlink();
+    m_Head.prev = m_Head.next = nullptr;
+}
+
+void AudioBehaviourList::PushBack(BehaviourListNode& node)
+{
+    node.Unlink();
+    node.prev = m_Head.prev;
+    node.next = &m_Head;
+    m_Head.prev->next = &node;
+    m_Head.prev = &node;
 }
 
 AudioManager& GetAudioManager()

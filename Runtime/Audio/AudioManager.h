@@ -10,13 +10,46 @@
 
 #include "Platform/Audio/AudioKit.h"
 #include "Runtime/Core/Containers/CoreString.h"
+#include "Runtime/Core/Scene/Behaviour.h"
 #include "Runtime/Core/Scene/GameManager.h"
 #include "Runtime/Serialize/Transfer/BinaryWriteTransfer.h"
 
+#include <atomic>
 #include <cstdint>
 #include <type_traits>
+#include <vector>
 
 class AudioClip;
+class AudioListener;
+class AudioReverbZone;
+class AudioSource;
+class GameObject;
+
+// A list of audio behaviours threaded through a node each embeds (BehaviourListNode): appending links the
+// node at the end (leaving any list it was in); the nodes unlink themselves when their owner goes.
+class AudioBehaviourList
+{
+  public:
+    AudioBehaviourList() { m_Head.prev = m_Head.next = &m_Head; }
+    ~AudioBehaviourList();
+    AudioBehaviourList(const AudioBehaviourList&) = delete;
+    AudioBehaviourList& operator=(const AudioBehaviourList&) = delete;
+
+    void PushBack(BehaviourListNode& node);
+    bool IsEmpty() const { return m_Head.next == &m_Head; }
+    Behaviour* Front() const { return IsEmpty() ? nullptr : m_Head.next->owner; }
+    // The owners in list order, copied so that the caller may unlink nodes while it walks them.
+    template <class T> std::vector<T*> Snapshot() const
+    {
+        std::vector<T*> owners;
+        for (const BehaviourListNode* node = m_Head.next; node != &m_Head; node = node->next)
+            owners.push_back(static_cast<T*>(node->owner));
+        return owners;
+    }
+
+  private:
+    BehaviourListNode m_Head;
+};
 
 // The player settings the kit's session set-up reads ("Override IPod Music", "Prepare IOS For Recording").
 // The player area installs the reader; without one both are off.
@@ -77,6 +110,32 @@ class AudioManager : public GlobalGameManager
     void FixedUpdate();
     void Update();
 
+    // --- Registries of the live audio components (main thread) ----------------------------------------------
+    void AddListener(AudioListener& listener);
+    void RemoveListener(AudioListener& listener);
+    // The first enabled listener, whose position the sources' distance curves are measured from.
+    AudioListener* GetFirstListener() const;
+    void AddReverbZone(AudioReverbZone& zone);
+    void RemoveReverbZone(AudioReverbZone& zone);
+    // Queues the source's start (its requested time) for the next schedule processing.
+    void ScheduleSource(AudioSource& source, double time);
+    // Moves the source to the playing list, or the pause-held list when held by the engine pause.
+    void MoveToSourceList(AudioSource& source, bool heldByPause);
+    // Unlinks both of the source's nodes.
+    void RemoveSource(AudioSource& source);
+    std::vector<AudioSource*> GetPlayingSources() const;
+    std::vector<AudioSource*> GetPauseHeldSources() const;
+    // Sets each queued source's start delay and paused state, then empties the queue.
+    void ProcessScheduledSources();
+    // 1 (fixed step) when the object or an ancestor has a rigidbody (class 54 or derived), else 2 (frame).
+    static int GetUpdateMode(GameObject& gameObject);
+
+    // The rolloff scale as the mixer thread reads it; SetRolloffScale keeps both in step.
+    void SetRolloffScale(float scale);
+    float GetPublishedRolloffScale() const { return m_PublishedRolloffScale.load(std::memory_order_relaxed); }
+    int GetOutputRate();
+    uint64_t GetPausedClockTotal() const { return m_PausedClockTotal; }
+
     void SetListenerVolume(float volume);
     float GetListenerVolume() const { return m_ListenerVolume; }
     double GetDSPTime();
@@ -122,6 +181,12 @@ class AudioManager : public GlobalGameManager
 
     float m_ListenerVolume = 1.0f;
     bool m_Paused = false;
+    AudioBehaviourList m_PlayingSources;
+    AudioBehaviourList m_PauseHeldSources;
+    AudioBehaviourList m_Listeners;
+    AudioBehaviourList m_ScheduleQueue;
+    AudioBehaviourList m_ReverbZones;
+    std::atomic<float> m_PublishedRolloffScale{1.0f};
     audiokit::SystemHandle m_System;
     audiokit::ChannelGroupHandle m_MasterGroup;
     audiokit::ChannelGroupHandle m_FXIgnoreVolume;

@@ -33,14 +33,6 @@ const char* const kStartLog = "MemoryInitialize(null, 0, set, set, set, 0xffffff
                               "ChannelGroupSetVolume(#6, 1) -> 0\n"
                               "SystemSet3DSettings(#1, 1, 1, 1) -> 0\n";
 
-AudioClip& MakeToneClip(AudioClip& clip, int frequency, float level, int frames, int format = kFormatPCM16)
-{
-    const auto tone = audiotest::SineFrames(frequency, kRate, frames, level);
-    const auto file = audiotest::MakeWAV(tone, format, 1, kRate);
-    EXPECT_TRUE(clip.InitFromMemory(file.data(), file.size(), false, false, AudioClip::kDecompressOnLoad, kSoundTypeWAV,
-                                    kFormatNone));
-    return clip;
-}
 } // namespace
 
 TEST_F(AudioTest, AHeadlessStartCallsTheKitInItsOrderAndCloseReleasesEveryKitObject)

@@ -1,5 +1,5 @@
 #pragma once
-// The audio tests' set-up: the object model with the audio classes registered, a recording kit (over a
+// The audio tests' set-up: the object model with the scene and audio classes registered, a recording kit (over a
 // software kit on the null output) installed as the process kit, the audio manager made and awoken in
 // slot 3, and the console lines captured.
 
@@ -9,10 +9,14 @@
 #include "Runtime/Audio/AudioManager.h"
 #include "Runtime/Core/Objects/ClassRegistrationLists.h"
 #include "Runtime/Core/Objects/ClassRegistry.h"
+#include "Runtime/Core/Objects/MessageHandler.h"
+#include "Runtime/Core/Objects/MessageHandlerRegistration.h"
 #include "Runtime/Core/Scene/BehaviourManager.h"
+#include "Tests/Platform/Audio/AudioTestData.h"
 #include "Tests/Support/ConsoleCapture.h"
 #include "Tests/Support/LiveObjects.h"
 #include "Tests/Support/RuntimeTestEnvironment.h"
+#include "Tests/Support/TestGameObjects.h"
 
 #include <gtest/gtest.h>
 
@@ -27,10 +31,18 @@ class AudioTest : public ::testing::Test
     {
         CleanupObjectModule();
         InitializeObjectModule();
-        ProvideCoreObjectClassRegistrations();
+        // The scene classes first (sources and listeners live on game objects), then the audio classes.
+        AddSceneClassRegistrations();
+        AddClassRegistration(Behaviour::kClassID, &Behaviour::RegisterClass, nullptr, nullptr, nullptr);
+        AddTestClassRegistrations();
         ProvideAudioClassRegistrations();
         AddProvidedClassRegistrations(nullptr);
         RunClassRegistrations();
+        RunClassInitializers();
+        // The messages as at engine start-up ("OnDidAddComponent" reaches sources and listeners).
+        MessageHandlerTable& table = CreateMessageHandlerTable();
+        NumberMessages(table);
+        BuildMessageHandlerTableFromForwarders(table, GetRegisteredMessageForwarders());
         kit = std::make_unique<audiokit::RecordingAudioKit>();
         audiokit::SetAudioKit(kit.get());
         CaptureConsoleLines(&console);
@@ -38,6 +50,7 @@ class AudioTest : public ::testing::Test
     void TearDown() override
     {
         DestroyLiveObjects();
+        DestroyMessageHandlerTable();
         SetManagerInTable(kAudioManagerSlot, nullptr);
         CaptureConsoleLines(nullptr);
         audiokit::SetAudioKit(nullptr);
@@ -46,6 +59,9 @@ class AudioTest : public ::testing::Test
         CleanupObjectModule();
         InitializeObjectModule();
     }
+
+    // Classes a test adds before the audio classes (stand-ins of other areas' components).
+    virtual void AddTestClassRegistrations() {}
 
     // The manager as the player's start leaves it: produced, reset, in slot 3, awoken.
     AudioManager& StartManager(int requestedSpeakerMode = audiokit::kSpeakerModeStereo)
@@ -80,3 +96,15 @@ class AudioTest : public ::testing::Test
     std::unique_ptr<audiokit::RecordingAudioKit> kit;
     std::vector<std::string> console;
 };
+
+// The clip (2D unless asked) holding a mono tone of the frequency and level at the output rate, decompressed at load.
+inline AudioClip& MakeToneClip(AudioClip& clip, int frequency, float level, int frames,
+                               int format = audiokit::kFormatPCM16, bool is3D = false)
+{
+    constexpr int rate = audiokit::SoftwareAudioKit::kOutputRate;
+    const auto tone = audiotest::SineFrames(frequency, rate, frames, level);
+    const auto file = audiotest::MakeWAV(tone, format, 1, rate);
+    EXPECT_TRUE(clip.InitFromMemory(file.data(), file.size(), is3D, false, AudioClip::kDecompressOnLoad,
+                                    audiokit::kSoundTypeWAV, audiokit::kFormatNone));
+    return clip;
+}

@@ -1,5 +1,6 @@
 #include "Tools/ContentBuilder/SceneContent.h"
 
+#include "Runtime/Audio/AudioListener.h"
 #include "Runtime/Camera/Camera.h"
 #include "Runtime/Core/Scene/GameObject.h"
 #include "Runtime/Core/Scene/Transform.h"
@@ -22,10 +23,10 @@ constexpr uint32_t kUILayer = 5;
 const Vector3f kZero(0.0f, 0.0f, 0.0f);
 const Vector3f kOne(1.0f, 1.0f, 1.0f);
 
-// Level 0, in "mainData": the camera, the game's controller object with the skier on a first stretch of
-// slope, and the pause overlay, kept inactive until the game shows it. Units are metres and degrees.
+// Level 0, in "mainData": the camera (the scene's ear), the game's controller object with the skier on a first stretch
+// of slope, and the pause overlay, kept inactive until the game shows it. Units are metres and degrees.
 const SceneObjectDescription kLevel0Objects[] = {
-    {"Main Camera", -1, Vector3f(0.0f, 1.0f, -10.0f), kZero, kOne, kMainCameraTag, kDefaultLayer, true, true},
+    {"Main Camera", -1, Vector3f(0.0f, 1.0f, -10.0f), kZero, kOne, kMainCameraTag, kDefaultLayer, true, true, true},
     {"Game", -1, kZero, kZero, kOne, kGameControllerTag, kDefaultLayer, true},
     {"Slope", 1, Vector3f(0.0f, -1.0f, 0.0f), Vector3f(0.0f, 0.0f, -20.0f), Vector3f(40.0f, 1.0f, 1.0f), kUntagged,
      kDefaultLayer, true},
@@ -87,6 +88,14 @@ bool AddSceneObjects(ContentSession& session, const SceneDescription& scene, Con
                 return false;
             gameObject->AppendComponentNoNotify(camera);
         }
+        AudioListener* listener = nullptr;
+        if (description.hasAudioListener)
+        {
+            listener = session.Create<AudioListener>();
+            if (listener == nullptr)
+                return false;
+            gameObject->AppendComponentNoNotify(listener);
+        }
 
         // The hierarchy is assembled as data: the children list and the parent reference, nothing notified.
         if (description.parent >= 0 && static_cast<size_t>(description.parent) < i)
@@ -104,6 +113,8 @@ bool AddSceneObjects(ContentSession& session, const SceneDescription& scene, Con
         file.Add(*transform);
         if (camera != nullptr)
             file.Add(*camera);
+        if (listener != nullptr)
+            file.Add(*listener);
     }
     return true;
 }

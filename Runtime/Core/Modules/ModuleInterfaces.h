@@ -31,6 +31,8 @@ class IPhysics
     virtual ~IPhysics() = default;
     // A capsule collider's height (world units); primitive creation sets 2.
     virtual void SetCapsuleHeight(Object& capsuleCollider, float height) = 0;
+    // A rigidbody's (class 54) linear velocity, x, y and z; audio sources move with it.
+    virtual void GetRigidbodyVelocity(Object& rigidbody, float velocity[3]) = 0;
 };
 
 // The 3D physics module's ray-cast service (PhysXRaycast); its operations are the module's.

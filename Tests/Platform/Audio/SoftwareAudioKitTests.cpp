@@ -9,6 +9,7 @@
 #include <chrono>
 #include <cstdlib>
 #include <cstring>
+#include <limits>
 #include <string>
 #include <thread>
 
@@ -94,6 +95,114 @@ TEST_F(SoftwareKitTest, ASoundAtAnotherRateIsResampledToTheOutputRate)
     ASSERT_EQ(kit.SystemPlaySound(system, kFreeChannel, sound, false, &channel), kResultOK);
     kit.AdvanceNullOutput(kRate / 2);
     EXPECT_NEAR(audiotest::MeasureFrequency(kit.TakeMixedSamples(), 2, 0, kRate), 440.0, 1.0);
+}
+
+TEST_F(SoftwareKitTest, FrequencyMuteAndPositionChangeWhatTheChannelMixesAndUserDataReadsBack)
+{
+    const auto tone = audiotest::SineFrames(440, kRate, kRate, 0.5f);
+    const SoundHandle sound = MakeSound(audiotest::MakeWAV(tone, kFormatPCM16, 1, kRate));
+    ChannelHandle channel;
+    ASSERT_EQ(kit.SystemPlaySound(system, kFreeChannel, sound, true, &channel), kResultOK);
+    int owner = 0;
+    void* userData = nullptr;
+    ASSERT_EQ(kit.ChannelSetUserData(channel, &owner), kResultOK);
+    ASSERT_EQ(kit.ChannelGetUserData(channel, &userData), kResultOK);
+    EXPECT_EQ(userData, &owner);
+    SoundHandle current;
+    ASSERT_EQ(kit.ChannelGetCurrentSound(channel, &current), kResultOK);
+    EXPECT_EQ(current, sound);
+
+    // Twice the rate doubles the pitch.
+    ASSERT_EQ(kit.ChannelSetFrequency(channel, 2.0f * kRate), kResultOK);
+    float frequency = 0.0f;
+    ASSERT_EQ(kit.ChannelGetFrequency(channel, &frequency), kResultOK);
+    EXPECT_FLOAT_EQ(frequency, 2.0f * kRate);
+    EXPECT_EQ(kit.ChannelSetFrequency(channel, std::numeric_limits<float>::infinity()), kResultInvalidFloat);
+    ASSERT_EQ(kit.ChannelSetPaused(channel, false), kResultOK);
+    kit.AdvanceNullOutput(kRate / 8);
+    EXPECT_NEAR(audiotest::MeasureFrequency(kit.TakeMixedSamples(), 2, 0, kRate), 880.0, 2.0);
+
+    // Positions in samples and milliseconds.
+    ASSERT_EQ(kit.ChannelSetPosition(channel, kRate / 2, kTimeUnitPCM), kResultOK);
+    unsigned int position = 0;
+    ASSERT_EQ(kit.ChannelGetPosition(channel, &position, kTimeUnitMS), kResultOK);
+    EXPECT_EQ(position, 500u);
+    ASSERT_EQ(kit.ChannelSetPosition(channel, 250, kTimeUnitMS), kResultOK);
+    ASSERT_EQ(kit.ChannelGetPosition(channel, &position, kTimeUnitPCM), kResultOK);
+    EXPECT_EQ(position, static_cast<unsigned int>(kRate / 4));
+    EXPECT_EQ(kit.ChannelSetPosition(channel, kRate, kTimeUnitPCM), kResultInvalidPosition);
+
+    // A muted channel mixes silence and keeps playing.
+    ASSERT_EQ(kit.ChannelSetMute(channel, true), kResultOK);
+    kit.AdvanceNullOutput(kRate / 16);
+    EXPECT_EQ(audiotest::PeakLevel(kit.TakeMixedSamples()), 0.0f);
+    bool playing = false;
+    ASSERT_EQ(kit.ChannelIsPlaying(channel, &playing), kResultOK);
+    EXPECT_TRUE(playing);
+
+    // The 3D settings check their values and the handle.
+    EXPECT_EQ(kit.ChannelSet3DMinMaxDistance(channel, 2.0f, 1.0f), kResultInvalidParam);
+    EXPECT_EQ(kit.ChannelSet3DMinMaxDistance(channel, 1.0f, 500.0f), kResultOK);
+    EXPECT_EQ(kit.ChannelSetPriority(channel, 300), kResultInvalidParam);
+    ASSERT_EQ(kit.ChannelStop(channel), kResultOK);
+    EXPECT_EQ(kit.ChannelSet3DPanLevel(channel, 1.0f), kResultInvalidHandle);
+    EXPECT_EQ(kit.ChannelSetUserData(channel, nullptr), kResultInvalidHandle);
+}
+
+TEST_F(SoftwareKitTest, DSPUnitsHoldTheirParametersAndHangInAGroupsChainInOrderAndReverbsKeepTheirProperties)
+{
+    DSPHandle lowPass, echo, unknown;
+    ASSERT_EQ(kit.SystemCreateDSPByType(system, kDSPTypeLowPass, &lowPass), kResultOK);
+    ASSERT_EQ(kit.SystemCreateDSPByType(system, kDSPTypeEcho, &echo), kResultOK);
+    EXPECT_EQ(kit.SystemCreateDSPByType(system, 99, &unknown), kResultUnsupported);
+    EXPECT_FALSE(unknown);
+    ASSERT_EQ(kit.DSPSetParameter(lowPass, 0, 11000.0f), kResultOK);
+    EXPECT_EQ(kit.DSPSetParameter(lowPass, kDSPMaxParameters, 1.0f), kResultInvalidParam);
+    float value = 0.0f;
+    ASSERT_EQ(kit.DSPGetParameter(lowPass, 0, &value), kResultOK);
+    EXPECT_FLOAT_EQ(value, 11000.0f);
+    bool flag = false;
+    ASSERT_EQ(kit.DSPSetBypass(echo, true), kResultOK);
+    ASSERT_EQ(kit.DSPGetBypass(echo, &flag), kResultOK);
+    EXPECT_TRUE(flag);
+    ASSERT_EQ(kit.DSPSetActive(echo, false), kResultOK);
+    ASSERT_EQ(kit.DSPGetActive(echo, &flag), kResultOK);
+    EXPECT_FALSE(flag);
+
+    ChannelGroupHandle wet, other;
+    ASSERT_EQ(kit.SystemCreateChannelGroup(system, "Wet Group", &wet), kResultOK);
+    ASSERT_EQ(kit.SystemCreateChannelGroup(system, "Other", &other), kResultOK);
+    ASSERT_EQ(kit.ChannelGroupAddDSP(wet, echo), kResultOK);
+    ASSERT_EQ(kit.ChannelGroupAddDSP(wet, lowPass), kResultOK);
+    EXPECT_EQ(kit.GetGroupDSPs(wet), (std::vector<DSPHandle>{echo, lowPass}));
+    // Adding a hooked unit elsewhere moves it; removing unhooks it; releasing the group leaves the units.
+    ASSERT_EQ(kit.ChannelGroupAddDSP(other, echo), kResultOK);
+    EXPECT_EQ(kit.GetGroupDSPs(wet), (std::vector<DSPHandle>{lowPass}));
+    ASSERT_EQ(kit.DSPRemove(lowPass), kResultOK);
+    EXPECT_TRUE(kit.GetGroupDSPs(wet).empty());
+    ASSERT_EQ(kit.ChannelGroupRelease(other), kResultOK);
+    ASSERT_EQ(kit.DSPRelease(echo), kResultOK);
+    EXPECT_EQ(kit.DSPSetBypass(echo, false), kResultInvalidHandle);
+
+    ReverbHandle reverb;
+    ASSERT_EQ(kit.SystemCreateReverb(system, &reverb), kResultOK);
+    ReverbProperties properties;
+    properties.environment = 7;
+    properties.room = -1000;
+    ASSERT_EQ(kit.ReverbSetProperties(reverb, &properties), kResultOK);
+    ReverbProperties readBack;
+    ASSERT_EQ(kit.ReverbGetProperties(reverb, &readBack), kResultOK);
+    EXPECT_EQ(readBack.environment, 7);
+    const Vector at{1.0f, 2.0f, 3.0f};
+    EXPECT_EQ(kit.ReverbSet3DAttributes(reverb, &at, 10.0f, 15.0f), kResultOK);
+    EXPECT_EQ(kit.ReverbSetActive(reverb, true), kResultOK);
+    // Closing the system frees its units and reverbs.
+    const size_t before = kit.GetLiveObjectCount();
+    ASSERT_EQ(kit.SystemRelease(system), kResultOK);
+    EXPECT_LT(kit.GetLiveObjectCount(), before);
+    EXPECT_EQ(kit.GetLiveObjectCount(), 0u);
+    EXPECT_EQ(kit.ReverbSetActive(reverb, false), kResultInvalidHandle);
+    ASSERT_EQ(kit.SystemCreate(&system), kResultOK);
 }
 
 TEST_F(SoftwareKitTest, StartAndEndDelaysTakeEffectExactlyAtTheirClockValues)

@@ -5,6 +5,7 @@
 
 #include "Platform/ScriptHost/HostClass.h"
 #include "Platform/ScriptHost/ModuleManifest.h"
+#include "Runtime/Audio/AudioListener.h"
 #include "Runtime/Camera/Camera.h"
 #include "Runtime/Core/Files/PathNames.h"
 #include "Runtime/Core/Objects/ClassRegistry.h"
@@ -183,6 +184,8 @@ TEST_F(ContentBuilderTest, MainDataHoldsTheGlobalManagersInSlotOrderThenLevelZer
         expected.push_back(Transform::kClassID);
         if (GetSceneDescription(0)->objects[i].hasCamera)
             expected.push_back(Camera::kClassID);
+        if (GetSceneDescription(0)->objects[i].hasAudioListener)
+            expected.push_back(AudioListener::kClassID);
     }
     EXPECT_EQ(ClassesOf("mainData"), expected);
     const std::vector<int32_t> pathIDs = PathIDsOf("mainData");
@@ -247,22 +250,29 @@ TEST_F(ContentBuilderTest, ScenesKeepTheirGameObjectsHierarchiesAndTransforms)
         const std::vector<int> classes = ClassesOf(level.pathName);
         const int32_t first =
             static_cast<int32_t>(std::find(classes.begin(), classes.end(), GameObject::kClassID) - classes.begin()) + 1;
-        size_t cameras = 0;
+        size_t cameras = 0, listeners = 0;
         for (size_t i = 0; i < scene.count; ++i)
+        {
             cameras += scene.objects[i].hasCamera ? 1 : 0;
-        ASSERT_EQ(classes.size(), static_cast<size_t>(first - 1) + 2 * scene.count + cameras);
+            listeners += scene.objects[i].hasAudioListener ? 1 : 0;
+        }
+        ASSERT_EQ(classes.size(), static_cast<size_t>(first - 1) + 2 * scene.count + cameras + listeners);
 
         // Everything first, so the references between them resolve to the objects read. Each game object is
-        // followed by its Transform and, on a camera object, its Camera.
+        // followed by its Transform and, on a camera object, its Camera (and the listener where there is one).
         std::vector<GameObject*> gameObjects;
         std::vector<Transform*> transforms;
         std::vector<Camera*> sceneCameras;
+        std::vector<AudioListener*> sceneListeners;
         int32_t pathID = first;
         for (size_t i = 0; i < scene.count; ++i)
         {
             gameObjects.push_back(Read<GameObject>(level.pathName, pathID++));
             transforms.push_back(Read<Transform>(level.pathName, pathID++));
             sceneCameras.push_back(scene.objects[i].hasCamera ? Read<Camera>(level.pathName, pathID++) : nullptr);
+            sceneListeners.push_back(scene.objects[i].hasAudioListener ? Read<AudioListener>(level.pathName, pathID++)
+                                                                       : nullptr);
+            EXPECT_EQ(sceneListeners.back() != nullptr, scene.objects[i].hasAudioListener);
             ASSERT_NE(gameObjects.back(), nullptr);
             ASSERT_NE(transforms.back(), nullptr);
             EXPECT_EQ(sceneCameras.back() != nullptr, scene.objects[i].hasCamera);
@@ -276,7 +286,8 @@ TEST_F(ContentBuilderTest, ScenesKeepTheirGameObjectsHierarchiesAndTransforms)
             EXPECT_EQ(gameObject.GetTag(), description.tag) << description.name;
             EXPECT_EQ(gameObject.GetLayer(), description.layer) << description.name;
             EXPECT_EQ(gameObject.IsActive(), description.active) << description.name;
-            ASSERT_EQ(gameObject.GetComponentCount(), description.hasCamera ? 2 : 1);
+            ASSERT_EQ(gameObject.GetComponentCount(),
+                      1 + (description.hasCamera ? 1 : 0) + (description.hasAudioListener ? 1 : 0));
             EXPECT_EQ(gameObject.GetComponentClassIDAtIndex(0), Transform::kClassID);
             EXPECT_EQ(gameObject.GetComponentPtrAtIndex(0), &transform);
             if (description.hasCamera)
@@ -284,6 +295,12 @@ TEST_F(ContentBuilderTest, ScenesKeepTheirGameObjectsHierarchiesAndTransforms)
                 EXPECT_EQ(gameObject.GetComponentClassIDAtIndex(1), Camera::kClassID);
                 EXPECT_EQ(gameObject.GetComponentPtrAtIndex(1), sceneCameras[i]);
                 EXPECT_EQ(sceneCameras[i]->GetGameObjectPtr(), &gameObject);
+            }
+            if (description.hasAudioListener)
+            {
+                const int index = description.hasCamera ? 2 : 1;
+                EXPECT_EQ(gameObject.GetComponentClassIDAtIndex(index), AudioListener::kClassID);
+                EXPECT_EQ(gameObject.GetComponentPtrAtIndex(index), sceneListeners[i]);
             }
             EXPECT_EQ(transform.GetGameObjectPtr(), &gameObject);
             EXPECT_EQ(transform.GetLocalPosition(), description.localPosition) << description.name;
@@ -312,11 +329,12 @@ TEST_F(ContentBuilderTest, LevelZeroPlacesTheSkierOnTheSlope)
         static_cast<int32_t>(std::find(classes.begin(), classes.end(), GameObject::kClassID) - classes.begin()) + 1;
     ASSERT_EQ(scene.count, 5u);
     // "Game" (index 1) holds "Slope" and "Skier"; the overlay starts inactive on the UI layer. The main camera
-    // (first) carries a Camera after its Transform.
-    for (int32_t pathID = first; pathID < first + 11; ++pathID)
+    // (first) carries a Camera and the scene's AudioListener after its Transform.
+    for (int32_t pathID = first; pathID < first + 12; ++pathID)
         Read<Object>("mainData", pathID);
     EXPECT_NE(dynamic_cast<Camera*>(Object::FindLiveObject(InstanceIDOf("mainData", first + 2))), nullptr);
-    GameObject* skier = dynamic_cast<GameObject*>(Object::FindLiveObject(InstanceIDOf("mainData", first + 7)));
+    EXPECT_NE(dynamic_cast<AudioListener*>(Object::FindLiveObject(InstanceIDOf("mainData", first + 3))), nullptr);
+    GameObject* skier = dynamic_cast<GameObject*>(Object::FindLiveObject(InstanceIDOf("mainData", first + 8)));
     ASSERT_NE(skier, nullptr);
     EXPECT_STREQ(skier->GetName(), "Skier");
     EXPECT_EQ(skier->GetTag(), 6);
@@ -325,7 +343,7 @@ TEST_F(ContentBuilderTest, LevelZeroPlacesTheSkierOnTheSlope)
     EXPECT_EQ(skierTransform->GetLocalPosition(), Vector3f(-8.0f, 2.5f, 0.0f));
     ASSERT_NE(skierTransform->GetParent(), nullptr);
     EXPECT_STREQ(skierTransform->GetParent()->GetGameObjectPtr()->GetName(), "Game");
-    GameObject* overlay = dynamic_cast<GameObject*>(Object::FindLiveObject(InstanceIDOf("mainData", first + 9)));
+    GameObject* overlay = dynamic_cast<GameObject*>(Object::FindLiveObject(InstanceIDOf("mainData", first + 10)));
     ASSERT_NE(overlay, nullptr);
     EXPECT_STREQ(overlay->GetName(), "Pause Overlay");
     EXPECT_FALSE(overlay->IsActive());

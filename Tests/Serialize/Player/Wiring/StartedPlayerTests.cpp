@@ -4,9 +4,14 @@
 // finish-rendering step, the unused-asset pass with the script heap at a level change, the GUI event queue,
 // the mouse and cursor state of the screen manager, and the device-loss report's mode.
 
+#include "Platform/Audio/SoftwareAudioKit.h"
 #include "Platform/ScriptHost/ScriptHostHeap.h"
 #include "Platform/ScriptHost/ScriptHostRegistration.h"
 #include "Platform/ScriptHost/ScriptHostRuntime.h"
+#include "Runtime/Audio/AudioClip.h"
+#include "Runtime/Audio/AudioListener.h"
+#include "Runtime/Audio/AudioManager.h"
+#include "Runtime/Audio/AudioSource.h"
 #include "Runtime/Camera/Camera.h"
 #include "Runtime/Camera/CameraStandIns.h"
 #include "Runtime/Camera/RenderManager.h"
@@ -34,12 +39,14 @@
 #include "Runtime/Serialize/Player/PlayerLoop.h"
 #include "Runtime/Serialize/Player/ScreenshotStandIns.h"
 #include "Tests/GfxDevice/RecordingGfxDevice.h"
+#include "Tests/Platform/Audio/AudioTestData.h"
 #include "Tests/Serialize/Bundles/WebArchiveBuilder.h"
 #include "Tests/Support/ConsoleCapture.h"
 #include "Tests/Support/RuntimeTestEnvironment.h"
 #include "Tests/Support/ScriptModuleFolder.h"
 #include "Tests/Support/TestBundleFolders.h"
 #include "Tests/Support/TestDataFolder.h"
+#include "Tests/Support/TestGameObjects.h"
 #include "Tools/ContentBuilder/ContentBuilder.h"
 
 #include <gtest/gtest.h>
@@ -86,6 +93,7 @@ class StartedPlayerTest : public ::testing::Test
   protected:
     void SetUp() override
     {
+        setenv("ZORVA_AUDIO_OUTPUT", "null", 1);
         m_Bundle = MakeTestDataFolder("zorva-wiring");
         ASSERT_FALSE(m_Bundle.empty());
         ClearCurrentDirectory();
@@ -248,6 +256,54 @@ TEST_F(StartedPlayerTest, LevelZerosMainCameraIsCulledAndDrawnInEveryFrame)
     view->ResetProjectionMatrix();
     EXPECT_NE(camera->GetProjectionMatrix()[12], shifted[12]);
     EXPECT_EQ(screenshots.ResolveCamera(0), nullptr);
+}
+
+TEST_F(StartedPlayerTest, ASourceInLevelZeroPlaysThroughThePlayerLoopAttenuatedFromTheMainCamerasListener)
+{
+    AudioManager* manager = GetAudioManagerPtr();
+    ASSERT_NE(manager, nullptr);
+    ASSERT_TRUE(manager->GetSystem());
+    AudioListener* listener = manager->GetFirstListener();
+    ASSERT_NE(listener, nullptr);
+    EXPECT_STREQ(listener->GetGameObject().GetName(), "Main Camera");
+    auto* mixer = dynamic_cast<audiokit::SoftwareAudioKit*>(&audiokit::GetAudioKit());
+    ASSERT_NE(mixer, nullptr);
+    ASSERT_TRUE(mixer->IsOnNullOutput());
+
+    constexpr int rate = audiokit::SoftwareAudioKit::kOutputRate;
+    auto* clip = static_cast<AudioClip*>(Object::Produce(AudioClip::kClassID, 0, kMemBaseObject, kCreateObjectDefault));
+    clip->Reset();
+    const auto file = audiotest::MakeWAV(audiotest::SineFrames(440, rate, rate, 0.5f), audiokit::kFormatPCM16, 1, rate);
+    ASSERT_TRUE(clip->InitFromMemory(file.data(), file.size(), true, false, AudioClip::kDecompressOnLoad,
+                                     audiokit::kSoundTypeWAV, audiokit::kFormatNone));
+    // Ten metres in front of the camera at (0, 1, -10).
+    GameObject* speaker = MakeGameObjectFromCode("speaker");
+    speaker->GetTransformPtr()->SetPosition(Vector3f(0.0f, 1.0f, 0.0f));
+    auto* source =
+        static_cast<AudioSource*>(Object::Produce(AudioSource::kClassID, 0, kMemBaseObject, kCreateObjectDefault));
+    source->Reset();
+    source->SetPlayOnAwake(false);
+    speaker->AddComponentInternal(source);
+    source->AwakeAfterLoad(0);
+    source->SetAudioClip(clip);
+    source->Play(-0.1);
+    ASSERT_TRUE(PlayerLoop());
+    EXPECT_TRUE(source->HasScheduledStart());
+    ASSERT_TRUE(PlayerLoop());
+    EXPECT_TRUE(source->IsPlaying());
+    const std::vector<AudioSource*> playing = manager->GetPlayingSources();
+    ASSERT_EQ(playing.size(), 1u);
+    EXPECT_EQ(playing[0], source);
+
+    mixer->TakeMixedSamples();
+    mixer->AdvanceNullOutput(rate / 2);
+    // Logarithmic rolloff, min 1 at 10 m: a tenth of the clip's level.
+    EXPECT_NEAR(audiotest::PeakLevel(mixer->TakeMixedSamples()), 0.05f, 0.005f);
+
+    source->Stop(true);
+    EXPECT_TRUE(manager->GetPlayingSources().empty());
+    DestroyObjectImmediate(speaker);
+    DestroyObjectImmediate(clip);
 }
 
 TEST_F(StartedPlayerTest, ThePlayerLoopEmptiesTheGUIEventQueueEveryFrame)
