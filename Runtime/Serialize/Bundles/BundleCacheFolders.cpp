@@ -168,7 +168,7 @@ void BundleCache::AddEntry(const core::string& folder, uint32_t size)
     m_Entries.insert(entry);
 }
 
-BundleCache& GetCurrentBundleCache()
+BundleCache& GetBundleCacheManagerStandIn()
 {
     static BundleCache* cache = new BundleCache("Shared", 0x7FFFFFFFFFFFFFFFull);
     return *cache;

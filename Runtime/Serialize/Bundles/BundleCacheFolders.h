@@ -68,5 +68,6 @@ class BundleCache
     mutable Mutex m_Mutex;
 };
 
-// The cache in use: "Shared", with no size limit, made on first use.
-BundleCache& GetCurrentBundleCache();
+// The cache in use, standing in for the bundle cache manager (its scan, expiry and the caches scripts
+// choose come with the asset-bundle cache): "Shared", with no size limit, made on first use.
+BundleCache& GetBundleCacheManagerStandIn();

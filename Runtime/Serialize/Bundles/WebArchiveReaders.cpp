@@ -96,7 +96,7 @@ void BundleCacheWriter::MoveIntoCache(FileStream& reader)
 {
     if (m_TempFolder.empty())
         return;
-    BundleCache& cache = GetCurrentBundleCache();
+    BundleCache& cache = GetBundleCacheManagerStandIn();
     if (cache.GetPath(core::string(), true).empty())
     {
         reader.SetError("Couldn't move cache data into place.");
@@ -151,7 +151,7 @@ void CompressedFileStreamDiskCache::StoreDecoded(uint32_t length)
             SetError("Couldn't write to cache file!");
             return;
         }
-        if (!GetCurrentBundleCache().FreeSpace(bodySize))
+        if (!GetBundleCacheManagerStandIn().FreeSpace(bodySize))
         {
             SetError(kBundleCacheNoRoom);
             return;
@@ -193,7 +193,7 @@ void UncompressedFileStreamDiskCache::Process(const uint8_t* bytes, uint32_t len
         {
             if (!ReadDirectory(*this, bytes, piece, m_BodySize))
                 return;
-            if (!GetCurrentBundleCache().FreeSpace(m_BodySize))
+            if (!GetBundleCacheManagerStandIn().FreeSpace(m_BodySize))
                 SetError(kBundleCacheNoRoom);
             m_Started = true;
         }

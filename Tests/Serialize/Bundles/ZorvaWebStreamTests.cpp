@@ -297,7 +297,7 @@ TEST(ZorvaWebStream, GoesOnInMemoryWithoutRoomOrCacheFolder)
     for (bool withLibrary : {true, false})
     {
         SetApplicationFolderProvider(withLibrary ? static_cast<ApplicationFolderProvider*>(&folders) : &noLibrary);
-        GetCurrentBundleCache().SetMaximumBytes(withLibrary ? 100 : 0x7FFFFFFFFFFFFFFFull);
+        GetBundleCacheManagerStandIn().SetMaximumBytes(withLibrary ? 100 : 0x7FFFFFFFFFFFFFFFull);
         for (bool compressed : {false, true})
         {
             const std::vector<uint8_t> archive = BuildWebArchive(files, TwoLevels(compressed, files));
@@ -312,10 +312,12 @@ TEST(ZorvaWebStream, GoesOnInMemoryWithoutRoomOrCacheFolder)
         }
         EXPECT_FALSE(std::filesystem::exists(folder + "/Library/ZorvaCache/Shared"));
         if (withLibrary)
+        {
             EXPECT_TRUE(std::filesystem::is_empty(folder + "/Library/ZorvaCache/Temp"));
+        }
     }
     EXPECT_FALSE(std::filesystem::exists("ZorvaCache"));
-    GetCurrentBundleCache().SetMaximumBytes(0x7FFFFFFFFFFFFFFFull);
+    GetBundleCacheManagerStandIn().SetMaximumBytes(0x7FFFFFFFFFFFFFFFull);
     SetApplicationFolderProvider(nullptr);
     std::filesystem::remove_all(folder);
 }
