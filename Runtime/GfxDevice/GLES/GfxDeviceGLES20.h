@@ -48,6 +48,18 @@ struct DeviceStateGLES20
     const void* userProgram = nullptr; // GLSL program set for drawing; null = fixed function
     int32_t boundProgram = -1;
 
+    // Fixed-function lighting and material (GfxDeviceGLES20FixedFunction.cpp).
+    int32_t lightTypes[8] = {1, 1, 1, 1, 1, 1, 1, 1};
+    int32_t enabledLightCount = 0;
+    uint8_t colorMaterialMode = 255;
+    uint8_t lightingEnabled = 0;
+    uint8_t separateSpecular = 0;
+    ColorRGBAf materialAmbient;
+    ColorRGBAf materialDiffuse;
+    ColorRGBAf materialSpecular;
+    ColorRGBAf materialEmission;
+    float materialShininess = 0.0f;
+
     float alphaRef = -1.0f;
     uint8_t alphaFunc = 255;
     uint32_t surfaceFramebuffers[2] = {0, 0};
@@ -150,6 +162,14 @@ class GfxDeviceGLES20 : public GfxDeviceNull
     RenderSurfaceHandle GetActiveRenderColorSurface(int) override { return m_Surfaces.GetActiveColor(); }
     RenderSurfaceHandle GetActiveRenderDepthSurface() override { return m_Surfaces.GetActiveDepth(); }
     void UploadTexture3D(TextureID, const uint8_t*, int, int, int, int, int, int, uint32_t) override;
+
+    // ---- Fixed-function lighting, material and fog (GfxDeviceGLES20FixedFunction.cpp) ---------------------
+    void SetFixedFunctionLighting(bool on, bool separateSpecular, int colorMaterial) override;
+    void SetMaterial(const ColorRGBAf& ambient, const ColorRGBAf& diffuse, const ColorRGBAf& specular,
+                     const ColorRGBAf& emissive, float shininess) override;
+    void SetLight(int light, const GfxVertexLight& data) override;
+    void EnableFog(const GfxFogParams& fog) override;
+    void DisableFog() override;
 
     // ---- Frame cycle and presentation ----------------------------------------------------------------------
     void BeginFrame() override;
