@@ -4,6 +4,7 @@
 #include "Runtime/Core/Logging/LogAssert.h"
 #include "Runtime/Core/Modules/SeamRegistry.h"
 #include "Runtime/GfxDevice/BuiltinShaderParamNames.h"
+#include "Runtime/GfxDevice/GLES/FixedFunctionProgramCache.h"
 #include "Runtime/GfxDevice/GLES/GlesCapabilitiesGLES20.h"
 #include "Runtime/GfxDevice/GLES/GlesConstantBuffers.h"
 #include "Runtime/GfxDevice/GLES/GlslGpuProgramGLES.h"
@@ -395,8 +396,10 @@ void GfxDeviceGLES20::GrabIntoRenderTexture(RenderSurfaceHandle surface, RenderS
 
 void GfxDeviceGLES20::ReleaseDynamicResources()
 {
-    // Vertex buffers, the dynamic buffer and generated programs belong to code that is not on this device
-    // yet; the engine's textures, shaders and render textures are rebuilt through the reload seam.
+    // Vertex buffers and the dynamic buffer belong to code that is not on this device yet; generated
+    // fixed-function programs are made again on their next draw; the engine's textures, shaders and render
+    // textures are rebuilt through the reload seam.
+    DestroyFixedFunctionCaches();
     ReloadGfxResources(*this, kReloadAll);
     m_Surfaces.ForgetFramebuffers();
     m_State.surfaceFramebuffers[0] = 0;

@@ -59,6 +59,8 @@ struct DeviceStateGLES20
     ColorRGBAf materialSpecular;
     ColorRGBAf materialEmission;
     float materialShininess = 0.0f;
+    int32_t primitiveTopology = 0; // of the draw about to be issued
+    uint8_t hasVertexColor = 1;
 
     float alphaRef = -1.0f;
     uint8_t alphaFunc = 255;
