@@ -11,8 +11,10 @@
 // base's answers (GfxDeviceNull) until their own code lands.
 
 #include "Runtime/GfxDevice/GLES/GlesDeviceStates.h"
+#include "Runtime/GfxDevice/GLES/GlslUniforms.h"
 #include "Runtime/GfxDevice/GLES/RenderSurfacesGLES20.h"
 #include "Runtime/GfxDevice/GfxDeviceNull.h"
+#include "Runtime/GfxDevice/GpuProgramParameters.h"
 
 #include <cstdint>
 
@@ -61,6 +63,10 @@ struct DeviceStateGLES20
     float materialShininess = 0.0f;
     int32_t primitiveTopology = 0; // of the draw about to be issued
     uint8_t hasVertexColor = 1;
+    ColorRGBAf currentColor = ColorRGBAf(1.0f, 1.0f, 1.0f, 1.0f);
+    GpuProgramParameters* userProgramParams = nullptr; // parameters of userProgram
+    core::vector<uint8_t, kMemGfxDevice> userProgramValues;
+    const GpuProgramParameters* currentBuiltins = nullptr; // per-draw slots of the program drawn with
 
     float alphaRef = -1.0f;
     uint8_t alphaFunc = 255;
@@ -172,6 +178,19 @@ class GfxDeviceGLES20 : public GfxDeviceNull
     void SetLight(int light, const GfxVertexLight& data) override;
     void EnableFog(const GfxFogParams& fog) override;
     void DisableFog() override;
+    void SetColor(const ColorRGBAf& color) override;
+
+    // ---- Programs and draw preparation (GfxDeviceGLES20Draw.cpp) -------------------------------------------
+    void SetShaders(GpuProgram* const programs[kShaderTypeCount],
+                    const GpuProgramParameters* const params[kShaderTypeCount],
+                    const uint8_t* const paramsBuffer[kShaderTypeCount]) override;
+    bool IsShaderActive() const override { return m_State.userProgram != nullptr; }
+    // Makes the program of the draw current (the user's GLSL program or the generated fixed-function one)
+    // and sends the per-draw values.
+    void PrepareDraw(int fromImmediateMode) override;
+    // Draw-path state of the draw about to be issued.
+    void SetCurrentTopology(int topology) { m_State.primitiveTopology = topology; }
+    void SetVertexColorPresent(bool present) { m_State.hasVertexColor = present ? 1 : 0; }
 
     // ---- Frame cycle and presentation ----------------------------------------------------------------------
     void BeginFrame() override;
@@ -203,6 +222,7 @@ class GfxDeviceGLES20 : public GfxDeviceNull
 
   private:
     void ApplyFrontFace();
+    void SendPerDrawMatrices(const GpuProgramParameters& slots, UniformCache& cache);
 
     DeviceStateGLES20 m_State;
     Matrix4x4f m_ViewMatrix;

@@ -53,3 +53,8 @@ void GfxDeviceGLES20::DisableFog()
         fogParams.density = 0.0f;
     }
 }
+
+void GfxDeviceGLES20::SetColor(const ColorRGBAf& color)
+{
+    m_State.currentColor = color;
+}

@@ -38,6 +38,7 @@ class GlslGpuProgramGLES : public GpuProgramGL
                         const uint8_t* values);
 
     uint32_t GetGLProgram(int fogMode) const { return m_Programs[fogMode]; }
+    UniformCache& GetUniformCache(int fogMode) { return m_UniformCaches[fogMode]; }
     bool HasVariantFailed(int fogMode) const { return m_VariantFailed[fogMode] != 0; }
     const core::string& GetVertexSource() const { return m_VertexSource; }
     const core::string& GetFragmentSource() const { return m_FragmentSource; }

@@ -1,5 +1,6 @@
 // Fixed-function state of the OpenGL ES 2.0 device: material and light setters, the key a draw condenses
 // its state into, and the caches that share shaders between keys.
+#include "Runtime/GfxDevice/BuiltinShaderParamNames.h"
 #include "Runtime/GfxDevice/GLES/FixedFunctionProgramCache.h"
 #include "Runtime/GfxDevice/GLES/GfxDeviceGLES20.h"
 #include "Runtime/GfxDevice/GLES/GlesConstantBuffers.h"
@@ -7,6 +8,7 @@
 #include "Runtime/GfxDevice/GfxCapabilities.h"
 #include "Runtime/GfxDevice/GfxVertexLight.h"
 #include "Runtime/GfxDevice/GpuProgramCreation.h"
+#include "Runtime/GfxDevice/GpuProgramParameters.h"
 #include "Tests/GfxDevice/GLES/Support/GlesTestHarness.h"
 
 #include <gtest/gtest.h>
@@ -168,5 +170,168 @@ TEST_F(FixedFunctionDeviceTest, DrawsDifferingInAlphaTestShareOnlyTheVertexShade
     EXPECT_EQ(&GetFixedFunctionProgram(GetGlslProgramBinding(), greater, 200), &first);
     EXPECT_EQ(m_GL->GetCallsStartingWith({"glCreateShader("}).size(), 3u);
     EXPECT_EQ(m_GL->GetCallsStartingWith({"glLinkProgram("}).size(), 2u);
+}
+} // namespace
+
+namespace
+{
+// ---- Mesa: fixed-function and GLSL draws through PrepareDraw -------------------------------------------------
+
+class PrepareDrawMesa : public ::testing::Test
+{
+  protected:
+    static constexpr int kSize = 8;
+
+    void SetUp() override
+    {
+        std::string reason;
+        if (UseMesaGL(2, &reason) == nullptr)
+            GTEST_SKIP() << reason;
+        m_SavedCaps = GetGraphicsCaps();
+        {
+            ScopedConsoleCapture quiet;
+            m_Device.reset(static_cast<GfxDeviceGLES20*>(CreateGLES20Device()));
+        }
+        SetGfxDevice(m_Device.get());
+        GetGraphicsCaps().hasProgramBinaryCache = false;
+        const GLDispatchTable& gl = GetGL();
+        gl.glGenRenderbuffers(1, &m_Color);
+        gl.glBindRenderbuffer(GL_RENDERBUFFER, m_Color);
+        gl.glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8_OES, kSize, kSize);
+        gl.glGenFramebuffers(1, &m_Framebuffer);
+        gl.glBindFramebuffer(GL_FRAMEBUFFER, m_Framebuffer);
+        gl.glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, m_Color);
+        gl.glViewport(0, 0, kSize, kSize);
+        gl.glDisable(GL_DEPTH_TEST);
+        gl.glDisable(GL_BLEND);
+        gl.glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
+        gl.glClear(GL_COLOR_BUFFER_BIT);
+        m_Device->SetProjectionMatrix(Matrix4x4f());
+        m_Device->SetViewMatrix(Matrix4x4f());
+        m_Device->SetVertexColorPresent(false);
+    }
+    void TearDown() override
+    {
+        if (m_Device == nullptr)
+            return;
+        const GLDispatchTable& gl = GetGL();
+        gl.glBindFramebuffer(GL_FRAMEBUFFER, 0);
+        gl.glDeleteFramebuffers(1, &m_Framebuffer);
+        gl.glDeleteRenderbuffers(1, &m_Color);
+        DestroyFixedFunctionCaches();
+        SetGfxDevice(nullptr);
+        m_Device.reset();
+        SetGlslGpuProgramFactory(nullptr);
+        GetGraphicsCaps() = m_SavedCaps;
+    }
+
+    // PrepareDraw, then a quad over the target at depth z from client-side arrays.
+    void DrawQuad(float z)
+    {
+        m_Device->PrepareDraw(0);
+        const GLDispatchTable& gl = GetGL();
+        const float vertices[] = {-1, -1, z, 1, 1, -1, z, 1, -1, 1, z, 1, 1, 1, z, 1};
+        gl.glBindBuffer(GL_ARRAY_BUFFER, 0);
+        gl.glEnableVertexAttribArray(0);
+        gl.glVertexAttribPointer(0, 4, GL_FLOAT, GL_FALSE, 0, vertices);
+        gl.glDrawArrays(GL_TRIANGLE_STRIP, 0, 4);
+        gl.glDisableVertexAttribArray(0);
+    }
+
+    ::testing::AssertionResult TargetIs(int r, int g, int b, int a, const char* name)
+    {
+        const RGBAImage image = ReadPixelsRGBA(0, 0, kSize, kSize);
+        return ImageMatches(
+            image,
+            [&](int, int, uint8_t out[4])
+            {
+                out[0] = static_cast<uint8_t>(r);
+                out[1] = static_cast<uint8_t>(g);
+                out[2] = static_cast<uint8_t>(b);
+                out[3] = static_cast<uint8_t>(a);
+            },
+            2, name);
+    }
+
+    void SetAlphaTest(int function, float reference)
+    {
+        GfxBlendState desc;
+        desc.alphaTest = function;
+        m_Device->SetBlendState(m_Device->CreateBlendState(desc), reference);
+    }
+
+    GfxCapabilities m_SavedCaps;
+    std::unique_ptr<GfxDeviceGLES20> m_Device;
+    GLuint m_Framebuffer = 0;
+    GLuint m_Color = 0;
+};
+
+TEST_F(PrepareDrawMesa, FixedFunctionConstantColourAlphaDiscardAndLinearFog)
+{
+    m_Device->SetColor(ColorRGBAf(0.0f, 1.0f, 0.0f, 0.5f));
+    DrawQuad(0.5f);
+    EXPECT_TRUE(TargetIs(0, 255, 0, 128, "ff_constant_colour"));
+
+    // Alpha 0.5 fails "greater than 0.75": everything is discarded and the red clear stays.
+    const GLDispatchTable& gl = GetGL();
+    gl.glClearColor(1.0f, 0.0f, 0.0f, 1.0f);
+    gl.glClear(GL_COLOR_BUFFER_BIT);
+    SetAlphaTest(5, 0.75f);
+    DrawQuad(0.5f);
+    EXPECT_TRUE(TargetIs(255, 0, 0, 255, "ff_alpha_discard"));
+    SetAlphaTest(5, 0.25f);
+    DrawQuad(0.5f);
+    EXPECT_TRUE(TargetIs(0, 255, 0, 128, "ff_alpha_pass"));
+    SetAlphaTest(0, 0.0f);
+
+    GfxFogParams fog;
+    fog.mode = kFogLinear;
+    fog.color = ColorRGBAf(0.0f, 0.0f, 1.0f, 1.0f);
+    fog.start = 0.0f;
+    fog.end = 1.0f;
+    m_Device->EnableFog(fog);
+    DrawQuad(0.5f);
+    EXPECT_TRUE(TargetIs(0, 128, 128, 128, "ff_linear_fog"));
+    m_Device->DisableFog();
+}
+} // namespace
+
+namespace
+{
+TEST_F(PrepareDrawMesa, UserProgramDrawsWithItsValuesAndFogModeZeroWithoutAVariant)
+{
+    const char text[] = "!!GLES#ifdef VERTEX\nattribute vec4 _glesVertex;\nuniform mat4 glstate_matrix_mvp;\n"
+                        "void main() {\n  gl_Position = glstate_matrix_mvp * _glesVertex;\n}\n#endif\n"
+                        "#ifdef FRAGMENT\nuniform lowp vec4 _Color;\nvoid main() {\n  gl_FragColor = _Color;\n}\n"
+                        "#endif\n";
+    CreateGpuProgramOutput output;
+    std::unique_ptr<GpuProgram> program(CreateGpuProgram(text, output, 8));
+    ASSERT_NE(program, nullptr);
+    ASSERT_TRUE(program->IsSupported());
+    output.parameters->MakeReady();
+    EXPECT_GE(output.parameters->GetBuiltinSlot(kShaderInstanceMatMVP).gpuIndex, 0);
+
+    const float yellow[4] = {1.0f, 1.0f, 0.0f, 1.0f};
+    GpuProgram* programs[kShaderTypeCount] = {};
+    const GpuProgramParameters* params[kShaderTypeCount] = {};
+    const uint8_t* buffers[kShaderTypeCount] = {};
+    programs[kShaderVertex] = program.get();
+    params[kShaderVertex] = output.parameters;
+    buffers[kShaderVertex] = reinterpret_cast<const uint8_t*>(yellow);
+    m_Device->SetShaders(programs, params, buffers);
+    EXPECT_TRUE(m_Device->IsShaderActive());
+
+    // Fog on without the variant: drawn by the fog-mode-0 program, never with no program.
+    GfxFogParams fog;
+    fog.mode = 2;
+    fog.density = 1.0f;
+    m_Device->EnableFog(fog);
+    DrawQuad(0.0f);
+    EXPECT_TRUE(TargetIs(255, 255, 0, 255, "user_program"));
+    m_Device->DisableFog();
+
+    programs[kShaderVertex] = nullptr;
+    m_Device->SetShaders(programs, params, buffers);
+    EXPECT_FALSE(m_Device->IsShaderActive());
 }
 } // namespace
