@@ -61,6 +61,7 @@ struct DeviceStateGLES20
     ColorRGBAf materialSpecular;
     ColorRGBAf materialEmission;
     float materialShininess = 0.0f;
+    ColorRGBAf ambientLight;
     int32_t primitiveTopology = 0; // of the draw about to be issued
     uint8_t hasVertexColor = 1;
     ColorRGBAf currentColor = ColorRGBAf(1.0f, 1.0f, 1.0f, 1.0f);
@@ -179,6 +180,8 @@ class GfxDeviceGLES20 : public GfxDeviceNull
     void EnableFog(const GfxFogParams& fog) override;
     void DisableFog() override;
     void SetColor(const ColorRGBAf& color) override;
+    void DisableLights(int startLight) override;
+    void SetAmbient(const ColorRGBAf& ambient) override;
 
     // ---- Programs and draw preparation (GfxDeviceGLES20Draw.cpp) -------------------------------------------
     void SetShaders(GpuProgram* const programs[kShaderTypeCount],
@@ -228,6 +231,9 @@ class GfxDeviceGLES20 : public GfxDeviceNull
     Matrix4x4f m_ViewMatrix;
     RenderSurfacesGLES20 m_Surfaces;
 };
+
+// Writes the built-in vector of that name (names are looked up in the table once each).
+void SetGLES20BuiltinVector(BuiltinShaderParamValues& params, const char* name, const Vector4f& value);
 
 // Fills GfxCapabilities from the current GL (InitGLES20Capabilities), then constructs the device.
 GfxDevice* CreateGLES20Device();

@@ -30,7 +30,9 @@ int FindGLES20DrawVector(const char* name)
     }
 }
 
-void SetDrawVector(BuiltinShaderParamValues& params, const char* name, const Vector4f& value)
+} // namespace
+
+void SetGLES20BuiltinVector(BuiltinShaderParamValues& params, const char* name, const Vector4f& value)
 {
     static core::map<core::string, int> indices; // names are looked up once each
     auto found = indices.find(name);
@@ -40,6 +42,8 @@ void SetDrawVector(BuiltinShaderParamValues& params, const char* name, const Vec
         params.SetVectorParam(found->second, value);
 }
 
+namespace
+{
 Vector4f ColorVector(const ColorRGBAf& c)
 {
     return Vector4f(c.r, c.g, c.b, c.a);
@@ -98,32 +102,32 @@ void GfxDeviceGLES20::PrepareDraw(int /*fromImmediateMode*/)
     BuiltinShaderParamValues& params = builtinParams;
     if (s.lightingEnabled != 0)
     {
-        SetDrawVector(params, "_glesFrontMaterial.emission", ColorVector(s.materialEmission));
-        SetDrawVector(params, "_glesFrontMaterial.ambient", ColorVector(s.materialAmbient));
-        SetDrawVector(params, "_glesFrontMaterial.diffuse", ColorVector(s.materialDiffuse));
-        SetDrawVector(params, "_glesFrontMaterial.specular", ColorVector(s.materialSpecular));
+        SetGLES20BuiltinVector(params, "_glesFrontMaterial.emission", ColorVector(s.materialEmission));
+        SetGLES20BuiltinVector(params, "_glesFrontMaterial.ambient", ColorVector(s.materialAmbient));
+        SetGLES20BuiltinVector(params, "_glesFrontMaterial.diffuse", ColorVector(s.materialDiffuse));
+        SetGLES20BuiltinVector(params, "_glesFrontMaterial.specular", ColorVector(s.materialSpecular));
         const float shine = s.materialShininess;
-        SetDrawVector(params, "_glesFrontMaterial.shininess", Vector4f(shine, shine, shine, shine));
+        SetGLES20BuiltinVector(params, "_glesFrontMaterial.shininess", Vector4f(shine, shine, shine, shine));
     }
     if (fogParams.mode > 0)
     {
-        SetDrawVector(params, "_glesFogColor", ColorVector(fogParams.color));
+        SetGLES20BuiltinVector(params, "_glesFogColor", ColorVector(fogParams.color));
         float fog[4];
         ComputeGlslFogParams(fogParams.mode, fogParams.density, fogParams.start, fogParams.end, fog);
-        SetDrawVector(params, "_glesFogParams", Vector4f(fog[0], fog[1], fog[2], fog[3]));
+        SetGLES20BuiltinVector(params, "_glesFogParams", Vector4f(fog[0], fog[1], fog[2], fog[3]));
     }
-    SetDrawVector(params, "_glesAlphaTestReference", Vector4f(s.alphaRef, s.alphaRef, s.alphaRef, s.alphaRef));
+    SetGLES20BuiltinVector(params, "_glesAlphaTestReference", Vector4f(s.alphaRef, s.alphaRef, s.alphaRef, s.alphaRef));
 
     UniformCache* cache = nullptr;
     if (s.userProgram == nullptr)
     {
-        SetDrawVector(params, "_glesFFColor", ColorVector(s.currentColor));
+        SetGLES20BuiltinVector(params, "_glesFFColor", ColorVector(s.currentColor));
         const int units = std::min(std::max(s.activeUnitCount, 0), kFixedFunctionMaxUnits);
         for (int i = 0; i < units; ++i)
         {
             const float* env = s.textureUnits[i].envColor;
-            SetDrawVector(params, FormatString("_glesTextureEnvColor%d", i).c_str(),
-                          Vector4f(env[0], env[1], env[2], env[3]));
+            SetGLES20BuiltinVector(params, FormatString("_glesTextureEnvColor%d", i).c_str(),
+                                   Vector4f(env[0], env[1], env[2], env[3]));
         }
         const FixedFunctionKey key = BuildFixedFunctionKey(s, fogParams.mode);
         FixedFunctionProgramGLES& ff = GetFixedFunctionProgram(GetGlslProgramBinding(), key, kGLES20GlslVersion);

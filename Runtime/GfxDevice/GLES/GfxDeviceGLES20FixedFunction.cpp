@@ -1,6 +1,7 @@
 // GfxDeviceGLES20: the fixed-function state a draw turns into a generated program (lighting, material,
 // lights) and the fog the programs apply.
 #include "Runtime/GfxDevice/GLES/GfxDeviceGLES20.h"
+#include "Runtime/GfxDevice/GfxCapabilities.h"
 #include "Runtime/GfxDevice/GfxVertexLight.h"
 
 #include <algorithm>
@@ -57,4 +58,21 @@ void GfxDeviceGLES20::DisableFog()
 void GfxDeviceGLES20::SetColor(const ColorRGBAf& color)
 {
     m_State.currentColor = color;
+}
+
+void GfxDeviceGLES20::DisableLights(int startLight)
+{
+    m_State.enabledLightCount = std::min(startLight, GetGraphicsCaps().maxLights);
+    for (int i = std::max(m_State.enabledLightCount, 0); i < kGLES20FixedFunctionLights; ++i)
+    {
+        builtinParams.SetVectorParam(kShaderVecLightColor0 + i, Vector4f(0.0f, 0.0f, 0.0f, 0.0f));
+        builtinParams.SetVectorParam(kShaderVecLightPosition0 + i, Vector4f(0.0f, 0.0f, 1.0f, 0.0f));
+    }
+}
+
+void GfxDeviceGLES20::SetAmbient(const ColorRGBAf& ambient)
+{
+    m_State.ambientLight = ambient;
+    SetGLES20BuiltinVector(builtinParams, "glstate_lightmodel_ambient",
+                           Vector4f(ambient.r, ambient.g, ambient.b, ambient.a));
 }

@@ -84,6 +84,33 @@ TEST_F(FixedFunctionDeviceTest, SetLightKeepsLightsZeroToThreeAndWritesTheirBuil
     EXPECT_EQ(m_Device->GetBuiltinParamValues().GetVectorParam(kShaderVecLightColor0 + 4).y, 0.0f);
 }
 
+TEST_F(FixedFunctionDeviceTest, DisableLightsDarkensTheRestAndAmbientReachesTheLightModel)
+{
+    GfxVertexLight light;
+    light.color = ColorRGBAf(1.0f, 1.0f, 1.0f, 1.0f);
+    for (int i = 0; i < 4; ++i)
+        m_Device->SetLight(i, light);
+    m_Device->DisableLights(2);
+    EXPECT_EQ(m_Device->GetState().enabledLightCount, 2);
+    const BuiltinShaderParamValues& params = m_Device->GetBuiltinParamValues();
+    EXPECT_EQ(params.GetVectorParam(kShaderVecLightColor0 + 1).x, 1.0f);
+    for (int i = 2; i < 4; ++i)
+    {
+        EXPECT_EQ(params.GetVectorParam(kShaderVecLightColor0 + i).x, 0.0f);
+        EXPECT_EQ(params.GetVectorParam(kShaderVecLightPosition0 + i).z, 1.0f);
+    }
+    m_Device->DisableLights(20);
+    EXPECT_EQ(m_Device->GetState().enabledLightCount, GetGraphicsCaps().maxLights);
+
+    m_Device->SetAmbient(ColorRGBAf(0.25f, 0.5f, 0.75f, 1.0f));
+    int index = -1;
+    for (int i = 0; GetBuiltinVectorName(i) != nullptr; ++i)
+        if (std::strcmp(GetBuiltinVectorName(i), "glstate_lightmodel_ambient") == 0)
+            index = i;
+    ASSERT_GE(index, 0);
+    EXPECT_EQ(params.GetVectorParam(index).y, 0.5f);
+}
+
 TEST_F(FixedFunctionDeviceTest, FogIsKeptAndDisablingClearsModeAndDensity)
 {
     GfxFogParams fog;
