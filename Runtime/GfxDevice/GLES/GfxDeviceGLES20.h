@@ -226,6 +226,8 @@ class GfxDeviceGLES20 : public GfxDeviceNull
   private:
     void ApplyFrontFace();
     void SendPerDrawMatrices(const GpuProgramParameters& slots, UniformCache& cache);
+    // The renderer's per-draw properties, onto the user program's parameters of the same name and kind.
+    void ApplyPerDrawProperties(GpuProgramParameters& layout, UniformCache& cache);
 
     DeviceStateGLES20 m_State;
     Matrix4x4f m_ViewMatrix;

@@ -145,7 +145,41 @@ void GfxDeviceGLES20::PrepareDraw(int /*fromImmediateMode*/)
         cache = &program->GetUniformCache(mode);
     }
     SendPerDrawMatrices(*s.currentBuiltins, *cache);
+    if (s.userProgram != nullptr)
+        ApplyPerDrawProperties(*s.userProgramParams, *cache);
     ClearPerDrawProperties();
+}
+
+void GfxDeviceGLES20::ApplyPerDrawProperties(GpuProgramParameters& layout, UniformCache& cache)
+{
+    const auto& data = perDrawData;
+    for (const GfxPerDrawProperty& property : perDrawProperties)
+    {
+        // Values must lie inside the data words the renderer handed over.
+        const size_t words = property.textureDimension != 0 ? 1 : property.rowCount == 4 ? 16 : 4;
+        if (property.dataOffset < 0 || static_cast<size_t>(property.dataOffset) + words > data.size())
+            continue;
+        const uint32_t* value = data.data() + property.dataOffset;
+        if (property.textureDimension != 0)
+        {
+            const GpuProgramParameters::TextureParameter* texture =
+                layout.FindTextureParam(property.name, property.textureDimension);
+            if (texture != nullptr)
+                ApplyPerDrawTexture(*this, texture->index, texture->samplerUnit, texture->dimension,
+                                    static_cast<TextureID>(value[0]));
+            continue;
+        }
+        int cbIndex = -1;
+        const GpuProgramParameters::ValueParameter* param = layout.FindParam(property.name, cbIndex);
+        if (param == nullptr || cbIndex != -1 || param->rowCount != property.rowCount)
+            continue;
+        float floats[16];
+        std::memcpy(floats, value, words * sizeof(float));
+        if (property.rowCount == 4)
+            ApplyPerDrawMatrix(param->index, floats);
+        else if (property.rowCount == 1)
+            ApplyPerDrawVector(cache, param->type != 0, param->index, floats, param->colCount);
+    }
 }
 
 void GfxDeviceGLES20::SendPerDrawMatrices(const GpuProgramParameters& slots, UniformCache& cache)

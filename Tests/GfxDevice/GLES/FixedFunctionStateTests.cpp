@@ -9,6 +9,7 @@
 #include "Runtime/GfxDevice/GfxVertexLight.h"
 #include "Runtime/GfxDevice/GpuProgramCreation.h"
 #include "Runtime/GfxDevice/GpuProgramParameters.h"
+#include "Runtime/GfxDevice/ShaderSystemStandIns.h"
 #include "Tests/GfxDevice/GLES/Support/GlesTestHarness.h"
 
 #include <gtest/gtest.h>
@@ -356,6 +357,25 @@ TEST_F(PrepareDrawMesa, UserProgramDrawsWithItsValuesAndFogModeZeroWithoutAVaria
     DrawQuad(0.0f);
     EXPECT_TRUE(TargetIs(255, 255, 0, 255, "user_program"));
     m_Device->DisableFog();
+
+    // A per-draw property of the same name and kind overrides the value for one draw only.
+    GfxPerDrawProperty property;
+    property.name = FastPropertyNameStandIn::Init("_Color");
+    property.rowCount = 1;
+    property.dataOffset = 0;
+    const float green[4] = {0.0f, 1.0f, 0.0f, 1.0f};
+    uint32_t words[4];
+    std::memcpy(words, green, sizeof(words));
+    GfxPerDrawPropertyBlock block;
+    block.properties = &property;
+    block.propertyCount = 1;
+    block.data = words;
+    block.dataCount = 4;
+    m_Device->SetPerDrawProperties(block);
+    DrawQuad(0.0f);
+    EXPECT_TRUE(TargetIs(0, 255, 0, 255, "user_program_per_draw"));
+    DrawQuad(0.0f);
+    EXPECT_TRUE(TargetIs(255, 255, 0, 255, "user_program_after_per_draw"));
 
     programs[kShaderVertex] = nullptr;
     m_Device->SetShaders(programs, params, buffers);
