@@ -238,6 +238,29 @@ TEST_F(GlslProgramRecorder, UniformCacheSkipsUnchangedValues)
         (std::vector<std::string>{"glUniform4fv(2, 1, ptr)", "glUniform1iv(3, 1, ptr)", "glUniform1iv(3, 1, ptr)"}));
 }
 
+TEST_F(GlslProgramRecorder, ValuesWithoutACursorReadOnlyTheBuiltInTables)
+{
+    GpuProgramParameters layout;
+    layout.AddVectorParam("_TestFarName", 1, 0, 4, -1, nullptr);
+    layout.AddMatrixParam("_TestFarMatrix", 2, 4, 4, -1, nullptr);
+    layout.MakeReady();
+    // Names far beyond both tables, and a built-in vector name.
+    auto& params = const_cast<GpuProgramParameters::ValueParameterArray&>(layout.GetValueParams());
+    params[0].name = 0x3FFFFFF0;
+    params[1].name = 0x3FFFFFF1;
+    layout.AddVectorParam("_TestBuiltinVector", 3, 0, 4, -1, nullptr);
+    layout.MakeReady();
+    for (GpuProgramParameters::ValueParameter& param : params)
+        if (param.index == 3)
+            param.name = static_cast<int>(kShaderPropBuiltinVector | 5u);
+    BuiltinShaderParamValues builtins;
+    builtins.SetVectorParam(5, Vector4f(1.0f, 2.0f, 3.0f, 4.0f));
+    UniformCache cache;
+    cache.Init(layout, -1, -1);
+    SetProgramValues(cache, layout, &builtins, nullptr);
+    EXPECT_EQ(m_GL->GetCallsStartingWith({"glUniform"}), (std::vector<std::string>{"glUniform4fv(3, 1, ptr)"}));
+}
+
 // ---- Mesa ----------------------------------------------------------------------------------------------------
 
 struct GlslTestTarget
