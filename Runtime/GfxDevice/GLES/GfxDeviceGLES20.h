@@ -234,8 +234,16 @@ class GfxDeviceGLES20 : public GfxDeviceNull
     RenderSurfacesGLES20 m_Surfaces;
 };
 
-// Writes the built-in vector of that name (names are looked up in the table once each).
-void SetGLES20BuiltinVector(BuiltinShaderParamValues& params, const char* name, const Vector4f& value);
+// Indices of the built-in vectors draw preparation writes (-1 when the table lacks one), found once.
+struct GLES20DrawVectors
+{
+    int materialEmission, materialAmbient, materialDiffuse, materialSpecular, materialShininess;
+    int fogColor, fogParams, alphaTestReference, fixedFunctionColor, lightModelAmbient;
+    int textureEnvColors[8];
+};
+const GLES20DrawVectors& GetGLES20DrawVectors();
+// Writes built-in vector index unless it is -1.
+void SetGLES20BuiltinVector(BuiltinShaderParamValues& params, int index, const Vector4f& value);
 
 // Fills GfxCapabilities from the current GL (InitGLES20Capabilities), then constructs the device.
 GfxDevice* CreateGLES20Device();

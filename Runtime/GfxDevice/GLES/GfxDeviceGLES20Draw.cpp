@@ -32,14 +32,32 @@ int FindGLES20DrawVector(const char* name)
 
 } // namespace
 
-void SetGLES20BuiltinVector(BuiltinShaderParamValues& params, const char* name, const Vector4f& value)
+const GLES20DrawVectors& GetGLES20DrawVectors()
 {
-    static core::map<core::string, int> indices; // names are looked up once each
-    auto found = indices.find(name);
-    if (found == indices.end())
-        found = indices.emplace(name, FindGLES20DrawVector(name)).first;
-    if (found->second >= 0)
-        params.SetVectorParam(found->second, value);
+    static const GLES20DrawVectors vectors = []
+    {
+        GLES20DrawVectors v;
+        v.materialEmission = FindGLES20DrawVector("_glesFrontMaterial.emission");
+        v.materialAmbient = FindGLES20DrawVector("_glesFrontMaterial.ambient");
+        v.materialDiffuse = FindGLES20DrawVector("_glesFrontMaterial.diffuse");
+        v.materialSpecular = FindGLES20DrawVector("_glesFrontMaterial.specular");
+        v.materialShininess = FindGLES20DrawVector("_glesFrontMaterial.shininess");
+        v.fogColor = FindGLES20DrawVector("_glesFogColor");
+        v.fogParams = FindGLES20DrawVector("_glesFogParams");
+        v.alphaTestReference = FindGLES20DrawVector("_glesAlphaTestReference");
+        v.fixedFunctionColor = FindGLES20DrawVector("_glesFFColor");
+        v.lightModelAmbient = FindGLES20DrawVector("glstate_lightmodel_ambient");
+        for (int i = 0; i < kFixedFunctionMaxUnits; ++i)
+            v.textureEnvColors[i] = FindGLES20DrawVector(FormatString("_glesTextureEnvColor%d", i).c_str());
+        return v;
+    }();
+    return vectors;
+}
+
+void SetGLES20BuiltinVector(BuiltinShaderParamValues& params, int index, const Vector4f& value)
+{
+    if (index >= 0)
+        params.SetVectorParam(index, value);
 }
 
 namespace
@@ -100,34 +118,34 @@ void GfxDeviceGLES20::PrepareDraw(int /*fromImmediateMode*/)
     }
 
     BuiltinShaderParamValues& params = builtinParams;
+    const GLES20DrawVectors& names = GetGLES20DrawVectors();
     if (s.lightingEnabled != 0)
     {
-        SetGLES20BuiltinVector(params, "_glesFrontMaterial.emission", ColorVector(s.materialEmission));
-        SetGLES20BuiltinVector(params, "_glesFrontMaterial.ambient", ColorVector(s.materialAmbient));
-        SetGLES20BuiltinVector(params, "_glesFrontMaterial.diffuse", ColorVector(s.materialDiffuse));
-        SetGLES20BuiltinVector(params, "_glesFrontMaterial.specular", ColorVector(s.materialSpecular));
+        SetGLES20BuiltinVector(params, names.materialEmission, ColorVector(s.materialEmission));
+        SetGLES20BuiltinVector(params, names.materialAmbient, ColorVector(s.materialAmbient));
+        SetGLES20BuiltinVector(params, names.materialDiffuse, ColorVector(s.materialDiffuse));
+        SetGLES20BuiltinVector(params, names.materialSpecular, ColorVector(s.materialSpecular));
         const float shine = s.materialShininess;
-        SetGLES20BuiltinVector(params, "_glesFrontMaterial.shininess", Vector4f(shine, shine, shine, shine));
+        SetGLES20BuiltinVector(params, names.materialShininess, Vector4f(shine, shine, shine, shine));
     }
     if (fogParams.mode > 0)
     {
-        SetGLES20BuiltinVector(params, "_glesFogColor", ColorVector(fogParams.color));
+        SetGLES20BuiltinVector(params, names.fogColor, ColorVector(fogParams.color));
         float fog[4];
         ComputeGlslFogParams(fogParams.mode, fogParams.density, fogParams.start, fogParams.end, fog);
-        SetGLES20BuiltinVector(params, "_glesFogParams", Vector4f(fog[0], fog[1], fog[2], fog[3]));
+        SetGLES20BuiltinVector(params, names.fogParams, Vector4f(fog[0], fog[1], fog[2], fog[3]));
     }
-    SetGLES20BuiltinVector(params, "_glesAlphaTestReference", Vector4f(s.alphaRef, s.alphaRef, s.alphaRef, s.alphaRef));
+    SetGLES20BuiltinVector(params, names.alphaTestReference, Vector4f(s.alphaRef, s.alphaRef, s.alphaRef, s.alphaRef));
 
     UniformCache* cache = nullptr;
     if (s.userProgram == nullptr)
     {
-        SetGLES20BuiltinVector(params, "_glesFFColor", ColorVector(s.currentColor));
+        SetGLES20BuiltinVector(params, names.fixedFunctionColor, ColorVector(s.currentColor));
         const int units = std::min(std::max(s.activeUnitCount, 0), kFixedFunctionMaxUnits);
         for (int i = 0; i < units; ++i)
         {
             const float* env = s.textureUnits[i].envColor;
-            SetGLES20BuiltinVector(params, FormatString("_glesTextureEnvColor%d", i).c_str(),
-                                   Vector4f(env[0], env[1], env[2], env[3]));
+            SetGLES20BuiltinVector(params, names.textureEnvColors[i], Vector4f(env[0], env[1], env[2], env[3]));
         }
         const FixedFunctionKey key = BuildFixedFunctionKey(s, fogParams.mode);
         FixedFunctionProgramGLES& ff = GetFixedFunctionProgram(GetGlslProgramBinding(), key, kGLES20GlslVersion);

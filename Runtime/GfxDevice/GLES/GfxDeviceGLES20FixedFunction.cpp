@@ -73,6 +73,6 @@ void GfxDeviceGLES20::DisableLights(int startLight)
 void GfxDeviceGLES20::SetAmbient(const ColorRGBAf& ambient)
 {
     m_State.ambientLight = ambient;
-    SetGLES20BuiltinVector(builtinParams, "glstate_lightmodel_ambient",
+    SetGLES20BuiltinVector(builtinParams, GetGLES20DrawVectors().lightModelAmbient,
                            Vector4f(ambient.r, ambient.g, ambient.b, ambient.a));
 }
