@@ -51,6 +51,15 @@ int GpuProgramParameters::AddConstantBuffer(int name, int size, int bindIndex)
     return static_cast<int>(m_ConstantBuffers.size()) - 1;
 }
 
+void GpuProgramParameters::ClearConstantBuffers()
+{
+    for (const ConstantBuffer& cb : m_ConstantBuffers)
+        for (const ValueParameter& param : cb.valueParams)
+            m_ValuesSize -= param.rowCount == 1 ? kVectorValueBytes : kMatrixValueBytes;
+    m_ConstantBuffers.clear();
+    m_Status = kStatusDirty;
+}
+
 void GpuProgramParameters::AddVectorParam(const char* name, int gpuIndex, int type, int colCount, int cbIndex,
                                           GpuProgramUsedNames* used)
 {

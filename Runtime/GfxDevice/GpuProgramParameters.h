@@ -95,6 +95,8 @@ class GpuProgramParameters
     void AddBufferParam(const char* name, int gpuIndex, GpuProgramUsedNames* used);
     // A new constant buffer; its index is what AddVectorParam and AddMatrixParam take.
     int AddConstantBuffer(int name, int size, int bindIndex);
+    // Drops every constant buffer with its values (before a program is reflected again).
+    void ClearConstantBuffers();
 
     // Sorts the lists by name when they changed since the last sort; every reader calls it first.
     void MakeReady();

@@ -11,6 +11,7 @@ namespace
 {
 const SeamDeclaration kPropertySheetLookupStandInSeam("SetPropertySheetLookupStandIn", "GfxDevice");
 const SeamDeclaration kPropertyNameRegistrySeam("FastPropertyNameStandIn::SetRegistryHooks", "GfxDevice");
+const SeamDeclaration kLoadingShaderNameSeam("LoadingShaderNameStandIn", "GfxDevice");
 } // namespace
 
 // ---- Property names ----------------------------------------------------------------------------------------
@@ -197,4 +198,23 @@ PropertySheetLookupStandIn& GetPropertySheetLookupStandIn()
 void SetPropertySheetLookupStandIn(PropertySheetLookupStandIn* lookup)
 {
     s_Lookup = lookup != nullptr ? lookup : &s_DefaultLookup;
+}
+
+namespace
+{
+core::string& LoadingShaderName()
+{
+    static core::string name;
+    return name;
+}
+} // namespace
+
+const char* LoadingShaderNameStandIn::Get()
+{
+    return LoadingShaderName().c_str();
+}
+
+void LoadingShaderNameStandIn::Set(const char* name)
+{
+    LoadingShaderName() = name != nullptr ? name : "";
 }

@@ -8,6 +8,7 @@
 //   FastPropertyNameStandIn     property name text <-> property index, with the built-in kind bits
 //   PropertySheetLookupStandIn  float / vector / value-array / texture / buffer look-ups of a sheet
 //   ShaderErrorsStandIn         the error list of a shader
+//   LoadingShaderNameStandIn    the name of the shader being loaded, for program warnings
 
 #include "Runtime/Core/Containers/CoreContainers.h"
 #include "Runtime/Core/Containers/CoreString.h"
@@ -117,4 +118,16 @@ class ShaderErrorsStandIn
 
   private:
     core::vector<Error, kMemShader> m_Errors;
+};
+
+// ---- The shader being loaded -------------------------------------------------------------------------------
+
+// The name of the shader whose programs are being made, printed in program warnings; empty until the shader
+// loader sets it around its program creation.
+class LoadingShaderNameStandIn
+{
+  public:
+    static const char* Get();
+    // Null clears it.
+    static void Set(const char* name);
 };

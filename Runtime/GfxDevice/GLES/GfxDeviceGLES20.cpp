@@ -2,10 +2,15 @@
 
 #include "Platform/GLES/GLDispatch.h"
 #include "Runtime/Core/Logging/LogAssert.h"
+#include "Runtime/Core/Modules/SeamRegistry.h"
 #include "Runtime/GfxDevice/BuiltinShaderParamNames.h"
+#include "Runtime/GfxDevice/GLES/FixedFunctionProgramCache.h"
 #include "Runtime/GfxDevice/GLES/GlesCapabilitiesGLES20.h"
+#include "Runtime/GfxDevice/GLES/GlesConstantBuffers.h"
+#include "Runtime/GfxDevice/GLES/GlslGpuProgramGLES.h"
 #include "Runtime/GfxDevice/GfxCapabilities.h"
 #include "Runtime/GfxDevice/GfxResourceReload.h"
+#include "Runtime/GfxDevice/GpuProgramCreation.h"
 
 #include <cstring>
 
@@ -71,12 +76,20 @@ void GfxDeviceGLES20::InvalidateState()
 {
     const GLDispatchTable& gl = GetGL();
     DeviceStateGLES20& s = m_State;
+    GetGlslProgramBinding().Invalidate();
 
     fogParams.mode = -1;
     fogParams.color = ColorRGBAf(-1.0f, -1.0f, -1.0f, -1.0f);
     fogParams.start = -1.0f;
     fogParams.end = -1.0f;
     fogParams.density = -1.0f;
+
+    for (int32_t& type : s.lightTypes)
+        type = 1;
+    s.enabledLightCount = 0;
+    s.lightingEnabled = 0;
+    s.separateSpecular = 0;
+    s.colorMaterialMode = 255;
 
     s.alphaFunc = 255;
     s.blendEnabledGL = -1;
@@ -383,8 +396,10 @@ void GfxDeviceGLES20::GrabIntoRenderTexture(RenderSurfaceHandle surface, RenderS
 
 void GfxDeviceGLES20::ReleaseDynamicResources()
 {
-    // Vertex buffers, the dynamic buffer and generated programs belong to code that is not on this device
-    // yet; the engine's textures, shaders and render textures are rebuilt through the reload seam.
+    // Vertex buffers and the dynamic buffer belong to code that is not on this device yet; generated
+    // fixed-function programs are made again on their next draw; the engine's textures, shaders and render
+    // textures are rebuilt through the reload seam.
+    DestroyFixedFunctionCaches();
     ReloadGfxResources(*this, kReloadAll);
     m_Surfaces.ForgetFramebuffers();
     m_State.surfaceFramebuffers[0] = 0;
@@ -412,6 +427,8 @@ int GfxDeviceGLES20::GetDefaultHdrRenderTextureFormat()
 GfxDevice* CreateGLES20Device()
 {
     InitGLES20Capabilities(GetGraphicsCaps());
+    SetGlslGpuProgramFactory(&CreateGlslGpuProgramGLES);
+    MarkSeamFilledByProduction("SetGlslGpuProgramFactory");
     GfxDeviceGLES20* device = new GfxDeviceGLES20();
     // The shell registers its own back buffer, so the surface layer never captures (and queries) a default
     // framebuffer: the depth format is asked for once here, of the framebuffer the shell's context has bound.

@@ -11,8 +11,10 @@
 // base's answers (GfxDeviceNull) until their own code lands.
 
 #include "Runtime/GfxDevice/GLES/GlesDeviceStates.h"
+#include "Runtime/GfxDevice/GLES/GlslUniforms.h"
 #include "Runtime/GfxDevice/GLES/RenderSurfacesGLES20.h"
 #include "Runtime/GfxDevice/GfxDeviceNull.h"
+#include "Runtime/GfxDevice/GpuProgramParameters.h"
 
 #include <cstdint>
 
@@ -47,6 +49,25 @@ struct DeviceStateGLES20
     int32_t activeUnitCount = 0;
     const void* userProgram = nullptr; // GLSL program set for drawing; null = fixed function
     int32_t boundProgram = -1;
+
+    // Fixed-function lighting and material (GfxDeviceGLES20FixedFunction.cpp).
+    int32_t lightTypes[8] = {1, 1, 1, 1, 1, 1, 1, 1};
+    int32_t enabledLightCount = 0;
+    uint8_t colorMaterialMode = 255;
+    uint8_t lightingEnabled = 0;
+    uint8_t separateSpecular = 0;
+    ColorRGBAf materialAmbient;
+    ColorRGBAf materialDiffuse;
+    ColorRGBAf materialSpecular;
+    ColorRGBAf materialEmission;
+    float materialShininess = 0.0f;
+    ColorRGBAf ambientLight;
+    int32_t primitiveTopology = 0; // of the draw about to be issued
+    uint8_t hasVertexColor = 1;
+    ColorRGBAf currentColor = ColorRGBAf(1.0f, 1.0f, 1.0f, 1.0f);
+    GpuProgramParameters* userProgramParams = nullptr; // parameters of userProgram
+    core::vector<uint8_t, kMemGfxDevice> userProgramValues;
+    const GpuProgramParameters* currentBuiltins = nullptr; // per-draw slots of the program drawn with
 
     float alphaRef = -1.0f;
     uint8_t alphaFunc = 255;
@@ -151,6 +172,29 @@ class GfxDeviceGLES20 : public GfxDeviceNull
     RenderSurfaceHandle GetActiveRenderDepthSurface() override { return m_Surfaces.GetActiveDepth(); }
     void UploadTexture3D(TextureID, const uint8_t*, int, int, int, int, int, int, uint32_t) override;
 
+    // ---- Fixed-function lighting, material and fog (GfxDeviceGLES20FixedFunction.cpp) ---------------------
+    void SetFixedFunctionLighting(bool on, bool separateSpecular, int colorMaterial) override;
+    void SetMaterial(const ColorRGBAf& ambient, const ColorRGBAf& diffuse, const ColorRGBAf& specular,
+                     const ColorRGBAf& emissive, float shininess) override;
+    void SetLight(int light, const GfxVertexLight& data) override;
+    void EnableFog(const GfxFogParams& fog) override;
+    void DisableFog() override;
+    void SetColor(const ColorRGBAf& color) override;
+    void DisableLights(int startLight) override;
+    void SetAmbient(const ColorRGBAf& ambient) override;
+
+    // ---- Programs and draw preparation (GfxDeviceGLES20Draw.cpp) -------------------------------------------
+    void SetShaders(GpuProgram* const programs[kShaderTypeCount],
+                    const GpuProgramParameters* const params[kShaderTypeCount],
+                    const uint8_t* const paramsBuffer[kShaderTypeCount]) override;
+    bool IsShaderActive() const override { return m_State.userProgram != nullptr; }
+    // Makes the program of the draw current (the user's GLSL program or the generated fixed-function one)
+    // and sends the per-draw values.
+    void PrepareDraw(int fromImmediateMode) override;
+    // Draw-path state of the draw about to be issued.
+    void SetCurrentTopology(int topology) { m_State.primitiveTopology = topology; }
+    void SetVertexColorPresent(bool present) { m_State.hasVertexColor = present ? 1 : 0; }
+
     // ---- Frame cycle and presentation ----------------------------------------------------------------------
     void BeginFrame() override;
     void EndFrame() override;
@@ -181,11 +225,25 @@ class GfxDeviceGLES20 : public GfxDeviceNull
 
   private:
     void ApplyFrontFace();
+    void SendPerDrawMatrices(const GpuProgramParameters& slots, UniformCache& cache);
+    // The renderer's per-draw properties, onto the user program's parameters of the same name and kind.
+    void ApplyPerDrawProperties(GpuProgramParameters& layout, UniformCache& cache);
 
     DeviceStateGLES20 m_State;
     Matrix4x4f m_ViewMatrix;
     RenderSurfacesGLES20 m_Surfaces;
 };
+
+// Indices of the built-in vectors draw preparation writes (-1 when the table lacks one), found once.
+struct GLES20DrawVectors
+{
+    int materialEmission, materialAmbient, materialDiffuse, materialSpecular, materialShininess;
+    int fogColor, fogParams, alphaTestReference, fixedFunctionColor, lightModelAmbient;
+    int textureEnvColors[8];
+};
+const GLES20DrawVectors& GetGLES20DrawVectors();
+// Writes built-in vector index unless it is -1.
+void SetGLES20BuiltinVector(BuiltinShaderParamValues& params, int index, const Vector4f& value);
 
 // Fills GfxCapabilities from the current GL (InitGLES20Capabilities), then constructs the device.
 GfxDevice* CreateGLES20Device();

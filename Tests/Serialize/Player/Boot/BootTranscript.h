@@ -231,6 +231,7 @@ Core SetIPhysics
 Core SetIRaycast
 Core SetITerrainManager
 GfxDevice GfxJobSchedulerStandIn
+GfxDevice LoadingShaderNameStandIn
 GfxDevice SetBatchDrawFunctionStandIn
 GfxDevice SetGfxDeviceFactory
 GfxDevice SetGfxResourceReloadStandIn
