@@ -3,11 +3,22 @@
 #include "Runtime/Core/Logging/LogAssert.h"
 #include "Runtime/Core/Utilities/Word.h"
 #include "Runtime/GfxDevice/GfxCapabilities.h"
+#include "Runtime/GfxDevice/ShaderSystemStandIns.h"
 
 #include <string>
 
 namespace
 {
+int g_TransformBlockName = -1;
+int g_UVTransformBlockName = -1;
+
+// The text of a registered block name (its literal before registration, or once the names are forgotten).
+core::string BlockName(int index, const char* literal)
+{
+    const char* name = index != -1 ? FastPropertyNameStandIn::GetName(index) : nullptr;
+    return core::string(name != nullptr ? name : literal);
+}
+
 struct GlslWords
 {
     const char* attribute;
@@ -110,6 +121,12 @@ void AppendLightFunctions(core::string& text, const FixedFunctionKey& key, const
 }
 } // namespace
 
+void RegisterFixedFunctionBlockNames()
+{
+    g_TransformBlockName = FastPropertyNameStandIn::Init("_ffTransform");
+    g_UVTransformBlockName = FastPropertyNameStandIn::Init("_ffUVTransform");
+}
+
 core::string GenerateFixedFunctionVertexShader(const FixedFunctionKey& key, int version)
 {
     const GlslWords words = WordsForVersion(version);
@@ -131,7 +148,7 @@ core::string GenerateFixedFunctionVertexShader(const FixedFunctionKey& key, int 
     core::string text;
     AppendVersion(text, version);
     if (blocks)
-        text += "uniform _ffTransform {\n";
+        text += "uniform " + BlockName(g_TransformBlockName, "_ffTransform") + " {\n";
     text += core::string("    ") + prefix + "highp mat4 glstate_matrix_mvp;\n";
     if (needsEyePosition)
         text += core::string("    ") + prefix + "highp mat4 glstate_matrix_modelview0;\n";
@@ -165,7 +182,7 @@ core::string GenerateFixedFunctionVertexShader(const FixedFunctionKey& key, int 
     if (anyUnitMatrix)
     {
         if (blocks)
-            text += "uniform _ffUVTransform {\n";
+            text += "uniform " + BlockName(g_UVTransformBlockName, "_ffUVTransform") + " {\n";
         for (int k = 0; k < unitCount; ++k)
             if (HasUnitMatrix(key, k))
                 text += core::string(prefix) + "highp mat4 glstate_matrix_texture" + Num(k) + ";\n";

@@ -37,6 +37,9 @@ enum FixedFunctionKeyFlags : uint8_t
     kFFFlagColorMaterialEmission = 1 << 6,
 };
 
+// Registers the property names of the two uniform blocks ("_ffTransform", "_ffUVTransform") once, at device
+// start-up; the generated texts write the blocks' names from those indices.
+void RegisterFixedFunctionBlockNames();
 core::string GenerateFixedFunctionVertexShader(const FixedFunctionKey& key, int glslVersion);
 core::string GenerateFixedFunctionFragmentShader(const FixedFunctionKey& key, int glslVersion);
 // part: 0 whole colour, 1 colour channels, 2 alpha.

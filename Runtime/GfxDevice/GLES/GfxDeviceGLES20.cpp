@@ -5,6 +5,7 @@
 #include "Runtime/Core/Modules/SeamRegistry.h"
 #include "Runtime/GfxDevice/BuiltinShaderParamNames.h"
 #include "Runtime/GfxDevice/GLES/FixedFunctionProgramCache.h"
+#include "Runtime/GfxDevice/GLES/FixedFunctionProgramGenerator.h"
 #include "Runtime/GfxDevice/GLES/GlesCapabilitiesGLES20.h"
 #include "Runtime/GfxDevice/GLES/GlesConstantBuffers.h"
 #include "Runtime/GfxDevice/GLES/GlslGpuProgramGLES.h"
@@ -429,6 +430,7 @@ GfxDevice* CreateGLES20Device()
     InitGLES20Capabilities(GetGraphicsCaps());
     SetGlslGpuProgramFactory(&CreateGlslGpuProgramGLES);
     MarkSeamFilledByProduction("SetGlslGpuProgramFactory");
+    RegisterFixedFunctionBlockNames();
     GfxDeviceGLES20* device = new GfxDeviceGLES20();
     // The shell registers its own back buffer, so the surface layer never captures (and queries) a default
     // framebuffer: the depth format is asked for once here, of the framebuffer the shell's context has bound.

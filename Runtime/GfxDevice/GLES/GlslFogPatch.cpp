@@ -1,9 +1,11 @@
 #include "Runtime/GfxDevice/GLES/GlslFogPatch.h"
 
+#include "Platform/Device/UserDefaults.h"
 #include "Runtime/GfxDevice/GfxCapabilities.h"
 
 #include <cstdlib>
 #include <cstring>
+#include <optional>
 
 namespace
 {
@@ -177,4 +179,21 @@ bool PatchFogIntoShader(core::string& vs, core::string& fs, int fogMode, bool pe
     }
     fs.insert(lastBrace - 1, ending);
     return true;
+}
+
+bool GetPrefBool(const char* key, bool defaultValue)
+{
+    const std::optional<UserDefaultsValue> value = GetStandardUserDefaults().ObjectForKey(key);
+    if (!value.has_value() || !value->IsString())
+        return defaultValue;
+    if (value->text == "yes")
+        return true;
+    if (value->text == "no")
+        return false;
+    return defaultValue;
+}
+
+void SetPrefBool(const char* key, bool value)
+{
+    GetStandardUserDefaults().SetString(key, value ? "yes" : "no");
 }

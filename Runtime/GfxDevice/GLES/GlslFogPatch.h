@@ -25,3 +25,8 @@ int GetGlslVersion(const core::string& text);
 bool FindStatementEnd(const core::string& text, size_t& position);
 // Replaces every occurrence of needle from start on (continuing after each replacement).
 void ReplaceAll(core::string& text, const char* needle, const char* replacement, size_t start);
+
+// Yes-or-no preferences in the standard user defaults, stored as the strings "yes" and "no": GetPrefBool
+// answers the default for an absent key or any other text (case counts: "YES" is not "yes").
+bool GetPrefBool(const char* key, bool defaultValue);
+void SetPrefBool(const char* key, bool value);

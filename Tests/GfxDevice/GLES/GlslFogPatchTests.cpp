@@ -1,4 +1,5 @@
 // Fog code inserted into GLSL texts: the text helpers, the choice of form and the exact patched texts.
+#include "Platform/Device/UserDefaults.h"
 #include "Runtime/GfxDevice/GLES/GlslFogPatch.h"
 #include "Runtime/GfxDevice/GfxCapabilities.h"
 
@@ -156,3 +157,33 @@ TEST(GlslFogPatch, TextsThatCannotBePatched)
     }
 }
 } // namespace
+
+TEST(GlslFogPatch, YesOrNoPreferences)
+{
+    UserDefaults store(""); // in memory
+    SetStandardUserDefaults(&store);
+    EXPECT_TRUE(GetPrefBool("fog-absent", true));
+    EXPECT_FALSE(GetPrefBool("fog-absent", false));
+    SetPrefBool("fog-on", true);
+    SetPrefBool("fog-off", false);
+    EXPECT_EQ(store.ObjectForKey("fog-on")->text, "yes");
+    EXPECT_EQ(store.ObjectForKey("fog-off")->text, "no");
+    EXPECT_TRUE(GetPrefBool("fog-on", false));
+    EXPECT_FALSE(GetPrefBool("fog-off", true));
+    // Any other text, or another kind of value, answers the default.
+    struct Case
+    {
+        UserDefaultsValue value;
+        bool defaultValue;
+    };
+    const Case cases[] = {{UserDefaultsValue::String("YES"), false},
+                          {UserDefaultsValue::String("No"), true},
+                          {UserDefaultsValue::String(""), true},
+                          {UserDefaultsValue::Integer(1), false}};
+    for (const Case& c : cases)
+    {
+        store.SetObject("fog-other", c.value);
+        EXPECT_EQ(GetPrefBool("fog-other", c.defaultValue), c.defaultValue) << c.value.text;
+    }
+    SetStandardUserDefaults(nullptr);
+}
