@@ -7,8 +7,10 @@
 #include "Runtime/Camera/RendererScene.h"
 #include "Runtime/Core/Modules/SeamRegistry.h"
 #include "Runtime/GfxDevice/GfxDevice.h"
+#include "Runtime/GfxDevice/TextureFormatServices.h"
 #include "Runtime/GfxDevice/WindowArea.h"
 #include "Runtime/Graphics/Shaders/ShaderPropertyLookup.h"
+#include "Runtime/Graphics/TextureFormatServicesInstall.h"
 #include "Runtime/Input/GUIEventQueueStandIn.h"
 #include "Runtime/Input/ScreenManager.h"
 #include "Runtime/Input/ShellEvents.h"
@@ -271,6 +273,13 @@ void InstallPlayerWiring()
     FillSeamIfEmpty(engine.shutdownShaderLanguage, &Lumaquill::ShaderLanguage::Shutdown,
                     "EngineSubsystemHooks.shutdownShaderLanguage");
     FillSeamIfEmpty(engine.finishRendering, &FinishRendering, "EngineSubsystemHooks.finishRendering");
+
+    TextureFormatServices& textureFormats = GetTextureFormatServices();
+    FillTextureFormatServices(textureFormats);
+    for (const char* entry : {"TextureFormatServices.calculateImageSize", "TextureFormatServices.computeRowBytes",
+                              "TextureFormatServices.convertPixels", "TextureFormatServices.decompress",
+                              "TextureFormatServices.describeImage"})
+        MarkSeamFilledByProduction(entry);
 
     PlayerServices& services = GetPlayerServices();
     FillSeamIfEmpty(services.setMouseInsideScreen, &SetMouseInsideScreen, "PlayerServices.setMouseInsideScreen");
