@@ -171,6 +171,9 @@ class GfxDeviceGLES20 : public GfxDeviceNull
 
     // ---- Read-back -----------------------------------------------------------------------------------------
     bool CaptureScreenshot(int x, int y, int width, int height, uint8_t* rgba32) override;
+    // Reads formats 1, 3, 4, 5 and 7 (straight when the GL's read format matches, else through RGBA and a
+    // blit); false for other formats and for a rectangle that does not fit the image at the destination.
+    bool ReadPixelsIntoImage(PixelImage& image, int x, int y, int width, int height, int destX, int destY) override;
     void GrabIntoRenderTexture(RenderSurfaceHandle surface, RenderSurfaceHandle depthSurface, int x, int y, int width,
                                int height) override;
 

@@ -370,3 +370,63 @@ void GfxDeviceGLES20::UploadTextureCube(TextureID texture, const uint8_t* srcDat
     }
     RecordTextureMemory(texture, total);
 }
+
+// ---- Read-back ---------------------------------------------------------------------------------------------
+
+bool GfxDeviceGLES20::ReadPixelsIntoImage(PixelImage& image, int x, int y, int width, int height, int destX, int destY)
+{
+    const TextureFormatServices& services = GetTextureFormatServices();
+    if (!services.IsComplete())
+        return false;
+    int format = 0, imageWidth = 0, imageHeight = 0, rowBytes = 0;
+    uint8_t* data = nullptr;
+    services.describeImage(image, format, imageWidth, imageHeight, rowBytes, data);
+    int pixelBytes = 0;
+    switch (format)
+    {
+    case 1:
+        pixelBytes = 1;
+        break;
+    case 3:
+        pixelBytes = 3;
+        break;
+    case 4:
+    case 5:
+        pixelBytes = 4;
+        break;
+    case 7:
+        pixelBytes = 2;
+        break;
+    default:
+        return false;
+    }
+    // The rectangle must lie inside the image at the destination position.
+    if (data == nullptr || width <= 0 || height <= 0 || destX < 0 || destY < 0 || destX + width > imageWidth ||
+        destY + height > imageHeight || rowBytes < imageWidth * pixelBytes)
+        return false;
+
+    const GLDispatchTable& gl = GetGL();
+    EnsureSurfaceFramebuffer(0);
+    EnsureSurfaceFramebuffer(1);
+    RenderSurfacesGLES20::ColorReadBack readBack = m_Surfaces.BeginColorReadBack();
+    gl.glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    uint8_t* destination = data + static_cast<size_t>(destY) * rowBytes + static_cast<size_t>(destX) * pixelBytes;
+    GLint readFormat = 0, readType = 0;
+    gl.glGetIntegerv(GL_IMPLEMENTATION_COLOR_READ_FORMAT, &readFormat);
+    gl.glGetIntegerv(GL_IMPLEMENTATION_COLOR_READ_TYPE, &readType);
+    const GLES2TextureFormatRow& row = GetGLES2TextureFormatRow(format);
+    // Rows go straight into the image only when they are as long as the image's rows.
+    if (readFormat == row.internalFormat && readType == row.type && width == imageWidth &&
+        rowBytes == services.computeRowBytes(width, format))
+        gl.glReadPixels(x, y, width, height, static_cast<GLenum>(readFormat), static_cast<GLenum>(readType),
+                        destination);
+    else
+    {
+        std::vector<uint8_t> scratch(static_cast<size_t>(services.calculateImageSize(width, height, 4)));
+        gl.glReadPixels(x, y, width, height, GL_RGBA, GL_UNSIGNED_BYTE, scratch.data());
+        services.convertPixels(width, height, scratch.data(), services.computeRowBytes(width, 4), 4, destination,
+                               rowBytes, format);
+    }
+    m_Surfaces.EndColorReadBack(readBack);
+    return true;
+}

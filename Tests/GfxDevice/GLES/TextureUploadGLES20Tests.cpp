@@ -7,6 +7,7 @@
 #include "Runtime/GfxDevice/GfxCapabilities.h"
 #include "Runtime/GfxDevice/TextureFormatServices.h"
 #include "Runtime/GfxDevice/TextureIdMap.h"
+#include "Runtime/Graphics/Image.h"
 #include "Runtime/Graphics/TextureFormat.h"
 #include "Runtime/Graphics/TextureFormatServicesInstall.h"
 #include "Tests/GfxDevice/GLES/Support/GlesTestHarness.h"
@@ -341,5 +342,54 @@ TEST_F(GLES20TextureUploadTest, VolumeUploadIsRefused)
     Device().UploadTexture3D(id, nullptr, 0, 4, 4, 4, kTexFormatRGBA32, 1, 0);
     EXPECT_NE(console.GetText().find("3D textures are not supported by OpenGLES!"), std::string::npos);
     EXPECT_TRUE(TakeUploads().empty());
+}
+TEST_F(GLES20TextureUploadTest, ReadPixelsGoesStraightOnlyWhenTheReadFormatAndRowsMatch)
+{
+    struct Case
+    {
+        int format;
+        int imageWidth;
+        int readFormat;
+        int readType;
+        const char* expectedRead; // null: nothing is read
+    };
+    const Case cases[] = {
+        {kTexFormatRGBA32, 4, GL_RGBA, GL_UNSIGNED_BYTE, "glReadPixels(0, 0, 4, 2, GL_RGBA, GL_UNSIGNED_BYTE, ptr)"},
+        {kTexFormatRGB565, 4, GL_RGB, GL_UNSIGNED_SHORT_5_6_5,
+         "glReadPixels(0, 0, 4, 2, GL_RGB, GL_UNSIGNED_SHORT_5_6_5, ptr)"},
+        // Narrower than the image: through RGBA and a blit.
+        {kTexFormatRGBA32, 8, GL_RGBA, GL_UNSIGNED_BYTE, "glReadPixels(0, 0, 4, 2, GL_RGBA, GL_UNSIGNED_BYTE, ptr)"},
+        // ARGB32 never matches a GL read format.
+        {kTexFormatARGB32, 4, GL_RGBA, GL_UNSIGNED_BYTE, "glReadPixels(0, 0, 4, 2, GL_RGBA, GL_UNSIGNED_BYTE, ptr)"},
+        {kTexFormatRGB24, 4, GL_RGBA, GL_UNSIGNED_BYTE, "glReadPixels(0, 0, 4, 2, GL_RGBA, GL_UNSIGNED_BYTE, ptr)"},
+        {kTexFormatARGB4444, 4, GL_RGBA, GL_UNSIGNED_BYTE, nullptr},
+    };
+    for (const Case& c : cases)
+    {
+        m_Recorder->SetInteger(GL_IMPLEMENTATION_COLOR_READ_FORMAT, c.readFormat);
+        m_Recorder->SetInteger(GL_IMPLEMENTATION_COLOR_READ_TYPE, c.readType);
+        OwnedPixelImage image(c.imageWidth, 2, c.format);
+        m_Recorder->ClearCalls();
+        EXPECT_EQ(Device().ReadPixelsIntoImage(image, 0, 0, 4, 2, 0, 0), c.expectedRead != nullptr) << c.format;
+        const Calls reads = m_Recorder->GetCallsStartingWith({"glReadPixels("});
+        EXPECT_EQ(reads, c.expectedRead != nullptr ? Calls{c.expectedRead} : Calls{}) << c.format;
+    }
+}
+
+TEST_F(GLES20TextureUploadTest, ReadPixelsRefusesRectanglesOutsideTheImage)
+{
+    OwnedPixelImage image(4, 4, kTexFormatRGBA32);
+    struct Case
+    {
+        int width, height, destX, destY;
+    };
+    const Case cases[] = {{5, 1, 0, 0}, {4, 4, 1, 0}, {4, 4, 0, 1}, {2, 2, -1, 0}, {0, 2, 0, 0}, {2, -1, 0, 0}};
+    for (const Case& c : cases)
+    {
+        m_Recorder->ClearCalls();
+        EXPECT_FALSE(Device().ReadPixelsIntoImage(image, 0, 0, c.width, c.height, c.destX, c.destY))
+            << c.width << "x" << c.height << " at " << c.destX << "," << c.destY;
+        EXPECT_TRUE(m_Recorder->GetCallsStartingWith({"glReadPixels("}).empty());
+    }
 }
 } // namespace
