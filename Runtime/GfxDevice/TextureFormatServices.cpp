@@ -2,17 +2,18 @@
 
 #include "Runtime/Core/Modules/SeamRegistry.h"
 
+const char* const kTextureFormatServicesEntries[kTextureFormatServicesEntryCount] = {
+    "TextureFormatServices.calculateImageSize",   "TextureFormatServices.computeRowBytes",
+    "TextureFormatServices.convertPixels",        "TextureFormatServices.decompress",
+    "TextureFormatServices.compressedFamilyName", "TextureFormatServices.describeImage",
+};
+
 namespace
 {
-const char* const kTextureFormatServicesEntries[] = {
-    "TextureFormatServices.calculateImageSize", "TextureFormatServices.computeRowBytes",
-    "TextureFormatServices.convertPixels",      "TextureFormatServices.decompress",
-    "TextureFormatServices.describeImage",
-};
-static_assert(sizeof(kTextureFormatServicesEntries) / sizeof(kTextureFormatServicesEntries[0]) * sizeof(void*) ==
-                  sizeof(TextureFormatServices),
+static_assert(kTextureFormatServicesEntryCount * sizeof(void*) == sizeof(TextureFormatServices),
               "every entry of TextureFormatServices has its seam record");
-const SeamTableDeclaration<5> kTextureFormatServicesSeams("GfxDevice", kTextureFormatServicesEntries);
+const SeamTableDeclaration<kTextureFormatServicesEntryCount> kTextureFormatServicesSeams("GfxDevice",
+                                                                                         kTextureFormatServicesEntries);
 TextureFormatServices g_TextureFormatServices;
 } // namespace
 

@@ -21,6 +21,8 @@ struct TextureFormatServices
     // false, writing nothing, for formats without a decoder.
     bool (*decompress)(int format, int width, int height, const uint8_t* source, int destinationWidth,
                        int destinationHeight, uint8_t* destination) = nullptr;
+    // The family name of a compressed format in messages ("DXT", "PVRTC", ... or "UNKNOWN").
+    const char* (*compressedFamilyName)(int format) = nullptr;
     // The image's format, size, row bytes and pixels.
     void (*describeImage)(const PixelImage& image, int& format, int& width, int& height, int& rowBytes,
                           uint8_t*& data) = nullptr;
@@ -28,8 +30,12 @@ struct TextureFormatServices
     bool IsComplete() const
     {
         return calculateImageSize != nullptr && computeRowBytes != nullptr && convertPixels != nullptr &&
-               decompress != nullptr && describeImage != nullptr;
+               decompress != nullptr && compressedFamilyName != nullptr && describeImage != nullptr;
     }
 };
 
 TextureFormatServices& GetTextureFormatServices();
+
+// The seam names of the entries, "TextureFormatServices.<entry>", in declaration order.
+constexpr int kTextureFormatServicesEntryCount = 6;
+extern const char* const kTextureFormatServicesEntries[kTextureFormatServicesEntryCount];

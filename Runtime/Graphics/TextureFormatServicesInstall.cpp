@@ -44,5 +44,6 @@ void FillTextureFormatServices(TextureFormatServices& services)
     FillIfEmpty(services.computeRowBytes, &ComputeRowBytes);
     FillIfEmpty(services.convertPixels, &ConvertPixelsWithBlitter);
     FillIfEmpty(services.decompress, &DecompressForDevice);
+    FillIfEmpty(services.compressedFamilyName, &GetCompressedFormatFamilyName);
     FillIfEmpty(services.describeImage, &DescribePixelImage);
 }

@@ -6,7 +6,6 @@
 
 #include "Platform/GLES/GLDispatch.h"
 #include "Runtime/Core/Logging/LogAssert.h"
-#include "Runtime/Core/Memory/MemoryManager.h"
 #include "Runtime/Core/Utilities/Word.h"
 #include "Runtime/GfxDevice/GLES/GfxDeviceGLES20.h"
 #include "Runtime/GfxDevice/GfxCapabilities.h"
@@ -136,17 +135,6 @@ class GLES2LevelPixels
     std::vector<uint8_t> m_Scratch;
 };
 
-const void* TrackedTextureKey(TextureID texture)
-{
-    return reinterpret_cast<const void*>(static_cast<uintptr_t>(texture));
-}
-
-void RecordTextureMemory(TextureID texture, int bytes)
-{
-    RegisterExternalAllocation(TrackedTextureKey(texture), static_cast<size_t>(std::max(bytes, 0)), nullptr, __FILE__,
-                               __LINE__);
-}
-
 void ReportFormatNotSupported(int format)
 {
     ReportMessage(FormatString("Format not supported: %u!", static_cast<unsigned>(format)).c_str(), 0, "", 0,
@@ -237,7 +225,7 @@ void GfxDeviceGLES20::UploadTexture2D(TextureID texture, int dimension, const ui
     const GfxCapabilities& caps = GetGraphicsCaps();
     const GLDispatchTable& gl = GetGL();
     const GLES2UploadFormat upload = ChooseGLES2UploadFormat(format);
-    UnregisterExternalAllocation(TrackedTextureKey(texture));
+    ForgetTextureMemory(texture);
     GetOrCreateGLTexture(texture);
     BindTextureForUpload(texture, 2);
     gl.glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
@@ -245,7 +233,7 @@ void GfxDeviceGLES20::UploadTexture2D(TextureID texture, int dimension, const ui
         gl.glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL_APPLE, mipCount - 1);
     if (mipCount < 1)
     {
-        RecordTextureMemory(texture, 0);
+        BookTextureMemory(texture, 0);
         return;
     }
 
@@ -291,7 +279,7 @@ void GfxDeviceGLES20::UploadTexture2D(TextureID texture, int dimension, const ui
         w = std::max(w / 2, 1);
         h = std::max(h / 2, 1);
     }
-    RecordTextureMemory(texture, total);
+    BookTextureMemory(texture, total);
 }
 
 void GfxDeviceGLES20::UploadTextureSubData2D(TextureID texture, const uint8_t* srcData, int, int mipLevel, int x, int y,
@@ -333,7 +321,7 @@ void GfxDeviceGLES20::UploadTextureCube(TextureID texture, const uint8_t* srcDat
     const GfxCapabilities& caps = GetGraphicsCaps();
     const GLDispatchTable& gl = GetGL();
     const GLES2UploadFormat upload = ChooseGLES2UploadFormat(format);
-    UnregisterExternalAllocation(TrackedTextureKey(texture));
+    ForgetTextureMemory(texture);
     GetOrCreateGLTexture(texture);
     BindTextureForUpload(texture, 4);
     gl.glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
@@ -368,7 +356,7 @@ void GfxDeviceGLES20::UploadTextureCube(TextureID texture, const uint8_t* srcDat
             s = std::max(s / 2, 1);
         }
     }
-    RecordTextureMemory(texture, total);
+    BookTextureMemory(texture, total);
 }
 
 // ---- Read-back ---------------------------------------------------------------------------------------------

@@ -276,9 +276,7 @@ void InstallPlayerWiring()
 
     TextureFormatServices& textureFormats = GetTextureFormatServices();
     FillTextureFormatServices(textureFormats);
-    for (const char* entry : {"TextureFormatServices.calculateImageSize", "TextureFormatServices.computeRowBytes",
-                              "TextureFormatServices.convertPixels", "TextureFormatServices.decompress",
-                              "TextureFormatServices.describeImage"})
+    for (const char* entry : kTextureFormatServicesEntries)
         MarkSeamFilledByProduction(entry);
 
     PlayerServices& services = GetPlayerServices();
