@@ -125,11 +125,6 @@ void Texture2D::UnloadFromGfxDevice(bool)
     m_Uploaded = m_UnscaledUploaded = false;
 }
 
-void Texture2D::UploadToGfxDevice()
-{
-    ++m_UploadRequests;
-}
-
 uint8_t* Texture2D::GetRawImageData(int frame)
 {
     if (m_ImageData == nullptr || frame < 0 || frame >= m_ImageCount)

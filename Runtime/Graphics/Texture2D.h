@@ -67,8 +67,14 @@ class Texture2D : public Texture
     int CountMipmaps() const override;
     // Deletes both device copies.
     void UnloadFromGfxDevice(bool forceUnloadAll) override;
-    // Stand-in until the 2D upload path exists: counts the request and uploads nothing.
+    // Nothing for a non-reloadable texture; with an image buffer (or readable) the texture is uploaded again.
     void UploadToGfxDevice() override;
+
+    // --- Upload ---------------------------------------------------------------------------------------------
+    // Prepares the device copies (the texture's own buffer, or a filtered copy at GL size for the texture ID
+    // and an edge-padded or block-padded copy for the unscaled ID) and uploads them with their sampler
+    // settings. Frees the image buffer afterwards when the texture is not readable.
+    void UploadTexture(bool forceCreate);
 
     // --- Data ---------------------------------------------------------------------------------------------
     uint8_t* GetRawImageData(int frame = 0);
@@ -83,7 +89,6 @@ class Texture2D : public Texture
     bool IsUploaded() const { return m_Uploaded; }
     bool IsUnscaledUploaded() const { return m_UnscaledUploaded; }
     int GetCreationFlags() const { return m_InitFlags; }
-    int GetUploadRequestCount() const { return m_UploadRequests; }
     TextureRepresentation GetRepresentation() const;
     // Mip levels in each stored image: the full chain with m_MipMap, else 1.
     int CountDataMipmaps() const;
@@ -112,6 +117,15 @@ class Texture2D : public Texture
     MemLabelIdentifier GetImageDataLabel() const;
     // Read side of the transfer: validates the header and takes the image bytes (or none).
     void ReadImageData(BinaryReadTransfer& transfer);
+    // Fills the two representations for upload; false when both are the texture's own buffer.
+    bool PrepareRepresentations(TextureRepresentation& scaled, TextureRepresentation& unscaled);
+    // Fills one GL level of a prepared copy from the closest data level of the frame: filtered scaling
+    // (scaled) or an unscaled copy padded by edge repetition or zero blocks (unscaled).
+    bool ExtractLevel(int frame, uint8_t* destination, int destinationWidth, int destinationHeight,
+                      int destinationFormat, bool scaled) const;
+    // The device upload of one representation to the identifier, with its sampler settings.
+    void UploadRepresentation(const TextureRepresentation& representation, TextureID texture, bool alreadyUploaded,
+                              bool forceCreate);
 
     uint8_t* m_ImageData = nullptr;
     int32_t m_Width = 0;
@@ -131,7 +145,6 @@ class Texture2D : public Texture
     bool m_IsReadable = true;
     bool m_ReadAllowed = true;
     bool m_NotReloadable = false;
-    int m_UploadRequests = 0;
 };
 
 template <class TransferFunction> void Texture2D::Transfer(TransferFunction& transfer)

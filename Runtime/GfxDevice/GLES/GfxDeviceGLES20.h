@@ -153,7 +153,8 @@ class GfxDeviceGLES20 : public GfxDeviceNull
 
     // ---- Texture upload ------------------------------------------------------------------------------------
     void UploadTexture2D(TextureID texture, int dimension, const uint8_t* srcData, int srcSize, int width, int height,
-                         int format, int mipCount, uint32_t uploadFlags, int skipMipLevels, int colorSpace) override;
+                         int format, int mipCount, uint32_t uploadFlags, int skipMipLevels, int lightmapFormat,
+                         int colorSpace) override;
     void UploadTextureSubData2D(TextureID texture, const uint8_t* srcData, int srcSize, int mipLevel, int x, int y,
                                 int width, int height, int format, int colorSpace) override;
     void UploadTextureCube(TextureID texture, const uint8_t* srcData, int srcSize, int faceDataSize, int size,

@@ -211,7 +211,8 @@ void GfxDeviceGLES20::BindTextureForUpload(TextureID texture, int dimension)
 }
 
 void GfxDeviceGLES20::UploadTexture2D(TextureID texture, int dimension, const uint8_t* srcData, int, int width,
-                                      int height, int format, int mipCount, uint32_t, int skipMipLevels, int colorSpace)
+                                      int height, int format, int mipCount, uint32_t, int skipMipLevels, int,
+                                      int colorSpace)
 {
     if (dimension != 2)
     {

@@ -148,7 +148,7 @@ TEST_F(GLES20TextureUploadMesaTest, EveryLevelOfNativeAndConvertedFormatsHoldsIt
             offset += static_cast<size_t>(CalculateImageSize(w, h, format));
         }
         const TextureID id = NewTexture();
-        m_Device->UploadTexture2D(id, 2, data.data(), 0, width, height, format, levels, 0, 0, 0);
+        m_Device->UploadTexture2D(id, 2, data.data(), 0, width, height, format, levels, 0, 0, 0, 0);
         EXPECT_EQ(FindExternalAllocationSize(Key(id)), static_cast<int>(offset)) << format;
         for (int level = 0; level < levels; ++level)
         {
@@ -177,7 +177,7 @@ TEST_F(GLES20TextureUploadMesaTest, SoftwareDecodedLevelsHoldTheDecodersPixelsDo
     const TextureID id = NewTexture();
     {
         ScopedConsoleCapture quiet;
-        m_Device->UploadTexture2D(id, 2, data.data(), 0, size, size, format, levels, 0, 0, 0);
+        m_Device->UploadTexture2D(id, 2, data.data(), 0, size, size, format, levels, 0, 0, 0, 0);
     }
     EXPECT_EQ(FindExternalAllocationSize(Key(id)), static_cast<int>(data.size()));
     const uint8_t* source = data.data();

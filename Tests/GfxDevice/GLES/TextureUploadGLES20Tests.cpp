@@ -119,7 +119,7 @@ TEST_F(GLES20TextureUploadTest, WholeChainGoesLevelByLevelAndBooksItsTotal)
 {
     const TextureID id = NewTexture();
     const std::vector<uint8_t> data = ChainBytes(8, 4, kTexFormatRGBA32, 4);
-    Device().UploadTexture2D(id, 2, data.data(), 0, 8, 4, kTexFormatRGBA32, 4, 0, 0, 0);
+    Device().UploadTexture2D(id, 2, data.data(), 0, 8, 4, kTexFormatRGBA32, 4, 0, 0, 0, 0);
     EXPECT_EQ(TakeUploads(), (Calls{TexImage("GL_TEXTURE_2D", 0, GL_RGBA, 8, 4, GL_RGBA, "GL_UNSIGNED_BYTE"),
                                     TexImage("GL_TEXTURE_2D", 1, GL_RGBA, 4, 2, GL_RGBA, "GL_UNSIGNED_BYTE"),
                                     TexImage("GL_TEXTURE_2D", 2, GL_RGBA, 2, 1, GL_RGBA, "GL_UNSIGNED_BYTE"),
@@ -150,7 +150,7 @@ TEST_F(GLES20TextureUploadTest, NativeFormatsKeepTheirEnumsAndConvertedOnesBecom
         const TextureID id = NewTexture();
         const std::vector<uint8_t> data = ChainBytes(4, 4, c.format, 1);
         ScopedConsoleCapture console;
-        Device().UploadTexture2D(id, 2, data.data(), 0, 4, 4, c.format, 1, 0, 0, 0);
+        Device().UploadTexture2D(id, 2, data.data(), 0, 4, 4, c.format, 1, 0, 0, 0, 0);
         EXPECT_EQ(TakeUploads(),
                   (Calls{TexImage("GL_TEXTURE_2D", 0, c.internalFormat, 4, 4, c.internalFormat, c.type)}))
             << c.format;
@@ -165,7 +165,7 @@ TEST_F(GLES20TextureUploadTest, WrongDimensionReportsAndChangesNothing)
     const TextureID id = NewTexture();
     const std::vector<uint8_t> data = ChainBytes(4, 4, kTexFormatRGBA32, 1);
     ScopedConsoleCapture console;
-    Device().UploadTexture2D(id, 4, data.data(), 0, 4, 4, kTexFormatRGBA32, 1, 0, 0, 0);
+    Device().UploadTexture2D(id, 4, data.data(), 0, 4, 4, kTexFormatRGBA32, 1, 0, 0, 0, 0);
     EXPECT_NE(console.GetText().find("Incorrect texture dimension! (dimension = 4)"), std::string::npos);
     EXPECT_TRUE(m_Recorder->GetCalls().empty());
     EXPECT_EQ(GetTextureIdMap().FindName(id), 0u);
@@ -175,7 +175,7 @@ TEST_F(GLES20TextureUploadTest, WrongDimensionReportsAndChangesNothing)
 TEST_F(GLES20TextureUploadTest, NoLevelsUploadsNothingAndBooksZero)
 {
     const TextureID id = NewTexture();
-    Device().UploadTexture2D(id, 2, nullptr, 0, 4, 4, kTexFormatRGBA32, 0, 0, 0, 0);
+    Device().UploadTexture2D(id, 2, nullptr, 0, 4, 4, kTexFormatRGBA32, 0, 0, 0, 0, 0);
     EXPECT_TRUE(TakeUploads().empty());
     EXPECT_EQ(Booked(id), 0);
 }
@@ -185,7 +185,7 @@ TEST_F(GLES20TextureUploadTest, SkippedLevelsAreLeftOutAndTooLargeOnesDropped)
     const TextureID id = NewTexture();
     // 7 levels from 64 x 64 with two skipped: the third level (16 x 16) is GL level 0.
     const std::vector<uint8_t> data = ChainBytes(64, 64, kTexFormatAlpha8, 7);
-    Device().UploadTexture2D(id, 2, data.data(), 0, 64, 64, kTexFormatAlpha8, 7, 0, 2, 0);
+    Device().UploadTexture2D(id, 2, data.data(), 0, 64, 64, kTexFormatAlpha8, 7, 0, 2, 0, 0);
     Calls calls = TakeUploads();
     ASSERT_EQ(calls.size(), 5u);
     EXPECT_EQ(calls[0], TexImage("GL_TEXTURE_2D", 0, GL_ALPHA, 16, 16, GL_ALPHA, "GL_UNSIGNED_BYTE"));
@@ -194,7 +194,7 @@ TEST_F(GLES20TextureUploadTest, SkippedLevelsAreLeftOutAndTooLargeOnesDropped)
 
     // A level above the maximum size is dropped and the next one takes its GL level.
     GetGraphicsCaps().maxTextureSize = 32;
-    Device().UploadTexture2D(id, 2, data.data(), 0, 64, 64, kTexFormatAlpha8, 7, 0, 0, 0);
+    Device().UploadTexture2D(id, 2, data.data(), 0, 64, 64, kTexFormatAlpha8, 7, 0, 0, 0, 0);
     calls = TakeUploads();
     ASSERT_EQ(calls.size(), 6u);
     EXPECT_EQ(calls[0], TexImage("GL_TEXTURE_2D", 0, GL_ALPHA, 32, 32, GL_ALPHA, "GL_UNSIGNED_BYTE"));
@@ -206,7 +206,7 @@ TEST_F(GLES20TextureUploadTest, MaxLevelAndFlushFollowTheCapabilities)
     GetGraphicsCaps().hasMipMaxLevel = true;
     GetGraphicsCaps().needsFlushAfterTextureUpload = true;
     const std::vector<uint8_t> data = ChainBytes(2, 2, kTexFormatRGBA32, 2);
-    Device().UploadTexture2D(id, 2, data.data(), 0, 2, 2, kTexFormatRGBA32, 2, 0, 0, 0);
+    Device().UploadTexture2D(id, 2, data.data(), 0, 2, 2, kTexFormatRGBA32, 2, 0, 0, 0, 0);
     EXPECT_EQ(TakeUploads(),
               (Calls{"glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, 1)",
                      TexImage("GL_TEXTURE_2D", 0, GL_RGBA, 2, 2, GL_RGBA, "GL_UNSIGNED_BYTE"), "glFlush()",
@@ -235,7 +235,7 @@ TEST_F(GLES20TextureUploadTest, UnsupportedCompressedFormatsAreDecompressedWithT
         for (int call = 0; call < 2; ++call)
         {
             ScopedConsoleCapture console;
-            Device().UploadTexture2D(id, 2, data.data(), 0, 8, 8, c.format, 1, 0, 0, 0);
+            Device().UploadTexture2D(id, 2, data.data(), 0, 8, 8, c.format, 1, 0, 0, 0, 0);
             const std::string text = console.GetText();
             if (c.line != nullptr)
                 EXPECT_EQ(text.rfind(c.line, 0), 0u) << c.format << " call " << call << ": " << text;
@@ -255,7 +255,7 @@ TEST_F(GLES20TextureUploadTest, RefusedDecodeIsReportedAndUploadsZeroes)
     const TextureID id = NewTexture();
     const std::vector<uint8_t> data = ChainBytes(4, 4, kTexFormatDXT1, 1);
     ScopedConsoleCapture console;
-    Device().UploadTexture2D(id, 2, data.data(), 0, 4, 4, kTexFormatDXT1, 1, 0, 0, 0);
+    Device().UploadTexture2D(id, 2, data.data(), 0, 4, 4, kTexFormatDXT1, 1, 0, 0, 0, 0);
     EXPECT_NE(console.GetText().find("Decompressing level 0 failed!"), std::string::npos);
 }
 
@@ -278,7 +278,7 @@ TEST_F(GLES20TextureUploadTest, NativeCompressedFormatsUseTheirBlockSizesAndRefu
         const TextureID id = NewTexture();
         const std::vector<uint8_t> data = ChainBytes(8, 8, c.format, 1);
         ScopedConsoleCapture console;
-        Device().UploadTexture2D(id, 2, data.data(), 0, 8, 8, c.format, 1, 0, 0, 0);
+        Device().UploadTexture2D(id, 2, data.data(), 0, 8, 8, c.format, 1, 0, 0, 0, 0);
         const Calls calls = TakeUploads();
         ASSERT_EQ(calls.size(), 1u) << c.format;
         EXPECT_EQ(calls[0].rfind("glCompressedTexImage2D(GL_TEXTURE_2D, 0, ", 0), 0u) << calls[0];
@@ -291,7 +291,7 @@ TEST_F(GLES20TextureUploadTest, NativeCompressedFormatsUseTheirBlockSizesAndRefu
         const TextureID id = NewTexture();
         const std::vector<uint8_t> data = ChainBytes(8, 8, format, 1);
         ScopedConsoleCapture console;
-        Device().UploadTexture2D(id, 2, data.data(), 0, 8, 8, format, 1, 0, 0, 1);
+        Device().UploadTexture2D(id, 2, data.data(), 0, 8, 8, format, 1, 0, 0, 0, 1);
         EXPECT_NE(console.GetText().find("Format not supported: " + std::to_string(format) + "!"), std::string::npos);
         EXPECT_TRUE(TakeUploads().empty());
         EXPECT_EQ(Booked(id), -1);
@@ -303,7 +303,7 @@ TEST_F(GLES20TextureUploadTest, BGRAIsStoredAsRGBAWithTheBGRAPixelFormat)
     MakeDevice("GL_EXT_texture_format_BGRA8888");
     const TextureID id = NewTexture();
     const std::vector<uint8_t> data = ChainBytes(2, 2, kTexFormatBGRA32, 1);
-    Device().UploadTexture2D(id, 2, data.data(), 0, 2, 2, kTexFormatBGRA32, 1, 0, 0, 0);
+    Device().UploadTexture2D(id, 2, data.data(), 0, 2, 2, kTexFormatBGRA32, 1, 0, 0, 0, 0);
     EXPECT_EQ(TakeUploads(), (Calls{TexImage("GL_TEXTURE_2D", 0, GL_RGBA, 2, 2, GL_BGRA_EXT, "GL_UNSIGNED_BYTE")}));
 }
 
@@ -315,7 +315,7 @@ TEST_F(GLES20TextureUploadTest, SubRectangleNeedsAnUploadedTextureAndConvertsIts
     EXPECT_TRUE(m_Recorder->GetCalls().empty());
 
     const std::vector<uint8_t> data = ChainBytes(4, 4, kTexFormatRGBA32, 1);
-    Device().UploadTexture2D(id, 2, data.data(), 0, 4, 4, kTexFormatRGBA32, 1, 0, 0, 0);
+    Device().UploadTexture2D(id, 2, data.data(), 0, 4, 4, kTexFormatRGBA32, 1, 0, 0, 0, 0);
     TakeUploads();
     Device().UploadTextureSubData2D(id, rect.data(), 0, 0, 1, 1, 2, 2, kTexFormatARGB32, 0);
     EXPECT_EQ(TakeUploads(), (Calls{"glTexSubImage2D(GL_TEXTURE_2D, 0, 1, 1, 2, 2, GL_RGBA, GL_UNSIGNED_BYTE, ptr)"}));

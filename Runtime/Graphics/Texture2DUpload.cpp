@@ -1,0 +1,176 @@
+// Texture2D's way to the device: the texture's own buffer when the device takes its size, else a filtered
+// copy at GL size for the texture ID and an unscaled, padded copy for the unscaled ID.
+
+#include "Runtime/Core/Logging/LogAssert.h"
+#include "Runtime/Core/Memory/MemoryManager.h"
+#include "Runtime/GfxDevice/GfxDevice.h"
+#include "Runtime/Graphics/Image.h"
+#include "Runtime/Graphics/Texture2D.h"
+#include "Runtime/Graphics/TextureDecompression.h"
+
+#include <algorithm>
+#include <cstring>
+#include <vector>
+
+namespace
+{
+int FloorLog2(int value)
+{
+    int result = 0;
+    while (value > 1)
+    {
+        value >>= 1;
+        ++result;
+    }
+    return result;
+}
+
+int ImageBytes(int width, int height, int format, bool mipMap)
+{
+    return mipMap ? CalculateImageMipMapSize(width, height, format) : CalculateImageSize(width, height, format);
+}
+} // namespace
+
+bool Texture2D::ExtractLevel(int frame, uint8_t* destination, int destinationWidth, int destinationHeight,
+                             int destinationFormat, bool scaled) const
+{
+    const uint8_t* image = GetRawImageData(frame);
+    if (image == nullptr)
+        return false;
+    const int lastLevel = m_MipMap ? CountDataMipmaps() - 1 : 0;
+    const int level = std::min(lastLevel, std::max({0, FloorLog2(m_Width) - FloorLog2(destinationWidth),
+                                                    FloorLog2(m_Height) - FloorLog2(destinationHeight)}));
+    const int width = std::max(1, m_Width >> level);
+    const int height = std::max(1, m_Height >> level);
+    const uint8_t* source = image + CalculateMipMapOffset(m_Width, m_Height, m_TextureFormat, level);
+    const PixelImage target(destinationWidth, destinationHeight, ComputeRowBytes(destinationWidth, destinationFormat),
+                            destinationFormat, destination);
+
+    if (IsCompressedTextureFormat(m_TextureFormat))
+    {
+        if (!scaled)
+        {
+            CopyBlockImage(m_TextureFormat, source, width, height, destination, destinationWidth, destinationHeight,
+                           true);
+            return true;
+        }
+        const int scratchWidth = (width + 3) & ~3;
+        const int scratchHeight = (height + 3) & ~3;
+        std::vector<uint8_t> scratch(static_cast<size_t>(scratchWidth) * scratchHeight * 4, 0);
+        if (!DecompressNativeTextureFormat(static_cast<TextureFormat>(m_TextureFormat), width, height, source,
+                                           scratchWidth, scratchHeight, scratch.data()))
+            return false;
+        const PixelImage decoded(width, height, scratchWidth * 4, kTexFormatRGBA32, scratch.data());
+        PixelImage::BlitImage(target, decoded, kBlitModeBilinear);
+        return true;
+    }
+    const PixelImage level0(width, height, ComputeRowBytes(width, m_TextureFormat), m_TextureFormat,
+                            const_cast<uint8_t*>(source));
+    if (scaled)
+        PixelImage::BlitImage(target, level0, kBlitModeBilinear);
+    else
+    {
+        BlitImageAt(target, 0, 0, level0);
+        PadImageEdges(target, std::min(width, destinationWidth), std::min(height, destinationHeight));
+    }
+    return true;
+}
+
+bool Texture2D::PrepareRepresentations(TextureRepresentation& scaled, TextureRepresentation& unscaled)
+{
+    if (m_TextureDimension == kTexDim1D)
+        m_TextureDimension = kTexDim2D;
+    const int multiple = GetTextureSizeAllowedMultiple(m_TextureFormat);
+    if (m_Width % multiple == 0 && m_Height % multiple == 0 && (m_PowerOfTwo || IsNPOTSupported()))
+    {
+        scaled = unscaled = GetRepresentation();
+        SetTexelSize(1.0f / static_cast<float>(m_Width), 1.0f / static_cast<float>(m_Height));
+        return false;
+    }
+    const int npot = GetGraphicsCaps().npotSupport;
+    const auto make = [&](TextureRepresentation& representation, int format)
+    {
+        representation.format = format;
+        representation.width = ComputeTextureGLSize(m_Width, m_MipMap, format, npot);
+        representation.height = ComputeTextureGLSize(m_Height, m_MipMap, format, npot);
+        representation.imageSize = ImageBytes(representation.width, representation.height, format, m_MipMap);
+        const size_t bytes = static_cast<size_t>(representation.imageSize) * static_cast<size_t>(m_ImageCount);
+        representation.data = static_cast<uint8_t*>(ZORVA_MALLOC_ALIGNED(kMemTexture, bytes + 16, 32));
+        // Levels the extraction cannot fill stay cleared rather than holding stale heap bytes.
+        std::memset(representation.data, 0, bytes + 16);
+    };
+    make(scaled, IsCompressedTextureFormat(m_TextureFormat) ? kTexFormatRGBA32 : m_TextureFormat);
+    make(unscaled, m_TextureFormat);
+    const int levels = CountMipmaps();
+    for (int frame = 0; frame < m_ImageCount; ++frame)
+    {
+        for (int level = 0; level < levels; ++level)
+        {
+            for (TextureRepresentation* representation : {&scaled, &unscaled})
+            {
+                const int w = std::max(1, representation->width >> level);
+                const int h = std::max(1, representation->height >> level);
+                uint8_t* destination =
+                    representation->data + static_cast<size_t>(frame) * representation->imageSize +
+                    CalculateMipMapOffset(representation->width, representation->height, representation->format, level);
+                ExtractLevel(frame, destination, w, h, representation->format, representation == &scaled);
+            }
+        }
+    }
+    return true;
+}
+
+void Texture2D::UploadRepresentation(const TextureRepresentation& representation, TextureID texture,
+                                     bool alreadyUploaded, bool forceCreate)
+{
+    GfxDevice& device = GetGfxDevice();
+    const int mipCount = CountMipmaps();
+    const int skip = std::min(GetMasterTextureLimit(), mipCount - 1);
+    uint32_t uploadFlags = (forceCreate || !alreadyUploaded) ? 1u : 0u;
+    if ((m_InitFlags & kTexture2DUploadFlag1) != 0)
+        uploadFlags |= 2u;
+    device.UploadTexture2D(texture, GetDimension(), representation.data, representation.imageSize, representation.width,
+                           representation.height, representation.format, mipCount, uploadFlags, skip, m_LightmapFormat,
+                           GetColorSpaceForDevice());
+    device.SetTextureParams(texture, GetDimension(), m_TextureSettings.m_FilterMode, m_TextureSettings.m_WrapMode,
+                            GetEffectiveAnisoLevel(), m_MipMap, GetColorSpaceForDevice());
+}
+
+void Texture2D::UploadTexture(bool forceCreate)
+{
+    if (m_ImageData == nullptr)
+    {
+        ErrorStringObject("No Texture memory available to upload", GetInstanceID());
+        return;
+    }
+    if (m_Width == 0 || m_Height == 0 || !IsGfxDeviceCreated())
+        return;
+    TextureRepresentation scaled, unscaled;
+    const bool copies = PrepareRepresentations(scaled, unscaled);
+    UploadRepresentation(scaled, m_TexID, m_Uploaded, forceCreate);
+    m_Uploaded = true;
+    if (m_Width != m_GLWidth || m_Height != m_GLHeight)
+    {
+        const bool wasUploaded = m_UnscaledUploaded;
+        m_UnscaledUploaded = true;
+        UploadRepresentation(unscaled, m_UnscaledTexID, wasUploaded, forceCreate);
+    }
+    if (copies)
+    {
+        ZORVA_FREE(kMemTexture, scaled.data);
+        ZORVA_FREE(kMemTexture, unscaled.data);
+    }
+    if (!m_IsReadable)
+    {
+        DeleteImageData();
+        m_CompleteImageSize = 0;
+    }
+}
+
+void Texture2D::UploadToGfxDevice()
+{
+    if (m_NotReloadable)
+        return;
+    if (m_ImageData != nullptr || m_IsReadable)
+        UploadTexture(true);
+}

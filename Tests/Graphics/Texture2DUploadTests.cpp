@@ -1,0 +1,100 @@
+// Texture2D's upload: the texture's own buffer when the device takes its size, else a filtered copy at GL
+// size for the texture ID and an edge-padded copy for the unscaled ID; unreadable textures free their buffer.
+#include "Runtime/GfxDevice/GfxCapabilities.h"
+#include "Runtime/Graphics/Texture2D.h"
+#include "Tests/GfxDevice/GfxReportCapture.h"
+
+#include <cstring>
+
+#include "TextureTestSupport.h"
+
+namespace
+{
+class Texture2DUploadTest : public TextureTest
+{
+  protected:
+    // A 100 x 100 RGBA32 texture whose texel (x, y) is (x, y, 7, 255).
+    Texture2D* MakeGradient()
+    {
+        Texture2D* texture = MakeTexture();
+        EXPECT_TRUE(texture->InitTexture(100, 100, kTexFormatRGBA32, 0, 1));
+        uint8_t* data = texture->GetRawImageData();
+        for (int y = 0; y < 100; ++y)
+            for (int x = 0; x < 100; ++x)
+            {
+                uint8_t* p = data + (y * 100 + x) * 4;
+                p[0] = static_cast<uint8_t>(x);
+                p[1] = static_cast<uint8_t>(y);
+                p[2] = 7;
+                p[3] = 255;
+            }
+        return texture;
+    }
+    static const uint8_t* Texel(const std::vector<uint8_t>& level, int width, int x, int y)
+    {
+        return &level[(static_cast<size_t>(y) * width + x) * 4];
+    }
+};
+
+TEST_F(Texture2DUploadTest, RestrictedNPOTUploadsTheTexturesOwnBuffer)
+{
+    GetGraphicsCaps().npotSupport = 1;
+    Texture2D* texture = MakeGradient();
+    texture->UploadTexture(false);
+    ASSERT_EQ(device.uploads.size(), 1u);
+    const TextureRecordingDevice::UploadCall& call = device.uploads[0];
+    EXPECT_EQ(call.texture, texture->GetTextureID());
+    EXPECT_EQ(call.width, 100);
+    EXPECT_EQ(call.height, 100);
+    EXPECT_EQ(call.uploadFlags, 1u); // not uploaded before
+    EXPECT_EQ(std::memcmp(call.firstLevel.data(), texture->GetRawImageData(), call.firstLevel.size()), 0);
+    EXPECT_TRUE(texture->IsUploaded());
+    EXPECT_FALSE(texture->IsUnscaledUploaded());
+    ASSERT_FALSE(device.params.empty());
+    EXPECT_EQ(device.params.back().texture, texture->GetTextureID());
+}
+
+TEST_F(Texture2DUploadTest, WithoutNPOTAFilteredCopyAndAnEdgePaddedCopyGoUp)
+{
+    GetGraphicsCaps().npotSupport = 0;
+    Texture2D* texture = MakeGradient();
+    texture->UploadTexture(false);
+    ASSERT_EQ(device.uploads.size(), 2u);
+    const TextureRecordingDevice::UploadCall& scaled = device.uploads[0];
+    const TextureRecordingDevice::UploadCall& padded = device.uploads[1];
+    EXPECT_EQ(scaled.texture, texture->GetTextureID());
+    EXPECT_EQ(padded.texture, texture->GetUnscaledTextureID());
+    for (const TextureRecordingDevice::UploadCall* call : {&scaled, &padded})
+    {
+        EXPECT_EQ(call->width, 128);
+        EXPECT_EQ(call->height, 128);
+        EXPECT_EQ(call->format, kTexFormatRGBA32);
+        ASSERT_EQ(call->firstLevel.size(), 128u * 128u * 4u);
+    }
+    // The scaled copy stretches the gradient over the whole 128 x 128 (its far corner reaches 99).
+    EXPECT_EQ(Texel(scaled.firstLevel, 128, 0, 0)[0], 0);
+    EXPECT_GE(Texel(scaled.firstLevel, 128, 127, 127)[0], 98);
+    EXPECT_GE(Texel(scaled.firstLevel, 128, 127, 127)[1], 98);
+    // The padded copy keeps texels in place and repeats the last column and row.
+    EXPECT_EQ(Texel(padded.firstLevel, 128, 50, 60)[0], 50);
+    EXPECT_EQ(Texel(padded.firstLevel, 128, 50, 60)[1], 60);
+    EXPECT_EQ(Texel(padded.firstLevel, 128, 120, 60)[0], 99);
+    EXPECT_EQ(Texel(padded.firstLevel, 128, 120, 60)[1], 60);
+    EXPECT_EQ(Texel(padded.firstLevel, 128, 30, 127)[1], 99);
+    EXPECT_TRUE(texture->IsUnscaledUploaded());
+    EXPECT_TRUE(texture->HasImageData());
+}
+
+TEST_F(Texture2DUploadTest, UnreadableTexturesFreeTheirBufferAfterUpload)
+{
+    Texture2D* texture = MakeGradient();
+    texture->SetIsReadable(false);
+    texture->UploadTexture(false);
+    EXPECT_FALSE(texture->HasImageData());
+    EXPECT_EQ(texture->GetCompleteImageSize(), 0);
+    GfxReportCapture reports;
+    texture->UploadTexture(false);
+    EXPECT_EQ(device.uploads.size(), 1u);
+    EXPECT_EQ(reports.CountOf("No Texture memory available to upload", kLogTypeError), 1u);
+}
+} // namespace
