@@ -65,6 +65,7 @@ Texture2D::Texture2D(MemLabelIdentifier label, ObjectCreationMode mode) : Textur
 
 Texture2D::~Texture2D()
 {
+    RemoveFromUploadQueue();
     Texture2D::ReleaseMainThreadResources();
     DeleteImageData();
 }

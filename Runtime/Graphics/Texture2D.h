@@ -75,6 +75,16 @@ class Texture2D : public Texture
     // and an edge-padded or block-padded copy for the unscaled ID) and uploads them with their sampler
     // settings. Frees the image buffer afterwards when the texture is not readable.
     void UploadTexture(bool forceCreate);
+    // Loading thread, after the texture was read: appends it to the upload queue, then sleeps 1 ms.
+    void AwakeAfterLoadOffThread() override;
+    // Main thread after loading: uploads unless there is nothing to upload (mode 0 or 4 without a buffer) or
+    // mode bit 1 is set and the texture is already uploaded.
+    void AwakeAfterLoad(int awakeMode) override;
+    void QueueForUpload();
+    // Main thread: drains the queue and uploads every queued texture that has a buffer, in queue order. A
+    // batch above 512 KiB keeps the queue locked until it is uploaded, so the loading thread waits.
+    static void UploadQueuedTextures();
+    static size_t GetQueuedUploadCount();
 
     // --- Data ---------------------------------------------------------------------------------------------
     uint8_t* GetRawImageData(int frame = 0);
@@ -117,6 +127,8 @@ class Texture2D : public Texture
     MemLabelIdentifier GetImageDataLabel() const;
     // Read side of the transfer: validates the header and takes the image bytes (or none).
     void ReadImageData(BinaryReadTransfer& transfer);
+    // A texture destroyed before the queue is drained leaves it.
+    void RemoveFromUploadQueue();
     // Fills the two representations for upload; false when both are the texture's own buffer.
     bool PrepareRepresentations(TextureRepresentation& scaled, TextureRepresentation& unscaled);
     // Fills one GL level of a prepared copy from the closest data level of the frame: filtered scaling

@@ -3,6 +3,8 @@
 
 #include "Runtime/Core/Logging/LogAssert.h"
 #include "Runtime/Core/Memory/MemoryManager.h"
+#include "Runtime/Core/Threads/Mutex.h"
+#include "Runtime/Core/Threads/ThreadUtility.h"
 #include "Runtime/GfxDevice/GfxDevice.h"
 #include "Runtime/Graphics/Image.h"
 #include "Runtime/Graphics/Texture2D.h"
@@ -23,6 +25,20 @@ int FloorLog2(int value)
         ++result;
     }
     return result;
+}
+
+constexpr int kHoldQueueAboveBytes = 0x80000;
+
+Mutex& GetUploadQueueMutex()
+{
+    static Mutex s_Mutex;
+    return s_Mutex;
+}
+
+std::vector<Texture2D*>& GetUploadQueue()
+{
+    static std::vector<Texture2D*> s_Queue;
+    return s_Queue;
 }
 
 int ImageBytes(int width, int height, int format, bool mipMap)
@@ -173,4 +189,67 @@ void Texture2D::UploadToGfxDevice()
         return;
     if (m_ImageData != nullptr || m_IsReadable)
         UploadTexture(true);
+}
+
+// ---- Upload queue ------------------------------------------------------------------------------------------
+
+void Texture2D::QueueForUpload()
+{
+    GetUploadQueueMutex().Lock();
+    GetUploadQueue().push_back(this);
+    GetUploadQueueMutex().Unlock();
+    ThreadSleep(0.001);
+}
+
+void Texture2D::AwakeAfterLoadOffThread()
+{
+    QueueForUpload();
+}
+
+void Texture2D::AwakeAfterLoad(int awakeMode)
+{
+    Texture::AwakeAfterLoad(awakeMode);
+    if ((awakeMode == 0 || awakeMode == 4) && m_ImageData == nullptr)
+        return;
+    if ((awakeMode & 2) != 0 && m_Uploaded)
+        return;
+    UploadTexture(false);
+}
+
+void Texture2D::UploadQueuedTextures()
+{
+    Mutex& mutex = GetUploadQueueMutex();
+    mutex.Lock();
+    std::vector<Texture2D*> batch;
+    batch.swap(GetUploadQueue());
+    int64_t bytes = 0;
+    for (const Texture2D* texture : batch)
+        bytes += texture->m_CompleteImageSize;
+    bool locked = true;
+    if (batch.empty() || bytes <= kHoldQueueAboveBytes)
+    {
+        mutex.Unlock();
+        locked = false;
+    }
+    for (Texture2D* texture : batch)
+        if (texture->m_ImageData != nullptr)
+            texture->UploadTexture(false);
+    if (locked)
+        mutex.Unlock();
+}
+
+size_t Texture2D::GetQueuedUploadCount()
+{
+    GetUploadQueueMutex().Lock();
+    const size_t count = GetUploadQueue().size();
+    GetUploadQueueMutex().Unlock();
+    return count;
+}
+
+void Texture2D::RemoveFromUploadQueue()
+{
+    GetUploadQueueMutex().Lock();
+    std::vector<Texture2D*>& queue = GetUploadQueue();
+    queue.erase(std::remove(queue.begin(), queue.end(), this), queue.end());
+    GetUploadQueueMutex().Unlock();
 }

@@ -4,6 +4,7 @@
 #include "Runtime/Graphics/Texture2D.h"
 #include "Tests/GfxDevice/GfxReportCapture.h"
 
+#include <algorithm>
 #include <cstring>
 
 #include "TextureTestSupport.h"
@@ -96,5 +97,40 @@ TEST_F(Texture2DUploadTest, UnreadableTexturesFreeTheirBufferAfterUpload)
     texture->UploadTexture(false);
     EXPECT_EQ(device.uploads.size(), 1u);
     EXPECT_EQ(reports.CountOf("No Texture memory available to upload", kLogTypeError), 1u);
+}
+TEST_F(Texture2DUploadTest, QueuedTexturesUploadInQueueOrderAndLeaveTheQueueWhenDestroyed)
+{
+    Texture2D* first = MakeGradient();
+    Texture2D* second = MakeGradient();
+    Texture2D* dropped = MakeGradient();
+    Texture2D* empty = MakeTexture();
+    second->QueueForUpload();
+    first->QueueForUpload();
+    empty->QueueForUpload();
+    dropped->QueueForUpload();
+    textures.pop_back();
+    textures.erase(std::find(textures.begin(), textures.end(), dropped));
+    textures.push_back(empty);
+    DestroySingleObject(dropped);
+    EXPECT_EQ(Texture2D::GetQueuedUploadCount(), 3u);
+    Texture2D::UploadQueuedTextures();
+    EXPECT_EQ(Texture2D::GetQueuedUploadCount(), 0u);
+    ASSERT_EQ(device.uploads.size(), 2u); // the texture without a buffer is passed over
+    EXPECT_EQ(device.uploads[0].texture, second->GetTextureID());
+    EXPECT_EQ(device.uploads[1].texture, first->GetTextureID());
+}
+
+TEST_F(Texture2DUploadTest, AfterLoadUploadsUnlessThereIsNothingOrItIsAlreadyUp)
+{
+    Texture2D* texture = MakeGradient();
+    texture->AwakeAfterLoad(2);
+    EXPECT_EQ(device.uploads.size(), 1u);
+    texture->AwakeAfterLoad(2); // already uploaded
+    EXPECT_EQ(device.uploads.size(), 1u);
+    texture->AwakeAfterLoad(0);
+    EXPECT_EQ(device.uploads.size(), 2u);
+    Texture2D* empty = MakeTexture();
+    empty->AwakeAfterLoad(0);
+    EXPECT_EQ(device.uploads.size(), 2u);
 }
 } // namespace

@@ -295,7 +295,6 @@ Player PlayerServices.setStereoEye
 Player PlayerServices.shaderFrameCleanup
 Player PlayerServices.updateSkinnedMeshes
 Player PlayerServices.updateWebStreams
-Player PlayerServices.uploadFinishedTextures
 Player PlayerServices.videoTextureUpdate
 Player PlayerShellServices.isGPUSupported
 Player PlayerShellServices.releaseHardwareStatistics
