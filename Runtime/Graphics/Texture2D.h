@@ -85,6 +85,15 @@ class Texture2D : public Texture
     // batch above 512 KiB keeps the queue locked until it is uploaded, so the loading thread waits.
     static void UploadQueuedTextures();
     static size_t GetQueuedUploadCount();
+    // Uploads script edits: makeNoLongerReadable drops readability (the upload then frees the buffer);
+    // uncompressed textures rebuild their mips first when updateMipmaps is set.
+    void Apply(bool updateMipmaps, bool makeNoLongerReadable);
+    // Rebuilds the mip chain, then uploads.
+    void UpdateImageData();
+    // Uploads without touching the mip chain.
+    void UpdateImageDataDontTouchMipmap();
+    // Recomputes levels 1 and up of every image from level 0 (uncompressed formats only).
+    void RebuildMipMap();
 
     // --- Data ---------------------------------------------------------------------------------------------
     uint8_t* GetRawImageData(int frame = 0);

@@ -253,3 +253,42 @@ void Texture2D::RemoveFromUploadQueue()
     queue.erase(std::remove(queue.begin(), queue.end(), this), queue.end());
     GetUploadQueueMutex().Unlock();
 }
+
+// ---- Script edits ------------------------------------------------------------------------------------------
+
+void Texture2D::Apply(bool updateMipmaps, bool makeNoLongerReadable)
+{
+    if (makeNoLongerReadable)
+    {
+        m_IsReadable = false;
+        m_NotReloadable = true;
+    }
+    if (!IsCompressedTextureFormat(m_TextureFormat) && updateMipmaps)
+        UpdateImageData();
+    else
+        UpdateImageDataDontTouchMipmap();
+}
+
+void Texture2D::UpdateImageData()
+{
+    RebuildMipMap();
+    UploadTexture(false);
+}
+
+void Texture2D::UpdateImageDataDontTouchMipmap()
+{
+    UploadTexture(false);
+}
+
+void Texture2D::RebuildMipMap()
+{
+    if (m_ImageData == nullptr || !m_MipMap)
+        return;
+    if (IsCompressedTextureFormat(m_TextureFormat))
+    {
+        ErrorStringObject("Rebuilding mipmaps of compressed textures is not supported", GetInstanceID());
+        return;
+    }
+    for (int frame = 0; frame < m_ImageCount; ++frame)
+        BuildMipMaps(GetRawImageData(frame), m_Width, m_Height, 1, m_TextureFormat);
+}

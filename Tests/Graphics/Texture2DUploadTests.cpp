@@ -133,4 +133,36 @@ TEST_F(Texture2DUploadTest, AfterLoadUploadsUnlessThereIsNothingOrItIsAlreadyUp)
     empty->AwakeAfterLoad(0);
     EXPECT_EQ(device.uploads.size(), 2u);
 }
+TEST_F(Texture2DUploadTest, ApplyRebuildsMipsUploadsAndFreesTheBufferWhenNoLongerReadable)
+{
+    Texture2D* texture = MakeTexture();
+    ASSERT_TRUE(texture->InitTexture(4, 4, kTexFormatRGBA32, kTexture2DMipMap, 1));
+    uint8_t* data = texture->GetRawImageData();
+    std::memset(data, 200, 4 * 4 * 4); // level 0 only; the smaller levels still hold the fresh fill
+    texture->Apply(true, true);
+    ASSERT_EQ(device.uploads.size(), 1u);
+    EXPECT_EQ(device.uploads[0].mipCount, 3);
+    EXPECT_FALSE(texture->HasImageData());
+    EXPECT_FALSE(texture->IsReadable());
+    // Not reloadable any more: a reload uploads nothing.
+    texture->UploadToGfxDevice();
+    EXPECT_EQ(device.uploads.size(), 1u);
+}
+
+TEST_F(Texture2DUploadTest, RebuildMipMapRecomputesLevelsFromLevelZeroAndRefusesCompressedFormats)
+{
+    Texture2D* texture = MakeTexture();
+    ASSERT_TRUE(texture->InitTexture(4, 4, kTexFormatRGBA32, kTexture2DMipMap, 1));
+    std::memset(texture->GetRawImageData(), 40, 4 * 4 * 4);
+    texture->RebuildMipMap();
+    const uint8_t* last = texture->GetRawImageData() + CalculateMipMapOffset(4, 4, kTexFormatRGBA32, 2);
+    EXPECT_EQ(last[0], 40);
+    EXPECT_EQ(last[3], 40);
+
+    Texture2D* compressed = MakeTexture();
+    ASSERT_TRUE(compressed->InitTexture(8, 8, kTexFormatDXT1, kTexture2DMipMap, 1));
+    GfxReportCapture reports;
+    compressed->RebuildMipMap();
+    EXPECT_EQ(reports.CountOf("Rebuilding mipmaps of compressed textures is not supported", kLogTypeError), 1u);
+}
 } // namespace
