@@ -94,6 +94,11 @@ class Texture2D : public Texture
     void UpdateImageDataDontTouchMipmap();
     // Recomputes levels 1 and up of every image from level 0 (uncompressed formats only).
     void RebuildMipMap();
+    // Copies a rectangle of the current render target into level 0 of the frame at (destX, destY), clipped
+    // to the screen's left and bottom edges and to the texture; formats ARGB32, RGB24 and Alpha8. Nothing is
+    // uploaded (Apply does that).
+    void ReadPixels(int frame, int x, int y, int width, int height, int destX, int destY, bool flipVertically,
+                    bool recalculateMipMaps);
 
     // --- Data ---------------------------------------------------------------------------------------------
     uint8_t* GetRawImageData(int frame = 0);

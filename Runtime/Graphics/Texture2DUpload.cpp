@@ -5,8 +5,10 @@
 #include "Runtime/Core/Memory/MemoryManager.h"
 #include "Runtime/Core/Threads/Mutex.h"
 #include "Runtime/Core/Threads/ThreadUtility.h"
+#include "Runtime/Core/Utilities/Word.h"
 #include "Runtime/GfxDevice/GfxDevice.h"
 #include "Runtime/Graphics/Image.h"
+#include "Runtime/Graphics/RenderingWindowOrigin.h"
 #include "Runtime/Graphics/Texture2D.h"
 #include "Runtime/Graphics/TextureDecompression.h"
 
@@ -291,4 +293,75 @@ void Texture2D::RebuildMipMap()
     }
     for (int frame = 0; frame < m_ImageCount; ++frame)
         BuildMipMaps(GetRawImageData(frame), m_Width, m_Height, 1, m_TextureFormat);
+}
+
+// ---- Read-back -------------------------------------------------------------------------------------------
+
+void Texture2D::ReadPixels(int frame, int x, int y, int width, int height, int destX, int destY, bool flipVertically,
+                           bool recalculateMipMaps)
+{
+    if (destX < 0 || destY < 0 || destX >= m_Width || destY >= m_Height)
+    {
+        ErrorStringObject("Trying to read pixels out of bounds", GetInstanceID());
+        return;
+    }
+    if (width < 0 || height < 0)
+    {
+        ErrorStringObject("Negative read pixels rectangle width|height", GetInstanceID());
+        return;
+    }
+    if (!IsGfxDeviceCreated())
+        return;
+    GfxDevice& device = GetGfxDevice();
+    const bool fromScreen = device.GetActiveRenderTexture() == nullptr;
+    if (!device.IsInsideFrame() && fromScreen)
+        ErrorStringObject("ReadPixels was called to read pixels from system frame buffer, while not inside drawing "
+                          "frame.",
+                          GetInstanceID());
+    if (frame < 0 || frame > m_ImageCount - 1)
+    {
+        ErrorStringObject(
+            FormatString("ReadPixels called on undefined image %d (valid values are 0 - %d", frame, m_ImageCount - 1)
+                .c_str(),
+            GetInstanceID());
+        return;
+    }
+    if (m_TextureFormat != kTexFormatARGB32 && m_TextureFormat != kTexFormatRGB24 &&
+        m_TextureFormat != kTexFormatAlpha8)
+    {
+        ErrorStringObject("Unsupported image format - the texture needs to be ARGB32 or RGB24", GetInstanceID());
+        return;
+    }
+    uint8_t* data = GetRawImageData(frame);
+    if (data == nullptr)
+    {
+        ErrorStringObject("Unable to retrieve image reference", GetInstanceID());
+        return;
+    }
+    PixelImage image(m_Width, m_Height, ComputeRowBytes(m_Width, m_TextureFormat), m_TextureFormat, data);
+    if (fromScreen)
+    {
+        int originX = 0, originY = 0;
+        GetRenderingWindowOrigin(originX, originY);
+        x += originX;
+        y += originY;
+    }
+    int clippedWidth = x < 0 ? width + x : width;
+    if (destX + clippedWidth > m_Width)
+        clippedWidth = m_Width - destX;
+    int clippedHeight = y < 0 ? height + y : height;
+    if (destY + clippedHeight > m_Height)
+        clippedHeight = m_Height - destY;
+    // A rectangle wholly left of or below the screen reads nothing.
+    if (clippedWidth <= 0 || clippedHeight <= 0)
+        return;
+    device.ReadPixelsIntoImage(image, std::max(x, 0), std::max(y, 0), clippedWidth, clippedHeight, destX, destY);
+    if (flipVertically)
+    {
+        PixelImage part;
+        PixelImage::GetSubImage(part, image, destX, destY, clippedWidth, clippedHeight);
+        FlipImageY(part);
+    }
+    if (recalculateMipMaps && m_MipMap)
+        RebuildMipMap();
 }

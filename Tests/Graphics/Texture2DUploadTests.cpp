@@ -165,4 +165,40 @@ TEST_F(Texture2DUploadTest, RebuildMipMapRecomputesLevelsFromLevelZeroAndRefuses
     compressed->RebuildMipMap();
     EXPECT_EQ(reports.CountOf("Rebuilding mipmaps of compressed textures is not supported", kLogTypeError), 1u);
 }
+TEST_F(Texture2DUploadTest, ReadPixelsClipsToTheScreenAndTheTexture)
+{
+    Texture2D* texture = MakeTexture();
+    ASSERT_TRUE(texture->InitTexture(64, 64, kTexFormatRGB24, 0, 1));
+    device.BeginFrame();
+    struct Case
+    {
+        int x, y, width, height, destX, destY;
+        bool reads;
+        int readX, readWidth, readHeight;
+    };
+    const Case cases[] = {
+        {-10, 0, 50, 8, 0, 0, true, 0, 40, 8},     // 40 columns from screen column 0
+        {0, 0, 100, 100, 10, 20, true, 0, 54, 44}, // cut at the texture's edges
+        {-60, 0, 50, 8, 0, 0, false, 0, 0, 0},     // wholly left of the screen
+        {0, -8, 10, 8, 0, 0, false, 0, 0, 0},      // wholly below it
+    };
+    for (const Case& c : cases)
+    {
+        device.reads.clear();
+        texture->ReadPixels(0, c.x, c.y, c.width, c.height, c.destX, c.destY, false, false);
+        ASSERT_EQ(device.reads.size(), c.reads ? 1u : 0u) << c.x << "," << c.y;
+        if (!c.reads)
+            continue;
+        EXPECT_EQ(device.reads[0].x, c.readX);
+        EXPECT_EQ(device.reads[0].width, c.readWidth);
+        EXPECT_EQ(device.reads[0].height, c.readHeight);
+        EXPECT_EQ(device.reads[0].destX, c.destX);
+    }
+    GfxReportCapture reports;
+    texture->ReadPixels(0, 0, 0, 4, 4, 64, 0, false, false);
+    EXPECT_EQ(reports.CountOf("Trying to read pixels out of bounds", kLogTypeError), 1u);
+    texture->ReadPixels(1, 0, 0, 4, 4, 0, 0, false, false);
+    EXPECT_EQ(reports.CountOf("ReadPixels called on undefined image 1 (valid values are 0 - 0", kLogTypeError), 1u);
+    device.EndFrame();
+}
 } // namespace

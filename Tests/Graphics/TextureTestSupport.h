@@ -49,11 +49,21 @@ class TextureRecordingDevice : public RecordingGfxDevice
             count += call.texture == texture ? 1 : 0;
         return count;
     }
+    struct ReadCall
+    {
+        int x, y, width, height, destX, destY;
+    };
+    bool ReadPixelsIntoImage(PixelImage&, int x, int y, int width, int height, int destX, int destY) override
+    {
+        reads.push_back({x, y, width, height, destX, destY});
+        return true;
+    }
     void DeleteTexture(TextureID texture) override { deleted.push_back(texture); }
     void FreeTextureID(TextureID texture) override { freed.push_back(texture); }
 
     std::vector<ParamsCall> params;
     std::vector<UploadCall> uploads;
+    std::vector<ReadCall> reads;
     std::vector<TextureID> deleted;
     std::vector<TextureID> freed;
 };

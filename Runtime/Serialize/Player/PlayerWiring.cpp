@@ -9,6 +9,7 @@
 #include "Runtime/GfxDevice/GfxDevice.h"
 #include "Runtime/GfxDevice/TextureFormatServices.h"
 #include "Runtime/GfxDevice/WindowArea.h"
+#include "Runtime/Graphics/RenderingWindowOrigin.h"
 #include "Runtime/Graphics/Shaders/ShaderPropertyLookup.h"
 #include "Runtime/Graphics/Texture2D.h"
 #include "Runtime/Graphics/TextureFormatServicesInstall.h"
@@ -326,6 +327,15 @@ void InstallPlayerWiring()
     MarkSeamFilledByProduction("SetWindowAreaReceiver");
     SetCurrentCameraViewQuery(&ActiveCameraView);
     MarkSeamFilledByProduction("SetCurrentCameraViewQuery");
+    // Texture read-backs from the screen start at the render manager's window origin.
+    SetRenderingWindowOriginQuery(
+        [](int& x, int& y)
+        {
+            const Rectf& area = GetRenderManager().WindowArea();
+            x = static_cast<int>(area.x);
+            y = static_cast<int>(area.y);
+        });
+    MarkSeamFilledByProduction("SetRenderingWindowOriginQuery");
     RenderManager::SetRenderObjectInvoker(&InvokeRenderObject);
     MarkSeamFilledByProduction("RenderManager::SetRenderObjectInvoker");
     static RenderManagerScreenshots s_Screenshots;
