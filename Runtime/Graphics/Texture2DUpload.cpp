@@ -99,18 +99,22 @@ bool Texture2D::PrepareRepresentations(TextureRepresentation& scaled, TextureRep
     if (m_TextureDimension == kTexDim1D)
         m_TextureDimension = kTexDim2D;
     const int multiple = GetTextureSizeAllowedMultiple(m_TextureFormat);
-    if (m_Width % multiple == 0 && m_Height % multiple == 0 && (m_PowerOfTwo || IsNPOTSupported()))
+    // The device must also take the size as it is: compressed formats without full NPOT support get a
+    // power-of-two GL size even where an uncompressed texture of that size would not.
+    if (m_Width % multiple == 0 && m_Height % multiple == 0 && (m_PowerOfTwo || IsNPOTSupported()) &&
+        m_GLWidth == m_Width && m_GLHeight == m_Height)
     {
         scaled = unscaled = GetRepresentation();
         SetTexelSize(1.0f / static_cast<float>(m_Width), 1.0f / static_cast<float>(m_Height));
         return false;
     }
-    const int npot = GetGraphicsCaps().npotSupport;
+    // Both copies take the texture's GL size (the texel size and the sampler settings are made for it),
+    // also when the decoded copy of a compressed texture could have kept the data size.
     const auto make = [&](TextureRepresentation& representation, int format)
     {
         representation.format = format;
-        representation.width = ComputeTextureGLSize(m_Width, m_MipMap, format, npot);
-        representation.height = ComputeTextureGLSize(m_Height, m_MipMap, format, npot);
+        representation.width = m_GLWidth;
+        representation.height = m_GLHeight;
         representation.imageSize = ImageBytes(representation.width, representation.height, format, m_MipMap);
         const size_t bytes = static_cast<size_t>(representation.imageSize) * static_cast<size_t>(m_ImageCount);
         representation.data = static_cast<uint8_t*>(ZORVA_MALLOC_ALIGNED(kMemTexture, bytes + 16, 32));

@@ -86,6 +86,23 @@ TEST_F(Texture2DUploadTest, WithoutNPOTAFilteredCopyAndAnEdgePaddedCopyGoUp)
     EXPECT_TRUE(texture->HasImageData());
 }
 
+TEST_F(Texture2DUploadTest, CompressedTexturesWithoutFullNPOTGetADecodedScaledCopyAndABlockCopy)
+{
+    GetGraphicsCaps().npotSupport = 1;
+    Texture2D* texture = MakeTexture();
+    ASSERT_TRUE(texture->InitTexture(60, 60, kTexFormatETC1_RGB4, 0, 1));
+    std::memset(texture->GetRawImageData(), 0, static_cast<size_t>(texture->GetCompleteImageSize()));
+    texture->UploadTexture(false);
+    ASSERT_EQ(device.uploads.size(), 2u);
+    EXPECT_EQ(device.uploads[0].format, kTexFormatRGBA32);
+    EXPECT_EQ(device.uploads[0].width, 64);
+    EXPECT_EQ(device.uploads[0].height, 64);
+    EXPECT_EQ(device.uploads[1].texture, texture->GetUnscaledTextureID());
+    EXPECT_EQ(device.uploads[1].format, kTexFormatETC1_RGB4);
+    EXPECT_EQ(device.uploads[1].width, 64);
+    EXPECT_EQ(device.uploads[1].height, 64);
+}
+
 TEST_F(Texture2DUploadTest, UnreadableTexturesFreeTheirBufferAfterUpload)
 {
     Texture2D* texture = MakeGradient();
