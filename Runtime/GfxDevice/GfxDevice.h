@@ -220,8 +220,8 @@ class GfxDevice
     virtual TextureID GetTextureIDForUpload(TextureID texture) { return texture; }
     virtual void RegisterNativeTexture(TextureID texture, uint32_t glName);
     virtual void UploadTexture2D(TextureID texture, int dimension, const uint8_t* srcData, int srcSize, int width,
-                                 int height, int format, int mipCount, uint32_t uploadFlags, int usageMode,
-                                 int colorSpace) = 0;
+                                 int height, int format, int mipCount, uint32_t uploadFlags, int skipMipLevels,
+                                 int lightmapFormat, int colorSpace) = 0;
     virtual void UploadTextureSubData2D(TextureID texture, const uint8_t* srcData, int srcSize, int mipLevel, int x,
                                         int y, int width, int height, int format, int colorSpace) = 0;
     virtual void UploadTextureCube(TextureID texture, const uint8_t* srcData, int srcSize, int faceDataSize, int size,

@@ -104,7 +104,7 @@ class GfxDeviceNull : public GfxThreadableDevice
     RenderSurfaceHandle GetActiveRenderDepthSurface() override { return nullptr; }
 
     // ---- Texture upload ------------------------------------------------------------------------------------
-    void UploadTexture2D(TextureID, int, const uint8_t*, int, int, int, int, int, uint32_t, int, int) override {}
+    void UploadTexture2D(TextureID, int, const uint8_t*, int, int, int, int, int, uint32_t, int, int, int) override {}
     void UploadTextureSubData2D(TextureID, const uint8_t*, int, int, int, int, int, int, int, int) override {}
     void UploadTextureCube(TextureID, const uint8_t*, int, int, int, int, int, uint32_t, int) override {}
     void UploadTexture3D(TextureID, const uint8_t*, int, int, int, int, int, int, uint32_t) override {}

@@ -1,5 +1,8 @@
 #include "Runtime/GfxDevice/TextureIdMap.h"
 
+#include "Platform/GLES/GLDispatch.h"
+#include "Runtime/Core/Memory/MemoryManager.h"
+
 TextureIdMap::TextureIdMap()
 {
     m_Buckets.resize(kMinBuckets);
@@ -115,4 +118,36 @@ TextureIdMap& GetTextureIdMap()
 {
     static TextureIdMap s_Map;
     return s_Map;
+}
+
+uint32_t GetOrCreateGLTextureName(TextureID texture)
+{
+    TextureIdMap& map = GetTextureIdMap();
+    uint32_t name = map.FindName(texture);
+    if (name == 0 && texture != 0)
+    {
+        GetGL().glGenTextures(1, &name);
+        map.Set(texture, name);
+    }
+    return name;
+}
+
+namespace
+{
+const void* TrackedTextureKey(TextureID texture)
+{
+    return reinterpret_cast<const void*>(static_cast<uintptr_t>(static_cast<uint32_t>(texture)));
+}
+} // namespace
+
+void BookTextureMemory(TextureID texture, int bytes)
+{
+    UnregisterExternalAllocation(TrackedTextureKey(texture));
+    RegisterExternalAllocation(TrackedTextureKey(texture), static_cast<size_t>(bytes > 0 ? bytes : 0), nullptr,
+                               __FILE__, __LINE__);
+}
+
+void ForgetTextureMemory(TextureID texture)
+{
+    UnregisterExternalAllocation(TrackedTextureKey(texture));
 }

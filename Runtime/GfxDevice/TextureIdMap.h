@@ -63,3 +63,11 @@ class TextureIdMap
 
 // The process-wide map.
 TextureIdMap& GetTextureIdMap();
+// The texture's GL name; when it has none (or 0), one GL texture name is generated and stored under the
+// identifier. Identifier 0 gives 0.
+uint32_t GetOrCreateGLTextureName(TextureID texture);
+
+// GPU memory of textures in the tracked-allocation registry, keyed by texture identifier: Book replaces the
+// texture's record with one of the given bytes, Forget removes it.
+void BookTextureMemory(TextureID texture, int bytes);
+void ForgetTextureMemory(TextureID texture);

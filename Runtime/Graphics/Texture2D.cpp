@@ -65,6 +65,7 @@ Texture2D::Texture2D(MemLabelIdentifier label, ObjectCreationMode mode) : Textur
 
 Texture2D::~Texture2D()
 {
+    RemoveFromUploadQueue();
     Texture2D::ReleaseMainThreadResources();
     DeleteImageData();
 }
@@ -123,11 +124,6 @@ void Texture2D::UnloadFromGfxDevice(bool)
     if (m_UnscaledUploaded)
         device.DeleteTexture(m_UnscaledTexID);
     m_Uploaded = m_UnscaledUploaded = false;
-}
-
-void Texture2D::UploadToGfxDevice()
-{
-    ++m_UploadRequests;
 }
 
 uint8_t* Texture2D::GetRawImageData(int frame)

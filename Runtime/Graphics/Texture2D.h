@@ -67,8 +67,38 @@ class Texture2D : public Texture
     int CountMipmaps() const override;
     // Deletes both device copies.
     void UnloadFromGfxDevice(bool forceUnloadAll) override;
-    // Stand-in until the 2D upload path exists: counts the request and uploads nothing.
+    // Nothing for a non-reloadable texture; with an image buffer (or readable) the texture is uploaded again.
     void UploadToGfxDevice() override;
+
+    // --- Upload ---------------------------------------------------------------------------------------------
+    // Prepares the device copies (the texture's own buffer, or a filtered copy at GL size for the texture ID
+    // and an edge-padded or block-padded copy for the unscaled ID) and uploads them with their sampler
+    // settings. Frees the image buffer afterwards when the texture is not readable.
+    void UploadTexture(bool forceCreate);
+    // Loading thread, after the texture was read: appends it to the upload queue, then sleeps 1 ms.
+    void AwakeAfterLoadOffThread() override;
+    // Main thread after loading: uploads unless there is nothing to upload (mode 0 or 4 without a buffer) or
+    // mode bit 1 is set and the texture is already uploaded.
+    void AwakeAfterLoad(int awakeMode) override;
+    void QueueForUpload();
+    // Main thread: drains the queue and uploads every queued texture that has a buffer, in queue order. A
+    // batch above 512 KiB keeps the queue locked until it is uploaded, so the loading thread waits.
+    static void UploadQueuedTextures();
+    static size_t GetQueuedUploadCount();
+    // Uploads script edits: makeNoLongerReadable drops readability (the upload then frees the buffer);
+    // uncompressed textures rebuild their mips first when updateMipmaps is set.
+    void Apply(bool updateMipmaps, bool makeNoLongerReadable);
+    // Rebuilds the mip chain, then uploads.
+    void UpdateImageData();
+    // Uploads without touching the mip chain.
+    void UpdateImageDataDontTouchMipmap();
+    // Recomputes levels 1 and up of every image from level 0 (uncompressed formats only).
+    void RebuildMipMap();
+    // Copies a rectangle of the current render target into level 0 of the frame at (destX, destY), clipped
+    // to the screen's left and bottom edges and to the texture; formats ARGB32, RGB24 and Alpha8. Nothing is
+    // uploaded (Apply does that).
+    void ReadPixels(int frame, int x, int y, int width, int height, int destX, int destY, bool flipVertically,
+                    bool recalculateMipMaps);
 
     // --- Data ---------------------------------------------------------------------------------------------
     uint8_t* GetRawImageData(int frame = 0);
@@ -83,7 +113,6 @@ class Texture2D : public Texture
     bool IsUploaded() const { return m_Uploaded; }
     bool IsUnscaledUploaded() const { return m_UnscaledUploaded; }
     int GetCreationFlags() const { return m_InitFlags; }
-    int GetUploadRequestCount() const { return m_UploadRequests; }
     TextureRepresentation GetRepresentation() const;
     // Mip levels in each stored image: the full chain with m_MipMap, else 1.
     int CountDataMipmaps() const;
@@ -112,6 +141,17 @@ class Texture2D : public Texture
     MemLabelIdentifier GetImageDataLabel() const;
     // Read side of the transfer: validates the header and takes the image bytes (or none).
     void ReadImageData(BinaryReadTransfer& transfer);
+    // A texture destroyed before the queue is drained leaves it.
+    void RemoveFromUploadQueue();
+    // Fills the two representations for upload; false when both are the texture's own buffer.
+    bool PrepareRepresentations(TextureRepresentation& scaled, TextureRepresentation& unscaled);
+    // Fills one GL level of a prepared copy from the closest data level of the frame: filtered scaling
+    // (scaled) or an unscaled copy padded by edge repetition or zero blocks (unscaled).
+    bool ExtractLevel(int frame, uint8_t* destination, int destinationWidth, int destinationHeight,
+                      int destinationFormat, bool scaled) const;
+    // The device upload of one representation to the identifier, with its sampler settings.
+    void UploadRepresentation(const TextureRepresentation& representation, TextureID texture, bool alreadyUploaded,
+                              bool forceCreate);
 
     uint8_t* m_ImageData = nullptr;
     int32_t m_Width = 0;
@@ -131,7 +171,6 @@ class Texture2D : public Texture
     bool m_IsReadable = true;
     bool m_ReadAllowed = true;
     bool m_NotReloadable = false;
-    int m_UploadRequests = 0;
 };
 
 template <class TransferFunction> void Texture2D::Transfer(TransferFunction& transfer)

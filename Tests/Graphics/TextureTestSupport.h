@@ -27,10 +27,43 @@ class TextureRecordingDevice : public RecordingGfxDevice
     {
         params.push_back({texture, dimension, filter, wrap, anisoLevel, hasMipMap, colorSpace});
     }
+    struct UploadCall
+    {
+        TextureID texture;
+        int width, height, format, mipCount, skipMipLevels;
+        uint32_t uploadFlags;
+        std::vector<uint8_t> firstLevel; // the bytes of level 0 (uncompressed formats)
+    };
+    void UploadTexture2D(TextureID texture, int, const uint8_t* srcData, int, int width, int height, int format,
+                         int mipCount, uint32_t uploadFlags, int skipMipLevels, int, int) override
+    {
+        UploadCall call{texture, width, height, format, mipCount, skipMipLevels, uploadFlags, {}};
+        if (srcData != nullptr && !IsCompressedTextureFormat(format))
+            call.firstLevel.assign(srcData, srcData + CalculateImageSize(width, height, format));
+        uploads.push_back(std::move(call));
+    }
+    int UploadsOf(TextureID texture) const
+    {
+        int count = 0;
+        for (const UploadCall& call : uploads)
+            count += call.texture == texture ? 1 : 0;
+        return count;
+    }
+    struct ReadCall
+    {
+        int x, y, width, height, destX, destY;
+    };
+    bool ReadPixelsIntoImage(PixelImage&, int x, int y, int width, int height, int destX, int destY) override
+    {
+        reads.push_back({x, y, width, height, destX, destY});
+        return true;
+    }
     void DeleteTexture(TextureID texture) override { deleted.push_back(texture); }
     void FreeTextureID(TextureID texture) override { freed.push_back(texture); }
 
     std::vector<ParamsCall> params;
+    std::vector<UploadCall> uploads;
+    std::vector<ReadCall> reads;
     std::vector<TextureID> deleted;
     std::vector<TextureID> freed;
 };

@@ -144,23 +144,23 @@ TEST_F(TextureBaseTest, MasterTextureLimitReloadsOnceAndOnlyOnChange)
     Texture2D* b = MakeApplied();
     Texture::SetMasterTextureLimit(2, true);
     EXPECT_EQ(Texture::GetMasterTextureLimit(), 2);
-    EXPECT_EQ(a->GetUploadRequestCount(), 1);
-    EXPECT_EQ(b->GetUploadRequestCount(), 1);
+    EXPECT_EQ(device.UploadsOf(a->GetTextureID()), 1);
+    EXPECT_EQ(device.UploadsOf(b->GetTextureID()), 1);
     Texture::SetMasterTextureLimit(2, true);
-    EXPECT_EQ(a->GetUploadRequestCount(), 1);
-    EXPECT_EQ(b->GetUploadRequestCount(), 1);
+    EXPECT_EQ(device.UploadsOf(a->GetTextureID()), 1);
+    EXPECT_EQ(device.UploadsOf(b->GetTextureID()), 1);
     Texture::SetMasterTextureLimit(1, false);
     EXPECT_EQ(Texture::GetMasterTextureLimit(), 1);
-    EXPECT_EQ(a->GetUploadRequestCount(), 1);
+    EXPECT_EQ(device.UploadsOf(a->GetTextureID()), 1);
 }
 
 TEST_F(TextureBaseTest, ReloadAllHonoursItsFlags)
 {
     Texture2D* texture = MakeApplied();
     Texture::ReloadAll(true, false);
-    EXPECT_EQ(texture->GetUploadRequestCount(), 0);
+    EXPECT_EQ(device.UploadsOf(texture->GetTextureID()), 0);
     Texture::ReloadAll(true, true);
-    EXPECT_EQ(texture->GetUploadRequestCount(), 1);
+    EXPECT_EQ(device.UploadsOf(texture->GetTextureID()), 1);
 }
 
 TEST_F(TextureBaseTest, ConsistencyClampsFilterAndWrapOnly)

@@ -63,3 +63,12 @@ void UnregisterExternalAllocation(const void* address)
     if (g_ExternalAllocations != nullptr)
         g_ExternalAllocations->erase(address);
 }
+
+int FindExternalAllocationSize(const void* address)
+{
+    Mutex::AutoLock lock(g_ExternalAllocationMutex);
+    if (g_ExternalAllocations == nullptr)
+        return -1;
+    const auto found = g_ExternalAllocations->find(address);
+    return found != g_ExternalAllocations->end() ? found->second.size : -1;
+}

@@ -29,6 +29,8 @@ void CleanupMemory();
 // itself. A second registration of one address reports and keeps the first entry.
 void RegisterExternalAllocation(const void* address, size_t size, const void* owner, const char* file, int line);
 void UnregisterExternalAllocation(const void* address);
+// The registered size of the address; -1 when it is not registered.
+int FindExternalAllocationSize(const void* address);
 
 class BaseAllocator;
 class StackAllocator;

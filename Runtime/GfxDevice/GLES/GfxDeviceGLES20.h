@@ -6,9 +6,10 @@
 //
 // Built here: the object and its frame, transforms, clearing, viewport and scissor (GfxDeviceGLES20.cpp),
 // render state (GfxDeviceGLES20States.cpp), texture units, sampler settings and texture combiners
-// (GfxDeviceGLES20Textures.cpp), the render-surface layer (RenderSurfacesGLES20) and the screenshot and grab
-// read-backs. Fixed-function state, immediate mode, vertex buffers, GPU programs and uploads keep the null
-// base's answers (GfxDeviceNull) until their own code lands.
+// (GfxDeviceGLES20Textures.cpp), 2D, sub-rectangle and cube texture upload (TextureUploadGLES20.cpp), the
+// render-surface layer (RenderSurfacesGLES20) and the screenshot and grab read-backs. Fixed-function state,
+// immediate mode, vertex buffers and GPU programs keep the null base's answers (GfxDeviceNull) until their
+// own code lands.
 
 #include "Runtime/GfxDevice/GLES/GlesDeviceStates.h"
 #include "Runtime/GfxDevice/GLES/GlslUniforms.h"
@@ -170,6 +171,16 @@ class GfxDeviceGLES20 : public GfxDeviceNull
     void DiscardSurfaceContents(RenderSurfaceHandle surface) override { m_Surfaces.DiscardContents(surface); }
     RenderSurfaceHandle GetActiveRenderColorSurface(int) override { return m_Surfaces.GetActiveColor(); }
     RenderSurfaceHandle GetActiveRenderDepthSurface() override { return m_Surfaces.GetActiveDepth(); }
+
+    // ---- Texture upload ------------------------------------------------------------------------------------
+    void UploadTexture2D(TextureID texture, int dimension, const uint8_t* srcData, int srcSize, int width, int height,
+                         int format, int mipCount, uint32_t uploadFlags, int skipMipLevels, int lightmapFormat,
+                         int colorSpace) override;
+    void UploadTextureSubData2D(TextureID texture, const uint8_t* srcData, int srcSize, int mipLevel, int x, int y,
+                                int width, int height, int format, int colorSpace) override;
+    void UploadTextureCube(TextureID texture, const uint8_t* srcData, int srcSize, int faceDataSize, int size,
+                           int format, int mipCount, uint32_t uploadFlags, int colorSpace) override;
+    // Reports "3D textures are not supported by OpenGLES!".
     void UploadTexture3D(TextureID, const uint8_t*, int, int, int, int, int, int, uint32_t) override;
 
     // ---- Fixed-function lighting, material and fog (GfxDeviceGLES20FixedFunction.cpp) ---------------------
@@ -205,6 +216,9 @@ class GfxDeviceGLES20 : public GfxDeviceNull
 
     // ---- Read-back -----------------------------------------------------------------------------------------
     bool CaptureScreenshot(int x, int y, int width, int height, uint8_t* rgba32) override;
+    // Reads formats 1, 3, 4, 5 and 7 (straight when the GL's read format matches, else through RGBA and a
+    // blit); false for other formats and for a rectangle that does not fit the image at the destination.
+    bool ReadPixelsIntoImage(PixelImage& image, int x, int y, int width, int height, int destX, int destY) override;
     void GrabIntoRenderTexture(RenderSurfaceHandle surface, RenderSurfaceHandle depthSurface, int x, int y, int width,
                                int height) override;
 
@@ -228,6 +242,8 @@ class GfxDeviceGLES20 : public GfxDeviceNull
     void SendPerDrawMatrices(const GpuProgramParameters& slots, UniformCache& cache);
     // The renderer's per-draw properties, onto the user program's parameters of the same name and kind.
     void ApplyPerDrawProperties(GpuProgramParameters& layout, UniformCache& cache);
+    // SetTexture on unit 0 with the dimension and a mip bias of positive infinity.
+    void BindTextureForUpload(TextureID texture, int dimension);
 
     DeviceStateGLES20 m_State;
     Matrix4x4f m_ViewMatrix;

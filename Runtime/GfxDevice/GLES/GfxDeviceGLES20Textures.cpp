@@ -61,14 +61,7 @@ void TextureUnitStateGLES20::SetTexGen(int mode)
 
 uint32_t GfxDeviceGLES20::GetOrCreateGLTexture(TextureID texture)
 {
-    TextureIdMap& map = GetTextureIdMap();
-    uint32_t name = map.FindName(texture);
-    if (name == 0 && texture != 0)
-    {
-        GetGL().glGenTextures(1, &name);
-        map.Set(texture, name);
-    }
-    return name;
+    return GetOrCreateGLTextureName(texture);
 }
 
 void GfxDeviceGLES20::SetTexture(int, int unit, int, TextureID texture, int dimension, float)

@@ -156,7 +156,9 @@ void InitGLES20Capabilities(GfxCapabilities& caps)
     caps.hasRenderToTexture = true;
     caps.hasRenderToCubemap = true;
 
-    // Texture formats the GPU samples.
+    // Texture formats the GPU samples: the uncompressed ones of OpenGL ES 2.0 itself, then the extensions'.
+    for (int format : {1, 2, 3, 4, 7, 13})
+        caps.supportsTextureFormat[format] = true;
     const bool s3tc = QueryGLExtension("GL_EXT_texture_compression_s3tc");
     bool* tex = caps.supportsTextureFormat;
     tex[kTexFormatDXT1] = s3tc || QueryGLExtension("GL_EXT_texture_compression_dxt1");

@@ -646,6 +646,23 @@ RenderSurfaceGLES20* RenderSurfacesGLES20::CreateTemporaryResolveSurface()
     return temporary;
 }
 
+RenderSurfacesGLES20::ColorReadBack RenderSurfacesGLES20::BeginColorReadBack()
+{
+    ApplyRequested();
+    ColorReadBack readBack;
+    readBack.boundFramebuffer = CurrentFramebuffer();
+    readBack.temporary = CreateTemporaryResolveSurface();
+    return readBack;
+}
+
+void RenderSurfacesGLES20::EndColorReadBack(ColorReadBack& readBack)
+{
+    if (readBack.temporary == nullptr)
+        return;
+    BindFramebuffer(readBack.boundFramebuffer);
+    DestroySurfaceObjects(readBack.temporary);
+}
+
 void RenderSurfacesGLES20::GrabIntoRenderTexture(RenderSurfaceHandle handle, int x, int y, int width, int height)
 {
     RenderSurfaceGLES20* surface = AsGLES20(handle);

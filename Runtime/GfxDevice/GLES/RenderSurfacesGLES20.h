@@ -62,6 +62,16 @@ class RenderSurfacesGLES20
     void DiscardContents(RenderSurfaceHandle surface);
     void GrabIntoRenderTexture(RenderSurfaceHandle surface, int x, int y, int width, int height);
     RenderSurfaceGLES20* GetActiveColor() const { return m_Requested.color[0]; }
+    // Reading the active colour target: applies the requested setup and remembers the bound framebuffer; a
+    // multisampled target is resolved into a temporary single-sample surface, which is bound. End re-binds
+    // the remembered framebuffer and destroys the temporary surface.
+    struct ColorReadBack
+    {
+        uint32_t boundFramebuffer = 0;
+        RenderSurfaceGLES20* temporary = nullptr;
+    };
+    ColorReadBack BeginColorReadBack();
+    void EndColorReadBack(ColorReadBack& readBack);
     RenderSurfaceGLES20* GetActiveDepth() const { return m_Requested.depth; }
 
     // Applies the requested setup when it is not applied yet.

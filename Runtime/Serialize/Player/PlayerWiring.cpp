@@ -7,8 +7,12 @@
 #include "Runtime/Camera/RendererScene.h"
 #include "Runtime/Core/Modules/SeamRegistry.h"
 #include "Runtime/GfxDevice/GfxDevice.h"
+#include "Runtime/GfxDevice/TextureFormatServices.h"
 #include "Runtime/GfxDevice/WindowArea.h"
+#include "Runtime/Graphics/RenderingWindowOrigin.h"
 #include "Runtime/Graphics/Shaders/ShaderPropertyLookup.h"
+#include "Runtime/Graphics/Texture2D.h"
+#include "Runtime/Graphics/TextureFormatServicesInstall.h"
 #include "Runtime/Input/GUIEventQueueStandIn.h"
 #include "Runtime/Input/ScreenManager.h"
 #include "Runtime/Input/ShellEvents.h"
@@ -291,6 +295,11 @@ void InstallPlayerWiring()
                     "EngineSubsystemHooks.shutdownShaderLanguage");
     FillSeamIfEmpty(engine.finishRendering, &FinishRendering, "EngineSubsystemHooks.finishRendering");
 
+    TextureFormatServices& textureFormats = GetTextureFormatServices();
+    FillTextureFormatServices(textureFormats);
+    for (const char* entry : kTextureFormatServicesEntries)
+        MarkSeamFilledByProduction(entry);
+
     PlayerServices& services = GetPlayerServices();
     FillSeamIfEmpty(services.setMouseInsideScreen, &SetMouseInsideScreen, "PlayerServices.setMouseInsideScreen");
     FillSeamIfEmpty(
@@ -304,6 +313,8 @@ void InstallPlayerWiring()
     FillSeamIfEmpty(services.renderPreRenderStep, &RenderBeforeDrawingStep, "PlayerServices.renderPreRenderStep");
     FillSeamIfEmpty(services.renderOffscreenCameras, &RenderTextureCameras, "PlayerServices.renderOffscreenCameras");
     FillSeamIfEmpty(services.renderOnscreenCameras, &RenderScreenCameras, "PlayerServices.renderOnscreenCameras");
+    FillSeamIfEmpty(services.uploadFinishedTextures, &Texture2D::UploadQueuedTextures,
+                    "PlayerServices.uploadFinishedTextures");
     FillSeamIfEmpty(services.clearRendererFrameList, &ReportRenderersNoLongerSeen,
                     "PlayerServices.clearRendererFrameList");
     // Filled now, counted as filled once the script class exists (MarkScriptBackedSeams).
@@ -336,6 +347,15 @@ void InstallPlayerWiring()
     MarkSeamFilledByProduction("SetWindowAreaReceiver");
     SetCurrentCameraViewQuery(&ActiveCameraView);
     MarkSeamFilledByProduction("SetCurrentCameraViewQuery");
+    // Texture read-backs from the screen start at the render manager's window origin.
+    SetRenderingWindowOriginQuery(
+        [](int& x, int& y)
+        {
+            const Rectf& area = GetRenderManager().WindowArea();
+            x = static_cast<int>(area.x);
+            y = static_cast<int>(area.y);
+        });
+    MarkSeamFilledByProduction("SetRenderingWindowOriginQuery");
     RenderManager::SetRenderObjectInvoker(&InvokeRenderObject);
     MarkSeamFilledByProduction("RenderManager::SetRenderObjectInvoker");
     static RenderManagerScreenshots s_Screenshots;

@@ -275,7 +275,9 @@ TEST(MemoryManager, ExternalAllocationRegistryCatchesDuplicates)
     EXPECT_EQ(message.substr(0, message.find("\n \n(")),
               "allocation 0x0x1000 already registered @ GfxBuffer.cpp:l3 size 10; now calling from GfxTexture.cpp:l4 "
               "size 20?");
+    EXPECT_EQ(FindExternalAllocationSize(address), 10);
     UnregisterExternalAllocation(address);
+    EXPECT_EQ(FindExternalAllocationSize(address), -1);
     UnregisterExternalAllocation(address);
     UnregisterExternalAllocation(nullptr);
     RegisterExternalAllocation(address, 20, address, "GfxTexture.cpp", 4);

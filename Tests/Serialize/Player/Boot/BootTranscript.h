@@ -295,7 +295,6 @@ Player PlayerServices.sendMouseEvents
 Player PlayerServices.setStereoEye
 Player PlayerServices.shaderFrameCleanup
 Player PlayerServices.updateSkinnedMeshes
-Player PlayerServices.uploadFinishedTextures
 Player PlayerServices.videoTextureUpdate
 Player PlayerShellServices.isGPUSupported
 Player PlayerShellServices.releaseHardwareStatistics

@@ -1,0 +1,221 @@
+// Texture2D's upload: the texture's own buffer when the device takes its size, else a filtered copy at GL
+// size for the texture ID and an edge-padded copy for the unscaled ID; unreadable textures free their buffer.
+#include "Runtime/GfxDevice/GfxCapabilities.h"
+#include "Runtime/Graphics/Texture2D.h"
+#include "Tests/GfxDevice/GfxReportCapture.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "TextureTestSupport.h"
+
+namespace
+{
+class Texture2DUploadTest : public TextureTest
+{
+  protected:
+    // A 100 x 100 RGBA32 texture whose texel (x, y) is (x, y, 7, 255).
+    Texture2D* MakeGradient()
+    {
+        Texture2D* texture = MakeTexture();
+        EXPECT_TRUE(texture->InitTexture(100, 100, kTexFormatRGBA32, 0, 1));
+        uint8_t* data = texture->GetRawImageData();
+        for (int y = 0; y < 100; ++y)
+            for (int x = 0; x < 100; ++x)
+            {
+                uint8_t* p = data + (y * 100 + x) * 4;
+                p[0] = static_cast<uint8_t>(x);
+                p[1] = static_cast<uint8_t>(y);
+                p[2] = 7;
+                p[3] = 255;
+            }
+        return texture;
+    }
+    static const uint8_t* Texel(const std::vector<uint8_t>& level, int width, int x, int y)
+    {
+        return &level[(static_cast<size_t>(y) * width + x) * 4];
+    }
+};
+
+TEST_F(Texture2DUploadTest, RestrictedNPOTUploadsTheTexturesOwnBuffer)
+{
+    GetGraphicsCaps().npotSupport = 1;
+    Texture2D* texture = MakeGradient();
+    texture->UploadTexture(false);
+    ASSERT_EQ(device.uploads.size(), 1u);
+    const TextureRecordingDevice::UploadCall& call = device.uploads[0];
+    EXPECT_EQ(call.texture, texture->GetTextureID());
+    EXPECT_EQ(call.width, 100);
+    EXPECT_EQ(call.height, 100);
+    EXPECT_EQ(call.uploadFlags, 1u); // not uploaded before
+    EXPECT_EQ(std::memcmp(call.firstLevel.data(), texture->GetRawImageData(), call.firstLevel.size()), 0);
+    EXPECT_TRUE(texture->IsUploaded());
+    EXPECT_FALSE(texture->IsUnscaledUploaded());
+    ASSERT_FALSE(device.params.empty());
+    EXPECT_EQ(device.params.back().texture, texture->GetTextureID());
+}
+
+TEST_F(Texture2DUploadTest, WithoutNPOTAFilteredCopyAndAnEdgePaddedCopyGoUp)
+{
+    GetGraphicsCaps().npotSupport = 0;
+    Texture2D* texture = MakeGradient();
+    texture->UploadTexture(false);
+    ASSERT_EQ(device.uploads.size(), 2u);
+    const TextureRecordingDevice::UploadCall& scaled = device.uploads[0];
+    const TextureRecordingDevice::UploadCall& padded = device.uploads[1];
+    EXPECT_EQ(scaled.texture, texture->GetTextureID());
+    EXPECT_EQ(padded.texture, texture->GetUnscaledTextureID());
+    for (const TextureRecordingDevice::UploadCall* call : {&scaled, &padded})
+    {
+        EXPECT_EQ(call->width, 128);
+        EXPECT_EQ(call->height, 128);
+        EXPECT_EQ(call->format, kTexFormatRGBA32);
+        ASSERT_EQ(call->firstLevel.size(), 128u * 128u * 4u);
+    }
+    // The scaled copy stretches the gradient over the whole 128 x 128 (its far corner reaches 99).
+    EXPECT_EQ(Texel(scaled.firstLevel, 128, 0, 0)[0], 0);
+    EXPECT_GE(Texel(scaled.firstLevel, 128, 127, 127)[0], 98);
+    EXPECT_GE(Texel(scaled.firstLevel, 128, 127, 127)[1], 98);
+    // The padded copy keeps texels in place and repeats the last column and row.
+    EXPECT_EQ(Texel(padded.firstLevel, 128, 50, 60)[0], 50);
+    EXPECT_EQ(Texel(padded.firstLevel, 128, 50, 60)[1], 60);
+    EXPECT_EQ(Texel(padded.firstLevel, 128, 120, 60)[0], 99);
+    EXPECT_EQ(Texel(padded.firstLevel, 128, 120, 60)[1], 60);
+    EXPECT_EQ(Texel(padded.firstLevel, 128, 30, 127)[1], 99);
+    EXPECT_TRUE(texture->IsUnscaledUploaded());
+    EXPECT_TRUE(texture->HasImageData());
+}
+
+TEST_F(Texture2DUploadTest, CompressedTexturesWithoutFullNPOTGetADecodedScaledCopyAndABlockCopy)
+{
+    GetGraphicsCaps().npotSupport = 1;
+    Texture2D* texture = MakeTexture();
+    ASSERT_TRUE(texture->InitTexture(60, 60, kTexFormatETC1_RGB4, 0, 1));
+    std::memset(texture->GetRawImageData(), 0, static_cast<size_t>(texture->GetCompleteImageSize()));
+    texture->UploadTexture(false);
+    ASSERT_EQ(device.uploads.size(), 2u);
+    EXPECT_EQ(device.uploads[0].format, kTexFormatRGBA32);
+    EXPECT_EQ(device.uploads[0].width, 64);
+    EXPECT_EQ(device.uploads[0].height, 64);
+    EXPECT_EQ(device.uploads[1].texture, texture->GetUnscaledTextureID());
+    EXPECT_EQ(device.uploads[1].format, kTexFormatETC1_RGB4);
+    EXPECT_EQ(device.uploads[1].width, 64);
+    EXPECT_EQ(device.uploads[1].height, 64);
+}
+
+TEST_F(Texture2DUploadTest, UnreadableTexturesFreeTheirBufferAfterUpload)
+{
+    Texture2D* texture = MakeGradient();
+    texture->SetIsReadable(false);
+    texture->UploadTexture(false);
+    EXPECT_FALSE(texture->HasImageData());
+    EXPECT_EQ(texture->GetCompleteImageSize(), 0);
+    GfxReportCapture reports;
+    texture->UploadTexture(false);
+    EXPECT_EQ(device.uploads.size(), 1u);
+    EXPECT_EQ(reports.CountOf("No Texture memory available to upload", kLogTypeError), 1u);
+}
+TEST_F(Texture2DUploadTest, QueuedTexturesUploadInQueueOrderAndLeaveTheQueueWhenDestroyed)
+{
+    Texture2D* first = MakeGradient();
+    Texture2D* second = MakeGradient();
+    Texture2D* dropped = MakeGradient();
+    Texture2D* empty = MakeTexture();
+    second->QueueForUpload();
+    first->QueueForUpload();
+    empty->QueueForUpload();
+    dropped->QueueForUpload();
+    textures.pop_back();
+    textures.erase(std::find(textures.begin(), textures.end(), dropped));
+    textures.push_back(empty);
+    DestroySingleObject(dropped);
+    EXPECT_EQ(Texture2D::GetQueuedUploadCount(), 3u);
+    Texture2D::UploadQueuedTextures();
+    EXPECT_EQ(Texture2D::GetQueuedUploadCount(), 0u);
+    ASSERT_EQ(device.uploads.size(), 2u); // the texture without a buffer is passed over
+    EXPECT_EQ(device.uploads[0].texture, second->GetTextureID());
+    EXPECT_EQ(device.uploads[1].texture, first->GetTextureID());
+}
+
+TEST_F(Texture2DUploadTest, AfterLoadUploadsUnlessThereIsNothingOrItIsAlreadyUp)
+{
+    Texture2D* texture = MakeGradient();
+    texture->AwakeAfterLoad(2);
+    EXPECT_EQ(device.uploads.size(), 1u);
+    texture->AwakeAfterLoad(2); // already uploaded
+    EXPECT_EQ(device.uploads.size(), 1u);
+    texture->AwakeAfterLoad(0);
+    EXPECT_EQ(device.uploads.size(), 2u);
+    Texture2D* empty = MakeTexture();
+    empty->AwakeAfterLoad(0);
+    EXPECT_EQ(device.uploads.size(), 2u);
+}
+TEST_F(Texture2DUploadTest, ApplyRebuildsMipsUploadsAndFreesTheBufferWhenNoLongerReadable)
+{
+    Texture2D* texture = MakeTexture();
+    ASSERT_TRUE(texture->InitTexture(4, 4, kTexFormatRGBA32, kTexture2DMipMap, 1));
+    uint8_t* data = texture->GetRawImageData();
+    std::memset(data, 200, 4 * 4 * 4); // level 0 only; the smaller levels still hold the fresh fill
+    texture->Apply(true, true);
+    ASSERT_EQ(device.uploads.size(), 1u);
+    EXPECT_EQ(device.uploads[0].mipCount, 3);
+    EXPECT_FALSE(texture->HasImageData());
+    EXPECT_FALSE(texture->IsReadable());
+    // Not reloadable any more: a reload uploads nothing.
+    texture->UploadToGfxDevice();
+    EXPECT_EQ(device.uploads.size(), 1u);
+}
+
+TEST_F(Texture2DUploadTest, RebuildMipMapRecomputesLevelsFromLevelZeroAndRefusesCompressedFormats)
+{
+    Texture2D* texture = MakeTexture();
+    ASSERT_TRUE(texture->InitTexture(4, 4, kTexFormatRGBA32, kTexture2DMipMap, 1));
+    std::memset(texture->GetRawImageData(), 40, 4 * 4 * 4);
+    texture->RebuildMipMap();
+    const uint8_t* last = texture->GetRawImageData() + CalculateMipMapOffset(4, 4, kTexFormatRGBA32, 2);
+    EXPECT_EQ(last[0], 40);
+    EXPECT_EQ(last[3], 40);
+
+    Texture2D* compressed = MakeTexture();
+    ASSERT_TRUE(compressed->InitTexture(8, 8, kTexFormatDXT1, kTexture2DMipMap, 1));
+    GfxReportCapture reports;
+    compressed->RebuildMipMap();
+    EXPECT_EQ(reports.CountOf("Rebuilding mipmaps of compressed textures is not supported", kLogTypeError), 1u);
+}
+TEST_F(Texture2DUploadTest, ReadPixelsClipsToTheScreenAndTheTexture)
+{
+    Texture2D* texture = MakeTexture();
+    ASSERT_TRUE(texture->InitTexture(64, 64, kTexFormatRGB24, 0, 1));
+    device.BeginFrame();
+    struct Case
+    {
+        int x, y, width, height, destX, destY;
+        bool reads;
+        int readX, readWidth, readHeight;
+    };
+    const Case cases[] = {
+        {-10, 0, 50, 8, 0, 0, true, 0, 40, 8},     // 40 columns from screen column 0
+        {0, 0, 100, 100, 10, 20, true, 0, 54, 44}, // cut at the texture's edges
+        {-60, 0, 50, 8, 0, 0, false, 0, 0, 0},     // wholly left of the screen
+        {0, -8, 10, 8, 0, 0, false, 0, 0, 0},      // wholly below it
+    };
+    for (const Case& c : cases)
+    {
+        device.reads.clear();
+        texture->ReadPixels(0, c.x, c.y, c.width, c.height, c.destX, c.destY, false, false);
+        ASSERT_EQ(device.reads.size(), c.reads ? 1u : 0u) << c.x << "," << c.y;
+        if (!c.reads)
+            continue;
+        EXPECT_EQ(device.reads[0].x, c.readX);
+        EXPECT_EQ(device.reads[0].width, c.readWidth);
+        EXPECT_EQ(device.reads[0].height, c.readHeight);
+        EXPECT_EQ(device.reads[0].destX, c.destX);
+    }
+    GfxReportCapture reports;
+    texture->ReadPixels(0, 0, 0, 4, 4, 64, 0, false, false);
+    EXPECT_EQ(reports.CountOf("Trying to read pixels out of bounds", kLogTypeError), 1u);
+    texture->ReadPixels(1, 0, 0, 4, 4, 0, 0, false, false);
+    EXPECT_EQ(reports.CountOf("ReadPixels called on undefined image 1 (valid values are 0 - 0", kLogTypeError), 1u);
+    device.EndFrame();
+}
+} // namespace
