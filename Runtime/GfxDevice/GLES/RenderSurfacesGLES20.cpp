@@ -694,10 +694,9 @@ void RenderSurfacesGLES20::GrabIntoRenderTexture(RenderSurfaceHandle handle, int
 
 // ---- The shell's entry points ------------------------------------------------------------------------------
 
-RenderSurfaceGLES20* RenderSurfacesGLES20::CreateExternalColorSurface(RenderSurfaceHandle existing,
-                                                                      uint32_t textureName, uint32_t renderbuffer,
-                                                                      int width, int height, bool use32bitColor,
-                                                                      int samples, bool isBackBuffer)
+RenderSurfaceGLES20* RenderSurfacesGLES20::ResetExternalSurface(RenderSurfaceHandle existing, uint32_t textureName,
+                                                                uint32_t renderbuffer, int width, int height,
+                                                                int samples, bool isBackBuffer)
 {
     RenderSurfaceGLES20* surface = AsGLES20(existing);
     if (surface == nullptr)
@@ -716,9 +715,19 @@ RenderSurfaceGLES20* RenderSurfacesGLES20::CreateExternalColorSurface(RenderSurf
     surface->width = width;
     surface->height = height;
     surface->samples = ClampSamples(samples);
-    surface->colorSurface = true;
     surface->backBuffer = isBackBuffer;
     surface->renderbuffer = renderbuffer;
+    return surface;
+}
+
+RenderSurfaceGLES20* RenderSurfacesGLES20::CreateExternalColorSurface(RenderSurfaceHandle existing,
+                                                                      uint32_t textureName, uint32_t renderbuffer,
+                                                                      int width, int height, bool use32bitColor,
+                                                                      int samples, bool isBackBuffer)
+{
+    RenderSurfaceGLES20* surface =
+        ResetExternalSurface(existing, textureName, renderbuffer, width, height, samples, isBackBuffer);
+    surface->colorSurface = true;
     surface->format = use32bitColor ? kRTFormatARGB32Number : kRTFormatRGB565;
     surface->dimension = 2;
     return surface;
@@ -729,25 +738,8 @@ RenderSurfaceGLES20* RenderSurfacesGLES20::CreateExternalDepthSurface(RenderSurf
                                                                       int width, int height, bool use24bitDepth,
                                                                       int samples, bool isBackBuffer)
 {
-    RenderSurfaceGLES20* surface = AsGLES20(existing);
-    if (surface == nullptr)
-    {
-        surface = new RenderSurfaceGLES20;
-        ++m_LiveSurfaces;
-    }
-    else if (surface->textureID != 0)
-        GetTextureIdMap().Erase(surface->textureID); // the updated record gets a new identifier below
-    *surface = RenderSurfaceGLES20();
-    if (textureName != 0)
-    {
-        surface->textureID = m_Device.CreateTextureID();
-        GetTextureIdMap().Set(surface->textureID, textureName);
-    }
-    surface->width = width;
-    surface->height = height;
-    surface->samples = ClampSamples(samples);
-    surface->backBuffer = isBackBuffer;
-    surface->renderbuffer = renderbuffer;
+    RenderSurfaceGLES20* surface =
+        ResetExternalSurface(existing, textureName, renderbuffer, width, height, samples, isBackBuffer);
     surface->format = use24bitDepth ? kDepthFormat24 : kDepthFormat16;
     surface->hasStencil = use24bitDepth && GetGraphicsCaps().hasPackedDepthStencil;
     return surface;

@@ -112,6 +112,10 @@ class RenderSurfacesGLES20
     int GetLiveSurfaceCount() const { return m_LiveSurfaces; }
 
   private:
+    // The record the shell's entry points fill: the existing one reset (its old texture identifier given
+    // back) or a new one, with the fields colour and depth surfaces share.
+    RenderSurfaceGLES20* ResetExternalSurface(RenderSurfaceHandle existing, uint32_t textureName, uint32_t renderbuffer,
+                                              int width, int height, int samples, bool isBackBuffer);
     RenderTargetSetup MakeBackBufferSetup();
     RenderTargetSetup MakeSetup(RenderSurfaceGLES20* color, RenderSurfaceGLES20* depth);
     uint32_t GetOrCreateFramebuffer(const RenderTargetSetup& setup);
