@@ -112,7 +112,10 @@ AudioSource::AudioSource(MemLabelIdentifier label, ObjectCreationMode mode) : Au
 AudioSource::~AudioSource()
 {
     // Every voice stops (under the kit's lock) before the source is gone, so the mixer thread's rolloff
-    // callback can no longer reach it through a channel's user data.
+    // callback can no longer reach it through a channel's user data. The filters are not unhooked: the
+    // game object's other components may already be gone (they go one by one with it), and releasing the
+    // source's groups below takes its filter chain with them.
+    m_Destroying = true;
     Stop(true);
     ReleaseGroups();
     m_PlayingNode.Unlink();
@@ -421,7 +424,7 @@ void AudioSource::AttachFilters()
 void AudioSource::UnhookFilters()
 {
     GameObject* owner = GetGameObjectPtr();
-    if (owner == nullptr)
+    if (owner == nullptr || m_Destroying)
         return;
     std::vector<DSPHandle> dsps;
     CollectFilterDSPs(*owner, false, dsps);

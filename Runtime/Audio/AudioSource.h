@@ -199,6 +199,7 @@ class AudioSource : public AudioBehaviour
     double m_RequestedStart = 0.0;
     bool m_HasScheduledStart = false;
     bool m_HasScheduledEnd = false;
+    bool m_Destroying = false; // set by the destructor: the owner's other components may be gone
     int m_UpdateMode = 0;
     Vector3f m_LastPosition{0.0f, 0.0f, 0.0f};
     uint32_t m_SamplePosition = 0;
