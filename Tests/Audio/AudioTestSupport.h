@@ -51,11 +51,7 @@ class AudioTest : public ::testing::Test
     {
         // Components first, as they go with their game objects before the managers in the engine's clean-up:
         // sources then leave the audio manager instead of being shut down by it over freed game objects.
-        core::vector<int> components;
-        Object::FindInstanceIDsOfClass(Component::kClassID, &components, false);
-        for (int instanceID : components)
-            if (Object* object = Object::FindLiveObject(instanceID))
-                DestroySingleObject(object);
+        DestroyLiveObjects(Component::kClassID);
         DestroyLiveObjects();
         DestroyMessageHandlerTable();
         SetManagerInTable(kAudioManagerSlot, nullptr);

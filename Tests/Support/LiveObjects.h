@@ -5,12 +5,13 @@
 
 #include "Runtime/Core/Objects/Object.h"
 
-// Destroys every live object (persistent ones leave their manager as they go). Goes by instance ID and looks
-// each one up again, so an object whose destruction takes others with it leaves nothing dangling behind.
-inline void DestroyLiveObjects()
+// Destroys every live object of the class and its subclasses, by default every live object (persistent ones
+// leave their manager as they go). Goes by instance ID and looks each one up again, so an object whose
+// destruction takes others with it leaves nothing dangling behind.
+inline void DestroyLiveObjects(int classID = 0)
 {
     core::vector<int> live;
-    Object::FindInstanceIDsOfClass(0, &live, false);
+    Object::FindInstanceIDsOfClass(classID, &live, false);
     for (int instanceID : live)
         if (Object* object = Object::FindLiveObject(instanceID))
             DestroySingleObject(object);
