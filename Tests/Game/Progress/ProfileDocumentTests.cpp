@@ -1,6 +1,7 @@
 // The profile document: writing, scrambling and reading back, and documents that end early or carry damage.
 
 #include "Game/Progress/ProgressTexts.h"
+#include "Tests/Game/Progress/ProfileDocumentCheck.h"
 #include "Tests/Game/Progress/ProgressTestSupport.h"
 
 #include <gtest/gtest.h>
@@ -530,5 +531,29 @@ TEST_F(ProfileDocumentTest, AnUnwritableCreationDateEndsTheImageAfterTheFlag)
     PlainImage(unnamed);
     EXPECT_EQ(1u, CountLinesWith("writing the creation date failed"));
 }
+TEST_F(ProfileDocumentTest, TheFuzzCheckHoldsForFixedInputs)
+{
+    Bytes whole = PlainImage(FullProfile());
+    const size_t header = std::string(kName).size();
+    Profile named(progressfuzz::kFuzzProfileName);
+    named.SetInt("a", 1);
+    named.RecordScore("b", "x", std::nanf(""));
+    named.MergedDevices = {"dup", "dup"};
+    const Bytes own = PlainImage(named);
+    const std::vector<Bytes> inputs = {
+        {},
+        {0xFF},
+        Bytes(100, 0x00),
+        Bytes(100, 0xFF),
+        Bytes(whole.begin() + static_cast<std::ptrdiff_t>(header), whole.end()),
+        Bytes(whole.begin() + static_cast<std::ptrdiff_t>(header), whole.end() - 3),
+        Bytes(own.begin() + static_cast<std::ptrdiff_t>(std::string(progressfuzz::kFuzzProfileName).size()), own.end()),
+    };
+    for (const Bytes& input : inputs)
+    {
+        EXPECT_TRUE(progressfuzz::CheckProfileDocument(input.data(), input.size())) << input.size();
+    }
+}
+
 } // namespace
 } // namespace progresstest
