@@ -69,24 +69,28 @@ template <class Step, class Describe> bool RunGuardedWrite(Step&& step, Describe
     return false;
 }
 
-void WriteIntTable(BinaryStreamWriter& stream, const ProfileTable<int32_t>& table)
+// A table: its count, then each entry's key and value (written and read by the given function). A value
+// read is stored once it is whole, replacing an earlier one of the same key.
+template <class T, class WriteValue>
+void WriteKeyedTable(BinaryStreamWriter& stream, const ProfileTable<T>& table, WriteValue&& writeValue)
 {
     stream.WriteInt32(CountOf(table.size()));
     for (const auto& [key, value] : table)
     {
         stream.WriteString(key);
-        stream.WriteInt32(value);
+        writeValue(value);
     }
 }
 
-void ReadIntTable(BinaryStreamReader& stream, ProfileTable<int32_t>& table)
+template <class T, class ReadValue>
+void ReadKeyedTable(BinaryStreamReader& stream, ProfileTable<T>& table, ReadValue&& readValue)
 {
     const int32_t count = stream.ReadInt32();
     for (int32_t i = 0; i < count; ++i)
     {
         std::string key = stream.ReadString();
-        const int32_t value = stream.ReadInt32();
-        table.insert_or_assign(std::move(key), value);
+        T value = readValue();
+        table.insert_or_assign(std::move(key), std::move(value));
     }
 }
 
@@ -128,20 +132,15 @@ int32_t Profile::WriteTo(BinaryStreamWriter& stream) const
     stream.WriteBytes(std::span<const uint8_t>(reinterpret_cast<const uint8_t*>(Name.data()), Name.size()));
     for (int32_t amount : Currency)
         stream.WriteInt32(amount);
-    WriteIntTable(stream, Ints);
-    stream.WriteInt32(CountOf(Floats.size()));
-    for (const auto& [key, value] : Floats)
-    {
-        stream.WriteString(key);
-        stream.WriteFloat(value);
-    }
-    stream.WriteInt32(CountOf(Strings.size()));
-    for (const auto& [key, value] : Strings)
-    {
-        stream.WriteString(key);
-        stream.WriteString(value.Value);
-        stream.WriteInt64(value.Time);
-    }
+    const auto writeInt = [&](int32_t value) { stream.WriteInt32(value); };
+    WriteKeyedTable(stream, Ints, writeInt);
+    WriteKeyedTable(stream, Floats, [&](float value) { stream.WriteFloat(value); });
+    WriteKeyedTable(stream, Strings,
+                    [&](const TimestampedString& value)
+                    {
+                        stream.WriteString(value.Value);
+                        stream.WriteInt64(value.Time);
+                    });
 
     const auto sectionFailure = [](const char* section) {
         return [section](const char* message) {
@@ -153,18 +152,13 @@ int32_t Profile::WriteTo(BinaryStreamWriter& stream) const
     const bool statsWritten = RunGuardedWrite(
         [&]
         {
-            stream.WriteInt32(CountOf(Stats.size()));
-            for (const auto& [name, group] : Stats)
-            {
-                stream.WriteString(name);
-                WriteStatRecord(stream, group.Summary);
-                stream.WriteInt32(CountOf(group.Entries.size()));
-                for (const auto& [subKey, record] : group.Entries)
-                {
-                    stream.WriteString(subKey);
-                    WriteStatRecord(stream, record);
-                }
-            }
+            WriteKeyedTable(stream, Stats,
+                            [&](const StatGroup& group)
+                            {
+                                WriteStatRecord(stream, group.Summary);
+                                WriteKeyedTable(stream, group.Entries,
+                                                [&](const StatRecord& record) { WriteStatRecord(stream, record); });
+                            });
         },
         sectionFailure(Texts::kSectionStatistics));
     if (!statsWritten)
@@ -173,18 +167,17 @@ int32_t Profile::WriteTo(BinaryStreamWriter& stream) const
     const bool boardsWritten = RunGuardedWrite(
         [&]
         {
-            stream.WriteInt32(CountOf(ScoreBoards.size()));
-            for (const auto& [name, board] : ScoreBoards)
-            {
-                stream.WriteString(name);
-                stream.WriteInt32(CountOf(board.Entries.size()));
-                for (const ScoreEntryRef& entry : board.Entries)
-                {
-                    stream.WriteString(entry->Name);
-                    stream.WriteFloat(entry->Score);
-                    stream.WriteBool(entry->Reported);
-                }
-            }
+            WriteKeyedTable(stream, ScoreBoards,
+                            [&](const ScoreBoard& board)
+                            {
+                                stream.WriteInt32(CountOf(board.Entries.size()));
+                                for (const ScoreEntryRef& entry : board.Entries)
+                                {
+                                    stream.WriteString(entry->Name);
+                                    stream.WriteFloat(entry->Score);
+                                    stream.WriteBool(entry->Reported);
+                                }
+                            });
         },
         sectionFailure(Texts::kSectionScoreBoards));
     if (!boardsWritten)
@@ -214,7 +207,7 @@ int32_t Profile::WriteTo(BinaryStreamWriter& stream) const
         return written();
 
     RunGuardedWrite(
-        [&] { WriteIntTable(stream, Counters); },
+        [&] { WriteKeyedTable(stream, Counters, writeInt); },
         [&](const char* message) {
             return FillText(Texts::kDocumentWriteCountersFailed, {message, std::to_string(Counters.size())});
         });
@@ -249,66 +242,55 @@ std::unique_ptr<Profile> Profile::ReadFrom(std::string_view profileName, BinaryS
 
     for (int32_t& amount : p.Currency)
         amount = stream.ReadInt32();
-    ReadIntTable(stream, p.Ints);
-    const int32_t floatCount = stream.ReadInt32();
-    for (int32_t i = 0; i < floatCount; ++i)
-    {
-        std::string key = stream.ReadString();
-        const float value = stream.ReadFloat();
-        p.Floats.insert_or_assign(std::move(key), value);
-    }
-    const int32_t stringCount = stream.ReadInt32();
-    for (int32_t i = 0; i < stringCount; ++i)
-    {
-        std::string key = stream.ReadString();
-        TimestampedString value;
-        value.Value = stream.ReadString();
-        value.Time = stream.ReadInt64();
-        p.Strings.insert_or_assign(std::move(key), std::move(value));
-    }
-
-    if (stream.GetRemaining() < 4)
-        return profile;
-    RunGuardedRead(Texts::kSectionStatistics,
+    const auto readInt = [&] { return stream.ReadInt32(); };
+    ReadKeyedTable(stream, p.Ints, readInt);
+    ReadKeyedTable(stream, p.Floats, [&] { return stream.ReadFloat(); });
+    ReadKeyedTable(stream, p.Strings,
                    [&]
                    {
-                       const int32_t count = stream.ReadInt32();
-                       for (int32_t i = 0; i < count; ++i)
-                       {
-                           std::string name = stream.ReadString();
-                           StatGroup group;
-                           group.Summary = ReadStatRecord(stream);
-                           const int32_t entryCount = stream.ReadInt32();
-                           for (int32_t e = 0; e < entryCount; ++e)
-                           {
-                               std::string subKey = stream.ReadString();
-                               const StatRecord record = ReadStatRecord(stream);
-                               group.Entries.insert_or_assign(std::move(subKey), record);
-                           }
-                           p.Stats.insert_or_assign(std::move(name), std::move(group));
-                       }
+                       TimestampedString value;
+                       value.Value = stream.ReadString();
+                       value.Time = stream.ReadInt64();
+                       return value;
                    });
 
     if (stream.GetRemaining() < 4)
         return profile;
+    // Each group is made new and stored under its name after its last entry.
+    RunGuardedRead(Texts::kSectionStatistics,
+                   [&]
+                   {
+                       ReadKeyedTable(stream, p.Stats,
+                                      [&]
+                                      {
+                                          StatGroup group;
+                                          group.Summary = ReadStatRecord(stream);
+                                          ReadKeyedTable(stream, group.Entries, [&] { return ReadStatRecord(stream); });
+                                          return group;
+                                      });
+                   });
+
+    if (stream.GetRemaining() < 4)
+        return profile;
+    // Each board gets a new list, its entries in stored order (not re-sorted), and is stored after its last.
     RunGuardedRead(Texts::kSectionScoreBoards,
                    [&]
                    {
-                       const int32_t count = stream.ReadInt32();
-                       for (int32_t i = 0; i < count; ++i)
-                       {
-                           std::string name = stream.ReadString();
-                           ScoreBoard board;
-                           const int32_t entryCount = stream.ReadInt32();
-                           for (int32_t e = 0; e < entryCount; ++e)
-                           {
-                               std::string label = stream.ReadString();
-                               const float score = stream.ReadFloat();
-                               const bool reported = stream.ReadBool();
-                               board.Entries.push_back(std::make_shared<ScoreEntry>(std::move(label), score, reported));
-                           }
-                           p.ScoreBoards.insert_or_assign(std::move(name), std::move(board));
-                       }
+                       ReadKeyedTable(stream, p.ScoreBoards,
+                                      [&]
+                                      {
+                                          ScoreBoard board;
+                                          const int32_t entryCount = stream.ReadInt32();
+                                          for (int32_t e = 0; e < entryCount; ++e)
+                                          {
+                                              std::string label = stream.ReadString();
+                                              const float score = stream.ReadFloat();
+                                              const bool reported = stream.ReadBool();
+                                              board.Entries.push_back(
+                                                  std::make_shared<ScoreEntry>(std::move(label), score, reported));
+                                          }
+                                          return board;
+                                      });
                    });
 
     if (stream.GetRemaining() < 4)
@@ -338,7 +320,7 @@ std::unique_ptr<Profile> Profile::ReadFrom(std::string_view profileName, BinaryS
     if (dateMissing)
         return profile;
 
-    RunGuardedRead(Texts::kSectionCounters, [&] { ReadIntTable(stream, p.Counters); });
+    RunGuardedRead(Texts::kSectionCounters, [&] { ReadKeyedTable(stream, p.Counters, readInt); });
     return profile;
 }
 } // namespace Tumblecrest

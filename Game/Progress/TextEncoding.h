@@ -1,8 +1,9 @@
 #pragma once
 // UTF-8 text as the progress code keeps it: every string is UTF-8 in a std::string. Text that arrives from
-// outside (documents of other devices) is made well-formed on reading, the way the script host's UTF-8
-// decoder does it: each byte that does not begin a well-formed sequence (bad lead or continuation bytes,
-// overlong forms, surrogates, code points above U+10FFFF, a sequence cut short) becomes U+FFFD.
+// outside (documents of other devices) is made well-formed on reading, as the base library's UTF-8 decoder
+// does: each byte that does not begin a well-formed sequence (bad lead or continuation bytes, overlong forms,
+// surrogates, code points above U+10FFFF, a sequence cut short) becomes U+FFFD. The decoding itself is the
+// script host's (scripthost::DecodeUtf8At).
 
 #include <string>
 #include <string_view>
