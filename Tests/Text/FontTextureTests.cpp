@@ -8,6 +8,7 @@
 #include "Runtime/Text/FontHooks.h"
 #include "Runtime/Text/TextMeshCache.h"
 #include "Tests/Serialize/ReportCapture.h"
+#include "Tests/Text/FontTextureTestSupport.h"
 #include "Tests/Text/TextTestSupport.h"
 
 #include <gtest/gtest.h>
@@ -69,41 +70,6 @@ class FontTextureTest : public FontTest
 
     GfxCapabilities m_SavedCaps;
 };
-
-// The cell of a glyph in texture pixels, from its uv.
-struct Cell
-{
-    int x, y, width, height;
-};
-Cell CellOf(const CharacterInfo& glyph, int textureWidth, int textureHeight)
-{
-    const float w = static_cast<float>(textureWidth);
-    const float h = static_cast<float>(textureHeight);
-    const int height = static_cast<int>(std::lround(-glyph.uv.height * h));
-    return Cell{static_cast<int>(std::lround(glyph.uv.x * w)), static_cast<int>(std::lround(glyph.uv.y * h)) - height,
-                static_cast<int>(std::lround(glyph.uv.width * w)), height};
-}
-
-::testing::AssertionResult CellsInsideAndApart(Font& font)
-{
-    const FontTexturePackerState& packer = font.GetPackerState();
-    std::vector<Cell> cells;
-    for (const CharacterInfo& glyph : font.GetCharacterRects())
-        cells.push_back(CellOf(glyph, packer.textureWidth, packer.textureHeight));
-    for (size_t i = 0; i < cells.size(); ++i)
-    {
-        const Cell& a = cells[i];
-        if (a.x < 0 || a.y < 0 || a.x + a.width > packer.textureWidth || a.y + a.height > packer.textureHeight)
-            return ::testing::AssertionFailure() << "cell " << i << " leaves the texture";
-        for (size_t j = i + 1; j < cells.size(); ++j)
-        {
-            const Cell& b = cells[j];
-            if (a.x < b.x + b.width && b.x < a.x + a.width && a.y < b.y + b.height && b.y < a.y + a.height)
-                return ::testing::AssertionFailure() << "cells " << i << " and " << j << " overlap";
-        }
-    }
-    return ::testing::AssertionSuccess();
-}
 
 TEST_F(FontTextureTest, TheFirstGlyphLandsAtTheBlockOriginAndLeavesTwoCorners)
 {
@@ -169,7 +135,7 @@ TEST_F(FontTextureTest, GlyphsWiderThanTallAreStoredTurned)
     const CharacterInfo& glyph = font->GetCharacterRects().back();
     EXPECT_TRUE(glyph.flipped);
     EXPECT_EQ(glyph.size, 24);
-    const Cell cell = CellOf(glyph, 256, 256);
+    const GlyphCell cell = CellOf(glyph, 256, 256);
     EXPECT_EQ(cell.width, h); // the turned cell
     EXPECT_EQ(cell.height, w);
     Texture2D* texture = font->GetTexture2D();
@@ -206,7 +172,7 @@ TEST_F(FontTextureTest, ASpaceTakesARectangleOfSpacingAndPadding)
         ASSERT_EQ(font->GetCharacterRects().size(), 1u);
         const CharacterInfo& glyph = font->GetCharacterRects()[0];
         EXPECT_GT(glyph.width, 0.0f); // a space keeps its advance
-        const Cell cell = CellOf(glyph, 256, 256);
+        const GlyphCell cell = CellOf(glyph, 256, 256);
         EXPECT_EQ(cell.width, 2 * c.padding); // no bitmap inside the padding
         EXPECT_EQ(cell.height, 2 * c.padding);
         EXPECT_EQ(glyph.vert.width, static_cast<float>(2 * c.padding));
