@@ -223,6 +223,41 @@ TEST_P(FontTextureUploadTest, AScriptedDeviceLimitStopsTheGrowth)
         EXPECT_EQ(call, TexImage(256, 256));
 }
 
+TEST_P(FontTextureUploadTest, NoGlyphUploadLeavesTheTexture)
+{
+    // A negative padding (a stored value) puts the bitmaps before their cells, so glyphs at the top and left
+    // edges of the texture start outside it, and a negative spacing packs cells smaller than the bitmaps: what
+    // goes up is clipped to the texture.
+    Font* font = MakeDynamicFont(kDejaVuSans);
+    font->SetFontSize(64);
+    font->SetCharacterSpacing(-8);
+    font->SetCharacterPadding(-2);
+    Texture2D* texture = Make<Texture2D>(kMemTexture);
+    font->SetTexture(PPtr<Texture>(texture->GetInstanceID()));
+    GetGraphicsCaps().maxTextureSize = 256;
+    ASSERT_TRUE(font->ResetCachedTexture());
+    m_Recorder->ClearCalls();
+    const UTF16String text("WMWMWMWMWMWMWMWMWMWMWMWMWMWMWMWM");
+    ReportCapture quiet;
+    font->RequestCharacters(text.text, text.length, 64, 0, {});
+    font->RequestCharacters(text.text, text.length, 64, 1, {});
+    int subUploads = 0;
+    for (const std::string& call : m_Recorder->GetCallsStartingWith({"glTexSubImage2D("}))
+    {
+        int level = 0, x = 0, y = 0, width = 0, height = 0;
+        ASSERT_EQ(std::sscanf(call.c_str(), "glTexSubImage2D(GL_TEXTURE_2D, %d, %d, %d, %d, %d", &level, &x, &y, &width,
+                              &height),
+                  5)
+            << call;
+        EXPECT_GE(x, 0) << call;
+        EXPECT_GE(y, 0) << call;
+        EXPECT_LE(x + width, 256) << call;
+        EXPECT_LE(y + height, 256) << call;
+        ++subUploads;
+    }
+    EXPECT_EQ(subUploads > 0, !GetParam());
+}
+
 INSTANTIATE_TEST_SUITE_P(CpuTextureUpdates, FontTextureUploadTest, ::testing::Bool(),
                          [](const ::testing::TestParamInfo<bool>& info) { return info.param ? "On" : "Off"; });
 } // namespace
