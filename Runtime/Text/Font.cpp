@@ -87,7 +87,9 @@ CharacterInfo* Font::FindCharacter(int code, int size, int style, bool directAsI
     if (index <= 255 && size == 0 && style == 0)
     {
         CharacterInfo& direct = m_DirectCharacters[index];
-        if (directAsIs || direct.width != 0.0f)
+        // A dynamic font's packed glyph is there even without an advance (a character no face has is packed
+        // empty); otherwise every request would pack it again.
+        if (directAsIs || direct.width != 0.0f || (IsDynamic() && direct.index == index))
             return &direct;
     }
     auto found = std::lower_bound(m_SortedCharacters.begin(), m_SortedCharacters.end(), index,

@@ -243,6 +243,14 @@ TEST_F(FontTextureTest, RequestsAddOnlyMissingPrintableCharacters)
     ASSERT_TRUE(Request(*font, "Hello"));
     EXPECT_EQ(font->GetCharacterRects().size(), 4u);
 
+    // A character no face has is packed once, empty and without advance.
+    ASSERT_TRUE(Request(*font, "\xc2\x80"));
+    ASSERT_TRUE(Request(*font, "\xc2\x80"));
+    EXPECT_EQ(font->GetCharacterRects().size(), 5u);
+    EXPECT_EQ(font->GetCharacterRects().back().width, 0.0f);
+    font->GetCharacterRects().pop_back();
+    font->RebuildCharacterLookup();
+
     // Sizes and styles are glyphs of their own; the next frame's request only marks the glyph used.
     ASSERT_TRUE(Request(*font, "H", 20));
     ASSERT_TRUE(Request(*font, "H", 0, kFontStyleBold));
