@@ -110,6 +110,9 @@ class Texture2D : public Texture
     bool IsPowerOfTwo() const { return m_PowerOfTwo; }
     bool IsReadable() const { return m_IsReadable; }
     void SetIsReadable(bool readable) { m_IsReadable = readable; }
+    // A texture whose contents exist only on the device (written there directly) is not uploaded again from
+    // its CPU side when the device reloads its textures.
+    void SetKeepsNoCPUCopy(bool value) { m_NotReloadable = value; }
     bool IsUploaded() const { return m_Uploaded; }
     bool IsUnscaledUploaded() const { return m_UnscaledUploaded; }
     int GetCreationFlags() const { return m_InitFlags; }
