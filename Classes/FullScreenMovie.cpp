@@ -149,13 +149,17 @@ MoviePlayerContext::~MoviePlayerContext()
 {
     *m_Alive = false;
     if (m_MovieController != nullptr)
-        finish();
-    StopObserving();
-    if (g_CurrentPlayingContext == this)
     {
+        finish();
+    }
+    else if (g_CurrentPlayingContext == this)
+    {
+        // Released before its controller was made: no view will disappear to resume the engine it paused.
         g_CurrentPlayingContext = nullptr;
         g_MovieIsPlaying = false;
+        ShellSetPaused(false);
     }
+    StopObserving();
 }
 
 void MoviePlayerContext::actuallyStartTheMovie(const std::string& url)

@@ -72,7 +72,8 @@ class MoviePlayerContext
     // initAndPlay:backgroundColor:movieControlMode:scalingMode:cancelOnTouch:
     MoviePlayerContext(const std::string& url, const MovieColor& backgroundColor, int movieControlMode, int scalingMode,
                        bool cancelOnTouch);
-    // Released while its controller exists: finish runs first, so the engine is not left paused.
+    // Released while its controller exists: finish runs first, so the engine is not left paused. Released
+    // while it is current and before its controller was made: it resumes the engine itself.
     ~MoviePlayerContext();
     MoviePlayerContext(const MoviePlayerContext&) = delete;
     MoviePlayerContext& operator=(const MoviePlayerContext&) = delete;

@@ -87,8 +87,8 @@ class LaunchScreenTest : public ::testing::Test
 
     void WriteInfo(const std::string& dictionaryBody)
     {
-        std::ofstream(m_Root + "/Info.plist") << "<?xml version=\"1.0\"?>\n<plist version=\"1.0\"><dict>"
-                                              << dictionaryBody << "</dict></plist>\n";
+        std::ofstream(m_Root + "/Info.plist")
+            << "<?xml version=\"1.0\"?>\n<plist version=\"1.0\"><dict>" << dictionaryBody << "</dict></plist>\n";
     }
 
     void WriteOrientations(const std::vector<std::string>& names)

@@ -83,8 +83,7 @@ TEST(ShellProcessTest, ABundleWithoutLaunchImagesOrIndicatorStyleShowsAnEmptySpl
     const std::string bundle = shared.root + "/Plain.app";
     std::error_code ignored;
     std::filesystem::create_directories(bundle, ignored);
-    std::filesystem::copy(shared.bundle + "/Data", bundle + "/Data", std::filesystem::copy_options::recursive,
-                          ignored);
+    std::filesystem::copy(shared.bundle + "/Data", bundle + "/Data", std::filesystem::copy_options::recursive, ignored);
     std::ofstream(bundle + "/Info.plist") << "<plist><dict><key>Zorva_LoadingActivityIndicatorStyle</key>"
                                              "<integer>-1</integer></dict></plist>\n";
     const ProcessResult result = RunShellProgram(Environment(bundle, "ZORVA_SHELL_FRAMES=3"));
