@@ -35,8 +35,13 @@ void AppendPNGOutput(png_structp png, png_bytep data, png_size_t length)
 
 void FlushPNGOutput(png_structp) {}
 
-// Warnings are not reported: a damaged image simply fails.
+// Neither warnings nor errors are printed: a damaged image simply fails (the error returns to the setjmp).
 void IgnorePNGWarning(png_structp, png_const_charp) {}
+
+[[noreturn]] void QuietPNGError(png_structp png, png_const_charp)
+{
+    png_longjmp(png, 1);
+}
 
 // The decode between setjmp and the end; no C++ object with a destructor lives in this frame, so a longjmp
 // out of libpng skips nothing. The rows go straight into the pixel block the caller sized.
@@ -100,7 +105,7 @@ bool DecodePNG(const uint8_t* data, size_t size, RGBAImage& out)
 {
     if (data == nullptr || size < 8 || png_sig_cmp(data, 0, 8) != 0)
         return false;
-    png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, &IgnorePNGWarning);
+    png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, &QuietPNGError, &IgnorePNGWarning);
     png_infop info = png != nullptr ? png_create_info_struct(png) : nullptr;
     PNGReadSource source{data, size, 0};
     std::vector<uint8_t> pixels;
@@ -131,7 +136,7 @@ std::vector<uint8_t> EncodePNG(const RGBAImage& image)
     if (image.width <= 0 || image.height <= 0 || image.width > kMaxPNGImageSide || image.height > kMaxPNGImageSide ||
         image.pixels.size() != static_cast<size_t>(image.width) * static_cast<size_t>(image.height) * 4)
         return out;
-    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, &IgnorePNGWarning);
+    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, &QuietPNGError, &IgnorePNGWarning);
     png_infop info = png != nullptr ? png_create_info_struct(png) : nullptr;
     const bool encoded = info != nullptr && EncodeRows(png, info, &image, &out);
     png_destroy_write_struct(&png, &info);
