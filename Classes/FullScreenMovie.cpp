@@ -32,10 +32,12 @@ shell::Window* FirstWindow()
     return application != nullptr ? &application->GetMainWindow() : nullptr;
 }
 
-// The root view controller movies are presented from.
+// The root view controller movies are presented from (ShellRootViewController).
 std::string RootViewControllerName()
 {
-    return "ZorvaDefaultViewController";
+    const ZorvaAppController* controller = GetAppController();
+    return controller != nullptr && !controller->rootViewController().empty() ? controller->rootViewController()
+                                                                              : "ZorvaDefaultViewController";
 }
 } // namespace
 
