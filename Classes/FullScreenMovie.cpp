@@ -18,7 +18,9 @@ namespace
 bool g_MovieIsPlaying = false;
 MoviePlayerContext* g_CurrentPlayingContext = nullptr;
 bool g_VideoControllerInitialized = false;
-std::unique_ptr<MoviePlayerContext> g_StartedMovie;
+// Kept by pointer: a movie still playing when the process ends is not torn down after the run loop and the
+// notification centre it would reach are gone.
+MoviePlayerContext* g_StartedMovie = nullptr;
 
 constexpr const char* kPinchGestureRecognizerClass = "UIPinchGestureRecognizer";
 
@@ -262,15 +264,16 @@ MoviePlayerContext* PlayFullScreenMovie(const std::string& url, const MovieColor
                                         int scalingMode, bool cancelOnTouch)
 {
     // The replaced context ends before the new one takes the class state.
-    g_StartedMovie.reset();
-    g_StartedMovie =
-        std::make_unique<MoviePlayerContext>(url, backgroundColor, controlMode, scalingMode, cancelOnTouch);
-    return g_StartedMovie.get();
+    ReleaseFullScreenMovie();
+    g_StartedMovie = new MoviePlayerContext(url, backgroundColor, controlMode, scalingMode, cancelOnTouch);
+    return g_StartedMovie;
 }
 
 void ReleaseFullScreenMovie()
 {
-    g_StartedMovie.reset();
+    MoviePlayerContext* released = g_StartedMovie;
+    g_StartedMovie = nullptr;
+    delete released;
 }
 
 void StopCurrentMovie()
