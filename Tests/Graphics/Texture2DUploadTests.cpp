@@ -5,7 +5,9 @@
 #include "Tests/GfxDevice/GfxReportCapture.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cstring>
+#include <future>
 
 #include "TextureTestSupport.h"
 
@@ -135,6 +137,50 @@ TEST_F(Texture2DUploadTest, QueuedTexturesUploadInQueueOrderAndLeaveTheQueueWhen
     ASSERT_EQ(device.uploads.size(), 2u); // the texture without a buffer is passed over
     EXPECT_EQ(device.uploads[0].texture, second->GetTextureID());
     EXPECT_EQ(device.uploads[1].texture, first->GetTextureID());
+}
+
+TEST_F(Texture2DUploadTest, ABatchAbove512KiBKeepsTheQueueLockedWhileItUploads)
+{
+    struct Case
+    {
+        int size;         // RGBA32 sides of each of the two queued textures
+        bool queueLocked; // whether a loading-thread append waits for the uploads
+    };
+    const Case cases[] = {{256, false}, {512, true}}; // 2 x 256 KiB is at the threshold, 2 x 1 MiB above it
+    for (const Case& c : cases)
+    {
+        Texture2D* first = MakeTexture();
+        Texture2D* second = MakeTexture();
+        ASSERT_TRUE(first->InitTexture(c.size, c.size, kTexFormatRGBA32, 0, 1));
+        ASSERT_TRUE(second->InitTexture(c.size, c.size, kTexFormatRGBA32, 0, 1));
+        Texture2D* late = MakeTexture();
+        first->QueueForUpload();
+        second->QueueForUpload();
+
+        // During the first upload a loading thread appends another texture; it gets the mutex only when the
+        // batch does not hold it.
+        std::future<void> append;
+        bool appendedDuringUpload = false;
+        device.onUpload = [&](TextureID id)
+        {
+            if (id != first->GetTextureID())
+                return;
+            append = std::async(std::launch::async, [late] { late->QueueForUpload(); });
+            appendedDuringUpload =
+                append.wait_for(std::chrono::milliseconds(c.queueLocked ? 100 : 10000)) == std::future_status::ready;
+        };
+        device.uploads.clear();
+        Texture2D::UploadQueuedTextures();
+        device.onUpload = nullptr;
+        append.wait();
+        EXPECT_EQ(appendedDuringUpload, !c.queueLocked) << c.size;
+        ASSERT_EQ(device.uploads.size(), 2u);
+        EXPECT_EQ(device.uploads[0].texture, first->GetTextureID());
+        EXPECT_EQ(device.uploads[1].texture, second->GetTextureID());
+        EXPECT_EQ(Texture2D::GetQueuedUploadCount(), 1u); // the late one waits for the next drain
+        Texture2D::UploadQueuedTextures();
+        EXPECT_EQ(Texture2D::GetQueuedUploadCount(), 0u);
+    }
 }
 
 TEST_F(Texture2DUploadTest, AfterLoadUploadsUnlessThereIsNothingOrItIsAlreadyUp)

@@ -11,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -43,6 +44,8 @@ class TextureRecordingDevice : public RecordingGfxDevice
         if (srcData != nullptr && !IsCompressedTextureFormat(format))
             call.firstLevel.assign(srcData, srcData + CalculateImageSize(width, height, format));
         uploads.push_back(std::move(call));
+        if (onUpload)
+            onUpload(texture);
     }
     struct CubeCall
     {
@@ -92,6 +95,7 @@ class TextureRecordingDevice : public RecordingGfxDevice
 
     std::vector<ParamsCall> params;
     std::vector<UploadCall> uploads;
+    std::function<void(TextureID)> onUpload; // runs after each 2D upload is recorded
     std::vector<CubeCall> cubes;
     std::vector<VolumeCall> volumes;
     std::vector<ReadCall> reads;
