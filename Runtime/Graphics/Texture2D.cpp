@@ -72,7 +72,7 @@ Texture2D::~Texture2D()
 
 void Texture2D::ReleaseMainThreadResources()
 {
-    UnloadFromGfxDevice(false);
+    UnloadFromGfxDevice(true);
     TextureIDToTextureMap::RemoveIfMapsTo(m_UnscaledTexID, this);
     if (m_UnscaledTexID != 0 && IsGfxDeviceCreated())
         GetGfxDevice().FreeTextureID(m_UnscaledTexID);
@@ -107,8 +107,11 @@ int64_t Texture2D::ComputeCompleteImageSize() const
     return total;
 }
 
-void Texture2D::UnloadFromGfxDevice(bool)
+void Texture2D::UnloadFromGfxDevice(bool forceUnloadAll)
 {
+    // A texture that dropped its pixels for good could not come back: only its release takes it down.
+    if (m_NotReloadable && !forceUnloadAll)
+        return;
     if (!IsGfxDeviceCreated())
     {
         m_Uploaded = m_UnscaledUploaded = false;

@@ -73,7 +73,7 @@ class Texture2D : public Texture
     int GetGLHeight() const override { return m_GLHeight; }
     bool HasMipMap() const override { return m_MipMap; }
     int CountMipmaps() const override;
-    // Deletes both device copies.
+    // Deletes both device copies; a texture that is not reloadable keeps them unless forceUnloadAll is set.
     void UnloadFromGfxDevice(bool forceUnloadAll) override;
     // Nothing for a non-reloadable texture; with an image buffer (or readable) the texture is uploaded again,
     // else it is read again from its file (its sampler settings kept) and its settings applied.

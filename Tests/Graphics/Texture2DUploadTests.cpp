@@ -207,9 +207,18 @@ TEST_F(Texture2DUploadTest, ApplyRebuildsMipsUploadsAndFreesTheBufferWhenNoLonge
     EXPECT_EQ(device.uploads[0].mipCount, 3);
     EXPECT_FALSE(texture->HasImageData());
     EXPECT_FALSE(texture->IsReadable());
-    // Not reloadable any more: a reload uploads nothing.
+    // Not reloadable any more: a reload neither takes the device copy down nor uploads anything.
     texture->UploadToGfxDevice();
     EXPECT_EQ(device.uploads.size(), 1u);
+    Texture::ReloadAll(true, true);
+    EXPECT_EQ(device.uploads.size(), 1u);
+    EXPECT_TRUE(device.deleted.empty());
+    EXPECT_TRUE(texture->IsUploaded());
+    // Its release still does.
+    const TextureID id = texture->GetTextureID();
+    textures.erase(std::find(textures.begin(), textures.end(), texture));
+    DestroySingleObject(texture);
+    EXPECT_EQ(device.deleted, std::vector<TextureID>{id});
 }
 
 TEST_F(Texture2DUploadTest, RebuildMipMapRecomputesLevelsFromLevelZeroAndRefusesCompressedFormats)
