@@ -176,7 +176,8 @@ class Texture2D : public Texture
     bool PrepareRepresentations(TextureRepresentation& scaled, TextureRepresentation& unscaled);
     // Fills one GL level of a prepared copy from the closest data level of the frame: filtered scaling
     // (scaled) or an unscaled copy padded by edge repetition or zero blocks (unscaled).
-    bool ExtractLevel(int frame, const PixelImage& target, bool scaled) const;
+    bool ExtractLevel(int frame, uint8_t* destination, int destinationWidth, int destinationHeight,
+                      int destinationRowBytes, int destinationFormat, bool scaled) const;
     // Upload flags of one device copy: bit 0 for a forced or first upload, bit 1 from creation flag bit 3.
     uint32_t ComputeUploadFlags(bool alreadyUploaded, bool forceCreate) const;
     // The device upload of one representation to the identifier, with its sampler settings.

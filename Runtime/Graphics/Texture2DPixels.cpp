@@ -18,9 +18,11 @@ bool Texture2D::ExtractScaledImage(void* image, int frame)
         ErrorStringObject("Texture is not accessible.", GetInstanceID());
         return false;
     }
-    if (image == nullptr)
+    const PixelImage* target = static_cast<const PixelImage*>(image);
+    if (target == nullptr || target->GetData() == nullptr)
         return false;
-    return ExtractLevel(frame, *static_cast<PixelImage*>(image), true);
+    return ExtractLevel(frame, target->GetData(), target->GetWidth(), target->GetHeight(), target->GetRowBytes(),
+                        target->GetFormat(), true);
 }
 
 ColorRGBAf Texture2D::GetPixel(int frame, int x, int y) const

@@ -50,26 +50,27 @@ int ImageBytes(int width, int height, int format, bool mipMap)
 }
 } // namespace
 
-bool Texture2D::ExtractLevel(int frame, const PixelImage& target, bool scaled) const
+bool Texture2D::ExtractLevel(int frame, uint8_t* destination, int destinationWidth, int destinationHeight,
+                             int destinationRowBytes, int destinationFormat, bool scaled) const
 {
     const uint8_t* image = GetRawImageData(frame);
-    if (image == nullptr || target.GetData() == nullptr)
+    if (image == nullptr || destination == nullptr)
         return false;
-    const int destinationWidth = target.GetWidth();
-    const int destinationHeight = target.GetHeight();
     const int lastLevel = m_MipMap ? CountDataMipmaps() - 1 : 0;
     const int level = std::min(lastLevel, std::max({0, FloorLog2(m_Width) - FloorLog2(destinationWidth),
                                                     FloorLog2(m_Height) - FloorLog2(destinationHeight)}));
     const int width = std::max(1, m_Width >> level);
     const int height = std::max(1, m_Height >> level);
     const uint8_t* source = image + CalculateMipMapOffset(m_Width, m_Height, m_TextureFormat, level);
+    // Block copies take the compressed destination as it is; every other way goes through a pixel image.
+    const PixelImage target(destinationWidth, destinationHeight, destinationRowBytes, destinationFormat, destination);
 
     if (IsCompressedTextureFormat(m_TextureFormat))
     {
         if (!scaled)
         {
-            CopyBlockImage(m_TextureFormat, source, width, height, target.GetData(), destinationWidth,
-                           destinationHeight, true);
+            CopyBlockImage(m_TextureFormat, source, width, height, destination, destinationWidth, destinationHeight,
+                           true);
             return true;
         }
         const int scratchWidth = (width + 3) & ~3;
@@ -135,9 +136,8 @@ bool Texture2D::PrepareRepresentations(TextureRepresentation& scaled, TextureRep
                 uint8_t* destination =
                     representation->data + static_cast<size_t>(frame) * representation->imageSize +
                     CalculateMipMapOffset(representation->width, representation->height, representation->format, level);
-                const PixelImage target(w, h, ComputeRowBytes(w, representation->format), representation->format,
-                                        destination);
-                ExtractLevel(frame, target, representation == &scaled);
+                ExtractLevel(frame, destination, w, h, ComputeRowBytes(w, representation->format),
+                             representation->format, representation == &scaled);
             }
         }
     }

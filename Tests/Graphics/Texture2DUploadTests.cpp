@@ -93,7 +93,9 @@ TEST_F(Texture2DUploadTest, CompressedTexturesWithoutFullNPOTGetADecodedScaledCo
     GetGraphicsCaps().npotSupport = 1;
     Texture2D* texture = MakeTexture();
     ASSERT_TRUE(texture->InitTexture(60, 60, kTexFormatETC1_RGB4, 0, 1));
-    std::memset(texture->GetRawImageData(), 0, static_cast<size_t>(texture->GetCompleteImageSize()));
+    const int size = texture->GetCompleteImageSize(); // 15 x 15 blocks of 8 bytes
+    for (int i = 0; i < size; ++i)
+        texture->GetRawImageData()[i] = static_cast<uint8_t>(1 + i % 251);
     texture->UploadTexture(false);
     ASSERT_EQ(device.uploads.size(), 2u);
     EXPECT_EQ(device.uploads[0].format, kTexFormatRGBA32);
@@ -103,6 +105,17 @@ TEST_F(Texture2DUploadTest, CompressedTexturesWithoutFullNPOTGetADecodedScaledCo
     EXPECT_EQ(device.uploads[1].format, kTexFormatETC1_RGB4);
     EXPECT_EQ(device.uploads[1].width, 64);
     EXPECT_EQ(device.uploads[1].height, 64);
+    // The block copy keeps every source block in place in the 16 x 16 grid and zero-fills the rest.
+    const std::vector<uint8_t>& blocks = device.uploads[1].firstLevel;
+    ASSERT_EQ(blocks.size(), 16u * 16u * 8u);
+    const uint8_t* source = texture->GetRawImageData();
+    for (int by = 0; by < 16; ++by)
+        for (int bx = 0; bx < 16; ++bx)
+            for (int b = 0; b < 8; ++b)
+            {
+                const uint8_t expected = (bx < 15 && by < 15) ? source[(by * 15 + bx) * 8 + b] : 0;
+                ASSERT_EQ(blocks[(static_cast<size_t>(by) * 16 + bx) * 8 + b], expected) << bx << "," << by;
+            }
 }
 
 TEST_F(Texture2DUploadTest, UnreadableTexturesFreeTheirBufferAfterUpload)

@@ -35,13 +35,13 @@ class TextureRecordingDevice : public RecordingGfxDevice
         TextureID texture;
         int width, height, format, mipCount, skipMipLevels;
         uint32_t uploadFlags;
-        std::vector<uint8_t> firstLevel; // the bytes of level 0 (uncompressed formats)
+        std::vector<uint8_t> firstLevel; // the bytes of level 0
     };
     void UploadTexture2D(TextureID texture, int, const uint8_t* srcData, int, int width, int height, int format,
                          int mipCount, uint32_t uploadFlags, int skipMipLevels, int, int) override
     {
         UploadCall call{texture, width, height, format, mipCount, skipMipLevels, uploadFlags, {}};
-        if (srcData != nullptr && !IsCompressedTextureFormat(format))
+        if (srcData != nullptr)
             call.firstLevel.assign(srcData, srcData + CalculateImageSize(width, height, format));
         uploads.push_back(std::move(call));
         if (onUpload)
