@@ -220,9 +220,9 @@ TEST_F(Texture2DPixelsTest, EncodeToPNGWritesTheTopRowFirstInRGBOrRGBA)
         int colorType;
     };
     const Case cases[] = {
-        {kTexFormatRGB24, PNG_COLOR_TYPE_RGB},
-        {kTexFormatARGB32, PNG_COLOR_TYPE_RGBA},
-        {kTexFormatRGBA32, PNG_COLOR_TYPE_RGBA},
+        {kTexFormatRGB24, PNG_COLOR_TYPE_RGB},   {kTexFormatBGR24, PNG_COLOR_TYPE_RGB},
+        {kTexFormatARGB32, PNG_COLOR_TYPE_RGBA}, {kTexFormatRGBA32, PNG_COLOR_TYPE_RGBA},
+        {kTexFormatAlpha8, PNG_COLOR_TYPE_RGBA},
     };
     for (const Case& c : cases)
     {
@@ -234,10 +234,18 @@ TEST_F(Texture2DPixelsTest, EncodeToPNGWritesTheTopRowFirstInRGBOrRGBA)
         EXPECT_EQ(png.width, 2u);
         EXPECT_EQ(png.height, 3u);
         EXPECT_EQ(png.colorType, c.colorType) << c.format;
+        if (c.format == kTexFormatAlpha8)
+        {
+            // Black with the texture's alpha.
+            EXPECT_EQ(png.rgba[0] + png.rgba[1] + png.rgba[2], 0);
+            EXPECT_EQ(png.rgba[3], 200);
+            continue;
+        }
         // The file's first row is the texture's row 2.
         EXPECT_EQ(png.rgba[0 * 4 + 1], 20) << c.format;
         EXPECT_EQ(png.rgba[(2 * 2 + 1) * 4 + 0], 10) << c.format;
         EXPECT_EQ(png.rgba[(2 * 2 + 1) * 4 + 1], 0) << c.format;
+        EXPECT_EQ(png.rgba[(2 * 2 + 1) * 4 + 2], 100) << c.format;
     }
 
     GfxReportCapture reports;
