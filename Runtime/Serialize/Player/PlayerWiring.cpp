@@ -7,6 +7,7 @@
 #include "Runtime/Camera/RendererScene.h"
 #include "Runtime/Core/Modules/SeamRegistry.h"
 #include "Runtime/GfxDevice/GfxDevice.h"
+#include "Runtime/GfxDevice/GfxResourceReload.h"
 #include "Runtime/GfxDevice/TextureFormatServices.h"
 #include "Runtime/GfxDevice/WindowArea.h"
 #include "Runtime/Graphics/RenderingWindowOrigin.h"
@@ -379,6 +380,9 @@ void InstallPlayerWiring()
             y = static_cast<int>(area.y);
         });
     MarkSeamFilledByProduction("SetRenderingWindowOriginQuery");
+    // A device that lost its GL objects uploads every texture again.
+    SetGfxTextureReloadFunction([] { Texture::ReloadAll(true, true); });
+    MarkSeamFilledByProduction("SetGfxTextureReloadFunction");
     RenderManager::SetRenderObjectInvoker(&InvokeRenderObject);
     MarkSeamFilledByProduction("RenderManager::SetRenderObjectInvoker");
     static RenderManagerScreenshots s_Screenshots;
