@@ -1,6 +1,7 @@
 #include "Runtime/Audio/AudioClip.h"
 
 #include "Runtime/Audio/AudioManager.h"
+#include "Runtime/Audio/AudioSource.h"
 #include "Runtime/Core/Logging/LogAssert.h"
 #include "Runtime/Core/Objects/ObjectTransferDefinitions.h"
 #include "Runtime/Mono/MonoManager.h"
@@ -273,7 +274,7 @@ bool AudioClip::LoadSound()
     kit.SoundGetMode(sound, &mode);
     const bool stream = (mode & kModeCreateStream) != 0;
     if (stream && !m_UseHardware)
-        m_Instances.push_back({sound, ChannelHandle{}});
+        m_Instances.push_back({sound, ChannelHandle{}, 0});
     int type = 0, format = 0, channels = 0, bits = 0;
     kit.SoundGetFormat(sound, &type, &format, &channels, &bits);
     if (m_Type == 0)
@@ -310,7 +311,7 @@ bool AudioClip::IsStream() const
     return (mode & kModeCreateStream) != 0;
 }
 
-ChannelHandle AudioClip::CreateChannel()
+ChannelHandle AudioClip::CreateChannel(AudioSource* source)
 {
     AudioManager* manager = Manager();
     if (manager == nullptr)
@@ -329,14 +330,24 @@ ChannelHandle AudioClip::CreateChannel()
     }
     else
     {
+        const int sourceID = source != nullptr ? source->GetInstanceID() : 0;
         bool played = false;
-        for (auto& instance : m_Instances)
+        for (Instance& instance : m_Instances)
         {
             bool playing = false;
-            if (instance.second && kit.ChannelIsPlaying(instance.second, &playing) == kResultOK && playing)
+            if (instance.channel && kit.ChannelIsPlaying(instance.channel, &playing) == kResultOK && playing)
                 continue; // busy (playing or paused)
-            instance.second = manager->PlaySound(instance.first, true);
-            channel = instance.second;
+            if (instance.channel)
+            {
+                // The finished voice's source lets go of it.
+                const ChannelHandle ended = instance.channel;
+                instance.channel = ChannelHandle{};
+                if (auto* owner = dynamic_cast<AudioSource*>(Object::FindLiveObject(instance.sourceID)))
+                    owner->OnChannelEnded(ended);
+            }
+            instance.channel = manager->PlaySound(instance.sound, true);
+            instance.sourceID = sourceID;
+            channel = instance.channel;
             played = true;
             break;
         }
@@ -346,7 +357,7 @@ ChannelHandle AudioClip::CreateChannel()
             if (sound)
             {
                 channel = manager->PlaySound(sound, true);
-                m_Instances.push_back({sound, channel});
+                m_Instances.push_back({sound, channel, sourceID});
             }
         }
     }
@@ -373,12 +384,12 @@ void AudioClip::Unload()
 {
     AudioKit& kit = audiokit::GetAudioKit();
     bool soundInInstances = false;
-    for (auto& instance : m_Instances)
+    for (Instance& instance : m_Instances)
     {
-        if (instance.second)
-            kit.ChannelStop(instance.second);
-        soundInInstances |= instance.first == m_Sound;
-        ReleaseSound(instance.first);
+        if (instance.channel)
+            kit.ChannelStop(instance.channel);
+        soundInInstances |= instance.sound == m_Sound;
+        ReleaseSound(instance.sound);
     }
     m_Instances.clear();
     if (!soundInInstances)
@@ -409,9 +420,9 @@ void AudioClip::Set3D(bool is3D)
     AudioKit& kit = audiokit::GetAudioKit();
     if (m_Sound)
         kit.SoundSetMode(m_Sound, is3D ? kMode3D : kMode2D);
-    for (auto& instance : m_Instances)
-        if (instance.second)
-            kit.ChannelSetMode(instance.second, is3D ? kMode3D : kMode2D);
+    for (Instance& instance : m_Instances)
+        if (instance.channel)
+            kit.ChannelSetMode(instance.channel, is3D ? kMode3D : kMode2D);
 }
 
 void AudioClip::SetData(const float* data, int count, int offset)

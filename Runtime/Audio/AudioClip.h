@@ -19,6 +19,7 @@
 #include <utility>
 
 struct AudioScriptBuffers;
+class AudioSource;
 
 class AudioClip : public NamedObject
 {
@@ -53,8 +54,9 @@ class AudioClip : public NamedObject
 
     bool LoadSound();
     bool IsReadyToPlay();
-    // A paused kit channel for a new voice, or none.
-    audiokit::ChannelHandle CreateChannel();
+    // A paused kit channel for a new voice of the source (none for a voice without source), or none. A
+    // streamed clip that takes back the stream of a finished voice tells that voice's source.
+    audiokit::ChannelHandle CreateChannel(AudioSource* source = nullptr);
     void Reload();
     void Unload();
 
@@ -135,7 +137,15 @@ class AudioClip : public NamedObject
     bool m_ScriptStream = true;
     bool m_ScriptFed = false;
     ScriptCallbacks m_Callbacks;
-    core::vector<std::pair<audiokit::SoundHandle, audiokit::ChannelHandle>> m_Instances;
+    // One kit stream per voice of a streamed clip, with the source that plays it (by instance ID: the
+    // source may be gone by the time the stream is taken back).
+    struct Instance
+    {
+        audiokit::SoundHandle sound;
+        audiokit::ChannelHandle channel;
+        int sourceID = 0;
+    };
+    core::vector<Instance> m_Instances;
 };
 
 template <class TransferFunction> void AudioClip::Transfer(TransferFunction& transfer)
