@@ -38,7 +38,7 @@ class AudioClip : public NamedObject
         kStreamFromResource = 2,
     };
     // The resource image a clip streamed from a resource file lies in ("resS", which is never loaded).
-    static constexpr int kStreamResourceImage = 2;
+    static constexpr int kStreamResourceImage = kStreamedResourceImageIndex;
     // The script methods of ZorvaEngine.AudioClip that feed a script-fed clip.
     static constexpr const char* kReaderMethodName = "InvokePCMReaderCallback_Internal";
     static constexpr const char* kPositionMethodName = "InvokePCMSetPositionCallback_Internal";
