@@ -185,6 +185,18 @@ void ZorvaWebStream::Release()
         delete this;
 }
 
+bool ZorvaWebStream::IsWritingToCache() const
+{
+    Mutex::AutoLock lock(GetWebStreamListMutex());
+    return !m_CacheAddress.empty();
+}
+
+core::string ZorvaWebStream::GetCacheAddress() const
+{
+    Mutex::AutoLock lock(GetWebStreamListMutex());
+    return m_CacheAddress;
+}
+
 core::string ZorvaWebStream::GetError() const
 {
     Mutex::AutoLock lock(m_ErrorMutex);

@@ -23,6 +23,7 @@
 #include "Runtime/Mono/ScriptHeapScan.h"
 #include "Runtime/Mono/ScriptingInvocation.h"
 #include "Runtime/ScriptInterface/ObjectBindings.h"
+#include "Runtime/Serialize/Bundles/Loading/AssetBundle.h"
 #include "Runtime/Serialize/Bundles/ZorvaWebStream.h"
 #include "Runtime/Serialize/Player/BackgroundLoadQueue.h"
 #include "Runtime/Serialize/Player/EngineInitialization.h"
@@ -337,6 +338,9 @@ void InstallPlayerWiring()
     MarkSeamFilledByProduction("SetUnusedAssetScriptHooks");
     SetBackgroundLoadWait(&WaitForBackgroundLoads);
     MarkSeamFilledByProduction("SetBackgroundLoadWait");
+    // Unloading a bundle finds its files through the bundle.
+    InstallAssetBundleFiles();
+    MarkSeamFilledByProduction("SetAssetBundleFiles");
     SetAudioSessionSettingsFunction(&ReadAudioSessionSettings);
     MarkSeamFilledByProduction("SetAudioSessionSettingsFunction");
     SetShellEventInvoker(&InvokeShellEventInScripts);
