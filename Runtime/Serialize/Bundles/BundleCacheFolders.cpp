@@ -66,8 +66,9 @@ int WriteBundleInfo(const core::string& folder, const std::vector<core::string>&
 
 bool ReadBundleInfo(const core::string& folder, int64_t& time, std::vector<core::string>* names)
 {
+    // A folder without "__info" is no error worth a report: it simply does not read.
     core::string text;
-    if (!ReadFileToString(text, folder + "/__info"))
+    if (!IsFileCreated(folder + "/__info") || !ReadFileToString(text, folder + "/__info"))
         return false;
     std::vector<core::string> lines;
     size_t at = 0;
@@ -125,7 +126,8 @@ void BundleCache::Initialize(const core::string& name, bool scan)
         m_ExpiryTime = int32_t(int64_t(std::time(nullptr)) + m_ExpiryPeriod);
         const core::string folder = GetPath(core::string(), false);
         core::string text;
-        if (!folder.empty() && ReadFileToString(text, folder + "/__info") && !text.empty())
+        if (!folder.empty() && IsFileCreated(folder + "/__info") && ReadFileToString(text, folder + "/__info") &&
+            !text.empty())
             m_ExpiryTime = int32_t(std::strtoull(text.c_str(), nullptr, 10));
     }
     // Without a cache root there is nothing to count, and nothing may be deleted relative to the current folder.

@@ -13,6 +13,7 @@
 #include "Runtime/Core/Utilities/Word.h"
 #include "Runtime/Input/TimeManager.h"
 #include "Runtime/Mono/MonoManager.h"
+#include "Runtime/Mono/MonoScript.h"
 #include "Runtime/Mono/ScriptingUtility.h"
 #include "Runtime/Mono/TextAsset.h"
 #include "Runtime/ScriptInterface/InternalCallRegistration.h"
@@ -22,8 +23,10 @@
 #include "Runtime/Serialize/Bundles/Loading/AsyncCachedZorvaWebStream.h"
 #include "Runtime/Serialize/Bundles/PlatformDownloadStandIn.h"
 #include "Runtime/Serialize/Bundles/WebArchive.h"
+#include "Runtime/Serialize/ObjectTypeTree.h"
 #include "Runtime/Serialize/PersistentManager.h"
 #include "Runtime/Serialize/Player/BackgroundLoadQueue.h"
+#include "Runtime/Serialize/Player/BuildSettings.h"
 #include "Runtime/Serialize/Player/LevelIntegration.h"
 #include "Runtime/Serialize/Player/LevelLoading.h"
 #include "Runtime/Serialize/Player/PlayerInitialization.h"
@@ -482,5 +485,188 @@ TEST_F(BundleDownloadTest, CachedLoadsFailWithTheirTextsAndUnregisterWhatTheyReg
     ASSERT_NE(again->GetAssetBundle(), nullptr);
     UnloadAssetBundleFiles(again->GetAssetBundle(), true);
     again->Release();
+}
+TEST_F(BundleDownloadTest, AnAssetBundleRoundTripsThroughTheSerializedFileWriterAndReader)
+{
+    AssetBundle* bundle = new (kMemBaseObject) AssetBundle(kMemBaseObject, kCreateObjectDefault);
+    Object::AssignNewInstanceID(bundle);
+    bundle->Reset();
+    bundle->SetName("RoundTrip");
+    TextAsset* asset =
+        static_cast<TextAsset*>(Object::Produce(TextAsset::kClassID, 0, kMemBaseObject, kCreateObjectDefault));
+    asset->Reset();
+    asset->SetScriptText("kept");
+    bundle->m_RuntimeCompatibility = 7;
+    bundle->m_ScriptCompatibility.push_back({"Skier", "Game.Player", "Assembly-CSharp.dll", 0xabcdef01});
+    bundle->m_ClassCompatibility.push_back({1, 0x11111111});
+    bundle->m_ClassCompatibility.push_back({49, 0x22222222});
+    bundle->m_PreloadTable.push_back(PPtr<Object>(asset));
+    bundle->m_MainAsset.preloadIndex = 0;
+    bundle->m_MainAsset.preloadSize = 1;
+    bundle->m_MainAsset.asset = PPtr<Object>(asset);
+    bundle->m_Container.Insert("b/second", bundle->m_MainAsset);
+    bundle->m_Container.Insert("a/first", AssetInfo{0, 1, PPtr<Object>(asset)});
+    bundle->m_Container.Insert("a/first", AssetInfo{3, 0, PPtr<Object>()});
+
+    TypeTree tree;
+    GenerateTypeTree(*bundle, tree, 0);
+    EXPECT_EQ(std::string(tree.m_Name.c_str()), "Base");
+    EXPECT_EQ(std::string(tree.m_Type.c_str()), "AssetBundle");
+    EXPECT_EQ(tree.m_Version, 3);
+    std::vector<std::string> fields;
+    for (const TypeTree* child : tree.m_Children)
+        fields.push_back(std::string(child->m_Name.c_str()) + ":" + child->m_Type.c_str());
+    EXPECT_EQ(fields, (std::vector<std::string>{"m_Name:string", "m_PreloadTable:vector", "m_Container:map",
+                                                "m_MainAsset:AssetInfo", "m_ScriptCompatibility:vector",
+                                                "m_ClassCompatibility:vector", "m_RuntimeCompatibility:unsigned int"}));
+    const TypeTree* script = FindTypeTreeNodeByPath(tree, "m_ScriptCompatibility.Array.data");
+    ASSERT_NE(script, nullptr);
+    EXPECT_EQ(std::string(script->m_Type.c_str()), "AssetBundleScriptInfo");
+
+    const std::vector<uint8_t> bytes = WriteBundleFileBytes({{bundle, 1}, {asset, 2}});
+    DestroySingleObject(bundle);
+    DestroySingleObject(asset);
+    const std::string path = m_Bundle + "/CAB-roundtrip";
+    std::ofstream(path, std::ios::binary)
+        .write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
+    PersistentManager& manager = *GetPersistentManager();
+    ASSERT_TRUE(manager.OpenExternalFile("CAB-roundtrip", path.c_str()));
+    AssetBundle* read =
+        dynamic_cast<AssetBundle*>(ResolveInstanceID(manager.GetInstanceIDFromPath("CAB-roundtrip", 1)));
+    ASSERT_NE(read, nullptr);
+    EXPECT_STREQ(read->GetName(), "RoundTrip");
+    EXPECT_EQ(read->GetHideFlags(), 4u);
+    EXPECT_TRUE(read->QueryClassFlag());
+    EXPECT_EQ(read->m_RuntimeCompatibility, 7u);
+    ASSERT_EQ(read->m_ScriptCompatibility.size(), 1u);
+    EXPECT_EQ(read->m_ScriptCompatibility[0].className, "Skier");
+    EXPECT_EQ(read->m_ScriptCompatibility[0].nameSpace, "Game.Player");
+    EXPECT_EQ(read->m_ScriptCompatibility[0].assemblyName, "Assembly-CSharp.dll");
+    EXPECT_EQ(read->m_ScriptCompatibility[0].hash, 0xabcdef01u);
+    ASSERT_EQ(read->m_ClassCompatibility.size(), 2u);
+    EXPECT_EQ(read->m_ClassCompatibility[1].first, 49);
+    EXPECT_EQ(read->m_ClassCompatibility[1].second, 0x22222222u);
+    const int assetID = manager.GetInstanceIDFromPath("CAB-roundtrip", 2);
+    ASSERT_EQ(read->m_PreloadTable.size(), 1u);
+    EXPECT_EQ(read->m_PreloadTable[0].GetInstanceID(), assetID);
+    EXPECT_EQ(read->m_MainAsset.asset.GetInstanceID(), assetID);
+    std::vector<std::string> keys;
+    for (const AssetBundleContainerEntry& entry : read->m_Container.entries)
+        keys.push_back(std::string(entry.first.c_str()) + ":" + std::to_string(entry.second.preloadIndex));
+    EXPECT_EQ(keys, (std::vector<std::string>{"a/first:0", "a/first:3", "b/second:0"}));
+    const auto range = read->FindContainerRange("A/First");
+    EXPECT_EQ(range.second - range.first, 2);
+    EXPECT_EQ(LoadedText(*read, "A/FIRST"), "kept");
+    // A preload range past the table's end loads only what the table holds.
+    read->LoadPreloadRange(AssetInfo{-5, 1000, PPtr<Object>()});
+    manager.UnloadFile("CAB-roundtrip");
+}
+
+TEST_F(BundleDownloadTest, TheCompatibilityCheckComparesLoadedScriptsAndListedClassHashes)
+{
+    MonoScript* script = CreateMonoScriptForClass(FindEngineScriptClass("MonoBehaviour", false));
+    ASSERT_NE(script, nullptr);
+    script->m_PropertiesHash = 0x1234;
+    RegisterMonoScript(script);
+    BuildSettings* settings = GetBuildSettings();
+    ASSERT_NE(settings, nullptr);
+    const ClassHashList savedHashes = settings->runtimeClassHashes;
+    settings->runtimeClassHashes.pairs = {{1, 0}, {4, 0x4444}};
+    const std::string className = script->GetClassName().c_str();
+    const std::string nameSpace = script->GetNameSpace().c_str();
+    const std::string assembly = script->GetAssemblyName().c_str();
+    const std::string fullName = nameSpace.empty() ? className : nameSpace + "." + className;
+
+    AssetBundle* bundle = new (kMemBaseObject) AssetBundle(kMemBaseObject, kCreateObjectDefault);
+    Object::AssignNewInstanceID(bundle);
+    bundle->Reset();
+    struct Case
+    {
+        const char* name;
+        std::vector<AssetBundleScriptInfo> scripts;
+        std::vector<ClassHashPair> classes;
+        uint32_t runtime;
+        const char* error; // with "%s" for the address; empty: compatible
+        std::vector<std::string> warnings;
+    };
+    const std::string scriptWarning = "AssetBundle loading failed because the " + fullName +
+                                      " script serialization hash does not match. Supported: 00001234, loading: "
+                                      "00009999\n";
+    const std::vector<Case> cases = {
+        {"compatible", {{className.c_str(), nameSpace.c_str(), assembly.c_str(), 0x1234}}, {{4, 0x4444}}, 1, "", {}},
+        {"script not loaded", {{"Nowhere", "", "Nothing.dll", 1}}, {}, 1, "", {}},
+        {"class hash 0 accepts any", {}, {{1, 0xdeadbeef}, {999, 5}}, 1, "", {}},
+        {"script hash differs",
+         {{className.c_str(), nameSpace.c_str(), assembly.c_str(), 0x9999}},
+         {},
+         1,
+         "The asset bundle '%s' could not be loaded because it references scripts that are not compatible with the "
+         "currently loaded ones. Rebuild the AssetBundle to fix this error.",
+         {scriptWarning}},
+        {"class hash differs",
+         {},
+         {{4, 0x5555}, {4, 0x6666}},
+         1,
+         "The asset bundle '%s' could not be loaded because it contains run-time classes of incompatible version. "
+         "Rebuild the AssetBundle to fix this error.",
+         {"AssetBundle loading failed because the Transform class serialization hash does not match. Supported: "
+          "00004444, loading: 00005555\n",
+          "AssetBundle loading failed because the Transform class serialization hash does not match. Supported: "
+          "00004444, loading: 00006666\n"}},
+        {"runtime 0",
+         {},
+         {},
+         0,
+         "The asset bundle '%s' could not be loaded because it is not compatible with this newer version of the "
+         "Zorva runtime. Rebuild the AssetBundle to fix this error.",
+         {}},
+    };
+    for (const Case& c : cases)
+    {
+        bundle->m_ScriptCompatibility.assign(c.scripts.begin(), c.scripts.end());
+        bundle->m_ClassCompatibility.assign(c.classes.begin(), c.classes.end());
+        bundle->m_RuntimeCompatibility = c.runtime;
+        g_BundleReports.clear();
+        core::string error;
+        const bool compatible = AssetBundle::CheckCompatibility(*bundle, "http://h/b.unity3d", error);
+        EXPECT_EQ(compatible, std::string(c.error).empty()) << c.name;
+        EXPECT_EQ(error, FormatString(c.error, "http://h/b.unity3d")) << c.name;
+        EXPECT_EQ(g_BundleReports, c.warnings) << c.name;
+    }
+    settings->runtimeClassHashes = savedHashes;
+    DestroySingleObject(bundle);
+}
+
+TEST_F(BundleDownloadTest, BundleArchivesAreKnownByTheirFileNamesAndAGameObjectIsListedWithItsComponent)
+{
+    struct Case
+    {
+        std::vector<core::string> names;
+        bool bundle;
+    };
+    for (const Case& c :
+         {Case{{"CAB-1234"}, true}, Case{{"CustomAssetBundle-x"}, true}, Case{{"BuildPlayer-Level"}, true},
+          Case{{"anything", "BuildPlayer-Level"}, true}, Case{{"anything"}, false}, Case{{"cab-lower"}, false},
+          Case{{}, false}, Case{{"anything", "CAB-second"}, false}})
+        EXPECT_EQ(IsAssetBundleArchive(core::vector<core::string>(c.names.begin(), c.names.end())), c.bundle)
+            << (c.names.empty() ? "" : c.names[0].c_str());
+
+    AssetBundle* bundle = new (kMemBaseObject) AssetBundle(kMemBaseObject, kCreateObjectDefault);
+    Object::AssignNewInstanceID(bundle);
+    bundle->Reset();
+    GameObject* prefab = MakeGameObjectFromCode("Prefab");
+    bundle->m_Container.Insert("prefab", AssetInfo{0, 0, PPtr<Object>(prefab)});
+    core::vector<ScriptingObjectPtr> all;
+    const auto range = bundle->FindContainerRange("prefab");
+    bundle->CollectAssets(range.first, range.second, FindEngineScriptClass("Object", false), all, false);
+    ASSERT_EQ(all.size(), 2u);
+    EXPECT_EQ(GetScriptingWrapperInstanceID(all[0]), prefab->GetInstanceID());
+    EXPECT_EQ(GetScriptingWrapperInstanceID(all[1]), prefab->GetTransformPtr()->GetInstanceID());
+    core::vector<ScriptingObjectPtr> components;
+    bundle->CollectAssets(range.first, range.second, FindEngineScriptClass("Transform", false), components, false);
+    ASSERT_EQ(components.size(), 1u);
+    EXPECT_EQ(GetScriptingWrapperInstanceID(components[0]), prefab->GetTransformPtr()->GetInstanceID());
+    DestroyObjectImmediate(prefab);
+    DestroySingleObject(bundle);
 }
 } // namespace
