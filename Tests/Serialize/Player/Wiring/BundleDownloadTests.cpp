@@ -102,6 +102,11 @@ void RecordWaitCleanup(void* userData)
     g_PassLog.push_back(std::string(static_cast<const char*>(userData)) + " cleanup");
 }
 
+PlatformDownloadStandIn& Platform(WWW* download)
+{
+    return *static_cast<PlatformDownloadStandIn*>(download);
+}
+
 struct BundleAsset
 {
     std::string path; // stored as given (container keys are lower case unless a case says otherwise)
@@ -668,5 +673,56 @@ TEST_F(BundleDownloadTest, BundleArchivesAreKnownByTheirFileNamesAndAGameObjectI
     EXPECT_EQ(GetScriptingWrapperInstanceID(components[0]), prefab->GetTransformPtr()->GetInstanceID());
     DestroyObjectImmediate(prefab);
     DestroySingleObject(bundle);
+}
+TEST_F(BundleDownloadTest, FailedBundleCreationsReportAndLeaveNoFileRegistered)
+{
+    const std::vector<uint8_t> good = WriteBundleFile({{"assets/a.txt", "a"}});
+    const std::vector<uint8_t> outdated = WriteBundleFile({{"assets/a.txt", "a"}}, 0);
+    // Each download in turn; the expected text, or empty for a bundle.
+    struct Case
+    {
+        const char* address;
+        std::vector<WebArchiveSourceFile> files;
+        const char* error;
+    };
+    const std::vector<Case> cases = {
+        {"http://h/plain.unity3d", {{"data.bin", good}}, "The zorva3d file is not a valid asset bundle."},
+        {"http://h/broken.unity3d",
+         {{"CAB-good", good}, {"CAB-broken", {1, 2, 3, 4, 5, 6, 7, 8}}},
+         "The asset bundle 'http://h/broken.unity3d' can't be loaded because it was not built with the right version "
+         "or build target."},
+        {"http://h/outdated.unity3d",
+         {{"CAB-good", outdated}},
+         "The asset bundle 'http://h/outdated.unity3d' could not be loaded because it is not compatible with this "
+         "newer version of the Zorva runtime. Rebuild the AssetBundle to fix this error."},
+        {"http://h/good.unity3d", {{"CAB-good", good}}, ""},
+        {"http://h/again.unity3d",
+         {{"CAB-good", good}},
+         "The asset bundle 'http://h/again.unity3d' can't be loaded because another asset bundle with the same files "
+         "are already loaded"},
+    };
+    std::vector<WWW*> downloads;
+    for (const Case& c : cases)
+    {
+        WWW* download = WWW::Create(c.address, nullptr, -1, WWWHeaderMap(), false, 0, 0);
+        downloads.push_back(download);
+        const std::vector<uint8_t> archive = BuildWebArchive(c.files, WebArchiveBuildOptions());
+        Platform(download).Receive(archive.data(), archive.size());
+        Platform(download).EndTransfer();
+        ASSERT_TRUE(RunFramesUntil([&] { return download->IsDone(); }));
+        g_BundleReports.clear();
+        AssetBundle* bundle = ExtractAssetBundle(download);
+        EXPECT_EQ(bundle != nullptr, std::string(c.error).empty()) << c.address;
+        if (!std::string(c.error).empty())
+        {
+            EXPECT_EQ(g_BundleReports, std::vector<std::string>{c.error}) << c.address;
+        }
+        EXPECT_EQ(GetPersistentManager()->IsFileOpen("CAB-good"),
+                  bundle != nullptr || std::string(c.address) == "http://h/again.unity3d")
+            << c.address;
+        EXPECT_FALSE(GetPersistentManager()->IsFileOpen("CAB-broken"));
+    }
+    for (WWW* download : downloads)
+        download->Release();
 }
 } // namespace
