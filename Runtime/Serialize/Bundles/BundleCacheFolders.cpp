@@ -56,10 +56,15 @@ int WriteBundleInfo(const core::string& folder, const std::vector<core::string>&
     core::string text = FormatString("-1\n%lld\n%d\n", static_cast<long long>(time), int(names.size()));
     for (const core::string& name : names)
         text += name + "\n";
+    const core::string path = folder + "/__info";
     File file;
-    if (!file.Open(folder + "/__info", kWritePermission, kFileOpenSilent | kFileOpenRetry))
+    // A cached load rewrites the file with a new time of the same length: written over in place. Emptying
+    // and refilling it instead makes the file system flush it on close, which a load would wait for.
+    const bool sameSize = IsFileCreated(path) && GetFileLength(path) == int64_t(text.size());
+    if (!(sameSize && file.Open(path, kReadWritePermission, kFileOpenSilent)) &&
+        !file.Open(path, kWritePermission, kFileOpenSilent | kFileOpenRetry))
         return 0;
-    const bool written = file.Write(text.data(), int(text.size()));
+    const bool written = file.Write(0, text.data(), int(text.size()));
     file.Close();
     return written ? int(text.size()) : 0;
 }

@@ -190,6 +190,26 @@ TEST(BundleInfoFile, ReadsWhatItWritesAndRefusesMalformedText)
     ASSERT_TRUE(ReadBundleInfo(folder.c_str(), time, &names));
     EXPECT_EQ(time, 1700000000);
     EXPECT_EQ(names, (std::vector<core::string>{"CAB-a", "CAB-b"}));
+    // Rewritten with a new time of the same length (in place), then with fewer and more names.
+    for (const std::vector<core::string>& rewrite :
+         {std::vector<core::string>{"CAB-a", "CAB-b"}, std::vector<core::string>{"CAB-a"},
+          std::vector<core::string>{"CAB-a", "CAB-bb", "CAB-ccc"}})
+    {
+        ASSERT_GT(WriteBundleInfo(folder.c_str(), rewrite, 1700000123), 0);
+        ASSERT_TRUE(ReadBundleInfo(folder.c_str(), time, &names));
+        EXPECT_EQ(time, 1700000123);
+        EXPECT_EQ(names, rewrite);
+        EXPECT_EQ(
+            std::filesystem::file_size(folder + "/__info"), std::string("-1\n1700000123\n").size() + 2 +
+                                                                rewrite.size() +
+                                                                [&]
+                                                                {
+                                                                    size_t total = 0;
+                                                                    for (const core::string& name : rewrite)
+                                                                        total += name.size();
+                                                                    return total;
+                                                                }());
+    }
     struct Case
     {
         const char* text;
