@@ -7,6 +7,7 @@
 //
 // Every failure is the operation's error text; the operation still ends (done) and its result stays 0.
 
+#include "Runtime/Core/Containers/CoreContainers.h"
 #include "Runtime/Core/Containers/CoreString.h"
 #include "Runtime/Serialize/Player/AsyncOperation.h"
 
