@@ -137,7 +137,7 @@ bool WWW::IsWritingToCache()
 
 void WWW::SetThreadPriority(ThreadPriority priority)
 {
-    m_ThreadPriority = priority;
+    m_ThreadPriority.store(priority);
     if (ZorvaWebStream* stream = GetWebStream())
         stream->SetThreadPriority(priority);
 }
@@ -167,7 +167,7 @@ void WWW::FeedWebStream(bool last)
             // The stream deletes itself at its last release.
             ZorvaWebStream* stream =
                 new ZorvaWebStream(m_Cache ? GetUrl() : core::string(), m_Cache ? m_CacheVersion : 0, m_ExpectedCrc);
-            stream->SetThreadPriority(m_ThreadPriority);
+            stream->SetThreadPriority(m_ThreadPriority.load());
             stream->Retain();
             m_WebStream.store(stream, std::memory_order_release);
             m_ArchiveTested = true;

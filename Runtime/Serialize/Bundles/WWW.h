@@ -86,7 +86,7 @@ class WWW
     bool GetCacheFlag() const { return m_Cache; }
     int GetCacheVersion() const { return m_CacheVersion; }
     uint32_t GetExpectedCrc() const { return m_ExpectedCrc; }
-    ThreadPriority GetThreadPriority() const { return m_ThreadPriority; }
+    ThreadPriority GetThreadPriority() const { return m_ThreadPriority.load(); }
     int GetReferenceCount() const { return m_References.load(); }
 
     WWW(const WWW&) = delete;
@@ -107,7 +107,8 @@ class WWW
     bool m_Cache;
     int m_CacheVersion;
     uint32_t m_ExpectedCrc;
-    ThreadPriority m_ThreadPriority = kNormalPriority;
+    // Set on the main thread, read by the connection thread when the web stream is made.
+    std::atomic<ThreadPriority> m_ThreadPriority{kNormalPriority};
     core::string m_ResponseHeaders;
     std::atomic<int> m_References{1};
 };
