@@ -25,6 +25,7 @@
 #include "Runtime/Mono/ScriptingInvocation.h"
 #include "Runtime/Mono/ScriptingObjectBridge.h"
 #include "Runtime/ScriptInterface/ObjectBindings.h"
+#include "Runtime/Serialize/Bundles/Loading/AssetBundle.h"
 #include "Runtime/Serialize/Bundles/ZorvaWebStream.h"
 #include "Runtime/Serialize/FrameCounter.h"
 #include "Runtime/Serialize/Player/BackgroundLoadQueue.h"
@@ -361,6 +362,9 @@ void InstallPlayerWiring()
     MarkSeamFilledByProduction("SetUnusedAssetScriptHooks");
     SetBackgroundLoadWait(&WaitForBackgroundLoads);
     MarkSeamFilledByProduction("SetBackgroundLoadWait");
+    // Unloading a bundle finds its files through the bundle.
+    InstallAssetBundleFiles();
+    MarkSeamFilledByProduction("SetAssetBundleFiles");
     SetAudioSessionSettingsFunction(&ReadAudioSessionSettings);
     MarkSeamFilledByProduction("SetAudioSessionSettingsFunction");
     SetShellEventInvoker(&InvokeShellEventInScripts);
