@@ -119,8 +119,12 @@ TEST_F(GLES20DeviceTest, CreationPrintsTheDeviceLineAndSetsTheConstantAnswers)
 TEST_F(GLES20DeviceTest, InvalidateStateSendsFrontFaceThenTheDepthStateItRecords)
 {
     Device().InvalidateState();
+    // Every attribute array goes off (position, normal, colour, then the 5 texture units' coordinates).
     EXPECT_EQ(Take(),
-              (Calls{"glFrontFace(GL_CW)", "glDepthFunc(GL_NEVER)", "glDisable(GL_DEPTH_TEST)", "glDepthMask(0)"}));
+              (Calls{"glFrontFace(GL_CW)", "glDisableVertexAttribArray(0)", "glDisableVertexAttribArray(2)",
+                     "glDisableVertexAttribArray(1)", "glDisableVertexAttribArray(3)", "glDisableVertexAttribArray(4)",
+                     "glDisableVertexAttribArray(5)", "glDisableVertexAttribArray(6)", "glDisableVertexAttribArray(7)",
+                     "glDepthFunc(GL_NEVER)", "glDisable(GL_DEPTH_TEST)", "glDepthMask(0)"}));
     const DeviceStateGLES20& s = Device().GetState();
     EXPECT_EQ(s.colorMaskGL, -1);
     EXPECT_EQ(s.blendEnabledGL, -1);
