@@ -16,6 +16,7 @@
 #include "Runtime/GfxDevice/GLES/RenderSurfacesGLES20.h"
 #include "Runtime/GfxDevice/GfxDeviceNull.h"
 #include "Runtime/GfxDevice/GpuProgramParameters.h"
+#include "Runtime/GfxDevice/TextureIdMap.h"
 
 #include <cstdint>
 
@@ -32,6 +33,10 @@ struct TextureUnitStateGLES20
     uint8_t matrixIsProjective;
     uint8_t texGenNeedsPosition; // mode 2 or 3
     uint8_t texGenNeedsNormal;   // mode 1, 4 or 5
+    // The identifier whose name is bound and the texture map's version when it was looked up (0: none), so
+    // a redundant set is found without a look-up.
+    TextureID boundTextureID;
+    uint32_t boundMapVersion;
 
     void Reset();
     void SetTexGen(int mode);
@@ -288,6 +293,7 @@ class GfxDeviceGLES20 : public GfxDeviceNull
     void ResetImmediate(bool deleteQuadIndexBuffer);
 
     DeviceStateGLES20 m_State;
+    TextureIdMap& m_TextureIds; // the process-wide map
     Matrix4x4f m_ViewMatrix;
     RenderSurfacesGLES20 m_Surfaces;
 };
