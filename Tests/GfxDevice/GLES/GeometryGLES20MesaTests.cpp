@@ -368,6 +368,48 @@ TEST_P(GeometryGLES20Mesa, AfterReleasingDynamicResourcesTheNextFrameDrawsTheSam
     EXPECT_NE(static_cast<GLES2VBO*>(meshes.left.GetSharedVBO(0))->GetVertexBufferName(0), 0u);
 }
 
+TEST_P(GeometryGLES20Mesa, AMappedDynamicStreamDrawsWhatWasWrittenIntoIt)
+{
+    UseVertexColours();
+    // Positions and colours (16 bytes a vertex) over the whole target, dynamic: GL buffers need more than
+    // 1,024 bytes in client-memory mode, so the quad is repeated 20 times (80 vertices).
+    std::vector<TestVertex> vertices;
+    std::vector<uint16_t> indices;
+    for (int i = 0; i < 20; ++i)
+    {
+        for (const TestVertex& v : QuadVertices(-1, 1, -1, 1, {255, 0, 0, 255}))
+            vertices.push_back(v);
+        for (int k : {0, 1, 2, 0, 2, 3})
+            indices.push_back(static_cast<uint16_t>(i * 4 + k));
+    }
+    const uint32_t mask = kTestMaskPosition | kTestMaskColor;
+    TestMesh mesh(vertices, mask, indices, kPrimitiveTriangles);
+    VBO* vbo = NewVBO();
+    vbo->SetVertexStreamMode(0, kStreamModeDynamic);
+    mesh.SetVBO(vbo);
+    const VertexChannelMap map = IdentityChannelMap(mask);
+    DrawSubMesh(map, mesh, 0);
+    EXPECT_TRUE(TargetIs({255, 0, 0, 255}, {255, 0, 0, 255}, "gles2_before_map"));
+    ASSERT_TRUE(static_cast<GLES2VBO*>(vbo)->UsesVertexBuffer());
+
+    // Rewrite every vertex blue through the map, as skinning does, and draw again.
+    VertexStreamData stream;
+    ASSERT_TRUE(vbo->MapVertexStream(stream, 0));
+    ASSERT_EQ(stream.vertexCount, 80);
+    ASSERT_EQ(stream.stride, 16u);
+    for (int i = 0; i < stream.vertexCount; ++i)
+    {
+        uint8_t* out = stream.buffer + static_cast<size_t>(i) * stream.stride;
+        std::memcpy(out, vertices[static_cast<size_t>(i)].position, 12);
+        const uint8_t blue[4] = {0, 0, 255, 255};
+        std::memcpy(out + 12, blue, 4);
+    }
+    vbo->UnmapVertexStream(0);
+    ClearTarget();
+    DrawSubMesh(map, mesh, 0);
+    EXPECT_TRUE(TargetIs({0, 0, 255, 255}, {0, 0, 255, 255}, "gles2_after_map"));
+}
+
 INSTANTIATE_TEST_SUITE_P(ClientMemory, GeometryGLES20Mesa, ::testing::Bool(),
                          [](const ::testing::TestParamInfo<bool>& info)
                          { return info.param ? "ClientMemory" : "GLBuffers"; });
