@@ -3,7 +3,6 @@
 // 1.1 times the baseline); an ARGB32 chain, which the device converts with the blitter, against a hand-written
 // ARGB-to-RGBA loop plus glTexImage2D (goal: at most 1.2 times). Every iteration ends with glFinish.
 
-#include "Benchmarks/GfxDevice/MesaBenchDevice.h"
 #include "Platform/GLES/EGLContextGLES.h"
 #include "Runtime/Core/Logging/LogAssert.h"
 #include "Runtime/GfxDevice/GLES/GfxDeviceGLES20.h"
@@ -18,6 +17,8 @@
 #include <algorithm>
 #include <string>
 #include <vector>
+
+#include "Benchmarks/GfxDevice/MesaBenchDevice.h"
 
 namespace
 {
