@@ -14,6 +14,8 @@
 #include <cstdio>
 #include <string>
 
+#include "Benchmarks/GfxDevice/MesaBenchDevice.h"
+
 namespace
 {
 constexpr int kSetsPerFrame = 2000;
@@ -32,13 +34,9 @@ struct MesaDevice
 
     MesaDevice()
     {
-        if (!context.Create(2, 64, 64, &failure))
+        device = CreateMesaBenchDevice(context, failure);
+        if (device == nullptr)
             return;
-        SetGLDispatch(&context.GetDispatch());
-        SetConsoleHook([](int, const char*, va_list) { return 1; }); // quiet device start-up lines
-        device = static_cast<GfxDeviceGLES20*>(CreateGLES20Device());
-        SetConsoleHook(nullptr);
-        SetGfxDevice(device);
 
         GfxBlendState opaque;
         GfxBlendState alpha;

@@ -14,6 +14,8 @@
 
 #include <string>
 
+#include "Benchmarks/GfxDevice/MesaBenchDevice.h"
+
 namespace
 {
 constexpr int kDrawsPerFrame = 1000;
@@ -26,13 +28,9 @@ struct PrepareDrawMesa
 
     PrepareDrawMesa()
     {
-        if (!context.Create(2, 64, 64, &failure))
+        device = CreateMesaBenchDevice(context, failure);
+        if (device == nullptr)
             return;
-        SetGLDispatch(&context.GetDispatch());
-        SetConsoleHook([](int, const char*, va_list) { return 1; }); // quiet device start-up lines
-        device = static_cast<GfxDeviceGLES20*>(CreateGLES20Device());
-        SetConsoleHook(nullptr);
-        SetGfxDevice(device);
         device->SetProjectionMatrix(Matrix4x4f());
         device->SetViewMatrix(Matrix4x4f());
         device->SetVertexColorPresent(false);

@@ -18,6 +18,8 @@
 #include <string>
 #include <vector>
 
+#include "Benchmarks/GfxDevice/MesaBenchDevice.h"
+
 namespace
 {
 constexpr int kSize = 1024;
@@ -32,14 +34,10 @@ struct UploadMesa
 
     UploadMesa()
     {
-        if (!context.Create(2, 64, 64, &failure))
-            return;
-        SetGLDispatch(&context.GetDispatch());
         FillTextureFormatServices(GetTextureFormatServices());
-        SetConsoleHook([](int, const char*, va_list) { return 1; }); // quiet device start-up lines
-        device = static_cast<GfxDeviceGLES20*>(CreateGLES20Device());
-        SetConsoleHook(nullptr);
-        SetGfxDevice(device);
+        device = CreateMesaBenchDevice(context, failure);
+        if (device == nullptr)
+            return;
         chain.resize(static_cast<size_t>(CalculateImageMipMapSize(kSize, kSize, kTexFormatRGBA32)));
         for (size_t i = 0; i < chain.size(); ++i)
             chain[i] = static_cast<uint8_t>(i * 2654435761u >> 24);

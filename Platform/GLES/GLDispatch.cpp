@@ -3,15 +3,14 @@
 namespace
 {
 const GLDispatchTable s_EmptyTable{};
-const GLDispatchTable* s_Current = &s_EmptyTable;
 } // namespace
 
-const GLDispatchTable& GetGL()
+namespace gl_dispatch_detail
 {
-    return *s_Current;
-}
+const GLDispatchTable* g_Current = &s_EmptyTable;
+} // namespace gl_dispatch_detail
 
 void SetGLDispatch(const GLDispatchTable* table)
 {
-    s_Current = table != nullptr ? table : &s_EmptyTable;
+    gl_dispatch_detail::g_Current = table != nullptr ? table : &s_EmptyTable;
 }

@@ -25,8 +25,18 @@ struct GLDispatchTable
     void* (*lookupExportedFunction)(const char* name) = nullptr;
 };
 
+namespace gl_dispatch_detail
+{
+// The installed table; read only through GetGL, written only by SetGLDispatch.
+extern const GLDispatchTable* g_Current;
+} // namespace gl_dispatch_detail
+
 // The table in use. Before any back end installs one it is an empty table (every member null), so a call
-// before set-up crashes at once instead of reaching a stale context.
-const GLDispatchTable& GetGL();
+// before set-up crashes at once instead of reaching a stale context. Inline: every GL call of the devices
+// goes through it.
+inline const GLDispatchTable& GetGL()
+{
+    return *gl_dispatch_detail::g_Current;
+}
 // Installs a table (the caller keeps it alive while it is installed); null installs the empty table again.
 void SetGLDispatch(const GLDispatchTable* table);

@@ -300,6 +300,13 @@ void* GL_APIENTRY FakeMapBufferRange(GLenum target, GLintptr offset, GLsizeiptr 
     return recorder != nullptr ? recorder->MapScratch(static_cast<size_t>(std::max<GLsizeiptr>(length, 0))) : nullptr;
 }
 
+void* GL_APIENTRY FakeMapBufferOES(GLenum target, GLenum access)
+{
+    RecordCall(kExtInfo[kExt_glMapBufferOES], target, access);
+    GLRecorder* recorder = GLRecorder::GetActive();
+    return recorder != nullptr ? recorder->MapScratch(recorder->GetWholeMapBytes()) : nullptr;
+}
+
 void GL_APIENTRY FakeUnknownExport()
 {
     RecordCall(FakeInfo{"unknown export", "()"});
@@ -338,6 +345,7 @@ const std::vector<NamedFake>& ExtensionFakes()
         replace("glMapBufferRangeOES", AddressOf(&FakeMapBufferRange<1, kExt_glMapBufferRangeOES>));
         replace("glMapBufferRangeEXT", AddressOf(&FakeMapBufferRange<1, kExt_glMapBufferRangeEXT>));
         replace("glMapBufferRangeNV", AddressOf(&FakeMapBufferRange<1, kExt_glMapBufferRangeNV>));
+        replace("glMapBufferOES", AddressOf(&FakeMapBufferOES));
         return fakes;
     }();
     return s_Fakes;
@@ -514,6 +522,8 @@ void GLRecorder::SetLoadedBinary(GLenum format, const void* data, size_t size)
 
 void* GLRecorder::MapScratch(size_t size)
 {
+    if (m_MapsFail)
+        return nullptr;
     m_MapScratch.assign(size > 0 ? size : 1, 0);
     return m_MapScratch.data();
 }

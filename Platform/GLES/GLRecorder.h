@@ -55,6 +55,11 @@ class GLRecorder
     // GL_COMPILE_STATUS and GL_VALIDATE_STATUS answer GL_TRUE, everything else 0.
     void SetProgramParameter(GLenum pname, GLint value) { m_ProgramParams[pname] = value; }
     void SetShaderParameter(GLenum pname, GLint value) { m_ShaderParams[pname] = value; }
+    // Buffer maps: every map entry point answers a zeroed scratch block (glMapBufferOES, which has no length,
+    // one of the scripted whole-buffer size, 65,536 bytes by default), or null while maps are made to fail.
+    void SetMapsFail(bool fail) { m_MapsFail = fail; }
+    void SetWholeMapBytes(size_t bytes) { m_WholeMapBytes = bytes; }
+    size_t GetWholeMapBytes() const { return m_WholeMapBytes; }
     // What glGetProgramBinary(OES) writes (cut to the buffer size it is given).
     void SetProgramBinary(GLenum format, std::vector<uint8_t> bytes);
 
@@ -99,6 +104,8 @@ class GLRecorder
     GLenum m_LoadedBinaryFormat = 0;
     std::vector<uint8_t> m_LoadedBinary;
     std::vector<uint8_t> m_MapScratch;
+    bool m_MapsFail = false;
+    size_t m_WholeMapBytes = 65536;
 };
 
 // The recorder's text for an enum value ("GL_TEXTURE_2D", or "0x1234" when unnamed, or the decimal number

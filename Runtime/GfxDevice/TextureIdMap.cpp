@@ -59,6 +59,7 @@ std::pair<TextureIdMap::iterator, bool> TextureIdMap::InsertNoResize(TextureID i
             target->key = id;
             target->glName = glName;
             ++m_Size;
+            NoteChanged();
             return {target, true};
         }
     }
@@ -69,6 +70,7 @@ std::pair<TextureIdMap::iterator, bool> TextureIdMap::InsertNoResize(TextureID i
         firstDeleted->key = id;
         firstDeleted->glName = glName;
         ++m_Size;
+        NoteChanged();
         return {firstDeleted, true};
     }
     return {End(), false};
@@ -83,6 +85,7 @@ bool TextureIdMap::Erase(TextureID id)
     it->glName = 0;
     --m_Size;
     ++m_Deleted;
+    NoteChanged();
     return true;
 }
 
@@ -98,8 +101,11 @@ void TextureIdMap::Set(TextureID id, uint32_t glName)
         return;
     ReserveForInsert(1);
     std::pair<iterator, bool> result = InsertNoResize(id, glName);
-    if (!result.second && result.first != End())
+    if (!result.second && result.first != End() && result.first->glName != glName)
+    {
         result.first->glName = glName;
+        NoteChanged();
+    }
 }
 
 void TextureIdMap::Rehash(size_t bucketCount)

@@ -26,7 +26,8 @@ class TextureIdMap
         uint32_t glName = 0;
     };
 
-    // Iterators point at an occupied bucket, or are End().
+    // Iterators point at an occupied bucket, or are End(). A caller that writes a name through an iterator
+    // calls NoteChanged afterwards.
     using iterator = Entry*;
 
     TextureIdMap();
@@ -45,6 +46,10 @@ class TextureIdMap
     bool Erase(TextureID id);
 
     size_t Size() const { return m_Size; }
+    // Changes whenever an identifier's name may have changed (insert, overwrite, erase); never 0. A name
+    // found under a version stays the name of its identifier while the version is unchanged.
+    uint32_t GetVersion() const { return m_Version; }
+    void NoteChanged() { m_Version = m_Version == UINT32_MAX ? 1 : m_Version + 1; }
     size_t BucketCount() const { return m_Buckets.size(); }
 
     // Convenience for the device: the GL name, 0 when absent; insert-or-overwrite.
@@ -57,7 +62,8 @@ class TextureIdMap
     static size_t Hash(TextureID id) { return static_cast<size_t>(static_cast<uint32_t>(id) * 2654435761u); }
 
     core::vector<Entry, kMemGfxDevice> m_Buckets;
-    size_t m_Size = 0;    // occupied buckets
+    size_t m_Size = 0; // occupied buckets
+    uint32_t m_Version = 1;
     size_t m_Deleted = 0; // buckets holding the deleted key
 };
 

@@ -4,11 +4,13 @@
 #include "Runtime/Core/Logging/LogAssert.h"
 #include "Runtime/Core/Modules/SeamRegistry.h"
 #include "Runtime/GfxDevice/BuiltinShaderParamNames.h"
+#include "Runtime/GfxDevice/GLES/DynamicVBOGLES20.h"
 #include "Runtime/GfxDevice/GLES/FixedFunctionProgramCache.h"
 #include "Runtime/GfxDevice/GLES/FixedFunctionProgramGenerator.h"
 #include "Runtime/GfxDevice/GLES/GlesCapabilitiesGLES20.h"
 #include "Runtime/GfxDevice/GLES/GlesConstantBuffers.h"
 #include "Runtime/GfxDevice/GLES/GlslGpuProgramGLES.h"
+#include "Runtime/GfxDevice/GLES/VBOGLES20.h"
 #include "Runtime/GfxDevice/GfxCapabilities.h"
 #include "Runtime/GfxDevice/GfxResourceReload.h"
 #include "Runtime/GfxDevice/GpuProgramCreation.h"
@@ -40,9 +42,12 @@ void SetBuiltinVector(BuiltinShaderParamValues& params, const char* name, float 
 GfxDeviceGLES20* g_GLES20Device = nullptr;
 } // namespace
 
-GfxDeviceGLES20::GfxDeviceGLES20() : m_Surfaces(*this)
+GfxDeviceGLES20::GfxDeviceGLES20() : m_TextureIds(GetTextureIdMap()), m_Surfaces(*this)
 {
     g_GLES20Device = this;
+    ImmediateStateGLES20& immediate = m_State.immediate;
+    immediate.quadIndices.resize(static_cast<size_t>(ImmediateStateGLES20::kQuadTableQuads) * 6);
+    FillQuadIndexTable(immediate.quadIndices.data(), ImmediateStateGLES20::kQuadTableQuads);
     PrintConsoleLine("Creating OpenGLES2.0 graphics device\n");
     InvalidateState();
     rendererKind = kGfxRendererOpenGLES20;
@@ -60,6 +65,8 @@ GfxDeviceGLES20::GfxDeviceGLES20() : m_Surfaces(*this)
 
 GfxDeviceGLES20::~GfxDeviceGLES20()
 {
+    delete m_State.dynamicVBO;
+    m_State.dynamicVBO = nullptr;
     if (g_GLES20Device == this)
         g_GLES20Device = nullptr;
 }
@@ -118,6 +125,9 @@ void GfxDeviceGLES20::InvalidateState()
     for (int i = 0; i < 4; ++i)
         s.viewport[i] = s.scissorRect[i] = 0;
     s.boundProgram = -1;
+    s.hasVertexColor = 1;
+    ResetImmediate(true);
+    DisableAllAttributes();
 
     s.matrixDirty = 7;
 
@@ -397,9 +407,16 @@ void GfxDeviceGLES20::GrabIntoRenderTexture(RenderSurfaceHandle surface, RenderS
 
 void GfxDeviceGLES20::ReleaseDynamicResources()
 {
-    // Vertex buffers and the dynamic buffer belong to code that is not on this device yet; generated
-    // fixed-function programs are made again on their next draw; the engine's textures, shaders and render
-    // textures are rebuilt through the reload seam.
+    // Every vertex buffer forgets its GL names (its mesh re-uploads it), the dynamic buffer makes fresh
+    // ones; generated fixed-function programs are made again on their next draw; the engine's textures,
+    // shaders and render textures are rebuilt through the reload seam. The immediate quad index buffer
+    // was lost too: it is forgotten, never deleted (its old name may belong to a new buffer by now).
+    VBOListNode& list = GetVBOList();
+    for (VBOListNode* node = list.next; node != &list; node = node->next)
+        node->owner->MarkBuffersLost();
+    if (m_State.dynamicVBO != nullptr)
+        m_State.dynamicVBO->Recreate();
+    ResetImmediate(false);
     DestroyFixedFunctionCaches();
     ReloadGfxResources(*this, kReloadAll);
     m_Surfaces.ForgetFramebuffers();

@@ -7,15 +7,16 @@
 // Built here: the object and its frame, transforms, clearing, viewport and scissor (GfxDeviceGLES20.cpp),
 // render state (GfxDeviceGLES20States.cpp), texture units, sampler settings and texture combiners
 // (GfxDeviceGLES20Textures.cpp), 2D, sub-rectangle and cube texture upload (TextureUploadGLES20.cpp), the
-// render-surface layer (RenderSurfacesGLES20) and the screenshot and grab read-backs. Fixed-function state,
-// immediate mode, vertex buffers and GPU programs keep the null base's answers (GfxDeviceNull) until their
-// own code lands.
+// render-surface layer (RenderSurfacesGLES20), the screenshot and grab read-backs, fixed-function state and
+// draw preparation (GfxDeviceGLES20FixedFunction.cpp, GfxDeviceGLES20Draw.cpp), immediate mode
+// (GfxDeviceGLES20Immediate.cpp) and the vertex buffers (VBOGLES20, DynamicVBOGLES20).
 
 #include "Runtime/GfxDevice/GLES/GlesDeviceStates.h"
 #include "Runtime/GfxDevice/GLES/GlslUniforms.h"
 #include "Runtime/GfxDevice/GLES/RenderSurfacesGLES20.h"
 #include "Runtime/GfxDevice/GfxDeviceNull.h"
 #include "Runtime/GfxDevice/GpuProgramParameters.h"
+#include "Runtime/GfxDevice/TextureIdMap.h"
 
 #include <cstdint>
 
@@ -32,12 +33,39 @@ struct TextureUnitStateGLES20
     uint8_t matrixIsProjective;
     uint8_t texGenNeedsPosition; // mode 2 or 3
     uint8_t texGenNeedsNormal;   // mode 1, 4 or 5
+    // The identifier whose name is bound and the texture map's version when it was looked up (0: none), so
+    // a redundant set is found without a look-up.
+    TextureID boundTextureID;
+    uint32_t boundMapVersion;
 
     void Reset();
     void SetTexGen(int mode);
 };
 
 constexpr int kGLES20TextureUnits = 16;
+
+class DynamicGLES2VBO;
+
+// One immediate-mode vertex as it is collected and drawn (220 bytes, the GL vertex stride).
+struct ImmediateVertexGLES20
+{
+    float position[3];
+    float normal[3];
+    uint8_t color[4]; // R, G, B, A
+    float texCoords[kGLES20TextureUnits][3];
+};
+static_assert(sizeof(ImmediateVertexGLES20) == 220, "immediate vertices are drawn with a stride of 220 bytes");
+
+struct ImmediateStateGLES20
+{
+    static constexpr int kQuadTableQuads = 2048;
+
+    core::vector<ImmediateVertexGLES20, kMemGfxDevice> vertices;
+    ImmediateVertexGLES20 current = {};
+    int32_t mode = 0;                                  // 0 triangles, 1 triangle strip, 2 quads, 3 lines
+    core::vector<uint16_t, kMemGfxDevice> quadIndices; // 2,048 quads as triangles, built at construction
+    uint32_t quadIndexBuffer = 0;                      // GL name, made on the first quad batch
+};
 
 struct DeviceStateGLES20
 {
@@ -98,6 +126,9 @@ struct DeviceStateGLES20
     const DeviceStencilState* currentStencilState = nullptr;
     int32_t currentStencilRef = -1;
     const DeviceRasterState* currentRasterState = nullptr;
+
+    DynamicGLES2VBO* dynamicVBO = nullptr; // made on the first request
+    ImmediateStateGLES20 immediate;
 };
 
 class GfxDeviceGLES20 : public GfxDeviceNull
@@ -214,6 +245,19 @@ class GfxDeviceGLES20 : public GfxDeviceNull
     bool HandleInvalidState() override { return true; }
     void FinishRendering() override;
 
+    // ---- Vertex buffers and immediate mode (VBOGLES20, DynamicVBOGLES20, GfxDeviceGLES20Immediate.cpp) ----
+    VBO* CreateVBO() override;
+    void DeleteVBO(VBO* vbo) override;
+    DynamicVBO& GetDynamicVBO() override;
+    DynamicGLES2VBO& GetDynamicGLES2VBO();
+    void ImmediateVertex(float x, float y, float z) override;
+    void ImmediateNormal(float x, float y, float z) override;
+    void ImmediateColor(float r, float g, float b, float a) override;
+    void ImmediateTexCoordAllUnits(float x, float y, float z) override;
+    void ImmediateTexCoord(int unit, float x, float y, float z) override;
+    void ImmediateBegin(int primitiveType) override;
+    void ImmediateEnd() override;
+
     // ---- Read-back -----------------------------------------------------------------------------------------
     bool CaptureScreenshot(int x, int y, int width, int height, uint8_t* rgba32) override;
     // Reads formats 1, 3, 4, 5 and 7 (straight when the GL's read format matches, else through RGBA and a
@@ -244,8 +288,12 @@ class GfxDeviceGLES20 : public GfxDeviceNull
     void ApplyPerDrawProperties(GpuProgramParameters& layout, UniformCache& cache);
     // SetTexture on unit 0 with the dimension and a mip bias of positive infinity.
     void BindTextureForUpload(TextureID texture, int dimension);
+    // Empties the immediate buffer and zeroes its current vertex; the quad index buffer is deleted, or only
+    // forgotten when the GL objects were lost.
+    void ResetImmediate(bool deleteQuadIndexBuffer);
 
     DeviceStateGLES20 m_State;
+    TextureIdMap& m_TextureIds; // the process-wide map
     Matrix4x4f m_ViewMatrix;
     RenderSurfacesGLES20 m_Surfaces;
 };

@@ -50,6 +50,8 @@ void TextureUnitStateGLES20::Reset()
     matrixIsProjective = 0;
     texGenNeedsPosition = 0;
     texGenNeedsNormal = 0;
+    boundTextureID = 0;
+    boundMapVersion = 0;
 }
 
 void TextureUnitStateGLES20::SetTexGen(int mode)
@@ -69,14 +71,21 @@ void GfxDeviceGLES20::SetTexture(int, int unit, int, TextureID texture, int dime
     if (unit < 0 || unit >= kGLES20TextureUnits)
         return;
     DeviceStateGLES20& s = m_State;
+    TextureUnitStateGLES20& state = s.textureUnits[unit];
+    const uint32_t mapVersion = m_TextureIds.GetVersion();
+    // The identifier bound last, with the map unchanged since: its name is the bound one, no look-up needed.
+    const bool sameTexture = state.boundTextureID == texture && state.boundMapVersion == mapVersion;
+    if (sameTexture && unit < s.activeUnitCount && s.activeTextureUnitGL == unit)
+        return;
     const GLDispatchTable& gl = GetGL();
-    const uint32_t glName = GetTextureIdMap().FindName(texture);
     if (s.activeTextureUnitGL != unit)
     {
         gl.glActiveTexture(GL_TEXTURE0 + unit);
         s.activeTextureUnitGL = unit;
     }
-    TextureUnitStateGLES20& state = s.textureUnits[unit];
+    const uint32_t glName = sameTexture ? static_cast<uint32_t>(state.boundTexture) : m_TextureIds.FindName(texture);
+    state.boundTextureID = texture;
+    state.boundMapVersion = mapVersion;
     if (unit < s.activeUnitCount && state.boundTexture == static_cast<int32_t>(glName))
         return;
     if (dimension == 4)

@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -119,8 +120,12 @@ TEST_F(GLES20DeviceTest, CreationPrintsTheDeviceLineAndSetsTheConstantAnswers)
 TEST_F(GLES20DeviceTest, InvalidateStateSendsFrontFaceThenTheDepthStateItRecords)
 {
     Device().InvalidateState();
+    // Every attribute array goes off (position, normal, colour, then the 5 texture units' coordinates).
     EXPECT_EQ(Take(),
-              (Calls{"glFrontFace(GL_CW)", "glDepthFunc(GL_NEVER)", "glDisable(GL_DEPTH_TEST)", "glDepthMask(0)"}));
+              (Calls{"glFrontFace(GL_CW)", "glDisableVertexAttribArray(0)", "glDisableVertexAttribArray(2)",
+                     "glDisableVertexAttribArray(1)", "glDisableVertexAttribArray(3)", "glDisableVertexAttribArray(4)",
+                     "glDisableVertexAttribArray(5)", "glDisableVertexAttribArray(6)", "glDisableVertexAttribArray(7)",
+                     "glDepthFunc(GL_NEVER)", "glDisable(GL_DEPTH_TEST)", "glDepthMask(0)"}));
     const DeviceStateGLES20& s = Device().GetState();
     EXPECT_EQ(s.colorMaskGL, -1);
     EXPECT_EQ(s.blendEnabledGL, -1);
@@ -371,6 +376,43 @@ TEST_F(GLES20DeviceTest, RebindingBelowTheActiveUnitCountIssuesOnlyTheUnitSwitch
     EXPECT_EQ(Take(), (Calls{"glActiveTexture(GL_TEXTURE2)", "glBindTexture(GL_TEXTURE_2D, 42)"}));
     EXPECT_EQ(Device().GetState().activeUnitCount, 3);
     GetTextureIdMap().Erase(texture);
+}
+
+TEST_F(GLES20DeviceTest, TheSameIdentifierBindsAgainOnceItsNameChanged)
+{
+    const TextureID texture = Device().CreateTextureID();
+    GetTextureIdMap().Set(texture, 42);
+    Device().SetTexture(kShaderFragment, 0, 0, texture, 2, 0.0f);
+    Take();
+    const struct
+    {
+        const char* change;
+        uint32_t name; // 0: erased
+        Calls calls;
+    } cases[] = {
+        {"unchanged", 42, {}},
+        {"renamed", 43, {"glBindTexture(GL_TEXTURE_2D, 43)"}},
+        {"set to the same name", 43, {}},
+        {"erased", 0, {"glBindTexture(GL_TEXTURE_2D, 0)"}},
+        {"made again", 44, {"glBindTexture(GL_TEXTURE_2D, 44)"}},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.change);
+        if (c.name == 0)
+            GetTextureIdMap().Erase(texture);
+        else
+            GetTextureIdMap().Set(texture, c.name);
+        Device().SetTexture(kShaderFragment, 0, 0, texture, 2, 0.0f);
+        EXPECT_EQ(Take(), c.calls);
+    }
+    // Another identifier with the same name needs no bind either.
+    const TextureID other = Device().CreateTextureID();
+    GetTextureIdMap().Set(other, 44);
+    Device().SetTexture(kShaderFragment, 0, 0, other, 2, 0.0f);
+    EXPECT_EQ(Take(), Calls{});
+    GetTextureIdMap().Erase(texture);
+    GetTextureIdMap().Erase(other);
 }
 
 TEST_F(GLES20DeviceTest, DeletingATextureBoundOnUnitsZeroAndThreeResetsBoth)
@@ -669,6 +711,34 @@ TEST(TextureIdMap, InsertLeavesAnExistingKeyAndRefusesTheReservedKeys)
     EXPECT_EQ(map.InsertNoResize(TextureIdMap::kEmptyKey, 5).first, map.End());
     EXPECT_EQ(map.InsertNoResize(TextureIdMap::kDeletedKey, 5).first, map.End());
     EXPECT_EQ(map.Find(TextureIdMap::kEmptyKey), map.End());
+}
+
+TEST(TextureIdMap, TheVersionMovesWheneverANameMayHaveChanged)
+{
+    TextureIdMap map;
+    map.ReserveForInsert(4);
+    const struct
+    {
+        const char* step;
+        std::function<void()> run;
+        bool changes;
+    } steps[] = {
+        {"insert", [&] { map.InsertNoResize(20, 1); }, true},
+        {"insert of a present key", [&] { map.InsertNoResize(20, 2); }, false},
+        {"set to the same name", [&] { map.Set(20, 1); }, false},
+        {"set to another name", [&] { map.Set(20, 3); }, true},
+        {"look-ups", [&] { map.FindName(20), map.Find(21); }, false},
+        {"erase of an absent key", [&] { map.Erase(21); }, false},
+        {"erase", [&] { map.Erase(20); }, true},
+        {"a written name noted", [&] { map.Set(22, 1), map.Find(22)->glName = 5, map.NoteChanged(); }, true},
+    };
+    for (const auto& step : steps)
+    {
+        const uint32_t before = map.GetVersion();
+        step.run();
+        EXPECT_NE(map.GetVersion(), 0u) << step.step;
+        EXPECT_EQ(map.GetVersion() != before, step.changes) << step.step;
+    }
 }
 
 TEST(TextureIdMap, ErasedKeysLeaveProbeChainsIntact)

@@ -1,0 +1,122 @@
+#pragma once
+// Mesh data for the vertex-buffer tests: interleaved vertices of the channels in a mask (position, normal,
+// colour bytes, first UV, in one stream), 16-bit indices, and the identity channel map of a mask.
+#include "Runtime/GfxDevice/GfxDeviceStandIns.h"
+#include "Runtime/GfxDevice/MeshDrawing.h"
+#include "Runtime/GfxDevice/VBO.h"
+#include "Runtime/GfxDevice/VertexChannels.h"
+
+#include <cstdint>
+#include <cstring>
+#include <vector>
+
+struct TestVertex
+{
+    float position[3] = {0, 0, 0};
+    float normal[3] = {0, 0, 1};
+    uint8_t color[4] = {255, 255, 255, 255};
+    float uv[2] = {0, 0};
+};
+
+constexpr uint32_t kTestMaskPosition = 1u << kVertexChannelVertex;
+constexpr uint32_t kTestMaskNormal = 1u << kVertexChannelNormal;
+constexpr uint32_t kTestMaskColor = 1u << kVertexChannelColor;
+constexpr uint32_t kTestMaskUV = 1u << kVertexChannelTexCoord0;
+constexpr uint32_t kTestMaskAll = kTestMaskPosition | kTestMaskNormal | kTestMaskColor | kTestMaskUV;
+
+// A mesh as MeshStandIn hands it to its VBO: the vertex data (pointing into bytes), the indices and submeshes.
+class TestMesh : public MeshStandIn
+{
+  public:
+    TestMesh(const std::vector<TestVertex>& vertices, uint32_t channelMask, std::vector<uint16_t> indices, int topology)
+        : m_Indices(std::move(indices))
+    {
+        static const int kSizes[4] = {12, 12, 4, 8};
+        int offset = 0;
+        for (int c = 0; c < 4; ++c)
+        {
+            if ((channelMask & (1u << c)) == 0)
+                continue;
+            VertexDataStandIn::Channel& channel = m_Data.channels[c];
+            channel.stream = 0;
+            channel.offset = static_cast<uint8_t>(offset);
+            channel.format = static_cast<uint8_t>(GetDefaultChannelFormat(c));
+            channel.dimension = static_cast<uint8_t>(GetDefaultChannelDimension(c));
+            offset += kSizes[c];
+        }
+        m_Data.streams[0].channelMask = channelMask;
+        m_Data.streams[0].offset = 0;
+        m_Data.streams[0].stride = static_cast<uint8_t>(offset);
+        m_Bytes.resize(vertices.size() * static_cast<size_t>(offset));
+        for (size_t v = 0; v < vertices.size(); ++v)
+        {
+            uint8_t* out = m_Bytes.data() + v * static_cast<size_t>(offset);
+            const TestVertex& in = vertices[v];
+            const void* sources[4] = {in.position, in.normal, in.color, in.uv};
+            for (int c = 0; c < 4; ++c)
+            {
+                if ((channelMask & (1u << c)) == 0)
+                    continue;
+                std::memcpy(out, sources[c], static_cast<size_t>(kSizes[c]));
+                out += kSizes[c];
+            }
+        }
+        m_Data.data = m_Bytes.data();
+        m_Data.vertexCount = static_cast<int32_t>(vertices.size());
+        SubMeshStandIn sub;
+        sub.indexCount = static_cast<int32_t>(m_Indices.size());
+        sub.topology = topology;
+        sub.vertexCount = m_Data.vertexCount;
+        m_SubMeshes.push_back(sub);
+    }
+
+    int GetSubMeshCount() const override { return static_cast<int>(m_SubMeshes.size()); }
+    const SubMeshStandIn& GetSubMesh(int index) const override { return m_SubMeshes[static_cast<size_t>(index)]; }
+    // Uploads into the VBO on first use and again whenever the VBO lost its buffers.
+    VBO* GetSharedVBO(uint32_t) override
+    {
+        if (m_VBO == nullptr)
+            return nullptr;
+        if (!m_Uploaded || m_VBO->IsVertexBufferLost())
+            m_VBO->UpdateVertexData(m_Data);
+        if (!m_Uploaded || m_VBO->IsIndexBufferLost())
+            m_VBO->UpdateIndexData(m_Indices.data(), static_cast<int>(m_Indices.size()));
+        m_Uploaded = true;
+        return m_VBO;
+    }
+
+    void SetVBO(VBO* vbo)
+    {
+        m_VBO = vbo;
+        m_Uploaded = false;
+    }
+    const VertexDataStandIn& GetData() const { return m_Data; }
+    const std::vector<uint16_t>& GetIndices() const { return m_Indices; }
+
+  private:
+    std::vector<uint8_t> m_Bytes;
+    VertexDataStandIn m_Data;
+    std::vector<uint16_t> m_Indices;
+    std::vector<SubMeshStandIn> m_SubMeshes;
+    VBO* m_VBO = nullptr;
+    bool m_Uploaded = false;
+};
+
+// The map binding every channel of the mask to its fixed-layout slot.
+inline VertexChannelMap IdentityChannelMap(uint32_t channelMask)
+{
+    VertexChannelMap map;
+    for (int c = 0; c < kVertexChannelCount; ++c)
+        if ((channelMask & (1u << c)) != 0)
+            map.Bind(c, GetIdentityInputSlot(c));
+    return map;
+}
+
+// n vertices of the mask's channels with positions along x.
+inline std::vector<TestVertex> RowOfVertices(int n)
+{
+    std::vector<TestVertex> vertices(static_cast<size_t>(n));
+    for (int i = 0; i < n; ++i)
+        vertices[static_cast<size_t>(i)].position[0] = static_cast<float>(i);
+    return vertices;
+}
