@@ -7,6 +7,8 @@
 // host's start (ShellInitEngine); the engine classes are registered by ShellRegisterClasses inside
 // InitializeEngine.
 
+#include "Runtime/Input/OSVersionFlags.h"
+
 #include <cstddef>
 
 // ---- Process preparation -------------------------------------------------------------------------------------
@@ -14,23 +16,6 @@
 // output is not a seekable file, points XDG_CONFIG_HOME at the documents folder, looks up the optional
 // game-controller support.
 void ShellPrepare();
-
-// The six OS-version flags: the system version compares not lower than 4.2, 4.3, 5.0, 6.0, 7.0, 8.0.
-enum OSVersionFlag : int
-{
-    kOSVersion42 = 0,
-    kOSVersion43,
-    kOSVersion50,
-    kOSVersion60,
-    kOSVersion70,
-    kOSVersion80,
-    kOSVersionFlagCount
-};
-bool GetOSVersionFlag(OSVersionFlag flag);
-// Sets the flags from a version text ("7.1.2"; numeric comparison part by part).
-void SetOSVersionFlags(const char* systemVersion);
-// Numeric comparison of dotted versions: negative, 0 or positive.
-int CompareVersionStrings(const char* a, const char* b);
 
 // Ends the process at once and abnormally (crash reporters record it).
 [[noreturn]] void ShellAbortOnUnhandledException();

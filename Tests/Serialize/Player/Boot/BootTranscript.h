@@ -304,7 +304,6 @@ Player PlayerShellServices.targetFrameRateChanged
 Player SetAssetBundleFiles
 Player SetLevelLightmaps
 ScriptInterface SetAbnormalTerminationFunction
-Text FillSystemFontTableStandIn
 Text FontHooks.refreshAllTextMeshes
 Text FontHooks.resetCachedTexture
 Text FontMaterialTextureStandIn
