@@ -27,8 +27,10 @@ check both files in:
     Tools/SystemFontTable/generate_system_font_table.py
 """
 import collections
+import io
 import os
 import re
+import subprocess
 import sys
 
 HERE = os.path.dirname(os.path.abspath(__file__))
@@ -255,8 +257,13 @@ def main():
     check(files, rows)
     face_flags = collections.Counter(f[3] for band in BANDS for _, entries in rows[band] for f in entries)
     style_flags = collections.Counter(f[2] for band in BANDS for _, entries in rows[band] for f in entries)
+    text = io.StringIO()
+    write(rows, text)
+    # Laid out as the tree's .clang-format says, so the checked-in file stays as written.
+    laid_out = subprocess.run(["clang-format", f"--assume-filename={TARGET}"], input=text.getvalue(),
+                              capture_output=True, text=True, check=True, cwd=ROOT).stdout
     with open(TARGET, "w", encoding="utf-8") as out:
-        write(rows, out)
+        out.write(laid_out)
     print(f"{TARGET}: face flags {dict(sorted(face_flags.items()))}, style flags {dict(sorted(style_flags.items()))}")
 
 
