@@ -6,6 +6,7 @@
 #include "Tests/Support/TestDataFolder.h"
 
 #include <filesystem>
+#include <map>
 #include <set>
 #include <tuple>
 #include <utility>
@@ -223,6 +224,7 @@ TEST_F(SystemFontTableTest, TheRowsKeepTheTablesInvariants)
 {
     std::set<std::string> keys, families;
     std::set<std::pair<std::string, int>> pairs;
+    std::map<int, int> rowsByFaceFlags;
     for (int band = 0; band < kSystemFontBandCount; ++band)
     {
         SCOPED_TRACE(band);
@@ -246,6 +248,7 @@ TEST_F(SystemFontTableTest, TheRowsKeepTheTablesInvariants)
                 ASSERT_NE(row.styleName, nullptr);
                 families.insert(row.familyName);
                 pairs.emplace(f.fileKey, face);
+                ++rowsByFaceFlags[row.faceFlags];
             }
             faces += f.faceCount;
         }
@@ -254,6 +257,10 @@ TEST_F(SystemFontTableTest, TheRowsKeepTheTablesInvariants)
     EXPECT_EQ(keys.size(), 176u);
     EXPECT_EQ(pairs.size(), 455u);
     EXPECT_EQ(families.size(), 106u);
+    const std::map<int, int> expectedRowsByFaceFlags = {{2137, 525}, {2073, 472}, {2105, 73}, {57, 41},
+                                                        {2077, 27},  {2139, 16},  {2075, 11}, {2079, 5},
+                                                        {2107, 5},   {537, 4},    {601, 1}};
+    EXPECT_EQ(rowsByFaceFlags, expectedRowsByFaceFlags);
 }
 
 TEST_F(SystemFontTableTest, FontCleanupFreesTheFilledTable)

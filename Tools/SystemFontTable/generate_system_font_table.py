@@ -25,6 +25,8 @@ from the style name (bit 1 for "Bold", bit 0 for "Italic" or "Oblique"). Run it 
 check both files in:
 
     Tools/SystemFontTable/generate_system_font_table.py
+
+With --check it writes nothing and fails when the checked-in rows differ from what the list gives.
 """
 import collections
 import io
@@ -262,6 +264,12 @@ def main():
     # Laid out as the tree's .clang-format says, so the checked-in file stays as written.
     laid_out = subprocess.run(["clang-format", f"--assume-filename={TARGET}"], input=text.getvalue(),
                               capture_output=True, text=True, check=True, cwd=ROOT).stdout
+    if "--check" in sys.argv[1:]:
+        with open(TARGET, encoding="utf-8") as current:
+            if current.read() != laid_out:
+                sys.exit(f"{TARGET} is not what {SOURCE} gives: run {os.path.relpath(__file__, ROOT)}")
+        print(f"{TARGET}: up to date")
+        return
     with open(TARGET, "w", encoding="utf-8") as out:
         out.write(laid_out)
     print(f"{TARGET}: face flags {dict(sorted(face_flags.items()))}, style flags {dict(sorted(style_flags.items()))}")
