@@ -215,7 +215,7 @@ Unable to find method FireDisplaysUpdated in [ZorvaEngine.dll]ZorvaEngine.Displa
 - Completed reload, in <t> seconds
 UnloadTime: <t> ms
 
-Unloading 2 unused Assets to reduce memory usage. Loaded Objects now: 35.
+Unloading 2 unused Assets to reduce memory usage. Loaded Objects now: 36.
 Total: <t> ms (FindLiveObjects: <t> ms CreateObjectMapping: <t> ms MarkObjects: <t> ms  DeleteObjects: <t> ms)
 
 )transcript";
@@ -280,7 +280,6 @@ Player PlayerServices.deliverGameNetworkResult
 Player PlayerServices.detachLoadingThread
 Player PlayerServices.dispatchGUIInputEvents
 Player PlayerServices.guiMouseEventsFlag
-Player PlayerServices.incrementFontFrame
 Player PlayerServices.isStereoActive
 Player PlayerServices.particleEmittersUpdate
 Player PlayerServices.particleSystemsBeginUpdate
@@ -304,7 +303,8 @@ Player PlayerShellServices.targetFrameRateChanged
 Player SetAssetBundleFiles
 Player SetLevelLightmaps
 ScriptInterface SetAbnormalTerminationFunction
+Text FontHooks.clearTextMeshCache
+Text FontHooks.invokeTextureRebuildCallback
 Text FontHooks.refreshAllTextMeshes
-Text FontHooks.resetCachedTexture
 Text FontMaterialTextureStandIn
 )seams";
