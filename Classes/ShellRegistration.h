@@ -8,6 +8,7 @@
 // InitializeEngine.
 
 #include "Platform/Core/PropertyList.h"
+#include "Runtime/Input/OSVersionFlags.h"
 
 #include <cstddef>
 
@@ -16,23 +17,6 @@
 // output is not a seekable file, points XDG_CONFIG_HOME at the documents folder, looks up the optional
 // game-controller support.
 void ShellPrepare();
-
-// The six OS-version flags: the system version compares not lower than 4.2, 4.3, 5.0, 6.0, 7.0, 8.0.
-enum OSVersionFlag : int
-{
-    kOSVersion42 = 0,
-    kOSVersion43,
-    kOSVersion50,
-    kOSVersion60,
-    kOSVersion70,
-    kOSVersion80,
-    kOSVersionFlagCount
-};
-bool GetOSVersionFlag(OSVersionFlag flag);
-// Sets the flags from a version text ("7.1.2"; numeric comparison part by part).
-void SetOSVersionFlags(const char* systemVersion);
-// Numeric comparison of dotted versions: negative, 0 or positive.
-int CompareVersionStrings(const char* a, const char* b);
 
 // Ends the process at once and abnormally (crash reporters record it).
 [[noreturn]] void ShellAbortOnUnhandledException();

@@ -4,7 +4,6 @@
 #include "Runtime/Core/Files/PathNames.h"
 #include "Runtime/Text/Font.h"
 #include "Runtime/Text/FontFreeType.h"
-#include "Runtime/Text/TextStandIns.h"
 
 namespace
 {
@@ -132,7 +131,7 @@ bool LookupSystemFontTable(const core::string& fileName, core::string& family, c
 {
     if (!g_SystemFontTable)
         return false;
-    FillSystemFontTableStandIn(*g_SystemFontTable);
+    FillSystemFontTable(*g_SystemFontTable);
     auto file = g_SystemFontTable->find(fileName);
     if (file == g_SystemFontTable->end() || file->second.empty())
         return false;
@@ -141,7 +140,7 @@ bool LookupSystemFontTable(const core::string& fileName, core::string& family, c
     found = face != file->second.end();
     if (found)
     {
-        family = face->second.family;
+        family = face->second.familyName;
         styleName = face->second.styleName;
         styleFlags = face->second.styleFlags;
         faceFlags = face->second.faceFlags;

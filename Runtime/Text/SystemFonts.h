@@ -5,19 +5,9 @@
 #include "Runtime/Core/Containers/CoreContainers.h"
 #include "Runtime/Core/Containers/CoreString.h"
 #include "Runtime/Text/FontFaces.h"
+#include "Runtime/Text/SystemFontTable.h"
 
 #include <map>
-
-// One face of the table: names and FreeType's style flags (1 italic, 2 bold) and face flags (bit 0 scalable).
-struct SystemFontFaceInfo
-{
-    core::string family;
-    core::string styleName;
-    long styleFlags = 0;
-    long faceFlags = 0;
-};
-// File name without folder and extension -> face index -> description.
-using SystemFontTable = std::map<core::string, std::map<int, SystemFontFaceInfo>>;
 
 struct SystemFontLocation
 {

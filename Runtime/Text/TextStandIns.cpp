@@ -4,11 +4,8 @@
 
 namespace
 {
-const SeamDeclaration kFillSystemFontTableSeam("FillSystemFontTableStandIn", "Text");
 const SeamDeclaration kFontMaterialTextureSeam("FontMaterialTextureStandIn", "Text");
 } // namespace
-
-void FillSystemFontTableStandIn(SystemFontTable&) {}
 
 Texture* FontMaterialTextureStandIn(int)
 {

@@ -241,7 +241,7 @@ TEST_F(FontFaceSearchTest, AMissingCharacterIsLookedForInTheFallbackFamilies)
     // "Arial" is the first fallback family; a system face of that family answers a name that has none.
     UseSystemFonts({{kDejaVuSans, "DejaVuSans.ttf"}});
     SystemFontTable& table = *GetSystemFontTable();
-    table["DejaVuSans"][0] = SystemFontFaceInfo{"Arial", "Regular", 0, FT_FACE_FLAG_SCALABLE};
+    table["DejaVuSans"][0] = SystemFontFace{"Arial", "Regular", 0, FT_FACE_FLAG_SCALABLE};
     Font* font = MakeDynamicFont("", {"Nonexistent Family"});
     ExpectSameGlyph(RenderWithFont(*font, 'e', 15, 0), RenderWithFreeType(kDejaVuSans, 'e', 15, FT_LOAD_NO_HINTING));
     EXPECT_EQ(font->GetFaceMap().count(FaceKey("Arial", 0)), 1u);
@@ -252,7 +252,7 @@ TEST_F(FontFaceSearchTest, ASystemFaceThatFailsToOpenIsRememberedAsMissing)
     UseSystemFonts({});
     std::ofstream(m_Folder + "/Broken.ttf") << "not a font";
     SystemFontTable& table = *GetSystemFontTable();
-    table["Broken"][0] = SystemFontFaceInfo{"Broken Sans", "Regular", 0, FT_FACE_FLAG_SCALABLE};
+    table["Broken"][0] = SystemFontFace{"Broken Sans", "Regular", 0, FT_FACE_FLAG_SCALABLE};
     Font* font = MakeDynamicFont("", {"Broken Sans"});
     int width = 0, rows = 0, pitch = 0, advance = 0;
     Rectf vert;

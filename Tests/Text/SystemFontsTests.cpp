@@ -34,10 +34,10 @@ class SystemFontsTest : public FontTest
     {
         std::filesystem::copy_file(source, m_Folder + "/" + name);
     }
-    static void Describe(const std::string& file, int face, const char* family, const char* style, long styleFlags,
-                         long faceFlags = FT_FACE_FLAG_SCALABLE)
+    static void Describe(const std::string& file, int face, const char* family, const char* style, int styleFlags,
+                         int faceFlags = FT_FACE_FLAG_SCALABLE)
     {
-        (*GetSystemFontTable())[file.c_str()][face] = SystemFontFaceInfo{family, style, styleFlags, faceFlags};
+        (*GetSystemFontTable())[file.c_str()][face] = SystemFontFace{family, style, styleFlags, faceFlags};
     }
     std::string m_Folder;
 };

@@ -304,7 +304,6 @@ Player PlayerShellServices.startHardwareStatistics
 Player PlayerShellServices.targetFrameRateChanged
 Player SetLevelLightmaps
 ScriptInterface SetAbnormalTerminationFunction
-Text FillSystemFontTableStandIn
 Text FontHooks.clearTextMeshCache
 Text FontHooks.invokeTextureRebuildCallback
 Text FontHooks.refreshAllTextMeshes
