@@ -299,7 +299,8 @@ bool PassState::IsSupportedByDevice() const
     if ((IsBlendColorSourceFactor(b.srcBlend) || IsBlendColorDestinationFactor(b.dstBlend)) &&
         !caps.hasFullBlendFactors)
         return false;
-    const bool alphaSame = b.srcBlendAlpha == b.srcBlend && b.dstBlendAlpha == b.dstBlend && b.blendOpAlpha == b.blendOp;
+    const bool alphaSame =
+        b.srcBlendAlpha == b.srcBlend && b.dstBlendAlpha == b.dstBlend && b.blendOpAlpha == b.blendOp;
     if (!alphaSame && !caps.hasSeparateAlphaBlend)
         return false;
     return OperationSupported(b.blendOp, caps, true) && OperationSupported(b.blendOpAlpha, caps, false);
@@ -351,10 +352,10 @@ const VertexChannelMap* PassState::Apply(uint32_t key, const PropertySheet* shee
     {
         // This draw uses the error shader's programs; the shader switches to it later.
         const RuntimeShader* error = ShaderLookupStandIn::GetErrorShader();
-        const Pass* errorPass = error != nullptr && error->GetSubShaderCount() > 0 &&
-                                        error->GetSubShader(0).GetPassCount() > 0
-                                    ? &error->GetSubShader(0).GetPass(0)
-                                    : nullptr;
+        const Pass* errorPass =
+            error != nullptr && error->GetSubShaderCount() > 0 && error->GetSubShader(0).GetPassCount() > 0
+                ? &error->GetSubShader(0).GetPass(0)
+                : nullptr;
         for (int slot = 0; slot < kProgramSlotCount; ++slot)
         {
             const Program* program = errorPass != nullptr ? errorPass->GetState().GetProgram(slot) : nullptr;

@@ -159,8 +159,8 @@ void ConvertPassState(PassState& state, const ParserState& parsed, PropertyList&
                         parsed.stencilBackZFail, parsed.stencilBackComparison);
 
     NotePropertyUsage(subShaderProperties, usage, state.shininess.propertyIndex, 4.0f);
-    for (const GfxColorValue* c : {&state.constantColor, &state.diffuse, &state.ambient, &state.specular,
-                                   &state.emission})
+    for (const GfxColorValue* c :
+         {&state.constantColor, &state.diffuse, &state.ambient, &state.specular, &state.emission})
         NoteColor(subShaderProperties, usage, *c);
     NotePropertyUsage(subShaderProperties, usage, state.fogStart.propertyIndex, 4.0f);
     NotePropertyUsage(subShaderProperties, usage, state.fogEnd.propertyIndex, 4.0f);

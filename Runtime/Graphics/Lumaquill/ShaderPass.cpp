@@ -171,8 +171,8 @@ bool Pass::IsSupported(const PropertySheet* sheet)
     }
     if (m_Combiners != nullptr)
         return true;
-    const bool needsColor = m_State.lighting != 0 || HasVertexProgram() ||
-                            HasSource(m_DefaultChannels, kTargetColor) || m_State.colorMaterial != 0;
+    const bool needsColor = m_State.lighting != 0 || HasVertexProgram() || HasSource(m_DefaultChannels, kTargetColor) ||
+                            m_State.colorMaterial != 0;
     (void)needsColor; // the devices of this system take the vertex colour from the channel map
     TextureCombinersDesc desc;
     desc.stageCount = static_cast<int>(m_Stages.size());

@@ -1,4 +1,5 @@
 #include "Runtime/Graphics/Lumaquill/PassState.h"
+
 #include "RuntimeShaderTestSupport.h"
 
 namespace RuntimeShaderTests
@@ -7,8 +8,9 @@ namespace
 {
 using PassStateTest = RuntimeShaderTest;
 
-const char kPropertyBlend[] = "Shader \"PB\" { Properties { _SrcBlend (\"s\", Float) = 1 _DstBlend (\"d\", Float) = 0 } "
-                              "SubShader { Pass { Blend [_SrcBlend] [_DstBlend] } } }";
+const char kPropertyBlend[] =
+    "Shader \"PB\" { Properties { _SrcBlend (\"s\", Float) = 1 _DstBlend (\"d\", Float) = 0 } "
+    "SubShader { Pass { Blend [_SrcBlend] [_DstBlend] } } }";
 
 TEST_F(PassStateTest, PropertyBlendMakesOneStateEntryPerDistinctValueSet)
 {
@@ -66,8 +68,8 @@ TEST_F(PassStateTest, LiteralValuesAreClampedNeverRejected)
         float literal;
         int expected;
     } cases[] = {
-        {kPassBlendSource, 12, 10},         {kPassBlendDestination, -3, 0}, {kPassBlendColorMask, 20, 15},
-        {kPassBlendOperation, 25, 20},      {kPassBlendAlphaTest, 9, 8},    {kPassBlendSourceAlpha, 10.7f, 10},
+        {kPassBlendSource, 12, 10},    {kPassBlendDestination, -3, 0}, {kPassBlendColorMask, 20, 15},
+        {kPassBlendOperation, 25, 20}, {kPassBlendAlphaTest, 9, 8},    {kPassBlendSourceAlpha, 10.7f, 10},
     };
     for (const auto& c : cases)
     {

@@ -1,4 +1,5 @@
 #include "Runtime/Graphics/Lumaquill/ShaderProgram.h"
+
 #include "RuntimeShaderTestSupport.h"
 
 namespace RuntimeShaderTests

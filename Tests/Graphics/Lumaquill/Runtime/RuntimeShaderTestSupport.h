@@ -62,7 +62,10 @@ class ShaderRecordingDevice : public RecordingGfxDevice
     {
         calls.push_back("SetBlendState " + std::to_string(Index(s)) + " " + FormatFloat(alphaRef));
     }
-    void SetDepthState(const DeviceDepthState* s) override { calls.push_back("SetDepthState " + std::to_string(Index(s))); }
+    void SetDepthState(const DeviceDepthState* s) override
+    {
+        calls.push_back("SetDepthState " + std::to_string(Index(s)));
+    }
     void SetRasterState(const DeviceRasterState* s) override
     {
         calls.push_back("SetRasterState " + std::to_string(Index(s)));
@@ -83,7 +86,10 @@ class ShaderRecordingDevice : public RecordingGfxDevice
         delete combiners;
         combiners = nullptr;
     }
-    void SetTextureCombiners(TextureCombiners*, const ::PropertySheet*) override { calls.push_back("SetTextureCombiners"); }
+    void SetTextureCombiners(TextureCombiners*, const ::PropertySheet*) override
+    {
+        calls.push_back("SetTextureCombiners");
+    }
     void EnableFog(const GfxFogParams& fog) override
     {
         RecordingGfxDevice::EnableFog(fog);

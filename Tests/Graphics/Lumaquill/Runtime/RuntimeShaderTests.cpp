@@ -1,6 +1,7 @@
 #include "Runtime/Graphics/Lumaquill/TagId.h"
-#include "RuntimeShaderTestSupport.h"
 #include "Tests/Graphics/Shaders/ShaderTestSupport.h"
+
+#include "RuntimeShaderTestSupport.h"
 
 namespace RuntimeShaderTests
 {
@@ -72,10 +73,11 @@ TEST_F(RuntimeShaderChoiceTest, QueueTextsAndProjectorTag)
         int queue;
         bool ok;
     } cases[] = {
-        {"Background", 1000, true}, {"AlphaTest", 2450, true},    {"Overlay+5", 4005, true},
-        {"Transparent -1", 2999, true}, {"Overlay5x", 4005, true}, {"Geometry+1", 2001, true},
-        {"Transparent-10", 2990, true}, {"geometry", 2000, true},  {"Geometry+", 0, false},
-        {"3000", 0, false},
+        {"Background", 1000, true},     {"AlphaTest", 2450, true},
+        {"Overlay+5", 4005, true},      {"Transparent -1", 2999, true},
+        {"Overlay5x", 4005, true},      {"Geometry+1", 2001, true},
+        {"Transparent-10", 2990, true}, {"geometry", 2000, true},
+        {"Geometry+", 0, false},        {"3000", 0, false},
     };
     for (const auto& c : cases)
     {
@@ -151,8 +153,8 @@ TEST_F(ConversionTest, UsePassSharesTheLoadedPass)
     } cases[] = {
         {"NoSlash", true},
         {"/BASE", true},
-        {"Lib/Base/base", false},    // pass names are stored upper case
-        {"Missing/BASE", false},     // no such shader: nothing reported here
+        {"Lib/Base/base", false},                // pass names are stored upper case
+        {"Missing/BASE", false},                 // no such shader: nothing reported here
         {std::string(256, 'x') + "/BASE", true}, // a shader part this long is refused
         {std::string(255, 'x') + "/BASE", false},
     };
@@ -181,9 +183,10 @@ TEST_F(ConversionTest, ProgramWhoseOnlyVariantWasDroppedIsUnsupported)
 
 TEST_F(ConversionTest, PropertiesFillTheDefaultSheet)
 {
-    Converted c = Convert("Shader \"P\" { Properties { _Color (\"c\", Color) = (1, 0.5, 0, 1) _V (\"v\", Vector) = "
-                          "(1, 2, 3, 4) _F (\"f\", Float) = 2 _R (\"r\", Range(0, 1)) = 0.25 _T (\"t\", 2D) = \"white\" "
-                          "{} } SubShader { Pass { } } }");
+    Converted c =
+        Convert("Shader \"P\" { Properties { _Color (\"c\", Color) = (1, 0.5, 0, 1) _V (\"v\", Vector) = "
+                "(1, 2, 3, 4) _F (\"f\", Float) = 2 _R (\"r\", Range(0, 1)) = 0.25 _T (\"t\", 2D) = \"white\" "
+                "{} } SubShader { Pass { } } }");
     ASSERT_TRUE(c.shader);
     const PropertySheet* sheet = c.shader->GetDefaultSheet();
     EXPECT_TRUE(sheet->IsMarkedColour(FastPropertyName::Make("_Color")));
@@ -253,8 +256,8 @@ TEST_F(PassFilteringTest, WithFixedFunctionOnlyLightmapRGBMPassesAreDroppedSilen
     EXPECT_EQ(rgbm.shader->GetSubShader(0).GetPassCount(), 1);
     EXPECT_FALSE(rgbm.shader->GetSubShader(0).NeedsDefaultPass());
 
-    Converted untagged =
-        Convert(std::string("Shader \"F\" { SubShader { Pass { } Pass { ") + unsupported + " } } SubShader { Pass { } } }");
+    Converted untagged = Convert(std::string("Shader \"F\" { SubShader { Pass { } Pass { ") + unsupported +
+                                 " } } SubShader { Pass { } } }");
     ASSERT_TRUE(untagged.shader);
     EXPECT_EQ(untagged.shader->GetSubShaderCount(), 1);
     EXPECT_EQ(untagged.shader->GetSubShader(0).GetPassCount(), 1);
@@ -263,8 +266,9 @@ TEST_F(PassFilteringTest, WithFixedFunctionOnlyLightmapRGBMPassesAreDroppedSilen
 TEST_F(PassFilteringTest, UnusableShadowPassStaysListedButIsNeverWalked)
 {
     GetGraphicsCaps().hasBlendMinMax = false;
-    Converted c = Convert("Shader \"Sh\" { SubShader { Pass { Tags { \"LightMode\" = \"ShadowCaster\" } BlendOp Max } " +
-                          LightModePass("ForwardBase") + " } }");
+    Converted c =
+        Convert("Shader \"Sh\" { SubShader { Pass { Tags { \"LightMode\" = \"ShadowCaster\" } BlendOp Max } " +
+                LightModePass("ForwardBase") + " } }");
     ASSERT_TRUE(c.shader);
     const SubShader& sub = c.shader->GetSubShader(0);
     EXPECT_EQ(sub.GetPassArraySize(), 2);

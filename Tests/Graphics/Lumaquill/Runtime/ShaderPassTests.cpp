@@ -1,6 +1,7 @@
 #include "Runtime/Graphics/TempRenderTexturePoolStandIn.h"
-#include "RuntimeShaderTestSupport.h"
 #include "Tests/Graphics/Shaders/ShaderTestSupport.h"
+
+#include "RuntimeShaderTestSupport.h"
 
 namespace RuntimeShaderTests
 {
@@ -132,10 +133,11 @@ TEST_F(ShaderPassTest, ForgettingGrabTexturesReturnsNothing)
 
 TEST_F(ShaderPassTest, DefaultChannelsFollowLightingColourAndTexGen)
 {
-    Converted c = Convert("Shader \"C\" { Properties { _A (\"a\", 2D) = \"white\" {} _B (\"b\", 2D) = \"white\" "
-                          "{ TexGen SphereMap } _C (\"c\", 2D) = \"white\" { TexGen ObjectLinear } } SubShader { Pass { "
-                          "Lighting On ColorMaterial AmbientAndDiffuse SetTexture [_A] { combine texture } "
-                          "SetTexture [_B] { combine texture } SetTexture [_C] { combine texture } } } }");
+    Converted c =
+        Convert("Shader \"C\" { Properties { _A (\"a\", 2D) = \"white\" {} _B (\"b\", 2D) = \"white\" "
+                "{ TexGen SphereMap } _C (\"c\", 2D) = \"white\" { TexGen ObjectLinear } } SubShader { Pass { "
+                "Lighting On ColorMaterial AmbientAndDiffuse SetTexture [_A] { combine texture } "
+                "SetTexture [_B] { combine texture } SetTexture [_C] { combine texture } } } }");
     ASSERT_TRUE(c.shader);
     Pass& pass = c.shader->GetSubShader(0).GetPass(0);
     const uint32_t channels = pass.GetChannels(c.shader->GetDefaultSheet());
