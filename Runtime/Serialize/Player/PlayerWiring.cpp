@@ -9,6 +9,7 @@
 #include "Runtime/GfxDevice/GfxDevice.h"
 #include "Runtime/GfxDevice/TextureFormatServices.h"
 #include "Runtime/GfxDevice/WindowArea.h"
+#include "Runtime/Graphics/Lumaquill/ShaderPass.h"
 #include "Runtime/Graphics/RenderingWindowOrigin.h"
 #include "Runtime/Graphics/Shaders/ShaderPropertyLookup.h"
 #include "Runtime/Graphics/Texture2D.h"
@@ -188,6 +189,24 @@ const Matrix4x4f* ActiveCameraView()
     return camera != nullptr ? &camera->GetWorldToCameraMatrix() : nullptr;
 }
 
+// What a grab pass copies: the camera being rendered, its pixel size, the viewport and projection.
+bool ActiveCameraForGrab(Lumaquill::GrabCameraInfo& out)
+{
+    RenderManager* manager = GetRenderManagerPtr();
+    Camera* camera = manager != nullptr ? manager->GetActiveCamera() : nullptr;
+    if (camera == nullptr)
+        return false;
+    const Rectf rect = camera->GetPixelRect(false);
+    out.width = static_cast<int>(rect.width + 0.5f);
+    out.height = static_cast<int>(rect.height + 0.5f);
+    const int* viewport = manager->ActiveViewportPixels();
+    for (int i = 0; i < 4; ++i)
+        out.viewport[i] = viewport[i];
+    out.projection = camera->GetProjectionMatrix();
+    out.hdr = camera->IsUsingHDR();
+    return true;
+}
+
 // OnRenderObject through the behaviour runtime (pending start-up calls first, only while active).
 void InvokeRenderObject(Behaviour& behaviour)
 {
@@ -293,6 +312,8 @@ void InstallPlayerWiring()
                     "EngineSubsystemHooks.initializeShaderLanguage");
     FillSeamIfEmpty(engine.shutdownShaderLanguage, &Lumaquill::ShaderLanguage::Shutdown,
                     "EngineSubsystemHooks.shutdownShaderLanguage");
+    FillSeamIfEmpty(engine.forgetGrabPassTextures, &Lumaquill::ForgetGrabTextures,
+                    "EngineSubsystemHooks.forgetGrabPassTextures");
     FillSeamIfEmpty(engine.finishRendering, &FinishRendering, "EngineSubsystemHooks.finishRendering");
 
     TextureFormatServices& textureFormats = GetTextureFormatServices();
@@ -347,6 +368,8 @@ void InstallPlayerWiring()
     MarkSeamFilledByProduction("SetWindowAreaReceiver");
     SetCurrentCameraViewQuery(&ActiveCameraView);
     MarkSeamFilledByProduction("SetCurrentCameraViewQuery");
+    Lumaquill::SetGrabCameraQuery(&ActiveCameraForGrab);
+    MarkSeamFilledByProduction("SetGrabCameraQuery");
     // Texture read-backs from the screen start at the render manager's window origin.
     SetRenderingWindowOriginQuery(
         [](int& x, int& y)
