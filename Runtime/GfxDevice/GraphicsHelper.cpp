@@ -3,7 +3,7 @@
 #include "Runtime/GfxDevice/GfxDevice.h"
 #include "Runtime/GfxDevice/GfxThreadableDevice.h"
 #include "Runtime/GfxDevice/GpuProgramParameters.h"
-#include "Runtime/GfxDevice/ShaderSystemStandIns.h"
+#include "Runtime/Graphics/Shaders/ShaderPropertyLookup.h"
 
 #include <vector>
 
@@ -11,17 +11,16 @@ float GraphicsHelper::ResolveFloat(const GfxFloatValue& value, const PropertyShe
 {
     if (value.propertyIndex == -1)
         return value.value;
-    int source = 0;
-    return GetPropertySheetLookupStandIn().GetFloat(props, value.propertyIndex, source);
+    return *Lumaquill::ShaderPropertyLookup::GetFloat(props, Lumaquill::FastPropertyName(value.propertyIndex)).value;
 }
 
 ColorRGBAf GraphicsHelper::ResolveColor(const GfxColorValue& value, const PropertySheet* props)
 {
     if (value.propertyIndex != -1)
     {
-        int source = 0;
-        const Vector4f v = GetPropertySheetLookupStandIn().GetVector(props, value.propertyIndex, source);
-        return ColorRGBAf(v.x, v.y, v.z, v.w);
+        const float* v =
+            Lumaquill::ShaderPropertyLookup::GetVector(props, Lumaquill::FastPropertyName(value.propertyIndex)).values;
+        return ColorRGBAf(v[0], v[1], v[2], v[3]);
     }
     return ColorRGBAf(ResolveFloat(value.components[0], props), ResolveFloat(value.components[1], props),
                       ResolveFloat(value.components[2], props), ResolveFloat(value.components[3], props));

@@ -50,11 +50,6 @@ void InitColor(GfxColorValue& c, float r, float g, float b, float a)
     c.components[3].value = a;
 }
 
-const ::PropertySheet* DeviceSheet(const PropertySheet* sheet)
-{
-    return reinterpret_cast<const ::PropertySheet*>(sheet);
-}
-
 bool IsBlendColorSourceFactor(int f)
 {
     return f == kBlendSrcColor || f == kBlendOneMinusSrcColor;
@@ -339,7 +334,7 @@ bool PassState::SelectProgramVariants(SubProgram* out[kProgramSlotCount])
 const VertexChannelMap* PassState::Apply(uint32_t key, const PropertySheet* sheet, const void* shader)
 {
     GfxDevice& device = GetGfxDevice();
-    const ::PropertySheet* props = DeviceSheet(sheet);
+    const PropertySheet* props = sheet;
 
     const int mode = fogMode == -1 ? s_SceneFogMode : fogMode;
     if (mode != 0)

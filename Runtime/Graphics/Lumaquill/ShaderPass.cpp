@@ -200,7 +200,7 @@ const VertexChannelMap* Pass::Apply(uint32_t propertyHash, const PropertySheet* 
     const VertexChannelMap* channels = m_State.Apply(propertyHash, sheet, shader);
     GfxDevice& device = GetGfxDevice();
     if (!device.IsShaderActive() && m_Combiners != nullptr)
-        device.SetTextureCombiners(m_Combiners, reinterpret_cast<const ::PropertySheet*>(sheet));
+        device.SetTextureCombiners(m_Combiners, sheet);
     return channels != nullptr ? channels : &m_DefaultChannels;
 }
 
@@ -294,8 +294,7 @@ uint32_t Pass::ComputePropertyHash(const KeywordBitSet& keywords, const Property
     uint8_t* cursor = buffer + sizeof(head);
     for (SubProgram* variant : variants)
         if (variant != nullptr)
-            cursor = variant->GetParams(0).PrepareValues(reinterpret_cast<const ::PropertySheet*>(sheet), cursor,
-                                                         cursor, nullptr, nullptr);
+            cursor = variant->GetParams(0).PrepareValues(sheet, cursor, cursor, nullptr, nullptr);
     return ComputeMurmurHash2(buffer, static_cast<size_t>(cursor - buffer), kHashSeed);
 }
 

@@ -11,7 +11,7 @@
 #include "Runtime/GfxDevice/WindowArea.h"
 #include "Runtime/Graphics/Lumaquill/ShaderPass.h"
 #include "Runtime/Graphics/RenderingWindowOrigin.h"
-#include "Runtime/Graphics/Shaders/ShaderPropertyLookup.h"
+#include "Runtime/Graphics/Shaders/ShaderLanguage.h"
 #include "Runtime/Graphics/Texture2D.h"
 #include "Runtime/Graphics/TextureFormatServicesInstall.h"
 #include "Runtime/Input/GUIEventQueueStandIn.h"

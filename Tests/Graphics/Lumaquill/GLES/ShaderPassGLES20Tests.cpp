@@ -9,6 +9,7 @@
 #include "Runtime/Graphics/Lumaquill/ShaderParseEntry.h"
 #include "Runtime/Graphics/Lumaquill/ShaderPass.h"
 #include "Runtime/Graphics/Shaders/PropertySheet.h"
+#include "Runtime/Graphics/Shaders/ShaderLanguage.h"
 #include "Runtime/Graphics/Shaders/ShaderPropertyLookup.h"
 #include "Tests/GfxDevice/GLES/Support/GlesTestHarness.h"
 
