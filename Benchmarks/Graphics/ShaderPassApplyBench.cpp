@@ -1,14 +1,16 @@
 // 10,000 applies of one pass of a converted shader on the OpenGL ES 2.0 device on Mesa: a GLSL program variant
 // (selected once, then found in the program's cache), property-driven blend, depth, raster and stencil states
 // (made once, then found by key), material colour and fog. The baseline sets the same state and program with
-// plain device calls: the prepared parameter values, the four state objects, colour, lighting and fog. The goal:
-// the pass takes at most 2 times the baseline's time.
+// plain device calls: the program with its values from the sheet through the device's program helper
+// (GraphicsHelper::SetShaders, which prepares the parameter buffer), the four state objects, material, colour,
+// lighting and fog with values already resolved. The goal: the pass takes at most 2 times the baseline's time.
 
 #include "Platform/GLES/EGLContextGLES.h"
 #include "Runtime/Core/Logging/LogAssert.h"
 #include "Runtime/GfxDevice/GLES/GfxDeviceGLES20.h"
 #include "Runtime/GfxDevice/GfxCapabilities.h"
 #include "Runtime/GfxDevice/GpuProgramParameters.h"
+#include "Runtime/GfxDevice/GraphicsHelper.h"
 #include "Runtime/Graphics/Lumaquill/RuntimeShader.h"
 #include "Runtime/Graphics/Lumaquill/ShaderConversion.h"
 #include "Runtime/Graphics/Lumaquill/ShaderDiagnostics.h"
@@ -32,9 +34,9 @@ const char kShader[] =
     "Shader \"Bench\" { Properties { _Color (\"c\", Color) = (1, 0.5, 0.25, 1) _Src (\"s\", Float) = 5 "
     "_Dst (\"d\", Float) = 10 } SubShader { Pass { Blend [_Src] [_Dst] ZWrite Off Cull Off "
     "Stencil { Ref 2 Comp Always Pass Replace } Color [_Color] Program \"vp\" { SubProgram \"gles \" { "
-    "\"!!GLES#ifdef VERTEX\\nattribute vec4 _glesVertex;\\nuniform mat4 glstate_matrix_mvp;\\n"
-    "void main() {\\n  gl_Position = glstate_matrix_mvp * _glesVertex;\\n}\\n#endif\\n"
-    "#ifdef FRAGMENT\\nuniform lowp vec4 _Color;\\nvoid main() {\\n  gl_FragColor = _Color;\\n}\\n#endif\\n\" } } } } "
+    "\"!!GLES#ifdef VERTEX\nattribute vec4 _glesVertex;\nuniform mat4 glstate_matrix_mvp;\n"
+    "void main() {\n  gl_Position = glstate_matrix_mvp * _glesVertex;\n}\n#endif\n"
+    "#ifdef FRAGMENT\nuniform lowp vec4 _Color;\nvoid main() {\n  gl_FragColor = _Color;\n}\n#endif\n\" } } } } "
     "}";
 
 struct MesaShader
@@ -120,22 +122,18 @@ void BM_PlainDeviceCalls(benchmark::State& state)
         if (passState.GetDeviceStateEntry(i).key == mesa.hash)
             states = &passState.GetDeviceStateEntry(i);
     Lumaquill::SubProgram* variant = passState.GetProgram(kShaderVertex)->GetVariant(0);
-    GpuProgramParameters& params = variant->GetParams(0);
-    params.MakeReady();
-    std::vector<uint8_t> values(static_cast<size_t>(params.GetValuesSize()) + 16);
+    GpuProgram* programs[kShaderTypeCount] = {nullptr, variant->GetGpuProgram()};
+    GpuProgramParameters* layouts[kShaderTypeCount] = {nullptr, &variant->GetParams(0)};
     const ColorRGBAf color(1.0f, 0.5f, 0.25f, 1.0f);
+    const ColorRGBAf black(0.0f, 0.0f, 0.0f, 1.0f);
     for (auto _ : state)
     {
         for (int i = 0; i < kApplies; ++i)
         {
             device.DisableFog();
-            params.PrepareValues(mesa.sheet, values.data(), values.data(), nullptr, nullptr);
-            GpuProgram* programs[kShaderTypeCount] = {nullptr, variant->GetGpuProgram()};
-            const GpuProgramParameters* layouts[kShaderTypeCount] = {nullptr, &params};
-            const uint8_t* buffers[kShaderTypeCount] = {nullptr, values.data()};
-            device.SetShaders(programs, layouts, buffers);
+            GraphicsHelper::SetShaders(programs, layouts, mesa.sheet);
             device.SetFixedFunctionLighting(false, false, 0);
-            device.SetMaterial(color, color, color, color, 0.0f);
+            device.SetMaterial(black, black, black, black, 0.0f);
             device.SetColor(color);
             device.SetBlendState(states->blend, 0.0f);
             device.SetDepthState(states->depth);

@@ -31,6 +31,12 @@ int ResolveInt(const GfxFloatValue& value, const PropertySheet* sheet)
     return static_cast<int>(PassState::Resolve(value, sheet));
 }
 
+bool IsLiteralColor(const GfxColorValue& c)
+{
+    return c.propertyIndex == -1 && c.components[0].propertyIndex == -1 && c.components[1].propertyIndex == -1 &&
+           c.components[2].propertyIndex == -1 && c.components[3].propertyIndex == -1;
+}
+
 bool IsLiteral(const GfxFloatValue& value, float literal)
 {
     return value.propertyIndex == -1 && value.value == literal;
@@ -115,8 +121,37 @@ PassState::~PassState()
     ReleasePrograms();
 }
 
+void PassState::CacheLiteralValues()
+{
+    const GfxColorValue* colors[kLiteralCount] = {&ambient, &diffuse, &specular, &emission, &constantColor};
+    for (int i = 0; i < kLiteralCount; ++i)
+    {
+        m_LiteralColorReady[i] = IsLiteralColor(*colors[i]) ? 1 : 0;
+        if (m_LiteralColorReady[i] != 0)
+            m_LiteralColors[i] = GraphicsHelper::ResolveColor(*colors[i], nullptr);
+    }
+}
+
+void PassState::ResolveColorFromSheet(const GfxColorValue& value, const PropertySheet* sheet, ColorRGBAf& out)
+{
+    if (value.propertyIndex != -1)
+    {
+        const float* v = ShaderPropertyLookup::GetVector(sheet, FastPropertyName(value.propertyIndex)).values;
+        out.r = v[0];
+        out.g = v[1];
+        out.b = v[2];
+        out.a = v[3];
+        return;
+    }
+    out.r = Resolve(value.components[0], sheet);
+    out.g = Resolve(value.components[1], sheet);
+    out.b = Resolve(value.components[2], sheet);
+    out.a = Resolve(value.components[3], sheet);
+}
+
 void PassState::ReleasePrograms()
 {
+    m_SelectionValid = false;
     for (Program*& program : m_Programs)
     {
         if (program != nullptr)
@@ -138,6 +173,7 @@ uint32_t PassState::SetProgram(int slot, Program* program)
         m_Programs[slot]->Release();
     program->AddRef();
     m_Programs[slot] = program;
+    m_SelectionValid = false;
     return program->GetChannelMask();
 }
 
@@ -312,6 +348,13 @@ bool PassState::UsesShadowKeywords() const
 bool PassState::SelectProgramVariants(SubProgram* out[kProgramSlotCount])
 {
     const KeywordBitSet& keywords = GetGlobalKeywordSet();
+    // A set seen last time selects what it selected then (programs never change their picks).
+    if (m_SelectionValid && keywords.Bits() == m_SelectedKeywords)
+    {
+        for (int slot = 0; slot < kProgramSlotCount; ++slot)
+            out[slot] = m_SelectedVariants[slot];
+        return true;
+    }
     bool ok = true;
     for (int slot = 0; slot < kProgramSlotCount; ++slot)
     {
@@ -327,6 +370,13 @@ bool PassState::SelectProgramVariants(SubProgram* out[kProgramSlotCount])
         const GpuProgramGL* gl = dynamic_cast<const GpuProgramGL*>(out[kShaderFragment]->GetGpuProgram());
         if (gl != nullptr && gl->GetProgramType() == kGlslProgramKind)
             ok = false;
+    }
+    if (ok)
+    {
+        m_SelectedKeywords = keywords.Bits();
+        for (int slot = 0; slot < kProgramSlotCount; ++slot)
+            m_SelectedVariants[slot] = out[slot];
+        m_SelectionValid = true;
     }
     return ok;
 }
@@ -372,9 +422,27 @@ const VertexChannelMap* PassState::Apply(uint32_t key, const PropertySheet* shee
     GraphicsHelper::SetShaders(programs, params, props);
 
     device.SetFixedFunctionLighting(lighting != 0, separateSpecular != 0, colorMaterial);
-    if (lighting != 0 || variants[kShaderVertex] != nullptr)
-        GraphicsHelper::SetMaterial(ambient, diffuse, specular, emission, shininess, props);
-    GraphicsHelper::SetColor(constantColor, props);
+    if (device.IsRecording())
+    {
+        if (lighting != 0 || variants[kShaderVertex] != nullptr)
+            GraphicsHelper::SetMaterial(ambient, diffuse, specular, emission, shininess, props);
+        GraphicsHelper::SetColor(constantColor, props);
+    }
+    else
+    {
+        ColorRGBAf colors[kLiteralCount];
+        if (lighting != 0 || variants[kShaderVertex] != nullptr)
+        {
+            ResolveColorSlot(kLiteralAmbient, ambient, sheet, colors[kLiteralAmbient]);
+            ResolveColorSlot(kLiteralDiffuse, diffuse, sheet, colors[kLiteralDiffuse]);
+            ResolveColorSlot(kLiteralSpecular, specular, sheet, colors[kLiteralSpecular]);
+            ResolveColorSlot(kLiteralEmission, emission, sheet, colors[kLiteralEmission]);
+            device.SetMaterial(colors[kLiteralAmbient], colors[kLiteralDiffuse], colors[kLiteralSpecular],
+                               colors[kLiteralEmission], Resolve(shininess, sheet));
+        }
+        ResolveColorSlot(kLiteralConstant, constantColor, sheet, colors[kLiteralConstant]);
+        device.SetColor(colors[kLiteralConstant]);
+    }
 
     if (m_StatesDependOnProperties != 0)
     {
@@ -392,7 +460,10 @@ const VertexChannelMap* PassState::Apply(uint32_t key, const PropertySheet* shee
             break;
         }
     }
-    GraphicsHelper::SetBlendState(states->blend, alphaTestReference, props);
+    if (device.IsRecording())
+        GraphicsHelper::SetBlendState(states->blend, alphaTestReference, props);
+    else
+        device.SetBlendState(states->blend, Resolve(alphaTestReference, sheet));
     device.SetDepthState(states->depth);
     device.SetRasterState(states->raster);
     if (s_PassStencilAllowed)

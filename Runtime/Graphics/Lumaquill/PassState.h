@@ -84,6 +84,9 @@ class PassState
     // when a selection failed.
     bool SelectProgramVariants(SubProgram* out[kProgramSlotCount]);
     void ReleasePrograms();
+    // Resolves the colours and shininess that name no property once, so that drawing does not resolve them
+    // again (the conversion calls it after filling the values; change no value afterwards without calling it).
+    void CacheLiteralValues();
     // Forgets the device objects (they belong to the device's state caches).
     void ReleaseDeviceStates() { m_DeviceStates.clear(); }
 
@@ -121,7 +124,31 @@ class PassState
     GfxFloatValue stencil[3][4];
 
   private:
+    enum LiteralSlot
+    {
+        kLiteralAmbient,
+        kLiteralDiffuse,
+        kLiteralSpecular,
+        kLiteralEmission,
+        kLiteralConstant,
+        kLiteralCount,
+    };
+    void ResolveColorSlot(int slot, const GfxColorValue& value, const PropertySheet* sheet, ColorRGBAf& out) const
+    {
+        if (m_LiteralColorReady[slot] != 0)
+            out = m_LiteralColors[slot];
+        else
+            ResolveColorFromSheet(value, sheet, out);
+    }
+    static void ResolveColorFromSheet(const GfxColorValue& value, const PropertySheet* sheet, ColorRGBAf& out);
+
     core::vector<DeviceStates, kMemShader> m_DeviceStates;
+    ColorRGBAf m_LiteralColors[kLiteralCount];
+    uint8_t m_LiteralColorReady[kLiteralCount] = {};
+    // The last keyword set the variants were selected for, and the selection (selections never change).
+    uint64_t m_SelectedKeywords = ~0ull;
+    SubProgram* m_SelectedVariants[kProgramSlotCount] = {};
+    bool m_SelectionValid = false;
     Program* m_Programs[kProgramSlotCount] = {};
     uint8_t m_Unsupported = 0;
     core::vector<int32_t, kMemShader> m_ReferencedProperties;

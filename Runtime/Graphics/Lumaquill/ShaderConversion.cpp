@@ -169,6 +169,7 @@ void ConvertPassState(PassState& state, const ParserState& parsed, PropertyList&
     NotePropertyUsage(subShaderProperties, usage, state.alphaTestReference.propertyIndex, 4.0f);
     NotePropertyUsage(subShaderProperties, usage, state.stencilReference.propertyIndex, 4.0f);
 
+    state.CacheLiteralValues();
     state.GetDeviceStates(0, GetGlobalPropertySheet());
 }
 

@@ -148,7 +148,7 @@ int Pass::ReadTags()
     return mode;
 }
 
-bool Pass::IsSupported(const PropertySheet* sheet)
+bool Pass::IsSupported(const PropertySheet*)
 {
     const GfxCapabilities& caps = GetGraphicsCaps();
     if (m_Kind == kPassKindGrab)
@@ -171,14 +171,12 @@ bool Pass::IsSupported(const PropertySheet* sheet)
     }
     if (m_Combiners != nullptr)
         return true;
-    const bool needsColor = m_State.lighting != 0 || HasVertexProgram() || HasSource(m_DefaultChannels, kTargetColor) ||
-                            m_State.colorMaterial != 0;
-    (void)needsColor; // the devices of this system take the vertex colour from the channel map
+    // The devices of this system take the vertex colour and the stage textures from the channel map and the
+    // sheet when the combiners are set, so the description holds only the stages.
     TextureCombinersDesc desc;
     desc.stageCount = static_cast<int>(m_Stages.size());
     desc.stages = m_Stages.data();
     m_Combiners = IsGfxDeviceCreated() ? GetGfxDevice().CreateTextureCombiners(desc) : nullptr;
-    (void)sheet;
     if (m_Combiners == nullptr)
     {
         PrintConsoleLine("WARNING: Shader ");

@@ -164,6 +164,8 @@ SubProgram* Program::FindVariant(const KeywordBitSet& requested)
     if (m_Variants.empty() && m_ProgramIndex == -1)
         return nullptr;
     const uint64_t key = requested.Bits();
+    if (key == m_LastKey)
+        return m_LastVariant;
     const size_t mask = m_Cache.size() - 1;
     size_t at = HashKey(key) & mask;
     // The reserved empty key (all 64 keywords on) is never cached: it is selected every time.
@@ -172,7 +174,11 @@ SubProgram* Program::FindVariant(const KeywordBitSet& requested)
         while (m_Cache[at].key != kEmptyKey)
         {
             if (m_Cache[at].key == key)
-                return m_Cache[at].variant;
+            {
+                m_LastKey = key;
+                m_LastVariant = m_Cache[at].variant;
+                return m_LastVariant;
+            }
             at = (at + 1) & mask;
         }
     }
@@ -181,6 +187,8 @@ SubProgram* Program::FindVariant(const KeywordBitSet& requested)
     if (key == kEmptyKey)
         return selected;
     m_Cache[at] = CacheEntry{key, selected};
+    m_LastKey = key;
+    m_LastVariant = selected;
     if (++m_CacheUsed * 2 > m_Cache.size())
         GrowCache();
     return selected;

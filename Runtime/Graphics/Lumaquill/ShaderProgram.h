@@ -88,6 +88,9 @@ class Program : public ThreadSharedObject
     core::vector<KeywordBitSet, kMemShader> m_Masks;
     core::vector<CacheEntry, kMemShader> m_Cache; // open addressing, power-of-two size
     size_t m_CacheUsed = 0;
+    // The last set asked for and its answer: most draws ask for the same set again.
+    uint64_t m_LastKey = kEmptyKey;
+    SubProgram* m_LastVariant = nullptr;
     int32_t m_ProgramIndex = -1;
     int32_t m_Slot = 0;
     uint8_t m_VariantsAdded = 0;

@@ -8,6 +8,7 @@
 #include "Runtime/Graphics/Lumaquill/ShaderDiagnostics.h"
 #include "Runtime/Graphics/Lumaquill/ShaderParseEntry.h"
 #include "Runtime/Graphics/Lumaquill/ShaderPass.h"
+#include "Runtime/Graphics/Lumaquill/ShaderProgram.h"
 #include "Runtime/Graphics/Shaders/PropertySheet.h"
 #include "Runtime/Graphics/Shaders/ShaderLanguage.h"
 #include "Runtime/Graphics/Shaders/ShaderPropertyLookup.h"
@@ -53,6 +54,12 @@ const char kPropertyStates[] =
     "Shader \"States\" { Properties { _Src (\"s\", Float) = 1 _Dst (\"d\", Float) = 1 _ZW (\"z\", Float) = 1 "
     "_Ref (\"r\", Float) = 1 } SubShader { Pass { Blend [_Src] [_Dst] ZWrite [_ZW] ZTest Always Cull Off "
     "Stencil { Ref [_Ref] Comp Always Pass [_Ref] } Color (0,0,1,1) } } }";
+
+const char kGlslShader[] =
+    "Shader \"Glsl\" { Properties { _Color (\"c\", Color) = (1, 1, 0, 1) } SubShader { Pass { Program \"vp\" { "
+    "SubProgram \"gles \" { \"!!GLES#ifdef VERTEX\nattribute vec4 _glesVertex;\nuniform mat4 glstate_matrix_mvp;\n"
+    "void main() {\n  gl_Position = glstate_matrix_mvp * _glesVertex;\n}\n#endif\n#ifdef FRAGMENT\n"
+    "uniform lowp vec4 _Color;\nvoid main() {\n  gl_FragColor = _Color;\n}\n#endif\n\" } } } } }";
 
 // A screen: a colour and a depth renderbuffer in a framebuffer.
 struct TestScreen
@@ -140,6 +147,25 @@ TEST(ShaderPassGLES20Mesa, BuiltinAndPropertyDrivenPassesGiveTheirPixels)
         surfaces.CreateExternalDepthSurface(nullptr, 0, screen.depth, screen.width, screen.height, false, 1, true);
     surfaces.SetExternalFramebuffer(screenColor, screenDepth, screen.framebuffer);
     surfaces.SetBackBufferFromExternal(screenColor, screenDepth);
+
+    // Every built-in shader converts on this device; a GLSL program keeps its compiled variant.
+    for (const char* file : {"Normal-Diffuse.shader", "Internal-ErrorShader.shader", "Internal-GUITexture.shader",
+                             "Internal-GUITextureClip.shader", "Internal-GUITextureClipText.shader",
+                             "Internal-GUITextureBlit.shader", "Font.shader"})
+    {
+        std::unique_ptr<RuntimeShader> builtin = ConvertText(ReadBuiltin(file));
+        ASSERT_TRUE(builtin) << file;
+        EXPECT_GT(builtin->GetSubShader(builtin->GetActiveSubShaderIndex()).GetPassCount(), 0) << file;
+    }
+    {
+        ScopedConsoleCapture quiet;
+        std::unique_ptr<RuntimeShader> glsl = ConvertText(kGlslShader);
+        ASSERT_TRUE(glsl) << quiet.GetText();
+        const Lumaquill::Program* program = glsl->GetSubShader(0).GetPass(0).GetState().GetProgram(kShaderVertex);
+        ASSERT_NE(program, nullptr);
+        ASSERT_EQ(program->GetVariantCount(), 1);
+        EXPECT_TRUE(program->GetVariant(0)->IsGpuProgramUsable());
+    }
 
     {
         std::unique_ptr<RuntimeShader> error = ConvertText(ReadBuiltin("Internal-ErrorShader.shader"));
