@@ -1,5 +1,11 @@
+#include "Runtime/GfxDevice/GpuProgram.h"
+#include "Runtime/GfxDevice/GpuProgramCreation.h"
+#include "Runtime/GfxDevice/GpuProgramParameters.h"
+#include "Runtime/Graphics/Lumaquill/ShaderProgram.h"
 #include "Runtime/Graphics/Lumaquill/TagId.h"
 #include "Tests/Graphics/Shaders/ShaderTestSupport.h"
+
+#include <algorithm>
 
 #include "RuntimeShaderTestSupport.h"
 
@@ -332,6 +338,75 @@ TEST_F(ConversionTest, BuiltinShadersConvertOnTheRecordingDevice)
         EXPECT_EQ(device.CountCalls("SetBlendState"), 1) << file;
         EXPECT_EQ(device.CountCalls("SetTextureCombiners"), 1) << file;
     }
+}
+} // namespace
+} // namespace RuntimeShaderTests
+
+namespace RuntimeShaderTests
+{
+namespace
+{
+using SubProgramConversionTest = RuntimeShaderTest;
+
+// A device that records the constant buffers it is asked to make.
+class BufferRecordingDevice : public ShaderRecordingDevice
+{
+  public:
+    void RegisterConstantBuffer(int name, int size) override { buffers.emplace_back(name, size); }
+    std::vector<std::pair<int, int>> buffers;
+};
+
+// GLSL texts make a plain usable program, counted.
+int g_GlslPrograms = 0;
+GpuProgram* MakeCountedProgram(const char*, CreateGpuProgramOutput&)
+{
+    ++g_GlslPrograms;
+    return new GpuProgram();
+}
+
+TEST_F(SubProgramConversionTest, NativeShadowVariantsNeedTheDeviceAndBuffersRoundUp)
+{
+    BufferRecordingDevice recording;
+    SetGfxDevice(&recording);
+    SetGlslGpuProgramFactory(&MakeCountedProgram);
+    const std::string text = "Shader \"N\" { SubShader { Pass { Program \"vp\" { SubProgram \"gles \" { Keywords { "
+                             "\"SHADOWS_NATIVE\" } \"!!GLESn\" } SubProgram \"gles \" { ConstBuffer \"Block\" 20 "
+                             "Vector 0 [_InBlock] BindCB \"Block\" 3 \"!!GLESp\" } } } } }";
+    ShaderDiagnostics diagnostics;
+    const std::unique_ptr<ParserShader> tree =
+        ParseLumaquillText(text.data(), text.size(), kShaderPlatformGLES20, &diagnostics);
+    ASSERT_TRUE(tree);
+    ASSERT_FALSE(diagnostics.HasErrors());
+    const ParserPass& parsed = static_cast<const ParserPass&>(*tree->subShaders[0]->passes[0]);
+    const struct
+    {
+        bool nativeShadows;
+        int variants;
+    } cases[] = {{false, 1}, {true, 2}};
+    for (const auto& c : cases)
+    {
+        GetGraphicsCaps().hasShadowCompare = c.nativeShadows;
+        recording.buffers.clear();
+        g_GlslPrograms = 0;
+        PropertyUsage usage;
+        Program* program = CreateRuntimeProgram(*parsed.programs[1], 1, -1, diagnostics, usage);
+        EXPECT_EQ(g_GlslPrograms, c.variants) << c.nativeShadows;
+        ASSERT_EQ(program->GetVariantCount(), c.variants) << c.nativeShadows;
+        EXPECT_TRUE(program->IsSupported());
+        // The buffer: size raised to a multiple of 16, bound where BindCB says, its values noted as used.
+        ASSERT_EQ(recording.buffers.size(), 1u);
+        EXPECT_EQ(recording.buffers[0].second, 32);
+        EXPECT_EQ(recording.buffers[0].first, FastPropertyName::Make("Block").index);
+        const auto& buffers = program->GetVariant(c.variants - 1)->GetParams(0).GetConstantBuffers();
+        ASSERT_EQ(buffers.size(), 1u);
+        EXPECT_EQ(buffers[0].size, 32);
+        EXPECT_EQ(buffers[0].bindIndex, 3);
+        EXPECT_TRUE(
+            std::binary_search(usage.names.begin(), usage.names.end(), FastPropertyName::Make("_InBlock").index));
+        program->Release();
+    }
+    SetGlslGpuProgramFactory(nullptr);
+    SetGfxDevice(&device);
 }
 } // namespace
 } // namespace RuntimeShaderTests
