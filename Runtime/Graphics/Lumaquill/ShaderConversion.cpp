@@ -95,6 +95,20 @@ void MergeUsedNames(const GpuProgramUsedNames& used, PropertyUsage& usage)
     usage.totalSize += static_cast<uint32_t>(used.byteTotal > 0 ? used.byteTotal : 0);
 }
 
+// Parameter shapes come from the shader text: a vector has 1 to 4 components and a matrix 1 to 4 rows (of
+// four floats), as the device's parameter buffers lay them out; anything else is clamped, never trusted.
+int ClampShape(int32_t value)
+{
+    return value < 1 ? 1 : (value > 4 ? 4 : value);
+}
+
+// A constant buffer's size raised to the next multiple of 16, never negative and never overflowing.
+int RoundBufferSize(int32_t size)
+{
+    const int64_t rounded = (static_cast<int64_t>(size < 0 ? 0 : size) + 15) & ~int64_t{15};
+    return rounded > 0x7FFFFFF0 ? 0x7FFFFFF0 : static_cast<int>(rounded);
+}
+
 bool SkipsNativeShadows(const KeywordBitSet& mask)
 {
     static const KeywordIndex native = KeywordRegistry::GetKeyword("SHADOWS_NATIVE");
@@ -189,13 +203,13 @@ SubProgram* CreateRuntimeSubProgram(const ParserSubProgram& parsed, ShaderDiagno
     GpuProgramParameters& params = sub->GetParams(0);
     GpuProgramUsedNames used;
     for (const ParserParameter& p : parsed.parameters)
-        params.AddVectorParam(p.name.c_str(), p.index, p.kind, p.componentCount, -1, &used);
+        params.AddVectorParam(p.name.c_str(), p.index, p.kind, ClampShape(p.componentCount), -1, &used);
     for (const ParserMatrixParameter& m : parsed.matrices)
-        params.AddMatrixParam(m.name.c_str(), m.index, m.rowCount, 4, -1, &used);
+        params.AddMatrixParam(m.name.c_str(), m.index, ClampShape(m.rowCount), 4, -1, &used);
     for (const ParserConstantBuffer& cb : parsed.constantBuffers)
     {
         const FastPropertyName name = FastPropertyName::Make(cb.name.c_str());
-        const int size = (cb.size + 15) & ~15;
+        const int size = RoundBufferSize(cb.size);
         int bindIndex = -1;
         for (const ParserBufferParameter& binding : parsed.constantBufferBindings)
             if (binding.name == cb.name)
@@ -204,9 +218,9 @@ SubProgram* CreateRuntimeSubProgram(const ParserSubProgram& parsed, ShaderDiagno
             GetGfxDevice().RegisterConstantBuffer(name.index, size);
         const int cbIndex = params.AddConstantBuffer(name.index, size, bindIndex);
         for (const ParserParameter& p : cb.parameters)
-            params.AddVectorParam(p.name.c_str(), p.index, p.kind, p.componentCount, cbIndex, &used);
+            params.AddVectorParam(p.name.c_str(), p.index, p.kind, ClampShape(p.componentCount), cbIndex, &used);
         for (const ParserMatrixParameter& m : cb.matrices)
-            params.AddMatrixParam(m.name.c_str(), m.index, m.rowCount, 4, cbIndex, &used);
+            params.AddMatrixParam(m.name.c_str(), m.index, ClampShape(m.rowCount), 4, cbIndex, &used);
     }
     for (const ParserTextureParameter& t : parsed.textures)
         params.AddTextureParam(t.name.c_str(), t.index, t.samplerIndex, t.dimension, &used);

@@ -12,6 +12,8 @@
 #include "Runtime/Graphics/Lumaquill/ShaderLookupStandIn.h"
 #include "Runtime/Graphics/Lumaquill/ShaderParseEntry.h"
 #include "Runtime/Graphics/Lumaquill/ShaderPass.h"
+#include "Runtime/Graphics/Lumaquill/TagId.h"
+#include "Runtime/Graphics/Shaders/FastPropertyName.h"
 #include "Runtime/Graphics/Shaders/ShaderLanguage.h"
 #include "Tests/GfxDevice/RecordingGfxDevice.h"
 #include "Tests/Support/FuzzConsole.h"
@@ -90,8 +92,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     plain.reset();
     loaded.reset();
     device.calls.clear();
-    // Random names would grow the registries without bound over a long run; start the language afresh.
+    // Random names would grow the registries without bound over a long run; start them afresh now and then
+    // (indices stay unique: ordinary names are numbered for the life of the process).
     if (++runs % 256 == 0)
-        ShaderLanguage::Shutdown();
+    {
+        FastPropertyName::CleanupRegistry();
+        TagId::Cleanup();
+    }
     return 0;
 }

@@ -410,3 +410,36 @@ TEST_F(SubProgramConversionTest, NativeShadowVariantsNeedTheDeviceAndBuffersRoun
 }
 } // namespace
 } // namespace RuntimeShaderTests
+
+namespace RuntimeShaderTests
+{
+namespace
+{
+using ParameterShapeTest = RuntimeShaderTest;
+
+// Parameter shapes written in the text are clamped to what the parameter buffers hold: a matrix of 9 rows
+// or a vector of 40 components must not write past the prepared values.
+TEST_F(ParameterShapeTest, OversizedShapesFromTheTextAreClamped)
+{
+    device.SetRendererKind(4);
+    Converted c = Convert("Shader \"Shape\" { SubShader { Pass { Program \"vp\" { SubProgram \"gles \" { Matrix 0 "
+                          "[_BigMatrix] 9 Vector 1 [_WideVector] 40 ConstBuffer \"Huge\" 2147483647 Matrix 0 [_InHuge] "
+                          "200 \"v\" } } Program \"fp\" { SubProgram \"gles \" { \"f\" } } } } }");
+    ASSERT_TRUE(c.shader) << (c.diagnostics.empty() ? "" : c.diagnostics[0]);
+    const Program* vp = c.shader->GetSubShader(0).GetPass(0).GetState().GetProgram(kShaderVertex);
+    ASSERT_NE(vp, nullptr);
+    GpuProgramParameters& params = vp->GetVariant(0)->GetParams(0);
+    params.MakeReady();
+    for (const auto& p : params.GetValueParams())
+    {
+        EXPECT_LE(p.rowCount, 4);
+        EXPECT_LE(p.colCount, 4);
+    }
+    ASSERT_EQ(params.GetConstantBuffers().size(), 1u);
+    EXPECT_EQ(params.GetConstantBuffers()[0].size, 0x7FFFFFF0);
+    std::vector<uint8_t> buffer(static_cast<size_t>(params.GetValuesSize()) + 64, 0xEE);
+    uint8_t* end = params.PrepareValues(nullptr, buffer.data(), buffer.data(), nullptr, nullptr);
+    EXPECT_EQ(end - buffer.data(), params.GetValuesSize());
+}
+} // namespace
+} // namespace RuntimeShaderTests
