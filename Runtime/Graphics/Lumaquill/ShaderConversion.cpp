@@ -3,6 +3,7 @@
 #include "Runtime/GfxDevice/GfxCapabilities.h"
 #include "Runtime/GfxDevice/GfxDevice.h"
 #include "Runtime/GfxDevice/GpuProgramCreation.h"
+#include "Runtime/GfxDevice/GpuProgramGL.h"
 #include "Runtime/GfxDevice/GpuProgramParameters.h"
 #include "Runtime/Graphics/Lumaquill/RuntimeShader.h"
 #include "Runtime/Graphics/Lumaquill/ShaderDiagnostics.h"
@@ -227,6 +228,9 @@ SubProgram* CreateRuntimeSubProgram(const ParserSubProgram& parsed, ShaderDiagno
     for (const ParserBufferParameter& b : parsed.buffers)
         params.AddBufferParam(b.name.c_str(), b.index, &used);
     MergeUsedNames(used, usage);
+    if (GpuProgramGL* program = dynamic_cast<GpuProgramGL*>(sub->GetGpuProgram()))
+        if (static_cast<int>(params.GetTextureParams().size()) > GetGraphicsCaps().maxTexImageUnits)
+            program->MarkNotSupported();
     return sub;
 }
 

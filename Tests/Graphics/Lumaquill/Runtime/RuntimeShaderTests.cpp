@@ -1,5 +1,6 @@
 #include "Runtime/GfxDevice/GpuProgram.h"
 #include "Runtime/GfxDevice/GpuProgramCreation.h"
+#include "Runtime/GfxDevice/GpuProgramGL.h"
 #include "Runtime/GfxDevice/GpuProgramParameters.h"
 #include "Runtime/Graphics/Lumaquill/ShaderProgram.h"
 #include "Runtime/Graphics/Lumaquill/TagId.h"
@@ -440,6 +441,51 @@ TEST_F(ParameterShapeTest, OversizedShapesFromTheTextAreClamped)
     std::vector<uint8_t> buffer(static_cast<size_t>(params.GetValuesSize()) + 64, 0xEE);
     uint8_t* end = params.PrepareValues(nullptr, buffer.data(), buffer.data(), nullptr, nullptr);
     EXPECT_EQ(end - buffer.data(), params.GetValuesSize());
+}
+} // namespace
+} // namespace RuntimeShaderTests
+
+namespace RuntimeShaderTests
+{
+namespace
+{
+using TextureUnitTest = RuntimeShaderTest;
+
+class CountedGlProgram : public GpuProgramGL
+{
+};
+GpuProgram* MakeGlProgram(const char*, CreateGpuProgramOutput&)
+{
+    return new CountedGlProgram();
+}
+
+// A program that samples more textures than the device has image units is refused, so its only variant is
+// dropped on a device that keeps only usable variants.
+TEST_F(TextureUnitTest, ProgramsSamplingMoreTexturesThanImageUnitsAreRefused)
+{
+    SetGlslGpuProgramFactory(&MakeGlProgram);
+    const std::string text = "Shader \"T\" { SubShader { Pass { Program \"vp\" { SubProgram \"gles \" { SetTexture 0 "
+                             "[_A] 2D SetTexture 1 [_B] 2D \"!!GLESx\" } } } } }";
+    ShaderDiagnostics diagnostics;
+    const std::unique_ptr<ParserShader> tree =
+        ParseLumaquillText(text.data(), text.size(), kShaderPlatformGLES20, &diagnostics);
+    ASSERT_TRUE(tree);
+    const ParserPass& parsed = static_cast<const ParserPass&>(*tree->subShaders[0]->passes[0]);
+    const struct
+    {
+        int imageUnits;
+        bool supported;
+    } cases[] = {{1, false}, {2, true}, {8, true}};
+    for (const auto& c : cases)
+    {
+        GetGraphicsCaps().maxTexImageUnits = c.imageUnits;
+        PropertyUsage usage;
+        Program* program = CreateRuntimeProgram(*parsed.programs[1], 1, -1, diagnostics, usage);
+        EXPECT_EQ(program->IsSupported(), c.supported) << c.imageUnits;
+        EXPECT_EQ(program->GetVariantCount(), c.supported ? 1 : 0) << c.imageUnits;
+        program->Release();
+    }
+    SetGlslGpuProgramFactory(nullptr);
 }
 } // namespace
 } // namespace RuntimeShaderTests
