@@ -89,51 +89,103 @@ void RefreshArrayClassNames()
     }
 }
 
+char32_t DecodeUtf8At(std::string_view utf8, size_t at, size_t& length)
+{
+    constexpr char32_t kReplacement = 0xFFFD;
+    const unsigned char lead = static_cast<unsigned char>(utf8[at]);
+    length = 1;
+    if (lead < 0x80)
+        return lead;
+    size_t extra = 0;
+    char32_t codePoint = 0;
+    char32_t lowest = 0;
+    if (lead >= 0xC2 && lead <= 0xDF)
+    {
+        extra = 1;
+        codePoint = lead & 0x1Fu;
+        lowest = 0x80;
+    }
+    else if (lead >= 0xE0 && lead <= 0xEF)
+    {
+        extra = 2;
+        codePoint = lead & 0x0Fu;
+        lowest = 0x800;
+    }
+    else if (lead >= 0xF0 && lead <= 0xF4)
+    {
+        extra = 3;
+        codePoint = lead & 0x07u;
+        lowest = 0x10000;
+    }
+    else
+    {
+        return kReplacement;
+    }
+    if (utf8.size() - at <= extra)
+        return kReplacement;
+    for (size_t k = 1; k <= extra; ++k)
+    {
+        const unsigned char next = static_cast<unsigned char>(utf8[at + k]);
+        if ((next & 0xC0u) != 0x80u)
+            return kReplacement;
+        codePoint = (codePoint << 6) | (next & 0x3Fu);
+    }
+    if (codePoint < lowest || codePoint > 0x10FFFF || (codePoint >= 0xD800 && codePoint <= 0xDFFF))
+        return kReplacement;
+    length = extra + 1;
+    return codePoint;
+}
+
+void AppendUtf8(std::string& out, char32_t codePoint)
+{
+    if (codePoint < 0x80)
+    {
+        out.push_back(static_cast<char>(codePoint));
+    }
+    else if (codePoint < 0x800)
+    {
+        out.push_back(static_cast<char>(0xC0 | (codePoint >> 6)));
+        out.push_back(static_cast<char>(0x80 | (codePoint & 0x3F)));
+    }
+    else if (codePoint < 0x10000)
+    {
+        out.push_back(static_cast<char>(0xE0 | (codePoint >> 12)));
+        out.push_back(static_cast<char>(0x80 | ((codePoint >> 6) & 0x3F)));
+        out.push_back(static_cast<char>(0x80 | (codePoint & 0x3F)));
+    }
+    else
+    {
+        out.push_back(static_cast<char>(0xF0 | (codePoint >> 18)));
+        out.push_back(static_cast<char>(0x80 | ((codePoint >> 12) & 0x3F)));
+        out.push_back(static_cast<char>(0x80 | ((codePoint >> 6) & 0x3F)));
+        out.push_back(static_cast<char>(0x80 | (codePoint & 0x3F)));
+    }
+}
+
+void AppendUtf16(std::u16string& out, char32_t codePoint)
+{
+    if (codePoint >= 0x10000)
+    {
+        const char32_t offset = codePoint - 0x10000;
+        out.push_back(static_cast<char16_t>(0xD800 + (offset >> 10)));
+        out.push_back(static_cast<char16_t>(0xDC00 + (offset & 0x3FF)));
+    }
+    else
+    {
+        out.push_back(static_cast<char16_t>(codePoint));
+    }
+}
+
 bool IsValidUtf8(std::string_view utf8)
 {
     size_t i = 0;
     while (i < utf8.size())
     {
-        const unsigned char lead = static_cast<unsigned char>(utf8[i]);
-        int extra = 0;
-        uint32_t codePoint = 0;
-        if (lead < 0x80)
-        {
-            ++i;
-            continue;
-        }
-        if (lead >= 0xC2 && lead <= 0xDF)
-        {
-            extra = 1;
-            codePoint = lead & 0x1F;
-        }
-        else if (lead >= 0xE0 && lead <= 0xEF)
-        {
-            extra = 2;
-            codePoint = lead & 0x0F;
-        }
-        else if (lead >= 0xF0 && lead <= 0xF4)
-        {
-            extra = 3;
-            codePoint = lead & 0x07;
-        }
-        else
-        {
+        size_t length = 0;
+        // A well-formed U+FFFD takes three bytes; a replacement over one byte marks an ill-formed start.
+        if (DecodeUtf8At(utf8, i, length) == 0xFFFD && length == 1)
             return false;
-        }
-        if (i + static_cast<size_t>(extra) >= utf8.size())
-            return false;
-        for (int k = 1; k <= extra; ++k)
-        {
-            const unsigned char next = static_cast<unsigned char>(utf8[i + k]);
-            if ((next & 0xC0) != 0x80)
-                return false;
-            codePoint = (codePoint << 6) | (next & 0x3F);
-        }
-        if ((extra == 2 && codePoint < 0x800) || (extra == 3 && codePoint < 0x10000) || codePoint > 0x10FFFF ||
-            (codePoint >= 0xD800 && codePoint <= 0xDFFF))
-            return false;
-        i += static_cast<size_t>(extra) + 1;
+        i += length;
     }
     return true;
 }
@@ -159,42 +211,9 @@ ManagedString* NewStringFromUtf8(std::string_view utf8)
     size_t i = 0;
     while (i < utf8.size())
     {
-        const unsigned char lead = static_cast<unsigned char>(utf8[i]);
-        uint32_t codePoint;
-        int extra;
-        if (lead < 0x80)
-        {
-            codePoint = lead;
-            extra = 0;
-        }
-        else if (lead < 0xE0)
-        {
-            codePoint = lead & 0x1F;
-            extra = 1;
-        }
-        else if (lead < 0xF0)
-        {
-            codePoint = lead & 0x0F;
-            extra = 2;
-        }
-        else
-        {
-            codePoint = lead & 0x07;
-            extra = 3;
-        }
-        for (int k = 1; k <= extra; ++k)
-            codePoint = (codePoint << 6) | (static_cast<unsigned char>(utf8[i + k]) & 0x3F);
-        i += static_cast<size_t>(extra) + 1;
-        if (codePoint >= 0x10000)
-        {
-            codePoint -= 0x10000;
-            text.push_back(static_cast<char16_t>(0xD800 + (codePoint >> 10)));
-            text.push_back(static_cast<char16_t>(0xDC00 + (codePoint & 0x3FF)));
-        }
-        else
-        {
-            text.push_back(static_cast<char16_t>(codePoint));
-        }
+        size_t length = 0;
+        AppendUtf16(text, DecodeUtf8At(utf8, i, length));
+        i += length;
     }
     return NewStringFromUtf16(text);
 }
@@ -219,28 +238,7 @@ std::string StringToUtf8(const ManagedString* string)
         {
             codePoint = 0xFFFD;
         }
-        if (codePoint < 0x80)
-        {
-            out.push_back(static_cast<char>(codePoint));
-        }
-        else if (codePoint < 0x800)
-        {
-            out.push_back(static_cast<char>(0xC0 | (codePoint >> 6)));
-            out.push_back(static_cast<char>(0x80 | (codePoint & 0x3F)));
-        }
-        else if (codePoint < 0x10000)
-        {
-            out.push_back(static_cast<char>(0xE0 | (codePoint >> 12)));
-            out.push_back(static_cast<char>(0x80 | ((codePoint >> 6) & 0x3F)));
-            out.push_back(static_cast<char>(0x80 | (codePoint & 0x3F)));
-        }
-        else
-        {
-            out.push_back(static_cast<char>(0xF0 | (codePoint >> 18)));
-            out.push_back(static_cast<char>(0x80 | ((codePoint >> 12) & 0x3F)));
-            out.push_back(static_cast<char>(0x80 | ((codePoint >> 6) & 0x3F)));
-            out.push_back(static_cast<char>(0x80 | (codePoint & 0x3F)));
-        }
+        AppendUtf8(out, codePoint);
     }
     return out;
 }
@@ -270,6 +268,7 @@ void ManagedArray::AllocateStorage(const HostClass* elementClass, int32_t length
 {
     m_ElementSize = GetStorageSize(elementClass);
     m_Length = length;
+    m_Capacity = length;
     m_Data = AllocateZeroed(m_ElementSize * static_cast<size_t>(length));
 }
 
@@ -278,7 +277,8 @@ void ManagedArray::TraceExtraReferences(Tracer& tracer)
     const HostClass* element = GetElementClass();
     if (element == nullptr)
         return;
-    for (int32_t i = 0; i < m_Length; ++i)
+    // Elements hidden by a shorter visible length are still held.
+    for (int32_t i = 0; i < m_Capacity; ++i)
     {
         if (element->IsValueType())
         {

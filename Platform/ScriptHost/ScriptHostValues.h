@@ -18,6 +18,12 @@ ManagedString* NewEmptyString();
 // UTF-16 to UTF-8; unpaired surrogates become U+FFFD. Null gives "".
 std::string StringToUtf8(const ManagedString* string);
 bool IsValidUtf8(std::string_view utf8);
+// The code point that begins at byte `at` of UTF-8 text, with its byte count in `length`; where no well-formed
+// sequence begins there (the cases IsValidUtf8 refuses), U+FFFD over one byte. `at` must be inside the text.
+char32_t DecodeUtf8At(std::string_view utf8, size_t at, size_t& length);
+// Appends the UTF-8 or UTF-16 form of a code point (at most U+10FFFF, no surrogate).
+void AppendUtf8(std::string& out, char32_t codePoint);
+void AppendUtf16(std::u16string& out, char32_t codePoint);
 
 // A zero-filled array of length elements of the element class (value types by value, everything else by
 // reference). Negative lengths give null.

@@ -2,8 +2,8 @@
 
 #include "Runtime/Core/Logging/LogAssert.h"
 #include "Runtime/Core/Objects/ObjectTransferDefinitions.h"
-#include "Runtime/Core/Scene/GameTimeSource.h"
 #include "Runtime/Graphics/Texture.h"
+#include "Runtime/Serialize/FrameCounter.h"
 #include "Runtime/Text/FontFreeType.h"
 #include "Runtime/Text/FontHooks.h"
 #include "Runtime/Text/TextStandIns.h"
@@ -87,7 +87,9 @@ CharacterInfo* Font::FindCharacter(int code, int size, int style, bool directAsI
     if (index <= 255 && size == 0 && style == 0)
     {
         CharacterInfo& direct = m_DirectCharacters[index];
-        if (directAsIs || direct.width != 0.0f)
+        // A dynamic font's packed glyph is there even without an advance (a character no face has is packed
+        // empty); otherwise every request would pack it again.
+        if (directAsIs || direct.width != 0.0f || (IsDynamic() && direct.index == index))
             return &direct;
     }
     auto found = std::lower_bound(m_SortedCharacters.begin(), m_SortedCharacters.end(), index,
@@ -103,7 +105,7 @@ bool Font::HasCharacterInTexture(int code, int size, int style)
     CharacterInfo* glyph = FindCharacter(code, size, style, false);
     if (glyph == nullptr)
         return false;
-    glyph->lastUsedFrame = GetGameFrameCount();
+    glyph->lastUsedFrame = static_cast<int32_t>(FrameCounter::Get());
     return true;
 }
 
@@ -144,6 +146,9 @@ float Font::GetLineSpacing(int size) const
 
 float Font::LineHeightToFontSize(float lineHeight) const
 {
+    // A font without line spacing has no size for a line height.
+    if (m_LineSpacing == 0.0f)
+        return 0.0f;
     return lineHeight * static_cast<float>(m_FontSize) / m_LineSpacing;
 }
 
@@ -156,18 +161,35 @@ void Font::RebuildCharacterLookup()
         CharacterInfo& glyph = m_CharacterRects[i];
         if (glyph.index == 0xFFFFFFFFu)
             glyph.index = static_cast<uint32_t>(i);
-        if (glyph.index <= 255 && glyph.size == 0 && glyph.style == 0)
-        {
-            m_DirectCharacters[glyph.index] = glyph;
-            continue;
-        }
-        auto at = std::lower_bound(m_SortedCharacters.begin(), m_SortedCharacters.end(), glyph.index,
-                                   [&glyph](const CharacterInfo& a, uint32_t key)
-                                   { return GlyphKeyLess(a, key, glyph.size, glyph.style); });
-        if (at != m_SortedCharacters.end() && SameGlyphKey(*at, glyph.index, glyph.size, glyph.style))
-            continue; // the first one stays
-        m_SortedCharacters.insert(at, glyph);
+        AddToCharacterLookup(glyph);
     }
+}
+
+void Font::AddToCharacterLookup(const CharacterInfo& glyph)
+{
+    if (glyph.index <= 255 && glyph.size == 0 && glyph.style == 0)
+    {
+        m_DirectCharacters[glyph.index] = glyph;
+        return;
+    }
+    auto at = std::lower_bound(m_SortedCharacters.begin(), m_SortedCharacters.end(), glyph.index,
+                               [&glyph](const CharacterInfo& a, uint32_t key)
+                               { return GlyphKeyLess(a, key, glyph.size, glyph.style); });
+    if (at != m_SortedCharacters.end() && SameGlyphKey(*at, glyph.index, glyph.size, glyph.style))
+        return; // the first one stays
+    m_SortedCharacters.insert(at, glyph);
+}
+
+int32_t Font::GetLastUsedFrame(const CharacterInfo& glyph) const
+{
+    if (glyph.index <= 255 && glyph.size == 0 && glyph.style == 0)
+        return m_DirectCharacters[glyph.index].lastUsedFrame;
+    auto at = std::lower_bound(m_SortedCharacters.begin(), m_SortedCharacters.end(), glyph.index,
+                               [&glyph](const CharacterInfo& a, uint32_t key)
+                               { return GlyphKeyLess(a, key, glyph.size, glyph.style); });
+    if (at != m_SortedCharacters.end() && SameGlyphKey(*at, glyph.index, glyph.size, glyph.style))
+        return at->lastUsedFrame;
+    return glyph.lastUsedFrame;
 }
 
 void Font::SetCharacterInfos(const core::vector<CharacterInfo>& glyphs)
@@ -201,12 +223,6 @@ void Font::SetFontNames(const core::vector<core::string>& names)
         return;
     m_FontNames = names;
     ResetCachedTexture();
-}
-
-bool Font::ResetCachedTexture()
-{
-    FontHooks& hooks = GetFontHooks();
-    return hooks.resetCachedTexture != nullptr && hooks.resetCachedTexture(*this);
 }
 
 void Font::ConvertOldFormat()

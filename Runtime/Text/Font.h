@@ -14,11 +14,13 @@
 #include "Runtime/Core/Objects/PPtr.h"
 #include "Runtime/Serialize/Transfer/SerializeTraitsMath.h"
 #include "Runtime/Text/FontFaces.h"
+#include "Runtime/Text/RichTextParser.h"
 
 #include <array>
 #include <cstdint>
 
 class Texture;
+class Texture2D;
 
 // Style bits of text.
 enum FontStyleBits : int
@@ -144,13 +146,46 @@ template <> struct SerializeTraits<FontMaterialRef> : SerializeTraits<FontMateri
 {
 };
 
-// Packer state of the dynamic font texture (its use belongs to the font texture).
+// A candidate top-left position of the font texture's packer, inside the current block. Ordered by x + y,
+// then x, so the search tries positions nearest the block's top-left corner first.
+struct PackerCorner
+{
+    int32_t x = 0;
+    int32_t y = 0;
+    friend bool operator<(const PackerCorner& a, const PackerCorner& b)
+    {
+        const int64_t sumA = int64_t(a.x) + a.y;
+        const int64_t sumB = int64_t(b.x) + b.y;
+        return sumA != sumB ? sumA < sumB : a.x < b.x;
+    }
+};
+
+// A rectangle the packer placed in the current block (block-local pixels).
+struct PackerRect
+{
+    int32_t x = 0;
+    int32_t y = 0;
+    int32_t width = 0;
+    int32_t height = 0;
+};
+
+// Packer state of the dynamic font texture (FontTexture.cpp). The texture is divided into square blocks
+// filled one after the other (left to right, then top to bottom); inside a block glyphs go to free corners.
 struct FontTexturePackerState
 {
-    int32_t textureWidth = 256;
-    int32_t textureHeight = 256;
-    int32_t blockSize = 1;
-    int32_t blockIndex = 0;
+    FontTexturePackerState() : current(corners.begin()) {}
+    // The current-corner iterator points into this object's own set.
+    FontTexturePackerState(const FontTexturePackerState&) = delete;
+    FontTexturePackerState& operator=(const FontTexturePackerState&) = delete;
+
+    int32_t textureWidth = 256;  // pixels
+    int32_t textureHeight = 256; // pixels
+    int32_t blockSize = 1;       // side of a block, pixels; only grows
+    int32_t blockIndex = 0;      // the block being filled
+    core::vector<PackerRect, kMemFont> placed;
+    core::set<PackerCorner, std::less<PackerCorner>, kMemFont> corners{PackerCorner()};
+    // Where the next search starts.
+    core::set<PackerCorner, std::less<PackerCorner>, kMemFont>::iterator current;
 };
 
 class Font : public NamedObject
@@ -177,6 +212,10 @@ class Font : public NamedObject
     float GetLineSpacing(int size) const;
     float LineHeightToFontSize(float lineHeight) const;
     void RebuildCharacterLookup();
+    // Enters one glyph into the lookup structures (the first of a key stays).
+    void AddToCharacterLookup(const CharacterInfo& glyph);
+    // The last used frame of a glyph of m_CharacterRects as its lookup entry (which the lookups stamp) holds.
+    int32_t GetLastUsedFrame(const CharacterInfo& glyph) const;
 
     bool IsDynamic() const { return m_ConvertCase == kDynamicFont; }
     // Scripts' character info: replacing every glyph (last used frame 0, tables rebuilt), and one glyph as the
@@ -187,8 +226,31 @@ class Font : public NamedObject
     const core::vector<core::string>& GetFontNames() const { return m_FontNames; }
     core::vector<core::string>& GetFontNames() { return m_FontNames; }
 
-    // The dynamic font texture's rebuild, which text meshes follow (a hook; see FontHooks.h).
+    // --- Dynamic font texture (FontTexture.cpp) -----------------------------------------------------------
+    // Makes sure every character of the UTF-16 text is in the font texture at the size and style it is drawn
+    // with (size 0: m_FontSize; tags: the text's markup). True at once for a static font; false when the
+    // texture could not be made (too large, missing, or not initialisable).
+    bool RequestCharacters(const uint16_t* characters, int length, int size, int style,
+                           const core::vector<RichTextTag>& tags);
+    // Drops every glyph and re-creates the texture at the packer's size; false when the texture is missing,
+    // too large ("Failed to generate dynamic font texture, ...") or cannot be initialised.
     bool ResetCachedTexture();
+    // Rasterises one glyph and packs it; false when no block has room.
+    bool AddCharacterToTexture(int code, int size, int style);
+    // Enlarges the packer's texture size for glyphs up to largestSize pixels (the next reset makes it).
+    void GrowTexture(int largestSize);
+    // The retry list after a full texture: the characters followed by the glyphs used this frame, with one
+    // size and style override per character (-1 for the original characters).
+    void CollectUsedCharacters(const uint16_t* characters, int length, core::vector<uint16_t, kMemFont>& outCharacters,
+                               core::vector<int32_t, kMemFont>& outSizes, core::vector<int32_t, kMemFont>& outStyles);
+    void ResetPacker();
+    // Whether the block-local rectangle lies inside the block and overlaps no placed rectangle.
+    bool IsRectFree(int x, int y, int width, int height) const;
+    // Records a packed glyph in m_CharacterRects and the lookups, stamped with the current FrameCounter.
+    void AddCharacterInfoEntry(const Rectf& uv, const Rectf& vert, float advance, int code, bool flipped, int size,
+                               int style);
+    // The font texture as a Texture2D, or null.
+    Texture2D* GetTexture2D() const;
 
     // --- FreeType back end (FontFreeType.cpp) ------------------------------------------------------------
     // Opens the font's own file (m_FontData) into the face map.
@@ -231,6 +293,7 @@ class Font : public NamedObject
     int GetFontRenderingMode() const { return m_FontRenderingMode; }
     void SetFontRenderingMode(int value) { m_FontRenderingMode = value; }
     const FontTexturePackerState& GetPackerState() const { return m_Packer; }
+    FontTexturePackerState& GetPackerState() { return m_Packer; }
 
   private:
     // The glyph of (index, size, style) after the shared size and style rules, or null.

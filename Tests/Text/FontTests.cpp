@@ -560,40 +560,45 @@ TEST_F(FontAssetTest, OldFormatFontsTakeTheirScaleFromTheTexture)
     }
 }
 
-int g_TextureResets = 0;
 int g_MeshRefreshes = 0;
+
+// A texture reset drops every glyph: a marker glyph tells whether one ran.
+void PutMarkerGlyph(Font& font)
+{
+    font.GetCharacterRects() = {GlyphOf(65, 0.25f)};
+    font.RebuildCharacterLookup();
+}
 
 TEST_F(FontAssetTest, FontNamesResetTheTextureOnlyWhenTheyChange)
 {
-    g_TextureResets = 0;
     g_MeshRefreshes = 0;
-    GetFontHooks().resetCachedTexture = [](Font&)
-    {
-        ++g_TextureResets;
-        return true;
-    };
     GetFontHooks().refreshAllTextMeshes = [] { ++g_MeshRefreshes; };
     ReportCapture reports;
 
     Font* dynamic = Make<Font>();
     dynamic->SetConvertCase(kDynamicFont);
+    PutMarkerGlyph(*dynamic);
     dynamic->AwakeAfterLoad(0); // no names yet: "Arial" is given, the texture made, the meshes refreshed
     EXPECT_EQ(reports.CountOf("Font does not contain font names!"), 1u);
     EXPECT_EQ(dynamic->GetFontNames(), core::vector<core::string>{"Arial"});
-    EXPECT_EQ(g_TextureResets, 1);
+    EXPECT_TRUE(dynamic->GetCharacterRects().empty());
     EXPECT_EQ(g_MeshRefreshes, 1);
 
+    PutMarkerGlyph(*dynamic);
     dynamic->SetFontNames({"Verdana", "Arial"});
+    EXPECT_TRUE(dynamic->GetCharacterRects().empty());
+    PutMarkerGlyph(*dynamic);
     dynamic->SetFontNames({"Verdana", "Arial"});
-    EXPECT_EQ(g_TextureResets, 2);
+    EXPECT_EQ(dynamic->GetCharacterRects().size(), 1u);
     dynamic->SetFontNames({"Verdana", "Arialx"});
-    EXPECT_EQ(g_TextureResets, 3);
+    EXPECT_TRUE(dynamic->GetCharacterRects().empty());
 
     Font* bitmap = Make<Font>();
+    PutMarkerGlyph(*bitmap);
     bitmap->SetFontNames({"Verdana"});
     EXPECT_EQ(reports.CountOf("Font.names can only be set for dynamic fonts."), 1u);
     EXPECT_TRUE(bitmap->GetFontNames().empty());
-    EXPECT_EQ(g_TextureResets, 3);
+    EXPECT_EQ(bitmap->GetCharacterRects().size(), 1u);
     bitmap->AwakeAfterLoad(1); // bit 0: no mesh refresh
     EXPECT_EQ(g_MeshRefreshes, 1);
 }

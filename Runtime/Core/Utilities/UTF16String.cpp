@@ -70,6 +70,17 @@ UTF16String::UTF16String(const char* utf8)
         length = static_cast<int32_t>(written);
 }
 
+UTF16String::UTF16String(const uint16_t* units, int32_t count)
+{
+    if (units == nullptr || count <= 0)
+        return;
+    auto* buffer = static_cast<uint16_t*>(AllocateWithLabel(static_cast<size_t>(count) * 2, kMemString, 2, "", 0));
+    std::memcpy(buffer, units, static_cast<size_t>(count) * 2);
+    text = buffer;
+    length = count;
+    ownsBuffer = true;
+}
+
 UTF16String::UTF16String(const UTF16String& other)
 {
     Assign(other);

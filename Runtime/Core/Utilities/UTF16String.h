@@ -16,6 +16,8 @@ class UTF16String
     UTF16String() = default;
     // The empty text keeps no buffer; malformed input keeps its owned buffer with length 0.
     explicit UTF16String(const char* utf8);
+    // A copy of count UTF-16 units (none for a null text or a count of 0 or less).
+    UTF16String(const uint16_t* units, int32_t count);
     UTF16String(const UTF16String& other);
     UTF16String& operator=(const UTF16String& other)
     {

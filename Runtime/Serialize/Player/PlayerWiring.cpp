@@ -7,6 +7,7 @@
 #include "Runtime/Camera/RendererScene.h"
 #include "Runtime/Core/Modules/SeamRegistry.h"
 #include "Runtime/GfxDevice/GfxDevice.h"
+#include "Runtime/GfxDevice/GfxResourceReload.h"
 #include "Runtime/GfxDevice/TextureFormatServices.h"
 #include "Runtime/GfxDevice/WindowArea.h"
 #include "Runtime/Graphics/Lumaquill/ShaderPass.h"
@@ -23,8 +24,11 @@
 #include "Runtime/Mono/PluginMessageQueue.h"
 #include "Runtime/Mono/ScriptHeapScan.h"
 #include "Runtime/Mono/ScriptingInvocation.h"
+#include "Runtime/Mono/ScriptingObjectBridge.h"
 #include "Runtime/ScriptInterface/ObjectBindings.h"
+#include "Runtime/Serialize/Bundles/Loading/AssetBundle.h"
 #include "Runtime/Serialize/Bundles/ZorvaWebStream.h"
+#include "Runtime/Serialize/FrameCounter.h"
 #include "Runtime/Serialize/Player/BackgroundLoadQueue.h"
 #include "Runtime/Serialize/Player/EngineInitialization.h"
 #include "Runtime/Serialize/Player/LevelLoading.h"
@@ -34,6 +38,8 @@
 #include "Runtime/Serialize/Player/QualitySettings.h"
 #include "Runtime/Serialize/Player/ScreenshotStandIns.h"
 #include "Runtime/Serialize/Player/UnloadUnusedAssets.h"
+#include "Runtime/Text/Font.h"
+#include "Runtime/Text/FontHooks.h"
 
 #include <cstring>
 #include <map>
@@ -75,6 +81,21 @@ void InvokeShellEventInScripts(const char* className, const char* methodName)
     if (method == nullptr)
         return;
     ScriptingInvocationNoArgs invocation(method);
+    invocation.InvokeNoExceptionOut();
+}
+
+// After a font texture was rebuilt: the font's script object (made when it has none) hears of it through
+// Font.InvokeFontTextureRebuildCallback_Internal().
+void InvokeFontTextureRebuildCallbackInScripts(Font& font)
+{
+    const ScriptCoreClassTable* table = CoreClasses();
+    if (table == nullptr || table->font_InvokeFontTextureRebuildCallback_Internal == nullptr)
+        return;
+    ScriptingObjectPtr object = GetOrCreateScriptingObject(&font);
+    if (object == nullptr)
+        return;
+    ScriptingInvocationNoArgs invocation(table->font_InvokeFontTextureRebuildCallback_Internal);
+    invocation.object = object;
     invocation.InvokeNoExceptionOut();
 }
 
@@ -338,9 +359,13 @@ void InstallPlayerWiring()
                     "PlayerServices.uploadFinishedTextures");
     FillSeamIfEmpty(services.clearRendererFrameList, &ReportRenderersNoLongerSeen,
                     "PlayerServices.clearRendererFrameList");
+    FillSeamIfEmpty(services.incrementFontFrame, &FrameCounter::Increment, "PlayerServices.incrementFontFrame");
     // Filled now, counted as filled once the script class exists (MarkScriptBackedSeams).
     if (services.sendMouseEvents == nullptr)
         services.sendMouseEvents = &SendMouseEventsInScripts;
+    FontHooks& fontHooks = GetFontHooks();
+    if (fontHooks.invokeTextureRebuildCallback == nullptr)
+        fontHooks.invokeTextureRebuildCallback = &InvokeFontTextureRebuildCallbackInScripts;
 
     PlayerShellServices& shell = GetPlayerShellServices();
     FillSeamIfEmpty(shell.releaseCursor, &ReleaseCursor, "PlayerShellServices.releaseCursor");
@@ -358,6 +383,9 @@ void InstallPlayerWiring()
     MarkSeamFilledByProduction("SetUnusedAssetScriptHooks");
     SetBackgroundLoadWait(&WaitForBackgroundLoads);
     MarkSeamFilledByProduction("SetBackgroundLoadWait");
+    // Unloading a bundle finds its files through the bundle.
+    InstallAssetBundleFiles();
+    MarkSeamFilledByProduction("SetAssetBundleFiles");
     SetAudioSessionSettingsFunction(&ReadAudioSessionSettings);
     MarkSeamFilledByProduction("SetAudioSessionSettingsFunction");
     SetShellEventInvoker(&InvokeShellEventInScripts);
@@ -379,6 +407,9 @@ void InstallPlayerWiring()
             y = static_cast<int>(area.y);
         });
     MarkSeamFilledByProduction("SetRenderingWindowOriginQuery");
+    // A device that lost its GL objects uploads every texture again.
+    SetGfxTextureReloadFunction([] { Texture::ReloadAll(true, true); });
+    MarkSeamFilledByProduction("SetGfxTextureReloadFunction");
     RenderManager::SetRenderObjectInvoker(&InvokeRenderObject);
     MarkSeamFilledByProduction("RenderManager::SetRenderObjectInvoker");
     static RenderManagerScreenshots s_Screenshots;
@@ -400,6 +431,9 @@ void MarkScriptBackedSeams()
         return;
     if (g_ShellEventInvokerInstalled && table->display_FireDisplaysUpdated != nullptr)
         MarkSeamFilledByProduction("SetShellEventInvoker");
+    if (GetFontHooks().invokeTextureRebuildCallback == &InvokeFontTextureRebuildCallbackInScripts &&
+        table->font_InvokeFontTextureRebuildCallback_Internal != nullptr)
+        MarkSeamFilledByProduction("FontHooks.invokeTextureRebuildCallback");
     if (GetPlayerServices().sendMouseEvents == &SendMouseEventsInScripts &&
         table->sendMouseEvents_DoSendMouseEvents != nullptr)
         MarkSeamFilledByProduction("PlayerServices.sendMouseEvents");

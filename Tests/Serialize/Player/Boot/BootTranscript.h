@@ -215,12 +215,14 @@ Unable to find method FireDisplaysUpdated in [ZorvaEngine.dll]ZorvaEngine.Displa
 - Completed reload, in <t> seconds
 UnloadTime: <t> ms
 
-Unloading 2 unused Assets to reduce memory usage. Loaded Objects now: 35.
+Unloading 2 unused Assets to reduce memory usage. Loaded Objects now: 36.
 Total: <t> ms (FindLiveObjects: <t> ms CreateObjectMapping: <t> ms MarkObjects: <t> ms  DeleteObjects: <t> ms)
 
 )transcript";
 
-inline const char* const kExpectedOpenSeams = R"seams(Camera CameraRenderStandIn
+inline const char* const kExpectedOpenSeams = R"seams(Bundles PlatformDownloadStandIn
+Bundles SetCachedDownloadBundleFunction
+Camera CameraRenderStandIn
 Camera CameraTargetTextureStandIn
 Camera RenderManagerSceneSteps.finishParticleUpdate
 Camera RenderManagerSceneSteps.processPendingSceneUpdates
@@ -281,7 +283,6 @@ Player PlayerServices.deliverGameNetworkResult
 Player PlayerServices.detachLoadingThread
 Player PlayerServices.dispatchGUIInputEvents
 Player PlayerServices.guiMouseEventsFlag
-Player PlayerServices.incrementFontFrame
 Player PlayerServices.isStereoActive
 Player PlayerServices.particleEmittersUpdate
 Player PlayerServices.particleSystemsBeginUpdate
@@ -302,11 +303,11 @@ Player PlayerShellServices.releaseHardwareStatistics
 Player PlayerShellServices.setDefaultGUIFont
 Player PlayerShellServices.startHardwareStatistics
 Player PlayerShellServices.targetFrameRateChanged
-Player SetAssetBundleFiles
 Player SetLevelLightmaps
 ScriptInterface SetAbnormalTerminationFunction
 Text FillSystemFontTableStandIn
+Text FontHooks.clearTextMeshCache
+Text FontHooks.invokeTextureRebuildCallback
 Text FontHooks.refreshAllTextMeshes
-Text FontHooks.resetCachedTexture
 Text FontMaterialTextureStandIn
 )seams";

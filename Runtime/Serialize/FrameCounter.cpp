@@ -1,0 +1,3 @@
+#include "Runtime/Serialize/FrameCounter.h"
+
+uint32_t FrameCounter::s_Value = 0;
