@@ -112,7 +112,12 @@ class GpuProgram;
 class GpuProgramParameters;
 struct CreateGpuProgramOutput;
 class SubProgram;
+// The shader system's property sheets (Runtime/Graphics/Shaders/PropertySheet.h, built into the device's library).
+namespace Lumaquill
+{
 class PropertySheet;
+}
+using PropertySheet = Lumaquill::PropertySheet;
 class TextureCombiners;
 struct TextureCombinersDesc;
 struct TexEnvBinding;

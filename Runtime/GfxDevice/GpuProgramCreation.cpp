@@ -4,7 +4,7 @@
 #include "Runtime/Core/Modules/SeamRegistry.h"
 #include "Runtime/GfxDevice/GfxDevice.h"
 #include "Runtime/GfxDevice/GpuProgramParameters.h"
-#include "Runtime/GfxDevice/ShaderSystemStandIns.h"
+#include "Runtime/Graphics/Lumaquill/ShaderDiagnostics.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -93,10 +93,10 @@ CreateGpuProgramOutput::~CreateGpuProgramOutput()
     delete channels;
 }
 
-ShaderErrorsStandIn& CreateGpuProgramOutput::GetOrCreateErrors()
+Lumaquill::ShaderDiagnostics& CreateGpuProgramOutput::GetOrCreateErrors()
 {
     if (errors == nullptr)
-        errors = new ShaderErrorsStandIn();
+        errors = new Lumaquill::ShaderDiagnostics();
     return *errors;
 }
 
@@ -164,7 +164,7 @@ GpuProgram* CreateGpuProgram(const char* text, CreateGpuProgramOutput& output, i
     const size_t length = std::strlen(text);
     if (length == 0)
     {
-        output.GetOrCreateErrors().AddShaderError("Empty program string", 0, false);
+        output.GetOrCreateErrors().AddError("Empty program string", 0, false, false);
         return nullptr;
     }
     // Only the start of the text: enough to recognise it, and program texts can be long.
@@ -174,7 +174,7 @@ GpuProgram* CreateGpuProgram(const char* text, CreateGpuProgramOutput& output, i
     start[shown] = '\0';
     char message[64];
     std::snprintf(message, sizeof(message), "Unrecognized program string: %s ...", start);
-    output.GetOrCreateErrors().AddShaderError(message, 0, false);
+    output.GetOrCreateErrors().AddError(message, 0, false, false);
     return nullptr;
 }
 

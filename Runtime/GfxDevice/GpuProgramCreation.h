@@ -7,15 +7,18 @@
 #include "Runtime/GfxDevice/GfxDeviceTypes.h"
 
 class GpuProgramParameters;
-class ShaderErrorsStandIn;
+namespace Lumaquill
+{
+class ShaderDiagnostics;
+}
 
 // What making a program hands back to the sub-program that keeps it (which owns the record).
 struct CreateGpuProgramOutput
 {
-    bool created = false;                       // set by a GLSL program constructor
-    GpuProgramParameters* parameters = nullptr; // the parameter layout, once the text compiled
-    ShaderErrorsStandIn* errors = nullptr;      // made when the text is not recognised
-    VertexChannelMap* channels = nullptr;       // the program's vertex channel map
+    bool created = false;                           // set by a GLSL program constructor
+    GpuProgramParameters* parameters = nullptr;     // the parameter layout, once the text compiled
+    Lumaquill::ShaderDiagnostics* errors = nullptr; // made when the text is not recognised
+    VertexChannelMap* channels = nullptr;           // the program's vertex channel map
 
     CreateGpuProgramOutput() = default;
     CreateGpuProgramOutput(const CreateGpuProgramOutput&) = delete;
@@ -24,7 +27,7 @@ struct CreateGpuProgramOutput
     ~CreateGpuProgramOutput();
 
     // Made on first use.
-    ShaderErrorsStandIn& GetOrCreateErrors();
+    Lumaquill::ShaderDiagnostics& GetOrCreateErrors();
 };
 
 // Makes a GLSL program from the text after its header (the GLES devices install it). Without one, GLSL texts

@@ -14,6 +14,8 @@ class GpuProgramGL : public GpuProgram
 
     bool IsSupported() const override { return !m_NotSupported; }
     int GetProgramType() const { return m_ProgramType; }
+    // The shader system refuses a program that samples more textures than the device has image units.
+    void MarkNotSupported() { m_NotSupported = true; }
 
   protected:
     int32_t m_ProgramType = -1; // set by the concrete kind (6 for GLSL on OpenGL ES)

@@ -1,7 +1,8 @@
 #include "Runtime/GfxDevice/GpuProgramParameters.h"
 
-#include "Runtime/GfxDevice/ShaderSystemStandIns.h"
 #include "Runtime/GfxDevice/TexEnvBinding.h"
+#include "Runtime/Graphics/Shaders/FastPropertyName.h"
+#include "Runtime/Graphics/Shaders/ShaderPropertyLookup.h"
 
 #include <algorithm>
 #include <cstring>
@@ -34,7 +35,7 @@ GpuProgramParameters::ValueParameterArray& GpuProgramParameters::ListFor(int cbI
 
 void GpuProgramParameters::AddUsedName(GpuProgramUsedNames* used, int name, int bytes) const
 {
-    if (used == nullptr || !FastPropertyNameStandIn::IsOrdinary(name))
+    if (used == nullptr || name == -1 || Lumaquill::FastPropertyName::IsBuiltin(name))
         return;
     if (used->names.insert(name).second)
         used->byteTotal += bytes;
@@ -63,7 +64,7 @@ void GpuProgramParameters::ClearConstantBuffers()
 void GpuProgramParameters::AddVectorParam(const char* name, int gpuIndex, int type, int colCount, int cbIndex,
                                           GpuProgramUsedNames* used)
 {
-    FastPropertyNameStandIn::StartUp(); // the per-draw names are recognised from the built-in lists
+    Lumaquill::FastPropertyName::EnsureBuiltinNames(); // the per-draw names are recognised from the built-in lists
     const bool inBuffer = cbIndex >= 0 && static_cast<size_t>(cbIndex) < m_ConstantBuffers.size();
     int instance = 0;
     if (FindBuiltinInstanceVector(name, instance))
@@ -75,7 +76,7 @@ void GpuProgramParameters::AddVectorParam(const char* name, int gpuIndex, int ty
         slot.cbName = inBuffer ? m_ConstantBuffers[static_cast<size_t>(cbIndex)].name : -1;
         return;
     }
-    const int property = FastPropertyNameStandIn::Init(name);
+    const int property = Lumaquill::FastPropertyName::IndexOf(name);
     ListFor(cbIndex).push_back({property, gpuIndex, 1, type, 1, static_cast<uint8_t>(colCount)});
     m_ValuesSize += kVectorValueBytes;
     m_Status = kStatusDirty;
@@ -85,7 +86,7 @@ void GpuProgramParameters::AddVectorParam(const char* name, int gpuIndex, int ty
 void GpuProgramParameters::AddMatrixParam(const char* name, int gpuIndex, int rowCount, int colCount, int cbIndex,
                                           GpuProgramUsedNames* used)
 {
-    FastPropertyNameStandIn::StartUp(); // the per-draw names are recognised from the built-in lists
+    Lumaquill::FastPropertyName::EnsureBuiltinNames(); // the per-draw names are recognised from the built-in lists
     const bool inBuffer = cbIndex >= 0 && static_cast<size_t>(cbIndex) < m_ConstantBuffers.size();
     int instance = 0;
     if (FindBuiltinInstanceMatrix(name, instance))
@@ -97,7 +98,7 @@ void GpuProgramParameters::AddMatrixParam(const char* name, int gpuIndex, int ro
         slot.cbName = inBuffer ? m_ConstantBuffers[static_cast<size_t>(cbIndex)].name : -1;
         return;
     }
-    const int property = FastPropertyNameStandIn::Init(name);
+    const int property = Lumaquill::FastPropertyName::IndexOf(name);
     ListFor(cbIndex).push_back(
         {property, gpuIndex, 1, 0, static_cast<uint8_t>(rowCount), static_cast<uint8_t>(colCount)});
     m_ValuesSize += kMatrixValueBytes;
@@ -108,7 +109,7 @@ void GpuProgramParameters::AddMatrixParam(const char* name, int gpuIndex, int ro
 void GpuProgramParameters::AddTextureParam(const char* name, int gpuIndex, int samplerUnit, int dimension,
                                            GpuProgramUsedNames* used)
 {
-    const int property = FastPropertyNameStandIn::Init(name);
+    const int property = Lumaquill::FastPropertyName::IndexOf(name);
     m_TextureParams.push_back({property, gpuIndex, samplerUnit, dimension});
     m_ValuesSize += kTextureValueBytes;
     m_Status = kStatusDirty;
@@ -117,7 +118,7 @@ void GpuProgramParameters::AddTextureParam(const char* name, int gpuIndex, int s
 
 void GpuProgramParameters::AddBufferParam(const char* name, int gpuIndex, GpuProgramUsedNames* used)
 {
-    const int property = FastPropertyNameStandIn::Init(name);
+    const int property = Lumaquill::FastPropertyName::IndexOf(name);
     m_BufferParams.push_back({property, gpuIndex});
     m_ValuesSize += kBufferValueBytes;
     m_Status = kStatusDirty;
@@ -169,27 +170,28 @@ uint8_t* GpuProgramParameters::PrepareValues(const PropertySheet* sheet, uint8_t
                                              GpuProgramValueRecorder* recorder, bool* outMissingTexture)
 {
     MakeReady();
-    PropertySheetLookupStandIn& lookup = GetPropertySheetLookupStandIn();
+    using Lumaquill::FastPropertyName;
+    namespace lookup = Lumaquill::ShaderPropertyLookup;
 
     auto writeList = [&](const ValueParameterArray& list)
     {
         for (const ValueParameter& param : list)
         {
-            int source = kPropertySourceDefault;
+            int source = Lumaquill::kPropertySourceDefault;
             if (param.rowCount == 1 && param.arraySize <= 1)
             {
                 float values[4] = {0.0f, 0.0f, 0.0f, 0.0f};
                 if (param.colCount == 1)
                 {
-                    values[0] = lookup.GetFloat(sheet, param.name, source);
+                    const Lumaquill::FloatLookup r = lookup::GetFloat(sheet, FastPropertyName(param.name));
+                    values[0] = *r.value;
+                    source = r.source;
                 }
                 else
                 {
-                    const Vector4f v = lookup.GetVector(sheet, param.name, source);
-                    values[0] = v.x;
-                    values[1] = v.y;
-                    values[2] = v.z;
-                    values[3] = v.w;
+                    const Lumaquill::VectorLookup r = lookup::GetVector(sheet, FastPropertyName(param.name));
+                    std::memcpy(values, r.values, sizeof(values));
+                    source = r.source;
                 }
                 Record(recorder, source, buffer, start);
                 std::memcpy(buffer, values, sizeof(values));
@@ -202,12 +204,12 @@ uint8_t* GpuProgramParameters::PrepareValues(const PropertySheet* sheet, uint8_t
             // The buffer is byte-addressed; write through a properly aligned scratch when needed.
             if (reinterpret_cast<uintptr_t>(values) % alignof(float) == 0)
             {
-                lookup.GetValues(sheet, param.name, count, values, source);
+                source = lookup::GetValues(sheet, FastPropertyName(param.name), count, values);
             }
             else
             {
                 core::vector<float, kMemShader> scratch(static_cast<size_t>(count));
-                lookup.GetValues(sheet, param.name, count, scratch.data(), source);
+                source = lookup::GetValues(sheet, FastPropertyName(param.name), count, scratch.data());
                 std::memcpy(values, scratch.data(), sizeof(float) * static_cast<size_t>(count));
             }
             Record(recorder, source, buffer, start);
@@ -222,18 +224,19 @@ uint8_t* GpuProgramParameters::PrepareValues(const PropertySheet* sheet, uint8_t
     for (const TextureParameter& param : m_TextureParams)
     {
         TexEnvBinding binding;
-        const bool resolved = lookup.GetTexEnvBinding(sheet, param.name, param.dimension, binding);
+        const bool resolved = lookup::GetTexEnvBinding(sheet, FastPropertyName(param.name), param.dimension, binding);
         if (recorder != nullptr && !resolved && outMissingTexture != nullptr)
             *outMissingTexture = true;
-        Record(recorder, resolved ? kPropertySourceSheet : kPropertySourceDefault, buffer, start);
+        Record(recorder, resolved ? Lumaquill::kPropertySourceSheet : Lumaquill::kPropertySourceDefault, buffer, start);
         std::memcpy(buffer, &binding, sizeof(binding));
         buffer += sizeof(binding);
     }
 
     for (const BufferParameter& param : m_BufferParams)
     {
-        const int32_t value = lookup.GetBuffer(sheet, param.name);
-        Record(recorder, kPropertySourceSheet, buffer, start);
+        const Lumaquill::BufferLookup r = lookup::GetBuffer(sheet, FastPropertyName(param.name));
+        const int32_t value = *r.value;
+        Record(recorder, r.source, buffer, start);
         std::memcpy(buffer, &value, sizeof(value));
         buffer += sizeof(value);
     }

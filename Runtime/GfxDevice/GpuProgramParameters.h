@@ -12,10 +12,9 @@
 
 #include "Runtime/Core/Containers/CoreContainers.h"
 #include "Runtime/GfxDevice/BuiltinShaderParamNames.h"
+#include "Runtime/GfxDevice/GfxDeviceTypes.h"
 
 #include <cstdint>
-
-class PropertySheet;
 
 // Names already accounted for by the layouts of one shader, and the value bytes they need.
 struct GpuProgramUsedNames

@@ -1,23 +1,26 @@
 #include "Runtime/GfxDevice/GraphicsHelper.h"
 
 #include "Runtime/GfxDevice/GfxDevice.h"
-#include "Runtime/GfxDevice/ShaderSystemStandIns.h"
+#include "Runtime/GfxDevice/GfxThreadableDevice.h"
+#include "Runtime/GfxDevice/GpuProgramParameters.h"
+#include "Runtime/Graphics/Shaders/ShaderPropertyLookup.h"
+
+#include <vector>
 
 float GraphicsHelper::ResolveFloat(const GfxFloatValue& value, const PropertySheet* props)
 {
     if (value.propertyIndex == -1)
         return value.value;
-    int source = 0;
-    return GetPropertySheetLookupStandIn().GetFloat(props, value.propertyIndex, source);
+    return *Lumaquill::ShaderPropertyLookup::GetFloat(props, Lumaquill::FastPropertyName(value.propertyIndex)).value;
 }
 
 ColorRGBAf GraphicsHelper::ResolveColor(const GfxColorValue& value, const PropertySheet* props)
 {
     if (value.propertyIndex != -1)
     {
-        int source = 0;
-        const Vector4f v = GetPropertySheetLookupStandIn().GetVector(props, value.propertyIndex, source);
-        return ColorRGBAf(v.x, v.y, v.z, v.w);
+        const float* v =
+            Lumaquill::ShaderPropertyLookup::GetVector(props, Lumaquill::FastPropertyName(value.propertyIndex)).values;
+        return ColorRGBAf(v[0], v[1], v[2], v[3]);
     }
     return ColorRGBAf(ResolveFloat(value.components[0], props), ResolveFloat(value.components[1], props),
                       ResolveFloat(value.components[2], props), ResolveFloat(value.components[3], props));
@@ -82,4 +85,44 @@ void GraphicsHelper::EnableFog(int fogMode, const GfxFloatValue& fogStart, const
     fog.end = ResolveFloat(fogEnd, props);
     fog.density = ResolveFloat(fogDensity, props);
     device.EnableFog(fog);
+}
+
+void GraphicsHelper::SetShaders(GpuProgram* const programs[kShaderTypeCount],
+                                GpuProgramParameters* const params[kShaderTypeCount], const PropertySheet* props)
+{
+    GfxDevice& device = GetGfxDevice();
+    if (!device.IsThreadable())
+    {
+        device.SetShadersMainThread(programs, props);
+        return;
+    }
+    // Most passes need little: their values are prepared on the stack.
+    constexpr size_t kStackBytes = 2048;
+    alignas(16) uint8_t stack[kStackBytes];
+    size_t needed = 0;
+    for (int stage = 0; stage < kShaderTypeCount; ++stage)
+        if (params[stage] != nullptr && programs[stage] != nullptr)
+        {
+            params[stage]->MakeReady();
+            needed += static_cast<size_t>(params[stage]->GetValuesSize() > 0 ? params[stage]->GetValuesSize() : 0);
+        }
+    std::vector<uint8_t> heap;
+    uint8_t* cursor = stack;
+    if (needed > kStackBytes)
+    {
+        heap.resize(needed);
+        cursor = heap.data();
+    }
+    const uint8_t* buffers[kShaderTypeCount] = {};
+    for (int stage = 0; stage < kShaderTypeCount; ++stage)
+    {
+        if (params[stage] == nullptr || programs[stage] == nullptr)
+            continue;
+        buffers[stage] = cursor;
+        cursor = params[stage]->PrepareValues(props, cursor, cursor, nullptr, nullptr);
+    }
+    const GpuProgramParameters* layouts[kShaderTypeCount];
+    for (int stage = 0; stage < kShaderTypeCount; ++stage)
+        layouts[stage] = programs[stage] != nullptr ? params[stage] : nullptr;
+    static_cast<GfxThreadableDevice&>(device).SetShaders(programs, layouts, buffers);
 }

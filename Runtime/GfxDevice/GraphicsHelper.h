@@ -19,6 +19,12 @@ class GraphicsHelper
     static void EnableFog(int fogMode, const GfxFloatValue& fogStart, const GfxFloatValue& fogEnd,
                           const GfxFloatValue& fogDensity, const GfxColorValue& fogColor, const PropertySheet* props);
 
+    // The programs of a pass (per stage, null where the pass has none) with their parameter layouts: a device
+    // that is not threadable takes them through SetShadersMainThread; a threadable one gets each stage's
+    // values prepared from the sheet and the programs through SetShaders.
+    static void SetShaders(GpuProgram* const programs[kShaderTypeCount],
+                           GpuProgramParameters* const params[kShaderTypeCount], const PropertySheet* props);
+
     // The value itself, or the sheet's float when its property index is not -1.
     static float ResolveFloat(const GfxFloatValue& value, const PropertySheet* props);
     // The sheet's vector for a whole-colour property index, else the four resolved components.

@@ -3,8 +3,9 @@
 #include "Runtime/Core/Logging/LogAssert.h"
 #include "Runtime/Core/Utilities/Word.h"
 #include "Runtime/GfxDevice/GfxCapabilities.h"
-#include "Runtime/GfxDevice/ShaderSystemStandIns.h"
+#include "Runtime/Graphics/Shaders/FastPropertyName.h"
 
+#include <cstring>
 #include <string>
 
 namespace
@@ -15,8 +16,8 @@ int g_UVTransformBlockName = -1;
 // The text of a registered block name (its literal before registration, or once the names are forgotten).
 core::string BlockName(int index, const char* literal)
 {
-    const char* name = index != -1 ? FastPropertyNameStandIn::GetName(index) : nullptr;
-    return core::string(name != nullptr ? name : literal);
+    const char* name = index != -1 ? Lumaquill::FastPropertyName::TextOf(index) : nullptr;
+    return core::string(name != nullptr && std::strcmp(name, "<noninit>") != 0 ? name : literal);
 }
 
 struct GlslWords
@@ -123,8 +124,8 @@ void AppendLightFunctions(core::string& text, const FixedFunctionKey& key, const
 
 void RegisterFixedFunctionBlockNames()
 {
-    g_TransformBlockName = FastPropertyNameStandIn::Init("_ffTransform");
-    g_UVTransformBlockName = FastPropertyNameStandIn::Init("_ffUVTransform");
+    g_TransformBlockName = Lumaquill::FastPropertyName::Make("_ffTransform").index;
+    g_UVTransformBlockName = Lumaquill::FastPropertyName::Make("_ffUVTransform").index;
 }
 
 core::string GenerateFixedFunctionVertexShader(const FixedFunctionKey& key, int version)

@@ -5,10 +5,10 @@
 #include "Platform/GLES/GLDispatch.h"
 #include "Runtime/GfxDevice/GLES/GfxDeviceGLES20.h"
 #include "Runtime/GfxDevice/GfxCapabilities.h"
-#include "Runtime/GfxDevice/ShaderSystemStandIns.h"
 #include "Runtime/GfxDevice/TexEnvBinding.h"
 #include "Runtime/GfxDevice/TextureCombiners.h"
 #include "Runtime/GfxDevice/TextureIdMap.h"
+#include "Runtime/Graphics/Shaders/ShaderPropertyLookup.h"
 
 #include <algorithm>
 #include <cstring>
@@ -197,29 +197,30 @@ void GfxDeviceGLES20::SetTextureCombiners(TextureCombiners* combiners, const Pro
         colors = heapColors.data();
     }
 
-    PropertySheetLookupStandIn& lookup = GetPropertySheetLookupStandIn();
+    using Lumaquill::FastPropertyName;
+    namespace lookup = Lumaquill::ShaderPropertyLookup;
     for (int i = 0; i < m; ++i)
     {
         const TextureCombinerStage& stage = combiners->stages[i];
         bindings[i] = TexEnvBinding();
-        lookup.GetTexEnvBinding(props, stage.textureProperty, 5, bindings[i]);
+        lookup::GetTexEnvBinding(props, FastPropertyName(stage.textureProperty), 5, bindings[i]);
     }
     for (int i = 0; i < n; ++i)
     {
         const GfxColorValue& value = combiners->stages[i].constantColor;
-        int source = 0;
         if (value.propertyIndex != -1)
         {
-            const Vector4f v = lookup.GetVector(props, value.propertyIndex, source);
-            colors[i] = ColorRGBAf(v.x, v.y, v.z, v.w);
+            const float* v = lookup::GetVector(props, FastPropertyName(value.propertyIndex)).values;
+            colors[i] = ColorRGBAf(v[0], v[1], v[2], v[3]);
             continue;
         }
         float c[4];
         for (int k = 0; k < 4; ++k)
         {
             const GfxFloatValue& component = value.components[k];
-            c[k] = component.propertyIndex != -1 ? lookup.GetFloat(props, component.propertyIndex, source)
-                                                 : component.value;
+            c[k] = component.propertyIndex != -1
+                       ? *lookup::GetFloat(props, FastPropertyName(component.propertyIndex)).value
+                       : component.value;
         }
         colors[i] = ColorRGBAf(c[0], c[1], c[2], c[3]);
     }

@@ -9,7 +9,7 @@
 #include "Runtime/GfxDevice/GfxCapabilities.h"
 #include "Runtime/GfxDevice/GfxDevice.h"
 #include "Runtime/GfxDevice/GpuProgramParameters.h"
-#include "Runtime/GfxDevice/ShaderSystemStandIns.h"
+#include "Runtime/Graphics/Shaders/FastPropertyName.h"
 
 #include <algorithm>
 #include <cmath>
@@ -139,7 +139,7 @@ void ReflectConstantBuffers(uint32_t program, GpuProgramParameters& layout)
         GLint size = 0;
         gl.glGetActiveUniformBlockiv(program, static_cast<GLuint>(i), GL_UNIFORM_BLOCK_DATA_SIZE, &size);
         gl.glUniformBlockBinding(program, static_cast<GLuint>(i), static_cast<GLuint>(i));
-        layout.AddConstantBuffer(FastPropertyNameStandIn::Init(name), size, i);
+        layout.AddConstantBuffer(Lumaquill::FastPropertyName::IndexOf(name), size, i);
     }
 }
 } // namespace
@@ -311,7 +311,7 @@ void SetProgramValues(UniformCache& cache, GpuProgramParameters& layout, const B
     for (const GpuProgramParameters::ValueParameter& param : layout.GetValueParams())
     {
         // Built-in names carry their kind in the top bits; the rest indexes the table.
-        const int builtinIndex = FastPropertyNameStandIn::BuiltinIndex(param.name);
+        const int builtinIndex = Lumaquill::FastPropertyName::BuiltinIndex(param.name);
         if (param.rowCount == 1 && param.arraySize == 1)
         {
             const float* value = nullptr;

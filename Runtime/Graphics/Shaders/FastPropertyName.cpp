@@ -83,6 +83,12 @@ void FastPropertyName::Init(FastPropertyName& out, const char* text)
     out.index = index;
 }
 
+void FastPropertyName::EnsureBuiltinNames()
+{
+    if (!AreBuiltinParamNamesInitialized())
+        InitBuiltinParamNames();
+}
+
 const char* FastPropertyName::TextOf(int32_t index)
 {
     if (index == -1)

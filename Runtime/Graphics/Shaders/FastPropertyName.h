@@ -29,6 +29,11 @@ struct FastPropertyName
         Init(name, text);
         return name;
     }
+    // The index of a text for the device's parameter lists: -1 for a null or empty text (names nothing), else
+    // the registered index.
+    static int32_t IndexOf(const char* text) { return text == nullptr || text[0] == '\0' ? -1 : Make(text).index; }
+    // Builds the device's built-in name sets when they are not built yet (the registry's first Init does too).
+    static void EnsureBuiltinNames();
     // The text of an index for messages: "<noninit>" for -1 and for an ordinary index never handed out.
     static const char* TextOf(int32_t index);
     // Low 28 bits of the CRC-32 of the text (used by material property animation); no registry access.

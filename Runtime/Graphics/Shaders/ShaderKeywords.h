@@ -38,6 +38,15 @@ class KeywordBitSet
     uint64_t Bits() const { return static_cast<uint64_t>(m_Words[1]) << 32 | m_Words[0]; }
     bool operator==(const KeywordBitSet& o) const { return Bits() == o.Bits(); }
 
+    static KeywordBitSet FromWords(uint32_t low, uint32_t high)
+    {
+        KeywordBitSet set;
+        set.m_Words[0] = low;
+        set.m_Words[1] = high;
+        return set;
+    }
+    int Count() const { return __builtin_popcount(m_Words[0]) + __builtin_popcount(m_Words[1]); }
+
     // Every text through KeywordRegistry::GetKeyword; texts beyond the registry's capacity are ignored.
     static KeywordBitSet FromTexts(const char* const* texts, int count);
 

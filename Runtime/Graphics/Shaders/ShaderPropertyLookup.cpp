@@ -2,17 +2,15 @@
 
 #include "Runtime/GfxDevice/BuiltinShaderParams.h"
 #include "Runtime/GfxDevice/GfxDevice.h"
-#include "Runtime/Graphics/Shaders/DeviceShaderBridge.h"
 #include "Runtime/Graphics/Shaders/PropertySheet.h"
-#include "Runtime/Graphics/Shaders/ShaderKeywords.h"
 
 #include <climits>
+#include <cstring>
 
 namespace Lumaquill
 {
 namespace
 {
-bool s_Initialized = false;
 PropertySheet* s_GlobalSheet = nullptr;
 TexEnv* s_DefaultTexEnvs = nullptr; // kTexDimCount entries
 int32_t s_GlobalMaximumLOD = INT_MAX;
@@ -227,13 +225,34 @@ TextureKind ShaderPropertyLookup::GetTextureKind(const PropertySheet* sheet, Fas
     return {env->GetBoundDimension(), env->GetTexGenMode()};
 }
 
-// ---- Start-up and shut-down -------------------------------------------------------------------------------
-
-void ShaderLanguage::Initialize()
+PropertySource ShaderPropertyLookup::GetValues(const PropertySheet* sheet, FastPropertyName name, int count, float* out)
 {
-    if (s_Initialized)
-        return;
-    s_Initialized = true;
+    std::memset(out, 0, sizeof(float) * static_cast<size_t>(count > 0 ? count : 0));
+    const MatrixLookup r = GetMatrix(sheet, name, count);
+    const int copied = r.count < count ? r.count : count;
+    if (copied > 0)
+        std::memcpy(out, r.values, sizeof(float) * static_cast<size_t>(copied));
+    return r.source;
+}
+
+bool ShaderPropertyLookup::GetTexEnvBinding(const PropertySheet* sheet, FastPropertyName name, int dimension,
+                                            TexEnvBinding& out)
+{
+    const TexEnvLookup r = GetTexEnv(sheet, name, dimension);
+    if (r.texEnv == nullptr)
+    {
+        out = TexEnvBinding();
+        out.SetFlags(dimension, 0, true);
+        return false;
+    }
+    r.texEnv->PrepareForDevice(0, -1, sheet, out);
+    return out.textureID != 0;
+}
+
+// ---- The globals of the shader language --------------------------------------------------------------------
+
+void CreateShaderPropertyGlobals()
+{
     s_GlobalMaximumLOD = INT_MAX;
     s_GlobalSheet = new PropertySheet();
     s_DefaultTexEnvs = new TexEnv[kTexDimCount];
@@ -242,16 +261,9 @@ void ShaderLanguage::Initialize()
         s_DefaultTexEnvs[d].SetBoundDimension(d);
         s_DefaultTexEnvs[d].SetDeclaredDimension(d);
     }
-    InstallDeviceShaderBridge();
 }
 
-void ShaderLanguage::CleanupRegistries()
-{
-    FastPropertyName::CleanupRegistry();
-    KeywordRegistry::Cleanup();
-}
-
-void ShaderLanguage::Shutdown()
+void DestroyShaderPropertyGlobals()
 {
     if (s_GlobalSheet != nullptr)
     {
@@ -260,14 +272,5 @@ void ShaderLanguage::Shutdown()
     }
     delete[] s_DefaultTexEnvs;
     s_DefaultTexEnvs = nullptr;
-    CleanupRegistries();
-    RemoveDeviceShaderBridge();
-    // Start-up may run again afterwards (a restarted engine, tests).
-    s_Initialized = false;
-}
-
-bool ShaderLanguage::IsInitialized()
-{
-    return s_Initialized;
 }
 } // namespace Lumaquill

@@ -1,8 +1,9 @@
 #pragma once
 // Drawing-time property lookup: every value a pass needs is found by index through one chain: the given
 // (material) sheet, then the global property sheet, the device's built-in values for built-in names, and a
-// default at the end. Each lookup reports where its value came from. Also the shader language's start-up and
-// shut-down, which create and destroy the global sheet and the six per-dimension default environments.
+// default at the end. Each lookup reports where its value came from. The graphics device's program parameters,
+// fixed-function values and texture combiners read through the same lookups. The global sheet and the six
+// per-dimension default environments are made by the shader language's start-up (ShaderLanguage.h).
 // Lookups return addresses of the stored values; read them at once. Main thread only.
 
 #include "Runtime/Graphics/Shaders/FastPropertyName.h"
@@ -66,17 +67,17 @@ MatrixLookup GetMatrix(const PropertySheet* sheet, FastPropertyName name, int wa
 BufferLookup GetBuffer(const PropertySheet* sheet, FastPropertyName name);
 TexEnvLookup GetTexEnv(const PropertySheet* sheet, FastPropertyName name, int dimension);
 TextureKind GetTextureKind(const PropertySheet* sheet, FastPropertyName name);
+
+// For the device's parameter buffers: count floats of a matrix or value array (zeros past what the property
+// holds), and the binding of a texture property (texture 0, false, when nothing qualifies).
+PropertySource GetValues(const PropertySheet* sheet, FastPropertyName name, int count, float* out);
+bool GetTexEnvBinding(const PropertySheet* sheet, FastPropertyName name, int dimension, TexEnvBinding& out);
 } // namespace ShaderPropertyLookup
 
-namespace ShaderLanguage
-{
-// Once per process until Shutdown (later calls do nothing): maximum LOD, global sheet, default environments.
-void Initialize();
-// Releases the global sheet, frees the default environments and tears down the name and keyword registries.
-void Shutdown();
-bool IsInitialized();
-void CleanupRegistries();
-} // namespace ShaderLanguage
+// The global sheet, the six default environments and the maximum LOD, made and destroyed by the shader
+// language's start-up and shut-down.
+void CreateShaderPropertyGlobals();
+void DestroyShaderPropertyGlobals();
 
 // The global property sheet (null outside Initialize..Shutdown).
 PropertySheet* GetGlobalPropertySheet();

@@ -2,6 +2,7 @@
 
 #include "Runtime/Core/Logging/LogAssert.h"
 #include "Runtime/Core/Utilities/Word.h"
+#include "Runtime/Graphics/Lumaquill/ParseTree.h"
 #include "Runtime/Graphics/Shaders/FastPropertyName.h"
 #include "Runtime/Graphics/Shaders/PropertySheet.h"
 #include "Runtime/Graphics/Shaders/ShaderPropertyLookup.h"

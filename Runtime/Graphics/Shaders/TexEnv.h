@@ -5,7 +5,6 @@
 
 #include "Runtime/Core/Math/Matrix4x4.h"
 #include "Runtime/GfxDevice/TexEnvBinding.h"
-#include "Runtime/Graphics/Lumaquill/ParseTree.h"
 #include "Runtime/Graphics/Shaders/TexEnvTexture.h"
 
 #include <cstdint>
@@ -13,6 +12,7 @@
 namespace Lumaquill
 {
 class PropertySheet;
+struct ParserTexture;
 
 class TexEnv
 {

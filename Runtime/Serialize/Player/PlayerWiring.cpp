@@ -10,8 +10,9 @@
 #include "Runtime/GfxDevice/GfxResourceReload.h"
 #include "Runtime/GfxDevice/TextureFormatServices.h"
 #include "Runtime/GfxDevice/WindowArea.h"
+#include "Runtime/Graphics/Lumaquill/ShaderPass.h"
 #include "Runtime/Graphics/RenderingWindowOrigin.h"
-#include "Runtime/Graphics/Shaders/ShaderPropertyLookup.h"
+#include "Runtime/Graphics/Shaders/ShaderLanguage.h"
 #include "Runtime/Graphics/Texture2D.h"
 #include "Runtime/Graphics/TextureFormatServicesInstall.h"
 #include "Runtime/Input/GUIEventQueueStandIn.h"
@@ -209,6 +210,24 @@ const Matrix4x4f* ActiveCameraView()
     return camera != nullptr ? &camera->GetWorldToCameraMatrix() : nullptr;
 }
 
+// What a grab pass copies: the camera being rendered, its pixel size, the viewport and projection.
+bool ActiveCameraForGrab(Lumaquill::GrabCameraInfo& out)
+{
+    RenderManager* manager = GetRenderManagerPtr();
+    Camera* camera = manager != nullptr ? manager->GetActiveCamera() : nullptr;
+    if (camera == nullptr)
+        return false;
+    const Rectf rect = camera->GetPixelRect(false);
+    out.width = static_cast<int>(rect.width + 0.5f);
+    out.height = static_cast<int>(rect.height + 0.5f);
+    const int* viewport = manager->ActiveViewportPixels();
+    for (int i = 0; i < 4; ++i)
+        out.viewport[i] = viewport[i];
+    out.projection = camera->GetProjectionMatrix();
+    out.hdr = camera->IsUsingHDR();
+    return true;
+}
+
 // OnRenderObject through the behaviour runtime (pending start-up calls first, only while active).
 void InvokeRenderObject(Behaviour& behaviour)
 {
@@ -314,6 +333,8 @@ void InstallPlayerWiring()
                     "EngineSubsystemHooks.initializeShaderLanguage");
     FillSeamIfEmpty(engine.shutdownShaderLanguage, &Lumaquill::ShaderLanguage::Shutdown,
                     "EngineSubsystemHooks.shutdownShaderLanguage");
+    FillSeamIfEmpty(engine.forgetGrabPassTextures, &Lumaquill::ForgetGrabTextures,
+                    "EngineSubsystemHooks.forgetGrabPassTextures");
     FillSeamIfEmpty(engine.finishRendering, &FinishRendering, "EngineSubsystemHooks.finishRendering");
 
     TextureFormatServices& textureFormats = GetTextureFormatServices();
@@ -375,6 +396,8 @@ void InstallPlayerWiring()
     MarkSeamFilledByProduction("SetWindowAreaReceiver");
     SetCurrentCameraViewQuery(&ActiveCameraView);
     MarkSeamFilledByProduction("SetCurrentCameraViewQuery");
+    Lumaquill::SetGrabCameraQuery(&ActiveCameraForGrab);
+    MarkSeamFilledByProduction("SetGrabCameraQuery");
     // Texture read-backs from the screen start at the render manager's window origin.
     SetRenderingWindowOriginQuery(
         [](int& x, int& y)

@@ -9,10 +9,10 @@
 #include "Runtime/GfxDevice/GfxVertexLight.h"
 #include "Runtime/GfxDevice/GpuProgramCreation.h"
 #include "Runtime/GfxDevice/GpuProgramParameters.h"
-#include "Runtime/GfxDevice/ShaderSystemStandIns.h"
 #include "Runtime/GfxDevice/TexEnvBinding.h"
 #include "Runtime/GfxDevice/TextureCombiners.h"
 #include "Runtime/GfxDevice/TextureIdMap.h"
+#include "Runtime/Graphics/Shaders/FastPropertyName.h"
 #include "Tests/GfxDevice/GLES/Support/GlesTestHarness.h"
 
 #include <gtest/gtest.h>
@@ -363,7 +363,7 @@ TEST_F(PrepareDrawMesa, UserProgramDrawsWithItsValuesAndFogModeZeroWithoutAVaria
 
     // A per-draw property of the same name and kind overrides the value for one draw only.
     GfxPerDrawProperty property;
-    property.name = FastPropertyNameStandIn::Init("_Color");
+    property.name = Lumaquill::FastPropertyName::IndexOf("_Color");
     property.rowCount = 1;
     property.dataOffset = 0;
     const float green[4] = {0.0f, 1.0f, 0.0f, 1.0f};

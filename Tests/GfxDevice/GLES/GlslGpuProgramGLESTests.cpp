@@ -11,6 +11,7 @@
 #include "Runtime/GfxDevice/GpuProgramParameters.h"
 #include "Runtime/GfxDevice/ShaderSystemStandIns.h"
 #include "Runtime/GfxDevice/VertexChannels.h"
+#include "Runtime/Graphics/Shaders/FastPropertyName.h"
 #include "Tests/GfxDevice/GLES/Support/GlesTestHarness.h"
 
 #include <gtest/gtest.h>
@@ -252,7 +253,7 @@ TEST_F(GlslProgramRecorder, ValuesWithoutACursorReadOnlyTheBuiltInTables)
     layout.MakeReady();
     for (GpuProgramParameters::ValueParameter& param : params)
         if (param.index == 3)
-            param.name = static_cast<int>(kShaderPropBuiltinVector | 5u);
+            param.name = static_cast<int>(Lumaquill::kBuiltinVectorKind | 5u);
     BuiltinShaderParamValues builtins;
     builtins.SetVectorParam(5, Vector4f(1.0f, 2.0f, 3.0f, 4.0f));
     UniformCache cache;
@@ -448,7 +449,7 @@ TEST_F(GlslProgramMesa, ReflectionOfArraysSamplersAndBuiltIns)
     int bigCount = 0;
     for (const GpuProgramParameters::ValueParameter& param : layout.GetValueParams())
     {
-        const std::string name = FastPropertyNameStandIn::GetName(param.name);
+        const std::string name = Lumaquill::FastPropertyName::TextOf(param.name);
         EXPECT_NE(name.rfind("gl_", 0), 0u) << name;
         if (name.rfind("_Big", 0) == 0)
             ++bigCount;
@@ -467,7 +468,7 @@ TEST_F(GlslProgramMesa, ReflectionOfArraysSamplersAndBuiltIns)
     ASSERT_EQ(layout.GetTextureParams().size(), 2u);
     std::map<std::string, GpuProgramParameters::TextureParameter> textures;
     for (const GpuProgramParameters::TextureParameter& texture : layout.GetTextureParams())
-        textures[FastPropertyNameStandIn::GetName(texture.name)] = texture;
+        textures[Lumaquill::FastPropertyName::TextOf(texture.name)] = texture;
     EXPECT_EQ(textures["_MainTex"].dimension, 2);
     EXPECT_EQ(textures["_Cube"].dimension, 4);
     EXPECT_NE(textures["_MainTex"].index, textures["_Cube"].index);

@@ -1,5 +1,5 @@
 #include "Runtime/GfxDevice/BuiltinShaderParamNames.h"
-#include "Runtime/GfxDevice/ShaderSystemStandIns.h"
+#include "Runtime/Graphics/Shaders/FastPropertyName.h"
 
 #include <gtest/gtest.h>
 
@@ -119,22 +119,25 @@ TEST(BuiltinParamNamesLifetime, LookUpsFailOnlyWhileTheListsAreNotBuilt)
     EXPECT_EQ(63, index);
 }
 
-TEST(FastPropertyNameStandIn, BuiltinNamesCarryTheirKindBits)
+// The device's parameter lists take their indices from the one property-name registry.
+TEST(DevicePropertyNames, BuiltinNamesCarryTheirKindBits)
 {
-    EXPECT_EQ(static_cast<int>(0x40000000u | 10u), FastPropertyNameStandIn::Init("glstate_light2_position"));
-    EXPECT_EQ(static_cast<int>(0x80000000u | 5u), FastPropertyNameStandIn::Init("zorva_World2Shadow0"));
-    EXPECT_EQ(static_cast<int>(0xC0000000u | 7u), FastPropertyNameStandIn::Init("bump"));
-    EXPECT_STREQ("zorva_LightPosition2", FastPropertyNameStandIn::GetName(0x40000000 | 10));
-    EXPECT_STREQ("bump", FastPropertyNameStandIn::GetName(static_cast<int>(0xC0000007u)));
+    using Lumaquill::FastPropertyName;
+    EXPECT_EQ(static_cast<int>(0x40000000u | 10u), FastPropertyName::IndexOf("glstate_light2_position"));
+    EXPECT_EQ(static_cast<int>(0x80000000u | 5u), FastPropertyName::IndexOf("zorva_World2Shadow0"));
+    EXPECT_EQ(static_cast<int>(0xC0000000u | 7u), FastPropertyName::IndexOf("bump"));
+    EXPECT_STREQ("zorva_LightPosition2", FastPropertyName::TextOf(0x40000000 | 10));
+    EXPECT_STREQ("bump", FastPropertyName::TextOf(static_cast<int>(0xC0000007u)));
 
-    const int a = FastPropertyNameStandIn::Init("_NameTestA");
-    const int b = FastPropertyNameStandIn::Init("_NameTestB");
-    EXPECT_TRUE(FastPropertyNameStandIn::IsOrdinary(a));
+    const int a = FastPropertyName::IndexOf("_NameTestA");
+    const int b = FastPropertyName::IndexOf("_NameTestB");
+    EXPECT_FALSE(FastPropertyName::IsBuiltin(a));
     EXPECT_NE(a, b);
-    EXPECT_EQ(a, FastPropertyNameStandIn::Init("_NameTestA"));
-    EXPECT_STREQ("_NameTestB", FastPropertyNameStandIn::GetName(b));
-    EXPECT_EQ(-1, FastPropertyNameStandIn::Init(""));
-    EXPECT_EQ(-1, FastPropertyNameStandIn::Init(nullptr));
-    EXPECT_EQ(nullptr, FastPropertyNameStandIn::GetName(-1));
+    EXPECT_EQ(a, FastPropertyName::IndexOf("_NameTestA"));
+    EXPECT_EQ(a, FastPropertyName::Make("_NameTestA").index);
+    EXPECT_STREQ("_NameTestB", FastPropertyName::TextOf(b));
+    EXPECT_EQ(-1, FastPropertyName::IndexOf(""));
+    EXPECT_EQ(-1, FastPropertyName::IndexOf(nullptr));
+    EXPECT_STREQ("<noninit>", FastPropertyName::TextOf(-1));
 }
 } // namespace

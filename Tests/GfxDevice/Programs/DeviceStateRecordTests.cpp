@@ -1,8 +1,8 @@
 #include "Runtime/GfxDevice/GfxDeviceStates.h"
 #include "Runtime/GfxDevice/GfxVertexLight.h"
 #include "Runtime/GfxDevice/GraphicsHelper.h"
-#include "Runtime/GfxDevice/ShaderSystemStandIns.h"
 #include "Runtime/GfxDevice/TexEnvBinding.h"
+#include "Runtime/Graphics/Shaders/PropertySheet.h"
 #include "Tests/GfxDevice/RecordingGfxDevice.h"
 
 #include <gtest/gtest.h>
@@ -186,38 +186,31 @@ TEST(ApplyTexEnvToUnit, BindsAndSetsTheTransformOnlyForTheFirstEightUnits)
     EXPECT_EQ(expected, device.calls);
 }
 
-// Sheet look-ups for the helper tests: property index i reads the float i / 2 and the vector (i, i, i, 1).
-class NumberedSheetLookup : public PropertySheetLookupStandIn
-{
-  public:
-    float GetFloat(const PropertySheet*, int name, int& outSource) override
-    {
-        outSource = kPropertySourceSheet;
-        return static_cast<float>(name) * 0.5f;
-    }
-    Vector4f GetVector(const PropertySheet*, int name, int& outSource) override
-    {
-        outSource = kPropertySourceSheet;
-        const float v = static_cast<float>(name);
-        return Vector4f(v, v, v, 1.0f);
-    }
-};
-
+// The sheet of the helper tests: property P(i) reads the float i / 2 and the vector (i, i, i, 1).
 class GraphicsHelperTest : public ::testing::Test
 {
   protected:
     void SetUp() override
     {
         SetGfxDevice(&device);
-        SetPropertySheetLookupStandIn(&lookup);
+        sheet = new Lumaquill::PropertySheet();
     }
     void TearDown() override
     {
-        SetPropertySheetLookupStandIn(nullptr);
+        sheet->Release();
         SetGfxDevice(nullptr);
     }
+    int P(int i)
+    {
+        const std::string text = "_HelperValue" + std::to_string(i);
+        const Lumaquill::FastPropertyName name = Lumaquill::FastPropertyName::Make(text.c_str());
+        const float v = static_cast<float>(i);
+        sheet->SetFloat(name, v * 0.5f);
+        sheet->SetVectorXYZW(name, v, v, v, 1.0f);
+        return name.index;
+    }
     StateRecordingDevice device;
-    NumberedSheetLookup lookup;
+    Lumaquill::PropertySheet* sheet = nullptr;
 };
 
 GfxFloatValue Float(float v, int property = -1)
@@ -241,15 +234,15 @@ GfxColorValue Color(float r, float g, float b, float a, int property = -1)
 
 TEST_F(GraphicsHelperTest, ValuesComeFromTheSheetWhereAPropertyIsNamed)
 {
-    GraphicsHelper::SetBlendState(nullptr, Float(0.3f), nullptr);
-    GraphicsHelper::SetBlendState(nullptr, Float(0.3f, 3), nullptr);
-    GraphicsHelper::SetColor(Color(0.1f, 0.2f, 0.3f, 0.4f), nullptr);
-    GraphicsHelper::SetColor(Color(0.1f, 0.2f, 0.3f, 0.4f, 2), nullptr);
+    GraphicsHelper::SetBlendState(nullptr, Float(0.3f), sheet);
+    GraphicsHelper::SetBlendState(nullptr, Float(0.3f, P(3)), sheet);
+    GraphicsHelper::SetColor(Color(0.1f, 0.2f, 0.3f, 0.4f), sheet);
+    GraphicsHelper::SetColor(Color(0.1f, 0.2f, 0.3f, 0.4f, P(2)), sheet);
     GfxColorValue mixed = Color(0.1f, 0.2f, 0.3f, 0.4f);
-    mixed.components[1] = Float(0.2f, 5);
-    GraphicsHelper::SetColor(mixed, nullptr);
-    GraphicsHelper::SetMaterial(Color(0.5f, 0, 0, 0), Color(0, 0.75f, 0, 0), Color(0, 0, 0, 0), Color(0, 0, 0, 1, 4),
-                                Float(8.0f, 6), nullptr);
+    mixed.components[1] = Float(0.2f, P(5));
+    GraphicsHelper::SetColor(mixed, sheet);
+    GraphicsHelper::SetMaterial(Color(0.5f, 0, 0, 0), Color(0, 0.75f, 0, 0), Color(0, 0, 0, 0), Color(0, 0, 0, 1, P(4)),
+                                Float(8.0f, P(6)), sheet);
     const std::vector<std::string> expected = {
         "SetBlendState 0.3", "SetBlendState 1.5",        "SetColor 0.1 0.2 0.3 0.4",
         "SetColor 2 2 2 1",  "SetColor 0.1 2.5 0.3 0.4", "SetMaterial 0.5 0.75 1 3",
@@ -259,8 +252,8 @@ TEST_F(GraphicsHelperTest, ValuesComeFromTheSheetWhereAPropertyIsNamed)
 
 TEST_F(GraphicsHelperTest, EnableFogBuildsTheFogRecord)
 {
-    GraphicsHelper::EnableFog(kFogExp2, Float(1.0f), Float(9.0f, 4), Float(0.25f), Color(0.5f, 0.5f, 0.5f, 1.0f),
-                              nullptr);
+    GraphicsHelper::EnableFog(kFogExp2, Float(1.0f), Float(9.0f, P(4)), Float(0.25f), Color(0.5f, 0.5f, 0.5f, 1.0f),
+                              sheet);
     const GfxFogParams& fog = device.GetFogParams();
     EXPECT_EQ(kFogExp2, fog.mode);
     EXPECT_EQ(1.0f, fog.start);

@@ -3,6 +3,7 @@
 #include "Runtime/GfxDevice/GpuProgramCreation.h"
 #include "Runtime/GfxDevice/GpuProgramGL.h"
 #include "Runtime/GfxDevice/ShaderSystemStandIns.h"
+#include "Runtime/Graphics/Lumaquill/ShaderDiagnostics.h"
 
 #include <gtest/gtest.h>
 
@@ -128,8 +129,9 @@ TEST_F(GpuProgramCreation, UnknownTextsReportTheirStart)
         CreateGpuProgramOutput output;
         EXPECT_EQ(nullptr, CreateGpuProgram(c.text, output, kGLES2));
         ASSERT_NE(nullptr, output.errors) << c.text;
-        ASSERT_EQ(1u, output.errors->GetErrors().size());
-        EXPECT_EQ(c.error, std::string(output.errors->GetErrors()[0].message.c_str()));
+        ASSERT_EQ(1u, output.errors->Size());
+        EXPECT_TRUE(output.errors->HasErrors());
+        EXPECT_EQ(c.error, std::string(output.errors->GetAll().begin()->message.c_str()));
     }
 }
 

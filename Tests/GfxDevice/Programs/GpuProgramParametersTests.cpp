@@ -1,6 +1,6 @@
 #include "Runtime/GfxDevice/GpuProgramParameters.h"
-#include "Runtime/GfxDevice/ShaderSystemStandIns.h"
 #include "Runtime/GfxDevice/TexEnvBinding.h"
+#include "Runtime/Graphics/Shaders/PropertySheet.h"
 
 #include <gtest/gtest.h>
 
@@ -10,48 +10,33 @@
 
 namespace
 {
-// Property index i reads the float i + 0.5, the vector (i, i + 1, i + 2, i + 3), values i, i + 1, ...;
-// textures bind texture i; buffers read i * 10.
-class OffsetSheetLookup : public PropertySheetLookupStandIn
-{
-  public:
-    float GetFloat(const PropertySheet*, int name, int& outSource) override
-    {
-        outSource = kPropertySourceSheet;
-        return static_cast<float>(name) + 0.5f;
-    }
-    Vector4f GetVector(const PropertySheet*, int name, int& outSource) override
-    {
-        outSource = kPropertySourceSheet;
-        const float v = static_cast<float>(name);
-        return Vector4f(v, v + 1, v + 2, v + 3);
-    }
-    void GetValues(const PropertySheet*, int name, int count, float* out, int& outSource) override
-    {
-        outSource = kPropertySourceSheet;
-        for (int i = 0; i < count; ++i)
-            out[i] = static_cast<float>(name + i);
-    }
-    bool GetTexEnvBinding(const PropertySheet*, int name, int dimension, TexEnvBinding& out) override
-    {
-        out = TexEnvBinding();
-        out.textureID = name;
-        out.SetFlags(dimension, 0, true);
-        return true;
-    }
-    int32_t GetBuffer(const PropertySheet*, int name) override { return name * 10; }
-};
-
+// A property sheet in which each named property with index i reads the float i + 0.5, the vector
+// (i, i + 1, i + 2, i + 3), the values i, i + 1, ... and binds texture i. Sheets hold no buffers in this system,
+// so buffers read 0.
 class GpuProgramParametersTest : public ::testing::Test
 {
   protected:
-    void SetUp() override { SetPropertySheetLookupStandIn(&lookup); }
-    void TearDown() override { SetPropertySheetLookupStandIn(nullptr); }
+    void SetUp() override { sheet = new Lumaquill::PropertySheet(); }
+    void TearDown() override { sheet->Release(); }
+
+    int Name(const char* text)
+    {
+        const Lumaquill::FastPropertyName name = Lumaquill::FastPropertyName::Make(text);
+        const float i = static_cast<float>(name.index);
+        sheet->SetFloat(name, i + 0.5f);
+        sheet->SetVectorXYZW(name, i, i + 1, i + 2, i + 3);
+        float values[16];
+        for (int k = 0; k < 16; ++k)
+            values[k] = i + static_cast<float>(k);
+        sheet->SetFloatArray(name, 16, values);
+        sheet->SetTextureByID(name, name.index, 4, 4, 0.25f, 0.25f, 1.0f, 1.0f);
+        return name.index;
+    }
 
     std::vector<uint8_t> Prepare(GpuProgramParameters& params)
     {
         std::vector<uint8_t> buffer(static_cast<size_t>(params.GetValuesSize()) + 64, 0xEE);
-        uint8_t* end = params.PrepareValues(nullptr, buffer.data(), buffer.data(), nullptr, nullptr);
+        uint8_t* end = params.PrepareValues(sheet, buffer.data(), buffer.data(), nullptr, nullptr);
         buffer.resize(static_cast<size_t>(end - buffer.data()));
         return buffer;
     }
@@ -68,14 +53,14 @@ class GpuProgramParametersTest : public ::testing::Test
         return i;
     }
 
-    OffsetSheetLookup lookup;
+    Lumaquill::PropertySheet* sheet = nullptr;
 };
 
 TEST_F(GpuProgramParametersTest, ValuesAreWrittenInNameOrder)
 {
-    const int p3 = FastPropertyNameStandIn::Init("_LayoutOrder3");
-    const int p7 = FastPropertyNameStandIn::Init("_LayoutOrder7");
-    const int p9 = FastPropertyNameStandIn::Init("_LayoutOrder9");
+    const int p3 = Name("_LayoutOrder3");
+    const int p7 = Name("_LayoutOrder7");
+    const int p9 = Name("_LayoutOrder9");
     GpuProgramParameters params;
     params.AddVectorParam("_LayoutOrder9", 0, 0, 4, -1, nullptr);
     params.AddVectorParam("_LayoutOrder3", 1, 0, 4, -1, nullptr);
@@ -96,15 +81,15 @@ TEST_F(GpuProgramParametersTest, ValuesAreWrittenInNameOrder)
     ASSERT_NE(nullptr, found);
     EXPECT_EQ(-1, cb);
     EXPECT_EQ(2, found->index);
-    EXPECT_EQ(nullptr, params.FindParam(FastPropertyNameStandIn::Init("_LayoutOrderMissing"), cb));
+    EXPECT_EQ(nullptr, params.FindParam(Lumaquill::FastPropertyName::IndexOf("_LayoutOrderMissing"), cb));
 }
 
 TEST_F(GpuProgramParametersTest, EachKindWritesItsSize)
 {
-    const int f = FastPropertyNameStandIn::Init("_KindFloat");
-    const int m = FastPropertyNameStandIn::Init("_KindMatrix");
-    const int t = FastPropertyNameStandIn::Init("_KindTex");
-    const int b = FastPropertyNameStandIn::Init("_KindBuffer");
+    const int f = Name("_KindFloat");
+    const int m = Name("_KindMatrix");
+    const int t = Name("_KindTex");
+    const int b = Name("_KindBuffer");
     GpuProgramParameters params;
     params.AddBufferParam("_KindBuffer", 3, nullptr);
     params.AddTextureParam("_KindTex", 0, 2, 2, nullptr);
@@ -127,7 +112,8 @@ TEST_F(GpuProgramParametersTest, EachKindWritesItsSize)
     std::memcpy(&binding, values.data() + 84, sizeof(binding));
     EXPECT_EQ(t, binding.textureID);
     EXPECT_EQ(2, binding.GetDimension());
-    EXPECT_EQ(b * 10, IntAt(values, 164));
+    EXPECT_NE(b, -1);
+    EXPECT_EQ(0, IntAt(values, 164));
 }
 
 TEST_F(GpuProgramParametersTest, PerDrawBuiltinsFillSlotsInsteadOfValues)
@@ -158,10 +144,10 @@ TEST_F(GpuProgramParametersTest, PerDrawBuiltinsFillSlotsInsteadOfValues)
 
 TEST_F(GpuProgramParametersTest, ConstantBuffersFollowTheGlobalListAndAreFoundByIndex)
 {
-    const int g = FastPropertyNameStandIn::Init("_CbGlobal");
-    const int in = FastPropertyNameStandIn::Init("_CbInside");
+    const int g = Name("_CbGlobal");
+    const int in = Name("_CbInside");
     GpuProgramParameters params;
-    const int cbName = FastPropertyNameStandIn::Init("_CbBlock");
+    const int cbName = Lumaquill::FastPropertyName::IndexOf("_CbBlock");
     const int cb = params.AddConstantBuffer(cbName, 32, 0);
     params.AddVectorParam("_CbInside", 16, 0, 4, cb, nullptr);
     params.AddVectorParam("_CbGlobal", 3, 0, 4, -1, nullptr);
@@ -184,7 +170,7 @@ TEST_F(GpuProgramParametersTest, TextureLookUpMatchesNameAndDimension)
     GpuProgramParameters params;
     params.AddTextureParam("_TexLookUp", 0, 0, 2, nullptr);
     params.AddTextureParam("_TexLookUp", 1, 1, 4, nullptr);
-    const int name = FastPropertyNameStandIn::Init("_TexLookUp");
+    const int name = Lumaquill::FastPropertyName::IndexOf("_TexLookUp");
     ASSERT_NE(nullptr, params.FindTextureParam(name, 4));
     EXPECT_EQ(1, params.FindTextureParam(name, 4)->samplerUnit);
     EXPECT_EQ(0, params.FindTextureParam(name, 2)->samplerUnit);

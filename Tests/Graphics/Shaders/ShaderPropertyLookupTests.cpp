@@ -1,12 +1,17 @@
 #include "Runtime/GfxDevice/BuiltinShaderParams.h"
-#include "Runtime/GfxDevice/ShaderSystemStandIns.h"
+#include "Runtime/GfxDevice/GpuProgramParameters.h"
+#include "Runtime/GfxDevice/GraphicsHelper.h"
 #include "Runtime/GfxDevice/TexEnvBinding.h"
+#include "Runtime/Graphics/Lumaquill/ParseTree.h"
 #include "Runtime/Graphics/Shaders/PropertySheet.h"
+#include "Runtime/Graphics/Shaders/ShaderLanguage.h"
 #include "Runtime/Graphics/Shaders/ShaderPropertyLookup.h"
 
 #include <gtest/gtest.h>
 
 #include <climits>
+#include <cstring>
+#include <vector>
 
 #include "ShaderTestSupport.h"
 
@@ -199,29 +204,33 @@ TEST_F(ShaderPropertyLookupTest, TextureKindAndBuffers)
 }
 TEST_F(ShaderPropertyLookupTest, DeviceSideSharesNamesAndLookups)
 {
-    // Program parameters name their properties through the device's entry points: same indices.
-    const int deviceIndex = FastPropertyNameStandIn::Init("_BridgeColor");
+    // Program parameters name their properties through the one registry and read them through these lookups.
+    GpuProgramParameters params;
+    params.AddVectorParam("_BridgeColor", 0, 0, 4, -1, nullptr);
+    params.AddTextureParam("_BridgeTex", 0, 0, kTexDim2D, nullptr);
+    params.MakeReady();
+    ASSERT_EQ(params.GetValueParams().size(), 1u);
+    const int deviceIndex = params.GetValueParams()[0].name;
     EXPECT_EQ(deviceIndex, FastPropertyName::Make("_BridgeColor").index);
-    EXPECT_STREQ(FastPropertyNameStandIn::GetName(deviceIndex), "_BridgeColor");
-    EXPECT_EQ(FastPropertyNameStandIn::Init("_Time"), FastPropertyName::Make("_Time").index);
+    EXPECT_EQ(FastPropertyName::IndexOf("_Time"), FastPropertyName::Make("_Time").index);
 
     material->SetVectorXYZW(FastPropertyName(deviceIndex), 1, 2, 3, 4);
-    const ::PropertySheet* opaque = reinterpret_cast<const ::PropertySheet*>(material);
-    int source = -1;
-    const Vector4f v = GetPropertySheetLookupStandIn().GetVector(opaque, deviceIndex, source);
-    EXPECT_FLOAT_EQ(v.w, 4.0f);
-    EXPECT_EQ(source, ::kPropertySourceSheet);
-    global->SetFloat(FastPropertyName::Make("_BridgeFloat"), 2.5f);
-    EXPECT_FLOAT_EQ(
-        GetPropertySheetLookupStandIn().GetFloat(opaque, FastPropertyName::Make("_BridgeFloat").index, source), 2.5f);
-    EXPECT_EQ(source, ::kPropertySourceGlobal);
-
     FakeTexture texture(61, kTexDim2D, 8, 8);
     material->SetTexture(FastPropertyName::Make("_BridgeTex"), &texture);
+    std::vector<uint8_t> buffer(static_cast<size_t>(params.GetValuesSize()));
+    params.PrepareValues(material, buffer.data(), buffer.data(), nullptr, nullptr);
+    float v[4];
+    std::memcpy(v, buffer.data(), sizeof(v));
+    EXPECT_FLOAT_EQ(v[3], 4.0f);
     TexEnvBinding binding;
-    EXPECT_TRUE(GetPropertySheetLookupStandIn().GetTexEnvBinding(opaque, FastPropertyName::Make("_BridgeTex").index,
-                                                                 kTexDim2D, binding));
+    std::memcpy(&binding, buffer.data() + sizeof(v), sizeof(binding));
     EXPECT_EQ(binding.textureID, 61);
     EXPECT_EQ(binding.GetDimension(), kTexDim2D);
+
+    // Fixed-function values resolve through the same chain: the global sheet answers what the material lacks.
+    global->SetFloat(FastPropertyName::Make("_BridgeFloat"), 2.5f);
+    GfxFloatValue value;
+    value.propertyIndex = FastPropertyName::Make("_BridgeFloat").index;
+    EXPECT_FLOAT_EQ(GraphicsHelper::ResolveFloat(value, material), 2.5f);
 }
 } // namespace Lumaquill

@@ -1,4 +1,6 @@
+#include "Runtime/Graphics/Lumaquill/ParseTree.h"
 #include "Runtime/Graphics/Shaders/PropertySheet.h"
+#include "Runtime/Graphics/Shaders/ShaderLanguage.h"
 #include "Runtime/Graphics/Shaders/ShaderPropertyLookup.h"
 #include "Runtime/Graphics/Shaders/TexEnv.h"
 

@@ -1,4 +1,5 @@
 #include "Runtime/Graphics/Shaders/PropertySheet.h"
+#include "Runtime/Graphics/Shaders/ShaderLanguage.h"
 #include "Runtime/Graphics/Shaders/ShaderPropertyLookup.h"
 #include "Runtime/Graphics/Shaders/ZorvaPropertySheet.h"
 

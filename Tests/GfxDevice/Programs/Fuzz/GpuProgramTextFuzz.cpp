@@ -2,8 +2,8 @@
 // without a GLSL factory, must report exactly one error for unknown texts, and channel names map into 0..5.
 
 #include "Runtime/GfxDevice/GpuProgramCreation.h"
-#include "Runtime/GfxDevice/ShaderSystemStandIns.h"
 #include "Runtime/GfxDevice/VertexChannels.h"
+#include "Runtime/Graphics/Lumaquill/ShaderDiagnostics.h"
 #include "Tests/Support/FuzzConsole.h"
 
 #include <cstdint>
@@ -21,9 +21,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         CreateGpuProgramOutput output;
         if (CreateGpuProgram(text.c_str(), output, kind) != nullptr)
             std::abort();
-        if (output.errors != nullptr && output.errors->GetErrors().size() != 1)
+        if (output.errors != nullptr && output.errors->Size() != 1)
             std::abort();
-        if (output.errors != nullptr && output.errors->GetErrors()[0].message.size() > 48)
+        if (output.errors != nullptr && output.errors->GetAll().begin()->message.size() > 48)
             std::abort();
     }
     const int channel = VertexChannelFromName(text.c_str());

@@ -239,6 +239,8 @@ GfxDevice SetGfxDeviceFactory
 GfxDevice SetGfxResourceReloadStandIn
 GfxDevice SetGfxShellStandIn
 GfxDevice SetGlslGpuProgramFactory
+Graphics ShaderLookupStandIn
+Graphics TempRenderTexturePoolStandIn
 Input GUIEventQueueStandIn
 Input KeyboardShellFunctions.getText
 Input KeyboardShellFunctions.hide
@@ -254,7 +256,6 @@ Player EngineSubsystemHooks.createGUIManager
 Player EngineSubsystemHooks.createRenderTexturePool
 Player EngineSubsystemHooks.destroyGUIManager
 Player EngineSubsystemHooks.destroyRenderTexturePool
-Player EngineSubsystemHooks.forgetGrabPassTextures
 Player EngineSubsystemHooks.keepErrorShader
 Player EngineSubsystemHooks.releaseAllRenderTextures
 Player EngineSubsystemHooks.releaseErrorShader

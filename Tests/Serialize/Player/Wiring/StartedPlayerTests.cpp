@@ -20,8 +20,9 @@
 #include "Runtime/Core/Objects/Object.h"
 #include "Runtime/GfxDevice/GfxDevice.h"
 #include "Runtime/GfxDevice/GfxResourceReload.h"
-#include "Runtime/GfxDevice/ShaderSystemStandIns.h"
+#include "Runtime/GfxDevice/GpuProgramParameters.h"
 #include "Runtime/Graphics/Shaders/FastPropertyName.h"
+#include "Runtime/Graphics/Shaders/PropertySheet.h"
 #include "Runtime/Graphics/Shaders/ShaderPropertyLookup.h"
 #include "Runtime/Graphics/Texture2D.h"
 #include "Runtime/Input/GUIEventQueueStandIn.h"
@@ -184,11 +185,18 @@ TEST_F(StartedPlayerTest, ShaderLanguageStartsWithTheEngineAndTheDeviceNamesItsP
         EXPECT_EQ(environment->GetBoundDimension(), dimension);
     }
     EXPECT_EQ(GetGlobalMaximumLOD(), 2147483647);
-    // One registry: a name the device registers has the shader language's index, and the other way round.
-    const int deviceIndex = FastPropertyNameStandIn::Init("_WiringTestColor");
-    EXPECT_EQ(deviceIndex, FastPropertyName::Make("_WiringTestColor").index);
-    const FastPropertyName shaderName = FastPropertyName::Make("_WiringTestScale");
-    EXPECT_STREQ(FastPropertyNameStandIn::GetName(shaderName.index), "_WiringTestScale");
+    // One registry: a name a device parameter list registers has the shader language's index, and the device
+    // reads its value through the shader language's lookup (the global sheet here).
+    GpuProgramParameters params;
+    params.AddVectorParam("_WiringTestColor", 0, 0, 4, -1, nullptr);
+    params.MakeReady();
+    ASSERT_EQ(params.GetValueParams().size(), 1u);
+    EXPECT_EQ(params.GetValueParams()[0].name, FastPropertyName::Make("_WiringTestColor").index);
+    GetGlobalPropertySheet()->SetVectorXYZW(FastPropertyName::Make("_WiringTestColor"), 1, 2, 3, 4);
+    float values[4] = {};
+    params.PrepareValues(nullptr, reinterpret_cast<uint8_t*>(values), reinterpret_cast<uint8_t*>(values), nullptr,
+                         nullptr);
+    EXPECT_EQ(values[2], 3.0f);
 }
 
 TEST_F(StartedPlayerTest, CleanUpFinishesRenderingAndShutsTheShaderLanguageDown)
