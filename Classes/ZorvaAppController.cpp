@@ -3,6 +3,7 @@
 #include "Classes/EngineEntrySurface.h"
 #include "Classes/KeyboardDelegate.h"
 #include "Classes/MotionSensors.h"
+#include "Classes/PluginBase/RenderPluginDelegate.h"
 #include "Classes/ShellWiring.h"
 #include "Classes/StandIns/ShellStandIns.h"
 #include "Classes/Zorva/DisplayConnection.h"
@@ -262,7 +263,9 @@ void ZorvaAppController::WillTerminate(shell::Application&)
 
 void ZorvaAppController::updateOrientationFromController(int interfaceOrientation)
 {
-    orientZorva(ConvertOrientation(interfaceOrientation));
+    const int orientation = ConvertOrientation(interfaceOrientation);
+    ShellNotifyRenderDelegateWithArg(kOnOrientationChange, orientation);
+    orientZorva(orientation);
 }
 
 void ZorvaAppController::orientZorva(int orientation)
