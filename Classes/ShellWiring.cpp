@@ -73,10 +73,17 @@ void InstallDisplayServices()
     services.isRenderingInited = [] { return GetShellFlags().renderingInited; };
     services.isAppReady = [] { return GetShellFlags().appReady; };
     services.setSkipPresent = [](bool skip) { GetShellFlags().skipPresent = skip; };
-    services.onOrientationChange = [](int orientation) { ShellNotifyRenderDelegateWithArg(kOnOrientationChange, orientation); };
-    services.onBeforeMainDisplaySurfaceRecreate = [](const RenderingSurfaceParams& params)
-    { ShellNotifyRenderDelegateWithArg(kOnBeforeMainDisplaySurfaceRecreate, params); };
-    services.onAfterMainDisplaySurfaceRecreate = [] { ShellNotifyRenderDelegate(kOnAfterMainDisplaySurfaceRecreate); };
+    // The main view's notices go to the render delegate; a test's own double in an entry stays.
+    const DisplayShellServices defaults = MakeDefaultDisplayShellServices();
+    if (services.onOrientationChange == defaults.onOrientationChange)
+        services.onOrientationChange = [](int orientation)
+        { ShellNotifyRenderDelegateWithArg(kOnOrientationChange, orientation); };
+    if (services.onBeforeMainDisplaySurfaceRecreate == defaults.onBeforeMainDisplaySurfaceRecreate)
+        services.onBeforeMainDisplaySurfaceRecreate = [](const RenderingSurfaceParams& params)
+        { ShellNotifyRenderDelegateWithArg(kOnBeforeMainDisplaySurfaceRecreate, params); };
+    if (services.onAfterMainDisplaySurfaceRecreate == defaults.onAfterMainDisplaySurfaceRecreate)
+        services.onAfterMainDisplaySurfaceRecreate = []
+        { ShellNotifyRenderDelegate(kOnAfterMainDisplaySurfaceRecreate); };
 
     RenderingSurfaceHooks& hooks = GetRenderingSurfaceHooks();
     hooks.isGLESApiAllowed = &ShellIsGLESApiAllowed;

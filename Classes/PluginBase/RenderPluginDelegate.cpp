@@ -61,7 +61,8 @@ void RenderPluginArrayDelegate::callSelectorOnArray(std::string_view selector, c
     {
         if (member == nullptr || !member->conformsToProtocol(kRenderPluginDelegateProtocol))
         {
-            GetDisplayShellServices().assertionFailed("only render delegates can be added to RenderPluginArrayDelegate");
+            GetDisplayShellServices().assertionFailed(
+                "only render delegates can be added to RenderPluginArrayDelegate");
             continue;
         }
         if (member->respondsToSelector(selector))

@@ -78,9 +78,8 @@ void VideoPlayer::prepareAsset(const std::shared_ptr<media::MediaAsset>& asset, 
 
     dropItem();
     m_PlayerItem = media::MediaPlayerItem::WithAsset(asset);
-    m_StatusObservation = m_PlayerItem->ObserveStatus([this](media::MediaPlayerItem::Status status)
-                                                      { itemStatusChanged(status); },
-                                                      true);
+    m_StatusObservation =
+        m_PlayerItem->ObserveStatus([this](media::MediaPlayerItem::Status status) { itemStatusChanged(status); }, true);
     m_EndObservation = m_PlayerItem->ObserveDidPlayToEnd([this] { playerItemDidReachEnd(); });
 
     if (m_Player == nullptr)
@@ -235,9 +234,9 @@ GLuint VideoPlayer::curFrameTexture()
         if (media::CompareMediaTime(m_CurFrameTimestamp, m_LastFrameTimestamp) > 0)
         {
             m_LastFrameTimestamp = m_CurFrameTimestamp;
-            texture = VideoSamplingSampleBuffer(&m_VideoSampling, m_CmSampleBuffer.get(),
-                                                static_cast<int>(m_VideoSize.width),
-                                                static_cast<int>(m_VideoSize.height));
+            texture =
+                VideoSamplingSampleBuffer(&m_VideoSampling, m_CmSampleBuffer.get(), static_cast<int>(m_VideoSize.width),
+                                          static_cast<int>(m_VideoSize.height));
         }
     }
     return texture;

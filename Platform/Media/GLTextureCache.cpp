@@ -67,8 +67,8 @@ std::shared_ptr<GLCacheTexture> GLTextureCache::CreateTextureFromImage(const std
         answer(kMediaInvalidArgument);
         return nullptr;
     }
-    std::shared_ptr<GLCacheTexture> texture(new GLCacheTexture(
-        *m_GL, image, GLCacheTexture::Format{target, internalFormat, width, height, format, type}));
+    std::shared_ptr<GLCacheTexture> texture(
+        new GLCacheTexture(*m_GL, image, GLCacheTexture::Format{target, internalFormat, width, height, format, type}));
     if (texture->GetName() == 0 || !texture->Upload())
     {
         answer(kMediaAllocationFailed);

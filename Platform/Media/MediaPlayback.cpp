@@ -9,9 +9,9 @@ namespace
 {
 template <class Entries> void RemoveToken(Entries& entries, int token)
 {
-    entries.erase(std::remove_if(entries.begin(), entries.end(), [token](const auto& entry)
-                                 { return entry.first == token; }),
-                  entries.end());
+    entries.erase(
+        std::remove_if(entries.begin(), entries.end(), [token](const auto& entry) { return entry.first == token; }),
+        entries.end());
 }
 
 // A snapshot, so an observer may add or remove observers while being told.
@@ -213,8 +213,7 @@ void MediaPlayer::ReplaceCurrentItem(std::shared_ptr<MediaPlayerItem> item)
     Tell(m_ItemObservers, current);
 }
 
-int MediaPlayer::ObserveCurrentItem(std::function<void(const std::shared_ptr<MediaPlayerItem>&)> observer,
-                                    bool initial)
+int MediaPlayer::ObserveCurrentItem(std::function<void(const std::shared_ptr<MediaPlayerItem>&)> observer, bool initial)
 {
     const int token = m_NextToken++;
     m_ItemObservers.emplace_back(token, observer);
@@ -256,8 +255,8 @@ std::shared_ptr<SampleBuffer> MediaTrackOutput::CopyNextSampleBuffer()
     return m_Reader != nullptr ? m_Reader->NextSample() : nullptr;
 }
 
-std::shared_ptr<MediaAssetReader> MediaAssetReader::WithAsset(std::shared_ptr<MediaAsset> asset,
-                                                              MediaError* outError, bool* outFailed)
+std::shared_ptr<MediaAssetReader> MediaAssetReader::WithAsset(std::shared_ptr<MediaAsset> asset, MediaError* outError,
+                                                              bool* outFailed)
 {
     if (outFailed != nullptr)
         *outFailed = false;

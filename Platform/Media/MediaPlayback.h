@@ -66,7 +66,7 @@ struct MovieScript
     std::vector<MediaTrack> tracks;
     bool playable = true;
     MediaTime duration;
-    bool itemOffersDuration = true; // false: the item answers no duration of its own
+    bool itemOffersDuration = true;                    // false: the item answers no duration of its own
     std::map<std::string, MediaError> keyLoadFailures; // by value key ("tracks", "playable")
     std::optional<MediaError> itemFailure;             // the item fails instead of becoming ready
     std::vector<ScriptedFrame> frames;                 // in presentation order

@@ -33,8 +33,9 @@ void NotificationCenter::Post(const Notification& notification)
     {
         if (!entry.name.empty() && entry.name != notification.name)
             continue;
-        const bool stillObserving = std::any_of(m_Observers.begin(), m_Observers.end(),
-                                                [&entry](const Entry& current) { return current.token == entry.token; });
+        const bool stillObserving =
+            std::any_of(m_Observers.begin(), m_Observers.end(),
+                        [&entry](const Entry& current) { return current.token == entry.token; });
         if (stillObserving)
             entry.observer(notification);
     }

@@ -1,7 +1,6 @@
 #include "Classes/Zorva/GLES/RenderingSurfaceHooks.h"
 
 #include "Classes/Zorva/GLES/ShellTextureCache.h"
-
 #include "Platform/GLES/GLDispatch.h"
 #include "Runtime/Core/Modules/SeamRegistry.h"
 #include "Runtime/GfxDevice/GLES/GfxDeviceGLES20.h"
