@@ -6,10 +6,20 @@
 #include <cstdio>
 #include <string>
 
+namespace
+{
+// The surface a mainDisplayInited: carries (null for anything else a plug-in may have sent).
+ZorvaRenderingSurface* SurfaceArgument(const std::any& argument)
+{
+    ZorvaRenderingSurface* const* surface = std::any_cast<ZorvaRenderingSurface*>(&argument);
+    return surface != nullptr ? *surface : nullptr;
+}
+} // namespace
+
 RenderPluginDelegate::RenderPluginDelegate()
 {
-    implementSelector(kMainDisplayInited, [this](const std::any& argument)
-                      { mainDisplayInited(std::any_cast<ZorvaRenderingSurface*>(argument)); });
+    implementSelector(kMainDisplayInited,
+                      [this](const std::any& argument) { mainDisplayInited(SurfaceArgument(argument)); });
 }
 
 bool RenderPluginDelegate::conformsToProtocol(std::string_view protocol) const
@@ -28,7 +38,7 @@ RenderPluginArrayDelegate::RenderPluginArrayDelegate()
     implementSelector(kMainDisplayInited,
                       [this](const std::any& argument)
                       {
-                          mainDisplayInited(std::any_cast<ZorvaRenderingSurface*>(argument));
+                          mainDisplayInited(SurfaceArgument(argument));
                           callSelectorOnArray(kMainDisplayInited, argument);
                       });
     implementSelector(kOnBeforeMainDisplaySurfaceRecreate, [this](const std::any& argument)

@@ -1,17 +1,25 @@
 // Render-plugin delegates and listener registration through the running headless shell with the real engine
 // in this process: the delegate the controller attaches learns of the main display's surface, its rebuilds,
 // rotations and resolved frames and becomes a life-cycle listener; an array delegate forwards to render
-// delegates only; an app-delegate listener receives the controller's URL and notification posts.
+// delegates only; an app-delegate listener receives the controller's URL and notification posts; a movie plays
+// into textures on the main display's context, through the texture cache as this system's version allows and
+// through the two textures below OS 5.0.
 
 #include "Classes/EngineEntrySurface.h"
 #include "Classes/PluginBase/AppDelegateListener.h"
 #include "Classes/PluginBase/RenderPluginDelegate.h"
+#include "Classes/ShellRegistration.h"
 #include "Classes/Zorva/DisplayConnection.h"
 #include "Classes/Zorva/DisplayShellServices.h"
 #include "Classes/Zorva/GLES/GLLayer.h"
 #include "Classes/Zorva/GLES/RenderingSurfaceRebuild.h"
+#include "Classes/Zorva/GLES/ShellTextureCache.h"
+#include "Classes/Zorva/VideoPlayer.h"
 #include "Classes/ZorvaAppController.h"
+#include "Platform/GLES/GLDispatch.h"
+#include "Platform/Media/MediaPlayback.h"
 #include "Platform/Shell/NotificationCenter.h"
+#include "Runtime/Input/DeviceInformation.h"
 #include "Tests/Classes/Lifecycle/HeadlessShellRun.h"
 
 #include <gtest/gtest.h>
@@ -323,4 +331,90 @@ TEST(RenderDelegateTest, AnAppDelegateListenerReceivesTheControllersPostsWithThe
     listener.removeFromNotificationCenter();
     controller.openURL("tumblecrest://again", std::nullopt, std::nullopt);
     EXPECT_EQ(listener.received.size(), expected.size());
+}
+
+namespace
+{
+// The texture's first pixel through a framebuffer it is attached to.
+std::vector<uint8_t> FirstPixelOf(GLuint texture)
+{
+    const GLDispatchTable& gl = GetGL();
+    GLint previous = 0;
+    gl.glGetIntegerv(GL_FRAMEBUFFER_BINDING, &previous);
+    GLuint framebuffer = 0;
+    gl.glGenFramebuffers(1, &framebuffer);
+    gl.glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
+    gl.glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, texture, 0);
+    std::vector<uint8_t> pixel(4, 0);
+    gl.glReadPixels(0, 0, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, pixel.data());
+    gl.glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(previous));
+    gl.glDeleteFramebuffers(1, &framebuffer);
+    return pixel;
+}
+} // namespace
+
+TEST(RenderDelegateTest, AMoviePlaysIntoTexturesOnTheMainContextByTheSystemsVersionFlag)
+{
+    const ShellTestBundle& bundle = ShellTestBundle::Get();
+    ASSERT_FALSE(bundle.bundle.empty());
+    StartShellProcess(bundle);
+    SetOSVersionFlags(ShellSystemVersion());
+    media::MediaSource::Shared().Reset();
+    media::MovieScript movie;
+    movie.tracks = {{media::TrackKind::kVideo, 1, 2.0f, 2.0f}};
+    movie.duration = media::MakeMediaTime(1, 1);
+    for (int frame = 0; frame < 4; ++frame)
+    {
+        // B, G, R, A: the frame's number in blue.
+        std::vector<uint8_t> bytes;
+        for (int i = 0; i < 4; ++i)
+            bytes.insert(bytes.end(), {static_cast<uint8_t>(40 * frame), 10, 20, 255});
+        movie.frames.push_back({media::MakeMediaTime(frame, 4), media::PixelBuffer::WithBytes(2, 2, bytes)});
+    }
+    media::MediaSource::Shared().AddMovie("file:///movie.mp4", movie);
+
+    bool cacheOnThisSystem = false;
+    bool cacheBelow5 = true;
+    std::vector<uint8_t> cachePixel, twoTexturePixel;
+    void* cacheUsed = nullptr;
+    GLuint twoTexturesFirst = 0;
+    ZorvaAppController controller;
+    RunHeadlessFrames(controller, "320x240", 4, nullptr,
+                      [&](long long frames)
+                      {
+                          if (frames != 2)
+                              return;
+                          for (const char* version : {ShellSystemVersion(), "4.3"})
+                          {
+                              SetOSVersionFlags(version);
+                              const bool cache = ShellCanUseTextureCache();
+                              VideoPlayer player;
+                              player.loadVideo("file:///movie.mp4");
+                              media::MediaSource::Shared().DeliverPendingEvents();
+                              player.playToTexture();
+                              player.player()->AdvanceTime(0.3); // frame 2 (at 0.5 s) is the next one
+                              const GLuint texture = player.curFrameTexture();
+                              if (version == std::string("4.3"))
+                              {
+                                  cacheBelow5 = cache;
+                                  twoTexturesFirst = player.videoSampling().glTex[0];
+                                  twoTexturePixel = texture != 0 ? FirstPixelOf(texture) : std::vector<uint8_t>{};
+                              }
+                              else
+                              {
+                                  cacheOnThisSystem = cache;
+                                  cacheUsed = player.videoSampling().cvTextureCache;
+                                  cachePixel = texture != 0 ? FirstPixelOf(texture) : std::vector<uint8_t>{};
+                              }
+                          }
+                          SetOSVersionFlags(ShellSystemVersion());
+                      });
+    const std::vector<uint8_t> frame2 = {20, 10, 80, 255};
+    EXPECT_TRUE(cacheOnThisSystem) << "this machine's system version has texture caches";
+    EXPECT_NE(cacheUsed, nullptr);
+    EXPECT_EQ(cachePixel, frame2);
+    EXPECT_FALSE(cacheBelow5);
+    EXPECT_NE(twoTexturesFirst, 0u);
+    EXPECT_EQ(twoTexturePixel, frame2);
+    media::MediaSource::Shared().Reset();
 }
