@@ -5,6 +5,7 @@
 #include "Classes/Zorva/ZorvaView.h"
 #include "Classes/ZorvaAppController.h"
 #include "Platform/GLES/GLDispatch.h"
+#include "Platform/Shell/OverlayViews.h"
 #include "Runtime/Core/Containers/CoreContainers.h"
 #include "Runtime/Core/Files/PathNames.h"
 #include "Runtime/Core/Logging/LogAssert.h"
@@ -19,6 +20,7 @@
 #include "Runtime/Input/PlayerPrefs.h"
 #include "Runtime/Input/ScreenManager.h"
 #include "Runtime/Input/ScreenManagerIPhone.h"
+#include "Runtime/Input/ShellEvents.h"
 #include "Runtime/Input/TouchInput.h"
 #include "Runtime/Mono/MonoManager.h"
 #include "Runtime/Serialize/Player/PlayerInitialization.h"
@@ -391,4 +393,25 @@ int ShellContentOrientation()
     const ZorvaAppController* controller = GetAppController();
     const ZorvaView* view = controller != nullptr ? dynamic_cast<const ZorvaView*>(controller->zorvaView()) : nullptr;
     return view != nullptr ? view->contentOrientation() : 1;
+}
+
+void ShellBannerActionFinished()
+{
+    RaiseBannerClickedEvent();
+}
+
+void ShellBannerLoaded()
+{
+    RaiseBannerLoadedEvent();
+}
+
+void ShellInterstitialLoaded()
+{
+    RaiseInterstitialLoadedEvent();
+}
+
+void ShellOpenURL(const char* url)
+{
+    // The platform's answer is not read.
+    shell::OpenURL(url != nullptr ? url : "");
 }

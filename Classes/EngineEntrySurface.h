@@ -104,6 +104,14 @@ void ShellSetGravity(float x, float y, float z);
 void ShellSetAttitude(float x, float y, float z, float w);
 const ShellMotionStores& GetShellMotionStores();
 
+// ---- Shell events and URLs -----------------------------------------------------------------------------------
+// Raise the banner-clicked, banner-loaded and interstitial-loaded flags the player loop dispatches to scripts.
+void ShellBannerActionFinished();
+void ShellBannerLoaded();
+void ShellInterstitialLoaded();
+// Hands a URL (UTF-8) to the platform; a text that is no URL is dropped. Application.OpenURL calls it.
+void ShellOpenURL(const char* url);
+
 // ---- Views ---------------------------------------------------------------------------------------------------
 // The main view's content orientation (1 portrait, 2 upside down, 3 landscape left, 4 landscape right);
 // 1 while there is no main view.

@@ -7,6 +7,8 @@
 // host's start (ShellInitEngine); the engine classes are registered by ShellRegisterClasses inside
 // InitializeEngine.
 
+#include "Platform/Core/PropertyList.h"
+
 #include <cstddef>
 
 // ---- Process preparation -------------------------------------------------------------------------------------
@@ -62,8 +64,10 @@ const PluginEntryPoint* GetPluginEntryPoints(size_t* outCount);
 char* _GetAppVersion();
 char* _GetShortAppVersion();
 bool _IsMusicPlaying();
-// A value of the bundle's "Info.plist" (a <key>/<string> pair), or "" when absent; found false then.
+// A string value of the bundle's "Info.plist", or "" when absent or not a string; found false then.
 const char* GetBundleInfoString(const char* key, bool* found);
+// The bundle's "Info.plist" (its top-level dictionary), read anew on each call; empty without the file.
+PropertyList ReadBundleInfo();
 
 // ---- Internal calls ------------------------------------------------------------------------------------------
 // Registers the engine's natives (the script interface's list), then a stand-in for every name of the

@@ -1,11 +1,13 @@
 #include "Classes/ZorvaAppController.h"
 
 #include "Classes/EngineEntrySurface.h"
+#include "Classes/FullScreenMovie.h"
 #include "Classes/KeyboardDelegate.h"
+#include "Classes/LaunchScreen.h"
 #include "Classes/MotionSensors.h"
 #include "Classes/PluginBase/RenderPluginDelegate.h"
+#include "Classes/ShellRegistration.h"
 #include "Classes/ShellWiring.h"
-#include "Classes/StandIns/ShellStandIns.h"
 #include "Classes/Zorva/DisplayConnection.h"
 #include "Classes/Zorva/DisplayManager.h"
 #include "Classes/Zorva/DisplayScreen.h"
@@ -16,6 +18,7 @@
 #include "Platform/Core/ApplicationFolders.h"
 
 #include <cassert>
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <map>
@@ -161,15 +164,17 @@ void ZorvaAppController::createViewHierarchy()
     assert(m_RootView != nullptr && "createViewHierarchyImpl must assign _rootView");
     assert(!m_RootController.empty() && "createViewHierarchyImpl must assign _rootController");
     m_Window->MakeKeyAndVisible();
-    LaunchScreenStandIn::Show();
-    // "Zorva_LoadingActivityIndicatorStyle" is absent from this platform's bundle information: no indicator.
-    LaunchScreenStandIn::ShowActivityIndicator(-1);
+    ShowSplashScreen(*m_Window);
+    // Absent, or no int: no indicator. Values beyond an int's range count as absent too.
+    const std::optional<int64_t> style = ReadBundleInfo().GetInteger("Zorva_LoadingActivityIndicatorStyle");
+    const bool styleFits = style.has_value() && *style >= INT32_MIN && *style <= INT32_MAX;
+    ShowActivityIndicator(SplashScreen::Instance(), styleFits ? static_cast<int>(*style) : -1);
 }
 
 void ZorvaAppController::releaseViewHierarchy()
 {
-    LaunchScreenStandIn::HideActivityIndicator();
-    LaunchScreenStandIn::Hide();
+    HideActivityIndicator();
+    HideSplashScreen();
 }
 
 void ZorvaAppController::DidBecomeActive(shell::Application& application)
@@ -195,7 +200,8 @@ void ZorvaAppController::startZorva()
         return;
     ShellInitGraphics();
     DisplayManager::Instance().updateDisplayListInZorva();
-    updateOrientationFromController(m_ContentOrientation);
+    const SplashScreenController* splash = SplashScreenController::Instance();
+    updateOrientationFromController(splash != nullptr ? splash->interfaceOrientation : m_ContentOrientation);
     ShellStartEngine();
     showGameUI();
     createDisplayLink();
@@ -203,8 +209,8 @@ void ZorvaAppController::startZorva()
 
 void ZorvaAppController::showGameUI()
 {
-    LaunchScreenStandIn::HideActivityIndicator();
-    LaunchScreenStandIn::Hide();
+    HideActivityIndicator();
+    HideSplashScreen();
     updateOrientationFromController(m_ContentOrientation);
     if (ZorvaView* view = dynamic_cast<ZorvaView*>(m_ZorvaView.get()))
         view->recreateGLESSurface();
@@ -227,7 +233,7 @@ void ZorvaAppController::WillResignActive(shell::Application&)
     if (flags.appReady)
     {
         ShellSetPaused(true);
-        FullScreenMovieStandIn::StopIfPlaying();
+        StopCurrentMovie();
         ShellRunFrameWhilePausing();
         repaintDisplayLink();
     }

@@ -96,6 +96,8 @@ class ZorvaAppController : public shell::ApplicationDelegate
     shell::View* zorvaView() const { return m_ZorvaView.get(); }
     shell::Window* window() const { return m_Window; }
     shell::View* rootView() const { return m_RootView.get(); }
+    // The root view controller's name: what movies and ads are presented from.
+    const std::string& rootViewController() const { return m_RootController; }
     // The main screen's connection (from launch until termination), else null.
     DisplayConnection* mainDisplay() const { return m_MainDisplay; }
     shell::DisplayLink* displayLink() const { return m_DisplayLink.get(); }

@@ -11,8 +11,7 @@
 #include <atomic>
 #include <cstdlib>
 #include <cstring>
-#include <fstream>
-#include <sstream>
+#include <optional>
 #include <string>
 #include <utility>
 
@@ -67,25 +66,6 @@ char* CopyWithMalloc(const char* text)
     return copy;
 }
 
-// The bundle's Info.plist in its XML form: the string that follows <key>key</key>. Only plain <string>
-// values are read; other value kinds count as absent.
-std::string ReadInfoString(const std::string& plist, const std::string& key, bool* found)
-{
-    *found = false;
-    const std::string marker = "<key>" + key + "</key>";
-    const size_t at = plist.find(marker);
-    if (at == std::string::npos)
-        return std::string();
-    size_t open = plist.find_first_not_of(" \t\r\n", at + marker.size());
-    if (open == std::string::npos || plist.compare(open, 8, "<string>") != 0)
-        return std::string();
-    open += 8;
-    const size_t close = plist.find("</string>", open);
-    if (close == std::string::npos)
-        return std::string();
-    *found = true;
-    return plist.substr(open, close - open);
-}
 } // namespace
 
 static_assert(kGameEntryCount == 3, "AppVersion (2) and MusicPlaying (1)");
@@ -100,19 +80,16 @@ const PluginEntryPoint* GetPluginEntryPoints(size_t* outCount)
 const char* GetBundleInfoString(const char* key, bool* found)
 {
     static std::string value;
-    bool present = false;
-    std::ifstream file(GetBundlePath() + "/Info.plist");
-    if (file)
-    {
-        std::stringstream text;
-        text << file.rdbuf();
-        value = ReadInfoString(text.str(), key != nullptr ? key : "", &present);
-    }
-    else
-        value.clear();
+    const std::optional<std::string> read = ReadBundleInfo().GetString(key != nullptr ? key : "");
+    value = read.value_or(std::string());
     if (found != nullptr)
-        *found = present;
+        *found = read.has_value();
     return value.c_str();
+}
+
+PropertyList ReadBundleInfo()
+{
+    return PropertyList::ReadFile(GetBundlePath() + "/Info.plist");
 }
 
 char* _GetAppVersion()

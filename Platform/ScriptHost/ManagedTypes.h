@@ -27,6 +27,17 @@ class ManagedArray : public ManagedObject
   public:
     ~ManagedArray() override { ::operator delete(m_Data, std::align_val_t(16)); }
     int32_t GetLength() const { return m_Length; }
+    // The elements the storage was made for; the visible length never exceeds it.
+    int32_t GetCapacity() const { return m_Capacity; }
+    // Shows length elements of the storage (kept, never reallocated); false, changing nothing, when length is
+    // negative or above the capacity.
+    bool SetVisibleLength(int32_t length)
+    {
+        if (length < 0 || length > m_Capacity)
+            return false;
+        m_Length = length;
+        return true;
+    }
     size_t GetElementSize() const { return m_ElementSize; }
     const HostClass* GetElementClass() const;
     void* GetData() { return m_Data; }
@@ -44,6 +55,7 @@ class ManagedArray : public ManagedObject
   private:
     void* m_Data = nullptr;
     int32_t m_Length = 0;
+    int32_t m_Capacity = 0;
     size_t m_ElementSize = 0;
 };
 

@@ -268,6 +268,7 @@ void ManagedArray::AllocateStorage(const HostClass* elementClass, int32_t length
 {
     m_ElementSize = GetStorageSize(elementClass);
     m_Length = length;
+    m_Capacity = length;
     m_Data = AllocateZeroed(m_ElementSize * static_cast<size_t>(length));
 }
 
@@ -276,7 +277,8 @@ void ManagedArray::TraceExtraReferences(Tracer& tracer)
     const HostClass* element = GetElementClass();
     if (element == nullptr)
         return;
-    for (int32_t i = 0; i < m_Length; ++i)
+    // Elements hidden by a shorter visible length are still held.
+    for (int32_t i = 0; i < m_Capacity; ++i)
     {
         if (element->IsValueType())
         {

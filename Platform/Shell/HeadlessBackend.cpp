@@ -1,19 +1,22 @@
 // The headless back end: no window system. The main window is a size only; its GL context is Mesa's
 // surfaceless EGL context with a pbuffer from the GLES layer (the same context the graphics device runs on
 // in tests). The run ends after the configured duration (the frame count ends any back end's run);
-// life-cycle and input events come from the configured script.
+// life-cycle and input events come from the configured script. What the overlays show (the view transcript)
+// is written to standard output as "view: <line>", in order with the shell's life-cycle lines.
 
 #include "Platform/Clock/Clock.h"
 #include "Platform/GLES/EGLContextGLES.h"
 #include "Platform/Shell/GameController.h"
 #include "Platform/Shell/LocationManager.h"
 #include "Platform/Shell/MotionManager.h"
+#include "Platform/Shell/OverlayViews.h"
 #include "Platform/Shell/ShellApplication.h"
 #include "Platform/Shell/ShellBackend.h"
 #include "Platform/Shell/TextInput.h"
 #include "Platform/Shell/TouchTracking.h"
 
 #include <cmath>
+#include <cstdio>
 #include <cstring>
 #include <ctime>
 #include <time.h>
@@ -51,6 +54,7 @@ class HeadlessGLContext final : public GLContext
 class HeadlessBackend final : public Backend
 {
   public:
+    ~HeadlessBackend() override { SetViewEventPrinter(nullptr); }
     const char* GetName() const override { return "headless"; }
 
     void Configure(const ShellSettings& settings) override { m_Settings = &settings; }
@@ -60,6 +64,12 @@ class HeadlessBackend final : public Backend
         (void)failure;
         m_StartTime = GetTimeSinceStartup();
         (void)application;
+        SetViewEventPrinter(
+            [](const std::string& line)
+            {
+                std::printf("view: %s\n", line.c_str());
+                std::fflush(stdout);
+            });
         // The headless screen has one pixel per point.
         int width = 0;
         int height = 0;
@@ -305,8 +315,7 @@ class HeadlessBackend final : public Backend
         if (!m_Touches.Track(static_cast<intptr_t>(event.touchId), phase, event.x, event.y, GetTimeSinceStartup(),
                              touch))
             return; // no such touch on the view: the platform would never report it
-        if (View* view = application.GetMainWindow().GetRootView())
-            view->DeliverTouchEvent(touch);
+        application.GetMainWindow().DeliverTouchEvent(touch);
     }
 
     const ShellSettings* m_Settings = nullptr;

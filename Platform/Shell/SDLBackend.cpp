@@ -253,7 +253,7 @@ class SDLBackend final : public Backend
         case SDL_FINGERDOWN:
         case SDL_FINGERMOTION:
         case SDL_FINGERUP:
-            HandleFinger(event.tfinger, event.type, view);
+            HandleFinger(event.tfinger, event.type, view, application.GetMainWindow());
             return;
         case SDL_KEYDOWN:
         case SDL_KEYUP:
@@ -444,7 +444,7 @@ class SDLBackend final : public Backend
         outY = windowH > 0 ? static_cast<float>(windowY) * pixelH / windowH : static_cast<float>(windowY);
     }
 
-    void HandleFinger(const SDL_TouchFingerEvent& finger, Uint32 type, View* view)
+    void HandleFinger(const SDL_TouchFingerEvent& finger, Uint32 type, View* view, Window& window)
     {
         if (view == nullptr)
             return;
@@ -459,7 +459,8 @@ class SDLBackend final : public Backend
         if (!m_Touches.Track(static_cast<intptr_t>(finger.fingerId), phase, finger.x * pixelW, finger.y * pixelH,
                              GetTimeSinceStartup(), touch))
             return;
-        view->DeliverTouchEvent(touch);
+        // The window's overlays (a movie's touch catcher) take the touches over them.
+        window.DeliverTouchEvent(touch);
     }
 
     SDL_Window* m_Window = nullptr;

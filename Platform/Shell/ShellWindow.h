@@ -10,6 +10,8 @@
 
 namespace shell
 {
+class OverlayView;
+
 class View
 {
   public:
@@ -63,10 +65,18 @@ class Window
     // The back end reports a new drawable size; the root view follows it.
     void SetSize(int widthPixels, int heightPixels);
 
+    // The views laid over the root view (OverlayViews.h), bottom first; the window does not own them.
+    const std::vector<OverlayView*>& GetOverlays() const { return m_Overlays; }
+    // Back ends deliver touches here: the topmost visible overlay that takes touches and holds the first
+    // changed touch gets the event (true), else the root view does.
+    bool DeliverTouchEvent(const TouchEvent& event);
+
   private:
+    friend class OverlayView;
     int m_Width;
     int m_Height;
     bool m_Visible = false;
     std::shared_ptr<View> m_RootView;
+    std::vector<OverlayView*> m_Overlays;
 };
 } // namespace shell

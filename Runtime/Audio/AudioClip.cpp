@@ -1,8 +1,13 @@
 #include "Runtime/Audio/AudioClip.h"
 
 #include "Runtime/Audio/AudioManager.h"
+#include "Runtime/Audio/AudioSource.h"
 #include "Runtime/Core/Logging/LogAssert.h"
 #include "Runtime/Core/Objects/ObjectTransferDefinitions.h"
+#include "Runtime/Mono/MonoManager.h"
+#include "Runtime/Mono/ScriptCoreClassTable.h"
+#include "Runtime/Mono/ScriptingInvocation.h"
+#include "Runtime/Mono/ScriptingUtility.h"
 #include "Runtime/Serialize/PersistentManager.h"
 
 #include <algorithm>
@@ -10,7 +15,9 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
 #include <limits>
+#include <system_error>
 
 ZORVA_DEFINE_OBJECT_TRANSFERS(AudioClip)
 
@@ -151,6 +158,22 @@ void AudioClip::CheckReadData()
     m_Stream = kDecompressOnLoad;
 }
 
+void AudioClip::CheckStreamResource()
+{
+    std::error_code error;
+    const uintmax_t fileSize = std::filesystem::file_size(m_StreamResource.path.c_str(), error);
+    const uint64_t end = static_cast<uint64_t>(m_StreamResource.offset) + m_StreamResource.size;
+    if (!error && m_StreamResource.size != 0 && end <= fileSize)
+        return;
+    char message[512];
+    std::snprintf(
+        message, sizeof(message),
+        "AudioClip '%s' streams %u bytes at offset %u of '%s', which do not lie in that file; it has no sound",
+        GetName(), m_StreamResource.size, m_StreamResource.offset, m_StreamResource.path.c_str());
+    ErrorStringObject(message, GetInstanceID());
+    m_StreamResource = StreamingInfo();
+}
+
 void AudioClip::AwakeAfterLoad(int awakeMode)
 {
     NamedObject::AwakeAfterLoad(awakeMode);
@@ -166,7 +189,11 @@ void AudioClip::AwakeAfterLoadOffThread()
 uint32_t AudioClip::GetMode() const
 {
     uint32_t mode = kBaseModeBits | (m_3D ? kMode3D : kMode2D);
-    if (m_Stream == kCompressedInMemory)
+    if (!m_StreamResource.path.empty())
+        mode |= kModeCreateStream;
+    else if (m_ScriptFed)
+        mode |= kModeOpenUser | (m_ScriptStream ? kModeCreateStream : 0u);
+    else if (m_Stream == kCompressedInMemory)
         mode |= IsTrackerOrCompressedSampleType(m_Type) ? (kModeOpenMemory | kModeCreateCompressedSample)
                                                         : (kModeOpenMemory | kModeCreateStream);
     else
@@ -185,16 +212,38 @@ CreateSoundExInfo AudioClip::BuildExInfo() const
     info.defaultFrequency = m_Frequency;
     info.numChannels = m_Channels;
     info.userData = const_cast<AudioClip*>(this);
+    if (m_ScriptFed)
+    {
+        // InitWithCallbacks has checked that the bytes fit 32 bits.
+        info.length = static_cast<unsigned int>(m_Channels) * static_cast<unsigned int>(m_ScriptLength) * 4u;
+        info.pcmReadCallback = &AudioClip::ScriptReadCallback;
+        info.pcmSetPositionCallback = &AudioClip::ScriptSetPositionCallback;
+    }
+    else if (!m_StreamResource.path.empty())
+    {
+        info.length = m_StreamResource.size;
+        info.fileOffset = m_StreamResource.offset;
+    }
     return info;
 }
 
 SoundHandle AudioClip::CreateKitSound()
 {
     AudioManager* manager = Manager();
-    if (manager == nullptr || m_AudioData.empty())
+    if (manager == nullptr)
         return SoundHandle{};
     const uint32_t mode = GetMode();
     CreateSoundExInfo info = BuildExInfo();
+    if (m_ScriptFed)
+    {
+        // The buffers the callbacks use exist before the kit can call them.
+        m_Callbacks.buffers = manager->GetScriptFilterBuffers();
+        return manager->CreateSound(GetName(), mode, &info, m_UseHardware);
+    }
+    if (!m_StreamResource.path.empty())
+        return manager->CreateSound(m_StreamResource.path.c_str(), mode, &info, m_UseHardware);
+    if (m_AudioData.empty())
+        return SoundHandle{};
     const SoundHandle sound =
         manager->CreateSound(reinterpret_cast<const char*>(m_AudioData.data()), mode, &info, m_UseHardware);
     // The kit keeps its own copy of a sample.
@@ -225,7 +274,7 @@ bool AudioClip::LoadSound()
     kit.SoundGetMode(sound, &mode);
     const bool stream = (mode & kModeCreateStream) != 0;
     if (stream && !m_UseHardware)
-        m_Instances.push_back({sound, ChannelHandle{}});
+        m_Instances.push_back({sound, ChannelHandle{}, 0});
     int type = 0, format = 0, channels = 0, bits = 0;
     kit.SoundGetFormat(sound, &type, &format, &channels, &bits);
     if (m_Type == 0)
@@ -262,7 +311,7 @@ bool AudioClip::IsStream() const
     return (mode & kModeCreateStream) != 0;
 }
 
-ChannelHandle AudioClip::CreateChannel()
+ChannelHandle AudioClip::CreateChannel(AudioSource* source)
 {
     AudioManager* manager = Manager();
     if (manager == nullptr)
@@ -276,20 +325,29 @@ ChannelHandle AudioClip::CreateChannel()
     else if (m_UseHardware)
     {
         ReleaseSound(m_Sound);
-        CreateSoundExInfo info = BuildExInfo();
-        m_Sound = manager->CreateSound(reinterpret_cast<const char*>(m_AudioData.data()), GetMode(), &info, true);
+        m_Sound = CreateKitSound();
         channel = manager->PlaySound(m_Sound, true);
     }
     else
     {
+        const int sourceID = source != nullptr ? source->GetInstanceID() : 0;
         bool played = false;
-        for (auto& instance : m_Instances)
+        for (Instance& instance : m_Instances)
         {
             bool playing = false;
-            if (instance.second && kit.ChannelIsPlaying(instance.second, &playing) == kResultOK && playing)
+            if (instance.channel && kit.ChannelIsPlaying(instance.channel, &playing) == kResultOK && playing)
                 continue; // busy (playing or paused)
-            instance.second = manager->PlaySound(instance.first, true);
-            channel = instance.second;
+            if (instance.channel)
+            {
+                // The finished voice's source lets go of it.
+                const ChannelHandle ended = instance.channel;
+                instance.channel = ChannelHandle{};
+                if (auto* owner = dynamic_cast<AudioSource*>(Object::FindLiveObject(instance.sourceID)))
+                    owner->OnChannelEnded(ended);
+            }
+            instance.channel = manager->PlaySound(instance.sound, true);
+            instance.sourceID = sourceID;
+            channel = instance.channel;
             played = true;
             break;
         }
@@ -299,7 +357,7 @@ ChannelHandle AudioClip::CreateChannel()
             if (sound)
             {
                 channel = manager->PlaySound(sound, true);
-                m_Instances.push_back({sound, channel});
+                m_Instances.push_back({sound, channel, sourceID});
             }
         }
     }
@@ -310,7 +368,7 @@ ChannelHandle AudioClip::CreateChannel()
 
 void AudioClip::Reload()
 {
-    if (!m_AudioData.empty())
+    if (!m_AudioData.empty() || m_ScriptFed || !m_StreamResource.path.empty())
     {
         LoadSound();
         return;
@@ -326,12 +384,12 @@ void AudioClip::Unload()
 {
     AudioKit& kit = audiokit::GetAudioKit();
     bool soundInInstances = false;
-    for (auto& instance : m_Instances)
+    for (Instance& instance : m_Instances)
     {
-        if (instance.second)
-            kit.ChannelStop(instance.second);
-        soundInInstances |= instance.first == m_Sound;
-        ReleaseSound(instance.first);
+        if (instance.channel)
+            kit.ChannelStop(instance.channel);
+        soundInInstances |= instance.sound == m_Sound;
+        ReleaseSound(instance.sound);
     }
     m_Instances.clear();
     if (!soundInInstances)
@@ -362,9 +420,9 @@ void AudioClip::Set3D(bool is3D)
     AudioKit& kit = audiokit::GetAudioKit();
     if (m_Sound)
         kit.SoundSetMode(m_Sound, is3D ? kMode3D : kMode2D);
-    for (auto& instance : m_Instances)
-        if (instance.second)
-            kit.ChannelSetMode(instance.second, is3D ? kMode3D : kMode2D);
+    for (Instance& instance : m_Instances)
+        if (instance.channel)
+            kit.ChannelSetMode(instance.channel, is3D ? kMode3D : kMode2D);
 }
 
 void AudioClip::SetData(const float* data, int count, int offset)
@@ -494,6 +552,116 @@ bool AudioClip::InitFromMemory(const uint8_t* data, size_t size, bool is3D, bool
     m_Type = type;
     m_Format = format;
     return LoadSound();
+}
+
+bool AudioClip::InitWithCallbacks(const char* name, int lengthSamples, int channels, int frequency, bool is3D,
+                                  bool stream)
+{
+    Reset();
+    Unload();
+    m_AudioData.clear();
+    m_StreamResource = StreamingInfo();
+    m_ScriptFed = true;
+    m_ScriptStream = stream;
+    m_Channels = channels;
+    m_Frequency = frequency;
+    m_3D = is3D;
+    m_Format = kFormatPCMFloat;
+    m_BitsPerSample = 32;
+    SetName(name != nullptr ? name : "");
+    // The kit's length of a user sound is 32-bit bytes.
+    const uint64_t bytes =
+        static_cast<uint64_t>(std::max(channels, 0)) * static_cast<uint64_t>(std::max(lengthSamples, 0)) * 4u;
+    if (lengthSamples <= 0 || channels <= 0 || bytes > std::numeric_limits<uint32_t>::max())
+    {
+        char message[256];
+        std::snprintf(message, sizeof(message),
+                      "AudioClip '%s': %d samples of %d channels make no sound the audio kit can hold", GetName(),
+                      lengthSamples, channels);
+        ErrorStringObject(message, GetInstanceID());
+        m_ScriptLength = 0;
+        return false;
+    }
+    m_ScriptLength = lengthSamples;
+    m_Callbacks = ScriptCallbacks();
+    m_Callbacks.domain = GetCurrentScriptingDomain();
+    m_Callbacks.instanceID = GetInstanceID();
+    ScriptingObject* object = GetCachedScriptingObject();
+    MonoManager* scripts = GetMonoManagerPtr();
+    if (object != nullptr && scripts != nullptr)
+    {
+        m_Callbacks.scriptObject = object;
+        ScriptMethodLookup& methods = scripts->GetMethodLookup();
+        m_Callbacks.readerMethod =
+            methods.FindMethodByNames(kEngineAssemblyName, kEngineNamespace, "AudioClip", kReaderMethodName, 0);
+        m_Callbacks.positionMethod =
+            methods.FindMethodByNames(kEngineAssemblyName, kEngineNamespace, "AudioClip", kPositionMethodName, 0);
+    }
+    return LoadSound();
+}
+
+AudioClip* AudioClip::ClipOfSound(SoundHandle sound)
+{
+    void* userData = nullptr;
+    if (audiokit::GetAudioKit().SoundGetUserData(sound, &userData) != kResultOK)
+        return nullptr;
+    return static_cast<AudioClip*>(userData);
+}
+
+int AudioClip::ScriptReadCallback(SoundHandle sound, void* data, unsigned int length)
+{
+    AudioClip* clip = ClipOfSound(sound);
+    if (clip == nullptr || data == nullptr)
+        return kResultOK;
+    const ScriptCallbacks& callbacks = clip->m_Callbacks;
+    if (callbacks.readerMethod == nullptr || callbacks.scriptObject == nullptr || callbacks.buffers == nullptr)
+        return kResultOK;
+    KitThreadScriptAttachment attachment(callbacks.domain);
+    if (!attachment.IsUsable())
+        return kResultOK;
+    // The reader array holds 4096 floats: a longer request is read in pieces of at most that many.
+    auto* out = static_cast<uint8_t*>(data);
+    const size_t total = length / sizeof(float);
+    for (size_t done = 0; done < total;)
+    {
+        const int piece = static_cast<int>(std::min<size_t>(total - done, callbacks.buffers->readerCapacity));
+        ScriptingArrayPtr array = callbacks.buffers->GetReaderArray(piece);
+        if (array == nullptr)
+            break;
+        ScriptingInvocation invocation(callbacks.readerMethod);
+        invocation.object = callbacks.scriptObject;
+        invocation.logContext = callbacks.instanceID;
+        invocation.AddArray(array);
+        ScriptingExceptionPtr exception = nullptr;
+        invocation.Invoke(&exception);
+        // A raising reader leaves the rest of the kit's buffer as it was (the exception is logged).
+        if (exception != nullptr)
+            break;
+        std::memcpy(out + done * sizeof(float), ScriptingArrayElementAddress(array, 0, sizeof(float)),
+                    static_cast<size_t>(piece) * sizeof(float));
+        done += static_cast<size_t>(piece);
+    }
+    return kResultOK;
+}
+
+int AudioClip::ScriptSetPositionCallback(SoundHandle sound, int, unsigned int position, uint32_t)
+{
+    AudioClip* clip = ClipOfSound(sound);
+    if (clip == nullptr)
+        return kResultOK;
+    const ScriptCallbacks& callbacks = clip->m_Callbacks;
+    if (callbacks.positionMethod == nullptr || callbacks.scriptObject == nullptr)
+        return kResultOK;
+    KitThreadScriptAttachment attachment(callbacks.domain);
+    if (!attachment.IsUsable())
+        return kResultOK;
+    ScriptingInvocation invocation(callbacks.positionMethod);
+    invocation.object = callbacks.scriptObject;
+    invocation.logContext = callbacks.instanceID;
+    invocation.AddInt(static_cast<int32_t>(position));
+    ScriptingExceptionPtr exception = nullptr;
+    invocation.Invoke(&exception);
+    return kResultOK;
 }
 
 int AudioClip::TypeFromExtension(const char* extension)

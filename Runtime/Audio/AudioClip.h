@@ -2,17 +2,24 @@
 // AudioClip (class 83, an asset): the encoded or raw audio data of a sound, turned into kit sounds and
 // paused channels for the players. A clip held in memory (m_Stream 0 or 1) reports its length, sample
 // count, channel count and frequency, and its samples can be read and written as floats. A streamed clip
-// keeps one kit stream per voice playing at the same time.
+// keeps one kit stream per voice playing at the same time. A clip streamed from a resource file reads its
+// bytes from there through the kit; a script-fed clip takes its samples from its script object's reader,
+// which the kit calls on its own threads.
 
 #include "Platform/Audio/AudioKit.h"
 #include "Runtime/Core/Containers/CoreContainers.h"
 #include "Runtime/Core/Objects/NamedObject.h"
+#include "Runtime/Mono/ScriptingTypes.h"
 #include "Runtime/Serialize/Transfer/BinaryReadTransfer.h"
 #include "Runtime/Serialize/Transfer/BinaryWriteTransfer.h"
+#include "Runtime/Serialize/Transfer/ResourceImage.h"
 
 #include <cstdint>
 #include <type_traits>
 #include <utility>
+
+struct AudioScriptBuffers;
+class AudioSource;
 
 class AudioClip : public NamedObject
 {
@@ -30,6 +37,11 @@ class AudioClip : public NamedObject
         kCompressedInMemory = 1,
         kStreamFromResource = 2,
     };
+    // The resource image a clip streamed from a resource file lies in ("resS", which is never loaded).
+    static constexpr int kStreamResourceImage = kStreamedResourceImageIndex;
+    // The script methods of ZorvaEngine.AudioClip that feed a script-fed clip.
+    static constexpr const char* kReaderMethodName = "InvokePCMReaderCallback_Internal";
+    static constexpr const char* kPositionMethodName = "InvokePCMSetPositionCallback_Internal";
 
     explicit AudioClip(MemLabelIdentifier label, ObjectCreationMode mode = kCreateObjectDefault);
     ~AudioClip() override;
@@ -42,8 +54,9 @@ class AudioClip : public NamedObject
 
     bool LoadSound();
     bool IsReadyToPlay();
-    // A paused kit channel for a new voice, or none.
-    audiokit::ChannelHandle CreateChannel();
+    // A paused kit channel for a new voice of the source (none for a voice without source), or none. A
+    // streamed clip that takes back the stream of a finished voice tells that voice's source.
+    audiokit::ChannelHandle CreateChannel(AudioSource* source = nullptr);
     void Reload();
     void Unload();
 
@@ -62,6 +75,15 @@ class AudioClip : public NamedObject
     // A clip from an in-memory file image (copied).
     bool InitFromMemory(const uint8_t* data, size_t size, bool is3D, bool useHardware, int32_t streamMode, int32_t type,
                         int32_t format);
+
+    // A script-fed clip of lengthSamples samples per channel: the kit reads its samples from the script
+    // object's reader (all of them at creation unless stream is set).
+    bool InitWithCallbacks(const char* name, int lengthSamples, int channels, int frequency, bool is3D, bool stream);
+    bool IsScriptFed() const { return m_ScriptFed; }
+
+    // Where a clip streamed from a resource file finds its bytes (empty path: none).
+    const StreamingInfo& GetStreamResource() const { return m_StreamResource; }
+    void SetStreamResource(const StreamingInfo& resource) { m_StreamResource = resource; }
 
     uint32_t GetMode() const;
     audiokit::CreateSoundExInfo BuildExInfo() const;
@@ -84,6 +106,25 @@ class AudioClip : public NamedObject
     int32_t m_Stream = kDecompressOnLoad;
 
   private:
+    // What the kit's callbacks of a script-fed clip use: written on the main thread before the clip's kit
+    // sounds are made, read by the kit's threads while the sounds exist (ordered by the kit's lock).
+    struct ScriptCallbacks
+    {
+        scripthost::Domain* domain = nullptr;
+        ScriptingObjectPtr scriptObject = nullptr;
+        ScriptingMethodPtr readerMethod = nullptr;
+        ScriptingMethodPtr positionMethod = nullptr;
+        AudioScriptBuffers* buffers = nullptr;
+        int instanceID = 0;
+    };
+    static int ScriptReadCallback(audiokit::SoundHandle sound, void* data, unsigned int length);
+    static int ScriptSetPositionCallback(audiokit::SoundHandle sound, int subsound, unsigned int position,
+                                         uint32_t unit);
+    static AudioClip* ClipOfSound(audiokit::SoundHandle sound);
+
+    template <class TransferFunction> void TransferAudioData(TransferFunction& transfer);
+    // A stream resource that does not lie inside its file is dropped (reported).
+    void CheckStreamResource();
     audiokit::SoundHandle CreateKitSound();
     void ReleaseSound(audiokit::SoundHandle sound);
     // Read values that no clip can hold drop the data (reported).
@@ -91,7 +132,20 @@ class AudioClip : public NamedObject
 
     audiokit::SoundHandle m_Sound;
     int32_t m_LoadState = kLoadStateNotReady;
-    core::vector<std::pair<audiokit::SoundHandle, audiokit::ChannelHandle>> m_Instances;
+    StreamingInfo m_StreamResource;
+    int32_t m_ScriptLength = 0;
+    bool m_ScriptStream = true;
+    bool m_ScriptFed = false;
+    ScriptCallbacks m_Callbacks;
+    // One kit stream per voice of a streamed clip, with the source that plays it (by instance ID: the
+    // source may be gone by the time the stream is taken back).
+    struct Instance
+    {
+        audiokit::SoundHandle sound;
+        audiokit::ChannelHandle channel;
+        int sourceID = 0;
+    };
+    core::vector<Instance> m_Instances;
 };
 
 template <class TransferFunction> void AudioClip::Transfer(TransferFunction& transfer)
@@ -119,8 +173,49 @@ template <class TransferFunction> void AudioClip::Transfer(TransferFunction& tra
     transfer.Transfer(m_UseHardware, "m_UseHardware", kFieldMetaFlags);
     transfer.Align();
     transfer.Transfer(m_Stream, "m_Stream", kFieldMetaFlags);
-    transfer.Transfer(m_AudioData, "m_AudioData", kFieldMetaFlags);
+    TransferAudioData(transfer);
     transfer.Align();
     if constexpr (std::is_same_v<TransferFunction, BinaryReadTransfer>)
         CheckReadData();
+}
+
+// A clip streamed from a resource file stores, in place of its bytes, the size and offset of its stream
+// resource and the same pair for m_AudioData; it is read so when the file being read has the streamed
+// resource image (whose path becomes the resource's). The writer of such a clip writes that image next to
+// the file.
+template <class TransferFunction> void AudioClip::TransferAudioData(TransferFunction& transfer)
+{
+    constexpr bool reading = std::is_same_v<TransferFunction, BinaryReadTransfer>;
+    constexpr bool writing = std::is_same_v<TransferFunction, BinaryWriteTransfer>;
+    if constexpr (reading || writing)
+    {
+        bool resourceForm = m_Stream == kStreamFromResource;
+        if constexpr (reading)
+        {
+            m_StreamResource = StreamingInfo();
+            const ResourceImage* image = transfer.GetCachedReader().GetResourceImage(kStreamResourceImage);
+            resourceForm = resourceForm && image != nullptr;
+            if (resourceForm)
+                m_StreamResource.path = image->GetPath();
+        }
+        else
+        {
+            resourceForm = resourceForm && !m_StreamResource.path.empty();
+        }
+        if (resourceForm)
+        {
+            transfer.Transfer(m_StreamResource.size, "size");
+            transfer.Transfer(m_StreamResource.offset, "offset");
+            uint32_t dataSize = m_StreamResource.size;
+            uint32_t dataOffset = m_StreamResource.offset;
+            transfer.Transfer(dataSize, "size");
+            transfer.Transfer(dataOffset, "offset");
+            // The bytes stay in the file; the kit reads them from there.
+            m_AudioData.clear();
+            if constexpr (reading)
+                CheckStreamResource();
+            return;
+        }
+    }
+    transfer.Transfer(m_AudioData, "m_AudioData", kFieldMetaFlags);
 }

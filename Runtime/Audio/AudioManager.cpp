@@ -12,6 +12,9 @@
 #include "Runtime/Core/Scene/GameObject.h"
 #include "Runtime/Core/Scene/Transform.h"
 #include "Runtime/Core/Utilities/UTF16String.h"
+#include "Runtime/Mono/MonoManager.h"
+#include "Runtime/Mono/ScriptingInvocation.h"
+#include "Runtime/Mono/ScriptingUtility.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -182,7 +185,10 @@ bool AudioManager::InitSystem()
 void AudioManager::CloseSystem()
 {
     if (!m_System)
+    {
+        DeleteScriptBuffers();
         return;
+    }
     AudioKit& kit = GetKit();
     core::vector<Object*> sources;
     Object::FindObjectsOfClass(AudioSource::kClassID, &sources, false);
@@ -208,6 +214,57 @@ void AudioManager::CloseSystem()
     for (Object* clip : clips)
         static_cast<AudioClip*>(clip)->Unload();
     kit.SystemClose(m_System);
+    // No callback can run once the kit's objects are gone.
+    DeleteScriptBuffers();
+}
+
+ScriptingArrayPtr AudioScriptBuffers::GetReaderArray(int n)
+{
+    if (n < 0 || n > readerCapacity)
+        return nullptr;
+    if (ScriptingArrayLength(readerArray) != n && !SetScriptingArrayVisibleLength(readerArray, n))
+        return nullptr;
+    return readerArray;
+}
+
+KitThreadScriptAttachment::KitThreadScriptAttachment(scripthost::Domain* domain)
+{
+    if (IsScriptingMainThread())
+        return;
+    m_Attached = AttachScriptingThread(domain) != 0;
+    m_Usable = m_Attached;
+}
+
+KitThreadScriptAttachment::~KitThreadScriptAttachment()
+{
+    if (m_Attached)
+        ReleaseScriptingThreadAttachment();
+}
+
+AudioScriptBuffers* AudioManager::GetScriptFilterBuffers()
+{
+    if (m_ScriptBuffers != nullptr)
+        return m_ScriptBuffers;
+    MonoManager* scripts = GetMonoManagerPtr();
+    ScriptingClassPtr single = scripts != nullptr ? scripts->GetCoreClassTable().floatSingle : nullptr;
+    if (single == nullptr)
+        return nullptr;
+    ScriptingArrayPtr reader = CreateScriptingArray(single, AudioScriptBuffers::kReaderCapacity);
+    if (reader == nullptr)
+        return nullptr;
+    m_ScriptBuffers = new AudioScriptBuffers();
+    m_ScriptBuffers->readerArray = reader;
+    m_ScriptBuffers->readerHandle = ScriptingGCHandleNew(reader);
+    return m_ScriptBuffers;
+}
+
+void AudioManager::DeleteScriptBuffers()
+{
+    if (m_ScriptBuffers == nullptr)
+        return;
+    ScriptingGCHandleFree(m_ScriptBuffers->readerHandle);
+    delete m_ScriptBuffers;
+    m_ScriptBuffers = nullptr;
 }
 
 void AudioManager::ReloadAudio()

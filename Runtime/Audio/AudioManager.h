@@ -12,6 +12,7 @@
 #include "Runtime/Core/Containers/CoreString.h"
 #include "Runtime/Core/Scene/Behaviour.h"
 #include "Runtime/Core/Scene/GameManager.h"
+#include "Runtime/Mono/ScriptingTypes.h"
 #include "Runtime/Serialize/Transfer/BinaryWriteTransfer.h"
 
 #include <atomic>
@@ -60,6 +61,39 @@ struct AudioSessionSettings
 };
 using AudioSessionSettingsFunction = AudioSessionSettings (*)();
 void SetAudioSessionSettingsFunction(AudioSessionSettingsFunction function);
+
+// The managed float arrays through which script-fed clips (and script audio filters) exchange samples with
+// the kit's threads, pinned by strong handles so those threads can copy into them. Only the kit's callbacks
+// use them, one at a time under the kit's lock; they are made on the main thread (GetScriptFilterBuffers).
+struct AudioScriptBuffers
+{
+    static constexpr int kReaderCapacity = 4096;
+
+    ScriptingArrayPtr readerArray = nullptr;
+    ScriptingGCHandle readerHandle = 0;
+    int readerCapacity = kReaderCapacity;
+
+    // The reader array showing n floats (its storage reused, never reallocated); null when n is negative or
+    // above the capacity, which callers serve in pieces.
+    ScriptingArrayPtr GetReaderArray(int n);
+};
+
+// Attaches a kit thread to the script runtime for one callback and releases it afterwards; the main thread
+// is never attached. IsUsable is false when the thread could not be attached (all slots taken): the
+// callback then must not call scripts.
+class KitThreadScriptAttachment
+{
+  public:
+    explicit KitThreadScriptAttachment(scripthost::Domain* domain);
+    ~KitThreadScriptAttachment();
+    KitThreadScriptAttachment(const KitThreadScriptAttachment&) = delete;
+    KitThreadScriptAttachment& operator=(const KitThreadScriptAttachment&) = delete;
+    bool IsUsable() const { return m_Usable; }
+
+  private:
+    bool m_Attached = false;
+    bool m_Usable = true;
+};
 
 class AudioManager : public GlobalGameManager
 {
@@ -148,6 +182,10 @@ class AudioManager : public GlobalGameManager
     // A paused channel (paused also while the engine is paused), or none.
     audiokit::ChannelHandle PlaySound(audiokit::SoundHandle sound, bool paused);
 
+    // The script buffers, made on the first call (null when the script runtime has no float class); deleted
+    // when the kit closes.
+    AudioScriptBuffers* GetScriptFilterBuffers();
+
     // Code 0 passes; otherwise the kit's text for the code is kept with the code and prefix + text is reported
     // as an error. True when the code passed.
     bool CheckResult(int code, const char* prefix);
@@ -176,6 +214,7 @@ class AudioManager : public GlobalGameManager
 
   private:
     uint64_t ReadDSPClock();
+    void DeleteScriptBuffers();
     static int DeviceCallback(audiokit::SystemHandle system, int type, void* data1, void* data2);
     static float RolloffCallback(audiokit::ChannelHandle channel, float distance);
 
@@ -201,6 +240,7 @@ class AudioManager : public GlobalGameManager
     uint64_t m_PausedClockTotal = 0;
     uint64_t m_ClockAtPause = 0;
     audiokit::DriverData m_DriverData;
+    AudioScriptBuffers* m_ScriptBuffers = nullptr;
 };
 
 // The manager in global manager slot 3 (GetAudioManagerPtr: null when the slot is empty).

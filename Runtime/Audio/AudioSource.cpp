@@ -521,7 +521,7 @@ void AudioSource::Play(double startTime)
     }
     if (clip == nullptr)
         return; // playing a script filter as the voice arrives with the script filters
-    m_Channel = clip->CreateChannel();
+    m_Channel = clip->CreateChannel(this);
     if (!m_Channel)
         return;
     kit.ChannelSetChannelGroup(m_Channel, m_DryGroup);
@@ -550,7 +550,7 @@ void AudioSource::PlayOneShot(AudioClip& clip, float volumeScale)
         return;
     }
     SetupGroups();
-    auto* oneShot = new OneShot{clip.CreateChannel(), &clip, volumeScale, this};
+    auto* oneShot = new OneShot{clip.CreateChannel(this), &clip, volumeScale, this};
     if (!oneShot->channel)
     {
         delete oneShot;
@@ -615,6 +615,32 @@ void AudioSource::Stop(bool includeOneShots)
             delete oneShot;
         }
         m_OneShots.clear();
+    }
+    LeaveManagerIfIdle();
+}
+
+void AudioSource::OnChannelEnded(ChannelHandle channel)
+{
+    AudioKit& kit = GetAudioKit();
+    if (channel && channel == m_Channel)
+    {
+        m_HasScheduledStart = false;
+        kit.ChannelSetUserData(m_Channel, nullptr);
+        kit.ChannelStop(m_Channel);
+        m_Channel = ChannelHandle{};
+    }
+    else
+    {
+        for (auto it = m_OneShots.begin(); it != m_OneShots.end(); ++it)
+        {
+            if ((*it)->channel != channel)
+                continue;
+            kit.ChannelSetUserData(channel, nullptr);
+            kit.ChannelStop(channel);
+            delete *it;
+            m_OneShots.erase(it);
+            break;
+        }
     }
     LeaveManagerIfIdle();
 }

@@ -122,6 +122,10 @@ class AudioSource : public AudioBehaviour
     void PlayOneShot(AudioClip& clip, float volumeScale = 1.0f);
     void SetScheduledEndTime(double time);
     void Stop(bool includeOneShots);
+    // A streamed clip took back the stream of this source's finished voice: the main voice is dropped as by
+    // Stop without one-shots, a one-shot's record is stopped and removed; a source left without voices
+    // unhooks its filters and leaves the manager's lists.
+    void OnChannelEnded(audiokit::ChannelHandle channel);
     void Pause();
     void PauseOneShots();
     void ResumeOneShots();

@@ -6,12 +6,19 @@
 namespace
 {
 const SeamDeclaration kGfxResourceReloadStandInSeam("SetGfxResourceReloadStandIn", "GfxDevice");
+const SeamDeclaration kGfxTextureReloadSeam("SetGfxTextureReloadFunction", "GfxDevice");
 } // namespace
 
 namespace
 {
 GfxResourceReloadStandIn* g_ReloadHooks = nullptr;
+GfxTextureReloadFunction g_TextureReload = nullptr;
 } // namespace
+
+void SetGfxTextureReloadFunction(GfxTextureReloadFunction reload)
+{
+    g_TextureReload = reload;
+}
 
 GfxResourceReloadStandIn& GetGfxResourceReloadStandIn()
 {
@@ -27,8 +34,8 @@ void SetGfxResourceReloadStandIn(GfxResourceReloadStandIn* hooks)
 void ReloadGfxResources(GfxDevice& device, int flags)
 {
     GfxResourceReloadStandIn& hooks = GetGfxResourceReloadStandIn();
-    if (flags & kReloadTextures)
-        hooks.ReloadTextures();
+    if ((flags & kReloadTextures) && g_TextureReload != nullptr)
+        g_TextureReload();
     if (flags & kReloadShadersAndMaterials)
         hooks.RebuildShadersAndMaterials();
     if (flags & kReloadRenderTextures)

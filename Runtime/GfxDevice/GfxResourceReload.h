@@ -1,8 +1,9 @@
 #pragma once
 // ReloadGfxResources: rebuilds what lives on the GPU from the engine's CPU-side objects after GL objects were
-// lost (ReleaseDynamicResources passes all three bits). The objects themselves (textures, shaders and
-// materials, render textures) belong to the textures-and-materials subsystem and are reached through
-// GfxResourceReloadStandIn until it lands.
+// lost (ReleaseDynamicResources passes all three bits). The objects themselves belong to the
+// textures-and-materials subsystem, above the device: the textures install their reload
+// (SetGfxTextureReloadFunction); shaders, materials and render textures are reached through
+// GfxResourceReloadStandIn until they land.
 
 #include "Runtime/Core/Containers/CoreString.h"
 
@@ -17,13 +18,15 @@ enum GfxReloadFlags : int
     kReloadAll = 7,
 };
 
+// Unloads every texture (class 27 and its subclasses, except class 186) from the GPU and uploads it again,
+// then rebuilds the procedural materials. Null (nothing to reload) until the textures install theirs.
+using GfxTextureReloadFunction = void (*)();
+void SetGfxTextureReloadFunction(GfxTextureReloadFunction reload);
+
 class GfxResourceReloadStandIn
 {
   public:
     virtual ~GfxResourceReloadStandIn() = default;
-    // Unloads every texture (class 27 and its subclasses, except class 186) from the GPU and uploads it again,
-    // then rebuilds the procedural materials.
-    virtual void ReloadTextures() {}
     virtual void RebuildShadersAndMaterials() {}
     virtual void ReleaseRenderTextures() {}
 };

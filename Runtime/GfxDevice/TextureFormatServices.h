@@ -14,8 +14,9 @@ struct TextureFormatServices
     int (*calculateImageSize)(int width, int height, int format) = nullptr;
     // Bytes of one row of width texels of the format.
     int (*computeRowBytes)(int width, int format) = nullptr;
-    // Copies a width x height rectangle, converting its pixels from one format to the other.
-    void (*convertPixels)(int width, int height, const uint8_t* source, int sourceRowBytes, int sourceFormat,
+    // Copies a width x height rectangle, converting its pixels from one format to the other; false, writing
+    // nothing, when either format has no pixel layout to convert through.
+    bool (*convertPixels)(int width, int height, const uint8_t* source, int sourceRowBytes, int sourceFormat,
                           uint8_t* destination, int destinationRowBytes, int destinationFormat) = nullptr;
     // Decodes width x height texels of a compressed format into RGBA32 rows of destinationWidth pixels;
     // false, writing nothing, for formats without a decoder.

@@ -1,11 +1,15 @@
 #include "Runtime/Graphics/GraphicsClassRegistrations.h"
 
 #include "Runtime/Core/Objects/ClassRegistrationLists.h"
+#include "Runtime/Graphics/Cubemap.h"
 #include "Runtime/Graphics/Texture.h"
 #include "Runtime/Graphics/Texture2D.h"
+#include "Runtime/Graphics/Texture3D.h"
 
 void ProvideGraphicsClassRegistrations()
 {
     ProvideClassRegistration(Texture::kClassID, &Texture::RegisterClass, nullptr, nullptr, nullptr);
     ProvideClassRegistration(Texture2D::kClassID, &Texture2D::RegisterClass, nullptr, nullptr, nullptr);
+    ProvideClassRegistration(Cubemap::kClassID, &Cubemap::RegisterClass, nullptr, nullptr, nullptr);
+    ProvideClassRegistration(Texture3D::kClassID, &Texture3D::RegisterClass, nullptr, nullptr, nullptr);
 }

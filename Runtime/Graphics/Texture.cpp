@@ -17,11 +17,49 @@ struct TexturePolicy
 };
 TexturePolicy g_TexturePolicy;
 
+core::unordered_map<TextureID, Texture*>& TextureIDMapStorage()
+{
+    static core::unordered_map<TextureID, Texture*> s_Map;
+    return s_Map;
+}
+
 void CollectTextures(core::vector<Object*>& textures, bool sorted)
 {
     Object::FindObjectsOfClass(Texture::kClassID, &textures, sorted);
 }
 } // namespace
+
+void TextureIDToTextureMap::Add(TextureID id, Texture* texture)
+{
+    if (id == 0 || texture == nullptr)
+        return;
+    TextureIDMapStorage()[id] = texture;
+}
+
+void TextureIDToTextureMap::Remove(TextureID id)
+{
+    TextureIDMapStorage().erase(id);
+}
+
+void TextureIDToTextureMap::RemoveIfMapsTo(TextureID id, const Texture* texture)
+{
+    auto& map = TextureIDMapStorage();
+    auto found = map.find(id);
+    if (found != map.end() && found->second == texture)
+        map.erase(found);
+}
+
+Texture* TextureIDToTextureMap::Find(TextureID id)
+{
+    auto& map = TextureIDMapStorage();
+    auto found = map.find(id);
+    return found != map.end() ? found->second : nullptr;
+}
+
+size_t TextureIDToTextureMap::Size()
+{
+    return TextureIDMapStorage().size();
+}
 
 TextureID CreateTextureIDIfDevice()
 {
@@ -41,6 +79,7 @@ Texture::~Texture()
 
 void Texture::ReleaseMainThreadResources()
 {
+    TextureIDToTextureMap::RemoveIfMapsTo(m_TexID, this);
     if (m_TexID != 0 && IsGfxDeviceCreated())
         GetGfxDevice().FreeTextureID(m_TexID);
     m_TexID = 0;
@@ -81,10 +120,20 @@ int Texture::GetEffectiveAnisoLevel() const
 
 void Texture::ApplySettings()
 {
+    ApplySamplerSettings(m_TexID);
+    PassMipBiasToBindings();
+}
+
+void Texture::ApplySamplerSettings(TextureID texture)
+{
     // The device clamps the level once more to its own maximum.
-    GetGfxDevice().SetTextureParams(m_TexID, GetDimension(), m_TextureSettings.m_FilterMode,
+    GetGfxDevice().SetTextureParams(texture, GetDimension(), m_TextureSettings.m_FilterMode,
                                     m_TextureSettings.m_WrapMode, GetEffectiveAnisoLevel(), HasMipMap(),
                                     GetColorSpaceForDevice());
+}
+
+void Texture::PassMipBiasToBindings()
+{
     for (TextureBinding* binding : m_Bindings)
         binding->SetMipBias(m_TextureSettings.m_MipBias);
 }

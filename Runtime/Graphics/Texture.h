@@ -171,6 +171,11 @@ class Texture : public NamedObject
     static constexpr int kMaxAnisoLevel = 16;
 
   protected:
+    // The device's sampler settings of one texture identifier, from this texture's settings.
+    void ApplySamplerSettings(TextureID texture);
+    // The mip bias to every binding, in list order.
+    void PassMipBiasToBindings();
+
     GLTextureSettings m_TextureSettings;
     TextureID m_TexID = 0;
     int32_t m_LightmapFormat = 0;
@@ -180,6 +185,22 @@ class Texture : public NamedObject
     float m_TexelSizeX = 1.0f;
     float m_TexelSizeY = 1.0f;
     core::vector<TextureBinding*, kMemDynamicArray> m_Bindings;
+};
+
+// TextureIDToTextureMap: the texture object behind a texture ID, for code that holds only the ID (video
+// textures enter themselves when they upload their whole texture; render textures drop their depth ID).
+// Main thread only, like the rest of the texture objects. A texture leaves it when it gives its ID up.
+class TextureIDToTextureMap
+{
+  public:
+    // Enters the texture under the ID, replacing what was there; ID 0 and a null texture are not entered.
+    static void Add(TextureID id, Texture* texture);
+    static void Remove(TextureID id);
+    // Removes the ID's entry only while it names this texture.
+    static void RemoveIfMapsTo(TextureID id, const Texture* texture);
+    // The texture under the ID; null when there is none.
+    static Texture* Find(TextureID id);
+    static size_t Size();
 };
 
 // A new texture ID from the current device; 0 when no device exists yet (tools and data checks that read

@@ -72,7 +72,8 @@ Texture2D::~Texture2D()
 
 void Texture2D::ReleaseMainThreadResources()
 {
-    UnloadFromGfxDevice(false);
+    UnloadFromGfxDevice(true);
+    TextureIDToTextureMap::RemoveIfMapsTo(m_UnscaledTexID, this);
     if (m_UnscaledTexID != 0 && IsGfxDeviceCreated())
         GetGfxDevice().FreeTextureID(m_UnscaledTexID);
     m_UnscaledTexID = 0;
@@ -83,11 +84,6 @@ void Texture2D::Reset()
 {
     Texture::Reset();
     m_TextureSettings.Reset();
-}
-
-bool Texture2D::ExtractScaledImage(void*, int)
-{
-    return false;
 }
 
 int Texture2D::CountDataMipmaps() const
@@ -111,8 +107,11 @@ int64_t Texture2D::ComputeCompleteImageSize() const
     return total;
 }
 
-void Texture2D::UnloadFromGfxDevice(bool)
+void Texture2D::UnloadFromGfxDevice(bool forceUnloadAll)
 {
+    // A texture that dropped its pixels for good could not come back: only its release takes it down.
+    if (m_NotReloadable && !forceUnloadAll)
+        return;
     if (!IsGfxDeviceCreated())
     {
         m_Uploaded = m_UnscaledUploaded = false;
@@ -178,10 +177,19 @@ void Texture2D::UpdatePowerOfTwo()
         m_TextureSettings.m_WrapMode = kTexWrapClamp;
 }
 
-bool Texture2D::InitTexture(int width, int height, int format, int flags, int imageCount)
+bool Texture2D::InitTexture(int width, int height, int format, int flags, int imageCount, int nativeTexture)
 {
-    if (!IsValidTextureFormat(format) || width < 0 || height < 0 || width > kMaxTexture2DDataSize ||
-        height > kMaxTexture2DDataSize || imageCount < 0)
+    if (width < 0 || height < 0 || width > kMaxTexture2DInitSize || height > kMaxTexture2DInitSize)
+    {
+        ErrorStringObject("Texture has out of range width / height", GetInstanceID());
+        return false;
+    }
+    if (!IsValidTextureFormat(format))
+    {
+        ErrorStringObject("TextureFormat is invalid!", GetInstanceID());
+        return false;
+    }
+    if (imageCount < 0)
         return false;
     const int oldWidth = m_Width, oldHeight = m_Height, oldFormat = m_TextureFormat;
     const bool oldMipMap = m_MipMap;
@@ -191,7 +199,8 @@ bool Texture2D::InitTexture(int width, int height, int format, int flags, int im
     m_MipMap = (flags & kTexture2DMipMap) != 0;
     const int64_t imageSize = ComputeCompleteImageSize();
     const int64_t total = imageSize * imageCount;
-    if (total > INT32_MAX)
+    const int64_t spare = IsCompressedTextureFormat(format) ? 0 : GetBytesPerPixel(format);
+    if (total + spare > INT32_MAX)
     {
         m_Width = oldWidth;
         m_Height = oldHeight;
@@ -206,7 +215,15 @@ bool Texture2D::InitTexture(int width, int height, int format, int flags, int im
     m_ImageCount = imageCount;
     m_TextureDimension = kTexDim2D;
     m_InitFlags = flags;
-    if (total > 0)
+    if (nativeTexture != 0)
+    {
+        if (IsGfxDeviceCreated())
+        {
+            GfxDevice& device = GetGfxDevice();
+            device.RegisterNativeTexture(m_TexID, static_cast<uint32_t>(device.GetTextureIDForUpload(nativeTexture)));
+        }
+    }
+    else if (total > 0)
     {
         m_ImageData = AllocateImageData(static_cast<size_t>(total));
         std::memset(m_ImageData, kFreshImageFill, static_cast<size_t>(total));

@@ -7,10 +7,14 @@
 // and CalculateImageSize bytes. The buffer is 32-byte aligned with GetBytesPerPixel(format) spare bytes
 // after the data, so per-pixel code may read one pixel past the end.
 
+#include "Runtime/Core/Containers/CoreContainers.h"
+#include "Runtime/Core/Math/Color.h"
 #include "Runtime/Graphics/Texture.h"
 #include "Runtime/Graphics/TextureFormat.h"
 
 #include <cstdint>
+
+class PixelImage;
 
 // Creation flags as passed to initialisation.
 enum Texture2DCreationFlags : int32_t
@@ -32,6 +36,8 @@ struct TextureRepresentation
 
 // Largest side a stored image may have; keeps every size computation of a loaded texture inside 32 bits.
 constexpr int kMaxTexture2DDataSize = 16384;
+// Largest side a texture may be initialised with.
+constexpr int kMaxTexture2DInitSize = 10000;
 
 // The size one side gets on the device (npotSupport: 0 none, 1 restricted, 2 full): rounded up to the
 // format's block multiple, then to a power of two for compressed formats without full support, then to a
@@ -55,7 +61,9 @@ class Texture2D : public Texture
     void Reset() override;
 
     TextureDimension GetDimension() const override { return static_cast<TextureDimension>(m_TextureDimension); }
-    // Filling pixel images belongs to the texture operations; without them nothing is extracted.
+    // Fills the caller's PixelImage from the frame: the data level closest to the image's size, scaled with
+    // filtering (compressed levels decoded first). False without an image buffer or when the decoder refuses
+    // the format.
     bool ExtractScaledImage(void* image, int frame) override;
     TextureID GetUnscaledTextureID() const override { return m_UnscaledTexID; }
     int GetDataWidth() const override { return m_Width; }
@@ -65,16 +73,20 @@ class Texture2D : public Texture
     int GetGLHeight() const override { return m_GLHeight; }
     bool HasMipMap() const override { return m_MipMap; }
     int CountMipmaps() const override;
-    // Deletes both device copies.
+    // Deletes both device copies; a texture that is not reloadable keeps them unless forceUnloadAll is set.
     void UnloadFromGfxDevice(bool forceUnloadAll) override;
-    // Nothing for a non-reloadable texture; with an image buffer (or readable) the texture is uploaded again.
+    // Nothing for a non-reloadable texture; with an image buffer (or readable) the texture is uploaded again,
+    // else it is read again from its file (its sampler settings kept) and its settings applied.
     void UploadToGfxDevice() override;
+    // The base behaviour for the texture ID, the device settings for the unscaled copy when it exists, then
+    // the mip bias to every binding.
+    void ApplySettings() override;
 
     // --- Upload ---------------------------------------------------------------------------------------------
     // Prepares the device copies (the texture's own buffer, or a filtered copy at GL size for the texture ID
     // and an edge-padded or block-padded copy for the unscaled ID) and uploads them with their sampler
     // settings. Frees the image buffer afterwards when the texture is not readable.
-    void UploadTexture(bool forceCreate);
+    virtual void UploadTexture(bool forceCreate);
     // Loading thread, after the texture was read: appends it to the upload queue, then sleeps 1 ms.
     void AwakeAfterLoadOffThread() override;
     // Main thread after loading: uploads unless there is nothing to upload (mode 0 or 4 without a buffer) or
@@ -89,16 +101,31 @@ class Texture2D : public Texture
     // uncompressed textures rebuild their mips first when updateMipmaps is set.
     void Apply(bool updateMipmaps, bool makeNoLongerReadable);
     // Rebuilds the mip chain, then uploads.
-    void UpdateImageData();
+    virtual void UpdateImageData();
     // Uploads without touching the mip chain.
-    void UpdateImageDataDontTouchMipmap();
+    virtual void UpdateImageDataDontTouchMipmap();
     // Recomputes levels 1 and up of every image from level 0 (uncompressed formats only).
-    void RebuildMipMap();
+    virtual void RebuildMipMap();
     // Copies a rectangle of the current render target into level 0 of the frame at (destX, destY), clipped
     // to the screen's left and bottom edges and to the texture; formats ARGB32, RGB24 and Alpha8. Nothing is
     // uploaded (Apply does that).
     void ReadPixels(int frame, int x, int y, int width, int height, int destX, int destY, bool flipVertically,
                     bool recalculateMipMaps);
+
+    // --- Pixels for scripts -------------------------------------------------------------------------------
+    // Texel (x, y) of level 0 of the frame as floats (clamped or repeated as the wrap mode says); white with
+    // a report without data or for a frame outside the images.
+    ColorRGBAf GetPixel(int frame, int x, int y) const;
+    // A view of one level of one frame; false without data, for compressed formats or outside the chain.
+    bool GetPixelImage(int frame, int level, PixelImage& image) const;
+    // Level `level` of frame 0 as RGBA32 into a buffer of (level width x level height x 4) bytes, the level
+    // sizes of compressed formats being at least their minimum mip size. False without data or when the
+    // decoder refuses the format.
+    bool ExtractImage(int level, uint8_t* destination) const;
+    // Level 0 of frame 0 as a PNG file's bytes; false (with a report) for compressed formats or a failure.
+    bool EncodeToPNG(core::vector<uint8_t, kMemGLibImage>& output) const;
+    // Re-initialises a readable texture to an uncompressed format (the old pixels are not kept).
+    bool Resize(int width, int height, int format, int flags);
 
     // --- Data ---------------------------------------------------------------------------------------------
     uint8_t* GetRawImageData(int frame = 0);
@@ -124,8 +151,10 @@ class Texture2D : public Texture
 
     // Sets the size, format, image count and mip flag and makes a fresh buffer filled with 0xCD (the device
     // copies are deleted first unless flags hold kTexture2DKeepData). Answers false, changing nothing, for
-    // an invalid format, a negative or too large size or a negative image count.
-    bool InitTexture(int width, int height, int format, int flags, int imageCount);
+    // an invalid format (reported), a negative or too large size (reported), a negative image count or a
+    // size that does not fit 32 bits. With a native texture no buffer is made: the device's name for the
+    // texture ID becomes the native one.
+    virtual bool InitTexture(int width, int height, int format, int flags, int imageCount, int nativeTexture = 0);
 
     template <class TransferFunction> void Transfer(TransferFunction& transfer);
 
@@ -151,7 +180,9 @@ class Texture2D : public Texture
     // Fills one GL level of a prepared copy from the closest data level of the frame: filtered scaling
     // (scaled) or an unscaled copy padded by edge repetition or zero blocks (unscaled).
     bool ExtractLevel(int frame, uint8_t* destination, int destinationWidth, int destinationHeight,
-                      int destinationFormat, bool scaled) const;
+                      int destinationRowBytes, int destinationFormat, bool scaled) const;
+    // Upload flags of one device copy: bit 0 for a forced or first upload, bit 1 from creation flag bit 3.
+    uint32_t ComputeUploadFlags(bool alreadyUploaded, bool forceCreate) const;
     // The device upload of one representation to the identifier, with its sampler settings.
     void UploadRepresentation(const TextureRepresentation& representation, TextureID texture, bool alreadyUploaded,
                               bool forceCreate);

@@ -11,6 +11,7 @@
 #include "Runtime/Graphics/RenderingWindowOrigin.h"
 #include "Runtime/Graphics/Texture2D.h"
 #include "Runtime/Graphics/TextureDecompression.h"
+#include "Runtime/Serialize/PersistentManager.h"
 
 #include <algorithm>
 #include <cstring>
@@ -50,10 +51,10 @@ int ImageBytes(int width, int height, int format, bool mipMap)
 } // namespace
 
 bool Texture2D::ExtractLevel(int frame, uint8_t* destination, int destinationWidth, int destinationHeight,
-                             int destinationFormat, bool scaled) const
+                             int destinationRowBytes, int destinationFormat, bool scaled) const
 {
     const uint8_t* image = GetRawImageData(frame);
-    if (image == nullptr)
+    if (image == nullptr || destination == nullptr)
         return false;
     const int lastLevel = m_MipMap ? CountDataMipmaps() - 1 : 0;
     const int level = std::min(lastLevel, std::max({0, FloorLog2(m_Width) - FloorLog2(destinationWidth),
@@ -61,8 +62,8 @@ bool Texture2D::ExtractLevel(int frame, uint8_t* destination, int destinationWid
     const int width = std::max(1, m_Width >> level);
     const int height = std::max(1, m_Height >> level);
     const uint8_t* source = image + CalculateMipMapOffset(m_Width, m_Height, m_TextureFormat, level);
-    const PixelImage target(destinationWidth, destinationHeight, ComputeRowBytes(destinationWidth, destinationFormat),
-                            destinationFormat, destination);
+    // Block copies take the compressed destination as it is; every other way goes through a pixel image.
+    const PixelImage target(destinationWidth, destinationHeight, destinationRowBytes, destinationFormat, destination);
 
     if (IsCompressedTextureFormat(m_TextureFormat))
     {
@@ -135,11 +136,20 @@ bool Texture2D::PrepareRepresentations(TextureRepresentation& scaled, TextureRep
                 uint8_t* destination =
                     representation->data + static_cast<size_t>(frame) * representation->imageSize +
                     CalculateMipMapOffset(representation->width, representation->height, representation->format, level);
-                ExtractLevel(frame, destination, w, h, representation->format, representation == &scaled);
+                ExtractLevel(frame, destination, w, h, ComputeRowBytes(w, representation->format),
+                             representation->format, representation == &scaled);
             }
         }
     }
     return true;
+}
+
+uint32_t Texture2D::ComputeUploadFlags(bool alreadyUploaded, bool forceCreate) const
+{
+    uint32_t uploadFlags = (forceCreate || !alreadyUploaded) ? 1u : 0u;
+    if ((m_InitFlags & kTexture2DUploadFlag1) != 0)
+        uploadFlags |= 2u;
+    return uploadFlags;
 }
 
 void Texture2D::UploadRepresentation(const TextureRepresentation& representation, TextureID texture,
@@ -148,9 +158,7 @@ void Texture2D::UploadRepresentation(const TextureRepresentation& representation
     GfxDevice& device = GetGfxDevice();
     const int mipCount = CountMipmaps();
     const int skip = std::min(GetMasterTextureLimit(), mipCount - 1);
-    uint32_t uploadFlags = (forceCreate || !alreadyUploaded) ? 1u : 0u;
-    if ((m_InitFlags & kTexture2DUploadFlag1) != 0)
-        uploadFlags |= 2u;
+    const uint32_t uploadFlags = ComputeUploadFlags(alreadyUploaded, forceCreate);
     device.UploadTexture2D(texture, GetDimension(), representation.data, representation.imageSize, representation.width,
                            representation.height, representation.format, mipCount, uploadFlags, skip, m_LightmapFormat,
                            GetColorSpaceForDevice());
@@ -194,7 +202,25 @@ void Texture2D::UploadToGfxDevice()
     if (m_NotReloadable)
         return;
     if (m_ImageData != nullptr || m_IsReadable)
+    {
         UploadTexture(true);
+        return;
+    }
+    // The pixels were dropped after the last upload: they come again from the texture's file (whose load
+    // uploads them), while the settings made since loading stay.
+    const GLTextureSettings settings = m_TextureSettings;
+    if (PersistentManager* manager = GetPersistentManager())
+        manager->ReloadFromDisk(this);
+    m_TextureSettings = settings;
+    ApplySettings();
+}
+
+void Texture2D::ApplySettings()
+{
+    ApplySamplerSettings(m_TexID);
+    if (m_UnscaledUploaded)
+        ApplySamplerSettings(m_UnscaledTexID);
+    PassMipBiasToBindings();
 }
 
 // ---- Upload queue ------------------------------------------------------------------------------------------

@@ -7,12 +7,15 @@
 
 namespace
 {
-void ConvertPixelsWithBlitter(int width, int height, const uint8_t* source, int sourceRowBytes, int sourceFormat,
+bool ConvertPixelsWithBlitter(int width, int height, const uint8_t* source, int sourceRowBytes, int sourceFormat,
                               uint8_t* destination, int destinationRowBytes, int destinationFormat)
 {
+    if (!IsBlittableTextureFormat(sourceFormat) || !IsBlittableTextureFormat(destinationFormat))
+        return false;
     const PixelImage from(width, height, sourceRowBytes, sourceFormat, const_cast<uint8_t*>(source));
     const PixelImage to(width, height, destinationRowBytes, destinationFormat, destination);
     PixelImage::BlitImage(to, from, kBlitModeNoScaling);
+    return true;
 }
 
 bool DecompressForDevice(int format, int width, int height, const uint8_t* source, int destinationWidth,

@@ -174,6 +174,11 @@ bool IsStatusBarHidden()
     return s_StatusBarHidden;
 }
 
+void SetStatusBarHidden(bool hidden)
+{
+    s_StatusBarHidden = hidden;
+}
+
 int PreferredStatusBarStyle(const std::optional<std::string>& infoPlistStatusBarStyle)
 {
     if (infoPlistStatusBarStyle && (*infoPlistStatusBarStyle == "UIStatusBarStyleBlackOpaque" ||

@@ -56,6 +56,8 @@ bool ShouldAutorotate();
 // The Info.plist boolean "UIStatusBarHidden", true when absent; the answer is kept as the shell's state.
 bool PrefersStatusBarHidden(std::optional<bool> infoPlistStatusBarHidden);
 bool IsStatusBarHidden();
+// Shows or hides the status bar (without animation); the state IsStatusBarHidden answers.
+void SetStatusBarHidden(bool hidden);
 // 1 (light content) once "UIStatusBarStyle" has been "UIStatusBarStyleBlackOpaque" or
 // "UIStatusBarStyleBlackTranslucent", else 0.
 int PreferredStatusBarStyle(const std::optional<std::string>& infoPlistStatusBarStyle);

@@ -167,6 +167,11 @@ void UnregisterTouchView(const shell::View* view)
     views.erase(std::remove(views.begin(), views.end(), view), views.end());
 }
 
+bool IsTouchViewRegistered(const shell::View* view)
+{
+    return IsRegisteredView(view);
+}
+
 void ViewPointToScreen(float pointX, float pointY, const shell::View* view, float& outX, float& outY)
 {
     const ScreenManager* screen = GetScreenManagerPtr();

@@ -86,6 +86,7 @@ void SetTouchViewGeometry(const TouchViewGeometry* geometry);
 // Views whose touches are located in the main view (the ad banner's).
 void RegisterTouchView(const shell::View* view);
 void UnregisterTouchView(const shell::View* view);
+bool IsTouchViewRegistered(const shell::View* view);
 
 // Screen pixels from a view's points: x / view width * screen width, (1 - y / view height) * screen height,
 // the screen size from the screen manager (0 x 0 without one).

@@ -149,7 +149,8 @@ void ApplyYieldRule(Coroutine& coroutine, ScriptingObjectPtr yielded)
             return;
         }
     }
-    // Downloads (WWW) are not waited for: this engine has no download objects, so they resume next frame.
+    // A yielded download resumes next frame until the script WWW class wraps the engine's download, whose
+    // wait is CallWhenWWWDone.
     ScheduleWakeUp(coroutine, 0.0f, kNextFrameMode);
 }
 } // namespace

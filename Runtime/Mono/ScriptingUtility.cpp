@@ -147,6 +147,11 @@ ScriptingArrayPtr CreateScriptingArray(ScriptingClassPtr elementClass, int lengt
     return scripthost::NewArray(elementClass, length);
 }
 
+bool SetScriptingArrayVisibleLength(ScriptingArrayPtr array, int length)
+{
+    return array != nullptr && array->SetVisibleLength(length);
+}
+
 // --- Objects ---------------------------------------------------------------------------------------------------
 
 ScriptingObjectPtr NewScriptingObject(ScriptingClassPtr klass)
@@ -443,6 +448,16 @@ void ScriptingGCHandleFree(ScriptingGCHandle handle)
 bool IsScriptingThreadAttached()
 {
     return scripthost::GetCurrentDomain() != nullptr;
+}
+
+scripthost::Domain* GetCurrentScriptingDomain()
+{
+    return scripthost::GetCurrentDomain();
+}
+
+bool IsScriptingMainThread()
+{
+    return scripthost::IsMainThread();
 }
 
 bool CheckScriptingThreadAttached()

@@ -47,6 +47,9 @@ void SetScriptingArrayElement32(ScriptingArrayPtr array, int index, uint32_t val
 void SetScriptingArrayElement(ScriptingArrayPtr array, int index, ScriptingObjectPtr value);
 ScriptingObjectPtr GetScriptingArrayObjectElement(ScriptingArrayPtr array, int index);
 ScriptingArrayPtr CreateScriptingArray(ScriptingClassPtr elementClass, int length);
+// Shows length elements of the array's storage without reallocating it; false (nothing changed) when length
+// is negative or above the length the array was made with.
+bool SetScriptingArrayVisibleLength(ScriptingArrayPtr array, int length);
 
 // --- Objects ---------------------------------------------------------------------------------------------------
 // No constructor runs.
@@ -121,6 +124,10 @@ void ScriptingGCHandleFree(ScriptingGCHandle handle);
 // --- Threads ---------------------------------------------------------------------------------------------------
 // The calling thread has a current script domain.
 bool IsScriptingThreadAttached();
+// The calling thread's script domain (null when it is not attached), which another thread attaches under.
+scripthost::Domain* GetCurrentScriptingDomain();
+// The thread that started the script host.
+bool IsScriptingMainThread();
 // Reports "Thread is not attached to scripting runtime" (mode 0x40001) and answers false when not attached.
 bool CheckScriptingThreadAttached();
 

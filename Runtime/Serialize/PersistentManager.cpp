@@ -21,9 +21,8 @@ namespace
 {
 PersistentManager* s_PersistentManager = nullptr;
 
-const char* const kResourceImageExtensions[CachedStreamReader::kResourceImageCount] = {"resG", "res", "resS"};
 // Only the streamed image ("resS") keeps just its path; the other two are read whole when the file opens.
-constexpr int kStreamedResourceImage = 2;
+constexpr int kStreamedResourceImage = kStreamedResourceImageIndex;
 
 // What the object model and the manager loaders reach of the persistent manager, forwarded to the global
 // one. Installed by the manager's constructor, removed by its destructor.

@@ -1,9 +1,13 @@
 #include "Runtime/Serialize/ObjectDataCopy.h"
+#include "Runtime/Serialize/Transfer/MemoryCacheReader.h"
 #include "Runtime/Serialize/Transfer/MemoryCacheWriter.h"
 #include "Tests/Audio/AudioTestSupport.h"
 #include "Tests/Platform/Audio/AudioTestData.h"
 
 #include <cmath>
+#include <cstdio>
+#include <fstream>
+#include <unistd.h>
 
 using namespace audiokit;
 
@@ -18,6 +22,31 @@ AudioClip& ReadBack(AudioTest& test, AudioClip& clip, AudioClip& copy)
     EXPECT_TRUE(WriteObjectToVector(clip, bytes, 0));
     EXPECT_EQ(ReadObjectFromVector(copy, bytes, 0), bytes.size());
     return copy;
+}
+// Reads the clip's bytes as from a serialized file that has a streamed resource image at imagePath.
+void ReadWithStreamedImage(AudioClip& clip, const SerializationBuffer& bytes, const std::string& imagePath)
+{
+    ResourceImage streamed(core::string(imagePath.c_str()), true);
+    ResourceImage* images[CachedStreamReader::kResourceImageCount] = {nullptr, nullptr, &streamed};
+    MemoryCacheReader reader(bytes);
+    BinaryReadTransfer transfer(0);
+    transfer.GetCachedReader().Init(&reader, 0, bytes.size());
+    transfer.GetCachedReader().SetResourceImages(images);
+    clip.TransferRead(transfer);
+    EXPECT_EQ(transfer.GetCachedReader().End(), bytes.size());
+}
+
+// A resource file: `lead` bytes of filler, then the given bytes.
+std::string WriteResourceFile(const std::vector<uint8_t>& bytes, size_t lead)
+{
+    char name[] = "/tmp/zorva-audio-resS-XXXXXX";
+    const int fd = mkstemp(name);
+    close(fd);
+    std::ofstream out(name, std::ios::binary);
+    const std::vector<char> filler(lead, 'x');
+    out.write(filler.data(), static_cast<std::streamsize>(filler.size()));
+    out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    return name;
 }
 } // namespace
 
@@ -202,6 +231,81 @@ TEST_F(AudioTest, AStreamedClipHoldsOneKitStreamPerVoiceAndReusesOneWhoseVoiceEn
     EXPECT_EQ(kit->ChannelIsPlaying(first, &playing), kResultOK);
     clip.Unload();
     EXPECT_EQ(Mixer().GetLiveObjectCount(), 6u) << "only the system and its five groups remain";
+}
+
+TEST_F(AudioTest, AClipStreamedFromAResourceFileRoundTripsAndPlaysFromThatFile)
+{
+    StartManager();
+    const auto file = audiotest::MakeWAV(audiotest::SineFrames(440, kClipRate, 8820, 0.5f), kFormatPCM16, 1, kClipRate);
+    const std::string path = WriteResourceFile(file, 100);
+    AudioClip& clip = MakeClip("river");
+    clip.m_Stream = AudioClip::kStreamFromResource;
+    clip.m_Type = kSoundTypeWAV;
+    clip.m_3D = false;
+    clip.SetStreamResource({100, static_cast<uint32_t>(file.size()), core::string(path.c_str())});
+    SerializationBuffer bytes;
+    ASSERT_TRUE(WriteObjectToVector(clip, bytes, 0));
+
+    AudioClip& copy = MakeClip();
+    ReadWithStreamedImage(copy, bytes, path);
+    EXPECT_EQ(copy.GetStreamResource().offset, 100u);
+    EXPECT_EQ(copy.GetStreamResource().size, file.size());
+    EXPECT_EQ(copy.GetStreamResource().path, core::string(path.c_str()));
+    EXPECT_TRUE(copy.m_AudioData.empty());
+    EXPECT_EQ(copy.GetMode(),
+              kModeLoopNormal | kModeSoftware | kModeMPEGSearch | kModeLowMemory | kMode2D | kModeCreateStream);
+    kit->ClearLog();
+    copy.AwakeAfterLoad(0);
+    ASSERT_TRUE(copy.GetSound());
+    EXPECT_TRUE(copy.IsStream());
+    EXPECT_NE(kit->FormatLog().find("SystemCreateSound("), std::string::npos);
+    const ChannelHandle channel = copy.CreateChannel();
+    ASSERT_TRUE(channel);
+    kit->ChannelSetPaused(channel, false);
+    Mixer().AdvanceNullOutput(4096);
+    const std::vector<float> mixed = Mixer().TakeMixedSamples();
+    EXPECT_NEAR(audiotest::MeasureFrequency(mixed, 2, 0, kClipRate), 440.0, 5.0);
+    EXPECT_NEAR(audiotest::PeakLevel(mixed), 0.5f, 0.01f);
+
+    // Read without a streamed image, the same clip is an ordinary one holding its bytes.
+    AudioClip& plain = MakeClip();
+    clip.SetStreamResource({});
+    clip.m_AudioData.assign(file.begin(), file.end());
+    AudioClip& inMemory = ReadBack(*this, clip, plain);
+    EXPECT_EQ(inMemory.m_AudioData, clip.m_AudioData);
+    EXPECT_TRUE(inMemory.GetStreamResource().path.empty());
+    std::remove(path.c_str());
+}
+
+TEST_F(AudioTest, AStreamResourceOutsideItsFileIsDroppedWhenRead)
+{
+    StartManager();
+    const std::vector<uint8_t> content(1000, 7);
+    const std::string path = WriteResourceFile(content, 0);
+    struct Case
+    {
+        uint32_t offset;
+        uint32_t size;
+        bool missingFile;
+    };
+    const Case cases[] = {{0, 1001, false}, {1000, 1, false}, {0xFFFFFFF0u, 0x20, false}, {0, 0, false}, {0, 10, true}};
+    for (const Case& c : cases)
+    {
+        console.clear();
+        AudioClip& clip = MakeClip("bad");
+        clip.m_Stream = AudioClip::kStreamFromResource;
+        const std::string where = c.missingFile ? path + ".gone" : path;
+        clip.SetStreamResource({c.offset, c.size, core::string(where.c_str())});
+        SerializationBuffer bytes;
+        ASSERT_TRUE(WriteObjectToVector(clip, bytes, 0));
+        AudioClip& copy = MakeClip("bad");
+        ReadWithStreamedImage(copy, bytes, where);
+        EXPECT_TRUE(copy.GetStreamResource().path.empty()) << c.offset << " " << c.size;
+        EXPECT_TRUE(ConsoleHas("which do not lie in that file")) << c.offset << " " << c.size;
+        copy.AwakeAfterLoad(0);
+        EXPECT_FALSE(copy.GetSound()) << c.offset << " " << c.size;
+    }
+    std::remove(path.c_str());
 }
 
 TEST_F(AudioTest, Set3DReachesTheSoundAndTheChannelsAndStreamsRefuseSampleAccess)

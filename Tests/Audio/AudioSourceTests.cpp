@@ -389,3 +389,46 @@ TEST_F(AudioTest, TheEnginePauseHoldsPlayingSourcesAndResumesThemWithTheirSchedu
     ASSERT_EQ(kit->ChannelGetPaused(source.GetChannel(), &paused), kResultOK);
     EXPECT_FALSE(paused);
 }
+
+TEST_F(AudioTest, AStreamTakenBackFromAFinishedVoiceTellsTheSourceThatPlayedIt)
+{
+    AudioManager& manager = StartManager();
+    const auto file = audiotest::MakeOgg(audiotest::SineFrames(440, kSourceRate, 4410, 0.5f), kSourceRate);
+    AudioClip& clip = MakeClip("streamed");
+    ASSERT_TRUE(clip.InitFromMemory(file.data(), file.size(), false, false, AudioClip::kCompressedInMemory,
+                                    kSoundTypeOggVorbis, 0));
+    std::vector<AudioSource*> sources;
+    for (const char* name : {"first", "second", "third", "fourth"})
+    {
+        AudioSource& source = AddAudioComponent<AudioSource>(MakePlaced(name, Vector3f(0, 0, 0)));
+        source.SetPlayOnAwake(false);
+        source.SetAudioClip(&clip);
+        sources.push_back(&source);
+    }
+    for (int i = 0; i < 3; ++i)
+        sources[i]->Play();
+    manager.Update();
+    EXPECT_EQ(clip.GetInstanceCount(), 3u);
+    EXPECT_EQ(manager.GetPlayingSources().size(), 3u);
+
+    // The second voice finishes; the fourth source's play takes its stream back.
+    const ChannelHandle finished = sources[1]->GetChannel();
+    kit->ChannelStop(finished);
+    sources[3]->Play();
+    manager.Update();
+    EXPECT_EQ(clip.GetInstanceCount(), 3u);
+    EXPECT_FALSE(sources[1]->GetChannel());
+    EXPECT_TRUE(sources[3]->GetChannel());
+    const std::vector<AudioSource*> playing = manager.GetPlayingSources();
+    EXPECT_EQ(std::count(playing.begin(), playing.end(), sources[1]), 0);
+    EXPECT_EQ(playing.size(), 3u);
+
+    // A source that is gone when its stream is taken back is not told.
+    const ChannelHandle firstChannel = sources[0]->GetChannel();
+    DestroyObjectImmediate(&sources[0]->GetGameObject());
+    bool stillPlaying = true;
+    EXPECT_EQ(kit->ChannelIsPlaying(firstChannel, &stillPlaying), kResultInvalidHandle);
+    sources[1]->Play();
+    EXPECT_TRUE(sources[1]->GetChannel());
+    EXPECT_EQ(clip.GetInstanceCount(), 3u);
+}

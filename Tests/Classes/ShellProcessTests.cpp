@@ -49,6 +49,53 @@ TEST(ShellProcessTest, HeadlessRunsTheFrameCountThenTerminatesWithStatusZero)
     EXPECT_EQ(result.output.find("OpenGLES error"), std::string::npos) << result.output;
 }
 
+TEST(ShellProcessTest, TheLaunchScreenAndIndicatorShowWhileTheViewsAreBuiltAndGoInShowGameUI)
+{
+    const ShellTestBundle& shared = ShellTestBundle::Get();
+    ASSERT_FALSE(shared.bundle.empty());
+    const ProcessResult result = RunShellProgram(Environment(shared.bundle, "ZORVA_SHELL_FRAMES=3"));
+    EXPECT_EQ(result.status, 0) << result.output;
+    std::vector<std::string> trace;
+    for (const std::string& line : LinesStartingWith(result.output, ""))
+        if (line.rfind("-> ", 0) == 0 || line.rfind("view: ", 0) == 0)
+            trace.push_back(line);
+    // The built bundle names indicator style 0; the desktop device is a phone at scale 1 on a system below
+    // 7.0, whose launch image is "LaunchImage.png".
+    const std::vector<std::string> expected = {
+        "-> applicationDidFinishLaunching()",
+        "view: SplashScreen added to the window",
+        "view: SplashScreen shows LaunchImage.png",
+        "view: ActivityIndicator added to the window",
+        "view: ActivityIndicator starts animating (style 0)",
+        "-> applicationDidBecomeActive()",
+        "view: ActivityIndicator stops animating",
+        "view: ActivityIndicator removed from the window",
+        "view: SplashScreen removed from the window",
+        "-> applicationWillTerminate()",
+    };
+    EXPECT_EQ(trace, expected) << result.output;
+}
+
+TEST(ShellProcessTest, ABundleWithoutLaunchImagesOrIndicatorStyleShowsAnEmptySplashAndNoIndicator)
+{
+    const ShellTestBundle& shared = ShellTestBundle::Get();
+    ASSERT_FALSE(shared.bundle.empty());
+    const std::string bundle = shared.root + "/Plain.app";
+    std::error_code ignored;
+    std::filesystem::create_directories(bundle, ignored);
+    std::filesystem::copy(shared.bundle + "/Data", bundle + "/Data", std::filesystem::copy_options::recursive, ignored);
+    std::ofstream(bundle + "/Info.plist") << "<plist><dict><key>Zorva_LoadingActivityIndicatorStyle</key>"
+                                             "<integer>-1</integer></dict></plist>\n";
+    const ProcessResult result = RunShellProgram(Environment(bundle, "ZORVA_SHELL_FRAMES=3"));
+    EXPECT_EQ(result.status, 0) << result.output;
+    EXPECT_EQ(LinesStartingWith(result.output, "view: "),
+              (std::vector<std::string>{"view: SplashScreen added to the window", "view: SplashScreen shows no image",
+                                        "view: SplashScreen removed from the window"}))
+        << result.output;
+    // Nothing reports the missing image.
+    EXPECT_EQ(result.output.find("LaunchImage"), std::string::npos) << result.output;
+}
+
 TEST(ShellProcessTest, TheWiringReportOfTheRealStartShowsTheShellsSeamsFilled)
 {
     const ShellTestBundle& shared = ShellTestBundle::Get();

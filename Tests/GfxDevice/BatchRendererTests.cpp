@@ -154,7 +154,6 @@ class RecordingReload : public GfxResourceReloadStandIn
 {
   public:
     explicit RecordingReload(std::vector<std::string>& log) : m_Log(log) {}
-    void ReloadTextures() override { m_Log.push_back("ReloadTextures"); }
     void RebuildShadersAndMaterials() override { m_Log.push_back("RebuildShadersAndMaterials"); }
     void ReleaseRenderTextures() override { m_Log.push_back("ReleaseRenderTextures"); }
 
@@ -162,11 +161,15 @@ class RecordingReload : public GfxResourceReloadStandIn
     std::vector<std::string>& m_Log;
 };
 
+std::vector<std::string>* g_TextureReloadLog = nullptr;
+
 TEST(ReloadGfxResources, RunsTexturesThenShadersThenRenderTextures)
 {
     RecordingGfxDevice device;
     RecordingReload hooks(device.calls);
     SetGfxResourceReloadStandIn(&hooks);
+    g_TextureReloadLog = &device.calls;
+    SetGfxTextureReloadFunction([] { g_TextureReloadLog->push_back("ReloadTextures"); });
     device.SetActiveRenderTexture(reinterpret_cast<RenderTexture*>(0x10));
     ReloadGfxResources(device, kReloadAll);
     const std::vector<std::string> expected = {"ReloadTextures", "RebuildShadersAndMaterials", "SetRenderTargets 1",
@@ -178,6 +181,12 @@ TEST(ReloadGfxResources, RunsTexturesThenShadersThenRenderTextures)
     ReloadGfxResources(device, kReloadShadersAndMaterials);
     EXPECT_EQ(device.calls, std::vector<std::string>{"RebuildShadersAndMaterials"});
     SetGfxResourceReloadStandIn(nullptr);
+    SetGfxTextureReloadFunction(nullptr);
+    g_TextureReloadLog = nullptr;
+    // Without an installed texture reload the other two still run.
+    device.calls.clear();
+    ReloadGfxResources(device, kReloadTextures | kReloadShadersAndMaterials);
+    EXPECT_TRUE(device.calls.empty());
     EXPECT_TRUE(GetGpuUnsupportedReason(GfxCapabilities()).empty());
 }
 } // namespace

@@ -5,7 +5,9 @@
 #include "Tests/GfxDevice/GfxReportCapture.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cstring>
+#include <future>
 
 #include "TextureTestSupport.h"
 
@@ -91,7 +93,9 @@ TEST_F(Texture2DUploadTest, CompressedTexturesWithoutFullNPOTGetADecodedScaledCo
     GetGraphicsCaps().npotSupport = 1;
     Texture2D* texture = MakeTexture();
     ASSERT_TRUE(texture->InitTexture(60, 60, kTexFormatETC1_RGB4, 0, 1));
-    std::memset(texture->GetRawImageData(), 0, static_cast<size_t>(texture->GetCompleteImageSize()));
+    const int size = texture->GetCompleteImageSize(); // 15 x 15 blocks of 8 bytes
+    for (int i = 0; i < size; ++i)
+        texture->GetRawImageData()[i] = static_cast<uint8_t>(1 + i % 251);
     texture->UploadTexture(false);
     ASSERT_EQ(device.uploads.size(), 2u);
     EXPECT_EQ(device.uploads[0].format, kTexFormatRGBA32);
@@ -101,6 +105,17 @@ TEST_F(Texture2DUploadTest, CompressedTexturesWithoutFullNPOTGetADecodedScaledCo
     EXPECT_EQ(device.uploads[1].format, kTexFormatETC1_RGB4);
     EXPECT_EQ(device.uploads[1].width, 64);
     EXPECT_EQ(device.uploads[1].height, 64);
+    // The block copy keeps every source block in place in the 16 x 16 grid and zero-fills the rest.
+    const std::vector<uint8_t>& blocks = device.uploads[1].firstLevel;
+    ASSERT_EQ(blocks.size(), 16u * 16u * 8u);
+    const uint8_t* source = texture->GetRawImageData();
+    for (int by = 0; by < 16; ++by)
+        for (int bx = 0; bx < 16; ++bx)
+            for (int b = 0; b < 8; ++b)
+            {
+                const uint8_t expected = (bx < 15 && by < 15) ? source[(by * 15 + bx) * 8 + b] : 0;
+                ASSERT_EQ(blocks[(static_cast<size_t>(by) * 16 + bx) * 8 + b], expected) << bx << "," << by;
+            }
 }
 
 TEST_F(Texture2DUploadTest, UnreadableTexturesFreeTheirBufferAfterUpload)
@@ -137,6 +152,50 @@ TEST_F(Texture2DUploadTest, QueuedTexturesUploadInQueueOrderAndLeaveTheQueueWhen
     EXPECT_EQ(device.uploads[1].texture, first->GetTextureID());
 }
 
+TEST_F(Texture2DUploadTest, ABatchAbove512KiBKeepsTheQueueLockedWhileItUploads)
+{
+    struct Case
+    {
+        int size;         // RGBA32 sides of each of the two queued textures
+        bool queueLocked; // whether a loading-thread append waits for the uploads
+    };
+    const Case cases[] = {{256, false}, {512, true}}; // 2 x 256 KiB is at the threshold, 2 x 1 MiB above it
+    for (const Case& c : cases)
+    {
+        Texture2D* first = MakeTexture();
+        Texture2D* second = MakeTexture();
+        ASSERT_TRUE(first->InitTexture(c.size, c.size, kTexFormatRGBA32, 0, 1));
+        ASSERT_TRUE(second->InitTexture(c.size, c.size, kTexFormatRGBA32, 0, 1));
+        Texture2D* late = MakeTexture();
+        first->QueueForUpload();
+        second->QueueForUpload();
+
+        // During the first upload a loading thread appends another texture; it gets the mutex only when the
+        // batch does not hold it.
+        std::future<void> append;
+        bool appendedDuringUpload = false;
+        device.onUpload = [&](TextureID id)
+        {
+            if (id != first->GetTextureID())
+                return;
+            append = std::async(std::launch::async, [late] { late->QueueForUpload(); });
+            appendedDuringUpload =
+                append.wait_for(std::chrono::milliseconds(c.queueLocked ? 100 : 10000)) == std::future_status::ready;
+        };
+        device.uploads.clear();
+        Texture2D::UploadQueuedTextures();
+        device.onUpload = nullptr;
+        append.wait();
+        EXPECT_EQ(appendedDuringUpload, !c.queueLocked) << c.size;
+        ASSERT_EQ(device.uploads.size(), 2u);
+        EXPECT_EQ(device.uploads[0].texture, first->GetTextureID());
+        EXPECT_EQ(device.uploads[1].texture, second->GetTextureID());
+        EXPECT_EQ(Texture2D::GetQueuedUploadCount(), 1u); // the late one waits for the next drain
+        Texture2D::UploadQueuedTextures();
+        EXPECT_EQ(Texture2D::GetQueuedUploadCount(), 0u);
+    }
+}
+
 TEST_F(Texture2DUploadTest, AfterLoadUploadsUnlessThereIsNothingOrItIsAlreadyUp)
 {
     Texture2D* texture = MakeGradient();
@@ -161,9 +220,18 @@ TEST_F(Texture2DUploadTest, ApplyRebuildsMipsUploadsAndFreesTheBufferWhenNoLonge
     EXPECT_EQ(device.uploads[0].mipCount, 3);
     EXPECT_FALSE(texture->HasImageData());
     EXPECT_FALSE(texture->IsReadable());
-    // Not reloadable any more: a reload uploads nothing.
+    // Not reloadable any more: a reload neither takes the device copy down nor uploads anything.
     texture->UploadToGfxDevice();
     EXPECT_EQ(device.uploads.size(), 1u);
+    Texture::ReloadAll(true, true);
+    EXPECT_EQ(device.uploads.size(), 1u);
+    EXPECT_TRUE(device.deleted.empty());
+    EXPECT_TRUE(texture->IsUploaded());
+    // Its release still does.
+    const TextureID id = texture->GetTextureID();
+    textures.erase(std::find(textures.begin(), textures.end(), texture));
+    DestroySingleObject(texture);
+    EXPECT_EQ(device.deleted, std::vector<TextureID>{id});
 }
 
 TEST_F(Texture2DUploadTest, RebuildMipMapRecomputesLevelsFromLevelZeroAndRefusesCompressedFormats)

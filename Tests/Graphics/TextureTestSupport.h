@@ -4,11 +4,14 @@
 
 #include "Runtime/GfxDevice/GfxCapabilities.h"
 #include "Runtime/GfxDevice/GfxDevice.h"
+#include "Runtime/Graphics/Cubemap.h"
 #include "Runtime/Graphics/Texture2D.h"
+#include "Runtime/Graphics/Texture3D.h"
 #include "Tests/GfxDevice/RecordingGfxDevice.h"
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -32,15 +35,44 @@ class TextureRecordingDevice : public RecordingGfxDevice
         TextureID texture;
         int width, height, format, mipCount, skipMipLevels;
         uint32_t uploadFlags;
-        std::vector<uint8_t> firstLevel; // the bytes of level 0 (uncompressed formats)
+        std::vector<uint8_t> firstLevel; // the bytes of level 0
     };
     void UploadTexture2D(TextureID texture, int, const uint8_t* srcData, int, int width, int height, int format,
                          int mipCount, uint32_t uploadFlags, int skipMipLevels, int, int) override
     {
         UploadCall call{texture, width, height, format, mipCount, skipMipLevels, uploadFlags, {}};
-        if (srcData != nullptr && !IsCompressedTextureFormat(format))
+        if (srcData != nullptr)
             call.firstLevel.assign(srcData, srcData + CalculateImageSize(width, height, format));
         uploads.push_back(std::move(call));
+        if (onUpload)
+            onUpload(texture);
+    }
+    struct CubeCall
+    {
+        TextureID texture;
+        int srcSize, faceDataSize, size, format, mipCount;
+        uint32_t uploadFlags;
+        int colorSpace;
+        std::vector<uint8_t> data; // all six faces
+    };
+    void UploadTextureCube(TextureID texture, const uint8_t* srcData, int srcSize, int faceDataSize, int size,
+                           int format, int mipCount, uint32_t uploadFlags, int colorSpace) override
+    {
+        CubeCall call{texture, srcSize, faceDataSize, size, format, mipCount, uploadFlags, colorSpace, {}};
+        if (srcData != nullptr && srcSize > 0)
+            call.data.assign(srcData, srcData + srcSize);
+        cubes.push_back(std::move(call));
+    }
+    struct VolumeCall
+    {
+        TextureID texture;
+        int srcSize, width, height, depth, format, mipCount;
+        uint32_t uploadFlags;
+    };
+    void UploadTexture3D(TextureID texture, const uint8_t*, int srcSize, int width, int height, int depth, int format,
+                         int mipCount, uint32_t uploadFlags) override
+    {
+        volumes.push_back({texture, srcSize, width, height, depth, format, mipCount, uploadFlags});
     }
     int UploadsOf(TextureID texture) const
     {
@@ -63,6 +95,9 @@ class TextureRecordingDevice : public RecordingGfxDevice
 
     std::vector<ParamsCall> params;
     std::vector<UploadCall> uploads;
+    std::function<void(TextureID)> onUpload; // runs after each 2D upload is recorded
+    std::vector<CubeCall> cubes;
+    std::vector<VolumeCall> volumes;
     std::vector<ReadCall> reads;
     std::vector<TextureID> deleted;
     std::vector<TextureID> freed;
@@ -76,6 +111,8 @@ class TextureTest : public ::testing::Test
         InitializeObjectModule();
         AddClassRegistration(Texture::kClassID, &Texture::RegisterClass, nullptr, nullptr, nullptr);
         AddClassRegistration(Texture2D::kClassID, &Texture2D::RegisterClass, nullptr, nullptr, nullptr);
+        AddClassRegistration(Cubemap::kClassID, &Cubemap::RegisterClass, nullptr, nullptr, nullptr);
+        AddClassRegistration(Texture3D::kClassID, &Texture3D::RegisterClass, nullptr, nullptr, nullptr);
         RunClassRegistrations();
         SetGfxDevice(&device);
         savedNpot = GetGraphicsCaps().npotSupport;
@@ -85,7 +122,7 @@ class TextureTest : public ::testing::Test
     }
     void TearDown() override
     {
-        for (Texture2D* texture : textures)
+        for (Texture* texture : textures)
             DestroySingleObject(texture);
         textures.clear();
         Texture::InitializeTexturePolicy();
@@ -95,14 +132,16 @@ class TextureTest : public ::testing::Test
         CleanupObjectModule();
     }
 
-    Texture2D* MakeTexture()
+    Texture2D* MakeTexture() { return Make<Texture2D>(); }
+
+    template <class T> T* Make()
     {
-        Object* object = Object::Produce(Texture2D::kClassID, 0, kMemTexture, kCreateObjectDefault);
-        textures.push_back(static_cast<Texture2D*>(object));
-        return textures.back();
+        T* texture = static_cast<T*>(Object::Produce(T::kClassID, 0, kMemTexture, kCreateObjectDefault));
+        textures.push_back(texture);
+        return texture;
     }
 
     TextureRecordingDevice device;
-    std::vector<Texture2D*> textures;
+    std::vector<Texture*> textures;
     int savedNpot = 0;
 };

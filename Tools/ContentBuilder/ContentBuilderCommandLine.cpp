@@ -45,5 +45,6 @@ std::string ContentBuilderUsage(const char* program)
     return "usage: " + name +
            " [--] <Data folder>\n"
            "Writes the game's Data folder (mainData, the levels, the shared assets, the built-in resources and\n"
-           "the script module manifests), creating it when missing. Options: -h, --help this text.\n";
+           "the script module manifests), creating it when missing, and the bundle's Info.plist and launch\n"
+           "images into the folder that holds it. Options: -h, --help this text.\n";
 }

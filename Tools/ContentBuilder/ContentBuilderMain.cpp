@@ -1,12 +1,15 @@
-// ContentBuilder <Data folder>: writes the game's Data folder (see ContentBuilder.h). Exit status 0 when every
+// ContentBuilder <Data folder>: writes the game's Data folder (see ContentBuilder.h), then the bundle's own
+// files into the folder that holds it (see BundleContent.h). Exit status 0 when every
 // file was written, 1 on failure (the reason goes to standard error), 2 for a wrong command line (an unknown
 // option included; see ContentBuilderCommandLine.h).
 
 #include "Runtime/Core/Runtime/RuntimeStart.h"
+#include "Tools/ContentBuilder/BundleContent.h"
 #include "Tools/ContentBuilder/ContentBuilder.h"
 #include "Tools/ContentBuilder/ContentBuilderCommandLine.h"
 
 #include <cstdio>
+#include <filesystem>
 
 int main(int argc, char** argv)
 {
@@ -24,7 +27,15 @@ int main(int argc, char** argv)
     }
     StartRuntime();
     core::string error;
-    const bool built = BuildDataFolder(command.folder.c_str(), &error);
+    bool built = BuildDataFolder(command.folder.c_str(), &error);
+    // The bundle is the folder that holds the Data folder.
+    if (built)
+    {
+        const std::filesystem::path data = std::filesystem::absolute(command.folder.c_str()).lexically_normal();
+        const std::filesystem::path bundle =
+            data.has_filename() ? data.parent_path() : data.parent_path().parent_path();
+        built = WriteBundleFiles(bundle.string().c_str(), &error);
+    }
     StopRuntime();
     if (!built)
     {

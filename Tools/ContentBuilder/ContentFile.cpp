@@ -4,8 +4,12 @@
 #include "Runtime/Serialize/PersistentManager.h"
 #include "Runtime/Serialize/SerializedFileWriter.h"
 #include "Runtime/Serialize/Transfer/PersistentPointerConversion.h"
+#include "Runtime/Serialize/Transfer/ResourceImage.h"
 
 #include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <system_error>
 
 ContentFile::ContentFile(const char* pathName, const char* fileName) : m_PathName(pathName), m_FileName(fileName) {}
 
@@ -133,7 +137,32 @@ bool ContentCatalog::WriteFile(const ContentFile& file, const core::string& fold
             *error = "Could not write \"" + path + "\"";
         return false;
     }
+    const core::string imagePath = path + "." + kResourceImageExtensions[kStreamedResourceImageIndex];
+    const core::vector<uint8_t>& image = file.GetStreamedResource();
+    if (image.empty())
+    {
+        std::error_code ignored;
+        std::filesystem::remove(imagePath.c_str(), ignored);
+        return true;
+    }
+    std::ofstream out(imagePath.c_str(), std::ios::binary | std::ios::trunc);
+    out.write(reinterpret_cast<const char*>(image.data()), static_cast<std::streamsize>(image.size()));
+    out.close();
+    if (!out)
+    {
+        if (error != nullptr)
+            *error = "Could not write \"" + imagePath + "\"";
+        return false;
+    }
     return true;
+}
+
+uint32_t ContentFile::AddStreamedResource(const uint8_t* data, size_t size)
+{
+    m_StreamedResource.resize((m_StreamedResource.size() + 15) & ~static_cast<size_t>(15));
+    const auto offset = static_cast<uint32_t>(m_StreamedResource.size());
+    m_StreamedResource.insert(m_StreamedResource.end(), data, data + size);
+    return offset;
 }
 
 ContentFile& ContentCatalog::AddFile(const char* pathName, const char* fileName)

@@ -42,12 +42,18 @@ class ContentFile
     int32_t FindPathID(int instanceID) const;
     const core::vector<Entry>& GetObjects() const { return m_Objects; }
 
+    // Appends bytes to the file's streamed resource image (written next to it as "<file name>.resS"), each
+    // piece starting on a multiple of 16; answers the piece's offset there.
+    uint32_t AddStreamedResource(const uint8_t* data, size_t size);
+    const core::vector<uint8_t>& GetStreamedResource() const { return m_StreamedResource; }
+
   private:
     core::string m_PathName;
     core::string m_FileName;
     core::vector<Entry> m_Objects;     // in the order added
     core::map<int, int32_t> m_PathIDs; // instance ID -> path ID: every reference written looks here
     int32_t m_HighestPathID = 0;
+    core::vector<uint8_t> m_StreamedResource;
 };
 
 class ContentCatalog
@@ -58,8 +64,9 @@ class ContentCatalog
     ContentFile* FindFile(const char* pathName);
     const core::vector<ContentFile*>& GetFiles() const { return m_Files; }
 
-    // Writes one file into the folder (the file name may hold sub-folders, which must exist). On failure
-    // false with the reason in error.
+    // Writes one file into the folder (the file name may hold sub-folders, which must exist), with its
+    // streamed resource image when it has one (an image left from an earlier build is removed otherwise).
+    // On failure false with the reason in error.
     bool WriteFile(const ContentFile& file, const core::string& folder, core::string* error) const;
 
     ContentCatalog() = default;

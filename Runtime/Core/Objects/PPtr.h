@@ -100,12 +100,15 @@ template <class T> class CachedObjectRef
         return reinterpret_cast<const T*>(m_Word)->GetInstanceID();
     }
 
-    // Main thread. Resolves once; a target that cannot be found leaves the reference null for good.
+    // Main thread. Resolves once; a target that cannot be found, or that is of another class (a damaged or
+    // hostile file can name any object), leaves the reference null for good.
     T* Get() const
     {
         if ((m_Word & 1u) != 0)
         {
             Object* object = ResolveInstanceID(GetInstanceID());
+            if (object != nullptr && !object->IsDerivedFrom<T>())
+                object = nullptr;
             m_Word = reinterpret_cast<uintptr_t>(static_cast<T*>(object));
         }
         return reinterpret_cast<T*>(m_Word);

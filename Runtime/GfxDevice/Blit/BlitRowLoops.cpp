@@ -1,6 +1,7 @@
 #include "Runtime/GfxDevice/Blit/BlitRowLoops.h"
 
 #include <array>
+#include <cstring>
 #include <utility>
 
 // Index:
@@ -48,6 +49,12 @@ inline uint32_t Map(const BlitChannelMap& m, uint32_t s)
     return m.mask & BlitShiftLeft(BlitShiftRight(s, m.right), m.left);
 }
 
+// Colour channel maps (MapColourChannel) always shift by less than 32, so no range check is needed.
+inline uint32_t MapColour(const BlitChannelMap& m, uint32_t s)
+{
+    return m.mask & ((s >> m.right) << m.left);
+}
+
 // Source pixel index for destination pixel i: i itself unscaled, x >> 16 scaled.
 template <bool Scaled> struct SourceWalk
 {
@@ -70,8 +77,8 @@ template <int SrcBytes, int DstBytes, bool Scaled> void GenericColourLoop(const 
     for (int i = 0; i < row.count; ++i, walk.Advance())
     {
         const uint32_t s = ReadPixel<SrcBytes>(row.source + SrcBytes * walk.Index(i));
-        const uint32_t out =
-            setup.fill | Map(setup.red, s) | Map(setup.green, s) | Map(setup.blue, s) | Map(setup.alpha, s);
+        const uint32_t out = setup.fill | MapColour(setup.red, s) | MapColour(setup.green, s) |
+                             MapColour(setup.blue, s) | MapColour(setup.alpha, s);
         WritePixel<DstBytes>(row.destination + DstBytes * i, out);
     }
 }
@@ -87,6 +94,24 @@ template <int SrcBytes, int DstBytes, bool Scaled> void GenericGreyLoop(const Bl
             weights[Map(setup.red, s)][2] + weights[Map(setup.green, s)][1] + weights[Map(setup.blue, s)][0];
         const uint32_t out = setup.fill | Map(setup.grey, g) | Map(setup.alpha, s);
         WritePixel<DstBytes>(row.destination + DstBytes * i, out);
+    }
+}
+
+// Four-byte pixels whose four channels are whole bytes in both layouts: destination byte k is source byte
+// Bk. The pixel is read whole before it is written, as the generic loop does.
+template <int B0, int B1, int B2, int B3> void ByteShuffleLoop(const BlitSetup&, const BlitRow& row)
+{
+    // Locals, so that the stores (which could alias the row record) leave the loop free to be vectorised.
+    const uint8_t* source = row.source;
+    uint8_t* destination = row.destination;
+    const int count = row.count;
+    for (int i = 0; i < count; ++i)
+    {
+        uint32_t v;
+        std::memcpy(&v, source + 4 * i, 4);
+        const uint32_t out = ((v >> (8 * B0)) & 0xFF) | (((v >> (8 * B1)) & 0xFF) << 8) |
+                             (((v >> (8 * B2)) & 0xFF) << 16) | (((v >> (8 * B3)) & 0xFF) << 24);
+        std::memcpy(destination + 4 * i, &out, 4);
     }
 }
 
@@ -329,6 +354,26 @@ BlitRowLoop GetGenericConvertLoop(int sourceBytes, int destinationBytes, bool gr
                       : GenericLoopFor<true, false>(sourceBytes, destinationBytes);
     return scaled ? GenericLoopFor<false, true>(sourceBytes, destinationBytes)
                   : GenericLoopFor<false, false>(sourceBytes, destinationBytes);
+}
+
+BlitRowLoop GetByteShuffleLoop(const int (&sourceByteOf)[4])
+{
+    struct Shuffle
+    {
+        int bytes[4];
+        BlitRowLoop loop;
+    };
+    static constexpr Shuffle kShuffles[] = {
+        {{1, 2, 3, 0}, ByteShuffleLoop<1, 2, 3, 0>}, // A, R, G, B to R, G, B, A
+        {{3, 0, 1, 2}, ByteShuffleLoop<3, 0, 1, 2>}, // R, G, B, A to A, R, G, B
+        {{3, 2, 1, 0}, ByteShuffleLoop<3, 2, 1, 0>}, // A, R, G, B to B, G, R, A and back
+        {{2, 1, 0, 3}, ByteShuffleLoop<2, 1, 0, 3>}, // R, G, B, A to B, G, R, A and back
+    };
+    for (const Shuffle& shuffle : kShuffles)
+        if (shuffle.bytes[0] == sourceByteOf[0] && shuffle.bytes[1] == sourceByteOf[1] &&
+            shuffle.bytes[2] == sourceByteOf[2] && shuffle.bytes[3] == sourceByteOf[3])
+            return shuffle.loop;
+    return nullptr;
 }
 
 BlitRowLoop GetNearestCopyLoop(int pixelBytes)

@@ -76,6 +76,36 @@ void BilinearWindow(BlitChannelMap& map, uint32_t mask)
     map.mask = mask & BlitShiftLeft(BlitShiftRight(255, map.left), map.right);
 }
 
+// The byte (0..3) a channel mask covers whole, or -1.
+int WholeByteOf(uint32_t mask)
+{
+    for (int byte = 0; byte < 4; ++byte)
+        if (mask == (0xFFu << (8 * byte)))
+            return byte;
+    return -1;
+}
+
+// A row loop for unscaled conversions between four-byte layouts with four whole-byte channels; null when the
+// layouts are of another kind.
+BlitRowLoop FindByteShuffleLoop(const PixelFormatDesc& destination, const PixelFormatDesc& source)
+{
+    if (destination.BytesPerPixel() != 4 || source.BytesPerPixel() != 4 || destination.IsGrey() || source.IsGrey())
+        return nullptr;
+    const uint32_t sourceMasks[4] = {source.redMask, source.greenMask, source.blueMask, source.alphaMask};
+    const uint32_t destinationMasks[4] = {destination.redMask, destination.greenMask, destination.blueMask,
+                                          destination.alphaMask};
+    int sourceByteOf[4] = {-1, -1, -1, -1};
+    for (int channel = 0; channel < 4; ++channel)
+    {
+        const int from = WholeByteOf(sourceMasks[channel]);
+        const int to = WholeByteOf(destinationMasks[channel]);
+        if (from < 0 || to < 0 || sourceByteOf[to] >= 0)
+            return nullptr;
+        sourceByteOf[to] = from;
+    }
+    return GetByteShuffleLoop(sourceByteOf);
+}
+
 bool IsStandardColour(StandardPixelFormat f)
 {
     return f != kStandardNone && f != kStandardL8;
@@ -148,6 +178,14 @@ void SetupBlit(BlitSetup& setup, const PixelFormatDesc& destination, const Pixel
         {
             setup.loop = GetDirectConvertLoop(sourceStandard, destinationStandard, scaled);
             return;
+        }
+        if (!scaled)
+        {
+            if (BlitRowLoop shuffle = FindByteShuffleLoop(destination, source))
+            {
+                setup.loop = shuffle;
+                return;
+            }
         }
         const uint32_t srcRed = source.IsGrey() ? source.blueMask : source.redMask;
         const uint32_t srcGreen = source.IsGrey() ? source.blueMask : source.greenMask;

@@ -16,6 +16,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <memory>
 #include <vector>
 
 namespace
@@ -90,10 +91,10 @@ class GLES2LevelPixels
         {
             const int scratchWidth = std::max(width, 4);
             const int scratchHeight = std::max(height, 4);
-            uint8_t* scratch = Scratch(services.calculateImageSize(scratchWidth, scratchHeight, m_Upload.format));
+            uint8_t* scratch = Scratch(services.calculateImageSize(scratchWidth, scratchHeight, m_Upload.format), true);
             if (!services.decompress(m_SourceFormat, width, height, source, scratchWidth, scratchHeight, scratch))
             {
-                std::memset(scratch, 0, m_Scratch.size());
+                std::memset(scratch, 0, m_ScratchSize);
                 ReportMessage(FormatString("Decompressing level %d failed!", level).c_str(), 0, "", 0, kModeError);
             }
             // The decoder writes rows of scratchWidth pixels; the GL reads rows of width pixels.
@@ -115,24 +116,36 @@ class GLES2LevelPixels
         }
         if (m_Upload.format == m_SourceFormat)
             return source;
-        uint8_t* scratch = Scratch(services.calculateImageSize(width, height, m_Upload.format));
-        services.convertPixels(width, height, source, services.computeRowBytes(width, m_SourceFormat), m_SourceFormat,
-                               scratch, services.computeRowBytes(width, m_Upload.format), m_Upload.format);
+        // A conversion writes every byte of the level, so its scratch needs no clearing first; one that cannot
+        // convert leaves the level cleared rather than holding heap bytes.
+        const int levelBytes = services.calculateImageSize(width, height, m_Upload.format);
+        uint8_t* scratch = Scratch(levelBytes, false);
+        if (!services.convertPixels(width, height, source, services.computeRowBytes(width, m_SourceFormat),
+                                    m_SourceFormat, scratch, services.computeRowBytes(width, m_Upload.format),
+                                    m_Upload.format))
+            std::memset(scratch, 0, static_cast<size_t>(std::max(levelBytes, 0)));
         return scratch;
     }
 
   private:
-    uint8_t* Scratch(int bytes)
+    // Made at the first level that needs it (cleared when asked), then reused by the smaller levels.
+    uint8_t* Scratch(int bytes, bool cleared)
     {
-        if (m_Scratch.empty())
-            m_Scratch.assign(static_cast<size_t>(std::max(bytes, 1)), 0);
-        return m_Scratch.data();
+        if (m_Scratch == nullptr)
+        {
+            m_ScratchSize = static_cast<size_t>(std::max(bytes, 1));
+            m_Scratch.reset(new uint8_t[m_ScratchSize]);
+            if (cleared)
+                std::memset(m_Scratch.get(), 0, m_ScratchSize);
+        }
+        return m_Scratch.get();
     }
 
     int m_SourceFormat;
     GLES2UploadFormat m_Upload;
     bool m_SwapDXTChannels;
-    std::vector<uint8_t> m_Scratch;
+    std::unique_ptr<uint8_t[]> m_Scratch;
+    size_t m_ScratchSize = 0;
 };
 
 void ReportFormatNotSupported(int format)

@@ -7,6 +7,7 @@
 #include "Runtime/Core/Utilities/GUID.h"
 #include "Runtime/Core/Utilities/Word.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <ctime>
 #include <nettle/sha1.h>
@@ -55,18 +56,24 @@ int WriteBundleInfo(const core::string& folder, const std::vector<core::string>&
     core::string text = FormatString("-1\n%lld\n%d\n", static_cast<long long>(time), int(names.size()));
     for (const core::string& name : names)
         text += name + "\n";
+    const core::string path = folder + "/__info";
     File file;
-    if (!file.Open(folder + "/__info", kWritePermission, kFileOpenSilent | kFileOpenRetry))
+    // A cached load rewrites the file with a new time of the same length: written over in place. Emptying
+    // and refilling it instead makes the file system flush it on close, which a load would wait for.
+    const bool sameSize = IsFileCreated(path) && GetFileLength(path) == int64_t(text.size());
+    if (!(sameSize && file.Open(path, kReadWritePermission, kFileOpenSilent)) &&
+        !file.Open(path, kWritePermission, kFileOpenSilent | kFileOpenRetry))
         return 0;
-    const bool written = file.Write(text.data(), int(text.size()));
+    const bool written = file.Write(0, text.data(), int(text.size()));
     file.Close();
     return written ? int(text.size()) : 0;
 }
 
 bool ReadBundleInfo(const core::string& folder, int64_t& time, std::vector<core::string>* names)
 {
+    // A folder without "__info" is no error worth a report: it simply does not read.
     core::string text;
-    if (!ReadFileToString(text, folder + "/__info"))
+    if (!IsFileCreated(folder + "/__info") || !ReadFileToString(text, folder + "/__info"))
         return false;
     std::vector<core::string> lines;
     size_t at = 0;
@@ -106,6 +113,71 @@ core::string AddressWithoutUserInfo(const core::string& address)
 
 BundleCache::BundleCache(const core::string& name, uint64_t maximumBytes) : m_Name(name), m_MaximumBytes(maximumBytes)
 {
+    m_ScanThread.SetName("ZorvaBundleCacheScan");
+}
+
+BundleCache::~BundleCache()
+{
+    m_ScanComplete.store(true);
+    if (m_ScanThread.IsStarted())
+        m_ScanThread.WaitForExit(true);
+}
+
+void BundleCache::Initialize(const core::string& name, bool scan)
+{
+    m_Name = name;
+    {
+        Mutex::AutoLock lock(m_Mutex);
+        m_ExpiryTime = int32_t(int64_t(std::time(nullptr)) + m_ExpiryPeriod);
+        const core::string folder = GetPath(core::string(), false);
+        core::string text;
+        if (!folder.empty() && IsFileCreated(folder + "/__info") && ReadFileToString(text, folder + "/__info") &&
+            !text.empty())
+            m_ExpiryTime = int32_t(std::strtoull(text.c_str(), nullptr, 10));
+    }
+    // Without a cache root there is nothing to count, and nothing may be deleted relative to the current folder.
+    if (!scan || GetBundleCacheRoot().empty())
+    {
+        m_ScanComplete.store(true);
+        return;
+    }
+    {
+        Mutex::AutoLock lock(m_Mutex);
+        m_UsedBytes = 0;
+        m_Entries.clear();
+    }
+    m_ScanComplete.store(false);
+    m_ScanThread.Run(&BundleCache::ScanEntry, this);
+}
+
+int BundleCache::ScanEntry(void* cache)
+{
+    static_cast<BundleCache*>(cache)->Scan();
+    return 0;
+}
+
+void BundleCache::Scan()
+{
+    const core::string folder = GetPath(core::string(), false);
+    FileNameSet entries;
+    if (!folder.empty())
+        ListDirectory(folder, entries);
+    for (const core::string& entry : entries)
+    {
+        if (m_ScanThread.IsQuitSignaled() || m_ScanComplete.load())
+            break;
+        if (IsDirectoryCreated(entry))
+            AddEntry(entry, uint32_t(std::min<uint64_t>(GetFolderContentSize(entry), 0xFFFFFFFFu)));
+    }
+    Mutex::AutoLock lock(m_Mutex);
+    WriteCacheInfoLocked(false);
+    m_ScanComplete.store(true);
+}
+
+void BundleCache::WaitForScan()
+{
+    if (m_ScanThread.IsStarted())
+        m_ScanThread.WaitForExit(false);
 }
 
 core::string BundleCache::GetPath(const core::string& relative, bool create) const
@@ -127,10 +199,23 @@ uint64_t BundleCache::GetUsedBytes() const
     return m_UsedBytes;
 }
 
+int32_t BundleCache::GetExpiryTime() const
+{
+    Mutex::AutoLock lock(m_Mutex);
+    return m_ExpiryTime;
+}
+
+std::vector<BundleCacheEntry> BundleCache::GetEntries() const
+{
+    Mutex::AutoLock lock(m_Mutex);
+    return std::vector<BundleCacheEntry>(m_Entries.begin(), m_Entries.end());
+}
+
 bool BundleCache::FreeSpace(uint64_t bytes)
 {
     Mutex::AutoLock lock(m_Mutex);
-    auto fits = [&] { return m_MaximumBytes >= m_UsedBytes && m_MaximumBytes - m_UsedBytes >= bytes; };
+    const uint64_t maximum = m_MaximumBytes.load();
+    auto fits = [&] { return maximum >= m_UsedBytes && maximum - m_UsedBytes >= bytes; };
     for (auto it = m_Entries.begin(); !fits() && it != m_Entries.end();)
     {
         const bool missing = !IsDirectoryCreated(it->path);
@@ -150,7 +235,7 @@ void BundleCache::AddEntry(const core::string& folder, uint32_t size)
     int64_t time = 0;
     if (!ReadBundleInfo(folder, time, nullptr))
         time = 0;
-    if (time > 0 && time < int64_t(std::time(nullptr)) - kExpiryPeriod)
+    if (time > 0 && time < int64_t(std::time(nullptr)) - m_ExpiryPeriod)
     {
         DeleteFileOrDirectory(folder);
         return;
@@ -164,12 +249,71 @@ void BundleCache::AddEntry(const core::string& folder, uint32_t size)
     entry.version = at == core::string::npos ? 0 : std::atoi(last.c_str() + at + 1);
     entry.lastUsed = time;
     Mutex::AutoLock lock(m_Mutex);
+    // A folder counted twice (moved into place while the scan ran) replaces its first entry.
+    for (auto it = m_Entries.begin(); it != m_Entries.end(); ++it)
+    {
+        if (it->path == folder)
+        {
+            m_UsedBytes -= std::min<uint64_t>(m_UsedBytes, it->size);
+            m_Entries.erase(it);
+            break;
+        }
+    }
     m_UsedBytes += size;
     m_Entries.insert(entry);
 }
 
-BundleCache& GetBundleCacheManagerStandIn()
+void BundleCache::TouchEntry(const core::string& folder, int64_t time)
 {
-    static BundleCache* cache = new BundleCache("Shared", 0x7FFFFFFFFFFFFFFFull);
-    return *cache;
+    Mutex::AutoLock lock(m_Mutex);
+    for (auto it = m_Entries.begin(); it != m_Entries.end(); ++it)
+    {
+        if (it->path != folder)
+            continue;
+        BundleCacheEntry entry = *it;
+        m_Entries.erase(it);
+        entry.lastUsed = time;
+        m_Entries.insert(entry);
+        return;
+    }
+}
+
+void BundleCache::WriteCacheInfo(bool renewExpiry)
+{
+    Mutex::AutoLock lock(m_Mutex);
+    WriteCacheInfoLocked(renewExpiry);
+}
+
+void BundleCache::WriteCacheInfoLocked(bool renewExpiry)
+{
+    const core::string folder = GetPath(core::string(), false);
+    if (folder.empty() || !IsDirectoryCreated(folder))
+        return;
+    if (renewExpiry)
+        m_ExpiryTime = int32_t(int64_t(std::time(nullptr)) + m_ExpiryPeriod);
+    const uint64_t oldest = m_Entries.empty() ? 0 : uint64_t(m_Entries.begin()->lastUsed);
+    // The expiry time is a signed 32-bit time widened with its sign.
+    const core::string text = FormatString("%llu\n%d\n%llu\n", static_cast<unsigned long long>(int64_t(m_ExpiryTime)),
+                                           1, static_cast<unsigned long long>(oldest));
+    File file;
+    if (!file.Open(folder + "/__info", kWritePermission, kFileOpenSilent | kFileOpenRetry))
+        return;
+    file.Write(text.data(), int(text.size()));
+    file.Close();
+}
+
+uint64_t GetFolderContentSize(const core::string& folder)
+{
+    FileNameSet entries;
+    if (!ListDirectory(folder, entries))
+        return 0;
+    uint64_t total = 0;
+    for (const core::string& entry : entries)
+    {
+        if (IsDirectoryCreated(entry))
+            total += GetFolderContentSize(entry);
+        else if (IsFileCreated(entry))
+            total += uint64_t(std::max<int64_t>(GetFileLength(entry), 0));
+    }
+    return total;
 }

@@ -4,17 +4,25 @@
 #include "Runtime/Core/Files/FileSystem.h"
 #include "Runtime/Core/Logging/LogAssert.h"
 #include "Runtime/Serialize/Bundles/BundleCacheFolders.h"
+#include "Runtime/Serialize/Bundles/BundleCacheManager.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <ctime>
+#include <sys/file.h>
 
 const char* const kBundleCacheNoRoom = "Not enough space in cache to write file.";
 
 BundleCacheWriter::BundleCacheWriter(const core::string& address, int version) : m_Address(address), m_Version(version)
 {
+    // The manager's first use cleans the temporary folders of earlier runs: it comes before this one exists.
+    GetBundleCacheManager();
     m_TempFolder = MakeBundleCacheTempFolder();
-    if (!m_TempFolder.empty() && !m_Lock.Open(m_TempFolder + "/__lock", kWritePermission, kFileOpenSilent))
+    // The lock file is held locked while the download lives, so the folder counts as in use.
+    if (!m_TempFolder.empty() && (!m_Lock.Open(m_TempFolder + "/__lock", kWritePermission, kFileOpenSilent) ||
+                                  flock(fileno(m_Lock.GetHandle()), LOCK_EX | LOCK_NB) != 0))
     {
+        m_Lock.Close();
         DeleteFileOrDirectory(m_TempFolder);
         m_TempFolder.clear();
     }
@@ -96,7 +104,7 @@ void BundleCacheWriter::MoveIntoCache(FileStream& reader)
 {
     if (m_TempFolder.empty())
         return;
-    BundleCache& cache = GetBundleCacheManagerStandIn();
+    BundleCache& cache = GetCurrentBundleCache();
     if (cache.GetPath(core::string(), true).empty())
     {
         reader.SetError("Couldn't move cache data into place.");
@@ -151,7 +159,7 @@ void CompressedFileStreamDiskCache::StoreDecoded(uint32_t length)
             SetError("Couldn't write to cache file!");
             return;
         }
-        if (!GetBundleCacheManagerStandIn().FreeSpace(bodySize))
+        if (!GetCurrentBundleCache().FreeSpace(bodySize))
         {
             SetError(kBundleCacheNoRoom);
             return;
@@ -193,7 +201,7 @@ void UncompressedFileStreamDiskCache::Process(const uint8_t* bytes, uint32_t len
         {
             if (!ReadDirectory(*this, bytes, piece, m_BodySize))
                 return;
-            if (!GetBundleCacheManagerStandIn().FreeSpace(m_BodySize))
+            if (!GetCurrentBundleCache().FreeSpace(m_BodySize))
                 SetError(kBundleCacheNoRoom);
             m_Started = true;
         }

@@ -3,6 +3,7 @@
 #include "Runtime/Core/Memory/MemoryManager.h"
 #include "Runtime/Core/Runtime/RuntimeInitializer.h"
 #include "Runtime/Core/Threads/ThreadUtility.h"
+#include "Runtime/Serialize/Bundles/BundleCacheManager.h"
 #include "Runtime/Serialize/Bundles/CompressedFileStream.h"
 #include "Runtime/Serialize/Bundles/WebArchiveReaders.h"
 #include "Runtime/Serialize/PersistentManager.h"
@@ -62,6 +63,8 @@ WebStreamBufferPool& WebStreamPool()
 void CleanupWebStreams()
 {
     ShutdownWebStreams();
+    // After the streams, whose workers write into the cache.
+    DestroyBundleCacheManager();
     FreeWebStreamBufferPool();
     LzmaDecoder::FreeKeptBlock();
 }
@@ -183,6 +186,18 @@ void ZorvaWebStream::Release()
     }
     if (destroy)
         delete this;
+}
+
+bool ZorvaWebStream::IsWritingToCache() const
+{
+    Mutex::AutoLock lock(GetWebStreamListMutex());
+    return !m_CacheAddress.empty();
+}
+
+core::string ZorvaWebStream::GetCacheAddress() const
+{
+    Mutex::AutoLock lock(GetWebStreamListMutex());
+    return m_CacheAddress;
 }
 
 core::string ZorvaWebStream::GetError() const

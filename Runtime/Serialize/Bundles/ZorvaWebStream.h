@@ -50,8 +50,14 @@ class ZorvaWebStream
 
     void SetRegisterFiles(bool registerFiles) { m_RegisterFiles.store(registerFiles); }
     void SetThreadPriority(ThreadPriority priority) { m_Worker.SetPriority(priority); }
+    // Whether the archive goes to the bundle cache (false once a cache that could not take it was left).
+    bool IsWritingToCache() const;
+    core::string GetCacheAddress() const;
+    int GetCacheVersion() const { return m_CacheVersion; }
 
     bool IsReady() const { return m_Ready.load(); }
+    // The header has been parsed (GetHeader is complete from then on).
+    bool IsHeaderParsed() const { return m_HeaderParsed.load(); }
     bool HasFailed() const { return m_Failed.load(); }
     bool IsFinished() const { return m_Finished.load(); }
     int GetLevelsDone() const { return m_LevelsDone; }

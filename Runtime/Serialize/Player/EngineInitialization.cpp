@@ -15,6 +15,7 @@
 #include "Runtime/Core/Scene/GameObject.h"
 #include "Runtime/Input/ScreenManager.h"
 #include "Runtime/Serialize/BuiltinResourceManager.h"
+#include "Runtime/Serialize/Bundles/BundleCacheManager.h"
 #include "Runtime/Serialize/PersistentManager.h"
 #include "Runtime/Serialize/Player/EngineSourceRevision.h"
 #include "Runtime/Serialize/Player/PlayerServices.h"
@@ -239,6 +240,8 @@ void CleanupEngine()
     if (GetPlayerServices().releaseTextGeneratorEntries != nullptr)
         GetPlayerServices().releaseTextGeneratorEntries(-1);
     CleanupAllObjects();
+    // The bundle cache's scan stops; an engine started again scans its cache again.
+    DestroyBundleCacheManager();
 
     FreeMessageIdentifierList();
     DestroyMessageHandlerTable();

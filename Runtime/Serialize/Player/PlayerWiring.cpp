@@ -7,6 +7,7 @@
 #include "Runtime/Camera/RendererScene.h"
 #include "Runtime/Core/Modules/SeamRegistry.h"
 #include "Runtime/GfxDevice/GfxDevice.h"
+#include "Runtime/GfxDevice/GfxResourceReload.h"
 #include "Runtime/GfxDevice/TextureFormatServices.h"
 #include "Runtime/GfxDevice/WindowArea.h"
 #include "Runtime/Graphics/RenderingWindowOrigin.h"
@@ -24,6 +25,7 @@
 #include "Runtime/Mono/ScriptingInvocation.h"
 #include "Runtime/Mono/ScriptingObjectBridge.h"
 #include "Runtime/ScriptInterface/ObjectBindings.h"
+#include "Runtime/Serialize/Bundles/Loading/AssetBundle.h"
 #include "Runtime/Serialize/Bundles/ZorvaWebStream.h"
 #include "Runtime/Serialize/FrameCounter.h"
 #include "Runtime/Serialize/Player/BackgroundLoadQueue.h"
@@ -360,6 +362,9 @@ void InstallPlayerWiring()
     MarkSeamFilledByProduction("SetUnusedAssetScriptHooks");
     SetBackgroundLoadWait(&WaitForBackgroundLoads);
     MarkSeamFilledByProduction("SetBackgroundLoadWait");
+    // Unloading a bundle finds its files through the bundle.
+    InstallAssetBundleFiles();
+    MarkSeamFilledByProduction("SetAssetBundleFiles");
     SetAudioSessionSettingsFunction(&ReadAudioSessionSettings);
     MarkSeamFilledByProduction("SetAudioSessionSettingsFunction");
     SetShellEventInvoker(&InvokeShellEventInScripts);
@@ -379,6 +384,9 @@ void InstallPlayerWiring()
             y = static_cast<int>(area.y);
         });
     MarkSeamFilledByProduction("SetRenderingWindowOriginQuery");
+    // A device that lost its GL objects uploads every texture again.
+    SetGfxTextureReloadFunction([] { Texture::ReloadAll(true, true); });
+    MarkSeamFilledByProduction("SetGfxTextureReloadFunction");
     RenderManager::SetRenderObjectInvoker(&InvokeRenderObject);
     MarkSeamFilledByProduction("RenderManager::SetRenderObjectInvoker");
     static RenderManagerScreenshots s_Screenshots;

@@ -8,15 +8,13 @@
 #include "Runtime/Core/Utilities/ApplicationPaths.h"
 #include "Runtime/GfxDevice/GfxDevice.h"
 #include "Runtime/Graphics/Image.h"
+#include "Runtime/Graphics/ImagePNG.h"
 #include "Runtime/Graphics/Texture.h"
 #include "Runtime/Input/PlatformPaths.h"
 #include "Runtime/Serialize/Player/ScreenshotStandIns.h"
 
-#include <png.h>
-
 #include <algorithm>
 #include <cmath>
-#include <csetjmp>
 #include <cstring>
 
 namespace
@@ -69,48 +67,6 @@ bool IsPlainFileName(const core::string& name)
     return name.find('/') == core::string::npos && name.find('\\') == core::string::npos;
 }
 
-// ---- PNG encoding -------------------------------------------------------------------------------------------
-
-using ByteBuffer = core::vector<uint8_t, kMemImage>;
-
-void AppendPNGBytes(png_structp png, png_bytep data, png_size_t length)
-{
-    ByteBuffer* buffer = static_cast<ByteBuffer*>(png_get_io_ptr(png));
-    buffer->insert(buffer->end(), data, data + length);
-}
-
-void FlushPNGBytes(png_structp) {}
-
-// libpng reports errors by longjmp; only plain data lives in this frame, so nothing is skipped on the way
-// out. RGB images are written as RGB, every other as RGBA, 8 bits per channel, rows from the last image row
-// to the first (the image's rows go from the framebuffer's bottom row up; a PNG's from the top down).
-bool EncodePNGRows(png_structp png, png_infop info, const PixelImage& image, ByteBuffer* output)
-{
-    if (setjmp(png_jmpbuf(png)))
-        return false;
-    const bool rgb = image.GetFormat() == kTexFormatRGB24;
-    png_set_write_fn(png, output, &AppendPNGBytes, &FlushPNGBytes);
-    png_set_IHDR(png, info, static_cast<png_uint_32>(image.GetWidth()), static_cast<png_uint_32>(image.GetHeight()), 8,
-                 rgb ? PNG_COLOR_TYPE_RGB : PNG_COLOR_TYPE_RGBA, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
-                 PNG_FILTER_TYPE_DEFAULT);
-    png_write_info(png, info);
-    for (int row = image.GetHeight() - 1; row >= 0; --row)
-        png_write_row(png, image.GetData() + static_cast<ptrdiff_t>(row) * image.GetRowBytes());
-    png_write_end(png, info);
-    return true;
-}
-
-bool EncodeImageAsPNG(const PixelImage& image, ByteBuffer& output)
-{
-    if (image.GetData() == nullptr || (image.GetFormat() != kTexFormatRGB24 && image.GetFormat() != kTexFormatRGBA32))
-        return false;
-    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
-    png_infop info = png != nullptr ? png_create_info_struct(png) : nullptr;
-    const bool encoded = info != nullptr && EncodePNGRows(png, info, image, &output);
-    png_destroy_write_struct(&png, &info);
-    return encoded;
-}
-
 // ---- Writer thread ------------------------------------------------------------------------------------------
 
 int WriteScreenshot(void* userData)
@@ -121,8 +77,8 @@ int WriteScreenshot(void* userData)
     image.ConvertIfChanged(image.GetWidth(), image.GetHeight(), kTexFormatRGB24, kBlitModeNoScaling);
 
     // The documents folder may not exist yet on a fresh installation (the device always has one).
-    ByteBuffer bytes;
-    const bool stored = EncodeImageAsPNG(image, bytes) &&
+    PNGByteBuffer bytes;
+    const bool stored = EncodeImageToPNG(image, bytes) &&
                         CreateDirectoryRecursive(DeleteLastPathNameComponent(job->path)) &&
                         WriteBytesToFile(bytes.data(), static_cast<int>(bytes.size()), job->path);
     if (!stored)

@@ -7,6 +7,7 @@
 #include "Runtime/Graphics/GraphicsClassRegistrations.h"
 #include "Runtime/Input/InputClassRegistrations.h"
 #include "Runtime/Mono/MonoManager.h"
+#include "Runtime/Serialize/Bundles/Loading/AssetBundle.h"
 #include "Runtime/Serialize/Player/LevelLoading.h"
 #include "Runtime/Serialize/Player/ManagerStandIns.h"
 #include "Runtime/Serialize/Player/PlayerClassRegistrations.h"
@@ -23,6 +24,7 @@ void ShellRegisterClasses(core::vector<int>* addedOrder)
     ProvideTextClassRegistrations();
     ProvidePlayerClassRegistrations();
     ProvideLevelClassRegistrations();
+    ProvideAssetBundleClassRegistrations();
     ProvideMonoClassRegistrations();
     ProvideAudioClassRegistrations();
     ProvideCameraClassRegistrations();

@@ -62,11 +62,13 @@ class CachedStreamReader
     }
     void ReadSlow(void* destination, size_t size);
     void Skip(size_t size);
-    // Moves to the next multiple of 4 of the absolute position (blocks start on multiples of 4).
+    // Moves to the next multiple of 4 counted from the start of the object's bytes (Init's position), which
+    // need not itself lie on a multiple of 4 (a file inside a web archive starts anywhere). Blocks start on
+    // multiples of 4, so the offset inside the block has the absolute position's remainder.
     void Align()
     {
         const size_t offset = static_cast<size_t>(m_Cursor - m_BlockStart);
-        const size_t aligned = (offset + 3) & ~static_cast<size_t>(3);
+        const size_t aligned = offset + ((m_RangeStart - offset) & static_cast<size_t>(3));
         if (aligned == offset)
             return;
         if (m_BlockStart != nullptr && aligned <= static_cast<size_t>(m_BlockEnd - m_BlockStart))

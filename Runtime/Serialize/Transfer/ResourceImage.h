@@ -8,6 +8,11 @@
 #include <cstddef>
 #include <cstdint>
 
+// The companion files' extensions by image index, after the serialized file's own name and a dot.
+inline constexpr const char* kResourceImageExtensions[] = {"resG", "res", "resS"};
+// The streamed image: only its path is kept (a streamed audio clip reads its bytes from there).
+constexpr int kStreamedResourceImageIndex = 2;
+
 class ResourceImage
 {
   public:

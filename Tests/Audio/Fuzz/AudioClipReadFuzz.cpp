@@ -1,6 +1,8 @@
 // Reads arbitrary bytes as a stored audio clip (or the audio manager: the first byte chooses), checks that
 // what was read writes and reads back to the same bytes, and for a clip loads its data into the kit (null
 // output), plays it and reads its samples back: no count, size or format in the data may lead outside it.
+// A clip read as from a file with a streamed resource image (a small WAV file written at start) streams from
+// whatever span of that file its bytes name, once the span is checked.
 
 #include "Platform/Audio/SoftwareAudioKit.h"
 #include "Runtime/Audio/AudioClip.h"
@@ -8,13 +10,57 @@
 #include "Runtime/Core/Objects/ClassRegistry.h"
 #include "Runtime/Core/Runtime/RuntimeStart.h"
 #include "Runtime/Serialize/Player/ShellRegisterClasses.h"
+#include "Runtime/Serialize/Transfer/BinaryReadTransfer.h"
+#include "Runtime/Serialize/Transfer/MemoryCacheReader.h"
 #include "Tests/Support/FuzzSupport.h"
 
+#include <cmath>
+#include <cstdio>
+#include <string>
+#include <unistd.h>
 #include <vector>
 
 namespace
 {
 audiokit::SoftwareAudioKit* g_Kit = nullptr;
+std::string g_ResourcePath;
+
+// A mono 16-bit WAV of 2000 frames after 64 bytes of filler.
+void WriteResourceFile()
+{
+    char name[] = "/tmp/zorva-fuzz-clip-resS-XXXXXX";
+    const int fd = mkstemp(name);
+    if (fd < 0)
+        return;
+    close(fd);
+    g_ResourcePath = name;
+    std::vector<uint8_t> bytes(64, 0);
+    auto put = [&bytes](uint32_t value, int count)
+    {
+        for (int i = 0; i < count; ++i)
+            bytes.push_back(static_cast<uint8_t>(value >> (8 * i)));
+    };
+    const uint32_t frames = 2000;
+    bytes.insert(bytes.end(), {'R', 'I', 'F', 'F'});
+    put(36 + frames * 2, 4);
+    bytes.insert(bytes.end(), {'W', 'A', 'V', 'E', 'f', 'm', 't', ' '});
+    put(16, 4);
+    put(1, 2);
+    put(1, 2);
+    put(44100, 4);
+    put(88200, 4);
+    put(2, 2);
+    put(16, 2);
+    bytes.insert(bytes.end(), {'d', 'a', 't', 'a'});
+    put(frames * 2, 4);
+    for (uint32_t i = 0; i < frames; ++i)
+        put(static_cast<uint32_t>(static_cast<int16_t>(8000.0 * std::sin(0.06 * i))), 2);
+    if (FILE* file = std::fopen(name, "wb"))
+    {
+        std::fwrite(bytes.data(), 1, bytes.size(), file);
+        std::fclose(file);
+    }
+}
 
 void SetUp()
 {
@@ -28,6 +74,7 @@ void SetUp()
     manager->Reset();
     SetManagerInTable(kAudioManagerSlot, manager);
     manager->AwakeAfterLoad(0);
+    WriteResourceFile();
 }
 
 void InspectClip(Object& object)
@@ -50,6 +97,22 @@ void InspectClip(Object& object)
     g_Kit->TakeMixedSamples();
     clip.Unload();
 }
+void ReadClipWithStreamedImage(const uint8_t* data, size_t size)
+{
+    SerializationBuffer input;
+    input.assign(data, data + size);
+    ResourceImage streamed(core::string(g_ResourcePath.c_str()), true);
+    ResourceImage* images[CachedStreamReader::kResourceImageCount] = {nullptr, nullptr, &streamed};
+    Object* clip = Object::Produce(AudioClip::kClassID, 0, kMemBaseObject, kCreateObjectDefault);
+    MemoryCacheReader reader(input);
+    BinaryReadTransfer transfer(0);
+    transfer.GetCachedReader().Init(&reader, 0, input.size());
+    transfer.GetCachedReader().SetResourceImages(images);
+    clip->TransferRead(transfer);
+    transfer.GetCachedReader().End();
+    InspectClip(*clip);
+    DestroySingleObject(clip);
+}
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
@@ -59,6 +122,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         return 0;
     if (data[0] & 1)
         CheckTransferRoundTrip(AudioManager::kClassID, data + 1, size - 1);
+    else if (data[0] & 2)
+        ReadClipWithStreamedImage(data + 1, size - 1);
     else
         CheckTransferRoundTrip(AudioClip::kClassID, data + 1, size - 1, &InspectClip);
     return 0;

@@ -106,6 +106,18 @@ TEST_F(PPtrTest, CachedReferenceResolvesOnFirstReadAndStaysNullWhenGone)
     EXPECT_EQ(stale.GetInstanceID(), 0);
 }
 
+TEST_F(PPtrTest, CachedReferenceToObjectOfAnotherClassResolvesNull)
+{
+    // A file can name any object: a reference to a TestThing that finds a TestAsset must not hand it out.
+    TestAsset* asset =
+        static_cast<TestAsset*>(Object::Produce(TestAsset::kClassID, 0, kMemBaseObject, kCreateObjectDefault));
+    CachedObjectRef<TestThing> reference;
+    reference.SetInstanceID(asset->GetInstanceID());
+    EXPECT_EQ(reference.Get(), nullptr);
+    EXPECT_TRUE(reference.IsNull());
+    DestroySingleObject(asset);
+}
+
 TEST_F(PPtrTest, BinaryFormWithoutFileFlagRoundTrips)
 {
     TestThing* owner = MakeThing();  // -12

@@ -146,6 +146,59 @@ TEST(Blitter, DirectLoopsMatchTheGenericMappingExceptWidenedAlpha)
         }
 }
 
+TEST(Blitter, WholeByteLayoutsMoveEachChannelByteAndMayConvertInPlace)
+{
+    // The four-byte layouts of RGBA32, ARGB32 and BGRA32 textures: unscaled conversions between them move
+    // whole bytes (their own loops), with the result the channel masks give.
+    const PixelFormatDesc layouts[] = {
+        PixelFormatDesc(32, 0xFF, 0xFF00, 0xFF0000, 0xFF000000, kPixelFormatInteger),
+        PixelFormatDesc(32, 0xFF00, 0xFF0000, 0xFF000000, 0xFF, kPixelFormatInteger),
+        PixelFormatDesc(32, 0xFF0000, 0xFF00, 0xFF, 0xFF000000, kPixelFormatInteger),
+    };
+    const auto channel = [](uint32_t pixel, uint32_t mask)
+    {
+        int low = 0;
+        while (((mask >> low) & 1) == 0)
+            ++low;
+        return (pixel & mask) >> low;
+    };
+    std::mt19937 rng(11);
+    for (const PixelFormatDesc& s : layouts)
+        for (const PixelFormatDesc& d : layouts)
+        {
+            if (s == d)
+                continue;
+            for (bool inPlace : {false, true})
+            {
+                Image source(37, 3, s, 4);
+                for (int y = 0; y < 3; ++y)
+                    for (int x = 0; x < 37; ++x)
+                        source.Set(x, y, static_cast<uint32_t>(rng()));
+                Image original = source; // its own copy of the bytes (Get reads the copy's buffer)
+                Image separate(37, 3, d, 8);
+                Image& target = inPlace ? source : separate;
+                BlitSurface destination = target.surface;
+                destination.format = d;
+                BlitPixels(destination, source.surface, kBlitModeNoScaling);
+                for (int y = 0; y < 3; ++y)
+                    for (int x = 0; x < 37; ++x)
+                    {
+                        const uint32_t from = original.Get(x, y);
+                        const uint32_t to = target.Get(x, y);
+                        ASSERT_EQ(channel(to, d.redMask), channel(from, s.redMask)) << x << "," << y;
+                        ASSERT_EQ(channel(to, d.greenMask), channel(from, s.greenMask)) << x << "," << y;
+                        ASSERT_EQ(channel(to, d.blueMask), channel(from, s.blueMask)) << x << "," << y;
+                        ASSERT_EQ(channel(to, d.alphaMask), channel(from, s.alphaMask)) << x << "," << y;
+                    }
+                // The row padding is left alone.
+                if (!inPlace)
+                {
+                    EXPECT_EQ(separate.bytes[37 * 4], 0);
+                }
+            }
+        }
+}
+
 TEST(Blitter, SameLayoutCopiesEveryByteOfTheRows)
 {
     // A 32-bit layout whose masks cover only 24 bits: the copy still takes the uncovered byte.

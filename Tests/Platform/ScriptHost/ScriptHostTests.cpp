@@ -237,6 +237,38 @@ TEST_F(ScriptHostTest, ArraysAreZeroFilledWithTheElementStorageSize)
     EXPECT_EQ(nullptr, NewArray(Find("Animal"), -1));
 }
 
+TEST_F(ScriptHostTest, AnArrayShowsFewerElementsThanItHoldsButNeverMore)
+{
+    ManagedArray* floats = NewArray(GetCoreClass("System", "Single"), 8);
+    ASSERT_NE(nullptr, floats);
+    void* storage = floats->GetData();
+    struct Case
+    {
+        int32_t length;
+        bool accepted;
+        int32_t visible;
+    };
+    const Case cases[] = {{3, true, 3}, {0, true, 0}, {8, true, 8}, {9, false, 8}, {-1, false, 8}};
+    for (const Case& c : cases)
+    {
+        EXPECT_EQ(c.accepted, floats->SetVisibleLength(c.length)) << c.length;
+        EXPECT_EQ(c.visible, floats->GetLength()) << c.length;
+        EXPECT_EQ(8, floats->GetCapacity());
+        EXPECT_EQ(storage, floats->GetData()) << "the storage is kept";
+    }
+
+    // Elements hidden by a shorter length are still held by the collector.
+    Heap::Collect();
+    ManagedArray* animals = NewArray(Find("Animal"), 2);
+    GCHandle handle = Heap::NewHandle(animals);
+    animals->At<ManagedObject*>(1) = Heap::NewObject(Find("Dog"));
+    ASSERT_TRUE(animals->SetVisibleLength(1));
+    const size_t before = Heap::GetLiveObjectCount();
+    Heap::Collect();
+    EXPECT_EQ(before, Heap::GetLiveObjectCount());
+    Heap::FreeHandle(handle);
+}
+
 TEST_F(ScriptHostTest, CollectionKeepsRootsAndFreesTheRestCyclesIncluded)
 {
     const size_t before = Heap::GetLiveObjectCount();

@@ -1,7 +1,7 @@
 #include "Runtime/Core/Files/FileSystem.h"
 #include "Runtime/Core/Threads/ThreadUtility.h"
 #include "Runtime/Core/Utilities/Word.h"
-#include "Runtime/Serialize/Bundles/BundleCacheFolders.h"
+#include "Runtime/Serialize/Bundles/BundleCacheManager.h"
 #include "Runtime/Serialize/Bundles/ZorvaWebStream.h"
 #include "Tests/Serialize/Bundles/WebArchiveBuilder.h"
 #include "Tests/Support/ConsoleCapture.h"
@@ -297,7 +297,7 @@ TEST(ZorvaWebStream, GoesOnInMemoryWithoutRoomOrCacheFolder)
     for (bool withLibrary : {true, false})
     {
         SetApplicationFolderProvider(withLibrary ? static_cast<ApplicationFolderProvider*>(&folders) : &noLibrary);
-        GetBundleCacheManagerStandIn().SetMaximumBytes(withLibrary ? 100 : 0x7FFFFFFFFFFFFFFFull);
+        GetCurrentBundleCache().SetMaximumBytes(withLibrary ? 100 : 0x7FFFFFFFFFFFFFFFull);
         for (bool compressed : {false, true})
         {
             const std::vector<uint8_t> archive = BuildWebArchive(files, TwoLevels(compressed, files));
@@ -317,7 +317,7 @@ TEST(ZorvaWebStream, GoesOnInMemoryWithoutRoomOrCacheFolder)
         }
     }
     EXPECT_FALSE(std::filesystem::exists("ZorvaCache"));
-    GetBundleCacheManagerStandIn().SetMaximumBytes(0x7FFFFFFFFFFFFFFFull);
+    GetCurrentBundleCache().SetMaximumBytes(0x7FFFFFFFFFFFFFFFull);
     SetApplicationFolderProvider(nullptr);
     std::filesystem::remove_all(folder);
 }

@@ -290,6 +290,29 @@ TEST(CachedStreamReader, SkipAndAlignFollowAbsolutePositions)
     EXPECT_EQ(cursor.End(), 516u);
 }
 
+// An object's bytes may start anywhere (a file inside a web archive): alignment counts from its first byte.
+TEST(CachedStreamReader, AlignCountsFromTheObjectsFirstByte)
+{
+    SerializationBuffer bytes(4096);
+    MemoryCacheReader reader(bytes);
+    struct Case
+    {
+        size_t start;
+        size_t skip;
+        size_t aligned;
+    };
+    for (const Case& c : {Case{77, 5, 85}, Case{77, 8, 85}, Case{77, 0, 77}, Case{2, 1, 6}, Case{3, 4, 7},
+                          Case{1021, 2, 1025}, Case{1022, 1, 1026}})
+    {
+        CachedStreamReader cursor;
+        cursor.Init(&reader, c.start, bytes.size() - c.start);
+        cursor.Skip(c.skip);
+        cursor.Align();
+        EXPECT_EQ(cursor.GetPosition(), c.aligned) << c.start << "+" << c.skip;
+        cursor.End();
+    }
+}
+
 TEST(CachedStreamReader, ResourceImageWithoutActiveImageReportsEveryCall)
 {
     SerializationBuffer bytes(16);

@@ -5,6 +5,7 @@
 
 #include "Platform/ScriptHost/HostClass.h"
 #include "Platform/ScriptHost/ModuleManifest.h"
+#include "Runtime/Audio/AudioClip.h"
 #include "Runtime/Audio/AudioListener.h"
 #include "Runtime/Camera/Camera.h"
 #include "Runtime/Core/Files/PathNames.h"
@@ -26,6 +27,7 @@
 #include "Tests/Support/LiveObjects.h"
 #include "Tests/Support/RuntimeTestEnvironment.h"
 #include "Tests/Support/TestDataFolder.h"
+#include "Tools/ContentBuilder/AudioContent.h"
 #include "Tools/ContentBuilder/ContentBuilder.h"
 #include "Tools/ContentBuilder/ContentFile.h"
 #include "Tools/ContentBuilder/ContentSession.h"
@@ -576,5 +578,57 @@ TEST_F(ContentBuilderTest, ReferencesAcrossFilesBecomeExternalReferences)
     ASSERT_EQ(preload->m_Assets.size(), 2u);
     EXPECT_EQ(preload->m_Assets[0].GetInstanceID(), InstanceIDOf("sharedassets1.assets", 7));
     EXPECT_EQ(preload->m_Assets[1].GetInstanceID(), InstanceIDOf("level0", 2));
+}
+
+// A synthesised sound: its WAV image goes to the file's streamed resource image, and the clip read back
+// through the persistent manager streams from that image at the place it names.
+TEST_F(ContentBuilderTest, SynthesisedSoundsLieInTheStreamedResourceImageOfTheirFile)
+{
+    std::filesystem::create_directories(m_Data);
+    const SynthesisedSoundDescription sounds[] = {{"chime", 880.0f, 0.5f, 441, 22050, 1, false},
+                                                  {"wind", 220.0f, 0.25f, 1000, 44100, 2, true}};
+    std::vector<std::vector<uint8_t>> images;
+    {
+        ContentSession session;
+        ContentCatalog catalog;
+        ContentFile& shared = catalog.AddFile("sharedassets1.assets", "sharedassets1.assets");
+        for (const SynthesisedSoundDescription& sound : sounds)
+        {
+            ASSERT_NE(AddSynthesisedClip(session, shared, sound), nullptr) << sound.name;
+            const core::vector<uint8_t> image = SynthesiseWAV(sound);
+            images.emplace_back(image.begin(), image.end());
+        }
+        const SynthesisedSoundDescription silentRate{"odd", 440.0f, 0.5f, 100, 1000, 1, false};
+        EXPECT_EQ(AddSynthesisedClip(session, shared, silentRate), nullptr);
+        core::string error;
+        ASSERT_TRUE(catalog.WriteFile(shared, m_Data.c_str(), &error)) << error.c_str();
+    }
+    // 16-bit PCM in a WAV image: 44 bytes of header, then the frames.
+    EXPECT_EQ(images[0].size(), 44u + 441u * 2u);
+    EXPECT_EQ(std::string(images[1].begin() + 8, images[1].begin() + 12), "WAVE");
+
+    m_Classes = std::make_unique<ContentSession>();
+    CreatePathNamePersistentManager();
+    SetCurrentDirectory(m_Data.c_str());
+    const std::string imagePath = m_Data + "/sharedassets1.assets.resS";
+    std::ifstream in(imagePath, std::ios::binary);
+    const std::vector<uint8_t> written((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    for (int i = 0; i < 2; ++i)
+    {
+        AudioClip* clip = Read<AudioClip>("sharedassets1.assets", i + 1);
+        ASSERT_NE(clip, nullptr) << i;
+        EXPECT_STREQ(clip->GetName(), sounds[i].name);
+        EXPECT_EQ(clip->m_Stream, AudioClip::kStreamFromResource);
+        EXPECT_EQ(clip->m_Format, audiokit::kFormatPCM16);
+        EXPECT_EQ(clip->m_Type, audiokit::kSoundTypeWAV);
+        EXPECT_EQ(clip->m_3D, sounds[i].is3D);
+        EXPECT_TRUE(clip->m_AudioData.empty());
+        const StreamingInfo& resource = clip->GetStreamResource();
+        EXPECT_EQ(resource.offset % 16, 0u);
+        ASSERT_EQ(resource.size, images[i].size());
+        EXPECT_TRUE(std::filesystem::equivalent(resource.path.c_str(), imagePath));
+        ASSERT_LE(resource.offset + resource.size, written.size());
+        EXPECT_TRUE(std::equal(images[i].begin(), images[i].end(), written.begin() + resource.offset)) << i;
+    }
 }
 } // namespace

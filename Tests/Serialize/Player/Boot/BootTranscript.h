@@ -220,7 +220,9 @@ Total: <t> ms (FindLiveObjects: <t> ms CreateObjectMapping: <t> ms MarkObjects: 
 
 )transcript";
 
-inline const char* const kExpectedOpenSeams = R"seams(Camera CameraRenderStandIn
+inline const char* const kExpectedOpenSeams = R"seams(Bundles PlatformDownloadStandIn
+Bundles SetCachedDownloadBundleFunction
+Camera CameraRenderStandIn
 Camera CameraTargetTextureStandIn
 Camera RenderManagerSceneSteps.finishParticleUpdate
 Camera RenderManagerSceneSteps.processPendingSceneUpdates
@@ -300,7 +302,6 @@ Player PlayerShellServices.releaseHardwareStatistics
 Player PlayerShellServices.setDefaultGUIFont
 Player PlayerShellServices.startHardwareStatistics
 Player PlayerShellServices.targetFrameRateChanged
-Player SetAssetBundleFiles
 Player SetLevelLightmaps
 ScriptInterface SetAbnormalTerminationFunction
 Text FillSystemFontTableStandIn

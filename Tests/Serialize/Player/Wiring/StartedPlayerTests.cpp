@@ -19,9 +19,11 @@
 #include "Runtime/Core/Modules/SeamRegistry.h"
 #include "Runtime/Core/Objects/Object.h"
 #include "Runtime/GfxDevice/GfxDevice.h"
+#include "Runtime/GfxDevice/GfxResourceReload.h"
 #include "Runtime/GfxDevice/ShaderSystemStandIns.h"
 #include "Runtime/Graphics/Shaders/FastPropertyName.h"
 #include "Runtime/Graphics/Shaders/ShaderPropertyLookup.h"
+#include "Runtime/Graphics/Texture2D.h"
 #include "Runtime/Input/GUIEventQueueStandIn.h"
 #include "Runtime/Input/InputManager.h"
 #include "Runtime/Input/ScreenManager.h"
@@ -51,6 +53,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <random>
 #include <string>
 #include <thread>
@@ -408,5 +411,28 @@ TEST_F(StartedPlayerTest, TheStartFillsTheReloadWaitAndLeavesTheShellEventsOpenW
     RaiseDisplaysUpdatedEvent();
     ASSERT_TRUE(PlayerLoop());
     EXPECT_TRUE(g_Logs.empty());
+}
+TEST_F(StartedPlayerTest, ADeviceThatLostItsGLObjectsUploadsEveryTextureAgain)
+{
+    EXPECT_TRUE(IsSeamFilledByProduction("SetGfxTextureReloadFunction"));
+    struct UploadCountingDevice : RecordingGfxDevice
+    {
+        void UploadTexture2D(TextureID texture, int, const uint8_t*, int, int, int, int, int, uint32_t, int, int,
+                             int) override
+        {
+            uploads.push_back(texture);
+        }
+        std::vector<TextureID> uploads;
+    };
+    GfxDevice* installed = IsGfxDeviceCreated() ? &GetGfxDevice() : nullptr;
+    UploadCountingDevice device;
+    SetGfxDevice(&device);
+    Texture2D* texture =
+        static_cast<Texture2D*>(Object::Produce(Texture2D::kClassID, 0, kMemTexture, kCreateObjectDefault));
+    ASSERT_TRUE(texture->InitTexture(4, 4, kTexFormatRGBA32, 0, 1));
+    ReloadGfxResources(device, kReloadTextures);
+    EXPECT_EQ(std::count(device.uploads.begin(), device.uploads.end(), texture->GetTextureID()), 1);
+    DestroySingleObject(texture);
+    SetGfxDevice(installed);
 }
 } // namespace

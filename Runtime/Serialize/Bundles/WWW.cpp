@@ -1,0 +1,240 @@
+#include "Runtime/Serialize/Bundles/WWW.h"
+
+#include "Platform/Clock/Clock.h"
+#include "Runtime/Core/Memory/MemoryManager.h"
+#include "Runtime/Core/Objects/Object.h"
+#include "Runtime/Serialize/Bundles/PlatformDownloadStandIn.h"
+#include "Runtime/Serialize/Bundles/WebArchive.h"
+#include "Runtime/Serialize/Bundles/ZorvaWebStream.h"
+#include "Runtime/Serialize/SerializedFile.h"
+
+#include <algorithm>
+
+namespace
+{
+// The engine's release number, which the serialized files carry too.
+constexpr const char* kVersionHeaderName = "X-Zorva-Version";
+
+// Flags of the wait: after the Update and LateUpdate passes, not before the next frame.
+constexpr uint32_t kWWWWaitMode = kRunDynamicFrameRate | kWaitForNextFrame;
+
+struct WWWDoneRecord
+{
+    WWW* download;
+    DelayedCallback callback;
+    void* userData;
+    DelayedCallCleanup cleanup;
+    // Set while the callback runs: a clean-up meanwhile (the callback destroyed the behaviour or cancelled
+    // the wait) does its work but leaves freeing the record to the check.
+    bool inCallback;
+    bool cleanedUp;
+};
+
+void FreeWWWDoneRecord(WWWDoneRecord* record)
+{
+    record->~WWWDoneRecord();
+    ZORVA_FREE(kMemTempAlloc, record);
+}
+
+void WWWDoneCleanup(void* data)
+{
+    WWWDoneRecord* record = static_cast<WWWDoneRecord*>(data);
+    if (record->cleanedUp)
+        return;
+    record->cleanedUp = true;
+    record->download->Release();
+    record->download = nullptr;
+    if (record->cleanup != nullptr)
+        record->cleanup(record->userData);
+    if (!record->inCallback)
+        FreeWWWDoneRecord(record);
+}
+
+bool IsSameWWWDoneRecord(void* userData, void* matchData)
+{
+    return userData == matchData;
+}
+} // namespace
+
+WWW* WWW::Create(const core::string& address, const uint8_t* postData, int postLength, const WWWHeaderMap& headers,
+                 bool cache, int cacheVersion, uint32_t expectedCrc)
+{
+    WWWHeaderMap copy = headers;
+    if (address.size() >= 4 && address.compare(0, 4, "http") == 0)
+        copy[kVersionHeaderName] = kSerializedFileVersionText;
+    void* memory = ZORVA_MALLOC(kMemFile, sizeof(PlatformDownloadStandIn));
+    return new (memory) PlatformDownloadStandIn(address, postData, postLength, copy, cache, cacheVersion, expectedCrc);
+}
+
+WWW::WWW(bool cache, int cacheVersion, uint32_t expectedCrc)
+    : m_Cache(cache), m_CacheVersion(cacheVersion), m_ExpectedCrc(expectedCrc)
+{
+}
+
+WWW::~WWW()
+{
+    if (ZorvaWebStream* stream = m_WebStream.exchange(nullptr))
+        stream->Release();
+}
+
+void WWW::Retain()
+{
+    m_References.fetch_add(1);
+}
+
+void WWW::Release()
+{
+    if (m_References.fetch_sub(1) == 1)
+    {
+        this->~WWW();
+        ZORVA_FREE(kMemFile, this);
+    }
+}
+
+core::string WWW::GetError()
+{
+    {
+        Mutex::AutoLock lock(m_TextMutex);
+        if (!m_Error.empty())
+            return m_Error;
+    }
+    ZorvaWebStream* stream = GetWebStream();
+    if (stream != nullptr && stream->HasFailed())
+    {
+        const core::string text = stream->GetError() + " URL: " + GetUrl();
+        Mutex::AutoLock lock(m_TextMutex);
+        if (m_Error.empty())
+            m_Error = text;
+        return m_Error;
+    }
+    return core::string();
+}
+
+void WWW::SetError(const core::string& text)
+{
+    Mutex::AutoLock lock(m_TextMutex);
+    m_Error = text;
+}
+
+core::string WWW::GetResponseHeaders()
+{
+    Mutex::AutoLock lock(m_TextMutex);
+    return m_ResponseHeaders;
+}
+
+void WWW::SetResponseHeaderText(const core::string& text)
+{
+    Mutex::AutoLock lock(m_TextMutex);
+    m_ResponseHeaders = text;
+}
+
+bool WWW::IsWritingToCache()
+{
+    if (ZorvaWebStream* stream = GetWebStream())
+        return stream->IsWritingToCache();
+    return m_Cache;
+}
+
+void WWW::SetThreadPriority(ThreadPriority priority)
+{
+    m_ThreadPriority.store(priority);
+    if (ZorvaWebStream* stream = GetWebStream())
+        stream->SetThreadPriority(priority);
+}
+
+bool WWW::IsDone()
+{
+    if (ZorvaWebStream* stream = GetWebStream())
+        return stream->IsDone();
+    return IsTransferDone();
+}
+
+void WWW::FeedWebStream(bool last)
+{
+    if (!m_ArchiveTested)
+    {
+        LockPartialData();
+        WebArchiveHeader header;
+        const uint8_t* bytes = GetPartialData();
+        const size_t size = GetPartialSize();
+        const int result =
+            bytes == nullptr ? kWebArchiveNeedsMoreData : ParseWebArchiveHeader(bytes, bytes + size, header);
+        UnlockPartialData();
+        if (result == kWebArchiveInvalid)
+            m_ArchiveTested = true;
+        else if (result == kWebArchiveParsed)
+        {
+            // The stream deletes itself at its last release.
+            ZorvaWebStream* stream =
+                new ZorvaWebStream(m_Cache ? GetUrl() : core::string(), m_Cache ? m_CacheVersion : 0, m_ExpectedCrc);
+            stream->SetThreadPriority(m_ThreadPriority.load());
+            stream->Retain();
+            m_WebStream.store(stream, std::memory_order_release);
+            m_ArchiveTested = true;
+        }
+    }
+    ZorvaWebStream* stream = GetWebStream();
+    if (stream == nullptr)
+        return;
+    LockPartialData();
+    const uint8_t* bytes = GetPartialData();
+    const size_t size = GetPartialSize();
+    if (bytes != nullptr && size > m_BytesFed)
+        stream->Feed(bytes + m_BytesFed, uint32_t(size - m_BytesFed), last);
+    else if (last)
+        stream->Feed(nullptr, 0, true);
+    m_BytesFed = std::max(m_BytesFed, size);
+    UnlockPartialData();
+}
+
+uint32_t WWW::GetWebArchiveFileSize()
+{
+    ZorvaWebStream* stream = GetWebStream();
+    if (stream == nullptr || !stream->IsHeaderParsed())
+        return 0;
+    return stream->GetHeader().fileSize;
+}
+
+double CalculateDownloadEta(uint64_t bytesReceived, uint64_t bytesExpected, double startTime)
+{
+    if (bytesReceived == 0)
+        return 0.0;
+    const double remaining = bytesExpected > bytesReceived ? double(bytesExpected - bytesReceived) : 0.0;
+    const double elapsed = std::max(GetTimeSinceStartup() - startTime, 0.1);
+    const double rate = double(bytesReceived) / elapsed;
+    return remaining / rate;
+}
+
+void WWWDoneCheck(Object* behaviour, void* data)
+{
+    WWWDoneRecord* record = static_cast<WWWDoneRecord*>(data);
+    if (record->cleanedUp || !record->download->IsDone())
+        return;
+    const int32_t behaviourID = behaviour->GetInstanceID();
+    record->inCallback = true;
+    record->callback(behaviour, record->userData);
+    Object* live = Object::FindLiveObject(behaviourID);
+    DelayedCallManager* manager = GetDelayedCallManagerPtr();
+    if (live != nullptr && manager != nullptr)
+        manager->CancelCalls(live, &WWWDoneCheck, &IsSameWWWDoneRecord, record);
+    record->inCallback = false;
+    // Cancelled now, or from within the callback: the clean-up ran, and the record is the check's to free.
+    // Otherwise (the behaviour went during the callback) the pending entry's clean-up frees it later.
+    if (record->cleanedUp)
+        FreeWWWDoneRecord(record);
+}
+
+void CallWhenWWWDone(WWW* download, DelayedCallback callback, Object* behaviour, void* userData,
+                     DelayedCallCleanup cleanup)
+{
+    void* memory = ZORVA_MALLOC(kMemTempAlloc, sizeof(WWWDoneRecord));
+    WWWDoneRecord* record = new (memory) WWWDoneRecord{download, callback, userData, cleanup, false, false};
+    download->Retain();
+    DelayedCallManager* manager = GetDelayedCallManagerPtr();
+    if (manager == nullptr)
+    {
+        WWWDoneCleanup(record);
+        return;
+    }
+    manager->ScheduleCall(&WWWDoneCheck, behaviour, 0.0f, record, -1.0f, &WWWDoneCleanup, kWWWWaitMode);
+}
