@@ -3,11 +3,14 @@
 #include "Classes/EngineEntrySurface.h"
 #include "Classes/KeyboardDelegate.h"
 #include "Classes/MotionSensors.h"
+#include "Classes/PluginBase/RenderPluginDelegate.h"
 #include "Classes/ShellRegistration.h"
 #include "Classes/StandIns/ClearFrameGfxDevice.h"
 #include "Classes/Zorva/DisplayManager.h"
 #include "Classes/Zorva/DisplayShellServices.h"
 #include "Classes/Zorva/GLES/RenderingSurfaceHooks.h"
+#include "Classes/Zorva/GLES/RenderingSurfaceRebuild.h"
+#include "Classes/Zorva/GLES/ShellTextureCache.h"
 #include "Classes/ZorvaAppController.h"
 #include "Platform/Clock/Clock.h"
 #include "Runtime/Camera/Camera.h"
@@ -70,6 +73,17 @@ void InstallDisplayServices()
     services.isRenderingInited = [] { return GetShellFlags().renderingInited; };
     services.isAppReady = [] { return GetShellFlags().appReady; };
     services.setSkipPresent = [](bool skip) { GetShellFlags().skipPresent = skip; };
+    // The main view's notices go to the render delegate; a test's own double in an entry stays.
+    const DisplayShellServices defaults = MakeDefaultDisplayShellServices();
+    if (services.onOrientationChange == defaults.onOrientationChange)
+        services.onOrientationChange = [](int orientation)
+        { ShellNotifyRenderDelegateWithArg(kOnOrientationChange, orientation); };
+    if (services.onBeforeMainDisplaySurfaceRecreate == defaults.onBeforeMainDisplaySurfaceRecreate)
+        services.onBeforeMainDisplaySurfaceRecreate = [](const RenderingSurfaceParams& params)
+        { ShellNotifyRenderDelegateWithArg(kOnBeforeMainDisplaySurfaceRecreate, params); };
+    if (services.onAfterMainDisplaySurfaceRecreate == defaults.onAfterMainDisplaySurfaceRecreate)
+        services.onAfterMainDisplaySurfaceRecreate = []
+        { ShellNotifyRenderDelegate(kOnAfterMainDisplaySurfaceRecreate); };
 
     RenderingSurfaceHooks& hooks = GetRenderingSurfaceHooks();
     hooks.isGLESApiAllowed = &ShellIsGLESApiAllowed;
@@ -79,6 +93,16 @@ void InstallDisplayServices()
     hooks.captureScreenshot = &ShellCaptureScreenshot;
     MarkSeamFilledByProduction("DisplayShellServices");
     MarkSeamFilledByProduction("RenderingSurfaceHooks");
+
+    // Texture caches exist from OS 5.0 on; the resolved frame reaches the render delegate.
+    hooks.isSystemVersion5OrLater = [] { return GetOSVersionFlag(kOSVersion50); };
+    hooks.createTextureCache = &ShellCreateTextureCache;
+    hooks.createCacheRenderTexture = &ShellCreateCacheRenderTexture;
+    hooks.textureName = &ShellTextureName;
+    hooks.releaseTextureCacheObject = &ShellReleaseTextureCacheObject;
+    MarkSeamFilledByProduction("RenderingSurfaceHooks.textureCache");
+    hooks.notifyFrameResolved = [] { ShellNotifyRenderDelegate(kOnFrameResolved); };
+    MarkSeamFilledByProduction("RenderingSurfaceHooks.notifyFrameResolved");
 }
 } // namespace
 

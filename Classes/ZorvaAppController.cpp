@@ -5,6 +5,7 @@
 #include "Classes/KeyboardDelegate.h"
 #include "Classes/LaunchScreen.h"
 #include "Classes/MotionSensors.h"
+#include "Classes/PluginBase/RenderPluginDelegate.h"
 #include "Classes/ShellRegistration.h"
 #include "Classes/ShellWiring.h"
 #include "Classes/Zorva/DisplayConnection.h"
@@ -268,7 +269,9 @@ void ZorvaAppController::WillTerminate(shell::Application&)
 
 void ZorvaAppController::updateOrientationFromController(int interfaceOrientation)
 {
-    orientZorva(ConvertOrientation(interfaceOrientation));
+    const int orientation = ConvertOrientation(interfaceOrientation);
+    ShellNotifyRenderDelegateWithArg(kOnOrientationChange, orientation);
+    orientZorva(orientation);
 }
 
 void ZorvaAppController::orientZorva(int orientation)

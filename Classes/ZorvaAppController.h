@@ -17,6 +17,7 @@
 #include <string>
 
 class DisplayConnection;
+class SelectorResponder;
 class ShellWindowPresenter;
 
 // Process-wide flags of the shell, all false at start.
@@ -55,6 +56,9 @@ class ZorvaAppController : public shell::ApplicationDelegate
     void startZorva();
     virtual void preStartZorva() {}
     virtual void shouldAttachRenderDelegate() {}
+    // The optional render-plugin delegate (Classes/PluginBase/RenderPluginDelegate.h), kept alive here.
+    const std::shared_ptr<SelectorResponder>& renderDelegate() const { return m_RenderDelegate; }
+    void setRenderDelegate(std::shared_ptr<SelectorResponder> delegate) { m_RenderDelegate = std::move(delegate); }
     void createViewHierarchy();
     // Override point: must leave the root view and root controller assigned.
     virtual void createViewHierarchyImpl();
@@ -114,6 +118,7 @@ class ZorvaAppController : public shell::ApplicationDelegate
     // Shows the main surface in the window; lives as long as the window's context.
     std::unique_ptr<ShellWindowPresenter> m_Presenter;
     std::unique_ptr<shell::DisplayLink> m_DisplayLink;
+    std::shared_ptr<SelectorResponder> m_RenderDelegate;
     int m_ContentOrientation = 1;
 };
 
@@ -132,6 +137,11 @@ void ShellFramerateChanged(int framesPerSecond);
 // Answers 1 with the main display's window, the rendering size and the context's API level, the context
 // current; 0 when there is no controller or no context could be made.
 int ShellCreateMainContext(void** outWindow, int* outWidth, int* outHeight, int* outApiLevel);
+
+// Performs the selector on the running controller's render delegate, only when it responds to it (with the
+// argument: an int orientation, a RenderingSurfaceParams, a ZorvaRenderingSurface*).
+void ShellNotifyRenderDelegate(const char* selector);
+void ShellNotifyRenderDelegateWithArg(const char* selector, const std::any& argument);
 
 // Controller classes by name: the process entry makes the one GetAppControllerClassName names.
 using AppControllerFactory = std::unique_ptr<ZorvaAppController> (*)();

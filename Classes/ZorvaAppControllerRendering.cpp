@@ -3,6 +3,7 @@
 // changes.
 
 #include "Classes/EngineEntrySurface.h"
+#include "Classes/PluginBase/RenderPluginDelegate.h"
 #include "Classes/Zorva/DisplayConnection.h"
 #include "Classes/Zorva/DisplayManager.h"
 #include "Classes/Zorva/GLES/GLESContext.h"
@@ -98,6 +99,8 @@ void ZorvaAppController::callbackGfxInited()
     CheckGLESExtensions(surface != nullptr && surface->context != nullptr ? surface->context->GetApiLevel() : 0);
     GetShellFlags().renderingInited = true;
     shouldAttachRenderDelegate();
+    if (m_RenderDelegate != nullptr)
+        ShellNotifyRenderDelegateWithArg(kMainDisplayInited, surface);
     // The main surface is built now, at the rendering resolution the context's creation requested.
     if (ZorvaView* view = dynamic_cast<ZorvaView*>(m_ZorvaView.get()))
         view->recreateGLESSurface();
@@ -190,4 +193,18 @@ int ShellCreateMainContext(void** outWindow, int* outWidth, int* outHeight, int*
     if (outApiLevel != nullptr)
         *outApiLevel = level;
     return 1;
+}
+
+void ShellNotifyRenderDelegate(const char* selector)
+{
+    ShellNotifyRenderDelegateWithArg(selector, std::any());
+}
+
+void ShellNotifyRenderDelegateWithArg(const char* selector, const std::any& argument)
+{
+    ZorvaAppController* controller = GetAppController();
+    // Held for the call: the delegate may replace itself while it is told.
+    const std::shared_ptr<SelectorResponder> delegate = controller != nullptr ? controller->renderDelegate() : nullptr;
+    if (delegate != nullptr && delegate->respondsToSelector(selector))
+        delegate->performSelector(selector, argument);
 }

@@ -26,11 +26,17 @@ void NotificationCenter::RemoveObserver(int token)
 
 void NotificationCenter::Post(const Notification& notification)
 {
-    // Observers may add or remove observers while being told: call a snapshot.
+    // Observers may add or remove observers while being told: call a snapshot, passing over an observer
+    // removed meanwhile (its owner may be gone).
     const std::vector<Entry> observers = m_Observers;
     for (const Entry& entry : observers)
     {
-        if (entry.name.empty() || entry.name == notification.name)
+        if (!entry.name.empty() && entry.name != notification.name)
+            continue;
+        const bool stillObserving =
+            std::any_of(m_Observers.begin(), m_Observers.end(),
+                        [&entry](const Entry& current) { return current.token == entry.token; });
+        if (stillObserving)
             entry.observer(notification);
     }
 }

@@ -1,5 +1,6 @@
 #include "Platform/Shell/ShellApplication.h"
 
+#include "Platform/Shell/ApplicationNotifications.h"
 #include "Platform/Shell/ShellBackend.h"
 
 #include <algorithm>
@@ -11,6 +12,11 @@ namespace shell
 namespace
 {
 Application* g_Shared = nullptr;
+
+void PostApplicationNotification(Application& application, const char* name)
+{
+    NotificationCenter::Default().Post(name, &application);
+}
 
 bool HasDisplay()
 {
@@ -113,6 +119,7 @@ int Application::Run(ApplicationDelegate& delegate)
         g_Shared = nullptr;
         return 1;
     }
+    PostApplicationNotification(*this, kApplicationDidFinishLaunchingNotification);
     m_State = ApplicationState::kInactive;
     // The platform makes a launched application active on the first turn of its run loop.
     m_RunLoop.PerformAfterDelay(0.0, [this] { SendBecomeActive(); });
@@ -123,6 +130,7 @@ int Application::Run(ApplicationDelegate& delegate)
         m_TerminateSent = true;
         m_State = ApplicationState::kTerminated;
         delegate.WillTerminate(*this);
+        PostApplicationNotification(*this, kApplicationWillTerminateNotification);
     }
     m_Delegate = nullptr;
     g_Shared = nullptr;
@@ -175,6 +183,7 @@ void Application::SendBecomeActive()
         return;
     m_State = ApplicationState::kActive;
     m_Delegate->DidBecomeActive(*this);
+    PostApplicationNotification(*this, kApplicationDidBecomeActiveNotification);
 }
 
 void Application::SendResignActive()
@@ -183,6 +192,7 @@ void Application::SendResignActive()
         return;
     m_State = ApplicationState::kInactive;
     m_Delegate->WillResignActive(*this);
+    PostApplicationNotification(*this, kApplicationWillResignActiveNotification);
 }
 
 void Application::SendEnterBackground()
@@ -195,6 +205,7 @@ void Application::SendEnterBackground()
         return;
     m_State = ApplicationState::kBackground;
     m_Delegate->DidEnterBackground(*this);
+    PostApplicationNotification(*this, kApplicationDidEnterBackgroundNotification);
 }
 
 void Application::SendEnterForeground()
@@ -203,11 +214,14 @@ void Application::SendEnterForeground()
         return;
     m_State = ApplicationState::kInactive;
     m_Delegate->WillEnterForeground(*this);
+    PostApplicationNotification(*this, kApplicationWillEnterForegroundNotification);
 }
 
 void Application::SendMemoryWarning()
 {
-    if (m_Delegate != nullptr)
-        m_Delegate->DidReceiveMemoryWarning(*this);
+    if (m_Delegate == nullptr)
+        return;
+    m_Delegate->DidReceiveMemoryWarning(*this);
+    PostApplicationNotification(*this, kApplicationDidReceiveMemoryWarningNotification);
 }
 } // namespace shell

@@ -110,8 +110,9 @@ TEST(ShellProcessTest, TheWiringReportOfTheRealStartShowsTheShellsSeamsFilled)
     // What the shell's start-up place fills, and what the player's fills in the same process.
     for (const char* line :
          {"Display DisplayShellServices: filled", "Display RenderingSurfaceHooks: filled",
-          "GfxDevice SetGfxShellStandIn: filled", "Input SetTouchViewGeometry: filled",
-          "Player PlayerShellServices.targetFrameRateChanged: filled",
+          "Display RenderingSurfaceHooks.textureCache: filled",
+          "Display RenderingSurfaceHooks.notifyFrameResolved: filled", "GfxDevice SetGfxShellStandIn: filled",
+          "Input SetTouchViewGeometry: filled", "Player PlayerShellServices.targetFrameRateChanged: filled",
           "Core SetScriptInterfaceInternalCallRegistration: filled",
           "Player EngineSubsystemHooks.initializeShaderLanguage: filled",
           "Player PlayerServices.clearGUIEventQueue: filled", "Input SetTouchInputHooks: filled",

@@ -1,5 +1,6 @@
 #include "Classes/Zorva/GLES/RenderingSurfaceHooks.h"
 
+#include "Classes/Zorva/GLES/ShellTextureCache.h"
 #include "Platform/GLES/GLDispatch.h"
 #include "Runtime/Core/Modules/SeamRegistry.h"
 #include "Runtime/GfxDevice/GLES/GfxDeviceGLES20.h"
@@ -11,6 +12,10 @@ namespace
 {
 // A seam as a whole: the shell fills the entries that reach the entry surface; the rest stay the defaults.
 const SeamDeclaration kRenderingSurfaceHooksSeam("RenderingSurfaceHooks", "Display");
+// The texture cache (its version flag and functions) and the render delegate's frame notification, which the
+// shell's start-up fills from the process's version flags and the application controller.
+const SeamDeclaration kTextureCacheSeam("RenderingSurfaceHooks.textureCache", "Display");
+const SeamDeclaration kFrameResolvedSeam("RenderingSurfaceHooks.notifyFrameResolved", "Display");
 
 int s_LiveStandIns = 0;
 RenderSurfaceHandle s_BackBufferColor = nullptr;
@@ -213,71 +218,6 @@ bool NoScreenshotPending()
 
 void Nothing() {}
 
-// The texture-cache stand-in: the cache is a marker, its render texture a plain GL texture of the size.
-struct CacheStandIn
-{
-    GLESContext* context = nullptr;
-};
-struct CacheTextureStandIn
-{
-    GLuint name = 0;
-};
-struct PixelBufferStandIn
-{
-    uint32_t width = 0;
-    uint32_t height = 0;
-};
-enum class CacheObjectKind
-{
-    kCache,
-    kTexture,
-    kPixelBuffer
-};
-struct CacheObject
-{
-    CacheObjectKind kind;
-    CacheStandIn cache;
-    CacheTextureStandIn texture;
-    PixelBufferStandIn pixelBuffer;
-};
-
-void* CreateCacheStandIn(GLESContext* context)
-{
-    CacheObject* object = new CacheObject{CacheObjectKind::kCache, {context}, {}, {}};
-    return object;
-}
-
-void* CreateCacheTextureStandIn(void* cache, uint32_t width, uint32_t height, void** outPixelBuffer)
-{
-    if (cache == nullptr)
-        return nullptr;
-    const GLDispatchTable& gl = GetGL();
-    CacheObject* texture = new CacheObject{CacheObjectKind::kTexture, {}, {}, {}};
-    gl.glGenTextures(1, &texture->texture.name);
-    gl.glBindTexture(GL_TEXTURE_2D, texture->texture.name);
-    gl.glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, static_cast<GLsizei>(width), static_cast<GLsizei>(height), 0, GL_RGBA,
-                    GL_UNSIGNED_BYTE, nullptr);
-    gl.glBindTexture(GL_TEXTURE_2D, 0);
-    if (outPixelBuffer != nullptr)
-        *outPixelBuffer = new CacheObject{CacheObjectKind::kPixelBuffer, {}, {}, {width, height}};
-    return texture;
-}
-
-uint32_t CacheTextureNameStandIn(void* cacheTexture)
-{
-    const CacheObject* object = static_cast<const CacheObject*>(cacheTexture);
-    return object != nullptr && object->kind == CacheObjectKind::kTexture ? object->texture.name : 0;
-}
-
-void ReleaseCacheObjectStandIn(void* handle)
-{
-    CacheObject* object = static_cast<CacheObject*>(handle);
-    if (object == nullptr)
-        return;
-    if (object->kind == CacheObjectKind::kTexture && object->texture.name != 0)
-        GetGL().glDeleteTextures(1, &object->texture.name);
-    delete object;
-}
 } // namespace
 
 RenderingSurfaceHooks MakeDefaultRenderingSurfaceHooks()
@@ -296,10 +236,11 @@ RenderingSurfaceHooks MakeDefaultRenderingSurfaceHooks()
     hooks.isScreenshotPending = &NoScreenshotPending;
     hooks.captureScreenshot = &Nothing;
     hooks.notifyFrameResolved = &Nothing;
-    hooks.createTextureCache = &CreateCacheStandIn;
-    hooks.createCacheRenderTexture = &CreateCacheTextureStandIn;
-    hooks.textureName = &CacheTextureNameStandIn;
-    hooks.releaseTextureCacheObject = &ReleaseCacheObjectStandIn;
+    hooks.isSystemVersion5OrLater = &SystemVersionIsCurrent;
+    hooks.createTextureCache = &ShellCreateTextureCache;
+    hooks.createCacheRenderTexture = &ShellCreateCacheRenderTexture;
+    hooks.textureName = &ShellTextureName;
+    hooks.releaseTextureCacheObject = &ShellReleaseTextureCacheObject;
     return hooks;
 }
 

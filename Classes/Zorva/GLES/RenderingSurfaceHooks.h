@@ -2,6 +2,7 @@
 // RenderingSurfaceHooks: what the rendering-surface code needs from outside it: the engine entry surface's
 // graphics functions (API policy, extension test, the engine render surfaces that wrap shell-made GL buffers,
 // the back buffer, the low-resolution blit, screenshots), the render delegate and the texture cache.
+// The render delegate's default does nothing (the application controller holds the delegate).
 //
 // The shell's entry surface installs its functions here at start-up; until then (and in tests) the
 // defaults below serve. The default engine-surface hooks reach the OpenGL ES 2.0 device's own entry points
@@ -52,8 +53,11 @@ struct RenderingSurfaceHooks
     void (*notifyFrameResolved)();
 
     // Texture cache (ShellCreateTextureCache, ShellCreateCacheRenderTexture, ShellTextureName and their
-    // releases): a cache for the context, a render texture of width x height in it (with its pixel buffer),
-    // the texture's GL name.
+    // releases, ShellTextureCache.h): a cache for the context, a render texture of width x height in it (with
+    // its pixel buffer), the texture's GL name. The version flag "OS 5.0 or later" of process start says
+    // whether texture caches exist (ShellCanUseTextureCache); the defaults are those functions with the flag
+    // set, as this machine's system version has it.
+    bool (*isSystemVersion5OrLater)();
     void* (*createTextureCache)(GLESContext* context);
     void* (*createCacheRenderTexture)(void* cache, uint32_t width, uint32_t height, void** outPixelBuffer);
     uint32_t (*textureName)(void* cacheTexture);
