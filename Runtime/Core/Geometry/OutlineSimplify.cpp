@@ -37,19 +37,6 @@ struct OutlineSpan
     int count = 0;
 };
 
-float OutlineSegmentDistance(const OutlineVertex& p, const OutlineVertex& a, const OutlineVertex& b)
-{
-    const float abx = b.x - a.x;
-    const float aby = b.y - a.y;
-    const float lengthSq = abx * abx + aby * aby;
-    float t = 0.0f;
-    if (lengthSq > 0.0f)
-        t = std::clamp(((p.x - a.x) * abx + (p.y - a.y) * aby) / lengthSq, 0.0f, 1.0f);
-    const float dx = p.x - (a.x + t * abx);
-    const float dy = p.y - (a.y + t * aby);
-    return std::sqrt(dx * dx + dy * dy);
-}
-
 // OutlineSpan::FindFarthest: the vertex of [from, to) (cyclic) farthest from the chord, the later on ties.
 OutlineSpan MakeOutlineSpan(const OutlineVertexList& vertices, int from, int to)
 {
@@ -61,8 +48,8 @@ OutlineSpan MakeOutlineSpan(const OutlineVertexList& vertices, int from, int to)
     float best = -1.0f;
     for (int k = from; k != to; k = (k + 1) % n)
     {
-        const float d = OutlineSegmentDistance(vertices[static_cast<size_t>(k)], vertices[static_cast<size_t>(from)],
-                                               vertices[static_cast<size_t>(to)]);
+        const float d = OutlinePointSegmentDistance(
+            vertices[static_cast<size_t>(k)], vertices[static_cast<size_t>(from)], vertices[static_cast<size_t>(to)]);
         if (d >= best)
         {
             best = d;

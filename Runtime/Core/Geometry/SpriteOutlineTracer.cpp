@@ -22,6 +22,9 @@ int OutlineDirectionOf(float dx, float dy)
             return d;
     return -1;
 }
+} // namespace
+
+// --- Helpers ---------------------------------------------------------------------------------------------
 
 float OutlinePointSegmentDistance(const OutlineVertex& p, const OutlineVertex& a, const OutlineVertex& b)
 {
@@ -35,8 +38,6 @@ float OutlinePointSegmentDistance(const OutlineVertex& p, const OutlineVertex& a
     const float dy = p.y - (a.y + t * aby);
     return std::sqrt(dx * dx + dy * dy);
 }
-} // namespace
-
 // --- CornerGrid ------------------------------------------------------------------------------------------
 
 CornerGrid::CornerGrid(int32_t width, int32_t height)
@@ -45,36 +46,35 @@ CornerGrid::CornerGrid(int32_t width, int32_t height)
 {
 }
 
+size_t CornerGrid::BitIndex(int32_t x, int32_t y) const
+{
+    return static_cast<size_t>(x) + static_cast<size_t>(y) * static_cast<size_t>(m_Width);
+}
+
 bool CornerGrid::Test(int32_t x, int32_t y) const
 {
     if (!Contains(x, y))
         return false;
-    const size_t bit = static_cast<size_t>(x) + static_cast<size_t>(y) * static_cast<size_t>(m_Width);
+    const size_t bit = BitIndex(x, y);
     return (m_Bits[bit >> 5] >> (bit & 31)) & 1u;
 }
 
 void CornerGrid::Set(int32_t x, int32_t y)
 {
-    if (!Contains(x, y))
-        return;
-    const size_t bit = static_cast<size_t>(x) + static_cast<size_t>(y) * static_cast<size_t>(m_Width);
-    m_Bits[bit >> 5] |= 1u << (bit & 31);
+    if (Contains(x, y))
+        m_Bits[BitIndex(x, y) >> 5] |= 1u << (BitIndex(x, y) & 31);
 }
 
 void CornerGrid::Toggle(int32_t x, int32_t y)
 {
-    if (!Contains(x, y))
-        return;
-    const size_t bit = static_cast<size_t>(x) + static_cast<size_t>(y) * static_cast<size_t>(m_Width);
-    m_Bits[bit >> 5] ^= 1u << (bit & 31);
+    if (Contains(x, y))
+        m_Bits[BitIndex(x, y) >> 5] ^= 1u << (BitIndex(x, y) & 31);
 }
 
 void CornerGrid::Clear(int32_t x, int32_t y)
 {
-    if (!Contains(x, y))
-        return;
-    const size_t bit = static_cast<size_t>(x) + static_cast<size_t>(y) * static_cast<size_t>(m_Width);
-    m_Bits[bit >> 5] &= ~(1u << (bit & 31));
+    if (Contains(x, y))
+        m_Bits[BitIndex(x, y) >> 5] &= ~(1u << (BitIndex(x, y) & 31));
 }
 
 bool CornerGrid::FindFirstSet(int32_t& x, int32_t& y) const

@@ -37,6 +37,7 @@ class CornerGrid
 
   private:
     bool Contains(int32_t x, int32_t y) const { return x >= 0 && y >= 0 && x < m_Width && y < m_Height; }
+    size_t BitIndex(int32_t x, int32_t y) const;
 
     int32_t m_Width = 0;
     int32_t m_Height = 0;
@@ -126,6 +127,9 @@ class OutlinePath
     OutlineVertexList m_BaseVertices;
     core::vector<int32_t, kMemSprites> m_Dirty;
 };
+
+// Distance from p to the segment a-b, the projection clamped to the segment's ends.
+float OutlinePointSegmentDistance(const OutlineVertex& p, const OutlineVertex& a, const OutlineVertex& b);
 
 // Removes near-collinear vertices (within 1e-4 of the segment joining their neighbours): front to back,
 // then the first vertex, then the last, each only while at least 3 remain.

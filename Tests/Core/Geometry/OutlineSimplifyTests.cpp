@@ -12,19 +12,6 @@
 
 namespace
 {
-OutlineVertexList MakeOutlineVertices(std::initializer_list<std::pair<float, float>> points)
-{
-    OutlineVertexList list;
-    for (const auto& [x, y] : points)
-    {
-        OutlineVertex v;
-        v.x = x;
-        v.y = y;
-        list.push_back(v);
-    }
-    return list;
-}
-
 // A counter-clockwise circle-like outline of n vertices around (50, 50), radius 40 with a ripple.
 OutlineVertexList MakeOutlineWheel(int n)
 {

@@ -6,7 +6,9 @@
 
 #include <cmath>
 #include <cstdint>
+#include <initializer_list>
 #include <string>
+#include <utility>
 #include <vector>
 
 struct OutlineTestBlock
@@ -48,6 +50,19 @@ inline OutlineTestBlock MakeOutlineRing(int32_t size, int32_t margin, int32_t ho
             rows[static_cast<size_t>(y)][static_cast<size_t>(x)] = inHole ? '.' : '#';
         }
     return MakeOutlineBlock(rows);
+}
+
+inline OutlineVertexList MakeOutlineVertices(std::initializer_list<std::pair<float, float>> points)
+{
+    OutlineVertexList list;
+    for (const auto& [x, y] : points)
+    {
+        OutlineVertex v;
+        v.x = x;
+        v.y = y;
+        list.push_back(v);
+    }
+    return list;
 }
 
 template <class Vertices> float OutlineSignedArea(const Vertices& vertices)

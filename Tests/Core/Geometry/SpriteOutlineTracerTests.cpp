@@ -236,18 +236,6 @@ TEST(SpriteOutlineTracer, OutlinesNeverShrinkIntoASolidPixelForAnyExtrusionOrThr
 
 TEST(SpriteOutlineTracer, CleanPathsDropNearCollinearVertices)
 {
-    const auto make = [](std::initializer_list<std::pair<float, float>> points)
-    {
-        OutlineVertexList list;
-        for (const auto& [x, y] : points)
-        {
-            OutlineVertex v;
-            v.x = x;
-            v.y = y;
-            list.push_back(v);
-        }
-        return list;
-    };
     struct Case
     {
         const char* name;
@@ -255,11 +243,16 @@ TEST(SpriteOutlineTracer, CleanPathsDropNearCollinearVertices)
         OutlineVertexList out;
     };
     const Case cases[] = {
-        {"middle of an edge", make({{0, 0}, {2, 0}, {4, 0}, {4, 4}, {0, 4}}), make({{0, 0}, {4, 0}, {4, 4}, {0, 4}})},
-        {"run of collinear points", make({{0, 0}, {1, 0}, {2, 0}, {3, 0}, {3, 3}}), make({{0, 0}, {3, 0}, {3, 3}})},
-        {"first vertex", make({{2, 0}, {4, 0}, {4, 4}, {0, 4}, {0, 0}}), make({{4, 0}, {4, 4}, {0, 4}, {0, 0}})},
-        {"last vertex", make({{0, 0}, {4, 0}, {4, 4}, {0, 4}, {0, 2}}), make({{0, 0}, {4, 0}, {4, 4}, {0, 4}})},
-        {"no collinear vertex", make({{0, 0}, {4, 0}, {4, 4}}), make({{0, 0}, {4, 0}, {4, 4}})},
+        {"middle of an edge", MakeOutlineVertices({{0, 0}, {2, 0}, {4, 0}, {4, 4}, {0, 4}}),
+         MakeOutlineVertices({{0, 0}, {4, 0}, {4, 4}, {0, 4}})},
+        {"run of collinear points", MakeOutlineVertices({{0, 0}, {1, 0}, {2, 0}, {3, 0}, {3, 3}}),
+         MakeOutlineVertices({{0, 0}, {3, 0}, {3, 3}})},
+        {"first vertex", MakeOutlineVertices({{2, 0}, {4, 0}, {4, 4}, {0, 4}, {0, 0}}),
+         MakeOutlineVertices({{4, 0}, {4, 4}, {0, 4}, {0, 0}})},
+        {"last vertex", MakeOutlineVertices({{0, 0}, {4, 0}, {4, 4}, {0, 4}, {0, 2}}),
+         MakeOutlineVertices({{0, 0}, {4, 0}, {4, 4}, {0, 4}})},
+        {"no collinear vertex", MakeOutlineVertices({{0, 0}, {4, 0}, {4, 4}}),
+         MakeOutlineVertices({{0, 0}, {4, 0}, {4, 4}})},
     };
     for (const Case& c : cases)
     {
