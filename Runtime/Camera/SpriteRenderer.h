@@ -4,6 +4,7 @@
 // base component exists, and will then derive from Renderer (class 25) as its class ID says.
 
 #include "Runtime/Core/Scene/Component.h"
+#include "Runtime/Core/Scene/GameObject.h"
 
 class SpriteRenderer : public Component
 {
