@@ -3,6 +3,7 @@
 #include "Runtime/Camera/Camera.h"
 #include "Runtime/Camera/LODGroup.h"
 #include "Runtime/Camera/SceneSettings.h"
+#include "Runtime/Camera/SpriteRenderer.h"
 #include "Runtime/Core/Objects/ClassRegistrationLists.h"
 
 void ProvideCameraClassRegistrations()
@@ -12,4 +13,5 @@ void ProvideCameraClassRegistrations()
                              nullptr, &SceneSettings::CleanupClass);
     ProvideClassRegistration(LODGroup::kClassID, &LODGroup::RegisterClass, &LODGroup::InitializeClass, nullptr,
                              &LODGroup::CleanupClass);
+    ProvideClassRegistration(SpriteRenderer::kClassID, &SpriteRenderer::RegisterClass, nullptr, nullptr, nullptr);
 }

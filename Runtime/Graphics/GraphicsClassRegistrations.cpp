@@ -2,6 +2,7 @@
 
 #include "Runtime/Core/Objects/ClassRegistrationLists.h"
 #include "Runtime/Graphics/Cubemap.h"
+#include "Runtime/Graphics/Sprite.h"
 #include "Runtime/Graphics/Texture.h"
 #include "Runtime/Graphics/Texture2D.h"
 #include "Runtime/Graphics/Texture3D.h"
@@ -12,4 +13,5 @@ void ProvideGraphicsClassRegistrations()
     ProvideClassRegistration(Texture2D::kClassID, &Texture2D::RegisterClass, nullptr, nullptr, nullptr);
     ProvideClassRegistration(Cubemap::kClassID, &Cubemap::RegisterClass, nullptr, nullptr, nullptr);
     ProvideClassRegistration(Texture3D::kClassID, &Texture3D::RegisterClass, nullptr, nullptr, nullptr);
+    ProvideClassRegistration(Sprite::kClassID, &Sprite::RegisterClass, nullptr, nullptr, nullptr);
 }

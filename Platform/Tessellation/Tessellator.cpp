@@ -1,0 +1,245 @@
+#include "Platform/Tessellation/Tessellator.h"
+
+#include <GL/glu.h>
+#include <cmath>
+#include <cstdint>
+#include <cstring>
+#include <new>
+#include <vector>
+
+// GLU reports triangles one vertex at a time through callbacks. The vertex data handed to GLU is not a
+// pointer but an index into the tessellator's point table (plus one, so that no vertex is ever "null");
+// intersection points found by the sweep are appended to the table by the combine callback. The callbacks
+// never let an exception into GLU's C code: a failure inside one marks the run failed instead.
+struct TESStesselator
+{
+    struct Point
+    {
+        float x = 0.0f;
+        float y = 0.0f;
+    };
+
+    GLUtesselator* glu = nullptr;
+    std::vector<std::vector<Point>> contours;
+    std::vector<Point> points;        // contour points, then intersection points of the current run
+    std::vector<int> triangleCorners; // point indices, three per triangle
+    bool failed = false;
+
+    std::vector<float> outVertices;
+    std::vector<int> outElements;
+    int outVertexCount = 0;
+};
+
+namespace
+{
+using GluCallback = void (*)();
+
+void* TessIndexToData(size_t index)
+{
+    return reinterpret_cast<void*>(static_cast<uintptr_t>(index + 1));
+}
+size_t TessDataToIndex(void* data)
+{
+    return static_cast<size_t>(reinterpret_cast<uintptr_t>(data)) - 1;
+}
+
+void TessBegin(GLenum type, void* user)
+{
+    // The edge-flag callback makes GLU emit separate triangles only.
+    if (type != GL_TRIANGLES)
+        static_cast<TESStesselator*>(user)->failed = true;
+}
+
+void TessEdgeFlag(GLboolean, void*) {}
+
+void TessVertex(void* vertexData, void* user)
+{
+    TESStesselator& tess = *static_cast<TESStesselator*>(user);
+    try
+    {
+        tess.triangleCorners.push_back(static_cast<int>(TessDataToIndex(vertexData)));
+    }
+    catch (const std::bad_alloc&)
+    {
+        tess.failed = true;
+    }
+}
+
+void TessEnd(void*) {}
+
+void TessCombine(GLdouble coords[3], void* [4], GLfloat[4], void** outData, void* user)
+{
+    TESStesselator& tess = *static_cast<TESStesselator*>(user);
+    try
+    {
+        tess.points.push_back({static_cast<float>(coords[0]), static_cast<float>(coords[1])});
+        *outData = TessIndexToData(tess.points.size() - 1);
+    }
+    catch (const std::bad_alloc&)
+    {
+        tess.failed = true;
+        *outData = TessIndexToData(0);
+    }
+}
+
+void TessError(GLenum, void* user)
+{
+    static_cast<TESStesselator*>(user)->failed = true;
+}
+
+void ClearOutput(TESStesselator& tess)
+{
+    tess.outVertices.clear();
+    tess.outElements.clear();
+    tess.outVertexCount = 0;
+}
+} // namespace
+
+TESStesselator* tessNewTess()
+{
+    TESStesselator* tess = new (std::nothrow) TESStesselator();
+    if (tess == nullptr)
+        return nullptr;
+    tess->glu = gluNewTess();
+    if (tess->glu == nullptr)
+    {
+        delete tess;
+        return nullptr;
+    }
+    gluTessCallback(tess->glu, GLU_TESS_BEGIN_DATA, reinterpret_cast<GluCallback>(&TessBegin));
+    gluTessCallback(tess->glu, GLU_TESS_EDGE_FLAG_DATA, reinterpret_cast<GluCallback>(&TessEdgeFlag));
+    gluTessCallback(tess->glu, GLU_TESS_VERTEX_DATA, reinterpret_cast<GluCallback>(&TessVertex));
+    gluTessCallback(tess->glu, GLU_TESS_END_DATA, reinterpret_cast<GluCallback>(&TessEnd));
+    gluTessCallback(tess->glu, GLU_TESS_COMBINE_DATA, reinterpret_cast<GluCallback>(&TessCombine));
+    gluTessCallback(tess->glu, GLU_TESS_ERROR_DATA, reinterpret_cast<GluCallback>(&TessError));
+    gluTessNormal(tess->glu, 0.0, 0.0, 1.0);
+    return tess;
+}
+
+void tessDeleteTess(TESStesselator* tess)
+{
+    if (tess == nullptr)
+        return;
+    gluDeleteTess(tess->glu);
+    delete tess;
+}
+
+void tessAddContour(TESStesselator* tess, int size, const void* pointer, int stride, int count)
+{
+    if (tess == nullptr || pointer == nullptr || count <= 0 || size < 2)
+        return;
+    try
+    {
+        std::vector<TESStesselator::Point>& contour = tess->contours.emplace_back();
+        contour.reserve(static_cast<size_t>(count));
+        const uint8_t* at = static_cast<const uint8_t*>(pointer);
+        for (int i = 0; i < count; ++i, at += stride)
+        {
+            float xy[2];
+            std::memcpy(xy, at, sizeof(xy));
+            // GLU's sweep has no answer for points that are not numbers or infinite.
+            if (!std::isfinite(xy[0]) || !std::isfinite(xy[1]))
+                tess->failed = true;
+            contour.push_back({xy[0], xy[1]});
+        }
+    }
+    catch (const std::bad_alloc&)
+    {
+        tess->failed = true;
+    }
+}
+
+int tessTesselate(TESStesselator* tess, int windingRule, int elementType, int polySize, int vertexSize, const float*)
+{
+    if (tess == nullptr)
+        return 0;
+    ClearOutput(*tess);
+    tess->triangleCorners.clear();
+    tess->points.clear();
+    static const GLdouble kWindingRules[] = {GLU_TESS_WINDING_ODD, GLU_TESS_WINDING_NONZERO, GLU_TESS_WINDING_POSITIVE,
+                                             GLU_TESS_WINDING_NEGATIVE, GLU_TESS_WINDING_ABS_GEQ_TWO};
+    if (tess->failed || windingRule < 0 || windingRule > TESS_WINDING_ABS_GEQ_TWO || elementType != TESS_POLYGONS ||
+        polySize != 3 || (vertexSize != 2 && vertexSize != 3))
+        return 0;
+
+    try
+    {
+        size_t pointCount = 0;
+        for (const std::vector<TESStesselator::Point>& contour : tess->contours)
+            pointCount += contour.size();
+        tess->points.reserve(pointCount);
+        for (const std::vector<TESStesselator::Point>& contour : tess->contours)
+            tess->points.insert(tess->points.end(), contour.begin(), contour.end());
+
+        gluTessProperty(tess->glu, GLU_TESS_WINDING_RULE, kWindingRules[windingRule]);
+        gluTessBeginPolygon(tess->glu, tess);
+        size_t next = 0;
+        for (const std::vector<TESStesselator::Point>& contour : tess->contours)
+        {
+            gluTessBeginContour(tess->glu);
+            for (size_t i = 0; i < contour.size(); ++i, ++next)
+            {
+                GLdouble coords[3] = {contour[i].x, contour[i].y, 0.0};
+                gluTessVertex(tess->glu, coords, TessIndexToData(next));
+            }
+            gluTessEndContour(tess->glu);
+        }
+        gluTessEndPolygon(tess->glu);
+
+        if (tess->failed || tess->triangleCorners.size() % 3 != 0)
+        {
+            tess->failed = false;
+            ClearOutput(*tess);
+            return 0;
+        }
+
+        // Each point the triangles use becomes one output vertex, numbered in order of first use.
+        std::vector<int> outputIndex(tess->points.size(), TESS_UNDEF);
+        tess->outElements.reserve(tess->triangleCorners.size());
+        for (const int corner : tess->triangleCorners)
+        {
+            if (corner < 0 || static_cast<size_t>(corner) >= tess->points.size())
+            {
+                ClearOutput(*tess);
+                return 0;
+            }
+            int& index = outputIndex[static_cast<size_t>(corner)];
+            if (index == TESS_UNDEF)
+            {
+                index = tess->outVertexCount++;
+                tess->outVertices.push_back(tess->points[static_cast<size_t>(corner)].x);
+                tess->outVertices.push_back(tess->points[static_cast<size_t>(corner)].y);
+                if (vertexSize == 3)
+                    tess->outVertices.push_back(0.0f);
+            }
+            tess->outElements.push_back(index);
+        }
+    }
+    catch (const std::bad_alloc&)
+    {
+        tess->failed = false;
+        ClearOutput(*tess);
+        return 0;
+    }
+    return 1;
+}
+
+int tessGetVertexCount(TESStesselator* tess)
+{
+    return tess != nullptr ? tess->outVertexCount : 0;
+}
+
+const float* tessGetVertices(TESStesselator* tess)
+{
+    return tess != nullptr && !tess->outVertices.empty() ? tess->outVertices.data() : nullptr;
+}
+
+int tessGetElementCount(TESStesselator* tess)
+{
+    return tess != nullptr ? static_cast<int>(tess->outElements.size() / 3) : 0;
+}
+
+const int* tessGetElements(TESStesselator* tess)
+{
+    return tess != nullptr && !tess->outElements.empty() ? tess->outElements.data() : nullptr;
+}
