@@ -903,6 +903,8 @@ int SoftwareAudioKit::BuildFileSound(const char* name, uint32_t mode, CreateSoun
         if (result != kResultOK)
             return result;
     }
+    // Each piece holds at least one frame.
+    sound.readPieceBytes = std::max(sound.readPieceBytes, sound.FrameBytes());
     sound.frames = static_cast<uint32_t>(std::min<uint64_t>(sound.dataBytes / sound.FrameBytes(), 0xFFFFFFFFu));
     if (sound.dataBytes == UINT64_MAX)
         sound.frames = 0; // not known
