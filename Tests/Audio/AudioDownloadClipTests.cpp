@@ -222,6 +222,42 @@ TEST_F(AudioDownloadClipTest, TheKitReadsADownloadAsFarAsItHasArrived)
     download->Release();
 }
 
+TEST_F(AudioDownloadClipTest, AStreamSoundsModeFollowsThe3DFlagTheTypeAndTheStreamFlag)
+{
+    AudioManager& manager = StartManager();
+    PlatformDownloadStandIn* download = MakeFedDownload("http://host/sound");
+    struct Case
+    {
+        bool is3D;
+        int type;
+        int format, frequency, channels;
+        bool stream;
+        const char* call;
+    };
+    for (const Case& c : {
+             Case{false, kSoundTypeMPEG, 0, 0, 0, false, "SystemCreateSound(#1, 0x400814a, {0, 13, 0, 0, 0})"},
+             Case{true, kSoundTypeWAV, 0, 0, 0, true, "SystemCreateSound(#1, 0x60000d2, {0, 20, 0, 0, 0})"},
+             Case{false, kSoundTypeRaw, kFormatPCM16, 22050, 2, true,
+                  "SystemCreateSound(#1, 0x60010ca, {0, 16, 2, 2, 22050})"},
+         })
+    {
+        kit->ClearLog();
+        EXPECT_FALSE(manager.CreateStreamSound(download, c.is3D, c.type, c.format, c.frequency, c.channels, c.stream));
+        EXPECT_EQ(kit->FormatLog(), std::string(c.call) + " -> 54\n") << c.call;
+        EXPECT_EQ(manager.GetLastErrorCode(), kResultNotReady);
+    }
+    // A sound made is set not to loop.
+    const auto file =
+        audiotest::MakeWAV(audiotest::SineFrames(440, kDownloadRate, 100, 0.5f), kFormatPCM16, 1, kDownloadRate);
+    download->Receive(file.data(), file.size());
+    kit->ClearLog();
+    const SoundHandle sound = manager.CreateStreamSound(download, false, kSoundTypeWAV, 0, 0, 0, true);
+    ASSERT_TRUE(sound);
+    EXPECT_NE(kit->FormatLog().find("SoundSetMode(#" + std::to_string(sound.value) + ", 0x1) -> 0"), std::string::npos);
+    kit->SoundRelease(sound);
+    download->Release();
+}
+
 TEST_F(AudioDownloadClipTest, ADownloadClipPlaysFromAFileDownloadCompleteOrStreamed)
 {
     StartManager();
