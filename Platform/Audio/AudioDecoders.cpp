@@ -37,36 +37,24 @@ int DetectSoundType(const uint8_t* data, size_t size)
     return kSoundTypeUnknown;
 }
 
-int DecodeWAV(const uint8_t* data, size_t size, DecodedAudio& out)
+int ParseWAVHeader(const uint8_t* data, size_t size, WAVLayout& out)
 {
+    if (size < 12)
+        return kResultFileEOF;
     if (DetectSoundType(data, size) != kSoundTypeWAV)
         return kResultFormat;
     size_t position = 12;
     bool haveFormat = false;
     uint16_t tag = 0, channels = 0, bits = 0, blockAlign = 0;
     uint32_t rate = 0;
-    while (size - position >= 8)
+    for (;;)
     {
+        if (size - position < 8)
+            return kResultFileEOF;
         const uint8_t* chunk = data + position;
         const uint32_t chunkSize = ReadLE32(chunk + 4);
         const size_t bodyStart = position + 8;
-        if (chunkSize > size - bodyStart)
-            return kResultFormat;
-        const uint8_t* body = data + bodyStart;
-        if (std::memcmp(chunk, "fmt ", 4) == 0)
-        {
-            if (chunkSize < 16)
-                return kResultFormat;
-            tag = ReadLE16(body);
-            channels = ReadLE16(body + 2);
-            rate = ReadLE32(body + 4);
-            blockAlign = ReadLE16(body + 12);
-            bits = ReadLE16(body + 14);
-            if (tag == kWaveFormatExtensible && chunkSize >= 40)
-                tag = ReadLE16(body + 24); // the sub-format's first two bytes
-            haveFormat = true;
-        }
-        else if (std::memcmp(chunk, "data", 4) == 0)
+        if (std::memcmp(chunk, "data", 4) == 0)
         {
             if (!haveFormat || channels == 0 || channels > kMaxChannels || rate == 0)
                 return kResultFormat;
@@ -84,21 +72,52 @@ int DecodeWAV(const uint8_t* data, size_t size, DecodedAudio& out)
             const size_t frameBytes = static_cast<size_t>(channels) * static_cast<size_t>(BytesPerSample(format));
             if (blockAlign != 0 && blockAlign != frameBytes)
                 return kResultFormat;
-            const size_t usable = chunkSize - chunkSize % frameBytes;
             out.format = format;
             out.channels = channels;
             out.frequency = static_cast<int>(std::min<uint32_t>(rate, 1u << 20));
-            out.samples.assign(body, body + usable);
-            if (format == kFormatPCM8) // WAV keeps 8-bit data unsigned; the kit holds it signed
-                for (uint8_t& byte : out.samples)
-                    byte = static_cast<uint8_t>(byte ^ 0x80);
+            out.dataOffset = bodyStart;
+            out.dataBytes = chunkSize;
             return kResultOK;
+        }
+        // Any other chunk lies wholly in the header.
+        if (chunkSize > size - bodyStart)
+            return kResultFileEOF;
+        const uint8_t* body = data + bodyStart;
+        if (std::memcmp(chunk, "fmt ", 4) == 0)
+        {
+            if (chunkSize < 16)
+                return kResultFormat;
+            tag = ReadLE16(body);
+            channels = ReadLE16(body + 2);
+            rate = ReadLE32(body + 4);
+            blockAlign = ReadLE16(body + 12);
+            bits = ReadLE16(body + 14);
+            if (tag == kWaveFormatExtensible && chunkSize >= 40)
+                tag = ReadLE16(body + 24); // the sub-format's first two bytes
+            haveFormat = true;
         }
         position = bodyStart + chunkSize + (chunkSize & 1u);
         if (position > size)
-            break;
+            return kResultFileEOF;
     }
-    return kResultFormat;
+}
+
+int DecodeWAV(const uint8_t* data, size_t size, DecodedAudio& out)
+{
+    WAVLayout layout;
+    if (ParseWAVHeader(data, size, layout) != kResultOK || layout.dataBytes > size - layout.dataOffset)
+        return kResultFormat;
+    const size_t frameBytes = static_cast<size_t>(layout.channels) * static_cast<size_t>(BytesPerSample(layout.format));
+    const size_t usable = layout.dataBytes - layout.dataBytes % frameBytes;
+    const uint8_t* body = data + layout.dataOffset;
+    out.format = layout.format;
+    out.channels = layout.channels;
+    out.frequency = layout.frequency;
+    out.samples.assign(body, body + usable);
+    if (out.format == kFormatPCM8) // WAV keeps 8-bit data unsigned; the kit holds it signed
+        for (uint8_t& byte : out.samples)
+            byte = static_cast<uint8_t>(byte ^ 0x80);
+    return kResultOK;
 }
 
 namespace

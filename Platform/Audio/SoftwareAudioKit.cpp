@@ -18,6 +18,11 @@ namespace
 {
 constexpr uint32_t kDefaultBlockFrames = 1024;
 constexpr uint32_t kUserStreamChunkFrames = 1024;
+// The size a user file's open callback gives when it does not know it.
+constexpr unsigned int kUnknownFileSize = 0xFFFFFFFFu;
+// A user file's header must lie in its first 64 KiB.
+constexpr size_t kMaxUserFileHeaderBytes = 64 * 1024;
+constexpr uint32_t kUserFileReadBytes = 16384;
 constexpr int kDefaultSpeakerMode = kSpeakerModeStereo;
 
 using Lock = std::unique_lock<std::recursive_mutex>;
@@ -319,7 +324,28 @@ struct SoftwareAudioKit::Sound
     bool userStream = false;
     uint32_t streamChannel = 0; // the one channel of a stream
     int locks = 0;
+    // A stream read through the user's file callbacks: its samples lie from dataOffset, dataBytes of them
+    // (kUnknownFileSize: up to the end of the file). fileRead counts the sample bytes taken so far.
+    bool fileStream = false;
+    void* fileHandle = nullptr;
+    void* fileUserData = nullptr;
+    FileCloseCallback fileClose = nullptr;
+    FileReadCallback fileRead = nullptr;
+    FileSeekCallback fileSeek = nullptr;
+    uint32_t dataOffset = 0;
+    uint64_t dataBytes = 0;
+    uint64_t dataRead = 0;
+    uint32_t readPieceBytes = 0;
     uint32_t FrameBytes() const { return static_cast<uint32_t>(channels * BytesPerSample(format)); }
+    Sound() = default;
+    Sound(const Sound&) = delete;
+    Sound& operator=(const Sound&) = delete;
+    // A sound read through the user's file callbacks closes its file when it goes.
+    ~Sound()
+    {
+        if (fileClose != nullptr && fileHandle != nullptr)
+            fileClose(fileHandle, fileUserData);
+    }
 };
 
 struct SoftwareAudioKit::Channel
@@ -642,6 +668,11 @@ void SoftwareAudioKit::MixChannel(System& system, uint32_t id, Channel& channel,
     const bool loop = (channel.mode & kModeLoopNormal) != 0;
     float* out = output + static_cast<size_t>(first) * kOutputChannels;
     uint32_t remaining = last - first;
+    if (sound->fileStream)
+    {
+        MixFileStream(id, channel, *sound, step, gain, loop, out, remaining, ended);
+        return;
+    }
     if (sound->userStream)
     {
         const uint32_t frameBytes = sound->FrameBytes();
@@ -708,6 +739,176 @@ void SoftwareAudioKit::MixChannel(System& system, uint32_t id, Channel& channel,
         else if (written == 0)
             break;
     }
+}
+
+// Reads the stream's file piece by piece as the channel plays it. Bytes that have not arrived yet (a short
+// read before the end of the samples) leave the rest of the block silent; the next block asks again. A piece
+// ending inside a frame is read again from that frame's start.
+void SoftwareAudioKit::MixFileStream(uint32_t id, Channel& channel, Sound& sound, double step, float gain, bool loop,
+                                     float* out, uint32_t remaining, bool& ended)
+{
+    const uint32_t frameBytes = sound.FrameBytes();
+    bool rewound = false;
+    while (remaining > 0)
+    {
+        if (channel.streamBufferPosition >= channel.streamBufferFrames)
+        {
+            const uint64_t left = sound.dataBytes > sound.dataRead ? sound.dataBytes - sound.dataRead : 0;
+            if (left < frameBytes)
+            {
+                // The end of the samples: a looping channel starts again (once per block, so an empty stream
+                // cannot spin).
+                if (!loop || rewound || sound.dataRead == 0 ||
+                    sound.fileSeek(sound.fileHandle, sound.dataOffset, sound.fileUserData) != kResultOK)
+                {
+                    ended = !loop;
+                    return;
+                }
+                rewound = true;
+                sound.dataRead = 0;
+                continue;
+            }
+            const uint32_t want =
+                static_cast<uint32_t>(std::min<uint64_t>(sound.readPieceBytes, left - left % frameBytes));
+            channel.streamBuffer.resize(want);
+            unsigned int got = 0;
+            sound.fileRead(sound.fileHandle, channel.streamBuffer.data(), want, &got, sound.fileUserData);
+            got = std::min(got, want);
+            const uint32_t usable = got - got % frameBytes;
+            if (usable != got)
+                sound.fileSeek(sound.fileHandle, static_cast<unsigned int>(sound.dataOffset + sound.dataRead + usable),
+                               sound.fileUserData);
+            // The callback may have released the sound or stopped the channel.
+            if (FindSound(SoundHandle{channel.sound}) != &sound || FindChannel(ChannelHandle{id}) != &channel)
+            {
+                ended = true;
+                return;
+            }
+            if (usable == 0)
+                return; // starved: silence until more arrives
+            if (sound.format == kFormatPCM8 && sound.type == kSoundTypeWAV)
+                for (uint32_t i = 0; i < usable; ++i)
+                    channel.streamBuffer[i] = static_cast<uint8_t>(channel.streamBuffer[i] ^ 0x80);
+            sound.dataRead += usable;
+            channel.streamFramesRead += usable / frameBytes;
+            channel.streamBufferFrames = usable / frameBytes;
+            channel.streamBufferPosition = 0.0;
+        }
+        uint32_t written = 0;
+        channel.streamBufferPosition =
+            AddFramesOfFormat(sound.format, channel.streamBuffer.data(), channel.streamBufferFrames, sound.channels,
+                              channel.streamBufferPosition, step, gain, out, remaining, &written);
+        out += static_cast<size_t>(written) * kOutputChannels;
+        remaining -= written;
+    }
+}
+
+int SoftwareAudioKit::BuildFileSound(const char* name, uint32_t mode, CreateSoundExInfo& exInfo, Sound& sound)
+{
+    if (exInfo.userRead == nullptr || exInfo.userSeek == nullptr)
+        return kResultInvalidParam;
+    unsigned int fileSize = 0;
+    void* handle = nullptr;
+    void* userData = exInfo.userData;
+    int result = exInfo.userOpen(name, 0, &fileSize, &handle, &userData);
+    if (result != kResultOK)
+        return result;
+    // From here the sound owns the file: it closes it when it goes (also on failure).
+    sound.fileHandle = handle;
+    sound.fileUserData = userData;
+    sound.fileClose = exInfo.userClose;
+    sound.fileRead = exInfo.userRead;
+    sound.fileSeek = exInfo.userSeek;
+    const bool raw = (mode & kModeOpenRaw) != 0 || exInfo.suggestedSoundType == kSoundTypeRaw;
+    if ((mode & kModeCreateStream) == 0)
+    {
+        // A sample: the whole file, then decoded as from memory.
+        std::vector<uint8_t> bytes;
+        std::vector<uint8_t> piece(kUserFileReadBytes);
+        for (;;)
+        {
+            unsigned int got = 0;
+            result = exInfo.userRead(handle, piece.data(), kUserFileReadBytes, &got, userData);
+            got = std::min<unsigned int>(got, kUserFileReadBytes);
+            bytes.insert(bytes.end(), piece.begin(), piece.begin() + got);
+            if (result != kResultOK || got == 0)
+                break;
+        }
+        if (result != kResultOK && result != kResultFileEOF)
+            return result;
+        if (bytes.size() > 0xFFFFFFFFu)
+            return kResultFormat;
+        CreateSoundExInfo memory = exInfo;
+        memory.userOpen = nullptr;
+        memory.length = static_cast<unsigned int>(bytes.size());
+        memory.fileOffset = 0;
+        result = BuildSound(*FindSystem(SystemHandle{sound.system}), reinterpret_cast<const char*>(bytes.data()),
+                            (mode & ~kModeCreateStream) | kModeOpenMemory, &memory, sound);
+        // The file is no longer needed.
+        sound.fileClose = nullptr;
+        if (exInfo.userClose != nullptr)
+            exInfo.userClose(handle, userData);
+        return result;
+    }
+    sound.fileStream = true;
+    sound.readPieceBytes = exInfo.decodeBufferSize != 0 ? exInfo.decodeBufferSize : kUserFileReadBytes;
+    if (raw)
+    {
+        if (exInfo.numChannels <= 0 || exInfo.numChannels > 16 || exInfo.defaultFrequency <= 0 ||
+            BytesPerSample(exInfo.format) == 0)
+            return kResultInvalidParam;
+        sound.type = kSoundTypeRaw;
+        sound.format = exInfo.format;
+        sound.channels = exInfo.numChannels;
+        sound.frequency = exInfo.defaultFrequency;
+        sound.dataOffset = 0;
+        sound.dataBytes = fileSize == kUnknownFileSize ? UINT64_MAX : fileSize;
+    }
+    else
+    {
+        // The header, as far as it has to be read.
+        std::vector<uint8_t> header;
+        WAVLayout layout;
+        int parsed = kResultFileEOF;
+        while (parsed == kResultFileEOF && header.size() < kMaxUserFileHeaderBytes)
+        {
+            const size_t before = header.size();
+            const unsigned int want =
+                static_cast<unsigned int>(std::min<size_t>(4096, kMaxUserFileHeaderBytes - before));
+            header.resize(before + want);
+            unsigned int got = 0;
+            result = exInfo.userRead(handle, header.data() + before, want, &got, userData);
+            header.resize(before + std::min(got, want));
+            // Only WAV files stream from user files.
+            if ((header.size() >= 4 && std::memcmp(header.data(), "RIFF", 4) != 0) ||
+                (header.size() >= 12 && DetectSoundType(header.data(), header.size()) != kSoundTypeWAV))
+                return kResultFormat;
+            parsed = ParseWAVHeader(header.data(), header.size(), layout);
+            if (parsed == kResultFileEOF && (result != kResultOK || got == 0))
+                return result == kResultNotReady || result == kResultFileEOF ? kResultNotReady : result;
+        }
+        if (parsed != kResultOK)
+            return kResultFormat;
+        sound.type = kSoundTypeWAV;
+        sound.format = layout.format;
+        sound.channels = layout.channels;
+        sound.frequency = layout.frequency;
+        sound.dataOffset = static_cast<uint32_t>(layout.dataOffset);
+        sound.dataBytes = layout.dataBytes;
+        // A known file size bounds what the data chunk names.
+        if (fileSize != kUnknownFileSize)
+            sound.dataBytes =
+                std::min<uint64_t>(sound.dataBytes, fileSize > sound.dataOffset ? fileSize - sound.dataOffset : 0);
+        result = exInfo.userSeek(handle, sound.dataOffset, userData);
+        if (result != kResultOK)
+            return result;
+    }
+    // Each piece holds at least one frame.
+    sound.readPieceBytes = std::max(sound.readPieceBytes, sound.FrameBytes());
+    sound.frames = static_cast<uint32_t>(std::min<uint64_t>(sound.dataBytes / sound.FrameBytes(), 0xFFFFFFFFu));
+    if (sound.dataBytes == UINT64_MAX)
+        sound.frames = 0; // not known
+    return kResultOK;
 }
 
 void SoftwareAudioKit::EndChannel(uint32_t id)
@@ -1227,8 +1428,6 @@ int SoftwareAudioKit::SystemCreateSound(SystemHandle handle, const char* nameOrD
     sound->value = 0;
     if (!system->initialised)
         return kResultUninitialized;
-    if (exInfo != nullptr && exInfo->userOpen != nullptr)
-        return kResultUnsupported; // user files are not read by this kit
     auto created = std::make_unique<Sound>();
     created->system = handle.value;
     created->mode = mode;
@@ -1237,6 +1436,17 @@ int SoftwareAudioKit::SystemCreateSound(SystemHandle handle, const char* nameOrD
     const uint32_t id = NextID();
     Sound* raw = created.get();
     m_Sounds.emplace(id, std::move(created));
+    if (exInfo != nullptr && exInfo->userOpen != nullptr)
+    {
+        const int result = BuildFileSound(nameOrData, mode, *exInfo, *raw);
+        if (result != kResultOK)
+        {
+            m_Sounds.erase(id);
+            return result;
+        }
+        sound->value = id;
+        return kResultOK;
+    }
     if ((mode & kModeOpenUser) != 0 && (mode & kModeCreateStream) == 0 && exInfo != nullptr &&
         exInfo->pcmReadCallback != nullptr)
     {
@@ -1307,6 +1517,10 @@ int SoftwareAudioKit::SystemPlaySound(SystemHandle handle, int channelIndex, Sou
         sound->streamChannel = id;
     if (sound->userStream && sound->setPosition != nullptr)
         sound->setPosition(soundHandle, 0, 0, kTimeUnitPCM);
+    // A file stream played again starts from its first sample.
+    if (sound->fileStream && sound->dataRead != 0 &&
+        sound->fileSeek(sound->fileHandle, sound->dataOffset, sound->fileUserData) == kResultOK)
+        sound->dataRead = 0;
     channel->value = id;
     return kResultOK;
 }

@@ -6,7 +6,8 @@
 // for the test to read back.
 //
 // Every operation takes the kit lock; the mixer holds it while it mixes one block, and the user's rolloff and
-// PCM reader callbacks run on the mixer thread under it (they may call back into the kit).
+// PCM reader callbacks run on the mixer thread under it (they may call back into the kit), as do the user-file
+// callbacks of a stream read through them (a sample read through them reads its file during creation).
 
 #include "Platform/Audio/AudioKit.h"
 
@@ -160,6 +161,11 @@ class SoftwareAudioKit : public AudioKit
     void UnhookDSP(uint32_t id);
     uint32_t NextID();
     int BuildSound(System& system, const char* nameOrData, uint32_t mode, CreateSoundExInfo* exInfo, Sound& sound);
+    // A sound read through the user's file callbacks: a sample reads the whole file at creation, a stream
+    // its header (and its samples as it plays, on the mixer thread).
+    int BuildFileSound(const char* name, uint32_t mode, CreateSoundExInfo& exInfo, Sound& sound);
+    void MixFileStream(uint32_t id, Channel& channel, Sound& sound, double step, float gain, bool loop, float* out,
+                       uint32_t remaining, bool& ended);
     void EndChannel(uint32_t id);
     void StopOutput(std::unique_lock<std::recursive_mutex>& lock);
     int CloseSystem(std::unique_lock<std::recursive_mutex>& lock, SystemHandle handle);

@@ -8,6 +8,7 @@
 #include "Runtime/Mono/ScriptCoreClassTable.h"
 #include "Runtime/Mono/ScriptingInvocation.h"
 #include "Runtime/Mono/ScriptingUtility.h"
+#include "Runtime/Serialize/Bundles/WWW.h"
 #include "Runtime/Serialize/PersistentManager.h"
 
 #include <algorithm>
@@ -139,6 +140,18 @@ AudioClip::AudioClip(MemLabelIdentifier label, ObjectCreationMode mode) : NamedO
 AudioClip::~AudioClip()
 {
     Unload();
+    ReleaseDownload();
+}
+
+void AudioClip::ReleaseDownload()
+{
+    if (m_Download == nullptr)
+        return;
+    if (m_Download->GetAudioClip() == this)
+        m_Download->SetAudioClip(nullptr);
+    m_Download->Release();
+    m_Download = nullptr;
+    m_IsDownloadClip = false;
 }
 
 void AudioClip::CheckReadData()
@@ -189,7 +202,7 @@ void AudioClip::AwakeAfterLoadOffThread()
 uint32_t AudioClip::GetMode() const
 {
     uint32_t mode = kBaseModeBits | (m_3D ? kMode3D : kMode2D);
-    if (!m_StreamResource.path.empty())
+    if (m_IsDownloadClip || !m_StreamResource.path.empty())
         mode |= kModeCreateStream;
     else if (m_ScriptFed)
         mode |= kModeOpenUser | (m_ScriptStream ? kModeCreateStream : 0u);
@@ -232,6 +245,14 @@ SoundHandle AudioClip::CreateKitSound()
     AudioManager* manager = Manager();
     if (manager == nullptr)
         return SoundHandle{};
+    if (m_IsDownloadClip)
+    {
+        // A sample waits for the whole download.
+        if (m_Download == nullptr || (!m_StreamWhileLoading && !m_Download->IsDone()))
+            return SoundHandle{};
+        return manager->CreateStreamSound(m_Download, m_3D, m_Type, m_Format, m_Frequency, m_Channels,
+                                          m_StreamWhileLoading);
+    }
     const uint32_t mode = GetMode();
     CreateSoundExInfo info = BuildExInfo();
     if (m_ScriptFed)
@@ -273,7 +294,7 @@ bool AudioClip::LoadSound()
     uint32_t mode = 0;
     kit.SoundGetMode(sound, &mode);
     const bool stream = (mode & kModeCreateStream) != 0;
-    if (stream && !m_UseHardware)
+    if (stream && !m_UseHardware && !m_IsDownloadClip)
         m_Instances.push_back({sound, ChannelHandle{}, 0});
     int type = 0, format = 0, channels = 0, bits = 0;
     kit.SoundGetFormat(sound, &type, &format, &channels, &bits);
@@ -298,8 +319,11 @@ bool AudioClip::LoadSound()
 
 bool AudioClip::IsReadyToPlay()
 {
-    // Only a clip fed by a download waits for its data; no clip of this build has one.
-    return true;
+    if (m_Download == nullptr || m_LoadState == kLoadStateReady)
+        return true;
+    const bool loaded = LoadSound();
+    m_LoadState = loaded ? kLoadStateReady : kLoadStateNotReady;
+    return loaded;
 }
 
 bool AudioClip::IsStream() const
@@ -322,8 +346,9 @@ ChannelHandle AudioClip::CreateChannel(AudioSource* source)
     {
         channel = manager->PlaySound(m_Sound, true);
     }
-    else if (m_UseHardware)
+    else if (m_IsDownloadClip || m_UseHardware)
     {
+        // A fresh stream for each voice (a download clip's from the download's first byte).
         ReleaseSound(m_Sound);
         m_Sound = CreateKitSound();
         channel = manager->PlaySound(m_Sound, true);
@@ -368,7 +393,7 @@ ChannelHandle AudioClip::CreateChannel(AudioSource* source)
 
 void AudioClip::Reload()
 {
-    if (!m_AudioData.empty() || m_ScriptFed || !m_StreamResource.path.empty())
+    if (!m_AudioData.empty() || m_ScriptFed || m_IsDownloadClip || !m_StreamResource.path.empty())
     {
         LoadSound();
         return;
@@ -545,6 +570,7 @@ bool AudioClip::InitFromMemory(const uint8_t* data, size_t size, bool is3D, bool
                                int32_t type, int32_t format)
 {
     Unload();
+    ReleaseDownload();
     m_AudioData.assign(data, data + size);
     m_3D = is3D;
     m_UseHardware = useHardware;
@@ -559,6 +585,7 @@ bool AudioClip::InitWithCallbacks(const char* name, int lengthSamples, int chann
 {
     Reset();
     Unload();
+    ReleaseDownload();
     m_AudioData.clear();
     m_StreamResource = StreamingInfo();
     m_ScriptFed = true;
@@ -598,6 +625,64 @@ bool AudioClip::InitWithCallbacks(const char* name, int lengthSamples, int chann
             methods.FindMethodByNames(kEngineAssemblyName, kEngineNamespace, "AudioClip", kPositionMethodName, 0);
     }
     return LoadSound();
+}
+
+core::string AudioClip::ExtensionOfURL(const core::string& url)
+{
+    const size_t end = url.find_first_of("?#");
+    const core::string path = url.substr(0, end);
+    const size_t slash = path.find_last_of('/');
+    const size_t dot = path.find_last_of('.');
+    if (dot == core::string::npos || (slash != core::string::npos && dot < slash))
+        return core::string();
+    return path.substr(dot + 1);
+}
+
+bool AudioClip::InitStream(WWW* download, bool streamWhileLoading, int32_t type)
+{
+    if (download == nullptr)
+        return false;
+    const core::string url = download->GetUrl();
+    const core::string extension = ExtensionOfURL(url);
+    if (type == kSoundTypeUnknown)
+        type = TypeFromExtension(extension.c_str());
+    char message[1024];
+    if (type == kSoundTypeUnknown)
+    {
+        std::snprintf(message, sizeof(message),
+                      "Unable to determine the audio type from the URL (%s) . Please specify the type.", url.c_str());
+        ErrorStringObject(message, GetInstanceID());
+        return false;
+    }
+    const bool tracker = type == kSoundTypeIT || type == kSoundTypeMOD || type == kSoundTypeS3M || type == kSoundTypeXM;
+    if (streamWhileLoading && tracker)
+    {
+        ErrorStringObject("Tracker files (XM/IT/MOD/S3M) cannot be streamed in realtime but must be fully downloaded "
+                          "before they can play.",
+                          GetInstanceID());
+        return false;
+    }
+    if (type == kSoundTypeOggVorbis)
+    {
+        std::snprintf(message, sizeof(message), "Streaming of '%s' on this platform is not supported",
+                      extension.c_str());
+        ErrorStringObject(message, GetInstanceID());
+        return false;
+    }
+    Unload();
+    ReleaseDownload();
+    m_Type = type;
+    m_Download = download;
+    download->Retain();
+    download->SetAudioClip(this);
+    m_IsDownloadClip = true;
+    m_StreamWhileLoading = streamWhileLoading;
+    {
+        Mutex::AutoLock lock(m_SampleQueueMutex);
+        m_SampleQueue.reserve(65536);
+    }
+    LoadSound();
+    return true;
 }
 
 AudioClip* AudioClip::ClipOfSound(SoundHandle sound)

@@ -4,11 +4,13 @@
 // count, channel count and frequency, and its samples can be read and written as floats. A streamed clip
 // keeps one kit stream per voice playing at the same time. A clip streamed from a resource file reads its
 // bytes from there through the kit; a script-fed clip takes its samples from its script object's reader,
-// which the kit calls on its own threads.
+// which the kit calls on its own threads. A download clip reads its data from a WWW download through the kit's
+// user-file callbacks: as a sample once the download has finished, or as a stream while it goes on.
 
 #include "Platform/Audio/AudioKit.h"
 #include "Runtime/Core/Containers/CoreContainers.h"
 #include "Runtime/Core/Objects/NamedObject.h"
+#include "Runtime/Core/Threads/Mutex.h"
 #include "Runtime/Mono/ScriptingTypes.h"
 #include "Runtime/Serialize/Transfer/BinaryReadTransfer.h"
 #include "Runtime/Serialize/Transfer/BinaryWriteTransfer.h"
@@ -20,6 +22,7 @@
 
 struct AudioScriptBuffers;
 class AudioSource;
+class WWW;
 
 class AudioClip : public NamedObject
 {
@@ -81,6 +84,14 @@ class AudioClip : public NamedObject
     bool InitWithCallbacks(const char* name, int lengthSamples, int channels, int frequency, bool is3D, bool stream);
     bool IsScriptFed() const { return m_ScriptFed; }
 
+    // A download clip: its type, when 0, from the URL's extension. Refused (reported, false) without a type,
+    // for a tracker module streamed while loading and for Ogg Vorbis. Takes a reference on the download.
+    bool InitStream(WWW* download, bool streamWhileLoading, int32_t type);
+    bool IsDownloadClip() const { return m_IsDownloadClip; }
+    WWW* GetDownload() const { return m_Download; }
+    // The URL's extension (after the last '.' of its last path segment, before any query), else empty.
+    static core::string ExtensionOfURL(const core::string& url);
+
     // Where a clip streamed from a resource file finds its bytes (empty path: none).
     const StreamingInfo& GetStreamResource() const { return m_StreamResource; }
     void SetStreamResource(const StreamingInfo& resource) { m_StreamResource = resource; }
@@ -129,6 +140,7 @@ class AudioClip : public NamedObject
     void ReleaseSound(audiokit::SoundHandle sound);
     // Read values that no clip can hold drop the data (reported).
     void CheckReadData();
+    void ReleaseDownload();
 
     audiokit::SoundHandle m_Sound;
     int32_t m_LoadState = kLoadStateNotReady;
@@ -137,6 +149,11 @@ class AudioClip : public NamedObject
     bool m_ScriptStream = true;
     bool m_ScriptFed = false;
     ScriptCallbacks m_Callbacks;
+    WWW* m_Download = nullptr; // a reference held
+    bool m_IsDownloadClip = false;
+    bool m_StreamWhileLoading = false;
+    core::vector<uint8_t> m_SampleQueue;
+    Mutex m_SampleQueueMutex;
     // One kit stream per voice of a streamed clip, with the source that plays it (by instance ID: the
     // source may be gone by the time the stream is taken back).
     struct Instance

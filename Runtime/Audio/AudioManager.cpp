@@ -15,7 +15,10 @@
 #include "Runtime/Mono/MonoManager.h"
 #include "Runtime/Mono/ScriptingInvocation.h"
 #include "Runtime/Mono/ScriptingUtility.h"
+#include "Runtime/Serialize/Bundles/WWW.h"
 
+#include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -559,6 +562,116 @@ SoundHandle AudioManager::CreateSound(const char* nameOrData, uint32_t mode, Cre
     }
     kit.SoundSetMode(sound, kModeLoopOff);
     return sound;
+}
+
+SoundHandle AudioManager::CreateStreamSound(WWW* download, bool is3D, int type, int format, int frequency, int channels,
+                                            bool streamWhileLoading)
+{
+    if (!m_System || download == nullptr)
+        return SoundHandle{};
+    CreateSoundExInfo info;
+    info.decodeBufferSize = 16384;
+    info.suggestedSoundType = type;
+    info.format = format;
+    info.defaultFrequency = frequency;
+    info.numChannels = channels;
+    info.userData = download;
+    info.userOpen = &AudioDownloadFile::Open;
+    info.userClose = &AudioDownloadFile::Close;
+    info.userRead = &AudioDownloadFile::Read;
+    info.userSeek = &AudioDownloadFile::Seek;
+    uint32_t mode = is3D ? (kMode3D | kModeSoftware) : (kMode2D | kModeSoftware);
+    mode |= type == kSoundTypeMPEG ? kModeMPEGSearch : kModeIgnoreTags;
+    mode |= kModeLoopNormal | kModeLowMemory;
+    if (type == kSoundTypeRaw)
+        mode |= kModeOpenRaw;
+    mode |= streamWhileLoading ? kModeCreateStream : kModeCreateSample;
+    AudioKit& kit = GetKit();
+    SoundHandle sound;
+    // The download itself is the name the open callback receives.
+    const int result = kit.SystemCreateSound(m_System, reinterpret_cast<const char*>(download), mode, &info, &sound);
+    if (result != kResultOK)
+    {
+        m_LastErrorText = ResultString(result);
+        m_LastErrorCode = result;
+        return SoundHandle{};
+    }
+    kit.SoundSetMode(sound, kModeLoopOff);
+    return sound;
+}
+
+int AudioDownloadFile::Open(const char* name, int, unsigned int* fileSize, void** handle, void**)
+{
+    WWW* download = reinterpret_cast<WWW*>(const_cast<char*>(name));
+    if (download == nullptr || handle == nullptr)
+        return kResultInvalidParam;
+    download->LockPartialData();
+    const size_t arrived = download->GetPartialSize();
+    const float progress = download->GetProgress();
+    download->UnlockPartialData();
+    if (arrived == 0)
+        return kResultNotReady;
+    // Bytes so far over the fraction they are of the whole; without progress the size is not known.
+    unsigned int estimate = kUnknownSize;
+    if (progress > 0.0f && std::isfinite(progress))
+    {
+        const double whole = std::ceil(static_cast<double>(arrived) / std::min(1.0, static_cast<double>(progress)));
+        if (whole < static_cast<double>(kUnknownSize))
+            estimate = static_cast<unsigned int>(std::max(whole, static_cast<double>(arrived)));
+    }
+    auto* cursor = new AudioDownloadFile();
+    cursor->download = download;
+    cursor->estimatedSize = estimate;
+    *handle = cursor;
+    if (fileSize != nullptr)
+        *fileSize = estimate;
+    return kResultOK;
+}
+
+int AudioDownloadFile::Close(void* handle, void*)
+{
+    delete static_cast<AudioDownloadFile*>(handle);
+    return kResultOK;
+}
+
+int AudioDownloadFile::Read(void* handle, void* buffer, unsigned int size, unsigned int* bytesRead, void*)
+{
+    auto* cursor = static_cast<AudioDownloadFile*>(handle);
+    if (bytesRead != nullptr)
+        *bytesRead = 0;
+    if (cursor == nullptr || (buffer == nullptr && size != 0))
+        return kResultInvalidParam;
+    WWW& download = *cursor->download;
+    download.LockPartialData();
+    const size_t arrived = download.GetPartialSize();
+    if (cursor->position > arrived)
+    {
+        download.UnlockPartialData();
+        return kResultNotReady;
+    }
+    const size_t count = std::min<size_t>(size, arrived - cursor->position);
+    if (count != 0)
+        std::memcpy(buffer, download.GetPartialData() + cursor->position, count);
+    download.UnlockPartialData();
+    cursor->position += count;
+    if (bytesRead != nullptr)
+        *bytesRead = static_cast<unsigned int>(count);
+    return count < size ? kResultFileEOF : kResultOK;
+}
+
+int AudioDownloadFile::Seek(void* handle, unsigned int position, void*)
+{
+    auto* cursor = static_cast<AudioDownloadFile*>(handle);
+    if (cursor == nullptr)
+        return kResultInvalidParam;
+    WWW& download = *cursor->download;
+    download.LockPartialData();
+    const size_t arrived = download.GetPartialSize();
+    download.UnlockPartialData();
+    if (position > arrived || position > cursor->estimatedSize)
+        return kResultFileCouldNotSeek;
+    cursor->position = position;
+    return kResultOK;
 }
 
 ChannelHandle AudioManager::PlaySound(SoundHandle sound, bool paused)

@@ -95,6 +95,31 @@ class KitThreadScriptAttachment
     bool m_Usable = true;
 };
 
+class WWW;
+
+// The file the kit reads a download clip from: the user-file callbacks of AudioManager::CreateStreamSound, run
+// on the kit's threads (the mixer, or the thread creating the sound). Each takes the download's partial-data
+// lock; the handle is a cursor over the bytes that have arrived.
+struct AudioDownloadFile
+{
+    // The size the open callback gives when the download cannot estimate it (no progress yet).
+    static constexpr unsigned int kUnknownSize = 0xFFFFFFFFu;
+
+    WWW* download = nullptr;
+    size_t position = 0;
+    unsigned int estimatedSize = kUnknownSize;
+
+    // name is the download. Invalid parameter without one, not ready while nothing has arrived; else the
+    // size estimated as bytes so far over the progress fraction.
+    static int Open(const char* name, int unicode, unsigned int* fileSize, void** handle, void** userData);
+    static int Close(void* handle, void* userData);
+    // Copies what has arrived from the position on; a short read answers end-of-file, a position beyond the
+    // arrived bytes not-ready.
+    static int Read(void* handle, void* buffer, unsigned int size, unsigned int* bytesRead, void* userData);
+    // Could-not-seek beyond the arrived bytes or the estimated size.
+    static int Seek(void* handle, unsigned int position, void* userData);
+};
+
 class AudioManager : public GlobalGameManager
 {
     ZORVA_DECLARE_OBJECT_CLASS(AudioManager, GlobalGameManager, 11, false)
@@ -179,6 +204,10 @@ class AudioManager : public GlobalGameManager
     // The sound factory: a path (UTF-8), the name of a user sound or the file image, by the mode's open bits.
     audiokit::SoundHandle CreateSound(const char* nameOrData, uint32_t mode, audiokit::CreateSoundExInfo* exInfo,
                                       bool useHardware);
+    // A sound read from the download through AudioDownloadFile: a stream when streamWhileLoading, else a
+    // sample of the whole download. None on a kit failure (its text kept as the last error).
+    audiokit::SoundHandle CreateStreamSound(WWW* download, bool is3D, int type, int format, int frequency, int channels,
+                                            bool streamWhileLoading);
     // A paused channel (paused also while the engine is paused), or none.
     audiokit::ChannelHandle PlaySound(audiokit::SoundHandle sound, bool paused);
 

@@ -83,6 +83,10 @@ class WWW
     // The archive's size from its header once the web stream parsed it, else 0.
     uint32_t GetWebArchiveFileSize();
 
+    // The audio clip this download feeds, if any (main thread; the clip links and unlinks itself).
+    void SetAudioClip(Object* clip) { m_AudioClip = clip; }
+    Object* GetAudioClip() const { return m_AudioClip; }
+
     bool GetCacheFlag() const { return m_Cache; }
     int GetCacheVersion() const { return m_CacheVersion; }
     uint32_t GetExpectedCrc() const { return m_ExpectedCrc; }
@@ -111,6 +115,7 @@ class WWW
     std::atomic<ThreadPriority> m_ThreadPriority{kNormalPriority};
     core::string m_ResponseHeaders;
     std::atomic<int> m_References{1};
+    Object* m_AudioClip = nullptr;
 };
 
 // Seconds left: max(expected - received, 0) divided by the rate received / max(now - start, 0.1 s); 0 while

@@ -2,13 +2,15 @@
 // what was read writes and reads back to the same bytes, and for a clip loads its data into the kit (null
 // output), plays it and reads its samples back: no count, size or format in the data may lead outside it.
 // A clip read as from a file with a streamed resource image (a small WAV file written at start) streams from
-// whatever span of that file its bytes name, once the span is checked.
+// whatever span of that file its bytes name, once the span is checked. Bytes taken as a download play as a
+// download clip: a sample once all have arrived, or a stream that starts while only some have.
 
 #include "Platform/Audio/SoftwareAudioKit.h"
 #include "Runtime/Audio/AudioClip.h"
 #include "Runtime/Audio/AudioManager.h"
 #include "Runtime/Core/Objects/ClassRegistry.h"
 #include "Runtime/Core/Runtime/RuntimeStart.h"
+#include "Runtime/Serialize/Bundles/PlatformDownloadStandIn.h"
 #include "Runtime/Serialize/Player/ShellRegisterClasses.h"
 #include "Runtime/Serialize/Transfer/BinaryReadTransfer.h"
 #include "Runtime/Serialize/Transfer/MemoryCacheReader.h"
@@ -113,6 +115,39 @@ void ReadClipWithStreamedImage(const uint8_t* data, size_t size)
     InspectClip(*clip);
     DestroySingleObject(clip);
 }
+// The bytes (a WAV file's, or anything) arrive as a download; a streamed clip starts playing after the first
+// part and goes on as the rest arrives.
+void PlayAsDownload(const uint8_t* data, size_t size, bool stream, bool raw)
+{
+    auto* download = static_cast<PlatformDownloadStandIn*>(
+        WWW::Create("http://fuzz/clip.wav", nullptr, -1, WWWHeaderMap(), false, 0, 0));
+    const size_t first = stream ? size / 2 : size;
+    download->Receive(data, first);
+    if (!stream)
+        download->EndTransfer();
+    auto* clip = static_cast<AudioClip*>(Object::Produce(AudioClip::kClassID, 0, kMemBaseObject, kCreateObjectDefault));
+    clip->Reset();
+    clip->Set3D(false);
+    if (raw)
+    {
+        clip->m_Format = audiokit::kFormatPCM16;
+        clip->m_Channels = 2;
+        clip->m_Frequency = 22050;
+    }
+    if (clip->InitStream(download, stream, raw ? audiokit::kSoundTypeRaw : 0) && clip->IsReadyToPlay())
+    {
+        const audiokit::ChannelHandle channel = clip->CreateChannel();
+        if (channel)
+            g_Kit->ChannelSetPaused(channel, false);
+        g_Kit->AdvanceNullOutput(2048);
+        download->Receive(data + first, size - first);
+        download->EndTransfer();
+        g_Kit->AdvanceNullOutput(4096);
+        g_Kit->TakeMixedSamples();
+    }
+    DestroySingleObject(clip);
+    download->Release();
+}
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
@@ -124,6 +159,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         CheckTransferRoundTrip(AudioManager::kClassID, data + 1, size - 1);
     else if (data[0] & 2)
         ReadClipWithStreamedImage(data + 1, size - 1);
+    else if (data[0] & 4)
+        PlayAsDownload(data + 1, size - 1, (data[0] & 8) != 0, (data[0] & 16) != 0);
     else
         CheckTransferRoundTrip(AudioClip::kClassID, data + 1, size - 1, &InspectClip);
     return 0;

@@ -5,8 +5,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <cmath>
 #include <cstdlib>
 #include <cstring>
 #include <limits>
@@ -494,4 +496,142 @@ TEST(SoftwareKitSDLOutput, SDLsDummyDriverMixesOnItsOwnThreadAndTheClockMoves)
     EXPECT_EQ(kit.SystemRelease(system), kResultOK);
     EXPECT_EQ(kit.GetLiveObjectCount(), 0u);
     unsetenv("SDL_AUDIODRIVER");
+}
+
+namespace
+{
+// A file the kit reads through the user-file callbacks, of which only the first `arrived` bytes are there yet
+// (a short read answers end-of-file, as a download's does).
+struct UserFile
+{
+    std::vector<uint8_t> bytes;
+    size_t arrived = 0;
+    size_t position = 0;
+    int opens = 0;
+    int closes = 0;
+};
+
+CreateSoundExInfo UserFileInfo(UserFile& file)
+{
+    CreateSoundExInfo info;
+    info.userData = &file;
+    info.decodeBufferSize = 16384;
+    info.userOpen = [](const char*, int, unsigned int* size, void** handle, void** userData) -> int
+    {
+        auto* f = static_cast<UserFile*>(*userData);
+        if (f->arrived == 0)
+            return kResultNotReady;
+        f->opens++;
+        f->position = 0;
+        *size = static_cast<unsigned int>(f->bytes.size());
+        *handle = f;
+        return kResultOK;
+    };
+    info.userClose = [](void* handle, void*) -> int
+    {
+        static_cast<UserFile*>(handle)->closes++;
+        return kResultOK;
+    };
+    info.userRead = [](void* handle, void* buffer, unsigned int size, unsigned int* got, void*) -> int
+    {
+        auto* f = static_cast<UserFile*>(handle);
+        const size_t count = std::min<size_t>(size, f->arrived - std::min(f->arrived, f->position));
+        std::memcpy(buffer, f->bytes.data() + f->position, count);
+        f->position += count;
+        *got = static_cast<unsigned int>(count);
+        return count < size ? kResultFileEOF : kResultOK;
+    };
+    info.userSeek = [](void* handle, unsigned int position, void*) -> int
+    {
+        auto* f = static_cast<UserFile*>(handle);
+        if (position > f->arrived)
+            return kResultFileCouldNotSeek;
+        f->position = position;
+        return kResultOK;
+    };
+    return info;
+}
+} // namespace
+
+TEST_F(SoftwareKitTest, UserFilesPlayAsSamplesOrStreamsOfTheirWAVOrRawSamples)
+{
+    const auto tone = audiotest::SineFrames(1000, kRate, 3000, 0.5f);
+    struct Case
+    {
+        const char* what;
+        std::vector<uint8_t> bytes;
+        uint32_t mode;
+        int suggestedType;
+        int result;
+        float tolerance; // of the samples played
+    };
+    const Case cases[] = {
+        {"16-bit WAV sample", audiotest::MakeWAV(tone, kFormatPCM16, 1, kRate), kModeCreateSample, 0, kResultOK,
+         0.0001f},
+        {"16-bit WAV stream", audiotest::MakeWAV(tone, kFormatPCM16, 1, kRate), kModeCreateStream, 0, kResultOK,
+         0.0001f},
+        {"8-bit WAV stream", audiotest::MakeWAV(tone, kFormatPCM8, 1, kRate), kModeCreateStream, 0, kResultOK, 0.02f},
+        {"raw stream", audiotest::EncodeSamples(tone, kFormatPCM16), kModeCreateStream, kSoundTypeRaw, kResultOK,
+         0.0001f},
+        {"Ogg stream", audiotest::MakeOgg(tone, kRate), kModeCreateStream, 0, kResultFormat, 0.0f},
+        {"garbage sample", std::vector<uint8_t>(500, 0x55), kModeCreateSample, 0, kResultFormat, 0.0f},
+    };
+    for (const Case& c : cases)
+    {
+        UserFile file;
+        file.bytes = c.bytes;
+        file.arrived = file.bytes.size();
+        CreateSoundExInfo info = UserFileInfo(file);
+        info.suggestedSoundType = c.suggestedType;
+        info.format = kFormatPCM16;
+        info.numChannels = 1;
+        info.defaultFrequency = kRate;
+        SoundHandle sound;
+        ASSERT_EQ(kit.SystemCreateSound(system, "file", c.mode | kMode2D, &info, &sound), c.result) << c.what;
+        // A failed sound and a sample close their file at once.
+        EXPECT_EQ(file.closes, c.result != kResultOK || c.mode == kModeCreateSample ? file.opens : 0) << c.what;
+        if (c.result != kResultOK)
+            continue;
+        unsigned int frames = 0;
+        kit.SoundGetLength(sound, &frames, kTimeUnitPCM);
+        EXPECT_EQ(frames, 3000u) << c.what;
+        ChannelHandle channel;
+        ASSERT_EQ(kit.SystemPlaySound(system, kFreeChannel, sound, false, &channel), kResultOK);
+        kit.AdvanceNullOutput(4000);
+        const std::vector<float> mixed = kit.TakeMixedSamples();
+        size_t wrong = 0;
+        for (size_t i = 0; i < tone.size(); ++i)
+            wrong += std::fabs(mixed[2 * i] - tone[i]) > c.tolerance ? 1 : 0;
+        EXPECT_EQ(wrong, 0u) << c.what;
+        EXPECT_EQ(mixed[2 * 3000], 0.0f) << c.what;
+        bool playing = true;
+        EXPECT_EQ(kit.ChannelIsPlaying(channel, &playing), kResultInvalidHandle) << c.what;
+        kit.SoundRelease(sound);
+        EXPECT_EQ(file.closes, file.opens) << c.what;
+    }
+}
+
+TEST_F(SoftwareKitTest, AUserFileStreamWaitsForItsHeaderAndLoopsFromItsFirstSample)
+{
+    const auto tone = audiotest::SineFrames(1000, kRate, 1000, 0.5f);
+    UserFile file;
+    file.bytes = audiotest::MakeWAV(tone, kFormatPCM16, 1, kRate);
+    CreateSoundExInfo info = UserFileInfo(file);
+    SoundHandle sound;
+    EXPECT_EQ(kit.SystemCreateSound(system, "file", kModeCreateStream | kMode2D, &info, &sound), kResultNotReady);
+    file.arrived = 30; // inside the header
+    EXPECT_EQ(kit.SystemCreateSound(system, "file", kModeCreateStream | kMode2D, &info, &sound), kResultNotReady);
+    EXPECT_EQ(file.closes, file.opens);
+    file.arrived = file.bytes.size();
+    ASSERT_EQ(kit.SystemCreateSound(system, "file", kModeCreateStream | kModeLoopNormal | kMode2D, &info, &sound),
+              kResultOK);
+    ChannelHandle channel;
+    ASSERT_EQ(kit.SystemPlaySound(system, kFreeChannel, sound, false, &channel), kResultOK);
+    kit.AdvanceNullOutput(2500);
+    const std::vector<float> mixed = kit.TakeMixedSamples();
+    for (size_t frame : {size_t{10}, size_t{999}, size_t{1010}, size_t{2400}})
+        EXPECT_NEAR(mixed[2 * frame], tone[frame % 1000], 0.0001f) << frame;
+    bool playing = false;
+    EXPECT_EQ(kit.ChannelIsPlaying(channel, &playing), kResultOK);
+    EXPECT_TRUE(playing);
 }
