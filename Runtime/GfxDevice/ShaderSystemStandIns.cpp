@@ -168,19 +168,10 @@ void PropertySheetLookupStandIn::GetValues(const PropertySheet* sheet, int name,
         out[i] = four[i];
 }
 
-bool PropertySheetLookupStandIn::GetTexEnvBinding(const PropertySheet*, int name, int dimension, TexEnvBinding& out)
+bool PropertySheetLookupStandIn::GetTexEnvBinding(const PropertySheet*, int, int dimension, TexEnvBinding& out)
 {
+    // Texture environments, the built-in ones included, live with the shader system.
     out = TexEnvBinding();
-    const BuiltinShaderParamValues* values = CurrentBuiltinValues();
-    if (values != nullptr && name != -1 && FastPropertyNameStandIn::BuiltinKind(name) == kShaderPropBuiltinTexEnv &&
-        FastPropertyNameStandIn::BuiltinIndex(name) < kShaderTexEnvCount)
-    {
-        const BuiltinTexEnvStandIn& env = values->GetTexEnvParam(FastPropertyNameStandIn::BuiltinIndex(name));
-        out.textureID = env.textureID;
-        std::memcpy(out.matrix, &env.matrix[0], sizeof(out.matrix));
-        out.SetFlags(dimension, 0, env.identityMatrix);
-        return true;
-    }
     out.SetFlags(dimension, 0, true);
     return false;
 }
