@@ -10,6 +10,13 @@ namespace pngcodec
 namespace
 {
 constexpr size_t kSignatureSize = 8;
+// The largest chunk other than image data that libpng may hold in memory (its own suggested limit): a few
+// bytes of a file must not make it allocate what a chunk length claims.
+constexpr png_alloc_size_t kMaxChunkBytes = 8000000;
+// Text, profile, palette-suggestion and metadata chunks say nothing about the pixels; libpng skips them
+// without holding them in memory.
+const png_byte kSkippedChunks[] = "tEXt\0zTXt\0iTXt\0iCCP\0sPLT\0eXIf\0tIME\0";
+constexpr int kSkippedChunkCount = 7;
 
 struct MemoryInput
 {
@@ -57,6 +64,8 @@ bool ReadImage(png_structp png, png_infop info, MemoryInput* input, const Decode
     if (setjmp(png_jmpbuf(png)))
         return false;
     png_set_read_fn(png, input, &ReadFromMemory);
+    png_set_chunk_malloc_max(png, kMaxChunkBytes);
+    png_set_keep_unknown_chunks(png, PNG_HANDLE_CHUNK_NEVER, kSkippedChunks, kSkippedChunkCount);
     png_read_info(png, info);
     const png_uint_32 width = png_get_image_width(png, info);
     const png_uint_32 height = png_get_image_height(png, info);

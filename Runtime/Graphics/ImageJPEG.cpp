@@ -145,16 +145,12 @@ bool PrepareRGB24Level(Texture2D& texture, int width, int height, PixelImage& le
            level.GetFormat() == kTexFormatRGB24;
 }
 
-void CopyScanline(const JSAMPLE* scanline, int components, int width, uint8_t* row)
+// Grey samples become R = G = B. (The library's RGB scanlines are red, green, blue, 3 samples a pixel:
+// libjpeg-turbo fixes that order, so colour scanlines need no reordering.)
+void ExpandGreyScanline(const JSAMPLE* scanline, int width, uint8_t* row)
 {
-    if (components == 1)
-    {
-        for (int x = 0; x < width; ++x, row += 3)
-            row[0] = row[1] = row[2] = scanline[x];
-        return;
-    }
-    // The library's RGB scanlines are red, green, blue, 3 samples a pixel (libjpeg-turbo fixes that order).
-    std::memcpy(row, scanline, static_cast<size_t>(width) * 3);
+    for (int x = 0; x < width; ++x, row += 3)
+        row[0] = row[1] = row[2] = scanline[x];
 }
 
 // Everything between setjmp and the end of the decode. Only plain data lives in this frame (the texture
@@ -183,14 +179,17 @@ bool DecodeWithRecovery(jpeg_decompress_struct* info, JpegErrorManager* errors, 
     PixelImage level;
     if (!PrepareRGB24Level(*texture, width, height, level))
         return false;
-    // The file's first scanline is the texture's last row.
+    // The file's first scanline is the texture's last row. Colour scanlines have the row's layout and go
+    // straight into it; grey ones are widened from the scanline buffer.
     while (info->output_scanline < info->output_height)
     {
         const int row = height - 1 - static_cast<int>(info->output_scanline);
-        if (jpeg_read_scanlines(info, scanline, 1) != 1)
+        uint8_t* destination = level.GetData() + static_cast<ptrdiff_t>(row) * level.GetRowBytes();
+        JSAMPROW target[1] = {components == 3 ? destination : scanline[0]};
+        if (jpeg_read_scanlines(info, target, 1) != 1)
             return false;
-        CopyScanline(scanline[0], components, width,
-                     level.GetData() + static_cast<ptrdiff_t>(row) * level.GetRowBytes());
+        if (components == 1)
+            ExpandGreyScanline(scanline[0], width, destination);
     }
     jpeg_finish_decompress(info);
     return true;

@@ -134,9 +134,9 @@ struct JPEGFile
     std::vector<uint8_t> pixels; // top row first
 };
 
-template <class Bytes> JPEGFile ReadJPEG(const Bytes& bytes)
+// Decodes into result, keeping its pixel buffer when it has the size already.
+template <class Bytes> void ReadJPEGInto(const Bytes& bytes, JPEGFile& result)
 {
-    JPEGFile result;
     jpeg_decompress_struct info;
     jpeg_error_mgr errors;
     info.err = jpeg_std_error(&errors);
@@ -156,6 +156,12 @@ template <class Bytes> JPEGFile ReadJPEG(const Bytes& bytes)
     }
     jpeg_finish_decompress(&info);
     jpeg_destroy_decompress(&info);
+}
+
+template <class Bytes> JPEGFile ReadJPEG(const Bytes& bytes)
+{
+    JPEGFile result;
+    ReadJPEGInto(bytes, result);
     return result;
 }
 } // namespace imagefiles

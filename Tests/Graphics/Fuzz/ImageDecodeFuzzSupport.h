@@ -2,9 +2,7 @@
 // Shared by the two image decoder fuzz targets: one object module with the texture classes, a texture per
 // input, and the check that whatever the decoder answered, the texture's data is exactly its stated layout.
 
-#include "Runtime/Core/Objects/ClassRegistry.h"
-#include "Runtime/Core/Objects/Object.h"
-#include "Runtime/Graphics/Texture2D.h"
+#include "Tests/Graphics/TextureClassesOnce.h"
 #include "Tests/Support/FuzzConsole.h"
 
 #include <cstdint>
@@ -17,20 +15,8 @@ constexpr uint32_t kFuzzMaxImageSide = 1024;
 inline Texture2D* MakeFuzzTexture()
 {
     SilenceConsole();
-    static const bool initialized = []
-    {
-        InitializeObjectModule();
-        AddClassRegistration(Texture::kClassID, &Texture::RegisterClass, nullptr, nullptr, nullptr);
-        AddClassRegistration(Texture2D::kClassID, &Texture2D::RegisterClass, nullptr, nullptr, nullptr);
-        RunClassRegistrations();
-        return true;
-    }();
-    (void)initialized;
-    Texture2D* texture =
-        static_cast<Texture2D*>(Object::Produce(Texture2D::kClassID, 0, kMemTexture, kCreateObjectDefault));
     // A small texture of another format, so that every decode re-initialises it.
-    texture->InitTexture(2, 2, kTexFormatAlpha8, 0, 1, 0);
-    return texture;
+    return MakeTextureOutsideFixture(2, 2, kTexFormatAlpha8);
 }
 
 // A decoded texture holds exactly width x height pixels of the decoder's format; every byte is read.
