@@ -1,6 +1,7 @@
 #include "Runtime/Graphics/TextureAtlas.h"
 
 #include "Runtime/Core/Logging/LogAssert.h"
+#include "Runtime/Core/Utilities/Word.h"
 #include "Runtime/GfxDevice/GfxCapabilities.h"
 #include "Runtime/Graphics/Image.h"
 #include "Runtime/Graphics/Texture2D.h"
