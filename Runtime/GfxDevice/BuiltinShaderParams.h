@@ -1,8 +1,10 @@
 #pragma once
 // BuiltinShaderParamValues: the built-in shader values that the device keeps for every program to read
-// (118 vectors, 15 matrices, 14 texture environments). Cameras, lights, shadows, fog and time write them;
-// programs read them through their built-in names. This header holds the storage, its defaults and the
-// indices the device itself writes; the name tables live with the device state records.
+// (118 vectors, 15 matrices). Cameras, lights, shadows, fog and time write them; programs read them through
+// their built-in names. This header holds the storage, its defaults and the indices the device itself
+// writes; the name tables live with the device state records. The 14 built-in texture properties ("white"
+// ... "zorva_RandomRotation16") are texture environments of the shader system, which reaches the device
+// only through the binding records it hands over.
 
 #include "Runtime/Core/Math/Matrix4x4.h"
 #include "Runtime/Core/Math/Vector4.h"
@@ -32,28 +34,10 @@ enum BuiltinShaderMatrixParam : int
     kShaderMatViewProj = 2, // zorva_MatrixVP
 };
 
-// The built-in texture environment slots (white, black, ... zorva_RandomRotation16). The shader system's
-// texture environment record replaces this stand-in once it exists; these are the fields and defaults the
-// device's built-in slots carry.
-struct BuiltinTexEnvStandIn
-{
-    TextureID textureID = 0;
-    int32_t requiredDimension = 5; // 5 = any dimension
-    void* texture = nullptr;       // the texture object, none by default
-    float texelSize[2] = {1.0f, 1.0f};
-    Matrix4x4f matrix; // identity
-    bool identityMatrix = true;
-    float scale[2] = {1.0f, 1.0f};
-    float offset[2] = {0.0f, 0.0f};
-    int32_t propertyName = -1;
-    int32_t extra0 = 0;
-    int32_t extra1 = -1;
-};
-
 class BuiltinShaderParamValues
 {
   public:
-    // Every vector and matrix zero except x = 1 of zorva_LightPosition0..7; texture environments default.
+    // Every vector and matrix zero except x = 1 of zorva_LightPosition0..7.
     BuiltinShaderParamValues();
 
     const Vector4f& GetVectorParam(int index) const { return m_Vectors[index]; }
@@ -64,11 +48,7 @@ class BuiltinShaderParamValues
     void SetMatrixParam(int index, const Matrix4x4f& value) { m_Matrices[index] = value; }
     Matrix4x4f& GetWritableMatrixParam(int index) { return m_Matrices[index]; }
 
-    const BuiltinTexEnvStandIn& GetTexEnvParam(int index) const { return m_TexEnvs[index]; }
-    BuiltinTexEnvStandIn& GetWritableTexEnvParam(int index) { return m_TexEnvs[index]; }
-
   private:
     Vector4f m_Vectors[kShaderVecCount];
     Matrix4x4f m_Matrices[kShaderMatCount];
-    BuiltinTexEnvStandIn m_TexEnvs[kShaderTexEnvCount];
 };

@@ -126,6 +126,9 @@ void Texture::ApplySettings()
 
 void Texture::ApplySamplerSettings(TextureID texture)
 {
+    // Without a device (tools, data checks) there is nothing to set; the settings stay stored.
+    if (!IsGfxDeviceCreated())
+        return;
     // The device clamps the level once more to its own maximum.
     GetGfxDevice().SetTextureParams(texture, GetDimension(), m_TextureSettings.m_FilterMode,
                                     m_TextureSettings.m_WrapMode, GetEffectiveAnisoLevel(), HasMipMap(),

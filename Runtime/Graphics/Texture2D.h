@@ -124,6 +124,10 @@ class Texture2D : public Texture
     bool ExtractImage(int level, uint8_t* destination) const;
     // Level 0 of frame 0 as a PNG file's bytes; false (with a report) for compressed formats or a failure.
     bool EncodeToPNG(core::vector<uint8_t, kMemGLibImage>& output) const;
+    // JPEG or PNG bytes into the texture (JPEG as RGB24, PNG as ARGB32, re-initialised to the picture's size
+    // and keeping its mip chain flag), then uploaded with rebuilt mips. Bytes that are neither leave the 8 x 8
+    // RGB24 red question mark and answer false. makeNoLongerReadable drops readability as Apply does.
+    bool LoadImage(const uint8_t* data, size_t size, bool makeNoLongerReadable);
     // Re-initialises a readable texture to an uncompressed format (the old pixels are not kept).
     bool Resize(int width, int height, int format, int flags);
 

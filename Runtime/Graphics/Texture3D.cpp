@@ -149,6 +149,13 @@ bool Texture3D::UploadTexture(bool forceCreate)
     return true;
 }
 
+void Texture3D::ApplySettings()
+{
+    if (GetGraphicsCaps().has3DTextures)
+        ApplySamplerSettings(m_TexID);
+    PassMipBiasToBindings();
+}
+
 void Texture3D::UnloadFromGfxDevice(bool)
 {
     if (m_Uploaded && IsGfxDeviceCreated())

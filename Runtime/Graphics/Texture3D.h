@@ -37,6 +37,9 @@ class Texture3D : public Texture
     int CountMipmaps() const override;
     void UnloadFromGfxDevice(bool forceUnloadAll) override;
     void UploadToGfxDevice() override;
+    // The sampler settings reach the device only where it has volume textures; the mip bias always reaches
+    // the bindings.
+    void ApplySettings() override;
 
     // Power-of-two sizes (0 passes) up to 1024, formats 1 to 9; a fresh buffer filled with 0xCD. False
     // (reported) otherwise, the texture unchanged.

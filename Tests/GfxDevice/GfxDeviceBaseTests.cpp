@@ -70,8 +70,6 @@ TEST(GfxDeviceBase, ConstructionDefaults)
         EXPECT_EQ(v.w, 0.0f);
     }
     EXPECT_EQ(params.GetMatrixParam(kShaderMatProj)[0], 0.0f);
-    EXPECT_EQ(params.GetTexEnvParam(0).requiredDimension, 5);
-    EXPECT_EQ(params.GetTexEnvParam(13).propertyName, -1);
 }
 
 TEST(GfxDeviceBase, InvertProjectionFlipsTheProjectionOnceAndRestoresIt)

@@ -20,7 +20,8 @@ const float kZeroFloat = 0.0f;
 const int32_t kNoBuffer = 0;
 const Matrix4x4f kIdentity;
 
-// The built-in texture environments. The device keeps stand-in records for them until it holds these.
+// The built-in texture environments ("white" ... "zorva_RandomRotation16"): the one record of each; the
+// built-in textures bind into them at start-up.
 TexEnv s_BuiltinTexEnvs[kShaderTexEnvCount];
 
 bool IsBuiltinOfKind(FastPropertyName name, uint32_t kind)

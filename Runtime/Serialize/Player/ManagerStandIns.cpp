@@ -3,6 +3,7 @@
 #include "Runtime/Camera/RenderManager.h"
 #include "Runtime/Core/Objects/ClassRegistrationLists.h"
 #include "Runtime/Core/Objects/ObjectTransferDefinitions.h"
+#include "Runtime/Graphics/BuiltinTextures.h"
 #include "Runtime/Serialize/SerializationRenames.h"
 
 #include <cstdio>
@@ -51,10 +52,11 @@ void NavMeshLayers::FormatLayerFieldName(int layer, char* output, int size)
 namespace
 {
 template <class T>
-void ProvideStandIn(ClassRegistrationFunction initialize = nullptr, ClassRegistrationFunction cleanup = nullptr)
+void ProvideStandIn(ClassRegistrationFunction initialize = nullptr, ClassRegistrationFunction cleanup = nullptr,
+                    ClassRegistrationFunction postInitialize = nullptr)
 {
     if (!IsClassRegistrationProvided(T::kClassID))
-        ProvideClassRegistration(T::kClassID, &T::RegisterClass, initialize, nullptr, cleanup);
+        ProvideClassRegistration(T::kClassID, &T::RegisterClass, initialize, postInitialize, cleanup);
 }
 } // namespace
 
@@ -67,7 +69,9 @@ void ProvideManagerStandInClassRegistrations()
     ProvideStandIn<Physics2DSettings>();
     ProvideStandIn<NavMeshLayers>();
     ProvideStandIn<MasterServerInterface>();
-    ProvideStandIn<RenderSettings>(&RenderSettings::InitializeClass);
+    // The render settings make the built-in textures once the graphics start.
+    ProvideStandIn<RenderSettings>(&RenderSettings::InitializeClass, &CleanupBuiltinTextures,
+                                   &InitializeBuiltinTextures);
     ProvideStandIn<HaloManager>();
     ProvideStandIn<LightmapSettings>();
     ProvideStandIn<NavMeshSettings>();

@@ -77,10 +77,8 @@ int WriteScreenshot(void* userData)
     image.ConvertIfChanged(image.GetWidth(), image.GetHeight(), kTexFormatRGB24, kBlitModeNoScaling);
 
     // The documents folder may not exist yet on a fresh installation (the device always has one).
-    PNGByteBuffer bytes;
-    const bool stored = EncodeImageToPNG(image, bytes) &&
-                        CreateDirectoryRecursive(DeleteLastPathNameComponent(job->path)) &&
-                        WriteBytesToFile(bytes.data(), static_cast<int>(bytes.size()), job->path);
+    const bool stored =
+        CreateDirectoryRecursive(DeleteLastPathNameComponent(job->path)) && SaveImageAsPNGFile(image, job->path);
     if (!stored)
         ErrorString("Failed to store screen shot");
 

@@ -7,6 +7,7 @@
 #include "Runtime/Graphics/Texture2D.h"
 #include "Runtime/Serialize/Transfer/BinaryReadTransfer.h"
 #include "Runtime/Serialize/Transfer/MemoryCacheReader.h"
+#include "Tests/Graphics/TextureClassesOnce.h"
 #include "Tests/Support/FuzzConsole.h"
 
 #include <cstddef>
@@ -15,15 +16,7 @@
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     SilenceConsole();
-    static const bool initialized = []
-    {
-        InitializeObjectModule();
-        AddClassRegistration(Texture::kClassID, &Texture::RegisterClass, nullptr, nullptr, nullptr);
-        AddClassRegistration(Texture2D::kClassID, &Texture2D::RegisterClass, nullptr, nullptr, nullptr);
-        RunClassRegistrations();
-        return true;
-    }();
-    (void)initialized;
+    RegisterTextureClassesOnce();
 
     SerializationBuffer bytes(data, data + size);
     Texture2D* texture =

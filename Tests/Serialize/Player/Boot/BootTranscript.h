@@ -215,7 +215,7 @@ Unable to find method FireDisplaysUpdated in [ZorvaEngine.dll]ZorvaEngine.Displa
 - Completed reload, in <t> seconds
 UnloadTime: <t> ms
 
-Unloading 2 unused Assets to reduce memory usage. Loaded Objects now: 36.
+Unloading 2 unused Assets to reduce memory usage. Loaded Objects now: 49.
 Total: <t> ms (FindLiveObjects: <t> ms CreateObjectMapping: <t> ms MarkObjects: <t> ms  DeleteObjects: <t> ms)
 
 )transcript";
