@@ -95,6 +95,9 @@ enum RoutineKind : int32_t
 
 class ServiceProbe;
 
+// The modes the authorisation routine asks for.
+int32_t g_RequestedMode = 1;
+
 class Routine : public ManagedObject
 {
     ZORVA_SCRIPT_CLASS(Routine, ManagedObject, "", "Routine")
@@ -203,7 +206,7 @@ bool Routine::MoveNext()
     case kAuthorization:
         if (moves == 1)
         {
-            current = ZorvaEngine::Application::RequestUserAuthorization(1);
+            current = ZorvaEngine::Application::RequestUserAuthorization(g_RequestedMode);
             return true;
         }
         Pass("authorized");
@@ -602,13 +605,47 @@ TEST_F(EngineServicesAPITest, ResourcesBundlesAndUserAuthorization)
     EXPECT_EQ(Profiler::GetRuntimeMemorySize(nullptr), 0);
     EXPECT_EQ(LayerMask::NameToLayer(S("no such layer")), -1);
 
+    // Granted modes answer a finished operation; a new mode stays pending until the reply.
     EXPECT_TRUE(Application::HasUserAuthorization(0));
+    const auto authorized = []
+    {
+        return std::count_if(g_Passes.begin(), g_Passes.end(),
+                             [](const std::string& s) { return s.rfind("authorized", 0) == 0; });
+    };
     ServiceProbe* probe = AddProbe("Asker");
+    g_RequestedMode = 1;
     probe->Start(kAuthorization);
     Frame();
     Frame();
-    EXPECT_NE(std::find_if(g_Passes.begin(), g_Passes.end(),
-                           [](const std::string& s) { return s.rfind("authorized", 0) == 0; }),
-              g_Passes.end());
+    EXPECT_EQ(authorized(), 1);
+
+    g_RequestedMode = 8;
+    EXPECT_FALSE(Application::HasUserAuthorization(8));
+    probe->Start(kAuthorization);
+    EXPECT_EQ(Application::GetUserAuthorizationRequestMode(), 8);
+    for (int i = 0; i < 3; ++i)
+        Frame();
+    EXPECT_EQ(authorized(), 1);
+    Application::ReplyToUserAuthorizationRequest(true);
+    EXPECT_EQ(Application::GetUserAuthorizationRequestMode(), 0);
+    EXPECT_TRUE(Application::HasUserAuthorization(8));
+    EXPECT_TRUE(Application::HasUserAuthorization(0));
+    Frame();
+    Frame();
+    EXPECT_EQ(authorized(), 2);
+}
+
+TEST_F(EngineServicesAPITest, DontDestroyOnLoadKeepsAnObjectAcrossAReplacingLoad)
+{
+    using ZorvaEngine::Application;
+    ServiceProbe* probe = AddProbe("Keeper");
+    Application::DontDestroyOnLoad(probe->get_gameObject());
+    Application::DontDestroyOnLoad(nullptr);
+    Application::LoadLevel(1);
+    GetBackgroundLoadQueue().WaitUntilIdle();
+    Frame();
+    EXPECT_EQ(Application::get_loadedLevel(), 1);
+    EXPECT_NE(ZorvaEngine::GameObject::Find(S("Keeper")), nullptr);
+    EXPECT_EQ(ZorvaEngine::GameObject::Find(S("Skier")), nullptr);
 }
 } // namespace
