@@ -11,6 +11,7 @@
 #include "Runtime/Input/SystemInfo.h"
 #include "Runtime/Input/TimeManager.h"
 #include "Runtime/Mono/ComponentQueries.h"
+#include "Runtime/Mono/Coroutine.h"
 #include "Runtime/Mono/ScriptingExceptions.h"
 #include "Runtime/Mono/ScriptingObjectBridge.h"
 #include "Runtime/Mono/ScriptingUtility.h"
@@ -155,10 +156,12 @@ void PlayerPrefs_CUSTOM_Save()
 
 void AsyncOperation_CUSTOM_InternalDestroy(ScriptingObjectPtr self)
 {
-    auto* record = static_cast<ScriptingNativeRecordObject*>(self);
-    ::AsyncOperation* operation = static_cast<::AsyncOperation*>(GetNativeRecordOrRaise(self));
+    auto* object = dynamic_cast<ScriptAsyncOperationObject*>(self);
+    if (object == nullptr || object->m_Ptr == nullptr)
+        RaiseNullReferenceException("GetRef");
     // The field is cleared first: a second release of the same object finds nothing to drop.
-    record->m_Ptr = nullptr;
+    ::AsyncOperation* operation = object->m_Ptr;
+    object->m_Ptr = nullptr;
     operation->Release();
 }
 

@@ -874,7 +874,10 @@ void WaitForEndOfFrame::DeclareScriptMembers(scripthost::ClassBuilder<WaitForEnd
 
 void AsyncOperation::Finalize()
 {
-    InternalDestroy();
+    // An object that holds no operation (released already, or never given one) has nothing to release; the
+    // collector's finalizer pass must not raise.
+    if (m_Ptr != nullptr)
+        InternalDestroy();
 }
 
 void AsyncOperation::InternalDestroy()

@@ -285,9 +285,13 @@ void AssetBundle_CUSTOM_Unload(ScriptingObjectPtr self, bool unloadAllLoadedObje
     UnloadAssetBundleFiles(&bundle, unloadAllLoadedObjects);
 }
 
+// The operation of a request's script object; none raises "GetRef".
 ::AsyncOperation* OperationOf(ScriptingObjectPtr self)
 {
-    return static_cast<::AsyncOperation*>(GetNativeRecordOrRaise(self));
+    auto* object = dynamic_cast<ScriptAsyncOperationObject*>(self);
+    if (object == nullptr || object->m_Ptr == nullptr)
+        RaiseNullReferenceException("GetRef");
+    return object->m_Ptr;
 }
 
 ScriptingObjectPtr AssetBundleCreateRequest_Get_Custom_PropAssetBundle(ScriptingObjectPtr self)

@@ -7,6 +7,7 @@
 #include "Runtime/Input/TimeManager.h"
 #include "Runtime/ScriptInterface/EngineServicesAPI.h"
 #include "Runtime/ScriptInterface/EngineServicesBindings.h"
+#include "Runtime/Serialize/AsyncOperation.h"
 #include "Tests/ScriptInterface/API/ScriptAPITestSupport.h"
 
 #include <gtest/gtest.h>
@@ -22,6 +23,14 @@ using namespace ZorvaEngine;
 
 class EngineServicesTest : public ScriptAPITest
 {
+};
+
+int g_DeletedOperations = 0;
+struct CountedOperation : ::AsyncOperation
+{
+    bool IsDone() override { return true; }
+    float GetProgress() override { return 1.0f; }
+    ~CountedOperation() override { ++g_DeletedOperations; }
 };
 
 TEST(RandomGeneratorTest, SeedingStepsAndUnitFloatsFollowTheGeneratorsRules)
@@ -148,6 +157,22 @@ TEST_F(EngineServicesTest, BehaviourEnabledSwitchesTheEngineBehaviour)
     EXPECT_TRUE(behaviour->GetEnabled());
     ZorvaEngine::Object::DestroyImmediate(probe);
     EXPECT_EQ(RaisedMessage([&] { probe->get_enabled(); }), "");
+}
+TEST_F(EngineServicesTest, AnOperationObjectReleasesItsOperationOnceAndWithoutOneRaisesGetRef)
+{
+    auto* object = static_cast<ZorvaEngine::AsyncOperation*>(
+        scripthost::Heap::NewObject(&scripthost::ClassOf<ZorvaEngine::AsyncOperation>()));
+    auto* operation = new CountedOperation();
+    operation->Retain();
+    object->m_Ptr = operation;
+    object->InternalDestroy();
+    EXPECT_EQ(object->m_Ptr, nullptr);
+    EXPECT_EQ(operation->GetReferenceCount(), 1);
+    EXPECT_EQ(RaisedMessage([&] { object->InternalDestroy(); }), "GetRef");
+    // The finalizer of an object that holds nothing does not raise.
+    EXPECT_EQ(RaisedMessage([&] { object->Finalize(); }), "(nothing raised)");
+    operation->Release();
+    EXPECT_EQ(g_DeletedOperations, 1);
 }
 } // namespace
 } // namespace apitest

@@ -486,6 +486,22 @@ TEST_F(EngineServicesAPITest, LevelsLoadByNameAndIndexAndOnlyReplacingLoadsChang
     EXPECT_EQ(Application::get_loadedLevel(), 0);
     EXPECT_EQ(ZorvaEngine::GameObject::Find(S("Finish Line")), nullptr);
 
+    // A name with a folder or an extension names no scene.
+    for (const char* name : {"Scenes/Course", "Course.scene", "Assets/Scenes/Course.scene"})
+    {
+        g_Reports.clear();
+        EXPECT_EQ(Application::LoadLevelAsync(S(name)), nullptr) << name;
+        EXPECT_EQ(g_Reports.size(), 1u) << name;
+        EXPECT_FALSE(Application::CanStreamedLevelBeLoaded(S(name))) << name;
+    }
+    EXPECT_TRUE(Application::CanStreamedLevelBeLoaded(S("START")));
+    EXPECT_EQ(Application::GetNumericZorvaVersion(S("4.5.5v1")), 0x04550001);
+    EXPECT_EQ(Application::GetNumericZorvaVersion(S("4.5.5f1")), 0x04558001);
+    EXPECT_EQ(scripthost::StringToUtf8(Application::get_zorvaVersion()), "4.5.5v1");
+    EXPECT_EQ(Application::get_platform(), 8);
+    EXPECT_FALSE(Application::get_isWebPlayer());
+    EXPECT_TRUE(Application::get_isPlayer());
+
     g_Reports.clear();
     EXPECT_EQ(Application::LoadLevelAsync(5), nullptr);
     ASSERT_EQ(g_Reports.size(), 1u);
@@ -575,10 +591,15 @@ TEST_F(EngineServicesAPITest, LogHandlerExternalCallsAndCommitSuicide)
     EXPECT_EQ(g_Reports, std::vector<std::string>{"Intentionally caused fatal error"});
     static int aborts = 0;
     SetCommitSuicideAbortFunction([] { ++aborts; });
+    m_Console.clear();
     Application::CommitSuicide(0);
+    EXPECT_EQ(aborts, 1);
+    ASSERT_FALSE(m_Console.empty());
+    EXPECT_EQ(m_Console.back(), "Committing suicide -- Intentionally Dereferencing NULL pointer\n");
+    Application::CommitSuicide(2);
     Application::CommitSuicide(7);
     SetCommitSuicideAbortFunction(nullptr);
-    EXPECT_EQ(aborts, 1);
+    EXPECT_EQ(aborts, 2);
 }
 
 TEST_F(EngineServicesAPITest, ResourcesBundlesAndUserAuthorization)
