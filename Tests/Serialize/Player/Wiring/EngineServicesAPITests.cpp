@@ -288,6 +288,11 @@ class EngineServicesAPITest : public ::testing::Test
         g_SharedOperation = 0;
         if (m_Started)
         {
+            // The operation objects the scripts dropped release their operations in their finalizers; the
+            // host's shutdown frees its heap without running them.
+            GetBackgroundLoadQueue().WaitUntilIdle();
+            Frame();
+            scripthost::Heap::Collect();
             EXPECT_TRUE(ShutdownPlayer(true, true));
             GetPlayerShellServices() = PlayerShellServices();
         }
@@ -477,6 +482,7 @@ TEST_F(EngineServicesAPITest, LevelsLoadByNameAndIndexAndOnlyReplacingLoadsChang
     GetBackgroundLoadQueue().WaitUntilIdle();
     Frame();
     EXPECT_EQ(Application::get_loadedLevel(), 1);
+    EXPECT_EQ(scripthost::StringToUtf8(Application::get_loadedLevelName()), "Course");
     EXPECT_NE(ZorvaEngine::GameObject::Find(S("Skier")), nullptr);
     EXPECT_NE(ZorvaEngine::GameObject::Find(S("Finish Line")), nullptr);
 
