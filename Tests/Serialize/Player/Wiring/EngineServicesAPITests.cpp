@@ -14,6 +14,7 @@
 #include "Runtime/Core/Objects/ModuleRegistry.h"
 #include "Runtime/Core/Scene/GameObject.h"
 #include "Runtime/Core/Scene/Transform.h"
+#include "Runtime/Input/InputManager.h"
 #include "Runtime/Input/TimeManager.h"
 #include "Runtime/Mono/MonoManager.h"
 #include "Runtime/Mono/ScriptingObjectBridge.h"
@@ -606,6 +607,37 @@ TEST_F(EngineServicesAPITest, LogHandlerExternalCallsAndCommitSuicide)
     Application::CommitSuicide(7);
     SetCommitSuicideAbortFunction(nullptr);
     EXPECT_EQ(aborts, 2);
+}
+
+std::vector<std::string> g_OpenedURLs;
+void RecordOpenedURL(const char* url)
+{
+    g_OpenedURLs.emplace_back(url);
+}
+
+TEST_F(EngineServicesAPITest, QuitOpenURLAndSystemQueries)
+{
+    using namespace ZorvaEngine;
+    Application::Quit();
+    EXPECT_TRUE(GetInputManager().ShouldQuit());
+    Application::CancelQuit();
+    EXPECT_FALSE(GetInputManager().ShouldQuit());
+
+    g_OpenedURLs.clear();
+    Application::OpenURL(S("https://example.org/tumblecrest"));
+    GetPlayerShellServices().openURL = &RecordOpenedURL;
+    Application::OpenURL(S("https://example.org/tumblecrest"));
+    Application::OpenURL(nullptr);
+    EXPECT_EQ(g_OpenedURLs, (std::vector<std::string>{"https://example.org/tumblecrest", ""}));
+
+    EXPECT_FALSE(scripthost::StringToUtf8(SystemInfo::get_operatingSystem()).empty());
+    EXPECT_EQ(scripthost::StringToUtf8(SystemInfo::get_deviceUniqueIdentifier()),
+              scripthost::StringToUtf8(SystemInfo::get_deviceUniqueIdentifier()));
+    EXPECT_EQ(SystemInfo::get_systemMemorySize(), SystemInfo::get_systemMemorySize());
+    EXPECT_GT(SystemInfo::get_maxTextureSize(), 0);
+    EXPECT_FALSE(scripthost::StringToUtf8(Application::get_dataPath()).empty());
+    EXPECT_EQ(scripthost::StringToUtf8(Application::get_streamingAssetsPath()),
+              scripthost::StringToUtf8(Application::get_dataPath()) + "/Raw");
 }
 
 TEST_F(EngineServicesAPITest, ResourcesBundlesAndUserAuthorization)
