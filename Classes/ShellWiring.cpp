@@ -117,6 +117,8 @@ void InstallShellWiring()
     PlayerShellServices& player = GetPlayerShellServices();
     player.targetFrameRateChanged = &ShellFramerateChanged;
     MarkSeamFilledByProduction("PlayerShellServices.targetFrameRateChanged");
+    player.openURL = &ShellOpenURL;
+    MarkSeamFilledByProduction("PlayerShellServices.openURL");
 
     // The touch table's phase step polls the game controllers. This platform's shell never starts the device's
     // orientation notifications, so the two orientation hooks stay empty (answering "not generating").

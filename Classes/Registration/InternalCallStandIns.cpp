@@ -5,11 +5,10 @@
 #include "Platform/ScriptHost/ScriptHostRuntime.h"
 #include "Runtime/Core/Logging/LogAssert.h"
 #include "Runtime/ScriptInterface/InternalCallRegistration.h"
-#include "Runtime/Serialize/Player/ScreenshotBindings.h"
+#include "Runtime/Serialize/Player/ApplicationBindings.h"
 
 #include <array>
 #include <atomic>
-#include <cstring>
 #include <utility>
 
 namespace
@@ -21,8 +20,8 @@ constexpr size_t kInternalCallCount = sizeof(kInternalCallNames) / sizeof(kInter
 
 std::atomic<bool> g_InternalCallReported[kInternalCallCount];
 
-// Answers 0 in the integer and the pointer return register; a float result reads as whatever xmm0 holds,
-// which is why the report matters more than the answer.
+// Answers 0 in the integer and the pointer return register. The host marks these registrations, so a float
+// asked of one goes through the host's float wrapper, which calls the stand-in as it is and reads 0.0f.
 template <size_t Index> intptr_t InternalCallStandIn()
 {
     if (!g_InternalCallReported[Index].exchange(true))
@@ -62,27 +61,18 @@ void ShellRegisterInternalCalls()
 {
     RegisterAllScriptInterfaceInternalCalls();
     // The player's own natives sit above the script interface, so the shell registers them here.
-    RegisterScreenshotInternalCalls();
+    RegisterPlayerInternalCalls();
     const auto& standIns = StandIns();
     for (size_t i = 0; i < kInternalCallCount; ++i)
     {
         // The script interface's natives win: only names still unbound get the stand-in.
         if (scripthost::LookupInternalCall(kInternalCallNames[i]) == nullptr)
-            scripthost::AddInternalCall(kInternalCallNames[i],
-                                        reinterpret_cast<scripthost::InternalCallFunction>(standIns[i]));
+            scripthost::AddStandInInternalCall(kInternalCallNames[i],
+                                               reinterpret_cast<scripthost::InternalCallFunction>(standIns[i]));
     }
 }
 
 bool IsInternalCallStandIn(const char* fullName)
 {
-    const scripthost::InternalCallFunction bound = scripthost::LookupInternalCall(fullName);
-    if (bound == nullptr)
-        return false;
-    const auto& standIns = StandIns();
-    for (size_t i = 0; i < kInternalCallCount; ++i)
-    {
-        if (std::strcmp(kInternalCallNames[i], fullName) == 0)
-            return reinterpret_cast<scripthost::InternalCallFunction>(standIns[i]) == bound;
-    }
-    return false;
+    return scripthost::IsStandInInternalCall(fullName);
 }

@@ -8,10 +8,12 @@
 #include "Platform/ScriptHost/ScriptHostValues.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
 #include <map>
 #include <memory>
 #include <mutex>
+#include <set>
 #include <thread>
 
 namespace scripthost
@@ -59,6 +61,7 @@ struct RuntimeState
     AssemblyLoadHook loadHook = nullptr;
     void* loadHookUserData = nullptr;
     std::map<std::string, InternalCallFunction> internalCalls;
+    std::set<std::string, std::less<>> standInInternalCalls;
     std::map<const HostClass*, RuntimeType*> typeObjects;
     std::vector<HostThread*> threads;
     bool rootsInstalled = false;
@@ -477,6 +480,14 @@ void AddInternalCall(const char* fullName, InternalCallFunction function)
 {
     std::lock_guard<std::recursive_mutex> lock(State().mutex);
     State().internalCalls[fullName] = function;
+    State().standInInternalCalls.erase(fullName);
+}
+
+void AddStandInInternalCall(const char* fullName, InternalCallFunction standIn)
+{
+    std::lock_guard<std::recursive_mutex> lock(State().mutex);
+    State().internalCalls[fullName] = standIn;
+    State().standInInternalCalls.insert(fullName);
 }
 
 InternalCallFunction LookupInternalCall(const char* fullName)
@@ -486,18 +497,38 @@ InternalCallFunction LookupInternalCall(const char* fullName)
     return found != State().internalCalls.end() ? found->second : nullptr;
 }
 
+bool IsStandInInternalCall(const char* fullName)
+{
+    std::lock_guard<std::recursive_mutex> lock(State().mutex);
+    return State().standInInternalCalls.count(fullName) != 0;
+}
+
 size_t GetInternalCallCount()
 {
     std::lock_guard<std::recursive_mutex> lock(State().mutex);
     return State().internalCalls.size();
 }
 
-InternalCallFunction ResolveInternalCallOrRaiseImpl(const char* name)
+InternalCallFunction ResolveInternalCallOrRaiseImpl(const char* name, bool* standIn)
 {
-    InternalCallFunction function = LookupInternalCall(name);
+    InternalCallFunction function = nullptr;
+    {
+        std::lock_guard<std::recursive_mutex> lock(State().mutex);
+        auto found = State().internalCalls.find(name);
+        if (found != State().internalCalls.end())
+            function = found->second;
+        if (standIn != nullptr)
+            *standIn = State().standInInternalCalls.count(name) != 0;
+    }
     if (function == nullptr)
         RaiseCore("System", "MissingMethodException", std::string("Missing internal call: ") + name);
     return function;
+}
+
+void CallInternalCallStandIn(InternalCallFunction standIn)
+{
+    if (standIn != nullptr)
+        reinterpret_cast<intptr_t (*)()>(standIn)();
 }
 
 void RaiseNullReferenceForReceiver()

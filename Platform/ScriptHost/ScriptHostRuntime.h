@@ -9,6 +9,7 @@
 
 #include <cstddef>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 namespace scripthost
@@ -95,7 +96,13 @@ DirectCallEntry GetPrecompiledCode(const HostMethod* method);
 using InternalCallFunction = void (*)();
 // Registers (or replaces) the native under the full name "Namespace.Class::Member".
 void AddInternalCall(const char* fullName, InternalCallFunction function);
+// Registers a stand-in for a name whose native is not built: a function taking nothing and answering 0 in
+// the integer register (intptr_t (*)()). The host marks the registration, so its float wrapper answers 0.0f
+// instead of reading a register the stand-in never wrote. A later AddInternalCall of the name replaces it.
+void AddStandInInternalCall(const char* fullName, InternalCallFunction standIn);
 InternalCallFunction LookupInternalCall(const char* fullName);
+// Whether the name is registered and served by a stand-in.
+bool IsStandInInternalCall(const char* fullName);
 size_t GetInternalCallCount();
 
 // The call site of one internal call in script code: bound by name on first use; an unbound name raises
@@ -111,34 +118,67 @@ template <class R, class... A> class InternalCallSite<R(A...)>
     Function Bind() const
     {
         if (m_Function == nullptr)
-            m_Function = reinterpret_cast<Function>(ResolveInternalCallOrRaise(m_Name));
+        {
+            bool standIn = false;
+            Function function = reinterpret_cast<Function>(ResolveInternalCallOrRaise(m_Name, &standIn));
+            m_StandIn = standIn;
+            m_Function = function;
+        }
         return m_Function;
     }
+    // Whether the bound native is a stand-in (binds first).
+    bool IsStandIn() const
+    {
+        Bind();
+        return m_StandIn;
+    }
+    InternalCallFunction GetBoundFunction() const { return reinterpret_cast<InternalCallFunction>(Bind()); }
 
   private:
     const char* m_Name;
     mutable Function m_Function = nullptr;
-    static InternalCallFunction ResolveInternalCallOrRaise(const char* name);
+    mutable bool m_StandIn = false;
+    static InternalCallFunction ResolveInternalCallOrRaise(const char* name, bool* standIn);
 };
 
-InternalCallFunction ResolveInternalCallOrRaiseImpl(const char* name);
+InternalCallFunction ResolveInternalCallOrRaiseImpl(const char* name, bool* standIn = nullptr);
 template <class R, class... A>
-InternalCallFunction InternalCallSite<R(A...)>::ResolveInternalCallOrRaise(const char* name)
+InternalCallFunction InternalCallSite<R(A...)>::ResolveInternalCallOrRaise(const char* name, bool* standIn)
 {
-    return ResolveInternalCallOrRaiseImpl(name);
+    return ResolveInternalCallOrRaiseImpl(name, standIn);
 }
+
+// Calls a stand-in with the signature it has (it reports once and answers 0 in the integer register).
+void CallInternalCallStandIn(InternalCallFunction standIn);
 
 // The host's in-place wrapper in front of an internal call returning a 32-bit float: a null receiver
 // raises NullReferenceException without calling the native; a pending interruption of the thread is acted
-// on after the call.
+// on after the call. A name served by a stand-in is called as the stand-in it is and reads 0.0f.
 [[noreturn]] void RaiseNullReferenceForReceiver();
 void CheckPendingInterruption();
 template <class Receiver, class... A>
-float InvokeFloatInternalCall(const InternalCallSite<float(Receiver*, A...)>& site, Receiver* receiver, A... arguments)
+float InvokeFloatInternalCall(const InternalCallSite<float(Receiver*, A...)>& site, Receiver* receiver,
+                              std::type_identity_t<A>... arguments)
 {
     if (receiver == nullptr)
         RaiseNullReferenceForReceiver();
-    const float result = site(receiver, arguments...);
+    float result = 0.0f;
+    if (site.IsStandIn())
+        CallInternalCallStandIn(site.GetBoundFunction());
+    else
+        result = site(receiver, arguments...);
+    CheckPendingInterruption();
+    return result;
+}
+// The receiver-less form for static members (Time.deltaTime, Random.value, PlayerPrefs.GetFloat).
+template <class... A>
+float InvokeStaticFloatInternalCall(const InternalCallSite<float(A...)>& site, std::type_identity_t<A>... arguments)
+{
+    float result = 0.0f;
+    if (site.IsStandIn())
+        CallInternalCallStandIn(site.GetBoundFunction());
+    else
+        result = site(arguments...);
     CheckPendingInterruption();
     return result;
 }

@@ -5,6 +5,7 @@
 #include "Runtime/Core/Objects/ModuleRegistry.h"
 #include "Runtime/ScriptInterface/ComponentBindings.h"
 #include "Runtime/ScriptInterface/Debug.h"
+#include "Runtime/ScriptInterface/EngineServicesBindings.h"
 #include "Runtime/ScriptInterface/GameObjectBindings.h"
 #include "Runtime/ScriptInterface/Math/BoundsBindings.h"
 #include "Runtime/ScriptInterface/Math/Matrix4x4Bindings.h"
@@ -32,6 +33,8 @@ void RegisterInternalCallTable(ZorvaEngine::InternalCallTable table)
 void RegisterAllScriptInterfaceInternalCalls()
 {
     // Case-insensitive alphabetical order of the class names, as the generated list has it.
+    ZorvaEngine::RegisterAsyncOperationInternalCalls();
+    ZorvaEngine::RegisterBehaviourInternalCalls();
     RegisterInternalCallTable(ZorvaEngine::GetBoundsInternalCalls());
     ZorvaEngine::RegisterComponentInternalCalls();
     ZorvaEngine::RegisterCoroutineInternalCalls();
@@ -41,10 +44,15 @@ void RegisterAllScriptInterfaceInternalCalls()
     ZorvaEngine::RegisterScriptMessageInternalCalls();
     RegisterInternalCallTable(ZorvaEngine::GetMatrix4x4InternalCalls());
     ZorvaEngine::RegisterMonoBehaviourInternalCalls();
+    // LayerMask, SystemInfo, Resources and Profiler share a unit.
+    ZorvaEngine::RegisterAssetAndSystemInternalCalls();
     ZorvaEngine::RegisterObjectInternalCalls();
+    ZorvaEngine::RegisterPlayerPrefsInternalCalls();
     RegisterInternalCallTable(ZorvaEngine::GetQuaternionInternalCalls());
+    ZorvaEngine::RegisterRandomInternalCalls();
     RegisterInternalCallTable(ZorvaEngine::GetScriptableObjectInternalCalls());
     RegisterInternalCallTable(ZorvaEngine::GetTextAssetInternalCalls());
+    ZorvaEngine::RegisterTimeInternalCalls();
     ZorvaEngine::RegisterTransformHierarchyInternalCalls();
     ZorvaEngine::RegisterUnhandledExceptionHandlerInternalCalls();
     RegisterInternalCallTable(ZorvaEngine::GetVector3InternalCalls());

@@ -228,6 +228,10 @@ class Transform : public Component
 class Behaviour : public Component
 {
     ZORVA_SCRIPT_CLASS(Behaviour, Component, "ZorvaEngine", "Behaviour")
+  public:
+    bool get_enabled();
+    void set_enabled(bool value);
+    static void DeclareScriptMembers(scripthost::ClassBuilder<Behaviour>& c);
 };
 
 class TextAsset : public Object

@@ -152,7 +152,8 @@ void DeclareSmallScriptTypes(scripthost::ModuleBuilder& m)
     m.ValueType<LayerMask>("ZorvaEngine", "LayerMask", valueType)
         .Field<&LayerMask::m_Mask>("m_Mask", scripthost::kFieldPrivate)
         .Method<&LayerMask::ToInt>("op_Implicit")
-        .Method<&LayerMask::FromInt>("op_Implicit");
+        .Method<&LayerMask::FromInt>("op_Implicit")
+        .Method<&LayerMask::NameToLayer>("NameToLayer");
     m.Class<SetupCoroutine>();
 }
 

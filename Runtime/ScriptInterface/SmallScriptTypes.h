@@ -56,6 +56,8 @@ struct LayerMask
         mask.m_Mask = value;
         return mask;
     }
+    // The layer index the tag manager holds for the name, or -1.
+    static int32_t NameToLayer(scripthost::ManagedString* layerName);
 };
 static_assert(sizeof(LayerMask) == 4, "one 32-bit mask");
 

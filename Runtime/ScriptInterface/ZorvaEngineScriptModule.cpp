@@ -3,6 +3,7 @@
 #include "Platform/ScriptHost/ScriptHostRegistration.h"
 #include "Platform/ScriptHost/ScriptHostRuntime.h"
 #include "Runtime/ScriptInterface/Debug.h"
+#include "Runtime/ScriptInterface/EngineServicesAPI.h"
 #include "Runtime/ScriptInterface/Math/BoneWeight.h"
 #include "Runtime/ScriptInterface/Math/Bounds.h"
 #include "Runtime/ScriptInterface/Math/Color.h"
@@ -79,6 +80,7 @@ void DeclareZorvaEngineModule(scripthost::ModuleBuilder& m)
     m.ValueType<Color32>("ZorvaEngine", "Color32", ValueTypeBase());
     m.ValueType<BoneWeight>("ZorvaEngine", "BoneWeight", ValueTypeBase());
     DeclareSmallScriptTypes(m);
+    DeclareEngineServicesClasses(m);
 }
 } // namespace
 

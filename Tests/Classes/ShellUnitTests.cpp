@@ -125,6 +125,48 @@ TEST(InternalCallTableTest, RegistryHoldsEveryTableNameWithNativesWinningOverSta
     EXPECT_EQ(call(), 0);
     SetLogCallback(nullptr, false);
     EXPECT_EQ(g_Reports, (std::vector<std::string>{"ZorvaEngine.Camera::get_depth is not built yet"}));
+
+    // A float asked of a stand-in through the host's wrapper reads 0.0f, after the one report.
+    g_Reports.clear();
+    SetLogCallback(&RecordReport, false);
+    static const scripthost::InternalCallSite<float(scripthost::ManagedObject*)> clipLength(
+        "ZorvaEngine.AnimationClip::get_length");
+    // The stand-in never reads its receiver; any non-null one passes the wrapper's test.
+    alignas(scripthost::ManagedObject) unsigned char storage[sizeof(void*)] = {};
+    auto* receiver = reinterpret_cast<scripthost::ManagedObject*>(storage);
+    EXPECT_EQ(scripthost::InvokeFloatInternalCall(clipLength, receiver), 0.0f);
+    EXPECT_EQ(scripthost::InvokeFloatInternalCall(clipLength, receiver), 0.0f);
+    SetLogCallback(nullptr, false);
+    EXPECT_EQ(g_Reports, (std::vector<std::string>{"ZorvaEngine.AnimationClip::get_length is not built yet"}));
+
+    // No call of the engine-services classes is left to a stand-in.
+    const char* const servedClasses[] = {"ZorvaEngine.Time::",
+                                         "ZorvaEngine.Random::",
+                                         "ZorvaEngine.PlayerPrefs::",
+                                         "ZorvaEngine.Application::",
+                                         "ZorvaEngine.AsyncOperation::",
+                                         "ZorvaEngine.AssetBundle::",
+                                         "ZorvaEngine.AssetBundleCreateRequest::",
+                                         "ZorvaEngine.Resources::",
+                                         "ZorvaEngine.SystemInfo::",
+                                         "ZorvaEngine.Profiler::",
+                                         "ZorvaEngine.LayerMask::",
+                                         "ZorvaEngine.Behaviour::",
+                                         "ZorvaEngine.Coroutine::",
+                                         "ZorvaEngine.ScriptableObject::",
+                                         "ZorvaEngine.ZorvaLogWriter::"};
+    size_t served = 0;
+    for (size_t i = 0; i < count; ++i)
+    {
+        for (const char* prefix : servedClasses)
+        {
+            if (std::strncmp(table[i], prefix, std::strlen(prefix)) != 0)
+                continue;
+            ++served;
+            EXPECT_FALSE(IsInternalCallStandIn(table[i])) << table[i];
+        }
+    }
+    EXPECT_EQ(served, 90u);
 }
 
 TEST(InternalCallTableTest, TableHoldsEveryCallOfTheScriptModuleByMemberForm)

@@ -333,7 +333,8 @@ void UnloadAssetBundleFiles(Object* bundle, bool unloadAllLoadedObjects)
         g_BundleFiles->ForgetMemberPaths(*live);
         if (manager != nullptr)
             manager->DetachObject(bundleID, false);
-        DestroyObjectImmediate(live);
+        // Directly: the script-facing destruction refuses asset bundles (they go only through this unload).
+        DestroySingleObject(live);
     }
     if (manager != nullptr)
         for (const core::string& path : paths)

@@ -45,6 +45,7 @@ const char* const kPlayerShellServicesEntries[] = {
     "PlayerShellServices.resetCursorAndFullScreen",
     "PlayerShellServices.setDefaultGUIFont",
     "PlayerShellServices.cleanupScriptRuntime",
+    "PlayerShellServices.openURL",
 };
 static_assert(std::size(kPlayerShellServicesEntries) * sizeof(void*) == sizeof(PlayerShellServices),
               "one seam name per entry");

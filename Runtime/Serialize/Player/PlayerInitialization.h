@@ -47,6 +47,8 @@ struct PlayerShellServices
     void (*setDefaultGUIFont)(Object* font) = nullptr;
     // The script runtime's clean-up at a full tear-down (after CleanupEngine).
     void (*cleanupScriptRuntime)() = nullptr;
+    // Asks the platform application to open the text as a URL (scripts' Application.OpenURL).
+    void (*openURL)(const char* url) = nullptr;
 };
 
 PlayerShellServices& GetPlayerShellServices();

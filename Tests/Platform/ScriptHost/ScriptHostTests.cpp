@@ -448,6 +448,63 @@ TEST_F(ScriptHostTest, InternalCallsBindByFullName)
     }
 }
 
+int g_StandInCalls = 0;
+intptr_t CountingStandIn()
+{
+    ++g_StandInCalls;
+    return 0;
+}
+
+float NativeHalf(float value)
+{
+    return value * 0.5f;
+}
+
+// Leaves a value in the float return register, as some earlier call would.
+__attribute__((noinline)) float LeaveInFloatRegister(float value)
+{
+    volatile float kept = value;
+    return kept;
+}
+
+TEST_F(ScriptHostTest, StandInRegistrationsAreMarkedAndTheirFloatsReadZero)
+{
+    AddStandInInternalCall("Zoo.Animal::get_height", reinterpret_cast<InternalCallFunction>(&CountingStandIn));
+    AddStandInInternalCall("Zoo.Animal::Half", reinterpret_cast<InternalCallFunction>(&CountingStandIn));
+    EXPECT_TRUE(IsStandInInternalCall("Zoo.Animal::get_height"));
+    EXPECT_FALSE(IsStandInInternalCall("Zoo.Animal::Unregistered"));
+    g_StandInCalls = 0;
+
+    static const InternalCallSite<float(Animal*)> height("Zoo.Animal::get_height");
+    Animal* animal = static_cast<Animal*>(Heap::NewObject(Find("Animal")));
+    LeaveInFloatRegister(123.0f);
+    EXPECT_EQ(0.0f, InvokeFloatInternalCall(height, animal));
+    EXPECT_EQ(1, g_StandInCalls);
+    // A null receiver raises before the stand-in is reached.
+    try
+    {
+        InvokeFloatInternalCall(height, static_cast<Animal*>(nullptr));
+        ADD_FAILURE() << "a null receiver raises";
+    }
+    catch (const ScriptExceptionThrow& thrown)
+    {
+        EXPECT_EQ("System.NullReferenceException", thrown.exception->GetClass()->GetFullName());
+    }
+    EXPECT_EQ(1, g_StandInCalls);
+
+    // The receiver-less form of a static member; a real native registered later replaces the mark, but a
+    // call site bound before keeps what it bound.
+    static const InternalCallSite<float(float)> half("Zoo.Animal::Half");
+    LeaveInFloatRegister(7.0f);
+    EXPECT_EQ(0.0f, InvokeStaticFloatInternalCall(half, 8.0f));
+    EXPECT_EQ(2, g_StandInCalls);
+    AddInternalCall("Zoo.Animal::Half", reinterpret_cast<InternalCallFunction>(&NativeHalf));
+    EXPECT_FALSE(IsStandInInternalCall("Zoo.Animal::Half"));
+    static const InternalCallSite<float(float)> halfAgain("Zoo.Animal::Half");
+    EXPECT_EQ(4.0f, InvokeStaticFloatInternalCall(halfAgain, 8.0f));
+    EXPECT_EQ(2, g_StandInCalls);
+}
+
 TEST_F(ScriptHostTest, TypeObjectsAreOnePerClass)
 {
     ManagedObject* type = GetTypeObject(Find("Dog"));

@@ -48,27 +48,11 @@ Unable to find type [ZorvaEngine.dll]ZorvaEngine.SerializeField
  
 (Filename:  Line: 0)
 
-Unable to find type [ZorvaEngine.dll]ZorvaEngine.WaitForSeconds
- 
-(Filename:  Line: 0)
-
-Unable to find type [ZorvaEngine.dll]ZorvaEngine.WaitForFixedUpdate
- 
-(Filename:  Line: 0)
-
-Unable to find type [ZorvaEngine.dll]ZorvaEngine.WaitForEndOfFrame
- 
-(Filename:  Line: 0)
-
 Unable to find type [ZorvaEngine.dll]ZorvaEngine.CharacterInfo
  
 (Filename:  Line: 0)
 
 Unable to find method InvokeFontTextureRebuildCallback_Internal in [ZorvaEngine.dll]ZorvaEngine.Font
- 
-(Filename:  Line: 0)
-
-Unable to find type [ZorvaEngine.dll]ZorvaEngine.AssetBundleCreateRequest
  
 (Filename:  Line: 0)
 
@@ -108,10 +92,6 @@ Unable to find type [ZorvaEngine.dll]ZorvaEngine.AnimationCurve
  
 (Filename:  Line: 0)
 
-Unable to find method CallLogCallback in [ZorvaEngine.dll]ZorvaEngine.Application
- 
-(Filename:  Line: 0)
-
 Unable to find method BeginGUI in [ZorvaEngine.dll]ZorvaEngine.GUIUtility
  
 (Filename:  Line: 0)
@@ -125,18 +105,6 @@ Unable to find method CallWindowDelegate in [ZorvaEngine.dll]ZorvaEngine.GUI
 (Filename:  Line: 0)
 
 Unable to find type [ZorvaEngine.dll]ZorvaEngine.AnimationEvent
- 
-(Filename:  Line: 0)
-
-Unable to find type [ZorvaEngine.dll]ZorvaEngine.AssetBundleRequest
- 
-(Filename:  Line: 0)
-
-Unable to find type [ZorvaEngine.dll]ZorvaEngine.ResourceRequest
- 
-(Filename:  Line: 0)
-
-Unable to find type [ZorvaEngine.dll]ZorvaEngine.AsyncOperation
  
 (Filename:  Line: 0)
 
@@ -299,6 +267,7 @@ Player PlayerServices.shaderFrameCleanup
 Player PlayerServices.updateSkinnedMeshes
 Player PlayerServices.videoTextureUpdate
 Player PlayerShellServices.isGPUSupported
+Player PlayerShellServices.openURL
 Player PlayerShellServices.releaseHardwareStatistics
 Player PlayerShellServices.setDefaultGUIFont
 Player PlayerShellServices.startHardwareStatistics

@@ -5,6 +5,7 @@
 // level loader, and the failures of cached loads.
 
 #include "Platform/ScriptHost/ScriptHostRuntime.h"
+#include "Platform/ScriptHost/ScriptHostValues.h"
 #include "Runtime/Core/Files/FileSystem.h"
 #include "Runtime/Core/Logging/LogAssert.h"
 #include "Runtime/Core/Objects/Object.h"
@@ -14,8 +15,10 @@
 #include "Runtime/Input/TimeManager.h"
 #include "Runtime/Mono/MonoManager.h"
 #include "Runtime/Mono/MonoScript.h"
+#include "Runtime/Mono/ScriptingObjectBridge.h"
 #include "Runtime/Mono/ScriptingUtility.h"
 #include "Runtime/Mono/TextAsset.h"
+#include "Runtime/ScriptInterface/EngineServicesAPI.h"
 #include "Runtime/ScriptInterface/InternalCallRegistration.h"
 #include "Runtime/ScriptInterface/ZorvaEngineScriptModule.h"
 #include "Runtime/Serialize/Bundles/BundleCacheManager.h"
@@ -25,6 +28,7 @@
 #include "Runtime/Serialize/Bundles/WebArchive.h"
 #include "Runtime/Serialize/ObjectTypeTree.h"
 #include "Runtime/Serialize/PersistentManager.h"
+#include "Runtime/Serialize/Player/ApplicationBindings.h"
 #include "Runtime/Serialize/Player/BackgroundLoadQueue.h"
 #include "Runtime/Serialize/Player/BuildSettings.h"
 #include "Runtime/Serialize/Player/LevelIntegration.h"
@@ -35,6 +39,7 @@
 #include "Tests/Serialize/Bundles/BundleFileBuilder.h"
 #include "Tests/Serialize/Bundles/WebArchiveBuilder.h"
 #include "Tests/Support/ConsoleCapture.h"
+#include "Tests/Support/RaisedScriptException.h"
 #include "Tests/Support/RuntimeTestEnvironment.h"
 #include "Tests/Support/ScriptModuleFolder.h"
 #include "Tests/Support/TestBundleFolders.h"
@@ -335,6 +340,54 @@ TEST_F(BundleDownloadTest, ADownloadedBundleLoadsByNameIsCachedAndLoadsFromTheCa
         EXPECT_EQ(Object::FindLiveObject(id), nullptr);
     }
     EXPECT_TRUE(g_BundleReports.empty()) << g_BundleReports[0];
+}
+
+TEST_F(BundleDownloadTest, TheScriptAPIsBundleLoadsByTypeAndASecondUnloadReports)
+{
+    RegisterPlayerInternalCalls();
+    const std::vector<uint8_t> file = WriteBundleFile({{"assets/frost.txt", "frost"}});
+    const std::vector<uint8_t> archive = BuildWebArchive({{"CAB-frost", file}}, WebArchiveBuildOptions());
+    WWW* download = WWW::Create("http://example.org/frost.unity3d", nullptr, -1, WWWHeaderMap(), false, 0, 0);
+    std::thread feeder = FeedDownload(Platform(download), archive);
+    ASSERT_TRUE(RunFramesUntil([&] { return download->IsDone(); }));
+    feeder.join();
+    AssetBundle* bundle = ExtractAssetBundle(download);
+    ASSERT_NE(bundle, nullptr);
+    auto* wrapper = dynamic_cast<ZorvaEngine::AssetBundle*>(GetOrCreateScriptingObject(bundle));
+    ASSERT_NE(wrapper, nullptr);
+
+    EXPECT_NE(
+        wrapper->Load(scripthost::NewStringFromUtf8("Assets/Frost.txt"), ZorvaEngine::TypeOf<ZorvaEngine::TextAsset>()),
+        nullptr);
+    EXPECT_EQ(wrapper->Load(scripthost::NewStringFromUtf8("assets/frost.txt"),
+                            ZorvaEngine::TypeOf<ZorvaEngine::GameObject>()),
+              nullptr);
+    EXPECT_EQ(RaisedMessage([&] { wrapper->Load(scripthost::NewStringFromUtf8("assets/frost.txt"), nullptr); }),
+              "(null)");
+
+    g_BundleReports.clear();
+    const int bundleID = bundle->GetInstanceID();
+    wrapper->Unload(false);
+    EXPECT_TRUE(g_BundleReports.empty()) << g_BundleReports[0];
+    EXPECT_EQ(Object::FindLiveObject(bundleID), nullptr);
+    // The unloaded bundle's wrapper is a missing object.
+    std::string exceptionClass;
+    EXPECT_EQ(RaisedMessage([&] { wrapper->Unload(false); }, &exceptionClass), "");
+    EXPECT_EQ(exceptionClass, "System.NullReferenceException");
+    EXPECT_TRUE(g_BundleReports.empty());
+
+    // A bundle whose files are already gone reports and stays.
+    AssetBundle* fileless = new (kMemBaseObject) AssetBundle(kMemBaseObject, kCreateObjectDefault);
+    Object::AssignNewInstanceID(fileless);
+    fileless->Reset();
+    auto* filelessWrapper = dynamic_cast<ZorvaEngine::AssetBundle*>(GetOrCreateScriptingObject(fileless));
+    ASSERT_NE(filelessWrapper, nullptr);
+    filelessWrapper->Unload(true);
+    filelessWrapper->Unload(false);
+    EXPECT_EQ(g_BundleReports, (std::vector<std::string>{"Resource file has already been unloaded.",
+                                                         "Resource file has already been unloaded."}));
+    EXPECT_EQ(Object::FindLiveObject(fileless->GetInstanceID()), fileless);
+    download->Release();
 }
 
 TEST_F(BundleDownloadTest, AWaitResumesInTheFirstAfterUpdatePassOnceTheDownloadIsDone)
