@@ -251,14 +251,14 @@ void DecompressEtc2(TextureFormat format, int width, int height, const uint8_t* 
 
 struct PvrtcColour
 {
-    int r, g, b, a; // 5-bit colour channels, 4-bit alpha
+    int r = 0, g = 0, b = 0, a = 0; // 5-bit colour channels, 4-bit alpha
 };
 
 struct PvrtcBlock
 {
-    uint32_t modulation;
+    uint32_t modulation = 0;
     PvrtcColour a, b;
-    bool mode;
+    bool mode = false;
 };
 
 inline int Repeat4To5(int v)
