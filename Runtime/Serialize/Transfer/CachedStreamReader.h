@@ -122,6 +122,10 @@ class CachedStreamReader
 
   private:
     void ReadLarge(void* destination, size_t size);
+    bool CheckBoundsAgainstReader(size_t position, size_t size);
+    // Copies size bytes from the cursor on, moving block by block; the span has passed the bounds check.
+    void CopyAcrossBlocks(uint8_t* out, size_t size);
+    void StepToNextBlock();
     void LockBlock(int block);
     void UnlockBlock();
     void ReportOutOfBounds(const core::string& path, size_t end, const char* sign, size_t limit);
