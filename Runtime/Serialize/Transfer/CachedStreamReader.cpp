@@ -20,6 +20,7 @@ void CachedStreamReader::Reset()
     m_BlockEnd = nullptr;
     m_CacheReader = nullptr;
     m_Block = -1;
+    m_BlockPosition = 0;
     m_BlockSize = 0;
     m_RangeStart = 0;
     m_RangeEnd = 0;
@@ -39,6 +40,7 @@ void CachedStreamReader::Init(CacheReaderBase* reader, size_t position, size_t s
     const size_t length = reader->GetFileLength();
     m_ReadableEnd = m_RangeEnd < length ? m_RangeEnd : length;
     m_Block = -1;
+    m_BlockPosition = 0;
     m_Cursor = m_BlockStart = m_BlockEnd = nullptr;
     SetPosition(position);
 }
@@ -108,6 +110,7 @@ bool CachedStreamReader::CheckBoundsAgainstReader(size_t position, size_t size)
 void CachedStreamReader::LockBlock(int block)
 {
     m_Block = block;
+    m_BlockPosition = static_cast<size_t>(block) * m_BlockSize;
     m_CacheReader->LockCacheBlock(block, &m_BlockStart, &m_BlockEnd);
     if (m_BlockStart == nullptr)
     {
@@ -115,9 +118,8 @@ void CachedStreamReader::LockBlock(int block)
         return;
     }
     // Keep the fast path inside the object's range.
-    const size_t blockPosition = static_cast<size_t>(block) * m_BlockSize;
-    if (m_RangeEnd >= blockPosition && m_RangeEnd - blockPosition < static_cast<size_t>(m_BlockEnd - m_BlockStart))
-        m_BlockEnd = m_BlockStart + (m_RangeEnd - blockPosition);
+    if (m_RangeEnd >= m_BlockPosition && m_RangeEnd - m_BlockPosition < static_cast<size_t>(m_BlockEnd - m_BlockStart))
+        m_BlockEnd = m_BlockStart + (m_RangeEnd - m_BlockPosition);
 }
 
 void CachedStreamReader::UnlockBlock()
@@ -125,6 +127,7 @@ void CachedStreamReader::UnlockBlock()
     if (m_Block >= 0)
         m_CacheReader->UnlockCacheBlock(m_Block);
     m_Block = -1;
+    m_BlockPosition = 0;
 }
 
 void CachedStreamReader::SetPosition(size_t position)
