@@ -41,9 +41,16 @@ int PathNamePersistentManager::IndexForPathName(const core::string& pathName, bo
 {
     Mutex::AutoLock lock(GetMainMutex());
     const std::string_view name(pathName.data(), pathName.size());
+    // Loading asks for the same file over and over: a name spelled exactly as the last one found is that
+    // file, with no walk through the map.
+    if (m_LastFoundIndex >= 0 && std::string_view(m_PathNames[static_cast<size_t>(m_LastFoundIndex)]) == name)
+        return m_LastFoundIndex;
     auto found = m_PathToIndex.find(name);
     if (found != m_PathToIndex.end())
+    {
+        m_LastFoundIndex = found->second;
         return found->second;
+    }
     if (!create)
         return -1;
     const int index = static_cast<int>(m_PathNames.size());

@@ -34,4 +34,6 @@ class PathNamePersistentManager final : public PersistentManager
     core::map<core::string, int, CaseFoldedLess, kMemSerialization> m_PathToIndex;
     // The names as first registered, by file index.
     core::vector<core::string, kMemSerialization> m_PathNames;
+    // The index the last look-up found (-1: none yet), tried first by exact spelling.
+    int m_LastFoundIndex = -1;
 };

@@ -331,6 +331,11 @@ bool SerializedFile::ParseMetadata(const uint8_t* data, size_t size, uint32_t ve
 
 const ObjectTableEntry* SerializedFile::FindEntry(int32_t pathID) const
 {
+    // Files written in one go number their objects 1, 2, 3...: try the slot such a file puts the ID in
+    // before searching.
+    const size_t guess = static_cast<size_t>(pathID) - 1;
+    if (guess < m_Objects.size() && m_Objects[guess].pathID == pathID)
+        return &m_Objects[guess];
     auto found = std::lower_bound(m_Objects.begin(), m_Objects.end(), pathID,
                                   [](const ObjectTableEntry& entry, int32_t id) { return entry.pathID < id; });
     if (found == m_Objects.end() || found->pathID != pathID)

@@ -2,11 +2,7 @@
 
 Mutex::Mutex()
 {
-    pthread_mutexattr_t attributes;
-    pthread_mutexattr_init(&attributes);
-    pthread_mutexattr_settype(&attributes, PTHREAD_MUTEX_RECURSIVE);
-    pthread_mutex_init(&m_Mutex, &attributes);
-    pthread_mutexattr_destroy(&attributes);
+    pthread_mutex_init(&m_Mutex, nullptr);
 }
 
 Mutex::~Mutex()
@@ -16,24 +12,46 @@ Mutex::~Mutex()
 
 void Mutex::Lock()
 {
+    const uintptr_t self = CurrentThreadTag();
+    if (m_Owner.load(std::memory_order_relaxed) == self)
+    {
+        ++m_Reentries;
+        return;
+    }
     pthread_mutex_lock(&m_Mutex);
+    m_Owner.store(self, std::memory_order_relaxed);
 }
 
 void Mutex::Unlock()
 {
+    if (m_Reentries != 0)
+    {
+        --m_Reentries;
+        return;
+    }
+    m_Owner.store(0, std::memory_order_relaxed);
     pthread_mutex_unlock(&m_Mutex);
 }
 
 bool Mutex::TryLock()
 {
-    return pthread_mutex_trylock(&m_Mutex) == 0;
+    const uintptr_t self = CurrentThreadTag();
+    if (m_Owner.load(std::memory_order_relaxed) == self)
+    {
+        ++m_Reentries;
+        return true;
+    }
+    if (pthread_mutex_trylock(&m_Mutex) != 0)
+        return false;
+    m_Owner.store(self, std::memory_order_relaxed);
+    return true;
 }
 
 bool Mutex::IsLocked()
 {
-    if (pthread_mutex_trylock(&m_Mutex) == 0)
+    if (TryLock())
     {
-        pthread_mutex_unlock(&m_Mutex);
+        Unlock();
         return false;
     }
     return true;

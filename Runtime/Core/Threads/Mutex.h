@@ -1,10 +1,14 @@
 #pragma once
-// The engine's lock: one recursive POSIX mutex. Recursive throughout the engine, so code that already holds a
-// lock may call functions that take it again (the instance-ID map and the allocators rely on this).
+// The engine's lock: recursive throughout the engine, so code that already holds a lock may call functions
+// that take it again (the instance-ID map and the allocators rely on this). A plain POSIX mutex with the
+// owner and the depth kept beside it: taking the lock again on the thread that holds it, as nested engine
+// calls do all the time, is a compare and an increment with no call into the thread library.
 //
 // Constructing a Mutex never allocates: allocators build theirs in the memory manager's static arena before
 // any heap exists.
 
+#include <atomic>
+#include <cstdint>
 #include <pthread.h>
 
 class Mutex
@@ -43,5 +47,11 @@ class Mutex
     };
 
   private:
+    // A word unique to the calling thread and never 0: its thread pointer. Only the thread itself stores
+    // its tag into m_Owner, so a relaxed read that sees it is never stale.
+    static uintptr_t CurrentThreadTag() { return reinterpret_cast<uintptr_t>(__builtin_thread_pointer()); }
+
     pthread_mutex_t m_Mutex;
+    std::atomic<uintptr_t> m_Owner{0};
+    unsigned m_Reentries = 0; // times the holder took it again; touched only by the holder
 };

@@ -20,6 +20,7 @@ void CachedStreamReader::Reset()
     m_BlockEnd = nullptr;
     m_CacheReader = nullptr;
     m_Block = -1;
+    m_BlockPosition = 0;
     m_BlockSize = 0;
     m_RangeStart = 0;
     m_RangeEnd = 0;
@@ -39,6 +40,7 @@ void CachedStreamReader::Init(CacheReaderBase* reader, size_t position, size_t s
     const size_t length = reader->GetFileLength();
     m_ReadableEnd = m_RangeEnd < length ? m_RangeEnd : length;
     m_Block = -1;
+    m_BlockPosition = 0;
     m_Cursor = m_BlockStart = m_BlockEnd = nullptr;
     SetPosition(position);
 }
@@ -67,6 +69,15 @@ bool CachedStreamReader::CheckBounds(size_t position, size_t size)
 {
     if (m_OutOfRange)
         return false;
+    // The common case: inside the range and the content, which m_ReadableEnd (taken at Init) already bounds,
+    // so no length query is needed.
+    if (position >= m_RangeStart && position <= m_ReadableEnd && size <= m_ReadableEnd - position)
+        return true;
+    return CheckBoundsAgainstReader(position, size);
+}
+
+bool CachedStreamReader::CheckBoundsAgainstReader(size_t position, size_t size)
+{
     const size_t end = SaturatingAdd(position, size);
     const size_t length = m_CacheReader ? m_CacheReader->GetFileLength() : 0;
     const char* sign = nullptr;
@@ -99,6 +110,7 @@ bool CachedStreamReader::CheckBounds(size_t position, size_t size)
 void CachedStreamReader::LockBlock(int block)
 {
     m_Block = block;
+    m_BlockPosition = static_cast<size_t>(block) * m_BlockSize;
     m_CacheReader->LockCacheBlock(block, &m_BlockStart, &m_BlockEnd);
     if (m_BlockStart == nullptr)
     {
@@ -106,9 +118,8 @@ void CachedStreamReader::LockBlock(int block)
         return;
     }
     // Keep the fast path inside the object's range.
-    const size_t blockPosition = static_cast<size_t>(block) * m_BlockSize;
-    if (m_RangeEnd >= blockPosition && m_RangeEnd - blockPosition < static_cast<size_t>(m_BlockEnd - m_BlockStart))
-        m_BlockEnd = m_BlockStart + (m_RangeEnd - blockPosition);
+    if (m_RangeEnd >= m_BlockPosition && m_RangeEnd - m_BlockPosition < static_cast<size_t>(m_BlockEnd - m_BlockStart))
+        m_BlockEnd = m_BlockStart + (m_RangeEnd - m_BlockPosition);
 }
 
 void CachedStreamReader::UnlockBlock()
@@ -116,6 +127,7 @@ void CachedStreamReader::UnlockBlock()
     if (m_Block >= 0)
         m_CacheReader->UnlockCacheBlock(m_Block);
     m_Block = -1;
+    m_BlockPosition = 0;
 }
 
 void CachedStreamReader::SetPosition(size_t position)
@@ -132,6 +144,40 @@ void CachedStreamReader::SetPosition(size_t position)
     m_Cursor = m_BlockStart ? m_BlockStart + offset : nullptr;
 }
 
+void CachedStreamReader::StepToNextBlock()
+{
+    const int next = m_Block + 1;
+    UnlockBlock();
+    LockBlock(next);
+    m_Cursor = m_BlockStart;
+}
+
+void CachedStreamReader::CopyAcrossBlocks(uint8_t* out, size_t size)
+{
+    // The caller has checked [position, position + size) against the range, so every block it touches holds
+    // its bytes; a block always starts where the previous one ended.
+    for (;;)
+    {
+        const size_t inBlock = m_Cursor && m_BlockEnd > m_Cursor ? static_cast<size_t>(m_BlockEnd - m_Cursor) : 0;
+        const size_t piece = size < inBlock ? size : inBlock;
+        if (piece)
+        {
+            std::memcpy(out, m_Cursor, piece);
+            m_Cursor += piece;
+            out += piece;
+            size -= piece;
+        }
+        if (size == 0)
+            return;
+        StepToNextBlock();
+        if (m_BlockStart == nullptr)
+        {
+            std::memset(out, 0, size);
+            return;
+        }
+    }
+}
+
 void CachedStreamReader::ReadSlow(void* destination, size_t size)
 {
     const size_t position = GetPosition();
@@ -140,26 +186,7 @@ void CachedStreamReader::ReadSlow(void* destination, size_t size)
         std::memset(destination, 0, size);
         return;
     }
-    SetPosition(position);
-    uint8_t* out = static_cast<uint8_t*>(destination);
-    const size_t inBlock = m_BlockEnd > m_Cursor ? static_cast<size_t>(m_BlockEnd - m_Cursor) : 0;
-    if (size <= inBlock)
-    {
-        std::memcpy(out, m_Cursor, size);
-        m_Cursor += size;
-        return;
-    }
-    if (inBlock)
-        std::memcpy(out, m_Cursor, inBlock);
-    SetPosition(position + size);
-    // The value runs into the next block: its remainder lies at that block's start, before the new cursor.
-    const size_t rest = size - inBlock;
-    const size_t available = m_Cursor && m_Cursor >= m_BlockStart ? static_cast<size_t>(m_Cursor - m_BlockStart) : 0;
-    const size_t copied = rest < available ? rest : available;
-    if (copied)
-        std::memcpy(out + inBlock, m_BlockStart, copied);
-    if (copied < rest)
-        std::memset(out + inBlock + copied, 0, rest - copied);
+    CopyAcrossBlocks(static_cast<uint8_t*>(destination), size);
 }
 
 void CachedStreamReader::ReadLarge(void* destination, size_t size)
@@ -171,20 +198,23 @@ void CachedStreamReader::ReadLarge(void* destination, size_t size)
         std::memset(out, 0, size);
         return;
     }
-    const size_t intoBlock = position % m_BlockSize;
+    // The block that starts at the first block boundary at or after the position, when the cursor says so
+    // without a division.
+    const bool cursorInBlock = m_Block >= 0 && m_BlockStart != nullptr;
+    const size_t intoBlock = cursorInBlock ? static_cast<size_t>(m_Cursor - m_BlockStart) : position % m_BlockSize;
+    int alignedBlock = cursorInBlock ? m_Block + (intoBlock != 0 ? 1 : 0) : -1;
     if (intoBlock != 0)
     {
         const size_t toBoundary = m_BlockSize - intoBlock;
         const size_t piece = size < toBoundary ? size : toBoundary;
-        ReadSlow(out, piece);
+        CopyAcrossBlocks(out, piece);
         out += piece;
         size -= piece;
         position += piece;
     }
-    // Whole blocks bypass the cache with one direct read.
-    const size_t length = m_CacheReader->GetFileLength();
-    const size_t last = position + size < length ? position + size : length;
-    const size_t wholeBlocks = last > position ? (last - position) / m_BlockSize : 0;
+    // Whole blocks bypass the cache with one direct read. The range check above keeps position + size
+    // inside the content.
+    const size_t wholeBlocks = size / m_BlockSize;
     if (wholeBlocks > 0)
     {
         const size_t bytes = wholeBlocks * m_BlockSize;
@@ -192,15 +222,20 @@ void CachedStreamReader::ReadLarge(void* destination, size_t size)
         out += bytes;
         size -= bytes;
         position += bytes;
-        SetPosition(position);
+        if (alignedBlock >= 0)
+        {
+            const int block = alignedBlock + static_cast<int>(wholeBlocks);
+            UnlockBlock();
+            LockBlock(block);
+            m_Cursor = m_BlockStart;
+        }
+        else
+        {
+            SetPosition(position);
+        }
     }
-    while (size > 0)
-    {
-        const size_t piece = size < m_BlockSize ? size : m_BlockSize;
-        ReadSlow(out, piece);
-        out += piece;
-        size -= piece;
-    }
+    if (size > 0)
+        CopyAcrossBlocks(out, size);
 }
 
 void CachedStreamReader::Skip(size_t size)

@@ -43,12 +43,8 @@ class CachedStreamReader
     void ClearActiveResourceImage() { m_ActiveResourceImage = nullptr; }
 
     void SetPosition(size_t position);
-    size_t GetPosition() const
-    {
-        if (m_Block < 0)
-            return 0;
-        return static_cast<size_t>(m_Cursor - m_BlockStart) + static_cast<size_t>(m_Block) * m_BlockSize;
-    }
+    // Without a block the cursor and the block start are both null and the block position 0.
+    size_t GetPosition() const { return m_BlockPosition + static_cast<size_t>(m_Cursor - m_BlockStart); }
 
     void Read(void* destination, size_t size)
     {
@@ -122,6 +118,10 @@ class CachedStreamReader
 
   private:
     void ReadLarge(void* destination, size_t size);
+    bool CheckBoundsAgainstReader(size_t position, size_t size);
+    // Copies size bytes from the cursor on, moving block by block; the span has passed the bounds check.
+    void CopyAcrossBlocks(uint8_t* out, size_t size);
+    void StepToNextBlock();
     void LockBlock(int block);
     void UnlockBlock();
     void ReportOutOfBounds(const core::string& path, size_t end, const char* sign, size_t limit);
@@ -131,6 +131,7 @@ class CachedStreamReader
     uint8_t* m_BlockEnd;
     CacheReaderBase* m_CacheReader;
     int m_Block;
+    size_t m_BlockPosition; // absolute position of the block's first byte (block index * block size), 0 without one
     size_t m_BlockSize;
     size_t m_RangeStart;
     size_t m_RangeEnd;

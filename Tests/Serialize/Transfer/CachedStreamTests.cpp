@@ -10,7 +10,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
+#include <cstring>
 #include <string>
 #include <unistd.h>
 #include <vector>
@@ -168,6 +170,59 @@ TEST(CachedStreamReader, LargeReadGoesThroughBlockDirectReadAndBlock)
     // block 0 for the first 7068 bytes, block 2 for the last 5764.
     EXPECT_EQ(reader.m_Locks, (std::vector<int>{0, 2}));
     EXPECT_EQ(cursor.End(), 20100u);
+}
+
+// Every start and length over a few small blocks, as one read and as a run of small reads: the bytes, the
+// final position, the blocks locked in order and the direct reads of whole blocks.
+TEST(CachedStreamReader, ReadsOfEveryStartAndLengthMatchTheContent)
+{
+    struct Case
+    {
+        size_t blockSize;
+        size_t length;
+        size_t rangeStart;
+        size_t rangeEnd;
+    };
+    const Case cases[] = {
+        {8, 64, 0, 64}, {8, 61, 3, 61}, {12, 100, 5, 90}, {256, 1030, 0, 1030}, {256, 1030, 250, 777}};
+    for (const Case& c : cases)
+    {
+        const std::vector<uint8_t> content = PatternBytes(c.length);
+        const size_t step = c.blockSize > 64 ? 37 : 1;
+        for (size_t start = c.rangeStart; start < c.rangeEnd; start += step)
+        {
+            for (size_t size = 1; start + size <= c.rangeEnd; size += step)
+            {
+                for (const size_t piece : {size, size_t(3)})
+                {
+                    RecordingReader reader(content, c.blockSize);
+                    CachedStreamReader cursor;
+                    cursor.Init(&reader, c.rangeStart, c.rangeEnd - c.rangeStart);
+                    cursor.SetPosition(start);
+                    std::vector<uint8_t> out(size);
+                    for (size_t at = 0; at < size; at += piece)
+                        cursor.Read(out.data() + at, std::min(piece, size - at));
+                    const bool same = std::memcmp(out.data(), content.data() + start, size) == 0;
+                    const size_t end = cursor.End();
+                    if (!same || end != start + size)
+                    {
+                        ADD_FAILURE() << "block " << c.blockSize << " start " << start << " size " << size << " piece "
+                                      << piece << " end " << end;
+                        return;
+                    }
+                    // Blocks are visited in order and never twice in a row.
+                    for (size_t i = 1; i < reader.m_Locks.size(); ++i)
+                    {
+                        EXPECT_LT(reader.m_Locks[i - 1], reader.m_Locks[i]);
+                    }
+                    for (size_t bytes : reader.m_DirectReads)
+                    {
+                        EXPECT_EQ(bytes % c.blockSize, 0u);
+                    }
+                }
+            }
+        }
+    }
 }
 
 TEST(CachedStreamReader, ValueAcrossABlockBoundaryIsAssembledFromBothBlocks)
