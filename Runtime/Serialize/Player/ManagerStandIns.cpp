@@ -1,14 +1,11 @@
 #include "Runtime/Serialize/Player/ManagerStandIns.h"
 
-#include "Runtime/Camera/RenderManager.h"
 #include "Runtime/Core/Objects/ClassRegistrationLists.h"
 #include "Runtime/Core/Objects/ObjectTransferDefinitions.h"
 #include "Runtime/Serialize/SerializationRenames.h"
 
 #include <cstdio>
 
-ZORVA_DEFINE_OBJECT_TRANSFERS(GraphicsSettings)
-ZORVA_DEFINE_OBJECT_TRANSFERS(ScriptMapper)
 ZORVA_DEFINE_OBJECT_TRANSFERS(PhysicsManager)
 ZORVA_DEFINE_OBJECT_TRANSFERS(Physics2DSettings)
 ZORVA_DEFINE_OBJECT_TRANSFERS(NavMeshLayers)
@@ -60,9 +57,6 @@ void ProvideStandIn(ClassRegistrationFunction initialize = nullptr, ClassRegistr
 
 void ProvideManagerStandInClassRegistrations()
 {
-    // The graphics settings class owns the render manager's lifetime.
-    ProvideStandIn<GraphicsSettings>(&MakeRenderManager, &DisposeRenderManager);
-    ProvideStandIn<ScriptMapper>();
     ProvideStandIn<PhysicsManager>(&PhysicsManager::InitializeClass);
     ProvideStandIn<Physics2DSettings>();
     ProvideStandIn<NavMeshLayers>();
