@@ -165,24 +165,27 @@ void Shader::ParseAndSetup(const char* text, size_t length)
         if (active.NeedsDefaultPass() && error.GetSubShaderCount() > 0 &&
             error.GetSubShader(error.GetActiveSubShaderIndex()).GetPassCount() > 0)
         {
-            PrintConsoleLine("WARNING: Shader Unsupported: '%s' - Inserting default pass.\n", m_ShaderName.c_str());
+            PrintConsoleLine("WARNING: Shader ");
+            PrintConsoleLine("Unsupported: '%s' - Inserting default pass.\n", m_ShaderName.c_str());
             active.AddPass(&error.GetSubShader(error.GetActiveSubShaderIndex()).GetPass(0));
         }
     }
 
     if (result && result->GetSubShaderCount() == 0)
     {
-        PrintConsoleLine("ERROR: Shader %s - Has No SubShaders - Setting to default shader.\n", m_ShaderName.c_str());
+        PrintConsoleLine("ERROR: Shader ");
+        PrintConsoleLine("%s - Has No SubShaders - Setting to default shader.\n", m_ShaderName.c_str());
         char message[kNoValidSubShadersMessageSize];
         std::snprintf(message, sizeof(message), "No valid subshaders in '%s'.shader", m_ShaderName.c_str());
-        ErrorStringObject(message, GetInstanceID());
+        ReportMessage(message, 0, "", 0, kModeError, GetInstanceID());
         result.reset();
         m_Shader = state.errorRuntime;
         return;
     }
     if (!result)
     {
-        PrintConsoleLine("WARNING: Shader Unsupported: '%s' - Setting to default shader.\n", m_ShaderName.c_str());
+        PrintConsoleLine("WARNING: Shader ");
+        PrintConsoleLine("Unsupported: '%s' - Setting to default shader.\n", m_ShaderName.c_str());
         m_Shader = state.errorRuntime;
         return;
     }

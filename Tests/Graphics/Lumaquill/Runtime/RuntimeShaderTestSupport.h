@@ -167,6 +167,7 @@ class RuntimeShaderTest : public ::testing::Test
         saved = GetGraphicsCaps();
         GfxCapabilities& caps = GetGraphicsCaps();
         caps.hasFixedFunction = true;
+        caps.shaderPlatform = kShaderPlatformGLES20;
         caps.hasRenderToTexture = true;
         caps.npotRenderTextureSupport = 1;
         caps.hasSeparateAlphaBlend = true;
