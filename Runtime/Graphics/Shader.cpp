@@ -141,14 +141,16 @@ void Shader::ParseAndSetup(const char* text, size_t length)
     // (without subshaders) and is reported here as such.
     const GfxCapabilities& caps = GetGraphicsCaps();
     Lumaquill::ShaderDiagnostics diagnostics;
-    std::unique_ptr<Lumaquill::ParserShader> tree = Lumaquill::ParseLumaquillText(text, length, caps.shaderPlatform, &diagnostics);
+    std::unique_ptr<Lumaquill::ParserShader> tree =
+        Lumaquill::ParseLumaquillText(text, length, caps.shaderPlatform, &diagnostics);
     Lumaquill::SetCurrentShaderName(Lumaquill::GetLastParsedShaderName().c_str());
     std::unique_ptr<Lumaquill::RuntimeShader> result;
     if (tree && !diagnostics.HasErrors())
     {
-        result.reset(Lumaquill::CreateRuntimeShader(*tree, &m_Dependencies, m_ShaderIsBaked ? Lumaquill::kShaderLookupDependenciesOnly
-                                                                                 : Lumaquill::kShaderLookupByName,
-                                         diagnostics, this));
+        result.reset(Lumaquill::CreateRuntimeShader(*tree, &m_Dependencies,
+                                                    m_ShaderIsBaked ? Lumaquill::kShaderLookupDependenciesOnly
+                                                                    : Lumaquill::kShaderLookupByName,
+                                                    diagnostics, this));
         if (result->GetSubShaderCount() == 0 && tree->fallbackOff == 0)
             diagnostics.AddError("No subshaders can run on this graphics card", -1, true, false);
     }
@@ -267,7 +269,8 @@ Shader* Shader::FindDependencyShader(const char* dependency)
     if (name == nullptr || name[0] == '\0')
         return nullptr;
     return Lumaquill::FindShaderByName(name, &m_Dependencies,
-                            m_ShaderIsBaked ? Lumaquill::kShaderLookupDependenciesOnly : Lumaquill::kShaderLookupByName);
+                                       m_ShaderIsBaked ? Lumaquill::kShaderLookupDependenciesOnly
+                                                       : Lumaquill::kShaderLookupByName);
 }
 
 Shader* Shader::FindErrorShader()

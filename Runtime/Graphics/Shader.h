@@ -64,7 +64,7 @@ class Shader : public TextAsset
     Lumaquill::RuntimeShader* GetRuntimeShader() const { return m_Shader; }
     Lumaquill::PropertySheet* CreatePropertySheet() const;
     const VertexChannelMap* ApplyPass(int subShader, int pass, uint32_t propertyHash,
-                                                 const Lumaquill::PropertySheet* sheet) const;
+                                      const Lumaquill::PropertySheet* sheet) const;
     // Null when the subshader casts no shadows (caster only); the subshader's own shadow pass when it has
     // one, else the shader's.
     Lumaquill::Pass* FindCasterPass(int subShader) const;

@@ -23,8 +23,7 @@ class ShaderAssetScene
         AddClassRegistration(Shader::kClassID, &Shader::RegisterClass, nullptr, nullptr, nullptr);
         AddClassRegistration(CGProgram::kClassID, &CGProgram::RegisterClass, nullptr, nullptr, nullptr);
         AddClassRegistration(GameManager::kClassID, &GameManager::RegisterClass, nullptr, nullptr, nullptr);
-        AddClassRegistration(GlobalGameManager::kClassID, &GlobalGameManager::RegisterClass, nullptr, nullptr,
-                             nullptr);
+        AddClassRegistration(GlobalGameManager::kClassID, &GlobalGameManager::RegisterClass, nullptr, nullptr, nullptr);
         AddClassRegistration(ScriptMapper::kClassID, &ScriptMapper::RegisterClass, nullptr, nullptr, nullptr);
         RunClassRegistrations();
         mapper = static_cast<ScriptMapper*>(
@@ -42,8 +41,7 @@ class ShaderAssetScene
     // A shader holding the text (parsed as when set by script), mapped under its name unless told not to.
     Shader* MakeShader(const std::string& text, bool map = true)
     {
-        Shader* shader =
-            static_cast<Shader*>(Object::Produce(Shader::kClassID, 0, kMemShader, kCreateObjectDefault));
+        Shader* shader = static_cast<Shader*>(Object::Produce(Shader::kClassID, 0, kMemShader, kCreateObjectDefault));
         shader->SetScriptText(core::string(text.c_str(), text.size()));
         if (map)
             mapper->GetShaders().Add(PPtr<Shader>(shader), shader->GetNameText());

@@ -11,9 +11,9 @@
 #include "Runtime/GfxDevice/GfxDevice.h"
 #include "Runtime/GfxDevice/GpuProgramCreation.h"
 #include "Runtime/GfxDevice/GpuProgramParameters.h"
-#include "Runtime/Graphics/Lumaquill/CurrentShaderName.h"
 #include "Runtime/GfxDevice/TexEnvBinding.h"
 #include "Runtime/GfxDevice/VertexChannels.h"
+#include "Runtime/Graphics/Lumaquill/CurrentShaderName.h"
 
 #include <algorithm>
 #include <cctype>

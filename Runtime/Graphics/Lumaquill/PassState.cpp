@@ -6,9 +6,9 @@
 #include "Runtime/GfxDevice/GpuProgramGL.h"
 #include "Runtime/GfxDevice/GraphicsHelper.h"
 #include "Runtime/Graphics/Lumaquill/RuntimeShader.h"
-#include "Runtime/Graphics/Shader.h"
 #include "Runtime/Graphics/Lumaquill/ShaderPass.h"
 #include "Runtime/Graphics/Lumaquill/ShaderProgram.h"
+#include "Runtime/Graphics/Shader.h"
 #include "Runtime/Graphics/Shaders/PropertySheet.h"
 #include "Runtime/Graphics/Shaders/ShaderPropertyLookup.h"
 

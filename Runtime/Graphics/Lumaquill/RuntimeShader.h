@@ -6,8 +6,8 @@
 
 #include "Runtime/Core/Containers/CoreContainers.h"
 #include "Runtime/Core/Containers/CoreString.h"
-#include "Runtime/Graphics/Lumaquill/ParseTree.h"
 #include "Runtime/Graphics/Lumaquill/CurrentShaderName.h"
+#include "Runtime/Graphics/Lumaquill/ParseTree.h"
 #include "Runtime/Graphics/Lumaquill/ShaderLookup.h"
 
 #include <cstdint>

@@ -9,8 +9,8 @@
 #include "Runtime/Graphics/Lumaquill/ShaderDiagnostics.h"
 #include "Runtime/Graphics/Lumaquill/ShaderParseEntry.h"
 #include "Runtime/Graphics/Lumaquill/ShaderPass.h"
-#include "Runtime/Graphics/Shader.h"
 #include "Runtime/Graphics/Lumaquill/ShaderProgram.h"
+#include "Runtime/Graphics/Shader.h"
 #include "Runtime/Graphics/Shaders/PropertySheet.h"
 #include "Runtime/Graphics/Shaders/ShaderPropertyLookup.h"
 

@@ -15,7 +15,7 @@ using ShaderDependencyList = core::vector<PPtr<Shader>, kMemShader>;
 
 enum ShaderLookupMode : int
 {
-    kShaderLookupByName = 0,          // the script mapper; each shader found is recorded once in the list
+    kShaderLookupByName = 0,           // the script mapper; each shader found is recorded once in the list
     kShaderLookupDependenciesOnly = 1, // the shader is baked: only the list is searched
 };
 

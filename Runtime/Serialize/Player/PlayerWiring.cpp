@@ -363,7 +363,8 @@ void InstallPlayerWiring()
     FillSeamIfEmpty(services.clearRendererFrameList, &ReportRenderersNoLongerSeen,
                     "PlayerServices.clearRendererFrameList");
     FillSeamIfEmpty(services.incrementFontFrame, &FrameCounter::Increment, "PlayerServices.incrementFontFrame");
-    FillSeamIfEmpty(services.shaderFrameCleanup, &Shader::ApplyPendingErrorShaders, "PlayerServices.shaderFrameCleanup");
+    FillSeamIfEmpty(services.shaderFrameCleanup, &Shader::ApplyPendingErrorShaders,
+                    "PlayerServices.shaderFrameCleanup");
     // Filled now, counted as filled once the script class exists (MarkScriptBackedSeams).
     if (services.sendMouseEvents == nullptr)
         services.sendMouseEvents = &SendMouseEventsInScripts;

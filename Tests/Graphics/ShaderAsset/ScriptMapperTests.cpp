@@ -27,11 +27,8 @@ TEST_F(ScriptMapperTest, AmongEqualNamesTheLastVisibleWinsAndAHiddenOneOnlyWhenF
         uint32_t secondFlags;
         int expected; // 0 the first made, 1 the second
     } cases[] = {
-        {0, 0, 1},
-        {0, 1 | 4 | 8, 0},
-        {0, 1 | 4, 1},      // all three bits are needed to be passed over
-        {1 | 4 | 8, 0, 1},
-        {1 | 4 | 8, 1 | 4 | 8, 0},
+        {0, 0, 1},         {0, 1 | 4 | 8, 0},         {0, 1 | 4, 1}, // all three bits are needed to be passed over
+        {1 | 4 | 8, 0, 1}, {1 | 4 | 8, 1 | 4 | 8, 0},
     };
     for (const auto& c : cases)
     {
@@ -59,12 +56,8 @@ TEST_F(ScriptMapperTest, LegacyNamesAreLookedUpOnceByExactText)
         const char* name;
         Shader* expected;
     } cases[] = {
-        {" Glossy", specular},
-        {"Glossy", nullptr},
-        {" Decal", decal},
-        {"Decal", decal},
-        {" decal", nullptr},
-        {"Lightmapped/Bumped", nullptr}, // its current name is not included
+        {" Glossy", specular}, {"Glossy", nullptr}, {" Decal", decal},
+        {"Decal", decal},      {" decal", nullptr}, {"Lightmapped/Bumped", nullptr}, // its current name is not included
         {"", nullptr},
     };
     for (const auto& c : cases)

@@ -108,10 +108,12 @@ TEST_F(ShaderAssetTest, WhatCannotRunDrawsWithTheErrorShader)
         bool parses;
         std::vector<std::string> console;
     } cases[] = {
-        {"Shader \"Bad\" { SubShader { Pass { ", false,
+        {"Shader \"Bad\" { SubShader { Pass { ",
+         false,
          {"WARNING: Shader ", "Unsupported: 'Bad' - Setting to default shader.\n"}},
         // The only pass is dropped (no blend-op max here), so no subshader is left.
-        {"Shader \"Dropped\" { SubShader { Pass { BlendOp Max } } Fallback Off }", true,
+        {"Shader \"Dropped\" { SubShader { Pass { BlendOp Max } } Fallback Off }",
+         true,
          {"ERROR: Shader ", "Dropped - Has No SubShaders - Setting to default shader.\n"}},
         {kPlainShader, true, {}},
     };
@@ -217,7 +219,8 @@ TEST_F(ShaderAssetTest, ReparsingEveryShaderKeepsTheErrorShadersAndTellsTheMater
 
 TEST_F(ShaderAssetTest, ANewGlobalMaximumLODChoosesSubShadersAgain)
 {
-    Shader* shader = assets.MakeShader("Shader \"L\" { SubShader { LOD 300 Pass { } } SubShader { LOD 100 Pass { } } }");
+    Shader* shader =
+        assets.MakeShader("Shader \"L\" { SubShader { LOD 300 Pass { } } SubShader { LOD 100 Pass { } } }");
     Shader::SetGlobalMaximumLOD(200);
     EXPECT_EQ(shader->ActiveSubShaderSlot(), 1);
     Shader::SetGlobalMaximumLOD(1000);

@@ -455,9 +455,12 @@ TEST_F(ContentBuilderTest, BuiltinShadersAreMappedByNameAndTheAlwaysIncludedOnes
         const char* name;
         bool alwaysIncluded;
     } shaders[] = {
-        {17, "Hidden/Internal-ErrorShader", false},       {9000, "Hidden/Internal-GUITextureClip", false},
-        {9001, "Hidden/Internal-GUITextureClipText", false}, {9002, "Hidden/Internal-GUITexture", true},
-        {9003, "Hidden/Internal-GUITextureBlit", false},  {10101, "GUI/Text Shader", false},
+        {17, "Hidden/Internal-ErrorShader", false},
+        {9000, "Hidden/Internal-GUITextureClip", false},
+        {9001, "Hidden/Internal-GUITextureClipText", false},
+        {9002, "Hidden/Internal-GUITexture", true},
+        {9003, "Hidden/Internal-GUITextureBlit", false},
+        {10101, "GUI/Text Shader", false},
         {12002, "Diffuse", true},
     };
     const std::vector<int> classes = ClassesOf("mainData");
