@@ -4,6 +4,7 @@
 // picks fixed-function support and the renderer kind so both pass filters and the default-pass insertion run.
 
 #include "Runtime/GfxDevice/GfxCapabilities.h"
+#include "Runtime/GfxDevice/TextureCombiners.h"
 #include "Runtime/Graphics/Lumaquill/LumaquillScanner.h"
 #include "Runtime/Graphics/Lumaquill/ShaderParseEntry.h"
 #include "Runtime/Graphics/Lumaquill/TagId.h"
