@@ -1,6 +1,7 @@
 #include "Runtime/Camera/CameraClassRegistrations.h"
 
 #include "Runtime/Camera/Camera.h"
+#include "Runtime/Camera/GraphicsSettings.h"
 #include "Runtime/Camera/LODGroup.h"
 #include "Runtime/Camera/SceneSettings.h"
 #include "Runtime/Camera/SpriteRenderer.h"
@@ -11,6 +12,8 @@ void ProvideCameraClassRegistrations()
     ProvideClassRegistration(Camera::kClassID, &Camera::RegisterClass, &Camera::InitializeClass, nullptr, nullptr);
     ProvideClassRegistration(SceneSettings::kClassID, &SceneSettings::RegisterClass, &SceneSettings::InitializeClass,
                              nullptr, &SceneSettings::CleanupClass);
+    ProvideClassRegistration(GraphicsSettings::kClassID, &GraphicsSettings::RegisterClass,
+                             &GraphicsSettings::InitializeClass, nullptr, &GraphicsSettings::CleanupClass);
     ProvideClassRegistration(LODGroup::kClassID, &LODGroup::RegisterClass, &LODGroup::InitializeClass, nullptr,
                              &LODGroup::CleanupClass);
     ProvideClassRegistration(SpriteRenderer::kClassID, &SpriteRenderer::RegisterClass, nullptr, nullptr, nullptr);

@@ -3,6 +3,7 @@
 #include "Runtime/Camera/Camera.h"
 #include "Runtime/Camera/RendererScene.h"
 #include "Runtime/Core/Modules/SeamRegistry.h"
+#include "Runtime/Graphics/Shader.h"
 
 #include <algorithm>
 
@@ -146,6 +147,8 @@ void RenderManager::DrawCamerasOf(const CameraList& list, bool screenPass)
                 if (camera->GetEnabled())
                     camera->DrawView(2);
             }
+            // Shaders whose programs failed during this camera draw with the error shader from now on.
+            Shader::ApplyPendingErrorShaders();
         }
         if (scene != nullptr)
             scene->FinishCamera();

@@ -7,13 +7,20 @@ namespace
 {
 const SeamDeclaration kGfxResourceReloadStandInSeam("SetGfxResourceReloadStandIn", "GfxDevice");
 const SeamDeclaration kGfxTextureReloadSeam("SetGfxTextureReloadFunction", "GfxDevice");
+const SeamDeclaration kGfxShaderReloadSeam("SetGfxShaderReloadFunction", "GfxDevice");
 } // namespace
 
 namespace
 {
 GfxResourceReloadStandIn* g_ReloadHooks = nullptr;
 GfxTextureReloadFunction g_TextureReload = nullptr;
+GfxShaderReloadFunction g_ShaderReload = nullptr;
 } // namespace
+
+void SetGfxShaderReloadFunction(GfxShaderReloadFunction reload)
+{
+    g_ShaderReload = reload;
+}
 
 void SetGfxTextureReloadFunction(GfxTextureReloadFunction reload)
 {
@@ -36,8 +43,8 @@ void ReloadGfxResources(GfxDevice& device, int flags)
     GfxResourceReloadStandIn& hooks = GetGfxResourceReloadStandIn();
     if ((flags & kReloadTextures) && g_TextureReload != nullptr)
         g_TextureReload();
-    if (flags & kReloadShadersAndMaterials)
-        hooks.RebuildShadersAndMaterials();
+    if ((flags & kReloadShadersAndMaterials) && g_ShaderReload != nullptr)
+        g_ShaderReload();
     if (flags & kReloadRenderTextures)
     {
         RenderSurfaceHandle color = device.GetBackBufferColorSurface();

@@ -2,8 +2,8 @@
 // ReloadGfxResources: rebuilds what lives on the GPU from the engine's CPU-side objects after GL objects were
 // lost (ReleaseDynamicResources passes all three bits). The objects themselves belong to the
 // textures-and-materials subsystem, above the device: the textures install their reload
-// (SetGfxTextureReloadFunction); shaders, materials and render textures are reached through
-// GfxResourceReloadStandIn until they land.
+// (SetGfxTextureReloadFunction), the shaders theirs (SetGfxShaderReloadFunction: every shader parsed again,
+// the materials told); render textures are reached through GfxResourceReloadStandIn until they land.
 
 #include "Runtime/Core/Containers/CoreString.h"
 
@@ -23,11 +23,15 @@ enum GfxReloadFlags : int
 using GfxTextureReloadFunction = void (*)();
 void SetGfxTextureReloadFunction(GfxTextureReloadFunction reload);
 
+// Parses every shader again (the materials drop and recompute what they cached of them). Null until the
+// shaders install theirs.
+using GfxShaderReloadFunction = void (*)();
+void SetGfxShaderReloadFunction(GfxShaderReloadFunction reload);
+
 class GfxResourceReloadStandIn
 {
   public:
     virtual ~GfxResourceReloadStandIn() = default;
-    virtual void RebuildShadersAndMaterials() {}
     virtual void ReleaseRenderTextures() {}
 };
 

@@ -2,6 +2,8 @@
 
 #include "Runtime/Core/Objects/ClassRegistrationLists.h"
 #include "Runtime/Graphics/Cubemap.h"
+#include "Runtime/Graphics/ScriptMapper.h"
+#include "Runtime/Graphics/Shader.h"
 #include "Runtime/Graphics/Sprite.h"
 #include "Runtime/Graphics/Texture.h"
 #include "Runtime/Graphics/Texture2D.h"
@@ -14,4 +16,7 @@ void ProvideGraphicsClassRegistrations()
     ProvideClassRegistration(Cubemap::kClassID, &Cubemap::RegisterClass, nullptr, nullptr, nullptr);
     ProvideClassRegistration(Texture3D::kClassID, &Texture3D::RegisterClass, nullptr, nullptr, nullptr);
     ProvideClassRegistration(Sprite::kClassID, &Sprite::RegisterClass, nullptr, nullptr, nullptr);
+    ProvideClassRegistration(Shader::kClassID, &Shader::RegisterClass, nullptr, nullptr, nullptr);
+    ProvideClassRegistration(CGProgram::kClassID, &CGProgram::RegisterClass, nullptr, nullptr, nullptr);
+    ProvideClassRegistration(ScriptMapper::kClassID, &ScriptMapper::RegisterClass, nullptr, nullptr, nullptr);
 }

@@ -24,6 +24,9 @@ class TextAsset : public NamedObject
     // its bytes 0..126, so scripts read what is left instead of nothing. Always true.
     virtual bool SetScriptText(const core::string& text, bool binary);
     virtual bool SetScriptText(const core::string& text) { return SetScriptText(text, false); }
+    // The text's name as the asset's kind gives it: the object's name here; a shader answers the name at the
+    // head of its source.
+    virtual core::string GetNameText() const { return core::string(GetName()); }
     // Empty for plain text assets; the script asset answers its class name.
     virtual core::string GetScriptClassName() const { return core::string(); }
 

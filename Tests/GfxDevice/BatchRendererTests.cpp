@@ -154,7 +154,6 @@ class RecordingReload : public GfxResourceReloadStandIn
 {
   public:
     explicit RecordingReload(std::vector<std::string>& log) : m_Log(log) {}
-    void RebuildShadersAndMaterials() override { m_Log.push_back("RebuildShadersAndMaterials"); }
     void ReleaseRenderTextures() override { m_Log.push_back("ReleaseRenderTextures"); }
 
   private:
@@ -170,20 +169,22 @@ TEST(ReloadGfxResources, RunsTexturesThenShadersThenRenderTextures)
     SetGfxResourceReloadStandIn(&hooks);
     g_TextureReloadLog = &device.calls;
     SetGfxTextureReloadFunction([] { g_TextureReloadLog->push_back("ReloadTextures"); });
+    SetGfxShaderReloadFunction([] { g_TextureReloadLog->push_back("ReparseShaders"); });
     device.SetActiveRenderTexture(reinterpret_cast<RenderTexture*>(0x10));
     ReloadGfxResources(device, kReloadAll);
-    const std::vector<std::string> expected = {"ReloadTextures", "RebuildShadersAndMaterials", "SetRenderTargets 1",
+    const std::vector<std::string> expected = {"ReloadTextures", "ReparseShaders", "SetRenderTargets 1",
                                                "ReleaseRenderTextures"};
     EXPECT_EQ(device.calls, expected);
     EXPECT_EQ(device.GetActiveRenderTexture(), nullptr);
 
     device.calls.clear();
     ReloadGfxResources(device, kReloadShadersAndMaterials);
-    EXPECT_EQ(device.calls, std::vector<std::string>{"RebuildShadersAndMaterials"});
+    EXPECT_EQ(device.calls, std::vector<std::string>{"ReparseShaders"});
     SetGfxResourceReloadStandIn(nullptr);
     SetGfxTextureReloadFunction(nullptr);
+    SetGfxShaderReloadFunction(nullptr);
     g_TextureReloadLog = nullptr;
-    // Without an installed texture reload the other two still run.
+    // Without installed texture and shader reloads nothing runs for them.
     device.calls.clear();
     ReloadGfxResources(device, kReloadTextures | kReloadShadersAndMaterials);
     EXPECT_TRUE(device.calls.empty());

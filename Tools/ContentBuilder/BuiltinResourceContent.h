@@ -5,8 +5,8 @@
 // named "Arial" holding the Liberation Sans file that LocateBuiltinFontFile finds) with its font texture.
 // "Resources/zorva_builtin_extra" holds nothing yet.
 //
-// Left for their classes: the shaders (Shader), the materials (the font's material among them), the meshes
-// and the GUI skin (a script component).
+// The shaders are ShaderContent.h's. Left for their classes: the materials (the font's material among them),
+// the meshes and the GUI skin (a script component).
 
 class ContentFile;
 class ContentSession;

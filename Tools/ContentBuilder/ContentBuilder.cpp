@@ -8,6 +8,7 @@
 #include "Tools/ContentBuilder/ManagedModuleContent.h"
 #include "Tools/ContentBuilder/ManagerContent.h"
 #include "Tools/ContentBuilder/SceneContent.h"
+#include "Tools/ContentBuilder/ShaderContent.h"
 
 #include <cerrno>
 #include <cstdio>
@@ -135,6 +136,8 @@ bool DescribeContent(ContentSession& session, ContentCatalog& catalog, core::str
 
     if (!AddDefaultResources(session, defaultResources))
         return Fail(error, "Cannot make the built-in resources");
+    if (!AddBuiltinShaders(session, defaultResources, mainData))
+        return Fail(error, "Cannot make the built-in shaders");
     return true;
 }
 } // namespace

@@ -11,9 +11,9 @@
 #include "Runtime/GfxDevice/GfxDevice.h"
 #include "Runtime/GfxDevice/GpuProgramCreation.h"
 #include "Runtime/GfxDevice/GpuProgramParameters.h"
-#include "Runtime/GfxDevice/ShaderSystemStandIns.h"
 #include "Runtime/GfxDevice/TexEnvBinding.h"
 #include "Runtime/GfxDevice/VertexChannels.h"
+#include "Runtime/Graphics/Lumaquill/CurrentShaderName.h"
 
 #include <algorithm>
 #include <cctype>
@@ -67,7 +67,7 @@ int GlslChannelIndex(const char* name)
 
 const char* ShaderName()
 {
-    return LoadingShaderNameStandIn::Get();
+    return Lumaquill::GetCurrentShaderName();
 }
 
 void PrintShaderLog(GLuint object, int kind, const char* text)

@@ -6,9 +6,9 @@
 #include "Runtime/GfxDevice/GpuProgramGL.h"
 #include "Runtime/GfxDevice/GraphicsHelper.h"
 #include "Runtime/Graphics/Lumaquill/RuntimeShader.h"
-#include "Runtime/Graphics/Lumaquill/ShaderLookupStandIn.h"
 #include "Runtime/Graphics/Lumaquill/ShaderPass.h"
 #include "Runtime/Graphics/Lumaquill/ShaderProgram.h"
+#include "Runtime/Graphics/Shader.h"
 #include "Runtime/Graphics/Shaders/PropertySheet.h"
 #include "Runtime/Graphics/Shaders/ShaderPropertyLookup.h"
 
@@ -396,7 +396,7 @@ const VertexChannelMap* PassState::Apply(uint32_t key, const PropertySheet* shee
     if (!SelectProgramVariants(variants))
     {
         // This draw uses the error shader's programs; the shader switches to it later.
-        const RuntimeShader* error = ShaderLookupStandIn::GetErrorShader();
+        const RuntimeShader* error = Shader::GetSharedErrorRuntimeShader();
         const Pass* errorPass =
             error != nullptr && error->GetSubShaderCount() > 0 && error->GetSubShader(0).GetPassCount() > 0
                 ? &error->GetSubShader(0).GetPass(0)
@@ -406,7 +406,7 @@ const VertexChannelMap* PassState::Apply(uint32_t key, const PropertySheet* shee
             const Program* program = errorPass != nullptr ? errorPass->GetState().GetProgram(slot) : nullptr;
             variants[slot] = program != nullptr && program->GetVariantCount() > 0 ? program->GetVariant(0) : nullptr;
         }
-        ShaderLookupStandIn::MarkForErrorShader(shader);
+        Shader::MarkForErrorShader(static_cast<const Shader*>(shader));
     }
 
     GpuProgram* programs[kShaderTypeCount] = {};

@@ -79,6 +79,7 @@ class PassState
     bool IsSupportedByDevice() const;
     bool UsesShadowKeywords() const;
     // Sets the whole state on the device; the vertex variant's channel map, or null without a vertex program.
+    // The shader asset (a Shader, or null) is marked for the error shader when no program variant fits.
     const VertexChannelMap* Apply(uint32_t key, const PropertySheet* sheet, const void* shader);
     // The variants Apply would hand to the device for the global keyword set (null slots stay null); false
     // when a selection failed.

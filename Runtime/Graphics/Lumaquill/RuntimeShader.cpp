@@ -4,6 +4,7 @@
 #include "Runtime/GfxDevice/GfxCapabilities.h"
 #include "Runtime/Graphics/Lumaquill/ShaderPass.h"
 #include "Runtime/Graphics/Lumaquill/TagId.h"
+#include "Runtime/Graphics/Shader.h"
 #include "Runtime/Graphics/Shaders/PropertySheet.h"
 #include "Runtime/Graphics/Shaders/ShaderPropertyLookup.h"
 
@@ -15,12 +16,6 @@ namespace Lumaquill
 {
 namespace
 {
-core::string& CurrentShaderName()
-{
-    static core::string name;
-    return name;
-}
-
 struct Tags
 {
     int32_t lightMode = TagId::Intern("LIGHTMODE");
@@ -64,16 +59,6 @@ const QueueName kQueueNames[] = {
     {"BACKGROUND", 1000}, {"GEOMETRY", 2000}, {"ALPHATEST", 2450}, {"TRANSPARENT", 3000}, {"OVERLAY", 4000},
 };
 } // namespace
-
-const char* GetCurrentShaderName()
-{
-    return CurrentShaderName().c_str();
-}
-
-void SetCurrentShaderName(const char* name)
-{
-    CurrentShaderName() = name != nullptr ? name : "";
-}
 
 bool ParseRenderQueue(const char* text, int& outQueue)
 {
@@ -405,13 +390,17 @@ void RuntimeShader::ResolveFallback(ShaderDependencyList* dependencies, int mode
 {
     if (m_FallbackName.empty())
         return;
-    RuntimeShader* fallback = FindShaderByName(m_FallbackName.c_str(), dependencies, mode);
-    if (fallback == nullptr)
+    const Shader* found = FindShaderByName(m_FallbackName.c_str(), dependencies, mode);
+    if (found == nullptr)
     {
         PrintConsoleLine("Shader '%s': fallback shader '%s' not found\n", GetCurrentShaderName(),
                          m_FallbackName.c_str());
         return;
     }
+    // A shader found while it is being parsed itself has no runtime form yet: nothing to copy.
+    const RuntimeShader* fallback = found->GetRuntimeShader();
+    if (fallback == nullptr)
+        return;
     // Counted first: a fallback that is this very shader must not see its own copies.
     const int count = fallback->GetSubShaderCount();
     for (int i = 0; i < count; ++i)

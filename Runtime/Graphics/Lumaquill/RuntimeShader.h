@@ -6,8 +6,9 @@
 
 #include "Runtime/Core/Containers/CoreContainers.h"
 #include "Runtime/Core/Containers/CoreString.h"
+#include "Runtime/Graphics/Lumaquill/CurrentShaderName.h"
 #include "Runtime/Graphics/Lumaquill/ParseTree.h"
-#include "Runtime/Graphics/Lumaquill/ShaderLookupStandIn.h"
+#include "Runtime/Graphics/Lumaquill/ShaderLookup.h"
 
 #include <cstdint>
 #include <utility>
@@ -147,8 +148,4 @@ class RuntimeShader
 
 // Render queue texts ("Geometry+1", "Transparent -10"): false when the text names no queue.
 bool ParseRenderQueue(const char* text, int& outQueue);
-
-// The name of the shader being converted or drawn, for messages.
-const char* GetCurrentShaderName();
-void SetCurrentShaderName(const char* name);
 } // namespace Lumaquill

@@ -10,6 +10,7 @@
 #include "Runtime/Graphics/Lumaquill/ShaderParseEntry.h"
 #include "Runtime/Graphics/Lumaquill/ShaderPass.h"
 #include "Runtime/Graphics/Lumaquill/ShaderProgram.h"
+#include "Runtime/Graphics/Shader.h"
 #include "Runtime/Graphics/Shaders/PropertySheet.h"
 #include "Runtime/Graphics/Shaders/ShaderPropertyLookup.h"
 
@@ -375,9 +376,10 @@ SubShader* CreateRuntimeSubShader(const ParserSubShader& parsed, ShaderDependenc
             {
                 const core::string shaderName = reference.substr(0, slash);
                 const core::string passName = reference.substr(slash + 1);
-                if (RuntimeShader* found = FindShaderByName(shaderName.c_str(), dependencies, lookupMode))
-                    if (found->GetSubShaderCount() > 0)
-                        appended = found->GetSubShader(0).FindPassesByName(passName.c_str(), *sub);
+                const Shader* asset = FindShaderByName(shaderName.c_str(), dependencies, lookupMode);
+                const RuntimeShader* found = asset != nullptr ? asset->GetRuntimeShader() : nullptr;
+                if (found != nullptr && found->GetSubShaderCount() > 0)
+                    appended = found->GetSubShader(0).FindPassesByName(passName.c_str(), *sub);
             }
             if (appended == 0)
                 return nullptr;

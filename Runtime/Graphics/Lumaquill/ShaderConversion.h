@@ -5,7 +5,7 @@
 
 #include "Runtime/Core/Containers/CoreContainers.h"
 #include "Runtime/Graphics/Lumaquill/ParseTree.h"
-#include "Runtime/Graphics/Lumaquill/ShaderLookupStandIn.h"
+#include "Runtime/Graphics/Lumaquill/ShaderLookup.h"
 
 #include <cstddef>
 #include <cstdint>

@@ -1,6 +1,5 @@
 #include "Runtime/Serialize/Player/ManagerStandIns.h"
 
-#include "Runtime/Camera/RenderManager.h"
 #include "Runtime/Core/Objects/ClassRegistrationLists.h"
 #include "Runtime/Core/Objects/ObjectTransferDefinitions.h"
 #include "Runtime/Graphics/BuiltinTextures.h"
@@ -8,8 +7,6 @@
 
 #include <cstdio>
 
-ZORVA_DEFINE_OBJECT_TRANSFERS(GraphicsSettings)
-ZORVA_DEFINE_OBJECT_TRANSFERS(ScriptMapper)
 ZORVA_DEFINE_OBJECT_TRANSFERS(PhysicsManager)
 ZORVA_DEFINE_OBJECT_TRANSFERS(Physics2DSettings)
 ZORVA_DEFINE_OBJECT_TRANSFERS(NavMeshLayers)
@@ -62,9 +59,6 @@ void ProvideStandIn(ClassRegistrationFunction initialize = nullptr, ClassRegistr
 
 void ProvideManagerStandInClassRegistrations()
 {
-    // The graphics settings class owns the render manager's lifetime.
-    ProvideStandIn<GraphicsSettings>(&MakeRenderManager, &DisposeRenderManager);
-    ProvideStandIn<ScriptMapper>();
     ProvideStandIn<PhysicsManager>(&PhysicsManager::InitializeClass);
     ProvideStandIn<Physics2DSettings>();
     ProvideStandIn<NavMeshLayers>();

@@ -3,10 +3,10 @@
 // class with its class ID and the serialized fields its own subsystem gives it, and no behaviour, so that
 // "mainData" and the level files written now load unchanged when the real class replaces the stand-in.
 //
-// Index: GraphicsSettings 30, ScriptMapper 94, PhysicsManager 55, Physics2DSettings 19,
-// NavMeshLayers 126, MasterServerInterface 155 (global); RenderSettings 104, HaloManager 127,
-// LightmapSettings 157, NavMeshSettings 196 (level). SceneSettings 29 is the cameras area's own
-// (Runtime/Camera/SceneSettings.h), AudioManager 11 the audio area's (Runtime/Audio/AudioManager.h).
+// Index: PhysicsManager 55, Physics2DSettings 19, NavMeshLayers 126, MasterServerInterface 155 (global);
+// RenderSettings 104, HaloManager 127, LightmapSettings 157, NavMeshSettings 196 (level). SceneSettings 29
+// and GraphicsSettings 30 are the cameras area's own (Runtime/Camera), ScriptMapper 94 the graphics area's
+// (Runtime/Graphics/ScriptMapper.h), AudioManager 11 the audio area's (Runtime/Audio/AudioManager.h).
 
 #include "Runtime/Core/Containers/CoreContainers.h"
 #include "Runtime/Core/Containers/CoreString.h"
@@ -21,74 +21,6 @@
 #include <cstdint>
 
 // --- Global managers -----------------------------------------------------------------------------------------
-
-class GraphicsSettings : public GlobalGameManager
-{
-    ZORVA_DECLARE_OBJECT_CLASS(GraphicsSettings, GlobalGameManager, 30, false)
-    ZORVA_DECLARE_OBJECT_TRANSFERS()
-
-  public:
-    using GlobalGameManager::GlobalGameManager;
-    template <class TransferFunction> void Transfer(TransferFunction& transfer)
-    {
-        Super::Transfer(transfer);
-        transfer.Transfer(m_AlwaysIncludedShaders, "m_AlwaysIncludedShaders");
-    }
-    static void RegisterClass() { RegisterObjectClass<GraphicsSettings>(); }
-
-    core::vector<PPtr<Object>> m_AlwaysIncludedShaders; // shaders ("PPtr<Shader>")
-};
-
-// One (shader, name) pair of the script mapper's map.
-struct ShaderNamePair
-{
-    PPtr<Object> first; // "PPtr<Shader>"
-    core::string second;
-    static const char* GetTypeString() { return "pair"; }
-    template <class TransferFunction> void Transfer(TransferFunction& transfer)
-    {
-        transfer.Transfer(first, "first");
-        transfer.Transfer(second, "second");
-    }
-};
-
-struct ShaderNameMap
-{
-    core::vector<ShaderNamePair> pairs;
-    static const char* GetTypeString() { return "map"; }
-    template <class TransferFunction> void Transfer(TransferFunction& transfer)
-    {
-        transfer.TransferSTLStyleArray(pairs, 0);
-    }
-};
-
-struct NameToObjectMap
-{
-    ShaderNameMap m_ObjectToName;
-    static const char* GetTypeString() { return "NameToObjectMap"; }
-    template <class TransferFunction> void Transfer(TransferFunction& transfer)
-    {
-        transfer.Transfer(m_ObjectToName, "m_ObjectToName");
-    }
-};
-
-class ScriptMapper : public GlobalGameManager
-{
-    ZORVA_DECLARE_OBJECT_CLASS(ScriptMapper, GlobalGameManager, 94, false)
-    ZORVA_DECLARE_OBJECT_TRANSFERS()
-
-  public:
-    using GlobalGameManager::GlobalGameManager;
-    bool QueryClassFlag() const override { return true; }
-    template <class TransferFunction> void Transfer(TransferFunction& transfer)
-    {
-        Super::Transfer(transfer);
-        transfer.Transfer(m_Shaders, "m_Shaders");
-    }
-    static void RegisterClass() { RegisterObjectClass<ScriptMapper>(); }
-
-    NameToObjectMap m_Shaders;
-};
 
 // The five kit settings are kept here as read, since no kit runs.
 class PhysicsManager : public GlobalGameManager

@@ -12,6 +12,7 @@
 #include "Runtime/GfxDevice/WindowArea.h"
 #include "Runtime/Graphics/Lumaquill/ShaderPass.h"
 #include "Runtime/Graphics/RenderingWindowOrigin.h"
+#include "Runtime/Graphics/Shader.h"
 #include "Runtime/Graphics/Shaders/ShaderLanguage.h"
 #include "Runtime/Graphics/Texture2D.h"
 #include "Runtime/Graphics/TextureFormatServicesInstall.h"
@@ -336,6 +337,8 @@ void InstallPlayerWiring()
     FillSeamIfEmpty(engine.forgetGrabPassTextures, &Lumaquill::ForgetGrabTextures,
                     "EngineSubsystemHooks.forgetGrabPassTextures");
     FillSeamIfEmpty(engine.finishRendering, &FinishRendering, "EngineSubsystemHooks.finishRendering");
+    FillSeamIfEmpty(engine.keepErrorShader, &Shader::KeepErrorShader, "EngineSubsystemHooks.keepErrorShader");
+    FillSeamIfEmpty(engine.releaseErrorShader, &Shader::ReleaseErrorShader, "EngineSubsystemHooks.releaseErrorShader");
 
     TextureFormatServices& textureFormats = GetTextureFormatServices();
     FillTextureFormatServices(textureFormats);
@@ -360,6 +363,8 @@ void InstallPlayerWiring()
     FillSeamIfEmpty(services.clearRendererFrameList, &ReportRenderersNoLongerSeen,
                     "PlayerServices.clearRendererFrameList");
     FillSeamIfEmpty(services.incrementFontFrame, &FrameCounter::Increment, "PlayerServices.incrementFontFrame");
+    FillSeamIfEmpty(services.shaderFrameCleanup, &Shader::ApplyPendingErrorShaders,
+                    "PlayerServices.shaderFrameCleanup");
     // Filled now, counted as filled once the script class exists (MarkScriptBackedSeams).
     if (services.sendMouseEvents == nullptr)
         services.sendMouseEvents = &SendMouseEventsInScripts;
@@ -410,6 +415,9 @@ void InstallPlayerWiring()
     // A device that lost its GL objects uploads every texture again.
     SetGfxTextureReloadFunction([] { Texture::ReloadAll(true, true); });
     MarkSeamFilledByProduction("SetGfxTextureReloadFunction");
+    // ... and parses every shader again.
+    SetGfxShaderReloadFunction(&Shader::ReparseAllShaders);
+    MarkSeamFilledByProduction("SetGfxShaderReloadFunction");
     RenderManager::SetRenderObjectInvoker(&InvokeRenderObject);
     MarkSeamFilledByProduction("RenderManager::SetRenderObjectInvoker");
     static RenderManagerScreenshots s_Screenshots;

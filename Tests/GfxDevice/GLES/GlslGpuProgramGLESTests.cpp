@@ -9,8 +9,8 @@
 #include "Runtime/GfxDevice/GfxCapabilities.h"
 #include "Runtime/GfxDevice/GpuProgramCreation.h"
 #include "Runtime/GfxDevice/GpuProgramParameters.h"
-#include "Runtime/GfxDevice/ShaderSystemStandIns.h"
 #include "Runtime/GfxDevice/VertexChannels.h"
+#include "Runtime/Graphics/Lumaquill/CurrentShaderName.h"
 #include "Runtime/Graphics/Shaders/FastPropertyName.h"
 #include "Tests/GfxDevice/GLES/Support/GlesTestHarness.h"
 

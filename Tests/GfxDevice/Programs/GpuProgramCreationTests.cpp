@@ -2,7 +2,7 @@
 #include "Runtime/GfxDevice/GfxDevice.h"
 #include "Runtime/GfxDevice/GpuProgramCreation.h"
 #include "Runtime/GfxDevice/GpuProgramGL.h"
-#include "Runtime/GfxDevice/ShaderSystemStandIns.h"
+#include "Runtime/Graphics/Lumaquill/CurrentShaderName.h"
 #include "Runtime/Graphics/Lumaquill/ShaderDiagnostics.h"
 
 #include <gtest/gtest.h>

@@ -8,11 +8,14 @@
 #include "Runtime/Audio/AudioClip.h"
 #include "Runtime/Audio/AudioListener.h"
 #include "Runtime/Camera/Camera.h"
+#include "Runtime/Camera/GraphicsSettings.h"
 #include "Runtime/Core/Files/PathNames.h"
 #include "Runtime/Core/Objects/ClassRegistry.h"
 #include "Runtime/Core/Scene/GameManager.h"
 #include "Runtime/Core/Scene/GameObject.h"
 #include "Runtime/Core/Scene/Transform.h"
+#include "Runtime/Graphics/ScriptMapper.h"
+#include "Runtime/Graphics/Shader.h"
 #include "Runtime/Graphics/Texture2D.h"
 #include "Runtime/Input/InputManager.h"
 #include "Runtime/Mono/MonoManager.h"
@@ -393,11 +396,11 @@ TEST_F(ContentBuilderTest, DefaultResourcesSitAtTheBuiltinTableIdentifiers)
         {12001, MonoScript::kClassID, "GUISkin"},
     };
     const std::vector<int32_t> pathIDs = PathIDsOf(file);
-    // 4 single textures, 26 skin textures, 4 script assets, the font and its texture; nothing else has a class
-    // yet.
-    EXPECT_EQ(pathIDs.size(), 36u);
-    EXPECT_EQ(pathIDs.front(), 10001);
-    EXPECT_EQ(pathIDs.back(), 12001);
+    // 4 single textures, 26 skin textures, 4 script assets, the font and its texture, 7 shaders (the one the
+    // table does not name last); nothing else has a class yet.
+    EXPECT_EQ(pathIDs.size(), 43u);
+    EXPECT_EQ(pathIDs.front(), 17);
+    EXPECT_EQ(pathIDs.back(), 12002);
     for (const Expected& entry : entries)
     {
         SCOPED_TRACE(entry.name);
@@ -440,6 +443,55 @@ TEST_F(ContentBuilderTest, DefaultResourcesSitAtTheBuiltinTableIdentifiers)
     EXPECT_EQ(font->GetFontData().size(), std::filesystem::file_size(LocateBuiltinFontFile().c_str()));
     EXPECT_TRUE(font->GetCharacterRects().empty());
     EXPECT_EQ(font->GetTexture().GetInstanceID(), Read<Texture2D>(file, 10103)->GetInstanceID());
+}
+
+TEST_F(ContentBuilderTest, BuiltinShadersAreMappedByNameAndTheAlwaysIncludedOnesListed)
+{
+    BuildAndOpen();
+    const char* file = "Library/zorva default resources";
+    const struct
+    {
+        int32_t pathID;
+        const char* name;
+        bool alwaysIncluded;
+    } shaders[] = {
+        {17, "Hidden/Internal-ErrorShader", false},
+        {9000, "Hidden/Internal-GUITextureClip", false},
+        {9001, "Hidden/Internal-GUITextureClipText", false},
+        {9002, "Hidden/Internal-GUITexture", true},
+        {9003, "Hidden/Internal-GUITextureBlit", false},
+        {10101, "GUI/Text Shader", false},
+        {12002, "Diffuse", true},
+    };
+    const std::vector<int> classes = ClassesOf("mainData");
+    auto pathIDOf = [&](int classID)
+    { return static_cast<int32_t>(std::find(classes.begin(), classes.end(), classID) - classes.begin()) + 1; };
+    ScriptMapper* mapper = Read<ScriptMapper>("mainData", pathIDOf(ScriptMapper::kClassID));
+    GraphicsSettings* graphics = Read<GraphicsSettings>("mainData", pathIDOf(GraphicsSettings::kClassID));
+    ASSERT_NE(mapper, nullptr);
+    ASSERT_NE(graphics, nullptr);
+    EXPECT_EQ(mapper->GetShaders().GetObjectToName().size(), 7u);
+    std::vector<int> included;
+    for (const auto& shader : shaders)
+    {
+        SCOPED_TRACE(shader.name);
+        const int instanceID = InstanceIDOf(file, shader.pathID);
+        Shader* read = Read<Shader>(file, shader.pathID);
+        ASSERT_NE(read, nullptr);
+        EXPECT_TRUE(read->IsBaked());
+        EXPECT_TRUE(read->GetDependencies().empty());
+        // The source as written, parsed only when the player loads it.
+        EXPECT_NE(read->GetScriptText().find(core::string("Shader \"") + shader.name + "\""), core::string::npos);
+        const auto mapped = mapper->GetShaders().GetObjectToName().find(PPtr<Shader>(instanceID));
+        ASSERT_NE(mapped, mapper->GetShaders().GetObjectToName().end());
+        EXPECT_STREQ(mapped->second.c_str(), shader.name);
+        if (shader.alwaysIncluded)
+            included.push_back(instanceID);
+    }
+    std::vector<int> listed;
+    for (const PPtr<Shader>& shader : graphics->m_AlwaysIncludedShaders)
+        listed.push_back(shader.GetInstanceID());
+    EXPECT_EQ(listed, included);
 }
 
 TEST_F(ContentBuilderTest, ManagedHoldsTheEngineModuleManifest)

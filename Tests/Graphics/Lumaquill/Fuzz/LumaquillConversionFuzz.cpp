@@ -9,13 +9,13 @@
 #include "Runtime/Graphics/Lumaquill/RuntimeShader.h"
 #include "Runtime/Graphics/Lumaquill/ShaderConversion.h"
 #include "Runtime/Graphics/Lumaquill/ShaderDiagnostics.h"
-#include "Runtime/Graphics/Lumaquill/ShaderLookupStandIn.h"
 #include "Runtime/Graphics/Lumaquill/ShaderParseEntry.h"
 #include "Runtime/Graphics/Lumaquill/ShaderPass.h"
 #include "Runtime/Graphics/Lumaquill/TagId.h"
 #include "Runtime/Graphics/Shaders/FastPropertyName.h"
 #include "Runtime/Graphics/Shaders/ShaderLanguage.h"
 #include "Tests/GfxDevice/RecordingGfxDevice.h"
+#include "Tests/Graphics/ShaderAssetTestSupport.h"
 #include "Tests/Support/FuzzConsole.h"
 
 #include <memory>
@@ -76,21 +76,24 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     GetGraphicsCaps().hasBlendMinMax = (mode & 4) != 0;
     const int32_t platform = (mode & 8) != 0 ? kShaderPlatformGLES30 : kShaderPlatformGLES20;
 
+    GetGraphicsCaps().shaderPlatform = platform;
+    static ShaderAssetScene assets;
+    if (assets.mapper == nullptr)
+        assets.Start();
+
     const std::string raw(reinterpret_cast<const char*>(data), size);
-    std::unique_ptr<RuntimeShader> loaded = ConvertOnce(
-        "Shader \"Lib/Base\" { SubShader { Pass { Name \"BASE\" Tags { \"LightMode\" = \"ShadowCaster\" } } } }",
-        platform);
-    ShaderLookupStandIn::Register("Lib/Base", loaded.get());
+    Shader* loaded = assets.MakeShader(
+        "Shader \"Lib/Base\" { SubShader { Pass { Name \"BASE\" Tags { \"LightMode\" = \"ShadowCaster\" } } } }");
     std::unique_ptr<RuntimeShader> plain = ConvertOnce(raw, platform);
     std::unique_ptr<RuntimeShader> spliced =
         ConvertOnce("Shader \"F\" { Properties { _A (\"a\", Float) = 1 _T (\"t\", 2D) = \"white\" {} } SubShader { "
                     "UsePass \"Lib/Base/BASE\" Pass { " +
                         raw + " } } Fallback \"Lib/Base\" }",
                     platform);
-    ShaderLookupStandIn::Clear();
     spliced.reset();
     plain.reset();
-    loaded.reset();
+    assets.mapper->GetShaders().Clear();
+    DestroySingleObject(loaded);
     device.calls.clear();
     // Random names would grow the registries without bound over a long run; start them afresh now and then
     // (indices stay unique: ordinary names are numbered for the life of the process).

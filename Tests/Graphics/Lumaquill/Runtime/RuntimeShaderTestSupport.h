@@ -9,13 +9,13 @@
 #include "Runtime/Graphics/Lumaquill/RuntimeShader.h"
 #include "Runtime/Graphics/Lumaquill/ShaderConversion.h"
 #include "Runtime/Graphics/Lumaquill/ShaderDiagnostics.h"
-#include "Runtime/Graphics/Lumaquill/ShaderLookupStandIn.h"
 #include "Runtime/Graphics/Lumaquill/ShaderParseEntry.h"
 #include "Runtime/Graphics/Lumaquill/ShaderPass.h"
 #include "Runtime/Graphics/Shaders/PropertySheet.h"
 #include "Runtime/Graphics/Shaders/ShaderLanguage.h"
 #include "Runtime/Graphics/Shaders/ShaderPropertyLookup.h"
 #include "Tests/GfxDevice/RecordingGfxDevice.h"
+#include "Tests/Graphics/ShaderAssetTestSupport.h"
 #include "Tests/Support/ConsoleCapture.h"
 
 #include <gtest/gtest.h>
@@ -167,6 +167,7 @@ class RuntimeShaderTest : public ::testing::Test
         saved = GetGraphicsCaps();
         GfxCapabilities& caps = GetGraphicsCaps();
         caps.hasFixedFunction = true;
+        caps.shaderPlatform = kShaderPlatformGLES20;
         caps.hasRenderToTexture = true;
         caps.npotRenderTextureSupport = 1;
         caps.hasSeparateAlphaBlend = true;
@@ -175,12 +176,13 @@ class RuntimeShaderTest : public ::testing::Test
         caps.hasFullBlendFactors = true;
         SetGfxDevice(&device);
         ShaderLanguage::Initialize();
+        assets.Start();
         CaptureConsoleLines(&console);
     }
     void TearDown() override
     {
         CaptureConsoleLines(nullptr);
-        ShaderLookupStandIn::Clear();
+        assets.Stop();
         SetGrabCameraQuery(nullptr);
         ReturnGrabTextures();
         SetGfxDevice(nullptr);
@@ -204,5 +206,6 @@ class RuntimeShaderTest : public ::testing::Test
     ShaderRecordingDevice device;
     GfxCapabilities saved;
     std::vector<std::string> console;
+    ShaderAssetScene assets;
 };
 } // namespace RuntimeShaderTests

@@ -121,32 +121,31 @@ TEST_F(RuntimeShaderChoiceTest, FallbackAppendsTheLoadedShadersSubShaders)
     EXPECT_TRUE(ConsoleHas("Shader 'C': fallback shader 'Nope' not found\n")) << ConsoleText();
     EXPECT_EQ(missing.shader->GetSubShaderCount(), 1);
 
-    Converted base = Convert("Shader \"Base\" { SubShader { Pass { Name \"BASE\" } Pass { } } }");
-    ASSERT_TRUE(base.shader);
-    ShaderLookupStandIn::Register("Base", base.shader.get());
+    Shader* baseAsset = assets.MakeShader("Shader \"Base\" { SubShader { Pass { Name \"BASE\" } Pass { } } }");
+    RuntimeShader* base = baseAsset->GetRuntimeShader();
+    ASSERT_NE(base, nullptr);
     ShaderDependencyList found;
     Converted withFallback = Convert("Shader \"C\" { SubShader { Pass { } } Fallback \"Base\" }", &found);
     ASSERT_TRUE(withFallback.shader);
     ASSERT_EQ(withFallback.shader->GetSubShaderCount(), 2);
-    EXPECT_EQ(&withFallback.shader->GetSubShader(1).GetPass(0), &base.shader->GetSubShader(0).GetPass(0));
-    EXPECT_EQ(base.shader->GetSubShader(0).GetPass(0).GetRefCount(), 2);
+    EXPECT_EQ(&withFallback.shader->GetSubShader(1).GetPass(0), &base->GetSubShader(0).GetPass(0));
+    EXPECT_EQ(base->GetSubShader(0).GetPass(0).GetRefCount(), 2);
     ASSERT_EQ(found.size(), 1u);
-    EXPECT_EQ(found[0].shader, base.shader.get());
+    EXPECT_EQ(found[0].GetInstanceID(), baseAsset->GetInstanceID());
 
     Converted self = Convert("Shader \"Same\" { SubShader { Pass { } } Fallback \"Same\" }");
     ASSERT_TRUE(self.shader);
     EXPECT_TRUE(self.Has("can't fallback to the same shader name 'Same'"));
     EXPECT_TRUE(self.shader->GetFallbackName().empty());
     withFallback.shader.reset();
-    EXPECT_EQ(base.shader->GetSubShader(0).GetPass(0).GetRefCount(), 1);
+    EXPECT_EQ(base->GetSubShader(0).GetPass(0).GetRefCount(), 1);
 }
 
 TEST_F(ConversionTest, UsePassSharesTheLoadedPass)
 {
-    Converted base = Convert("Shader \"Base\" { SubShader { Pass { Name \"BASE\" } } }");
-    ASSERT_TRUE(base.shader);
-    ShaderLookupStandIn::Register("Lib/Base", base.shader.get());
-    Pass& shared = base.shader->GetSubShader(0).GetPass(0);
+    Shader* base = assets.MakeShader("Shader \"Lib/Base\" { SubShader { Pass { Name \"BASE\" } } }");
+    ASSERT_NE(base->GetRuntimeShader(), nullptr);
+    Pass& shared = base->GetRuntimeShader()->GetSubShader(0).GetPass(0);
     Converted user = Convert("Shader \"U\" { SubShader { Pass { } Pass { } UsePass \"Lib/Base/BASE\" } }");
     ASSERT_TRUE(user.shader);
     ASSERT_EQ(user.shader->GetSubShader(0).GetPassCount(), 3);
@@ -273,9 +272,10 @@ TEST_F(PassFilteringTest, WithFixedFunctionOnlyLightmapRGBMPassesAreDroppedSilen
 TEST_F(PassFilteringTest, UnusableShadowPassStaysListedButIsNeverWalked)
 {
     GetGraphicsCaps().hasBlendMinMax = false;
-    Converted c =
-        Convert("Shader \"Sh\" { SubShader { Pass { Tags { \"LightMode\" = \"ShadowCaster\" } BlendOp Max } " +
-                LightModePass("ForwardBase") + " } }");
+    const std::string text = "Shader \"Sh\" { SubShader { Pass { Tags { \"LightMode\" = \"ShadowCaster\" } BlendOp "
+                             "Max } " +
+                             LightModePass("ForwardBase") + " } }";
+    Converted c = Convert(text);
     ASSERT_TRUE(c.shader);
     const SubShader& sub = c.shader->GetSubShader(0);
     EXPECT_EQ(sub.GetPassArraySize(), 2);
@@ -285,7 +285,7 @@ TEST_F(PassFilteringTest, UnusableShadowPassStaysListedButIsNeverWalked)
     EXPECT_EQ(sub.GetRenderingPathBits(), 4u);
     EXPECT_FALSE(sub.IsPassUsable(1));
     // A fallback copy keeps it out as well.
-    ShaderLookupStandIn::Register("Sh", c.shader.get());
+    assets.MakeShader(text);
     Converted user = Convert("Shader \"User\" { SubShader { Pass { } } Fallback \"Sh\" }");
     ASSERT_TRUE(user.shader);
     ASSERT_EQ(user.shader->GetSubShaderCount(), 2);

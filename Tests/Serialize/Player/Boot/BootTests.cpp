@@ -1,8 +1,8 @@
 // The player's whole life over the content builder's Data folder: built into a temporary bundle, started as
-// the shell starts it (script host, both engine halves), level 0 and level 1 loaded, then quit and torn
-// down. The console transcript is the one this build prints today, the reports of the subsystems that are
-// not built yet included; the revision, the temporary folder and the reload time are the only parts that
-// vary between runs and are masked.
+// the shell starts it (script host, both engine halves around a graphics device), level 0 and level 1 loaded,
+// then quit and torn down. The console transcript is the one this build prints today, the reports of the subsystems
+// that are not built yet included; the revision, the temporary folder and the reload time are the only parts that vary
+// between runs and are masked.
 
 #include "Platform/ScriptHost/ScriptHostRuntime.h"
 #include "Runtime/Audio/AudioManager.h"
@@ -11,6 +11,9 @@
 #include "Runtime/Core/Objects/Object.h"
 #include "Runtime/Core/Scene/GameManager.h"
 #include "Runtime/Core/Scene/GameObject.h"
+#include "Runtime/GfxDevice/GfxCapabilities.h"
+#include "Runtime/GfxDevice/GfxDeviceNull.h"
+#include "Runtime/GfxDevice/TextureCombiners.h"
 #include "Runtime/Mono/MonoManager.h"
 #include "Runtime/ScriptInterface/InternalCallRegistration.h"
 #include "Runtime/ScriptInterface/ZorvaEngineScriptModule.h"
@@ -42,6 +45,24 @@
 
 namespace
 {
+// The device the shell makes before the graphics half, as far as the start asks it without a GL context: it
+// draws nothing, reports the OpenGL ES 2.0 device's shader capabilities (the fixed-function pipeline and its
+// shader platform) and makes texture combiners, so the built-in shaders set up as on the device.
+class BootGfxDevice : public GfxDeviceNull
+{
+  public:
+    BootGfxDevice() { rendererKind = kGfxRendererOpenGLES20; }
+    TextureCombiners* CreateTextureCombiners(const TextureCombinersDesc& desc) override
+    {
+        return new TextureCombiners(desc);
+    }
+    void DeleteTextureCombiners(TextureCombiners*& combiners) override
+    {
+        delete combiners;
+        combiners = nullptr;
+    }
+};
+
 std::string ReplaceAll(std::string text, const std::string& from, const std::string& to)
 {
     for (size_t at = text.find(from); !from.empty() && at != std::string::npos; at = text.find(from, at + to.size()))
@@ -83,6 +104,11 @@ TEST(PlayerBoot, BootsFromTheBuiltDataFolderLoadsBothLevelsAndQuits)
     ASSERT_TRUE(StartScriptHostOn(data + "/Managed"));
 
     ASSERT_TRUE(PlayerInitEngineNoGraphics(data.c_str(), bundle.c_str()));
+    BootGfxDevice device;
+    const GfxCapabilities savedCaps = GetGraphicsCaps();
+    GetGraphicsCaps().hasFixedFunction = true;
+    GetGraphicsCaps().shaderPlatform = 8;
+    SetGfxDevice(&device);
     ASSERT_TRUE(PlayerInitEngineGraphics());
     LoadFirstLevel();
     // "mainData" holds the audio manager, which started the kit.
@@ -116,6 +142,8 @@ TEST(PlayerBoot, BootsFromTheBuiltDataFolderLoadsBothLevelsAndQuits)
     EXPECT_EQ(FindGameObjectNamed("Game"), nullptr);
 
     ASSERT_TRUE(ShutdownPlayer(true, true));
+    SetGfxDevice(nullptr);
+    GetGraphicsCaps() = savedCaps;
     CaptureConsoleLines(nullptr);
     SetApplicationFolderProvider(nullptr);
     GetPlayerShellServices() = PlayerShellServices();

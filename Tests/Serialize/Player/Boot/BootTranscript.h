@@ -1,7 +1,7 @@
 #pragma once
 // The console transcript of the boot test as this build prints it: the script host's start, the engine's
-// version line, the reports of the subsystems that are not built yet (no Shader class, the script
-// API classes the runtime manager looks up and does not find), the level loads and the unused-asset pass.
+// version line, the reports of the subsystems that are not built yet (the script API classes the runtime
+// manager looks up and does not find), the level loads and the unused-asset pass.
 // The revision, the temporary folder and the times are masked ("<version>", "<bundle>", "<t>"). When a
 // subsystem lands and a report goes away, this transcript changes with it: run the boot test with
 // ZORVA_DUMP_BOOT=1 and paste the text it prints between the markers "<<<BOOT" and ">>>BOOT".
@@ -13,10 +13,6 @@
 inline const char* const kExpectedBootTranscript = R"transcript(Mono path[0] = '<bundle>/Data/Managed'
 Mono config path = '<bundle>/Data/Managed'
 Initialize engine version: <version>
-The resource Internal-ErrorShader.shader could not be loaded from the resource file!
- 
-(Filename:  Line: 0)
-
 Begin MonoManager ReloadAssembly
 Loading <bundle>/Data/Managed/ZorvaEngine.dll into Zorva Child Domain
 Platform assembly: <bundle>/Data/Managed/ZorvaEngine.dll (this message is harmless)
@@ -183,7 +179,7 @@ Unable to find method FireDisplaysUpdated in [ZorvaEngine.dll]ZorvaEngine.Displa
 - Completed reload, in <t> seconds
 UnloadTime: <t> ms
 
-Unloading 2 unused Assets to reduce memory usage. Loaded Objects now: 49.
+Unloading 2 unused Assets to reduce memory usage. Loaded Objects now: 50.
 Total: <t> ms (FindLiveObjects: <t> ms CreateObjectMapping: <t> ms MarkObjects: <t> ms  DeleteObjects: <t> ms)
 
 )transcript";
@@ -201,13 +197,12 @@ Core SetIPhysics
 Core SetIRaycast
 Core SetITerrainManager
 GfxDevice GfxJobSchedulerStandIn
-GfxDevice LoadingShaderNameStandIn
 GfxDevice SetBatchDrawFunctionStandIn
 GfxDevice SetGfxDeviceFactory
 GfxDevice SetGfxResourceReloadStandIn
 GfxDevice SetGfxShellStandIn
 GfxDevice SetGlslGpuProgramFactory
-Graphics ShaderLookupStandIn
+Graphics SetMaterialReloadStandIn
 Graphics TempRenderTexturePoolStandIn
 Input GUIEventQueueStandIn
 Input KeyboardShellFunctions.getText
@@ -224,9 +219,7 @@ Player EngineSubsystemHooks.createGUIManager
 Player EngineSubsystemHooks.createRenderTexturePool
 Player EngineSubsystemHooks.destroyGUIManager
 Player EngineSubsystemHooks.destroyRenderTexturePool
-Player EngineSubsystemHooks.keepErrorShader
 Player EngineSubsystemHooks.releaseAllRenderTextures
-Player EngineSubsystemHooks.releaseErrorShader
 Player ModuleHookTable.animatorAfterFixedPhysics
 Player ModuleHookTable.animatorFixedUpdate
 Player ModuleHookTable.animatorFrameUpdate
@@ -263,7 +256,6 @@ Player PlayerServices.releaseTextGeneratorEntries
 Player PlayerServices.repaintGUI
 Player PlayerServices.sendMouseEvents
 Player PlayerServices.setStereoEye
-Player PlayerServices.shaderFrameCleanup
 Player PlayerServices.updateSkinnedMeshes
 Player PlayerServices.videoTextureUpdate
 Player PlayerShellServices.isGPUSupported

@@ -1,5 +1,6 @@
 // The manager stand-ins: each keeps its stored fields through a write and read, starts from its own
-// defaults, and names its fields as its own subsystem stores them.
+// defaults, and names its fields as its own subsystem stores them. (The registration table also checks the
+// managers that have their real classes; the script mapper and graphics settings are tested with theirs.)
 
 #include "Runtime/Audio/AudioManager.h"
 #include "Runtime/Core/Objects/ClassRegistrationLists.h"
@@ -115,13 +116,6 @@ TEST_F(ManagerStandInsTest, StoredFieldsSurviveAWriteAndRead)
     EXPECT_EQ(lightmapsCopy->m_Lightmaps.size(), 2u);
     EXPECT_TRUE(lightmapsCopy->m_UseDualLightmapsInForward);
 
-    ScriptMapper* mapper = Make<ScriptMapper>();
-    mapper->m_Shaders.m_ObjectToName.pairs.push_back(ShaderNamePair{PPtr<Object>(), "Diffuse"});
-    ScriptMapper* mapperCopy = RoundTrip(*mapper);
-    ASSERT_EQ(mapperCopy->m_Shaders.m_ObjectToName.pairs.size(), 1u);
-    EXPECT_EQ(mapperCopy->m_Shaders.m_ObjectToName.pairs[0].second, "Diffuse");
-
-    RoundTrip(*Make<GraphicsSettings>());
     RoundTrip(*Make<NavMeshSettings>());
 }
 

@@ -4,9 +4,11 @@
 // cycles of any shape) hold on whatever was read.
 
 #include "Runtime/Audio/AudioManager.h"
+#include "Runtime/Camera/GraphicsSettings.h"
 #include "Runtime/Camera/SceneSettings.h"
 #include "Runtime/Core/Objects/ClassRegistry.h"
 #include "Runtime/Core/Runtime/RuntimeStart.h"
+#include "Runtime/Graphics/ScriptMapper.h"
 #include "Runtime/Serialize/Player/ManagerStandIns.h"
 #include "Runtime/Serialize/Player/ShellRegisterClasses.h"
 #include "Runtime/Serialize/ResourceManager.h"
