@@ -10,6 +10,7 @@
 #include "Runtime/ScriptInterface/Math/Matrix4x4Bindings.h"
 #include "Runtime/ScriptInterface/Math/QuaternionBindings.h"
 #include "Runtime/ScriptInterface/Math/VectorBindings.h"
+#include "Runtime/ScriptInterface/MeshBindings.h"
 #include "Runtime/ScriptInterface/MonoBehaviourBindings.h"
 #include "Runtime/ScriptInterface/ObjectBindings.h"
 #include "Runtime/ScriptInterface/RuntimeSupportClasses.h"
@@ -40,6 +41,7 @@ void RegisterAllScriptInterfaceInternalCalls()
     // The message calls of Component and GameObject.
     ZorvaEngine::RegisterScriptMessageInternalCalls();
     RegisterInternalCallTable(ZorvaEngine::GetMatrix4x4InternalCalls());
+    ZorvaEngine::RegisterMeshInternalCalls();
     ZorvaEngine::RegisterMonoBehaviourInternalCalls();
     ZorvaEngine::RegisterObjectInternalCalls();
     RegisterInternalCallTable(ZorvaEngine::GetQuaternionInternalCalls());
