@@ -939,6 +939,8 @@ const core::vector<MinMaxAABB>& Mesh::GetCachedBonesBounds()
 
 VBO* Mesh::CreateVertexBuffer()
 {
+    if (!IsGfxDeviceCreated())
+        return nullptr; // no device (tools, tests): the data stays on the CPU
     m_VBO = GetGfxDevice().CreateVBO();
     if (m_VBO != nullptr)
         m_VBO->SetHideFromRuntimeStats(m_HideFromRuntimeStats);
@@ -948,7 +950,7 @@ VBO* Mesh::CreateVertexBuffer()
 
 void Mesh::DeleteVertexBuffer()
 {
-    if (m_VBO != nullptr)
+    if (m_VBO != nullptr && IsGfxDeviceCreated())
         GetGfxDevice().DeleteVBO(m_VBO);
     m_VBO = nullptr;
     m_ChannelsInVBO = 0;
