@@ -1,11 +1,15 @@
 #include "Runtime/GfxDevice/TransformVertex.h"
 
+#include "Runtime/Core/Modules/SeamRegistry.h"
+
 #include <cmath>
 #include <cstring>
 #include <utility>
 
 namespace
 {
+const SeamDeclaration kTransformVertexKernelsStandInSeam("TransformVertexKernelsStandIn", "GfxDevice");
+
 void TransformPointOut(const Matrix4x4f& m, const uint8_t* source, uint8_t* dest)
 {
     float p[3];
@@ -190,4 +194,36 @@ void TransformVertexStreams(const VertexStreamSource& position, const VertexStre
             dest += 16;
         }
     }
+}
+
+uint32_t TransformSpriteVertices(uint8_t* dest, const Matrix4x4f& matrix, uint32_t sourceByteCount,
+                                 const uint8_t* source, uint32_t color, bool normalsWanted, bool tangentsWanted)
+{
+    constexpr uint32_t kSpriteVertexSize = 20;
+    if (dest == nullptr || source == nullptr)
+        return 0;
+    const bool normals = normalsWanted;
+    const bool tangents = normalsWanted && tangentsWanted;
+    const float normal[3] = {-matrix.Get(0, 2), -matrix.Get(1, 2), -matrix.Get(2, 2)};
+    const float tangent[4] = {matrix.Get(0, 0), matrix.Get(1, 0), matrix.Get(2, 0), -1.0f};
+    uint8_t* out = dest;
+    for (uint32_t at = 0; at + kSpriteVertexSize <= sourceByteCount; at += kSpriteVertexSize)
+    {
+        TransformPointOut(matrix, source + at, out);
+        out += 12;
+        if (normals)
+        {
+            std::memcpy(out, normal, 12);
+            out += 12;
+        }
+        std::memcpy(out, &color, 4);
+        std::memcpy(out + 4, source + at + 12, 8);
+        out += 12;
+        if (tangents)
+        {
+            std::memcpy(out, tangent, 16);
+            out += 16;
+        }
+    }
+    return static_cast<uint32_t>(out - dest);
 }

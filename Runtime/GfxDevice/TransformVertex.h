@@ -52,3 +52,11 @@ void TransformVertexStreams(const VertexStreamSource& position, const VertexStre
                             const VertexStreamSource& color, const VertexStreamSource& texCoord0,
                             const VertexStreamSource& texCoord1, const VertexStreamSource& tangent, uint8_t* dest,
                             const Matrix4x4f& matrix, uint32_t vertexCount, bool forceGeneric);
+
+// Sprite vertices of 20 bytes (position as 3 floats, texture coordinate 0 as 2 floats) for batching. Each
+// output vertex holds, packed: the position by the matrix; with normals wanted, the normal -(matrix z axis);
+// the colour (4 bytes, the same for every vertex); the texture coordinate; with normals and tangents wanted,
+// the tangent (matrix x axis, w = -1). Output strides are 24, 36 or 52 bytes (tangents without normals give
+// the 24-byte form). Answers the bytes written.
+uint32_t TransformSpriteVertices(uint8_t* dest, const Matrix4x4f& matrix, uint32_t sourceByteCount,
+                                 const uint8_t* source, uint32_t color, bool normalsWanted, bool tangentsWanted);

@@ -3,6 +3,7 @@
 #include "Runtime/Core/Geometry/TriangleStrips.h"
 #include "Runtime/Core/Logging/LogAssert.h"
 #include "Runtime/Core/Math/Matrix3x3.h"
+#include "Runtime/Core/Modules/SeamRegistry.h"
 #include "Runtime/Core/Objects/MessageHandler.h"
 #include "Runtime/Core/Objects/MessageIdentifiers.h"
 #include "Runtime/Core/Utilities/Word.h"
@@ -17,6 +18,8 @@
 
 namespace
 {
+const SeamDeclaration kMeshCollisionDataStandInSeam("MeshCollisionDataStandIn", "Mesh");
+
 constexpr uint32_t kPositionBit = 1u << kVertexChannelVertex;
 constexpr uint32_t kNormalBit = 1u << kVertexChannelNormal;
 constexpr uint32_t kColorBit = 1u << kVertexChannelColor;

@@ -385,3 +385,34 @@ TEST_F(MeshTest, IndicesPastTheVerticesAreNeverFollowed)
     EXPECT_EQ(normals.size(), 2u);
 }
 } // namespace
+
+namespace
+{
+TEST_F(MeshTest, TransformedCopiesRenormaliseNormalsAndKeepTheSourceBounds)
+{
+    Mesh& source = MakeMesh();
+    const Vector3f positions[3] = {Vector3f(1, 0, 0), Vector3f(0, 1, 0), Vector3f(0, 0, 1)};
+    const float s = std::sqrt(0.5f);
+    const Vector3f normals[3] = {Vector3f(1, 0, 0), Vector3f(s, s, 0), Vector3f(0, 0, 1)};
+    const uint32_t triangles[3] = {0, 1, 2};
+    source.SetVertices(positions, 3);
+    source.SetNormals(normals, 3);
+    source.SetIndices(triangles, 3, 0, kMeshTopologyTriangles, 0);
+    Mesh& dest = MakeMesh();
+    Matrix4x4f scaleX;
+    scaleX.Get(0, 0) = 2.0f;
+    Mesh::CopyTransformed(dest, source, scaleX);
+    core::vector<Vector3f> out;
+    dest.GetVertices(out);
+    ASSERT_EQ(out.size(), 3u);
+    EXPECT_EQ(out[0].x, 2.0f);
+    dest.GetNormals(out);
+    for (const Vector3f& n : out)
+        EXPECT_NEAR(Magnitude(n), 1.0f, 1e-6f);
+    EXPECT_NEAR(out[1].x, 1.0f / std::sqrt(5.0f), 1e-6f); // (0.5, 1) normalised
+    EXPECT_EQ(dest.GetBounds().GetCenter().x, source.GetBounds().GetCenter().x);
+    core::vector<uint32_t> copied;
+    dest.GetTriangles(copied);
+    EXPECT_EQ(copied, (core::vector<uint32_t>{0, 1, 2}));
+}
+} // namespace

@@ -399,3 +399,51 @@ TEST(TransformVertexStreams, FastPathKeepsScaledNormalsTheGenericPathRescalesThe
     }
 }
 } // namespace
+
+namespace
+{
+TEST(TransformSpriteVertices, FlatSpritesGetTheMatrixNormalColourAndTangent)
+{
+    const float sprite[2][5] = {{1, 2, 0, 0.25f, 0.5f}, {3, 4, 0, 1, 1}};
+    Matrix4x4f m;
+    m.Get(0, 3) = 5.0f;
+    const uint32_t color = 0x11223344u;
+    struct Case
+    {
+        bool normals, tangents;
+        uint32_t stride;
+    };
+    for (const Case& c : {Case{false, false, 24}, Case{true, false, 36}, Case{true, true, 52}, Case{false, true, 24}})
+    {
+        SCOPED_TRACE(c.stride);
+        std::vector<uint8_t> out(2 * c.stride + 4, 0xCC);
+        EXPECT_EQ(TransformSpriteVertices(out.data(), m, sizeof(sprite), reinterpret_cast<const uint8_t*>(sprite),
+                                          color, c.normals, c.tangents),
+                  2 * c.stride);
+        const uint8_t* second = out.data() + c.stride;
+        float p[3];
+        std::memcpy(p, second, 12);
+        EXPECT_EQ(p[0], 8.0f);
+        size_t at = 12;
+        if (c.normals)
+        {
+            float n[3];
+            std::memcpy(n, second + at, 12);
+            EXPECT_EQ(n[2], -1.0f);
+            at += 12;
+        }
+        uint32_t stored;
+        std::memcpy(&stored, second + at, 4);
+        EXPECT_EQ(stored, color);
+        EXPECT_EQ(std::memcmp(second + at + 4, &sprite[1][3], 8), 0);
+        if (c.stride == 52)
+        {
+            float t[4];
+            std::memcpy(t, second + at + 12, 16);
+            EXPECT_EQ(t[0], 1.0f);
+            EXPECT_EQ(t[3], -1.0f);
+        }
+        EXPECT_EQ(out[2 * c.stride], 0xCC);
+    }
+}
+} // namespace

@@ -239,6 +239,7 @@ GfxDevice SetGfxDeviceFactory
 GfxDevice SetGfxResourceReloadStandIn
 GfxDevice SetGfxShellStandIn
 GfxDevice SetGlslGpuProgramFactory
+GfxDevice TransformVertexKernelsStandIn
 Input GUIEventQueueStandIn
 Input KeyboardShellFunctions.getText
 Input KeyboardShellFunctions.hide
@@ -250,6 +251,7 @@ Input KeyboardShellFunctions.wasCanceled
 Input SetShellEventInvoker
 Input SetTouchInputHooks
 Input SetTouchViewGeometry
+Mesh MeshCollisionDataStandIn
 Player EngineSubsystemHooks.createGUIManager
 Player EngineSubsystemHooks.createRenderTexturePool
 Player EngineSubsystemHooks.destroyGUIManager
