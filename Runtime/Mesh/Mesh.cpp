@@ -43,6 +43,24 @@ uint16_t ReadIndex(const uint8_t* bytes, size_t index)
     return value;
 }
 
+// Grows a box by a point; a bound moves only when the coordinate is strictly beyond it (as
+// MinMaxAABB::Encapsulate does), written out here for the per-frame bounds loops.
+inline void GrowBox(Vector3f& min, Vector3f& max, const Vector3f& p)
+{
+    if (p.x < min.x)
+        min.x = p.x;
+    if (p.y < min.y)
+        min.y = p.y;
+    if (p.z < min.z)
+        min.z = p.z;
+    if (p.x > max.x)
+        max.x = p.x;
+    if (p.y > max.y)
+        max.y = p.y;
+    if (p.z > max.z)
+        max.z = p.z;
+}
+
 AABB BoxOrZero(const MinMaxAABB& box, bool any)
 {
     if (!any)
@@ -300,7 +318,7 @@ void Mesh::SetVertices(const Vector3f* data, size_t count)
     {
         RecalculateMeshBounds();
         for (uint32_t s = 0; s < GetSubMeshCount(); ++s)
-            RecalculateSubMeshBounds(s);
+            RecalculateSubMeshBounds(s, true);
         BoundsChanged();
     }
 }
@@ -498,23 +516,34 @@ bool Mesh::SetIndices(const void* source, uint32_t count, uint32_t subMesh, int 
         return false;
     }
     const bool sixteenBit = (options & kMeshIndices16Bit) != 0;
-    auto indexAt = [&](uint32_t i) -> uint32_t
-    {
-        if (sixteenBit)
-            return static_cast<const uint16_t*>(source)[i];
-        return static_cast<const uint32_t*>(source)[i];
-    };
+    // One pass over the source finds the lowest and highest index (the range check and the submesh's
+    // vertex range); 32-bit sources are stored truncated, so their range is taken after truncation too.
+    uint32_t lowest = 0xFFFFFFFFu;
+    uint32_t highest = 0;
+    uint32_t highestSource = 0;
     if (!onlyReserve)
     {
-        const uint32_t vertexCount = GetVertexCount();
-        for (uint32_t i = 0; i < count; ++i)
+        if (sixteenBit)
         {
-            if (indexAt(i) >= vertexCount)
+            const uint16_t* in = static_cast<const uint16_t*>(source);
+            for (uint32_t i = 0; i < count; ++i)
             {
-                ErrorStringObject("Failed setting triangles. Some indices are referencing out of bounds vertices.",
-                                  GetInstanceID());
-                return false;
+                lowest = std::min<uint32_t>(lowest, in[i]);
+                highest = std::max<uint32_t>(highest, in[i]);
             }
+            highestSource = highest;
+        }
+        else
+        {
+            const uint32_t* in = static_cast<const uint32_t*>(source);
+            for (uint32_t i = 0; i < count; ++i)
+                highestSource = std::max(highestSource, in[i]);
+        }
+        if (count > 0 && highestSource >= GetVertexCount())
+        {
+            ErrorStringObject("Failed setting triangles. Some indices are referencing out of bounds vertices.",
+                              GetInstanceID());
+            return false;
         }
     }
 
@@ -533,16 +562,36 @@ bool Mesh::SetIndices(const void* source, uint32_t count, uint32_t subMesh, int 
     sub.firstByte = static_cast<uint32_t>(oldStart);
     sub.indexCount = count;
     sub.topology = topology;
+    if (subMesh < m_SubMeshCoverage.size())
+        m_SubMeshCoverage[subMesh] = kCoverageUnknown;
     for (uint32_t s = subMesh + 1; s < GetSubMeshCount(); ++s)
         m_SubMeshes[s].firstByte = m_SubMeshes[s - 1].firstByte + 2 * m_SubMeshes[s - 1].indexCount;
     uint16_t* slice = reinterpret_cast<uint16_t*>(m_IndexBuffer.data() + oldStart);
-    if (!onlyReserve)
+    if (!onlyReserve && count > 0)
     {
-        if (sixteenBit && count > 0)
+        if (sixteenBit)
+        {
             std::memcpy(slice, source, newBytes);
+        }
         else
+        {
+            // Every index is below the vertex count (at most 65535), so the stored value is the source's.
+            const uint32_t* in = static_cast<const uint32_t*>(source);
             for (uint32_t i = 0; i < count; ++i)
-                slice[i] = static_cast<uint16_t>(indexAt(i));
+            {
+                slice[i] = static_cast<uint16_t>(in[i]);
+                lowest = std::min(lowest, in[i]);
+            }
+            highest = highestSource;
+        }
+    }
+    else if (count > 0)
+    {
+        for (uint32_t i = 0; i < count; ++i)
+        {
+            lowest = std::min<uint32_t>(lowest, slice[i]);
+            highest = std::max<uint32_t>(highest, slice[i]);
+        }
     }
     m_IndicesFreed = false;
 
@@ -555,16 +604,9 @@ bool Mesh::SetIndices(const void* source, uint32_t count, uint32_t subMesh, int 
     }
     else
     {
-        uint32_t lowest = 0xFFFFFFFFu;
-        uint32_t highest = 0;
-        for (uint32_t i = 0; i < count; ++i)
-        {
-            lowest = std::min<uint32_t>(lowest, slice[i]);
-            highest = std::max<uint32_t>(highest, slice[i]);
-        }
         sub.firstVertex = count > 0 ? lowest : 0;
         sub.vertexCount = count > 0 ? highest - lowest + 1 : 0;
-        RecalculateSubMeshBounds(subMesh);
+        RecalculateSubMeshBounds(subMesh, false);
         BoundsChanged();
     }
     if ((options & kMeshIndicesDirtyCollision) != 0 && m_CollisionData.HasCollisionMesh())
@@ -644,6 +686,7 @@ void Mesh::SetSubMeshCount(uint32_t count)
     const uint32_t current = GetSubMeshCount();
     if (count == current)
         return;
+    m_SubMeshCoverage.clear();
     if (count == 0)
     {
         m_IndexBuffer.clear();
@@ -707,29 +750,80 @@ void Mesh::RecalculateMeshBounds()
     MinMaxAABB box;
     const uint32_t count = positions.IsNull() ? 0 : GetVertexCount();
     for (uint32_t v = 0; v < count; ++v)
-        box.Encapsulate(positions[v]);
+        GrowBox(box.m_Min, box.m_Max, positions[v]);
     m_LocalAABB = BoxOrZero(box, count > 0);
 }
 
-void Mesh::RecalculateSubMeshBounds(uint32_t subMesh)
+void Mesh::RecalculateSubMeshBounds(uint32_t subMesh, bool meshBoundsFresh)
 {
     if (!HasCpuVertexData() || m_IndicesFreed || subMesh >= GetSubMeshCount())
         return; // nothing to read: the old bounds stay
     SubMesh& sub = m_SubMeshes[subMesh];
     StrideIterator<const Vector3f> positions = m_VertexData.GetChannelIterator<Vector3f>(kVertexChannelVertex);
     const uint16_t* indices = GetSubMeshIndexStart(subMesh);
-    MinMaxAABB box;
-    bool any = false;
-    if (indices != nullptr && !positions.IsNull())
+    const uint32_t vertexCount = GetVertexCount();
+    if (indices == nullptr || positions.IsNull() || sub.indexCount == 0)
     {
-        const uint32_t vertexCount = GetVertexCount();
+        sub.localAABB = BoxOrZero(MinMaxAABB(), false);
+        return;
+    }
+    if (m_SubMeshCoverage.size() != m_SubMeshes.size())
+        m_SubMeshCoverage.assign(m_SubMeshes.size(), kCoverageUnknown);
+
+    // Whether the indices reference every vertex between their lowest and highest: then the bounds are
+    // those of that run of vertices (the whole mesh's when it spans all of them), without walking indices.
+    uint32_t lowest = 0xFFFFFFFFu;
+    uint32_t highest = 0;
+    if (m_SubMeshCoverage[subMesh] == kCoverageUnknown)
+    {
         for (uint32_t i = 0; i < sub.indexCount; ++i)
         {
-            if (indices[i] >= vertexCount)
-                continue; // a stored index past the vertices is never followed
-            box.Encapsulate(positions[indices[i]]);
-            any = true;
+            const uint32_t index = indices[i];
+            if (index >= vertexCount)
+                continue;
+            lowest = std::min(lowest, index);
+            highest = std::max(highest, index);
         }
+        bool dense = lowest <= highest;
+        if (dense)
+        {
+            m_ReferencedScratch.assign(highest - lowest + 1, 0);
+            for (uint32_t i = 0; i < sub.indexCount; ++i)
+                if (indices[i] < vertexCount)
+                    m_ReferencedScratch[indices[i] - lowest] = 1;
+            dense = std::find(m_ReferencedScratch.begin(), m_ReferencedScratch.end(), uint8_t{0}) ==
+                    m_ReferencedScratch.end();
+        }
+        m_SubMeshCoverage[subMesh] = dense ? kCoverageDense : kCoverageSparse;
+        m_SubMeshRunStart.resize(m_SubMeshes.size());
+        m_SubMeshRunEnd.resize(m_SubMeshes.size());
+        m_SubMeshRunStart[subMesh] = lowest;
+        m_SubMeshRunEnd[subMesh] = highest;
+    }
+    if (m_SubMeshCoverage[subMesh] == kCoverageDense && m_SubMeshRunStart.size() == m_SubMeshes.size())
+    {
+        const uint32_t first = m_SubMeshRunStart[subMesh];
+        const uint32_t last = std::min(m_SubMeshRunEnd[subMesh], vertexCount - 1);
+        if (meshBoundsFresh && first == 0 && last + 1 == vertexCount)
+        {
+            sub.localAABB = m_LocalAABB; // the same points as the whole mesh
+            return;
+        }
+        MinMaxAABB box;
+        for (uint32_t v = first; v <= last && v < vertexCount; ++v)
+            GrowBox(box.m_Min, box.m_Max, positions[v]);
+        sub.localAABB = BoxOrZero(box, first <= last);
+        return;
+    }
+    MinMaxAABB box;
+    bool any = false;
+    for (uint32_t i = 0; i < sub.indexCount; ++i)
+    {
+        const uint32_t index = indices[i];
+        if (index >= vertexCount)
+            continue; // a stored index past the vertices is never followed
+        GrowBox(box.m_Min, box.m_Max, positions[index]);
+        any = true;
     }
     sub.localAABB = BoxOrZero(box, any);
 }
@@ -738,7 +832,7 @@ void Mesh::RecalculateBounds()
 {
     RecalculateMeshBounds();
     for (uint32_t s = 0; s < GetSubMeshCount(); ++s)
-        RecalculateSubMeshBounds(s);
+        RecalculateSubMeshBounds(s, HasCpuVertexData());
     BoundsChanged();
 }
 
@@ -797,6 +891,7 @@ void Mesh::Clear(bool keepVertexLayout)
     const uint32_t oldChannels = GetAvailableChannels();
     m_SubMeshes.clear();
     m_SubMeshes.resize(1);
+    m_SubMeshCoverage.clear();
     m_IndexBuffer.clear();
     m_IndicesFreed = false;
     if (GetVertexCount() > 0 || m_VertexData.GetChannelMask() != 0)
@@ -1119,6 +1214,7 @@ void Mesh::CopyTransformed(Mesh& dest, const Mesh& source, const Matrix4x4f& mat
     dest.m_IndexBuffer = source.m_IndexBuffer;
     dest.m_IndicesFreed = false;
     dest.m_SubMeshes = source.m_SubMeshes;
+    dest.m_SubMeshCoverage.clear();
     dest.m_Skin = source.m_Skin;
     dest.m_LocalAABB = source.m_LocalAABB;
     dest.SetChannelsDirty(channels, true);

@@ -230,7 +230,8 @@ class Mesh : public NamedObject
     void FillDefaultChannels(uint32_t firstVertex, uint32_t count, uint32_t channels);
     // Submesh range check: its indices lie inside the index buffer.
     bool IsSubMeshInsideIndexBuffer(const SubMesh& sub) const;
-    void RecalculateSubMeshBounds(uint32_t subMesh);
+    // meshBoundsFresh: the mesh's bounds were just computed from the current positions.
+    void RecalculateSubMeshBounds(uint32_t subMesh, bool meshBoundsFresh);
     void RecalculateMeshBounds();
     void BoundsChanged();
     void DropSkinningCaches();
@@ -274,6 +275,19 @@ class Mesh : public NamedObject
     core::vector<int32_t> m_CachedSkin1;
     int32_t m_MaxBoneIndex = -1;
     core::vector<MinMaxAABB> m_CachedBonesBounds;
+
+    // Per submesh, whether its indices reference every vertex of their run (lowest to highest index), so
+    // its bounds come from that run; recomputed after the submesh's indices change.
+    enum : uint8_t
+    {
+        kCoverageUnknown = 0,
+        kCoverageDense = 1,
+        kCoverageSparse = 2,
+    };
+    core::vector<uint8_t, kMemVertexData> m_SubMeshCoverage;
+    core::vector<uint32_t, kMemVertexData> m_SubMeshRunStart;
+    core::vector<uint32_t, kMemVertexData> m_SubMeshRunEnd;
+    core::vector<uint8_t, kMemVertexData> m_ReferencedScratch;
 
     MeshUserNode m_Users;
     MeshIntermediateUser::Node m_IntermediateUsers;

@@ -416,3 +416,41 @@ TEST_F(MeshTest, TransformedCopiesRenormaliseNormalsAndKeepTheSourceBounds)
     EXPECT_EQ(copied, (core::vector<uint32_t>{0, 1, 2}));
 }
 } // namespace
+
+namespace
+{
+TEST_F(MeshTest, SubmeshBoundsAreThoseOfTheVerticesTheirIndicesReference)
+{
+    struct Case
+    {
+        const char* name;
+        std::vector<uint32_t> indices;
+    };
+    const Case cases[] = {
+        {"every vertex", {0, 1, 2, 2, 1, 3, 3, 4, 5}},
+        {"a run in the middle", {2, 3, 4}},
+        {"with a gap", {0, 5, 1}},
+        {"one vertex", {4, 4, 4}},
+    };
+    const Vector3f positions[6] = {Vector3f(-3, 1, 0), Vector3f(5, -2, 1), Vector3f(0, 7, -4),
+                                   Vector3f(1, 1, 9),  Vector3f(-8, 0, 2), Vector3f(2, -6, 3)};
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        Mesh& mesh = MakeMesh();
+        mesh.SetVertices(positions, 6);
+        mesh.SetIndices(c.indices.data(), static_cast<uint32_t>(c.indices.size()), 0, kMeshTopologyTriangles, 0);
+        MinMaxAABB expected;
+        for (uint32_t i : c.indices)
+            expected.Encapsulate(positions[i]);
+        for (int pass = 0; pass < 2; ++pass) // after the indices change, then after RecalculateBounds
+        {
+            const AABB& box = mesh.GetSubMeshFast(0).localAABB;
+            EXPECT_EQ(box.GetCenter().x, AABB(expected).GetCenter().x);
+            EXPECT_EQ(box.GetCenter().z, AABB(expected).GetCenter().z);
+            EXPECT_EQ(box.GetExtent().y, AABB(expected).GetExtent().y);
+            mesh.RecalculateBounds();
+        }
+    }
+}
+} // namespace
