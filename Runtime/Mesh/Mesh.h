@@ -205,6 +205,11 @@ class Mesh : public NamedObject
     void SetKeepVertices(bool keep) { m_KeepVertices = keep; }
     void SetKeepIndices(bool keep) { m_KeepIndices = keep; }
     uint8_t GetStreamCompression() const { return m_StreamCompression; }
+    uint8_t GetMeshCompression() const { return m_MeshCompression; }
+    void SetMeshCompression(uint8_t compression) { m_MeshCompression = compression; }
+    uint32_t GetRootBoneNameHash() const { return m_RootBoneNameHash; }
+    void SetRootBoneNameHash(uint32_t hash) { m_RootBoneNameHash = hash; }
+    const core::vector<uint32_t>& GetBoneNameHashes() const { return m_BoneNameHashes; }
     void SetStreamCompression(uint8_t compression) { m_StreamCompression = compression; }
     void SetHideFromRuntimeStats(bool hide) { m_HideFromRuntimeStats = hide; }
     int GetMeshID() const { return m_MeshID; }

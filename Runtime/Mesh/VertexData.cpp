@@ -14,6 +14,7 @@ namespace
 constexpr size_t kVertexDataAlignment = 32;
 constexpr uint32_t kVertexDataSpareBytes = 16;
 constexpr uint32_t kVertexStreamAlignment = 16;
+constexpr uint32_t kMaxStoredVertexCount = 65535;
 
 constexpr VertexStreamsLayout kStaticStreams = {{0x3F, 0, 0, 0}};
 constexpr VertexStreamsLayout kSkinnedStreams = {{0x23, 0x1C, 0, 0}};
@@ -357,6 +358,18 @@ void VertexData::TransferRead(BinaryReadTransfer& transfer)
                                m_Channels, m_Streams, m_CurrentChannels, computedSize);
     }
     m_VertexCount = storedCount;
+
+    // Meshes index their vertices with 16 bits; a larger stored count describes no vertex data a mesh can use.
+    if (storedCount > kMaxStoredVertexCount)
+        usable = false;
+    // Every element is read as 4-byte words: streams and channels keep 4-byte boundaries, as the format
+    // tables always give them.
+    for (int s = 0; s < kMaxVertexStreams; ++s)
+        if (m_Streams[s].stride % 4 != 0)
+            usable = false;
+    for (int c = 0; c < kVertexChannelCount; ++c)
+        if (m_Channels[c].IsValid() && m_Channels[c].offset % 4 != 0)
+            usable = false;
 
     uint32_t byteCount = 0;
     transfer.TransferTypelessDataHeader(byteCount, "m_DataSize", 1);

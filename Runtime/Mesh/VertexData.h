@@ -125,8 +125,8 @@ class VertexData
     // Stored form "VertexData": the counts, 6 channel records, 4 stream records, then the bytes.
     static const char* GetTypeString() { return "VertexData"; }
     template <class TransferFunction> void Transfer(TransferFunction& transfer);
-    // Transfer read with the checks on outside bytes: a layout that the stored block does not hold reads as
-    // empty with one error.
+    // Transfer read with the checks on outside bytes: a layout that the stored block does not hold, or more
+    // than the 65535 vertices 16-bit indices reach, reads as empty with one error.
     void TransferRead(BinaryReadTransfer& transfer);
 
     // Algorithm of the layout on its own: fills channel and stream records for the channels and count;

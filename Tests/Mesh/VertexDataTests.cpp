@@ -276,8 +276,21 @@ TEST(VertexDataStoredForm, DamagedRecordsReadAsEmptyWithOneError)
     const Case cases[] = {
         {"more vertices than the bytes hold", [](SerializationBuffer& b) { PutU32(b, kStoredCountOffset, 6); }},
         {"huge vertex count", [](SerializationBuffer& b) { PutU32(b, kStoredCountOffset, 0x40000000u); }},
+        {"more vertices than 16-bit indices reach",
+         [](SerializationBuffer& b)
+         {
+             PutU32(b, kStoredCountOffset, 65536);
+             for (int s = 0; s < kMaxVertexStreams; ++s) // no channels: the layout needs no bytes
+                 PutU32(b, kStoredStreamsOffset + 4 + 12 * static_cast<size_t>(s), 0);
+             PutU32(b, 0, 0);
+         }},
         {"unknown format", [](SerializationBuffer& b) { b[kStoredChannelsOffset + 4 + 2] = 9; }},
         {"stride past a byte", [](SerializationBuffer& b) { b[kStoredChannelsOffset + 4 + 3] = 200; }},
+        {"a stride off 4-byte boundaries",
+         [](SerializationBuffer& b)
+         {
+             b[kStoredChannelsOffset + 4 + 2] = kChannelFormatByte; // positions of 3 bytes
+         }},
         {"stream mask naming an extra channel",
          [](SerializationBuffer& b)
          {
