@@ -68,7 +68,7 @@ struct GeometryMesa
     // The mesh: a small box of 24 vertices (four per face) and 36 indices.
     std::vector<MeshVertex> meshVertices;
     std::vector<uint16_t> meshIndices;
-    VertexDataStandIn meshData;
+    VertexBufferData meshData;
     VBO* vbo = nullptr;
     VertexChannelMap channels;
     GLuint baselineVertexBuffer = 0;
@@ -138,11 +138,16 @@ struct GeometryMesa
         meshData.streams[0].channelMask =
             (1u << kVertexChannelVertex) | (1u << kVertexChannelColor) | (1u << kVertexChannelTexCoord0);
         meshData.streams[0].stride = sizeof(MeshVertex);
-        meshData.data = reinterpret_cast<const uint8_t*>(meshVertices.data());
-        meshData.vertexCount = static_cast<int32_t>(meshVertices.size());
+        meshData.buffer = reinterpret_cast<const uint8_t*>(meshVertices.data());
+        meshData.bufferSize = static_cast<uint32_t>(meshVertices.size() * sizeof(MeshVertex));
+        meshData.vertexCount = static_cast<uint32_t>(meshVertices.size());
         vbo = device->CreateVBO();
         vbo->UpdateVertexData(meshData);
-        vbo->UpdateIndexData(meshIndices.data(), static_cast<int>(meshIndices.size()));
+        IndexBufferData indexData;
+        indexData.indices = meshIndices.data();
+        indexData.count = static_cast<uint32_t>(meshIndices.size());
+        indexData.topologyMask = 1u << kPrimitiveTriangles;
+        vbo->UpdateIndexData(indexData);
 
         const GLDispatchTable& gl = GetGL();
         gl.glGenBuffers(1, &baselineVertexBuffer);

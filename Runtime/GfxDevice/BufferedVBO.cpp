@@ -31,21 +31,23 @@ void BufferedVBO::FreeCpuCopy()
     m_CpuCopyDataSize = 0;
 }
 
-void BufferedVBO::CopyVertexData(const VertexDataStandIn& data, const CopyModes& modes)
+void BufferedVBO::CopyVertexData(const VertexBufferData& data, const CopyModes& modes)
 {
     std::memcpy(m_Channels, data.channels, sizeof(m_Channels));
 
-    const uint32_t vertexCount = data.vertexCount > 0 ? static_cast<uint32_t>(data.vertexCount) : 0;
+    const uint32_t vertexCount = data.vertexCount;
     uint32_t offset = 0;
     for (int s = 0; s < kMaxVertexStreams; ++s)
     {
-        const VertexDataStandIn::Stream& source = data.streams[s];
+        const StreamInfo& source = data.streams[s];
         m_Streams[s].channelMask = source.channelMask;
         m_Streams[s].offset = source.offset;
         m_Streams[s].stride = source.stride;
         const uint8_t mode = m_StreamModes[s];
         const bool allowed = mode < 3 && modes.copyMode[mode];
-        if (allowed && source.channelMask != 0)
+        const uint64_t streamEnd = static_cast<uint64_t>(source.offset) + uint64_t{source.stride} * vertexCount;
+        const bool inside = data.buffer == nullptr || streamEnd <= data.bufferSize;
+        if (allowed && inside && source.channelMask != 0)
         {
             VertexStreamDesc& dest = m_CopyStreams[s];
             dest.channelMask = source.channelMask;
@@ -70,14 +72,14 @@ void BufferedVBO::CopyVertexData(const VertexDataStandIn& data, const CopyModes&
     m_CpuCopyDataSize = static_cast<int32_t>(offset);
     m_VertexCount = static_cast<int32_t>(vertexCount);
 
-    if (data.data == nullptr)
+    if (data.buffer == nullptr)
         return;
     for (int s = 0; s < kMaxVertexStreams; ++s)
     {
         const VertexStreamDesc& dest = m_CopyStreams[s];
         if (dest.channelMask == 0)
             continue;
-        std::memcpy(m_CpuCopy + dest.offset, data.data + data.streams[s].offset,
+        std::memcpy(m_CpuCopy + dest.offset, data.buffer + data.streams[s].offset,
                     static_cast<size_t>(dest.stride) * vertexCount);
     }
 }
@@ -114,7 +116,7 @@ void BufferedVBO::GetChannelOffsetAndStride(int channel, int& outOffset, int& ou
     outStride = 0;
     if (channel < 0 || channel >= kVertexChannelCount)
         return;
-    const VertexDataStandIn::Channel& c = m_Channels[channel];
+    const ChannelInfo& c = m_Channels[channel];
     if (c.dimension == 0 || c.stream >= kMaxVertexStreams)
         return;
     const VertexStreamDesc& stream = m_CopyStreams[c.stream];

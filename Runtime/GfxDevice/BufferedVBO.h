@@ -5,8 +5,8 @@
 //
 // Also here: the small VBO helpers (HasStreamWithMode, ConvertQuadIndicesToTriangles).
 
-#include "Runtime/GfxDevice/GfxDeviceStandIns.h"
 #include "Runtime/GfxDevice/VBO.h"
+#include "Runtime/GfxDevice/VertexBufferData.h"
 
 #include <cstdint>
 
@@ -34,7 +34,7 @@ class BufferedVBO : public VBO
     int GetCpuCopyDataSize() const { return m_CpuCopyDataSize; }
     int GetVertexCount() const { return m_VertexCount; }
     const VertexStreamDesc& GetCopyStream(int stream) const { return m_CopyStreams[stream]; }
-    const VertexDataStandIn::Channel& GetChannel(int channel) const { return m_Channels[channel]; }
+    const ChannelInfo& GetChannel(int channel) const { return m_Channels[channel]; }
 
   protected:
     // Which stream modes (indexed by mode byte 0..2) a copy takes; the GLES VBOs copy every mode.
@@ -44,11 +44,12 @@ class BufferedVBO : public VBO
     };
 
     // Copies the mesh's channel descriptors and the streams the table allows into the CPU copy (the
-    // implementations' UpdateVertexData calls it first).
-    void CopyVertexData(const VertexDataStandIn& data, const CopyModes& modes);
+    // implementations' UpdateVertexData calls it first). A stream whose vertices would lie outside the
+    // block the data describes is left out of the copy.
+    void CopyVertexData(const VertexBufferData& data, const CopyModes& modes);
     void FreeCpuCopy();
 
-    VertexDataStandIn::Channel m_Channels[kVertexChannelCount] = {};
+    ChannelInfo m_Channels[kVertexChannelCount] = {};
     VertexStreamDesc m_CopyStreams[kMaxVertexStreams];
     uint8_t* m_CpuCopy = nullptr; // 32-byte aligned
     int32_t m_CpuCopyDataSize = 0;

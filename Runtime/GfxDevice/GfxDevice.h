@@ -170,7 +170,9 @@ class GfxDevice
     // Dynamic batching: geometry transformed on the CPU into one chunk of the dynamic VBO.
     virtual void BeginDynamicBatching(const VertexChannelMap& channels, uint32_t channelMask, uint32_t maxVertices,
                                       uint32_t maxIndices, int topology);
-    virtual int DynamicBatchMesh(const Matrix4x4f& worldMatrix, const VertexDataStandIn& vertices, uint32_t firstVertex,
+    // The vertices are transformed with TransformVertexStreams into the chunk's layout; a channel of the
+    // batch that the mesh lacks is written as zeros.
+    virtual int DynamicBatchMesh(const Matrix4x4f& worldMatrix, const VertexBufferData& vertices, uint32_t firstVertex,
                                  uint32_t vertexCount, const uint16_t* indexData, uint32_t firstIndexByte,
                                  uint32_t indexCount);
     virtual void EndDynamicBatching(int transformFlags);

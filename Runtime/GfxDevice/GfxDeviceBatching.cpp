@@ -5,6 +5,8 @@
 #include "Runtime/Core/Memory/MemoryManager.h"
 #include "Runtime/GfxDevice/GfxDevice.h"
 #include "Runtime/GfxDevice/GfxDeviceStandIns.h"
+#include "Runtime/GfxDevice/TransformVertex.h"
+#include "Runtime/GfxDevice/VertexBufferData.h"
 
 #include <algorithm>
 #include <cstring>
@@ -30,6 +32,46 @@ int DynamicRenderModeForTopology(int topology)
     default:
         return kDrawIndexedTriangles;
     }
+}
+
+// Zeros read with stride 0 for a batch channel the mesh lacks.
+constexpr uint8_t kMissingChannelZeros[16] = {};
+
+// The source of every channel of the batch's mask, starting at firstVertex. A channel the mesh lacks, or
+// holds in another format than the packed layout's, reads zeros (which needs the generic path). False when
+// the block does not hold the vertices the records describe.
+bool DynamicBatchSources(const VertexBufferData& vertices, uint32_t firstVertex, uint32_t vertexCount,
+                         uint32_t channelMask, VertexStreamSource* sources, bool& forceGeneric)
+{
+    if (vertices.buffer == nullptr)
+        return false;
+    for (int c = 0; c < kVertexChannelCount; ++c)
+    {
+        sources[c] = VertexStreamSource();
+        if ((channelMask & (1u << c)) == 0)
+            continue;
+        const ChannelInfo& channel = vertices.channels[c];
+        const int size = GetVertexChannelSize(c);
+        const bool usable = channel.IsValid() && channel.stream < kMaxVertexStreams &&
+                            channel.format == GetDefaultChannelFormat(c) &&
+                            GetChannelFormatSize(channel.format) * channel.dimension >= size;
+        if (usable)
+        {
+            const StreamInfo& stream = vertices.streams[channel.stream];
+            const uint64_t end =
+                static_cast<uint64_t>(stream.offset) + static_cast<uint64_t>(firstVertex + vertexCount) * stream.stride;
+            if (channel.offset + size > stream.stride || end > vertices.bufferSize)
+                return false;
+            sources[c].data =
+                vertices.buffer + stream.offset + static_cast<size_t>(firstVertex) * stream.stride + channel.offset;
+            sources[c].stride = stream.stride;
+            continue;
+        }
+        sources[c].data = kMissingChannelZeros;
+        sources[c].stride = 0;
+        forceGeneric = true;
+    }
+    return sources[kVertexChannelVertex].data != nullptr || (channelMask & 1u) == 0;
 }
 
 const uint16_t* IndicesAt(const uint16_t* indexData, uint32_t firstIndexByte)
@@ -162,7 +204,7 @@ void GfxDevice::BeginDynamicBatching(const VertexChannelMap& channels, uint32_t 
     }
 }
 
-int GfxDevice::DynamicBatchMesh(const Matrix4x4f& worldMatrix, const VertexDataStandIn& vertices, uint32_t firstVertex,
+int GfxDevice::DynamicBatchMesh(const Matrix4x4f& worldMatrix, const VertexBufferData& vertices, uint32_t firstVertex,
                                 uint32_t vertexCount, const uint16_t* indexData, uint32_t firstIndexByte,
                                 uint32_t indexCount)
 {
@@ -171,7 +213,11 @@ int GfxDevice::DynamicBatchMesh(const Matrix4x4f& worldMatrix, const VertexDataS
         return batch.meshCount;
     // Geometry that does not fit into the chunk is left out rather than written past it.
     if (batch.vertexCount + vertexCount > batch.vertexCapacity ||
-        firstVertex + vertexCount > static_cast<uint32_t>(std::max(vertices.vertexCount, 0)))
+        static_cast<uint64_t>(firstVertex) + vertexCount > vertices.vertexCount)
+        return batch.meshCount;
+    VertexStreamSource sources[kVertexChannelCount];
+    bool forceGeneric = false;
+    if (!DynamicBatchSources(vertices, firstVertex, vertexCount, batch.channelMask, sources, forceGeneric))
         return batch.meshCount;
 
     const int rebase = static_cast<int>(batch.vertexCount) - static_cast<int>(firstVertex);
@@ -203,8 +249,9 @@ int GfxDevice::DynamicBatchMesh(const Matrix4x4f& worldMatrix, const VertexDataS
     if (appended < 0)
         return batch.meshCount;
 
-    TransformVerticesStandIn(worldMatrix, vertices, static_cast<int>(firstVertex), static_cast<int>(vertexCount),
-                             batch.channelMask, batch.vertexWrite);
+    TransformVertexStreams(sources[kVertexChannelVertex], sources[kVertexChannelNormal], sources[kVertexChannelColor],
+                           sources[kVertexChannelTexCoord0], sources[kVertexChannelTexCoord1],
+                           sources[kVertexChannelTangent], batch.vertexWrite, worldMatrix, vertexCount, forceGeneric);
     batch.vertexWrite += static_cast<size_t>(vertexCount) * batch.vertexStride;
     batch.indexCount += static_cast<uint32_t>(appended);
     batch.indexWrite = batch.indexBase + batch.indexCount;

@@ -6,8 +6,7 @@
 //   GfxShellStandIn         application shell: the GL context it made, physical memory, time since
 //                           start-up, the native render-event callbacks
 //   GfxJobSchedulerStandIn  job groups for the skinning jobs
-//   VertexDataStandIn, SkinMeshInfoStandIn, TransformVerticesStandIn
-//                           mesh vertex data, the skinning job record and the vertex transform kernel
+//   SkinMeshInfoStandIn     the skinning job record
 
 #include "Runtime/Core/Containers/CoreContainers.h"
 #include "Runtime/Core/Math/Matrix4x4.h"
@@ -73,38 +72,6 @@ class GfxJobSchedulerStandIn
 GfxJobSchedulerStandIn& GetGfxJobSchedulerStandIn();
 
 // ---- Meshes and skinning -----------------------------------------------------------------------------------
-
-// Mesh vertex data as vertex buffers and the batching paths read it.
-struct VertexDataStandIn
-{
-    struct Channel
-    {
-        uint8_t stream = 0;
-        uint8_t offset = 0;    // within the stream's vertex
-        uint8_t format = 0;    // 0 float, 1 half, 2 colour bytes, 3 signed bytes
-        uint8_t dimension = 0; // 0 = channel absent
-    };
-    struct Stream
-    {
-        uint32_t channelMask = 0;
-        uint32_t offset = 0; // of the stream in data
-        uint8_t reserved0 = 0;
-        uint8_t reserved1 = 0;
-        uint8_t stride = 0;
-        uint8_t reserved2 = 0;
-    };
-
-    Channel channels[kVertexChannelCount];
-    Stream streams[4];
-    const uint8_t* data = nullptr;
-    int32_t vertexCount = 0;
-};
-
-// Transforms vertexCount vertices from firstVertex of the channels in channelMask by the matrix into dest,
-// packed in channel order (GetVertexStrideForChannels): positions as points, normals as directions,
-// tangents as directions keeping w; other channels are copied. A channel the source lacks is written as 0.
-void TransformVerticesStandIn(const Matrix4x4f& matrix, const VertexDataStandIn& source, int firstVertex,
-                              int vertexCount, uint32_t channelMask, uint8_t* dest);
 
 // The skinning job record: the job deforms the mesh into outVertices. releaseResources frees what the job
 // owns; either function may be null.

@@ -137,7 +137,7 @@ class GpuSkinningJob;
 class VBO;
 class DynamicVBO;
 struct VertexChannelMap;
-struct VertexDataStandIn;
+struct VertexBufferData;
 struct SkinMeshInfoStandIn;
 
 // Render surfaces are handed around as pointers to their common record.

@@ -4,11 +4,10 @@
 // The OpenGL ES devices implement both. Every VBO made by CreateVBO is linked into the device's list.
 
 #include "Runtime/GfxDevice/GfxDeviceTypes.h"
+#include "Runtime/GfxDevice/VertexBufferData.h"
 #include "Runtime/GfxDevice/VertexChannels.h"
 
 #include <cstdint>
-
-constexpr int kMaxVertexStreams = 4;
 
 // Link of a VBO in the device's intrusive circular list; a lone node points at itself.
 struct VBOListNode
@@ -67,8 +66,11 @@ class VBO
     VBO();
     virtual ~VBO();
 
-    virtual void UpdateVertexData(const VertexDataStandIn& data) = 0;
-    virtual void UpdateIndexData(const uint16_t* indices, int indexCount) = 0;
+    // The mesh's vertex block as its records describe it; the VBO copies what it keeps.
+    virtual void UpdateVertexData(const VertexBufferData& data) = 0;
+    // The mesh's indices; the VBO keeps its own copy of what it reads after the call, so the mesh may free
+    // its indices once they are uploaded.
+    virtual void UpdateIndexData(const IndexBufferData& data) = 0;
     virtual void DrawVBO(const VertexChannelMap& channels, uint32_t firstIndexByte, uint32_t indexCount, int topology,
                          uint32_t firstVertex, uint32_t vertexCount) = 0;
     // Draws with indices the caller supplies; static batching draws through it. The vertices used lie in

@@ -1,5 +1,7 @@
 #include "Runtime/GfxDevice/VertexChannels.h"
 
+#include "Runtime/GfxDevice/VertexBufferData.h"
+
 #include <cstring>
 
 int GetVertexChannelSize(int channel)
@@ -94,4 +96,12 @@ bool VertexChannelMap::operator==(const VertexChannelMap& other) const
 {
     return targetMask == other.targetMask && sourceMask == other.sourceMask &&
            std::memcmp(sources, other.sources, sizeof(sources)) == 0;
+}
+
+int GetChannelFormatSize(int format)
+{
+    static constexpr int kFormatSizes[4] = {4, 2, 4, 1};
+    if (format < 0 || format >= 4)
+        return 0;
+    return kFormatSizes[format];
 }

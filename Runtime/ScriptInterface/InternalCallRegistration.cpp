@@ -11,6 +11,7 @@
 #include "Runtime/ScriptInterface/Math/Matrix4x4Bindings.h"
 #include "Runtime/ScriptInterface/Math/QuaternionBindings.h"
 #include "Runtime/ScriptInterface/Math/VectorBindings.h"
+#include "Runtime/ScriptInterface/MeshBindings.h"
 #include "Runtime/ScriptInterface/MonoBehaviourBindings.h"
 #include "Runtime/ScriptInterface/ObjectBindings.h"
 #include "Runtime/ScriptInterface/RuntimeSupportClasses.h"
@@ -43,6 +44,7 @@ void RegisterAllScriptInterfaceInternalCalls()
     // The message calls of Component and GameObject.
     ZorvaEngine::RegisterScriptMessageInternalCalls();
     RegisterInternalCallTable(ZorvaEngine::GetMatrix4x4InternalCalls());
+    ZorvaEngine::RegisterMeshInternalCalls();
     ZorvaEngine::RegisterMonoBehaviourInternalCalls();
     // LayerMask, SystemInfo, Resources and Profiler share a unit.
     ZorvaEngine::RegisterAssetAndSystemInternalCalls();

@@ -239,6 +239,11 @@ class TextAsset : public Object
     ZORVA_SCRIPT_CLASS(TextAsset, Object, "ZorvaEngine", "TextAsset")
 };
 
+class Mesh : public Object
+{
+    ZORVA_SCRIPT_CLASS(Mesh, Object, "ZorvaEngine", "Mesh")
+};
+
 // ZorvaEngine.ZorvaException: raised by internal calls for invalid arguments (RaiseZorvaException), thrown by
 // API code with the message constructor. Its constructors set the result code to kZorvaExceptionResult.
 class ZorvaException : public scripthost::SystemException

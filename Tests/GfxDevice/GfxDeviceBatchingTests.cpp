@@ -104,7 +104,7 @@ TEST_F(StaticBatchFixture, SubmeshThatDoesNotFitIsLeftOutOfTheBatch)
 struct PositionMesh
 {
     std::vector<float> positions;
-    VertexDataStandIn data;
+    VertexBufferData data;
 
     explicit PositionMesh(int vertexCount)
     {
@@ -117,8 +117,9 @@ struct PositionMesh
         data.channels[kVertexChannelVertex].dimension = 3;
         data.streams[0].channelMask = 1u << kVertexChannelVertex;
         data.streams[0].stride = 12;
-        data.data = reinterpret_cast<const uint8_t*>(positions.data());
-        data.vertexCount = vertexCount;
+        data.buffer = reinterpret_cast<const uint8_t*>(positions.data());
+        data.bufferSize = static_cast<uint32_t>(positions.size() * sizeof(float));
+        data.vertexCount = static_cast<uint32_t>(vertexCount);
     }
 };
 

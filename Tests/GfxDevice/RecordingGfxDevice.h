@@ -43,8 +43,8 @@ class RecordingDynamicVBO : public DynamicVBO
 class RecordingVBO : public VBO
 {
   public:
-    void UpdateVertexData(const VertexDataStandIn&) override {}
-    void UpdateIndexData(const uint16_t*, int) override {}
+    void UpdateVertexData(const VertexBufferData&) override {}
+    void UpdateIndexData(const IndexBufferData&) override {}
     void DrawVBO(const VertexChannelMap&, uint32_t, uint32_t, int, uint32_t, uint32_t) override {}
     void DrawCustomIndexed(const VertexChannelMap& channels, const uint16_t* indices, uint32_t indexCount, int topology,
                            uint32_t vertexRangeBegin, uint32_t vertexRangeEnd, uint32_t vertexCount) override;

@@ -59,7 +59,7 @@ int DrawnPrimitiveCount(uint32_t indexCount, int topology)
 }
 
 // Component count and GL type of a mesh channel; false for a format outside 0..3.
-bool ChannelLayout(const VertexDataStandIn::Channel& channel, int32_t& outComponents, uint32_t& outType)
+bool ChannelLayout(const ChannelInfo& channel, int32_t& outComponents, uint32_t& outType)
 {
     outComponents = channel.dimension;
     switch (channel.format)
@@ -196,9 +196,11 @@ void ForgetGLVertexBuffer(uint32_t glName)
 GLES2VBO::~GLES2VBO()
 {
     DeleteBuffers();
+    if (m_IndexCopy != nullptr)
+        ZORVA_FREE(kMemVertexData, m_IndexCopy);
 }
 
-void GLES2VBO::UpdateVertexData(const VertexDataStandIn& data)
+void GLES2VBO::UpdateVertexData(const VertexBufferData& data)
 {
     const int previousSize = m_VertexDataSize;
     CopyVertexData(data, CopyModes());
@@ -263,19 +265,30 @@ void GLES2VBO::UploadVertexBuffers(bool newStorage)
     m_CurrentVertexBuffer = 0;
 }
 
-void GLES2VBO::UpdateIndexData(const uint16_t* indices, int indexCount)
+void GLES2VBO::UpdateIndexData(const IndexBufferData& data)
 {
-    m_IndexData = indices;
-    m_IndexCount = indices != nullptr ? std::max(indexCount, 0) : 0;
+    // The VBO keeps its own copy of the indices: quads are converted from it at every draw, client memory
+    // draws from it and lost buffers are rebuilt from it, so nothing reads the mesh's indices after this
+    // call and the mesh may free them once they are uploaded. The block is reused while it is big enough.
+    const int count = data.indices != nullptr ? static_cast<int>(data.count) : 0;
+    if (count > m_IndexCopyCapacity)
+    {
+        if (m_IndexCopy != nullptr)
+            ZORVA_FREE(kMemVertexData, m_IndexCopy);
+        m_IndexCopy = static_cast<uint16_t*>(ZORVA_MALLOC_ALIGNED(kMemVertexData, static_cast<size_t>(count) * 2, 16));
+        m_IndexCopyCapacity = count;
+    }
+    if (count > 0)
+        std::memcpy(m_IndexCopy, data.indices, static_cast<size_t>(count) * 2);
+    m_IndexCount = count;
     UploadIndexBuffer();
-    m_IndexDataForDraw = indices;
 }
 
 void GLES2VBO::UploadIndexBuffer()
 {
     const GLDispatchTable& gl = GetGL();
     m_IndexUsage = m_IndicesDynamic ? GL_STREAM_DRAW : GL_STATIC_DRAW;
-    const int bytes = m_IndexData != nullptr ? m_IndexCount * 2 : 0;
+    const int bytes = m_IndexCount * 2;
     m_UsesIndexBuffer =
         !(m_IndicesDynamic && GetGraphicsCaps().clientMemoryForDynamicGeometry && bytes <= kClientMemoryLimitBytes);
     if (m_UsesIndexBuffer)
@@ -283,7 +296,7 @@ void GLES2VBO::UploadIndexBuffer()
         if (m_IndexBuffer == 0)
             gl.glGenBuffers(1, &m_IndexBuffer);
         gl.glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, m_IndexBuffer);
-        gl.glBufferData(GL_ELEMENT_ARRAY_BUFFER, bytes, m_IndexData, m_IndexUsage);
+        gl.glBufferData(GL_ELEMENT_ARRAY_BUFFER, bytes, bytes > 0 ? m_IndexCopy : nullptr, m_IndexUsage);
         BookGLVertexBuffer(m_IndexBuffer, bytes);
         m_Device.GetFrameStats().AddIndexUpload(bytes);
         m_IndexBufferBytes = bytes;
@@ -431,11 +444,11 @@ void GLES2VBO::DrawVBO(const VertexChannelMap& channels, uint32_t firstIndexByte
 
     if (topology == kPrimitiveQuads)
     {
-        if (m_IndexDataForDraw == nullptr)
+        if (m_IndexCount == 0)
             return;
         const int quads = static_cast<int>(indexCount / 4);
         const int bytes = quads * 12;
-        const uint16_t* source = m_IndexDataForDraw + firstIndexByte / 2;
+        const uint16_t* source = m_IndexCopy + firstIndexByte / 2;
         const uint32_t triangleIndices = static_cast<uint32_t>(quads) * 6;
         if (!GetGraphicsCaps().clientMemoryForDynamicGeometry)
         {
@@ -459,8 +472,8 @@ void GLES2VBO::DrawVBO(const VertexChannelMap& channels, uint32_t firstIndexByte
     const void* indices = nullptr;
     if (m_IndexBuffer != 0)
         indices = reinterpret_cast<const void*>(static_cast<uintptr_t>(firstIndexByte));
-    else if (m_IndexDataForDraw != nullptr)
-        indices = reinterpret_cast<const uint8_t*>(m_IndexDataForDraw) + firstIndexByte;
+    else if (m_IndexCount > 0)
+        indices = reinterpret_cast<const uint8_t*>(m_IndexCopy) + firstIndexByte;
     else
         return;
     DrawInternal(vertexBuffer, m_IndexBuffer, channels, indices, indexCount, topology, vertexCount);
@@ -516,7 +529,7 @@ void GLES2VBO::DrawInternal(uint32_t vertexBuffer, uint32_t indexBuffer, const V
             GetChannelDataAndStride(c, data, arrays.strides[c]);
             arrays.pointers[c] = data;
         }
-        const VertexDataStandIn::Channel& channel = m_Channels[c];
+        const ChannelInfo& channel = m_Channels[c];
         if (!ChannelLayout(channel, arrays.components[c], arrays.types[c]) && channel.dimension != 0)
             ErrorString("Vertex channel has invalid type for GLES");
     }

@@ -42,8 +42,8 @@ class GLES2VBO : public BufferedVBO
     explicit GLES2VBO(GfxDeviceGLES20& device) : m_Device(device) {}
     ~GLES2VBO() override;
 
-    void UpdateVertexData(const VertexDataStandIn& data) override;
-    void UpdateIndexData(const uint16_t* indices, int indexCount) override;
+    void UpdateVertexData(const VertexBufferData& data) override;
+    void UpdateIndexData(const IndexBufferData& data) override;
     void DrawVBO(const VertexChannelMap& channels, uint32_t firstIndexByte, uint32_t indexCount, int topology,
                  uint32_t firstVertex, uint32_t vertexCount) override;
     void DrawCustomIndexed(const VertexChannelMap& channels, const uint16_t* indices, uint32_t indexCount, int topology,
@@ -84,15 +84,15 @@ class GLES2VBO : public BufferedVBO
     int32_t m_CurrentVertexBuffer = 0;
     uint32_t m_IndexBuffer = 0;
     int32_t m_IndexBufferBytes = 0;
-    const uint16_t* m_IndexDataForDraw = nullptr;
     uint32_t m_VertexUsage = 0;
     uint32_t m_IndexUsage = 0;
     bool m_UsesVertexBuffer = false;
     bool m_UsesIndexBuffer = false;
     bool m_MappedWholeBuffer = false;
-    // The caller's index data as last given, and the vertex bytes last uploaded (kept when the CPU copy
-    // is freed, for mapping and sub-updates).
-    const uint16_t* m_IndexData = nullptr;
+    // The VBO's own copy of the indices last given (m_IndexCount of them), and the vertex bytes last uploaded
+    // (kept when the CPU copy is freed, for mapping and sub-updates).
+    uint16_t* m_IndexCopy = nullptr;
+    int32_t m_IndexCopyCapacity = 0;
     int32_t m_IndexCount = 0;
     int32_t m_VertexDataSize = 0;
 };

@@ -6,6 +6,7 @@
 #include "Runtime/Core/Scene/SceneClassRegistrations.h"
 #include "Runtime/Graphics/GraphicsClassRegistrations.h"
 #include "Runtime/Input/InputClassRegistrations.h"
+#include "Runtime/Mesh/MeshClassRegistrations.h"
 #include "Runtime/Mono/MonoManager.h"
 #include "Runtime/Serialize/Bundles/Loading/AssetBundle.h"
 #include "Runtime/Serialize/Player/LevelLoading.h"
@@ -21,6 +22,7 @@ void ShellRegisterClasses(core::vector<int>* addedOrder)
     ProvideSceneClassRegistrations();
     ProvideInputClassRegistrations();
     ProvideGraphicsClassRegistrations();
+    ProvideMeshClassRegistrations();
     ProvideTextClassRegistrations();
     ProvidePlayerClassRegistrations();
     ProvideLevelClassRegistrations();

@@ -170,8 +170,8 @@ TEST_P(GeometryGLES20Mesa, MeshesDrawWithAGlesProgram)
     dynamic->SetIndicesDynamic(true);
     meshes.right.SetVBO(dynamic);
     m_Device->GetFrameStats().ResetFrameCounters();
-    DrawSubMesh(*output.channels, meshes.left, 0);
-    DrawSubMesh(*output.channels, meshes.right, 0);
+    DrawTestSubMesh(*output.channels, meshes.left, 0);
+    DrawTestSubMesh(*output.channels, meshes.right, 0);
     // Red (or none), the UV's 0.5 and the normal's z.
     EXPECT_TRUE(TargetIs({255, 128, 255, 255}, {0, 128, 255, 255}, "gles2_mesh_program"));
     const GfxFrameCounters& counters = m_Device->GetFrameStats().counters;
@@ -231,8 +231,8 @@ TEST_P(GeometryGLES20Mesa, MeshesDrawVertexLitAndTexturedWithAGeneratedProgram)
     dynamic->SetVertexStreamMode(0, kStreamModeDynamic);
     meshes.right.SetVBO(dynamic);
     const VertexChannelMap map = IdentityChannelMap(kTestMaskAll);
-    DrawSubMesh(map, meshes.left, 0);
-    DrawSubMesh(map, meshes.right, 0);
+    DrawTestSubMesh(map, meshes.left, 0);
+    DrawTestSubMesh(map, meshes.right, 0);
     EXPECT_TRUE(TargetIs({128, 64, 0, 255}, {128, 64, 0, 255}, "gles2_mesh_vertex_lit_textured"));
 
     m_Device->SetFixedFunctionLighting(false, false, 0);
@@ -348,8 +348,8 @@ TEST_P(GeometryGLES20Mesa, AfterReleasingDynamicResourcesTheNextFrameDrawsTheSam
     auto frame = [&]
     {
         ClearTarget();
-        DrawSubMesh(map, meshes.left, 0);
-        DrawSubMesh(map, meshes.right, 0);
+        DrawTestSubMesh(map, meshes.left, 0);
+        DrawTestSubMesh(map, meshes.right, 0);
         DrawQuadChunk(*m_Device, -0.5f, 0.5f, {0, 0, 255, 255});
         return ReadPixelsRGBA(0, 0, kSize, kSize);
     };
@@ -388,7 +388,7 @@ TEST_P(GeometryGLES20Mesa, AMappedDynamicStreamDrawsWhatWasWrittenIntoIt)
     vbo->SetVertexStreamMode(0, kStreamModeDynamic);
     mesh.SetVBO(vbo);
     const VertexChannelMap map = IdentityChannelMap(mask);
-    DrawSubMesh(map, mesh, 0);
+    DrawTestSubMesh(map, mesh, 0);
     EXPECT_TRUE(TargetIs({255, 0, 0, 255}, {255, 0, 0, 255}, "gles2_before_map"));
     ASSERT_TRUE(static_cast<GLES2VBO*>(vbo)->UsesVertexBuffer());
 
@@ -406,7 +406,7 @@ TEST_P(GeometryGLES20Mesa, AMappedDynamicStreamDrawsWhatWasWrittenIntoIt)
     }
     vbo->UnmapVertexStream(0);
     ClearTarget();
-    DrawSubMesh(map, mesh, 0);
+    DrawTestSubMesh(map, mesh, 0);
     EXPECT_TRUE(TargetIs({0, 0, 255, 255}, {0, 0, 255, 255}, "gles2_after_map"));
 }
 

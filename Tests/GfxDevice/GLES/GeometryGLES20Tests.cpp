@@ -203,7 +203,10 @@ TEST_F(GeometryGLES20Test, DynamicIndicesStayInClientMemoryUpToOneKilobyte)
         std::vector<uint16_t> indices(static_cast<size_t>(c.indices), 0);
         GLES2VBO& vbo = NewVBO();
         vbo.SetIndicesDynamic(c.dynamic);
-        vbo.UpdateIndexData(indices.data(), c.indices);
+        IndexBufferData indexData;
+        indexData.indices = indices.data();
+        indexData.count = static_cast<uint32_t>(c.indices);
+        vbo.UpdateIndexData(indexData);
         EXPECT_EQ(vbo.UsesIndexBuffer(), c.usesBuffer);
         EXPECT_EQ(vbo.GetIndexBufferName() != 0, c.usesBuffer);
         EXPECT_EQ(vbo.GetIndexUsage(), static_cast<uint32_t>(c.dynamic ? GL_STREAM_DRAW : GL_STATIC_DRAW));
@@ -220,7 +223,7 @@ TEST_F(GeometryGLES20Test, AQuadMeshOfEightIndicesDrawsTwelveAndCountsFourTriang
         TestMesh mesh(RowOfVertices(8), kTestMaskPosition, {0, 1, 2, 3, 4, 5, 6, 7}, kPrimitiveQuads);
         mesh.SetVBO(&NewVBO());
         m_Device->GetFrameStats().ResetFrameCounters();
-        DrawSubMesh(IdentityChannelMap(kTestMaskPosition), mesh, 0);
+        DrawTestSubMesh(IdentityChannelMap(kTestMaskPosition), mesh, 0);
         const Calls calls = Take();
         EXPECT_EQ(Only(calls, {"glDrawElements("}), (Calls{std::string("glDrawElements(4, 12, GL_UNSIGNED_SHORT, ") +
                                                            (clientMemory ? "ptr)" : "null)")}));
@@ -253,7 +256,7 @@ TEST_F(GeometryGLES20Test, IndicesPastTheMeshsDataAreNotDrawn)
 struct TwoStreamMesh
 {
     std::vector<uint8_t> bytes = std::vector<uint8_t>(32 * 20, 0);
-    VertexDataStandIn data;
+    VertexBufferData data;
     TwoStreamMesh()
     {
         data.channels[kVertexChannelVertex] = {0, 0, 0, 3};
@@ -263,7 +266,8 @@ struct TwoStreamMesh
         data.streams[1].channelMask = kTestMaskUV;
         data.streams[1].offset = 32 * 12;
         data.streams[1].stride = 8;
-        data.data = bytes.data();
+        data.buffer = bytes.data();
+        data.bufferSize = static_cast<uint32_t>(bytes.size());
         data.vertexCount = 32;
     }
 };
@@ -363,7 +367,7 @@ TEST_F(GeometryGLES20Test, ArraysAreEnabledAndDisabledOnlyOnChange)
     TestMesh mesh(RowOfVertices(3), kTestMaskAll, {0, 1, 2}, kPrimitiveTriangles);
     mesh.SetVBO(&NewVBO());
     const VertexChannelMap all = IdentityChannelMap(kTestMaskAll);
-    DrawSubMesh(all, mesh, 0);
+    DrawTestSubMesh(all, mesh, 0);
     const std::initializer_list<const char*> arrays = {"glEnableVertexAttribArray", "glDisableVertexAttribArray",
                                                        "glVertexAttribPointer"};
     EXPECT_EQ(Only(Take(), arrays),
@@ -372,10 +376,10 @@ TEST_F(GeometryGLES20Test, ArraysAreEnabledAndDisabledOnlyOnChange)
                      "glEnableVertexAttribArray(2)", "glVertexAttribPointer(2, 3, GL_FLOAT, 0, 36, ptr)",
                      "glEnableVertexAttribArray(3)", "glVertexAttribPointer(3, 2, GL_FLOAT, 0, 36, ptr)"}));
     // The same arrays again: pointers only.
-    DrawSubMesh(all, mesh, 0);
+    DrawTestSubMesh(all, mesh, 0);
     EXPECT_EQ(Count(Only(Take(), arrays), "glVertexAttribPointer("), 4);
     // Positions only: the other three go off.
-    DrawSubMesh(IdentityChannelMap(kTestMaskPosition), mesh, 0);
+    DrawTestSubMesh(IdentityChannelMap(kTestMaskPosition), mesh, 0);
     EXPECT_EQ(Only(Take(), arrays),
               (Calls{"glVertexAttribPointer(0, 3, GL_FLOAT, 0, 36, null)", "glDisableVertexAttribArray(1)",
                      "glDisableVertexAttribArray(2)", "glDisableVertexAttribArray(3)"}));
@@ -386,7 +390,7 @@ TEST_F(GeometryGLES20Test, AMeshWithoutNormalsLeavesTheNormalArrayOff)
 {
     TestMesh mesh(RowOfVertices(3), kTestMaskPosition | kTestMaskUV, {0, 1, 2}, kPrimitiveTriangles);
     mesh.SetVBO(&NewVBO());
-    DrawSubMesh(IdentityChannelMap(kTestMaskPosition | kTestMaskNormal | kTestMaskUV), mesh, 0);
+    DrawTestSubMesh(IdentityChannelMap(kTestMaskPosition | kTestMaskNormal | kTestMaskUV), mesh, 0);
     const Calls calls = Only(Take(), {"glEnableVertexAttribArray", "glVertexAttribPointer"});
     EXPECT_EQ(calls, (Calls{"glEnableVertexAttribArray(0)", "glVertexAttribPointer(0, 3, GL_FLOAT, 0, 20, null)",
                             "glEnableVertexAttribArray(3)", "glVertexAttribPointer(3, 2, GL_FLOAT, 0, 20, ptr)"}));
@@ -400,7 +404,7 @@ TEST_F(GeometryGLES20Test, SphereMapTexGenTakesTheNormalsAtItsUnitsLocation)
     ASSERT_TRUE(m_Device->AnyTexGenNeedsNormal());
     TestMesh mesh(RowOfVertices(3), kTestMaskAll, {0, 1, 2}, kPrimitiveTriangles);
     mesh.SetVBO(&NewVBO());
-    DrawSubMesh(IdentityChannelMap(kTestMaskAll), mesh, 0);
+    DrawTestSubMesh(IdentityChannelMap(kTestMaskAll), mesh, 0);
     const Calls calls = Only(Take(), {"glEnableVertexAttribArray(4)", "glVertexAttribPointer(4"});
     EXPECT_EQ(calls, (Calls{"glEnableVertexAttribArray(4)", "glVertexAttribPointer(4, 3, GL_FLOAT, 0, 36, ptr)"}));
 }
@@ -408,12 +412,11 @@ TEST_F(GeometryGLES20Test, SphereMapTexGenTakesTheNormalsAtItsUnitsLocation)
 TEST_F(GeometryGLES20Test, AnInvalidChannelFormatIsReportedAndStillSpecified)
 {
     TestMesh mesh(RowOfVertices(3), kTestMaskPosition, {0, 1, 2}, kPrimitiveTriangles);
-    VertexDataStandIn data = mesh.GetData();
+    VertexBufferData data = mesh.GetData();
     data.channels[kVertexChannelVertex].format = 7;
     GLES2VBO& vbo = NewVBO();
     vbo.UpdateVertexData(data);
-    const uint16_t indices[] = {0, 1, 2};
-    vbo.UpdateIndexData(indices, 3);
+    vbo.UpdateIndexData(mesh.GetIndexData());
     Take();
     ScopedConsoleCapture console;
     vbo.DrawVBO(IdentityChannelMap(kTestMaskPosition), 0, 3, kPrimitiveTriangles, 0, 3);
@@ -450,7 +453,7 @@ TEST_F(GeometryGLES20Test, ReleaseDynamicResourcesForgetsNamesWithoutDeletingThe
     // Nothing draws from lost buffers; the mesh re-uploads and draws again.
     vbo.DrawVBO(IdentityChannelMap(kTestMaskPosition), 0, 6, kPrimitiveTriangles, 0, 4);
     EXPECT_EQ(Count(Take(), "glDrawElements("), 0);
-    DrawSubMesh(IdentityChannelMap(kTestMaskPosition), mesh, 0);
+    DrawTestSubMesh(IdentityChannelMap(kTestMaskPosition), mesh, 0);
     const Calls again = Take();
     EXPECT_EQ(Count(again, "glBufferData(GL_ARRAY_BUFFER, 48, ptr, GL_STATIC_DRAW)"), 1);
     EXPECT_EQ(Count(again, "glBufferData(GL_ELEMENT_ARRAY_BUFFER, 12, ptr, GL_STATIC_DRAW)"), 1);

@@ -1,9 +1,8 @@
 #pragma once
 // Mesh data for the vertex-buffer tests: interleaved vertices of the channels in a mask (position, normal,
 // colour bytes, first UV, in one stream), 16-bit indices, and the identity channel map of a mask.
-#include "Runtime/GfxDevice/GfxDeviceStandIns.h"
-#include "Runtime/GfxDevice/MeshDrawing.h"
 #include "Runtime/GfxDevice/VBO.h"
+#include "Runtime/GfxDevice/VertexBufferData.h"
 #include "Runtime/GfxDevice/VertexChannels.h"
 
 #include <cstdint>
@@ -24,8 +23,9 @@ constexpr uint32_t kTestMaskColor = 1u << kVertexChannelColor;
 constexpr uint32_t kTestMaskUV = 1u << kVertexChannelTexCoord0;
 constexpr uint32_t kTestMaskAll = kTestMaskPosition | kTestMaskNormal | kTestMaskColor | kTestMaskUV;
 
-// A mesh as MeshStandIn hands it to its VBO: the vertex data (pointing into bytes), the indices and submeshes.
-class TestMesh : public MeshStandIn
+// Mesh data as a mesh hands it to its VBO: the vertex records (pointing into bytes), the indices and one
+// submesh over all of them.
+class TestMesh
 {
   public:
     TestMesh(const std::vector<TestVertex>& vertices, uint32_t channelMask, std::vector<uint16_t> indices, int topology)
@@ -37,7 +37,7 @@ class TestMesh : public MeshStandIn
         {
             if ((channelMask & (1u << c)) == 0)
                 continue;
-            VertexDataStandIn::Channel& channel = m_Data.channels[c];
+            ChannelInfo& channel = m_Data.channels[c];
             channel.stream = 0;
             channel.offset = static_cast<uint8_t>(offset);
             channel.format = static_cast<uint8_t>(GetDefaultChannelFormat(c));
@@ -61,26 +61,27 @@ class TestMesh : public MeshStandIn
                 out += kSizes[c];
             }
         }
-        m_Data.data = m_Bytes.data();
-        m_Data.vertexCount = static_cast<int32_t>(vertices.size());
-        SubMeshStandIn sub;
-        sub.indexCount = static_cast<int32_t>(m_Indices.size());
+        m_Data.buffer = m_Bytes.data();
+        m_Data.bufferSize = static_cast<uint32_t>(m_Bytes.size());
+        m_Data.vertexCount = static_cast<uint32_t>(vertices.size());
+        SubMesh sub;
+        sub.indexCount = static_cast<uint32_t>(m_Indices.size());
         sub.topology = topology;
         sub.vertexCount = m_Data.vertexCount;
         m_SubMeshes.push_back(sub);
     }
 
-    int GetSubMeshCount() const override { return static_cast<int>(m_SubMeshes.size()); }
-    const SubMeshStandIn& GetSubMesh(int index) const override { return m_SubMeshes[static_cast<size_t>(index)]; }
+    int GetSubMeshCount() const { return static_cast<int>(m_SubMeshes.size()); }
+    const SubMesh& GetSubMesh(int index) const { return m_SubMeshes[static_cast<size_t>(index)]; }
     // Uploads into the VBO on first use and again whenever the VBO lost its buffers.
-    VBO* GetSharedVBO(uint32_t) override
+    VBO* GetSharedVBO(uint32_t)
     {
         if (m_VBO == nullptr)
             return nullptr;
         if (!m_Uploaded || m_VBO->IsVertexBufferLost())
             m_VBO->UpdateVertexData(m_Data);
         if (!m_Uploaded || m_VBO->IsIndexBufferLost())
-            m_VBO->UpdateIndexData(m_Indices.data(), static_cast<int>(m_Indices.size()));
+            m_VBO->UpdateIndexData(GetIndexData());
         m_Uploaded = true;
         return m_VBO;
     }
@@ -90,17 +91,36 @@ class TestMesh : public MeshStandIn
         m_VBO = vbo;
         m_Uploaded = false;
     }
-    const VertexDataStandIn& GetData() const { return m_Data; }
+    const VertexBufferData& GetData() const { return m_Data; }
     const std::vector<uint16_t>& GetIndices() const { return m_Indices; }
+    IndexBufferData GetIndexData() const
+    {
+        IndexBufferData data;
+        data.indices = m_Indices.empty() ? nullptr : m_Indices.data();
+        data.count = static_cast<uint32_t>(m_Indices.size());
+        for (const SubMesh& sub : m_SubMeshes)
+            data.topologyMask |= 1u << sub.topology;
+        return data;
+    }
 
   private:
     std::vector<uint8_t> m_Bytes;
-    VertexDataStandIn m_Data;
+    VertexBufferData m_Data;
     std::vector<uint16_t> m_Indices;
-    std::vector<SubMeshStandIn> m_SubMeshes;
+    std::vector<SubMesh> m_SubMeshes;
     VBO* m_VBO = nullptr;
     bool m_Uploaded = false;
 };
+
+// Draws the submesh through the mesh's VBO (uploading it when needed), as the mesh's submesh drawing does.
+inline void DrawTestSubMesh(const VertexChannelMap& channels, TestMesh& mesh, int subMeshIndex)
+{
+    VBO* vbo = mesh.GetSharedVBO(channels.sourceMask);
+    if (vbo == nullptr || mesh.GetSubMeshCount() == 0)
+        return;
+    const SubMesh& sub = mesh.GetSubMesh(subMeshIndex);
+    vbo->DrawVBO(channels, sub.firstByte, sub.indexCount, sub.topology, sub.firstVertex, sub.vertexCount);
+}
 
 // The map binding every channel of the mask to its fixed-layout slot.
 inline VertexChannelMap IdentityChannelMap(uint32_t channelMask)

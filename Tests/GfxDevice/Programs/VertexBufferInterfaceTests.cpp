@@ -1,5 +1,4 @@
 #include "Runtime/GfxDevice/BufferedVBO.h"
-#include "Runtime/GfxDevice/MeshDrawing.h"
 #include "Runtime/GfxDevice/VertexChannels.h"
 #include "Runtime/GfxDevice/WindowArea.h"
 #include "Tests/GfxDevice/RecordingGfxDevice.h"
@@ -84,8 +83,8 @@ TEST(VertexChannelMap, EqualityComparesMasksAndSources)
 class TestBufferedVBO : public BufferedVBO
 {
   public:
-    void UpdateVertexData(const VertexDataStandIn& data) override { CopyVertexData(data, CopyModes()); }
-    void UpdateIndexData(const uint16_t*, int) override {}
+    void UpdateVertexData(const VertexBufferData& data) override { CopyVertexData(data, CopyModes()); }
+    void UpdateIndexData(const IndexBufferData&) override {}
     void DrawVBO(const VertexChannelMap&, uint32_t firstIndexByte, uint32_t indexCount, int topology,
                  uint32_t firstVertex, uint32_t vertexCount) override
     {
@@ -100,7 +99,7 @@ class TestBufferedVBO : public BufferedVBO
     bool IsVertexBufferLost() const override { return false; }
     void DeleteBuffers() override {}
 
-    void CopyOnlyModes(const VertexDataStandIn& data, bool mode0, bool mode1, bool mode2)
+    void CopyOnlyModes(const VertexBufferData& data, bool mode0, bool mode1, bool mode2)
     {
         CopyModes modes;
         modes.copyMode[0] = mode0;
@@ -117,7 +116,7 @@ class TestBufferedVBO : public BufferedVBO
 struct TwoStreamMesh
 {
     std::vector<uint8_t> bytes = std::vector<uint8_t>(400);
-    VertexDataStandIn data;
+    VertexBufferData data;
 
     TwoStreamMesh()
     {
@@ -132,7 +131,8 @@ struct TwoStreamMesh
         data.streams[1].channelMask = (1u << kVertexChannelNormal) | (1u << kVertexChannelTexCoord0);
         data.streams[1].offset = 200;
         data.streams[1].stride = 20;
-        data.data = bytes.data();
+        data.buffer = bytes.data();
+        data.bufferSize = static_cast<uint32_t>(bytes.size());
         data.vertexCount = 10;
     }
 };
@@ -166,6 +166,17 @@ TEST(BufferedVBO, StreamsArePackedOnSixteenByteBoundaries)
     vbo.GetChannelDataAndStride(kVertexChannelColor, data, stride);
     EXPECT_EQ(nullptr, data);
     EXPECT_EQ(0, stride);
+}
+
+TEST(BufferedVBO, AStreamReachingPastTheBlockIsLeftOut)
+{
+    TwoStreamMesh mesh;
+    mesh.data.bufferSize = 399; // stream 1 ends at 400
+    TestBufferedVBO vbo;
+    vbo.UpdateVertexData(mesh.data);
+    EXPECT_EQ(0u, vbo.GetCopyStream(1).channelMask);
+    EXPECT_EQ(128, vbo.GetCpuCopyDataSize());
+    EXPECT_EQ(0, std::memcmp(vbo.GetCpuCopy(), mesh.bytes.data(), 120));
 }
 
 TEST(BufferedVBO, StreamsOfModesTheTableRefusesAreLeftOut)
@@ -219,70 +230,4 @@ TEST(VertexBufferHelpers, QuadsBecomeTwoTrianglesWithinTheDestination)
     EXPECT_EQ(0, small[6]);
 }
 
-class ThreeSubMeshMesh : public MeshStandIn
-{
-  public:
-    explicit ThreeSubMeshMesh(int count) : m_Count(count)
-    {
-        for (int i = 0; i < 3; ++i)
-            m_SubMeshes[i] = {i * 100, 6 + i, kPrimitiveTriangles, i * 4, 4};
-    }
-    int GetSubMeshCount() const override { return m_Count; }
-    const SubMeshStandIn& GetSubMesh(int index) const override { return m_SubMeshes[index]; }
-    VBO* GetSharedVBO(uint32_t channelMask) override
-    {
-        requestedMask = channelMask;
-        return vbo;
-    }
-
-    VBO* vbo = nullptr;
-    uint32_t requestedMask = 0;
-
-  private:
-    int m_Count;
-    SubMeshStandIn m_SubMeshes[3];
-};
-
-TEST(SubMeshDrawing, IndicesAreClampedToTheLastSubMesh)
-{
-    ThreeSubMeshMesh mesh(3);
-    TestBufferedVBO vbo;
-    VertexChannelMap channels;
-    DrawSubMeshVBO(vbo, mesh, channels, 7);
-    DrawSubMeshVBO(vbo, mesh, channels, 0);
-    ThreeSubMeshMesh empty(0);
-    DrawSubMeshVBO(vbo, empty, channels, 0);
-    const std::vector<std::string> expected = {"200 8 0 8 4", "0 6 0 0 4"};
-    EXPECT_EQ(expected, vbo.draws);
-}
-
-TEST(SubMeshDrawing, DrawMeshNowDrawsEverySubMeshFromTheCameraAndRestoresTheMatrices)
-{
-    RecordingGfxDevice device;
-    SetGfxDevice(&device);
-    Matrix4x4f savedView;
-    savedView.SetTranslate(Vector3f(1.0f, 2.0f, 3.0f));
-    device.SetViewMatrix(savedView);
-    static Matrix4x4f s_Camera;
-    s_Camera.SetTranslate(Vector3f(0.0f, 0.0f, -10.0f));
-    SetCurrentCameraViewQuery([]() -> const Matrix4x4f* { return &s_Camera; });
-
-    ThreeSubMeshMesh mesh(3);
-    TestBufferedVBO vbo;
-    VertexChannelMap channels;
-    channels.Bind(0, 1);
-    channels.Bind(3, 5);
-    DrawSubMesh(channels, mesh, 0); // no VBO: nothing drawn
-    mesh.vbo = &vbo;
-    Matrix4x4f object;
-    object.SetTranslate(Vector3f(5.0f, 0.0f, 0.0f));
-    DrawMeshNow(channels, mesh, object, -1, 0);
-
-    EXPECT_EQ(channels.sourceMask, mesh.requestedMask);
-    EXPECT_EQ(3u, vbo.draws.size());
-    EXPECT_EQ(savedView[12], device.GetViewMatrix()[12]);
-    EXPECT_EQ(savedView[14], device.GetViewMatrix()[14]);
-    SetCurrentCameraViewQuery(nullptr);
-    SetGfxDevice(nullptr);
-}
 } // namespace

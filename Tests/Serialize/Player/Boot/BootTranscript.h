@@ -202,6 +202,7 @@ GfxDevice SetGfxDeviceFactory
 GfxDevice SetGfxResourceReloadStandIn
 GfxDevice SetGfxShellStandIn
 GfxDevice SetGlslGpuProgramFactory
+GfxDevice TransformVertexKernelsStandIn
 Graphics SetMaterialReloadStandIn
 Graphics TempRenderTexturePoolStandIn
 Input GUIEventQueueStandIn
@@ -215,6 +216,7 @@ Input KeyboardShellFunctions.wasCanceled
 Input SetShellEventInvoker
 Input SetTouchInputHooks
 Input SetTouchViewGeometry
+Mesh MeshCollisionDataStandIn
 Player EngineSubsystemHooks.createGUIManager
 Player EngineSubsystemHooks.createRenderTexturePool
 Player EngineSubsystemHooks.destroyGUIManager

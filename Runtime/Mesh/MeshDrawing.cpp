@@ -1,27 +1,27 @@
-#include "Runtime/GfxDevice/MeshDrawing.h"
+#include "Runtime/Mesh/MeshDrawing.h"
 
 #include "Runtime/GfxDevice/GfxDevice.h"
 #include "Runtime/GfxDevice/VBO.h"
 #include "Runtime/GfxDevice/WindowArea.h"
+#include "Runtime/Mesh/Mesh.h"
 
-void DrawSubMeshVBO(VBO& vbo, const MeshStandIn& mesh, const VertexChannelMap& channels, int subMeshIndex)
+void DrawSubMeshVBO(VBO& vbo, const Mesh& mesh, const VertexChannelMap& channels, int subMeshIndex)
 {
-    const int count = mesh.GetSubMeshCount();
+    const int count = static_cast<int>(mesh.GetSubMeshCount());
     if (count <= 0)
         return; // a mesh without submeshes has nothing to draw
     const int index = subMeshIndex < 0 ? 0 : (subMeshIndex >= count ? count - 1 : subMeshIndex);
-    const SubMeshStandIn& sub = mesh.GetSubMesh(index);
-    vbo.DrawVBO(channels, static_cast<uint32_t>(sub.firstByte), static_cast<uint32_t>(sub.indexCount), sub.topology,
-                static_cast<uint32_t>(sub.firstVertex), static_cast<uint32_t>(sub.vertexCount));
+    const SubMesh& sub = mesh.GetSubMeshFast(static_cast<uint32_t>(index));
+    vbo.DrawVBO(channels, sub.firstByte, sub.indexCount, sub.topology, sub.firstVertex, sub.vertexCount);
 }
 
-void DrawSubMesh(const VertexChannelMap& channels, MeshStandIn& mesh, int subMeshIndex)
+void DrawSubMesh(const VertexChannelMap& channels, Mesh& mesh, int subMeshIndex)
 {
-    if (VBO* vbo = mesh.GetSharedVBO(channels.sourceMask))
+    if (VBO* vbo = mesh.GetVertexBuffer(channels.sourceMask))
         DrawSubMeshVBO(*vbo, mesh, channels, subMeshIndex);
 }
 
-void DrawMeshNow(const VertexChannelMap& channels, MeshStandIn& mesh, const Matrix4x4f& matrix, int subMeshIndex,
+void DrawMeshNow(const VertexChannelMap& channels, Mesh& mesh, const Matrix4x4f& matrix, int subMeshIndex,
                  int transformFlags)
 {
     GfxDevice& device = GetGfxDevice();
@@ -32,7 +32,7 @@ void DrawMeshNow(const VertexChannelMap& channels, MeshStandIn& mesh, const Matr
     device.SetWorldMatrixWithFlags(matrix, transformFlags);
     if (subMeshIndex == -1)
     {
-        for (int i = 0; i < mesh.GetSubMeshCount(); ++i)
+        for (int i = 0; i < static_cast<int>(mesh.GetSubMeshCount()); ++i)
             DrawSubMesh(channels, mesh, i);
     }
     else
@@ -43,8 +43,8 @@ void DrawMeshNow(const VertexChannelMap& channels, MeshStandIn& mesh, const Matr
     device.SetWorldMatrix(savedWorld);
 }
 
-void DrawMeshNow(const VertexChannelMap& channels, MeshStandIn& mesh, const Vector3f& position,
-                 const Quaternionf& rotation, int subMeshIndex)
+void DrawMeshNow(const VertexChannelMap& channels, Mesh& mesh, const Vector3f& position, const Quaternionf& rotation,
+                 int subMeshIndex)
 {
     Matrix4x4f matrix;
     matrix.SetTR(position, rotation);
