@@ -9,38 +9,6 @@
 
 namespace
 {
-// A screen as the shell makes one: a colour renderbuffer and a depth renderbuffer in a framebuffer.
-struct TestScreen
-{
-    GLuint framebuffer = 0;
-    GLuint color = 0;
-    GLuint depth = 0;
-    int width = 64;
-    int height = 48;
-
-    void Create()
-    {
-        const GLDispatchTable& gl = GetGL();
-        gl.glGenRenderbuffers(1, &color);
-        gl.glBindRenderbuffer(GL_RENDERBUFFER, color);
-        gl.glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8_OES, width, height);
-        gl.glGenRenderbuffers(1, &depth);
-        gl.glBindRenderbuffer(GL_RENDERBUFFER, depth);
-        gl.glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT16, width, height);
-        gl.glGenFramebuffers(1, &framebuffer);
-        gl.glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
-        gl.glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, color);
-        gl.glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, depth);
-    }
-    void Destroy()
-    {
-        const GLDispatchTable& gl = GetGL();
-        gl.glBindFramebuffer(GL_FRAMEBUFFER, 0);
-        gl.glDeleteFramebuffers(1, &framebuffer);
-        gl.glDeleteRenderbuffers(1, &color);
-        gl.glDeleteRenderbuffers(1, &depth);
-    }
-};
 
 ::testing::AssertionResult AllPixels(GfxDeviceGLES20& device, int width, int height, uint8_t r, uint8_t g, uint8_t b,
                                      const char* name)

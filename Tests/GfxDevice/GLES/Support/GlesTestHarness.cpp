@@ -200,3 +200,27 @@ bool TestHasExtension(const char* extensions, const std::string& name)
             return true;
     return false;
 }
+
+void TestScreen::Create()
+{
+    const GLDispatchTable& gl = GetGL();
+    gl.glGenRenderbuffers(1, &color);
+    gl.glBindRenderbuffer(GL_RENDERBUFFER, color);
+    gl.glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8_OES, width, height);
+    gl.glGenRenderbuffers(1, &depth);
+    gl.glBindRenderbuffer(GL_RENDERBUFFER, depth);
+    gl.glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT16, width, height);
+    gl.glGenFramebuffers(1, &framebuffer);
+    gl.glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
+    gl.glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, color);
+    gl.glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, depth);
+}
+
+void TestScreen::Destroy()
+{
+    const GLDispatchTable& gl = GetGL();
+    gl.glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    gl.glDeleteFramebuffers(1, &framebuffer);
+    gl.glDeleteRenderbuffers(1, &color);
+    gl.glDeleteRenderbuffers(1, &depth);
+}

@@ -83,3 +83,17 @@ bool WritePNG(const std::string& path, const RGBAImage& image);
 // The extension test of the tests themselves, written independently of the engine's: whole blank-separated
 // words of the text.
 bool TestHasExtension(const char* extensions, const std::string& name);
+
+// A screen as the shell makes one: a colour renderbuffer (RGBA8) and a 16-bit depth renderbuffer in a
+// framebuffer, on the current context.
+struct TestScreen
+{
+    GLuint framebuffer = 0;
+    GLuint color = 0;
+    GLuint depth = 0;
+    int width = 64;
+    int height = 48;
+
+    void Create();
+    void Destroy();
+};

@@ -61,39 +61,6 @@ const char kGlslShader[] =
     "void main() {\n  gl_Position = glstate_matrix_mvp * _glesVertex;\n}\n#endif\n#ifdef FRAGMENT\n"
     "uniform lowp vec4 _Color;\nvoid main() {\n  gl_FragColor = _Color;\n}\n#endif\n\" } } } } }";
 
-// A screen: a colour and a depth renderbuffer in a framebuffer.
-struct TestScreen
-{
-    GLuint framebuffer = 0;
-    GLuint color = 0;
-    GLuint depth = 0;
-    int width = 32;
-    int height = 32;
-
-    void Create()
-    {
-        const GLDispatchTable& gl = GetGL();
-        gl.glGenRenderbuffers(1, &color);
-        gl.glBindRenderbuffer(GL_RENDERBUFFER, color);
-        gl.glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8_OES, width, height);
-        gl.glGenRenderbuffers(1, &depth);
-        gl.glBindRenderbuffer(GL_RENDERBUFFER, depth);
-        gl.glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT16, width, height);
-        gl.glGenFramebuffers(1, &framebuffer);
-        gl.glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
-        gl.glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, color);
-        gl.glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, depth);
-    }
-    void Destroy()
-    {
-        const GLDispatchTable& gl = GetGL();
-        gl.glBindFramebuffer(GL_FRAMEBUFFER, 0);
-        gl.glDeleteFramebuffers(1, &framebuffer);
-        gl.glDeleteRenderbuffers(1, &color);
-        gl.glDeleteRenderbuffers(1, &depth);
-    }
-};
-
 // The device's immediate mode does not draw yet: the quad covering the viewport goes through plain GL calls
 // after the device has prepared the draw (program of the fixed-function state, its values). Clockwise, the
 // device's front faces.
@@ -139,6 +106,8 @@ TEST(ShaderPassGLES20Mesa, BuiltinAndPropertyDrivenPassesGiveTheirPixels)
     Lumaquill::ShaderLanguage::Initialize();
 
     TestScreen screen;
+    screen.width = 32;
+    screen.height = 32;
     screen.Create();
     RenderSurfacesGLES20& surfaces = device->GetSurfaces();
     RenderSurfaceHandle screenColor =
