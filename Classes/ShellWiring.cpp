@@ -12,7 +12,10 @@
 #include "Classes/Zorva/GLES/RenderingSurfaceRebuild.h"
 #include "Classes/Zorva/GLES/ShellTextureCache.h"
 #include "Classes/ZorvaAppController.h"
+#include "Classes/iPhoneWWW.h"
 #include "Platform/Clock/Clock.h"
+#include "Platform/Network/URLConnection.h"
+#include "Platform/Shell/ShellApplication.h"
 #include "Runtime/Camera/Camera.h"
 #include "Runtime/Core/Modules/SeamRegistry.h"
 #include "Runtime/Core/Objects/ModuleRegistry.h"
@@ -104,11 +107,40 @@ void InstallDisplayServices()
     hooks.notifyFrameResolved = [] { ShellNotifyRenderDelegate(kOnFrameResolved); };
     MarkSeamFilledByProduction("RenderingSurfaceHooks.notifyFrameResolved");
 }
+// Downloads are this platform's connections, moved on by the main run loop while any runs.
+void PumpDownloadsOnRunLoop()
+{
+    static bool s_Scheduled = false;
+    shell::Application* application = shell::Application::Shared();
+    if (s_Scheduled || application == nullptr)
+        return;
+    s_Scheduled = true;
+    application->GetRunLoop().PerformAfterDelay(0.0,
+                                                []
+                                                {
+                                                    s_Scheduled = false;
+                                                    if (net::PumpURLConnections(0.0) > 0)
+                                                        PumpDownloadsOnRunLoop();
+                                                });
+}
+
+void InstallDownloads()
+{
+    if (GetPlatformDownloadFactory() == nullptr)
+        SetPlatformDownloadFactory(&CreateiPhoneWWW);
+    if (GetPlatformDownloadFactory() == &CreateiPhoneWWW)
+    {
+        MarkSeamFilledByProduction("SetPlatformDownloadFactory");
+        MarkSeamFilledByProduction("PlatformDownloadStandIn");
+    }
+    net::SetURLConnectionStartObserver(&PumpDownloadsOnRunLoop);
+}
 } // namespace
 
 void InstallShellWiring()
 {
     InstallDisplayServices();
+    InstallDownloads();
 
     // The script host calls the internal-call registration right after its root domain exists.
     SetScriptInterfaceInternalCallRegistration(&ShellRegisterInternalCalls);
