@@ -56,6 +56,13 @@ core::string iPhoneWWW::GetUrl()
 
 void iPhoneWWW::FinishWebStream()
 {
+    // A caller that blocks on the main thread keeps the connections moving (their time-outs end every wait).
+    // The archive stream is waited for once its last bytes are in.
+    if (!m_Done)
+    {
+        net::PumpURLConnections(0.01);
+        return;
+    }
     if (ZorvaWebStream* stream = GetWebStream())
         stream->WaitAndUpdate();
 }
