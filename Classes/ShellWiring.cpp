@@ -1,6 +1,7 @@
 #include "Classes/ShellWiring.h"
 
 #include "Classes/EngineEntrySurface.h"
+#include "Classes/HardwareStatistics.h"
 #include "Classes/KeyboardDelegate.h"
 #include "Classes/MotionSensors.h"
 #include "Classes/PluginBase/RenderPluginDelegate.h"
@@ -149,6 +150,12 @@ void InstallShellWiring()
     PlayerShellServices& player = GetPlayerShellServices();
     player.targetFrameRateChanged = &ShellFramerateChanged;
     MarkSeamFilledByProduction("PlayerShellServices.targetFrameRateChanged");
+    // The report runs only to the endpoint a build configures (none by default).
+    SetHardwareStatisticsEndpoint(ZORVA_HWSTATS_URL, ZORVA_HWSTATS_SALT);
+    FillSeamIfEmpty(player.startHardwareStatistics, &StartHardwareStatisticsHook,
+                    "PlayerShellServices.startHardwareStatistics");
+    FillSeamIfEmpty(player.releaseHardwareStatistics, &ReleaseHardwareStatisticsHook,
+                    "PlayerShellServices.releaseHardwareStatistics");
 
     // The touch table's phase step polls the game controllers. This platform's shell never starts the device's
     // orientation notifications, so the two orientation hooks stay empty (answering "not generating").
