@@ -1,6 +1,7 @@
 #include "Platform/Network/URLConnection.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <cstring>
 #include <curl/curl.h>
 
@@ -144,19 +145,7 @@ size_t ReceiveHeaderLine(char* line, size_t size, size_t count, void* data)
         return 0;
     if (!transfer.isHTTP)
         return length;
-    const std::string text(line, length);
-    if (StartsWithNoCase(text, "http/"))
-    {
-        // A new response (after a redirect, a "100 Continue" or curl's own authentication round).
-        transfer.response = URLResponse();
-        transfer.response.isHTTP = true;
-        const size_t blank = text.find(' ');
-        transfer.response.statusCode = blank == std::string::npos ? 0 : std::atoi(text.c_str() + blank + 1);
-        return length;
-    }
-    const char* colon = static_cast<const char*>(std::memchr(line, ':', length));
-    if (colon != nullptr)
-        transfer.response.headerFields.emplace_back(Trimmed(line, colon), Trimmed(colon + 1, line + length));
+    ParseResponseHeaderLine(line, length, transfer.response);
     return length;
 }
 
@@ -319,6 +308,24 @@ void Complete(URLConnection::Transfer& transfer, CURLcode result)
     transfer.delegate->DidFinishLoading(*transfer.owner);
 }
 } // namespace
+
+void ParseResponseHeaderLine(const char* line, size_t length, URLResponse& response)
+{
+    const std::string text(line, length);
+    if (StartsWithNoCase(text, "http/"))
+    {
+        // A new response (after a redirect, a "100 Continue" or curl's own authentication round).
+        response = URLResponse();
+        response.isHTTP = true;
+        const size_t blank = text.find(' ');
+        const long status = blank == std::string::npos ? 0 : std::strtol(text.c_str() + blank + 1, nullptr, 10);
+        response.statusCode = status >= 0 && status <= 999 ? int(status) : 0;
+        return;
+    }
+    const char* colon = static_cast<const char*>(std::memchr(line, ':', length));
+    if (colon != nullptr)
+        response.headerFields.emplace_back(Trimmed(line, colon), Trimmed(colon + 1, line + length));
+}
 
 void URLAuthenticationChallenge::UseCredential(const std::string& user, const std::string& password)
 {

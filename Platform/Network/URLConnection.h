@@ -118,6 +118,10 @@ size_t GetRunningURLConnectionCount();
 // Called (main thread) whenever a connection starts, so the owner of the run loop can schedule pumping.
 void SetURLConnectionStartObserver(std::function<void()> observer);
 
+// One header line as received ("HTTP/1.1 200 OK" starts a new response; "Name: value" adds a field; other
+// lines are ignored).
+void ParseResponseHeaderLine(const char* line, size_t length, URLResponse& response);
+
 // The lower-case reason phrase of an HTTP status ("not found" for 404).
 const char* GetLocalizedStringForStatusCode(int status);
 
