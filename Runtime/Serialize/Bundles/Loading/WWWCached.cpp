@@ -1,6 +1,7 @@
 #include "Runtime/Serialize/Bundles/Loading/WWWCached.h"
 
 #include "Runtime/Core/Logging/LogAssert.h"
+#include "Runtime/Core/Memory/MemoryManager.h"
 #include "Runtime/Core/Objects/Object.h"
 #include "Runtime/Core/Threads/ThreadUtility.h"
 #include "Runtime/Serialize/Bundles/BundleCacheManager.h"
@@ -257,6 +258,12 @@ void WWWCached::Cancel()
         }
     }
     m_Finished = true;
+}
+
+WWWCached* CreateWWWCached(const core::string& url, int version, uint32_t crc)
+{
+    void* memory = ZORVA_MALLOC(kMemFile, sizeof(WWWCached));
+    return new (memory) WWWCached(url, version, crc);
 }
 
 AssetBundle* GetCachedDownloadAssetBundle(WWW& download)

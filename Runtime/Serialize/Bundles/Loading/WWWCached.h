@@ -59,6 +59,9 @@ class WWWCached final : public WWW
     bool m_BundleHandedOut = false;
 };
 
+// A cached download with one reference, in the memory WWW::Release frees.
+WWWCached* CreateWWWCached(const core::string& url, int version, uint32_t crc);
+
 // The address with any user and password left out ("scheme://host..."), for the console.
 core::string RemoveUrlCredentials(const core::string& url);
 

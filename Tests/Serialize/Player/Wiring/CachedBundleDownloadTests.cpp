@@ -23,6 +23,7 @@
 #include "Tests/Serialize/Bundles/WebArchiveBuilder.h"
 #include "Tests/Support/ConsoleCapture.h"
 #include "Tests/Support/RuntimeTestEnvironment.h"
+#include "Tests/Support/ScriptModuleFolder.h"
 #include "Tests/Support/TestBundleFolders.h"
 #include "Tests/Support/TestDataFolder.h"
 #include "Tools/ContentBuilder/ContentBuilder.h"
@@ -164,7 +165,7 @@ TEST_F(CachedBundleDownloadTest, AMissIsDownloadedStoredAndLoadedBackFromTheCach
     {
         SCOPED_TRACE(round);
         m_Console.clear();
-        auto* download = new WWWCached(address.c_str(), 3, 0);
+        auto* download = CreateWWWCached(address.c_str(), 3, 0);
         EXPECT_EQ(download->GetType(), kWWWTypeCached);
         ASSERT_TRUE(RunFramesUntil([&] { return download->IsDone(); }));
         EXPECT_EQ(download->GetError(), "");
@@ -188,7 +189,7 @@ TEST_F(CachedBundleDownloadTest, ADownloadTheCacheCannotStoreGivesItsBundleFromT
 {
     const std::string address = WriteArchiveFile("unstored", "direct");
     GetCurrentBundleCache().SetMaximumBytes(0);
-    auto* download = new WWWCached(address.c_str(), 1, 0);
+    auto* download = CreateWWWCached(address.c_str(), 1, 0);
     ASSERT_TRUE(RunFramesUntil([&] { return download->IsDone(); }));
     EXPECT_EQ(download->GetError(), "");
     ASSERT_NE(download->GetDownload(), nullptr);
@@ -205,7 +206,7 @@ TEST_F(CachedBundleDownloadTest, ADownloadTheCacheCannotStoreGivesItsBundleFromT
 TEST_F(CachedBundleDownloadTest, AThreadPrioritySetBeforeTheDownloadStartsIsNotKept)
 {
     const std::string address = WriteArchiveFile("priority", "p");
-    auto* download = new WWWCached(address.c_str(), 1, 0);
+    auto* download = CreateWWWCached(address.c_str(), 1, 0);
     ASSERT_EQ(download->GetDownload(), nullptr); // still asking the cache
     download->SetThreadPriority(kLowPriority);
     ASSERT_TRUE(RunFramesUntil([&] { return download->IsDone() || download->GetDownload() != nullptr; }));
@@ -221,7 +222,7 @@ TEST_F(CachedBundleDownloadTest, ACacheStreamFailureAndAnEmptyReloadAreEachRetri
     // A cut archive: the caching stream fails with its own error, and the plain retry fails too.
     {
         const std::string address = WriteArchiveFile("cut", "cut", 200);
-        auto* download = new WWWCached(address.c_str(), 1, 0);
+        auto* download = CreateWWWCached(address.c_str(), 1, 0);
         std::vector<bool> storedDownloads;
         WWW* seen = nullptr;
         bool done = RunFramesUntil(
@@ -245,7 +246,7 @@ TEST_F(CachedBundleDownloadTest, ACacheStreamFailureAndAnEmptyReloadAreEachRetri
     {
         const std::string address = WriteArchiveFile("vanished", "again");
         m_Console.clear();
-        auto* download = new WWWCached(address.c_str(), 1, 0);
+        auto* download = CreateWWWCached(address.c_str(), 1, 0);
         bool removed = false;
         ASSERT_TRUE(RunFramesUntil(
             [&]
