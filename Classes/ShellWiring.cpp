@@ -7,6 +7,7 @@
 #include "Classes/PluginBase/RenderPluginDelegate.h"
 #include "Classes/ShellRegistration.h"
 #include "Classes/StandIns/ClearFrameGfxDevice.h"
+#include "Classes/WWWConnection.h"
 #include "Classes/Zorva/DisplayManager.h"
 #include "Classes/Zorva/DisplayShellServices.h"
 #include "Classes/Zorva/GLES/RenderingSurfaceHooks.h"
@@ -108,23 +109,6 @@ void InstallDisplayServices()
     hooks.notifyFrameResolved = [] { ShellNotifyRenderDelegate(kOnFrameResolved); };
     MarkSeamFilledByProduction("RenderingSurfaceHooks.notifyFrameResolved");
 }
-// Downloads are this platform's connections, moved on by the main run loop while any runs.
-void PumpDownloadsOnRunLoop()
-{
-    static bool s_Scheduled = false;
-    shell::Application* application = shell::Application::Shared();
-    if (s_Scheduled || application == nullptr)
-        return;
-    s_Scheduled = true;
-    application->GetRunLoop().PerformAfterDelay(0.0,
-                                                []
-                                                {
-                                                    s_Scheduled = false;
-                                                    if (net::PumpURLConnections(0.0) > 0)
-                                                        PumpDownloadsOnRunLoop();
-                                                });
-}
-
 void InstallDownloads()
 {
     if (GetPlatformDownloadFactory() == nullptr)
@@ -134,7 +118,13 @@ void InstallDownloads()
         MarkSeamFilledByProduction("SetPlatformDownloadFactory");
         MarkSeamFilledByProduction("PlatformDownloadStandIn");
     }
-    net::SetURLConnectionStartObserver(&PumpDownloadsOnRunLoop);
+    // Downloads are this platform's connections, moved on by the main run loop while any runs.
+    net::SetURLConnectionStartObserver(
+        []
+        {
+            if (shell::Application* application = shell::Application::Shared())
+                PumpURLConnectionsOnRunLoop(application->GetRunLoop());
+        });
 }
 } // namespace
 

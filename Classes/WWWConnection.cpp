@@ -1,6 +1,7 @@
 #include "Classes/WWWConnection.h"
 
 #include "Classes/iPhoneWWW.h"
+#include "Platform/Shell/RunLoop.h"
 
 #include <cstdio>
 
@@ -183,4 +184,26 @@ std::string WWWConnectionGetURL(ZorvaWWWConnectionDelegate* delegate)
 void WWWConnectionAbort(ZorvaWWWConnectionDelegate* delegate)
 {
     delegate->shouldAbort = true;
+}
+
+namespace
+{
+// Between pumps the loop may wait this long for its other work (display links, events).
+constexpr double kConnectionPumpPeriod = 0.001;
+bool g_ConnectionPumpScheduled = false;
+} // namespace
+
+void PumpURLConnectionsOnRunLoop(shell::RunLoop& loop)
+{
+    if (g_ConnectionPumpScheduled)
+        return;
+    g_ConnectionPumpScheduled = true;
+    shell::RunLoop* target = &loop;
+    loop.PerformAfterDelay(kConnectionPumpPeriod,
+                           [target]
+                           {
+                               g_ConnectionPumpScheduled = false;
+                               if (net::PumpURLConnections(0.0) > 0)
+                                   PumpURLConnectionsOnRunLoop(*target);
+                           });
 }

@@ -12,6 +12,11 @@
 
 class iPhoneWWW;
 
+namespace shell
+{
+class RunLoop;
+}
+
 class ZorvaWWWConnectionDelegate : public net::URLConnectionDelegate
 {
   public:
@@ -74,3 +79,7 @@ const uint8_t* WWWConnectionGetBytes(ZorvaWWWConnectionDelegate* delegate);
 int WWWConnectionGetLength(ZorvaWWWConnectionDelegate* delegate);
 std::string WWWConnectionGetURL(ZorvaWWWConnectionDelegate* delegate);
 void WWWConnectionAbort(ZorvaWWWConnectionDelegate* delegate);
+
+// Schedules a turn of the run loop that moves the connections on, and again after it while any runs (at most
+// one is pending).
+void PumpURLConnectionsOnRunLoop(shell::RunLoop& loop);

@@ -2,6 +2,7 @@
 #include "Classes/WWWConnection.h"
 #include "Classes/iPhoneWWW.h"
 #include "Platform/Network/URLConnection.h"
+#include "Platform/Shell/RunLoop.h"
 #include "Tests/Support/LoopbackHTTPServer.h"
 
 #include <gtest/gtest.h>
@@ -337,4 +338,23 @@ TEST(iPhoneWWWFactory, TheEngineCreatesThePlatformDownloadWithTheVersionHeader)
     ASSERT_NE(requests[0].Header("X-Zorva-Version"), nullptr);
     EXPECT_EQ(*requests[0].Header("X-Zorva-Version"), "4.5.5v1");
     download->Release();
+}
+
+TEST(iPhoneWWWRunLoop, TheRunLoopMovesADownloadOnUntilItIsDone)
+{
+    LoopbackHTTPServer server([](const LoopbackRequest&, size_t)
+                              { return LoopbackHTTPServer::Answer(200, "OK", "", std::string(300000, 'r')); });
+    shell::RunLoop loop;
+    net::SetURLConnectionStartObserver([&loop] { PumpURLConnectionsOnRunLoop(loop); });
+    DownloadPointer download = StartDownload(server.Url("/loop"));
+    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (!download->IsDone() && std::chrono::steady_clock::now() < end)
+        loop.RunOneTurn();
+    net::SetURLConnectionStartObserver(nullptr);
+    EXPECT_TRUE(download->IsDone());
+    EXPECT_EQ(download->GetSize(), 300000u);
+    // Nothing left running: the loop schedules no further pump.
+    for (int turn = 0; turn < 3; ++turn)
+        loop.RunOneTurn();
+    EXPECT_EQ(net::GetRunningURLConnectionCount(), 0u);
 }
