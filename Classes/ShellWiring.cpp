@@ -1,18 +1,23 @@
 #include "Classes/ShellWiring.h"
 
 #include "Classes/EngineEntrySurface.h"
+#include "Classes/HardwareStatistics.h"
 #include "Classes/KeyboardDelegate.h"
 #include "Classes/MotionSensors.h"
 #include "Classes/PluginBase/RenderPluginDelegate.h"
 #include "Classes/ShellRegistration.h"
 #include "Classes/StandIns/ClearFrameGfxDevice.h"
+#include "Classes/WWWConnection.h"
 #include "Classes/Zorva/DisplayManager.h"
 #include "Classes/Zorva/DisplayShellServices.h"
 #include "Classes/Zorva/GLES/RenderingSurfaceHooks.h"
 #include "Classes/Zorva/GLES/RenderingSurfaceRebuild.h"
 #include "Classes/Zorva/GLES/ShellTextureCache.h"
 #include "Classes/ZorvaAppController.h"
+#include "Classes/iPhoneWWW.h"
 #include "Platform/Clock/Clock.h"
+#include "Platform/Network/URLConnection.h"
+#include "Platform/Shell/ShellApplication.h"
 #include "Runtime/Camera/Camera.h"
 #include "Runtime/Core/Modules/SeamRegistry.h"
 #include "Runtime/Core/Objects/ModuleRegistry.h"
@@ -104,11 +109,29 @@ void InstallDisplayServices()
     hooks.notifyFrameResolved = [] { ShellNotifyRenderDelegate(kOnFrameResolved); };
     MarkSeamFilledByProduction("RenderingSurfaceHooks.notifyFrameResolved");
 }
+void InstallDownloads()
+{
+    if (GetPlatformDownloadFactory() == nullptr)
+        SetPlatformDownloadFactory(&CreateiPhoneWWW);
+    if (GetPlatformDownloadFactory() == &CreateiPhoneWWW)
+    {
+        MarkSeamFilledByProduction("SetPlatformDownloadFactory");
+        MarkSeamFilledByProduction("PlatformDownloadStandIn");
+    }
+    // Downloads are this platform's connections, moved on by the main run loop while any runs.
+    net::SetURLConnectionStartObserver(
+        []
+        {
+            if (shell::Application* application = shell::Application::Shared())
+                PumpURLConnectionsOnRunLoop(application->GetRunLoop());
+        });
+}
 } // namespace
 
 void InstallShellWiring()
 {
     InstallDisplayServices();
+    InstallDownloads();
 
     // The script host calls the internal-call registration right after its root domain exists.
     SetScriptInterfaceInternalCallRegistration(&ShellRegisterInternalCalls);
@@ -119,6 +142,12 @@ void InstallShellWiring()
     MarkSeamFilledByProduction("PlayerShellServices.targetFrameRateChanged");
     player.openURL = &ShellOpenURL;
     MarkSeamFilledByProduction("PlayerShellServices.openURL");
+    // The report runs only to the endpoint a build configures (none by default).
+    SetHardwareStatisticsEndpoint(ZORVA_HWSTATS_URL, ZORVA_HWSTATS_SALT);
+    FillSeamIfEmpty(player.startHardwareStatistics, &StartHardwareStatisticsHook,
+                    "PlayerShellServices.startHardwareStatistics");
+    FillSeamIfEmpty(player.releaseHardwareStatistics, &ReleaseHardwareStatisticsHook,
+                    "PlayerShellServices.releaseHardwareStatistics");
 
     // The touch table's phase step polls the game controllers. This platform's shell never starts the device's
     // orientation notifications, so the two orientation hooks stay empty (answering "not generating").

@@ -2,6 +2,7 @@
 
 #include "Platform/Clock/Clock.h"
 #include "Runtime/Core/Memory/MemoryManager.h"
+#include "Runtime/Core/Modules/SeamRegistry.h"
 #include "Runtime/Core/Objects/Object.h"
 #include "Runtime/Serialize/Bundles/PlatformDownloadStandIn.h"
 #include "Runtime/Serialize/Bundles/WebArchive.h"
@@ -17,6 +18,9 @@ constexpr const char* kVersionHeaderName = "X-Zorva-Version";
 
 // Flags of the wait: after the Update and LateUpdate passes, not before the next frame.
 constexpr uint32_t kWWWWaitMode = kRunDynamicFrameRate | kWaitForNextFrame;
+
+const SeamDeclaration kPlatformDownloadFactorySeam("SetPlatformDownloadFactory", "Bundles");
+PlatformDownloadFactory g_PlatformDownloadFactory = nullptr;
 
 struct WWWDoneRecord
 {
@@ -62,8 +66,20 @@ WWW* WWW::Create(const core::string& address, const uint8_t* postData, int postL
     WWWHeaderMap copy = headers;
     if (address.size() >= 4 && address.compare(0, 4, "http") == 0)
         copy[kVersionHeaderName] = kSerializedFileVersionText;
+    if (g_PlatformDownloadFactory != nullptr)
+        return g_PlatformDownloadFactory(address, postData, postLength, copy, cache, cacheVersion, expectedCrc);
     void* memory = ZORVA_MALLOC(kMemFile, sizeof(PlatformDownloadStandIn));
     return new (memory) PlatformDownloadStandIn(address, postData, postLength, copy, cache, cacheVersion, expectedCrc);
+}
+
+void SetPlatformDownloadFactory(PlatformDownloadFactory factory)
+{
+    g_PlatformDownloadFactory = factory;
+}
+
+PlatformDownloadFactory GetPlatformDownloadFactory()
+{
+    return g_PlatformDownloadFactory;
 }
 
 WWW::WWW(bool cache, int cacheVersion, uint32_t expectedCrc)

@@ -118,6 +118,14 @@ class WWW
     Object* m_AudioClip = nullptr;
 };
 
+// The platform's download factory: WWW::Create calls it with the headers completed. Until the shell installs
+// its own, downloads are PlatformDownloadStandIn.
+using PlatformDownloadFactory = WWW* (*)(const core::string& address, const uint8_t* postData, int postLength,
+                                         const WWWHeaderMap& headers, bool cache, int cacheVersion,
+                                         uint32_t expectedCrc);
+void SetPlatformDownloadFactory(PlatformDownloadFactory factory);
+PlatformDownloadFactory GetPlatformDownloadFactory();
+
 // Seconds left: max(expected - received, 0) divided by the rate received / max(now - start, 0.1 s); 0 while
 // nothing has been received.
 double CalculateDownloadEta(uint64_t bytesReceived, uint64_t bytesExpected, double startTime);

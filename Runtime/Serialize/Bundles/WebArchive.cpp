@@ -49,6 +49,12 @@ int ParseWebArchiveHeader(const uint8_t* bytes, const uint8_t* end, WebArchiveHe
     header.complete = false;
     if (bytes == nullptr || end < bytes)
         return kWebArchiveNeedsMoreData;
+    // Bytes that cannot begin a signature (with its NUL) are no archive, however many follow: deciding at once
+    // keeps a long download of other data from being searched again at every arrival.
+    const size_t available = size_t(end - bytes);
+    const size_t prefix = available < 9 ? available : 9;
+    if (std::memcmp(bytes, "ZorvaWeb", prefix) != 0 && std::memcmp(bytes, "ZorvaRaw", prefix) != 0)
+        return kWebArchiveInvalid;
     WebArchiveCursor cursor(bytes, end);
     core::string signature;
     if (!cursor.ReadString(signature))

@@ -28,6 +28,7 @@
 #include "Runtime/Mono/ScriptingObjectBridge.h"
 #include "Runtime/ScriptInterface/ObjectBindings.h"
 #include "Runtime/Serialize/Bundles/Loading/AssetBundle.h"
+#include "Runtime/Serialize/Bundles/Loading/WWWCached.h"
 #include "Runtime/Serialize/Bundles/ZorvaWebStream.h"
 #include "Runtime/Serialize/FrameCounter.h"
 #include "Runtime/Serialize/Player/BackgroundLoadQueue.h"
@@ -391,6 +392,9 @@ void InstallPlayerWiring()
     // Unloading a bundle finds its files through the bundle.
     InstallAssetBundleFiles();
     MarkSeamFilledByProduction("SetAssetBundleFiles");
+    // Downloads served from the bundle cache hand out their bundle through the cached download object.
+    SetCachedDownloadBundleFunction(&GetCachedDownloadAssetBundle);
+    MarkSeamFilledByProduction("SetCachedDownloadBundleFunction");
     SetAudioSessionSettingsFunction(&ReadAudioSessionSettings);
     MarkSeamFilledByProduction("SetAudioSessionSettingsFunction");
     SetShellEventInvoker(&InvokeShellEventInScripts);

@@ -81,6 +81,20 @@ TEST(WebArchiveHeader, RefusesWhatIsNoArchive)
     const std::vector<uint8_t> shortSignature = {'Z', 'o', 'r', 'v', 'a', 'W', 'e', 0, 0, 0, 0, 3};
     EXPECT_EQ(Parse(shortSignature, parsed, shortSignature.size()), kWebArchiveInvalid);
 
+    // Whether bytes can still begin a signature is known from the first ones: other data is refused at once,
+    // without a terminating NUL anywhere, and a beginning of a signature waits.
+    struct PrefixCase
+    {
+        std::string bytes;
+        int result;
+    };
+    for (const PrefixCase& c :
+         {PrefixCase{std::string(5000, 'z'), kWebArchiveInvalid}, PrefixCase{"Zorvb", kWebArchiveInvalid},
+          PrefixCase{"ZorvaWebX", kWebArchiveInvalid}, PrefixCase{"Zorv", kWebArchiveNeedsMoreData},
+          PrefixCase{"ZorvaRaw", kWebArchiveNeedsMoreData},
+          PrefixCase{std::string("ZorvaWeb\0", 9), kWebArchiveNeedsMoreData}})
+        EXPECT_EQ(Parse(Bytes(c.bytes), parsed, c.bytes.size()), c.result) << c.bytes.substr(0, 12);
+
     WebArchiveBuildOptions tooManyReady;
     tooManyReady.levelEnds = {1, 2};
     tooManyReady.levelsBeforeReady = 3;

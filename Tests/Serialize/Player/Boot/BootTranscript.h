@@ -185,7 +185,7 @@ Total: <t> ms (FindLiveObjects: <t> ms CreateObjectMapping: <t> ms MarkObjects: 
 )transcript";
 
 inline const char* const kExpectedOpenSeams = R"seams(Bundles PlatformDownloadStandIn
-Bundles SetCachedDownloadBundleFunction
+Bundles SetPlatformDownloadFactory
 Camera CameraRenderStandIn
 Camera CameraTargetTextureStandIn
 Camera RenderManagerSceneSteps.finishParticleUpdate
