@@ -223,15 +223,19 @@ TEST_F(CachedBundleDownloadTest, ACacheStreamFailureAndAnEmptyReloadAreEachRetri
     {
         const std::string address = WriteArchiveFile("cut", "cut", 200);
         auto* download = CreateWWWCached(address.c_str(), 1, 0);
+        // The retry's download may be made where the released first one was, so a new download is told by
+        // its address or by its cache flag.
         std::vector<bool> storedDownloads;
         WWW* seen = nullptr;
         bool done = RunFramesUntil(
             [&]
             {
-                if (download->GetDownload() != nullptr && download->GetDownload() != seen)
+                WWW* current = download->GetDownload();
+                if (current != nullptr &&
+                    (current != seen || storedDownloads.empty() || current->GetCacheFlag() != storedDownloads.back()))
                 {
-                    seen = download->GetDownload();
-                    storedDownloads.push_back(seen->GetCacheFlag());
+                    seen = current;
+                    storedDownloads.push_back(current->GetCacheFlag());
                 }
                 return download->IsDone();
             });
