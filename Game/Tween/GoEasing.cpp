@@ -358,16 +358,16 @@ float GoEaseBounce::EaseInOut(float t, float b, float c, float d)
 GoEaseEquation GoEaseEquationFor(int32_t ease)
 {
     static constexpr GoEaseEquation kEquations[kGoEaseCount] = {
-        &GoEaseLinear::EaseNone,       &GoEaseSinusoidal::EaseIn,    &GoEaseSinusoidal::EaseOut,
-        &GoEaseSinusoidal::EaseInOut,  &GoEaseQuadratic::EaseIn,     &GoEaseQuadratic::EaseOut,
-        &GoEaseQuadratic::EaseInOut,   &GoEaseCubic::EaseIn,         &GoEaseCubic::EaseOut,
-        &GoEaseCubic::EaseInOut,       &GoEaseQuartic::EaseIn,       &GoEaseQuartic::EaseOut,
-        &GoEaseQuartic::EaseInOut,     &GoEaseQuintic::EaseIn,       &GoEaseQuintic::EaseOut,
-        &GoEaseQuintic::EaseInOut,     &GoEaseExponential::EaseIn,   &GoEaseExponential::EaseOut,
-        &GoEaseExponential::EaseInOut, &GoEaseCircular::EaseIn,      &GoEaseCircular::EaseOut,
-        &GoEaseCircular::EaseInOut,    &GoEaseElastic::EaseIn,       &GoEaseElastic::EaseOut,
-        &GoEaseElastic::EaseInOut,     &GoEaseBack::EaseIn,          &GoEaseBack::EaseOut,
-        &GoEaseBack::EaseInOut,        &GoEaseBounce::EaseIn,        &GoEaseBounce::EaseOut,
+        &GoEaseLinear::EaseNone,       &GoEaseSinusoidal::EaseIn,  &GoEaseSinusoidal::EaseOut,
+        &GoEaseSinusoidal::EaseInOut,  &GoEaseQuadratic::EaseIn,   &GoEaseQuadratic::EaseOut,
+        &GoEaseQuadratic::EaseInOut,   &GoEaseCubic::EaseIn,       &GoEaseCubic::EaseOut,
+        &GoEaseCubic::EaseInOut,       &GoEaseQuartic::EaseIn,     &GoEaseQuartic::EaseOut,
+        &GoEaseQuartic::EaseInOut,     &GoEaseQuintic::EaseIn,     &GoEaseQuintic::EaseOut,
+        &GoEaseQuintic::EaseInOut,     &GoEaseExponential::EaseIn, &GoEaseExponential::EaseOut,
+        &GoEaseExponential::EaseInOut, &GoEaseCircular::EaseIn,    &GoEaseCircular::EaseOut,
+        &GoEaseCircular::EaseInOut,    &GoEaseElastic::EaseIn,     &GoEaseElastic::EaseOut,
+        &GoEaseElastic::EaseInOut,     &GoEaseBack::EaseIn,        &GoEaseBack::EaseOut,
+        &GoEaseBack::EaseInOut,        &GoEaseBounce::EaseIn,      &GoEaseBounce::EaseOut,
         &GoEaseBounce::EaseInOut,      &GoEaseElastic::Punch,
     };
     if (ease < 0 || ease >= kGoEaseCount)

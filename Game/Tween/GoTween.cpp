@@ -27,8 +27,7 @@ void GoTweenHandler::Invoke(AbstractGoTween* tween)
 
 void GoTweenHandler::DeclareScriptMembers(scripthost::ClassBuilder<GoTweenHandler>& c)
 {
-    c.Field<&GoTweenHandler::m_Target>("m_Target", scripthost::kFieldPrivate)
-        .Method<&GoTweenHandler::Invoke>("Invoke");
+    c.Field<&GoTweenHandler::m_Target>("m_Target", scripthost::kFieldPrivate).Method<&GoTweenHandler::Invoke>("Invoke");
 }
 
 // ---- helpers

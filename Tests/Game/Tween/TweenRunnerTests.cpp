@@ -11,14 +11,17 @@
 #include "Platform/ScriptHost/ScriptHostRegistration.h"
 #include "Platform/ScriptHost/ScriptHostRuntime.h"
 #include "Runtime/Core/Logging/LogAssert.h"
+#include "Runtime/Core/Objects/ModuleRegistry.h"
 #include "Runtime/Input/TimeManager.h"
 #include "Runtime/ScriptInterface/EngineServicesAPI.h"
 #include "Runtime/ScriptInterface/InternalCallRegistration.h"
 #include "Runtime/ScriptInterface/ZorvaEngineScriptModule.h"
+#include "Runtime/Serialize/Player/ApplicationBindings.h"
 #include "Runtime/Serialize/Player/LevelLoading.h"
 #include "Runtime/Serialize/Player/PlayerInitialization.h"
 #include "Runtime/Serialize/Player/PlayerLoop.h"
 #include "Tests/Support/ConsoleCapture.h"
+#include "Tests/Support/RuntimeTestEnvironment.h"
 #include "Tests/Support/ScriptModuleFolder.h"
 #include "Tests/Support/TestBundleFolders.h"
 #include "Tests/Support/TestDataFolder.h"
@@ -51,7 +54,10 @@ class ProbeFloatProperty : public AbstractGoTweenProperty
         p->isRelative = relative;
         return p;
     }
-    TweenProbeTarget* Target() const { return owner != nullptr ? dynamic_cast<TweenProbeTarget*>(owner->GetTarget()) : nullptr; }
+    TweenProbeTarget* Target() const
+    {
+        return owner != nullptr ? dynamic_cast<TweenProbeTarget*>(owner->GetTarget()) : nullptr;
+    }
     float Read() const { return Target() != nullptr ? Target()->value : 0.0f; }
     void PrepareForUse() override
     {
@@ -86,6 +92,12 @@ class ProbeFloatProperty : public AbstractGoTweenProperty
     int prepared = 0;
     std::vector<float> ticks;
 };
+
+void RegisterEveryInternalCall()
+{
+    RegisterAllScriptInterfaceInternalCalls();
+    RegisterPlayerInternalCalls();
+}
 
 void DeclareProbeModule(scripthost::ModuleBuilder& m)
 {
@@ -126,7 +138,7 @@ class TweenRunnerTest : public ::testing::Test
         RegisterZorvaEngineScriptModule();
         SetScriptInterfaceInternalCallRegistration(&RegisterEveryInternalCall);
         ASSERT_TRUE(StartScriptHostOn(data + "/Managed"));
-        ASSERT_TRUE(PlayerInitEngineNoGraphics(data.c_str(), m_Bundle.c_str()));
+        ASSERT_TRUE(PlayerInitEngineNoGraphics(data.c_str(), m_Bundle.c_str())) << ConsoleText();
         ASSERT_TRUE(PlayerInitEngineGraphics());
         LoadFirstLevel();
         m_Started = true;
@@ -152,6 +164,14 @@ class TweenRunnerTest : public ::testing::Test
         SetApplicationFolderProvider(nullptr);
         ResetLoadedLevel(-1);
         RemoveTestDataFolder(m_Bundle);
+    }
+
+    std::string ConsoleText() const
+    {
+        std::string text;
+        for (const std::string& line : m_Console)
+            text += line + "\n";
+        return text;
     }
 
     void Frame(double seconds = 0.1)
@@ -235,7 +255,8 @@ TEST_F(TweenRunnerTest, TimeScaleZeroHoldsStillAndPausedTweensAreSkipped)
 
 TEST_F(TweenRunnerTest, CompletionRemovalAndRunnerEnabling)
 {
-    GoTween* kept = TweenRunner::StartTween(m_Target, 0.2f, Config(1.0f)->OnComplete(GoTweenHandler::Create(&CountCompletion)));
+    GoTween* kept =
+        TweenRunner::StartTween(m_Target, 0.2f, Config(1.0f)->OnComplete(GoTweenHandler::Create(&CountCompletion)));
     kept->SetRemoveWhenComplete(false);
     scripthost::GCHandle keep = scripthost::Heap::NewHandle(kept);
     for (int i = 0; i < 5; ++i)
@@ -279,16 +300,24 @@ TEST_F(TweenRunnerTest, DestroyedTargetLogsAWarningAndTheTweenIsDestroyed)
 
 TEST_F(TweenRunnerTest, DelayIsMeasuredInPassTimeAndItsLastFrameTicksNothing)
 {
+    Frame(0.0625);
     GoTween* tween = TweenRunner::StartTween(m_Target, 1.0f, Config(1.0f)->SetDelay(1.0f)->SetTimeScale(2));
     ProbeFloatProperty* property = PropertyOf(tween);
-    for (int i = 0; i < 9; ++i)
-        Frame(0.1);
-    EXPECT_TRUE(property->ticks.empty());
-    Frame(0.1); // the delay runs out on this frame
-    EXPECT_TRUE(property->ticks.empty());
-    Frame(0.1);
+    // Pass time (the frame deltas) until the delay is over: 1 s of it, not 0.5 s, at time scale 2.
+    double passTime = 0.0;
+    int frames = 0;
+    while (!tween->delayDone && frames < 100)
+    {
+        Frame(0.0625);
+        passTime += ZorvaEngine::Time::get_deltaTime();
+        ++frames;
+        EXPECT_TRUE(property->ticks.empty()) << "frame " << frames;
+    }
+    EXPECT_GE(passTime, 0.999);
+    EXPECT_LT(passTime - ZorvaEngine::Time::get_deltaTime(), 1.0);
+    Frame(0.0625);
     ASSERT_EQ(1u, property->ticks.size());
-    EXPECT_NEAR(0.2f, property->ticks[0], 1e-4f);
+    EXPECT_FLOAT_EQ(2.0f * ZorvaEngine::Time::get_deltaTime(), property->ticks[0]);
 }
 
 TEST_F(TweenRunnerTest, ZeroIterationsTicksTimeZeroForever)
@@ -315,7 +344,8 @@ TEST_F(TweenRunnerTest, ZeroDurationJumpsToTheEndOnTheFirstUpdate)
 
 TEST_F(TweenRunnerTest, GoToPastTheEndCompletesAndOnAPausedTweenOnlyMovesTheValues)
 {
-    GoTween* tween = TweenRunner::StartTween(m_Target, 1.0f, Config(1.0f)->OnComplete(GoTweenHandler::Create(&CountCompletion)));
+    GoTween* tween =
+        TweenRunner::StartTween(m_Target, 1.0f, Config(1.0f)->OnComplete(GoTweenHandler::Create(&CountCompletion)));
     scripthost::GCHandle keep = scripthost::Heap::NewHandle(tween);
     tween->GoTo(5.0f);
     EXPECT_EQ(GoTweenStatus::Complete, tween->GetState());
