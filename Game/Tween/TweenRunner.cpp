@@ -16,27 +16,24 @@ TweenRunner* TweenRunner::s_Instance = nullptr;
 
 namespace
 {
-std::vector<AbstractGoTween*>& TweenList()
-{
-    static std::vector<AbstractGoTween*> tweens;
-    return tweens;
-}
+std::vector<AbstractGoTween*>* g_Tweens = nullptr;
 
-// The list and the stored runner are roots of the host's collector.
+// The tweens of the list are roots of the host's collector.
 void MarkRunnerRoots(scripthost::Tracer& tracer, void*)
 {
-    for (AbstractGoTween* tween : TweenList())
-        tracer.Mark(tween);
+    if (g_Tweens != nullptr)
+        for (AbstractGoTween* tween : *g_Tweens)
+            tracer.Mark(tween);
 }
 
-void EnsureRootProvider()
+std::vector<AbstractGoTween*>& TweenList()
 {
-    static bool added = false;
-    if (!added)
+    if (g_Tweens == nullptr)
     {
+        g_Tweens = new std::vector<AbstractGoTween*>(); // outlives static destructors of callers
         scripthost::Heap::AddRootProvider(&MarkRunnerRoots, nullptr);
-        added = true;
     }
+    return *g_Tweens;
 }
 
 bool IsLiveRunner(TweenRunner* runner)
@@ -92,7 +89,7 @@ TweenRunner* TweenRunner::get_Instance()
     return IsLiveRunner(s_Instance) ? s_Instance : nullptr;
 }
 
-const std::vector<AbstractGoTween*>& TweenRunner::GetTweens()
+std::vector<AbstractGoTween*>& TweenRunner::GetTweens()
 {
     return TweenList();
 }
@@ -126,7 +123,6 @@ void TweenRunner::AddTween(AbstractGoTween* tween)
     if (!tween->IsValid())
         return;
 
-    EnsureRootProvider();
     tweens.push_back(tween);
     TweenRunner* runner = RunnerForNewTween();
     if (runner != nullptr && !runner->get_enabled())

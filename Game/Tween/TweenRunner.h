@@ -32,7 +32,8 @@ class TweenRunner : public ZorvaEngine::MonoBehaviour
     static void StopAllForTarget(scripthost::ManagedObject* target);
     // The stored runner; null before one has woken or once it is destroyed.
     static TweenRunner* get_Instance();
-    static const std::vector<AbstractGoTween*>& GetTweens();
+    // The list the passes walk, in the order the tweens were added (AddTween and RemoveTween keep it).
+    static std::vector<AbstractGoTween*>& GetTweens();
 
     static void LogInfo(const char* message);
     static void LogWarning(const char* message);

@@ -423,3 +423,14 @@ TEST_F(TweenRunnerTest, AddingWithoutARunnerMakesOne)
     Frame();
     EXPECT_GT(m_Target->value, 0.0f);
 }
+
+TEST_F(TweenRunnerTest, LevelZeroHoldsTheRunnerAndItsTweensRunThere)
+{
+    TweenRunner* runner = TweenRunner::get_Instance();
+    ASSERT_NE(nullptr, runner);
+    EXPECT_EQ(ZorvaEngine::GameObject::Find(scripthost::NewStringFromUtf8("TweenRunner")), runner->get_gameObject());
+    TweenRunner::StartTween(m_Target, 1.0f, Config(1.0f));
+    EXPECT_EQ(runner, TweenRunner::get_Instance());
+    Frame();
+    EXPECT_GT(m_Target->value, 0.0f);
+}
