@@ -37,6 +37,11 @@ GoEaseFunction* GoTweenHelpers::EaseFunctionFor(GoEase ease)
     return GoEaseFunction::Create(GoEaseEquationFor(static_cast<int32_t>(ease)));
 }
 
+bool GoTweenHelpers::IsEngineObject(scripthost::ManagedObject* target)
+{
+    return dynamic_cast<ZorvaEngine::Object*>(target) != nullptr;
+}
+
 bool GoTweenHelpers::IsTargetGone(scripthost::ManagedObject* target)
 {
     if (target == nullptr)
@@ -358,7 +363,7 @@ GoTween* GoTween::Create(scripthost::ManagedObject* target, float duration, Twee
     scripthost::ManagedObject* slots[] = {tween, target, config, onComplete};
     scripthost::RootScope keep(slots, 4);
     tween->removeWhenComplete = true;
-    tween->target = target;
+    tween->SetTarget(target);
     tween->duration = duration;
     if (config != nullptr)
     {
@@ -406,6 +411,12 @@ void LogProperty(const char* message, AbstractGoTweenProperty* property)
                             (name != nullptr ? std::string(" (") + name + ")" : std::string()));
 }
 } // namespace
+
+void GoTween::SetTarget(scripthost::ManagedObject* value)
+{
+    target = value;
+    targetIsEngineObject = GoTweenHelpers::IsEngineObject(value);
+}
 
 void GoTween::AddTweenProperty(AbstractGoTweenProperty* property)
 {
@@ -499,7 +510,9 @@ void GoTween::OnStart()
 
 bool GoTween::Update(float deltaTime)
 {
-    if (TweenRunner::checkTargetsEachFrame && GoTweenHelpers::IsTargetGone(target))
+    if (TweenRunner::checkTargetsEachFrame &&
+        (target == nullptr || (targetIsEngineObject &&
+                               ZorvaEngine::Object::op_Equality(static_cast<ZorvaEngine::Object*>(target), nullptr))))
     {
         TweenRunner::LogWarning("a tween's target was destroyed while it ran; the tween is removed");
         removeWhenComplete = true;

@@ -239,7 +239,7 @@ class GoTween : public AbstractGoTween
     void OnStart() override;
 
     scripthost::ManagedObject* GetTarget() const { return target; }
-    void SetTarget(scripthost::ManagedObject* value) { target = value; }
+    void SetTarget(scripthost::ManagedObject* value);
     float GetDelay() const { return delay; }
     void SetDelay(float value) { delay = value; }
     bool IsFrom() const { return isFrom; }
@@ -256,6 +256,8 @@ class GoTween : public AbstractGoTween
     bool delayDone = false;
     GoEase ease = GoEase::Linear;
     bool isFrom = false;
+    // The target is an engine object, whose destruction the target check looks for.
+    bool targetIsEngineObject = false;
 };
 
 namespace GoTweenHelpers
@@ -264,4 +266,5 @@ namespace GoTweenHelpers
 GoEaseFunction* EaseFunctionFor(GoEase ease);
 // True when the target is null or a destroyed engine object.
 bool IsTargetGone(scripthost::ManagedObject* target);
+bool IsEngineObject(scripthost::ManagedObject* target);
 } // namespace GoTweenHelpers

@@ -241,7 +241,7 @@ void TweenRunner::HandleUpdateOfType(GoUpdatePass pass, float deltaTime)
         AbstractGoTween* tween = tweens[i];
         if (tween->GetUpdatePass() != pass || tween->GetState() != GoTweenStatus::Running)
             continue;
-        scripthost::RootScope keep(reinterpret_cast<scripthost::ManagedObject* const*>(&tween));
+        // The list holds the tween while it updates; nothing collects during a pass.
         if (tween->Update(deltaTime * tween->GetTimeScale()) &&
             (tween->GetState() == GoTweenStatus::Destroyed || tween->GetRemoveWhenComplete()))
         {
