@@ -117,6 +117,16 @@ void CountCompletion(scripthost::ManagedObject*, AbstractGoTween*)
     ++g_Completions;
 }
 
+// A completion handler that destroys every other tween in the runner.
+void DestroyEveryOtherTween(scripthost::ManagedObject*, AbstractGoTween* tween)
+{
+    ++g_Completions;
+    const std::vector<AbstractGoTween*> tweens = TweenRunner::GetTweens();
+    for (AbstractGoTween* other : tweens)
+        if (other != tween)
+            other->Destroy();
+}
+
 class TweenRunnerTest : public ::testing::Test
 {
   protected:
@@ -433,4 +443,74 @@ TEST_F(TweenRunnerTest, LevelZeroHoldsTheRunnerAndItsTweensRunThere)
     EXPECT_EQ(runner, TweenRunner::get_Instance());
     Frame();
     EXPECT_GT(m_Target->value, 0.0f);
+}
+
+TEST_F(TweenRunnerTest, AHandlerDestroyingOtherTweensDuringAPassIsSafe)
+{
+    std::vector<scripthost::GCHandle> keep;
+    std::vector<GoTween*> tweens;
+    for (int i = 0; i < 4; ++i)
+    {
+        auto* target = scripthost::Heap::New<TweenProbeTarget>(&scripthost::ClassOf<TweenProbeTarget>());
+        keep.push_back(scripthost::Heap::NewHandle(target));
+        // The last one added is advanced first; it completes at once and destroys the others.
+        const float duration = i == 3 ? 0.0f : 5.0f;
+        TweenConfig* config = Config(1.0f);
+        if (i == 3)
+            config->OnComplete(GoTweenHandler::Create(&DestroyEveryOtherTween));
+        tweens.push_back(TweenRunner::StartTween(target, duration, config));
+        keep.push_back(scripthost::Heap::NewHandle(tweens.back()));
+    }
+    Frame();
+    EXPECT_EQ(1, g_Completions);
+    for (GoTween* tween : tweens)
+        EXPECT_EQ(GoTweenStatus::Destroyed, tween->GetState());
+    EXPECT_TRUE(TweenRunner::GetTweens().empty());
+    for (scripthost::GCHandle handle : keep)
+        scripthost::Heap::FreeHandle(handle);
+}
+
+TEST_F(TweenRunnerTest, DuplicateRulesDecideBetweenTwoTweensOfOneProperty)
+{
+    struct Case
+    {
+        GoDuplicateRule rule;
+        size_t listed;            // tweens in the runner after the second is added
+        size_t runningProperties; // properties the first tween keeps
+    };
+    const Case cases[] = {
+        {GoDuplicateRule::Ignore, 2, 1},
+        {GoDuplicateRule::RemoveFromRunning, 2, 0},
+        {GoDuplicateRule::RejectNew, 1, 1},
+    };
+    for (const Case& k : cases)
+    {
+        TweenRunner::ResetForTests();
+        TweenRunner::duplicateRule = static_cast<int32_t>(k.rule);
+        GoTween* running = TweenRunner::StartTween(m_Target, 1.0f, Config(1.0f));
+        scripthost::GCHandle keep = scripthost::Heap::NewHandle(running);
+        TweenRunner::StartTween(m_Target, 1.0f, Config(2.0f));
+        EXPECT_EQ(k.listed, TweenRunner::GetTweens().size()) << static_cast<int>(k.rule);
+        EXPECT_EQ(k.runningProperties, running->AllTweenProperties().size()) << static_cast<int>(k.rule);
+        scripthost::Heap::FreeHandle(keep);
+    }
+}
+
+TEST_F(TweenRunnerTest, FindAndStopByTargetAndId)
+{
+    TweenProbeTarget* other = scripthost::Heap::New<TweenProbeTarget>(&scripthost::ClassOf<TweenProbeTarget>());
+    scripthost::GCHandle keep = scripthost::Heap::NewHandle(other);
+    GoTween* first = TweenRunner::StartTween(m_Target, 1.0f, Config(1.0f)->SetId(7));
+    TweenRunner::StartTween(other, 1.0f, Config(1.0f)->SetId(8));
+    GoTween* third = TweenRunner::StartTween(m_Target, 1.0f, Config(1.0f)->SetId(7));
+    std::vector<AbstractGoTween*> found;
+    ASSERT_NE(nullptr, TweenRunner::FindTweensById(7, &found));
+    EXPECT_EQ((std::vector<AbstractGoTween*>{first, third}), found);
+    EXPECT_EQ(nullptr, TweenRunner::FindTweensById(9, &found));
+    EXPECT_EQ((std::vector<GoTween*>{first, third}), TweenRunner::FindTweensByTarget(m_Target, true));
+    TweenRunner::StopAllForTarget(m_Target);
+    EXPECT_EQ(GoTweenStatus::Destroyed, first->GetState());
+    EXPECT_EQ(GoTweenStatus::Destroyed, third->GetState());
+    EXPECT_EQ(1u, TweenRunner::GetTweens().size());
+    scripthost::Heap::FreeHandle(keep);
 }
