@@ -5,6 +5,7 @@
 #include "Runtime/ScriptInterface/ScriptObjectClasses.h"
 
 #include <algorithm>
+#include <string>
 
 int32_t TweenRunner::defaultEase = 0;
 int32_t TweenRunner::defaultLoopMode = 0;
@@ -190,20 +191,59 @@ void TweenRunner::StopAllForTarget(scripthost::ManagedObject* target)
         tween->Destroy();
 }
 
-void TweenRunner::LogInfo(const char* message)
+namespace
+{
+std::string FormatLogMessage(const char* message, std::initializer_list<ZorvaEngine::FormatArgument> args)
+{
+    if (message == nullptr)
+        return std::string();
+    if (args.size() == 0)
+        return message;
+    return ZorvaEngine::TextFormat::Format(message, args).c_str();
+}
+
+bool WritesWarnings()
+{
+    return TweenRunner::logVerbosity != 0 && TweenRunner::logVerbosity != 1;
+}
+
+bool WritesErrors()
+{
+    return WritesWarnings() && TweenRunner::logVerbosity != 2;
+}
+} // namespace
+
+void TweenRunner::LogInfo(const char* message, std::initializer_list<ZorvaEngine::FormatArgument> args)
+{
+    ZorvaEngine::Debug::Log(FormatLogMessage(message, args));
+}
+
+void TweenRunner::LogWarning(const char* message, std::initializer_list<ZorvaEngine::FormatArgument> args)
+{
+    if (WritesWarnings())
+        ZorvaEngine::Debug::LogWarning(FormatLogMessage(message, args));
+}
+
+void TweenRunner::LogError(const char* message, std::initializer_list<ZorvaEngine::FormatArgument> args)
+{
+    if (WritesErrors())
+        ZorvaEngine::Debug::LogError(FormatLogMessage(message, args));
+}
+
+void TweenRunner::LogInfo(scripthost::ManagedObject* message)
 {
     ZorvaEngine::Debug::Log(message);
 }
 
-void TweenRunner::LogWarning(const char* message)
+void TweenRunner::LogWarning(scripthost::ManagedObject* message)
 {
-    if (logVerbosity > 1)
+    if (WritesWarnings())
         ZorvaEngine::Debug::LogWarning(message);
 }
 
-void TweenRunner::LogError(const char* message)
+void TweenRunner::LogError(scripthost::ManagedObject* message)
 {
-    if (logVerbosity > 2)
+    if (WritesErrors())
         ZorvaEngine::Debug::LogError(message);
 }
 

@@ -4,9 +4,11 @@
 // start, find and stop tweens. The list and the settings are static and live for the whole process.
 
 #include "Game/Tween/GoTween.h"
+#include "Runtime/ScriptInterface/Math/TextFormat.h"
 #include "Runtime/ScriptInterface/MonoBehaviourAPI.h"
 
 #include <cstdint>
+#include <initializer_list>
 #include <vector>
 
 class TweenRunner : public ZorvaEngine::MonoBehaviour
@@ -35,9 +37,15 @@ class TweenRunner : public ZorvaEngine::MonoBehaviour
     // The list the passes walk, in the order the tweens were added (AddTween and RemoveTween keep it).
     static std::vector<AbstractGoTween*>& GetTweens();
 
-    static void LogInfo(const char* message);
-    static void LogWarning(const char* message);
-    static void LogError(const char* message);
+    // The library's log: a text message is first formatted with the arguments (numbered placeholders);
+    // any other message object is logged unchanged. Warnings are written unless logVerbosity is 0 or 1,
+    // errors unless it is 0, 1 or 2.
+    static void LogInfo(const char* message, std::initializer_list<ZorvaEngine::FormatArgument> args = {});
+    static void LogWarning(const char* message, std::initializer_list<ZorvaEngine::FormatArgument> args = {});
+    static void LogError(const char* message, std::initializer_list<ZorvaEngine::FormatArgument> args = {});
+    static void LogInfo(scripthost::ManagedObject* message);
+    static void LogWarning(scripthost::ManagedObject* message);
+    static void LogError(scripthost::ManagedObject* message);
 
     void Awake();
     void Update();

@@ -514,3 +514,24 @@ TEST_F(TweenRunnerTest, FindAndStopByTargetAndId)
     EXPECT_EQ(1u, TweenRunner::GetTweens().size());
     scripthost::Heap::FreeHandle(keep);
 }
+
+TEST_F(TweenRunnerTest, LogVerbosityGatesWarningsAndErrors)
+{
+    struct Case
+    {
+        int32_t verbosity;
+        size_t reports; // of one info, one warning and one error
+    };
+    const Case cases[] = {{0, 1}, {1, 1}, {2, 2}, {3, 3}};
+    for (const Case& k : cases)
+    {
+        g_Reports.clear();
+        TweenRunner::logVerbosity = k.verbosity;
+        TweenRunner::LogInfo("info {0}", {3});
+        TweenRunner::LogWarning("warning {0}", {1.5f});
+        TweenRunner::LogError("error");
+        EXPECT_EQ(k.reports, g_Reports.size()) << k.verbosity;
+        ASSERT_FALSE(g_Reports.empty());
+        EXPECT_EQ("info 3", g_Reports[0]);
+    }
+}
