@@ -347,6 +347,8 @@ void TweenRunner::DeclareScriptMembers(scripthost::ClassBuilder<TweenRunner>& c)
         .Field<&TweenRunner::logVerbosity>("logVerbosity")
         .Field<&TweenRunner::checkTargetsEachFrame>("checkTargetsEachFrame")
         .Field<&TweenRunner::realTimePassRunning>("realTimePassRunning", scripthost::kFieldPrivate)
+        // A static reference field: the collector keeps the stored runner's script object while it is stored.
+        .Field<&TweenRunner::s_Instance>("Instance", scripthost::kFieldPrivate)
         .Method<&TweenRunner::Awake>("Awake")
         .Method<&TweenRunner::Update>("Update")
         .Method<&TweenRunner::LateUpdate>("LateUpdate")

@@ -427,6 +427,8 @@ TEST_F(TweenRunnerTest, AddingWithoutARunnerMakesOne)
     // Level 0's runner (if any) is destroyed; the next tween makes a new one on a new game object.
     if (TweenRunner* runner = TweenRunner::get_Instance())
         ZorvaEngine::Object::DestroyImmediate(runner->get_gameObject());
+    // The stored runner's script object outlives a collection, so the check reads a live object.
+    scripthost::Heap::Collect();
     EXPECT_EQ(nullptr, TweenRunner::get_Instance());
     TweenRunner::StartTween(m_Target, 1.0f, Config(1.0f));
     ASSERT_NE(nullptr, TweenRunner::get_Instance());
