@@ -215,11 +215,8 @@ class TweenRunnerTest : public ::testing::Test
 
 TEST_F(TweenRunnerTest, EachPassAdvancesItsTweens)
 {
-    struct Case
-    {
-        GoUpdatePass pass;
-    };
-    for (GoUpdatePass pass : {GoUpdatePass::Update, GoUpdatePass::LateUpdate, GoUpdatePass::RealTimeUpdate})
+    for (GoUpdatePass pass :
+         {GoUpdatePass::Update, GoUpdatePass::LateUpdate, GoUpdatePass::FixedUpdate, GoUpdatePass::RealTimeUpdate})
     {
         m_Target->value = 0.0f;
         GoTween* tween = TweenRunner::StartTween(m_Target, 10.0f, Config(10.0f, pass));
