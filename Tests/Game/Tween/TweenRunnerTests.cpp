@@ -166,6 +166,10 @@ class TweenRunnerTest : public ::testing::Test
         scripthost::Heap::FreeHandle(m_TargetHandle);
         if (m_Started)
         {
+            // With the list empty the real-time pass ends on the next frame; its coroutine object releases
+            // the coroutine record in its finalizer, which the host's shutdown does not run.
+            Frame();
+            scripthost::Heap::Collect();
             EXPECT_TRUE(ShutdownPlayer(true, true));
             GetPlayerShellServices() = PlayerShellServices();
         }
