@@ -2,6 +2,7 @@
 
 #include "Classes/MotionSensors.h"
 #include "Classes/ShellRegistration.h"
+#include "Game/Module/GameScriptModule.h"
 #include "Platform/Core/ApplicationFolders.h"
 #include "Platform/Core/ShellConsole.h"
 #include "Platform/ScriptHost/ScriptHostRuntime.h"
@@ -108,6 +109,7 @@ void ShellRegisterModules()
     // the core class library registers itself when the host starts.
     for (CompiledScriptModuleRegistration registration : CompiledModules())
         registration();
+    RegisterGameScriptModule();
     RegisterZorvaEngineScriptModule();
 
     size_t count = 0;

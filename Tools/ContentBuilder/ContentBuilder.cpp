@@ -129,6 +129,8 @@ bool DescribeContent(ContentSession& session, ContentCatalog& catalog, core::str
         if (preload == nullptr)
             return Fail(error, "Cannot make the PreloadData of " + sharedName);
         shared.AddWithPathID(1, *preload);
+        if (!AddTweenRunnerObject(session, *levels[i], shared))
+            return Fail(error, "Cannot make the tween runner of level " + LevelFileName(i));
         for (const ContentFile::Entry& entry : shared.GetObjects())
             if (entry.object != preload)
                 preload->m_Assets.push_back(PPtr<Object>(entry.object));

@@ -1,5 +1,6 @@
 #include "Tools/ContentBuilder/ManagedModuleContent.h"
 
+#include "Game/Module/GameScriptModule.h"
 #include "Platform/ScriptHost/HostClass.h"
 #include "Platform/ScriptHost/ModuleManifest.h"
 #include "Runtime/ScriptInterface/ZorvaEngineScriptModule.h"
@@ -13,10 +14,10 @@ namespace
 constexpr const char* kReservedModuleName = "ZorvaEditor.dll";
 
 // Every compiled module whose file goes into "Managed", in list order after the reserved entry. The game's
-// modules join here as they are written.
+// behaviour module follows.
 std::vector<scripthost::HostModule*> RegisterCompiledModules()
 {
-    return {RegisterZorvaEngineScriptModule()};
+    return {RegisterZorvaEngineScriptModule(), RegisterGameScriptModule()};
 }
 
 bool WriteBytes(const core::string& path, const std::vector<uint8_t>& bytes)

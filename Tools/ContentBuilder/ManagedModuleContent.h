@@ -5,9 +5,8 @@
 // builder is (the two programs link the same modules).
 //
 // The modules, in the runtime manager's order: index 0 the engine's script API module ("ZorvaEngine.dll"),
-// index 1 reserved (never loaded by the player), then the game's behaviour modules. The core library
-// ("mscorlib.dll") is part of the host and has no file. The game has no behaviour module yet, so the list
-// holds the engine's module alone; the reserved entry joins with the first game module.
+// index 1 reserved (never loaded by the player; it has no file), then the game's behaviour module
+// ("Assembly-CSharp.dll"). The core library ("mscorlib.dll") is part of the host and has no file.
 
 #include "Runtime/Core/Containers/CoreContainers.h"
 #include "Runtime/Core/Containers/CoreString.h"

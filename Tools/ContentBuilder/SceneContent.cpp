@@ -1,9 +1,12 @@
 #include "Tools/ContentBuilder/SceneContent.h"
 
+#include "Game/Module/GameScriptModule.h"
 #include "Runtime/Audio/AudioListener.h"
 #include "Runtime/Camera/Camera.h"
 #include "Runtime/Core/Scene/GameObject.h"
 #include "Runtime/Core/Scene/Transform.h"
+#include "Runtime/Mono/MonoBehaviour.h"
+#include "Runtime/Mono/MonoScript.h"
 #include "Tools/ContentBuilder/ContentFile.h"
 #include "Tools/ContentBuilder/ContentSession.h"
 
@@ -116,5 +119,32 @@ bool AddSceneObjects(ContentSession& session, const SceneDescription& scene, Con
         if (listener != nullptr)
             file.Add(*listener);
     }
+    return true;
+}
+
+bool AddTweenRunnerObject(ContentSession& session, ContentFile& levelFile, ContentFile& sharedFile)
+{
+    MonoScript* script = session.Create<MonoScript>();
+    GameObject* gameObject = session.Create<GameObject>();
+    Transform* transform = session.Create<Transform>();
+    MonoBehaviour* runner = session.Create<MonoBehaviour>();
+    if (script == nullptr || gameObject == nullptr || transform == nullptr || runner == nullptr)
+        return false;
+    script->SetName("TweenRunner");
+    script->InitMonoScript(core::string(), core::string("TweenRunner"), core::string(),
+                           core::string(kGameScriptModuleName), false);
+    sharedFile.Add(*script);
+
+    gameObject->SetName("TweenRunner");
+    transform->SetLocalPosition(kZero);
+    transform->SetLocalScale(kOne);
+    gameObject->AppendComponentNoNotify(transform);
+    // The script reference only: the behaviour binds to its class when the level loads.
+    runner->m_Script = script->GetInstanceID();
+    gameObject->AppendComponentNoNotify(runner);
+    gameObject->Activate();
+    levelFile.Add(*gameObject);
+    levelFile.Add(*transform);
+    levelFile.Add(*runner);
     return true;
 }

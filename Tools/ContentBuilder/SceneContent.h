@@ -39,3 +39,7 @@ const SceneDescription* GetSceneDescription(int levelIndex);
 // Makes the scene's game objects (each game object followed by its components, parents before children)
 // and adds them to the file. False when a class the scene needs cannot be made.
 bool AddSceneObjects(ContentSession& session, const SceneDescription& scene, ContentFile& file);
+
+// The tween runner's game object, which every level holds: "TweenRunner" with its Transform and the
+// TweenRunner behaviour of the game's module, whose script asset goes into the level's shared assets file.
+bool AddTweenRunnerObject(ContentSession& session, ContentFile& levelFile, ContentFile& sharedFile);

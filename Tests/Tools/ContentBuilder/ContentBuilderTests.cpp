@@ -3,6 +3,7 @@
 // objects and hierarchies, the shared assets' preload data, the built-in resources at the table's
 // identifiers, the module manifests; and the refusals (a folder that cannot be made, a missing font).
 
+#include "Game/Module/GameScriptModule.h"
 #include "Platform/ScriptHost/HostClass.h"
 #include "Platform/ScriptHost/ModuleManifest.h"
 #include "Runtime/Audio/AudioClip.h"
@@ -18,6 +19,7 @@
 #include "Runtime/Graphics/Shader.h"
 #include "Runtime/Graphics/Texture2D.h"
 #include "Runtime/Input/InputManager.h"
+#include "Runtime/Mono/MonoBehaviour.h"
 #include "Runtime/Mono/MonoManager.h"
 #include "Runtime/Mono/MonoScript.h"
 #include "Runtime/ScriptInterface/ZorvaEngineScriptModule.h"
@@ -192,6 +194,8 @@ TEST_F(ContentBuilderTest, MainDataHoldsTheGlobalManagersInSlotOrderThenLevelZer
         if (GetSceneDescription(0)->objects[i].hasAudioListener)
             expected.push_back(AudioListener::kClassID);
     }
+    // The tween runner's game object closes the level.
+    expected.insert(expected.end(), {GameObject::kClassID, Transform::kClassID, MonoBehaviour::kClassID});
     EXPECT_EQ(ClassesOf("mainData"), expected);
     const std::vector<int32_t> pathIDs = PathIDsOf("mainData");
     ASSERT_FALSE(pathIDs.empty());
@@ -235,8 +239,11 @@ TEST_F(ContentBuilderTest, ManagersCarryTheGameSettings)
 
     MonoManager* mono = Read<MonoManager>("mainData", pathIDOf(MonoManager::kClassID));
     ASSERT_NE(mono, nullptr);
-    ASSERT_EQ(mono->GetAssemblyNames().size(), 1u);
+    // The engine's module, the reserved entry, then the game's behaviour module.
+    ASSERT_EQ(mono->GetAssemblyNames().size(), 3u);
     EXPECT_STREQ(mono->GetAssemblyNames()[0].c_str(), "ZorvaEngine.dll");
+    EXPECT_STREQ(mono->GetAssemblyNames()[1].c_str(), "ZorvaEditor.dll");
+    EXPECT_STREQ(mono->GetAssemblyNames()[2].c_str(), kGameScriptModuleName);
     EXPECT_TRUE(mono->GetScripts().empty());
 }
 
@@ -261,7 +268,8 @@ TEST_F(ContentBuilderTest, ScenesKeepTheirGameObjectsHierarchiesAndTransforms)
             cameras += scene.objects[i].hasCamera ? 1 : 0;
             listeners += scene.objects[i].hasAudioListener ? 1 : 0;
         }
-        ASSERT_EQ(classes.size(), static_cast<size_t>(first - 1) + 2 * scene.count + cameras + listeners);
+        // The scene's objects, then the tween runner's game object, Transform and behaviour.
+        ASSERT_EQ(classes.size(), static_cast<size_t>(first - 1) + 2 * scene.count + cameras + listeners + 3);
 
         // Everything first, so the references between them resolve to the objects read. Each game object is
         // followed by its Transform and, on a camera object, its Camera (and the listener where there is one).
@@ -363,10 +371,16 @@ TEST_F(ContentBuilderTest, LevelsHoldNoGlobalManagersAndSharedAssetsStartWithPre
     for (const char* shared : {"sharedassets0.assets", "sharedassets1.assets"})
     {
         SCOPED_TRACE(shared);
-        EXPECT_EQ(ClassesOf(shared), std::vector<int>{PreloadData::kClassID});
+        // The PreloadData, then the tween runner's script asset, which it lists.
+        EXPECT_EQ(ClassesOf(shared), (std::vector<int>{PreloadData::kClassID, MonoScript::kClassID}));
         PreloadData* preload = Read<PreloadData>(shared, 1);
         ASSERT_NE(preload, nullptr);
-        EXPECT_TRUE(preload->m_Assets.empty());
+        ASSERT_EQ(preload->m_Assets.size(), 1u);
+        MonoScript* script = Read<MonoScript>(shared, 2);
+        ASSERT_NE(script, nullptr);
+        EXPECT_EQ(preload->m_Assets[0].GetInstanceID(), script->GetInstanceID());
+        EXPECT_STREQ(script->GetScriptClassName().c_str(), "TweenRunner");
+        EXPECT_STREQ(script->GetAssemblyName().c_str(), kGameScriptModuleName);
     }
 }
 
@@ -494,7 +508,7 @@ TEST_F(ContentBuilderTest, BuiltinShadersAreMappedByNameAndTheAlwaysIncludedOnes
     EXPECT_EQ(listed, included);
 }
 
-TEST_F(ContentBuilderTest, ManagedHoldsTheEngineModuleManifest)
+TEST_F(ContentBuilderTest, ManagedHoldsTheEngineAndGameModuleManifests)
 {
     BuildAndOpen();
     std::ifstream in(m_Data + "/Managed/ZorvaEngine.dll", std::ios::binary);
@@ -504,9 +518,16 @@ TEST_F(ContentBuilderTest, ManagedHoldsTheEngineModuleManifest)
               scripthost::ManifestReadResult::kOk);
     EXPECT_EQ(manifest.moduleName, "ZorvaEngine.dll");
     EXPECT_EQ(manifest.classListHash, RegisterZorvaEngineScriptModule()->GetClassListHash());
+    // And the game's module beside it.
+    std::ifstream gameIn(m_Data + "/Managed/" + kGameScriptModuleName, std::ios::binary);
+    const std::vector<char> gameBytes((std::istreambuf_iterator<char>(gameIn)), std::istreambuf_iterator<char>());
+    scripthost::ModuleManifest gameManifest;
+    ASSERT_EQ(scripthost::ReadModuleManifest(gameBytes.data(), gameBytes.size(), gameManifest),
+              scripthost::ManifestReadResult::kOk);
+    EXPECT_EQ(gameManifest.classListHash, RegisterGameScriptModule()->GetClassListHash());
     EXPECT_EQ(
         std::distance(std::filesystem::directory_iterator(m_Data + "/Managed"), std::filesystem::directory_iterator()),
-        1);
+        2);
 }
 
 TEST_F(ContentBuilderTest, BuildingAgainReplacesTheFolderAndLeavesNoObjectBehind)

@@ -20,6 +20,8 @@ Couldn't call method RegisterUECatcher because the class UnhandledExceptionHandl
  
 (Filename:  Line: 0)
 
+Loading <bundle>/Data/Managed/Assembly-CSharp.dll into Zorva Child Domain
+Platform assembly: <bundle>/Data/Managed/Assembly-CSharp.dll (this message is harmless)
 Unable to find type [ZorvaEngine.dll]ZorvaEngine.RectOffset
  
 (Filename:  Line: 0)
@@ -179,7 +181,7 @@ Unable to find method FireDisplaysUpdated in [ZorvaEngine.dll]ZorvaEngine.Displa
 - Completed reload, in <t> seconds
 UnloadTime: <t> ms
 
-Unloading 2 unused Assets to reduce memory usage. Loaded Objects now: 50.
+Unloading 3 unused Assets to reduce memory usage. Loaded Objects now: 54.
 Total: <t> ms (FindLiveObjects: <t> ms CreateObjectMapping: <t> ms MarkObjects: <t> ms  DeleteObjects: <t> ms)
 
 )transcript";

@@ -1,0 +1,17 @@
+#include "Game/Module/GameScriptModule.h"
+
+#include "Game/Tween/TweenRunner.h"
+#include "Platform/ScriptHost/ScriptHostRegistration.h"
+
+namespace
+{
+void DeclareGameScriptModule(scripthost::ModuleBuilder& m)
+{
+    DeclareTweenScriptClasses(m);
+}
+} // namespace
+
+scripthost::HostModule* RegisterGameScriptModule()
+{
+    return scripthost::RegisterModule(kGameScriptModuleName, &DeclareGameScriptModule);
+}
