@@ -228,7 +228,6 @@ Camera RenderManagerSceneSteps.finishParticleUpdate
 Camera RenderManagerSceneSteps.processPendingSceneUpdates
 Camera SetDisplayCountQuery
 Core SetIAnimation
-Core SetIAudio
 Core SetIPhysics
 Core SetIRaycast
 Core SetITerrainManager
@@ -297,7 +296,6 @@ Player PlayerServices.sendMouseEvents
 Player PlayerServices.setStereoEye
 Player PlayerServices.shaderFrameCleanup
 Player PlayerServices.updateSkinnedMeshes
-Player PlayerServices.videoTextureUpdate
 Player PlayerShellServices.isGPUSupported
 Player PlayerShellServices.releaseHardwareStatistics
 Player PlayerShellServices.setDefaultGUIFont
