@@ -11,6 +11,7 @@
 #include "Runtime/Mono/ScriptingExceptions.h"
 #include "Runtime/Mono/ScriptingObjectBridge.h"
 #include "Runtime/Mono/ScriptingUtility.h"
+#include "Tests/Audio/AudioScriptTestSupport.h"
 #include "Tests/Audio/AudioTestSupport.h"
 #include "Tests/Support/ScriptModuleFolder.h"
 #include "Tests/Support/TestBundleFolders.h"
@@ -18,7 +19,6 @@
 #include <atomic>
 #include <cmath>
 #include <filesystem>
-#include <latch>
 #include <mutex>
 #include <system_error>
 #include <thread>
@@ -59,13 +59,9 @@ void ResetFilters()
     script.channels.clear();
 }
 
-class FilterObjectClass : public ScriptingObject
+class FilterComponentClass : public AudioTestScriptObject
 {
-    ZORVA_SCRIPT_CLASS(FilterObjectClass, scripthost::ManagedObject, "ZorvaEngine", "Object")
-};
-class FilterComponentClass : public FilterObjectClass
-{
-    ZORVA_SCRIPT_CLASS(FilterComponentClass, FilterObjectClass, "ZorvaEngine", "Component")
+    ZORVA_SCRIPT_CLASS(FilterComponentClass, AudioTestScriptObject, "ZorvaEngine", "Component")
 };
 class FilterBehaviourClass : public FilterComponentClass
 {
@@ -127,7 +123,7 @@ class PlainBehaviour : public FilterMonoBehaviourClass
     ZORVA_SCRIPT_CLASS(PlainBehaviour, FilterMonoBehaviourClass, "", "PlainBehaviour")
 };
 
-constexpr const char* kFilterEngineModule = "ZorvaEngine.dll";
+constexpr const char* kFilterEngineModule = kAudioTestEngineModule;
 constexpr const char* kFilterGameModule = "Assembly-CSharp.dll";
 
 class AudioScriptFilterTest : public AudioTest
@@ -146,14 +142,10 @@ class AudioScriptFilterTest : public AudioTest
         if (!registered)
         {
             registered = true;
-            scripthost::RegisterModule(kFilterEngineModule,
-                                       [](scripthost::ModuleBuilder& m)
-                                       {
-                                           m.Class<FilterObjectClass>();
-                                           m.Class<FilterComponentClass>();
-                                           m.Class<FilterBehaviourClass>();
-                                           m.Class<FilterMonoBehaviourClass>();
-                                       });
+            scripthost::ModuleBuilder engine(AudioTestEngineModule());
+            engine.Class<FilterComponentClass>();
+            engine.Class<FilterBehaviourClass>();
+            engine.Class<FilterMonoBehaviourClass>();
             scripthost::RegisterModule(kFilterGameModule,
                                        [](scripthost::ModuleBuilder& m)
                                        {
@@ -225,27 +217,6 @@ class AudioScriptFilterTest : public AudioTest
     TestBundleFolders m_Folders;
 };
 
-// How many of four new threads get an attachment slot at the same time (4 when every slot is free).
-int FreeAttachmentSlots()
-{
-    std::atomic<int> attached{0};
-    std::latch allTried(4);
-    std::vector<std::thread> threads;
-    scripthost::Domain* domain = GetCurrentScriptingDomain();
-    for (int i = 0; i < 4; ++i)
-        threads.emplace_back(
-            [&]
-            {
-                const bool ok = AttachScriptingThread(domain) != 0;
-                attached += ok ? 1 : 0;
-                allTried.arrive_and_wait();
-                if (ok)
-                    ReleaseScriptingThreadAttachment();
-            });
-    for (std::thread& thread : threads)
-        thread.join();
-    return attached.load();
-}
 } // namespace
 
 TEST(AudioModuleClasses, TheModuleOffersItsClassesInItsOrderAndOwnsOneAudioObject)
@@ -335,7 +306,7 @@ TEST_F(AudioScriptFilterTest, AScriptFilterProcessesMixerBlocksOnTheMixerThreadA
         EXPECT_EQ(script.channels, std::vector<int>(4, 2));
     }
     EXPECT_FALSE(filter->IsBusy());
-    EXPECT_EQ(FreeAttachmentSlots(), 4);
+    EXPECT_EQ(FreeScriptAttachmentSlots(), 4);
 
     // Disabled: bypassed and not called; the sound passes untouched.
     behaviour.SetEnabled(false);
