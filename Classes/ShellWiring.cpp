@@ -13,6 +13,7 @@
 #include "Classes/Zorva/GLES/ShellTextureCache.h"
 #include "Classes/ZorvaAppController.h"
 #include "Platform/Clock/Clock.h"
+#include "Runtime/Audio/WebCamTexture.h"
 #include "Runtime/Camera/Camera.h"
 #include "Runtime/Core/Modules/SeamRegistry.h"
 #include "Runtime/Core/Objects/ModuleRegistry.h"
@@ -103,6 +104,9 @@ void InstallDisplayServices()
     MarkSeamFilledByProduction("RenderingSurfaceHooks.textureCache");
     hooks.notifyFrameResolved = [] { ShellNotifyRenderDelegate(kOnFrameResolved); };
     MarkSeamFilledByProduction("RenderingSurfaceHooks.notifyFrameResolved");
+    // A camera texture may turn non-readable where the texture cache exists (the same OS flag).
+    SetCaptureTextureCacheQuery(&ShellCanUseTextureCache);
+    MarkSeamFilledByProduction("SetCaptureTextureCacheQuery");
 }
 } // namespace
 

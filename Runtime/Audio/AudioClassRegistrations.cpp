@@ -6,6 +6,7 @@
 #include "Runtime/Audio/AudioManager.h"
 #include "Runtime/Audio/AudioReverbZone.h"
 #include "Runtime/Audio/AudioSource.h"
+#include "Runtime/Audio/WebCamTexture.h"
 #include "Runtime/Core/Objects/ClassRegistrationLists.h"
 
 const int kAudioModuleClassOrder[kAudioModuleClassCount] = {11,  81,  82,  83,  180, 164, 165,
@@ -35,6 +36,7 @@ const AudioClassEntry kAudioClassEntries[] = {
     {AudioLowPassFilter::kClassID, &AudioLowPassFilter::RegisterClass, nullptr},
     {AudioDistortionFilter::kClassID, &AudioDistortionFilter::RegisterClass, nullptr},
     {AudioFilter::kClassID, &AudioFilter::RegisterClass, nullptr},
+    {WebCamTexture::kClassID, &WebCamTexture::RegisterClass, nullptr},
 };
 } // namespace
 

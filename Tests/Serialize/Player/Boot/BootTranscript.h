@@ -220,7 +220,8 @@ Total: <t> ms (FindLiveObjects: <t> ms CreateObjectMapping: <t> ms MarkObjects: 
 
 )transcript";
 
-inline const char* const kExpectedOpenSeams = R"seams(Bundles PlatformDownloadStandIn
+inline const char* const kExpectedOpenSeams = R"seams(Audio SetCaptureTextureCacheQuery
+Bundles PlatformDownloadStandIn
 Bundles SetCachedDownloadBundleFunction
 Camera CameraRenderStandIn
 Camera CameraTargetTextureStandIn
