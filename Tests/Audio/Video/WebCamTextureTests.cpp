@@ -260,3 +260,55 @@ TEST_F(WebCamTextureTest, OnMesaTheCameraFrameReachesTheTextureBottomUpUntilPaus
     delete device;
     GetGraphicsCaps() = savedCaps;
 }
+
+TEST_F(WebCamTextureTest, TheGLRecorderShowsTheWholeTextureThenAFrameUploadPerNewFrame)
+{
+    const GfxCapabilities savedCaps = GetGraphicsCaps();
+    GfxDevice* device = nullptr;
+    {
+        ScopedGLRecorder recorder;
+        recorder->SetString(GL_EXTENSIONS, "GL_OES_rgb8_rgba8");
+        recorder->SetString(GL_RENDERER, "Mali-400");
+        recorder->SetInteger(GL_MAX_VERTEX_ATTRIBS, 8);
+        recorder->SetInteger(GL_MAX_COMBINED_TEXTURE_IMAGE_UNITS, 8);
+        recorder->SetInteger(GL_MAX_TEXTURE_SIZE, 4096);
+        recorder->SetInteger(GL_MAX_RENDERBUFFER_SIZE, 4096);
+        FillTextureFormatServices(GetTextureFormatServices());
+        {
+            ScopedConsoleCapture quiet;
+            device = CreateGLES20Device();
+        }
+        SetGfxDevice(device);
+        GetGraphicsCaps().npotSupport = 0;
+
+        auto camera = AddFakeDevice(CameraOf("Camera"));
+        WebCamTexture& texture = MakeWebCam();
+        texture.Play();
+        recorder->ClearCalls();
+        IAudio& audio = *GetIAudio();
+        audio.UpdateVideoTextures(); // no frame yet: nothing
+        EXPECT_TRUE(recorder->GetCallsStartingWith({"glTexImage2D(", "glTexSubImage2D("}).empty());
+        SendFakeFrame(*camera, 6, 3, ColourFrame(6, 3));
+        WaitForFrames(texture);
+        audio.UpdateVideoTextures();
+        const auto first = recorder->GetCallsStartingWith({"glTexImage2D(", "glTexSubImage2D("});
+        ASSERT_EQ(first.size(), 2u);
+        EXPECT_EQ(first[0].rfind("glTexImage2D(GL_TEXTURE_2D, 0, ", 0), 0u) << first[0];
+        EXPECT_NE(first[0].find(", 8, 4, 0, "), std::string::npos) << first[0];
+        EXPECT_NE(first[1].find("0, 0, 7, 4, "), std::string::npos) << first[1];
+        recorder->ClearCalls();
+        audio.UpdateVideoTextures(); // no new frame: no upload
+        EXPECT_TRUE(recorder->GetCallsStartingWith({"glTexImage2D(", "glTexSubImage2D("}).empty());
+        SendFakeFrame(*camera, 6, 3, ColourFrame(6, 3));
+        WaitForFrames(texture);
+        audio.UpdateVideoTextures();
+        EXPECT_EQ(recorder->GetCallsStartingWith({"glTexSubImage2D("}).size(), 1u);
+        EXPECT_TRUE(recorder->GetCallsStartingWith({"glTexImage2D("}).empty());
+        for (WebCamTexture* made : m_Textures)
+            DestroySingleObject(made);
+        m_Textures.clear();
+        SetGfxDevice(nullptr);
+        delete device;
+    }
+    GetGraphicsCaps() = savedCaps;
+}
