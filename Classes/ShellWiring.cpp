@@ -11,9 +11,9 @@
 #include "Classes/Zorva/GLES/RenderingSurfaceHooks.h"
 #include "Classes/Zorva/GLES/RenderingSurfaceRebuild.h"
 #include "Classes/Zorva/GLES/ShellTextureCache.h"
+#include "Classes/Zorva/ShellCaptureTextureCache.h"
 #include "Classes/ZorvaAppController.h"
 #include "Platform/Clock/Clock.h"
-#include "Runtime/Audio/WebCamTexture.h"
 #include "Runtime/Camera/Camera.h"
 #include "Runtime/Core/Modules/SeamRegistry.h"
 #include "Runtime/Core/Objects/ModuleRegistry.h"
@@ -104,9 +104,9 @@ void InstallDisplayServices()
     MarkSeamFilledByProduction("RenderingSurfaceHooks.textureCache");
     hooks.notifyFrameResolved = [] { ShellNotifyRenderDelegate(kOnFrameResolved); };
     MarkSeamFilledByProduction("RenderingSurfaceHooks.notifyFrameResolved");
-    // A camera texture may turn non-readable where the texture cache exists (the same OS flag).
-    SetCaptureTextureCacheQuery(&ShellCanUseTextureCache);
-    MarkSeamFilledByProduction("SetCaptureTextureCacheQuery");
+    // Non-readable camera textures show their frames through the texture cache (where it exists).
+    SetCaptureTextureCacheHooks(MakeShellCaptureTextureCacheHooks());
+    MarkSeamFilledByProduction("SetCaptureTextureCacheHooks");
 }
 } // namespace
 

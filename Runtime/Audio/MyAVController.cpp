@@ -1,10 +1,37 @@
 #include "Runtime/Audio/MyAVController.h"
 
+#include "Runtime/Core/Modules/SeamRegistry.h"
+#include "Runtime/GfxDevice/GfxDevice.h"
+#include "Runtime/GfxDevice/TextureIdMap.h"
+#include "Runtime/Graphics/Texture.h"
+#include "Runtime/Graphics/TextureDimension.h"
+
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
 #include <limits>
+
+namespace
+{
+CaptureTextureCacheHooks g_TextureCacheHooks;
+const SeamDeclaration kCaptureTextureCacheSeam("SetCaptureTextureCacheHooks", "Audio");
+} // namespace
+
+void SetCaptureTextureCacheHooks(const CaptureTextureCacheHooks& hooks)
+{
+    g_TextureCacheHooks = hooks;
+}
+
+const CaptureTextureCacheHooks& GetCaptureTextureCacheHooks()
+{
+    return g_TextureCacheHooks;
+}
+
+bool IsCaptureTextureCacheSupported()
+{
+    return g_TextureCacheHooks.isSupported != nullptr && g_TextureCacheHooks.isSupported();
+}
 
 const MyAVController::Preset MyAVController::kPresets[5] = {
     {192, 144, capture::kPresetLow},       {480, 360, capture::kPresetMedium},      {640, 480, capture::kPreset640x480},
@@ -90,11 +117,53 @@ bool MyAVController::NeedInitTexture()
 
 void MyAVController::InitTexture(uint32_t* frameBuffer, int rowLength, int rows)
 {
+    void* cache = nullptr;
+    if (frameBuffer == nullptr && IsCaptureTextureCacheSupported() && g_TextureCacheHooks.createCache != nullptr)
+        cache = g_TextureCacheHooks.createCache();
     std::lock_guard<std::mutex> lock(m_FrameMutex);
+    m_CVTextureCache = cache;
     m_WantsTextureCache = frameBuffer == nullptr;
     m_ImageBuffer = frameBuffer;
     m_BufferRowLength = frameBuffer != nullptr ? std::max(rowLength, 0) : 0;
     m_BufferRows = frameBuffer != nullptr ? std::max(rows, 0) : 0;
+}
+
+void MyAVController::UpdateTexture(TextureID texture)
+{
+    const CaptureTextureCacheHooks& hooks = g_TextureCacheHooks;
+    if (m_CVTextureCache == nullptr)
+        return;
+    if (m_CVTextureCacheTexture != nullptr && hooks.release != nullptr)
+        hooks.release(m_CVTextureCacheTexture);
+    m_CVTextureCacheTexture = nullptr;
+    if (hooks.flush != nullptr)
+        hooks.flush(m_CVTextureCache);
+    std::shared_ptr<media::PixelBuffer> image;
+    int width = 0, height = 0;
+    {
+        std::lock_guard<std::mutex> lock(m_FrameMutex);
+        image = m_CVImageBuffer;
+        width = m_Width;
+        height = m_Height;
+    }
+    if (image == nullptr || hooks.createTextureFromImage == nullptr)
+        return;
+    constexpr uint32_t kBGRA = 0x80E1, kUnsignedByte = 0x1401;
+    constexpr int32_t kRGBA = 0x1908;
+    m_CVTextureCacheTexture =
+        hooks.createTextureFromImage(m_CVTextureCache, image, width, height, kBGRA, kRGBA, kUnsignedByte);
+    if (m_CVTextureCacheTexture == nullptr)
+        return;
+    const uint32_t name = hooks.textureName != nullptr ? hooks.textureName(m_CVTextureCacheTexture) : 0;
+    TextureIdMap& map = GetTextureIdMap();
+    if (map.FindName(texture) == name)
+        return;
+    map.Set(texture, name);
+    if (!IsGfxDeviceCreated())
+        return;
+    GfxDevice& device = GetGfxDevice();
+    device.SetTexture(kShaderFragment, 0, 0, texture, kTexDim2D, std::numeric_limits<float>::infinity());
+    device.SetTextureParams(texture, kTexDim2D, kTexFilterBilinear, kTexWrapClamp, 1, false, 0);
 }
 
 void MyAVController::Start()
@@ -126,7 +195,16 @@ void MyAVController::Stop()
     m_Output.reset();
     m_Session.reset();
     m_Queue.reset();
+    if (g_TextureCacheHooks.release != nullptr)
+    {
+        if (m_CVTextureCacheTexture != nullptr)
+            g_TextureCacheHooks.release(m_CVTextureCacheTexture);
+        if (m_CVTextureCache != nullptr)
+            g_TextureCacheHooks.release(m_CVTextureCache);
+    }
+    m_CVTextureCacheTexture = nullptr;
     std::lock_guard<std::mutex> lock(m_FrameMutex);
+    m_CVTextureCache = nullptr;
     m_ImageBuffer = nullptr;
     m_CVImageBuffer.reset();
 }
@@ -135,7 +213,7 @@ void MyAVController::DidOutputSampleBuffer(const capture::SampleBuffer& sample)
 {
     std::lock_guard<std::mutex> lock(m_FrameMutex);
     m_CVImageBuffer.reset();
-    if (m_WantsTextureCache)
+    if (m_CVTextureCache != nullptr)
         m_CVImageBuffer = sample.imageBuffer;
     m_Width = static_cast<int>(sample.width);
     m_Height = static_cast<int>(sample.height);

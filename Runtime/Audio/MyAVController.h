@@ -10,10 +10,28 @@
 // uploads the buffer.
 
 #include "Platform/Capture/Capture.h"
+#include "Runtime/GfxDevice/GfxDeviceTypes.h"
 
 #include <cstdint>
 #include <memory>
 #include <mutex>
+
+// The system's texture cache as the non-readable capture uses it (the shell installs its functions; without
+// them there is none). Handles are opaque; release ends a cache or a cache texture.
+struct CaptureTextureCacheHooks
+{
+    bool (*isSupported)() = nullptr;
+    void* (*createCache)() = nullptr;
+    void (*flush)(void* cache) = nullptr;
+    void* (*createTextureFromImage)(void* cache, const std::shared_ptr<media::PixelBuffer>& image, int width,
+                                    int height, uint32_t format, int32_t internalFormat, uint32_t type) = nullptr;
+    uint32_t (*textureName)(void* cacheTexture) = nullptr;
+    void (*release)(void* object) = nullptr;
+};
+void SetCaptureTextureCacheHooks(const CaptureTextureCacheHooks& hooks);
+const CaptureTextureCacheHooks& GetCaptureTextureCacheHooks();
+// IsCVTextureCacheSupported.
+bool IsCaptureTextureCacheSupported();
 
 class MyAVController : public capture::SampleBufferDelegate, public std::enable_shared_from_this<MyAVController>
 {
@@ -36,6 +54,8 @@ class MyAVController : public capture::SampleBufferDelegate, public std::enable_
     // initTexture: the texture's frame buffer (rowLength x rows 32-bit pixels), or null for a non-readable
     // texture, which then takes frames through the texture cache (none while the system offers none).
     void InitTexture(uint32_t* frameBuffer, int rowLength, int rows);
+    // updateTexture: (main thread) the engine texture ID shows the latest frame's cache texture.
+    void UpdateTexture(TextureID texture);
     void Start();
     void Pause();
     void Stop();
@@ -69,6 +89,8 @@ class MyAVController : public capture::SampleBufferDelegate, public std::enable_
     int m_BufferRowLength = 0;
     int m_BufferRows = 0;
     bool m_WantsTextureCache = false; // a non-readable texture attached
+    void* m_CVTextureCache = nullptr;
+    void* m_CVTextureCacheTexture = nullptr;
     std::shared_ptr<media::PixelBuffer> m_CVImageBuffer;
     int m_Width = 0;
     int m_Height = 0;

@@ -4,7 +4,6 @@
 #include "Runtime/Audio/WebCamDevices.h"
 #include "Runtime/Core/Logging/LogAssert.h"
 #include "Runtime/Core/Memory/MemoryManager.h"
-#include "Runtime/Core/Modules/SeamRegistry.h"
 #include "Runtime/GfxDevice/GfxCapabilities.h"
 #include "Runtime/GfxDevice/GfxDevice.h"
 #include "Runtime/Graphics/Image.h"
@@ -18,9 +17,6 @@
 
 namespace
 {
-const SeamDeclaration kCaptureTextureCacheSeam("SetCaptureTextureCacheQuery", "Audio");
-CaptureTextureCacheQuery g_TextureCacheQuery = nullptr;
-
 int NextPowerOfTwo(int value)
 {
     int result = 1;
@@ -31,11 +27,6 @@ int NextPowerOfTwo(int value)
 
 constexpr uint32_t kWhitePixel = 255;
 } // namespace
-
-void SetCaptureTextureCacheQuery(CaptureTextureCacheQuery query)
-{
-    g_TextureCacheQuery = query;
-}
 
 // --- BaseVideoTexture -------------------------------------------------------------------------------------------
 
@@ -245,9 +236,8 @@ void WebCamTexture::UpdateVideoFrame()
         InitVideoMemory(width, height);
         m_Controller->InitTexture(m_IsReadable ? m_ImageBuffer : nullptr, m_PaddedWidth, m_PaddedHeight);
     }
+    m_Controller->UpdateTexture(m_TexID);
     frame.lock();
-    // The texture-cache path of non-readable capture is not offered by this layer: such frames never reach
-    // the texture.
     UploadFrame();
     m_Controller->ClearUpdated();
 }
@@ -279,7 +269,7 @@ bool WebCamTexture::CanSetReadable(bool flag) const
         ErrorString("Can't change readable state while already playing.");
         return false;
     }
-    if (flag || (g_TextureCacheQuery != nullptr && g_TextureCacheQuery()))
+    if (flag || IsCaptureTextureCacheSupported())
         return true;
     WarningString("Can't change readable state because CVOpenGLESTextureCache is not supported.");
     return false;

@@ -98,8 +98,3 @@ class WebCamTexture : public BaseWebCamTexture
     bool m_Started = false;
     std::shared_ptr<MyAVController> m_Controller;
 };
-
-// Whether the system offers the texture cache the non-readable capture needs (the shell installs its
-// answer; without one there is none).
-using CaptureTextureCacheQuery = bool (*)();
-void SetCaptureTextureCacheQuery(CaptureTextureCacheQuery query);

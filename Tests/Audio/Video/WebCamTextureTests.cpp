@@ -151,9 +151,11 @@ TEST_F(WebCamTextureTest, PlayingWithoutAMatchingCameraCapturesNothingAndReadabi
     EXPECT_FALSE(texture.SetReadable(false)); // no texture cache on this system
     EXPECT_TRUE(ConsoleHas("Can't change readable state because CVOpenGLESTextureCache is not supported."));
     EXPECT_TRUE(texture.SetReadable(true));
-    SetCaptureTextureCacheQuery([] { return true; });
+    CaptureTextureCacheHooks hooks;
+    hooks.isSupported = [] { return true; };
+    SetCaptureTextureCacheHooks(hooks);
     EXPECT_TRUE(texture.SetReadable(false));
-    SetCaptureTextureCacheQuery(nullptr);
+    SetCaptureTextureCacheHooks(CaptureTextureCacheHooks());
 }
 
 TEST_F(WebCamTextureTest, TheRotationAngleFollowsTheOrientationAndTheCamerasFacing)

@@ -220,7 +220,7 @@ Total: <t> ms (FindLiveObjects: <t> ms CreateObjectMapping: <t> ms MarkObjects: 
 
 )transcript";
 
-inline const char* const kExpectedOpenSeams = R"seams(Audio SetCaptureTextureCacheQuery
+inline const char* const kExpectedOpenSeams = R"seams(Audio SetCaptureTextureCacheHooks
 Bundles PlatformDownloadStandIn
 Bundles SetCachedDownloadBundleFunction
 Camera CameraRenderStandIn
