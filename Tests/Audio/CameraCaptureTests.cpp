@@ -219,7 +219,7 @@ TEST_F(CameraCaptureTest, AReadableCaptureCopiesFramesBottomUpOnTheCameraQueueWi
     EXPECT_EQ(SendFakeFrame(*device, 4, 2, NumberedFrame(4, 2)), 0);
 }
 
-TEST_F(CameraCaptureTest, ANonReadableCaptureKeepsEachFramesPixelBufferOnTheMainQueue)
+TEST_F(CameraCaptureTest, ANonReadableCaptureReceivesFramesOnTheMainQueueAndWithoutATextureCacheKeepsNone)
 {
     auto device = AddFakeDevice(CameraNamed("Camera"));
     auto controller = std::make_shared<MyAVController>();
@@ -235,6 +235,6 @@ TEST_F(CameraCaptureTest, ANonReadableCaptureKeepsEachFramesPixelBufferOnTheMain
     EXPECT_EQ(DispatchQueue::DrainMainQueue(), 1);
     auto lock = controller->LockFrame();
     EXPECT_TRUE(controller->IsUpdated());
-    ASSERT_NE(controller->GetImageBuffer(), nullptr);
-    EXPECT_EQ(controller->GetImageBuffer()->GetWidth(), 4u);
+    EXPECT_EQ(controller->GetWidth(), 4);
+    EXPECT_EQ(controller->GetImageBuffer(), nullptr); // no texture cache on this system: nothing to show it with
 }
