@@ -29,6 +29,14 @@ namespace
 {
 constexpr int kFilterRate = SoftwareAudioKit::kOutputRate;
 
+// Declares the last method's first parameter as System.Single[] (the C++ method takes the plain array, which is
+// what the host passes).
+template <class T> void DeclareFloatArrayParameter(scripthost::ClassBuilder<T>& c)
+{
+    c.GetClass().methods.back()->parameters[0] = {scripthost::kTypeSzArray,
+                                                  scripthost::ArrayClassOf(&scripthost::ClassOf<float>())};
+}
+
 // What the filter scripts do and what they saw (the mixer thread writes, the test reads, under the mutex).
 struct FilterScript
 {
@@ -77,7 +85,7 @@ class GainFilter : public FilterMonoBehaviourClass
 {
     ZORVA_SCRIPT_CLASS(GainFilter, FilterMonoBehaviourClass, "", "GainFilter")
   public:
-    void OnAudioFilterRead(scripthost::ArrayOf<float>* data, int32_t channels)
+    void OnAudioFilterRead(scripthost::ManagedArray* data, int32_t channels)
     {
         bool raise = false;
         {
@@ -98,6 +106,7 @@ class GainFilter : public FilterMonoBehaviourClass
     static void DeclareScriptMembers(scripthost::ClassBuilder<GainFilter>& c)
     {
         c.Method<&GainFilter::OnAudioFilterRead>("OnAudioFilterRead");
+        DeclareFloatArrayParameter(c);
     }
 };
 
@@ -106,7 +115,7 @@ class ConstantFilter : public FilterMonoBehaviourClass
 {
     ZORVA_SCRIPT_CLASS(ConstantFilter, FilterMonoBehaviourClass, "", "ConstantFilter")
   public:
-    void OnAudioFilterRead(scripthost::ArrayOf<float>* data, int32_t)
+    void OnAudioFilterRead(scripthost::ManagedArray* data, int32_t)
     {
         for (int32_t i = 0; i < data->GetLength(); ++i)
             data->At<float>(i) = 0.25f;
@@ -114,6 +123,7 @@ class ConstantFilter : public FilterMonoBehaviourClass
     static void DeclareScriptMembers(scripthost::ClassBuilder<ConstantFilter>& c)
     {
         c.Method<&ConstantFilter::OnAudioFilterRead>("OnAudioFilterRead");
+        DeclareFloatArrayParameter(c);
     }
 };
 
