@@ -13,6 +13,7 @@
 #include "Classes/Zorva/GLES/RenderingSurfaceHooks.h"
 #include "Classes/Zorva/GLES/RenderingSurfaceRebuild.h"
 #include "Classes/Zorva/GLES/ShellTextureCache.h"
+#include "Classes/Zorva/ShellCaptureTextureCache.h"
 #include "Classes/ZorvaAppController.h"
 #include "Classes/iPhoneWWW.h"
 #include "Platform/Clock/Clock.h"
@@ -108,6 +109,9 @@ void InstallDisplayServices()
     MarkSeamFilledByProduction("RenderingSurfaceHooks.textureCache");
     hooks.notifyFrameResolved = [] { ShellNotifyRenderDelegate(kOnFrameResolved); };
     MarkSeamFilledByProduction("RenderingSurfaceHooks.notifyFrameResolved");
+    // Non-readable camera textures show their frames through the texture cache (where it exists).
+    SetCaptureTextureCacheHooks(MakeShellCaptureTextureCacheHooks());
+    MarkSeamFilledByProduction("SetCaptureTextureCacheHooks");
 }
 void InstallDownloads()
 {

@@ -234,6 +234,19 @@ using FileCloseCallback = int (*)(void* handle, void* userData);
 using FileReadCallback = int (*)(void* handle, void* buffer, unsigned int size, unsigned int* bytesRead,
                                  void* userData);
 using FileSeekCallback = int (*)(void* handle, unsigned int position, void* userData);
+// A user DSP unit's processing (mixer thread, under the kit lock): in holds length frames of inChannels
+// interleaved floats; out, which starts as a copy of in, takes length frames of outChannels.
+using DSPReadCallback = int (*)(DSPHandle dsp, float* in, float* out, unsigned int length, int inChannels,
+                                int outChannels);
+
+// A user DSP unit: everything not set is zero.
+struct DSPDescription
+{
+    char name[32] = {};
+    int channels = 0; // 0: the mixer's channel count
+    DSPReadCallback read = nullptr;
+    void* userData = nullptr;
+};
 
 // What a sound is made from beyond its name or data. Everything not set is zero.
 struct CreateSoundExInfo
@@ -298,7 +311,11 @@ class AudioKit
     virtual int SystemSet3DListenerAttributes(SystemHandle system, int listener, const Vector* position,
                                               const Vector* velocity, const Vector* forward, const Vector* up) = 0;
     virtual int SystemGetDSPClock(SystemHandle system, unsigned int* high, unsigned int* low) = 0;
-    virtual int SystemGetSoftwareFormat(SystemHandle system, int* sampleRate, int* format, int* outputChannels) = 0;
+    // maxInputChannels: the most channels a sound (and so a DSP unit's input) may have.
+    virtual int SystemGetSoftwareFormat(SystemHandle system, int* sampleRate, int* format, int* outputChannels,
+                                        int* maxInputChannels) = 0;
+    // The mixer's block length in frames and the number of blocks it keeps.
+    virtual int SystemGetDSPBufferSize(SystemHandle system, unsigned int* bufferLength, int* bufferCount) = 0;
     virtual int SystemUpdate(SystemHandle system) = 0;
     // nameOrData: a path (UTF-16 when the mode has kModeUnicode), the file image (kModeOpenMemory), the
     // sound's name (kModeOpenUser), or the user-file name handed to the open callback.
@@ -310,6 +327,11 @@ class AudioKit
     // DSP units: a unit of a built-in type holds its parameters by index; hooked into a channel group's chain
     // it processes what the group mixes unless bypassed or inactive.
     virtual int SystemCreateDSPByType(SystemHandle system, int type, DSPHandle* dsp) = 0;
+    // A unit whose processing is the description's read callback; its user data is the description's.
+    virtual int SystemCreateDSP(SystemHandle system, const DSPDescription* description, DSPHandle* dsp) = 0;
+    // A channel whose voice is the unit (its read callback fed with silence); the unit leaves any chain.
+    virtual int SystemPlayDSP(SystemHandle system, int channelIndex, DSPHandle dsp, bool paused,
+                              ChannelHandle* channel) = 0;
     virtual int SystemCreateReverb(SystemHandle system, ReverbHandle* reverb) = 0;
 
     // Sound.
@@ -376,6 +398,8 @@ class AudioKit
     virtual int DSPGetBypass(DSPHandle dsp, bool* bypass) = 0;
     virtual int DSPSetActive(DSPHandle dsp, bool active) = 0;
     virtual int DSPGetActive(DSPHandle dsp, bool* active) = 0;
+    // A user unit's user data (null for a built-in unit).
+    virtual int DSPGetUserData(DSPHandle dsp, void** userData) = 0;
 
     // 3D reverb.
     virtual int ReverbRelease(ReverbHandle reverb) = 0;

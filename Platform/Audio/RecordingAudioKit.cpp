@@ -271,10 +271,17 @@ int RecordingAudioKit::SystemGetDSPClock(SystemHandle system, unsigned int* high
     ZORVA_KIT_CALL("SystemGetDSPClock", Arguments(system), m_Inner.SystemGetDSPClock(system, high, low));
 }
 
-int RecordingAudioKit::SystemGetSoftwareFormat(SystemHandle system, int* sampleRate, int* format, int* outputChannels)
+int RecordingAudioKit::SystemGetSoftwareFormat(SystemHandle system, int* sampleRate, int* format, int* outputChannels,
+                                               int* maxInputChannels)
 {
     ZORVA_KIT_CALL("SystemGetSoftwareFormat", Arguments(system),
-                   m_Inner.SystemGetSoftwareFormat(system, sampleRate, format, outputChannels));
+                   m_Inner.SystemGetSoftwareFormat(system, sampleRate, format, outputChannels, maxInputChannels));
+}
+
+int RecordingAudioKit::SystemGetDSPBufferSize(SystemHandle system, unsigned int* bufferLength, int* bufferCount)
+{
+    ZORVA_KIT_CALL("SystemGetDSPBufferSize", Arguments(system),
+                   m_Inner.SystemGetDSPBufferSize(system, bufferLength, bufferCount));
 }
 
 int RecordingAudioKit::SystemUpdate(SystemHandle system)
@@ -523,6 +530,27 @@ int RecordingAudioKit::SystemCreateDSPByType(SystemHandle system, int type, DSPH
                   result);
 }
 
+int RecordingAudioKit::SystemCreateDSP(SystemHandle system, const DSPDescription* description, DSPHandle* dsp)
+{
+    const int scripted = Scripted("SystemCreateDSP");
+    if (scripted != kResultOK)
+        return Record("SystemCreateDSP", Arguments(system), scripted);
+    const int result = m_Inner.SystemCreateDSP(system, description, dsp);
+    return Record("SystemCreateDSP", Arguments(system) + " = " + Arguments(dsp ? *dsp : DSPHandle{}), result);
+}
+
+int RecordingAudioKit::SystemPlayDSP(SystemHandle system, int channelIndex, DSPHandle dsp, bool paused,
+                                     ChannelHandle* channel)
+{
+    const int scripted = Scripted("SystemPlayDSP");
+    if (scripted != kResultOK)
+        return Record("SystemPlayDSP", Arguments(system, channelIndex, dsp, paused), scripted);
+    const int result = m_Inner.SystemPlayDSP(system, channelIndex, dsp, paused, channel);
+    return Record(
+        "SystemPlayDSP",
+        Arguments(system, channelIndex, dsp, paused) + " = " + Arguments(channel ? *channel : ChannelHandle{}), result);
+}
+
 int RecordingAudioKit::SystemCreateReverb(SystemHandle system, ReverbHandle* reverb)
 {
     const int scripted = Scripted("SystemCreateReverb");
@@ -583,6 +611,11 @@ int RecordingAudioKit::DSPSetActive(DSPHandle dsp, bool active)
 int RecordingAudioKit::DSPGetActive(DSPHandle dsp, bool* active)
 {
     ZORVA_KIT_CALL("DSPGetActive", Arguments(dsp), m_Inner.DSPGetActive(dsp, active));
+}
+
+int RecordingAudioKit::DSPGetUserData(DSPHandle dsp, void** userData)
+{
+    ZORVA_KIT_CALL("DSPGetUserData", Arguments(dsp), m_Inner.DSPGetUserData(dsp, userData));
 }
 
 int RecordingAudioKit::ReverbRelease(ReverbHandle reverb)

@@ -58,7 +58,9 @@ class RecordingAudioKit : public AudioKit
     int SystemSet3DListenerAttributes(SystemHandle system, int listener, const Vector* position, const Vector* velocity,
                                       const Vector* forward, const Vector* up) override;
     int SystemGetDSPClock(SystemHandle system, unsigned int* high, unsigned int* low) override;
-    int SystemGetSoftwareFormat(SystemHandle system, int* sampleRate, int* format, int* outputChannels) override;
+    int SystemGetSoftwareFormat(SystemHandle system, int* sampleRate, int* format, int* outputChannels,
+                                int* maxInputChannels) override;
+    int SystemGetDSPBufferSize(SystemHandle system, unsigned int* bufferLength, int* bufferCount) override;
     int SystemUpdate(SystemHandle system) override;
     int SystemCreateSound(SystemHandle system, const char* nameOrData, uint32_t mode, CreateSoundExInfo* exInfo,
                           SoundHandle* sound) override;
@@ -106,6 +108,9 @@ class RecordingAudioKit : public AudioKit
     int ChannelGroupSetVolume(ChannelGroupHandle group, float volume) override;
     int ChannelGroupGetVolume(ChannelGroupHandle group, float* volume) override;
     int SystemCreateDSPByType(SystemHandle system, int type, DSPHandle* dsp) override;
+    int SystemCreateDSP(SystemHandle system, const DSPDescription* description, DSPHandle* dsp) override;
+    int SystemPlayDSP(SystemHandle system, int channelIndex, DSPHandle dsp, bool paused,
+                      ChannelHandle* channel) override;
     int SystemCreateReverb(SystemHandle system, ReverbHandle* reverb) override;
     int ChannelGroupAddDSP(ChannelGroupHandle group, DSPHandle dsp) override;
     int ChannelSetReverbProperties(ChannelHandle channel, const ChannelReverbProperties* properties) override;
@@ -117,6 +122,7 @@ class RecordingAudioKit : public AudioKit
     int DSPGetBypass(DSPHandle dsp, bool* bypass) override;
     int DSPSetActive(DSPHandle dsp, bool active) override;
     int DSPGetActive(DSPHandle dsp, bool* active) override;
+    int DSPGetUserData(DSPHandle dsp, void** userData) override;
     int ReverbRelease(ReverbHandle reverb) override;
     int ReverbSet3DAttributes(ReverbHandle reverb, const Vector* position, float minDistance,
                               float maxDistance) override;

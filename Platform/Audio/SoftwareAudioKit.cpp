@@ -17,6 +17,7 @@ namespace audiokit
 namespace
 {
 constexpr uint32_t kDefaultBlockFrames = 1024;
+constexpr int kMixerBlockCount = 4;
 constexpr uint32_t kUserStreamChunkFrames = 1024;
 // The size a user file's open callback gives when it does not know it.
 constexpr unsigned int kUnknownFileSize = 0xFFFFFFFFu;
@@ -375,6 +376,7 @@ struct SoftwareAudioKit::Channel
     uint32_t streamBufferFrames = 0;
     double streamBufferPosition = 0.0;
     uint64_t streamFramesRead = 0;
+    uint32_t dsp = 0; // a channel whose voice is a user DSP unit (no sound)
 };
 
 struct SoftwareAudioKit::Group
@@ -386,12 +388,15 @@ struct SoftwareAudioKit::Group
     std::vector<uint32_t> dsps; // the chain, in order
 };
 
-// A DSP unit holds its parameters by index; the mixer passes what the group mixes through unchanged (the
-// engine relies on the parameters, the order and the routing, not on the acoustics).
+// A DSP unit holds its parameters by index; the mixer passes what the group mixes through a built-in unit
+// unchanged (the engine relies on the parameters, the order and the routing, not on the acoustics). A user
+// unit (read callback) processes what its group mixes.
 struct SoftwareAudioKit::DSP
 {
     uint32_t system = 0;
     int type = 0;
+    DSPReadCallback read = nullptr;
+    void* userData = nullptr;
     float parameters[kDSPMaxParameters] = {};
     bool bypass = false;
     bool active = true;
@@ -598,6 +603,57 @@ float SoftwareAudioKit::GroupGain(uint32_t groupID)
     return gain;
 }
 
+bool SoftwareAudioKit::GroupProcesses(uint32_t groupID)
+{
+    Group* group = FindGroup(ChannelGroupHandle{groupID});
+    if (group == nullptr)
+        return false;
+    for (uint32_t id : group->dsps)
+        if (DSP* dsp = FindDSP(DSPHandle{id}); dsp != nullptr && dsp->read != nullptr)
+            return true;
+    return false;
+}
+
+uint32_t SoftwareAudioKit::ProcessingAncestor(uint32_t groupID, float& gainBelow)
+{
+    gainBelow = 1.0f;
+    for (int depth = 0; groupID != 0 && depth < 64; ++depth)
+    {
+        if (m_GroupBuffers.count(groupID) != 0)
+            return groupID;
+        Group* group = FindGroup(ChannelGroupHandle{groupID});
+        if (group == nullptr)
+            break;
+        gainBelow *= group->volume;
+        groupID = group->parent;
+    }
+    return 0;
+}
+
+int SoftwareAudioKit::GroupDepth(uint32_t groupID)
+{
+    int depth = 0;
+    for (; groupID != 0 && depth < 64; ++depth)
+    {
+        Group* group = FindGroup(ChannelGroupHandle{groupID});
+        if (group == nullptr)
+            break;
+        groupID = group->parent;
+    }
+    return depth;
+}
+
+void SoftwareAudioKit::RunUserDSP(uint32_t id, float* buffer, uint32_t frames)
+{
+    DSP* dsp = FindDSP(DSPHandle{id});
+    if (dsp == nullptr || dsp->read == nullptr || dsp->bypass || !dsp->active)
+        return;
+    const size_t count = static_cast<size_t>(frames) * kOutputChannels;
+    m_DSPInput.assign(buffer, buffer + count);
+    // The output starts as the input, so a unit that writes nothing passes the sound on.
+    dsp->read(DSPHandle{id}, m_DSPInput.data(), buffer, frames, kOutputChannels, kOutputChannels);
+}
+
 void SoftwareAudioKit::MixBlock(System& system, float* output, uint32_t frames)
 {
     std::vector<uint32_t>& ids = m_MixOrder;
@@ -606,6 +662,12 @@ void SoftwareAudioKit::MixBlock(System& system, float* output, uint32_t frames)
         if (entry.second->system == m_OutputSystem)
             ids.push_back(entry.first);
     std::sort(ids.begin(), ids.end()); // a fixed mixing order keeps the sums deterministic
+    // Groups whose chain holds a user unit mix into buffers of their own, processed below.
+    const size_t count = static_cast<size_t>(frames) * kOutputChannels;
+    m_GroupBuffers.clear();
+    for (auto& entry : m_Groups)
+        if (entry.second->system == m_OutputSystem && GroupProcesses(entry.first))
+            m_GroupBuffers[entry.first].assign(count, 0.0f);
     m_EndedChannels.clear();
     for (uint32_t id : ids)
     {
@@ -613,20 +675,70 @@ void SoftwareAudioKit::MixBlock(System& system, float* output, uint32_t frames)
         if (channel == nullptr)
             continue;
         bool channelEnded = false;
-        MixChannel(system, id, *channel, output, frames, channelEnded);
+        float gain = 1.0f;
+        float* target = output;
+        if (m_GroupBuffers.empty())
+            gain = GroupGain(channel->group);
+        else if (const uint32_t processing = ProcessingAncestor(channel->group, gain); processing != 0)
+            target = m_GroupBuffers[processing].data();
+        else
+            gain = GroupGain(channel->group);
+        MixChannel(system, id, *channel, target, frames, gain, channelEnded);
         if (channelEnded)
             m_EndedChannels.push_back(id);
     }
+    if (!m_GroupBuffers.empty())
+        ProcessGroupBuffers(output, frames);
     for (uint32_t id : m_EndedChannels)
         EndChannel(id);
     system.clock += frames;
 }
 
+void SoftwareAudioKit::ProcessGroupBuffers(float* output, uint32_t frames)
+{
+    // Deepest groups first, so that a group's buffer is complete before its own processing runs.
+    std::vector<std::pair<int, uint32_t>> order;
+    for (auto& entry : m_GroupBuffers)
+        order.emplace_back(-GroupDepth(entry.first), entry.first);
+    std::sort(order.begin(), order.end());
+    const size_t count = static_cast<size_t>(frames) * kOutputChannels;
+    for (const auto& [depth, groupID] : order)
+    {
+        (void)depth;
+        std::vector<float> buffer = std::move(m_GroupBuffers[groupID]);
+        m_GroupBuffers.erase(groupID);
+        buffer.resize(count, 0.0f);
+        if (Group* group = FindGroup(ChannelGroupHandle{groupID}))
+        {
+            const std::vector<uint32_t> chain = group->dsps; // a unit may change the chain
+            for (uint32_t id : chain)
+                RunUserDSP(id, buffer.data(), frames);
+        }
+        Group* group = FindGroup(ChannelGroupHandle{groupID});
+        float gain = group != nullptr ? group->volume : 1.0f;
+        float* target = output;
+        float above = 1.0f;
+        const uint32_t parent = group != nullptr ? group->parent : 0;
+        if (const uint32_t processing = ProcessingAncestor(parent, above); processing != 0)
+            target = m_GroupBuffers[processing].data();
+        else
+            above = GroupGain(parent);
+        gain *= above;
+        for (size_t i = 0; i < count; ++i)
+            target[i] += buffer[i] * gain;
+    }
+}
+
 void SoftwareAudioKit::MixChannel(System& system, uint32_t id, Channel& channel, float* output, uint32_t frames,
-                                  bool& ended)
+                                  float groupGain, bool& ended)
 {
     if (channel.paused)
         return;
+    if (channel.dsp != 0)
+    {
+        MixDSPChannel(channel, output, frames, groupGain, ended);
+        return;
+    }
     Sound* sound = FindSound(SoundHandle{channel.sound});
     if (sound == nullptr)
     {
@@ -655,7 +767,7 @@ void SoftwareAudioKit::MixChannel(System& system, uint32_t id, Channel& channel,
             ended = true;
         }
     }
-    float gain = channel.mute ? 0.0f : channel.volume * GroupGain(channel.group);
+    float gain = channel.mute ? 0.0f : channel.volume * groupGain;
     if ((channel.mode & kMode3D) != 0 && system.rolloff != nullptr)
     {
         const float dx = channel.position3D.x - system.listener.x, dy = channel.position3D.y - system.listener.y,
@@ -739,6 +851,22 @@ void SoftwareAudioKit::MixChannel(System& system, uint32_t id, Channel& channel,
         else if (written == 0)
             break;
     }
+}
+
+// A DSP voice: the unit's read callback fed with silence gives the block.
+void SoftwareAudioKit::MixDSPChannel(Channel& channel, float* output, uint32_t frames, float groupGain, bool& ended)
+{
+    if (FindDSP(DSPHandle{channel.dsp}) == nullptr)
+    {
+        ended = true;
+        return;
+    }
+    const size_t count = static_cast<size_t>(frames) * kOutputChannels;
+    m_DSPVoice.assign(count, 0.0f);
+    const float gain = channel.mute ? 0.0f : channel.volume * groupGain;
+    RunUserDSP(channel.dsp, m_DSPVoice.data(), frames);
+    for (size_t i = 0; i < count; ++i)
+        output[i] += m_DSPVoice[i] * gain;
 }
 
 // Reads the stream's file piece by piece as the channel plays it. Bytes that have not arrived yet (a short
@@ -1111,6 +1239,19 @@ int SoftwareAudioKit::SystemSetSpeakerMode(SystemHandle handle, int speakerMode)
     return kResultOK;
 }
 
+int SoftwareAudioKit::SystemGetDSPBufferSize(SystemHandle handle, unsigned int* bufferLength, int* bufferCount)
+{
+    Lock lock(m_Mutex);
+    System* system = FindSystem(handle);
+    if (system == nullptr)
+        return kResultInvalidHandle;
+    if (bufferLength != nullptr)
+        *bufferLength = system->blockFrames;
+    if (bufferCount != nullptr)
+        *bufferCount = kMixerBlockCount;
+    return kResultOK;
+}
+
 int SoftwareAudioKit::SystemSetDSPBufferSize(SystemHandle handle, unsigned int bufferLength, int bufferCount)
 {
     Lock lock(m_Mutex);
@@ -1286,7 +1427,8 @@ int SoftwareAudioKit::SystemGetDSPClock(SystemHandle handle, unsigned int* high,
     return kResultOK;
 }
 
-int SoftwareAudioKit::SystemGetSoftwareFormat(SystemHandle handle, int* sampleRate, int* format, int* outputChannels)
+int SoftwareAudioKit::SystemGetSoftwareFormat(SystemHandle handle, int* sampleRate, int* format, int* outputChannels,
+                                              int* maxInputChannels)
 {
     Lock lock(m_Mutex);
     if (FindSystem(handle) == nullptr)
@@ -1297,6 +1439,8 @@ int SoftwareAudioKit::SystemGetSoftwareFormat(SystemHandle handle, int* sampleRa
         *format = kFormatPCMFloat;
     if (outputChannels != nullptr)
         *outputChannels = kOutputChannels;
+    if (maxInputChannels != nullptr)
+        *maxInputChannels = kMaxInputChannels;
     return kResultOK;
 }
 
@@ -2071,6 +2215,56 @@ int SoftwareAudioKit::SystemCreateDSPByType(SystemHandle handle, int type, DSPHa
     return kResultOK;
 }
 
+int SoftwareAudioKit::SystemCreateDSP(SystemHandle handle, const DSPDescription* description, DSPHandle* dsp)
+{
+    Lock lock(m_Mutex);
+    if (dsp == nullptr)
+        return kResultInvalidParam;
+    *dsp = DSPHandle{};
+    if (FindSystem(handle) == nullptr)
+        return kResultInvalidHandle;
+    if (description == nullptr)
+        return kResultInvalidParam;
+    auto created = std::make_unique<DSP>();
+    created->system = handle.value;
+    created->read = description->read;
+    created->userData = description->userData;
+    const uint32_t id = NextID();
+    m_DSPs[id] = std::move(created);
+    *dsp = DSPHandle{id};
+    return kResultOK;
+}
+
+int SoftwareAudioKit::SystemPlayDSP(SystemHandle handle, int channelIndex, DSPHandle dspHandle, bool paused,
+                                    ChannelHandle* channel)
+{
+    Lock lock(m_Mutex);
+    System* system = FindSystem(handle);
+    if (system == nullptr)
+        return kResultInvalidHandle;
+    if (channel == nullptr)
+        return kResultInvalidParam;
+    channel->value = 0;
+    DSP* dsp = FindDSP(dspHandle);
+    if (dsp == nullptr || dsp->system != handle.value)
+        return kResultInvalidHandle;
+    if (!system->initialised)
+        return kResultUninitialized;
+    if (channelIndex != kFreeChannel)
+        return kResultInvalidParam;
+    UnhookDSP(dspHandle.value);
+    auto created = std::make_unique<Channel>();
+    created->system = handle.value;
+    created->dsp = dspHandle.value;
+    created->group = system->master;
+    created->paused = paused;
+    created->mode = kMode2D;
+    const uint32_t id = NextID();
+    m_Channels.emplace(id, std::move(created));
+    channel->value = id;
+    return kResultOK;
+}
+
 int SoftwareAudioKit::SystemCreateReverb(SystemHandle handle, ReverbHandle* reverb)
 {
     Lock lock(m_Mutex);
@@ -2182,6 +2376,18 @@ int SoftwareAudioKit::DSPSetActive(DSPHandle handle, bool active)
     if (dsp == nullptr)
         return kResultInvalidHandle;
     dsp->active = active;
+    return kResultOK;
+}
+
+int SoftwareAudioKit::DSPGetUserData(DSPHandle handle, void** userData)
+{
+    Lock lock(m_Mutex);
+    DSP* dsp = FindDSP(handle);
+    if (dsp == nullptr)
+        return kResultInvalidHandle;
+    if (userData == nullptr)
+        return kResultInvalidParam;
+    *userData = dsp->userData;
     return kResultOK;
 }
 

@@ -31,6 +31,7 @@ class SoftwareAudioKit : public AudioKit
     };
     static constexpr int kOutputRate = 44100;
     static constexpr int kOutputChannels = 2;
+    static constexpr int kMaxInputChannels = 6;
 
     explicit SoftwareAudioKit(Output output = Output::Automatic);
     ~SoftwareAudioKit() override;
@@ -77,7 +78,9 @@ class SoftwareAudioKit : public AudioKit
     int SystemSet3DListenerAttributes(SystemHandle system, int listener, const Vector* position, const Vector* velocity,
                                       const Vector* forward, const Vector* up) override;
     int SystemGetDSPClock(SystemHandle system, unsigned int* high, unsigned int* low) override;
-    int SystemGetSoftwareFormat(SystemHandle system, int* sampleRate, int* format, int* outputChannels) override;
+    int SystemGetSoftwareFormat(SystemHandle system, int* sampleRate, int* format, int* outputChannels,
+                                int* maxInputChannels) override;
+    int SystemGetDSPBufferSize(SystemHandle system, unsigned int* bufferLength, int* bufferCount) override;
     int SystemUpdate(SystemHandle system) override;
     int SystemCreateSound(SystemHandle system, const char* nameOrData, uint32_t mode, CreateSoundExInfo* exInfo,
                           SoundHandle* sound) override;
@@ -125,6 +128,9 @@ class SoftwareAudioKit : public AudioKit
     int ChannelGroupSetVolume(ChannelGroupHandle group, float volume) override;
     int ChannelGroupGetVolume(ChannelGroupHandle group, float* volume) override;
     int SystemCreateDSPByType(SystemHandle system, int type, DSPHandle* dsp) override;
+    int SystemCreateDSP(SystemHandle system, const DSPDescription* description, DSPHandle* dsp) override;
+    int SystemPlayDSP(SystemHandle system, int channelIndex, DSPHandle dsp, bool paused,
+                      ChannelHandle* channel) override;
     int SystemCreateReverb(SystemHandle system, ReverbHandle* reverb) override;
     int ChannelGroupAddDSP(ChannelGroupHandle group, DSPHandle dsp) override;
     int ChannelSetReverbProperties(ChannelHandle channel, const ChannelReverbProperties* properties) override;
@@ -136,6 +142,7 @@ class SoftwareAudioKit : public AudioKit
     int DSPGetBypass(DSPHandle dsp, bool* bypass) override;
     int DSPSetActive(DSPHandle dsp, bool active) override;
     int DSPGetActive(DSPHandle dsp, bool* active) override;
+    int DSPGetUserData(DSPHandle dsp, void** userData) override;
     int ReverbRelease(ReverbHandle reverb) override;
     int ReverbSet3DAttributes(ReverbHandle reverb, const Vector* position, float minDistance,
                               float maxDistance) override;
@@ -170,7 +177,17 @@ class SoftwareAudioKit : public AudioKit
     void StopOutput(std::unique_lock<std::recursive_mutex>& lock);
     int CloseSystem(std::unique_lock<std::recursive_mutex>& lock, SystemHandle handle);
     void MixBlock(System& system, float* output, uint32_t frames);
-    void MixChannel(System& system, uint32_t id, Channel& channel, float* output, uint32_t frames, bool& ended);
+    // groupGain: the volumes of the channel's groups up to where it is mixed into.
+    void MixChannel(System& system, uint32_t id, Channel& channel, float* output, uint32_t frames, float groupGain,
+                    bool& ended);
+    void MixDSPChannel(Channel& channel, float* output, uint32_t frames, float groupGain, bool& ended);
+    bool GroupProcesses(uint32_t groupID);
+    // The nearest group from groupID up that mixes into a buffer of its own (0: none), with the volumes of the
+    // groups below it.
+    uint32_t ProcessingAncestor(uint32_t groupID, float& gainBelow);
+    int GroupDepth(uint32_t groupID);
+    void RunUserDSP(uint32_t id, float* buffer, uint32_t frames);
+    void ProcessGroupBuffers(float* output, uint32_t frames);
     float GroupGain(uint32_t groupID);
     void NullOutputThread();
 
@@ -188,6 +205,9 @@ class SoftwareAudioKit : public AudioKit
     std::unordered_map<uint32_t, std::unique_ptr<Reverb>> m_Reverbs;
     std::vector<uint32_t> m_MixOrder; // the mixer's scratch lists, kept between blocks
     std::vector<uint32_t> m_EndedChannels;
+    std::unordered_map<uint32_t, std::vector<float>> m_GroupBuffers;
+    std::vector<float> m_DSPInput;
+    std::vector<float> m_DSPVoice;
 
     // The output that mixes (at most one system plays).
     uint32_t m_OutputSystem = 0;

@@ -4,6 +4,7 @@
 #include "Runtime/Core/Logging/LogAssert.h"
 #include "Runtime/Core/Objects/ObjectTransferDefinitions.h"
 #include "Runtime/Core/Scene/GameObject.h"
+#include "Runtime/Mono/MonoBehaviour.h"
 #include "Runtime/Serialize/Transfer/SerializeTraitsCurves.h"
 
 #include <algorithm>
@@ -102,10 +103,17 @@ void CollectFilterDSPs(GameObject& gameObject, bool create, std::vector<DSPHandl
     for (int i = 0; i < gameObject.GetComponentCount(); ++i)
     {
         Component& component = gameObject.GetComponentAtIndex(i);
-        if (!component.IsDerivedFrom(AudioFilter::kClassID))
-            continue;
-        auto& filter = static_cast<AudioFilter&>(component);
-        const DSPHandle dsp = create ? filter.GetDSP() : filter.GetExistingDSP();
+        DSPHandle dsp;
+        if (component.IsDerivedFrom(AudioFilter::kClassID))
+        {
+            auto& filter = static_cast<AudioFilter&>(component);
+            dsp = create ? filter.GetDSP() : filter.GetExistingDSP();
+        }
+        else if (component.IsDerivedFrom(MonoBehaviour::kClassID))
+        {
+            auto& behaviour = static_cast<MonoBehaviour&>(component);
+            dsp = create ? behaviour.GetOrCreateCustomFilterDSP() : behaviour.GetCustomFilterDSP();
+        }
         if (dsp)
             dsps.push_back(dsp);
     }

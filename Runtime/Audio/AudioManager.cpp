@@ -22,6 +22,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <limits>
 
 ZORVA_DEFINE_OBJECT_TRANSFERS(AudioManager)
 
@@ -230,6 +231,15 @@ ScriptingArrayPtr AudioScriptBuffers::GetReaderArray(int n)
     return readerArray;
 }
 
+ScriptingArrayPtr AudioScriptBuffers::GetFilterArray(int n)
+{
+    if (filterArray == nullptr || n < 0 || n > filterCapacity)
+        return nullptr;
+    if (ScriptingArrayLength(filterArray) != n && !SetScriptingArrayVisibleLength(filterArray, n))
+        return nullptr;
+    return filterArray;
+}
+
 KitThreadScriptAttachment::KitThreadScriptAttachment(scripthost::Domain* domain)
 {
     if (IsScriptingMainThread())
@@ -258,6 +268,21 @@ AudioScriptBuffers* AudioManager::GetScriptFilterBuffers()
     m_ScriptBuffers = new AudioScriptBuffers();
     m_ScriptBuffers->readerArray = reader;
     m_ScriptBuffers->readerHandle = ScriptingGCHandleNew(reader);
+    unsigned int blockLength = 0;
+    int blockCount = 0, outputChannels = 0, maxInputChannels = 0;
+    if (m_System && GetKit().SystemGetDSPBufferSize(m_System, &blockLength, &blockCount) == kResultOK &&
+        GetKit().SystemGetSoftwareFormat(m_System, nullptr, nullptr, &outputChannels, &maxInputChannels) == kResultOK)
+    {
+        const uint64_t capacity = static_cast<uint64_t>(blockLength) *
+                                  static_cast<uint64_t>(std::max(std::max(outputChannels, maxInputChannels), 0));
+        if (capacity > 0 && capacity <= static_cast<uint64_t>(std::numeric_limits<int>::max()))
+            if (ScriptingArrayPtr filter = CreateScriptingArray(single, static_cast<int>(capacity)))
+            {
+                m_ScriptBuffers->filterArray = filter;
+                m_ScriptBuffers->filterHandle = ScriptingGCHandleNew(filter);
+                m_ScriptBuffers->filterCapacity = static_cast<int>(capacity);
+            }
+    }
     return m_ScriptBuffers;
 }
 
@@ -266,6 +291,8 @@ void AudioManager::DeleteScriptBuffers()
     if (m_ScriptBuffers == nullptr)
         return;
     ScriptingGCHandleFree(m_ScriptBuffers->readerHandle);
+    if (m_ScriptBuffers->filterHandle != 0)
+        ScriptingGCHandleFree(m_ScriptBuffers->filterHandle);
     delete m_ScriptBuffers;
     m_ScriptBuffers = nullptr;
 }
@@ -389,7 +416,7 @@ int AudioManager::GetOutputRate()
 {
     int rate = 0;
     if (m_System)
-        GetKit().SystemGetSoftwareFormat(m_System, &rate, nullptr, nullptr);
+        GetKit().SystemGetSoftwareFormat(m_System, &rate, nullptr, nullptr, nullptr);
     return rate;
 }
 
@@ -508,7 +535,7 @@ double AudioManager::GetDSPTime()
     if (!m_System)
         return 0.0;
     int rate = 0;
-    GetKit().SystemGetSoftwareFormat(m_System, &rate, nullptr, nullptr);
+    GetKit().SystemGetSoftwareFormat(m_System, &rate, nullptr, nullptr, nullptr);
     if (rate <= 0)
         return 0.0;
     const uint64_t clock = m_Paused ? m_ClockAtPause : ReadDSPClock();

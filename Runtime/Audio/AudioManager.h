@@ -73,9 +73,17 @@ struct AudioScriptBuffers
     ScriptingGCHandle readerHandle = 0;
     int readerCapacity = kReaderCapacity;
 
+    // The script filters' array: the kit's mixer block length times the larger of its output channel count
+    // and its maximum input channel count.
+    ScriptingArrayPtr filterArray = nullptr;
+    ScriptingGCHandle filterHandle = 0;
+    int filterCapacity = 0;
+
     // The reader array showing n floats (its storage reused, never reallocated); null when n is negative or
     // above the capacity, which callers serve in pieces.
     ScriptingArrayPtr GetReaderArray(int n);
+    // The filter array showing n floats, likewise; null when n does not fit.
+    ScriptingArrayPtr GetFilterArray(int n);
 };
 
 // Attaches a kit thread to the script runtime for one callback and releases it afterwards; the main thread

@@ -12,10 +12,12 @@
 #include "Runtime/Core/Scene/GameObject.h"
 #include "Runtime/Core/Scene/Transform.h"
 #include "Runtime/Input/TimeManager.h"
+#include "Runtime/Mono/AudioCustomFilter.h"
 #include "Runtime/Serialize/Transfer/SerializeTraitsCurves.h"
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <cstring>
 
 ZORVA_DEFINE_OBJECT_TRANSFERS(AudioBehaviour)
@@ -414,6 +416,8 @@ void AudioSource::AttachFilters()
     CollectFilterDSPs(*owner, true, dsps);
     for (DSPHandle dsp : dsps)
     {
+        if (dsp == m_FilterVoice)
+            continue;
         kit.DSPRemove(dsp);
         const int code = kit.ChannelGroupAddDSP(m_WetGroup, dsp);
         if (code != kResultOK)
@@ -430,6 +434,8 @@ void AudioSource::UnhookFilters()
     CollectFilterDSPs(*owner, false, dsps);
     for (DSPHandle dsp : dsps)
     {
+        if (dsp == m_FilterVoice)
+            continue;
         const int code = GetAudioKit().DSPRemove(dsp);
         if (code != kResultOK)
             ErrorStringObject(ResultString(code), GetInstanceID());
@@ -519,9 +525,37 @@ void AudioSource::Play(double startTime)
         }
         Stop(false);
     }
-    if (clip == nullptr)
-        return; // playing a script filter as the voice arrives with the script filters
-    m_Channel = clip->CreateChannel(this);
+    if (clip != nullptr)
+        m_Channel = clip->CreateChannel(this);
+    else
+    {
+        // Without a clip the first filter of the chain plays as the voice, when it is a script filter.
+        std::vector<DSPHandle> dsps;
+        if (owner != nullptr)
+            CollectFilterDSPs(*owner, true, dsps);
+        void* userData = nullptr;
+        if (!dsps.empty() && kit.DSPGetUserData(dsps.front(), &userData) == kResultOK && userData != nullptr)
+        {
+            static_cast<AudioCustomFilter*>(userData)->SetPlayingSource(this);
+            m_FilterVoice = dsps.front();
+            int code = kit.DSPRemove(m_FilterVoice);
+            if (code == kResultOK)
+                code = kit.SystemPlayDSP(manager->GetSystem(), kFreeChannel, m_FilterVoice, true, &m_Channel);
+            if (code == kResultOK)
+                code = kit.ChannelSetMode(m_Channel, kMode3D);
+            if (code != kResultOK)
+                ErrorStringObject(ResultString(code), GetInstanceID());
+        }
+        else
+        {
+            char message[512];
+            std::snprintf(message, sizeof(message),
+                          "Only custom filters can be played. Please add a custom filter or an audioclip to the "
+                          "audiosource (%s).",
+                          owner != nullptr ? owner->GetName() : "");
+            WarningStringObject(message, GetInstanceID());
+        }
+    }
     if (!m_Channel)
         return;
     kit.ChannelSetChannelGroup(m_Channel, m_DryGroup);
@@ -606,6 +640,7 @@ void AudioSource::Stop(bool includeOneShots)
         kit.ChannelStop(m_Channel);
         m_Channel = ChannelHandle{};
     }
+    DropFilterVoice();
     if (includeOneShots)
     {
         for (OneShot* oneShot : m_OneShots)
@@ -617,6 +652,18 @@ void AudioSource::Stop(bool includeOneShots)
         m_OneShots.clear();
     }
     LeaveManagerIfIdle();
+}
+
+void AudioSource::DropFilterVoice()
+{
+    if (!m_FilterVoice)
+        return;
+    AudioKit& kit = GetAudioKit();
+    kit.DSPRemove(m_FilterVoice);
+    void* userData = nullptr;
+    if (kit.DSPGetUserData(m_FilterVoice, &userData) == kResultOK && userData != nullptr)
+        static_cast<AudioCustomFilter*>(userData)->SetPlayingSource(nullptr);
+    m_FilterVoice = DSPHandle{};
 }
 
 void AudioSource::OnChannelEnded(ChannelHandle channel)

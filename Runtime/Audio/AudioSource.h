@@ -149,6 +149,7 @@ class AudioSource : public AudioBehaviour
     static AudioSource* GetSourceFromChannel(audiokit::ChannelHandle channel);
 
     audiokit::ChannelHandle GetChannel() const { return m_Channel; }
+    audiokit::DSPHandle GetFilterVoice() const { return m_FilterVoice; }
     audiokit::ChannelGroupHandle GetDryGroup() const { return m_DryGroup; }
     audiokit::ChannelGroupHandle GetWetGroup() const { return m_WetGroup; }
     const std::vector<OneShot*>& GetOneShots() const { return m_OneShots; }
@@ -196,7 +197,10 @@ class AudioSource : public AudioBehaviour
     bool HeldByEnginePause() const;
     Vector3f GetWorldPosition() const;
 
+    void DropFilterVoice();
+
     audiokit::ChannelHandle m_Channel;
+    audiokit::DSPHandle m_FilterVoice; // the script filter played as the voice when there is no clip
     audiokit::ChannelGroupHandle m_DryGroup;
     audiokit::ChannelGroupHandle m_WetGroup;
     std::vector<OneShot*> m_OneShots;

@@ -1,12 +1,14 @@
 #include "Runtime/Mono/MonoBehaviour.h"
 
 #include "Runtime/Core/Logging/LogAssert.h"
+#include "Runtime/Core/Modules/ModuleInterfaces.h"
 #include "Runtime/Core/Modules/SeamRegistry.h"
 #include "Runtime/Core/Objects/ClassRegistrationLists.h"
 #include "Runtime/Core/Objects/MessageHandlerRegistration.h"
 #include "Runtime/Core/Scene/GameObject.h"
 #include "Runtime/Core/Scene/ScriptComponentServices.h"
 #include "Runtime/Core/Utilities/Word.h"
+#include "Runtime/Mono/AudioCustomFilter.h"
 #include "Runtime/Mono/MonoBehaviourLocal.h"
 #include "Runtime/Mono/MonoBehaviourPropertyBinding.h"
 #include "Runtime/Mono/MonoManager.h"
@@ -199,6 +201,9 @@ MonoBehaviour::MonoBehaviour(MemLabelIdentifier label, ObjectCreationMode mode) 
 
 MonoBehaviour::~MonoBehaviour()
 {
+    // The mixer thread may be in the filter's callback: releasing its unit waits for it, and must come before
+    // the script object goes.
+    DeleteAudioCustomFilter();
     {
         // Other threads make wrappers under this lock; the binding and the coroutines go under it too.
         InstanceIdMapLock lock;
@@ -351,6 +356,47 @@ void MonoBehaviour::ReleaseBinding()
     }
 }
 
+void MonoBehaviour::DeleteAudioCustomFilter()
+{
+    AudioCustomFilter* filter = m_AudioCustomFilter;
+    m_AudioCustomFilter = nullptr;
+    delete filter;
+}
+
+audiokit::DSPHandle MonoBehaviour::GetOrCreateCustomFilterDSP()
+{
+    IAudio* audio = GetIAudio();
+    if (audio == nullptr)
+        return audiokit::DSPHandle{};
+    if (m_AudioCustomFilter == nullptr)
+    {
+        GameObject* owner = GetGameObjectPtr();
+        if (GetMethod(kSlotAudioFilterRead) == nullptr || owner == nullptr || !owner->IsActiveInHierarchy())
+            return audiokit::DSPHandle{};
+        m_AudioCustomFilter = audio->CreateAudioCustomFilter(*this);
+        if (m_AudioCustomFilter == nullptr)
+            return audiokit::DSPHandle{};
+    }
+    return audio->GetOrCreateCustomFilterDSP(*m_AudioCustomFilter);
+}
+
+audiokit::DSPHandle MonoBehaviour::GetCustomFilterDSP() const
+{
+    IAudio* audio = GetIAudio();
+    if (audio == nullptr || m_AudioCustomFilter == nullptr)
+        return audiokit::DSPHandle{};
+    return audio->GetCustomFilterDSP(*m_AudioCustomFilter);
+}
+
+void MonoBehaviour::SetCustomFilterBypass(bool bypass)
+{
+    IAudio* audio = GetIAudio();
+    if (audio == nullptr)
+        return;
+    if (const audiokit::DSPHandle dsp = GetOrCreateCustomFilterDSP())
+        audio->SetCustomFilterBypass(dsp, bypass);
+}
+
 void MonoBehaviour::ReleaseScriptInstance()
 {
     const bool wasAdded = IsAddedToManager();
@@ -360,6 +406,7 @@ void MonoBehaviour::ReleaseScriptInstance()
         RemoveFromManagers();
     }
     StopAllCoroutines();
+    DeleteAudioCustomFilter();
     ReleaseBinding();
 }
 
@@ -369,6 +416,7 @@ void MonoBehaviour::RebindWithClass(ScriptingClassPtr klass, ScriptingObjectPtr 
     if (wasAdded)
         RemoveFromManagers();
 
+    DeleteAudioCustomFilter();
     ReleaseBinding();
 
     if (MonoScript* script = GetScript())

@@ -12,6 +12,7 @@
 // Every call into a script may destroy the component (or its game object) from the script side; every
 // call site checks afterwards that the instance still holds its native object before it goes on.
 
+#include "Platform/Audio/AudioKit.h"
 #include "Runtime/Core/Containers/CoreString.h"
 #include "Runtime/Core/Objects/MessageHandler.h"
 #include "Runtime/Core/Scene/Behaviour.h"
@@ -21,6 +22,7 @@
 
 #include <cstdint>
 
+class AudioCustomFilter;
 class MonoScript;
 
 class MonoBehaviour : public Behaviour, public CoroutineOwner
@@ -112,6 +114,16 @@ class MonoBehaviour : public Behaviour, public CoroutineOwner
     // whether the instance still holds its native object.
     bool WillUnloadScriptableObject();
 
+    // --- Audio filter ("OnAudioFilterRead") -------------------------------------------------------------------
+    // The script filter's kit unit: with the audio module, the companion is made when missing, only when the
+    // class has "OnAudioFilterRead" and the game object is active in the hierarchy; none otherwise.
+    audiokit::DSPHandle GetOrCreateCustomFilterDSP();
+    // The existing companion's unit, or none.
+    audiokit::DSPHandle GetCustomFilterDSP() const;
+    // Bypasses (or not) the unit of GetOrCreateCustomFilterDSP.
+    void SetCustomFilterBypass(bool bypass);
+    AudioCustomFilter* GetAudioCustomFilter() const { return m_AudioCustomFilter; }
+
     // --- Messages and calls by name (MonoBehaviourMessages.cpp) --------------------------------------------
     // The instance method of exactly that name from the cache, null without instance or method.
     ScriptingMethodPtr FindMethodInCache(const char* name) const;
@@ -154,6 +166,8 @@ class MonoBehaviour : public Behaviour, public CoroutineOwner
 
     void RebindWithClass(ScriptingClassPtr klass, ScriptingObjectPtr instance);
     void ReleaseBinding();
+    // The companion goes before the script object it calls.
+    void DeleteAudioCustomFilter();
     // The missing-script report; returns the bound class.
     ScriptingClassPtr ReportMissingScriptIfUnbound();
     void CallPerFrame(int slot);
@@ -173,6 +187,7 @@ class MonoBehaviour : public Behaviour, public CoroutineOwner
     bool m_DidStart = false;
     bool m_UseGUILayout = true;
     bool m_IsDestroying = false;
+    AudioCustomFilter* m_AudioCustomFilter = nullptr; // owned
 };
 
 // The component's script instance bound to the component; null for a component without script.

@@ -282,8 +282,9 @@ void MonoBehaviour::AddToManagers()
         if (!StillBound(instance) || !m_Enabled)
             return;
     }
-    // Image effects (OnRenderImage on a camera's game object) and the audio filter register with the camera
-    // and audio components, which this player does not have yet.
+    // Image effects (OnRenderImage on a camera's game object) register with the camera, which this player
+    // does not have yet.
+    SetCustomFilterBypass(false);
 }
 
 void MonoBehaviour::RemoveFromManagers()
@@ -306,6 +307,8 @@ void MonoBehaviour::RemoveFromManagers()
     if (StillBound(instance) && (GetMethod(kSlotCoroutineStart) != nullptr || GetMethod(kSlotCoroutineMain) != nullptr))
         if (DelayedCallManager* delayed = GetDelayedCallManagerPtr())
             delayed->CancelCalls(this, &DelayedStartCall);
+    if (StillBound(instance))
+        SetCustomFilterBypass(true);
 }
 
 bool MonoBehaviour::DoGUI(int layoutFlag, int secondMode)

@@ -6,13 +6,13 @@
 #include "Runtime/Mono/ScriptingInvocation.h"
 #include "Runtime/Mono/ScriptingObjectBridge.h"
 #include "Runtime/Mono/ScriptingUtility.h"
+#include "Tests/Audio/AudioScriptTestSupport.h"
 #include "Tests/Audio/AudioTestSupport.h"
 #include "Tests/Support/ScriptModuleFolder.h"
 #include "Tests/Support/TestBundleFolders.h"
 
 #include <cmath>
 #include <filesystem>
-#include <latch>
 #include <mutex>
 #include <system_error>
 #include <thread>
@@ -66,14 +66,9 @@ void ResetReader()
     script.positions.clear();
 }
 
-class ScriptObjectClass : public ScriptingObject
+class ScriptAudioClipClass : public AudioTestScriptObject
 {
-    ZORVA_SCRIPT_CLASS(ScriptObjectClass, scripthost::ManagedObject, "ZorvaEngine", "Object")
-};
-
-class ScriptAudioClipClass : public ScriptObjectClass
-{
-    ZORVA_SCRIPT_CLASS(ScriptAudioClipClass, ScriptObjectClass, "ZorvaEngine", "AudioClip")
+    ZORVA_SCRIPT_CLASS(ScriptAudioClipClass, AudioTestScriptObject, "ZorvaEngine", "AudioClip")
   public:
     void InvokePCMReaderCallback_Internal(scripthost::ManagedArray* data)
     {
@@ -112,7 +107,7 @@ class ScriptAudioClipClass : public ScriptObjectClass
     }
 };
 
-constexpr const char* kScriptModule = "ZorvaEngine.dll";
+constexpr const char* kScriptModule = kAudioTestEngineModule;
 
 class AudioScriptClipTest : public AudioTest
 {
@@ -124,12 +119,13 @@ class AudioScriptClipTest : public AudioTest
     void SetUp() override
     {
         AudioTest::SetUp();
-        scripthost::RegisterModule(kScriptModule,
-                                   [](scripthost::ModuleBuilder& m)
-                                   {
-                                       m.Class<ScriptObjectClass>();
-                                       m.Class<ScriptAudioClipClass>();
-                                   });
+        static bool added = false;
+        if (!added)
+        {
+            added = true;
+            scripthost::ModuleBuilder engine(AudioTestEngineModule());
+            engine.Class<ScriptAudioClipClass>();
+        }
         const std::string managed = MakeManagedBundleFolder(m_Folders, "zorva-audio-script");
         ASSERT_FALSE(managed.empty());
         WriteScriptModuleManifest(managed, kScriptModule);
@@ -162,27 +158,6 @@ class AudioScriptClipTest : public AudioTest
     TestBundleFolders m_Folders;
 };
 
-// How many of four new threads get an attachment slot at the same time (4 when every slot is free).
-int AttachableThreads()
-{
-    std::atomic<int> attached{0};
-    std::latch allTried(4);
-    std::vector<std::thread> threads;
-    scripthost::Domain* domain = GetCurrentScriptingDomain();
-    for (int i = 0; i < 4; ++i)
-        threads.emplace_back(
-            [&]
-            {
-                const bool ok = AttachScriptingThread(domain) != 0;
-                attached += ok ? 1 : 0;
-                allTried.arrive_and_wait();
-                if (ok)
-                    ReleaseScriptingThreadAttachment();
-            });
-    for (std::thread& thread : threads)
-        thread.join();
-    return attached.load();
-}
 } // namespace
 
 TEST_F(AudioScriptClipTest, AStreamedScriptClipIsReadOnTheMixerThreadAttachedAndReleasedAndPlaysItsTone)
@@ -219,7 +194,7 @@ TEST_F(AudioScriptClipTest, AStreamedScriptClipIsReadOnTheMixerThreadAttachedAnd
         EXPECT_EQ(script.positions, std::vector<int>{0}); // the play starts the stream at its beginning
     }
     // The mixer thread gave its attachment back after each call.
-    EXPECT_EQ(AttachableThreads(), 4);
+    EXPECT_EQ(FreeScriptAttachmentSlots(), 4);
 
     // A kit reload makes the sound again with new buffers, and the reader still feeds it.
     kit->ChannelStop(channel);

@@ -12,16 +12,49 @@
 // Slots are written on the main thread during initialisation and clean-up only; readers on worker threads
 // (skinning, particles) run between those points, so no lock is used.
 
-class Object;
+#include "Platform/Audio/AudioKit.h"
 
-// The audio module (AudioModule). The player pauses and resumes it with the application and stops its video
-// textures when the player quits; the frame hooks are in the player's service table.
+#include <cstddef>
+#include <cstdint>
+
+class AudioClip;
+class AudioCustomFilter;
+class MonoBehaviour;
+class Object;
+class WWW;
+
+// What a movie gives the audio module for its sound track: the movie's path (the clip is named after its last
+// component) and the Ogg Vorbis data.
+struct MovieAudioData
+{
+    const char* path = "";
+    const uint8_t* data = nullptr;
+    size_t size = 0;
+};
+
+// The audio module (AudioModule). The player pauses and resumes it with the application, runs its frame
+// hooks and its video textures, and stops its video textures when the player quits; script components reach
+// their audio filters through it.
 class IAudio
 {
   public:
     virtual ~IAudio() = default;
-    virtual void SetPause(bool paused) = 0;
+    virtual void SetAudioPaused(bool paused) = 0;
+    virtual void FixedUpdateAudio() = 0;
+    virtual void UpdateAudio() = 0;
     virtual void StopVideoTextures() = 0;
+    virtual void UpdateVideoTextures() = 0;
+    virtual void PauseVideoTextures() = 0;
+    // A registered clip streamed from the download, or null.
+    virtual AudioClip* CreateAudioClipFromStream(WWW* download, bool is3D, bool streamWhileLoading, int type) = 0;
+    virtual AudioClip* CreateAudioClipFromMovie(const MovieAudioData& movie) = 0;
+    // A path or an extension.
+    virtual bool IsAudioFormatSupported(const char* pathOrExtension) = 0;
+    virtual audiokit::DSPHandle GetOrCreateCustomFilterDSP(AudioCustomFilter& filter) = 0;
+    virtual AudioCustomFilter* CreateAudioCustomFilter(MonoBehaviour& behaviour) = 0;
+    virtual audiokit::DSPHandle GetCustomFilterDSP(AudioCustomFilter& filter) = 0;
+    virtual void SetCustomFilterBypass(audiokit::DSPHandle dsp, bool bypass) = 0;
+    virtual void AwakeAudioManager(int awakeMode) = 0;
 };
 
 // The 3D physics module (PhysicsModule).

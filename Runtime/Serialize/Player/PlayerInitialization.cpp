@@ -170,7 +170,7 @@ int SetEnginePause(int state)
 
     const bool pausing = state == kEnginePaused;
     if (IAudio* audio = GetIAudio())
-        audio->SetPause(pausing);
+        audio->SetAudioPaused(pausing);
     if (TimeManager* timeManager = GetTimeManagerIfExists())
         timeManager->NotifyPauseChanged();
     if (pausing)

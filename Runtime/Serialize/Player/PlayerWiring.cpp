@@ -1,6 +1,7 @@
 #include "Runtime/Serialize/Player/PlayerWiring.h"
 
 #include "Runtime/Audio/AudioManager.h"
+#include "Runtime/Audio/AudioModule.h"
 #include "Runtime/Camera/Camera.h"
 #include "Runtime/Camera/LodSelectionTable.h"
 #include "Runtime/Camera/RenderManager.h"
@@ -148,17 +149,23 @@ void WaitForBackgroundLoads()
     GetBackgroundLoadQueue().WaitUntilIdle();
 }
 
-// The audio manager's per-step work (nothing while slot 3 is empty).
+// The audio module's per-step work (nothing while its slot is empty).
 void AudioFixedUpdate()
 {
-    if (AudioManager* audio = GetAudioManagerPtr())
-        audio->FixedUpdate();
+    if (IAudio* audio = GetIAudio())
+        audio->FixedUpdateAudio();
 }
 
 void AudioFrameUpdate()
 {
-    if (AudioManager* audio = GetAudioManagerPtr())
-        audio->Update();
+    if (IAudio* audio = GetIAudio())
+        audio->UpdateAudio();
+}
+
+void VideoTextureUpdate()
+{
+    if (IAudio* audio = GetIAudio())
+        audio->UpdateVideoTextures();
 }
 
 AudioSessionSettings ReadAudioSessionSettings()
@@ -355,6 +362,7 @@ void InstallPlayerWiring()
                     "PlayerServices.drainNativePluginMessages");
     FillSeamIfEmpty(services.audioFixedUpdate, &AudioFixedUpdate, "PlayerServices.audioFixedUpdate");
     FillSeamIfEmpty(services.audioFrameUpdate, &AudioFrameUpdate, "PlayerServices.audioFrameUpdate");
+    FillSeamIfEmpty(services.videoTextureUpdate, &VideoTextureUpdate, "PlayerServices.videoTextureUpdate");
     FillSeamIfEmpty(services.updateWebStreams, &UpdateAllWebStreams, "PlayerServices.updateWebStreams");
     FillSeamIfEmpty(services.renderPreRenderStep, &RenderBeforeDrawingStep, "PlayerServices.renderPreRenderStep");
     FillSeamIfEmpty(services.renderOffscreenCameras, &RenderTextureCameras, "PlayerServices.renderOffscreenCameras");
@@ -395,6 +403,9 @@ void InstallPlayerWiring()
     // Downloads served from the bundle cache hand out their bundle through the cached download object.
     SetCachedDownloadBundleFunction(&GetCachedDownloadAssetBundle);
     MarkSeamFilledByProduction("SetCachedDownloadBundleFunction");
+    // The audio module: the player loop, the engine pause and the script components reach audio through it.
+    InstallAudioModule();
+    MarkSeamFilledByProduction("SetIAudio");
     SetAudioSessionSettingsFunction(&ReadAudioSessionSettings);
     MarkSeamFilledByProduction("SetAudioSessionSettingsFunction");
     SetShellEventInvoker(&InvokeShellEventInScripts);

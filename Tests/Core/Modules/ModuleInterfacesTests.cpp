@@ -2,6 +2,7 @@
 
 #include "Runtime/Core/Modules/ModuleInterfaces.h"
 #include "Runtime/Core/Modules/RaycastBatchGeometry.h"
+#include "Tests/Support/IdleAudioModule.h"
 
 #include <gtest/gtest.h>
 
@@ -9,13 +10,6 @@
 
 namespace
 {
-class NullAudio : public IAudio
-{
-  public:
-    void SetPause(bool) override {}
-    void StopVideoTextures() override {}
-};
-
 TEST(ModuleInterfaceSlots, StartEmptyAndHoldWhatIsSetWithoutOwningIt)
 {
     EXPECT_EQ(GetIAudio(), nullptr);
@@ -24,7 +18,7 @@ TEST(ModuleInterfaceSlots, StartEmptyAndHoldWhatIsSetWithoutOwningIt)
     EXPECT_EQ(GetITerrainManager(), nullptr); // no terrain module: cameras skip terrain culling
     EXPECT_EQ(GetIAnimation(), nullptr);
 
-    NullAudio audio;
+    IdleAudioModule audio;
     IRaycast raycast;
     ITerrainManager terrain;
     IAnimation animation;

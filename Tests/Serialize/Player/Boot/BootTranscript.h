@@ -186,7 +186,8 @@ Total: <t> ms (FindLiveObjects: <t> ms CreateObjectMapping: <t> ms MarkObjects: 
 
 )transcript";
 
-inline const char* const kExpectedOpenSeams = R"seams(Bundles PlatformDownloadStandIn
+inline const char* const kExpectedOpenSeams = R"seams(Audio SetCaptureTextureCacheHooks
+Bundles PlatformDownloadStandIn
 Bundles SetPlatformDownloadFactory
 Camera CameraRenderStandIn
 Camera CameraTargetTextureStandIn
@@ -194,7 +195,6 @@ Camera RenderManagerSceneSteps.finishParticleUpdate
 Camera RenderManagerSceneSteps.processPendingSceneUpdates
 Camera SetDisplayCountQuery
 Core SetIAnimation
-Core SetIAudio
 Core SetIPhysics
 Core SetIRaycast
 Core SetITerrainManager
@@ -261,7 +261,6 @@ Player PlayerServices.repaintGUI
 Player PlayerServices.sendMouseEvents
 Player PlayerServices.setStereoEye
 Player PlayerServices.updateSkinnedMeshes
-Player PlayerServices.videoTextureUpdate
 Player PlayerShellServices.isGPUSupported
 Player PlayerShellServices.openURL
 Player PlayerShellServices.releaseHardwareStatistics

@@ -26,6 +26,7 @@
 #include "Runtime/Serialize/Player/PlayerServices.h"
 #include "Runtime/Serialize/Player/PlayerSettings.h"
 #include "Runtime/Serialize/Player/ShellRegisterClasses.h"
+#include "Tests/Support/IdleAudioModule.h"
 
 #include <algorithm>
 
@@ -62,10 +63,10 @@ std::string RefusalOf(const std::string& name)
 }
 
 // Records what the player asks of the audio module.
-class RecordingAudio : public IAudio
+class RecordingAudio : public IdleAudioModule
 {
   public:
-    void SetPause(bool paused) override { calls.push_back(paused ? "pause" : "resume"); }
+    void SetAudioPaused(bool paused) override { calls.push_back(paused ? "pause" : "resume"); }
     void StopVideoTextures() override { calls.push_back("stop video"); }
     std::vector<std::string> calls;
 };
