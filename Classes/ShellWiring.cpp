@@ -1,6 +1,7 @@
 #include "Classes/ShellWiring.h"
 
 #include "Classes/EngineEntrySurface.h"
+#include "Classes/GameCenter/GameCenter.h"
 #include "Classes/KeyboardDelegate.h"
 #include "Classes/MotionSensors.h"
 #include "Classes/PluginBase/RenderPluginDelegate.h"
@@ -22,6 +23,7 @@
 #include "Runtime/Input/OnScreenKeyboard.h"
 #include "Runtime/Input/TouchInput.h"
 #include "Runtime/Serialize/Player/PlayerInitialization.h"
+#include "Runtime/Serialize/Player/PlayerServices.h"
 
 namespace
 {
@@ -119,6 +121,10 @@ void InstallShellWiring()
     MarkSeamFilledByProduction("PlayerShellServices.targetFrameRateChanged");
     player.openURL = &ShellOpenURL;
     MarkSeamFilledByProduction("PlayerShellServices.openURL");
+
+    // The player loop's last step hands one queued game-network result to scripts.
+    FillSeamIfEmpty(GetPlayerServices().deliverGameNetworkResult, &ProcessGameCenterCallbacks,
+                    "PlayerServices.deliverGameNetworkResult");
 
     // The touch table's phase step polls the game controllers. This platform's shell never starts the device's
     // orientation notifications, so the two orientation hooks stay empty (answering "not generating").
