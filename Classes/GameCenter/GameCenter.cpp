@@ -60,8 +60,13 @@ gamenet::Service& Network()
     return gamenet::GetService();
 }
 
+// Notes the calling thread's script domain for later attachments when none is noted yet: the operations
+// start on the main thread, so completions of an operation made before the local user exists still attach.
+void NoteScriptDomain();
+
 GameKitClasses Classes()
 {
+    NoteScriptDomain();
     LoadGameKitClasses();
     std::lock_guard<std::mutex> lock(g_ClassTableLock);
     return g_Classes;
@@ -73,6 +78,13 @@ std::mutex g_LocalUserLock;
 GameCenterLocalUser* g_LocalUser = nullptr;
 scripthost::Domain* g_LocalUserDomain = nullptr;
 ScriptingGCHandle g_LocalUserImage = 0;
+
+void NoteScriptDomain()
+{
+    std::lock_guard<std::mutex> lock(g_LocalUserLock);
+    if (g_LocalUserDomain == nullptr)
+        g_LocalUserDomain = GetCurrentScriptingDomain();
+}
 
 // --- The result queue ---------------------------------------------------------------------------------------
 
@@ -405,7 +417,8 @@ GameCenterLocalUser& GetGameCenterLocalUser()
     if (g_LocalUser == nullptr)
     {
         g_LocalUser = new GameCenterLocalUser();
-        g_LocalUserDomain = GetCurrentScriptingDomain();
+        if (scripthost::Domain* domain = GetCurrentScriptingDomain())
+            g_LocalUserDomain = domain;
         lock.unlock();
         g_LocalUser->CheckAvailability();
     }

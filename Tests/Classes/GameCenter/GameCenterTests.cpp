@@ -619,6 +619,18 @@ TEST_F(GameCenterTest, ProgressReportsAgainstTheCache)
     EXPECT_THAT(TakeLog(), ElementsAre("AchievementCallbackWrapper()"));
 }
 
+TEST_F(GameCenterTest, WorkerCompletionsAttachBeforeTheLocalUserExists)
+{
+    gamenet::Achievement a;
+    a.identifier = "a";
+    a.percentComplete = 20;
+    Net().SetAchievements({a});
+    Net().SetAnswer(gamenet::Request::kLoadAchievements, {nullptr, gamenet::CompletionThread::kWorker, 5});
+    GameCenterLoadAchievements();
+    Net().WaitForWorkers();
+    EXPECT_THAT(TakeLog(), ElementsAre("AchievementCallbackWrapper(\"a\" 20) (worker)"));
+}
+
 // --- Scores and leaderboards ---------------------------------------------------------------------------------
 
 gamenet::Score MakeScore(const char* player, int64_t value, int rank)
