@@ -1,6 +1,7 @@
 #include "Classes/ShellWiring.h"
 
 #include "Classes/EngineEntrySurface.h"
+#include "Classes/GameCenter/GameCenter.h"
 #include "Classes/HardwareStatistics.h"
 #include "Classes/KeyboardDelegate.h"
 #include "Classes/MotionSensors.h"
@@ -28,6 +29,7 @@
 #include "Runtime/Input/OnScreenKeyboard.h"
 #include "Runtime/Input/TouchInput.h"
 #include "Runtime/Serialize/Player/PlayerInitialization.h"
+#include "Runtime/Serialize/Player/PlayerServices.h"
 
 namespace
 {
@@ -152,6 +154,10 @@ void InstallShellWiring()
                     "PlayerShellServices.startHardwareStatistics");
     FillSeamIfEmpty(player.releaseHardwareStatistics, &ReleaseHardwareStatisticsHook,
                     "PlayerShellServices.releaseHardwareStatistics");
+
+    // The player loop's last step hands one queued game-network result to scripts.
+    FillSeamIfEmpty(GetPlayerServices().deliverGameNetworkResult, &ProcessGameCenterCallbacks,
+                    "PlayerServices.deliverGameNetworkResult");
 
     // The touch table's phase step polls the game controllers. This platform's shell never starts the device's
     // orientation notifications, so the two orientation hooks stay empty (answering "not generating").

@@ -117,7 +117,8 @@ TEST(ShellProcessTest, TheWiringReportOfTheRealStartShowsTheShellsSeamsFilled)
           "Player EngineSubsystemHooks.initializeShaderLanguage: filled",
           "Player PlayerServices.clearGUIEventQueue: filled", "Input SetTouchInputHooks: filled",
           "Player PlayerServices.drainNativePluginMessages: filled", "Input KeyboardShellFunctions.show: filled",
-          "Input KeyboardShellFunctions.hide: filled", "Input KeyboardShellFunctions.wasCanceled: filled",
+          "Player PlayerServices.deliverGameNetworkResult: filled", "Input KeyboardShellFunctions.hide: filled",
+          "Input KeyboardShellFunctions.wasCanceled: filled",
           // Level 2 has its real device; level 3 keeps the clear-frame stand-in device until the OpenGL ES 3.0
           // device lands.
           "GfxDevice SetGfxDeviceFactory: open"})

@@ -6,6 +6,7 @@
 
 #include <cstdarg>
 #include <cstdio>
+#include <mutex>
 #include <string>
 #include <vector>
 
@@ -17,10 +18,17 @@ inline std::vector<std::string>*& Target()
     return lines;
 }
 
+// Lines may come from any thread (completions of platform services); the list is appended under a lock.
+inline std::mutex& TargetLock()
+{
+    static std::mutex lock;
+    return lock;
+}
 inline int CaptureLine(int, const char* format, va_list args)
 {
     char line[4096];
     std::vsnprintf(line, sizeof(line), format, args);
+    std::lock_guard<std::mutex> lock(TargetLock());
     if (Target() != nullptr)
         Target()->emplace_back(line);
     return 0;
@@ -30,6 +38,9 @@ inline int CaptureLine(int, const char* format, va_list args)
 // Installs the console hook that appends every line to the list; nullptr removes the hook and ends the capture.
 inline void CaptureConsoleLines(std::vector<std::string>* lines)
 {
-    consolecapture::Target() = lines;
+    {
+        std::lock_guard<std::mutex> lock(consolecapture::TargetLock());
+        consolecapture::Target() = lines;
+    }
     SetConsoleHook(lines != nullptr ? &consolecapture::CaptureLine : nullptr);
 }

@@ -3,10 +3,12 @@
 // class with its class ID and the serialized fields its own subsystem gives it, and no behaviour, so that
 // "mainData" and the level files written now load unchanged when the real class replaces the stand-in.
 //
-// Index: PhysicsManager 55, Physics2DSettings 19, NavMeshLayers 126, MasterServerInterface 155 (global);
-// RenderSettings 104, HaloManager 127, LightmapSettings 157, NavMeshSettings 196 (level). SceneSettings 29
-// and GraphicsSettings 30 are the cameras area's own (Runtime/Camera), ScriptMapper 94 the graphics area's
-// (Runtime/Graphics/ScriptMapper.h), AudioManager 11 the audio area's (Runtime/Audio/AudioManager.h).
+// Index: PhysicsManager 55, Physics2DSettings 19, NavMeshLayers 126 (global); RenderSettings 104,
+// HaloManager 127, LightmapSettings 157, NavMeshSettings 196 (level). SceneSettings 29 and GraphicsSettings 30
+// are the cameras area's own (Runtime/Camera), ScriptMapper 94 the graphics area's
+// (Runtime/Graphics/ScriptMapper.h), AudioManager 11 the audio area's (Runtime/Audio/AudioManager.h),
+// MasterServerInterface 155 the master-server client (MasterServerInterface.h); their registrations are still
+// provided here with the stand-ins'.
 
 #include "Runtime/Core/Containers/CoreContainers.h"
 #include "Runtime/Core/Containers/CoreString.h"
@@ -15,6 +17,7 @@
 #include "Runtime/Core/Math/Vector3.h"
 #include "Runtime/Core/Objects/PPtr.h"
 #include "Runtime/Core/Scene/GameManager.h"
+#include "Runtime/Serialize/Player/MasterServerInterface.h"
 #include "Runtime/Serialize/Transfer/SerializeTraits.h"
 #include "Runtime/Serialize/Transfer/SerializeTraitsMath.h"
 
@@ -153,16 +156,6 @@ class NavMeshLayers : public GlobalGameManager
   private:
     // "Built-in Layer %d" for layers 0..2, "User Layer %d" (numbered from 0) for the rest.
     static void FormatLayerFieldName(int layer, char* output, int size);
-};
-
-// No serialized fields of its own.
-class MasterServerInterface : public GlobalGameManager
-{
-    ZORVA_DECLARE_OBJECT_CLASS(MasterServerInterface, GlobalGameManager, 155, false)
-
-  public:
-    using GlobalGameManager::GlobalGameManager;
-    static void RegisterClass() { RegisterObjectClass<MasterServerInterface>(); }
 };
 
 // --- Level managers ------------------------------------------------------------------------------------------

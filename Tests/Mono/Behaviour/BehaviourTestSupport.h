@@ -103,6 +103,15 @@ class Messenger : public ScriptMonoBehaviour
   public:
     void OnLevelWasLoaded(int32_t level) { Record(this, "OnLevelWasLoaded:" + std::to_string(level)); }
     void OnApplicationPause(bool paused) { Record(this, std::string("OnApplicationPause:") + (paused ? "1" : "0")); }
+    void OnMasterServerEvent(int32_t value) { Record(this, "OnMasterServerEvent:" + std::to_string(value)); }
+    void OnFailedToConnectToMasterServer(int32_t value)
+    {
+        Record(this, "OnFailedToConnectToMasterServer:" + std::to_string(value));
+    }
+    void OnDisconnectedFromMasterServer(int32_t value)
+    {
+        Record(this, "OnDisconnectedFromMasterServer:" + std::to_string(value));
+    }
     void OnJointBreak(float force);
     void OnWillRenderObject() { Record(this, "OnWillRenderObject"); }
     void OnControllerColliderHit(Messenger* other) { Record(this, "OnControllerColliderHit"); }

@@ -1,0 +1,715 @@
+// The game-network glue driven through the real player loop: a recording GameCenterPlatform and
+// GcLeaderboard stand where the script side will be, our in-process game network answers as each case
+// scripts it, and the log shows what reached scripts at once and what arrived frame by frame.
+
+#include "Classes/GameCenter/GameCenter.h"
+#include "Platform/Clock/Clock.h"
+#include "Platform/Clock/ManualClock.h"
+#include "Platform/GameNetwork/GameNetwork.h"
+#include "Platform/Image/PNGCodec.h"
+#include "Platform/ScriptHost/ScriptHostRegistration.h"
+#include "Platform/ScriptHost/ScriptHostValues.h"
+#include "Runtime/Core/Runtime/RuntimeStart.h"
+#include "Runtime/Graphics/Texture.h"
+#include "Runtime/Graphics/Texture2D.h"
+#include "Runtime/Graphics/TextureFormat.h"
+#include "Runtime/Mono/ScriptingUtility.h"
+#include "Tests/Support/ConsoleCapture.h"
+#include "Tests/Support/RuntimeTestEnvironment.h"
+#include "Tests/Support/ScriptComponentTestSupport.h"
+#include "Tests/Support/ScriptModuleFolder.h"
+#include "Tests/Support/TestBundleFolders.h"
+
+#include <gmock/gmock.h>
+
+#include <algorithm>
+#include <mutex>
+#include <string>
+#include <vector>
+
+using ::testing::ElementsAre;
+using ::testing::IsEmpty;
+
+namespace gctest
+{
+std::mutex g_LogLock;
+std::vector<std::string> g_Log;
+
+void Note(const std::string& line)
+{
+    std::lock_guard<std::mutex> lock(g_LogLock);
+    g_Log.push_back(line);
+}
+
+std::vector<std::string> TakeLog()
+{
+    std::lock_guard<std::mutex> lock(g_LogLock);
+    std::vector<std::string> out;
+    out.swap(g_Log);
+    return out;
+}
+
+std::string Text(scripthost::ManagedString* text)
+{
+    return text == nullptr ? "null" : "\"" + std::string(ScriptingStringToStdString(text).c_str()) + "\"";
+}
+
+// "76x76 ARGB32" for a texture's script object, "null" for none.
+std::string Picture(scripthost::ManagedObject* object)
+{
+    if (object == nullptr)
+        return "null";
+    auto* texture = static_cast<Texture2D*>(static_cast<ScriptingObject*>(object)->m_CachedPtr);
+    if (texture == nullptr)
+        return "dead";
+    return std::to_string(texture->GetDataWidth()) + "x" + std::to_string(texture->GetDataHeight()) +
+           (texture->GetTextureFormat() == kTexFormatARGB32 ? " ARGB32" : " other");
+}
+
+// Where each immediate call ran: "" on the main thread, " (worker)" on an attached worker.
+std::string Where()
+{
+    return CurrentThreadIsMainThread() ? "" : " (worker)";
+}
+
+class GameCenterPlatform : public scripthost::ManagedObject
+{
+    ZORVA_SCRIPT_CLASS(GameCenterPlatform, scripthost::ManagedObject, "ZorvaEngine.SocialPlatforms.GameCenter",
+                       "GameCenterPlatform")
+  public:
+    static void Int(const char* name, int32_t value)
+    {
+        Note(std::string(name) + "(" + std::to_string(value) + ")" + Where());
+    }
+    static void AuthenticateCallbackWrapper(int32_t v) { Int("AuthenticateCallbackWrapper", v); }
+    static void ClearFriends(int32_t v) { Int("ClearFriends", v); }
+    static void ClearUsers(int32_t v) { Int("ClearUsers", v); }
+    static void SetFriends(GcUserProfileData d, int32_t i) { Profile("SetFriends", d, i); }
+    static void SetUser(GcUserProfileData d, int32_t i) { Profile("SetUser", d, i); }
+    static void SetFriendImage(scripthost::ManagedObject* t, int32_t i)
+    {
+        Note("SetFriendImage(" + Picture(t) + ", " + std::to_string(i) + ")" + Where());
+    }
+    static void SetUserImage(scripthost::ManagedObject* t, int32_t i)
+    {
+        Note("SetUserImage(" + Picture(t) + ", " + std::to_string(i) + ")" + Where());
+    }
+    static void TriggerFriendsCallbackWrapper(int32_t v) { Int("TriggerFriendsCallbackWrapper", v); }
+    static void TriggerUsersCallbackWrapper() { Note("TriggerUsersCallbackWrapper()" + Where()); }
+    static void ClearAchievementDescriptions(int32_t v) { Int("ClearAchievementDescriptions", v); }
+    static void SetAchievementDescription(GcAchievementDescriptionData d, int32_t i)
+    {
+        Note("SetAchievementDescription(" + Text(d.identifier) + ", " + Text(d.title) + ", " +
+             std::to_string(d.points) + ", " + std::to_string(i) + ")" + Where());
+    }
+    static void SetAchievementDescriptionImage(scripthost::ManagedObject* t, int32_t i)
+    {
+        Note("SetAchievementDescriptionImage(" + Picture(t) + ", " + std::to_string(i) + ")" + Where());
+    }
+    static void TriggerAchievementDescriptionCallback() { Note("TriggerAchievementDescriptionCallback()" + Where()); }
+    static void AchievementCallbackWrapper(scripthost::ManagedArray* a)
+    {
+        std::string line = "AchievementCallbackWrapper(";
+        const int32_t n = ScriptingArrayLength(a);
+        for (int32_t i = 0; i < n; ++i)
+        {
+            auto* r = static_cast<GcAchievementData*>(ScriptingArrayElementAddress(a, i, sizeof(GcAchievementData)));
+            line += (i ? ", " : "") + Text(r->identifier) + " " +
+                    std::to_string(static_cast<int>(r->percentCompleted)) + (r->completed ? " done" : "");
+        }
+        Note(line + ")" + Where());
+    }
+    static void ProgressCallbackWrapper(int32_t v) { Int("ProgressCallbackWrapper", v); }
+    static void TriggerResetAchievementCallback(int32_t v) { Int("TriggerResetAchievementCallback", v); }
+    static void ScoreCallbackWrapper(int32_t v) { Int("ScoreCallbackWrapper", v); }
+    static void ScoreLoaderCallbackWrapper(scripthost::ManagedArray* a) { Scores("ScoreLoaderCallbackWrapper", a); }
+    static void LeaderboardCallbackWrapper(int32_t v) { Int("LeaderboardCallbackWrapper", v); }
+
+    static void Profile(const char* name, const GcUserProfileData& d, int32_t i)
+    {
+        Note(std::string(name) + "(" + Text(d.userName) + ", " + Text(d.userID) + ", " + std::to_string(d.isFriend) +
+             ", " + Picture(d.image) + ", " + std::to_string(i) + ")" + Where());
+    }
+    static void Scores(const char* name, scripthost::ManagedArray* a)
+    {
+        std::string line = std::string(name) + "(";
+        const int32_t n = ScriptingArrayLength(a);
+        for (int32_t i = 0; i < n; ++i)
+        {
+            auto* r = static_cast<GcScoreData*>(ScriptingArrayElementAddress(a, i, sizeof(GcScoreData)));
+            line +=
+                (i ? ", " : "") + Text(r->playerID) + "=" + std::to_string(r->value) + "#" + std::to_string(r->rank);
+        }
+        Note(line + ")" + Where());
+    }
+
+    static void DeclareScriptMembers(scripthost::ClassBuilder<GameCenterPlatform>& c)
+    {
+        c.Method<&AuthenticateCallbackWrapper>("AuthenticateCallbackWrapper")
+            .Method<&ClearFriends>("ClearFriends")
+            .Method<&ClearUsers>("ClearUsers")
+            .Method<&SetFriends>("SetFriends")
+            .Method<&SetUser>("SetUser")
+            .Method<&SetFriendImage>("SetFriendImage")
+            .Method<&SetUserImage>("SetUserImage")
+            .Method<&TriggerFriendsCallbackWrapper>("TriggerFriendsCallbackWrapper")
+            .Method<&TriggerUsersCallbackWrapper>("TriggerUsersCallbackWrapper")
+            .Method<&ClearAchievementDescriptions>("ClearAchievementDescriptions")
+            .Method<&SetAchievementDescription>("SetAchievementDescription")
+            .Method<&SetAchievementDescriptionImage>("SetAchievementDescriptionImage")
+            .Method<&TriggerAchievementDescriptionCallback>("TriggerAchievementDescriptionCallback")
+            .Method<&AchievementCallbackWrapper>("AchievementCallbackWrapper")
+            .Method<&ProgressCallbackWrapper>("ProgressCallbackWrapper")
+            .Method<&TriggerResetAchievementCallback>("TriggerResetAchievementCallback")
+            .Method<&ScoreCallbackWrapper>("ScoreCallbackWrapper")
+            .Method<&ScoreLoaderCallbackWrapper>("ScoreLoaderCallbackWrapper")
+            .Method<&LeaderboardCallbackWrapper>("LeaderboardCallbackWrapper");
+    }
+};
+
+class GcLeaderboard : public scripthost::ManagedObject
+{
+    ZORVA_SCRIPT_CLASS(GcLeaderboard, scripthost::ManagedObject, "ZorvaEngine.SocialPlatforms.GameCenter",
+                       "GcLeaderboard")
+  public:
+    void SetScores(scripthost::ManagedArray* a) { GameCenterPlatform::Scores("SetScores", a); }
+    void SetLocalScore(GcScoreData d)
+    {
+        Note("SetLocalScore(" + Text(d.playerID) + "=" + std::to_string(d.value) + ")");
+    }
+    void SetMaxRange(scripthost::ManagedObject* boxed)
+    {
+        Note("SetMaxRange(" + (boxed ? std::to_string(*static_cast<uint32_t*>(scripthost::Unbox(boxed))) : "null") +
+             ")");
+    }
+    void SetTitle(scripthost::ManagedString* title) { Note("SetTitle(" + Text(title) + ")"); }
+    static void DeclareScriptMembers(scripthost::ClassBuilder<GcLeaderboard>& c)
+    {
+        c.Method<&GcLeaderboard::SetScores>("SetScores")
+            .Method<&GcLeaderboard::SetLocalScore>("SetLocalScore")
+            .Method<&GcLeaderboard::SetMaxRange>("SetMaxRange")
+            .Method<&GcLeaderboard::SetTitle>("SetTitle");
+    }
+};
+
+constexpr const char* kRecorderModule = "GameCenterRecorder.dll";
+constexpr const char* kGameCenterNamespace = "ZorvaEngine.SocialPlatforms.GameCenter";
+
+void DeclareRecorderModule(scripthost::ModuleBuilder& m)
+{
+    const scripthost::HostClass* object = &scripthost::ClassOf<scripthost::ManagedObject>();
+    const scripthost::HostClass* valueType = &scripthost::ClassOf<scripthost::corlib::ValueType>();
+    m.Class<ZorvaEngine::Object>("ZorvaEngine", "Object", object)
+        .Field<&ZorvaEngine::Object::m_InstanceID>("m_InstanceID", scripthost::kFieldPrivate)
+        .Field<&ZorvaEngine::Object::m_CachedPtr>("m_CachedPtr", scripthost::kFieldPrivate);
+    m.ValueType<GcUserProfileData>(kGameCenterNamespace, "GcUserProfileData", valueType);
+    m.ValueType<GcAchievementDescriptionData>(kGameCenterNamespace, "GcAchievementDescriptionData", valueType);
+    m.ValueType<GcAchievementData>(kGameCenterNamespace, "GcAchievementData", valueType);
+    m.ValueType<GcScoreData>(kGameCenterNamespace, "GcScoreData", valueType);
+    m.Class<GameCenterPlatform>();
+    m.Class<GcLeaderboard>();
+}
+
+const char* g_Version = "6.0";
+const char* TestSystemVersion()
+{
+    return g_Version;
+}
+
+gamenet::PicturePtr MakePhoto(int width, int height)
+{
+    std::vector<uint8_t> rgba(static_cast<size_t>(width * height * 4), 200);
+    auto picture = std::make_shared<gamenet::Picture>();
+    picture->width = width + 0.75; // points are truncated
+    picture->height = height;
+    std::vector<uint8_t> png;
+    pngcodec::EncodeRequest request;
+    request.width = static_cast<uint32_t>(width);
+    request.height = static_cast<uint32_t>(height);
+    request.firstRow = rgba.data();
+    request.rowStride = width * 4;
+    request.sink = &png;
+    request.append = [](void* sink, const uint8_t* bytes, size_t count)
+    {
+        static_cast<std::vector<uint8_t>*>(sink)->insert(static_cast<std::vector<uint8_t>*>(sink)->end(), bytes,
+                                                         bytes + count);
+    };
+    EXPECT_TRUE(pngcodec::EncodePNG(request));
+    picture->png = std::move(png);
+    return picture;
+}
+
+gamenet::ErrorPtr MakeError(const char* domain, int code, const char* text)
+{
+    return std::make_shared<gamenet::Error>(gamenet::Error{domain, code, text});
+}
+
+gamenet::Player MakePlayer(const char* alias, const char* id, bool isFriend)
+{
+    gamenet::Player p;
+    if (alias != nullptr)
+        p.alias = alias;
+    p.playerID = id;
+    p.isFriend = isFriend;
+    return p;
+}
+
+class GameCenterTest : public ::testing::Test
+{
+  protected:
+    void SetUp() override
+    {
+        static bool registered = false;
+        if (!registered)
+        {
+            registered = true;
+            scripthost::RegisterModule(kRecorderModule, &DeclareRecorderModule);
+        }
+        CleanupObjectModule();
+        InitializeObjectModule();
+        scripttest::AddScriptSceneClassRegistrations();
+        AddClassRegistration(Texture::kClassID, &Texture::RegisterClass, nullptr, nullptr, nullptr);
+        AddClassRegistration(Texture2D::kClassID, &Texture2D::RegisterClass, nullptr, nullptr, nullptr);
+        RunClassRegistrations();
+        BuildManagerClassIDTable();
+        const std::string managed = MakeManagedBundleFolder(m_Folders, "zorva-gamecenter");
+        ASSERT_FALSE(managed.empty());
+        WriteScriptModuleManifest(managed, kRecorderModule);
+        SetConsoleHook(&QuietConsole);
+        ASSERT_TRUE(StartScriptHostOn(managed));
+        m_Manager = MakeAwakeMonoManager({kRecorderModule});
+        scripttest::InstallPlayerLoopManagers();
+        GetPlayerServices().deliverGameNetworkResult = &ProcessGameCenterCallbacks;
+        scripttest::RunFirstPlayerLoopFrames(m_Clock);
+
+        ResetGameCenterState();
+        gamenet::Service& net = gamenet::GetService();
+        net.Reset();
+        g_Version = "6.0";
+        SetGameCenterSystemVersionFunction(&TestSystemVersion);
+        CaptureConsoleLines(&m_Console);
+        TakeLog();
+    }
+
+    void TearDown() override
+    {
+        gamenet::GetService().WaitForWorkers();
+        CaptureConsoleLines(nullptr);
+        ResetGameCenterState();
+        SetGameCenterSystemVersionFunction(nullptr);
+        scripttest::TearDownScriptScene(m_Folders.bundle);
+    }
+
+    gamenet::Service& Net() { return gamenet::GetService(); }
+
+    // Authenticates the local player (answers on the main thread) and takes the log.
+    void SignIn()
+    {
+        Net().SetLocalPlayer(MakePlayer("Me", "G:1", false), true, false);
+        GetGameCenterLocalUser().Authenticate();
+        Frames(1);
+        TakeLog();
+    }
+
+    void Frames(int count)
+    {
+        for (int i = 0; i < count; ++i)
+        {
+            m_Clock.Advance(0.02);
+            PlayerLoop();
+        }
+    }
+
+    bool Printed(const std::string& line) const
+    {
+        for (const std::string& l : m_Console)
+            if (l == line)
+                return true;
+        return false;
+    }
+
+    ManualClock m_Clock{100.0};
+    ScopedClockSource m_ClockScope{m_Clock};
+    TestBundleFolders m_Folders;
+    MonoManager* m_Manager = nullptr;
+    std::vector<std::string> m_Console;
+};
+} // namespace gctest
+
+namespace gctest
+{
+namespace
+{
+// --- Friends and players -------------------------------------------------------------------------------------
+
+struct PhotoCase
+{
+    const char* name;
+    gamenet::CompletionThread thread;
+    int friends;
+};
+
+class FriendPhotoTest : public GameCenterTest, public ::testing::WithParamInterface<PhotoCase>
+{
+};
+
+TEST_P(FriendPhotoTest, FailedPhotosWithoutAPictureGivePlaceholdersThenOneTrigger)
+{
+    const PhotoCase& c = GetParam();
+    SignIn();
+    std::vector<std::string> ids;
+    for (int i = 0; i < c.friends; ++i)
+    {
+        const std::string id = "G:" + std::to_string(10 + i);
+        gamenet::Player p = MakePlayer(("friend" + std::to_string(i)).c_str(), id.c_str(), true);
+        p.photoError = MakeError("GKErrorDomain", 3, "no photo");
+        Net().AddPlayer(p);
+        ids.push_back(id);
+    }
+    Net().SetFriends(ids);
+    Net().SetAnswer(gamenet::Request::kLoadPhoto, {nullptr, c.thread, 0});
+
+    GetGameCenterLocalUser().LoadFriends();
+    Net().WaitForWorkers();
+    const std::string where = c.thread == gamenet::CompletionThread::kWorker ? " (worker)" : "";
+    std::vector<std::string> expected = {"ClearFriends(" + std::to_string(c.friends) + ")"};
+    for (int i = 0; i < c.friends; ++i)
+        expected.push_back("SetFriends(\"friend" + std::to_string(i) + "\", \"G:" + std::to_string(10 + i) +
+                           "\", 1, null, " + std::to_string(i) + ")");
+    // Photo completions come at once on the main thread, in any order on workers: the records are checked in
+    // order, the pictures by index.
+    std::vector<std::string> log;
+    std::vector<std::string> images;
+    for (const std::string& line : TakeLog())
+        (line.rfind("SetFriendImage(", 0) == 0 ? images : log).push_back(line);
+    EXPECT_EQ(expected, log);
+    std::sort(images.begin(), images.end());
+    ASSERT_EQ(static_cast<size_t>(c.friends), images.size());
+    for (int i = 0; i < c.friends; ++i)
+        EXPECT_EQ("SetFriendImage(76x76 ARGB32, " + std::to_string(i) + ")" + where, images[static_cast<size_t>(i)]);
+    EXPECT_TRUE(Printed("The user probably does not have a profile photo set up\n"));
+
+    EXPECT_EQ(1u, GetPendingGameCenterCallbackCount()) << "the trigger waits for the frame";
+    Frames(2);
+    EXPECT_THAT(TakeLog(), ElementsAre("TriggerFriendsCallbackWrapper(1)"));
+}
+
+// Six friends on workers: more completions than the runtime has attachment slots, so every attachment must
+// be released after its call for the later ones to reach scripts.
+INSTANTIATE_TEST_SUITE_P(Threads, FriendPhotoTest,
+                         ::testing::Values(PhotoCase{"MainThread", gamenet::CompletionThread::kCaller, 3},
+                                           PhotoCase{"Worker", gamenet::CompletionThread::kWorker, 3},
+                                           PhotoCase{"ManyWorkers", gamenet::CompletionThread::kWorker, 6}),
+                         [](const ::testing::TestParamInfo<PhotoCase>& info) { return info.param.name; });
+
+TEST_F(GameCenterTest, OldSystemsSendNoPhotoRequestsAndTheTriggerFollowsTheLoop)
+{
+    g_Version = "4.3";
+    SignIn();
+    Net().AddPlayer(MakePlayer(nullptr, "G:2", true));
+    Net().AddPlayer(MakePlayer("b", "G:3", true));
+    Net().SetFriends({"G:2", "G:3"});
+    GetGameCenterLocalUser().LoadFriends();
+    EXPECT_THAT(TakeLog(), ElementsAre("ClearFriends(2)", "SetFriends(null, \"G:2\", 1, 76x76 ARGB32, 0)",
+                                       "SetFriends(\"b\", \"G:3\", 1, 76x76 ARGB32, 1)"));
+    EXPECT_EQ(0, Net().RequestCount(gamenet::Request::kLoadPhoto));
+    EXPECT_EQ(1u, GetPendingGameCenterCallbackCount());
+    Frames(1);
+    EXPECT_THAT(TakeLog(), ElementsAre("TriggerFriendsCallbackWrapper(1)"));
+}
+
+TEST_F(GameCenterTest, FriendLookupsAnswerTheirOutcome)
+{
+    struct Case
+    {
+        const char* name;
+        gamenet::Request failing; // kRequestCount: nothing fails
+        bool signedIn;
+        std::vector<std::string> now;
+        std::vector<std::string> queued;
+    };
+    const std::vector<Case> cases = {
+        {"not signed in", gamenet::Request::kRequestCount, false, {"TriggerFriendsCallbackWrapper(0)"}, {}},
+        {"identifier load fails", gamenet::Request::kLoadFriends, true, {}, {"TriggerFriendsCallbackWrapper(0)"}},
+        {"player load fails", gamenet::Request::kLoadPlayers, true, {}, {"TriggerFriendsCallbackWrapper(0)"}},
+        {"no friends",
+         gamenet::Request::kRequestCount,
+         true,
+         {"ClearFriends(0)"},
+         {"TriggerFriendsCallbackWrapper(1)"}},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        ResetGameCenterState();
+        Net().Reset();
+        if (c.signedIn)
+            SignIn();
+        if (c.failing != gamenet::Request::kRequestCount)
+            Net().SetAnswer(c.failing,
+                            {MakeError("GKErrorDomain", 2, "failed"), gamenet::CompletionThread::kCaller, 0});
+        GetGameCenterLocalUser().LoadFriends();
+        EXPECT_EQ(c.now, TakeLog());
+        Frames(2);
+        EXPECT_EQ(c.queued, TakeLog());
+    }
+}
+
+TEST_F(GameCenterTest, UsersGetTheirPhotosDecodedAndAnUntypedTrigger)
+{
+    gamenet::Player p = MakePlayer("u", "G:7", false);
+    p.photo = MakePhoto(5, 3);
+    Net().AddPlayer(p);
+    GameCenterLoadUsers(nullptr);
+    EXPECT_THAT(TakeLog(), IsEmpty());
+    Frames(1);
+    EXPECT_THAT(TakeLog(), ElementsAre("TriggerUsersCallbackWrapper()"));
+
+    ScriptingArrayPtr ids = CreateScriptingArray(m_Manager->GetCoreClassTable().string, 1);
+    SetScriptingArrayElement(ids, 0, CreateScriptingString("G:7"));
+    GameCenterLoadUsers(ids);
+    EXPECT_THAT(TakeLog(),
+                ElementsAre("ClearUsers(1)", "SetUser(\"u\", \"G:7\", 0, null, 0)", "SetUserImage(5x3 ARGB32, 0)"));
+    Frames(1);
+    EXPECT_THAT(TakeLog(), ElementsAre("TriggerUsersCallbackWrapper()"));
+}
+
+TEST_F(GameCenterTest, AuthenticationAndAnAbsentService)
+{
+    Net().SetLocalPlayer(MakePlayer("Me", "G:1", false), true, true);
+    GameCenterLocalUser& user = GetGameCenterLocalUser();
+    user.Authenticate();
+    EXPECT_THAT(TakeLog(), IsEmpty());
+    Frames(1);
+    EXPECT_THAT(TakeLog(), ElementsAre("AuthenticateCallbackWrapper(1)"));
+    EXPECT_TRUE(user.IsAuthenticated());
+    EXPECT_TRUE(user.IsUnderage());
+    EXPECT_EQ("Me", std::string(user.GetUserName().c_str()));
+    user.Authenticate();
+    EXPECT_THAT(TakeLog(), ElementsAre("AuthenticateCallbackWrapper(1)")) << "answered at once the second time";
+
+    ResetGameCenterState();
+    Net().Reset();
+    Net().SetPresent(false);
+    GameCenterLocalUser& absent = GetGameCenterLocalUser();
+    EXPECT_TRUE(Printed("Warning, GameCenter is not supported on this device\n"));
+    absent.Authenticate();
+    EXPECT_THAT(TakeLog(), ElementsAre("AuthenticateCallbackWrapper(0)"));
+    EXPECT_EQ("", std::string(absent.GetUserName().c_str()));
+    GameCenterLoadAchievementDescriptions();
+    GameCenterReportScore(5, "board");
+    Frames(2);
+    EXPECT_THAT(TakeLog(), IsEmpty());
+    EXPECT_EQ(0, Net().RequestCount(gamenet::Request::kReportScore));
+}
+
+// --- Delivery ----------------------------------------------------------------------------------------------
+
+TEST_F(GameCenterTest, QueuedResultsArriveOnePerFrameOldestFirst)
+{
+    QueueGameCenterCallback("ProgressCallbackWrapper", 0);
+    QueueGameCenterCallback("ScoreCallbackWrapper", -5);
+    QueueGameCenterCallback("TriggerUsersCallbackWrapper");
+    QueueGameCenterCallback("NoSuchMethod", 1);
+    QueueGameCenterCallback("LeaderboardCallbackWrapper", 1);
+    for (const char* expected :
+         {"ProgressCallbackWrapper(0)", "ScoreCallbackWrapper(-5)", "TriggerUsersCallbackWrapper()"})
+    {
+        Frames(1);
+        EXPECT_THAT(TakeLog(), ElementsAre(expected));
+    }
+    Frames(1);
+    EXPECT_THAT(TakeLog(), IsEmpty()) << "a missing method is reported and skipped";
+    Frames(1);
+    EXPECT_THAT(TakeLog(), ElementsAre("LeaderboardCallbackWrapper(1)"));
+    // The queue grows past its first block.
+    for (int i = 0; i < 70; ++i)
+        QueueGameCenterCallback("ScoreCallbackWrapper", i);
+    EXPECT_EQ(70u, GetPendingGameCenterCallbackCount());
+    Frames(70);
+    std::vector<std::string> log = TakeLog();
+    ASSERT_EQ(70u, log.size());
+    EXPECT_EQ("ScoreCallbackWrapper(69)", log.back());
+}
+
+// --- Achievements --------------------------------------------------------------------------------------------
+
+TEST_F(GameCenterTest, ZeroDescriptionsClearAtOnceAndQueueOneTrigger)
+{
+    GameCenterLoadAchievementDescriptions();
+    EXPECT_THAT(TakeLog(), ElementsAre("ClearAchievementDescriptions(0)"));
+    EXPECT_EQ(1u, GetPendingGameCenterCallbackCount());
+    Frames(2);
+    EXPECT_THAT(TakeLog(), ElementsAre("TriggerAchievementDescriptionCallback()"));
+}
+
+TEST_F(GameCenterTest, DescriptionsWithImagesAndAFailedImage)
+{
+    gamenet::AchievementDescription a;
+    a.identifier = "first";
+    a.title = "First";
+    a.maximumPoints = 10;
+    a.image = MakePhoto(4, 4);
+    gamenet::AchievementDescription b;
+    b.identifier = "second";
+    b.imageError = MakeError("GKErrorDomain", 1, "gone");
+    Net().SetAchievementDescriptions({a, b});
+    GameCenterLoadAchievementDescriptions();
+    EXPECT_THAT(TakeLog(),
+                ElementsAre("ClearAchievementDescriptions(2)", "SetAchievementDescription(\"first\", \"First\", 10, 0)",
+                            "SetAchievementDescriptionImage(4x4 ARGB32, 0)",
+                            "SetAchievementDescription(\"second\", \"\", 0, 1)"));
+    EXPECT_TRUE(Printed("Failed to load achievement image nr 1\n"));
+    Frames(2);
+    EXPECT_THAT(TakeLog(), ElementsAre("TriggerAchievementDescriptionCallback()"));
+}
+
+TEST_F(GameCenterTest, NewAchievementsGetTheBannerOnlyWhenAskedForFromFiveOn)
+{
+    struct Case
+    {
+        const char* version;
+        bool setFlag;
+        bool banner;
+    };
+    for (const Case& c : {Case{"6.0", true, true}, Case{"6.0", false, false}, Case{"4.3", true, false}})
+    {
+        SCOPED_TRACE(std::string(c.version) + (c.setFlag ? " flag" : " no flag"));
+        ResetGameCenterState();
+        Net().Reset();
+        g_Version = c.version;
+        if (c.setFlag)
+            GameCenterSetShowDefaultAchievementBanner(true);
+        GameCenterReportProgress("win", 100.0);
+        const std::vector<gamenet::Achievement> reported = Net().ReportedAchievements();
+        ASSERT_EQ(1u, reported.size());
+        EXPECT_EQ(c.banner, reported[0].showsCompletionBanner);
+        Frames(1);
+        EXPECT_THAT(TakeLog(), ElementsAre("ProgressCallbackWrapper(1)"));
+    }
+}
+
+TEST_F(GameCenterTest, ProgressReportsAgainstTheCache)
+{
+    gamenet::Achievement done;
+    done.identifier = "done";
+    done.percentComplete = 100.0;
+    Net().SetAchievements({done});
+    GameCenterReportProgress("half", 50.0);
+    GameCenterReportProgress("half", 40.0);
+    GameCenterReportProgress("done", 100.0);
+    EXPECT_EQ(1u, Net().ReportedAchievements().size());
+    EXPECT_TRUE(Printed("Already reported done\n"));
+    Frames(3);
+    EXPECT_THAT(TakeLog(),
+                ElementsAre("ProgressCallbackWrapper(1)", "ProgressCallbackWrapper(0)", "ProgressCallbackWrapper(0)"));
+
+    GameCenterLoadAchievements();
+    EXPECT_THAT(TakeLog(), ElementsAre("AchievementCallbackWrapper(\"done\" 100 done, \"half\" 50)"));
+
+    // A report whose cache load fails is still answered, as a failure.
+    ResetGameCenterState();
+    Net().SetAnswer(gamenet::Request::kLoadAchievements,
+                    {MakeError("GKErrorDomain", 2, "offline"), gamenet::CompletionThread::kCaller, 0});
+    GameCenterReportProgress("half", 60.0);
+    EXPECT_TRUE(Printed("Failed to populate achievement cache\n"));
+    Frames(1);
+    EXPECT_THAT(TakeLog(), ElementsAre("ProgressCallbackWrapper(0)"));
+    GameCenterLoadAchievements();
+    EXPECT_THAT(TakeLog(), ElementsAre("AchievementCallbackWrapper()"));
+}
+
+TEST_F(GameCenterTest, WorkerCompletionsAttachBeforeTheLocalUserExists)
+{
+    gamenet::Achievement a;
+    a.identifier = "a";
+    a.percentComplete = 20;
+    Net().SetAchievements({a});
+    Net().SetAnswer(gamenet::Request::kLoadAchievements, {nullptr, gamenet::CompletionThread::kWorker, 5});
+    GameCenterLoadAchievements();
+    Net().WaitForWorkers();
+    EXPECT_THAT(TakeLog(), ElementsAre("AchievementCallbackWrapper(\"a\" 20) (worker)"));
+}
+
+// --- Scores and leaderboards ---------------------------------------------------------------------------------
+
+gamenet::Score MakeScore(const char* player, int64_t value, int rank)
+{
+    gamenet::Score s;
+    s.category = "board";
+    s.playerID = player;
+    s.value = value;
+    s.rank = rank;
+    s.date = 1000.9;
+    return s;
+}
+
+ScriptingObjectPtr NewLeaderboardObject()
+{
+    return NewScriptingObject(&scripthost::ClassOf<GcLeaderboard>());
+}
+
+TEST_F(GameCenterTest, LeaderboardWithoutALocalScoreGetsRangeAndTitleOnly)
+{
+    Net().SetLeaderboard("board", {{MakeScore("a", 30, 1), MakeScore("b", 20, 2), MakeScore("c", 10, 3)}, {}, {}});
+    ScriptingObjectPtr script = NewLeaderboardObject();
+    NativeLeaderboard* board = NativeLeaderboard::Create();
+    board->SetScriptObject(script);
+    board->LoadScores("board", 2, 5, 0, 2);
+    EXPECT_THAT(TakeLog(), ElementsAre("SetScores(\"b\"=20#2, \"c\"=10#3)", "SetMaxRange(3)", "SetTitle(\"\")"));
+    EXPECT_TRUE(Printed("No local player score found\n"));
+    Frames(1);
+    EXPECT_THAT(TakeLog(), ElementsAre("LeaderboardCallbackWrapper(1)"));
+
+    Net().SetLeaderboard("board", {{MakeScore("a", 30, 1)}, MakeScore("me", 7, 9), std::string("Best")});
+    board->LoadScores("board", 1, 1, 0, 2);
+    EXPECT_THAT(TakeLog(), ElementsAre("SetScores(\"a\"=30#1)", "SetLocalScore(\"me\"=7)", "SetMaxRange(1)",
+                                       "SetTitle(\"Best\")"));
+    board->Release();
+}
+
+TEST_F(GameCenterTest, AFailedLoadGetsNoScoresAndFalseOnALaterFrame)
+{
+    Net().SetAnswer(gamenet::Request::kLoadScores,
+                    {MakeError("GKErrorDomain", 2, "offline"), gamenet::CompletionThread::kCaller, 0});
+    NativeLeaderboard* board = NativeLeaderboard::Create();
+    board->SetScriptObject(NewLeaderboardObject());
+    board->LoadScores("board", 1, 10, 0, 2);
+    EXPECT_THAT(TakeLog(), IsEmpty());
+    Frames(1);
+    EXPECT_THAT(TakeLog(), ElementsAre("LeaderboardCallbackWrapper(0)"));
+    board->Release();
+
+    // The static load answers with an array even on error.
+    GameCenterLoadScores("board");
+    EXPECT_THAT(TakeLog(), ElementsAre("ScoreLoaderCallbackWrapper()"));
+}
+
+TEST_F(GameCenterTest, TheStaticLoadAsksForTheTopEntryOnly)
+{
+    Net().SetLeaderboard("board", {{MakeScore("a", 30, 1), MakeScore("b", 20, 2)}, {}, {}});
+    GameCenterLoadScores("board");
+    EXPECT_THAT(TakeLog(), ElementsAre("ScoreLoaderCallbackWrapper(\"a\"=30#1)"));
+    GameCenterReportScore(42, "board");
+    Frames(1);
+    EXPECT_THAT(TakeLog(), ElementsAre("ScoreCallbackWrapper(1)"));
+    ASSERT_EQ(1u, Net().ReportedScores().size());
+    EXPECT_EQ(42, Net().ReportedScores()[0].value);
+}
+
+TEST_F(GameCenterTest, DisposingWithALoadInFlightDeliversNothingToTheScriptObject)
+{
+    Net().SetLeaderboard("board", {{MakeScore("a", 30, 1)}, {}, {}});
+    Net().SetAnswer(gamenet::Request::kLoadScores, {nullptr, gamenet::CompletionThread::kWorker, 50});
+    NativeLeaderboard* board = NativeLeaderboard::Create();
+    board->SetScriptObject(NewLeaderboardObject());
+    board->LoadScores("board", 1, 10, 0, 2);
+    EXPECT_TRUE(board->IsLoading());
+    board->Release();
+    Net().WaitForWorkers();
+    EXPECT_THAT(TakeLog(), IsEmpty());
+    Frames(1);
+    EXPECT_THAT(TakeLog(), ElementsAre("LeaderboardCallbackWrapper(1)"));
+}
+} // namespace
+} // namespace gctest
