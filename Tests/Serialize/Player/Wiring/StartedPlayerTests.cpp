@@ -5,6 +5,7 @@
 // the mouse and cursor state of the screen manager, and the device-loss report's mode.
 
 #include "Platform/Audio/SoftwareAudioKit.h"
+#include "Platform/Capture/FakeCapture.h"
 #include "Platform/ScriptHost/ScriptHostHeap.h"
 #include "Platform/ScriptHost/ScriptHostRegistration.h"
 #include "Platform/ScriptHost/ScriptHostRuntime.h"
@@ -12,6 +13,8 @@
 #include "Runtime/Audio/AudioListener.h"
 #include "Runtime/Audio/AudioManager.h"
 #include "Runtime/Audio/AudioSource.h"
+#include "Runtime/Audio/MyAVController.h"
+#include "Runtime/Audio/WebCamTexture.h"
 #include "Runtime/Camera/Camera.h"
 #include "Runtime/Camera/CameraStandIns.h"
 #include "Runtime/Camera/RenderManager.h"
@@ -441,6 +444,58 @@ TEST_F(StartedPlayerTest, ADeviceThatLostItsGLObjectsUploadsEveryTextureAgain)
     ReloadGfxResources(device, kReloadTextures);
     EXPECT_EQ(std::count(device.uploads.begin(), device.uploads.end(), texture->GetTextureID()), 1);
     DestroySingleObject(texture);
+    SetGfxDevice(installed);
+}
+
+TEST_F(StartedPlayerTest, ACameraTextureTakesEachNewFrameInThePlayerLoopUntilStopped)
+{
+    EXPECT_TRUE(IsSeamFilledByProduction("PlayerServices.videoTextureUpdate"));
+    struct FrameCountingDevice : RecordingGfxDevice
+    {
+        void UploadTextureSubData2D(TextureID, const uint8_t*, int, int, int, int, int, int, int, int) override
+        {
+            ++frameUploads;
+        }
+        int frameUploads = 0;
+    };
+    GfxDevice* installed = IsGfxDeviceCreated() ? &GetGfxDevice() : nullptr;
+    FrameCountingDevice device;
+    SetGfxDevice(&device);
+    capture::ResetFakeCapture();
+    capture::CaptureDevice::Description description;
+    description.localizedName = "Camera";
+    auto camera = capture::AddFakeDevice(description);
+    auto* texture =
+        static_cast<WebCamTexture*>(Object::Produce(WebCamTexture::kClassID, 0, kMemTexture, kCreateObjectDefault));
+    texture->Reset();
+    texture->Play();
+    auto waitForFrames = [&]
+    {
+        if (MyAVController* controller = texture->GetController())
+            controller->GetOutput()->GetQueue()->WaitUntilIdle();
+    };
+    const std::vector<uint8_t> frame(6 * 3 * 4, 0x80);
+
+    ASSERT_TRUE(PlayerLoop()); // no frame yet
+    EXPECT_EQ(device.frameUploads, 0);
+    ASSERT_EQ(capture::SendFakeFrame(*camera, 6, 3, frame), 1);
+    waitForFrames();
+    ASSERT_TRUE(PlayerLoop());
+    EXPECT_EQ(device.frameUploads, 1);
+    ASSERT_TRUE(PlayerLoop()); // no new frame: no upload
+    EXPECT_EQ(device.frameUploads, 1);
+    capture::SendFakeFrame(*camera, 6, 3, frame);
+    waitForFrames();
+    ASSERT_TRUE(PlayerLoop());
+    EXPECT_EQ(device.frameUploads, 2);
+
+    texture->Stop();
+    EXPECT_EQ(capture::SendFakeFrame(*camera, 6, 3, frame), 0);
+    ASSERT_TRUE(PlayerLoop());
+    EXPECT_EQ(device.frameUploads, 2);
+    DestroySingleObject(texture);
+    capture::DispatchQueue::DrainMainQueue();
+    capture::ResetFakeCapture();
     SetGfxDevice(installed);
 }
 } // namespace
