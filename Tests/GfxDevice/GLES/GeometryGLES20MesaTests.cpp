@@ -14,6 +14,7 @@
 #include "Runtime/GfxDevice/TextureCombiners.h"
 #include "Runtime/GfxDevice/TextureIdMap.h"
 #include "Tests/GfxDevice/GLES/GeometryTestMeshes.h"
+#include "Tests/GfxDevice/GLES/ModulatedTexelSetup.h"
 #include "Tests/GfxDevice/GLES/Support/GlesTestHarness.h"
 
 #include <gtest/gtest.h>
@@ -189,30 +190,10 @@ TEST_P(GeometryGLES20Mesa, MeshesDrawWithAGlesProgram)
 
 TEST_P(GeometryGLES20Mesa, MeshesDrawVertexLitAndTexturedWithAGeneratedProgram)
 {
-    const GLDispatchTable& gl = GetGL();
-    GLuint glTexture = 0;
-    gl.glGenTextures(1, &glTexture);
-    gl.glBindTexture(GL_TEXTURE_2D, glTexture);
-    const uint8_t texel[4] = {255, 128, 0, 255};
-    gl.glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, 1, 1, 0, GL_RGBA, GL_UNSIGNED_BYTE, texel);
-    gl.glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
-    gl.glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
-    const TextureID texture = m_Device->CreateTextureID();
-    GetTextureIdMap().Set(texture, glTexture);
-
     // Texture times the lit colour: a white material under a half-bright light straight on.
-    TextureCombinerStage stage;
-    stage.colorCombiner = stage.alphaCombiner = 0x01010100;
-    TextureCombinersDesc desc;
-    desc.stageCount = 1;
-    desc.stages = &stage;
-    TextureCombiners* combiners = m_Device->CreateTextureCombiners(desc);
-    ASSERT_NE(combiners, nullptr);
-    TexEnvBinding binding;
-    binding.textureID = texture;
-    binding.SetFlags(2, 0, true);
-    const ColorRGBAf constant(0.0f, 0.0f, 0.0f, 0.0f);
-    m_Device->ApplyTextureCombiners(combiners, &binding, &constant);
+    const uint8_t texel[4] = {255, 128, 0, 255};
+    ModulatedTexel modulated = ApplyModulatedTexel(*m_Device, texel);
+    ASSERT_NE(modulated.combiners, nullptr);
     const ColorRGBAf black(0, 0, 0, 1);
     const ColorRGBAf white(1, 1, 1, 1);
     m_Device->SetFixedFunctionLighting(true, false, 0);
@@ -236,8 +217,8 @@ TEST_P(GeometryGLES20Mesa, MeshesDrawVertexLitAndTexturedWithAGeneratedProgram)
     EXPECT_TRUE(TargetIs({128, 64, 0, 255}, {128, 64, 0, 255}, "gles2_mesh_vertex_lit_textured"));
 
     m_Device->SetFixedFunctionLighting(false, false, 0);
-    m_Device->DeleteTextureCombiners(combiners);
-    m_Device->DeleteTexture(texture);
+    m_Device->DeleteTextureCombiners(modulated.combiners);
+    m_Device->DeleteTexture(modulated.texture);
 }
 
 // A dynamic quad chunk of positions and colours over the half [x0, x1].
