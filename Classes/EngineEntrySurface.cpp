@@ -395,6 +395,12 @@ int ShellContentOrientation()
     return view != nullptr ? view->contentOrientation() : 1;
 }
 
+std::string ShellRootViewController()
+{
+    const ZorvaAppController* controller = GetAppController();
+    return controller != nullptr ? controller->rootViewController() : std::string();
+}
+
 void ShellBannerActionFinished()
 {
     RaiseBannerClickedEvent();

@@ -116,3 +116,6 @@ void ShellOpenURL(const char* url);
 // The main view's content orientation (1 portrait, 2 upside down, 3 landscape left, 4 landscape right);
 // 1 while there is no main view.
 int ShellContentOrientation();
+// The name of the application controller's root view controller, the one full-screen views are presented
+// over ("" before the controller exists).
+std::string ShellRootViewController();

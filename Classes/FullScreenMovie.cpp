@@ -37,9 +37,8 @@ shell::Window* FirstWindow()
 // The root view controller movies are presented from (ShellRootViewController).
 std::string RootViewControllerName()
 {
-    const ZorvaAppController* controller = GetAppController();
-    return controller != nullptr && !controller->rootViewController().empty() ? controller->rootViewController()
-                                                                              : "ZorvaDefaultViewController";
+    std::string name = ShellRootViewController();
+    return !name.empty() ? name : "ZorvaDefaultViewController";
 }
 } // namespace
 

@@ -1,5 +1,6 @@
 #include "Classes/GameCenter/GameCenter.h"
 
+#include "Classes/EngineEntrySurface.h"
 #include "Platform/GameNetwork/GameNetwork.h"
 #include "Platform/ScriptHost/ScriptHostRuntime.h"
 #include "Platform/ScriptHost/ScriptHostValues.h"
@@ -788,10 +789,79 @@ void GameCenterReportScore(int64_t score, const char* category)
                           { QueueGameCenterCallback("ScoreCallbackWrapper", error == nullptr ? 1 : 0); });
 }
 
-// The views have no platform screen in this build: showing one finds no view controller and returns.
-void GameCenterShowAchievementsUI() {}
-void GameCenterShowLeaderboardUI() {}
-void GameCenterShowSpecificLeaderboardUI(const char*, int32_t) {}
+// --- The two views ---------------------------------------------------------------------------------------------
+
+// Presents the view over the root view controller, animated; false when the platform refuses.
+bool PresentGameView(const gamenet::GameViewControllerPtr& view)
+{
+    return Network().PresentViewController(view, ShellRootViewController(), true);
+}
+
+// The view, once finished, is let go and dismissed, and the wrapper ends its own life.
+void FinishGameView(gamenet::GameViewControllerPtr& view, gamenet::GameViewControllerDelegate* wrapper)
+{
+    view.reset();
+    delete wrapper;
+    Network().DismissViewController(true);
+}
+
+void AchievementWrapper::showAchievementsUI()
+{
+    if (GetGameKitClasses().achievementViewController)
+        m_AchievementsView = Network().CreateViewController(gamenet::GameViewKind::kAchievements);
+    if (m_AchievementsView == nullptr)
+    {
+        delete this; // nothing will ever finish: the wrapper goes now
+        return;
+    }
+    m_AchievementsView->delegate = this;
+    if (!PresentGameView(m_AchievementsView))
+        delete this;
+}
+
+void AchievementWrapper::GameViewControllerDidFinish(gamenet::GameViewController&)
+{
+    FinishGameView(m_AchievementsView, this);
+}
+
+void LeaderboardWrapper::showLeaderboardUI(const char* category, int32_t timeScope)
+{
+    if (GetGameKitClasses().leaderboardViewController)
+        m_LeaderboardController = Network().CreateViewController(gamenet::GameViewKind::kLeaderboard);
+    if (m_LeaderboardController == nullptr)
+    {
+        delete this;
+        return;
+    }
+    m_LeaderboardController->delegate = this;
+    if (category != nullptr)
+    {
+        m_LeaderboardController->category = category;
+        m_LeaderboardController->timeScope = timeScope;
+    }
+    if (!PresentGameView(m_LeaderboardController))
+        delete this;
+}
+
+void LeaderboardWrapper::GameViewControllerDidFinish(gamenet::GameViewController&)
+{
+    FinishGameView(m_LeaderboardController, this);
+}
+
+void GameCenterShowAchievementsUI()
+{
+    (new AchievementWrapper())->showAchievementsUI();
+}
+
+void GameCenterShowLeaderboardUI()
+{
+    (new LeaderboardWrapper())->showLeaderboardUI(nullptr, 2);
+}
+
+void GameCenterShowSpecificLeaderboardUI(const char* category, int32_t timeScope)
+{
+    (new LeaderboardWrapper())->showLeaderboardUI(category, timeScope);
+}
 
 // --- Scores and leaderboards -----------------------------------------------------------------------------------
 

@@ -101,6 +101,27 @@ void GameCenterReportScore(int64_t score, const char* category);
 void GameCenterLoadScores(const char* category);
 void GameCenterResetAllAchievements();
 void GameCenterSetShowDefaultAchievementBanner(bool flag);
+// The platform's achievements and leaderboard views, shown over the root view controller. Each show makes a
+// wrapper that is the view's delegate; the player's "Done" dismisses the view and ends the wrapper.
+class AchievementWrapper : public gamenet::GameViewControllerDelegate
+{
+  public:
+    void showAchievementsUI();
+    void GameViewControllerDidFinish(gamenet::GameViewController& controller) override;
+
+  private:
+    gamenet::GameViewControllerPtr m_AchievementsView; // while shown
+};
+class LeaderboardWrapper : public gamenet::GameViewControllerDelegate
+{
+  public:
+    // A null category shows the default leaderboard (the time scope is then the view's own).
+    void showLeaderboardUI(const char* category, int32_t timeScope);
+    void GameViewControllerDidFinish(gamenet::GameViewController& controller) override;
+
+  private:
+    gamenet::GameViewControllerPtr m_LeaderboardController; // while shown
+};
 void GameCenterShowAchievementsUI();
 void GameCenterShowLeaderboardUI();
 void GameCenterShowSpecificLeaderboardUI(const char* category, int32_t timeScope);

@@ -112,6 +112,9 @@ void Service::Reset()
     m_ReportedScores.clear();
     m_Leaderboards.clear();
     m_StateFile.clear();
+    m_PresentedView.reset();
+    m_PresentingController.clear();
+    m_PresentationAnimated = false;
 }
 
 void Service::WaitForWorkers()
@@ -438,5 +441,62 @@ Service& GetService()
         return made;
     }();
     return *service;
+}
+
+// --- Views -------------------------------------------------------------------------------------------------
+
+GameViewControllerPtr Service::CreateViewController(GameViewKind kind)
+{
+    if (!IsPresent())
+        return nullptr;
+    return std::make_shared<GameViewController>(kind);
+}
+
+bool Service::PresentViewController(const GameViewControllerPtr& controller, const std::string& presentingController,
+                                    bool animated)
+{
+    std::lock_guard<std::recursive_mutex> lock(m_Lock);
+    if (controller == nullptr || m_PresentedView != nullptr)
+        return false;
+    m_PresentedView = controller;
+    m_PresentingController = presentingController;
+    m_PresentationAnimated = animated;
+    return true;
+}
+
+void Service::DismissViewController(bool animated)
+{
+    std::lock_guard<std::recursive_mutex> lock(m_Lock);
+    if (m_PresentedView == nullptr)
+        return;
+    m_PresentedView.reset();
+    m_PresentingController.clear();
+    m_PresentationAnimated = animated;
+}
+
+GameViewControllerPtr Service::GetPresentedViewController() const
+{
+    std::lock_guard<std::recursive_mutex> lock(m_Lock);
+    return m_PresentedView;
+}
+
+std::string Service::GetPresentingController() const
+{
+    std::lock_guard<std::recursive_mutex> lock(m_Lock);
+    return m_PresentingController;
+}
+
+bool Service::WasPresentationAnimated() const
+{
+    std::lock_guard<std::recursive_mutex> lock(m_Lock);
+    return m_PresentationAnimated;
+}
+
+void Service::SimulateViewDone()
+{
+    GameViewControllerPtr shown = GetPresentedViewController();
+    // The delegate runs without the lock: it dismisses the view.
+    if (shown != nullptr && shown->delegate != nullptr)
+        shown->delegate->GameViewControllerDidFinish(*shown);
 }
 } // namespace gamenet

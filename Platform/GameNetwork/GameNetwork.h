@@ -130,6 +130,38 @@ class Leaderboard
 };
 using LeaderboardPtr = std::shared_ptr<Leaderboard>;
 
+// The service's two full-screen views: the player's achievements and a leaderboard. A view is presented
+// modally over a view controller of the shell's (named); the player's "Done" tells its delegate, which is
+// expected to dismiss it.
+enum class GameViewKind : int
+{
+    kAchievements = 0,
+    kLeaderboard
+};
+
+class GameViewController;
+class GameViewControllerDelegate
+{
+  public:
+    virtual ~GameViewControllerDelegate() = default;
+    virtual void GameViewControllerDidFinish(GameViewController& controller) = 0;
+};
+
+class GameViewController
+{
+  public:
+    explicit GameViewController(GameViewKind kind) : m_Kind(kind) {}
+    GameViewKind GetKind() const { return m_Kind; }
+    GameViewControllerDelegate* delegate = nullptr;
+    // Leaderboard views: the category shown (none: the default leaderboard) and the time scope.
+    std::optional<std::string> category;
+    int32_t timeScope = 2;
+
+  private:
+    GameViewKind m_Kind;
+};
+using GameViewControllerPtr = std::shared_ptr<GameViewController>;
+
 class Service
 {
   public:
@@ -191,6 +223,22 @@ class Service
     void LoadScores(const LeaderboardPtr& leaderboard,
                     std::function<void(std::shared_ptr<std::vector<Score>>, ErrorPtr)> completion);
 
+    // --- Views --------------------------------------------------------------------------------------------
+    // A new view controller (null while the service is hidden).
+    GameViewControllerPtr CreateViewController(GameViewKind kind);
+    // Shows the view modally over the named controller. One view at a time: while another is shown the
+    // presentation is refused (false), as the platform refuses it.
+    bool PresentViewController(const GameViewControllerPtr& controller, const std::string& presentingController,
+                               bool animated);
+    // The shown view goes away (nothing when none is shown).
+    void DismissViewController(bool animated);
+    GameViewControllerPtr GetPresentedViewController() const;
+    // The controller the shown view was presented over, and whether both moves were animated.
+    std::string GetPresentingController() const;
+    bool WasPresentationAnimated() const;
+    // The player taps "Done" on the shown view: its delegate hears of it (on the calling thread).
+    void SimulateViewDone();
+
   private:
     // Runs the completion as the request's answer says; returns the answer's error.
     void Complete(Request request, std::function<void(ErrorPtr)> body);
@@ -213,6 +261,9 @@ class Service
     std::vector<std::pair<std::string, LeaderboardTable>> m_Leaderboards;
     std::string m_StateFile;
     std::vector<std::thread> m_Workers;
+    GameViewControllerPtr m_PresentedView;
+    std::string m_PresentingController;
+    bool m_PresentationAnimated = false;
 };
 
 // The process's service (made on first use, never destroyed). Its state file defaults to

@@ -2,6 +2,7 @@
 // GcLeaderboard stand where the script side will be, our in-process game network answers as each case
 // scripts it, and the log shows what reached scripts at once and what arrived frame by frame.
 
+#include "Classes/EngineEntrySurface.h"
 #include "Classes/GameCenter/GameCenter.h"
 #include "Platform/Clock/Clock.h"
 #include "Platform/Clock/ManualClock.h"
@@ -24,6 +25,7 @@
 
 #include <algorithm>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -710,6 +712,89 @@ TEST_F(GameCenterTest, DisposingWithALoadInFlightDeliversNothingToTheScriptObjec
     EXPECT_THAT(TakeLog(), IsEmpty());
     Frames(1);
     EXPECT_THAT(TakeLog(), ElementsAre("LeaderboardCallbackWrapper(1)"));
+}
+} // namespace
+} // namespace gctest
+
+namespace gctest
+{
+namespace
+{
+// --- The two views -------------------------------------------------------------------------------------------
+
+struct ShownView
+{
+    gamenet::GameViewKind kind;
+    std::optional<std::string> category;
+    int32_t timeScope;
+};
+
+struct ViewCase
+{
+    const char* name;
+    void (*show)();
+    ShownView expected;
+};
+
+void ShowAchievements()
+{
+    GameCenterShowAchievementsUI();
+}
+void ShowDefaultLeaderboard()
+{
+    GameCenterShowLeaderboardUI();
+}
+void ShowSpecificLeaderboard()
+{
+    GameCenterShowSpecificLeaderboardUI("board.weekly", 1);
+}
+
+const ViewCase kViewCases[] = {
+    {"Achievements", &ShowAchievements, {gamenet::GameViewKind::kAchievements, std::nullopt, 2}},
+    {"DefaultLeaderboard", &ShowDefaultLeaderboard, {gamenet::GameViewKind::kLeaderboard, std::nullopt, 2}},
+    {"SpecificLeaderboard", &ShowSpecificLeaderboard, {gamenet::GameViewKind::kLeaderboard, "board.weekly", 1}},
+};
+
+class GameViewTest : public GameCenterTest, public ::testing::WithParamInterface<ViewCase>
+{
+};
+
+TEST_P(GameViewTest, ShowsOverTheRootControllerUntilDoneThenDismisses)
+{
+    const ViewCase& c = GetParam();
+    c.show();
+    gamenet::GameViewControllerPtr shown = Net().GetPresentedViewController();
+    ASSERT_NE(nullptr, shown);
+    EXPECT_EQ(c.expected.kind, shown->GetKind());
+    EXPECT_EQ(c.expected.category, shown->category);
+    EXPECT_EQ(c.expected.timeScope, shown->timeScope);
+    EXPECT_NE(nullptr, shown->delegate) << "the wrapper is the view's delegate";
+    EXPECT_EQ(ShellRootViewController(), Net().GetPresentingController());
+    EXPECT_TRUE(Net().WasPresentationAnimated());
+
+    // A second view while one is shown is refused; the first stays and its wrapper still answers.
+    c.show();
+    EXPECT_EQ(shown, Net().GetPresentedViewController());
+
+    Net().SimulateViewDone();
+    EXPECT_EQ(nullptr, Net().GetPresentedViewController());
+    EXPECT_TRUE(Net().WasPresentationAnimated());
+    Net().SimulateViewDone(); // nothing shown: nothing to finish
+    EXPECT_THAT(TakeLog(), IsEmpty()) << "the views answer no script";
+}
+
+INSTANTIATE_TEST_SUITE_P(Views, GameViewTest, ::testing::ValuesIn(kViewCases),
+                         [](const ::testing::TestParamInfo<ViewCase>& info) { return std::string(info.param.name); });
+
+TEST_F(GameCenterTest, WithoutTheServiceNoViewIsShown)
+{
+    ResetGameCenterState();
+    Net().SetPresent(false);
+    for (const ViewCase& c : kViewCases)
+    {
+        c.show();
+        EXPECT_EQ(nullptr, Net().GetPresentedViewController()) << c.name;
+    }
 }
 } // namespace
 } // namespace gctest
