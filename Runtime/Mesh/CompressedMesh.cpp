@@ -88,8 +88,9 @@ void PackSkin(CompressedMesh& compressed, const core::vector<BoneInfluence>& ski
     compressed.m_BoneIndices.PackInts(indices.data(), indices.size());
 }
 
-// The skin of vertexCount vertices from the stored weights and bone indices; false when the bone indices run
-// out before the last vertex that has weights, or one is not below the bind-pose count.
+// The skin of vertexCount vertices from the stored weights and bone indices (weights past the last vertex are
+// ignored); false when the weights end before the last vertex, the bone indices run out, or one is not
+// below the bind-pose count.
 bool RebuildSkin(const core::vector<uint32_t>& weights, const core::vector<uint32_t>& bones, uint32_t vertexCount,
                  size_t bindPoseCount, core::vector<BoneInfluence>& skin)
 {
@@ -129,7 +130,8 @@ bool RebuildSkin(const core::vector<uint32_t>& weights, const core::vector<uint3
             total = 0;
         }
     }
-    return true;
+    // Every vertex needs its weights: a record left out would name bone 0, which need not exist.
+    return vertex == vertexCount;
 }
 
 // z (and the rescaled x, y) of a unit vector stored as x, y and the sign of z.
@@ -229,7 +231,8 @@ const char* DecodeAndCheck(const CompressedMesh& c, size_t existingBindPoses, De
     {
         const size_t bindPoseCount = d.bindPoses.empty() ? existingBindPoses : d.bindPoses.size() / 16;
         if (!RebuildSkin(d.weights, d.boneIndices, n, bindPoseCount, d.skin))
-            return "a bone index is missing or not below the bind-pose count";
+            return "the weights or bone indices do not cover the vertices, or a bone index is not below the bind-pose "
+                   "count";
     }
     return nullptr;
 }

@@ -261,9 +261,8 @@ TEST(StreamKernels, EveryRowAndTailTransformsCopiesAndPacksExactly)
                     table.positionsNormals[column](begin, source.End(), begin + tailOffset, matrix, out.Data(),
                                                    static_cast<uint32_t>(stride));
                 else
-                    table.positionsNormalsTangents[column](begin, source.End(), begin + tailOffset, matrix,
-                                                           out.Data(), static_cast<uint32_t>(stride),
-                                                           begin + tangentOffset);
+                    table.positionsNormalsTangents[column](begin, source.End(), begin + tailOffset, matrix, out.Data(),
+                                                           static_cast<uint32_t>(stride), begin + tangentOffset);
                 EXPECT_TRUE(out.GuardsIntact()) << where;
                 for (int v = 0; v < vertexCount; ++v)
                 {
@@ -316,9 +315,8 @@ TEST(SpriteKernels, WritePositionNormalColourTexCoordAndTangentPacked)
         bool normal;
         bool tangent;
     };
-    const Case cases[] = {{&SpriteKernelP, 24, false, false},
-                          {&SpriteKernelPN, 36, true, false},
-                          {&SpriteKernelPNT, 52, true, true}};
+    const Case cases[] = {
+        {&SpriteKernelP, 24, false, false}, {&SpriteKernelPN, 36, true, false}, {&SpriteKernelPNT, 52, true, true}};
     for (const Case& c : cases)
         for (int vertexCount : {1, 3})
         {
