@@ -12,8 +12,10 @@ namespace
 {
 constexpr uint32_t kChannelBit[kVertexChannelCount] = {1u << 0, 1u << 1, 1u << 2, 1u << 3, 1u << 4, 1u << 5};
 constexpr uint32_t kCompressedWeightTotal = 31;
-// Index buffer byte offsets are 32-bit: more indices than this cannot be addressed.
-constexpr uint32_t kMaxCompressedIndexCount = 0x3FFFFFFFu;
+// Members of 0 bits per value take no bytes, so the file does not bound their counts; these limits do
+// (16.7 million triangles, 65536 bind poses), far beyond what a mesh of at most 65535 vertices holds.
+constexpr uint32_t kMaxCompressedIndexCount = 3u << 24;
+constexpr uint32_t kMaxCompressedBindPoses = 65536;
 
 // The mesh's vertex data with every channel in its default format (float, colour bytes): the data itself
 // when it already is, else a widened copy.
@@ -213,7 +215,8 @@ const char* DecodeAndCheck(const CompressedMesh& c, size_t existingBindPoses, De
                              c.m_TangentSigns.m_NumItems == (c.m_Tangents.IsEmpty() ? 0 : 2 * n);
     const bool skinFits = c.m_Weights.m_NumItems <= uint64_t{3} * n && c.m_BoneIndices.m_NumItems <= uint64_t{4} * n;
     if (!uvFits || !normalsFit || !tangentsFit || !skinFits || !FitsVertices(c.m_Colors.m_NumItems, n, 1) ||
-        c.m_BindPoses.m_NumItems % 16 != 0 || c.m_Triangles.m_NumItems > kMaxCompressedIndexCount)
+        c.m_BindPoses.m_NumItems % 16 != 0 || c.m_BindPoses.m_NumItems / 16 > kMaxCompressedBindPoses ||
+        c.m_Triangles.m_NumItems > kMaxCompressedIndexCount)
         return "a member's count does not fit the vertex count";
 
     if (!DecodeFloats(c.m_Vertices, d.positions) || !DecodeFloats(c.m_UV, d.uv) ||

@@ -395,6 +395,19 @@ TEST_F(CompressedMeshTest, DamagedDataIsRefusedWithOneReportAndLeavesTheMeshEmpt
              const float f[3] = {1, 2, 3};
              c.m_BindPoses.PackFloats(f, 1, 4, 3, 8, false);
          }},
+        {"zero-bit bind poses past the limit",
+         [](CompressedMesh& c)
+         {
+             c.m_BindPoses.m_NumItems = 16 * 65537;
+             c.m_BindPoses.m_BitSize = 0;
+         }},
+        {"zero-bit indices past the limit",
+         [](CompressedMesh& c)
+         {
+             c.m_Triangles.m_NumItems = 0xFFFFFFFFu;
+             c.m_Triangles.m_BitSize = 0;
+             c.m_Triangles.m_Data.clear();
+         }},
         {"an index at the vertex count",
          [](CompressedMesh& c)
          {

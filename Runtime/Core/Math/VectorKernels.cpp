@@ -4,6 +4,10 @@
 #include <cstring>
 #include <utility>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace
 {
 // Loads and stores go through memcpy: the vertex streams carry no alignment guarantee for their floats
@@ -89,6 +93,103 @@ template <int kBones> inline void BlendMatrix(const Matrix4x4f* bones, const uin
     }
 }
 
+#if defined(__SSE2__)
+// Four-wide skinning: the blended matrix stays in four column registers, each output channel is one
+// column sum. The sums run in the scalar formulas' order ((c0 x + c1 y) + c2 z) + c3, so both paths give
+// the same floats. Loads and stores of a 12-byte channel are an 8-byte and a 4-byte move, so nothing outside
+// a vertex is touched.
+inline __m128 Load3(const uint8_t* p)
+{
+    const __m128 xy = _mm_castsi128_ps(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(p)));
+    float z;
+    std::memcpy(&z, p + 8, 4);
+    return _mm_movelh_ps(xy, _mm_set_ss(z));
+}
+
+inline void Store3(uint8_t* p, __m128 v)
+{
+    _mm_storel_epi64(reinterpret_cast<__m128i*>(p), _mm_castps_si128(v));
+    const float z = _mm_cvtss_f32(_mm_movehl_ps(v, v));
+    std::memcpy(p + 8, &z, 4);
+}
+
+template <int kLane> inline __m128 Splat(__m128 v)
+{
+    return _mm_shuffle_ps(v, v, _MM_SHUFFLE(kLane, kLane, kLane, kLane));
+}
+
+inline __m128 Direction(const __m128* m, __m128 d)
+{
+    return _mm_add_ps(_mm_add_ps(_mm_mul_ps(m[0], Splat<0>(d)), _mm_mul_ps(m[1], Splat<1>(d))),
+                      _mm_mul_ps(m[2], Splat<2>(d)));
+}
+
+template <int kBones> inline void BlendColumns(const Matrix4x4f* bones, const uint8_t* influence, __m128* m)
+{
+    if constexpr (kBones == 1)
+    {
+        int32_t index;
+        std::memcpy(&index, influence, 4);
+        const float* b = bones[index].m_Data;
+        for (int c = 0; c < 4; ++c)
+            m[c] = _mm_loadu_ps(b + 4 * c);
+    }
+    else
+    {
+        float weight[kBones];
+        int32_t index[kBones];
+        std::memcpy(weight, influence, sizeof(weight));
+        std::memcpy(index, influence + sizeof(weight), sizeof(index));
+        const __m128 w0 = _mm_set1_ps(weight[0]);
+        const __m128 w1 = _mm_set1_ps(weight[1]);
+        const float* b0 = bones[index[0]].m_Data;
+        const float* b1 = bones[index[1]].m_Data;
+        if constexpr (kBones == 2)
+        {
+            for (int c = 0; c < 4; ++c)
+                m[c] = _mm_add_ps(_mm_mul_ps(w0, _mm_loadu_ps(b0 + 4 * c)), _mm_mul_ps(w1, _mm_loadu_ps(b1 + 4 * c)));
+        }
+        else
+        {
+            const __m128 w2 = _mm_set1_ps(weight[2]);
+            const __m128 w3 = _mm_set1_ps(weight[3]);
+            const float* b2 = bones[index[2]].m_Data;
+            const float* b3 = bones[index[3]].m_Data;
+            for (int c = 0; c < 4; ++c)
+                m[c] = _mm_add_ps(_mm_add_ps(_mm_add_ps(_mm_mul_ps(w0, _mm_loadu_ps(b0 + 4 * c)),
+                                                        _mm_mul_ps(w1, _mm_loadu_ps(b1 + 4 * c))),
+                                             _mm_mul_ps(w2, _mm_loadu_ps(b2 + 4 * c))),
+                                  _mm_mul_ps(w3, _mm_loadu_ps(b3 + 4 * c)));
+        }
+    }
+}
+
+template <int kBones, int kChannels>
+void SkinLoop(const Matrix4x4f* bones, const uint8_t* source, const uint8_t* sourceEnd, const void* influences,
+              uint8_t* destination)
+{
+    constexpr size_t kStride = VertexStride(kChannels);
+    constexpr size_t kInfluence = InfluenceSize(kBones);
+    const uint8_t* influence = static_cast<const uint8_t*>(influences);
+    for (size_t n = WholeVertices(source, sourceEnd, kStride); n > 0; --n)
+    {
+        __m128 m[4];
+        BlendColumns<kBones>(bones, influence, m);
+        const __m128 p = Load3(source);
+        Store3(destination, _mm_add_ps(Direction(m, p), m[3]));
+        if constexpr (kChannels >= kChannelsPN)
+            Store3(destination + 12, Direction(m, Load3(source + 12)));
+        if constexpr (kChannels == kChannelsPNT)
+        {
+            Store3(destination + 24, Direction(m, Load3(source + 24)));
+            std::memcpy(destination + 36, source + 36, 4);
+        }
+        source += kStride;
+        destination += kStride;
+        influence += kInfluence;
+    }
+}
+#else
 template <int kBones, int kChannels>
 void SkinLoop(const Matrix4x4f* bones, const uint8_t* source, const uint8_t* sourceEnd, const void* influences,
               uint8_t* destination)
@@ -117,6 +218,7 @@ void SkinLoop(const Matrix4x4f* bones, const uint8_t* source, const uint8_t* sou
         influence += kInfluence;
     }
 }
+#endif
 
 template <int kChannels, uint32_t kTail>
 void StreamLoop(const uint8_t* position, const uint8_t* end, const uint8_t* tail, const Matrix4x4f& matrix,
