@@ -59,6 +59,9 @@ struct BoneInfluence2
     int32_t boneIndex[2] = {0, 0};
 };
 
+// The skinning kernels read these records as they are laid out here.
+static_assert(sizeof(BoneInfluence) == 32 && sizeof(BoneInfluence2) == 16, "skinning kernel influence layouts");
+
 // A node of a mesh's user list: the object told about the mesh's changes.
 struct MeshUserNode
 {
