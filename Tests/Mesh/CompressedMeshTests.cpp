@@ -9,8 +9,10 @@
 #include "Runtime/Core/Objects/ObjectTransferDefinitions.h"
 #include "Runtime/Mesh/CompressedMesh.h"
 #include "Runtime/Mesh/Mesh.h"
+#include "Runtime/Serialize/ObjectTypeTree.h"
 #include "Runtime/Serialize/SerializedFile.h"
 #include "Runtime/Serialize/SerializedFileWriter.h"
+#include "Runtime/Serialize/Transfer/TypeTree.h"
 #include "Tests/Support/TestClassRegistration.h"
 
 #include <gtest/gtest.h>
@@ -462,4 +464,37 @@ TEST_F(CompressedMeshTest, DamagedDataIsRefusedWithOneReportAndLeavesTheMeshEmpt
     Mesh& mesh = Make<Mesh>();
     mesh.SetBindposes(s.bindPoses.data(), s.bindPoses.size());
     EXPECT_TRUE(UnpackMeshChannels(good, mesh));
+}
+
+namespace
+{
+std::vector<std::string> FieldsOf(const TypeTree& tree)
+{
+    std::vector<std::string> fields;
+    for (const auto& child : tree.m_Children)
+        fields.push_back(std::string(child->m_Name.c_str()) + ":" + child->m_Type.c_str());
+    return fields;
+}
+} // namespace
+
+TEST_F(CompressedMeshTest, TheTypeTreeNamesEveryPackedMemberAsAPackedBitVector)
+{
+    CompressedMeshAsset& asset = Make<CompressedMeshAsset>();
+    TypeTree tree;
+    GenerateTypeTree(asset, tree, 0);
+    const TypeTree& compressed = *tree.m_Children.back();
+    EXPECT_EQ(std::string(compressed.m_Type.c_str()), "CompressedMesh");
+    EXPECT_EQ(FieldsOf(compressed),
+              (std::vector<std::string>{
+                  "m_Vertices:PackedBitVector", "m_UV:PackedBitVector", "m_BindPoses:PackedBitVector",
+                  "m_Normals:PackedBitVector", "m_Tangents:PackedBitVector", "m_Weights:PackedBitVector",
+                  "m_NormalSigns:PackedBitVector", "m_TangentSigns:PackedBitVector", "m_BoneIndices:PackedBitVector",
+                  "m_Triangles:PackedBitVector", "m_Colors:PackedBitVector"}));
+    EXPECT_EQ(FieldsOf(*compressed.m_Children[0]),
+              (std::vector<std::string>{"m_NumItems:unsigned int", "m_Range:float", "m_Start:float", "m_Data:vector",
+                                        "m_BitSize:UInt8"}));
+    EXPECT_EQ(FieldsOf(*compressed.m_Children[5]),
+              (std::vector<std::string>{"m_NumItems:unsigned int", "m_Data:vector", "m_BitSize:UInt8"}));
+    const TypeTree& data = *compressed.m_Children[0]->m_Children[3]->m_Children[0];
+    EXPECT_EQ(std::string(data.m_Children[1]->m_Type.c_str()), "UInt8");
 }

@@ -351,3 +351,11 @@ TEST(CompressedAnimationCurve, InconsistentRecordsGiveAnEmptyCurve)
         EXPECT_EQ(back.GetKeyCount(), 0);
     }
 }
+
+TEST(CompressedAnimationCurve, AnEmptyRecordIsWrittenIn52Bytes)
+{
+    CompressedAnimationCurve compressed;
+    PackRotationCurve(compressed, "", AnimationCurveQuaternion());
+    // path 4, times 9 + 3 padding, values 8, slopes 17 + 3 padding, the two infinity modes 8
+    EXPECT_EQ(WriteValueBytes(compressed).size(), 52u);
+}
