@@ -23,11 +23,10 @@ class Mesh;
 class MonoBehaviour;
 class Object;
 class WWW;
+struct Matrix4x4f;
 
 // What a movie gives the audio module for its sound track: the movie's path (the clip is named after its last
 // component) and the Ogg Vorbis data.
-struct Matrix4x4f;
-
 struct MovieAudioData
 {
     const char* path = "";
@@ -65,11 +64,6 @@ class IPhysics
 {
   public:
     virtual ~IPhysics() = default;
-    // A capsule collider's height (world units); primitive creation sets 2.
-    virtual void SetCapsuleHeight(Object& capsuleCollider, float height) = 0;
-    // A rigidbody's (class 54) linear velocity, x, y and z; audio sources move with it.
-    virtual void GetRigidbodyVelocity(Object& rigidbody, float velocity[3]) = 0;
-
     // Kit meshes made from a mesh, for mesh colliders. Handles are the kit's 32-bit names, 0 for none; kind
     // 0 is a triangle mesh, 1 a convex mesh. The defaults are those of a kit that makes no meshes (0, and
     // nothing to release), so a module without mesh colliders need not implement them.
@@ -82,6 +76,11 @@ class IPhysics
     virtual void DeleteCookedStream(uint32_t stream);
     virtual void ReleaseKitTriangleMesh(uint32_t handle);
     virtual void ReleaseKitConvexMesh(uint32_t handle);
+
+    // A capsule collider's height (world units); primitive creation sets 2.
+    virtual void SetCapsuleHeight(Object& capsuleCollider, float height) = 0;
+    // A rigidbody's (class 54) linear velocity, x, y and z; audio sources move with it.
+    virtual void GetRigidbodyVelocity(Object& rigidbody, float velocity[3]) = 0;
 };
 
 // The 3D physics module's ray-cast service (PhysXRaycast); its operations are the module's.
