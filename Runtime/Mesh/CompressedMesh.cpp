@@ -340,7 +340,8 @@ void PackMeshChannels(CompressedMesh& compressed, const Mesh& mesh, int level)
             std::memcpy(&values[v], &colors[v], 4);
         compressed.m_Colors.PackInts(values.data(), n);
     }
-    if (!mesh.GetBoneWeights().empty())
+    // One influence per vertex, or the skin is not stored (unpacking would refuse it).
+    if (n > 0 && mesh.GetBoneWeights().size() == n)
         PackSkin(compressed, mesh.GetBoneWeights());
 }
 
