@@ -1,15 +1,10 @@
 #include "Runtime/GfxDevice/TransformVertex.h"
 
-#include "Runtime/Core/Modules/SeamRegistry.h"
-
 #include <cmath>
 #include <cstring>
-#include <utility>
 
 namespace
 {
-const SeamDeclaration kTransformVertexKernelsStandInSeam("TransformVertexKernelsStandIn", "GfxDevice");
-
 void TransformPointOut(const Matrix4x4f& m, const uint8_t* source, uint8_t* dest)
 {
     float p[3];
@@ -31,55 +26,6 @@ void TransformDirectionOut(const Matrix4x4f& m, const uint8_t* source, uint8_t* 
     std::memcpy(dest, out, sizeof(out));
 }
 
-template <uint32_t kExtraBytes, bool kNormals, bool kTangents>
-void StreamKernel(const uint8_t* position, const uint8_t* end, const uint8_t* extra, const Matrix4x4f& matrix,
-                  uint8_t* dest, uint32_t stride, const uint8_t* tangent)
-{
-    for (; position < end; position += stride)
-    {
-        TransformPointOut(matrix, position, dest);
-        dest += 12;
-        if constexpr (kNormals)
-        {
-            TransformDirectionOut(matrix, position + 12, dest);
-            dest += 12;
-        }
-        if constexpr (kExtraBytes > 0)
-        {
-            std::memcpy(dest, extra, kExtraBytes);
-            extra += stride;
-            dest += kExtraBytes;
-        }
-        if constexpr (kTangents)
-        {
-            TransformDirectionOut(matrix, tangent, dest);
-            std::memcpy(dest + 12, tangent + 12, 4);
-            tangent += stride;
-            dest += 16;
-        }
-    }
-}
-
-template <uint32_t kExtraBytes, bool kNormals>
-void PlainKernel(const uint8_t* position, const uint8_t* end, const uint8_t* extra, const Matrix4x4f& matrix,
-                 uint8_t* dest, uint32_t stride)
-{
-    StreamKernel<kExtraBytes, kNormals, false>(position, end, extra, matrix, dest, stride, nullptr);
-}
-
-template <uint32_t kExtraBytes>
-void TangentKernel(const uint8_t* position, const uint8_t* end, const uint8_t* extra, const Matrix4x4f& matrix,
-                   uint8_t* dest, uint32_t stride, const uint8_t* tangent)
-{
-    StreamKernel<kExtraBytes, true, true>(position, end, extra, matrix, dest, stride, tangent);
-}
-
-template <size_t... Index> TransformVertexKernelsStandIn MakeKernelTables(std::index_sequence<Index...>)
-{
-    return TransformVertexKernelsStandIn{
-        {&PlainKernel<Index * 4, false>...}, {&PlainKernel<Index * 4, true>...}, {&TangentKernel<Index * 4>...}};
-}
-
 const uint8_t* Bytes(const VertexStreamSource& source)
 {
     return static_cast<const uint8_t*>(source.data);
@@ -91,12 +37,6 @@ bool Present(const VertexStreamSource& source)
 }
 
 } // namespace
-
-const TransformVertexKernelsStandIn& GetTransformVertexKernelsStandIn()
-{
-    static const TransformVertexKernelsStandIn s_Kernels = MakeKernelTables(std::make_index_sequence<6>());
-    return s_Kernels;
-}
 
 uint32_t GetTransformedVertexStride(const VertexStreamSource& position, const VertexStreamSource& normal,
                                     const VertexStreamSource& color, const VertexStreamSource& texCoord0,
@@ -146,7 +86,7 @@ void TransformVertexStreams(const VertexStreamSource& position, const VertexStre
     {
         const int texCoordSets = (Present(texCoord0) ? 1 : 0) + (Present(texCoord1) ? 1 : 0);
         const int index = (Present(color) ? 1 : 0) + 2 * texCoordSets;
-        const TransformVertexKernelsStandIn& kernels = GetTransformVertexKernelsStandIn();
+        const StreamKernelTable& kernels = GetStreamKernelTable();
         const uint8_t* begin = Bytes(position);
         const uint8_t* end = begin + static_cast<size_t>(vertexCount) * position.stride;
         if (Present(tangent))
@@ -199,31 +139,13 @@ void TransformVertexStreams(const VertexStreamSource& position, const VertexStre
 uint32_t TransformSpriteVertices(uint8_t* dest, const Matrix4x4f& matrix, uint32_t sourceByteCount,
                                  const uint8_t* source, uint32_t color, bool normalsWanted, bool tangentsWanted)
 {
-    constexpr uint32_t kSpriteVertexSize = 20;
     if (dest == nullptr || source == nullptr)
         return 0;
     const bool normals = normalsWanted;
     const bool tangents = normalsWanted && tangentsWanted;
-    const float normal[3] = {-matrix.Get(0, 2), -matrix.Get(1, 2), -matrix.Get(2, 2)};
-    const float tangent[4] = {matrix.Get(0, 0), matrix.Get(1, 0), matrix.Get(2, 0), -1.0f};
-    uint8_t* out = dest;
-    for (uint32_t at = 0; at + kSpriteVertexSize <= sourceByteCount; at += kSpriteVertexSize)
-    {
-        TransformPointOut(matrix, source + at, out);
-        out += 12;
-        if (normals)
-        {
-            std::memcpy(out, normal, 12);
-            out += 12;
-        }
-        std::memcpy(out, &color, 4);
-        std::memcpy(out + 4, source + at + 12, 8);
-        out += 12;
-        if (tangents)
-        {
-            std::memcpy(out, tangent, 16);
-            out += 16;
-        }
-    }
-    return static_cast<uint32_t>(out - dest);
+    const uint32_t vertexCount = sourceByteCount / kSpriteSourceVertexSize;
+    const uint8_t* end = source + static_cast<size_t>(vertexCount) * kSpriteSourceVertexSize;
+    SpriteKernel kernel = tangents ? &SpriteKernelPNT : normals ? &SpriteKernelPN : &SpriteKernelP;
+    kernel(source, end, matrix, dest, color);
+    return vertexCount * (tangents ? 52u : normals ? 36u : 24u);
 }

@@ -3,7 +3,6 @@
 #include "Runtime/Core/Geometry/TriangleStrips.h"
 #include "Runtime/Core/Logging/LogAssert.h"
 #include "Runtime/Core/Math/Matrix3x3.h"
-#include "Runtime/Core/Modules/SeamRegistry.h"
 #include "Runtime/Core/Objects/MessageHandler.h"
 #include "Runtime/Core/Objects/MessageIdentifiers.h"
 #include "Runtime/Core/Utilities/Word.h"
@@ -18,8 +17,6 @@
 
 namespace
 {
-const SeamDeclaration kMeshCollisionDataStandInSeam("MeshCollisionDataStandIn", "Mesh");
-
 constexpr uint32_t kPositionBit = 1u << kVertexChannelVertex;
 constexpr uint32_t kNormalBit = 1u << kVertexChannelNormal;
 constexpr uint32_t kColorBit = 1u << kVertexChannelColor;
@@ -95,7 +92,7 @@ void Mesh::ReleaseMainThreadResources()
         node->owner->OnMeshReleased();
         node = next;
     }
-    m_CollisionData.Release();
+    m_KitShapes.ReleaseShapes();
     DeleteVertexBuffer();
     GetMeshIDPool().Return(m_MeshID);
     m_MeshID = 0;
@@ -104,9 +101,7 @@ void Mesh::ReleaseMainThreadResources()
 void Mesh::AwakeAfterLoad(int awakeMode)
 {
     Super::AwakeAfterLoad(awakeMode);
-    m_CollisionData.AwakeAfterLoad(*this, awakeMode);
-    if ((awakeMode & 0x1) == 0 && m_CollisionData.HasCollisionMesh())
-        m_CollisionData.SetDirty();
+    m_KitShapes.FinishLoad(awakeMode);
     UploadMeshData(!m_IsReadable);
     if (m_MeshID == 0)
         m_MeshID = GetMeshIDPool().Take();
@@ -114,7 +109,7 @@ void Mesh::AwakeAfterLoad(int awakeMode)
 
 void Mesh::AwakeAfterLoadOffThread()
 {
-    m_CollisionData.CookOffThread(*this, m_MeshUsageFlags);
+    m_KitShapes.PrecookInLoader(*this, m_MeshUsageFlags);
 }
 
 void Mesh::WaitForPendingFence()
@@ -266,8 +261,7 @@ void Mesh::SetChannelsDirty(uint32_t changedChannels, bool indicesChanged)
     m_IndicesDirty |= indicesChanged;
     if ((changedChannels & kPositionBit) != 0 || indicesChanged)
     {
-        if (m_CollisionData.HasCollisionMesh())
-            m_CollisionData.SetDirty();
+        m_KitShapes.FlagStale();
         DropBoneBounds();
     }
     NotifyUsers(kDidModifyMesh);
@@ -609,10 +603,21 @@ bool Mesh::SetIndices(const void* source, uint32_t count, uint32_t subMesh, int 
         RecalculateSubMeshBounds(subMesh, false);
         BoundsChanged();
     }
-    if ((options & kMeshIndicesDirtyCollision) != 0 && m_CollisionData.HasCollisionMesh())
-        m_CollisionData.SetDirty();
+    if ((options & kMeshIndicesDirtyCollision) != 0)
+        m_KitShapes.FlagStale();
     SetChannelsDirty(0, true);
     return true;
+}
+
+void Mesh::SetRawIndexBuffer(const uint16_t* indices, size_t count)
+{
+    WaitForPendingFence();
+    m_IndexBuffer.resize(count * 2);
+    if (count > 0)
+        std::memcpy(m_IndexBuffer.data(), indices, count * 2);
+    m_IndicesFreed = false;
+    m_SubMeshCoverage.clear();
+    SetChannelsDirty(0, true);
 }
 
 void Mesh::GetTrianglesOfSubMesh(uint32_t subMesh, core::vector<uint32_t>& out) const

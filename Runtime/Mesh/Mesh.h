@@ -17,7 +17,7 @@
 #include "Runtime/Core/Math/Vector4.h"
 #include "Runtime/Core/Objects/NamedObject.h"
 #include "Runtime/GfxDevice/VertexBufferData.h"
-#include "Runtime/Mesh/MeshCollisionDataStandIn.h"
+#include "Runtime/Mesh/MeshKitShapes.h"
 #include "Runtime/Mesh/VertexData.h"
 
 #include <cstdint>
@@ -58,6 +58,9 @@ struct BoneInfluence2
     float weight[2] = {0.0f, 0.0f};
     int32_t boneIndex[2] = {0, 0};
 };
+
+// The skinning kernels read these records as they are laid out here.
+static_assert(sizeof(BoneInfluence) == 32 && sizeof(BoneInfluence2) == 16, "skinning kernel influence layouts");
 
 // A node of a mesh's user list: the object told about the mesh's changes.
 struct MeshUserNode
@@ -167,6 +170,9 @@ class Mesh : public NamedObject
     const uint16_t* GetSubMeshIndexStart(uint32_t subMesh) const;
     uint32_t GetPrimitiveCount() const;
     const core::vector<uint8_t, kMemVertexData>& GetIndexBuffer() const { return m_IndexBuffer; }
+    // Replaces the index buffer's bytes with count 16-bit indices, keeping the submesh records (a loaded
+    // mesh reads them on their own); the caller has checked the indices against the vertex count.
+    void SetRawIndexBuffer(const uint16_t* indices, size_t count);
 
     // ---- Bounds, normals, lifecycle --------------------------------------------------------------------
     const AABB& GetBounds() const { return m_LocalAABB; }
@@ -217,9 +223,12 @@ class Mesh : public NamedObject
     void SetOwnerInstanceID(int id) { m_OwnerInstanceID = id; }
     bool AreVerticesDirty() const { return m_VerticesDirty; }
     bool AreIndicesDirty() const { return m_IndicesDirty; }
-    MeshCollisionDataStandIn& GetCollisionData() { return m_CollisionData; }
-    void* GetCollisionTriangleMesh() { return m_CollisionData.GetTriangleMesh(*this); }
-    void* GetCollisionConvexMesh() { return m_CollisionData.GetConvexMesh(*this); }
+    // The physics kit's meshes made from this mesh (shared by its mesh colliders); 0 when none can be made.
+    MeshKitShapes& GetKitShapes() { return m_KitShapes; }
+    uint32_t GetSharedTriangleShape() { return m_KitShapes.TriangleShape(*this); }
+    uint32_t GetSharedConvexShape() { return m_KitShapes.ConvexShape(*this); }
+    int32_t GetMeshUsageFlags() const { return m_MeshUsageFlags; }
+    void SetMeshUsageFlags(int32_t flags) { m_MeshUsageFlags = flags; }
 
     // A GPU-use fence recorded by a renderer; every edit waits for it first and clears it.
     void SetPendingFence(uint32_t fence) { m_PendingFence = fence; }
@@ -270,7 +279,7 @@ class Mesh : public NamedObject
     bool m_HideFromRuntimeStats = false;
     VBO* m_VBO = nullptr;
     uint32_t m_ChannelsInVBO = 0;
-    MeshCollisionDataStandIn m_CollisionData;
+    MeshKitShapes m_KitShapes;
     int32_t m_OwnerInstanceID = 0;
     int m_MeshID = 0;
     uint32_t m_PendingFence = 0;

@@ -133,6 +133,26 @@ template <class T> class AnimationCurveTpl
     // The internal codes (kWrap*), for the holder's serialization.
     int32_t GetPreInfinity() const { return m_PreInfinity; }
     int32_t GetPostInfinity() const { return m_PostInfinity; }
+    // Stores an internal code as it is (a code other than kWrap* evaluates as clamp) and invalidates the
+    // caches.
+    void SetPreInfinity(int32_t code)
+    {
+        m_PreInfinity = code;
+        InvalidateCache();
+    }
+    void SetPostInfinity(int32_t code)
+    {
+        m_PostInfinity = code;
+        InvalidateCache();
+    }
+
+    // Replaces the keys by count keys as given, for decoders of stored curves: the keys must be in time
+    // order, and equal times are kept (AddKey would drop them). Invalidates the caches.
+    void AssignKeys(const KeyframeType* keys, size_t count)
+    {
+        m_Curve.assign(keys, keys + count);
+        InvalidateCache();
+    }
 
     // Float curve: the value at t with the wrap modes outside the keys; 0 without keys, the key's value for
     // one key. Vector and quaternion curves: the clamped value (see EvaluateClamp; all components 0 without

@@ -60,3 +60,19 @@ void SetIAnimation(IAnimation* animation)
 {
     g_Animation = animation;
 }
+
+uint32_t IPhysics::CreateKitMeshFromMesh(Mesh&, int, const Matrix4x4f&, int)
+{
+    return 0;
+}
+uint32_t IPhysics::CookMeshToNewStream(Mesh&, int)
+{
+    return 0;
+}
+uint32_t IPhysics::CreateKitMeshFromStream(int, uint32_t)
+{
+    return 0;
+}
+void IPhysics::DeleteCookedStream(uint32_t) {}
+void IPhysics::ReleaseKitTriangleMesh(uint32_t) {}
+void IPhysics::ReleaseKitConvexMesh(uint32_t) {}

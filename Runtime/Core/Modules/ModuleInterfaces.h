@@ -19,9 +19,11 @@
 
 class AudioClip;
 class AudioCustomFilter;
+class Mesh;
 class MonoBehaviour;
 class Object;
 class WWW;
+struct Matrix4x4f;
 
 // What a movie gives the audio module for its sound track: the movie's path (the clip is named after its last
 // component) and the Ogg Vorbis data.
@@ -62,6 +64,19 @@ class IPhysics
 {
   public:
     virtual ~IPhysics() = default;
+    // Kit meshes made from a mesh, for mesh colliders. Handles are the kit's 32-bit names, 0 for none; kind
+    // 0 is a triangle mesh, 1 a convex mesh. The defaults are those of a kit that makes no meshes (0, and
+    // nothing to release), so a module without mesh colliders need not implement them.
+    // A kit mesh of the kind from the mesh's vertices by the transform (flags 0), or 0 when the kit fails.
+    virtual uint32_t CreateKitMeshFromMesh(Mesh& mesh, int kind, const Matrix4x4f& transform, int flags);
+    // A cooked stream of the kind from the mesh, or 0; may run off the main thread (background loading).
+    virtual uint32_t CookMeshToNewStream(Mesh& mesh, int kind);
+    // A kit mesh of the kind from a cooked stream, or 0; the stream stays until DeleteCookedStream.
+    virtual uint32_t CreateKitMeshFromStream(int kind, uint32_t stream);
+    virtual void DeleteCookedStream(uint32_t stream);
+    virtual void ReleaseKitTriangleMesh(uint32_t handle);
+    virtual void ReleaseKitConvexMesh(uint32_t handle);
+
     // A capsule collider's height (world units); primitive creation sets 2.
     virtual void SetCapsuleHeight(Object& capsuleCollider, float height) = 0;
     // A rigidbody's (class 54) linear velocity, x, y and z; audio sources move with it.

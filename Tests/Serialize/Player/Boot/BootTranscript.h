@@ -204,7 +204,6 @@ GfxDevice SetGfxDeviceFactory
 GfxDevice SetGfxResourceReloadStandIn
 GfxDevice SetGfxShellStandIn
 GfxDevice SetGlslGpuProgramFactory
-GfxDevice TransformVertexKernelsStandIn
 Graphics SetMaterialReloadStandIn
 Graphics TempRenderTexturePoolStandIn
 Input GUIEventQueueStandIn
@@ -218,7 +217,6 @@ Input KeyboardShellFunctions.wasCanceled
 Input SetShellEventInvoker
 Input SetTouchInputHooks
 Input SetTouchViewGeometry
-Mesh MeshCollisionDataStandIn
 Player EngineSubsystemHooks.createGUIManager
 Player EngineSubsystemHooks.createRenderTexturePool
 Player EngineSubsystemHooks.destroyGUIManager
