@@ -26,6 +26,13 @@ class CacheReaderBase
     virtual size_t GetFileLength() const = 0;
     // The whole content as one address; readers that keep no contiguous copy report and return null.
     virtual void* GetAddressOfMemory();
+
+    // True for readers whose whole content lies at GetAddressOfMemory() in one piece and whose blocks need no
+    // locking: the stream cursor then reads an object's range as a single block instead of block by block.
+    bool IsContiguousMemory() const { return m_ContiguousMemory; }
+
+  protected:
+    bool m_ContiguousMemory = false;
 };
 
 // Number of valid bytes of block blockIndex of a content of the given length.

@@ -26,6 +26,7 @@ void CachedStreamReader::Reset()
     m_RangeEnd = 0;
     m_ReadableEnd = 0;
     m_OutOfRange = 0;
+    m_ContiguousContent = false;
     m_ActiveResourceImage = nullptr;
     for (ResourceImage*& image : m_ResourceImages)
         image = nullptr;
@@ -34,7 +35,8 @@ void CachedStreamReader::Reset()
 void CachedStreamReader::Init(CacheReaderBase* reader, size_t position, size_t size)
 {
     m_CacheReader = reader;
-    m_BlockSize = reader->GetCacheBlockSize();
+    m_ContiguousContent = reader->IsContiguousMemory();
+    m_BlockSize = m_ContiguousContent ? SIZE_MAX : reader->GetCacheBlockSize();
     m_RangeStart = position;
     m_RangeEnd = SaturatingAdd(position, size);
     const size_t length = reader->GetFileLength();
@@ -111,6 +113,15 @@ void CachedStreamReader::LockBlock(int block)
 {
     m_Block = block;
     m_BlockPosition = static_cast<size_t>(block) * m_BlockSize;
+    if (m_ContiguousContent)
+    {
+        // The one block of a contiguous content holds exactly the readable range's bytes (the range end is
+        // already in m_ReadableEnd); there is no block after it.
+        uint8_t* data = block == 0 ? static_cast<uint8_t*>(m_CacheReader->GetAddressOfMemory()) : nullptr;
+        m_BlockStart = data;
+        m_BlockEnd = data != nullptr ? data + m_ReadableEnd : nullptr;
+        return;
+    }
     m_CacheReader->LockCacheBlock(block, &m_BlockStart, &m_BlockEnd);
     if (m_BlockStart == nullptr)
     {
@@ -124,7 +135,7 @@ void CachedStreamReader::LockBlock(int block)
 
 void CachedStreamReader::UnlockBlock()
 {
-    if (m_Block >= 0)
+    if (m_Block >= 0 && !m_ContiguousContent)
         m_CacheReader->UnlockCacheBlock(m_Block);
     m_Block = -1;
     m_BlockPosition = 0;

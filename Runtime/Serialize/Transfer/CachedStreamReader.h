@@ -137,6 +137,10 @@ class CachedStreamReader
     size_t m_RangeEnd;
     size_t m_ReadableEnd; // min(range end, content length)
     uint8_t m_OutOfRange;
+    // The reader's content is one array (a memory stream): the cursor's single block spans the whole readable
+    // range, so a read never stops at the reader's 256-byte block boundaries. The block size is then the
+    // largest size_t, which makes block 0 cover every position.
+    bool m_ContiguousContent;
     ResourceImage* m_ActiveResourceImage;
     ResourceImage* m_ResourceImages[kResourceImageCount];
 };

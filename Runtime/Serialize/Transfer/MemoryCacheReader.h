@@ -13,7 +13,7 @@ class MemoryCacheReader final : public CacheReaderBase
   public:
     static constexpr size_t kBlockSize = 256;
 
-    explicit MemoryCacheReader(const SerializationBuffer& data) : m_Data(data) {}
+    explicit MemoryCacheReader(const SerializationBuffer& data) : m_Data(data) { m_ContiguousMemory = true; }
 
     void DirectRead(void* destination, size_t position, size_t size) override;
     void LockCacheBlock(int blockIndex, uint8_t** start, uint8_t** end) override;

@@ -225,6 +225,49 @@ TEST(CachedStreamReader, ReadsOfEveryStartAndLengthMatchTheContent)
     }
 }
 
+// A memory stream is read as one piece: values and runs that cross its 256-byte block boundaries, skips and
+// alignment land on the same bytes and positions as over a block-by-block reader, and the range still bounds
+// every read.
+TEST(CachedStreamReader, MemoryStreamReadsAcrossItsBlocksWithinTheRange)
+{
+    const std::vector<uint8_t> pattern = PatternBytes(1030);
+    const SerializationBuffer bytes(pattern.begin(), pattern.end());
+    MemoryCacheReader reader(bytes);
+    for (size_t start = 250; start < 777; start += 23)
+    {
+        for (size_t size = 1; start + size <= 777; size += 29)
+        {
+            CachedStreamReader cursor;
+            cursor.Init(&reader, 250, 777 - 250);
+            cursor.SetPosition(start);
+            std::vector<uint8_t> out(size);
+            for (size_t at = 0; at < size; at += 5)
+                cursor.Read(out.data() + at, std::min<size_t>(5, size - at));
+            ASSERT_EQ(std::memcmp(out.data(), pattern.data() + start, size), 0) << start << " " << size;
+            ASSERT_EQ(cursor.End(), start + size);
+        }
+    }
+
+    ReportCapture capture;
+    CachedStreamReader cursor;
+    cursor.Init(&reader, 250, 777 - 250);
+    cursor.Skip(255);
+    EXPECT_EQ(cursor.GetPosition(), 505u);
+    cursor.Align();
+    EXPECT_EQ(cursor.GetPosition(), 506u);
+    uint32_t value = 0;
+    cursor.ReadUInt32(value);
+    uint32_t expected = 0;
+    std::memcpy(&expected, pattern.data() + 506, 4);
+    EXPECT_EQ(value, expected);
+    cursor.SetPosition(775);
+    value = 7;
+    cursor.ReadUInt32(value);
+    EXPECT_EQ(value, 0u);
+    ASSERT_EQ(capture.Count(), 1u);
+    EXPECT_EQ(capture.Messages()[0], CorruptionMessage("MemoryStream", 779, ">", 777));
+}
+
 TEST(CachedStreamReader, ValueAcrossABlockBoundaryIsAssembledFromBothBlocks)
 {
     SerializationBuffer bytes(512);
