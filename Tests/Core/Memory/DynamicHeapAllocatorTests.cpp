@@ -9,6 +9,9 @@
 
 #include <cstdint>
 #include <cstring>
+#include <random>
+#include <thread>
+#include <vector>
 
 namespace
 {
@@ -204,4 +207,86 @@ TEST(DynamicHeapAllocator, TryDeallocateFreesOnlyWhatItOwns)
     EXPECT_EQ(heap.GetNumberOfAllocations(), 0);
     EXPECT_EQ(heap.GetReservedSizeTotal(), 0u); // the emptied pool went back to the system
     EXPECT_TRUE(console.Lines().empty());
+}
+
+// Four threads share one locking heap with small pools, so pools are made and released while others allocate,
+// some requests take the large path and blocks are resized: every block keeps its bytes and the statistics
+// come back to nothing.
+TEST(DynamicHeapAllocator, ThreadsSharingTheHeapKeepBlocksAndStatistics)
+{
+    Heap heap(64 * 1024, 0, true, "ALLOC_THREADS");
+    std::vector<int> failures(4, 0);
+    std::vector<std::thread> threads;
+    for (int t = 0; t < 4; ++t)
+    {
+        threads.emplace_back(
+            [&heap, &failures, t]
+            {
+                std::mt19937 random(static_cast<unsigned>(t) + 7);
+                struct Live
+                {
+                    unsigned char* ptr;
+                    size_t size;
+                };
+                std::vector<Live> live;
+                const auto check = [&](const Live& entry)
+                {
+                    for (size_t i = 0; i < entry.size; ++i)
+                        failures[static_cast<size_t>(t)] += entry.ptr[i] != static_cast<unsigned char>(t + 1);
+                };
+                for (int step = 0; step < 6000; ++step)
+                {
+                    const unsigned choice = random() % 8;
+                    if (live.empty() || choice < 4)
+                    {
+                        // Mostly small; one in 64 at or past a quarter of the pool (the large path).
+                        const size_t size = random() % 64 == 0 ? 16 * 1024 + random() % 4096 : 1 + random() % 600;
+                        auto* ptr = static_cast<unsigned char*>(heap.Allocate(size, 16));
+                        if (ptr == nullptr)
+                        {
+                            ++failures[static_cast<size_t>(t)];
+                            continue;
+                        }
+                        std::memset(ptr, t + 1, size);
+                        live.push_back({ptr, size});
+                    }
+                    else if (choice == 4)
+                    {
+                        Live& entry = live[random() % live.size()];
+                        check(entry);
+                        const size_t size = 1 + random() % 900;
+                        auto* ptr = static_cast<unsigned char*>(heap.Reallocate(entry.ptr, size, 16));
+                        if (ptr == nullptr)
+                        {
+                            ++failures[static_cast<size_t>(t)];
+                            continue;
+                        }
+                        std::memset(ptr, t + 1, size);
+                        entry = {ptr, size};
+                    }
+                    else
+                    {
+                        const size_t index = random() % live.size();
+                        check(live[index]);
+                        heap.Deallocate(live[index].ptr);
+                        live.erase(live.begin() + static_cast<long>(index));
+                    }
+                    (void)heap.GetAllocatedMemorySize();
+                }
+                for (const Live& entry : live)
+                {
+                    check(entry);
+                    heap.Deallocate(entry.ptr);
+                }
+            });
+    }
+    for (std::thread& thread : threads)
+        thread.join();
+    for (int t = 0; t < 4; ++t)
+        EXPECT_EQ(failures[static_cast<size_t>(t)], 0) << t;
+    EXPECT_EQ(heap.GetAllocatedMemorySize(), 0u);
+    EXPECT_EQ(heap.GetAllocatorSizeTotalUsed(), 0u);
+    EXPECT_EQ(heap.GetNumberOfAllocations(), 0);
+    EXPECT_EQ(heap.GetReservedSizeTotal(), 0u);
+    EXPECT_TRUE(heap.CheckIntegrity());
 }
