@@ -16,6 +16,14 @@ namespace audiokit
 {
 namespace
 {
+// SDL2's audio subsystem, once started, stays up until the process ends. Quitting it joins SDL's device
+// hot-plug thread, which notices the request only at its next 100 ms poll, so every release of the last audio
+// system (and with it every program exit) waited for up to 100 ms. A started subsystem is reused.
+bool StartSDLAudio()
+{
+    return SDL_WasInit(SDL_INIT_AUDIO) != 0 || SDL_InitSubSystem(SDL_INIT_AUDIO) == 0;
+}
+
 constexpr uint32_t kDefaultBlockFrames = 1024;
 constexpr int kMixerBlockCount = 4;
 constexpr uint32_t kUserStreamChunkFrames = 1024;
@@ -1147,11 +1155,6 @@ int SoftwareAudioKit::SystemRelease(SystemHandle handle)
         return kResultInvalidHandle;
     CloseSystem(lock, handle);
     m_Systems.erase(handle.value);
-    if (m_Systems.empty() && m_SDLAudioStarted)
-    {
-        SDL_QuitSubSystem(SDL_INIT_AUDIO);
-        m_SDLAudioStarted = false;
-    }
     return kResultOK;
 }
 
@@ -1166,7 +1169,7 @@ int SoftwareAudioKit::SystemGetNumDrivers(SystemHandle handle, int* count)
     if (m_Output == Output::NullOnly)
         return kResultOK;
     if (!m_SDLAudioStarted)
-        m_SDLAudioStarted = SDL_InitSubSystem(SDL_INIT_AUDIO) == 0;
+        m_SDLAudioStarted = StartSDLAudio();
     if (m_SDLAudioStarted)
         *count = std::max(1, SDL_GetNumAudioDevices(0)); // a driver that cannot list its devices has one
     return kResultOK;
@@ -1291,7 +1294,7 @@ int SoftwareAudioKit::SystemInit(SystemHandle handle, int maxChannels, uint32_t,
     if (system->output != kOutputNoSound && m_Output == Output::Automatic)
     {
         if (!m_SDLAudioStarted)
-            m_SDLAudioStarted = SDL_InitSubSystem(SDL_INIT_AUDIO) == 0;
+            m_SDLAudioStarted = StartSDLAudio();
         if (m_SDLAudioStarted)
         {
             SDL_AudioSpec want{};
