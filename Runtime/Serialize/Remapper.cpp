@@ -59,11 +59,12 @@ int32_t Remapper::GetOrCreateInstanceID(const SerializedObjectKey& key)
         const int64_t id = int64_t(m_RangeBase) + 2 * int64_t(key.pathID);
         return (key.pathID >= 0 && id <= m_RangeEnd) ? static_cast<int32_t>(id) : 0;
     }
-    auto found = m_KeyToID.find(key);
-    if (found != m_KeyToID.end())
-        return found->second;
+    // One lookup whether the key is known or new.
+    auto [entry, inserted] = m_KeyToID.try_emplace(key, 0);
+    if (!inserted)
+        return entry->second;
     m_HighestID += 2;
-    m_KeyToID.emplace(key, m_HighestID);
+    entry->second = m_HighestID;
     m_IDToKey.emplace(m_HighestID, key);
     return m_HighestID;
 }
