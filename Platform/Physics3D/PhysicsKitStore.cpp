@@ -9,8 +9,6 @@ namespace physkit
 {
 namespace
 {
-constexpr uint32_t kSlotBits = 24;
-constexpr uint32_t kSlotMask = (1u << kSlotBits) - 1;
 
 std::string Format(const char* format, ...) __attribute__((format(printf, 1, 2)));
 std::string Format(const char* format, ...)
@@ -33,51 +31,6 @@ Bounds EmptyBounds()
     return {{3.4028235e38f, 3.4028235e38f, 3.4028235e38f}, {-3.4028235e38f, -3.4028235e38f, -3.4028235e38f}};
 }
 } // namespace
-
-// --- Tables ---------------------------------------------------------------------------------------------------
-template <class T> uint32_t PhysicsKitStore::Table<T>::Add(T value)
-{
-    uint32_t slot;
-    if (!freeSlots.empty())
-    {
-        slot = freeSlots.back();
-        freeSlots.pop_back();
-    }
-    else
-    {
-        slot = static_cast<uint32_t>(slots.size());
-        slots.emplace_back();
-    }
-    Slot& entry = slots[slot];
-    entry.generation = (entry.generation + 1) & 0xFF;
-    entry.live = true;
-    entry.value = std::move(value);
-    return (entry.generation << kSlotBits) | (slot + 1);
-}
-
-template <class T> void PhysicsKitStore::Table<T>::Remove(uint32_t handle)
-{
-    if (Find(handle) == nullptr)
-        return;
-    const uint32_t slot = (handle & kSlotMask) - 1;
-    slots[slot].live = false;
-    slots[slot].value = T();
-    freeSlots.push_back(slot);
-}
-
-template <class T> T* PhysicsKitStore::Table<T>::Find(uint32_t handle)
-{
-    const uint32_t slot = (handle & kSlotMask);
-    if (slot == 0 || slot > slots.size())
-        return nullptr;
-    Slot& entry = slots[slot - 1];
-    return entry.live && entry.generation == (handle >> kSlotBits) ? &entry.value : nullptr;
-}
-
-template <class T> const T* PhysicsKitStore::Table<T>::Find(uint32_t handle) const
-{
-    return const_cast<Table*>(this)->Find(handle);
-}
 
 // --- Geometry -------------------------------------------------------------------------------------------------
 Bounds ComputeShapeWorldBounds(const ShapeDesc& desc, const Pose& pose)
@@ -128,7 +81,8 @@ void PhysicsKitStore::ReleaseSDK()
         Record("ReleaseSDK");
     for (size_t i = 0; i < m_Scenes.slots.size(); ++i)
         if (m_Scenes.slots[i].live)
-            ReleaseScene((m_Scenes.slots[i].generation << kSlotBits) | static_cast<uint32_t>(i + 1));
+            ReleaseScene((m_Scenes.slots[i].generation << Table<SceneRecord>::kSlotBits) |
+                         static_cast<uint32_t>(i + 1));
     m_Scenes.Clear();
     m_Actors.Clear();
     m_Shapes.Clear();

@@ -11,6 +11,7 @@
 #include "Platform/Physics3D/PhysicsKit.h"
 
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace physkit
@@ -140,10 +141,46 @@ class PhysicsKitStore : public PhysicsKit
         std::vector<Slot> slots;
         std::vector<uint32_t> freeSlots;
 
-        uint32_t Add(T value);
-        void Remove(uint32_t handle);
-        T* Find(uint32_t handle);
-        const T* Find(uint32_t handle) const;
+        static constexpr uint32_t kSlotBits = 24;
+        static constexpr uint32_t kSlotMask = (1u << kSlotBits) - 1;
+
+        uint32_t Add(T value)
+        {
+            uint32_t slot;
+            if (!freeSlots.empty())
+            {
+                slot = freeSlots.back();
+                freeSlots.pop_back();
+            }
+            else
+            {
+                slot = static_cast<uint32_t>(slots.size());
+                slots.emplace_back();
+            }
+            Slot& entry = slots[slot];
+            entry.generation = (entry.generation + 1) & 0xFF;
+            entry.live = true;
+            entry.value = std::move(value);
+            return (entry.generation << kSlotBits) | (slot + 1);
+        }
+        void Remove(uint32_t handle)
+        {
+            if (Find(handle) == nullptr)
+                return;
+            const uint32_t slot = (handle & kSlotMask) - 1;
+            slots[slot].live = false;
+            slots[slot].value = T();
+            freeSlots.push_back(slot);
+        }
+        T* Find(uint32_t handle) { return const_cast<T*>(static_cast<const Table*>(this)->Find(handle)); }
+        const T* Find(uint32_t handle) const
+        {
+            const uint32_t slot = handle & kSlotMask;
+            if (slot == 0 || slot > slots.size())
+                return nullptr;
+            const Slot& entry = slots[slot - 1];
+            return entry.live && entry.generation == (handle >> kSlotBits) ? &entry.value : nullptr;
+        }
         void Clear()
         {
             slots.clear();

@@ -12,12 +12,13 @@
 #include "Runtime/Core/Geometry/AABB.h"
 #include "Runtime/Core/Objects/PPtr.h"
 #include "Runtime/Core/Scene/Component.h"
+#include "Runtime/Core/Scene/GameObject.h"
 #include "Runtime/Physics/KitConversions.h"
+#include "Runtime/Physics/PhysicMaterial.h"
 #include "Runtime/Serialize/Transfer/SerializeTraits.h"
 
 #include <cstdint>
 
-class PhysicMaterial;
 class Transform;
 
 class Collider : public Component

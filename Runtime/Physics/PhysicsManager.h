@@ -19,6 +19,7 @@
 #include "Runtime/Core/Math/Vector3.h"
 #include "Runtime/Core/Objects/PPtr.h"
 #include "Runtime/Core/Scene/GameManager.h"
+#include "Runtime/Physics/PhysicMaterial.h"
 #include "Runtime/Serialize/Transfer/SerializeTraits.h"
 #include "Runtime/Serialize/Transfer/SerializeTraitsMath.h"
 
@@ -26,7 +27,6 @@
 #include <cstdint>
 
 class Collider;
-class PhysicMaterial;
 
 // The record the manager's ray casts fill (the script struct "RaycastHit" has the same fields in this order).
 struct RaycastHit
