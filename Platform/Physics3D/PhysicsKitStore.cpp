@@ -55,7 +55,14 @@ Bounds ComputeShapeWorldBounds(const ShapeDesc& desc, const Pose& pose)
 }
 
 // --- SDK ------------------------------------------------------------------------------------------------------
-bool PhysicsKitStore::CreateSDK(uint32_t version, Allocator*, OutputStream*, const SDKDesc& desc)
+void PhysicsKitStore::ReportInvalid(const char* message)
+{
+    constexpr int kInvalidParameter = 1;
+    if (m_Output != nullptr)
+        m_Output->ReportError(kInvalidParameter, message, "", 0);
+}
+
+bool PhysicsKitStore::CreateSDK(uint32_t version, Allocator*, OutputStream* output, const SDKDesc& desc)
 {
     if (IsRecording())
         Record(Format("CreateSDK %08x %u %u %u %u %08x %u %08x", version, desc.words[0], desc.words[1], desc.words[2],
@@ -63,6 +70,7 @@ bool PhysicsKitStore::CreateSDK(uint32_t version, Allocator*, OutputStream*, con
     if (version != kSDKVersion283 || IsRefused("CreateSDK"))
         return false;
     m_SDKCreated = true;
+    m_Output = output;
     for (float& value : m_Parameters)
         value = 0.0f;
     // The kit's own defaults.
@@ -88,6 +96,7 @@ void PhysicsKitStore::ReleaseSDK()
     m_Shapes.Clear();
     m_Skeletons.Clear();
     m_SDKCreated = false;
+    m_Output = nullptr;
 }
 
 void PhysicsKitStore::GlobalCleanup()
@@ -308,6 +317,8 @@ MaterialIndex PhysicsKitStore::CreateMaterial(SceneHandle handle, const Material
                       desc.dirOfAnisotropy.x, desc.dirOfAnisotropy.y, desc.dirOfAnisotropy.z, desc.flags,
                       desc.frictionCombineMode, desc.restitutionCombineMode));
     SceneRecord* scene = m_Scenes.Find(handle);
+    if (scene != nullptr && !IsValid(desc))
+        ReportInvalid("Supplied material descriptor is invalid.");
     if (scene == nullptr || !IsValid(desc) || IsRefused("CreateMaterial"))
         return kInvalidMaterialIndex;
     for (size_t i = 1; i < scene->materials.size(); ++i)
@@ -365,6 +376,8 @@ ActorHandle PhysicsKitStore::CreateStaticActor(SceneHandle handle, const StaticA
                       handle, desc.group, static_cast<int>(s.kind), s.halfExtents.x, s.halfExtents.y, s.halfExtents.z,
                       s.radius, s.height, s.flags, s.materialIndex, s.group));
     SceneRecord* scene = m_Scenes.Find(handle);
+    if (scene != nullptr && !IsValid(desc))
+        ReportInvalid("Supplied actor descriptor is invalid.");
     if (scene == nullptr || !IsValid(desc) || IsRefused("CreateStaticActor"))
         return 0;
     ActorRecord actor;

@@ -220,6 +220,10 @@ class PhysicsKitStore : public PhysicsKit
     void RemoveActor(ActorHandle handle, ActorRecord& actor, SceneRecord& scene);
     ShapeRecord* MutableShape(ShapeHandle handle) { return m_Shapes.Find(handle); }
 
+    // Refused descriptors are reported here, as the kit reports every refusal.
+    void ReportInvalid(const char* message);
+
+    OutputStream* m_Output = nullptr;
     bool m_SDKCreated = false;
     bool m_CookingInitialized = false;
     float m_Parameters[kParamCount] = {};

@@ -120,6 +120,14 @@ TEST_F(PhysicsManagerTest, MaterialsGiveTheirKitDescriptions)
     EXPECT_EQ(desc.dirOfAnisotropy.y, 1.0f);
     EXPECT_EQ(desc.dirOfAnisotropy.x, 0.0f);
 
+    // A description the kit refuses is reported through the kit's output stream; the material stays without.
+    PhysicMaterial* refused = MakeMaterial("refused");
+    refused->m_DynamicFriction = -1.0f;
+    refused->AwakeAfterLoad(0);
+    EXPECT_TRUE(Reported("Supplied material descriptor is invalid."));
+    EXPECT_FALSE(refused->HasKitMaterial());
+    EXPECT_EQ(refused->GetMaterialIndex(), -1);
+
     // A collider passes its material's index to its shape; without one, index 0.
     BoxCollider* box = MakeBox("box", Vector3f(0, 0, 0));
     EXPECT_EQ(kit.GetShapeMaterial(box->GetShape()), 0);
