@@ -208,6 +208,22 @@ TEST_F(PhysicsWithoutKitTest, AKitThatFailsToStartLeavesTheEngineWithoutPhysics)
     EXPECT_EQ(kit.CountCalls("Simulate"), 0);
 }
 
+TEST_F(PhysicsManagerTest, WithTransformNotificationsOffCollidersIgnoreTheirTransforms)
+{
+    BoxCollider* box = MakeBox("box", Vector3f(0, 0, 0));
+    Transform& transform = *box->GetGameObject().GetTransformPtr();
+    const Ray touch(Vector3f(0, 0, -10), Vector3f(0, 0, 1));
+    RaycastHit hit;
+    manager->SetTransformNotifications(false);
+    EXPECT_FALSE(manager->GetTransformNotifications());
+    transform.SetPosition(Vector3f(5, 0, 0));
+    EXPECT_TRUE(manager->Raycast(touch, 100.0f, hit)) << "the shape stays where it was";
+    manager->SetTransformNotifications(true);
+    transform.SetPosition(Vector3f(6, 0, 0));
+    EXPECT_FALSE(manager->Raycast(touch, 100.0f, hit));
+    EXPECT_TRUE(manager->Raycast(Ray(Vector3f(6, 0, -10), Vector3f(0, 0, 1)), 100.0f, hit));
+}
+
 TEST_F(PhysicsManagerTest, TheStepHooksStepTheMainScene)
 {
     kit.ClearLog();
