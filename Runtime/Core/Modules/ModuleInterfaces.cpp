@@ -76,3 +76,16 @@ uint32_t IPhysics::CreateKitMeshFromStream(int, uint32_t)
 void IPhysics::DeleteCookedStream(uint32_t) {}
 void IPhysics::ReleaseKitTriangleMesh(uint32_t) {}
 void IPhysics::ReleaseKitConvexMesh(uint32_t) {}
+Vector3f IPhysics::GetGravity()
+{
+    return Vector3f(0.0f, 0.0f, 0.0f);
+}
+
+int IRaycast::BatchRaycast(const RaycastSegment*, int, BatchRayHit*, int, uint32_t, bool)
+{
+    return 0;
+}
+bool IRaycast::Raycast(const Ray&, float, uint32_t, ColliderRayHit&)
+{
+    return false;
+}

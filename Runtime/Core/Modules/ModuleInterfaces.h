@@ -13,6 +13,9 @@
 // (skinning, particles) run between those points, so no lock is used.
 
 #include "Platform/Audio/AudioKit.h"
+#include "Runtime/Core/Geometry/Ray.h"
+#include "Runtime/Core/Math/Vector3.h"
+#include "Runtime/Core/Modules/RaycastBatchGeometry.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -81,13 +84,39 @@ class IPhysics
     virtual void SetCapsuleHeight(Object& capsuleCollider, float height) = 0;
     // A rigidbody's (class 54) linear velocity, x, y and z; audio sources move with it.
     virtual void GetRigidbodyVelocity(Object& rigidbody, float velocity[3]) = 0;
+    virtual Vector3f GetGravity();
 };
 
-// The 3D physics module's ray-cast service (PhysXRaycast); its operations are the module's.
+// A hit of the ray-cast service: where, the surface normal, the collider's instance ID and the body's (the
+// collider's attached rigidbody, or the collider itself when it has none).
+struct ColliderRayHit
+{
+    Vector3f point;
+    Vector3f normal;
+    int32_t colliderInstanceID = 0;
+    int32_t bodyInstanceID = 0;
+};
+
+// One answer of a batch: the segment's position in the batch, then its hit.
+struct BatchRayHit
+{
+    int32_t segmentIndex = 0;
+    ColliderRayHit hit;
+};
+
+// The 3D physics module's ray-cast service (PhysXRaycast), for engine modules (cameras, particle systems).
+// The defaults answer no hit, as a build without 3D physics does.
 class IRaycast
 {
   public:
     virtual ~IRaycast() = default;
+    // The closest non-trigger hit of each segment (start to end) with a layer in the mask, over static
+    // shapes only or all; writes at most resultCapacity entries in segment order and answers how many. May
+    // run on job workers while the main thread casts.
+    virtual int BatchRaycast(const RaycastSegment* segments, int segmentCount, BatchRayHit* results, int resultCapacity,
+                             uint32_t layerMask, bool staticOnly);
+    // The closest hit of the ray (unit direction) within maxDistance.
+    virtual bool Raycast(const Ray& ray, float maxDistance, uint32_t layerMask, ColliderRayHit& hit);
 };
 
 // The terrain module's manager (TerrainManager); its operations are the module's.

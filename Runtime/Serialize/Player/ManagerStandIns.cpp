@@ -7,17 +7,11 @@
 
 #include <cstdio>
 
-ZORVA_DEFINE_OBJECT_TRANSFERS(PhysicsManager)
 ZORVA_DEFINE_OBJECT_TRANSFERS(Physics2DSettings)
 ZORVA_DEFINE_OBJECT_TRANSFERS(NavMeshLayers)
 ZORVA_DEFINE_OBJECT_TRANSFERS(RenderSettings)
 ZORVA_DEFINE_OBJECT_TRANSFERS(LightmapSettings)
 ZORVA_DEFINE_OBJECT_TRANSFERS(NavMeshSettings)
-
-void PhysicsManager::InitializeClass()
-{
-    RegisterRenamedSerializedField("PhysicsManager", "m_BounceTreshold", "m_BounceThreshold");
-}
 
 void RenderSettings::InitializeClass()
 {
@@ -59,7 +53,6 @@ void ProvideStandIn(ClassRegistrationFunction initialize = nullptr, ClassRegistr
 
 void ProvideManagerStandInClassRegistrations()
 {
-    ProvideStandIn<PhysicsManager>(&PhysicsManager::InitializeClass);
     ProvideStandIn<Physics2DSettings>();
     ProvideStandIn<NavMeshLayers>();
     ProvideStandIn<MasterServerInterface>();

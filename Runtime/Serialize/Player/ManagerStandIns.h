@@ -3,7 +3,7 @@
 // class with its class ID and the serialized fields its own subsystem gives it, and no behaviour, so that
 // "mainData" and the level files written now load unchanged when the real class replaces the stand-in.
 //
-// Index: PhysicsManager 55, Physics2DSettings 19, NavMeshLayers 126 (global); RenderSettings 104,
+// Index: Physics2DSettings 19, NavMeshLayers 126 (global); RenderSettings 104,
 // HaloManager 127, LightmapSettings 157, NavMeshSettings 196 (level). SceneSettings 29 and GraphicsSettings 30
 // are the cameras area's own (Runtime/Camera), ScriptMapper 94 the graphics area's
 // (Runtime/Graphics/ScriptMapper.h), AudioManager 11 the audio area's (Runtime/Audio/AudioManager.h),
@@ -24,45 +24,6 @@
 #include <cstdint>
 
 // --- Global managers -----------------------------------------------------------------------------------------
-
-// The five kit settings are kept here as read, since no kit runs.
-class PhysicsManager : public GlobalGameManager
-{
-    ZORVA_DECLARE_OBJECT_CLASS(PhysicsManager, GlobalGameManager, 55, false)
-    ZORVA_DECLARE_OBJECT_TRANSFERS()
-
-  public:
-    using GlobalGameManager::GlobalGameManager;
-    template <class TransferFunction> void Transfer(TransferFunction& transfer)
-    {
-        Super::Transfer(transfer);
-        transfer.Transfer(m_Gravity, "m_Gravity", 0x800);
-        transfer.Transfer(m_DefaultMaterial, "m_DefaultMaterial", 0x800);
-        transfer.Transfer(m_BounceThreshold, "m_BounceThreshold");
-        transfer.Transfer(m_SleepVelocity, "m_SleepVelocity");
-        transfer.Transfer(m_SleepAngularVelocity, "m_SleepAngularVelocity");
-        transfer.Transfer(m_MaxAngularVelocity, "m_MaxAngularVelocity");
-        transfer.Transfer(m_MinPenetrationForPenalty, "m_MinPenetrationForPenalty");
-        transfer.Transfer(m_SolverIterationCount, "m_SolverIterationCount");
-        transfer.Transfer(m_RaycastsHitTriggers, "m_RaycastsHitTriggers");
-        transfer.Align();
-        transfer.Transfer(m_LayerCollisionMatrix, "m_LayerCollisionMatrix", 1);
-    }
-    static void RegisterClass() { RegisterObjectClass<PhysicsManager>(); }
-    // Registers the old spelling "m_BounceTreshold" of m_BounceThreshold.
-    static void InitializeClass();
-
-    Vector3f m_Gravity = Vector3f(0.0f, -9.81f, 0.0f);
-    PPtr<Object> m_DefaultMaterial; // "PPtr<PhysicMaterial>"
-    float m_BounceThreshold = 2.0f;
-    float m_SleepVelocity = 0.15f;
-    float m_SleepAngularVelocity = 0.14f;
-    float m_MaxAngularVelocity = 7.0f;
-    float m_MinPenetrationForPenalty = 0.01f;
-    int32_t m_SolverIterationCount = 6;
-    bool m_RaycastsHitTriggers = true;
-    core::vector<uint32_t> m_LayerCollisionMatrix = core::vector<uint32_t>(32, 0xFFFFFFFFu);
-};
 
 class Physics2DSettings : public GlobalGameManager
 {

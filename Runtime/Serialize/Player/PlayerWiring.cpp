@@ -27,6 +27,7 @@
 #include "Runtime/Mono/ScriptHeapScan.h"
 #include "Runtime/Mono/ScriptingInvocation.h"
 #include "Runtime/Mono/ScriptingObjectBridge.h"
+#include "Runtime/Physics/PhysicsManager.h"
 #include "Runtime/ScriptInterface/ObjectBindings.h"
 #include "Runtime/Serialize/Bundles/Loading/AssetBundle.h"
 #include "Runtime/Serialize/Bundles/Loading/WWWCached.h"
@@ -403,6 +404,16 @@ void InstallPlayerWiring()
     // Downloads served from the bundle cache hand out their bundle through the cached download object.
     SetCachedDownloadBundleFunction(&GetCachedDownloadAssetBundle);
     MarkSeamFilledByProduction("SetCachedDownloadBundleFunction");
+    // The 3D physics: the step hooks (each returns at once while no kit runs), the ray-cast service as IRaycast
+    // and the module as IPhysics.
+    ModuleHookTable& hooks = GetModuleHookTable();
+    FillSeamIfEmpty(hooks.physicsFixedStep, &PhysicsFixedStep, "ModuleHookTable.physicsFixedStep");
+    FillSeamIfEmpty(hooks.physicsAfterFixedSteps, &PhysicsAfterFixedSteps, "ModuleHookTable.physicsAfterFixedSteps");
+    FillSeamIfEmpty(hooks.physicsWhileTimeStandsStill, &PhysicsWhileTimeStandsStill,
+                    "ModuleHookTable.physicsWhileTimeStandsStill");
+    FillSeamIfEmpty(hooks.physicsBeforeFirstFixedStep, &PhysicsBeforeFirstFixedStep,
+                    "ModuleHookTable.physicsBeforeFirstFixedStep");
+    InstallPhysicsInterfaces();
     // The audio module: the player loop, the engine pause and the script components reach audio through it.
     InstallAudioModule();
     MarkSeamFilledByProduction("SetIAudio");

@@ -195,8 +195,6 @@ Camera RenderManagerSceneSteps.finishParticleUpdate
 Camera RenderManagerSceneSteps.processPendingSceneUpdates
 Camera SetDisplayCountQuery
 Core SetIAnimation
-Core SetIPhysics
-Core SetIRaycast
 Core SetITerrainManager
 GfxDevice GfxJobSchedulerStandIn
 GfxDevice SetBatchDrawFunctionStandIn
@@ -234,11 +232,7 @@ Player ModuleHookTable.legacyAnimationUpdate
 Player ModuleHookTable.navigationUpdate
 Player ModuleHookTable.physics2DAfterFixedSteps
 Player ModuleHookTable.physics2DFixedStep
-Player ModuleHookTable.physicsAfterFixedSteps
-Player ModuleHookTable.physicsBeforeFirstFixedStep
-Player ModuleHookTable.physicsFixedStep
 Player ModuleHookTable.physicsFrameUpdate
-Player ModuleHookTable.physicsWhileTimeStandsStill
 Player PlayerServices.applyPendingRendererChanges
 Player PlayerServices.attachLoadingThread
 Player PlayerServices.collectScriptGarbage

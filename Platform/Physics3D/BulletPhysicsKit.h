@@ -1,0 +1,44 @@
+#pragma once
+// The Bullet back end of the 3D physics kit: each scene is a Bullet collision world over a dynamic AABB tree
+// broad phase, each shape a collision object with a Bullet box, sphere or capsule (Bullet's capsule lies
+// along Y like the kit's). The ray queries are Bullet's own: the world's ray test for the closest and the
+// all-shapes cast, the single-object ray test for one shape.
+//
+// Bullet's convex shapes keep a collision margin inside their dimensions; a box's margin is at most a
+// quarter of its smallest half extent, so thin boxes keep their size.
+
+#include "Platform/Physics3D/PhysicsKitStore.h"
+
+class btCollisionWorld;
+
+namespace physkit
+{
+class BulletPhysicsKit : public PhysicsKitStore
+{
+  public:
+    BulletPhysicsKit();
+    ~BulletPhysicsKit() override;
+
+    bool RaycastClosestShape(SceneHandle scene, const Ray& ray, ShapesType type, RaycastHit& hit, uint32_t groups,
+                             float maxDistance, uint32_t hints) const override;
+    uint32_t RaycastAllShapes(SceneHandle scene, const Ray& ray, RaycastReport& report, ShapesType type,
+                              uint32_t groups, float maxDistance, uint32_t hints) const override;
+    bool RaycastShape(ShapeHandle shape, const Ray& ray, float maxDistance, uint32_t hints, RaycastHit& hit,
+                      bool firstHit) const override;
+
+    // The scene's Bullet world (for measurements against Bullet itself); null for none.
+    btCollisionWorld* GetCollisionWorld(SceneHandle scene) const;
+
+  protected:
+    void OnSceneCreated(SceneHandle handle, SceneRecord& scene) override;
+    void OnSceneReleased(SceneHandle handle, SceneRecord& scene) override;
+    void OnShapeAdded(ShapeHandle handle, ShapeRecord& shape, SceneRecord& scene) override;
+    void OnShapeChanged(ShapeHandle handle, ShapeRecord& shape) override;
+    void OnShapeRemoved(ShapeHandle handle, ShapeRecord& shape, SceneRecord& scene) override;
+
+  private:
+    // How far a ray can reach anything in the scene: the distance to the farthest corner of the broad
+    // phase's bounds, at most maxDistance (a ray of the largest float would overflow Bullet's arithmetic).
+    float ReachInScene(const SceneRecord& scene, const Ray& ray, float maxDistance) const;
+};
+} // namespace physkit

@@ -1,0 +1,365 @@
+#pragma once
+// The 3D physics kit: the operations the engine's 3D physics components call, behind one interface with two
+// back ends (Bullet for the program, a recording kit for tests). The engine holds plain handles (scene,
+// actor, shape, CCD skeleton; 0 is none) and material indices (0 is the scene's default material, 65535
+// none); a handle whose object is gone answers like none.
+//
+// Every descriptor passes the validity test below before a back end sees it, so no non-finite value reaches
+// a broad phase. Units are the engine's: metres, seconds, radians; rotations are unit quaternions (x, y, z, w).
+//
+// The process kit is the Bullet kit (GetPhysicsKit creates it on first use); tests install another with
+// SetPhysicsKit. Calls come from the main thread, except the four ray queries that a batch ray cast makes
+// from job workers (OverlapBoxShapes, RaycastShape); the caller serialises RaycastShape itself.
+
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+
+namespace physkit
+{
+using SceneHandle = uint32_t;
+using ActorHandle = uint32_t;
+using ShapeHandle = uint32_t;
+using SkeletonHandle = uint32_t;
+using MaterialIndex = uint16_t;
+
+constexpr MaterialIndex kInvalidMaterialIndex = 0xFFFF;
+constexpr int kGroupCount = 32;
+
+struct Vec3
+{
+    float x = 0.0f, y = 0.0f, z = 0.0f;
+};
+struct Quat
+{
+    float x = 0.0f, y = 0.0f, z = 0.0f, w = 1.0f;
+};
+struct Pose
+{
+    Quat rotation;
+    Vec3 position;
+};
+struct Bounds
+{
+    Vec3 min, max;
+};
+
+// --- SDK ------------------------------------------------------------------------------------------------------
+constexpr uint32_t kSDKVersion283 = 0x02080300;
+
+// The seven words of the SDK description the engine passes (their meaning is the kit's).
+struct SDKDesc
+{
+    uint32_t words[7] = {65536, 256, 2048, 0, 0x80000000u, 128, 0xFFFFFFFFu};
+};
+
+// The engine's services the kit calls: memory and messages.
+class Allocator
+{
+  public:
+    virtual ~Allocator() = default;
+    virtual void* Allocate(size_t size) = 0;
+    virtual void* Reallocate(void* memory, size_t size) = 0;
+    virtual void Free(void* memory) = 0;
+};
+
+class OutputStream
+{
+  public:
+    virtual ~OutputStream() = default;
+    // Code 206 is the kit's debug warning.
+    virtual void ReportError(int code, const char* message, const char* file, int line) = 0;
+    // Answers 0 to let the kit go on.
+    virtual int ReportAssert(const char* message, const char* file, int line) = 0;
+    virtual void Print(const char* message) = 0;
+};
+
+enum Parameter : int
+{
+    kParamSkinWidth = 1,
+    kParamDefaultSleepLinVelSquared = 2,
+    kParamDefaultSleepAngVelSquared = 3,
+    kParamBounceThreshold = 4,
+    kParamMaxAngularVelocity = 7,
+    kParamContinuousCD = 8,
+    kParamCCDEpsilon = 73,
+    kParamAsynchronousMeshCreation = 98,
+    kParamCount = 128,
+};
+
+// --- Scenes ---------------------------------------------------------------------------------------------------
+struct SceneDesc
+{
+    Vec3 gravity;
+};
+
+enum TimeStepMethod : int
+{
+    kTimeStepFixed = 0,
+    kTimeStepVariable = 1,
+};
+
+// Actor-group pair flags (contact reports).
+enum ContactPairFlags : uint32_t
+{
+    kNotifyOnStartTouch = 2,
+    kNotifyOnEndTouch = 4,
+    kNotifyOnTouch = 8,
+};
+
+enum ShapesType : int
+{
+    kStaticShapes = 1,
+    kDynamicShapes = 2,
+    kAllShapes = 3,
+};
+
+// --- Materials ------------------------------------------------------------------------------------------------
+enum MaterialFlags : uint32_t
+{
+    kMaterialAnisotropic = 1,
+    kMaterialDisableFriction = 16,
+};
+
+struct MaterialDesc
+{
+    float dynamicFriction = 0.0f;
+    float staticFriction = 0.0f;
+    float restitution = 0.0f; // 0..1
+    float dynamicFrictionV = 0.0f;
+    float staticFrictionV = 0.0f;
+    Vec3 dirOfAnisotropy = {1.0f, 0.0f, 0.0f};
+    uint32_t flags = 0;
+    int frictionCombineMode = 0; // 0 average, 1 minimum, 2 multiply, 3 maximum
+    int restitutionCombineMode = 0;
+};
+
+// --- Shapes and actors ----------------------------------------------------------------------------------------
+enum ShapeKind : int
+{
+    kShapeBox = 0,
+    kShapeSphere = 1,
+    kShapeCapsule = 2,
+};
+
+enum ShapeFlags : uint32_t
+{
+    kTriggerOnEnter = 1,
+    kTriggerOnLeave = 2,
+    kTriggerOnStay = 4,
+    kTriggerEnable = kTriggerOnEnter | kTriggerOnLeave | kTriggerOnStay,
+    kShapeVisualization = 8,
+    kShapeDisableRaycasting = 64,
+    kShapeDynamicDynamicCCD = 8192,
+};
+
+struct ShapeDesc
+{
+    ShapeKind kind = kShapeBox;
+    Vec3 halfExtents;    // box
+    float radius = 0.0f; // sphere, capsule
+    float height = 0.0f; // capsule: distance of the two hemisphere centres, along its local Y axis
+    uint32_t capsuleFlags = 0;
+    Pose localPose; // in the actor
+    uint32_t flags = kShapeVisualization;
+    float density = 1.0f;
+    float mass = -1.0f;      // the kit's default
+    float skinWidth = -1.0f; // the kit's default
+    MaterialIndex materialIndex = 0;
+    uint16_t group = 0; // the layer, 0..31
+    SkeletonHandle ccdSkeleton = 0;
+    void* userData = nullptr;
+};
+
+// A static actor of one shape (the colliders without a rigidbody).
+struct StaticActorDesc
+{
+    Pose globalPose;
+    float density = 0.0f;
+    uint16_t group = 0; // actor group (contact reports), 0..2
+    void* userData = nullptr;
+    ShapeDesc shape;
+};
+
+// A closed triangle mesh, 32-bit indices (CCD skeletons).
+struct SimpleTriangleMesh
+{
+    const Vec3* points = nullptr;
+    uint32_t pointCount = 0;
+    const uint32_t* triangles = nullptr; // 3 per triangle
+    uint32_t triangleCount = 0;
+};
+
+// The validity tests: every value finite, dimensions not negative, groups below 32, material index not 65535.
+bool IsValid(const ShapeDesc& desc);
+bool IsValid(const StaticActorDesc& desc);
+bool IsValid(const MaterialDesc& desc);
+bool IsValid(const SceneDesc& desc);
+bool IsValid(const SimpleTriangleMesh& mesh);
+
+// --- Queries --------------------------------------------------------------------------------------------------
+struct Ray
+{
+    Vec3 origin;
+    Vec3 direction; // unit length
+};
+
+enum RaycastHints : uint32_t
+{
+    kHintShape = 1,
+    kHintImpact = 2,
+    kHintNormal = 4,
+    kHintFaceIndex = 8,
+    kHintDistance = 16,
+    kHintUV = 32,
+    kHintAll = 0xFFFFFFFFu,
+};
+
+struct RaycastHit
+{
+    ShapeHandle shape = 0;
+    Vec3 impact;
+    Vec3 normal;
+    uint32_t faceID = 0;
+    float distance = 0.0f;
+    float u = 0.0f, v = 0.0f;
+};
+
+class RaycastReport
+{
+  public:
+    virtual ~RaycastReport() = default;
+    // Answers true to go on with the next hit.
+    virtual bool OnHit(const RaycastHit& hit) = 0;
+};
+
+// --- Report callbacks (recorded during a step, answered after it) --------------------------------------------
+class TriggerReport
+{
+  public:
+    virtual ~TriggerReport() = default;
+    // status: kTriggerOnEnter, kTriggerOnLeave or kTriggerOnStay.
+    virtual void OnTrigger(ShapeHandle triggerShape, ShapeHandle otherShape, uint32_t status) = 0;
+};
+class ContactReport
+{
+  public:
+    virtual ~ContactReport() = default;
+    virtual void OnContact(ActorHandle first, ActorHandle second, uint32_t events) = 0;
+};
+class JointNotify
+{
+  public:
+    virtual ~JointNotify() = default;
+    // Answers true to let the kit release the joint.
+    virtual bool OnJointBreak(float impulse, uint32_t joint) = 0;
+};
+
+// --- The kit --------------------------------------------------------------------------------------------------
+class PhysicsKit
+{
+  public:
+    virtual ~PhysicsKit() = default;
+
+    // SDK. Creation fails (false) when the version is not 2.8.3 or the kit cannot start.
+    virtual bool CreateSDK(uint32_t version, Allocator* allocator, OutputStream* output, const SDKDesc& desc) = 0;
+    virtual bool IsSDKCreated() const = 0;
+    // Releases every scene, material and skeleton.
+    virtual void ReleaseSDK() = 0;
+    virtual void GlobalCleanup() = 0;
+    virtual bool InitCooking(Allocator* allocator, OutputStream* output) = 0;
+    virtual void CloseCooking() = 0;
+    virtual void SetParameter(int parameter, float value) = 0;
+    virtual float GetParameter(int parameter) const = 0;
+
+    // Scenes. 0 when refused.
+    virtual SceneHandle CreateScene(const SceneDesc& desc) = 0;
+    virtual void ReleaseScene(SceneHandle scene) = 0;
+    virtual void SetGravity(SceneHandle scene, const Vec3& gravity) = 0;
+    virtual Vec3 GetGravity(SceneHandle scene) const = 0;
+    virtual void SetTiming(SceneHandle scene, float maxTimestep, int maxIterations, TimeStepMethod method) = 0;
+    virtual void SetActorGroupPairFlags(SceneHandle scene, int group1, int group2, uint32_t flags) = 0;
+    virtual uint32_t GetActorGroupPairFlags(SceneHandle scene, int group1, int group2) const = 0;
+    virtual void SetGroupCollisionFlag(SceneHandle scene, int group1, int group2, bool collide) = 0;
+    virtual bool GetGroupCollisionFlag(SceneHandle scene, int group1, int group2) const = 0;
+    virtual void SetReports(SceneHandle scene, TriggerReport* triggers, ContactReport* contacts,
+                            JointNotify* joints) = 0;
+    virtual int GetActorCount(SceneHandle scene) const = 0;
+    virtual int GetStaticShapeCount(SceneHandle scene) const = 0;
+    virtual int GetJointCount(SceneHandle scene) const = 0;
+    // A step: simulate, flush the command stream, fetch the results (blocking: every callback has run).
+    virtual void Simulate(SceneHandle scene, float elapsedTime) = 0;
+    virtual void FlushStream(SceneHandle scene) = 0;
+    virtual bool FetchResults(SceneHandle scene, bool block) = 0;
+    virtual void FlushCaches(SceneHandle scene) = 0;
+
+    // Materials of a scene; index 0 exists from the scene's creation and cannot be released.
+    // kInvalidMaterialIndex when refused.
+    virtual MaterialIndex CreateMaterial(SceneHandle scene, const MaterialDesc& desc) = 0;
+    virtual void ReleaseMaterial(SceneHandle scene, MaterialIndex index) = 0;
+    virtual bool LoadMaterial(SceneHandle scene, MaterialIndex index, const MaterialDesc& desc) = 0;
+    virtual bool SaveMaterial(SceneHandle scene, MaterialIndex index, MaterialDesc& out) const = 0;
+
+    // Static actors. 0 when refused.
+    virtual ActorHandle CreateStaticActor(SceneHandle scene, const StaticActorDesc& desc) = 0;
+    virtual void ReleaseActor(ActorHandle actor) = 0;
+    virtual ShapeHandle GetActorShape(ActorHandle actor, int index) const = 0;
+    virtual void* GetActorUserData(ActorHandle actor) const = 0;
+    virtual void SetActorGroup(ActorHandle actor, uint16_t group) = 0;
+    virtual uint16_t GetActorGroup(ActorHandle actor) const = 0;
+    virtual void SetActorGlobalPosition(ActorHandle actor, const Vec3& position) = 0;
+    virtual void SetActorGlobalOrientation(ActorHandle actor, const Quat& rotation) = 0;
+    virtual Pose GetActorGlobalPose(ActorHandle actor) const = 0;
+
+    // Shapes. Setters refuse non-finite or negative values (nothing changes).
+    virtual ActorHandle GetShapeActor(ShapeHandle shape) const = 0;
+    virtual void* GetShapeUserData(ShapeHandle shape) const = 0;
+    virtual ShapeKind GetShapeKind(ShapeHandle shape) const = 0;
+    virtual void SetShapeGlobalPose(ShapeHandle shape, const Pose& pose) = 0;
+    virtual Pose GetShapeGlobalPose(ShapeHandle shape) const = 0;
+    virtual void SetShapeLocalPose(ShapeHandle shape, const Pose& pose) = 0;
+    virtual Bounds GetShapeWorldBounds(ShapeHandle shape) const = 0;
+    virtual void SetShapeFlag(ShapeHandle shape, uint32_t flag, bool value) = 0;
+    virtual uint32_t GetShapeFlags(ShapeHandle shape) const = 0;
+    virtual void SetShapeGroup(ShapeHandle shape, uint16_t group) = 0;
+    virtual uint16_t GetShapeGroup(ShapeHandle shape) const = 0;
+    virtual void SetShapeMaterial(ShapeHandle shape, MaterialIndex index) = 0;
+    virtual MaterialIndex GetShapeMaterial(ShapeHandle shape) const = 0;
+    virtual void SetBoxDimensions(ShapeHandle shape, const Vec3& halfExtents) = 0;
+    virtual Vec3 GetBoxDimensions(ShapeHandle shape) const = 0;
+    virtual void SetSphereRadius(ShapeHandle shape, float radius) = 0;
+    virtual void SetCapsuleRadius(ShapeHandle shape, float radius) = 0;
+    virtual void SetCapsuleHeight(ShapeHandle shape, float height) = 0;
+    virtual float GetRadius(ShapeHandle shape) const = 0;
+    virtual float GetCapsuleHeight(ShapeHandle shape) const = 0;
+    virtual void SetShapeCCDSkeleton(ShapeHandle shape, SkeletonHandle skeleton) = 0;
+    virtual SkeletonHandle GetShapeCCDSkeleton(ShapeHandle shape) const = 0;
+
+    // CCD skeletons. 0 when refused.
+    virtual SkeletonHandle CreateCCDSkeleton(const SimpleTriangleMesh& mesh) = 0;
+    virtual void ReleaseCCDSkeleton(SkeletonHandle skeleton) = 0;
+    virtual uint32_t GetCCDSkeletonPointCount(SkeletonHandle skeleton) const = 0;
+
+    // Ray queries. groups: bit g admits shapes of group g. maxDistance is finite. Shapes with ray casting
+    // disabled are never hit.
+    virtual bool RaycastClosestShape(SceneHandle scene, const Ray& ray, ShapesType type, RaycastHit& hit,
+                                     uint32_t groups, float maxDistance, uint32_t hints) const = 0;
+    // The number of hits reported.
+    virtual uint32_t RaycastAllShapes(SceneHandle scene, const Ray& ray, RaycastReport& report, ShapesType type,
+                                      uint32_t groups, float maxDistance, uint32_t hints) const = 0;
+    // The shapes whose world bounds overlap the box (centre, half extents), at most capacity; answers the
+    // number written.
+    virtual int OverlapBoxShapes(SceneHandle scene, const Vec3& center, const Vec3& extents, ShapesType type,
+                                 int capacity, ShapeHandle* shapes, uint32_t activeGroups) const = 0;
+    // One shape's ray test: the closest intersection (firstHit false) or any.
+    virtual bool RaycastShape(ShapeHandle shape, const Ray& ray, float maxDistance, uint32_t hints, RaycastHit& hit,
+                              bool firstHit) const = 0;
+};
+
+// The process kit: the installed one, else the Bullet kit made on first use.
+PhysicsKit& GetPhysicsKit();
+// Installs a kit (not owned) for the process; null returns to the Bullet kit.
+void SetPhysicsKit(PhysicsKit* kit);
+
+std::unique_ptr<PhysicsKit> CreateBulletPhysicsKit();
+} // namespace physkit

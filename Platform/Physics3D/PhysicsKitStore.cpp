@@ -1,0 +1,739 @@
+#include "Platform/Physics3D/PhysicsKitStore.h"
+
+#include "Platform/Physics3D/KitMath.h"
+
+#include <cstdarg>
+#include <cstdio>
+
+namespace physkit
+{
+namespace
+{
+
+std::string Format(const char* format, ...) __attribute__((format(printf, 1, 2)));
+std::string Format(const char* format, ...)
+{
+    char buffer[512];
+    va_list args;
+    va_start(args, format);
+    std::vsnprintf(buffer, sizeof(buffer), format, args);
+    va_end(args);
+    return buffer;
+}
+
+bool ValidGroup(int group)
+{
+    return group >= 0 && group < kGroupCount;
+}
+
+Bounds EmptyBounds()
+{
+    return {{3.4028235e38f, 3.4028235e38f, 3.4028235e38f}, {-3.4028235e38f, -3.4028235e38f, -3.4028235e38f}};
+}
+} // namespace
+
+// --- Geometry -------------------------------------------------------------------------------------------------
+Bounds ComputeShapeWorldBounds(const ShapeDesc& desc, const Pose& pose)
+{
+    Vec3 extents;
+    const Quat& q = pose.rotation;
+    const Vec3 axes[3] = {Rotate(q, {1, 0, 0}), Rotate(q, {0, 1, 0}), Rotate(q, {0, 0, 1})};
+    switch (desc.kind)
+    {
+    case kShapeBox:
+        extents =
+            Abs(axes[0]) * desc.halfExtents.x + Abs(axes[1]) * desc.halfExtents.y + Abs(axes[2]) * desc.halfExtents.z;
+        break;
+    case kShapeSphere:
+        extents = {desc.radius, desc.radius, desc.radius};
+        break;
+    case kShapeCapsule:
+        extents = Abs(axes[1]) * (desc.height * 0.5f) + Vec3{desc.radius, desc.radius, desc.radius};
+        break;
+    }
+    return {pose.position - extents, pose.position + extents};
+}
+
+// --- SDK ------------------------------------------------------------------------------------------------------
+void PhysicsKitStore::ReportInvalid(const char* message)
+{
+    constexpr int kInvalidParameter = 1;
+    if (m_Output != nullptr)
+        m_Output->ReportError(kInvalidParameter, message, "", 0);
+}
+
+bool PhysicsKitStore::CreateSDK(uint32_t version, Allocator*, OutputStream* output, const SDKDesc& desc)
+{
+    if (IsRecording())
+        Record(Format("CreateSDK %08x %u %u %u %u %08x %u %08x", version, desc.words[0], desc.words[1], desc.words[2],
+                      desc.words[3], desc.words[4], desc.words[5], desc.words[6]));
+    if (version != kSDKVersion283 || IsRefused("CreateSDK"))
+        return false;
+    m_SDKCreated = true;
+    m_Output = output;
+    for (float& value : m_Parameters)
+        value = 0.0f;
+    // The kit's own defaults.
+    m_Parameters[kParamSkinWidth] = 0.025f;
+    m_Parameters[kParamDefaultSleepLinVelSquared] = 0.15f * 0.15f;
+    m_Parameters[kParamDefaultSleepAngVelSquared] = 0.14f * 0.14f;
+    m_Parameters[kParamBounceThreshold] = -2.0f;
+    m_Parameters[kParamMaxAngularVelocity] = 7.0f;
+    m_Parameters[kParamAsynchronousMeshCreation] = 1.0f;
+    return true;
+}
+
+void PhysicsKitStore::ReleaseSDK()
+{
+    if (IsRecording())
+        Record("ReleaseSDK");
+    for (size_t i = 0; i < m_Scenes.slots.size(); ++i)
+        if (m_Scenes.slots[i].live)
+            ReleaseScene((m_Scenes.slots[i].generation << Table<SceneRecord>::kSlotBits) |
+                         static_cast<uint32_t>(i + 1));
+    m_Scenes.Clear();
+    m_Actors.Clear();
+    m_Shapes.Clear();
+    m_Skeletons.Clear();
+    m_SDKCreated = false;
+    m_Output = nullptr;
+}
+
+void PhysicsKitStore::GlobalCleanup()
+{
+    if (IsRecording())
+        Record("GlobalCleanup");
+}
+
+bool PhysicsKitStore::InitCooking(Allocator*, OutputStream*)
+{
+    if (IsRecording())
+        Record("InitCooking");
+    if (IsRefused("InitCooking"))
+        return false;
+    m_CookingInitialized = true;
+    return true;
+}
+
+void PhysicsKitStore::CloseCooking()
+{
+    if (IsRecording())
+        Record("CloseCooking");
+    m_CookingInitialized = false;
+}
+
+void PhysicsKitStore::SetParameter(int parameter, float value)
+{
+    if (IsRecording())
+        Record(Format("SetParameter %d %g", parameter, value));
+    if (parameter >= 0 && parameter < kParamCount && IsFinite(value))
+        m_Parameters[parameter] = value;
+}
+
+float PhysicsKitStore::GetParameter(int parameter) const
+{
+    return parameter >= 0 && parameter < kParamCount ? m_Parameters[parameter] : 0.0f;
+}
+
+// --- Scenes ---------------------------------------------------------------------------------------------------
+SceneHandle PhysicsKitStore::CreateScene(const SceneDesc& desc)
+{
+    if (IsRecording())
+        Record(Format("CreateScene %g %g %g", desc.gravity.x, desc.gravity.y, desc.gravity.z));
+    if (!m_SDKCreated || !IsValid(desc) || IsRefused("CreateScene"))
+        return 0;
+    SceneRecord record;
+    record.gravity = desc.gravity;
+    for (int i = 0; i < kGroupCount; ++i)
+    {
+        record.groupCollision[i] = 0xFFFFFFFFu;
+        for (int j = 0; j < kGroupCount; ++j)
+            record.actorPairFlags[i][j] = 0;
+    }
+    // The default material 0: friction 0.5, no bounce (the engine rewrites it).
+    MaterialDesc defaultMaterial;
+    defaultMaterial.dynamicFriction = 0.5f;
+    defaultMaterial.staticFriction = 0.5f;
+    record.materials.push_back(defaultMaterial);
+    record.materialLive.push_back(true);
+    const SceneHandle handle = m_Scenes.Add(std::move(record));
+    OnSceneCreated(handle, *m_Scenes.Find(handle));
+    return handle;
+}
+
+void PhysicsKitStore::ReleaseScene(SceneHandle handle)
+{
+    if (IsRecording())
+        Record(Format("ReleaseScene %08x", handle));
+    SceneRecord* scene = m_Scenes.Find(handle);
+    if (scene == nullptr)
+        return;
+    const std::vector<ActorHandle> actors = scene->actors;
+    for (ActorHandle actor : actors)
+        if (ActorRecord* record = m_Actors.Find(actor))
+            RemoveActor(actor, *record, *scene);
+    OnSceneReleased(handle, *scene);
+    m_Scenes.Remove(handle);
+}
+
+void PhysicsKitStore::SetGravity(SceneHandle handle, const Vec3& gravity)
+{
+    if (IsRecording())
+        Record(Format("SetGravity %08x %g %g %g", handle, gravity.x, gravity.y, gravity.z));
+    if (SceneRecord* scene = m_Scenes.Find(handle); scene != nullptr && IsFinite(gravity))
+        scene->gravity = gravity;
+}
+
+Vec3 PhysicsKitStore::GetGravity(SceneHandle handle) const
+{
+    const SceneRecord* scene = m_Scenes.Find(handle);
+    return scene != nullptr ? scene->gravity : Vec3{};
+}
+
+void PhysicsKitStore::SetTiming(SceneHandle handle, float maxTimestep, int maxIterations, TimeStepMethod method)
+{
+    if (IsRecording())
+        Record(Format("SetTiming %08x %g %d %d", handle, maxTimestep, maxIterations, static_cast<int>(method)));
+    if (SceneRecord* scene = m_Scenes.Find(handle); scene != nullptr && IsFinite(maxTimestep) && maxTimestep > 0.0f)
+    {
+        scene->maxTimestep = maxTimestep;
+        scene->maxIterations = maxIterations;
+        scene->method = method;
+    }
+}
+
+void PhysicsKitStore::SetActorGroupPairFlags(SceneHandle handle, int group1, int group2, uint32_t flags)
+{
+    if (IsRecording())
+        Record(Format("SetActorGroupPairFlags %08x %d %d %u", handle, group1, group2, flags));
+    SceneRecord* scene = m_Scenes.Find(handle);
+    if (scene == nullptr || !ValidGroup(group1) || !ValidGroup(group2))
+        return;
+    scene->actorPairFlags[group1][group2] = flags;
+    scene->actorPairFlags[group2][group1] = flags;
+}
+
+uint32_t PhysicsKitStore::GetActorGroupPairFlags(SceneHandle handle, int group1, int group2) const
+{
+    const SceneRecord* scene = m_Scenes.Find(handle);
+    if (scene == nullptr || !ValidGroup(group1) || !ValidGroup(group2))
+        return 0;
+    return scene->actorPairFlags[group1][group2];
+}
+
+void PhysicsKitStore::SetGroupCollisionFlag(SceneHandle handle, int group1, int group2, bool collide)
+{
+    if (IsRecording())
+        Record(Format("SetGroupCollisionFlag %08x %d %d %d", handle, group1, group2, collide ? 1 : 0));
+    SceneRecord* scene = m_Scenes.Find(handle);
+    if (scene == nullptr || !ValidGroup(group1) || !ValidGroup(group2))
+        return;
+    const uint32_t bit1 = 1u << group1, bit2 = 1u << group2;
+    if (collide)
+    {
+        scene->groupCollision[group1] |= bit2;
+        scene->groupCollision[group2] |= bit1;
+    }
+    else
+    {
+        scene->groupCollision[group1] &= ~bit2;
+        scene->groupCollision[group2] &= ~bit1;
+    }
+}
+
+bool PhysicsKitStore::GetGroupCollisionFlag(SceneHandle handle, int group1, int group2) const
+{
+    const SceneRecord* scene = m_Scenes.Find(handle);
+    if (scene == nullptr || !ValidGroup(group1) || !ValidGroup(group2))
+        return false;
+    return (scene->groupCollision[group1] & (1u << group2)) != 0;
+}
+
+void PhysicsKitStore::SetReports(SceneHandle handle, TriggerReport* triggers, ContactReport* contacts,
+                                 JointNotify* joints)
+{
+    if (IsRecording())
+        Record(Format("SetReports %08x %d %d %d", handle, triggers != nullptr, contacts != nullptr, joints != nullptr));
+    if (SceneRecord* scene = m_Scenes.Find(handle))
+    {
+        scene->triggers = triggers;
+        scene->contacts = contacts;
+        scene->joints = joints;
+    }
+}
+
+int PhysicsKitStore::GetActorCount(SceneHandle handle) const
+{
+    const SceneRecord* scene = m_Scenes.Find(handle);
+    return scene != nullptr ? static_cast<int>(scene->actors.size()) : 0;
+}
+
+int PhysicsKitStore::GetStaticShapeCount(SceneHandle handle) const
+{
+    const SceneRecord* scene = m_Scenes.Find(handle);
+    if (scene == nullptr)
+        return 0;
+    int count = 0;
+    ForEachShape(*scene, [&](ShapeHandle, const ShapeRecord&) { ++count; });
+    return count;
+}
+
+int PhysicsKitStore::GetJointCount(SceneHandle) const
+{
+    return 0;
+}
+
+void PhysicsKitStore::Simulate(SceneHandle handle, float elapsedTime)
+{
+    if (IsRecording())
+        Record(Format("Simulate %08x %g", handle, elapsedTime));
+}
+
+void PhysicsKitStore::FlushStream(SceneHandle handle)
+{
+    if (IsRecording())
+        Record(Format("FlushStream %08x", handle));
+}
+
+bool PhysicsKitStore::FetchResults(SceneHandle handle, bool block)
+{
+    if (IsRecording())
+        Record(Format("FetchResults %08x %d", handle, block ? 1 : 0));
+    return m_Scenes.Find(handle) != nullptr;
+}
+
+void PhysicsKitStore::FlushCaches(SceneHandle handle)
+{
+    if (IsRecording())
+        Record(Format("FlushCaches %08x", handle));
+}
+
+// --- Materials ------------------------------------------------------------------------------------------------
+MaterialIndex PhysicsKitStore::CreateMaterial(SceneHandle handle, const MaterialDesc& desc)
+{
+    if (IsRecording())
+        Record(Format("CreateMaterial %08x %g %g %g %g %g (%g %g %g) %u %d %d", handle, desc.dynamicFriction,
+                      desc.staticFriction, desc.restitution, desc.dynamicFrictionV, desc.staticFrictionV,
+                      desc.dirOfAnisotropy.x, desc.dirOfAnisotropy.y, desc.dirOfAnisotropy.z, desc.flags,
+                      desc.frictionCombineMode, desc.restitutionCombineMode));
+    SceneRecord* scene = m_Scenes.Find(handle);
+    if (scene != nullptr && !IsValid(desc))
+        ReportInvalid("Supplied material descriptor is invalid.");
+    if (scene == nullptr || !IsValid(desc) || IsRefused("CreateMaterial"))
+        return kInvalidMaterialIndex;
+    for (size_t i = 1; i < scene->materials.size(); ++i)
+        if (!scene->materialLive[i])
+        {
+            scene->materials[i] = desc;
+            scene->materialLive[i] = true;
+            return static_cast<MaterialIndex>(i);
+        }
+    if (scene->materials.size() >= kInvalidMaterialIndex)
+        return kInvalidMaterialIndex;
+    scene->materials.push_back(desc);
+    scene->materialLive.push_back(true);
+    return static_cast<MaterialIndex>(scene->materials.size() - 1);
+}
+
+void PhysicsKitStore::ReleaseMaterial(SceneHandle handle, MaterialIndex index)
+{
+    if (IsRecording())
+        Record(Format("ReleaseMaterial %08x %u", handle, index));
+    SceneRecord* scene = m_Scenes.Find(handle);
+    if (scene == nullptr || index == 0 || index >= scene->materials.size())
+        return;
+    scene->materialLive[index] = false;
+}
+
+bool PhysicsKitStore::LoadMaterial(SceneHandle handle, MaterialIndex index, const MaterialDesc& desc)
+{
+    if (IsRecording())
+        Record(Format("LoadMaterial %08x %u %g %g %g (%g %g %g) %u", handle, index, desc.dynamicFriction,
+                      desc.staticFriction, desc.restitution, desc.dirOfAnisotropy.x, desc.dirOfAnisotropy.y,
+                      desc.dirOfAnisotropy.z, desc.flags));
+    SceneRecord* scene = m_Scenes.Find(handle);
+    if (scene == nullptr || index >= scene->materials.size() || !scene->materialLive[index] || !IsValid(desc))
+        return false;
+    scene->materials[index] = desc;
+    return true;
+}
+
+bool PhysicsKitStore::SaveMaterial(SceneHandle handle, MaterialIndex index, MaterialDesc& out) const
+{
+    const SceneRecord* scene = m_Scenes.Find(handle);
+    if (scene == nullptr || index >= scene->materials.size() || !scene->materialLive[index])
+        return false;
+    out = scene->materials[index];
+    return true;
+}
+
+// --- Actors ---------------------------------------------------------------------------------------------------
+ActorHandle PhysicsKitStore::CreateStaticActor(SceneHandle handle, const StaticActorDesc& desc)
+{
+    const ShapeDesc& s = desc.shape;
+    if (IsRecording())
+        Record(Format("CreateStaticActor %08x group %u shape %d (%g %g %g) r %g h %g flags %u material %u layer %u",
+                      handle, desc.group, static_cast<int>(s.kind), s.halfExtents.x, s.halfExtents.y, s.halfExtents.z,
+                      s.radius, s.height, s.flags, s.materialIndex, s.group));
+    SceneRecord* scene = m_Scenes.Find(handle);
+    if (scene != nullptr && !IsValid(desc))
+        ReportInvalid("Supplied actor descriptor is invalid.");
+    if (scene == nullptr || !IsValid(desc) || IsRefused("CreateStaticActor"))
+        return 0;
+    ActorRecord actor;
+    actor.scene = handle;
+    actor.pose = desc.globalPose;
+    actor.group = desc.group;
+    actor.userData = desc.userData;
+    const ActorHandle actorHandle = m_Actors.Add(std::move(actor));
+    ShapeRecord shape;
+    shape.actor = actorHandle;
+    shape.desc = desc.shape;
+    const ShapeHandle shapeHandle = m_Shapes.Add(std::move(shape));
+    ShapeRecord& stored = *m_Shapes.Find(shapeHandle);
+    m_Actors.Find(actorHandle)->shapes.push_back(shapeHandle);
+    scene->actors.push_back(actorHandle);
+    stored.worldPose = desc.globalPose * desc.shape.localPose;
+    stored.worldBounds = ComputeShapeWorldBounds(stored.desc, stored.worldPose);
+    OnShapeAdded(shapeHandle, stored, *scene);
+    return actorHandle;
+}
+
+void PhysicsKitStore::RemoveActor(ActorHandle handle, ActorRecord& actor, SceneRecord& scene)
+{
+    for (ShapeHandle shapeHandle : actor.shapes)
+        if (ShapeRecord* shape = m_Shapes.Find(shapeHandle))
+        {
+            OnShapeRemoved(shapeHandle, *shape, scene);
+            m_Shapes.Remove(shapeHandle);
+        }
+    for (size_t i = 0; i < scene.actors.size(); ++i)
+        if (scene.actors[i] == handle)
+        {
+            scene.actors.erase(scene.actors.begin() + static_cast<std::ptrdiff_t>(i));
+            break;
+        }
+    m_Actors.Remove(handle);
+}
+
+void PhysicsKitStore::ReleaseActor(ActorHandle handle)
+{
+    if (IsRecording())
+        Record(Format("ReleaseActor %08x", handle));
+    ActorRecord* actor = m_Actors.Find(handle);
+    if (actor == nullptr)
+        return;
+    if (SceneRecord* scene = m_Scenes.Find(actor->scene))
+        RemoveActor(handle, *actor, *scene);
+}
+
+ShapeHandle PhysicsKitStore::GetActorShape(ActorHandle handle, int index) const
+{
+    const ActorRecord* actor = m_Actors.Find(handle);
+    if (actor == nullptr || index < 0 || index >= static_cast<int>(actor->shapes.size()))
+        return 0;
+    return actor->shapes[static_cast<size_t>(index)];
+}
+
+void* PhysicsKitStore::GetActorUserData(ActorHandle handle) const
+{
+    const ActorRecord* actor = m_Actors.Find(handle);
+    return actor != nullptr ? actor->userData : nullptr;
+}
+
+void PhysicsKitStore::SetActorGroup(ActorHandle handle, uint16_t group)
+{
+    if (IsRecording())
+        Record(Format("SetActorGroup %08x %u", handle, group));
+    if (ActorRecord* actor = m_Actors.Find(handle); actor != nullptr && group < kGroupCount)
+        actor->group = group;
+}
+
+uint16_t PhysicsKitStore::GetActorGroup(ActorHandle handle) const
+{
+    const ActorRecord* actor = m_Actors.Find(handle);
+    return actor != nullptr ? actor->group : 0;
+}
+
+void PhysicsKitStore::SetActorGlobalPosition(ActorHandle handle, const Vec3& position)
+{
+    if (IsRecording())
+        Record(Format("SetActorGlobalPosition %08x %g %g %g", handle, position.x, position.y, position.z));
+    ActorRecord* actor = m_Actors.Find(handle);
+    if (actor == nullptr || !IsFinite(position))
+        return;
+    actor->pose.position = position;
+    for (ShapeHandle shape : actor->shapes)
+        if (ShapeRecord* record = m_Shapes.Find(shape))
+            UpdateShapeWorld(shape, *record);
+}
+
+void PhysicsKitStore::SetActorGlobalOrientation(ActorHandle handle, const Quat& rotation)
+{
+    if (IsRecording())
+        Record(Format("SetActorGlobalOrientation %08x %g %g %g %g", handle, rotation.x, rotation.y, rotation.z,
+                      rotation.w));
+    ActorRecord* actor = m_Actors.Find(handle);
+    if (actor == nullptr || !IsFinite(rotation))
+        return;
+    actor->pose.rotation = rotation;
+    for (ShapeHandle shape : actor->shapes)
+        if (ShapeRecord* record = m_Shapes.Find(shape))
+            UpdateShapeWorld(shape, *record);
+}
+
+Pose PhysicsKitStore::GetActorGlobalPose(ActorHandle handle) const
+{
+    const ActorRecord* actor = m_Actors.Find(handle);
+    return actor != nullptr ? actor->pose : Pose{};
+}
+
+// --- Shapes ---------------------------------------------------------------------------------------------------
+void PhysicsKitStore::UpdateShapeWorld(ShapeHandle handle, ShapeRecord& shape)
+{
+    const ActorRecord* actor = m_Actors.Find(shape.actor);
+    shape.worldPose = actor != nullptr ? actor->pose * shape.desc.localPose : shape.desc.localPose;
+    shape.worldBounds = ComputeShapeWorldBounds(shape.desc, shape.worldPose);
+    OnShapeChanged(handle, shape);
+}
+
+ActorHandle PhysicsKitStore::GetShapeActor(ShapeHandle handle) const
+{
+    const ShapeRecord* shape = m_Shapes.Find(handle);
+    return shape != nullptr ? shape->actor : 0;
+}
+
+void* PhysicsKitStore::GetShapeUserData(ShapeHandle handle) const
+{
+    const ShapeRecord* shape = m_Shapes.Find(handle);
+    return shape != nullptr ? shape->desc.userData : nullptr;
+}
+
+ShapeKind PhysicsKitStore::GetShapeKind(ShapeHandle handle) const
+{
+    const ShapeRecord* shape = m_Shapes.Find(handle);
+    return shape != nullptr ? shape->desc.kind : kShapeBox;
+}
+
+void PhysicsKitStore::SetShapeGlobalPose(ShapeHandle handle, const Pose& pose)
+{
+    if (IsRecording())
+        Record(Format("SetShapeGlobalPose %08x (%g %g %g %g) (%g %g %g)", handle, pose.rotation.x, pose.rotation.y,
+                      pose.rotation.z, pose.rotation.w, pose.position.x, pose.position.y, pose.position.z));
+    ShapeRecord* shape = m_Shapes.Find(handle);
+    const ActorRecord* actor = shape != nullptr ? m_Actors.Find(shape->actor) : nullptr;
+    if (actor == nullptr || !IsFinite(pose))
+        return;
+    shape->desc.localPose = Inverse(actor->pose) * pose;
+    UpdateShapeWorld(handle, *shape);
+}
+
+Pose PhysicsKitStore::GetShapeGlobalPose(ShapeHandle handle) const
+{
+    const ShapeRecord* shape = m_Shapes.Find(handle);
+    return shape != nullptr ? shape->worldPose : Pose{};
+}
+
+void PhysicsKitStore::SetShapeLocalPose(ShapeHandle handle, const Pose& pose)
+{
+    if (IsRecording())
+        Record(Format("SetShapeLocalPose %08x (%g %g %g)", handle, pose.position.x, pose.position.y, pose.position.z));
+    ShapeRecord* shape = m_Shapes.Find(handle);
+    if (shape == nullptr || !IsFinite(pose))
+        return;
+    shape->desc.localPose = pose;
+    UpdateShapeWorld(handle, *shape);
+}
+
+Bounds PhysicsKitStore::GetShapeWorldBounds(ShapeHandle handle) const
+{
+    const ShapeRecord* shape = m_Shapes.Find(handle);
+    return shape != nullptr ? shape->worldBounds : EmptyBounds();
+}
+
+void PhysicsKitStore::SetShapeFlag(ShapeHandle handle, uint32_t flag, bool value)
+{
+    if (IsRecording())
+        Record(Format("SetShapeFlag %08x %u %d", handle, flag, value ? 1 : 0));
+    ShapeRecord* shape = m_Shapes.Find(handle);
+    if (shape == nullptr)
+        return;
+    shape->desc.flags = value ? (shape->desc.flags | flag) : (shape->desc.flags & ~flag);
+    OnShapeChanged(handle, *shape);
+}
+
+uint32_t PhysicsKitStore::GetShapeFlags(ShapeHandle handle) const
+{
+    const ShapeRecord* shape = m_Shapes.Find(handle);
+    return shape != nullptr ? shape->desc.flags : 0;
+}
+
+void PhysicsKitStore::SetShapeGroup(ShapeHandle handle, uint16_t group)
+{
+    if (IsRecording())
+        Record(Format("SetShapeGroup %08x %u", handle, group));
+    ShapeRecord* shape = m_Shapes.Find(handle);
+    if (shape == nullptr || group >= kGroupCount)
+        return;
+    shape->desc.group = group;
+    OnShapeChanged(handle, *shape);
+}
+
+uint16_t PhysicsKitStore::GetShapeGroup(ShapeHandle handle) const
+{
+    const ShapeRecord* shape = m_Shapes.Find(handle);
+    return shape != nullptr ? shape->desc.group : 0;
+}
+
+void PhysicsKitStore::SetShapeMaterial(ShapeHandle handle, MaterialIndex index)
+{
+    if (IsRecording())
+        Record(Format("SetShapeMaterial %08x %u", handle, index));
+    if (ShapeRecord* shape = m_Shapes.Find(handle); shape != nullptr && index != kInvalidMaterialIndex)
+        shape->desc.materialIndex = index;
+}
+
+MaterialIndex PhysicsKitStore::GetShapeMaterial(ShapeHandle handle) const
+{
+    const ShapeRecord* shape = m_Shapes.Find(handle);
+    return shape != nullptr ? shape->desc.materialIndex : kInvalidMaterialIndex;
+}
+
+void PhysicsKitStore::SetBoxDimensions(ShapeHandle handle, const Vec3& halfExtents)
+{
+    if (IsRecording())
+        Record(Format("SetBoxDimensions %08x %g %g %g", handle, halfExtents.x, halfExtents.y, halfExtents.z));
+    ShapeRecord* shape = m_Shapes.Find(handle);
+    if (shape == nullptr || shape->desc.kind != kShapeBox)
+        return;
+    ShapeDesc changed = shape->desc;
+    changed.halfExtents = halfExtents;
+    if (!IsValid(changed))
+        return;
+    shape->desc = changed;
+    UpdateShapeWorld(handle, *shape);
+}
+
+Vec3 PhysicsKitStore::GetBoxDimensions(ShapeHandle handle) const
+{
+    const ShapeRecord* shape = m_Shapes.Find(handle);
+    return shape != nullptr ? shape->desc.halfExtents : Vec3{};
+}
+
+void PhysicsKitStore::SetSphereRadius(ShapeHandle handle, float radius)
+{
+    if (IsRecording())
+        Record(Format("SetSphereRadius %08x %g", handle, radius));
+    ShapeRecord* shape = m_Shapes.Find(handle);
+    if (shape == nullptr || shape->desc.kind != kShapeSphere || !IsFinite(radius) || radius < 0.0f)
+        return;
+    shape->desc.radius = radius;
+    UpdateShapeWorld(handle, *shape);
+}
+
+void PhysicsKitStore::SetCapsuleRadius(ShapeHandle handle, float radius)
+{
+    if (IsRecording())
+        Record(Format("SetCapsuleRadius %08x %g", handle, radius));
+    ShapeRecord* shape = m_Shapes.Find(handle);
+    if (shape == nullptr || shape->desc.kind != kShapeCapsule || !IsFinite(radius) || radius < 0.0f)
+        return;
+    shape->desc.radius = radius;
+    UpdateShapeWorld(handle, *shape);
+}
+
+void PhysicsKitStore::SetCapsuleHeight(ShapeHandle handle, float height)
+{
+    if (IsRecording())
+        Record(Format("SetCapsuleHeight %08x %g", handle, height));
+    ShapeRecord* shape = m_Shapes.Find(handle);
+    if (shape == nullptr || shape->desc.kind != kShapeCapsule || !IsFinite(height) || height < 0.0f)
+        return;
+    shape->desc.height = height;
+    UpdateShapeWorld(handle, *shape);
+}
+
+float PhysicsKitStore::GetRadius(ShapeHandle handle) const
+{
+    const ShapeRecord* shape = m_Shapes.Find(handle);
+    return shape != nullptr ? shape->desc.radius : 0.0f;
+}
+
+float PhysicsKitStore::GetCapsuleHeight(ShapeHandle handle) const
+{
+    const ShapeRecord* shape = m_Shapes.Find(handle);
+    return shape != nullptr ? shape->desc.height : 0.0f;
+}
+
+void PhysicsKitStore::SetShapeCCDSkeleton(ShapeHandle handle, SkeletonHandle skeleton)
+{
+    if (IsRecording())
+        Record(Format("SetShapeCCDSkeleton %08x %08x", handle, skeleton));
+    if (ShapeRecord* shape = m_Shapes.Find(handle))
+        shape->desc.ccdSkeleton = skeleton;
+}
+
+SkeletonHandle PhysicsKitStore::GetShapeCCDSkeleton(ShapeHandle handle) const
+{
+    const ShapeRecord* shape = m_Shapes.Find(handle);
+    return shape != nullptr ? shape->desc.ccdSkeleton : 0;
+}
+
+// --- CCD skeletons --------------------------------------------------------------------------------------------
+SkeletonHandle PhysicsKitStore::CreateCCDSkeleton(const SimpleTriangleMesh& mesh)
+{
+    if (IsRecording())
+        Record(Format("CreateCCDSkeleton %u %u", mesh.pointCount, mesh.triangleCount));
+    if (!IsValid(mesh) || IsRefused("CreateCCDSkeleton"))
+        return 0;
+    SkeletonRecord record;
+    record.points.assign(mesh.points, mesh.points + mesh.pointCount);
+    record.triangles.assign(mesh.triangles, mesh.triangles + mesh.triangleCount * 3);
+    return m_Skeletons.Add(std::move(record));
+}
+
+void PhysicsKitStore::ReleaseCCDSkeleton(SkeletonHandle skeleton)
+{
+    if (IsRecording())
+        Record(Format("ReleaseCCDSkeleton %08x", skeleton));
+    m_Skeletons.Remove(skeleton);
+}
+
+uint32_t PhysicsKitStore::GetCCDSkeletonPointCount(SkeletonHandle skeleton) const
+{
+    const SkeletonRecord* record = m_Skeletons.Find(skeleton);
+    return record != nullptr ? static_cast<uint32_t>(record->points.size()) : 0;
+}
+
+// --- Queries --------------------------------------------------------------------------------------------------
+bool PhysicsKitStore::IsQueryable(const ShapeRecord& shape, ShapesType type, uint32_t groups, bool forRaycast) const
+{
+    // Every actor here is static.
+    if ((type & kStaticShapes) == 0)
+        return false;
+    if ((groups & (1u << shape.desc.group)) == 0)
+        return false;
+    return !forRaycast || (shape.desc.flags & kShapeDisableRaycasting) == 0;
+}
+
+int PhysicsKitStore::OverlapBoxShapes(SceneHandle handle, const Vec3& center, const Vec3& extents, ShapesType type,
+                                      int capacity, ShapeHandle* shapes, uint32_t activeGroups) const
+{
+    const SceneRecord* scene = m_Scenes.Find(handle);
+    if (scene == nullptr || capacity <= 0 || shapes == nullptr)
+        return 0;
+    const Vec3 boxMin = center - extents, boxMax = center + extents;
+    int count = 0;
+    ForEachShape(*scene,
+                 [&](ShapeHandle shapeHandle, const ShapeRecord& shape)
+                 {
+                     if (count >= capacity || !IsQueryable(shape, type, activeGroups, false))
+                         return;
+                     const Bounds& b = shape.worldBounds;
+                     if (b.min.x <= boxMax.x && b.max.x >= boxMin.x && b.min.y <= boxMax.y && b.max.y >= boxMin.y &&
+                         b.min.z <= boxMax.z && b.max.z >= boxMin.z)
+                         shapes[count++] = shapeHandle;
+                 });
+    return count;
+}
+} // namespace physkit

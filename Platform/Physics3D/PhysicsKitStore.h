@@ -1,0 +1,238 @@
+#pragma once
+// The book-keeping both back ends share: scenes, materials, static actors, shapes and CCD skeletons in
+// generational tables, each descriptor checked by the validity test before anything is stored, the world
+// pose and world bounds of every shape kept current, and the box-overlap query over those bounds. A back end
+// adds its geometry through the hooks (a shape added, changed or removed) and answers the ray queries.
+//
+// Handles are (generation << 24) | (slot + 1): a released slot is reused with the next generation, so a
+// stale handle finds nothing. Changes come from the main thread only; the queries only read, so they may run
+// on job workers while the main thread runs other queries.
+
+#include "Platform/Physics3D/PhysicsKit.h"
+
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace physkit
+{
+class PhysicsKitStore : public PhysicsKit
+{
+  public:
+    bool CreateSDK(uint32_t version, Allocator* allocator, OutputStream* output, const SDKDesc& desc) override;
+    bool IsSDKCreated() const override { return m_SDKCreated; }
+    void ReleaseSDK() override;
+    void GlobalCleanup() override;
+    bool InitCooking(Allocator* allocator, OutputStream* output) override;
+    void CloseCooking() override;
+    void SetParameter(int parameter, float value) override;
+    float GetParameter(int parameter) const override;
+
+    SceneHandle CreateScene(const SceneDesc& desc) override;
+    void ReleaseScene(SceneHandle scene) override;
+    void SetGravity(SceneHandle scene, const Vec3& gravity) override;
+    Vec3 GetGravity(SceneHandle scene) const override;
+    void SetTiming(SceneHandle scene, float maxTimestep, int maxIterations, TimeStepMethod method) override;
+    void SetActorGroupPairFlags(SceneHandle scene, int group1, int group2, uint32_t flags) override;
+    uint32_t GetActorGroupPairFlags(SceneHandle scene, int group1, int group2) const override;
+    void SetGroupCollisionFlag(SceneHandle scene, int group1, int group2, bool collide) override;
+    bool GetGroupCollisionFlag(SceneHandle scene, int group1, int group2) const override;
+    void SetReports(SceneHandle scene, TriggerReport* triggers, ContactReport* contacts, JointNotify* joints) override;
+    int GetActorCount(SceneHandle scene) const override;
+    int GetStaticShapeCount(SceneHandle scene) const override;
+    int GetJointCount(SceneHandle scene) const override;
+    void Simulate(SceneHandle scene, float elapsedTime) override;
+    void FlushStream(SceneHandle scene) override;
+    bool FetchResults(SceneHandle scene, bool block) override;
+    void FlushCaches(SceneHandle scene) override;
+
+    MaterialIndex CreateMaterial(SceneHandle scene, const MaterialDesc& desc) override;
+    void ReleaseMaterial(SceneHandle scene, MaterialIndex index) override;
+    bool LoadMaterial(SceneHandle scene, MaterialIndex index, const MaterialDesc& desc) override;
+    bool SaveMaterial(SceneHandle scene, MaterialIndex index, MaterialDesc& out) const override;
+
+    ActorHandle CreateStaticActor(SceneHandle scene, const StaticActorDesc& desc) override;
+    void ReleaseActor(ActorHandle actor) override;
+    ShapeHandle GetActorShape(ActorHandle actor, int index) const override;
+    void* GetActorUserData(ActorHandle actor) const override;
+    void SetActorGroup(ActorHandle actor, uint16_t group) override;
+    uint16_t GetActorGroup(ActorHandle actor) const override;
+    void SetActorGlobalPosition(ActorHandle actor, const Vec3& position) override;
+    void SetActorGlobalOrientation(ActorHandle actor, const Quat& rotation) override;
+    Pose GetActorGlobalPose(ActorHandle actor) const override;
+
+    ActorHandle GetShapeActor(ShapeHandle shape) const override;
+    void* GetShapeUserData(ShapeHandle shape) const override;
+    ShapeKind GetShapeKind(ShapeHandle shape) const override;
+    void SetShapeGlobalPose(ShapeHandle shape, const Pose& pose) override;
+    Pose GetShapeGlobalPose(ShapeHandle shape) const override;
+    void SetShapeLocalPose(ShapeHandle shape, const Pose& pose) override;
+    Bounds GetShapeWorldBounds(ShapeHandle shape) const override;
+    void SetShapeFlag(ShapeHandle shape, uint32_t flag, bool value) override;
+    uint32_t GetShapeFlags(ShapeHandle shape) const override;
+    void SetShapeGroup(ShapeHandle shape, uint16_t group) override;
+    uint16_t GetShapeGroup(ShapeHandle shape) const override;
+    void SetShapeMaterial(ShapeHandle shape, MaterialIndex index) override;
+    MaterialIndex GetShapeMaterial(ShapeHandle shape) const override;
+    void SetBoxDimensions(ShapeHandle shape, const Vec3& halfExtents) override;
+    Vec3 GetBoxDimensions(ShapeHandle shape) const override;
+    void SetSphereRadius(ShapeHandle shape, float radius) override;
+    void SetCapsuleRadius(ShapeHandle shape, float radius) override;
+    void SetCapsuleHeight(ShapeHandle shape, float height) override;
+    float GetRadius(ShapeHandle shape) const override;
+    float GetCapsuleHeight(ShapeHandle shape) const override;
+    void SetShapeCCDSkeleton(ShapeHandle shape, SkeletonHandle skeleton) override;
+    SkeletonHandle GetShapeCCDSkeleton(ShapeHandle shape) const override;
+
+    SkeletonHandle CreateCCDSkeleton(const SimpleTriangleMesh& mesh) override;
+    void ReleaseCCDSkeleton(SkeletonHandle skeleton) override;
+    uint32_t GetCCDSkeletonPointCount(SkeletonHandle skeleton) const override;
+
+    int OverlapBoxShapes(SceneHandle scene, const Vec3& center, const Vec3& extents, ShapesType type, int capacity,
+                         ShapeHandle* shapes, uint32_t activeGroups) const override;
+
+  protected:
+    struct ShapeRecord
+    {
+        ActorHandle actor = 0;
+        ShapeDesc desc;
+        Pose worldPose;
+        Bounds worldBounds;
+        void* backEnd = nullptr; // the back end's object for the shape
+    };
+    struct ActorRecord
+    {
+        SceneHandle scene = 0;
+        Pose pose;
+        uint16_t group = 0;
+        void* userData = nullptr;
+        std::vector<ShapeHandle> shapes;
+    };
+    struct SceneRecord
+    {
+        Vec3 gravity;
+        float maxTimestep = 1.0f / 60.0f;
+        int maxIterations = 8;
+        TimeStepMethod method = kTimeStepFixed;
+        uint32_t groupCollision[kGroupCount]; // bit j of row i: groups i and j collide
+        uint32_t actorPairFlags[kGroupCount][kGroupCount];
+        TriggerReport* triggers = nullptr;
+        ContactReport* contacts = nullptr;
+        JointNotify* joints = nullptr;
+        std::vector<bool> materialLive;
+        std::vector<MaterialDesc> materials;
+        std::vector<ActorHandle> actors;
+        void* backEnd = nullptr;
+    };
+    struct SkeletonRecord
+    {
+        std::vector<Vec3> points;
+        std::vector<uint32_t> triangles;
+    };
+
+    template <class T> struct Table
+    {
+        struct Slot
+        {
+            uint32_t generation = 0;
+            bool live = false;
+            T value;
+        };
+        std::vector<Slot> slots;
+        std::vector<uint32_t> freeSlots;
+
+        static constexpr uint32_t kSlotBits = 24;
+        static constexpr uint32_t kSlotMask = (1u << kSlotBits) - 1;
+
+        uint32_t Add(T value)
+        {
+            uint32_t slot;
+            if (!freeSlots.empty())
+            {
+                slot = freeSlots.back();
+                freeSlots.pop_back();
+            }
+            else
+            {
+                slot = static_cast<uint32_t>(slots.size());
+                slots.emplace_back();
+            }
+            Slot& entry = slots[slot];
+            entry.generation = (entry.generation + 1) & 0xFF;
+            entry.live = true;
+            entry.value = std::move(value);
+            return (entry.generation << kSlotBits) | (slot + 1);
+        }
+        void Remove(uint32_t handle)
+        {
+            if (Find(handle) == nullptr)
+                return;
+            const uint32_t slot = (handle & kSlotMask) - 1;
+            slots[slot].live = false;
+            slots[slot].value = T();
+            freeSlots.push_back(slot);
+        }
+        T* Find(uint32_t handle) { return const_cast<T*>(static_cast<const Table*>(this)->Find(handle)); }
+        const T* Find(uint32_t handle) const
+        {
+            const uint32_t slot = handle & kSlotMask;
+            if (slot == 0 || slot > slots.size())
+                return nullptr;
+            const Slot& entry = slots[slot - 1];
+            return entry.live && entry.generation == (handle >> kSlotBits) ? &entry.value : nullptr;
+        }
+        void Clear()
+        {
+            slots.clear();
+            freeSlots.clear();
+        }
+    };
+
+    // A back end's geometry follows these (the record is already stored or still there).
+    virtual void OnSceneCreated(SceneHandle handle, SceneRecord& scene) {}
+    virtual void OnSceneReleased(SceneHandle handle, SceneRecord& scene) {}
+    virtual void OnShapeAdded(ShapeHandle handle, ShapeRecord& shape, SceneRecord& scene) {}
+    // Geometry, pose, flags or group changed.
+    virtual void OnShapeChanged(ShapeHandle handle, ShapeRecord& shape) {}
+    virtual void OnShapeRemoved(ShapeHandle handle, ShapeRecord& shape, SceneRecord& scene) {}
+    // Each call with its key arguments, for the recording kit.
+    virtual bool IsRecording() const { return false; }
+    virtual void Record(const std::string& line) {}
+    // A scripted refusal of the named call (recording kit); the Bullet kit refuses nothing itself.
+    virtual bool IsRefused(const char* call) { return false; }
+
+    const ShapeRecord* FindShape(ShapeHandle handle) const { return m_Shapes.Find(handle); }
+    const SceneRecord* FindScene(SceneHandle handle) const { return m_Scenes.Find(handle); }
+    // Whether a query of this type and groups sees the shape.
+    bool IsQueryable(const ShapeRecord& shape, ShapesType type, uint32_t groups, bool forRaycast) const;
+    // The live shapes of a scene, in creation order of their actors.
+    template <class Visit> void ForEachShape(const SceneRecord& scene, Visit visit) const
+    {
+        for (ActorHandle actorHandle : scene.actors)
+            if (const ActorRecord* actor = m_Actors.Find(actorHandle))
+                for (ShapeHandle shapeHandle : actor->shapes)
+                    if (const ShapeRecord* shape = m_Shapes.Find(shapeHandle))
+                        visit(shapeHandle, *shape);
+    }
+
+  private:
+    void UpdateShapeWorld(ShapeHandle handle, ShapeRecord& shape);
+    void RemoveActor(ActorHandle handle, ActorRecord& actor, SceneRecord& scene);
+    ShapeRecord* MutableShape(ShapeHandle handle) { return m_Shapes.Find(handle); }
+
+    // Refused descriptors are reported here, as the kit reports every refusal.
+    void ReportInvalid(const char* message);
+
+    OutputStream* m_Output = nullptr;
+    bool m_SDKCreated = false;
+    bool m_CookingInitialized = false;
+    float m_Parameters[kParamCount] = {};
+    Table<SceneRecord> m_Scenes;
+    Table<ActorRecord> m_Actors;
+    Table<ShapeRecord> m_Shapes;
+    Table<SkeletonRecord> m_Skeletons;
+};
+
+// The world bounds of a shape of the descriptor at the pose (boxes and capsules by their rotated extents).
+Bounds ComputeShapeWorldBounds(const ShapeDesc& desc, const Pose& worldPose);
+} // namespace physkit
