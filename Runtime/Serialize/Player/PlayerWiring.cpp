@@ -5,6 +5,7 @@
 #include "Runtime/Camera/Camera.h"
 #include "Runtime/Camera/LodSelectionTable.h"
 #include "Runtime/Camera/RenderManager.h"
+#include "Runtime/Camera/Renderer.h"
 #include "Runtime/Camera/RendererScene.h"
 #include "Runtime/Core/Modules/SeamRegistry.h"
 #include "Runtime/GfxDevice/GfxDevice.h"
@@ -365,6 +366,8 @@ void InstallPlayerWiring()
     FillSeamIfEmpty(services.videoTextureUpdate, &VideoTextureUpdate, "PlayerServices.videoTextureUpdate");
     FillSeamIfEmpty(services.updateWebStreams, &UpdateAllWebStreams, "PlayerServices.updateWebStreams");
     FillSeamIfEmpty(services.renderPreRenderStep, &RenderBeforeDrawingStep, "PlayerServices.renderPreRenderStep");
+    FillSeamIfEmpty(GetRenderManagerSceneSteps().processPendingSceneUpdates, &ProcessPendingSceneUpdates,
+                    "RenderManagerSceneSteps.processPendingSceneUpdates");
     FillSeamIfEmpty(services.renderOffscreenCameras, &RenderTextureCameras, "PlayerServices.renderOffscreenCameras");
     FillSeamIfEmpty(services.renderOnscreenCameras, &RenderScreenCameras, "PlayerServices.renderOnscreenCameras");
     FillSeamIfEmpty(services.uploadFinishedTextures, &Texture2D::UploadQueuedTextures,
