@@ -7,10 +7,10 @@
 
 namespace
 {
-std::vector<int> g_Events;
-void RecordEvent(void*, Object*, int kind)
+std::vector<int> g_RendererEvents;
+void RecordRendererEvent(void*, Object*, int kind)
 {
-    g_Events.push_back(kind);
+    g_RendererEvents.push_back(kind);
 }
 
 void ExpectBoxNear(const AABB& actual, const AABB& expected, const char* what)
@@ -57,22 +57,22 @@ TEST_F(RendererTest, DisablingAVisibleRendererTellsItsGameObjectAndListeners)
 {
     TestBoxRenderer* renderer = MakeRenderer("Visible");
     ProcessPendingSceneUpdates();
-    g_Events.clear();
-    Object::AddEventCallback(renderer, &RecordEvent, nullptr);
+    g_RendererEvents.clear();
+    Object::AddEventCallback(renderer, &RecordRendererEvent, nullptr);
     renderer->BecameVisible();
     EXPECT_TRUE(renderer->IsVisibleInScene());
     EXPECT_EQ(RecorderOf(*renderer).received, (std::vector<std::string>{"OnBecameVisible"}));
-    EXPECT_EQ(g_Events, (std::vector<int>{kObjectEventBecameVisible}));
+    EXPECT_EQ(g_RendererEvents, (std::vector<int>{kObjectEventBecameVisible}));
 
-    g_Events.clear();
+    g_RendererEvents.clear();
     renderer->SetEnabled(false);
     EXPECT_FALSE(renderer->IsVisibleInScene());
     EXPECT_FALSE(renderer->IsInScene());
     EXPECT_EQ(RecorderOf(*renderer).received, (std::vector<std::string>{"OnBecameVisible", "OnBecameInvisible"}));
-    ASSERT_FALSE(g_Events.empty());
-    for (int kind : g_Events)
+    ASSERT_FALSE(g_RendererEvents.empty());
+    for (int kind : g_RendererEvents)
         EXPECT_EQ(kind, kObjectEventBecameInvisible);
-    Object::RemoveEventCallback(renderer, &RecordEvent, nullptr);
+    Object::RemoveEventCallback(renderer, &RecordRendererEvent, nullptr);
 }
 
 TEST_F(RendererTest, NodeFollowsLayerLevelsBoundsAndTheCallbackBit)
