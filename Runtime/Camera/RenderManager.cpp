@@ -178,9 +178,6 @@ void RenderManager::BeforeDrawingStep()
 {
     Call(g_SceneSteps.finishParticleUpdate);
     Call(g_SceneSteps.processPendingSceneUpdates);
-    // The renderers' pending changes: nodes marked dirty since the last frame take their fresh bounds once.
-    if (RendererScene* scene = GetRendererScenePtr())
-        scene->RefreshStaleBounds();
 }
 
 void RenderManager::StoreWindowArea(const Rectf& rect)

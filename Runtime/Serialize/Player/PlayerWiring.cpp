@@ -199,6 +199,14 @@ void RenderScreenCameras()
         manager->DrawScreenCameras();
 }
 
+// Early in the frame: the renderers marked dirty since the last frame (moved, re-bounded) refresh their nodes'
+// bounds, once each.
+void ApplyPendingRendererChanges()
+{
+    if (RendererScene* scene = GetRendererScenePtr())
+        scene->RefreshStaleBounds();
+}
+
 // After the frame's cameras: OnBecameInvisible to the renderers no camera saw.
 void ReportRenderersNoLongerSeen()
 {
@@ -365,6 +373,8 @@ void InstallPlayerWiring()
     FillSeamIfEmpty(services.audioFrameUpdate, &AudioFrameUpdate, "PlayerServices.audioFrameUpdate");
     FillSeamIfEmpty(services.videoTextureUpdate, &VideoTextureUpdate, "PlayerServices.videoTextureUpdate");
     FillSeamIfEmpty(services.updateWebStreams, &UpdateAllWebStreams, "PlayerServices.updateWebStreams");
+    FillSeamIfEmpty(services.applyPendingRendererChanges, &ApplyPendingRendererChanges,
+                    "PlayerServices.applyPendingRendererChanges");
     FillSeamIfEmpty(services.renderPreRenderStep, &RenderBeforeDrawingStep, "PlayerServices.renderPreRenderStep");
     FillSeamIfEmpty(GetRenderManagerSceneSteps().processPendingSceneUpdates, &ProcessPendingSceneUpdates,
                     "RenderManagerSceneSteps.processPendingSceneUpdates");

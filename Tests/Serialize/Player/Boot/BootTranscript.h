@@ -241,7 +241,6 @@ Player ModuleHookTable.physicsBeforeFirstFixedStep
 Player ModuleHookTable.physicsFixedStep
 Player ModuleHookTable.physicsFrameUpdate
 Player ModuleHookTable.physicsWhileTimeStandsStill
-Player PlayerServices.applyPendingRendererChanges
 Player PlayerServices.attachLoadingThread
 Player PlayerServices.collectScriptGarbage
 Player PlayerServices.deliverGameNetworkResult
