@@ -115,9 +115,31 @@ void ProcessPendingSceneUpdates()
 {
     PendingSceneNode& head = GetPendingSceneUpdates();
     // Each renderer leaves the list before its refresh, which may link others (at the front, already passed).
+    // The list runs through renderers scattered in memory, each refresh reading the renderer, its game object,
+    // the game object's component list and its transform: while one renderer refreshes, the renderer three
+    // ahead, the game object two ahead and the component list of the next one are fetched.
     while (head.next != &head)
     {
         PendingSceneNode* node = head.next;
+        PendingSceneNode* next = node->next;
+        if (next != &head)
+        {
+            PendingSceneNode* second = next->next;
+            if (second != &head)
+            {
+                if (second->next != &head)
+                {
+                    __builtin_prefetch(second->next->next);
+                    const Renderer* third = second->next->owner;
+                    __builtin_prefetch(static_cast<const Component*>(third));
+                    __builtin_prefetch(&third->GetTransformInfo());
+                }
+                if (const GameObject* owner = second->owner->GetGameObjectPtr())
+                    __builtin_prefetch(owner);
+            }
+            if (const GameObject* owner = next->owner->GetGameObjectPtr())
+                __builtin_prefetch(owner->GetComponentContainer().data());
+        }
         Unlink(*node);
         node->owner->UpdateSceneNode();
     }
@@ -272,7 +294,8 @@ void Renderer::RemoveFromScene()
 
 void Renderer::UpdateSceneNode()
 {
-    if (!IsRenderable())
+    const GameObject* owner = GetGameObjectPtr();
+    if (m_Enabled == 0 || m_VisibleSwitch == 0 || owner == nullptr || !owner->IsActiveInHierarchy())
     {
         RemoveFromScene();
         return;
@@ -289,9 +312,7 @@ void Renderer::UpdateSceneNode()
     }
     scene->StoreFreshBounds(m_SceneHandle, GetWorldAABB());
     RendererSlot& node = scene->GetNode(m_SceneHandle);
-    const GameObject* owner = GetGameObjectPtr();
-    node.needsCullCallback =
-        owner != nullptr && (owner->GetSupportedMessages() & kVisibilityCallbackMessageBit) != 0 ? 1 : 0;
+    node.needsCullCallback = (owner->GetSupportedMessages() & kVisibilityCallbackMessageBit) != 0 ? 1 : 0;
     node.layer = static_cast<uint32_t>(GetLayer());
     uint32_t groupIndex = 0;
     uint32_t mask = 0;

@@ -13,6 +13,8 @@
 #include "Runtime/Core/Objects/MessageHandler.h"
 #include "Runtime/Core/Objects/MessageHandlerRegistration.h"
 #include "Runtime/Core/Objects/MessageIdentifiers.h"
+#include "Runtime/Core/Scene/GameManager.h"
+#include "Runtime/Core/Scene/TagManager.h"
 #include "Tests/Support/LiveObjects.h"
 #include "Tests/Support/TestGameObjects.h"
 
@@ -127,6 +129,7 @@ class RendererTest : public ::testing::Test
                              nullptr);
         AddClassRegistration(TestMeshFilter::kClassID, &TestMeshFilter::RegisterClass, nullptr, nullptr, nullptr);
         AddClassRegistration(LODGroup::kClassID, &LODGroup::RegisterClass, nullptr, nullptr, nullptr);
+        AddClassRegistration(TagManager::kClassID, &TagManager::RegisterClass, nullptr, nullptr, nullptr);
         RunClassRegistrations();
         MessageHandlerTable& table = CreateMessageHandlerTable();
         NumberMessages(table);
@@ -142,6 +145,7 @@ class RendererTest : public ::testing::Test
     {
         SetRendererMaterialAccessStandIn(nullptr);
         SetMeshFilterBoundsStandIn(nullptr);
+        SetManagerInTable(kTagManagerSlot, nullptr);
         DestroyLiveObjects();
         DisposeRendererScene();
         LODGroup::CleanupClass();

@@ -258,4 +258,29 @@ TEST_F(RendererTest, MaterialCountsSubsetIndicesAndCheckedIndices)
     EXPECT_TRUE(renderer->GetSubsetIndices().empty());
     EXPECT_EQ(renderer->GetSubsetIndex(2), 2);
 }
+TEST_F(RendererTest, SortKeyPacksTheOrderAndTheLayerValue)
+{
+    TagManager* tags =
+        static_cast<TagManager*>(Object::Produce(TagManager::kClassID, 0, kMemBaseObject, kCreateObjectDefault));
+    SetManagerInTable(kTagManagerSlot, tags);
+    tags->GetSortingLayers() = {{"Default", 0, 0}, {"Middle", 1, 5}, {"Front", 2, 9}};
+    FindDefaultSortingLayer(*tags);
+    struct Case
+    {
+        int16_t order;
+        uint32_t layerID;
+        uint32_t expected;
+    };
+    const Case cases[] = {
+        {-1, 9, 0xFFFF0002u}, {3, 5, 0x00030001u}, {0, 1234, 0u}, // an unknown layer counts as the default one
+    };
+    for (const Case& c : cases)
+    {
+        TestBoxRenderer* renderer = MakeRenderer("Sorted");
+        renderer->SetSortingOrder(c.order);
+        renderer->SetSortingLayerID(c.layerID);
+        renderer->AwakeAfterLoad(0);
+        EXPECT_EQ(renderer->GetSortKey(), c.expected) << c.order << " " << c.layerID;
+    }
+}
 } // namespace

@@ -82,23 +82,25 @@ template <class T> class dynamic_array
         if (count > capacity())
             Reallocate(count);
     }
+    // Resizing borrowed storage first copies it (the elements that follow are written into storage of our own,
+    // never into the borrowed block).
     // Exactly count slots of capacity (no extra room); new elements are value-initialised.
     void resize_exact(size_t count)
     {
-        if (count > capacity() || (count != capacity() && owns_data()))
+        if (count > capacity() || count != capacity() || !owns_data())
             Reallocate(count);
         FillNew(count);
     }
     // New elements are value-initialised; capacity grows to at least count.
     void resize(size_t count)
     {
-        if (count > capacity())
+        if (count > capacity() || !owns_data())
             Reallocate(count);
         FillNew(count);
     }
     void resize(size_t count, const T& value)
     {
-        if (count > capacity())
+        if (count > capacity() || !owns_data())
             Reallocate(count);
         for (size_t i = m_Size; i < count; ++i)
             m_Data[i] = value;
@@ -162,7 +164,7 @@ template <class T> class dynamic_array
     void Reallocate(size_t newCapacity)
     {
         if (newCapacity < m_Size)
-            newCapacity = m_Size;
+            m_Size = newCapacity; // shrinking: the elements past the new end go
         if (!owns_data())
         {
             // Borrowed storage is never handed to the allocator: copy into a block of our own first.
