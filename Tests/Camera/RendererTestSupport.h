@@ -64,12 +64,14 @@ class VisibilityRecorder : public Component
     {
     }
     static void RegisterClass() { RegisterObjectClass<VisibilityRecorder>(); }
+    uint32_t QueryMessageMask() override { return messageMask; }
     static void Record(Object* receiver, int messageID, MessageData&)
     {
         static_cast<VisibilityRecorder*>(receiver)->received.push_back(GetMessageName(messageID));
     }
 
     std::vector<std::string> received;
+    uint32_t messageMask = 0; // the kinds it reports to its game object
 };
 
 // Registered as the mesh filter class, so the bounds fall back to it; the stand-in query reads hasMesh.

@@ -90,6 +90,15 @@ TEST_F(RendererTest, NodeFollowsLayerLevelsBoundsAndTheCallbackBit)
     owner->SetLayer(5);
     EXPECT_EQ(node->layer, 5u);
 
+    // The visibility-callback bit follows the game object's OnWillRenderObject kind (16).
+    EXPECT_EQ(node->needsCullCallback, 0);
+    RecorderOf(*renderer).messageMask = 16;
+    owner->UpdateSupportedMessages();
+    EXPECT_EQ(node->needsCullCallback, 1);
+    RecorderOf(*renderer).messageMask = 32;
+    owner->UpdateSupportedMessages();
+    EXPECT_EQ(node->needsCullCallback, 0);
+
     // Moving marks the node once; the bounds follow when the scene applies its pending changes.
     owner->GetTransformPtr()->SetPosition(Vector3f(4.0f, 0.0f, 0.0f));
     owner->GetTransformPtr()->SetPosition(Vector3f(6.0f, 0.0f, 0.0f));

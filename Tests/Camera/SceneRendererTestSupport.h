@@ -1,5 +1,5 @@
 #pragma once
-// A drawable test renderer (a component with the renderer scene's side of the renderer component) and the
+// A drawable test renderer (a renderer subclass whose transform data is the bounds the test sets) and the
 // fixture that registers it with the scene classes, the scene settings (which make the renderer scene) and
 // puts the scene settings into their level-manager slot on request.
 
