@@ -2,6 +2,7 @@
 // serialized-file writer and reader, and m_Materials taken from an external data block (used in place only
 // when the block holds it, copied before it grows).
 
+#include "Runtime/Core/Logging/LogAssert.h"
 #include "Runtime/Serialize/ObjectTypeTree.h"
 #include "Runtime/Serialize/SerializedFile.h"
 #include "Runtime/Serialize/SerializedFileWriter.h"
