@@ -7,7 +7,7 @@ const AABB& BaseRenderer::GetWorldAABB()
 {
     if (m_TransformDirty != 0 || m_BoundsDirty != 0)
     {
-        RefreshTransformSnapshot();
+        UpdateTransformInfo();
         m_TransformDirty = 0;
         m_BoundsDirty = 0;
     }

@@ -5,7 +5,7 @@
 // snapshot copied into each visible node, the custom-properties block and its hash, and the sort key.
 //
 // It is the batch collection's BatchableRenderer (the device area's view of a renderer). The virtual operations
-// in their order: the destructor, DrawSubset, RefreshTransformSnapshot, BecameVisible,
+// in their order: the destructor, DrawSubset, UpdateTransformInfo, BecameVisible,
 // BecameInvisible, GetLayer, GetSortingDistanceBias, GetMaterialCount, GetMaterial, GetSubsetIndex,
 // GetStaticBatchKey, GetMeshKey.
 
@@ -23,8 +23,8 @@ struct RendererTransformInfo
     Matrix4x4f worldMatrix = Matrix4x4f::identity;
     AABB worldAABB;
     AABB localAABB;
-    float invScale = 1.0f;      // 1 / uniform scale; 1 when unscaled
-    uint32_t transformType = 0; // the matrix kind bits of the transform
+    float worldScaleFactor = 1.0f; // 1 / uniform scale; 1 when unscaled
+    uint32_t transformType = 0;    // the matrix kind bits of the transform
 };
 
 constexpr uint8_t kNoLightmap = 255;
@@ -41,7 +41,7 @@ class BaseRenderer : public BatchableRenderer
     // Draws one subset with the pass's channel assignment; the object matrix is already set.
     void DrawSubset(int subsetIndex, const VertexChannelMap& channels) override = 0;
     // Recomputes the transform snapshot (world matrix, bounds, scale); the caller clears the dirty bytes.
-    virtual void RefreshTransformSnapshot() = 0;
+    virtual void UpdateTransformInfo() = 0;
     virtual void BecameVisible() { m_Visible = 1; }
     virtual void BecameInvisible() { m_Visible = 0; }
     virtual int GetLayer() const = 0;

@@ -3,6 +3,7 @@
 #include "Runtime/Camera/Camera.h"
 #include "Runtime/Camera/GraphicsSettings.h"
 #include "Runtime/Camera/LODGroup.h"
+#include "Runtime/Camera/Renderer.h"
 #include "Runtime/Camera/SceneSettings.h"
 #include "Runtime/Camera/SpriteRenderer.h"
 #include "Runtime/Core/Objects/ClassRegistrationLists.h"
@@ -16,5 +17,7 @@ void ProvideCameraClassRegistrations()
                              &GraphicsSettings::InitializeClass, nullptr, &GraphicsSettings::CleanupClass);
     ProvideClassRegistration(LODGroup::kClassID, &LODGroup::RegisterClass, &LODGroup::InitializeClass, nullptr,
                              &LODGroup::CleanupClass);
+    ProvideClassRegistration(Renderer::kClassID, &Renderer::RegisterClass, &Renderer::InitializeClass,
+                             &Renderer::PostInitializeClass, &Renderer::CleanupClass);
     ProvideClassRegistration(SpriteRenderer::kClassID, &SpriteRenderer::RegisterClass, nullptr, nullptr, nullptr);
 }

@@ -1,6 +1,7 @@
 #include "Runtime/Camera/LODGroup.h"
 
 #include "Runtime/Camera/LodSelectionTable.h"
+#include "Runtime/Camera/Renderer.h"
 #include "Runtime/Camera/RendererScene.h"
 #include "Runtime/Core/Logging/LogAssert.h"
 #include "Runtime/Core/Objects/MessageHandlerRegistration.h"
@@ -23,7 +24,7 @@ void OnLODGroupTransformChanged(Object* receiver, int, MessageData& data)
 }
 
 // The renderer's scene node, or null while it is not in the scene.
-RendererSlot* NodeOf(SceneRendererStandIn& renderer)
+RendererSlot* NodeOf(Renderer& renderer)
 {
     RendererScene* scene = GetRendererScenePtr();
     if (scene == nullptr || !renderer.IsInScene() || renderer.GetSceneHandle() >= scene->GetNodeCount())
@@ -31,9 +32,9 @@ RendererSlot* NodeOf(SceneRendererStandIn& renderer)
     return &scene->GetNode(renderer.GetSceneHandle());
 }
 
-SceneRendererStandIn* ResolveRenderer(const RendererRef& reference)
+Renderer* ResolveRenderer(const RendererRef& reference)
 {
-    return dynamic_cast<SceneRendererStandIn*>(ResolveInstanceID(reference.m_InstanceID));
+    return dynamic_cast<Renderer*>(ResolveInstanceID(reference.m_InstanceID));
 }
 } // namespace
 
@@ -141,7 +142,7 @@ void LODGroup::ClaimRenderers()
         const uint32_t bit = 1u << i;
         for (const LODRenderer& entry : m_LODs[i].renderers)
         {
-            SceneRendererStandIn* renderer = ResolveRenderer(entry.renderer);
+            Renderer* renderer = ResolveRenderer(entry.renderer);
             if (renderer == nullptr)
                 continue;
             LODGroup* other = renderer->GetLODGroup();
@@ -160,8 +161,8 @@ void LODGroup::ClaimRenderers()
                 char message[512];
                 std::snprintf(message, sizeof(message),
                               "Renderer '%s' is registered with more than one LODGroup ('%s' and '%s').",
-                              renderer->GetRendererName(), GetName(), other->GetName());
-                WarningStringObject(message, renderer->GetRendererInstanceID());
+                              renderer->GetName(), GetName(), other->GetName());
+                WarningStringObject(message, renderer->GetInstanceID());
             }
             else if (RendererSlot* node = NodeOf(*renderer))
             {
@@ -173,7 +174,7 @@ void LODGroup::ClaimRenderers()
 
 void LODGroup::ReleaseRenderers()
 {
-    for (SceneRendererStandIn* renderer : m_CachedRenderers)
+    for (Renderer* renderer : m_CachedRenderers)
     {
         renderer->SetLODGroup(nullptr);
         if (RendererSlot* node = NodeOf(*renderer))
@@ -185,14 +186,13 @@ void LODGroup::ReleaseRenderers()
     m_CachedRenderers.clear();
 }
 
-void LODGroup::ForgetRenderer(SceneRendererStandIn& renderer)
+void LODGroup::ForgetRenderer(Renderer& renderer)
 {
     m_CachedRenderers.erase(std::remove(m_CachedRenderers.begin(), m_CachedRenderers.end(), &renderer),
                             m_CachedRenderers.end());
 }
 
-void LODGroup::DescribeRendererLevels(const SceneRendererStandIn& renderer, uint32_t& outGroupIndex,
-                                      uint32_t& outMask) const
+void LODGroup::DescribeRendererLevels(const Renderer& renderer, uint32_t& outGroupIndex, uint32_t& outMask) const
 {
     outGroupIndex = 0;
     outMask = 0;
@@ -209,7 +209,7 @@ void LODGroup::DescribeRendererLevels(const SceneRendererStandIn& renderer, uint
 void LODGroup::StoreEntryIndex(int index)
 {
     m_GroupIndex = index;
-    for (SceneRendererStandIn* renderer : m_CachedRenderers)
+    for (Renderer* renderer : m_CachedRenderers)
         if (RendererSlot* node = NodeOf(*renderer))
             node->lodGroupIndex = static_cast<uint32_t>(index);
 }

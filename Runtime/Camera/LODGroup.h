@@ -13,7 +13,7 @@
 
 #include <cstdint>
 
-class SceneRendererStandIn;
+class Renderer;
 
 struct LODRenderer
 {
@@ -74,9 +74,9 @@ class LODGroup : public Component
     void ClaimRenderers();
     void ReleaseRenderers();
     // The renderer is going away (its destructor calls this).
-    void ForgetRenderer(SceneRendererStandIn& renderer);
+    void ForgetRenderer(Renderer& renderer);
     // The group index and the bits of the levels that list the renderer.
-    void DescribeRendererLevels(const SceneRendererStandIn& renderer, uint32_t& outGroupIndex, uint32_t& outMask) const;
+    void DescribeRendererLevels(const Renderer& renderer, uint32_t& outGroupIndex, uint32_t& outMask) const;
     // The selection table moved this group's entry.
     void StoreEntryIndex(int index);
     void OnTransformChanged(int changeMask);
@@ -84,7 +84,7 @@ class LODGroup : public Component
     Vector3f GetWorldReferencePoint() const;
     float GetWorldSize() const;
     int GetGroupIndex() const { return m_GroupIndex; }
-    const core::vector<SceneRendererStandIn*>& GetCachedRenderers() const { return m_CachedRenderers; }
+    const core::vector<Renderer*>& GetCachedRenderers() const { return m_CachedRenderers; }
 
     Vector3f m_LocalReferencePoint{0.0f, 0.0f, 0.0f};
     float m_Size = 1.0f;
@@ -94,5 +94,5 @@ class LODGroup : public Component
 
   private:
     int m_GroupIndex = -1; // -1 not registered, 0 registered while disabled, else the table entry
-    core::vector<SceneRendererStandIn*> m_CachedRenderers;
+    core::vector<Renderer*> m_CachedRenderers;
 };

@@ -1,6 +1,7 @@
 #include "Runtime/Camera/RendererScene.h"
 
 #include "Platform/Occlusion/OcclusionKit.h"
+#include "Runtime/Camera/Renderer.h"
 #include "Runtime/Camera/SceneSettings.h"
 #include "Runtime/Core/Logging/LogAssert.h"
 #include "Runtime/Core/Objects/PPtr.h"
@@ -17,7 +18,7 @@ RendererScene::~RendererScene()
     DropOcclusionState();
 }
 
-int RendererScene::InsertRenderer(SceneRendererStandIn& renderer)
+int RendererScene::InsertRenderer(Renderer& renderer)
 {
     if (IsLocked())
         return -1;
@@ -40,7 +41,7 @@ void RendererScene::RemoveNodeAt(int handle)
         m_Visibility[handle] = m_Visibility[last];
         if (m_Nodes[handle].boundsDirty != 0)
             m_DirtyList.push_back(handle);
-        m_Nodes[handle].renderer->StoreSceneSlot(handle);
+        m_Nodes[handle].renderer->SetSceneHandle(handle);
     }
     else if (handle != last)
     {
@@ -54,7 +55,7 @@ void RendererScene::RemoveNodeAt(int handle)
     m_Visibility.pop_back();
 }
 
-SceneRendererStandIn* RendererScene::EraseRenderer(int handle)
+Renderer* RendererScene::EraseRenderer(int handle)
 {
     if (handle < 0 || handle >= static_cast<int>(m_Nodes.size()))
     {
@@ -62,7 +63,7 @@ SceneRendererStandIn* RendererScene::EraseRenderer(int handle)
         return nullptr;
     }
     RendererSlot& node = m_Nodes[handle];
-    SceneRendererStandIn* renderer = node.renderer;
+    Renderer* renderer = node.renderer;
     if (IsLocked())
     {
         if (node.pendingRemoval == 0)
@@ -193,9 +194,9 @@ void RendererScene::SwapNodes(int a, int b)
     std::swap(m_Bounds[a], m_Bounds[b]);
     std::swap(m_Visibility[a], m_Visibility[b]);
     if (m_Nodes[a].renderer != nullptr)
-        m_Nodes[a].renderer->StoreSceneSlot(a);
+        m_Nodes[a].renderer->SetSceneHandle(a);
     if (m_Nodes[b].renderer != nullptr)
-        m_Nodes[b].renderer->StoreSceneSlot(b);
+        m_Nodes[b].renderer->SetSceneHandle(b);
 }
 
 void RendererScene::RebuildStaticPart()
@@ -218,7 +219,7 @@ void RendererScene::RebuildStaticPart()
         Object* object = user >= 0 && user < objectEntries
                              ? ResolveInstanceID(settings->m_PVSObjectsArray[user].m_InstanceID)
                              : nullptr;
-        SceneRendererStandIn* renderer = dynamic_cast<SceneRendererStandIn*>(object);
+        Renderer* renderer = dynamic_cast<Renderer*>(object);
         int handle = -1;
         if (renderer != nullptr && renderer->IsInScene() && renderer->GetSceneHandle() < GetNodeCount() &&
             m_Nodes[renderer->GetSceneHandle()].renderer == renderer &&

@@ -6,19 +6,19 @@
 //
 // While culling callbacks run the scene is locked: adding fails with -1 and removals wait for FinishCamera.
 
-#include "Runtime/Camera/SceneRendererStandIn.h"
 #include "Runtime/Core/Geometry/AABB.h"
 
 #include <cstdint>
 #include <vector>
 
+class Renderer;
 struct OcclusionData;
 struct OcclusionQuery;
 class SceneSettings;
 
 struct RendererSlot
 {
-    SceneRendererStandIn* renderer = nullptr; // null for the placeholder of a missing static object
+    Renderer* renderer = nullptr; // null for the placeholder of a missing static object
     uint32_t layer = 0;
     int32_t reorderIndex = -1;
     uint32_t lodGroupIndex = 0; // 0 = not in a LOD group
@@ -43,9 +43,9 @@ class RendererScene
     ~RendererScene();
 
     // The new handle, or -1 while the scene is locked.
-    int InsertRenderer(SceneRendererStandIn& renderer);
+    int InsertRenderer(Renderer& renderer);
     // The renderer that was there (null for a bad handle, reported as "Invalid SceneHandle").
-    SceneRendererStandIn* EraseRenderer(int handle);
+    Renderer* EraseRenderer(int handle);
     void MarkBoundsDirty(int handle);
     void RefreshStaleBounds();
 
@@ -63,6 +63,12 @@ class RendererScene
     int GetStaticCount() const { return m_StaticCount; }
     RendererSlot& GetNode(int handle) { return m_Nodes[handle]; }
     const AABB& GetBounds(int handle) const { return m_Bounds[handle]; }
+    // The renderer refreshed its node: its bounds entry, and the dirty mark cleared.
+    void StoreFreshBounds(int handle, const AABB& bounds)
+    {
+        m_Bounds[handle] = bounds;
+        m_Nodes[handle].boundsDirty = 0;
+    }
     uint8_t GetVisibility(int handle) const { return m_Visibility[handle]; }
     const OcclusionData* GetOcclusionData() const { return m_OcclusionData; }
     OcclusionQuery* GetOcclusionQuery() const { return m_OcclusionQuery; }

@@ -1,8 +1,9 @@
 #pragma once
-// A drawable test renderer (a component with the renderer scene's side of the renderer component) and the
+// A drawable test renderer (a renderer subclass whose transform data is the bounds the test sets) and the
 // fixture that registers it with the scene classes, the scene settings (which make the renderer scene) and
 // puts the scene settings into their level-manager slot on request.
 
+#include "Runtime/Camera/Renderer.h"
 #include "Runtime/Camera/RendererScene.h"
 #include "Runtime/Camera/SceneSettings.h"
 #include "Runtime/Core/Scene/Component.h"
@@ -15,34 +16,31 @@
 #include <string>
 #include <vector>
 
-class TestSceneRenderer : public Component, public SceneRendererStandIn
+class TestSceneRenderer : public Renderer
 {
-    ZORVA_DECLARE_OBJECT_CLASS(TestSceneRenderer, Component, 232, false)
+    ZORVA_DECLARE_OBJECT_CLASS(TestSceneRenderer, Renderer, 232, false)
 
   public:
     explicit TestSceneRenderer(MemLabelIdentifier label, ObjectCreationMode mode = kCreateObjectDefault)
-        : Component(label, mode), SceneRendererStandIn(1)
+        : Renderer(label, 1, mode)
     {
     }
     static void RegisterClass() { RegisterObjectClass<TestSceneRenderer>(); }
 
     void DrawSubset(int subset, const VertexChannelMap&) override { drawnSubsets.push_back(subset); }
-    void RefreshTransformSnapshot() override { m_TransformInfo.worldAABB = bounds; }
+    void UpdateTransformInfo() override { m_TransformInfo.worldAABB = bounds; }
     void BecameVisible() override
     {
-        SceneRendererStandIn::BecameVisible();
+        Renderer::BecameVisible();
         ++becameVisible;
     }
     void BecameInvisible() override
     {
-        SceneRendererStandIn::BecameInvisible();
+        Renderer::BecameInvisible();
         ++becameInvisible;
     }
     int GetLayer() const override { return layer; }
-    int GetMaterialCount() const override { return 0; }
-    PPtr<Object> GetMaterial(int) const override { return PPtr<Object>(); }
-    int GetRendererInstanceID() const override { return GetInstanceID(); }
-    const char* GetRendererName() const override { return name.c_str(); }
+    const char* GetName() const override { return name.c_str(); }
 
     AABB bounds;
     int layer = 0;
@@ -83,7 +81,7 @@ class SceneRendererTest : public ::testing::Test
     }
     TestSceneRenderer* AddToScene(TestSceneRenderer* renderer)
     {
-        renderer->StoreSceneSlot(GetRendererScene().InsertRenderer(*renderer));
+        renderer->SetSceneHandle(GetRendererScene().InsertRenderer(*renderer));
         return renderer;
     }
     SceneSettings* MakeSceneSettings()

@@ -499,3 +499,13 @@ void GameObject::CheckConsistency()
 }
 
 ZORVA_DEFINE_OBJECT_TRANSFERS(GameObject)
+
+void SendMessageToObject(Object& object, const MessageIdentifier& message, MessageData& data)
+{
+    MessageHandlerTable* table = GetMessageHandlerTable();
+    if (table == nullptr || message.messageID < 0)
+        return;
+    const int classID = object.GetClassID();
+    if (table->HasMessageCallback(classID, message.messageID))
+        table->HandleMessage(&object, classID, message.messageID, data);
+}

@@ -159,3 +159,7 @@ class GameObject : public EditorExtension
     NameString m_Name;
     ActiveListNode m_ActiveNode;
 };
+
+// Calls the object's handler of the message when the handler table has one for (the object's class, the
+// message); nothing otherwise (also before the table exists).
+void SendMessageToObject(Object& object, const MessageIdentifier& message, MessageData& data);

@@ -5,6 +5,7 @@
 #include "Runtime/Camera/Camera.h"
 #include "Runtime/Camera/LodSelectionTable.h"
 #include "Runtime/Camera/RenderManager.h"
+#include "Runtime/Camera/Renderer.h"
 #include "Runtime/Camera/RendererScene.h"
 #include "Runtime/Core/Modules/SeamRegistry.h"
 #include "Runtime/GfxDevice/GfxDevice.h"
@@ -199,6 +200,14 @@ void RenderScreenCameras()
         manager->DrawScreenCameras();
 }
 
+// Early in the frame: the renderers marked dirty since the last frame (moved, re-bounded) refresh their nodes'
+// bounds, once each.
+void ApplyPendingRendererChanges()
+{
+    if (RendererScene* scene = GetRendererScenePtr())
+        scene->RefreshStaleBounds();
+}
+
 // After the frame's cameras: OnBecameInvisible to the renderers no camera saw.
 void ReportRenderersNoLongerSeen()
 {
@@ -365,7 +374,11 @@ void InstallPlayerWiring()
     FillSeamIfEmpty(services.audioFrameUpdate, &AudioFrameUpdate, "PlayerServices.audioFrameUpdate");
     FillSeamIfEmpty(services.videoTextureUpdate, &VideoTextureUpdate, "PlayerServices.videoTextureUpdate");
     FillSeamIfEmpty(services.updateWebStreams, &UpdateAllWebStreams, "PlayerServices.updateWebStreams");
+    FillSeamIfEmpty(services.applyPendingRendererChanges, &ApplyPendingRendererChanges,
+                    "PlayerServices.applyPendingRendererChanges");
     FillSeamIfEmpty(services.renderPreRenderStep, &RenderBeforeDrawingStep, "PlayerServices.renderPreRenderStep");
+    FillSeamIfEmpty(GetRenderManagerSceneSteps().processPendingSceneUpdates, &ProcessPendingSceneUpdates,
+                    "RenderManagerSceneSteps.processPendingSceneUpdates");
     FillSeamIfEmpty(services.renderOffscreenCameras, &RenderTextureCameras, "PlayerServices.renderOffscreenCameras");
     FillSeamIfEmpty(services.renderOnscreenCameras, &RenderScreenCameras, "PlayerServices.renderOnscreenCameras");
     FillSeamIfEmpty(services.uploadFinishedTextures, &Texture2D::UploadQueuedTextures,

@@ -181,7 +181,7 @@ Unable to find method FireDisplaysUpdated in [ZorvaEngine.dll]ZorvaEngine.Displa
 - Completed reload, in <t> seconds
 UnloadTime: <t> ms
 
-Unloading 3 unused Assets to reduce memory usage. Loaded Objects now: 54.
+Unloading 3 unused Assets to reduce memory usage. Loaded Objects now: 56.
 Total: <t> ms (FindLiveObjects: <t> ms CreateObjectMapping: <t> ms MarkObjects: <t> ms  DeleteObjects: <t> ms)
 
 )transcript";
@@ -191,9 +191,11 @@ Bundles PlatformDownloadStandIn
 Bundles SetPlatformDownloadFactory
 Camera CameraRenderStandIn
 Camera CameraTargetTextureStandIn
+Camera GenericBindingCacheStandIn
 Camera RenderManagerSceneSteps.finishParticleUpdate
-Camera RenderManagerSceneSteps.processPendingSceneUpdates
+Camera RendererMaterialAccessStandIn
 Camera SetDisplayCountQuery
+Camera SetMeshFilterBoundsStandIn
 Core SetIAnimation
 Core SetITerrainManager
 GfxDevice GfxJobSchedulerStandIn
@@ -233,7 +235,6 @@ Player ModuleHookTable.navigationUpdate
 Player ModuleHookTable.physics2DAfterFixedSteps
 Player ModuleHookTable.physics2DFixedStep
 Player ModuleHookTable.physicsFrameUpdate
-Player PlayerServices.applyPendingRendererChanges
 Player PlayerServices.attachLoadingThread
 Player PlayerServices.collectScriptGarbage
 Player PlayerServices.deliverGameNetworkResult

@@ -1,0 +1,174 @@
+#include "Runtime/Camera/RendererAnimationBinding.h"
+
+#include "Runtime/Camera/Renderer.h"
+#include "Runtime/Graphics/Shaders/FastPropertyName.h"
+
+#include <cstring>
+
+namespace
+{
+constexpr const char kMaterialArrayPrefix[] = "m_Materials.Array.data[";
+constexpr const char kMaterialPropertyPrefix[] = "material.";
+
+Renderer* TargetRenderer(const BoundCurve& bound)
+{
+    return dynamic_cast<Renderer*>(bound.targetObject);
+}
+
+int NameIndexOf(uint32_t attribute)
+{
+    const uint32_t name = attribute & kMaterialPropertyNameMask;
+    return name == kMaterialPropertyNameMask ? -1 : static_cast<int>(name);
+}
+} // namespace
+
+// --- Material references ---------------------------------------------------------------------------------------
+
+bool RendererAnimationBinding::GenerateBinding(const core::string& attribute, bool isPPtrCurve,
+                                               uint32_t& outAttribute) const
+{
+    if (!isPPtrCurve || attribute.compare(0, sizeof(kMaterialArrayPrefix) - 1, kMaterialArrayPrefix) != 0)
+        return false;
+    const size_t open = attribute.find('[');
+    const size_t close = attribute.find(']', open);
+    if (open == core::string::npos || close == core::string::npos)
+        return false;
+    uint32_t index = 0;
+    for (size_t i = open + 1; i < close; ++i)
+    {
+        const char c = attribute[i];
+        if (c < '0' || c > '9' || index > 100000000u)
+            return false;
+        index = index * 10 + static_cast<uint32_t>(c - '0');
+    }
+    if (close == open + 1)
+        return false;
+    outAttribute = index;
+    return true;
+}
+
+void RendererAnimationBinding::SetPPtrValue(const BoundCurve& bound, int objectInstanceID) const
+{
+    Renderer* renderer = TargetRenderer(bound);
+    if (renderer != nullptr && bound.attribute < static_cast<uint32_t>(renderer->GetMaterialCount()))
+        renderer->SetMaterialAt(static_cast<int>(bound.attribute), RendererMaterialRef(objectInstanceID));
+}
+
+int RendererAnimationBinding::GetPPtrValue(const BoundCurve& bound) const
+{
+    const Renderer* renderer = TargetRenderer(bound);
+    if (renderer == nullptr || bound.attribute >= static_cast<uint32_t>(renderer->GetMaterialCount()))
+        return 0;
+    return renderer->GetMaterial(static_cast<int>(bound.attribute)).GetInstanceID();
+}
+
+// --- Material properties ---------------------------------------------------------------------------------------
+
+bool RendererMaterialAnimationBinding::GenerateBinding(const core::string& attribute, bool isPPtrCurve,
+                                                       uint32_t& outAttribute) const
+{
+    constexpr size_t prefixLength = sizeof(kMaterialPropertyPrefix) - 1;
+    if (isPPtrCurve || attribute.compare(0, prefixLength, kMaterialPropertyPrefix) != 0)
+        return false;
+    const core::string rest = attribute.substr(prefixLength);
+    const size_t dot = rest.find('.');
+    if (dot == core::string::npos)
+    {
+        outAttribute = MakeMaterialPropertyAttribute(Lumaquill::FastPropertyName::HashName(rest.c_str()), 0,
+                                                     kMaterialPropertyFloat);
+        return true;
+    }
+    if (rest.size() != dot + 2)
+        return false;
+    static const char kColorLetters[] = "rgba";
+    static const char kVectorLetters[] = "xyzw";
+    const char letter = rest[dot + 1];
+    uint32_t kind = 0;
+    uint32_t component = 0;
+    if (const char* found = letter != '\0' ? std::strchr(kColorLetters, letter) : nullptr)
+    {
+        kind = kMaterialPropertyColor;
+        component = static_cast<uint32_t>(found - kColorLetters);
+    }
+    else if (const char* found = letter != '\0' ? std::strchr(kVectorLetters, letter) : nullptr)
+    {
+        kind = kMaterialPropertyVector;
+        component = static_cast<uint32_t>(found - kVectorLetters);
+    }
+    else
+    {
+        return false;
+    }
+    const core::string name = rest.substr(0, dot);
+    outAttribute = MakeMaterialPropertyAttribute(Lumaquill::FastPropertyName::HashName(name.c_str()), component, kind);
+    return true;
+}
+
+int RendererMaterialAnimationBinding::BindValue(uint32_t& inOutAttribute) const
+{
+    Lumaquill::FastPropertyName name;
+    Lumaquill::FastPropertyName::FindByHash(name, inOutAttribute & kMaterialPropertyNameMask);
+    const uint32_t index = static_cast<uint32_t>(name.index); // -1 keeps all 28 name bits set: names nothing
+    inOutAttribute = (inOutAttribute & ~kMaterialPropertyNameMask) | (index & kMaterialPropertyNameMask);
+    return kRendererMaterialPropertyBindingType;
+}
+
+float RendererMaterialAnimationBinding::GetFloatValue(const BoundCurve& bound) const
+{
+    const Renderer* renderer = TargetRenderer(bound);
+    const int nameIndex = NameIndexOf(bound.attribute);
+    if (renderer == nullptr || nameIndex == -1)
+        return 0.0f;
+    const uint32_t kind = bound.attribute >> 30;
+    const int component = static_cast<int>((bound.attribute >> 28) & 3u);
+    RendererMaterialAccessStandIn& access = GetRendererMaterialAccessStandIn();
+    if (const RendererPropertyBlock* block = renderer->GetCustomProperties())
+    {
+        if (kind == kMaterialPropertyVector)
+        {
+            Vector4f value;
+            if (access.GetVector(*block, nameIndex, value))
+                return value[component];
+        }
+        else if (kind == kMaterialPropertyColor)
+        {
+            ColorRGBAf value;
+            if (access.GetColor(*block, nameIndex, value))
+                return value[component];
+        }
+        else
+        {
+            float value = 0.0f;
+            if (access.GetFloat(*block, nameIndex, value))
+                return value;
+        }
+    }
+    for (const RendererMaterialRef& material : renderer->GetMaterials())
+    {
+        if (material.IsNull() || !access.HasProperty(material.GetInstanceID(), nameIndex))
+            continue;
+        if (kind == kMaterialPropertyFloat)
+            return access.GetFloat(material.GetInstanceID(), nameIndex);
+        return access.GetColor(material.GetInstanceID(), nameIndex)[component];
+    }
+    return 0.0f;
+}
+
+void RendererMaterialAnimationBinding::SetFloatValue(const BoundCurve& bound, float value) const
+{
+    Renderer* renderer = TargetRenderer(bound);
+    const int nameIndex = NameIndexOf(bound.attribute);
+    if (renderer == nullptr || nameIndex == -1)
+        return;
+    const uint32_t kind = bound.attribute >> 30;
+    const int component = static_cast<int>((bound.attribute >> 28) & 3u);
+    RendererPropertyBlock& block = renderer->GetOrCreateCustomProperties();
+    RendererMaterialAccessStandIn& access = GetRendererMaterialAccessStandIn();
+    if (kind == kMaterialPropertyVector)
+        access.SetVectorComponent(block, nameIndex, component, value);
+    else if (kind == kMaterialPropertyColor)
+        access.SetColorComponent(block, nameIndex, component, value);
+    else
+        access.SetFloat(block, nameIndex, value);
+    renderer->UpdateCustomPropertiesHash();
+}
