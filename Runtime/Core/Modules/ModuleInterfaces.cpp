@@ -76,3 +76,7 @@ uint32_t IPhysics::CreateKitMeshFromStream(int, uint32_t)
 void IPhysics::DeleteCookedStream(uint32_t) {}
 void IPhysics::ReleaseKitTriangleMesh(uint32_t) {}
 void IPhysics::ReleaseKitConvexMesh(uint32_t) {}
+Vector3f IPhysics::GetGravity()
+{
+    return Vector3f(0.0f, 0.0f, 0.0f);
+}

@@ -13,6 +13,7 @@
 // (skinning, particles) run between those points, so no lock is used.
 
 #include "Platform/Audio/AudioKit.h"
+#include "Runtime/Core/Math/Vector3.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -81,6 +82,8 @@ class IPhysics
     virtual void SetCapsuleHeight(Object& capsuleCollider, float height) = 0;
     // A rigidbody's (class 54) linear velocity, x, y and z; audio sources move with it.
     virtual void GetRigidbodyVelocity(Object& rigidbody, float velocity[3]) = 0;
+    // The world gravity (metres per second squared); the default is that of a module without a world: zero.
+    virtual Vector3f GetGravity();
 };
 
 // The 3D physics module's ray-cast service (PhysXRaycast); its operations are the module's.

@@ -8,6 +8,7 @@
 #include "Runtime/Input/InputClassRegistrations.h"
 #include "Runtime/Mesh/MeshClassRegistrations.h"
 #include "Runtime/Mono/MonoManager.h"
+#include "Runtime/ParticleSystem/ParticleSystemClassRegistrations.h"
 #include "Runtime/Serialize/Bundles/Loading/AssetBundle.h"
 #include "Runtime/Serialize/Player/LevelLoading.h"
 #include "Runtime/Serialize/Player/ManagerStandIns.h"
@@ -30,6 +31,7 @@ void ShellRegisterClasses(core::vector<int>* addedOrder)
     ProvideMonoClassRegistrations();
     ProvideAudioClassRegistrations();
     ProvideCameraClassRegistrations();
+    ProvideParticleSystemClassRegistrations();
     ProvideClassRegistration(ResourceManager::kClassID, &ResourceManager::RegisterClass, nullptr, nullptr, nullptr);
     ProvideManagerStandInClassRegistrations();
     AddProvidedClassRegistrations(addedOrder);

@@ -191,7 +191,6 @@ Bundles PlatformDownloadStandIn
 Bundles SetPlatformDownloadFactory
 Camera CameraRenderStandIn
 Camera CameraTargetTextureStandIn
-Camera RenderManagerSceneSteps.finishParticleUpdate
 Camera RenderManagerSceneSteps.processPendingSceneUpdates
 Camera SetDisplayCountQuery
 Core SetIAnimation
@@ -248,8 +247,6 @@ Player PlayerServices.dispatchGUIInputEvents
 Player PlayerServices.guiMouseEventsFlag
 Player PlayerServices.isStereoActive
 Player PlayerServices.particleEmittersUpdate
-Player PlayerServices.particleSystemsBeginUpdate
-Player PlayerServices.particleSystemsEndUpdate
 Player PlayerServices.proceduralTextureCountLoadingJob
 Player PlayerServices.proceduralTextureTick
 Player PlayerServices.proceduralTextureTickIfIdle
