@@ -1,9 +1,11 @@
 // BM_ParticleSystemFrame against BM_PlainArraysFrame: one 1/30 s frame of a system holding about 10,000
-// live particles (rate 10,000 per second, lifetime 1 s, gravity), emission, ageing and death included.
+// live particles (rate 10,000 per second, lifetime 1 s, gravity), emission, ageing, death and the bounds
+// included.
 // BM_EightSystemsOnFourWorkers against BM_EightSystemsInline: the same frame for eight systems as eight jobs.
 
 #include "Runtime/Core/Jobs/JobScheduler.h"
 #include "Runtime/Core/Objects/EditorExtension.h"
+#include "Runtime/Core/Runtime/RuntimeStart.h"
 #include "Runtime/Core/Scene/Component.h"
 #include "Runtime/ParticleSystem/ParticleSystem.h"
 #include "Runtime/ParticleSystem/ParticleSystemRandom.h"
@@ -11,6 +13,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <memory>
 #include <vector>
 
@@ -25,6 +28,7 @@ void EnsureObjectModule()
     if (started)
         return;
     started = true;
+    StartRuntime();
     InitializeObjectModuleWithClasses({ClassRegistrationOf<EditorExtension>(), ClassRegistrationOf<Component>(),
                                        ClassRegistrationOf<ParticleSystem>()});
 }
@@ -66,6 +70,7 @@ struct PlainParticles
     std::vector<uint32_t> seed;
     ParticleRandom random{11};
     float owed = 0.0f;
+    Vector3f lo, hi;
 
     void Frame(float dt)
     {
@@ -107,6 +112,16 @@ struct PlainParticles
                 velocity.emplace_back(0.0f, 0.0f, 1.0f);
                 lifetime.push_back(1.0f);
                 seed.push_back(random.Get());
+            }
+        }
+        // The bounds of the survivors, as the system hands them to its renderer.
+        if (!position.empty())
+        {
+            lo = hi = position[0];
+            for (const Vector3f& p : position)
+            {
+                lo = Vector3f(std::min(lo.x, p.x), std::min(lo.y, p.y), std::min(lo.z, p.z));
+                hi = Vector3f(std::max(hi.x, p.x), std::max(hi.y, p.y), std::max(hi.z, p.z));
             }
         }
     }

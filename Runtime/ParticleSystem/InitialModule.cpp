@@ -107,11 +107,18 @@ void InitialModule::Update(const ParticleSystemReadOnlyState& readOnlyState, con
                            ParticleSystemParticles& particles, size_t fromIndex, size_t toIndex, float dt) const
 {
     const Vector3f dv = GetGravity(readOnlyState, state) * dt;
+    Vector3f* animatedVelocity = particles.animatedVelocity.data();
     if (dv.x * dv.x + dv.y * dv.y + dv.z * dv.z >= 1e-8f)
+    {
+        Vector3f* velocity = particles.velocity.data();
         for (size_t i = fromIndex; i < toIndex; ++i)
-            particles.velocity[i] += dv;
-    std::fill(particles.animatedVelocity.begin() + fromIndex, particles.animatedVelocity.begin() + toIndex,
-              Vector3f(0.0f, 0.0f, 0.0f));
+        {
+            velocity[i] += dv;
+            animatedVelocity[i] = Vector3f(0.0f, 0.0f, 0.0f);
+        }
+    }
+    else
+        std::fill(animatedVelocity + fromIndex, animatedVelocity + toIndex, Vector3f(0.0f, 0.0f, 0.0f));
     if (particles.usesAngularVelocity)
         std::fill(particles.angularVelocity.begin() + fromIndex, particles.angularVelocity.begin() + toIndex, 0.0f);
 }

@@ -279,25 +279,29 @@ void ParticleSystem::UpdateModules(size_t fromIndex, size_t toIndex, float dt)
 void ParticleSystem::SimulateStep(size_t fromIndex, float dt)
 {
     ParticleSystemParticles& ps = m_Particles;
-    UpdateModules(fromIndex, ps.GetCount(), dt);
-    // Ageing: a dead particle takes the last one into its slot, which is then aged in the same pass.
     size_t count = ps.GetCount();
+    UpdateModules(fromIndex, count, dt);
+    Vector3f* position = ps.position.data();
+    const Vector3f* velocity = ps.velocity.data();
+    const Vector3f* animatedVelocity = ps.animatedVelocity.data();
+    float* lifetime = ps.lifetime.data();
+    // Ageing: a dead particle takes the last one into its slot, which is then aged in the same pass.
     for (size_t i = fromIndex; i < count;)
     {
-        ps.lifetime[i] -= dt;
-        if (ps.lifetime[i] < 0.0f)
+        lifetime[i] -= dt;
+        if (lifetime[i] < 0.0f)
         {
-            ps.KillParticle(i);
             --count;
+            if (i != count)
+                ps.CopyParticle(i, count);
+            continue;
         }
-        else
-            ++i;
+        ++i;
     }
+    ps.SetCount(count);
+    // Integration of the survivors, a loop without branches that the compiler packs.
     for (size_t i = fromIndex; i < count; ++i)
-    {
-        const Vector3f v = ps.velocity[i] + ps.animatedVelocity[i];
-        ps.position[i] += v * dt;
-    }
+        position[i] += (velocity[i] + animatedVelocity[i]) * dt;
     if (ps.usesAngularVelocity)
         for (size_t i = fromIndex; i < count; ++i)
             ps.rotation[i] += ps.angularVelocity[i] * dt;
@@ -441,20 +445,41 @@ void ParticleSystem::UpdateBounds()
         state.boundsMin = state.boundsMax = Vector3f(0.0f, 0.0f, 0.0f);
         return;
     }
-    Vector3f lo = ps.position[0];
-    Vector3f hi = ps.position[0];
-    for (size_t i = 1; i < count; ++i)
+    // Four particles (twelve floats) at a time into twelve independent minima and maxima, so the compiler
+    // packs them and no iteration waits on the previous one; lane k holds component k % 3.
+    constexpr int kLanes = 12;
+    const float* values = &ps.position[0].x;
+    const size_t floatCount = count * 3;
+    float lo[kLanes], hi[kLanes];
+    for (int k = 0; k < kLanes; ++k)
+        lo[k] = hi[k] = values[k % 3];
+    size_t i = 0;
+    for (; i + kLanes <= floatCount; i += kLanes)
+        for (int k = 0; k < kLanes; ++k)
+        {
+            const float v = values[i + static_cast<size_t>(k)];
+            lo[k] = v < lo[k] ? v : lo[k];
+            hi[k] = v > hi[k] ? v : hi[k];
+        }
+    for (; i < floatCount; ++i)
     {
-        const Vector3f& p = ps.position[i];
-        lo = Vector3f(std::min(lo.x, p.x), std::min(lo.y, p.y), std::min(lo.z, p.z));
-        hi = Vector3f(std::max(hi.x, p.x), std::max(hi.y, p.y), std::max(hi.z, p.z));
+        const int k = static_cast<int>(i % 3);
+        lo[k] = values[i] < lo[k] ? values[i] : lo[k];
+        hi[k] = values[i] > hi[k] ? values[i] : hi[k];
     }
+    for (int k = 3; k < kLanes; ++k)
+    {
+        lo[k % 3] = lo[k] < lo[k % 3] ? lo[k] : lo[k % 3];
+        hi[k % 3] = hi[k] > hi[k % 3] ? hi[k] : hi[k % 3];
+    }
+    const Vector3f lo3(lo[0], lo[1], lo[2]);
+    const Vector3f hi3(hi[0], hi[1], hi[2]);
     float sizeMin = 0.0f, sizeMax = 0.0f;
     m_InitialModule.startSize.GetScalarRange(sizeMin, sizeMax);
     const float margin = std::max(0.71f * sizeMax, 0.0f);
     const Vector3f grow(margin, margin, margin);
-    state.boundsMin = lo - grow;
-    state.boundsMax = hi + grow;
+    state.boundsMin = lo3 - grow;
+    state.boundsMax = hi3 + grow;
 }
 
 void ParticleSystem::PreUpdate(float dt)
