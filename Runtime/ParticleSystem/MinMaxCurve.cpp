@@ -161,6 +161,34 @@ bool MinMaxCurve::SupportsPolyCurve8() const
     return CurveSupportsPolyCurve8(maxCurve) && (!UsesMinCurve() || CurveSupportsPolyCurve8(minCurve));
 }
 
+bool GetSpaceConversion(bool a, bool b, const Matrix4x4f& matrix, Matrix4x4f& outMatrix)
+{
+    if (a == b)
+    {
+        outMatrix = Matrix4x4f();
+        return false;
+    }
+    if (a)
+        outMatrix = matrix;
+    else
+        InvertAffineMatrix4x4(matrix, outMatrix);
+    return true;
+}
+
+bool GetSpaceConversions(bool a, bool b, const Matrix4x4f& matrix, Matrix4x4f& outForward, Matrix4x4f& outBackward)
+{
+    if (a == b)
+    {
+        outForward = outBackward = Matrix4x4f();
+        return false;
+    }
+    Matrix4x4f inverse;
+    InvertAffineMatrix4x4(matrix, inverse);
+    outForward = a ? matrix : inverse;
+    outBackward = a ? inverse : matrix;
+    return true;
+}
+
 void ScaleOffsetForRange(float lo, float hi, float& outScale, float& outOffset)
 {
     outScale = 1.0f / (hi - lo);

@@ -5,6 +5,7 @@
 // form (PolyCurve2, pre-scaled) is used whenever the curves allow it.
 
 #include "Runtime/Core/Math/AnimationCurve.h"
+#include "Runtime/Core/Math/Matrix4x4.h"
 #include "Runtime/ParticleSystem/PolyCurve.h"
 #include "Runtime/Serialize/Transfer/SerializeTraitsCurves.h"
 
@@ -59,6 +60,14 @@ struct MinMaxCurve
   private:
     bool UsesMinCurve() const { return minMaxState == kMMCTwoCurves || minMaxState == kMMCTwoConstants; }
 };
+
+// Values given in world or local space brought into the simulation space: when exactly one of a and b is set,
+// outMatrix is matrix when a is set and its affine inverse otherwise, and the answer is true; when both or
+// neither are set, the identity and false.
+bool GetSpaceConversion(bool a, bool b, const Matrix4x4f& matrix, Matrix4x4f& outMatrix);
+// Both directions at once: (matrix, inverse) when a is set, (inverse, matrix) when not, or two identities
+// when both or neither are set.
+bool GetSpaceConversions(bool a, bool b, const Matrix4x4f& matrix, Matrix4x4f& outForward, Matrix4x4f& outBackward);
 
 // Maps [lo, hi] onto [0, 1]: (1 / (hi - lo), -lo / (hi - lo)).
 void ScaleOffsetForRange(float lo, float hi, float& outScale, float& outOffset);

@@ -396,6 +396,9 @@ void ParticleSystem::StepLoop(float step)
         state.accumulatedTime -= step;
         m_Particles.AppendStore(m_StagingParticles);
         m_StagingParticles.SetCount(0);
+        // The external-forces module reads the bounds within the frame.
+        if (state.accumulatedTime >= step && m_ExternalForcesModule->GetEnabled())
+            UpdateBounds();
         ++stepsDone;
     } while (state.accumulatedTime >= step);
 }

@@ -307,3 +307,29 @@ TEST(MinMaxGradientTest, TwoColoursBlendByAnEightBitFactorThatStopsOneStepShort)
     gradient.minMaxState = kMMGColor;
     EXPECT_EQ(gradient.maxColor, gradient.Evaluate(0.5f, 7));
 }
+
+TEST(ParticleSpaceTest, ConversionsApplyOnlyWhenExactlyOneSpaceFlagIsSet)
+{
+    Matrix4x4f move;
+    move.SetTranslate(Vector3f(1.0f, 2.0f, 3.0f));
+    struct Case
+    {
+        bool a, b, converted;
+        float x; // of the converted origin
+    };
+    for (const Case& c : {Case{true, false, true, 1.0f}, Case{false, true, true, -1.0f}, Case{true, true, false, 0.0f},
+                          Case{false, false, false, 0.0f}})
+    {
+        Matrix4x4f m;
+        EXPECT_EQ(c.converted, GetSpaceConversion(c.a, c.b, move, m));
+        EXPECT_EQ(c.x, m.MultiplyPoint3(Vector3f(0.0f, 0.0f, 0.0f)).x);
+        Matrix4x4f forward, backward;
+        EXPECT_EQ(c.converted, GetSpaceConversions(c.a, c.b, move, forward, backward));
+        EXPECT_EQ(c.x, forward.MultiplyPoint3(Vector3f(0.0f, 0.0f, 0.0f)).x);
+        EXPECT_EQ(-c.x, backward.MultiplyPoint3(Vector3f(0.0f, 0.0f, 0.0f)).x + 0.0f);
+    }
+    float scale = 0.0f, offset = 0.0f;
+    ScaleOffsetForRange(2.0f, 6.0f, scale, offset);
+    EXPECT_EQ(0.25f, scale);
+    EXPECT_EQ(-0.5f, offset);
+}
