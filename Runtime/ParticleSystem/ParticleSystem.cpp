@@ -570,7 +570,9 @@ void ParticleSystem::FinishPendingUpdates()
         return;
     if (g_UpdateGroup >= 0)
     {
-        GetJobScheduler().WaitForJobGroup(g_UpdateGroup);
+        // Without a scheduler (shut down) there is no group left to wait for.
+        if (JobScheduler* scheduler = GetJobSchedulerPointer())
+            scheduler->WaitForJobGroup(g_UpdateGroup);
         g_UpdateGroup = -1;
     }
     if (!(FrameDeltaTime() >= kMinFrameDelta))

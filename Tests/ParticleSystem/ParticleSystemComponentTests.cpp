@@ -342,6 +342,34 @@ TEST_F(ParticleSystemComponentTest, RateTenPerSecondInThirtyMillisecondStepsCarr
     EXPECT_EQ(7, EmitCount(fresh, settings, Vector3f(), 0.0f, 1.0f, 1.0f, 5.0f, 7).total);
 }
 
+TEST_F(ParticleSystemComponentTest, BurstsCountOverTheirIntervalIncludingOneThatWrapsPastTheCycleEnd)
+{
+    ParticleEmissionSettings settings;
+    settings.rate.scalar = 0.0f;
+    settings.burstsInUse = 2;
+    settings.burstTime[0] = 0.0f;
+    settings.burstCount[0] = 3;
+    settings.burstTime[1] = 2.0f; // exactly the cycle's length
+    settings.burstCount[1] = 5;
+    settings.burstTime[2] = 0.5f; // not in use
+    struct Case
+    {
+        float t0, t1;
+        int expected;
+    };
+    for (const Case& c : {Case{0.0f, 0.03f, 3}, Case{0.03f, 0.06f, 0}, Case{1.97f, 2.0f, 0}, Case{1.99f, 0.02f, 8},
+                          Case{0.4f, 0.6f, 0}})
+    {
+        float pair[2] = {0.0f, 0.0f};
+        EXPECT_EQ(c.expected, EmitCount(pair, settings, Vector3f(), c.t0, c.t1, 0.03f, 2.0f, 1000).total)
+            << c.t0 << ".." << c.t1;
+    }
+    // A damaged stored burst count above four counts the four bursts there are: bursts 0, 2 and 3 (30 at
+    // time 0 by default) lie in [0, 1).
+    settings.burstsInUse = 200;
+    EXPECT_EQ(3 + 30 + 30, settings.CountBursts(0.0f, 1.0f));
+}
+
 TEST_F(ParticleSystemComponentTest, SystemsWithSeedZeroTakeTheNextTwoCounterValues)
 {
     const uint32_t before = GetParticleSystemSeedCounter();
