@@ -125,10 +125,11 @@ class ParticleSystem : public Component
     std::unique_ptr<SubModule> m_SubModule;
 
     float m_FrameDeltaTime = 1.0f;
-    int m_LastCollisionQuality = 0;
-    int m_RaycastInterval = 0;
-    int m_RaycastCountdown = 0;
-    int m_RaycastBudget = 0;
+    // World-collision raycast pacing; the collision module's quality drives it once that module acts.
+    [[maybe_unused]] int m_LastCollisionQuality = 0;
+    [[maybe_unused]] int m_RaycastInterval = 0;
+    [[maybe_unused]] int m_RaycastCountdown = 0;
+    int m_RaycastBudget = 0; // raycasts this system may spend this frame
     int m_UpdateListIndex = -1;
 };
 
