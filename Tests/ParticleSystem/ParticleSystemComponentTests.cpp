@@ -4,6 +4,7 @@
 // gravity from the physics module; the stored settings through the serialized-file writer and reader.
 
 #include "Platform/Clock/ManualClock.h"
+#include "Platform/ScriptHost/ScriptHostExceptions.h"
 #include "Platform/ScriptHost/ScriptHostHeap.h"
 #include "Runtime/Core/Jobs/JobScheduler.h"
 #include "Runtime/Core/Modules/ModuleInterfaces.h"
@@ -11,6 +12,7 @@
 #include "Runtime/Core/Scene/GameManager.h"
 #include "Runtime/Input/TimeManager.h"
 #include "Runtime/Mono/ScriptingObjectBridge.h"
+#include "Runtime/Mono/ScriptingUtility.h"
 #include "Runtime/ParticleSystem/ParticleSystem.h"
 #include "Runtime/ScriptInterface/ParticleSystemBindings.h"
 #include "Runtime/ScriptInterface/ScriptObjectClasses.h"
@@ -236,6 +238,37 @@ TEST_F(ParticleSystemComponentTest, NativesFollowTheStateTable)
     ZorvaEngine::ParticleSystem_Set_Custom_PropStartLifetime(self, 3.0f);
     EXPECT_EQ(3.0f, ZorvaEngine::ParticleSystem_Get_Custom_PropStartLifetime(self));
     EXPECT_EQ(1.0f, ZorvaEngine::ParticleSystem_Get_Custom_PropStartSpeed(self));
+}
+
+TEST_F(ParticleSystemComponentTest, NativesAreRegisteredAndADestroyedSystemRaisesTheNullReferenceError)
+{
+    struct Entry
+    {
+        const char* name;
+        void* function;
+    };
+    for (const Entry& e : {Entry{"ZorvaEngine.ParticleSystem::Internal_Play",
+                                 reinterpret_cast<void*>(&ZorvaEngine::ParticleSystem_CUSTOM_Internal_Play)},
+                           Entry{"ZorvaEngine.ParticleSystem::INTERNAL_CALL_Emit",
+                                 reinterpret_cast<void*>(&ZorvaEngine::ParticleSystem_CUSTOM_INTERNAL_CALL_Emit)},
+                           Entry{"ZorvaEngine.ParticleSystem::set_startLifetime",
+                                 reinterpret_cast<void*>(&ZorvaEngine::ParticleSystem_Set_Custom_PropStartLifetime)}})
+        EXPECT_EQ(e.function, reinterpret_cast<void*>(scripthost::LookupInternalCall(e.name))) << e.name;
+
+    ParticleSystem& system = MakeSystem("gone", NotOnAwake);
+    ScriptingObjectPtr self = Wrapper(system);
+    ASSERT_NE(nullptr, self);
+    EXPECT_EQ(&scripthost::ClassOf<ZorvaEngine::ParticleSystem>(), GetScriptingObjectClass(self));
+    DestroyObjectImmediate(&system);
+    try
+    {
+        ZorvaEngine::ParticleSystem_CUSTOM_Internal_IsAlive(self);
+        ADD_FAILURE() << "nothing raised";
+    }
+    catch (const scripthost::ScriptExceptionThrow& thrown)
+    {
+        EXPECT_EQ("System.NullReferenceException", thrown.exception->GetClass()->GetFullName());
+    }
 }
 
 TEST_F(ParticleSystemComponentTest, PlayOnAPlayingSystemRestartsItsCycleAndKeepsItsParticles)
