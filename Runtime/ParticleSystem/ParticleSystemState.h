@@ -32,7 +32,6 @@ struct ParticleSystemReadOnlyState
         transfer.Transfer(prewarm, "prewarm");
         transfer.Transfer(playOnAwake, "playOnAwake");
         transfer.Transfer(moveWithTransform, "moveWithTransform");
-        transfer.Align();
         CheckConsistency();
     }
 };

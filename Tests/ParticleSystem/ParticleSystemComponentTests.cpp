@@ -16,10 +16,12 @@
 #include "Runtime/ParticleSystem/ParticleSystem.h"
 #include "Runtime/ScriptInterface/ParticleSystemBindings.h"
 #include "Runtime/ScriptInterface/ScriptObjectClasses.h"
+#include "Runtime/Serialize/ObjectTypeTree.h"
 #include "Runtime/Serialize/Player/PlayerLoop.h"
 #include "Runtime/Serialize/Player/PlayerServices.h"
 #include "Runtime/Serialize/SerializedFile.h"
 #include "Runtime/Serialize/SerializedFileWriter.h"
+#include "Runtime/Serialize/Transfer/TypeTree.h"
 #include "Tests/Support/EngineScriptModuleTest.h"
 #include "Tests/Support/TestGameObjects.h"
 #include "Tests/Support/TestManagers.h"
@@ -443,6 +445,27 @@ TEST_F(ParticleSystemComponentTest, AWorldSpaceSystemGivesItsVelocityToZeroSpeed
     EXPECT_NEAR(-9.81f * 0.02f, moving.GetParticles().velocity[0].y, 1e-5f);
 }
 
+TEST_F(ParticleSystemComponentTest, DeactivationClearsTheSystemAndAnInactiveOneIgnoresPlayAndEmit)
+{
+    ParticleSystem& system =
+        MakeSystem("switched", [](ParticleSystem& s) { s.GetEmissionModule().GetSettings().rate.scalar = 50.0f; });
+    Frames(5, 0.05);
+    ASSERT_GT(system.GetParticles().GetCount(), 0u);
+    system.GetGameObject().SetActive(false);
+    EXPECT_EQ(0u, system.GetParticles().GetCount());
+    EXPECT_FALSE(system.IsInUpdateList());
+    EXPECT_TRUE(system.GetState().stopEmitting);
+    system.Play();
+    system.Emit(4);
+    EXPECT_FALSE(system.IsInUpdateList());
+    EXPECT_EQ(0u, system.GetParticles().GetCount());
+    Frame(0.05);
+    system.GetGameObject().SetActive(true);
+    system.Play();
+    Frames(5, 0.05);
+    EXPECT_GT(system.GetParticles().GetCount(), 0u);
+}
+
 TEST_F(ParticleSystemComponentTest, TinyFramesAdvanceNothing)
 {
     ParticleSystem& system = MakeSystem("tiny");
@@ -504,6 +527,68 @@ TEST_F(ParticleSystemComponentTest, StoredSettingsRoundTripThroughASerializedFil
     ASSERT_NE(nullptr, back);
     EXPECT_EQ(100000.0f, back->GetInitialModule().startLifetime.scalar);
     DestroySingleObject(back);
+}
+
+namespace
+{
+std::vector<std::string> FieldsOf(const TypeTree& tree)
+{
+    std::vector<std::string> fields;
+    for (const auto& child : tree.m_Children)
+        fields.push_back(std::string(child->m_Name.c_str()) + ":" + child->m_Type.c_str());
+    return fields;
+}
+} // namespace
+
+TEST_F(ParticleSystemComponentTest, TheTypeTreeHoldsTheSettingsThenEveryModuleInItsFixedOrder)
+{
+    ParticleSystem& system = MakeSystem("typed", NotOnAwake);
+    TypeTree tree;
+    GenerateTypeTree(system, tree, 0);
+    EXPECT_EQ("Base:ParticleSystem", std::string(tree.m_Name.c_str()) + ":" + tree.m_Type.c_str());
+    EXPECT_EQ((std::vector<std::string>{"m_GameObject:PPtr<GameObject>",
+                                        "lengthInSec:float",
+                                        "startDelay:float",
+                                        "speed:float",
+                                        "randomSeed:unsigned int",
+                                        "looping:bool",
+                                        "prewarm:bool",
+                                        "playOnAwake:bool",
+                                        "moveWithTransform:bool",
+                                        "InitialModule:InitialModule",
+                                        "ShapeModule:ShapeModule",
+                                        "EmissionModule:EmissionModule",
+                                        "SizeModule:SizeModule",
+                                        "RotationModule:RotationModule",
+                                        "ColorModule:ColorModule",
+                                        "UVModule:UVModule",
+                                        "VelocityModule:VelocityModule",
+                                        "ForceModule:ForceModule",
+                                        "ExternalForcesModule:ExternalForcesModule",
+                                        "ClampVelocityModule:ClampVelocityModule",
+                                        "SizeBySpeedModule:SizeBySpeedModule",
+                                        "RotationBySpeedModule:RotationBySpeedModule",
+                                        "ColorBySpeedModule:ColorBySpeedModule",
+                                        "CollisionModule:CollisionModule",
+                                        "SubModule:SubModule"}),
+              FieldsOf(tree));
+    const TypeTree& initial = *tree.m_Children[9];
+    EXPECT_EQ(
+        (std::vector<std::string>{"enabled:bool", "startLifetime:MinMaxCurve", "startSpeed:MinMaxCurve",
+                                  "startColor:MinMaxGradient", "startSize:MinMaxCurve", "startRotation:MinMaxCurve",
+                                  "gravityModifier:float", "inheritVelocity:float", "maxNumParticles:int"}),
+        FieldsOf(initial));
+    EXPECT_EQ((std::vector<std::string>{"scalar:float", "maxCurve:AnimationCurve", "minCurve:AnimationCurve",
+                                        "minMaxState:SInt16"}),
+              FieldsOf(*initial.m_Children[1]));
+    EXPECT_EQ((std::vector<std::string>{"maxGradient:GradientNEW", "minGradient:GradientNEW", "minColor:ColorRGBA",
+                                        "maxColor:ColorRGBA", "minMaxState:SInt16"}),
+              FieldsOf(*initial.m_Children[3]));
+    EXPECT_EQ((std::vector<std::string>{"enabled:bool", "m_Type:int", "rate:MinMaxCurve", "cnt0:UInt16", "cnt1:UInt16",
+                                        "cnt2:UInt16", "cnt3:UInt16", "time0:float", "time1:float", "time2:float",
+                                        "time3:float", "m_BurstCount:UInt8"}),
+              FieldsOf(*tree.m_Children[11]));
+    EXPECT_EQ((std::vector<std::string>{"enabled:bool"}), FieldsOf(*tree.m_Children[24]));
 }
 
 TEST_F(ParticleSystemComponentTest, AnEmptyCapKeepsTheSystemWithoutParticles)
