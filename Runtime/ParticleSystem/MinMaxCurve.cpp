@@ -113,9 +113,6 @@ void MinMaxCurve::GetScalarRange(float& outMin, float& outMax) const
         WidenByCurveRange(minCurve, outMin, outMax);
     outMin *= scalar;
     outMax *= scalar;
-    // A negative scalar turns the range around.
-    if (outMin > outMax)
-        std::swap(outMin, outMax);
 }
 
 void MinMaxCurve::BuildPolyCurve8Pair(PolyCurve8& outMax, PolyCurve8& outMin) const
