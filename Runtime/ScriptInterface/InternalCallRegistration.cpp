@@ -14,6 +14,7 @@
 #include "Runtime/ScriptInterface/MeshBindings.h"
 #include "Runtime/ScriptInterface/MonoBehaviourBindings.h"
 #include "Runtime/ScriptInterface/ObjectBindings.h"
+#include "Runtime/ScriptInterface/ParticleSystemBindings.h"
 #include "Runtime/ScriptInterface/RuntimeSupportClasses.h"
 #include "Runtime/ScriptInterface/ScriptMessageBindings.h"
 #include "Runtime/ScriptInterface/SmallScriptTypes.h"
@@ -45,6 +46,7 @@ void RegisterAllScriptInterfaceInternalCalls()
     ZorvaEngine::RegisterScriptMessageInternalCalls();
     RegisterInternalCallTable(ZorvaEngine::GetMatrix4x4InternalCalls());
     ZorvaEngine::RegisterMeshInternalCalls();
+    ZorvaEngine::RegisterParticleSystemInternalCalls();
     ZorvaEngine::RegisterMonoBehaviourInternalCalls();
     // LayerMask, SystemInfo, Resources and Profiler share a unit.
     ZorvaEngine::RegisterAssetAndSystemInternalCalls();

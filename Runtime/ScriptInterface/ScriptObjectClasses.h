@@ -244,6 +244,11 @@ class Mesh : public Object
     ZORVA_SCRIPT_CLASS(Mesh, Object, "ZorvaEngine", "Mesh")
 };
 
+class ParticleSystem : public Component
+{
+    ZORVA_SCRIPT_CLASS(ParticleSystem, Component, "ZorvaEngine", "ParticleSystem")
+};
+
 // ZorvaEngine.ZorvaException: raised by internal calls for invalid arguments (RaiseZorvaException), thrown by
 // API code with the message constructor. Its constructors set the result code to kZorvaExceptionResult.
 class ZorvaException : public scripthost::SystemException

@@ -48,6 +48,7 @@ void DeclareZorvaEngineModule(scripthost::ModuleBuilder& m)
     DeclareRuntimeSupportClasses(m);
     m.Class<ZorvaEngine::TextAsset>();
     m.Class<ZorvaEngine::Mesh>();
+    m.Class<ZorvaEngine::ParticleSystem>();
     m.Class<ZorvaException>();
 
     m.ValueType<Vector2>("ZorvaEngine", "Vector2", ValueTypeBase()).Field<&Vector2::x>("x").Field<&Vector2::y>("y");

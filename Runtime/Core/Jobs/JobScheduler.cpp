@@ -256,6 +256,13 @@ void CreateJobScheduler()
     g_JobScheduler = new JobScheduler(JobScheduler::WorkerCountForProcessors(QueryProcessorCount()));
 }
 
+void CreateJobScheduler(int workerCount)
+{
+    if (g_JobScheduler != nullptr)
+        return;
+    g_JobScheduler = new JobScheduler(workerCount);
+}
+
 void DestroyJobScheduler()
 {
     delete g_JobScheduler;

@@ -89,6 +89,8 @@ class JobScheduler
 // The process's scheduler: made when the engine's graphics part starts, destroyed at shutdown (main thread).
 // Its worker count follows the machine's processors.
 void CreateJobScheduler();
+// The same with a chosen worker count (0 runs every job on the submitting thread), for tests and benchmarks.
+void CreateJobScheduler(int workerCount);
 void DestroyJobScheduler();
 // The global scheduler; null before CreateJobScheduler and after DestroyJobScheduler.
 JobScheduler* GetJobSchedulerPointer();

@@ -84,6 +84,7 @@ class IPhysics
     virtual void SetCapsuleHeight(Object& capsuleCollider, float height) = 0;
     // A rigidbody's (class 54) linear velocity, x, y and z; audio sources move with it.
     virtual void GetRigidbodyVelocity(Object& rigidbody, float velocity[3]) = 0;
+    // The world gravity (metres per second squared); the default is that of a module without a world: zero.
     virtual Vector3f GetGravity();
 };
 

@@ -28,6 +28,7 @@
 #include "Runtime/Mono/ScriptHeapScan.h"
 #include "Runtime/Mono/ScriptingInvocation.h"
 #include "Runtime/Mono/ScriptingObjectBridge.h"
+#include "Runtime/ParticleSystem/ParticleSystem.h"
 #include "Runtime/Physics/PhysicsManager.h"
 #include "Runtime/ScriptInterface/ObjectBindings.h"
 #include "Runtime/Serialize/Bundles/Loading/AssetBundle.h"
@@ -388,6 +389,14 @@ void InstallPlayerWiring()
     FillSeamIfEmpty(services.incrementFontFrame, &FrameCounter::Increment, "PlayerServices.incrementFontFrame");
     FillSeamIfEmpty(services.shaderFrameCleanup, &Shader::ApplyPendingErrorShaders,
                     "PlayerServices.shaderFrameCleanup");
+    // The particle systems start their jobs after the animations, finish them before any camera renders and
+    // retire the systems that have stopped after LateUpdate.
+    FillSeamIfEmpty(services.particleSystemsBeginUpdate, &ParticleSystem::BeginUpdateAll,
+                    "PlayerServices.particleSystemsBeginUpdate");
+    FillSeamIfEmpty(services.particleSystemsEndUpdate, &ParticleSystem::EndUpdateAll,
+                    "PlayerServices.particleSystemsEndUpdate");
+    FillSeamIfEmpty(GetRenderManagerSceneSteps().finishParticleUpdate, &ParticleSystem::FinishPendingUpdates,
+                    "RenderManagerSceneSteps.finishParticleUpdate");
     // Filled now, counted as filled once the script class exists (MarkScriptBackedSeams).
     if (services.sendMouseEvents == nullptr)
         services.sendMouseEvents = &SendMouseEventsInScripts;

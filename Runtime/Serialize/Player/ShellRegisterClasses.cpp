@@ -8,6 +8,7 @@
 #include "Runtime/Input/InputClassRegistrations.h"
 #include "Runtime/Mesh/MeshClassRegistrations.h"
 #include "Runtime/Mono/MonoManager.h"
+#include "Runtime/ParticleSystem/ParticleSystemClassRegistrations.h"
 #include "Runtime/Physics/PhysicsClassRegistrations.h"
 #include "Runtime/Serialize/Bundles/Loading/AssetBundle.h"
 #include "Runtime/Serialize/Player/LevelLoading.h"
@@ -32,6 +33,7 @@ void ShellRegisterClasses(core::vector<int>* addedOrder)
     ProvideAudioClassRegistrations();
     ProvideCameraClassRegistrations();
     ProvidePhysicsClassRegistrations();
+    ProvideParticleSystemClassRegistrations();
     ProvideClassRegistration(ResourceManager::kClassID, &ResourceManager::RegisterClass, nullptr, nullptr, nullptr);
     ProvideManagerStandInClassRegistrations();
     AddProvidedClassRegistrations(addedOrder);

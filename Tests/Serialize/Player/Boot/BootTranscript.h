@@ -192,7 +192,6 @@ Bundles SetPlatformDownloadFactory
 Camera CameraRenderStandIn
 Camera CameraTargetTextureStandIn
 Camera GenericBindingCacheStandIn
-Camera RenderManagerSceneSteps.finishParticleUpdate
 Camera RendererMaterialAccessStandIn
 Camera SetDisplayCountQuery
 Camera SetMeshFilterBoundsStandIn
@@ -243,8 +242,6 @@ Player PlayerServices.dispatchGUIInputEvents
 Player PlayerServices.guiMouseEventsFlag
 Player PlayerServices.isStereoActive
 Player PlayerServices.particleEmittersUpdate
-Player PlayerServices.particleSystemsBeginUpdate
-Player PlayerServices.particleSystemsEndUpdate
 Player PlayerServices.proceduralTextureCountLoadingJob
 Player PlayerServices.proceduralTextureTick
 Player PlayerServices.proceduralTextureTickIfIdle

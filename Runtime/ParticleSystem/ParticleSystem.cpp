@@ -1,0 +1,601 @@
+#include "Runtime/ParticleSystem/ParticleSystem.h"
+
+#include "Runtime/Core/Jobs/JobScheduler.h"
+#include "Runtime/Core/Logging/LogAssert.h"
+#include "Runtime/Core/Modules/ModuleInterfaces.h"
+#include "Runtime/Core/Objects/ObjectTransferDefinitions.h"
+#include "Runtime/Core/Scene/ComponentRules.h"
+#include "Runtime/Core/Scene/GameObject.h"
+#include "Runtime/Core/Scene/Transform.h"
+#include "Runtime/Core/Utilities/Word.h"
+#include "Runtime/Input/TimeManager.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+ZORVA_DEFINE_OBJECT_TRANSFERS(ParticleSystem)
+
+namespace
+{
+constexpr int kParticleSystemRendererClassID = 199;
+
+// The systems that need simulating; each remembers its index. Main thread only.
+core::vector<ParticleSystem*, kMemDynamicArray>& UpdateList()
+{
+    static core::vector<ParticleSystem*, kMemDynamicArray> list = []
+    {
+        core::vector<ParticleSystem*, kMemDynamicArray> made;
+        made.reserve(32);
+        return made;
+    }();
+    return list;
+}
+
+// Set while update jobs may be running; the job group they run in (-1 when waited for or run inline).
+bool g_UpdatePending = false;
+int g_UpdateGroup = -1;
+
+float FrameDeltaTime()
+{
+    const TimeManager* time = GetTimeManagerIfExists();
+    return time != nullptr ? time->GetDeltaTime() : 0.0f;
+}
+} // namespace
+
+ParticleSystem::ParticleSystem(MemLabelIdentifier label, ObjectCreationMode mode)
+    : Component(label, mode), m_ReadOnlyState(std::make_unique<ParticleSystemReadOnlyState>()),
+      m_State(std::make_unique<ParticleSystemState>()), m_SizeModule(std::make_unique<SizeModule>()),
+      m_RotationModule(std::make_unique<RotationModule>()), m_ColorModule(std::make_unique<ColorModule>()),
+      m_UVModule(std::make_unique<UVModule>()), m_VelocityModule(std::make_unique<VelocityModule>()),
+      m_ForceModule(std::make_unique<ForceModule>()), m_ExternalForcesModule(std::make_unique<ExternalForcesModule>()),
+      m_ClampVelocityModule(std::make_unique<ClampVelocityModule>()),
+      m_SizeBySpeedModule(std::make_unique<SizeBySpeedModule>()),
+      m_RotationBySpeedModule(std::make_unique<RotationBySpeedModule>()),
+      m_ColorBySpeedModule(std::make_unique<ColorBySpeedModule>()),
+      m_CollisionModule(std::make_unique<CollisionModule>()), m_SubModule(std::make_unique<SubModule>())
+{
+}
+
+ParticleSystem::~ParticleSystem()
+{
+    // A job may still be simulating this system.
+    if (m_UpdateListIndex >= 0)
+    {
+        FinishPendingUpdates();
+        RemoveFromUpdateList();
+    }
+}
+
+void ParticleSystem::InitializeClass() {}
+
+void ParticleSystem::CleanupClass()
+{
+    FinishPendingUpdates();
+    g_UpdatePending = false;
+    UpdateList().clear();
+}
+
+bool ParticleSystem::IsActiveInHierarchy() const
+{
+    const GameObject* gameObject = GetGameObjectPtr();
+    return gameObject != nullptr && gameObject->IsActiveInHierarchy();
+}
+
+void ParticleSystem::AddToUpdateList()
+{
+    if (m_UpdateListIndex >= 0)
+        return;
+    auto& list = UpdateList();
+    m_UpdateListIndex = static_cast<int>(list.size());
+    list.push_back(this);
+}
+
+void ParticleSystem::RemoveFromUpdateList()
+{
+    if (m_UpdateListIndex < 0)
+        return;
+    auto& list = UpdateList();
+    ParticleSystem* last = list.back();
+    list[static_cast<size_t>(m_UpdateListIndex)] = last;
+    last->m_UpdateListIndex = m_UpdateListIndex;
+    list.pop_back();
+    m_UpdateListIndex = -1;
+}
+
+int ParticleSystem::GetUpdateListSize()
+{
+    return static_cast<int>(UpdateList().size());
+}
+
+ParticleSystem* ParticleSystem::GetUpdateListEntry(int index)
+{
+    return UpdateList()[static_cast<size_t>(index)];
+}
+
+void ParticleSystem::CaptureTransform()
+{
+    const Transform* transform = GetGameObjectPtr() != nullptr ? GetGameObject().GetTransformPtr() : nullptr;
+    if (transform == nullptr)
+        return;
+    ParticleSystemState& state = *m_State;
+    state.localToWorld = transform->GetLocalToWorldMatrixNoScale();
+    InvertAffineMatrix4x4(state.localToWorld, state.worldToLocal);
+    state.worldScale = transform->GetWorldScaleLossy();
+    // Jobs never call into the physics module: its gravity is read here, on the main thread.
+    IPhysics* physics = GetIPhysics();
+    state.physicsGravity = physics != nullptr ? physics->GetGravity() : Vector3f(0.0f, 0.0f, 0.0f);
+}
+
+void ParticleSystem::AwakeAfterLoad(int awakeMode)
+{
+    Super::AwakeAfterLoad(awakeMode);
+    m_InitialModule.Seed(*m_ReadOnlyState);
+    m_ShapeModule.AwakeFromLoad(*m_ReadOnlyState);
+    if (IsActiveInHierarchy() && awakeMode != 0)
+    {
+        CaptureTransform();
+        m_State->proceduralInvalid = false;
+        // Mode 16 is the wake-up after an animation wrote the component's properties.
+        if (m_ReadOnlyState->playOnAwake && awakeMode != 16)
+            Play(true);
+    }
+    if (m_Particles.GetCount() > 0 || m_State->playing)
+        AddToUpdateList();
+}
+
+void ParticleSystem::Deactivate(int operation)
+{
+    Super::Deactivate(operation);
+    FinishPendingUpdates();
+    m_State->restartOnPlay = true;
+    m_State->stopEmitting = true;
+    m_Particles.SetCount(0);
+    m_StagingParticles.SetCount(0);
+    RemoveFromUpdateList();
+}
+
+void ParticleSystem::ResetFromContext()
+{
+    Super::ResetFromContext();
+    GameObject* gameObject = GetGameObjectPtr();
+    if (gameObject == nullptr || gameObject->FindComponentDerivedFrom(kParticleSystemRendererClassID) != nullptr)
+        return;
+    core::string error;
+    if (AddComponent(*gameObject, kParticleSystemRendererClassID, nullptr, &error) == nullptr)
+        ReportMessage(FormatString("%s", error.c_str()).c_str(), 0, "", 0, kModeLog);
+}
+
+void ParticleSystem::GetNumTiles(int& outX, int& outY) const
+{
+    // The texture-sheet module keeps no tiles yet: one tile either way.
+    outX = 1;
+    outY = 1;
+}
+
+void ParticleSystem::SetUsesRotationAxis(bool uses)
+{
+    m_Particles.SetUsesRotationAxis(uses);
+    m_StagingParticles.SetUsesRotationAxis(uses);
+}
+
+// --- Control ---------------------------------------------------------------------------------------------------
+
+void ParticleSystem::Play(bool autoPrewarm)
+{
+    if (!IsActiveInHierarchy())
+        return;
+    ParticleSystemState& state = *m_State;
+    if (state.isSubEmitter)
+    {
+        if (state.playing)
+            return;
+        state.playing = true;
+        state.restartOnPlay = true;
+        AddToUpdateList();
+        return;
+    }
+    state.stopEmitting = false;
+    state.playing = true;
+    if (state.restartOnPlay)
+    {
+        // A prewarmed cycle starts without its delay; the fast-forward itself comes with prewarming.
+        if (!m_ReadOnlyState->prewarm)
+            state.delayTime = m_ReadOnlyState->startDelay;
+        (void)autoPrewarm;
+        state.time = 0.0f;
+        state.loopCount = 0;
+        state.accumulatedTime = 0.0f;
+        state.emitAccumulator[0] = 0.0f;
+        state.emitAccumulator[1] = 0.0f;
+        state.proceduralInvalid = false;
+    }
+    AddToUpdateList();
+}
+
+void ParticleSystem::Stop()
+{
+    m_State->restartOnPlay = true;
+    m_State->stopEmitting = true;
+}
+
+void ParticleSystem::Clear(bool updateBounds)
+{
+    m_Particles.SetCount(0);
+    m_StagingParticles.SetCount(0);
+    if (m_State->stopEmitting)
+    {
+        m_State->playing = false;
+        RemoveFromUpdateList();
+    }
+    if (updateBounds)
+    {
+        UpdateBounds();
+        PostUpdate();
+    }
+}
+
+bool ParticleSystem::IsAlive() const
+{
+    if (m_State->playing)
+        return true;
+    if (!m_State->restartOnPlay)
+        return true; // paused
+    return m_Particles.GetCount() > 0;
+}
+
+void ParticleSystem::Emit(int count)
+{
+    if (count <= 0 || !IsActiveInHierarchy())
+        return;
+    ParticleSystemState& state = *m_State;
+    state.playing = true;
+    state.stopEmitting = true;
+    AddToUpdateList();
+    // The matrices of this call only: the next frame's emitter velocity is measured from where the
+    // Transform was at the last frame.
+    const Matrix4x4f localToWorld = state.localToWorld;
+    const Matrix4x4f worldToLocal = state.worldToLocal;
+    const Vector3f worldScale = state.worldScale;
+    CaptureTransform();
+    EmitParticles(count, 0, state.time, 0.0f, 0);
+    state.localToWorld = localToWorld;
+    state.worldToLocal = worldToLocal;
+    state.worldScale = worldScale;
+}
+
+// --- Simulation ------------------------------------------------------------------------------------------------
+
+int ParticleSystem::RoomLeft() const
+{
+    return std::max(0, m_InitialModule.GetMaxNumParticles() - static_cast<int>(m_Particles.GetCount()));
+}
+
+void ParticleSystem::UpdateModules(size_t fromIndex, size_t toIndex, float dt)
+{
+    m_InitialModule.Update(*m_ReadOnlyState, *m_State, m_Particles, fromIndex, toIndex, dt);
+}
+
+void ParticleSystem::SimulateStep(size_t fromIndex, float dt)
+{
+    ParticleSystemParticles& ps = m_Particles;
+    size_t count = ps.GetCount();
+    UpdateModules(fromIndex, count, dt);
+    Vector3f* position = ps.position.data();
+    const Vector3f* velocity = ps.velocity.data();
+    const Vector3f* animatedVelocity = ps.animatedVelocity.data();
+    float* lifetime = ps.lifetime.data();
+    // Ageing: a dead particle takes the last one into its slot, which is then aged in the same pass.
+    for (size_t i = fromIndex; i < count;)
+    {
+        lifetime[i] -= dt;
+        if (lifetime[i] < 0.0f)
+        {
+            --count;
+            if (i != count)
+                ps.CopyParticle(i, count);
+            continue;
+        }
+        ++i;
+    }
+    ps.SetCount(count);
+    // Integration of the survivors, a loop without branches that the compiler packs.
+    for (size_t i = fromIndex; i < count; ++i)
+        position[i] += (velocity[i] + animatedVelocity[i]) * dt;
+    if (ps.usesAngularVelocity)
+        for (size_t i = fromIndex; i < count; ++i)
+            ps.rotation[i] += ps.angularVelocity[i] * dt;
+}
+
+void ParticleSystem::EmitParticles(int n, int rateEmitted, float t, float dt, int stepsLeft)
+{
+    if (n <= 0)
+        return;
+    ParticleSystemParticles& ps = m_Particles;
+    ParticleSystemState& state = *m_State;
+    const size_t oldCount = ps.GetCount();
+    const size_t cap = static_cast<size_t>(std::max(0, m_InitialModule.GetMaxNumParticles()));
+    const size_t newCount = std::min(cap, oldCount + static_cast<size_t>(n));
+    if (newCount <= oldCount)
+        return;
+    ps.SetCount(newCount);
+    const bool local = m_ReadOnlyState->moveWithTransform;
+    const Matrix4x4f emissionMatrix = local ? Matrix4x4f() : state.localToWorld;
+    m_InitialModule.Start(*m_ReadOnlyState, state, ps, emissionMatrix, oldCount, t);
+    const Vector3f emitterVelocity = state.emitterVelocity;
+    for (size_t i = oldCount; i < newCount; ++i)
+        m_InitialModule.ApplyStartSpeed(*m_ReadOnlyState, ps, i, t, emitterVelocity);
+
+    // Spread over the step: particle k was born a fraction f of the step ago, where the emitter was then.
+    const Vector3f backwards = local ? Vector3f(0.0f, 0.0f, 0.0f) : emitterVelocity;
+    size_t count = newCount;
+    int k = 0;
+    for (size_t i = oldCount; i < count; ++k)
+    {
+        float f = 0.0f;
+        if (k < rateEmitted)
+            f = std::clamp((static_cast<float>(k) + state.emitAccumulator[1]) * state.emitAccumulator[0], 0.0f, 1.0f);
+        const float age = f * dt;
+        UpdateModules(i, i + 1, age);
+        ps.position[i] -= backwards * ((f + static_cast<float>(stepsLeft)) * dt);
+        ps.lifetime[i] -= age;
+        if (ps.lifetime[i] < 0.0f)
+        {
+            ps.KillParticle(i);
+            --count;
+            continue;
+        }
+        ps.position[i] += (ps.velocity[i] + ps.animatedVelocity[i]) * age;
+        if (ps.usesAngularVelocity)
+            ps.rotation[i] += ps.angularVelocity[i] * age;
+        ++i;
+    }
+}
+
+void ParticleSystem::StepLoop(float step)
+{
+    ParticleSystemState& state = *m_State;
+    const ParticleSystemReadOnlyState& settings = *m_ReadOnlyState;
+    if (state.delayTime > 0.0f)
+    {
+        const float left = state.accumulatedTime - state.delayTime;
+        state.delayTime = std::max(0.0f, -left);
+        state.accumulatedTime = std::max(0.0f, left);
+    }
+    if (state.accumulatedTime < step)
+        return;
+    const float length = settings.lengthInSec;
+    const int lastStep = static_cast<int>(state.accumulatedTime / step) - 1;
+    int stepsDone = 0;
+    do
+    {
+        const float t0 = state.time;
+        state.time += step;
+        if (settings.looping)
+        {
+            if (state.time > length)
+            {
+                state.time -= length;
+                ++state.loopCount;
+            }
+        }
+        else
+            state.time = std::min(state.time, length);
+        if (!settings.looping && state.time >= length)
+        {
+            state.restartOnPlay = true;
+            state.stopEmitting = true;
+        }
+        SimulateStep(0, step);
+        if (m_EmissionModule.GetEnabled() && !m_EmissionModule.IsDistanceBased() && !state.stopEmitting)
+        {
+            const ParticleEmitCount count = EmitCount(state.emitAccumulator, m_EmissionModule.GetSettings(),
+                                                      state.emitterVelocity, t0, state.time, step, length, RoomLeft());
+            EmitParticles(count.total, count.rateEmitted, state.time, step, lastStep - stepsDone);
+        }
+        state.accumulatedTime -= step;
+        m_Particles.AppendStore(m_StagingParticles);
+        m_StagingParticles.SetCount(0);
+        // The external-forces module reads the bounds within the frame.
+        if (state.accumulatedTime >= step && m_ExternalForcesModule->GetEnabled())
+            UpdateBounds();
+        ++stepsDone;
+    } while (state.accumulatedTime >= step);
+}
+
+void ParticleSystem::Update(float dt, bool fixedStep, int raycastBudget)
+{
+    ParticleSystemState& state = *m_State;
+    const ParticleSystemReadOnlyState& settings = *m_ReadOnlyState;
+    state.rayBudget = raycastBudget;
+    const float sdt = std::max(0.0f, settings.speed) * dt;
+    float step = sdt;
+    if (fixedStep)
+    {
+        const TimeManager* time = GetTimeManagerIfExists();
+        step = time != nullptr ? time->GetFixedDeltaTime() : sdt;
+    }
+    else if (sdt > kMaxStep)
+        step = sdt / std::ceil(sdt / kMaxStep);
+    if (!(step >= kMinStep))
+        return;
+    if (!state.playing)
+    {
+        UpdateBounds();
+        return;
+    }
+    state.accumulatedTime += sdt;
+    if (m_EmissionModule.GetEnabled() && m_EmissionModule.IsDistanceBased() && !state.stopEmitting)
+    {
+        const float length = settings.lengthInSec;
+        float t1 = state.time + state.accumulatedTime;
+        t1 = settings.looping ? std::fmod(t1, length) : std::min(t1, length);
+        const ParticleEmitCount count = EmitCount(state.emitAccumulator, m_EmissionModule.GetSettings(),
+                                                  state.emitterVelocity, state.time, t1, sdt, length, RoomLeft());
+        EmitParticles(count.total, count.rateEmitted, t1, sdt, 0);
+    }
+    StepLoop(step);
+    UpdateBounds();
+}
+
+void ParticleSystem::UpdateBounds()
+{
+    ParticleSystemState& state = *m_State;
+    const ParticleSystemParticles& ps = m_Particles;
+    const size_t count = ps.GetCount();
+    if (count == 0)
+    {
+        state.boundsMin = state.boundsMax = Vector3f(0.0f, 0.0f, 0.0f);
+        return;
+    }
+    // Four particles (twelve floats) at a time into twelve independent minima and maxima, so the compiler
+    // packs them and no iteration waits on the previous one; lane k holds component k % 3.
+    constexpr int kLanes = 12;
+    const float* values = &ps.position[0].x;
+    const size_t floatCount = count * 3;
+    float lo[kLanes], hi[kLanes];
+    for (int k = 0; k < kLanes; ++k)
+        lo[k] = hi[k] = values[k % 3];
+    size_t i = 0;
+    for (; i + kLanes <= floatCount; i += kLanes)
+        for (int k = 0; k < kLanes; ++k)
+        {
+            const float v = values[i + static_cast<size_t>(k)];
+            lo[k] = v < lo[k] ? v : lo[k];
+            hi[k] = v > hi[k] ? v : hi[k];
+        }
+    for (; i < floatCount; ++i)
+    {
+        const int k = static_cast<int>(i % 3);
+        lo[k] = values[i] < lo[k] ? values[i] : lo[k];
+        hi[k] = values[i] > hi[k] ? values[i] : hi[k];
+    }
+    for (int k = 3; k < kLanes; ++k)
+    {
+        lo[k % 3] = lo[k] < lo[k % 3] ? lo[k] : lo[k % 3];
+        hi[k % 3] = hi[k] > hi[k % 3] ? hi[k] : hi[k % 3];
+    }
+    const Vector3f lo3(lo[0], lo[1], lo[2]);
+    const Vector3f hi3(hi[0], hi[1], hi[2]);
+    float sizeMin = 0.0f, sizeMax = 0.0f;
+    m_InitialModule.startSize.GetScalarRange(sizeMin, sizeMax);
+    const float margin = std::max(0.71f * sizeMax, 0.0f);
+    const Vector3f grow(margin, margin, margin);
+    state.boundsMin = lo3 - grow;
+    state.boundsMax = hi3 + grow;
+}
+
+void ParticleSystem::PreUpdate(float dt)
+{
+    ParticleSystemState& state = *m_State;
+    const Vector3f previousPosition = state.localToWorld.GetPosition();
+    CaptureTransform();
+    if (state.playing && dt > kMinFrameDelta)
+    {
+        if (m_ReadOnlyState->moveWithTransform)
+            state.emitterVelocity = Vector3f(0.0f, 0.0f, 0.0f);
+        else
+            state.emitterVelocity = (state.localToWorld.GetPosition() - previousPosition) * (1.0f / dt);
+    }
+    m_Particles.AppendStore(m_StagingParticles);
+    m_StagingParticles.SetCount(0);
+    if (m_RotationModule->GetEnabled() || m_RotationBySpeedModule->GetEnabled())
+    {
+        m_Particles.SetUsesAngularVelocity(true);
+        m_StagingParticles.SetUsesAngularVelocity(true);
+    }
+}
+
+void ParticleSystem::PostUpdate()
+{
+    m_Particles.AppendStore(m_StagingParticles);
+    m_StagingParticles.SetCount(0);
+}
+
+int ParticleSystem::UpdateJob(void* system)
+{
+    auto* self = static_cast<ParticleSystem*>(system);
+    self->Update(self->m_FrameDeltaTime, false, self->m_RaycastBudget);
+    return 0;
+}
+
+// --- Player loop -----------------------------------------------------------------------------------------------
+
+void ParticleSystem::BeginUpdateAll()
+{
+    const float dt = FrameDeltaTime();
+    if (!(dt >= kMinFrameDelta))
+        return;
+    // A previous frame's jobs that no one waited for are finished first.
+    FinishPendingUpdates();
+    auto& list = UpdateList();
+    for (size_t i = 0; i < list.size();)
+    {
+        ParticleSystem* system = list[i];
+        if (!system->IsActiveInHierarchy())
+        {
+            // The entry moved into this slot is visited next.
+            system->RemoveFromUpdateList();
+            continue;
+        }
+        system->m_State->deferSubEmitters = true;
+        system->PreUpdate(dt);
+        ++i;
+    }
+    if (list.empty())
+        return;
+    g_UpdatePending = true;
+    // No system raycasts against the world yet, so every job goes to the group waited for before rendering.
+    for (ParticleSystem* system : list)
+    {
+        system->m_RaycastBudget = 0;
+        system->m_FrameDeltaTime = dt;
+    }
+    JobScheduler* scheduler = GetJobSchedulerPointer();
+    const int group = scheduler != nullptr ? scheduler->BeginJobGroup(static_cast<int>(list.size())) : -1;
+    if (group < 0)
+    {
+        for (ParticleSystem* system : list)
+            UpdateJob(system);
+        return;
+    }
+    g_UpdateGroup = group;
+    for (ParticleSystem* system : list)
+        scheduler->SubmitJob(group, &UpdateJob, system, nullptr);
+}
+
+void ParticleSystem::FinishPendingUpdates()
+{
+    if (!g_UpdatePending)
+        return;
+    if (g_UpdateGroup >= 0)
+    {
+        // Without a scheduler (shut down) there is no group left to wait for.
+        if (JobScheduler* scheduler = GetJobSchedulerPointer())
+            scheduler->WaitForJobGroup(g_UpdateGroup);
+        g_UpdateGroup = -1;
+    }
+    if (!(FrameDeltaTime() >= kMinFrameDelta))
+        return;
+    for (ParticleSystem* system : UpdateList())
+        system->PostUpdate();
+    g_UpdatePending = false;
+}
+
+void ParticleSystem::EndUpdateAll()
+{
+    FinishPendingUpdates();
+    auto& list = UpdateList();
+    for (size_t i = 0; i < list.size();)
+    {
+        ParticleSystem* system = list[i];
+        const ParticleSystemState& state = *system->m_State;
+        if (system->m_Particles.GetCount() == 0 && state.playing && state.stopEmitting)
+        {
+            system->m_State->playing = false;
+            system->RemoveFromUpdateList();
+            continue;
+        }
+        ++i;
+    }
+}

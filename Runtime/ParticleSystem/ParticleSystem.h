@@ -1,0 +1,160 @@
+#pragma once
+// ParticleSystem (class 198): the component of the modular particle system. It owns the particle stores,
+// the stored settings, the run-time state and sixteen modules, and simulates its particles once per frame:
+//
+//   BeginUpdateAll        main thread, after Update and the animations: captures each listed system's
+//                         Transform and gravity, then submits one update job per system
+//   (the update job)      worker thread: fixed-size sub-steps of emission, module updates, ageing, death,
+//                         integration, then the bounds; touches only its own system
+//   FinishPendingUpdates  main thread, before any camera renders, before every script call: waits for the
+//                         jobs and finishes the outputs
+//   EndUpdateAll          main thread, after LateUpdate: stopped systems without particles become idle
+//
+// Between BeginUpdateAll and FinishPendingUpdates no main-thread code touches a listed system's particles,
+// state or modules; the pending flag and that split are the only synchronisation (no locks).
+//
+// States (playing, restartOnPlay, stopEmitting): idle (no, yes, -) after construction and once a stopped
+// system has no particles; playing and emitting after Play; playing with emission stopped after Stop, at
+// the end of a non-looping cycle and after Emit; Clear of a stopped system makes it idle at once.
+
+#include "Runtime/Core/Scene/Component.h"
+#include "Runtime/Core/Scene/GameObject.h"
+#include "Runtime/ParticleSystem/ParticleSystemModules.h"
+#include "Runtime/ParticleSystem/ParticleSystemParticles.h"
+#include "Runtime/ParticleSystem/ParticleSystemState.h"
+#include "Runtime/Serialize/Transfer/SerializeTraits.h"
+
+#include <memory>
+
+class ParticleSystem : public Component
+{
+    ZORVA_DECLARE_OBJECT_CLASS(ParticleSystem, Component, 198, false)
+    ZORVA_DECLARE_OBJECT_TRANSFERS()
+
+  public:
+    // A step or frame shorter than these simulates nothing (seconds).
+    static constexpr float kMinFrameDelta = 1e-4f;
+    static constexpr float kMinStep = 1e-5f;
+    // Frames are cut into equal steps of at most this (seconds).
+    static constexpr float kMaxStep = 0.03f;
+
+    explicit ParticleSystem(MemLabelIdentifier label, ObjectCreationMode mode = kCreateObjectDefault);
+    ~ParticleSystem() override;
+
+    void AwakeAfterLoad(int awakeMode) override;
+    void Deactivate(int operation) override;
+    // Adds a ParticleSystemRenderer when the game object has none.
+    void ResetFromContext() override;
+
+    template <class TransferFunction> void Transfer(TransferFunction& transfer);
+
+    static void RegisterClass() { RegisterObjectClass<ParticleSystem>(); }
+    static void InitializeClass();
+    static void CleanupClass();
+
+    // --- Control (the script calls finish pending updates first) ---------------------------------------------
+    void Play(bool autoPrewarm = true);
+    void Stop();
+    void Clear(bool updateBounds = true);
+    bool IsAlive() const;
+    void Emit(int count);
+
+    // --- Player loop ----------------------------------------------------------------------------------------------
+    static void BeginUpdateAll();
+    static void EndUpdateAll();
+    static void FinishPendingUpdates();
+    // Systems in the update list, in list order.
+    static int GetUpdateListSize();
+    static ParticleSystem* GetUpdateListEntry(int index);
+
+    // --- Access -------------------------------------------------------------------------------------------------
+    const ParticleSystemParticles& GetParticles() const { return m_Particles; }
+    ParticleSystemParticles& GetParticles() { return m_Particles; }
+    // Particles added while this system's own update may be running; appended at fixed points.
+    ParticleSystemParticles& GetStagingParticles() { return m_StagingParticles; }
+    const ParticleSystemReadOnlyState& GetReadOnlyState() const { return *m_ReadOnlyState; }
+    ParticleSystemReadOnlyState& GetReadOnlyState() { return *m_ReadOnlyState; }
+    const ParticleSystemState& GetState() const { return *m_State; }
+    ParticleSystemState& GetState() { return *m_State; }
+    InitialModule& GetInitialModule() { return m_InitialModule; }
+    ShapeModule& GetShapeModule() { return m_ShapeModule; }
+    EmissionModule& GetEmissionModule() { return m_EmissionModule; }
+    bool IsInUpdateList() const { return m_UpdateListIndex >= 0; }
+    // The renderer's tile counts (the texture-sheet module's; 1 and 1 while it is off).
+    void GetNumTiles(int& outX, int& outY) const;
+    void SetUsesRotationAxis(bool uses);
+
+    // The update of one system for the frame delta dt (the job's body).
+    void Update(float dt, bool fixedStep, int raycastBudget);
+
+  private:
+    bool IsActiveInHierarchy() const;
+    void AddToUpdateList();
+    void RemoveFromUpdateList();
+    void CaptureTransform();
+    void PreUpdate(float dt);
+    void StepLoop(float step);
+    void SimulateStep(size_t fromIndex, float dt);
+    void UpdateModules(size_t fromIndex, size_t toIndex, float dt);
+    // Emits n particles at cycle time t over the step dt, the first rateEmitted spread over the step.
+    void EmitParticles(int n, int rateEmitted, float t, float dt, int stepsLeft);
+    void UpdateBounds();
+    void PostUpdate();
+    int RoomLeft() const;
+    static int UpdateJob(void* system);
+
+    ParticleSystemParticles m_Particles;
+    ParticleSystemParticles m_StagingParticles;
+    std::unique_ptr<ParticleSystemReadOnlyState> m_ReadOnlyState;
+    std::unique_ptr<ParticleSystemState> m_State;
+    InitialModule m_InitialModule;
+    ShapeModule m_ShapeModule;
+    EmissionModule m_EmissionModule;
+    std::unique_ptr<SizeModule> m_SizeModule;
+    std::unique_ptr<RotationModule> m_RotationModule;
+    std::unique_ptr<ColorModule> m_ColorModule;
+    std::unique_ptr<UVModule> m_UVModule;
+    std::unique_ptr<VelocityModule> m_VelocityModule;
+    std::unique_ptr<ForceModule> m_ForceModule;
+    std::unique_ptr<ExternalForcesModule> m_ExternalForcesModule;
+    std::unique_ptr<ClampVelocityModule> m_ClampVelocityModule;
+    std::unique_ptr<SizeBySpeedModule> m_SizeBySpeedModule;
+    std::unique_ptr<RotationBySpeedModule> m_RotationBySpeedModule;
+    std::unique_ptr<ColorBySpeedModule> m_ColorBySpeedModule;
+    std::unique_ptr<CollisionModule> m_CollisionModule;
+    std::unique_ptr<SubModule> m_SubModule;
+
+    float m_FrameDeltaTime = 1.0f;
+    // World-collision raycast pacing; the collision module's quality drives it once that module acts.
+    [[maybe_unused]] int m_LastCollisionQuality = 0;
+    [[maybe_unused]] int m_RaycastInterval = 0;
+    [[maybe_unused]] int m_RaycastCountdown = 0;
+    int m_RaycastBudget = 0; // raycasts this system may spend this frame
+    int m_UpdateListIndex = -1;
+};
+
+template <class TransferFunction> void ParticleSystem::Transfer(TransferFunction& transfer)
+{
+    Super::Transfer(transfer);
+    m_ReadOnlyState->Transfer(transfer);
+    transfer.Transfer(m_InitialModule, "InitialModule");
+    m_InitialModule.CheckConsistency();
+    transfer.Transfer(m_ShapeModule, "ShapeModule");
+    transfer.Transfer(m_EmissionModule, "EmissionModule");
+    m_EmissionModule.CheckConsistency();
+    transfer.Transfer(*m_SizeModule, "SizeModule");
+    transfer.Transfer(*m_RotationModule, "RotationModule");
+    transfer.Transfer(*m_ColorModule, "ColorModule");
+    transfer.Transfer(*m_UVModule, "UVModule");
+    transfer.Transfer(*m_VelocityModule, "VelocityModule");
+    transfer.Transfer(*m_ForceModule, "ForceModule");
+    transfer.Transfer(*m_ExternalForcesModule, "ExternalForcesModule");
+    transfer.Transfer(*m_ClampVelocityModule, "ClampVelocityModule");
+    transfer.Transfer(*m_SizeBySpeedModule, "SizeBySpeedModule");
+    transfer.Transfer(*m_RotationBySpeedModule, "RotationBySpeedModule");
+    transfer.Transfer(*m_ColorBySpeedModule, "ColorBySpeedModule");
+    transfer.Transfer(*m_CollisionModule, "CollisionModule");
+    transfer.Transfer(*m_SubModule, "SubModule");
+    if (transfer.IsReading())
+        m_State->proceduralInvalid = true;
+}

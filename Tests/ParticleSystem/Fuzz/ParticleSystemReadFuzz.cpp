@@ -1,0 +1,55 @@
+// Reads arbitrary bytes as a stored ParticleSystem (settings and every module), then simulates a few frames
+// of it as the update job would: every limit applied on load must keep the counts, steps and curve
+// evaluation in range whatever the stored rates, bursts, lengths and curves are.
+
+#include "Runtime/Core/Objects/ClassRegistry.h"
+#include "Runtime/Core/Objects/EditorExtension.h"
+#include "Runtime/Core/Objects/Object.h"
+#include "Runtime/Core/Scene/Component.h"
+#include "Runtime/ParticleSystem/ParticleSystem.h"
+#include "Runtime/Serialize/Transfer/BinaryReadTransfer.h"
+#include "Runtime/Serialize/Transfer/MemoryCacheReader.h"
+#include "Tests/Support/FuzzConsole.h"
+
+#include <algorithm>
+#include <cstddef>
+#include <cstdint>
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+{
+    SilenceConsole();
+    static const bool initialized = []
+    {
+        InitializeObjectModule();
+        AddClassRegistration(EditorExtension::kClassID, &EditorExtension::RegisterClass, nullptr, nullptr, nullptr);
+        AddClassRegistration(Component::kClassID, &Component::RegisterClass, nullptr, nullptr, nullptr);
+        AddClassRegistration(ParticleSystem::kClassID, &ParticleSystem::RegisterClass, nullptr, nullptr, nullptr);
+        RunClassRegistrations();
+        return true;
+    }();
+    (void)initialized;
+
+    SerializationBuffer bytes(data, data + size);
+    auto* system = static_cast<ParticleSystem*>(
+        Object::Produce(ParticleSystem::kClassID, 0, kMemBaseObject, kCreateObjectDefault));
+    MemoryCacheReader reader(bytes);
+    BinaryReadTransfer transfer(0);
+    transfer.GetCachedReader().Init(&reader, 0, bytes.size());
+    system->TransferRead(transfer);
+    transfer.GetCachedReader().End();
+
+    // A stored cap of millions is valid data; the harness keeps the memory of one run small.
+    InitialModule& initial = system->GetInitialModule();
+    initial.maxNumParticles = std::min(initial.maxNumParticles, 2000);
+    // So is a "speed" of thousands, which simulates that many seconds per frame in 0.03 s steps.
+    system->GetReadOnlyState().speed = std::min(system->GetReadOnlyState().speed, 100.0f);
+    system->GetState().playing = true;
+    system->GetState().physicsGravity = Vector3f(0.0f, -9.81f, 0.0f);
+    for (float dt : {0.02f, 0.07f, 0.5f, 0.0f})
+        system->Update(dt, false, 0);
+    system->Emit(7);
+    if (system->GetParticles().GetCount() > static_cast<size_t>(std::max(initial.maxNumParticles, 0)))
+        __builtin_trap();
+    DestroySingleObject(system);
+    return 0;
+}
