@@ -1,5 +1,6 @@
 #include "Runtime/Physics/PrimitiveColliders.h"
 
+#include "Runtime/Camera/Renderer.h"
 #include "Runtime/Core/Objects/ObjectTransferDefinitions.h"
 #include "Runtime/Core/Scene/GameObject.h"
 #include "Runtime/Core/Scene/Transform.h"
@@ -16,6 +17,13 @@ namespace
 {
 constexpr float kMinimumDimension = 0.00001f;
 constexpr float kCCDSkeletonScale = 0.5f;
+
+// The bounds a primitive fits itself to: the game object's visual in its local space.
+bool GetContextBounds(const Collider& collider, AABB& out)
+{
+    GameObject* gameObject = collider.GetGameObjectPtr();
+    return gameObject != nullptr && CalculateLocalAABBOfGameObject(*gameObject, out);
+}
 
 Vector3f WorldScaleOf(const Transform* transform)
 {
@@ -55,6 +63,15 @@ void BoxCollider::Reset()
     Collider::Reset();
     m_Center = Vector3f(0.0f, 0.0f, 0.0f);
     m_Size = Vector3f(1.0f, 1.0f, 1.0f);
+}
+
+void BoxCollider::ResetFromContext()
+{
+    AABB bounds;
+    if (!GetContextBounds(*this, bounds))
+        bounds = AABB(Vector3f(0.0f, 0.0f, 0.0f), Vector3f(0.5f, 0.5f, 0.5f));
+    SetSize(bounds.GetExtent() * 2.0f);
+    SetCenter(bounds.GetCenter());
 }
 
 void BoxCollider::AwakeAfterLoad(int awakeMode)
@@ -137,6 +154,16 @@ void SphereCollider::Reset()
     Collider::Reset();
     m_Radius = 0.5f;
     m_Center = Vector3f(0.0f, 0.0f, 0.0f);
+}
+
+void SphereCollider::ResetFromContext()
+{
+    AABB bounds;
+    if (!GetContextBounds(*this, bounds))
+        bounds = AABB(Vector3f(0.0f, 0.0f, 0.0f), Vector3f(0.5f, 0.5f, 0.5f));
+    const Vector3f& e = bounds.GetExtent();
+    SetRadius(std::max(e.x, std::max(e.y, e.z)));
+    SetCenter(bounds.GetCenter());
 }
 
 void SphereCollider::AwakeAfterLoad(int awakeMode)
@@ -226,6 +253,18 @@ void CapsuleCollider::Reset()
     m_Height = 1.0f;
     m_Direction = 1;
     m_Center = Vector3f(0.0f, 0.0f, 0.0f);
+}
+
+// The direction stays as it is; radius and height come from the X/Z and Y extents.
+void CapsuleCollider::ResetFromContext()
+{
+    AABB bounds;
+    if (!GetContextBounds(*this, bounds))
+        bounds = AABB(Vector3f(0.0f, 0.0f, 0.0f), Vector3f(0.5f, 0.5f, 0.5f));
+    const Vector3f& e = bounds.GetExtent();
+    SetRadius(std::max(e.x, e.z));
+    SetHeight(e.y * 2.0f);
+    SetCenter(bounds.GetCenter());
 }
 
 void CapsuleCollider::AwakeAfterLoad(int awakeMode)

@@ -17,6 +17,9 @@ class BoxCollider : public Collider
     explicit BoxCollider(MemLabelIdentifier label, ObjectCreationMode mode = kCreateObjectDefault);
 
     void Reset() override;
+    // Fits the collider to the game object's local bounds (its renderer's, else its mesh filter's mesh), through
+    // the setters; without bounds the Reset values.
+    void ResetFromContext() override;
     void AwakeAfterLoad(int awakeMode) override;
     template <class TransferFunction> void Transfer(TransferFunction& transfer)
     {
@@ -56,6 +59,9 @@ class SphereCollider : public Collider
     explicit SphereCollider(MemLabelIdentifier label, ObjectCreationMode mode = kCreateObjectDefault);
 
     void Reset() override;
+    // Fits the collider to the game object's local bounds (its renderer's, else its mesh filter's mesh), through
+    // the setters; without bounds the Reset values.
+    void ResetFromContext() override;
     void AwakeAfterLoad(int awakeMode) override;
     template <class TransferFunction> void Transfer(TransferFunction& transfer)
     {
@@ -96,6 +102,9 @@ class CapsuleCollider : public Collider
     explicit CapsuleCollider(MemLabelIdentifier label, ObjectCreationMode mode = kCreateObjectDefault);
 
     void Reset() override;
+    // Fits the collider to the game object's local bounds (its renderer's, else its mesh filter's mesh), through
+    // the setters; without bounds the Reset values.
+    void ResetFromContext() override;
     void AwakeAfterLoad(int awakeMode) override;
     template <class TransferFunction> void Transfer(TransferFunction& transfer)
     {

@@ -188,4 +188,50 @@ TYPED_TEST(ColliderOnBothKitsTest, ACapsuleLiesAlongItsDirectionAndItsBoundsFoll
     ASSERT_TRUE(this->manager->Raycast(Ray(Vector3f(-10, 0, 0), Vector3f(1, 0, 0)), 100.0f, hit));
     EXPECT_NEAR(hit.distance, 8.5f, 1e-4f);
 }
+
+TEST_F(ColliderTest, PrimitivesFitThemselvesToTheObjectsBoundsElseTakeTheResetValues)
+{
+    SetMeshFilterBoundsStandIn(
+        [](Component& filter, AABB& out)
+        {
+            out = static_cast<BoundsMeshFilter&>(filter).bounds;
+            return true;
+        });
+    GameObject* fitted = MakeGameObjectFromCode("fitted");
+    auto* filter = static_cast<BoundsMeshFilter*>(
+        Object::Produce(BoundsMeshFilter::kClassID, 0, kMemBaseObject, kCreateObjectDefault));
+    filter->bounds = AABB(Vector3f(0.0f, 0.5f, 1.0f), Vector3f(2.0f, 1.0f, 3.0f));
+    fitted->AddComponentInternal(filter);
+    GameObject* bare = MakeGameObjectFromCode("bare");
+
+    BoxCollider* box = AddCollider<BoxCollider>(*fitted);
+    box->ResetFromContext();
+    EXPECT_EQ(box->GetSize(), Vector3f(4.0f, 2.0f, 6.0f));
+    EXPECT_EQ(box->GetCenter(), Vector3f(0.0f, 0.5f, 1.0f));
+    const physkit::Vec3 kitBox = kit.GetBoxDimensions(box->GetShape());
+    EXPECT_EQ(Vector3f(kitBox.x, kitBox.y, kitBox.z), Vector3f(2.0f, 1.0f, 3.0f));
+    SphereCollider* sphere = AddCollider<SphereCollider>(*fitted);
+    sphere->ResetFromContext();
+    EXPECT_FLOAT_EQ(sphere->GetRadius(), 3.0f);
+    EXPECT_EQ(sphere->GetCenter(), Vector3f(0.0f, 0.5f, 1.0f));
+    CapsuleCollider* capsule = AddCollider<CapsuleCollider>(*fitted);
+    capsule->m_Direction = 2;
+    capsule->ResetFromContext();
+    EXPECT_FLOAT_EQ(capsule->m_Radius, 3.0f);
+    EXPECT_FLOAT_EQ(capsule->m_Height, 2.0f);
+    EXPECT_EQ(capsule->m_Direction, 2); // the direction is kept
+    EXPECT_EQ(capsule->m_Center, Vector3f(0.0f, 0.5f, 1.0f));
+
+    BoxCollider* bareBox = AddCollider<BoxCollider>(*bare);
+    bareBox->SetSize(Vector3f(7.0f, 7.0f, 7.0f));
+    bareBox->SetCenter(Vector3f(1.0f, 1.0f, 1.0f));
+    bareBox->ResetFromContext();
+    EXPECT_EQ(bareBox->GetSize(), Vector3f(1.0f, 1.0f, 1.0f));
+    EXPECT_EQ(bareBox->GetCenter(), Vector3f(0.0f, 0.0f, 0.0f));
+    CapsuleCollider* bareCapsule = AddCollider<CapsuleCollider>(*bare);
+    bareCapsule->SetHeight(5.0f);
+    bareCapsule->ResetFromContext();
+    EXPECT_FLOAT_EQ(bareCapsule->m_Radius, 0.5f);
+    EXPECT_FLOAT_EQ(bareCapsule->m_Height, 1.0f);
+}
 } // namespace
