@@ -76,3 +76,18 @@ uint32_t IPhysics::CreateKitMeshFromStream(int, uint32_t)
 void IPhysics::DeleteCookedStream(uint32_t) {}
 void IPhysics::ReleaseKitTriangleMesh(uint32_t) {}
 void IPhysics::ReleaseKitConvexMesh(uint32_t) {}
+
+namespace
+{
+const SeamDeclaration kIPhysics2DSeam("SetIPhysics2D", "Core");
+IPhysics2D* g_Physics2D = nullptr;
+} // namespace
+
+IPhysics2D* GetIPhysics2D()
+{
+    return g_Physics2D;
+}
+void SetIPhysics2D(IPhysics2D* physics2D)
+{
+    g_Physics2D = physics2D;
+}

@@ -114,6 +114,17 @@ bool MessageHandlerTable::HasMessageCallback(int classID, int messageID) const
     return (m_Matrix[bit / 32] >> (bit % 32)) & 1u;
 }
 
+void MessageHandlerTable::SetMessageCallbackBit(int classID, int messageID, bool enabled)
+{
+    if (classID < 0 || classID >= m_ClassCount || messageID < 0 || messageID >= m_MessageCount)
+        return;
+    const size_t bit = static_cast<size_t>(classID) + static_cast<size_t>(messageID) * m_ClassCount;
+    if (enabled)
+        m_Matrix[bit / 32] |= 1u << (bit % 32);
+    else
+        m_Matrix[bit / 32] &= ~(1u << (bit % 32));
+}
+
 bool MessageHandlerTable::WillHandle(Object* receiver, int classID, int messageID) const
 {
     const MessageForwarder* forwarder = GetForwarder(classID);

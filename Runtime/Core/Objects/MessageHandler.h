@@ -54,6 +54,8 @@ class MessageHandlerTable
   public:
     // Matrix bit (class ID + message ID x class count); false outside the table.
     bool HasMessageCallback(int classID, int messageID) const;
+    // Sets or clears one (class, message) bit at run time; the next delivery sees it. Ignored outside the table.
+    void SetMessageCallbackBit(int classID, int messageID, bool enabled);
     bool WillHandle(Object* receiver, int classID, int messageID) const;
     void HandleMessage(Object* receiver, int classID, int messageID, MessageData& data) const;
 

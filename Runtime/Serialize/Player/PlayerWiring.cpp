@@ -23,10 +23,12 @@
 #include "Runtime/Input/TouchInput.h"
 #include "Runtime/Mono/MonoBehaviour.h"
 #include "Runtime/Mono/MonoManager.h"
+#include "Runtime/Mono/PhysicsMessageObjects.h"
 #include "Runtime/Mono/PluginMessageQueue.h"
 #include "Runtime/Mono/ScriptHeapScan.h"
 #include "Runtime/Mono/ScriptingInvocation.h"
 #include "Runtime/Mono/ScriptingObjectBridge.h"
+#include "Runtime/Physics2D/CollisionListener2D.h"
 #include "Runtime/ScriptInterface/ObjectBindings.h"
 #include "Runtime/Serialize/Bundles/Loading/AssetBundle.h"
 #include "Runtime/Serialize/Bundles/Loading/WWWCached.h"
@@ -177,6 +179,26 @@ AudioSessionSettings ReadAudioSessionSettings()
         session.prepareIOSForRecording = settings->prepareIOSForRecording;
     }
     return session;
+}
+
+// The 2D physics module's two hooks (nothing while its interface is not published).
+void Physics2DFixedStep()
+{
+    if (IPhysics2D* physics2D = GetIPhysics2D())
+        physics2D->FixedStep2D();
+}
+
+void Physics2DAfterFixedSteps()
+{
+    if (IPhysics2D* physics2D = GetIPhysics2D())
+        physics2D->AfterFixedSteps2D();
+}
+
+// A 2D collision message carries the module's contact report; each receiving behaviour gets a Collision2D.
+ScriptingObjectPtr MakeCollision2DScriptObject(const MessageData& data)
+{
+    const auto* report = reinterpret_cast<const Collision2DReport*>(data.value);
+    return report != nullptr ? CreateCollision2DScriptObject(*report) : nullptr;
 }
 
 // The render manager's steps; nothing before the graphics settings class has made it.
@@ -381,6 +403,11 @@ void InstallPlayerWiring()
     if (fontHooks.invokeTextureRebuildCallback == nullptr)
         fontHooks.invokeTextureRebuildCallback = &InvokeFontTextureRebuildCallbackInScripts;
 
+    ModuleHookTable& hooks = GetModuleHookTable();
+    FillSeamIfEmpty(hooks.physics2DFixedStep, &Physics2DFixedStep, "ModuleHookTable.physics2DFixedStep");
+    FillSeamIfEmpty(hooks.physics2DAfterFixedSteps, &Physics2DAfterFixedSteps,
+                    "ModuleHookTable.physics2DAfterFixedSteps");
+
     PlayerShellServices& shell = GetPlayerShellServices();
     FillSeamIfEmpty(shell.releaseCursor, &ReleaseCursor, "PlayerShellServices.releaseCursor");
     FillSeamIfEmpty(shell.resetCursorAndFullScreen, &ResetCursorAndFullScreen,
@@ -406,6 +433,8 @@ void InstallPlayerWiring()
     // The audio module: the player loop, the engine pause and the script components reach audio through it.
     InstallAudioModule();
     MarkSeamFilledByProduction("SetIAudio");
+    SetCollision2DScriptObjectFactory(&MakeCollision2DScriptObject);
+    MarkSeamFilledByProduction("SetCollision2DScriptObjectFactory");
     SetAudioSessionSettingsFunction(&ReadAudioSessionSettings);
     MarkSeamFilledByProduction("SetAudioSessionSettingsFunction");
     SetShellEventInvoker(&InvokeShellEventInScripts);

@@ -8,6 +8,7 @@
 #include "Runtime/Input/InputClassRegistrations.h"
 #include "Runtime/Mesh/MeshClassRegistrations.h"
 #include "Runtime/Mono/MonoManager.h"
+#include "Runtime/Physics2D/Physics2DClassRegistrations.h"
 #include "Runtime/Serialize/Bundles/Loading/AssetBundle.h"
 #include "Runtime/Serialize/Player/LevelLoading.h"
 #include "Runtime/Serialize/Player/ManagerStandIns.h"
@@ -30,6 +31,7 @@ void ShellRegisterClasses(core::vector<int>* addedOrder)
     ProvideMonoClassRegistrations();
     ProvideAudioClassRegistrations();
     ProvideCameraClassRegistrations();
+    ProvidePhysics2DClassRegistrations();
     ProvideClassRegistration(ResourceManager::kClassID, &ResourceManager::RegisterClass, nullptr, nullptr, nullptr);
     ProvideManagerStandInClassRegistrations();
     AddProvidedClassRegistrations(addedOrder);
