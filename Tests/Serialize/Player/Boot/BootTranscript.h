@@ -232,8 +232,6 @@ Player ModuleHookTable.canvasUpdate
 Player ModuleHookTable.legacyAnimationFixedUpdate
 Player ModuleHookTable.legacyAnimationUpdate
 Player ModuleHookTable.navigationUpdate
-Player ModuleHookTable.physics2DAfterFixedSteps
-Player ModuleHookTable.physics2DFixedStep
 Player ModuleHookTable.physicsAfterFixedSteps
 Player ModuleHookTable.physicsBeforeFirstFixedStep
 Player ModuleHookTable.physicsFixedStep
