@@ -55,10 +55,9 @@ bool IsShapeFinite(const b2Shape& shape)
 
 size_t World::PairKeyHash::operator()(const PairKey& key) const
 {
-    size_t h = reinterpret_cast<uintptr_t>(key.a) * 0x9E3779B97F4A7C15ull;
-    h ^= reinterpret_cast<uintptr_t>(key.b) + 0x7F4A7C159E3779B9ull + (h << 6) + (h >> 2);
-    h ^= static_cast<size_t>(static_cast<uint32_t>(key.childA)) * 31u + static_cast<uint32_t>(key.childB);
-    return h;
+    return MixPointerPair(reinterpret_cast<uintptr_t>(key.a) ^ static_cast<uint32_t>(key.childA),
+                          reinterpret_cast<uintptr_t>(key.b) ^
+                              (static_cast<size_t>(static_cast<uint32_t>(key.childB)) << 40));
 }
 
 class World::Filter final : public b2ContactFilter
@@ -224,12 +223,15 @@ void World::OnBoxBegin(b2Contact* contact)
 {
     const PairKey key{contact->GetFixtureA(), contact->GetFixtureB(), contact->GetChildIndexA(),
                       contact->GetChildIndexB()};
-    auto it = m_Corrections.find(key);
-    if (it != m_Corrections.end())
+    if (!m_Corrections.empty())
     {
-        // Reported as touching after an earlier step: Box2D only catches up.
-        m_Corrections.erase(it);
-        return;
+        auto it = m_Corrections.find(key);
+        if (it != m_Corrections.end())
+        {
+            // Reported as touching after an earlier step: Box2D only catches up.
+            m_Corrections.erase(it);
+            return;
+        }
     }
     if (m_Sink != nullptr)
         m_Sink->BeginTouch(key.a, key.b);
@@ -239,11 +241,14 @@ void World::OnBoxEnd(b2Contact* contact)
 {
     const PairKey key{contact->GetFixtureA(), contact->GetFixtureB(), contact->GetChildIndexA(),
                       contact->GetChildIndexB()};
-    auto it = m_Corrections.find(key);
-    if (it != m_Corrections.end())
+    if (!m_Corrections.empty())
     {
-        m_Corrections.erase(it);
-        return;
+        auto it = m_Corrections.find(key);
+        if (it != m_Corrections.end())
+        {
+            m_Corrections.erase(it);
+            return;
+        }
     }
     if (m_Sink != nullptr)
         m_Sink->EndTouch(key.a, key.b);

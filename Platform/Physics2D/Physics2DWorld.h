@@ -55,6 +55,19 @@ class ContactSink
 // Box2D recompute it.
 using MassRule = void (*)(b2Body& body);
 
+// A hash of two addresses whose low bits are all usable (the tables index buckets by them): the 64-bit
+// finaliser of MurmurHash3 over a combination of both.
+inline size_t MixPointerPair(size_t a, size_t b)
+{
+    uint64_t h = static_cast<uint64_t>(a) * 0x9E3779B97F4A7C15ull ^ static_cast<uint64_t>(b);
+    h ^= h >> 33;
+    h *= 0xFF51AFD7ED558CCDull;
+    h ^= h >> 33;
+    h *= 0xC4CEB9FE1A85EC53ull;
+    h ^= h >> 33;
+    return static_cast<size_t>(h);
+}
+
 bool IsFinite(float value);
 bool IsFinite(const b2Vec2& value);
 // Every vertex, centre and radius finite.

@@ -1,5 +1,6 @@
 #include "Runtime/Physics2D/CollisionListener2D.h"
 
+#include "Runtime/Core/Objects/MessageHandler.h"
 #include "Runtime/Core/Objects/MessageIdentifiers.h"
 #include "Runtime/Core/Scene/GameObject.h"
 #include "Runtime/Mono/MonoManager.h"
@@ -60,12 +61,20 @@ size_t CollisionListener2D::PairHash::operator()(const PairKey& key) const
 {
     const size_t a = reinterpret_cast<uintptr_t>(key.first);
     const size_t b = reinterpret_cast<uintptr_t>(key.second);
-    return a * 0x9E3779B97F4A7C15ull ^ (b + 0x7F4A7C15ull + (a << 6) + (a >> 2));
+    return physics2d::MixPointerPair(a, b);
 }
 
+// Ordered by address: the key only has to name the pair whichever fixture comes first, and the addresses are
+// at hand where the instance IDs would cost two more memory reads per callback.
 CollisionListener2D::PairKey CollisionListener2D::MakeKey(const Collider2D* a, const Collider2D* b)
 {
-    return b->GetInstanceID() < a->GetInstanceID() ? PairKey(b, a) : PairKey(a, b);
+    return b < a ? PairKey(b, a) : PairKey(a, b);
+}
+
+CollisionListener2D::CollisionListener2D()
+{
+    m_Records.set_empty_key(PairKey(nullptr, nullptr));
+    m_Records.set_deleted_key(PairKey(nullptr, reinterpret_cast<const Collider2D*>(uintptr_t(1))));
 }
 
 bool CollisionListener2D::ShouldCollide(b2Fixture* fixtureA, b2Fixture* fixtureB)
@@ -79,7 +88,7 @@ void CollisionListener2D::BeginTouch(b2Fixture* fixtureA, b2Fixture* fixtureB)
     Collider2D* colliderB = ColliderOfFixture(fixtureB);
     if (colliderA == nullptr || colliderB == nullptr)
         return;
-    auto [it, inserted] = m_Records.try_emplace(MakeKey(colliderA, colliderB));
+    auto [it, inserted] = m_Records.insert({MakeKey(colliderA, colliderB), Collision2DReport()});
     Collision2DReport& record = it->second;
     if (!inserted && (record.state == Collision2DReport::kEntered || record.state == Collision2DReport::kStaying))
     {
@@ -164,50 +173,70 @@ void CollisionListener2D::PreSolve(b2Contact* contact, const b2Manifold*)
     record.relativeVelocity = Vector2f(velocity.x, velocity.y);
 }
 
+namespace
+{
+const MessageIdentifier* const kReportMessages[6] = {&kEnterTrigger2D, &kExitTrigger2D, &kStayTrigger2D,
+                                                     &kEnterContact2D, &kExitContact2D, &kStayContact2D};
+
+int ReportMessageIndex(const Collision2DReport& report)
+{
+    const int kind = report.state == Collision2DReport::kEntered  ? 0
+                     : report.state == Collision2DReport::kExited ? 1
+                                                                  : 2;
+    return (report.trigger ? 0 : 3) + kind;
+}
+} // namespace
+
 void CollisionListener2D::ReportContacts()
 {
     m_Pending.clear();
-    for (auto it = m_Records.begin(); it != m_Records.end();)
+    // Which of the six messages any class handles at all: a report whose message nobody handles is not kept.
+    bool receivers[6] = {};
+    if (const MessageHandlerTable* table = GetMessageHandlerTable())
+        for (int i = 0; i < 6; ++i)
+            for (int classID = 0; classID < table->GetClassCount() && !receivers[i]; ++classID)
+                receivers[i] = table->HasMessageCallback(classID, kReportMessages[i]->messageID);
+    auto keep = [&](const Collision2DReport& report)
+    {
+        if (receivers[ReportMessageIndex(report)])
+            m_Pending.push_back(report);
+    };
+    // Dense hash iterators stay valid across erase (erase only marks the slot).
+    for (auto it = m_Records.begin(); it != m_Records.end(); ++it)
     {
         Collision2DReport& record = it->second;
         switch (record.state)
         {
         case Collision2DReport::kDropped:
-            it = m_Records.erase(it);
+            m_Records.erase(it);
             continue;
         case Collision2DReport::kRecreated:
             record.state = Collision2DReport::kExited;
             [[fallthrough]];
         case Collision2DReport::kExited:
-            m_Pending.push_back(record);
-            it = m_Records.erase(it);
+            keep(record);
+            m_Records.erase(it);
             continue;
         default:
             record.enterReported = 1;
             if (!(record.state == Collision2DReport::kStaying && record.rigidbodyA != nullptr &&
                   record.rigidbodyB != nullptr && IsBodyAsleep(record.rigidbodyA) && IsBodyAsleep(record.rigidbodyB)))
-                m_Pending.push_back(record);
+                keep(record);
             record.state = Collision2DReport::kStaying;
-            ++it;
         }
     }
     // Handlers cannot add pending reports, so the array keeps its storage while the pass runs.
     for (size_t i = 0; i < m_Pending.size(); ++i)
-        Deliver(m_Pending[i]);
+        Deliver(m_Pending[i], receivers);
     core::vector<Collision2DReport>().swap(m_Pending);
 }
 
-void CollisionListener2D::Deliver(Collision2DReport& report)
+void CollisionListener2D::Deliver(Collision2DReport& report, const bool receivers[6])
 {
-    const MessageIdentifier* message;
-    if (report.trigger)
-        message = report.state == Collision2DReport::kEntered  ? &kEnterTrigger2D
-                  : report.state == Collision2DReport::kExited ? &kExitTrigger2D
-                                                               : &kStayTrigger2D;
-    else
-        message = report.state == Collision2DReport::kEntered  ? &kEnterContact2D
-                  : report.state == Collision2DReport::kExited ? &kExitContact2D
-                                                               : &kStayContact2D;
+    const int messageIndex = ReportMessageIndex(report);
+    if (!receivers[messageIndex])
+        return;
+    const MessageIdentifier* message = kReportMessages[messageIndex];
     const Physics2DSettings* settings = GetPhysics2DSettingsPtr();
     const bool deleteStopsCallbacks = settings == nullptr || settings->m_DeleteStopsCallbacks;
 
@@ -251,8 +280,9 @@ void CollisionListener2D::MarkColliderContacts(const Collider2D* collider, int s
 
 void CollisionListener2D::ForgetCollider(const Collider2D* collider)
 {
-    for (auto it = m_Records.begin(); it != m_Records.end();)
-        it = (it->first.first == collider || it->first.second == collider) ? m_Records.erase(it) : std::next(it);
+    for (auto it = m_Records.begin(); it != m_Records.end(); ++it)
+        if (it->first.first == collider || it->first.second == collider)
+            m_Records.erase(it);
     for (Collision2DReport& report : m_Pending)
         if (report.colliderA == collider || report.colliderB == collider)
             report.state = Collision2DReport::kDropped;
@@ -260,9 +290,9 @@ void CollisionListener2D::ForgetCollider(const Collider2D* collider)
 
 void CollisionListener2D::ForgetRigidbody(const Rigidbody2D* rigidbody)
 {
-    for (auto it = m_Records.begin(); it != m_Records.end();)
-        it = (it->second.rigidbodyA == rigidbody || it->second.rigidbodyB == rigidbody) ? m_Records.erase(it)
-                                                                                        : std::next(it);
+    for (auto it = m_Records.begin(); it != m_Records.end(); ++it)
+        if (it->second.rigidbodyA == rigidbody || it->second.rigidbodyB == rigidbody)
+            m_Records.erase(it);
     for (Collision2DReport& report : m_Pending)
         if (report.rigidbodyA == rigidbody || report.rigidbodyB == rigidbody)
             report.state = Collision2DReport::kDropped;

@@ -12,7 +12,7 @@
 #include "Runtime/Mono/ScriptingTypes.h"
 
 #include <cstdint>
-#include <unordered_map>
+#include <sparsehash/dense_hash_map>
 
 class Collider2D;
 class Rigidbody2D;
@@ -54,6 +54,8 @@ class ContactFilter2D
 class CollisionListener2D final : public physics2d::ContactSink
 {
   public:
+    CollisionListener2D();
+
     bool ShouldCollide(b2Fixture* fixtureA, b2Fixture* fixtureB) override;
     void BeginTouch(b2Fixture* fixtureA, b2Fixture* fixtureB) override;
     void EndTouch(b2Fixture* fixtureA, b2Fixture* fixtureB) override;
@@ -77,9 +79,10 @@ class CollisionListener2D final : public physics2d::ContactSink
         size_t operator()(const PairKey& key) const;
     };
     static PairKey MakeKey(const Collider2D* a, const Collider2D* b);
-    void Deliver(Collision2DReport& report);
+    void Deliver(Collision2DReport& report, const bool receivers[6]);
 
-    std::unordered_map<PairKey, Collision2DReport, PairHash> m_Records;
+    // Open addressing: the per-fixture callbacks cost one probe. Empty key (null, null), deleted (null, 1).
+    google::dense_hash_map<PairKey, Collision2DReport, PairHash> m_Records;
     core::vector<Collision2DReport> m_Pending;
 };
 

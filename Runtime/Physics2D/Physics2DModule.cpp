@@ -1,5 +1,6 @@
 #include "Runtime/Physics2D/Physics2DModule.h"
 
+#include "Runtime/Core/Math/Matrix3x3.h"
 #include "Runtime/Core/Math/Quaternion.h"
 #include "Runtime/Core/Modules/SeamRegistry.h"
 #include "Runtime/Core/Objects/MessageHandler.h"
@@ -75,6 +76,18 @@ int DepthOf(const Transform* transform)
     return depth;
 }
 
+// The rotation's Euler angles with z replaced. A rotation about z alone (the usual 2D case) gives Euler x and
+// y of exactly 0, and EulerToQuaternion of (0, 0, z) is exactly (0, 0, sin z/2, cos z/2): that is built
+// directly, without the round trip through the angles.
+Quaternionf RotationWithZAngle(const Quaternionf& rotation, float z)
+{
+    if (rotation.x == 0.0f && rotation.y == 0.0f)
+        return RotationAboutZ(z);
+    Vector3f euler = QuaternionToEuler(rotation);
+    euler.z = z;
+    return EulerToQuaternion(euler);
+}
+
 int FixedStepVelocityIterations(const Physics2DSettings* settings)
 {
     return settings != nullptr ? settings->m_VelocityIterations : 8;
@@ -139,7 +152,7 @@ size_t Physics2DManager::PairHash::operator()(const std::pair<const Collider2D*,
 {
     const size_t a = reinterpret_cast<uintptr_t>(pair.first);
     const size_t b = reinterpret_cast<uintptr_t>(pair.second);
-    return a * 0x9E3779B97F4A7C15ull ^ (b + 0x7F4A7C15ull + (a << 6) + (a >> 2));
+    return physics2d::MixPointerPair(a, b);
 }
 
 Physics2DManager::Physics2DManager()
@@ -278,9 +291,8 @@ void Physics2DManager::FixedStep2D()
                         Vector3f worldPosition = transform->GetPosition();
                         worldPosition.x = position.x;
                         worldPosition.y = position.y;
-                        Vector3f euler = QuaternionToEuler(transform->GetRotation());
-                        euler.z = body->GetAngle();
-                        rigidbody.WritePose(worldPosition, EulerToQuaternion(euler));
+                        rigidbody.WritePose(worldPosition,
+                                            RotationWithZAngle(transform->GetRotation(), body->GetAngle()));
                     }
                 }
             }

@@ -49,7 +49,9 @@ float ZAngleOfRotation(const Quaternionf& rotation)
 
 Quaternionf RotationAboutZ(float radians)
 {
-    return EulerToQuaternion(Vector3f(0.0f, 0.0f, radians));
+    // What EulerToQuaternion gives for (0, 0, radians), without the two identity factors.
+    const float half = radians * 0.5f;
+    return Quaternionf(0.0f, 0.0f, std::sin(half), std::cos(half));
 }
 
 void ApplyRigidbody2DMass(b2Body& body)
@@ -104,6 +106,21 @@ Rigidbody2D::Rigidbody2D(MemLabelIdentifier label, ObjectCreationMode mode) : Co
 
 Rigidbody2D::~Rigidbody2D()
 {
+    // Normally deactivation took the body; a component freed without it must not leave the world a body whose
+    // user data points here, nor colliders with fixtures on it.
+    if (m_Body != nullptr && GetPhysics2DWorld() != nullptr)
+    {
+        core::vector<Collider2D*> colliders;
+        for (b2Fixture* fixture = m_Body->GetFixtureList(); fixture != nullptr; fixture = fixture->GetNext())
+            if (Collider2D* collider = ColliderOfFixture(fixture);
+                collider != nullptr && std::find(colliders.begin(), colliders.end(), collider) == colliders.end())
+                colliders.push_back(collider);
+        for (Collider2D* collider : colliders)
+            collider->DestroyFixtures(false);
+        if (Physics2DManager* manager = GetPhysics2DManager())
+            manager->ForgetRigidbody(this);
+        DestroyBody();
+    }
     if (Physics2DManager* manager = GetPhysics2DManager())
         manager->RemoveRigidbody(*this);
     m_InterpolationNode.Unlink();
