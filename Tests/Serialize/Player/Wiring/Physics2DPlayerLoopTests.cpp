@@ -6,7 +6,11 @@
 #include "Runtime/Core/Modules/SeamRegistry.h"
 #include "Runtime/Core/Scene/ComponentRules.h"
 #include "Runtime/Input/TimeManager.h"
+#include "Runtime/Mono/MonoManager.h"
+#include "Runtime/Mono/ScriptingUtility.h"
 #include "Runtime/Physics2D/BoxCollider2D.h"
+#include "Runtime/Physics2D/Collision2DScriptTypes.h"
+#include "Runtime/Physics2D/CollisionListener2D.h"
 #include "Runtime/Physics2D/EdgeCollider2D.h"
 #include "Runtime/Physics2D/Physics2DSettings.h"
 #include "Runtime/Physics2D/Rigidbody2D.h"
@@ -164,5 +168,39 @@ TEST_F(Physics2DPlayerLoopTest, ABodyMadeNonFiniteReappearsAtTheOriginAtRest)
     EXPECT_EQ(position.y, 0.0f);
     EXPECT_EQ(body.GetVelocity().x, 0.0f);
     EXPECT_EQ(body.GetVelocity().y, 0.0f);
+}
+
+TEST_F(Physics2DPlayerLoopTest, ACollisionReportBecomesACollision2DSeenFromTheReceiver)
+{
+    const ScriptCoreClassTable& classes = GetMonoManagerPtr()->GetCoreClassTable();
+    ASSERT_NE(classes.collision2D, nullptr);
+    ASSERT_NE(classes.contactPoint2D, nullptr);
+    GameObject* a = MakeGameObjectFromCode("a");
+    GameObject* b = MakeGameObjectFromCode("b");
+    Collision2DReport report;
+    report.colliderA = static_cast<Collider2D*>(AddComponent(*a, BoxCollider2D::kClassID));
+    report.colliderB = static_cast<Collider2D*>(AddComponent(*b, BoxCollider2D::kClassID));
+    report.pointCount = 2;
+    report.normal = Vector2f(0.0f, 1.0f);
+    report.points[0] = Vector2f(1.0f, 2.0f);
+    report.points[1] = Vector2f(3.0f, 4.0f);
+    report.relativeVelocity = Vector2f(5.0f, -6.0f);
+    for (const uint8_t sideA : {uint8_t(1), uint8_t(0)})
+    {
+        report.sideA = sideA;
+        auto* collision = static_cast<ZorvaEngine::Collision2D*>(CreateCollision2DScriptObject(report));
+        ASSERT_NE(collision, nullptr);
+        EXPECT_EQ(GetScriptingObjectClass(collision), classes.collision2D);
+        const float sign = sideA ? -1.0f : 1.0f;
+        EXPECT_EQ(collision->m_RelativeVelocityX, 5.0f * sign);
+        EXPECT_EQ(collision->m_RelativeVelocityY, -6.0f * sign);
+        ASSERT_EQ(ScriptingArrayLength(collision->m_Contacts), 2);
+        const auto* second = static_cast<const ZorvaEngine::ContactPoint2D*>(
+            ScriptingArrayElementAddress(collision->m_Contacts, 1, sizeof(ZorvaEngine::ContactPoint2D)));
+        EXPECT_EQ(second->m_PointX, 3.0f);
+        EXPECT_EQ(second->m_PointY, 4.0f);
+        EXPECT_EQ(second->m_NormalY, 1.0f * sign);
+        EXPECT_EQ(second->m_Collider, collision->m_Collider);
+    }
 }
 } // namespace
