@@ -176,6 +176,68 @@ TEST_F(Colliders2DTest, PolygonUsabilityTest)
             << entry.points.size();
 }
 
+TEST_F(Colliders2DTest, TriggerChangesRebuildOnlyWhenTheyChangeSomething)
+{
+    BoxCollider2D& box = AddBox(MakeObject("box"));
+    const b2Fixture* before = box.GetFixtures().at(0);
+    box.SetIsTrigger(false);
+    EXPECT_EQ(box.GetFixtures().at(0), before);
+    box.SetIsTrigger(true);
+    ASSERT_EQ(box.GetFixtures().size(), 1u);
+    EXPECT_TRUE(box.GetFixtures()[0]->IsSensor());
+    box.SetEnabled(false);
+    EXPECT_TRUE(box.GetFixtures().empty());
+    box.SetIsTrigger(false);
+    EXPECT_TRUE(box.GetFixtures().empty());
+    box.SetEnabled(true);
+    ASSERT_EQ(box.GetFixtures().size(), 1u);
+    EXPECT_FALSE(box.GetFixtures()[0]->IsSensor());
+}
+
+TEST_F(Colliders2DTest, FixturesTakeTheMaterialThenTheDefaultMaterialThenTheBuiltInValues)
+{
+    BoxCollider2D& plain = AddBox(MakeObject("plain"));
+    EXPECT_FLOAT_EQ(plain.GetFixtures().at(0)->GetFriction(), 0.4f);
+    EXPECT_EQ(plain.GetFixtures().at(0)->GetRestitution(), 0.0f);
+    EXPECT_EQ(plain.GetFixtures().at(0)->GetDensity(), 1.0f);
+
+    auto* fallback = static_cast<PhysicsMaterial2D*>(
+        Object::Produce(PhysicsMaterial2D::kClassID, 0, kMemBaseObject, kCreateObjectDefault));
+    fallback->Reset();
+    fallback->friction = 0.9f;
+    settings->m_DefaultMaterial = PPtr<Object>(fallback->GetInstanceID());
+    BoxCollider2D& defaulted = AddBox(MakeObject("defaulted", Vector3f(3.0f, 0.0f, 0.0f)));
+    EXPECT_FLOAT_EQ(defaulted.GetFixtures().at(0)->GetFriction(), 0.9f);
+
+    auto* own = static_cast<PhysicsMaterial2D*>(
+        Object::Produce(PhysicsMaterial2D::kClassID, 0, kMemBaseObject, kCreateObjectDefault));
+    own->Reset();
+    own->bounciness = 0.5f;
+    BoxCollider2D& bouncy = Add<BoxCollider2D>(MakeObject("bouncy", Vector3f(6.0f, 0.0f, 0.0f)));
+    bouncy.m_Material = PPtr<Object>(own->GetInstanceID());
+    bouncy.RecreateFixtures(false, nullptr);
+    EXPECT_FLOAT_EQ(bouncy.GetFixtures().at(0)->GetRestitution(), 0.5f);
+    EXPECT_FLOAT_EQ(bouncy.GetFixtures().at(0)->GetFriction(), 0.4f);
+    // Editing a material leaves existing fixtures as they are.
+    own->bounciness = 0.1f;
+    EXPECT_FLOAT_EQ(bouncy.GetFixtures().at(0)->GetRestitution(), 0.5f);
+}
+
+TEST_F(Colliders2DTest, ReparentingMovesTheFixturesToTheNewRigidbodysBody)
+{
+    GameObject& first = MakeObject("first");
+    Rigidbody2D& firstBody = Add<Rigidbody2D>(first);
+    GameObject& second = MakeObject("second", Vector3f(5.0f, 0.0f, 0.0f));
+    Rigidbody2D& secondBody = Add<Rigidbody2D>(second);
+    GameObject& child = MakeObject("child", Vector3f(1.0f, 0.0f, 0.0f), first.GetTransformPtr());
+    BoxCollider2D& box = AddBox(child);
+    EXPECT_EQ(box.GetAttachedRigidbody(), &firstBody);
+    child.GetTransformPtr()->SetParent(second.GetTransformPtr());
+    EXPECT_EQ(box.GetAttachedRigidbody(), &secondBody);
+    EXPECT_TRUE(box.OverlapPoint(Vector2f(1.0f, 0.0f)));
+    EXPECT_FALSE(box.OverlapPoint(Vector2f(3.0f, 0.0f)));
+}
+
 // A renderer whose world bounds a test sets.
 class BoundsRenderer : public Component, public BaseRenderer
 {

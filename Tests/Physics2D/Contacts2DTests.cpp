@@ -165,4 +165,25 @@ TEST_F(Contacts2DTest, DeactivatingTheOtherObjectFromSideAStopsTheDeliveryToSide
         DestroyRootGameObjects();
     }
 }
+
+TEST_F(Contacts2DTest, TwoSleepingRigidbodiesTouchingEachOtherGetNoStay)
+{
+    settings->m_Gravity = Vector2f(0.0f, 0.0f);
+    settings->AwakeAfterLoad(0);
+    GameObject& left = MakeObject("left");
+    Rigidbody2D& leftBody = Add<Rigidbody2D>(left);
+    AddBox(left);
+    Add<ContactRecorder2D>(left);
+    GameObject& right = MakeObject("right", Vector3f(0.99f, 0.0f, 0.0f));
+    Rigidbody2D& rightBody = Add<Rigidbody2D>(right);
+    AddBox(right);
+    Step(2);
+    ASSERT_EQ(CountMessages("OnCollisionEnter2D", "left"), 1);
+    leftBody.Sleep();
+    rightBody.Sleep();
+    ContactRecorder2D::Log().clear();
+    Step(3);
+    EXPECT_EQ(CountMessages("OnCollisionStay2D"), 0);
+    EXPECT_EQ(CountMessages("OnCollisionExit2D"), 0);
+}
 } // namespace
