@@ -11,6 +11,8 @@
 #include "Runtime/Core/Objects/PPtr.h"
 #include "Runtime/Core/Scene/Behaviour.h"
 #include "Runtime/Physics2D/Physics2DModule.h"
+#include "Runtime/Serialize/Transfer/SerializeTraits.h"
+#include "Runtime/Serialize/Transfer/SerializeTraitsMath.h"
 
 #include <cstdint>
 
