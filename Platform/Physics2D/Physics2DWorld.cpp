@@ -53,6 +53,28 @@ bool IsShapeFinite(const b2Shape& shape)
     }
 }
 
+void SetBodyMassData(b2Body& body, float mass, const b2Vec2& center, float inertiaAtCenter)
+{
+    b2MassData data;
+    data.mass = mass;
+    data.center = center;
+    data.I = 0.0f;
+    if (inertiaAtCenter > 0.0f)
+    {
+        const float shift = mass * b2Dot(center, center);
+        data.I = inertiaAtCenter + shift;
+        // Box2D computes I - shift again; far from the origin that may round to 0 or below.
+        while (!(data.I - mass * b2Dot(center, center) > 0.0f) && IsFinite(data.I))
+            data.I = data.I * 2.0f + 1e-6f;
+        if (!IsFinite(data.I))
+        {
+            data.center.SetZero();
+            data.I = inertiaAtCenter;
+        }
+    }
+    body.SetMassData(&data);
+}
+
 size_t World::PairKeyHash::operator()(const PairKey& key) const
 {
     return MixPointerPair(reinterpret_cast<uintptr_t>(key.a) ^ static_cast<uint32_t>(key.childA),
@@ -123,12 +145,24 @@ void World::SetTuning(const TuningValues& values)
 
 b2Body* World::CreateBody(const b2BodyDef& definition)
 {
+    // Box2D asserts on a pose, velocity or damping that is not a finite number (or a negative damping).
     b2BodyDef checked = definition;
     if (!IsFinite(checked.position) || !IsFinite(checked.angle))
     {
         checked.position.SetZero();
         checked.angle = 0.0f;
     }
+    if (!IsFinite(checked.linearVelocity) || !IsFinite(checked.angularVelocity))
+    {
+        checked.linearVelocity.SetZero();
+        checked.angularVelocity = 0.0f;
+    }
+    if (!IsFinite(checked.linearDamping) || checked.linearDamping < 0.0f)
+        checked.linearDamping = 0.0f;
+    if (!IsFinite(checked.angularDamping) || checked.angularDamping < 0.0f)
+        checked.angularDamping = 0.0f;
+    if (!IsFinite(checked.gravityScale))
+        checked.gravityScale = 1.0f;
     b2Body* body = m_World.CreateBody(&checked);
     ApplyMassRule(body);
     return body;
@@ -149,6 +183,11 @@ b2Fixture* World::CreateFixture(b2Body* body, const b2FixtureDef& definition)
         return nullptr;
     b2FixtureDef checked = definition;
     checked.restitutionThreshold = m_Tuning.velocityThreshold;
+    // The mass rule owns every body's mass. Box2D's copy of the density stays 0, so that its own mass reset
+    // (on fixture, type and fixed-rotation changes) never sums shapes: it asserts when the inertia about a
+    // centre far from the body origin cancels out in float.
+    if (m_MassRule != nullptr)
+        checked.density = 0.0f;
     b2Fixture* fixture = body->CreateFixture(&checked);
     if (fixture->IsSensor())
         m_Sensors.push_back(fixture);

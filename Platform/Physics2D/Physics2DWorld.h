@@ -5,7 +5,8 @@
 //     the velocity threshold, which it keeps per fixture (restitution threshold); the layer writes the engine's
 //     value into every fixture and contact. The others are kept for reference only (see TuningValues).
 //   - the mass rule: after every fixture, type and fixed-rotation change made through the layer, the owner's
-//     mass rule is re-applied (it sets the body's mass data itself, b2Body::SetMassData).
+//     mass rule is re-applied (it sets the body's mass data itself, b2Body::SetMassData). With a mass rule,
+//     fixtures are handed to Box2D with density 0, so Box2D's own mass reset never runs on their shapes.
 //   - trigger pairs that 2.4.1 never makes (neither body dynamic) come from the layer's own broad-phase pass
 //     after each step: every sensor on a static or kinematic body is queried against the tree and tested with
 //     b2TestOverlap.
@@ -52,8 +53,12 @@ class ContactSink
 };
 
 // Sets the body's mass data from its fixtures (b2Body::SetMassData); called after every change that made
-// Box2D recompute it.
+// Box2D recompute it. Box2D's fixtures then carry density 0; the rule knows the density its owner gave.
 using MassRule = void (*)(b2Body& body);
+
+// b2Body::SetMassData with the inertia raised where Box2D's shift to the centre of mass would cancel it to 0
+// or below in float (it asserts on that); a positive inertia stays positive.
+void SetBodyMassData(b2Body& body, float mass, const b2Vec2& center, float inertiaAtCenter);
 
 // A hash of two addresses whose low bits are all usable (the tables index buckets by them): the 64-bit
 // finaliser of MurmurHash3 over a combination of both.

@@ -25,6 +25,13 @@ float ClampBodyValue(float value, float low, float high)
     return std::min(std::max(value, low), high);
 }
 
+// Loaded or script values that are not numbers take the field's default: Box2D asserts on them (a damping
+// or a mass that is not a number).
+float ClampOrDefault(float value, float low, float high, float fallback)
+{
+    return std::isnan(value) ? fallback : ClampBodyValue(value, low, high);
+}
+
 void OnRigidbody2DTransformChanged(Object* receiver, int, MessageData& data)
 {
     static_cast<Rigidbody2D*>(receiver)->OnTransformChanged(static_cast<int>(data.value));
@@ -64,7 +71,8 @@ void ApplyRigidbody2DMass(b2Body& body)
     float inertiaAtOrigin = 0.0f;
     for (const b2Fixture* fixture = body.GetFixtureList(); fixture != nullptr; fixture = fixture->GetNext())
     {
-        if (fixture->GetDensity() == 0.0f || fixture->IsSensor())
+        // Every collider fixture has density 1 (Box2D's copy holds 0, see our layer's mass rule).
+        if (fixture->IsSensor())
             continue;
         const Collider2D* collider = ColliderOfFixture(fixture);
         if (collider != nullptr && collider->GetIsTrigger())
@@ -82,7 +90,8 @@ void ApplyRigidbody2DMass(b2Body& body)
         centroid.SetZero();
         area = 1.0f;
     }
-    const float mass = rigidbody->m_Mass;
+    // The component keeps its mass in range; one set behind its back must still not reach Box2D's assert.
+    const float mass = std::isfinite(rigidbody->m_Mass) && rigidbody->m_Mass > 0.0f ? rigidbody->m_Mass : 1.0f;
     float inertiaAtCentre;
     if (rigidbody->m_FixedAngle)
         inertiaAtCentre = 0.0f;
@@ -90,12 +99,12 @@ void ApplyRigidbody2DMass(b2Body& body)
         inertiaAtCentre = (inertiaAtOrigin - area * b2Dot(centroid, centroid)) * mass / area;
     else
         inertiaAtCentre = 1.0f;
-    b2MassData data;
-    data.mass = mass;
-    data.center = centroid;
-    // Box2D takes the inertia about the body origin.
-    data.I = inertiaAtCentre > 0.0f ? inertiaAtCentre + mass * b2Dot(centroid, centroid) : 0.0f;
-    body.SetMassData(&data);
+    if (!std::isfinite(inertiaAtCentre) || !std::isfinite(centroid.x) || !std::isfinite(centroid.y))
+    {
+        inertiaAtCentre = rigidbody->m_FixedAngle ? 0.0f : 1.0f;
+        centroid.SetZero();
+    }
+    physics2d::SetBodyMassData(body, mass, centroid, inertiaAtCentre);
 }
 
 Rigidbody2D::Rigidbody2D(MemLabelIdentifier label, ObjectCreationMode mode) : Component(label, mode)
@@ -150,10 +159,10 @@ void Rigidbody2D::Reset()
 void Rigidbody2D::CheckConsistency()
 {
     Component::CheckConsistency();
-    m_Mass = ClampBodyValue(m_Mass, 0.0001f, 1e6f);
-    m_LinearDrag = ClampBodyValue(m_LinearDrag, 0.0f, 1e6f);
-    m_AngularDrag = ClampBodyValue(m_AngularDrag, 0.0f, 1e6f);
-    m_GravityScale = ClampBodyValue(m_GravityScale, -1e6f, 1e6f);
+    m_Mass = ClampOrDefault(m_Mass, 0.0001f, 1e6f, 1.0f);
+    m_LinearDrag = ClampOrDefault(m_LinearDrag, 0.0f, 1e6f, 0.0f);
+    m_AngularDrag = ClampOrDefault(m_AngularDrag, 0.0f, 1e6f, 0.05f);
+    m_GravityScale = ClampOrDefault(m_GravityScale, -1e6f, 1e6f, 1.0f);
     if (m_Interpolate > kExtrapolate)
         m_Interpolate = kInterpolateNone;
     if (m_SleepingMode > kStartAsleep)
@@ -233,8 +242,8 @@ void Rigidbody2D::AwakeAfterLoad(int awakeMode)
 void Rigidbody2D::ApplySerializedValues()
 {
     SetMass(m_Mass);
-    m_LinearDrag = ClampBodyValue(m_LinearDrag, 0.0f, 1e6f);
-    m_AngularDrag = ClampBodyValue(m_AngularDrag, 0.0f, 1e6f);
+    m_LinearDrag = ClampOrDefault(m_LinearDrag, 0.0f, 1e6f, 0.0f);
+    m_AngularDrag = ClampOrDefault(m_AngularDrag, 0.0f, 1e6f, 0.05f);
     if (m_Body != nullptr)
     {
         m_Body->SetLinearDamping(m_LinearDrag);
@@ -281,7 +290,7 @@ void Rigidbody2D::Deactivate(int operation)
 
 void Rigidbody2D::SetMass(float mass)
 {
-    m_Mass = ClampBodyValue(mass, 0.0001f, 1e6f);
+    m_Mass = ClampOrDefault(mass, 0.0001f, 1e6f, 1.0f);
     if (m_Body != nullptr)
         if (physics2d::World* world = GetPhysics2DWorld())
             world->ApplyMassRule(m_Body);
@@ -289,7 +298,7 @@ void Rigidbody2D::SetMass(float mass)
 
 void Rigidbody2D::SetGravityScale(float scale)
 {
-    m_GravityScale = ClampBodyValue(scale, -1e6f, 1e6f);
+    m_GravityScale = ClampOrDefault(scale, -1e6f, 1e6f, 1.0f);
     if (m_Body == nullptr)
         return;
     m_Body->SetGravityScale(m_GravityScale);

@@ -199,7 +199,6 @@ TEST_F(Colliders2DTest, FixturesTakeTheMaterialThenTheDefaultMaterialThenTheBuil
     BoxCollider2D& plain = AddBox(MakeObject("plain"));
     EXPECT_FLOAT_EQ(plain.GetFixtures().at(0)->GetFriction(), 0.4f);
     EXPECT_EQ(plain.GetFixtures().at(0)->GetRestitution(), 0.0f);
-    EXPECT_EQ(plain.GetFixtures().at(0)->GetDensity(), 1.0f);
 
     auto* fallback = static_cast<PhysicsMaterial2D*>(
         Object::Produce(PhysicsMaterial2D::kClassID, 0, kMemBaseObject, kCreateObjectDefault));

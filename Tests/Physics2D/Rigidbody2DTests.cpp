@@ -6,6 +6,7 @@
 #include "Tests/Physics2D/Physics2DTestSupport.h"
 
 #include <cmath>
+#include <limits>
 
 namespace
 {
@@ -258,5 +259,39 @@ TEST_F(Rigidbody2DTest, ColliderOnARigidbodyWithoutABodyIsOnTheGround)
     BoxCollider2D& box = AddBox(object);
     EXPECT_EQ(box.GetAttachedRigidbody(), nullptr);
     EXPECT_EQ(box.GetFixtures().at(0)->GetBody(), GetPhysics2DGroundBody());
+}
+
+TEST_F(Rigidbody2DTest, LoadedValuesThatAreNotNumbersTakeTheDefaults)
+{
+    GameObject& object = MakeObject("loaded");
+    auto* body =
+        static_cast<Rigidbody2D*>(Object::Produce(Rigidbody2D::kClassID, 0, kMemBaseObject, kCreateObjectDefault));
+    body->Reset();
+    body->m_Mass = std::nanf("");
+    body->m_LinearDrag = std::nanf("");
+    body->m_AngularDrag = -std::numeric_limits<float>::infinity();
+    body->m_GravityScale = std::nanf("");
+    body->CheckConsistency();
+    EXPECT_EQ(body->m_Mass, 1.0f);
+    EXPECT_EQ(body->m_LinearDrag, 0.0f);
+    EXPECT_EQ(body->m_AngularDrag, 0.0f);
+    EXPECT_EQ(body->m_GravityScale, 1.0f);
+    object.AddComponentInternal(body);
+    ASSERT_NE(body->GetBody(), nullptr);
+    EXPECT_EQ(body->GetBody()->GetMass(), 1.0f);
+}
+
+TEST_F(Rigidbody2DTest, ShapesFarFromTheBodyOriginKeepAPositiveInertia)
+{
+    GameObject& object = MakeObject("body");
+    Rigidbody2D& body = Add<Rigidbody2D>(object);
+    CircleCollider2D& circle = Add<CircleCollider2D>(object);
+    circle.m_Center = Vector2f(1e6f, -1e6f);
+    circle.m_Radius = 0.1f;
+    circle.RecreateFixtures(false, nullptr);
+    ASSERT_EQ(circle.GetFixtures().size(), 1u);
+    EXPECT_EQ(body.GetBody()->GetMass(), 1.0f);
+    EXPECT_GT(body.GetBody()->GetInertia(), 0.0f);
+    Step();
 }
 } // namespace
