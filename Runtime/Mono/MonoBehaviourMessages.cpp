@@ -11,6 +11,7 @@
 #include "Runtime/Mono/MonoBehaviour.h"
 #include "Runtime/Mono/MonoBehaviourLocal.h"
 #include "Runtime/Mono/MonoManager.h"
+#include "Runtime/Mono/PhysicsMessageObjects.h"
 #include "Runtime/Mono/ScriptingExceptionLog.h"
 #include "Runtime/Mono/ScriptingInvocation.h"
 #include "Runtime/Mono/ScriptingObjectBridge.h"
@@ -198,10 +199,16 @@ void HandleScriptMessage(Object* component, int messageID, MessageData& data)
         break;
     }
     case kMessageParameterCollision:
-    case kMessageParameterCollision2D:
-        // The collision objects are made by the physics modules, which this player does not have yet.
+        // The 3D collision object is made by the 3D physics module, which this player does not have yet.
         invocation.AddObject(nullptr);
         break;
+    case kMessageParameterCollision2D:
+    {
+        // Each receiving behaviour gets its own Collision2D, made by the 2D physics module.
+        const Collision2DScriptObjectFactory factory = GetCollision2DScriptObjectFactory();
+        invocation.AddObject(factory != nullptr ? factory(data) : nullptr);
+        break;
+    }
     default:
         invocation.AddObject(GetOrCreateScriptingObject(reinterpret_cast<Object*>(data.value)));
         break;

@@ -9,7 +9,7 @@ ZORVA_PACKAGES=(
   zlib1g-dev libpng-dev libjpeg62-turbo-dev libfreetype-dev liblzma-dev
   libsparsehash-dev uuid-dev nettle-dev libcurl4-openssl-dev libssl-dev
   libegl-dev libgles-dev libegl-mesa0 libgl1-mesa-dri libglu1-mesa-dev
-  libclang-rt-14-dev libsdl2-dev libvorbis-dev libbullet-dev
+  libclang-rt-14-dev libsdl2-dev libvorbis-dev libbox2d-dev libbullet-dev
   bison
   fonts-liberation2 fonts-dejavu-core
 )

@@ -89,3 +89,18 @@ bool IRaycast::Raycast(const Ray&, float, uint32_t, ColliderRayHit&)
 {
     return false;
 }
+
+namespace
+{
+const SeamDeclaration kIPhysics2DSeam("SetIPhysics2D", "Core");
+IPhysics2D* g_Physics2D = nullptr;
+} // namespace
+
+IPhysics2D* GetIPhysics2D()
+{
+    return g_Physics2D;
+}
+void SetIPhysics2D(IPhysics2D* physics2D)
+{
+    g_Physics2D = physics2D;
+}

@@ -144,3 +144,17 @@ ITerrainManager* GetITerrainManager();
 void SetITerrainManager(ITerrainManager* terrainManager);
 IAnimation* GetIAnimation();
 void SetIAnimation(IAnimation* animation);
+
+// The 2D physics module (Physics2DManager). The player loop calls its two hooks while the slot is set: the
+// fixed step once per granted fixed step after the 3D step, the after-steps pass once per frame after the
+// fixed-step loop. The module sets the slot at its start-up and clears it at its clean-up.
+class IPhysics2D
+{
+  public:
+    virtual ~IPhysics2D() = default;
+    virtual void FixedStep2D() = 0;
+    virtual void AfterFixedSteps2D() = 0;
+};
+
+IPhysics2D* GetIPhysics2D();
+void SetIPhysics2D(IPhysics2D* physics2D);

@@ -7,7 +7,6 @@
 
 #include <cstdio>
 
-ZORVA_DEFINE_OBJECT_TRANSFERS(Physics2DSettings)
 ZORVA_DEFINE_OBJECT_TRANSFERS(NavMeshLayers)
 ZORVA_DEFINE_OBJECT_TRANSFERS(RenderSettings)
 ZORVA_DEFINE_OBJECT_TRANSFERS(LightmapSettings)
@@ -53,7 +52,6 @@ void ProvideStandIn(ClassRegistrationFunction initialize = nullptr, ClassRegistr
 
 void ProvideManagerStandInClassRegistrations()
 {
-    ProvideStandIn<Physics2DSettings>();
     ProvideStandIn<NavMeshLayers>();
     ProvideStandIn<MasterServerInterface>();
     // The render settings make the built-in textures once the graphics start.

@@ -3,12 +3,13 @@
 // class with its class ID and the serialized fields its own subsystem gives it, and no behaviour, so that
 // "mainData" and the level files written now load unchanged when the real class replaces the stand-in.
 //
-// Index: Physics2DSettings 19, NavMeshLayers 126 (global); RenderSettings 104,
+// Index: NavMeshLayers 126 (global); RenderSettings 104,
 // HaloManager 127, LightmapSettings 157, NavMeshSettings 196 (level). SceneSettings 29 and GraphicsSettings 30
 // are the cameras area's own (Runtime/Camera), ScriptMapper 94 the graphics area's
 // (Runtime/Graphics/ScriptMapper.h), AudioManager 11 the audio area's (Runtime/Audio/AudioManager.h),
 // MasterServerInterface 155 the master-server client (MasterServerInterface.h); their registrations are still
-// provided here with the stand-ins'.
+// provided here with the stand-ins'. Physics2DSettings 19 is the 2D physics area's (Runtime/Physics2D), PhysicsManager
+// 55 the 3D physics area's (Runtime/Physics).
 
 #include "Runtime/Core/Containers/CoreContainers.h"
 #include "Runtime/Core/Containers/CoreString.h"
@@ -24,56 +25,6 @@
 #include <cstdint>
 
 // --- Global managers -----------------------------------------------------------------------------------------
-
-class Physics2DSettings : public GlobalGameManager
-{
-    ZORVA_DECLARE_OBJECT_CLASS(Physics2DSettings, GlobalGameManager, 19, false)
-    ZORVA_DECLARE_OBJECT_TRANSFERS()
-
-  public:
-    using GlobalGameManager::GlobalGameManager;
-    template <class TransferFunction> void Transfer(TransferFunction& transfer)
-    {
-        Super::Transfer(transfer);
-        transfer.Transfer(m_Gravity, "m_Gravity", 0x200000);
-        transfer.Transfer(m_DefaultMaterial, "m_DefaultMaterial");
-        transfer.Transfer(m_VelocityIterations, "m_VelocityIterations");
-        transfer.Transfer(m_PositionIterations, "m_PositionIterations");
-        transfer.Transfer(m_VelocityThreshold, "m_VelocityThreshold");
-        transfer.Transfer(m_MaxLinearCorrection, "m_MaxLinearCorrection");
-        transfer.Transfer(m_MaxAngularCorrection, "m_MaxAngularCorrection");
-        transfer.Transfer(m_MaxTranslationSpeed, "m_MaxTranslationSpeed");
-        transfer.Transfer(m_MaxRotationSpeed, "m_MaxRotationSpeed");
-        transfer.Transfer(m_BaumgarteScale, "m_BaumgarteScale");
-        transfer.Transfer(m_BaumgarteTimeOfImpactScale, "m_BaumgarteTimeOfImpactScale");
-        transfer.Transfer(m_TimeToSleep, "m_TimeToSleep");
-        transfer.Transfer(m_LinearSleepTolerance, "m_LinearSleepTolerance");
-        transfer.Transfer(m_AngularSleepTolerance, "m_AngularSleepTolerance");
-        transfer.Transfer(m_RaycastsHitTriggers, "m_RaycastsHitTriggers");
-        transfer.Transfer(m_DeleteStopsCallbacks, "m_DeleteStopsCallbacks");
-        transfer.Align();
-        transfer.Transfer(m_LayerCollisionMatrix, "m_LayerCollisionMatrix");
-    }
-    static void RegisterClass() { RegisterObjectClass<Physics2DSettings>(); }
-
-    Vector2f m_Gravity = Vector2f(0.0f, -9.81f);
-    PPtr<Object> m_DefaultMaterial; // "PPtr<PhysicsMaterial2D>"
-    int32_t m_VelocityIterations = 8;
-    int32_t m_PositionIterations = 3;
-    float m_VelocityThreshold = 1.0f;
-    float m_MaxLinearCorrection = 0.2f;
-    float m_MaxAngularCorrection = 8.0f; // degrees
-    float m_MaxTranslationSpeed = 100.0f;
-    float m_MaxRotationSpeed = 360.0f; // degrees
-    float m_BaumgarteScale = 0.2f;
-    float m_BaumgarteTimeOfImpactScale = 0.75f;
-    float m_TimeToSleep = 0.5f; // seconds
-    float m_LinearSleepTolerance = 0.01f;
-    float m_AngularSleepTolerance = 2.0f; // degrees
-    bool m_RaycastsHitTriggers = true;
-    bool m_DeleteStopsCallbacks = true;
-    core::vector<uint32_t> m_LayerCollisionMatrix = core::vector<uint32_t>(32, 0xFFFFFFFFu);
-};
 
 struct NavMeshLayerData
 {

@@ -24,12 +24,14 @@
 #include "Runtime/Input/TouchInput.h"
 #include "Runtime/Mono/MonoBehaviour.h"
 #include "Runtime/Mono/MonoManager.h"
+#include "Runtime/Mono/PhysicsMessageObjects.h"
 #include "Runtime/Mono/PluginMessageQueue.h"
 #include "Runtime/Mono/ScriptHeapScan.h"
 #include "Runtime/Mono/ScriptingInvocation.h"
 #include "Runtime/Mono/ScriptingObjectBridge.h"
 #include "Runtime/ParticleSystem/ParticleSystem.h"
 #include "Runtime/Physics/PhysicsManager.h"
+#include "Runtime/Physics2D/CollisionListener2D.h"
 #include "Runtime/ScriptInterface/ObjectBindings.h"
 #include "Runtime/Serialize/Bundles/Loading/AssetBundle.h"
 #include "Runtime/Serialize/Bundles/Loading/WWWCached.h"
@@ -180,6 +182,26 @@ AudioSessionSettings ReadAudioSessionSettings()
         session.prepareIOSForRecording = settings->prepareIOSForRecording;
     }
     return session;
+}
+
+// The 2D physics module's two hooks (nothing while its interface is not published).
+void Physics2DFixedStep()
+{
+    if (IPhysics2D* physics2D = GetIPhysics2D())
+        physics2D->FixedStep2D();
+}
+
+void Physics2DAfterFixedSteps()
+{
+    if (IPhysics2D* physics2D = GetIPhysics2D())
+        physics2D->AfterFixedSteps2D();
+}
+
+// A 2D collision message carries the module's contact report; each receiving behaviour gets a Collision2D.
+ScriptingObjectPtr MakeCollision2DScriptObject(const MessageData& data)
+{
+    const auto* report = reinterpret_cast<const Collision2DReport*>(data.value);
+    return report != nullptr ? CreateCollision2DScriptObject(*report) : nullptr;
 }
 
 // The render manager's steps; nothing before the graphics settings class has made it.
@@ -404,6 +426,11 @@ void InstallPlayerWiring()
     if (fontHooks.invokeTextureRebuildCallback == nullptr)
         fontHooks.invokeTextureRebuildCallback = &InvokeFontTextureRebuildCallbackInScripts;
 
+    ModuleHookTable& hooks = GetModuleHookTable();
+    FillSeamIfEmpty(hooks.physics2DFixedStep, &Physics2DFixedStep, "ModuleHookTable.physics2DFixedStep");
+    FillSeamIfEmpty(hooks.physics2DAfterFixedSteps, &Physics2DAfterFixedSteps,
+                    "ModuleHookTable.physics2DAfterFixedSteps");
+
     PlayerShellServices& shell = GetPlayerShellServices();
     FillSeamIfEmpty(shell.releaseCursor, &ReleaseCursor, "PlayerShellServices.releaseCursor");
     FillSeamIfEmpty(shell.resetCursorAndFullScreen, &ResetCursorAndFullScreen,
@@ -428,7 +455,6 @@ void InstallPlayerWiring()
     MarkSeamFilledByProduction("SetCachedDownloadBundleFunction");
     // The 3D physics: the step hooks (each returns at once while no kit runs), the ray-cast service as IRaycast
     // and the module as IPhysics.
-    ModuleHookTable& hooks = GetModuleHookTable();
     FillSeamIfEmpty(hooks.physicsFixedStep, &PhysicsFixedStep, "ModuleHookTable.physicsFixedStep");
     FillSeamIfEmpty(hooks.physicsAfterFixedSteps, &PhysicsAfterFixedSteps, "ModuleHookTable.physicsAfterFixedSteps");
     FillSeamIfEmpty(hooks.physicsWhileTimeStandsStill, &PhysicsWhileTimeStandsStill,
@@ -439,6 +465,8 @@ void InstallPlayerWiring()
     // The audio module: the player loop, the engine pause and the script components reach audio through it.
     InstallAudioModule();
     MarkSeamFilledByProduction("SetIAudio");
+    SetCollision2DScriptObjectFactory(&MakeCollision2DScriptObject);
+    MarkSeamFilledByProduction("SetCollision2DScriptObjectFactory");
     SetAudioSessionSettingsFunction(&ReadAudioSessionSettings);
     MarkSeamFilledByProduction("SetAudioSessionSettingsFunction");
     SetShellEventInvoker(&InvokeShellEventInScripts);

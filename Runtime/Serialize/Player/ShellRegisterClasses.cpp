@@ -10,6 +10,7 @@
 #include "Runtime/Mono/MonoManager.h"
 #include "Runtime/ParticleSystem/ParticleSystemClassRegistrations.h"
 #include "Runtime/Physics/PhysicsClassRegistrations.h"
+#include "Runtime/Physics2D/Physics2DClassRegistrations.h"
 #include "Runtime/Serialize/Bundles/Loading/AssetBundle.h"
 #include "Runtime/Serialize/Player/LevelLoading.h"
 #include "Runtime/Serialize/Player/ManagerStandIns.h"
@@ -34,6 +35,7 @@ void ShellRegisterClasses(core::vector<int>* addedOrder)
     ProvideCameraClassRegistrations();
     ProvidePhysicsClassRegistrations();
     ProvideParticleSystemClassRegistrations();
+    ProvidePhysics2DClassRegistrations();
     ProvideClassRegistration(ResourceManager::kClassID, &ResourceManager::RegisterClass, nullptr, nullptr, nullptr);
     ProvideManagerStandInClassRegistrations();
     AddProvidedClassRegistrations(addedOrder);

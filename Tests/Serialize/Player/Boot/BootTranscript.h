@@ -231,8 +231,6 @@ Player ModuleHookTable.canvasUpdate
 Player ModuleHookTable.legacyAnimationFixedUpdate
 Player ModuleHookTable.legacyAnimationUpdate
 Player ModuleHookTable.navigationUpdate
-Player ModuleHookTable.physics2DAfterFixedSteps
-Player ModuleHookTable.physics2DFixedStep
 Player ModuleHookTable.physicsFrameUpdate
 Player PlayerServices.attachLoadingThread
 Player PlayerServices.collectScriptGarbage

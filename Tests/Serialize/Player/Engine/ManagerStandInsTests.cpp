@@ -7,6 +7,7 @@
 #include "Runtime/Core/Objects/ClassRegistry.h"
 #include "Runtime/Core/Scene/BehaviourManager.h"
 #include "Runtime/Physics/PhysicsManager.h"
+#include "Runtime/Physics2D/Physics2DSettings.h"
 #include "Runtime/Serialize/ObjectDataCopy.h"
 #include "Runtime/Serialize/ObjectTypeTree.h"
 #include "Runtime/Serialize/Player/ManagerStandIns.h"

@@ -10,6 +10,7 @@
 #include "Runtime/Core/Runtime/RuntimeStart.h"
 #include "Runtime/Graphics/ScriptMapper.h"
 #include "Runtime/Physics/PhysicsManager.h"
+#include "Runtime/Physics2D/Physics2DSettings.h"
 #include "Runtime/Serialize/Player/ManagerStandIns.h"
 #include "Runtime/Serialize/Player/ShellRegisterClasses.h"
 #include "Runtime/Serialize/ResourceManager.h"
