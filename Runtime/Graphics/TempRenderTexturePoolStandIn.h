@@ -14,7 +14,7 @@ class TempRenderTextureStandIn : public Lumaquill::TexEnvTexture
     TempRenderTextureStandIn(int width, int height, int depthCode, int format);
 
     TextureID GetTextureID() const override { return m_ID; }
-    int GetDimension() const override { return kTexDim2D; }
+    TextureDimension GetDimension() const override { return kTexDim2D; }
     float GetTexelSizeX() const override { return 1.0f / static_cast<float>(m_Width); }
     float GetTexelSizeY() const override { return (m_Flipped ? -1.0f : 1.0f) / static_cast<float>(m_Height); }
     int GetDataWidth() const override { return m_Width; }

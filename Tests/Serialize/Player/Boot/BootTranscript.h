@@ -204,7 +204,6 @@ GfxDevice SetGfxDeviceFactory
 GfxDevice SetGfxResourceReloadStandIn
 GfxDevice SetGfxShellStandIn
 GfxDevice SetGlslGpuProgramFactory
-Graphics SetMaterialReloadStandIn
 Graphics TempRenderTexturePoolStandIn
 Input GUIEventQueueStandIn
 Input KeyboardShellFunctions.getText
