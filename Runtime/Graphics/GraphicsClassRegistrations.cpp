@@ -3,6 +3,7 @@
 #include "Runtime/Core/Objects/ClassRegistrationLists.h"
 #include "Runtime/Graphics/Cubemap.h"
 #include "Runtime/Graphics/Material.h"
+#include "Runtime/Graphics/RenderTexture.h"
 #include "Runtime/Graphics/ScriptMapper.h"
 #include "Runtime/Graphics/Shader.h"
 #include "Runtime/Graphics/Sprite.h"
@@ -14,6 +15,7 @@ void ProvideGraphicsClassRegistrations()
 {
     ProvideClassRegistration(Texture::kClassID, &Texture::RegisterClass, nullptr, nullptr, nullptr);
     ProvideClassRegistration(Texture2D::kClassID, &Texture2D::RegisterClass, nullptr, nullptr, nullptr);
+    ProvideClassRegistration(RenderTexture::kClassID, &RenderTexture::RegisterClass, nullptr, nullptr, nullptr);
     ProvideClassRegistration(Cubemap::kClassID, &Cubemap::RegisterClass, nullptr, nullptr, nullptr);
     ProvideClassRegistration(Texture3D::kClassID, &Texture3D::RegisterClass, nullptr, nullptr, nullptr);
     ProvideClassRegistration(Sprite::kClassID, &Sprite::RegisterClass, nullptr, nullptr, nullptr);
