@@ -29,27 +29,27 @@ int g_DefaultDiffuseMaterial = 0;
 int g_SharedEmptyMaterial = 0;
 ProceduralMaterialCloneFunction g_ProceduralClone = nullptr;
 
-bool IsLinear()
+bool MaterialIsLinear()
 {
     return GetActiveColorSpace() == Lumaquill::kLinearColorSpace;
 }
 
-Material* ResolveMaterial(int instanceID)
+Material* ResolveMaterialByID(int instanceID)
 {
     return instanceID != 0 ? dynamic_cast<Material*>(ResolveInstanceID(instanceID)) : nullptr;
 }
 
-bool ListContains(const core::vector<int32_t, kMemShader>& list, int32_t name)
+bool MaterialListContains(const core::vector<int32_t, kMemShader>& list, int32_t name)
 {
     return std::find(list.begin(), list.end(), name) != list.end();
 }
 
-int ActiveSubShader(const Lumaquill::RuntimeShader& runtime)
+int MaterialActiveSubShader(const Lumaquill::RuntimeShader& runtime)
 {
     return runtime.GetActiveSubShaderIndex();
 }
 
-uint32_t PassKey(Lumaquill::Pass* pass, uint64_t mask, const PropertySheet* sheet, const Shader* shader)
+uint32_t MaterialPassKey(Lumaquill::Pass* pass, uint64_t mask, const PropertySheet* sheet, const Shader* shader)
 {
     if (pass == nullptr)
         return 0;
@@ -290,9 +290,9 @@ void Material::UpdateStateKeys()
     if (shader == nullptr || m_PropertySheet == nullptr || shader->GetRuntimeShader() == nullptr)
         return;
     Lumaquill::RuntimeShader& runtime = *shader->GetRuntimeShader();
-    const int sub = ActiveSubShader(runtime);
-    m_ShadowCasterStateKey = PassKey(shader->FindCasterPass(sub), m_KeywordMask, m_PropertySheet, shader);
-    m_ShadowCollectorStateKey = PassKey(shader->FindCollectorPass(sub), m_KeywordMask, m_PropertySheet, shader);
+    const int sub = MaterialActiveSubShader(runtime);
+    m_ShadowCasterStateKey = MaterialPassKey(shader->FindCasterPass(sub), m_KeywordMask, m_PropertySheet, shader);
+    m_ShadowCollectorStateKey = MaterialPassKey(shader->FindCollectorPass(sub), m_KeywordMask, m_PropertySheet, shader);
     m_StateKey = Lumaquill::ComputePropertyValuesHash(runtime.GetPropertyUsage(), m_PropertySheet);
     runtime.UpdatePassStateHashes(m_StateKey, m_PropertySheet);
 }
@@ -303,14 +303,14 @@ void Material::UpdateStateKeysForProperty(FastPropertyName name)
     if (shader == nullptr || m_PropertySheet == nullptr || shader->GetRuntimeShader() == nullptr)
         return;
     Lumaquill::RuntimeShader& runtime = *shader->GetRuntimeShader();
-    const int sub = ActiveSubShader(runtime);
+    const int sub = MaterialActiveSubShader(runtime);
     if (Lumaquill::Pass* caster = shader->FindCasterPass(sub))
-        if (ListContains(caster->GetPropertyUsage().names, name.index))
-            m_ShadowCasterStateKey = PassKey(caster, m_KeywordMask, m_PropertySheet, shader);
+        if (MaterialListContains(caster->GetPropertyUsage().names, name.index))
+            m_ShadowCasterStateKey = MaterialPassKey(caster, m_KeywordMask, m_PropertySheet, shader);
     if (Lumaquill::Pass* collector = shader->FindCollectorPass(sub))
-        if (ListContains(collector->GetPropertyUsage().names, name.index))
-            m_ShadowCollectorStateKey = PassKey(collector, m_KeywordMask, m_PropertySheet, shader);
-    if (ListContains(runtime.GetPropertyUsage(), name.index))
+        if (MaterialListContains(collector->GetPropertyUsage().names, name.index))
+            m_ShadowCollectorStateKey = MaterialPassKey(collector, m_KeywordMask, m_PropertySheet, shader);
+    if (MaterialListContains(runtime.GetPropertyUsage(), name.index))
     {
         m_StateKey = Lumaquill::ComputePropertyValuesHash(runtime.GetPropertyUsage(), m_PropertySheet);
         runtime.UpdatePassStateHashes(m_StateKey, m_PropertySheet);
@@ -359,7 +359,7 @@ int Material::GetPassCount() const
     if (shader == nullptr || shader->GetRuntimeShader() == nullptr)
         return 0;
     const Lumaquill::RuntimeShader& runtime = *shader->GetRuntimeShader();
-    const int sub = ActiveSubShader(runtime);
+    const int sub = MaterialActiveSubShader(runtime);
     if (sub < 0 || sub >= runtime.GetSubShaderCount())
         return 0;
     return runtime.GetSubShader(sub).GetPassCount();
@@ -393,7 +393,7 @@ void Material::SetColor(FastPropertyName name, const ColorRGBAf& color)
     if (PropertySheet* sheet = EnsureSheet())
     {
         ColorRGBAf value = color;
-        if (sheet->IsMarkedColour(name) && IsLinear())
+        if (sheet->IsMarkedColour(name) && MaterialIsLinear())
         {
             value.r = MaterialGammaToLinear(value.r);
             value.g = MaterialGammaToLinear(value.g);
@@ -416,7 +416,7 @@ void Material::SetColorComponent(FastPropertyName name, int component, float val
     if (PropertySheet* sheet = EnsureSheet())
     {
         float sheetValue = value;
-        if (sheet->IsMarkedColour(name) && IsLinear())
+        if (sheet->IsMarkedColour(name) && MaterialIsLinear())
             sheetValue = MaterialGammaToLinear(value);
         sheet->SetVectorComponent(name, component, sheetValue);
         m_PassSheetsDirty = true;
@@ -518,7 +518,7 @@ ColorRGBAf Material::GetColor(FastPropertyName name)
     if (value == nullptr)
         return ColorRGBAf(0.0f, 0.0f, 0.0f, 0.0f);
     ColorRGBAf color(value->x, value->y, value->z, value->w);
-    if (sheet->IsMarkedColour(name) && IsLinear())
+    if (sheet->IsMarkedColour(name) && MaterialIsLinear())
     {
         color.r = MaterialLinearToGamma(color.r);
         color.g = MaterialLinearToGamma(color.g);
@@ -584,7 +584,7 @@ const VertexChannelMap* Material::SetPass(int pass, int subShader)
     if (shader == nullptr)
         return nullptr;
     if (subShader < 0 && shader->GetRuntimeShader() != nullptr)
-        subShader = ActiveSubShader(*shader->GetRuntimeShader());
+        subShader = MaterialActiveSubShader(*shader->GetRuntimeShader());
     return shader->ApplyPass(subShader, pass, m_StateKey, sheet);
 }
 
@@ -595,7 +595,7 @@ const VertexChannelMap* Material::SetPassWithShader(int pass, Shader* shader, in
     ScopedMaterialKeywords keywords(m_KeywordMask);
     PropertySheet* sheet = EnsureSheet();
     if (subShader < 0 && shader->GetRuntimeShader() != nullptr)
-        subShader = ActiveSubShader(*shader->GetRuntimeShader());
+        subShader = MaterialActiveSubShader(*shader->GetRuntimeShader());
     return shader->ApplyPass(subShader, pass, m_StateKey, sheet);
 }
 
@@ -643,7 +643,7 @@ void Material::RecomputeAllStateKeys()
 
 Material* GetDefaultDiffuseMaterial()
 {
-    if (Material* remembered = ResolveMaterial(g_DefaultDiffuseMaterial))
+    if (Material* remembered = ResolveMaterialByID(g_DefaultDiffuseMaterial))
         return remembered;
     Shader* shader = nullptr;
     if (ScriptMapper* mapper = GetScriptMapperPtr())
@@ -657,7 +657,7 @@ Material* GetDefaultDiffuseMaterial()
 
 Material* GetSharedEmptyMaterial()
 {
-    if (Material* remembered = ResolveMaterial(g_SharedEmptyMaterial))
+    if (Material* remembered = ResolveMaterialByID(g_SharedEmptyMaterial))
         return remembered;
     Material* material = Material::Produce();
     if (material != nullptr)

@@ -15,10 +15,10 @@ ZORVA_DEFINE_OBJECT_TRANSFERS(RenderTexture)
 namespace
 {
 const SeamDeclaration kRenderTextureCameraQueriesSeam("SetRenderTextureCameraQueries", "Graphics");
-RenderTextureCameraQueries g_CameraQueries;
+RenderTextureCameraQueries g_RenderTextureCameraQueries;
 
-constexpr int kBytesPerPixel[] = {4, 4, 8, 4, 2, 2, 2, 4, 4, 8, 8, 16, 8, 4, 4, 2, 1, 16, 8, 4, 4};
-constexpr int kDepthBytes[] = {0, 2, 4};
+constexpr int kRenderTextureBytesPerPixel[] = {4, 4, 8, 4, 2, 2, 2, 4, 4, 8, 8, 16, 8, 4, 4, 2, 1, 16, 8, 4, 4};
+constexpr int kRenderTextureDepthBytes[] = {0, 2, 4};
 
 core::vector<RenderTexture*>& AllRenderTextures()
 {
@@ -26,12 +26,12 @@ core::vector<RenderTexture*>& AllRenderTextures()
     return s_All;
 }
 
-bool IsPowerOfTwoSide(int v)
+bool RenderTextureSideIsPowerOfTwo(int v)
 {
     return v > 0 && (v & (v - 1)) == 0;
 }
 
-int MipCountForSize(int width, int height)
+int RenderTextureMipCount(int width, int height)
 {
     int size = std::max(width, height);
     int count = 1;
@@ -43,13 +43,13 @@ int MipCountForSize(int width, int height)
     return count;
 }
 
-bool IsBackBufferSurface(GfxDevice& device, RenderSurfaceHandle surface)
+bool IsRenderTextureBackBuffer(GfxDevice& device, RenderSurfaceHandle surface)
 {
     return surface == nullptr || surface == device.GetBackBufferColorSurface();
 }
 
 // The size of a colour surface as its render texture knows it; the back buffer (and none) counts as 1 x 1.
-void SurfaceSize(RenderTexture* texture, int& width, int& height)
+void RenderTextureSurfaceSize(RenderTexture* texture, int& width, int& height)
 {
     width = height = 1;
     if (texture != nullptr)
@@ -62,12 +62,13 @@ void SurfaceSize(RenderTexture* texture, int& width, int& height)
 
 void SetRenderTextureCameraQueries(const RenderTextureCameraQueries& queries)
 {
-    g_CameraQueries = queries;
+    g_RenderTextureCameraQueries = queries;
 }
 
 bool GetCurrentCameraPixelRect(int outRect[4])
 {
-    return g_CameraQueries.currentCameraPixelRect != nullptr && g_CameraQueries.currentCameraPixelRect(outRect);
+    return g_RenderTextureCameraQueries.currentCameraPixelRect != nullptr &&
+           g_RenderTextureCameraQueries.currentCameraPixelRect(outRect);
 }
 
 RenderTexture::RenderTexture(MemLabelIdentifier label, ObjectCreationMode mode) : Texture(label, mode)
@@ -181,7 +182,7 @@ void RenderTexture::SetDimension(int dimension)
 
 void RenderTexture::SetAntiAliasing(int samples)
 {
-    if (samples < 1 || samples > 8 || !IsPowerOfTwoSide(samples))
+    if (samples < 1 || samples > 8 || !RenderTextureSideIsPowerOfTwo(samples))
     {
         ErrorStringObject("Invalid antiAliasing value (must be 1, 2, 4 or 8)", GetInstanceID());
         return;
@@ -235,7 +236,8 @@ void RenderTexture::AwakeAfterLoad(int awakeMode)
         m_MipMap = false;
     if (m_Dimension == kTexDimCube)
         m_Height = m_Width;
-    if ((!IsPowerOfTwoSide(m_Width) || !IsPowerOfTwoSide(m_Height)) && m_TextureSettings.m_WrapMode == kTexWrapRepeat)
+    if ((!RenderTextureSideIsPowerOfTwo(m_Width) || !RenderTextureSideIsPowerOfTwo(m_Height)) &&
+        m_TextureSettings.m_WrapMode == kTexWrapRepeat)
         m_TextureSettings.m_WrapMode = kTexWrapClamp;
     if (IsDepthColorFormat())
         m_TextureSettings.m_WrapMode = kTexWrapClamp;
@@ -248,9 +250,10 @@ void RenderTexture::AwakeAfterLoad(int awakeMode)
 
 int RenderTexture::GetBytesPerPixel(int colorFormat)
 {
-    if (colorFormat < 0 || colorFormat >= static_cast<int>(sizeof(kBytesPerPixel) / sizeof(kBytesPerPixel[0])))
+    if (colorFormat < 0 ||
+        colorFormat >= static_cast<int>(sizeof(kRenderTextureBytesPerPixel) / sizeof(kRenderTextureBytesPerPixel[0])))
         return 0;
-    return kBytesPerPixel[colorFormat];
+    return kRenderTextureBytesPerPixel[colorFormat];
 }
 
 int RenderTexture::GetRenderTextureMemorySize(int width, int height, int volumeDepth, int colorFormat, int depthFormat,
@@ -267,7 +270,7 @@ int RenderTexture::GetRenderTextureMemorySize(int width, int height, int volumeD
         size *= volumeDepth;
     if (caps.hasRenderTextureMipMaps && mipMap)
         size += size / 3;
-    const int depthBytes = depthFormat >= 0 && depthFormat <= 2 ? kDepthBytes[depthFormat] : 0;
+    const int depthBytes = depthFormat >= 0 && depthFormat <= 2 ? kRenderTextureDepthBytes[depthFormat] : 0;
     return size + width * height * depthBytes;
 }
 
@@ -299,7 +302,8 @@ bool RenderTexture::Create()
         return false;
     }
     const bool cube = m_Dimension == kTexDimCube;
-    if (cube && (!IsPowerOfTwoSide(m_Width) || !IsPowerOfTwoSide(m_Height) || m_Width != m_Height))
+    if (cube &&
+        (!RenderTextureSideIsPowerOfTwo(m_Width) || !RenderTextureSideIsPowerOfTwo(m_Height) || m_Width != m_Height))
     {
         ErrorStringObject("RenderTexture.Create failed: cube maps must be power of two and width must match height",
                           id);
@@ -307,7 +311,7 @@ bool RenderTexture::Create()
     }
     if (!device.SupportsRenderTextureSize(m_Width, m_Height, m_ColorFormat, m_DepthFormat))
     {
-        if (!IsPowerOfTwoSide(m_Width) || !IsPowerOfTwoSide(m_Height))
+        if (!RenderTextureSideIsPowerOfTwo(m_Width) || !RenderTextureSideIsPowerOfTwo(m_Height))
         {
             ErrorStringObject("RenderTexture.Create failed: requested size is too large.", id);
             return false;
@@ -333,7 +337,8 @@ bool RenderTexture::Create()
         ErrorStringObject("RenderTexture.Create failed: format unsupported.", id);
         return false;
     }
-    if ((!IsPowerOfTwoSide(m_Width) || !IsPowerOfTwoSide(m_Height)) && caps.npotRenderTextureSupport == 0)
+    if ((!RenderTextureSideIsPowerOfTwo(m_Width) || !RenderTextureSideIsPowerOfTwo(m_Height)) &&
+        caps.npotRenderTextureSupport == 0)
     {
         ErrorStringObject("RenderTexture.Create failed: non-power-of-two sizes not supported.", id);
         return false;
@@ -349,8 +354,8 @@ bool RenderTexture::Create()
         return false;
     }
 
-    const bool mipChain =
-        EffectiveMipMap(m_MipMap) && IsPowerOfTwoSide(m_Width) && IsPowerOfTwoSide(m_Height) && m_AntiAliasing == 1;
+    const bool mipChain = EffectiveMipMap(m_MipMap) && RenderTextureSideIsPowerOfTwo(m_Width) &&
+                          RenderTextureSideIsPowerOfTwo(m_Height) && m_AntiAliasing == 1;
     const int samples = m_Dimension == kTexDim2D && caps.hasMultisample ? std::min(m_AntiAliasing, 8) : 1;
 
     TextureID colorID = 0;
@@ -547,8 +552,8 @@ bool RenderTexture::SetActiveSurfaces(int count, RenderSurfaceHandle* colors, Re
         texture = nullptr;
     }
     int width, height;
-    SurfaceSize(IsBackBufferSurface(device, colors[0]) ? nullptr : texture, width, height);
-    mipLevel = std::clamp(mipLevel, 0, MipCountForSize(width, height) - 1);
+    RenderTextureSurfaceSize(IsRenderTextureBackBuffer(device, colors[0]) ? nullptr : texture, width, height);
+    mipLevel = std::clamp(mipLevel, 0, RenderTextureMipCount(width, height) - 1);
 
     RenderSurfaceHandle previousColor = device.GetActiveRenderColorSurface(0);
     RenderSurfaceHandle previousDepth = device.GetActiveRenderDepthSurface();
@@ -560,7 +565,7 @@ bool RenderTexture::SetActiveSurfaces(int count, RenderSurfaceHandle* colors, Re
     }
     const uint32_t deviceFlags = ((((flags >> 1) << 3) & 0xF) | ((flags >> 2) & 3));
     device.SetRenderTarget(count, colors, depth, mipLevel, cubeFace, deviceFlags);
-    if (colors[0] == previousColor && depth == previousDepth && !IsBackBufferSurface(device, colors[0]))
+    if (colors[0] == previousColor && depth == previousDepth && !IsRenderTextureBackBuffer(device, colors[0]))
         return false;
 
     device.SetActiveRenderTexture(texture);
@@ -570,8 +575,8 @@ bool RenderTexture::SetActiveSurfaces(int count, RenderSurfaceHandle* colors, Re
         int rect[4] = {0, 0, 0, 0};
         if (backBuffer)
         {
-            if (g_CameraQueries.screenWindowRect != nullptr)
-                g_CameraQueries.screenWindowRect(rect);
+            if (g_RenderTextureCameraQueries.screenWindowRect != nullptr)
+                g_RenderTextureCameraQueries.screenWindowRect(rect);
             else
                 device.GetViewport(rect);
         }

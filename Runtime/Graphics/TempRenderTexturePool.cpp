@@ -8,30 +8,30 @@
 
 namespace
 {
-TempRenderTexturePool* g_Pool = nullptr;
+TempRenderTexturePool* g_TempRenderTexturePool = nullptr;
 
 constexpr uint32_t kTempTextureHideFlags = 4;
 constexpr int kTempTextureAwakeMode = 4;
 
-bool IsPowerOfTwoSize(int v)
+bool PoolSideIsPowerOfTwo(int v)
 {
     return v > 0 && (v & (v - 1)) == 0;
 }
 
-RenderTexture* LiveTexture(int instanceID)
+RenderTexture* LivePooledTexture(int instanceID)
 {
     return dynamic_cast<RenderTexture*>(Object::FindLiveObject(instanceID));
 }
 
-void DestroyTexture(int instanceID)
+void DestroyPooledTexture(int instanceID)
 {
-    if (RenderTexture* texture = LiveTexture(instanceID))
+    if (RenderTexture* texture = LivePooledTexture(instanceID))
         DestroySingleObject(texture);
 }
 
 // The sRGB mode a texture ends up with, by the same rule its own SetSRGBReadWrite applies, so that a request
 // matches the free textures made for it.
-bool ResultingSRGB(int readWrite, int colorFormat, int hdrFormat)
+bool PooledTextureSRGB(int readWrite, int colorFormat, int hdrFormat)
 {
     const bool linearSpace = GetActiveColorSpace() == 1;
     const bool wanted = readWrite == kTempRTReadWriteSRGB || (readWrite == kTempRTReadWriteDefault && linearSpace);
@@ -75,7 +75,7 @@ RenderTexture* TempRenderTexturePool::GetTemporary(int width, int height, int de
         colorFormat = GetGfxDevice().GetDefaultRenderTextureFormat();
     else if (colorFormat == 9)
         colorFormat = hdrFormat;
-    const bool sRGB = ResultingSRGB(readWrite, colorFormat, hdrFormat);
+    const bool sRGB = PooledTextureSRGB(readWrite, colorFormat, hdrFormat);
     const bool cube = (flags & kTempRTCubeMap) != 0;
 
     if (width < 1 || height <= 0)
@@ -90,9 +90,9 @@ RenderTexture* TempRenderTexturePool::GetTemporary(int width, int height, int de
         width = givenWidth < 0 ? rect[2] / -givenWidth : rect[2];
         height = givenHeight < 0 ? rect[3] / -givenHeight : rect[3];
     }
-    if (cube && (!IsPowerOfTwoSize(width) || width != height))
+    if (cube && (!PoolSideIsPowerOfTwo(width) || width != height))
         return nullptr;
-    if (antiAliasing < 1 || antiAliasing > 8 || !IsPowerOfTwoSize(antiAliasing))
+    if (antiAliasing < 1 || antiAliasing > 8 || !PoolSideIsPowerOfTwo(antiAliasing))
         return nullptr;
     const int dimension = cube ? kTexDimCube : kTexDim2D;
     const bool extraDepth = (flags & kTempRTExtraDepth) != 0;
@@ -100,7 +100,7 @@ RenderTexture* TempRenderTexturePool::GetTemporary(int width, int height, int de
     FreeEntry* previous = nullptr;
     for (FreeEntry* entry = m_FreeHead; entry != nullptr; previous = entry, entry = entry->next)
     {
-        RenderTexture* texture = LiveTexture(entry->instanceID);
+        RenderTexture* texture = LivePooledTexture(entry->instanceID);
         if (texture == nullptr || texture->GetDepthFormat() != depthFormat ||
             texture->GetColorFormat() != colorFormat || texture->GetDimension() != dimension ||
             texture->GetSRGB() != sRGB || texture->GetAntiAliasing() != antiAliasing ||
@@ -174,7 +174,7 @@ void TempRenderTexturePool::Update(int maxAge)
         {
             const int id = entry->instanceID;
             RemoveEntry(previous, entry);
-            DestroyTexture(id);
+            DestroyPooledTexture(id);
         }
         else
         {
@@ -189,51 +189,52 @@ void TempRenderTexturePool::DestroyAll()
     const core::set<int32_t> taken = m_Taken;
     m_Taken.clear();
     for (const int32_t id : taken)
-        DestroyTexture(id);
+        DestroyPooledTexture(id);
     while (m_FreeHead != nullptr)
     {
         const int id = m_FreeHead->instanceID;
         RemoveEntry(nullptr, m_FreeHead);
-        DestroyTexture(id);
+        DestroyPooledTexture(id);
     }
 }
 
 TempRenderTexturePool* GetTempRenderTexturePoolPtr()
 {
-    return g_Pool;
+    return g_TempRenderTexturePool;
 }
 
 void CreateTempRenderTexturePool()
 {
-    if (g_Pool == nullptr)
-        g_Pool = new TempRenderTexturePool();
+    if (g_TempRenderTexturePool == nullptr)
+        g_TempRenderTexturePool = new TempRenderTexturePool();
 }
 
 void DestroyTempRenderTexturePool()
 {
-    if (g_Pool == nullptr)
+    if (g_TempRenderTexturePool == nullptr)
         return;
-    g_Pool->DestroyAll();
-    delete g_Pool;
-    g_Pool = nullptr;
+    g_TempRenderTexturePool->DestroyAll();
+    delete g_TempRenderTexturePool;
+    g_TempRenderTexturePool = nullptr;
 }
 
 RenderTexture* GetTemporary(int width, int height, int depthFormat, int colorFormat, uint32_t flags, int readWrite,
                             int antiAliasing)
 {
-    return g_Pool != nullptr
-               ? g_Pool->GetTemporary(width, height, depthFormat, colorFormat, flags, readWrite, antiAliasing)
+    return g_TempRenderTexturePool != nullptr
+               ? g_TempRenderTexturePool->GetTemporary(width, height, depthFormat, colorFormat, flags, readWrite,
+                                                       antiAliasing)
                : nullptr;
 }
 
 void ReleaseTemporary(RenderTexture* texture)
 {
-    if (g_Pool != nullptr)
-        g_Pool->ReleaseTemporary(texture);
+    if (g_TempRenderTexturePool != nullptr)
+        g_TempRenderTexturePool->ReleaseTemporary(texture);
 }
 
 void UpdateTempRenderTexturePool(int maxAge)
 {
-    if (g_Pool != nullptr)
-        g_Pool->Update(maxAge);
+    if (g_TempRenderTexturePool != nullptr)
+        g_TempRenderTexturePool->Update(maxAge);
 }

@@ -8,6 +8,7 @@
 #include "Runtime/Core/Objects/Object.h"
 #include "Runtime/Core/Scene/GameManager.h"
 #include "Runtime/Graphics/Material.h"
+#include "Runtime/Graphics/RenderTexture.h"
 #include "Runtime/Graphics/ScriptMapper.h"
 #include "Runtime/Graphics/Shader.h"
 #include "Runtime/Graphics/Texture2D.h"
@@ -31,6 +32,7 @@ class ShaderAssetScene
         AddClassRegistration(Material::kClassID, &Material::RegisterClass, nullptr, nullptr, nullptr);
         AddClassRegistration(Texture::kClassID, &Texture::RegisterClass, nullptr, nullptr, nullptr);
         AddClassRegistration(Texture2D::kClassID, &Texture2D::RegisterClass, nullptr, nullptr, nullptr);
+        AddClassRegistration(RenderTexture::kClassID, &RenderTexture::RegisterClass, nullptr, nullptr, nullptr);
         RunClassRegistrations();
         mapper = static_cast<ScriptMapper*>(
             Object::Produce(ScriptMapper::kClassID, 0, kMemBaseObject, kCreateObjectDefault));

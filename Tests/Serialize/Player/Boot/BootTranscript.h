@@ -201,10 +201,8 @@ Core SetITerrainManager
 GfxDevice GfxJobSchedulerStandIn
 GfxDevice SetBatchDrawFunctionStandIn
 GfxDevice SetGfxDeviceFactory
-GfxDevice SetGfxResourceReloadStandIn
 GfxDevice SetGfxShellStandIn
 GfxDevice SetGlslGpuProgramFactory
-Graphics TempRenderTexturePoolStandIn
 Input GUIEventQueueStandIn
 Input KeyboardShellFunctions.getText
 Input KeyboardShellFunctions.hide
@@ -217,10 +215,7 @@ Input SetShellEventInvoker
 Input SetTouchInputHooks
 Input SetTouchViewGeometry
 Player EngineSubsystemHooks.createGUIManager
-Player EngineSubsystemHooks.createRenderTexturePool
 Player EngineSubsystemHooks.destroyGUIManager
-Player EngineSubsystemHooks.destroyRenderTexturePool
-Player EngineSubsystemHooks.releaseAllRenderTextures
 Player ModuleHookTable.animatorAfterFixedPhysics
 Player ModuleHookTable.animatorFixedUpdate
 Player ModuleHookTable.animatorFrameUpdate
@@ -252,7 +247,6 @@ Player PlayerServices.particleSystemsEndUpdate
 Player PlayerServices.proceduralTextureCountLoadingJob
 Player PlayerServices.proceduralTextureTick
 Player PlayerServices.proceduralTextureTickIfIdle
-Player PlayerServices.releaseTemporaryRenderTextures
 Player PlayerServices.releaseTextGeneratorEntries
 Player PlayerServices.repaintGUI
 Player PlayerServices.sendMouseEvents
