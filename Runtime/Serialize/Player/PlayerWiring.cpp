@@ -125,13 +125,19 @@ void SetMouseInsideScreen(bool inside)
 void ReleaseCursor()
 {
     if (ScreenManager* screen = GetScreenManagerPtr())
+    {
+        screen->SetAllowCursorLock(false);
         screen->ReleaseCursorState();
+    }
 }
 
 void ResetCursorAndFullScreen()
 {
     if (ScreenManager* screen = GetScreenManagerPtr())
+    {
+        screen->SetAllowCursorLock(false);
         screen->ResetCursorAndFullScreen();
+    }
 }
 
 void FinishRendering()
