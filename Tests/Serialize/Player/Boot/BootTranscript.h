@@ -190,7 +190,6 @@ inline const char* const kExpectedOpenSeams = R"seams(Audio SetCaptureTextureCac
 Bundles PlatformDownloadStandIn
 Bundles SetPlatformDownloadFactory
 Camera CameraRenderStandIn
-Camera CameraTargetTextureStandIn
 Camera RenderManagerSceneSteps.finishParticleUpdate
 Camera RenderManagerSceneSteps.processPendingSceneUpdates
 Camera SetDisplayCountQuery
