@@ -262,5 +262,4 @@ ScriptInterface SetAbnormalTerminationFunction
 Text FontHooks.clearTextMeshCache
 Text FontHooks.invokeTextureRebuildCallback
 Text FontHooks.refreshAllTextMeshes
-Text FontMaterialTextureStandIn
 )seams";
