@@ -59,19 +59,28 @@ uint32_t MaterialPassKey(Lumaquill::Pass* pass, uint64_t mask, const PropertyShe
 }
 
 // Merges the material's keywords into the global set for one pass application and restores it afterwards.
+// Pass application only reads the set, so a material without keywords leaves it untouched.
 class ScopedMaterialKeywords
 {
   public:
-    explicit ScopedMaterialKeywords(uint64_t mask) : m_Saved(Lumaquill::GetGlobalKeywordSet())
+    explicit ScopedMaterialKeywords(uint64_t mask) : m_Global(mask != 0 ? &Lumaquill::GetGlobalKeywordSet() : nullptr)
     {
-        Lumaquill::GetGlobalKeywordSet().Union(
+        if (m_Global == nullptr)
+            return;
+        m_Saved = *m_Global;
+        m_Global->Union(
             Lumaquill::KeywordBitSet::FromWords(static_cast<uint32_t>(mask), static_cast<uint32_t>(mask >> 32)));
     }
-    ~ScopedMaterialKeywords() { Lumaquill::GetGlobalKeywordSet() = m_Saved; }
+    ~ScopedMaterialKeywords()
+    {
+        if (m_Global != nullptr)
+            *m_Global = m_Saved;
+    }
     ScopedMaterialKeywords(const ScopedMaterialKeywords&) = delete;
     ScopedMaterialKeywords& operator=(const ScopedMaterialKeywords&) = delete;
 
   private:
+    Lumaquill::KeywordBitSet* m_Global;
     Lumaquill::KeywordBitSet m_Saved;
 };
 } // namespace
@@ -139,8 +148,27 @@ Material::Material(MemLabelIdentifier label, ObjectCreationMode mode) : NamedObj
 
 Material::~Material()
 {
+    ForgetCachedShader();
     ReleasePropertySheet();
     ClearPassSheets();
+}
+
+void Material::ForgetCachedShader()
+{
+    if (m_CachedShader != nullptr)
+        Object::RemoveEventCallback(m_CachedShader, &Material::OnCachedShaderEvent, this);
+    m_CachedShader = nullptr;
+    m_CachedShaderID = 0;
+}
+
+void Material::OnCachedShaderEvent(void* material, Object*, int eventKind)
+{
+    if (eventKind != kObjectEventWillDestroy)
+        return;
+    Material& self = *static_cast<Material*>(material);
+    // The shader is going away: its listener list goes with it.
+    self.m_CachedShader = nullptr;
+    self.m_CachedShaderID = 0;
 }
 
 Material* Material::Produce()
@@ -322,7 +350,18 @@ void Material::UpdateStateKeysForProperty(FastPropertyName name)
 Shader* Material::GetShaderNoSubstitute() const
 {
     const int id = m_Shader.GetInstanceID();
-    return id != 0 ? dynamic_cast<Shader*>(ResolveInstanceID(id)) : nullptr;
+    if (id != 0 && id == m_CachedShaderID && m_CachedShader != nullptr)
+        return m_CachedShader;
+    Material& self = const_cast<Material&>(*this);
+    self.ForgetCachedShader();
+    Shader* shader = id != 0 ? dynamic_cast<Shader*>(ResolveInstanceID(id)) : nullptr;
+    if (shader != nullptr)
+    {
+        Object::AddEventCallback(shader, &Material::OnCachedShaderEvent, &self);
+        m_CachedShader = shader;
+        m_CachedShaderID = id;
+    }
+    return shader;
 }
 
 Shader* Material::GetShader() const
@@ -577,8 +616,12 @@ void Material::CopyPropertiesFromMaterial(Material& other)
 const VertexChannelMap* Material::SetPass(int pass, int subShader)
 {
     ScopedMaterialKeywords keywords(m_KeywordMask);
-    Shader* shader = GetShader();
-    PropertySheet* sheet = EnsureSheet();
+    // Drawing comes here for every pass: the kept shader and sheet are taken without further calls.
+    const int shaderID = m_Shader.GetInstanceID();
+    Shader* shader = shaderID != 0 && shaderID == m_CachedShaderID ? m_CachedShader : nullptr;
+    if (shader == nullptr)
+        shader = GetShader();
+    PropertySheet* sheet = m_PropertySheet != nullptr ? m_PropertySheet : EnsureSheet();
     if (m_PassSheetsDirty)
         ClearPassSheets();
     if (shader == nullptr)

@@ -138,6 +138,10 @@ class Material : public NamedObject, public Lumaquill::PropertySheetOwner
     };
 
     Lumaquill::PropertySheet* EnsureSheet();
+    // The resolved shader is kept until m_Shader names another one or the shader is destroyed (drawing
+    // asks for it at every pass).
+    void ForgetCachedShader();
+    static void OnCachedShaderEvent(void* material, Object* shader, int eventKind);
     void AdoptSheetCopy(const Lumaquill::PropertySheet& source);
     const VertexChannelMap* ApplyShadowPass(Shader* shader, int subShader, bool caster);
 
@@ -153,6 +157,8 @@ class Material : public NamedObject, public Lumaquill::PropertySheetOwner
     uint32_t m_ShadowCollectorStateKey = 0;
     uint32_t m_ShadowCasterStateKey = 0;
     uint32_t m_StateKey = 0;
+    mutable Shader* m_CachedShader = nullptr;
+    mutable int m_CachedShaderID = 0;
 };
 
 // The process-wide default material (shader "Diffuse", else the error shader), made on first use.

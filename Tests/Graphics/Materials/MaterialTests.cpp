@@ -205,6 +205,24 @@ TEST_F(MaterialTest, AMaterialWithoutAResolvingShaderDrawsWithTheErrorShader)
     EXPECT_EQ(material->GetShaderInstanceID(), 0);
 }
 
+TEST_F(MaterialTest, ADestroyedShaderIsNotDrawnWithAgain)
+{
+    Shader* error = assets.MakeErrorShader(RuntimeShaderTests::ReadBuiltinShader("Internal-ErrorShader.shader"));
+    Shader* shader = assets.MakeShader(kTintedShader);
+    Material* material = Material::CreateWithShader(shader, 0);
+    material->SetPass(0);
+    EXPECT_EQ(material->GetShader(), shader);
+    DestroySingleObject(shader);
+    EXPECT_EQ(material->GetShaderNoSubstitute(), nullptr);
+    EXPECT_EQ(material->GetShader(), error);
+    material->SetPass(0);
+    // Another shader is taken up at once.
+    Shader* other = assets.MakeShader(kTintedShader);
+    material->SetShader(other);
+    EXPECT_EQ(material->GetShader(), other);
+    DestroySingleObject(material);
+}
+
 TEST_F(MaterialTest, CopyPropertiesCopiesValuesButNoKeywordsShaderOrQueue)
 {
     Material* source = MakeTinted();
