@@ -15,6 +15,7 @@
 #include "Runtime/Graphics/Shaders/FastPropertyName.h"
 #include "Runtime/Graphics/Shaders/TexEnvTexture.h"
 #include "Runtime/Graphics/Shaders/ZorvaPropertySheet.h"
+#include "Runtime/Serialize/Transfer/SerializeTraitsMath.h"
 
 #include <cstdint>
 
