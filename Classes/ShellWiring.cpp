@@ -6,6 +6,7 @@
 #include "Classes/KeyboardDelegate.h"
 #include "Classes/MotionSensors.h"
 #include "Classes/PluginBase/RenderPluginDelegate.h"
+#include "Classes/ShellLowerResBlit.h"
 #include "Classes/ShellRegistration.h"
 #include "Classes/StandIns/ClearFrameGfxDevice.h"
 #include "Classes/WWWConnection.h"
@@ -99,6 +100,8 @@ void InstallDisplayServices()
     hooks.isSystemVersion7OrLater = [] { return GetOSVersionFlag(kOSVersion70); };
     hooks.isScreenshotPending = &ShellIsScreenshotPending;
     hooks.captureScreenshot = &ShellCaptureScreenshot;
+    // The lower-resolution present goes through the screen manager's blit texture.
+    hooks.blitToSystemFramebuffer = &ShellBlitToSystemFramebuffer;
     MarkSeamFilledByProduction("DisplayShellServices");
     MarkSeamFilledByProduction("RenderingSurfaceHooks");
 

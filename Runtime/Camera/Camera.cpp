@@ -10,6 +10,7 @@
 #include "Runtime/Core/Scene/Transform.h"
 #include "Runtime/GfxDevice/GfxCapabilities.h"
 #include "Runtime/GfxDevice/GfxDevice.h"
+#include "Runtime/Graphics/RenderTexture.h"
 #include "Runtime/Serialize/SerializationRenames.h"
 
 #include <algorithm>
@@ -39,6 +40,28 @@ constexpr ColorRGBAf kDefaultBackdrop{49.0f / 255.0f, 77.0f / 255.0f, 121.0f / 2
 void OnCameraTransformChanged(Object* receiver, int, MessageData&)
 {
     static_cast<Camera*>(receiver)->MarkTransformChanged();
+}
+
+// The size and surfaces of the live render texture an instance ID names; false when it names none.
+struct TargetTextureInfo
+{
+    int width = 0;
+    int height = 0;
+    RenderSurfaceHandle colorSurface = nullptr;
+    RenderSurfaceHandle depthSurface = nullptr;
+};
+
+bool DescribeTargetTexture(int instanceID, TargetTextureInfo& out)
+{
+    const RenderTexture* texture =
+        instanceID != 0 ? dynamic_cast<const RenderTexture*>(Object::FindLiveObject(instanceID)) : nullptr;
+    if (texture == nullptr)
+        return false;
+    out.width = texture->GetWidth();
+    out.height = texture->GetHeight();
+    out.colorSurface = texture->GetColorSurface();
+    out.depthSurface = texture->GetDepthSurface();
+    return true;
 }
 } // namespace
 
@@ -308,8 +331,8 @@ void Camera::SetTargetTexture(RenderTextureRef texture)
 {
     RenderSurfaceHandle colors[1] = {nullptr};
     RenderSurfaceHandle depth = nullptr;
-    CameraTargetTextureInfo info;
-    if (texture.m_InstanceID != 0 && GetCameraTargetTextureStandIn().Describe(texture.m_InstanceID, info))
+    TargetTextureInfo info;
+    if (DescribeTargetTexture(texture.m_InstanceID, info))
     {
         colors[0] = info.colorSurface;
         depth = info.depthSurface;
@@ -463,16 +486,14 @@ Vector3f Camera::GetPosition() const
 
 bool Camera::HasTargetTexture() const
 {
-    CameraTargetTextureInfo info;
-    return m_TargetTexture.m_InstanceID != 0 &&
-           GetCameraTargetTextureStandIn().Describe(m_TargetTexture.m_InstanceID, info);
+    TargetTextureInfo info;
+    return DescribeTargetTexture(m_TargetTexture.m_InstanceID, info);
 }
 
 Rectf Camera::MeasureTargetArea(bool zeroOrigin) const
 {
-    CameraTargetTextureInfo info;
-    if (m_TargetTexture.m_InstanceID != 0 &&
-        GetCameraTargetTextureStandIn().Describe(m_TargetTexture.m_InstanceID, info))
+    TargetTextureInfo info;
+    if (DescribeTargetTexture(m_TargetTexture.m_InstanceID, info))
         return Rectf(0.0f, 0.0f, static_cast<float>(info.width), static_cast<float>(info.height));
     // Surfaces set without a texture belong to a render texture, and there are none of those without one;
     // this platform reports no display beyond the main one, so the window area it is.

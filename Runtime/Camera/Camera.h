@@ -7,8 +7,8 @@
 // the pixels of its render target and converts points between world, viewport and screen space. It is in the
 // render manager's lists exactly while it is added to the managers.
 //
-// Culling, the render step and the stage runner are reached through CameraRenderStandIn; the target
-// texture's size and surfaces through CameraTargetTextureStandIn (CameraStandIns.h).
+// Culling, the render step and the stage runner are reached through CameraRenderStandIn (CameraStandIns.h);
+// the target texture's size and surfaces are those of the render texture it names.
 
 #include "Runtime/Core/Geometry/Ray.h"
 #include "Runtime/Core/Math/Color.h"
@@ -24,8 +24,7 @@
 
 #include <cstdint>
 
-// A reference to a render texture, stored as "PPtr<RenderTexture>" (the texture class is not built yet; its
-// size and surfaces come from CameraTargetTextureStandIn).
+// A reference to a render texture, stored as "PPtr<RenderTexture>".
 struct RenderTextureRef
 {
     int32_t m_InstanceID = 0;

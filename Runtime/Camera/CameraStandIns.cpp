@@ -6,10 +6,8 @@
 namespace
 {
 const SeamDeclaration kCameraRenderStandInSeam("CameraRenderStandIn", "Camera");
-const SeamDeclaration kCameraTargetTextureStandInSeam("CameraTargetTextureStandIn", "Camera");
 
 CameraRenderStandIn* g_CameraRenderer = nullptr;
-CameraTargetTextureStandIn* g_CameraTargetTextures = nullptr;
 } // namespace
 
 void CameraRenderStandIn::Record(int kind, const Camera& camera, int renderFlags)
@@ -30,15 +28,4 @@ CameraRenderStandIn& GetCameraRenderStandIn()
 void SetCameraRenderStandIn(CameraRenderStandIn* renderer)
 {
     g_CameraRenderer = renderer;
-}
-
-CameraTargetTextureStandIn& GetCameraTargetTextureStandIn()
-{
-    static CameraTargetTextureStandIn s_Default;
-    return g_CameraTargetTextures != nullptr ? *g_CameraTargetTextures : s_Default;
-}
-
-void SetCameraTargetTextureStandIn(CameraTargetTextureStandIn* textures)
-{
-    g_CameraTargetTextures = textures;
 }

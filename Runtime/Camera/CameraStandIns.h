@@ -3,10 +3,8 @@
 //
 //   CameraRenderStandIn         culling into a visibility report, the camera's render step and both-eye
 //                               rendering, and the stage runner a camera owns: records every call
-//   CameraTargetTextureStandIn  the size and surfaces of the render texture a camera draws into
 //
-// Each is installed with its Set... function (null restores the default); the default render stand-in only
-// records, the default target-texture stand-in knows no render texture.
+// It is installed with its Set... function (null restores the default); the default only records.
 
 #include "Runtime/GfxDevice/GfxDeviceTypes.h"
 
@@ -50,22 +48,3 @@ class CameraRenderStandIn
 
 CameraRenderStandIn& GetCameraRenderStandIn();
 void SetCameraRenderStandIn(CameraRenderStandIn* renderer);
-
-struct CameraTargetTextureInfo
-{
-    int width = 0;
-    int height = 0;
-    RenderSurfaceHandle colorSurface = nullptr;
-    RenderSurfaceHandle depthSurface = nullptr;
-};
-
-class CameraTargetTextureStandIn
-{
-  public:
-    virtual ~CameraTargetTextureStandIn() = default;
-    // True when the instance ID names a live render texture; then out holds its size and surfaces.
-    virtual bool Describe(int instanceID, CameraTargetTextureInfo& out) { return false; }
-};
-
-CameraTargetTextureStandIn& GetCameraTargetTextureStandIn();
-void SetCameraTargetTextureStandIn(CameraTargetTextureStandIn* textures);

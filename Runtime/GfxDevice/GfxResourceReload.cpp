@@ -5,14 +5,14 @@
 
 namespace
 {
-const SeamDeclaration kGfxResourceReloadStandInSeam("SetGfxResourceReloadStandIn", "GfxDevice");
+const SeamDeclaration kGfxRenderTextureReloadSeam("SetGfxRenderTextureReloadFunction", "GfxDevice");
 const SeamDeclaration kGfxTextureReloadSeam("SetGfxTextureReloadFunction", "GfxDevice");
 const SeamDeclaration kGfxShaderReloadSeam("SetGfxShaderReloadFunction", "GfxDevice");
 } // namespace
 
 namespace
 {
-GfxResourceReloadStandIn* g_ReloadHooks = nullptr;
+GfxRenderTextureReloadFunction g_RenderTextureReload = nullptr;
 GfxTextureReloadFunction g_TextureReload = nullptr;
 GfxShaderReloadFunction g_ShaderReload = nullptr;
 } // namespace
@@ -27,20 +27,13 @@ void SetGfxTextureReloadFunction(GfxTextureReloadFunction reload)
     g_TextureReload = reload;
 }
 
-GfxResourceReloadStandIn& GetGfxResourceReloadStandIn()
+void SetGfxRenderTextureReloadFunction(GfxRenderTextureReloadFunction reload)
 {
-    static GfxResourceReloadStandIn s_Default;
-    return g_ReloadHooks != nullptr ? *g_ReloadHooks : s_Default;
-}
-
-void SetGfxResourceReloadStandIn(GfxResourceReloadStandIn* hooks)
-{
-    g_ReloadHooks = hooks;
+    g_RenderTextureReload = reload;
 }
 
 void ReloadGfxResources(GfxDevice& device, int flags)
 {
-    GfxResourceReloadStandIn& hooks = GetGfxResourceReloadStandIn();
     if ((flags & kReloadTextures) && g_TextureReload != nullptr)
         g_TextureReload();
     if ((flags & kReloadShadersAndMaterials) && g_ShaderReload != nullptr)
@@ -50,7 +43,8 @@ void ReloadGfxResources(GfxDevice& device, int flags)
         RenderSurfaceHandle color = device.GetBackBufferColorSurface();
         device.SetRenderTarget(1, &color, device.GetBackBufferDepthSurface(), 0, 0, 0);
         device.SetActiveRenderTexture(nullptr);
-        hooks.ReleaseRenderTextures();
+        if (g_RenderTextureReload != nullptr)
+            g_RenderTextureReload();
     }
 }
 

@@ -3,7 +3,7 @@
 // lost (ReleaseDynamicResources passes all three bits). The objects themselves belong to the
 // textures-and-materials subsystem, above the device: the textures install their reload
 // (SetGfxTextureReloadFunction), the shaders theirs (SetGfxShaderReloadFunction: every shader parsed again,
-// the materials told); render textures are reached through GfxResourceReloadStandIn until they land.
+// the materials told), the render textures theirs (SetGfxRenderTextureReloadFunction).
 
 #include "Runtime/Core/Containers/CoreString.h"
 
@@ -28,16 +28,10 @@ void SetGfxTextureReloadFunction(GfxTextureReloadFunction reload);
 using GfxShaderReloadFunction = void (*)();
 void SetGfxShaderReloadFunction(GfxShaderReloadFunction reload);
 
-class GfxResourceReloadStandIn
-{
-  public:
-    virtual ~GfxResourceReloadStandIn() = default;
-    virtual void ReleaseRenderTextures() {}
-};
-
-// The installed hooks (ones doing nothing until a subsystem installs its own); null restores those.
-GfxResourceReloadStandIn& GetGfxResourceReloadStandIn();
-void SetGfxResourceReloadStandIn(GfxResourceReloadStandIn* hooks);
+// Every render texture releases its surfaces (they are made again at their next activation). Null until the
+// render textures install theirs.
+using GfxRenderTextureReloadFunction = void (*)();
+void SetGfxRenderTextureReloadFunction(GfxRenderTextureReloadFunction reload);
 
 // Bit 4 first, then bit 2, then bit 1 (which first makes the back buffer the device's render target).
 void ReloadGfxResources(GfxDevice& device, int flags);

@@ -2,6 +2,8 @@
 
 #include "Runtime/Core/Objects/ClassRegistrationLists.h"
 #include "Runtime/Graphics/Cubemap.h"
+#include "Runtime/Graphics/Material.h"
+#include "Runtime/Graphics/RenderTexture.h"
 #include "Runtime/Graphics/ScriptMapper.h"
 #include "Runtime/Graphics/Shader.h"
 #include "Runtime/Graphics/Sprite.h"
@@ -13,9 +15,11 @@ void ProvideGraphicsClassRegistrations()
 {
     ProvideClassRegistration(Texture::kClassID, &Texture::RegisterClass, nullptr, nullptr, nullptr);
     ProvideClassRegistration(Texture2D::kClassID, &Texture2D::RegisterClass, nullptr, nullptr, nullptr);
+    ProvideClassRegistration(RenderTexture::kClassID, &RenderTexture::RegisterClass, nullptr, nullptr, nullptr);
     ProvideClassRegistration(Cubemap::kClassID, &Cubemap::RegisterClass, nullptr, nullptr, nullptr);
     ProvideClassRegistration(Texture3D::kClassID, &Texture3D::RegisterClass, nullptr, nullptr, nullptr);
     ProvideClassRegistration(Sprite::kClassID, &Sprite::RegisterClass, nullptr, nullptr, nullptr);
+    ProvideClassRegistration(Material::kClassID, &Material::RegisterClass, nullptr, nullptr, nullptr);
     ProvideClassRegistration(Shader::kClassID, &Shader::RegisterClass, nullptr, nullptr, nullptr);
     ProvideClassRegistration(CGProgram::kClassID, &CGProgram::RegisterClass, nullptr, nullptr, nullptr);
     ProvideClassRegistration(ScriptMapper::kClassID, &ScriptMapper::RegisterClass, nullptr, nullptr, nullptr);

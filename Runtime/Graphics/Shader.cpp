@@ -9,7 +9,7 @@
 #include "Runtime/Graphics/Lumaquill/ShaderDiagnostics.h"
 #include "Runtime/Graphics/Lumaquill/ShaderParseEntry.h"
 #include "Runtime/Graphics/Lumaquill/ShaderPass.h"
-#include "Runtime/Graphics/MaterialReloadStandIn.h"
+#include "Runtime/Graphics/Material.h"
 #include "Runtime/Graphics/Shaders/ShaderLanguage.h"
 #include "Runtime/Graphics/Shaders/ShaderPropertyLookup.h"
 #include "Runtime/Serialize/BuiltinResourceManager.h"
@@ -349,8 +349,7 @@ void Shader::ReparseAllShaders()
             shader->m_NeedsParsing = true;
         }
     }
-    MaterialReloadStandIn& materials = GetMaterialReloadStandIn();
-    materials.DropCachedPassData();
+    Material::DropAllCachedPassData();
     const Shader* error = AssetState().errorShader;
     for (Shader* shader : shaders)
     {
@@ -359,7 +358,7 @@ void Shader::ReparseAllShaders()
         shader->ParseAndSetup(shader->m_Script.data(), shader->m_Script.size());
         shader->UpdateActiveSubShader();
     }
-    materials.RecomputePropertyHashes();
+    Material::RecomputeAllStateKeys();
 }
 
 void Shader::MarkForErrorShader(const Shader* shader)
@@ -384,7 +383,7 @@ void Shader::ApplyPendingErrorShaders()
         shader->m_ShadowCollectorPass = nullptr;
     }
     state.pending.clear();
-    GetMaterialReloadStandIn().DropCachedPassData();
+    Material::DropAllCachedPassData();
 }
 
 int Shader::GetPendingErrorShaderCount()

@@ -4,6 +4,7 @@
 #include "Runtime/GfxDevice/GfxDevice.h"
 
 #include <algorithm>
+#include <cstring>
 
 namespace
 {
@@ -74,7 +75,6 @@ Texture::Texture(MemLabelIdentifier label, ObjectCreationMode mode) : NamedObjec
 Texture::~Texture()
 {
     Texture::ReleaseMainThreadResources();
-    core::vector<TextureBinding*, kMemDynamicArray>().swap(m_Bindings);
 }
 
 void Texture::ReleaseMainThreadResources()
@@ -83,12 +83,14 @@ void Texture::ReleaseMainThreadResources()
     if (m_TexID != 0 && IsGfxDeviceCreated())
         GetGfxDevice().FreeTextureID(m_TexID);
     m_TexID = 0;
-    for (TextureBinding* binding : m_Bindings)
-    {
-        binding->m_Texture = nullptr;
-        binding->m_TextureIndex = -1;
-    }
-    m_Bindings.clear();
+    DetachTexEnvUsers();
+}
+
+uint32_t Texture::GetBindingData() const
+{
+    uint32_t bits;
+    std::memcpy(&bits, &m_TextureSettings.m_MipBias, sizeof(bits));
+    return bits;
 }
 
 void Texture::CheckConsistency()
@@ -137,8 +139,7 @@ void Texture::ApplySamplerSettings(TextureID texture)
 
 void Texture::PassMipBiasToBindings()
 {
-    for (TextureBinding* binding : m_Bindings)
-        binding->SetMipBias(m_TextureSettings.m_MipBias);
+    NotifyTexEnvUsersTextureData(GetBindingData());
 }
 
 void Texture::SetFilterMode(int mode)
@@ -181,33 +182,9 @@ void Texture::SetColorSpace(int colorSpace)
     ApplySettings();
 }
 
-void Texture::AddBinding(TextureBinding* binding)
-{
-    // Capacity doubles from 1, so adding stays amortised constant without the vector's own policy.
-    if (m_Bindings.size() == m_Bindings.capacity())
-        m_Bindings.reserve(m_Bindings.empty() ? 1 : m_Bindings.capacity() * 2);
-    m_Bindings.push_back(binding);
-    binding->m_Texture = this;
-    binding->m_TextureIndex = static_cast<int>(m_Bindings.size()) - 1;
-}
-
-void Texture::RemoveBinding(TextureBinding* binding, int index)
-{
-    if (index < 0 || static_cast<size_t>(index) >= m_Bindings.size())
-        return;
-    TextureBinding* last = m_Bindings.back();
-    m_Bindings[static_cast<size_t>(index)] = last;
-    last->m_Texture = this;
-    last->m_TextureIndex = index;
-    m_Bindings.pop_back();
-    binding->m_Texture = nullptr;
-    binding->m_TextureIndex = -1;
-}
-
 void Texture::NotifyUVScaleChanged()
 {
-    for (TextureBinding* binding : m_Bindings)
-        binding->SetUVScale(m_UVScaleX, m_UVScaleY);
+    NotifyTexEnvUsersUVScale(m_UVScaleX, m_UVScaleY);
 }
 
 void Texture::InitializeTexturePolicy()

@@ -4,12 +4,16 @@
 // and UV scale shaders read, and the property-sheet bindings that must hear of changes. It also holds the
 // process-wide anisotropy limits and master texture limit (top mip levels skipped at upload).
 //
+// A texture is what property sheets show (Lumaquill::TexEnvTexture): the texture environments that show it
+// are its users and hear of its UV scale and mip bias (the binding data word) when they change.
+//
 // Main thread only: settings, bindings and the process-wide policy are used without locks; only the
 // device's texture-ID counter is atomic (textures may be constructed on the loading thread).
 
 #include "Runtime/Core/Containers/CoreContainers.h"
 #include "Runtime/Core/Objects/NamedObject.h"
 #include "Runtime/GfxDevice/GfxDeviceTypes.h"
+#include "Runtime/Graphics/Shaders/TexEnvTexture.h"
 #include "Runtime/Graphics/TextureDimension.h"
 #include "Runtime/Graphics/TextureStandIns.h"
 
@@ -57,7 +61,7 @@ enum AnisotropicFilteringMode : int
     kAnisoForcedOn = 2,
 };
 
-class Texture : public NamedObject
+class Texture : public NamedObject, public Lumaquill::TexEnvTexture
 {
     ZORVA_DECLARE_OBJECT_CLASS(Texture, NamedObject, 27, true)
 
@@ -78,13 +82,13 @@ class Texture : public NamedObject
     bool QueryClassFlag() const override { return true; }
 
     // --- Texture operations, in slot order ----------------------------------------------------------------
-    virtual TextureDimension GetDimension() const = 0;
+    TextureDimension GetDimension() const override = 0;
     // Fills a caller's pixel image from the readable data; true on success. The image type belongs to the
     // image code; it is passed untyped here.
     virtual bool ExtractScaledImage(void* image, int frame) = 0;
     virtual TextureID GetUnscaledTextureID() const { return m_TexID; }
-    virtual int GetDataWidth() const = 0;
-    virtual int GetDataHeight() const = 0;
+    int GetDataWidth() const override = 0;
+    int GetDataHeight() const override = 0;
     virtual bool IsNPOTSupported() const { return false; }
     virtual int GetGLWidth() const { return GetDataWidth(); }
     virtual int GetGLHeight() const { return GetDataHeight(); }
@@ -118,32 +122,27 @@ class Texture : public NamedObject
     // The anisotropy level the device gets, from the settings and the process-wide limits.
     int GetEffectiveAnisoLevel() const;
 
-    TextureID GetTextureID() const { return m_TexID; }
+    TextureID GetTextureID() const override { return m_TexID; }
+    // The mip bias's bits, as the texture environments pass it to the device.
+    uint32_t GetBindingData() const override;
 
-    float GetTexelSizeX() const { return m_TexelSizeX; }
-    float GetTexelSizeY() const { return m_TexelSizeY; }
+    float GetTexelSizeX() const override { return m_TexelSizeX; }
+    float GetTexelSizeY() const override { return m_TexelSizeY; }
     void SetTexelSize(float x, float y)
     {
         m_TexelSizeX = x;
         m_TexelSizeY = y;
     }
-    float GetUVScaleX() const { return m_UVScaleX; }
-    float GetUVScaleY() const { return m_UVScaleY; }
+    float GetUVScaleX() const override { return m_UVScaleX; }
+    float GetUVScaleY() const override { return m_UVScaleY; }
     void SetUVScale(float x, float y)
     {
         m_UVScaleX = x;
         m_UVScaleY = y;
     }
 
-    // --- Bindings -----------------------------------------------------------------------------------------
-    // Appends the record and writes this texture and the new index into it.
-    void AddBinding(TextureBinding* binding);
-    // Moves the last entry into index (rewriting its index), shrinks the list and clears the removed
-    // record's back link and index.
-    void RemoveBinding(TextureBinding* binding, int index);
-    int GetBindingCount() const { return static_cast<int>(m_Bindings.size()); }
-    TextureBinding* GetBinding(int index) const { return m_Bindings[static_cast<size_t>(index)]; }
-    // Hands the current UV scale to every binding.
+    // --- Bindings ---------------------------------------------------------------------------------------------
+    // Hands the current UV scale to every texture environment showing this texture.
     void NotifyUVScaleChanged();
 
     // --- Process-wide policy ------------------------------------------------------------------------------
@@ -173,7 +172,7 @@ class Texture : public NamedObject
   protected:
     // The device's sampler settings of one texture identifier, from this texture's settings.
     void ApplySamplerSettings(TextureID texture);
-    // The mip bias to every binding, in list order.
+    // The mip bias to every texture environment showing this texture, in user-list order.
     void PassMipBiasToBindings();
 
     GLTextureSettings m_TextureSettings;
@@ -184,7 +183,6 @@ class Texture : public NamedObject
     float m_UVScaleY = 1.0f;
     float m_TexelSizeX = 1.0f;
     float m_TexelSizeY = 1.0f;
-    core::vector<TextureBinding*, kMemDynamicArray> m_Bindings;
 };
 
 // TextureIDToTextureMap: the texture object behind a texture ID, for code that holds only the ID (video

@@ -66,6 +66,49 @@ void ScreenManager::SetScreenSize(float width, float height)
     m_Height = static_cast<int>(height + 0.5f);
 }
 
+void ScreenManager::SetIsFocused(bool focused)
+{
+    m_IsFocused = focused;
+    SetShowCursor(GetShowCursor());
+}
+
+void ScreenManager::SetAllowCursorLock(bool allow)
+{
+    m_AllowCursorLock = allow;
+    if (!allow)
+        SetLockCursor(false);
+}
+
+void ScreenManager::ApplyDefaultOrientation(int defaultOrientation)
+{
+    switch (defaultOrientation)
+    {
+    case 0:
+        RequestOrientation(kPortrait);
+        break;
+    case 1:
+        RequestOrientation(kPortraitUpsideDown);
+        break;
+    case 2:
+        RequestOrientation(kLandscapeRight);
+        break;
+    case 3:
+        RequestOrientation(kLandscapeLeft);
+        break;
+    default:
+        break; // automatic rotation: the allowed orientations decide
+    }
+}
+
+void ScreenManager::ApplyAllowedOrientations(bool portrait, bool portraitUpsideDown, bool landscapeRight,
+                                             bool landscapeLeft)
+{
+    SetAllowedOrientation(kAutorotateToPortrait, portrait);
+    SetAllowedOrientation(kAutorotateToPortraitUpsideDown, portraitUpsideDown);
+    SetAllowedOrientation(kAutorotateToLandscapeRight, landscapeRight);
+    SetAllowedOrientation(kAutorotateToLandscapeLeft, landscapeLeft);
+}
+
 void ScreenManager::SetAllowedOrientation(int orientationBit, bool allowed)
 {
     if (allowed)

@@ -8,6 +8,8 @@
 // (only as a request). Auto-rotation mask bits: 1 portrait, 2 upside down, 4 landscape left, 8 landscape
 // right.
 
+#include "Runtime/Core/Containers/CoreContainers.h"
+
 #include <cstdint>
 
 enum ScreenOrientation
@@ -48,16 +50,29 @@ class ScreenManager
     // Applies a recorded request through SetResolutionImmediate and clears it; true when something applied.
     bool ApplyPendingChanges();
     virtual bool SetResolutionImmediate(int width, int height, bool fullScreen, int refreshRate);
+    // The full-screen resolutions the display offers (none here).
+    virtual core::vector<ScreenResolution> GetResolutions() const { return {}; }
     virtual ScreenResolution GetCurrentResolution() const;
+
+    // The hardware cursor: always shown and never locked on a touch screen.
+    virtual bool GetShowCursor() const { return true; }
+    virtual void SetShowCursor(bool) {}
+    virtual bool GetLockCursor() const { return false; }
+    virtual void SetLockCursor(bool) {}
 
     // Seconds of inactivity before the device sleeps; -1 never sleeps.
     virtual int GetSleepTimeout() const { return -1; }
     virtual void SetSleepTimeout(int timeout) {}
 
+    virtual bool GetIsFocused() const { return m_IsFocused; }
+    // Stores the focus, then shows the cursor as it stands.
+    virtual void SetIsFocused(bool focused);
+
     virtual int GetWidth() const { return m_Width; }
     virtual int GetHeight() const { return m_Height; }
     virtual float GetDPI() const { return 0.0f; }
     virtual bool GetIsFullscreen() const { return m_IsFullscreen; }
+    virtual bool GetStereoscopic() const { return false; }
 
     virtual void RequestOrientation(int orientation) { m_RequestedOrientation = orientation; }
     virtual int GetScreenOrientation() const { return m_ScreenOrientation; }
@@ -69,6 +84,21 @@ class ScreenManager
     bool IsOrientationAllowed(int orientationBit) const { return (m_AllowedOrientations & orientationBit) != 0; }
     int GetAllowedOrientations() const { return m_AllowedOrientations; }
     int GetRequestedOrientation() const { return m_RequestedOrientation; }
+
+    // Cleared while the engine is paused or quitting (which also unlocks the cursor).
+    void SetAllowCursorLock(bool allow);
+    bool GetAllowCursorLock() const { return m_AllowCursorLock; }
+    // The player settings' default orientation: 0 portrait, 1 upside down, 2 landscape right, 3 landscape
+    // left; any other value (automatic rotation) requests nothing.
+    void ApplyDefaultOrientation(int defaultOrientation);
+    // The player settings' four auto-rotation switches, in the order portrait, upside down, landscape right,
+    // landscape left.
+    void ApplyAllowedOrientations(bool portrait, bool portraitUpsideDown, bool landscapeRight, bool landscapeLeft);
+
+    // The texture a lower-resolution frame is drawn to the screen through, by instance ID (Runtime/Graphics
+    // makes it on first use and keeps it here; GetLowerResBlitTexture there).
+    int GetLowerResBlitTextureID() const { return m_LowerResBlitTexture; }
+    void SetLowerResBlitTextureID(int instanceID) { m_LowerResBlitTexture = instanceID; }
 
     int GetRequestedWidth() const { return m_RequestedWidth; }
     int GetRequestedHeight() const { return m_RequestedHeight; }
@@ -91,6 +121,8 @@ class ScreenManager
     int m_RequestedHeight = -1;
     int m_RequestedFullscreen = -1;
     int m_RequestedRefreshRate = -1;
+    bool m_AllowCursorLock = true;
+    bool m_IsFocused = false;
     bool m_IsFullscreen = false;
     int m_Width = 0;
     int m_Height = 0;
@@ -100,6 +132,7 @@ class ScreenManager
     bool m_MouseInsideScreen = true;
     bool m_CursorLocked = false;
     bool m_CursorVisible = true;
+    int m_LowerResBlitTexture = 0; // instance ID
 };
 
 // The current screen manager (null before CreateScreenManager and after DestroyScreenManager).

@@ -2,11 +2,11 @@
 
 #include "Runtime/Core/Logging/LogAssert.h"
 #include "Runtime/Core/Objects/ObjectTransferDefinitions.h"
+#include "Runtime/Graphics/Material.h"
 #include "Runtime/Graphics/Texture.h"
 #include "Runtime/Serialize/FrameCounter.h"
 #include "Runtime/Text/FontFreeType.h"
 #include "Runtime/Text/FontHooks.h"
-#include "Runtime/Text/TextStandIns.h"
 
 #include <algorithm>
 #include <cmath>
@@ -229,7 +229,14 @@ void Font::ConvertOldFormat()
 {
     Texture* texture = m_Texture.Resolve();
     if (texture == nullptr)
-        texture = FontMaterialTextureStandIn(m_DefaultMaterial.m_InstanceID);
+    {
+        // Old fonts keep their texture in their material's "_MainTex".
+        Material* material = m_DefaultMaterial.m_InstanceID != 0
+                                 ? dynamic_cast<Material*>(ResolveInstanceID(m_DefaultMaterial.m_InstanceID))
+                                 : nullptr;
+        if (material != nullptr)
+            texture = material->GetTexture(Lumaquill::FastPropertyName::Make("_MainTex"));
+    }
     float scale = 1.0f;
     // A texture without width (or none at all) keeps scale 1 rather than an infinite one.
     if (texture != nullptr && texture->GetDataWidth() > 0)

@@ -1,31 +1,17 @@
 #pragma once
-// The cameras' test scene: the object module with the scene classes, Behaviour and Camera, a render manager
-// with a 1024 x 768 window, a recording render stand-in and a target-texture stand-in that knows the render
-// textures a test describes.
+// The cameras' test scene: the object module with the scene classes, Behaviour, Camera and the render-texture
+// classes, a render manager with a 1024 x 768 window and a recording render stand-in.
 
 #include "Runtime/Camera/Camera.h"
 #include "Runtime/Camera/CameraStandIns.h"
 #include "Runtime/Camera/RenderManager.h"
+#include "Runtime/Graphics/RenderTexture.h"
 #include "Tests/Support/LiveObjects.h"
 #include "Tests/Support/TestGameObjects.h"
 
 #include <gtest/gtest.h>
 
 #include <map>
-
-class DescribedTargetTextures : public CameraTargetTextureStandIn
-{
-  public:
-    std::map<int, CameraTargetTextureInfo> textures;
-    bool Describe(int instanceID, CameraTargetTextureInfo& out) override
-    {
-        auto it = textures.find(instanceID);
-        if (it == textures.end())
-            return false;
-        out = it->second;
-        return true;
-    }
-};
 
 class CameraSceneTest : public ::testing::Test
 {
@@ -36,20 +22,32 @@ class CameraSceneTest : public ::testing::Test
         AddSceneClassRegistrations();
         AddClassRegistration(Behaviour::kClassID, &Behaviour::RegisterClass, nullptr, nullptr, nullptr);
         AddClassRegistration(Camera::kClassID, &Camera::RegisterClass, &Camera::InitializeClass, nullptr, nullptr);
+        AddClassRegistration(Texture::kClassID, &Texture::RegisterClass, nullptr, nullptr, nullptr);
+        AddClassRegistration(RenderTexture::kClassID, &RenderTexture::RegisterClass, nullptr, nullptr, nullptr);
         RunClassRegistrations();
         MakeRenderManager();
         GetRenderManager().StoreWindowArea(Rectf(0.0f, 0.0f, 1024.0f, 768.0f));
         SetCameraRenderStandIn(&renderer);
-        SetCameraTargetTextureStandIn(&textures);
     }
     void TearDown() override
     {
         DestroyLiveObjects();
         DisposeRenderManager();
         SetCameraRenderStandIn(nullptr);
-        SetCameraTargetTextureStandIn(nullptr);
         SetDisplayCountQuery(nullptr);
         CleanupObjectModule();
+    }
+
+    // A render texture of that size (not created: no surfaces yet).
+    static RenderTexture* MakeRenderTexture(int width, int height)
+    {
+        RenderTexture* texture =
+            static_cast<RenderTexture*>(Object::Produce(RenderTexture::kClassID, 0, kMemTexture, kCreateObjectDefault));
+        texture->Reset();
+        texture->SetWidth(width);
+        texture->SetHeight(height);
+        texture->AwakeAfterLoad(4);
+        return texture;
     }
 
     // A camera on an active game object of that name, enabled and added to the managers unless told not to.
@@ -81,5 +79,4 @@ class CameraSceneTest : public ::testing::Test
     }
 
     CameraRenderStandIn renderer;
-    DescribedTargetTextures textures;
 };

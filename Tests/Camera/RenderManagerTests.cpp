@@ -43,9 +43,9 @@ class RenderManagerTest : public CameraSceneTest
     {
         CameraSceneTest::SetUp();
         SetCameraRenderStandIn(&scripted);
-        textures.textures[kTextureID] = CameraTargetTextureInfo{256, 128, nullptr, nullptr};
+        textureID = MakeRenderTexture(256, 128)->GetInstanceID();
     }
-    static constexpr int kTextureID = 9001;
+    int textureID = 0;
     ScriptedCameraRenderer scripted;
 };
 
@@ -85,10 +85,10 @@ TEST_F(RenderManagerTest, SameTargetTextureTwiceDoesNotReSort)
 {
     Camera* a = MakeCamera("a", 0.0f);
     Camera* b = MakeCamera("b", 1.0f);
-    a->SetTargetTexture(RenderTextureRef{kTextureID});
-    b->SetTargetTexture(RenderTextureRef{kTextureID});
+    a->SetTargetTexture(RenderTextureRef{textureID});
+    b->SetTargetTexture(RenderTextureRef{textureID});
     a->SetDepth(9.0f);
-    a->SetTargetTexture(RenderTextureRef{kTextureID});
+    a->SetTargetTexture(RenderTextureRef{textureID});
     EXPECT_EQ(IDs(GetRenderManager().GetTextureCameras()), (std::vector<int>{a->GetInstanceID(), b->GetInstanceID()}));
     EXPECT_EQ(a->GetPixelRect(true).width, 256.0f);
 }
@@ -96,7 +96,7 @@ TEST_F(RenderManagerTest, SameTargetTextureTwiceDoesNotReSort)
 TEST_F(RenderManagerTest, TargetMovesAScreenCameraAtOnceOutsideAPassAndAtThePassEndInside)
 {
     Camera* outside = MakeCamera("outside");
-    outside->SetTargetTexture(RenderTextureRef{kTextureID});
+    outside->SetTargetTexture(RenderTextureRef{textureID});
     EXPECT_TRUE(GetRenderManager().GetScreenCameras().empty());
     EXPECT_EQ(IDs(GetRenderManager().GetTextureCameras()), (std::vector<int>{outside->GetInstanceID()}));
 
@@ -106,7 +106,7 @@ TEST_F(RenderManagerTest, TargetMovesAScreenCameraAtOnceOutsideAPassAndAtThePass
     {
         if (&camera != inside)
             return;
-        inside->SetTargetTexture(RenderTextureRef{kTextureID});
+        inside->SetTargetTexture(RenderTextureRef{textureID});
         screenDuringPass = IDs(GetRenderManager().GetScreenCameras());
     };
     GetRenderManager().DrawScreenCameras();
@@ -158,7 +158,7 @@ TEST_F(RenderManagerTest, CurrentCameraMovesToTheFirstScreenCameraWhenItLeaves)
     // A screen camera that becomes a texture camera while current stays current.
     b->SetEnabled(true);
     GetRenderManager().SetActiveCamera(b);
-    b->SetTargetTexture(RenderTextureRef{kTextureID});
+    b->SetTargetTexture(RenderTextureRef{textureID});
     EXPECT_EQ(GetRenderManager().GetActiveCamera(), b);
 }
 
@@ -166,8 +166,8 @@ TEST_F(RenderManagerTest, TexturePassDrawsTextureCamerasAndKeepsTheViewport)
 {
     Camera* a = MakeCamera("a", 2.0f);
     Camera* b = MakeCamera("b", 1.0f);
-    a->SetTargetTexture(RenderTextureRef{kTextureID});
-    b->SetTargetTexture(RenderTextureRef{kTextureID});
+    a->SetTargetTexture(RenderTextureRef{textureID});
+    b->SetTargetTexture(RenderTextureRef{textureID});
     GetRenderManager().SetActiveViewportPixels(1, 2, 3, 4);
     scripted.onDraw = [](Camera&) { GetRenderManager().SetActiveViewportPixels(0, 0, 256, 128); };
     GetRenderManager().DrawTextureCameras();

@@ -150,24 +150,13 @@ TEST_F(BatchRendererTest, KindWithoutBatchDrawingDrawsEachEntry)
 
 // ---- ReloadGfxResources ------------------------------------------------------------------------------------
 
-class RecordingReload : public GfxResourceReloadStandIn
-{
-  public:
-    explicit RecordingReload(std::vector<std::string>& log) : m_Log(log) {}
-    void ReleaseRenderTextures() override { m_Log.push_back("ReleaseRenderTextures"); }
-
-  private:
-    std::vector<std::string>& m_Log;
-};
-
 std::vector<std::string>* g_TextureReloadLog = nullptr;
 
 TEST(ReloadGfxResources, RunsTexturesThenShadersThenRenderTextures)
 {
     RecordingGfxDevice device;
-    RecordingReload hooks(device.calls);
-    SetGfxResourceReloadStandIn(&hooks);
     g_TextureReloadLog = &device.calls;
+    SetGfxRenderTextureReloadFunction([] { g_TextureReloadLog->push_back("ReleaseRenderTextures"); });
     SetGfxTextureReloadFunction([] { g_TextureReloadLog->push_back("ReloadTextures"); });
     SetGfxShaderReloadFunction([] { g_TextureReloadLog->push_back("ReparseShaders"); });
     device.SetActiveRenderTexture(reinterpret_cast<RenderTexture*>(0x10));
@@ -180,7 +169,7 @@ TEST(ReloadGfxResources, RunsTexturesThenShadersThenRenderTextures)
     device.calls.clear();
     ReloadGfxResources(device, kReloadShadersAndMaterials);
     EXPECT_EQ(device.calls, std::vector<std::string>{"ReparseShaders"});
-    SetGfxResourceReloadStandIn(nullptr);
+    SetGfxRenderTextureReloadFunction(nullptr);
     SetGfxTextureReloadFunction(nullptr);
     SetGfxShaderReloadFunction(nullptr);
     g_TextureReloadLog = nullptr;

@@ -1,13 +1,17 @@
 #pragma once
-// Shader assets in a test: a fresh object module with the text-asset, shader and manager classes, a script
-// mapper in manager slot 4, shaders made from text (mapped under the name at the head of their source), and
-// the error shader. Start in SetUp, Stop in TearDown (every object destroyed, the shared error form freed).
+// Shader assets in a test: a fresh object module with the text-asset, shader, material, texture and manager
+// classes, a script mapper in manager slot 4, shaders made from text (mapped under the name at the head of their
+// source), and the error shader. Start in SetUp, Stop in TearDown (every object destroyed, the shared error form
+// freed).
 
 #include "Runtime/Core/Objects/ClassRegistry.h"
 #include "Runtime/Core/Objects/Object.h"
 #include "Runtime/Core/Scene/GameManager.h"
+#include "Runtime/Graphics/Material.h"
+#include "Runtime/Graphics/RenderTexture.h"
 #include "Runtime/Graphics/ScriptMapper.h"
 #include "Runtime/Graphics/Shader.h"
+#include "Runtime/Graphics/Texture2D.h"
 #include "Tests/Support/LiveObjects.h"
 
 #include <string>
@@ -25,6 +29,10 @@ class ShaderAssetScene
         AddClassRegistration(GameManager::kClassID, &GameManager::RegisterClass, nullptr, nullptr, nullptr);
         AddClassRegistration(GlobalGameManager::kClassID, &GlobalGameManager::RegisterClass, nullptr, nullptr, nullptr);
         AddClassRegistration(ScriptMapper::kClassID, &ScriptMapper::RegisterClass, nullptr, nullptr, nullptr);
+        AddClassRegistration(Material::kClassID, &Material::RegisterClass, nullptr, nullptr, nullptr);
+        AddClassRegistration(Texture::kClassID, &Texture::RegisterClass, nullptr, nullptr, nullptr);
+        AddClassRegistration(Texture2D::kClassID, &Texture2D::RegisterClass, nullptr, nullptr, nullptr);
+        AddClassRegistration(RenderTexture::kClassID, &RenderTexture::RegisterClass, nullptr, nullptr, nullptr);
         RunClassRegistrations();
         mapper = static_cast<ScriptMapper*>(
             Object::Produce(ScriptMapper::kClassID, 0, kMemBaseObject, kCreateObjectDefault));

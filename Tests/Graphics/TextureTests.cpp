@@ -1,4 +1,7 @@
+#include "Runtime/Graphics/Shaders/TexEnv.h"
 #include "Tests/GfxDevice/GfxReportCapture.h"
+
+#include <cstring>
 
 #include "TextureTestSupport.h"
 
@@ -192,47 +195,46 @@ TEST_F(TextureBaseTest, ResetRestoresLightmapFormatColorSpaceAndSettings)
     EXPECT_EQ(texture->GetWrapMode(), 0);
 }
 
-TEST_F(TextureBaseTest, BindingsKeepIndicesAcrossSwapRemoval)
+TEST_F(TextureBaseTest, TexEnvUsersHearMipBiasAndUVScaleAndKeepPositionsAcrossSwapRemoval)
 {
     Texture2D* texture = MakeApplied();
-    TextureBinding first, second, third;
-    texture->AddBinding(&first);
-    texture->AddBinding(&second);
-    texture->AddBinding(&third);
-    EXPECT_EQ(third.m_TextureIndex, 2);
-    EXPECT_EQ(third.m_Texture, texture);
+    Lumaquill::TexEnv first, second, third;
+    for (Lumaquill::TexEnv* env : {&first, &second, &third})
+        env->SetTexture(texture->GetTextureID(), kTexDim2D, texture, nullptr);
+    ASSERT_EQ(texture->GetTexEnvUserCount(), 3);
+    EXPECT_EQ(third.GetUserListPosition(), 2);
+    EXPECT_EQ(third.GetTextureObject(), texture);
 
-    texture->RemoveBinding(&first, first.m_TextureIndex);
-    ASSERT_EQ(texture->GetBindingCount(), 2);
-    EXPECT_EQ(texture->GetBinding(0), &third);
-    EXPECT_EQ(third.m_TextureIndex, 0);
-    EXPECT_EQ(first.m_Texture, nullptr);
-    EXPECT_EQ(first.m_TextureIndex, -1);
+    first.SetTexture(0, kTexDimNone, nullptr, nullptr);
+    ASSERT_EQ(texture->GetTexEnvUserCount(), 2);
+    EXPECT_EQ(texture->GetTexEnvUser(0), &third);
+    EXPECT_EQ(third.GetUserListPosition(), 0);
+    EXPECT_EQ(first.GetTextureObject(), nullptr);
 
     texture->SetMipMapBias(-0.5f);
-    EXPECT_FLOAT_EQ(second.m_MipBias, -0.5f);
-    EXPECT_FLOAT_EQ(third.m_MipBias, -0.5f);
+    for (const Lumaquill::TexEnv* env : {&second, &third})
+    {
+        float bias;
+        const uint32_t data = env->GetBindingData();
+        std::memcpy(&bias, &data, sizeof(bias));
+        EXPECT_FLOAT_EQ(bias, -0.5f);
+    }
     texture->SetUVScale(0.5f, 0.25f);
     texture->NotifyUVScaleChanged();
-    EXPECT_FLOAT_EQ(second.m_UVScaleX, 0.5f);
-    EXPECT_FLOAT_EQ(third.m_UVScaleY, 0.25f);
-
-    texture->RemoveBinding(&third, 0);
-    texture->RemoveBinding(&second, 0);
-    EXPECT_EQ(texture->GetBindingCount(), 0);
-    EXPECT_EQ(second.m_Texture, nullptr);
+    EXPECT_FLOAT_EQ(second.GetUVScaleX(), 0.5f);
+    EXPECT_FLOAT_EQ(third.GetUVScaleY(), 0.25f);
 }
 
-TEST_F(TextureBaseTest, ReleaseDetachesBindings)
+TEST_F(TextureBaseTest, ReleaseDetachesTexEnvUsers)
 {
     Texture2D* texture = MakeApplied();
-    TextureBinding binding;
-    texture->AddBinding(&binding);
+    Lumaquill::TexEnv env;
+    env.SetTexture(texture->GetTextureID(), kTexDim2D, texture, nullptr);
     texture->ReleaseMainThreadResources();
     EXPECT_EQ(texture->GetTextureID(), 0);
-    EXPECT_EQ(binding.m_Texture, nullptr);
-    EXPECT_EQ(binding.m_TextureIndex, -1);
-    EXPECT_EQ(texture->GetBindingCount(), 0);
+    EXPECT_EQ(env.GetTextureObject(), nullptr);
+    EXPECT_EQ(env.GetUserListPosition(), -1);
+    EXPECT_EQ(texture->GetTexEnvUserCount(), 0);
 }
 
 TEST(TextureDimensionNames, AreTheMessageTexts)

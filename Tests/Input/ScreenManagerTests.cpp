@@ -16,6 +16,7 @@
 #include <cstdio>
 #include <string>
 #include <utility>
+#include <vector>
 
 namespace
 {
@@ -263,5 +264,83 @@ TEST(ScreenManagerBase, DeviceIndependentRules)
     EXPECT_TRUE(base.ApplyPendingChanges());
     EXPECT_EQ(base.GetRequestedWidth(), -1);
     EXPECT_EQ(base.GetRequestedHeight(), -1);
+}
+
+// Records what the base's rules call on the overridable operations.
+class RecordingScreenManager : public ScreenManager
+{
+  public:
+    bool SetResolutionImmediate(int width, int height, bool fullScreen, int refreshRate) override
+    {
+        applied.push_back(std::to_string(width) + "x" + std::to_string(height) + (fullScreen ? " full " : " window ") +
+                          std::to_string(refreshRate));
+        return false;
+    }
+    void SetShowCursor(bool show) override { calls.push_back(show ? "show" : "hide"); }
+    void SetLockCursor(bool lock) override { calls.push_back(lock ? "lock" : "unlock"); }
+    void RequestOrientation(int orientation) override
+    {
+        ScreenManager::RequestOrientation(orientation);
+        calls.push_back("request " + std::to_string(orientation));
+    }
+    std::vector<std::string> applied;
+    std::vector<std::string> calls;
+};
+
+TEST(ScreenManagerBase, AResolutionRequestAppliesOnceAndRoundsTheScreenSize)
+{
+    RecordingScreenManager screen;
+    screen.RequestResolution(1024, 768, 1, 60);
+    EXPECT_TRUE(screen.ApplyPendingChanges());
+    EXPECT_FALSE(screen.ApplyPendingChanges());
+    EXPECT_EQ(screen.applied, std::vector<std::string>{"1024x768 full 60"});
+    // Full screen off while it is off: nothing to apply, yet a request was found.
+    screen.RequestResolution(-1, -1, 0, -1);
+    EXPECT_TRUE(screen.ApplyPendingChanges());
+    EXPECT_EQ(screen.applied.size(), 1u);
+    screen.SetScreenSize(1023.5f, 767.4f);
+    EXPECT_EQ(screen.GetWidth(), 1024);
+    EXPECT_EQ(screen.GetHeight(), 767);
+}
+
+TEST(ScreenManagerBase, FocusCursorAndResolutionsOfTheBase)
+{
+    RecordingScreenManager screen;
+    EXPECT_TRUE(screen.GetResolutions().empty());
+    EXPECT_TRUE(screen.GetShowCursor());
+    EXPECT_FALSE(screen.GetLockCursor());
+    EXPECT_FALSE(screen.GetStereoscopic());
+    EXPECT_FALSE(screen.GetIsFocused());
+    screen.SetIsFocused(true);
+    EXPECT_TRUE(screen.GetIsFocused());
+    EXPECT_TRUE(screen.GetAllowCursorLock());
+    screen.SetAllowCursorLock(true);
+    screen.SetAllowCursorLock(false);
+    EXPECT_FALSE(screen.GetAllowCursorLock());
+    EXPECT_EQ(screen.calls, (std::vector<std::string>{"show", "unlock"}));
+}
+
+TEST(ScreenManagerBase, TheOrientationAppliersFollowThePlayerSettings)
+{
+    struct Case
+    {
+        int setting;
+        int requested; // -1: no request
+    };
+    for (const Case& c : {Case{0, 1}, Case{1, 2}, Case{2, 4}, Case{3, 3}, Case{4, -1}, Case{-1, -1}})
+    {
+        RecordingScreenManager screen;
+        screen.ApplyDefaultOrientation(c.setting);
+        if (c.requested == -1)
+            EXPECT_TRUE(screen.calls.empty()) << c.setting;
+        else
+            EXPECT_EQ(screen.GetRequestedOrientation(), c.requested) << c.setting;
+    }
+    RecordingScreenManager screen;
+    screen.ApplyAllowedOrientations(true, false, true, false);
+    EXPECT_EQ(screen.GetAllowedOrientations(), kAutorotateToPortrait | kAutorotateToLandscapeRight);
+    screen.SetAllowedOrientation(kAutorotateToLandscapeLeft, true);
+    screen.SetAllowedOrientation(kAutorotateToLandscapeLeft, false);
+    EXPECT_EQ(screen.GetAllowedOrientations(), kAutorotateToPortrait | kAutorotateToLandscapeRight);
 }
 } // namespace

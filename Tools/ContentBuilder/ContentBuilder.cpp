@@ -7,6 +7,7 @@
 #include "Tools/ContentBuilder/ContentSession.h"
 #include "Tools/ContentBuilder/ManagedModuleContent.h"
 #include "Tools/ContentBuilder/ManagerContent.h"
+#include "Tools/ContentBuilder/MaterialContent.h"
 #include "Tools/ContentBuilder/SceneContent.h"
 #include "Tools/ContentBuilder/ShaderContent.h"
 
@@ -140,6 +141,8 @@ bool DescribeContent(ContentSession& session, ContentCatalog& catalog, core::str
         return Fail(error, "Cannot make the built-in resources");
     if (!AddBuiltinShaders(session, defaultResources, mainData))
         return Fail(error, "Cannot make the built-in shaders");
+    if (!AddBuiltinMaterials(session, defaultResources))
+        return Fail(error, "Cannot make the built-in materials");
     return true;
 }
 } // namespace

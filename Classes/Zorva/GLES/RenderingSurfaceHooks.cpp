@@ -177,10 +177,23 @@ void SetEngineBackBufferPair(int apiLevel, RenderSurfaceHandle color, RenderSurf
     gl.glViewport(0, 0, static_cast<GLsizei>(surface->width), static_cast<GLsizei>(surface->height));
 }
 
-// Into the device's back buffer (the OpenGL ES 2.0 device's when it is current, else the stand-in's). The
-// device would draw the texture with its copy material, which needs the shader system; until then a scaling
-// framebuffer blit from a temporary framebuffer around the texture gives the same pixels.
+// Before the shell's entry surface installs ShellBlitToSystemFramebuffer: clear and draw.
 void BlitIntoBackBuffer(uint32_t texture, uint32_t width, uint32_t height, uint32_t systemWidth, uint32_t systemHeight)
+{
+    BlitTextureIntoBackBufferFramebuffer(texture, width, height, systemWidth, systemHeight, true);
+}
+
+bool NoScreenshotPending()
+{
+    return false;
+}
+
+void Nothing() {}
+
+} // namespace
+
+void BlitTextureIntoBackBufferFramebuffer(uint32_t texture, uint32_t width, uint32_t height, uint32_t systemWidth,
+                                          uint32_t systemHeight, bool clear)
 {
     const GLDispatchTable& gl = GetGL();
     GLuint drawFramebuffer = 0;
@@ -195,8 +208,11 @@ void BlitIntoBackBuffer(uint32_t texture, uint32_t width, uint32_t height, uint3
     else if (const RenderSurfaceStandIn* back = GetRenderSurfaceStandIn(s_BackBufferColor))
         drawFramebuffer = back->resolveFramebuffer;
     gl.glBindFramebuffer(GL_FRAMEBUFFER, drawFramebuffer);
-    gl.glClearColor(0.0f, 0.0f, 0.0f, 0.0f);
-    gl.glClear(GL_COLOR_BUFFER_BIT);
+    if (clear)
+    {
+        gl.glClearColor(0.0f, 0.0f, 0.0f, 0.0f);
+        gl.glClear(GL_COLOR_BUFFER_BIT);
+    }
     if (gl.glBlitFramebuffer == nullptr)
         return;
     GLuint readFramebuffer = 0;
@@ -210,15 +226,6 @@ void BlitIntoBackBuffer(uint32_t texture, uint32_t width, uint32_t height, uint3
     gl.glBindFramebuffer(GL_FRAMEBUFFER, drawFramebuffer);
     gl.glDeleteFramebuffers(1, &readFramebuffer);
 }
-
-bool NoScreenshotPending()
-{
-    return false;
-}
-
-void Nothing() {}
-
-} // namespace
 
 RenderingSurfaceHooks MakeDefaultRenderingSurfaceHooks()
 {

@@ -69,6 +69,13 @@ RenderingSurfaceHooks& GetRenderingSurfaceHooks();
 // The defaults, as a fresh table.
 RenderingSurfaceHooks MakeDefaultRenderingSurfaceHooks();
 
+// The textured draw of the lower-resolution present: a scaling framebuffer blit of the GL texture (width x
+// height) into the device's back buffer (the OpenGL ES 2.0 device's when it is current, else the stand-in's)
+// at the system size, after a colour clear when asked. It stands for the draw with the engine's default blit
+// material, which needs the blit material of the image-effect code.
+void BlitTextureIntoBackBufferFramebuffer(uint32_t texture, uint32_t width, uint32_t height, uint32_t systemWidth,
+                                          uint32_t systemHeight, bool clear);
+
 // --- The stand-in engine surfaces (the defaults) -------------------------------------------------------------
 struct RenderSurfaceStandIn
 {

@@ -10,9 +10,10 @@
 #include "Runtime/Graphics/Lumaquill/RuntimeShader.h"
 #include "Runtime/Graphics/Lumaquill/ShaderProgram.h"
 #include "Runtime/Graphics/Lumaquill/TagId.h"
+#include "Runtime/Graphics/RenderTexture.h"
 #include "Runtime/Graphics/Shaders/PropertySheet.h"
 #include "Runtime/Graphics/Shaders/ShaderPropertyLookup.h"
-#include "Runtime/Graphics/TempRenderTexturePoolStandIn.h"
+#include "Runtime/Graphics/TempRenderTexturePool.h"
 
 #include <cstring>
 #include <vector>
@@ -42,8 +43,8 @@ GrabCameraQuery s_GrabCameraQuery = nullptr;
 
 struct GrabTextures
 {
-    TempRenderTextureStandIn* unnamed = nullptr;
-    core::vector<std::pair<int32_t, TempRenderTextureStandIn*>, kMemShader> named;
+    RenderTexture* unnamed = nullptr;
+    core::vector<std::pair<int32_t, RenderTexture*>, kMemShader> named;
 };
 
 GrabTextures& Grabs()
@@ -317,24 +318,27 @@ void Pass::Grab()
     GfxDevice& device = GetGfxDevice();
     const int format = camera.hdr ? device.GetDefaultHdrRenderTextureFormat() : device.GetDefaultRenderTextureFormat();
     GrabTextures& grabs = Grabs();
-    TempRenderTextureStandIn* texture = nullptr;
+    RenderTexture* texture = nullptr;
     if (m_GrabName == -1)
     {
         if (grabs.unnamed != nullptr)
-            TempRenderTexturePoolStandIn::GiveBack(grabs.unnamed);
-        grabs.unnamed = texture = TempRenderTexturePoolStandIn::Borrow(camera.width, camera.height, 2, format);
+            ReleaseTemporary(grabs.unnamed);
+        grabs.unnamed = texture = GetTemporary(camera.width, camera.height, kRTDepth24, format);
     }
     else
     {
         for (const auto& entry : grabs.named)
             if (entry.first == m_GrabName && entry.second != nullptr)
                 return; // grabbed already for this camera
-        texture = TempRenderTexturePoolStandIn::Borrow(camera.width, camera.height, 2, format);
-        grabs.named.emplace_back(m_GrabName, texture);
+        texture = GetTemporary(camera.width, camera.height, kRTDepth24, format);
+        if (texture != nullptr)
+            grabs.named.emplace_back(m_GrabName, texture);
     }
-    texture->CopyFromCurrentTarget(camera.viewport[0], camera.viewport[1], camera.viewport[2], camera.viewport[3]);
-    if (!device.UsesBottomLeftOrigin())
-        texture->MarkFlippedTexelSize(true);
+    if (texture == nullptr)
+        return;
+    texture->GrabFromActiveTarget(camera.viewport[0], camera.viewport[1], camera.viewport[2], camera.viewport[3]);
+    // Marks the vertical texel size flipped (negative) where the texture origin is at the top.
+    texture->CorrectVerticalTexelSize(false);
 
     texture->SetFilterMode(1);
     PropertySheet* global = GetGlobalPropertySheet();
@@ -379,11 +383,11 @@ void ReturnGrabTextures()
 {
     GrabTextures& grabs = Grabs();
     if (grabs.unnamed != nullptr)
-        TempRenderTexturePoolStandIn::GiveBack(grabs.unnamed);
+        ReleaseTemporary(grabs.unnamed);
     grabs.unnamed = nullptr;
     for (const auto& entry : grabs.named)
         if (entry.second != nullptr)
-            TempRenderTexturePoolStandIn::GiveBack(entry.second);
+            ReleaseTemporary(entry.second);
     grabs.named.clear();
 }
 

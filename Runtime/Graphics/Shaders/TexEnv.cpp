@@ -306,6 +306,11 @@ void SetDefaultTextureIDForDimension(int dimension, TextureID id)
 TexEnvTexture::~TexEnvTexture()
 {
     // Environments still showing this texture forget it so they never reach a destroyed object.
+    DetachTexEnvUsers();
+}
+
+void TexEnvTexture::DetachTexEnvUsers()
+{
     while (!m_TexEnvUsers.empty())
     {
         TexEnv* env = m_TexEnvUsers.back();

@@ -19,7 +19,7 @@ class TexEnvTexture
     virtual ~TexEnvTexture();
 
     virtual TextureID GetTextureID() const = 0;
-    virtual int GetDimension() const = 0;
+    virtual TextureDimension GetDimension() const = 0;
     virtual float GetUVScaleX() const { return 1.0f; }
     virtual float GetUVScaleY() const { return 1.0f; }
     virtual uint32_t GetBindingData() const { return 0; }
@@ -36,6 +36,8 @@ class TexEnvTexture
     TexEnv* GetTexEnvUser(int position) const { return m_TexEnvUsers[static_cast<size_t>(position)]; }
 
   protected:
+    // Every environment showing this texture forgets it (the texture gives its device resources up).
+    void DetachTexEnvUsers();
     // For the texture to call when its UV scale or binding data change.
     void NotifyTexEnvUsersUVScale(float x, float y);
     void NotifyTexEnvUsersTextureData(uint32_t data);

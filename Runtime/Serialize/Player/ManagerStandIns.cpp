@@ -9,7 +9,6 @@
 
 ZORVA_DEFINE_OBJECT_TRANSFERS(NavMeshLayers)
 ZORVA_DEFINE_OBJECT_TRANSFERS(RenderSettings)
-ZORVA_DEFINE_OBJECT_TRANSFERS(LightmapSettings)
 ZORVA_DEFINE_OBJECT_TRANSFERS(NavMeshSettings)
 
 void RenderSettings::InitializeClass()

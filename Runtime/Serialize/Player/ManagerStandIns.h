@@ -3,13 +3,12 @@
 // class with its class ID and the serialized fields its own subsystem gives it, and no behaviour, so that
 // "mainData" and the level files written now load unchanged when the real class replaces the stand-in.
 //
-// Index: NavMeshLayers 126 (global); RenderSettings 104,
-// HaloManager 127, LightmapSettings 157, NavMeshSettings 196 (level). SceneSettings 29 and GraphicsSettings 30
-// are the cameras area's own (Runtime/Camera), ScriptMapper 94 the graphics area's
-// (Runtime/Graphics/ScriptMapper.h), AudioManager 11 the audio area's (Runtime/Audio/AudioManager.h),
-// MasterServerInterface 155 the master-server client (MasterServerInterface.h); their registrations are still
-// provided here with the stand-ins'. Physics2DSettings 19 is the 2D physics area's (Runtime/Physics2D), PhysicsManager
-// 55 the 3D physics area's (Runtime/Physics).
+// Index: NavMeshLayers 126 (global); RenderSettings 104, HaloManager 127, NavMeshSettings 196 (level).
+// SceneSettings 29 and GraphicsSettings 30 are the cameras area's own (Runtime/Camera), ScriptMapper 94 and
+// LightmapSettings 157 the graphics area's (Runtime/Graphics/ScriptMapper.h, LightmapSettings.h), AudioManager 11
+// the audio area's (Runtime/Audio/AudioManager.h), MasterServerInterface 155 the master-server client
+// (MasterServerInterface.h); their registrations are still provided here with the stand-ins'. Physics2DSettings 19
+// is the 2D physics area's (Runtime/Physics2D), PhysicsManager 55 the 3D physics area's (Runtime/Physics).
 
 #include "Runtime/Core/Containers/CoreContainers.h"
 #include "Runtime/Core/Containers/CoreString.h"
@@ -18,6 +17,7 @@
 #include "Runtime/Core/Math/Vector3.h"
 #include "Runtime/Core/Objects/PPtr.h"
 #include "Runtime/Core/Scene/GameManager.h"
+#include "Runtime/Graphics/LightmapSettings.h"
 #include "Runtime/Serialize/Player/MasterServerInterface.h"
 #include "Runtime/Serialize/Transfer/SerializeTraits.h"
 #include "Runtime/Serialize/Transfer/SerializeTraitsMath.h"
@@ -124,44 +124,6 @@ class HaloManager : public LevelGameManager
   public:
     using LevelGameManager::LevelGameManager;
     static void RegisterClass() { RegisterObjectClass<HaloManager>(); }
-};
-
-struct LightmapData
-{
-    PPtr<Object> m_Lightmap;         // "PPtr<Texture2D>"
-    PPtr<Object> m_IndirectLightmap; // "PPtr<Texture2D>"
-    static const char* GetTypeString() { return "LightmapData"; }
-    template <class TransferFunction> void Transfer(TransferFunction& transfer)
-    {
-        transfer.Transfer(m_Lightmap, "m_Lightmap");
-        transfer.Transfer(m_IndirectLightmap, "m_IndirectLightmap");
-    }
-};
-
-class LightmapSettings : public LevelGameManager
-{
-    ZORVA_DECLARE_OBJECT_CLASS(LightmapSettings, LevelGameManager, 157, false)
-    ZORVA_DECLARE_OBJECT_TRANSFERS()
-
-  public:
-    using LevelGameManager::LevelGameManager;
-    template <class TransferFunction> void Transfer(TransferFunction& transfer)
-    {
-        Super::Transfer(transfer);
-        transfer.Transfer(m_LightProbes, "m_LightProbes");
-        transfer.Transfer(m_Lightmaps, "m_Lightmaps");
-        transfer.Transfer(m_LightmapsMode, "m_LightmapsMode");
-        transfer.Transfer(m_BakedColorSpace, "m_BakedColorSpace");
-        transfer.Transfer(m_UseDualLightmapsInForward, "m_UseDualLightmapsInForward");
-        transfer.Align();
-    }
-    static void RegisterClass() { RegisterObjectClass<LightmapSettings>(); }
-
-    PPtr<Object> m_LightProbes; // "PPtr<LightProbes>"
-    core::vector<LightmapData> m_Lightmaps;
-    int32_t m_LightmapsMode = 1; // dual lightmaps
-    int32_t m_BakedColorSpace = 0;
-    bool m_UseDualLightmapsInForward = false;
 };
 
 class NavMeshSettings : public LevelGameManager

@@ -13,9 +13,11 @@
 #include "Runtime/GfxDevice/TextureFormatServices.h"
 #include "Runtime/GfxDevice/WindowArea.h"
 #include "Runtime/Graphics/Lumaquill/ShaderPass.h"
+#include "Runtime/Graphics/RenderTexture.h"
 #include "Runtime/Graphics/RenderingWindowOrigin.h"
 #include "Runtime/Graphics/Shader.h"
 #include "Runtime/Graphics/Shaders/ShaderLanguage.h"
+#include "Runtime/Graphics/TempRenderTexturePool.h"
 #include "Runtime/Graphics/Texture2D.h"
 #include "Runtime/Graphics/TextureFormatServicesInstall.h"
 #include "Runtime/Input/GUIEventQueueStandIn.h"
@@ -128,13 +130,19 @@ void SetMouseInsideScreen(bool inside)
 void ReleaseCursor()
 {
     if (ScreenManager* screen = GetScreenManagerPtr())
+    {
+        screen->SetAllowCursorLock(false);
         screen->ReleaseCursorState();
+    }
 }
 
 void ResetCursorAndFullScreen()
 {
     if (ScreenManager* screen = GetScreenManagerPtr())
+    {
+        screen->SetAllowCursorLock(false);
         screen->ResetCursorAndFullScreen();
+    }
 }
 
 void FinishRendering()
@@ -380,6 +388,12 @@ void InstallPlayerWiring()
     FillSeamIfEmpty(engine.finishRendering, &FinishRendering, "EngineSubsystemHooks.finishRendering");
     FillSeamIfEmpty(engine.keepErrorShader, &Shader::KeepErrorShader, "EngineSubsystemHooks.keepErrorShader");
     FillSeamIfEmpty(engine.releaseErrorShader, &Shader::ReleaseErrorShader, "EngineSubsystemHooks.releaseErrorShader");
+    FillSeamIfEmpty(engine.createRenderTexturePool, &CreateTempRenderTexturePool,
+                    "EngineSubsystemHooks.createRenderTexturePool");
+    FillSeamIfEmpty(engine.releaseAllRenderTextures, &RenderTexture::ReleaseAll,
+                    "EngineSubsystemHooks.releaseAllRenderTextures");
+    FillSeamIfEmpty(engine.destroyRenderTexturePool, &DestroyTempRenderTexturePool,
+                    "EngineSubsystemHooks.destroyRenderTexturePool");
 
     TextureFormatServices& textureFormats = GetTextureFormatServices();
     FillTextureFormatServices(textureFormats);
@@ -419,6 +433,8 @@ void InstallPlayerWiring()
                     "PlayerServices.particleSystemsEndUpdate");
     FillSeamIfEmpty(GetRenderManagerSceneSteps().finishParticleUpdate, &ParticleSystem::FinishPendingUpdates,
                     "RenderManagerSceneSteps.finishParticleUpdate");
+    FillSeamIfEmpty(services.releaseTemporaryRenderTextures, &UpdateTempRenderTexturePool,
+                    "PlayerServices.releaseTemporaryRenderTextures");
     // Filled now, counted as filled once the script class exists (MarkScriptBackedSeams).
     if (services.sendMouseEvents == nullptr)
         services.sendMouseEvents = &SendMouseEventsInScripts;
@@ -488,6 +504,35 @@ void InstallPlayerWiring()
             y = static_cast<int>(area.y);
         });
     MarkSeamFilledByProduction("SetRenderingWindowOriginQuery");
+    // Render textures take the screen's window as the back buffer's viewport, and relative temporary sizes
+    // from the camera being rendered.
+    RenderTextureCameraQueries renderTextureQueries;
+    renderTextureQueries.screenWindowRect = [](int rect[4])
+    {
+        const Rectf& area = GetRenderManager().WindowArea();
+        rect[0] = static_cast<int>(area.x);
+        rect[1] = static_cast<int>(area.y);
+        rect[2] = static_cast<int>(area.width);
+        rect[3] = static_cast<int>(area.height);
+    };
+    renderTextureQueries.currentCameraPixelRect = [](int rect[4])
+    {
+        RenderManager* manager = GetRenderManagerPtr();
+        Camera* camera = manager != nullptr ? manager->GetActiveCamera() : nullptr;
+        if (camera == nullptr)
+            return false;
+        const Rectf pixels = camera->GetPixelRect(false);
+        rect[0] = static_cast<int>(pixels.x);
+        rect[1] = static_cast<int>(pixels.y);
+        rect[2] = static_cast<int>(pixels.width);
+        rect[3] = static_cast<int>(pixels.height);
+        return true;
+    };
+    SetRenderTextureCameraQueries(renderTextureQueries);
+    MarkSeamFilledByProduction("SetRenderTextureCameraQueries");
+    // ... and every render texture gives its surfaces up.
+    SetGfxRenderTextureReloadFunction(&RenderTexture::ReleaseAll);
+    MarkSeamFilledByProduction("SetGfxRenderTextureReloadFunction");
     // A device that lost its GL objects uploads every texture again.
     SetGfxTextureReloadFunction([] { Texture::ReloadAll(true, true); });
     MarkSeamFilledByProduction("SetGfxTextureReloadFunction");

@@ -3,7 +3,7 @@
 // reparse of every shader, and the old data's CGProgram.
 
 #include "Runtime/Graphics/Lumaquill/ShaderPass.h"
-#include "Runtime/Graphics/MaterialReloadStandIn.h"
+#include "Runtime/Graphics/Material.h"
 #include "Runtime/Graphics/Shaders/ShaderPropertyLookup.h"
 #include "Runtime/Serialize/ObjectDataCopy.h"
 #include "Tests/Graphics/Lumaquill/Runtime/RuntimeShaderTestSupport.h"
@@ -46,14 +46,6 @@ void RecordObjectReport(const char* message, core::string*, core::string*, int, 
     ObjectReports().push_back({message, instanceID});
 }
 
-class CountingMaterials : public MaterialReloadStandIn
-{
-  public:
-    void DropCachedPassData() override { calls.push_back("drop"); }
-    void RecomputePropertyHashes() override { calls.push_back("hashes"); }
-    std::vector<std::string> calls;
-};
-
 class ShaderAssetTest : public RuntimeShaderTest
 {
   protected:
@@ -62,17 +54,20 @@ class ShaderAssetTest : public RuntimeShaderTest
         RuntimeShaderTest::SetUp();
         ObjectReports().clear();
         SetReportPreprocessHook(&RecordObjectReport);
-        SetMaterialReloadStandIn(&materials);
     }
     void TearDown() override
     {
-        SetMaterialReloadStandIn(nullptr);
         SetReportPreprocessHook(nullptr);
         RuntimeShaderTest::TearDown();
     }
     Shader* MakeError() { return assets.MakeErrorShader(ReadBuiltinShader("Internal-ErrorShader.shader")); }
-
-    CountingMaterials materials;
+    // A material of the shader whose per-pass caches wait to be dropped.
+    static Material* MakeDirtyMaterial(Shader* shader)
+    {
+        Material* material = Material::CreateWithShader(shader, 0);
+        material->SetPropertiesChanged();
+        return material;
+    }
 };
 
 TEST_F(ShaderAssetTest, AWrittenShaderLoadsBakedAndParsesAtAwake)
@@ -188,6 +183,7 @@ TEST_F(ShaderAssetTest, AShaderMarkedWhileDrawingSwitchesAtTheEndOfTheCameraOrFr
 {
     MakeError();
     Shader* shader = assets.MakeShader(kPlainShader);
+    Material* material = MakeDirtyMaterial(shader);
     Shader::MarkForErrorShader(shader);
     Shader* gone = assets.MakeShader("Shader \"Gone\" { SubShader { Pass { } } }");
     Shader::MarkForErrorShader(gone);
@@ -199,7 +195,7 @@ TEST_F(ShaderAssetTest, AShaderMarkedWhileDrawingSwitchesAtTheEndOfTheCameraOrFr
     EXPECT_FALSE(shader->IsSupported());
     EXPECT_EQ(shader->GetRuntimeShader(), Shader::GetSharedErrorRuntimeShader());
     EXPECT_EQ(Shader::GetPendingErrorShaderCount(), 0);
-    EXPECT_EQ(materials.calls, std::vector<std::string>{"drop"});
+    EXPECT_FALSE(material->ArePassSheetsDirty());
 }
 
 TEST_F(ShaderAssetTest, ReparsingEveryShaderKeepsTheErrorShadersAndTellsTheMaterials)
@@ -207,6 +203,8 @@ TEST_F(ShaderAssetTest, ReparsingEveryShaderKeepsTheErrorShadersAndTellsTheMater
     Shader* error = MakeError();
     RuntimeShader* shared = Shader::GetSharedErrorRuntimeShader();
     Shader* shader = assets.MakeShader(kPlainShader);
+    Material* material = MakeDirtyMaterial(shader);
+    const uint32_t key = material->GetStateKey();
     const RuntimeShader* before = shader->GetRuntimeShader();
     Shader::ReparseAllShaders();
     EXPECT_EQ(error->GetRuntimeShader(), shared);
@@ -214,7 +212,9 @@ TEST_F(ShaderAssetTest, ReparsingEveryShaderKeepsTheErrorShadersAndTellsTheMater
     EXPECT_NE(shader->GetRuntimeShader(), nullptr);
     EXPECT_NE(shader->GetRuntimeShader(), before);
     EXPECT_FALSE(shader->IsParsePending());
-    EXPECT_EQ(materials.calls, (std::vector<std::string>{"drop", "hashes"}));
+    EXPECT_FALSE(material->ArePassSheetsDirty());
+    // The same values over the new passes give the same key again.
+    EXPECT_EQ(material->GetStateKey(), key);
 }
 
 TEST_F(ShaderAssetTest, ANewGlobalMaximumLODChoosesSubShadersAgain)

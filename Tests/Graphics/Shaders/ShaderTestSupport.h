@@ -20,7 +20,7 @@ class FakeTexture : public Lumaquill::TexEnvTexture
     }
 
     TextureID GetTextureID() const override { return m_ID; }
-    int GetDimension() const override { return m_Dimension; }
+    TextureDimension GetDimension() const override { return static_cast<TextureDimension>(m_Dimension); }
     float GetUVScaleX() const override { return m_UVScale[0]; }
     float GetUVScaleY() const override { return m_UVScale[1]; }
     uint32_t GetBindingData() const override { return m_BindingData; }

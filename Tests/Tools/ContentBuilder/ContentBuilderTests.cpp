@@ -15,6 +15,7 @@
 #include "Runtime/Core/Scene/GameManager.h"
 #include "Runtime/Core/Scene/GameObject.h"
 #include "Runtime/Core/Scene/Transform.h"
+#include "Runtime/Graphics/Material.h"
 #include "Runtime/Graphics/ScriptMapper.h"
 #include "Runtime/Graphics/Shader.h"
 #include "Runtime/Graphics/Texture2D.h"
@@ -402,6 +403,7 @@ TEST_F(ContentBuilderTest, DefaultResourcesSitAtTheBuiltinTableIdentifiers)
         {11001, Texture2D::kClassID, "box"},
         {11012, Texture2D::kClassID, "slidert humb hover"},
         {11026, Texture2D::kClassID, "textfield hover"},
+        {10100, Material::kClassID, "Font Material"},
         {10102, Font::kClassID, "Arial"},
         {10103, Texture2D::kClassID, "Arial"},
         {11998, MonoScript::kClassID, "DeveloperConsole"},
@@ -410,9 +412,9 @@ TEST_F(ContentBuilderTest, DefaultResourcesSitAtTheBuiltinTableIdentifiers)
         {12001, MonoScript::kClassID, "GUISkin"},
     };
     const std::vector<int32_t> pathIDs = PathIDsOf(file);
-    // 4 single textures, 26 skin textures, 4 script assets, the font and its texture, 7 shaders (the one the
-    // table does not name last); nothing else has a class yet.
-    EXPECT_EQ(pathIDs.size(), 43u);
+    // 4 single textures, 26 skin textures, 4 script assets, the font with its texture and material, 7 shaders
+    // (the one the table does not name last); nothing else has a class yet.
+    EXPECT_EQ(pathIDs.size(), 44u);
     EXPECT_EQ(pathIDs.front(), 17);
     EXPECT_EQ(pathIDs.back(), 12002);
     for (const Expected& entry : entries)
@@ -457,6 +459,25 @@ TEST_F(ContentBuilderTest, DefaultResourcesSitAtTheBuiltinTableIdentifiers)
     EXPECT_EQ(font->GetFontData().size(), std::filesystem::file_size(LocateBuiltinFontFile().c_str()));
     EXPECT_TRUE(font->GetCharacterRects().empty());
     EXPECT_EQ(font->GetTexture().GetInstanceID(), Read<Texture2D>(file, 10103)->GetInstanceID());
+}
+
+TEST_F(ContentBuilderTest, TheFontsMaterialShowsTheFontTextureThroughTheTextShader)
+{
+    BuildAndOpen();
+    const char* file = "Library/zorva default resources";
+    Material* material = Read<Material>(file, 10100);
+    Font* font = Read<Font>(file, 10102);
+    Texture2D* texture = Read<Texture2D>(file, 10103);
+    Shader* shader = Read<Shader>(file, 10101);
+    ASSERT_NE(material, nullptr);
+    ASSERT_NE(font, nullptr);
+    ASSERT_NE(shader, nullptr);
+    EXPECT_EQ(material->GetShaderInstanceID(), shader->GetInstanceID());
+    EXPECT_EQ(font->GetMaterialInstanceID(), material->GetInstanceID());
+    const auto& saved = material->GetSavedProperties();
+    ASSERT_EQ(saved.m_TexEnvs.count(Lumaquill::FastPropertyName::Make("_MainTex")), 1u);
+    EXPECT_EQ(saved.m_TexEnvs.at(Lumaquill::FastPropertyName::Make("_MainTex")).m_Texture, texture->GetInstanceID());
+    EXPECT_EQ(saved.m_Colors.at(Lumaquill::FastPropertyName::Make("_Color")), ColorRGBAf(1.0f, 1.0f, 1.0f, 1.0f));
 }
 
 TEST_F(ContentBuilderTest, BuiltinShadersAreMappedByNameAndTheAlwaysIncludedOnesListed)

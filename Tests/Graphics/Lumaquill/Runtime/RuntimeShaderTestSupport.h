@@ -5,6 +5,7 @@
 
 #include "Runtime/GfxDevice/GfxCapabilities.h"
 #include "Runtime/GfxDevice/GfxDeviceStates.h"
+#include "Runtime/GfxDevice/RenderSurface.h"
 #include "Runtime/GfxDevice/TextureCombiners.h"
 #include "Runtime/Graphics/Lumaquill/RuntimeShader.h"
 #include "Runtime/Graphics/Lumaquill/ShaderConversion.h"
@@ -14,6 +15,7 @@
 #include "Runtime/Graphics/Shaders/PropertySheet.h"
 #include "Runtime/Graphics/Shaders/ShaderLanguage.h"
 #include "Runtime/Graphics/Shaders/ShaderPropertyLookup.h"
+#include "Runtime/Graphics/TempRenderTexturePool.h"
 #include "Tests/GfxDevice/RecordingGfxDevice.h"
 #include "Tests/Graphics/ShaderAssetTestSupport.h"
 #include "Tests/Support/ConsoleCapture.h"
@@ -21,6 +23,7 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <map>
 #include <memory>
 #include <sstream>
 #include <string>
@@ -110,6 +113,37 @@ class ShaderRecordingDevice : public RecordingGfxDevice
         calls.push_back("SetShaders " + std::to_string(set));
     }
 
+    // Render surfaces are records of their description; grabs into them are counted per surface.
+    RenderSurfaceHandle CreateRenderColorSurface(TextureID texture, int width, int height, int, int,
+                                                 uint32_t flags) override
+    {
+        return MakeSurface(texture, width, height, flags, true);
+    }
+    RenderSurfaceHandle CreateRenderDepthSurface(TextureID texture, int width, int height, int, int,
+                                                 uint32_t flags) override
+    {
+        return MakeSurface(texture, width, height, flags, false);
+    }
+    void DestroyRenderSurface(RenderSurfaceHandle& surface) override
+    {
+        for (auto it = surfaces.begin(); it != surfaces.end(); ++it)
+            if (it->get() == surface)
+            {
+                surfaces.erase(it);
+                break;
+            }
+        surface = nullptr;
+    }
+    void GrabIntoRenderTexture(RenderSurfaceHandle surface, RenderSurfaceHandle, int x, int y, int width,
+                               int height) override
+    {
+        ++grabs[surface];
+        lastGrab = {x, y, width, height};
+    }
+
+    std::vector<std::unique_ptr<RenderSurfaceBase>> surfaces;
+    std::map<RenderSurfaceHandle, int> grabs;
+    std::vector<int> lastGrab;
     std::vector<GfxBlendState> blends;
     std::vector<GfxDepthState> depths;
     std::vector<GfxStencilState> stencils;
@@ -117,6 +151,17 @@ class ShaderRecordingDevice : public RecordingGfxDevice
     bool failCombiners = false;
 
   private:
+    RenderSurfaceHandle MakeSurface(TextureID texture, int width, int height, uint32_t flags, bool color)
+    {
+        auto surface = std::make_unique<RenderSurfaceBase>();
+        surface->textureID = texture;
+        surface->width = width;
+        surface->height = height;
+        surface->flags = flags;
+        surface->colorSurface = color;
+        surfaces.push_back(std::move(surface));
+        return surfaces.back().get();
+    }
     template <class T> static T* Token(size_t n) { return reinterpret_cast<T*>(static_cast<uintptr_t>(n) * 16); }
     static size_t Index(const void* p) { return reinterpret_cast<uintptr_t>(p) / 16; }
 };
@@ -174,17 +219,21 @@ class RuntimeShaderTest : public ::testing::Test
         caps.hasBlendSubtract = true;
         caps.hasBlendMinMax = true;
         caps.hasFullBlendFactors = true;
+        caps.supportsRenderTextureFormat[0] = true;
+        caps.supportsRenderTextureFormat[2] = true;
         SetGfxDevice(&device);
         ShaderLanguage::Initialize();
         assets.Start();
+        CreateTempRenderTexturePool();
         CaptureConsoleLines(&console);
     }
     void TearDown() override
     {
         CaptureConsoleLines(nullptr);
-        assets.Stop();
         SetGrabCameraQuery(nullptr);
         ReturnGrabTextures();
+        DestroyTempRenderTexturePool();
+        assets.Stop();
         SetGfxDevice(nullptr);
         GetGraphicsCaps() = saved;
     }

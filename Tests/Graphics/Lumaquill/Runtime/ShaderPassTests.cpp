@@ -1,4 +1,4 @@
-#include "Runtime/Graphics/TempRenderTexturePoolStandIn.h"
+#include "Runtime/Graphics/RenderTexture.h"
 #include "Tests/Graphics/Shaders/ShaderTestSupport.h"
 
 #include "RuntimeShaderTestSupport.h"
@@ -84,38 +84,41 @@ TEST_F(ShaderPassTest, NamedGrabsCopyOncePerCameraAndTheUnnamedOneEveryTime)
     EXPECT_EQ(GetGrabTextureCount(), 1);
     const TexEnv* env = GetGlobalPropertySheet()->LookupTexEnv(FastPropertyName::Make("_Back"));
     ASSERT_NE(env, nullptr);
-    const auto* texture = static_cast<const TempRenderTextureStandIn*>(env->GetTextureObject());
+    auto* texture = dynamic_cast<RenderTexture*>(env->GetTextureObject());
     ASSERT_NE(texture, nullptr);
-    EXPECT_EQ(texture->GetCopyCount(), 1);
+    EXPECT_EQ(device.grabs[texture->GetColorSurface()], 1);
+    EXPECT_EQ(device.lastGrab, (std::vector<int>{0, 0, 64, 32}));
     EXPECT_EQ(texture->GetFilterMode(), 1);
+    EXPECT_EQ(texture->GetDepthFormat(), kRTDepth24);
     EXPECT_EQ(env->GetTexGenMode(), 3);
     EXPECT_EQ(texture->GetWidth(), 64);
 
     // The unnamed grab copies at every pass, into "_GrabTexture", giving back and taking one texture.
+    TempRenderTexturePool& pool = *GetTempRenderTexturePoolPtr();
     const SubShader& u = unnamed.shader->GetSubShader(0);
     u.GetPass(0).Apply(0, nullptr, nullptr);
     u.GetPass(1).Apply(0, nullptr, nullptr);
     EXPECT_EQ(GetGrabTextureCount(), 2);
-    EXPECT_EQ(TempRenderTexturePoolStandIn::GetBorrowedCount(), 2);
+    EXPECT_EQ(pool.GetTakenCount(), 2);
     const TexEnv* grab = GetGlobalPropertySheet()->LookupTexEnv(FastPropertyName::Make("_GrabTexture"));
     ASSERT_NE(grab, nullptr);
-    EXPECT_EQ(static_cast<const TempRenderTextureStandIn*>(grab->GetTextureObject())->GetCopyCount(), 2);
+    auto* grabTexture = dynamic_cast<RenderTexture*>(grab->GetTextureObject());
+    ASSERT_NE(grabTexture, nullptr);
+    EXPECT_EQ(device.grabs[grabTexture->GetColorSurface()], 2);
 
     // The camera is done: everything goes back, and the next camera copies again.
     ReturnGrabTextures();
     EXPECT_EQ(GetGrabTextureCount(), 0);
-    EXPECT_EQ(TempRenderTexturePoolStandIn::GetBorrowedCount(), 0);
+    EXPECT_EQ(pool.GetTakenCount(), 0);
     n.GetPass(0).Apply(0, nullptr, nullptr);
     n.GetPass(1).Apply(0, nullptr, nullptr);
-    EXPECT_EQ(texture->GetCopyCount(), 2);
+    EXPECT_EQ(device.grabs[texture->GetColorSurface()] + device.grabs[grabTexture->GetColorSurface()], 4);
 
     // Without a camera being rendered a grab does nothing.
     ReturnGrabTextures();
     g_HasCamera = false;
     n.GetPass(0).Apply(0, nullptr, nullptr);
     EXPECT_EQ(GetGrabTextureCount(), 0);
-    ReturnGrabTextures();
-    TempRenderTexturePoolStandIn::ReleaseAll();
 }
 
 TEST_F(ShaderPassTest, ForgettingGrabTexturesReturnsNothing)
@@ -127,8 +130,7 @@ TEST_F(ShaderPassTest, ForgettingGrabTexturesReturnsNothing)
     c.shader->GetSubShader(0).GetPass(0).Apply(0, nullptr, nullptr);
     ForgetGrabTextures();
     EXPECT_EQ(GetGrabTextureCount(), 0);
-    EXPECT_EQ(TempRenderTexturePoolStandIn::GetBorrowedCount(), 1);
-    TempRenderTexturePoolStandIn::ReleaseAll();
+    EXPECT_EQ(GetTempRenderTexturePoolPtr()->GetTakenCount(), 1);
 }
 
 TEST_F(ShaderPassTest, DefaultChannelsFollowLightingColourAndTexGen)

@@ -190,7 +190,6 @@ inline const char* const kExpectedOpenSeams = R"seams(Audio SetCaptureTextureCac
 Bundles PlatformDownloadStandIn
 Bundles SetPlatformDownloadFactory
 Camera CameraRenderStandIn
-Camera CameraTargetTextureStandIn
 Camera GenericBindingCacheStandIn
 Camera RendererMaterialAccessStandIn
 Camera SetDisplayCountQuery
@@ -200,11 +199,8 @@ Core SetITerrainManager
 GfxDevice GfxJobSchedulerStandIn
 GfxDevice SetBatchDrawFunctionStandIn
 GfxDevice SetGfxDeviceFactory
-GfxDevice SetGfxResourceReloadStandIn
 GfxDevice SetGfxShellStandIn
 GfxDevice SetGlslGpuProgramFactory
-Graphics SetMaterialReloadStandIn
-Graphics TempRenderTexturePoolStandIn
 Input GUIEventQueueStandIn
 Input KeyboardShellFunctions.getText
 Input KeyboardShellFunctions.hide
@@ -217,10 +213,7 @@ Input SetShellEventInvoker
 Input SetTouchInputHooks
 Input SetTouchViewGeometry
 Player EngineSubsystemHooks.createGUIManager
-Player EngineSubsystemHooks.createRenderTexturePool
 Player EngineSubsystemHooks.destroyGUIManager
-Player EngineSubsystemHooks.destroyRenderTexturePool
-Player EngineSubsystemHooks.releaseAllRenderTextures
 Player ModuleHookTable.animatorAfterFixedPhysics
 Player ModuleHookTable.animatorFixedUpdate
 Player ModuleHookTable.animatorFrameUpdate
@@ -243,7 +236,6 @@ Player PlayerServices.particleEmittersUpdate
 Player PlayerServices.proceduralTextureCountLoadingJob
 Player PlayerServices.proceduralTextureTick
 Player PlayerServices.proceduralTextureTickIfIdle
-Player PlayerServices.releaseTemporaryRenderTextures
 Player PlayerServices.releaseTextGeneratorEntries
 Player PlayerServices.repaintGUI
 Player PlayerServices.sendMouseEvents
@@ -260,5 +252,4 @@ ScriptInterface SetAbnormalTerminationFunction
 Text FontHooks.clearTextMeshCache
 Text FontHooks.invokeTextureRebuildCallback
 Text FontHooks.refreshAllTextMeshes
-Text FontMaterialTextureStandIn
 )seams";

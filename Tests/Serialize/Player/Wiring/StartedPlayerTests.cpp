@@ -24,9 +24,11 @@
 #include "Runtime/GfxDevice/GfxDevice.h"
 #include "Runtime/GfxDevice/GfxResourceReload.h"
 #include "Runtime/GfxDevice/GpuProgramParameters.h"
+#include "Runtime/Graphics/RenderTexture.h"
 #include "Runtime/Graphics/Shaders/FastPropertyName.h"
 #include "Runtime/Graphics/Shaders/PropertySheet.h"
 #include "Runtime/Graphics/Shaders/ShaderPropertyLookup.h"
+#include "Runtime/Graphics/TempRenderTexturePool.h"
 #include "Runtime/Graphics/Texture2D.h"
 #include "Runtime/Input/GUIEventQueueStandIn.h"
 #include "Runtime/Input/InputManager.h"
@@ -270,6 +272,30 @@ TEST_F(StartedPlayerTest, LevelZerosMainCameraIsCulledAndDrawnInEveryFrame)
     view->ResetProjectionMatrix();
     EXPECT_NE(camera->GetProjectionMatrix()[12], shifted[12]);
     EXPECT_EQ(screenshots.ResolveCamera(0), nullptr);
+}
+
+TEST_F(StartedPlayerTest, ThePlayerLoopKeepsReturnedTemporaryTexturesForReuseAndAgesThemOut)
+{
+    ASSERT_NE(GetTempRenderTexturePoolPtr(), nullptr);
+    RenderTexture* first = GetTemporary(128, 64, 0, 0);
+    ASSERT_NE(first, nullptr);
+    const std::string name = first->GetName();
+    EXPECT_EQ(name.rfind("TempBuffer ", 0), 0u);
+    ReleaseTemporary(first);
+    ASSERT_TRUE(PlayerLoop());
+    RenderTexture* again = GetTemporary(128, 64, 0, 0);
+    EXPECT_EQ(again, first);
+    // Another anti-aliasing value is another texture.
+    RenderTexture* other = GetTemporary(128, 64, 0, 0, 0, 0, 2);
+    ASSERT_NE(other, nullptr);
+    EXPECT_NE(other, first);
+    EXPECT_STRNE(other->GetName(), name.c_str());
+    ReleaseTemporary(again);
+    ReleaseTemporary(other);
+    const int id = first->GetInstanceID();
+    for (int frame = 0; frame < 16; ++frame)
+        ASSERT_TRUE(PlayerLoop());
+    EXPECT_EQ(Object::FindLiveObject(id), nullptr);
 }
 
 TEST_F(StartedPlayerTest, ASourceInLevelZeroPlaysThroughThePlayerLoopAttenuatedFromTheMainCamerasListener)
