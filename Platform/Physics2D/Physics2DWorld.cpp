@@ -258,21 +258,24 @@ void World::MakeTwoSidedChain(const b2Vec2* points, int count, b2ChainShape& for
                          extend(reversed[count - 1], reversed[count - 2]));
 }
 
+// A Box2D begin or end of a pair whose state was already reported after an earlier step: Box2D only catches up,
+// and the correction is used up.
+bool World::AbsorbCorrection(const PairKey& key)
+{
+    if (m_Corrections.empty())
+        return false;
+    auto it = m_Corrections.find(key);
+    if (it == m_Corrections.end())
+        return false;
+    m_Corrections.erase(it);
+    return true;
+}
+
 void World::OnBoxBegin(b2Contact* contact)
 {
     const PairKey key{contact->GetFixtureA(), contact->GetFixtureB(), contact->GetChildIndexA(),
                       contact->GetChildIndexB()};
-    if (!m_Corrections.empty())
-    {
-        auto it = m_Corrections.find(key);
-        if (it != m_Corrections.end())
-        {
-            // Reported as touching after an earlier step: Box2D only catches up.
-            m_Corrections.erase(it);
-            return;
-        }
-    }
-    if (m_Sink != nullptr)
+    if (!AbsorbCorrection(key) && m_Sink != nullptr)
         m_Sink->BeginTouch(key.a, key.b);
 }
 
@@ -280,16 +283,7 @@ void World::OnBoxEnd(b2Contact* contact)
 {
     const PairKey key{contact->GetFixtureA(), contact->GetFixtureB(), contact->GetChildIndexA(),
                       contact->GetChildIndexB()};
-    if (!m_Corrections.empty())
-    {
-        auto it = m_Corrections.find(key);
-        if (it != m_Corrections.end())
-        {
-            m_Corrections.erase(it);
-            return;
-        }
-    }
-    if (m_Sink != nullptr)
+    if (!AbsorbCorrection(key) && m_Sink != nullptr)
         m_Sink->EndTouch(key.a, key.b);
 }
 

@@ -135,6 +135,7 @@ class World
 
     void OnBoxBegin(b2Contact* contact);
     void OnBoxEnd(b2Contact* contact);
+    bool AbsorbCorrection(const PairKey& key);
     void CheckCorrections();
     void RetestSensorContacts();
     void PairNonDynamicSensors();

@@ -268,14 +268,24 @@ void CollisionListener2D::Deliver(Collision2DReport& report, const bool receiver
     }
 }
 
+namespace
+{
+// Pending reports that concern a collider or rigidbody going away are not delivered.
+template <class Concerns> void DropPendingReports(core::vector<Collision2DReport>& pending, Concerns concerns)
+{
+    for (Collision2DReport& report : pending)
+        if (concerns(report))
+            report.state = Collision2DReport::kDropped;
+}
+} // namespace
+
 void CollisionListener2D::MarkColliderContacts(const Collider2D* collider, int state)
 {
     for (auto& [key, record] : m_Records)
         if ((key.first == collider || key.second == collider) && record.state != Collision2DReport::kDropped)
             record.state = state;
-    for (Collision2DReport& report : m_Pending)
-        if (report.colliderA == collider || report.colliderB == collider)
-            report.state = Collision2DReport::kDropped;
+    DropPendingReports(m_Pending, [collider](const Collision2DReport& report)
+                       { return report.colliderA == collider || report.colliderB == collider; });
 }
 
 void CollisionListener2D::ForgetCollider(const Collider2D* collider)
@@ -283,9 +293,8 @@ void CollisionListener2D::ForgetCollider(const Collider2D* collider)
     for (auto it = m_Records.begin(); it != m_Records.end(); ++it)
         if (it->first.first == collider || it->first.second == collider)
             m_Records.erase(it);
-    for (Collision2DReport& report : m_Pending)
-        if (report.colliderA == collider || report.colliderB == collider)
-            report.state = Collision2DReport::kDropped;
+    DropPendingReports(m_Pending, [collider](const Collision2DReport& report)
+                       { return report.colliderA == collider || report.colliderB == collider; });
 }
 
 void CollisionListener2D::ForgetRigidbody(const Rigidbody2D* rigidbody)
@@ -293,9 +302,8 @@ void CollisionListener2D::ForgetRigidbody(const Rigidbody2D* rigidbody)
     for (auto it = m_Records.begin(); it != m_Records.end(); ++it)
         if (it->second.rigidbodyA == rigidbody || it->second.rigidbodyB == rigidbody)
             m_Records.erase(it);
-    for (Collision2DReport& report : m_Pending)
-        if (report.rigidbodyA == rigidbody || report.rigidbodyB == rigidbody)
-            report.state = Collision2DReport::kDropped;
+    DropPendingReports(m_Pending, [rigidbody](const Collision2DReport& report)
+                       { return report.rigidbodyA == rigidbody || report.rigidbodyB == rigidbody; });
 }
 
 void CollisionListener2D::Clear()

@@ -21,6 +21,7 @@
 #include "Runtime/Serialize/Player/PlayerInitialization.h"
 #include "Runtime/Serialize/Player/PlayerLoop.h"
 #include "Tests/Support/ConsoleCapture.h"
+#include "Tests/Support/PlayerDataFolderTest.h"
 #include "Tests/Support/RuntimeTestEnvironment.h"
 #include "Tests/Support/ScriptModuleFolder.h"
 #include "Tests/Support/TestBundleFolders.h"
@@ -127,21 +128,15 @@ void DestroyEveryOtherTween(scripthost::ManagedObject*, AbstractGoTween* tween)
             other->Destroy();
 }
 
-class TweenRunnerTest : public ::testing::Test
+class TweenRunnerTest : public PlayerDataFolderTest
 {
   protected:
     void SetUp() override
     {
-        setenv("ZORVA_AUDIO_OUTPUT", "null", 1);
-        m_Bundle = MakeTestDataFolder("zorva-tween");
-        ASSERT_FALSE(m_Bundle.empty());
-        ClearCurrentDirectory();
-        const std::string data = m_Bundle + "/Data";
-        core::string error;
-        ASSERT_TRUE(BuildDataFolder(data.c_str(), &error)) << error.c_str();
-        CaptureConsoleLines(&m_Console);
-        m_Folders.bundle = m_Bundle;
-        SetApplicationFolderProvider(&m_Folders);
+        MakeDataFolder("zorva-tween");
+        if (HasFatalFailure())
+            return;
+        const std::string& data = m_Data;
         TweenRunner::ResetForTests();
         scripthost::RegisterModule("TweenTestScripts.dll", &DeclareProbeModule);
         RegisterGameScriptModule();
@@ -174,10 +169,7 @@ class TweenRunnerTest : public ::testing::Test
             GetPlayerShellServices() = PlayerShellServices();
         }
         SetScriptInterfaceInternalCallRegistration(nullptr);
-        CaptureConsoleLines(nullptr);
-        SetApplicationFolderProvider(nullptr);
-        ResetLoadedLevel(-1);
-        RemoveTestDataFolder(m_Bundle);
+        RemoveDataFolder();
     }
 
     std::string ConsoleText() const
@@ -206,9 +198,6 @@ class TweenRunnerTest : public ::testing::Test
         return dynamic_cast<ProbeFloatProperty*>(tween->AllTweenProperties().at(0));
     }
 
-    std::string m_Bundle;
-    std::vector<std::string> m_Console;
-    TestBundleFolders m_Folders;
     ManualClock m_Clock{100.0};
     ScopedClockSource m_ClockScope{m_Clock};
     bool m_Started = false;

@@ -21,6 +21,7 @@
 #include "Runtime/Serialize/Player/PlayerInitialization.h"
 #include "Tests/GfxDevice/RecordingGfxDevice.h"
 #include "Tests/Support/ConsoleCapture.h"
+#include "Tests/Support/PlayerDataFolderTest.h"
 #include "Tests/Support/RuntimeTestEnvironment.h"
 #include "Tests/Support/ScriptModuleFolder.h"
 #include "Tests/Support/TestBundleFolders.h"
@@ -89,7 +90,7 @@ float Attenuation(float t)
     return (1.0f / (1.0f + 25.0f * t)) * ((t - 0.64000005f) / -0.35999995f + 1.0f);
 }
 
-class BuiltinTexturesStartupTest : public ::testing::Test
+class BuiltinTexturesStartupTest : public PlayerDataFolderTest
 {
   protected:
     void TearDown() override
@@ -101,26 +102,16 @@ class BuiltinTexturesStartupTest : public ::testing::Test
         GetPlayerShellServices() = PlayerShellServices();
         SetGfxDevice(nullptr);
         GetGraphicsCaps() = m_SavedCaps;
-        CaptureConsoleLines(nullptr);
-        SetApplicationFolderProvider(nullptr);
-        ResetLoadedLevel(-1);
-        if (!m_Bundle.empty())
-            RemoveTestDataFolder(m_Bundle);
+        RemoveDataFolder();
     }
 
     // The shell's start over a fresh Data folder, with a device whose capabilities say volumes and sixteen.
     void Start(bool volumes, bool sixteenBitLookup)
     {
-        setenv("ZORVA_AUDIO_OUTPUT", "null", 1);
-        m_Bundle = MakeTestDataFolder("zorva-builtin-textures");
-        ASSERT_FALSE(m_Bundle.empty());
-        ClearCurrentDirectory();
-        const std::string data = m_Bundle + "/Data";
-        core::string error;
-        ASSERT_TRUE(BuildDataFolder(data.c_str(), &error)) << error.c_str();
-        CaptureConsoleLines(&m_Console);
-        m_Folders.bundle = m_Bundle;
-        SetApplicationFolderProvider(&m_Folders);
+        MakeDataFolder("zorva-builtin-textures");
+        if (HasFatalFailure())
+            return;
+        const std::string& data = m_Data;
         RegisterZorvaEngineScriptModule();
         InstallScriptInterfaceInternalCalls();
         ASSERT_TRUE(StartScriptHostOn(data + "/Managed"));
@@ -166,9 +157,6 @@ class BuiltinTexturesStartupTest : public ::testing::Test
 
     RecordingGfxDevice m_Device;
     GfxCapabilities m_SavedCaps;
-    std::vector<std::string> m_Console;
-    std::string m_Bundle;
-    TestBundleFolders m_Folders;
     bool m_Started = false;
 };
 

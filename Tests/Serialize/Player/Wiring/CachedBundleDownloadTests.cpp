@@ -22,6 +22,7 @@
 #include "Tests/Serialize/Bundles/BundleFileBuilder.h"
 #include "Tests/Serialize/Bundles/WebArchiveBuilder.h"
 #include "Tests/Support/ConsoleCapture.h"
+#include "Tests/Support/PlayerDataFolderTest.h"
 #include "Tests/Support/RuntimeTestEnvironment.h"
 #include "Tests/Support/ScriptModuleFolder.h"
 #include "Tests/Support/TestBundleFolders.h"
@@ -48,21 +49,15 @@ void OnCachedDownloadLog(const char* message, const char*, LogType)
     g_CachedDownloadReports.emplace_back(message);
 }
 
-class CachedBundleDownloadTest : public ::testing::Test
+class CachedBundleDownloadTest : public PlayerDataFolderTest
 {
   protected:
     void SetUp() override
     {
-        setenv("ZORVA_AUDIO_OUTPUT", "null", 1);
-        m_Bundle = MakeTestDataFolder("zorva-cached-downloads");
-        ASSERT_FALSE(m_Bundle.empty());
-        ClearCurrentDirectory();
-        core::string error;
-        ASSERT_TRUE(BuildDataFolder((m_Bundle + "/Data").c_str(), &error)) << error.c_str();
-        m_Folders.bundle = m_Bundle;
-        SetApplicationFolderProvider(&m_Folders);
-        const std::string data = m_Bundle + "/Data";
-        CaptureConsoleLines(&m_Console);
+        MakeDataFolder("zorva-cached-downloads");
+        if (HasFatalFailure())
+            return;
+        const std::string& data = m_Data;
         RegisterZorvaEngineScriptModule();
         InstallScriptInterfaceInternalCalls();
         ASSERT_TRUE(StartScriptHostOn(data + "/Managed"));
@@ -84,10 +79,7 @@ class CachedBundleDownloadTest : public ::testing::Test
             EXPECT_TRUE(ShutdownPlayer(true, true));
         }
         GetPlayerShellServices() = PlayerShellServices();
-        CaptureConsoleLines(nullptr);
-        SetApplicationFolderProvider(nullptr);
-        ResetLoadedLevel(-1);
-        RemoveTestDataFolder(m_Bundle);
+        RemoveDataFolder();
     }
 
     // A bundle archive of one text asset at "assets/note.txt", written to a file; its file:// address.
@@ -151,9 +143,6 @@ class CachedBundleDownloadTest : public ::testing::Test
         return size_t(std::count(m_Console.begin(), m_Console.end(), line + "\n"));
     }
 
-    std::string m_Bundle;
-    std::vector<std::string> m_Console;
-    TestBundleFolders m_Folders;
     bool m_Started = false;
 };
 } // namespace

@@ -32,6 +32,7 @@
 #include "Runtime/Serialize/Player/PlayerLoop.h"
 #include "Runtime/Serialize/ResourceManager.h"
 #include "Tests/Support/ConsoleCapture.h"
+#include "Tests/Support/PlayerDataFolderTest.h"
 #include "Tests/Support/RaisedScriptException.h"
 #include "Tests/Support/ScriptModuleFolder.h"
 #include "Tests/Support/TestBundleFolders.h"
@@ -250,21 +251,15 @@ bool RefusingStringWriter(const core::string&, const core::string&)
     return false;
 }
 
-class EngineServicesAPITest : public ::testing::Test
+class EngineServicesAPITest : public PlayerDataFolderTest
 {
   protected:
     void SetUp() override
     {
-        setenv("ZORVA_AUDIO_OUTPUT", "null", 1);
-        m_Bundle = MakeTestDataFolder("zorva-services");
-        ASSERT_FALSE(m_Bundle.empty());
-        ClearCurrentDirectory();
-        const std::string data = m_Bundle + "/Data";
-        core::string error;
-        ASSERT_TRUE(BuildDataFolder(data.c_str(), &error)) << error.c_str();
-        CaptureConsoleLines(&m_Console);
-        m_Folders.bundle = m_Bundle;
-        SetApplicationFolderProvider(&m_Folders);
+        MakeDataFolder("zorva-services");
+        if (HasFatalFailure())
+            return;
+        const std::string& data = m_Data;
         scripthost::RegisterModule("ServicesTestScripts.dll", &DeclareTestModule);
         RegisterZorvaEngineScriptModule();
         SetScriptInterfaceInternalCallRegistration(&RegisterEveryInternalCall);
@@ -298,10 +293,7 @@ class EngineServicesAPITest : public ::testing::Test
             GetPlayerShellServices() = PlayerShellServices();
         }
         SetScriptInterfaceInternalCallRegistration(nullptr);
-        CaptureConsoleLines(nullptr);
-        SetApplicationFolderProvider(nullptr);
-        ResetLoadedLevel(-1);
-        RemoveTestDataFolder(m_Bundle);
+        RemoveDataFolder();
     }
 
     void Frame(double seconds = 0.02)
@@ -328,9 +320,6 @@ class EngineServicesAPITest : public ::testing::Test
         return dynamic_cast<ServiceProbe*>(wrapper->AddComponent(ZorvaEngine::TypeOf<ServiceProbe>()));
     }
 
-    std::string m_Bundle;
-    std::vector<std::string> m_Console;
-    TestBundleFolders m_Folders;
     ManualClock m_Clock{100.0};
     ScopedClockSource m_ClockScope{m_Clock};
     bool m_Started = false;

@@ -20,6 +20,7 @@
 #include "Runtime/Serialize/Player/PlayerInitialization.h"
 #include "Runtime/Serialize/Player/PlayerLoop.h"
 #include "Tests/Support/ConsoleCapture.h"
+#include "Tests/Support/PlayerDataFolderTest.h"
 #include "Tests/Support/RuntimeTestEnvironment.h"
 #include "Tests/Support/TestBundleFolders.h"
 #include "Tests/Support/TestDataFolder.h"
@@ -34,21 +35,15 @@
 
 namespace
 {
-class Physics2DPlayerLoopTest : public ::testing::Test
+class Physics2DPlayerLoopTest : public PlayerDataFolderTest
 {
   protected:
     void SetUp() override
     {
-        setenv("ZORVA_AUDIO_OUTPUT", "null", 1);
-        m_Bundle = MakeTestDataFolder("zorva-physics2d");
-        ASSERT_FALSE(m_Bundle.empty());
-        ClearCurrentDirectory();
-        const std::string data = m_Bundle + "/Data";
-        core::string error;
-        ASSERT_TRUE(BuildDataFolder(data.c_str(), &error)) << error.c_str();
-        CaptureConsoleLines(&m_Console);
-        m_Folders.bundle = m_Bundle;
-        SetApplicationFolderProvider(&m_Folders);
+        MakeDataFolder("zorva-physics2d");
+        if (HasFatalFailure())
+            return;
+        const std::string& data = m_Data;
         RegisterZorvaEngineScriptModule();
         InstallScriptInterfaceInternalCalls();
         ASSERT_TRUE(StartScriptHostOn(data + "/Managed"));
@@ -64,10 +59,7 @@ class Physics2DPlayerLoopTest : public ::testing::Test
             EXPECT_TRUE(ShutdownPlayer(true, true));
             GetPlayerShellServices() = PlayerShellServices();
         }
-        CaptureConsoleLines(nullptr);
-        SetApplicationFolderProvider(nullptr);
-        ResetLoadedLevel(-1);
-        RemoveTestDataFolder(m_Bundle);
+        RemoveDataFolder();
     }
 
     // One player frame at the game time given (the real clock adds a little).
@@ -98,9 +90,6 @@ class Physics2DPlayerLoopTest : public ::testing::Test
         ASSERT_TRUE(edge->SetPoints(points, 2));
     }
 
-    std::string m_Bundle;
-    std::vector<std::string> m_Console;
-    TestBundleFolders m_Folders;
     bool m_Started = false;
 };
 

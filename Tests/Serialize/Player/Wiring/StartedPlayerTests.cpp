@@ -50,6 +50,7 @@
 #include "Tests/Platform/Audio/AudioTestData.h"
 #include "Tests/Serialize/Bundles/WebArchiveBuilder.h"
 #include "Tests/Support/ConsoleCapture.h"
+#include "Tests/Support/PlayerDataFolderTest.h"
 #include "Tests/Support/RuntimeTestEnvironment.h"
 #include "Tests/Support/ScriptModuleFolder.h"
 #include "Tests/Support/TestBundleFolders.h"
@@ -97,22 +98,15 @@ void OnLog(const char* message, const char*, LogType type)
     g_LogTypes.push_back(type);
 }
 
-class StartedPlayerTest : public ::testing::Test
+class StartedPlayerTest : public PlayerDataFolderTest
 {
   protected:
     void SetUp() override
     {
-        setenv("ZORVA_AUDIO_OUTPUT", "null", 1);
-        m_Bundle = MakeTestDataFolder("zorva-wiring");
-        ASSERT_FALSE(m_Bundle.empty());
-        ClearCurrentDirectory();
-        const std::string data = m_Bundle + "/Data";
-        core::string error;
-        ASSERT_TRUE(BuildDataFolder(data.c_str(), &error)) << error.c_str();
-
-        CaptureConsoleLines(&m_Console);
-        m_Folders.bundle = m_Bundle;
-        SetApplicationFolderProvider(&m_Folders);
+        MakeDataFolder("zorva-wiring");
+        if (HasFatalFailure())
+            return;
+        const std::string& data = m_Data;
         scripthost::RegisterModule("WiringTestScripts.dll",
                                    [](scripthost::ModuleBuilder& m) { m.Class<AssetKeeper>(); });
         RegisterZorvaEngineScriptModule();
@@ -133,10 +127,7 @@ class StartedPlayerTest : public ::testing::Test
         AssetKeeper::s_Kept = nullptr;
         if (m_Started)
             ShutDown();
-        CaptureConsoleLines(nullptr);
-        SetApplicationFolderProvider(nullptr);
-        ResetLoadedLevel(-1);
-        RemoveTestDataFolder(m_Bundle);
+        RemoveDataFolder();
     }
 
     std::string ConsoleText() const
@@ -173,9 +164,6 @@ class StartedPlayerTest : public ::testing::Test
         return asset->GetInstanceID();
     }
 
-    std::string m_Bundle;
-    std::vector<std::string> m_Console;
-    TestBundleFolders m_Folders;
     bool m_Started = false;
 };
 

@@ -1,0 +1,52 @@
+#pragma once
+// The set-up the tests that start the player share: a fresh test folder with the data folder the content
+// builder writes, the application's folders below it, the console captured and the audio output the null
+// device. A fixture derives from it, calls MakeDataFolder first in SetUp, starts the engine its own way, and
+// calls RemoveDataFolder last in TearDown.
+
+#include "Platform/Core/ApplicationFolders.h"
+#include "Runtime/Core/Files/PathNames.h"
+#include "Runtime/Serialize/Player/LevelLoading.h"
+#include "Tests/Support/ConsoleCapture.h"
+#include "Tests/Support/TestBundleFolders.h"
+#include "Tests/Support/TestDataFolder.h"
+#include "Tools/ContentBuilder/ContentBuilder.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+class PlayerDataFolderTest : public ::testing::Test
+{
+  protected:
+    // A fatal failure when the folder or its data cannot be made (the caller checks HasFatalFailure).
+    void MakeDataFolder(const char* prefix)
+    {
+        setenv("ZORVA_AUDIO_OUTPUT", "null", 1);
+        m_Bundle = MakeTestDataFolder(prefix);
+        ASSERT_FALSE(m_Bundle.empty());
+        ClearCurrentDirectory();
+        m_Data = m_Bundle + "/Data";
+        core::string error;
+        ASSERT_TRUE(BuildDataFolder(m_Data.c_str(), &error)) << error.c_str();
+        CaptureConsoleLines(&m_Console);
+        m_Folders.bundle = m_Bundle;
+        SetApplicationFolderProvider(&m_Folders);
+    }
+    // After the player has shut down: the console and folders released, the loaded level forgotten.
+    void RemoveDataFolder()
+    {
+        CaptureConsoleLines(nullptr);
+        SetApplicationFolderProvider(nullptr);
+        ResetLoadedLevel(-1);
+        if (!m_Bundle.empty())
+            RemoveTestDataFolder(m_Bundle);
+    }
+
+    std::string m_Bundle; // the test folder, the player's bundle
+    std::string m_Data;   // its "Data" folder
+    std::vector<std::string> m_Console;
+    TestBundleFolders m_Folders;
+};
