@@ -14,6 +14,7 @@
 #include "Runtime/Serialize/SerializedFileWriter.h"
 #include "Runtime/Serialize/Transfer/TypeTree.h"
 #include "Tests/Support/TestClassRegistration.h"
+#include "Tests/Support/TypeTreeFields.h"
 
 #include <gtest/gtest.h>
 
@@ -465,17 +466,6 @@ TEST_F(CompressedMeshTest, DamagedDataIsRefusedWithOneReportAndLeavesTheMeshEmpt
     mesh.SetBindposes(s.bindPoses.data(), s.bindPoses.size());
     EXPECT_TRUE(UnpackMeshChannels(good, mesh));
 }
-
-namespace
-{
-std::vector<std::string> FieldsOf(const TypeTree& tree)
-{
-    std::vector<std::string> fields;
-    for (const auto& child : tree.m_Children)
-        fields.push_back(std::string(child->m_Name.c_str()) + ":" + child->m_Type.c_str());
-    return fields;
-}
-} // namespace
 
 TEST_F(CompressedMeshTest, TheTypeTreeNamesEveryPackedMemberAsAPackedBitVector)
 {

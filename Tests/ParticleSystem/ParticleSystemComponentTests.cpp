@@ -25,6 +25,7 @@
 #include "Tests/Support/EngineScriptModuleTest.h"
 #include "Tests/Support/TestGameObjects.h"
 #include "Tests/Support/TestManagers.h"
+#include "Tests/Support/TypeTreeFields.h"
 
 #include <gtest/gtest.h>
 
@@ -528,17 +529,6 @@ TEST_F(ParticleSystemComponentTest, StoredSettingsRoundTripThroughASerializedFil
     EXPECT_EQ(100000.0f, back->GetInitialModule().startLifetime.scalar);
     DestroySingleObject(back);
 }
-
-namespace
-{
-std::vector<std::string> FieldsOf(const TypeTree& tree)
-{
-    std::vector<std::string> fields;
-    for (const auto& child : tree.m_Children)
-        fields.push_back(std::string(child->m_Name.c_str()) + ":" + child->m_Type.c_str());
-    return fields;
-}
-} // namespace
 
 TEST_F(ParticleSystemComponentTest, TheTypeTreeHoldsTheSettingsThenEveryModuleInItsFixedOrder)
 {
