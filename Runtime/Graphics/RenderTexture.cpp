@@ -9,6 +9,8 @@
 #include "Runtime/Graphics/Shaders/ShaderPropertyLookup.h"
 
 #include <algorithm>
+#include <cmath>
+#include <limits>
 
 ZORVA_DEFINE_OBJECT_TRANSFERS(RenderTexture)
 
@@ -256,29 +258,40 @@ int RenderTexture::GetBytesPerPixel(int colorFormat)
     return kRenderTextureBytesPerPixel[colorFormat];
 }
 
+namespace
+{
+// Sizes come from stored data: the byte count is worked out in double precision (exact up to 2^53, far past
+// any real texture) and reported as at most INT_MAX.
+int SaturateToInt(double bytes)
+{
+    return static_cast<int>(std::clamp(bytes, 0.0, static_cast<double>(std::numeric_limits<int>::max())));
+}
+} // namespace
+
 int RenderTexture::GetRenderTextureMemorySize(int width, int height, int volumeDepth, int colorFormat, int depthFormat,
                                               int dimension, bool mipMap)
 {
     const GfxCapabilities& caps = GetGraphicsCaps();
-    int colorBytes = GetBytesPerPixel(colorFormat);
+    double colorBytes = GetBytesPerPixel(colorFormat);
     if ((colorFormat == 1 && caps.hasDepthTexture) || (colorFormat == 3 && caps.hasShadowCompare))
         colorBytes = 0;
-    int size = colorBytes * width * height;
+    const double pixels = static_cast<double>(width) * height;
+    double size = colorBytes * pixels;
     if (dimension == kTexDimCube)
         size *= 6;
     else if (dimension == kTexDim3D)
         size *= volumeDepth;
     if (caps.hasRenderTextureMipMaps && mipMap)
-        size += size / 3;
+        size += std::floor(size / 3);
     const int depthBytes = depthFormat >= 0 && depthFormat <= 2 ? kRenderTextureDepthBytes[depthFormat] : 0;
-    return size + width * height * depthBytes;
+    return SaturateToInt(size + pixels * depthBytes);
 }
 
 int RenderTexture::GetRuntimeMemorySize() const
 {
-    return GetRenderTextureMemorySize(m_Width, m_Height, m_VolumeDepth, m_ColorFormat, m_DepthFormat, m_Dimension,
-                                      m_MipMap) *
-           m_AntiAliasing;
+    return SaturateToInt(static_cast<double>(GetRenderTextureMemorySize(m_Width, m_Height, m_VolumeDepth, m_ColorFormat,
+                                                                        m_DepthFormat, m_Dimension, m_MipMap)) *
+                         m_AntiAliasing);
 }
 
 // --- Creation -----------------------------------------------------------------------------------------------

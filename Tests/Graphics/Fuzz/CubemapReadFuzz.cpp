@@ -5,8 +5,7 @@
 #include "Runtime/Core/Objects/ClassRegistry.h"
 #include "Runtime/Core/Objects/Object.h"
 #include "Runtime/Graphics/Cubemap.h"
-#include "Runtime/Serialize/Transfer/BinaryReadTransfer.h"
-#include "Runtime/Serialize/Transfer/MemoryCacheReader.h"
+#include "Runtime/Serialize/ObjectDataCopy.h"
 #include "Tests/Support/FuzzConsole.h"
 
 #include <cstddef>
@@ -28,11 +27,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 
     SerializationBuffer bytes(data, data + size);
     Cubemap* cube = static_cast<Cubemap*>(Object::Produce(Cubemap::kClassID, 0, kMemTexture, kCreateObjectDefault));
-    MemoryCacheReader reader(bytes);
-    BinaryReadTransfer transfer(0);
-    transfer.GetCachedReader().Init(&reader, 0, bytes.size());
-    cube->TransferRead(transfer);
-    transfer.GetCachedReader().End();
+    ReadObjectFromVector(*cube, bytes, 0);
     if (cube->HasImageData())
     {
         volatile uint8_t sink = 0;

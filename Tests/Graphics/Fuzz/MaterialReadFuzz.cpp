@@ -8,24 +8,11 @@
 #include "Runtime/Core/Objects/Object.h"
 #include "Runtime/Graphics/Material.h"
 #include "Runtime/Graphics/RenderTexture.h"
-#include "Runtime/Serialize/Transfer/BinaryReadTransfer.h"
-#include "Runtime/Serialize/Transfer/MemoryCacheReader.h"
+#include "Runtime/Serialize/ObjectDataCopy.h"
 #include "Tests/Support/FuzzConsole.h"
 
 #include <cstddef>
 #include <cstdint>
-
-namespace
-{
-void ReadInto(Object& object, const SerializationBuffer& bytes)
-{
-    MemoryCacheReader reader(bytes);
-    BinaryReadTransfer transfer(0);
-    transfer.GetCachedReader().Init(&reader, 0, bytes.size());
-    object.TransferRead(transfer);
-    transfer.GetCachedReader().End();
-}
-} // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
@@ -45,7 +32,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     SerializationBuffer bytes(data, data + size);
     Material* material =
         static_cast<Material*>(Object::Produce(Material::kClassID, 0, kMemBaseObject, kCreateObjectDefault));
-    ReadInto(*material, bytes);
+    ReadObjectFromVector(*material, bytes, 0);
     material->AwakeAfterLoad(0);
     for (const auto& entry : material->GetSavedProperties().m_Colors)
         material->GetColor(entry.first);
@@ -56,7 +43,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 
     RenderTexture* texture =
         static_cast<RenderTexture*>(Object::Produce(RenderTexture::kClassID, 0, kMemTexture, kCreateObjectDefault));
-    ReadInto(*texture, bytes);
+    ReadObjectFromVector(*texture, bytes, 0);
     texture->AwakeAfterLoad(0);
     texture->GetRuntimeMemorySize();
     DestroySingleObject(texture);

@@ -9,8 +9,7 @@
 #include "Runtime/Graphics/Lumaquill/ShaderParseEntry.h"
 #include "Runtime/Graphics/Lumaquill/TagId.h"
 #include "Runtime/Graphics/Shaders/FastPropertyName.h"
-#include "Runtime/Serialize/Transfer/BinaryReadTransfer.h"
-#include "Runtime/Serialize/Transfer/MemoryCacheReader.h"
+#include "Runtime/Serialize/ObjectDataCopy.h"
 #include "Tests/GfxDevice/RecordingGfxDevice.h"
 #include "Tests/Graphics/ShaderAssetTestSupport.h"
 #include "Tests/Support/FuzzConsole.h"
@@ -60,11 +59,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 
     SerializationBuffer bytes(data + (size > 0 ? 1 : 0), data + size);
     Shader* shader = static_cast<Shader*>(Object::Produce(Shader::kClassID, 0, kMemShader, kCreateObjectDefault));
-    MemoryCacheReader reader(bytes);
-    BinaryReadTransfer transfer(0);
-    transfer.GetCachedReader().Init(&reader, 0, bytes.size());
-    shader->TransferRead(transfer);
-    transfer.GetCachedReader().End();
+    ReadObjectFromVector(*shader, bytes, 0);
     // Only references to the mapped shader may resolve: the others name nothing loaded.
     for (PPtr<Shader>& dependency : shader->GetDependencies())
         if (dependency.GetInstanceID() > 0)

@@ -6,6 +6,7 @@
 #include "Runtime/Core/Objects/Object.h"
 #include "Runtime/Graphics/Polygon2D.h"
 #include "Runtime/Graphics/Sprite.h"
+#include "Runtime/Serialize/ObjectDataCopy.h"
 #include "Runtime/Serialize/Transfer/BinaryReadTransfer.h"
 #include "Runtime/Serialize/Transfer/MemoryCacheReader.h"
 #include "Tests/Support/FuzzConsole.h"
@@ -27,13 +28,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 
     SerializationBuffer bytes(data, data + size);
     Sprite* sprite = static_cast<Sprite*>(Object::Produce(Sprite::kClassID, 0, kMemSprites, kCreateObjectDefault));
-    {
-        MemoryCacheReader reader(bytes);
-        BinaryReadTransfer transfer(0);
-        transfer.GetCachedReader().Init(&reader, 0, bytes.size());
-        sprite->TransferRead(transfer);
-        transfer.GetCachedReader().End();
-    }
+    ReadObjectFromVector(*sprite, bytes, 0);
     volatile float sink = 0.0f;
     for (const SpriteVertex& vertex : sprite->GetRenderData().vertices)
         sink = sink + vertex.pos.x + vertex.uv.y;

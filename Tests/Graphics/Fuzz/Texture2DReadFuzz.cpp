@@ -5,8 +5,7 @@
 #include "Runtime/Core/Objects/ClassRegistry.h"
 #include "Runtime/Core/Objects/Object.h"
 #include "Runtime/Graphics/Texture2D.h"
-#include "Runtime/Serialize/Transfer/BinaryReadTransfer.h"
-#include "Runtime/Serialize/Transfer/MemoryCacheReader.h"
+#include "Runtime/Serialize/ObjectDataCopy.h"
 #include "Tests/Graphics/TextureClassesOnce.h"
 #include "Tests/Support/FuzzConsole.h"
 
@@ -21,11 +20,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     SerializationBuffer bytes(data, data + size);
     Texture2D* texture =
         static_cast<Texture2D*>(Object::Produce(Texture2D::kClassID, 0, kMemTexture, kCreateObjectDefault));
-    MemoryCacheReader reader(bytes);
-    BinaryReadTransfer transfer(0);
-    transfer.GetCachedReader().Init(&reader, 0, bytes.size());
-    texture->TransferRead(transfer);
-    transfer.GetCachedReader().End();
+    ReadObjectFromVector(*texture, bytes, 0);
     // Whatever was kept must be fully addressable at the stated layout.
     if (texture->HasImageData())
     {

@@ -6,8 +6,7 @@
 #include "Runtime/Core/Objects/Object.h"
 #include "Runtime/Graphics/Image.h"
 #include "Runtime/Graphics/Texture3D.h"
-#include "Runtime/Serialize/Transfer/BinaryReadTransfer.h"
-#include "Runtime/Serialize/Transfer/MemoryCacheReader.h"
+#include "Runtime/Serialize/ObjectDataCopy.h"
 #include "Tests/Support/FuzzConsole.h"
 
 #include <cstddef>
@@ -29,11 +28,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     SerializationBuffer bytes(data, data + size);
     Texture3D* volume =
         static_cast<Texture3D*>(Object::Produce(Texture3D::kClassID, 0, kMemTexture, kCreateObjectDefault));
-    MemoryCacheReader reader(bytes);
-    BinaryReadTransfer transfer(0);
-    transfer.GetCachedReader().Init(&reader, 0, bytes.size());
-    volume->TransferRead(transfer);
-    transfer.GetCachedReader().End();
+    ReadObjectFromVector(*volume, bytes, 0);
     if (volume->GetImageData() != nullptr)
     {
         volatile uint8_t sink = 0;

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
+
 namespace
 {
 int g_CameraRect[4] = {0, 0, 1024, 768};
@@ -154,5 +156,14 @@ TEST_F(TempRenderTexturePoolTest, DestroyAllDestroysLentAndFreeTextures)
     EXPECT_EQ(Object::FindLiveObject(freeID), nullptr);
     EXPECT_EQ(pool.GetTakenCount(), 0);
     EXPECT_EQ(pool.GetFreeCount(), 0);
+}
+TEST(RenderTextureMemoryTest, SizesFromStoredDataSaturateInsteadOfOverflowing)
+{
+    // A 4-byte colour format at 64 x 32 with no depth, then sizes whose byte counts pass the int range.
+    EXPECT_EQ(RenderTexture::GetRenderTextureMemorySize(64, 32, 1, 0, 0, kTexDim2D, false), 64 * 32 * 4);
+    EXPECT_EQ(RenderTexture::GetRenderTextureMemorySize(2046820352, 1, 1, 0, 2, kTexDim2D, false),
+              std::numeric_limits<int>::max());
+    EXPECT_EQ(RenderTexture::GetRenderTextureMemorySize(335544320, 1869900132, 1, 0, 0, kTexDimCube, true),
+              std::numeric_limits<int>::max());
 }
 } // namespace

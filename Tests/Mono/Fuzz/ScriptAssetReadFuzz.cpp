@@ -7,25 +7,12 @@
 #include "Runtime/Core/Objects/Object.h"
 #include "Runtime/Mono/MonoScript.h"
 #include "Runtime/Mono/TextAsset.h"
-#include "Runtime/Serialize/Transfer/BinaryReadTransfer.h"
-#include "Runtime/Serialize/Transfer/MemoryCacheReader.h"
+#include "Runtime/Serialize/ObjectDataCopy.h"
 #include "Tests/Support/FuzzConsole.h"
 
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
-
-namespace
-{
-void ReadInto(Object& object, const SerializationBuffer& bytes)
-{
-    MemoryCacheReader reader(bytes);
-    BinaryReadTransfer transfer(0);
-    transfer.GetCachedReader().Init(&reader, 0, bytes.size());
-    object.TransferRead(transfer);
-    transfer.GetCachedReader().End();
-}
-} // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
@@ -44,14 +31,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     const SerializationBuffer bytes(data, data + size);
     TextAsset* text =
         static_cast<TextAsset*>(Object::Produce(TextAsset::kClassID, 0, kMemBaseObject, kCreateObjectDefault));
-    ReadInto(*text, bytes);
+    ReadObjectFromVector(*text, bytes, 0);
     volatile size_t sink = text->GetScriptText().size() + text->GetPathName().size();
     text->SetScriptText(text->GetScriptText());
     DestroySingleObject(text);
 
     MonoScript* script =
         static_cast<MonoScript*>(Object::Produce(MonoScript::kClassID, 0, kMemBaseObject, kCreateObjectDefault));
-    ReadInto(*script, bytes);
+    ReadObjectFromVector(*script, bytes, 0);
     script->AwakeAfterLoad(0);
     if (script->GetScriptKind() != kScriptKindMissing)
         std::abort();

@@ -7,8 +7,7 @@
 #include "Runtime/Core/Objects/Object.h"
 #include "Runtime/Core/Scene/Component.h"
 #include "Runtime/ParticleSystem/ParticleSystem.h"
-#include "Runtime/Serialize/Transfer/BinaryReadTransfer.h"
-#include "Runtime/Serialize/Transfer/MemoryCacheReader.h"
+#include "Runtime/Serialize/ObjectDataCopy.h"
 #include "Tests/Support/FuzzConsole.h"
 
 #include <algorithm>
@@ -32,11 +31,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     SerializationBuffer bytes(data, data + size);
     auto* system = static_cast<ParticleSystem*>(
         Object::Produce(ParticleSystem::kClassID, 0, kMemBaseObject, kCreateObjectDefault));
-    MemoryCacheReader reader(bytes);
-    BinaryReadTransfer transfer(0);
-    transfer.GetCachedReader().Init(&reader, 0, bytes.size());
-    system->TransferRead(transfer);
-    transfer.GetCachedReader().End();
+    ReadObjectFromVector(*system, bytes, 0);
 
     // A stored cap of millions is valid data; the harness keeps the memory of one run small.
     InitialModule& initial = system->GetInitialModule();

@@ -17,8 +17,7 @@
 #include "Runtime/Physics2D/Physics2DSettings.h"
 #include "Runtime/Physics2D/PhysicsMaterial2D.h"
 #include "Runtime/Physics2D/Rigidbody2D.h"
-#include "Runtime/Serialize/Transfer/BinaryReadTransfer.h"
-#include "Runtime/Serialize/Transfer/MemoryCacheReader.h"
+#include "Runtime/Serialize/ObjectDataCopy.h"
 #include "Tests/Support/FuzzConsole.h"
 #include "Tests/Support/TestGameObjects.h"
 
@@ -52,13 +51,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     SerializationBuffer bytes(data + 1, data + size);
     Object* object = Object::Produce(classID, 0, kMemBaseObject, kCreateObjectDefault);
     object->Reset();
-    {
-        MemoryCacheReader reader(bytes);
-        BinaryReadTransfer transfer(0);
-        transfer.GetCachedReader().Init(&reader, 0, bytes.size());
-        object->TransferRead(transfer);
-        transfer.GetCachedReader().End();
-    }
+    ReadObjectFromVector(*object, bytes, 0);
     object->CheckConsistency();
     if (auto* component = dynamic_cast<Component*>(object))
     {
