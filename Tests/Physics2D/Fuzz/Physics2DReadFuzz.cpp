@@ -16,6 +16,7 @@
 #include "Runtime/Physics2D/Physics2DClassRegistrations.h"
 #include "Runtime/Physics2D/Physics2DSettings.h"
 #include "Runtime/Physics2D/PhysicsMaterial2D.h"
+#include "Runtime/Physics2D/PolygonCollider2D.h"
 #include "Runtime/Physics2D/Rigidbody2D.h"
 #include "Runtime/Serialize/Transfer/BinaryReadTransfer.h"
 #include "Runtime/Serialize/Transfer/MemoryCacheReader.h"
@@ -46,9 +47,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     if (size == 0)
         return 0;
 
-    const int kClassIDs[] = {BoxCollider2D::kClassID, CircleCollider2D::kClassID,  EdgeCollider2D::kClassID,
-                             Rigidbody2D::kClassID,   PhysicsMaterial2D::kClassID, Physics2DSettings::kClassID};
-    const int classID = kClassIDs[data[0] % 6];
+    const int kClassIDs[] = {BoxCollider2D::kClassID,    CircleCollider2D::kClassID,  EdgeCollider2D::kClassID,
+                             Rigidbody2D::kClassID,      PhysicsMaterial2D::kClassID, Physics2DSettings::kClassID,
+                             PolygonCollider2D::kClassID};
+    const int classID = kClassIDs[data[0] % (sizeof(kClassIDs) / sizeof(kClassIDs[0]))];
     SerializationBuffer bytes(data + 1, data + size);
     Object* object = Object::Produce(classID, 0, kMemBaseObject, kCreateObjectDefault);
     object->Reset();
