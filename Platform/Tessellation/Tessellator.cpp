@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <cstring>
 #include <new>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -104,11 +105,11 @@ std::vector<std::vector<int>> MergeTriangles(const TESStesselator& tess, int pol
 {
     std::vector<std::vector<int>> polygons;
     polygons.reserve(tess.triangleCorners.size() / 3);
+    const auto& p = tess.points;
     for (size_t t = 0; t + 2 < tess.triangleCorners.size(); t += 3)
     {
         std::vector<int> triangle(tess.triangleCorners.begin() + static_cast<std::ptrdiff_t>(t),
                                   tess.triangleCorners.begin() + static_cast<std::ptrdiff_t>(t + 3));
-        const auto& p = tess.points;
         if (Cross(p[static_cast<size_t>(triangle[0])], p[static_cast<size_t>(triangle[1])],
                   p[static_cast<size_t>(triangle[2])]) < 0.0)
             std::swap(triangle[1], triangle[2]);
@@ -117,51 +118,85 @@ std::vector<std::vector<int>> MergeTriangles(const TESStesselator& tess, int pol
     if (polySize <= 3)
         return polygons;
 
-    const auto convexAt = [&tess](const std::vector<int>& polygon, size_t i)
+    // Directed edge (from, to) -> the polygon that has it, so that a neighbour is found in constant time.
+    const auto key = [](int from, int to)
+    { return (static_cast<uint64_t>(static_cast<uint32_t>(from)) << 32) | static_cast<uint32_t>(to); };
+    std::unordered_map<uint64_t, size_t> edges;
+    edges.reserve(polygons.size() * 3);
+    const auto addEdges = [&](size_t index)
+    {
+        const std::vector<int>& polygon = polygons[index];
+        for (size_t k = 0; k < polygon.size(); ++k)
+            edges[key(polygon[k], polygon[(k + 1) % polygon.size()])] = index;
+    };
+    const auto removeEdges = [&](size_t index)
+    {
+        const std::vector<int>& polygon = polygons[index];
+        for (size_t k = 0; k < polygon.size(); ++k)
+        {
+            const auto found = edges.find(key(polygon[k], polygon[(k + 1) % polygon.size()]));
+            if (found != edges.end() && found->second == index)
+                edges.erase(found);
+        }
+    };
+    for (size_t i = 0; i < polygons.size(); ++i)
+        addEdges(i);
+    const auto convexAt = [&p](const std::vector<int>& polygon, size_t i)
     {
         const size_t n = polygon.size();
-        const auto& p = tess.points;
         return Cross(p[static_cast<size_t>(polygon[(i + n - 1) % n])], p[static_cast<size_t>(polygon[i])],
                      p[static_cast<size_t>(polygon[(i + 1) % n])]) >= 0.0;
     };
-    bool merged = true;
-    while (merged)
+
+    std::vector<bool> alive(polygons.size(), true);
+    for (size_t a = 0; a < polygons.size(); ++a)
     {
-        merged = false;
-        for (size_t a = 0; a < polygons.size() && !merged; ++a)
-            for (size_t b = a + 1; b < polygons.size() && !merged; ++b)
+        bool merged = alive[a];
+        while (merged)
+        {
+            merged = false;
+            const std::vector<int>& first = polygons[a];
+            for (size_t i = 0; i < first.size() && !merged; ++i)
             {
-                const std::vector<int>& first = polygons[a];
+                const int from = first[i];
+                const int to = first[(i + 1) % first.size()];
+                const auto neighbour = edges.find(key(to, from));
+                if (neighbour == edges.end() || neighbour->second == a || !alive[neighbour->second])
+                    continue;
+                const size_t b = neighbour->second;
                 const std::vector<int>& second = polygons[b];
                 if (first.size() + second.size() - 2 > static_cast<size_t>(polySize))
                     continue;
-                for (size_t i = 0; i < first.size() && !merged; ++i)
-                {
-                    const int from = first[i];
-                    const int to = first[(i + 1) % first.size()];
-                    for (size_t j = 0; j < second.size(); ++j)
-                    {
-                        if (second[j] != to || second[(j + 1) % second.size()] != from)
-                            continue;
-                        // first from i + 1 (to) round to i (from), then second's others after from.
-                        std::vector<int> joined;
-                        for (size_t k = 0; k < first.size(); ++k)
-                            joined.push_back(first[(i + 1 + k) % first.size()]);
-                        for (size_t k = 2; k < second.size(); ++k)
-                            joined.push_back(second[(j + k) % second.size()]);
-                        const size_t fromAt = first.size() - 1;
-                        if (convexAt(joined, 0) && convexAt(joined, fromAt))
-                        {
-                            polygons[a] = std::move(joined);
-                            polygons.erase(polygons.begin() + static_cast<std::ptrdiff_t>(b));
-                            merged = true;
-                        }
-                        break;
-                    }
-                }
+                size_t j = 0;
+                while (j < second.size() && second[j] != to)
+                    ++j;
+                if (j == second.size() || second[(j + 1) % second.size()] != from)
+                    continue;
+                // first from i + 1 (to) round to i (from), then second's others after from.
+                std::vector<int> joined;
+                joined.reserve(first.size() + second.size() - 2);
+                for (size_t k = 0; k < first.size(); ++k)
+                    joined.push_back(first[(i + 1 + k) % first.size()]);
+                for (size_t k = 2; k < second.size(); ++k)
+                    joined.push_back(second[(j + k) % second.size()]);
+                if (!convexAt(joined, 0) || !convexAt(joined, first.size() - 1))
+                    continue;
+                removeEdges(a);
+                removeEdges(b);
+                alive[b] = false;
+                polygons[b].clear();
+                polygons[a] = std::move(joined);
+                addEdges(a);
+                merged = true;
             }
+        }
     }
-    return polygons;
+    std::vector<std::vector<int>> kept;
+    kept.reserve(polygons.size());
+    for (size_t i = 0; i < polygons.size(); ++i)
+        if (alive[i])
+            kept.push_back(std::move(polygons[i]));
+    return kept;
 }
 
 void ClearOutput(TESStesselator& tess)

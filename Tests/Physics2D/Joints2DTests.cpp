@@ -7,6 +7,7 @@
 #include "Runtime/Physics2D/SpringJoint2D.h"
 #include "Runtime/Physics2D/WheelJoint2D.h"
 #include "Tests/Physics2D/Physics2DTestSupport.h"
+#include "Tests/Support/ObjectBytesTestSupport.h"
 
 #include <limits>
 
@@ -139,5 +140,36 @@ TEST_F(Joints2DTest, ResetGivesEachKindItsDefaults)
     slider.Reset();
     EXPECT_EQ(slider.m_Angle, 0.0f);
     EXPECT_EQ(slider.m_TranslationLimits.m_UpperTranslation, 0.0f);
+}
+TEST_F(Joints2DTest, AHingeStoresItsFieldsAfterTheAnchorsAndReadsThemBack)
+{
+    GameObject& own = MakeObject("own");
+    Add<Rigidbody2D>(own);
+    HingeJoint2D& hinge = Add<HingeJoint2D>(own);
+    hinge.m_Anchor = Vector2f(1.0f, 2.0f);
+    hinge.m_ConnectedAnchor = Vector2f(3.0f, 4.0f);
+    hinge.m_UseMotor = true;
+    hinge.m_Motor.m_MotorSpeed = 45.0f;
+    hinge.m_UseLimits = true;
+    hinge.m_AngleLimits.m_LowerAngle = -30.0f;
+    const SerializationBuffer bytes = WriteObjectBytes(hinge);
+    // The tail: anchors (16), use motor (4 with alignment), motor (8), use limits (4), limits (8).
+    const size_t tail = bytes.size() - 40;
+    EXPECT_EQ(FloatAt(bytes, tail), 1.0f);
+    EXPECT_EQ(FloatAt(bytes, tail + 12), 4.0f);
+    EXPECT_EQ(bytes[tail + 16], 1);
+    EXPECT_EQ(FloatAt(bytes, tail + 20), 45.0f);
+    EXPECT_EQ(FloatAt(bytes, tail + 24), 10000.0f);
+    EXPECT_EQ(bytes[tail + 28], 1);
+    EXPECT_EQ(FloatAt(bytes, tail + 32), -30.0f);
+    EXPECT_EQ(FloatAt(bytes, tail + 36), 359.0f);
+
+    GameObject& other = MakeObject("other");
+    Add<Rigidbody2D>(other);
+    HingeJoint2D& copy = Add<HingeJoint2D>(other);
+    EXPECT_EQ(ReadObjectFromVector(copy, bytes, 0), bytes.size());
+    EXPECT_EQ(copy.m_ConnectedAnchor.y, 4.0f);
+    EXPECT_TRUE(copy.m_UseMotor);
+    EXPECT_EQ(copy.m_AngleLimits.m_LowerAngle, -30.0f);
 }
 } // namespace

@@ -197,8 +197,12 @@ TEST(Tessellator, MergesTrianglesIntoConvexPolygons)
         std::vector<TessPoint> outside;
         int maxElements;
     };
+    TessContour circle;
+    for (int i = 0; i < 1000; ++i)
+        circle.push_back({std::cos(i * 0.0062831853f) * 10.0f, std::sin(i * 0.0062831853f) * 10.0f});
     const Case cases[] = {
         {"square", {{{0, 0}, {2, 0}, {2, 2}, {0, 2}}}, 8, {{1, 1}, {0.1f, 1.9f}}, {{3, 1}}, 1},
+        {"circle of 1000 points", {circle}, 8, {{0, 0}, {9.5f, 0.1f}, {-3, 4}}, {{10.5f, 0}}, 500},
         {"L",
          {{{0, 0}, {2, 0}, {2, 1}, {1, 1}, {1, 2}, {0, 2}}},
          8,
