@@ -7,6 +7,7 @@
 #include "Tests/Physics2D/Physics2DTestSupport.h"
 #include "Tests/Support/ObjectBytesTestSupport.h"
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -232,5 +233,15 @@ TEST_F(PolygonCollider2DTest, PathsAreStoredAsCountsAndPointsAfterTheColliderFie
     ASSERT_EQ(copy.m_Poly.GetPath(1).size(), 4u);
     EXPECT_EQ(copy.m_Poly.GetPath(1)[2].x, 6.0f);
     EXPECT_EQ(copy.m_Poly.GetPath(1)[2].y, 6.0f);
+}
+TEST_F(PolygonCollider2DTest, AMovedPolygonRebuildsWhereItIs)
+{
+    const core::vector<int>& classes = GetPhysics2DManager()->GetColliderClassIDs();
+    EXPECT_NE(std::find(classes.begin(), classes.end(), PolygonCollider2D::kClassID), classes.end());
+    GameObject& moved = MakeObject("moved");
+    PolygonCollider2D& polygon = AddPolygon(moved, {{{0, 0}, {0, 1}, {1, 1}, {1, 0}}});
+    moved.GetTransformPtr()->SetPosition(Vector3f(10.0f, 0.0f, 0.0f));
+    EXPECT_TRUE(polygon.OverlapPoint(Vector2f(10.5f, 0.5f)));
+    EXPECT_FALSE(polygon.OverlapPoint(Vector2f(0.5f, 0.5f)));
 }
 } // namespace
