@@ -112,12 +112,29 @@ class World::Listener final : public b2ContactListener
     World& m_Owner;
 };
 
+class World::Goodbyes final : public b2DestructionListener
+{
+  public:
+    explicit Goodbyes(World& world) : m_Owner(world) {}
+    void SayGoodbye(b2Joint* joint) override
+    {
+        if (m_Owner.m_JointGoodbye != nullptr)
+            m_Owner.m_JointGoodbye(*joint);
+    }
+    void SayGoodbye(b2Fixture*) override {}
+
+  private:
+    World& m_Owner;
+};
+
 World::World(const b2Vec2& gravity) : m_World(gravity)
 {
     m_Filter = new Filter(*this);
     m_Listener = new Listener(*this);
+    m_Goodbyes = new Goodbyes(*this);
     m_World.SetContactFilter(m_Filter);
     m_World.SetContactListener(m_Listener);
+    m_World.SetDestructionListener(m_Goodbyes);
     b2BodyDef ground;
     ground.type = b2_staticBody;
     m_Ground = m_World.CreateBody(&ground);
@@ -129,8 +146,25 @@ World::~World()
     m_Sink = nullptr;
     m_World.SetContactFilter(nullptr);
     m_World.SetContactListener(nullptr);
+    m_World.SetDestructionListener(nullptr);
     delete m_Filter;
     delete m_Listener;
+    delete m_Goodbyes;
+}
+
+b2Joint* World::CreateJoint(const b2JointDef& definition)
+{
+    // Box2D asserts on a locked world and on a joint without two distinct bodies.
+    if (m_World.IsLocked() || definition.bodyA == nullptr || definition.bodyB == nullptr ||
+        definition.bodyA == definition.bodyB)
+        return nullptr;
+    return m_World.CreateJoint(&definition);
+}
+
+void World::DestroyJoint(b2Joint* joint)
+{
+    if (joint != nullptr && !m_World.IsLocked())
+        m_World.DestroyJoint(joint);
 }
 
 void World::SetTuning(const TuningValues& values)

@@ -56,6 +56,9 @@ class ContactSink
 // Box2D recompute it. Box2D's fixtures then carry density 0; the rule knows the density its owner gave.
 using MassRule = void (*)(b2Body& body);
 
+// Told of every joint Box2D destroys itself (with one of its bodies), before it goes.
+using JointGoodbye = void (*)(b2Joint& joint);
+
 // b2Body::SetMassData with the inertia raised where Box2D's shift to the centre of mass would cancel it to 0
 // or below in float (it asserts on that); a positive inertia stays positive.
 void SetBodyMassData(b2Body& body, float mass, const b2Vec2& center, float inertiaAtCenter);
@@ -92,6 +95,7 @@ class World
 
     void SetContactSink(ContactSink* sink) { m_Sink = sink; }
     void SetMassRule(MassRule rule) { m_MassRule = rule; }
+    void SetJointGoodbye(JointGoodbye goodbye) { m_JointGoodbye = goodbye; }
 
     void SetTuning(const TuningValues& values);
     const TuningValues& GetTuning() const { return m_Tuning; }
@@ -108,6 +112,11 @@ class World
     bool SetBodyTransform(b2Body* body, const b2Vec2& position, float angle);
 
     void Step(float timeStep, int velocityIterations, int positionIterations);
+
+    // Null (nothing made) while the world steps or without two distinct bodies.
+    b2Joint* CreateJoint(const b2JointDef& definition);
+    // Nothing while the world steps. The goodbye is not called for joints destroyed here.
+    void DestroyJoint(b2Joint* joint);
 
     // Chain shapes that collide from both sides: the points and their reverse as two one-sided chains, the
     // ghost vertices extended from the end segments. count >= 2; the points must be finite and distinct.
@@ -132,6 +141,7 @@ class World
     };
     class Filter;
     class Listener;
+    class Goodbyes;
 
     void OnBoxBegin(b2Contact* contact);
     void OnBoxEnd(b2Contact* contact);
@@ -149,6 +159,8 @@ class World
     TuningValues m_Tuning;
     Filter* m_Filter = nullptr;
     Listener* m_Listener = nullptr;
+    Goodbyes* m_Goodbyes = nullptr;
+    JointGoodbye m_JointGoodbye = nullptr;
     std::vector<b2Fixture*> m_Sensors;
     // Box2D contact -> the touching state reported to the sink, where it differs from Box2D's flag.
     std::unordered_map<PairKey, bool, PairKeyHash> m_Corrections;

@@ -2,9 +2,12 @@
 
 #include <GL/glu.h>
 #include <cmath>
+#include <cstddef>
 #include <cstdint>
 #include <cstring>
 #include <new>
+#include <unordered_map>
+#include <utility>
 #include <vector>
 
 // GLU reports triangles one vertex at a time through callbacks. The vertex data handed to GLU is not a
@@ -28,10 +31,12 @@ struct TESStesselator
     std::vector<float> outVertices;
     std::vector<int> outElements;
     int outVertexCount = 0;
+    int outPolySize = 3;
 };
 
 namespace
 {
+constexpr int kMaxPolySize = 8;
 using GluCallback = void (*)();
 
 void* TessIndexToData(size_t index)
@@ -85,6 +90,113 @@ void TessCombine(GLdouble coords[3], void* [4], GLfloat[4], void** outData, void
 void TessError(GLenum, void* user)
 {
     static_cast<TESStesselator*>(user)->failed = true;
+}
+
+double Cross(const TESStesselator::Point& o, const TESStesselator::Point& a, const TESStesselator::Point& b)
+{
+    return (static_cast<double>(a.x) - o.x) * (static_cast<double>(b.y) - o.y) -
+           (static_cast<double>(a.y) - o.y) * (static_cast<double>(b.x) - o.x);
+}
+
+// The triangles as counter-clockwise polygons, neighbours across a shared edge merged while the result stays
+// convex and holds at most polySize vertices (libtess2's polygon output). Merging only ever removes a shared
+// edge, so the polygons cover exactly what the triangles cover.
+std::vector<std::vector<int>> MergeTriangles(const TESStesselator& tess, int polySize)
+{
+    std::vector<std::vector<int>> polygons;
+    polygons.reserve(tess.triangleCorners.size() / 3);
+    const auto& p = tess.points;
+    for (size_t t = 0; t + 2 < tess.triangleCorners.size(); t += 3)
+    {
+        std::vector<int> triangle(tess.triangleCorners.begin() + static_cast<std::ptrdiff_t>(t),
+                                  tess.triangleCorners.begin() + static_cast<std::ptrdiff_t>(t + 3));
+        if (Cross(p[static_cast<size_t>(triangle[0])], p[static_cast<size_t>(triangle[1])],
+                  p[static_cast<size_t>(triangle[2])]) < 0.0)
+            std::swap(triangle[1], triangle[2]);
+        polygons.push_back(std::move(triangle));
+    }
+    if (polySize <= 3)
+        return polygons;
+
+    // Directed edge (from, to) -> the polygon that has it, so that a neighbour is found in constant time.
+    const auto key = [](int from, int to)
+    { return (static_cast<uint64_t>(static_cast<uint32_t>(from)) << 32) | static_cast<uint32_t>(to); };
+    std::unordered_map<uint64_t, size_t> edges;
+    edges.reserve(polygons.size() * 3);
+    const auto addEdges = [&](size_t index)
+    {
+        const std::vector<int>& polygon = polygons[index];
+        for (size_t k = 0; k < polygon.size(); ++k)
+            edges[key(polygon[k], polygon[(k + 1) % polygon.size()])] = index;
+    };
+    const auto removeEdges = [&](size_t index)
+    {
+        const std::vector<int>& polygon = polygons[index];
+        for (size_t k = 0; k < polygon.size(); ++k)
+        {
+            const auto found = edges.find(key(polygon[k], polygon[(k + 1) % polygon.size()]));
+            if (found != edges.end() && found->second == index)
+                edges.erase(found);
+        }
+    };
+    for (size_t i = 0; i < polygons.size(); ++i)
+        addEdges(i);
+    const auto convexAt = [&p](const std::vector<int>& polygon, size_t i)
+    {
+        const size_t n = polygon.size();
+        return Cross(p[static_cast<size_t>(polygon[(i + n - 1) % n])], p[static_cast<size_t>(polygon[i])],
+                     p[static_cast<size_t>(polygon[(i + 1) % n])]) >= 0.0;
+    };
+
+    std::vector<bool> alive(polygons.size(), true);
+    for (size_t a = 0; a < polygons.size(); ++a)
+    {
+        bool merged = alive[a];
+        while (merged)
+        {
+            merged = false;
+            const std::vector<int>& first = polygons[a];
+            for (size_t i = 0; i < first.size() && !merged; ++i)
+            {
+                const int from = first[i];
+                const int to = first[(i + 1) % first.size()];
+                const auto neighbour = edges.find(key(to, from));
+                if (neighbour == edges.end() || neighbour->second == a || !alive[neighbour->second])
+                    continue;
+                const size_t b = neighbour->second;
+                const std::vector<int>& second = polygons[b];
+                if (first.size() + second.size() - 2 > static_cast<size_t>(polySize))
+                    continue;
+                size_t j = 0;
+                while (j < second.size() && second[j] != to)
+                    ++j;
+                if (j == second.size() || second[(j + 1) % second.size()] != from)
+                    continue;
+                // first from i + 1 (to) round to i (from), then second's others after from.
+                std::vector<int> joined;
+                joined.reserve(first.size() + second.size() - 2);
+                for (size_t k = 0; k < first.size(); ++k)
+                    joined.push_back(first[(i + 1 + k) % first.size()]);
+                for (size_t k = 2; k < second.size(); ++k)
+                    joined.push_back(second[(j + k) % second.size()]);
+                if (!convexAt(joined, 0) || !convexAt(joined, first.size() - 1))
+                    continue;
+                removeEdges(a);
+                removeEdges(b);
+                alive[b] = false;
+                polygons[b].clear();
+                polygons[a] = std::move(joined);
+                addEdges(a);
+                merged = true;
+            }
+        }
+    }
+    std::vector<std::vector<int>> kept;
+    kept.reserve(polygons.size());
+    for (size_t i = 0; i < polygons.size(); ++i)
+        if (alive[i])
+            kept.push_back(std::move(polygons[i]));
+    return kept;
 }
 
 void ClearOutput(TESStesselator& tess)
@@ -159,7 +271,7 @@ int tessTesselate(TESStesselator* tess, int windingRule, int elementType, int po
     static const GLdouble kWindingRules[] = {GLU_TESS_WINDING_ODD, GLU_TESS_WINDING_NONZERO, GLU_TESS_WINDING_POSITIVE,
                                              GLU_TESS_WINDING_NEGATIVE, GLU_TESS_WINDING_ABS_GEQ_TWO};
     if (tess->failed || windingRule < 0 || windingRule > TESS_WINDING_ABS_GEQ_TWO || elementType != TESS_POLYGONS ||
-        polySize != 3 || (vertexSize != 2 && vertexSize != 3))
+        polySize < 3 || polySize > kMaxPolySize || (vertexSize != 2 && vertexSize != 3))
         return 0;
 
     try
@@ -193,27 +305,36 @@ int tessTesselate(TESStesselator* tess, int windingRule, int elementType, int po
             return 0;
         }
 
-        // Each point the triangles use becomes one output vertex, numbered in order of first use.
-        std::vector<int> outputIndex(tess->points.size(), TESS_UNDEF);
-        tess->outElements.reserve(tess->triangleCorners.size());
         for (const int corner : tess->triangleCorners)
-        {
             if (corner < 0 || static_cast<size_t>(corner) >= tess->points.size())
             {
                 ClearOutput(*tess);
                 return 0;
             }
-            int& index = outputIndex[static_cast<size_t>(corner)];
-            if (index == TESS_UNDEF)
+        const std::vector<std::vector<int>> polygons = MergeTriangles(*tess, polySize);
+
+        // Each point the polygons use becomes one output vertex, numbered in order of first use.
+        std::vector<int> outputIndex(tess->points.size(), TESS_UNDEF);
+        tess->outElements.reserve(polygons.size() * static_cast<size_t>(polySize));
+        for (const std::vector<int>& polygon : polygons)
+        {
+            for (const int corner : polygon)
             {
-                index = tess->outVertexCount++;
-                tess->outVertices.push_back(tess->points[static_cast<size_t>(corner)].x);
-                tess->outVertices.push_back(tess->points[static_cast<size_t>(corner)].y);
-                if (vertexSize == 3)
-                    tess->outVertices.push_back(0.0f);
+                int& index = outputIndex[static_cast<size_t>(corner)];
+                if (index == TESS_UNDEF)
+                {
+                    index = tess->outVertexCount++;
+                    tess->outVertices.push_back(tess->points[static_cast<size_t>(corner)].x);
+                    tess->outVertices.push_back(tess->points[static_cast<size_t>(corner)].y);
+                    if (vertexSize == 3)
+                        tess->outVertices.push_back(0.0f);
+                }
+                tess->outElements.push_back(index);
             }
-            tess->outElements.push_back(index);
+            tess->outElements.insert(tess->outElements.end(), static_cast<size_t>(polySize) - polygon.size(),
+                                     TESS_UNDEF);
         }
+        tess->outPolySize = polySize;
     }
     catch (const std::bad_alloc&)
     {
@@ -236,7 +357,7 @@ const float* tessGetVertices(TESStesselator* tess)
 
 int tessGetElementCount(TESStesselator* tess)
 {
-    return tess != nullptr ? static_cast<int>(tess->outElements.size() / 3) : 0;
+    return tess != nullptr ? static_cast<int>(tess->outElements.size() / static_cast<size_t>(tess->outPolySize)) : 0;
 }
 
 const int* tessGetElements(TESStesselator* tess)

@@ -66,7 +66,8 @@ class Collider2D : public Behaviour
     void OnLayersChanged();
 
     const core::vector<b2Fixture*>& GetFixtures() const { return m_Fixtures; }
-    // 1 when the geometry gave no usable shape; 0 after the fixtures were destroyed.
+    // 1 when the geometry gave no usable shape, 2 when some pieces of it were refused and the others built;
+    // 0 after the fixtures were destroyed.
     int GetShapeBuildResult() const { return m_ShapeBuildResult; }
 
     PPtr<Object> m_Material; // "PPtr<PhysicsMaterial2D>"
@@ -74,6 +75,7 @@ class Collider2D : public Behaviour
 
   protected:
     void SetShapeBuildFailed() { m_ShapeBuildResult = 1; }
+    void SetShapeBuildPartial() { m_ShapeBuildResult = 2; }
     // Maps a local point through the collider-to-body matrix (x and y of the position (x, y, 0, 1)).
     static b2Vec2 MapPoint(const Matrix4x4f& m, const Vector2f& point);
 

@@ -10,6 +10,7 @@
 #include "Runtime/Input/TimeManager.h"
 #include "Runtime/Physics2D/Collider2D.h"
 #include "Runtime/Physics2D/CollisionListener2D.h"
+#include "Runtime/Physics2D/Joint2D.h"
 #include "Runtime/Physics2D/Physics2DSettings.h"
 #include "Runtime/Physics2D/Rigidbody2D.h"
 
@@ -109,6 +110,7 @@ void InitializePhysics2DModule()
     state.listener = std::make_unique<CollisionListener2D>();
     state.world->SetContactSink(state.listener.get());
     state.world->SetMassRule(&ApplyRigidbody2DMass);
+    state.world->SetJointGoodbye(&OnJoint2DGoodbye);
 }
 
 void CleanupPhysics2DModule()
@@ -283,6 +285,7 @@ void Physics2DManager::FixedStep2D()
                             body->SetLinearVelocity(b2Vec2(0.0f, 0.0f));
                             body->SetAngularVelocity(0.0f);
                         }
+                        rigidbody.RecreateJoints();
                     }
                     Transform* transform = rigidbody.GetTransformPtr();
                     if (transform != nullptr)

@@ -8,7 +8,10 @@
 
 #include "Platform/Physics2D/Physics2DWorld.h"
 #include "Runtime/Core/Containers/CoreContainers.h"
+#include "Runtime/Core/Math/Vector2.h"
+#include "Runtime/Core/Math/Vector3.h"
 #include "Runtime/Core/Modules/ModuleInterfaces.h"
+#include "Runtime/Physics2D/Physics2DQueries.h"
 
 #include <cstdint>
 #include <unordered_set>
@@ -70,6 +73,20 @@ class Physics2DManager : public IPhysics2D
     void MarkColliderContacts(const Collider2D* collider, int state);
     void ForgetCollider(const Collider2D* collider);
     void ForgetRigidbody(const Rigidbody2D* rigidbody);
+
+    // Queries (main thread, between steps). Depth ranges are normalised: infinities become the float limits and
+    // a minimum not below the maximum is swapped with it. Triggers count only with m_RaycastsHitTriggers.
+    // The colliders whose shapes hold the point, their z within the range, sorted by z ascending.
+    int OverlapPoint(const Vector2f& point, int layerMask, float minDepth, float maxDepth,
+                     core::vector<Collider2D*>& results);
+    // Colliders holding the start first (fraction 0), then those the ray crosses, each once with its nearest
+    // hit, sorted by fraction.
+    int Raycast(const Vector2f& start, const Vector2f& end, int layerMask, float minDepth, float maxDepth,
+                core::vector<RaycastHit2D>& results);
+    // The 3D ray against each collider's plane z, nearest plane first; at most capacity hits are written.
+    // Distance and fraction are both t / d (t itself for an infinite distance).
+    int GetRayIntersection(const Vector3f& origin, const Vector3f& direction, float distance, int layerMask,
+                           RaycastHit2D* results, int capacity);
 
     // For tests: the depth list a rigidbody sits in (-1 for none).
     int FindDepthListOf(const Rigidbody2D& rigidbody);

@@ -8,6 +8,7 @@
 #include "Runtime/Core/Scene/Transform.h"
 #include "Runtime/Input/TimeManager.h"
 #include "Runtime/Physics2D/Collider2D.h"
+#include "Runtime/Physics2D/Joint2D.h"
 #include "Runtime/Physics2D/Physics2DSettings.h"
 
 #include <algorithm>
@@ -208,10 +209,35 @@ void Rigidbody2D::CreateBody()
         manager->AddToDepthList(*this);
 }
 
+namespace
+{
+// The components of the 2D joints attached to a body, each once.
+core::vector<Joint2D*> JointsOfBody(b2Body* body)
+{
+    core::vector<Joint2D*> joints;
+    for (b2JointEdge* edge = body->GetJointList(); edge != nullptr; edge = edge->next)
+        if (auto* joint = reinterpret_cast<Joint2D*>(edge->joint->GetUserData().pointer);
+            joint != nullptr && std::find(joints.begin(), joints.end(), joint) == joints.end())
+            joints.push_back(joint);
+    return joints;
+}
+} // namespace
+
+void Rigidbody2D::RecreateJoints()
+{
+    if (m_Body == nullptr)
+        return;
+    for (Joint2D* joint : JointsOfBody(m_Body))
+        joint->ReCreate();
+}
+
 void Rigidbody2D::DestroyBody()
 {
     if (m_Body == nullptr)
         return;
+    // The joints on the body go first, through their components.
+    for (Joint2D* joint : JointsOfBody(m_Body))
+        joint->DestroyJoint(false);
     if (physics2d::World* world = GetPhysics2DWorld())
         world->DestroyBody(m_Body);
     m_Body = nullptr;
@@ -284,7 +310,7 @@ void Rigidbody2D::Deactivate(int operation)
     // 2. Its contacts are dropped.
     if (Physics2DManager* manager = GetPhysics2DManager())
         manager->ForgetRigidbody(this);
-    // 3-4. (No joint kinds yet.) The body goes.
+    // 3-4. The joints on the body and then the body go.
     DestroyBody();
 }
 

@@ -112,6 +112,9 @@ class Rigidbody2D : public Component
     Vector3f GetBodyPosition3D() const;
     Quaternionf GetBodyRotation() const;
 
+    // Every 2D joint attached to the body re-creates its Box2D joint (after a pose reset or an outside move).
+    void RecreateJoints();
+
     Rigidbody2DListNode& GetDepthNode() { return m_DepthNode; }
     Rigidbody2DListNode& GetInterpolationNode() { return m_InterpolationNode; }
     Transform* GetTransformPtr() const;
@@ -139,8 +142,6 @@ class Rigidbody2D : public Component
   private:
     void DestroyBody();
     void ApplySerializedValues();
-    // Every 2D joint attached to the body re-creates its joint; no joint kinds are built yet.
-    void RecreateJoints() {}
 
     b2Body* m_Body = nullptr;
     Rigidbody2DListNode m_InterpolationNode;

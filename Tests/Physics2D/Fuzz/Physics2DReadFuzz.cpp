@@ -12,11 +12,17 @@
 #include "Runtime/Core/Scene/GameManager.h"
 #include "Runtime/Physics2D/BoxCollider2D.h"
 #include "Runtime/Physics2D/CircleCollider2D.h"
+#include "Runtime/Physics2D/DistanceJoint2D.h"
 #include "Runtime/Physics2D/EdgeCollider2D.h"
+#include "Runtime/Physics2D/HingeJoint2D.h"
 #include "Runtime/Physics2D/Physics2DClassRegistrations.h"
 #include "Runtime/Physics2D/Physics2DSettings.h"
 #include "Runtime/Physics2D/PhysicsMaterial2D.h"
+#include "Runtime/Physics2D/PolygonCollider2D.h"
 #include "Runtime/Physics2D/Rigidbody2D.h"
+#include "Runtime/Physics2D/SliderJoint2D.h"
+#include "Runtime/Physics2D/SpringJoint2D.h"
+#include "Runtime/Physics2D/WheelJoint2D.h"
 #include "Runtime/Serialize/ObjectDataCopy.h"
 #include "Tests/Support/FuzzConsole.h"
 #include "Tests/Support/TestGameObjects.h"
@@ -45,9 +51,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     if (size == 0)
         return 0;
 
-    const int kClassIDs[] = {BoxCollider2D::kClassID, CircleCollider2D::kClassID,  EdgeCollider2D::kClassID,
-                             Rigidbody2D::kClassID,   PhysicsMaterial2D::kClassID, Physics2DSettings::kClassID};
-    const int classID = kClassIDs[data[0] % 6];
+    const int kClassIDs[] = {BoxCollider2D::kClassID,     CircleCollider2D::kClassID,  EdgeCollider2D::kClassID,
+                             Rigidbody2D::kClassID,       PhysicsMaterial2D::kClassID, Physics2DSettings::kClassID,
+                             PolygonCollider2D::kClassID, DistanceJoint2D::kClassID,   HingeJoint2D::kClassID,
+                             SliderJoint2D::kClassID,     SpringJoint2D::kClassID,     WheelJoint2D::kClassID};
+    const int classID = kClassIDs[data[0] % (sizeof(kClassIDs) / sizeof(kClassIDs[0]))];
     SerializationBuffer bytes(data + 1, data + size);
     Object* object = Object::Produce(classID, 0, kMemBaseObject, kCreateObjectDefault);
     object->Reset();

@@ -167,11 +167,13 @@ TEST(Tessellator, FailureAndEmptyInputLeaveNoTriangles)
     const TessResult line = RunTessellator({{{0, 0}, {1, 1}}}, TESS_WINDING_NONZERO);
     EXPECT_TRUE(line.elements.empty());
 
-    // Only triangles are made.
+    // Polygons of 3 to 8 vertices are made, no others.
     TESStesselator* tess = tessNewTess();
     ASSERT_NE(tess, nullptr);
     tessAddContour(tess, 2, kSquareCCW.data(), sizeof(TessPoint), 4);
-    EXPECT_EQ(tessTesselate(tess, TESS_WINDING_NONZERO, TESS_POLYGONS, 4, 2, nullptr), 0);
+    EXPECT_EQ(tessTesselate(tess, TESS_WINDING_NONZERO, TESS_POLYGONS, 9, 2, nullptr), 0);
+    EXPECT_EQ(tessGetElementCount(tess), 0);
+    EXPECT_EQ(tessTesselate(tess, TESS_WINDING_NONZERO, TESS_POLYGONS, 2, 2, nullptr), 0);
     EXPECT_EQ(tessGetElementCount(tess), 0);
     EXPECT_EQ(tessTesselate(tess, TESS_WINDING_NONZERO, TESS_POLYGONS, 3, 3, nullptr), 1);
     ASSERT_EQ(tessGetElementCount(tess), 2);
@@ -180,4 +182,85 @@ TEST(Tessellator, FailureAndEmptyInputLeaveNoTriangles)
         EXPECT_EQ(tessGetVertices(tess)[i * 3 + 2], 0.0f);
     }
     tessDeleteTess(tess);
+}
+
+// Polygon output: convex counter-clockwise pieces of at most polySize vertices, padded with TESS_UNDEF,
+// covering exactly the triangles' area (each inside point once, outside points never).
+TEST(Tessellator, MergesTrianglesIntoConvexPolygons)
+{
+    struct Case
+    {
+        const char* what;
+        std::vector<TessContour> contours;
+        int polySize;
+        std::vector<TessPoint> inside;
+        std::vector<TessPoint> outside;
+        int maxElements;
+    };
+    TessContour circle;
+    for (int i = 0; i < 1000; ++i)
+        circle.push_back({std::cos(i * 0.0062831853f) * 10.0f, std::sin(i * 0.0062831853f) * 10.0f});
+    const Case cases[] = {
+        {"square", {{{0, 0}, {2, 0}, {2, 2}, {0, 2}}}, 8, {{1, 1}, {0.1f, 1.9f}}, {{3, 1}}, 1},
+        {"circle of 1000 points", {circle}, 8, {{0, 0}, {9.5f, 0.1f}, {-3, 4}}, {{10.5f, 0}}, 500},
+        {"L",
+         {{{0, 0}, {2, 0}, {2, 1}, {1, 1}, {1, 2}, {0, 2}}},
+         8,
+         {{1.7f, 0.5f}, {0.5f, 1.7f}, {0.3f, 0.2f}},
+         {{1.5f, 1.5f}},
+         3},
+        {"octagon as quads",
+         {{{1, 0}, {2, 0}, {3, 1}, {3, 2}, {2, 3}, {1, 3}, {0, 2}, {0, 1}}},
+         4,
+         {{1.5f, 1.5f}},
+         {{0.1f, 0.1f}},
+         3},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        TESStesselator* tess = tessNewTess();
+        ASSERT_NE(tess, nullptr);
+        for (const TessContour& contour : c.contours)
+            tessAddContour(tess, 2, contour.data(), sizeof(TessPoint), static_cast<int>(contour.size()));
+        ASSERT_EQ(tessTesselate(tess, TESS_WINDING_ODD, TESS_POLYGONS, c.polySize, 2, nullptr), 1);
+        const int count = tessGetElementCount(tess);
+        EXPECT_GE(count, 1);
+        EXPECT_LE(count, c.maxElements);
+        const float* v = tessGetVertices(tess);
+        const int* e = tessGetElements(tess);
+        const auto cover = [&](TessPoint p)
+        {
+            int covered = 0;
+            for (int i = 0; i < count; ++i)
+            {
+                const int* poly = e + i * c.polySize;
+                int n = 0;
+                while (n < c.polySize && poly[n] != TESS_UNDEF)
+                    ++n;
+                EXPECT_GE(n, 3);
+                for (int k = n; k < c.polySize; ++k)
+                    EXPECT_EQ(poly[k], TESS_UNDEF);
+                bool in = true;
+                for (int k = 0; k < n; ++k)
+                {
+                    EXPECT_LT(poly[k], tessGetVertexCount(tess));
+                    const TessPoint a{v[poly[k] * 2], v[poly[k] * 2 + 1]};
+                    const TessPoint b{v[poly[(k + 1) % n] * 2], v[poly[(k + 1) % n] * 2 + 1]};
+                    const TessPoint d{v[poly[(k + 2) % n] * 2], v[poly[(k + 2) % n] * 2 + 1]};
+                    // Convex and counter-clockwise: every turn is to the left.
+                    EXPECT_GE((b.x - a.x) * (d.y - a.y) - (b.y - a.y) * (d.x - a.x), 0.0f);
+                    if ((b.x - a.x) * (p.y - a.y) - (b.y - a.y) * (p.x - a.x) < 0.0f)
+                        in = false;
+                }
+                covered += in ? 1 : 0;
+            }
+            return covered;
+        };
+        for (const TessPoint p : c.inside)
+            EXPECT_EQ(cover(p), 1) << p.x << ", " << p.y;
+        for (const TessPoint p : c.outside)
+            EXPECT_EQ(cover(p), 0) << p.x << ", " << p.y;
+        tessDeleteTess(tess);
+    }
 }
