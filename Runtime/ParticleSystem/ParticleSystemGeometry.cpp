@@ -111,7 +111,7 @@ ParticleQuadSetup BuildParticleQuadSetup(const Matrix4x4f& view, const Matrix4x4
     setup.cameraVelocity = Rotate3(view, camera.worldVelocity);
     setup.tilesX = std::max(1, tilesX);
     setup.tilesY = std::max(1, tilesY);
-    setup.frameCount = static_cast<float>(setup.tilesX * setup.tilesY);
+    setup.frameCount = static_cast<float>(setup.tilesX) * static_cast<float>(setup.tilesY);
     setup.invTilesX = 1.0f / static_cast<float>(setup.tilesX);
     setup.invTilesY = 1.0f / static_cast<float>(setup.tilesY);
     const float largest = camera.viewWidthAtNear * settings.maxParticleSize;

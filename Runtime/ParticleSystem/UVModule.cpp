@@ -21,7 +21,9 @@ void UVModule::Update(const ParticleSystemParticles& ps, float* frames, size_t f
 {
     const bool singleRow = animationType == kUVAnimationSingleRow;
     // The height of one row in frame units.
-    const float rowHeight = static_cast<float>(tilesX) * (1.0f / static_cast<float>(tilesX * tilesY));
+    // (In float: a stored sheet of many tiles must not overflow the product.)
+    const float rowHeight =
+        static_cast<float>(tilesX) * (1.0f / (static_cast<float>(tilesX) * static_cast<float>(tilesY)));
     const float fixedRow = std::floor(static_cast<float>(tilesY) * (rowHeight * static_cast<float>(rowIndex)));
     const float lastRow = static_cast<float>(tilesY - 1);
     for (size_t i = fromIndex; i < toIndex; ++i)
