@@ -88,6 +88,35 @@ void WriteCorners(ParticleVertex* out, const ParticleQuadSetup& setup, const Mat
     }
 }
 
+// Sines and cosines of the rotations of [first, end) into out (sine, cosine per particle), at the cost of two
+// short polynomials in a loop without branches the compiler packs: quadrant reduction by pi/2 in three parts,
+// then the single-precision minimax forms on [-pi/4, pi/4] (within 2 ulp of the library's). Angles beyond
+// 8192 radians, where the reduction loses digits, are redone by the library.
+void RotationSinCos(const float* rotation, size_t count, float* out)
+{
+    for (size_t i = 0; i < count; ++i)
+    {
+        const float x = rotation[i];
+        const float scaled = x * 0.63661977f;
+        const int quadrant = static_cast<int>(scaled + (scaled >= 0.0f ? 0.5f : -0.5f));
+        const float k = static_cast<float>(quadrant);
+        const float r = ((x - k * 1.5703125f) - k * 4.8375129699707031e-4f) - k * 7.5497899548918822e-8f;
+        const float r2 = r * r;
+        const float sinR = r + r * r2 * (-1.6666654611e-1f + r2 * (8.3321608736e-3f + r2 * -1.9515295891e-4f));
+        const float cosR =
+            1.0f - 0.5f * r2 +
+            r2 * r2 * (4.166664568298827e-2f + r2 * (-1.388731625493765e-3f + r2 * 2.443315711809948e-5f));
+        const bool swap = (quadrant & 1) != 0;
+        const float sn = swap ? cosR : sinR;
+        const float cs = swap ? sinR : cosR;
+        out[2 * i] = (quadrant & 2) != 0 ? -sn : sn;
+        out[2 * i + 1] = ((quadrant + 1) & 2) != 0 ? -cs : cs;
+    }
+    for (size_t i = 0; i < count; ++i)
+        if (!(std::fabs(rotation[i]) <= 8192.0f))
+            ::sincosf(rotation[i], &out[2 * i], &out[2 * i + 1]);
+}
+
 float LimitedSize(const ParticleQuadSetup& setup, float size, float depth)
 {
     return std::min(size, setup.sizeOffset + setup.sizeSlope * depth);
@@ -155,21 +184,88 @@ ParticleQuadSetup BuildParticleQuadSetup(const Matrix4x4f& view, const Matrix4x4
     return setup;
 }
 
+namespace
+{
+template <bool Sheet>
+void WriteBillboardBlock(ParticleVertex* out, const ParticleQuadSetup& setup, const ParticleSystemParticles& ps,
+                         const ParticleRenderData& renderData, size_t blockStart, size_t blockEnd, const Matrix4x4f& A,
+                         const Vector3f& axisX, const Vector3f& axisY, const float* sinCos)
+{
+    const Vector3f flat = setup.flatNormal;
+    for (size_t i = blockStart; i < blockEnd; ++i, out += 4)
+    {
+        const size_t slot = i - blockStart;
+        const Vector3f center = A.MultiplyPoint3(ps.position[i]);
+        const float h = LimitedSize(setup, renderData.size[i], center.z) * 0.5f;
+        const float sn = sinCos[2 * slot];
+        const float c = sinCos[2 * slot + 1];
+        const float a = sn - c;
+        const float b = sn + c;
+        const Vector3f o0(a * h, b * h, 0.0f);
+        const Vector3f o1(b * h, -a * h, 0.0f);
+        const Vector3f n0 = axisX * a + axisY * b;
+        const Vector3f n1 = axisX * b - axisY * a;
+        const ColorRGBA32 color = renderData.color[i];
+        out[0].position = center + o0;
+        out[1].position = center + o1;
+        out[2].position = center - o0;
+        out[3].position = center - o1;
+        out[0].normal = flat + n0;
+        out[1].normal = flat + n1;
+        out[2].normal = flat - n0;
+        out[3].normal = flat - n1;
+        out[0].color = out[1].color = out[2].color = out[3].color = color;
+        if constexpr (!Sheet)
+        {
+            out[0].uv = Vector2f(0.0f, 1.0f);
+            out[1].uv = Vector2f(1.0f, 1.0f);
+            out[2].uv = Vector2f(1.0f, 0.0f);
+            out[3].uv = Vector2f(0.0f, 0.0f);
+            out[0].tangent = Vector4f(0.0f, 1.0f, 0.0f, 0.0f);
+            out[1].tangent = Vector4f(1.0f, 1.0f, 0.0f, 0.0f);
+            out[2].tangent = Vector4f(1.0f, 0.0f, 0.0f, 0.0f);
+            out[3].tangent = Vector4f(0.0f, 0.0f, 0.0f, 0.0f);
+        }
+        else
+        {
+            const SheetCoords coords = ComputeSheetCoords(setup, renderData, i);
+            const SheetRect& r = coords.current;
+            const SheetRect& n = coords.next;
+            out[0].uv = Vector2f(r.u0, r.v1);
+            out[1].uv = Vector2f(r.u1, r.v1);
+            out[2].uv = Vector2f(r.u1, r.v0);
+            out[3].uv = Vector2f(r.u0, r.v0);
+            out[0].tangent = Vector4f(n.u0, n.v1, coords.blend, 0.0f);
+            out[1].tangent = Vector4f(n.u1, n.v1, coords.blend, 0.0f);
+            out[2].tangent = Vector4f(n.u1, n.v0, coords.blend, 0.0f);
+            out[3].tangent = Vector4f(n.u0, n.v0, coords.blend, 0.0f);
+        }
+    }
+}
+} // namespace
+
 void WriteBillboardQuads(ParticleVertex* out, const ParticleQuadSetup& setup, const ParticleSystemParticles& ps,
                          const ParticleRenderData& renderData, size_t first, size_t end, const Matrix4x4f& A,
                          const Matrix4x4f& B)
 {
-    for (size_t i = first; i < end; ++i, out += 4)
+    // The corner directions are (a, b, 0) and (b, -a, 0) with a = sin - cos and b = sin + cos: their world
+    // normals are combinations of B's first two axes, weighted once here.
+    const float weight = setup.cornerNormalWeight;
+    const Vector3f axisX(B.Get(0, 0) * weight, B.Get(1, 0) * weight, B.Get(2, 0) * weight);
+    const Vector3f axisY(B.Get(0, 1) * weight, B.Get(1, 1) * weight, B.Get(2, 1) * weight);
+    const bool sheet = setup.hasSheetFrames;
+    // The rotations' sines and cosines in blocks, ahead of the vertices.
+    constexpr size_t kBlock = 256;
+    float sinCos[2 * kBlock];
+    for (size_t blockStart = first; blockStart < end; blockStart += kBlock)
     {
-        const Vector3f center = A.MultiplyPoint3(ps.position[i]);
-        const float h = LimitedSize(setup, renderData.size[i], center.z) * 0.5f;
-        const float c = std::cos(ps.rotation[i]);
-        const float sn = std::sin(ps.rotation[i]);
-        const Vector3f d0(sn - c, sn + c, 0.0f);
-        const Vector3f d1(sn + c, c - sn, 0.0f);
-        const Vector3f corners[4] = {center + d0 * h, center + d1 * h, center - d0 * h, center - d1 * h};
-        const Vector3f directions[4] = {d0, d1, -d0, -d1};
-        WriteCorners(out, setup, B, corners, directions, renderData.color[i], ComputeSheetCoords(setup, renderData, i));
+        const size_t blockEnd = std::min(end, blockStart + kBlock);
+        RotationSinCos(ps.rotation.data() + blockStart, blockEnd - blockStart, sinCos);
+        if (sheet)
+            WriteBillboardBlock<true>(out, setup, ps, renderData, blockStart, blockEnd, A, axisX, axisY, sinCos);
+        else
+            WriteBillboardBlock<false>(out, setup, ps, renderData, blockStart, blockEnd, A, axisX, axisY, sinCos);
+        out += 4 * (blockEnd - blockStart);
     }
 }
 

@@ -349,3 +349,23 @@ TEST_F(MeshParticleTest, OneSeedPicksOneMeshAndBatchesStayBelowTheIndexLimit)
     EXPECT_EQ(m_Device.dynamicVBO.drawCount, 2);
     EXPECT_EQ(m_Device.dynamicVBO.releasedIndices, (10700u - 10667u) * 3u);
 }
+
+TEST(ParticleGeometryTest, RotatedBillboardsMatchTheLibrarySineAndCosine)
+{
+    const float rotations[] = {-100.0f, -3.0f, -0.7f, 0.0f, 0.3f, 1.6f, 3.1f, 4.7f, 1000.5f, 9000.0f, -20000.0f};
+    const size_t n = sizeof(rotations) / sizeof(rotations[0]);
+    Particles particles(n);
+    for (size_t i = 0; i < n; ++i)
+    {
+        particles.ps.rotation[i] = rotations[i];
+        particles.renderData.size[i] = 2.0f;
+    }
+    const std::vector<ParticleVertex> quads = Write(Mode(kParticleRenderBillboard), particles);
+    for (size_t i = 0; i < n; ++i)
+    {
+        const float c = std::cos(rotations[i]);
+        const float sn = std::sin(rotations[i]);
+        ExpectNear(quads[4 * i].position, Vector3f(sn - c, sn + c, -10.0f), "corner 0");
+        ExpectNear(quads[4 * i + 1].position, Vector3f(sn + c, c - sn, -10.0f), "corner 1");
+    }
+}
