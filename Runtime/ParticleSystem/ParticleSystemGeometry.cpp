@@ -191,43 +191,53 @@ void WriteBillboardBlock(ParticleVertex* out, const ParticleQuadSetup& setup, co
                          const ParticleRenderData& renderData, size_t blockStart, size_t blockEnd, const Matrix4x4f& A,
                          const Vector3f& axisX, const Vector3f& axisY, const float* sinCos)
 {
+    // Local copies: the vertex stores could otherwise alias every float read through a reference.
     const Vector3f flat = setup.flatNormal;
+    const Vector3f axisXLocal = axisX;
+    const Vector3f axisYLocal = axisY;
+    const Matrix4x4f toView = A;
+    const float sizeOffset = setup.sizeOffset;
+    const float sizeSlope = setup.sizeSlope;
+    const Vector3f* position = ps.position.data();
+    const float* size = renderData.size.data();
+    const ColorRGBA32* colors = renderData.color.data();
     for (size_t i = blockStart; i < blockEnd; ++i, out += 4)
     {
         const size_t slot = i - blockStart;
-        const Vector3f center = A.MultiplyPoint3(ps.position[i]);
-        const float h = LimitedSize(setup, renderData.size[i], center.z) * 0.5f;
+        const Vector3f center = toView.MultiplyPoint3(position[i]);
+        const float h = std::min(size[i], sizeOffset + sizeSlope * center.z) * 0.5f;
         const float sn = sinCos[2 * slot];
         const float c = sinCos[2 * slot + 1];
         const float a = sn - c;
         const float b = sn + c;
         const Vector3f o0(a * h, b * h, 0.0f);
         const Vector3f o1(b * h, -a * h, 0.0f);
-        const Vector3f n0 = axisX * a + axisY * b;
-        const Vector3f n1 = axisX * b - axisY * a;
-        const ColorRGBA32 color = renderData.color[i];
-        out[0].position = center + o0;
-        out[1].position = center + o1;
-        out[2].position = center - o0;
-        out[3].position = center - o1;
-        out[0].normal = flat + n0;
-        out[1].normal = flat + n1;
-        out[2].normal = flat - n0;
-        out[3].normal = flat - n1;
-        out[0].color = out[1].color = out[2].color = out[3].color = color;
+        const Vector3f n0 = axisXLocal * a + axisYLocal * b;
+        const Vector3f n1 = axisXLocal * b - axisYLocal * a;
+        const ColorRGBA32 color = colors[i];
         if constexpr (!Sheet)
         {
-            out[0].uv = Vector2f(0.0f, 1.0f);
-            out[1].uv = Vector2f(1.0f, 1.0f);
-            out[2].uv = Vector2f(1.0f, 0.0f);
-            out[3].uv = Vector2f(0.0f, 0.0f);
-            out[0].tangent = Vector4f(0.0f, 1.0f, 0.0f, 0.0f);
-            out[1].tangent = Vector4f(1.0f, 1.0f, 0.0f, 0.0f);
-            out[2].tangent = Vector4f(1.0f, 0.0f, 0.0f, 0.0f);
-            out[3].tangent = Vector4f(0.0f, 0.0f, 0.0f, 0.0f);
+            // Vertex by vertex, in memory order.
+            out[0] =
+                ParticleVertex{center + o0, flat + n0, color, Vector2f(0.0f, 1.0f), Vector4f(0.0f, 1.0f, 0.0f, 0.0f)};
+            out[1] =
+                ParticleVertex{center + o1, flat + n1, color, Vector2f(1.0f, 1.0f), Vector4f(1.0f, 1.0f, 0.0f, 0.0f)};
+            out[2] =
+                ParticleVertex{center - o0, flat - n0, color, Vector2f(1.0f, 0.0f), Vector4f(1.0f, 0.0f, 0.0f, 0.0f)};
+            out[3] =
+                ParticleVertex{center - o1, flat - n1, color, Vector2f(0.0f, 0.0f), Vector4f(0.0f, 0.0f, 0.0f, 0.0f)};
         }
         else
         {
+            out[0].position = center + o0;
+            out[1].position = center + o1;
+            out[2].position = center - o0;
+            out[3].position = center - o1;
+            out[0].normal = flat + n0;
+            out[1].normal = flat + n1;
+            out[2].normal = flat - n0;
+            out[3].normal = flat - n1;
+            out[0].color = out[1].color = out[2].color = out[3].color = color;
             const SheetCoords coords = ComputeSheetCoords(setup, renderData, i);
             const SheetRect& r = coords.current;
             const SheetRect& n = coords.next;
