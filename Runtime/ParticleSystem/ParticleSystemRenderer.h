@@ -59,6 +59,7 @@ class ParticleSystemRenderer : public Renderer
     void GetLocalAABB(AABB& out) const { out = m_LocalAABB; }
     // The local bounds moved by the world position and rotation of the rendering transform (no scale).
     void GetWorldAABB(AABB& out) const;
+    using BaseRenderer::GetWorldAABB;
     float GetSortingFudge() const { return m_SortingFudge; }
 
     // The visiting rule: a system and every descendant system reached through game objects that carry a
