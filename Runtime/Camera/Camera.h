@@ -160,6 +160,8 @@ class Camera : public Behaviour
     uint32_t GetEventMask() const { return m_EventMask; }
     float GetDepth() const { return m_Depth; }
     float GetNear() const { return m_NearClip; }
+    // The world velocity measured at the start of its renders (zero after it is enabled).
+    const Vector3f& GetVelocity() const { return m_Velocity; }
     float GetFar() const { return m_FarClip; }
     float GetFieldOfView() const { return m_FieldOfView; }
     float GetOrthographicSize() const { return m_OrthographicSize; }

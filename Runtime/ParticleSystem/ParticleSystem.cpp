@@ -9,6 +9,7 @@
 #include "Runtime/Core/Scene/Transform.h"
 #include "Runtime/Core/Utilities/Word.h"
 #include "Runtime/Input/TimeManager.h"
+#include "Runtime/ParticleSystem/ParticleSystemRenderer.h"
 
 #include <algorithm>
 #include <cmath>
@@ -168,9 +169,30 @@ void ParticleSystem::ResetFromContext()
 
 void ParticleSystem::GetNumTiles(int& outX, int& outY) const
 {
-    // The texture-sheet module keeps no tiles yet: one tile either way.
     outX = 1;
     outY = 1;
+    if (m_UVModule->GetEnabled())
+        m_UVModule->GetNumTiles(outX, outY);
+}
+
+void ParticleSystem::FillRenderData(ParticleRenderData& renderData, size_t offset) const
+{
+    const size_t count = m_Particles.GetCount();
+    for (size_t i = 0; i < count; ++i)
+    {
+        renderData.color[offset + i] = m_Particles.color[i];
+        renderData.size[offset + i] = m_Particles.size[i];
+    }
+    if (!renderData.hasSheetFrames)
+        return;
+    float* frames = renderData.sheetFrame.data() + offset;
+    if (!m_UVModule->GetEnabled())
+    {
+        std::fill(frames, frames + count, 0.0f);
+        return;
+    }
+    // The module indexes the particles from 0; the frames start at the offset.
+    m_UVModule->Update(m_Particles, frames, 0, count);
 }
 
 void ParticleSystem::SetUsesRotationAxis(bool uses)
@@ -499,6 +521,13 @@ void ParticleSystem::PreUpdate(float dt)
     }
     m_Particles.AppendStore(m_StagingParticles);
     m_StagingParticles.SetCount(0);
+    GameObject* gameObject = GetGameObjectPtr();
+    auto* renderer =
+        gameObject != nullptr
+            ? static_cast<ParticleSystemRenderer*>(gameObject->FindComponentDerivedFrom(kParticleSystemRendererClassID))
+            : nullptr;
+    if (renderer != nullptr && renderer->GetParticleRenderMode() == kParticleRenderMesh)
+        ParticleSystemRenderer::EnableRotationAxisRecursive(*this, true);
     if (m_RotationModule->GetEnabled() || m_RotationBySpeedModule->GetEnabled())
     {
         m_Particles.SetUsesAngularVelocity(true);
@@ -510,6 +539,16 @@ void ParticleSystem::PostUpdate()
 {
     m_Particles.AppendStore(m_StagingParticles);
     m_StagingParticles.SetCount(0);
+    GameObject* gameObject = GetGameObjectPtr();
+    auto* renderer =
+        gameObject != nullptr
+            ? static_cast<ParticleSystemRenderer*>(gameObject->FindComponentDerivedFrom(kParticleSystemRendererClassID))
+            : nullptr;
+    if (renderer == nullptr)
+        return;
+    MinMaxAABB box;
+    renderer->CombineBoundsRecursive(*this, box, true);
+    renderer->SetLocalAABB(AABB(box.GetCenter(), box.GetExtent()));
 }
 
 int ParticleSystem::UpdateJob(void* system)

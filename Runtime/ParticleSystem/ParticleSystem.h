@@ -19,6 +19,7 @@
 
 #include "Runtime/Core/Scene/Component.h"
 #include "Runtime/Core/Scene/GameObject.h"
+#include "Runtime/ParticleSystem/ParticleSystemGeometry.h"
 #include "Runtime/ParticleSystem/ParticleSystemModules.h"
 #include "Runtime/ParticleSystem/ParticleSystemParticles.h"
 #include "Runtime/ParticleSystem/ParticleSystemState.h"
@@ -83,6 +84,11 @@ class ParticleSystem : public Component
     // The renderer's tile counts (the texture-sheet module's; 1 and 1 while it is off).
     void GetNumTiles(int& outX, int& outY) const;
     void SetUsesRotationAxis(bool uses);
+    UVModule& GetUVModule() { return *m_UVModule; }
+    bool IsUVModuleEnabled() const { return m_UVModule->GetEnabled(); }
+    // The render data of this system's particles at [offset, offset + count): the start colours and sizes,
+    // and the sheet frames when the data keeps them (zeros while the texture-sheet module is off).
+    void FillRenderData(ParticleRenderData& renderData, size_t offset) const;
 
     // The update of one system for the frame delta dt (the job's body).
     void Update(float dt, bool fixedStep, int raycastBudget);
@@ -146,6 +152,7 @@ template <class TransferFunction> void ParticleSystem::Transfer(TransferFunction
     transfer.Transfer(*m_RotationModule, "RotationModule");
     transfer.Transfer(*m_ColorModule, "ColorModule");
     transfer.Transfer(*m_UVModule, "UVModule");
+    m_UVModule->CheckConsistency();
     transfer.Transfer(*m_VelocityModule, "VelocityModule");
     transfer.Transfer(*m_ForceModule, "ForceModule");
     transfer.Transfer(*m_ExternalForcesModule, "ExternalForcesModule");

@@ -4,14 +4,15 @@
 // ExternalForcesModule, ClampVelocityModule, SizeBySpeedModule, RotationBySpeedModule, ColorBySpeedModule,
 // CollisionModule, SubModule. Each stores its "enabled" flag first, followed by alignment to 4 bytes.
 //
-// The initial and emission modules are complete (InitialModule.h, EmissionModule.h). The others carry their
-// switch and their place in the stored form; their parameters and per-step work come with their own
+// The initial, emission and texture-sheet modules are complete (InitialModule.h, EmissionModule.h, UVModule.h). The
+// others carry their switch and their place in the stored form; their parameters and per-step work come with their own
 // features (the shape module already seeds its generator, which the emission shapes will draw from).
 
 #include "Runtime/ParticleSystem/EmissionModule.h"
 #include "Runtime/ParticleSystem/InitialModule.h"
 #include "Runtime/ParticleSystem/ParticleSystemModule.h"
 #include "Runtime/ParticleSystem/ParticleSystemRandom.h"
+#include "Runtime/ParticleSystem/UVModule.h"
 
 struct ParticleSystemReadOnlyState;
 
@@ -41,7 +42,6 @@ template <const char* Name> class SwitchOnlyParticleModule : public ParticleSyst
 inline constexpr char kSizeModuleName[] = "SizeModule";
 inline constexpr char kRotationModuleName[] = "RotationModule";
 inline constexpr char kColorModuleName[] = "ColorModule";
-inline constexpr char kUVModuleName[] = "UVModule";
 inline constexpr char kVelocityModuleName[] = "VelocityModule";
 inline constexpr char kForceModuleName[] = "ForceModule";
 inline constexpr char kExternalForcesModuleName[] = "ExternalForcesModule";
@@ -55,7 +55,6 @@ inline constexpr char kSubModuleName[] = "SubModule";
 using SizeModule = SwitchOnlyParticleModule<kSizeModuleName>;
 using RotationModule = SwitchOnlyParticleModule<kRotationModuleName>;
 using ColorModule = SwitchOnlyParticleModule<kColorModuleName>;
-using UVModule = SwitchOnlyParticleModule<kUVModuleName>;
 using VelocityModule = SwitchOnlyParticleModule<kVelocityModuleName>;
 using ForceModule = SwitchOnlyParticleModule<kForceModuleName>;
 using ExternalForcesModule = SwitchOnlyParticleModule<kExternalForcesModuleName>;

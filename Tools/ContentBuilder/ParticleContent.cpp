@@ -2,6 +2,7 @@
 
 #include "Runtime/Core/Scene/GameObject.h"
 #include "Runtime/ParticleSystem/ParticleSystem.h"
+#include "Runtime/ParticleSystem/ParticleSystemRenderer.h"
 #include "Tools/ContentBuilder/ContentSession.h"
 
 #include <algorithm>
@@ -35,4 +36,26 @@ ParticleSystem* AddParticleSystem(ContentSession& session, GameObject& gameObjec
     }
     gameObject.AppendComponentNoNotify(system);
     return system;
+}
+
+ParticleSystemRenderer* AddParticleSystemRenderer(ContentSession& session, GameObject& gameObject,
+                                                  const ParticleSystemRendererDescription& description)
+{
+    ParticleSystemRenderer* renderer = session.Create<ParticleSystemRenderer>();
+    if (renderer == nullptr)
+        return nullptr;
+    renderer->SetRenderMode(description.renderMode);
+    renderer->SetMaxParticleSize(description.maxParticleSize);
+    renderer->SetCameraVelocityScale(description.cameraVelocityScale);
+    renderer->SetVelocityScale(description.velocityScale);
+    renderer->SetLengthScale(description.lengthScale);
+    renderer->SetSortingFudge(description.sortingFudge);
+    renderer->SetNormalDirection(description.normalDirection);
+    renderer->SetSortMode(description.sortMode);
+    renderer->SetMaterialCount(1);
+    renderer->SetMaterialAt(0, RendererMaterialRef(description.materialInstanceID));
+    for (int i = 0; i < kMaxParticleMeshes; ++i)
+        renderer->SetMeshReference(i, PPtr<Mesh>(description.meshes[i]));
+    gameObject.AppendComponentNoNotify(renderer);
+    return renderer;
 }

@@ -32,6 +32,7 @@
 #include "Runtime/Mono/ScriptingInvocation.h"
 #include "Runtime/Mono/ScriptingObjectBridge.h"
 #include "Runtime/ParticleSystem/ParticleSystem.h"
+#include "Runtime/ParticleSystem/ParticleSystemRenderer.h"
 #include "Runtime/Physics/PhysicsManager.h"
 #include "Runtime/Physics2D/CollisionListener2D.h"
 #include "Runtime/ScriptInterface/ObjectBindings.h"
@@ -463,6 +464,9 @@ void InstallPlayerWiring()
     MarkSeamFilledByProduction("SetUnusedAssetScriptHooks");
     SetBackgroundLoadWait(&WaitForBackgroundLoads);
     MarkSeamFilledByProduction("SetBackgroundLoadWait");
+    // Particle systems sharing a pass draw their quads through one chunk.
+    SetBatchDrawFunctionStandIn(ParticleSystemRenderer::kRendererKind, &ParticleSystemRenderer::RenderMultiple);
+    MarkSeamFilledByProduction("SetBatchDrawFunctionStandIn");
     // Unloading a bundle finds its files through the bundle.
     InstallAssetBundleFiles();
     MarkSeamFilledByProduction("SetAssetBundleFiles");

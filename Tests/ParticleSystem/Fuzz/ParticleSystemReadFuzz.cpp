@@ -1,6 +1,7 @@
 // Reads arbitrary bytes as a stored ParticleSystem (settings and every module), then simulates a few frames
 // of it as the update job would: every limit applied on load must keep the counts, steps and curve
-// evaluation in range whatever the stored rates, bursts, lengths and curves are.
+// evaluation in range whatever the stored rates, bursts, lengths and curves are. The particles are then
+// drawn as billboards with the stored texture sheet (its frames and tiles), as the renderer prepares them.
 
 #include "Runtime/Core/Objects/ClassRegistry.h"
 #include "Runtime/Core/Objects/EditorExtension.h"
@@ -13,6 +14,7 @@
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
+#include <vector>
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
@@ -45,6 +47,19 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     system->Emit(7);
     if (system->GetParticles().GetCount() > static_cast<size_t>(std::max(initial.maxNumParticles, 0)))
         __builtin_trap();
+
+    const size_t count = system->GetParticles().GetCount();
+    ParticleRenderData renderData;
+    renderData.Resize(count, true);
+    system->FillRenderData(renderData, 0);
+    int tilesX = 1, tilesY = 1;
+    system->GetNumTiles(tilesX, tilesY);
+    const Matrix4x4f view;
+    const ParticleRendererSettings settings;
+    const ParticleQuadSetup setup =
+        BuildParticleQuadSetup(view, view, settings, ParticleCameraInfo(), tilesX, tilesY, true);
+    std::vector<ParticleVertex> quads(4 * count);
+    WriteQuadsForMode(quads.data(), setup, settings, system->GetParticles(), renderData, 0, count, view, view);
     DestroySingleObject(system);
     return 0;
 }

@@ -3,6 +3,7 @@
 
 #include "Runtime/Core/Scene/GameObject.h"
 #include "Runtime/ParticleSystem/ParticleSystem.h"
+#include "Runtime/ParticleSystem/ParticleSystemRenderer.h"
 #include "Runtime/Serialize/SerializedFile.h"
 #include "Runtime/Serialize/SerializedFileWriter.h"
 #include "Tools/ContentBuilder/ContentSession.h"
@@ -44,5 +45,47 @@ TEST(ParticleContentTest, WritesTheDescribedSystemWithEveryModule)
     EXPECT_EQ(40.0f, back->GetEmissionModule().GetSettings().rate.scalar);
     EXPECT_EQ(1, back->GetEmissionModule().GetSettings().burstsInUse);
     EXPECT_EQ(12, back->GetEmissionModule().GetSettings().burstCount[0]);
+    DestroySingleObject(back);
+}
+
+TEST(ParticleContentTest, WritesTheDescribedRendererWithEveryStoredField)
+{
+    ContentSession session;
+    GameObject* gameObject = session.Create<GameObject>();
+    ASSERT_NE(gameObject, nullptr);
+    ParticleSystemRendererDescription description;
+    description.renderMode = 1;
+    description.maxParticleSize = 0.25f;
+    description.cameraVelocityScale = 0.5f;
+    description.velocityScale = 0.125f;
+    description.lengthScale = 3.0f;
+    description.sortingFudge = 4.0f;
+    description.normalDirection = 0.75f;
+    description.sortMode = 2;
+    ParticleSystemRenderer* renderer = AddParticleSystemRenderer(session, *gameObject, description);
+    ASSERT_NE(renderer, nullptr);
+    EXPECT_EQ(1, gameObject->GetComponentCount());
+
+    SerializedFileWriter writer;
+    writer.AddObject(1, *renderer);
+    SerializationBuffer bytes;
+    ASSERT_TRUE(writer.WriteToBuffer(bytes));
+    uint8_t* block = bytes.data();
+    SerializedFile file;
+    ASSERT_TRUE(file.OpenFromMemory(&block, bytes.size(), 0, 0));
+    Object* object = nullptr;
+    file.ReadObject(1, 0, kCreateObjectDefault, true, object);
+    auto* back = dynamic_cast<ParticleSystemRenderer*>(object);
+    ASSERT_NE(back, nullptr);
+    const ParticleRendererSettings& settings = back->GetSettings();
+    EXPECT_EQ(1, settings.renderMode);
+    EXPECT_EQ(0.25f, settings.maxParticleSize);
+    EXPECT_EQ(0.5f, settings.cameraVelocityScale);
+    EXPECT_EQ(0.125f, settings.velocityScale);
+    EXPECT_EQ(3.0f, settings.lengthScale);
+    EXPECT_EQ(4.0f, back->GetSortingFudge());
+    EXPECT_EQ(0.75f, settings.normalDirection);
+    EXPECT_EQ(2, back->GetSortMode());
+    EXPECT_EQ(1, back->GetMaterialCount());
     DestroySingleObject(back);
 }

@@ -197,7 +197,6 @@ Camera SetMeshFilterBoundsStandIn
 Core SetIAnimation
 Core SetITerrainManager
 GfxDevice GfxJobSchedulerStandIn
-GfxDevice SetBatchDrawFunctionStandIn
 GfxDevice SetGfxDeviceFactory
 GfxDevice SetGfxShellStandIn
 GfxDevice SetGlslGpuProgramFactory
