@@ -1,14 +1,13 @@
 #pragma once
 // A drawing test renderer with the renderer component's own transform path (it only supplies its local
-// bounds and counts the refreshes), a component that records the renderer's visibility messages, a recording
-// material-access double, and the fixture that brings up the renderer class with its message handlers, the
-// renderer scene, the LOD selection table and the hidden default transform.
+// bounds and counts the refreshes), a component that records the renderer's visibility messages, and the
+// fixture that brings up the renderer class with its message handlers, the renderer scene, the LOD selection
+// table and the hidden default transform.
 
 #include "Runtime/Camera/GenericBindingCacheStandIn.h"
 #include "Runtime/Camera/LODGroup.h"
 #include "Runtime/Camera/LodSelectionTable.h"
 #include "Runtime/Camera/Renderer.h"
-#include "Runtime/Camera/RendererMaterialAccessStandIn.h"
 #include "Runtime/Camera/RendererScene.h"
 #include "Runtime/Core/Objects/MessageHandler.h"
 #include "Runtime/Core/Objects/MessageHandlerRegistration.h"
@@ -85,39 +84,6 @@ class TestMeshFilter : public Component
     bool hasMesh = true;
 };
 
-// Materials by instance ID with their float and colour properties by name index; counts instantiations.
-class MaterialAccessDouble : public RendererMaterialAccessStandIn
-{
-  public:
-    bool HasProperty(int materialID, int nameIndex) override
-    {
-        return floats.count({materialID, nameIndex}) != 0 || colors.count({materialID, nameIndex}) != 0;
-    }
-    ColorRGBAf GetColor(int materialID, int nameIndex) override
-    {
-        auto found = colors.find({materialID, nameIndex});
-        return found != colors.end() ? found->second : ColorRGBAf(0.0f, 0.0f, 0.0f, 0.0f);
-    }
-    float GetFloat(int materialID, int nameIndex) override
-    {
-        auto found = floats.find({materialID, nameIndex});
-        return found != floats.end() ? found->second : 0.0f;
-    }
-    int GetInstantiatedMaterial(int materialID, Renderer&, bool) override
-    {
-        ++instantiations;
-        if (materialID >= 1000)
-            return materialID; // already the renderer's own instance
-        return materialID + 1000;
-    }
-    using RendererMaterialAccessStandIn::GetColor;
-    using RendererMaterialAccessStandIn::GetFloat;
-
-    std::map<std::pair<int, int>, float> floats;
-    std::map<std::pair<int, int>, ColorRGBAf> colors;
-    int instantiations = 0;
-};
-
 class RendererTest : public ::testing::Test
 {
   protected:
@@ -145,7 +111,6 @@ class RendererTest : public ::testing::Test
     }
     void TearDown() override
     {
-        SetRendererMaterialAccessStandIn(nullptr);
         SetMeshFilterBoundsStandIn(nullptr);
         SetManagerInTable(kTagManagerSlot, nullptr);
         DestroyLiveObjects();

@@ -247,21 +247,13 @@ TEST_F(RendererTest, MaterialCountsSubsetIndicesAndCheckedIndices)
               (std::vector<uint32_t>{0, 1, 2}));
     EXPECT_EQ(renderer->GetMaterials().capacity(), 3u);
 
-    renderer->SetMaterialAt(1, RendererMaterialRef(42));
-    renderer->SetMaterialAt(3, RendererMaterialRef(43));
-    renderer->SetMaterialAt(-1, RendererMaterialRef(44));
+    renderer->SetMaterialAt(1, PPtr<Material>(42));
+    renderer->SetMaterialAt(3, PPtr<Material>(43));
+    renderer->SetMaterialAt(-1, PPtr<Material>(44));
     EXPECT_EQ(renderer->GetMaterial(1).GetInstanceID(), 42);
     EXPECT_TRUE(renderer->GetMaterial(3).IsNull());
     EXPECT_TRUE(renderer->GetMaterial(-1).IsNull());
     EXPECT_EQ(renderer->GetMaterialCount(), 3);
-
-    MaterialAccessDouble materials;
-    SetRendererMaterialAccessStandIn(&materials);
-    EXPECT_EQ(renderer->GetInstantiatedMaterial(1, false), 1042);
-    EXPECT_EQ(renderer->GetMaterial(1).GetInstanceID(), 1042);
-    EXPECT_EQ(renderer->GetInstantiatedMaterial(1, false), 1042); // owned already: kept as is
-    EXPECT_EQ(renderer->GetInstantiatedMaterial(4, false), 1000); // past the count: the default material's copy
-    EXPECT_EQ(renderer->GetMaterialCount(), 5);
 
     renderer->ClearSubsetIndices();
     EXPECT_TRUE(renderer->GetSubsetIndices().empty());

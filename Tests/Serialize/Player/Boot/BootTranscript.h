@@ -191,7 +191,6 @@ Bundles PlatformDownloadStandIn
 Bundles SetPlatformDownloadFactory
 Camera CameraRenderStandIn
 Camera GenericBindingCacheStandIn
-Camera RendererMaterialAccessStandIn
 Camera SetDisplayCountQuery
 Camera SetMeshFilterBoundsStandIn
 Core SetIAnimation
