@@ -2,6 +2,7 @@
 
 #include "Runtime/Camera/GenericBindingCacheStandIn.h"
 #include "Runtime/Camera/LODGroup.h"
+#include "Runtime/Camera/MeshFilter.h"
 #include "Runtime/Camera/RendererAnimationBinding.h"
 #include "Runtime/Camera/RendererScene.h"
 #include "Runtime/Core/Logging/LogAssert.h"
@@ -21,13 +22,10 @@ namespace
 {
 constexpr uint32_t kVisibilityCallbackMessageBit = 0x10; // the game object's OnWillRenderObject kind
 constexpr uint32_t kDefaultRenderTransformHideFlags = 13;
-constexpr int kMeshFilterClassID = 33;
-const SeamDeclaration kMeshFilterBoundsSeam("SetMeshFilterBoundsStandIn", "Camera");
 
 Transform* g_DefaultRenderTransform = nullptr;
 RendererAnimationBinding* g_MaterialReferenceBinding = nullptr;
 RendererMaterialAnimationBinding* g_MaterialPropertyBinding = nullptr;
-MeshFilterBoundsQuery g_MeshFilterBounds = nullptr;
 
 void Unlink(PendingSceneNode& node)
 {
@@ -92,10 +90,12 @@ bool CalculateGameObjectBounds(GameObject& gameObject, AABB& out)
             return true;
         }
     }
-    if (g_MeshFilterBounds != nullptr)
-        if (Component* filter = gameObject.FindComponentDerivedFrom(kMeshFilterClassID))
-            if (g_MeshFilterBounds(*filter, out))
-                return true;
+    if (const MeshFilter* filter = static_cast<MeshFilter*>(gameObject.FindComponentDerivedFrom(MeshFilter::kClassID)))
+        if (const Mesh* mesh = filter->GetSharedMesh().Resolve())
+        {
+            out = mesh->GetBounds();
+            return true;
+        }
     out = AABB(Vector3f(0.0f, 0.0f, 0.0f), Vector3f(0.0f, 0.0f, 0.0f));
     return false;
 }
@@ -626,7 +626,3 @@ bool CalculateLocalAABBOfGameObject(GameObject& gameObject, AABB& out)
     return CalculateGameObjectBounds(gameObject, out);
 }
 
-void SetMeshFilterBoundsStandIn(MeshFilterBoundsQuery query)
-{
-    g_MeshFilterBounds = query;
-}

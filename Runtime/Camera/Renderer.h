@@ -181,11 +181,6 @@ bool CalculateWorldAABBOfGameObject(GameObject& gameObject, AABB& out);
 // The same bounds under the name the physics components use: in the game object's local space.
 bool CalculateLocalAABBOfGameObject(GameObject& gameObject, AABB& out);
 
-// The mesh filter's side of the bounds above, until mesh filters land: the local bounds of the shared mesh of
-// a component that derives from "MeshFilter" (class 33), false when it has none.
-using MeshFilterBoundsQuery = bool (*)(Component& meshFilter, AABB& out);
-void SetMeshFilterBoundsStandIn(MeshFilterBoundsQuery query);
-
 // --- Transfer --------------------------------------------------------------------------------------------------
 
 template <class TransferFunction> void Renderer::Transfer(TransferFunction& transfer)

@@ -114,6 +114,7 @@ struct GfxCapabilities
     bool hasRGBMLightmaps = false;            // not set by the ES devices
     bool hasBlendLogicOps = false;            // no logical blend operations on OpenGL ES
     bool cpuTextureUpdates = false;           // texture changes go to the CPU copy and are uploaded whole
+    bool excludeTangentPassesFromDynamicBatching = false; // not set by the ES devices
 
     // Derived at device creation (see DeriveDeferredRenderPath).
     bool hasDeferredRenderPath = false;

@@ -7,6 +7,7 @@
 #include "Runtime/Camera/GenericBindingCacheStandIn.h"
 #include "Runtime/Camera/LODGroup.h"
 #include "Runtime/Camera/LodSelectionTable.h"
+#include "Runtime/Camera/MeshFilter.h"
 #include "Runtime/Camera/Renderer.h"
 #include "Runtime/Camera/RendererScene.h"
 #include "Runtime/Core/Objects/MessageHandler.h"
@@ -73,17 +74,6 @@ class VisibilityRecorder : public Component
     uint32_t messageMask = 0; // the kinds it reports to its game object
 };
 
-// Registered as the mesh filter class, so the bounds fall back to it; the stand-in query reads hasMesh.
-class TestMeshFilter : public Component
-{
-    ZORVA_DECLARE_OBJECT_CLASS(MeshFilter, Component, 33, false)
-
-  public:
-    using Component::Component;
-    static void RegisterClass() { RegisterObjectClass<TestMeshFilter>(); }
-    bool hasMesh = true;
-};
-
 class RendererTest : public ::testing::Test
 {
   protected:
@@ -95,9 +85,11 @@ class RendererTest : public ::testing::Test
         AddClassRegistration(TestBoxRenderer::kClassID, &TestBoxRenderer::RegisterClass, nullptr, nullptr, nullptr);
         AddClassRegistration(VisibilityRecorder::kClassID, &VisibilityRecorder::RegisterClass, nullptr, nullptr,
                              nullptr);
-        AddClassRegistration(TestMeshFilter::kClassID, &TestMeshFilter::RegisterClass, nullptr, nullptr, nullptr);
+        AddClassRegistration(Mesh::kClassID, &Mesh::RegisterClass, nullptr, nullptr, nullptr);
+        AddClassRegistration(MeshFilter::kClassID, &MeshFilter::RegisterClass, nullptr, nullptr, nullptr);
         AddClassRegistration(LODGroup::kClassID, &LODGroup::RegisterClass, nullptr, nullptr, nullptr);
         AddClassRegistration(TagManager::kClassID, &TagManager::RegisterClass, nullptr, nullptr, nullptr);
+        AddMoreClassRegistrations();
         RunClassRegistrations();
         MessageHandlerTable& table = CreateMessageHandlerTable();
         NumberMessages(table);
@@ -105,13 +97,13 @@ class RendererTest : public ::testing::Test
         LODGroup::InitializeClass();
         RegisterMessageHandler(VisibilityRecorder::kClassID, kBecameVisible, &VisibilityRecorder::Record);
         RegisterMessageHandler(VisibilityRecorder::kClassID, kBecameInvisible, &VisibilityRecorder::Record);
+        InitializeMoreClasses();
         BuildMessageHandlerTableFromForwarders(table, GetRegisteredMessageForwarders());
         Renderer::PostInitializeClass();
         MakeRendererScene();
     }
     void TearDown() override
     {
-        SetMeshFilterBoundsStandIn(nullptr);
         SetManagerInTable(kTagManagerSlot, nullptr);
         DestroyLiveObjects();
         DisposeRendererScene();
@@ -121,6 +113,10 @@ class RendererTest : public ::testing::Test
         DestroyMessageHandlerTable();
         CleanupObjectModule();
     }
+
+    // Classes a derived fixture registers and initialises besides the renderer's own.
+    virtual void AddMoreClassRegistrations() {}
+    virtual void InitializeMoreClasses() {}
 
     // A renderer on its own active game object (with a Transform and a visibility recorder), awake.
     TestBoxRenderer* MakeRenderer(const char* name, GameObject** outOwner = nullptr)

@@ -199,33 +199,28 @@ TEST_F(RendererTest, TransformInfoSplitsScaleAndTheGameObjectBoundsComeBackInIts
 
 TEST_F(RendererTest, GameObjectBoundsFallBackToTheMeshFilterElseAZeroBox)
 {
-    SetMeshFilterBoundsStandIn(
-        [](Component& filter, AABB& out)
-        {
-            if (!static_cast<TestMeshFilter&>(filter).hasMesh)
-                return false;
-            out = AABB(Vector3f(0.0f, 2.0f, 0.0f), Vector3f(3.0f, 3.0f, 3.0f));
-            return true;
-        });
+    Mesh* mesh = static_cast<Mesh*>(Object::Produce(Mesh::kClassID, 0, kMemBaseObject, kCreateObjectDefault));
+    mesh->SetBounds(AABB(Vector3f(0.0f, 2.0f, 0.0f), Vector3f(3.0f, 3.0f, 3.0f)));
     GameObject* plain = MakeGameObjectFromCode("Plain");
     AABB out(Vector3f(9.0f, 9.0f, 9.0f), Vector3f(9.0f, 9.0f, 9.0f));
     EXPECT_FALSE(CalculateWorldAABBOfGameObject(*plain, out));
     ExpectBoxNear(out, AABB(Vector3f(0.0f, 0.0f, 0.0f), Vector3f(0.0f, 0.0f, 0.0f)), "nothing");
 
-    TestMeshFilter* filter = static_cast<TestMeshFilter*>(
-        Object::Produce(TestMeshFilter::kClassID, 0, kMemBaseObject, kCreateObjectDefault));
+    MeshFilter* filter =
+        static_cast<MeshFilter*>(Object::Produce(MeshFilter::kClassID, 0, kMemBaseObject, kCreateObjectDefault));
+    filter->m_Mesh = PPtr<Mesh>(mesh);
     plain->AddComponentInternal(filter);
     EXPECT_TRUE(CalculateWorldAABBOfGameObject(*plain, out));
     ExpectBoxNear(out, AABB(Vector3f(0.0f, 2.0f, 0.0f), Vector3f(3.0f, 3.0f, 3.0f)), "mesh");
-    filter->hasMesh = false;
+    filter->m_Mesh = PPtr<Mesh>();
     EXPECT_FALSE(CalculateWorldAABBOfGameObject(*plain, out));
 
     // A renderer whose visible switch is off gives way to the mesh filter.
-    filter->hasMesh = true;
     GameObject* owner = nullptr;
     TestBoxRenderer* renderer = MakeRenderer("Hidden", &owner);
-    TestMeshFilter* second = static_cast<TestMeshFilter*>(
-        Object::Produce(TestMeshFilter::kClassID, 0, kMemBaseObject, kCreateObjectDefault));
+    MeshFilter* second =
+        static_cast<MeshFilter*>(Object::Produce(MeshFilter::kClassID, 0, kMemBaseObject, kCreateObjectDefault));
+    second->m_Mesh = PPtr<Mesh>(mesh);
     owner->AddComponentInternal(second);
     renderer->SetVisibleInScene(false);
     EXPECT_TRUE(CalculateWorldAABBOfGameObject(*owner, out));

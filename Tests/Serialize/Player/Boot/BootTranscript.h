@@ -192,7 +192,6 @@ Bundles SetPlatformDownloadFactory
 Camera CameraRenderStandIn
 Camera GenericBindingCacheStandIn
 Camera SetDisplayCountQuery
-Camera SetMeshFilterBoundsStandIn
 Core SetIAnimation
 Core SetITerrainManager
 GfxDevice GfxJobSchedulerStandIn
