@@ -625,4 +625,3 @@ bool CalculateLocalAABBOfGameObject(GameObject& gameObject, AABB& out)
 {
     return CalculateGameObjectBounds(gameObject, out);
 }
-
