@@ -6,6 +6,7 @@
 
 #include "Runtime/Core/Objects/PPtr.h"
 #include "Runtime/Core/Scene/Component.h"
+#include "Runtime/Core/Scene/GameObject.h"
 #include "Runtime/Mesh/Mesh.h"
 
 class MeshFilter : public Component
