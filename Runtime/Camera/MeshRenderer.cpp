@@ -177,12 +177,18 @@ void MeshRenderer::UpdateCachedMesh()
         mesh->AddUser(m_MeshUser);
 }
 
+Mesh* MeshRenderer::ScaledOrCached() const
+{
+    Mesh* scaled = GetScaledMesh();
+    return scaled != nullptr ? scaled : m_CachedMesh;
+}
+
 Mesh* MeshRenderer::GetMeshForRendering()
 {
     if (m_CachedMesh == nullptr)
         return nullptr;
     if (!m_ScaledMeshCheckPending || !GetSubsetIndices().empty())
-        return m_ScaledMeshData != nullptr ? m_ScaledMeshData->mesh : m_CachedMesh;
+        return m_ScaledMeshData != nullptr ? ScaledOrCached() : m_CachedMesh;
     m_ScaledMeshCheckPending = false;
     Transform* transform = GetTransformForRendering();
     Matrix4x4f noScale;
@@ -195,8 +201,10 @@ Mesh* MeshRenderer::GetMeshForRendering()
         m_MeshModified = false;
         return m_CachedMesh;
     }
+    if (m_ScaledMeshData != nullptr && m_ScaledMeshData->mesh.Resolve() == nullptr)
+        FreeScaledMesh(); // destroyed from outside: made again
     if (m_ScaledMeshData != nullptr && !m_MeshModified && SameWithinEpsilon(m_ScaledMeshData->scaleMatrix, scale))
-        return m_ScaledMeshData->mesh;
+        return m_ScaledMeshData->mesh.Resolve();
     if (m_ScaledMeshData == nullptr)
     {
         m_ScaledMeshData = new (ZORVA_MALLOC(kMemRenderer, sizeof(ScaledMeshData))) ScaledMeshData;
@@ -204,19 +212,21 @@ Mesh* MeshRenderer::GetMeshForRendering()
         copy->Reset();
         copy->AwakeAfterLoad(kInstantiateOrCreateFromCodeAwakeFromLoad);
         copy->SetHideFlags(kScaledMeshHideFlags);
-        m_ScaledMeshData->mesh = copy;
+        m_ScaledMeshData->mesh = PPtr<Mesh>(copy);
     }
     m_MeshModified = false;
     m_ScaledMeshData->scaleMatrix = scale;
-    Mesh::CopyTransformed(*m_ScaledMeshData->mesh, *m_CachedMesh, scale);
-    return m_ScaledMeshData->mesh;
+    Mesh* scaled = m_ScaledMeshData->mesh.Resolve();
+    Mesh::CopyTransformed(*scaled, *m_CachedMesh, scale);
+    return scaled;
 }
 
 void MeshRenderer::FreeScaledMesh()
 {
     if (m_ScaledMeshData != nullptr)
     {
-        DestroySingleObject(m_ScaledMeshData->mesh);
+        if (Mesh* scaled = m_ScaledMeshData->mesh.Resolve())
+            DestroySingleObject(scaled);
         m_ScaledMeshData->~ScaledMeshData();
         ZORVA_FREE(kMemRenderer, m_ScaledMeshData);
         m_ScaledMeshData = nullptr;
@@ -345,6 +355,8 @@ void MeshRenderer::RenderMultiple(GfxDevice& device, const BatchInstance* instan
         const int transformType = instances[g].transformType;
         const int topology = sub->topology;
 
+        Mesh* lastMesh = mesh;
+        VBO* lastVBO = vbo;
         // A following member: the same transform type, a mesh to draw with a clamped submesh of the topology.
         auto memberMesh = [&](int i, const SubMesh*& outSub, VBO*& outVBO) -> Mesh*
         {
@@ -356,7 +368,13 @@ void MeshRenderer::RenderMultiple(GfxDevice& device, const BatchInstance* instan
             outSub = GetSubMeshClamped(*m, instances[i].subsetIndex);
             if (outSub == nullptr || outSub->topology != topology)
                 return nullptr;
-            outVBO = m->GetVertexBuffer(required);
+            // Runs usually share their mesh: its buffer was brought up to date for these channels just now.
+            if (m != lastMesh)
+            {
+                lastMesh = m;
+                lastVBO = m->GetVertexBuffer(required);
+            }
+            outVBO = lastVBO;
             if (outVBO == nullptr || (m->GetAvailableChannels() & required) != channelSet)
                 return nullptr;
             return m;
@@ -438,16 +456,21 @@ void MeshRenderer::RenderMultiple(GfxDevice& device, const BatchInstance* instan
             continue;
         }
         device.BeginDynamicBatching(channels, channelSet, vertexTotal, indexTotal, topology);
+        Mesh* described = nullptr; // the mesh whose buffer descriptions are at hand
+        VertexBufferData vertexData;
+        IndexBufferData indexData;
         for (int i = g; i < end; ++i)
         {
             Mesh* m = RendererOf(instances[i]).GetMeshForRendering();
             if (m == nullptr)
                 continue;
             const SubMesh& s = *GetSubMeshClamped(*m, instances[i].subsetIndex);
-            VertexBufferData vertexData;
-            IndexBufferData indexData;
-            m->GetVertexBufferData(vertexData, channelSet);
-            m->GetIndexBufferData(indexData);
+            if (m != described)
+            {
+                m->GetVertexBufferData(vertexData, channelSet);
+                m->GetIndexBufferData(indexData);
+                described = m;
+            }
             m->SetPendingFence(0);
             device.DynamicBatchMesh(instances[i].objectToWorld, vertexData, s.firstVertex, s.vertexCount,
                                     indexData.indices, s.firstByte, s.indexCount);

@@ -46,7 +46,7 @@ class MeshRenderer : public Renderer
     Mesh* GetCachedMesh() const { return m_CachedMesh; }
     // The scaled copy or the cached mesh (null without one); builds, keeps or frees the copy first.
     Mesh* GetMeshForRendering();
-    Mesh* GetScaledMesh() const { return m_ScaledMeshData != nullptr ? m_ScaledMeshData->mesh : nullptr; }
+    Mesh* GetScaledMesh() const { return m_ScaledMeshData != nullptr ? m_ScaledMeshData->mesh.Resolve() : nullptr; }
     void FreeScaledMesh();
 
     // Message handlers.
@@ -62,10 +62,13 @@ class MeshRenderer : public Renderer
     struct ScaledMeshData
     {
         Matrix4x4f scaleMatrix;
-        Mesh* mesh = nullptr; // owned, made from code
+        // Owned, made from code; held by ID, so a copy already destroyed with every other object (a scene
+        // teardown) is not destroyed twice.
+        PPtr<Mesh> mesh;
     };
 
     void UpdateCachedMesh();
+    Mesh* ScaledOrCached() const;
 
     MeshUserNode m_MeshUser;
     Mesh* m_CachedMesh = nullptr;
