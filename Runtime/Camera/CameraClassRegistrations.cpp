@@ -3,6 +3,8 @@
 #include "Runtime/Camera/Camera.h"
 #include "Runtime/Camera/GraphicsSettings.h"
 #include "Runtime/Camera/LODGroup.h"
+#include "Runtime/Camera/MeshFilter.h"
+#include "Runtime/Camera/MeshRenderer.h"
 #include "Runtime/Camera/Renderer.h"
 #include "Runtime/Camera/SceneSettings.h"
 #include "Runtime/Camera/SpriteRenderer.h"
@@ -19,5 +21,9 @@ void ProvideCameraClassRegistrations()
                              &LODGroup::CleanupClass);
     ProvideClassRegistration(Renderer::kClassID, &Renderer::RegisterClass, &Renderer::InitializeClass,
                              &Renderer::PostInitializeClass, &Renderer::CleanupClass);
+    ProvideClassRegistration(MeshFilter::kClassID, &MeshFilter::RegisterClass, &MeshFilter::InitializeClass, nullptr,
+                             nullptr);
+    ProvideClassRegistration(MeshRenderer::kClassID, &MeshRenderer::RegisterClass, &MeshRenderer::InitializeClass,
+                             nullptr, &MeshRenderer::CleanupClass);
     ProvideClassRegistration(SpriteRenderer::kClassID, &SpriteRenderer::RegisterClass, nullptr, nullptr, nullptr);
 }

@@ -2,6 +2,7 @@
 
 #include "Runtime/Camera/GenericBindingCacheStandIn.h"
 #include "Runtime/Camera/LODGroup.h"
+#include "Runtime/Camera/MeshFilter.h"
 #include "Runtime/Camera/RendererAnimationBinding.h"
 #include "Runtime/Camera/RendererScene.h"
 #include "Runtime/Core/Logging/LogAssert.h"
@@ -21,13 +22,10 @@ namespace
 {
 constexpr uint32_t kVisibilityCallbackMessageBit = 0x10; // the game object's OnWillRenderObject kind
 constexpr uint32_t kDefaultRenderTransformHideFlags = 13;
-constexpr int kMeshFilterClassID = 33;
-const SeamDeclaration kMeshFilterBoundsSeam("SetMeshFilterBoundsStandIn", "Camera");
 
 Transform* g_DefaultRenderTransform = nullptr;
 RendererAnimationBinding* g_MaterialReferenceBinding = nullptr;
 RendererMaterialAnimationBinding* g_MaterialPropertyBinding = nullptr;
-MeshFilterBoundsQuery g_MeshFilterBounds = nullptr;
 
 void Unlink(PendingSceneNode& node)
 {
@@ -92,10 +90,12 @@ bool CalculateGameObjectBounds(GameObject& gameObject, AABB& out)
             return true;
         }
     }
-    if (g_MeshFilterBounds != nullptr)
-        if (Component* filter = gameObject.FindComponentDerivedFrom(kMeshFilterClassID))
-            if (g_MeshFilterBounds(*filter, out))
-                return true;
+    if (const MeshFilter* filter = static_cast<MeshFilter*>(gameObject.FindComponentDerivedFrom(MeshFilter::kClassID)))
+        if (const Mesh* mesh = filter->GetSharedMesh().Resolve())
+        {
+            out = mesh->GetBounds();
+            return true;
+        }
     out = AABB(Vector3f(0.0f, 0.0f, 0.0f), Vector3f(0.0f, 0.0f, 0.0f));
     return false;
 }
@@ -157,7 +157,8 @@ Renderer::~Renderer()
 {
     if (m_CustomProperties != nullptr)
     {
-        GetRendererMaterialAccessStandIn().FreePropertyBlock(m_CustomProperties);
+        m_CustomProperties->~CustomPropertyBlock();
+        ZORVA_FREE(kMemDynamicArray, m_CustomProperties);
         m_CustomProperties = nullptr;
         SetCustomPropertyValues(nullptr, 0);
     }
@@ -454,31 +455,32 @@ void Renderer::ClearSubsetIndices()
     SetBoundsDirty();
 }
 
-void Renderer::SetMaterialAt(int index, RendererMaterialRef material)
+void Renderer::SetMaterialAt(int index, PPtr<Material> material)
 {
     if (index < 0 || index >= GetMaterialCount())
         return;
     m_Materials[static_cast<size_t>(index)] = material;
 }
 
-int Renderer::GetInstantiatedMaterial(int index, bool flag)
+Material* Renderer::GetInstantiatedMaterial(int index, bool flag)
 {
-    const int stored =
-        index >= 0 && index < GetMaterialCount() ? m_Materials[static_cast<size_t>(index)].GetInstanceID() : 0;
-    const int instance = GetRendererMaterialAccessStandIn().GetInstantiatedMaterial(stored, *this, flag);
-    if (instance != stored && index >= 0)
+    const PPtr<Material> stored =
+        index >= 0 && index < GetMaterialCount() ? m_Materials[static_cast<size_t>(index)] : PPtr<Material>();
+    Material* instance = ::GetInstantiatedMaterial(stored.Resolve(), *this, flag);
+    if (PPtr<Material>(instance) != stored && index >= 0)
     {
         SetMaterialCount(std::max(GetMaterialCount(), index + 1));
-        m_Materials[static_cast<size_t>(index)] = RendererMaterialRef(instance);
+        m_Materials[static_cast<size_t>(index)] = PPtr<Material>(instance);
     }
     return instance;
 }
 
-RendererPropertyBlock& Renderer::GetOrCreateCustomProperties()
+CustomPropertyBlock& Renderer::GetOrCreateCustomProperties()
 {
     if (m_CustomProperties == nullptr)
     {
-        m_CustomProperties = GetRendererMaterialAccessStandIn().CreatePropertyBlock();
+        // Label 57, as every property block.
+        m_CustomProperties = new (ZORVA_MALLOC(kMemDynamicArray, sizeof(CustomPropertyBlock))) CustomPropertyBlock;
         UpdateCustomPropertiesHash();
     }
     return *m_CustomProperties;
@@ -491,11 +493,10 @@ void Renderer::UpdateCustomPropertiesHash()
         SetCustomPropertyValues(nullptr, 0);
         return;
     }
-    int count = 0;
-    const float* values = GetRendererMaterialAccessStandIn().GetValues(*m_CustomProperties, count);
+    const auto& values = m_CustomProperties->GetValues();
     // An empty block still exists: its hash covers no values.
     static const float kNoValues[1] = {0.0f};
-    SetCustomPropertyValues(values != nullptr ? values : kNoValues, values != nullptr ? count : 0);
+    SetCustomPropertyValues(values.empty() ? kNoValues : values.data(), static_cast<int>(values.size()));
 }
 
 // --- Sorting -----------------------------------------------------------------------------------------------
@@ -519,6 +520,9 @@ uint32_t Renderer::ComputeSortKey() const
 
 // --- Transfer helpers ---------------------------------------------------------------------------------------
 
+// The external block holds the stored references as they are laid out in m_Materials: one 32-bit ID each.
+static_assert(sizeof(PPtr<Material>) == 4, "a material reference is its 32-bit instance ID");
+
 bool Renderer::ReadMaterialsFromExternalBlock(BinaryReadTransfer& transfer)
 {
     CachedStreamReader& reader = transfer.GetCachedReader();
@@ -529,7 +533,7 @@ bool Renderer::ReadMaterialsFromExternalBlock(BinaryReadTransfer& transfer)
     reader.ReadValue(count);
     reader.ReadValue(offset);
     // The block must hold all count references from the offset on (reported and left empty otherwise).
-    const size_t bytes = static_cast<size_t>(count) * sizeof(RendererMaterialRef);
+    const size_t bytes = static_cast<size_t>(count) * sizeof(PPtr<Material>);
     void* source = reader.ResolveResourceImageData(offset, bytes);
     reader.ClearActiveResourceImage();
     if (source == nullptr)
@@ -537,7 +541,7 @@ bool Renderer::ReadMaterialsFromExternalBlock(BinaryReadTransfer& transfer)
         m_Materials.clear_dealloc();
         return true;
     }
-    if (reinterpret_cast<uintptr_t>(source) % alignof(RendererMaterialRef) != 0)
+    if (reinterpret_cast<uintptr_t>(source) % alignof(PPtr<Material>) != 0)
     {
         // An unaligned block cannot be used in place; its references are copied.
         m_Materials.resize_exact(count);
@@ -545,7 +549,7 @@ bool Renderer::ReadMaterialsFromExternalBlock(BinaryReadTransfer& transfer)
             std::memcpy(m_Materials.data(), source, bytes);
         return true;
     }
-    m_Materials.assign_external(static_cast<RendererMaterialRef*>(source), count);
+    m_Materials.assign_external(static_cast<PPtr<Material>*>(source), count);
     return true;
 }
 
@@ -620,9 +624,4 @@ bool CalculateWorldAABBOfGameObject(GameObject& gameObject, AABB& out)
 bool CalculateLocalAABBOfGameObject(GameObject& gameObject, AABB& out)
 {
     return CalculateGameObjectBounds(gameObject, out);
-}
-
-void SetMeshFilterBoundsStandIn(MeshFilterBoundsQuery query)
-{
-    g_MeshFilterBounds = query;
 }

@@ -15,13 +15,14 @@
 //   CalculateWorldAABBOfGameObject / ...Local...    a game object's bounds from its renderer or mesh
 
 #include "Runtime/Camera/BaseRenderer.h"
-#include "Runtime/Camera/RendererMaterialAccessStandIn.h"
 #include "Runtime/Core/Containers/DynamicArray.h"
 #include "Runtime/Core/Objects/PPtr.h"
 #include "Runtime/Core/Scene/Component.h"
 #include "Runtime/Core/Scene/GameObject.h"
 #include "Runtime/Core/Scene/TagManager.h"
 #include "Runtime/Core/Scene/Transform.h"
+#include "Runtime/Graphics/CustomPropertyBlock.h"
+#include "Runtime/Graphics/Material.h"
 #include "Runtime/Serialize/Transfer/SerializeTraitsDynamicArray.h"
 #include "Runtime/Serialize/Transfer/SerializeTraitsMath.h"
 
@@ -54,7 +55,7 @@ class Renderer : public Component, public BaseRenderer
     ZORVA_DECLARE_OBJECT_TRANSFERS()
 
   public:
-    using MaterialArray = dynamic_array<RendererMaterialRef>;
+    using MaterialArray = dynamic_array<PPtr<Material>>;
     using SubsetIndexArray = dynamic_array<uint32_t>;
 
     Renderer(MemLabelIdentifier label, uint8_t rendererType, ObjectCreationMode mode = kCreateObjectDefault);
@@ -116,11 +117,13 @@ class Renderer : public Component, public BaseRenderer
     void FixSubsetIndices();
     void ClearSubsetIndices();
     // Stores the reference at the index; an index outside the array changes nothing.
-    void SetMaterialAt(int index, RendererMaterialRef material);
-    // The renderer's own instance of the material at the index (0 when the index is past the count).
-    int GetInstantiatedMaterial(int index, bool flag);
-    RendererPropertyBlock& GetOrCreateCustomProperties();
-    RendererPropertyBlock* GetCustomProperties() const { return m_CustomProperties; }
+    void SetMaterialAt(int index, PPtr<Material> material);
+    // The renderer's own instance of the material at the index (of the default material when the index is past
+    // the count), stored in the slot when it differs; null when no material can be made.
+    Material* GetInstantiatedMaterial(int index, bool flag);
+    // The renderer's property block, created empty on first use (label 57); freed with the renderer.
+    CustomPropertyBlock& GetOrCreateCustomProperties();
+    CustomPropertyBlock* GetCustomProperties() const { return m_CustomProperties; }
     // Recomputes the BaseRenderer properties hash over the property block's values.
     void UpdateCustomPropertiesHash();
     void SetLightmapIndex(int index) { BaseRenderer::SetLightmapIndex(index); }
@@ -163,7 +166,7 @@ class Renderer : public Component, public BaseRenderer
     int m_SceneHandle = -1;
     PendingSceneNode m_PendingNode;
     LODGroup* m_LODGroup = nullptr;
-    RendererPropertyBlock* m_CustomProperties = nullptr;
+    CustomPropertyBlock* m_CustomProperties = nullptr;
     uint8_t m_VisibleSwitch = 1;
     int16_t m_SortingLayerValue = 0;
 };
@@ -177,11 +180,6 @@ Transform* GetDefaultRenderTransform();
 bool CalculateWorldAABBOfGameObject(GameObject& gameObject, AABB& out);
 // The same bounds under the name the physics components use: in the game object's local space.
 bool CalculateLocalAABBOfGameObject(GameObject& gameObject, AABB& out);
-
-// The mesh filter's side of the bounds above, until mesh filters land: the local bounds of the shared mesh of
-// a component that derives from "MeshFilter" (class 33), false when it has none.
-using MeshFilterBoundsQuery = bool (*)(Component& meshFilter, AABB& out);
-void SetMeshFilterBoundsStandIn(MeshFilterBoundsQuery query);
 
 // --- Transfer --------------------------------------------------------------------------------------------------
 

@@ -51,7 +51,7 @@ void RendererAnimationBinding::SetPPtrValue(const BoundCurve& bound, int objectI
 {
     Renderer* renderer = TargetRenderer(bound);
     if (renderer != nullptr && bound.attribute < static_cast<uint32_t>(renderer->GetMaterialCount()))
-        renderer->SetMaterialAt(static_cast<int>(bound.attribute), RendererMaterialRef(objectInstanceID));
+        renderer->SetMaterialAt(static_cast<int>(bound.attribute), PPtr<Material>(objectInstanceID));
 }
 
 int RendererAnimationBinding::GetPPtrValue(const BoundCurve& bound) const
@@ -121,35 +121,33 @@ float RendererMaterialAnimationBinding::GetFloatValue(const BoundCurve& bound) c
         return 0.0f;
     const uint32_t kind = bound.attribute >> 30;
     const int component = static_cast<int>((bound.attribute >> 28) & 3u);
-    RendererMaterialAccessStandIn& access = GetRendererMaterialAccessStandIn();
-    if (const RendererPropertyBlock* block = renderer->GetCustomProperties())
+    const Lumaquill::FastPropertyName name(nameIndex);
+    if (const CustomPropertyBlock* block = renderer->GetCustomProperties())
     {
         if (kind == kMaterialPropertyVector)
         {
-            Vector4f value;
-            if (access.GetVector(*block, nameIndex, value))
+            if (const float* value = block->GetVector(name))
                 return value[component];
         }
         else if (kind == kMaterialPropertyColor)
         {
             ColorRGBAf value;
-            if (access.GetColor(*block, nameIndex, value))
+            if (block->GetColor(name, value))
                 return value[component];
         }
-        else
+        else if (const float* value = block->GetFloat(name))
         {
-            float value = 0.0f;
-            if (access.GetFloat(*block, nameIndex, value))
-                return value;
+            return *value;
         }
     }
-    for (const RendererMaterialRef& material : renderer->GetMaterials())
+    for (const PPtr<Material>& reference : renderer->GetMaterials())
     {
-        if (material.IsNull() || !access.HasProperty(material.GetInstanceID(), nameIndex))
+        Material* material = reference.Resolve();
+        if (material == nullptr || !material->HasProperty(name))
             continue;
         if (kind == kMaterialPropertyFloat)
-            return access.GetFloat(material.GetInstanceID(), nameIndex);
-        return access.GetColor(material.GetInstanceID(), nameIndex)[component];
+            return material->GetFloat(name);
+        return material->GetColor(name)[component];
     }
     return 0.0f;
 }
@@ -162,13 +160,13 @@ void RendererMaterialAnimationBinding::SetFloatValue(const BoundCurve& bound, fl
         return;
     const uint32_t kind = bound.attribute >> 30;
     const int component = static_cast<int>((bound.attribute >> 28) & 3u);
-    RendererPropertyBlock& block = renderer->GetOrCreateCustomProperties();
-    RendererMaterialAccessStandIn& access = GetRendererMaterialAccessStandIn();
+    const Lumaquill::FastPropertyName name(nameIndex);
+    CustomPropertyBlock& block = renderer->GetOrCreateCustomProperties();
     if (kind == kMaterialPropertyVector)
-        access.SetVectorComponent(block, nameIndex, component, value);
+        block.SetComponent(name, value, 4, component);
     else if (kind == kMaterialPropertyColor)
-        access.SetColorComponent(block, nameIndex, component, value);
+        block.SetColorComponent(name, value, 4, component);
     else
-        access.SetFloat(block, nameIndex, value);
+        block.SetFloat(name, value);
     renderer->UpdateCustomPropertiesHash();
 }

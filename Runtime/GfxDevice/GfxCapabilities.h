@@ -104,16 +104,17 @@ struct GfxCapabilities
 
     // Read by the shell, the shader system and the render loops; both OpenGL ES devices set them (their
     // readers give the values), the 2.0 path in InitGLES20Capabilities.
-    int32_t shaderPlatform = 0;               // 8 on the OpenGL ES 2.0 device, 11 on the 3.0 device
-    bool hasFixedFunction = false;            // both ES devices emulate the fixed-function pipeline
-    bool hasNativeShadowMapFiltering = false; // the second native-shadow-map flag: off on the ES devices
-    bool noSoftShadows = false;               // soft shadows ruled out: set on the 2.0 device
-    bool disableShadowMapFiltering = false;   // off on the ES devices
-    bool forceSpotLightDepthShadows = false;  // off on the ES devices
-    bool hasScreenSpaceShadows = false;       // not set by the ES devices
-    bool hasRGBMLightmaps = false;            // not set by the ES devices
-    bool hasBlendLogicOps = false;            // no logical blend operations on OpenGL ES
-    bool cpuTextureUpdates = false;           // texture changes go to the CPU copy and are uploaded whole
+    int32_t shaderPlatform = 0;                           // 8 on the OpenGL ES 2.0 device, 11 on the 3.0 device
+    bool hasFixedFunction = false;                        // both ES devices emulate the fixed-function pipeline
+    bool hasNativeShadowMapFiltering = false;             // the second native-shadow-map flag: off on the ES devices
+    bool noSoftShadows = false;                           // soft shadows ruled out: set on the 2.0 device
+    bool disableShadowMapFiltering = false;               // off on the ES devices
+    bool forceSpotLightDepthShadows = false;              // off on the ES devices
+    bool hasScreenSpaceShadows = false;                   // not set by the ES devices
+    bool hasRGBMLightmaps = false;                        // not set by the ES devices
+    bool hasBlendLogicOps = false;                        // no logical blend operations on OpenGL ES
+    bool cpuTextureUpdates = false;                       // texture changes go to the CPU copy and are uploaded whole
+    bool excludeTangentPassesFromDynamicBatching = false; // not set by the ES devices
 
     // Derived at device creation (see DeriveDeferredRenderPath).
     bool hasDeferredRenderPath = false;

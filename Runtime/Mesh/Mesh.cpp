@@ -890,9 +890,21 @@ void Mesh::RecalculateNormals()
 
 // ---- Clear ---------------------------------------------------------------------------------------------
 
+void Mesh::SetBlendShapeData(const BlendShapeData& data)
+{
+    if (!data.IsValid(GetVertexCount()))
+    {
+        m_BlendShapes.Clear();
+        ErrorStringObject("Blend shape data is out of range and was dropped", GetInstanceID());
+        return;
+    }
+    m_BlendShapes = data;
+}
+
 void Mesh::Clear(bool keepVertexLayout)
 {
     WaitForPendingFence();
+    m_BlendShapes.Clear();
     const uint32_t oldChannels = GetAvailableChannels();
     m_SubMeshes.clear();
     m_SubMeshes.resize(1);

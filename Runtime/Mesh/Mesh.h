@@ -17,6 +17,7 @@
 #include "Runtime/Core/Math/Vector4.h"
 #include "Runtime/Core/Objects/NamedObject.h"
 #include "Runtime/GfxDevice/VertexBufferData.h"
+#include "Runtime/Mesh/BlendShapeData.h"
 #include "Runtime/Mesh/MeshKitShapes.h"
 #include "Runtime/Mesh/VertexData.h"
 
@@ -234,6 +235,16 @@ class Mesh : public NamedObject
     void SetPendingFence(uint32_t fence) { m_PendingFence = fence; }
     void WaitForPendingFence();
 
+    // ---- Blend shapes ----------------------------------------------------------------------------------
+    const BlendShapeData& GetBlendShapeData() const { return m_BlendShapes; }
+    // Takes the records when every index and run lies inside its array (else keeps none and reports one error:
+    // a bad record must never write past the vertices).
+    void SetBlendShapeData(const BlendShapeData& data);
+    int GetBlendShapeChannelCount() const { return ::GetBlendShapeChannelCount(m_BlendShapes); }
+    const char* GetBlendShapeChannelName(int index) const { return ::GetBlendShapeChannelName(m_BlendShapes, index); }
+    int GetBlendShapeIndex(const char* name) const { return ::GetBlendShapeIndex(m_BlendShapes, name); }
+    int GetBlendShapeIndexFromHash(uint32_t hash) const { return ::GetBlendShapeIndexFromHash(m_BlendShapes, hash); }
+
     // ---- Users -----------------------------------------------------------------------------------------
     // Links the node at the end of the user list (unlinking it first from any list).
     void AddUser(MeshUserNode& node);
@@ -304,5 +315,6 @@ class Mesh : public NamedObject
     core::vector<uint8_t, kMemVertexData> m_ReferencedScratch;
 
     MeshUserNode m_Users;
+    BlendShapeData m_BlendShapes;
     MeshIntermediateUser::Node m_IntermediateUsers;
 };

@@ -12,6 +12,7 @@
 #include "Runtime/ScriptInterface/Math/QuaternionBindings.h"
 #include "Runtime/ScriptInterface/Math/VectorBindings.h"
 #include "Runtime/ScriptInterface/MeshBindings.h"
+#include "Runtime/ScriptInterface/MeshFilterBindings.h"
 #include "Runtime/ScriptInterface/MonoBehaviourBindings.h"
 #include "Runtime/ScriptInterface/ObjectBindings.h"
 #include "Runtime/ScriptInterface/ParticleSystemBindings.h"
@@ -46,6 +47,7 @@ void RegisterAllScriptInterfaceInternalCalls()
     ZorvaEngine::RegisterScriptMessageInternalCalls();
     RegisterInternalCallTable(ZorvaEngine::GetMatrix4x4InternalCalls());
     ZorvaEngine::RegisterMeshInternalCalls();
+    ZorvaEngine::RegisterMeshFilterInternalCalls();
     ZorvaEngine::RegisterParticleSystemInternalCalls();
     ZorvaEngine::RegisterMonoBehaviourInternalCalls();
     // LayerMask, SystemInfo, Resources and Profiler share a unit.

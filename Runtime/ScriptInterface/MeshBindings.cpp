@@ -7,6 +7,7 @@
 #include "Runtime/Core/Utilities/Word.h"
 #include "Runtime/Mesh/Mesh.h"
 #include "Runtime/Mono/MonoManager.h"
+#include "Runtime/Mono/ScriptingExceptions.h"
 #include "Runtime/Mono/ScriptingObjectBridge.h"
 #include "Runtime/Mono/ScriptingUtility.h"
 #include "Runtime/ScriptInterface/InternalCallRegistration.h"
@@ -426,8 +427,30 @@ void Mesh_CUSTOM_UploadMeshData(ScriptingObjectPtr self, bool markNoLogerReadabl
         mesh.UploadMeshData(markNoLogerReadable);
 }
 
+int32_t Mesh_Get_Custom_PropBlendShapeCount(ScriptingObjectPtr self)
+{
+    return MeshOf(self).GetBlendShapeChannelCount();
+}
+
+ScriptingStringPtr Mesh_CUSTOM_GetBlendShapeName(ScriptingObjectPtr self, int32_t index)
+{
+    ::Mesh& mesh = MeshOf(self);
+    if (index < 0 || index >= mesh.GetBlendShapeChannelCount())
+        RaiseArgumentException("Blend shape data index out of range.");
+    return CreateScriptingString(mesh.GetBlendShapeChannelName(index));
+}
+
+int32_t Mesh_CUSTOM_GetBlendShapeIndex(ScriptingObjectPtr self, ScriptingStringPtr name)
+{
+    ::Mesh& mesh = MeshOf(self);
+    return mesh.GetBlendShapeIndex(ScriptingStringToStdString(name).c_str());
+}
+
 void RegisterMeshInternalCalls()
 {
+    RegisterInternalCallFunction("ZorvaEngine.Mesh::get_blendShapeCount", &Mesh_Get_Custom_PropBlendShapeCount);
+    RegisterInternalCallFunction("ZorvaEngine.Mesh::GetBlendShapeName", &Mesh_CUSTOM_GetBlendShapeName);
+    RegisterInternalCallFunction("ZorvaEngine.Mesh::GetBlendShapeIndex", &Mesh_CUSTOM_GetBlendShapeIndex);
     RegisterInternalCallFunction("ZorvaEngine.Mesh::Internal_Create", &Mesh_CUSTOM_Internal_Create);
     RegisterInternalCallFunction("ZorvaEngine.Mesh::Clear", &Mesh_CUSTOM_Clear);
     RegisterInternalCallFunction("ZorvaEngine.Mesh::get_isReadable", &Mesh_Get_Custom_PropIsReadable);

@@ -52,5 +52,10 @@ void Mesh_Set_Custom_PropBindposes(ScriptingObjectPtr self, ScriptingArrayPtr va
 void Mesh_CUSTOM_MarkDynamic(ScriptingObjectPtr self);
 void Mesh_CUSTOM_UploadMeshData(ScriptingObjectPtr self, bool markNoLogerReadable);
 
+int32_t Mesh_Get_Custom_PropBlendShapeCount(ScriptingObjectPtr self);
+// Raises ArgumentException "Blend shape data index out of range." outside 0 .. count - 1.
+ScriptingStringPtr Mesh_CUSTOM_GetBlendShapeName(ScriptingObjectPtr self, int32_t index);
+int32_t Mesh_CUSTOM_GetBlendShapeIndex(ScriptingObjectPtr self, ScriptingStringPtr name);
+
 void RegisterMeshInternalCalls();
 } // namespace ZorvaEngine

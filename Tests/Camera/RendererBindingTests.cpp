@@ -111,42 +111,4 @@ TEST_F(RendererBindingTest, MaterialReferencesByIndex)
     EXPECT_EQ(Binding(21).GetFloatValue(bound), 0.0f);
 }
 
-TEST_F(RendererBindingTest, FloatsReadTheBlockFirstThenTheMaterialsInOrder)
-{
-    MaterialAccessDouble materials;
-    SetRendererMaterialAccessStandIn(&materials);
-    const int glow = FastPropertyName::Make("_Glow").index;
-    const int tint = FastPropertyName::Make("_Tint").index;
-    TestBoxRenderer* renderer = MakeRenderer("Animated");
-    renderer->SetMaterialCount(3);
-    renderer->SetMaterialAt(0, RendererMaterialRef(10));
-    renderer->SetMaterialAt(1, RendererMaterialRef(12));
-    renderer->SetMaterialAt(2, RendererMaterialRef(14));
-    materials.floats[{12, glow}] = 0.25f;
-    materials.floats[{14, glow}] = 0.75f;
-    materials.colors[{14, tint}] = ColorRGBAf(0.1f, 0.2f, 0.3f, 0.4f);
-
-    const BoundCurve glowCurve{MakeMaterialPropertyAttribute(glow, 0, kMaterialPropertyFloat), renderer};
-    const BoundCurve tintAlpha{MakeMaterialPropertyAttribute(tint, 3, kMaterialPropertyColor), renderer};
-    const BoundCurve tintVectorY{MakeMaterialPropertyAttribute(tint, 1, kMaterialPropertyVector), renderer};
-    const BoundCurve missing{MakeMaterialPropertyAttribute(FastPropertyName::Make("_None").index, 0, 2), renderer};
-    IAnimationBinding& binding = Binding(22);
-    EXPECT_EQ(binding.GetFloatValue(glowCurve), 0.25f); // the first material that has it
-    EXPECT_EQ(binding.GetFloatValue(tintAlpha), 0.4f);
-    EXPECT_EQ(binding.GetFloatValue(tintVectorY), 0.2f); // vectors read the material's colour
-    EXPECT_EQ(binding.GetFloatValue(missing), 0.0f);
-    EXPECT_EQ(renderer->GetCustomProperties(), nullptr);
-    EXPECT_EQ(renderer->GetCustomPropertiesHash(), 0u);
-
-    binding.SetFloatValue(glowCurve, 2.0f);
-    binding.SetFloatValue(tintAlpha, 0.9f);
-    ASSERT_NE(renderer->GetCustomProperties(), nullptr);
-    EXPECT_EQ(binding.GetFloatValue(glowCurve), 2.0f);
-    EXPECT_EQ(binding.GetFloatValue(tintAlpha), 0.9f);
-    EXPECT_EQ(binding.GetFloatValue(tintVectorY), 0.2f); // the block holds a colour, not a vector
-    const uint32_t hash = renderer->GetCustomPropertiesHash();
-    EXPECT_NE(hash, 0u);
-    binding.SetFloatValue(glowCurve, 3.0f);
-    EXPECT_NE(renderer->GetCustomPropertiesHash(), hash);
-}
 } // namespace

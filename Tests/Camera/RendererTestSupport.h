@@ -1,14 +1,14 @@
 #pragma once
 // A drawing test renderer with the renderer component's own transform path (it only supplies its local
-// bounds and counts the refreshes), a component that records the renderer's visibility messages, a recording
-// material-access double, and the fixture that brings up the renderer class with its message handlers, the
-// renderer scene, the LOD selection table and the hidden default transform.
+// bounds and counts the refreshes), a component that records the renderer's visibility messages, and the
+// fixture that brings up the renderer class with its message handlers, the renderer scene, the LOD selection
+// table and the hidden default transform.
 
 #include "Runtime/Camera/GenericBindingCacheStandIn.h"
 #include "Runtime/Camera/LODGroup.h"
 #include "Runtime/Camera/LodSelectionTable.h"
+#include "Runtime/Camera/MeshFilter.h"
 #include "Runtime/Camera/Renderer.h"
-#include "Runtime/Camera/RendererMaterialAccessStandIn.h"
 #include "Runtime/Camera/RendererScene.h"
 #include "Runtime/Core/Objects/MessageHandler.h"
 #include "Runtime/Core/Objects/MessageHandlerRegistration.h"
@@ -74,50 +74,6 @@ class VisibilityRecorder : public Component
     uint32_t messageMask = 0; // the kinds it reports to its game object
 };
 
-// Registered as the mesh filter class, so the bounds fall back to it; the stand-in query reads hasMesh.
-class TestMeshFilter : public Component
-{
-    ZORVA_DECLARE_OBJECT_CLASS(MeshFilter, Component, 33, false)
-
-  public:
-    using Component::Component;
-    static void RegisterClass() { RegisterObjectClass<TestMeshFilter>(); }
-    bool hasMesh = true;
-};
-
-// Materials by instance ID with their float and colour properties by name index; counts instantiations.
-class MaterialAccessDouble : public RendererMaterialAccessStandIn
-{
-  public:
-    bool HasProperty(int materialID, int nameIndex) override
-    {
-        return floats.count({materialID, nameIndex}) != 0 || colors.count({materialID, nameIndex}) != 0;
-    }
-    ColorRGBAf GetColor(int materialID, int nameIndex) override
-    {
-        auto found = colors.find({materialID, nameIndex});
-        return found != colors.end() ? found->second : ColorRGBAf(0.0f, 0.0f, 0.0f, 0.0f);
-    }
-    float GetFloat(int materialID, int nameIndex) override
-    {
-        auto found = floats.find({materialID, nameIndex});
-        return found != floats.end() ? found->second : 0.0f;
-    }
-    int GetInstantiatedMaterial(int materialID, Renderer&, bool) override
-    {
-        ++instantiations;
-        if (materialID >= 1000)
-            return materialID; // already the renderer's own instance
-        return materialID + 1000;
-    }
-    using RendererMaterialAccessStandIn::GetColor;
-    using RendererMaterialAccessStandIn::GetFloat;
-
-    std::map<std::pair<int, int>, float> floats;
-    std::map<std::pair<int, int>, ColorRGBAf> colors;
-    int instantiations = 0;
-};
-
 class RendererTest : public ::testing::Test
 {
   protected:
@@ -129,9 +85,11 @@ class RendererTest : public ::testing::Test
         AddClassRegistration(TestBoxRenderer::kClassID, &TestBoxRenderer::RegisterClass, nullptr, nullptr, nullptr);
         AddClassRegistration(VisibilityRecorder::kClassID, &VisibilityRecorder::RegisterClass, nullptr, nullptr,
                              nullptr);
-        AddClassRegistration(TestMeshFilter::kClassID, &TestMeshFilter::RegisterClass, nullptr, nullptr, nullptr);
+        AddClassRegistration(Mesh::kClassID, &Mesh::RegisterClass, nullptr, nullptr, nullptr);
+        AddClassRegistration(MeshFilter::kClassID, &MeshFilter::RegisterClass, nullptr, nullptr, nullptr);
         AddClassRegistration(LODGroup::kClassID, &LODGroup::RegisterClass, nullptr, nullptr, nullptr);
         AddClassRegistration(TagManager::kClassID, &TagManager::RegisterClass, nullptr, nullptr, nullptr);
+        AddMoreClassRegistrations();
         RunClassRegistrations();
         MessageHandlerTable& table = CreateMessageHandlerTable();
         NumberMessages(table);
@@ -139,14 +97,13 @@ class RendererTest : public ::testing::Test
         LODGroup::InitializeClass();
         RegisterMessageHandler(VisibilityRecorder::kClassID, kBecameVisible, &VisibilityRecorder::Record);
         RegisterMessageHandler(VisibilityRecorder::kClassID, kBecameInvisible, &VisibilityRecorder::Record);
+        InitializeMoreClasses();
         BuildMessageHandlerTableFromForwarders(table, GetRegisteredMessageForwarders());
         Renderer::PostInitializeClass();
         MakeRendererScene();
     }
     void TearDown() override
     {
-        SetRendererMaterialAccessStandIn(nullptr);
-        SetMeshFilterBoundsStandIn(nullptr);
         SetManagerInTable(kTagManagerSlot, nullptr);
         DestroyLiveObjects();
         DisposeRendererScene();
@@ -156,6 +113,10 @@ class RendererTest : public ::testing::Test
         DestroyMessageHandlerTable();
         CleanupObjectModule();
     }
+
+    // Classes a derived fixture registers and initialises besides the renderer's own.
+    virtual void AddMoreClassRegistrations() {}
+    virtual void InitializeMoreClasses() {}
 
     // A renderer on its own active game object (with a Transform and a visibility recorder), awake.
     TestBoxRenderer* MakeRenderer(const char* name, GameObject** outOwner = nullptr)

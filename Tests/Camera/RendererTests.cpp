@@ -199,33 +199,28 @@ TEST_F(RendererTest, TransformInfoSplitsScaleAndTheGameObjectBoundsComeBackInIts
 
 TEST_F(RendererTest, GameObjectBoundsFallBackToTheMeshFilterElseAZeroBox)
 {
-    SetMeshFilterBoundsStandIn(
-        [](Component& filter, AABB& out)
-        {
-            if (!static_cast<TestMeshFilter&>(filter).hasMesh)
-                return false;
-            out = AABB(Vector3f(0.0f, 2.0f, 0.0f), Vector3f(3.0f, 3.0f, 3.0f));
-            return true;
-        });
+    Mesh* mesh = static_cast<Mesh*>(Object::Produce(Mesh::kClassID, 0, kMemBaseObject, kCreateObjectDefault));
+    mesh->SetBounds(AABB(Vector3f(0.0f, 2.0f, 0.0f), Vector3f(3.0f, 3.0f, 3.0f)));
     GameObject* plain = MakeGameObjectFromCode("Plain");
     AABB out(Vector3f(9.0f, 9.0f, 9.0f), Vector3f(9.0f, 9.0f, 9.0f));
     EXPECT_FALSE(CalculateWorldAABBOfGameObject(*plain, out));
     ExpectBoxNear(out, AABB(Vector3f(0.0f, 0.0f, 0.0f), Vector3f(0.0f, 0.0f, 0.0f)), "nothing");
 
-    TestMeshFilter* filter = static_cast<TestMeshFilter*>(
-        Object::Produce(TestMeshFilter::kClassID, 0, kMemBaseObject, kCreateObjectDefault));
+    MeshFilter* filter =
+        static_cast<MeshFilter*>(Object::Produce(MeshFilter::kClassID, 0, kMemBaseObject, kCreateObjectDefault));
+    filter->m_Mesh = PPtr<Mesh>(mesh);
     plain->AddComponentInternal(filter);
     EXPECT_TRUE(CalculateWorldAABBOfGameObject(*plain, out));
     ExpectBoxNear(out, AABB(Vector3f(0.0f, 2.0f, 0.0f), Vector3f(3.0f, 3.0f, 3.0f)), "mesh");
-    filter->hasMesh = false;
+    filter->m_Mesh = PPtr<Mesh>();
     EXPECT_FALSE(CalculateWorldAABBOfGameObject(*plain, out));
 
     // A renderer whose visible switch is off gives way to the mesh filter.
-    filter->hasMesh = true;
     GameObject* owner = nullptr;
     TestBoxRenderer* renderer = MakeRenderer("Hidden", &owner);
-    TestMeshFilter* second = static_cast<TestMeshFilter*>(
-        Object::Produce(TestMeshFilter::kClassID, 0, kMemBaseObject, kCreateObjectDefault));
+    MeshFilter* second =
+        static_cast<MeshFilter*>(Object::Produce(MeshFilter::kClassID, 0, kMemBaseObject, kCreateObjectDefault));
+    second->m_Mesh = PPtr<Mesh>(mesh);
     owner->AddComponentInternal(second);
     renderer->SetVisibleInScene(false);
     EXPECT_TRUE(CalculateWorldAABBOfGameObject(*owner, out));
@@ -247,21 +242,13 @@ TEST_F(RendererTest, MaterialCountsSubsetIndicesAndCheckedIndices)
               (std::vector<uint32_t>{0, 1, 2}));
     EXPECT_EQ(renderer->GetMaterials().capacity(), 3u);
 
-    renderer->SetMaterialAt(1, RendererMaterialRef(42));
-    renderer->SetMaterialAt(3, RendererMaterialRef(43));
-    renderer->SetMaterialAt(-1, RendererMaterialRef(44));
+    renderer->SetMaterialAt(1, PPtr<Material>(42));
+    renderer->SetMaterialAt(3, PPtr<Material>(43));
+    renderer->SetMaterialAt(-1, PPtr<Material>(44));
     EXPECT_EQ(renderer->GetMaterial(1).GetInstanceID(), 42);
     EXPECT_TRUE(renderer->GetMaterial(3).IsNull());
     EXPECT_TRUE(renderer->GetMaterial(-1).IsNull());
     EXPECT_EQ(renderer->GetMaterialCount(), 3);
-
-    MaterialAccessDouble materials;
-    SetRendererMaterialAccessStandIn(&materials);
-    EXPECT_EQ(renderer->GetInstantiatedMaterial(1, false), 1042);
-    EXPECT_EQ(renderer->GetMaterial(1).GetInstanceID(), 1042);
-    EXPECT_EQ(renderer->GetInstantiatedMaterial(1, false), 1042); // owned already: kept as is
-    EXPECT_EQ(renderer->GetInstantiatedMaterial(4, false), 1000); // past the count: the default material's copy
-    EXPECT_EQ(renderer->GetMaterialCount(), 5);
 
     renderer->ClearSubsetIndices();
     EXPECT_TRUE(renderer->GetSubsetIndices().empty());

@@ -47,7 +47,7 @@ class RendererTransferTest : public RendererTest
         renderer->SetLightmapIndex(7);
         renderer->SetMaterialCount(3);
         for (int i = 0; i < 3; ++i)
-            renderer->SetMaterialAt(i, RendererMaterialRef(200 + 2 * i));
+            renderer->SetMaterialAt(i, PPtr<Material>(200 + 2 * i));
         renderer->SetSubsetIndex(2, 9);
         renderer->m_UseLightProbes = 1;
         renderer->SetSortingOrder(-3);
@@ -141,7 +141,7 @@ SerializationBuffer WriteWithExternalMaterials(TestBoxRenderer& renderer, uint32
 {
     const int32_t marker = 0x5A5A5A5A;
     renderer.SetMaterialCount(1);
-    renderer.SetMaterialAt(0, RendererMaterialRef(marker));
+    renderer.SetMaterialAt(0, PPtr<Material>(marker));
     SerializationBuffer bytes;
     MemoryCacheWriter writer(bytes);
     BinaryWriteTransfer transfer(0, kCurrentTargetPlatform);
@@ -203,7 +203,7 @@ TEST_F(RendererTransferTest, MaterialsComeFromTheExternalBlockOnlyWhenItHoldsThe
         EXPECT_EQ(transfer.GetCachedReader().End(), bytes.size()) << c.what;
         EXPECT_EQ(g_RendererReadReports, c.reports) << c.what;
         std::vector<int> ids;
-        for (const RendererMaterialRef& material : back->GetMaterials())
+        for (const PPtr<Material>& material : back->GetMaterials())
             ids.push_back(material.GetInstanceID());
         EXPECT_EQ(ids, c.expected) << c.what;
         const bool inImage = back->GetMaterials().data() != nullptr &&
@@ -215,7 +215,7 @@ TEST_F(RendererTransferTest, MaterialsComeFromTheExternalBlockOnlyWhenItHoldsThe
             EXPECT_FALSE(back->GetMaterials().owns_data()) << c.what;
             // Growing borrowed storage copies first; the block keeps its bytes.
             back->SetMaterialCount(5);
-            back->SetMaterialAt(0, RendererMaterialRef(77));
+            back->SetMaterialAt(0, PPtr<Material>(77));
             EXPECT_TRUE(back->GetMaterials().owns_data()) << c.what;
             EXPECT_EQ(back->GetMaterial(1).GetInstanceID(), 302) << c.what;
             EXPECT_EQ(reinterpret_cast<const int32_t*>(image.GetData())[1], 300) << c.what;

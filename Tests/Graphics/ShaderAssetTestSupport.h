@@ -19,7 +19,8 @@
 class ShaderAssetScene
 {
   public:
-    void Start()
+    // addMore registers further classes of the test (run before the registrations are run).
+    void Start(void (*addMore)() = nullptr)
     {
         InitializeObjectModule();
         AddClassRegistration(NamedObject::kClassID, &NamedObject::RegisterClass, nullptr, nullptr, nullptr);
@@ -33,6 +34,8 @@ class ShaderAssetScene
         AddClassRegistration(Texture::kClassID, &Texture::RegisterClass, nullptr, nullptr, nullptr);
         AddClassRegistration(Texture2D::kClassID, &Texture2D::RegisterClass, nullptr, nullptr, nullptr);
         AddClassRegistration(RenderTexture::kClassID, &RenderTexture::RegisterClass, nullptr, nullptr, nullptr);
+        if (addMore != nullptr)
+            addMore();
         RunClassRegistrations();
         mapper = static_cast<ScriptMapper*>(
             Object::Produce(ScriptMapper::kClassID, 0, kMemBaseObject, kCreateObjectDefault));

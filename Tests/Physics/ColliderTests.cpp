@@ -191,16 +191,12 @@ TYPED_TEST(ColliderOnBothKitsTest, ACapsuleLiesAlongItsDirectionAndItsBoundsFoll
 
 TEST_F(ColliderTest, PrimitivesFitThemselvesToTheObjectsBoundsElseTakeTheResetValues)
 {
-    SetMeshFilterBoundsStandIn(
-        [](Component& filter, AABB& out)
-        {
-            out = static_cast<BoundsMeshFilter&>(filter).bounds;
-            return true;
-        });
     GameObject* fitted = MakeGameObjectFromCode("fitted");
-    auto* filter = static_cast<BoundsMeshFilter*>(
-        Object::Produce(BoundsMeshFilter::kClassID, 0, kMemBaseObject, kCreateObjectDefault));
-    filter->bounds = AABB(Vector3f(0.0f, 0.5f, 1.0f), Vector3f(2.0f, 1.0f, 3.0f));
+    Mesh* mesh = static_cast<Mesh*>(Object::Produce(Mesh::kClassID, 0, kMemBaseObject, kCreateObjectDefault));
+    mesh->SetBounds(AABB(Vector3f(0.0f, 0.5f, 1.0f), Vector3f(2.0f, 1.0f, 3.0f)));
+    auto* filter =
+        static_cast<MeshFilter*>(Object::Produce(MeshFilter::kClassID, 0, kMemBaseObject, kCreateObjectDefault));
+    filter->m_Mesh = PPtr<Mesh>(mesh);
     fitted->AddComponentInternal(filter);
     GameObject* bare = MakeGameObjectFromCode("bare");
 

@@ -5,6 +5,7 @@
 
 #include "Platform/Physics3D/BulletPhysicsKit.h"
 #include "Platform/Physics3D/RecordingPhysicsKit.h"
+#include "Runtime/Camera/MeshFilter.h"
 #include "Runtime/Camera/Renderer.h"
 #include "Runtime/Core/Logging/LogAssert.h"
 #include "Runtime/Core/Objects/ClassRegistrationLists.h"
@@ -42,18 +43,6 @@ class CollisionMessageProbe : public Component
     uint32_t mask = 0;
 };
 
-// Registered as the mesh filter class, so a game object's bounds can come from it (through the mesh filter
-// bounds query a test installs).
-class BoundsMeshFilter : public Component
-{
-    ZORVA_DECLARE_OBJECT_CLASS(MeshFilter, Component, 33, false)
-
-  public:
-    using Component::Component;
-    static void RegisterClass() { RegisterObjectClass<BoundsMeshFilter>(); }
-    AABB bounds;
-};
-
 inline std::vector<std::string>& PhysicsTestErrors()
 {
     static std::vector<std::string> errors;
@@ -72,7 +61,9 @@ template <class Kit> class PhysicsTestBase : public ::testing::Test
         AddClassRegistration(GlobalGameManager::kClassID, &GlobalGameManager::RegisterClass, nullptr, nullptr, nullptr);
         AddClassRegistration(CollisionMessageProbe::kClassID, &CollisionMessageProbe::RegisterClass, nullptr, nullptr,
                              nullptr);
-        AddClassRegistration(BoundsMeshFilter::kClassID, &BoundsMeshFilter::RegisterClass, nullptr, nullptr, nullptr);
+        // A game object's bounds may come from its mesh filter's mesh.
+        AddClassRegistration(Mesh::kClassID, &Mesh::RegisterClass, nullptr, nullptr, nullptr);
+        AddClassRegistration(MeshFilter::kClassID, &MeshFilter::RegisterClass, nullptr, nullptr, nullptr);
         ProvidePhysicsClassRegistrations();
         AddProvidedClassRegistrations(nullptr);
         RunClassRegistrations();
@@ -100,7 +91,6 @@ template <class Kit> class PhysicsTestBase : public ::testing::Test
         DestroyMessageHandlerTable();
         ClearRegisteredMessageForwarders();
         physkit::SetPhysicsKit(nullptr);
-        SetMeshFilterBoundsStandIn(nullptr);
         SetLogCallback(nullptr, false);
         ClearProvidedClassRegistrations();
         CleanupObjectModule();

@@ -4,6 +4,7 @@
 #include "Runtime/Audio/AudioModule.h"
 #include "Runtime/Camera/Camera.h"
 #include "Runtime/Camera/LodSelectionTable.h"
+#include "Runtime/Camera/MeshRenderer.h"
 #include "Runtime/Camera/RenderManager.h"
 #include "Runtime/Camera/Renderer.h"
 #include "Runtime/Camera/RendererScene.h"
@@ -41,6 +42,7 @@
 #include "Runtime/Serialize/Bundles/ZorvaWebStream.h"
 #include "Runtime/Serialize/FrameCounter.h"
 #include "Runtime/Serialize/Player/BackgroundLoadQueue.h"
+#include "Runtime/Serialize/Player/BuildSettings.h"
 #include "Runtime/Serialize/Player/EngineInitialization.h"
 #include "Runtime/Serialize/Player/LevelLoading.h"
 #include "Runtime/Serialize/Player/PlayerInitialization.h"
@@ -379,6 +381,14 @@ CameraRenderingSettings ReadCameraRenderingSettings()
 
 void InstallPlayerWiring()
 {
+    // Mesh renderers read the build settings' dynamic batching switch at every batched draw.
+    SetDynamicBatchingQuery(
+        []()
+        {
+            const BuildSettings* settings = GetBuildSettings();
+            return settings == nullptr || settings->enableDynamicBatching;
+        });
+    MarkSeamFilledByProduction("SetDynamicBatchingQuery");
     EngineSubsystemHooks& engine = GetEngineSubsystemHooks();
     FillSeamIfEmpty(engine.initializeShaderLanguage, &Lumaquill::ShaderLanguage::Initialize,
                     "EngineSubsystemHooks.initializeShaderLanguage");

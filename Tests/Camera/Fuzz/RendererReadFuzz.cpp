@@ -56,7 +56,7 @@ void InspectRenderer(Object& object)
         renderer.GetMaterial(i);
         renderer.GetSubsetIndex(i);
     }
-    renderer.SetMaterialAt(count, RendererMaterialRef(2));
+    renderer.SetMaterialAt(count, PPtr<Material>(2));
     renderer.SetSubsetIndex(count, 1);
     renderer.SetMaterialCount(count + 1);
     Check(renderer.GetMaterialCount() == count + 1);

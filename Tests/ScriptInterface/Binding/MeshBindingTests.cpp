@@ -15,6 +15,7 @@
 #include "Runtime/ScriptInterface/ScriptingObjectUnwrap.h"
 #include "Tests/Mesh/MeshTestSupport.h"
 #include "Tests/Support/EngineScriptModuleTest.h"
+#include "Tests/Support/RaisedScriptException.h"
 
 #include <gtest/gtest.h>
 
@@ -286,5 +287,45 @@ TEST_F(MeshBindingTest, ADestroyedMeshRaisesTheNullReferenceError)
     {
         EXPECT_EQ("System.NullReferenceException", thrown.exception->GetClass()->GetFullName());
     }
+}
+TEST_F(MeshBindingTest, BlendShapeCountNamesAndIndices)
+{
+    EXPECT_EQ(reinterpret_cast<void*>(scripthost::LookupInternalCall("ZorvaEngine.Mesh::GetBlendShapeName")),
+              reinterpret_cast<void*>(&ZorvaEngine::Mesh_CUSTOM_GetBlendShapeName));
+    ScriptingObjectPtr mesh = NewMesh();
+    ::Mesh& engineMesh = *ScriptingObjectToObject<::Mesh>(mesh);
+    const Vector3f vertices[2] = {Vector3f(0.0f, 0.0f, 0.0f), Vector3f(1.0f, 0.0f, 0.0f)};
+    engineMesh.SetVertices(vertices, 2);
+    BlendShapeData data;
+    data.vertices.resize(1);
+    data.vertices[0].index = 1;
+    data.shapes = {{0, 1, false, false}};
+    data.fullWeights = {100.0f};
+    data.channels.resize(2);
+    data.channels[0].name = "Blink";
+    data.channels[1].name = "Blink";
+    data.channels[1].nameHash = 5;
+    data.channels[0].frameCount = data.channels[1].frameCount = 1;
+    engineMesh.SetBlendShapeData(data);
+
+    EXPECT_EQ(ZorvaEngine::Mesh_Get_Custom_PropBlendShapeCount(mesh), 2);
+    EXPECT_EQ(ScriptingStringToStdString(ZorvaEngine::Mesh_CUSTOM_GetBlendShapeName(mesh, 1)), "Blink");
+    EXPECT_EQ(ZorvaEngine::Mesh_CUSTOM_GetBlendShapeIndex(mesh, CreateScriptingString("Blink")), 0);
+    EXPECT_EQ(ZorvaEngine::Mesh_CUSTOM_GetBlendShapeIndex(mesh, CreateScriptingString("Wink")), -1);
+    for (int index : {-1, 2})
+    {
+        std::string exceptionClass;
+        EXPECT_EQ(RaisedMessage([&] { ZorvaEngine::Mesh_CUSTOM_GetBlendShapeName(mesh, index); }, &exceptionClass),
+                  "Blend shape data index out of range.");
+        EXPECT_EQ(exceptionClass, "System.ArgumentException");
+    }
+
+    // Records outside their arrays: the mesh keeps no blend shapes and says so once.
+    data.vertices[0].index = 2;
+    CapturedLines lines;
+    engineMesh.SetBlendShapeData(data);
+    EXPECT_EQ(lines.Size(), 1u);
+    EXPECT_EQ(ZorvaEngine::Mesh_Get_Custom_PropBlendShapeCount(mesh), 0);
+    DestroySingleObject(&engineMesh);
 }
 } // namespace

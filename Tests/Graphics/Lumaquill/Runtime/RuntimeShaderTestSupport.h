@@ -223,7 +223,7 @@ class RuntimeShaderTest : public ::testing::Test
         caps.supportsRenderTextureFormat[2] = true;
         SetGfxDevice(&device);
         ShaderLanguage::Initialize();
-        assets.Start();
+        assets.Start(MoreClassRegistrations());
         CreateTempRenderTexturePool();
         CaptureConsoleLines(&console);
     }
@@ -251,6 +251,9 @@ class RuntimeShaderTest : public ::testing::Test
             all += l;
         return all;
     }
+
+    // Classes a derived fixture registers besides the shader asset classes.
+    virtual void (*MoreClassRegistrations())() { return nullptr; }
 
     ShaderRecordingDevice device;
     GfxCapabilities saved;

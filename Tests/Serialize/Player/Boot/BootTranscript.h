@@ -191,9 +191,7 @@ Bundles PlatformDownloadStandIn
 Bundles SetPlatformDownloadFactory
 Camera CameraRenderStandIn
 Camera GenericBindingCacheStandIn
-Camera RendererMaterialAccessStandIn
 Camera SetDisplayCountQuery
-Camera SetMeshFilterBoundsStandIn
 Core SetIAnimation
 Core SetITerrainManager
 GfxDevice GfxJobSchedulerStandIn
