@@ -53,7 +53,7 @@ ParticleSystemRenderer* AddParticleSystemRenderer(ContentSession& session, GameO
     renderer->SetNormalDirection(description.normalDirection);
     renderer->SetSortMode(description.sortMode);
     renderer->SetMaterialCount(1);
-    renderer->SetMaterialAt(0, RendererMaterialRef(description.materialInstanceID));
+    renderer->SetMaterialAt(0, PPtr<Material>(description.materialInstanceID));
     for (int i = 0; i < kMaxParticleMeshes; ++i)
         renderer->SetMeshReference(i, PPtr<Mesh>(description.meshes[i]));
     gameObject.AppendComponentNoNotify(renderer);
