@@ -9,6 +9,7 @@
 #include "Runtime/GfxDevice/GfxDevice.h"
 #include "Runtime/GfxDevice/GfxDeviceTypes.h"
 #include "Runtime/GfxDevice/VBO.h"
+#include "Runtime/Graphics/Material.h"
 #include "Runtime/ParticleSystem/ParticleSystem.h"
 
 #include <algorithm>
@@ -471,6 +472,11 @@ void ParticleSystemRenderer::RenderMultiple(GfxDevice& device, const BatchInstan
     Camera* camera = manager != nullptr ? manager->GetActiveCamera() : nullptr;
     auto rendererOf = [&](int i)
     { return static_cast<ParticleSystemRenderer*>(static_cast<BaseRenderer*>(instances[i].renderer)); };
+    if (count <= 0)
+        return;
+    // The run draws with the first record's property block.
+    if (const CustomPropertyBlock* properties = rendererOf(0)->GetCustomProperties())
+        properties->ApplyToDevice(device);
     // Particles per record; mesh particles take no place in a shared chunk and draw themselves.
     core::vector<size_t, kMemTempAlloc> counts(static_cast<size_t>(count), 0);
     for (int i = 0; i < count; ++i)

@@ -12,6 +12,7 @@
 #include "Runtime/Core/Objects/MessageHandlerRegistration.h"
 #include "Runtime/Core/Objects/MessageIdentifiers.h"
 #include "Runtime/Core/Scene/TagManager.h"
+#include "Runtime/Graphics/Material.h"
 #include "Runtime/Graphics/RenderTexture.h"
 #include "Runtime/Mesh/Mesh.h"
 #include "Runtime/ParticleSystem/ParticleSystem.h"
@@ -55,7 +56,13 @@ class ChunkDevice : public RecordingGfxDevice
 {
   public:
     DynamicVBO& GetDynamicVBO() override { return recorder; }
+    void SetPerDrawProperties(const GfxPerDrawPropertyBlock& block) override
+    {
+        ++perDrawBlocks;
+        RecordingGfxDevice::SetPerDrawProperties(block);
+    }
     ChunkRecorder recorder;
+    int perDrawBlocks = 0;
 };
 
 class ParticleSystemRendererTest : public ::testing::Test
@@ -284,6 +291,12 @@ TEST_F(ParticleSystemRendererTest, BatchedRunsStayWithin5333AndLargeSystemsDrawA
     EXPECT_FLOAT_EQ((first[0].position + first[2].position).z * 0.5f, -10.0f);
     EXPECT_FLOAT_EQ((first[4 * 2000].position + first[4 * 2000 + 2].position).z * 0.5f, -10.0f);
     EXPECT_GT(m_Device.GetFrameStats().counters.batchedDrawCalls, batchedBefore);
+    EXPECT_EQ(m_Device.perDrawBlocks, 0); // no record has a property block
+
+    // A run draws with its first record's block.
+    RendererOf(*systems[0]).GetOrCreateCustomProperties().SetFloat(Lumaquill::FastPropertyName::Make("_Fade"), 0.5f);
+    ParticleSystemRenderer::RenderMultiple(m_Device, instances.data(), 2, VertexChannelMap());
+    EXPECT_EQ(m_Device.perDrawBlocks, 1);
 }
 
 TEST_F(ParticleSystemRendererTest, BoundsCombineOverTheChildrenInTheRenderersFrame)
