@@ -17,6 +17,7 @@
 #include "Runtime/Serialize/Player/LevelLoading.h"
 #include "Runtime/Serialize/Player/PlayerInitialization.h"
 #include "Runtime/Serialize/Player/PlayerLoop.h"
+#include "Tests/Serialize/Player/Wiring/StartedPlayerOnDataTest.h"
 #include "Tests/Support/ConsoleCapture.h"
 #include "Tests/Support/RuntimeTestEnvironment.h"
 #include "Tests/Support/TestBundleFolders.h"
@@ -33,41 +34,10 @@
 
 namespace
 {
-class Joints2DPlayerLoopTest : public ::testing::Test
+class Joints2DPlayerLoopTest : public StartedPlayerOnDataTest
 {
   protected:
-    void SetUp() override
-    {
-        setenv("ZORVA_AUDIO_OUTPUT", "null", 1);
-        m_Bundle = MakeTestDataFolder("zorva-joints2d");
-        ASSERT_FALSE(m_Bundle.empty());
-        ClearCurrentDirectory();
-        const std::string data = m_Bundle + "/Data";
-        core::string error;
-        ASSERT_TRUE(BuildDataFolder(data.c_str(), &error)) << error.c_str();
-        CaptureConsoleLines(&m_Console);
-        m_Folders.bundle = m_Bundle;
-        SetApplicationFolderProvider(&m_Folders);
-        RegisterZorvaEngineScriptModule();
-        InstallScriptInterfaceInternalCalls();
-        ASSERT_TRUE(StartScriptHostOn(data + "/Managed"));
-        ASSERT_TRUE(PlayerInitEngineNoGraphics(data.c_str(), m_Bundle.c_str()));
-        ASSERT_TRUE(PlayerInitEngineGraphics());
-        LoadFirstLevel();
-        m_Started = true;
-    }
-    void TearDown() override
-    {
-        if (m_Started)
-        {
-            EXPECT_TRUE(ShutdownPlayer(true, true));
-            GetPlayerShellServices() = PlayerShellServices();
-        }
-        CaptureConsoleLines(nullptr);
-        SetApplicationFolderProvider(nullptr);
-        ResetLoadedLevel(-1);
-        RemoveTestDataFolder(m_Bundle);
-    }
+    void SetUp() override { StartPlayer("zorva-joints2d"); }
 
     void Frames(int count)
     {
@@ -102,11 +72,6 @@ class Joints2DPlayerLoopTest : public ::testing::Test
         const b2Vec2 d = b.GetBody()->GetPosition() - a.GetBody()->GetPosition();
         return d.Length();
     }
-
-    std::string m_Bundle;
-    std::vector<std::string> m_Console;
-    TestBundleFolders m_Folders;
-    bool m_Started = false;
 };
 
 constexpr float kPi = 3.14159265f;

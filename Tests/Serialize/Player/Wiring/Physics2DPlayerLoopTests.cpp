@@ -19,8 +19,8 @@
 #include "Runtime/Serialize/Player/LevelLoading.h"
 #include "Runtime/Serialize/Player/PlayerInitialization.h"
 #include "Runtime/Serialize/Player/PlayerLoop.h"
+#include "Tests/Serialize/Player/Wiring/StartedPlayerOnDataTest.h"
 #include "Tests/Support/ConsoleCapture.h"
-#include "Tests/Support/PlayerDataFolderTest.h"
 #include "Tests/Support/RuntimeTestEnvironment.h"
 #include "Tests/Support/TestBundleFolders.h"
 #include "Tests/Support/TestDataFolder.h"
@@ -35,32 +35,10 @@
 
 namespace
 {
-class Physics2DPlayerLoopTest : public PlayerDataFolderTest
+class Physics2DPlayerLoopTest : public StartedPlayerOnDataTest
 {
   protected:
-    void SetUp() override
-    {
-        MakeDataFolder("zorva-physics2d");
-        if (HasFatalFailure())
-            return;
-        const std::string& data = m_Data;
-        RegisterZorvaEngineScriptModule();
-        InstallScriptInterfaceInternalCalls();
-        ASSERT_TRUE(StartScriptHostOn(data + "/Managed"));
-        ASSERT_TRUE(PlayerInitEngineNoGraphics(data.c_str(), m_Bundle.c_str()));
-        ASSERT_TRUE(PlayerInitEngineGraphics());
-        LoadFirstLevel();
-        m_Started = true;
-    }
-    void TearDown() override
-    {
-        if (m_Started)
-        {
-            EXPECT_TRUE(ShutdownPlayer(true, true));
-            GetPlayerShellServices() = PlayerShellServices();
-        }
-        RemoveDataFolder();
-    }
+    void SetUp() override { StartPlayer("zorva-physics2d"); }
 
     // One player frame at the game time given (the real clock adds a little).
     void FrameAt(double seconds)
@@ -89,8 +67,6 @@ class Physics2DPlayerLoopTest : public PlayerDataFolderTest
         const Vector2f points[2] = {{-10.0f, 0.0f}, {10.0f, 0.0f}};
         ASSERT_TRUE(edge->SetPoints(points, 2));
     }
-
-    bool m_Started = false;
 };
 
 TEST_F(Physics2DPlayerLoopTest, TheStartPublishesTheModuleAndFillsItsHooks)
