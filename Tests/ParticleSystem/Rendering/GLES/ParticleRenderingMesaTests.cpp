@@ -47,17 +47,13 @@ class ParticleRenderingMesa : public ::testing::Test
         }
         SetGfxDevice(m_Device.get());
         GetGraphicsCaps().hasProgramBinaryCache = false;
+        m_Screen.width = m_Screen.height = kSize;
+        m_Screen.Create();
         const GLDispatchTable& gl = GetGL();
-        gl.glGenRenderbuffers(1, &m_Color);
-        gl.glBindRenderbuffer(GL_RENDERBUFFER, m_Color);
-        gl.glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8_OES, kSize, kSize);
-        gl.glGenFramebuffers(1, &m_Framebuffer);
-        gl.glBindFramebuffer(GL_FRAMEBUFFER, m_Framebuffer);
-        gl.glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, m_Color);
         gl.glViewport(0, 0, kSize, kSize);
         gl.glDisable(GL_BLEND);
         gl.glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
-        gl.glClear(GL_COLOR_BUFFER_BIT);
+        gl.glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
         // One pixel per unit of view space over [-16, 16].
         Matrix4x4f projection;
         projection.SetOrtho(-16.0f, 16.0f, -16.0f, 16.0f, 0.1f, 100.0f);
@@ -105,10 +101,7 @@ class ParticleRenderingMesa : public ::testing::Test
         ClearRegisteredMessageForwarders();
         DestroyMessageHandlerTable();
         CleanupObjectModule();
-        const GLDispatchTable& gl = GetGL();
-        gl.glBindFramebuffer(GL_FRAMEBUFFER, 0);
-        gl.glDeleteFramebuffers(1, &m_Framebuffer);
-        gl.glDeleteRenderbuffers(1, &m_Color);
+        m_Screen.Destroy();
         DestroyFixedFunctionCaches();
         SetGfxDevice(nullptr);
         m_Device.reset();
@@ -159,8 +152,7 @@ class ParticleRenderingMesa : public ::testing::Test
 
     GfxCapabilities m_SavedCaps;
     std::unique_ptr<GfxDeviceGLES20> m_Device;
-    GLuint m_Framebuffer = 0;
-    GLuint m_Color = 0;
+    TestScreen m_Screen;
     bool m_Ready = false;
 };
 } // namespace
