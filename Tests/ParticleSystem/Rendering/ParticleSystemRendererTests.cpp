@@ -18,6 +18,7 @@
 #include "Runtime/ParticleSystem/ParticleSystem.h"
 #include "Runtime/ParticleSystem/ParticleSystemRenderer.h"
 #include "Tests/GfxDevice/RecordingGfxDevice.h"
+#include "Tests/ParticleSystem/Rendering/ParticleRenderingScene.h"
 #include "Tests/Support/LiveObjects.h"
 #include "Tests/Support/TestGameObjects.h"
 
@@ -70,48 +71,14 @@ class ParticleSystemRendererTest : public ::testing::Test
   protected:
     void SetUp() override
     {
-        CleanupActiveObjectLists();
-        InitializeObjectModule();
-        AddSceneClassRegistrations();
-        AddClassRegistration(Behaviour::kClassID, &Behaviour::RegisterClass, nullptr, nullptr, nullptr);
-        AddClassRegistration(Camera::kClassID, &Camera::RegisterClass, &Camera::InitializeClass, nullptr, nullptr);
-        AddClassRegistration(Texture::kClassID, &Texture::RegisterClass, nullptr, nullptr, nullptr);
-        AddClassRegistration(RenderTexture::kClassID, &RenderTexture::RegisterClass, nullptr, nullptr, nullptr);
-        AddClassRegistration(Renderer::kClassID, &Renderer::RegisterClass, nullptr, nullptr, nullptr);
-        AddClassRegistration(TagManager::kClassID, &TagManager::RegisterClass, nullptr, nullptr, nullptr);
-        AddClassRegistration(Mesh::kClassID, &Mesh::RegisterClass, nullptr, nullptr, nullptr);
-        AddClassRegistration(ParticleSystem::kClassID, &ParticleSystem::RegisterClass, nullptr, nullptr, nullptr);
-        AddClassRegistration(ParticleSystemRenderer::kClassID, &ParticleSystemRenderer::RegisterClass, nullptr, nullptr,
-                             nullptr);
-        RunClassRegistrations();
-        MessageHandlerTable& table = CreateMessageHandlerTable();
-        NumberMessages(table);
-        Renderer::InitializeClass();
-        ParticleSystemRenderer::InitializeClass();
-        BuildMessageHandlerTableFromForwarders(table, GetRegisteredMessageForwarders());
-        Renderer::PostInitializeClass();
-        MakeRendererScene();
-        MakeRenderManager();
-        GetRenderManager().StoreWindowArea(Rectf(0.0f, 0.0f, 1024.0f, 768.0f));
+        m_Camera = StartParticleRenderingScene(1024.0f, 768.0f);
         SetGfxDevice(&m_Device);
         m_Device.SetViewMatrix(Matrix4x4f());
-
-        GameObject* cameraObject = MakeGameObjectFromCode("Camera");
-        m_Camera = static_cast<Camera*>(Object::Produce(Camera::kClassID, 0, kMemBaseObject, kCreateObjectDefault));
-        m_Camera->Reset();
-        cameraObject->AddComponentInternal(m_Camera);
-        GetRenderManager().SetActiveCamera(m_Camera);
     }
     void TearDown() override
     {
-        DestroyLiveObjects();
+        StopParticleRenderingScene();
         SetGfxDevice(nullptr);
-        DisposeRenderManager();
-        DisposeRendererScene();
-        Renderer::CleanupClass();
-        ClearRegisteredMessageForwarders();
-        DestroyMessageHandlerTable();
-        CleanupObjectModule();
     }
 
     // A system with n world-space particles at (0, 0, -10 - i), size 1, on its own game object (with a

@@ -20,6 +20,7 @@
 #include "Runtime/ParticleSystem/ParticleSystem.h"
 #include "Runtime/ParticleSystem/ParticleSystemRenderer.h"
 #include "Tests/GfxDevice/GLES/Support/GlesTestHarness.h"
+#include "Tests/ParticleSystem/Rendering/ParticleRenderingScene.h"
 #include "Tests/Support/LiveObjects.h"
 #include "Tests/Support/TestGameObjects.h"
 
@@ -60,47 +61,14 @@ class ParticleRenderingMesa : public ::testing::Test
         m_Device->SetProjectionMatrix(projection);
         m_Device->SetViewMatrix(Matrix4x4f());
 
-        CleanupActiveObjectLists();
-        InitializeObjectModule();
-        AddSceneClassRegistrations();
-        AddClassRegistration(Behaviour::kClassID, &Behaviour::RegisterClass, nullptr, nullptr, nullptr);
-        AddClassRegistration(Camera::kClassID, &Camera::RegisterClass, &Camera::InitializeClass, nullptr, nullptr);
-        AddClassRegistration(Texture::kClassID, &Texture::RegisterClass, nullptr, nullptr, nullptr);
-        AddClassRegistration(RenderTexture::kClassID, &RenderTexture::RegisterClass, nullptr, nullptr, nullptr);
-        AddClassRegistration(Renderer::kClassID, &Renderer::RegisterClass, nullptr, nullptr, nullptr);
-        AddClassRegistration(TagManager::kClassID, &TagManager::RegisterClass, nullptr, nullptr, nullptr);
-        AddClassRegistration(Mesh::kClassID, &Mesh::RegisterClass, nullptr, nullptr, nullptr);
-        AddClassRegistration(ParticleSystem::kClassID, &ParticleSystem::RegisterClass, nullptr, nullptr, nullptr);
-        AddClassRegistration(ParticleSystemRenderer::kClassID, &ParticleSystemRenderer::RegisterClass, nullptr, nullptr,
-                             nullptr);
-        RunClassRegistrations();
-        MessageHandlerTable& table = CreateMessageHandlerTable();
-        NumberMessages(table);
-        Renderer::InitializeClass();
-        ParticleSystemRenderer::InitializeClass();
-        BuildMessageHandlerTableFromForwarders(table, GetRegisteredMessageForwarders());
-        Renderer::PostInitializeClass();
-        MakeRendererScene();
-        MakeRenderManager();
-        GetRenderManager().StoreWindowArea(Rectf(0.0f, 0.0f, kSize, kSize));
-        GameObject* cameraObject = MakeGameObjectFromCode("Camera");
-        auto* camera = static_cast<Camera*>(Object::Produce(Camera::kClassID, 0, kMemBaseObject, kCreateObjectDefault));
-        camera->Reset();
-        cameraObject->AddComponentInternal(camera);
-        GetRenderManager().SetActiveCamera(camera);
+        StartParticleRenderingScene(kSize, kSize);
         m_Ready = true;
     }
     void TearDown() override
     {
         if (!m_Ready)
             return;
-        DestroyLiveObjects();
-        DisposeRenderManager();
-        DisposeRendererScene();
-        Renderer::CleanupClass();
-        ClearRegisteredMessageForwarders();
-        DestroyMessageHandlerTable();
-        CleanupObjectModule();
+        StopParticleRenderingScene();
         m_Screen.Destroy();
         DestroyFixedFunctionCaches();
         SetGfxDevice(nullptr);
