@@ -14,6 +14,7 @@
 #include "Runtime/Serialize/Transfer/ResourceImage.h"
 #include "Runtime/Serialize/Transfer/TypeTree.h"
 #include "Tests/Camera/RendererTestSupport.h"
+#include "Tests/Support/SerializedFileRoundTrip.h"
 
 #include <cstdio>
 #include <cstring>
@@ -119,15 +120,7 @@ TEST_F(RendererTransferTest, RoundTripsThroughASerializedFile)
 {
     TestBoxRenderer* stored = MakeStoredRenderer();
     SetPersistentPointerConversion(&PathIDAsInstanceID, &InstanceIDAsPathID);
-    SerializedFileWriter writer;
-    writer.AddObject(1, *stored);
-    SerializationBuffer bytes;
-    ASSERT_TRUE(writer.WriteToBuffer(bytes));
-    uint8_t* block = bytes.data();
-    SerializedFile file;
-    ASSERT_TRUE(file.OpenFromMemory(&block, bytes.size(), 0, 0));
-    Object* object = nullptr;
-    file.ReadObject(1, 0, kCreateObjectDefault, true, object);
+    Object* object = ReadBackThroughSerializedFile(*stored);
     SetPersistentPointerConversion(nullptr, nullptr);
     TestBoxRenderer* back = dynamic_cast<TestBoxRenderer*>(object);
     ASSERT_NE(back, nullptr);

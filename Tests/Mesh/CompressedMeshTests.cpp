@@ -13,6 +13,7 @@
 #include "Runtime/Serialize/SerializedFile.h"
 #include "Runtime/Serialize/SerializedFileWriter.h"
 #include "Runtime/Serialize/Transfer/TypeTree.h"
+#include "Tests/Support/SerializedFileRoundTrip.h"
 #include "Tests/Support/TestClassRegistration.h"
 #include "Tests/Support/TypeTreeFields.h"
 
@@ -79,15 +80,7 @@ class CompressedMeshTest : public ::testing::Test
     {
         CompressedMeshAsset& asset = Make<CompressedMeshAsset>();
         asset.m_CompressedMesh = compressed;
-        SerializedFileWriter writer;
-        writer.AddObject(1, asset);
-        SerializationBuffer bytes;
-        EXPECT_TRUE(writer.WriteToBuffer(bytes));
-        uint8_t* block = bytes.data();
-        SerializedFile file;
-        EXPECT_TRUE(file.OpenFromMemory(&block, bytes.size(), 0, 0));
-        Object* object = nullptr;
-        file.ReadObject(1, 0, kCreateObjectDefault, true, object);
+        Object* object = ReadBackThroughSerializedFile(asset);
         CompressedMeshAsset* back = dynamic_cast<CompressedMeshAsset*>(object);
         EXPECT_NE(back, nullptr);
         if (back == nullptr)

@@ -23,6 +23,7 @@
 #include "Runtime/Serialize/SerializedFileWriter.h"
 #include "Runtime/Serialize/Transfer/TypeTree.h"
 #include "Tests/Support/EngineScriptModuleTest.h"
+#include "Tests/Support/SerializedFileRoundTrip.h"
 #include "Tests/Support/TestGameObjects.h"
 #include "Tests/Support/TestManagers.h"
 #include "Tests/Support/TypeTreeFields.h"
@@ -495,15 +496,7 @@ TEST_F(ParticleSystemComponentTest, StoredSettingsRoundTripThroughASerializedFil
 
     auto readBack = [&]() -> ParticleSystem*
     {
-        SerializedFileWriter writer;
-        writer.AddObject(1, system);
-        SerializationBuffer bytes;
-        EXPECT_TRUE(writer.WriteToBuffer(bytes));
-        uint8_t* block = bytes.data();
-        SerializedFile file;
-        EXPECT_TRUE(file.OpenFromMemory(&block, bytes.size(), 0, 0));
-        Object* object = nullptr;
-        file.ReadObject(1, 0, kCreateObjectDefault, true, object);
+        Object* object = ReadBackThroughSerializedFile(system);
         return dynamic_cast<ParticleSystem*>(object);
     };
     ParticleSystem* back = readBack();

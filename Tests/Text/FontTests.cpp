@@ -10,6 +10,7 @@
 #include "Runtime/Serialize/Transfer/TransferFlags.h"
 #include "Runtime/Serialize/Transfer/TypeTree.h"
 #include "Tests/Serialize/ReportCapture.h"
+#include "Tests/Support/SerializedFileRoundTrip.h"
 #include "Tests/Support/TestDataFolder.h"
 
 #include <cmath>
@@ -236,16 +237,8 @@ TEST_F(FontAssetTest, TypeTreeHasTheStoredFieldsInOrder)
 TEST_F(FontAssetTest, StaticFontRoundTripsThroughASerializedFile)
 {
     Font* source = MakeStaticFont();
-    SerializedFileWriter writer;
-    writer.AddObject(3, *source);
-    SerializationBuffer bytes;
-    ASSERT_TRUE(writer.WriteToBuffer(bytes));
-    uint8_t* block = bytes.data();
-    SerializedFile file;
-    ASSERT_TRUE(file.OpenFromMemory(&block, bytes.size(), 0, 0));
-    Object* object = nullptr;
     ReportCapture reports;
-    file.ReadObject(3, 0, kCreateObjectDefault, true, object);
+    Object* object = ReadBackThroughSerializedFile(*source, 3);
     ASSERT_NE(object, nullptr);
     Font& back = *static_cast<Font*>(object);
     back.AwakeAfterLoad(1);

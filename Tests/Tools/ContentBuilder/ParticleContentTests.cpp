@@ -6,6 +6,7 @@
 #include "Runtime/ParticleSystem/ParticleSystemRenderer.h"
 #include "Runtime/Serialize/SerializedFile.h"
 #include "Runtime/Serialize/SerializedFileWriter.h"
+#include "Tests/Support/SerializedFileRoundTrip.h"
 #include "Tools/ContentBuilder/ContentSession.h"
 #include "Tools/ContentBuilder/ParticleContent.h"
 
@@ -27,15 +28,7 @@ TEST(ParticleContentTest, WritesTheDescribedSystemWithEveryModule)
     ASSERT_NE(system, nullptr);
     EXPECT_EQ(1, gameObject->GetComponentCount());
 
-    SerializedFileWriter writer;
-    writer.AddObject(1, *system);
-    SerializationBuffer bytes;
-    ASSERT_TRUE(writer.WriteToBuffer(bytes));
-    uint8_t* block = bytes.data();
-    SerializedFile file;
-    ASSERT_TRUE(file.OpenFromMemory(&block, bytes.size(), 0, 0));
-    Object* object = nullptr;
-    file.ReadObject(1, 0, kCreateObjectDefault, true, object);
+    Object* object = ReadBackThroughSerializedFile(*system);
     auto* back = dynamic_cast<ParticleSystem*>(object);
     ASSERT_NE(back, nullptr);
     EXPECT_EQ(2.0f, back->GetReadOnlyState().lengthInSec);
@@ -66,15 +59,7 @@ TEST(ParticleContentTest, WritesTheDescribedRendererWithEveryStoredField)
     ASSERT_NE(renderer, nullptr);
     EXPECT_EQ(1, gameObject->GetComponentCount());
 
-    SerializedFileWriter writer;
-    writer.AddObject(1, *renderer);
-    SerializationBuffer bytes;
-    ASSERT_TRUE(writer.WriteToBuffer(bytes));
-    uint8_t* block = bytes.data();
-    SerializedFile file;
-    ASSERT_TRUE(file.OpenFromMemory(&block, bytes.size(), 0, 0));
-    Object* object = nullptr;
-    file.ReadObject(1, 0, kCreateObjectDefault, true, object);
+    Object* object = ReadBackThroughSerializedFile(*renderer);
     auto* back = dynamic_cast<ParticleSystemRenderer*>(object);
     ASSERT_NE(back, nullptr);
     const ParticleRendererSettings& settings = back->GetSettings();
