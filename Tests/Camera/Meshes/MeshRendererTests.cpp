@@ -367,6 +367,116 @@ TEST_F(MeshRendererTest, DynamicBatchingLimits)
     EXPECT_FALSE(CanDynamicBatchMesh(*big, 0x1, 4));
 }
 
+// Runs of consecutive equal log lines as "line xN", to compare long logs.
+Log Collapsed(const Log& log)
+{
+    Log out;
+    for (size_t i = 0; i < log.size();)
+    {
+        size_t j = i;
+        while (j < log.size() && log[j] == log[i])
+            ++j;
+        out.push_back(j - i == 1 ? log[i] : log[i] + " x" + std::to_string(j - i));
+        i = j;
+    }
+    return out;
+}
+
+// A mesh of vertexCount vertices along x with one submesh of the indices.
+Mesh* MakeIndexed(const char* name, int vertexCount, const std::vector<uint16_t>& indices, int topology)
+{
+    Mesh* mesh = static_cast<Mesh*>(Object::Produce(Mesh::kClassID, 0, kMemBaseObject, kCreateObjectDefault));
+    mesh->Reset();
+    mesh->AwakeAfterLoad(kInstantiateOrCreateFromCodeAwakeFromLoad);
+    mesh->SetName(name);
+    std::vector<Vector3f> vertices;
+    for (int v = 0; v < vertexCount; ++v)
+        vertices.push_back(Vector3f(static_cast<float>(v), static_cast<float>(v % 2), 0.0f));
+    mesh->SetVertices(vertices.data(), vertices.size());
+    mesh->SetIndices(indices.data(), static_cast<uint32_t>(indices.size()), 0, topology, kMeshIndices16Bit);
+    return mesh;
+}
+
+// Line indices over vertices 0 .. 299: count indices, the first pair spanning all 300 vertices.
+std::vector<uint16_t> LineIndices(int count)
+{
+    std::vector<uint16_t> indices(static_cast<size_t>(count), 1);
+    indices[0] = 0;
+    indices[1] = 299;
+    return indices;
+}
+
+TEST_F(MeshRendererTest, BatchTotalsStopAtTheirLimits)
+{
+    std::vector<BatchInstance> run;
+    auto runOf = [&](std::initializer_list<std::pair<Mesh*, int>> members)
+    {
+        run.clear();
+        for (const auto& [mesh, count] : members)
+            for (int i = 0; i < count; ++i)
+                run.push_back(Instance(MakeDrawn("Member", mesh), 0, 0));
+        device.log.clear();
+        MeshRenderer::RenderMultiple(device, run.data(), static_cast<int>(run.size()), channels);
+        return Collapsed(device.log);
+    };
+
+    // Indices: 80 members of 400 line indices reach 32000 exactly; the 81st starts the next group.
+    Mesh* lines400 = MakeIndexed("Lines400", 300, LineIndices(400), kMeshTopologyLines);
+    EXPECT_EQ(runOf({{lines400, 82}}),
+              (Log{"BeginDynamic 1 24000 32000 3", "DynamicMesh 0 300 0 400 x80", "EndDynamic 0",
+                   "BeginDynamic 1 600 800 3", "DynamicMesh 0 300 0 400 x2", "EndDynamic 0"}));
+    // One index more than 32000 in total ends the group before that member.
+    Mesh* lines402 = MakeIndexed("Lines402", 300, LineIndices(402), kMeshTopologyLines);
+    EXPECT_EQ(runOf({{lines400, 79}, {lines402, 1}}),
+              (Log{"BeginDynamic 1 23700 31600 3", "DynamicMesh 0 300 0 400 x79", "EndDynamic 0", "World 0",
+                   "Draw 0 402 3 0 300"}));
+    // A first member of 32000 indices is drawn singly; one just below starts a group.
+    Mesh* lines32000 = MakeIndexed("Lines32000", 300, LineIndices(32000), kMeshTopologyLines);
+    Mesh* lines31998 = MakeIndexed("Lines31998", 300, LineIndices(31998), kMeshTopologyLines);
+    Mesh* lines2 = MakeIndexed("Lines2", 300, LineIndices(2), kMeshTopologyLines);
+    EXPECT_EQ(runOf({{lines32000, 1}, {lines2, 1}}),
+              (Log{"World 0", "Draw 0 32000 3 0 300", "World 0", "Draw 0 2 3 0 300"}));
+    EXPECT_EQ(runOf({{lines31998, 1}, {lines2, 1}}), (Log{"BeginDynamic 1 600 32000 3", "DynamicMesh 0 300 0 31998",
+                                                          "DynamicMesh 0 300 0 2", "EndDynamic 0"}));
+
+    // Vertices: 218 members of 300 stay below 65536; the 219th would reach it.
+    Mesh* triangle300 = MakeIndexed("Triangle300", 300, {0, 150, 299}, kMeshTopologyTriangles);
+    EXPECT_EQ(runOf({{triangle300, 220}}),
+              (Log{"BeginDynamic 1 65400 654 0", "DynamicMesh 0 300 0 3 x218", "EndDynamic 0", "BeginDynamic 1 600 6 0",
+                   "DynamicMesh 0 300 0 3 x2", "EndDynamic 0"}));
+
+    // Static groups: 8 submeshes of 6144 indices reach 49152 exactly; the 9th is drawn singly.
+    Mesh* combined = static_cast<Mesh*>(Object::Produce(Mesh::kClassID, 0, kMemBaseObject, kCreateObjectDefault));
+    combined->Reset();
+    combined->AwakeAfterLoad(kInstantiateOrCreateFromCodeAwakeFromLoad);
+    combined->SetName("Combined");
+    const Vector3f corners[3] = {Vector3f(0, 0, 0), Vector3f(1, 0, 0), Vector3f(0, 1, 0)};
+    combined->SetVertices(corners, 3);
+    combined->SetSubMeshCount(9);
+    std::vector<uint16_t> repeated;
+    for (int t = 0; t < 2048; ++t)
+        repeated.insert(repeated.end(), {0, 1, 2});
+    for (uint32_t sub = 0; sub < 9; ++sub)
+        combined->SetIndices(repeated.data(), static_cast<uint32_t>(repeated.size()), sub, kMeshTopologyTriangles,
+                             kMeshIndices16Bit);
+    run.clear();
+    for (int sub = 0; sub < 9; ++sub)
+    {
+        MeshRenderer* member = MakeDrawn("Static", combined);
+        member->SetSubsetIndex(0, sub);
+        run.push_back(Instance(member, sub, 0));
+    }
+    device.log.clear();
+    MeshRenderer::RenderMultiple(device, run.data(), static_cast<int>(run.size()), channels);
+    ASSERT_EQ(device.log.size(), 12u);
+    EXPECT_EQ(device.log[0], "BeginStatic 0");
+    EXPECT_EQ(device.log[1], "StaticMesh 0 3 0 6144");
+    EXPECT_EQ(device.log[8], "StaticMesh 0 3 86016 6144");
+    EXPECT_EQ(device.log[9], "EndStatic 0");
+    EXPECT_EQ(device.log[10], "World 0");
+    EXPECT_EQ(device.log[11], "Draw 98304 6144 0 0 3");
+}
+
 TEST_F(MeshRendererTest, BoundsFollowTheSubsetIndices)
 {
     Mesh* mesh = MakeQuads("Bounds", 3, true);
