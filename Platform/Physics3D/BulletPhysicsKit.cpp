@@ -23,6 +23,7 @@ struct BulletScene
     btSequentialImpulseConstraintSolver solver;
     btDiscreteDynamicsWorld world{&dispatcher, &broadphase, &solver, &configuration};
     Vec3 gravity;
+    float lastStep = 0.0f;
     // What touched after the last step: (trigger shape, other shape) and (actor, actor) pairs.
     std::set<std::pair<ShapeHandle, ShapeHandle>> triggerPairs;
     std::set<std::pair<ActorHandle, ActorHandle>> touchingPairs;
@@ -477,6 +478,7 @@ void BulletPhysicsKit::StepBodies(SceneHandle, SceneRecord& scene, float elapsed
             rigid.applyTorque(ToBullet(actor->torque));
     }
     bulletScene->world.stepSimulation(elapsedTime, 0, elapsedTime);
+    bulletScene->lastStep = elapsedTime;
     for (ActorHandle handle : scene.actors)
     {
         ActorRecord* actor = FindActor(handle);
@@ -516,6 +518,8 @@ void BulletPhysicsKit::ReportTouches(SceneRecord& scene, BulletScene& bulletScen
     std::vector<std::pair<ShapeHandle, ShapeHandle>> triggerOrder;
     std::set<std::pair<ActorHandle, ActorHandle>> touchingPairs;
     std::vector<std::pair<ActorHandle, ActorHandle>> touchingOrder;
+    std::vector<ContactPairInfo> streams; // parallel to touchingOrder
+    const float dt = bulletScene.lastStep > 0.0f ? bulletScene.lastStep : 1.0f;
     btDispatcher& dispatcher = *bulletScene.world.getDispatcher();
     for (int m = 0; m < dispatcher.getNumManifolds(); ++m)
     {
@@ -543,9 +547,37 @@ void BulletPhysicsKit::ReportTouches(SceneRecord& scene, BulletScene& bulletScen
             const ShapeRecord* record1 = FindShape(shape1->handle);
             if (record0 == nullptr || record1 == nullptr || record0->actor == record1->actor)
                 continue;
-            const auto pair = std::make_pair(record0->actor, record1->actor);
-            if (touchingPairs.count(std::make_pair(pair.second, pair.first)) == 0 && touchingPairs.insert(pair).second)
+            auto pair = std::make_pair(record0->actor, record1->actor);
+            bool swapped = false;
+            if (touchingPairs.count(std::make_pair(pair.second, pair.first)) != 0)
+            {
+                std::swap(pair.first, pair.second);
+                swapped = true;
+            }
+            if (touchingPairs.insert(pair).second)
+            {
                 touchingOrder.push_back(pair);
+                ContactPairInfo stream;
+                stream.actors[0] = pair.first;
+                stream.actors[1] = pair.second;
+                streams.push_back(std::move(stream));
+            }
+            ContactPairInfo& stream = streams[static_cast<size_t>(
+                std::find(touchingOrder.begin(), touchingOrder.end(), pair) - touchingOrder.begin())];
+            // Bullet's normal points from object 1 towards object 0.
+            const Vec3 normal = FromBullet(point.m_normalWorldOnB) * (swapped ? -1.0f : 1.0f);
+            ContactPointInfo info;
+            info.shape0 = swapped ? shape1->handle : shape0->handle;
+            info.shape1 = swapped ? shape0->handle : shape1->handle;
+            info.point = FromBullet(swapped ? point.getPositionWorldOnB() : point.getPositionWorldOnA());
+            info.normal = normal;
+            info.separation = static_cast<float>(point.getDistance());
+            stream.points.push_back(info);
+            stream.sumNormalForce = stream.sumNormalForce + normal * (static_cast<float>(point.m_appliedImpulse) / dt);
+            const Vec3 friction = FromBullet(point.m_lateralFrictionDir1 * point.m_appliedImpulseLateral1 +
+                                             point.m_lateralFrictionDir2 * point.m_appliedImpulseLateral2) *
+                                  ((swapped ? -1.0f : 1.0f) / dt);
+            stream.sumFrictionForce = stream.sumFrictionForce + friction;
         }
     }
     if (scene.triggers != nullptr)
@@ -570,17 +602,23 @@ void BulletPhysicsKit::ReportTouches(SceneRecord& scene, BulletScene& bulletScen
             return bulletScene.touchingPairs.count(pair) != 0 ||
                    bulletScene.touchingPairs.count(std::make_pair(pair.second, pair.first)) != 0;
         };
-        for (const auto& pair : touchingOrder)
+        for (size_t i = 0; i < touchingOrder.size(); ++i)
         {
+            const auto& pair = touchingOrder[i];
             const uint32_t flags = pairFlags(pair);
             const uint32_t events = (wasTouching(pair) ? 0u : (flags & kNotifyOnStartTouch)) | (flags & kNotifyOnTouch);
             if (events != 0)
-                scene.contacts->OnContact(pair.first, pair.second, events);
+                scene.contacts->OnContact(streams[i], events);
         }
         for (const auto& pair : bulletScene.touchingPairs)
             if (touchingPairs.count(pair) == 0 && touchingPairs.count(std::make_pair(pair.second, pair.first)) == 0)
                 if (const uint32_t events = pairFlags(pair) & kNotifyOnEndTouch; events != 0)
-                    scene.contacts->OnContact(pair.first, pair.second, events);
+                {
+                    ContactPairInfo ended;
+                    ended.actors[0] = pair.first;
+                    ended.actors[1] = pair.second;
+                    scene.contacts->OnContact(ended, events);
+                }
     }
     bulletScene.triggerPairs = std::move(triggerPairs);
     bulletScene.touchingPairs = std::move(touchingPairs);

@@ -14,6 +14,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <vector>
 
 namespace physkit
 {
@@ -299,11 +300,29 @@ class TriggerReport
     // status: kTriggerOnEnter, kTriggerOnLeave or kTriggerOnStay.
     virtual void OnTrigger(ShapeHandle triggerShape, ShapeHandle otherShape, uint32_t status) = 0;
 };
+// One touching point of a pair: the two shapes (0 when the kit reports a shape deleted), the point and the
+// normal of its patch, pointing from actor 1's shape towards actor 0's.
+struct ContactPointInfo
+{
+    ShapeHandle shape0 = 0, shape1 = 0;
+    Vec3 point;
+    Vec3 normal;
+    float separation = 0.0f;
+};
+// The contact stream of one actor pair in a step: the sums of the normal and friction forces on actor 0 and
+// the points in stream order (none for an end of touch).
+struct ContactPairInfo
+{
+    ActorHandle actors[2] = {0, 0};
+    Vec3 sumNormalForce;
+    Vec3 sumFrictionForce;
+    std::vector<ContactPointInfo> points;
+};
 class ContactReport
 {
   public:
     virtual ~ContactReport() = default;
-    virtual void OnContact(ActorHandle first, ActorHandle second, uint32_t events) = 0;
+    virtual void OnContact(const ContactPairInfo& pair, uint32_t events) = 0;
 };
 class JointNotify
 {

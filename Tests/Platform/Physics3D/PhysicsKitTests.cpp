@@ -499,9 +499,10 @@ class BulletReportsTest : public ::testing::Test, public TriggerReport, public C
     {
         triggers.push_back({trigger, other, status});
     }
-    void OnContact(ActorHandle first, ActorHandle second, uint32_t events) override
+    void OnContact(const ContactPairInfo& pair, uint32_t events) override
     {
-        contacts.push_back({first, second, events});
+        contacts.push_back({pair.actors[0], pair.actors[1], events});
+        streams.push_back(pair);
     }
     ActorHandle AddStatic(ShapeDesc shape, Vec3 position, uint16_t group)
     {
@@ -524,6 +525,7 @@ class BulletReportsTest : public ::testing::Test, public TriggerReport, public C
     {
         triggers.clear();
         contacts.clear();
+        streams.clear();
         kit.Simulate(scene, 0.02f);
         kit.FetchResults(scene, true);
     }
@@ -534,6 +536,7 @@ class BulletReportsTest : public ::testing::Test, public TriggerReport, public C
     BulletPhysicsKit kit;
     SceneHandle scene = 0;
     std::vector<Record> triggers, contacts;
+    std::vector<ContactPairInfo> streams;
 };
 
 TEST_F(BulletReportsTest, ABodyThroughATriggerEntersStaysAndLeaves)
@@ -602,5 +605,28 @@ TEST_F(BulletReportsTest, ContactEventsFollowThePairFlagsOfTheActorGroups)
         EXPECT_EQ(ended, c.start) << "group " << c.bodyGroup;
         kit.ReleaseSDK();
     }
+}
+
+TEST_F(BulletReportsTest, TheContactStreamHoldsPointsNormalsAndTheForceThatCarriesTheBody)
+{
+    const ActorHandle ground = AddStatic(Box({5, 0.5f, 5}), {0, -0.5f, 0}, 2);
+    const ActorHandle body = AddBody({0, 0.5f, 0}, 2);
+    for (int i = 0; i < 60; ++i)
+        Step();
+    ASSERT_EQ(streams.size(), 1u);
+    const ContactPairInfo& pair = streams[0];
+    ASSERT_FALSE(pair.points.empty());
+    const bool bodyFirst = pair.actors[0] == body;
+    EXPECT_EQ(pair.actors[bodyFirst ? 1 : 0], ground);
+    for (const ContactPointInfo& point : pair.points)
+    {
+        // The normal points from actor 1 to actor 0: up when the body is actor 0.
+        EXPECT_NEAR(point.normal.y, bodyFirst ? 1.0f : -1.0f, 1e-3f);
+        EXPECT_NEAR(point.point.y, 0.0f, 0.05f);
+        EXPECT_EQ(kit.GetShapeActor(point.shape0), pair.actors[0]);
+        EXPECT_EQ(kit.GetShapeActor(point.shape1), pair.actors[1]);
+    }
+    // At rest the ground carries the body's weight (mass 1).
+    EXPECT_NEAR(std::fabs(pair.sumNormalForce.y), 9.81f, 1.5f);
 }
 } // namespace
