@@ -5,9 +5,12 @@
 #include "Runtime/Physics/PhysicMaterial.h"
 #include "Runtime/Physics/PhysicsManager.h"
 #include "Runtime/Physics/PrimitiveColliders.h"
+#include "Runtime/Physics/Rigidbody.h"
 
 void ProvidePhysicsClassRegistrations()
 {
+    ProvideClassRegistration(Rigidbody::kClassID, &Rigidbody::RegisterClass, &Rigidbody::InitializeClass, nullptr,
+                             nullptr);
     ProvideClassRegistration(PhysicsManager::kClassID, &PhysicsManager::RegisterClass, &InitializePhysics, nullptr,
                              &CleanupPhysics);
     ProvideClassRegistration(Collider::kClassID, &Collider::RegisterClass, &Collider::InitializeClass, nullptr,

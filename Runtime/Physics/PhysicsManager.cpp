@@ -14,6 +14,7 @@
 #include "Runtime/Physics/PhysicMaterial.h"
 #include "Runtime/Physics/PhysicsKitServices.h"
 #include "Runtime/Physics/PhysicsModule.h"
+#include "Runtime/Physics/Rigidbody.h"
 #include "Runtime/Serialize/SerializationRenames.h"
 
 #include <algorithm>
@@ -274,6 +275,29 @@ void PhysicsManager::ApplyDefaultMaterial()
     kit.LoadMaterial(scene, 0, desc);
 }
 
+void PhysicsManager::AddRigidbodyToDepthList(Rigidbody* body, int depth)
+{
+    if (depth >= kDepthListCount)
+    {
+        ReportMessage("Too deep hierarchy to perform rigidbody ordering. Nested rigidbodies might look strange", 0, "",
+                      0, kModeError);
+        depth = kDepthListCount - 1;
+    }
+    RemoveRigidbodyFromDepthList(body);
+    m_DepthLists[depth < 0 ? 0 : depth].push_back(body);
+}
+
+void PhysicsManager::RemoveRigidbodyFromDepthList(Rigidbody* body)
+{
+    for (core::vector<Rigidbody*>& list : m_DepthLists)
+        for (size_t i = 0; i < list.size(); ++i)
+            if (list[i] == body)
+            {
+                list.erase(list.begin() + static_cast<std::ptrdiff_t>(i));
+                return;
+            }
+}
+
 void PhysicsManager::SetTransformNotifications(bool enabled)
 {
     if (MessageHandlerTable* table = GetMessageHandlerTable())
@@ -428,11 +452,16 @@ void PhysicsFixedStep()
     const TimeManager* time = GetTimeManagerIfExists();
     physkit::GetPhysicsKit().FlushCaches(Globals().secondaryScene);
     StepMainScene(time != nullptr ? time->GetFixedDeltaTime() : 0.02f);
-    // The write-back of simulated poses switches the colliders' transform notifications off around it; with
-    // only static actors in the scenes there is nothing to write back.
+    // The write-back of simulated poses, parents first, with the colliders' transform notifications off.
     if (PhysicsManager* manager = GetPhysicsManagerPtr())
     {
         manager->SetTransformNotifications(false);
+        for (int depth = 0; depth < PhysicsManager::kDepthListCount; ++depth)
+        {
+            const core::vector<Rigidbody*> bodies = manager->GetDepthList(depth);
+            for (Rigidbody* body : bodies)
+                body->WriteBackPose();
+        }
         manager->SetTransformNotifications(true);
     }
 }

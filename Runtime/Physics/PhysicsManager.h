@@ -27,6 +27,7 @@
 #include <cstdint>
 
 class Collider;
+class Rigidbody;
 
 // The record the manager's ray casts fill (the script struct "RaycastHit" has the same fields in this order).
 struct RaycastHit
@@ -109,6 +110,13 @@ class PhysicsManager : public GlobalGameManager
     const core::vector<RaycastHit>& RaycastAll(const Ray& ray, float maxDistance,
                                                uint32_t layerMask = 0xFFFFFFFFu) const;
 
+    // The bodies of the main scene by the ancestor count of their Transform, so the write-back goes parents
+    // first; deeper than 63 reports "Too deep hierarchy to perform rigidbody ordering. Nested rigidbodies
+    // might look strange" and uses list 63.
+    void AddRigidbodyToDepthList(Rigidbody* body, int depth);
+    void RemoveRigidbodyFromDepthList(Rigidbody* body);
+    const core::vector<Rigidbody*>& GetDepthList(int depth) const { return m_DepthLists[depth]; }
+
     Vector3f m_Gravity = Vector3f(0.0f, -9.81f, 0.0f);
     PPtr<PhysicMaterial> m_DefaultMaterial;
     int32_t m_SolverIterationCount = 6;
@@ -121,6 +129,7 @@ class PhysicsManager : public GlobalGameManager
     bool m_TransformNotifications = true;
     PhysicMaterial* m_ResolvedDefaultMaterial = nullptr;
     core::vector<int> m_ColliderClasses;
+    core::vector<Rigidbody*> m_DepthLists[kDepthListCount];
     // Kept only while no kit runs, so data read then writes back unchanged.
     KitSettings m_KitSettingsWithoutKit;
 };
