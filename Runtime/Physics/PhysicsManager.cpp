@@ -298,6 +298,13 @@ void PhysicsManager::RemoveRigidbodyFromDepthList(Rigidbody* body)
             }
 }
 
+void PhysicsManager::RemoveInterpolatedRigidbody(Rigidbody* body)
+{
+    const auto it = std::find(m_Interpolated.begin(), m_Interpolated.end(), body);
+    if (it != m_Interpolated.end())
+        m_Interpolated.erase(it);
+}
+
 void PhysicsManager::SetTransformNotifications(bool enabled)
 {
     if (MessageHandlerTable* table = GetMessageHandlerTable())
@@ -450,6 +457,12 @@ void PhysicsFixedStep()
     if (!IsPhysicsKitRunning())
         return;
     const TimeManager* time = GetTimeManagerIfExists();
+    if (PhysicsManager* manager = GetPhysicsManagerPtr())
+    {
+        const core::vector<Rigidbody*> bodies = manager->GetInterpolatedRigidbodies();
+        for (Rigidbody* body : bodies)
+            body->BeforeFixedStep();
+    }
     physkit::GetPhysicsKit().FlushCaches(Globals().secondaryScene);
     StepMainScene(time != nullptr ? time->GetFixedDeltaTime() : 0.02f);
     // The write-back of simulated poses, parents first, with the colliders' transform notifications off.
@@ -468,7 +481,34 @@ void PhysicsFixedStep()
 
 void PhysicsAfterFixedSteps()
 {
-    // Interpolation moves only rigidbodies that ask for it; static actors never move by themselves.
+    PhysicsManager* manager = GetPhysicsManagerPtr();
+    const TimeManager* time = GetTimeManagerIfExists();
+    if (!IsPhysicsKitRunning() || manager == nullptr || time == nullptr ||
+        manager->GetInterpolatedRigidbodies().empty())
+        return;
+    const float t = static_cast<float>(time->GetCurTime()) - static_cast<float>(time->GetFixedTime().curFrameTime);
+    float factor = t / time->GetFixedDeltaTime();
+    if (!(factor >= 0.0f))
+        factor = 0.0f;
+    factor = std::min(factor, 1.0f);
+    InterpolateRigidbodies(t, factor);
+}
+
+void InterpolateRigidbodies(float t, float factor)
+{
+    PhysicsManager* manager = GetPhysicsManagerPtr();
+    if (manager == nullptr)
+        return;
+    manager->SetTransformNotifications(false);
+    MessageHandlerTable* table = GetMessageHandlerTable();
+    if (table != nullptr)
+        table->SetMessageCallback(Rigidbody::kClassID, kTransformChanged.messageID, false);
+    const core::vector<Rigidbody*> bodies = manager->GetInterpolatedRigidbodies();
+    for (Rigidbody* body : bodies)
+        body->Interpolate(t, factor);
+    if (table != nullptr)
+        table->SetMessageCallback(Rigidbody::kClassID, kTransformChanged.messageID, true);
+    manager->SetTransformNotifications(true);
 }
 
 void PhysicsWhileTimeStandsStill()
@@ -485,7 +525,13 @@ void PhysicsWhileTimeStandsStill()
 
 void PhysicsBeforeFirstFixedStep()
 {
-    // Interpolated rigidbodies go back to their simulated poses here; static actors have none.
+    // Interpolated bodies go back to their simulated poses, so the frame's steps start from them.
+    PhysicsManager* manager = GetPhysicsManagerPtr();
+    if (!IsPhysicsKitRunning() || manager == nullptr)
+        return;
+    const core::vector<Rigidbody*> bodies = manager->GetInterpolatedRigidbodies();
+    for (Rigidbody* body : bodies)
+        body->ResetInterpolatedPose();
 }
 
 void RecreateScene()

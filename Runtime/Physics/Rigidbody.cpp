@@ -104,6 +104,7 @@ void Rigidbody::AwakeAfterLoad(int awakeMode)
         m_AppliedCollisionDetection = m_CollisionDetection;
         SetConstraints(m_Constraints);
     }
+    UpdateInterpolationNode();
     if (active)
         SyncActorFromTransform();
     if (!m_IsKinematic)
@@ -160,6 +161,93 @@ void Rigidbody::CreateActor(bool active)
     m_InMainScene = active;
     if (m_Actor != 0 && active && GetGameObjectPtr() != nullptr)
         OnMessageMaskChanged(GetGameObject().GetSupportedMessages());
+    UpdateInterpolationNode();
+}
+
+void Rigidbody::UpdateInterpolationNode()
+{
+    PhysicsManager* manager = GetPhysicsManagerPtr();
+    if (m_Interpolate != 0 && m_InMainScene && m_Actor != 0 && manager != nullptr)
+    {
+        if (m_InterpolationNode == nullptr)
+        {
+            m_InterpolationNode = std::make_unique<InterpolationNode>();
+            manager->AddInterpolatedRigidbody(this);
+        }
+        return;
+    }
+    if (m_InterpolationNode != nullptr)
+    {
+        if (manager != nullptr)
+            manager->RemoveInterpolatedRigidbody(this);
+        m_InterpolationNode.reset();
+    }
+}
+
+void Rigidbody::SetInterpolation(uint8_t mode)
+{
+    m_Interpolate = mode;
+    UpdateInterpolationNode();
+}
+
+void Rigidbody::MarkTeleported()
+{
+    if (m_InterpolationNode != nullptr)
+        m_InterpolationNode->skip = true;
+}
+
+void Rigidbody::BeforeFixedStep()
+{
+    if (m_InterpolationNode == nullptr || m_Actor == 0)
+        return;
+    m_InterpolationNode->skip = false;
+    if (m_Interpolate == 1)
+    {
+        const physkit::Pose pose = Kit().GetActorGlobalPose(m_Actor);
+        m_InterpolationNode->previousPosition = FromKit(pose.position);
+        m_InterpolationNode->previousRotation = FromKit(pose.rotation);
+    }
+}
+
+void Rigidbody::Interpolate(float t, float factor)
+{
+    Transform* transform = GetTransform();
+    physkit::PhysicsKit& kit = Kit();
+    if (m_InterpolationNode == nullptr || m_InterpolationNode->skip || m_Actor == 0 || transform == nullptr ||
+        kit.IsSleeping(m_Actor))
+        return;
+    const physkit::Pose pose = kit.GetActorGlobalPose(m_Actor);
+    const Vector3f position = FromKit(pose.position);
+    const Quaternionf rotation = FromKit(pose.rotation);
+    if (m_Interpolate == 2)
+    {
+        const Vector3f velocity = FromKit(kit.GetLinearVelocity(m_Actor));
+        const Vector3f w = FromKit(kit.GetAngularVelocity(m_Actor));
+        const float speed = std::sqrt(w.x * w.x + w.y * w.y + w.z * w.z);
+        Quaternionf turned = rotation;
+        if (speed > 1e-5f)
+        {
+            const float s = std::sin(speed * t * 0.5f) / speed;
+            Quaternionf q(w.x * s, w.y * s, w.z * s, std::cos(speed * t * 0.5f));
+            const float n = std::sqrt(q.x * q.x + q.y * q.y + q.z * q.z + q.w * q.w);
+            q = n < 1e-5f ? Quaternionf(0.0f, 0.0f, 0.0f, 1.0f) : Quaternionf(q.x / n, q.y / n, q.z / n, q.w / n);
+            turned = q * rotation;
+        }
+        transform->SetPositionAndRotation(position + velocity * t, turned);
+        return;
+    }
+    const InterpolationNode& node = *m_InterpolationNode;
+    transform->SetPositionAndRotation(position * factor + node.previousPosition * (1.0f - factor),
+                                      QuaternionSlerp(node.previousRotation, rotation, factor));
+}
+
+void Rigidbody::ResetInterpolatedPose()
+{
+    Transform* transform = GetTransform();
+    if (m_InterpolationNode == nullptr || m_Actor == 0 || transform == nullptr || Kit().IsSleeping(m_Actor))
+        return;
+    const physkit::Pose pose = Kit().GetActorGlobalPose(m_Actor);
+    transform->SetPositionAndRotation(FromKit(pose.position), FromKit(pose.rotation));
 }
 
 void Rigidbody::ReleaseActor(bool reattach)
@@ -179,6 +267,12 @@ void Rigidbody::ReleaseActor(bool reattach)
         if (reattach)
             for (Collider* collider : colliders)
                 collider->ReCreateIgnoring(this);
+    }
+    if (m_InterpolationNode != nullptr)
+    {
+        if (PhysicsManager* manager = GetPhysicsManagerPtr())
+            manager->RemoveInterpolatedRigidbody(this);
+        m_InterpolationNode.reset();
     }
     m_AppliedCollisionDetection = m_CollisionDetection;
     if (m_InDepthList)
@@ -311,6 +405,7 @@ void Rigidbody::SetIsKinematic(bool kinematic)
     if (m_Actor != 0)
         Kit().SetBodyFlag(m_Actor, physkit::kBodyKinematic, kinematic);
     m_IsKinematic = kinematic;
+    UpdateInterpolationNode();
     m_TransformDrivesActor = false;
 }
 
@@ -340,6 +435,8 @@ void Rigidbody::SetPosition(const Vector3f& position)
     if (m_Actor == 0)
         return;
     physkit::PhysicsKit& kit = Kit();
+    if (!m_IsKinematic)
+        MarkTeleported();
     kit.SetActorGlobalPosition(m_Actor, ToKit(position));
     if (m_IsKinematic)
     {
@@ -353,6 +450,8 @@ void Rigidbody::SetRotation(const Quaternionf& rotation)
     if (m_Actor == 0)
         return;
     physkit::PhysicsKit& kit = Kit();
+    if (!m_IsKinematic)
+        MarkTeleported();
     kit.SetActorGlobalOrientation(m_Actor, ToKit(Normalize(rotation)));
     if (m_IsKinematic)
     {
@@ -456,6 +555,7 @@ void Rigidbody::TransformChanged(int mask)
     {
         kit.SetActorGlobalPosition(m_Actor, pose.position);
         kit.SetActorGlobalOrientation(m_Actor, pose.rotation);
+        MarkTeleported();
         return;
     }
     if ((mask & kAnimatedInFixedStep) == 0)

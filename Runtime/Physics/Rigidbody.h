@@ -14,6 +14,7 @@
 #include "Runtime/Serialize/Transfer/SerializeTraits.h"
 
 #include <cstdint>
+#include <memory>
 
 class Transform;
 
@@ -96,6 +97,21 @@ class Rigidbody : public Component
     // The simulated pose into the Transform (the manager's write-back); nothing for a kinematic body moved
     // from its Transform.
     void WriteBackPose();
+    // Interpolation (mode 1) and extrapolation (mode 2), present while the mode is not 0 and the actor is in
+    // the main scene; the skip flag is set at creation and by teleports, cleared by each fixed step.
+    struct InterpolationNode
+    {
+        Vector3f previousPosition = Vector3f(0.0f, 0.0f, 0.0f);
+        Quaternionf previousRotation = Quaternionf(0.0f, 0.0f, 0.0f, 1.0f);
+        bool skip = true;
+    };
+    void SetInterpolation(uint8_t mode);
+    const InterpolationNode* GetInterpolationNode() const { return m_InterpolationNode.get(); }
+    // The manager's passes: before a step (skip cleared, previous pose kept), once per frame after the steps
+    // (t the time since the last step, factor t over the fixed delta), and before a frame's first step.
+    void BeforeFixedStep();
+    void Interpolate(float t, float factor);
+    void ResetInterpolatedPose();
 
     float m_Mass = 1.0f;
     float m_Drag = 0.0f;
@@ -111,6 +127,8 @@ class Rigidbody : public Component
     void ReleaseActor(bool reattach);
     void SyncActorFromTransform();
     void AddToDepthList();
+    void UpdateInterpolationNode();
+    void MarkTeleported();
     Transform* GetTransform() const;
 
     physkit::ActorHandle m_Actor = 0;
@@ -119,4 +137,5 @@ class Rigidbody : public Component
     bool m_TransformDrivesActor = false;
     int32_t m_AppliedCollisionDetection = 0;
     bool m_InDepthList = false;
+    std::unique_ptr<InterpolationNode> m_InterpolationNode;
 };

@@ -174,4 +174,49 @@ TEST_F(RigidbodyTest, DeactivationMovesTheActorToTheSecondarySceneWithItsVelocit
     EXPECT_NEAR(body->GetVelocity().z, 7.0f, 1e-5f);
     EXPECT_EQ(manager->GetDepthList(0).size(), 1u);
 }
+TEST_F(RigidbodyTest, AnInterpolatedBodyIsDrawnBetweenItsLastTwoStepPosesAndATeleportedOneIsLeftAlone)
+{
+    GameObject* gameObject = MakeGameObjectFromCode("interpolated");
+    Rigidbody* body = AddBody(*gameObject);
+    body->SetUseGravity(false);
+    body->SetInterpolation(1);
+    ASSERT_NE(body->GetInterpolationNode(), nullptr);
+    EXPECT_TRUE(body->GetInterpolationNode()->skip);
+    ASSERT_EQ(manager->GetInterpolatedRigidbodies().size(), 1u);
+    body->SetVelocity(Vector3f(50.0f, 0.0f, 0.0f)); // 1 per step of 0.02
+    Steps(1);
+    EXPECT_FALSE(body->GetInterpolationNode()->skip);
+    Transform& transform = *gameObject->GetTransformPtr();
+    InterpolateRigidbodies(0.01f, 0.5f);
+    EXPECT_NEAR(transform.GetPosition().x, 0.5f, 1e-4f) << "half way from the pose before the step";
+    body->ResetInterpolatedPose();
+    EXPECT_NEAR(transform.GetPosition().x, 1.0f, 1e-4f);
+
+    // A teleport: the frame's interpolation leaves the body where it was put.
+    body->SetPosition(Vector3f(10.0f, 0.0f, 0.0f));
+    EXPECT_TRUE(body->GetInterpolationNode()->skip);
+    transform.SetPosition(Vector3f(10.0f, 0.0f, 0.0f));
+    InterpolateRigidbodies(0.01f, 0.5f);
+    EXPECT_NEAR(transform.GetPosition().x, 10.0f, 1e-4f);
+
+    // Extrapolation runs ahead by the velocity; mode 0 drops the node.
+    body->SetInterpolation(2);
+    Steps(1);
+    InterpolateRigidbodies(0.01f, 0.5f);
+    EXPECT_NEAR(transform.GetPosition().x, 11.5f, 1e-3f);
+    body->SetInterpolation(0);
+    EXPECT_EQ(body->GetInterpolationNode(), nullptr);
+    EXPECT_TRUE(manager->GetInterpolatedRigidbodies().empty());
+}
+
+TEST_F(RigidbodyTest, AnInterpolatingBodyOfAnInactiveObjectHasNoNodeUntilActive)
+{
+    GameObject* gameObject = MakeGameObjectFromCode("interpolated");
+    Rigidbody* body = AddBody(*gameObject);
+    body->Deactivate(0);
+    body->SetInterpolation(2);
+    EXPECT_EQ(body->GetInterpolationNode(), nullptr);
+    body->AwakeAfterLoad(1);
+    EXPECT_NE(body->GetInterpolationNode(), nullptr);
+}
 } // namespace
