@@ -302,6 +302,8 @@ void BulletPhysicsKit::OnShapeAdded(ShapeHandle handle, ShapeRecord& shape, Scen
     bullet->object.setUserIndex(static_cast<int>(handle));
     bullet->object.setUserPointer(bullet);
     bulletScene->world.addCollisionObject(&bullet->object, static_cast<int>(1u << shape.desc.group), -1);
+    // Inactive, so Bullet pairs no two static objects (a static trigger touches only bodies).
+    bullet->object.forceActivationState(ISLAND_SLEEPING);
     ApplyFilter(*bullet, shape.desc);
 }
 
@@ -449,6 +451,13 @@ void BulletPhysicsKit::OnBodyChanged(ActorHandle, ActorRecord& actor)
 void BulletPhysicsKit::StepBodies(SceneHandle, SceneRecord& scene, float elapsedTime)
 {
     BulletScene* bulletScene = static_cast<BulletScene*>(scene.backEnd);
+    if (!(elapsedTime > 0.0f))
+    {
+        // Time stands still: the contacts of the poses as they are.
+        bulletScene->world.performDiscreteCollisionDetection();
+        ReportTouches(scene, *bulletScene);
+        return;
+    }
     if (scene.gravity.x != bulletScene->gravity.x || scene.gravity.y != bulletScene->gravity.y ||
         scene.gravity.z != bulletScene->gravity.z)
     {

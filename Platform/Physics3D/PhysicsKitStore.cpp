@@ -296,7 +296,8 @@ void PhysicsKitStore::Simulate(SceneHandle handle, float elapsedTime)
     if (IsRecording())
         Record(Format("Simulate %08x %g", handle, elapsedTime));
     SceneRecord* scene = m_Scenes.Find(handle);
-    if (scene != nullptr && IsFinite(elapsedTime) && elapsedTime > 0.0f)
+    // A zero-length step moves nothing but still reports what touches (a back end's StepBodies).
+    if (scene != nullptr && IsFinite(elapsedTime) && elapsedTime >= 0.0f)
         StepBodies(handle, *scene, elapsedTime);
 }
 
@@ -999,6 +1000,8 @@ void PhysicsKitStore::StoreSimulatedState(ActorHandle handle, const Pose& pose, 
 
 void PhysicsKitStore::StepBodies(SceneHandle, SceneRecord& scene, float dt)
 {
+    if (!(dt > 0.0f))
+        return;
     for (ActorHandle handle : scene.actors)
     {
         ActorRecord* actor = FindBody(handle);

@@ -14,6 +14,7 @@
 #include "Runtime/Physics/PhysicMaterial.h"
 #include "Runtime/Physics/PhysicsKitServices.h"
 #include "Runtime/Physics/PhysicsModule.h"
+#include "Runtime/Physics/PhysicsReports.h"
 #include "Runtime/Physics/Rigidbody.h"
 #include "Runtime/Serialize/SerializationRenames.h"
 
@@ -162,6 +163,7 @@ PhysicsManager::PhysicsManager(MemLabelIdentifier label, ObjectCreationMode mode
     kit.SetParameter(physkit::kParamContinuousCD, 1.0f);
     kit.SetParameter(physkit::kParamCCDEpsilon, 0.01f);
     ApplyDefaultMaterial();
+    InstallSceneCallbacks(GetPhysicsScene());
 }
 
 PhysicsManager::~PhysicsManager()
@@ -477,6 +479,7 @@ void PhysicsFixedStep()
         }
         manager->SetTransformNotifications(true);
     }
+    ProcessReports();
 }
 
 void PhysicsAfterFixedSteps()
@@ -521,6 +524,7 @@ void PhysicsWhileTimeStandsStill()
     kit.FlushCaches(scene);
     kit.FlushStream(scene);
     kit.FetchResults(scene, true);
+    ProcessReports();
 }
 
 void PhysicsBeforeFirstFixedStep()
@@ -564,6 +568,8 @@ void RecreateScene()
     }
     kit.ReleaseScene(globals.mainScene);
     globals.mainScene = CreateMainScene();
+    if (GetPhysicsManagerPtr() != nullptr)
+        InstallSceneCallbacks(globals.mainScene);
 
     for (auto& [material, desc] : saved)
     {
