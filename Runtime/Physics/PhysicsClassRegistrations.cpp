@@ -2,6 +2,7 @@
 
 #include "Runtime/Core/Objects/ClassRegistrationLists.h"
 #include "Runtime/Physics/Collider.h"
+#include "Runtime/Physics/ConstantForce.h"
 #include "Runtime/Physics/PhysicMaterial.h"
 #include "Runtime/Physics/PhysicsManager.h"
 #include "Runtime/Physics/PrimitiveColliders.h"
@@ -16,6 +17,7 @@ void ProvidePhysicsClassRegistrations()
     ProvideClassRegistration(Collider::kClassID, &Collider::RegisterClass, &Collider::InitializeClass, nullptr,
                              nullptr);
     ProvideClassRegistration(BoxCollider::kClassID, &BoxCollider::RegisterClass, nullptr, nullptr, nullptr);
+    ProvideClassRegistration(ConstantForce::kClassID, &ConstantForce::RegisterClass, nullptr, nullptr, nullptr);
     ProvideClassRegistration(PhysicMaterial::kClassID, &PhysicMaterial::RegisterClass, &PhysicMaterial::InitializeClass,
                              nullptr, nullptr);
     ProvideClassRegistration(SphereCollider::kClassID, &SphereCollider::RegisterClass, nullptr, nullptr, nullptr);

@@ -2,6 +2,8 @@
 // kinematic bodies moved from their Transform, and the depth lists.
 
 #include "Platform/Physics3D/KitMath.h"
+#include "Runtime/Core/Scene/BehaviourManager.h"
+#include "Runtime/Physics/ConstantForce.h"
 #include "Runtime/Physics/Rigidbody.h"
 #include "Tests/Physics/PhysicsTestSupport.h"
 
@@ -218,5 +220,51 @@ TEST_F(RigidbodyTest, AnInterpolatingBodyOfAnInactiveObjectHasNoNodeUntilActive)
     EXPECT_EQ(body->GetInterpolationNode(), nullptr);
     body->AwakeAfterLoad(1);
     EXPECT_NE(body->GetInterpolationNode(), nullptr);
+}
+TEST_F(RigidbodyTest, AConstantForcePushesItsBodyEveryFixedStepAndReportsAMissingOne)
+{
+    ASSERT_FALSE(AreBehaviourManagersCreated());
+    CreateBehaviourManagers();
+    GameObject* gameObject = MakeGameObjectFromCode("pushed");
+    Rigidbody* body = AddBody(*gameObject);
+    auto* force =
+        static_cast<ConstantForce*>(Object::Produce(ConstantForce::kClassID, 0, kMemBaseObject, kCreateObjectDefault));
+    force->Reset();
+    force->m_Force = Vector3f(1.0f, 0.0f, 0.0f);
+    force->m_RelativeForce = Vector3f(0.0f, 2.0f, 0.0f);
+    force->m_Torque = Vector3f(0.0f, 0.0f, 3.0f);
+    force->m_RelativeTorque = Vector3f(4.0f, 0.0f, 0.0f);
+    gameObject->AddComponentInternal(force);
+    force->AddToManagers();
+    kit.ClearLog();
+    GetFixedBehaviourManager().Update();
+    const std::vector<std::string>& log = kit.GetLog();
+    ASSERT_EQ(log.size(), 4u);
+    EXPECT_EQ(log[0].rfind("AddForce ", 0), 0u);
+    EXPECT_NE(log[0].find(" 1 0 0 mode 0"), std::string::npos);
+    EXPECT_EQ(log[1].rfind("AddLocalForce ", 0), 0u);
+    EXPECT_EQ(log[2].rfind("AddTorque ", 0), 0u);
+    EXPECT_EQ(log[3].rfind("AddLocalTorque ", 0), 0u);
+    body->SetIsKinematic(true);
+    kit.ClearLog();
+    GetFixedBehaviourManager().Update();
+    EXPECT_TRUE(kit.GetLog().empty()) << "a kinematic body takes no forces";
+
+    // Without the body: the message at every fixed step, nothing applied.
+    GameObject* alone = MakeGameObjectFromCode("alone");
+    auto* lonely =
+        static_cast<ConstantForce*>(Object::Produce(ConstantForce::kClassID, 0, kMemBaseObject, kCreateObjectDefault));
+    lonely->Reset();
+    alone->AddComponentInternal(lonely);
+    force->RemoveFromManagers();
+    lonely->AddToManagers();
+    for (int i = 0; i < 2; ++i)
+    {
+        PhysicsTestErrors().clear();
+        GetFixedBehaviourManager().Update();
+        EXPECT_TRUE(Reported("ConstantForce requires a Rigidbody component, but non is present."));
+    }
+    lonely->RemoveFromManagers();
+    DestroyBehaviourManagers();
 }
 } // namespace
