@@ -157,11 +157,11 @@ enum ShapeFlags : uint32_t
 struct ShapeDesc
 {
     ShapeKind kind = kShapeBox;
-    Vec3 halfExtents;    // box
-    float radius = 0.0f; // sphere, capsule
-    float height = 0.0f; // capsule: distance of the two hemisphere centres, along its local Y axis
-    uint32_t capsuleFlags = 0;
-    Pose localPose; // in the actor
+    Vec3 halfExtents;          // box
+    float radius = 0.0f;       // sphere, capsule
+    float height = 0.0f;       // capsule: distance of the two hemisphere centres, along its local Y axis
+    uint32_t capsuleFlags = 0; // 1: a swept capsule (a ray), which adds no mass
+    Pose localPose;            // in the actor
     uint32_t flags = kShapeVisualization;
     float density = 1.0f;
     float mass = -1.0f;      // the kit's default
@@ -406,8 +406,8 @@ class PhysicsKit
     virtual Vec3 GetCMassLocalPosition(ActorHandle actor) const = 0;
     virtual void SetMassSpaceInertiaTensor(ActorHandle actor, const Vec3& inertia) = 0;
     virtual Vec3 GetMassSpaceInertiaTensor(ActorHandle actor) const = 0;
-    // Mass, centre of mass and inertia from the actor's non-trigger shapes: with totalMass > 0 the shapes'
-    // volumes share it, otherwise density gives it. False (nothing changes) without such shapes.
+    // Mass, centre of mass and inertia from the actor's shapes other than triggers and swept capsules: with totalMass >
+    // 0 the shapes' volumes share it, otherwise density gives it. False (nothing changes) without such shapes.
     virtual bool UpdateMassFromShapes(ActorHandle actor, float density, float totalMass) = 0;
     virtual void SetLinearDamping(ActorHandle actor, float damping) = 0;
     virtual void SetAngularDamping(ActorHandle actor, float damping) = 0;

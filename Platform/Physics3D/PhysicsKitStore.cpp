@@ -526,6 +526,12 @@ void PhysicsKitStore::UpdateActorShapesWorld(ActorRecord& actor, bool notify)
 // --- Bodies ---------------------------------------------------------------------------------------------------
 namespace
 {
+// Triggers and swept capsules (rays) add no mass.
+bool AddsMass(const ShapeDesc& desc)
+{
+    return (desc.flags & kTriggerEnable) == 0 && !(desc.kind == kShapeCapsule && (desc.capsuleFlags & 1u) != 0);
+}
+
 float ShapeVolume(const ShapeDesc& desc)
 {
     constexpr float kPi = 3.14159265f;
@@ -759,8 +765,7 @@ bool PhysicsKitStore::UpdateMassFromShapes(ActorHandle handle, float density, fl
     float volume = 0.0f;
     Vec3 weightedCentre;
     for (ShapeHandle shapeHandle : actor->shapes)
-        if (const ShapeRecord* shape = m_Shapes.Find(shapeHandle);
-            shape != nullptr && (shape->desc.flags & kTriggerEnable) == 0)
+        if (const ShapeRecord* shape = m_Shapes.Find(shapeHandle); shape != nullptr && AddsMass(shape->desc))
         {
             const float v = ShapeVolume(shape->desc);
             volume += v;
@@ -775,8 +780,7 @@ bool PhysicsKitStore::UpdateMassFromShapes(ActorHandle handle, float density, fl
     // Each shape's inertia about the common centre (its own axes turned into the actor's, parallel axes).
     Vec3 inertia;
     for (ShapeHandle shapeHandle : actor->shapes)
-        if (const ShapeRecord* shape = m_Shapes.Find(shapeHandle);
-            shape != nullptr && (shape->desc.flags & kTriggerEnable) == 0)
+        if (const ShapeRecord* shape = m_Shapes.Find(shapeHandle); shape != nullptr && AddsMass(shape->desc))
         {
             const float m = mass * ShapeVolume(shape->desc) / volume;
             const Vec3 own = UnitInertia(shape->desc) * m;

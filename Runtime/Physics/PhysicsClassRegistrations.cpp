@@ -6,6 +6,7 @@
 #include "Runtime/Physics/PhysicMaterial.h"
 #include "Runtime/Physics/PhysicsManager.h"
 #include "Runtime/Physics/PrimitiveColliders.h"
+#include "Runtime/Physics/RaycastCollider.h"
 #include "Runtime/Physics/Rigidbody.h"
 
 void ProvidePhysicsClassRegistrations()
@@ -20,6 +21,7 @@ void ProvidePhysicsClassRegistrations()
     ProvideClassRegistration(ConstantForce::kClassID, &ConstantForce::RegisterClass, nullptr, nullptr, nullptr);
     ProvideClassRegistration(PhysicMaterial::kClassID, &PhysicMaterial::RegisterClass, &PhysicMaterial::InitializeClass,
                              nullptr, nullptr);
+    ProvideClassRegistration(RaycastCollider::kClassID, &RaycastCollider::RegisterClass, nullptr, nullptr, nullptr);
     ProvideClassRegistration(SphereCollider::kClassID, &SphereCollider::RegisterClass, nullptr, nullptr, nullptr);
     ProvideClassRegistration(CapsuleCollider::kClassID, &CapsuleCollider::RegisterClass, nullptr, nullptr, nullptr);
 }

@@ -4,6 +4,7 @@
 #include "Platform/Physics3D/KitMath.h"
 #include "Runtime/Core/Scene/BehaviourManager.h"
 #include "Runtime/Physics/ConstantForce.h"
+#include "Runtime/Physics/RaycastCollider.h"
 #include "Runtime/Physics/Rigidbody.h"
 #include "Tests/Physics/PhysicsTestSupport.h"
 
@@ -266,5 +267,49 @@ TEST_F(RigidbodyTest, AConstantForcePushesItsBodyEveryFixedStepAndReportsAMissin
     }
     lonely->RemoveFromManagers();
     DestroyBehaviourManagers();
+}
+RaycastCollider* AddRay(GameObject& gameObject, Vector3f center, float length, bool trigger)
+{
+    auto* ray = static_cast<RaycastCollider*>(
+        Object::Produce(RaycastCollider::kClassID, 0, kMemBaseObject, kCreateObjectDefault));
+    ray->Reset();
+    ray->SetCenter(center);
+    ray->SetLength(length);
+    ray->SetIsTrigger(trigger);
+    gameObject.AddComponentInternal(ray);
+    ray->AwakeAfterLoad(0);
+    return ray;
+}
+
+TEST_F(RigidbodyTest, ARaycastColliderIsAThinDownwardCapsuleThatAddsNoMass)
+{
+    GameObject* gameObject = MakeGameObjectFromCode("ray");
+    RaycastCollider* ray = AddRay(*gameObject, Vector3f(0.0f, 1.0f, 0.0f), 2.0f, false);
+    ASSERT_NE(ray->GetShape(), 0u);
+    // Centre (0, 1, 0), length 2: the capsule's centre at the origin, spanning y 1 to -1.
+    const physkit::Pose pose = kit.GetShapeGlobalPose(ray->GetShape());
+    EXPECT_NEAR(pose.position.y, 0.0f, 1e-5f);
+    EXPECT_NEAR(kit.GetCapsuleHeight(ray->GetShape()), 2.0f, 1e-5f);
+    EXPECT_NEAR(physkit::Rotate(pose.rotation, {0, 1, 0}).y, -1.0f, 1e-5f) << "the capsule's axis points down";
+    EXPECT_NEAR(kit.GetRadius(ray->GetShape()), RaycastCollider::kSolidRadius, 1e-9f);
+
+    GameObject* scaled = MakeGameObjectFromCode("scaled");
+    scaled->GetTransformPtr()->SetLocalScale(Vector3f(1.0f, 3.0f, 1.0f));
+    RaycastCollider* tall = AddRay(*scaled, Vector3f(0.0f, 0.0f, 0.0f), 2.0f, true);
+    EXPECT_NEAR(kit.GetCapsuleHeight(tall->GetShape()), 6.0f, 1e-5f);
+    EXPECT_NEAR(kit.GetShapeGlobalPose(tall->GetShape()).position.y, -3.0f, 1e-5f);
+    EXPECT_NEAR(kit.GetRadius(tall->GetShape()), RaycastCollider::kTriggerRadius, 1e-7f);
+
+    // On a body with a box: the box's mass and inertia stay as they were.
+    GameObject* bodyObject = MakeGameObjectFromCode("body");
+    Rigidbody* body = AddBody(*bodyObject);
+    AddBox(*bodyObject);
+    const Vector3f inertia = FromKit(kit.GetMassSpaceInertiaTensor(body->GetActor()));
+    const float centre = kit.GetCMassLocalPosition(body->GetActor()).y;
+    RaycastCollider* wheel = AddRay(*bodyObject, Vector3f(0.0f, -2.0f, 0.0f), 1.0f, false);
+    EXPECT_EQ(kit.GetShapeActor(wheel->GetShape()), body->GetActor());
+    EXPECT_NEAR(kit.GetMass(body->GetActor()), 1.0f, 1e-6f);
+    EXPECT_NEAR(kit.GetMassSpaceInertiaTensor(body->GetActor()).x, inertia.x, 1e-6f);
+    EXPECT_NEAR(kit.GetCMassLocalPosition(body->GetActor()).y, centre, 1e-6f);
 }
 } // namespace
