@@ -4,26 +4,58 @@
 
 #include <algorithm>
 #include <btBulletCollisionCommon.h>
+#include <btBulletDynamicsCommon.h>
 #include <cmath>
+#include <functional>
+#include <limits>
 #include <memory>
+#include <set>
+#include <utility>
+#include <vector>
 
 namespace physkit
-{
-namespace
 {
 struct BulletScene
 {
     btDefaultCollisionConfiguration configuration;
     btCollisionDispatcher dispatcher{&configuration};
     btDbvtBroadphase broadphase;
-    btCollisionWorld world{&dispatcher, &broadphase, &configuration};
+    btSequentialImpulseConstraintSolver solver;
+    btDiscreteDynamicsWorld world{&dispatcher, &broadphase, &solver, &configuration};
+    Vec3 gravity;
+    float lastStep = 0.0f;
+    // What touched after the last step: (trigger shape, other shape) and (actor, actor) pairs.
+    std::set<std::pair<ShapeHandle, ShapeHandle>> triggerPairs;
+    std::set<std::pair<ActorHandle, ActorHandle>> touchingPairs;
 };
 
+namespace
+{
+struct BulletBody;
+
+// A static actor's shape is a collision object of its own; a body's shape is a child of the body's compound.
 struct BulletShape
 {
     std::unique_ptr<btCollisionShape> shape;
     btCollisionObject object;
     btCollisionWorld* world = nullptr;
+    ShapeHandle handle = 0;
+    uint32_t groupBit = 1;
+    bool raycastDisabled = false;
+    bool trigger = false;
+    BulletBody* body = nullptr;
+};
+
+// A body: a rigid body over a compound of its shapes. The rigid body's origin is the centre of mass, so the
+// compound's children sit at their local poses less the centre-of-mass offset.
+struct BulletBody
+{
+    btCompoundShape compound{true, 0};
+    std::unique_ptr<btRigidBody> rigid;
+    btDiscreteDynamicsWorld* world = nullptr;
+    std::vector<BulletShape*> children; // in compound order
+    Pose synced;                        // the actor pose the rigid body was last set to or read from
+    Vec3 syncedCentre;
 };
 
 btVector3 ToBullet(const Vec3& v)
@@ -38,6 +70,45 @@ btTransform ToBullet(const Pose& pose)
 {
     return btTransform(btQuaternion(pose.rotation.x, pose.rotation.y, pose.rotation.z, pose.rotation.w),
                        ToBullet(pose.position));
+}
+Pose FromBullet(const btTransform& transform)
+{
+    const btQuaternion q = transform.getRotation();
+    Pose pose;
+    pose.rotation = {static_cast<float>(q.x()), static_cast<float>(q.y()), static_cast<float>(q.z()),
+                     static_cast<float>(q.w())};
+    pose.position = FromBullet(transform.getOrigin());
+    return pose;
+}
+bool SamePose(const Pose& a, const Pose& b)
+{
+    return a.position.x == b.position.x && a.position.y == b.position.y && a.position.z == b.position.z &&
+           a.rotation.x == b.rotation.x && a.rotation.y == b.rotation.y && a.rotation.z == b.rotation.z &&
+           a.rotation.w == b.rotation.w;
+}
+Pose Offset(const Vec3& position)
+{
+    Pose pose;
+    pose.position = position;
+    return pose;
+}
+
+// The shape a ray result names: a static object's own, or the body child the compound reports.
+const BulletShape* ResolveHit(const btCollisionWorld::LocalRayResult& result)
+{
+    const btCollisionObject* object = result.m_collisionObject;
+    if (object->getUserIndex() != 0)
+        return static_cast<const BulletShape*>(object->getUserPointer());
+    const BulletBody* body = static_cast<const BulletBody*>(object->getUserPointer());
+    if (body == nullptr || result.m_localShapeInfo == nullptr)
+        return nullptr;
+    const int child = result.m_localShapeInfo->m_shapePart == -1 ? result.m_localShapeInfo->m_triangleIndex : -1;
+    return child >= 0 && child < static_cast<int>(body->children.size()) ? body->children[static_cast<size_t>(child)]
+                                                                         : nullptr;
+}
+bool Admits(const BulletShape* shape, uint32_t groups)
+{
+    return shape != nullptr && (shape->groupBit & groups) != 0 && !shape->raycastDisabled;
 }
 
 std::unique_ptr<btCollisionShape> MakeShape(const ShapeDesc& desc)
@@ -62,6 +133,11 @@ std::unique_ptr<btCollisionShape> MakeShape(const ShapeDesc& desc)
 // Broad-phase filter bits: the group bit, and bit 0 of the user index 2 for "ray casting disabled".
 void ApplyFilter(BulletShape& bullet, const ShapeDesc& desc)
 {
+    bullet.groupBit = 1u << desc.group;
+    bullet.raycastDisabled = (desc.flags & kShapeDisableRaycasting) != 0;
+    bullet.trigger = (desc.flags & kTriggerEnable) != 0;
+    if (bullet.body != nullptr)
+        return;
     bullet.object.setUserIndex2((desc.flags & kShapeDisableRaycasting) != 0 ? 1 : 0);
     const bool trigger = (desc.flags & kTriggerEnable) != 0;
     int flags = btCollisionObject::CF_STATIC_OBJECT;
@@ -75,44 +151,55 @@ void ApplyFilter(BulletShape& bullet, const ShapeDesc& desc)
     }
 }
 
-// Admits the objects of the query's groups whose ray casting is on.
-template <class Base> struct FilteredCallback : Base
+// The broad-phase test of a ray query: the object's group bits meet the query's groups; a static object
+// with ray casting disabled is out (a body's children are tested one by one on their results).
+bool RayNeedsObject(const btBroadphaseProxy* proxy, uint32_t groups)
 {
-    FilteredCallback(const btVector3& from, const btVector3& to, uint32_t groups) : Base(from, to)
+    if ((static_cast<uint32_t>(proxy->m_collisionFilterGroup) & groups) == 0)
+        return false;
+    const btCollisionObject* object = static_cast<const btCollisionObject*>(proxy->m_clientObject);
+    return object->getUserIndex() == 0 || object->getUserIndex2() == 0;
+}
+
+struct ClosestCallback : btCollisionWorld::RayResultCallback
+{
+    ClosestCallback(uint32_t groups, std::function<bool(ShapeHandle)> admit) : groups(groups), admit(std::move(admit))
     {
-        this->m_collisionFilterMask = static_cast<int>(groups);
     }
-    bool needsCollision(btBroadphaseProxy* proxy) const override
+    bool needsCollision(btBroadphaseProxy* proxy) const override { return RayNeedsObject(proxy, groups); }
+    btScalar addSingleResult(btCollisionWorld::LocalRayResult& result, bool normalInWorldSpace) override
     {
-        if ((static_cast<uint32_t>(proxy->m_collisionFilterGroup) &
-             static_cast<uint32_t>(this->m_collisionFilterMask)) == 0)
-            return false;
-        const btCollisionObject* object = static_cast<const btCollisionObject*>(proxy->m_clientObject);
-        return object->getUserIndex2() == 0;
+        const BulletShape* shape = ResolveHit(result);
+        if (!Admits(shape, groups) || result.m_hitFraction >= m_closestHitFraction || !admit(shape->handle))
+            return m_closestHitFraction;
+        m_closestHitFraction = result.m_hitFraction;
+        m_collisionObject = result.m_collisionObject;
+        hitShape = shape->handle;
+        normal = normalInWorldSpace
+                     ? result.m_hitNormalLocal
+                     : result.m_collisionObject->getWorldTransform().getBasis() * result.m_hitNormalLocal;
+        return m_closestHitFraction;
     }
+    uint32_t groups;
+    std::function<bool(ShapeHandle)> admit;
+    ShapeHandle hitShape = 0;
+    btVector3 normal{0, 0, 0};
 };
 
 struct AllHitsCallback : btCollisionWorld::RayResultCallback
 {
-    AllHitsCallback(const btVector3& from, const btVector3& to, uint32_t groups, const Ray& ray, float length,
-                    RaycastReport& report)
-        : from(from), to(to), ray(ray), length(length), report(report)
+    AllHitsCallback(uint32_t groups, const Ray& ray, float length, RaycastReport& report)
+        : groups(groups), ray(ray), length(length), report(report)
     {
-        m_collisionFilterMask = static_cast<int>(groups);
     }
-    bool needsCollision(btBroadphaseProxy* proxy) const override
-    {
-        if (!goOn ||
-            (static_cast<uint32_t>(proxy->m_collisionFilterGroup) & static_cast<uint32_t>(m_collisionFilterMask)) == 0)
-            return false;
-        return static_cast<const btCollisionObject*>(proxy->m_clientObject)->getUserIndex2() == 0;
-    }
+    bool needsCollision(btBroadphaseProxy* proxy) const override { return goOn && RayNeedsObject(proxy, groups); }
     btScalar addSingleResult(btCollisionWorld::LocalRayResult& result, bool normalInWorldSpace) override
     {
-        if (!goOn)
+        const BulletShape* shape = ResolveHit(result);
+        if (!goOn || !Admits(shape, groups))
             return m_closestHitFraction;
         RaycastHit hit;
-        hit.shape = static_cast<ShapeHandle>(result.m_collisionObject->getUserIndex());
+        hit.shape = shape->handle;
         const float fraction = static_cast<float>(result.m_hitFraction);
         hit.distance = fraction * length;
         hit.impact = ray.origin + ray.direction * hit.distance;
@@ -123,15 +210,48 @@ struct AllHitsCallback : btCollisionWorld::RayResultCallback
         ++count;
         goOn = report.OnHit(hit);
         // Keep the whole ray for the other objects.
+        m_collisionObject = result.m_collisionObject;
         return m_closestHitFraction;
     }
-    btVector3 from, to;
+    uint32_t groups;
     Ray ray;
     float length;
     RaycastReport& report;
     uint32_t count = 0;
     bool goOn = true;
 };
+
+// The body's group bits (the union of its children's) and contact response (off when every child is a
+// trigger).
+void ApplyBodyFilter(BulletBody& body)
+{
+    uint32_t groups = 0;
+    bool allTriggers = !body.children.empty();
+    for (const BulletShape* child : body.children)
+    {
+        groups |= child->groupBit;
+        allTriggers = allTriggers && child->trigger;
+    }
+    btRigidBody& rigid = *body.rigid;
+    int flags = rigid.getCollisionFlags() & ~btCollisionObject::CF_NO_CONTACT_RESPONSE;
+    if (allTriggers)
+        flags |= btCollisionObject::CF_NO_CONTACT_RESPONSE;
+    rigid.setCollisionFlags(flags);
+    if (btBroadphaseProxy* proxy = rigid.getBroadphaseHandle())
+    {
+        proxy->m_collisionFilterGroup = static_cast<int>(groups != 0 ? groups : 1u);
+        proxy->m_collisionFilterMask = -1;
+    }
+}
+
+void RebuildCompound(BulletBody& body, const Vec3& centre, const std::vector<Pose>& localPoses)
+{
+    while (body.compound.getNumChildShapes() > 0)
+        body.compound.removeChildShapeByIndex(body.compound.getNumChildShapes() - 1);
+    for (size_t i = 0; i < body.children.size(); ++i)
+        body.compound.addChildShape(ToBullet(Inverse(Offset(centre)) * localPoses[i]), body.children[i]->shape.get());
+    body.syncedCentre = centre;
+}
 } // namespace
 
 BulletPhysicsKit::BulletPhysicsKit() = default;
@@ -144,7 +264,10 @@ BulletPhysicsKit::~BulletPhysicsKit()
 
 void BulletPhysicsKit::OnSceneCreated(SceneHandle, SceneRecord& scene)
 {
-    scene.backEnd = new BulletScene();
+    auto* bulletScene = new BulletScene();
+    bulletScene->gravity = scene.gravity;
+    bulletScene->world.setGravity(ToBullet(scene.gravity));
+    scene.backEnd = bulletScene;
 }
 
 void BulletPhysicsKit::OnSceneReleased(SceneHandle, SceneRecord& scene)
@@ -158,12 +281,29 @@ void BulletPhysicsKit::OnShapeAdded(ShapeHandle handle, ShapeRecord& shape, Scen
     BulletScene* bulletScene = static_cast<BulletScene*>(scene.backEnd);
     auto* bullet = new BulletShape();
     bullet->shape = MakeShape(shape.desc);
+    bullet->handle = handle;
+    bullet->world = &bulletScene->world;
+    shape.backEnd = bullet;
+    const ActorRecord* actor = FindActor(shape.actor);
+    if (actor != nullptr && actor->dynamic && actor->backEnd != nullptr)
+    {
+        BulletBody* body = static_cast<BulletBody*>(actor->backEnd);
+        bullet->body = body;
+        body->children.push_back(bullet);
+        body->compound.addChildShape(ToBullet(Inverse(Offset(body->syncedCentre)) * shape.desc.localPose),
+                                     bullet->shape.get());
+        ApplyFilter(*bullet, shape.desc);
+        ApplyBodyFilter(*body);
+        body->world->updateSingleAabb(body->rigid.get());
+        return;
+    }
     bullet->object.setCollisionShape(bullet->shape.get());
     bullet->object.setWorldTransform(ToBullet(shape.worldPose));
     bullet->object.setUserIndex(static_cast<int>(handle));
-    bullet->world = &bulletScene->world;
-    shape.backEnd = bullet;
+    bullet->object.setUserPointer(bullet);
     bulletScene->world.addCollisionObject(&bullet->object, static_cast<int>(1u << shape.desc.group), -1);
+    // Inactive, so Bullet pairs no two static objects (a static trigger touches only bodies).
+    bullet->object.forceActivationState(ISLAND_SLEEPING);
     ApplyFilter(*bullet, shape.desc);
 }
 
@@ -173,6 +313,25 @@ void BulletPhysicsKit::OnShapeChanged(ShapeHandle, ShapeRecord& shape)
     if (bullet == nullptr)
         return;
     // Dimensions may have changed: a new Bullet shape of the same kind is cheap for primitives.
+    if (BulletBody* body = bullet->body)
+    {
+        const auto it = std::find(body->children.begin(), body->children.end(), bullet);
+        const int index = static_cast<int>(it - body->children.begin());
+        body->compound.removeChildShapeByIndex(index);
+        bullet->shape = MakeShape(shape.desc);
+        // The compound keeps its children in order: put the new one back at its index.
+        std::vector<Pose> poses;
+        for (BulletShape* child : body->children)
+        {
+            const ShapeRecord* record = FindShape(child->handle);
+            poses.push_back(record != nullptr ? record->desc.localPose : Pose{});
+        }
+        RebuildCompound(*body, body->syncedCentre, poses);
+        ApplyFilter(*bullet, shape.desc);
+        ApplyBodyFilter(*body);
+        body->world->updateSingleAabb(body->rigid.get());
+        return;
+    }
     bullet->shape = MakeShape(shape.desc);
     bullet->object.setCollisionShape(bullet->shape.get());
     bullet->object.setWorldTransform(ToBullet(shape.worldPose));
@@ -185,9 +344,293 @@ void BulletPhysicsKit::OnShapeRemoved(ShapeHandle, ShapeRecord& shape, SceneReco
     BulletShape* bullet = static_cast<BulletShape*>(shape.backEnd);
     if (bullet == nullptr)
         return;
-    bullet->world->removeCollisionObject(&bullet->object);
+    if (BulletBody* body = bullet->body)
+    {
+        const auto it = std::find(body->children.begin(), body->children.end(), bullet);
+        if (it != body->children.end())
+        {
+            body->compound.removeChildShapeByIndex(static_cast<int>(it - body->children.begin()));
+            body->children.erase(it);
+        }
+        ApplyBodyFilter(*body);
+    }
+    else
+        bullet->world->removeCollisionObject(&bullet->object);
     delete bullet;
     shape.backEnd = nullptr;
+}
+
+void BulletPhysicsKit::OnBodyAdded(ActorHandle handle, ActorRecord& actor, SceneRecord& scene)
+{
+    BulletScene* bulletScene = static_cast<BulletScene*>(scene.backEnd);
+    auto* body = new BulletBody();
+    body->world = &bulletScene->world;
+    btRigidBody::btRigidBodyConstructionInfo info(actor.body.mass, nullptr, &body->compound);
+    body->rigid = std::make_unique<btRigidBody>(info);
+    body->rigid->setUserIndex(0);
+    body->rigid->setUserPointer(body);
+    actor.backEnd = body;
+    bulletScene->world.addRigidBody(body->rigid.get(), 1, -1);
+    body->synced.position = {std::numeric_limits<float>::quiet_NaN(), 0, 0}; // forces the first placement
+    OnBodyChanged(handle, actor);
+}
+
+void BulletPhysicsKit::OnBodyRemoved(ActorHandle, ActorRecord& actor, SceneRecord&)
+{
+    BulletBody* body = static_cast<BulletBody*>(actor.backEnd);
+    if (body == nullptr)
+        return;
+    body->world->removeRigidBody(body->rigid.get());
+    delete body;
+    actor.backEnd = nullptr;
+}
+
+void BulletPhysicsKit::OnBodyChanged(ActorHandle, ActorRecord& actor)
+{
+    BulletBody* body = static_cast<BulletBody*>(actor.backEnd);
+    if (body == nullptr)
+        return;
+    btRigidBody& rigid = *body->rigid;
+    const BodyDesc& desc = actor.body;
+    const bool kinematic = (desc.flags & kBodyKinematic) != 0;
+    // A new centre of mass moves the children.
+    const Vec3 centre = desc.massLocalPosition;
+    if (centre.x != body->syncedCentre.x || centre.y != body->syncedCentre.y || centre.z != body->syncedCentre.z)
+    {
+        std::vector<Pose> poses;
+        for (BulletShape* child : body->children)
+        {
+            const ShapeRecord* record = FindShape(child->handle);
+            poses.push_back(record != nullptr ? record->desc.localPose : Pose{});
+        }
+        RebuildCompound(*body, centre, poses);
+        body->synced.position.x = std::numeric_limits<float>::quiet_NaN();
+    }
+    int flags = rigid.getCollisionFlags() & ~btCollisionObject::CF_KINEMATIC_OBJECT;
+    if (kinematic)
+        flags |= btCollisionObject::CF_KINEMATIC_OBJECT;
+    rigid.setCollisionFlags(flags);
+    if (kinematic)
+        rigid.setMassProps(0.0f, btVector3(0, 0, 0));
+    else
+        rigid.setMassProps(desc.mass, ToBullet(desc.massSpaceInertia));
+    rigid.updateInertiaTensor();
+    rigid.setDamping(std::min(desc.linearDamping, 1.0f), std::min(desc.angularDamping, 1.0f));
+    const bool noGravity = (desc.flags & kBodyDisableGravity) != 0;
+    rigid.setFlags(noGravity ? (rigid.getFlags() | BT_DISABLE_WORLD_GRAVITY)
+                             : (rigid.getFlags() & ~BT_DISABLE_WORLD_GRAVITY));
+    rigid.setGravity(noGravity ? btVector3(0, 0, 0) : body->world->getGravity());
+    const uint32_t f = desc.flags;
+    rigid.setLinearFactor(
+        btVector3((f & kBodyFrozenPosX) ? 0 : 1, (f & kBodyFrozenPosY) ? 0 : 1, (f & kBodyFrozenPosZ) ? 0 : 1));
+    rigid.setAngularFactor(
+        btVector3((f & kBodyFrozenRotX) ? 0 : 1, (f & kBodyFrozenRotY) ? 0 : 1, (f & kBodyFrozenRotZ) ? 0 : 1));
+    if (!SamePose(actor.pose, body->synced))
+    {
+        // A teleport: the body is placed, not moved.
+        const btTransform transform = ToBullet(actor.pose * Offset(centre));
+        rigid.setWorldTransform(transform);
+        rigid.setInterpolationWorldTransform(transform);
+        body->synced = actor.pose;
+    }
+    rigid.setLinearVelocity(ToBullet(desc.linearVelocity));
+    rigid.setAngularVelocity(ToBullet(desc.angularVelocity));
+    if (kinematic)
+        rigid.setActivationState(DISABLE_DEACTIVATION);
+    else if (actor.sleeping)
+        rigid.setActivationState(ISLAND_SLEEPING);
+    else
+    {
+        if (rigid.getActivationState() == DISABLE_DEACTIVATION)
+            rigid.forceActivationState(ACTIVE_TAG);
+        rigid.activate(true);
+    }
+    body->world->updateSingleAabb(&rigid);
+}
+
+void BulletPhysicsKit::StepBodies(SceneHandle, SceneRecord& scene, float elapsedTime)
+{
+    BulletScene* bulletScene = static_cast<BulletScene*>(scene.backEnd);
+    if (!(elapsedTime > 0.0f))
+    {
+        // Time stands still: the contacts of the poses as they are.
+        bulletScene->world.performDiscreteCollisionDetection();
+        ReportTouches(scene, *bulletScene);
+        return;
+    }
+    if (scene.gravity.x != bulletScene->gravity.x || scene.gravity.y != bulletScene->gravity.y ||
+        scene.gravity.z != bulletScene->gravity.z)
+    {
+        bulletScene->gravity = scene.gravity;
+        bulletScene->world.setGravity(ToBullet(scene.gravity));
+    }
+    for (ActorHandle handle : scene.actors)
+    {
+        ActorRecord* actor = FindActor(handle);
+        if (actor == nullptr || actor->backEnd == nullptr)
+            continue;
+        BulletBody* body = static_cast<BulletBody*>(actor->backEnd);
+        btRigidBody& rigid = *body->rigid;
+        if ((actor->body.flags & kBodyKinematic) != 0)
+        {
+            if (actor->hasTarget)
+            {
+                // Bullet derives the kinematic velocity from the old and the new transform.
+                rigid.setWorldTransform(ToBullet(actor->target * Offset(actor->body.massLocalPosition)));
+                actor->hasTarget = false;
+            }
+            continue;
+        }
+        if (actor->force.x != 0 || actor->force.y != 0 || actor->force.z != 0)
+            rigid.applyCentralForce(ToBullet(actor->force));
+        if (actor->torque.x != 0 || actor->torque.y != 0 || actor->torque.z != 0)
+            rigid.applyTorque(ToBullet(actor->torque));
+    }
+    bulletScene->world.stepSimulation(elapsedTime, 0, elapsedTime);
+    bulletScene->lastStep = elapsedTime;
+    for (ActorHandle handle : scene.actors)
+    {
+        ActorRecord* actor = FindActor(handle);
+        if (actor == nullptr || actor->backEnd == nullptr)
+            continue;
+        BulletBody* body = static_cast<BulletBody*>(actor->backEnd);
+        const btRigidBody& rigid = *body->rigid;
+        const Pose pose = FromBullet(rigid.getWorldTransform()) * Inverse(Offset(actor->body.massLocalPosition));
+        body->synced = pose;
+        StoreSimulatedState(handle, pose, FromBullet(rigid.getLinearVelocity()), FromBullet(rigid.getAngularVelocity()),
+                            rigid.getActivationState() == ISLAND_SLEEPING);
+    }
+    ReportTouches(scene, *bulletScene);
+}
+
+namespace
+{
+// The shape of one side of a manifold point: a static object's own, or the body child the point names.
+const BulletShape* ShapeOfSide(const btCollisionObject* object, int index)
+{
+    if (object->getUserIndex() != 0)
+        return static_cast<const BulletShape*>(object->getUserPointer());
+    const BulletBody* body = static_cast<const BulletBody*>(object->getUserPointer());
+    if (body == nullptr || body->children.empty())
+        return nullptr;
+    if (index >= 0 && index < static_cast<int>(body->children.size()))
+        return body->children[static_cast<size_t>(index)];
+    return body->children.size() == 1 ? body->children[0] : nullptr;
+}
+} // namespace
+
+void BulletPhysicsKit::ReportTouches(SceneRecord& scene, BulletScene& bulletScene)
+{
+    // Points farther apart than this are Bullet's look-ahead, not a touch.
+    constexpr float kTouchDistance = 0.005f;
+    std::set<std::pair<ShapeHandle, ShapeHandle>> triggerPairs;
+    std::vector<std::pair<ShapeHandle, ShapeHandle>> triggerOrder;
+    std::set<std::pair<ActorHandle, ActorHandle>> touchingPairs;
+    std::vector<std::pair<ActorHandle, ActorHandle>> touchingOrder;
+    std::vector<ContactPairInfo> streams; // parallel to touchingOrder
+    const float dt = bulletScene.lastStep > 0.0f ? bulletScene.lastStep : 1.0f;
+    btDispatcher& dispatcher = *bulletScene.world.getDispatcher();
+    for (int m = 0; m < dispatcher.getNumManifolds(); ++m)
+    {
+        const btPersistentManifold* manifold = dispatcher.getManifoldByIndexInternal(m);
+        const btCollisionObject* object0 = manifold->getBody0();
+        const btCollisionObject* object1 = manifold->getBody1();
+        for (int p = 0; p < manifold->getNumContacts(); ++p)
+        {
+            const btManifoldPoint& point = manifold->getContactPoint(p);
+            if (point.getDistance() > kTouchDistance)
+                continue;
+            const BulletShape* shape0 = ShapeOfSide(object0, point.m_index0);
+            const BulletShape* shape1 = ShapeOfSide(object1, point.m_index1);
+            if (shape0 == nullptr || shape1 == nullptr || (shape0->trigger && shape1->trigger))
+                continue;
+            if (shape0->trigger || shape1->trigger)
+            {
+                const auto pair = shape0->trigger ? std::make_pair(shape0->handle, shape1->handle)
+                                                  : std::make_pair(shape1->handle, shape0->handle);
+                if (triggerPairs.insert(pair).second)
+                    triggerOrder.push_back(pair);
+                continue;
+            }
+            const ShapeRecord* record0 = FindShape(shape0->handle);
+            const ShapeRecord* record1 = FindShape(shape1->handle);
+            if (record0 == nullptr || record1 == nullptr || record0->actor == record1->actor)
+                continue;
+            auto pair = std::make_pair(record0->actor, record1->actor);
+            bool swapped = false;
+            if (touchingPairs.count(std::make_pair(pair.second, pair.first)) != 0)
+            {
+                std::swap(pair.first, pair.second);
+                swapped = true;
+            }
+            if (touchingPairs.insert(pair).second)
+            {
+                touchingOrder.push_back(pair);
+                ContactPairInfo stream;
+                stream.actors[0] = pair.first;
+                stream.actors[1] = pair.second;
+                streams.push_back(std::move(stream));
+            }
+            ContactPairInfo& stream = streams[static_cast<size_t>(
+                std::find(touchingOrder.begin(), touchingOrder.end(), pair) - touchingOrder.begin())];
+            // Bullet's normal points from object 1 towards object 0.
+            const Vec3 normal = FromBullet(point.m_normalWorldOnB) * (swapped ? -1.0f : 1.0f);
+            ContactPointInfo info;
+            info.shape0 = swapped ? shape1->handle : shape0->handle;
+            info.shape1 = swapped ? shape0->handle : shape1->handle;
+            info.point = FromBullet(swapped ? point.getPositionWorldOnB() : point.getPositionWorldOnA());
+            info.normal = normal;
+            info.separation = static_cast<float>(point.getDistance());
+            stream.points.push_back(info);
+            stream.sumNormalForce = stream.sumNormalForce + normal * (static_cast<float>(point.m_appliedImpulse) / dt);
+            const Vec3 friction = FromBullet(point.m_lateralFrictionDir1 * point.m_appliedImpulseLateral1 +
+                                             point.m_lateralFrictionDir2 * point.m_appliedImpulseLateral2) *
+                                  ((swapped ? -1.0f : 1.0f) / dt);
+            stream.sumFrictionForce = stream.sumFrictionForce + friction;
+        }
+    }
+    if (scene.triggers != nullptr)
+    {
+        for (const auto& pair : triggerOrder)
+            scene.triggers->OnTrigger(pair.first, pair.second,
+                                      bulletScene.triggerPairs.count(pair) != 0 ? kTriggerOnStay : kTriggerOnEnter);
+        for (const auto& pair : bulletScene.triggerPairs)
+            if (triggerPairs.count(pair) == 0 && FindShape(pair.first) != nullptr && FindShape(pair.second) != nullptr)
+                scene.triggers->OnTrigger(pair.first, pair.second, kTriggerOnLeave);
+    }
+    if (scene.contacts != nullptr)
+    {
+        auto pairFlags = [&](const std::pair<ActorHandle, ActorHandle>& pair) -> uint32_t
+        {
+            const ActorRecord* a = FindActor(pair.first);
+            const ActorRecord* b = FindActor(pair.second);
+            return a != nullptr && b != nullptr ? scene.actorPairFlags[a->group][b->group] : 0u;
+        };
+        auto wasTouching = [&](const std::pair<ActorHandle, ActorHandle>& pair)
+        {
+            return bulletScene.touchingPairs.count(pair) != 0 ||
+                   bulletScene.touchingPairs.count(std::make_pair(pair.second, pair.first)) != 0;
+        };
+        for (size_t i = 0; i < touchingOrder.size(); ++i)
+        {
+            const auto& pair = touchingOrder[i];
+            const uint32_t flags = pairFlags(pair);
+            const uint32_t events = (wasTouching(pair) ? 0u : (flags & kNotifyOnStartTouch)) | (flags & kNotifyOnTouch);
+            if (events != 0)
+                scene.contacts->OnContact(streams[i], events);
+        }
+        for (const auto& pair : bulletScene.touchingPairs)
+            if (touchingPairs.count(pair) == 0 && touchingPairs.count(std::make_pair(pair.second, pair.first)) == 0)
+                if (const uint32_t events = pairFlags(pair) & kNotifyOnEndTouch; events != 0)
+                {
+                    ContactPairInfo ended;
+                    ended.actors[0] = pair.first;
+                    ended.actors[1] = pair.second;
+                    scene.contacts->OnContact(ended, events);
+                }
+    }
+    bulletScene.triggerPairs = std::move(triggerPairs);
+    bulletScene.touchingPairs = std::move(touchingPairs);
 }
 
 btCollisionWorld* BulletPhysicsKit::GetCollisionWorld(SceneHandle handle) const
@@ -212,21 +655,26 @@ bool BulletPhysicsKit::RaycastClosestShape(SceneHandle handle, const Ray& ray, S
                                            uint32_t groups, float maxDistance, uint32_t) const
 {
     const SceneRecord* scene = FindScene(handle);
-    if (scene == nullptr || (type & kStaticShapes) == 0 || !IsFinite(ray.origin) || !IsFinite(ray.direction))
+    if (scene == nullptr || (type & kAllShapes) == 0 || !IsFinite(ray.origin) || !IsFinite(ray.direction))
         return false;
     const float length = ReachInScene(*scene, ray, maxDistance);
     if (!(length > 0.0f))
         return false;
     const btVector3 from = ToBullet(ray.origin), to = ToBullet(ray.origin + ray.direction * length);
-    FilteredCallback<btCollisionWorld::ClosestRayResultCallback> callback(from, to, groups);
+    ClosestCallback callback(groups,
+                             [&](ShapeHandle candidate)
+                             {
+                                 const ShapeRecord* shape = FindShape(candidate);
+                                 return shape != nullptr && IsQueryable(*shape, type, groups, true);
+                             });
+    callback.m_collisionFilterMask = static_cast<int>(groups);
     static_cast<BulletScene*>(scene->backEnd)->world.rayTest(from, to, callback);
-    if (!callback.hasHit())
+    if (callback.hitShape == 0)
         return false;
-    hit.shape = static_cast<ShapeHandle>(callback.m_collisionObject->getUserIndex());
+    hit.shape = callback.hitShape;
     hit.distance = static_cast<float>(callback.m_closestHitFraction) * length;
     hit.impact = ray.origin + ray.direction * hit.distance;
-    btVector3 normal = callback.m_hitNormalWorld;
-    hit.normal = FromBullet(normal.safeNormalize());
+    hit.normal = FromBullet(callback.normal.safeNormalize());
     hit.faceID = 0;
     hit.u = hit.v = 0.0f;
     return true;
@@ -236,15 +684,37 @@ uint32_t BulletPhysicsKit::RaycastAllShapes(SceneHandle handle, const Ray& ray, 
                                             uint32_t groups, float maxDistance, uint32_t) const
 {
     const SceneRecord* scene = FindScene(handle);
-    if (scene == nullptr || (type & kStaticShapes) == 0 || !IsFinite(ray.origin) || !IsFinite(ray.direction))
+    if (scene == nullptr || (type & kAllShapes) == 0 || !IsFinite(ray.origin) || !IsFinite(ray.direction))
         return 0;
     const float length = ReachInScene(*scene, ray, maxDistance);
     if (!(length > 0.0f))
         return 0;
     const btVector3 from = ToBullet(ray.origin), to = ToBullet(ray.origin + ray.direction * length);
-    AllHitsCallback callback(from, to, groups, ray, length, report);
+    // Shapes the type excludes are dropped before the caller's report sees them.
+    struct TypeFilter : RaycastReport
+    {
+        const BulletPhysicsKit& kit;
+        ShapesType type;
+        uint32_t groups;
+        RaycastReport& report;
+        uint32_t count = 0;
+        TypeFilter(const BulletPhysicsKit& kit, ShapesType type, uint32_t groups, RaycastReport& report)
+            : kit(kit), type(type), groups(groups), report(report)
+        {
+        }
+        bool OnHit(const RaycastHit& hit) override
+        {
+            const ShapeRecord* shape = kit.FindShape(hit.shape);
+            if (shape == nullptr || !kit.IsQueryable(*shape, type, groups, true))
+                return true;
+            ++count;
+            return report.OnHit(hit);
+        }
+    } filter(*this, type, groups, report);
+    AllHitsCallback callback(groups, ray, length, filter);
+    callback.m_collisionFilterMask = static_cast<int>(groups);
     static_cast<BulletScene*>(scene->backEnd)->world.rayTest(from, to, callback);
-    return callback.count;
+    return filter.count;
 }
 
 bool BulletPhysicsKit::RaycastShape(ShapeHandle handle, const Ray& ray, float maxDistance, uint32_t, RaycastHit& hit,
@@ -262,9 +732,10 @@ bool BulletPhysicsKit::RaycastShape(ShapeHandle handle, const Ray& ray, float ma
     fromTransform.setOrigin(from);
     toTransform.setIdentity();
     toTransform.setOrigin(to);
-    // A static call that touches only the object and the callback, so job workers may make it.
+    // A static call that touches only the object and the callback, so job workers may make it. The shape's
+    // world pose is the store's (a body's child has no object of its own in the world).
     btCollisionWorld::rayTestSingle(fromTransform, toTransform, const_cast<btCollisionObject*>(&bullet->object),
-                                    bullet->shape.get(), bullet->object.getWorldTransform(), callback);
+                                    bullet->shape.get(), ToBullet(shape->worldPose), callback);
     if (!callback.hasHit())
         return false;
     hit.shape = handle;

@@ -1,8 +1,9 @@
 #pragma once
-// The Bullet back end of the 3D physics kit: each scene is a Bullet collision world over a dynamic AABB tree
-// broad phase, each shape a collision object with a Bullet box, sphere or capsule (Bullet's capsule lies
-// along Y like the kit's). The ray queries are Bullet's own: the world's ray test for the closest and the
-// all-shapes cast, the single-object ray test for one shape.
+// The Bullet back end of the 3D physics kit: each scene is a Bullet dynamics world over a dynamic AABB tree
+// broad phase; a static actor's shape is a collision object with a Bullet box, sphere or capsule (Bullet's
+// capsule lies along Y like the kit's), a body is a rigid body over a compound of its shapes, placed at its
+// centre of mass, and stepped by Bullet's sequential-impulse solver. The ray queries are Bullet's own: the world's ray
+// test for the closest and the all-shapes cast, the single-object ray test for one shape.
 //
 // Bullet's convex shapes keep a collision margin inside their dimensions; a box's margin is at most a
 // quarter of its smallest half extent, so thin boxes keep their size.
@@ -10,6 +11,11 @@
 #include "Platform/Physics3D/PhysicsKitStore.h"
 
 class btCollisionWorld;
+
+namespace physkit
+{
+struct BulletScene;
+}
 
 namespace physkit
 {
@@ -35,8 +41,16 @@ class BulletPhysicsKit : public PhysicsKitStore
     void OnShapeAdded(ShapeHandle handle, ShapeRecord& shape, SceneRecord& scene) override;
     void OnShapeChanged(ShapeHandle handle, ShapeRecord& shape) override;
     void OnShapeRemoved(ShapeHandle handle, ShapeRecord& shape, SceneRecord& scene) override;
+    void OnBodyAdded(ActorHandle handle, ActorRecord& actor, SceneRecord& scene) override;
+    void OnBodyRemoved(ActorHandle handle, ActorRecord& actor, SceneRecord& scene) override;
+    void OnBodyChanged(ActorHandle handle, ActorRecord& actor) override;
+    void StepBodies(SceneHandle handle, SceneRecord& scene, float elapsedTime) override;
 
   private:
+    // After a step: the trigger and contact reports from the touching points of Bullet's manifolds, against
+    // the pairs of the step before (enter or start touch, stay or touch, leave or end touch); contacts are
+    // filtered by the actor groups' pair flags, trigger pairs are always reported.
+    void ReportTouches(SceneRecord& scene, BulletScene& bulletScene);
     // How far a ray can reach anything in the scene: the distance to the farthest corner of the broad
     // phase's bounds, at most maxDistance (a ray of the largest float would overflow Bullet's arithmetic).
     float ReachInScene(const SceneRecord& scene, const Ray& ray, float maxDistance) const;

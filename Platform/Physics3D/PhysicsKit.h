@@ -14,6 +14,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <vector>
 
 namespace physkit
 {
@@ -156,11 +157,11 @@ enum ShapeFlags : uint32_t
 struct ShapeDesc
 {
     ShapeKind kind = kShapeBox;
-    Vec3 halfExtents;    // box
-    float radius = 0.0f; // sphere, capsule
-    float height = 0.0f; // capsule: distance of the two hemisphere centres, along its local Y axis
-    uint32_t capsuleFlags = 0;
-    Pose localPose; // in the actor
+    Vec3 halfExtents;          // box
+    float radius = 0.0f;       // sphere, capsule
+    float height = 0.0f;       // capsule: distance of the two hemisphere centres, along its local Y axis
+    uint32_t capsuleFlags = 0; // 1: a swept capsule (a ray), which adds no mass
+    Pose localPose;            // in the actor
     uint32_t flags = kShapeVisualization;
     float density = 1.0f;
     float mass = -1.0f;      // the kit's default
@@ -181,6 +182,61 @@ struct StaticActorDesc
     ShapeDesc shape;
 };
 
+// --- Bodies (dynamic and kinematic actors) ---------------------------------------------------------------------
+enum BodyFlags : uint32_t
+{
+    kBodyDisableGravity = 1,
+    kBodyFrozenPosX = 2,
+    kBodyFrozenPosY = 4,
+    kBodyFrozenPosZ = 8,
+    kBodyFrozenRotX = 16,
+    kBodyFrozenRotY = 32,
+    kBodyFrozenRotZ = 64,
+    kBodyFrozen = 0x7E,
+    kBodyKinematic = 128,
+    kBodyVisualization = 256,
+    kBodyEnergySleepTest = 2048,
+};
+
+// The kit's force modes, passed unchanged by the engine.
+enum ForceMode : int
+{
+    kForceModeForce = 0,
+    kForceModeImpulse = 1,
+    kForceModeVelocityChange = 2,
+    kForceModeAcceleration = 5,
+};
+
+struct BodyDesc
+{
+    Vec3 massLocalPosition;            // the centre of mass in the actor
+    Vec3 massSpaceInertia = {1, 1, 1}; // diagonal, about the centre of mass
+    float mass = 1.0f;
+    Vec3 linearVelocity;
+    Vec3 angularVelocity;
+    float wakeUpCounter = 0.4f;
+    float linearDamping = 0.0f;
+    float angularDamping = 0.05f;
+    float maxAngularVelocity = -1.0f; // the kit's default
+    float ccdMotionThreshold = 0.0f;
+    uint32_t flags = kBodyVisualization | kBodyEnergySleepTest;
+    float sleepLinearVelocity = -1.0f;  // the kit's default
+    float sleepAngularVelocity = -1.0f; // the kit's default
+    float sleepEnergyThreshold = -1.0f; // the kit's default
+    float sleepDamping = 0.0f;
+    float contactReportThreshold = 3.4028235e38f;
+    int solverIterationCount = 4;
+};
+
+// A dynamic or kinematic actor, created without shapes; shapes are added with CreateActorShape.
+struct DynamicActorDesc
+{
+    Pose globalPose;
+    uint16_t group = 0; // actor group (contact reports), 0..2
+    void* userData = nullptr;
+    BodyDesc body;
+};
+
 // A closed triangle mesh, 32-bit indices (CCD skeletons).
 struct SimpleTriangleMesh
 {
@@ -196,6 +252,9 @@ bool IsValid(const StaticActorDesc& desc);
 bool IsValid(const MaterialDesc& desc);
 bool IsValid(const SceneDesc& desc);
 bool IsValid(const SimpleTriangleMesh& mesh);
+// Finite values, a positive mass, inertia and dampings not negative, at least one solver iteration.
+bool IsValid(const BodyDesc& desc);
+bool IsValid(const DynamicActorDesc& desc);
 
 // --- Queries --------------------------------------------------------------------------------------------------
 struct Ray
@@ -241,11 +300,29 @@ class TriggerReport
     // status: kTriggerOnEnter, kTriggerOnLeave or kTriggerOnStay.
     virtual void OnTrigger(ShapeHandle triggerShape, ShapeHandle otherShape, uint32_t status) = 0;
 };
+// One touching point of a pair: the two shapes (0 when the kit reports a shape deleted), the point and the
+// normal of its patch, pointing from actor 1's shape towards actor 0's.
+struct ContactPointInfo
+{
+    ShapeHandle shape0 = 0, shape1 = 0;
+    Vec3 point;
+    Vec3 normal;
+    float separation = 0.0f;
+};
+// The contact stream of one actor pair in a step: the sums of the normal and friction forces on actor 0 and
+// the points in stream order (none for an end of touch).
+struct ContactPairInfo
+{
+    ActorHandle actors[2] = {0, 0};
+    Vec3 sumNormalForce;
+    Vec3 sumFrictionForce;
+    std::vector<ContactPointInfo> points;
+};
 class ContactReport
 {
   public:
     virtual ~ContactReport() = default;
-    virtual void OnContact(ActorHandle first, ActorHandle second, uint32_t events) = 0;
+    virtual void OnContact(const ContactPairInfo& pair, uint32_t events) = 0;
 };
 class JointNotify
 {
@@ -310,6 +387,44 @@ class PhysicsKit
     virtual void SetActorGlobalPosition(ActorHandle actor, const Vec3& position) = 0;
     virtual void SetActorGlobalOrientation(ActorHandle actor, const Quat& rotation) = 0;
     virtual Pose GetActorGlobalPose(ActorHandle actor) const = 0;
+
+    // Dynamic and kinematic actors. A body's operations on a static actor (or none) do nothing and answer 0.
+    virtual ActorHandle CreateDynamicActor(SceneHandle scene, const DynamicActorDesc& desc) = 0;
+    // Adds a shape to an actor (static or dynamic); 0 when refused. A body's mass is not recomputed.
+    virtual ShapeHandle CreateActorShape(ActorHandle actor, const ShapeDesc& desc) = 0;
+    // Removes one shape; the actor stays (without shapes when it was the last).
+    virtual void ReleaseShape(ShapeHandle shape) = 0;
+    virtual int GetActorShapeCount(ActorHandle actor) const = 0;
+    virtual bool IsDynamic(ActorHandle actor) const = 0;
+    // The body's current description (velocities, mass and flags as they are now).
+    virtual bool SaveBodyDesc(ActorHandle actor, BodyDesc& out) const = 0;
+    virtual void SetBodyFlag(ActorHandle actor, uint32_t flag, bool value) = 0;
+    virtual uint32_t GetBodyFlags(ActorHandle actor) const = 0;
+    virtual void SetMass(ActorHandle actor, float mass) = 0;
+    virtual float GetMass(ActorHandle actor) const = 0;
+    virtual void SetCMassOffsetLocalPosition(ActorHandle actor, const Vec3& position) = 0;
+    virtual Vec3 GetCMassLocalPosition(ActorHandle actor) const = 0;
+    virtual void SetMassSpaceInertiaTensor(ActorHandle actor, const Vec3& inertia) = 0;
+    virtual Vec3 GetMassSpaceInertiaTensor(ActorHandle actor) const = 0;
+    // Mass, centre of mass and inertia from the actor's shapes other than triggers and swept capsules: with totalMass >
+    // 0 the shapes' volumes share it, otherwise density gives it. False (nothing changes) without such shapes.
+    virtual bool UpdateMassFromShapes(ActorHandle actor, float density, float totalMass) = 0;
+    virtual void SetLinearDamping(ActorHandle actor, float damping) = 0;
+    virtual void SetAngularDamping(ActorHandle actor, float damping) = 0;
+    virtual void SetLinearVelocity(ActorHandle actor, const Vec3& velocity) = 0;
+    virtual Vec3 GetLinearVelocity(ActorHandle actor) const = 0;
+    virtual void SetAngularVelocity(ActorHandle actor, const Vec3& velocity) = 0;
+    virtual Vec3 GetAngularVelocity(ActorHandle actor) const = 0;
+    // World or actor-local forces and torques in the kit's modes; ignored on kinematic bodies.
+    virtual void AddForce(ActorHandle actor, const Vec3& force, ForceMode mode, bool wakeUp) = 0;
+    virtual void AddLocalForce(ActorHandle actor, const Vec3& force, ForceMode mode, bool wakeUp) = 0;
+    virtual void AddTorque(ActorHandle actor, const Vec3& torque, ForceMode mode, bool wakeUp) = 0;
+    virtual void AddLocalTorque(ActorHandle actor, const Vec3& torque, ForceMode mode, bool wakeUp) = 0;
+    // A kinematic body's target for the next step (it moves there during the step, pushing what it meets).
+    virtual void MoveGlobalPose(ActorHandle actor, const Pose& pose) = 0;
+    virtual void WakeUp(ActorHandle actor, float wakeCounter) = 0;
+    virtual void PutToSleep(ActorHandle actor) = 0;
+    virtual bool IsSleeping(ActorHandle actor) const = 0;
 
     // Shapes. Setters refuse non-finite or negative values (nothing changes).
     virtual ActorHandle GetShapeActor(ShapeHandle shape) const = 0;

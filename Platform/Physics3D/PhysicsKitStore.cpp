@@ -2,6 +2,8 @@
 
 #include "Platform/Physics3D/KitMath.h"
 
+#include <algorithm>
+#include <cmath>
 #include <cstdarg>
 #include <cstdio>
 
@@ -274,7 +276,13 @@ int PhysicsKitStore::GetStaticShapeCount(SceneHandle handle) const
     if (scene == nullptr)
         return 0;
     int count = 0;
-    ForEachShape(*scene, [&](ShapeHandle, const ShapeRecord&) { ++count; });
+    ForEachShape(*scene,
+                 [&](ShapeHandle, const ShapeRecord& shape)
+                 {
+                     const ActorRecord* actor = m_Actors.Find(shape.actor);
+                     if (actor != nullptr && !actor->dynamic)
+                         ++count;
+                 });
     return count;
 }
 
@@ -287,6 +295,10 @@ void PhysicsKitStore::Simulate(SceneHandle handle, float elapsedTime)
 {
     if (IsRecording())
         Record(Format("Simulate %08x %g", handle, elapsedTime));
+    SceneRecord* scene = m_Scenes.Find(handle);
+    // A zero-length step moves nothing but still reports what touches (a back end's StepBodies).
+    if (scene != nullptr && IsFinite(elapsedTime) && elapsedTime >= 0.0f)
+        StepBodies(handle, *scene, elapsedTime);
 }
 
 void PhysicsKitStore::FlushStream(SceneHandle handle)
@@ -407,6 +419,8 @@ void PhysicsKitStore::RemoveActor(ActorHandle handle, ActorRecord& actor, SceneR
             OnShapeRemoved(shapeHandle, *shape, scene);
             m_Shapes.Remove(shapeHandle);
         }
+    if (actor.dynamic)
+        OnBodyRemoved(handle, actor, scene);
     for (size_t i = 0; i < scene.actors.size(); ++i)
         if (scene.actors[i] == handle)
         {
@@ -463,9 +477,12 @@ void PhysicsKitStore::SetActorGlobalPosition(ActorHandle handle, const Vec3& pos
     if (actor == nullptr || !IsFinite(position))
         return;
     actor->pose.position = position;
-    for (ShapeHandle shape : actor->shapes)
-        if (ShapeRecord* record = m_Shapes.Find(shape))
-            UpdateShapeWorld(shape, *record);
+    UpdateActorShapesWorld(*actor, !actor->dynamic);
+    if (actor->dynamic)
+    {
+        actor->sleeping = false;
+        OnBodyChanged(handle, *actor);
+    }
 }
 
 void PhysicsKitStore::SetActorGlobalOrientation(ActorHandle handle, const Quat& rotation)
@@ -477,15 +494,569 @@ void PhysicsKitStore::SetActorGlobalOrientation(ActorHandle handle, const Quat& 
     if (actor == nullptr || !IsFinite(rotation))
         return;
     actor->pose.rotation = rotation;
-    for (ShapeHandle shape : actor->shapes)
-        if (ShapeRecord* record = m_Shapes.Find(shape))
-            UpdateShapeWorld(shape, *record);
+    UpdateActorShapesWorld(*actor, !actor->dynamic);
+    if (actor->dynamic)
+    {
+        actor->sleeping = false;
+        OnBodyChanged(handle, *actor);
+    }
 }
 
 Pose PhysicsKitStore::GetActorGlobalPose(ActorHandle handle) const
 {
     const ActorRecord* actor = m_Actors.Find(handle);
     return actor != nullptr ? actor->pose : Pose{};
+}
+
+void PhysicsKitStore::UpdateActorShapesWorld(ActorRecord& actor, bool notify)
+{
+    for (ShapeHandle shapeHandle : actor.shapes)
+        if (ShapeRecord* shape = m_Shapes.Find(shapeHandle))
+        {
+            if (notify)
+                UpdateShapeWorld(shapeHandle, *shape);
+            else
+            {
+                shape->worldPose = actor.pose * shape->desc.localPose;
+                shape->worldBounds = ComputeShapeWorldBounds(shape->desc, shape->worldPose);
+            }
+        }
+}
+
+// --- Bodies ---------------------------------------------------------------------------------------------------
+namespace
+{
+// Triggers and swept capsules (rays) add no mass.
+bool AddsMass(const ShapeDesc& desc)
+{
+    return (desc.flags & kTriggerEnable) == 0 && !(desc.kind == kShapeCapsule && (desc.capsuleFlags & 1u) != 0);
+}
+
+float ShapeVolume(const ShapeDesc& desc)
+{
+    constexpr float kPi = 3.14159265f;
+    switch (desc.kind)
+    {
+    case kShapeBox:
+        return 8.0f * desc.halfExtents.x * desc.halfExtents.y * desc.halfExtents.z;
+    case kShapeSphere:
+        return 4.0f / 3.0f * kPi * desc.radius * desc.radius * desc.radius;
+    case kShapeCapsule:
+        return kPi * desc.radius * desc.radius * desc.height +
+               4.0f / 3.0f * kPi * desc.radius * desc.radius * desc.radius;
+    }
+    return 0.0f;
+}
+
+// The diagonal inertia of a solid shape of unit mass about its centre, in its own frame.
+Vec3 UnitInertia(const ShapeDesc& desc)
+{
+    switch (desc.kind)
+    {
+    case kShapeBox:
+    {
+        const Vec3 e = desc.halfExtents;
+        return {(e.y * e.y + e.z * e.z) / 3.0f, (e.x * e.x + e.z * e.z) / 3.0f, (e.x * e.x + e.y * e.y) / 3.0f};
+    }
+    case kShapeSphere:
+    {
+        const float i = 0.4f * desc.radius * desc.radius;
+        return {i, i, i};
+    }
+    case kShapeCapsule:
+    {
+        // A cylinder of the full length: close enough for a body's response.
+        const float r = desc.radius, l = desc.height + 2.0f * desc.radius;
+        const float side = (3.0f * r * r + l * l) / 12.0f;
+        return {side, 0.5f * r * r, side};
+    }
+    }
+    return {0, 0, 0};
+}
+} // namespace
+
+PhysicsKitStore::ActorRecord* PhysicsKitStore::FindBody(ActorHandle handle)
+{
+    ActorRecord* actor = m_Actors.Find(handle);
+    return actor != nullptr && actor->dynamic ? actor : nullptr;
+}
+
+const PhysicsKitStore::ActorRecord* PhysicsKitStore::FindBody(ActorHandle handle) const
+{
+    const ActorRecord* actor = m_Actors.Find(handle);
+    return actor != nullptr && actor->dynamic ? actor : nullptr;
+}
+
+ActorHandle PhysicsKitStore::CreateDynamicActor(SceneHandle handle, const DynamicActorDesc& desc)
+{
+    if (IsRecording())
+        Record(Format("CreateDynamicActor %08x group %u mass %g flags %u pos (%g %g %g)", handle, desc.group,
+                      desc.body.mass, desc.body.flags, desc.globalPose.position.x, desc.globalPose.position.y,
+                      desc.globalPose.position.z));
+    SceneRecord* scene = m_Scenes.Find(handle);
+    if (scene != nullptr && !IsValid(desc))
+        ReportInvalid("Supplied actor descriptor is invalid.");
+    if (scene == nullptr || !IsValid(desc) || IsRefused("CreateDynamicActor"))
+        return 0;
+    ActorRecord actor;
+    actor.scene = handle;
+    actor.pose = desc.globalPose;
+    actor.group = desc.group;
+    actor.userData = desc.userData;
+    actor.dynamic = true;
+    actor.body = desc.body;
+    actor.sleeping = desc.body.wakeUpCounter <= 0.0f;
+    const ActorHandle actorHandle = m_Actors.Add(std::move(actor));
+    scene->actors.push_back(actorHandle);
+    OnBodyAdded(actorHandle, *m_Actors.Find(actorHandle), *scene);
+    return actorHandle;
+}
+
+ShapeHandle PhysicsKitStore::CreateActorShape(ActorHandle handle, const ShapeDesc& desc)
+{
+    if (IsRecording())
+        Record(Format("CreateActorShape %08x shape %d (%g %g %g) r %g h %g flags %u material %u layer %u", handle,
+                      static_cast<int>(desc.kind), desc.halfExtents.x, desc.halfExtents.y, desc.halfExtents.z,
+                      desc.radius, desc.height, desc.flags, desc.materialIndex, desc.group));
+    ActorRecord* actor = m_Actors.Find(handle);
+    SceneRecord* scene = actor != nullptr ? m_Scenes.Find(actor->scene) : nullptr;
+    if (scene != nullptr && !IsValid(desc))
+        ReportInvalid("Supplied shape descriptor is invalid.");
+    if (scene == nullptr || !IsValid(desc) || IsRefused("CreateActorShape"))
+        return 0;
+    ShapeRecord shape;
+    shape.actor = handle;
+    shape.desc = desc;
+    shape.worldPose = actor->pose * desc.localPose;
+    shape.worldBounds = ComputeShapeWorldBounds(desc, shape.worldPose);
+    const ShapeHandle shapeHandle = m_Shapes.Add(std::move(shape));
+    actor->shapes.push_back(shapeHandle);
+    OnShapeAdded(shapeHandle, *m_Shapes.Find(shapeHandle), *scene);
+    return shapeHandle;
+}
+
+void PhysicsKitStore::ReleaseShape(ShapeHandle handle)
+{
+    if (IsRecording())
+        Record(Format("ReleaseShape %08x", handle));
+    ShapeRecord* shape = m_Shapes.Find(handle);
+    ActorRecord* actor = shape != nullptr ? m_Actors.Find(shape->actor) : nullptr;
+    SceneRecord* scene = actor != nullptr ? m_Scenes.Find(actor->scene) : nullptr;
+    if (scene == nullptr)
+        return;
+    OnShapeRemoved(handle, *shape, *scene);
+    m_Shapes.Remove(handle);
+    for (size_t i = 0; i < actor->shapes.size(); ++i)
+        if (actor->shapes[i] == handle)
+        {
+            actor->shapes.erase(actor->shapes.begin() + static_cast<std::ptrdiff_t>(i));
+            break;
+        }
+}
+
+int PhysicsKitStore::GetActorShapeCount(ActorHandle handle) const
+{
+    const ActorRecord* actor = m_Actors.Find(handle);
+    return actor != nullptr ? static_cast<int>(actor->shapes.size()) : 0;
+}
+
+bool PhysicsKitStore::IsDynamic(ActorHandle handle) const
+{
+    return FindBody(handle) != nullptr;
+}
+
+bool PhysicsKitStore::SaveBodyDesc(ActorHandle handle, BodyDesc& out) const
+{
+    const ActorRecord* actor = FindBody(handle);
+    if (actor == nullptr)
+        return false;
+    out = actor->body;
+    return true;
+}
+
+void PhysicsKitStore::SetBodyFlag(ActorHandle handle, uint32_t flag, bool value)
+{
+    if (IsRecording())
+        Record(Format("SetBodyFlag %08x %u %d", handle, flag, value ? 1 : 0));
+    ActorRecord* actor = FindBody(handle);
+    if (actor == nullptr)
+        return;
+    if (value)
+        actor->body.flags |= flag;
+    else
+        actor->body.flags &= ~flag;
+    if ((actor->body.flags & kBodyKinematic) == 0)
+        actor->hasTarget = false;
+    // A frozen axis holds still from now on: its velocity is dropped.
+    const uint32_t f = actor->body.flags;
+    Vec3& linear = actor->body.linearVelocity;
+    Vec3& angular = actor->body.angularVelocity;
+    linear = {(f & kBodyFrozenPosX) ? 0.0f : linear.x, (f & kBodyFrozenPosY) ? 0.0f : linear.y,
+              (f & kBodyFrozenPosZ) ? 0.0f : linear.z};
+    angular = {(f & kBodyFrozenRotX) ? 0.0f : angular.x, (f & kBodyFrozenRotY) ? 0.0f : angular.y,
+               (f & kBodyFrozenRotZ) ? 0.0f : angular.z};
+    OnBodyChanged(handle, *actor);
+}
+
+uint32_t PhysicsKitStore::GetBodyFlags(ActorHandle handle) const
+{
+    const ActorRecord* actor = FindBody(handle);
+    return actor != nullptr ? actor->body.flags : 0;
+}
+
+void PhysicsKitStore::SetMass(ActorHandle handle, float mass)
+{
+    if (IsRecording())
+        Record(Format("SetMass %08x %g", handle, mass));
+    ActorRecord* actor = FindBody(handle);
+    if (actor == nullptr || !IsFinite(mass) || !(mass > 0.0f))
+        return;
+    actor->body.mass = mass;
+    OnBodyChanged(handle, *actor);
+}
+
+float PhysicsKitStore::GetMass(ActorHandle handle) const
+{
+    const ActorRecord* actor = FindBody(handle);
+    return actor != nullptr ? actor->body.mass : 0.0f;
+}
+
+void PhysicsKitStore::SetCMassOffsetLocalPosition(ActorHandle handle, const Vec3& position)
+{
+    if (IsRecording())
+        Record(Format("SetCMassOffsetLocalPosition %08x %g %g %g", handle, position.x, position.y, position.z));
+    ActorRecord* actor = FindBody(handle);
+    if (actor == nullptr || !IsFinite(position))
+        return;
+    actor->body.massLocalPosition = position;
+    OnBodyChanged(handle, *actor);
+}
+
+Vec3 PhysicsKitStore::GetCMassLocalPosition(ActorHandle handle) const
+{
+    const ActorRecord* actor = FindBody(handle);
+    return actor != nullptr ? actor->body.massLocalPosition : Vec3{};
+}
+
+void PhysicsKitStore::SetMassSpaceInertiaTensor(ActorHandle handle, const Vec3& inertia)
+{
+    if (IsRecording())
+        Record(Format("SetMassSpaceInertiaTensor %08x %g %g %g", handle, inertia.x, inertia.y, inertia.z));
+    ActorRecord* actor = FindBody(handle);
+    if (actor == nullptr || !IsFinite(inertia) || inertia.x < 0.0f || inertia.y < 0.0f || inertia.z < 0.0f)
+        return;
+    actor->body.massSpaceInertia = inertia;
+    OnBodyChanged(handle, *actor);
+}
+
+Vec3 PhysicsKitStore::GetMassSpaceInertiaTensor(ActorHandle handle) const
+{
+    const ActorRecord* actor = FindBody(handle);
+    return actor != nullptr ? actor->body.massSpaceInertia : Vec3{};
+}
+
+bool PhysicsKitStore::UpdateMassFromShapes(ActorHandle handle, float density, float totalMass)
+{
+    if (IsRecording())
+        Record(Format("UpdateMassFromShapes %08x %g %g", handle, density, totalMass));
+    ActorRecord* actor = FindBody(handle);
+    if (actor == nullptr || !IsFinite(density) || !IsFinite(totalMass))
+        return false;
+    float volume = 0.0f;
+    Vec3 weightedCentre;
+    for (ShapeHandle shapeHandle : actor->shapes)
+        if (const ShapeRecord* shape = m_Shapes.Find(shapeHandle); shape != nullptr && AddsMass(shape->desc))
+        {
+            const float v = ShapeVolume(shape->desc);
+            volume += v;
+            weightedCentre = weightedCentre + shape->desc.localPose.position * v;
+        }
+    if (!(volume > 0.0f))
+        return false;
+    const float mass = totalMass > 0.0f ? totalMass : density * volume;
+    if (!(mass > 0.0f))
+        return false;
+    const Vec3 centre = weightedCentre * (1.0f / volume);
+    // Each shape's inertia about the common centre (its own axes turned into the actor's, parallel axes).
+    Vec3 inertia;
+    for (ShapeHandle shapeHandle : actor->shapes)
+        if (const ShapeRecord* shape = m_Shapes.Find(shapeHandle); shape != nullptr && AddsMass(shape->desc))
+        {
+            const float m = mass * ShapeVolume(shape->desc) / volume;
+            const Vec3 own = UnitInertia(shape->desc) * m;
+            const Quat& q = shape->desc.localPose.rotation;
+            const Vec3 axes[3] = {Rotate(q, {1, 0, 0}), Rotate(q, {0, 1, 0}), Rotate(q, {0, 0, 1})};
+            const float ownAxis[3] = {own.x, own.y, own.z};
+            float diagonal[3] = {0, 0, 0};
+            for (int row = 0; row < 3; ++row)
+                for (int k = 0; k < 3; ++k)
+                {
+                    const float c = Component(axes[k], row);
+                    diagonal[row] += ownAxis[k] * c * c;
+                }
+            const Vec3 d = shape->desc.localPose.position - centre;
+            inertia =
+                inertia + Vec3{diagonal[0] + m * (d.y * d.y + d.z * d.z), diagonal[1] + m * (d.x * d.x + d.z * d.z),
+                               diagonal[2] + m * (d.x * d.x + d.y * d.y)};
+        }
+    actor->body.mass = mass;
+    actor->body.massLocalPosition = centre;
+    actor->body.massSpaceInertia = inertia;
+    OnBodyChanged(handle, *actor);
+    return true;
+}
+
+void PhysicsKitStore::SetLinearDamping(ActorHandle handle, float damping)
+{
+    if (IsRecording())
+        Record(Format("SetLinearDamping %08x %g", handle, damping));
+    ActorRecord* actor = FindBody(handle);
+    if (actor == nullptr || !IsFinite(damping) || damping < 0.0f)
+        return;
+    actor->body.linearDamping = damping;
+    OnBodyChanged(handle, *actor);
+}
+
+void PhysicsKitStore::SetAngularDamping(ActorHandle handle, float damping)
+{
+    if (IsRecording())
+        Record(Format("SetAngularDamping %08x %g", handle, damping));
+    ActorRecord* actor = FindBody(handle);
+    if (actor == nullptr || !IsFinite(damping) || damping < 0.0f)
+        return;
+    actor->body.angularDamping = damping;
+    OnBodyChanged(handle, *actor);
+}
+
+void PhysicsKitStore::SetLinearVelocity(ActorHandle handle, const Vec3& velocity)
+{
+    if (IsRecording())
+        Record(Format("SetLinearVelocity %08x %g %g %g", handle, velocity.x, velocity.y, velocity.z));
+    ActorRecord* actor = FindBody(handle);
+    if (actor == nullptr || !IsFinite(velocity))
+        return;
+    actor->body.linearVelocity = velocity;
+    actor->sleeping = false;
+    OnBodyChanged(handle, *actor);
+}
+
+Vec3 PhysicsKitStore::GetLinearVelocity(ActorHandle handle) const
+{
+    const ActorRecord* actor = FindBody(handle);
+    return actor != nullptr ? actor->body.linearVelocity : Vec3{};
+}
+
+void PhysicsKitStore::SetAngularVelocity(ActorHandle handle, const Vec3& velocity)
+{
+    if (IsRecording())
+        Record(Format("SetAngularVelocity %08x %g %g %g", handle, velocity.x, velocity.y, velocity.z));
+    ActorRecord* actor = FindBody(handle);
+    if (actor == nullptr || !IsFinite(velocity))
+        return;
+    actor->body.angularVelocity = velocity;
+    actor->sleeping = false;
+    OnBodyChanged(handle, *actor);
+}
+
+Vec3 PhysicsKitStore::GetAngularVelocity(ActorHandle handle) const
+{
+    const ActorRecord* actor = FindBody(handle);
+    return actor != nullptr ? actor->body.angularVelocity : Vec3{};
+}
+
+void PhysicsKitStore::ApplyForce(ActorHandle handle, const Vec3& value, ForceMode mode, bool wakeUp, bool torque,
+                                 const char* call)
+{
+    if (IsRecording())
+        Record(Format("%s %08x %g %g %g mode %d wake %d", call, handle, value.x, value.y, value.z,
+                      static_cast<int>(mode), wakeUp ? 1 : 0));
+    ActorRecord* actor = FindBody(handle);
+    if (actor == nullptr || (actor->body.flags & kBodyKinematic) != 0 || !IsFinite(value))
+        return;
+    if (actor->sleeping && !wakeUp)
+        return;
+    // The body's resistance: its mass, or for a torque the inertia about each world axis (the diagonal,
+    // turned by the actor's rotation).
+    Vec3 resistance = {actor->body.mass, actor->body.mass, actor->body.mass};
+    if (torque)
+    {
+        const Vec3 i = actor->body.massSpaceInertia;
+        const Quat& q = actor->pose.rotation;
+        const Vec3 axes[3] = {Rotate(q, {1, 0, 0}), Rotate(q, {0, 1, 0}), Rotate(q, {0, 0, 1})};
+        const float own[3] = {i.x, i.y, i.z};
+        float world[3] = {0, 0, 0};
+        for (int row = 0; row < 3; ++row)
+            for (int k = 0; k < 3; ++k)
+                world[row] += own[k] * Component(axes[k], row) * Component(axes[k], row);
+        resistance = {world[0], world[1], world[2]};
+    }
+    auto divide = [](const Vec3& v, const Vec3& by) {
+        return Vec3{by.x > 0.0f ? v.x / by.x : 0.0f, by.y > 0.0f ? v.y / by.y : 0.0f, by.z > 0.0f ? v.z / by.z : 0.0f};
+    };
+    auto multiply = [](const Vec3& v, const Vec3& by) { return Vec3{v.x * by.x, v.y * by.y, v.z * by.z}; };
+    Vec3& accumulated = torque ? actor->torque : actor->force;
+    Vec3& velocity = torque ? actor->body.angularVelocity : actor->body.linearVelocity;
+    switch (mode)
+    {
+    case kForceModeForce:
+        accumulated = accumulated + value;
+        break;
+    case kForceModeAcceleration:
+        accumulated = accumulated + multiply(value, resistance);
+        break;
+    case kForceModeImpulse:
+        velocity = velocity + divide(value, resistance);
+        break;
+    case kForceModeVelocityChange:
+        velocity = velocity + value;
+        break;
+    default:
+        return;
+    }
+    if (wakeUp)
+        actor->sleeping = false;
+    OnBodyChanged(handle, *actor);
+}
+
+void PhysicsKitStore::AddForce(ActorHandle handle, const Vec3& force, ForceMode mode, bool wakeUp)
+{
+    ApplyForce(handle, force, mode, wakeUp, false, "AddForce");
+}
+
+void PhysicsKitStore::AddLocalForce(ActorHandle handle, const Vec3& force, ForceMode mode, bool wakeUp)
+{
+    const ActorRecord* actor = FindBody(handle);
+    ApplyForce(handle, actor != nullptr ? Rotate(actor->pose.rotation, force) : force, mode, wakeUp, false,
+               "AddLocalForce");
+}
+
+void PhysicsKitStore::AddTorque(ActorHandle handle, const Vec3& torque, ForceMode mode, bool wakeUp)
+{
+    ApplyForce(handle, torque, mode, wakeUp, true, "AddTorque");
+}
+
+void PhysicsKitStore::AddLocalTorque(ActorHandle handle, const Vec3& torque, ForceMode mode, bool wakeUp)
+{
+    const ActorRecord* actor = FindBody(handle);
+    ApplyForce(handle, actor != nullptr ? Rotate(actor->pose.rotation, torque) : torque, mode, wakeUp, true,
+               "AddLocalTorque");
+}
+
+void PhysicsKitStore::MoveGlobalPose(ActorHandle handle, const Pose& pose)
+{
+    if (IsRecording())
+        Record(Format("MoveGlobalPose %08x (%g %g %g)", handle, pose.position.x, pose.position.y, pose.position.z));
+    ActorRecord* actor = FindBody(handle);
+    if (actor == nullptr || (actor->body.flags & kBodyKinematic) == 0 || !IsFinite(pose))
+        return;
+    actor->hasTarget = true;
+    actor->target = pose;
+    actor->sleeping = false;
+    OnBodyChanged(handle, *actor);
+}
+
+void PhysicsKitStore::WakeUp(ActorHandle handle, float wakeCounter)
+{
+    if (IsRecording())
+        Record(Format("WakeUp %08x %g", handle, wakeCounter));
+    ActorRecord* actor = FindBody(handle);
+    if (actor == nullptr || !IsFinite(wakeCounter))
+        return;
+    actor->sleeping = false;
+    actor->body.wakeUpCounter = wakeCounter;
+    OnBodyChanged(handle, *actor);
+}
+
+void PhysicsKitStore::PutToSleep(ActorHandle handle)
+{
+    if (IsRecording())
+        Record(Format("PutToSleep %08x", handle));
+    ActorRecord* actor = FindBody(handle);
+    if (actor == nullptr)
+        return;
+    actor->sleeping = true;
+    actor->body.linearVelocity = {};
+    actor->body.angularVelocity = {};
+    actor->force = actor->torque = {};
+    OnBodyChanged(handle, *actor);
+}
+
+bool PhysicsKitStore::IsSleeping(ActorHandle handle) const
+{
+    const ActorRecord* actor = FindBody(handle);
+    return actor != nullptr && actor->sleeping;
+}
+
+void PhysicsKitStore::StoreSimulatedState(ActorHandle handle, const Pose& pose, const Vec3& linear, const Vec3& angular,
+                                          bool sleeping)
+{
+    ActorRecord* actor = FindBody(handle);
+    if (actor == nullptr)
+        return;
+    actor->pose = pose;
+    actor->body.linearVelocity = linear;
+    actor->body.angularVelocity = angular;
+    actor->sleeping = sleeping;
+    actor->force = actor->torque = {};
+    actor->hasTarget = false;
+    UpdateActorShapesWorld(*actor, false);
+}
+
+void PhysicsKitStore::StepBodies(SceneHandle, SceneRecord& scene, float dt)
+{
+    if (!(dt > 0.0f))
+        return;
+    for (ActorHandle handle : scene.actors)
+    {
+        ActorRecord* actor = FindBody(handle);
+        if (actor == nullptr || actor->sleeping)
+            continue;
+        BodyDesc& body = actor->body;
+        if ((body.flags & kBodyKinematic) != 0)
+        {
+            if (actor->hasTarget)
+            {
+                const Vec3 linear = (actor->target.position - actor->pose.position) * (1.0f / dt);
+                StoreSimulatedState(handle, actor->target, linear, {}, false);
+            }
+            continue;
+        }
+        Vec3 linear = body.linearVelocity + actor->force * (1.0f / body.mass * dt);
+        if ((body.flags & kBodyDisableGravity) == 0)
+            linear = linear + scene.gravity * dt;
+        Vec3 angular = body.angularVelocity;
+        const Vec3 i = body.massSpaceInertia;
+        angular = angular + Vec3{i.x > 0 ? actor->torque.x / i.x : 0.0f, i.y > 0 ? actor->torque.y / i.y : 0.0f,
+                                 i.z > 0 ? actor->torque.z / i.z : 0.0f} *
+                                dt;
+        linear = linear * std::max(0.0f, 1.0f - body.linearDamping * dt);
+        angular = angular * std::max(0.0f, 1.0f - body.angularDamping * dt);
+        if ((body.flags & kBodyFrozenPosX) != 0)
+            linear.x = 0.0f;
+        if ((body.flags & kBodyFrozenPosY) != 0)
+            linear.y = 0.0f;
+        if ((body.flags & kBodyFrozenPosZ) != 0)
+            linear.z = 0.0f;
+        if ((body.flags & kBodyFrozenRotX) != 0)
+            angular.x = 0.0f;
+        if ((body.flags & kBodyFrozenRotY) != 0)
+            angular.y = 0.0f;
+        if ((body.flags & kBodyFrozenRotZ) != 0)
+            angular.z = 0.0f;
+        Pose pose = actor->pose;
+        pose.position = pose.position + linear * dt;
+        const float speed = Length(angular);
+        if (speed > 0.0f)
+        {
+            const float half = 0.5f * speed * dt, s = std::sin(half) / speed;
+            const Quat turn = {angular.x * s, angular.y * s, angular.z * s, std::cos(half)};
+            pose.rotation = turn * pose.rotation;
+            const float n = std::sqrt(pose.rotation.x * pose.rotation.x + pose.rotation.y * pose.rotation.y +
+                                      pose.rotation.z * pose.rotation.z + pose.rotation.w * pose.rotation.w);
+            pose.rotation = {pose.rotation.x / n, pose.rotation.y / n, pose.rotation.z / n, pose.rotation.w / n};
+        }
+        StoreSimulatedState(handle, pose, linear, angular, false);
+    }
 }
 
 // --- Shapes ---------------------------------------------------------------------------------------------------
@@ -708,8 +1279,9 @@ uint32_t PhysicsKitStore::GetCCDSkeletonPointCount(SkeletonHandle skeleton) cons
 // --- Queries --------------------------------------------------------------------------------------------------
 bool PhysicsKitStore::IsQueryable(const ShapeRecord& shape, ShapesType type, uint32_t groups, bool forRaycast) const
 {
-    // Every actor here is static.
-    if ((type & kStaticShapes) == 0)
+    const ActorRecord* actor = m_Actors.Find(shape.actor);
+    const bool dynamic = actor != nullptr && actor->dynamic;
+    if ((type & (dynamic ? kDynamicShapes : kStaticShapes)) == 0)
         return false;
     if ((groups & (1u << shape.desc.group)) == 0)
         return false;

@@ -61,6 +61,36 @@ class PhysicsKitStore : public PhysicsKit
     void SetActorGlobalOrientation(ActorHandle actor, const Quat& rotation) override;
     Pose GetActorGlobalPose(ActorHandle actor) const override;
 
+    ActorHandle CreateDynamicActor(SceneHandle scene, const DynamicActorDesc& desc) override;
+    ShapeHandle CreateActorShape(ActorHandle actor, const ShapeDesc& desc) override;
+    void ReleaseShape(ShapeHandle shape) override;
+    int GetActorShapeCount(ActorHandle actor) const override;
+    bool IsDynamic(ActorHandle actor) const override;
+    bool SaveBodyDesc(ActorHandle actor, BodyDesc& out) const override;
+    void SetBodyFlag(ActorHandle actor, uint32_t flag, bool value) override;
+    uint32_t GetBodyFlags(ActorHandle actor) const override;
+    void SetMass(ActorHandle actor, float mass) override;
+    float GetMass(ActorHandle actor) const override;
+    void SetCMassOffsetLocalPosition(ActorHandle actor, const Vec3& position) override;
+    Vec3 GetCMassLocalPosition(ActorHandle actor) const override;
+    void SetMassSpaceInertiaTensor(ActorHandle actor, const Vec3& inertia) override;
+    Vec3 GetMassSpaceInertiaTensor(ActorHandle actor) const override;
+    bool UpdateMassFromShapes(ActorHandle actor, float density, float totalMass) override;
+    void SetLinearDamping(ActorHandle actor, float damping) override;
+    void SetAngularDamping(ActorHandle actor, float damping) override;
+    void SetLinearVelocity(ActorHandle actor, const Vec3& velocity) override;
+    Vec3 GetLinearVelocity(ActorHandle actor) const override;
+    void SetAngularVelocity(ActorHandle actor, const Vec3& velocity) override;
+    Vec3 GetAngularVelocity(ActorHandle actor) const override;
+    void AddForce(ActorHandle actor, const Vec3& force, ForceMode mode, bool wakeUp) override;
+    void AddLocalForce(ActorHandle actor, const Vec3& force, ForceMode mode, bool wakeUp) override;
+    void AddTorque(ActorHandle actor, const Vec3& torque, ForceMode mode, bool wakeUp) override;
+    void AddLocalTorque(ActorHandle actor, const Vec3& torque, ForceMode mode, bool wakeUp) override;
+    void MoveGlobalPose(ActorHandle actor, const Pose& pose) override;
+    void WakeUp(ActorHandle actor, float wakeCounter) override;
+    void PutToSleep(ActorHandle actor) override;
+    bool IsSleeping(ActorHandle actor) const override;
+
     ActorHandle GetShapeActor(ShapeHandle shape) const override;
     void* GetShapeUserData(ShapeHandle shape) const override;
     ShapeKind GetShapeKind(ShapeHandle shape) const override;
@@ -107,6 +137,14 @@ class PhysicsKitStore : public PhysicsKit
         uint16_t group = 0;
         void* userData = nullptr;
         std::vector<ShapeHandle> shapes;
+        // Bodies only.
+        bool dynamic = false;
+        BodyDesc body;
+        Vec3 force, torque; // world, accumulated for the next step (force mode 0 units)
+        bool hasTarget = false;
+        Pose target; // a kinematic body's next pose
+        bool sleeping = false;
+        void* backEnd = nullptr; // the back end's object for a body
     };
     struct SceneRecord
     {
@@ -195,6 +233,18 @@ class PhysicsKitStore : public PhysicsKit
     // Geometry, pose, flags or group changed.
     virtual void OnShapeChanged(ShapeHandle handle, ShapeRecord& shape) {}
     virtual void OnShapeRemoved(ShapeHandle handle, ShapeRecord& shape, SceneRecord& scene) {}
+    // A body was added, is about to go, or its pose, velocities, mass, flags or sleep state were set.
+    virtual void OnBodyAdded(ActorHandle handle, ActorRecord& actor, SceneRecord& scene) {}
+    virtual void OnBodyRemoved(ActorHandle handle, ActorRecord& actor, SceneRecord& scene) {}
+    virtual void OnBodyChanged(ActorHandle handle, ActorRecord& actor) {}
+    // One step of the scene's bodies. The store's own: free motion under gravity, forces and damping with
+    // the frozen axes held and kinematic bodies taken to their targets, no contacts (the recording kit).
+    virtual void StepBodies(SceneHandle handle, SceneRecord& scene, float elapsedTime);
+    // A back end's step result: the body's pose, velocities and sleep state (shapes follow; no hooks run).
+    void StoreSimulatedState(ActorHandle handle, const Pose& pose, const Vec3& linear, const Vec3& angular,
+                             bool sleeping);
+    ActorRecord* FindActor(ActorHandle handle) { return m_Actors.Find(handle); }
+    const ActorRecord* FindActor(ActorHandle handle) const { return m_Actors.Find(handle); }
     // Each call with its key arguments, for the recording kit.
     virtual bool IsRecording() const { return false; }
     virtual void Record(const std::string& line) {}
@@ -217,6 +267,11 @@ class PhysicsKitStore : public PhysicsKit
 
   private:
     void UpdateShapeWorld(ShapeHandle handle, ShapeRecord& shape);
+    void UpdateActorShapesWorld(ActorRecord& actor, bool notify);
+    ActorRecord* FindBody(ActorHandle handle);
+    const ActorRecord* FindBody(ActorHandle handle) const;
+    void ApplyForce(ActorHandle handle, const Vec3& worldValue, ForceMode mode, bool wakeUp, bool torque,
+                    const char* call);
     void RemoveActor(ActorHandle handle, ActorRecord& actor, SceneRecord& scene);
     ShapeRecord* MutableShape(ShapeHandle handle) { return m_Shapes.Find(handle); }
 

@@ -65,4 +65,18 @@ bool IsValid(const SimpleTriangleMesh& mesh)
             return false;
     return true;
 }
+bool IsValid(const BodyDesc& desc)
+{
+    return IsFinite(desc.massLocalPosition) && IsNonNegative(desc.massSpaceInertia) && IsFinite(desc.mass) &&
+           desc.mass > 0.0f && IsFinite(desc.linearVelocity) && IsFinite(desc.angularVelocity) &&
+           IsFinite(desc.wakeUpCounter) && IsNonNegative(desc.linearDamping) && IsNonNegative(desc.angularDamping) &&
+           IsFinite(desc.maxAngularVelocity) && IsFinite(desc.ccdMotionThreshold) &&
+           IsFinite(desc.sleepLinearVelocity) && IsFinite(desc.sleepAngularVelocity) &&
+           IsFinite(desc.sleepEnergyThreshold) && IsFinite(desc.sleepDamping) && desc.solverIterationCount >= 1;
+}
+
+bool IsValid(const DynamicActorDesc& desc)
+{
+    return IsFinite(desc.globalPose) && desc.group < kGroupCount && IsValid(desc.body);
+}
 } // namespace physkit

@@ -8,6 +8,7 @@
 #include "Runtime/Core/Scene/Transform.h"
 #include "Runtime/Physics/PhysicMaterial.h"
 #include "Runtime/Physics/PhysicsManager.h"
+#include "Runtime/Physics/Rigidbody.h"
 
 ZORVA_DEFINE_OBJECT_TRANSFERS(Collider)
 
@@ -163,12 +164,17 @@ void Collider::ReleaseShape()
     physkit::PhysicsKit& kit = physkit::GetPhysicsKit();
     const physkit::SkeletonHandle skeleton = kit.GetShapeCCDSkeleton(m_Shape);
     const physkit::ActorHandle actor = kit.GetShapeActor(m_Shape);
-    // Only static actors hold collider shapes so far: the actor goes with its one shape.
-    if (actor != 0)
+    // A rigidbody's actor keeps its other shapes; a static actor goes with its one shape.
+    Rigidbody* body = static_cast<Rigidbody*>(kit.GetActorUserData(actor));
+    if (body != nullptr)
+        kit.ReleaseShape(m_Shape);
+    else if (actor != 0)
         kit.ReleaseActor(actor);
     if (skeleton != 0)
         kit.ReleaseCCDSkeleton(skeleton);
     m_Shape = 0;
+    if (body != nullptr && body->GetActor() == actor)
+        body->UpdateMassFromShapes();
 }
 
 void Collider::ReCreate()
@@ -313,8 +319,25 @@ void Collider::FinishShape(physkit::ShapeDesc& desc, bool setMaterial, Component
     }
     if (rigidbody != nullptr)
     {
-        // No rigidbody class gives its actor to colliders yet.
-        ReportMessage(kCouldNotCreateActor, 0, "", 0, kModeError, GetInstanceID());
+        // The shape joins the body's actor at its pose relative to the body; a body not awake yet has no
+        // actor, and its awakening re-creates its colliders.
+        Rigidbody* body = static_cast<Rigidbody*>(rigidbody);
+        const Transform* own = GetTransform();
+        const Transform* bodyTransform = body->GetGameObject().GetTransformPtr();
+        if (body->GetActor() == 0 || own == nullptr || bodyTransform == nullptr)
+            return;
+        ShapePose local;
+        if (!GetRelativePose(*own, *bodyTransform, local))
+            return;
+        desc.localPose = local.ToKitPose();
+        physkit::PhysicsKit& kit = physkit::GetPhysicsKit();
+        m_Shape = kit.CreateActorShape(body->GetActor(), desc);
+        if (m_Shape == 0)
+        {
+            ReportMessage(kCouldNotCreateActor, 0, "", 0, kModeError, GetInstanceID());
+            return;
+        }
+        body->UpdateMassFromShapes();
         return;
     }
     // The pose is checked before the kit sees it, so no NaN reaches the kit's broad phase.
@@ -364,6 +387,8 @@ void Collider::SetMaterial(PPtr<PhysicMaterial> material)
 void Collider::UpdateRigidbodyMass()
 {
     // A rigidbody's mass follows its shapes; static actors have none.
+    if (Rigidbody* body = static_cast<Rigidbody*>(GetAttachedRigidbody()))
+        body->UpdateMassFromShapes();
 }
 
 void Collider::UpdateCCDSkeleton()

@@ -14,6 +14,8 @@
 #include "Runtime/Physics/PhysicMaterial.h"
 #include "Runtime/Physics/PhysicsKitServices.h"
 #include "Runtime/Physics/PhysicsModule.h"
+#include "Runtime/Physics/PhysicsReports.h"
+#include "Runtime/Physics/Rigidbody.h"
 #include "Runtime/Serialize/SerializationRenames.h"
 
 #include <algorithm>
@@ -161,6 +163,7 @@ PhysicsManager::PhysicsManager(MemLabelIdentifier label, ObjectCreationMode mode
     kit.SetParameter(physkit::kParamContinuousCD, 1.0f);
     kit.SetParameter(physkit::kParamCCDEpsilon, 0.01f);
     ApplyDefaultMaterial();
+    InstallSceneCallbacks(GetPhysicsScene());
 }
 
 PhysicsManager::~PhysicsManager()
@@ -272,6 +275,36 @@ void PhysicsManager::ApplyDefaultMaterial()
     desc.frictionCombineMode = 0;
     desc.restitutionCombineMode = 0;
     kit.LoadMaterial(scene, 0, desc);
+}
+
+void PhysicsManager::AddRigidbodyToDepthList(Rigidbody* body, int depth)
+{
+    if (depth >= kDepthListCount)
+    {
+        ReportMessage("Too deep hierarchy to perform rigidbody ordering. Nested rigidbodies might look strange", 0, "",
+                      0, kModeError);
+        depth = kDepthListCount - 1;
+    }
+    RemoveRigidbodyFromDepthList(body);
+    m_DepthLists[depth < 0 ? 0 : depth].push_back(body);
+}
+
+void PhysicsManager::RemoveRigidbodyFromDepthList(Rigidbody* body)
+{
+    for (core::vector<Rigidbody*>& list : m_DepthLists)
+        for (size_t i = 0; i < list.size(); ++i)
+            if (list[i] == body)
+            {
+                list.erase(list.begin() + static_cast<std::ptrdiff_t>(i));
+                return;
+            }
+}
+
+void PhysicsManager::RemoveInterpolatedRigidbody(Rigidbody* body)
+{
+    const auto it = std::find(m_Interpolated.begin(), m_Interpolated.end(), body);
+    if (it != m_Interpolated.end())
+        m_Interpolated.erase(it);
 }
 
 void PhysicsManager::SetTransformNotifications(bool enabled)
@@ -426,20 +459,59 @@ void PhysicsFixedStep()
     if (!IsPhysicsKitRunning())
         return;
     const TimeManager* time = GetTimeManagerIfExists();
+    if (PhysicsManager* manager = GetPhysicsManagerPtr())
+    {
+        const core::vector<Rigidbody*> bodies = manager->GetInterpolatedRigidbodies();
+        for (Rigidbody* body : bodies)
+            body->BeforeFixedStep();
+    }
     physkit::GetPhysicsKit().FlushCaches(Globals().secondaryScene);
     StepMainScene(time != nullptr ? time->GetFixedDeltaTime() : 0.02f);
-    // The write-back of simulated poses switches the colliders' transform notifications off around it; with
-    // only static actors in the scenes there is nothing to write back.
+    // The write-back of simulated poses, parents first, with the colliders' transform notifications off.
     if (PhysicsManager* manager = GetPhysicsManagerPtr())
     {
         manager->SetTransformNotifications(false);
+        for (int depth = 0; depth < PhysicsManager::kDepthListCount; ++depth)
+        {
+            const core::vector<Rigidbody*> bodies = manager->GetDepthList(depth);
+            for (Rigidbody* body : bodies)
+                body->WriteBackPose();
+        }
         manager->SetTransformNotifications(true);
     }
+    ProcessReports();
 }
 
 void PhysicsAfterFixedSteps()
 {
-    // Interpolation moves only rigidbodies that ask for it; static actors never move by themselves.
+    PhysicsManager* manager = GetPhysicsManagerPtr();
+    const TimeManager* time = GetTimeManagerIfExists();
+    if (!IsPhysicsKitRunning() || manager == nullptr || time == nullptr ||
+        manager->GetInterpolatedRigidbodies().empty())
+        return;
+    const float t = static_cast<float>(time->GetCurTime()) - static_cast<float>(time->GetFixedTime().curFrameTime);
+    float factor = t / time->GetFixedDeltaTime();
+    if (!(factor >= 0.0f))
+        factor = 0.0f;
+    factor = std::min(factor, 1.0f);
+    InterpolateRigidbodies(t, factor);
+}
+
+void InterpolateRigidbodies(float t, float factor)
+{
+    PhysicsManager* manager = GetPhysicsManagerPtr();
+    if (manager == nullptr)
+        return;
+    manager->SetTransformNotifications(false);
+    MessageHandlerTable* table = GetMessageHandlerTable();
+    if (table != nullptr)
+        table->SetMessageCallback(Rigidbody::kClassID, kTransformChanged.messageID, false);
+    const core::vector<Rigidbody*> bodies = manager->GetInterpolatedRigidbodies();
+    for (Rigidbody* body : bodies)
+        body->Interpolate(t, factor);
+    if (table != nullptr)
+        table->SetMessageCallback(Rigidbody::kClassID, kTransformChanged.messageID, true);
+    manager->SetTransformNotifications(true);
 }
 
 void PhysicsWhileTimeStandsStill()
@@ -452,11 +524,18 @@ void PhysicsWhileTimeStandsStill()
     kit.FlushCaches(scene);
     kit.FlushStream(scene);
     kit.FetchResults(scene, true);
+    ProcessReports();
 }
 
 void PhysicsBeforeFirstFixedStep()
 {
-    // Interpolated rigidbodies go back to their simulated poses here; static actors have none.
+    // Interpolated bodies go back to their simulated poses, so the frame's steps start from them.
+    PhysicsManager* manager = GetPhysicsManagerPtr();
+    if (!IsPhysicsKitRunning() || manager == nullptr)
+        return;
+    const core::vector<Rigidbody*> bodies = manager->GetInterpolatedRigidbodies();
+    for (Rigidbody* body : bodies)
+        body->ResetInterpolatedPose();
 }
 
 void RecreateScene()
@@ -489,6 +568,8 @@ void RecreateScene()
     }
     kit.ReleaseScene(globals.mainScene);
     globals.mainScene = CreateMainScene();
+    if (GetPhysicsManagerPtr() != nullptr)
+        InstallSceneCallbacks(globals.mainScene);
 
     for (auto& [material, desc] : saved)
     {

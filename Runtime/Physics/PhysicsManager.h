@@ -27,6 +27,7 @@
 #include <cstdint>
 
 class Collider;
+class Rigidbody;
 
 // The record the manager's ray casts fill (the script struct "RaycastHit" has the same fields in this order).
 struct RaycastHit
@@ -109,6 +110,17 @@ class PhysicsManager : public GlobalGameManager
     const core::vector<RaycastHit>& RaycastAll(const Ray& ray, float maxDistance,
                                                uint32_t layerMask = 0xFFFFFFFFu) const;
 
+    // The bodies of the main scene by the ancestor count of their Transform, so the write-back goes parents
+    // first; deeper than 63 reports "Too deep hierarchy to perform rigidbody ordering. Nested rigidbodies
+    // might look strange" and uses list 63.
+    void AddRigidbodyToDepthList(Rigidbody* body, int depth);
+    void RemoveRigidbodyFromDepthList(Rigidbody* body);
+    const core::vector<Rigidbody*>& GetDepthList(int depth) const { return m_DepthLists[depth]; }
+    // The bodies that interpolate or extrapolate, in the order they asked.
+    void AddInterpolatedRigidbody(Rigidbody* body) { m_Interpolated.push_back(body); }
+    void RemoveInterpolatedRigidbody(Rigidbody* body);
+    const core::vector<Rigidbody*>& GetInterpolatedRigidbodies() const { return m_Interpolated; }
+
     Vector3f m_Gravity = Vector3f(0.0f, -9.81f, 0.0f);
     PPtr<PhysicMaterial> m_DefaultMaterial;
     int32_t m_SolverIterationCount = 6;
@@ -121,6 +133,8 @@ class PhysicsManager : public GlobalGameManager
     bool m_TransformNotifications = true;
     PhysicMaterial* m_ResolvedDefaultMaterial = nullptr;
     core::vector<int> m_ColliderClasses;
+    core::vector<Rigidbody*> m_DepthLists[kDepthListCount];
+    core::vector<Rigidbody*> m_Interpolated;
     // Kept only while no kit runs, so data read then writes back unchanged.
     KitSettings m_KitSettingsWithoutKit;
 };
@@ -148,5 +162,8 @@ void PhysicsFixedStep();            // each granted fixed step: simulate, write 
 void PhysicsAfterFixedSteps();      // once per frame after the fixed-step loop: interpolation
 void PhysicsWhileTimeStandsStill(); // once per frame while the time scale is zero: a zero-length step
 void PhysicsBeforeFirstFixedStep(); // before the frame's first step: interpolated poses reset
+// The interpolation pass of the after-steps hook: t seconds since the last step, factor t / fixed delta
+// clamped to 0..1; the transform notices of colliders and rigidbodies are off meanwhile.
+void InterpolateRigidbodies(float t, float factor);
 // The objects-unloaded callback: rebuilds the main scene once it is empty.
 void RecreateScene();

@@ -276,4 +276,357 @@ TYPED_TEST(PhysicsKitTest, MaterialsAndGroupFlags)
     EXPECT_FALSE(this->kit.GetGroupCollisionFlag(this->scene, 5, 3));
     EXPECT_TRUE(this->kit.GetGroupCollisionFlag(this->scene, 3, 4));
 }
+
+// --- Bodies ---------------------------------------------------------------------------------------------------
+template <class Kit> class PhysicsKitBodyTest : public PhysicsKitTest<Kit>
+{
+  protected:
+    ActorHandle AddBody(Vec3 position, uint32_t flags = kBodyVisualization | kBodyEnergySleepTest)
+    {
+        DynamicActorDesc desc;
+        desc.globalPose.position = position;
+        desc.body.flags = flags;
+        const ActorHandle actor = this->kit.CreateDynamicActor(this->scene, desc);
+        EXPECT_NE(actor, 0u);
+        return actor;
+    }
+    void Step(int count, float dt = 0.02f)
+    {
+        for (int i = 0; i < count; ++i)
+        {
+            this->kit.Simulate(this->scene, dt);
+            this->kit.FlushStream(this->scene);
+            this->kit.FetchResults(this->scene, true);
+        }
+    }
+};
+TYPED_TEST_SUITE(PhysicsKitBodyTest, Kits);
+
+TYPED_TEST(PhysicsKitBodyTest, ABodyFallsUnderGravityWithItsShapesAndIsHitByRays)
+{
+    PhysicsKit& kit = this->kit;
+    const ActorHandle body = this->AddBody({0, 10, 0});
+    ShapeDesc box = Box({0.5f, 0.5f, 0.5f});
+    const ShapeHandle shape = kit.CreateActorShape(body, box);
+    ASSERT_NE(shape, 0u);
+    EXPECT_TRUE(kit.IsDynamic(body));
+    EXPECT_FALSE(kit.IsDynamic(kit.GetShapeActor(this->AddStatic(Box({1, 1, 1}), {50, 0, 0}))));
+    EXPECT_EQ(kit.GetStaticShapeCount(this->scene), 1) << "a body's shapes are not static";
+    this->Step(25); // half a second
+    const Pose pose = kit.GetActorGlobalPose(body);
+    EXPECT_NEAR(pose.position.y, 10.0f - 0.5f * 9.81f * 0.25f, 0.15f);
+    EXPECT_NEAR(kit.GetLinearVelocity(body).y, -9.81f * 0.5f, 0.2f);
+    EXPECT_NEAR(kit.GetShapeGlobalPose(shape).position.y, pose.position.y, 1e-4f) << "shapes follow the body";
+
+    // A ray down from above finds the body's shape; static-only rays do not.
+    RaycastHit hit;
+    const Ray down{{0, 20, 0}, {0, -1, 0}};
+    ASSERT_TRUE(kit.RaycastClosestShape(this->scene, down, kAllShapes, hit, 0xFFFFFFFFu, 100.0f, kHintAll));
+    EXPECT_EQ(hit.shape, shape);
+    EXPECT_NEAR(hit.impact.y, pose.position.y + 0.5f, 0.05f);
+    EXPECT_FALSE(kit.RaycastClosestShape(this->scene, down, kStaticShapes, hit, 0xFFFFFFFFu, 100.0f, kHintAll));
+
+    // Gravity off: the body keeps its speed; a frozen axis holds it.
+    kit.SetBodyFlag(body, kBodyDisableGravity, true);
+    const float speed = kit.GetLinearVelocity(body).y;
+    this->Step(5);
+    EXPECT_NEAR(kit.GetLinearVelocity(body).y, speed, 0.05f);
+    kit.SetBodyFlag(body, kBodyFrozenPosY, true);
+    const float y = kit.GetActorGlobalPose(body).position.y;
+    this->Step(5);
+    EXPECT_NEAR(kit.GetActorGlobalPose(body).position.y, y, 1e-3f);
+}
+
+TYPED_TEST(PhysicsKitBodyTest, ForceModesChangeTheVelocityByMassOrNotAndKinematicBodiesIgnoreThem)
+{
+    PhysicsKit& kit = this->kit;
+    const ActorHandle body = this->AddBody({0, 0, 0}, kBodyDisableGravity | kBodyVisualization);
+    kit.CreateActorShape(body, Box({0.5f, 0.5f, 0.5f}));
+    kit.SetMass(body, 2.0f);
+    EXPECT_EQ(kit.GetMass(body), 2.0f);
+    struct Case
+    {
+        ForceMode mode;
+        float expected; // the x velocity after one step of 0.1 s with x value 4
+    };
+    const Case cases[] = {{kForceModeForce, 4.0f / 2.0f * 0.1f},
+                          {kForceModeImpulse, 2.0f},
+                          {kForceModeVelocityChange, 4.0f},
+                          {kForceModeAcceleration, 4.0f * 0.1f}};
+    for (const Case& c : cases)
+    {
+        kit.SetLinearVelocity(body, {0, 0, 0});
+        kit.AddForce(body, {4, 0, 0}, c.mode, true);
+        this->Step(1, 0.1f);
+        EXPECT_NEAR(kit.GetLinearVelocity(body).x, c.expected, 1e-3f) << "mode " << static_cast<int>(c.mode);
+    }
+    // A local force turns with the body.
+    Quat quarterY = {0, std::sqrt(0.5f), 0, std::sqrt(0.5f)}; // +90 degrees about Y: local x is world -z
+    kit.SetActorGlobalOrientation(body, quarterY);
+    kit.SetLinearVelocity(body, {0, 0, 0});
+    kit.AddLocalForce(body, {1, 0, 0}, kForceModeVelocityChange, true);
+    EXPECT_NEAR(kit.GetLinearVelocity(body).z, -1.0f, 1e-4f);
+
+    kit.SetBodyFlag(body, kBodyKinematic, true);
+    kit.SetLinearVelocity(body, {0, 0, 0});
+    kit.AddForce(body, {4, 0, 0}, kForceModeVelocityChange, true);
+    EXPECT_EQ(kit.GetLinearVelocity(body).x, 0.0f);
+}
+
+TYPED_TEST(PhysicsKitBodyTest, KinematicTargetsMoveTheBodyDuringTheStep)
+{
+    PhysicsKit& kit = this->kit;
+    const ActorHandle body = this->AddBody({0, 0, 0}, kBodyKinematic | kBodyVisualization);
+    kit.CreateActorShape(body, Box({0.5f, 0.5f, 0.5f}));
+    this->Step(3);
+    EXPECT_NEAR(kit.GetActorGlobalPose(body).position.y, 0.0f, 1e-5f) << "gravity does not move a kinematic body";
+    Pose target;
+    target.position = {1, 0, 0};
+    kit.MoveGlobalPose(body, target);
+    EXPECT_NEAR(kit.GetActorGlobalPose(body).position.x, 0.0f, 1e-5f) << "the move happens in the step";
+    this->Step(1);
+    EXPECT_NEAR(kit.GetActorGlobalPose(body).position.x, 1.0f, 1e-4f);
+}
+
+TYPED_TEST(PhysicsKitBodyTest, MassFromShapesSkipsTriggersAndLeavesATriggerOnlyBodyAlone)
+{
+    PhysicsKit& kit = this->kit;
+    const ActorHandle body = this->AddBody({0, 0, 0});
+    ShapeDesc trigger = Box({1, 1, 1});
+    trigger.flags |= kTriggerEnable;
+    kit.CreateActorShape(body, trigger);
+    EXPECT_FALSE(kit.UpdateMassFromShapes(body, 0.0f, 3.0f));
+    EXPECT_EQ(kit.GetMass(body), 1.0f);
+    // Two equal boxes at x = 0 and x = 2: the centre between them, each box's inertia plus its offset.
+    ShapeDesc box = Box({0.5f, 0.5f, 0.5f});
+    kit.CreateActorShape(body, box);
+    box.localPose.position = {2, 0, 0};
+    const ShapeHandle second = kit.CreateActorShape(body, box);
+    EXPECT_EQ(kit.GetActorShapeCount(body), 3);
+    ASSERT_TRUE(kit.UpdateMassFromShapes(body, 0.0f, 4.0f));
+    EXPECT_EQ(kit.GetMass(body), 4.0f);
+    EXPECT_NEAR(kit.GetCMassLocalPosition(body).x, 1.0f, 1e-5f);
+    const float own = 2.0f * (0.25f + 0.25f) / 3.0f;
+    EXPECT_NEAR(kit.GetMassSpaceInertiaTensor(body).x, 2.0f * own, 1e-4f);
+    EXPECT_NEAR(kit.GetMassSpaceInertiaTensor(body).y, 2.0f * (own + 2.0f * 1.0f), 1e-4f);
+    // A body keeps falling at its centre of mass with the centre away from the origin.
+    kit.ReleaseShape(second);
+    EXPECT_EQ(kit.GetActorShapeCount(body), 2);
+    this->Step(10);
+    EXPECT_NEAR(kit.GetActorGlobalPose(body).position.x, 0.0f, 1e-3f);
+    EXPECT_LT(kit.GetActorGlobalPose(body).position.y, -0.1f);
+}
+
+TYPED_TEST(PhysicsKitBodyTest, SleepAndWakeAndTheBodyDescriptionCarriesOver)
+{
+    PhysicsKit& kit = this->kit;
+    const ActorHandle body = this->AddBody({0, 5, 0});
+    kit.CreateActorShape(body, Box({0.5f, 0.5f, 0.5f}));
+    kit.SetLinearVelocity(body, {1, 2, 3});
+    kit.PutToSleep(body);
+    EXPECT_TRUE(kit.IsSleeping(body));
+    this->Step(5);
+    EXPECT_NEAR(kit.GetActorGlobalPose(body).position.y, 5.0f, 1e-5f) << "a sleeping body stays";
+    kit.WakeUp(body, 0.4f);
+    EXPECT_FALSE(kit.IsSleeping(body));
+    kit.SetLinearVelocity(body, {1, 2, 3});
+    BodyDesc saved;
+    ASSERT_TRUE(kit.SaveBodyDesc(body, saved));
+    EXPECT_EQ(saved.linearVelocity.z, 3.0f);
+    DynamicActorDesc again;
+    again.body = saved;
+    const ActorHandle copy = kit.CreateDynamicActor(this->scene, again);
+    EXPECT_EQ(kit.GetLinearVelocity(copy).y, 2.0f);
+    // Refusals: a body with no mass, a static actor's body operations.
+    DynamicActorDesc massless;
+    massless.body.mass = 0.0f;
+    EXPECT_EQ(kit.CreateDynamicActor(this->scene, massless), 0u);
+    const ActorHandle ground = kit.GetShapeActor(this->AddStatic(Box({1, 1, 1}), {0, -5, 0}));
+    kit.SetLinearVelocity(ground, {1, 0, 0});
+    EXPECT_EQ(kit.GetLinearVelocity(ground).x, 0.0f);
+    EXPECT_FALSE(kit.SaveBodyDesc(ground, saved));
+}
+
+// Bullet alone: bodies collide with the ground and with each other.
+TEST(BulletPhysicsKitBodies, BoxesFallAndSettleOnAStaticGround)
+{
+    BulletPhysicsKit kit;
+    ASSERT_TRUE(kit.CreateSDK(kSDKVersion283, nullptr, nullptr, SDKDesc()));
+    const SceneHandle scene = kit.CreateScene(SceneDesc{{0, -9.81f, 0}});
+    StaticActorDesc ground;
+    ground.globalPose.position = {0, -0.5f, 0};
+    ground.shape = Box({20, 0.5f, 20});
+    ASSERT_NE(kit.CreateStaticActor(scene, ground), 0u);
+    std::vector<ActorHandle> bodies;
+    for (int i = 0; i < 3; ++i)
+    {
+        DynamicActorDesc desc;
+        desc.globalPose.position = {0, 1.0f + 1.5f * static_cast<float>(i), 0};
+        const ActorHandle body = kit.CreateDynamicActor(scene, desc);
+        kit.CreateActorShape(body, Box({0.5f, 0.5f, 0.5f}));
+        ASSERT_TRUE(kit.UpdateMassFromShapes(body, 0.0f, 1.0f));
+        bodies.push_back(body);
+    }
+    for (int i = 0; i < 300; ++i)
+    {
+        kit.Simulate(scene, 0.02f);
+        kit.FetchResults(scene, true);
+    }
+    for (size_t i = 0; i < bodies.size(); ++i)
+    {
+        EXPECT_NEAR(kit.GetActorGlobalPose(bodies[i]).position.y, 0.5f + static_cast<float>(i), 0.1f) << i;
+        EXPECT_NEAR(kit.GetLinearVelocity(bodies[i]).y, 0.0f, 0.05f) << i;
+    }
+}
+
+// Bullet alone: trigger and contact reports from each step's touching points.
+class BulletReportsTest : public ::testing::Test, public TriggerReport, public ContactReport
+{
+  protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(kit.CreateSDK(kSDKVersion283, nullptr, nullptr, SDKDesc()));
+        scene = kit.CreateScene(SceneDesc{{0, -9.81f, 0}});
+        kit.SetReports(scene, this, this, nullptr);
+        // Group 1 reports start and end, group 2 also touch; a pair gets the OR of its groups.
+        const uint32_t groupFlags[3] = {0, kNotifyOnStartTouch | kNotifyOnEndTouch,
+                                        kNotifyOnStartTouch | kNotifyOnEndTouch | kNotifyOnTouch};
+        for (int i = 0; i < 3; ++i)
+            for (int j = 0; j < 3; ++j)
+                kit.SetActorGroupPairFlags(scene, i, j, groupFlags[i] | groupFlags[j]);
+    }
+    void OnTrigger(ShapeHandle trigger, ShapeHandle other, uint32_t status) override
+    {
+        triggers.push_back({trigger, other, status});
+    }
+    void OnContact(const ContactPairInfo& pair, uint32_t events) override
+    {
+        contacts.push_back({pair.actors[0], pair.actors[1], events});
+        streams.push_back(pair);
+    }
+    ActorHandle AddStatic(ShapeDesc shape, Vec3 position, uint16_t group)
+    {
+        StaticActorDesc desc;
+        desc.globalPose.position = position;
+        desc.group = group;
+        desc.shape = shape;
+        return kit.CreateStaticActor(scene, desc);
+    }
+    ActorHandle AddBody(Vec3 position, uint16_t group)
+    {
+        DynamicActorDesc desc;
+        desc.globalPose.position = position;
+        desc.group = group;
+        const ActorHandle body = kit.CreateDynamicActor(scene, desc);
+        kit.CreateActorShape(body, Box({0.5f, 0.5f, 0.5f}));
+        return body;
+    }
+    void Step()
+    {
+        triggers.clear();
+        contacts.clear();
+        streams.clear();
+        kit.Simulate(scene, 0.02f);
+        kit.FetchResults(scene, true);
+    }
+    struct Record
+    {
+        uint32_t a, b, flags;
+    };
+    BulletPhysicsKit kit;
+    SceneHandle scene = 0;
+    std::vector<Record> triggers, contacts;
+    std::vector<ContactPairInfo> streams;
+};
+
+TEST_F(BulletReportsTest, ABodyThroughATriggerEntersStaysAndLeaves)
+{
+    ShapeDesc zone = Box({2, 0.5f, 2});
+    zone.flags |= kTriggerEnable;
+    const ActorHandle trigger = AddStatic(zone, {0, 0, 0}, 0);
+    const ActorHandle body = AddBody({0, 1.2f, 0}, 0);
+    kit.SetBodyFlag(body, kBodyDisableGravity, true);
+    kit.SetLinearVelocity(body, {0, -5, 0});
+    std::vector<uint32_t> statuses;
+    for (int i = 0; i < 40; ++i)
+    {
+        Step();
+        for (const Record& r : triggers)
+        {
+            EXPECT_EQ(r.a, kit.GetActorShape(trigger, 0));
+            EXPECT_EQ(r.b, kit.GetActorShape(body, 0));
+            statuses.push_back(r.flags);
+        }
+    }
+    ASSERT_GE(statuses.size(), 3u);
+    EXPECT_EQ(statuses.front(), static_cast<uint32_t>(kTriggerOnEnter));
+    EXPECT_EQ(statuses.back(), static_cast<uint32_t>(kTriggerOnLeave));
+    for (size_t i = 1; i + 1 < statuses.size(); ++i)
+        EXPECT_EQ(statuses[i], static_cast<uint32_t>(kTriggerOnStay)) << i;
+    EXPECT_TRUE(contacts.empty()) << "a trigger has no contact response";
+    EXPECT_LT(kit.GetActorGlobalPose(body).position.y, -1.0f) << "the body passed through";
+}
+
+TEST_F(BulletReportsTest, ContactEventsFollowThePairFlagsOfTheActorGroups)
+{
+    struct Case
+    {
+        uint16_t bodyGroup;
+        bool start, touch;
+    };
+    const Case cases[] = {{0, false, false}, {1, true, false}, {2, true, true}};
+    for (const Case& c : cases)
+    {
+        SetUp();
+        const ActorHandle ground = AddStatic(Box({5, 0.5f, 5}), {0, -0.5f, 0}, 0);
+        const ActorHandle body = AddBody({0, 0.6f, 0}, c.bodyGroup);
+        bool started = false, touched = false;
+        for (int i = 0; i < 30; ++i)
+        {
+            Step();
+            for (const Record& r : contacts)
+            {
+                EXPECT_TRUE((r.a == body && r.b == ground) || (r.a == ground && r.b == body));
+                started = started || (r.flags & kNotifyOnStartTouch) != 0;
+                touched = touched || (r.flags & kNotifyOnTouch) != 0;
+            }
+        }
+        EXPECT_EQ(started, c.start) << "group " << c.bodyGroup;
+        EXPECT_EQ(touched, c.touch) << "group " << c.bodyGroup;
+        // Lifted away: the end of the touch, when the pair asks for it.
+        Pose up;
+        up.position = {0, 5, 0};
+        kit.SetActorGlobalPosition(body, up.position);
+        kit.SetLinearVelocity(body, {0, 0, 0});
+        Step();
+        bool ended = false;
+        for (const Record& r : contacts)
+            ended = ended || (r.flags & kNotifyOnEndTouch) != 0;
+        EXPECT_EQ(ended, c.start) << "group " << c.bodyGroup;
+        kit.ReleaseSDK();
+    }
+}
+
+TEST_F(BulletReportsTest, TheContactStreamHoldsPointsNormalsAndTheForceThatCarriesTheBody)
+{
+    const ActorHandle ground = AddStatic(Box({5, 0.5f, 5}), {0, -0.5f, 0}, 2);
+    const ActorHandle body = AddBody({0, 0.5f, 0}, 2);
+    for (int i = 0; i < 60; ++i)
+        Step();
+    ASSERT_EQ(streams.size(), 1u);
+    const ContactPairInfo& pair = streams[0];
+    ASSERT_FALSE(pair.points.empty());
+    const bool bodyFirst = pair.actors[0] == body;
+    EXPECT_EQ(pair.actors[bodyFirst ? 1 : 0], ground);
+    for (const ContactPointInfo& point : pair.points)
+    {
+        // The normal points from actor 1 to actor 0: up when the body is actor 0.
+        EXPECT_NEAR(point.normal.y, bodyFirst ? 1.0f : -1.0f, 1e-3f);
+        EXPECT_NEAR(point.point.y, 0.0f, 0.05f);
+        EXPECT_EQ(kit.GetShapeActor(point.shape0), pair.actors[0]);
+        EXPECT_EQ(kit.GetShapeActor(point.shape1), pair.actors[1]);
+    }
+    // At rest the ground carries the body's weight (mass 1).
+    EXPECT_NEAR(std::fabs(pair.sumNormalForce.y), 9.81f, 1.5f);
+}
 } // namespace
