@@ -124,12 +124,12 @@ void MeshRenderer::InitializeClass()
     RegisterMessageHandler(kClassID, kDidModifyBounds, &OnMeshRendererBoundsChanged);
     RegisterMessageHandler(kClassID, kDidDeleteMesh, &OnMeshRendererMeshDeleted);
     RegisterMessageHandler(kClassID, kDidModifyMesh, &OnMeshRendererMeshModified);
-    SetBatchDrawFunctionStandIn(kRendererKindMesh, &MeshRenderer::RenderMultiple);
+    SetBatchDrawFunction(kRendererKindMesh, &MeshRenderer::RenderMultiple);
 }
 
 void MeshRenderer::CleanupClass()
 {
-    SetBatchDrawFunctionStandIn(kRendererKindMesh, nullptr);
+    SetBatchDrawFunction(kRendererKindMesh, nullptr);
 }
 
 // --- Messages ------------------------------------------------------------------------------------------------

@@ -7,7 +7,7 @@
 
 namespace
 {
-const SeamDeclaration kBatchDrawFunctionStandInSeam("SetBatchDrawFunctionStandIn", "GfxDevice");
+const SeamDeclaration kBatchDrawFunctionSeam("SetBatchDrawFunction", "GfxDevice");
 } // namespace
 
 namespace
@@ -24,7 +24,7 @@ bool SameChannels(const VertexChannelMap& a, const VertexChannelMap& b)
 }
 } // namespace
 
-void SetBatchDrawFunctionStandIn(int rendererKind, BatchDrawFunction function)
+void SetBatchDrawFunction(int rendererKind, BatchDrawFunction function)
 {
     if (rendererKind >= 0 && rendererKind < kBatchKindSlots)
         g_BatchDrawFunctions[rendererKind] = function;

@@ -6,7 +6,7 @@
 //
 // Renderers belong to the cameras area above this one: its BaseRenderer implements BatchableRenderer, the
 // part of a renderer the batch collection reads. The per-kind batch drawing comes through
-// SetBatchDrawFunctionStandIn.
+// SetBatchDrawFunction.
 
 #include "Runtime/Core/Containers/CoreContainers.h"
 #include "Runtime/Core/Math/Matrix4x4.h"
@@ -49,7 +49,7 @@ using BatchDrawFunction = void (*)(GfxDevice& device, const BatchInstance* insta
                                    const VertexChannelMap& channels);
 // Installs (or with null removes) the batch drawing of a kind; a kind without one draws its entries one by
 // one.
-void SetBatchDrawFunctionStandIn(int rendererKind, BatchDrawFunction function);
+void SetBatchDrawFunction(int rendererKind, BatchDrawFunction function);
 
 // Vertex input slot 1 is the position: only passes that read positions can be batched.
 constexpr uint32_t kBatchablePositionSlotBit = 1u << 1;

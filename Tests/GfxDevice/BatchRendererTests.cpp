@@ -51,11 +51,11 @@ class BatchRendererTest : public ::testing::Test
     void SetUp() override
     {
         g_BatchLog = &device.calls;
-        SetBatchDrawFunctionStandIn(kRendererKindMesh, &DrawMeshBatch);
+        SetBatchDrawFunction(kRendererKindMesh, &DrawMeshBatch);
     }
     void TearDown() override
     {
-        SetBatchDrawFunctionStandIn(kRendererKindMesh, nullptr);
+        SetBatchDrawFunction(kRendererKindMesh, nullptr);
         g_BatchLog = nullptr;
     }
     RecordingGfxDevice device;

@@ -475,8 +475,8 @@ void InstallPlayerWiring()
     SetBackgroundLoadWait(&WaitForBackgroundLoads);
     MarkSeamFilledByProduction("SetBackgroundLoadWait");
     // Particle systems sharing a pass draw their quads through one chunk.
-    SetBatchDrawFunctionStandIn(ParticleSystemRenderer::kRendererKind, &ParticleSystemRenderer::RenderMultiple);
-    MarkSeamFilledByProduction("SetBatchDrawFunctionStandIn");
+    SetBatchDrawFunction(ParticleSystemRenderer::kRendererKind, &ParticleSystemRenderer::RenderMultiple);
+    MarkSeamFilledByProduction("SetBatchDrawFunction");
     // Unloading a bundle finds its files through the bundle.
     InstallAssetBundleFiles();
     MarkSeamFilledByProduction("SetAssetBundleFiles");
