@@ -407,6 +407,23 @@ bool FixturesOverlap(b2Fixture* a, b2Fixture* b)
 }
 } // namespace
 
+// Pairs the test picks are forgotten, and the sink hears that each stopped touching.
+template <class Pairs, class Picks> void World::EndPairsWhere(Pairs& pairs, Picks picks)
+{
+    for (auto it = pairs.begin(); it != pairs.end();)
+    {
+        if (!picks(it->first, it->second))
+        {
+            ++it;
+            continue;
+        }
+        const PairKey key = it->first;
+        it = pairs.erase(it);
+        if (m_Sink != nullptr)
+            m_Sink->EndTouch(key.a, key.b);
+    }
+}
+
 void World::PairNonDynamicSensors()
 {
     ++m_PassNumber;
@@ -448,47 +465,15 @@ void World::PairNonDynamicSensors()
             }
         }
     }
-    for (auto it = m_OwnPairs.begin(); it != m_OwnPairs.end();)
-    {
-        if (it->second == m_PassNumber)
-        {
-            ++it;
-            continue;
-        }
-        const PairKey key = it->first;
-        it = m_OwnPairs.erase(it);
-        if (m_Sink != nullptr)
-            m_Sink->EndTouch(key.a, key.b);
-    }
+    EndPairsWhere(m_OwnPairs, [this](const PairKey&, uint32_t pass) { return pass != m_PassNumber; });
 }
 
 void World::ForgetFixturePairs(b2Fixture* fixture)
 {
     // Reported touching where Box2D's flag is not: Box2D will send no end when it destroys the contact.
-    for (auto it = m_Corrections.begin(); it != m_Corrections.end();)
-    {
-        if ((it->first.a != fixture && it->first.b != fixture) || !it->second)
-        {
-            ++it;
-            continue;
-        }
-        const PairKey key = it->first;
-        it = m_Corrections.erase(it);
-        if (m_Sink != nullptr)
-            m_Sink->EndTouch(key.a, key.b);
-    }
-    for (auto it = m_OwnPairs.begin(); it != m_OwnPairs.end();)
-    {
-        if (it->first.a != fixture && it->first.b != fixture)
-        {
-            ++it;
-            continue;
-        }
-        const PairKey key = it->first;
-        it = m_OwnPairs.erase(it);
-        if (m_Sink != nullptr)
-            m_Sink->EndTouch(key.a, key.b);
-    }
+    EndPairsWhere(m_Corrections, [fixture](const PairKey& key, bool touching)
+                  { return touching && (key.a == fixture || key.b == fixture); });
+    EndPairsWhere(m_OwnPairs, [fixture](const PairKey& key, uint32_t) { return key.a == fixture || key.b == fixture; });
     m_Sensors.erase(std::remove(m_Sensors.begin(), m_Sensors.end(), fixture), m_Sensors.end());
 }
 } // namespace physics2d

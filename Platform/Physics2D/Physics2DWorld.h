@@ -150,6 +150,7 @@ class World
     void RetestSensorContacts();
     void PairNonDynamicSensors();
     void ForgetFixturePairs(b2Fixture* fixture);
+    template <class Pairs, class Picks> void EndPairsWhere(Pairs& pairs, Picks picks);
     static bool ContactExists(const PairKey& key);
 
     b2World m_World;

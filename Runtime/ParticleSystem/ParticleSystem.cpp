@@ -521,11 +521,7 @@ void ParticleSystem::PreUpdate(float dt)
     }
     m_Particles.AppendStore(m_StagingParticles);
     m_StagingParticles.SetCount(0);
-    GameObject* gameObject = GetGameObjectPtr();
-    auto* renderer =
-        gameObject != nullptr
-            ? static_cast<ParticleSystemRenderer*>(gameObject->FindComponentDerivedFrom(kParticleSystemRendererClassID))
-            : nullptr;
+    ParticleSystemRenderer* renderer = FindRenderer();
     if (renderer != nullptr && renderer->GetParticleRenderMode() == kParticleRenderMesh)
         ParticleSystemRenderer::EnableRotationAxisRecursive(*this, true);
     if (m_RotationModule->GetEnabled() || m_RotationBySpeedModule->GetEnabled())
@@ -535,15 +531,19 @@ void ParticleSystem::PreUpdate(float dt)
     }
 }
 
+ParticleSystemRenderer* ParticleSystem::FindRenderer() const
+{
+    GameObject* gameObject = GetGameObjectPtr();
+    return gameObject != nullptr ? static_cast<ParticleSystemRenderer*>(
+                                       gameObject->FindComponentDerivedFrom(kParticleSystemRendererClassID))
+                                 : nullptr;
+}
+
 void ParticleSystem::PostUpdate()
 {
     m_Particles.AppendStore(m_StagingParticles);
     m_StagingParticles.SetCount(0);
-    GameObject* gameObject = GetGameObjectPtr();
-    auto* renderer =
-        gameObject != nullptr
-            ? static_cast<ParticleSystemRenderer*>(gameObject->FindComponentDerivedFrom(kParticleSystemRendererClassID))
-            : nullptr;
+    ParticleSystemRenderer* renderer = FindRenderer();
     if (renderer == nullptr)
         return;
     MinMaxAABB box;

@@ -27,6 +27,8 @@
 
 #include <memory>
 
+class ParticleSystemRenderer;
+
 class ParticleSystem : public Component
 {
     ZORVA_DECLARE_OBJECT_CLASS(ParticleSystem, Component, 198, false)
@@ -94,6 +96,8 @@ class ParticleSystem : public Component
     void Update(float dt, bool fixedStep, int raycastBudget);
 
   private:
+    // The renderer on this system's game object, or null.
+    ParticleSystemRenderer* FindRenderer() const;
     bool IsActiveInHierarchy() const;
     void AddToUpdateList();
     void RemoveFromUpdateList();
