@@ -4,10 +4,12 @@
 #include "Platform/Physics3D/KitMath.h"
 #include "Runtime/Core/Scene/BehaviourManager.h"
 #include "Runtime/Physics/ConstantForce.h"
+#include "Runtime/Physics/PhysicsModule.h"
 #include "Runtime/Physics/RaycastCollider.h"
 #include "Runtime/Physics/Rigidbody.h"
 #include "Tests/Physics/PhysicsTestSupport.h"
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 
@@ -313,3 +315,43 @@ TEST_F(RigidbodyTest, ARaycastColliderIsAThinDownwardCapsuleThatAddsNoMass)
     EXPECT_NEAR(kit.GetCMassLocalPosition(body->GetActor()).y, centre, 1e-6f);
 }
 } // namespace
+
+TEST_F(RigidbodyTest, TheModuleSetsAndReadsABodysStateAndAnswersItsVelocityAndAColliderMaterial)
+{
+    PhysicsModule module;
+    GameObject* gameObject = MakeGameObjectFromCode("body");
+    Rigidbody* body = AddBody(*gameObject);
+    RigidbodyState state;
+    const float s = std::sqrt(0.5f);
+    const float values[] = {1, 2, 3, 0, s, 0, s, 4, 5, 6, 0.5f, -0.25f, 0.125f};
+    std::copy(values, values + 3, state.position);
+    std::copy(values + 3, values + 7, state.rotation);
+    std::copy(values + 7, values + 10, state.velocity);
+    std::copy(values + 10, values + 13, state.angularVelocity);
+    module.SetRigidbodyState(*body, state);
+
+    RigidbodyState read;
+    module.GetRigidbodyState(*body, read);
+    const float* got[] = {read.position, read.rotation, read.velocity, read.angularVelocity};
+    const float* want[] = {state.position, state.rotation, state.velocity, state.angularVelocity};
+    const int widths[] = {3, 4, 3, 3};
+    for (int part = 0; part < 4; ++part)
+        for (int i = 0; i < widths[part]; ++i)
+            EXPECT_NEAR(got[part][i], want[part][i], 1e-5f) << part << " " << i;
+    float velocity[3] = {9, 9, 9};
+    module.GetRigidbodyVelocity(*body, velocity);
+    EXPECT_NEAR(velocity[0], 4.0f, 1e-5f);
+    EXPECT_NEAR(velocity[1], 5.0f, 1e-5f);
+    EXPECT_NEAR(velocity[2], 6.0f, 1e-5f);
+
+    // An object that is no rigidbody stands still and takes no state; a collider's material is its reference.
+    BoxCollider* box = AddBox(*MakeGameObjectFromCode("box"));
+    module.GetRigidbodyVelocity(*box, velocity);
+    EXPECT_EQ(velocity[0] + velocity[1] + velocity[2], 0.0f);
+    module.SetRigidbodyState(*box, state);
+    EXPECT_EQ(module.GetColliderMaterial(*box), 0);
+    PhysicMaterial* material = MakeMaterial();
+    box->SetMaterial(material);
+    EXPECT_EQ(module.GetColliderMaterial(*box), material->GetInstanceID());
+    EXPECT_EQ(module.GetColliderMaterial(*body), 0);
+}

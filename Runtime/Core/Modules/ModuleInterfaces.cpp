@@ -61,6 +61,15 @@ void SetIAnimation(IAnimation* animation)
     g_Animation = animation;
 }
 
+void IPhysics::SetRigidbodyState(Object&, const RigidbodyState&) {}
+void IPhysics::GetRigidbodyState(Object&, RigidbodyState& state)
+{
+    state = RigidbodyState();
+}
+int32_t IPhysics::GetColliderMaterial(Object&)
+{
+    return 0;
+}
 uint32_t IPhysics::CreateKitMeshFromMesh(Mesh&, int, const Matrix4x4f&, int)
 {
     return 0;

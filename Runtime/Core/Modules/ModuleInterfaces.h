@@ -62,11 +62,27 @@ class IAudio
     virtual void AwakeAudioManager(int awakeMode) = 0;
 };
 
+// A rigidbody's state for network code: position, rotation (quaternion x, y, z, w), linear and angular
+// velocity, in that order.
+struct RigidbodyState
+{
+    float position[3] = {0.0f, 0.0f, 0.0f};
+    float rotation[4] = {0.0f, 0.0f, 0.0f, 1.0f};
+    float velocity[3] = {0.0f, 0.0f, 0.0f};
+    float angularVelocity[3] = {0.0f, 0.0f, 0.0f};
+};
+
 // The 3D physics module (PhysicsModule).
 class IPhysics
 {
   public:
     virtual ~IPhysics() = default;
+    // A rigidbody's (class 54) state: set moves and spins the body as its setters do, get reads its actor.
+    // The defaults are those of a module without bodies: set does nothing, get answers the rest state.
+    virtual void SetRigidbodyState(Object& rigidbody, const RigidbodyState& state);
+    virtual void GetRigidbodyState(Object& rigidbody, RigidbodyState& state);
+    // A collider's m_Material reference (instance ID), 0 for none.
+    virtual int32_t GetColliderMaterial(Object& collider);
     // Kit meshes made from a mesh, for mesh colliders. Handles are the kit's 32-bit names, 0 for none; kind
     // 0 is a triangle mesh, 1 a convex mesh. The defaults are those of a kit that makes no meshes (0, and
     // nothing to release), so a module without mesh colliders need not implement them.
