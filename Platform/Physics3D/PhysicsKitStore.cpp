@@ -1191,37 +1191,32 @@ Vec3 PhysicsKitStore::GetBoxDimensions(ShapeHandle handle) const
     return shape != nullptr ? shape->desc.halfExtents : Vec3{};
 }
 
-void PhysicsKitStore::SetSphereRadius(ShapeHandle handle, float radius)
+// One non-negative dimension of a sphere or capsule; other shapes and values that are not numbers are ignored.
+void PhysicsKitStore::SetShapeDimension(ShapeHandle handle, const char* operation, ShapeKind kind, float value,
+                                        float ShapeDesc::*dimension)
 {
     if (IsRecording())
-        Record(Format("SetSphereRadius %08x %g", handle, radius));
+        Record(Format("%s %08x %g", operation, handle, value));
     ShapeRecord* shape = m_Shapes.Find(handle);
-    if (shape == nullptr || shape->desc.kind != kShapeSphere || !IsFinite(radius) || radius < 0.0f)
+    if (shape == nullptr || shape->desc.kind != kind || !IsFinite(value) || value < 0.0f)
         return;
-    shape->desc.radius = radius;
+    shape->desc.*dimension = value;
     UpdateShapeWorld(handle, *shape);
+}
+
+void PhysicsKitStore::SetSphereRadius(ShapeHandle handle, float radius)
+{
+    SetShapeDimension(handle, "SetSphereRadius", kShapeSphere, radius, &ShapeDesc::radius);
 }
 
 void PhysicsKitStore::SetCapsuleRadius(ShapeHandle handle, float radius)
 {
-    if (IsRecording())
-        Record(Format("SetCapsuleRadius %08x %g", handle, radius));
-    ShapeRecord* shape = m_Shapes.Find(handle);
-    if (shape == nullptr || shape->desc.kind != kShapeCapsule || !IsFinite(radius) || radius < 0.0f)
-        return;
-    shape->desc.radius = radius;
-    UpdateShapeWorld(handle, *shape);
+    SetShapeDimension(handle, "SetCapsuleRadius", kShapeCapsule, radius, &ShapeDesc::radius);
 }
 
 void PhysicsKitStore::SetCapsuleHeight(ShapeHandle handle, float height)
 {
-    if (IsRecording())
-        Record(Format("SetCapsuleHeight %08x %g", handle, height));
-    ShapeRecord* shape = m_Shapes.Find(handle);
-    if (shape == nullptr || shape->desc.kind != kShapeCapsule || !IsFinite(height) || height < 0.0f)
-        return;
-    shape->desc.height = height;
-    UpdateShapeWorld(handle, *shape);
+    SetShapeDimension(handle, "SetCapsuleHeight", kShapeCapsule, height, &ShapeDesc::height);
 }
 
 float PhysicsKitStore::GetRadius(ShapeHandle handle) const

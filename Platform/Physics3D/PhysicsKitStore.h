@@ -267,6 +267,8 @@ class PhysicsKitStore : public PhysicsKit
 
   private:
     void UpdateShapeWorld(ShapeHandle handle, ShapeRecord& shape);
+    void SetShapeDimension(ShapeHandle handle, const char* operation, ShapeKind kind, float value,
+                           float ShapeDesc::*dimension);
     void UpdateActorShapesWorld(ActorRecord& actor, bool notify);
     ActorRecord* FindBody(ActorHandle handle);
     const ActorRecord* FindBody(ActorHandle handle) const;
