@@ -828,16 +828,23 @@ void PhysicsKitStore::SetAngularDamping(ActorHandle handle, float damping)
     OnBodyChanged(handle, *actor);
 }
 
-void PhysicsKitStore::SetLinearVelocity(ActorHandle handle, const Vec3& velocity)
+// A finite velocity of a body, which wakes it.
+void PhysicsKitStore::SetBodyVelocity(ActorHandle handle, const char* operation, const Vec3& velocity,
+                                      Vec3 BodyDesc::*member)
 {
     if (IsRecording())
-        Record(Format("SetLinearVelocity %08x %g %g %g", handle, velocity.x, velocity.y, velocity.z));
+        Record(Format("%s %08x %g %g %g", operation, handle, velocity.x, velocity.y, velocity.z));
     ActorRecord* actor = FindBody(handle);
     if (actor == nullptr || !IsFinite(velocity))
         return;
-    actor->body.linearVelocity = velocity;
+    actor->body.*member = velocity;
     actor->sleeping = false;
     OnBodyChanged(handle, *actor);
+}
+
+void PhysicsKitStore::SetLinearVelocity(ActorHandle handle, const Vec3& velocity)
+{
+    SetBodyVelocity(handle, "SetLinearVelocity", velocity, &BodyDesc::linearVelocity);
 }
 
 Vec3 PhysicsKitStore::GetLinearVelocity(ActorHandle handle) const
@@ -848,14 +855,7 @@ Vec3 PhysicsKitStore::GetLinearVelocity(ActorHandle handle) const
 
 void PhysicsKitStore::SetAngularVelocity(ActorHandle handle, const Vec3& velocity)
 {
-    if (IsRecording())
-        Record(Format("SetAngularVelocity %08x %g %g %g", handle, velocity.x, velocity.y, velocity.z));
-    ActorRecord* actor = FindBody(handle);
-    if (actor == nullptr || !IsFinite(velocity))
-        return;
-    actor->body.angularVelocity = velocity;
-    actor->sleeping = false;
-    OnBodyChanged(handle, *actor);
+    SetBodyVelocity(handle, "SetAngularVelocity", velocity, &BodyDesc::angularVelocity);
 }
 
 Vec3 PhysicsKitStore::GetAngularVelocity(ActorHandle handle) const

@@ -267,6 +267,7 @@ class PhysicsKitStore : public PhysicsKit
 
   private:
     void UpdateShapeWorld(ShapeHandle handle, ShapeRecord& shape);
+    void SetBodyVelocity(ActorHandle handle, const char* operation, const Vec3& velocity, Vec3 BodyDesc::*member);
     void SetShapeDimension(ShapeHandle handle, const char* operation, ShapeKind kind, float value,
                            float ShapeDesc::*dimension);
     void UpdateActorShapesWorld(ActorRecord& actor, bool notify);

@@ -53,13 +53,9 @@ class MeshRendererMesa : public ::testing::Test
         }
         SetGfxDevice(m_Device.get());
         GetGraphicsCaps().hasProgramBinaryCache = false;
+        m_Screen.width = m_Screen.height = kMesaMeshSize;
+        m_Screen.Create();
         const GLDispatchTable& gl = GetGL();
-        gl.glGenRenderbuffers(1, &m_Color);
-        gl.glBindRenderbuffer(GL_RENDERBUFFER, m_Color);
-        gl.glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8_OES, kMesaMeshSize, kMesaMeshSize);
-        gl.glGenFramebuffers(1, &m_Framebuffer);
-        gl.glBindFramebuffer(GL_FRAMEBUFFER, m_Framebuffer);
-        gl.glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, m_Color);
         gl.glViewport(0, 0, kMesaMeshSize, kMesaMeshSize);
         gl.glDisable(GL_BLEND);
         Clear();
@@ -114,10 +110,7 @@ class MeshRendererMesa : public ::testing::Test
             CleanupObjectModule();
         }
         m_Program.reset();
-        const GLDispatchTable& gl = GetGL();
-        gl.glBindFramebuffer(GL_FRAMEBUFFER, 0);
-        gl.glDeleteFramebuffers(1, &m_Framebuffer);
-        gl.glDeleteRenderbuffers(1, &m_Color);
+        m_Screen.Destroy();
         DestroyFixedFunctionCaches();
         SetGfxDevice(nullptr);
         m_Device.reset();
@@ -138,7 +131,7 @@ class MeshRendererMesa : public ::testing::Test
     {
         const GLDispatchTable& gl = GetGL();
         gl.glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
-        gl.glClear(GL_COLOR_BUFFER_BIT);
+        gl.glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     }
 
     // A mesh of the triangles (16-bit indices per submesh) with one colour per vertex.
@@ -225,8 +218,7 @@ class MeshRendererMesa : public ::testing::Test
     std::unique_ptr<GfxDeviceGLES20> m_Device;
     std::unique_ptr<GpuProgram> m_Program;
     CreateGpuProgramOutput m_Output;
-    GLuint m_Framebuffer = 0;
-    GLuint m_Color = 0;
+    TestScreen m_Screen;
     bool m_Ready = false;
 };
 
