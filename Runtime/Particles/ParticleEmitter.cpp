@@ -244,7 +244,8 @@ void ParticleEmitter::TimedEmit(float dt)
     if (s.useWorldSpace)
     {
         m_PreviousEmitterPosition = m_EmitterPosition;
-        const Transform* transform = GetGameObject().GetTransformPtr();
+        const GameObject* gameObject = GetGameObjectPtr();
+        const Transform* transform = gameObject != nullptr ? gameObject->GetTransformPtr() : nullptr;
         m_EmitterPosition = transform != nullptr ? transform->GetPosition() : Vector3f();
     }
     else
