@@ -8,13 +8,18 @@
 #include "Runtime/Core/Geometry/AABB.h"
 #include "Runtime/Core/Math/Gradient.h"
 #include "Runtime/ParticleSystem/ParticleModuleCurves.h"
+#include "Runtime/Serialize/ObjectTypeTree.h"
+#include "Runtime/Serialize/Transfer/TypeTree.h"
 #include "Tests/ParticleSystem/ParticleModuleTestFixture.h"
+#include "Tests/Support/SerializedFileRoundTrip.h"
+#include "Tests/Support/TypeTreeFields.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cmath>
 #include <memory>
+#include <string>
 #include <utility>
 
 namespace
@@ -687,4 +692,55 @@ TEST_F(ParticleExternalForcesSystemTest, ALocalSystemIsPushedAlongTheSourceAxisI
         EXPECT_NEAR(expectedLocal[k], local.GetParticles().velocity[0][k], 1e-5f) << k;
         EXPECT_NEAR(k == 2 ? 0.3f : 0.0f, world.GetParticles().velocity[0][k], 1e-5f) << k;
     }
+}
+
+// --- Stored form ---------------------------------------------------------------------------------------------------
+
+TEST_F(ParticleCurveSystemTest, ModuleSettingsAreStoredInTheirOrderAndFixedOnLoad)
+{
+    ParticleSystem& system = MakeSystem("stored", Quiet());
+    TypeTree tree;
+    GenerateTypeTree(system, tree, 0);
+    const TypeTree& shape = *tree.m_Children[10];
+    EXPECT_EQ(2, shape.m_Version);
+    EXPECT_EQ((std::vector<std::string>{"enabled:bool", "type:int", "radius:float", "angle:float", "length:float",
+                                        "boxX:float", "boxY:float", "boxZ:float", "placementMode:int",
+                                        "m_Mesh:PPtr<Mesh>", "randomDirection:bool"}),
+              FieldsOf(shape));
+    EXPECT_EQ((std::vector<std::string>{"enabled:bool", "x:MinMaxCurve", "y:MinMaxCurve", "z:MinMaxCurve",
+                                        "inWorldSpace:bool", "randomizePerFrame:bool"}),
+              FieldsOf(*tree.m_Children[17]));
+    EXPECT_EQ((std::vector<std::string>{"enabled:bool", "multiplier:float"}), FieldsOf(*tree.m_Children[18]));
+    EXPECT_EQ(
+        (std::vector<std::string>{"enabled:bool", "x:MinMaxCurve", "y:MinMaxCurve", "z:MinMaxCurve",
+                                  "magnitude:MinMaxCurve", "separateAxis:bool", "inWorldSpace:bool", "dampen:float"}),
+        FieldsOf(*tree.m_Children[19]));
+    const TypeTree& sizeBySpeed = *tree.m_Children[20];
+    EXPECT_EQ((std::vector<std::string>{"enabled:bool", "curve:MinMaxCurve", "range:Vector2f"}), FieldsOf(sizeBySpeed));
+    EXPECT_NE(0, sizeBySpeed.m_Children[2]->m_MetaFlag & 0x200000);
+    EXPECT_EQ((std::vector<std::string>{"enabled:bool", "gradient:MinMaxGradient", "range:Vector2f"}),
+              FieldsOf(*tree.m_Children[22]));
+
+    system.GetShapeModule().radius = 0.0f;
+    system.GetShapeModule().type = kShapeBox;
+    system.GetShapeModule().boxY = 3.0f;
+    system.GetClampVelocityModule().dampen = 1.5f;
+    system.GetClampVelocityModule().magnitude.scalar = -2.0f;
+    system.GetRotationBySpeedModule().range = Vector2f(2.0f, 1.0f);
+    system.GetForceModule().randomizePerFrame = true;
+    system.GetExternalForcesModule().multiplier = 4.0f;
+    system.GetColorModule().gradient.maxColor = ColorRGBA32(9, 8, 7, 6);
+    Object* object = ReadBackThroughSerializedFile(system);
+    auto* back = dynamic_cast<ParticleSystem*>(object);
+    ASSERT_NE(nullptr, back);
+    EXPECT_EQ(0.01f, back->GetShapeModule().radius);
+    EXPECT_EQ(kShapeBox, back->GetShapeModule().type);
+    EXPECT_EQ(3.0f, back->GetShapeModule().boxY);
+    EXPECT_EQ(1.0f, back->GetClampVelocityModule().dampen);
+    EXPECT_EQ(0.0f, back->GetClampVelocityModule().magnitude.scalar);
+    EXPECT_FLOAT_EQ(2.001f, back->GetRotationBySpeedModule().range.y);
+    EXPECT_TRUE(back->GetForceModule().randomizePerFrame);
+    EXPECT_EQ(4.0f, back->GetExternalForcesModule().multiplier);
+    EXPECT_EQ(ColorRGBA32(9, 8, 7, 6), back->GetColorModule().gradient.maxColor);
+    DestroySingleObject(back);
 }
