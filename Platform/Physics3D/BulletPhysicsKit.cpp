@@ -36,6 +36,9 @@ struct BulletBody;
 // A static actor's shape is a collision object of its own; a body's shape is a child of the body's compound.
 struct BulletShape
 {
+    // A mesh shape's data, kept while Bullet's shape reads it.
+    std::shared_ptr<const PhysicsKitStore::MeshGeometry> geometry;
+    std::unique_ptr<btTriangleIndexVertexArray> meshInterface;
     std::unique_ptr<btCollisionShape> shape;
     btCollisionObject object;
     btCollisionWorld* world = nullptr;
@@ -111,6 +114,45 @@ bool Admits(const BulletShape* shape, uint32_t groups)
     return shape != nullptr && (shape->groupBit & groups) != 0 && !shape->raycastDisabled;
 }
 
+bool IsMeshKind(ShapeKind kind)
+{
+    return kind == kShapeConvex || kind == kShapeTriangleMesh;
+}
+
+// A mesh shape over the geometry: a hull of a convex mesh's points, a bounding-volume tree over a triangle
+// mesh (static geometry in Bullet; a body's triangle mesh collides but adds no mass).
+void MakeMeshShape(BulletShape& bullet, const ShapeDesc& desc,
+                   const std::shared_ptr<const PhysicsKitStore::MeshGeometry>& geometry)
+{
+    bullet.geometry = geometry;
+    if (geometry == nullptr || geometry->points.empty())
+    {
+        bullet.shape = std::make_unique<btSphereShape>(0.0f);
+        return;
+    }
+    if (desc.kind == kShapeConvex)
+    {
+        auto hull = std::make_unique<btConvexHullShape>();
+        for (const Vec3& p : geometry->points)
+            hull->addPoint(ToBullet(p), false);
+        hull->recalcLocalAabb();
+        bullet.shape = std::move(hull);
+        return;
+    }
+    btIndexedMesh part;
+    part.m_numTriangles = static_cast<int>(geometry->triangles.size() / 3);
+    part.m_triangleIndexBase = reinterpret_cast<const unsigned char*>(geometry->triangles.data());
+    part.m_triangleIndexStride = 3 * static_cast<int>(sizeof(uint32_t));
+    part.m_numVertices = static_cast<int>(geometry->points.size());
+    part.m_vertexBase = reinterpret_cast<const unsigned char*>(geometry->points.data());
+    part.m_vertexStride = static_cast<int>(sizeof(Vec3));
+    part.m_indexType = PHY_INTEGER;
+    part.m_vertexType = PHY_FLOAT;
+    bullet.meshInterface = std::make_unique<btTriangleIndexVertexArray>();
+    bullet.meshInterface->addIndexedMesh(part, PHY_INTEGER);
+    bullet.shape = std::make_unique<btBvhTriangleMeshShape>(bullet.meshInterface.get(), true, true);
+}
+
 std::unique_ptr<btCollisionShape> MakeShape(const ShapeDesc& desc)
 {
     switch (desc.kind)
@@ -126,6 +168,8 @@ std::unique_ptr<btCollisionShape> MakeShape(const ShapeDesc& desc)
         return std::make_unique<btSphereShape>(desc.radius);
     case kShapeCapsule:
         return std::make_unique<btCapsuleShape>(desc.radius, desc.height);
+    default:
+        break;
     }
     return nullptr;
 }
@@ -280,7 +324,10 @@ void BulletPhysicsKit::OnShapeAdded(ShapeHandle handle, ShapeRecord& shape, Scen
 {
     BulletScene* bulletScene = static_cast<BulletScene*>(scene.backEnd);
     auto* bullet = new BulletShape();
-    bullet->shape = MakeShape(shape.desc);
+    if (IsMeshKind(shape.desc.kind))
+        MakeMeshShape(*bullet, shape.desc, shape.geometry);
+    else
+        bullet->shape = MakeShape(shape.desc);
     bullet->handle = handle;
     bullet->world = &bulletScene->world;
     shape.backEnd = bullet;
@@ -318,7 +365,8 @@ void BulletPhysicsKit::OnShapeChanged(ShapeHandle, ShapeRecord& shape)
         const auto it = std::find(body->children.begin(), body->children.end(), bullet);
         const int index = static_cast<int>(it - body->children.begin());
         body->compound.removeChildShapeByIndex(index);
-        bullet->shape = MakeShape(shape.desc);
+        if (!IsMeshKind(shape.desc.kind))
+            bullet->shape = MakeShape(shape.desc);
         // The compound keeps its children in order: put the new one back at its index.
         std::vector<Pose> poses;
         for (BulletShape* child : body->children)
@@ -332,8 +380,11 @@ void BulletPhysicsKit::OnShapeChanged(ShapeHandle, ShapeRecord& shape)
         body->world->updateSingleAabb(body->rigid.get());
         return;
     }
-    bullet->shape = MakeShape(shape.desc);
-    bullet->object.setCollisionShape(bullet->shape.get());
+    if (!IsMeshKind(shape.desc.kind))
+    {
+        bullet->shape = MakeShape(shape.desc);
+        bullet->object.setCollisionShape(bullet->shape.get());
+    }
     bullet->object.setWorldTransform(ToBullet(shape.worldPose));
     ApplyFilter(*bullet, shape.desc);
     bullet->world->updateSingleAabb(&bullet->object);
