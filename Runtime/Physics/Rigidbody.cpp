@@ -171,7 +171,7 @@ void Rigidbody::CreateActor(bool active)
     m_Actor = kit.CreateDynamicActor(scene, desc);
     m_InMainScene = active;
     if (m_Actor != 0 && active && GetGameObjectPtr() != nullptr)
-        OnMessageMaskChanged(GetGameObject().GetSupportedMessages());
+        SupportedMessagesDidChange(GetGameObject().GetSupportedMessages());
     UpdateInterpolationNode();
 }
 
@@ -308,7 +308,7 @@ void Rigidbody::AddToDepthList()
     }
 }
 
-void Rigidbody::OnMessageMaskChanged(uint32_t mask)
+void Rigidbody::SupportedMessagesDidChange(uint32_t mask)
 {
     if (m_Actor != 0)
         Kit().SetActorGroup(m_Actor, ActorGroupForMask(mask));

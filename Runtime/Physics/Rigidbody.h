@@ -35,7 +35,7 @@ class Rigidbody : public Component
     void CheckConsistency() override;
     void AwakeAfterLoad(int awakeMode) override;
     // The actor group follows the game object's supported-message mask (2 stay handled, 1 enter or exit, 0).
-    void OnMessageMaskChanged(uint32_t mask) override;
+    void SupportedMessagesDidChange(uint32_t mask) override;
     // Unless the owner is being destroyed (3), the actor moves into the secondary scene.
     void Deactivate(int operation) override;
 

@@ -26,6 +26,8 @@ std::vector<Received>& Log()
 template <const MessageIdentifier* Message> void LogMessage(Object* receiver, int, MessageData& data)
 {
     Received received{static_cast<Component*>(receiver)->GetGameObject().GetName(), Message->messageName};
+    if (data.kind == kMessageParameterVelocity)
+        received.normalY = reinterpret_cast<const Vector3f*>(data.value)->y;
     if (data.kind == kMessageParameterCollision)
     {
         const auto& record = *reinterpret_cast<const ContactRecord*>(data.value);
@@ -51,6 +53,7 @@ class PhysicsReportsTest : public PhysicsTestBase<physkit::BulletPhysicsKit>
         RegisterMessageHandler(probe, kEnterContact, &LogMessage<&kEnterContact>);
         RegisterMessageHandler(probe, kExitContact, &LogMessage<&kExitContact>);
         RegisterMessageHandler(probe, kStayContact, &LogMessage<&kStayContact>);
+        RegisterMessageHandler(probe, kDidVelocityChange, &LogMessage<&kDidVelocityChange>);
         BuildMessageHandlerTableFromForwarders(*GetMessageHandlerTable(), GetRegisteredMessageForwarders());
     }
     void AddProbe(GameObject& gameObject, uint32_t mask)
@@ -139,6 +142,25 @@ TEST_F(PhysicsReportsTest, WithoutHandlersNoCollisionIsReportedYetTriggersAre)
     EXPECT_EQ(Count("box", "OnTriggerEnter"), 1);
     EXPECT_EQ(Count("zone", "OnTriggerEnter"), 1);
 }
+TEST_F(PhysicsReportsTest, ABodyWhoseObjectAsksHearsItsVelocityAfterEachWriteBack)
+{
+    for (const uint32_t mask : {0x20u, 0u})
+    {
+        Log().clear();
+        const char* name = mask != 0 ? "asking" : "silent";
+        GameObject* box = MakeGameObjectFromCode(name);
+        box->GetTransformPtr()->SetPosition(Vector3f(mask != 0 ? 0.0f : 10.0f, 5.0f, 0.0f));
+        AddProbe(*box, mask);
+        AddBody(*box);
+        AddBox(*box);
+        for (int i = 0; i < 3; ++i)
+            PhysicsFixedStep();
+        EXPECT_EQ(Count(name, "OnDidVelocityChange"), mask != 0 ? 3 : 0) << mask;
+        for (const Received& r : Log())
+            EXPECT_LT(r.normalY, 0.0f) << "falling";
+    }
+}
+
 void DropOnGround(PhysicsReportsTest& test, uint32_t mask, bool stay)
 {
     BoxCollider* ground = test.StaticBox("ground", Vector3f(0.0f, -0.5f, 0.0f), Vector3f(20.0f, 1.0f, 20.0f));
