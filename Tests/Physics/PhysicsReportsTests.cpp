@@ -6,6 +6,7 @@
 #include "Runtime/Physics/Rigidbody.h"
 #include "Tests/Physics/PhysicsTestSupport.h"
 
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -26,6 +27,11 @@ std::vector<Received>& Log()
 template <const MessageIdentifier* Message> void LogMessage(Object* receiver, int, MessageData& data)
 {
     Received received{static_cast<Component*>(receiver)->GetGameObject().GetName(), Message->messageName};
+    if (data.kind == kMessageParameterFloat)
+    {
+        const uint32_t bits = static_cast<uint32_t>(static_cast<uintptr_t>(data.value));
+        std::memcpy(&received.normalY, &bits, sizeof(bits));
+    }
     if (data.kind == kMessageParameterVelocity)
         received.normalY = reinterpret_cast<const Vector3f*>(data.value)->y;
     if (data.kind == kMessageParameterCollision)
@@ -54,6 +60,7 @@ class PhysicsReportsTest : public PhysicsTestBase<physkit::BulletPhysicsKit>
         RegisterMessageHandler(probe, kExitContact, &LogMessage<&kExitContact>);
         RegisterMessageHandler(probe, kStayContact, &LogMessage<&kStayContact>);
         RegisterMessageHandler(probe, kDidVelocityChange, &LogMessage<&kDidVelocityChange>);
+        RegisterMessageHandler(probe, kJointBreak, &LogMessage<&kJointBreak>);
         BuildMessageHandlerTableFromForwarders(*GetMessageHandlerTable(), GetRegisteredMessageForwarders());
     }
     void AddProbe(GameObject& gameObject, uint32_t mask)
@@ -159,6 +166,35 @@ TEST_F(PhysicsReportsTest, ABodyWhoseObjectAsksHearsItsVelocityAfterEachWriteBac
         for (const Received& r : Log())
             EXPECT_LT(r.normalY, 0.0f) << "falling";
     }
+}
+
+TEST_F(PhysicsReportsTest, ABrokenJointHearsItsImpulseAndIsGoneAfterTheStep)
+{
+    GameObject* active = MakeGameObjectFromCode("active");
+    AddProbe(*active, 0);
+    auto* joint = static_cast<CollisionMessageProbe*>(
+        Object::Produce(CollisionMessageProbe::kClassID, 0, kMemBaseObject, kCreateObjectDefault));
+    active->AddComponentInternal(joint);
+    GameObject* inactive = MakeGameObjectFromCode("inactive");
+    AddProbe(*inactive, 0);
+    auto* hidden = static_cast<CollisionMessageProbe*>(
+        Object::Produce(CollisionMessageProbe::kClassID, 0, kMemBaseObject, kCreateObjectDefault));
+    inactive->AddComponentInternal(hidden);
+    inactive->SetActive(false);
+    const int jointID = joint->GetInstanceID(), hiddenID = hidden->GetInstanceID();
+    PhysicsReportLists& lists = GetPhysicsReportLists();
+    lists.RecordBrokenJoint(12.5f, jointID);
+    lists.RecordBrokenJoint(3.0f, hiddenID);
+    lists.RecordBrokenJoint(1.0f, 999999); // no longer resolves
+    PhysicsFixedStep();
+    EXPECT_EQ(Count("active", "OnJointBreak"), 2) << "every component of the object hears it";
+    EXPECT_EQ(Count("inactive", "OnJointBreak"), 0);
+    for (const Received& r : Log())
+        if (r.message == "OnJointBreak")
+            EXPECT_EQ(r.normalY, 12.5f);
+    EXPECT_EQ(ResolveInstanceID(jointID), nullptr);
+    EXPECT_EQ(ResolveInstanceID(hiddenID), nullptr);
+    EXPECT_TRUE(lists.brokenJoints.empty());
 }
 
 void DropOnGround(PhysicsReportsTest& test, uint32_t mask, bool stay)
