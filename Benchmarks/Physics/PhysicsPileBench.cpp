@@ -2,12 +2,14 @@
 // engine's components (PhysicsFixedStep: the kit's step with its contact bookkeeping, the write-back of every
 // pose into its Transform and the report dispatch, with a collision probe on every box) against stepping the same
 // Bullet world of the same pile directly (btDiscreteDynamicsWorld::stepSimulation) in the same run. The figure of
-// interest is the ratio of BM_ComponentPile to BM_BulletPile; the goal is at most 1.2.
+// interest is the ratio of BM_ComponentPile to BM_BulletPile (BM_PileRatio measures both alternately and keeps the
+// fastest of each); the goal is at most 1.2.
 
 #include "Platform/Physics3D/BulletPhysicsKit.h"
 #include "Runtime/Core/Objects/ClassRegistrationLists.h"
 #include "Runtime/Core/Objects/ClassRegistry.h"
 #include "Runtime/Core/Objects/MessageHandler.h"
+#include "Runtime/Core/Objects/MessageHandlerRegistration.h"
 #include "Runtime/Core/Scene/GameManager.h"
 #include "Runtime/Physics/PhysicsClassRegistrations.h"
 #include "Runtime/Physics/PhysicsManager.h"
@@ -18,7 +20,9 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <btBulletDynamicsCommon.h>
+#include <chrono>
 #include <vector>
 
 namespace
@@ -105,6 +109,18 @@ void BuildPile()
     }
 }
 
+// The boxes whose bodies sleep at the end (the piles of both runs come to rest alike).
+int CountSleeping()
+{
+    core::vector<int> bodies;
+    Object::FindInstanceIDsOfClass(Rigidbody::kClassID, &bodies, false);
+    int asleep = 0;
+    for (int instanceID : bodies)
+        if (auto* body = static_cast<Rigidbody*>(Object::FindLiveObject(instanceID)))
+            asleep += body->IsSleeping() ? 1 : 0;
+    return asleep;
+}
+
 void BM_ComponentPile(benchmark::State& state)
 {
     GetSetup();
@@ -116,6 +132,7 @@ void BM_ComponentPile(benchmark::State& state)
         for (int i = 0; i < kStepCount; ++i)
             PhysicsFixedStep();
     }
+    state.counters["asleep"] = static_cast<double>(CountSleeping());
 }
 BENCHMARK(BM_ComponentPile)->Unit(benchmark::kMillisecond)->Iterations(3);
 
@@ -131,6 +148,44 @@ void BM_BulletPile(benchmark::State& state)
         for (int i = 0; i < kStepCount; ++i)
             world->stepSimulation(kStep, 0, kStep);
     }
+    int asleep = 0;
+    auto* world = static_cast<btDiscreteDynamicsWorld*>(setup.kit.GetCollisionWorld(GetPhysicsScene()));
+    for (int i = 0; i < world->getNumCollisionObjects(); ++i)
+        asleep += world->getCollisionObjectArray()[i]->getActivationState() == ISLAND_SLEEPING &&
+                          world->getCollisionObjectArray()[i]->getUserIndex() == 0
+                      ? 1
+                      : 0;
+    state.counters["asleep"] = asleep;
 }
 BENCHMARK(BM_BulletPile)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// Both runs alternately, five times each, on a shared machine: the ratio of the fastest component run to the
+// fastest direct run (counter "ratio").
+void BM_PileRatio(benchmark::State& state)
+{
+    Setup& setup = GetSetup();
+    using Clock = std::chrono::steady_clock;
+    double components = 1e30, direct = 1e30;
+    for (auto _ : state)
+    {
+        for (int round = 0; round < 5; ++round)
+        {
+            BuildPile();
+            Clock::time_point start = Clock::now();
+            for (int i = 0; i < kStepCount; ++i)
+                PhysicsFixedStep();
+            components = std::min(components, std::chrono::duration<double>(Clock::now() - start).count());
+            BuildPile();
+            auto* world = static_cast<btDiscreteDynamicsWorld*>(setup.kit.GetCollisionWorld(GetPhysicsScene()));
+            start = Clock::now();
+            for (int i = 0; i < kStepCount; ++i)
+                world->stepSimulation(kStep, 0, kStep);
+            direct = std::min(direct, std::chrono::duration<double>(Clock::now() - start).count());
+        }
+    }
+    state.counters["components_ms"] = components * 1000.0;
+    state.counters["direct_ms"] = direct * 1000.0;
+    state.counters["ratio"] = components / direct;
+}
+BENCHMARK(BM_PileRatio)->Unit(benchmark::kMillisecond)->Iterations(1);
 } // namespace

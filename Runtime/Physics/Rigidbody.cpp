@@ -580,8 +580,10 @@ void Rigidbody::TransformChanged(int mask)
 
 void Rigidbody::WriteBackPose()
 {
+    if (m_Actor == 0 || m_TransformDrivesActor || Kit().IsSleeping(m_Actor))
+        return;
     Transform* transform = GetTransform();
-    if (m_Actor == 0 || transform == nullptr || m_TransformDrivesActor || Kit().IsSleeping(m_Actor))
+    if (transform == nullptr)
         return;
     const physkit::Pose pose = Kit().GetActorGlobalPose(m_Actor);
     transform->SetPositionAndRotation(FromKit(pose.position), FromKit(pose.rotation));
