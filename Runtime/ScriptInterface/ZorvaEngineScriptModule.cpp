@@ -2,6 +2,7 @@
 
 #include "Platform/ScriptHost/ScriptHostRegistration.h"
 #include "Platform/ScriptHost/ScriptHostRuntime.h"
+#include "Runtime/Physics/CollisionScriptTypes.h"
 #include "Runtime/Physics2D/Collision2DScriptTypes.h"
 #include "Runtime/ScriptInterface/Debug.h"
 #include "Runtime/ScriptInterface/EngineServicesAPI.h"
@@ -78,6 +79,7 @@ void DeclareZorvaEngineModule(scripthost::ModuleBuilder& m)
     m.ValueType<RaycastHit2D>("ZorvaEngine", "RaycastHit2D", ValueTypeBase())
         .Field<&RaycastHit2D::m_Collider>("m_Collider", scripthost::kFieldPrivate);
     DeclareCollision2DScriptTypes(m, ValueTypeBase());
+    DeclareCollisionScriptTypes(m, ValueTypeBase());
     m.ValueType<Color>("ZorvaEngine", "Color", ValueTypeBase())
         .Field<&Color::r>("r")
         .Field<&Color::g>("g")
