@@ -3,6 +3,8 @@
 #include "Platform/ScriptHost/ScriptHostRegistration.h"
 #include "Platform/ScriptHost/ScriptHostRuntime.h"
 #include "Runtime/Physics2D/Collision2DScriptTypes.h"
+#include "Runtime/ScriptInterface/AnimationAPI.h"
+#include "Runtime/ScriptInterface/AudioAPI.h"
 #include "Runtime/ScriptInterface/Debug.h"
 #include "Runtime/ScriptInterface/EngineServicesAPI.h"
 #include "Runtime/ScriptInterface/Math/BoneWeight.h"
@@ -15,6 +17,7 @@
 #include "Runtime/ScriptInterface/Math/Rect.h"
 #include "Runtime/ScriptInterface/Math/Vectors.h"
 #include "Runtime/ScriptInterface/MonoBehaviourAPI.h"
+#include "Runtime/ScriptInterface/ParticleAPI.h"
 #include "Runtime/ScriptInterface/RuntimeSupportClasses.h"
 #include "Runtime/ScriptInterface/ScriptObjectClasses.h"
 #include "Runtime/ScriptInterface/SmallScriptTypes.h"
@@ -85,6 +88,9 @@ void DeclareZorvaEngineModule(scripthost::ModuleBuilder& m)
     m.ValueType<BoneWeight>("ZorvaEngine", "BoneWeight", ValueTypeBase());
     DeclareSmallScriptTypes(m);
     DeclareEngineServicesClasses(m);
+    DeclareAudioClasses(m);
+    DeclareAnimationClasses(m);
+    DeclareParticleClasses(m);
 }
 } // namespace
 
