@@ -34,6 +34,13 @@ inline std::function<void()>& PendingUpdate()
     return pending;
 }
 
+// What the next LateUpdate of the probe runs (once).
+inline std::function<void()>& PendingLateUpdate()
+{
+    static std::function<void()> pending;
+    return pending;
+}
+
 class UpdateProbe : public ZorvaEngine::MonoBehaviour
 {
     ZORVA_SCRIPT_CLASS(UpdateProbe, ZorvaEngine::MonoBehaviour, "", "UpdateProbe")
@@ -48,10 +55,21 @@ class UpdateProbe : public ZorvaEngine::MonoBehaviour
             run();
         }
     }
+    void LateUpdate()
+    {
+        std::function<void()> run = std::move(PendingLateUpdate());
+        PendingLateUpdate() = nullptr;
+        if (run)
+        {
+            ++lateRuns;
+            run();
+        }
+    }
     int32_t runs = 0;
+    int32_t lateRuns = 0;
     static void DeclareScriptMembers(scripthost::ClassBuilder<UpdateProbe>& c)
     {
-        c.Method<&UpdateProbe::Update>("Update");
+        c.Method<&UpdateProbe::Update>("Update").Method<&UpdateProbe::LateUpdate>("LateUpdate");
     }
 };
 
@@ -96,6 +114,7 @@ class ScriptAPIPlayerTest : public PlayerDataFolderTest
     void TearDown() override
     {
         scriptapitest::PendingUpdate() = nullptr;
+        scriptapitest::PendingLateUpdate() = nullptr;
         if (m_Started)
         {
             EXPECT_TRUE(ShutdownPlayer(true, true));
@@ -118,6 +137,16 @@ class ScriptAPIPlayerTest : public PlayerDataFolderTest
         scriptapitest::PendingUpdate() = std::move(body);
         Frame();
         ASSERT_EQ(m_Probe->runs, before + 1) << "the probe's Update did not run the body";
+    }
+
+    // Runs the body in the probe's next LateUpdate (after the frame's particle update began) and steps that
+    // frame.
+    void InLateUpdate(std::function<void()> body)
+    {
+        const int32_t before = m_Probe->lateRuns;
+        scriptapitest::PendingLateUpdate() = std::move(body);
+        Frame();
+        ASSERT_EQ(m_Probe->lateRuns, before + 1) << "the probe's LateUpdate did not run the body";
     }
 
     template <class T> T* AddComponentOnNew(const char* name)
