@@ -118,7 +118,7 @@ void LegacyAnimationStandIn::AddClip(AnimationClipStandIn* clip, const core::str
     auto entry = std::find_if(m_Animations.begin(), m_Animations.end(),
                               [&](const PPtr<AnimationClipStandIn>& existing)
                               {
-                                  const AnimationClipStandIn* c = existing.Resolve();
+                                  const AnimationClipStandIn* c = ResolveAnimationClip(existing);
                                   return c != nullptr && name == c->GetName();
                               });
     if (entry != m_Animations.end())
@@ -140,7 +140,7 @@ void LegacyAnimationStandIn::RemoveClip(const core::string& name)
     m_Animations.erase(std::remove_if(m_Animations.begin(), m_Animations.end(),
                                       [&](const PPtr<AnimationClipStandIn>& entry)
                                       {
-                                          const AnimationClipStandIn* c = entry.Resolve();
+                                          const AnimationClipStandIn* c = ResolveAnimationClip(entry);
                                           return c != nullptr && name == c->GetName();
                                       }),
                        m_Animations.end());
@@ -195,7 +195,7 @@ void LegacyAnimationStandIn::EnsureStates()
     old.swap(m_States);
     for (const PPtr<AnimationClipStandIn>& entry : m_Animations)
     {
-        AnimationClipStandIn* clip = entry.Resolve();
+        AnimationClipStandIn* clip = ResolveAnimationClip(entry);
         if (clip == nullptr)
             continue;
         const core::string name = clip->GetName();
@@ -343,7 +343,7 @@ AnimationStateStandIn* LegacyAnimationStandIn::QueueCrossFade(const core::string
     AnimationStateStandIn* parent = FindStateForPlay(name);
     if (parent == nullptr)
         return nullptr;
-    AnimationClipStandIn* clip = parent->clip.Resolve();
+    AnimationClipStandIn* clip = ResolveAnimationClip(parent->clip);
     if (clip == nullptr)
         return nullptr;
     AnimationStateStandIn* clone = NewState(*clip, name + kQueuedCloneSuffix);
@@ -428,6 +428,14 @@ void LegacyAnimationStandIn::SyncLayer(int32_t layer)
 }
 
 // --- Free functions --------------------------------------------------------------------------------------------
+
+AnimationClipStandIn* ResolveAnimationClip(const PPtr<AnimationClipStandIn>& clip)
+{
+    Object* object = ResolveInstanceID(clip.GetInstanceID());
+    if (object == nullptr || !object->IsDerivedFrom(AnimationClipStandIn::kClassID))
+        return nullptr;
+    return static_cast<AnimationClipStandIn*>(object);
+}
 
 AnimationStateStandIn* GetAnimationStateOfScriptObject(ScriptingObjectPtr object)
 {

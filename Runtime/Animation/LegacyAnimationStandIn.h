@@ -21,6 +21,10 @@
 
 class LegacyAnimationStandIn;
 
+// The clip a reference names, or null when it names nothing or an object of another class (stored data may
+// hold any instance ID).
+AnimationClipStandIn* ResolveAnimationClip(const PPtr<AnimationClipStandIn>& clip);
+
 struct AnimationStateStandIn
 {
     // First, so the record's address is the slot's (the script object's native pointer).
@@ -75,7 +79,7 @@ class LegacyAnimationStandIn : public Behaviour
     void AddToManagers() override {}
     void RemoveFromManagers() override {}
 
-    AnimationClipStandIn* GetClip() const { return m_Animation.Resolve(); }
+    AnimationClipStandIn* GetClip() const { return ResolveAnimationClip(m_Animation); }
     void SetClip(AnimationClipStandIn* clip) { m_Animation = clip; }
     bool GetPlayAutomatically() const { return m_PlayAutomatically; }
     void SetPlayAutomatically(bool value) { m_PlayAutomatically = value; }

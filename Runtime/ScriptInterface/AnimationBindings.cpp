@@ -357,7 +357,7 @@ void AnimationState_Set_Custom_PropLayer(Ref self, int32_t value)
 }
 Ref AnimationState_Get_Custom_PropClip(Ref self)
 {
-    return GetOrCreateScriptingObject(StateOf(self).clip.Resolve());
+    return GetOrCreateScriptingObject(ResolveAnimationClip(StateOf(self).clip));
 }
 Str AnimationState_Get_Custom_PropName(Ref self)
 {
