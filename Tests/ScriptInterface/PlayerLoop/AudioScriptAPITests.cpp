@@ -13,6 +13,7 @@
 #include <atomic>
 #include <cmath>
 #include <limits>
+#include <thread>
 #include <vector>
 
 namespace
@@ -128,6 +129,33 @@ TEST_F(AudioScriptAPITest, AScriptMadeStreamIsReadOnTheMixerThreadAttachedWhileI
     EXPECT_EQ(g_Reader.callsUnattached.load(), 0);
     EXPECT_EQ(g_SecondReaderCalls.load(), 0);
     EXPECT_FALSE(ConsoleHas("Delayed playback"));
+
+    // Readers joining and leaving on the main thread while the mixer thread reads the list: each read sees
+    // a whole list (the first reader, alone or with the second).
+    const int callsBefore = g_Reader.calls.load();
+    InUpdate(
+        [&]
+        {
+            auto* clip = dynamic_cast<AudioClip*>(m_Source->get_clip());
+            ASSERT_NE(clip, nullptr);
+            ZorvaEngine::PCMReaderCallback* second = ZorvaEngine::PCMReaderCallback::Create(&CountingReader);
+            std::atomic<bool> mixing{true};
+            std::thread mixer(
+                [&]
+                {
+                    for (int i = 0; i < 40; ++i)
+                        m_Mixer->AdvanceNullOutput(512);
+                    mixing = false;
+                });
+            while (mixing)
+            {
+                clip->add_SampleReader(second);
+                clip->remove_SampleReader(second);
+            }
+            mixer.join();
+        });
+    EXPECT_GT(g_Reader.calls.load(), callsBefore);
+    EXPECT_EQ(g_Reader.callsUnattached.load(), 0);
 
     InUpdate([&] { m_Source->Stop(); });
     EXPECT_FALSE(m_Source->get_isPlaying());
