@@ -6,6 +6,7 @@
 #include "Runtime/Mono/ScriptingExceptions.h"
 #include "Runtime/ScriptInterface/EngineServicesAPI.h"
 #include "Runtime/ScriptInterface/ParticleAPI.h"
+#include "Runtime/ScriptInterface/ScriptObjectClasses.h"
 
 #include <cmath>
 #include <cstdint>
@@ -227,11 +228,5 @@ void ParticleAnimator::DeclareScriptMembers(scripthost::ClassBuilder<ParticleAni
 {
     c.Method<&ParticleAnimator::get_autodestruct>("get_autodestruct")
         .Method<&ParticleAnimator::set_autodestruct>("set_autodestruct");
-}
-
-void DeclareParticleClasses(scripthost::ModuleBuilder& m)
-{
-    m.Class<ParticleEmitter>();
-    m.Class<ParticleAnimator>();
 }
 } // namespace ZorvaEngine

@@ -270,6 +270,33 @@ class ParticleSystem : public Component
     static void DeclareScriptMembers(scripthost::ClassBuilder<ParticleSystem>& c);
 };
 
+// The older particle system's emitter (the ellipsoid and mesh emitters wrap as it) and animator.
+class ParticleEmitter : public Component
+{
+    ZORVA_SCRIPT_CLASS(ParticleEmitter, Component, "ZorvaEngine", "ParticleEmitter")
+  public:
+    // The members of the particle script API (ParticleScriptAPI.cpp).
+    bool get_emit();
+    void set_emit(bool value);
+    float get_minEmission();
+    float get_maxEmission();
+    int32_t get_particleCount();
+    void ClearParticles();
+    // A count drawn between minEmission and maxEmission, saturated to the 32-bit range and truncated toward
+    // zero, emitted at once from the emitter's present position.
+    void Emit();
+    static void DeclareScriptMembers(scripthost::ClassBuilder<ParticleEmitter>& c);
+};
+
+class ParticleAnimator : public Component
+{
+    ZORVA_SCRIPT_CLASS(ParticleAnimator, Component, "ZorvaEngine", "ParticleAnimator")
+  public:
+    bool get_autodestruct();
+    void set_autodestruct(bool value);
+    static void DeclareScriptMembers(scripthost::ClassBuilder<ParticleAnimator>& c);
+};
+
 // ZorvaEngine.ZorvaException: raised by internal calls for invalid arguments (RaiseZorvaException), thrown by
 // API code with the message constructor. Its constructors set the result code to kZorvaExceptionResult.
 class ZorvaException : public scripthost::SystemException

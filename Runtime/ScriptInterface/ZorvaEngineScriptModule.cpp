@@ -17,7 +17,6 @@
 #include "Runtime/ScriptInterface/Math/Rect.h"
 #include "Runtime/ScriptInterface/Math/Vectors.h"
 #include "Runtime/ScriptInterface/MonoBehaviourAPI.h"
-#include "Runtime/ScriptInterface/ParticleAPI.h"
 #include "Runtime/ScriptInterface/RuntimeSupportClasses.h"
 #include "Runtime/ScriptInterface/ScriptObjectClasses.h"
 #include "Runtime/ScriptInterface/SmallScriptTypes.h"
@@ -53,6 +52,8 @@ void DeclareZorvaEngineModule(scripthost::ModuleBuilder& m)
     m.Class<ZorvaEngine::TextAsset>();
     m.Class<ZorvaEngine::Mesh>();
     m.Class<ZorvaEngine::ParticleSystem>();
+    m.Class<ZorvaEngine::ParticleEmitter>();
+    m.Class<ZorvaEngine::ParticleAnimator>();
     m.Class<ZorvaException>();
 
     m.ValueType<Vector2>("ZorvaEngine", "Vector2", ValueTypeBase()).Field<&Vector2::x>("x").Field<&Vector2::y>("y");
@@ -90,7 +91,6 @@ void DeclareZorvaEngineModule(scripthost::ModuleBuilder& m)
     DeclareEngineServicesClasses(m);
     DeclareAudioClasses(m);
     DeclareAnimationClasses(m);
-    DeclareParticleClasses(m);
 }
 } // namespace
 

@@ -166,7 +166,10 @@ TEST(InternalCallTableTest, RegistryHoldsEveryTableNameWithNativesWinningOverSta
                                          "ZorvaEngine.AnimationCurve::",
                                          "ZorvaEngine.AnimationEvent::",
                                          "ZorvaEngine.AnimationInfo::",
-                                         "ZorvaEngine.Animator::"};
+                                         "ZorvaEngine.Animator::",
+                                         "ZorvaEngine.ParticleSystem::",
+                                         "ZorvaEngine.ParticleEmitter::",
+                                         "ZorvaEngine.ParticleAnimator::"};
     size_t served = 0;
     for (size_t i = 0; i < count; ++i)
     {
@@ -178,8 +181,8 @@ TEST(InternalCallTableTest, RegistryHoldsEveryTableNameWithNativesWinningOverSta
             EXPECT_FALSE(IsInternalCallStandIn(table[i])) << table[i];
         }
     }
-    // 90 engine-services calls, 33 audio calls, 76 animation calls.
-    EXPECT_EQ(served, 199u);
+    // 90 engine-services calls, 33 audio calls, 76 animation calls, 19 particle calls.
+    EXPECT_EQ(served, 218u);
 }
 
 TEST(InternalCallTableTest, TableHoldsEveryCallOfTheScriptModuleByMemberForm)
