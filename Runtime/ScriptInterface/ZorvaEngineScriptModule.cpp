@@ -4,6 +4,8 @@
 #include "Platform/ScriptHost/ScriptHostRuntime.h"
 #include "Runtime/Physics/CollisionScriptTypes.h"
 #include "Runtime/Physics2D/Collision2DScriptTypes.h"
+#include "Runtime/ScriptInterface/AnimationAPI.h"
+#include "Runtime/ScriptInterface/AudioAPI.h"
 #include "Runtime/ScriptInterface/Debug.h"
 #include "Runtime/ScriptInterface/EngineServicesAPI.h"
 #include "Runtime/ScriptInterface/Math/BoneWeight.h"
@@ -89,6 +91,8 @@ void DeclareZorvaEngineModule(scripthost::ModuleBuilder& m)
     m.ValueType<BoneWeight>("ZorvaEngine", "BoneWeight", ValueTypeBase());
     DeclareSmallScriptTypes(m);
     DeclareEngineServicesClasses(m);
+    DeclareAudioClasses(m);
+    DeclareAnimationClasses(m);
 }
 } // namespace
 
