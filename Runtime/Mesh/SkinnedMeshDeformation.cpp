@@ -132,14 +132,15 @@ void Skin(const SkinJobRecord& request, const uint8_t* source)
 {
     const bool normals = request.hasNormals;
     const bool tangents = request.hasTangents;
+    // No kernel reads another influence layout: such a record writes nothing.
+    if (request.bonesPerVertex != 1 && request.bonesPerVertex != 2 && request.bonesPerVertex != 4)
+        return;
     if (tangents && !normals)
     {
         // The scalar path: positions only, walking both streams by their strides.
         SkinStrided(request, source, false, false);
         return;
     }
-    if (request.bonesPerVertex != 1 && request.bonesPerVertex != 2 && request.bonesPerVertex != 4)
-        return;
     const size_t packed = PackedStride(normals, tangents);
     const size_t count = static_cast<size_t>(request.vertexCount);
     if (static_cast<size_t>(request.sourceStride) != packed || static_cast<size_t>(request.destinationStride) != packed)

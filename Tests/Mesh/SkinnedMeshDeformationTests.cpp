@@ -327,6 +327,23 @@ TEST_F(SkinnedMeshDeformationTest, InfluencesNamingAMissingBoneAreCopiedUnskinne
     }
 }
 
+TEST_F(SkinnedMeshDeformationTest, ABonesPerVertexValueWithoutAKernelWritesNothing)
+{
+    for (bool normals : {true, false})
+    {
+        SCOPED_TRACE(normals ? "vector path" : "scalar path");
+        std::vector<float> source(static_cast<size_t>(kVertices) * 7, 1.0f);
+        std::vector<float> destination(source.size(), -3.0f);
+        record = SkinJobRecord();
+        Prepare(4, source.data(), destination.data(), 28, normals, true);
+        record.bonesPerVertex = 3;
+        DeformSkinnedMesh(record);
+        for (float value : destination)
+            EXPECT_EQ(value, -3.0f);
+        record.Release();
+    }
+}
+
 TEST_F(SkinnedMeshDeformationTest, AStreamWiderThanItsSkinnedChannelsIsSkinnedAtItsStride)
 {
     // Positions and normals in a 32-byte stream (8 spare bytes a vertex) stay within the vertices.
