@@ -17,6 +17,7 @@
 #include "Runtime/ScriptInterface/Math/RaycastHit.h"
 #include "Runtime/ScriptInterface/Math/Rect.h"
 #include "Runtime/ScriptInterface/Math/Vectors.h"
+#include "Runtime/ScriptInterface/MeshBindings.h"
 #include "Runtime/ScriptInterface/MonoBehaviourAPI.h"
 #include "Runtime/ScriptInterface/RuntimeSupportClasses.h"
 #include "Runtime/ScriptInterface/ScriptObjectClasses.h"
@@ -89,6 +90,7 @@ void DeclareZorvaEngineModule(scripthost::ModuleBuilder& m)
         .Field<&Color::a>("a");
     m.ValueType<Color32>("ZorvaEngine", "Color32", ValueTypeBase());
     m.ValueType<BoneWeight>("ZorvaEngine", "BoneWeight", ValueTypeBase());
+    m.ValueType<CombineInstance>("ZorvaEngine", "CombineInstance", ValueTypeBase());
     DeclareSmallScriptTypes(m);
     DeclareEngineServicesClasses(m);
     DeclareAudioClasses(m);

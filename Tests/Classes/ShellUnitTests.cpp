@@ -110,6 +110,7 @@ TEST(InternalCallTableTest, RegistryHoldsEveryTableNameWithNativesWinningOverSta
     EXPECT_FALSE(IsInternalCallStandIn("ZorvaEngine.GameObject::get_rigidbody"));
     EXPECT_FALSE(IsInternalCallStandIn("ZorvaEngine.Component::get_particleEmitter"));
     EXPECT_FALSE(IsInternalCallStandIn("ZorvaEngine.Application::CaptureScreenshot"));
+    EXPECT_FALSE(IsInternalCallStandIn("ZorvaEngine.Mesh::CombineMeshes"));
     EXPECT_TRUE(IsInternalCallStandIn("ZorvaEngine.Camera::get_depth"));
     EXPECT_FALSE(IsInternalCallStandIn("ZorvaEngine.Animation::PlayDefaultAnimation"));
     EXPECT_FALSE(IsInternalCallStandIn("ZorvaEngine.GameObject::SampleAnimation"));
