@@ -123,6 +123,10 @@ class RenderTexture : public Texture
                                           int dimension, bool mipMap);
     static int GetBytesPerPixel(int colorFormat);
 
+    // Set on textures that scripts create (the temporary pool and cameras make the others).
+    void SetCreatedFromScript(bool value) { m_CreatedFromScript = value; }
+    bool IsCreatedFromScript() const { return m_CreatedFromScript; }
+
   private:
     bool IsDepthColorFormat() const { return m_ColorFormat == 1 || m_ColorFormat == 3; }
     bool EffectiveMipMap(bool requested) const;
@@ -153,6 +157,7 @@ class RenderTexture : public Texture
     int32_t m_CountedBytes = 0;
     bool m_InList = false;
     bool m_DepthTextureInUse = false;
+    bool m_CreatedFromScript = false;
 };
 
 template <class TransferFunction> void RenderTexture::Transfer(TransferFunction& transfer)

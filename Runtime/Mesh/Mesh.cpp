@@ -1247,3 +1247,13 @@ void Mesh::CopyTransformed(Mesh& dest, const Mesh& source, const Matrix4x4f& mat
     dest.SetChannelsDirty(channels, true);
     dest.DropSkinningCaches();
 }
+
+Mesh* CreateMeshFromCode(int awakeMode, MemLabelIdentifier label)
+{
+    Mesh* mesh = static_cast<Mesh*>(Object::Produce(Mesh::kClassID, 0, label, kCreateObjectDefault));
+    if (mesh == nullptr)
+        return nullptr;
+    mesh->Reset();
+    mesh->AwakeAfterLoad(awakeMode);
+    return mesh;
+}

@@ -329,3 +329,7 @@ class Mesh : public NamedObject
     BlendShapeData m_BlendShapes;
     MeshIntermediateUser::Node m_IntermediateUsers;
 };
+
+// A new mesh made at run time for engine code (batched canvas meshes, tree billboards): produced under the
+// label, given a run-time instance ID, reset and awoken with the awake mode. No script object wraps it.
+Mesh* CreateMeshFromCode(int awakeMode, MemLabelIdentifier label);

@@ -19,10 +19,12 @@
 #include "Runtime/ScriptInterface/ObjectBindings.h"
 #include "Runtime/ScriptInterface/ParticleEmitterBindings.h"
 #include "Runtime/ScriptInterface/ParticleSystemBindings.h"
+#include "Runtime/ScriptInterface/RenderingBindings.h"
 #include "Runtime/ScriptInterface/RuntimeSupportClasses.h"
 #include "Runtime/ScriptInterface/ScriptMessageBindings.h"
 #include "Runtime/ScriptInterface/SmallScriptTypes.h"
 #include "Runtime/ScriptInterface/TextAssetBindings.h"
+#include "Runtime/ScriptInterface/TextureBindings.h"
 #include "Runtime/ScriptInterface/TransformHierarchyBindings.h"
 
 void RegisterInternalCall(const char* fullName, ZorvaEngine::InternalCallFunction function)
@@ -66,8 +68,13 @@ void RegisterAllScriptInterfaceInternalCalls()
     ZorvaEngine::RegisterPlayerPrefsInternalCalls();
     RegisterInternalCallTable(ZorvaEngine::GetQuaternionInternalCalls());
     ZorvaEngine::RegisterRandomInternalCalls();
+    ZorvaEngine::RegisterRendererInternalCalls();
     RegisterInternalCallTable(ZorvaEngine::GetScriptableObjectInternalCalls());
+    // Shader and Material share a unit.
+    ZorvaEngine::RegisterShaderInternalCalls();
     RegisterInternalCallTable(ZorvaEngine::GetTextAssetInternalCalls());
+    // Texture, Texture2D and RenderTexture share a unit.
+    ZorvaEngine::RegisterTextureInternalCalls();
     ZorvaEngine::RegisterTimeInternalCalls();
     ZorvaEngine::RegisterTransformHierarchyInternalCalls();
     ZorvaEngine::RegisterUnhandledExceptionHandlerInternalCalls();

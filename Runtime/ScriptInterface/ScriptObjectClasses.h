@@ -240,9 +240,67 @@ class TextAsset : public Object
     ZORVA_SCRIPT_CLASS(TextAsset, Object, "ZorvaEngine", "TextAsset")
 };
 
+struct Bounds;
+
 class Mesh : public Object
 {
     ZORVA_SCRIPT_CLASS(Mesh, Object, "ZorvaEngine", "Mesh")
+  public:
+    // The members of the mesh script API (MeshScriptAPI.cpp); arrays cross as the host's arrays of Vector3,
+    // Vector4, Vector2, Color, Color32, int, BoneWeight, Matrix4x4 and CombineInstance.
+    void Construct();
+    // The C++ form of "new Mesh()".
+    static Mesh* Create();
+    void Clear();
+    bool get_isReadable();
+    bool get_canAccess();
+    ManagedArray* get_vertices();
+    void set_vertices(ManagedArray* value);
+    ManagedArray* get_normals();
+    void set_normals(ManagedArray* value);
+    ManagedArray* get_tangents();
+    void set_tangents(ManagedArray* value);
+    ManagedArray* get_uv();
+    void set_uv(ManagedArray* value);
+    ManagedArray* get_uv2();
+    void set_uv2(ManagedArray* value);
+    ManagedArray* get_secondaryUv();
+    void set_secondaryUv(ManagedArray* value);
+    ManagedArray* get_colors();
+    void set_colors(ManagedArray* value);
+    ManagedArray* get_colors32();
+    void set_colors32(ManagedArray* value);
+    Bounds get_bounds();
+    void set_bounds(Bounds value);
+    void RecalculateBounds();
+    void RecalculateNormals();
+    void Optimize();
+    ManagedArray* get_triangles();
+    void set_triangles(ManagedArray* value);
+    ManagedArray* GetTriangles(int32_t submesh);
+    void SetTriangles(ManagedArray* triangles, int32_t submesh);
+    ManagedArray* GetIndices(int32_t submesh);
+    void SetIndices(ManagedArray* indices, int32_t topology, int32_t submesh);
+    int32_t GetTopology(int32_t submesh);
+    int32_t get_vertexCount();
+    int32_t get_subMeshCount();
+    void set_subMeshCount(int32_t value);
+    void SetTriangleStrip(ManagedArray* triangles, int32_t submesh);
+    ManagedArray* GetTriangleStrip(int32_t submesh);
+    void CombineMeshes(ManagedArray* combine, bool mergeSubMeshes, bool useMatrices);
+    void CombineMeshes(ManagedArray* combine, bool mergeSubMeshes);
+    void CombineMeshes(ManagedArray* combine);
+    ManagedArray* get_boneWeights();
+    void set_boneWeights(ManagedArray* value);
+    ManagedArray* get_bindposes();
+    void set_bindposes(ManagedArray* value);
+    void MarkDynamic();
+    void UploadMeshData(bool markNoLongerReadable);
+    int32_t get_blendShapeCount();
+    ManagedString* GetBlendShapeName(int32_t index);
+    int32_t GetBlendShapeIndex(ManagedString* name);
+
+    static void DeclareScriptMembers(scripthost::ClassBuilder<Mesh>& c);
 };
 
 class ParticleSystem : public Component

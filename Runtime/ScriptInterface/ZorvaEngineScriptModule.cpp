@@ -19,6 +19,7 @@
 #include "Runtime/ScriptInterface/Math/Vectors.h"
 #include "Runtime/ScriptInterface/MeshBindings.h"
 #include "Runtime/ScriptInterface/MonoBehaviourAPI.h"
+#include "Runtime/ScriptInterface/RenderingAPI.h"
 #include "Runtime/ScriptInterface/RuntimeSupportClasses.h"
 #include "Runtime/ScriptInterface/ScriptObjectClasses.h"
 #include "Runtime/ScriptInterface/SmallScriptTypes.h"
@@ -95,6 +96,7 @@ void DeclareZorvaEngineModule(scripthost::ModuleBuilder& m)
     DeclareEngineServicesClasses(m);
     DeclareAudioClasses(m);
     DeclareAnimationClasses(m);
+    DeclareRenderingClasses(m);
 }
 } // namespace
 

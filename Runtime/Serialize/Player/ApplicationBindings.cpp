@@ -26,6 +26,7 @@
 #include "Runtime/Serialize/Player/LevelIntegration.h"
 #include "Runtime/Serialize/Player/LevelLoading.h"
 #include "Runtime/Serialize/Player/PlayerInitialization.h"
+#include "Runtime/Serialize/Player/ScreenAndQualityBindings.h"
 #include "Runtime/Serialize/Player/ScreenshotBindings.h"
 #include "Runtime/Serialize/Player/UserAuthorizationManager.h"
 
@@ -361,6 +362,7 @@ void RegisterPlayerInternalCalls()
 {
     using namespace ZorvaEngine;
     RegisterScreenshotInternalCalls();
+    RegisterScreenAndQualityInternalCalls();
     Register("ZorvaEngine.Application::LoadLevelAsync", &Application_CUSTOM_LoadLevelAsync);
     Register("ZorvaEngine.Application::get_loadedLevel", &Application_Get_Custom_PropLoadedLevel);
     Register("ZorvaEngine.Application::get_loadedLevelName", &Application_Get_Custom_PropLoadedLevelName);
