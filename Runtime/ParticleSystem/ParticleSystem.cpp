@@ -323,11 +323,10 @@ int ParticleSystem::RoomLeft() const
     return std::max(0, m_InitialModule.GetMaxNumParticles() - static_cast<int>(m_Particles.GetCount()));
 }
 
-void ParticleSystem::UpdateModules(size_t fromIndex, size_t toIndex, float dt)
+void ParticleSystem::UpdateModules(ParticleSystemParticles& ps, size_t fromIndex, size_t toIndex, float dt)
 {
     const ParticleSystemReadOnlyState& settings = *m_ReadOnlyState;
     ParticleSystemState& state = *m_State;
-    ParticleSystemParticles& ps = m_Particles;
     m_InitialModule.Update(settings, state, ps, fromIndex, toIndex, dt);
     if (m_RotationModule->GetEnabled())
         m_RotationModule->Update(settings, state, ps, fromIndex, toIndex);
@@ -343,21 +342,29 @@ void ParticleSystem::UpdateModules(size_t fromIndex, size_t toIndex, float dt)
         m_RotationBySpeedModule->Update(settings, state, ps, fromIndex, toIndex);
 }
 
-void ParticleSystem::SimulateStep(size_t fromIndex, float dt)
+void ParticleSystem::KillParticle(ParticleSystemParticles& ps, size_t i)
 {
-    ParticleSystemParticles& ps = m_Particles;
+    FireDeathSubEmitters(ps, i);
+    ps.KillParticle(i);
+}
+
+void ParticleSystem::SimulateStep(ParticleSystemParticles& ps, size_t fromIndex, float dt)
+{
     size_t count = ps.GetCount();
-    UpdateModules(fromIndex, count, dt);
+    UpdateModules(ps, fromIndex, count, dt);
     Vector3f* position = ps.position.data();
     const Vector3f* velocity = ps.velocity.data();
     const Vector3f* animatedVelocity = ps.animatedVelocity.data();
     float* lifetime = ps.lifetime.data();
+    const bool deathSubEmitters = m_SubModule->GetEnabled() && m_State->subEmitterCount[kSubEmitterDeath] > 0;
     // Ageing: a dead particle takes the last one into its slot, which is then aged in the same pass.
     for (size_t i = fromIndex; i < count;)
     {
         lifetime[i] -= dt;
         if (lifetime[i] < 0.0f)
         {
+            if (deathSubEmitters)
+                FireDeathSubEmitters(ps, i);
             --count;
             if (i != count)
                 ps.CopyParticle(i, count);
@@ -372,53 +379,67 @@ void ParticleSystem::SimulateStep(size_t fromIndex, float dt)
     if (ps.usesAngularVelocity)
         for (size_t i = fromIndex; i < count; ++i)
             ps.rotation[i] += ps.angularVelocity[i] * dt;
+    if (m_SubModule->GetEnabled())
+        UpdateBirth(ps, fromIndex, ps.GetCount(), dt);
 }
 
 void ParticleSystem::EmitParticles(int n, int rateEmitted, float t, float dt, int stepsLeft)
 {
-    if (n <= 0)
-        return;
-    ParticleSystemParticles& ps = m_Particles;
     ParticleSystemState& state = *m_State;
+    const Matrix4x4f emissionMatrix = m_ReadOnlyState->moveWithTransform ? Matrix4x4f() : state.localToWorld;
+    EmitInto(m_Particles, state.emitAccumulator, state.emitterVelocity, emissionMatrix, n, rateEmitted, t, dt,
+             stepsLeft);
+}
+
+size_t ParticleSystem::EmitInto(ParticleSystemParticles& ps, const float pair[2], const Vector3f& v,
+                                const Matrix4x4f& emissionMatrix, int n, int rateEmitted, float t, float dt,
+                                int stepsLeft)
+{
     const size_t oldCount = ps.GetCount();
+    if (n <= 0)
+        return oldCount;
+    ParticleSystemState& state = *m_State;
     const size_t cap = static_cast<size_t>(std::max(0, m_InitialModule.GetMaxNumParticles()));
     const size_t newCount = std::min(cap, oldCount + static_cast<size_t>(n));
     if (newCount <= oldCount)
-        return;
+        return std::min(newCount, oldCount);
     ps.SetCount(newCount);
-    const bool local = m_ReadOnlyState->moveWithTransform;
-    const Matrix4x4f emissionMatrix = local ? Matrix4x4f() : state.localToWorld;
     m_InitialModule.Start(*m_ReadOnlyState, state, ps, emissionMatrix, oldCount, t);
     if (m_ShapeModule.GetEnabled())
         m_ShapeModule.Place(state, ps, emissionMatrix, oldCount);
-    const Vector3f emitterVelocity = state.emitterVelocity;
     for (size_t i = oldCount; i < newCount; ++i)
-        m_InitialModule.ApplyStartSpeed(*m_ReadOnlyState, ps, i, t, emitterVelocity);
+        m_InitialModule.ApplyStartSpeed(*m_ReadOnlyState, ps, i, t, v);
 
     // Spread over the step: particle k was born a fraction f of the step ago, where the emitter was then.
-    const Vector3f backwards = local ? Vector3f(0.0f, 0.0f, 0.0f) : emitterVelocity;
+    const Vector3f backwards = m_ReadOnlyState->moveWithTransform ? Vector3f(0.0f, 0.0f, 0.0f) : v;
+    const float spacing = pair[0];
+    const float remainder = pair[1];
+    const bool births = m_SubModule->GetEnabled() && state.subEmitterCount[kSubEmitterBirth] > 0;
     size_t count = newCount;
     int k = 0;
     for (size_t i = oldCount; i < count; ++k)
     {
         float f = 0.0f;
         if (k < rateEmitted)
-            f = std::clamp((static_cast<float>(k) + state.emitAccumulator[1]) * state.emitAccumulator[0], 0.0f, 1.0f);
+            f = std::clamp((static_cast<float>(k) + remainder) * spacing, 0.0f, 1.0f);
         const float age = f * dt;
-        UpdateModules(i, i + 1, age);
+        UpdateModules(ps, i, i + 1, age);
         ps.position[i] -= backwards * ((f + static_cast<float>(stepsLeft)) * dt);
         ps.lifetime[i] -= age;
         if (ps.lifetime[i] < 0.0f)
         {
-            ps.KillParticle(i);
+            KillParticle(ps, i);
             --count;
             continue;
         }
         ps.position[i] += (ps.velocity[i] + ps.animatedVelocity[i]) * age;
         if (ps.usesAngularVelocity)
             ps.rotation[i] += ps.angularVelocity[i] * age;
+        if (births)
+            UpdateBirth(ps, i, i + 1, age);
         ++i;
     }
+    return oldCount;
 }
 
 void ParticleSystem::StepLoop(float step)
@@ -455,7 +476,9 @@ void ParticleSystem::StepLoop(float step)
             state.restartOnPlay = true;
             state.stopEmitting = true;
         }
-        SimulateStep(0, step);
+        for (SubEmitterEvent& event : state.subEmitterEvents)
+            event.age += step;
+        SimulateStep(m_Particles, 0, step);
         if (m_EmissionModule.GetEnabled() && !m_EmissionModule.IsDistanceBased() && !state.stopEmitting)
         {
             const ParticleEmitCount count = EmitCount(state.emitAccumulator, m_EmissionModule.GetSettings(),
@@ -581,6 +604,19 @@ void ParticleSystem::PreUpdate(float dt)
         m_Particles.SetUsesAngularVelocity(true);
         m_StagingParticles.SetUsesAngularVelocity(true);
     }
+    if (m_SubModule->GetEnabled())
+    {
+        const int births = m_SubModule->CountOfKind(kSubEmitterBirth);
+        m_Particles.EnsureEmitAccumulators(births);
+        m_StagingParticles.EnsureEmitAccumulators(births);
+    }
+    const int subEmitters = BuildSubEmitterData();
+    if (state.deferSubEmitters && subEmitters > 0)
+    {
+        const int64_t wanted = static_cast<int64_t>(subEmitters) * EstimateFrameParticles(dt);
+        state.subEmitterEventCapacity = static_cast<int>(std::min<int64_t>(wanted, kMaxSubEmitterEvents));
+        state.subEmitterEvents.reserve(static_cast<size_t>(state.subEmitterEventCapacity));
+    }
     if (m_ExternalForcesModule->GetEnabled())
         state.CollectForceSources(*m_ReadOnlyState);
 }
@@ -595,6 +631,8 @@ ParticleSystemRenderer* ParticleSystem::FindRenderer() const
 
 void ParticleSystem::PostUpdate()
 {
+    ProcessSubEmitterEvents();
+    FreeSubEmitterData();
     m_State->FreeForceSources();
     m_Particles.AppendStore(m_StagingParticles);
     m_StagingParticles.SetCount(0);

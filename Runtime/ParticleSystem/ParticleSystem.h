@@ -103,6 +103,15 @@ class ParticleSystem : public Component
     // and the sheet frames when the data keeps them (zeros while the texture-sheet module is off).
     void FillRenderData(ParticleRenderData& renderData, size_t offset) const;
 
+    // Turns an event into particles of the sub-emitter (its staging store or its live store).
+    static void EmitFromEvent(ParticleSystem& subEmitter, const SubEmitterEvent& event, bool intoStaging);
+    // The longest lifetime chain through the sub-emitters from a start of lifetime seconds; every system is
+    // counted once, so systems listing each other cannot make it recurse.
+    float SubEmitterLifetimeChain(float lifetime) const;
+    SubModule& GetSubModule() { return *m_SubModule; }
+    const SubModule& GetSubModule() const { return *m_SubModule; }
+    CollisionModule& GetCollisionModule() { return *m_CollisionModule; }
+
     // The update of one system for the frame delta dt (the job's body).
     void Update(float dt, bool fixedStep, int raycastBudget);
 
@@ -115,10 +124,30 @@ class ParticleSystem : public Component
     void CaptureTransform();
     void PreUpdate(float dt);
     void StepLoop(float step);
-    void SimulateStep(size_t fromIndex, float dt);
-    void UpdateModules(size_t fromIndex, size_t toIndex, float dt);
+    // One simulation step of the store's particles [fromIndex, count).
+    void SimulateStep(ParticleSystemParticles& ps, size_t fromIndex, float dt);
+    void UpdateModules(ParticleSystemParticles& ps, size_t fromIndex, size_t toIndex, float dt);
     // Emits n particles at cycle time t over the step dt, the first rateEmitted spread over the step.
     void EmitParticles(int n, int rateEmitted, float t, float dt, int stepsLeft);
+    // The general emission into a store with an accumulator pair (spacing, remainder), emitter velocity v and
+    // emission matrix; answers the store's count before the emission (its new particles start there).
+    size_t EmitInto(ParticleSystemParticles& ps, const float pair[2], const Vector3f& v,
+                    const Matrix4x4f& emissionMatrix, int n, int rateEmitted, float t, float dt, int stepsLeft);
+    // Death sub-emitters of particle i, then its removal.
+    void KillParticle(ParticleSystemParticles& ps, size_t i);
+
+    // --- Sub-emitters (ParticleSystemSubEmitters.cpp) ----------------------------------------------------------
+    // Main thread, pre-update: the frame's sub-emitter data; answers the number of sub-emitters found.
+    int BuildSubEmitterData();
+    void FreeSubEmitterData();
+    // The particles a frame of dt is expected to hold at most (sizes the event buffer).
+    int EstimateFrameParticles(float dt) const;
+    void UpdateBirth(ParticleSystemParticles& ps, size_t fromIndex, size_t toIndex, float dt);
+    void FireDeathSubEmitters(const ParticleSystemParticles& ps, size_t i);
+    void SubEmitterEmit(float pair[2], const SubEmitterData& data, int kind, int index,
+                        const ParticleSystemParticles& ps, size_t i, float t0, float dt, float duration);
+    // Main thread, post-update: the queued events into the sub-emitters' live stores.
+    void ProcessSubEmitterEvents();
     void UpdateBounds();
     void PostUpdate();
     int RoomLeft() const;

@@ -4,8 +4,8 @@
 // ExternalForcesModule, ClampVelocityModule, SizeBySpeedModule, RotationBySpeedModule, ColorBySpeedModule,
 // CollisionModule, SubModule. Each stores its "enabled" flag first, followed by alignment to 4 bytes.
 //
-// The collision and sub-emitter modules still carry only their switch and their place in the stored form;
-// their parameters and per-step work come with their own features.
+// The collision module still carries only its switch and their place in the stored form;
+// its parameters and per-step work come with its own feature.
 
 #include "Runtime/ParticleSystem/EmissionModule.h"
 #include "Runtime/ParticleSystem/ExternalForcesModule.h"
@@ -13,6 +13,7 @@
 #include "Runtime/ParticleSystem/OverLifetimeModules.h"
 #include "Runtime/ParticleSystem/ParticleSystemModule.h"
 #include "Runtime/ParticleSystem/ShapeModule.h"
+#include "Runtime/ParticleSystem/SubModule.h"
 #include "Runtime/ParticleSystem/UVModule.h"
 #include "Runtime/ParticleSystem/VelocityModules.h"
 
@@ -26,7 +27,5 @@ template <const char* Name> class SwitchOnlyParticleModule : public ParticleSyst
 };
 
 inline constexpr char kCollisionModuleName[] = "CollisionModule";
-inline constexpr char kSubModuleName[] = "SubModule";
 
 using CollisionModule = SwitchOnlyParticleModule<kCollisionModuleName>;
-using SubModule = SwitchOnlyParticleModule<kSubModuleName>;

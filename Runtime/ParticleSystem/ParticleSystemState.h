@@ -2,8 +2,10 @@
 // The stored settings (ParticleSystemReadOnlyState) and the run-time state (ParticleSystemState) of one
 // ParticleSystem.
 
+#include "Runtime/Core/Containers/CoreContainers.h"
 #include "Runtime/Core/Math/Matrix4x4.h"
 #include "Runtime/Core/Math/Vector3.h"
+#include "Runtime/ParticleSystem/SubModule.h"
 
 #include <cstdint>
 
@@ -68,6 +70,12 @@ struct ParticleSystemState
     float emitAccumulator[2] = {0.0f, 0.0f}; // emission spacing and fractional remainder
     // The physics gravity, captured on the main thread before the update job.
     Vector3f physicsGravity{0.0f, 0.0f, 0.0f};
+    // The frame's resolved sub-emitters per kind (birth, collision, death), from the pre-update to the
+    // post-update, and the output queued by a threaded update (at most subEmitterEventCapacity events).
+    SubEmitterData subEmitterData[kSubEmitterKinds][kSubEmittersPerKind];
+    int subEmitterCount[kSubEmitterKinds] = {0, 0, 0};
+    core::vector<SubEmitterEvent, kMemParticles> subEmitterEvents;
+    int subEmitterEventCapacity = 0;
     // The registered force sources copied before the update job, with this frame's pulse (alignment 16).
     ForceSourceRecord* forceSources = nullptr;
     int numForceSources = 0;
