@@ -12,6 +12,7 @@
 #include "Runtime/Core/Utilities/Word.h"
 #include "Runtime/Input/TimeManager.h"
 #include "Runtime/ParticleSystem/ParticleSystemRenderer.h"
+#include "Runtime/Serialize/Player/QualitySettings.h"
 
 #include <algorithm>
 #include <cmath>
@@ -381,6 +382,8 @@ void ParticleSystem::SimulateStep(ParticleSystemParticles& ps, size_t fromIndex,
             ps.rotation[i] += ps.angularVelocity[i] * dt;
     if (m_SubModule->GetEnabled())
         UpdateBirth(ps, fromIndex, ps.GetCount(), dt);
+    if (m_CollisionModule->GetEnabled())
+        m_CollisionModule->Update(*this, *m_ReadOnlyState, *m_State, ps, fromIndex, dt);
 }
 
 void ParticleSystem::EmitParticles(int n, int rateEmitted, float t, float dt, int stepsLeft)
@@ -617,6 +620,8 @@ void ParticleSystem::PreUpdate(float dt)
         state.subEmitterEventCapacity = static_cast<int>(std::min<int64_t>(wanted, kMaxSubEmitterEvents));
         state.subEmitterEvents.reserve(static_cast<size_t>(state.subEmitterEventCapacity));
     }
+    if (m_CollisionModule->GetEnabled())
+        m_CollisionModule->PrepareFrame(*m_ReadOnlyState, state);
     if (m_ExternalForcesModule->GetEnabled())
         state.CollectForceSources(*m_ReadOnlyState);
 }
@@ -633,6 +638,7 @@ void ParticleSystem::PostUpdate()
 {
     ProcessSubEmitterEvents();
     FreeSubEmitterData();
+    CollisionModule::ReleaseFrame(*m_State);
     m_State->FreeForceSources();
     m_Particles.AppendStore(m_StagingParticles);
     m_StagingParticles.SetCount(0);
@@ -677,23 +683,85 @@ void ParticleSystem::BeginUpdateAll()
     if (list.empty())
         return;
     g_UpdatePending = true;
-    // No system raycasts against the world yet, so every job goes to the group waited for before rendering.
+    DistributeRaycastBudgets();
+    int raycasting = 0;
     for (ParticleSystem* system : list)
     {
-        system->m_RaycastBudget = 0;
         system->m_FrameDeltaTime = dt;
+        raycasting += system->m_RaycastBudget >= 1 ? 1 : 0;
     }
+    // Group A: the systems that raycast against the world, waited for here, while the world is not stepping;
+    // group B: the others, waited for before rendering.
     JobScheduler* scheduler = GetJobSchedulerPointer();
-    const int group = scheduler != nullptr ? scheduler->BeginJobGroup(static_cast<int>(list.size())) : -1;
-    if (group < 0)
-    {
-        for (ParticleSystem* system : list)
-            UpdateJob(system);
-        return;
-    }
-    g_UpdateGroup = group;
+    const int others = static_cast<int>(list.size()) - raycasting;
+    const int groupA = scheduler != nullptr && raycasting > 0 ? scheduler->BeginJobGroup(raycasting) : -1;
+    const int groupB = scheduler != nullptr && others > 0 ? scheduler->BeginJobGroup(others) : -1;
     for (ParticleSystem* system : list)
-        scheduler->SubmitJob(group, &UpdateJob, system, nullptr);
+    {
+        const int group = system->m_RaycastBudget >= 1 ? groupA : groupB;
+        if (group < 0)
+            UpdateJob(system);
+        else
+            scheduler->SubmitJob(group, &UpdateJob, system, nullptr);
+    }
+    if (groupA >= 0)
+        scheduler->WaitForJobGroup(groupA);
+    g_UpdateGroup = groupB;
+}
+
+void ParticleSystem::DistributeRaycastBudgets()
+{
+    auto& list = UpdateList();
+    auto needsRaycasts = [](const ParticleSystem& s)
+    {
+        const CollisionModule& collision = *s.m_CollisionModule;
+        return s.IsActiveInHierarchy() && collision.GetEnabled() && collision.type == kCollisionWorld &&
+               s.m_RaycastCountdown == 0;
+    };
+    int k = 0;
+    for (ParticleSystem* system : list)
+    {
+        const int quality = system->m_CollisionModule->quality;
+        if (quality != system->m_LastCollisionQuality)
+        {
+            system->m_RaycastInterval = system->m_RaycastCountdown = quality == 2 ? 4 : 0;
+            system->m_LastCollisionQuality = quality;
+        }
+        system->m_RaycastBudget = 0;
+        if (!needsRaycasts(*system))
+            continue;
+        if (quality <= 0)
+            system->m_RaycastBudget = static_cast<int>(system->m_Particles.GetCount());
+        else
+            ++k;
+    }
+    if (k > 0)
+    {
+        const QualitySettings* settings = GetQualitySettingsPtr();
+        int total = settings != nullptr && settings->GetQualitySettingsCount() > 0
+                        ? settings->GetCurrent().particleRaycastBudget
+                        : QualitySetting().particleRaycastBudget;
+        const int share = std::max(0, total / k);
+        for (ParticleSystem* system : list)
+            if (needsRaycasts(*system) && system->m_CollisionModule->quality >= 1)
+            {
+                system->m_RaycastBudget = std::min(share, static_cast<int>(system->m_Particles.GetCount()));
+                total = std::max(0, total - system->m_RaycastBudget);
+            }
+        for (ParticleSystem* system : list)
+            if (needsRaycasts(*system) && system->m_CollisionModule->quality >= 1)
+            {
+                const int extra =
+                    std::min(static_cast<int>(system->m_Particles.GetCount()) - system->m_RaycastBudget, total);
+                system->m_RaycastBudget += extra;
+                total -= extra;
+            }
+    }
+    // Every system counts down, whether or not another one raycasts this frame, so a low-quality system on its
+    // own still raycasts one frame in five.
+    for (ParticleSystem* system : list)
+        system->m_RaycastCountdown =
+            system->m_RaycastCountdown != 0 ? system->m_RaycastCountdown - 1 : system->m_RaycastInterval;
 }
 
 void ParticleSystem::FinishPendingUpdates()
@@ -714,10 +782,40 @@ void ParticleSystem::FinishPendingUpdates()
     g_UpdatePending = false;
 }
 
+void ParticleSystem::SendCollisionMessages()
+{
+    ParticleSystemParticles& ps = m_Particles;
+    ps.FlipCollisionEvents();
+    const auto& events = ps.GetPreviousCollisionEvents();
+    GameObject* self = GetGameObjectPtr();
+    for (size_t i = 0; i < events.size();)
+    {
+        const int key = events[i].sortKey;
+        while (i < events.size() && events[i].sortKey == key)
+            ++i;
+        auto* component = dynamic_cast<Component*>(ResolveInstanceID(key));
+        GameObject* other = component != nullptr ? component->GetGameObjectPtr() : nullptr;
+        if (other == nullptr || self == nullptr)
+            continue;
+        MessageData toSelf(GameObject::kClassID, reinterpret_cast<intptr_t>(other));
+        self->SendMessage(kParticleCollisionEvent, toSelf);
+        MessageData toOther(GameObject::kClassID, reinterpret_cast<intptr_t>(self));
+        other->SendMessage(kParticleCollisionEvent, toOther);
+    }
+}
+
 void ParticleSystem::EndUpdateAll()
 {
     FinishPendingUpdates();
     auto& list = UpdateList();
+    // A handler may destroy systems: the list is walked by index and re-checked.
+    for (size_t i = 0; i < list.size(); ++i)
+    {
+        ParticleSystem* system = list[i];
+        if (system->IsActiveInHierarchy() && system->m_CollisionModule->GetEnabled() &&
+            system->m_CollisionModule->collisionMessages)
+            system->SendCollisionMessages();
+    }
     for (size_t i = 0; i < list.size();)
     {
         ParticleSystem* system = list[i];

@@ -114,6 +114,7 @@ class ParticleSystem : public Component
 
     // The update of one system for the frame delta dt (the job's body).
     void Update(float dt, bool fixedStep, int raycastBudget);
+    int GetRaycastBudget() const { return m_RaycastBudget; }
 
   private:
     // The renderer on this system's game object, or null.
@@ -148,6 +149,12 @@ class ParticleSystem : public Component
                         const ParticleSystemParticles& ps, size_t i, float t0, float dt, float duration);
     // Main thread, post-update: the queued events into the sub-emitters' live stores.
     void ProcessSubEmitterEvents();
+    void FireCollisionSubEmitters(const ParticleSystemParticles& ps, size_t i);
+    // Main thread, before the jobs: the frame's world-collision raycasts shared out between the systems.
+    static void DistributeRaycastBudgets();
+    // Main thread, after LateUpdate: "OnParticleCollision" to both game objects per hit body of last frame.
+    void SendCollisionMessages();
+    friend class CollisionModule;
     void UpdateBounds();
     void PostUpdate();
     int RoomLeft() const;
@@ -179,9 +186,9 @@ class ParticleSystem : public Component
 
     float m_FrameDeltaTime = 1.0f;
     // World-collision raycast pacing; the collision module's quality drives it once that module acts.
-    [[maybe_unused]] int m_LastCollisionQuality = 0;
-    [[maybe_unused]] int m_RaycastInterval = 0;
-    [[maybe_unused]] int m_RaycastCountdown = 0;
+    int m_LastCollisionQuality = 0;
+    int m_RaycastInterval = 0;
+    int m_RaycastCountdown = 0;
     int m_RaycastBudget = 0; // raycasts this system may spend this frame
     int m_UpdateListIndex = -1;
 };
@@ -213,6 +220,7 @@ template <class TransferFunction> void ParticleSystem::Transfer(TransferFunction
     transfer.Transfer(*m_ColorBySpeedModule, "ColorBySpeedModule");
     m_ColorBySpeedModule->CheckConsistency();
     transfer.Transfer(*m_CollisionModule, "CollisionModule");
+    m_CollisionModule->CheckConsistency();
     transfer.Transfer(*m_SubModule, "SubModule");
     if (transfer.IsReading())
         m_State->proceduralInvalid = true;

@@ -3,6 +3,7 @@
 // ParticleSystem.
 
 #include "Runtime/Core/Containers/CoreContainers.h"
+#include "Runtime/Core/Geometry/Plane.h"
 #include "Runtime/Core/Math/Matrix4x4.h"
 #include "Runtime/Core/Math/Vector3.h"
 #include "Runtime/ParticleSystem/SubModule.h"
@@ -76,6 +77,10 @@ struct ParticleSystemState
     int subEmitterCount[kSubEmitterKinds] = {0, 0, 0};
     core::vector<SubEmitterEvent, kMemParticles> subEmitterEvents;
     int subEmitterEventCapacity = 0;
+    // The collision planes in simulation space, from the collision module's frame preparation to its release;
+    // the particle index where the next budgeted world raycasts begin.
+    core::vector<Plane, kMemParticles> collisionPlanes;
+    int raycastStart = 0;
     // The registered force sources copied before the update job, with this frame's pulse (alignment 16).
     ForceSourceRecord* forceSources = nullptr;
     int numForceSources = 0;

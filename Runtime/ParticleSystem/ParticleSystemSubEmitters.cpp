@@ -241,6 +241,19 @@ void ParticleSystem::FireDeathSubEmitters(const ParticleSystemParticles& ps, siz
     }
 }
 
+void ParticleSystem::FireCollisionSubEmitters(const ParticleSystemParticles& ps, size_t i)
+{
+    if (!m_SubModule->GetEnabled())
+        return;
+    const ParticleSystemState& state = *m_State;
+    for (int c = 0; c < state.subEmitterCount[kSubEmitterCollision]; ++c)
+    {
+        float pair[2] = {0.0f, 0.0f};
+        SubEmitterEmit(pair, state.subEmitterData[kSubEmitterCollision][c], kSubEmitterCollision, c, ps, i, 0.0f,
+                       0.0001f, 1.0f);
+    }
+}
+
 // --- Events into particles --------------------------------------------------------------------------------------
 
 void ParticleSystem::EmitFromEvent(ParticleSystem& S, const SubEmitterEvent& event, bool intoStaging)
