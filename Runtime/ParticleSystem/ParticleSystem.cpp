@@ -3,6 +3,7 @@
 #include "Runtime/Core/Jobs/JobScheduler.h"
 #include "Runtime/Core/Logging/LogAssert.h"
 #include "Runtime/Core/Modules/ModuleInterfaces.h"
+#include "Runtime/Core/Modules/SeamRegistry.h"
 #include "Runtime/Core/Objects/MessageHandlerRegistration.h"
 #include "Runtime/Core/Objects/MessageIdentifiers.h"
 #include "Runtime/Core/Objects/ObjectTransferDefinitions.h"
@@ -12,7 +13,6 @@
 #include "Runtime/Core/Utilities/Word.h"
 #include "Runtime/Input/TimeManager.h"
 #include "Runtime/ParticleSystem/ParticleSystemRenderer.h"
-#include "Runtime/Serialize/Player/QualitySettings.h"
 
 #include <algorithm>
 #include <cmath>
@@ -39,6 +39,15 @@ core::vector<ParticleSystem*, kMemDynamicArray>& UpdateList()
 // Set while update jobs may be running; the job group they run in (-1 when waited for or run inline).
 bool g_UpdatePending = false;
 int g_UpdateGroup = -1;
+
+const SeamDeclaration kParticleRaycastBudgetQuerySeam("SetParticleRaycastBudgetQuery", "ParticleSystem");
+
+// The quality settings' default budget, for a program without quality settings.
+int DefaultParticleRaycastBudget()
+{
+    return 4;
+}
+ParticleSystem::RaycastBudgetQuery g_RaycastBudgetQuery = &DefaultParticleRaycastBudget;
 
 float FrameDeltaTime()
 {
@@ -709,6 +718,11 @@ void ParticleSystem::BeginUpdateAll()
     g_UpdateGroup = groupB;
 }
 
+void ParticleSystem::SetRaycastBudgetQuery(RaycastBudgetQuery query)
+{
+    g_RaycastBudgetQuery = query != nullptr ? query : &DefaultParticleRaycastBudget;
+}
+
 void ParticleSystem::DistributeRaycastBudgets()
 {
     auto& list = UpdateList();
@@ -737,10 +751,7 @@ void ParticleSystem::DistributeRaycastBudgets()
     }
     if (k > 0)
     {
-        const QualitySettings* settings = GetQualitySettingsPtr();
-        int total = settings != nullptr && settings->GetQualitySettingsCount() > 0
-                        ? settings->GetCurrent().particleRaycastBudget
-                        : QualitySetting().particleRaycastBudget;
+        int total = g_RaycastBudgetQuery();
         const int share = std::max(0, total / k);
         for (ParticleSystem* system : list)
             if (needsRaycasts(*system) && system->m_CollisionModule->quality >= 1)

@@ -67,6 +67,10 @@ class ParticleSystem : public Component
     static void BeginUpdateAll();
     static void EndUpdateAll();
     static void FinishPendingUpdates();
+    // The current quality level's world-collision raycasts per frame, shared by all systems (the quality
+    // settings' "particleRaycastBudget"); null restores the default of 4.
+    using RaycastBudgetQuery = int (*)();
+    static void SetRaycastBudgetQuery(RaycastBudgetQuery query);
     // Systems in the update list, in list order.
     static int GetUpdateListSize();
     static ParticleSystem* GetUpdateListEntry(int index);

@@ -190,6 +190,7 @@ inline const char* const kExpectedOpenSeams = R"seams(Audio SetCaptureTextureCac
 Bundles PlatformDownloadStandIn
 Bundles SetPlatformDownloadFactory
 Camera CameraRenderStandIn
+Camera ForceSourceRegistryStandIn
 Camera GenericBindingCacheStandIn
 Camera SetDisplayCountQuery
 Core SetIAnimation
