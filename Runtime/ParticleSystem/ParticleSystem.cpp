@@ -261,16 +261,32 @@ void ParticleSystem::Play(bool autoPrewarm)
     state.playing = true;
     if (state.restartOnPlay)
     {
-        // A prewarmed cycle starts without its delay; the fast-forward itself comes with prewarming.
-        if (!m_ReadOnlyState->prewarm)
+        // A prewarmed cycle starts without its delay, as if it had already run a whole particle lifetime.
+        if (m_ReadOnlyState->prewarm)
+        {
+            if (autoPrewarm)
+            {
+                Prewarm();
+                // The fast-forward leaves the system paused; this call plays it.
+                state.stopEmitting = false;
+                state.playing = true;
+                state.restartOnPlay = true;
+            }
+        }
+        else
             state.delayTime = m_ReadOnlyState->startDelay;
-        (void)autoPrewarm;
         state.time = 0.0f;
         state.loopCount = 0;
         state.accumulatedTime = 0.0f;
         state.emitAccumulator[0] = 0.0f;
         state.emitAccumulator[1] = 0.0f;
         state.proceduralInvalid = false;
+    }
+    // An invisible system that can be fast-forwarded stays out of the list until it is seen.
+    if (state.culled && CanSimulateProcedurally())
+    {
+        Cull();
+        return;
     }
     AddToUpdateList();
 }
@@ -454,7 +470,7 @@ size_t ParticleSystem::EmitInto(ParticleSystemParticles& ps, const float pair[2]
     return oldCount;
 }
 
-void ParticleSystem::StepLoop(float step)
+void ParticleSystem::StepLoop(float step, bool procedural)
 {
     ParticleSystemState& state = *m_State;
     const ParticleSystemReadOnlyState& settings = *m_ReadOnlyState;
@@ -490,24 +506,34 @@ void ParticleSystem::StepLoop(float step)
         }
         for (SubEmitterEvent& event : state.subEmitterEvents)
             event.age += step;
-        SimulateStep(m_Particles, 0, step);
+        if (procedural)
+            for (EmissionBatch& batch : state.emissionBatches)
+                batch.age += step;
+        else
+            SimulateStep(m_Particles, 0, step);
         if (m_EmissionModule.GetEnabled() && !m_EmissionModule.IsDistanceBased() && !state.stopEmitting)
         {
-            const ParticleEmitCount count = EmitCount(state.emitAccumulator, m_EmissionModule.GetSettings(),
-                                                      state.emitterVelocity, t0, state.time, step, length, RoomLeft());
-            EmitParticles(count.total, count.rateEmitted, state.time, step, lastStep - stepsDone);
+            if (procedural)
+                RecordEmissionBatch(t0, step);
+            else
+            {
+                const ParticleEmitCount count =
+                    EmitCount(state.emitAccumulator, m_EmissionModule.GetSettings(), state.emitterVelocity, t0,
+                              state.time, step, length, RoomLeft());
+                EmitParticles(count.total, count.rateEmitted, state.time, step, lastStep - stepsDone);
+            }
         }
         state.accumulatedTime -= step;
         m_Particles.AppendStore(m_StagingParticles);
         m_StagingParticles.SetCount(0);
         // The external-forces module reads the bounds within the frame.
-        if (state.accumulatedTime >= step && m_ExternalForcesModule->GetEnabled())
+        if (!procedural && state.accumulatedTime >= step && m_ExternalForcesModule->GetEnabled())
             UpdateBounds();
         ++stepsDone;
     } while (state.accumulatedTime >= step);
 }
 
-void ParticleSystem::Update(float dt, bool fixedStep, int raycastBudget)
+void ParticleSystem::Update(float dt, bool fixedStep, bool procedural, int raycastBudget)
 {
     ParticleSystemState& state = *m_State;
     const ParticleSystemReadOnlyState& settings = *m_ReadOnlyState;
@@ -538,20 +564,16 @@ void ParticleSystem::Update(float dt, bool fixedStep, int raycastBudget)
                                                   state.emitterVelocity, state.time, t1, sdt, length, RoomLeft());
         EmitParticles(count.total, count.rateEmitted, t1, sdt, 0);
     }
-    StepLoop(step);
+    StepLoop(step, procedural);
+    if (procedural)
+        RegenerateProcedural();
     UpdateBounds();
 }
 
-void ParticleSystem::UpdateBounds()
+void ParticleSystem::ParticlePositionBounds(Vector3f& outMin, Vector3f& outMax) const
 {
-    ParticleSystemState& state = *m_State;
     const ParticleSystemParticles& ps = m_Particles;
     const size_t count = ps.GetCount();
-    if (count == 0)
-    {
-        state.boundsMin = state.boundsMax = Vector3f(0.0f, 0.0f, 0.0f);
-        return;
-    }
     // Four particles (twelve floats) at a time into twelve independent minima and maxima, so the compiler
     // packs them and no iteration waits on the previous one; lane k holds component k % 3.
     constexpr int kLanes = 12;
@@ -579,8 +601,30 @@ void ParticleSystem::UpdateBounds()
         lo[k % 3] = lo[k] < lo[k % 3] ? lo[k] : lo[k % 3];
         hi[k % 3] = hi[k] > hi[k % 3] ? hi[k] : hi[k % 3];
     }
-    const Vector3f lo3(lo[0], lo[1], lo[2]);
-    const Vector3f hi3(hi[0], hi[1], hi[2]);
+    outMin = Vector3f(lo[0], lo[1], lo[2]);
+    outMax = Vector3f(hi[0], hi[1], hi[2]);
+}
+
+void ParticleSystem::UpdateBounds()
+{
+    ParticleSystemState& state = *m_State;
+    const ParticleSystemParticles& ps = m_Particles;
+    const size_t count = ps.GetCount();
+    if (count == 0)
+    {
+        state.boundsMin = state.boundsMax = Vector3f(0.0f, 0.0f, 0.0f);
+        return;
+    }
+    Vector3f lo3, hi3;
+    if (m_ProceduralBounds)
+    {
+        // A system that can be placed in closed form gets the box its settings can reach.
+        CalculateProceduralBounds();
+        lo3 = state.boundsMin;
+        hi3 = state.boundsMax;
+    }
+    else
+        ParticlePositionBounds(lo3, hi3);
     float sizeMin = 0.0f, sizeMax = 0.0f;
     m_InitialModule.startSize.GetScalarRange(sizeMin, sizeMax);
     float margin = 0.71f * sizeMax;
@@ -631,6 +675,7 @@ void ParticleSystem::PreUpdate(float dt)
     }
     if (m_CollisionModule->GetEnabled())
         m_CollisionModule->PrepareFrame(*m_ReadOnlyState, state);
+    m_ProceduralBounds = CanSimulateProcedurally();
     if (m_ExternalForcesModule->GetEnabled())
         state.CollectForceSources(*m_ReadOnlyState);
 }
@@ -662,7 +707,7 @@ void ParticleSystem::PostUpdate()
 int ParticleSystem::UpdateJob(void* system)
 {
     auto* self = static_cast<ParticleSystem*>(system);
-    self->Update(self->m_FrameDeltaTime, false, self->m_RaycastBudget);
+    self->Update(self->m_FrameDeltaTime, false, false, self->m_RaycastBudget);
     return 0;
 }
 

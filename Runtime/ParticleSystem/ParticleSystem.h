@@ -117,7 +117,21 @@ class ParticleSystem : public Component
     CollisionModule& GetCollisionModule() { return *m_CollisionModule; }
 
     // The update of one system for the frame delta dt (the job's body).
-    void Update(float dt, bool fixedStep, int raycastBudget);
+    // procedural: emission is recorded in batches and the survivors placed in closed form at the end.
+    void Update(float dt, bool fixedStep, bool procedural, int raycastBudget);
+
+    // --- Fast-forward (ParticleSystemFastForward.cpp) ----------------------------------------------------------
+    // Advances by t seconds (restart false), or restarts and places the system at time t; either way the system
+    // is left paused: not playing, out of the update list, with its particles, until Play.
+    void Simulate(float t, bool restart);
+    // A looping system with "prewarm": as if it had already run a whole particle lifetime.
+    void Prewarm();
+    // The configuration allows closed-form fast-forward; recomputed after every read of the system.
+    bool ComputeSupportsProcedural() const;
+    bool CanSimulateProcedurally() const;
+    // The renderer's visibility hooks.
+    void BecameVisible();
+    void BecameInvisible();
     int GetRaycastBudget() const { return m_RaycastBudget; }
 
   private:
@@ -128,7 +142,7 @@ class ParticleSystem : public Component
     void RemoveFromUpdateList();
     void CaptureTransform();
     void PreUpdate(float dt);
-    void StepLoop(float step);
+    void StepLoop(float step, bool procedural);
     // One simulation step of the store's particles [fromIndex, count).
     void SimulateStep(ParticleSystemParticles& ps, size_t fromIndex, float dt);
     void UpdateModules(ParticleSystemParticles& ps, size_t fromIndex, size_t toIndex, float dt);
@@ -160,8 +174,17 @@ class ParticleSystem : public Component
     void SendCollisionMessages();
     friend class CollisionModule;
     void UpdateBounds();
+    void ParticlePositionBounds(Vector3f& outMin, Vector3f& outMax) const;
     void PostUpdate();
     int RoomLeft() const;
+    // Fast-forward internals.
+    bool CalculateSimulationWindow(float T, float& outLength);
+    void SimulateWindow(float length, bool procedural);
+    void RecordEmissionBatch(float t0, float step);
+    void RegenerateProcedural();
+    void Cull();
+    // The box the particles can reach, from the settings alone (the bounds while simulating procedurally).
+    void CalculateProceduralBounds();
     static int UpdateJob(void* system);
     // The shape module's mesh changed or is going away; both wait for this system's job first.
     static void OnShapeMeshModified(Object* receiver, int, MessageData& data);
@@ -195,6 +218,8 @@ class ParticleSystem : public Component
     int m_RaycastCountdown = 0;
     int m_RaycastBudget = 0; // raycasts this system may spend this frame
     int m_UpdateListIndex = -1;
+    // The bounds come from the settings (the system can be placed in closed form); decided before the job.
+    bool m_ProceduralBounds = false;
 };
 
 template <class TransferFunction> void ParticleSystem::Transfer(TransferFunction& transfer)
@@ -227,5 +252,8 @@ template <class TransferFunction> void ParticleSystem::Transfer(TransferFunction
     m_CollisionModule->CheckConsistency();
     transfer.Transfer(*m_SubModule, "SubModule");
     if (transfer.IsReading())
+    {
+        m_State->supportsProcedural = ComputeSupportsProcedural();
         m_State->proceduralInvalid = true;
+    }
 }

@@ -41,6 +41,17 @@ struct ParticleSystemReadOnlyState
     }
 };
 
+// The emission of one step of a procedural fast-forward, recorded instead of emitted.
+struct EmissionBatch
+{
+    float time = 0.0f;    // cycle time at the end of its step
+    float age = 0.0f;     // simulated since
+    float offset = 0.0f;  // fractional offset of the first rate-emitted particle (the remainder)
+    float spacing = 0.0f; // seconds between rate-emitted particles
+    int count = 0;
+    int rateCount = 0; // the first rateCount are spread, the rest are bursts
+};
+
 struct ParticleSystemState
 {
     ParticleSystemState() = default;
@@ -77,6 +88,8 @@ struct ParticleSystemState
     int subEmitterCount[kSubEmitterKinds] = {0, 0, 0};
     core::vector<SubEmitterEvent, kMemParticles> subEmitterEvents;
     int subEmitterEventCapacity = 0;
+    // Procedural fast-forward records, from the step loop to the regeneration of the particles.
+    core::vector<EmissionBatch, kMemParticles> emissionBatches;
     // The collision planes in simulation space, from the collision module's frame preparation to its release;
     // the particle index where the next budgeted world raycasts begin.
     core::vector<Plane, kMemParticles> collisionPlanes;
