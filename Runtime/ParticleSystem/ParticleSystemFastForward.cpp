@@ -51,8 +51,9 @@ bool ParticleSystem::ComputeSupportsProcedural() const
         !(velocity.x.SupportsPolyCurve8() && velocity.y.SupportsPolyCurve8() && velocity.z.SupportsPolyCurve8()))
         return false;
     const ForceModule& force = *m_ForceModule;
-    if (force.GetEnabled() && (force.randomizePerFrame || !(force.x.SupportsPolyCurve8() &&
-                                                             force.y.SupportsPolyCurve8() && force.z.SupportsPolyCurve8())))
+    if (force.GetEnabled() &&
+        (force.randomizePerFrame ||
+         !(force.x.SupportsPolyCurve8() && force.y.SupportsPolyCurve8() && force.z.SupportsPolyCurve8())))
         return false;
     return true;
 }
@@ -73,9 +74,9 @@ void ParticleSystem::RecordEmissionBatch(float t0, float step)
     int held = 0;
     for (const EmissionBatch& batch : state.emissionBatches)
         held += batch.count;
-    const ParticleEmitCount emitted = EmitCount(state.emitAccumulator, m_EmissionModule.GetSettings(),
-                                                Vector3f(0.0f, 0.0f, 0.0f), t0, state.time, step,
-                                                m_ReadOnlyState->lengthInSec, std::max(0, cap - held));
+    const ParticleEmitCount emitted =
+        EmitCount(state.emitAccumulator, m_EmissionModule.GetSettings(), Vector3f(0.0f, 0.0f, 0.0f), t0, state.time,
+                  step, m_ReadOnlyState->lengthInSec, std::max(0, cap - held));
     const int count = std::min(cap, held + emitted.total) - held;
     if (count <= 0)
         return;
