@@ -543,7 +543,8 @@ void ParticleSystem::Update(float dt, bool fixedStep, bool procedural, int rayca
     if (fixedStep)
     {
         const TimeManager* time = GetTimeManagerIfExists();
-        step = time != nullptr ? time->GetFixedDeltaTime() : sdt;
+        // Without a time manager, its default fixed timestep.
+        step = time != nullptr ? time->GetFixedDeltaTime() : 0.02f;
     }
     else if (sdt > kMaxStep)
         step = sdt / std::ceil(sdt / kMaxStep);

@@ -6,6 +6,7 @@
 #include "Runtime/Core/Logging/LogAssert.h"
 #include "Runtime/Core/Objects/Object.h"
 #include "Runtime/Input/TimeManager.h"
+#include "Runtime/ParticleSystem/ParticleModuleCurves.h"
 #include "Runtime/ParticleSystem/ParticleSystem.h"
 #include "Runtime/ParticleSystem/ParticleSystemRenderer.h"
 
@@ -173,12 +174,41 @@ bool ParticleSystem::CalculateSimulationWindow(float T, float& outLength)
                           GetInstanceID());
         return false;
     }
-    // The emission accumulator as it would stand at the window's start: the counts themselves are not needed.
+    // The emission accumulator as it would stand at the window's start: the counts themselves are not needed,
+    // only the fraction of a particle owed, which is the fraction of everything emitted over the span. Whole
+    // cycles of a looping system add the cycle's emission to it, so they are not stepped: an hour costs what a
+    // few seconds cost.
     float pair[2] = {0.0f, 0.0f};
     const ParticleEmissionSettings& emission = m_EmissionModule.GetSettings();
     const int room = std::max(0, m_InitialModule.GetMaxNumParticles());
-    for (float u = s; u + 1e-4f < a + s; u += h)
+    double skipped = 0.0;
+    float u = s;
+    float rateMin = 0.0f, rateMax = 0.0f;
+    emission.rate.GetScalarRange(rateMin, rateMax);
+    if (settings.looping && a >= 2.0f * L &&
+        (emission.type != 0 || emission.rate.minMaxState == kMMCScalar ||
+         (emission.rate.minMaxState <= kMMCTwoCurves && rateMin >= 0.0f)))
+    {
+        const double cycles = std::floor(static_cast<double>(a) / L);
+        double perCycle = 0.0;
+        if (emission.type == 0)
+        {
+            // The rate follows its maximum curve (blend 1), per second of cycle time.
+            const MinMaxCurveIntegrals integrals(emission.rate, emission.rate.isOptimized);
+            perCycle = emission.rate.minMaxState == kMMCScalar
+                           ? static_cast<double>(std::max(0.0f, emission.rate.scalar)) * L
+                           : static_cast<double>(integrals.Integral(1.0f, 1.0f)) * L;
+        }
+        skipped = cycles * perCycle;
+        u = static_cast<float>(static_cast<double>(s) + cycles * L);
+    }
+    for (; u + 1e-4f < a + s; u += h)
         EmitCount(pair, emission, Vector3f(0.0f, 0.0f, 0.0f), std::fmod(u, L), std::fmod(u + h, L), h, L, room);
+    if (skipped > 0.0)
+    {
+        const double owed = static_cast<double>(pair[1]) + skipped;
+        pair[1] = static_cast<float>(owed - std::floor(owed));
+    }
     state.emitAccumulator[1] = (sign > 0.0f ? pair[1] : 1.0f - pair[1]) + 1e-4f;
     outLength = length;
     return true;

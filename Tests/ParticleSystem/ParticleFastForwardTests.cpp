@@ -118,6 +118,13 @@ TEST_F(ParticleFastForwardTest, TheWindowOfARestartIsTheLastLifetimeOfTheRequest
     EXPECT_NEAR(10.0, static_cast<double>(system.GetParticles().GetCount()), 1.0);
     EXPECT_FALSE(system.GetState().playing);
 
+    // An hour ahead: whole cycles are not stepped, and the result is that of the same cycle time.
+    ParticleSystem& hour = MakeSystem("hour", Fountain());
+    hour.Simulate(3600.5f, true);
+    EXPECT_NEAR(0.5f, hour.GetState().time, 1e-2f);
+    EXPECT_NEAR(static_cast<double>(system.GetParticles().GetCount()),
+                static_cast<double>(hour.GetParticles().GetCount()), 1.0);
+
     // A non-looping system asked past its end and its particles' lifetimes is left empty, without a message.
     ParticleSystem& once =
         MakeSystem("once", Fountain([](ParticleSystem& s) { s.GetReadOnlyState().looping = false; }));

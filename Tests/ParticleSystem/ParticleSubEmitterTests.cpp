@@ -216,3 +216,22 @@ TEST_F(ParticleSubEmitterTest, TheLifetimeChainCountsEachSystemOnce)
     Frames(20, 0.05);
     SUCCEED();
 }
+
+TEST_F(ParticleSubEmitterTest, SynchronousFastForwardWritesOnlyTheStagingStore)
+{
+    ParticleSystem& sub = MakeSystem("staged", DeathBurst(3));
+    ParticleSystem& parent = Parent("forwarded", 0.1f);
+    parent.GetEmissionModule().GetSettings().rate.scalar = 20.0f;
+    Attach(parent, kSubEmitterDeath, sub);
+    parent.Simulate(1.0f, true);
+    EXPECT_FALSE(parent.GetState().deferSubEmitters);
+    EXPECT_TRUE(parent.GetState().subEmitterEvents.empty());
+    EXPECT_EQ(0u, sub.GetParticles().GetCount());
+    const size_t staged = sub.GetStagingParticles().GetCount();
+    EXPECT_GT(staged, 0u);
+    EXPECT_EQ(0u, staged % 3);
+    EXPECT_TRUE(sub.IsInUpdateList());
+    Frame(0.02); // the sub-emitter's own update takes them in
+    EXPECT_EQ(0u, sub.GetStagingParticles().GetCount());
+    EXPECT_EQ(staged, sub.GetParticles().GetCount());
+}
