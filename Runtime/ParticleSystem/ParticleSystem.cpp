@@ -301,6 +301,7 @@ void ParticleSystem::Clear(bool updateBounds)
 {
     m_Particles.SetCount(0);
     m_StagingParticles.SetCount(0);
+    m_State->emissionBatches.clear();
     if (m_State->stopEmitting)
     {
         m_State->playing = false;

@@ -117,6 +117,10 @@ TEST_F(ParticleFastForwardTest, TheWindowOfARestartIsTheLastLifetimeOfTheRequest
     EXPECT_NEAR(0.5f, system.GetState().time, 1e-3f) << "1.5 + 1 wrapped by the cycle of 2";
     EXPECT_NEAR(10.0, static_cast<double>(system.GetParticles().GetCount()), 1.0);
     EXPECT_FALSE(system.GetState().playing);
+    // A second restart starts from nothing again.
+    const size_t first = system.GetParticles().GetCount();
+    system.Simulate(10.5f, true);
+    EXPECT_EQ(first, system.GetParticles().GetCount());
 
     // An hour ahead: whole cycles are not stepped, and the result is that of the same cycle time.
     ParticleSystem& hour = MakeSystem("hour", Fountain());
