@@ -160,9 +160,15 @@ void ParticleSystem::ProcessSubEmitterEvents()
     int counts[kSubEmitterKinds];
     for (int kind = 0; kind < kSubEmitterKinds; ++kind)
         counts[kind] = m_SubModule->ResolveKind(kind, lists[kind]);
-    for (const SubEmitterEvent& event : state.subEmitterEvents)
+    // A system listing itself queues into this same buffer while its events are emitted: walk a taken copy;
+    // what is queued meanwhile is dropped with the frame's data, so the chain ends within the frame.
+    core::vector<SubEmitterEvent, kMemParticles> events;
+    events.swap(state.subEmitterEvents);
+    for (const SubEmitterEvent& event : events)
         if (event.kind >= 0 && event.kind < kSubEmitterKinds && event.index < counts[event.kind])
             EmitFromEvent(*lists[event.kind][event.index], event, false);
+    events.clear();
+    state.subEmitterEvents.swap(events);
     state.subEmitterEvents.clear();
 }
 
