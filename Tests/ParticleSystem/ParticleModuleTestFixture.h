@@ -8,6 +8,7 @@
 #include "Runtime/Core/Modules/ModuleInterfaces.h"
 #include "Runtime/Core/Objects/MessageHandler.h"
 #include "Runtime/Core/Objects/MessageHandlerRegistration.h"
+#include "Runtime/Core/Objects/MessageIdentifiers.h"
 #include "Runtime/Core/Scene/DelayedCallManager.h"
 #include "Runtime/Core/Scene/GameManager.h"
 #include "Runtime/Input/TimeManager.h"
