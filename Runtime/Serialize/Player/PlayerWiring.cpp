@@ -395,6 +395,16 @@ void InstallPlayerWiring()
     // The device's CPU skin jobs deform their meshes on the processor.
     SetCpuSkinningFunction(&DeformSkinnedMeshJob);
     MarkSeamFilledByProduction("SetCpuSkinningFunction");
+    // Particle systems share the current quality level's world-collision raycasts out every frame.
+    ParticleSystem::SetRaycastBudgetQuery(
+        []()
+        {
+            const QualitySettings* quality = GetQualitySettingsPtr();
+            return quality != nullptr && quality->GetQualitySettingsCount() > 0
+                       ? static_cast<int>(quality->GetCurrent().particleRaycastBudget)
+                       : QualitySetting().particleRaycastBudget;
+        });
+    MarkSeamFilledByProduction("SetParticleRaycastBudgetQuery");
     EngineSubsystemHooks& engine = GetEngineSubsystemHooks();
     FillSeamIfEmpty(engine.initializeShaderLanguage, &Lumaquill::ShaderLanguage::Initialize,
                     "EngineSubsystemHooks.initializeShaderLanguage");

@@ -170,6 +170,7 @@ inline const char* const kExpectedOpenSeams = R"seams(Audio SetCaptureTextureCac
 Bundles PlatformDownloadStandIn
 Bundles SetPlatformDownloadFactory
 Camera CameraRenderStandIn
+Camera ForceSourceRegistryStandIn
 Camera GenericBindingCacheStandIn
 Camera SetDisplayCountQuery
 Core SetIAnimation
