@@ -189,7 +189,6 @@ Total: <t> ms (FindLiveObjects: <t> ms CreateObjectMapping: <t> ms MarkObjects: 
 inline const char* const kExpectedOpenSeams = R"seams(Audio SetCaptureTextureCacheHooks
 Bundles PlatformDownloadStandIn
 Bundles SetPlatformDownloadFactory
-Camera CameraRenderStandIn
 Camera GenericBindingCacheStandIn
 Camera SetDisplayCountQuery
 Core SetIAnimation
