@@ -15,7 +15,8 @@
 namespace
 {
 const char* const kPlainItemShader = "Shader \"Plain\" { SubShader { Pass { } } }";
-const char* const kOpaqueItemShader = "Shader \"Opaque\" { SubShader { Tags { \"RenderType\" = \"Opaque\" } Pass { } } }";
+const char* const kOpaqueItemShader =
+    "Shader \"Opaque\" { SubShader { Tags { \"RenderType\" = \"Opaque\" } Pass { } } }";
 const char* const kCutoutShader =
     "Shader \"Cutout\" { SubShader { Tags { \"RenderType\" = \"TransparentCutout\" \"Queue\" = \"AlphaTest\" } "
     "Pass { } } }";
@@ -126,10 +127,9 @@ TEST_F(StageRunnerTest, ThreeMaterialsGiveThreeItemsWithTheSubsetsOfTheRenderers
 
 TEST_F(StageRunnerTest, QueuesSplitAt2500AndAZeroScaledNodeIsNeverDrawn)
 {
-    TestBoxRenderer* renderer =
-        MakeRenderer({Make(kPlainItemShader, 2500), Make(kPlainItemShader, 2501), Make(MaterialTests::kTintedShader),
-                      Make(kCutoutShader), nullptr},
-                     Vector3f(0.0f, 0.0f, 5.0f));
+    TestBoxRenderer* renderer = MakeRenderer({Make(kPlainItemShader, 2500), Make(kPlainItemShader, 2501),
+                                              Make(MaterialTests::kTintedShader), Make(kCutoutShader), nullptr},
+                                             Vector3f(0.0f, 0.0f, 5.0f));
     VisibilityReport report;
     See(report, *renderer);
     CameraStageRunner& runner = camera->GetStageRunner();
@@ -154,8 +154,8 @@ TEST_F(StageRunnerTest, QueuesSplitAt2500AndAZeroScaledNodeIsNeverDrawn)
 TEST_F(StageRunnerTest, AReplacementTagPicksTheMatchingSubshaderAndSkipsShadersWithoutTheTag)
 {
     Shader* replacement = assets.MakeShader(kReplacementShader);
-    TestBoxRenderer* renderer =
-        MakeRenderer({Make(kOpaqueItemShader), Make(kPlainItemShader), Make(kCutoutShader)}, Vector3f(0.0f, 0.0f, 5.0f));
+    TestBoxRenderer* renderer = MakeRenderer({Make(kOpaqueItemShader), Make(kPlainItemShader), Make(kCutoutShader)},
+                                             Vector3f(0.0f, 0.0f, 5.0f));
     VisibilityReport report;
     See(report, *renderer);
     report.replacementShader = replacement;
