@@ -412,11 +412,12 @@ TEST_F(ContentBuilderTest, DefaultResourcesSitAtTheBuiltinTableIdentifiers)
         {12001, MonoScript::kClassID, "GUISkin"},
     };
     const std::vector<int32_t> pathIDs = PathIDsOf(file);
-    // 4 single textures, 26 skin textures, 4 script assets, the font with its texture and material, 7 shaders
-    // (the one the table does not name last); nothing else has a class yet.
-    EXPECT_EQ(pathIDs.size(), 44u);
+    // 4 single textures, 26 skin textures, 4 script assets, the font with its texture and material, 9 shaders
+    // (the three the table does not name last: the default diffuse and the camera's two depth shaders);
+    // nothing else has a class yet.
+    EXPECT_EQ(pathIDs.size(), 46u);
     EXPECT_EQ(pathIDs.front(), 17);
-    EXPECT_EQ(pathIDs.back(), 12002);
+    EXPECT_EQ(pathIDs.back(), 12004);
     for (const Expected& entry : entries)
     {
         SCOPED_TRACE(entry.name);
@@ -497,6 +498,8 @@ TEST_F(ContentBuilderTest, BuiltinShadersAreMappedByNameAndTheAlwaysIncludedOnes
         {9003, "Hidden/Internal-GUITextureBlit", false},
         {10101, "GUI/Text Shader", false},
         {12002, "Diffuse", true},
+        {12003, "Hidden/Camera-DepthTexture", false},
+        {12004, "Hidden/Camera-DepthNormalTexture", false},
     };
     const std::vector<int> classes = ClassesOf("mainData");
     auto pathIDOf = [&](int classID)
@@ -505,7 +508,7 @@ TEST_F(ContentBuilderTest, BuiltinShadersAreMappedByNameAndTheAlwaysIncludedOnes
     GraphicsSettings* graphics = Read<GraphicsSettings>("mainData", pathIDOf(GraphicsSettings::kClassID));
     ASSERT_NE(mapper, nullptr);
     ASSERT_NE(graphics, nullptr);
-    EXPECT_EQ(mapper->GetShaders().GetObjectToName().size(), 7u);
+    EXPECT_EQ(mapper->GetShaders().GetObjectToName().size(), 9u);
     std::vector<int> included;
     for (const auto& shader : shaders)
     {
