@@ -17,8 +17,6 @@
 
 namespace
 {
-ShadowScopeDisposer g_ShadowScopeDisposer = nullptr;
-
 // The deferred-lighting path needs per-object lights only for a material whose shader has no subshader for
 // that path (it is then drawn by the forward loop).
 bool AnyNodeLacksDeferredPass(const SceneQuery& query)
@@ -80,18 +78,11 @@ void VisibilityReport::Reset()
     lodFades.clear();
     treeNodes.clear();
     treeBounds.clear();
-    if (shadowScope != nullptr && g_ShadowScopeDisposer != nullptr)
-        g_ShadowScopeDisposer(shadowScope);
     shadowScope = nullptr;
     replacementShader = nullptr;
     replacementTag = -1;
     hasReplacementTag = false;
     isCulled = false;
-}
-
-void SetShadowScopeDisposer(ShadowScopeDisposer disposer)
-{
-    g_ShadowScopeDisposer = disposer;
 }
 
 // --- Tests and passes --------------------------------------------------------------------------------------

@@ -128,9 +128,6 @@ struct OcclusionVisibility
     std::vector<int> visibleStatic;
 };
 
-// A light found for the camera (filled by light culling once lights exist in this player).
-struct VisibleLightRecord;
-
 struct VisibilityReport
 {
     std::vector<int> visibleIndices[kRendererListCount];
@@ -146,7 +143,7 @@ struct VisibilityReport
     std::vector<float> lodFades;
     std::vector<RendererSlot> treeNodes;
     std::vector<AABB> treeBounds;
-    CameraShadowScope* shadowScope = nullptr; // prepared by the shadow code; freed with the report
+    CameraShadowScope* shadowScope = nullptr; // the shadow code's record for this cull; none before shadows exist
     Shader* replacementShader = nullptr;
     int32_t replacementTag = -1;
     bool hasReplacementTag = false;
@@ -159,10 +156,6 @@ struct VisibilityReport
     // Empty: all arrays empty, all pointers null, not culled.
     void Reset();
 };
-
-// Frees the shadow scope (the shadow code installs its disposer; nothing to free before it exists).
-using ShadowScopeDisposer = void (*)(CameraShadowScope* scope);
-void SetShadowScopeDisposer(ShadowScopeDisposer disposer);
 
 // The scene culling driver: tests the five lists, builds the visible nodes, lets light culling run, tells the
 // renderer scene what it saw, sends OnWillRenderObject and refreshes the nodes' transform snapshots.

@@ -17,7 +17,12 @@
 #include "Runtime/GfxDevice/GLES/RenderSurfacesGLES20.h"
 #include "Runtime/GfxDevice/GfxCapabilities.h"
 #include "Runtime/GfxDevice/GpuProgramCreation.h"
+#include "Runtime/Graphics/RenderTexture.h"
+#include "Runtime/Graphics/Shaders/PropertySheet.h"
 #include "Runtime/Graphics/Shaders/ShaderLanguage.h"
+#include "Runtime/Graphics/Shaders/ShaderPropertyLookup.h"
+#include "Runtime/Graphics/Shaders/TexEnv.h"
+#include "Runtime/Graphics/TempRenderTexturePool.h"
 #include "Runtime/Graphics/TextureStandIns.h"
 #include "Runtime/Mesh/Mesh.h"
 #include "Tests/Camera/RendererTestSupport.h"
@@ -26,9 +31,12 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
+#include <fstream>
 #include <functional>
 #include <memory>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -85,9 +93,21 @@ class CameraRenderMesa : public ::testing::Test
   protected:
     void SetUp() override
     {
-        std::string reason;
-        if (UseMesaGL(2, &reason) == nullptr)
-            GTEST_SKIP() << reason;
+        if (UsesRecorder())
+        {
+            m_Recorder = std::make_unique<ScopedGLRecorder>();
+            GLRecorder& gl = **m_Recorder;
+            gl.SetIntegers(GL_MAX_VERTEX_ATTRIBS, {16});
+            gl.SetIntegers(GL_MAX_COMBINED_TEXTURE_IMAGE_UNITS, {8});
+            gl.SetIntegers(GL_MAX_TEXTURE_SIZE, {4096});
+            gl.SetProgramParameter(GL_LINK_STATUS, GL_TRUE);
+        }
+        else
+        {
+            std::string reason;
+            if (UseMesaGL(2, &reason) == nullptr)
+                GTEST_SKIP() << reason;
+        }
         m_SavedCaps = GetGraphicsCaps();
         {
             ScopedConsoleCapture quiet;
@@ -120,6 +140,22 @@ class CameraRenderMesa : public ::testing::Test
         Renderer::PostInitializeClass();
         MakeRendererScene();
         MakeRenderManager();
+        CreateTempRenderTexturePool();
+        // As the player wires it: relative temporaries take the current camera's pixel rectangle.
+        RenderTextureCameraQueries queries;
+        queries.currentCameraPixelRect = [](int rect[4])
+        {
+            Camera* camera = GetRenderManager().GetActiveCamera();
+            if (camera == nullptr)
+                return false;
+            const Rectf pixels = camera->GetPixelRect(false);
+            rect[0] = static_cast<int>(pixels.x);
+            rect[1] = static_cast<int>(pixels.y);
+            rect[2] = static_cast<int>(pixels.width);
+            rect[3] = static_cast<int>(pixels.height);
+            return true;
+        };
+        SetRenderTextureCameraQueries(queries);
         GetRenderManager().StoreWindowArea(Rectf(0.0f, 0.0f, kSize, kSize));
         SetActiveColorSpace(0);
         g_Messages = &m_Messages;
@@ -134,6 +170,9 @@ class CameraRenderMesa : public ::testing::Test
         {
             g_Messages = nullptr;
             SetActiveColorSpace(0);
+            RenderTexture::SetActive(nullptr);
+            SetRenderTextureCameraQueries(RenderTextureCameraQueries());
+            DestroyTempRenderTexturePool();
             DestroyLiveObjects();
             DisposeRenderManager();
             DisposeRendererScene();
@@ -152,7 +191,9 @@ class CameraRenderMesa : public ::testing::Test
         m_Device.reset();
         SetGlslGpuProgramFactory(nullptr);
         GetGraphicsCaps() = m_SavedCaps;
+        m_Recorder.reset();
     }
+    virtual bool UsesRecorder() const { return false; }
 
     // An orthographic camera at the origin looking down +z, one pixel per unit over [-16, 16].
     Camera* MakeCamera(const char* name, const ColorRGBAf& background)
@@ -251,6 +292,14 @@ class CameraRenderMesa : public ::testing::Test
     Shader* m_Colour = nullptr;
     std::vector<std::string> m_Messages;
     bool m_Ready = false;
+    std::unique_ptr<ScopedGLRecorder> m_Recorder;
+};
+
+// The same scene on the GL recorder: exact call sequences instead of pixels.
+class CameraRenderRecorder : public CameraRenderMesa
+{
+  protected:
+    bool UsesRecorder() const override { return true; }
 };
 } // namespace
 
@@ -346,4 +395,101 @@ TEST_F(CameraRenderMesa, AReplacementShaderDrawsTaggedObjectsWithoutThePreAndPos
     EXPECT_EQ(nested, 1);
     EXPECT_NE(console.GetText().find("Attempting to render from a camera that is currently rendering."),
               std::string::npos);
+}
+
+TEST_F(CameraRenderMesa, ACameraAskingForADepthTextureGetsOneMadeWithTheHiddenDepthShader)
+{
+    std::ifstream in(std::string(ZORVA_SOURCE_ROOT) + "/Runtime/Graphics/BuiltinShaders/Camera-DepthTexture.shader");
+    std::stringstream text;
+    text << in.rdbuf();
+    Shader* depthShader = m_Assets.MakeShader(text.str());
+    ASSERT_STREQ(depthShader->GetName(), "Hidden/Camera-DepthTexture");
+    if (!GetGraphicsCaps().supportsRenderTextureFormat[kRTFormatDepth])
+        GTEST_SKIP() << "no depth render textures on this GL";
+
+    Camera* camera = MakeCamera("Eye", ColorRGBAf(0.0f, 0.0f, 1.0f, 1.0f));
+    MakeQuad("Red", -12, -4, -4, 4, ColorRGBAf(1, 0, 0, 1));
+    camera->SetDepthTextureMode(kDepthTextureModeDepth);
+    Frame();
+    const Lumaquill::PropertySheet::TextureMap& textures = Lumaquill::GetGlobalPropertySheet()->GetTextures();
+    const auto found = textures.find(Lumaquill::FastPropertyName::Make("_CameraDepthTexture").index);
+    ASSERT_NE(found, textures.end());
+    auto* depth = dynamic_cast<RenderTexture*>(found->second.texEnv->GetTextureObject());
+    ASSERT_NE(depth, nullptr);
+    EXPECT_EQ(depth->GetColorFormat(), kRTFormatDepth);
+    EXPECT_EQ(depth->GetWidth(), kSize);
+    EXPECT_EQ(depth->GetHeight(), kSize);
+    // Back in the pool after the camera's render; the screen still shows the scene.
+    EXPECT_EQ(GetTempRenderTexturePoolPtr()->GetTakenCount(), 0);
+    const RGBAImage image = ReadBack();
+    EXPECT_EQ(Count(image, 255, 0, 0), 64);
+    EXPECT_EQ(Count(image, 0, 0, 255), kSize * kSize - 64);
+}
+
+TEST_F(CameraRenderRecorder, EachCameraBindsItsTargetSetsItsViewportClearsAndDraws)
+{
+    // A camera drawing into a 16 x 16 render texture first (it renders before every screen camera), then
+    // the screen camera over the right half of the window.
+    Camera* offscreen = MakeCamera("Offscreen", ColorRGBAf(0.0f, 1.0f, 0.0f, 1.0f));
+    auto* texture =
+        static_cast<RenderTexture*>(Object::Produce(RenderTexture::kClassID, 0, kMemTexture, kCreateObjectDefault));
+    texture->Reset();
+    texture->SetWidth(16);
+    texture->SetHeight(16);
+    texture->AwakeAfterLoad(4);
+    offscreen->SetTargetTexture(RenderTextureRef{texture->GetInstanceID()});
+    Camera* screen = MakeCamera("Screen", ColorRGBAf(0.0f, 0.0f, 1.0f, 1.0f));
+    screen->SetNormalizedViewportRect(Rectf(0.5f, 0.0f, 0.5f, 1.0f));
+    MakeQuad("Red", -12, -4, -4, 4, ColorRGBAf(1, 0, 0, 1));
+    GetRenderManager().BeforeDrawingStep();
+    ProcessPendingSceneUpdates();
+    GLRecorder& gl = **m_Recorder;
+    gl.ClearCalls();
+    GetRenderManager().DrawTextureCameras();
+    const std::vector<std::string> offscreenCalls =
+        gl.GetCallsStartingWith({"glBindFramebuffer(", "glViewport(", "glScissor(", "glClear(", "glDrawElements("});
+    gl.ClearCalls();
+    GetRenderManager().DrawScreenCameras();
+    const std::vector<std::string> screenCalls =
+        gl.GetCallsStartingWith({"glBindFramebuffer(", "glViewport(", "glScissor(", "glClear(", "glDrawElements("});
+
+    // Each camera: its target bound, then the viewport, the scissored clear of the camera's rectangle, and
+    // one draw of the quad.
+    auto indexOf = [](const std::vector<std::string>& calls, const std::string& prefix, size_t from = 0)
+    {
+        for (size_t i = from; i < calls.size(); ++i)
+            if (calls[i].rfind(prefix, 0) == 0)
+                return static_cast<int>(i);
+        return -1;
+    };
+    const int offscreenBind = indexOf(offscreenCalls, "glBindFramebuffer(");
+    ASSERT_GE(offscreenBind, 0);
+    EXPECT_NE(offscreenCalls[offscreenBind], "glBindFramebuffer(GL_FRAMEBUFFER, 0)");
+    const int offscreenViewport = indexOf(offscreenCalls, "glViewport(0, 0, 16, 16)");
+    const int offscreenScissor = indexOf(offscreenCalls, "glScissor(0, 0, 16, 16)");
+    const int offscreenClear = indexOf(offscreenCalls, "glClear(");
+    const int offscreenDraw = indexOf(offscreenCalls, "glDrawElements(4, 6, GL_UNSIGNED_SHORT");
+    EXPECT_GE(offscreenViewport, 0);
+    EXPECT_LT(offscreenViewport, offscreenDraw);
+    EXPECT_LT(offscreenScissor, offscreenClear);
+    EXPECT_LT(offscreenClear, offscreenDraw);
+    EXPECT_GE(offscreenScissor, 0);
+
+    const int screenViewport = indexOf(screenCalls, "glViewport(16, 0, 16, 32)");
+    const int screenScissor = indexOf(screenCalls, "glScissor(16, 0, 16, 32)");
+    const int screenClear = indexOf(screenCalls, "glClear(", static_cast<size_t>(std::max(screenScissor, 0)));
+    const int screenDraw = indexOf(screenCalls, "glDrawElements(4, 6, GL_UNSIGNED_SHORT");
+    EXPECT_GE(screenViewport, 0);
+    EXPECT_GE(screenScissor, 0);
+    EXPECT_LT(screenScissor, screenClear);
+    // Half as wide, the camera still sees the quad's right end.
+    EXPECT_LT(screenClear, screenDraw);
+    EXPECT_EQ(std::count_if(screenCalls.begin(), screenCalls.end(),
+                            [](const std::string& c) { return c.rfind("glDrawElements(", 0) == 0; }),
+              1);
+    if (HasFailure())
+    {
+        ADD_FAILURE() << "offscreen: " << ::testing::PrintToString(offscreenCalls);
+        ADD_FAILURE() << "screen: " << ::testing::PrintToString(screenCalls);
+    }
 }
