@@ -91,6 +91,11 @@ void ParticleRenderer::AwakeAfterLoad(int awakeMode)
 void ParticleRenderer::CheckConsistency()
 {
     Super::CheckConsistency();
+    ClampStoredSettings();
+}
+
+void ParticleRenderer::ClampStoredSettings()
+{
     if (!(m_MaxParticleSize > 0.0f))
         m_MaxParticleSize = 0.0f;
     if (m_UVAnimation.xTile < 2)

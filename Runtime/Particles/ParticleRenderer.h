@@ -87,6 +87,8 @@ class ParticleRenderer : public Renderer
         transfer.Transfer(m_VelocityScale, "m_VelocityScale");
         transfer.Transfer(m_MaxParticleSize, "m_MaxParticleSize");
         transfer.Transfer(m_UVAnimation, "UV Animation");
+        if (transfer.IsReading())
+            ClampStoredSettings();
     }
 
     int m_StretchParticles = kOlderParticleBillboard;
@@ -97,6 +99,8 @@ class ParticleRenderer : public Renderer
     float m_CameraVelocityScale = 0.0f;
 
   private:
+    // The consistency rules of the stored settings (also applied to every read).
+    void ClampStoredSettings();
     ParticleEmitter* GetEmitter() const;
 
     core::vector<Rectf> m_Tiles;    // empty for a single tile
