@@ -20,19 +20,10 @@ namespace
 {
 constexpr float kHalfSqrt2 = 0.70710677f;
 
-// The drawn size limit at a view-space depth.
-struct SizeLimit
-{
-    float scale = 0.0f; // -m_MaxParticleSize × W / far for perspective cameras
-    float constant = 0.0f;
-    bool orthographic = false;
-    float At(float z) const { return orthographic ? constant : z * scale; }
-};
-
 // Half of the drawn size: min(size, limit) / 2.
-float HalfSize(float size, const SizeLimit& limit, float z)
+float HalfSize(float size, const OlderParticleQuadSetup& setup, float z)
 {
-    return std::min(size, limit.At(z)) * 0.5f;
+    return std::min(size, setup.LimitAt(z)) * 0.5f;
 }
 
 // The 2-vector normalised, or zero when it has no length.
@@ -205,6 +196,120 @@ void ParticleRenderer::UpdateTransformInfo()
 
 // --- Drawing ----------------------------------------------------------------------------------------------------
 
+void WriteOlderParticleQuads(OlderParticleVertex* out, const Particle* particles, size_t count,
+                             const OlderParticleQuadSetup& setup)
+{
+    const Vector3f normal(0.0f, 0.0f, 1.0f);
+    const Matrix4x4f& M = setup.M;
+    const Vector3f& right = setup.right;
+    const Vector3f& up = setup.up;
+    for (size_t i = 0; i < count; ++i, out += 4)
+    {
+        const Particle& p = particles[i];
+        Rectf tile(0.0f, 0.0f, 1.0f, 1.0f);
+        if (setup.tileCount >= 1)
+            tile = setup.tiles[TileFrame(setup.frames, p) % setup.tileCount];
+        Vector3f corners[4];
+        switch (setup.mode)
+        {
+        case kOlderParticleBillboard:
+        {
+            const Vector3f C = M.MultiplyPoint3(p.position);
+            const float h = HalfSize(p.size, setup, C.z);
+            if (p.rotation == 0.0f)
+            {
+                corners[0] = C + Vector3f(-h, h, 0.0f);
+                corners[1] = C + Vector3f(h, h, 0.0f);
+                corners[2] = C + Vector3f(h, -h, 0.0f);
+                corners[3] = C + Vector3f(-h, -h, 0.0f);
+            }
+            else
+            {
+                const float c = std::cos(p.rotation);
+                const float s = std::sin(p.rotation);
+                const float offsets[4][2] = {{-1.0f, 1.0f}, {1.0f, 1.0f}, {1.0f, -1.0f}, {-1.0f, -1.0f}};
+                for (int k = 0; k < 4; ++k)
+                {
+                    const float ox = offsets[k][0], oy = offsets[k][1];
+                    corners[k] = C + Vector3f(ox * c + oy * s, -ox * s + oy * c, 0.0f) * h;
+                }
+            }
+            break;
+        }
+        case kOlderParticleStretched:
+        case kOlderParticleLineStretched:
+        {
+            const Vector3f u = p.velocity - setup.cameraVelocity;
+            const float speedSquared = SqrMagnitude(u);
+            const float k = speedSquared > 0.00001f
+                                ? setup.velocityScale + setup.lengthScale * p.size / std::sqrt(speedSquared)
+                                : 0.0f;
+            const Vector3f H = M.MultiplyPoint3(p.position);
+            float nx = 0.0f, ny = 0.0f;
+            Vector3f T;
+            if (setup.mode == kOlderParticleStretched)
+            {
+                T = M.MultiplyPoint3(p.position + u * k);
+                float dx = T.x - H.x, dy = T.y - H.y;
+                if (dx * dx + dy * dy < 0.00001f)
+                {
+                    dx = 1.0f;
+                    dy = 0.0f;
+                }
+                const float length = std::sqrt(dx * dx + dy * dy);
+                nx = -dy / length;
+                ny = dx / length;
+            }
+            else
+            {
+                T = M.MultiplyPoint3(p.position - u * k);
+                const Vector3f side = Cross(H, H - T);
+                nx = side.x;
+                ny = side.y;
+                Normalize2(nx, ny);
+            }
+            const float h = HalfSize(p.size, setup, T.z);
+            const Vector3f n(h * nx, h * ny, 0.0f);
+            corners[0] = H + n;
+            corners[1] = T + n;
+            corners[2] = T - n;
+            corners[3] = H - n;
+            break;
+        }
+        case kOlderParticleHorizontal:
+        {
+            const float depth = M.MultiplyPoint3(p.position).z;
+            if (p.rotation == 0.0f)
+            {
+                const float h = HalfSize(p.size, setup, depth - kHalfSqrt2 * p.size);
+                corners[0] = M.MultiplyPoint3(p.position + (-right + up) * h);
+                corners[1] = M.MultiplyPoint3(p.position + (right + up) * h);
+                corners[2] = M.MultiplyPoint3(p.position + (right - up) * h);
+                corners[3] = M.MultiplyPoint3(p.position + (-right - up) * h);
+            }
+            else
+            {
+                const float h = HalfSize(p.size, setup, depth);
+                const float c = std::cos(p.rotation);
+                const float s = std::sin(p.rotation);
+                corners[0] = M.MultiplyPoint3(p.position + (right * c + up * s) * h);
+                corners[1] = M.MultiplyPoint3(p.position + (right * -s + up * c) * h);
+                corners[2] = M.MultiplyPoint3(p.position - (right * c + up * s) * h);
+                corners[3] = M.MultiplyPoint3(p.position + (right * s - up * c) * h);
+            }
+            break;
+        }
+        default:
+            break; // modes outside 0 to 5: every corner at the origin of view space
+        }
+        const float left = tile.x, rightU = tile.x + tile.width, bottom = tile.y, top = tile.y + tile.height;
+        out[0] = OlderParticleVertex{corners[0], normal, p.color, Vector2f(left, top)};
+        out[1] = OlderParticleVertex{corners[1], normal, p.color, Vector2f(rightU, top)};
+        out[2] = OlderParticleVertex{corners[2], normal, p.color, Vector2f(rightU, bottom)};
+        out[3] = OlderParticleVertex{corners[3], normal, p.color, Vector2f(left, bottom)};
+    }
+}
+
 void ParticleRenderer::Render(const VertexChannelMap& channels)
 {
     ParticleEmitter* emitter = GetEmitter();
@@ -229,22 +334,24 @@ void ParticleRenderer::Render(const VertexChannelMap& channels)
         cameraVelocity = transform->InverseTransformDirection(cameraVelocity);
     }
 
+    OlderParticleQuadSetup setup;
+    setup.M = M;
+    setup.cameraVelocity = cameraVelocity * m_CameraVelocityScale;
+    setup.velocityScale = m_VelocityScale;
+    setup.lengthScale = m_LengthScale;
     // The size limit: a share of the view width at the far clip distance.
-    SizeLimit limit;
     {
         const Rectf rect = camera->GetPixelRect(false);
         const float far = camera->GetFar();
         const Vector3f a = camera->ScreenToWorldPoint(Vector3f(rect.x, rect.y, far));
         const Vector3f b = camera->ScreenToWorldPoint(Vector3f(rect.x + rect.width, rect.y, far));
         const float W = Magnitude(b - a);
-        limit.orthographic = camera->GetOrthographic();
-        limit.constant = m_MaxParticleSize * W;
-        limit.scale = -m_MaxParticleSize * W / far;
+        setup.orthographic = camera->GetOrthographic();
+        setup.limitConstant = m_MaxParticleSize * W;
+        setup.limitScale = -m_MaxParticleSize * W / far;
     }
 
     int mode = m_StretchParticles;
-    Vector3f right(1.0f, 0.0f, 0.0f);
-    Vector3f up(0.0f, 0.0f, 1.0f);
     if (mode == kOlderParticleVertical)
     {
         const Transform* cameraTransform =
@@ -253,8 +360,8 @@ void ParticleRenderer::Render(const VertexChannelMap& channels)
                                      ? QuaternionToMatrix3x3(cameraTransform->GetRotation()).GetColumn(2)
                                      : Vector3f(0.0f, 0.0f, 1.0f);
         const float length = std::sqrt(forward.z * forward.z + forward.x * forward.x);
-        right = length > 0.00001f ? Vector3f(forward.z / length, 0.0f, -forward.x / length) : Vector3f();
-        up = Vector3f(0.0f, 1.0f, 0.0f);
+        setup.right = length > 0.00001f ? Vector3f(forward.z / length, 0.0f, -forward.x / length) : Vector3f();
+        setup.up = Vector3f(0.0f, 1.0f, 0.0f);
         mode = kOlderParticleHorizontal;
     }
     const size_t count = particles.size();
@@ -302,112 +409,11 @@ void ParticleRenderer::Render(const VertexChannelMap& channels)
         const double product = static_cast<double>(tileCount) * static_cast<double>(m_UVAnimation.cycles);
         frames = !(product > 0.0) ? 0.0f : static_cast<float>(std::trunc(std::min(product, 4294967295.0)));
     }
-    const Vector3f normal(0.0f, 0.0f, 1.0f);
-    const float velocityShare = m_CameraVelocityScale;
-    for (size_t i = 0; i < count; ++i, out += 4)
-    {
-        const Particle& p = particles[i];
-        Rectf tile(0.0f, 0.0f, 1.0f, 1.0f);
-        if (tileCount >= 1)
-            tile = m_Tiles[TileFrame(frames, p) % tileCount];
-        Vector3f corners[4];
-        switch (mode)
-        {
-        case kOlderParticleBillboard:
-        {
-            const Vector3f C = M.MultiplyPoint3(p.position);
-            const float h = HalfSize(p.size, limit, C.z);
-            if (p.rotation == 0.0f)
-            {
-                corners[0] = C + Vector3f(-h, h, 0.0f);
-                corners[1] = C + Vector3f(h, h, 0.0f);
-                corners[2] = C + Vector3f(h, -h, 0.0f);
-                corners[3] = C + Vector3f(-h, -h, 0.0f);
-            }
-            else
-            {
-                const float c = std::cos(p.rotation);
-                const float s = std::sin(p.rotation);
-                const float offsets[4][2] = {{-1.0f, 1.0f}, {1.0f, 1.0f}, {1.0f, -1.0f}, {-1.0f, -1.0f}};
-                for (int k = 0; k < 4; ++k)
-                {
-                    const float ox = offsets[k][0], oy = offsets[k][1];
-                    corners[k] = C + Vector3f(ox * c + oy * s, -ox * s + oy * c, 0.0f) * h;
-                }
-            }
-            break;
-        }
-        case kOlderParticleStretched:
-        case kOlderParticleLineStretched:
-        {
-            const Vector3f u = p.velocity - cameraVelocity * velocityShare;
-            const float speedSquared = SqrMagnitude(u);
-            const float k =
-                speedSquared > 0.00001f ? m_VelocityScale + m_LengthScale * p.size / std::sqrt(speedSquared) : 0.0f;
-            const Vector3f H = M.MultiplyPoint3(p.position);
-            float nx = 0.0f, ny = 0.0f;
-            Vector3f T;
-            if (mode == kOlderParticleStretched)
-            {
-                T = M.MultiplyPoint3(p.position + u * k);
-                float dx = T.x - H.x, dy = T.y - H.y;
-                if (dx * dx + dy * dy < 0.00001f)
-                {
-                    dx = 1.0f;
-                    dy = 0.0f;
-                }
-                const float length = std::sqrt(dx * dx + dy * dy);
-                nx = -dy / length;
-                ny = dx / length;
-            }
-            else
-            {
-                T = M.MultiplyPoint3(p.position - u * k);
-                const Vector3f side = Cross(H, H - T);
-                nx = side.x;
-                ny = side.y;
-                Normalize2(nx, ny);
-            }
-            const float h = HalfSize(p.size, limit, T.z);
-            const Vector3f n(h * nx, h * ny, 0.0f);
-            corners[0] = H + n;
-            corners[1] = T + n;
-            corners[2] = T - n;
-            corners[3] = H - n;
-            break;
-        }
-        case kOlderParticleHorizontal:
-        {
-            const float depth = M.MultiplyPoint3(p.position).z;
-            if (p.rotation == 0.0f)
-            {
-                const float h = HalfSize(p.size, limit, depth - kHalfSqrt2 * p.size);
-                corners[0] = M.MultiplyPoint3(p.position + (-right + up) * h);
-                corners[1] = M.MultiplyPoint3(p.position + (right + up) * h);
-                corners[2] = M.MultiplyPoint3(p.position + (right - up) * h);
-                corners[3] = M.MultiplyPoint3(p.position + (-right - up) * h);
-            }
-            else
-            {
-                const float h = HalfSize(p.size, limit, depth);
-                const float c = std::cos(p.rotation);
-                const float s = std::sin(p.rotation);
-                corners[0] = M.MultiplyPoint3(p.position + (right * c + up * s) * h);
-                corners[1] = M.MultiplyPoint3(p.position + (right * -s + up * c) * h);
-                corners[2] = M.MultiplyPoint3(p.position - (right * c + up * s) * h);
-                corners[3] = M.MultiplyPoint3(p.position + (right * s - up * c) * h);
-            }
-            break;
-        }
-        default:
-            break; // modes outside 0 to 5: every corner at the origin of view space
-        }
-        const float left = tile.x, rightU = tile.x + tile.width, bottom = tile.y, top = tile.y + tile.height;
-        out[0] = OlderParticleVertex{corners[0], normal, p.color, Vector2f(left, top)};
-        out[1] = OlderParticleVertex{corners[1], normal, p.color, Vector2f(rightU, top)};
-        out[2] = OlderParticleVertex{corners[2], normal, p.color, Vector2f(rightU, bottom)};
-        out[3] = OlderParticleVertex{corners[3], normal, p.color, Vector2f(left, bottom)};
-    }
+    setup.mode = mode;
+    setup.tiles = tileCount >= 1 ? m_Tiles.data() : nullptr;
+    setup.tileCount = tileCount;
+    setup.frames = frames;
+    WriteOlderParticleQuads(out, particles.data(), count, setup);
     vbo.ReleaseChunk(vertexCount, 0);
 
     // The vertices are in view space already.

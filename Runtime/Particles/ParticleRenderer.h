@@ -9,7 +9,9 @@
 
 #include "Runtime/Camera/Renderer.h"
 #include "Runtime/Core/Containers/CoreContainers.h"
+#include "Runtime/Core/Math/Matrix4x4.h"
 #include "Runtime/Core/Math/Rect.h"
+#include "Runtime/Core/Math/Vector2.h"
 #include "Runtime/Particles/Particle.h"
 
 class ParticleEmitter;
@@ -40,6 +42,31 @@ struct ParticleUVAnimation
         transfer.Transfer(cycles, "cycles");
     }
 };
+
+// What the quad writer needs for one renderer, camera and frame (built once per draw).
+struct OlderParticleQuadSetup
+{
+    Matrix4x4f M; // particle space to view space
+    // The drawn size limit at a view depth z: z × limitScale for perspective cameras, limitConstant else.
+    float limitScale = 0.0f;
+    float limitConstant = 0.0f;
+    bool orthographic = false;
+    int mode = 0;                     // 0, 1, 3 or 4 (2 and 5 are reduced to 0 and 4 before writing); else empty quads
+    Vector3f right{1.0f, 0.0f, 0.0f}; // the flat modes' axes
+    Vector3f up{0.0f, 0.0f, 1.0f};
+    Vector3f cameraVelocity; // in particle space, times m_CameraVelocityScale
+    float velocityScale = 0.0f;
+    float lengthScale = 2.0f;
+    const Rectf* tiles = nullptr; // null for a single tile
+    size_t tileCount = 0;
+    float frames = 0.0f; // trunc(tile count × cycles), clamped
+
+    float LimitAt(float z) const { return orthographic ? limitConstant : z * limitScale; }
+};
+
+// Writes four vertices per particle.
+void WriteOlderParticleQuads(OlderParticleVertex* out, const Particle* particles, size_t count,
+                             const OlderParticleQuadSetup& setup);
 
 enum OlderParticleRenderMode : int
 {
