@@ -211,12 +211,15 @@ size_t LightManager::FindForwardLights(std::vector<uint8_t>& buffer, const int* 
         while (candidates < count && !list.lights[static_cast<size_t>(indices[candidates])].offScreen)
             ++candidates;
     }
-    std::vector<LightImportance> sorted;
+    // Scratch kept between calls (main thread only): a set per visible object must not allocate.
+    static std::vector<LightImportance> sorted;
+    static std::vector<const VisibleLight*> additive;
+    static std::vector<const VisibleLight*> vertex;
+    additive.clear();
+    vertex.clear();
     SortByImportance(sorted, indices, candidates, list, renderer.transformInfo.worldAABB.m_Center);
 
     ForwardLightSet set;
-    std::vector<const VisibleLight*> additive;
-    std::vector<const VisibleLight*> vertex;
     const uint32_t layerBit = LayerBitOf(renderer);
 
     if (vertexLitFallback)
@@ -312,18 +315,23 @@ size_t LightManager::FindForwardLights(std::vector<uint8_t>& buffer, const int* 
     set.additiveCount = static_cast<int32_t>(additive.size());
     set.vertexCount = static_cast<int32_t>(vertex.size());
     const size_t offset = buffer.size();
-    Append(buffer, set);
-    for (const VisibleLight* light : additive)
-        Append(buffer, light);
-    for (const VisibleLight* light : vertex)
-        Append(buffer, light);
+    const size_t pointers = (additive.size() + vertex.size()) * sizeof(const VisibleLight*);
+    buffer.resize(offset + sizeof(ForwardLightSet) + pointers);
+    uint8_t* out = buffer.data() + offset;
+    std::memcpy(out, &set, sizeof(ForwardLightSet));
+    out += sizeof(ForwardLightSet);
+    if (!additive.empty())
+        std::memcpy(out, additive.data(), additive.size() * sizeof(const VisibleLight*));
+    out += additive.size() * sizeof(const VisibleLight*);
+    if (!vertex.empty())
+        std::memcpy(out, vertex.data(), vertex.size() * sizeof(const VisibleLight*));
     return offset;
 }
 
 size_t LightManager::FindVertexLights(std::vector<uint8_t>& buffer, const int* indices, int count,
                                       const VisibleLightList& list, const SeenRenderer& renderer)
 {
-    std::vector<LightImportance> sorted;
+    static std::vector<LightImportance> sorted;
     SortByImportance(sorted, indices, count, list, renderer.transformInfo.worldAABB.m_Center);
     const int32_t n = std::min({DeviceVertexLightLimit(), 8, count});
     const size_t offset = buffer.size();

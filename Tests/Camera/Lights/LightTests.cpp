@@ -406,6 +406,37 @@ TEST_F(LightSetTest, ALightmappedObjectGetsNoVertexOrSHLights)
         EXPECT_EQ(bakedSet.sh[k], 0.0f) << k;
 }
 
+TEST_F(LightSetTest, AtAPixelLimitOfTwoTheSecondAdditiveLightFadesIntoTheFirstVertexSlot)
+{
+    std::vector<Light*> lights;
+    for (int i = 0; i < 3; ++i)
+        lights.push_back(MakeLight("Point", LightKind::Point, Vector3f(static_cast<float>(i + 1), 0, 0)));
+    const VisibleLightList list = ListOf(lights);
+    const std::vector<int> indices = All(list);
+    std::vector<uint8_t> buffer;
+    LightManager::FindForwardLights(buffer, indices.data(), 3, list, Seen(), false, false, false, 2, false,
+                                    ColorRGBAf(0, 0, 0, 1));
+    const auto& set = *reinterpret_cast<const ForwardLightSet*>(buffer.data());
+    ASSERT_EQ(set.additiveCount, 2);
+    ASSERT_EQ(set.vertexCount, 2);
+    EXPECT_EQ(set.GetAdditive(0)->light, lights[0]);
+    EXPECT_EQ(set.GetAdditive(1)->light, lights[1]);
+    // The second additive light also takes the complement of its fade as the first vertex light.
+    EXPECT_EQ(set.GetVertex(0)->light, lights[1]);
+    EXPECT_EQ(set.GetVertex(1)->light, lights[2]);
+    EXPECT_GT(set.lastAdditiveFade, 0.0f);
+    EXPECT_LT(set.lastAdditiveFade, 1.0f);
+
+    // At a limit of 1 the first-ranked light is additive and the others vertex lights, without a fade.
+    buffer.clear();
+    LightManager::FindForwardLights(buffer, indices.data(), 3, list, Seen(), false, false, false, 1, false,
+                                    ColorRGBAf(0, 0, 0, 1));
+    const auto& one = *reinterpret_cast<const ForwardLightSet*>(buffer.data());
+    EXPECT_EQ(one.additiveCount, 1);
+    EXPECT_EQ(one.vertexCount, 2);
+    EXPECT_EQ(one.lastAdditiveFade, 1.0f);
+}
+
 TEST_F(LightSetTest, TheVertexLitFallbackListsAtMostFourLightsAndAZeroSH)
 {
     std::vector<Light*> lights;
