@@ -1,6 +1,7 @@
 #include "Runtime/Camera/LightManager.h"
 
 #include "Runtime/Camera/CameraCulling.h"
+#include "Runtime/Camera/LightProbes.h"
 #include "Runtime/Camera/Renderer.h"
 #include "Runtime/GfxDevice/GfxCapabilities.h"
 #include "Runtime/Graphics/TextureStandIns.h"
@@ -200,10 +201,15 @@ void AddLightToSH(const SeenRenderer& renderer, const Light& light, float sh[27]
 size_t LightManager::FindForwardLights(std::vector<uint8_t>& buffer, const int* indices, int count,
                                        const VisibleLightList& list, const SeenRenderer& renderer, bool lightmapped,
                                        bool dualLightmaps, bool vertexLitFallback, int pixelLightLimit,
-                                       bool noAdditivePass, const ColorRGBAf& ambient, bool useLightProbes)
+                                       bool noAdditivePass, const ColorRGBAf& ambient, const LightProbeData* probeData,
+                                       int* probeCache)
 {
     // Probes only for renderers that ask for them (never one-frame renderers), with probe data handed in.
-    const bool probes = useLightProbes && renderer.renderer != nullptr && renderer.renderer->GetRendererKind() != 9;
+    const Renderer* component = renderer.renderer != nullptr && renderer.renderer->GetRendererKind() != 9
+                                    ? dynamic_cast<const Renderer*>(renderer.renderer)
+                                    : nullptr;
+    const bool probes = probeData != nullptr && !probeData->tetrahedra.empty() && component != nullptr &&
+                        component->m_UseLightProbes != 0;
     int candidates = count;
     if (!vertexLitFallback)
     {
@@ -309,7 +315,16 @@ size_t LightManager::FindForwardLights(std::vector<uint8_t>& buffer, const int* 
                 set.lastVertexFade =
                     std::clamp((score(k) - score(k + 1)) / (score(k - 1) - score(k + 1) + 0.001f), 0.0f, 1.0f);
         }
-        // Probe coefficients are added by the caller that holds the probe data (none is handed in here).
+        if (probes)
+        {
+            Vector3f position = renderer.transformInfo.worldAABB.m_Center;
+            if (const Transform* anchor = component->m_LightProbeAnchor.Resolve())
+                position = anchor->GetPosition();
+            LightProbeSample sample;
+            GetInterpolatedProbe(*probeData, position, probeCache, sample);
+            for (int k = 0; k < 27; ++k)
+                set.sh[k] += sample.coefficients[k];
+        }
     }
 
     set.additiveCount = static_cast<int32_t>(additive.size());

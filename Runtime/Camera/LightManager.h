@@ -14,6 +14,7 @@
 #include <cstdint>
 #include <vector>
 
+struct LightProbeData;
 struct SeenRenderer;
 
 // One light's record for one camera cull.
@@ -99,11 +100,14 @@ class LightManager
 
     static void SortByImportance(std::vector<LightImportance>& out, const int* indices, int count,
                                  const VisibleLightList& list, const Vector3f& objectCentre);
-    // Appends one ForwardLightSet (head and pointers) to the buffer; returns its offset.
+    // Appends one ForwardLightSet (head and pointers) to the buffer; returns its offset. With probe data (at
+    // least one tetrahedron) a renderer that uses light probes adds the probes' SH at its sampling position;
+    // probeCache is its last tetrahedron.
     static size_t FindForwardLights(std::vector<uint8_t>& buffer, const int* indices, int count,
                                     const VisibleLightList& list, const SeenRenderer& renderer, bool lightmapped,
                                     bool dualLightmaps, bool vertexLitFallback, int pixelLightLimit,
-                                    bool noAdditivePass, const ColorRGBAf& ambient, bool useLightProbes = false);
+                                    bool noAdditivePass, const ColorRGBAf& ambient,
+                                    const LightProbeData* probes = nullptr, int* probeCache = nullptr);
     // Appends a 4-byte count and that many VisibleLight pointers; returns the offset.
     static size_t FindVertexLights(std::vector<uint8_t>& buffer, const int* indices, int count,
                                    const VisibleLightList& list, const SeenRenderer& renderer);

@@ -8,6 +8,7 @@
 #include "Runtime/Camera/Light.h"
 #include "Runtime/Camera/LightCulling.h"
 #include "Runtime/Camera/LightManager.h"
+#include "Runtime/Camera/LightProbes.h"
 #include "Runtime/Core/Logging/LogAssert.h"
 #include "Runtime/GfxDevice/GfxCapabilities.h"
 #include "Runtime/Graphics/TextureStandIns.h"
@@ -435,6 +436,33 @@ TEST_F(LightSetTest, AtAPixelLimitOfTwoTheSecondAdditiveLightFadesIntoTheFirstVe
     EXPECT_EQ(one.additiveCount, 1);
     EXPECT_EQ(one.vertexCount, 2);
     EXPECT_EQ(one.lastAdditiveFade, 1.0f);
+}
+
+TEST_F(LightSetTest, ARendererUsingProbesAddsTheProbesSHAtItsCentre)
+{
+    LightProbeData probes;
+    probes.positions = {Vector3f(1, 0, 0), Vector3f(0, 1, 0), Vector3f(0, 0, 1), Vector3f(0, 0, 0)};
+    probes.hullRays.assign(4, Vector3f(0, 0, -1));
+    probes.coefficients.assign(4 * 27, 0.0f);
+    probes.coefficients[3 * 27] = 4.0f; // the probe at the object's centre
+    LightProbeTetrahedron cell;
+    const int indices[4] = {0, 1, 2, 3};
+    std::copy(indices, indices + 4, cell.indices);
+    const float identity[9] = {1, 0, 0, 0, 1, 0, 0, 0, 1};
+    std::copy(identity, identity + 9, cell.matrix);
+    probes.tetrahedra.push_back(cell);
+    const VisibleLightList list;
+    std::vector<uint8_t> buffer;
+    int cache = -1;
+    LightManager::FindForwardLights(buffer, nullptr, 0, list, Seen(), false, false, false, 1, false,
+                                    ColorRGBAf(0, 0, 0, 1), &probes, &cache);
+    EXPECT_EQ(reinterpret_cast<const ForwardLightSet*>(buffer.data())->sh[0], 0.0f); // not asked for
+    m_Renderer->m_UseLightProbes = 1;
+    buffer.clear();
+    LightManager::FindForwardLights(buffer, nullptr, 0, list, Seen(), false, false, false, 1, false,
+                                    ColorRGBAf(0, 0, 0, 1), &probes, &cache);
+    EXPECT_NEAR(reinterpret_cast<const ForwardLightSet*>(buffer.data())->sh[0], 4.0f, 1e-5f);
+    EXPECT_EQ(cache, 0);
 }
 
 TEST_F(LightSetTest, TheVertexLitFallbackListsAtMostFourLightsAndAZeroSH)
