@@ -205,7 +205,8 @@ size_t LightManager::FindForwardLights(std::vector<uint8_t>& buffer, const int* 
                                        int* probeCache)
 {
     // Probes only for renderers that ask for them (never one-frame renderers), with probe data handed in.
-    const Renderer* component = renderer.renderer != nullptr && renderer.renderer->GetRendererKind() != 9
+    const bool haveProbes = probeData != nullptr && !probeData->tetrahedra.empty();
+    const Renderer* component = haveProbes && renderer.renderer != nullptr && renderer.renderer->GetRendererKind() != 9
                                     ? dynamic_cast<const Renderer*>(renderer.renderer)
                                     : nullptr;
     const bool probes = probeData != nullptr && !probeData->tetrahedra.empty() && component != nullptr &&
