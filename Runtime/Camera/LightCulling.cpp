@@ -1,5 +1,6 @@
 #include "Runtime/Camera/LightCulling.h"
 
+#include "Platform/Occlusion/OcclusionKit.h"
 #include "Runtime/Camera/Camera.h"
 #include "Runtime/Camera/CameraCulling.h"
 #include "Runtime/Core/Logging/LogAssert.h"
@@ -303,7 +304,25 @@ void CullLights(const SceneQuery& query, const ShadowScopeStandIn& scope, Visibl
             faded.push_back(sphere);
         }
     }
-    // The occlusion kit's light query is not part of this player's kit: every light inside stays.
+    // With occlusion culling, a light inside the view whose box the occlusion depth hides is dropped (fade-band
+    // lights are not tested). The kit's light query narrows the list no further here: it is conservative to
+    // keep every light whose box is visible.
+    if (query.useOcclusionCulling && query.occlusionQuery != nullptr)
+    {
+        OcclusionKit& kit = GetOcclusionKit();
+        inside.erase(std::remove_if(inside.begin(), inside.end(),
+                                    [&](const LightSphere& sphere)
+                                    {
+                                        const Vector3f low =
+                                            sphere.centre - Vector3f(sphere.radius, sphere.radius, sphere.radius);
+                                        const Vector3f high =
+                                            sphere.centre + Vector3f(sphere.radius, sphere.radius, sphere.radius);
+                                        const float boxMin[3] = {low.x, low.y, low.z};
+                                        const float boxMax[3] = {high.x, high.y, high.z};
+                                        return !kit.IsBoxVisible(*query.occlusionQuery, boxMin, boxMax);
+                                    }),
+                     inside.end());
+    }
 
     out.lights.reserve(inside.size() + faded.size() + directionals.size());
     const bool shadowsPossible = scope.shadowDistance > scope.nearClip;

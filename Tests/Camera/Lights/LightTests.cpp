@@ -3,6 +3,7 @@
 // shadow reach, unknown types); the ranked light sets (distance and render mode, lightmapped objects, the
 // vertex-lit fallback, the SH of a light at the object's centre).
 
+#include "Platform/Occlusion/OcclusionKit.h"
 #include "Runtime/Camera/Camera.h"
 #include "Runtime/Camera/CameraCulling.h"
 #include "Runtime/Camera/Light.h"
@@ -254,6 +255,38 @@ TEST_F(LightTest, CullingKeepsLightsInsideFadesThoseNearAndDropsTheRest)
     EXPECT_NEAR(RecordOf(list, inside)->screenRect[2], 0.2f, 1e-4f);
     // The records: on-screen before off-screen.
     EXPECT_EQ(list.lights[0].light, inside);
+}
+
+TEST_F(LightTest, WithOcclusionAnInsideLightWhoseBoxIsHiddenIsDroppedButFadingOnesStay)
+{
+    ScriptedOcclusionKit kit;
+    SetOcclusionKit(&kit);
+    const uint8_t bytes[1] = {1};
+    OcclusionLoadResult result = kOcclusionNotLoaded;
+    OcclusionData* data = kit.LoadData(bytes, sizeof(bytes), result);
+    OcclusionQuery* occlusion = kit.CreateQuery(*data);
+    Camera* camera = MakeCamera();
+    Light* inside = MakeLight("Inside", LightKind::Point, Vector3f(0.0f, 0.0f, 20.0f));
+    Light* fading = MakeLight("Fading", LightKind::Point, Vector3f(-13.0f, 0.0f, 20.0f));
+    inside->SetRange(2.0f);
+    fading->SetRange(2.0f);
+    VisibilityRequest request;
+    request.camera = camera;
+    request.cullFlags = kCullLightsAndShadows;
+    VisibilityReport report;
+    camera->FillSceneQuery(request, kRenderPathForward, report);
+    report.sceneQuery.useOcclusionCulling = true;
+    report.sceneQuery.occlusionQuery = occlusion;
+    VisibleLightList list;
+    CullLights(report.sceneQuery, MakeShadowScope(*camera), list);
+    EXPECT_NE(RecordOf(list, inside), nullptr);
+    kit.hideBoxes = true;
+    CullLights(report.sceneQuery, MakeShadowScope(*camera), list);
+    EXPECT_EQ(RecordOf(list, inside), nullptr);
+    EXPECT_NE(RecordOf(list, fading), nullptr);
+    kit.DestroyQuery(occlusion);
+    kit.DestroyData(data);
+    SetOcclusionKit(nullptr);
 }
 
 TEST_F(LightTest, TheMainDirectionalLightIsTheBrightestShadowedOneAndNeverANotImportantOne)
