@@ -4,6 +4,7 @@
 // frames on a manual clock, and emitters made on new game objects.
 
 #include "Platform/Clock/ManualClock.h"
+#include "Runtime/Camera/Renderer.h"
 #include "Runtime/Core/Modules/ModuleInterfaces.h"
 #include "Runtime/Core/Scene/DelayedCallManager.h"
 #include "Runtime/Core/Scene/GameManager.h"
@@ -11,9 +12,11 @@
 #include "Runtime/Mesh/Mesh.h"
 #include "Runtime/Mono/ScriptingObjectBridge.h"
 #include "Runtime/Particles/EllipsoidParticleEmitter.h"
+#include "Runtime/Particles/LineRenderer.h"
 #include "Runtime/Particles/MeshParticleEmitter.h"
 #include "Runtime/Particles/ParticleAnimator.h"
 #include "Runtime/Particles/ParticleEmitter.h"
+#include "Runtime/Particles/TrailRenderer.h"
 #include "Runtime/Serialize/Player/PlayerLoop.h"
 #include "Runtime/Serialize/Player/PlayerServices.h"
 #include "Tests/Support/EngineScriptModuleTest.h"
@@ -49,6 +52,9 @@ class OlderParticleTest : public EngineScriptModuleTest
                              &EllipsoidParticleEmitter::CleanupClass);
         AddClassRegistration(MeshParticleEmitter::kClassID, &MeshParticleEmitter::RegisterClass,
                              &MeshParticleEmitter::InitializeClass, nullptr, &MeshParticleEmitter::CleanupClass);
+        AddClassRegistration(Renderer::kClassID, &Renderer::RegisterClass, nullptr, nullptr, nullptr);
+        AddClassRegistration(LineRenderer::kClassID, &LineRenderer::RegisterClass, nullptr, nullptr, nullptr);
+        AddClassRegistration(TrailRenderer::kClassID, &TrailRenderer::RegisterClass, nullptr, nullptr, nullptr);
     }
 
     void SetUp() override
@@ -68,16 +74,21 @@ class OlderParticleTest : public EngineScriptModuleTest
 
     void TearDown() override
     {
-        for (GameObject* gameObject : m_GameObjects)
-            if (Object::FindLiveObject(gameObject->GetInstanceID()) != nullptr)
+        // By instance ID: a test may have destroyed some already (autodestruct, explicit destruction).
+        for (int instanceID : m_GameObjectIDs)
+            if (auto* gameObject = static_cast<GameObject*>(Object::FindLiveObject(instanceID)))
                 DestroyGameObjectHierarchy(*gameObject);
-        m_GameObjects.clear();
+        m_GameObjectIDs.clear();
         for (Mesh* mesh : m_Meshes)
             DestroySingleObject(mesh);
         m_Meshes.clear();
         for (Object*& manager : GetManagerTable().managers)
             if (manager != nullptr && manager != m_Manager)
+            {
+                Object* made = manager;
                 manager = nullptr;
+                DestroySingleObject(made);
+            }
         GetPlayerServices() = PlayerServices();
         EngineScriptModuleTest::TearDown();
     }
@@ -93,7 +104,7 @@ class OlderParticleTest : public EngineScriptModuleTest
     GameObject& MakeObject(const char* name)
     {
         GameObject* gameObject = MakeGameObjectFromCode(name);
-        m_GameObjects.push_back(gameObject);
+        m_GameObjectIDs.push_back(gameObject->GetInstanceID());
         return *gameObject;
     }
 
@@ -138,7 +149,7 @@ class OlderParticleTest : public EngineScriptModuleTest
 
     ManualClock m_Clock{50.0};
     ScopedClockSource m_ClockScope{m_Clock};
-    std::vector<GameObject*> m_GameObjects;
+    std::vector<int> m_GameObjectIDs;
     std::vector<Mesh*> m_Meshes;
 };
 
