@@ -57,6 +57,7 @@ void RegisterAllScriptInterfaceInternalCalls()
     ZorvaEngine::RegisterGameObjectInternalCalls();
     // The message calls of Component and GameObject.
     ZorvaEngine::RegisterScriptMessageInternalCalls();
+    ZorvaEngine::RegisterLightInternalCalls();
     ZorvaEngine::RegisterLineRendererInternalCalls();
     RegisterInternalCallTable(ZorvaEngine::GetMatrix4x4InternalCalls());
     ZorvaEngine::RegisterMeshInternalCalls();

@@ -19,9 +19,20 @@ namespace
     return *ScriptingObjectToObjectOrRaise<::TrailRenderer>(self);
 }
 
+// A script colour channel as a byte: clamped to 0..1, times 255, plus 0.5, truncated (1 and above give 255).
+uint8_t ScriptChannelToByte(float value)
+{
+    if (!(value > 0.0f))
+        return 0;
+    if (value >= 1.0f)
+        return 255;
+    return static_cast<uint8_t>(value * 255.0f + 0.5f);
+}
+
 ColorRGBA32 ToColor32(const Color& c)
 {
-    return ColorRGBA32(UnitFloatToByte(c.r), UnitFloatToByte(c.g), UnitFloatToByte(c.b), UnitFloatToByte(c.a));
+    return ColorRGBA32(ScriptChannelToByte(c.r), ScriptChannelToByte(c.g), ScriptChannelToByte(c.b),
+                       ScriptChannelToByte(c.a));
 }
 } // namespace
 

@@ -31,6 +31,38 @@ class Renderer : public Component
     static void DeclareScriptMembers(scripthost::ClassBuilder<Renderer>& c);
 };
 
+class Light : public Behaviour
+{
+    ZORVA_SCRIPT_CLASS(Light, Behaviour, "ZorvaEngine", "Light")
+  public:
+    Color get_color();
+    void set_color(Color value);
+    static void DeclareScriptMembers(scripthost::ClassBuilder<Light>& c);
+};
+
+// The older line renderer: colours above 1 store 255, below 0 store 0.
+class LineRenderer : public Renderer
+{
+    ZORVA_SCRIPT_CLASS(LineRenderer, Renderer, "ZorvaEngine", "LineRenderer")
+  public:
+    void SetWidth(float start, float end);
+    void SetColors(Color start, Color end);
+    void SetVertexCount(int32_t count);
+    void SetPosition(int32_t index, Vector3 position);
+    static void DeclareScriptMembers(scripthost::ClassBuilder<LineRenderer>& c);
+};
+
+class TrailRenderer : public Renderer
+{
+    ZORVA_SCRIPT_CLASS(TrailRenderer, Renderer, "ZorvaEngine", "TrailRenderer")
+  public:
+    float get_time();
+    void set_time(float value);
+    float get_startWidth();
+    void set_startWidth(float value);
+    static void DeclareScriptMembers(scripthost::ClassBuilder<TrailRenderer>& c);
+};
+
 class MeshFilter : public Component
 {
     ZORVA_SCRIPT_CLASS(MeshFilter, Component, "ZorvaEngine", "MeshFilter")

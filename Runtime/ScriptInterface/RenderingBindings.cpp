@@ -1,6 +1,7 @@
 #include "Runtime/ScriptInterface/RenderingBindings.h"
 
 #include "Platform/ScriptHost/ScriptHostValues.h"
+#include "Runtime/Camera/Light.h"
 #include "Runtime/Camera/Renderer.h"
 #include "Runtime/Core/Logging/LogAssert.h"
 #include "Runtime/Core/Math/Color.h"
@@ -154,6 +155,18 @@ void Renderer_Set_Custom_PropSharedMaterials(ScriptingObjectPtr self, ScriptingA
     }
 }
 
+// --- Light -----------------------------------------------------------------------------------------------------
+
+void Light_CUSTOM_INTERNAL_get_color(ScriptingObjectPtr self, ColorRGBAf* output)
+{
+    *output = ScriptingObjectToObjectOrRaise<::Light>(self)->GetColor();
+}
+
+void Light_CUSTOM_INTERNAL_set_color(ScriptingObjectPtr self, const ColorRGBAf* value)
+{
+    ScriptingObjectToObjectOrRaise<::Light>(self)->SetColor(*value);
+}
+
 // --- Shader ----------------------------------------------------------------------------------------------------
 
 ScriptingObjectPtr Shader_CUSTOM_Find(ScriptingStringPtr name)
@@ -290,6 +303,12 @@ void RegisterRendererInternalCalls()
     RegisterInternalCallFunction("ZorvaEngine.Renderer::set_material", &Renderer_Set_Custom_PropMaterial);
     RegisterInternalCallFunction("ZorvaEngine.Renderer::get_sharedMaterial", &Renderer_Get_Custom_PropSharedMaterial);
     RegisterInternalCallFunction("ZorvaEngine.Renderer::set_sharedMaterials", &Renderer_Set_Custom_PropSharedMaterials);
+}
+
+void RegisterLightInternalCalls()
+{
+    RegisterInternalCallFunction("ZorvaEngine.Light::INTERNAL_get_color", &Light_CUSTOM_INTERNAL_get_color);
+    RegisterInternalCallFunction("ZorvaEngine.Light::INTERNAL_set_color", &Light_CUSTOM_INTERNAL_set_color);
 }
 
 void RegisterShaderInternalCalls()

@@ -24,6 +24,10 @@ ScriptingObjectPtr Renderer_Get_Custom_PropSharedMaterial(ScriptingObjectPtr sel
 // A null array raises NullReferenceException "material array is null".
 void Renderer_Set_Custom_PropSharedMaterials(ScriptingObjectPtr self, ScriptingArrayPtr value);
 
+// --- Light ---
+void Light_CUSTOM_INTERNAL_get_color(ScriptingObjectPtr self, ColorRGBAf* output);
+void Light_CUSTOM_INTERNAL_set_color(ScriptingObjectPtr self, const ColorRGBAf* value);
+
 // --- Shader ---
 ScriptingObjectPtr Shader_CUSTOM_Find(ScriptingStringPtr name);
 void Shader_Set_Custom_PropGlobalMaximumLOD(int32_t value);
@@ -52,5 +56,6 @@ void Material_CUSTOM_Internal_CreateWithMaterial(ScriptingObjectPtr self, Script
 void Material_CUSTOM_CopyPropertiesFromMaterial(ScriptingObjectPtr self, ScriptingObjectPtr source);
 
 void RegisterRendererInternalCalls();
+void RegisterLightInternalCalls();
 void RegisterShaderInternalCalls();
 } // namespace ZorvaEngine

@@ -23,6 +23,20 @@ const InternalCallSite<Ref(Ref)> s_RendererGetSharedMaterial("ZorvaEngine.Render
 const InternalCallSite<void(Ref, ManagedArray*)>
     s_RendererSetSharedMaterials("ZorvaEngine.Renderer::set_sharedMaterials");
 
+const InternalCallSite<void(Ref, Color*)> s_LightGetColor("ZorvaEngine.Light::INTERNAL_get_color");
+const InternalCallSite<void(Ref, const Color*)> s_LightSetColor("ZorvaEngine.Light::INTERNAL_set_color");
+const InternalCallSite<void(Ref, float, float)> s_LineSetWidth("ZorvaEngine.LineRenderer::INTERNAL_CALL_SetWidth");
+const InternalCallSite<void(Ref, const Color*, const Color*)>
+    s_LineSetColors("ZorvaEngine.LineRenderer::INTERNAL_CALL_SetColors");
+const InternalCallSite<void(Ref, int32_t)>
+    s_LineSetVertexCount("ZorvaEngine.LineRenderer::INTERNAL_CALL_SetVertexCount");
+const InternalCallSite<void(Ref, int32_t, const Vector3*)>
+    s_LineSetPosition("ZorvaEngine.LineRenderer::INTERNAL_CALL_SetPosition");
+const InternalCallSite<float(Ref)> s_TrailGetTime("ZorvaEngine.TrailRenderer::get_time");
+const InternalCallSite<void(Ref, float)> s_TrailSetTime("ZorvaEngine.TrailRenderer::set_time");
+const InternalCallSite<float(Ref)> s_TrailGetStartWidth("ZorvaEngine.TrailRenderer::get_startWidth");
+const InternalCallSite<void(Ref, float)> s_TrailSetStartWidth("ZorvaEngine.TrailRenderer::set_startWidth");
+
 const InternalCallSite<Ref(Ref)> s_FilterGetMesh("ZorvaEngine.MeshFilter::get_mesh");
 const InternalCallSite<void(Ref, Ref)> s_FilterSetMesh("ZorvaEngine.MeshFilter::set_mesh");
 const InternalCallSite<Ref(Ref)> s_FilterGetSharedMesh("ZorvaEngine.MeshFilter::get_sharedMesh");
@@ -141,6 +155,71 @@ void Renderer::DeclareScriptMembers(scripthost::ClassBuilder<Renderer>& c)
         .Method<&C::set_material>("set_material")
         .Method<&C::get_sharedMaterial>("get_sharedMaterial")
         .Method<&C::set_sharedMaterials>("set_sharedMaterials");
+}
+
+Color Light::get_color()
+{
+    Color color;
+    s_LightGetColor(this, &color);
+    return color;
+}
+void Light::set_color(Color value)
+{
+    s_LightSetColor(this, &value);
+}
+void Light::DeclareScriptMembers(scripthost::ClassBuilder<Light>& c)
+{
+    c.Method<&Light::get_color>("get_color").Method<&Light::set_color>("set_color");
+}
+
+void LineRenderer::SetWidth(float start, float end)
+{
+    s_LineSetWidth(this, start, end);
+}
+void LineRenderer::SetColors(Color start, Color end)
+{
+    s_LineSetColors(this, &start, &end);
+}
+void LineRenderer::SetVertexCount(int32_t count)
+{
+    s_LineSetVertexCount(this, count);
+}
+void LineRenderer::SetPosition(int32_t index, Vector3 position)
+{
+    s_LineSetPosition(this, index, &position);
+}
+void LineRenderer::DeclareScriptMembers(scripthost::ClassBuilder<LineRenderer>& c)
+{
+    using C = LineRenderer;
+    c.Method<&C::SetWidth>("SetWidth")
+        .Method<&C::SetColors>("SetColors")
+        .Method<&C::SetVertexCount>("SetVertexCount")
+        .Method<&C::SetPosition>("SetPosition");
+}
+
+float TrailRenderer::get_time()
+{
+    return scripthost::InvokeFloatInternalCall(s_TrailGetTime, static_cast<Ref>(this));
+}
+void TrailRenderer::set_time(float value)
+{
+    s_TrailSetTime(this, value);
+}
+float TrailRenderer::get_startWidth()
+{
+    return scripthost::InvokeFloatInternalCall(s_TrailGetStartWidth, static_cast<Ref>(this));
+}
+void TrailRenderer::set_startWidth(float value)
+{
+    s_TrailSetStartWidth(this, value);
+}
+void TrailRenderer::DeclareScriptMembers(scripthost::ClassBuilder<TrailRenderer>& c)
+{
+    using C = TrailRenderer;
+    c.Method<&C::get_time>("get_time")
+        .Method<&C::set_time>("set_time")
+        .Method<&C::get_startWidth>("get_startWidth")
+        .Method<&C::set_startWidth>("set_startWidth");
 }
 
 Mesh* MeshFilter::get_mesh()
@@ -533,6 +612,9 @@ void QualitySettings::DeclareScriptMembers(scripthost::ClassBuilder<QualitySetti
 void DeclareRenderingClasses(scripthost::ModuleBuilder& m)
 {
     m.Class<Renderer>();
+    m.Class<Light>();
+    m.Class<LineRenderer>();
+    m.Class<TrailRenderer>();
     m.Class<MeshFilter>();
     m.Class<Shader>();
     m.Class<Material>();

@@ -3,7 +3,7 @@
 // written directly.
 
 #include "Runtime/ScriptInterface/LineRendererBindings.h"
-#include "Runtime/ScriptInterface/ScriptObjectClasses.h"
+#include "Runtime/ScriptInterface/RenderingAPI.h"
 #include "Tests/Particles/OlderParticleTestSupport.h"
 
 namespace
@@ -35,8 +35,9 @@ TEST_F(LineRendererNativeTest, LineNativesClampColoursAndForwardWidthsCountsAndP
     const ZorvaEngine::Color start{2.0f, -1.0f, 0.5f, 1.0f};
     const ZorvaEngine::Color end{0.999f, 0.0f, 1.0f, 0.25f};
     ZorvaEngine::LineRenderer_CUSTOM_INTERNAL_CALL_SetColors(self, &start, &end);
-    EXPECT_EQ(ColorRGBA32(255, 0, 127, 255), line.GetParameters().startColor);
-    EXPECT_EQ(ColorRGBA32(254, 0, 255, 63), line.GetParameters().endColor);
+    // Channels round to the nearest byte.
+    EXPECT_EQ(ColorRGBA32(255, 0, 128, 255), line.GetParameters().startColor);
+    EXPECT_EQ(ColorRGBA32(255, 0, 255, 64), line.GetParameters().endColor);
     ZorvaEngine::LineRenderer_CUSTOM_INTERNAL_CALL_SetWidth(self, 0.5f, 2.0f);
     EXPECT_EQ(0.5f, line.GetParameters().startWidth);
     EXPECT_EQ(2.0f, line.GetParameters().endWidth);

@@ -2,6 +2,7 @@
 // and handed to a mesh filter, renderer material slots, shaders and materials, the colour space, textures
 // and render textures.
 
+#include "Runtime/Camera/Light.h"
 #include "Runtime/Camera/MeshFilter.h"
 #include "Runtime/Camera/Renderer.h"
 #include "Runtime/Core/Objects/Object.h"
@@ -17,6 +18,8 @@
 #include "Runtime/Input/ScreenManager.h"
 #include "Runtime/Mesh/Mesh.h"
 #include "Runtime/Mono/MonoManager.h"
+#include "Runtime/Particles/LineRenderer.h"
+#include "Runtime/Particles/TrailRenderer.h"
 #include "Runtime/ScriptInterface/Math/Bounds.h"
 #include "Runtime/ScriptInterface/Math/Color.h"
 #include "Runtime/ScriptInterface/Math/Vectors.h"
@@ -454,10 +457,55 @@ TEST_F(RenderingScriptAPITest, NoRenderingNameIsServedByAStandIn)
          {"ZorvaEngine.Renderer::get_material", "ZorvaEngine.Shader::PropertyToID", "ZorvaEngine.Material::GetColor",
           "ZorvaEngine.Texture::Internal_GetWidth", "ZorvaEngine.Texture2D::EncodeToPNG",
           "ZorvaEngine.RenderTexture::set_format", "ZorvaEngine.Screen::get_width",
-          "ZorvaEngine.QualitySettings::get_activeColorSpace", "ZorvaEngine.Mesh::Internal_Create"})
+          "ZorvaEngine.QualitySettings::get_activeColorSpace", "ZorvaEngine.Mesh::Internal_Create",
+          "ZorvaEngine.Light::INTERNAL_get_color", "ZorvaEngine.Light::INTERNAL_set_color"})
     {
         EXPECT_NE(scripthost::LookupInternalCall(name), nullptr) << name;
         EXPECT_FALSE(scripthost::IsStandInInternalCall(name)) << name;
     }
 }
+TEST_F(RenderingScriptAPITest, LightsLinesAndTrailsTakeTheirValuesFromScripts)
+{
+    InUpdate(
+        [&]
+        {
+            auto* owner = api::GameObject::Create(S("Lamp"));
+            auto* light = dynamic_cast<api::Light*>(owner->AddComponent(S("Light")));
+            ASSERT_NE(light, nullptr);
+            light->set_color(api::Color(0.25f, 0.5f, 2.0f, 1.0f));
+            EXPECT_FLOAT_EQ(EngineOf<::Light>(light).GetColor().b, 2.0f);
+            EXPECT_FLOAT_EQ(light->get_color().r, 0.25f);
+
+            auto* lineOwner = api::GameObject::Create(S("Line"));
+            auto* line = dynamic_cast<api::LineRenderer*>(lineOwner->AddComponent(S("LineRenderer")));
+            ASSERT_NE(line, nullptr);
+            line->SetColors(api::Color(2.0f, 1.5f, -1.0f, 1.0f), api::Color(0.5f, 0.0f, 1.0f, 0.25f));
+            const auto& parameters = EngineOf<::LineRenderer>(line).GetParameters();
+            EXPECT_EQ(parameters.startColor, ColorRGBA32(255, 255, 0, 255));
+            EXPECT_EQ(parameters.endColor, ColorRGBA32(128, 0, 255, 64));
+            line->SetWidth(0.5f, 2.0f);
+            EXPECT_FLOAT_EQ(parameters.startWidth, 0.5f);
+            EXPECT_FLOAT_EQ(parameters.endWidth, 2.0f);
+            line->SetVertexCount(2);
+            line->SetPosition(1, api::Vector3(1, 2, 3));
+            ASSERT_EQ(EngineOf<::LineRenderer>(line).GetPositions().size(), 2u);
+            EXPECT_FLOAT_EQ(EngineOf<::LineRenderer>(line).GetPositions()[1].y, 2.0f);
+            // A line renderer is a renderer: its material slots answer as any renderer's.
+            EXPECT_NE(line->get_material(), nullptr);
+
+            auto* trailOwner = api::GameObject::Create(S("Trail"));
+            auto* trail = dynamic_cast<api::TrailRenderer*>(trailOwner->AddComponent(S("TrailRenderer")));
+            ASSERT_NE(trail, nullptr);
+            trail->set_time(3.5f);
+            trail->set_startWidth(0.75f);
+            EXPECT_EQ(trail->get_time(), 3.5f);
+            EXPECT_EQ(trail->get_startWidth(), 0.75f);
+
+            api::Object::DestroyImmediate(trail);
+            std::string exceptionClass;
+            RaisedMessage([&] { trail->get_time(); }, &exceptionClass);
+            EXPECT_EQ(exceptionClass, "System.NullReferenceException");
+        });
+}
+
 } // namespace

@@ -38,10 +38,6 @@ Unable to find type [ZorvaEngine.dll]ZorvaEngine.Camera
  
 (Filename:  Line: 0)
 
-Unable to find type [ZorvaEngine.dll]ZorvaEngine.RenderTexture
- 
-(Filename:  Line: 0)
-
 Unable to find type [ZorvaEngine.dll]ZorvaEngine.SerializeField
  
 (Filename:  Line: 0)
