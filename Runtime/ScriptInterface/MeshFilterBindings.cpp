@@ -36,9 +36,10 @@ ScriptingObjectPtr MeshFilter_Get_Custom_PropSharedMesh(ScriptingObjectPtr self)
     return GetOrCreateScriptingObject(FilterOf(self).GetSharedMesh().Resolve());
 }
 
+// The instance ID the script object records (0 for null), also when its mesh has been destroyed.
 void MeshFilter_Set_Custom_PropSharedMesh(ScriptingObjectPtr self, ScriptingObjectPtr value)
 {
-    FilterOf(self).SetSharedMesh(MeshReferenceOf(value));
+    FilterOf(self).SetSharedMesh(PPtr<::Mesh>(ScriptingObjectToInstanceID(value)));
 }
 
 void RegisterMeshFilterInternalCalls()

@@ -451,19 +451,37 @@ TEST_F(RenderingScriptAPITest, RenderTexturesFollowTheActiveColourSpace)
         });
 }
 
-TEST_F(RenderingScriptAPITest, NoRenderingNameIsServedByAStandIn)
+constexpr const char* kInternalCallTable[] = {
+#include "Classes/Registration/InternalCallTable.inc"
+};
+
+// Every name of the rendering classes in the player's internal-call table has a native (the player's table
+// installs its self-reporting stand-ins only for names nothing registered).
+TEST_F(RenderingScriptAPITest, EveryRenderingNameOfTheTableHasANative)
 {
-    for (const char* name :
-         {"ZorvaEngine.Renderer::get_material", "ZorvaEngine.Shader::PropertyToID", "ZorvaEngine.Material::GetColor",
-          "ZorvaEngine.Texture::Internal_GetWidth", "ZorvaEngine.Texture2D::EncodeToPNG",
-          "ZorvaEngine.RenderTexture::set_format", "ZorvaEngine.Screen::get_width",
-          "ZorvaEngine.QualitySettings::get_activeColorSpace", "ZorvaEngine.Mesh::Internal_Create",
-          "ZorvaEngine.Light::INTERNAL_get_color", "ZorvaEngine.Light::INTERNAL_set_color"})
+    const char* const classes[] = {"Renderer",   "Light",         "Shader",       "Material",        "Texture",
+                                   "Texture2D",  "RenderTexture", "Screen",       "QualitySettings", "Mesh",
+                                   "MeshFilter", "LineRenderer",  "TrailRenderer"};
+    int checked = 0;
+    for (const char* name : kInternalCallTable)
     {
+        const std::string text = name;
+        const size_t separator = text.find("::");
+        ASSERT_NE(separator, std::string::npos) << text;
+        const std::string className =
+            text.substr(std::string("ZorvaEngine.").size(), separator - std::string("ZorvaEngine.").size());
+        bool rendering = false;
+        for (const char* c : classes)
+            rendering = rendering || (text.rfind("ZorvaEngine.", 0) == 0 && className == c);
+        if (!rendering)
+            continue;
+        ++checked;
         EXPECT_NE(scripthost::LookupInternalCall(name), nullptr) << name;
         EXPECT_FALSE(scripthost::IsStandInInternalCall(name)) << name;
     }
+    EXPECT_GT(checked, 100);
 }
+
 TEST_F(RenderingScriptAPITest, LightsLinesAndTrailsTakeTheirValuesFromScripts)
 {
     InUpdate(
