@@ -53,6 +53,8 @@
 #include "Runtime/Serialize/Player/UnloadUnusedAssets.h"
 #include "Runtime/Text/Font.h"
 #include "Runtime/Text/FontHooks.h"
+#include "Runtime/Text/TextMesh.h"
+#include "Runtime/Text/TextMeshCache.h"
 
 #include <cstring>
 #include <map>
@@ -452,6 +454,12 @@ void InstallPlayerWiring()
     FontHooks& fontHooks = GetFontHooks();
     if (fontHooks.invokeTextureRebuildCallback == nullptr)
         fontHooks.invokeTextureRebuildCallback = &InvokeFontTextureRebuildCallbackInScripts;
+    // Text: the cache's frame clean-up (and its full clearing at the clean-up passes), its clearing after a font
+    // texture rebuild, and the rebuild of every text mesh.
+    FillSeamIfEmpty(services.releaseTextGeneratorEntries, &TextMeshCache::Cleanup,
+                    "PlayerServices.releaseTextGeneratorEntries");
+    FillSeamIfEmpty(fontHooks.clearTextMeshCache, &TextMeshCache::FreeAllEntries, "FontHooks.clearTextMeshCache");
+    FillSeamIfEmpty(fontHooks.refreshAllTextMeshes, &TextMesh::RefreshAll, "FontHooks.refreshAllTextMeshes");
 
     ModuleHookTable& hooks = GetModuleHookTable();
     FillSeamIfEmpty(hooks.physics2DFixedStep, &Physics2DFixedStep, "ModuleHookTable.physics2DFixedStep");

@@ -233,7 +233,6 @@ Player PlayerServices.particleEmittersUpdate
 Player PlayerServices.proceduralTextureCountLoadingJob
 Player PlayerServices.proceduralTextureTick
 Player PlayerServices.proceduralTextureTickIfIdle
-Player PlayerServices.releaseTextGeneratorEntries
 Player PlayerServices.repaintGUI
 Player PlayerServices.sendMouseEvents
 Player PlayerServices.setStereoEye
@@ -246,7 +245,5 @@ Player PlayerShellServices.startHardwareStatistics
 Player PlayerShellServices.targetFrameRateChanged
 Player SetLevelLightmaps
 ScriptInterface SetAbnormalTerminationFunction
-Text FontHooks.clearTextMeshCache
 Text FontHooks.invokeTextureRebuildCallback
-Text FontHooks.refreshAllTextMeshes
 )seams";
