@@ -45,7 +45,8 @@ void Put(UIVertex& v, float x, float y, float u, float t, ColorRGBA32 color)
 // The uv scale the material's "_MainTex" entry gets for the texture.
 void BindMainTexture(Material& material, Texture& texture)
 {
-    static const Lumaquill::FastPropertyName kMainTex = Lumaquill::FastPropertyName::Make("_MainTex");
+    // Looked up per draw: the property name table lives with the shader language, which may restart.
+    const Lumaquill::FastPropertyName kMainTex = Lumaquill::FastPropertyName::Make("_MainTex");
     material.BuildProperties();
     Lumaquill::PropertySheet* sheet = material.GetPropertySheet();
     if (sheet == nullptr)
