@@ -1,10 +1,16 @@
 // The script text generator's native side: the unbound mode's own extents and pivot, a short box moving a
 // middle or lower anchor to the top of its column, the records against the layout's, a null font, and fit
 // modes on a static font (which lay out once in the box).
+#include "Runtime/Graphics/Texture2D.h"
+#include "Runtime/Text/FontFreeType.h"
+#include "Runtime/Text/SystemFonts.h"
 #include "Runtime/Text/TextGenerator.h"
 #include "Tests/Text/Drawing/TextDrawingTestSupport.h"
 
 #include <gtest/gtest.h>
+
+#include <fstream>
+#include <iterator>
 
 namespace TextDrawingTests
 {
@@ -91,6 +97,78 @@ TEST_F(TextGeneratorTest, FitModesOnAStaticFontLayOutOnceInTheBox)
         ASSERT_TRUE(Populate("abc", mode, 0, 1000.0f, 1000.0f, 0.0f, 1.0f)) << mode;
         EXPECT_EQ(data.characters[1].cursorPos.x, 6.0f);
     }
+}
+// The size searches need a font whose size can change: DejaVu Sans as a dynamic font.
+class TextGeneratorFitTest : public TextGeneratorTest
+{
+  protected:
+    void SetUp() override
+    {
+        TextGeneratorTest::SetUp();
+        InitializeDynamicFonts();
+        SetSystemFontFolderOverride("/nonexistent-zorva-fonts");
+        GetGraphicsCaps().maxTextureSize = 4096;
+        dynamic = static_cast<Font*>(Object::Produce(Font::kClassID, 0, kMemFont, kCreateObjectDefault));
+        dynamic->Reset();
+        dynamic->SetConvertCase(kDynamicFont);
+        dynamic->SetFontSize(16);
+        dynamic->SetLineSpacing(18.625f); // as the content builder stores it for DejaVu Sans at 16
+        std::ifstream in("/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf", std::ios::binary);
+        dynamic->GetFontData().assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+        dynamic->AwakeAfterLoad(1);
+        Texture2D* texture =
+            static_cast<Texture2D*>(Object::Produce(Texture2D::kClassID, 0, kMemTexture, kCreateObjectDefault));
+        texture->Reset();
+        dynamic->SetTexture(PPtr<Texture>(texture->GetInstanceID()));
+        dynamic->ResetCachedTexture();
+    }
+    void TearDown() override
+    {
+        TextGeneratorTest::TearDown();
+        CleanupDynamicFonts();
+        ClearSystemFontFolderOverride();
+    }
+    bool Fit(TextGeneratorData& out, const char* text, int fitMode, int size, float w, float h)
+    {
+        return TextGenerator::Populate(out, text, dynamic, ColorRGBA32(255, 255, 255, 255), size, 0, false, fitMode, 0,
+                                       w, h, 0.0f, 1.0f);
+    }
+    // The records of one layout at that size: what a search that ends there gives.
+    float WidthAt(const char* text, int size)
+    {
+        TextGeneratorData once;
+        EXPECT_TRUE(Fit(once, text, kTextFitUnbound, size, 0.0f, 0.0f));
+        return once.extents.x;
+    }
+    Font* dynamic = nullptr;
+};
+
+TEST_F(TextGeneratorFitTest, ShrinkingInABoxSmallerThanOneLineOfSizeOneGivesNothing)
+{
+    TextGeneratorData out;
+    EXPECT_FALSE(Fit(out, "abc", kTextFitShrink, 16, 500.0f, 0.5f));
+    EXPECT_FALSE(out.populated);
+}
+
+TEST_F(TextGeneratorFitTest, GrowingStopsAtTheLastSizeThatFits)
+{
+    // A box as high as one line at 16 but not at 17: growth from 16 lays out at 16.
+    const float box = dynamic->GetLineSpacing(16);
+    ASSERT_LT(box, dynamic->GetLineSpacing(17));
+    TextGeneratorData out;
+    ASSERT_TRUE(Fit(out, "abc", kTextFitGrow, 16, 1000.0f, box));
+    EXPECT_EQ(out.characters.back().cursorPos.x, WidthAt("abc", 16));
+    // Best fit from a size that is too big ends at the largest fitting size below it.
+    TextGeneratorData best;
+    ASSERT_TRUE(Fit(best, "abc", kTextFitBest, 40, 1000.0f, box));
+    EXPECT_EQ(best.characters.back().cursorPos.x, WidthAt("abc", 16));
+}
+
+TEST_F(TextGeneratorFitTest, GrowingInAnEndlessBoxEndsAtTheLargestSize)
+{
+    TextGeneratorData out;
+    ASSERT_TRUE(Fit(out, "i", kTextFitGrow, 16, 1e9f, 1e9f));
+    EXPECT_EQ(out.characters.back().cursorPos.x, WidthAt("i", kTextFitLargestFontSize));
 }
 } // namespace
 } // namespace TextDrawingTests
