@@ -53,6 +53,20 @@ bool SameText(const UTF16String& a, const UTF16String& b)
     return a.length == 0 || std::memcmp(a.text, b.text, static_cast<size_t>(a.length) * sizeof(uint16_t)) == 0;
 }
 
+// Position, colour and uv0 interleaved in stream 0 at the offsets of UIVertex.
+bool IsTextVertexLayout(const VertexData& data)
+{
+    if (data.GetChannelMask() != kTextChannelMask || data.GetDataPtr() == nullptr)
+        return false;
+    const ChannelInfo& position = data.GetChannel(kVertexChannelVertex);
+    const ChannelInfo& color = data.GetChannel(kVertexChannelColor);
+    const ChannelInfo& uv = data.GetChannel(kVertexChannelTexCoord0);
+    return data.GetStream(0).stride == sizeof(UIVertex) && position.stream == 0 && position.offset == 0 &&
+           position.format == kChannelFormatFloat && position.dimension == 3 && color.stream == 0 &&
+           color.offset == 12 && color.format == kChannelFormatColor && color.dimension == 1 && uv.stream == 0 &&
+           uv.offset == 16 && uv.format == kChannelFormatFloat && uv.dimension == 2;
+}
+
 void DestroyEntry(CachedTextMesh* entry)
 {
     delete entry;
@@ -202,15 +216,23 @@ void CachedTextMesh::Render(const VertexChannelMap& channels)
         return;
 
     const VertexData& data = mesh->GetVertexData();
-    const StrideIterator<const Vector3f> position = data.GetChannelIterator<Vector3f>(kVertexChannelVertex);
-    const StrideIterator<const ColorRGBA32> color = data.GetChannelIterator<ColorRGBA32>(kVertexChannelColor);
-    const StrideIterator<const Vector2f> uv = data.GetChannelIterator<Vector2f>(kVertexChannelTexCoord0);
     auto* out = static_cast<UIVertex*>(vertexMemory);
-    for (uint32_t i = 0; i < vertexCount; ++i)
+    if (IsTextVertexLayout(data))
     {
-        out[i].position = position.IsNull() ? Vector3f() : position[i];
-        out[i].color = color.IsNull() ? ColorRGBA32() : color[i];
-        out[i].uv = uv.IsNull() ? Vector2f() : uv[i];
+        // The mesh holds the vertices as the chunk wants them: one copy.
+        std::memcpy(out, data.GetDataPtr() + data.GetStream(0).offset, static_cast<size_t>(vertexCount) * 24);
+    }
+    else
+    {
+        const StrideIterator<const Vector3f> position = data.GetChannelIterator<Vector3f>(kVertexChannelVertex);
+        const StrideIterator<const ColorRGBA32> color = data.GetChannelIterator<ColorRGBA32>(kVertexChannelColor);
+        const StrideIterator<const Vector2f> uv = data.GetChannelIterator<Vector2f>(kVertexChannelTexCoord0);
+        for (uint32_t i = 0; i < vertexCount; ++i)
+        {
+            out[i].position = position.IsNull() ? Vector3f() : position[i];
+            out[i].color = color.IsNull() ? ColorRGBA32() : color[i];
+            out[i].uv = uv.IsNull() ? Vector2f() : uv[i];
+        }
     }
     auto* outIndices = static_cast<uint16_t*>(indexMemory);
     for (uint32_t s = 0; s < mesh->GetSubMeshCount(); ++s)

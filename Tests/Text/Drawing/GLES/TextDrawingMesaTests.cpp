@@ -1,6 +1,7 @@
 // Screen drawing on Mesa's OpenGL ES 2.0 with the built-in "Internal-GUITexture" and "GUI/Text Shader" shaders: a
-// GUI texture's snapped rectangle and a nine-slice grid's corner cells, and a pixel-correct GUI text whose
-// glyphs show coverage where the layout placed them and nowhere else. A failing image is written as a PNG.
+// GUI texture's snapped rectangle and a nine-slice grid's corner cells, and a pixel-correct GUI text drawn by
+// the GUI layer in frames of the player loop whose glyphs show coverage where the layout placed them and
+// nowhere else. A failing image is written as a PNG.
 #include "Runtime/Camera/Camera.h"
 #include "Runtime/Camera/CameraViewHelpers.h"
 #include "Runtime/Camera/RenderManager.h"
@@ -15,6 +16,8 @@
 #include "Runtime/Graphics/Texture2D.h"
 #include "Runtime/Graphics/TextureFormatServicesInstall.h"
 #include "Runtime/Mesh/Mesh.h"
+#include "Runtime/Serialize/Player/PlayerLoop.h"
+#include "Runtime/Serialize/Player/PlayerServices.h"
 #include "Runtime/Text/DrawGUITexture.h"
 #include "Runtime/Text/FontFreeType.h"
 #include "Runtime/Text/GUILayer.h"
@@ -36,6 +39,7 @@
 namespace
 {
 constexpr int kWidth = 128;
+GUILayer* g_FrameLayer = nullptr;
 constexpr int kHeight = 96;
 
 std::string ReadBuiltinShader(const char* file)
@@ -232,7 +236,21 @@ TEST_F(TextDrawingMesa, AGUITextShowsGlyphCoverageWhereTheLayoutPlacedTheGlyphs)
     text->m_Font = PPtr<Font>(font);
     textObject->AddComponentInternal(text);
 
-    layer->RenderGUILayer();
+    // Frames of the player loop: each frame's render draws the GUI layer over a cleared screen.
+    const PlayerServices saved = GetPlayerServices();
+    GetPlayerServices() = PlayerServices();
+    GetPlayerServices().releaseTextGeneratorEntries = &TextMeshCache::Cleanup;
+    g_FrameLayer = layer;
+    GetPlayerServices().renderOnscreenCameras = []
+    {
+        GetGfxDevice().Clear(kGfxClearAll, ColorRGBAf(0.0f, 0.0f, 0.0f, 1.0f), 1.0f, 0);
+        g_FrameLayer->RenderGUILayer();
+    };
+    ResetPlayerLoopState();
+    for (int frame = 0; frame < 3; ++frame)
+        ASSERT_TRUE(PlayerLoop());
+    GetPlayerServices() = saved;
+    ResetPlayerLoopState();
     const RGBAImage image = ReadPixelsRGBA(0, 0, kWidth, kHeight);
 
     // Where the layout put each glyph: a layout point (x, y) lands on pixel (px + ox + x, py + oy - y), with
