@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -31,8 +32,23 @@ void RenderFrame()
     g_Frame.layer->RenderGUILayer();
     DrawGUITexture(Rectf(0.0f, 0.0f, 40.0f, 40.0f), g_Frame.texture, 4, 4, 4, 4, ColorRGBA32(255, 255, 255, 255),
                    g_Frame.material);
-    g_Frame.log->push_back("nine-slice " + std::to_string(g_Frame.vbo->releasedVertices) + " " +
-                           std::to_string(g_Frame.vbo->releasedIndices));
+    const GUIElement* hit = g_Frame.layer->HitTest(Vector2f(102.0f, 45.0f));
+    g_Frame.log->push_back(std::string("hit ") + (hit != nullptr ? hit->GetGameObject().GetName() : "none"));
+}
+
+// One line per drawn chunk: channel mask, vertices and indices released, the first indices, the view's
+// translation.
+void LogChunk()
+{
+    const RecordingDynamicVBO& vbo = *g_Frame.vbo;
+    std::string line = "chunk " + std::to_string(vbo.chunkChannelMask) + " " + std::to_string(vbo.releasedVertices) +
+                       "x" + std::to_string(vbo.vertexBytes.size() / std::max<uint32_t>(vbo.releasedVertices, 1)) +
+                       " " + std::to_string(vbo.releasedIndices) + " [";
+    for (uint32_t i = 0; i < std::min<uint32_t>(vbo.releasedIndices, 6); ++i)
+        line += (i ? " " : "") + std::to_string(vbo.indices[i]);
+    const Matrix4x4f& view = GetGfxDevice().GetViewMatrix();
+    line += "] view " + FormatFloat(view.Get(0, 3) + 0.0f) + " " + FormatFloat(view.Get(1, 3) + 0.0f);
+    g_Frame.log->push_back(line);
 }
 
 class PlayerLoopTextFramesTest : public TextDrawingTest
@@ -75,6 +91,7 @@ TEST_F(PlayerLoopTextFramesTest, CachedTextsAppearWhenDrawnAndExpireOverFrames)
     texture->InitTexture(32, 32, kTexFormatRGBA32, 0, 1, 0);
     std::vector<std::string> log;
     g_Frame = FrameScene{layer, texture, material, &log, &device.dynamicVBO};
+    device.dynamicVBO.onDrawChunk = &LogChunk;
 
     std::vector<std::string> frames;
     for (int frame = 0; frame < 10; ++frame)
@@ -89,17 +106,22 @@ TEST_F(PlayerLoopTextFramesTest, CachedTextsAppearWhenDrawnAndExpireOverFrames)
             line += ", " + entry;
         frames.push_back(line);
     }
+    // The text (5 glyphs and the line break: 24 vertices, 30 indices) hangs from pixel (100, 50); the grid is
+    // drawn with the pixel matrices the caller set (none here). The first frame's hit test runs after the
+    // render that applied the queue.
+    const std::string textChunk = "chunk 13 24x24 30 [1 2 0 2 3 0] view 100 50";
+    const std::string grid = "chunk 13 16x24 54 [0 4 1 1 4 5] view 0 0";
     EXPECT_EQ(frames, (std::vector<std::string>{
-                          "frame 1: entries 1, nine-slice 16 54",
-                          "frame 2: entries 1, nine-slice 16 54",
-                          "frame 3: entries 1, nine-slice 16 54",
-                          "frame 4: entries 1, nine-slice 16 54",
-                          "frame 5: entries 1, nine-slice 16 54",
-                          "frame 6: entries 1, nine-slice 16 54",
-                          "frame 7: entries 1, nine-slice 16 54",
-                          "frame 8: entries 1, nine-slice 16 54",
-                          "frame 9: entries 0, nine-slice 16 54",
-                          "frame 10: entries 0, nine-slice 16 54",
+                          "frame 1: entries 1, " + textChunk + ", " + grid + ", hit score",
+                          "frame 2: entries 1, " + textChunk + ", " + grid + ", hit score",
+                          "frame 3: entries 1, " + textChunk + ", " + grid + ", hit score",
+                          "frame 4: entries 1, " + grid + ", hit none",
+                          "frame 5: entries 1, " + grid + ", hit none",
+                          "frame 6: entries 1, " + grid + ", hit none",
+                          "frame 7: entries 1, " + grid + ", hit none",
+                          "frame 8: entries 1, " + grid + ", hit none",
+                          "frame 9: entries 0, " + grid + ", hit none",
+                          "frame 10: entries 0, " + grid + ", hit none",
                       }));
 }
 } // namespace
