@@ -84,8 +84,14 @@ Font* GetBuiltinTextFont()
 
 CachedTextMesh::~CachedTextMesh()
 {
-    if (mesh != nullptr)
+    if (Mesh* mesh = GetMesh())
         DestroySingleObject(mesh);
+}
+
+Mesh* CachedTextMesh::GetMesh() const
+{
+    Object* object = meshID != 0 ? Object::FindLiveObject(meshID) : nullptr;
+    return object != nullptr && object->IsDerivedFrom(Mesh::kClassID) ? static_cast<Mesh*>(object) : nullptr;
 }
 
 Font* CachedTextMesh::GetFont() const
@@ -97,6 +103,7 @@ Font* CachedTextMesh::GetFont() const
 
 uint32_t CachedTextMesh::GetIndexCount() const
 {
+    const Mesh* mesh = GetMesh();
     if (mesh == nullptr)
         return 0;
     uint32_t total = 0;
@@ -205,6 +212,7 @@ int CachedTextMesh::GetCursorIndexAtPosition(const Rectf& rect, Vector2f point) 
 void CachedTextMesh::Render(const VertexChannelMap& channels)
 {
     lastUsedFrame = CurrentTextFrame();
+    const Mesh* mesh = GetMesh();
     if (mesh == nullptr)
         return;
     const uint32_t vertexCount = mesh->GetVertexCount();
@@ -266,6 +274,7 @@ void CachedTextMesh::Generate()
 
 void CachedTextMesh::BuildMesh(const TextLayout& layout, const TextVertexArray& vertices)
 {
+    Mesh* mesh = GetMesh();
     if (mesh != nullptr)
     {
         mesh->Clear(true);
@@ -276,6 +285,7 @@ void CachedTextMesh::BuildMesh(const TextLayout& layout, const TextVertexArray& 
         mesh->Reset();
         mesh->AwakeAfterLoad(kInstantiateOrCreateFromCodeAwakeFromLoad);
         mesh->SetHideFlags(kTextMeshHideFlags);
+        meshID = mesh->GetInstanceID();
     }
 
     const uint32_t vertexCount = static_cast<uint32_t>(layout.GetCharacterCount()) * 4 + 4;

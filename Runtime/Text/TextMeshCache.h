@@ -48,7 +48,8 @@ class CachedTextMesh
     void Generate();
 
     const Rectf& GetTextRect() const { return textRect; }
-    Mesh* GetMesh() const { return mesh; }
+    // The entry's mesh (null once it was destroyed from outside, as when every object goes at once).
+    Mesh* GetMesh() const;
     // Total 16-bit index count over every submesh.
     uint32_t GetIndexCount() const;
 
@@ -67,7 +68,7 @@ class CachedTextMesh
     // --- Generated -----------------------------------------------------------------------------------------
     Rectf textRect;
     UTF16String text;
-    Mesh* mesh = nullptr; // owned
+    int meshID = 0; // the owned mesh, by instance ID
     core::vector<Vector2f, kMemFont> positions;
     int lastUsedFrame = 0;
 

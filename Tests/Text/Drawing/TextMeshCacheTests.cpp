@@ -89,6 +89,20 @@ TEST_F(TextMeshCacheTest, AFontTextureRebuildEmptiesTheCache)
     EXPECT_EQ(TextMeshCache::GetEntryCount(), 0u);
 }
 
+TEST_F(TextMeshCacheTest, AnEntryWhoseMeshWasDestroyedFromOutsideDrawsNothingAndFreesSafely)
+{
+    CachedTextMesh* entry = Get("abc");
+    ASSERT_NE(entry->GetMesh(), nullptr);
+    DestroySingleObject(entry->GetMesh()); // as when every object is destroyed at once
+    EXPECT_EQ(entry->GetMesh(), nullptr);
+    EXPECT_EQ(entry->GetIndexCount(), 0u);
+    VertexChannelMap channels;
+    entry->Render(channels);
+    EXPECT_EQ(device.dynamicVBO.drawCount, 0);
+    TextMeshCache::Clear();
+    EXPECT_EQ(TextMeshCache::GetEntryCount(), 0u);
+}
+
 TEST_F(TextMeshCacheTest, TheMeshHoldsOneQuadPerCharacterWithTheTextBounds)
 {
     CachedTextMesh* entry = Get("ab\nc");
