@@ -14,6 +14,7 @@
 #include "Runtime/Graphics/TextureDimension.h"
 #include "Runtime/Serialize/BuiltinResourceManager.h"
 #include "Runtime/Text/TextLayout.h"
+#include "Runtime/Text/TextReferences.h"
 
 #include <cmath>
 
@@ -77,9 +78,9 @@ void BindMainTexture(Material& material, Texture& texture)
 
 Material* GetGUITextureMaterial()
 {
-    if (Material* material = PPtr<Material>(g_GUITextureMaterial).Resolve())
+    if (Material* material = ResolveStoredReference(PPtr<Material>(g_GUITextureMaterial)))
         return material;
-    Shader* shader = PPtr<Shader>(g_GUITextureShader).Resolve();
+    Shader* shader = ResolveStoredReference(PPtr<Shader>(g_GUITextureShader));
     if (shader == nullptr)
         shader = dynamic_cast<Shader*>(
             GetBuiltinResourceManager().GetResource(Shader::kClassID, "Internal-GUITexture.shader"));

@@ -10,6 +10,7 @@
 #include "Runtime/GfxDevice/GfxDevice.h"
 #include "Runtime/Mesh/Mesh.h"
 #include "Runtime/Text/TextMeshCache.h"
+#include "Runtime/Text/TextReferences.h"
 
 #include <algorithm>
 #include <cmath>
@@ -43,7 +44,7 @@ PlacedTransform PlacementOf(const GUIText& text)
 
 Material* DefaultMaterialOf(const Font& font)
 {
-    return PPtr<Material>(font.GetMaterialInstanceID()).Resolve();
+    return ResolveStoredReference(PPtr<Material>(font.GetMaterialInstanceID()));
 }
 } // namespace
 
@@ -62,8 +63,8 @@ void GUIText::Reset()
 
 bool GUIText::GetFontAndMaterial(Font*& font, Material*& material)
 {
-    font = m_Font.Resolve();
-    material = m_Material.Resolve();
+    font = ResolveStoredReference(m_Font);
+    material = ResolveStoredReference(m_Material);
     if (font != nullptr && material == nullptr)
         material = DefaultMaterialOf(*font);
     if (font != nullptr && material != nullptr)

@@ -9,6 +9,7 @@
 #include "Runtime/Core/Utilities/UTF16String.h"
 #include "Runtime/Mesh/Mesh.h"
 #include "Runtime/Text/TextMeshCache.h"
+#include "Runtime/Text/TextReferences.h"
 
 ZORVA_DEFINE_OBJECT_TRANSFERS(TextMesh)
 
@@ -40,7 +41,7 @@ TextMesh::TextMesh(MemLabelIdentifier label, ObjectCreationMode mode) : Componen
 TextMesh::~TextMesh()
 {
     // The mesh may have gone first when every object is destroyed at once.
-    if (Mesh* mesh = PPtr<Mesh>(m_MeshID).Resolve())
+    if (Mesh* mesh = ResolveStoredReference(PPtr<Mesh>(m_MeshID)))
         DestroySingleObject(mesh);
 }
 
@@ -72,7 +73,7 @@ void TextMesh::AwakeAfterLoad(int awakeMode)
 
 Mesh* TextMesh::GetMesh()
 {
-    if (Mesh* mesh = PPtr<Mesh>(m_MeshID).Resolve())
+    if (Mesh* mesh = ResolveStoredReference(PPtr<Mesh>(m_MeshID)))
         return mesh;
     Mesh* mesh = static_cast<Mesh*>(Object::Produce(Mesh::kClassID, 0, kMemBaseObject, kCreateObjectDefault));
     mesh->Reset();
@@ -84,7 +85,7 @@ Mesh* TextMesh::GetMesh()
 
 Font* TextMesh::GetFont() const
 {
-    if (Font* font = m_Font.Resolve())
+    if (Font* font = ResolveStoredReference(m_Font))
         return font;
     return GetBuiltinTextFont();
 }

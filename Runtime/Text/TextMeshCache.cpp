@@ -10,6 +10,7 @@
 #include "Runtime/Mesh/Mesh.h"
 #include "Runtime/Serialize/BuiltinResourceManager.h"
 #include "Runtime/Text/Font.h"
+#include "Runtime/Text/TextReferences.h"
 
 #include <algorithm>
 #include <cmath>
@@ -75,7 +76,7 @@ void DestroyEntry(CachedTextMesh* entry)
 
 Font* GetBuiltinTextFont()
 {
-    if (Font* font = PPtr<Font>(g_BuiltinTextFont).Resolve())
+    if (Font* font = ResolveStoredReference(PPtr<Font>(g_BuiltinTextFont)))
         return font;
     Font* font = dynamic_cast<Font*>(GetBuiltinResourceManager().GetResource(Font::kClassID, "Arial.ttf"));
     g_BuiltinTextFont = font != nullptr ? font->GetInstanceID() : 0;
@@ -96,7 +97,7 @@ Mesh* CachedTextMesh::GetMesh() const
 
 Font* CachedTextMesh::GetFont() const
 {
-    if (Font* resolved = PPtr<Font>(font).Resolve())
+    if (Font* resolved = ResolveStoredReference(PPtr<Font>(font)))
         return resolved;
     return GetBuiltinTextFont();
 }

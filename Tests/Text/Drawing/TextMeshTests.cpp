@@ -113,6 +113,15 @@ TEST_F(TextMeshTest, TwoTextMeshesWithTheSameSettingsShareOneEntryAndOwnTheirMes
     EXPECT_EQ(Object::FindLiveObject(meshID), nullptr); // the owned mesh went with it
 }
 
+TEST_F(TextMeshTest, AFontReferenceToAnotherClassFallsBackToTheBuiltInFont)
+{
+    TextMesh* text = MakeText("abc");
+    text->m_Font = PPtr<Font>(material->GetInstanceID()); // a stored reference naming a material
+    EXPECT_EQ(text->GetFont(), nullptr);                  // no built-in font in this scene
+    text->ApplyToMesh();                                  // nothing to lay out with: the mesh stays as it was
+    EXPECT_EQ(TextMeshCache::GetEntryCount(), 1u);
+}
+
 TEST_F(TextMeshTest, RoundTripsThroughTheSerializedFile)
 {
     TextMesh* text = MakeText("round <b>trip</b>");
