@@ -32,7 +32,7 @@ void SetUp()
     g_Font->SetFontSize(10);
     g_Font->SetLineSpacing(12.0f);
     core::vector<CharacterInfo> glyphs;
-    for (int c : {'a', 'b', 'W', ' ', 0x416})
+    for (int c : {int('a'), int('b'), int('W'), int(' '), 0x416})
     {
         CharacterInfo glyph;
         glyph.index = static_cast<uint32_t>(c);
