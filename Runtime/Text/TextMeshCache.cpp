@@ -263,9 +263,10 @@ void CachedTextMesh::Generate()
     if (resolved == nullptr)
         return;
     TextVertexArray vertices;
+    // Truncated to an int; a stored value outside the int range (or not a number) must not make that undefined.
+    const int tabWidth = std::isnan(tabSize) ? 0 : static_cast<int>(std::clamp(tabSize, -1.0e9f, 1.0e9f));
     TextLayout layout(text, *resolved, color, fontSize, Vector2f(wrapWidth, std::numeric_limits<float>::max()),
-                      richText, fontStyle, lineSpacing, alignment, static_cast<int>(tabSize), pixelCorrect, 1.0f,
-                      vertices);
+                      richText, fontStyle, lineSpacing, alignment, tabWidth, pixelCorrect, 1.0f, vertices);
     // There is no height limit: the run goes on whatever Prepare says.
     layout.Prepare();
     layout.Run();
