@@ -27,11 +27,6 @@ uint32_t GetParticleSystemSeedCounter()
     return g_ParticleSystemSeedCounter;
 }
 
-void ShapeModule::AwakeFromLoad(const ParticleSystemReadOnlyState& readOnlyState)
-{
-    m_Random.SetSeed(SeedFor(readOnlyState));
-}
-
 InitialModule::InitialModule() : ParticleSystemModule(true)
 {
     startLifetime.scalar = 1.0f;

@@ -3,6 +3,8 @@
 #include "Runtime/Core/Jobs/JobScheduler.h"
 #include "Runtime/Core/Logging/LogAssert.h"
 #include "Runtime/Core/Modules/ModuleInterfaces.h"
+#include "Runtime/Core/Objects/MessageHandlerRegistration.h"
+#include "Runtime/Core/Objects/MessageIdentifiers.h"
 #include "Runtime/Core/Objects/ObjectTransferDefinitions.h"
 #include "Runtime/Core/Scene/ComponentRules.h"
 #include "Runtime/Core/Scene/GameObject.h"
@@ -68,7 +70,24 @@ ParticleSystem::~ParticleSystem()
     }
 }
 
-void ParticleSystem::InitializeClass() {}
+void ParticleSystem::InitializeClass()
+{
+    RegisterMessageHandler(kClassID, kDidModifyMesh, &ParticleSystem::OnShapeMeshModified);
+    RegisterMessageHandler(kClassID, kDidDeleteMesh, &ParticleSystem::OnShapeMeshDeleted);
+}
+
+void ParticleSystem::OnShapeMeshModified(Object* receiver, int, MessageData&)
+{
+    // Meshes are edited on the main thread while update jobs may be reading the shape's tables.
+    FinishPendingUpdates();
+    static_cast<ParticleSystem*>(receiver)->m_ShapeModule.PrepareMesh();
+}
+
+void ParticleSystem::OnShapeMeshDeleted(Object* receiver, int, MessageData&)
+{
+    FinishPendingUpdates();
+    static_cast<ParticleSystem*>(receiver)->m_ShapeModule.ClearMesh();
+}
 
 void ParticleSystem::CleanupClass()
 {
@@ -132,7 +151,7 @@ void ParticleSystem::AwakeAfterLoad(int awakeMode)
 {
     Super::AwakeAfterLoad(awakeMode);
     m_InitialModule.Seed(*m_ReadOnlyState);
-    m_ShapeModule.AwakeFromLoad(*m_ReadOnlyState);
+    m_ShapeModule.AwakeFromLoad(this, *m_ReadOnlyState);
     if (IsActiveInHierarchy() && awakeMode != 0)
     {
         CaptureTransform();
@@ -183,6 +202,17 @@ void ParticleSystem::FillRenderData(ParticleRenderData& renderData, size_t offse
         renderData.color[offset + i] = m_Particles.color[i];
         renderData.size[offset + i] = m_Particles.size[i];
     }
+    // The modules index the particles from 0; the render data starts at the offset.
+    ColorRGBA32* colors = renderData.color.data() + offset;
+    float* sizes = renderData.size.data() + offset;
+    if (m_ColorModule->GetEnabled())
+        m_ColorModule->Update(m_Particles, colors, 0, count);
+    if (m_ColorBySpeedModule->GetEnabled())
+        m_ColorBySpeedModule->Update(m_Particles, colors, 0, count);
+    if (m_SizeModule->GetEnabled())
+        m_SizeModule->Update(m_Particles, sizes, 0, count);
+    if (m_SizeBySpeedModule->GetEnabled())
+        m_SizeBySpeedModule->Update(m_Particles, sizes, 0, count);
     if (!renderData.hasSheetFrames)
         return;
     float* frames = renderData.sheetFrame.data() + offset;
@@ -295,7 +325,22 @@ int ParticleSystem::RoomLeft() const
 
 void ParticleSystem::UpdateModules(size_t fromIndex, size_t toIndex, float dt)
 {
-    m_InitialModule.Update(*m_ReadOnlyState, *m_State, m_Particles, fromIndex, toIndex, dt);
+    const ParticleSystemReadOnlyState& settings = *m_ReadOnlyState;
+    ParticleSystemState& state = *m_State;
+    ParticleSystemParticles& ps = m_Particles;
+    m_InitialModule.Update(settings, state, ps, fromIndex, toIndex, dt);
+    if (m_RotationModule->GetEnabled())
+        m_RotationModule->Update(settings, state, ps, fromIndex, toIndex);
+    if (m_VelocityModule->GetEnabled())
+        m_VelocityModule->Update(settings, state, ps, fromIndex, toIndex);
+    if (m_ForceModule->GetEnabled())
+        m_ForceModule->Update(settings, state, ps, fromIndex, toIndex, dt);
+    if (m_ExternalForcesModule->GetEnabled())
+        m_ExternalForcesModule->Update(settings, state, ps, fromIndex, toIndex, dt);
+    if (m_ClampVelocityModule->GetEnabled())
+        m_ClampVelocityModule->Update(settings, state, ps, fromIndex, toIndex);
+    if (m_RotationBySpeedModule->GetEnabled())
+        m_RotationBySpeedModule->Update(settings, state, ps, fromIndex, toIndex);
 }
 
 void ParticleSystem::SimulateStep(size_t fromIndex, float dt)
@@ -344,6 +389,8 @@ void ParticleSystem::EmitParticles(int n, int rateEmitted, float t, float dt, in
     const bool local = m_ReadOnlyState->moveWithTransform;
     const Matrix4x4f emissionMatrix = local ? Matrix4x4f() : state.localToWorld;
     m_InitialModule.Start(*m_ReadOnlyState, state, ps, emissionMatrix, oldCount, t);
+    if (m_ShapeModule.GetEnabled())
+        m_ShapeModule.Place(state, ps, emissionMatrix, oldCount);
     const Vector3f emitterVelocity = state.emitterVelocity;
     for (size_t i = oldCount; i < newCount; ++i)
         m_InitialModule.ApplyStartSpeed(*m_ReadOnlyState, ps, i, t, emitterVelocity);
@@ -501,7 +548,12 @@ void ParticleSystem::UpdateBounds()
     const Vector3f hi3(hi[0], hi[1], hi[2]);
     float sizeMin = 0.0f, sizeMax = 0.0f;
     m_InitialModule.startSize.GetScalarRange(sizeMin, sizeMax);
-    const float margin = std::max(0.71f * sizeMax, 0.0f);
+    float margin = 0.71f * sizeMax;
+    if (m_SizeModule->GetEnabled())
+        margin *= GetMaxSizeFactor(m_SizeModule->curve);
+    if (m_SizeBySpeedModule->GetEnabled())
+        margin *= GetMaxSizeFactor(m_SizeBySpeedModule->curve);
+    margin = std::max(margin, 0.0f);
     const Vector3f grow(margin, margin, margin);
     state.boundsMin = lo3 - grow;
     state.boundsMax = hi3 + grow;
@@ -529,6 +581,8 @@ void ParticleSystem::PreUpdate(float dt)
         m_Particles.SetUsesAngularVelocity(true);
         m_StagingParticles.SetUsesAngularVelocity(true);
     }
+    if (m_ExternalForcesModule->GetEnabled())
+        state.CollectForceSources(*m_ReadOnlyState);
 }
 
 ParticleSystemRenderer* ParticleSystem::FindRenderer() const
@@ -541,6 +595,7 @@ ParticleSystemRenderer* ParticleSystem::FindRenderer() const
 
 void ParticleSystem::PostUpdate()
 {
+    m_State->FreeForceSources();
     m_Particles.AppendStore(m_StagingParticles);
     m_StagingParticles.SetCount(0);
     ParticleSystemRenderer* renderer = FindRenderer();

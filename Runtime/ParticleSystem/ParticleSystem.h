@@ -28,6 +28,7 @@
 #include <memory>
 
 class ParticleSystemRenderer;
+struct MessageData;
 
 class ParticleSystem : public Component
 {
@@ -82,6 +83,16 @@ class ParticleSystem : public Component
     InitialModule& GetInitialModule() { return m_InitialModule; }
     ShapeModule& GetShapeModule() { return m_ShapeModule; }
     EmissionModule& GetEmissionModule() { return m_EmissionModule; }
+    SizeModule& GetSizeModule() { return *m_SizeModule; }
+    RotationModule& GetRotationModule() { return *m_RotationModule; }
+    ColorModule& GetColorModule() { return *m_ColorModule; }
+    VelocityModule& GetVelocityModule() { return *m_VelocityModule; }
+    ForceModule& GetForceModule() { return *m_ForceModule; }
+    ExternalForcesModule& GetExternalForcesModule() { return *m_ExternalForcesModule; }
+    ClampVelocityModule& GetClampVelocityModule() { return *m_ClampVelocityModule; }
+    SizeBySpeedModule& GetSizeBySpeedModule() { return *m_SizeBySpeedModule; }
+    RotationBySpeedModule& GetRotationBySpeedModule() { return *m_RotationBySpeedModule; }
+    ColorBySpeedModule& GetColorBySpeedModule() { return *m_ColorBySpeedModule; }
     bool IsInUpdateList() const { return m_UpdateListIndex >= 0; }
     // The renderer's tile counts (the texture-sheet module's; 1 and 1 while it is off).
     void GetNumTiles(int& outX, int& outY) const;
@@ -112,6 +123,9 @@ class ParticleSystem : public Component
     void PostUpdate();
     int RoomLeft() const;
     static int UpdateJob(void* system);
+    // The shape module's mesh changed or is going away; both wait for this system's job first.
+    static void OnShapeMeshModified(Object* receiver, int, MessageData& data);
+    static void OnShapeMeshDeleted(Object* receiver, int, MessageData& data);
 
     ParticleSystemParticles m_Particles;
     ParticleSystemParticles m_StagingParticles;
@@ -150,6 +164,7 @@ template <class TransferFunction> void ParticleSystem::Transfer(TransferFunction
     transfer.Transfer(m_InitialModule, "InitialModule");
     m_InitialModule.CheckConsistency();
     transfer.Transfer(m_ShapeModule, "ShapeModule");
+    m_ShapeModule.CheckConsistency();
     transfer.Transfer(m_EmissionModule, "EmissionModule");
     m_EmissionModule.CheckConsistency();
     transfer.Transfer(*m_SizeModule, "SizeModule");
@@ -161,9 +176,13 @@ template <class TransferFunction> void ParticleSystem::Transfer(TransferFunction
     transfer.Transfer(*m_ForceModule, "ForceModule");
     transfer.Transfer(*m_ExternalForcesModule, "ExternalForcesModule");
     transfer.Transfer(*m_ClampVelocityModule, "ClampVelocityModule");
+    m_ClampVelocityModule->Validate();
     transfer.Transfer(*m_SizeBySpeedModule, "SizeBySpeedModule");
+    m_SizeBySpeedModule->CheckConsistency();
     transfer.Transfer(*m_RotationBySpeedModule, "RotationBySpeedModule");
+    m_RotationBySpeedModule->CheckConsistency();
     transfer.Transfer(*m_ColorBySpeedModule, "ColorBySpeedModule");
+    m_ColorBySpeedModule->CheckConsistency();
     transfer.Transfer(*m_CollisionModule, "CollisionModule");
     transfer.Transfer(*m_SubModule, "SubModule");
     if (transfer.IsReading())

@@ -7,6 +7,8 @@
 
 #include <cstdint>
 
+struct ForceSourceRecord;
+
 struct ParticleSystemReadOnlyState
 {
     float lengthInSec = 5.0f; // one cycle, seconds; [0.1, 100000]
@@ -38,6 +40,11 @@ struct ParticleSystemReadOnlyState
 
 struct ParticleSystemState
 {
+    ParticleSystemState() = default;
+    ~ParticleSystemState() { FreeForceSources(); }
+    ParticleSystemState(const ParticleSystemState&) = delete;
+    ParticleSystemState& operator=(const ParticleSystemState&) = delete;
+
     float accumulatedTime = 0.0f; // scaled time received but not yet simulated
     float delayTime = 0.0f;       // start delay still to wait
     bool playing = false;
@@ -61,6 +68,13 @@ struct ParticleSystemState
     float emitAccumulator[2] = {0.0f, 0.0f}; // emission spacing and fractional remainder
     // The physics gravity, captured on the main thread before the update job.
     Vector3f physicsGravity{0.0f, 0.0f, 0.0f};
+    // The registered force sources copied before the update job, with this frame's pulse (alignment 16).
+    ForceSourceRecord* forceSources = nullptr;
+    int numForceSources = 0;
+
+    // Main thread, around the update job (ExternalForcesModule.cpp).
+    void CollectForceSources(const ParticleSystemReadOnlyState& readOnlyState);
+    void FreeForceSources();
 };
 
 // Clamps value into [lo, hi]; NaN becomes lo.

@@ -71,11 +71,6 @@ int SolveQuadratic(float a, float b, float c, float roots[2])
 }
 } // namespace
 
-float PolyCurve2::Evaluate(float t) const
-{
-    return t <= split ? Horner(segment0, t) : Horner(segment1, t - split);
-}
-
 bool PolyCurve2::BuildFrom(const AnimationCurve& curve, float factor)
 {
     const int keys = curve.GetKeyCount();

@@ -15,8 +15,14 @@ struct PolyCurve2
     // The first integral of segment 0 up to the split, once integrated.
     float integralAtSplit = 0.0f;
 
-    // Segment 0 while t is not above the split, else segment 1 at t - split.
-    float Evaluate(float t) const;
+    // Segment 0 while t is not above the split, else segment 1 at t - split. Inline: the particle modules
+    // evaluate it once per particle.
+    float Evaluate(float t) const
+    {
+        const float* c = t <= split ? segment0 : segment1;
+        const float u = t <= split ? t : t - split;
+        return c[3] + u * (c[2] + u * (c[1] + u * c[0]));
+    }
     // Fails (leaving the coefficients cleared) when the curve has more than 3 keys, or 2 or 3 keys that do not
     // start within 1e-4 of 0 and end within 1e-4 of 1.
     bool BuildFrom(const AnimationCurve& curve, float factor);

@@ -15,6 +15,7 @@
 #include "Runtime/ScriptInterface/MeshFilterBindings.h"
 #include "Runtime/ScriptInterface/MonoBehaviourBindings.h"
 #include "Runtime/ScriptInterface/ObjectBindings.h"
+#include "Runtime/ScriptInterface/ParticleEmitterBindings.h"
 #include "Runtime/ScriptInterface/ParticleSystemBindings.h"
 #include "Runtime/ScriptInterface/RuntimeSupportClasses.h"
 #include "Runtime/ScriptInterface/ScriptMessageBindings.h"
@@ -48,6 +49,7 @@ void RegisterAllScriptInterfaceInternalCalls()
     RegisterInternalCallTable(ZorvaEngine::GetMatrix4x4InternalCalls());
     ZorvaEngine::RegisterMeshInternalCalls();
     ZorvaEngine::RegisterMeshFilterInternalCalls();
+    ZorvaEngine::RegisterParticleEmitterInternalCalls();
     ZorvaEngine::RegisterParticleSystemInternalCalls();
     ZorvaEngine::RegisterMonoBehaviourInternalCalls();
     // LayerMask, SystemInfo, Resources and Profiler share a unit.

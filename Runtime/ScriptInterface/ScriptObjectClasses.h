@@ -249,6 +249,17 @@ class ParticleSystem : public Component
     ZORVA_SCRIPT_CLASS(ParticleSystem, Component, "ZorvaEngine", "ParticleSystem")
 };
 
+// The older particle system's emitter (the ellipsoid and mesh emitters wrap as it) and animator.
+class ParticleEmitter : public Component
+{
+    ZORVA_SCRIPT_CLASS(ParticleEmitter, Component, "ZorvaEngine", "ParticleEmitter")
+};
+
+class ParticleAnimator : public Component
+{
+    ZORVA_SCRIPT_CLASS(ParticleAnimator, Component, "ZorvaEngine", "ParticleAnimator")
+};
+
 // ZorvaEngine.ZorvaException: raised by internal calls for invalid arguments (RaiseZorvaException), thrown by
 // API code with the message constructor. Its constructors set the result code to kZorvaExceptionResult.
 class ZorvaException : public scripthost::SystemException

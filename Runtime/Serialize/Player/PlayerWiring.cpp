@@ -34,6 +34,7 @@
 #include "Runtime/Mono/ScriptingObjectBridge.h"
 #include "Runtime/ParticleSystem/ParticleSystem.h"
 #include "Runtime/ParticleSystem/ParticleSystemRenderer.h"
+#include "Runtime/Particles/ParticleEmitter.h"
 #include "Runtime/Physics/PhysicsManager.h"
 #include "Runtime/Physics2D/CollisionListener2D.h"
 #include "Runtime/ScriptInterface/ObjectBindings.h"
@@ -446,6 +447,9 @@ void InstallPlayerWiring()
                     "PlayerServices.particleSystemsEndUpdate");
     FillSeamIfEmpty(GetRenderManagerSceneSteps().finishParticleUpdate, &ParticleSystem::FinishPendingUpdates,
                     "RenderManagerSceneSteps.finishParticleUpdate");
+    // The older particle emitters (and their animators) after the audio update.
+    FillSeamIfEmpty(services.particleEmittersUpdate, &ParticleEmitter::UpdateAll,
+                    "PlayerServices.particleEmittersUpdate");
     FillSeamIfEmpty(services.releaseTemporaryRenderTextures, &UpdateTempRenderTexturePool,
                     "PlayerServices.releaseTemporaryRenderTextures");
     // Filled now, counted as filled once the script class exists (MarkScriptBackedSeams).

@@ -9,6 +9,7 @@
 #include "Runtime/Mesh/MeshClassRegistrations.h"
 #include "Runtime/Mono/MonoManager.h"
 #include "Runtime/ParticleSystem/ParticleSystemClassRegistrations.h"
+#include "Runtime/Particles/ParticlesClassRegistrations.h"
 #include "Runtime/Physics/PhysicsClassRegistrations.h"
 #include "Runtime/Physics2D/Physics2DClassRegistrations.h"
 #include "Runtime/Serialize/Bundles/Loading/AssetBundle.h"
@@ -35,6 +36,7 @@ void ShellRegisterClasses(core::vector<int>* addedOrder)
     ProvideCameraClassRegistrations();
     ProvidePhysicsClassRegistrations();
     ProvideParticleSystemClassRegistrations();
+    ProvideParticlesClassRegistrations();
     ProvidePhysics2DClassRegistrations();
     ProvideClassRegistration(ResourceManager::kClassID, &ResourceManager::RegisterClass, nullptr, nullptr, nullptr);
     ProvideManagerStandInClassRegistrations();

@@ -229,7 +229,6 @@ Player PlayerServices.detachLoadingThread
 Player PlayerServices.dispatchGUIInputEvents
 Player PlayerServices.guiMouseEventsFlag
 Player PlayerServices.isStereoActive
-Player PlayerServices.particleEmittersUpdate
 Player PlayerServices.proceduralTextureCountLoadingJob
 Player PlayerServices.proceduralTextureTick
 Player PlayerServices.proceduralTextureTickIfIdle

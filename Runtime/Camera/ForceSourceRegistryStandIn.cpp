@@ -1,0 +1,22 @@
+#include "Runtime/Camera/ForceSourceRegistryStandIn.h"
+
+void ForceSourceRegistryStandIn::PushBack(ForceSourceStandIn& source)
+{
+    source.Unlink();
+    source.prev = m_Head.prev;
+    source.next = &m_Head;
+    m_Head.prev->next = &source;
+    m_Head.prev = &source;
+}
+
+void ForceSourceRegistryStandIn::Clear()
+{
+    while (!IsEmpty())
+        m_Head.next->Unlink();
+}
+
+ForceSourceRegistryStandIn& GetDirectionalForceSources()
+{
+    static ForceSourceRegistryStandIn registry;
+    return registry;
+}

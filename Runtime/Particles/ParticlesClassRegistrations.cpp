@@ -1,0 +1,20 @@
+#include "Runtime/Particles/ParticlesClassRegistrations.h"
+
+#include "Runtime/Core/Objects/ClassRegistrationLists.h"
+#include "Runtime/Particles/EllipsoidParticleEmitter.h"
+#include "Runtime/Particles/MeshParticleEmitter.h"
+#include "Runtime/Particles/ParticleAnimator.h"
+#include "Runtime/Particles/ParticleEmitter.h"
+
+void ProvideParticlesClassRegistrations()
+{
+    ProvideClassRegistration(ParticleAnimator::kClassID, &ParticleAnimator::RegisterClass,
+                             &ParticleAnimator::InitializeClass, nullptr, &ParticleAnimator::CleanupClass);
+    ProvideClassRegistration(ParticleEmitter::kClassID, &ParticleEmitter::RegisterClass,
+                             &ParticleEmitter::InitializeClass, nullptr, &ParticleEmitter::CleanupClass);
+    ProvideClassRegistration(EllipsoidParticleEmitter::kClassID, &EllipsoidParticleEmitter::RegisterClass,
+                             &EllipsoidParticleEmitter::InitializeClass, nullptr,
+                             &EllipsoidParticleEmitter::CleanupClass);
+    ProvideClassRegistration(MeshParticleEmitter::kClassID, &MeshParticleEmitter::RegisterClass,
+                             &MeshParticleEmitter::InitializeClass, nullptr, &MeshParticleEmitter::CleanupClass);
+}

@@ -1,0 +1,151 @@
+#pragma once
+// Fixture of the older particle system's tests: the classes the emitters, animator and meshes need, a time
+// and a delayed-call manager, the player loop with the older emitters' step as the player's wiring fills it,
+// frames on a manual clock, and emitters made on new game objects.
+
+#include "Platform/Clock/ManualClock.h"
+#include "Runtime/Core/Modules/ModuleInterfaces.h"
+#include "Runtime/Core/Scene/DelayedCallManager.h"
+#include "Runtime/Core/Scene/GameManager.h"
+#include "Runtime/Input/TimeManager.h"
+#include "Runtime/Mesh/Mesh.h"
+#include "Runtime/Mono/ScriptingObjectBridge.h"
+#include "Runtime/Particles/EllipsoidParticleEmitter.h"
+#include "Runtime/Particles/MeshParticleEmitter.h"
+#include "Runtime/Particles/ParticleAnimator.h"
+#include "Runtime/Particles/ParticleEmitter.h"
+#include "Runtime/Serialize/Player/PlayerLoop.h"
+#include "Runtime/Serialize/Player/PlayerServices.h"
+#include "Tests/Support/EngineScriptModuleTest.h"
+#include "Tests/Support/TestGameObjects.h"
+#include "Tests/Support/TestManagers.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <vector>
+
+class OlderParticleTest : public EngineScriptModuleTest
+{
+  protected:
+    void AddTestClassRegistrations() override
+    {
+        AddClassRegistration(NamedObject::kClassID, &NamedObject::RegisterClass, nullptr, nullptr, nullptr);
+        AddClassRegistration(GameObject::kClassID, &GameObject::RegisterClass, nullptr, nullptr, nullptr);
+        AddClassRegistration(Component::kClassID, &Component::RegisterClass, nullptr, nullptr, nullptr);
+        AddClassRegistration(Transform::kClassID, &Transform::RegisterClass, nullptr, nullptr, nullptr);
+        AddClassRegistration(GameManager::kClassID, &GameManager::RegisterClass, nullptr, nullptr, nullptr);
+        AddClassRegistration(GlobalGameManager::kClassID, &GlobalGameManager::RegisterClass, nullptr, nullptr, nullptr);
+        AddClassRegistration(TimeManager::kClassID, &TimeManager::RegisterClass, nullptr, nullptr, nullptr);
+        AddClassRegistration(DelayedCallManager::kClassID, &DelayedCallManager::RegisterClass, nullptr, nullptr,
+                             nullptr);
+        AddClassRegistration(Mesh::kClassID, &Mesh::RegisterClass, nullptr, nullptr, nullptr);
+        AddClassRegistration(ParticleAnimator::kClassID, &ParticleAnimator::RegisterClass,
+                             &ParticleAnimator::InitializeClass, nullptr, &ParticleAnimator::CleanupClass);
+        AddClassRegistration(ParticleEmitter::kClassID, &ParticleEmitter::RegisterClass,
+                             &ParticleEmitter::InitializeClass, nullptr, &ParticleEmitter::CleanupClass);
+        AddClassRegistration(EllipsoidParticleEmitter::kClassID, &EllipsoidParticleEmitter::RegisterClass,
+                             &EllipsoidParticleEmitter::InitializeClass, nullptr,
+                             &EllipsoidParticleEmitter::CleanupClass);
+        AddClassRegistration(MeshParticleEmitter::kClassID, &MeshParticleEmitter::RegisterClass,
+                             &MeshParticleEmitter::InitializeClass, nullptr, &MeshParticleEmitter::CleanupClass);
+    }
+
+    void SetUp() override
+    {
+        EngineScriptModuleTest::SetUp();
+        MakeManager<TimeManager>(kTimeManagerSlot);
+        MakeManager<DelayedCallManager>(kDelayedCallManagerSlot);
+        ResetPlayerLoopState();
+        GetPlayerServices() = PlayerServices();
+        GetModuleHookTable() = ModuleHookTable();
+        // As the player's wiring fills it.
+        GetPlayerServices().particleEmittersUpdate = &ParticleEmitter::UpdateAll;
+        PlayerLoop();
+        Frame(0.01);
+        ReseedAll();
+    }
+
+    void TearDown() override
+    {
+        for (GameObject* gameObject : m_GameObjects)
+            if (Object::FindLiveObject(gameObject->GetInstanceID()) != nullptr)
+                DestroyGameObjectHierarchy(*gameObject);
+        m_GameObjects.clear();
+        for (Mesh* mesh : m_Meshes)
+            DestroySingleObject(mesh);
+        m_Meshes.clear();
+        for (Object*& manager : GetManagerTable().managers)
+            if (manager != nullptr && manager != m_Manager)
+                manager = nullptr;
+        GetPlayerServices() = PlayerServices();
+        EngineScriptModuleTest::TearDown();
+    }
+
+    static void ReseedAll()
+    {
+        ParticleEmitter::ReseedRandom();
+        EllipsoidParticleEmitter::ReseedRandom();
+        MeshParticleEmitter::ReseedRandom();
+        ParticleAnimator::ReseedRandom();
+    }
+
+    GameObject& MakeObject(const char* name)
+    {
+        GameObject* gameObject = MakeGameObjectFromCode(name);
+        m_GameObjects.push_back(gameObject);
+        return *gameObject;
+    }
+
+    // A component of the class, reset, configured, then added to the game object (which wakes it).
+    template <class T> T& Add(GameObject& gameObject, const std::function<void(T&)>& configure = {})
+    {
+        auto* component = static_cast<T*>(Object::Produce(T::kClassID, 0, kMemBaseObject, kCreateObjectDefault));
+        component->Reset();
+        if (configure)
+            configure(*component);
+        gameObject.AddComponentInternal(component);
+        return *component;
+    }
+
+    // A mesh with the vertices (and normals when given) and one submesh of the indices and topology.
+    Mesh& MakeMesh(const std::vector<Vector3f>& vertices, const std::vector<Vector3f>& normals,
+                   const std::vector<uint32_t>& indices, int topology)
+    {
+        auto* mesh = static_cast<Mesh*>(Object::Produce(Mesh::kClassID, 0, kMemBaseObject, kCreateObjectDefault));
+        mesh->AwakeAfterLoad(4);
+        mesh->SetVertices(vertices.data(), vertices.size());
+        if (!normals.empty())
+            mesh->SetNormals(normals.data(), normals.size());
+        mesh->SetSubMeshCount(1);
+        EXPECT_TRUE(mesh->SetIndices(indices.data(), static_cast<uint32_t>(indices.size()), 0, topology, 0));
+        m_Meshes.push_back(mesh);
+        return *mesh;
+    }
+
+    void Frame(double seconds)
+    {
+        m_Clock.Advance(seconds);
+        PlayerLoop();
+    }
+    void Frames(int count, double seconds)
+    {
+        for (int i = 0; i < count; ++i)
+            Frame(seconds);
+    }
+
+    ScriptingObjectPtr Wrapper(Object& object) { return GetOrCreateScriptingObject(&object); }
+
+    ManualClock m_Clock{50.0};
+    ScopedClockSource m_ClockScope{m_Clock};
+    std::vector<GameObject*> m_GameObjects;
+    std::vector<Mesh*> m_Meshes;
+};
+
+// Settings of a still emitter without random velocity: emission per second, life in seconds.
+inline void SteadyEmission(ParticleEmitter& emitter, float perSecond, float life)
+{
+    ParticleEmitterSettings& s = emitter.GetSettings();
+    s.minEmission = s.maxEmission = perSecond;
+    s.minEnergy = s.maxEnergy = life;
+}
