@@ -6,15 +6,54 @@
 #include <btBulletCollisionCommon.h>
 #include <btBulletDynamicsCommon.h>
 #include <cmath>
+#include <cstdint>
 #include <functional>
 #include <limits>
 #include <memory>
 #include <set>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
 namespace physkit
 {
+// A set of nonzero 64-bit keys in one flat table (linear probing), rebuilt whole each step.
+class PairKeySet
+{
+  public:
+    void Assign(const std::vector<uint64_t>& keys)
+    {
+        size_t size = 16;
+        while (size < keys.size() * 2)
+            size *= 2;
+        m_Slots.assign(size, 0);
+        for (uint64_t key : keys)
+        {
+            size_t at = Hash(key) & (size - 1);
+            while (m_Slots[at] != 0 && m_Slots[at] != key)
+                at = (at + 1) & (size - 1);
+            m_Slots[at] = key;
+        }
+    }
+    bool Contains(uint64_t key) const
+    {
+        if (m_Slots.empty())
+            return false;
+        const size_t mask = m_Slots.size() - 1;
+        for (size_t at = Hash(key) & mask;; at = (at + 1) & mask)
+        {
+            if (m_Slots[at] == key)
+                return true;
+            if (m_Slots[at] == 0)
+                return false;
+        }
+    }
+
+  private:
+    static size_t Hash(uint64_t key) { return static_cast<size_t>((key * 0x9E3779B97F4A7C15ull) >> 32); }
+    std::vector<uint64_t> m_Slots;
+};
+
 struct BulletScene
 {
     btDefaultCollisionConfiguration configuration;
@@ -24,9 +63,12 @@ struct BulletScene
     btDiscreteDynamicsWorld world{&dispatcher, &broadphase, &solver, &configuration};
     Vec3 gravity;
     float lastStep = 0.0f;
-    // What touched after the last step: (trigger shape, other shape) and (actor, actor) pairs.
+    // What touched after the last step: (trigger shape, other shape) pairs, and (actor, actor) pairs keyed
+    // (first << 32) | second in their order of first touch in that step, with the same pairs keyed smaller
+    // handle first, sorted, for look-ups.
     std::set<std::pair<ShapeHandle, ShapeHandle>> triggerPairs;
-    std::set<std::pair<ActorHandle, ActorHandle>> touchingPairs;
+    std::vector<uint64_t> touchingOrder;
+    PairKeySet touchingSet;
 };
 
 namespace
@@ -36,10 +78,14 @@ struct BulletBody;
 // A static actor's shape is a collision object of its own; a body's shape is a child of the body's compound.
 struct BulletShape
 {
+    // A mesh shape's data, kept while Bullet's shape reads it.
+    std::shared_ptr<const PhysicsKitStore::MeshGeometry> geometry;
+    std::unique_ptr<btTriangleIndexVertexArray> meshInterface;
     std::unique_ptr<btCollisionShape> shape;
     btCollisionObject object;
     btCollisionWorld* world = nullptr;
     ShapeHandle handle = 0;
+    ActorHandle actor = 0;
     uint32_t groupBit = 1;
     bool raycastDisabled = false;
     bool trigger = false;
@@ -111,6 +157,45 @@ bool Admits(const BulletShape* shape, uint32_t groups)
     return shape != nullptr && (shape->groupBit & groups) != 0 && !shape->raycastDisabled;
 }
 
+bool IsMeshKind(ShapeKind kind)
+{
+    return kind == kShapeConvex || kind == kShapeTriangleMesh;
+}
+
+// A mesh shape over the geometry: a hull of a convex mesh's points, a bounding-volume tree over a triangle
+// mesh (static geometry in Bullet; a body's triangle mesh collides but adds no mass).
+void MakeMeshShape(BulletShape& bullet, const ShapeDesc& desc,
+                   const std::shared_ptr<const PhysicsKitStore::MeshGeometry>& geometry)
+{
+    bullet.geometry = geometry;
+    if (geometry == nullptr || geometry->points.empty())
+    {
+        bullet.shape = std::make_unique<btSphereShape>(0.0f);
+        return;
+    }
+    if (desc.kind == kShapeConvex)
+    {
+        auto hull = std::make_unique<btConvexHullShape>();
+        for (const Vec3& p : geometry->points)
+            hull->addPoint(ToBullet(p), false);
+        hull->recalcLocalAabb();
+        bullet.shape = std::move(hull);
+        return;
+    }
+    btIndexedMesh part;
+    part.m_numTriangles = static_cast<int>(geometry->triangles.size() / 3);
+    part.m_triangleIndexBase = reinterpret_cast<const unsigned char*>(geometry->triangles.data());
+    part.m_triangleIndexStride = 3 * static_cast<int>(sizeof(uint32_t));
+    part.m_numVertices = static_cast<int>(geometry->points.size());
+    part.m_vertexBase = reinterpret_cast<const unsigned char*>(geometry->points.data());
+    part.m_vertexStride = static_cast<int>(sizeof(Vec3));
+    part.m_indexType = PHY_INTEGER;
+    part.m_vertexType = PHY_FLOAT;
+    bullet.meshInterface = std::make_unique<btTriangleIndexVertexArray>();
+    bullet.meshInterface->addIndexedMesh(part, PHY_INTEGER);
+    bullet.shape = std::make_unique<btBvhTriangleMeshShape>(bullet.meshInterface.get(), true, true);
+}
+
 std::unique_ptr<btCollisionShape> MakeShape(const ShapeDesc& desc)
 {
     switch (desc.kind)
@@ -126,6 +211,8 @@ std::unique_ptr<btCollisionShape> MakeShape(const ShapeDesc& desc)
         return std::make_unique<btSphereShape>(desc.radius);
     case kShapeCapsule:
         return std::make_unique<btCapsuleShape>(desc.radius, desc.height);
+    default:
+        break;
     }
     return nullptr;
 }
@@ -280,8 +367,12 @@ void BulletPhysicsKit::OnShapeAdded(ShapeHandle handle, ShapeRecord& shape, Scen
 {
     BulletScene* bulletScene = static_cast<BulletScene*>(scene.backEnd);
     auto* bullet = new BulletShape();
-    bullet->shape = MakeShape(shape.desc);
+    if (IsMeshKind(shape.desc.kind))
+        MakeMeshShape(*bullet, shape.desc, shape.geometry);
+    else
+        bullet->shape = MakeShape(shape.desc);
     bullet->handle = handle;
+    bullet->actor = shape.actor;
     bullet->world = &bulletScene->world;
     shape.backEnd = bullet;
     const ActorRecord* actor = FindActor(shape.actor);
@@ -318,7 +409,8 @@ void BulletPhysicsKit::OnShapeChanged(ShapeHandle, ShapeRecord& shape)
         const auto it = std::find(body->children.begin(), body->children.end(), bullet);
         const int index = static_cast<int>(it - body->children.begin());
         body->compound.removeChildShapeByIndex(index);
-        bullet->shape = MakeShape(shape.desc);
+        if (!IsMeshKind(shape.desc.kind))
+            bullet->shape = MakeShape(shape.desc);
         // The compound keeps its children in order: put the new one back at its index.
         std::vector<Pose> poses;
         for (BulletShape* child : body->children)
@@ -332,8 +424,11 @@ void BulletPhysicsKit::OnShapeChanged(ShapeHandle, ShapeRecord& shape)
         body->world->updateSingleAabb(body->rigid.get());
         return;
     }
-    bullet->shape = MakeShape(shape.desc);
-    bullet->object.setCollisionShape(bullet->shape.get());
+    if (!IsMeshKind(shape.desc.kind))
+    {
+        bullet->shape = MakeShape(shape.desc);
+        bullet->object.setCollisionShape(bullet->shape.get());
+    }
     bullet->object.setWorldTransform(ToBullet(shape.worldPose));
     ApplyFilter(*bullet, shape.desc);
     bullet->world->updateSingleAabb(&bullet->object);
@@ -495,10 +590,15 @@ void BulletPhysicsKit::StepBodies(SceneHandle, SceneRecord& scene, float elapsed
             continue;
         BulletBody* body = static_cast<BulletBody*>(actor->backEnd);
         const btRigidBody& rigid = *body->rigid;
+        // A body that slept through the step kept its state: nothing to copy.
+        const bool asleep = rigid.getActivationState() == ISLAND_SLEEPING;
+        if (asleep && actor->sleeping && !actor->hasTarget && actor->force.x == 0 && actor->force.y == 0 &&
+            actor->force.z == 0 && actor->torque.x == 0 && actor->torque.y == 0 && actor->torque.z == 0)
+            continue;
         const Pose pose = FromBullet(rigid.getWorldTransform()) * Inverse(Offset(actor->body.massLocalPosition));
         body->synced = pose;
         StoreSimulatedState(handle, pose, FromBullet(rigid.getLinearVelocity()), FromBullet(rigid.getAngularVelocity()),
-                            rigid.getActivationState() == ISLAND_SLEEPING);
+                            asleep);
     }
     ReportTouches(scene, *bulletScene);
 }
@@ -517,17 +617,47 @@ const BulletShape* ShapeOfSide(const btCollisionObject* object, int index)
         return body->children[static_cast<size_t>(index)];
     return body->children.size() == 1 ? body->children[0] : nullptr;
 }
+
+bool HasOneShape(const btCollisionObject* object)
+{
+    if (object->getUserIndex() != 0)
+        return true;
+    const BulletBody* body = static_cast<const BulletBody*>(object->getUserPointer());
+    return body != nullptr && body->children.size() == 1;
+}
 } // namespace
 
 void BulletPhysicsKit::ReportTouches(SceneRecord& scene, BulletScene& bulletScene)
 {
     // Points farther apart than this are Bullet's look-ahead, not a touch.
     constexpr float kTouchDistance = 0.005f;
+    auto key = [](ActorHandle a, ActorHandle b) { return (static_cast<uint64_t>(a) << 32) | b; };
+    auto unordered = [&](ActorHandle a, ActorHandle b) { return a < b ? key(a, b) : key(b, a); };
+
+    auto pairFlags = [&](ActorHandle first, ActorHandle second) -> uint32_t
+    {
+        const ActorRecord* a = FindActor(first);
+        const ActorRecord* b = FindActor(second);
+        return a != nullptr && b != nullptr ? scene.actorPairFlags[a->group][b->group] : 0u;
+    };
+    auto wasTouching = [&](ActorHandle first, ActorHandle second)
+    { return bulletScene.touchingSet.Contains(unordered(first, second)); };
     std::set<std::pair<ShapeHandle, ShapeHandle>> triggerPairs;
     std::vector<std::pair<ShapeHandle, ShapeHandle>> triggerOrder;
-    std::set<std::pair<ActorHandle, ActorHandle>> touchingPairs;
-    std::vector<std::pair<ActorHandle, ActorHandle>> touchingOrder;
-    std::vector<ContactPairInfo> streams; // parallel to touchingOrder
+    // The actor pairs touching in this step, in order of first touch; a pair's stream is gathered only when
+    // it reports this step (start touch or touch).
+    struct Touch
+    {
+        ActorHandle actors[2];
+        uint32_t events;
+        size_t stream; // into streams, or SIZE_MAX
+    };
+    std::unordered_map<uint64_t, size_t> touchIndex;
+    std::vector<Touch> touches;
+    std::vector<ContactPairInfo> streams;
+    touchIndex.reserve(bulletScene.touchingOrder.size() + 16);
+    touches.reserve(bulletScene.touchingOrder.size() + 16);
+    const bool reportContacts = scene.contacts != nullptr;
     const float dt = bulletScene.lastStep > 0.0f ? bulletScene.lastStep : 1.0f;
     btDispatcher& dispatcher = *bulletScene.world.getDispatcher();
     for (int m = 0; m < dispatcher.getNumManifolds(); ++m)
@@ -535,13 +665,20 @@ void BulletPhysicsKit::ReportTouches(SceneRecord& scene, BulletScene& bulletScen
         const btPersistentManifold* manifold = dispatcher.getManifoldByIndexInternal(m);
         const btCollisionObject* object0 = manifold->getBody0();
         const btCollisionObject* object1 = manifold->getBody1();
+        // A side of one shape (a static object, a body of one child) resolves once for all its points.
+        const BulletShape* single0 = HasOneShape(object0) ? ShapeOfSide(object0, 0) : nullptr;
+        const BulletShape* single1 = HasOneShape(object1) ? ShapeOfSide(object1, 0) : nullptr;
+        // Consecutive points of a manifold mostly name the pair of the point before.
+        size_t lastTouch = SIZE_MAX;
+        ActorHandle lastActor0 = 0, lastActor1 = 0;
+        bool lastSwapped = false;
         for (int p = 0; p < manifold->getNumContacts(); ++p)
         {
             const btManifoldPoint& point = manifold->getContactPoint(p);
             if (point.getDistance() > kTouchDistance)
                 continue;
-            const BulletShape* shape0 = ShapeOfSide(object0, point.m_index0);
-            const BulletShape* shape1 = ShapeOfSide(object1, point.m_index1);
+            const BulletShape* shape0 = single0 != nullptr ? single0 : ShapeOfSide(object0, point.m_index0);
+            const BulletShape* shape1 = single1 != nullptr ? single1 : ShapeOfSide(object1, point.m_index1);
             if (shape0 == nullptr || shape1 == nullptr || (shape0->trigger && shape1->trigger))
                 continue;
             if (shape0->trigger || shape1->trigger)
@@ -552,27 +689,70 @@ void BulletPhysicsKit::ReportTouches(SceneRecord& scene, BulletScene& bulletScen
                     triggerOrder.push_back(pair);
                 continue;
             }
-            const ShapeRecord* record0 = FindShape(shape0->handle);
-            const ShapeRecord* record1 = FindShape(shape1->handle);
-            if (record0 == nullptr || record1 == nullptr || record0->actor == record1->actor)
+            if (shape0->actor == shape1->actor)
                 continue;
-            auto pair = std::make_pair(record0->actor, record1->actor);
+            ActorHandle first = shape0->actor, second = shape1->actor;
             bool swapped = false;
-            if (touchingPairs.count(std::make_pair(pair.second, pair.first)) != 0)
+            size_t touchAt = SIZE_MAX;
+            if (lastTouch != SIZE_MAX && lastActor0 == first && lastActor1 == second)
             {
-                std::swap(pair.first, pair.second);
-                swapped = true;
+                touchAt = lastTouch;
+                swapped = lastSwapped;
+                if (swapped)
+                    std::swap(first, second);
             }
-            if (touchingPairs.insert(pair).second)
+            else
             {
-                touchingOrder.push_back(pair);
-                ContactPairInfo stream;
-                stream.actors[0] = pair.first;
-                stream.actors[1] = pair.second;
-                streams.push_back(std::move(stream));
+                // Two sides of one shape each meet in this manifold only: no look-up needed.
+                const bool onlyManifold = single0 != nullptr && single1 != nullptr;
+                auto found = onlyManifold ? touchIndex.end() : touchIndex.find(key(first, second));
+                if (!onlyManifold && found == touchIndex.end())
+                {
+                    found = touchIndex.find(key(second, first));
+                    if (found != touchIndex.end())
+                    {
+                        std::swap(first, second);
+                        swapped = true;
+                    }
+                }
+                if (found != touchIndex.end())
+                    touchAt = found->second;
+                else
+                {
+                    Touch touch{{first, second}, 0u, SIZE_MAX};
+                    if (reportContacts)
+                    {
+                        const uint32_t flags = pairFlags(first, second);
+                        touch.events = (wasTouching(first, second) ? 0u : (flags & kNotifyOnStartTouch)) |
+                                       (flags & kNotifyOnTouch);
+                        if (touch.events != 0)
+                        {
+                            touch.stream = streams.size();
+                            ContactPairInfo stream;
+                            stream.actors[0] = first;
+                            stream.actors[1] = second;
+                            streams.push_back(std::move(stream));
+                        }
+                    }
+                    touchAt = touches.size();
+                    if (!onlyManifold)
+                        touchIndex.emplace(key(first, second), touchAt);
+                    touches.push_back(touch);
+                }
+                lastTouch = touchAt;
+                lastActor0 = shape0->actor;
+                lastActor1 = shape1->actor;
+                lastSwapped = swapped;
             }
-            ContactPairInfo& stream = streams[static_cast<size_t>(
-                std::find(touchingOrder.begin(), touchingOrder.end(), pair) - touchingOrder.begin())];
+            const Touch& touch = touches[touchAt];
+            if (touch.stream == SIZE_MAX)
+            {
+                // Nothing to gather: one touching point of a manifold of its own settles the pair.
+                if (single0 != nullptr && single1 != nullptr)
+                    break;
+                continue;
+            }
+            ContactPairInfo& stream = streams[touch.stream];
             // Bullet's normal points from object 1 towards object 0.
             const Vec3 normal = FromBullet(point.m_normalWorldOnB) * (swapped ? -1.0f : 1.0f);
             ContactPointInfo info;
@@ -598,39 +778,39 @@ void BulletPhysicsKit::ReportTouches(SceneRecord& scene, BulletScene& bulletScen
             if (triggerPairs.count(pair) == 0 && FindShape(pair.first) != nullptr && FindShape(pair.second) != nullptr)
                 scene.triggers->OnTrigger(pair.first, pair.second, kTriggerOnLeave);
     }
-    if (scene.contacts != nullptr)
+    std::vector<uint64_t> touchingOrder, touchingKeys;
+    touchingOrder.reserve(touches.size());
+    touchingKeys.reserve(touches.size());
+    for (const Touch& touch : touches)
     {
-        auto pairFlags = [&](const std::pair<ActorHandle, ActorHandle>& pair) -> uint32_t
+        touchingOrder.push_back(key(touch.actors[0], touch.actors[1]));
+        touchingKeys.push_back(unordered(touch.actors[0], touch.actors[1]));
+    }
+    PairKeySet touchingSet;
+    touchingSet.Assign(touchingKeys);
+    if (reportContacts)
+    {
+        for (const Touch& touch : touches)
+            if (touch.events != 0)
+                scene.contacts->OnContact(streams[touch.stream], touch.events);
+        for (const uint64_t pair : bulletScene.touchingOrder)
         {
-            const ActorRecord* a = FindActor(pair.first);
-            const ActorRecord* b = FindActor(pair.second);
-            return a != nullptr && b != nullptr ? scene.actorPairFlags[a->group][b->group] : 0u;
-        };
-        auto wasTouching = [&](const std::pair<ActorHandle, ActorHandle>& pair)
-        {
-            return bulletScene.touchingPairs.count(pair) != 0 ||
-                   bulletScene.touchingPairs.count(std::make_pair(pair.second, pair.first)) != 0;
-        };
-        for (size_t i = 0; i < touchingOrder.size(); ++i)
-        {
-            const auto& pair = touchingOrder[i];
-            const uint32_t flags = pairFlags(pair);
-            const uint32_t events = (wasTouching(pair) ? 0u : (flags & kNotifyOnStartTouch)) | (flags & kNotifyOnTouch);
-            if (events != 0)
-                scene.contacts->OnContact(streams[i], events);
+            const ActorHandle first = static_cast<ActorHandle>(pair >> 32);
+            const ActorHandle second = static_cast<ActorHandle>(pair & 0xFFFFFFFFu);
+            if (touchingSet.Contains(unordered(first, second)))
+                continue;
+            if (const uint32_t events = pairFlags(first, second) & kNotifyOnEndTouch; events != 0)
+            {
+                ContactPairInfo ended;
+                ended.actors[0] = first;
+                ended.actors[1] = second;
+                scene.contacts->OnContact(ended, events);
+            }
         }
-        for (const auto& pair : bulletScene.touchingPairs)
-            if (touchingPairs.count(pair) == 0 && touchingPairs.count(std::make_pair(pair.second, pair.first)) == 0)
-                if (const uint32_t events = pairFlags(pair) & kNotifyOnEndTouch; events != 0)
-                {
-                    ContactPairInfo ended;
-                    ended.actors[0] = pair.first;
-                    ended.actors[1] = pair.second;
-                    scene.contacts->OnContact(ended, events);
-                }
     }
     bulletScene.triggerPairs = std::move(triggerPairs);
-    bulletScene.touchingPairs = std::move(touchingPairs);
+    bulletScene.touchingOrder = std::move(touchingOrder);
+    bulletScene.touchingSet = std::move(touchingSet);
 }
 
 btCollisionWorld* BulletPhysicsKit::GetCollisionWorld(SceneHandle handle) const

@@ -1,7 +1,8 @@
 #pragma once
 // The Bullet back end of the 3D physics kit: each scene is a Bullet dynamics world over a dynamic AABB tree
 // broad phase; a static actor's shape is a collision object with a Bullet box, sphere or capsule (Bullet's
-// capsule lies along Y like the kit's), a body is a rigid body over a compound of its shapes, placed at its
+// capsule lies along Y like the kit's; a convex mesh is a hull of its points, a triangle mesh a bounding-volume
+// tree over its triangles), a body is a rigid body over a compound of its shapes, placed at its
 // centre of mass, and stepped by Bullet's sequential-impulse solver. The ray queries are Bullet's own: the world's ray
 // test for the closest and the all-shapes cast, the single-object ray test for one shape.
 //

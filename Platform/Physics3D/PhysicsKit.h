@@ -22,6 +22,8 @@ using SceneHandle = uint32_t;
 using ActorHandle = uint32_t;
 using ShapeHandle = uint32_t;
 using SkeletonHandle = uint32_t;
+using MeshHandle = uint32_t; // triangle meshes and convex meshes
+using HeightFieldHandle = uint32_t;
 using MaterialIndex = uint16_t;
 
 constexpr MaterialIndex kInvalidMaterialIndex = 0xFFFF;
@@ -141,6 +143,14 @@ enum ShapeKind : int
     kShapeBox = 0,
     kShapeSphere = 1,
     kShapeCapsule = 2,
+    kShapeConvex = 3,       // over a convex mesh
+    kShapeTriangleMesh = 4, // over a triangle mesh; adds no mass to a body
+};
+
+// Mesh shape flags.
+enum MeshShapeFlags : uint32_t
+{
+    kMeshSmoothSphereCollisions = 1,
 };
 
 enum ShapeFlags : uint32_t
@@ -161,6 +171,9 @@ struct ShapeDesc
     float radius = 0.0f;       // sphere, capsule
     float height = 0.0f;       // capsule: distance of the two hemisphere centres, along its local Y axis
     uint32_t capsuleFlags = 0; // 1: a swept capsule (a ray), which adds no mass
+    MeshHandle mesh = 0;       // convex and triangle-mesh shapes: a mesh of the same kind
+    uint32_t meshFlags = 0;    // convex and triangle-mesh shapes: MeshShapeFlags
+    bool meshPaging = false;   // triangle-mesh shapes
     Pose localPose;            // in the actor
     uint32_t flags = kShapeVisualization;
     float density = 1.0f;
@@ -255,6 +268,103 @@ bool IsValid(const SimpleTriangleMesh& mesh);
 // Finite values, a positive mass, inertia and dampings not negative, at least one solver iteration.
 bool IsValid(const BodyDesc& desc);
 bool IsValid(const DynamicActorDesc& desc);
+
+// --- Cooked meshes -------------------------------------------------------------------------------------------
+// The kit's stream interface: cooking stores into it, mesh creation reads from it. Typed reads and stores go
+// through ReadBuffer and StoreBuffer in this machine's byte order; a read past the stream's end copies nothing
+// (the value stays 0) and answers false.
+class Stream
+{
+  public:
+    virtual ~Stream() = default;
+    virtual uint8_t ReadByte();
+    virtual uint16_t ReadWord();
+    virtual uint32_t ReadDword();
+    virtual float ReadFloat();
+    virtual double ReadDouble();
+    virtual bool ReadBuffer(void* destination, size_t size) = 0;
+    virtual void StoreByte(uint8_t value);
+    virtual void StoreWord(uint16_t value);
+    virtual void StoreDword(uint32_t value);
+    virtual void StoreFloat(float value);
+    virtual void StoreDouble(double value);
+    virtual void StoreBuffer(const void* source, size_t size) = 0;
+};
+
+enum MeshDescFlags : uint32_t
+{
+    kMeshFlipNormals = 1,
+    kMesh16BitIndices = 2,
+    kMeshComputeConvex = 4,
+};
+
+struct TriangleMeshDesc
+{
+    uint32_t pointCount = 0;
+    uint32_t triangleCount = 0;
+    uint32_t pointStrideBytes = 12;
+    uint32_t triangleStrideBytes = 6; // 6 with kMesh16BitIndices, else 12
+    const void* points = nullptr;
+    const void* triangles = nullptr;
+    uint32_t flags = 0;
+    uint32_t materialIndexStride = 0;      // no per-triangle materials
+    uint8_t heightFieldVerticalAxis = 255; // not a height field
+    float heightFieldVerticalExtent = 0.0f;
+    float convexEdgeThreshold = 0.001f;
+};
+
+struct ConvexMeshDesc
+{
+    uint32_t pointCount = 0;
+    uint32_t pointStrideBytes = 12;
+    const void* points = nullptr;
+    uint32_t triangleCount = 0;
+    const void* triangles = nullptr;
+    uint32_t flags = kMeshComputeConvex;
+};
+
+// A height field of rows x columns samples (row major), each a height and the two triangles' materials.
+struct HeightFieldSample
+{
+    int16_t height = 0;
+    uint8_t materialIndex0 = 0;
+    uint8_t materialIndex1 = 0;
+    uint8_t tessellationFlag = 0;
+};
+struct HeightFieldDesc
+{
+    uint32_t rows = 0;
+    uint32_t columns = 0;
+    const HeightFieldSample* samples = nullptr;
+    float thickness = -1.0f;
+    float convexEdgeThreshold = 0.0f;
+    uint32_t flags = 0;
+};
+
+// The cooked-stream format: "ZKMS", format version, kind (0 triangle mesh, 1 convex mesh), the cooked mesh
+// flags, the point count and the triangle count as 32-bit words, then the points (three floats each) and the
+// triangles (three 32-bit indices each; none for a convex mesh, whose points are its hull's).
+constexpr uint32_t kCookedMeshMagic = 0x534D4B5Au; // "ZKMS" in memory order
+constexpr uint32_t kCookedMeshVersion = 1;
+constexpr size_t kCookedMeshHeaderSize = 24;
+constexpr uint32_t kCookedTriangleMesh = 0;
+constexpr uint32_t kCookedConvexMesh = 1;
+// What a cooked stream holds, as read back.
+struct CookedMesh
+{
+    uint32_t kind = kCookedTriangleMesh;
+    uint32_t flags = 0;
+    std::vector<Vec3> points;
+    std::vector<uint32_t> triangles; // three per triangle
+};
+// The checks made before a mesh is created from cooked bytes: magic, version, kind and the counts against the
+// size. True when the bytes hold a complete stream of the kind.
+bool CheckCookedMeshBytes(const void* data, size_t size, uint32_t kind);
+// Writes the mesh in the cooked-stream format.
+void WriteCookedMesh(Stream& stream, const CookedMesh& mesh);
+// Reads one cooked mesh: false for a wrong magic, version or kind, a short stream, a point that is not finite
+// or an index at or beyond the point count.
+bool ReadCookedMesh(Stream& stream, CookedMesh& out);
 
 // --- Queries --------------------------------------------------------------------------------------------------
 struct Ray
@@ -449,6 +559,28 @@ class PhysicsKit
     virtual float GetCapsuleHeight(ShapeHandle shape) const = 0;
     virtual void SetShapeCCDSkeleton(ShapeHandle shape, SkeletonHandle skeleton) = 0;
     virtual SkeletonHandle GetShapeCCDSkeleton(ShapeHandle shape) const = 0;
+
+    // Cooking (after InitCooking): the description into the stream; false when refused (no cooking, a
+    // description with too few points or triangles, an index out of range, a point not finite). A convex mesh
+    // keeps the points of its hull.
+    virtual bool CookTriangleMesh(const TriangleMeshDesc& desc, Stream& stream) = 0;
+    virtual bool CookConvexMesh(const ConvexMeshDesc& desc, Stream& stream) = 0;
+    // Meshes from cooked streams; 0 when the stream holds no mesh of the kind. A released mesh stays alive
+    // while shapes use it.
+    virtual MeshHandle CreateTriangleMesh(Stream& stream) = 0;
+    virtual MeshHandle CreateConvexMesh(Stream& stream) = 0;
+    virtual void ReleaseTriangleMesh(MeshHandle mesh) = 0;
+    virtual void ReleaseConvexMesh(MeshHandle mesh) = 0;
+    // The live meshes of both kinds, and one mesh's counts (0 for none).
+    virtual int GetMeshCount() const = 0;
+    virtual uint32_t GetMeshPointCount(MeshHandle mesh) const = 0;
+    virtual uint32_t GetMeshTriangleCount(MeshHandle mesh) const = 0;
+    virtual MeshHandle GetShapeMesh(ShapeHandle shape) const = 0;
+    virtual uint32_t GetShapeMeshFlags(ShapeHandle shape) const = 0;
+    // Height fields. 0 when refused (no samples, fewer than two rows or columns).
+    virtual HeightFieldHandle CreateHeightField(const HeightFieldDesc& desc) = 0;
+    virtual void ReleaseHeightField(HeightFieldHandle field) = 0;
+    virtual int GetHeightFieldCount() const = 0;
 
     // CCD skeletons. 0 when refused.
     virtual SkeletonHandle CreateCCDSkeleton(const SimpleTriangleMesh& mesh) = 0;

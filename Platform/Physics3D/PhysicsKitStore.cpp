@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstdarg>
 #include <cstdio>
+#include <cstring>
 
 namespace physkit
 {
@@ -35,9 +36,10 @@ Bounds EmptyBounds()
 } // namespace
 
 // --- Geometry -------------------------------------------------------------------------------------------------
-Bounds ComputeShapeWorldBounds(const ShapeDesc& desc, const Pose& pose)
+Bounds ComputeShapeWorldBounds(const ShapeDesc& desc, const Pose& pose, const PhysicsKitStore::MeshGeometry* geometry)
 {
     Vec3 extents;
+    Vec3 centre = pose.position;
     const Quat& q = pose.rotation;
     const Vec3 axes[3] = {Rotate(q, {1, 0, 0}), Rotate(q, {0, 1, 0}), Rotate(q, {0, 0, 1})};
     switch (desc.kind)
@@ -52,8 +54,18 @@ Bounds ComputeShapeWorldBounds(const ShapeDesc& desc, const Pose& pose)
     case kShapeCapsule:
         extents = Abs(axes[1]) * (desc.height * 0.5f) + Vec3{desc.radius, desc.radius, desc.radius};
         break;
+    case kShapeConvex:
+    case kShapeTriangleMesh:
+        if (geometry != nullptr && !geometry->points.empty())
+        {
+            const Vec3 localCentre = (geometry->localBounds.min + geometry->localBounds.max) * 0.5f;
+            const Vec3 half = (geometry->localBounds.max - geometry->localBounds.min) * 0.5f;
+            centre = pose.position + Rotate(q, localCentre);
+            extents = Abs(axes[0]) * half.x + Abs(axes[1]) * half.y + Abs(axes[2]) * half.z;
+        }
+        break;
     }
-    return {pose.position - extents, pose.position + extents};
+    return {centre - extents, centre + extents};
 }
 
 // --- SDK ------------------------------------------------------------------------------------------------------
@@ -97,6 +109,8 @@ void PhysicsKitStore::ReleaseSDK()
     m_Actors.Clear();
     m_Shapes.Clear();
     m_Skeletons.Clear();
+    m_Meshes.Clear();
+    m_HeightFields.Clear();
     m_SDKCreated = false;
     m_Output = nullptr;
 }
@@ -390,7 +404,11 @@ ActorHandle PhysicsKitStore::CreateStaticActor(SceneHandle handle, const StaticA
     SceneRecord* scene = m_Scenes.Find(handle);
     if (scene != nullptr && !IsValid(desc))
         ReportInvalid("Supplied actor descriptor is invalid.");
-    if (scene == nullptr || !IsValid(desc) || IsRefused("CreateStaticActor"))
+    const std::shared_ptr<const MeshGeometry> geometry = FindShapeGeometry(desc.shape);
+    const bool meshMissing = (s.kind == kShapeConvex || s.kind == kShapeTriangleMesh) && geometry == nullptr;
+    if (scene != nullptr && IsValid(desc) && meshMissing)
+        ReportInvalid("Supplied shape descriptor names no mesh of its kind.");
+    if (scene == nullptr || !IsValid(desc) || meshMissing || IsRefused("CreateStaticActor"))
         return 0;
     ActorRecord actor;
     actor.scene = handle;
@@ -401,12 +419,13 @@ ActorHandle PhysicsKitStore::CreateStaticActor(SceneHandle handle, const StaticA
     ShapeRecord shape;
     shape.actor = actorHandle;
     shape.desc = desc.shape;
+    shape.geometry = geometry;
     const ShapeHandle shapeHandle = m_Shapes.Add(std::move(shape));
     ShapeRecord& stored = *m_Shapes.Find(shapeHandle);
     m_Actors.Find(actorHandle)->shapes.push_back(shapeHandle);
     scene->actors.push_back(actorHandle);
     stored.worldPose = desc.globalPose * desc.shape.localPose;
-    stored.worldBounds = ComputeShapeWorldBounds(stored.desc, stored.worldPose);
+    stored.worldBounds = ComputeShapeWorldBounds(stored.desc, stored.worldPose, stored.geometry.get());
     OnShapeAdded(shapeHandle, stored, *scene);
     return actorHandle;
 }
@@ -518,7 +537,7 @@ void PhysicsKitStore::UpdateActorShapesWorld(ActorRecord& actor, bool notify)
             else
             {
                 shape->worldPose = actor.pose * shape->desc.localPose;
-                shape->worldBounds = ComputeShapeWorldBounds(shape->desc, shape->worldPose);
+                shape->worldBounds = ComputeShapeWorldBounds(shape->desc, shape->worldPose, shape->geometry.get());
             }
         }
 }
@@ -526,10 +545,30 @@ void PhysicsKitStore::UpdateActorShapesWorld(ActorRecord& actor, bool notify)
 // --- Bodies ---------------------------------------------------------------------------------------------------
 namespace
 {
-// Triggers and swept capsules (rays) add no mass.
+// Triggers, swept capsules (rays) and triangle meshes add no mass.
 bool AddsMass(const ShapeDesc& desc)
 {
-    return (desc.flags & kTriggerEnable) == 0 && !(desc.kind == kShapeCapsule && (desc.capsuleFlags & 1u) != 0);
+    return (desc.flags & kTriggerEnable) == 0 && !(desc.kind == kShapeCapsule && (desc.capsuleFlags & 1u) != 0) &&
+           desc.kind != kShapeTriangleMesh;
+}
+
+// A convex mesh counts as the box of its bounds.
+ShapeDesc MassShape(const ShapeDesc& desc, const PhysicsKitStore::MeshGeometry* geometry)
+{
+    if (desc.kind != kShapeConvex)
+        return desc;
+    ShapeDesc box = desc;
+    box.kind = kShapeBox;
+    if (geometry != nullptr && !geometry->points.empty())
+    {
+        box.halfExtents = (geometry->localBounds.max - geometry->localBounds.min) * 0.5f;
+        box.localPose.position =
+            desc.localPose.position +
+            Rotate(desc.localPose.rotation, (geometry->localBounds.min + geometry->localBounds.max) * 0.5f);
+    }
+    else
+        box.halfExtents = {0, 0, 0};
+    return box;
 }
 
 float ShapeVolume(const ShapeDesc& desc)
@@ -544,8 +583,9 @@ float ShapeVolume(const ShapeDesc& desc)
     case kShapeCapsule:
         return kPi * desc.radius * desc.radius * desc.height +
                4.0f / 3.0f * kPi * desc.radius * desc.radius * desc.radius;
+    default:
+        return 0.0f;
     }
-    return 0.0f;
 }
 
 // The diagonal inertia of a solid shape of unit mass about its centre, in its own frame.
@@ -570,8 +610,9 @@ Vec3 UnitInertia(const ShapeDesc& desc)
         const float side = (3.0f * r * r + l * l) / 12.0f;
         return {side, 0.5f * r * r, side};
     }
+    default:
+        return {0, 0, 0};
     }
-    return {0, 0, 0};
 }
 } // namespace
 
@@ -622,13 +663,18 @@ ShapeHandle PhysicsKitStore::CreateActorShape(ActorHandle handle, const ShapeDes
     SceneRecord* scene = actor != nullptr ? m_Scenes.Find(actor->scene) : nullptr;
     if (scene != nullptr && !IsValid(desc))
         ReportInvalid("Supplied shape descriptor is invalid.");
-    if (scene == nullptr || !IsValid(desc) || IsRefused("CreateActorShape"))
+    const bool meshMissing =
+        (desc.kind == kShapeConvex || desc.kind == kShapeTriangleMesh) && FindShapeGeometry(desc) == nullptr;
+    if (scene != nullptr && IsValid(desc) && meshMissing)
+        ReportInvalid("Supplied shape descriptor names no mesh of its kind.");
+    if (scene == nullptr || !IsValid(desc) || meshMissing || IsRefused("CreateActorShape"))
         return 0;
     ShapeRecord shape;
     shape.actor = handle;
     shape.desc = desc;
     shape.worldPose = actor->pose * desc.localPose;
-    shape.worldBounds = ComputeShapeWorldBounds(desc, shape.worldPose);
+    shape.geometry = FindShapeGeometry(desc);
+    shape.worldBounds = ComputeShapeWorldBounds(desc, shape.worldPose, shape.geometry.get());
     const ShapeHandle shapeHandle = m_Shapes.Add(std::move(shape));
     actor->shapes.push_back(shapeHandle);
     OnShapeAdded(shapeHandle, *m_Shapes.Find(shapeHandle), *scene);
@@ -767,9 +813,10 @@ bool PhysicsKitStore::UpdateMassFromShapes(ActorHandle handle, float density, fl
     for (ShapeHandle shapeHandle : actor->shapes)
         if (const ShapeRecord* shape = m_Shapes.Find(shapeHandle); shape != nullptr && AddsMass(shape->desc))
         {
-            const float v = ShapeVolume(shape->desc);
+            const ShapeDesc massShape = MassShape(shape->desc, shape->geometry.get());
+            const float v = ShapeVolume(massShape);
             volume += v;
-            weightedCentre = weightedCentre + shape->desc.localPose.position * v;
+            weightedCentre = weightedCentre + massShape.localPose.position * v;
         }
     if (!(volume > 0.0f))
         return false;
@@ -782,9 +829,10 @@ bool PhysicsKitStore::UpdateMassFromShapes(ActorHandle handle, float density, fl
     for (ShapeHandle shapeHandle : actor->shapes)
         if (const ShapeRecord* shape = m_Shapes.Find(shapeHandle); shape != nullptr && AddsMass(shape->desc))
         {
-            const float m = mass * ShapeVolume(shape->desc) / volume;
-            const Vec3 own = UnitInertia(shape->desc) * m;
-            const Quat& q = shape->desc.localPose.rotation;
+            const ShapeDesc massShape = MassShape(shape->desc, shape->geometry.get());
+            const float m = mass * ShapeVolume(massShape) / volume;
+            const Vec3 own = UnitInertia(massShape) * m;
+            const Quat& q = massShape.localPose.rotation;
             const Vec3 axes[3] = {Rotate(q, {1, 0, 0}), Rotate(q, {0, 1, 0}), Rotate(q, {0, 0, 1})};
             const float ownAxis[3] = {own.x, own.y, own.z};
             float diagonal[3] = {0, 0, 0};
@@ -794,7 +842,7 @@ bool PhysicsKitStore::UpdateMassFromShapes(ActorHandle handle, float density, fl
                     const float c = Component(axes[k], row);
                     diagonal[row] += ownAxis[k] * c * c;
                 }
-            const Vec3 d = shape->desc.localPose.position - centre;
+            const Vec3 d = massShape.localPose.position - centre;
             inertia =
                 inertia + Vec3{diagonal[0] + m * (d.y * d.y + d.z * d.z), diagonal[1] + m * (d.x * d.x + d.z * d.z),
                                diagonal[2] + m * (d.x * d.x + d.y * d.y)};
@@ -1064,7 +1112,7 @@ void PhysicsKitStore::UpdateShapeWorld(ShapeHandle handle, ShapeRecord& shape)
 {
     const ActorRecord* actor = m_Actors.Find(shape.actor);
     shape.worldPose = actor != nullptr ? actor->pose * shape.desc.localPose : shape.desc.localPose;
-    shape.worldBounds = ComputeShapeWorldBounds(shape.desc, shape.worldPose);
+    shape.worldBounds = ComputeShapeWorldBounds(shape.desc, shape.worldPose, shape.geometry.get());
     OnShapeChanged(handle, shape);
 }
 
@@ -1246,6 +1294,240 @@ SkeletonHandle PhysicsKitStore::GetShapeCCDSkeleton(ShapeHandle handle) const
 }
 
 // --- CCD skeletons --------------------------------------------------------------------------------------------
+// --- Cooked meshes and height fields ---------------------------------------------------------------------------
+namespace
+{
+bool ReadPoints(const void* points, uint32_t count, uint32_t stride, std::vector<Vec3>& out)
+{
+    if (points == nullptr || stride < sizeof(Vec3))
+        return false;
+    out.resize(count);
+    const uint8_t* bytes = static_cast<const uint8_t*>(points);
+    for (uint32_t i = 0; i < count; ++i)
+    {
+        std::memcpy(&out[i], bytes + static_cast<size_t>(i) * stride, sizeof(Vec3));
+        if (!IsFinite(out[i]))
+            return false;
+    }
+    return true;
+}
+
+Bounds PointBounds(const std::vector<Vec3>& points)
+{
+    Bounds bounds = EmptyBounds();
+    for (const Vec3& p : points)
+    {
+        bounds.min = Min(bounds.min, p);
+        bounds.max = Max(bounds.max, p);
+    }
+    return points.empty() ? Bounds{} : bounds;
+}
+} // namespace
+
+bool PhysicsKitStore::StoreCookedMesh(CookedMesh& mesh, Stream& stream, const char* call)
+{
+    if (IsRecording())
+        Record(Format("%s points %zu triangles %zu flags %u", call, mesh.points.size(), mesh.triangles.size() / 3,
+                      mesh.flags));
+    if (!m_CookingInitialized || IsRefused(call))
+        return false;
+    WriteCookedMesh(stream, mesh);
+    return true;
+}
+
+bool PhysicsKitStore::CookTriangleMesh(const TriangleMeshDesc& desc, Stream& stream)
+{
+    CookedMesh mesh;
+    mesh.kind = kCookedTriangleMesh;
+    mesh.flags = desc.flags;
+    const bool shortIndices = (desc.flags & kMesh16BitIndices) != 0;
+    const uint32_t indexSize = shortIndices ? 2u : 4u;
+    bool valid = desc.pointCount >= 3 && desc.triangleCount >= 1 && desc.triangles != nullptr &&
+                 desc.triangleStrideBytes >= 3 * indexSize &&
+                 ReadPoints(desc.points, desc.pointCount, desc.pointStrideBytes, mesh.points);
+    if (valid)
+    {
+        mesh.triangles.resize(static_cast<size_t>(desc.triangleCount) * 3);
+        const uint8_t* bytes = static_cast<const uint8_t*>(desc.triangles);
+        for (uint32_t t = 0; t < desc.triangleCount && valid; ++t)
+            for (uint32_t k = 0; k < 3; ++k)
+            {
+                const uint8_t* at = bytes + static_cast<size_t>(t) * desc.triangleStrideBytes + k * indexSize;
+                uint32_t index = 0;
+                if (shortIndices)
+                {
+                    uint16_t shortIndex;
+                    std::memcpy(&shortIndex, at, sizeof(shortIndex));
+                    index = shortIndex;
+                }
+                else
+                    std::memcpy(&index, at, sizeof(index));
+                valid = valid && index < desc.pointCount;
+                mesh.triangles[static_cast<size_t>(t) * 3 + k] = index;
+            }
+        // Flipped normals: each triangle wound the other way.
+        if ((desc.flags & kMeshFlipNormals) != 0)
+            for (size_t t = 0; t + 2 < mesh.triangles.size(); t += 3)
+                std::swap(mesh.triangles[t + 1], mesh.triangles[t + 2]);
+    }
+    if (!valid)
+    {
+        if (IsRecording())
+            Record(Format("CookTriangleMesh refused points %u triangles %u", desc.pointCount, desc.triangleCount));
+        return false;
+    }
+    return StoreCookedMesh(mesh, stream, "CookTriangleMesh");
+}
+
+bool PhysicsKitStore::CookConvexMesh(const ConvexMeshDesc& desc, Stream& stream)
+{
+    CookedMesh mesh;
+    mesh.kind = kCookedConvexMesh;
+    mesh.flags = desc.flags;
+    std::vector<Vec3> points;
+    if (desc.pointCount < 4 || !ReadPoints(desc.points, desc.pointCount, desc.pointStrideBytes, points))
+    {
+        if (IsRecording())
+            Record(Format("CookConvexMesh refused points %u", desc.pointCount));
+        return false;
+    }
+    // The hull keeps the distinct points (the back end builds its hull over them).
+    for (const Vec3& p : points)
+    {
+        bool seen = false;
+        for (const Vec3& q : mesh.points)
+            seen = seen || (p.x == q.x && p.y == q.y && p.z == q.z);
+        if (!seen)
+            mesh.points.push_back(p);
+        if (mesh.points.size() > 4096)
+            break;
+    }
+    if (mesh.points.size() < 4)
+    {
+        if (IsRecording())
+            Record(Format("CookConvexMesh refused points %u", desc.pointCount));
+        return false;
+    }
+    return StoreCookedMesh(mesh, stream, "CookConvexMesh");
+}
+
+MeshHandle PhysicsKitStore::CreateMesh(Stream& stream, bool convex, const char* call)
+{
+    CookedMesh cooked;
+    const bool read = ReadCookedMesh(stream, cooked);
+    const bool kind = read && cooked.kind == (convex ? kCookedConvexMesh : kCookedTriangleMesh) &&
+                      (convex ? cooked.points.size() >= 4 : !cooked.triangles.empty());
+    if (IsRecording())
+        Record(Format("%s %s points %zu triangles %zu", call, kind ? "ok" : "refused", cooked.points.size(),
+                      cooked.triangles.size() / 3));
+    if (!kind || !m_SDKCreated || IsRefused(call))
+        return 0;
+    auto geometry = std::make_shared<MeshGeometry>();
+    geometry->convex = convex;
+    geometry->points = std::move(cooked.points);
+    geometry->triangles = std::move(cooked.triangles);
+    geometry->localBounds = PointBounds(geometry->points);
+    return m_Meshes.Add(std::move(geometry));
+}
+
+MeshHandle PhysicsKitStore::CreateTriangleMesh(Stream& stream)
+{
+    return CreateMesh(stream, false, "CreateTriangleMesh");
+}
+
+MeshHandle PhysicsKitStore::CreateConvexMesh(Stream& stream)
+{
+    return CreateMesh(stream, true, "CreateConvexMesh");
+}
+
+void PhysicsKitStore::ReleaseMesh(MeshHandle handle, bool convex, const char* call)
+{
+    if (IsRecording())
+        Record(Format("%s %08x", call, handle));
+    const std::shared_ptr<const MeshGeometry>* mesh = m_Meshes.Find(handle);
+    if (mesh != nullptr && (*mesh)->convex == convex)
+        m_Meshes.Remove(handle);
+}
+
+void PhysicsKitStore::ReleaseTriangleMesh(MeshHandle mesh)
+{
+    ReleaseMesh(mesh, false, "ReleaseTriangleMesh");
+}
+
+void PhysicsKitStore::ReleaseConvexMesh(MeshHandle mesh)
+{
+    ReleaseMesh(mesh, true, "ReleaseConvexMesh");
+}
+
+int PhysicsKitStore::GetMeshCount() const
+{
+    int count = 0;
+    for (const auto& slot : m_Meshes.slots)
+        count += slot.live ? 1 : 0;
+    return count;
+}
+
+uint32_t PhysicsKitStore::GetMeshPointCount(MeshHandle handle) const
+{
+    const std::shared_ptr<const MeshGeometry>* mesh = m_Meshes.Find(handle);
+    return mesh != nullptr ? static_cast<uint32_t>((*mesh)->points.size()) : 0;
+}
+
+uint32_t PhysicsKitStore::GetMeshTriangleCount(MeshHandle handle) const
+{
+    const std::shared_ptr<const MeshGeometry>* mesh = m_Meshes.Find(handle);
+    return mesh != nullptr ? static_cast<uint32_t>((*mesh)->triangles.size() / 3) : 0;
+}
+
+MeshHandle PhysicsKitStore::GetShapeMesh(ShapeHandle handle) const
+{
+    const ShapeRecord* shape = m_Shapes.Find(handle);
+    return shape != nullptr ? shape->desc.mesh : 0;
+}
+
+uint32_t PhysicsKitStore::GetShapeMeshFlags(ShapeHandle handle) const
+{
+    const ShapeRecord* shape = m_Shapes.Find(handle);
+    return shape != nullptr ? shape->desc.meshFlags : 0;
+}
+
+std::shared_ptr<const PhysicsKitStore::MeshGeometry> PhysicsKitStore::FindShapeGeometry(const ShapeDesc& desc) const
+{
+    if (desc.kind != kShapeConvex && desc.kind != kShapeTriangleMesh)
+        return nullptr;
+    const std::shared_ptr<const MeshGeometry>* mesh = m_Meshes.Find(desc.mesh);
+    return mesh != nullptr && (*mesh)->convex == (desc.kind == kShapeConvex) ? *mesh : nullptr;
+}
+
+HeightFieldHandle PhysicsKitStore::CreateHeightField(const HeightFieldDesc& desc)
+{
+    if (IsRecording())
+        Record(Format("CreateHeightField %u %u", desc.rows, desc.columns));
+    if (!m_SDKCreated || desc.samples == nullptr || desc.rows < 2 || desc.columns < 2 || desc.rows > 0x10000u ||
+        desc.columns > 0x10000u || !IsFinite(desc.thickness) || IsRefused("CreateHeightField"))
+        return 0;
+    HeightFieldRecord record;
+    record.rows = desc.rows;
+    record.columns = desc.columns;
+    record.samples.assign(desc.samples, desc.samples + static_cast<size_t>(desc.rows) * desc.columns);
+    return m_HeightFields.Add(std::move(record));
+}
+
+void PhysicsKitStore::ReleaseHeightField(HeightFieldHandle field)
+{
+    if (IsRecording())
+        Record(Format("ReleaseHeightField %08x", field));
+    m_HeightFields.Remove(field);
+}
+
+int PhysicsKitStore::GetHeightFieldCount() const
+{
+    int count = 0;
+    for (const auto& slot : m_HeightFields.slots)
+        count += slot.live ? 1 : 0;
+    return count;
+}
+
 SkeletonHandle PhysicsKitStore::CreateCCDSkeleton(const SimpleTriangleMesh& mesh)
 {
     if (IsRecording())

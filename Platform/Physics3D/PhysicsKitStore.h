@@ -10,6 +10,7 @@
 
 #include "Platform/Physics3D/PhysicsKit.h"
 
+#include <memory>
 #include <string>
 #include <utility>
 #include <vector>
@@ -114,6 +115,21 @@ class PhysicsKitStore : public PhysicsKit
     void SetShapeCCDSkeleton(ShapeHandle shape, SkeletonHandle skeleton) override;
     SkeletonHandle GetShapeCCDSkeleton(ShapeHandle shape) const override;
 
+    bool CookTriangleMesh(const TriangleMeshDesc& desc, Stream& stream) override;
+    bool CookConvexMesh(const ConvexMeshDesc& desc, Stream& stream) override;
+    MeshHandle CreateTriangleMesh(Stream& stream) override;
+    MeshHandle CreateConvexMesh(Stream& stream) override;
+    void ReleaseTriangleMesh(MeshHandle mesh) override;
+    void ReleaseConvexMesh(MeshHandle mesh) override;
+    int GetMeshCount() const override;
+    uint32_t GetMeshPointCount(MeshHandle mesh) const override;
+    uint32_t GetMeshTriangleCount(MeshHandle mesh) const override;
+    MeshHandle GetShapeMesh(ShapeHandle shape) const override;
+    uint32_t GetShapeMeshFlags(ShapeHandle shape) const override;
+    HeightFieldHandle CreateHeightField(const HeightFieldDesc& desc) override;
+    void ReleaseHeightField(HeightFieldHandle field) override;
+    int GetHeightFieldCount() const override;
+
     SkeletonHandle CreateCCDSkeleton(const SimpleTriangleMesh& mesh) override;
     void ReleaseCCDSkeleton(SkeletonHandle skeleton) override;
     uint32_t GetCCDSkeletonPointCount(SkeletonHandle skeleton) const override;
@@ -121,11 +137,22 @@ class PhysicsKitStore : public PhysicsKit
     int OverlapBoxShapes(SceneHandle scene, const Vec3& center, const Vec3& extents, ShapesType type, int capacity,
                          ShapeHandle* shapes, uint32_t activeGroups) const override;
 
+    // The geometry of a triangle or convex mesh, shared by the shapes made over it (a released mesh lives on
+    // in its shapes).
+    struct MeshGeometry
+    {
+        bool convex = false;
+        std::vector<Vec3> points;
+        std::vector<uint32_t> triangles;
+        Bounds localBounds;
+    };
+
   protected:
     struct ShapeRecord
     {
         ActorHandle actor = 0;
         ShapeDesc desc;
+        std::shared_ptr<const MeshGeometry> geometry; // convex and triangle-mesh shapes
         Pose worldPose;
         Bounds worldBounds;
         void* backEnd = nullptr; // the back end's object for the shape
@@ -161,6 +188,11 @@ class PhysicsKitStore : public PhysicsKit
         std::vector<MaterialDesc> materials;
         std::vector<ActorHandle> actors;
         void* backEnd = nullptr;
+    };
+    struct HeightFieldRecord
+    {
+        uint32_t rows = 0, columns = 0;
+        std::vector<HeightFieldSample> samples;
     };
     struct SkeletonRecord
     {
@@ -277,6 +309,12 @@ class PhysicsKitStore : public PhysicsKit
                     const char* call);
     void RemoveActor(ActorHandle handle, ActorRecord& actor, SceneRecord& scene);
     ShapeRecord* MutableShape(ShapeHandle handle) { return m_Shapes.Find(handle); }
+    MeshHandle CreateMesh(Stream& stream, bool convex, const char* call);
+    void ReleaseMesh(MeshHandle mesh, bool convex, const char* call);
+    bool StoreCookedMesh(CookedMesh& mesh, Stream& stream, const char* call);
+    // The mesh a shape descriptor names, when it is live and of the descriptor's kind (null otherwise, and
+    // for primitives).
+    std::shared_ptr<const MeshGeometry> FindShapeGeometry(const ShapeDesc& desc) const;
 
     // Refused descriptors are reported here, as the kit reports every refusal.
     void ReportInvalid(const char* message);
@@ -289,8 +327,12 @@ class PhysicsKitStore : public PhysicsKit
     Table<ActorRecord> m_Actors;
     Table<ShapeRecord> m_Shapes;
     Table<SkeletonRecord> m_Skeletons;
+    Table<std::shared_ptr<const MeshGeometry>> m_Meshes;
+    Table<HeightFieldRecord> m_HeightFields;
 };
 
 // The world bounds of a shape of the descriptor at the pose (boxes and capsules by their rotated extents).
-Bounds ComputeShapeWorldBounds(const ShapeDesc& desc, const Pose& worldPose);
+// Mesh shapes by the rotated box of the mesh's local bounds (none given: a point at the pose).
+Bounds ComputeShapeWorldBounds(const ShapeDesc& desc, const Pose& worldPose,
+                               const PhysicsKitStore::MeshGeometry* geometry = nullptr);
 } // namespace physkit

@@ -29,6 +29,9 @@ bool IsValid(const ShapeDesc& desc)
         return IsNonNegative(desc.radius);
     case kShapeCapsule:
         return IsNonNegative(desc.radius) && IsNonNegative(desc.height);
+    case kShapeConvex:
+    case kShapeTriangleMesh:
+        return desc.mesh != 0;
     }
     return false;
 }

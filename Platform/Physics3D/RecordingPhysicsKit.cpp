@@ -140,6 +140,8 @@ bool IntersectRayShape(const ShapeDesc& desc, const Pose& pose, const Ray& ray, 
     case kShapeCapsule:
         found = IntersectCapsule(origin, direction, desc.radius, desc.height * 0.5f, t, normal);
         break;
+    default:
+        break; // mesh shapes are not hit by this kit's queries
     }
     if (!found || t > maxDistance)
         return false;

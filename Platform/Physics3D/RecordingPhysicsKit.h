@@ -1,8 +1,8 @@
 #pragma once
 // The recording kit for tests: every call with its key arguments and descriptors is logged in order, the
 // named calls can be scripted to refuse, and the queries are answered exactly from the shapes' geometry
-// (boxes, spheres and capsules as the descriptors and poses give them), so a test of the engine's physics
-// runs the same on this kit and on Bullet.
+// (boxes, spheres and capsules as the descriptors and poses give them; mesh shapes are never hit), so a
+// test of the engine's physics runs the same on this kit and on Bullet.
 
 #include "Platform/Physics3D/PhysicsKitStore.h"
 

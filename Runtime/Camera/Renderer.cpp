@@ -197,7 +197,7 @@ void Renderer::ResetFromContext()
     SetMaterialCount(1);
 }
 
-void Renderer::OnMessageMaskChanged(uint32_t mask)
+void Renderer::SupportedMessagesDidChange(uint32_t mask)
 {
     if (RendererSlot* node = SceneNodeOf(*this))
         node->needsCullCallback = (mask & kVisibilityCallbackMessageBit) != 0 ? 1 : 0;

@@ -79,7 +79,7 @@ class Renderer : public Component, public BaseRenderer
     void AwakeAfterLoad(int awakeMode) override;
     void CheckConsistency() override;
     void ResetFromContext() override;
-    void OnMessageMaskChanged(uint32_t mask) override;
+    void SupportedMessagesDidChange(uint32_t mask) override;
     void Deactivate(int operation) override;
 
     // --- Life cycle and registration -------------------------------------------------------------------------

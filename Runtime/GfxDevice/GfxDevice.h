@@ -26,6 +26,7 @@
 #include "Runtime/GfxDevice/GfxDeviceStandIns.h"
 #include "Runtime/GfxDevice/GfxDeviceStats.h"
 #include "Runtime/GfxDevice/GfxDeviceTypes.h"
+#include "Runtime/GfxDevice/SkinJobRecord.h"
 #include "Runtime/GfxDevice/VBO.h"
 #include "Runtime/GfxDevice/VertexChannels.h"
 
@@ -153,10 +154,11 @@ class GfxDevice
     virtual DynamicVBO& GetDynamicVBO() = 0;
 
     // CPU skinning on the job scheduler: jobs run between SkinMesh and EndSkinning and write only their own
-    // mapped vertex memory.
+    // mapped vertex memory (or the record's own destination when there is no target VBO).
     virtual void BeginSkinning(int maxSkinCount);
-    // False when the target VBO cannot map its vertex stream 0 (the job's resources are released then).
-    virtual bool SkinMesh(const SkinMeshInfoStandIn& skin, VBO* targetVBO);
+    // Takes the record's storage over (the caller's record holds none afterwards): the device releases it
+    // once the skin has run, or at once when the target VBO cannot map its vertex stream 0 (false then).
+    virtual bool SkinMesh(SkinJobRecord& skin, VBO* targetVBO);
     virtual void EndSkinning();
 
     // Static batching: the indices of many submeshes sharing one VBO are collected into one index buffer and
@@ -396,8 +398,14 @@ class GfxDevice
     StaticBatchState m_StaticBatch;
     DynamicBatchState m_DynamicBatch;
     int m_SkinningGroup = -1;
+    // A submitted CPU skin: the record the job reads and the VBO whose stream 0 it writes (or null).
+    struct PendingSkin
+    {
+        SkinJobRecord record;
+        VBO* targetVBO = nullptr;
+    };
     // A deque, so the records that running jobs read never move when more jobs are added.
-    core::deque<SkinMeshInfoStandIn, kMemGfxDevice> m_PendingSkins;
+    core::deque<PendingSkin, kMemGfxDevice> m_PendingSkins;
 };
 
 // The current device: set once by CreateGraphicsDevice and never replaced afterwards.

@@ -79,17 +79,10 @@ const uint16_t* IndicesAt(const uint16_t* indexData, uint32_t firstIndexByte)
     return reinterpret_cast<const uint16_t*>(reinterpret_cast<const uint8_t*>(indexData) + firstIndexByte);
 }
 
-void RunSkinJob(void* userData)
+void RunSkinJob(void* record)
 {
-    SkinMeshInfoStandIn& info = *static_cast<SkinMeshInfoStandIn*>(userData);
-    if (info.skinFunction != nullptr)
-        info.skinFunction(info);
-}
-
-void ReleaseSkinJob(SkinMeshInfoStandIn& info)
-{
-    if (info.releaseResources != nullptr)
-        info.releaseResources(info);
+    if (CpuSkinningFunction skin = GetCpuSkinningFunction())
+        skin(record);
 }
 } // namespace
 
@@ -354,33 +347,38 @@ void GfxDevice::BeginSkinning(int maxSkinCount)
     m_PendingSkins.clear();
 }
 
-bool GfxDevice::SkinMesh(const SkinMeshInfoStandIn& skin, VBO* targetVBO)
+bool GfxDevice::SkinMesh(SkinJobRecord& skin, VBO* targetVBO)
 {
-    SkinMeshInfoStandIn job = skin;
+    PendingSkin job;
+    job.record = skin;
+    // The storage is the device's from here on: the caller's record no longer points at it.
+    skin.storage = nullptr;
+    skin.skinMatrices = nullptr;
+    skin.blendWeights = nullptr;
     job.targetVBO = targetVBO;
     if (targetVBO != nullptr)
     {
         VertexStreamData stream;
         if (!targetVBO->MapVertexStream(stream, 0))
         {
-            ReleaseSkinJob(job);
+            job.record.Release();
             return false;
         }
-        job.outVertices = stream.buffer;
+        job.record.destinationVertices = stream.buffer;
     }
     m_PendingSkins.push_back(job);
-    GetGfxJobSchedulerStandIn().SubmitJob(m_SkinningGroup, &RunSkinJob, &m_PendingSkins.back());
+    GetGfxJobSchedulerStandIn().SubmitJob(m_SkinningGroup, &RunSkinJob, &m_PendingSkins.back().record);
     return true;
 }
 
 void GfxDevice::EndSkinning()
 {
     GetGfxJobSchedulerStandIn().WaitForJobGroup(m_SkinningGroup);
-    for (SkinMeshInfoStandIn& job : m_PendingSkins)
+    for (PendingSkin& job : m_PendingSkins)
     {
         if (job.targetVBO != nullptr)
             job.targetVBO->UnmapVertexStream(0);
-        ReleaseSkinJob(job);
+        job.record.Release();
     }
     m_PendingSkins.clear();
     m_SkinningGroup = -1;

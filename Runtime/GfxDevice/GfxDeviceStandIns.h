@@ -6,7 +6,6 @@
 //   GfxShellStandIn         application shell: the GL context it made, physical memory, time since
 //                           start-up, the native render-event callbacks
 //   GfxJobSchedulerStandIn  job groups for the skinning jobs
-//   SkinMeshInfoStandIn     the skinning job record
 
 #include "Runtime/Core/Containers/CoreContainers.h"
 #include "Runtime/Core/Math/Matrix4x4.h"
@@ -70,16 +69,3 @@ class GfxJobSchedulerStandIn
 
 // The one scheduler (jobs run at once on the caller) until the engine's job system takes the skinning jobs.
 GfxJobSchedulerStandIn& GetGfxJobSchedulerStandIn();
-
-// ---- Meshes and skinning -----------------------------------------------------------------------------------
-
-// The skinning job record: the job deforms the mesh into outVertices. releaseResources frees what the job
-// owns; either function may be null.
-struct SkinMeshInfoStandIn
-{
-    void (*skinFunction)(SkinMeshInfoStandIn& info) = nullptr;
-    void (*releaseResources)(SkinMeshInfoStandIn& info) = nullptr;
-    void* userData = nullptr;
-    void* outVertices = nullptr;
-    VBO* targetVBO = nullptr;
-};

@@ -138,7 +138,7 @@ class VBO;
 class DynamicVBO;
 struct VertexChannelMap;
 struct VertexBufferData;
-struct SkinMeshInfoStandIn;
+struct SkinJobRecord;
 
 // Render surfaces are handed around as pointers to their common record.
 using RenderSurfaceHandle = RenderSurfaceBase*;

@@ -936,6 +936,7 @@ void Mesh::DropSkinningCaches()
     m_CachedSkin2.clear();
     m_CachedSkin1.clear();
     m_MaxBoneIndex = -1;
+    m_MinBoneIndex = 0;
     m_CachedBonesBounds.clear();
 }
 
@@ -1013,15 +1014,24 @@ int Mesh::GetMaxBoneIndex()
     if (m_MaxBoneIndex != -1)
         return m_MaxBoneIndex;
     int highest = 0;
+    int lowest = 0;
     bool first = true;
     for (const BoneInfluence& influence : m_Skin)
         for (int i = 0; i < 4; ++i)
         {
             highest = first ? influence.boneIndex[i] : std::max(highest, influence.boneIndex[i]);
+            lowest = first ? influence.boneIndex[i] : std::min(lowest, influence.boneIndex[i]);
             first = false;
         }
     m_MaxBoneIndex = highest;
+    m_MinBoneIndex = lowest;
     return m_MaxBoneIndex;
+}
+
+int Mesh::GetMinBoneIndex()
+{
+    GetMaxBoneIndex();
+    return m_MinBoneIndex;
 }
 
 const core::vector<MinMaxAABB>& Mesh::GetCachedBonesBounds()

@@ -111,6 +111,7 @@ class MeshIntermediateUser
 class Mesh : public NamedObject
 {
     ZORVA_DECLARE_OBJECT_CLASS(Mesh, NamedObject, 43, false)
+    ZORVA_DECLARE_OBJECT_TRANSFERS()
 
   public:
     static constexpr uint32_t kMaxVertexCount = 65535;
@@ -126,6 +127,10 @@ class Mesh : public NamedObject
     int GetRuntimeMemorySize() const override;
 
     static void RegisterClass() { RegisterObjectClass<Mesh>(); }
+
+    // Stored form "Mesh" (version 8, MeshSerialization.cpp): the plain arrays, or at mesh compression 1 to 3
+    // the packed "m_CompressedMesh" with the plain arrays stored empty (in-memory copies keep them plain).
+    template <class TransferFunction> void Transfer(TransferFunction& transfer);
 
     // ---- Vertices --------------------------------------------------------------------------------------
     void SetVertices(const Vector3f* data, size_t count);
@@ -191,6 +196,8 @@ class Mesh : public NamedObject
     const core::vector<Matrix4x4f>& GetBindposes() const { return m_Bindposes; }
     const void* GetSkinInfluence(int bonesPerVertex);
     int GetMaxBoneIndex();
+    // The lowest bone index of the influences (0 without skin), cached with the highest.
+    int GetMinBoneIndex();
     // One (min, max) box per bind pose of the vertices each bone influences.
     const core::vector<MinMaxAABB>& GetCachedBonesBounds();
 
@@ -217,6 +224,7 @@ class Mesh : public NamedObject
     uint32_t GetRootBoneNameHash() const { return m_RootBoneNameHash; }
     void SetRootBoneNameHash(uint32_t hash) { m_RootBoneNameHash = hash; }
     const core::vector<uint32_t>& GetBoneNameHashes() const { return m_BoneNameHashes; }
+    void SetBoneNameHashes(const uint32_t* data, size_t count) { m_BoneNameHashes.assign(data, data + count); }
     void SetStreamCompression(uint8_t compression) { m_StreamCompression = compression; }
     void SetHideFromRuntimeStats(bool hide) { m_HideFromRuntimeStats = hide; }
     int GetMeshID() const { return m_MeshID; }
@@ -261,6 +269,8 @@ class Mesh : public NamedObject
     void BoundsChanged();
     void DropSkinningCaches();
     void DropBoneBounds() { m_CachedBonesBounds.clear(); }
+    // After a transfer read: what the stored arrays replaced (caches, coverage, freed indices) starts over.
+    void FinishReadingStoredData(bool packed, BlendShapeData& shapes);
     bool HasCpuVertexData() const { return m_VertexData.GetDataPtr() != nullptr || GetVertexCount() == 0; }
     template <class T> void CopyChannelOut(int channel, core::vector<T>& out) const;
     template <class T> void CopyChannelIn(int channel, const T* data, size_t count);
@@ -299,6 +309,7 @@ class Mesh : public NamedObject
     core::vector<BoneInfluence2> m_CachedSkin2;
     core::vector<int32_t> m_CachedSkin1;
     int32_t m_MaxBoneIndex = -1;
+    int32_t m_MinBoneIndex = 0;
     core::vector<MinMaxAABB> m_CachedBonesBounds;
 
     // Per submesh, whether its indices reference every vertex of their run (lowest to highest index), so

@@ -42,7 +42,7 @@ class MonoBehaviour : public Behaviour, public CoroutineOwner
     void SetName(const char* name) override;
     bool HasScriptLayout() const override { return true; }
     // The supported-messages mask (collision, will-render, animator, 2D collision bits).
-    uint32_t QueryMessageMask() override;
+    uint32_t GetSupportedMessages() override;
     // The check before destruction: OnDisable / OnDisableINTERNAL (scriptable objects) and OnDestroy.
     void OnWillDestroy() override;
     // Stops the coroutines (unless the kind is 1), then leaves the managers.

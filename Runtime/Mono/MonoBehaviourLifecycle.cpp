@@ -148,7 +148,7 @@ void MonoBehaviour::AwakeAfterLoad(int awakeMode)
     Behaviour::AwakeAfterLoad(awakeMode);
 }
 
-uint32_t MonoBehaviour::QueryMessageMask()
+uint32_t MonoBehaviour::GetSupportedMessages()
 {
     if (GetCachedScriptingObject() == nullptr)
         return 0;

@@ -4,6 +4,7 @@
 #include "Platform/ScriptHost/ScriptHostRuntime.h"
 #include "Platform/ScriptHost/ScriptHostValues.h"
 #include "Runtime/Core/Logging/LogAssert.h"
+#include "Runtime/Core/Modules/ModuleInterfaces.h"
 #include "Runtime/Core/Objects/MessageHandler.h"
 #include "Runtime/Core/Scene/DelayedCallManager.h"
 #include "Runtime/Core/Scene/GameObject.h"
@@ -199,9 +200,14 @@ void HandleScriptMessage(Object* component, int messageID, MessageData& data)
         break;
     }
     case kMessageParameterCollision:
-        // The 3D collision object is made by the 3D physics module, which this player does not have yet.
-        invocation.AddObject(nullptr);
+    {
+        // Each receiving behaviour gets its own Collision, made by the 3D physics module from the record.
+        IPhysics* physics = GetIPhysics();
+        ContactRecord* record = reinterpret_cast<ContactRecord*>(data.value);
+        invocation.AddObject(physics != nullptr && record != nullptr ? physics->CreateScriptCollision(*record)
+                                                                     : nullptr);
         break;
+    }
     case kMessageParameterCollision2D:
     {
         // Each receiving behaviour gets its own Collision2D, made by the 2D physics module.

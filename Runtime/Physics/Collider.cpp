@@ -109,7 +109,7 @@ void Collider::Deactivate(int operation)
     ReleaseShape();
 }
 
-void Collider::OnMessageMaskChanged(uint32_t mask)
+void Collider::SupportedMessagesDidChange(uint32_t mask)
 {
     if (m_Shape == 0)
         return;
@@ -359,7 +359,7 @@ void Collider::FinishShape(physkit::ShapeDesc& desc, bool setMaterial, Component
     }
     m_Shape = kit.GetActorShape(actor, 0);
     SetShapePose();
-    OnMessageMaskChanged(gameObject->GetSupportedMessages());
+    SupportedMessagesDidChange(gameObject->GetSupportedMessages());
 }
 
 int Collider::GetMaterialIndex() const

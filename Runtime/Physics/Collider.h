@@ -42,7 +42,7 @@ class Collider : public Component
     void AwakeAfterLoad(int awakeMode) override;
     void Deactivate(int operation) override;
     // The static actor's group follows the game object's supported-message mask.
-    void OnMessageMaskChanged(uint32_t mask) override;
+    void SupportedMessagesDidChange(uint32_t mask) override;
 
     template <class TransferFunction> void Transfer(TransferFunction& transfer)
     {

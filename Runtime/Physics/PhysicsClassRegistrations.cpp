@@ -3,6 +3,7 @@
 #include "Runtime/Core/Objects/ClassRegistrationLists.h"
 #include "Runtime/Physics/Collider.h"
 #include "Runtime/Physics/ConstantForce.h"
+#include "Runtime/Physics/MeshCollider.h"
 #include "Runtime/Physics/PhysicMaterial.h"
 #include "Runtime/Physics/PhysicsManager.h"
 #include "Runtime/Physics/PrimitiveColliders.h"
@@ -11,17 +12,20 @@
 
 void ProvidePhysicsClassRegistrations()
 {
+    // The module's classes in its own order of class IDs (54, 55, 56, 64, 65, 75, 134, 135, 136, 140).
     ProvideClassRegistration(Rigidbody::kClassID, &Rigidbody::RegisterClass, &Rigidbody::InitializeClass, nullptr,
                              nullptr);
     ProvideClassRegistration(PhysicsManager::kClassID, &PhysicsManager::RegisterClass, &InitializePhysics, nullptr,
                              &CleanupPhysics);
     ProvideClassRegistration(Collider::kClassID, &Collider::RegisterClass, &Collider::InitializeClass, nullptr,
                              nullptr);
+    ProvideClassRegistration(MeshCollider::kClassID, &MeshCollider::RegisterClass, &MeshCollider::InitializeClass,
+                             nullptr, nullptr);
     ProvideClassRegistration(BoxCollider::kClassID, &BoxCollider::RegisterClass, nullptr, nullptr, nullptr);
     ProvideClassRegistration(ConstantForce::kClassID, &ConstantForce::RegisterClass, nullptr, nullptr, nullptr);
     ProvideClassRegistration(PhysicMaterial::kClassID, &PhysicMaterial::RegisterClass, &PhysicMaterial::InitializeClass,
                              nullptr, nullptr);
-    ProvideClassRegistration(RaycastCollider::kClassID, &RaycastCollider::RegisterClass, nullptr, nullptr, nullptr);
     ProvideClassRegistration(SphereCollider::kClassID, &SphereCollider::RegisterClass, nullptr, nullptr, nullptr);
     ProvideClassRegistration(CapsuleCollider::kClassID, &CapsuleCollider::RegisterClass, nullptr, nullptr, nullptr);
+    ProvideClassRegistration(RaycastCollider::kClassID, &RaycastCollider::RegisterClass, nullptr, nullptr, nullptr);
 }

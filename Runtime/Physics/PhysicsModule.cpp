@@ -1,9 +1,18 @@
 #include "Runtime/Physics/PhysicsModule.h"
 
+#include "Runtime/Core/Math/Matrix4x4.h"
+#include "Runtime/Mesh/MeshKitShapes.h"
 #include "Runtime/Physics/Collider.h"
+#include "Runtime/Physics/CollisionScriptTypes.h"
+#include "Runtime/Physics/MemoryStream.h"
+#include "Runtime/Physics/MeshCollider.h"
+#include "Runtime/Physics/MeshCooking.h"
 #include "Runtime/Physics/PhysicsManager.h"
 #include "Runtime/Physics/PrimitiveColliders.h"
 #include "Runtime/Physics/Rigidbody.h"
+
+PhysicsModule::PhysicsModule() = default;
+PhysicsModule::~PhysicsModule() = default;
 
 void PhysicsModule::SetRigidbodyState(Object& rigidbody, const RigidbodyState& state)
 {
@@ -63,4 +72,90 @@ int32_t PhysicsModule::GetColliderMaterial(Object& collider)
 {
     const Collider* c = dynamic_cast<const Collider*>(&collider);
     return c != nullptr ? c->GetMaterial().GetInstanceID() : 0;
+}
+
+uint32_t PhysicsModule::CreateKitMeshFromMemoryStream(int kind, MemoryStream& stream)
+{
+    const uint32_t cookedKind = kind == kKitConvexMesh ? physkit::kCookedConvexMesh : physkit::kCookedTriangleMesh;
+    if (!physkit::CheckCookedMeshBytes(stream.GetData(), stream.GetSize(), cookedKind))
+        return 0;
+    stream.Rewind();
+    physkit::PhysicsKit& kit = physkit::GetPhysicsKit();
+    return kind == kKitConvexMesh ? kit.CreateConvexMesh(stream) : kit.CreateTriangleMesh(stream);
+}
+
+MemoryStream* PhysicsModule::FindCookedStream(uint32_t stream)
+{
+    std::lock_guard<std::mutex> lock(m_StreamsLock);
+    const auto it = m_Streams.find(stream);
+    return it != m_Streams.end() ? it->second.get() : nullptr;
+}
+
+uint32_t PhysicsModule::CreateKitMeshFromStream(int kind, uint32_t stream)
+{
+    MemoryStream* memory = FindCookedStream(stream);
+    return memory != nullptr ? CreateKitMeshFromMemoryStream(kind, *memory) : 0;
+}
+
+void PhysicsModule::ReleaseKitTriangleMesh(uint32_t handle)
+{
+    physkit::GetPhysicsKit().ReleaseTriangleMesh(handle);
+}
+
+void PhysicsModule::ReleaseKitConvexMesh(uint32_t handle)
+{
+    physkit::GetPhysicsKit().ReleaseConvexMesh(handle);
+}
+
+scripthost::ManagedObject* PhysicsModule::CreateScriptCollision(ContactRecord& record)
+{
+    return CreateCollisionScriptObject(record);
+}
+
+int32_t PhysicsModule::GetMeshColliderMesh(Object& meshCollider)
+{
+    const MeshCollider* collider = dynamic_cast<const MeshCollider*>(&meshCollider);
+    return collider != nullptr ? collider->GetSharedMesh().GetInstanceID() : 0;
+}
+
+bool PhysicsModule::CookMeshToStream(Mesh& mesh, int kind, const Matrix4x4f& transform, int flags, MemoryStream& stream)
+{
+    return CookMesh(mesh, kind == kKitConvexMesh, transform, flags, stream);
+}
+
+uint32_t PhysicsModule::CreateKitMeshFromMesh(Mesh& mesh, int kind, const Matrix4x4f& transform, int flags)
+{
+    MemoryStream stream(nullptr, 0);
+    if (!CookMesh(mesh, kind == kKitConvexMesh, transform, flags, stream))
+        return 0;
+    return CreateKitMeshFromMemoryStream(kind, stream);
+}
+
+uint32_t PhysicsModule::CookMeshToNewStream(Mesh& mesh, int kind)
+{
+    auto stream = std::make_unique<MemoryStream>(nullptr, 0);
+    // The stream is handed out even when cooking failed: a mesh made from it is then refused.
+    CookMesh(mesh, kind == kKitConvexMesh, Matrix4x4f::identity, 0, *stream);
+    std::lock_guard<std::mutex> lock(m_StreamsLock);
+    uint32_t handle = m_NextStream++;
+    if (handle == 0)
+        handle = m_NextStream++;
+    m_Streams[handle] = std::move(stream);
+    return handle;
+}
+
+void PhysicsModule::DeleteCookedStream(uint32_t stream)
+{
+    std::lock_guard<std::mutex> lock(m_StreamsLock);
+    m_Streams.erase(stream);
+}
+
+void PhysicsModule::ReleaseKitHeightField(uint32_t handle)
+{
+    physkit::GetPhysicsKit().ReleaseHeightField(handle);
+}
+
+uint32_t PhysicsModule::CreateKitHeightField(const physkit::HeightFieldDesc& description)
+{
+    return physkit::GetPhysicsKit().CreateHeightField(description);
 }

@@ -2,10 +2,13 @@
 
 #include "Runtime/Core/Objects/MessageIdentifiers.h"
 #include "Runtime/Core/Objects/Object.h"
+#include "Runtime/Core/Scene/ComponentRules.h"
 #include "Runtime/Core/Scene/GameObject.h"
 #include "Runtime/Physics/Collider.h"
 #include "Runtime/Physics/KitConversions.h"
 #include "Runtime/Physics/Rigidbody.h"
+
+#include <cstring>
 
 namespace
 {
@@ -69,6 +72,11 @@ void PhysicsReportLists::OnContact(const physkit::ContactPairInfo& pair, uint32_
     contacts.push_back(std::move(record));
 }
 
+void PhysicsReportLists::RecordBrokenJoint(float impulse, int jointInstanceID)
+{
+    brokenJoints.push_back({impulse, jointInstanceID});
+}
+
 PhysicsReportLists& GetPhysicsReportLists()
 {
     static PhysicsReportLists s_Lists;
@@ -80,6 +88,7 @@ void InstallSceneCallbacks(physkit::SceneHandle scene)
     PhysicsReportLists& lists = GetPhysicsReportLists();
     lists.triggers.clear();
     lists.contacts.clear();
+    lists.brokenJoints.clear();
     if (scene != 0)
         physkit::GetPhysicsKit().SetReports(scene, &lists, &lists, nullptr);
 }
@@ -87,7 +96,7 @@ void InstallSceneCallbacks(physkit::SceneHandle scene)
 void ProcessReports()
 {
     PhysicsReportLists& lists = GetPhysicsReportLists();
-    if (lists.triggers.empty() && lists.contacts.empty())
+    if (lists.triggers.empty() && lists.contacts.empty() && lists.brokenJoints.empty())
         return;
     SetImmediateDestroyForbidden(true);
     // Handlers may cause further reports only in a later step, so the lists are taken as they are.
@@ -131,5 +140,29 @@ void ProcessReports()
             SendTo(record.body1 != nullptr ? static_cast<Component*>(record.body1) : record.collider1, *event.message,
                    data);
         }
+    const core::vector<BrokenJointRecord> broken = std::move(lists.brokenJoints);
+    lists.brokenJoints.clear();
+    for (const BrokenJointRecord& record : broken)
+    {
+        // A joint that no longer resolves is skipped; one on an inactive object is destroyed unannounced.
+        auto* joint = dynamic_cast<Component*>(ResolveInstanceID(record.jointInstanceID));
+        if (joint == nullptr)
+            continue;
+        GameObject* gameObject = joint->GetGameObjectPtr();
+        if (gameObject != nullptr && gameObject->IsActiveInHierarchy())
+        {
+            uint32_t bits;
+            std::memcpy(&bits, &record.impulse, sizeof(bits));
+            MessageData data(kMessageParameterFloat, static_cast<intptr_t>(bits));
+            gameObject->SendMessage(kJointBreak, data);
+        }
+        joint = dynamic_cast<Component*>(ResolveInstanceID(record.jointInstanceID));
+        if (joint != nullptr && joint->GetGameObjectPtr() != nullptr)
+        {
+            SetImmediateDestroyForbidden(false);
+            DestroyObjectImmediate(joint);
+            SetImmediateDestroyForbidden(true);
+        }
+    }
     SetImmediateDestroyForbidden(false);
 }

@@ -2,7 +2,8 @@
 // The 3D contact, trigger and joint-break reports: the kit's callbacks record during a step what touched, and
 // after the step ProcessReports turns the records into the messages "OnTriggerEnter", "OnTriggerExit",
 // "OnTriggerStay" (argument: the other Collider) and "OnCollisionEnter", "OnCollisionExit", "OnCollisionStay"
-// (argument: the ContactRecord, parameter kind 100004) to the game objects concerned.
+// (argument: the ContactRecord, parameter kind 100004) to the game objects concerned, and each broken joint
+// into "OnJointBreak" (argument: the breaking impulse) to its game object before the joint is destroyed.
 
 #include "Platform/Physics3D/PhysicsKit.h"
 #include "Runtime/Core/Containers/CoreContainers.h"
@@ -43,6 +44,13 @@ struct ContactRecord
     core::vector<ContactPointRecord> points;
 };
 
+// A joint the kit broke: the impulse and the joint component's instance ID.
+struct BrokenJointRecord
+{
+    float impulse = 0.0f;
+    int jointInstanceID = 0;
+};
+
 // The records of the last step, filled by the kit's callbacks.
 class PhysicsReportLists : public physkit::TriggerReport, public physkit::ContactReport
 {
@@ -50,8 +58,13 @@ class PhysicsReportLists : public physkit::TriggerReport, public physkit::Contac
     void OnTrigger(physkit::ShapeHandle triggerShape, physkit::ShapeHandle otherShape, uint32_t status) override;
     void OnContact(const physkit::ContactPairInfo& pair, uint32_t events) override;
 
+    // The kit's joint-break notice, handed on by the joint component whose kit joint broke (the kit releases
+    // the joint).
+    void RecordBrokenJoint(float impulse, int jointInstanceID);
+
     core::vector<TriggerRecord> triggers;
     core::vector<ContactRecord> contacts;
+    core::vector<BrokenJointRecord> brokenJoints;
 };
 
 // The lists the main scene's callbacks fill; installed on the scene (again after it is rebuilt) and cleared.

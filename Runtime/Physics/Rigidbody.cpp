@@ -5,6 +5,7 @@
 #include "Runtime/Core/Objects/ObjectTransferDefinitions.h"
 #include "Runtime/Core/Scene/GameObject.h"
 #include "Runtime/Core/Scene/Transform.h"
+#include "Runtime/Input/TimeManager.h"
 #include "Runtime/Physics/Collider.h"
 #include "Runtime/Physics/KitConversions.h"
 #include "Runtime/Physics/PhysicsManager.h"
@@ -23,6 +24,14 @@ void OnRigidbodyTransformChanged(Object* receiver, int, MessageData& data)
 {
     static_cast<Rigidbody*>(receiver)->TransformChanged(static_cast<int>(data.value));
 }
+
+void OnRigidbodyAnimatorMove(Object* receiver, int, MessageData& data)
+{
+    if (auto* motion = reinterpret_cast<RootMotionData*>(data.value))
+        static_cast<Rigidbody*>(receiver)->ApplyRootMotion(*motion);
+}
+
+constexpr uint32_t kVelocityChangeMessageBit = 0x20;
 
 uint16_t ActorGroupForMask(uint32_t mask)
 {
@@ -45,6 +54,7 @@ Rigidbody::~Rigidbody()
 void Rigidbody::InitializeClass()
 {
     RegisterMessageHandler(kClassID, kTransformChanged, &OnRigidbodyTransformChanged);
+    RegisterMessageHandler(kClassID, kAnimatorMoveBuiltin, &OnRigidbodyAnimatorMove);
 }
 
 Transform* Rigidbody::GetTransform() const
@@ -73,6 +83,7 @@ void Rigidbody::Reset()
         Kit().SetBodyFlag(m_Actor, physkit::kBodyKinematic, false);
         Kit().SetBodyFlag(m_Actor, physkit::kBodyDisableGravity, false);
         Kit().WakeUp(m_Actor, kWakeCounter);
+        SetCollisionDetectionMode(0);
     }
     m_TransformDrivesActor = false;
 }
@@ -101,7 +112,7 @@ void Rigidbody::AwakeAfterLoad(int awakeMode)
         Kit().SetLinearDamping(m_Actor, m_Drag);
         Kit().SetAngularDamping(m_Actor, m_AngularDrag);
         SetUseGravity(m_UseGravity);
-        m_AppliedCollisionDetection = m_CollisionDetection;
+        SetCollisionDetectionMode(m_CollisionDetection);
         SetConstraints(m_Constraints);
     }
     UpdateInterpolationNode();
@@ -160,7 +171,7 @@ void Rigidbody::CreateActor(bool active)
     m_Actor = kit.CreateDynamicActor(scene, desc);
     m_InMainScene = active;
     if (m_Actor != 0 && active && GetGameObjectPtr() != nullptr)
-        OnMessageMaskChanged(GetGameObject().GetSupportedMessages());
+        SupportedMessagesDidChange(GetGameObject().GetSupportedMessages());
     UpdateInterpolationNode();
 }
 
@@ -297,7 +308,7 @@ void Rigidbody::AddToDepthList()
     }
 }
 
-void Rigidbody::OnMessageMaskChanged(uint32_t mask)
+void Rigidbody::SupportedMessagesDidChange(uint32_t mask)
 {
     if (m_Actor != 0)
         Kit().SetActorGroup(m_Actor, ActorGroupForMask(mask));
@@ -569,9 +580,69 @@ void Rigidbody::TransformChanged(int mask)
 
 void Rigidbody::WriteBackPose()
 {
+    if (m_Actor == 0 || m_TransformDrivesActor || Kit().IsSleeping(m_Actor))
+        return;
     Transform* transform = GetTransform();
-    if (m_Actor == 0 || transform == nullptr || m_TransformDrivesActor || Kit().IsSleeping(m_Actor))
+    if (transform == nullptr)
         return;
     const physkit::Pose pose = Kit().GetActorGlobalPose(m_Actor);
     transform->SetPositionAndRotation(FromKit(pose.position), FromKit(pose.rotation));
+    GameObject* gameObject = GetGameObjectPtr();
+    if (gameObject != nullptr && (gameObject->GetSupportedMessages() & kVelocityChangeMessageBit) != 0)
+    {
+        Vector3f velocity = FromKit(Kit().GetLinearVelocity(m_Actor));
+        MessageData data(kMessageParameterVelocity, reinterpret_cast<intptr_t>(&velocity));
+        SendMessage(kDidVelocityChange, data);
+    }
+}
+
+void Rigidbody::SetCollisionDetectionMode(int mode)
+{
+    if (mode == m_AppliedCollisionDetection)
+        return;
+    m_CollisionDetection = mode;
+    m_AppliedCollisionDetection = mode;
+    if (m_Actor == 0)
+        return;
+    physkit::PhysicsKit& kit = Kit();
+    std::vector<Collider*> colliders;
+    for (int i = 0; i < kit.GetActorShapeCount(m_Actor); ++i)
+        if (auto* collider = static_cast<Collider*>(kit.GetShapeUserData(kit.GetActorShape(m_Actor, i))))
+            colliders.push_back(collider);
+    for (Collider* collider : colliders)
+        collider->ReCreate();
+}
+
+void Rigidbody::ApplyRootMotion(RootMotionData& motion)
+{
+    if (m_Actor == 0 || motion.didApply != 0)
+        return;
+    physkit::PhysicsKit& kit = Kit();
+    if (m_IsKinematic)
+    {
+        SetPosition(GetPosition() + motion.deltaPosition);
+        SetRotation(motion.targetRotation);
+    }
+    else
+    {
+        const TimeManager* time = GetTimeManagerIfExists();
+        const float inverseDelta = time != nullptr ? time->GetInvDeltaTime() : 0.0f;
+        const Vector3f desired = motion.deltaPosition * inverseDelta;
+        const Quaternionf orientation = GetRotation();
+        const Quaternionf inverse = Conjugate(orientation);
+        const Vector3f localDesired = RotateByQuaternion(inverse, desired);
+        const Vector3f localCurrent = RotateByQuaternion(inverse, GetVelocity());
+        const float g = motion.gravityWeight;
+        const Vector3f local(localDesired.x, g * localCurrent.y + (1.0f - g) * localDesired.y, localDesired.z);
+        const Vector3f velocity = RotateByQuaternion(orientation, local);
+        if ((kit.GetBodyFlags(m_Actor) & physkit::kBodyDisableGravity) == 0)
+        {
+            const PhysicsManager* manager = GetPhysicsManagerPtr();
+            const Vector3f gravity = manager != nullptr ? manager->GetGravity() : Vector3f(0.0f, 0.0f, 0.0f);
+            kit.AddForce(m_Actor, ToKit(gravity * -(1.0f - g)), physkit::kForceModeForce, true);
+        }
+        kit.SetLinearVelocity(m_Actor, ToKit(velocity));
+        MoveRotation(motion.targetRotation);
+    }
+    motion.didApply = 1;
 }

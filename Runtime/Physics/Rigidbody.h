@@ -10,6 +10,7 @@
 #include "Platform/Physics3D/PhysicsKit.h"
 #include "Runtime/Core/Math/Quaternion.h"
 #include "Runtime/Core/Math/Vector3.h"
+#include "Runtime/Core/Objects/RootMotionData.h"
 #include "Runtime/Core/Scene/Component.h"
 #include "Runtime/Serialize/Transfer/SerializeTraits.h"
 
@@ -34,7 +35,7 @@ class Rigidbody : public Component
     void CheckConsistency() override;
     void AwakeAfterLoad(int awakeMode) override;
     // The actor group follows the game object's supported-message mask (2 stay handled, 1 enter or exit, 0).
-    void OnMessageMaskChanged(uint32_t mask) override;
+    void SupportedMessagesDidChange(uint32_t mask) override;
     // Unless the owner is being destroyed (3), the actor moves into the secondary scene.
     void Deactivate(int operation) override;
 
@@ -53,7 +54,7 @@ class Rigidbody : public Component
         transfer.Transfer(m_CollisionDetection, "m_CollisionDetection");
     }
     static void RegisterClass() { RegisterObjectClass<Rigidbody>(); }
-    // Registers the handler of "OnTransformChanged".
+    // Registers the handlers of "OnTransformChanged" and "OnAnimatorMoveBuiltin".
     static void InitializeClass();
 
     // --- Body operations (without an actor only the fields change) ----------------------------------------
@@ -71,6 +72,9 @@ class Rigidbody : public Component
     void SetUseGravity(bool useGravity);
     bool GetUseGravity() const { return m_UseGravity; }
     int GetCollisionDetectionMode() const { return m_CollisionDetection; }
+    // Nothing when the mode is the one the shapes were built with; otherwise the colliders on the actor
+    // re-create their shapes under it (0 discrete, else continuous, 2 against dynamic shapes too).
+    void SetCollisionDetectionMode(int mode);
     Vector3f GetPosition() const;
     Quaternionf GetRotation() const;
     void SetPosition(const Vector3f& position);
@@ -95,8 +99,12 @@ class Rigidbody : public Component
     // The Transform's change notice (mask bits 1 position, 2 rotation, 8 scale, 0x10 animated in the step).
     void TransformChanged(int mask);
     // The simulated pose into the Transform (the manager's write-back); nothing for a kinematic body moved
-    // from its Transform.
+    // from its Transform. A game object whose components ask (mask bit 0x20) is sent "OnDidVelocityChange"
+    // with the actor's linear velocity.
     void WriteBackPose();
+    // Root motion from the animator: a kinematic body is moved by it, a dynamic one gets the velocity that
+    // covers it this frame (its vertical part weighed against the current one by the gravity weight).
+    void ApplyRootMotion(RootMotionData& motion);
     // Interpolation (mode 1) and extrapolation (mode 2), present while the mode is not 0 and the actor is in
     // the main scene; the skip flag is set at creation and by teleports, cleared by each fixed step.
     struct InterpolationNode

@@ -9,6 +9,7 @@
 #include "Runtime/Core/Math/Quaternion.h"
 #include "Runtime/Core/Math/Vector2.h"
 #include "Runtime/Core/Math/Vector3.h"
+#include "Runtime/Core/Objects/RootMotionData.h"
 #include "Runtime/Core/Scene/Component.h"
 #include "Runtime/Physics2D/Physics2DModule.h"
 #include "Runtime/Serialize/Transfer/SerializeTraitsMath.h"
@@ -17,15 +18,6 @@
 
 class Collider2D;
 class Transform;
-
-// The animator's root-motion record ("OnAnimatorMoveBuiltin", parameter kind 100006).
-struct RootMotionData
-{
-    Vector3f deltaPosition;
-    Quaternionf targetRotation;
-    float gravityWeight = 1.0f;
-    uint8_t didApply = 0;
-};
 
 class Rigidbody2D : public Component
 {

@@ -3,6 +3,8 @@
 #include "Platform/ScriptHost/ScriptHostRuntime.h"
 #include "Runtime/Core/Modules/SeamRegistry.h"
 #include "Runtime/Core/Objects/ModuleRegistry.h"
+#include "Runtime/ScriptInterface/AnimationBindings.h"
+#include "Runtime/ScriptInterface/AudioBindings.h"
 #include "Runtime/ScriptInterface/ComponentBindings.h"
 #include "Runtime/ScriptInterface/Debug.h"
 #include "Runtime/ScriptInterface/EngineServicesBindings.h"
@@ -37,7 +39,13 @@ void RegisterInternalCallTable(ZorvaEngine::InternalCallTable table)
 void RegisterAllScriptInterfaceInternalCalls()
 {
     // Case-insensitive alphabetical order of the class names, as the generated list has it.
+    // AnimationEvent, AnimationClip, AnimationCurve, Animation, AnimationState and GameObject.SampleAnimation
+    // share a unit; AnimationInfo and Animator another.
+    ZorvaEngine::RegisterAnimationInternalCalls();
+    ZorvaEngine::RegisterAnimationInfoInternalCalls();
     ZorvaEngine::RegisterAsyncOperationInternalCalls();
+    // AudioSettings, AudioClip, AudioListener and AudioSource share a unit.
+    ZorvaEngine::RegisterAudioInternalCalls();
     ZorvaEngine::RegisterBehaviourInternalCalls();
     RegisterInternalCallTable(ZorvaEngine::GetBoundsInternalCalls());
     ZorvaEngine::RegisterComponentInternalCalls();

@@ -4,8 +4,10 @@
 #include "Runtime/Core/Geometry/TriangleStrips.h"
 #include "Runtime/Core/Logging/LogAssert.h"
 #include "Runtime/Core/Objects/Object.h"
+#include "Runtime/Core/Objects/PPtr.h"
 #include "Runtime/Core/Utilities/Word.h"
 #include "Runtime/Mesh/Mesh.h"
+#include "Runtime/Mesh/MeshCombiner.h"
 #include "Runtime/Mono/MonoManager.h"
 #include "Runtime/Mono/ScriptingExceptions.h"
 #include "Runtime/Mono/ScriptingObjectBridge.h"
@@ -446,8 +448,27 @@ int32_t Mesh_CUSTOM_GetBlendShapeIndex(ScriptingObjectPtr self, ScriptingStringP
     return mesh.GetBlendShapeIndex(ScriptingStringToStdString(name).c_str());
 }
 
+void Mesh_CUSTOM_CombineMeshes(ScriptingObjectPtr self, ScriptingArrayPtr combine, bool mergeSubMeshes,
+                               bool useMatrices)
+{
+    ::Mesh& mesh = MeshOf(self);
+    size_t count = 0;
+    const CombineInstance* elements = ElementsOf<CombineInstance>(combine, count);
+    CombineInstances instances(count);
+    for (size_t i = 0; i < count; ++i)
+    {
+        // An ID of another kind of object resolves to no mesh, as a missing one does.
+        instances[i].mesh = dynamic_cast<::Mesh*>(PPtr<::Object>(elements[i].m_MeshInstanceID).Resolve());
+        instances[i].subMeshIndex = elements[i].m_SubMeshIndex;
+        static_assert(sizeof(Matrix4x4) == sizeof(Matrix4x4f), "script and engine matrices share their layout");
+        std::memcpy(static_cast<void*>(instances[i].transform.m_Data), &elements[i].m_Transform, sizeof(Matrix4x4f));
+    }
+    CombineMeshes(instances, mesh, mergeSubMeshes, useMatrices);
+}
+
 void RegisterMeshInternalCalls()
 {
+    RegisterInternalCallFunction("ZorvaEngine.Mesh::CombineMeshes", &Mesh_CUSTOM_CombineMeshes);
     RegisterInternalCallFunction("ZorvaEngine.Mesh::get_blendShapeCount", &Mesh_Get_Custom_PropBlendShapeCount);
     RegisterInternalCallFunction("ZorvaEngine.Mesh::GetBlendShapeName", &Mesh_CUSTOM_GetBlendShapeName);
     RegisterInternalCallFunction("ZorvaEngine.Mesh::GetBlendShapeIndex", &Mesh_CUSTOM_GetBlendShapeIndex);

@@ -3,6 +3,7 @@
 // with the readable-flag checks of the getters and setters that need them.
 
 #include "Runtime/Mono/ScriptingTypes.h"
+#include "Runtime/ScriptInterface/Math/Matrix4x4.h"
 
 #include <cstdint>
 
@@ -10,6 +11,15 @@ struct AABB;
 
 namespace ZorvaEngine
 {
+// ZorvaEngine.CombineInstance: one element of a CombineMeshes array, passed by value.
+struct CombineInstance
+{
+    int32_t m_MeshInstanceID = 0; // the Mesh's instance ID; 0 for none
+    int32_t m_SubMeshIndex = 0;
+    Matrix4x4 m_Transform;
+};
+static_assert(sizeof(CombineInstance) == 72, "CombineInstance: mesh, submesh index, then the 16 floats");
+
 void Mesh_CUSTOM_Internal_Create(ScriptingObjectPtr self);
 void Mesh_CUSTOM_Clear(ScriptingObjectPtr self);
 bool Mesh_Get_Custom_PropIsReadable(ScriptingObjectPtr self);
@@ -58,4 +68,7 @@ ScriptingStringPtr Mesh_CUSTOM_GetBlendShapeName(ScriptingObjectPtr self, int32_
 int32_t Mesh_CUSTOM_GetBlendShapeIndex(ScriptingObjectPtr self, ScriptingStringPtr name);
 
 void RegisterMeshInternalCalls();
+// Resolves each element's mesh and combines them into this mesh (lightmap scale and offset (1, 1, 0, 0)).
+void Mesh_CUSTOM_CombineMeshes(ScriptingObjectPtr self, ScriptingArrayPtr combine, bool mergeSubMeshes,
+                               bool useMatrices);
 } // namespace ZorvaEngine

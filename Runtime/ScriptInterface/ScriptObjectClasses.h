@@ -17,6 +17,7 @@
 #include "Runtime/ScriptInterface/Math/Vectors.h"
 
 #include <cstdint>
+#include <vector>
 
 namespace ZorvaEngine
 {
@@ -247,17 +248,53 @@ class Mesh : public Object
 class ParticleSystem : public Component
 {
     ZORVA_SCRIPT_CLASS(ParticleSystem, Component, "ZorvaEngine", "ParticleSystem")
+  public:
+    // The members of the particle script API (ParticleScriptAPI.cpp).
+    bool get_enableEmission();
+    void set_enableEmission(bool value);
+    float get_startSpeed();
+    float get_startLifetime();
+    void set_startLifetime(float value);
+    // With withChildren: on every system of CollectSystems, in order; else on this one only.
+    void Play(bool withChildren = true);
+    void Stop(bool withChildren = true);
+    void Clear(bool withChildren = true);
+    // With withChildren: true at the first live system of CollectSystems (the rest unvisited).
+    bool IsAlive(bool withChildren = true);
+    void Emit(int32_t count);
+    // Null for a null or destroyed system; else the system, then the systems below it found by walking the
+    // children that carry a ParticleSystem (a child without one ends its branch).
+    static scripthost::ArrayOf<ParticleSystem*>* CollectSystems(ParticleSystem* system);
+    static void CollectChildSystems(Transform* transform, std::vector<ParticleSystem*>& systems);
+
+    static void DeclareScriptMembers(scripthost::ClassBuilder<ParticleSystem>& c);
 };
 
 // The older particle system's emitter (the ellipsoid and mesh emitters wrap as it) and animator.
 class ParticleEmitter : public Component
 {
     ZORVA_SCRIPT_CLASS(ParticleEmitter, Component, "ZorvaEngine", "ParticleEmitter")
+  public:
+    // The members of the particle script API (ParticleScriptAPI.cpp).
+    bool get_emit();
+    void set_emit(bool value);
+    float get_minEmission();
+    float get_maxEmission();
+    int32_t get_particleCount();
+    void ClearParticles();
+    // A count drawn between minEmission and maxEmission, saturated to the 32-bit range and truncated toward
+    // zero, emitted at once from the emitter's present position.
+    void Emit();
+    static void DeclareScriptMembers(scripthost::ClassBuilder<ParticleEmitter>& c);
 };
 
 class ParticleAnimator : public Component
 {
     ZORVA_SCRIPT_CLASS(ParticleAnimator, Component, "ZorvaEngine", "ParticleAnimator")
+  public:
+    bool get_autodestruct();
+    void set_autodestruct(bool value);
+    static void DeclareScriptMembers(scripthost::ClassBuilder<ParticleAnimator>& c);
 };
 
 // ZorvaEngine.ZorvaException: raised by internal calls for invalid arguments (RaiseZorvaException), thrown by

@@ -2,7 +2,10 @@
 
 #include "Platform/ScriptHost/ScriptHostRegistration.h"
 #include "Platform/ScriptHost/ScriptHostRuntime.h"
+#include "Runtime/Physics/CollisionScriptTypes.h"
 #include "Runtime/Physics2D/Collision2DScriptTypes.h"
+#include "Runtime/ScriptInterface/AnimationAPI.h"
+#include "Runtime/ScriptInterface/AudioAPI.h"
 #include "Runtime/ScriptInterface/Debug.h"
 #include "Runtime/ScriptInterface/EngineServicesAPI.h"
 #include "Runtime/ScriptInterface/Math/BoneWeight.h"
@@ -14,6 +17,7 @@
 #include "Runtime/ScriptInterface/Math/RaycastHit.h"
 #include "Runtime/ScriptInterface/Math/Rect.h"
 #include "Runtime/ScriptInterface/Math/Vectors.h"
+#include "Runtime/ScriptInterface/MeshBindings.h"
 #include "Runtime/ScriptInterface/MonoBehaviourAPI.h"
 #include "Runtime/ScriptInterface/RuntimeSupportClasses.h"
 #include "Runtime/ScriptInterface/ScriptObjectClasses.h"
@@ -78,6 +82,7 @@ void DeclareZorvaEngineModule(scripthost::ModuleBuilder& m)
     m.ValueType<RaycastHit2D>("ZorvaEngine", "RaycastHit2D", ValueTypeBase())
         .Field<&RaycastHit2D::m_Collider>("m_Collider", scripthost::kFieldPrivate);
     DeclareCollision2DScriptTypes(m, ValueTypeBase());
+    DeclareCollisionScriptTypes(m, ValueTypeBase());
     m.ValueType<Color>("ZorvaEngine", "Color", ValueTypeBase())
         .Field<&Color::r>("r")
         .Field<&Color::g>("g")
@@ -85,8 +90,11 @@ void DeclareZorvaEngineModule(scripthost::ModuleBuilder& m)
         .Field<&Color::a>("a");
     m.ValueType<Color32>("ZorvaEngine", "Color32", ValueTypeBase());
     m.ValueType<BoneWeight>("ZorvaEngine", "BoneWeight", ValueTypeBase());
+    m.ValueType<CombineInstance>("ZorvaEngine", "CombineInstance", ValueTypeBase());
     DeclareSmallScriptTypes(m);
     DeclareEngineServicesClasses(m);
+    DeclareAudioClasses(m);
+    DeclareAnimationClasses(m);
 }
 } // namespace
 

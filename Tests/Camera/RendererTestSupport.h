@@ -64,7 +64,7 @@ class VisibilityRecorder : public Component
     {
     }
     static void RegisterClass() { RegisterObjectClass<VisibilityRecorder>(); }
-    uint32_t QueryMessageMask() override { return messageMask; }
+    uint32_t GetSupportedMessages() override { return messageMask; }
     static void Record(Object* receiver, int messageID, MessageData&)
     {
         static_cast<VisibilityRecorder*>(receiver)->received.push_back(GetMessageName(messageID));

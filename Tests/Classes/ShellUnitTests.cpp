@@ -110,8 +110,10 @@ TEST(InternalCallTableTest, RegistryHoldsEveryTableNameWithNativesWinningOverSta
     EXPECT_FALSE(IsInternalCallStandIn("ZorvaEngine.GameObject::get_rigidbody"));
     EXPECT_FALSE(IsInternalCallStandIn("ZorvaEngine.Component::get_particleEmitter"));
     EXPECT_FALSE(IsInternalCallStandIn("ZorvaEngine.Application::CaptureScreenshot"));
+    EXPECT_FALSE(IsInternalCallStandIn("ZorvaEngine.Mesh::CombineMeshes"));
     EXPECT_TRUE(IsInternalCallStandIn("ZorvaEngine.Camera::get_depth"));
-    EXPECT_TRUE(IsInternalCallStandIn("ZorvaEngine.Animation::PlayDefaultAnimation"));
+    EXPECT_FALSE(IsInternalCallStandIn("ZorvaEngine.Animation::PlayDefaultAnimation"));
+    EXPECT_FALSE(IsInternalCallStandIn("ZorvaEngine.GameObject::SampleAnimation"));
     EXPECT_LT(standIns, count);
     // Registering again (the host keeps its table) changes nothing.
     ShellRegisterInternalCalls();
@@ -129,15 +131,15 @@ TEST(InternalCallTableTest, RegistryHoldsEveryTableNameWithNativesWinningOverSta
     // A float asked of a stand-in through the host's wrapper reads 0.0f, after the one report.
     g_Reports.clear();
     SetLogCallback(&RecordReport, false);
-    static const scripthost::InternalCallSite<float(scripthost::ManagedObject*)> clipLength(
-        "ZorvaEngine.AnimationClip::get_length");
+    static const scripthost::InternalCallSite<float(scripthost::ManagedObject*)> fixedWidth(
+        "ZorvaEngine.GUIStyle::get_fixedWidth");
     // The stand-in never reads its receiver; any non-null one passes the wrapper's test.
     alignas(scripthost::ManagedObject) unsigned char storage[sizeof(void*)] = {};
     auto* receiver = reinterpret_cast<scripthost::ManagedObject*>(storage);
-    EXPECT_EQ(scripthost::InvokeFloatInternalCall(clipLength, receiver), 0.0f);
-    EXPECT_EQ(scripthost::InvokeFloatInternalCall(clipLength, receiver), 0.0f);
+    EXPECT_EQ(scripthost::InvokeFloatInternalCall(fixedWidth, receiver), 0.0f);
+    EXPECT_EQ(scripthost::InvokeFloatInternalCall(fixedWidth, receiver), 0.0f);
     SetLogCallback(nullptr, false);
-    EXPECT_EQ(g_Reports, (std::vector<std::string>{"ZorvaEngine.AnimationClip::get_length is not built yet"}));
+    EXPECT_EQ(g_Reports, (std::vector<std::string>{"ZorvaEngine.GUIStyle::get_fixedWidth is not built yet"}));
 
     // No call of the engine-services classes is left to a stand-in.
     const char* const servedClasses[] = {"ZorvaEngine.Time::",
@@ -154,7 +156,21 @@ TEST(InternalCallTableTest, RegistryHoldsEveryTableNameWithNativesWinningOverSta
                                          "ZorvaEngine.Behaviour::",
                                          "ZorvaEngine.Coroutine::",
                                          "ZorvaEngine.ScriptableObject::",
-                                         "ZorvaEngine.ZorvaLogWriter::"};
+                                         "ZorvaEngine.ZorvaLogWriter::",
+                                         "ZorvaEngine.AudioSettings::",
+                                         "ZorvaEngine.AudioListener::",
+                                         "ZorvaEngine.AudioClip::",
+                                         "ZorvaEngine.AudioSource::",
+                                         "ZorvaEngine.Animation::",
+                                         "ZorvaEngine.AnimationState::",
+                                         "ZorvaEngine.AnimationClip::",
+                                         "ZorvaEngine.AnimationCurve::",
+                                         "ZorvaEngine.AnimationEvent::",
+                                         "ZorvaEngine.AnimationInfo::",
+                                         "ZorvaEngine.Animator::",
+                                         "ZorvaEngine.ParticleSystem::",
+                                         "ZorvaEngine.ParticleEmitter::",
+                                         "ZorvaEngine.ParticleAnimator::"};
     size_t served = 0;
     for (size_t i = 0; i < count; ++i)
     {
@@ -166,7 +182,8 @@ TEST(InternalCallTableTest, RegistryHoldsEveryTableNameWithNativesWinningOverSta
             EXPECT_FALSE(IsInternalCallStandIn(table[i])) << table[i];
         }
     }
-    EXPECT_EQ(served, 90u);
+    // 90 engine-services calls, 33 audio calls, 76 animation calls, 19 particle calls.
+    EXPECT_EQ(served, 218u);
 }
 
 TEST(InternalCallTableTest, TableHoldsEveryCallOfTheScriptModuleByMemberForm)

@@ -270,71 +270,79 @@ TEST(DynamicBatching, SpritesWritePositionNormalColourTexCoordAndTangentAndRebas
 struct SkinLog
 {
     int skinned = 0;
-    int released = 0;
     void* output = nullptr;
+    bool hadMatrices = false;
+};
+SkinLog* g_SkinLog = nullptr;
+
+int SkinForTest(void* userData)
+{
+    const SkinJobRecord& record = *static_cast<const SkinJobRecord*>(userData);
+    g_SkinLog->skinned++;
+    g_SkinLog->output = record.destinationVertices;
+    g_SkinLog->hadMatrices = record.skinMatrices != nullptr;
+    return 0;
+}
+
+// The device's skin jobs run the installed processor skinning on the records it keeps.
+class Skinning : public ::testing::Test
+{
+  protected:
+    void SetUp() override
+    {
+        g_SkinLog = &log;
+        SetCpuSkinningFunction(&SkinForTest);
+        job.boneCount = 1;
+        ASSERT_TRUE(job.Allocate());
+    }
+    void TearDown() override
+    {
+        SetCpuSkinningFunction(nullptr);
+        g_SkinLog = nullptr;
+        job.Release();
+    }
+    SkinLog log;
+    SkinJobRecord job;
 };
 
-void SkinForTest(SkinMeshInfoStandIn& info)
-{
-    auto* log = static_cast<SkinLog*>(info.userData);
-    log->skinned++;
-    log->output = info.outVertices;
-}
-
-void ReleaseForTest(SkinMeshInfoStandIn& info)
-{
-    static_cast<SkinLog*>(info.userData)->released++;
-}
-
-TEST(Skinning, WithoutTargetVBOAlwaysSucceedsAndRunsTheJob)
+TEST_F(Skinning, WithoutTargetVBOAlwaysSucceedsAndRunsTheJobOnItsOwnDestination)
 {
     RecordingGfxDevice device;
-    SkinLog log;
-    SkinMeshInfoStandIn job;
-    job.skinFunction = &SkinForTest;
-    job.releaseResources = &ReleaseForTest;
-    job.userData = &log;
-    device.BeginSkinning(2);
+    uint8_t destination[64] = {};
+    job.destinationVertices = destination;
+    device.BeginSkinning(1);
     EXPECT_TRUE(device.SkinMesh(job, nullptr));
-    EXPECT_TRUE(device.SkinMesh(job, nullptr));
+    // The device owns the storage now.
+    EXPECT_EQ(job.storage, nullptr);
+    EXPECT_EQ(job.skinMatrices, nullptr);
     device.EndSkinning();
-    EXPECT_EQ(log.skinned, 2);
-    EXPECT_EQ(log.released, 2);
+    EXPECT_EQ(log.skinned, 1);
+    EXPECT_EQ(log.output, destination);
+    EXPECT_TRUE(log.hadMatrices);
 }
 
-TEST(Skinning, WritesIntoTheMappedStreamAndUnmapsAtTheEnd)
+TEST_F(Skinning, WritesIntoTheMappedStreamAndUnmapsAtTheEnd)
 {
     RecordingGfxDevice device;
     RecordingVBO vbo;
-    SkinLog log;
-    SkinMeshInfoStandIn job;
-    job.skinFunction = &SkinForTest;
-    job.releaseResources = &ReleaseForTest;
-    job.userData = &log;
     device.BeginSkinning(1);
     EXPECT_TRUE(device.SkinMesh(job, &vbo));
     EXPECT_TRUE(vbo.IsVertexStreamMapped(0));
     EXPECT_EQ(log.output, vbo.streamMemory.data());
     device.EndSkinning();
     EXPECT_FALSE(vbo.IsVertexStreamMapped(0));
-    EXPECT_EQ(log.released, 1);
+    EXPECT_EQ(log.skinned, 1);
 }
 
-TEST(Skinning, FailsAndReleasesTheJobWhenTheStreamCannotBeMapped)
+TEST_F(Skinning, FailsAndReleasesTheStorageWhenTheStreamCannotBeMapped)
 {
     RecordingGfxDevice device;
     RecordingVBO vbo;
     vbo.canMap = false;
-    SkinLog log;
-    SkinMeshInfoStandIn job;
-    job.skinFunction = &SkinForTest;
-    job.releaseResources = &ReleaseForTest;
-    job.userData = &log;
     device.BeginSkinning(1);
     EXPECT_FALSE(device.SkinMesh(job, &vbo));
-    EXPECT_EQ(log.released, 1);
+    EXPECT_EQ(job.storage, nullptr);
     device.EndSkinning();
     EXPECT_EQ(log.skinned, 0);
-    EXPECT_EQ(log.released, 1);
 }
 } // namespace

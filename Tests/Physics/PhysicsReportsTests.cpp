@@ -6,6 +6,7 @@
 #include "Runtime/Physics/Rigidbody.h"
 #include "Tests/Physics/PhysicsTestSupport.h"
 
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -26,6 +27,13 @@ std::vector<Received>& Log()
 template <const MessageIdentifier* Message> void LogMessage(Object* receiver, int, MessageData& data)
 {
     Received received{static_cast<Component*>(receiver)->GetGameObject().GetName(), Message->messageName};
+    if (data.kind == kMessageParameterFloat)
+    {
+        const uint32_t bits = static_cast<uint32_t>(static_cast<uintptr_t>(data.value));
+        std::memcpy(&received.normalY, &bits, sizeof(bits));
+    }
+    if (data.kind == kMessageParameterVelocity)
+        received.normalY = reinterpret_cast<const Vector3f*>(data.value)->y;
     if (data.kind == kMessageParameterCollision)
     {
         const auto& record = *reinterpret_cast<const ContactRecord*>(data.value);
@@ -51,6 +59,8 @@ class PhysicsReportsTest : public PhysicsTestBase<physkit::BulletPhysicsKit>
         RegisterMessageHandler(probe, kEnterContact, &LogMessage<&kEnterContact>);
         RegisterMessageHandler(probe, kExitContact, &LogMessage<&kExitContact>);
         RegisterMessageHandler(probe, kStayContact, &LogMessage<&kStayContact>);
+        RegisterMessageHandler(probe, kDidVelocityChange, &LogMessage<&kDidVelocityChange>);
+        RegisterMessageHandler(probe, kJointBreak, &LogMessage<&kJointBreak>);
         BuildMessageHandlerTableFromForwarders(*GetMessageHandlerTable(), GetRegisteredMessageForwarders());
     }
     void AddProbe(GameObject& gameObject, uint32_t mask)
@@ -139,6 +149,54 @@ TEST_F(PhysicsReportsTest, WithoutHandlersNoCollisionIsReportedYetTriggersAre)
     EXPECT_EQ(Count("box", "OnTriggerEnter"), 1);
     EXPECT_EQ(Count("zone", "OnTriggerEnter"), 1);
 }
+TEST_F(PhysicsReportsTest, ABodyWhoseObjectAsksHearsItsVelocityAfterEachWriteBack)
+{
+    for (const uint32_t mask : {0x20u, 0u})
+    {
+        Log().clear();
+        const char* name = mask != 0 ? "asking" : "silent";
+        GameObject* box = MakeGameObjectFromCode(name);
+        box->GetTransformPtr()->SetPosition(Vector3f(mask != 0 ? 0.0f : 10.0f, 5.0f, 0.0f));
+        AddProbe(*box, mask);
+        AddBody(*box);
+        AddBox(*box);
+        for (int i = 0; i < 3; ++i)
+            PhysicsFixedStep();
+        EXPECT_EQ(Count(name, "OnDidVelocityChange"), mask != 0 ? 3 : 0) << mask;
+        for (const Received& r : Log())
+            EXPECT_LT(r.normalY, 0.0f) << "falling";
+    }
+}
+
+TEST_F(PhysicsReportsTest, ABrokenJointHearsItsImpulseAndIsGoneAfterTheStep)
+{
+    GameObject* active = MakeGameObjectFromCode("active");
+    AddProbe(*active, 0);
+    auto* joint = static_cast<CollisionMessageProbe*>(
+        Object::Produce(CollisionMessageProbe::kClassID, 0, kMemBaseObject, kCreateObjectDefault));
+    active->AddComponentInternal(joint);
+    GameObject* inactive = MakeGameObjectFromCode("inactive");
+    AddProbe(*inactive, 0);
+    auto* hidden = static_cast<CollisionMessageProbe*>(
+        Object::Produce(CollisionMessageProbe::kClassID, 0, kMemBaseObject, kCreateObjectDefault));
+    inactive->AddComponentInternal(hidden);
+    inactive->SetActive(false);
+    const int jointID = joint->GetInstanceID(), hiddenID = hidden->GetInstanceID();
+    PhysicsReportLists& lists = GetPhysicsReportLists();
+    lists.RecordBrokenJoint(12.5f, jointID);
+    lists.RecordBrokenJoint(3.0f, hiddenID);
+    lists.RecordBrokenJoint(1.0f, 999999); // no longer resolves
+    PhysicsFixedStep();
+    EXPECT_EQ(Count("active", "OnJointBreak"), 2) << "every component of the object hears it";
+    EXPECT_EQ(Count("inactive", "OnJointBreak"), 0);
+    for (const Received& r : Log())
+        if (r.message == "OnJointBreak")
+            EXPECT_EQ(r.normalY, 12.5f);
+    EXPECT_EQ(ResolveInstanceID(jointID), nullptr);
+    EXPECT_EQ(ResolveInstanceID(hiddenID), nullptr);
+    EXPECT_TRUE(lists.brokenJoints.empty());
+}
+
 void DropOnGround(PhysicsReportsTest& test, uint32_t mask, bool stay)
 {
     BoxCollider* ground = test.StaticBox("ground", Vector3f(0.0f, -0.5f, 0.0f), Vector3f(20.0f, 1.0f, 20.0f));

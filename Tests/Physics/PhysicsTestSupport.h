@@ -39,7 +39,7 @@ class CollisionMessageProbe : public Component
     {
     }
     static void RegisterClass() { RegisterObjectClass<CollisionMessageProbe>(); }
-    uint32_t QueryMessageMask() override { return mask; }
+    uint32_t GetSupportedMessages() override { return mask; }
     uint32_t mask = 0;
 };
 

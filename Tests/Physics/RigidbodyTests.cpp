@@ -2,6 +2,7 @@
 // kinematic bodies moved from their Transform, and the depth lists.
 
 #include "Platform/Physics3D/KitMath.h"
+#include "Runtime/Core/Objects/MessageIdentifiers.h"
 #include "Runtime/Core/Scene/BehaviourManager.h"
 #include "Runtime/Physics/ConstantForce.h"
 #include "Runtime/Physics/PhysicsModule.h"
@@ -313,6 +314,52 @@ TEST_F(RigidbodyTest, ARaycastColliderIsAThinDownwardCapsuleThatAddsNoMass)
     EXPECT_NEAR(kit.GetMass(body->GetActor()), 1.0f, 1e-6f);
     EXPECT_NEAR(kit.GetMassSpaceInertiaTensor(body->GetActor()).x, inertia.x, 1e-6f);
     EXPECT_NEAR(kit.GetCMassLocalPosition(body->GetActor()).y, centre, 1e-6f);
+}
+TEST_F(RigidbodyTest, RootMotionMovesAKinematicBodyOnceAndPushesADynamicOneAgainstGravity)
+{
+    GameObject* mover = MakeGameObjectFromCode("mover");
+    mover->GetTransformPtr()->SetPosition(Vector3f(1.0f, 2.0f, 3.0f));
+    Rigidbody* kinematic = AddBody(*mover, true);
+    RootMotionData motion;
+    motion.deltaPosition = Vector3f(0.5f, 0.0f, -1.0f);
+    motion.targetRotation = Quaternionf(0.0f, 1.0f, 0.0f, 0.0f);
+    MessageData data(kMessageParameterRootMotion, reinterpret_cast<intptr_t>(&motion));
+    kinematic->SendMessage(kAnimatorMoveBuiltin, data);
+    EXPECT_EQ(motion.didApply, 1);
+    EXPECT_EQ(kinematic->GetPosition(), Vector3f(1.5f, 2.0f, 2.0f));
+    EXPECT_EQ(kinematic->GetRotation().y, 1.0f);
+    // A motion already applied is left alone.
+    kinematic->SendMessage(kAnimatorMoveBuiltin, data);
+    EXPECT_EQ(kinematic->GetPosition(), Vector3f(1.5f, 2.0f, 2.0f));
+
+    GameObject* walker = MakeGameObjectFromCode("walker");
+    Rigidbody* dynamic = AddBody(*walker);
+    AddBox(*walker);
+    dynamic->SetVelocity(Vector3f(0.0f, -4.0f, 0.0f));
+    RootMotionData half;
+    half.gravityWeight = 0.5f;
+    kit.ClearLog();
+    MessageData halfData(kMessageParameterRootMotion, reinterpret_cast<intptr_t>(&half));
+    dynamic->SendMessage(kAnimatorMoveBuiltin, halfData);
+    EXPECT_EQ(half.didApply, 1);
+    EXPECT_FLOAT_EQ(dynamic->GetVelocity().y, -2.0f) << "half the current fall, half the (still) motion";
+    EXPECT_EQ(kit.CountCalls("AddForce"), 1) << "half the gravity taken off";
+}
+
+TEST_F(RigidbodyTest, ANewCollisionDetectionModeRebuildsTheBodysShapesAndTheSameOneDoesNot)
+{
+    GameObject* object = MakeGameObjectFromCode("fast");
+    Rigidbody* body = AddBody(*object);
+    BoxCollider* box = AddBox(*object);
+    const physkit::ShapeHandle shape = box->GetShape();
+    ASSERT_NE(shape, 0u);
+    body->SetCollisionDetectionMode(0);
+    EXPECT_EQ(box->GetShape(), shape);
+    body->SetCollisionDetectionMode(2);
+    EXPECT_EQ(body->GetCollisionDetectionMode(), 2);
+    EXPECT_NE(box->GetShape(), shape);
+    EXPECT_NE(box->GetShape(), 0u);
+    EXPECT_EQ(kit.GetShapeActor(box->GetShape()), body->GetActor());
 }
 } // namespace
 

@@ -7,6 +7,7 @@
 #include "Tools/ContentBuilder/ContentBuilder.h"
 #include "Tools/ContentBuilder/ContentFile.h"
 #include "Tools/ContentBuilder/ContentSession.h"
+#include "Tools/ContentBuilder/MeshContent.h"
 
 #include <ft2build.h>
 #include FT_FREETYPE_H
@@ -327,5 +328,5 @@ bool AddDefaultResources(ContentSession& session, ContentFile& file)
                                false);
         file.AddWithPathID(description.pathID, *script);
     }
-    return AddBuiltinFont(session, file);
+    return AddBuiltinFont(session, file) && AddBuiltinMeshes(session, file);
 }

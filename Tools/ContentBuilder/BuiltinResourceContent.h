@@ -1,12 +1,13 @@
 #pragma once
 // The built-in resource files. "zorva default resources" holds the objects behind the identifiers of the
 // engine's built-in resource table, for every class the engine builds so far: the textures (generated here,
-// small and flat-shaded), the script assets of the engine module, and the "Arial.ttf" font (a dynamic font
-// named "Arial" holding the Liberation Sans file that LocateBuiltinFontFile finds) with its font texture.
+// small and flat-shaded), the script assets of the engine module, the "Arial.ttf" font (a dynamic font
+// named "Arial" holding the Liberation Sans file that LocateBuiltinFontFile finds) with its font texture, and
+// the meshes made in code (MeshContent.h).
 // "Resources/zorva_builtin_extra" holds nothing yet.
 //
 // The shaders are ShaderContent.h's. Left for their classes: the materials (the font's material among them),
-// the meshes and the GUI skin (a script component).
+// the other built-in meshes and the GUI skin (a script component).
 
 class ContentFile;
 class ContentSession;

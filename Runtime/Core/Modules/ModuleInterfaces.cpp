@@ -89,6 +89,24 @@ Vector3f IPhysics::GetGravity()
 {
     return Vector3f(0.0f, 0.0f, 0.0f);
 }
+scripthost::ManagedObject* IPhysics::CreateScriptCollision(ContactRecord&)
+{
+    return nullptr;
+}
+int32_t IPhysics::GetMeshColliderMesh(Object&)
+{
+    return 0;
+}
+bool IPhysics::CookMeshToStream(Mesh&, int, const Matrix4x4f&, int, MemoryStream&)
+{
+    return false;
+}
+uint32_t IPhysics::CreateKitHeightField(const physkit::HeightFieldDesc&)
+{
+    return 0;
+}
+void IPhysics::ReleaseKitHeightField(uint32_t) {}
+void IPhysics::UpdateClothFromSkin(Object&, const void*, const void*, const void*, int) {}
 
 int IRaycast::BatchRaycast(const RaycastSegment*, int, BatchRayHit*, int, uint32_t, bool)
 {

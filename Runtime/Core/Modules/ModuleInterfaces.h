@@ -23,6 +23,16 @@
 class AudioClip;
 class AudioCustomFilter;
 class Mesh;
+class MemoryStream;
+struct ContactRecord;
+namespace physkit
+{
+struct HeightFieldDesc;
+}
+namespace scripthost
+{
+class ManagedObject;
+}
 class MonoBehaviour;
 class Object;
 class WWW;
@@ -102,6 +112,20 @@ class IPhysics
     virtual void GetRigidbodyVelocity(Object& rigidbody, float velocity[3]) = 0;
     // The world gravity (metres per second squared); the default is that of a module without a world: zero.
     virtual Vector3f GetGravity();
+
+    // The script "Collision" of a 3D contact record as its receiving side sees it; null without a module.
+    virtual scripthost::ManagedObject* CreateScriptCollision(ContactRecord& record);
+    // A mesh collider's m_Mesh reference (instance ID), 0 for none.
+    virtual int32_t GetMeshColliderMesh(Object& meshCollider);
+    // Cooks the mesh of the kind into the stream (flags as CreateKitMeshFromMesh); false when it cannot.
+    virtual bool CookMeshToStream(Mesh& mesh, int kind, const Matrix4x4f& transform, int flags, MemoryStream& stream);
+    // Height fields for terrain colliders: the kit's handle, 0 when refused.
+    virtual uint32_t CreateKitHeightField(const physkit::HeightFieldDesc& description);
+    virtual void ReleaseKitHeightField(uint32_t handle);
+    // A skinned cloth's update from its renderer's skinned vertices (interleaved, stride bytes apart; normals
+    // and tangents may be null).
+    virtual void UpdateClothFromSkin(Object& cloth, const void* positions, const void* normals, const void* tangents,
+                                     int stride);
 };
 
 // A hit of the ray-cast service: where, the surface normal, the collider's instance ID and the body's (the

@@ -24,10 +24,11 @@ class Component : public EditorExtension
   public:
     explicit Component(MemLabelIdentifier label, ObjectCreationMode mode = kCreateObjectDefault);
 
-    // The message kinds this component wants; OR-ed into the game object's mask.
-    virtual uint32_t QueryMessageMask() { return 0; }
+    // The message kinds this component handles (physics: bit 0 "OnCollisionStay", bit 1 "OnCollisionEnter" or
+    // "OnCollisionExit", bit 0x20 "OnDidVelocityChange"); OR-ed into the game object's mask.
+    virtual uint32_t GetSupportedMessages() { return 0; }
     // Called on every component when the game object's mask changes.
-    virtual void OnMessageMaskChanged(uint32_t mask) {}
+    virtual void SupportedMessagesDidChange(uint32_t mask) {}
     // Called when the owner is marked for destruction.
     virtual void OnWillDestroy() {}
     // Called during a deactivation pass: 0 ordinary, 3 when the owner is being destroyed.

@@ -357,12 +357,12 @@ void GameObject::UpdateSupportedMessages()
     uint32_t mask = 0;
     for (size_t i = 0; i < m_Component.size(); ++i)
         if (Component* component = m_Component[i].component.Get())
-            mask |= component->QueryMessageMask();
+            mask |= component->GetSupportedMessages();
     m_SupportedMessages = mask;
     if (mask != old)
         for (size_t i = 0; i < m_Component.size(); ++i)
             if (Component* component = m_Component[i].component.Get())
-                component->OnMessageMaskChanged(mask);
+                component->SupportedMessagesDidChange(mask);
 }
 
 void GameObject::SendMessage(const MessageIdentifier& message, MessageData& data)

@@ -657,13 +657,13 @@ void Transform::BroadcastMessageDown(const MessageIdentifier& message, MessageDa
             child->BroadcastMessageDown(message, data);
 }
 
-uint32_t Transform::QueryMessageMask()
+uint32_t Transform::GetSupportedMessages()
 {
     GameObject* owner = GetGameObjectPtr();
     return (owner != nullptr && owner->HasMessageReceiver(kTransformChanged)) ? 8u : 0u;
 }
 
-void Transform::OnMessageMaskChanged(uint32_t mask)
+void Transform::SupportedMessagesDidChange(uint32_t mask)
 {
     m_HasChangeReceivers = static_cast<uint8_t>(mask & 8u);
 }

@@ -121,8 +121,8 @@ class Transform : public Component
     void BroadcastMessageDown(const MessageIdentifier& message, MessageData& data);
     Transform* FindRelative(const char* path);
 
-    uint32_t QueryMessageMask() override;
-    void OnMessageMaskChanged(uint32_t mask) override;
+    uint32_t GetSupportedMessages() override;
+    void SupportedMessagesDidChange(uint32_t mask) override;
     void AwakeAfterLoad(int awakeMode) override;
     void CheckConsistency() override;
     void Reset() override;

@@ -1,6 +1,7 @@
 #include "Runtime/Graphics/Shaders/FastPropertyName.h"
 
 #include "Runtime/Core/Memory/MemoryManager.h"
+#include "Runtime/Core/Utilities/CRC32.h"
 #include "Runtime/GfxDevice/BuiltinShaderParamNames.h"
 
 #include <cstring>
@@ -25,31 +26,7 @@ int32_t s_OrdinaryCount = 0;
 
 const char* const kNoninit = "<noninit>";
 
-struct CRCTable
-{
-    uint32_t entries[256];
-    CRCTable()
-    {
-        for (uint32_t i = 0; i < 256; ++i)
-        {
-            uint32_t c = i;
-            for (int k = 0; k < 8; ++k)
-                c = (c & 1u) ? (0xEDB88320u ^ (c >> 1)) : (c >> 1);
-            entries[i] = c;
-        }
-    }
-};
 } // namespace
-
-uint32_t ComputeCRC32(const void* data, size_t size)
-{
-    static const CRCTable table;
-    const unsigned char* bytes = static_cast<const unsigned char*>(data);
-    uint32_t crc = 0xFFFFFFFFu;
-    for (size_t i = 0; i < size; ++i)
-        crc = table.entries[(crc ^ bytes[i]) & 0xFFu] ^ (crc >> 8);
-    return ~crc;
-}
 
 void FastPropertyName::Init(FastPropertyName& out, const char* text)
 {

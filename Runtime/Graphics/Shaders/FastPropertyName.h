@@ -61,6 +61,4 @@ struct FastPropertyName
     bool operator<(const FastPropertyName& o) const { return index < o.index; }
 };
 
-// The process-wide CRC-32 (reflected 0xEDB88320, initial all ones, final complement) used for name hashes.
-uint32_t ComputeCRC32(const void* data, size_t size);
 } // namespace Lumaquill

@@ -1,5 +1,6 @@
 #include "Runtime/Serialize/Bundles/WebArchive.h"
 
+#include "Runtime/Core/Utilities/CRC32.h"
 #include "Runtime/Serialize/Bundles/FileStream.h"
 
 #include <algorithm>
@@ -174,40 +175,17 @@ bool ReadDirectory(FileStream& reader, const uint8_t* bytes, uint32_t length, ui
     return ok;
 }
 
-namespace
-{
-const uint32_t* WebArchiveCrcTable()
-{
-    static const std::vector<uint32_t> table = []
-    {
-        std::vector<uint32_t> values(256);
-        for (uint32_t i = 0; i < 256; ++i)
-        {
-            uint32_t c = i;
-            for (int k = 0; k < 8; ++k)
-                c = (c & 1) ? 0xEDB88320u ^ (c >> 1) : c >> 1;
-            values[i] = c;
-        }
-        return values;
-    }();
-    return table.data();
-}
-} // namespace
-
 uint32_t Crc32Begin()
 {
-    return 0xFFFFFFFFu;
+    return CRC32Begin();
 }
 
 uint32_t Crc32Update(uint32_t crc, const uint8_t* bytes, size_t length)
 {
-    const uint32_t* table = WebArchiveCrcTable();
-    for (size_t i = 0; i < length; ++i)
-        crc = table[(crc ^ bytes[i]) & 0xFF] ^ (crc >> 8);
-    return crc;
+    return CRC32Update(crc, bytes, length);
 }
 
 uint32_t Crc32End(uint32_t crc)
 {
-    return ~crc;
+    return CRC32End(crc);
 }

@@ -11,6 +11,7 @@
 #include "Runtime/Core/Modules/SeamRegistry.h"
 #include "Runtime/GfxDevice/GfxDevice.h"
 #include "Runtime/GfxDevice/GfxResourceReload.h"
+#include "Runtime/GfxDevice/SkinJobRecord.h"
 #include "Runtime/GfxDevice/TextureFormatServices.h"
 #include "Runtime/GfxDevice/WindowArea.h"
 #include "Runtime/Graphics/Lumaquill/ShaderPass.h"
@@ -25,6 +26,7 @@
 #include "Runtime/Input/ScreenManager.h"
 #include "Runtime/Input/ShellEvents.h"
 #include "Runtime/Input/TouchInput.h"
+#include "Runtime/Mesh/SkinnedMeshDeformation.h"
 #include "Runtime/Mono/MonoBehaviour.h"
 #include "Runtime/Mono/MonoManager.h"
 #include "Runtime/Mono/PhysicsMessageObjects.h"
@@ -392,6 +394,9 @@ void InstallPlayerWiring()
             return settings == nullptr || settings->enableDynamicBatching;
         });
     MarkSeamFilledByProduction("SetDynamicBatchingQuery");
+    // The device's CPU skin jobs deform their meshes on the processor.
+    SetCpuSkinningFunction(&DeformSkinnedMeshJob);
+    MarkSeamFilledByProduction("SetCpuSkinningFunction");
     EngineSubsystemHooks& engine = GetEngineSubsystemHooks();
     FillSeamIfEmpty(engine.initializeShaderLanguage, &Lumaquill::ShaderLanguage::Initialize,
                     "EngineSubsystemHooks.initializeShaderLanguage");

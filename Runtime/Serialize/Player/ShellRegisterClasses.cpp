@@ -1,5 +1,6 @@
 #include "Runtime/Serialize/Player/ShellRegisterClasses.h"
 
+#include "Runtime/Animation/LegacyAnimationStandIn.h"
 #include "Runtime/Audio/AudioClassRegistrations.h"
 #include "Runtime/Camera/CameraClassRegistrations.h"
 #include "Runtime/Core/Objects/ClassRegistrationLists.h"
@@ -33,6 +34,7 @@ void ShellRegisterClasses(core::vector<int>* addedOrder)
     ProvideAssetBundleClassRegistrations();
     ProvideMonoClassRegistrations();
     ProvideAudioClassRegistrations();
+    ProvideAnimationClassRegistrations();
     ProvideCameraClassRegistrations();
     ProvidePhysicsClassRegistrations();
     ProvideParticleSystemClassRegistrations();

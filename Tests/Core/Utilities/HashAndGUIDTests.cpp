@@ -1,3 +1,4 @@
+#include "Runtime/Core/Utilities/CRC32.h"
 #include "Runtime/Core/Utilities/GUID.h"
 #include "Runtime/Core/Utilities/MurmurHash.h"
 
@@ -9,6 +10,31 @@
 
 namespace
 {
+TEST(CRC32, MatchesZlibAndCanBeFedInPieces)
+{
+    struct Case
+    {
+        std::string bytes;
+        uint32_t crc;
+    };
+    const Case cases[] = {
+        {"", 0x0u},
+        {"abc", 0x352441C2u},
+        {"123456789", 0xCBF43926u},
+        {"\xc3\xa9t\xc3\xa9", 0x44D16CD4u}, // UTF-8 bytes above 0x7f
+    };
+    for (const Case& c : cases)
+    {
+        EXPECT_EQ(ComputeCRC32(c.bytes.data(), c.bytes.size()), c.crc) << c.bytes;
+        uint32_t crc = CRC32Begin();
+        for (char byte : c.bytes)
+            crc = CRC32Update(crc, &byte, 1);
+        EXPECT_EQ(CRC32End(crc), c.crc) << c.bytes;
+    }
+    EXPECT_EQ(GetCRC32TableEntry(1), 0x77073096u);
+    EXPECT_EQ(GetCRC32TableEntry(255), 0x2D02EF8Du);
+}
+
 TEST(MurmurHash, Hash2MatchesKnownValues)
 {
     struct Case

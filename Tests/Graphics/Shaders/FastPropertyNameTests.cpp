@@ -85,7 +85,6 @@ TEST(FastPropertyName, TextOfUnsetOrUnknownIndexIsNoninit)
 TEST(FastPropertyName, HashNameIsLow28BitsOfCRC32)
 {
     EXPECT_EQ(FastPropertyName::HashName(""), 0u);
-    EXPECT_EQ(Lumaquill::ComputeCRC32("abc", 3), 0x352441C2u);
     EXPECT_EQ(FastPropertyName::HashName("abc"), 0x052441C2u);
     EXPECT_EQ(FastPropertyName::HashName("123456789"), 0xCBF43926u & 0x0FFFFFFFu);
 }

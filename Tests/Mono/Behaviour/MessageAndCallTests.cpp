@@ -81,7 +81,7 @@ TEST_F(MessageTest, TheWillHandleQueryAndTheMessageMaskFollowTheClassMethods)
     MessageData none;
     EXPECT_TRUE(CanHandleScriptMessage(messenger, kLevelWasLoaded.messageID, none));
     EXPECT_FALSE(CanHandleScriptMessage(messenger, kPlayerFocus.messageID, none));
-    EXPECT_EQ(0x10u, messenger->QueryMessageMask());
+    EXPECT_EQ(0x10u, messenger->GetSupportedMessages());
     EXPECT_EQ(0x10u, owner->GetSupportedMessages());
 }
 

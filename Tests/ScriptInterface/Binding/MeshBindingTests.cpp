@@ -328,4 +328,40 @@ TEST_F(MeshBindingTest, BlendShapeCountNamesAndIndices)
     EXPECT_EQ(ZorvaEngine::Mesh_Get_Custom_PropBlendShapeCount(mesh), 0);
     DestroySingleObject(&engineMesh);
 }
+
+TEST_F(MeshBindingTest, CombineMeshesResolvesEachElementsMeshAndCombinesIntoThisOne)
+{
+    ScriptingObjectPtr source = NewMesh();
+    ZorvaEngine::Mesh_Set_Custom_PropVertices(source, Vectors3(3));
+    ZorvaEngine::Mesh_Set_Custom_PropTriangles(source, Ints({0, 1, 2}));
+    ScriptingObjectPtr target = NewMesh();
+    ::Mesh* sourceMesh = ScriptingObjectToObject<::Mesh>(source);
+
+    std::vector<ZorvaEngine::CombineInstance> elements(3);
+    for (ZorvaEngine::CombineInstance& element : elements)
+    {
+        element.m_MeshInstanceID = sourceMesh->GetInstanceID();
+        element.m_Transform.m00 = element.m_Transform.m11 = element.m_Transform.m22 = element.m_Transform.m33 = 1.0f;
+    }
+    elements[1].m_MeshInstanceID = 0;    // no mesh
+    elements[2].m_Transform.m03 = 10.0f; // moved along x
+    CapturedLines lines;
+    ZorvaEngine::Mesh_CUSTOM_CombineMeshes(
+        target, Array(&scripthost::ClassOf<ZorvaEngine::CombineInstance>(), elements), false, true);
+    EXPECT_EQ(lines.Count("Combine mesh instance 1 is null."), 1);
+    EXPECT_EQ(ZorvaEngine::Mesh_Get_Custom_PropVertexCount(target), 6);
+    EXPECT_EQ(ZorvaEngine::Mesh_Get_Custom_PropSubMeshCount(target), 3);
+    ScriptingArrayPtr vertices = ZorvaEngine::Mesh_Get_Custom_PropVertices(target);
+    EXPECT_EQ(static_cast<ZorvaEngine::Vector3*>(ScriptingArrayElementAddress(vertices, 5, 12))->x, 12.0f);
+    EXPECT_EQ(IntsOf(ZorvaEngine::Mesh_CUSTOM_GetTriangles(target, 2)), (std::vector<int32_t>{3, 4, 5}));
+
+    // Without matrices the copy stays where it was; merged, one submesh holds both lists.
+    ZorvaEngine::Mesh_CUSTOM_CombineMeshes(
+        target, Array(&scripthost::ClassOf<ZorvaEngine::CombineInstance>(), elements), true, false);
+    vertices = ZorvaEngine::Mesh_Get_Custom_PropVertices(target);
+    EXPECT_EQ(static_cast<ZorvaEngine::Vector3*>(ScriptingArrayElementAddress(vertices, 5, 12))->x, 2.0f);
+    EXPECT_EQ(IntsOf(ZorvaEngine::Mesh_Get_Custom_PropTriangles(target)), (std::vector<int32_t>{0, 1, 2, 3, 4, 5}));
+    DestroySingleObject(ScriptingObjectToObject<::Mesh>(target));
+    DestroySingleObject(sourceMesh);
+}
 } // namespace

@@ -20,6 +20,7 @@
 #include "Runtime/Graphics/Shader.h"
 #include "Runtime/Graphics/Texture2D.h"
 #include "Runtime/Input/InputManager.h"
+#include "Runtime/Mesh/Mesh.h"
 #include "Runtime/Mono/MonoBehaviour.h"
 #include "Runtime/Mono/MonoManager.h"
 #include "Runtime/Mono/MonoScript.h"
@@ -410,11 +411,15 @@ TEST_F(ContentBuilderTest, DefaultResourcesSitAtTheBuiltinTableIdentifiers)
         {11999, MonoScript::kClassID, "UserAuthorizationDialog"},
         {12000, MonoScript::kClassID, "Terrain"},
         {12001, MonoScript::kClassID, "GUISkin"},
+        {10200, Mesh::kClassID, "Sphere"},
+        {10203, Mesh::kClassID, "Cylinder"},
+        {10204, Mesh::kClassID, "Plane"},
+        {10205, Mesh::kClassID, "Capsule"},
     };
     const std::vector<int32_t> pathIDs = PathIDsOf(file);
-    // 4 single textures, 26 skin textures, 4 script assets, the font with its texture and material, 7 shaders
-    // (the one the table does not name last); nothing else has a class yet.
-    EXPECT_EQ(pathIDs.size(), 44u);
+    // 4 single textures, 26 skin textures, 4 script assets, the font with its texture and material, 4 meshes,
+    // 7 shaders (the one the table does not name last); nothing else has a class yet.
+    EXPECT_EQ(pathIDs.size(), 48u);
     EXPECT_EQ(pathIDs.front(), 17);
     EXPECT_EQ(pathIDs.back(), 12002);
     for (const Expected& entry : entries)
@@ -459,6 +464,17 @@ TEST_F(ContentBuilderTest, DefaultResourcesSitAtTheBuiltinTableIdentifiers)
     EXPECT_EQ(font->GetFontData().size(), std::filesystem::file_size(LocateBuiltinFontFile().c_str()));
     EXPECT_TRUE(font->GetCharacterRects().empty());
     EXPECT_EQ(font->GetTexture().GetInstanceID(), Read<Texture2D>(file, 10103)->GetInstanceID());
+
+    // The built-in meshes come back through the mesh's transfer as they were made.
+    Mesh* sphere = Read<Mesh>(file, 10200);
+    ASSERT_NE(sphere, nullptr);
+    EXPECT_EQ(sphere->GetAvailableChannels(), (1u << kVertexChannelVertex) | (1u << kVertexChannelNormal) |
+                                                  (1u << kVertexChannelTexCoord0) | (1u << kVertexChannelTangent));
+    EXPECT_GT(sphere->GetPrimitiveCount(), 0u);
+    EXPECT_NEAR(sphere->GetBounds().GetExtent().y, 0.5f, 1e-5f);
+    Mesh* capsule = Read<Mesh>(file, 10205);
+    ASSERT_NE(capsule, nullptr);
+    EXPECT_NEAR(capsule->GetBounds().GetExtent().y, 1.0f, 1e-5f);
 }
 
 TEST_F(ContentBuilderTest, TheFontsMaterialShowsTheFontTextureThroughTheTextShader)

@@ -86,10 +86,6 @@ Unable to find type [ZorvaEngine.dll]ZorvaEngine.TextGenerator
  
 (Filename:  Line: 0)
 
-Unable to find type [ZorvaEngine.dll]ZorvaEngine.AnimationCurve
- 
-(Filename:  Line: 0)
-
 Unable to find method BeginGUI in [ZorvaEngine.dll]ZorvaEngine.GUIUtility
  
 (Filename:  Line: 0)
@@ -99,10 +95,6 @@ Unable to find method EndGUI in [ZorvaEngine.dll]ZorvaEngine.GUIUtility
 (Filename:  Line: 0)
 
 Unable to find method CallWindowDelegate in [ZorvaEngine.dll]ZorvaEngine.GUI
- 
-(Filename:  Line: 0)
-
-Unable to find type [ZorvaEngine.dll]ZorvaEngine.AnimationEvent
  
 (Filename:  Line: 0)
 
@@ -131,18 +123,6 @@ Unable to find type [ZorvaEngine.dll]ZorvaEngine.GradientColorKey
 (Filename:  Line: 0)
 
 Unable to find type [ZorvaEngine.dll]ZorvaEngine.GradientAlphaKey
- 
-(Filename:  Line: 0)
-
-Unable to find type [ZorvaEngine.dll]ZorvaEngine.AnimatorStateInfo
- 
-(Filename:  Line: 0)
-
-Unable to find type [ZorvaEngine.dll]ZorvaEngine.AnimatorTransitionInfo
- 
-(Filename:  Line: 0)
-
-Unable to find type [ZorvaEngine.dll]ZorvaEngine.AnimationInfo
  
 (Filename:  Line: 0)
 

@@ -1,11 +1,13 @@
-// Script-fed clips: a script class named ZorvaEngine.AudioClip with the two reader methods stands in the
-// engine module, and the clip's callbacks call it on the kit's threads.
+// Script-fed clips: the engine module's ZorvaEngine.AudioClip carries the reader and position callbacks, and
+// the clip's kit callbacks call its two invoke methods on the kit's threads.
 
 #include "Runtime/Mono/MonoManager.h"
 #include "Runtime/Mono/ScriptingExceptions.h"
 #include "Runtime/Mono/ScriptingInvocation.h"
 #include "Runtime/Mono/ScriptingObjectBridge.h"
 #include "Runtime/Mono/ScriptingUtility.h"
+#include "Runtime/ScriptInterface/AudioAPI.h"
+#include "Runtime/ScriptInterface/ZorvaEngineScriptModule.h"
 #include "Tests/Audio/AudioScriptTestSupport.h"
 #include "Tests/Audio/AudioTestSupport.h"
 #include "Tests/Support/ScriptModuleFolder.h"
@@ -66,48 +68,40 @@ void ResetReader()
     script.positions.clear();
 }
 
-class ScriptAudioClipClass : public AudioTestScriptObject
+// The script's sample reader: fills the piece by the pattern and notes where it ran.
+void ReadPiece(scripthost::ManagedObject*, scripthost::ManagedArray* data)
 {
-    ZORVA_SCRIPT_CLASS(ScriptAudioClipClass, AudioTestScriptObject, "ZorvaEngine", "AudioClip")
-  public:
-    void InvokePCMReaderCallback_Internal(scripthost::ManagedArray* data)
-    {
-        bool raise = false;
-        {
-            ReaderScript& script = Reader();
-            std::lock_guard<std::mutex> lock(script.mutex);
-            ++script.calls;
-            script.callsOffMainThread += IsScriptingMainThread() ? 0 : 1;
-            script.callsAttached += IsScriptingThreadAttached() ? 1 : 0;
-            script.pieceLengths.push_back(data->GetLength());
-            raise = script.calls == script.raiseOnCall;
-            for (int32_t i = 0; !raise && i < data->GetLength(); ++i, ++script.next)
-            {
-                const double frame = static_cast<double>(script.next / script.channels);
-                data->At<float>(i) =
-                    script.pattern == ReaderScript::kCounter
-                        ? static_cast<float>(script.next)
-                        : script.level * static_cast<float>(std::sin(2.0 * M_PI * script.frequency * frame / kFedRate));
-            }
-        }
-        if (raise)
-            RaiseArgumentException("the reader refuses call %d", Reader().raiseOnCall);
-    }
-    void InvokePCMSetPositionCallback_Internal(int32_t position)
+    bool raise = false;
     {
         ReaderScript& script = Reader();
         std::lock_guard<std::mutex> lock(script.mutex);
-        script.positions.push_back(position);
-        script.next = static_cast<int64_t>(position) * script.channels;
+        ++script.calls;
+        script.callsOffMainThread += IsScriptingMainThread() ? 0 : 1;
+        script.callsAttached += IsScriptingThreadAttached() ? 1 : 0;
+        script.pieceLengths.push_back(data->GetLength());
+        raise = script.calls == script.raiseOnCall;
+        for (int32_t i = 0; !raise && i < data->GetLength(); ++i, ++script.next)
+        {
+            const double frame = static_cast<double>(script.next / script.channels);
+            data->At<float>(i) =
+                script.pattern == ReaderScript::kCounter
+                    ? static_cast<float>(script.next)
+                    : script.level * static_cast<float>(std::sin(2.0 * M_PI * script.frequency * frame / kFedRate));
+        }
     }
-    static void DeclareScriptMembers(scripthost::ClassBuilder<ScriptAudioClipClass>& c)
-    {
-        c.Method<&ScriptAudioClipClass::InvokePCMReaderCallback_Internal>(AudioClip::kReaderMethodName);
-        c.Method<&ScriptAudioClipClass::InvokePCMSetPositionCallback_Internal>(AudioClip::kPositionMethodName);
-    }
-};
+    if (raise)
+        RaiseArgumentException("the reader refuses call %d", Reader().raiseOnCall);
+}
 
-constexpr const char* kScriptModule = kAudioTestEngineModule;
+void SetReaderPosition(scripthost::ManagedObject*, int32_t position)
+{
+    ReaderScript& script = Reader();
+    std::lock_guard<std::mutex> lock(script.mutex);
+    script.positions.push_back(position);
+    script.next = static_cast<int64_t>(position) * script.channels;
+}
+
+constexpr const char* kScriptModule = kZorvaEngineModuleName;
 
 class AudioScriptClipTest : public AudioTest
 {
@@ -119,13 +113,7 @@ class AudioScriptClipTest : public AudioTest
     void SetUp() override
     {
         AudioTest::SetUp();
-        static bool added = false;
-        if (!added)
-        {
-            added = true;
-            scripthost::ModuleBuilder engine(AudioTestEngineModule());
-            engine.Class<ScriptAudioClipClass>();
-        }
+        RegisterZorvaEngineScriptModule();
         const std::string managed = MakeManagedBundleFolder(m_Folders, "zorva-audio-script");
         ASSERT_FALSE(managed.empty());
         WriteScriptModuleManifest(managed, kScriptModule);
@@ -149,7 +137,13 @@ class AudioScriptClipTest : public AudioTest
     AudioClip& MakeFedClip(int frames, int channels, bool stream)
     {
         AudioClip& clip = MakeClip("fed");
-        EXPECT_NE(GetOrCreateScriptingObject(&clip), nullptr);
+        auto* script = dynamic_cast<ZorvaEngine::AudioClip*>(GetOrCreateScriptingObject(&clip));
+        EXPECT_NE(script, nullptr);
+        if (script != nullptr)
+        {
+            script->add_SampleReader(ZorvaEngine::PCMReaderCallback::Create(&ReadPiece));
+            script->add_PositionSetter(ZorvaEngine::PCMSetPositionCallback::Create(&SetReaderPosition));
+        }
         Reader().channels = channels;
         EXPECT_TRUE(clip.InitWithCallbacks("fed", frames, channels, kFedRate, false, stream));
         return clip;

@@ -1,0 +1,49 @@
+#include "Runtime/Core/Utilities/CRC32.h"
+
+#include <array>
+
+namespace
+{
+constexpr std::array<uint32_t, 256> MakeCRC32Table()
+{
+    std::array<uint32_t, 256> table{};
+    for (uint32_t i = 0; i < 256; ++i)
+    {
+        uint32_t c = i;
+        for (int k = 0; k < 8; ++k)
+            c = (c & 1u) != 0 ? (0xEDB88320u ^ (c >> 1)) : (c >> 1);
+        table[i] = c;
+    }
+    return table;
+}
+
+constexpr std::array<uint32_t, 256> kCRC32Table = MakeCRC32Table();
+} // namespace
+
+uint32_t CRC32Begin()
+{
+    return 0xFFFFFFFFu;
+}
+
+uint32_t CRC32Update(uint32_t crc, const void* data, size_t size)
+{
+    const unsigned char* bytes = static_cast<const unsigned char*>(data);
+    for (size_t i = 0; i < size; ++i)
+        crc = kCRC32Table[(crc ^ bytes[i]) & 0xFFu] ^ (crc >> 8);
+    return crc;
+}
+
+uint32_t CRC32End(uint32_t crc)
+{
+    return ~crc;
+}
+
+uint32_t ComputeCRC32(const void* data, size_t size)
+{
+    return CRC32End(CRC32Update(CRC32Begin(), data, size));
+}
+
+uint32_t GetCRC32TableEntry(uint8_t index)
+{
+    return kCRC32Table[index];
+}

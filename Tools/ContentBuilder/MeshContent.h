@@ -1,0 +1,22 @@
+#pragma once
+// The built-in meshes of "zorva default resources" that are made here, in code: "Sphere.fbx" (10200),
+// "Cylinder.fbx" (10203), "Plane.fbx" (10204) and "Capsule.fbx" (10205). Each has positions, normals,
+// tangents and one set of texture coordinates, one submesh of triangles whose front faces are clockwise seen
+// from outside, and is written through the mesh's own transfer (uncompressed).
+//   Sphere    radius 0.5 around the origin, 24 segments around by 16 rings
+//   Cylinder  radius 0.5, from y = -1 to y = 1, 24 segments, with flat caps
+//   Plane     10 x 10 in the x-z plane facing +y, 10 x 10 quads, texture coordinates 0 to 1
+//   Capsule   radius 0.5, height 2 along y: two hemispheres joined by a cylinder of height 1
+
+class ContentFile;
+class ContentSession;
+class Mesh;
+
+// Adds the four meshes at their identifiers. False when a mesh cannot be made.
+bool AddBuiltinMeshes(ContentSession& session, ContentFile& file);
+
+// The shapes on their own (for the tests): fill an empty mesh.
+void BuildSphereMesh(Mesh& mesh);
+void BuildCylinderMesh(Mesh& mesh);
+void BuildPlaneMesh(Mesh& mesh);
+void BuildCapsuleMesh(Mesh& mesh);
