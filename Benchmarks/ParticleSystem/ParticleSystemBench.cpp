@@ -47,7 +47,7 @@ ParticleSystem* MakeWarmSystem(uint32_t seed)
     system->GetState().playing = true;
     system->GetState().physicsGravity = Vector3f(0.0f, -9.81f, 0.0f);
     for (int i = 0; i < 45; ++i)
-        system->Update(kFrame, false, 0);
+        system->Update(kFrame, false, false, 0);
     return system;
 }
 
@@ -55,7 +55,7 @@ void BM_ParticleSystemFrame(benchmark::State& state)
 {
     ParticleSystem* system = MakeWarmSystem(11);
     for (auto _ : state)
-        system->Update(kFrame, false, 0);
+        system->Update(kFrame, false, false, 0);
     state.counters["particles"] = static_cast<double>(system->GetParticles().GetCount());
     DestroySingleObject(system);
 }
@@ -140,7 +140,7 @@ BENCHMARK(BM_PlainArraysFrame);
 
 int UpdateOne(void* system)
 {
-    static_cast<ParticleSystem*>(system)->Update(kFrame, false, 0);
+    static_cast<ParticleSystem*>(system)->Update(kFrame, false, false, 0);
     return 0;
 }
 

@@ -109,3 +109,19 @@ void ScriptedOcclusionKit::BindPortalState(OcclusionQuery&, uint8_t* portalState
     boundPortalState = portalState;
     boundPortalStateSize = size;
 }
+
+bool ScriptedOcclusionKit::QueryVisibleObjects(OcclusionQuery&, const float*, const float*, const float*, int,
+                                               std::vector<int>& outVisible)
+{
+    ++queryCalls;
+    outVisible.clear();
+    if (failQueries)
+        return false;
+    outVisible = visibleObjects;
+    return true;
+}
+
+bool ScriptedOcclusionKit::IsBoxVisible(const OcclusionQuery&, const float*, const float*) const
+{
+    return !hideBoxes;
+}

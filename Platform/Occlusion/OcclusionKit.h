@@ -44,6 +44,22 @@ class OcclusionKit
     virtual OcclusionQuery* CreateQuery(const OcclusionData& data) = 0;
     virtual void DestroyQuery(OcclusionQuery* query) = 0;
     virtual void BindPortalState(OcclusionQuery& query, uint8_t* portalState, size_t size) = 0;
+
+    // The data's objects visible through the frustum of the world-to-clip matrix (column-major) from the
+    // position, clipped by the extra planes (a, b, c, d each); their indices go to outVisible and the query
+    // keeps the depth it rendered for IsBoxVisible. False when the query fails (the default).
+    virtual bool QueryVisibleObjects(OcclusionQuery& /*query*/, const float* /*worldToClip*/, const float* /*position*/,
+                                     const float* /*extraPlanes*/, int /*extraPlaneCount*/,
+                                     std::vector<int>& outVisible)
+    {
+        outVisible.clear();
+        return false;
+    }
+    // Whether the box (min, max corners) is visible against the depth of the last query.
+    virtual bool IsBoxVisible(const OcclusionQuery& /*query*/, const float* /*boxMin*/, const float* /*boxMax*/) const
+    {
+        return true;
+    }
 };
 
 OcclusionKit& GetOcclusionKit();
@@ -77,6 +93,12 @@ class ScriptedOcclusionKit : public OcclusionKit
     int liveQueries = 0;
     const uint8_t* boundPortalState = nullptr;
     size_t boundPortalStateSize = 0;
+    // The visibility query: fails when told to, else answers these objects; boxes are visible unless
+    // hideBoxes is set.
+    bool failQueries = false;
+    bool hideBoxes = false;
+    std::vector<int> visibleObjects;
+    int queryCalls = 0;
 
     OcclusionData* LoadData(const uint8_t* bytes, size_t size, OcclusionLoadResult& result) override;
     void DestroyData(OcclusionData* data) override;
@@ -88,4 +110,7 @@ class ScriptedOcclusionKit : public OcclusionKit
     OcclusionQuery* CreateQuery(const OcclusionData& data) override;
     void DestroyQuery(OcclusionQuery* query) override;
     void BindPortalState(OcclusionQuery& query, uint8_t* portalState, size_t size) override;
+    bool QueryVisibleObjects(OcclusionQuery& query, const float* worldToClip, const float* position,
+                             const float* extraPlanes, int extraPlaneCount, std::vector<int>& outVisible) override;
+    bool IsBoxVisible(const OcclusionQuery& query, const float* boxMin, const float* boxMax) const override;
 };

@@ -1,6 +1,7 @@
 #include "Runtime/Camera/Camera.h"
 
-#include "Runtime/Camera/CameraStandIns.h"
+#include "Runtime/Camera/CameraStageRunner.h"
+#include "Runtime/Camera/IntermediateRenderer.h"
 #include "Runtime/Camera/RenderManager.h"
 #include "Runtime/Core/Logging/LogAssert.h"
 #include "Runtime/Core/Modules/SeamRegistry.h"
@@ -11,6 +12,7 @@
 #include "Runtime/GfxDevice/GfxCapabilities.h"
 #include "Runtime/GfxDevice/GfxDevice.h"
 #include "Runtime/Graphics/RenderTexture.h"
+#include "Runtime/Graphics/Shader.h"
 #include "Runtime/Serialize/SerializationRenames.h"
 
 #include <algorithm>
@@ -24,6 +26,7 @@ const SeamDeclaration kDisplayCountQuerySeam("SetDisplayCountQuery", "Camera");
 DisplayCountQuery g_DisplayCountQuery = nullptr;
 const SeamDeclaration kRenderingSettingsQuerySeam("SetCameraRenderingSettingsQuery", "Camera");
 CameraRenderingSettingsQuery g_RenderingSettingsQuery = nullptr;
+CameraFrameTrace* g_FrameTrace = nullptr;
 
 bool SupportsDefaultHdrFormat()
 {
@@ -64,6 +67,25 @@ bool DescribeTargetTexture(int instanceID, TargetTextureInfo& out)
     return true;
 }
 } // namespace
+
+void CameraFrameTrace::Record(int kind, const Camera& camera, int renderFlags)
+{
+    // A long run keeps the latest calls only.
+    constexpr size_t kKeptCalls = 4096;
+    if (m_Calls.size() >= kKeptCalls)
+        m_Calls.erase(m_Calls.begin(), m_Calls.begin() + kKeptCalls / 2);
+    m_Calls.push_back(Call{kind, camera.GetInstanceID(), renderFlags});
+}
+
+CameraFrameTrace* GetCameraFrameTrace()
+{
+    return g_FrameTrace;
+}
+
+void SetCameraFrameTrace(CameraFrameTrace* trace)
+{
+    g_FrameTrace = trace;
+}
 
 void SetDisplayCountQuery(DisplayCountQuery query)
 {
@@ -124,12 +146,32 @@ Camera::Camera(MemLabelIdentifier label, ObjectCreationMode mode) : Behaviour(la
         m_TargetColorSurfaces[0] = GetGfxDevice().GetBackBufferColorSurface();
         m_TargetDepthSurface = GetGfxDevice().GetBackBufferDepthSurface();
     }
-    GetCameraRenderStandIn().MakeStageRunner(*this);
+    m_StageRunner = CameraStageRunner::Create(*this);
+    m_IntermediateRenderers = new IntermediateRendererList;
 }
 
 Camera::~Camera()
 {
-    GetCameraRenderStandIn().DropStageRunner(*this);
+    ReleaseDepthSnapshots();
+    delete m_IntermediateRenderers;
+    CameraStageRunner::Destroy(m_StageRunner);
+}
+
+void Camera::SetReplacementShader(Shader* shader, const core::string& tag)
+{
+    m_ReplacementShaderID = shader != nullptr ? shader->GetInstanceID() : 0;
+    m_ReplacementTag = tag;
+}
+
+void Camera::ResetReplacementShader()
+{
+    m_ReplacementShaderID = 0;
+    m_ReplacementTag.clear();
+}
+
+void Camera::SetLayerCullDistances(const float distances[32])
+{
+    std::copy(distances, distances + 32, m_LayerCullDistances);
 }
 
 void Camera::InitializeClass()
@@ -637,37 +679,4 @@ float Camera::FarPlaneSpan()
     const Vector3f a = ScreenToWorldPoint(Vector3f(r.x, r.y, m_FarClip));
     const Vector3f b = ScreenToWorldPoint(Vector3f(r.x + r.width, r.y, m_FarClip));
     return Magnitude(b - a);
-}
-
-// --- Culling and drawing ------------------------------------------------------------------------------------
-
-void Camera::GatherVisibleForFrame()
-{
-    if (m_IsCulling)
-    {
-        ErrorStringObject("Recursive culling with the same camera is not possible.", GetInstanceID());
-        return;
-    }
-    if (!HasUsableView())
-        return;
-    MessageData data;
-    SendMessage(kPreCull, data);
-    GameObject* gameObject = GetGameObjectPtr();
-    if (gameObject == nullptr || !gameObject->IsActiveInHierarchy() || !GetEnabled())
-        return;
-    m_IsCulling = true;
-    GetCameraRenderStandIn().Cull(*this);
-    m_IsCulling = false;
-}
-
-void Camera::DrawView(int renderFlags)
-{
-    if (!HasUsableView())
-        return;
-    GetCameraRenderStandIn().DrawView(*this, renderFlags);
-}
-
-void Camera::DrawBothEyes(int renderFlags)
-{
-    GetCameraRenderStandIn().DrawBothEyes(*this, renderFlags);
 }

@@ -7,9 +7,11 @@
 // the pixels of its render target and converts points between world, viewport and screen space. It is in the
 // render manager's lists exactly while it is added to the managers.
 //
-// Culling, the render step and the stage runner are reached through CameraRenderStandIn (CameraStandIns.h);
-// the target texture's size and surfaces are those of the render texture it names.
+// Culling lives in CameraCulling.cpp, the render step in CameraRendering.cpp; each camera owns its stage
+// runner (CameraStageRunner.h) and its list of one-frame renderers (IntermediateRenderer.h). The target
+// texture's size and surfaces are those of the render texture it names.
 
+#include "Runtime/Core/Containers/CoreString.h"
 #include "Runtime/Core/Geometry/Ray.h"
 #include "Runtime/Core/Math/Color.h"
 #include "Runtime/Core/Math/Matrix4x4.h"
@@ -23,6 +25,17 @@
 #include "Runtime/Serialize/Transfer/SerializeTraitsMath.h"
 
 #include <cstdint>
+#include <vector>
+
+class Camera;
+class CameraStageRunner;
+class IntermediateRendererList;
+class RenderTexture;
+class Shader;
+struct FrustumQuery;
+struct SceneQuery;
+struct VisibilityReport;
+struct VisibilityRequest;
 
 // A reference to a render texture, stored as "PPtr<RenderTexture>".
 struct RenderTextureRef
@@ -55,16 +68,70 @@ void SetDisplayCountQuery(DisplayCountQuery query);
 int GetDisplayCount();
 
 // What the camera reads of the player and quality settings, which rank above cameras: the player settings'
-// rendering path (used where a camera asks for -1) and the current quality level's anti-aliasing sample count.
+// rendering path (used where a camera asks for -1), the current quality level's anti-aliasing sample count and
+// its soft-particles switch.
 // Until the player installs its query, forward rendering without anti-aliasing.
 struct CameraRenderingSettings
 {
     int playerRenderingPath = 1;
     int antiAliasing = 0;
+    bool softParticles = false;
 };
 using CameraRenderingSettingsQuery = CameraRenderingSettings (*)();
 void SetCameraRenderingSettingsQuery(CameraRenderingSettingsQuery query);
 CameraRenderingSettings GetCameraRenderingSettings();
+
+// Render flags of Camera::DrawView, Camera::DrawNowForScript and Camera::PrepareDeviceForView.
+enum CameraRenderFlags : int
+{
+    kRenderFlagScripted = 1,           // requested by a script: render even when the camera is disabled
+    kRenderFlagBindTargets = 2,        // bind render targets and set the viewport
+    kRenderFlagPrepareEffects = 4,     // prepare the image-effect chain's intermediate textures
+    kRenderFlagKeepDeviceState = 8,    // a script render leaves the device state as the render left it
+    kRenderFlagFinalEffectTarget = 16, // bind the chain's final target instead of its first intermediate
+    kRenderFlagReplacementShader = 32, // no OnPreRender/OnPostRender, no GUI layer
+    kRenderFlagKeepOneFrameDraws = 64, // keep the camera's one-frame renderers (first eye of a pair)
+};
+
+// Depth-texture mode bits.
+enum CameraDepthTextureMode : int
+{
+    kDepthTextureModeDepth = 1,
+    kDepthTextureModeDepthNormals = 2,
+};
+
+// Reports the camera render steps as they happen (a frame trace for tests and debugging views); nothing is
+// reported while none is installed.
+class CameraFrameTrace
+{
+  public:
+    enum CallKind : int
+    {
+        kCallCull = 0,     // Camera::GatherVisible got past its checks
+        kCallDrawView = 1, // Camera::DrawView on a usable, culled camera
+        kCallDrawBothEyes = 2,
+    };
+    struct Call
+    {
+        int kind;
+        int cameraInstanceID;
+        int renderFlags; // 0 for the calls without flags
+    };
+
+    virtual ~CameraFrameTrace() = default;
+    virtual void Cull(Camera& camera) { Record(kCallCull, camera, 0); }
+    virtual void DrawView(Camera& camera, int renderFlags) { Record(kCallDrawView, camera, renderFlags); }
+    virtual void DrawBothEyes(Camera& camera, int renderFlags) { Record(kCallDrawBothEyes, camera, renderFlags); }
+
+    void Record(int kind, const Camera& camera, int renderFlags);
+    const std::vector<Call>& GetCalls() const { return m_Calls; }
+    void ClearCalls() { m_Calls.clear(); }
+
+  private:
+    std::vector<Call> m_Calls;
+};
+CameraFrameTrace* GetCameraFrameTrace();
+void SetCameraFrameTrace(CameraFrameTrace* trace);
 
 // x' = floor(x + 0.5), y' = floor(y + 0.5), width and height from the rounded far edges.
 Rectf RoundRectToPixels(const Rectf& r);
@@ -168,6 +235,7 @@ class Camera : public Behaviour
     bool GetOrthographic() const { return m_Orthographic; }
     float GetAspect() const { return m_Aspect; }
     bool IsAspectImplicit() const { return m_ImplicitAspect; }
+    bool IsProjectionImplicit() const { return m_ImplicitProjection; }
     int GetRenderingPath() const { return m_RenderingPath; }
     uint32_t GetTargetDisplay() const { return m_TargetDisplay; }
     RenderTextureRef GetTargetTexture() const { return m_TargetTexture; }
@@ -191,14 +259,62 @@ class Camera : public Behaviour
     // The width of the far plane across the pixel rectangle, in world units.
     float FarPlaneSpan();
 
-    // --- Culling and drawing (through CameraRenderStandIn) ------------------------------------------------
-    // Unusable views are skipped silently; OnPreCull goes to every usable camera; the cull itself only to an
-    // enabled camera of an active game object.
-    void GatherVisibleForFrame();
-    void DrawView(int renderFlags);
+    void SetDepthTextureMode(int mode) { m_DepthTextureMode = mode; }
+    int GetDepthTextureMode() const { return m_DepthTextureMode; }
+    // The replacement shader this camera renders with (a script sets it; null and an empty tag clear it).
+    void SetReplacementShader(Shader* shader, const core::string& tag);
+    void ResetReplacementShader();
+    void SetLayerCullDistances(const float distances[32]);
+    const float* GetLayerCullDistances() const { return m_LayerCullDistances; }
+    void SetLayerCullSpherical(bool spherical) { m_LayerCullSpherical = spherical; }
+    void SetTransparencySortMode(int mode) { m_TransparencySortMode = mode; }
+    int GetTransparencySortMode() const { return m_TransparencySortMode; }
+    bool IsCulling() const { return m_IsCulling; }
+    bool IsRendering() const { return m_IsRendering; }
+    CameraStageRunner& GetStageRunner() { return *m_StageRunner; }
+    IntermediateRendererList& GetIntermediateRenderers() { return *m_IntermediateRenderers; }
+    // The target the camera draws into now (null: its target surfaces or the screen).
+    RenderTexture* GetCurrentTargetTexture() const { return m_CurrentTargetTexture; }
+
+    // --- Culling (CameraCulling.cpp) ----------------------------------------------------------------------
+    // Unusable views are skipped silently (the results stay not culled); OnPreCull goes to every usable
+    // camera; the cull itself only to an enabled camera of an active game object, or with cull flag 1.
+    void GatherVisibleForFrame(VisibilityReport& results);
+    void GatherVisibleForScript(Shader* replacement, const core::string& tag, VisibilityReport& results);
+    void GatherVisible(const VisibilityRequest& request, VisibilityReport& results);
+    void FillSceneQuery(const VisibilityRequest& request, int renderingPath, VisibilityReport& results);
+    void FillFrustumQuery(FrustumQuery& query);
+    void FillFrustumQueryFromPlanes(FrustumQuery& query, const Vector4f* planes, int count);
+    // planes[6] from the world-to-clip matrix; near and far rebuilt from the transform unless the
+    // world-to-camera matrix is explicit and force is false.
+    void BuildViewPlanes(Vector4f planes[6], const Matrix4x4f& worldToClip, float farDistance, float& outBaseFar,
+                         bool force);
+
+    // --- Rendering (CameraRendering.cpp) ------------------------------------------------------------------
+    void DrawView(VisibilityReport& results, int renderFlags);
+    // Renders this camera now for a script (optionally with a replacement shader matched by the tag).
+    void DrawNowForScript(int renderFlags, Shader* replacement, const core::string& tag);
+    // Makes the camera current and sets the device up for it without rendering.
+    void PrepareForScriptDrawing();
     void DrawBothEyes(int renderFlags);
+    void PrepareDeviceForView(int renderFlags);
+    void PublishShaderConstants();
+    void WipeViewArea(bool colorOnly);
+    void DrawSky();
+    void RefreshDepthSnapshots(VisibilityReport& results);
+    // The full size of the intermediate texture when the camera renders into one, else its pixel rectangle.
+    Rectf CurrentDrawArea() const;
+    bool NeedsOffscreenCanvas() const;
+    int PickCanvasSampleCount() const;
+    bool DrawsStraightToScreen(bool needsIntermediate) const;
 
   private:
+    void BakeDepthSnapshot(RenderTexture*& slot, int format, Shader* shader, const ColorRGBAf& clearColor,
+                           const char* property, VisibilityReport& results);
+    void BindDrawTargets();
+    void ReleaseDepthSnapshots();
+    void RunSceneStages(VisibilityReport& results, int renderFlags);
+    void DrawOverlaysAfterScene();
     bool UnprojectScreenPoint(const Vector3f& p, Vector3f& out);
     float ForwardDistance(const Vector3f& fromCamera);
     void MarkProjectionDirty()
@@ -247,6 +363,16 @@ class Camera : public Behaviour
     bool m_HDR = false;
     bool m_UsingHDR = false;
     bool m_IsCulling = false;
+    bool m_IsRendering = false;
+    bool m_LayerCullSpherical = false;
+    int m_DepthTextureMode = 0;
+    int m_ReplacementShaderID = 0;
+    core::string m_ReplacementTag;
+    CameraStageRunner* m_StageRunner = nullptr;                  // owned
+    IntermediateRendererList* m_IntermediateRenderers = nullptr; // owned
+    RenderTexture* m_CurrentTargetTexture = nullptr;
+    RenderTexture* m_DepthTexture = nullptr;
+    RenderTexture* m_DepthNormalsTexture = nullptr;
     float m_StereoSeparation = 0.022f;
     float m_StereoConvergence = 10.0f;
 };

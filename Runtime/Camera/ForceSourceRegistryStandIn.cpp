@@ -1,5 +1,12 @@
 #include "Runtime/Camera/ForceSourceRegistryStandIn.h"
 
+#include "Runtime/Core/Modules/SeamRegistry.h"
+
+namespace
+{
+const SeamDeclaration kForceSourceRegistryStandInSeam("ForceSourceRegistryStandIn", "Camera");
+} // namespace
+
 void ForceSourceRegistryStandIn::PushBack(ForceSourceStandIn& source)
 {
     source.Unlink();

@@ -1,6 +1,7 @@
 #include "Runtime/Camera/RenderManager.h"
 
 #include "Runtime/Camera/Camera.h"
+#include "Runtime/Camera/CameraCulling.h"
 #include "Runtime/Camera/RendererScene.h"
 #include "Runtime/Core/Modules/SeamRegistry.h"
 #include "Runtime/Graphics/Shader.h"
@@ -137,15 +138,16 @@ void RenderManager::DrawCamerasOf(const CameraList& list, bool screenPass)
         {
             if (screenPass && camera->GetEnabled() && camera->WantsTwoEyes())
             {
-                camera->DrawBothEyes(2);
+                camera->DrawBothEyes(kRenderFlagBindTargets);
             }
             else
             {
+                VisibilityReport results;
                 if (camera->GetEnabled())
-                    camera->GatherVisibleForFrame();
+                    camera->GatherVisibleForFrame(results);
                 // A culling callback may have disabled the camera.
                 if (camera->GetEnabled())
-                    camera->DrawView(2);
+                    camera->DrawView(results, kRenderFlagBindTargets);
             }
             // Shaders whose programs failed during this camera draw with the error shader from now on.
             Shader::ApplyPendingErrorShaders();

@@ -113,7 +113,17 @@ PendingSceneNode& GetPendingSceneUpdates()
 
 void ProcessPendingSceneUpdates()
 {
-    PendingSceneNode& head = GetPendingSceneUpdates();
+    // The pass takes the renderers listed now; a renderer linked during it (a trail queues itself again in
+    // its own refresh) waits for the next pass, so the pass ends.
+    PendingSceneNode& pending = GetPendingSceneUpdates();
+    if (pending.next == &pending)
+        return;
+    PendingSceneNode head;
+    head.next = pending.next;
+    head.prev = pending.prev;
+    head.next->prev = &head;
+    head.prev->next = &head;
+    pending.next = pending.prev = &pending;
     // Each renderer leaves the list before its refresh, which may link others (at the front, already passed).
     // The list runs through renderers scattered in memory, each refresh reading the renderer, its game object,
     // the game object's component list and its transform: while one renderer refreshes, the renderer three

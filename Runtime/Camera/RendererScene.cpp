@@ -1,6 +1,7 @@
 #include "Runtime/Camera/RendererScene.h"
 
 #include "Platform/Occlusion/OcclusionKit.h"
+#include "Runtime/Camera/IntermediateRenderer.h"
 #include "Runtime/Camera/Renderer.h"
 #include "Runtime/Camera/SceneSettings.h"
 #include "Runtime/Core/Logging/LogAssert.h"
@@ -13,9 +14,17 @@ namespace
 RendererScene* g_RendererScene = nullptr;
 } // namespace
 
+RendererScene::RendererScene() : m_IntermediateRenderers(new IntermediateRendererList) {}
+
 RendererScene::~RendererScene()
 {
     DropOcclusionState();
+    delete m_IntermediateRenderers;
+}
+
+void RendererScene::ClearIntermediateRenderers()
+{
+    m_IntermediateRenderers->Resize(0);
 }
 
 int RendererScene::InsertRenderer(Renderer& renderer)
@@ -41,7 +50,7 @@ void RendererScene::RemoveNodeAt(int handle)
         m_Visibility[handle] = m_Visibility[last];
         if (m_Nodes[handle].boundsDirty != 0)
             m_DirtyList.push_back(handle);
-        m_Nodes[handle].renderer->SetSceneHandle(handle);
+        ComponentOf(m_Nodes[handle])->SetSceneHandle(handle);
     }
     else if (handle != last)
     {
@@ -63,7 +72,7 @@ Renderer* RendererScene::EraseRenderer(int handle)
         return nullptr;
     }
     RendererSlot& node = m_Nodes[handle];
-    Renderer* renderer = node.renderer;
+    Renderer* renderer = ComponentOf(node);
     if (IsLocked())
     {
         if (node.pendingRemoval == 0)
@@ -194,9 +203,9 @@ void RendererScene::SwapNodes(int a, int b)
     std::swap(m_Bounds[a], m_Bounds[b]);
     std::swap(m_Visibility[a], m_Visibility[b]);
     if (m_Nodes[a].renderer != nullptr)
-        m_Nodes[a].renderer->SetSceneHandle(a);
+        ComponentOf(m_Nodes[a])->SetSceneHandle(a);
     if (m_Nodes[b].renderer != nullptr)
-        m_Nodes[b].renderer->SetSceneHandle(b);
+        ComponentOf(m_Nodes[b])->SetSceneHandle(b);
 }
 
 void RendererScene::RebuildStaticPart()
@@ -222,7 +231,7 @@ void RendererScene::RebuildStaticPart()
         Renderer* renderer = dynamic_cast<Renderer*>(object);
         int handle = -1;
         if (renderer != nullptr && renderer->IsInScene() && renderer->GetSceneHandle() < GetNodeCount() &&
-            m_Nodes[renderer->GetSceneHandle()].renderer == renderer &&
+            m_Nodes[renderer->GetSceneHandle()].renderer == static_cast<BaseRenderer*>(renderer) &&
             m_Nodes[renderer->GetSceneHandle()].reorderIndex == -1)
         {
             handle = renderer->GetSceneHandle();
@@ -260,6 +269,11 @@ void RendererScene::RebuildStaticPart()
     }
 }
 
+Renderer* RendererScene::ComponentOf(const RendererSlot& node)
+{
+    return static_cast<Renderer*>(node.renderer);
+}
+
 RendererScene& GetRendererScene()
 {
     return *g_RendererScene;
@@ -272,6 +286,8 @@ RendererScene* GetRendererScenePtr()
 
 void MakeRendererScene()
 {
+    // The one-frame renderers' pools live as long as the scene that lists them.
+    CreateIntermediateRendererPools();
     if (g_RendererScene == nullptr)
         g_RendererScene = new RendererScene;
 }
@@ -280,4 +296,5 @@ void DisposeRendererScene()
 {
     delete g_RendererScene;
     g_RendererScene = nullptr;
+    DestroyIntermediateRendererPools();
 }

@@ -11,6 +11,8 @@
 #include <cstdint>
 #include <vector>
 
+class BaseRenderer;
+class IntermediateRendererList;
 class Renderer;
 struct OcclusionData;
 struct OcclusionQuery;
@@ -18,7 +20,9 @@ class SceneSettings;
 
 struct RendererSlot
 {
-    Renderer* renderer = nullptr; // null for the placeholder of a missing static object
+    // The renderer scene lists Renderer components only; the one-frame lists their own renderers. Null for the
+    // placeholder of a missing static object.
+    BaseRenderer* renderer = nullptr;
     uint32_t layer = 0;
     int32_t reorderIndex = -1;
     uint32_t lodGroupIndex = 0; // 0 = not in a LOD group
@@ -39,8 +43,10 @@ enum : uint8_t
 class RendererScene
 {
   public:
-    RendererScene() = default;
+    RendererScene();
     ~RendererScene();
+    RendererScene(const RendererScene&) = delete;
+    RendererScene& operator=(const RendererScene&) = delete;
 
     // The new handle, or -1 while the scene is locked.
     int InsertRenderer(Renderer& renderer);
@@ -52,6 +58,9 @@ class RendererScene
     // The visible static and dynamic indices of one cull (dynamic ones counted from the first dynamic node).
     void MarkSeenThisFrame(const std::vector<int>& visibleStatic, const std::vector<int>& visibleDynamic);
     void ReportNoLongerSeen();
+    // The one-frame renderers every camera sees; emptied once per frame after all cameras have rendered.
+    IntermediateRendererList& GetIntermediateRenderers() { return *m_IntermediateRenderers; }
+    void ClearIntermediateRenderers();
 
     void FlagOcclusionRebuild();
     void PrepareForCamera();
@@ -76,6 +85,8 @@ class RendererScene
     // Whether the scene's static part follows this scene settings' data (its destruction drops the state).
     bool UsesOcclusionDataOf(const SceneSettings& settings) const { return m_OcclusionOwner == &settings; }
     void DropOcclusionState();
+    // The component of a scene node (every renderer of the scene is one); null for a placeholder.
+    static Renderer* ComponentOf(const RendererSlot& node);
 
   private:
     void RebuildStaticPart();
@@ -93,6 +104,7 @@ class RendererScene
     std::vector<uint8_t> m_PortalState;
     int m_StaticCount = 0;
     uint32_t m_LockCount = 0;
+    IntermediateRendererList* m_IntermediateRenderers = nullptr; // owned
     bool m_OcclusionDataChanged = false;
 };
 

@@ -303,6 +303,8 @@ class GfxDevice
     BuiltinShaderParamValues& GetBuiltinParamValues() { return builtinParams; }
     const BuiltinShaderParamValues& GetBuiltinParamValues() const { return builtinParams; }
     const float* GetInverseScale() const { return inverseScale; }
+    // The LOD fade rides in the third component of the per-object vector (after SetInverseScale).
+    void SetLODFadeComponent(float fade) { inverseScale[2] = fade; }
     const GfxFogParams& GetFogParams() const { return fogParams; }
     GfxDeviceStats& GetFrameStats() { return stats; }
     const GfxDeviceStats& GetFrameStats() const { return stats; }

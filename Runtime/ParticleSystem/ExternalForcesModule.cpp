@@ -4,6 +4,7 @@
 #include "Runtime/Core/Geometry/AABB.h"
 #include "Runtime/Core/Geometry/Intersection.h"
 #include "Runtime/Core/Memory/MemoryManager.h"
+#include "Runtime/Core/Scene/GameObject.h"
 #include "Runtime/Core/Scene/Transform.h"
 #include "Runtime/Input/TimeManager.h"
 #include "Runtime/ParticleSystem/ParticleSystemParticles.h"

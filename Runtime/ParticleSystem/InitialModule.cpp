@@ -80,6 +80,42 @@ void InitialModule::Start(const ParticleSystemReadOnlyState& readOnlyState, cons
     }
 }
 
+void InitialModule::GenerateBatch(const ParticleSystemReadOnlyState& readOnlyState, const ParticleSystemState&,
+                                  ParticleSystemParticles& particles, const EmissionBatch& batch,
+                                  core::vector<int>& outIndices)
+{
+    const float tn = batch.time / readOnlyState.lengthInSec;
+    outIndices.clear();
+    for (int k = 0; k < batch.count; ++k)
+    {
+        uint8_t colorByte = 0;
+        const float r = ParticleRandom::ToFloat(m_Random.GetWithByte(colorByte));
+        const float lifetime = std::max(0.0f, startLifetime.Evaluate(tn, r));
+        const float offset = k < batch.rateCount ? (static_cast<float>(k) + batch.offset) * batch.spacing : 0.0f;
+        const float remaining = lifetime - batch.age - offset;
+        if (remaining < 0.0f)
+            continue;
+        const size_t i = particles.GetCount();
+        particles.SetCount(i + 1);
+        particles.position[i] = Vector3f(0.0f, 0.0f, 0.0f);
+        particles.velocity[i] = Vector3f(0.0f, 0.0f, 1.0f);
+        particles.animatedVelocity[i] = Vector3f(0.0f, 0.0f, 0.0f);
+        particles.lifetime[i] = remaining;
+        particles.startLifetime[i] = lifetime;
+        particles.size[i] = std::max(0.0f, startSize.Evaluate(tn, r));
+        particles.rotation[i] = startRotation.Evaluate(tn, r);
+        if (particles.usesAngularVelocity)
+            particles.angularVelocity[i] = 0.0f;
+        particles.color[i] = startColor.Evaluate(tn, colorByte);
+        particles.randomSeed[i] = m_Random.Get();
+        if (particles.usesRotationAxis)
+            particles.rotationAxis[i] = Vector3f(0.0f, 0.0f, 1.0f);
+        for (int a = 0; a < particles.numEmitAccumulators; ++a)
+            particles.emitAccumulator[a][i] = 0.0f;
+        outIndices.push_back(k);
+    }
+}
+
 void InitialModule::ApplyStartSpeed(const ParticleSystemReadOnlyState& readOnlyState,
                                     ParticleSystemParticles& particles, size_t i, float t,
                                     const Vector3f& emitterVelocity) const

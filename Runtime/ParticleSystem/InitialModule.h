@@ -2,6 +2,7 @@
 // InitialModule: a new particle's start values (lifetime, speed, colour, size, rotation), the particle cap
 // and gravity in every simulation step. Always enabled.
 
+#include "Runtime/Core/Containers/CoreContainers.h"
 #include "Runtime/Core/Math/Matrix4x4.h"
 #include "Runtime/ParticleSystem/MinMaxCurve.h"
 #include "Runtime/ParticleSystem/MinMaxGradient.h"
@@ -13,6 +14,7 @@
 class ParticleSystemParticles;
 struct ParticleSystemReadOnlyState;
 struct ParticleSystemState;
+struct EmissionBatch;
 
 // The next value of the counter shared by the initial and shape modules' seeding (main thread only); the
 // first value handed out is 1.
@@ -36,6 +38,10 @@ class InitialModule : public ParticleSystemModule
     // Start speed and inherited velocity of particle i (after the shape module has set its direction).
     void ApplyStartSpeed(const ParticleSystemReadOnlyState& readOnlyState, ParticleSystemParticles& particles, size_t i,
                          float t, const Vector3f& emitterVelocity) const;
+    // Appends the particles of a procedural emission batch that are still alive (lifetime = what remains),
+    // writing each one's index within the batch to outIndices; the generator steps once for a dead one.
+    void GenerateBatch(const ParticleSystemReadOnlyState& readOnlyState, const ParticleSystemState& state,
+                       ParticleSystemParticles& particles, const EmissionBatch& batch, core::vector<int>& outIndices);
     // Gravity into the velocities, animated and angular velocities zeroed, over [fromIndex, toIndex).
     void Update(const ParticleSystemReadOnlyState& readOnlyState, const ParticleSystemState& state,
                 ParticleSystemParticles& particles, size_t fromIndex, size_t toIndex, float dt) const;

@@ -3,6 +3,7 @@
 #include "Runtime/Core/Jobs/JobScheduler.h"
 #include "Runtime/Core/Logging/LogAssert.h"
 #include "Runtime/Core/Modules/ModuleInterfaces.h"
+#include "Runtime/Core/Modules/SeamRegistry.h"
 #include "Runtime/Core/Objects/MessageHandlerRegistration.h"
 #include "Runtime/Core/Objects/MessageIdentifiers.h"
 #include "Runtime/Core/Objects/ObjectTransferDefinitions.h"
@@ -38,6 +39,15 @@ core::vector<ParticleSystem*, kMemDynamicArray>& UpdateList()
 // Set while update jobs may be running; the job group they run in (-1 when waited for or run inline).
 bool g_UpdatePending = false;
 int g_UpdateGroup = -1;
+
+const SeamDeclaration kParticleRaycastBudgetQuerySeam("SetParticleRaycastBudgetQuery", "ParticleSystem");
+
+// The quality settings' default budget, for a program without quality settings.
+int DefaultParticleRaycastBudget()
+{
+    return 4;
+}
+ParticleSystem::RaycastBudgetQuery g_RaycastBudgetQuery = &DefaultParticleRaycastBudget;
 
 float FrameDeltaTime()
 {
@@ -251,16 +261,32 @@ void ParticleSystem::Play(bool autoPrewarm)
     state.playing = true;
     if (state.restartOnPlay)
     {
-        // A prewarmed cycle starts without its delay; the fast-forward itself comes with prewarming.
-        if (!m_ReadOnlyState->prewarm)
+        // A prewarmed cycle starts without its delay, as if it had already run a whole particle lifetime.
+        if (m_ReadOnlyState->prewarm)
+        {
+            if (autoPrewarm)
+            {
+                Prewarm();
+                // The fast-forward leaves the system paused; this call plays it.
+                state.stopEmitting = false;
+                state.playing = true;
+                state.restartOnPlay = true;
+            }
+        }
+        else
             state.delayTime = m_ReadOnlyState->startDelay;
-        (void)autoPrewarm;
         state.time = 0.0f;
         state.loopCount = 0;
         state.accumulatedTime = 0.0f;
         state.emitAccumulator[0] = 0.0f;
         state.emitAccumulator[1] = 0.0f;
         state.proceduralInvalid = false;
+    }
+    // An invisible system that can be fast-forwarded stays out of the list until it is seen.
+    if (state.culled && CanSimulateProcedurally())
+    {
+        Cull();
+        return;
     }
     AddToUpdateList();
 }
@@ -275,6 +301,7 @@ void ParticleSystem::Clear(bool updateBounds)
 {
     m_Particles.SetCount(0);
     m_StagingParticles.SetCount(0);
+    m_State->emissionBatches.clear();
     if (m_State->stopEmitting)
     {
         m_State->playing = false;
@@ -323,11 +350,10 @@ int ParticleSystem::RoomLeft() const
     return std::max(0, m_InitialModule.GetMaxNumParticles() - static_cast<int>(m_Particles.GetCount()));
 }
 
-void ParticleSystem::UpdateModules(size_t fromIndex, size_t toIndex, float dt)
+void ParticleSystem::UpdateModules(ParticleSystemParticles& ps, size_t fromIndex, size_t toIndex, float dt)
 {
     const ParticleSystemReadOnlyState& settings = *m_ReadOnlyState;
     ParticleSystemState& state = *m_State;
-    ParticleSystemParticles& ps = m_Particles;
     m_InitialModule.Update(settings, state, ps, fromIndex, toIndex, dt);
     if (m_RotationModule->GetEnabled())
         m_RotationModule->Update(settings, state, ps, fromIndex, toIndex);
@@ -343,21 +369,29 @@ void ParticleSystem::UpdateModules(size_t fromIndex, size_t toIndex, float dt)
         m_RotationBySpeedModule->Update(settings, state, ps, fromIndex, toIndex);
 }
 
-void ParticleSystem::SimulateStep(size_t fromIndex, float dt)
+void ParticleSystem::KillParticle(ParticleSystemParticles& ps, size_t i)
 {
-    ParticleSystemParticles& ps = m_Particles;
+    FireDeathSubEmitters(ps, i);
+    ps.KillParticle(i);
+}
+
+void ParticleSystem::SimulateStep(ParticleSystemParticles& ps, size_t fromIndex, float dt)
+{
     size_t count = ps.GetCount();
-    UpdateModules(fromIndex, count, dt);
+    UpdateModules(ps, fromIndex, count, dt);
     Vector3f* position = ps.position.data();
     const Vector3f* velocity = ps.velocity.data();
     const Vector3f* animatedVelocity = ps.animatedVelocity.data();
     float* lifetime = ps.lifetime.data();
+    const bool deathSubEmitters = m_SubModule->GetEnabled() && m_State->subEmitterCount[kSubEmitterDeath] > 0;
     // Ageing: a dead particle takes the last one into its slot, which is then aged in the same pass.
     for (size_t i = fromIndex; i < count;)
     {
         lifetime[i] -= dt;
         if (lifetime[i] < 0.0f)
         {
+            if (deathSubEmitters)
+                FireDeathSubEmitters(ps, i);
             --count;
             if (i != count)
                 ps.CopyParticle(i, count);
@@ -372,56 +406,72 @@ void ParticleSystem::SimulateStep(size_t fromIndex, float dt)
     if (ps.usesAngularVelocity)
         for (size_t i = fromIndex; i < count; ++i)
             ps.rotation[i] += ps.angularVelocity[i] * dt;
+    if (m_SubModule->GetEnabled())
+        UpdateBirth(ps, fromIndex, ps.GetCount(), dt);
+    if (m_CollisionModule->GetEnabled())
+        m_CollisionModule->Update(*this, *m_ReadOnlyState, *m_State, ps, fromIndex, dt);
 }
 
 void ParticleSystem::EmitParticles(int n, int rateEmitted, float t, float dt, int stepsLeft)
 {
-    if (n <= 0)
-        return;
-    ParticleSystemParticles& ps = m_Particles;
     ParticleSystemState& state = *m_State;
+    const Matrix4x4f emissionMatrix = m_ReadOnlyState->moveWithTransform ? Matrix4x4f() : state.localToWorld;
+    EmitInto(m_Particles, state.emitAccumulator, state.emitterVelocity, emissionMatrix, n, rateEmitted, t, dt,
+             stepsLeft);
+}
+
+size_t ParticleSystem::EmitInto(ParticleSystemParticles& ps, const float pair[2], const Vector3f& v,
+                                const Matrix4x4f& emissionMatrix, int n, int rateEmitted, float t, float dt,
+                                int stepsLeft)
+{
     const size_t oldCount = ps.GetCount();
+    if (n <= 0)
+        return oldCount;
+    ParticleSystemState& state = *m_State;
     const size_t cap = static_cast<size_t>(std::max(0, m_InitialModule.GetMaxNumParticles()));
     const size_t newCount = std::min(cap, oldCount + static_cast<size_t>(n));
     if (newCount <= oldCount)
-        return;
+        return std::min(newCount, oldCount);
     ps.SetCount(newCount);
-    const bool local = m_ReadOnlyState->moveWithTransform;
-    const Matrix4x4f emissionMatrix = local ? Matrix4x4f() : state.localToWorld;
     m_InitialModule.Start(*m_ReadOnlyState, state, ps, emissionMatrix, oldCount, t);
     if (m_ShapeModule.GetEnabled())
         m_ShapeModule.Place(state, ps, emissionMatrix, oldCount);
-    const Vector3f emitterVelocity = state.emitterVelocity;
     for (size_t i = oldCount; i < newCount; ++i)
-        m_InitialModule.ApplyStartSpeed(*m_ReadOnlyState, ps, i, t, emitterVelocity);
+        m_InitialModule.ApplyStartSpeed(*m_ReadOnlyState, ps, i, t, v);
 
     // Spread over the step: particle k was born a fraction f of the step ago, where the emitter was then.
-    const Vector3f backwards = local ? Vector3f(0.0f, 0.0f, 0.0f) : emitterVelocity;
+    const Vector3f backwards = m_ReadOnlyState->moveWithTransform ? Vector3f(0.0f, 0.0f, 0.0f) : v;
+    const float spacing = pair[0];
+    const float remainder = pair[1];
+    const bool births = m_SubModule->GetEnabled() && state.subEmitterCount[kSubEmitterBirth] > 0;
     size_t count = newCount;
     int k = 0;
     for (size_t i = oldCount; i < count; ++k)
     {
         float f = 0.0f;
         if (k < rateEmitted)
-            f = std::clamp((static_cast<float>(k) + state.emitAccumulator[1]) * state.emitAccumulator[0], 0.0f, 1.0f);
+            f = std::clamp((static_cast<float>(k) + remainder) * spacing, 0.0f, 1.0f);
         const float age = f * dt;
-        UpdateModules(i, i + 1, age);
+        UpdateModules(ps, i, i + 1, age);
         ps.position[i] -= backwards * ((f + static_cast<float>(stepsLeft)) * dt);
         ps.lifetime[i] -= age;
         if (ps.lifetime[i] < 0.0f)
         {
-            ps.KillParticle(i);
+            KillParticle(ps, i);
             --count;
             continue;
         }
         ps.position[i] += (ps.velocity[i] + ps.animatedVelocity[i]) * age;
         if (ps.usesAngularVelocity)
             ps.rotation[i] += ps.angularVelocity[i] * age;
+        if (births)
+            UpdateBirth(ps, i, i + 1, age);
         ++i;
     }
+    return oldCount;
 }
 
-void ParticleSystem::StepLoop(float step)
+void ParticleSystem::StepLoop(float step, bool procedural)
 {
     ParticleSystemState& state = *m_State;
     const ParticleSystemReadOnlyState& settings = *m_ReadOnlyState;
@@ -455,24 +505,36 @@ void ParticleSystem::StepLoop(float step)
             state.restartOnPlay = true;
             state.stopEmitting = true;
         }
-        SimulateStep(0, step);
+        for (SubEmitterEvent& event : state.subEmitterEvents)
+            event.age += step;
+        if (procedural)
+            for (EmissionBatch& batch : state.emissionBatches)
+                batch.age += step;
+        else
+            SimulateStep(m_Particles, 0, step);
         if (m_EmissionModule.GetEnabled() && !m_EmissionModule.IsDistanceBased() && !state.stopEmitting)
         {
-            const ParticleEmitCount count = EmitCount(state.emitAccumulator, m_EmissionModule.GetSettings(),
-                                                      state.emitterVelocity, t0, state.time, step, length, RoomLeft());
-            EmitParticles(count.total, count.rateEmitted, state.time, step, lastStep - stepsDone);
+            if (procedural)
+                RecordEmissionBatch(t0, step);
+            else
+            {
+                const ParticleEmitCount count =
+                    EmitCount(state.emitAccumulator, m_EmissionModule.GetSettings(), state.emitterVelocity, t0,
+                              state.time, step, length, RoomLeft());
+                EmitParticles(count.total, count.rateEmitted, state.time, step, lastStep - stepsDone);
+            }
         }
         state.accumulatedTime -= step;
         m_Particles.AppendStore(m_StagingParticles);
         m_StagingParticles.SetCount(0);
         // The external-forces module reads the bounds within the frame.
-        if (state.accumulatedTime >= step && m_ExternalForcesModule->GetEnabled())
+        if (!procedural && state.accumulatedTime >= step && m_ExternalForcesModule->GetEnabled())
             UpdateBounds();
         ++stepsDone;
     } while (state.accumulatedTime >= step);
 }
 
-void ParticleSystem::Update(float dt, bool fixedStep, int raycastBudget)
+void ParticleSystem::Update(float dt, bool fixedStep, bool procedural, int raycastBudget)
 {
     ParticleSystemState& state = *m_State;
     const ParticleSystemReadOnlyState& settings = *m_ReadOnlyState;
@@ -482,7 +544,8 @@ void ParticleSystem::Update(float dt, bool fixedStep, int raycastBudget)
     if (fixedStep)
     {
         const TimeManager* time = GetTimeManagerIfExists();
-        step = time != nullptr ? time->GetFixedDeltaTime() : sdt;
+        // Without a time manager, its default fixed timestep.
+        step = time != nullptr ? time->GetFixedDeltaTime() : 0.02f;
     }
     else if (sdt > kMaxStep)
         step = sdt / std::ceil(sdt / kMaxStep);
@@ -503,20 +566,16 @@ void ParticleSystem::Update(float dt, bool fixedStep, int raycastBudget)
                                                   state.emitterVelocity, state.time, t1, sdt, length, RoomLeft());
         EmitParticles(count.total, count.rateEmitted, t1, sdt, 0);
     }
-    StepLoop(step);
+    StepLoop(step, procedural);
+    if (procedural)
+        RegenerateProcedural();
     UpdateBounds();
 }
 
-void ParticleSystem::UpdateBounds()
+void ParticleSystem::ParticlePositionBounds(Vector3f& outMin, Vector3f& outMax) const
 {
-    ParticleSystemState& state = *m_State;
     const ParticleSystemParticles& ps = m_Particles;
     const size_t count = ps.GetCount();
-    if (count == 0)
-    {
-        state.boundsMin = state.boundsMax = Vector3f(0.0f, 0.0f, 0.0f);
-        return;
-    }
     // Four particles (twelve floats) at a time into twelve independent minima and maxima, so the compiler
     // packs them and no iteration waits on the previous one; lane k holds component k % 3.
     constexpr int kLanes = 12;
@@ -544,8 +603,30 @@ void ParticleSystem::UpdateBounds()
         lo[k % 3] = lo[k] < lo[k % 3] ? lo[k] : lo[k % 3];
         hi[k % 3] = hi[k] > hi[k % 3] ? hi[k] : hi[k % 3];
     }
-    const Vector3f lo3(lo[0], lo[1], lo[2]);
-    const Vector3f hi3(hi[0], hi[1], hi[2]);
+    outMin = Vector3f(lo[0], lo[1], lo[2]);
+    outMax = Vector3f(hi[0], hi[1], hi[2]);
+}
+
+void ParticleSystem::UpdateBounds()
+{
+    ParticleSystemState& state = *m_State;
+    const ParticleSystemParticles& ps = m_Particles;
+    const size_t count = ps.GetCount();
+    if (count == 0)
+    {
+        state.boundsMin = state.boundsMax = Vector3f(0.0f, 0.0f, 0.0f);
+        return;
+    }
+    Vector3f lo3, hi3;
+    if (m_ProceduralBounds)
+    {
+        // A system that can be placed in closed form gets the box its settings can reach.
+        CalculateProceduralBounds();
+        lo3 = state.boundsMin;
+        hi3 = state.boundsMax;
+    }
+    else
+        ParticlePositionBounds(lo3, hi3);
     float sizeMin = 0.0f, sizeMax = 0.0f;
     m_InitialModule.startSize.GetScalarRange(sizeMin, sizeMax);
     float margin = 0.71f * sizeMax;
@@ -581,6 +662,22 @@ void ParticleSystem::PreUpdate(float dt)
         m_Particles.SetUsesAngularVelocity(true);
         m_StagingParticles.SetUsesAngularVelocity(true);
     }
+    if (m_SubModule->GetEnabled())
+    {
+        const int births = m_SubModule->CountOfKind(kSubEmitterBirth);
+        m_Particles.EnsureEmitAccumulators(births);
+        m_StagingParticles.EnsureEmitAccumulators(births);
+    }
+    const int subEmitters = BuildSubEmitterData();
+    if (state.deferSubEmitters && subEmitters > 0)
+    {
+        const int64_t wanted = static_cast<int64_t>(subEmitters) * EstimateFrameParticles(dt);
+        state.subEmitterEventCapacity = static_cast<int>(std::min<int64_t>(wanted, kMaxSubEmitterEvents));
+        state.subEmitterEvents.reserve(static_cast<size_t>(state.subEmitterEventCapacity));
+    }
+    if (m_CollisionModule->GetEnabled())
+        m_CollisionModule->PrepareFrame(*m_ReadOnlyState, state);
+    m_ProceduralBounds = CanSimulateProcedurally();
     if (m_ExternalForcesModule->GetEnabled())
         state.CollectForceSources(*m_ReadOnlyState);
 }
@@ -595,6 +692,9 @@ ParticleSystemRenderer* ParticleSystem::FindRenderer() const
 
 void ParticleSystem::PostUpdate()
 {
+    ProcessSubEmitterEvents();
+    FreeSubEmitterData();
+    CollisionModule::ReleaseFrame(*m_State);
     m_State->FreeForceSources();
     m_Particles.AppendStore(m_StagingParticles);
     m_StagingParticles.SetCount(0);
@@ -609,7 +709,7 @@ void ParticleSystem::PostUpdate()
 int ParticleSystem::UpdateJob(void* system)
 {
     auto* self = static_cast<ParticleSystem*>(system);
-    self->Update(self->m_FrameDeltaTime, false, self->m_RaycastBudget);
+    self->Update(self->m_FrameDeltaTime, false, false, self->m_RaycastBudget);
     return 0;
 }
 
@@ -639,23 +739,87 @@ void ParticleSystem::BeginUpdateAll()
     if (list.empty())
         return;
     g_UpdatePending = true;
-    // No system raycasts against the world yet, so every job goes to the group waited for before rendering.
+    DistributeRaycastBudgets();
+    int raycasting = 0;
     for (ParticleSystem* system : list)
     {
-        system->m_RaycastBudget = 0;
         system->m_FrameDeltaTime = dt;
+        raycasting += system->m_RaycastBudget >= 1 ? 1 : 0;
     }
+    // Group A: the systems that raycast against the world, waited for here, while the world is not stepping;
+    // group B: the others, waited for before rendering.
     JobScheduler* scheduler = GetJobSchedulerPointer();
-    const int group = scheduler != nullptr ? scheduler->BeginJobGroup(static_cast<int>(list.size())) : -1;
-    if (group < 0)
-    {
-        for (ParticleSystem* system : list)
-            UpdateJob(system);
-        return;
-    }
-    g_UpdateGroup = group;
+    const int others = static_cast<int>(list.size()) - raycasting;
+    const int groupA = scheduler != nullptr && raycasting > 0 ? scheduler->BeginJobGroup(raycasting) : -1;
+    const int groupB = scheduler != nullptr && others > 0 ? scheduler->BeginJobGroup(others) : -1;
     for (ParticleSystem* system : list)
-        scheduler->SubmitJob(group, &UpdateJob, system, nullptr);
+    {
+        const int group = system->m_RaycastBudget >= 1 ? groupA : groupB;
+        if (group < 0)
+            UpdateJob(system);
+        else
+            scheduler->SubmitJob(group, &UpdateJob, system, nullptr);
+    }
+    if (groupA >= 0)
+        scheduler->WaitForJobGroup(groupA);
+    g_UpdateGroup = groupB;
+}
+
+void ParticleSystem::SetRaycastBudgetQuery(RaycastBudgetQuery query)
+{
+    g_RaycastBudgetQuery = query != nullptr ? query : &DefaultParticleRaycastBudget;
+}
+
+void ParticleSystem::DistributeRaycastBudgets()
+{
+    auto& list = UpdateList();
+    auto needsRaycasts = [](const ParticleSystem& s)
+    {
+        const CollisionModule& collision = *s.m_CollisionModule;
+        return s.IsActiveInHierarchy() && collision.GetEnabled() && collision.type == kCollisionWorld &&
+               s.m_RaycastCountdown == 0;
+    };
+    int k = 0;
+    for (ParticleSystem* system : list)
+    {
+        const int quality = system->m_CollisionModule->quality;
+        if (quality != system->m_LastCollisionQuality)
+        {
+            system->m_RaycastInterval = system->m_RaycastCountdown = quality == 2 ? 4 : 0;
+            system->m_LastCollisionQuality = quality;
+        }
+        system->m_RaycastBudget = 0;
+        if (!needsRaycasts(*system))
+            continue;
+        if (quality <= 0)
+            system->m_RaycastBudget = static_cast<int>(system->m_Particles.GetCount());
+        else
+            ++k;
+    }
+    if (k > 0)
+    {
+        int total = g_RaycastBudgetQuery();
+        const int share = std::max(0, total / k);
+        for (ParticleSystem* system : list)
+            if (needsRaycasts(*system) && system->m_CollisionModule->quality >= 1)
+            {
+                system->m_RaycastBudget = std::min(share, static_cast<int>(system->m_Particles.GetCount()));
+                total = std::max(0, total - system->m_RaycastBudget);
+            }
+        for (ParticleSystem* system : list)
+            if (needsRaycasts(*system) && system->m_CollisionModule->quality >= 1)
+            {
+                const int extra =
+                    std::min(static_cast<int>(system->m_Particles.GetCount()) - system->m_RaycastBudget, total);
+                system->m_RaycastBudget += extra;
+                total -= extra;
+            }
+    }
+    // Every system counts down, whether or not another one raycasts this frame, so a low-quality system on its
+    // own still raycasts one frame in five.
+    for (ParticleSystem* system : list)
+        system->m_RaycastCountdown =
+            system->m_RaycastCountdown != 0 ? system->m_RaycastCountdown - 1 : system->m_RaycastInterval;
 }
 
 void ParticleSystem::FinishPendingUpdates()
@@ -676,10 +840,40 @@ void ParticleSystem::FinishPendingUpdates()
     g_UpdatePending = false;
 }
 
+void ParticleSystem::SendCollisionMessages()
+{
+    ParticleSystemParticles& ps = m_Particles;
+    ps.FlipCollisionEvents();
+    const auto& events = ps.GetPreviousCollisionEvents();
+    GameObject* self = GetGameObjectPtr();
+    for (size_t i = 0; i < events.size();)
+    {
+        const int key = events[i].sortKey;
+        while (i < events.size() && events[i].sortKey == key)
+            ++i;
+        auto* component = dynamic_cast<Component*>(ResolveInstanceID(key));
+        GameObject* other = component != nullptr ? component->GetGameObjectPtr() : nullptr;
+        if (other == nullptr || self == nullptr)
+            continue;
+        MessageData toSelf(GameObject::kClassID, reinterpret_cast<intptr_t>(other));
+        self->SendMessage(kParticleCollisionEvent, toSelf);
+        MessageData toOther(GameObject::kClassID, reinterpret_cast<intptr_t>(self));
+        other->SendMessage(kParticleCollisionEvent, toOther);
+    }
+}
+
 void ParticleSystem::EndUpdateAll()
 {
     FinishPendingUpdates();
     auto& list = UpdateList();
+    // A handler may destroy systems: the list is walked by index and re-checked.
+    for (size_t i = 0; i < list.size(); ++i)
+    {
+        ParticleSystem* system = list[i];
+        if (system->IsActiveInHierarchy() && system->m_CollisionModule->GetEnabled() &&
+            system->m_CollisionModule->collisionMessages)
+            system->SendCollisionMessages();
+    }
     for (size_t i = 0; i < list.size();)
     {
         ParticleSystem* system = list[i];

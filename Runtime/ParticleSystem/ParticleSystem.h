@@ -67,6 +67,10 @@ class ParticleSystem : public Component
     static void BeginUpdateAll();
     static void EndUpdateAll();
     static void FinishPendingUpdates();
+    // The current quality level's world-collision raycasts per frame, shared by all systems (the quality
+    // settings' "particleRaycastBudget"); null restores the default of 4.
+    using RaycastBudgetQuery = int (*)();
+    static void SetRaycastBudgetQuery(RaycastBudgetQuery query);
     // Systems in the update list, in list order.
     static int GetUpdateListSize();
     static ParticleSystem* GetUpdateListEntry(int index);
@@ -103,8 +107,32 @@ class ParticleSystem : public Component
     // and the sheet frames when the data keeps them (zeros while the texture-sheet module is off).
     void FillRenderData(ParticleRenderData& renderData, size_t offset) const;
 
+    // Turns an event into particles of the sub-emitter (its staging store or its live store).
+    static void EmitFromEvent(ParticleSystem& subEmitter, const SubEmitterEvent& event, bool intoStaging);
+    // The longest lifetime chain through the sub-emitters from a start of lifetime seconds; every system is
+    // counted once, so systems listing each other cannot make it recurse.
+    float SubEmitterLifetimeChain(float lifetime) const;
+    SubModule& GetSubModule() { return *m_SubModule; }
+    const SubModule& GetSubModule() const { return *m_SubModule; }
+    CollisionModule& GetCollisionModule() { return *m_CollisionModule; }
+
     // The update of one system for the frame delta dt (the job's body).
-    void Update(float dt, bool fixedStep, int raycastBudget);
+    // procedural: emission is recorded in batches and the survivors placed in closed form at the end.
+    void Update(float dt, bool fixedStep, bool procedural, int raycastBudget);
+
+    // --- Fast-forward (ParticleSystemFastForward.cpp) ----------------------------------------------------------
+    // Advances by t seconds (restart false), or restarts and places the system at time t; either way the system
+    // is left paused: not playing, out of the update list, with its particles, until Play.
+    void Simulate(float t, bool restart);
+    // A looping system with "prewarm": as if it had already run a whole particle lifetime.
+    void Prewarm();
+    // The configuration allows closed-form fast-forward; recomputed after every read of the system.
+    bool ComputeSupportsProcedural() const;
+    bool CanSimulateProcedurally() const;
+    // The renderer's visibility hooks.
+    void BecameVisible();
+    void BecameInvisible();
+    int GetRaycastBudget() const { return m_RaycastBudget; }
 
   private:
     // The renderer on this system's game object, or null.
@@ -114,14 +142,49 @@ class ParticleSystem : public Component
     void RemoveFromUpdateList();
     void CaptureTransform();
     void PreUpdate(float dt);
-    void StepLoop(float step);
-    void SimulateStep(size_t fromIndex, float dt);
-    void UpdateModules(size_t fromIndex, size_t toIndex, float dt);
+    void StepLoop(float step, bool procedural);
+    // One simulation step of the store's particles [fromIndex, count).
+    void SimulateStep(ParticleSystemParticles& ps, size_t fromIndex, float dt);
+    void UpdateModules(ParticleSystemParticles& ps, size_t fromIndex, size_t toIndex, float dt);
     // Emits n particles at cycle time t over the step dt, the first rateEmitted spread over the step.
     void EmitParticles(int n, int rateEmitted, float t, float dt, int stepsLeft);
+    // The general emission into a store with an accumulator pair (spacing, remainder), emitter velocity v and
+    // emission matrix; answers the store's count before the emission (its new particles start there).
+    size_t EmitInto(ParticleSystemParticles& ps, const float pair[2], const Vector3f& v,
+                    const Matrix4x4f& emissionMatrix, int n, int rateEmitted, float t, float dt, int stepsLeft);
+    // Death sub-emitters of particle i, then its removal.
+    void KillParticle(ParticleSystemParticles& ps, size_t i);
+
+    // --- Sub-emitters (ParticleSystemSubEmitters.cpp) ----------------------------------------------------------
+    // Main thread, pre-update: the frame's sub-emitter data; answers the number of sub-emitters found.
+    int BuildSubEmitterData();
+    void FreeSubEmitterData();
+    // The particles a frame of dt is expected to hold at most (sizes the event buffer).
+    int EstimateFrameParticles(float dt) const;
+    void UpdateBirth(ParticleSystemParticles& ps, size_t fromIndex, size_t toIndex, float dt);
+    void FireDeathSubEmitters(const ParticleSystemParticles& ps, size_t i);
+    void SubEmitterEmit(float pair[2], const SubEmitterData& data, int kind, int index,
+                        const ParticleSystemParticles& ps, size_t i, float t0, float dt, float duration);
+    // Main thread, post-update: the queued events into the sub-emitters' live stores.
+    void ProcessSubEmitterEvents();
+    void FireCollisionSubEmitters(const ParticleSystemParticles& ps, size_t i);
+    // Main thread, before the jobs: the frame's world-collision raycasts shared out between the systems.
+    static void DistributeRaycastBudgets();
+    // Main thread, after LateUpdate: "OnParticleCollision" to both game objects per hit body of last frame.
+    void SendCollisionMessages();
+    friend class CollisionModule;
     void UpdateBounds();
+    void ParticlePositionBounds(Vector3f& outMin, Vector3f& outMax) const;
     void PostUpdate();
     int RoomLeft() const;
+    // Fast-forward internals.
+    bool CalculateSimulationWindow(float T, float& outLength);
+    void SimulateWindow(float length, bool procedural);
+    void RecordEmissionBatch(float t0, float step);
+    void RegenerateProcedural();
+    void Cull();
+    // The box the particles can reach, from the settings alone (the bounds while simulating procedurally).
+    void CalculateProceduralBounds();
     static int UpdateJob(void* system);
     // The shape module's mesh changed or is going away; both wait for this system's job first.
     static void OnShapeMeshModified(Object* receiver, int, MessageData& data);
@@ -150,11 +213,13 @@ class ParticleSystem : public Component
 
     float m_FrameDeltaTime = 1.0f;
     // World-collision raycast pacing; the collision module's quality drives it once that module acts.
-    [[maybe_unused]] int m_LastCollisionQuality = 0;
-    [[maybe_unused]] int m_RaycastInterval = 0;
-    [[maybe_unused]] int m_RaycastCountdown = 0;
+    int m_LastCollisionQuality = 0;
+    int m_RaycastInterval = 0;
+    int m_RaycastCountdown = 0;
     int m_RaycastBudget = 0; // raycasts this system may spend this frame
     int m_UpdateListIndex = -1;
+    // The bounds come from the settings (the system can be placed in closed form); decided before the job.
+    bool m_ProceduralBounds = false;
 };
 
 template <class TransferFunction> void ParticleSystem::Transfer(TransferFunction& transfer)
@@ -184,7 +249,11 @@ template <class TransferFunction> void ParticleSystem::Transfer(TransferFunction
     transfer.Transfer(*m_ColorBySpeedModule, "ColorBySpeedModule");
     m_ColorBySpeedModule->CheckConsistency();
     transfer.Transfer(*m_CollisionModule, "CollisionModule");
+    m_CollisionModule->CheckConsistency();
     transfer.Transfer(*m_SubModule, "SubModule");
     if (transfer.IsReading())
+    {
+        m_State->supportsProcedural = ComputeSupportsProcedural();
         m_State->proceduralInvalid = true;
+    }
 }

@@ -270,11 +270,15 @@ ParticleSystem* ParticleSystemRenderer::GetSystem() const
 void ParticleSystemRenderer::BecameVisible()
 {
     Super::BecameVisible();
+    if (ParticleSystem* system = GetSystem())
+        system->BecameVisible();
 }
 
 void ParticleSystemRenderer::BecameInvisible()
 {
     Super::BecameInvisible();
+    if (ParticleSystem* system = GetSystem())
+        system->BecameInvisible();
 }
 
 void ParticleSystemRenderer::UpdateSceneNode()

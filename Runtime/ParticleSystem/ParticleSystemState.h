@@ -2,8 +2,11 @@
 // The stored settings (ParticleSystemReadOnlyState) and the run-time state (ParticleSystemState) of one
 // ParticleSystem.
 
+#include "Runtime/Core/Containers/CoreContainers.h"
+#include "Runtime/Core/Geometry/Plane.h"
 #include "Runtime/Core/Math/Matrix4x4.h"
 #include "Runtime/Core/Math/Vector3.h"
+#include "Runtime/ParticleSystem/SubModule.h"
 
 #include <cstdint>
 
@@ -38,6 +41,17 @@ struct ParticleSystemReadOnlyState
     }
 };
 
+// The emission of one step of a procedural fast-forward, recorded instead of emitted.
+struct EmissionBatch
+{
+    float time = 0.0f;    // cycle time at the end of its step
+    float age = 0.0f;     // simulated since
+    float offset = 0.0f;  // fractional offset of the first rate-emitted particle (the remainder)
+    float spacing = 0.0f; // seconds between rate-emitted particles
+    int count = 0;
+    int rateCount = 0; // the first rateCount are spread, the rest are bursts
+};
+
 struct ParticleSystemState
 {
     ParticleSystemState() = default;
@@ -68,6 +82,18 @@ struct ParticleSystemState
     float emitAccumulator[2] = {0.0f, 0.0f}; // emission spacing and fractional remainder
     // The physics gravity, captured on the main thread before the update job.
     Vector3f physicsGravity{0.0f, 0.0f, 0.0f};
+    // The frame's resolved sub-emitters per kind (birth, collision, death), from the pre-update to the
+    // post-update, and the output queued by a threaded update (at most subEmitterEventCapacity events).
+    SubEmitterData subEmitterData[kSubEmitterKinds][kSubEmittersPerKind];
+    int subEmitterCount[kSubEmitterKinds] = {0, 0, 0};
+    core::vector<SubEmitterEvent, kMemParticles> subEmitterEvents;
+    int subEmitterEventCapacity = 0;
+    // Procedural fast-forward records, from the step loop to the regeneration of the particles.
+    core::vector<EmissionBatch, kMemParticles> emissionBatches;
+    // The collision planes in simulation space, from the collision module's frame preparation to its release;
+    // the particle index where the next budgeted world raycasts begin.
+    core::vector<Plane, kMemParticles> collisionPlanes;
+    int raycastStart = 0;
     // The registered force sources copied before the update job, with this frame's pulse (alignment 16).
     ForceSourceRecord* forceSources = nullptr;
     int numForceSources = 0;

@@ -5,6 +5,7 @@
 #include "Runtime/Core/Scene/DelayedCallManager.h"
 #include "Runtime/Core/Scene/GameObject.h"
 #include "Runtime/Core/Scene/Transform.h"
+#include "Runtime/Particles/ParticleMath.h"
 
 #include <cmath>
 
@@ -17,8 +18,6 @@ constexpr uint32_t kAnimatorSeed = 2;
 // The animators' generator (random forces). Main thread only.
 ParticleRandom g_AnimatorRandom(kAnimatorSeed);
 
-// The delay that makes a delayed destruction happen at the next pass over fixed-step or after-Update calls.
-constexpr float kDestroyAtNextPass = -100.0f;
 } // namespace
 
 ParticleAnimator::ParticleAnimator(MemLabelIdentifier label, ObjectCreationMode mode) : Component(label, mode) {}
@@ -71,7 +70,7 @@ void ParticleAnimator::UpdateAnimator(ParticleRecordArray& particles, ParticleEm
     {
         if (ShouldAutodestruct(info))
             if (GameObject* gameObject = GetGameObjectPtr())
-                DestroyObjectDelayed(gameObject, kDestroyAtNextPass);
+                DestroyObjectDelayed(gameObject, kDestroyAtNextDelayedPass);
         return;
     }
     if (m_Autodestruct == kAutodestructArmed)

@@ -8,6 +8,10 @@
 #include <cmath>
 #include <cstdint>
 
+// The delay that makes a delayed destruction happen at the delayed-call manager's next pass over fixed-step or
+// after-Update calls (the next frame).
+inline constexpr float kDestroyAtNextDelayedPass = -100.0f;
+
 // 2π in single precision (2 × 3.14159274).
 inline constexpr float kParticleTwoPi = 6.28318548f;
 

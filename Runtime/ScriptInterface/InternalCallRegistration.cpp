@@ -9,6 +9,7 @@
 #include "Runtime/ScriptInterface/Debug.h"
 #include "Runtime/ScriptInterface/EngineServicesBindings.h"
 #include "Runtime/ScriptInterface/GameObjectBindings.h"
+#include "Runtime/ScriptInterface/LineRendererBindings.h"
 #include "Runtime/ScriptInterface/Math/BoundsBindings.h"
 #include "Runtime/ScriptInterface/Math/Matrix4x4Bindings.h"
 #include "Runtime/ScriptInterface/Math/QuaternionBindings.h"
@@ -54,6 +55,7 @@ void RegisterAllScriptInterfaceInternalCalls()
     ZorvaEngine::RegisterGameObjectInternalCalls();
     // The message calls of Component and GameObject.
     ZorvaEngine::RegisterScriptMessageInternalCalls();
+    ZorvaEngine::RegisterLineRendererInternalCalls();
     RegisterInternalCallTable(ZorvaEngine::GetMatrix4x4InternalCalls());
     ZorvaEngine::RegisterMeshInternalCalls();
     ZorvaEngine::RegisterMeshFilterInternalCalls();

@@ -297,6 +297,16 @@ class ParticleAnimator : public Component
     static void DeclareScriptMembers(scripthost::ClassBuilder<ParticleAnimator>& c);
 };
 
+class LineRenderer : public Component
+{
+    ZORVA_SCRIPT_CLASS(LineRenderer, Component, "ZorvaEngine", "LineRenderer")
+};
+
+class TrailRenderer : public Component
+{
+    ZORVA_SCRIPT_CLASS(TrailRenderer, Component, "ZorvaEngine", "TrailRenderer")
+};
+
 // ZorvaEngine.ZorvaException: raised by internal calls for invalid arguments (RaiseZorvaException), thrown by
 // API code with the message constructor. Its constructors set the result code to kZorvaExceptionResult.
 class ZorvaException : public scripthost::SystemException

@@ -56,6 +56,8 @@ void DeclareZorvaEngineModule(scripthost::ModuleBuilder& m)
     m.Class<ZorvaEngine::ParticleSystem>();
     m.Class<ZorvaEngine::ParticleEmitter>();
     m.Class<ZorvaEngine::ParticleAnimator>();
+    m.Class<ZorvaEngine::LineRenderer>();
+    m.Class<ZorvaEngine::TrailRenderer>();
     m.Class<ZorvaException>();
 
     m.ValueType<Vector2>("ZorvaEngine", "Vector2", ValueTypeBase()).Field<&Vector2::x>("x").Field<&Vector2::y>("y");

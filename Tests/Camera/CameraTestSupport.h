@@ -1,9 +1,8 @@
 #pragma once
 // The cameras' test scene: the object module with the scene classes, Behaviour, Camera and the render-texture
-// classes, a render manager with a 1024 x 768 window and a recording render stand-in.
+// classes, a render manager with a 1024 x 768 window and a recording frame trace.
 
 #include "Runtime/Camera/Camera.h"
-#include "Runtime/Camera/CameraStandIns.h"
 #include "Runtime/Camera/RenderManager.h"
 #include "Runtime/Graphics/RenderTexture.h"
 #include "Tests/Support/LiveObjects.h"
@@ -27,13 +26,13 @@ class CameraSceneTest : public ::testing::Test
         RunClassRegistrations();
         MakeRenderManager();
         GetRenderManager().StoreWindowArea(Rectf(0.0f, 0.0f, 1024.0f, 768.0f));
-        SetCameraRenderStandIn(&renderer);
+        SetCameraFrameTrace(&renderer);
     }
     void TearDown() override
     {
         DestroyLiveObjects();
         DisposeRenderManager();
-        SetCameraRenderStandIn(nullptr);
+        SetCameraFrameTrace(nullptr);
         SetDisplayCountQuery(nullptr);
         CleanupObjectModule();
     }
@@ -78,5 +77,5 @@ class CameraSceneTest : public ::testing::Test
         return ids;
     }
 
-    CameraRenderStandIn renderer;
+    CameraFrameTrace renderer;
 };

@@ -1,6 +1,7 @@
 // The camera component: its stored settings and their repairs, the pixel rectangle on its target, the
 // usable-view test, the conversions between world and screen, the target display, and its matrices.
 
+#include "Runtime/Camera/CameraCulling.h"
 #include "Runtime/Core/Math/Vector3.h"
 #include "Runtime/Serialize/ObjectDataCopy.h"
 #include "Runtime/Serialize/ObjectTypeTree.h"
@@ -127,8 +128,9 @@ TEST_F(CameraTest, UnusableViewsAreNeitherCulledNorDrawn)
         camera->SetFieldOfView(c.fieldOfView);
         EXPECT_EQ(camera->HasUsableView(), c.usable) << c.what;
         renderer.ClearCalls();
-        camera->GatherVisibleForFrame();
-        camera->DrawView(2);
+        VisibilityReport results;
+        camera->GatherVisibleForFrame(results);
+        camera->DrawView(results, kRenderFlagBindTargets);
         EXPECT_EQ(renderer.GetCalls().size(), c.usable ? 2u : 0u) << c.what;
     }
 }

@@ -8,21 +8,21 @@
 
 namespace
 {
-// A render stand-in that runs a test's callback inside the cull or the draw of one camera.
-class ScriptedCameraRenderer : public CameraRenderStandIn
+// A frame trace that runs a test's callback inside the cull or the draw of one camera.
+class ScriptedCameraRenderer : public CameraFrameTrace
 {
   public:
     std::function<void(Camera&)> onCull;
     std::function<void(Camera&)> onDraw;
     void Cull(Camera& camera) override
     {
-        CameraRenderStandIn::Cull(camera);
+        CameraFrameTrace::Cull(camera);
         if (onCull)
             onCull(camera);
     }
     void DrawView(Camera& camera, int flags) override
     {
-        CameraRenderStandIn::DrawView(camera, flags);
+        CameraFrameTrace::DrawView(camera, flags);
         if (onDraw)
             onDraw(camera);
     }
@@ -42,7 +42,7 @@ class RenderManagerTest : public CameraSceneTest
     void SetUp() override
     {
         CameraSceneTest::SetUp();
-        SetCameraRenderStandIn(&scripted);
+        SetCameraFrameTrace(&scripted);
         textureID = MakeRenderTexture(256, 128)->GetInstanceID();
     }
     int textureID = 0;
@@ -58,9 +58,9 @@ TEST_F(RenderManagerTest, CamerasOfEqualDepthKeepTheOrderTheyWereAddedIn)
     EXPECT_EQ(IDs(GetRenderManager().GetScreenCameras()), expected);
     GetRenderManager().DrawScreenCameras();
     EXPECT_EQ(scripted.Drawn(), expected);
-    for (const CameraRenderStandIn::Call& call : scripted.GetCalls())
+    for (const CameraFrameTrace::Call& call : scripted.GetCalls())
     {
-        if (call.kind == CameraRenderStandIn::kCallDrawView)
+        if (call.kind == CameraFrameTrace::kCallDrawView)
         {
             EXPECT_EQ(call.renderFlags, 2);
         }

@@ -8,6 +8,7 @@
 #include "Runtime/Core/Modules/ModuleInterfaces.h"
 #include "Runtime/Core/Objects/MessageHandler.h"
 #include "Runtime/Core/Objects/MessageHandlerRegistration.h"
+#include "Runtime/Core/Objects/MessageIdentifiers.h"
 #include "Runtime/Core/Scene/DelayedCallManager.h"
 #include "Runtime/Core/Scene/GameManager.h"
 #include "Runtime/Input/TimeManager.h"
@@ -21,6 +22,23 @@
 
 #include <functional>
 #include <vector>
+
+// Every "OnParticleCollision" a Transform receives: the receiver's game object and the argument's.
+struct ParticleCollisionMessage
+{
+    GameObject* receiver;
+    GameObject* argument;
+};
+inline std::vector<ParticleCollisionMessage>& ParticleCollisionMessages()
+{
+    static std::vector<ParticleCollisionMessage> messages;
+    return messages;
+}
+inline void RecordParticleCollision(Object* receiver, int, MessageData& data)
+{
+    ParticleCollisionMessages().push_back(ParticleCollisionMessage{
+        static_cast<Component*>(receiver)->GetGameObjectPtr(), reinterpret_cast<GameObject*>(data.value)});
+}
 
 class ParticleModuleTest : public EngineScriptModuleTest
 {
@@ -58,6 +76,8 @@ class ParticleModuleTest : public EngineScriptModuleTest
         NumberMessages(table);
         ClearRegisteredMessageForwarders();
         ParticleSystem::InitializeClass();
+        RegisterMessageHandler(Transform::kClassID, kParticleCollisionEvent, &RecordParticleCollision);
+        ParticleCollisionMessages().clear();
         BuildMessageHandlerTableFromForwarders(table, GetRegisteredMessageForwarders());
         CreateJobScheduler(3);
         PlayerLoop();

@@ -571,7 +571,11 @@ TEST_F(ParticleSystemComponentTest, TheTypeTreeHoldsTheSettingsThenEveryModuleIn
                                         "cnt2:UInt16", "cnt3:UInt16", "time0:float", "time1:float", "time2:float",
                                         "time3:float", "m_BurstCount:UInt8"}),
               FieldsOf(*tree.m_Children[11]));
-    EXPECT_EQ((std::vector<std::string>{"enabled:bool"}), FieldsOf(*tree.m_Children[24]));
+    EXPECT_EQ((std::vector<std::string>{
+                  "enabled:bool", "subEmitterBirth:PPtr<ParticleSystem>", "subEmitterBirth1:PPtr<ParticleSystem>",
+                  "subEmitterCollision:PPtr<ParticleSystem>", "subEmitterCollision1:PPtr<ParticleSystem>",
+                  "subEmitterDeath:PPtr<ParticleSystem>", "subEmitterDeath1:PPtr<ParticleSystem>"}),
+              FieldsOf(*tree.m_Children[24]));
 }
 
 TEST_F(ParticleSystemComponentTest, AnEmptyCapKeepsTheSystemWithoutParticles)

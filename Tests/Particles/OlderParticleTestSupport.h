@@ -4,6 +4,7 @@
 // frames on a manual clock, and emitters made on new game objects.
 
 #include "Platform/Clock/ManualClock.h"
+#include "Runtime/Camera/Renderer.h"
 #include "Runtime/Core/Modules/ModuleInterfaces.h"
 #include "Runtime/Core/Scene/DelayedCallManager.h"
 #include "Runtime/Core/Scene/GameManager.h"
@@ -11,9 +12,11 @@
 #include "Runtime/Mesh/Mesh.h"
 #include "Runtime/Mono/ScriptingObjectBridge.h"
 #include "Runtime/Particles/EllipsoidParticleEmitter.h"
+#include "Runtime/Particles/LineRenderer.h"
 #include "Runtime/Particles/MeshParticleEmitter.h"
 #include "Runtime/Particles/ParticleAnimator.h"
 #include "Runtime/Particles/ParticleEmitter.h"
+#include "Runtime/Particles/TrailRenderer.h"
 #include "Runtime/Serialize/Player/PlayerLoop.h"
 #include "Runtime/Serialize/Player/PlayerServices.h"
 #include "Tests/Support/EngineScriptModuleTest.h"
@@ -49,6 +52,9 @@ class OlderParticleTest : public EngineScriptModuleTest
                              &EllipsoidParticleEmitter::CleanupClass);
         AddClassRegistration(MeshParticleEmitter::kClassID, &MeshParticleEmitter::RegisterClass,
                              &MeshParticleEmitter::InitializeClass, nullptr, &MeshParticleEmitter::CleanupClass);
+        AddClassRegistration(Renderer::kClassID, &Renderer::RegisterClass, nullptr, nullptr, nullptr);
+        AddClassRegistration(LineRenderer::kClassID, &LineRenderer::RegisterClass, nullptr, nullptr, nullptr);
+        AddClassRegistration(TrailRenderer::kClassID, &TrailRenderer::RegisterClass, nullptr, nullptr, nullptr);
     }
 
     void SetUp() override

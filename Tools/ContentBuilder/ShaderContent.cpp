@@ -38,6 +38,8 @@ const BuiltinShaderPlacement kBuiltinShaderPlacements[] = {
     {"Internal-GUITextureBlit.shader", 9003, false},
     {"Font.shader", 10101, false},
     {"Normal-Diffuse.shader", 0, true},
+    {"Camera-DepthTexture.shader", 0, false},
+    {"Camera-DepthNormalTexture.shader", 0, false},
 };
 
 const char* FindSource(const char* file)

@@ -52,7 +52,6 @@
 #include "Runtime/Serialize/Player/PlayerServices.h"
 #include "Runtime/Serialize/Player/PlayerSettings.h"
 #include "Runtime/Serialize/Player/QualitySettings.h"
-#include "Runtime/Serialize/Player/ScreenshotStandIns.h"
 #include "Runtime/Serialize/Player/UnloadUnusedAssets.h"
 #include "Runtime/Text/Font.h"
 #include "Runtime/Text/FontHooks.h"
@@ -251,7 +250,10 @@ void ApplyPendingRendererChanges()
 void ReportRenderersNoLongerSeen()
 {
     if (RendererScene* scene = GetRendererScenePtr())
+    {
         scene->ReportNoLongerSeen();
+        scene->ClearIntermediateRenderers();
+    }
 }
 
 void StoreWindowAreaInRenderManager(int x, int y, int width, int height)
@@ -293,60 +295,6 @@ void InvokeRenderObject(Behaviour& behaviour)
         script->RenderObject();
 }
 
-// The super-sized screenshot's view of a camera: its viewport, pixel rectangle and projection.
-class CameraScreenshotView : public ScreenshotCameraStandIn
-{
-  public:
-    Camera* camera = nullptr;
-    Rectf GetNormalizedViewportRect() const override { return camera->GetNormalizedViewportRect(); }
-    void SetNormalizedViewportRect(const Rectf& rect) override { camera->SetNormalizedViewportRect(rect); }
-    Rectf GetPixelRect() const override { return camera->GetPixelRect(false); }
-    bool IsOrthographic() const override { return camera->GetOrthographic(); }
-    Matrix4x4f GetProjectionMatrix() override { return camera->GetProjectionMatrix(); }
-    void SetProjectionMatrix(const Matrix4x4f& matrix) override { camera->ForceProjection(matrix); }
-    void ResetProjectionMatrix() override { camera->RestoreDerivedProjection(); }
-};
-
-// The screenshot capture's render side: the render manager's window, its screen cameras and their pass.
-class RenderManagerScreenshots : public ScreenshotRenderStandIn
-{
-  public:
-    Rectf GetWindowRect() const override
-    {
-        const RenderManager* manager = GetRenderManagerPtr();
-        return manager != nullptr ? manager->WindowArea() : Rectf(0.0f, 0.0f, 0.0f, 0.0f);
-    }
-    void GetOnScreenCameraIDs(core::vector<int>& outInstanceIDs) const override
-    {
-        outInstanceIDs.clear();
-        if (const RenderManager* manager = GetRenderManagerPtr())
-            for (const PPtr<Camera>& entry : manager->GetScreenCameras())
-                outInstanceIDs.push_back(entry.GetInstanceID());
-    }
-    ScreenshotCameraStandIn* ResolveCamera(int instanceID) const override
-    {
-        Camera* camera = PPtr<Camera>(instanceID).Resolve();
-        if (camera == nullptr)
-            return nullptr;
-        CameraScreenshotView& view = m_Views[instanceID];
-        view.camera = camera;
-        return &view;
-    }
-    void RenderCameras() override
-    {
-        if (RenderManager* manager = GetRenderManagerPtr())
-            manager->DrawScreenCameras();
-    }
-    void RepaintGUI() override
-    {
-        if (GetPlayerServices().repaintGUI != nullptr)
-            GetPlayerServices().repaintGUI();
-    }
-
-  private:
-    mutable std::map<int, CameraScreenshotView> m_Views;
-};
-
 // Applying a quality level sets the LOD bias and maximum level on the LOD selection table while it exists.
 class LodSelectionQualityTarget : public IQualityLODManager
 {
@@ -379,7 +327,10 @@ CameraRenderingSettings ReadCameraRenderingSettings()
     if (const PlayerSettings* player = GetPlayerSettingsPtr())
         settings.playerRenderingPath = player->GetRuntimeRenderingPath();
     if (const QualitySettings* quality = GetQualitySettingsPtr())
+    {
         settings.antiAliasing = quality->GetCurrent().antiAliasing;
+        settings.softParticles = quality->GetCurrent().softParticles;
+    }
     return settings;
 }
 } // namespace
@@ -397,6 +348,16 @@ void InstallPlayerWiring()
     // The device's CPU skin jobs deform their meshes on the processor.
     SetCpuSkinningFunction(&DeformSkinnedMeshJob);
     MarkSeamFilledByProduction("SetCpuSkinningFunction");
+    // Particle systems share the current quality level's world-collision raycasts out every frame.
+    ParticleSystem::SetRaycastBudgetQuery(
+        []()
+        {
+            const QualitySettings* quality = GetQualitySettingsPtr();
+            return quality != nullptr && quality->GetQualitySettingsCount() > 0
+                       ? static_cast<int>(quality->GetCurrent().particleRaycastBudget)
+                       : QualitySetting().particleRaycastBudget;
+        });
+    MarkSeamFilledByProduction("SetParticleRaycastBudgetQuery");
     EngineSubsystemHooks& engine = GetEngineSubsystemHooks();
     FillSeamIfEmpty(engine.initializeShaderLanguage, &Lumaquill::ShaderLanguage::Initialize,
                     "EngineSubsystemHooks.initializeShaderLanguage");
@@ -572,9 +533,6 @@ void InstallPlayerWiring()
     MarkSeamFilledByProduction("SetGfxShaderReloadFunction");
     RenderManager::SetRenderObjectInvoker(&InvokeRenderObject);
     MarkSeamFilledByProduction("RenderManager::SetRenderObjectInvoker");
-    static RenderManagerScreenshots s_Screenshots;
-    SetScreenshotRenderStandIn(&s_Screenshots);
-    MarkSeamFilledByProduction("ScreenshotRenderStandIn");
     static LodSelectionQualityTarget s_LodQualityTarget;
     SetQualityLODManager(&s_LodQualityTarget);
     MarkSeamFilledByProduction("SetQualityLODManager");

@@ -1,5 +1,7 @@
 #include "Runtime/Serialize/Player/Screenshot.h"
 
+#include "Runtime/Camera/Camera.h"
+#include "Runtime/Camera/RenderManager.h"
 #include "Runtime/Core/Containers/CoreContainers.h"
 #include "Runtime/Core/Files/File.h"
 #include "Runtime/Core/Files/PathNames.h"
@@ -11,7 +13,7 @@
 #include "Runtime/Graphics/ImagePNG.h"
 #include "Runtime/Graphics/Texture.h"
 #include "Runtime/Input/PlatformPaths.h"
-#include "Runtime/Serialize/Player/ScreenshotStandIns.h"
+#include "Runtime/Serialize/Player/PlayerServices.h"
 
 #include <algorithm>
 #include <cmath>
@@ -129,15 +131,15 @@ Texture* FindTexture(int instanceID)
 // Shifts the camera's picture for the pass (row i, column j of n) by (0.5 - j/n, 0.5 - i/n) pixels: the
 // offsets go into the projection's x and y translation terms, which sit in the third column for a
 // perspective projection (they are scaled by depth there) and in the fourth for an orthographic one.
-void OffsetCameraProjection(ScreenshotCameraStandIn& camera, int i, int j, int n)
+void OffsetCameraProjection(Camera& camera, int i, int j, int n)
 {
-    camera.ResetProjectionMatrix();
-    const Rectf pixelRect = camera.GetPixelRect();
+    camera.RestoreDerivedProjection();
+    const Rectf pixelRect = camera.GetPixelRect(false);
     Matrix4x4f projection = camera.GetProjectionMatrix();
     const float fn = static_cast<float>(n);
     const float dx = (static_cast<float>(j) / fn - 0.5f) / (pixelRect.width * 0.5f);
     const float dy = (static_cast<float>(i) / fn - 0.5f) / (pixelRect.height * 0.5f);
-    if (camera.IsOrthographic())
+    if (camera.GetOrthographic())
     {
         projection[12] -= dx;
         projection[13] -= dy;
@@ -147,7 +149,19 @@ void OffsetCameraProjection(ScreenshotCameraStandIn& camera, int i, int j, int n
         projection[8] += dx;
         projection[9] += dy;
     }
-    camera.SetProjectionMatrix(projection);
+    camera.ForceProjection(projection);
+}
+
+Camera* ResolveCamera(int instanceID)
+{
+    return PPtr<Camera>(instanceID).Resolve();
+}
+
+// The window the screen cameras map onto (empty without a render manager).
+Rectf ScreenshotWindowRect()
+{
+    const RenderManager* manager = GetRenderManagerPtr();
+    return manager != nullptr ? manager->WindowArea() : Rectf(0.0f, 0.0f, 0.0f, 0.0f);
 }
 
 // Renders the frame n x n times with sub-pixel camera offsets and interleaves the passes: pass (i, j) pixel
@@ -156,20 +170,21 @@ void OffsetCameraProjection(ScreenshotCameraStandIn& camera, int i, int j, int n
 // it is put back afterwards, and every camera computes its projection automatically again.
 OwnedPixelImage* CaptureSuperSized(const Rectf& window, int w, int h, int n)
 {
-    ScreenshotRenderStandIn& renderer = GetScreenshotRenderStandIn();
+    RenderManager* manager = GetRenderManagerPtr();
     OwnedPixelImage* result = new OwnedPixelImage(w * n, h * n, kTexFormatRGBA32);
     OwnedPixelImage pass(w, h, kTexFormatRGBA32);
     // A pass whose read-back fails is still used; it must then hold black, not whatever the heap held before.
     if (pass.GetData() != nullptr)
         std::memset(pass.GetData(), 0, static_cast<size_t>(pass.GetHeight()) * pass.GetRowBytes());
 
-    core::vector<int> cameraIDs;
-    renderer.GetOnScreenCameraIDs(cameraIDs);
     core::vector<RememberedCamera> cameras;
-    for (int id : cameraIDs)
+    if (manager != nullptr)
     {
-        if (ScreenshotCameraStandIn* camera = renderer.ResolveCamera(id))
-            cameras.push_back({id, camera->GetNormalizedViewportRect()});
+        for (const PPtr<Camera>& entry : manager->GetScreenCameras())
+        {
+            if (Camera* camera = entry.Resolve())
+                cameras.push_back({camera->GetInstanceID(), camera->GetNormalizedViewportRect()});
+        }
     }
 
     core::vector<Object*> textureObjects;
@@ -197,11 +212,13 @@ OwnedPixelImage* CaptureSuperSized(const Rectf& window, int w, int h, int n)
         {
             for (const RememberedCamera& remembered : cameras)
             {
-                if (ScreenshotCameraStandIn* camera = renderer.ResolveCamera(remembered.instanceID))
+                if (Camera* camera = ResolveCamera(remembered.instanceID))
                     OffsetCameraProjection(*camera, i, j, n);
             }
-            renderer.RenderCameras();
-            renderer.RepaintGUI();
+            if (manager != nullptr)
+                manager->DrawScreenCameras();
+            if (GetPlayerServices().repaintGUI != nullptr)
+                GetPlayerServices().repaintGUI();
 
             // A failed read-back leaves the pass image as it was; the pass is used either way.
             ReadFramebuffer(window, pass);
@@ -228,10 +245,10 @@ OwnedPixelImage* CaptureSuperSized(const Rectf& window, int w, int h, int n)
     }
     for (const RememberedCamera& remembered : cameras)
     {
-        if (ScreenshotCameraStandIn* camera = renderer.ResolveCamera(remembered.instanceID))
+        if (Camera* camera = ResolveCamera(remembered.instanceID))
         {
             camera->SetNormalizedViewportRect(remembered.viewport);
-            camera->ResetProjectionMatrix();
+            camera->RestoreDerivedProjection();
         }
     }
     return result;
@@ -271,7 +288,7 @@ void CaptureRequestedScreenshot()
         return;
 
     const int n = pending.superSize;
-    const Rectf window = GetScreenshotRenderStandIn().GetWindowRect();
+    const Rectf window = ScreenshotWindowRect();
     const int w = static_cast<int>(window.width);
     const int h = static_cast<int>(window.height);
 

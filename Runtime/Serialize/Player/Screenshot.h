@@ -10,7 +10,7 @@
 //
 // Threads: every function here runs on the main thread; the writer thread touches only its own job.
 //
-// Beside it: ScreenshotStandIns.h (the render manager, cameras and GUI the capture drives) and
+// The passes go through the render manager's screen cameras and the player's GUI repaint; beside it:
 // ScreenshotBindings.h (the script call and its registration).
 
 #include "Runtime/Core/Containers/CoreString.h"

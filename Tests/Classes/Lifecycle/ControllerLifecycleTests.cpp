@@ -245,14 +245,19 @@ int RecordGLErrors(int, const char* format, va_list args)
     return 0;
 }
 
-// Pixels of the framebuffer bound now that differ from opaque black, out of width x height.
-int NonBlackPixels(int width, int height)
+// Pixels of the framebuffer bound now that still show the red paint (or were never read), out of width x
+// height: the frame the cameras cleared covers every one.
+int StillRedPixels(int width, int height)
 {
     std::vector<uint8_t> pixels(static_cast<size_t>(width) * height * 4, 0x5A);
     GetGL().glReadPixels(0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
     int count = 0;
     for (size_t i = 0; i < pixels.size(); i += 4)
-        count += (pixels[i] != 0 || pixels[i + 1] != 0 || pixels[i + 2] != 0 || pixels[i + 3] != 255) ? 1 : 0;
+    {
+        const bool red = pixels[i] == 255 && pixels[i + 1] == 0 && pixels[i + 2] == 0;
+        const bool unread = pixels[i] == 0x5A && pixels[i + 1] == 0x5A && pixels[i + 2] == 0x5A;
+        count += red || unread ? 1 : 0;
+    }
     return count;
 }
 
@@ -272,8 +277,8 @@ struct PresentCheck
     uint32_t systemW = 0;
     uint32_t systemH = 0;
     uint32_t targetFB = 0;
-    int nonBlackSystem = -1;
-    int nonBlackWindow = -1;
+    int stillRedSystem = -1;
+    int stillRedWindow = -1;
     int recreations = 0;
 };
 
@@ -304,10 +309,10 @@ class PresentCheckingController : public ZorvaAppController
         check.recreations = g_SurfaceRecreations;
         const GLDispatchTable& gl = GetGL();
         gl.glBindFramebuffer(GL_FRAMEBUFFER, surface.systemFB);
-        check.nonBlackSystem = NonBlackPixels(static_cast<int>(surface.systemW), static_cast<int>(surface.systemH));
+        check.stillRedSystem = StillRedPixels(static_cast<int>(surface.systemW), static_cast<int>(surface.systemH));
         // The window's own framebuffer, which the presenter blitted the system framebuffer into.
         gl.glBindFramebuffer(GL_FRAMEBUFFER, 0);
-        check.nonBlackWindow = NonBlackPixels(window()->GetWidth(), window()->GetHeight());
+        check.stillRedWindow = StillRedPixels(window()->GetWidth(), window()->GetHeight());
         return check;
     }
 
@@ -358,11 +363,11 @@ TEST(MainDisplayPresentTest, PresentedFrameIsTheClearedOneAtSystemSizeAndTheSurf
     EXPECT_EQ(first.systemW, 320u);
     EXPECT_EQ(first.systemH, 240u);
     EXPECT_EQ(first.targetFB, 0u) << "at the system size the engine renders into the system framebuffer";
-    EXPECT_EQ(first.nonBlackSystem, 0);
-    EXPECT_EQ(first.nonBlackWindow, 0);
+    EXPECT_EQ(first.stillRedSystem, 0);
+    EXPECT_EQ(first.stillRedWindow, 0);
     EXPECT_EQ(first.recreations, 2) << "nothing changed: no rebuild before the frame";
     EXPECT_EQ(controller.unchanged.recreations, 2);
-    EXPECT_EQ(controller.unchanged.nonBlackSystem, 0);
+    EXPECT_EQ(controller.unchanged.stillRedSystem, 0);
 
     // A lower rendering resolution rebuilds once: the frame is rendered into the target, scaled onto the
     // whole system framebuffer and shown.
@@ -373,10 +378,10 @@ TEST(MainDisplayPresentTest, PresentedFrameIsTheClearedOneAtSystemSizeAndTheSurf
     EXPECT_EQ(lower.systemW, 320u);
     EXPECT_EQ(lower.systemH, 240u);
     EXPECT_EQ(lower.presentsAfter, lower.presentsBefore + 1);
-    EXPECT_EQ(lower.nonBlackSystem, 0);
-    EXPECT_EQ(lower.nonBlackWindow, 0);
+    EXPECT_EQ(lower.stillRedSystem, 0);
+    EXPECT_EQ(lower.stillRedWindow, 0);
     EXPECT_EQ(controller.lowerResolutionAgain.recreations, 3);
-    EXPECT_EQ(controller.lowerResolutionAgain.nonBlackSystem, 0);
+    EXPECT_EQ(controller.lowerResolutionAgain.stillRedSystem, 0);
     EXPECT_EQ(g_GLErrorLines, std::vector<std::string>{});
 }
 

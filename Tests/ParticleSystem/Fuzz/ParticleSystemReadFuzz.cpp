@@ -43,7 +43,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     system->GetState().playing = true;
     system->GetState().physicsGravity = Vector3f(0.0f, -9.81f, 0.0f);
     for (float dt : {0.02f, 0.07f, 0.5f, 0.0f})
-        system->Update(dt, false, 0);
+        system->Update(dt, false, false, 0);
     system->Emit(7);
     if (system->GetParticles().GetCount() > static_cast<size_t>(std::max(initial.maxNumParticles, 0)))
         __builtin_trap();

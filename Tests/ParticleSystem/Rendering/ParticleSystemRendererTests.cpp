@@ -4,7 +4,6 @@
 // mesh cache and the stored settings' clamps.
 
 #include "Runtime/Camera/Camera.h"
-#include "Runtime/Camera/CameraStandIns.h"
 #include "Runtime/Camera/RenderManager.h"
 #include "Runtime/Camera/Renderer.h"
 #include "Runtime/Camera/RendererScene.h"

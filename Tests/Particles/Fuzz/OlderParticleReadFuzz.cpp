@@ -1,17 +1,21 @@
-// Reads arbitrary bytes as a stored ellipsoid emitter, mesh emitter or particle animator (the first byte
-// chooses), checks that the record writes and reads back to the same bytes, then runs what the stored values
-// drive on a detached component: timed and script emission under whatever rates, lives and sizes the bytes
-// say, and an animator pass over particles of those lives. The fourth choice builds a mesh as a damaged file
-// may hold it (vertices, a first submesh of any topology, then raw indices of any count and value) and emits
-// from it in every shape mode. Nothing may be read outside the mesh's vertices and indices, nor more than
-// 16250 particles made.
+// Reads arbitrary bytes as a stored ellipsoid emitter, mesh emitter, particle animator, older particle
+// renderer, line renderer or trail renderer (the first byte chooses), checks that the record writes and reads
+// back to the same bytes, then runs what the stored values drive on a detached component: timed and script
+// emission under whatever rates, lives and sizes the bytes say, an animator pass over particles of those
+// lives, the particle renderer's tile table (capped whatever the tile counts) and the renderers' bounds.
+// Another choice builds a mesh as a damaged file may hold it (vertices, a first submesh of any topology, then
+// raw indices of any count and value) and emits from it in every shape mode. Nothing may be read outside the
+// mesh's vertices and indices, nor more than 16250 particles or 65536 tiles made.
 
 #include "Runtime/Core/Objects/ClassRegistry.h"
 #include "Runtime/Core/Runtime/RuntimeStart.h"
 #include "Runtime/Mesh/Mesh.h"
 #include "Runtime/Particles/EllipsoidParticleEmitter.h"
+#include "Runtime/Particles/LineRenderer.h"
 #include "Runtime/Particles/MeshParticleEmitter.h"
 #include "Runtime/Particles/ParticleAnimator.h"
+#include "Runtime/Particles/ParticleRenderer.h"
+#include "Runtime/Particles/TrailRenderer.h"
 #include "Runtime/Serialize/Player/ShellRegisterClasses.h"
 #include "Tests/Support/FuzzSupport.h"
 
@@ -62,6 +66,20 @@ void InspectAnimator(Object& object)
     animator.UpdateAnimator(particles, info, 0.02f);
     animator.UpdateAnimator(particles, info, 2.0f);
     Check(particles.size() <= 4);
+}
+
+void InspectRenderer(Object& object)
+{
+    auto& renderer = static_cast<Renderer&>(object);
+    renderer.SetGameObjectInternal(nullptr);
+    if (auto* particles = dynamic_cast<ParticleRenderer*>(&renderer))
+    {
+        particles->CheckConsistency();
+        particles->BuildTileTable();
+        Check(particles->GetTileTable().size() <= static_cast<size_t>(ParticleRenderer::kMaxTiles));
+    }
+    renderer.SetTransformDirty();
+    renderer.RefreshTransformInfoIfDirty();
 }
 
 // A mesh from the bytes: vertex count, topology, submesh index count, raw index count, raw indices, then
@@ -117,7 +135,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     if (size == 0)
         return 0;
     g_Selector = data[0];
-    switch (g_Selector % 4)
+    switch (g_Selector % 7)
     {
     case 0:
         CheckTransferRoundTrip(EllipsoidParticleEmitter::kClassID, data + 1, size - 1, &InspectEmitter);
@@ -127,6 +145,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         break;
     case 2:
         CheckTransferRoundTrip(ParticleAnimator::kClassID, data + 1, size - 1, &InspectAnimator);
+        break;
+    case 3:
+        CheckTransferRoundTrip(ParticleRenderer::kClassID, data + 1, size - 1, &InspectRenderer);
+        break;
+    case 4:
+        CheckTransferRoundTrip(LineRenderer::kClassID, data + 1, size - 1, &InspectRenderer);
+        break;
+    case 5:
+        CheckTransferRoundTrip(TrailRenderer::kClassID, data + 1, size - 1, &InspectRenderer);
         break;
     default:
         EmitFromMeshBytes(data + 1, size - 1);

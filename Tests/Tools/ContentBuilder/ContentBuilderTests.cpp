@@ -418,10 +418,11 @@ TEST_F(ContentBuilderTest, DefaultResourcesSitAtTheBuiltinTableIdentifiers)
     };
     const std::vector<int32_t> pathIDs = PathIDsOf(file);
     // 4 single textures, 26 skin textures, 4 script assets, the font with its texture and material, 4 meshes,
-    // 7 shaders (the one the table does not name last); nothing else has a class yet.
-    EXPECT_EQ(pathIDs.size(), 48u);
+    // 9 shaders (the three the table does not name last: the default diffuse and the camera's two depth
+    // shaders); nothing else has a class yet.
+    EXPECT_EQ(pathIDs.size(), 50u);
     EXPECT_EQ(pathIDs.front(), 17);
-    EXPECT_EQ(pathIDs.back(), 12002);
+    EXPECT_EQ(pathIDs.back(), 12004);
     for (const Expected& entry : entries)
     {
         SCOPED_TRACE(entry.name);
@@ -513,6 +514,8 @@ TEST_F(ContentBuilderTest, BuiltinShadersAreMappedByNameAndTheAlwaysIncludedOnes
         {9003, "Hidden/Internal-GUITextureBlit", false},
         {10101, "GUI/Text Shader", false},
         {12002, "Diffuse", true},
+        {12003, "Hidden/Camera-DepthTexture", false},
+        {12004, "Hidden/Camera-DepthNormalTexture", false},
     };
     const std::vector<int> classes = ClassesOf("mainData");
     auto pathIDOf = [&](int classID)
@@ -521,7 +524,7 @@ TEST_F(ContentBuilderTest, BuiltinShadersAreMappedByNameAndTheAlwaysIncludedOnes
     GraphicsSettings* graphics = Read<GraphicsSettings>("mainData", pathIDOf(GraphicsSettings::kClassID));
     ASSERT_NE(mapper, nullptr);
     ASSERT_NE(graphics, nullptr);
-    EXPECT_EQ(mapper->GetShaders().GetObjectToName().size(), 7u);
+    EXPECT_EQ(mapper->GetShaders().GetObjectToName().size(), 9u);
     std::vector<int> included;
     for (const auto& shader : shaders)
     {

@@ -169,7 +169,7 @@ Total: <t> ms (FindLiveObjects: <t> ms CreateObjectMapping: <t> ms MarkObjects: 
 inline const char* const kExpectedOpenSeams = R"seams(Audio SetCaptureTextureCacheHooks
 Bundles PlatformDownloadStandIn
 Bundles SetPlatformDownloadFactory
-Camera CameraRenderStandIn
+Camera ForceSourceRegistryStandIn
 Camera GenericBindingCacheStandIn
 Camera SetDisplayCountQuery
 Core SetIAnimation

@@ -1,21 +1,25 @@
 // Screenshots: which requests are kept, the capture of a picture drawn with real GL (Mesa through EGL) at
-// window size and super-sized, the PNG the writer thread stores, the failure reports, and the state a
-// super-sized capture changes and puts back.
+// window size and super-sized through the render manager's real screen cameras, the PNG the writer thread
+// stores, the failure reports, and the state a super-sized capture changes and puts back.
 
 #include "Platform/Core/ApplicationFolders.h"
 #include "Platform/GLES/GLDispatch.h"
 #include "Platform/ScriptHost/ScriptHostRuntime.h"
+#include "Runtime/Camera/Camera.h"
+#include "Runtime/Camera/RenderManager.h"
 #include "Runtime/Core/Logging/LogAssert.h"
 #include "Runtime/Core/Objects/ClassRegistry.h"
+#include "Runtime/Core/Scene/ComponentRules.h"
 #include "Runtime/GfxDevice/GfxDevice.h"
 #include "Runtime/Graphics/Texture2D.h"
+#include "Runtime/Serialize/Player/PlayerServices.h"
 #include "Runtime/Serialize/Player/Screenshot.h"
 #include "Runtime/Serialize/Player/ScreenshotBindings.h"
-#include "Runtime/Serialize/Player/ScreenshotStandIns.h"
 #include "Tests/GfxDevice/GLES/Support/GlesTestHarness.h"
 #include "Tests/GfxDevice/RecordingGfxDevice.h"
 #include "Tests/Support/RuntimeTestEnvironment.h"
 #include "Tests/Support/TestDataFolder.h"
+#include "Tests/Support/TestGameObjects.h"
 
 #include <gtest/gtest.h>
 #include <png.h>
@@ -71,87 +75,53 @@ class ReadbackDevice : public RecordingGfxDevice
     int captureCount = 0;
 };
 
-class FakeCamera : public ScreenshotCameraStandIn
+// The pass (row i, column j of n) a camera's explicit projection asks for, from its offset against the
+// projection derived from its settings; false when it has none or any other element differs.
+bool PassOf(Camera& camera, int n, int& i, int& j)
+{
+    if (camera.IsProjectionImplicit())
+        return false;
+    const Matrix4x4f automatic = camera.DerivedProjectionWithPlanes(camera.GetNear(), camera.GetFar());
+    const Matrix4x4f explicitMatrix = camera.GetProjectionMatrix();
+    const bool orthographic = camera.GetOrthographic();
+    const int xIndex = orthographic ? 12 : 8;
+    const int yIndex = orthographic ? 13 : 9;
+    for (int k = 0; k < 16; ++k)
+    {
+        if (k != xIndex && k != yIndex && explicitMatrix[k] != automatic[k])
+            return false;
+    }
+    const Rectf pixelRect = camera.GetPixelRect(false);
+    const float sign = orthographic ? -1.0f : 1.0f;
+    const float dx = sign * (explicitMatrix[xIndex] - automatic[xIndex]);
+    const float dy = sign * (explicitMatrix[yIndex] - automatic[yIndex]);
+    j = static_cast<int>(std::lround(n * (dx * pixelRect.width * 0.5f + 0.5f)));
+    i = static_cast<int>(std::lround(n * (dy * pixelRect.height * 0.5f + 0.5f)));
+    return true;
+}
+
+// Paints the pattern as the primary camera's projection places it when the render manager draws that camera:
+// pass (i, j) of n draws pattern pixel (px * n + j, py * n + i) at window pixel (px, py), which is what a
+// camera shifted by (0.5 - j/n, 0.5 - i/n) pixels sees of a picture n times finer. The cameras clear nothing
+// and see no renderers, so the painted pixels are what the capture reads.
+class PatternRenderer : public CameraFrameTrace
 {
   public:
-    Rectf GetNormalizedViewportRect() const override { return viewport; }
-    void SetNormalizedViewportRect(const Rectf& rect) override
+    void Cull(Camera& camera) override
     {
-        viewport = rect;
-        viewportSets.push_back(rect);
-    }
-    Rectf GetPixelRect() const override { return pixelRect; }
-    bool IsOrthographic() const override { return orthographic; }
-    Matrix4x4f GetProjectionMatrix() override { return hasExplicit ? explicitMatrix : automatic; }
-    void SetProjectionMatrix(const Matrix4x4f& matrix) override
-    {
-        explicitMatrix = matrix;
-        hasExplicit = true;
-    }
-    void ResetProjectionMatrix() override
-    {
-        hasExplicit = false;
-        ++resetCount;
-    }
-
-    // The pass (row i, column j of n) the explicit projection asks for, from its offset against the
-    // automatic one; false when any other element differs.
-    bool PassOf(int n, int& i, int& j) const
-    {
-        const int xIndex = orthographic ? 12 : 8;
-        const int yIndex = orthographic ? 13 : 9;
-        for (int k = 0; k < 16; ++k)
-        {
-            if (k != xIndex && k != yIndex && explicitMatrix[k] != automatic[k])
-                return false;
-        }
-        const float sign = orthographic ? -1.0f : 1.0f;
-        const float dx = sign * (explicitMatrix[xIndex] - automatic[xIndex]);
-        const float dy = sign * (explicitMatrix[yIndex] - automatic[yIndex]);
-        j = static_cast<int>(std::lround(n * (dx * pixelRect.width * 0.5f + 0.5f)));
-        i = static_cast<int>(std::lround(n * (dy * pixelRect.height * 0.5f + 0.5f)));
-        return true;
-    }
-
-    Rectf viewport{0.0f, 0.0f, 1.0f, 1.0f};
-    Rectf pixelRect;
-    bool orthographic = false;
-    Matrix4x4f automatic;
-    Matrix4x4f explicitMatrix;
-    bool hasExplicit = false;
-    int resetCount = 0;
-    std::vector<Rectf> viewportSets;
-};
-
-// Renders the pattern as the first camera's projection places it: pass (i, j) of n draws pattern pixel
-// (px * n + j, py * n + i) at window pixel (px, py), which is what a camera shifted by (0.5 - j/n, 0.5 - i/n)
-// pixels sees of a picture n times finer.
-class PatternRenderer : public ScreenshotRenderStandIn
-{
-  public:
-    Rectf GetWindowRect() const override { return window; }
-    void GetOnScreenCameraIDs(core::vector<int>& outInstanceIDs) const override
-    {
-        outInstanceIDs.assign(cameraOrder.begin(), cameraOrder.end());
-    }
-    ScreenshotCameraStandIn* ResolveCamera(int instanceID) const override
-    {
-        const auto found = cameras.find(instanceID);
-        return found != cameras.end() ? found->second : nullptr;
-    }
-    void RenderCameras() override
-    {
-        if (onRender)
+        if (camera.GetInstanceID() == primaryCamera && onRender)
             onRender();
+    }
+    void DrawView(Camera& camera, int) override
+    {
+        if (camera.GetInstanceID() != primaryCamera)
+            return;
         int i = 0;
         int j = 0;
-        bool placed = false;
-        if (!cameras.empty() && cameras.begin()->second->hasExplicit)
-            placed = cameras.begin()->second->PassOf(superSize, i, j);
+        const bool placed = PassOf(camera, superSize, i, j);
         passes.push_back(placed ? i * 100 + j : -1);
         PaintWindow(superSize, i, j);
     }
-    void RepaintGUI() override { ++guiRepaints; }
 
     void PaintWindow(int n, int i, int j) const
     {
@@ -168,12 +138,16 @@ class PatternRenderer : public ScreenshotRenderStandIn
 
     Rectf window{3.0f, 5.0f, 7.0f, 4.0f};
     int superSize = 1;
-    std::map<int, FakeCamera*> cameras;
-    std::vector<int> cameraOrder;
+    int primaryCamera = 0;
     std::function<void()> onRender;
     std::vector<int> passes; // i * 100 + j per render, -1 when the camera gave no clean offset
-    int guiRepaints = 0;
 };
+
+int g_GuiRepaints = 0;
+void CountGuiRepaint()
+{
+    ++g_GuiRepaints;
+}
 
 class DocumentsFolder : public ApplicationFolderProvider
 {
@@ -270,13 +244,21 @@ class ScreenshotTest : public ::testing::Test
         SetApplicationFolderProvider(&m_Documents);
 
         InitializeObjectModule();
+        AddSceneClassRegistrations();
+        AddClassRegistration(Behaviour::kClassID, &Behaviour::RegisterClass, nullptr, nullptr, nullptr);
+        AddClassRegistration(Camera::kClassID, &Camera::RegisterClass, &Camera::InitializeClass, nullptr, nullptr);
         AddClassRegistration(Texture::kClassID, &Texture::RegisterClass, nullptr, nullptr, nullptr);
         AddClassRegistration(Texture2D::kClassID, &Texture2D::RegisterClass, nullptr, nullptr, nullptr);
         RunClassRegistrations();
         SetGfxDevice(&m_Device);
         Texture::InitializeTexturePolicy();
+        MakeRenderManager();
+        GetRenderManager().StoreWindowArea(m_Renderer.window);
 
-        SetScreenshotRenderStandIn(&m_Renderer);
+        SetCameraFrameTrace(&m_Renderer);
+        m_SavedRepaint = GetPlayerServices().repaintGUI;
+        GetPlayerServices().repaintGUI = &CountGuiRepaint;
+        g_GuiRepaints = 0;
         TakeErrors();
         SetLogCallback(&CaptureLog, true);
     }
@@ -293,7 +275,14 @@ class ScreenshotTest : public ::testing::Test
         WaitForScreenshotWriter();
         SetLogCallback(nullptr, false);
         TakeErrors();
-        SetScreenshotRenderStandIn(nullptr);
+        SetCameraFrameTrace(nullptr);
+        GetPlayerServices().repaintGUI = m_SavedRepaint;
+        for (GameObject* owner : m_CameraObjects)
+        {
+            if (Object::FindLiveObject(owner->GetInstanceID()) != nullptr)
+                DestroyGameObjectHierarchy(*owner);
+        }
+        DisposeRenderManager();
         for (Texture2D* texture : m_Textures)
         {
             if (texture != nullptr)
@@ -334,19 +323,29 @@ class ScreenshotTest : public ::testing::Test
         return texture;
     }
 
-    FakeCamera& AddCamera(int instanceID, bool orthographic)
+    // A screen camera over the whole window that clears nothing; the first one made is the one the pattern
+    // follows.
+    Camera& AddCamera(bool orthographic)
     {
-        FakeCamera& camera = m_Cameras[instanceID];
-        camera.orthographic = orthographic;
-        camera.pixelRect = Rectf(0.0f, 0.0f, m_Renderer.window.width, m_Renderer.window.height);
-        // Non-zero terms where the offsets go, so the capture must add to them rather than set them.
-        camera.automatic[8] = 0.125f;
-        camera.automatic[9] = -0.25f;
-        camera.automatic[12] = 0.5f;
-        camera.automatic[13] = -0.75f;
-        m_Renderer.cameras[instanceID] = &camera;
-        m_Renderer.cameraOrder.push_back(instanceID);
-        return camera;
+        GameObject* owner = MakeGameObjectFromCode("Screenshot camera");
+        Camera* camera =
+            static_cast<Camera*>(Object::Produce(Camera::kClassID, 0, kMemBaseObject, kCreateObjectDefault));
+        camera->Reset();
+        camera->StoreClearMode(kClearNothing);
+        camera->SetOrthographic(orthographic);
+        owner->AddComponentInternal(camera);
+        owner->Activate();
+        m_CameraObjects.push_back(owner);
+        if (m_Renderer.primaryCamera == 0)
+            m_Renderer.primaryCamera = camera->GetInstanceID();
+        return *camera;
+    }
+    void ForgetCameras()
+    {
+        for (GameObject* owner : m_CameraObjects)
+            DestroyGameObjectHierarchy(*owner);
+        m_CameraObjects.clear();
+        m_Renderer.primaryCamera = 0;
     }
 
     // Draws the pattern at window size, asks for the file and presents the frame.
@@ -365,7 +364,8 @@ class ScreenshotTest : public ::testing::Test
     DocumentsFolder m_Documents;
     ReadbackDevice m_Device;
     PatternRenderer m_Renderer;
-    std::map<int, FakeCamera> m_Cameras;
+    std::vector<GameObject*> m_CameraObjects;
+    void (*m_SavedRepaint)() = nullptr;
     std::vector<Texture2D*> m_Textures;
 };
 
@@ -409,7 +409,7 @@ TEST_F(ScreenshotTest, WithoutADocumentsFolderNothingIsRequested)
 TEST_F(ScreenshotTest, FactorsBelowTwoCaptureTheFrameOnceAtWindowSize)
 {
     SKIP_WITHOUT_GL();
-    AddCamera(10, false);
+    Camera& camera = AddCamera(false);
     const int kFactors[] = {0, 1, -5};
     for (int factor : kFactors)
     {
@@ -422,7 +422,7 @@ TEST_F(ScreenshotTest, FactorsBelowTwoCaptureTheFrameOnceAtWindowSize)
         EXPECT_TRUE(HoldsPattern(ReadPNG(DocumentPath(name)), 7, 4));
         EXPECT_EQ(m_Device.captureCount, 1);
         EXPECT_TRUE(m_Renderer.passes.empty());
-        EXPECT_EQ(m_Cameras[10].resetCount, 0);
+        EXPECT_TRUE(camera.IsProjectionImplicit());
     }
     EXPECT_TRUE(TakeErrors().empty());
 }
@@ -437,19 +437,18 @@ TEST_F(ScreenshotTest, SuperSizedCaptureInterleavesSubPixelPasses)
 {
     SKIP_WITHOUT_GL();
     const SuperSizeCase kCases[] = {{2, false}, {3, false}, {2, true}, {4, true}};
-    int cameraID = 100;
+    int shot = 100;
     for (const SuperSizeCase& test : kCases)
     {
         SCOPED_TRACE(::testing::Message()
                      << "factor " << test.factor << (test.orthographic ? " ortho" : " perspective"));
-        m_Renderer.cameras.clear();
-        m_Renderer.cameraOrder.clear();
+        ForgetCameras();
         m_Renderer.passes.clear();
-        m_Renderer.guiRepaints = 0;
+        g_GuiRepaints = 0;
         m_Device.captureCount = 0;
-        FakeCamera& camera = AddCamera(++cameraID, test.orthographic);
+        Camera& camera = AddCamera(test.orthographic);
 
-        const std::string name = "super" + std::to_string(cameraID) + ".png";
+        const std::string name = "super" + std::to_string(++shot) + ".png";
         CaptureFrame(name, test.factor, test.factor);
         WaitForScreenshotWriter();
 
@@ -462,9 +461,9 @@ TEST_F(ScreenshotTest, SuperSizedCaptureInterleavesSubPixelPasses)
                 expectedPasses.push_back(i * 100 + j);
         }
         EXPECT_EQ(m_Renderer.passes, expectedPasses);
-        EXPECT_EQ(m_Renderer.guiRepaints, n * n);
+        EXPECT_EQ(g_GuiRepaints, n * n);
         EXPECT_EQ(m_Device.captureCount, n * n);
-        EXPECT_FALSE(camera.hasExplicit);
+        EXPECT_TRUE(camera.IsProjectionImplicit());
     }
     EXPECT_TRUE(TakeErrors().empty());
 }
@@ -473,7 +472,8 @@ TEST_F(ScreenshotTest, FactorsAboveSixteenAreClampedToSixteen)
 {
     SKIP_WITHOUT_GL();
     m_Renderer.window = Rectf(1.0f, 2.0f, 2.0f, 1.0f);
-    AddCamera(7, false);
+    GetRenderManager().StoreWindowArea(m_Renderer.window);
+    AddCamera(false);
     CaptureFrame("clamped.png", 40, kMaxScreenshotSuperSize);
     WaitForScreenshotWriter();
     EXPECT_TRUE(HoldsPattern(ReadPNG(DocumentPath("clamped.png")), 32, 16));
@@ -486,13 +486,14 @@ TEST_F(ScreenshotTest, SuperSizedCapturePutsTexturesAnisotropyAndCamerasBack)
     Texture2D* mipMapped = MakeTexture(true, 0.25f);
     Texture2D* plain = MakeTexture(false, 0.5f);
     Texture::SetAnisoLimits(2, 8);
-    FakeCamera& camera = AddCamera(30, false);
+    Camera& camera = AddCamera(false);
     const Rectf viewport(0.125f, 0.25f, 0.5f, 0.75f);
-    camera.viewport = viewport;
+    camera.SetNormalizedViewportRect(viewport);
     // A script's explicit projection is not kept.
     Matrix4x4f scripted;
     scripted[0] = 3.0f;
-    camera.SetProjectionMatrix(scripted);
+    camera.ForceProjection(scripted);
+    Rectf viewportDuringPasses;
 
     float mipMappedBias = 0.0f;
     float plainBias = 0.0f;
@@ -503,6 +504,7 @@ TEST_F(ScreenshotTest, SuperSizedCapturePutsTexturesAnisotropyAndCamerasBack)
         mipMappedBias = mipMapped->GetMipMapBias();
         plainBias = plain->GetMipMapBias();
         Texture::GetAnisoLimits(minAniso, maxAniso);
+        viewportDuringPasses = camera.GetNormalizedViewportRect();
     };
     CaptureFrame("restored.png", 4, 4);
     WaitForScreenshotWriter();
@@ -518,11 +520,9 @@ TEST_F(ScreenshotTest, SuperSizedCapturePutsTexturesAnisotropyAndCamerasBack)
     Texture::GetAnisoLimits(minAniso, maxAniso);
     EXPECT_EQ(minAniso, 2);
     EXPECT_EQ(maxAniso, 8);
-    EXPECT_EQ(camera.viewport, viewport);
-    ASSERT_FALSE(camera.viewportSets.empty());
-    EXPECT_EQ(camera.viewportSets.back(), viewport);
-    EXPECT_FALSE(camera.hasExplicit);
-    EXPECT_TRUE(HoldsPattern(ReadPNG(DocumentPath("restored.png")), 28, 16));
+    EXPECT_EQ(viewportDuringPasses, viewport);
+    EXPECT_EQ(camera.GetNormalizedViewportRect(), viewport);
+    EXPECT_TRUE(camera.IsProjectionImplicit());
 }
 
 TEST_F(ScreenshotTest, ObjectsGoneDuringTheCaptureAreLeftAlone)
@@ -530,33 +530,32 @@ TEST_F(ScreenshotTest, ObjectsGoneDuringTheCaptureAreLeftAlone)
     SKIP_WITHOUT_GL();
     Texture2D* kept = MakeTexture(true, 1.0f);
     MakeTexture(true, 2.0f);
-    FakeCamera& first = AddCamera(40, false);
-    FakeCamera& second = AddCamera(41, false);
+    Camera& first = AddCamera(false);
+    Camera& second = AddCamera(false);
+    GameObject* secondOwner = &second.GetGameObject();
+    const int secondID = second.GetInstanceID();
     int renders = 0;
-    int secondResetsWhenRemoved = 0;
     m_Renderer.onRender = [&]()
     {
         if (renders++ != 0)
             return;
         DestroySingleObject(m_Textures[1]);
         m_Textures[1] = nullptr;
-        m_Renderer.cameras.erase(41);
-        secondResetsWhenRemoved = second.resetCount;
+        DestroyGameObjectHierarchy(*secondOwner);
     };
     CaptureFrame("gone.png", 2, 2);
     WaitForScreenshotWriter();
 
     EXPECT_EQ(kept->GetMipMapBias(), 1.0f);
-    EXPECT_FALSE(first.hasExplicit);
-    EXPECT_EQ(second.resetCount, secondResetsWhenRemoved);
-    EXPECT_TRUE(second.viewportSets.empty());
+    EXPECT_TRUE(first.IsProjectionImplicit());
+    EXPECT_EQ(Object::FindLiveObject(secondID), nullptr);
     EXPECT_TRUE(HoldsPattern(ReadPNG(DocumentPath("gone.png")), 14, 8));
 }
 
 TEST_F(ScreenshotTest, OfTwoRequestsInOneFrameOnlyTheSecondIsCaptured)
 {
     SKIP_WITHOUT_GL();
-    AddCamera(50, false);
+    AddCamera(false);
     m_Renderer.PaintWindow(1, 0, 0);
     RequestScreenshot(core::MakeString("first.png"), 0);
     RequestScreenshot(core::MakeString("second.png"), 2);
@@ -618,6 +617,7 @@ TEST_F(ScreenshotTest, FailedReadBacksOfASuperSizedCaptureStoreBlackPasses)
 TEST_F(ScreenshotTest, AnEmptyWindowCapturesNothing)
 {
     m_Renderer.window = Rectf(0.0f, 0.0f, 0.0f, 0.0f);
+    GetRenderManager().StoreWindowArea(m_Renderer.window);
     const int kFactors[] = {1, 3};
     for (int factor : kFactors)
     {

@@ -1,7 +1,8 @@
 // The older particle system in a started player: the start wires the emitters' step and binds their
 // natives, and ellipsoid and mesh emitters with animators, run through the real player loop on a manual
 // clock after a real level load, give the same particles after the next level load (the emitters' four
-// generators are reseeded at every load).
+// generators are reseeded at every load). A trail follows its object through the player's frames, its
+// update run by the render manager's pre-render step as the start wired it.
 
 #include "Platform/Clock/ManualClock.h"
 #include "Platform/ScriptHost/ScriptHostRuntime.h"
@@ -12,6 +13,7 @@
 #include "Runtime/Particles/EllipsoidParticleEmitter.h"
 #include "Runtime/Particles/MeshParticleEmitter.h"
 #include "Runtime/Particles/ParticleAnimator.h"
+#include "Runtime/Particles/TrailRenderer.h"
 #include "Runtime/Serialize/Player/BackgroundLoadQueue.h"
 #include "Runtime/Serialize/Player/LevelLoading.h"
 #include "Runtime/Serialize/Player/PlayerLoop.h"
@@ -140,6 +142,29 @@ TEST_F(OlderParticlesPlayerLoopTest, TheStartWiresTheEmittersStepAndBindsTheirNa
         EXPECT_NE(nullptr, scripthost::LookupInternalCall(name)) << name;
         EXPECT_FALSE(scripthost::IsStandInInternalCall(name)) << name;
     }
+}
+
+TEST_F(OlderParticlesPlayerLoopTest, ATrailFollowsItsObjectAndItsPointsLeaveAfterTheirTime)
+{
+    EXPECT_TRUE(IsSeamFilledByProduction("PlayerServices.renderPreRenderStep"));
+    EXPECT_TRUE(IsSeamFilledByProduction("RenderManagerSceneSteps.processPendingSceneUpdates"));
+    GameObject* comet = CreateGameObject("comet", "Transform", nullptr);
+    auto* trail = static_cast<TrailRenderer*>(AddComponent(*comet, TrailRenderer::kClassID));
+    ASSERT_NE(nullptr, trail);
+    trail->SetTime(0.5f);
+    Frame(1.0 / 16.0);
+    for (int i = 1; i <= 4; ++i)
+    {
+        comet->GetTransformPtr()->SetPosition(Vector3f(static_cast<float>(i), 0.0f, 0.0f));
+        Frame(1.0 / 16.0);
+    }
+    ASSERT_EQ(5u, trail->GetPoints().size());
+    EXPECT_EQ(Vector3f(4.0f, 0.0f, 0.0f), trail->GetPoints().front().position);
+    EXPECT_TRUE(trail->HasTrailed());
+    // At rest the trail shortens to nothing within its time.
+    for (int i = 0; i < 10; ++i)
+        Frame(1.0 / 16.0);
+    EXPECT_TRUE(trail->GetPoints().empty());
 }
 
 TEST_F(OlderParticlesPlayerLoopTest, EmittersWithAnimatorsGiveEqualParticlesAfterEachLevelLoad)

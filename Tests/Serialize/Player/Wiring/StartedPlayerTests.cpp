@@ -16,7 +16,6 @@
 #include "Runtime/Audio/MyAVController.h"
 #include "Runtime/Audio/WebCamTexture.h"
 #include "Runtime/Camera/Camera.h"
-#include "Runtime/Camera/CameraStandIns.h"
 #include "Runtime/Camera/RenderManager.h"
 #include "Runtime/Core/Logging/LogAssert.h"
 #include "Runtime/Core/Modules/SeamRegistry.h"
@@ -45,7 +44,6 @@
 #include "Runtime/Serialize/Player/LevelLoading.h"
 #include "Runtime/Serialize/Player/PlayerInitialization.h"
 #include "Runtime/Serialize/Player/PlayerLoop.h"
-#include "Runtime/Serialize/Player/ScreenshotStandIns.h"
 #include "Tests/GfxDevice/RecordingGfxDevice.h"
 #include "Tests/Platform/Audio/AudioTestData.h"
 #include "Tests/Serialize/Bundles/WebArchiveBuilder.h"
@@ -228,38 +226,22 @@ TEST_F(StartedPlayerTest, LevelZerosMainCameraIsCulledAndDrawnInEveryFrame)
     EXPECT_STREQ(camera->GetName(), "Main Camera");
     EXPECT_TRUE(manager->GetTextureCameras().empty());
 
-    CameraRenderStandIn& renderer = GetCameraRenderStandIn();
-    renderer.ClearCalls();
+    CameraFrameTrace renderer;
+    SetCameraFrameTrace(&renderer);
     ASSERT_TRUE(PlayerLoop());
     ASSERT_TRUE(PlayerLoop());
+    SetCameraFrameTrace(nullptr);
     std::vector<std::pair<int, int>> calls;
-    for (const CameraRenderStandIn::Call& call : renderer.GetCalls())
+    for (const CameraFrameTrace::Call& call : renderer.GetCalls())
         calls.emplace_back(call.kind, call.cameraInstanceID);
     const int id = camera->GetInstanceID();
-    const std::vector<std::pair<int, int>> expected = {{CameraRenderStandIn::kCallCull, id},
-                                                       {CameraRenderStandIn::kCallDrawView, id},
-                                                       {CameraRenderStandIn::kCallCull, id},
-                                                       {CameraRenderStandIn::kCallDrawView, id}};
+    const std::vector<std::pair<int, int>> expected = {{CameraFrameTrace::kCallCull, id},
+                                                       {CameraFrameTrace::kCallDrawView, id},
+                                                       {CameraFrameTrace::kCallCull, id},
+                                                       {CameraFrameTrace::kCallDrawView, id}};
     EXPECT_EQ(calls, expected);
     // The device's drawable size reached the render manager.
     EXPECT_GT(manager->WindowArea().width, 0.0f);
-
-    // The screenshot capture sees the same window and cameras.
-    ScreenshotRenderStandIn& screenshots = GetScreenshotRenderStandIn();
-    EXPECT_EQ(screenshots.GetWindowRect().width, manager->WindowArea().width);
-    core::vector<int> ids;
-    screenshots.GetOnScreenCameraIDs(ids);
-    ASSERT_EQ(ids.size(), 1u);
-    EXPECT_EQ(ids[0], id);
-    ScreenshotCameraStandIn* view = screenshots.ResolveCamera(id);
-    ASSERT_NE(view, nullptr);
-    Matrix4x4f shifted = view->GetProjectionMatrix();
-    shifted[12] += 0.25f;
-    view->SetProjectionMatrix(shifted);
-    EXPECT_EQ(camera->GetProjectionMatrix()[12], shifted[12]);
-    view->ResetProjectionMatrix();
-    EXPECT_NE(camera->GetProjectionMatrix()[12], shifted[12]);
-    EXPECT_EQ(screenshots.ResolveCamera(0), nullptr);
 }
 
 TEST_F(StartedPlayerTest, ThePlayerLoopKeepsReturnedTemporaryTexturesForReuseAndAgesThemOut)

@@ -1,0 +1,495 @@
+// Cameras on Mesa's OpenGL ES 2.0: a scene of mesh renderers culled and drawn by the render manager's screen
+// pass reads back with each mesh in its material's colour where it projects; the clear colour in gamma and
+// linear colour space; the messages around the scene; script renders of a disabled camera and with a
+// replacement shader.
+
+#include "Runtime/Camera/Camera.h"
+#include "Runtime/Camera/CameraCulling.h"
+#include "Runtime/Camera/MeshFilter.h"
+#include "Runtime/Camera/MeshRenderer.h"
+#include "Runtime/Camera/RenderManager.h"
+#include "Runtime/Camera/RendererScene.h"
+#include "Runtime/Core/Objects/MessageHandler.h"
+#include "Runtime/Core/Objects/MessageHandlerRegistration.h"
+#include "Runtime/Core/Scene/TagManager.h"
+#include "Runtime/GfxDevice/GLES/FixedFunctionProgramCache.h"
+#include "Runtime/GfxDevice/GLES/GfxDeviceGLES20.h"
+#include "Runtime/GfxDevice/GLES/RenderSurfacesGLES20.h"
+#include "Runtime/GfxDevice/GfxCapabilities.h"
+#include "Runtime/GfxDevice/GpuProgramCreation.h"
+#include "Runtime/Graphics/RenderTexture.h"
+#include "Runtime/Graphics/Shaders/PropertySheet.h"
+#include "Runtime/Graphics/Shaders/ShaderLanguage.h"
+#include "Runtime/Graphics/Shaders/ShaderPropertyLookup.h"
+#include "Runtime/Graphics/Shaders/TexEnv.h"
+#include "Runtime/Graphics/TempRenderTexturePool.h"
+#include "Runtime/Graphics/TextureStandIns.h"
+#include "Runtime/Mesh/Mesh.h"
+#include "Tests/Camera/RendererTestSupport.h"
+#include "Tests/GfxDevice/GLES/Support/GlesTestHarness.h"
+#include "Tests/Graphics/ShaderAssetTestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <fstream>
+#include <functional>
+#include <memory>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace
+{
+constexpr int kSize = 32;
+
+// The material's colour over every covered pixel.
+const char kColourShader[] =
+    "Shader \"Test/Colour\" { Properties { _Color (\"c\", Color) = (1, 1, 1, 1) } SubShader { Tags { "
+    "\"RenderType\" = \"Opaque\" } Pass { Cull Off Program \"vp\" { SubProgram \"gles \" { \"!!GLES#ifdef VERTEX\n"
+    "attribute vec4 _glesVertex;\nuniform mat4 glstate_matrix_mvp;\nvoid main() {\n  gl_Position = "
+    "glstate_matrix_mvp * _glesVertex;\n}\n#endif\n#ifdef FRAGMENT\nuniform lowp vec4 _Color;\nvoid main() {\n  "
+    "gl_FragColor = _Color;\n}\n#endif\n\" } } } } }";
+// Draws every "Opaque" object white.
+const char kWhiteReplacement[] =
+    "Shader \"Test/White\" { SubShader { Tags { \"RenderType\" = \"Opaque\" } Pass { Cull Off Program \"vp\" { "
+    "SubProgram \"gles \" { \"!!GLES#ifdef VERTEX\nattribute vec4 _glesVertex;\nuniform mat4 glstate_matrix_mvp;\n"
+    "void main() {\n  gl_Position = glstate_matrix_mvp * _glesVertex;\n}\n#endif\n#ifdef FRAGMENT\nvoid main() "
+    "{\n  gl_FragColor = vec4(1.0);\n}\n#endif\n\" } } } } }";
+
+std::vector<std::string>* g_Messages = nullptr;
+std::function<void()> g_Nested; // run once from OnPostRender
+void LogMessage(Object* receiver, int messageID, MessageData&)
+{
+    if (g_Messages != nullptr)
+        g_Messages->push_back(std::string(GetMessageName(messageID)) + " " + receiver->GetName());
+    if (messageID == kPostRender.messageID && g_Nested)
+    {
+        std::function<void()> nested;
+        nested.swap(g_Nested);
+        nested();
+    }
+}
+
+void AddClasses()
+{
+    AddClassRegistration(EditorExtension::kClassID, &EditorExtension::RegisterClass, nullptr, nullptr, nullptr);
+    AddClassRegistration(GameObject::kClassID, &GameObject::RegisterClass, nullptr, nullptr, nullptr);
+    AddClassRegistration(Component::kClassID, &Component::RegisterClass, nullptr, nullptr, nullptr);
+    AddClassRegistration(Transform::kClassID, &Transform::RegisterClass, nullptr, nullptr, nullptr);
+    AddClassRegistration(Behaviour::kClassID, &Behaviour::RegisterClass, nullptr, nullptr, nullptr);
+    AddClassRegistration(Camera::kClassID, &Camera::RegisterClass, &Camera::InitializeClass, nullptr, nullptr);
+    AddClassRegistration(Renderer::kClassID, &Renderer::RegisterClass, nullptr, nullptr, nullptr);
+    AddClassRegistration(TagManager::kClassID, &TagManager::RegisterClass, nullptr, nullptr, nullptr);
+    AddClassRegistration(Mesh::kClassID, &Mesh::RegisterClass, nullptr, nullptr, nullptr);
+    AddClassRegistration(MeshFilter::kClassID, &MeshFilter::RegisterClass, nullptr, nullptr, nullptr);
+    AddClassRegistration(MeshRenderer::kClassID, &MeshRenderer::RegisterClass, nullptr, nullptr, nullptr);
+    AddClassRegistration(VisibilityRecorder::kClassID, &VisibilityRecorder::RegisterClass, nullptr, nullptr, nullptr);
+}
+
+class CameraRenderMesa : public ::testing::Test
+{
+  protected:
+    void SetUp() override
+    {
+        if (UsesRecorder())
+        {
+            m_Recorder = std::make_unique<ScopedGLRecorder>();
+            GLRecorder& gl = **m_Recorder;
+            gl.SetIntegers(GL_MAX_VERTEX_ATTRIBS, {16});
+            gl.SetIntegers(GL_MAX_COMBINED_TEXTURE_IMAGE_UNITS, {8});
+            gl.SetIntegers(GL_MAX_TEXTURE_SIZE, {4096});
+            gl.SetProgramParameter(GL_LINK_STATUS, GL_TRUE);
+        }
+        else
+        {
+            std::string reason;
+            if (UseMesaGL(2, &reason) == nullptr)
+                GTEST_SKIP() << reason;
+        }
+        m_SavedCaps = GetGraphicsCaps();
+        {
+            ScopedConsoleCapture quiet;
+            m_Device.reset(static_cast<GfxDeviceGLES20*>(CreateGLES20Device()));
+        }
+        SetGfxDevice(m_Device.get());
+        GetGraphicsCaps().hasProgramBinaryCache = false;
+        m_Screen.width = m_Screen.height = kSize;
+        m_Screen.Create();
+        RenderSurfacesGLES20& surfaces = m_Device->GetSurfaces();
+        m_ScreenColor = surfaces.CreateExternalColorSurface(nullptr, 0, m_Screen.color, kSize, kSize, true, 1, true);
+        m_ScreenDepth = surfaces.CreateExternalDepthSurface(nullptr, 0, m_Screen.depth, kSize, kSize, false, 1, true);
+        surfaces.SetExternalFramebuffer(m_ScreenColor, m_ScreenDepth, m_Screen.framebuffer);
+        surfaces.SetBackBufferFromExternal(m_ScreenColor, m_ScreenDepth);
+        m_Device->BeginFrame();
+
+        CleanupActiveObjectLists();
+        Lumaquill::ShaderLanguage::Initialize();
+        m_Assets.Start(&AddClasses);
+        MessageHandlerTable& table = CreateMessageHandlerTable();
+        NumberMessages(table);
+        Camera::InitializeClass();
+        Renderer::InitializeClass();
+        MeshFilter::InitializeClass();
+        MeshRenderer::InitializeClass();
+        for (const MessageIdentifier* message :
+             {&kPreCull, &kPreRender, &kPostRender, &kBecameVisible, &kWillRenderObject})
+            RegisterMessageHandler(VisibilityRecorder::kClassID, *message, &LogMessage);
+        BuildMessageHandlerTableFromForwarders(table, GetRegisteredMessageForwarders());
+        Renderer::PostInitializeClass();
+        MakeRendererScene();
+        MakeRenderManager();
+        CreateTempRenderTexturePool();
+        // As the player wires it: relative temporaries take the current camera's pixel rectangle.
+        RenderTextureCameraQueries queries;
+        queries.currentCameraPixelRect = [](int rect[4])
+        {
+            Camera* camera = GetRenderManager().GetActiveCamera();
+            if (camera == nullptr)
+                return false;
+            const Rectf pixels = camera->GetPixelRect(false);
+            rect[0] = static_cast<int>(pixels.x);
+            rect[1] = static_cast<int>(pixels.y);
+            rect[2] = static_cast<int>(pixels.width);
+            rect[3] = static_cast<int>(pixels.height);
+            return true;
+        };
+        SetRenderTextureCameraQueries(queries);
+        GetRenderManager().StoreWindowArea(Rectf(0.0f, 0.0f, kSize, kSize));
+        SetActiveColorSpace(0);
+        g_Messages = &m_Messages;
+        m_Colour = m_Assets.MakeShader(kColourShader);
+        m_Ready = true;
+    }
+    void TearDown() override
+    {
+        if (m_Device == nullptr)
+            return;
+        if (m_Ready)
+        {
+            g_Messages = nullptr;
+            SetActiveColorSpace(0);
+            RenderTexture::SetActive(nullptr);
+            SetRenderTextureCameraQueries(RenderTextureCameraQueries());
+            DestroyTempRenderTexturePool();
+            DestroyLiveObjects();
+            DisposeRenderManager();
+            DisposeRendererScene();
+            MeshRenderer::CleanupClass();
+            Renderer::CleanupClass();
+            ClearRegisteredMessageForwarders();
+            DestroyMessageHandlerTable();
+            m_Assets.Stop();
+        }
+        m_Device->EndFrame();
+        m_Device->GetSurfaces().DestroyExternalSurface(m_ScreenColor);
+        m_Device->GetSurfaces().DestroyExternalSurface(m_ScreenDepth);
+        m_Screen.Destroy();
+        DestroyFixedFunctionCaches();
+        SetGfxDevice(nullptr);
+        m_Device.reset();
+        SetGlslGpuProgramFactory(nullptr);
+        GetGraphicsCaps() = m_SavedCaps;
+        m_Recorder.reset();
+    }
+    virtual bool UsesRecorder() const { return false; }
+
+    // An orthographic camera at the origin looking down +z, one pixel per unit over [-16, 16].
+    Camera* MakeCamera(const char* name, const ColorRGBAf& background)
+    {
+        GameObject* owner = MakeGameObjectFromCode(name);
+        auto* recorder = static_cast<VisibilityRecorder*>(
+            Object::Produce(VisibilityRecorder::kClassID, 0, kMemBaseObject, kCreateObjectDefault));
+        recorder->Reset();
+        owner->AddComponentInternal(recorder);
+        auto* camera = static_cast<Camera*>(Object::Produce(Camera::kClassID, 0, kMemBaseObject, kCreateObjectDefault));
+        camera->Reset();
+        camera->SetOrthographic(true);
+        camera->SetOrthographicSize(16.0f);
+        camera->SetNearClipPlane(0.1f);
+        camera->SetFarClipPlane(100.0f);
+        camera->StoreClearMode(kClearSolidColor);
+        camera->StoreBackdropColour(background);
+        owner->AddComponentInternal(camera);
+        owner->Activate();
+        return camera;
+    }
+    // A quad over [x0, x1] x [y0, y1] in the material's colour, 10 units in front of the camera.
+    MeshRenderer* MakeQuad(const char* name, float x0, float y0, float x1, float y1, const ColorRGBAf& colour)
+    {
+        Mesh* mesh = static_cast<Mesh*>(Object::Produce(Mesh::kClassID, 0, kMemBaseObject, kCreateObjectDefault));
+        mesh->Reset();
+        mesh->AwakeAfterLoad(kInstantiateOrCreateFromCodeAwakeFromLoad);
+        const Vector3f vertices[4] = {Vector3f(x0, y0, 0), Vector3f(x1, y0, 0), Vector3f(x1, y1, 0),
+                                      Vector3f(x0, y1, 0)};
+        mesh->SetVertices(vertices, 4);
+        mesh->SetSubMeshCount(1);
+        const uint16_t indices[6] = {0, 1, 2, 0, 2, 3};
+        mesh->SetIndices(indices, 6, 0, kMeshTopologyTriangles, kMeshIndices16Bit);
+        mesh->RecalculateBounds();
+
+        GameObject* owner = MakeGameObjectFromCode(name);
+        auto* recorder = static_cast<VisibilityRecorder*>(
+            Object::Produce(VisibilityRecorder::kClassID, 0, kMemBaseObject, kCreateObjectDefault));
+        recorder->Reset();
+        recorder->messageMask = 16; // asks for OnWillRenderObject
+        owner->AddComponentInternal(recorder);
+        owner->GetTransformPtr()->SetPosition(Vector3f(0.0f, 0.0f, 10.0f));
+        auto* filter =
+            static_cast<MeshFilter*>(Object::Produce(MeshFilter::kClassID, 0, kMemBaseObject, kCreateObjectDefault));
+        filter->Reset();
+        filter->m_Mesh = PPtr<Mesh>(mesh);
+        owner->AddComponentInternal(filter);
+        auto* renderer = static_cast<MeshRenderer*>(
+            Object::Produce(MeshRenderer::kClassID, 0, kMemBaseObject, kCreateObjectDefault));
+        renderer->Reset();
+        renderer->SetMaterialCount(1);
+        Material* material = Material::CreateWithShader(m_Colour, 0);
+        material->SetColor(Lumaquill::FastPropertyName::Make("_Color"), colour);
+        renderer->SetMaterialAt(0, PPtr<Material>(material));
+        owner->AddComponentInternal(renderer);
+        owner->UpdateSupportedMessages();
+        owner->Activate();
+        return renderer;
+    }
+    void Frame()
+    {
+        RenderManager& manager = GetRenderManager();
+        manager.BeforeDrawingStep();
+        ProcessPendingSceneUpdates();
+        manager.DrawScreenCameras();
+        GetRendererScene().ReportNoLongerSeen();
+    }
+    // Bottom row first, as GL reads the screen.
+    RGBAImage ReadBack()
+    {
+        const GLDispatchTable& gl = GetGL();
+        gl.glBindFramebuffer(GL_FRAMEBUFFER, m_Screen.framebuffer);
+        RGBAImage image = ReadPixelsRGBA(0, 0, kSize, kSize);
+        m_Device->InvalidateState();
+        return image;
+    }
+    static int Count(const RGBAImage& image, int r, int g, int b)
+    {
+        int count = 0;
+        for (int y = 0; y < image.height; ++y)
+            for (int x = 0; x < image.width; ++x)
+            {
+                const uint8_t* p = image.At(x, y);
+                if (std::abs(p[0] - r) <= 2 && std::abs(p[1] - g) <= 2 && std::abs(p[2] - b) <= 2)
+                    ++count;
+            }
+        return count;
+    }
+
+    GfxCapabilities m_SavedCaps;
+    std::unique_ptr<GfxDeviceGLES20> m_Device;
+    TestScreen m_Screen;
+    RenderSurfaceHandle m_ScreenColor = nullptr;
+    RenderSurfaceHandle m_ScreenDepth = nullptr;
+    ShaderAssetScene m_Assets;
+    Shader* m_Colour = nullptr;
+    std::vector<std::string> m_Messages;
+    bool m_Ready = false;
+    std::unique_ptr<ScopedGLRecorder> m_Recorder;
+};
+
+// The same scene on the GL recorder: exact call sequences instead of pixels.
+class CameraRenderRecorder : public CameraRenderMesa
+{
+  protected:
+    bool UsesRecorder() const override { return true; }
+};
+} // namespace
+
+TEST_F(CameraRenderMesa, EachMeshShowsInItsColourWhereItProjectsAndTheMessagesComeInOrder)
+{
+    MakeCamera("Eye", ColorRGBAf(0.0f, 0.0f, 0.0f, 1.0f));
+    // Left half-ish red (8 x 8), right green (6 x 4), one out of view.
+    MakeQuad("Red", -12, -4, -4, 4, ColorRGBAf(1, 0, 0, 1));
+    MakeQuad("Green", 4, -2, 10, 2, ColorRGBAf(0, 1, 0, 1));
+    MakeQuad("Gone", 40, 40, 44, 44, ColorRGBAf(0, 0, 1, 1));
+    Frame();
+    const RGBAImage image = ReadBack();
+    EXPECT_EQ(Count(image, 255, 0, 0), 64);
+    EXPECT_EQ(Count(image, 0, 255, 0), 24);
+    EXPECT_EQ(Count(image, 0, 0, 255), 0);
+    EXPECT_EQ(Count(image, 0, 0, 0), kSize * kSize - 88);
+    // World x maps to screen x, y up: red's centre (-8, 0) is pixel (8, 16).
+    EXPECT_EQ(image.At(8, 16)[0], 255);
+    EXPECT_EQ(image.At(22, 16)[1], 255);
+    if (HasFailure())
+        WritePNG("camera_mesh_scene.png", image);
+    // The renderers in the scene's node order.
+    EXPECT_EQ(m_Messages, (std::vector<std::string>{"OnPreCull Eye", "OnBecameVisible Green", "OnBecameVisible Red",
+                                                    "OnWillRenderObject Green", "OnWillRenderObject Red",
+                                                    "OnPreRender Eye", "OnPostRender Eye"}));
+    m_Messages.clear();
+    Frame();
+    // Seen again: no new OnBecameVisible.
+    EXPECT_EQ(m_Messages.size(), 5u);
+}
+
+TEST_F(CameraRenderMesa, TheBackgroundClearsThroughTheColourSpace)
+{
+    Camera* camera = MakeCamera("Eye", ColorRGBAf(0.5f, 0.5f, 0.5f, 1.0f));
+    Frame();
+    EXPECT_EQ(Count(ReadBack(), 128, 128, 128), kSize * kSize);
+    SetActiveColorSpace(1);
+    Frame();
+    // 0.5 in sRGB is about 0.214 linear.
+    const RGBAImage linear = ReadBack();
+    EXPECT_EQ(Count(linear, 55, 55, 55), kSize * kSize) << int(linear.At(0, 0)[0]);
+    // Depth only keeps the colour drawn before.
+    SetActiveColorSpace(0);
+    camera->StoreClearMode(kClearDepthOnly);
+    Frame();
+    EXPECT_EQ(Count(ReadBack(), 55, 55, 55), kSize * kSize);
+}
+
+TEST_F(CameraRenderMesa, AScriptRendersADisabledCameraThatTheRenderManagerNeverDraws)
+{
+    Camera* camera = MakeCamera("Eye", ColorRGBAf(0.0f, 0.0f, 1.0f, 1.0f));
+    MakeQuad("Red", -12, -4, -4, 4, ColorRGBAf(1, 0, 0, 1));
+    camera->SetEnabled(false);
+    const GLDispatchTable& gl = GetGL();
+    gl.glBindFramebuffer(GL_FRAMEBUFFER, m_Screen.framebuffer);
+    gl.glClearColor(0, 0, 0, 1);
+    gl.glClear(GL_COLOR_BUFFER_BIT);
+    m_Device->InvalidateState();
+    Frame();
+    EXPECT_EQ(Count(ReadBack(), 0, 0, 0), kSize * kSize);
+
+    // A script render binds the camera's targets as the render manager's pass does.
+    camera->DrawNowForScript(kRenderFlagBindTargets, nullptr, core::string());
+    const RGBAImage image = ReadBack();
+    EXPECT_EQ(Count(image, 255, 0, 0), 64);
+    EXPECT_EQ(Count(image, 0, 0, 255), kSize * kSize - 64);
+}
+
+TEST_F(CameraRenderMesa, AReplacementShaderDrawsTaggedObjectsWithoutThePreAndPostRenderMessages)
+{
+    Camera* camera = MakeCamera("Eye", ColorRGBAf(0.0f, 0.0f, 0.0f, 1.0f));
+    MakeQuad("Red", -12, -4, -4, 4, ColorRGBAf(1, 0, 0, 1));
+    Shader* white = m_Assets.MakeShader(kWhiteReplacement);
+    ProcessPendingSceneUpdates();
+    m_Messages.clear();
+    camera->DrawNowForScript(kRenderFlagBindTargets, white, core::string("RenderType"));
+    const RGBAImage image = ReadBack();
+    EXPECT_EQ(Count(image, 255, 255, 255), 64);
+    EXPECT_EQ(Count(image, 255, 0, 0), 0);
+    EXPECT_EQ(m_Messages, (std::vector<std::string>{"OnPreCull Eye", "OnBecameVisible Red", "OnWillRenderObject Red"}));
+    EXPECT_FALSE(camera->IsRendering());
+
+    // Rendering the camera from inside its own render is refused with a warning and draws nothing twice.
+    int nested = 0;
+    g_Nested = [&]()
+    {
+        ++nested;
+        camera->DrawNowForScript(kRenderFlagBindTargets, nullptr, core::string());
+    };
+    ScopedConsoleCapture console;
+    camera->DrawNowForScript(kRenderFlagBindTargets, nullptr, core::string());
+    g_Nested = nullptr;
+    EXPECT_EQ(nested, 1);
+    EXPECT_NE(console.GetText().find("Attempting to render from a camera that is currently rendering."),
+              std::string::npos);
+}
+
+TEST_F(CameraRenderMesa, ACameraAskingForADepthTextureGetsOneMadeWithTheHiddenDepthShader)
+{
+    std::ifstream in(std::string(ZORVA_SOURCE_ROOT) + "/Runtime/Graphics/BuiltinShaders/Camera-DepthTexture.shader");
+    std::stringstream text;
+    text << in.rdbuf();
+    Shader* depthShader = m_Assets.MakeShader(text.str());
+    ASSERT_STREQ(depthShader->GetName(), "Hidden/Camera-DepthTexture");
+    if (!GetGraphicsCaps().supportsRenderTextureFormat[kRTFormatDepth])
+        GTEST_SKIP() << "no depth render textures on this GL";
+
+    Camera* camera = MakeCamera("Eye", ColorRGBAf(0.0f, 0.0f, 1.0f, 1.0f));
+    MakeQuad("Red", -12, -4, -4, 4, ColorRGBAf(1, 0, 0, 1));
+    camera->SetDepthTextureMode(kDepthTextureModeDepth);
+    Frame();
+    const Lumaquill::PropertySheet::TextureMap& textures = Lumaquill::GetGlobalPropertySheet()->GetTextures();
+    const auto found = textures.find(Lumaquill::FastPropertyName::Make("_CameraDepthTexture").index);
+    ASSERT_NE(found, textures.end());
+    auto* depth = dynamic_cast<RenderTexture*>(found->second.texEnv->GetTextureObject());
+    ASSERT_NE(depth, nullptr);
+    EXPECT_EQ(depth->GetColorFormat(), kRTFormatDepth);
+    EXPECT_EQ(depth->GetWidth(), kSize);
+    EXPECT_EQ(depth->GetHeight(), kSize);
+    // Back in the pool after the camera's render; the screen still shows the scene.
+    EXPECT_EQ(GetTempRenderTexturePoolPtr()->GetTakenCount(), 0);
+    const RGBAImage image = ReadBack();
+    EXPECT_EQ(Count(image, 255, 0, 0), 64);
+    EXPECT_EQ(Count(image, 0, 0, 255), kSize * kSize - 64);
+}
+
+TEST_F(CameraRenderRecorder, EachCameraBindsItsTargetSetsItsViewportClearsAndDraws)
+{
+    // A camera drawing into a 16 x 16 render texture first (it renders before every screen camera), then
+    // the screen camera over the right half of the window.
+    Camera* offscreen = MakeCamera("Offscreen", ColorRGBAf(0.0f, 1.0f, 0.0f, 1.0f));
+    auto* texture =
+        static_cast<RenderTexture*>(Object::Produce(RenderTexture::kClassID, 0, kMemTexture, kCreateObjectDefault));
+    texture->Reset();
+    texture->SetWidth(16);
+    texture->SetHeight(16);
+    texture->AwakeAfterLoad(4);
+    offscreen->SetTargetTexture(RenderTextureRef{texture->GetInstanceID()});
+    Camera* screen = MakeCamera("Screen", ColorRGBAf(0.0f, 0.0f, 1.0f, 1.0f));
+    screen->SetNormalizedViewportRect(Rectf(0.5f, 0.0f, 0.5f, 1.0f));
+    MakeQuad("Red", -12, -4, -4, 4, ColorRGBAf(1, 0, 0, 1));
+    GetRenderManager().BeforeDrawingStep();
+    ProcessPendingSceneUpdates();
+    GLRecorder& gl = **m_Recorder;
+    gl.ClearCalls();
+    GetRenderManager().DrawTextureCameras();
+    const std::vector<std::string> offscreenCalls =
+        gl.GetCallsStartingWith({"glBindFramebuffer(", "glViewport(", "glScissor(", "glClear(", "glDrawElements("});
+    gl.ClearCalls();
+    GetRenderManager().DrawScreenCameras();
+    const std::vector<std::string> screenCalls =
+        gl.GetCallsStartingWith({"glBindFramebuffer(", "glViewport(", "glScissor(", "glClear(", "glDrawElements("});
+
+    // Each camera: its target bound, then the viewport, the scissored clear of the camera's rectangle, and
+    // one draw of the quad.
+    auto indexOf = [](const std::vector<std::string>& calls, const std::string& prefix, size_t from = 0)
+    {
+        for (size_t i = from; i < calls.size(); ++i)
+            if (calls[i].rfind(prefix, 0) == 0)
+                return static_cast<int>(i);
+        return -1;
+    };
+    const int offscreenBind = indexOf(offscreenCalls, "glBindFramebuffer(");
+    ASSERT_GE(offscreenBind, 0);
+    EXPECT_NE(offscreenCalls[offscreenBind], "glBindFramebuffer(GL_FRAMEBUFFER, 0)");
+    const int offscreenViewport = indexOf(offscreenCalls, "glViewport(0, 0, 16, 16)");
+    const int offscreenScissor = indexOf(offscreenCalls, "glScissor(0, 0, 16, 16)");
+    const int offscreenClear = indexOf(offscreenCalls, "glClear(");
+    const int offscreenDraw = indexOf(offscreenCalls, "glDrawElements(4, 6, GL_UNSIGNED_SHORT");
+    EXPECT_GE(offscreenViewport, 0);
+    EXPECT_LT(offscreenViewport, offscreenDraw);
+    EXPECT_LT(offscreenScissor, offscreenClear);
+    EXPECT_LT(offscreenClear, offscreenDraw);
+    EXPECT_GE(offscreenScissor, 0);
+
+    const int screenViewport = indexOf(screenCalls, "glViewport(16, 0, 16, 32)");
+    const int screenScissor = indexOf(screenCalls, "glScissor(16, 0, 16, 32)");
+    const int screenClear = indexOf(screenCalls, "glClear(", static_cast<size_t>(std::max(screenScissor, 0)));
+    const int screenDraw = indexOf(screenCalls, "glDrawElements(4, 6, GL_UNSIGNED_SHORT");
+    EXPECT_GE(screenViewport, 0);
+    EXPECT_GE(screenScissor, 0);
+    EXPECT_LT(screenScissor, screenClear);
+    // Half as wide, the camera still sees the quad's right end.
+    EXPECT_LT(screenClear, screenDraw);
+    EXPECT_EQ(std::count_if(screenCalls.begin(), screenCalls.end(),
+                            [](const std::string& c) { return c.rfind("glDrawElements(", 0) == 0; }),
+              1);
+    if (HasFailure())
+    {
+        ADD_FAILURE() << "offscreen: " << ::testing::PrintToString(offscreenCalls);
+        ADD_FAILURE() << "screen: " << ::testing::PrintToString(screenCalls);
+    }
+}

@@ -1,0 +1,336 @@
+// The started player's frames on Mesa's OpenGL ES 2.0: the device the shell's context asks for, the level's
+// camera culling and drawing mesh renderers made at run time through the real player loop, the callbacks
+// script behaviours receive around each camera in their order, and a super-sized screenshot of the real
+// cameras.
+
+#include "Platform/ScriptHost/ScriptHostRegistration.h"
+#include "Platform/ScriptHost/ScriptHostRuntime.h"
+#include "Runtime/Camera/Camera.h"
+#include "Runtime/Camera/MeshFilter.h"
+#include "Runtime/Camera/MeshRenderer.h"
+#include "Runtime/Camera/RenderManager.h"
+#include "Runtime/Core/Scene/ComponentRules.h"
+#include "Runtime/GfxDevice/GLES/GfxDeviceGLES20.h"
+#include "Runtime/GfxDevice/GLES/RenderSurfacesGLES20.h"
+#include "Runtime/GfxDevice/GfxDeviceSetup.h"
+#include "Runtime/GfxDevice/GfxDeviceStandIns.h"
+#include "Runtime/Graphics/Material.h"
+#include "Runtime/Graphics/RenderTexture.h"
+#include "Runtime/Graphics/Shader.h"
+#include "Runtime/Input/ScreenManagerIPhone.h"
+#include "Runtime/Mesh/Mesh.h"
+#include "Runtime/Mono/MonoBehaviour.h"
+#include "Runtime/ScriptInterface/InternalCallRegistration.h"
+#include "Runtime/ScriptInterface/MonoBehaviourAPI.h"
+#include "Runtime/ScriptInterface/ZorvaEngineScriptModule.h"
+#include "Runtime/Serialize/Player/LevelLoading.h"
+#include "Runtime/Serialize/Player/PlayerInitialization.h"
+#include "Runtime/Serialize/Player/PlayerLoop.h"
+#include "Runtime/Serialize/Player/Screenshot.h"
+#include "Tests/GfxDevice/GLES/Support/GlesTestHarness.h"
+#include "Tests/Support/PlayerDataFolderTest.h"
+#include "Tests/Support/ScriptModuleFolder.h"
+#include "Tests/Support/TestGameObjects.h"
+
+#include <gtest/gtest.h>
+#include <png.h>
+
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+namespace
+{
+constexpr int kWindow = 32;
+constexpr int kTestLayer = 10;
+
+std::vector<std::string> g_Calls;
+
+// Logs the render callbacks it receives, with its game object's name.
+class RenderLog : public ZorvaEngine::MonoBehaviour
+{
+    ZORVA_SCRIPT_CLASS(RenderLog, ZorvaEngine::MonoBehaviour, "", "RenderLog")
+  public:
+    void OnPreCull() { Log("OnPreCull"); }
+    void OnBecameVisible() { Log("OnBecameVisible"); }
+    void OnWillRenderObject() { Log("OnWillRenderObject"); }
+    void OnPreRender() { Log("OnPreRender"); }
+    void OnPostRender() { Log("OnPostRender"); }
+    void OnRenderObject() { Log("OnRenderObject"); }
+    static void DeclareScriptMembers(scripthost::ClassBuilder<RenderLog>& c)
+    {
+        c.Method<&RenderLog::OnPreCull>("OnPreCull")
+            .Method<&RenderLog::OnBecameVisible>("OnBecameVisible")
+            .Method<&RenderLog::OnWillRenderObject>("OnWillRenderObject")
+            .Method<&RenderLog::OnPreRender>("OnPreRender")
+            .Method<&RenderLog::OnPostRender>("OnPostRender")
+            .Method<&RenderLog::OnRenderObject>("OnRenderObject");
+    }
+
+  private:
+    void Log(const char* what)
+    {
+        const ::MonoBehaviour* native = static_cast<const ::MonoBehaviour*>(m_CachedPtr);
+        g_Calls.push_back(std::string(native != nullptr ? native->GetGameObject().GetName() : "?") + ":" + what);
+    }
+};
+
+void DeclareRenderLogModule(scripthost::ModuleBuilder& m)
+{
+    m.Class<RenderLog>();
+}
+
+// The shell side of graphics start-up: the process's Mesa context at level 2 and a window of 32 x 32; the
+// frame handed to the view is read back from the screen's framebuffer.
+class MesaShell : public GfxShellStandIn
+{
+  public:
+    bool CreateGLContext(int& outWidth, int& outHeight, int& outGLLevel) override
+    {
+        outWidth = outHeight = kWindow;
+        outGLLevel = 2;
+        return true;
+    }
+    void PresentFrame() override
+    {
+        GLint bound = 0;
+        GetGL().glGetIntegerv(GL_FRAMEBUFFER_BINDING, &bound);
+        GetGL().glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
+        presented = ReadPixelsRGBA(0, 0, kWindow, kWindow);
+        GetGL().glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(bound));
+        ++presents;
+    }
+    GLuint framebuffer = 0;
+    RGBAImage presented;
+    int presents = 0;
+};
+
+// The material's colour over every covered pixel.
+const char kColourShader[] =
+    "Shader \"Test/Colour\" { Properties { _Color (\"c\", Color) = (1, 1, 1, 1) } SubShader { Tags { "
+    "\"RenderType\" = \"Opaque\" } Pass { Cull Off Program \"vp\" { SubProgram \"gles \" { \"!!GLES#ifdef VERTEX\n"
+    "attribute vec4 _glesVertex;\nuniform mat4 glstate_matrix_mvp;\nvoid main() {\n  gl_Position = "
+    "glstate_matrix_mvp * _glesVertex;\n}\n#endif\n#ifdef FRAGMENT\nuniform lowp vec4 _Color;\nvoid main() {\n  "
+    "gl_FragColor = _Color;\n}\n#endif\n\" } } } } }";
+
+class CameraFramesMesaTest : public PlayerDataFolderTest
+{
+  protected:
+    void SetUp() override
+    {
+        std::string reason;
+        if (UseMesaGL(2, &reason) == nullptr)
+            GTEST_SKIP() << reason;
+        MakeDataFolder("zorva-camera-frames");
+        if (HasFatalFailure())
+            return;
+        m_Screen.width = m_Screen.height = kWindow;
+        m_Screen.Create();
+        m_Shell.framebuffer = m_Screen.framebuffer;
+        SetGfxShellStandIn(&m_Shell);
+        SetGfxDeviceFactory(kGfxLevelGLES20, &CreateGLES20Device);
+        scripthost::RegisterModule("CameraFramesTestScripts.dll", &DeclareRenderLogModule);
+        RegisterZorvaEngineScriptModule();
+        InstallScriptInterfaceInternalCalls();
+        ASSERT_TRUE(StartScriptHostOn(m_Data + "/Managed"));
+        ASSERT_TRUE(PlayerInitEngineNoGraphics(m_Data.c_str(), m_Bundle.c_str()));
+        m_Started = true;
+        // As the shell does when the application first becomes active: the device, then the graphics half.
+        ASSERT_TRUE(CreateGraphicsDevice());
+        ASSERT_TRUE(PlayerInitEngineGraphics());
+        GfxDeviceGLES20* device = dynamic_cast<GfxDeviceGLES20*>(&GetGfxDevice());
+        ASSERT_NE(device, nullptr);
+        // The shell's view framebuffer is the test screen.
+        RenderSurfacesGLES20& surfaces = device->GetSurfaces();
+        m_ScreenColor =
+            surfaces.CreateExternalColorSurface(nullptr, 0, m_Screen.color, kWindow, kWindow, true, 1, true);
+        m_ScreenDepth =
+            surfaces.CreateExternalDepthSurface(nullptr, 0, m_Screen.depth, kWindow, kWindow, false, 1, true);
+        surfaces.SetExternalFramebuffer(m_ScreenColor, m_ScreenDepth, m_Screen.framebuffer);
+        surfaces.SetBackBufferFromExternal(m_ScreenColor, m_ScreenDepth);
+        // The view's size, as the shell's screen reports it.
+        ScreenSurfaceSizeChanged(kWindow, kWindow, 1);
+        ScreenSetRenderingSize(kWindow, kWindow);
+        LoadFirstLevel();
+        g_Calls.clear();
+    }
+    void TearDown() override
+    {
+        if (m_Started)
+        {
+            WaitForScreenshotWriter();
+            EXPECT_TRUE(ShutdownPlayer(true, true));
+            GetPlayerShellServices() = PlayerShellServices();
+            if (IsGfxDeviceCreated())
+                DestroyGraphicsDevice();
+        }
+        SetGfxDeviceFactory(kGfxLevelGLES20, nullptr);
+        SetGfxShellStandIn(nullptr);
+        ResetScreenState();
+        if (m_Screen.framebuffer != 0)
+            m_Screen.Destroy();
+        RemoveDataFolder();
+    }
+
+    // The level's camera, orthographic over [-16, 16] at the origin looking down +z, seeing the test layer
+    // only and clearing to black, with a render log.
+    Camera& SetUpMainCamera()
+    {
+        RenderManager& manager = GetRenderManager();
+        EXPECT_EQ(manager.GetScreenCameras().size(), 1u);
+        Camera& camera = *manager.GetScreenCameras()[0].Resolve();
+        Transform& transform = *camera.GetGameObject().GetTransformPtr();
+        transform.SetPosition(Vector3f(0.0f, 0.0f, 0.0f));
+        transform.SetRotation(Quaternionf::identity);
+        camera.SetOrthographic(true);
+        camera.SetOrthographicSize(16.0f);
+        camera.SetNearClipPlane(0.1f);
+        camera.SetFarClipPlane(100.0f);
+        camera.StoreClearMode(kClearSolidColor);
+        camera.StoreBackdropColour(ColorRGBAf(0.0f, 0.0f, 1.0f, 1.0f));
+        camera.StoreLayerMask(1u << kTestLayer);
+        AddLog(camera.GetGameObject());
+        return camera;
+    }
+    static void AddLog(GameObject& owner)
+    {
+        ASSERT_NE(AddComponent(owner, ::MonoBehaviour::kClassID,
+                               reinterpret_cast<const ScriptingClass*>(&scripthost::ClassOf<RenderLog>())),
+                  nullptr);
+    }
+    // A quad over [x0, x1] x [y0, y1], 10 units in front of the camera, in the colour.
+    GameObject* MakeQuad(const char* name, float x0, float y0, float x1, float y1, const ColorRGBAf& colour)
+    {
+        if (m_ColourShader == nullptr)
+        {
+            m_ColourShader =
+                static_cast<Shader*>(Object::Produce(Shader::kClassID, 0, kMemShader, kCreateObjectDefault));
+            m_ColourShader->SetScriptText(core::string(kColourShader));
+        }
+        Mesh* mesh = static_cast<Mesh*>(Object::Produce(Mesh::kClassID, 0, kMemBaseObject, kCreateObjectDefault));
+        mesh->Reset();
+        mesh->AwakeAfterLoad(kInstantiateOrCreateFromCodeAwakeFromLoad);
+        const Vector3f vertices[4] = {Vector3f(x0, y0, 0), Vector3f(x1, y0, 0), Vector3f(x1, y1, 0),
+                                      Vector3f(x0, y1, 0)};
+        mesh->SetVertices(vertices, 4);
+        mesh->SetSubMeshCount(1);
+        const uint16_t indices[6] = {0, 1, 2, 0, 2, 3};
+        mesh->SetIndices(indices, 6, 0, kMeshTopologyTriangles, kMeshIndices16Bit);
+        mesh->RecalculateBounds();
+
+        GameObject* owner = MakeGameObjectFromCode(name);
+        owner->SetLayer(kTestLayer);
+        owner->GetTransformPtr()->SetPosition(Vector3f(0.0f, 0.0f, 10.0f));
+        auto* filter = static_cast<MeshFilter*>(AddComponent(*owner, MeshFilter::kClassID));
+        filter->m_Mesh = PPtr<Mesh>(mesh);
+        auto* renderer = static_cast<MeshRenderer*>(AddComponent(*owner, MeshRenderer::kClassID));
+        Material* material = Material::CreateWithShader(m_ColourShader, 0);
+        material->SetColor(Lumaquill::FastPropertyName::Make("_Color"), colour);
+        renderer->SetMaterialCount(1);
+        renderer->SetMaterialAt(0, PPtr<Material>(material));
+        AddLog(*owner);
+        return owner;
+    }
+    RGBAImage ReadBack()
+    {
+        GetGL().glBindFramebuffer(GL_FRAMEBUFFER, m_Screen.framebuffer);
+        RGBAImage image = ReadPixelsRGBA(0, 0, kWindow, kWindow);
+        GetGfxDevice().InvalidateState();
+        return image;
+    }
+    static int Count(const RGBAImage& image, int r, int g, int b)
+    {
+        int count = 0;
+        for (int y = 0; y < image.height; ++y)
+            for (int x = 0; x < image.width; ++x)
+            {
+                const uint8_t* p = image.At(x, y);
+                if (std::abs(p[0] - r) <= 2 && std::abs(p[1] - g) <= 2 && std::abs(p[2] - b) <= 2)
+                    ++count;
+            }
+        return count;
+    }
+
+    MesaShell m_Shell;
+    TestScreen m_Screen;
+    RenderSurfaceHandle m_ScreenColor = nullptr;
+    RenderSurfaceHandle m_ScreenDepth = nullptr;
+    Shader* m_ColourShader = nullptr;
+    bool m_Started = false;
+};
+
+TEST_F(CameraFramesMesaTest, MeshRenderersShowInTheirColoursAndScriptsSeeTheCallbacksInOrder)
+{
+    SetUpMainCamera();
+    MakeQuad("Red", -12, -4, -4, 4, ColorRGBAf(1, 0, 0, 1));
+    MakeQuad("Green", 4, -2, 10, 2, ColorRGBAf(0, 1, 0, 1));
+    g_Calls.clear();
+    ASSERT_TRUE(PlayerLoop());
+    ASSERT_EQ(m_Shell.presents, 1);
+    const RGBAImage& image = m_Shell.presented;
+    EXPECT_EQ(Count(image, 255, 0, 0), 64);
+    EXPECT_EQ(Count(image, 0, 255, 0), 24);
+    EXPECT_EQ(Count(image, 0, 0, 255), kWindow * kWindow - 88);
+    EXPECT_EQ(image.At(8, 16)[0], 255);
+    if (HasFailure())
+        WritePNG("player_camera_frame.png", image);
+
+    std::vector<std::string> expected = {"Main Camera:OnPreCull"};
+    // The renderers first become visible, then are told they will render, in the scene's order.
+    std::vector<std::string> visible, willRender, renderObject;
+    for (const std::string& call : g_Calls)
+    {
+        if (call.find(":OnBecameVisible") != std::string::npos)
+            visible.push_back(call);
+        if (call.find(":OnWillRenderObject") != std::string::npos)
+            willRender.push_back(call);
+    }
+    EXPECT_EQ(visible.size(), 2u);
+    EXPECT_EQ(willRender.size(), 2u);
+    expected.insert(expected.end(), visible.begin(), visible.end());
+    expected.insert(expected.end(), willRender.begin(), willRender.end());
+    expected.push_back("Main Camera:OnPreRender");
+    expected.push_back("Main Camera:OnPostRender");
+    // OnRenderObject after the scene, to every behaviour that has it.
+    for (size_t i = expected.size(); i < g_Calls.size(); ++i)
+        EXPECT_NE(g_Calls[i].find(":OnRenderObject"), std::string::npos) << g_Calls[i];
+    ASSERT_EQ(g_Calls.size(), expected.size() + 3);
+    EXPECT_EQ(std::vector<std::string>(g_Calls.begin(), g_Calls.begin() + expected.size()), expected);
+
+    // The next frame: still visible, so no OnBecameVisible.
+    g_Calls.clear();
+    ASSERT_TRUE(PlayerLoop());
+    for (const std::string& call : g_Calls)
+        EXPECT_EQ(call.find(":OnBecameVisible"), std::string::npos) << call;
+}
+
+TEST_F(CameraFramesMesaTest, AFactorTwoScreenshotRendersTheRealCameras)
+{
+    SetUpMainCamera();
+    MakeQuad("Red", -12, -4, -4, 4, ColorRGBAf(1, 0, 0, 1));
+    ASSERT_TRUE(PlayerLoop());
+    RequestScreenshot(core::string("frames.png"), 2);
+    g_Calls.clear();
+    CaptureRequestedScreenshot();
+    WaitForScreenshotWriter();
+    int culls = 0;
+    for (const std::string& call : g_Calls)
+        culls += call == "Main Camera:OnPreCull" ? 1 : 0;
+    EXPECT_EQ(culls, 4);
+
+    const std::string path = m_Folders.GetDocumentsFolder() + "/frames.png";
+    png_image png{};
+    png.version = PNG_IMAGE_VERSION;
+    ASSERT_TRUE(png_image_begin_read_from_file(&png, path.c_str())) << path;
+    EXPECT_EQ(png.width, 2u * kWindow);
+    EXPECT_EQ(png.height, 2u * kWindow);
+    png.format = PNG_FORMAT_RGB;
+    std::vector<uint8_t> rgb(PNG_IMAGE_SIZE(png));
+    ASSERT_TRUE(png_image_finish_read(&png, nullptr, rgb.data(), 0, nullptr));
+    int red = 0;
+    for (size_t i = 0; i < rgb.size(); i += 3)
+        red += rgb[i] > 250 && rgb[i + 1] < 5 && rgb[i + 2] < 5 ? 1 : 0;
+    // 8 x 8 units at twice the resolution, give or take the sub-pixel edges.
+    EXPECT_NEAR(red, 256, 40);
+}
+} // namespace
