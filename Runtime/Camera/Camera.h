@@ -76,6 +76,9 @@ struct CameraRenderingSettings
     int playerRenderingPath = 1;
     int antiAliasing = 0;
     bool softParticles = false;
+    int shadowResolution = 1; // the quality level's shadow-map resolution level
+    int pixelLightCount = 4;  // per-pixel lights the forward path may use
+    float shadowDistance = 150.0f;
 };
 using CameraRenderingSettingsQuery = CameraRenderingSettings (*)();
 void SetCameraRenderingSettingsQuery(CameraRenderingSettingsQuery query);

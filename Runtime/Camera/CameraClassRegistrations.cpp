@@ -3,6 +3,7 @@
 #include "Runtime/Camera/Camera.h"
 #include "Runtime/Camera/GraphicsSettings.h"
 #include "Runtime/Camera/LODGroup.h"
+#include "Runtime/Camera/Light.h"
 #include "Runtime/Camera/MeshFilter.h"
 #include "Runtime/Camera/MeshRenderer.h"
 #include "Runtime/Camera/Renderer.h"
@@ -25,5 +26,6 @@ void ProvideCameraClassRegistrations()
                              nullptr);
     ProvideClassRegistration(MeshRenderer::kClassID, &MeshRenderer::RegisterClass, &MeshRenderer::InitializeClass,
                              nullptr, &MeshRenderer::CleanupClass);
+    ProvideClassRegistration(Light::kClassID, &Light::RegisterClass, &Light::InitializeClass, nullptr, nullptr);
     ProvideClassRegistration(SpriteRenderer::kClassID, &SpriteRenderer::RegisterClass, nullptr, nullptr, nullptr);
 }

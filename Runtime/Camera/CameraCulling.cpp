@@ -78,7 +78,8 @@ void VisibilityReport::Reset()
     lodFades.clear();
     treeNodes.clear();
     treeBounds.clear();
-    shadowScope = nullptr;
+    shadowScope = ShadowScopeStandIn();
+    activeLights.Clear();
     replacementShader = nullptr;
     replacementTag = -1;
     hasReplacementTag = false;
@@ -221,8 +222,38 @@ void SceneVisibilityPass(SceneQuery& query, VisibilityReport& results)
         }
     }
 
-    // Light culling and the per-object light lists belong to the lights; with none in this player there is
-    // nothing to find (the light index lists stay empty).
+    if (query.cullLights)
+    {
+        CullLights(query, results.shadowScope, results.activeLights);
+        for (SeenRenderer& seen : results.visibleNodes)
+        {
+            seen.renderer->GetWorldAABB();
+            seen.transformInfo = seen.renderer->GetTransformInfo();
+        }
+        if (query.needsPerObjectLights)
+        {
+            const LightmapSettings* lightmaps = GetLightmapSettings();
+            const bool dual = lightmaps != nullptr && lightmaps->m_LightmapsMode == 1;
+            const size_t count = results.visibleNodes.size();
+            results.lightIndexOffsets.assign(count + 1, 0);
+            results.lightIndices.clear();
+            for (size_t i = 0; i < count; ++i)
+            {
+                const SeenRenderer& seen = results.visibleNodes[i];
+                results.lightIndexOffsets[i] = static_cast<int>(results.lightIndices.size());
+                const int layer = seen.renderer->GetLayer();
+                const uint32_t layerMask = layer >= 0 && layer < 32 ? 1u << layer : 0u;
+                // Light probes need probe data, which this player does not load: lightmapping alone bakes.
+                const bool baked = seen.renderer->UsesLightmapAtlas();
+                CollectRendererLights(results.activeLights, seen.transformInfo.worldAABB, seen.transformInfo.localAABB,
+                                      seen.transformInfo.worldMatrix, seen.transformInfo.worldScaleFactor,
+                                      seen.renderer->GetRendererKind(), layerMask, baked, dual, results.lightIndices);
+            }
+            results.lightIndexOffsets[count] = static_cast<int>(results.lightIndices.size());
+        }
+        // The shadowed-light map is the shadow code's; without shadows no light casts any.
+        results.shadowedLightMap.assign(results.activeLights.lights.size(), -1);
+    }
 
     RendererScene* scene = GetRendererScenePtr();
     if (scene != nullptr)
@@ -315,8 +346,10 @@ void Camera::GatherVisible(const VisibilityRequest& request, VisibilityReport& r
         results.replacementTag = results.hasReplacementTag ? Lumaquill::TagId::Intern(m_ReplacementTag) : -1;
     }
 
-    // With lights to cull, the shadow code prepares its scope here; shadows are not part of this player yet,
-    // so the scope stays empty.
+    // With lights to cull, the shadow scope of this camera (the stand-in's: shadow distance and far-plane
+    // reach, no fade sphere).
+    if ((request.cullFlags & kCullLightsAndShadows) != 0)
+        results.shadowScope = MakeShadowScope(*this);
 
     SceneVisibilityPass(results.sceneQuery, results);
     results.isCulled = true;

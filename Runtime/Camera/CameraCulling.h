@@ -15,6 +15,7 @@
 //   SceneVisibilityPass, FrustumOnlyPass, OccluderAwarePass, SlotPassesFilters
 
 #include "Runtime/Camera/BaseRenderer.h"
+#include "Runtime/Camera/LightCulling.h"
 #include "Runtime/Camera/RendererScene.h"
 #include "Runtime/Core/Containers/DynamicArray.h"
 #include "Runtime/Core/Geometry/AABB.h"
@@ -28,7 +29,6 @@
 
 class Camera;
 class Shader;
-struct CameraShadowScope;
 struct OcclusionData;
 struct OcclusionQuery;
 struct VisibilityReport;
@@ -133,6 +133,8 @@ struct VisibilityReport
     std::vector<int> visibleIndices[kRendererListCount];
     OcclusionVisibility* occlusionVisibility = nullptr; // owned; made when occlusion data is in use
     dynamic_array<SeenRenderer> visibleNodes{kMemRenderer};
+    // The lights found and culled for this camera.
+    VisibleLightList activeLights;
     // Light culling output: per visible node offsets (count + 1) into one flat light-index array, and per
     // active light its index among the shadow-casting lights.
     std::vector<int> lightIndexOffsets;
@@ -143,7 +145,7 @@ struct VisibilityReport
     std::vector<float> lodFades;
     std::vector<RendererSlot> treeNodes;
     std::vector<AABB> treeBounds;
-    CameraShadowScope* shadowScope = nullptr; // the shadow code's record for this cull; none before shadows exist
+    ShadowScopeStandIn shadowScope; // the shadow code's record for this cull
     Shader* replacementShader = nullptr;
     int32_t replacementTag = -1;
     bool hasReplacementTag = false;

@@ -271,7 +271,7 @@ void CameraStageRunner::BuildDrawItems(VisibilityReport& report)
 void CameraStageRunner::RunStages(int renderingPath, VisibilityReport& report, bool callerFlag)
 {
     m_Report = &report;
-    m_ShadowScope = report.shadowScope;
+    m_ShadowScope = &report.shadowScope;
     m_CallerFlag = callerFlag ? 1 : 0;
     GfxDevice& device = GetGfxDevice();
     const int savedOverride = device.GetDrawOverrideMode();

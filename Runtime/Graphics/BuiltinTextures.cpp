@@ -98,7 +98,7 @@ void RadialAttenuation(Texture2D&, uint8_t* pixel, int x, int y, int width, int 
 
 float LookupAttenuation(int x)
 {
-    return LightAttenuateNormalized(static_cast<float>(x) / 1024.0f);
+    return AttenuationTextureFalloff(static_cast<float>(x) / 1024.0f);
 }
 
 void AttenuationLookup16(Texture2D&, uint8_t* pixel, int x, int, int, int)

@@ -3,7 +3,7 @@
 // 1 / (1 + 25t), faded linearly to 0 over the last 36 % of the range. It fills the attenuation lookup
 // texture, and lights use the same function.
 
-inline float LightAttenuateNormalized(float t)
+inline float AttenuationTextureFalloff(float t)
 {
     constexpr float kFadeStart = 0.64000005f;
     constexpr float kFadeLength = -0.35999995f;

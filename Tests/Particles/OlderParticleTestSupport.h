@@ -74,16 +74,21 @@ class OlderParticleTest : public EngineScriptModuleTest
 
     void TearDown() override
     {
-        for (GameObject* gameObject : m_GameObjects)
-            if (Object::FindLiveObject(gameObject->GetInstanceID()) != nullptr)
+        // By instance ID: a test may have destroyed some already (autodestruct, explicit destruction).
+        for (int instanceID : m_GameObjectIDs)
+            if (auto* gameObject = static_cast<GameObject*>(Object::FindLiveObject(instanceID)))
                 DestroyGameObjectHierarchy(*gameObject);
-        m_GameObjects.clear();
+        m_GameObjectIDs.clear();
         for (Mesh* mesh : m_Meshes)
             DestroySingleObject(mesh);
         m_Meshes.clear();
         for (Object*& manager : GetManagerTable().managers)
             if (manager != nullptr && manager != m_Manager)
+            {
+                Object* made = manager;
                 manager = nullptr;
+                DestroySingleObject(made);
+            }
         GetPlayerServices() = PlayerServices();
         EngineScriptModuleTest::TearDown();
     }
@@ -99,7 +104,7 @@ class OlderParticleTest : public EngineScriptModuleTest
     GameObject& MakeObject(const char* name)
     {
         GameObject* gameObject = MakeGameObjectFromCode(name);
-        m_GameObjects.push_back(gameObject);
+        m_GameObjectIDs.push_back(gameObject->GetInstanceID());
         return *gameObject;
     }
 
@@ -144,7 +149,7 @@ class OlderParticleTest : public EngineScriptModuleTest
 
     ManualClock m_Clock{50.0};
     ScopedClockSource m_ClockScope{m_Clock};
-    std::vector<GameObject*> m_GameObjects;
+    std::vector<int> m_GameObjectIDs;
     std::vector<Mesh*> m_Meshes;
 };
 

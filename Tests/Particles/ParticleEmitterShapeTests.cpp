@@ -138,7 +138,6 @@ TEST_F(ParticleEmitterShapeTest, AMeshWithoutNormalsAddsNoNormalSpeedButConsumes
             EXPECT_EQ(withNormals ? 4.0f : 0.0f, p.velocity.z);
         }
         DestroyGameObjectHierarchy(object);
-        m_GameObjects.pop_back();
         return values;
     };
     const std::vector<float> withNormals = positions(true);

@@ -3,6 +3,7 @@
 #include "Game/Module/GameScriptModule.h"
 #include "Runtime/Audio/AudioListener.h"
 #include "Runtime/Camera/Camera.h"
+#include "Runtime/Camera/Light.h"
 #include "Runtime/Core/Scene/GameObject.h"
 #include "Runtime/Core/Scene/Transform.h"
 #include "Runtime/Mono/MonoBehaviour.h"
@@ -27,7 +28,8 @@ const Vector3f kZero(0.0f, 0.0f, 0.0f);
 const Vector3f kOne(1.0f, 1.0f, 1.0f);
 
 // Level 0, in "mainData": the camera (the scene's ear), the game's controller object with the skier on a first stretch
-// of slope, and the pause overlay, kept inactive until the game shows it. Units are metres and degrees.
+// of slope, the pause overlay, kept inactive until the game shows it, and the sun (a directional light). Units are
+// metres and degrees.
 const SceneObjectDescription kLevel0Objects[] = {
     {"Main Camera", -1, Vector3f(0.0f, 1.0f, -10.0f), kZero, kOne, kMainCameraTag, kDefaultLayer, true, true, true},
     {"Game", -1, kZero, kZero, kOne, kGameControllerTag, kDefaultLayer, true},
@@ -35,6 +37,8 @@ const SceneObjectDescription kLevel0Objects[] = {
      kDefaultLayer, true},
     {"Skier", 1, Vector3f(-8.0f, 2.5f, 0.0f), kZero, kOne, kPlayerTag, kDefaultLayer, true},
     {"Pause Overlay", -1, kZero, kZero, kOne, kUntagged, kUILayer, false},
+    {"Directional Light", -1, Vector3f(0.0f, 3.0f, 0.0f), Vector3f(50.0f, -30.0f, 0.0f), kOne, kUntagged, kDefaultLayer,
+     true, false, false, true},
 };
 
 // Level 1: a course of three slope segments, each lower and further right than the last, and the finish.
@@ -91,6 +95,15 @@ bool AddSceneObjects(ContentSession& session, const SceneDescription& scene, Con
                 return false;
             gameObject->AppendComponentNoNotify(camera);
         }
+        Light* light = nullptr;
+        if (description.hasDirectionalLight)
+        {
+            light = session.Create<Light>();
+            if (light == nullptr)
+                return false;
+            light->SetType(LightKind::Directional);
+            gameObject->AppendComponentNoNotify(light);
+        }
         AudioListener* listener = nullptr;
         if (description.hasAudioListener)
         {
@@ -118,6 +131,8 @@ bool AddSceneObjects(ContentSession& session, const SceneDescription& scene, Con
             file.Add(*camera);
         if (listener != nullptr)
             file.Add(*listener);
+        if (light != nullptr)
+            file.Add(*light);
     }
     return true;
 }

@@ -23,8 +23,9 @@ struct SceneObjectDescription
     uint16_t tag;   // index into the tag manager's tags (0 "Untagged")
     uint32_t layer; // 0..31
     bool active;
-    bool hasCamera = false;        // a Camera component after the Transform
-    bool hasAudioListener = false; // an AudioListener component after the camera
+    bool hasCamera = false;           // a Camera component after the Transform
+    bool hasAudioListener = false;    // an AudioListener component after the camera
+    bool hasDirectionalLight = false; // a directional Light component after the Transform
 };
 
 struct SceneDescription

@@ -332,6 +332,9 @@ CameraRenderingSettings ReadCameraRenderingSettings()
     {
         settings.antiAliasing = quality->GetCurrent().antiAliasing;
         settings.softParticles = quality->GetCurrent().softParticles;
+        settings.shadowResolution = quality->GetCurrent().shadowResolution;
+        settings.pixelLightCount = quality->GetCurrent().pixelLightCount;
+        settings.shadowDistance = quality->GetCurrent().shadowDistance;
     }
     return settings;
 }

@@ -10,6 +10,7 @@
 #include "Runtime/Audio/AudioListener.h"
 #include "Runtime/Camera/Camera.h"
 #include "Runtime/Camera/GraphicsSettings.h"
+#include "Runtime/Camera/Light.h"
 #include "Runtime/Core/Files/PathNames.h"
 #include "Runtime/Core/Objects/ClassRegistry.h"
 #include "Runtime/Core/Scene/GameManager.h"
@@ -195,6 +196,8 @@ TEST_F(ContentBuilderTest, MainDataHoldsTheGlobalManagersInSlotOrderThenLevelZer
             expected.push_back(Camera::kClassID);
         if (GetSceneDescription(0)->objects[i].hasAudioListener)
             expected.push_back(AudioListener::kClassID);
+        if (GetSceneDescription(0)->objects[i].hasDirectionalLight)
+            expected.push_back(Light::kClassID);
     }
     // The tween runner's game object closes the level.
     expected.insert(expected.end(), {GameObject::kClassID, Transform::kClassID, MonoBehaviour::kClassID});
@@ -264,14 +267,15 @@ TEST_F(ContentBuilderTest, ScenesKeepTheirGameObjectsHierarchiesAndTransforms)
         const std::vector<int> classes = ClassesOf(level.pathName);
         const int32_t first =
             static_cast<int32_t>(std::find(classes.begin(), classes.end(), GameObject::kClassID) - classes.begin()) + 1;
-        size_t cameras = 0, listeners = 0;
+        size_t cameras = 0, listeners = 0, lights = 0;
         for (size_t i = 0; i < scene.count; ++i)
         {
             cameras += scene.objects[i].hasCamera ? 1 : 0;
             listeners += scene.objects[i].hasAudioListener ? 1 : 0;
+            lights += scene.objects[i].hasDirectionalLight ? 1 : 0;
         }
         // The scene's objects, then the tween runner's game object, Transform and behaviour.
-        ASSERT_EQ(classes.size(), static_cast<size_t>(first - 1) + 2 * scene.count + cameras + listeners + 3);
+        ASSERT_EQ(classes.size(), static_cast<size_t>(first - 1) + 2 * scene.count + cameras + listeners + lights + 3);
 
         // Everything first, so the references between them resolve to the objects read. Each game object is
         // followed by its Transform and, on a camera object, its Camera (and the listener where there is one).
@@ -287,6 +291,12 @@ TEST_F(ContentBuilderTest, ScenesKeepTheirGameObjectsHierarchiesAndTransforms)
             sceneCameras.push_back(scene.objects[i].hasCamera ? Read<Camera>(level.pathName, pathID++) : nullptr);
             sceneListeners.push_back(scene.objects[i].hasAudioListener ? Read<AudioListener>(level.pathName, pathID++)
                                                                        : nullptr);
+            if (scene.objects[i].hasDirectionalLight)
+            {
+                const Light* light = Read<Light>(level.pathName, pathID++);
+                ASSERT_NE(light, nullptr);
+                EXPECT_EQ(light->GetType(), LightKind::Directional);
+            }
             EXPECT_EQ(sceneListeners.back() != nullptr, scene.objects[i].hasAudioListener);
             ASSERT_NE(gameObjects.back(), nullptr);
             ASSERT_NE(transforms.back(), nullptr);
@@ -301,8 +311,9 @@ TEST_F(ContentBuilderTest, ScenesKeepTheirGameObjectsHierarchiesAndTransforms)
             EXPECT_EQ(gameObject.GetTag(), description.tag) << description.name;
             EXPECT_EQ(gameObject.GetLayer(), description.layer) << description.name;
             EXPECT_EQ(gameObject.IsActive(), description.active) << description.name;
-            ASSERT_EQ(gameObject.GetComponentCount(),
-                      1 + (description.hasCamera ? 1 : 0) + (description.hasAudioListener ? 1 : 0));
+            ASSERT_EQ(gameObject.GetComponentCount(), 1 + (description.hasCamera ? 1 : 0) +
+                                                          (description.hasAudioListener ? 1 : 0) +
+                                                          (description.hasDirectionalLight ? 1 : 0));
             EXPECT_EQ(gameObject.GetComponentClassIDAtIndex(0), Transform::kClassID);
             EXPECT_EQ(gameObject.GetComponentPtrAtIndex(0), &transform);
             if (description.hasCamera)
@@ -342,7 +353,9 @@ TEST_F(ContentBuilderTest, LevelZeroPlacesTheSkierOnTheSlope)
     const std::vector<int> classes = ClassesOf("mainData");
     const int32_t first =
         static_cast<int32_t>(std::find(classes.begin(), classes.end(), GameObject::kClassID) - classes.begin()) + 1;
-    ASSERT_EQ(scene.count, 5u);
+    // The sun closes the level's objects.
+    ASSERT_EQ(scene.count, 6u);
+    EXPECT_TRUE(scene.objects[5].hasDirectionalLight);
     // "Game" (index 1) holds "Slope" and "Skier"; the overlay starts inactive on the UI layer. The main camera
     // (first) carries a Camera and the scene's AudioListener after its Transform.
     for (int32_t pathID = first; pathID < first + 12; ++pathID)
