@@ -10,6 +10,7 @@
 
 #include "Runtime/Camera/Camera.h"
 #include "Runtime/Camera/CameraCulling.h"
+#include "Runtime/Camera/CameraGUILayerHook.h"
 #include "Runtime/Camera/CameraStageRunner.h"
 #include "Runtime/Camera/CameraViewHelpers.h"
 #include "Runtime/Camera/IntermediateRenderer.h"
@@ -125,12 +126,22 @@ struct SavedDeviceCameraState
 };
 } // namespace
 
-// The GUI layer of a camera draws nothing until the GUI layer component exists.
-class GUILayerDrawStandIn
+namespace
 {
-  public:
-    static void Draw(Camera&) {}
-};
+const SeamDeclaration kCameraGUILayerDrawSeam("SetCameraGUILayerDraw", "Camera");
+CameraGUILayerDraw g_CameraGUILayerDraw = nullptr;
+} // namespace
+
+void SetCameraGUILayerDraw(CameraGUILayerDraw draw)
+{
+    g_CameraGUILayerDraw = draw;
+}
+
+void DrawCameraGUILayer(Camera& camera)
+{
+    if (g_CameraGUILayerDraw != nullptr)
+        g_CameraGUILayerDraw(camera);
+}
 
 // --- Entry points ------------------------------------------------------------------------------------------
 
@@ -179,7 +190,7 @@ void Camera::DrawView(VisibilityReport& results, int renderFlags)
     m_IsRendering = false;
 
     if (shown && (renderFlags & kRenderFlagReplacementShader) == 0)
-        GUILayerDrawStandIn::Draw(*this);
+        DrawCameraGUILayer(*this);
     if ((renderFlags & kRenderFlagKeepOneFrameDraws) == 0)
         m_IntermediateRenderers->Resize(0);
     m_StageRunner->ReturnTempTargets();

@@ -45,6 +45,8 @@ void RecordingDynamicVBO::DrawChunk(const VertexChannelMap&)
     drawCount++;
     if (log != nullptr)
         log->push_back("DrawChunk");
+    if (onDrawChunk)
+        onDrawChunk();
 }
 
 // ---- RecordingVBO ------------------------------------------------------------------------------------------

@@ -7,6 +7,7 @@
 #include "Runtime/GfxDevice/GfxDeviceNull.h"
 #include "Runtime/GfxDevice/VBO.h"
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -37,6 +38,8 @@ class RecordingDynamicVBO : public DynamicVBO
     std::vector<uint8_t> vertexBytes;
     std::vector<uint16_t> indices;
     std::vector<std::string>* log = nullptr;
+    // Called at every DrawChunk (a test reads the device's state as the draw sees it).
+    std::function<void()> onDrawChunk;
 };
 
 // A vertex buffer that records custom-index draws and can map stream 0 into a plain array.

@@ -3,6 +3,7 @@
 #include "Runtime/Audio/AudioManager.h"
 #include "Runtime/Audio/AudioModule.h"
 #include "Runtime/Camera/Camera.h"
+#include "Runtime/Camera/CameraGUILayerHook.h"
 #include "Runtime/Camera/LodSelectionTable.h"
 #include "Runtime/Camera/MeshRenderer.h"
 #include "Runtime/Camera/RenderManager.h"
@@ -55,6 +56,9 @@
 #include "Runtime/Serialize/Player/UnloadUnusedAssets.h"
 #include "Runtime/Text/Font.h"
 #include "Runtime/Text/FontHooks.h"
+#include "Runtime/Text/GUILayer.h"
+#include "Runtime/Text/TextMesh.h"
+#include "Runtime/Text/TextMeshCache.h"
 
 #include <cstring>
 #include <map>
@@ -425,6 +429,15 @@ void InstallPlayerWiring()
     FontHooks& fontHooks = GetFontHooks();
     if (fontHooks.invokeTextureRebuildCallback == nullptr)
         fontHooks.invokeTextureRebuildCallback = &InvokeFontTextureRebuildCallbackInScripts;
+    // Text: the cache's frame clean-up (and its full clearing at the clean-up passes), its clearing after a font
+    // texture rebuild, and the rebuild of every text mesh.
+    FillSeamIfEmpty(services.releaseTextGeneratorEntries, &TextMeshCache::Cleanup,
+                    "PlayerServices.releaseTextGeneratorEntries");
+    FillSeamIfEmpty(fontHooks.clearTextMeshCache, &TextMeshCache::FreeAllEntries, "FontHooks.clearTextMeshCache");
+    FillSeamIfEmpty(fontHooks.refreshAllTextMeshes, &TextMesh::RefreshAll, "FontHooks.refreshAllTextMeshes");
+    // A camera's render ends with the GUI layer on its game object.
+    SetCameraGUILayerDraw(&RenderCameraGUILayer);
+    MarkSeamFilledByProduction("SetCameraGUILayerDraw");
 
     ModuleHookTable& hooks = GetModuleHookTable();
     FillSeamIfEmpty(hooks.physics2DFixedStep, &Physics2DFixedStep, "ModuleHookTable.physics2DFixedStep");

@@ -208,7 +208,6 @@ Player PlayerServices.isStereoActive
 Player PlayerServices.proceduralTextureCountLoadingJob
 Player PlayerServices.proceduralTextureTick
 Player PlayerServices.proceduralTextureTickIfIdle
-Player PlayerServices.releaseTextGeneratorEntries
 Player PlayerServices.repaintGUI
 Player PlayerServices.sendMouseEvents
 Player PlayerServices.setStereoEye
@@ -221,7 +220,5 @@ Player PlayerShellServices.startHardwareStatistics
 Player PlayerShellServices.targetFrameRateChanged
 Player SetLevelLightmaps
 ScriptInterface SetAbnormalTerminationFunction
-Text FontHooks.clearTextMeshCache
 Text FontHooks.invokeTextureRebuildCallback
-Text FontHooks.refreshAllTextMeshes
 )seams";

@@ -27,6 +27,10 @@
 #include "Runtime/Serialize/Player/PlayerInitialization.h"
 #include "Runtime/Serialize/Player/PlayerLoop.h"
 #include "Runtime/Serialize/Player/Screenshot.h"
+#include "Runtime/Text/GUILayer.h"
+#include "Runtime/Text/GUIText.h"
+#include "Runtime/Text/TextMesh.h"
+#include "Runtime/Text/TextMeshCache.h"
 #include "Tests/GfxDevice/GLES/Support/GlesTestHarness.h"
 #include "Tests/Support/PlayerDataFolderTest.h"
 #include "Tests/Support/ScriptModuleFolder.h"
@@ -35,6 +39,7 @@
 #include <gtest/gtest.h>
 #include <png.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <string>
 #include <vector>
@@ -332,5 +337,100 @@ TEST_F(CameraFramesMesaTest, AFactorTwoScreenshotRendersTheRealCameras)
         red += rgb[i] > 250 && rgb[i + 1] < 5 && rgb[i + 2] < 5 ? 1 : 0;
     // 8 x 8 units at twice the resolution, give or take the sub-pixel edges.
     EXPECT_NEAR(red, 256, 40);
+}
+// Text in the real frames: the camera's GUI layer draws a GUI text of the built-in font after the scene, and a
+// text mesh drawn by its mesh renderer with the font's material shows in the scene; their glyph pixels lie
+// where the layout placed the glyphs.
+TEST_F(CameraFramesMesaTest, TheGUILayerAndATextMeshDrawTheirGlyphsWhereTheLayoutPlacedThem)
+{
+    Camera& camera = SetUpMainCamera();
+    ASSERT_NE(AddComponent(camera.GetGameObject(), GUILayer::kClassID), nullptr);
+    GameObject* label = MakeGameObjectFromCode("Label");
+    label->SetLayer(kTestLayer);
+    label->GetTransformPtr()->SetPosition(Vector3f(0.0f, 1.0f, 0.0f)); // hanging from the top-left corner
+    auto* gui = static_cast<GUIText*>(AddComponent(*label, GUIText::kClassID));
+    ASSERT_NE(gui, nullptr);
+    gui->m_Text = "HI";
+
+    Font* font = GetBuiltinTextFont();
+    ASSERT_NE(font, nullptr);
+    GameObject* sign = MakeGameObjectFromCode("Sign");
+    sign->SetLayer(kTestLayer);
+    sign->GetTransformPtr()->SetPosition(Vector3f(-14.0f, -4.0f, 10.0f));
+    auto* text = static_cast<TextMesh*>(AddComponent(*sign, TextMesh::kClassID));
+    text->m_Text = "T";
+    // One font pixel per screen pixel: the camera shows 32 units over 32 pixels.
+    text->m_CharacterSize = 1.0f / font->GetPixelScale();
+    text->ApplyToMesh();
+    // The component rules gave the text mesh its mesh renderer.
+    auto* renderer = static_cast<MeshRenderer*>(sign->FindComponentOfExactClass(MeshRenderer::kClassID));
+    ASSERT_NE(renderer, nullptr);
+    renderer->SetMaterialCount(1);
+    renderer->SetMaterialAt(0, PPtr<Material>(font->GetMaterialInstanceID()));
+    EXPECT_EQ(renderer->GetSharedMesh().GetInstanceID(), text->GetMesh()->GetInstanceID());
+
+    ASSERT_TRUE(PlayerLoop());
+    ASSERT_TRUE(PlayerLoop());
+    const RGBAImage& image = m_Shell.presented;
+
+    // The boxes of the glyph quads on screen (y up): the GUI text's layout point (x, y) is pixel (x, 32 - y);
+    // the text mesh's is pixel (16 - 14 + x, 16 - 4 - y).
+    struct Box
+    {
+        float x0, y0, x1, y1;
+    };
+    const auto boxes = [](const Mesh& mesh, int glyphs, float ox, float oy, float sy)
+    {
+        core::vector<Vector3f> v;
+        mesh.GetVertices(v);
+        std::vector<Box> out;
+        for (int c = 0; c < glyphs; ++c)
+        {
+            Box b{1e9f, 1e9f, -1e9f, -1e9f};
+            for (int k = 0; k < 4; ++k)
+            {
+                const Vector3f& p = v[static_cast<size_t>(c * 4 + k)];
+                b.x0 = std::min(b.x0, ox + p.x);
+                b.x1 = std::max(b.x1, ox + p.x);
+                b.y0 = std::min(b.y0, oy + sy * p.y);
+                b.y1 = std::max(b.y1, oy + sy * p.y);
+            }
+            out.push_back(b);
+        }
+        return out;
+    };
+    CachedTextMesh* entry = GetCachedTextMesh(UTF16String("HI"), font, 0, 0, 0.0f, 4.0f, 1.0f, true, true,
+                                              ColorRGBA32(255, 255, 255, 255), 0, 0);
+    ASSERT_NE(entry, nullptr);
+    std::vector<Box> glyphs = boxes(*entry->GetMesh(), 2, 0.0f, 32.0f, -1.0f);
+    const std::vector<Box> signGlyph = boxes(*text->GetMesh(), 1, 2.0f, 12.0f, 1.0f);
+    glyphs.insert(glyphs.end(), signGlyph.begin(), signGlyph.end());
+    std::vector<int> inside(glyphs.size(), 0);
+    int outside = 0;
+    for (int y = 0; y < kWindow; ++y)
+        for (int x = 0; x < kWindow; ++x)
+        {
+            // Glyph pixels are the font's white over the blue background.
+            if (image.At(x, y)[0] < 100)
+                continue;
+            bool in = false;
+            for (size_t g = 0; g < glyphs.size(); ++g)
+            {
+                const Box& b = glyphs[g];
+                if (x + 0.5f >= b.x0 - 1.0f && x + 0.5f <= b.x1 + 1.0f && y + 0.5f >= b.y0 - 1.0f &&
+                    y + 0.5f <= b.y1 + 1.0f)
+                {
+                    ++inside[g];
+                    in = true;
+                }
+            }
+            outside += in ? 0 : 1;
+        }
+    EXPECT_EQ(outside, 0);
+    EXPECT_GT(inside[0], 5); // 'H'
+    EXPECT_GT(inside[1], 3); // 'I'
+    EXPECT_GT(inside[2], 3); // the text mesh's 'T'
+    if (HasFailure())
+        WritePNG("player_text_frame.png", image);
 }
 } // namespace
