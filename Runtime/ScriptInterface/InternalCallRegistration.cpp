@@ -76,6 +76,7 @@ void RegisterAllScriptInterfaceInternalCalls()
     // Shader and Material share a unit.
     ZorvaEngine::RegisterShaderInternalCalls();
     RegisterInternalCallTable(ZorvaEngine::GetTextAssetInternalCalls());
+    ZorvaEngine::RegisterTextMeshInternalCalls();
     // Texture, Texture2D and RenderTexture share a unit.
     ZorvaEngine::RegisterTextureInternalCalls();
     ZorvaEngine::RegisterTimeInternalCalls();

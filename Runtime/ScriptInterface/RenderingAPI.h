@@ -63,6 +63,14 @@ class TrailRenderer : public Renderer
     static void DeclareScriptMembers(scripthost::ClassBuilder<TrailRenderer>& c);
 };
 
+class TextMesh : public Component
+{
+    ZORVA_SCRIPT_CLASS(TextMesh, Component, "ZorvaEngine", "TextMesh")
+  public:
+    float get_characterSize();
+    static void DeclareScriptMembers(scripthost::ClassBuilder<TextMesh>& c);
+};
+
 class MeshFilter : public Component
 {
     ZORVA_SCRIPT_CLASS(MeshFilter, Component, "ZorvaEngine", "MeshFilter")

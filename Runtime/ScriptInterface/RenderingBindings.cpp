@@ -19,6 +19,7 @@
 #include "Runtime/Mono/ScriptingUtility.h"
 #include "Runtime/ScriptInterface/InternalCallRegistration.h"
 #include "Runtime/ScriptInterface/ScriptingObjectUnwrap.h"
+#include "Runtime/Text/TextMesh.h"
 
 #include <string>
 
@@ -167,6 +168,13 @@ void Light_CUSTOM_INTERNAL_set_color(ScriptingObjectPtr self, const ColorRGBAf* 
     ScriptingObjectToObjectOrRaise<::Light>(self)->SetColor(*value);
 }
 
+// --- TextMesh --------------------------------------------------------------------------------------------------
+
+float TextMesh_Get_Custom_PropCharacterSize(ScriptingObjectPtr self)
+{
+    return ScriptingObjectToObjectOrRaise<::TextMesh>(self)->m_CharacterSize;
+}
+
 // --- Shader ----------------------------------------------------------------------------------------------------
 
 ScriptingObjectPtr Shader_CUSTOM_Find(ScriptingStringPtr name)
@@ -309,6 +317,11 @@ void RegisterLightInternalCalls()
 {
     RegisterInternalCallFunction("ZorvaEngine.Light::INTERNAL_get_color", &Light_CUSTOM_INTERNAL_get_color);
     RegisterInternalCallFunction("ZorvaEngine.Light::INTERNAL_set_color", &Light_CUSTOM_INTERNAL_set_color);
+}
+
+void RegisterTextMeshInternalCalls()
+{
+    RegisterInternalCallFunction("ZorvaEngine.TextMesh::get_characterSize", &TextMesh_Get_Custom_PropCharacterSize);
 }
 
 void RegisterShaderInternalCalls()

@@ -28,6 +28,9 @@ void Renderer_Set_Custom_PropSharedMaterials(ScriptingObjectPtr self, ScriptingA
 void Light_CUSTOM_INTERNAL_get_color(ScriptingObjectPtr self, ColorRGBAf* output);
 void Light_CUSTOM_INTERNAL_set_color(ScriptingObjectPtr self, const ColorRGBAf* value);
 
+// --- TextMesh ---
+float TextMesh_Get_Custom_PropCharacterSize(ScriptingObjectPtr self);
+
 // --- Shader ---
 ScriptingObjectPtr Shader_CUSTOM_Find(ScriptingStringPtr name);
 void Shader_Set_Custom_PropGlobalMaximumLOD(int32_t value);
@@ -57,5 +60,6 @@ void Material_CUSTOM_CopyPropertiesFromMaterial(ScriptingObjectPtr self, Scripti
 
 void RegisterRendererInternalCalls();
 void RegisterLightInternalCalls();
+void RegisterTextMeshInternalCalls();
 void RegisterShaderInternalCalls();
 } // namespace ZorvaEngine

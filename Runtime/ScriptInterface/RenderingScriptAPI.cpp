@@ -37,6 +37,8 @@ const InternalCallSite<void(Ref, float)> s_TrailSetTime("ZorvaEngine.TrailRender
 const InternalCallSite<float(Ref)> s_TrailGetStartWidth("ZorvaEngine.TrailRenderer::get_startWidth");
 const InternalCallSite<void(Ref, float)> s_TrailSetStartWidth("ZorvaEngine.TrailRenderer::set_startWidth");
 
+const InternalCallSite<float(Ref)> s_TextMeshGetCharacterSize("ZorvaEngine.TextMesh::get_characterSize");
+
 const InternalCallSite<Ref(Ref)> s_FilterGetMesh("ZorvaEngine.MeshFilter::get_mesh");
 const InternalCallSite<void(Ref, Ref)> s_FilterSetMesh("ZorvaEngine.MeshFilter::set_mesh");
 const InternalCallSite<Ref(Ref)> s_FilterGetSharedMesh("ZorvaEngine.MeshFilter::get_sharedMesh");
@@ -220,6 +222,15 @@ void TrailRenderer::DeclareScriptMembers(scripthost::ClassBuilder<TrailRenderer>
         .Method<&C::set_time>("set_time")
         .Method<&C::get_startWidth>("get_startWidth")
         .Method<&C::set_startWidth>("set_startWidth");
+}
+
+float TextMesh::get_characterSize()
+{
+    return scripthost::InvokeFloatInternalCall(s_TextMeshGetCharacterSize, static_cast<Ref>(this));
+}
+void TextMesh::DeclareScriptMembers(scripthost::ClassBuilder<TextMesh>& c)
+{
+    c.Method<&TextMesh::get_characterSize>("get_characterSize");
 }
 
 Mesh* MeshFilter::get_mesh()
@@ -615,6 +626,7 @@ void DeclareRenderingClasses(scripthost::ModuleBuilder& m)
     m.Class<Light>();
     m.Class<LineRenderer>();
     m.Class<TrailRenderer>();
+    m.Class<TextMesh>();
     m.Class<MeshFilter>();
     m.Class<Shader>();
     m.Class<Material>();

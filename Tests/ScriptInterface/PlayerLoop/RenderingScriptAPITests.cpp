@@ -28,6 +28,7 @@
 #include "Runtime/ScriptInterface/TextureBindings.h"
 #include "Runtime/Serialize/Player/PlayerSettings.h"
 #include "Runtime/Serialize/Player/QualitySettings.h"
+#include "Runtime/Text/TextMesh.h"
 #include "Tests/GfxDevice/RecordingGfxDevice.h"
 #include "Tests/ScriptInterface/PlayerLoop/ScriptAPIPlayerTest.h"
 #include "Tests/Support/RaisedScriptException.h"
@@ -518,6 +519,12 @@ TEST_F(RenderingScriptAPITest, LightsLinesAndTrailsTakeTheirValuesFromScripts)
             trail->set_startWidth(0.75f);
             EXPECT_EQ(trail->get_time(), 3.5f);
             EXPECT_EQ(trail->get_startWidth(), 0.75f);
+
+            auto* textOwner = api::GameObject::Create(S("Text"));
+            auto* text = dynamic_cast<api::TextMesh*>(textOwner->AddComponent(S("TextMesh")));
+            ASSERT_NE(text, nullptr);
+            static_cast<::TextMesh*>(text->m_CachedPtr)->m_CharacterSize = 0.125f;
+            EXPECT_EQ(text->get_characterSize(), 0.125f);
 
             api::Object::DestroyImmediate(trail);
             std::string exceptionClass;
