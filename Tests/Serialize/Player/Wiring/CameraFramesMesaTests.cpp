@@ -22,6 +22,7 @@
 #include "Runtime/Mono/MonoBehaviour.h"
 #include "Runtime/ScriptInterface/InternalCallRegistration.h"
 #include "Runtime/ScriptInterface/MonoBehaviourAPI.h"
+#include "Runtime/ScriptInterface/RenderingAPI.h"
 #include "Runtime/ScriptInterface/ZorvaEngineScriptModule.h"
 #include "Runtime/Serialize/Player/LevelLoading.h"
 #include "Runtime/Serialize/Player/PlayerInitialization.h"
@@ -434,3 +435,69 @@ TEST_F(CameraFramesMesaTest, TheGUILayerAndATextMeshDrawTheirGlyphsWhereTheLayou
         WritePNG("player_text_frame.png", image);
 }
 } // namespace
+
+// A mesh built through the script classes, handed to a mesh filter and tinted through its renderer's own
+// material, shows in the frame; a script texture reads the drawn frame back.
+TEST_F(CameraFramesMesaTest, AScriptBuiltMeshTintedThroughItsOwnMaterialShowsAndReadsBack)
+{
+    namespace api = ZorvaEngine;
+    SetUpMainCamera();
+    auto* shader = static_cast<Shader*>(Object::Produce(Shader::kClassID, 0, kMemShader, kCreateObjectDefault));
+    shader->SetScriptText(core::string(kColourShader));
+
+    api::Mesh* mesh = api::Mesh::Create();
+    auto* vertices = scripthost::NewArrayOf<api::Vector3>(&scripthost::ClassOf<api::Vector3>(), 4);
+    (*vertices)[0] = api::Vector3(-4, 2, 0);
+    (*vertices)[1] = api::Vector3(4, 2, 0);
+    (*vertices)[2] = api::Vector3(4, 10, 0);
+    (*vertices)[3] = api::Vector3(-4, 10, 0);
+    auto* triangles = scripthost::NewArrayOf<int32_t>(GetMonoManagerPtr()->GetCoreClassTable().int32, 6);
+    const int32_t indices[6] = {0, 1, 2, 0, 2, 3};
+    for (int32_t i = 0; i < 6; ++i)
+        (*triangles)[i] = indices[i];
+    mesh->set_vertices(vertices);
+    mesh->set_triangles(triangles);
+    mesh->RecalculateBounds();
+
+    api::GameObject* owner = api::GameObject::Create(scripthost::NewStringFromUtf8("Scripted"));
+    auto* engineOwner = static_cast<GameObject*>(owner->m_CachedPtr);
+    engineOwner->SetLayer(kTestLayer);
+    engineOwner->GetTransformPtr()->SetPosition(Vector3f(0.0f, 0.0f, 10.0f));
+    auto* filter = dynamic_cast<api::MeshFilter*>(owner->AddComponent(scripthost::NewStringFromUtf8("MeshFilter")));
+    auto* renderer = dynamic_cast<api::Renderer*>(owner->AddComponent(scripthost::NewStringFromUtf8("MeshRenderer")));
+    ASSERT_NE(filter, nullptr);
+    ASSERT_NE(renderer, nullptr);
+    filter->set_mesh(mesh);
+    auto* materials = scripthost::NewArrayOf<api::Material*>(&scripthost::ClassOf<api::Material>(), 1);
+    (*materials)[0] = api::Material::Create(dynamic_cast<api::Shader*>(GetOrCreateScriptingObject(shader)));
+    renderer->set_sharedMaterials(materials);
+    renderer->get_material()->set_color(api::Color(0.0f, 1.0f, 0.0f, 1.0f));
+    EXPECT_FLOAT_EQ(renderer->get_sharedMaterial()->get_color().g, 1.0f);
+
+    ASSERT_TRUE(PlayerLoop());
+    const RGBAImage image = ReadBack();
+    EXPECT_EQ(Count(image, 0, 255, 0), 64);
+    EXPECT_EQ(Count(image, 0, 0, 255), kWindow * kWindow - 64);
+    if (HasFailure())
+        WritePNG("script_mesh_frame.png", image);
+
+    // The OpenGL ES 2.0 device keeps the bottom-left origin (it never inverts its projection), so the read
+    // image is not flipped: row y of the texture is row y of the frame.
+    ASSERT_FALSE(GetGfxDevice().GetInvertProjectionMatrix());
+    api::Texture2D* texture = api::Texture2D::Create(kWindow, kWindow);
+    GetGL().glBindFramebuffer(GL_FRAMEBUFFER, m_Screen.framebuffer);
+    texture->ReadPixels(api::Rect(0, 0, kWindow, kWindow), 0, 0, false);
+    GetGfxDevice().InvalidateState();
+    int matching = 0;
+    for (int y = 0; y < kWindow; ++y)
+        for (int x = 0; x < kWindow; ++x)
+        {
+            const api::Color read = texture->GetPixel(x, y);
+            const uint8_t* drawn = image.At(x, y);
+            matching += std::abs(static_cast<int>(read.g * 255.0f + 0.5f) - drawn[1]) <= 2 &&
+                                std::abs(static_cast<int>(read.b * 255.0f + 0.5f) - drawn[2]) <= 2
+                            ? 1
+                            : 0;
+        }
+    EXPECT_EQ(matching, kWindow * kWindow);
+}
