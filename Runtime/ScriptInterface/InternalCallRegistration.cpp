@@ -20,7 +20,7 @@
 #include "Runtime/ScriptInterface/ScriptMessageBindings.h"
 #include "Runtime/ScriptInterface/SmallScriptTypes.h"
 #include "Runtime/ScriptInterface/TextAssetBindings.h"
-#include "Runtime/ScriptInterface/TransformHierarchyBindings.h"
+#include "Runtime/ScriptInterface/TransformBindings.h"
 
 void RegisterInternalCall(const char* fullName, ZorvaEngine::InternalCallFunction function)
 {
@@ -59,7 +59,7 @@ void RegisterAllScriptInterfaceInternalCalls()
     RegisterInternalCallTable(ZorvaEngine::GetScriptableObjectInternalCalls());
     RegisterInternalCallTable(ZorvaEngine::GetTextAssetInternalCalls());
     ZorvaEngine::RegisterTimeInternalCalls();
-    ZorvaEngine::RegisterTransformHierarchyInternalCalls();
+    ZorvaEngine::RegisterTransformInternalCalls();
     ZorvaEngine::RegisterUnhandledExceptionHandlerInternalCalls();
     RegisterInternalCallTable(ZorvaEngine::GetVector3InternalCalls());
     ZorvaEngine::RegisterZorvaLogWriterInternalCalls();

@@ -35,6 +35,7 @@ void DeclareZorvaEngineModule(scripthost::ModuleBuilder& m)
     m.Class<ZorvaEngine::Component>();
     m.Class<ZorvaEngine::GameObject>();
     m.Class<ZorvaEngine::Transform>();
+    m.Class<ZorvaEngine::TransformChildEnumerator>();
     m.Class<ZorvaEngine::Behaviour>();
     m.Class<ZorvaEngine::MonoBehaviour>();
     m.Class<ZorvaEngine::Coroutine>();

@@ -89,6 +89,24 @@ void RecordReport(const char* message, const char*, LogType)
     g_Reports.push_back(message);
 }
 
+// The scene API's classes have natives for every name of theirs in the table.
+TEST(InternalCallTableTest, TheSceneAPIHasNoStandInLeft)
+{
+    size_t count = 0;
+    const char* const* table = GetInternalCallTable(&count);
+    ShellRegisterInternalCalls();
+    const char* const kClasses[] = {"ZorvaEngine.Transform::"};
+    int checked = 0;
+    for (size_t i = 0; i < count; ++i)
+        for (const char* prefix : kClasses)
+            if (std::string(table[i]).rfind(prefix, 0) == 0)
+            {
+                ++checked;
+                EXPECT_FALSE(IsInternalCallStandIn(table[i])) << table[i];
+            }
+    EXPECT_GT(checked, 0);
+}
+
 TEST(InternalCallTableTest, RegistryHoldsEveryTableNameWithNativesWinningOverStandIns)
 {
     size_t count = 0;
