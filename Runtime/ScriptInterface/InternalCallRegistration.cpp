@@ -16,6 +16,7 @@
 #include "Runtime/ScriptInterface/MonoBehaviourBindings.h"
 #include "Runtime/ScriptInterface/ObjectBindings.h"
 #include "Runtime/ScriptInterface/ParticleSystemBindings.h"
+#include "Runtime/ScriptInterface/PhysicsBindings.h"
 #include "Runtime/ScriptInterface/RuntimeSupportClasses.h"
 #include "Runtime/ScriptInterface/ScriptMessageBindings.h"
 #include "Runtime/ScriptInterface/SmallScriptTypes.h"
@@ -53,6 +54,8 @@ void RegisterAllScriptInterfaceInternalCalls()
     // LayerMask, SystemInfo, Resources and Profiler share a unit.
     ZorvaEngine::RegisterAssetAndSystemInternalCalls();
     ZorvaEngine::RegisterObjectInternalCalls();
+    ZorvaEngine::RegisterPhysicsInternalCalls();
+    ZorvaEngine::RegisterPhysics2DInternalCalls();
     ZorvaEngine::RegisterPlayerPrefsInternalCalls();
     RegisterInternalCallTable(ZorvaEngine::GetQuaternionInternalCalls());
     ZorvaEngine::RegisterRandomInternalCalls();

@@ -16,6 +16,7 @@
 #include "Runtime/ScriptInterface/Math/Rect.h"
 #include "Runtime/ScriptInterface/Math/Vectors.h"
 #include "Runtime/ScriptInterface/MonoBehaviourAPI.h"
+#include "Runtime/ScriptInterface/PhysicsScriptClasses.h"
 #include "Runtime/ScriptInterface/RuntimeSupportClasses.h"
 #include "Runtime/ScriptInterface/ScriptObjectClasses.h"
 #include "Runtime/ScriptInterface/SmallScriptTypes.h"
@@ -79,6 +80,7 @@ void DeclareZorvaEngineModule(scripthost::ModuleBuilder& m)
         .Field<&RaycastHit2D::m_Collider>("m_Collider", scripthost::kFieldPrivate);
     DeclareCollision2DScriptTypes(m, ValueTypeBase());
     DeclareCollisionScriptTypes(m, ValueTypeBase());
+    DeclarePhysicsScriptClasses(m, ValueTypeBase());
     m.ValueType<Color>("ZorvaEngine", "Color", ValueTypeBase())
         .Field<&Color::r>("r")
         .Field<&Color::g>("g")
