@@ -3,6 +3,7 @@
 #include "Platform/ScriptHost/ScriptHostRuntime.h"
 #include "Runtime/Core/Modules/SeamRegistry.h"
 #include "Runtime/Core/Objects/ModuleRegistry.h"
+#include "Runtime/ScriptInterface/CameraBindings.h"
 #include "Runtime/ScriptInterface/ComponentBindings.h"
 #include "Runtime/ScriptInterface/Debug.h"
 #include "Runtime/ScriptInterface/EngineServicesBindings.h"
@@ -40,6 +41,7 @@ void RegisterAllScriptInterfaceInternalCalls()
     ZorvaEngine::RegisterAsyncOperationInternalCalls();
     ZorvaEngine::RegisterBehaviourInternalCalls();
     RegisterInternalCallTable(ZorvaEngine::GetBoundsInternalCalls());
+    ZorvaEngine::RegisterCameraInternalCalls();
     ZorvaEngine::RegisterComponentInternalCalls();
     ZorvaEngine::RegisterCoroutineInternalCalls();
     ZorvaEngine::RegisterDebugInternalCalls();

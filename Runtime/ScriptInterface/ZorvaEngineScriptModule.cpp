@@ -4,6 +4,7 @@
 #include "Platform/ScriptHost/ScriptHostRuntime.h"
 #include "Runtime/Physics/CollisionScriptTypes.h"
 #include "Runtime/Physics2D/Collision2DScriptTypes.h"
+#include "Runtime/ScriptInterface/CameraScriptClasses.h"
 #include "Runtime/ScriptInterface/Debug.h"
 #include "Runtime/ScriptInterface/EngineServicesAPI.h"
 #include "Runtime/ScriptInterface/Math/BoneWeight.h"
@@ -38,6 +39,7 @@ void DeclareZorvaEngineModule(scripthost::ModuleBuilder& m)
     m.Class<ZorvaEngine::Transform>();
     m.Class<ZorvaEngine::TransformChildEnumerator>();
     m.Class<ZorvaEngine::Behaviour>();
+    m.Class<ZorvaEngine::Camera>();
     m.Class<ZorvaEngine::MonoBehaviour>();
     m.Class<ZorvaEngine::Coroutine>();
     {
