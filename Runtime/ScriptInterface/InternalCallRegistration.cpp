@@ -8,6 +8,7 @@
 #include "Runtime/ScriptInterface/Debug.h"
 #include "Runtime/ScriptInterface/EngineServicesBindings.h"
 #include "Runtime/ScriptInterface/GameObjectBindings.h"
+#include "Runtime/ScriptInterface/InputBindings.h"
 #include "Runtime/ScriptInterface/Math/BoundsBindings.h"
 #include "Runtime/ScriptInterface/Math/Matrix4x4Bindings.h"
 #include "Runtime/ScriptInterface/Math/QuaternionBindings.h"
@@ -46,6 +47,8 @@ void RegisterAllScriptInterfaceInternalCalls()
     ZorvaEngine::RegisterCoroutineInternalCalls();
     ZorvaEngine::RegisterDebugInternalCalls();
     ZorvaEngine::RegisterGameObjectInternalCalls();
+    // Input, TouchScreenKeyboard, iPhone and NotificationServices share a unit.
+    ZorvaEngine::RegisterInputInternalCalls();
     // The message calls of Component and GameObject.
     ZorvaEngine::RegisterScriptMessageInternalCalls();
     RegisterInternalCallTable(ZorvaEngine::GetMatrix4x4InternalCalls());

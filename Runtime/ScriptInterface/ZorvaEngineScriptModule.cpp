@@ -7,6 +7,7 @@
 #include "Runtime/ScriptInterface/CameraScriptClasses.h"
 #include "Runtime/ScriptInterface/Debug.h"
 #include "Runtime/ScriptInterface/EngineServicesAPI.h"
+#include "Runtime/ScriptInterface/InputScriptClasses.h"
 #include "Runtime/ScriptInterface/Math/BoneWeight.h"
 #include "Runtime/ScriptInterface/Math/Bounds.h"
 #include "Runtime/ScriptInterface/Math/Color.h"
@@ -83,6 +84,7 @@ void DeclareZorvaEngineModule(scripthost::ModuleBuilder& m)
     DeclareCollision2DScriptTypes(m, ValueTypeBase());
     DeclareCollisionScriptTypes(m, ValueTypeBase());
     DeclarePhysicsScriptClasses(m, ValueTypeBase());
+    DeclareInputScriptClasses(m, ValueTypeBase());
     m.ValueType<Color>("ZorvaEngine", "Color", ValueTypeBase())
         .Field<&Color::r>("r")
         .Field<&Color::g>("g")

@@ -96,10 +96,12 @@ TEST(InternalCallTableTest, TheSceneAPIHasNoStandInLeft)
     const char* const* table = GetInternalCallTable(&count);
     ShellRegisterInternalCalls();
     const char* const kClasses[] = {
-        "ZorvaEngine.Transform::",      "ZorvaEngine.Physics::",    "ZorvaEngine.Physics2D::",
-        "ZorvaEngine.Rigidbody::",      "ZorvaEngine.Collider::",   "ZorvaEngine.BoxCollider::",
-        "ZorvaEngine.Rigidbody2D::",    "ZorvaEngine.Collider2D::", "ZorvaEngine.CircleCollider2D::",
-        "ZorvaEngine.EdgeCollider2D::", "ZorvaEngine.Camera::"};
+        "ZorvaEngine.Transform::",           "ZorvaEngine.Physics::",        "ZorvaEngine.Physics2D::",
+        "ZorvaEngine.Rigidbody::",           "ZorvaEngine.Collider::",       "ZorvaEngine.BoxCollider::",
+        "ZorvaEngine.Rigidbody2D::",         "ZorvaEngine.Collider2D::",     "ZorvaEngine.CircleCollider2D::",
+        "ZorvaEngine.EdgeCollider2D::",      "ZorvaEngine.Camera::",         "ZorvaEngine.Input::",
+        "ZorvaEngine.TouchScreenKeyboard::", "ZorvaEngine.iPhoneKeyboard::", "ZorvaEngine.iPhone::",
+        "ZorvaEngine.NotificationServices::"};
     // The camera component has no setter for its transparency sort mode yet.
     const std::string kStillStandIn = "ZorvaEngine.Camera::set_transparencySortMode";
     int checked = 0;
