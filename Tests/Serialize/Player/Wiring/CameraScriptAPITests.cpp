@@ -1,6 +1,7 @@
 // The camera script API in a started player: conversions of an orthographic camera, the main camera among
 // others, and a destroyed render texture as the target.
 
+#include "Platform/ScriptHost/ScriptHostRuntime.h"
 #include "Runtime/Camera/Camera.h"
 #include "Runtime/Core/Scene/ComponentRules.h"
 #include "Runtime/Core/Scene/SceneQueries.h"
@@ -96,9 +97,16 @@ TEST_F(CameraScriptAPITest, ADestroyedRenderTextureTargetRendersToTheScreenWitho
 
 TEST_F(CameraScriptAPITest, ANullCameraRaisesInTheFloatWrapperBeforeAnyNative)
 {
-    api::Camera* none = nullptr;
+    // The wrapper the float properties go through, on the camera's own internal call.
+    static const scripthost::InternalCallSite<float(scripthost::ManagedObject*)> fieldOfView(
+        "ZorvaEngine.Camera::get_fieldOfView");
     std::string exceptionClass;
-    RaisedMessage([&] { none->get_fieldOfView(); }, &exceptionClass);
+    RaisedMessage(
+        [&] { scripthost::InvokeFloatInternalCall(fieldOfView, static_cast<scripthost::ManagedObject*>(nullptr)); },
+        &exceptionClass);
     EXPECT_EQ("System.NullReferenceException", exceptionClass);
+    api::Camera* camera = MakeCamera("camera");
+    EXPECT_EQ(scripthost::InvokeFloatInternalCall(fieldOfView, static_cast<scripthost::ManagedObject*>(camera)),
+              camera->get_fieldOfView());
 }
 } // namespace

@@ -120,5 +120,6 @@ TEST_F(InputScriptAPITest, KeyboardsReadTheSharedKeyboardUntilTheirRecordIsDestr
     EXPECT_TRUE(second->get_done());
     second->set_active(false);
     EXPECT_FALSE(ScriptedKeyboard::Get().active);
+    second->Destroy(); // what its finaliser does; the host's shutdown runs none
 }
 } // namespace
