@@ -143,17 +143,17 @@ TEST(InternalCallTableTest, RegistryHoldsEveryTableNameWithNativesWinningOverSta
     EXPECT_LT(standIns, count);
     // Registering again (the host keeps its table) changes nothing.
     ShellRegisterInternalCalls();
-    EXPECT_TRUE(IsInternalCallStandIn("ZorvaEngine.Animation::PlayDefaultAnimation"));
+    EXPECT_TRUE(IsInternalCallStandIn("ZorvaEngine.SkinnedMeshRenderer::BakeMesh"));
 
     // A stand-in reports its own name once and answers 0.
     SetLogCallback(&RecordReport, false);
     using StandIn = intptr_t (*)();
     const auto call =
-        reinterpret_cast<StandIn>(scripthost::LookupInternalCall("ZorvaEngine.Animation::PlayDefaultAnimation"));
+        reinterpret_cast<StandIn>(scripthost::LookupInternalCall("ZorvaEngine.SkinnedMeshRenderer::BakeMesh"));
     EXPECT_EQ(call(), 0);
     EXPECT_EQ(call(), 0);
     SetLogCallback(nullptr, false);
-    EXPECT_EQ(g_Reports, (std::vector<std::string>{"ZorvaEngine.Animation::PlayDefaultAnimation is not built yet"}));
+    EXPECT_EQ(g_Reports, (std::vector<std::string>{"ZorvaEngine.SkinnedMeshRenderer::BakeMesh is not built yet"}));
 
     // A float asked of a stand-in through the host's wrapper reads 0.0f, after the one report.
     g_Reports.clear();
