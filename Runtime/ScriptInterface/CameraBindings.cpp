@@ -77,6 +77,10 @@ void Camera_Set_Custom_PropEventMask(ScriptingObjectPtr self, int32_t value)
 {
     Self(self).SetEventMask(static_cast<uint32_t>(value));
 }
+void Camera_Set_Custom_PropTransparencySortMode(ScriptingObjectPtr self, int32_t value)
+{
+    Self(self).SetTransparencySortMode(value);
+}
 Rect ToScript(const Rectf& r)
 {
     return Rect(r.x, r.y, r.width, r.height);
@@ -184,6 +188,8 @@ void RegisterCameraInternalCalls()
     RegisterInternalCallFunction("ZorvaEngine.Camera::get_cullingMask", &Camera_Get_Custom_PropCullingMask);
     RegisterInternalCallFunction("ZorvaEngine.Camera::get_eventMask", &Camera_Get_Custom_PropEventMask);
     RegisterInternalCallFunction("ZorvaEngine.Camera::set_eventMask", &Camera_Set_Custom_PropEventMask);
+    RegisterInternalCallFunction("ZorvaEngine.Camera::set_transparencySortMode",
+                                 &Camera_Set_Custom_PropTransparencySortMode);
     RegisterInternalCallFunction("ZorvaEngine.Camera::INTERNAL_get_rect", &Camera_CUSTOM_INTERNAL_get_rect);
     RegisterInternalCallFunction("ZorvaEngine.Camera::INTERNAL_set_rect", &Camera_CUSTOM_INTERNAL_set_rect);
     RegisterInternalCallFunction("ZorvaEngine.Camera::INTERNAL_get_pixelRect", &Camera_CUSTOM_INTERNAL_get_pixelRect);

@@ -102,15 +102,13 @@ TEST(InternalCallTableTest, TheSceneAPIHasNoStandInLeft)
         "ZorvaEngine.EdgeCollider2D::",      "ZorvaEngine.Camera::",         "ZorvaEngine.Input::",
         "ZorvaEngine.TouchScreenKeyboard::", "ZorvaEngine.iPhoneKeyboard::", "ZorvaEngine.iPhone::",
         "ZorvaEngine.NotificationServices::"};
-    // The camera component has no setter for its transparency sort mode yet.
-    const std::string kStillStandIn = "ZorvaEngine.Camera::set_transparencySortMode";
     int checked = 0;
     for (size_t i = 0; i < count; ++i)
         for (const char* prefix : kClasses)
             if (std::string(table[i]).rfind(prefix, 0) == 0)
             {
                 ++checked;
-                EXPECT_EQ(IsInternalCallStandIn(table[i]), table[i] == kStillStandIn) << table[i];
+                EXPECT_FALSE(IsInternalCallStandIn(table[i])) << table[i];
             }
     EXPECT_GT(checked, 0);
 }

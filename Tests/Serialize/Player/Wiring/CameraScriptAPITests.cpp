@@ -109,4 +109,14 @@ TEST_F(CameraScriptAPITest, ANullCameraRaisesInTheFloatWrapperBeforeAnyNative)
     EXPECT_EQ(scripthost::InvokeFloatInternalCall(fieldOfView, static_cast<scripthost::ManagedObject*>(camera)),
               camera->get_fieldOfView());
 }
+TEST_F(CameraScriptAPITest, TheTransparencySortModeSetByScriptIsTheOneTheCameraSortsWith)
+{
+    GameObject* object = MakeGameObjectFromCode("sorting");
+    auto* engineCamera = static_cast<Camera*>(AddComponent(*object, Camera::kClassID));
+    auto* camera =
+        dynamic_cast<api::Camera*>(static_cast<scripthost::ManagedObject*>(GetOrCreateScriptingObject(engineCamera)));
+    ASSERT_NE(camera, nullptr);
+    camera->set_transparencySortMode(2);
+    EXPECT_EQ(engineCamera->GetTransparencySortMode(), 2);
+}
 } // namespace
