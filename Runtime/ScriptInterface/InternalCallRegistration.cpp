@@ -5,10 +5,12 @@
 #include "Runtime/Core/Objects/ModuleRegistry.h"
 #include "Runtime/ScriptInterface/AnimationBindings.h"
 #include "Runtime/ScriptInterface/AudioBindings.h"
+#include "Runtime/ScriptInterface/CameraBindings.h"
 #include "Runtime/ScriptInterface/ComponentBindings.h"
 #include "Runtime/ScriptInterface/Debug.h"
 #include "Runtime/ScriptInterface/EngineServicesBindings.h"
 #include "Runtime/ScriptInterface/GameObjectBindings.h"
+#include "Runtime/ScriptInterface/InputBindings.h"
 #include "Runtime/ScriptInterface/LineRendererBindings.h"
 #include "Runtime/ScriptInterface/Math/BoundsBindings.h"
 #include "Runtime/ScriptInterface/Math/Matrix4x4Bindings.h"
@@ -20,13 +22,14 @@
 #include "Runtime/ScriptInterface/ObjectBindings.h"
 #include "Runtime/ScriptInterface/ParticleEmitterBindings.h"
 #include "Runtime/ScriptInterface/ParticleSystemBindings.h"
+#include "Runtime/ScriptInterface/PhysicsBindings.h"
 #include "Runtime/ScriptInterface/RenderingBindings.h"
 #include "Runtime/ScriptInterface/RuntimeSupportClasses.h"
 #include "Runtime/ScriptInterface/ScriptMessageBindings.h"
 #include "Runtime/ScriptInterface/SmallScriptTypes.h"
 #include "Runtime/ScriptInterface/TextAssetBindings.h"
 #include "Runtime/ScriptInterface/TextureBindings.h"
-#include "Runtime/ScriptInterface/TransformHierarchyBindings.h"
+#include "Runtime/ScriptInterface/TransformBindings.h"
 
 void RegisterInternalCall(const char* fullName, ZorvaEngine::InternalCallFunction function)
 {
@@ -51,10 +54,13 @@ void RegisterAllScriptInterfaceInternalCalls()
     ZorvaEngine::RegisterAudioInternalCalls();
     ZorvaEngine::RegisterBehaviourInternalCalls();
     RegisterInternalCallTable(ZorvaEngine::GetBoundsInternalCalls());
+    ZorvaEngine::RegisterCameraInternalCalls();
     ZorvaEngine::RegisterComponentInternalCalls();
     ZorvaEngine::RegisterCoroutineInternalCalls();
     ZorvaEngine::RegisterDebugInternalCalls();
     ZorvaEngine::RegisterGameObjectInternalCalls();
+    // Input, TouchScreenKeyboard, iPhone and NotificationServices share a unit.
+    ZorvaEngine::RegisterInputInternalCalls();
     // The message calls of Component and GameObject.
     ZorvaEngine::RegisterScriptMessageInternalCalls();
     ZorvaEngine::RegisterLightInternalCalls();
@@ -68,6 +74,8 @@ void RegisterAllScriptInterfaceInternalCalls()
     // LayerMask, SystemInfo, Resources and Profiler share a unit.
     ZorvaEngine::RegisterAssetAndSystemInternalCalls();
     ZorvaEngine::RegisterObjectInternalCalls();
+    ZorvaEngine::RegisterPhysicsInternalCalls();
+    ZorvaEngine::RegisterPhysics2DInternalCalls();
     ZorvaEngine::RegisterPlayerPrefsInternalCalls();
     RegisterInternalCallTable(ZorvaEngine::GetQuaternionInternalCalls());
     ZorvaEngine::RegisterRandomInternalCalls();
@@ -80,7 +88,7 @@ void RegisterAllScriptInterfaceInternalCalls()
     // Texture, Texture2D and RenderTexture share a unit.
     ZorvaEngine::RegisterTextureInternalCalls();
     ZorvaEngine::RegisterTimeInternalCalls();
-    ZorvaEngine::RegisterTransformHierarchyInternalCalls();
+    ZorvaEngine::RegisterTransformInternalCalls();
     ZorvaEngine::RegisterUnhandledExceptionHandlerInternalCalls();
     RegisterInternalCallTable(ZorvaEngine::GetVector3InternalCalls());
     ZorvaEngine::RegisterZorvaLogWriterInternalCalls();

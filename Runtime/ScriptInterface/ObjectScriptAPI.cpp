@@ -1,6 +1,6 @@
-// The script side of ZorvaEngine.Object, Component, GameObject, the hierarchy members of Transform and
-// ZorvaException: bodies that run in the script host and reach the engine only through the internal calls,
-// bound by name on first use. Overloads fill in the default arguments and forward to one internal call.
+// The script side of ZorvaEngine.Object, Component, GameObject and ZorvaException: bodies that run in the script
+// host and reach the engine only through the internal calls, bound by name on first use. Overloads fill in the default
+// arguments and forward to one internal call.
 
 #include "Platform/ScriptHost/ScriptHostExceptions.h"
 #include "Platform/ScriptHost/ScriptHostHeap.h"
@@ -103,11 +103,6 @@ const InternalCallSite<Ref(Ref, Str)> s_AddComponent("ZorvaEngine.GameObject::Ad
 const InternalCallSite<Ref(Ref, Ref)> s_AddComponentWithType("ZorvaEngine.GameObject::Internal_AddComponentWithType");
 const InternalCallSite<void(Ref, Ref)> s_PlayAnimation("ZorvaEngine.GameObject::PlayAnimation");
 const InternalCallSite<void(Ref)> s_StopAnimation("ZorvaEngine.GameObject::StopAnimation");
-
-// --- Transform -----------------------------------------------------------------------------------------------
-const InternalCallSite<Ref(Ref)> s_TransformParent("ZorvaEngine.Transform::get_parent");
-const InternalCallSite<int32_t(Ref)> s_TransformChildCount("ZorvaEngine.Transform::get_childCount");
-const InternalCallSite<Ref(Ref, int32_t)> s_TransformGetChild("ZorvaEngine.Transform::GetChild");
 
 template <class T> T* As(Ref object)
 {
@@ -773,30 +768,6 @@ void GameObject::DeclareScriptMembers(scripthost::ClassBuilder<GameObject>& c)
         .Method<&G::Internal_AddComponentWithType>("Internal_AddComponentWithType")
         .Method<&G::PlayAnimation>("PlayAnimation")
         .Method<&G::StopAnimation>("StopAnimation");
-}
-
-// --- Transform -------------------------------------------------------------------------------------------------
-
-Transform* Transform::get_parent()
-{
-    return As<Transform>(s_TransformParent(this));
-}
-
-int32_t Transform::get_childCount()
-{
-    return s_TransformChildCount(this);
-}
-
-Transform* Transform::GetChild(int32_t index)
-{
-    return As<Transform>(s_TransformGetChild(this, index));
-}
-
-void Transform::DeclareScriptMembers(scripthost::ClassBuilder<Transform>& c)
-{
-    c.Method<&Transform::get_parent>("get_parent")
-        .Method<&Transform::get_childCount>("get_childCount")
-        .Method<&Transform::GetChild>("GetChild");
 }
 
 // --- ZorvaException --------------------------------------------------------------------------------------------

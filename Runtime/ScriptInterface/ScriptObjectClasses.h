@@ -13,6 +13,7 @@
 #include "Platform/ScriptHost/ScriptHostRuntime.h"
 #include "Runtime/Mono/Coroutine.h"
 #include "Runtime/Mono/ScriptingTypes.h"
+#include "Runtime/ScriptInterface/Math/Matrix4x4.h"
 #include "Runtime/ScriptInterface/Math/Quaternion.h"
 #include "Runtime/ScriptInterface/Math/Vectors.h"
 
@@ -213,17 +214,114 @@ class GameObject : public Object
     static void DeclareScriptMembers(scripthost::ClassBuilder<GameObject>& c);
 };
 
+// ZorvaEngine.CoordinateSpace: the frame of a translation or rotation (a 32-bit enumeration; members take
+// its value).
+struct CoordinateSpace
+{
+    enum : int32_t
+    {
+        World = 0,
+        Local = 1,
+    };
+};
+
 class Transform : public Component
 {
     ZORVA_SCRIPT_CLASS(Transform, Component, "ZorvaEngine", "Transform")
   public:
-    // The hierarchy members the component searches walk (the rest of the transform API joins them).
+    Vector3 get_position();
+    void set_position(Vector3 value);
+    Vector3 get_localPosition();
+    void set_localPosition(Vector3 value);
+    Vector3 get_eulerAngles();
+    void set_eulerAngles(Vector3 value);
+    Vector3 get_localEulerAngles();
+    void set_localEulerAngles(Vector3 value);
+    Vector3 get_right();
+    void set_right(Vector3 value);
+    Vector3 get_up();
+    void set_up(Vector3 value);
+    Vector3 get_forward();
+    void set_forward(Vector3 value);
+    Quaternion get_rotation();
+    void set_rotation(Quaternion value);
+    Quaternion get_localRotation();
+    void set_localRotation(Quaternion value);
+    Vector3 get_localScale();
+    void set_localScale(Vector3 value);
+    Vector3 get_lossyScale();
+    Matrix4x4 get_worldToLocalMatrix();
+    Matrix4x4 get_localToWorldMatrix();
+
     Transform* get_parent();
+    void set_parent(Transform* value);
+    Transform* get_root();
     int32_t get_childCount();
+    int32_t GetChildCount();
     // An index outside 0 .. childCount - 1 raises ZorvaException "Transform child out of bounds".
     Transform* GetChild(int32_t index);
+    void DetachChildren();
+    void SetAsFirstSibling();
+    void SetAsLastSibling();
+    void SetSiblingIndex(int32_t index);
+    int32_t GetSiblingIndex();
+    Transform* Find(ManagedString* name);
+    Transform* FindChild(ManagedString* name);
+    bool IsChildOf(Transform* parent);
+    bool get_hasChanged();
+    void set_hasChanged(bool value);
+    ManagedObject* GetEnumerator();
+
+    // Translations: Local (any value but World) turns the vector by the world rotation, without scale.
+    void Translate(Vector3 translation);
+    void Translate(Vector3 translation, int32_t relativeTo);
+    void Translate(float x, float y, float z);
+    void Translate(float x, float y, float z, int32_t relativeTo);
+    void Translate(Vector3 translation, Transform* relativeTo);
+    void Translate(float x, float y, float z, Transform* relativeTo);
+    // Rotations in degrees: Local (1) turns the local rotation, any other value about world axes.
+    void Rotate(Vector3 eulerAngles);
+    void Rotate(Vector3 eulerAngles, int32_t relativeTo);
+    void Rotate(float x, float y, float z);
+    void Rotate(float x, float y, float z, int32_t relativeTo);
+    void Rotate(Vector3 axis, float angle);
+    void Rotate(Vector3 axis, float angle, int32_t relativeTo);
+    void RotateAround(Vector3 point, Vector3 axis, float angle);
+    // Radians, about a world axis or an axis in the parent's frame.
+    void RotateAround(Vector3 axis, float angle);
+    void RotateAroundLocal(Vector3 axis, float angle);
+    void RotateAroundInternal(Vector3 axis, float angle);
+    void LookAt(Vector3 worldPosition, Vector3 worldUp);
+    void LookAt(Vector3 worldPosition);
+    void LookAt(Transform* target, Vector3 worldUp);
+    void LookAt(Transform* target);
+    Vector3 TransformDirection(Vector3 direction);
+    Vector3 TransformDirection(float x, float y, float z);
+    Vector3 InverseTransformDirection(Vector3 direction);
+    Vector3 InverseTransformDirection(float x, float y, float z);
+    Vector3 TransformPoint(Vector3 position);
+    Vector3 TransformPoint(float x, float y, float z);
+    Vector3 InverseTransformPoint(Vector3 position);
+    Vector3 InverseTransformPoint(float x, float y, float z);
 
     static void DeclareScriptMembers(scripthost::ClassBuilder<Transform>& c);
+};
+
+// ZorvaEngine.Transform/ChildEnumerator: the children of a transform by index, from -1.
+class TransformChildEnumerator : public scripthost::ManagedObject
+{
+    ZORVA_SCRIPT_CLASS(TransformChildEnumerator, scripthost::ManagedObject, "ZorvaEngine", "Transform/ChildEnumerator")
+  public:
+    Transform* outer = nullptr;
+    int32_t currentIndex = -1;
+
+    // The child at the current index: before the first MoveNext (or past the end) "Transform child out of
+    // bounds".
+    ManagedObject* get_Current();
+    bool MoveNext();
+    void Reset();
+
+    static void DeclareScriptMembers(scripthost::ClassBuilder<TransformChildEnumerator>& c);
 };
 
 class Behaviour : public Component

@@ -6,8 +6,10 @@
 #include "Runtime/Physics2D/Collision2DScriptTypes.h"
 #include "Runtime/ScriptInterface/AnimationAPI.h"
 #include "Runtime/ScriptInterface/AudioAPI.h"
+#include "Runtime/ScriptInterface/CameraScriptClasses.h"
 #include "Runtime/ScriptInterface/Debug.h"
 #include "Runtime/ScriptInterface/EngineServicesAPI.h"
+#include "Runtime/ScriptInterface/InputScriptClasses.h"
 #include "Runtime/ScriptInterface/Math/BoneWeight.h"
 #include "Runtime/ScriptInterface/Math/Bounds.h"
 #include "Runtime/ScriptInterface/Math/Color.h"
@@ -19,6 +21,7 @@
 #include "Runtime/ScriptInterface/Math/Vectors.h"
 #include "Runtime/ScriptInterface/MeshBindings.h"
 #include "Runtime/ScriptInterface/MonoBehaviourAPI.h"
+#include "Runtime/ScriptInterface/PhysicsScriptClasses.h"
 #include "Runtime/ScriptInterface/RenderingAPI.h"
 #include "Runtime/ScriptInterface/RuntimeSupportClasses.h"
 #include "Runtime/ScriptInterface/ScriptObjectClasses.h"
@@ -39,7 +42,9 @@ void DeclareZorvaEngineModule(scripthost::ModuleBuilder& m)
     m.Class<ZorvaEngine::Component>();
     m.Class<ZorvaEngine::GameObject>();
     m.Class<ZorvaEngine::Transform>();
+    m.Class<ZorvaEngine::TransformChildEnumerator>();
     m.Class<ZorvaEngine::Behaviour>();
+    m.Class<ZorvaEngine::Camera>();
     m.Class<ZorvaEngine::MonoBehaviour>();
     m.Class<ZorvaEngine::Coroutine>();
     {
@@ -84,6 +89,8 @@ void DeclareZorvaEngineModule(scripthost::ModuleBuilder& m)
         .Field<&RaycastHit2D::m_Collider>("m_Collider", scripthost::kFieldPrivate);
     DeclareCollision2DScriptTypes(m, ValueTypeBase());
     DeclareCollisionScriptTypes(m, ValueTypeBase());
+    DeclarePhysicsScriptClasses(m, ValueTypeBase());
+    DeclareInputScriptClasses(m, ValueTypeBase());
     m.ValueType<Color>("ZorvaEngine", "Color", ValueTypeBase())
         .Field<&Color::r>("r")
         .Field<&Color::g>("g")

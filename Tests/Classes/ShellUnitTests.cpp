@@ -89,6 +89,30 @@ void RecordReport(const char* message, const char*, LogType)
     g_Reports.push_back(message);
 }
 
+// The scene API's classes have natives for every name of theirs in the table.
+TEST(InternalCallTableTest, TheSceneAPIHasNoStandInLeft)
+{
+    size_t count = 0;
+    const char* const* table = GetInternalCallTable(&count);
+    ShellRegisterInternalCalls();
+    const char* const kClasses[] = {
+        "ZorvaEngine.Transform::",           "ZorvaEngine.Physics::",        "ZorvaEngine.Physics2D::",
+        "ZorvaEngine.Rigidbody::",           "ZorvaEngine.Collider::",       "ZorvaEngine.BoxCollider::",
+        "ZorvaEngine.Rigidbody2D::",         "ZorvaEngine.Collider2D::",     "ZorvaEngine.CircleCollider2D::",
+        "ZorvaEngine.EdgeCollider2D::",      "ZorvaEngine.Camera::",         "ZorvaEngine.Input::",
+        "ZorvaEngine.TouchScreenKeyboard::", "ZorvaEngine.iPhoneKeyboard::", "ZorvaEngine.iPhone::",
+        "ZorvaEngine.NotificationServices::"};
+    int checked = 0;
+    for (size_t i = 0; i < count; ++i)
+        for (const char* prefix : kClasses)
+            if (std::string(table[i]).rfind(prefix, 0) == 0)
+            {
+                ++checked;
+                EXPECT_FALSE(IsInternalCallStandIn(table[i])) << table[i];
+            }
+    EXPECT_GT(checked, 0);
+}
+
 TEST(InternalCallTableTest, RegistryHoldsEveryTableNameWithNativesWinningOverStandIns)
 {
     size_t count = 0;
@@ -111,22 +135,23 @@ TEST(InternalCallTableTest, RegistryHoldsEveryTableNameWithNativesWinningOverSta
     EXPECT_FALSE(IsInternalCallStandIn("ZorvaEngine.Component::get_particleEmitter"));
     EXPECT_FALSE(IsInternalCallStandIn("ZorvaEngine.Application::CaptureScreenshot"));
     EXPECT_FALSE(IsInternalCallStandIn("ZorvaEngine.Mesh::CombineMeshes"));
-    EXPECT_TRUE(IsInternalCallStandIn("ZorvaEngine.Camera::get_depth"));
+    EXPECT_FALSE(IsInternalCallStandIn("ZorvaEngine.Camera::get_depth"));
     EXPECT_FALSE(IsInternalCallStandIn("ZorvaEngine.Animation::PlayDefaultAnimation"));
     EXPECT_FALSE(IsInternalCallStandIn("ZorvaEngine.GameObject::SampleAnimation"));
     EXPECT_LT(standIns, count);
     // Registering again (the host keeps its table) changes nothing.
     ShellRegisterInternalCalls();
-    EXPECT_TRUE(IsInternalCallStandIn("ZorvaEngine.Camera::get_depth"));
+    EXPECT_TRUE(IsInternalCallStandIn("ZorvaEngine.SkinnedMeshRenderer::BakeMesh"));
 
     // A stand-in reports its own name once and answers 0.
     SetLogCallback(&RecordReport, false);
     using StandIn = intptr_t (*)();
-    const auto call = reinterpret_cast<StandIn>(scripthost::LookupInternalCall("ZorvaEngine.Camera::get_depth"));
+    const auto call =
+        reinterpret_cast<StandIn>(scripthost::LookupInternalCall("ZorvaEngine.SkinnedMeshRenderer::BakeMesh"));
     EXPECT_EQ(call(), 0);
     EXPECT_EQ(call(), 0);
     SetLogCallback(nullptr, false);
-    EXPECT_EQ(g_Reports, (std::vector<std::string>{"ZorvaEngine.Camera::get_depth is not built yet"}));
+    EXPECT_EQ(g_Reports, (std::vector<std::string>{"ZorvaEngine.SkinnedMeshRenderer::BakeMesh is not built yet"}));
 
     // A float asked of a stand-in through the host's wrapper reads 0.0f, after the one report.
     g_Reports.clear();

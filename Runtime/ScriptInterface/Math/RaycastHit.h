@@ -5,8 +5,8 @@
 // Layouts on this 64-bit machine: the collider reference is a full pointer, so RaycastHit is 48 bytes (44
 // with 4-byte references) and RaycastHit2D 40 bytes (36); the fields before it keep their order and offsets.
 //
-// The rigid-body getters (get_rigidbody) need the script object model's null test and the colliders'
-// internal calls, and join these records with the physics script API.
+// The rigid-body getters answer null for a missing or destroyed collider without asking anything, else the
+// collider's attached rigid body (the physics script API defines them).
 
 #include "Runtime/ScriptInterface/Math/Vectors.h"
 
@@ -30,6 +30,7 @@ struct RaycastHit
     Vector3 get_point() const { return m_Point; }
     Vector3 get_normal() const { return m_Normal; }
     ScriptingObject* get_collider() const { return m_Collider; }
+    ScriptingObject* get_rigidbody() const;
 };
 
 static_assert(offsetof(RaycastHit, m_FaceID) == 24 && offsetof(RaycastHit, m_UV) == 32 &&
@@ -47,6 +48,7 @@ struct RaycastHit2D
     ScriptingObject* m_Collider = nullptr;
 
     ScriptingObject* get_collider() const { return m_Collider; }
+    ScriptingObject* get_rigidbody() const;
 };
 
 static_assert(offsetof(RaycastHit2D, m_Distance) == 24 && offsetof(RaycastHit2D, m_Collider) == 32 &&

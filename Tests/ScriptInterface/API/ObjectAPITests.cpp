@@ -2,7 +2,7 @@
 #include "Runtime/ScriptInterface/ComponentBindings.h"
 #include "Runtime/ScriptInterface/GameObjectBindings.h"
 #include "Runtime/ScriptInterface/ObjectBindings.h"
-#include "Runtime/ScriptInterface/TransformHierarchyBindings.h"
+#include "Runtime/ScriptInterface/TransformBindings.h"
 #include "Tests/ScriptInterface/API/ScriptAPITestSupport.h"
 
 #include <gtest/gtest.h>

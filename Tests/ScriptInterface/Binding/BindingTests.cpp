@@ -143,7 +143,6 @@ TEST_F(BindingTest, TheCoreClassTableReportsExactlyTheMissingRequiredEntries)
         "Unable to find type [ZorvaEngine.dll]ZorvaEngine.RectOffset",
         "Unable to find type [ZorvaEngine.dll]ZorvaEngine.Resolution",
         "Unable to find type [ZorvaEngine.dll]ZorvaEngine.Particle",
-        "Unable to find type [ZorvaEngine.dll]ZorvaEngine.Camera",
         "Unable to find type [ZorvaEngine.dll]ZorvaEngine.SerializeField",
         "Unable to find type [ZorvaEngine.dll]ZorvaEngine.CharacterInfo",
         "Unable to find method InvokeFontTextureRebuildCallback_Internal in [ZorvaEngine.dll]ZorvaEngine.Font",

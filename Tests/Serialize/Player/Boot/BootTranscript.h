@@ -34,10 +34,6 @@ Unable to find type [ZorvaEngine.dll]ZorvaEngine.Particle
  
 (Filename:  Line: 0)
 
-Unable to find type [ZorvaEngine.dll]ZorvaEngine.Camera
- 
-(Filename:  Line: 0)
-
 Unable to find type [ZorvaEngine.dll]ZorvaEngine.SerializeField
  
 (Filename:  Line: 0)
