@@ -84,6 +84,9 @@ class CameraStageRunner
     bool SortsByViewDepth() const { return m_SortByViewDepth != 0; }
     int GetQueueStart() const { return m_QueueStart; }
     int GetQueueEnd() const { return m_QueueEnd; }
+    Camera& GetCamera() const { return m_Camera; }
+    const Matrix4x4f& GetWorldToCamera() const { return m_WorldToCamera; }
+    bool GetCallerFlag() const { return m_CallerFlag != 0; }
 
     // Fills both lists from the report (the first half of RunStages; benchmarks and tests call it alone).
     void BuildDrawItems(VisibilityReport& report);
