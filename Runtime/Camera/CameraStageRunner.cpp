@@ -4,6 +4,7 @@
 #include "Runtime/Camera/ForwardRenderLoop.h"
 #include "Runtime/Camera/RenderManager.h"
 #include "Runtime/Camera/Renderer.h"
+#include "Runtime/Camera/VertexLitRenderLoop.h"
 #include "Runtime/GfxDevice/GfxDevice.h"
 #include "Runtime/Graphics/CustomPropertyBlock.h"
 #include "Runtime/Graphics/Lumaquill/RuntimeShader.h"
@@ -285,6 +286,8 @@ void CameraStageRunner::RunStages(int renderingPath, VisibilityReport& report, b
     // it still draws through the stand-in loop.
     if (renderingPath == 1)
         RunForwardStage(*this, m_OpaqueItems, true, false, nullptr, report.activeLights, linear, true);
+    else if (renderingPath == 0)
+        RunVertexLitStage(*this, m_OpaqueItems, true, report.activeLights, linear, true);
     else
         RenderLoopStandIn::DrawStage(m_Camera, m_OpaqueItems, true, true);
 
@@ -297,6 +300,8 @@ void CameraStageRunner::RunStages(int renderingPath, VisibilityReport& report, b
     m_QueueEnd = kTransparentQueueEnd;
     if (renderingPath == 1)
         RunForwardStage(*this, m_TransparentItems, false, false, nullptr, report.activeLights, linear, false);
+    else if (renderingPath == 0)
+        RunVertexLitStage(*this, m_TransparentItems, false, report.activeLights, linear, false);
     else
         RenderLoopStandIn::DrawStage(m_Camera, m_TransparentItems, false, false);
     // The depth passes for objects outside the deferred path have nothing to do without its textures.
