@@ -1,6 +1,7 @@
 #include "Classes/ShellLowerResBlit.h"
 
 #include "Classes/Zorva/GLES/RenderingSurfaceHooks.h"
+#include "Runtime/Camera/ImageEffects.h"
 #include "Runtime/Camera/RenderManager.h"
 #include "Runtime/GfxDevice/GfxDevice.h"
 #include "Runtime/GfxDevice/GfxDeviceStates.h"
@@ -15,7 +16,8 @@ void ShellBlitToSystemFramebuffer(uint32_t texture, uint32_t width, uint32_t hei
     if (manager != nullptr)
         manager->StoreWindowArea(Rectf(0.0f, 0.0f, static_cast<float>(systemWidth), static_cast<float>(systemHeight)));
 
-    if (LowerResBlitTexture* blit = GetLowerResBlitTexture())
+    LowerResBlitTexture* blit = GetLowerResBlitTexture();
+    if (blit != nullptr)
     {
         blit->SetSize(static_cast<int>(width), static_cast<int>(height));
         blit->RegisterGLTexture(texture);
@@ -32,7 +34,13 @@ void ShellBlitToSystemFramebuffer(uint32_t texture, uint32_t width, uint32_t hei
         device.SetDepthState(device.CreateDepthState(noDepth));
         cleared = true;
     }
-    BlitTextureIntoBackBufferFramebuffer(texture, width, height, systemWidth, systemHeight, !cleared);
+    // The blit material draws the frame when its shader is in the built-in resources; else the surface's own
+    // copy does.
+    Material* material = cleared && blit != nullptr ? GetBlitMaterial() : nullptr;
+    if (material != nullptr)
+        BlitMaterial(blit, nullptr, material, -1, false);
+    else
+        BlitTextureIntoBackBufferFramebuffer(texture, width, height, systemWidth, systemHeight, !cleared);
 
     if (manager != nullptr)
         manager->StoreWindowArea(savedWindow);

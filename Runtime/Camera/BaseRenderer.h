@@ -64,6 +64,8 @@ class BaseRenderer : public BatchableRenderer
     uint8_t GetLightmapIndex() const { return m_LightmapIndex; }
     bool UsesLightmapAtlas() const { return m_LightmapIndex < kReservedLightmap; }
     bool HasAnyLightmapIndex() const { return m_LightmapIndex != kNoLightmap; }
+    const Vector4f& GetLightmapTilingOffset() const { return m_LightmapTilingOffset; }
+    bool ReceivesShadows() const { return m_ReceiveShadows != 0; }
 
     // The custom-properties hash: MurmurHash2 of the block's floats with seed 0x9747b28c; 0 without a block.
     void SetCustomPropertyValues(const float* values, int count);

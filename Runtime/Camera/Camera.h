@@ -79,6 +79,7 @@ struct CameraRenderingSettings
     int shadowResolution = 1; // the quality level's shadow-map resolution level
     int pixelLightCount = 4;  // per-pixel lights the forward path may use
     float shadowDistance = 150.0f;
+    bool softVegetation = true; // the quality level's soft-vegetation switch
 };
 using CameraRenderingSettingsQuery = CameraRenderingSettings (*)();
 void SetCameraRenderingSettingsQuery(CameraRenderingSettingsQuery query);

@@ -6,6 +6,7 @@
 #include "Runtime/Camera/Light.h"
 #include "Runtime/Camera/MeshFilter.h"
 #include "Runtime/Camera/MeshRenderer.h"
+#include "Runtime/Camera/RenderSettings.h"
 #include "Runtime/Camera/Renderer.h"
 #include "Runtime/Camera/SceneSettings.h"
 #include "Runtime/Camera/SpriteRenderer.h"
@@ -27,5 +28,7 @@ void ProvideCameraClassRegistrations()
     ProvideClassRegistration(MeshRenderer::kClassID, &MeshRenderer::RegisterClass, &MeshRenderer::InitializeClass,
                              nullptr, &MeshRenderer::CleanupClass);
     ProvideClassRegistration(Light::kClassID, &Light::RegisterClass, &Light::InitializeClass, nullptr, nullptr);
+    ProvideClassRegistration(RenderSettings::kClassID, &RenderSettings::RegisterClass, &RenderSettings::InitializeClass,
+                             &RenderSettings::PostInitializeClass, &RenderSettings::CleanupClass);
     ProvideClassRegistration(SpriteRenderer::kClassID, &SpriteRenderer::RegisterClass, nullptr, nullptr, nullptr);
 }

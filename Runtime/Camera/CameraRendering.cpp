@@ -15,6 +15,8 @@
 #include "Runtime/Camera/CameraViewHelpers.h"
 #include "Runtime/Camera/IntermediateRenderer.h"
 #include "Runtime/Camera/RenderManager.h"
+#include "Runtime/Camera/RenderSettings.h"
+#include "Runtime/Camera/Skybox.h"
 #include "Runtime/Core/Logging/LogAssert.h"
 #include "Runtime/Core/Modules/SeamRegistry.h"
 #include "Runtime/Core/Objects/MessageIdentifiers.h"
@@ -575,6 +577,11 @@ void Camera::WipeViewArea(bool colorOnly)
 
 void Camera::DrawSky()
 {
-    // The skybox needs the skybox component or the render settings' skybox material, neither of which is part
-    // of this player yet: a skybox clear shows the background colour the loop cleared to.
+    // The scene's skybox material (a per-camera Skybox component is not part of this player).
+    if (m_ClearFlags != kClearSkybox)
+        return;
+    RenderSettings* settings = GetRenderSettingsPtr();
+    Material* material = settings != nullptr ? dynamic_cast<Material*>(settings->m_SkyboxMaterial.Resolve()) : nullptr;
+    if (material != nullptr)
+        PaintSkyCube(material, *this);
 }

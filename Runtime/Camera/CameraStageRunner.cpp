@@ -1,8 +1,10 @@
 #include "Runtime/Camera/CameraStageRunner.h"
 
 #include "Runtime/Camera/Camera.h"
+#include "Runtime/Camera/ForwardRenderLoop.h"
 #include "Runtime/Camera/RenderManager.h"
 #include "Runtime/Camera/Renderer.h"
+#include "Runtime/Camera/VertexLitRenderLoop.h"
 #include "Runtime/GfxDevice/GfxDevice.h"
 #include "Runtime/Graphics/CustomPropertyBlock.h"
 #include "Runtime/Graphics/Lumaquill/RuntimeShader.h"
@@ -280,10 +282,14 @@ void CameraStageRunner::RunStages(int renderingPath, VisibilityReport& report, b
     const bool linear = GetActiveColorSpace() == 1;
     m_QueueStart = 0;
     m_QueueEnd = kOpaqueQueueEnd;
-    // Every path draws through the stand-in loop until the render loops exist; the deferred path would hand
-    // the objects without deferred passes to the forward loop, which is what the stand-in does with all.
-    (void)renderingPath;
-    RenderLoopStandIn::DrawStage(m_Camera, m_OpaqueItems, true, true);
+    // The deferred path is not offered by these devices (the camera falls back to forward); whatever asks for
+    // it still draws through the stand-in loop.
+    if (renderingPath == 1)
+        RunForwardStage(*this, m_OpaqueItems, true, false, nullptr, report.activeLights, linear, true);
+    else if (renderingPath == 0)
+        RunVertexLitStage(*this, m_OpaqueItems, true, report.activeLights, linear, true);
+    else
+        RenderLoopStandIn::DrawStage(m_Camera, m_OpaqueItems, true, true);
 
     device.SetSRGBWrite(linear);
     m_Camera.DrawSky();
@@ -292,7 +298,12 @@ void CameraStageRunner::RunStages(int renderingPath, VisibilityReport& report, b
 
     m_QueueStart = kOpaqueQueueEnd;
     m_QueueEnd = kTransparentQueueEnd;
-    RenderLoopStandIn::DrawStage(m_Camera, m_TransparentItems, false, false);
+    if (renderingPath == 1)
+        RunForwardStage(*this, m_TransparentItems, false, false, nullptr, report.activeLights, linear, false);
+    else if (renderingPath == 0)
+        RunVertexLitStage(*this, m_TransparentItems, false, report.activeLights, linear, false);
+    else
+        RenderLoopStandIn::DrawStage(m_Camera, m_TransparentItems, false, false);
     // The depth passes for objects outside the deferred path have nothing to do without its textures.
 
     m_Report = nullptr;

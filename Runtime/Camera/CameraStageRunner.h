@@ -7,8 +7,9 @@
 // depth-normals passes for objects drawn outside the deferred path, the per-object LOD-fade set-up and the
 // custom-property application.
 //
-// The rendering paths themselves (forward, vertex-lit, deferred lighting) are RenderLoopStandIn until the
-// render loops land: it clears the camera and draws each item's subshader passes in list order.
+// The forward and vertex-lit paths draw through their render loops (ForwardRenderLoop.h,
+// VertexLitRenderLoop.h); the deferred-lighting path, which these devices never offer, is RenderLoopStandIn
+// until its loop lands: it clears the camera and draws each item's subshader passes in list order.
 
 #include "Runtime/Camera/CameraCulling.h"
 #include "Runtime/Core/Containers/CoreString.h"
@@ -84,6 +85,9 @@ class CameraStageRunner
     bool SortsByViewDepth() const { return m_SortByViewDepth != 0; }
     int GetQueueStart() const { return m_QueueStart; }
     int GetQueueEnd() const { return m_QueueEnd; }
+    Camera& GetCamera() const { return m_Camera; }
+    const Matrix4x4f& GetWorldToCamera() const { return m_WorldToCamera; }
+    bool GetCallerFlag() const { return m_CallerFlag != 0; }
 
     // Fills both lists from the report (the first half of RunStages; benchmarks and tests call it alone).
     void BuildDrawItems(VisibilityReport& report);

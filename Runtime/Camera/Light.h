@@ -233,11 +233,12 @@ class Light : public Behaviour
     // The fixed-function record, rebuilt when marked invalid.
     const VertexLightRecord& GetVertexLightRecord();
     LightListNode& GetListNode() { return m_ListNode; }
+    // Halo and flare refresh (the render settings call them when their strengths change).
+    void UpdateHalo();
+    void UpdateFlare();
 
   private:
     void RefreshTransformCache();
-    void UpdateHalo();
-    void UpdateFlare();
     bool IsShown() const;
 
     LightListNode m_ListNode;

@@ -3,13 +3,15 @@
 // class with its class ID and the serialized fields its own subsystem gives it, and no behaviour, so that
 // "mainData" and the level files written now load unchanged when the real class replaces the stand-in.
 //
-// Index: NavMeshLayers 126 (global); RenderSettings 104, HaloManager 127, NavMeshSettings 196 (level).
+// Index: NavMeshLayers 126 (global); HaloManager 127, NavMeshSettings 196 (level). RenderSettings 104 is the
+// cameras area's (Runtime/Camera/RenderSettings.h).
 // SceneSettings 29 and GraphicsSettings 30 are the cameras area's own (Runtime/Camera), ScriptMapper 94 and
 // LightmapSettings 157 the graphics area's (Runtime/Graphics/ScriptMapper.h, LightmapSettings.h), AudioManager 11
 // the audio area's (Runtime/Audio/AudioManager.h), MasterServerInterface 155 the master-server client
 // (MasterServerInterface.h); their registrations are still provided here with the stand-ins'. Physics2DSettings 19
 // is the 2D physics area's (Runtime/Physics2D), PhysicsManager 55 the 3D physics area's (Runtime/Physics).
 
+#include "Runtime/Camera/RenderSettings.h"
 #include "Runtime/Core/Containers/CoreContainers.h"
 #include "Runtime/Core/Containers/CoreString.h"
 #include "Runtime/Core/Math/Color.h"
@@ -71,50 +73,6 @@ class NavMeshLayers : public GlobalGameManager
 };
 
 // --- Level managers ------------------------------------------------------------------------------------------
-
-class RenderSettings : public LevelGameManager
-{
-    ZORVA_DECLARE_OBJECT_CLASS(RenderSettings, LevelGameManager, 104, false)
-    ZORVA_DECLARE_OBJECT_TRANSFERS()
-
-  public:
-    using LevelGameManager::LevelGameManager;
-    template <class TransferFunction> void Transfer(TransferFunction& transfer)
-    {
-        Super::Transfer(transfer);
-        transfer.Transfer(m_Fog, "m_Fog");
-        transfer.Align();
-        transfer.Transfer(m_FogColor, "m_FogColor");
-        transfer.Transfer(m_FogMode, "m_FogMode");
-        transfer.Transfer(m_FogDensity, "m_FogDensity");
-        transfer.Transfer(m_LinearFogStart, "m_LinearFogStart");
-        transfer.Transfer(m_LinearFogEnd, "m_LinearFogEnd");
-        transfer.Transfer(m_AmbientLight, "m_AmbientLight");
-        transfer.Transfer(m_SkyboxMaterial, "m_SkyboxMaterial");
-        transfer.Transfer(m_HaloStrength, "m_HaloStrength");
-        transfer.Transfer(m_FlareStrength, "m_FlareStrength");
-        transfer.Transfer(m_FlareFadeSpeed, "m_FlareFadeSpeed");
-        transfer.Transfer(m_HaloTexture, "m_HaloTexture");
-        transfer.Transfer(m_SpotCookie, "m_SpotCookie");
-    }
-    static void RegisterClass() { RegisterObjectClass<RenderSettings>(); }
-    // Registers the old name "m_Ambient" of m_AmbientLight.
-    static void InitializeClass();
-
-    bool m_Fog = false;
-    ColorRGBAf m_FogColor = ColorRGBAf(0.5f, 0.5f, 0.5f, 1.0f);
-    int32_t m_FogMode = 3; // 1 linear, 2 exponential, 3 exponential squared
-    float m_FogDensity = 0.01f;
-    float m_LinearFogStart = 0.0f;
-    float m_LinearFogEnd = 300.0f;
-    ColorRGBAf m_AmbientLight = ColorRGBAf(0.2f, 0.2f, 0.2f, 1.0f);
-    PPtr<Object> m_SkyboxMaterial; // "PPtr<Material>"
-    float m_HaloStrength = 0.5f;
-    float m_FlareStrength = 1.0f;
-    float m_FlareFadeSpeed = 3.0f;
-    PPtr<Object> m_HaloTexture; // "PPtr<Texture2D>"
-    PPtr<Object> m_SpotCookie;  // "PPtr<Texture2D>"
-};
 
 // The halos live only at run time; nothing is serialized.
 class HaloManager : public LevelGameManager

@@ -335,6 +335,7 @@ CameraRenderingSettings ReadCameraRenderingSettings()
         settings.shadowResolution = quality->GetCurrent().shadowResolution;
         settings.pixelLightCount = quality->GetCurrent().pixelLightCount;
         settings.shadowDistance = quality->GetCurrent().shadowDistance;
+        settings.softVegetation = quality->GetCurrent().softVegetation;
     }
     return settings;
 }
