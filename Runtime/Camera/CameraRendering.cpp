@@ -75,16 +75,6 @@ Shader* FindHiddenShader(const char* name)
     return Lumaquill::FindShaderByName(name, nullptr, Lumaquill::kShaderLookupByName);
 }
 
-// sRGB to linear for one colour channel (alpha never goes through here).
-float SRGBToLinear(float c)
-{
-    if (c <= 0.04045f)
-        return c / 12.92f;
-    if (c < 1.0f)
-        return std::pow((c + 0.055f) / 1.055f, 2.4f);
-    return std::pow(c, 2.4f);
-}
-
 RenderTexture* ResolveRenderTexture(int instanceID)
 {
     return instanceID != 0 ? dynamic_cast<RenderTexture*>(Object::FindLiveObject(instanceID)) : nullptr;
@@ -561,9 +551,7 @@ void Camera::WipeViewArea(bool colorOnly)
     ColorRGBAf colour = m_BackGroundColor;
     if (GetActiveColorSpace() == 1)
     {
-        colour.r = SRGBToLinear(colour.r);
-        colour.g = SRGBToLinear(colour.g);
-        colour.b = SRGBToLinear(colour.b);
+        colour = SRGBColorToLinear(colour);
     }
     GfxDevice& device = GetGfxDevice();
     const Rectf area = RoundRectToPixels(CurrentDrawArea());

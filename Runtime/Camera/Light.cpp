@@ -2,6 +2,7 @@
 
 #include "Runtime/Camera/Camera.h"
 #include "Runtime/Camera/LightManager.h"
+#include "Runtime/Camera/RenderSettings.h"
 #include "Runtime/Core/Logging/LogAssert.h"
 #include "Runtime/Core/Modules/SeamRegistry.h"
 #include "Runtime/Core/Objects/MessageHandlerRegistration.h"
@@ -26,16 +27,6 @@ LightRenderSettingsQuery g_RenderSettingsQuery = nullptr;
 void OnLightTransformChanged(Object* receiver, int, MessageData&)
 {
     static_cast<Light*>(receiver)->OnTransformChanged();
-}
-
-// sRGB to linear for one colour channel.
-float ToLinear(float c)
-{
-    if (c <= 0.04045f)
-        return c / 12.92f;
-    if (c < 1.0f)
-        return std::pow((c + 0.055f) / 1.055f, 2.4f);
-    return std::pow(c, 2.4f);
 }
 
 uint8_t ToByte(float v)
@@ -339,9 +330,7 @@ void Light::RecomputeCachedState()
     ColorRGBAf colour = m_Color;
     if (GetActiveColorSpace() == 1)
     {
-        colour.r = ToLinear(colour.r);
-        colour.g = ToLinear(colour.g);
-        colour.b = ToLinear(colour.b);
+        colour = SRGBColorToLinear(colour);
     }
     m_FinalColor =
         ColorRGBAf(colour.r * m_Intensity, colour.g * m_Intensity, colour.b * m_Intensity, colour.a * m_Intensity);

@@ -2,6 +2,7 @@
 
 #include "Runtime/Camera/CameraCulling.h"
 #include "Runtime/Camera/LightProbes.h"
+#include "Runtime/Camera/RenderSettings.h"
 #include "Runtime/Camera/Renderer.h"
 #include "Runtime/GfxDevice/GfxCapabilities.h"
 #include "Runtime/Graphics/TextureStandIns.h"
@@ -21,15 +22,6 @@ constexpr int kMaxVertexLights = 4;
 float Luminance(const ColorRGBAf& c)
 {
     return 0.3f * c.r + 0.59f * c.g + 0.11f * c.b;
-}
-
-float ShLinearChannel(float c)
-{
-    if (c <= 0.04045f)
-        return c / 12.92f;
-    if (c < 1.0f)
-        return std::pow((c + 0.055f) / 1.055f, 2.4f);
-    return std::pow(c, 2.4f);
 }
 
 int DeviceVertexLightLimit()
@@ -175,9 +167,7 @@ void AddLightToSH(const SeenRenderer& renderer, const Light& light, float sh[27]
     ColorRGBAf colour = light.GetColor();
     if (GetActiveColorSpace() == 1)
     {
-        colour.r = ShLinearChannel(colour.r);
-        colour.g = ShLinearChannel(colour.g);
-        colour.b = ShLinearChannel(colour.b);
+        colour = SRGBColorToLinear(colour);
     }
     const float scale = intensity * 2.0f * weight * kSHLightScale;
     const float c[3] = {colour.r * scale, colour.g * scale, colour.b * scale};

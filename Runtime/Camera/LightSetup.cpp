@@ -4,6 +4,7 @@
 #include "Runtime/Camera/CameraViewHelpers.h"
 #include "Runtime/Camera/Light.h"
 #include "Runtime/Camera/LightManager.h"
+#include "Runtime/Camera/RenderSettings.h"
 #include "Runtime/Core/Logging/LogAssert.h"
 #include "Runtime/GfxDevice/BuiltinShaderParamNames.h"
 #include "Runtime/GfxDevice/GfxCapabilities.h"
@@ -33,15 +34,6 @@ void SetMatrix(GfxDevice& device, const char* name, const Matrix4x4f& value)
     int index = -1;
     if (FindBuiltinMatrix(name, index) && index >= 0 && index < kShaderMatCount)
         device.GetBuiltinParamValues().SetMatrixParam(index, value);
-}
-
-float LinearChannel(float c)
-{
-    if (c <= 0.04045f)
-        return c / 12.92f;
-    if (c < 1.0f)
-        return std::pow((c + 0.055f) / 1.055f, 2.4f);
-    return std::pow(c, 2.4f);
 }
 
 Lumaquill::KeywordIndex VertexLightKeyword()
@@ -157,9 +149,7 @@ void SetupForwardBaseLights(GfxDevice& device, const ForwardLightSet& set)
         ColorRGBAf colour = light.GetColor();
         if (linear)
         {
-            colour.r = LinearChannel(colour.r);
-            colour.g = LinearChannel(colour.g);
-            colour.b = LinearChannel(colour.b);
+            colour = SRGBColorToLinear(colour);
         }
         colours[i] = Vector4f(colour.r * scale, colour.g * scale, colour.b * scale, colour.a * scale);
         atten[i] = ComputeQuadraticAttenuation(light.GetRange());
