@@ -126,38 +126,16 @@ void LineRenderer::Render(const VertexChannelMap& channels)
     if (count < 2 || camera == nullptr)
         return;
 
-    Vector3f onStack[kStripStackPoints];
-    core::vector<Vector3f, kMemTempAlloc> onHeap;
-    Vector3f* points = onStack;
-    if (count > kStripStackPoints)
-    {
-        onHeap.resize(count);
-        points = onHeap.data();
-    }
+    StripPointBuffer buffer(count);
+    Vector3f* points = buffer.Get();
     const Transform* transform = GetGameObjectPtr() != nullptr ? GetGameObject().GetTransformPtr() : nullptr;
     for (size_t i = 0; i < count; ++i)
         points[i] =
             m_UseWorldSpace || transform == nullptr ? m_Positions[i] : transform->TransformPoint(m_Positions[i]);
 
-    GfxDevice& device = GetGfxDevice();
-    DynamicVBO& vbo = device.GetDynamicVBO();
-    void* vertices = nullptr;
-    void* indices = nullptr;
-    const uint32_t vertexCount = static_cast<uint32_t>(2 * count);
-    if (!vbo.GetChunk(kStripVertexChannels, vertexCount, 0, kPrimitiveTriangleStrip, &vertices, &indices))
-        return;
     LineParameters parameters = m_Parameters;
     MinMaxAABB unused;
-    parameters.outVertices = static_cast<StripVertex*>(vertices);
     parameters.bounds = &unused;
     parameters.colorTable = nullptr;
-    parameters.cameraMatrix = camera->GetWorldToCameraMatrix();
-    LineStripBuilder(parameters, points, count);
-    vbo.ReleaseChunk(vertexCount, 0);
-
-    // The view transform brings the camera-space vertices back.
-    device.SetWorldMatrix(camera->GetCameraToWorldMatrix());
-    if (const CustomPropertyBlock* properties = GetCustomProperties())
-        properties->ApplyToDevice(device);
-    vbo.DrawChunk(channels);
+    DrawLineStrip(parameters, points, count, *camera, GetCustomProperties(), channels);
 }

@@ -76,6 +76,3 @@ class LineRenderer : public Renderer
     LineParameters m_Parameters;
     dynamic_array<Vector3f> m_Positions;
 };
-
-// Up to this many points a renderer's copy of its points lives on the stack.
-inline constexpr size_t kStripStackPoints = 165;

@@ -1,5 +1,11 @@
 #include "Runtime/Particles/LineStripBuilder.h"
 
+#include "Runtime/Camera/Camera.h"
+#include "Runtime/GfxDevice/GfxDevice.h"
+#include "Runtime/GfxDevice/GfxDeviceTypes.h"
+#include "Runtime/GfxDevice/VBO.h"
+#include "Runtime/Graphics/CustomPropertyBlock.h"
+
 #include <cmath>
 
 uint8_t UnitFloatToByte(float value)
@@ -83,4 +89,27 @@ void LineStripBuilder(const LineParameters& parameters, const Vector3f* points, 
         if (parameters.bounds != nullptr)
             parameters.bounds->Encapsulate(points[i]);
     }
+}
+
+bool DrawLineStrip(LineParameters parameters, const Vector3f* points, size_t count, Camera& camera,
+                   const CustomPropertyBlock* properties, const VertexChannelMap& channels)
+{
+    GfxDevice& device = GetGfxDevice();
+    DynamicVBO& vbo = device.GetDynamicVBO();
+    void* vertices = nullptr;
+    void* indices = nullptr;
+    const uint32_t vertexCount = static_cast<uint32_t>(2 * count);
+    if (!vbo.GetChunk(kStripVertexChannels, vertexCount, 0, kPrimitiveTriangleStrip, &vertices, &indices))
+        return false;
+    parameters.outVertices = static_cast<StripVertex*>(vertices);
+    parameters.cameraMatrix = camera.GetWorldToCameraMatrix();
+    LineStripBuilder(parameters, points, count);
+    vbo.ReleaseChunk(vertexCount, 0);
+
+    // The view transform brings the camera-space vertices back.
+    device.SetWorldMatrix(camera.GetCameraToWorldMatrix());
+    if (properties != nullptr)
+        properties->ApplyToDevice(device);
+    vbo.DrawChunk(channels);
+    return true;
 }

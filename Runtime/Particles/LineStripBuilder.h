@@ -4,6 +4,7 @@
 // texture coordinate running along the line. The line and trail renderers draw its output unindexed as one
 // triangle strip under the camera's camera-to-world matrix (the vertices are in camera space).
 
+#include "Runtime/Core/Containers/CoreContainers.h"
 #include "Runtime/Core/Geometry/AABB.h"
 #include "Runtime/Core/Math/Color.h"
 #include "Runtime/Core/Math/Matrix4x4.h"
@@ -11,6 +12,10 @@
 #include "Runtime/Core/Math/Vector3.h"
 
 #include <cstddef>
+
+class Camera;
+class CustomPropertyBlock;
+struct VertexChannelMap;
 
 // One ribbon vertex (channels position, colour and texture coordinate 0).
 struct StripVertex
@@ -46,3 +51,34 @@ void LineStripBuilder(const LineParameters& parameters, const Vector3f* points, 
 // The colour at t (0..1) of a five-colour table: segment (t × 262143) >> 16, fraction of 256 from bits 8..15.
 // At t = 1 this is table[3] moved 255/256 of the way to table[4].
 ColorRGBA32 LineTableColor(const ColorRGBA32* table, float t);
+
+// Up to this many points a renderer's copy of its points lives on the stack.
+inline constexpr size_t kStripStackPoints = 165;
+
+// A renderer's copy of its count strip points: on the stack up to kStripStackPoints, on the heap past that.
+class StripPointBuffer
+{
+  public:
+    explicit StripPointBuffer(size_t count)
+    {
+        if (count > kStripStackPoints)
+        {
+            m_OnHeap.resize(count);
+            m_Points = m_OnHeap.data();
+        }
+    }
+    StripPointBuffer(const StripPointBuffer&) = delete;
+    StripPointBuffer& operator=(const StripPointBuffer&) = delete;
+    Vector3f* Get() { return m_Points; }
+
+  private:
+    Vector3f m_OnStack[kStripStackPoints];
+    core::vector<Vector3f, kMemTempAlloc> m_OnHeap;
+    Vector3f* m_Points = m_OnStack;
+};
+
+// Builds the ribbon of count (at least 2) points into the device's dynamic buffer with the parameters (their
+// output vertices and camera matrix are filled here) and draws it under the camera's camera-to-world matrix with
+// the properties (may be null). False, with nothing built or drawn, when the buffer gives no room.
+bool DrawLineStrip(LineParameters parameters, const Vector3f* points, size_t count, Camera& camera,
+                   const CustomPropertyBlock* properties, const VertexChannelMap& channels);

@@ -122,14 +122,8 @@ void TrailRenderer::Render(const VertexChannelMap& channels)
     if (count < 2 || camera == nullptr)
         return;
 
-    Vector3f onStack[kStripStackPoints];
-    core::vector<Vector3f, kMemTempAlloc> onHeap;
-    Vector3f* points = onStack;
-    if (count > kStripStackPoints)
-    {
-        onHeap.resize(count);
-        points = onHeap.data();
-    }
+    StripPointBuffer buffer(count);
+    Vector3f* points = buffer.Get();
     size_t i = 0;
     for (const TrailPoint& point : m_Points)
         points[i++] = point.position;
@@ -137,21 +131,12 @@ void TrailRenderer::Render(const VertexChannelMap& channels)
     if (const Transform* transform = GetGameObjectPtr() != nullptr ? GetGameObject().GetTransformPtr() : nullptr)
         points[0] = transform->GetPosition();
 
-    GfxDevice& device = GetGfxDevice();
-    DynamicVBO& vbo = device.GetDynamicVBO();
-    void* vertices = nullptr;
-    void* indices = nullptr;
-    const uint32_t vertexCount = static_cast<uint32_t>(2 * count);
-    if (!vbo.GetChunk(kStripVertexChannels, vertexCount, 0, kPrimitiveTriangleStrip, &vertices, &indices))
-        return;
     MinMaxAABB fresh;
     LineParameters parameters = m_Parameters;
-    parameters.outVertices = static_cast<StripVertex*>(vertices);
     parameters.bounds = &fresh;
     parameters.colorTable = m_Colors.m_Color;
-    parameters.cameraMatrix = camera->GetWorldToCameraMatrix();
-    LineStripBuilder(parameters, points, count);
-    vbo.ReleaseChunk(vertexCount, 0);
+    if (!DrawLineStrip(parameters, points, count, *camera, GetCustomProperties(), channels))
+        return;
 
     // The stored box shrinks back to the live points here; the update only ever widens it.
     const float h = HalfWidth();
@@ -162,9 +147,4 @@ void TrailRenderer::Render(const VertexChannelMap& channels)
         m_Bounds = fresh;
         SetBoundsDirty();
     }
-
-    device.SetWorldMatrix(camera->GetCameraToWorldMatrix());
-    if (const CustomPropertyBlock* properties = GetCustomProperties())
-        properties->ApplyToDevice(device);
-    vbo.DrawChunk(channels);
 }

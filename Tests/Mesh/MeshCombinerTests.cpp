@@ -7,7 +7,6 @@
 #include "Runtime/Core/Objects/Object.h"
 #include "Runtime/Mesh/Mesh.h"
 #include "Runtime/Mesh/MeshCombiner.h"
-#include "Tests/Support/TestClassRegistration.h"
 
 #include <gtest/gtest.h>
 
@@ -15,30 +14,19 @@
 #include <string>
 #include <vector>
 
+#include "MeshObjectTest.h"
 #include "MeshTestSupport.h"
 
 namespace
 {
-class MeshCombinerTest : public ::testing::Test
+class MeshCombinerTest : public MeshObjectTest
 {
   protected:
-    void SetUp() override
-    {
-        InitializeObjectModuleWithClasses(
-            {ClassRegistrationOf<EditorExtension>(), ClassRegistrationOf<NamedObject>(), ClassRegistrationOf<Mesh>()});
-    }
-    void TearDown() override
-    {
-        for (Object* object : m_Objects)
-            DestroySingleObject(object);
-        CleanupObjectModule();
-    }
     Mesh& NewMesh(const char* name)
     {
-        Mesh* mesh = static_cast<Mesh*>(Object::Produce(Mesh::kClassID, 0, kMemBaseObject, kCreateObjectDefault));
-        mesh->SetName(name);
-        m_Objects.push_back(mesh);
-        return *mesh;
+        Mesh& mesh = MeshObjectTest::NewMesh();
+        mesh.SetName(name);
+        return mesh;
     }
     // A triangle with normals along +z and tangents along +x; colours when asked.
     Mesh& Triangle(const char* name, bool colors = false)
@@ -79,8 +67,6 @@ class MeshCombinerTest : public ::testing::Test
         m.Get(0, 3) = 5.0f; // a translation, which normals never see
         return m;
     }
-
-    std::vector<Object*> m_Objects;
 };
 
 void ExpectVector(const Vector3f& actual, const Vector3f& expected, float tolerance = 1e-5f)

@@ -11,7 +11,6 @@
 #include "Runtime/Serialize/ObjectTypeTree.h"
 #include "Runtime/Serialize/Transfer/TypeTree.h"
 #include "Tests/Support/SerializedFileRoundTrip.h"
-#include "Tests/Support/TestClassRegistration.h"
 #include "Tests/Support/TypeTreeFields.h"
 
 #include <gtest/gtest.h>
@@ -22,32 +21,16 @@
 #include <string>
 #include <vector>
 
+#include "MeshObjectTest.h"
 #include "MeshTestSupport.h"
 
 namespace
 {
 constexpr uint32_t kFullVertexCount = 16;
 
-class MeshSerializationTest : public ::testing::Test
+class MeshSerializationTest : public MeshObjectTest
 {
   protected:
-    void SetUp() override
-    {
-        InitializeObjectModuleWithClasses(
-            {ClassRegistrationOf<EditorExtension>(), ClassRegistrationOf<NamedObject>(), ClassRegistrationOf<Mesh>()});
-    }
-    void TearDown() override
-    {
-        for (Object* object : m_Objects)
-            DestroySingleObject(object);
-        CleanupObjectModule();
-    }
-    Mesh& NewMesh()
-    {
-        Mesh* mesh = static_cast<Mesh*>(Object::Produce(Mesh::kClassID, 0, kMemBaseObject, kCreateObjectDefault));
-        m_Objects.push_back(mesh);
-        return *mesh;
-    }
     Mesh& ReadBack(Mesh& mesh)
     {
         Object* back = ReadBackThroughSerializedFile(mesh);
@@ -126,8 +109,6 @@ class MeshSerializationTest : public ::testing::Test
         mesh.SetBlendShapeData(shapes);
         return mesh;
     }
-
-    std::vector<Object*> m_Objects;
 };
 
 struct Channels

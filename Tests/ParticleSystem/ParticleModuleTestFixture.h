@@ -17,6 +17,7 @@
 #include "Runtime/Serialize/Player/PlayerLoop.h"
 #include "Runtime/Serialize/Player/PlayerServices.h"
 #include "Tests/Support/EngineScriptModuleTest.h"
+#include "Tests/Support/ParticleTestClassRegistrations.h"
 #include "Tests/Support/TestGameObjects.h"
 #include "Tests/Support/TestManagers.h"
 
@@ -47,16 +48,7 @@ class ParticleModuleTest : public EngineScriptModuleTest
 
     void AddTestClassRegistrations() override
     {
-        AddClassRegistration(NamedObject::kClassID, &NamedObject::RegisterClass, nullptr, nullptr, nullptr);
-        AddClassRegistration(GameObject::kClassID, &GameObject::RegisterClass, nullptr, nullptr, nullptr);
-        AddClassRegistration(Component::kClassID, &Component::RegisterClass, nullptr, nullptr, nullptr);
-        AddClassRegistration(Transform::kClassID, &Transform::RegisterClass, nullptr, nullptr, nullptr);
-        AddClassRegistration(GameManager::kClassID, &GameManager::RegisterClass, nullptr, nullptr, nullptr);
-        AddClassRegistration(GlobalGameManager::kClassID, &GlobalGameManager::RegisterClass, nullptr, nullptr, nullptr);
-        AddClassRegistration(TimeManager::kClassID, &TimeManager::RegisterClass, nullptr, nullptr, nullptr);
-        AddClassRegistration(DelayedCallManager::kClassID, &DelayedCallManager::RegisterClass, nullptr, nullptr,
-                             nullptr);
-        AddClassRegistration(Mesh::kClassID, &Mesh::RegisterClass, nullptr, nullptr, nullptr);
+        AddParticleTestBaseClassRegistrations();
         AddClassRegistration(ParticleSystem::kClassID, &ParticleSystem::RegisterClass, &ParticleSystem::InitializeClass,
                              nullptr, &ParticleSystem::CleanupClass);
     }

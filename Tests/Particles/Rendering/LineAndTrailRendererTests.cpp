@@ -17,21 +17,14 @@
 
 namespace
 {
-class LineAndTrailRendererTest : public ::testing::Test
+class LineAndTrailRendererTest : public OlderRecordedFrameTest
 {
   protected:
-    void SetUp() override
-    {
-        m_Camera = StartOlderRenderingScene(1024.0f, 768.0f);
-        SetGfxDevice(&m_Device);
-        m_Device.SetViewMatrix(Matrix4x4f());
-    }
     void TearDown() override
     {
         GetPlayerServices() = PlayerServices();
         GetRenderManagerSceneSteps() = RenderManagerSceneSteps();
-        StopOlderRenderingScene();
-        SetGfxDevice(nullptr);
+        OlderRecordedFrameTest::TearDown();
     }
 
     LineRenderer& MakeLine(const std::vector<Vector3f>& positions)
@@ -45,9 +38,6 @@ class LineAndTrailRendererTest : public ::testing::Test
     }
     const RecordedChunk& LastChunk() const { return m_Device.recorder.chunks.back(); }
     const StripVertex& Vertex(size_t i) const { return LastChunk().At<StripVertex>(i); }
-
-    ChunkRecordingDevice m_Device;
-    Camera* m_Camera = nullptr;
 };
 
 TEST_F(LineAndTrailRendererTest, TwoPositionsGiveFourExactVerticesDrawnUnindexedUnderTheCameraToWorldMatrix)

@@ -27,6 +27,8 @@
 #include "Tests/Support/TestGameObjects.h"
 #include "Tests/Support/TestManagers.h"
 
+#include <gtest/gtest.h>
+
 #include <cstring>
 #include <vector>
 
@@ -151,3 +153,24 @@ template <class T, class Configure> T& AddOlderComponent(GameObject& gameObject,
     gameObject.AddComponentInternal(component);
     return *component;
 }
+
+// A fixture drawing into the recording device: the scene over a 1024 x 768 window, the device installed with an
+// identity view, both undone after the test.
+class OlderRecordedFrameTest : public ::testing::Test
+{
+  protected:
+    void SetUp() override
+    {
+        m_Camera = StartOlderRenderingScene(1024.0f, 768.0f);
+        SetGfxDevice(&m_Device);
+        m_Device.SetViewMatrix(Matrix4x4f());
+    }
+    void TearDown() override
+    {
+        StopOlderRenderingScene();
+        SetGfxDevice(nullptr);
+    }
+
+    ChunkRecordingDevice m_Device;
+    Camera* m_Camera = nullptr;
+};

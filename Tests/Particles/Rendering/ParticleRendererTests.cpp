@@ -12,21 +12,9 @@
 
 namespace
 {
-class ParticleRendererTest : public ::testing::Test
+class ParticleRendererTest : public OlderRecordedFrameTest
 {
   protected:
-    void SetUp() override
-    {
-        m_Camera = StartOlderRenderingScene(1024.0f, 768.0f);
-        SetGfxDevice(&m_Device);
-        m_Device.SetViewMatrix(Matrix4x4f());
-    }
-    void TearDown() override
-    {
-        StopOlderRenderingScene();
-        SetGfxDevice(nullptr);
-    }
-
     // An emitter with a renderer of that mode; its particles are set by the test.
     ParticleRenderer& MakeRenderer(int mode, float maxSize = 100.0f, const ParticleUVAnimation& tiles = {})
     {
@@ -65,8 +53,6 @@ class ParticleRendererTest : public ::testing::Test
                          m_Camera->ScreenToWorldPoint(Vector3f(rect.x, rect.y, far)));
     }
 
-    ChunkRecordingDevice m_Device;
-    Camera* m_Camera = nullptr;
     EllipsoidParticleEmitter* m_Emitter = nullptr;
 };
 

@@ -1,14 +1,8 @@
 // Older particles, a line and a trail on Mesa's OpenGL ES 2.0: one camera frame drawn by their renderers
 // through the device's dynamic buffer reads back with each one's coverage and colour.
 
-#include "Runtime/GfxDevice/GLES/FixedFunctionProgramCache.h"
-#include "Runtime/GfxDevice/GLES/GfxDeviceGLES20.h"
-#include "Runtime/GfxDevice/GfxCapabilities.h"
-#include "Runtime/GfxDevice/GpuProgram.h"
-#include "Runtime/GfxDevice/GpuProgramCreation.h"
-#include "Runtime/GfxDevice/GpuProgramParameters.h"
-#include "Tests/GfxDevice/GLES/Support/GlesTestHarness.h"
 #include "Tests/Particles/Rendering/OlderRenderingScene.h"
+#include "Tests/Support/MesaOrthoFrameTest.h"
 
 #include <gtest/gtest.h>
 
@@ -18,90 +12,17 @@
 
 namespace
 {
-constexpr int kSize = 32;
-
-class OlderRenderingMesa : public ::testing::Test
+class OlderRenderingMesa : public MesaOrthoFrameTest
 {
   protected:
-    void SetUp() override
-    {
-        std::string reason;
-        if (UseMesaGL(2, &reason) == nullptr)
-            GTEST_SKIP() << reason;
-        m_SavedCaps = GetGraphicsCaps();
-        {
-            ScopedConsoleCapture quiet;
-            m_Device.reset(static_cast<GfxDeviceGLES20*>(CreateGLES20Device()));
-        }
-        SetGfxDevice(m_Device.get());
-        GetGraphicsCaps().hasProgramBinaryCache = false;
-        m_Screen.width = m_Screen.height = kSize;
-        m_Screen.Create();
-        const GLDispatchTable& gl = GetGL();
-        gl.glViewport(0, 0, kSize, kSize);
-        gl.glDisable(GL_BLEND);
-        gl.glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
-        gl.glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-        // One pixel per unit of view space over [-16, 16].
-        Matrix4x4f projection;
-        projection.SetOrtho(-16.0f, 16.0f, -16.0f, 16.0f, 0.1f, 100.0f);
-        m_Device->SetProjectionMatrix(projection);
-        m_Device->SetViewMatrix(Matrix4x4f());
-        StartOlderRenderingScene(kSize, kSize);
-        m_Ready = true;
-    }
-    void TearDown() override
-    {
-        if (!m_Ready)
-            return;
-        StopOlderRenderingScene();
-        m_Screen.Destroy();
-        DestroyFixedFunctionCaches();
-        SetGfxDevice(nullptr);
-        m_Device.reset();
-        SetGlslGpuProgramFactory(nullptr);
-        GetGraphicsCaps() = m_SavedCaps;
-    }
-
-    // Pixels of the colour (each channel within 2).
-    static int Count(const RGBAImage& image, const uint8_t (&rgb)[3])
-    {
-        int count = 0;
-        for (int y = 0; y < image.height; ++y)
-            for (int x = 0; x < image.width; ++x)
-            {
-                const uint8_t* p = image.At(x, y);
-                if (std::abs(p[0] - rgb[0]) <= 2 && std::abs(p[1] - rgb[1]) <= 2 && std::abs(p[2] - rgb[2]) <= 2)
-                    ++count;
-            }
-        return count;
-    }
-
-    GfxCapabilities m_SavedCaps;
-    std::unique_ptr<GfxDeviceGLES20> m_Device;
-    TestScreen m_Screen;
-    bool m_Ready = false;
+    void StartScene() override { StartOlderRenderingScene(kFrameSize, kFrameSize); }
+    void StopScene() override { StopOlderRenderingScene(); }
 };
 } // namespace
 
 TEST_F(OlderRenderingMesa, AFrameOfParticlesALineAndATrailReadsBackWithTheirCoverageAndColours)
 {
-    const char text[] = "!!GLES#ifdef VERTEX\nattribute vec4 _glesVertex;\nattribute vec4 _glesColor;\n"
-                        "uniform mat4 glstate_matrix_mvp;\nvarying lowp vec4 v;\n"
-                        "void main() {\n  gl_Position = glstate_matrix_mvp * _glesVertex;\n  v = _glesColor;\n}\n"
-                        "#endif\n#ifdef FRAGMENT\nvarying lowp vec4 v;\nvoid main() {\n  gl_FragColor = v;\n}\n"
-                        "#endif\n";
-    CreateGpuProgramOutput output;
-    std::unique_ptr<GpuProgram> program(CreateGpuProgram(text, output, 8));
-    ASSERT_NE(program, nullptr);
-    ASSERT_NE(output.channels, nullptr);
-    output.parameters->MakeReady();
-    GpuProgram* programs[kShaderTypeCount] = {};
-    const GpuProgramParameters* params[kShaderTypeCount] = {};
-    const uint8_t* buffers[kShaderTypeCount] = {};
-    programs[kShaderVertex] = program.get();
-    params[kShaderVertex] = output.parameters;
-    m_Device->SetShaders(programs, params, buffers);
+    ASSERT_NO_FATAL_FAILURE(BindVertexColorProgram());
 
     // Older particles: an 8 x 8 red billboard around (-8, 8).
     GameObject* effect = MakeGameObjectFromCode("effect");
@@ -139,11 +60,11 @@ TEST_F(OlderRenderingMesa, AFrameOfParticlesALineAndATrailReadsBackWithTheirCove
     trail.UpdateSceneNode();
     ASSERT_EQ(2u, trail.GetPoints().size());
 
-    particles.Render(*output.channels);
-    line.Render(*output.channels);
-    trail.Render(*output.channels);
+    particles.Render(*m_ProgramOutput.channels);
+    line.Render(*m_ProgramOutput.channels);
+    trail.Render(*m_ProgramOutput.channels);
 
-    const RGBAImage image = ReadPixelsRGBA(0, 0, kSize, kSize);
+    const RGBAImage image = ReadPixelsRGBA(0, 0, kFrameSize, kFrameSize);
     const uint8_t red[3] = {255, 0, 0};
     const uint8_t green[3] = {0, 255, 0};
     const uint8_t blue[3] = {0, 0, 255};
@@ -156,7 +77,4 @@ TEST_F(OlderRenderingMesa, AFrameOfParticlesALineAndATrailReadsBackWithTheirCove
     EXPECT_EQ(image.At(8, 8)[2], 255);
     if (HasFailure())
         WritePNG("older_particles_frame.png", image);
-
-    programs[kShaderVertex] = nullptr;
-    m_Device->SetShaders(programs, params, buffers);
 }
