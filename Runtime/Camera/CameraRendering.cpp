@@ -53,20 +53,6 @@ Lumaquill::KeywordIndex SoftParticlesKeyword()
     return s_Keyword;
 }
 
-void SetBuiltinVector(GfxDevice& device, const char* name, const Vector4f& value)
-{
-    int index = -1;
-    if (FindBuiltinVector(name, index) && index >= 0 && index < kShaderVecCount)
-        device.GetBuiltinParamValues().SetVectorParam(index, value);
-}
-
-void SetBuiltinMatrix(GfxDevice& device, const char* name, const Matrix4x4f& value)
-{
-    int index = -1;
-    if (FindBuiltinMatrix(name, index) && index >= 0 && index < kShaderMatCount)
-        device.GetBuiltinParamValues().SetMatrixParam(index, value);
-}
-
 Shader* FindHiddenShader(const char* name)
 {
     const GfxCapabilities& caps = GetGraphicsCaps();

@@ -2,6 +2,7 @@
 
 #include "Runtime/Camera/Camera.h"
 #include "Runtime/Camera/RenderManager.h"
+#include "Runtime/GfxDevice/BuiltinShaderParamNames.h"
 #include "Runtime/GfxDevice/BuiltinShaderParams.h"
 #include "Runtime/GfxDevice/GfxDevice.h"
 #include "Runtime/Input/ScreenManager.h"
@@ -126,4 +127,18 @@ ViewProjectionStateGuard::~ViewProjectionStateGuard()
 {
     m_Device.SetViewMatrix(m_View);
     m_Device.SetProjectionMatrix(m_Projection);
+}
+
+void SetBuiltinVector(GfxDevice& device, const char* name, const Vector4f& value)
+{
+    int index = -1;
+    if (FindBuiltinVector(name, index) && index >= 0 && index < kShaderVecCount)
+        device.GetBuiltinParamValues().SetVectorParam(index, value);
+}
+
+void SetBuiltinMatrix(GfxDevice& device, const char* name, const Matrix4x4f& value)
+{
+    int index = -1;
+    if (FindBuiltinMatrix(name, index) && index >= 0 && index < kShaderMatCount)
+        device.GetBuiltinParamValues().SetMatrixParam(index, value);
 }

@@ -6,6 +6,7 @@
 
 #include "Runtime/Core/Math/Matrix4x4.h"
 #include "Runtime/Core/Math/Rect.h"
+#include "Runtime/Core/Math/Vector4.h"
 
 class GfxDevice;
 
@@ -59,3 +60,7 @@ class ViewProjectionStateGuard
     Matrix4x4f m_View;
     Matrix4x4f m_Projection;
 };
+// Sets the named built-in shader vector / matrix on the device; a name the built-in tables do not know does
+// nothing.
+void SetBuiltinVector(GfxDevice& device, const char* name, const Vector4f& value);
+void SetBuiltinMatrix(GfxDevice& device, const char* name, const Matrix4x4f& value);

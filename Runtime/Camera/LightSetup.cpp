@@ -22,20 +22,6 @@
 
 namespace
 {
-void SetVector(GfxDevice& device, const char* name, const Vector4f& value)
-{
-    int index = -1;
-    if (FindBuiltinVector(name, index) && index >= 0 && index < kShaderVecCount)
-        device.GetBuiltinParamValues().SetVectorParam(index, value);
-}
-
-void SetMatrix(GfxDevice& device, const char* name, const Matrix4x4f& value)
-{
-    int index = -1;
-    if (FindBuiltinMatrix(name, index) && index >= 0 && index < kShaderMatCount)
-        device.GetBuiltinParamValues().SetMatrixParam(index, value);
-}
-
 Lumaquill::KeywordIndex VertexLightKeyword()
 {
     static const Lumaquill::KeywordIndex s_Keyword = Lumaquill::KeywordRegistry::GetKeyword("VERTEXLIGHT_ON");
@@ -47,16 +33,16 @@ void SetLightPositionAndMatrix(GfxDevice& device, const Light& light)
     if (light.GetType() == LightKind::Directional)
     {
         const Vector3f back = -light.GetForward();
-        SetVector(device, "_WorldSpaceLightPos0", Vector4f(back.x, back.y, back.z, 0.0f));
+        SetBuiltinVector(device, "_WorldSpaceLightPos0", Vector4f(back.x, back.y, back.z, 0.0f));
     }
     else
     {
         const Vector3f& p = light.GetWorldPosition();
-        SetVector(device, "_WorldSpaceLightPos0", Vector4f(p.x, p.y, p.z, 1.0f));
+        SetBuiltinVector(device, "_WorldSpaceLightPos0", Vector4f(p.x, p.y, p.z, 1.0f));
     }
     Matrix4x4f matrix;
     if (ComputeLightTextureMatrix(light, light.GetWorldToLightMatrix(), matrix))
-        SetMatrix(device, "_LightMatrix0", matrix);
+        SetBuiltinMatrix(device, "_LightMatrix0", matrix);
 }
 } // namespace
 
@@ -104,7 +90,7 @@ void SetLightKeyword(const Light& light)
 void SetShaderColorAndTexture(GfxDevice& device, const Light& light, float scale)
 {
     const ColorRGBAf& c = light.GetFinalColor();
-    SetVector(device, "_LightColor0", Vector4f(c.r * scale, c.g * scale, c.b * scale, c.a * scale));
+    SetBuiltinVector(device, "_LightColor0", Vector4f(c.r * scale, c.g * scale, c.b * scale, c.a * scale));
     const int textureID = light.GetLightTextureInstanceID();
     Object* object = textureID != 0 ? Object::FindLiveObject(textureID) : nullptr;
     if (object != nullptr && object->IsDerivedFrom(Texture::kClassID))
@@ -124,11 +110,12 @@ void SetSHConstants(GfxDevice& device, const float sh[27])
     auto L = [sh](int k, int ch) { return sh[k * 3 + ch]; };
     for (int ch = 0; ch < 3; ++ch)
     {
-        SetVector(device, shA[ch],
-                  Vector4f(-a * L(3, ch), -a * L(1, ch), a * L(2, ch), L(0, ch) / (2.0f * sqrtPi) - c5 * L(6, ch)));
-        SetVector(device, shB[ch], Vector4f(b * L(4, ch), -b * L(5, ch), 3.0f * c5 * L(6, ch), -b * L(7, ch)));
+        SetBuiltinVector(
+            device, shA[ch],
+            Vector4f(-a * L(3, ch), -a * L(1, ch), a * L(2, ch), L(0, ch) / (2.0f * sqrtPi) - c5 * L(6, ch)));
+        SetBuiltinVector(device, shB[ch], Vector4f(b * L(4, ch), -b * L(5, ch), 3.0f * c5 * L(6, ch), -b * L(7, ch)));
     }
-    SetVector(device, "zorva_SHC", Vector4f(c * L(8, 0), c * L(8, 1), c * L(8, 2), 1.0f));
+    SetBuiltinVector(device, "zorva_SHC", Vector4f(c * L(8, 0), c * L(8, 1), c * L(8, 2), 1.0f));
 }
 
 void SetupForwardBaseLights(GfxDevice& device, const ForwardLightSet& set)
@@ -161,10 +148,10 @@ void SetupForwardBaseLights(GfxDevice& device, const ForwardLightSet& set)
     Lumaquill::KeywordBitSet& keywords = Lumaquill::GetGlobalKeywordSet();
     if (count > 0)
     {
-        SetVector(device, "zorva_4LightPosX0", Vector4f(x[0], x[1], x[2], x[3]));
-        SetVector(device, "zorva_4LightPosY0", Vector4f(y[0], y[1], y[2], y[3]));
-        SetVector(device, "zorva_4LightPosZ0", Vector4f(z[0], z[1], z[2], z[3]));
-        SetVector(device, "zorva_4LightAtten0", Vector4f(atten[0], atten[1], atten[2], atten[3]));
+        SetBuiltinVector(device, "zorva_4LightPosX0", Vector4f(x[0], x[1], x[2], x[3]));
+        SetBuiltinVector(device, "zorva_4LightPosY0", Vector4f(y[0], y[1], y[2], y[3]));
+        SetBuiltinVector(device, "zorva_4LightPosZ0", Vector4f(z[0], z[1], z[2], z[3]));
+        SetBuiltinVector(device, "zorva_4LightAtten0", Vector4f(atten[0], atten[1], atten[2], atten[3]));
         int first = -1;
         if (FindBuiltinVector("zorva_LightColor0", first))
             for (int i = 0; i < 4; ++i)
@@ -179,16 +166,16 @@ void SetupForwardBaseLights(GfxDevice& device, const ForwardLightSet& set)
     {
         const Light& light = *set.mainLight->light;
         const Vector3f back = -light.GetForward();
-        SetVector(device, "_WorldSpaceLightPos0", Vector4f(back.x, back.y, back.z, 0.0f));
+        SetBuiltinVector(device, "_WorldSpaceLightPos0", Vector4f(back.x, back.y, back.z, 0.0f));
         Matrix4x4f matrix;
         if (ComputeLightTextureMatrix(light, light.GetWorldToLightMatrix(), matrix))
-            SetMatrix(device, "_LightMatrix0", matrix);
+            SetBuiltinMatrix(device, "_LightMatrix0", matrix);
         SetLightKeyword(light);
         SetShaderColorAndTexture(device, light, 1.0f);
     }
     else
     {
-        SetVector(device, "_LightColor0", Vector4f(0.0f, 0.0f, 0.0f, 0.0f));
+        SetBuiltinVector(device, "_LightColor0", Vector4f(0.0f, 0.0f, 0.0f, 0.0f));
     }
 }
 

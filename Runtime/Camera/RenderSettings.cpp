@@ -1,6 +1,7 @@
 #include "Runtime/Camera/RenderSettings.h"
 
 #include "Runtime/Camera/Camera.h"
+#include "Runtime/Camera/CameraViewHelpers.h"
 #include "Runtime/Camera/Light.h"
 #include "Runtime/Camera/LightManager.h"
 #include "Runtime/Core/Modules/SeamRegistry.h"
@@ -27,20 +28,6 @@ ZORVA_DEFINE_OBJECT_TRANSFERS(RenderSettings)
 
 namespace
 {
-void SetBuiltinVector(GfxDevice& device, const char* name, const Vector4f& value)
-{
-    int index = -1;
-    if (FindBuiltinVector(name, index) && index >= 0 && index < kShaderVecCount)
-        device.GetBuiltinParamValues().SetVectorParam(index, value);
-}
-
-void SetBuiltinMatrix(GfxDevice& device, const char* name, const Matrix4x4f& value)
-{
-    int index = -1;
-    if (FindBuiltinMatrix(name, index) && index >= 0 && index < kShaderMatCount)
-        device.GetBuiltinParamValues().SetMatrixParam(index, value);
-}
-
 void SetGlobalTexture(const char* name, Texture* texture)
 {
     if (Lumaquill::PropertySheet* global = Lumaquill::GetGlobalPropertySheet())
