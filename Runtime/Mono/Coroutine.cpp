@@ -9,6 +9,7 @@
 #include "Runtime/Mono/ScriptingInvocation.h"
 #include "Runtime/Mono/ScriptingUtility.h"
 #include "Runtime/Serialize/AsyncOperation.h"
+#include "Runtime/Serialize/Bundles/WWW.h"
 
 #include <cstring>
 #include <new>
@@ -149,8 +150,18 @@ void ApplyYieldRule(Coroutine& coroutine, ScriptingObjectPtr yielded)
             return;
         }
     }
-    // A yielded download resumes next frame until the script WWW class wraps the engine's download, whose
-    // wait is CallWhenWWWDone.
+    if (table != nullptr && IsOfClass(klass, table->www))
+    {
+        // A disposed download has nothing to wait for: the coroutine stops. Otherwise the wait holds its own
+        // reference of the download and one of the coroutine until it resumes or is cancelled.
+        WWW* download = static_cast<ScriptWWWObject*>(yielded)->m_Ptr;
+        if (download == nullptr)
+            return;
+        ++coroutine.refCount;
+        CallWhenWWWDone(download, &ContinueCoroutine, coroutine.behaviour->GetCoroutineTarget(), &coroutine,
+                        &CoroutineRelease);
+        return;
+    }
     ScheduleWakeUp(coroutine, 0.0f, kNextFrameMode);
 }
 } // namespace

@@ -11,6 +11,7 @@
 #include <cstdint>
 
 class AsyncOperation;
+class WWW;
 class Object;
 struct Coroutine;
 
@@ -88,6 +89,12 @@ struct ScriptWaitForSecondsObject : public scripthost::ManagedObject
 struct ScriptAsyncOperationObject : public scripthost::ManagedObject
 {
     AsyncOperation* m_Ptr = nullptr;
+};
+
+// The managed WWW object: its first field is one reference of the engine download (null once disposed).
+struct ScriptWWWObject : public scripthost::ManagedObject
+{
+    WWW* m_Ptr = nullptr;
 };
 
 // A record with count 1 for the enumerator (pinned by a new handle), the producing method (may be null) and

@@ -17,6 +17,7 @@
 #include "Runtime/Mono/ScriptingInvocation.h"
 #include "Runtime/Mono/ScriptingObjectBridge.h"
 #include "Runtime/Mono/ScriptingUtility.h"
+#include "Runtime/Serialize/Bundles/WWW.h"
 
 #include <cstring>
 
@@ -457,6 +458,7 @@ Coroutine* MonoBehaviour::StartCoroutineByName(const char* name, ScriptingObject
 
 void MonoBehaviour::RemoveCoroutine(Coroutine& coroutine)
 {
+    Object* target = coroutine.behaviour != nullptr ? coroutine.behaviour->GetCoroutineTarget() : nullptr;
     coroutine.RemoveFromList();
     coroutine.behaviour = nullptr;
     if (Coroutine* awaited = coroutine.awaitedCoroutine)
@@ -470,6 +472,10 @@ void MonoBehaviour::RemoveCoroutine(Coroutine& coroutine)
     {
         // Takes the callback off an awaited operation, dropping the reference it held (may free the record).
         CoroutineStopWaitingForOperation(coroutine);
+        // A wait for a download holds the last reference of a stopped coroutine: it goes with the wait (only
+        // the address is compared, so a record freed above is never read).
+        if (target != nullptr && target->GetInstanceID() != 0)
+            CancelWWWDoneWaits(target, &coroutine);
     }
 }
 

@@ -30,6 +30,7 @@
 #include "Runtime/ScriptInterface/TextAssetBindings.h"
 #include "Runtime/ScriptInterface/TextureBindings.h"
 #include "Runtime/ScriptInterface/TransformBindings.h"
+#include "Runtime/ScriptInterface/WWWBindings.h"
 
 void RegisterInternalCall(const char* fullName, ZorvaEngine::InternalCallFunction function)
 {
@@ -91,6 +92,7 @@ void RegisterAllScriptInterfaceInternalCalls()
     ZorvaEngine::RegisterTransformInternalCalls();
     ZorvaEngine::RegisterUnhandledExceptionHandlerInternalCalls();
     RegisterInternalCallTable(ZorvaEngine::GetVector3InternalCalls());
+    RegisterInternalCallTable(ZorvaEngine::GetWWWInternalCalls());
     ZorvaEngine::RegisterZorvaLogWriterInternalCalls();
 }
 

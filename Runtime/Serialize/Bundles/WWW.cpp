@@ -58,6 +58,11 @@ bool IsSameWWWDoneRecord(void* userData, void* matchData)
 {
     return userData == matchData;
 }
+
+bool IsWWWDoneRecordOf(void* record, void* userData)
+{
+    return static_cast<WWWDoneRecord*>(record)->userData == userData;
+}
 } // namespace
 
 WWW* WWW::Create(const core::string& address, const uint8_t* postData, int postLength, const WWWHeaderMap& headers,
@@ -253,4 +258,11 @@ void CallWhenWWWDone(WWW* download, DelayedCallback callback, Object* behaviour,
         return;
     }
     manager->ScheduleCall(&WWWDoneCheck, behaviour, 0.0f, record, -1.0f, &WWWDoneCleanup, kWWWWaitMode);
+}
+
+void CancelWWWDoneWaits(Object* behaviour, void* userData)
+{
+    DelayedCallManager* manager = GetDelayedCallManagerPtr();
+    if (behaviour != nullptr && manager != nullptr)
+        manager->CancelCalls(behaviour, &WWWDoneCheck, &IsWWWDoneRecordOf, userData);
 }

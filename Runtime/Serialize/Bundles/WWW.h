@@ -138,3 +138,5 @@ void CallWhenWWWDone(WWW* download, DelayedCallback callback, Object* behaviour,
                      DelayedCallCleanup cleanup);
 // The check function the wait schedules (to find or cancel its delayed calls).
 void WWWDoneCheck(Object* behaviour, void* record);
+// Cancels the waits of the behaviour made with this user data (their clean-up runs). Main thread.
+void CancelWWWDoneWaits(Object* behaviour, void* userData);

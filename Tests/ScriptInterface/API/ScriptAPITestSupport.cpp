@@ -42,7 +42,8 @@ void StepEnumerator::DeclareScriptMembers(scripthost::ClassBuilder<StepEnumerato
 {
     c.Implements<scripthost::corlib::IEnumerator>()
         .Method<&StepEnumerator::MoveNext>("MoveNext")
-        .Method<&StepEnumerator::GetCurrent>("get_Current");
+        .Method<&StepEnumerator::GetCurrent>("get_Current")
+        .Field<&StepEnumerator::current>("current", scripthost::kFieldPrivate);
 }
 
 void Probe::Receive(scripthost::ManagedObject* value)

@@ -36,7 +36,8 @@ using scripttest::Record;
 scripthost::ManagedString* S(const std::string& text);
 std::string Text(const scripthost::ManagedString* text);
 
-// An enumerator whose MoveNext answers true `steps` times (each step yields null: the next frame).
+// An enumerator whose MoveNext answers true `steps` times (each step yields `current`, null by default: the
+// next frame).
 class StepEnumerator : public scripthost::ManagedObject
 {
     ZORVA_SCRIPT_CLASS(StepEnumerator, scripthost::ManagedObject, "", "StepEnumerator")
@@ -44,8 +45,9 @@ class StepEnumerator : public scripthost::ManagedObject
     int32_t steps = 0;
     int32_t moves = 0;
     std::string name;
+    scripthost::ManagedObject* current = nullptr;
     bool MoveNext() { return scripttest::CountEnumeratorStep(moves, steps, name); }
-    scripthost::ManagedObject* GetCurrent() { return nullptr; }
+    scripthost::ManagedObject* GetCurrent() { return current; }
     static void DeclareScriptMembers(scripthost::ClassBuilder<StepEnumerator>& c);
 };
 

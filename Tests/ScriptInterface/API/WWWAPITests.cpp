@@ -1,0 +1,341 @@
+// ZorvaEngine.WWW over a scripted platform download: the request the engine is asked for (headers, body,
+// the version header), the response read as bytes, text and headers, the text encoding named by the
+// response, cached downloads, and every call after Dispose.
+
+#include "Platform/ScriptHost/ScriptHostHeap.h"
+#include "Platform/ScriptHost/ScriptHostValues.h"
+#include "Runtime/ScriptInterface/WWWAPI.h"
+#include "Runtime/ScriptInterface/WWWBindings.h"
+#include "Runtime/Serialize/Bundles/WWW.h"
+#include "Tests/ScriptInterface/API/ScriptAPITestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace
+{
+using namespace apitest;
+
+// A download whose bytes, headers and end a test sets.
+class ScriptedDownload final : public ::WWW
+{
+  public:
+    ScriptedDownload(const core::string& address, const uint8_t* postData, int postLength, const WWWHeaderMap& headers,
+                     bool cache)
+        : ::WWW(cache, 0, 0), address(address), postLength(postLength), headers(headers)
+    {
+        if (postData != nullptr && postLength > 0)
+            post.assign(postData, postData + postLength);
+    }
+    const uint8_t* GetData() override { return data.data(); }
+    const uint8_t* GetPartialData() override { return data.data(); }
+    size_t GetSize() override { return data.size(); }
+    size_t GetPartialSize() override { return data.size(); }
+    double GetEta() override { return 0.0; }
+    void LockPartialData() override {}
+    void UnlockPartialData() override {}
+    void Cancel() override { ++cancels; }
+    float GetProgress() override { return done ? 1.0f : 0.25f; }
+    float GetUploadProgress() override { return 1.0f; }
+    core::string GetUrl() override { return address; }
+    bool IsDownloadFinished() override { return done; }
+    void FinishWebStream() override {}
+    int GetType() override { return GetCacheFlag() ? kWWWTypeCached : kWWWTypeDirect; }
+    bool IsTransferDone() override { return done; }
+
+    void Finish(const std::string& bytes, const std::string& responseHeaders = {})
+    {
+        data.assign(bytes.begin(), bytes.end());
+        SetResponseHeaderText(responseHeaders.c_str());
+        done = true;
+    }
+
+    core::string address;
+    int postLength;
+    WWWHeaderMap headers;
+    std::vector<uint8_t> post;
+    std::vector<uint8_t> data;
+    bool done = false;
+    int cancels = 0;
+};
+
+ScriptedDownload* g_Last = nullptr;
+
+WWW* MakeScriptedDownload(const core::string& address, const uint8_t* postData, int postLength,
+                          const WWWHeaderMap& headers, bool cache, int, uint32_t)
+{
+    g_Last = new ScriptedDownload(address, postData, postLength, headers, cache);
+    return g_Last;
+}
+
+std::string Bytes(scripthost::ManagedArray* array)
+{
+    if (array == nullptr)
+        return "(null)";
+    return std::string(static_cast<const char*>(array->GetData()), static_cast<size_t>(array->GetLength()));
+}
+
+scripthost::ManagedArray* ByteArray(const std::string& bytes)
+{
+    scripthost::ManagedArray* array =
+        scripthost::NewArray(&scripthost::ClassOf<uint8_t>(), static_cast<int32_t>(bytes.size()));
+    for (size_t i = 0; i < bytes.size(); ++i)
+        array->At<uint8_t>(static_cast<int32_t>(i)) = static_cast<uint8_t>(bytes[i]);
+    return array;
+}
+
+class WWWAPITest : public ScriptAPITest
+{
+  protected:
+    void SetUp() override
+    {
+        ScriptAPITest::SetUp();
+        m_PreviousFactory = GetPlatformDownloadFactory();
+        SetPlatformDownloadFactory(&MakeScriptedDownload);
+        g_Last = nullptr;
+    }
+    void TearDown() override
+    {
+        SetPlatformDownloadFactory(m_PreviousFactory);
+        ScriptAPITest::TearDown();
+    }
+
+    // A download of the URL whose last reference the script object holds.
+    ZorvaEngine::WWW* Open(const char* url) { return ZorvaEngine::WWW::Create(S(url)); }
+
+    // An enumerator that yields the object on each of its steps.
+    StepEnumerator* Yielding(const char* name, int steps, scripthost::ManagedObject* yielded)
+    {
+        auto* enumerator =
+            static_cast<StepEnumerator*>(scripthost::Heap::NewObject(&scripthost::ClassOf<StepEnumerator>()));
+        enumerator->name = name;
+        enumerator->steps = steps;
+        enumerator->current = yielded;
+        return enumerator;
+    }
+
+    PlatformDownloadFactory m_PreviousFactory = nullptr;
+};
+
+TEST_F(WWWAPITest, AYieldingCoroutineResumesOnceTheDownloadIsDone)
+{
+    Probe* probe = AddBehaviour<Probe>(MakeObject("Owner"));
+    ZorvaEngine::WWW* www = Open("http://localhost/wait");
+    ScriptedDownload* download = g_Last;
+    Log().clear();
+    probe->StartCoroutine(Yielding("Wait", 2, www));
+    Frame();
+    Frame();
+    EXPECT_EQ(Log(), std::vector<std::string>{"Wait:1"});
+    // The script object's reference and the wait's.
+    EXPECT_EQ(download->GetReferenceCount(), 2);
+
+    download->Finish("x");
+    Frame();
+    EXPECT_EQ(Log(), (std::vector<std::string>{"Wait:1", "Wait:2"}));
+    // Yielding a finished download resumes in the next frame, not within this one.
+    Frame();
+    EXPECT_EQ(Log(), (std::vector<std::string>{"Wait:1", "Wait:2", "Wait:end"}));
+    EXPECT_EQ(download->GetReferenceCount(), 1);
+    EXPECT_TRUE(ReportsOfType(kLogTypeError).empty());
+    www->Dispose();
+}
+
+TEST_F(WWWAPITest, ADisposedDownloadStopsTheCoroutineAndAStoppedWaitLetsGo)
+{
+    Probe* probe = AddBehaviour<Probe>(MakeObject("Owner"));
+    ZorvaEngine::WWW* disposed = Open("http://localhost/gone");
+    disposed->Dispose();
+    Log().clear();
+    probe->StartCoroutine(Yielding("Gone", 3, disposed));
+    Frame();
+    Frame();
+    EXPECT_EQ(Log(), std::vector<std::string>{"Gone:1"});
+
+    ZorvaEngine::WWW* www = Open("http://localhost/wait");
+    ScriptedDownload* download = g_Last;
+    Log().clear();
+    probe->StartCoroutine(Yielding("Stopped", 3, www));
+    Frame();
+    EXPECT_EQ(download->GetReferenceCount(), 2);
+    probe->StopAllCoroutines();
+    EXPECT_EQ(download->GetReferenceCount(), 1);
+    download->Finish("x");
+    Frame();
+    Frame();
+    EXPECT_EQ(Log(), std::vector<std::string>{"Stopped:1"});
+    EXPECT_TRUE(ReportsOfType(kLogTypeError).empty());
+    www->Dispose();
+}
+
+TEST_F(WWWAPITest, RequestCarriesTheHeadersAndBodyTheScriptGave)
+{
+    struct Case
+    {
+        const char* url;
+        const char* body; // nullptr: no body
+        std::vector<std::string> flat;
+        int expectedPostLength;
+        WWWHeaderMap expectedHeaders;
+    };
+    const Case cases[] = {
+        {"file:///tmp/a.txt", nullptr, {}, -1, {}},
+        {"http://localhost/a", nullptr, {}, -1, {{"X-Zorva-Version", "4.5.5v1"}}},
+        {"https://localhost/a", "", {"A", "1"}, 0, {{"A", "1"}, {"X-Zorva-Version", "4.5.5v1"}}},
+        // A trailing unpaired name is dropped; a later duplicate replaces; the version header is the engine's.
+        {"http://h/",
+         "xy",
+         {"A", "1", "A", "2", "X-Zorva-Version", "9", "B"},
+         2,
+         {{"A", "2"}, {"X-Zorva-Version", "4.5.5v1"}}},
+        // Letter case as written: "HTTP" is not "http".
+        {"HTTP://h/", nullptr, {}, -1, {}},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.url);
+        auto* www =
+            static_cast<ZorvaEngine::WWW*>(scripthost::Heap::NewObject(&scripthost::ClassOf<ZorvaEngine::WWW>()));
+        scripthost::ManagedArray* flat = scripthost::NewArray(&scripthost::ClassOf<scripthost::ManagedString>(),
+                                                              static_cast<int32_t>(c.flat.size()));
+        for (size_t i = 0; i < c.flat.size(); ++i)
+            flat->At<scripthost::ManagedString*>(static_cast<int32_t>(i)) = S(c.flat[i]);
+        ZorvaEngine::WWW_CUSTOM_InitWWW(www, S(c.url), c.body != nullptr ? ByteArray(c.body) : nullptr, flat);
+        ASSERT_NE(g_Last, nullptr);
+        EXPECT_EQ(www->m_Ptr, g_Last);
+        EXPECT_EQ(g_Last->postLength, c.expectedPostLength);
+        EXPECT_EQ(g_Last->headers, c.expectedHeaders);
+        EXPECT_EQ(g_Last->GetReferenceCount(), 1);
+        www->Dispose();
+    }
+}
+
+TEST_F(WWWAPITest, BytesAreEmptyAndTextRaisesUntilTheDownloadIsDone)
+{
+    ZorvaEngine::WWW* www = Open("http://localhost/text");
+    EXPECT_FALSE(www->get_isDone());
+    EXPECT_FLOAT_EQ(www->get_progress(), 0.25f);
+    EXPECT_EQ(Bytes(www->get_bytes()), "");
+    std::string exceptionClass;
+    EXPECT_NE(RaisedMessage([&] { www->get_text(); }, &exceptionClass), "(nothing raised)");
+    EXPECT_EQ(exceptionClass, "ZorvaEngine.ZorvaException");
+    EXPECT_NE(RaisedMessage([&] { www->get_responseHeaders(); }), "(nothing raised)");
+    EXPECT_EQ(www->get_error(), nullptr);
+
+    g_Last->Finish("caf\xC3\xA9", "Content-Type: text/plain\n");
+    EXPECT_TRUE(www->get_isDone());
+    EXPECT_FLOAT_EQ(www->get_progress(), 1.0f);
+    EXPECT_EQ(Bytes(www->get_bytes()), "caf\xC3\xA9");
+    EXPECT_EQ(Text(www->get_text()), "caf\xC3\xA9");
+    EXPECT_EQ(www->get_responseHeaders(), (ZorvaEngine::WWWHeaderTable{{"CONTENT-TYPE", "text/plain"}}));
+    www->Dispose();
+}
+
+TEST_F(WWWAPITest, TextDecodesWithTheCharsetTheResponseNames)
+{
+    struct Case
+    {
+        const char* contentType;
+        const char* bytes;
+        const char* expectedText;
+        const char* expectedEncoding;
+        size_t expectedLogLines;
+    };
+    const Case cases[] = {
+        {"text/plain; charset=\"ISO-8859-1\"; format=flowed", "caf\xE9", "caf\xC3\xA9", "ISO-8859-1", 0},
+        {"text/plain; CharSet = ' windows-1252 '", "\x80", "\xE2\x82\xAC", "windows-1252", 0},
+        {"text/plain; charset=no-such-charset", "caf\xC3\xA9", "caf\xC3\xA9", "utf-8", 1},
+        {"text/plain", "ok", "ok", "utf-8", 0},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.contentType);
+        s_Reports.clear();
+        ZorvaEngine::WWW* www = Open("http://localhost/text");
+        g_Last->Finish(c.bytes, std::string("Content-Type: ") + c.contentType + "\n");
+        EXPECT_EQ(www->GetResponseTextEncoding(), c.expectedEncoding);
+        s_Reports.clear();
+        EXPECT_EQ(Text(www->get_text()), c.expectedText);
+        EXPECT_EQ(ReportsOfType(kLogTypeLog).size(), c.expectedLogLines);
+        www->Dispose();
+    }
+}
+
+TEST_F(WWWAPITest, ParseResponseHeadersUpperCasesNamesAndKeepsTheLastValue)
+{
+    const ZorvaEngine::WWWHeaderTable table = ZorvaEngine::WWW::ParseResponseHeaders(
+        S("HTTP/1.1 200 OK\r\nContent-Type: text/html\r\nx-a: 1\nX-A: 2\rno separator here\nEmpty: \n"));
+    EXPECT_EQ(table, (ZorvaEngine::WWWHeaderTable{{ZorvaEngine::kWWWStatusKey, "HTTP/1.1 200 OK"},
+                                                  {"CONTENT-TYPE", "text/html"},
+                                                  {"X-A", "2"},
+                                                  {"EMPTY", ""}}));
+    // The status line is recognised on the first line only.
+    EXPECT_EQ(ZorvaEngine::WWW::ParseResponseHeaders(S("A: 1\nHTTP/1.1 200 OK\n")),
+              (ZorvaEngine::WWWHeaderTable{{"A", "1"}}));
+    std::string exceptionClass;
+    RaisedMessage([] { ZorvaEngine::WWW::ParseResponseHeaders(nullptr); }, &exceptionClass);
+    EXPECT_EQ(exceptionClass, "System.ArgumentNullException");
+}
+
+TEST_F(WWWAPITest, CachedDownloadGivesNoBytes)
+{
+    auto* www = static_cast<ZorvaEngine::WWW*>(scripthost::Heap::NewObject(&scripthost::ClassOf<ZorvaEngine::WWW>()));
+    ZorvaEngine::WWW_CUSTOM_ConstructCached(www, S("http://localhost/bundle"), 3, 7u);
+    ASSERT_NE(g_Last, nullptr);
+    g_Last->Finish("bytes");
+    EXPECT_EQ(www->get_bytes(), nullptr);
+    EXPECT_EQ(ReportsOfType(kLogTypeError), std::vector<std::string>{ZorvaEngine::kWWWCachedDataMessage});
+    www->Dispose();
+}
+
+TEST_F(WWWAPITest, DisposeCancelsReleasesAndLaterCallsRaise)
+{
+    ZorvaEngine::WWW* www = Open("http://localhost/slow");
+    ScriptedDownload* download = g_Last;
+    download->Retain(); // keep it alive to observe the cancel
+    www->Dispose();
+    EXPECT_EQ(download->cancels, 1);
+    EXPECT_EQ(download->GetReferenceCount(), 1);
+    EXPECT_EQ(www->m_Ptr, nullptr);
+    www->Dispose(); // nothing left: no second cancel
+    www->Finalize();
+    EXPECT_EQ(download->cancels, 1);
+    download->Release();
+
+    const std::vector<std::function<void()>> calls = {
+        [&] { www->get_isDone(); }, [&] { www->get_progress(); }, [&] { www->get_error(); },
+        [&] { www->get_bytes(); },  [&] { www->get_text(); },     [&] { www->get_responseHeadersString(); },
+    };
+    for (const auto& call : calls)
+    {
+        std::string exceptionClass;
+        EXPECT_EQ(RaisedMessage(call, &exceptionClass), ZorvaEngine::kWWWDisposedMessage);
+        EXPECT_EQ(exceptionClass, "System.NullReferenceException");
+    }
+}
+
+TEST_F(WWWAPITest, FinalizerReleasesWithoutCancelling)
+{
+    ZorvaEngine::WWW* www = Open("http://localhost/slow");
+    ScriptedDownload* download = g_Last;
+    download->Retain();
+    www->Finalize();
+    EXPECT_EQ(download->cancels, 0);
+    EXPECT_EQ(download->GetReferenceCount(), 1);
+    download->Release();
+}
+
+TEST_F(WWWAPITest, FlattenHeadersAlternatesNamesAndValues)
+{
+    EXPECT_EQ(ZorvaEngine::WWW::FlattenHeaders(nullptr), nullptr);
+    const std::vector<std::pair<std::string, std::string>> headers = {{"B", "2"}, {"A", "1"}};
+    scripthost::ManagedArray* flat = ZorvaEngine::WWW::FlattenHeaders(&headers);
+    ASSERT_EQ(flat->GetLength(), 4);
+    EXPECT_EQ(Text(flat->At<scripthost::ManagedString*>(0)), "B");
+    EXPECT_EQ(Text(flat->At<scripthost::ManagedString*>(1)), "2");
+    EXPECT_EQ(Text(flat->At<scripthost::ManagedString*>(2)), "A");
+    EXPECT_EQ(Text(flat->At<scripthost::ManagedString*>(3)), "1");
+}
+} // namespace
