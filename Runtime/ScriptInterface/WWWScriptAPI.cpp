@@ -25,6 +25,7 @@ using Arr = ScriptingArrayPtr;
 
 #define ZORVA_WWW_CALL(name) "ZorvaEngine.WWW::" name
 const InternalCallSite<void(Ref, Str, Arr, Arr)> s_InitWWW(ZORVA_WWW_CALL("InitWWW"));
+const InternalCallSite<void(Ref, Str, int32_t, uint32_t)> s_ConstructCached(ZORVA_WWW_CALL(".ctor"));
 const InternalCallSite<void(Ref, bool)> s_DestroyWWW(ZORVA_WWW_CALL("DestroyWWW"));
 const InternalCallSite<bool(Ref)> s_GetIsDone(ZORVA_WWW_CALL("get_isDone"));
 const InternalCallSite<float(Ref)> s_GetProgress(ZORVA_WWW_CALL("get_progress"));
@@ -57,6 +58,18 @@ WWW* WWW::Create(scripthost::ManagedString* url)
 {
     WWW* object = static_cast<WWW*>(scripthost::Heap::NewObject(&scripthost::ClassOf<WWW>()));
     object->Construct(url);
+    return object;
+}
+
+WWW* WWW::OpenCached(scripthost::ManagedString* url, int32_t version)
+{
+    return OpenCached(url, version, 0);
+}
+
+WWW* WWW::OpenCached(scripthost::ManagedString* url, int32_t version, uint32_t crc)
+{
+    WWW* object = static_cast<WWW*>(scripthost::Heap::NewObject(&scripthost::ClassOf<WWW>()));
+    s_ConstructCached(object, url, version, crc);
     return object;
 }
 
@@ -248,7 +261,9 @@ void WWW::DeclareScriptMembers(scripthost::ClassBuilder<WWW>& c)
         .Method<&WWW::get_progress>("get_progress")
         .Method<&WWW::get_error>("get_error")
         .Method<&WWW::get_bytes>("get_bytes")
-        .Method<&WWW::get_text>("get_text");
+        .Method<&WWW::get_text>("get_text")
+        .Method<static_cast<WWW* (*)(scripthost::ManagedString*, int32_t)>(&WWW::OpenCached)>("OpenCached")
+        .Method<static_cast<WWW* (*)(scripthost::ManagedString*, int32_t, uint32_t)>(&WWW::OpenCached)>("OpenCached");
 }
 
 void DeclareWWWClasses(scripthost::ModuleBuilder& m)

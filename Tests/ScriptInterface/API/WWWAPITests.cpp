@@ -23,8 +23,8 @@ class ScriptedDownload final : public ::WWW
 {
   public:
     ScriptedDownload(const core::string& address, const uint8_t* postData, int postLength, const WWWHeaderMap& headers,
-                     bool cache)
-        : ::WWW(cache, 0, 0), address(address), postLength(postLength), headers(headers)
+                     bool cache, int cacheVersion, uint32_t crc)
+        : ::WWW(cache, cacheVersion, crc), address(address), postLength(postLength), headers(headers)
     {
         if (postData != nullptr && postLength > 0)
             post.assign(postData, postData + postLength);
@@ -64,9 +64,9 @@ class ScriptedDownload final : public ::WWW
 ScriptedDownload* g_Last = nullptr;
 
 WWW* MakeScriptedDownload(const core::string& address, const uint8_t* postData, int postLength,
-                          const WWWHeaderMap& headers, bool cache, int, uint32_t)
+                          const WWWHeaderMap& headers, bool cache, int cacheVersion, uint32_t crc)
 {
-    g_Last = new ScriptedDownload(address, postData, postLength, headers, cache);
+    g_Last = new ScriptedDownload(address, postData, postLength, headers, cache, cacheVersion, crc);
     return g_Last;
 }
 
@@ -281,9 +281,10 @@ TEST_F(WWWAPITest, ParseResponseHeadersUpperCasesNamesAndKeepsTheLastValue)
 
 TEST_F(WWWAPITest, CachedDownloadGivesNoBytes)
 {
-    auto* www = static_cast<ZorvaEngine::WWW*>(scripthost::Heap::NewObject(&scripthost::ClassOf<ZorvaEngine::WWW>()));
-    ZorvaEngine::WWW_CUSTOM_ConstructCached(www, S("http://localhost/bundle"), 3, 7u);
+    ZorvaEngine::WWW* www = ZorvaEngine::WWW::OpenCached(S("http://localhost/bundle"), 3);
     ASSERT_NE(g_Last, nullptr);
+    EXPECT_EQ(g_Last->GetCacheVersion(), 3);
+    EXPECT_EQ(g_Last->GetExpectedCrc(), 0u);
     g_Last->Finish("bytes");
     EXPECT_EQ(www->get_bytes(), nullptr);
     EXPECT_EQ(ReportsOfType(kLogTypeError), std::vector<std::string>{ZorvaEngine::kWWWCachedDataMessage});
