@@ -11,6 +11,7 @@
 // runner (CameraStageRunner.h) and its list of one-frame renderers (IntermediateRenderer.h). The target
 // texture's size and surfaces are those of the render texture it names.
 
+#include "Runtime/Camera/EffectChain.h"
 #include "Runtime/Core/Containers/CoreString.h"
 #include "Runtime/Core/Geometry/Ray.h"
 #include "Runtime/Core/Math/Color.h"
@@ -276,6 +277,9 @@ class Camera : public Behaviour
     bool IsCulling() const { return m_IsCulling; }
     bool IsRendering() const { return m_IsRendering; }
     CameraStageRunner& GetStageRunner() { return *m_StageRunner; }
+    // Image effects: entries of the stage runner's effect chain.
+    void AttachPostEffect(const EffectEntry& entry);
+    void DetachPostEffect(Object* target, EffectCallback callback);
     IntermediateRendererList& GetIntermediateRenderers() { return *m_IntermediateRenderers; }
     // The target the camera draws into now (null: its target surfaces or the screen).
     RenderTexture* GetCurrentTargetTexture() const { return m_CurrentTargetTexture; }

@@ -294,11 +294,21 @@ void Camera::DrawBothEyes(int renderFlags)
 
 // --- Device set-up -----------------------------------------------------------------------------------------
 
+void Camera::AttachPostEffect(const EffectEntry& entry)
+{
+    m_StageRunner->GetEffectChain().AddEffect(entry);
+}
+
+void Camera::DetachPostEffect(Object* target, EffectCallback callback)
+{
+    m_StageRunner->GetEffectChain().RemoveEffect(target, callback);
+}
+
 bool Camera::NeedsOffscreenCanvas() const
 {
     if (ResolveLightingMode() == kRenderPathDeferredLighting)
         return true;
-    // No image effects in this player: nothing else asks for an intermediate texture.
+    // Image effects borrow their own intermediates (EffectChain::Prepare); nothing else asks for one.
     return false;
 }
 
@@ -348,9 +358,13 @@ void Camera::PrepareDeviceForView(int renderFlags)
     GfxDevice& device = GetGfxDevice();
     DecideFloatTarget();
     const bool needsIntermediate = NeedsOffscreenCanvas();
-    (void)needsIntermediate;
-    // With no effect chain, the current target is the target texture (or none).
+    // With no effect chain, the current target is the target texture (or none); with one, the chain's first
+    // intermediate.
     m_CurrentTargetTexture = ResolveRenderTexture(m_TargetTexture.m_InstanceID);
+    if ((renderFlags & kRenderFlagPrepareEffects) != 0)
+        if (RenderTexture* canvas =
+                m_StageRunner->PrepareEffectChain(needsIntermediate, m_UsingHDR, PickCanvasSampleCount()))
+            m_CurrentTargetTexture = canvas;
 
     RenderManager* manager = GetRenderManagerPtr();
     const Rectf pixels = RoundRectToPixels(GetPixelRect(false));

@@ -183,10 +183,23 @@ void CameraStageRunner::ReturnTempTargets()
     m_TempTargets.clear();
 }
 
-void CameraStageRunner::RunEffectChain(RenderTexture*, bool)
+RenderTexture* CameraStageRunner::PrepareEffectChain(bool intermediate, bool hdr, int samples)
 {
-    // The camera's image-effect chain has no effects until image effects are part of this player: nothing to
-    // grab, run or re-target.
+    m_EffectIntermediate = intermediate ? 1 : 0;
+    m_EffectHDR = hdr ? 1 : 0;
+    m_EffectChain.Prepare(intermediate, hdr, samples);
+    return m_EffectChain.GetFirstIntermediate();
+}
+
+void CameraStageRunner::RunEffectChain(RenderTexture* target, bool opaqueOnly)
+{
+    // Nothing borrowed (no effects, no intermediate, or no render textures): the camera drew into its target.
+    if (m_EffectChain.GetFirstIntermediate() == nullptr)
+        return;
+    m_EffectChain.Run(target, m_EffectIntermediate != 0, opaqueOnly, 0, m_EffectHDR != 0);
+    // The transparent stage draws on the opaque stage's result.
+    if (opaqueOnly && !m_EffectChain.GetOpaqueEffects().empty())
+        RenderTexture::SetActive(m_EffectChain.GetFinalTarget());
 }
 
 bool MatchReplacementSubShader(Shader& shader, Shader& replacement, int32_t tag, int& outSubShader)

@@ -12,6 +12,7 @@
 // until its loop lands: it clears the camera and draws each item's subshader passes in list order.
 
 #include "Runtime/Camera/CameraCulling.h"
+#include "Runtime/Camera/EffectChain.h"
 #include "Runtime/Core/Containers/CoreString.h"
 #include "Runtime/Core/Containers/DynamicArray.h"
 #include "Runtime/Core/Math/Matrix4x4.h"
@@ -77,6 +78,10 @@ class CameraStageRunner
     void ReturnTempTargets();
     // The image-effect stage (opaque-only: the effects between the opaque and the transparent stage).
     void RunEffectChain(RenderTexture* target, bool opaqueOnly);
+    // Borrows the chain's intermediates for one camera render (intermediate: the camera needs one even
+    // without effects); the texture the camera draws into, or null when it draws straight to its target.
+    RenderTexture* PrepareEffectChain(bool intermediate, bool hdr, int samples);
+    EffectChain& GetEffectChain() { return m_EffectChain; }
 
     const dynamic_array<DrawItem>& GetOpaqueItems() const { return m_OpaqueItems; }
     const dynamic_array<DrawItem>& GetTransparentItems() const { return m_TransparentItems; }
@@ -110,6 +115,9 @@ class CameraStageRunner
     dynamic_array<DrawItem> m_TransparentItems{kMemDynamicArray};
     // Room for 8 temporaries per render is reserved; more grow the list rather than overrun it.
     dynamic_array<RenderTexture*> m_TempTargets{kMemDynamicArray};
+    EffectChain m_EffectChain;
+    uint8_t m_EffectIntermediate = 0;
+    uint8_t m_EffectHDR = 0;
 };
 
 // The visible nodes drawn with the replacement shader, subshaders matched by the tag (empty: no tag).

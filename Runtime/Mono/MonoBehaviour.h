@@ -201,6 +201,10 @@ inline ScriptingObjectPtr GetScriptInstanceOf(MonoBehaviour* behaviour)
 // unlinked.
 using RenderObjectListHook = void (*)(BehaviourListNode& node);
 void SetRenderObjectListHook(RenderObjectListHook hook);
+// Behaviours with OnRenderImage join (attach true) and leave their camera's image-effect chain through this
+// hook, which the camera side fills.
+using ImageEffectHook = void (*)(MonoBehaviour& behaviour, bool attach);
+void SetImageEffectHook(ImageEffectHook hook);
 
 // Engine messages (registered for class 114 as its all-messages handler): delivers the message to the
 // script method of its slot, with the argument the message data carries.

@@ -20,7 +20,14 @@ namespace
 {
 const SeamDeclaration kRenderObjectListHookSeam("SetRenderObjectListHook", "Mono");
 RenderObjectListHook g_RenderObjectListHook = nullptr;
+const SeamDeclaration kImageEffectHookSeam("SetImageEffectHook", "Mono");
+ImageEffectHook g_ImageEffectHook = nullptr;
 } // namespace
+
+void SetImageEffectHook(ImageEffectHook hook)
+{
+    g_ImageEffectHook = hook;
+}
 
 void SetRenderObjectListHook(RenderObjectListHook hook)
 {
@@ -282,8 +289,9 @@ void MonoBehaviour::AddToManagers()
         if (!StillBound(instance) || !m_Enabled)
             return;
     }
-    // Image effects (OnRenderImage on a camera's game object) register with the camera, which this player
-    // does not have yet.
+    // Image effects (OnRenderImage on a camera's game object) join the camera's effect chain.
+    if (g_ImageEffectHook != nullptr && GetMethod(kSlotRenderImage) != nullptr)
+        g_ImageEffectHook(*this, true);
     SetCustomFilterBypass(false);
 }
 
@@ -294,6 +302,8 @@ void MonoBehaviour::RemoveFromManagers()
     m_LateUpdateNode.Unlink();
     m_GUINode.Unlink();
     m_RenderObjectNode.Unlink();
+    if (g_ImageEffectHook != nullptr)
+        g_ImageEffectHook(*this, false);
     ScriptingObject* instance = GetCachedScriptingObject();
     if (instance == nullptr)
         return;

@@ -35,6 +35,7 @@
 #include "Runtime/Mono/ScriptHeapScan.h"
 #include "Runtime/Mono/ScriptingInvocation.h"
 #include "Runtime/Mono/ScriptingObjectBridge.h"
+#include "Runtime/Mono/ScriptingUtility.h"
 #include "Runtime/ParticleSystem/ParticleSystem.h"
 #include "Runtime/ParticleSystem/ParticleSystemRenderer.h"
 #include "Runtime/Particles/ParticleEmitter.h"
@@ -321,6 +322,37 @@ void JoinRenderObjectList(BehaviourListNode& node)
         manager->AddRenderObjectScript(node);
 }
 
+// OnRenderImage calls of the camera's effect chain.
+void InvokeRenderImage(Object* target, RenderTexture* source, RenderTexture* destination)
+{
+    if (MonoBehaviour* behaviour = dynamic_cast<MonoBehaviour*>(target))
+        behaviour->RenderImage(source, destination);
+}
+
+// Behaviours with OnRenderImage join (and leave) the effect chain of the camera on their game object; the
+// method's attributes choose the opaque stage and the switch to low dynamic range.
+void JoinImageEffect(MonoBehaviour& behaviour, bool attach)
+{
+    GameObject* gameObject = behaviour.GetGameObjectPtr();
+    Camera* camera =
+        gameObject != nullptr ? dynamic_cast<Camera*>(gameObject->FindComponentDerivedFrom(Camera::kClassID)) : nullptr;
+    if (camera == nullptr)
+        return;
+    camera->DetachPostEffect(&behaviour, &InvokeRenderImage);
+    if (!attach)
+        return;
+    EffectEntry entry;
+    entry.target = &behaviour;
+    entry.callback = &InvokeRenderImage;
+    const ScriptingMethodPtr method = behaviour.GetMethod(kSlotRenderImage);
+    if (const ScriptCoreClassTable* table = CoreClasses(); table != nullptr && method != nullptr)
+    {
+        entry.opaqueStage = ScriptingMethodHasAttribute(method, table->imageEffectOpaque) ? 1 : 0;
+        entry.convertsToLDR = ScriptingMethodHasAttribute(method, table->imageEffectTransformsToLDR) ? 1 : 0;
+    }
+    camera->AttachPostEffect(entry);
+}
+
 // The cameras' view of the player and quality settings (the player's runtime rendering path and the current
 // quality level's anti-aliasing).
 CameraRenderingSettings ReadCameraRenderingSettings()
@@ -549,6 +581,8 @@ void InstallPlayerWiring()
     MarkSeamFilledByProduction("SetCameraRenderingSettingsQuery");
     SetRenderObjectListHook(&JoinRenderObjectList);
     MarkSeamFilledByProduction("SetRenderObjectListHook");
+    SetImageEffectHook(&JoinImageEffect);
+    MarkSeamFilledByProduction("SetImageEffectHook");
 }
 
 void MarkScriptBackedSeams()
