@@ -249,7 +249,8 @@ GoScaleProperty* GoScaleProperty::Create(Vector3 end, bool relative)
 
 bool GoScaleProperty::Equals(const AbstractGoTweenProperty* other) const
 {
-    return dynamic_cast<const GoScaleProperty*>(other) != nullptr;
+    return dynamic_cast<const GoScaleProperty*>(other) != nullptr ||
+           dynamic_cast<const GoScalePathProperty*>(other) != nullptr;
 }
 
 void GoScaleProperty::PrepareForUse()
@@ -272,6 +273,63 @@ AbstractGoTweenProperty* GoScaleProperty::Clone() const
     GoScaleProperty* copy = Create(configuredEndValue, isRelative);
     CopyVector3ConfigurationTo(*copy);
     return copy;
+}
+
+// ---- scale along a path
+
+GoScalePathProperty* GoScalePathProperty::Create(std::shared_ptr<GoPath> path, bool relative)
+{
+    auto* p = NewProperty<GoScalePathProperty>();
+    p->path = std::move(path);
+    p->isRelative = relative;
+    return p;
+}
+
+bool GoScalePathProperty::Equals(const AbstractGoTweenProperty* other) const
+{
+    return dynamic_cast<const GoScalePathProperty*>(other) != nullptr ||
+           dynamic_cast<const GoScaleProperty*>(other) != nullptr;
+}
+
+bool GoScalePathProperty::ValidateTarget(scripthost::ManagedObject* target)
+{
+    return path != nullptr && dynamic_cast<ZorvaEngine::Transform*>(target) != nullptr;
+}
+
+void GoScalePathProperty::PrepareForUse()
+{
+    transform = owner != nullptr ? dynamic_cast<ZorvaEngine::Transform*>(owner->GetTarget()) : nullptr;
+    if (transform == nullptr || path == nullptr)
+        return;
+    // A from-tween runs along the reversed path.
+    if (owner->IsFrom())
+        path->ReverseNodes();
+    else
+        path->UnreverseNodes();
+    path->BuildPath();
+    startValue = owner->IsFrom() ? path->LastNode() : transform->get_localScale();
+}
+
+void GoScalePathProperty::Tick(float t)
+{
+    if (transform == nullptr || path == nullptr)
+        return;
+    Vector3 point = path->GetPointOnPath(easeFunction->Invoke(t, 0.0f, 1.0f, owner->GetDuration()));
+    if (isRelative)
+        point = point + startValue;
+    transform->set_localScale(point);
+}
+
+AbstractGoTweenProperty* GoScalePathProperty::Clone() const
+{
+    GoScalePathProperty* copy = Create(path, isRelative);
+    CopyConfigurationTo(*copy);
+    return copy;
+}
+
+void GoScalePathProperty::DeclareScriptMembers(scripthost::ClassBuilder<GoScalePathProperty>& c)
+{
+    c.Field<&GoScalePathProperty::transform>("transform", scripthost::kFieldPrivate);
 }
 
 // ---- shake
@@ -415,5 +473,6 @@ void DeclareTweenPropertyScriptClasses(scripthost::ModuleBuilder& m)
     m.Class<GoEulerAnglesProperty>();
     m.Class<GoRotationProperty>();
     m.Class<GoScaleProperty>();
+    m.Class<GoScalePathProperty>();
     m.Class<GoShakeProperty>();
 }

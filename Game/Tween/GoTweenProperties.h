@@ -3,11 +3,13 @@
 // shake, on the base that keeps a Vector3 start, end and change, plus the unclamped interpolation they
 // share with the game's own properties.
 
+#include "Game/Tween/GoPath.h"
 #include "Game/Tween/GoTween.h"
 #include "Runtime/ScriptInterface/Math/Vectors.h"
 #include "Runtime/ScriptInterface/ScriptObjectClasses.h"
 
 #include <cstdint>
+#include <memory>
 
 // Bits of the channels a shake moves.
 enum class GoShakeFlags : int32_t
@@ -126,6 +128,24 @@ class GoShakeProperty : public AbstractGoVector3Property
     ZorvaEngine::Vector3 startPosition;
     ZorvaEngine::Vector3 startEulers;
     ZorvaEngine::Vector3 startScale;
+};
+
+// The local scale of a transform along a path (relative: the path's points are added to the start scale).
+class GoScalePathProperty : public AbstractGoTweenProperty
+{
+    ZORVA_SCRIPT_CLASS(GoScalePathProperty, AbstractGoTweenProperty, "", "GoScalePathProperty")
+  public:
+    static GoScalePathProperty* Create(std::shared_ptr<GoPath> path, bool relative = false);
+    bool Equals(const AbstractGoTweenProperty* other) const override;
+    bool ValidateTarget(scripthost::ManagedObject* target) override;
+    void PrepareForUse() override;
+    void Tick(float t) override;
+    AbstractGoTweenProperty* Clone() const override;
+    static void DeclareScriptMembers(scripthost::ClassBuilder<GoScalePathProperty>& c);
+
+    ZorvaEngine::Transform* transform = nullptr;
+    std::shared_ptr<GoPath> path;
+    ZorvaEngine::Vector3 startValue;
 };
 
 enum class GoSmoothingMode : int32_t

@@ -33,6 +33,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -719,4 +720,22 @@ TEST_F(TweenPropertyTest, SmoothedVectorGlidesToItsTargetInTwoTenths)
     Frame(0.1);
     EXPECT_NEAR(1.0f, smoothed.GetSmoothValue().y, 1e-4f);
     EXPECT_NEAR(1.0f, smoothed.GetX(), 1e-5f);
+}
+
+TEST_F(TweenPropertyTest, ScalePathGrowsAlongItsPointsAndPairsWithScale)
+{
+    ZorvaEngine::Transform* target = NewTransform();
+    auto path = std::make_shared<GoPath>(std::vector<Vector3>{Vector3(0, 0, 0), Vector3(1, 1, 1)}, false);
+    Start(target, 0.1f, GoScalePathProperty::Create(path));
+    Frame(0.01);
+    EXPECT_LT(target->get_localScale().x, 0.5f);
+    for (int i = 0; i < 15; ++i)
+        Frame(0.01);
+    EXPECT_NEAR(1.0f, target->get_localScale().x, 1e-5f);
+    EXPECT_NEAR(1.0f, target->get_localScale().z, 1e-5f);
+    EXPECT_TRUE(GoScalePathProperty::Create(path)->Equals(GoScaleProperty::Create(Vector3(1, 1, 1))));
+    EXPECT_TRUE(GoScaleProperty::Create(Vector3(1, 1, 1))->Equals(GoScalePathProperty::Create(path)));
+    // A path property on a game object is refused.
+    ZorvaEngine::GameObject* object = ZorvaEngine::GameObject::Create(scripthost::NewStringFromUtf8("Plain"));
+    EXPECT_FALSE(GoScalePathProperty::Create(path)->ValidateTarget(object));
 }
