@@ -1,5 +1,6 @@
 #include "Game/Tween/TweenRunner.h"
 
+#include "Game/Tween/GoTweenProperties.h"
 #include "Runtime/ScriptInterface/Debug.h"
 #include "Runtime/ScriptInterface/EngineServicesAPI.h"
 #include "Runtime/ScriptInterface/ScriptObjectClasses.h"
@@ -366,4 +367,5 @@ void DeclareTweenScriptClasses(scripthost::ModuleBuilder& m)
     m.Class<TweenConfig>();
     m.Class<TweenRunner>();
     m.Class<TweenRunnerRealTimePass>();
+    DeclareTweenPropertyScriptClasses(m);
 }

@@ -4,6 +4,7 @@
 // float property.
 
 #include "Game/Module/GameScriptModule.h"
+#include "Game/Tween/GoTweenProperties.h"
 #include "Game/Tween/TweenRunner.h"
 #include "Platform/Clock/Clock.h"
 #include "Platform/Clock/ManualClock.h"
@@ -15,6 +16,7 @@
 #include "Runtime/Input/TimeManager.h"
 #include "Runtime/ScriptInterface/EngineServicesAPI.h"
 #include "Runtime/ScriptInterface/InternalCallRegistration.h"
+#include "Runtime/ScriptInterface/Math/Mathf.h"
 #include "Runtime/ScriptInterface/ZorvaEngineScriptModule.h"
 #include "Runtime/Serialize/Player/ApplicationBindings.h"
 #include "Runtime/Serialize/Player/LevelLoading.h"
@@ -30,6 +32,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -526,4 +530,212 @@ TEST_F(TweenRunnerTest, LogVerbosityGatesWarningsAndErrors)
         ASSERT_FALSE(g_Reports.empty());
         EXPECT_EQ("info 3", g_Reports[0]);
     }
+}
+
+namespace
+{
+// The transform properties on a transform of a new game object.
+class TweenPropertyTest : public TweenRunnerTest
+{
+  protected:
+    ZorvaEngine::Transform* NewTransform()
+    {
+        ZorvaEngine::GameObject* object = ZorvaEngine::GameObject::Create(scripthost::NewStringFromUtf8("Target"));
+        return object->get_transform();
+    }
+
+    GoTween* Start(ZorvaEngine::Transform* target, float duration, AbstractGoTweenProperty* property,
+                   GoEase ease = GoEase::Linear, bool from = false)
+    {
+        TweenConfig* config = TweenConfig::Create()->AddTweenProperty(property)->SetEase(ease);
+        if (from)
+            config->SetFrom();
+        GoTween* tween = TweenRunner::StartTween(target, duration, config);
+        m_Keep.push_back(scripthost::Heap::NewHandle(tween));
+        return tween;
+    }
+
+    void TearDown() override
+    {
+        for (scripthost::GCHandle handle : m_Keep)
+            scripthost::Heap::FreeHandle(handle);
+        TweenRunnerTest::TearDown();
+    }
+
+    std::vector<scripthost::GCHandle> m_Keep;
+};
+
+using ZorvaEngine::Vector3;
+} // namespace
+
+TEST_F(TweenPropertyTest, RelativePunchScaleSwingsAroundTheScaleAndEndsOnIt)
+{
+    ZorvaEngine::Transform* punched = NewTransform();
+    ZorvaEngine::Transform* expo = NewTransform();
+    Start(punched, 0.5f, GoScaleProperty::Create(Vector3(0.2f, 0.2f, 0.2f), true), GoEase::Punch);
+    Start(expo, 0.5f, GoScaleProperty::Create(Vector3(0.2f, 0.2f, 0.2f), true), GoEase::ExpoOut);
+    float highest = 1.0f;
+    float lowest = 1.0f;
+    for (int i = 0; i < 60; ++i)
+    {
+        Frame(0.01);
+        highest = std::max(highest, punched->get_localScale().x);
+        lowest = std::min(lowest, punched->get_localScale().x);
+    }
+    EXPECT_GT(highest, 1.1f);
+    EXPECT_LT(highest, 1.13f);
+    EXPECT_LT(lowest, 1.0f);
+    EXPECT_NEAR(1.0f, punched->get_localScale().x, 1e-5f);
+    EXPECT_NEAR(1.2f, expo->get_localScale().y, 1e-5f);
+}
+
+TEST_F(TweenPropertyTest, PositionFromTweenJumpsToTheEndAndMovesBackRelativeOrNot)
+{
+    for (bool relative : {false, true})
+    {
+        ZorvaEngine::Transform* target = NewTransform();
+        target->set_position(Vector3(1.0f, 0.0f, 0.0f));
+        Start(target, 1.0f, GoPositionProperty::Create(Vector3(0.0f, 5.0f, 0.0f), relative), GoEase::Linear, true);
+        Frame(0.01);
+        EXPECT_NEAR(5.0f, target->get_position().y, 0.1f) << relative;
+        EXPECT_NEAR(0.0f, target->get_position().x, 0.1f) << relative;
+        for (int i = 0; i < 12; ++i)
+            Frame(0.1);
+        EXPECT_NEAR(1.0f, target->get_position().x, 1e-5f) << relative;
+        EXPECT_NEAR(0.0f, target->get_position().y, 1e-5f) << relative;
+    }
+}
+
+TEST_F(TweenPropertyTest, RotationTakesTheShortestTurnAndEulerAnglesTheLongOne)
+{
+    ZorvaEngine::Transform* turned = NewTransform();
+    ZorvaEngine::Transform* spun = NewTransform();
+    turned->set_eulerAngles(Vector3(0.0f, 350.0f, 0.0f));
+    spun->set_eulerAngles(Vector3(0.0f, 350.0f, 0.0f));
+    GoTween* rotation = Start(turned, 1.0f, GoRotationProperty::Create(Vector3(0.0f, 10.0f, 0.0f)));
+    GoTween* euler = Start(spun, 1.0f, GoEulerAnglesProperty::Create(Vector3(0.0f, 10.0f, 0.0f)));
+    Frame(0.01);
+    rotation->Pause();
+    euler->Pause();
+    rotation->AllTweenProperties().at(0)->Tick(0.5f);
+    euler->AllTweenProperties().at(0)->Tick(0.5f);
+    EXPECT_NEAR(0.0f, ZorvaEngine::Mathf::DeltaAngle(0.0f, turned->get_eulerAngles().y), 0.01f);
+    EXPECT_NEAR(0.0f, ZorvaEngine::Mathf::DeltaAngle(180.0f, spun->get_eulerAngles().y), 0.01f);
+}
+
+TEST_F(TweenPropertyTest, ShakeMovesOnEveryFrameModulusTickAndSettlesOnItsStart)
+{
+    for (int i = 0; i < 3; ++i)
+        Frame(0.1);
+    struct Case
+    {
+        int32_t modulus;
+        int expectedMoves;
+    };
+    for (Case c : {Case{2, 4}, Case{1, 8}, Case{0, 8}})
+    {
+        ZorvaEngine::Transform* target = NewTransform();
+        target->set_position(Vector3(3.0f, 0.0f, 0.0f));
+        GoTween* tween = Start(target, 10.0f,
+                               GoShakeProperty::Create(Vector3(1.0f, 1.0f, 1.0f),
+                                                       static_cast<int32_t>(GoShakeFlags::Position), c.modulus));
+        int moves = 0;
+        Vector3 last = target->get_position();
+        for (int i = 0; i < 8; ++i)
+        {
+            Frame(0.01);
+            const Vector3 now = target->get_position();
+            if (now.x != last.x || now.y != last.y || now.z != last.z)
+                ++moves;
+            last = now;
+        }
+        EXPECT_EQ(c.expectedMoves, moves) << c.modulus;
+        tween->Complete();
+        Frame(0.01);
+        EXPECT_NEAR(3.0f, target->get_position().x, 1e-4f) << c.modulus;
+        EXPECT_NEAR(0.0f, target->get_position().y, 1e-4f) << c.modulus;
+    }
+}
+
+TEST_F(TweenPropertyTest, DuplicatesFollowClassSpaceAndChannel)
+{
+    const Vector3 v(1.0f, 1.0f, 1.0f);
+    const int32_t position = static_cast<int32_t>(GoShakeFlags::Position);
+    const int32_t scale = static_cast<int32_t>(GoShakeFlags::Scale);
+    struct Case
+    {
+        AbstractGoTweenProperty* a;
+        AbstractGoTweenProperty* b;
+        bool equal;
+    };
+    const Case cases[] = {
+        {GoPositionProperty::Create(v), GoPositionProperty::Create(v, true), true},
+        {GoPositionProperty::Create(v), GoPositionProperty::Create(v, false, true), false},
+        {GoEulerAnglesProperty::Create(v, false, true), GoRotationProperty::Create(v, false, true), true},
+        {GoRotationProperty::Create(v), GoEulerAnglesProperty::Create(v, false, true), false},
+        {GoScaleProperty::Create(v), GoScaleProperty::Create(v, true), true},
+        {GoScaleProperty::Create(v), GoPositionProperty::Create(v), false},
+        {GoShakeProperty::Create(v, position), GoShakeProperty::Create(v, position, 3), true},
+        {GoShakeProperty::Create(v, position), GoShakeProperty::Create(v, scale), false},
+        {GoShakeProperty::Create(v, position), GoPositionProperty::Create(v), false},
+    };
+    int index = 0;
+    for (const Case& c : cases)
+    {
+        EXPECT_EQ(c.equal, c.a->Equals(c.b)) << index;
+        EXPECT_EQ(c.equal, c.b->Equals(c.a)) << index;
+        ++index;
+    }
+}
+
+TEST_F(TweenPropertyTest, TransformPropertiesRefuseOtherTargets)
+{
+    ZorvaEngine::GameObject* object = ZorvaEngine::GameObject::Create(scripthost::NewStringFromUtf8("Plain"));
+    TweenConfig* config = TweenConfig::Create()
+                              ->AddTweenProperty(GoScaleProperty::Create(Vector3(2.0f, 2.0f, 2.0f)))
+                              ->AddTweenProperty(GoPositionProperty::Create(Vector3(2.0f, 2.0f, 2.0f)));
+    GoTween* onObject = GoTween::Create(object, 1.0f, config);
+    GoTween* onProbe = GoTween::Create(m_Target, 1.0f, config);
+    EXPECT_TRUE(onObject->AllTweenProperties().empty());
+    EXPECT_TRUE(onProbe->AllTweenProperties().empty());
+    EXPECT_FALSE(g_Reports.empty());
+}
+
+TEST_F(TweenPropertyTest, SmoothedVectorGlidesToItsTargetInTwoTenths)
+{
+    // The first frames after the level load run on a short step.
+    for (int i = 0; i < 3; ++i)
+        Frame(0.1);
+    GoSmoothedVector3 smoothed(Vector3(0.0f, 0.0f, 0.0f));
+    smoothed.SetSmoothValue(Vector3(1.0f, 0.0f, 0.0f));
+    Frame(0.1);
+    EXPECT_NEAR(0.5f, smoothed.GetSmoothValue().x, 1e-4f);
+    EXPECT_EQ(0.0f, smoothed.GetY());
+    Frame(0.1);
+    EXPECT_NEAR(1.0f, smoothed.GetSmoothValue().x, 1e-5f);
+    Frame(0.1);
+    EXPECT_NEAR(1.0f, smoothed.GetSmoothValue().x, 1e-5f);
+    // A component write restarts the glide from where it stands.
+    smoothed.SetY(2.0f);
+    Frame(0.1);
+    EXPECT_NEAR(1.0f, smoothed.GetSmoothValue().y, 1e-4f);
+    EXPECT_NEAR(1.0f, smoothed.GetX(), 1e-5f);
+}
+
+TEST_F(TweenPropertyTest, ScalePathGrowsAlongItsPointsAndPairsWithScale)
+{
+    ZorvaEngine::Transform* target = NewTransform();
+    auto path = std::make_shared<GoPath>(std::vector<Vector3>{Vector3(0, 0, 0), Vector3(1, 1, 1)}, false);
+    Start(target, 0.1f, GoScalePathProperty::Create(path));
+    Frame(0.01);
+    EXPECT_LT(target->get_localScale().x, 0.5f);
+    for (int i = 0; i < 15; ++i)
+        Frame(0.01);
+    EXPECT_NEAR(1.0f, target->get_localScale().x, 1e-5f);
+    EXPECT_NEAR(1.0f, target->get_localScale().z, 1e-5f);
+    EXPECT_TRUE(GoScalePathProperty::Create(path)->Equals(GoScaleProperty::Create(Vector3(1, 1, 1))));
+    EXPECT_TRUE(GoScaleProperty::Create(Vector3(1, 1, 1))->Equals(GoScalePathProperty::Create(path)));
+    // A path property on a game object is refused.
+    ZorvaEngine::GameObject* object = ZorvaEngine::GameObject::Create(scripthost::NewStringFromUtf8("Plain"));
+    EXPECT_FALSE(GoScalePathProperty::Create(path)->ValidateTarget(object));
 }
