@@ -27,6 +27,7 @@
 #include "Runtime/ScriptInterface/ScriptObjectClasses.h"
 #include "Runtime/ScriptInterface/SmallScriptTypes.h"
 #include "Runtime/ScriptInterface/StackTraceUtility.h"
+#include "Runtime/ScriptInterface/TextAPI.h"
 
 namespace
 {
@@ -104,6 +105,7 @@ void DeclareZorvaEngineModule(scripthost::ModuleBuilder& m)
     DeclareAudioClasses(m);
     DeclareAnimationClasses(m);
     DeclareRenderingClasses(m);
+    DeclareTextClasses(m);
 }
 } // namespace
 
