@@ -28,6 +28,7 @@
 #include "Runtime/ScriptInterface/ScriptMessageBindings.h"
 #include "Runtime/ScriptInterface/SmallScriptTypes.h"
 #include "Runtime/ScriptInterface/TextAssetBindings.h"
+#include "Runtime/ScriptInterface/TextBindings.h"
 #include "Runtime/ScriptInterface/TextureBindings.h"
 #include "Runtime/ScriptInterface/TransformBindings.h"
 #include "Runtime/ScriptInterface/WWWBindings.h"
@@ -59,7 +60,11 @@ void RegisterAllScriptInterfaceInternalCalls()
     ZorvaEngine::RegisterComponentInternalCalls();
     ZorvaEngine::RegisterCoroutineInternalCalls();
     ZorvaEngine::RegisterDebugInternalCalls();
+    ZorvaEngine::RegisterFontInternalCalls();
     ZorvaEngine::RegisterGameObjectInternalCalls();
+    ZorvaEngine::RegisterGizmosInternalCalls();
+    ZorvaEngine::RegisterGUILayerInternalCalls();
+    ZorvaEngine::RegisterGUITextInternalCalls();
     // Input, TouchScreenKeyboard, iPhone and NotificationServices share a unit.
     ZorvaEngine::RegisterInputInternalCalls();
     // The message calls of Component and GameObject.

@@ -27,6 +27,7 @@
 #include "Runtime/ScriptInterface/ScriptObjectClasses.h"
 #include "Runtime/ScriptInterface/SmallScriptTypes.h"
 #include "Runtime/ScriptInterface/StackTraceUtility.h"
+#include "Runtime/ScriptInterface/TextAPI.h"
 #include "Runtime/ScriptInterface/WWWAPI.h"
 
 namespace
@@ -106,6 +107,7 @@ void DeclareZorvaEngineModule(scripthost::ModuleBuilder& m)
     DeclareAnimationClasses(m);
     DeclareRenderingClasses(m);
     DeclareWWWClasses(m);
+    DeclareTextClasses(m);
 }
 } // namespace
 
