@@ -8,52 +8,12 @@
 #include "Platform/GameNetwork/GameNetwork.h"
 #include "Runtime/Core/Containers/CoreString.h"
 #include "Runtime/Mono/ScriptingTypes.h"
+#include "Runtime/ScriptInterface/GameCenterPlatformAPI.h"
 
 #include <cstdint>
 #include <memory>
 
 class Texture2D;
-
-// --- Records handed to scripts (value types the script side declares with these layouts) --------------------
-#pragma pack(push, 4)
-struct GcUserProfileData
-{
-    ScriptingStringPtr userName;
-    ScriptingStringPtr userID;
-    int32_t isFriend;
-    ScriptingObjectPtr image;
-};
-
-struct GcAchievementDescriptionData
-{
-    ScriptingStringPtr identifier;
-    ScriptingStringPtr title;
-    ScriptingObjectPtr image;
-    ScriptingStringPtr achievedDescription;
-    ScriptingStringPtr unachievedDescription;
-    int32_t hidden;
-    int32_t points;
-};
-
-struct GcAchievementData
-{
-    ScriptingStringPtr identifier;
-    double percentCompleted;
-    int32_t completed;
-    int32_t hidden;
-    int32_t lastReportedDate;
-};
-
-struct GcScoreData
-{
-    ScriptingStringPtr category;
-    int64_t value;
-    int32_t date;
-    ScriptingStringPtr formattedValue;
-    ScriptingStringPtr playerID;
-    int32_t rank;
-};
-#pragma pack(pop)
 
 // --- GameKit's classes, looked up once per process ---------------------------------------------------------
 struct GameKitClasses

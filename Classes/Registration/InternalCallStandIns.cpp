@@ -1,6 +1,7 @@
 // The internal-call table and its stand-ins: one function per table entry, made from the entry's index, so
 // each stand-in knows the name it stands for and reports it when a script calls it.
 
+#include "Classes/GameCenter/GameCenterBindings.h"
 #include "Classes/ShellRegistration.h"
 #include "Platform/ScriptHost/ScriptHostRuntime.h"
 #include "Runtime/Core/Logging/LogAssert.h"
@@ -62,6 +63,8 @@ void ShellRegisterInternalCalls()
     RegisterAllScriptInterfaceInternalCalls();
     // The player's own natives sit above the script interface, so the shell registers them here.
     RegisterPlayerInternalCalls();
+    // The game network's natives sit with the shell's glue.
+    RegisterGameCenterInternalCalls();
     const auto& standIns = StandIns();
     for (size_t i = 0; i < kInternalCallCount; ++i)
     {

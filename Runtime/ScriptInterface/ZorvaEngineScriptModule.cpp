@@ -9,6 +9,7 @@
 #include "Runtime/ScriptInterface/CameraScriptClasses.h"
 #include "Runtime/ScriptInterface/Debug.h"
 #include "Runtime/ScriptInterface/EngineServicesAPI.h"
+#include "Runtime/ScriptInterface/GameCenterPlatformAPI.h"
 #include "Runtime/ScriptInterface/InputScriptClasses.h"
 #include "Runtime/ScriptInterface/Math/BoneWeight.h"
 #include "Runtime/ScriptInterface/Math/Bounds.h"
@@ -26,6 +27,7 @@
 #include "Runtime/ScriptInterface/RuntimeSupportClasses.h"
 #include "Runtime/ScriptInterface/ScriptObjectClasses.h"
 #include "Runtime/ScriptInterface/SmallScriptTypes.h"
+#include "Runtime/ScriptInterface/SocialPlatformsAPI.h"
 #include "Runtime/ScriptInterface/StackTraceUtility.h"
 #include "Runtime/ScriptInterface/TextAPI.h"
 #include "Runtime/ScriptInterface/WWWAPI.h"
@@ -106,6 +108,8 @@ void DeclareZorvaEngineModule(scripthost::ModuleBuilder& m)
     DeclareAudioClasses(m);
     DeclareAnimationClasses(m);
     DeclareRenderingClasses(m);
+    DeclareSocialPlatformClasses(m);
+    DeclareGameCenterClasses(m);
     DeclareWWWClasses(m);
     DeclareTextClasses(m);
 }
