@@ -1,20 +1,28 @@
-// The game-network glue driven through the real player loop: a recording GameCenterPlatform and
-// GcLeaderboard stand where the script side will be, our in-process game network answers as each case
-// scripts it, and the log shows what reached scripts at once and what arrived frame by frame.
+// The game-network glue driven through the real player loop over the engine's script module: answers reach
+// the real GameCenterPlatform and GcLeaderboard, our in-process game network answers as each case scripts
+// it. The provider's pending callbacks are recorders named after the entry point that calls them, so the log
+// shows which answers reached scripts at once and which arrived frame by frame; what the immediate entry
+// points stored is read back from the provider's buffers and the board.
 
 #include "Classes/EngineEntrySurface.h"
 #include "Classes/GameCenter/GameCenter.h"
+#include "Classes/GameCenter/GameCenterBindings.h"
 #include "Platform/Clock/Clock.h"
 #include "Platform/Clock/ManualClock.h"
 #include "Platform/GameNetwork/GameNetwork.h"
 #include "Platform/Image/PNGCodec.h"
 #include "Platform/ScriptHost/ScriptHostRegistration.h"
 #include "Platform/ScriptHost/ScriptHostValues.h"
+#include "Runtime/Core/Objects/ModuleRegistry.h"
 #include "Runtime/Core/Runtime/RuntimeStart.h"
 #include "Runtime/Graphics/Texture.h"
 #include "Runtime/Graphics/Texture2D.h"
 #include "Runtime/Graphics/TextureFormat.h"
 #include "Runtime/Mono/ScriptingUtility.h"
+#include "Runtime/ScriptInterface/GameCenterPlatformAPI.h"
+#include "Runtime/ScriptInterface/InternalCallRegistration.h"
+#include "Runtime/ScriptInterface/RenderingAPI.h"
+#include "Runtime/ScriptInterface/ZorvaEngineScriptModule.h"
 #include "Tests/Support/ConsoleCapture.h"
 #include "Tests/Support/RuntimeTestEnvironment.h"
 #include "Tests/Support/ScriptComponentTestSupport.h"
@@ -74,142 +82,129 @@ std::string Where()
     return CurrentThreadIsMainThread() ? "" : " (worker)";
 }
 
-class GameCenterPlatform : public scripthost::ManagedObject
+using ZorvaEngine::SocialPlatforms::AchievementDescriptionsCallback;
+using ZorvaEngine::SocialPlatforms::AchievementInfo;
+using ZorvaEngine::SocialPlatforms::AchievementRecord;
+using ZorvaEngine::SocialPlatforms::AchievementsCallback;
+using ZorvaEngine::SocialPlatforms::BoolCallback;
+using ZorvaEngine::SocialPlatforms::PlayerProfile;
+using ZorvaEngine::SocialPlatforms::ScoreBoard;
+using ZorvaEngine::SocialPlatforms::ScoreRecord;
+using ZorvaEngine::SocialPlatforms::ScoresCallback;
+using ZorvaEngine::SocialPlatforms::UserProfilesCallback;
+using ZorvaEngine::SocialPlatforms::GameCenter::GameCenterPlatform;
+using ZorvaEngine::SocialPlatforms::GameCenter::GcLeaderboard;
+
+std::string Name(scripthost::ManagedObject* target)
 {
-    ZORVA_SCRIPT_CLASS(GameCenterPlatform, scripthost::ManagedObject, "ZorvaEngine.SocialPlatforms.GameCenter",
-                       "GameCenterPlatform")
-  public:
-    static void Int(const char* name, int32_t value)
-    {
-        Note(std::string(name) + "(" + std::to_string(value) + ")" + Where());
-    }
-    static void AuthenticateCallbackWrapper(int32_t v) { Int("AuthenticateCallbackWrapper", v); }
-    static void ClearFriends(int32_t v) { Int("ClearFriends", v); }
-    static void ClearUsers(int32_t v) { Int("ClearUsers", v); }
-    static void SetFriends(GcUserProfileData d, int32_t i) { Profile("SetFriends", d, i); }
-    static void SetUser(GcUserProfileData d, int32_t i) { Profile("SetUser", d, i); }
-    static void SetFriendImage(scripthost::ManagedObject* t, int32_t i)
-    {
-        Note("SetFriendImage(" + Picture(t) + ", " + std::to_string(i) + ")" + Where());
-    }
-    static void SetUserImage(scripthost::ManagedObject* t, int32_t i)
-    {
-        Note("SetUserImage(" + Picture(t) + ", " + std::to_string(i) + ")" + Where());
-    }
-    static void TriggerFriendsCallbackWrapper(int32_t v) { Int("TriggerFriendsCallbackWrapper", v); }
-    static void TriggerUsersCallbackWrapper() { Note("TriggerUsersCallbackWrapper()" + Where()); }
-    static void ClearAchievementDescriptions(int32_t v) { Int("ClearAchievementDescriptions", v); }
-    static void SetAchievementDescription(GcAchievementDescriptionData d, int32_t i)
-    {
-        Note("SetAchievementDescription(" + Text(d.identifier) + ", " + Text(d.title) + ", " +
-             std::to_string(d.points) + ", " + std::to_string(i) + ")" + Where());
-    }
-    static void SetAchievementDescriptionImage(scripthost::ManagedObject* t, int32_t i)
-    {
-        Note("SetAchievementDescriptionImage(" + Picture(t) + ", " + std::to_string(i) + ")" + Where());
-    }
-    static void TriggerAchievementDescriptionCallback() { Note("TriggerAchievementDescriptionCallback()" + Where()); }
-    static void AchievementCallbackWrapper(scripthost::ManagedArray* a)
-    {
-        std::string line = "AchievementCallbackWrapper(";
-        const int32_t n = ScriptingArrayLength(a);
-        for (int32_t i = 0; i < n; ++i)
-        {
-            auto* r = static_cast<GcAchievementData*>(ScriptingArrayElementAddress(a, i, sizeof(GcAchievementData)));
-            line += (i ? ", " : "") + Text(r->identifier) + " " +
-                    std::to_string(static_cast<int>(r->percentCompleted)) + (r->completed ? " done" : "");
-        }
-        Note(line + ")" + Where());
-    }
-    static void ProgressCallbackWrapper(int32_t v) { Int("ProgressCallbackWrapper", v); }
-    static void TriggerResetAchievementCallback(int32_t v) { Int("TriggerResetAchievementCallback", v); }
-    static void ScoreCallbackWrapper(int32_t v) { Int("ScoreCallbackWrapper", v); }
-    static void ScoreLoaderCallbackWrapper(scripthost::ManagedArray* a) { Scores("ScoreLoaderCallbackWrapper", a); }
-    static void LeaderboardCallbackWrapper(int32_t v) { Int("LeaderboardCallbackWrapper", v); }
+    return ScriptingStringToStdString(static_cast<scripthost::ManagedString*>(target)).c_str();
+}
 
-    static void Profile(const char* name, const GcUserProfileData& d, int32_t i)
-    {
-        Note(std::string(name) + "(" + Text(d.userName) + ", " + Text(d.userID) + ", " + std::to_string(d.isFriend) +
-             ", " + Picture(d.image) + ", " + std::to_string(i) + ")" + Where());
-    }
-    static void Scores(const char* name, scripthost::ManagedArray* a)
-    {
-        std::string line = std::string(name) + "(";
-        const int32_t n = ScriptingArrayLength(a);
-        for (int32_t i = 0; i < n; ++i)
-        {
-            auto* r = static_cast<GcScoreData*>(ScriptingArrayElementAddress(a, i, sizeof(GcScoreData)));
-            line +=
-                (i ? ", " : "") + Text(r->playerID) + "=" + std::to_string(r->value) + "#" + std::to_string(r->rank);
-        }
-        Note(line + ")" + Where());
-    }
-
-    static void DeclareScriptMembers(scripthost::ClassBuilder<GameCenterPlatform>& c)
-    {
-        c.Method<&AuthenticateCallbackWrapper>("AuthenticateCallbackWrapper")
-            .Method<&ClearFriends>("ClearFriends")
-            .Method<&ClearUsers>("ClearUsers")
-            .Method<&SetFriends>("SetFriends")
-            .Method<&SetUser>("SetUser")
-            .Method<&SetFriendImage>("SetFriendImage")
-            .Method<&SetUserImage>("SetUserImage")
-            .Method<&TriggerFriendsCallbackWrapper>("TriggerFriendsCallbackWrapper")
-            .Method<&TriggerUsersCallbackWrapper>("TriggerUsersCallbackWrapper")
-            .Method<&ClearAchievementDescriptions>("ClearAchievementDescriptions")
-            .Method<&SetAchievementDescription>("SetAchievementDescription")
-            .Method<&SetAchievementDescriptionImage>("SetAchievementDescriptionImage")
-            .Method<&TriggerAchievementDescriptionCallback>("TriggerAchievementDescriptionCallback")
-            .Method<&AchievementCallbackWrapper>("AchievementCallbackWrapper")
-            .Method<&ProgressCallbackWrapper>("ProgressCallbackWrapper")
-            .Method<&TriggerResetAchievementCallback>("TriggerResetAchievementCallback")
-            .Method<&ScoreCallbackWrapper>("ScoreCallbackWrapper")
-            .Method<&ScoreLoaderCallbackWrapper>("ScoreLoaderCallbackWrapper")
-            .Method<&LeaderboardCallbackWrapper>("LeaderboardCallbackWrapper");
-    }
-};
-
-class GcLeaderboard : public scripthost::ManagedObject
+void OnFlag(scripthost::ManagedObject* target, bool value)
 {
-    ZORVA_SCRIPT_CLASS(GcLeaderboard, scripthost::ManagedObject, "ZorvaEngine.SocialPlatforms.GameCenter",
-                       "GcLeaderboard")
-  public:
-    void SetScores(scripthost::ManagedArray* a) { GameCenterPlatform::Scores("SetScores", a); }
-    void SetLocalScore(GcScoreData d)
-    {
-        Note("SetLocalScore(" + Text(d.playerID) + "=" + std::to_string(d.value) + ")");
-    }
-    void SetMaxRange(scripthost::ManagedObject* boxed)
-    {
-        Note("SetMaxRange(" + (boxed ? std::to_string(*static_cast<uint32_t*>(scripthost::Unbox(boxed))) : "null") +
-             ")");
-    }
-    void SetTitle(scripthost::ManagedString* title) { Note("SetTitle(" + Text(title) + ")"); }
-    static void DeclareScriptMembers(scripthost::ClassBuilder<GcLeaderboard>& c)
-    {
-        c.Method<&GcLeaderboard::SetScores>("SetScores")
-            .Method<&GcLeaderboard::SetLocalScore>("SetLocalScore")
-            .Method<&GcLeaderboard::SetMaxRange>("SetMaxRange")
-            .Method<&GcLeaderboard::SetTitle>("SetTitle");
-    }
-};
+    Note(Name(target) + "(" + (value ? "1" : "0") + ")" + Where());
+}
 
-constexpr const char* kRecorderModule = "GameCenterRecorder.dll";
-constexpr const char* kGameCenterNamespace = "ZorvaEngine.SocialPlatforms.GameCenter";
-
-void DeclareRecorderModule(scripthost::ModuleBuilder& m)
+void OnArrayTrigger(scripthost::ManagedObject* target, scripthost::ManagedArray*)
 {
-    const scripthost::HostClass* object = &scripthost::ClassOf<scripthost::ManagedObject>();
-    const scripthost::HostClass* valueType = &scripthost::ClassOf<scripthost::corlib::ValueType>();
-    m.Class<ZorvaEngine::Object>("ZorvaEngine", "Object", object)
-        .Field<&ZorvaEngine::Object::m_InstanceID>("m_InstanceID", scripthost::kFieldPrivate)
-        .Field<&ZorvaEngine::Object::m_CachedPtr>("m_CachedPtr", scripthost::kFieldPrivate);
-    m.ValueType<GcUserProfileData>(kGameCenterNamespace, "GcUserProfileData", valueType);
-    m.ValueType<GcAchievementDescriptionData>(kGameCenterNamespace, "GcAchievementDescriptionData", valueType);
-    m.ValueType<GcAchievementData>(kGameCenterNamespace, "GcAchievementData", valueType);
-    m.ValueType<GcScoreData>(kGameCenterNamespace, "GcScoreData", valueType);
-    m.Class<GameCenterPlatform>();
-    m.Class<GcLeaderboard>();
+    Note(Name(target) + "()" + Where());
+}
+
+void OnAchievements(scripthost::ManagedObject* target, scripthost::ManagedArray* a)
+{
+    std::string line = Name(target) + "(";
+    for (int32_t i = 0; i < ScriptingArrayLength(a); ++i)
+    {
+        auto* r = dynamic_cast<AchievementRecord*>(a->At<scripthost::ManagedObject*>(i));
+        line += (i ? ", " : "") + Text(r->get_id()) + " " +
+                std::to_string(static_cast<int>(r->get_percentCompleted())) + (r->get_completed() ? " done" : "");
+    }
+    Note(line + ")" + Where());
+}
+
+std::string ScoreText(ScoreRecord* r)
+{
+    return Text(r->get_userID()) + "=" + std::to_string(r->get_value()) + "#" + std::to_string(r->get_rank());
+}
+
+std::string ScoreList(scripthost::ManagedArray* a)
+{
+    std::string line;
+    for (int32_t i = 0; i < ScriptingArrayLength(a); ++i)
+        line += (i ? ", " : "") + ScoreText(dynamic_cast<ScoreRecord*>(a->At<scripthost::ManagedObject*>(i)));
+    return line;
+}
+
+void OnScores(scripthost::ManagedObject* target, scripthost::ManagedArray* a)
+{
+    Note(Name(target) + "(" + ScoreList(a) + ")" + Where());
+}
+
+scripthost::ManagedString* Named(const char* name)
+{
+    return scripthost::NewStringFromUtf8(name);
+}
+
+// Every pending callback of the provider records under the name of the entry point that calls it.
+void InstallRecorders()
+{
+    using P = GameCenterPlatform;
+    P::pendingAuthenticateCallback = BoolCallback::Create(&OnFlag, Named("AuthenticateCallbackWrapper"));
+    P::pendingFriendsCallback = BoolCallback::Create(&OnFlag, Named("TriggerFriendsCallbackWrapper"));
+    P::pendingUsersCallback = UserProfilesCallback::Create(&OnArrayTrigger, Named("TriggerUsersCallbackWrapper"));
+    P::pendingAchievementInfoCallback =
+        AchievementDescriptionsCallback::Create(&OnArrayTrigger, Named("TriggerAchievementDescriptionCallback"));
+    P::pendingAchievementsCallback = AchievementsCallback::Create(&OnAchievements, Named("AchievementCallbackWrapper"));
+    P::pendingProgressCallback = BoolCallback::Create(&OnFlag, Named("ProgressCallbackWrapper"));
+    P::pendingResetCallback = BoolCallback::Create(&OnFlag, Named("TriggerResetAchievementCallback"));
+    P::pendingScoreCallback = BoolCallback::Create(&OnFlag, Named("ScoreCallbackWrapper"));
+    P::pendingScoresCallback = ScoresCallback::Create(&OnScores, Named("ScoreLoaderCallbackWrapper"));
+    P::pendingScoreBoardCallback = BoolCallback::Create(&OnFlag, Named("LeaderboardCallbackWrapper"));
+}
+
+// "name id friend picture" per entry of a profile buffer.
+std::vector<std::string> Profiles(scripthost::ManagedArray* buffer)
+{
+    std::vector<std::string> out;
+    for (int32_t i = 0; i < ScriptingArrayLength(buffer); ++i)
+    {
+        auto* p = dynamic_cast<PlayerProfile*>(buffer->At<scripthost::ManagedObject*>(i));
+        out.push_back(p == nullptr
+                          ? "empty"
+                          : Text(p->get_userName()) + " " + Text(p->get_id()) + " " + (p->get_isFriend() ? "1" : "0") +
+                                " " + Picture(static_cast<ScriptingObject*>(p->get_image())));
+    }
+    return out;
+}
+
+// "id title points picture" per cached achievement description.
+std::vector<std::string> Descriptions()
+{
+    std::vector<std::string> out;
+    scripthost::ManagedArray* cache = GameCenterPlatform::achievementInfoCache;
+    for (int32_t i = 0; i < ScriptingArrayLength(cache); ++i)
+    {
+        auto* d = dynamic_cast<AchievementInfo*>(cache->At<scripthost::ManagedObject*>(i));
+        out.push_back(d == nullptr
+                          ? "empty"
+                          : Text(d->get_id()) + " " + Text(d->get_title()) + " " + std::to_string(d->get_points()) +
+                                " " + Picture(static_cast<ScriptingObject*>(d->get_image())));
+    }
+    return out;
+}
+
+// What a board got from its leaderboard's load.
+std::vector<std::string> Board(ScoreBoard* board)
+{
+    return {"scores(" + ScoreList(board->get_scores()) + ")",
+            "local(" + ScoreText(dynamic_cast<ScoreRecord*>(board->get_localUserScore())) + ")",
+            "max(" + std::to_string(board->get_maxRange()) + ")", "title(" + Text(board->get_title()) + ")"};
+}
+
+void RegisterGameCenterTestInternalCalls()
+{
+    RegisterAllScriptInterfaceInternalCalls();
+    RegisterGameCenterInternalCalls();
 }
 
 const char* g_Version = "6.0";
@@ -261,12 +256,7 @@ class GameCenterTest : public ::testing::Test
   protected:
     void SetUp() override
     {
-        static bool registered = false;
-        if (!registered)
-        {
-            registered = true;
-            scripthost::RegisterModule(kRecorderModule, &DeclareRecorderModule);
-        }
+        RegisterZorvaEngineScriptModule();
         CleanupObjectModule();
         InitializeObjectModule();
         scripttest::AddScriptSceneClassRegistrations();
@@ -276,10 +266,11 @@ class GameCenterTest : public ::testing::Test
         BuildManagerClassIDTable();
         const std::string managed = MakeManagedBundleFolder(m_Folders, "zorva-gamecenter");
         ASSERT_FALSE(managed.empty());
-        WriteScriptModuleManifest(managed, kRecorderModule);
+        WriteScriptModuleManifest(managed, kZorvaEngineModuleName);
         SetConsoleHook(&QuietConsole);
+        SetScriptInterfaceInternalCallRegistration(&RegisterGameCenterTestInternalCalls);
         ASSERT_TRUE(StartScriptHostOn(managed));
-        m_Manager = MakeAwakeMonoManager({kRecorderModule});
+        m_Manager = MakeAwakeMonoManager({kZorvaEngineModuleName});
         scripttest::InstallPlayerLoopManagers();
         GetPlayerServices().deliverGameNetworkResult = &ProcessGameCenterCallbacks;
         scripttest::RunFirstPlayerLoopFrames(m_Clock);
@@ -290,6 +281,9 @@ class GameCenterTest : public ::testing::Test
         g_Version = "6.0";
         SetGameCenterSystemVersionFunction(&TestSystemVersion);
         CaptureConsoleLines(&m_Console);
+        GameCenterPlatform::ResetStatics();
+        GameCenterPlatform::Create();
+        InstallRecorders();
         TakeLog();
     }
 
@@ -298,8 +292,10 @@ class GameCenterTest : public ::testing::Test
         gamenet::GetService().WaitForWorkers();
         CaptureConsoleLines(nullptr);
         ResetGameCenterState();
+        GameCenterPlatform::ResetStatics();
         SetGameCenterSystemVersionFunction(nullptr);
         scripttest::TearDownScriptScene(m_Folders.bundle);
+        SetScriptInterfaceInternalCallRegistration(nullptr);
     }
 
     gamenet::Service& Net() { return gamenet::GetService(); }
@@ -373,22 +369,13 @@ TEST_P(FriendPhotoTest, FailedPhotosWithoutAPictureGivePlaceholdersThenOneTrigge
 
     GetGameCenterLocalUser().LoadFriends();
     Net().WaitForWorkers();
-    const std::string where = c.thread == gamenet::CompletionThread::kWorker ? " (worker)" : "";
-    std::vector<std::string> expected = {"ClearFriends(" + std::to_string(c.friends) + ")"};
+    // Records and pictures came at once (on the workers, attached, when the photos answer there): every
+    // entry holds its friend and the placeholder picture.
+    std::vector<std::string> expected;
     for (int i = 0; i < c.friends; ++i)
-        expected.push_back("SetFriends(\"friend" + std::to_string(i) + "\", \"G:" + std::to_string(10 + i) +
-                           "\", 1, null, " + std::to_string(i) + ")");
-    // Photo completions come at once on the main thread, in any order on workers: the records are checked in
-    // order, the pictures by index.
-    std::vector<std::string> log;
-    std::vector<std::string> images;
-    for (const std::string& line : TakeLog())
-        (line.rfind("SetFriendImage(", 0) == 0 ? images : log).push_back(line);
-    EXPECT_EQ(expected, log);
-    std::sort(images.begin(), images.end());
-    ASSERT_EQ(static_cast<size_t>(c.friends), images.size());
-    for (int i = 0; i < c.friends; ++i)
-        EXPECT_EQ("SetFriendImage(76x76 ARGB32, " + std::to_string(i) + ")" + where, images[static_cast<size_t>(i)]);
+        expected.push_back("\"friend" + std::to_string(i) + "\" \"G:" + std::to_string(10 + i) + "\" 1 76x76 ARGB32");
+    EXPECT_EQ(expected, Profiles(GameCenterPlatform::friendsBuffer));
+    EXPECT_THAT(TakeLog(), IsEmpty());
     EXPECT_TRUE(Printed("The user probably does not have a profile photo set up\n"));
 
     EXPECT_EQ(1u, GetPendingGameCenterCallbackCount()) << "the trigger waits for the frame";
@@ -412,8 +399,9 @@ TEST_F(GameCenterTest, OldSystemsSendNoPhotoRequestsAndTheTriggerFollowsTheLoop)
     Net().AddPlayer(MakePlayer("b", "G:3", true));
     Net().SetFriends({"G:2", "G:3"});
     GetGameCenterLocalUser().LoadFriends();
-    EXPECT_THAT(TakeLog(), ElementsAre("ClearFriends(2)", "SetFriends(null, \"G:2\", 1, 76x76 ARGB32, 0)",
-                                       "SetFriends(\"b\", \"G:3\", 1, 76x76 ARGB32, 1)"));
+    EXPECT_THAT(Profiles(GameCenterPlatform::friendsBuffer),
+                ElementsAre("null \"G:2\" 1 76x76 ARGB32", "\"b\" \"G:3\" 1 76x76 ARGB32"));
+    EXPECT_THAT(TakeLog(), IsEmpty());
     EXPECT_EQ(0, Net().RequestCount(gamenet::Request::kLoadPhoto));
     EXPECT_EQ(1u, GetPendingGameCenterCallbackCount());
     Frames(1);
@@ -434,11 +422,7 @@ TEST_F(GameCenterTest, FriendLookupsAnswerTheirOutcome)
         {"not signed in", gamenet::Request::kRequestCount, false, {"TriggerFriendsCallbackWrapper(0)"}, {}},
         {"identifier load fails", gamenet::Request::kLoadFriends, true, {}, {"TriggerFriendsCallbackWrapper(0)"}},
         {"player load fails", gamenet::Request::kLoadPlayers, true, {}, {"TriggerFriendsCallbackWrapper(0)"}},
-        {"no friends",
-         gamenet::Request::kRequestCount,
-         true,
-         {"ClearFriends(0)"},
-         {"TriggerFriendsCallbackWrapper(1)"}},
+        {"no friends", gamenet::Request::kRequestCount, true, {}, {"TriggerFriendsCallbackWrapper(1)"}},
     };
     for (const Case& c : cases)
     {
@@ -450,8 +434,13 @@ TEST_F(GameCenterTest, FriendLookupsAnswerTheirOutcome)
         if (c.failing != gamenet::Request::kRequestCount)
             Net().SetAnswer(c.failing,
                             {MakeError("GKErrorDomain", 2, "failed"), gamenet::CompletionThread::kCaller, 0});
+        GameCenterPlatform::friendsBuffer = nullptr;
         GetGameCenterLocalUser().LoadFriends();
         EXPECT_EQ(c.now, TakeLog());
+        if (c.failing == gamenet::Request::kRequestCount && c.signedIn)
+        {
+            EXPECT_THAT(Profiles(GameCenterPlatform::friendsBuffer), IsEmpty());
+        }
         Frames(2);
         EXPECT_EQ(c.queued, TakeLog());
     }
@@ -470,8 +459,8 @@ TEST_F(GameCenterTest, UsersGetTheirPhotosDecodedAndAnUntypedTrigger)
     ScriptingArrayPtr ids = CreateScriptingArray(m_Manager->GetCoreClassTable().string, 1);
     SetScriptingArrayElement(ids, 0, CreateScriptingString("G:7"));
     GameCenterLoadUsers(ids);
-    EXPECT_THAT(TakeLog(),
-                ElementsAre("ClearUsers(1)", "SetUser(\"u\", \"G:7\", 0, null, 0)", "SetUserImage(5x3 ARGB32, 0)"));
+    EXPECT_THAT(TakeLog(), IsEmpty());
+    EXPECT_THAT(Profiles(GameCenterPlatform::usersBuffer), ElementsAre("\"u\" \"G:7\" 0 5x3 ARGB32"));
     Frames(1);
     EXPECT_THAT(TakeLog(), ElementsAre("TriggerUsersCallbackWrapper()"));
 }
@@ -514,8 +503,9 @@ TEST_F(GameCenterTest, QueuedResultsArriveOnePerFrameOldestFirst)
     QueueGameCenterCallback("TriggerUsersCallbackWrapper");
     QueueGameCenterCallback("NoSuchMethod", 1);
     QueueGameCenterCallback("LeaderboardCallbackWrapper", 1);
+    // Any nonzero value is success.
     for (const char* expected :
-         {"ProgressCallbackWrapper(0)", "ScoreCallbackWrapper(-5)", "TriggerUsersCallbackWrapper()"})
+         {"ProgressCallbackWrapper(0)", "ScoreCallbackWrapper(1)", "TriggerUsersCallbackWrapper()"})
     {
         Frames(1);
         EXPECT_THAT(TakeLog(), ElementsAre(expected));
@@ -531,15 +521,18 @@ TEST_F(GameCenterTest, QueuedResultsArriveOnePerFrameOldestFirst)
     Frames(70);
     std::vector<std::string> log = TakeLog();
     ASSERT_EQ(70u, log.size());
-    EXPECT_EQ("ScoreCallbackWrapper(69)", log.back());
+    EXPECT_EQ("ScoreCallbackWrapper(0)", log.front());
+    EXPECT_EQ("ScoreCallbackWrapper(1)", log.back());
 }
 
 // --- Achievements --------------------------------------------------------------------------------------------
 
 TEST_F(GameCenterTest, ZeroDescriptionsClearAtOnceAndQueueOneTrigger)
 {
+    GameCenterPlatform::ClearAchievementDescriptions(3);
     GameCenterLoadAchievementDescriptions();
-    EXPECT_THAT(TakeLog(), ElementsAre("ClearAchievementDescriptions(0)"));
+    EXPECT_THAT(Descriptions(), IsEmpty()) << "cleared at once";
+    EXPECT_THAT(TakeLog(), IsEmpty());
     EXPECT_EQ(1u, GetPendingGameCenterCallbackCount());
     Frames(2);
     EXPECT_THAT(TakeLog(), ElementsAre("TriggerAchievementDescriptionCallback()"));
@@ -557,10 +550,8 @@ TEST_F(GameCenterTest, DescriptionsWithImagesAndAFailedImage)
     b.imageError = MakeError("GKErrorDomain", 1, "gone");
     Net().SetAchievementDescriptions({a, b});
     GameCenterLoadAchievementDescriptions();
-    EXPECT_THAT(TakeLog(),
-                ElementsAre("ClearAchievementDescriptions(2)", "SetAchievementDescription(\"first\", \"First\", 10, 0)",
-                            "SetAchievementDescriptionImage(4x4 ARGB32, 0)",
-                            "SetAchievementDescription(\"second\", \"\", 0, 1)"));
+    EXPECT_THAT(TakeLog(), IsEmpty());
+    EXPECT_THAT(Descriptions(), ElementsAre("\"first\" \"First\" 10 4x4 ARGB32", "\"second\" \"\" 0 null"));
     EXPECT_TRUE(Printed("Failed to load achievement image nr 1\n"));
     Frames(2);
     EXPECT_THAT(TakeLog(), ElementsAre("TriggerAchievementDescriptionCallback()"));
@@ -646,27 +637,33 @@ gamenet::Score MakeScore(const char* player, int64_t value, int rank)
     return s;
 }
 
-ScriptingObjectPtr NewLeaderboardObject()
+// A script leaderboard owned by a new board.
+ScriptingObjectPtr NewLeaderboardObject(ScoreBoard** owner = nullptr)
 {
-    return NewScriptingObject(&scripthost::ClassOf<GcLeaderboard>());
+    ScoreBoard* board = ScoreBoard::Create();
+    if (owner != nullptr)
+        *owner = board;
+    return GcLeaderboard::Create(board);
 }
 
 TEST_F(GameCenterTest, LeaderboardWithoutALocalScoreGetsRangeAndTitleOnly)
 {
     Net().SetLeaderboard("board", {{MakeScore("a", 30, 1), MakeScore("b", 20, 2), MakeScore("c", 10, 3)}, {}, {}});
-    ScriptingObjectPtr script = NewLeaderboardObject();
+    ScoreBoard* owner = nullptr;
+    ScriptingObjectPtr script = NewLeaderboardObject(&owner);
     NativeLeaderboard* board = NativeLeaderboard::Create();
     board->SetScriptObject(script);
     board->LoadScores("board", 2, 5, 0, 2);
-    EXPECT_THAT(TakeLog(), ElementsAre("SetScores(\"b\"=20#2, \"c\"=10#3)", "SetMaxRange(3)", "SetTitle(\"\")"));
+    EXPECT_THAT(TakeLog(), IsEmpty());
+    EXPECT_THAT(Board(owner),
+                ElementsAre("scores(\"b\"=20#2, \"c\"=10#3)", "local(\"0\"=0#-1)", "max(3)", "title(\"\")"));
     EXPECT_TRUE(Printed("No local player score found\n"));
     Frames(1);
     EXPECT_THAT(TakeLog(), ElementsAre("LeaderboardCallbackWrapper(1)"));
 
     Net().SetLeaderboard("board", {{MakeScore("a", 30, 1)}, MakeScore("me", 7, 9), std::string("Best")});
     board->LoadScores("board", 1, 1, 0, 2);
-    EXPECT_THAT(TakeLog(), ElementsAre("SetScores(\"a\"=30#1)", "SetLocalScore(\"me\"=7)", "SetMaxRange(1)",
-                                       "SetTitle(\"Best\")"));
+    EXPECT_THAT(Board(owner), ElementsAre("scores(\"a\"=30#1)", "local(\"me\"=7#9)", "max(1)", "title(\"Best\")"));
     board->Release();
 }
 
@@ -703,13 +700,15 @@ TEST_F(GameCenterTest, DisposingWithALoadInFlightDeliversNothingToTheScriptObjec
 {
     Net().SetLeaderboard("board", {{MakeScore("a", 30, 1)}, {}, {}});
     Net().SetAnswer(gamenet::Request::kLoadScores, {nullptr, gamenet::CompletionThread::kWorker, 50});
+    ScoreBoard* owner = nullptr;
     NativeLeaderboard* board = NativeLeaderboard::Create();
-    board->SetScriptObject(NewLeaderboardObject());
+    board->SetScriptObject(NewLeaderboardObject(&owner));
     board->LoadScores("board", 1, 10, 0, 2);
     EXPECT_TRUE(board->IsLoading());
     board->Release();
     Net().WaitForWorkers();
     EXPECT_THAT(TakeLog(), IsEmpty());
+    EXPECT_THAT(Board(owner), ElementsAre("scores()", "local(\"0\"=0#-1)", "max(0)", "title(\"unknown_board\")"));
     Frames(1);
     EXPECT_THAT(TakeLog(), ElementsAre("LeaderboardCallbackWrapper(1)"));
 }

@@ -387,6 +387,8 @@ TEST_F(SocialPlatformTest, AnswersFromWorkerThreadsAttachAndReleaseThem)
             board->LoadScores(Flag("board"));
         });
     Net().WaitForWorkers();
+    // The pending callbacks, their targets, the buffers and the board's request live through a collection.
+    scripthost::Heap::Collect();
     Idle(3);
     EXPECT_THAT(WithoutLate(TakeEvents()), ::testing::UnorderedElementsAre(::testing::StartsWith("friends(true)@"),
                                                                            ::testing::StartsWith("board(true)@")));
