@@ -166,6 +166,7 @@ void PlayerProfile::DeclareScriptMembers(scripthost::ClassBuilder<PlayerProfile>
         .Field<&PlayerProfile::m_IsFriend>("m_IsFriend", scripthost::kFieldPrivate)
         .Method<&PlayerProfile::SetUserName>("SetUserName")
         .Method<&PlayerProfile::SetUserID>("SetUserID")
+        .Method<&PlayerProfile::SetImage>("SetImage")
         .Method<&PlayerProfile::ToString>("ToString");
 }
 
@@ -203,7 +204,7 @@ void LocalPlayerProfile::DeclareScriptMembers(scripthost::ClassBuilder<LocalPlay
         .Field<&LocalPlayerProfile::m_Underage>("m_Underage", scripthost::kFieldPrivate)
         .Method<&LocalPlayerProfile::SetAuthenticated>("SetAuthenticated")
         .Method<&LocalPlayerProfile::SetUnderage>("SetUnderage")
-        .Method<&LocalPlayerProfile::SetFriendProfiles>("SetFriends");
+        .Method<&LocalPlayerProfile::SetFriendProfiles>("SetFriendProfiles");
 }
 
 // --- AchievementRecord ----------------------------------------------------------------------------------------------

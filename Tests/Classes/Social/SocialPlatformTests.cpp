@@ -434,6 +434,29 @@ TEST_F(SocialPlatformTest, ASecondLoadOfABoardReplacesItsEarlierRequest)
     EXPECT_EQ("Slow", Utf8(board->get_title()));
     scripthost::Heap::FreeHandle(keep);
 
+    // A second load on one leaderboard releases the first request: its late answer reaches nothing.
+    table.title = "Fast";
+    Net().SetLeaderboard("fast", table);
+    Net().SetAnswer(gamenet::Request::kLoadScores, {nullptr, gamenet::CompletionThread::kWorker, 200});
+    ScoreBoard* other = nullptr;
+    GcLeaderboard* reused = nullptr;
+    scripthost::GCHandle keepOther = 0;
+    Step(
+        [&]
+        {
+            other = ScoreBoard::Create();
+            reused = GcLeaderboard::Create(other);
+            keepOther = scripthost::Heap::NewHandle(reused);
+            reused->Internal_LoadScores(scriptapitest::S("slow"), 1, 10, 0, 2);
+            Net().SetAnswer(gamenet::Request::kLoadScores, {});
+            reused->Internal_LoadScores(scriptapitest::S("fast"), 1, 10, 0, 2);
+        });
+    Net().WaitForWorkers();
+    EXPECT_EQ("Fast", Utf8(other->get_title()));
+    reused->Dispose();
+    EXPECT_EQ(nullptr, reused->nativeHandle);
+    scripthost::Heap::FreeHandle(keepOther);
+
     // A leaderboard without a request is not loading, and disposing it twice is harmless.
     Step(
         []
