@@ -567,3 +567,57 @@ TEST_F(SocialPlatformTest, EntryPointsKeepTheirBuffersAndRefuseBadIndices)
         });
 }
 } // namespace
+
+namespace
+{
+TEST_F(SocialPlatformTest, OnlyTheLatestCallerOfAKindIsAnswered)
+{
+    SignIn();
+    Step(
+        []
+        {
+            SocialFacade::ReportScore(1, scriptapitest::S("b"), Flag("first"));
+            SocialFacade::ReportScore(2, scriptapitest::S("b"), Flag("second"));
+        });
+    Idle(1);
+    // Both answers reach the second caller, one per frame; the first never hears back.
+    EXPECT_THAT(WithoutLate(TakeEvents()), ElementsAre("second(true)@1", "second(true)@2"));
+}
+
+TEST_F(SocialPlatformTest, ViewsBannerAndResetGoThroughTheProvider)
+{
+    SignIn();
+    Step(
+        []
+        {
+            SocialFacade::ShowLeaderboardUI();
+            gamenet::GameViewControllerPtr shown = gamenet::GetService().GetPresentedViewController();
+            ASSERT_NE(shown, nullptr);
+            EXPECT_EQ(gamenet::GameViewKind::kLeaderboard, shown->GetKind());
+            EXPECT_FALSE(shown->category.has_value()) << "no board is selected";
+            gamenet::GetService().SimulateViewDone();
+
+            GameCenterPlatform::ShowSpecificLeaderboardUI(scriptapitest::S("weekly"), ScoreBoardTimeScope::Week);
+            shown = gamenet::GetService().GetPresentedViewController();
+            ASSERT_NE(shown, nullptr);
+            EXPECT_EQ("weekly", shown->category.value_or(""));
+            EXPECT_EQ(1, shown->timeScope);
+            gamenet::GetService().SimulateViewDone();
+
+            SocialFacade::ShowAchievementsUI();
+            shown = gamenet::GetService().GetPresentedViewController();
+            ASSERT_NE(shown, nullptr);
+            EXPECT_EQ(gamenet::GameViewKind::kAchievements, shown->GetKind());
+            gamenet::GetService().SimulateViewDone();
+
+            GameCenterPlatform::ShowDefaultAchievementBanner(true);
+            AchievementRecord* record = AchievementRecord::Create(scriptapitest::S("banner"), 100.0);
+            record->ReportProgress(Flag("progress"));
+        });
+    Step([] { GameCenterPlatform::ResetAllAchievements(Flag("reset")); });
+    EXPECT_THAT(WithoutLate(TakeEvents()), ElementsAre("progress(true)@1", "reset(true)@2"));
+    ASSERT_EQ(1u, Net().ReportedAchievements().size());
+    EXPECT_EQ("banner", Net().ReportedAchievements()[0].identifier);
+    EXPECT_TRUE(Net().ReportedAchievements()[0].showsCompletionBanner);
+}
+} // namespace
