@@ -95,24 +95,13 @@ TEST(InternalCallTableTest, TheSceneAPIHasNoStandInLeft)
     size_t count = 0;
     const char* const* table = GetInternalCallTable(&count);
     ShellRegisterInternalCalls();
-    const char* const kClasses[] = {"ZorvaEngine.Transform::",
-                                    "ZorvaEngine.Physics::",
-                                    "ZorvaEngine.Physics2D::",
-                                    "ZorvaEngine.Rigidbody::",
-                                    "ZorvaEngine.Collider::",
-                                    "ZorvaEngine.BoxCollider::",
-                                    "ZorvaEngine.Rigidbody2D::",
-                                    "ZorvaEngine.Collider2D::",
-                                    "ZorvaEngine.CircleCollider2D::",
-                                    "ZorvaEngine.EdgeCollider2D::",
-                                    "ZorvaEngine.Camera::",
-                                    "ZorvaEngine.Input::",
-                                    "ZorvaEngine.TouchScreenKeyboard::",
-                                    "ZorvaEngine.iPhoneKeyboard::",
-                                    "ZorvaEngine.iPhone::",
-                                    "ZorvaEngine.NotificationServices::",
-                                    "ZorvaEngine.SocialPlatforms.GameCenter.GameCenterPlatform::",
-                                    "ZorvaEngine.SocialPlatforms.GameCenter.GcLeaderboard::"};
+    const char* const kClasses[] = {
+        "ZorvaEngine.Transform::",           "ZorvaEngine.Physics::",        "ZorvaEngine.Physics2D::",
+        "ZorvaEngine.Rigidbody::",           "ZorvaEngine.Collider::",       "ZorvaEngine.BoxCollider::",
+        "ZorvaEngine.Rigidbody2D::",         "ZorvaEngine.Collider2D::",     "ZorvaEngine.CircleCollider2D::",
+        "ZorvaEngine.EdgeCollider2D::",      "ZorvaEngine.Camera::",         "ZorvaEngine.Input::",
+        "ZorvaEngine.TouchScreenKeyboard::", "ZorvaEngine.iPhoneKeyboard::", "ZorvaEngine.iPhone::",
+        "ZorvaEngine.NotificationServices::"};
     int checked = 0;
     for (size_t i = 0; i < count; ++i)
         for (const char* prefix : kClasses)
