@@ -2,6 +2,7 @@
 // each stand-in knows the name it stands for and reports it when a script calls it.
 
 #include "Classes/ShellRegistration.h"
+#include "Classes/Zorva/DisplayBindings.h"
 #include "Platform/ScriptHost/ScriptHostRuntime.h"
 #include "Runtime/Core/Logging/LogAssert.h"
 #include "Runtime/ScriptInterface/InternalCallRegistration.h"
@@ -62,6 +63,8 @@ void ShellRegisterInternalCalls()
     RegisterAllScriptInterfaceInternalCalls();
     // The player's own natives sit above the script interface, so the shell registers them here.
     RegisterPlayerInternalCalls();
+    // The display natives reach the shell's display connections.
+    RegisterDisplayInternalCalls();
     const auto& standIns = StandIns();
     for (size_t i = 0; i < kInternalCallCount; ++i)
     {
