@@ -43,7 +43,7 @@ void Display_CUSTOM_SetRenderingResolutionImpl(void* screen, int32_t width, int3
 
 void Display_CUSTOM_ActivateDisplayImpl(void*) {}
 
-template <class Function> void Register(const char* name, Function* function)
+template <class Function> void RegisterDisplayCall(const char* name, Function* function)
 {
     scripthost::AddInternalCall(name, reinterpret_cast<scripthost::InternalCallFunction>(function));
 }
@@ -51,9 +51,9 @@ template <class Function> void Register(const char* name, Function* function)
 
 void RegisterDisplayInternalCalls()
 {
-    Register("ZorvaEngine.Display::GetSystemExtImpl", &Display_CUSTOM_GetSystemExtImpl);
-    Register("ZorvaEngine.Display::GetRenderingExtImpl", &Display_CUSTOM_GetRenderingExtImpl);
-    Register("ZorvaEngine.Display::GetRenderingBuffersImpl", &Display_CUSTOM_GetRenderingBuffersImpl);
-    Register("ZorvaEngine.Display::SetRenderingResolutionImpl", &Display_CUSTOM_SetRenderingResolutionImpl);
-    Register("ZorvaEngine.Display::ActivateDisplayImpl", &Display_CUSTOM_ActivateDisplayImpl);
+    RegisterDisplayCall("ZorvaEngine.Display::GetSystemExtImpl", &Display_CUSTOM_GetSystemExtImpl);
+    RegisterDisplayCall("ZorvaEngine.Display::GetRenderingExtImpl", &Display_CUSTOM_GetRenderingExtImpl);
+    RegisterDisplayCall("ZorvaEngine.Display::GetRenderingBuffersImpl", &Display_CUSTOM_GetRenderingBuffersImpl);
+    RegisterDisplayCall("ZorvaEngine.Display::SetRenderingResolutionImpl", &Display_CUSTOM_SetRenderingResolutionImpl);
+    RegisterDisplayCall("ZorvaEngine.Display::ActivateDisplayImpl", &Display_CUSTOM_ActivateDisplayImpl);
 }

@@ -1,18 +1,21 @@
-// Mouse messages to game objects from the player loop's mouse-event step: the pointer is set on the input
-// manager between frames (as the shell's touch emulation sets it) and each frame's messages are logged by a
+// Mouse messages to game objects from the player loop's mouse-event step: a finger scripted at the screen's
+// centre reaches the touch table as the shell hands its touch events over (the first touch is the emulated
+// mouse), each frame is preceded by the shell's touch-phase step, and each frame's messages are logged by a
 // behaviour on the objects hit. Cameras made here are the only ones enabled.
 
 #include "Runtime/Camera/Camera.h"
+#include "Runtime/Camera/RenderManager.h"
 #include "Runtime/Graphics/RenderTexture.h"
 #include "Runtime/Graphics/Texture2D.h"
-#include "Runtime/Input/InputManager.h"
-#include "Runtime/Input/KeyNames.h"
+#include "Runtime/Input/ScreenManagerIPhone.h"
+#include "Runtime/Input/TouchInput.h"
 #include "Runtime/ScriptInterface/CameraScriptClasses.h"
 #include "Runtime/ScriptInterface/PhysicsScriptClasses.h"
 #include "Runtime/ScriptInterface/RenderingAPI.h"
 #include "Runtime/ScriptInterface/SendMouseEvents.h"
 #include "Runtime/ScriptInterface/TextAPI.h"
 #include "Runtime/Serialize/Player/BuildSettings.h"
+#include "Runtime/Serialize/Player/PlayerServices.h"
 #include "Runtime/Text/Font.h"
 #include "Runtime/Text/GUIText.h"
 #include "Tests/GfxDevice/RecordingGfxDevice.h"
@@ -86,7 +89,23 @@ class MouseEventsScriptAPITest : public ScriptAPIPlayerTest
         api::Camera::GetAllCameras(cameras);
         for (int32_t i = 0; i < count; ++i)
             (*cameras)[i]->set_enabled(false);
+        // The surface size the shell reports and renders at, which touches are located on.
+        const Rectf window = GetRenderManager().WindowArea();
+        const int width = window.width > 0.0f ? static_cast<int>(window.width) : 128;
+        const int height = window.height > 0.0f ? static_cast<int>(window.height) : 128;
+        ScreenSurfaceSizeChanged(width, height, 1);
+        ScreenSetRenderingSize(width, height);
+        ResetTouches();
+        ResetTouchEmulationState();
         MouseLog().clear();
+    }
+
+    void TearDown() override
+    {
+        ScriptAPIPlayerTest::TearDown();
+        ResetTouches();
+        ResetTouchEmulationState();
+        ResetScreenState();
     }
 
     // A perspective camera at the origin looking along +z; clear flags 1 sky box, 2 colour, 3 depth only.
@@ -111,19 +130,31 @@ class MouseEventsScriptAPITest : public ScriptAPIPlayerTest
         return box;
     }
 
-    // Sets the pointer for the next frame, steps it and returns its messages.
-    Log Step(bool buttonDown)
+    // One frame as the shell runs it: the finger's event at the screen's centre (none: no event), the touch
+    // phases settled, the frame; its messages.
+    static constexpr int kNoTouch = -1;
+    Log Step(int phase = kNoTouch)
     {
-        InputManager& input = GetInputManager();
-        const api::Rect screen = m_ScreenRect;
-        input.SetMousePosition(screen.get_x() + screen.get_width() * 0.5f, screen.get_y() + screen.get_height() * 0.5f);
-        input.SetKeyState(kFirstMouseButtonKey, buttonDown);
+        if (phase != kNoTouch)
+        {
+            PlatformTouch touch;
+            touch.identity = 1;
+            touch.phase = phase;
+            touch.timestamp = m_TouchTime += 0.02;
+            // View points with the origin at the top left; without a view geometry they are screen pixels.
+            touch.x = touch.previousX = m_ScreenRect.get_x() + m_ScreenRect.get_width() * 0.5f;
+            touch.y = touch.previousY =
+                m_ScreenRect.get_height() - (m_ScreenRect.get_y() + m_ScreenRect.get_height() * 0.5f);
+            UpdateTouches(&touch, 1, &touch, 1);
+        }
+        UpdateTouchPhases();
         MouseLog().clear();
         Frame();
         return MouseLog();
     }
 
     api::Rect m_ScreenRect;
+    double m_TouchTime = 0.0;
 };
 
 TEST_F(MouseEventsScriptAPITest, PressHoldAndReleaseOverOneObjectSendTheMessagesInOrder)
@@ -131,11 +162,28 @@ TEST_F(MouseEventsScriptAPITest, PressHoldAndReleaseOverOneObjectSendTheMessages
     api::Camera* camera = MakeCamera("Main", 0.0f, 2);
     m_ScreenRect = camera->get_pixelRect();
     MakeBox("Box");
-    EXPECT_EQ(Step(false), (Log{"Box:HoverBegin", "Box:Hover"}));
-    EXPECT_EQ(Step(true), (Log{"Box:Press", "Box:Hover"}));
-    EXPECT_EQ(Step(true), (Log{"Box:Hold", "Box:Hover"}));
-    EXPECT_EQ(Step(false), (Log{"Box:Click", "Box:Release", "Box:Hover"}));
-    EXPECT_EQ(Step(false), (Log{"Box:Hover"}));
+    // No finger yet: the pointer is not over the box.
+    EXPECT_EQ(Step(), Log{});
+    EXPECT_EQ(Step(kTouchBegan), (Log{"Box:Press", "Box:HoverBegin", "Box:Hover"}));
+    EXPECT_EQ(Step(kTouchStationary), (Log{"Box:Hold", "Box:Hover"}));
+    EXPECT_EQ(Step(), (Log{"Box:Hold", "Box:Hover"}));
+    EXPECT_EQ(Step(kTouchEnded), (Log{"Box:Click", "Box:Release", "Box:Hover"}));
+    // The emulated mouse stays where the finger left.
+    EXPECT_EQ(Step(), (Log{"Box:Hover"}));
+}
+
+TEST_F(MouseEventsScriptAPITest, AFrameWhoseMouseTheGUITookEmptiesEveryHitButKeepsTheHeldPress)
+{
+    api::Camera* camera = MakeCamera("Main", 0.0f, 2);
+    m_ScreenRect = camera->get_pixelRect();
+    MakeBox("Box");
+    EXPECT_EQ(Step(kTouchBegan), (Log{"Box:Press", "Box:HoverBegin", "Box:Hover"}));
+    PlayerServices& services = GetPlayerServices();
+    const auto saved = services.guiMouseEventsFlag;
+    services.guiMouseEventsFlag = [] { return true; };
+    EXPECT_EQ(Step(kTouchStationary), (Log{"Box:Hold", "Box:HoverEnd"}));
+    services.guiMouseEventsFlag = saved;
+    EXPECT_EQ(Step(kTouchEnded), (Log{"Box:Click", "Box:Release", "Box:HoverBegin", "Box:Hover"}));
 }
 
 TEST_F(MouseEventsScriptAPITest, ALaterDepthOnlyCameraKeepsTheHitAndOneClearingToAColourEmptiesIt)
@@ -143,15 +191,16 @@ TEST_F(MouseEventsScriptAPITest, ALaterDepthOnlyCameraKeepsTheHitAndOneClearingT
     api::Camera* first = MakeCamera("First", 0.0f, 2);
     m_ScreenRect = first->get_pixelRect();
     MakeBox("Box");
-    EXPECT_EQ(Step(false), (Log{"Box:HoverBegin", "Box:Hover"}));
+    EXPECT_EQ(Step(kTouchBegan), (Log{"Box:Press", "Box:HoverBegin", "Box:Hover"}));
+    EXPECT_EQ(Step(kTouchEnded), (Log{"Box:Click", "Box:Release", "Box:Hover"}));
     // The overlay looks away from the box: it hits nothing.
     api::Camera* overlay = MakeCamera("Overlay", 1.0f, 3);
     overlay->get_transform()->set_position(api::Vector3(0.0f, 0.0f, 20.0f));
-    EXPECT_EQ(Step(false), (Log{"Box:Hover"})) << "a depth-only camera leaves the earlier hit";
+    EXPECT_EQ(Step(), (Log{"Box:Hover"})) << "a depth-only camera leaves the earlier hit";
     EngineCamera(overlay).StoreClearMode(2);
-    EXPECT_EQ(Step(false), (Log{"Box:HoverEnd"})) << "a camera clearing to a colour empties it";
+    EXPECT_EQ(Step(), (Log{"Box:HoverEnd"})) << "a camera clearing to a colour empties it";
     EngineCamera(overlay).StoreClearMode(3);
-    EXPECT_EQ(Step(false), (Log{"Box:HoverBegin", "Box:Hover"}));
+    EXPECT_EQ(Step(), (Log{"Box:HoverBegin", "Box:Hover"}));
 }
 
 TEST_F(MouseEventsScriptAPITest, TheBodysObjectGetsTheMessagesAndRenderTextureCamerasAreSkipped)
@@ -164,7 +213,7 @@ TEST_F(MouseEventsScriptAPITest, TheBodysObjectGetsTheMessagesAndRenderTextureCa
     body->AddComponent(api::TypeOf<MouseLogger>());
     api::GameObject* part = MakeBox("Part");
     part->get_transform()->set_parent(body->get_transform());
-    EXPECT_EQ(Step(false), (Log{"Body:HoverBegin", "Body:Hover"}));
+    EXPECT_EQ(Step(kTouchBegan), (Log{"Body:Press", "Body:HoverBegin", "Body:Hover"}));
 
     // The same camera drawing into a render texture takes no part.
     auto* texture = static_cast<::RenderTexture*>(
@@ -174,7 +223,9 @@ TEST_F(MouseEventsScriptAPITest, TheBodysObjectGetsTheMessagesAndRenderTextureCa
     texture->SetHeight(16);
     texture->AwakeAfterLoad(4);
     camera->set_targetTexture(dynamic_cast<api::Object*>(GetOrCreateScriptingObject(texture)));
-    EXPECT_EQ(Step(false), (Log{"Body:HoverEnd"}));
+    // The press stays with the body: it is held, no longer hovered.
+    EXPECT_EQ(Step(kTouchStationary), (Log{"Body:Hold", "Body:HoverEnd"}));
+    EXPECT_EQ(Step(kTouchEnded), (Log{"Body:Release"})) << "released elsewhere: no click";
 }
 
 TEST_F(MouseEventsScriptAPITest, ACameraWithEventMaskZeroStillGivesGUIElementHits)
@@ -217,8 +268,8 @@ TEST_F(MouseEventsScriptAPITest, ACameraWithEventMaskZeroStillGivesGUIElementHit
     SetGfxDevice(&device);
     Frame();
     // The GUI element is hit; the box is not (event mask 0 skips the physics kinds).
-    EXPECT_EQ(Step(false), (Log{"Label:HoverBegin", "Label:Hover"}));
-    EXPECT_EQ(Step(true), (Log{"Label:Press", "Label:Hover"}));
+    EXPECT_EQ(Step(kTouchBegan), (Log{"Label:Press", "Label:HoverBegin", "Label:Hover"}));
+    EXPECT_EQ(Step(kTouchEnded), (Log{"Label:Click", "Label:Release", "Label:Hover"}));
     SetGfxDevice(previous);
 }
 } // namespace
