@@ -3,6 +3,7 @@
 
 #include "Classes/GameCenter/GameCenterBindings.h"
 #include "Classes/ShellRegistration.h"
+#include "Classes/Zorva/DisplayBindings.h"
 #include "Platform/ScriptHost/ScriptHostRuntime.h"
 #include "Runtime/Core/Logging/LogAssert.h"
 #include "Runtime/ScriptInterface/InternalCallRegistration.h"
@@ -65,6 +66,8 @@ void ShellRegisterInternalCalls()
     RegisterPlayerInternalCalls();
     // The game network's natives sit with the shell's glue.
     RegisterGameCenterInternalCalls();
+    // The display natives reach the shell's display connections.
+    RegisterDisplayInternalCalls();
     const auto& standIns = StandIns();
     for (size_t i = 0; i < kInternalCallCount; ++i)
     {

@@ -9,7 +9,10 @@
 #include "Runtime/ScriptInterface/ComponentBindings.h"
 #include "Runtime/ScriptInterface/Debug.h"
 #include "Runtime/ScriptInterface/EngineServicesBindings.h"
+#include "Runtime/ScriptInterface/GUIUtilityBindings.h"
 #include "Runtime/ScriptInterface/GameObjectBindings.h"
+#include "Runtime/ScriptInterface/GradientBindings.h"
+#include "Runtime/ScriptInterface/GraphicsBindings.h"
 #include "Runtime/ScriptInterface/InputBindings.h"
 #include "Runtime/ScriptInterface/LineRendererBindings.h"
 #include "Runtime/ScriptInterface/Math/BoundsBindings.h"
@@ -63,8 +66,11 @@ void RegisterAllScriptInterfaceInternalCalls()
     ZorvaEngine::RegisterFontInternalCalls();
     ZorvaEngine::RegisterGameObjectInternalCalls();
     ZorvaEngine::RegisterGizmosInternalCalls();
+    ZorvaEngine::RegisterGradientInternalCalls();
+    ZorvaEngine::RegisterGraphicsInternalCalls();
     ZorvaEngine::RegisterGUILayerInternalCalls();
     ZorvaEngine::RegisterGUITextInternalCalls();
+    ZorvaEngine::RegisterGUIUtilityInternalCalls();
     // Input, TouchScreenKeyboard, iPhone and NotificationServices share a unit.
     ZorvaEngine::RegisterInputInternalCalls();
     // The message calls of Component and GameObject.
@@ -90,6 +96,7 @@ void RegisterAllScriptInterfaceInternalCalls()
     // Shader and Material share a unit.
     ZorvaEngine::RegisterShaderInternalCalls();
     RegisterInternalCallTable(ZorvaEngine::GetTextAssetInternalCalls());
+    ZorvaEngine::RegisterTextGeneratorInternalCalls();
     ZorvaEngine::RegisterTextMeshInternalCalls();
     // Texture, Texture2D and RenderTexture share a unit.
     ZorvaEngine::RegisterTextureInternalCalls();

@@ -1,7 +1,10 @@
 #pragma once
-// The natives of ZorvaEngine.Font, ZorvaEngine.GUIText, ZorvaEngine.GUILayer and ZorvaEngine.Gizmos.
+// The natives of ZorvaEngine.Font, ZorvaEngine.TextGenerator, ZorvaEngine.GUIText, ZorvaEngine.GUILayer and
+// ZorvaEngine.Gizmos.
 // Receivers resolve strictly (the null-reference error when null or destroyed). In the player the gizmo
 // calls draw nothing; the gizmo colour always reads white.
+
+#include "Runtime/ScriptInterface/Math/Rect.h"
 
 #include <cstdint>
 
@@ -11,8 +14,8 @@ namespace ZorvaEngine
 struct ScriptCharacterInfo
 {
     int32_t index;
-    float uv[4];   // x, y, width, height
-    float vert[4]; // x, y, width, height
+    Rect uv;   // texture coordinates
+    Rect vert; // quad relative to the pen on the baseline, pixels
     float width;
     int32_t size;
     int32_t style;
@@ -25,4 +28,5 @@ void RegisterFontInternalCalls();
 void RegisterGizmosInternalCalls();
 void RegisterGUILayerInternalCalls();
 void RegisterGUITextInternalCalls();
+void RegisterTextGeneratorInternalCalls();
 } // namespace ZorvaEngine

@@ -1,7 +1,10 @@
 // The script side of the GUI text classes: bodies that forward to the internal calls, bound by name on first
 // use.
 
+#include "Platform/ScriptHost/ScriptHostExceptions.h"
+#include "Platform/ScriptHost/ScriptHostHeap.h"
 #include "Platform/ScriptHost/ScriptHostRuntime.h"
+#include "Runtime/ScriptInterface/RenderingAPI.h"
 #include "Runtime/ScriptInterface/TextAPI.h"
 
 namespace ZorvaEngine
@@ -10,10 +13,285 @@ namespace
 {
 using scripthost::InternalCallSite;
 using Ref = ScriptingObjectPtr;
+using Str = ScriptingStringPtr;
+using Arr = ScriptingArrayPtr;
+
+#define ZORVA_FONT_CALL(name) "ZorvaEngine.Font::" name
+const InternalCallSite<void(Ref, Str)> s_FontCreate(ZORVA_FONT_CALL("Internal_CreateFont"));
+const InternalCallSite<Ref(Ref)> s_FontGetMaterial(ZORVA_FONT_CALL("get_material"));
+const InternalCallSite<void(Ref, Ref)> s_FontSetMaterial(ZORVA_FONT_CALL("set_material"));
+const InternalCallSite<bool(Ref, uint16_t)> s_FontHasCharacter(ZORVA_FONT_CALL("HasCharacter"));
+const InternalCallSite<Arr(Ref)> s_FontGetNames(ZORVA_FONT_CALL("get_fontNames"));
+const InternalCallSite<void(Ref, Arr)> s_FontSetNames(ZORVA_FONT_CALL("set_fontNames"));
+const InternalCallSite<Arr(Ref)> s_FontGetCharacterInfo(ZORVA_FONT_CALL("get_characterInfo"));
+const InternalCallSite<void(Ref, Arr)> s_FontSetCharacterInfo(ZORVA_FONT_CALL("set_characterInfo"));
+const InternalCallSite<bool(Ref)> s_FontGetDynamic(ZORVA_FONT_CALL("get_dynamic"));
+const InternalCallSite<void(Ref, Str, int32_t, int32_t)> s_FontRequest(ZORVA_FONT_CALL("RequestCharactersInTexture"));
+const InternalCallSite<bool(Ref, uint16_t, CharacterInfo*, int32_t, int32_t)>
+    s_FontGetInfo(ZORVA_FONT_CALL("GetCharacterInfo"));
+#undef ZORVA_FONT_CALL
+
+#define ZORVA_GENERATOR_CALL(name) "ZorvaEngine.TextGenerator::" name
+const InternalCallSite<void(Ref)> s_GeneratorInit(ZORVA_GENERATOR_CALL("Init"));
+const InternalCallSite<void(Ref)> s_GeneratorDispose(ZORVA_GENERATOR_CALL("Dispose"));
+const InternalCallSite<bool(Ref, Str, Ref, const Color*, int32_t, int32_t, bool, int32_t, int32_t, const Vector2*,
+                            const Vector2*)>
+    s_GeneratorPopulate(ZORVA_GENERATOR_CALL("INTERNAL_CALL_Populate_Internal"));
+const InternalCallSite<Rect(Ref)> s_GeneratorRectExtents(ZORVA_GENERATOR_CALL("get_rectExtents"));
+const InternalCallSite<int32_t(Ref)> s_GeneratorVertexCount(ZORVA_GENERATOR_CALL("get_vertexCount"));
+const InternalCallSite<int32_t(Ref)> s_GeneratorCharacterCount(ZORVA_GENERATOR_CALL("get_characterCount"));
+const InternalCallSite<int32_t(Ref)> s_GeneratorLineCount(ZORVA_GENERATOR_CALL("get_lineCount"));
+const InternalCallSite<int32_t(Ref, Arr)> s_GeneratorGetVerts(ZORVA_GENERATOR_CALL("GetVerts"));
+const InternalCallSite<int32_t(Ref, Arr)> s_GeneratorGetCharacters(ZORVA_GENERATOR_CALL("GetCharacters"));
+const InternalCallSite<int32_t(Ref, Arr)> s_GeneratorGetLines(ZORVA_GENERATOR_CALL("GetLines"));
+#undef ZORVA_GENERATOR_CALL
 
 const InternalCallSite<void(Ref, ScriptingStringPtr)> s_GUITextSetText("ZorvaEngine.GUIText::set_text");
 const InternalCallSite<Ref(Ref, const Vector3*)> s_GUILayerHitTest("ZorvaEngine.GUILayer::INTERNAL_CALL_HitTest");
 } // namespace
+
+// --- Font --------------------------------------------------------------------------------------------------
+
+FontTextureRebuiltHandler* FontTextureRebuiltHandler::Create(Function function, ManagedObject* target)
+{
+    auto* handler = static_cast<FontTextureRebuiltHandler*>(
+        scripthost::Heap::NewObject(&scripthost::ClassOf<FontTextureRebuiltHandler>()));
+    handler->m_Function = reinterpret_cast<ScriptCallbackList::AnyFunction>(function);
+    handler->m_Target = target;
+    return handler;
+}
+
+void FontTextureRebuiltHandler::Invoke()
+{
+    for (int32_t i = 0; i < GetInvocationCount(); ++i)
+    {
+        ScriptCallbackList* single = GetInvocation(i);
+        if (single->m_Function != nullptr)
+            reinterpret_cast<Function>(single->m_Function)(single->m_Target);
+    }
+}
+
+void FontTextureRebuiltHandler::DeclareScriptMembers(scripthost::ClassBuilder<FontTextureRebuiltHandler>& c)
+{
+    DeclareCallbackFields(c);
+    c.Method<&FontTextureRebuiltHandler::Invoke>("Invoke");
+}
+
+void Font::Construct()
+{
+    s_FontCreate(this, nullptr);
+}
+void Font::Construct(ManagedString* name)
+{
+    s_FontCreate(this, name);
+}
+Font* Font::Create(ManagedString* name)
+{
+    auto* font = static_cast<Font*>(scripthost::Heap::NewObject(&scripthost::ClassOf<Font>()));
+    font->Construct(name);
+    return font;
+}
+
+namespace
+{
+FontTextureRebuiltHandler* AsHandler(ScriptCallbackList* value)
+{
+    if (value == nullptr)
+        return nullptr;
+    auto* handler = dynamic_cast<FontTextureRebuiltHandler*>(value);
+    if (handler == nullptr)
+        scripthost::RaiseNew<scripthost::InvalidCastException>("Specified cast is not valid.");
+    return handler;
+}
+} // namespace
+
+void Font::AddTextureRebuiltHandler(FontTextureRebuiltHandler* handler)
+{
+    m_TextureRebuiltHandler = AsHandler(ScriptCallbackList::Combine(m_TextureRebuiltHandler, handler));
+}
+void Font::RemoveTextureRebuiltHandler(FontTextureRebuiltHandler* handler)
+{
+    m_TextureRebuiltHandler = AsHandler(ScriptCallbackList::Remove(m_TextureRebuiltHandler, handler));
+}
+FontTextureRebuiltHandler* Font::get_textureRebuiltHandler()
+{
+    return m_TextureRebuiltHandler;
+}
+void Font::set_textureRebuiltHandler(FontTextureRebuiltHandler* value)
+{
+    m_TextureRebuiltHandler = value;
+}
+void Font::InvokeFontTextureRebuildCallback_Internal()
+{
+    if (m_TextureRebuiltHandler != nullptr)
+        m_TextureRebuiltHandler->Invoke();
+}
+
+Material* Font::get_material()
+{
+    return dynamic_cast<Material*>(s_FontGetMaterial(this));
+}
+void Font::set_material(Material* value)
+{
+    s_FontSetMaterial(this, value);
+}
+bool Font::HasCharacter(char16_t c)
+{
+    return s_FontHasCharacter(this, static_cast<uint16_t>(c));
+}
+scripthost::ArrayOf<ManagedString*>* Font::get_fontNames()
+{
+    return static_cast<scripthost::ArrayOf<ManagedString*>*>(s_FontGetNames(this));
+}
+void Font::set_fontNames(scripthost::ArrayOf<ManagedString*>* value)
+{
+    s_FontSetNames(this, value);
+}
+scripthost::ArrayOf<CharacterInfo>* Font::get_characterInfo()
+{
+    return static_cast<scripthost::ArrayOf<CharacterInfo>*>(s_FontGetCharacterInfo(this));
+}
+void Font::set_characterInfo(scripthost::ArrayOf<CharacterInfo>* value)
+{
+    s_FontSetCharacterInfo(this, value);
+}
+bool Font::get_dynamic()
+{
+    return s_FontGetDynamic(this);
+}
+void Font::RequestCharactersInTexture(ManagedString* characters)
+{
+    RequestCharactersInTexture(characters, 0, 0);
+}
+void Font::RequestCharactersInTexture(ManagedString* characters, int32_t size)
+{
+    RequestCharactersInTexture(characters, size, 0);
+}
+void Font::RequestCharactersInTexture(ManagedString* characters, int32_t size, int32_t style)
+{
+    s_FontRequest(this, characters, size, style);
+}
+bool Font::GetCharacterInfo(char16_t ch, CharacterInfo* info)
+{
+    return GetCharacterInfo(ch, info, 0, 0);
+}
+bool Font::GetCharacterInfo(char16_t ch, CharacterInfo* info, int32_t size)
+{
+    return GetCharacterInfo(ch, info, size, 0);
+}
+bool Font::GetCharacterInfo(char16_t ch, CharacterInfo* info, int32_t size, int32_t style)
+{
+    return s_FontGetInfo(this, static_cast<uint16_t>(ch), info, size, style);
+}
+int32_t Font::MaxVerticesForText(ManagedString* text)
+{
+    const int32_t length = text != nullptr ? text->GetLength() : 0;
+    return length * 4 + 4;
+}
+
+void Font::DeclareScriptMembers(scripthost::ClassBuilder<Font>& c)
+{
+    using C = Font;
+    using Request1 = void (C::*)(ManagedString*);
+    using Request2 = void (C::*)(ManagedString*, int32_t);
+    using Request3 = void (C::*)(ManagedString*, int32_t, int32_t);
+    using Info2 = bool (C::*)(char16_t, CharacterInfo*);
+    using Info3 = bool (C::*)(char16_t, CharacterInfo*, int32_t);
+    using Info4 = bool (C::*)(char16_t, CharacterInfo*, int32_t, int32_t);
+    c.Field<&C::m_TextureRebuiltHandler>("m_TextureRebuiltHandler", scripthost::kFieldPrivate)
+        .Method<static_cast<void (C::*)()>(&C::Construct)>(".ctor")
+        .Method<static_cast<void (C::*)(ManagedString*)>(&C::Construct)>(".ctor")
+        .Method<&C::AddTextureRebuiltHandler>("AddTextureRebuiltHandler")
+        .Method<&C::RemoveTextureRebuiltHandler>("RemoveTextureRebuiltHandler")
+        .Method<&C::get_textureRebuiltHandler>("get_textureRebuiltHandler")
+        .Method<&C::set_textureRebuiltHandler>("set_textureRebuiltHandler")
+        .Method<&C::InvokeFontTextureRebuildCallback_Internal>("InvokeFontTextureRebuildCallback_Internal")
+        .Method<&C::get_material>("get_material")
+        .Method<&C::set_material>("set_material")
+        .Method<&C::HasCharacter>("HasCharacter")
+        .Method<&C::get_fontNames>("get_fontNames")
+        .Method<&C::set_fontNames>("set_fontNames")
+        .Method<&C::get_characterInfo>("get_characterInfo")
+        .Method<&C::set_characterInfo>("set_characterInfo")
+        .Method<&C::get_dynamic>("get_dynamic")
+        .Method<static_cast<Request1>(&C::RequestCharactersInTexture)>("RequestCharactersInTexture")
+        .Method<static_cast<Request2>(&C::RequestCharactersInTexture)>("RequestCharactersInTexture")
+        .Method<static_cast<Request3>(&C::RequestCharactersInTexture)>("RequestCharactersInTexture")
+        .Method<static_cast<Info2>(&C::GetCharacterInfo)>("GetCharacterInfo")
+        .Method<static_cast<Info3>(&C::GetCharacterInfo)>("GetCharacterInfo")
+        .Method<static_cast<Info4>(&C::GetCharacterInfo)>("GetCharacterInfo")
+        .Method<&C::MaxVerticesForText>("MaxVerticesForText");
+}
+
+// --- TextGenerator ---------------------------------------------------------------------------------------
+
+void TextGenerator::Construct()
+{
+    s_GeneratorInit(this);
+}
+TextGenerator* TextGenerator::Create()
+{
+    auto* generator = static_cast<TextGenerator*>(scripthost::Heap::NewObject(&scripthost::ClassOf<TextGenerator>()));
+    generator->Construct();
+    return generator;
+}
+void TextGenerator::Dispose()
+{
+    s_GeneratorDispose(this);
+}
+bool TextGenerator::Populate_Internal(ManagedString* text, Font* font, Color color, int32_t fontSize, int32_t fontStyle,
+                                      bool richText, int32_t fitMode, int32_t anchor, Vector2 extents, Vector2 pivot)
+{
+    return s_GeneratorPopulate(this, text, font, &color, fontSize, fontStyle, richText, fitMode, anchor, &extents,
+                               &pivot);
+}
+Rect TextGenerator::get_rectExtents()
+{
+    return s_GeneratorRectExtents(this);
+}
+int32_t TextGenerator::get_vertexCount()
+{
+    return s_GeneratorVertexCount(this);
+}
+int32_t TextGenerator::get_characterCount()
+{
+    return s_GeneratorCharacterCount(this);
+}
+int32_t TextGenerator::get_lineCount()
+{
+    return s_GeneratorLineCount(this);
+}
+int32_t TextGenerator::GetVerts(scripthost::ArrayOf<UIVertex>* vertices)
+{
+    return s_GeneratorGetVerts(this, vertices);
+}
+int32_t TextGenerator::GetCharacters(scripthost::ArrayOf<UICharInfo>* characters)
+{
+    return s_GeneratorGetCharacters(this, characters);
+}
+int32_t TextGenerator::GetLines(scripthost::ArrayOf<UILineInfo>* lines)
+{
+    return s_GeneratorGetLines(this, lines);
+}
+
+void TextGenerator::DeclareScriptMembers(scripthost::ClassBuilder<TextGenerator>& c)
+{
+    using C = TextGenerator;
+    // The record pointer is engine data, not a script field.
+    c.Finalizer<&C::Dispose>()
+        .Method<&C::Construct>(".ctor")
+        .Method<&C::Dispose>("Dispose")
+        .Method<&C::Populate_Internal>("Populate_Internal")
+        .Method<&C::get_rectExtents>("get_rectExtents")
+        .Method<&C::get_vertexCount>("get_vertexCount")
+        .Method<&C::get_characterCount>("get_characterCount")
+        .Method<&C::get_lineCount>("get_lineCount")
+        .Method<&C::GetVerts>("GetVerts")
+        .Method<&C::GetCharacters>("GetCharacters")
+        .Method<&C::GetLines>("GetLines");
+}
+
+// --- GUI elements ------------------------------------------------------------------------------------------
 
 void GUIElement::DeclareScriptMembers(scripthost::ClassBuilder<GUIElement>&) {}
 
@@ -37,6 +315,28 @@ void GUILayer::DeclareScriptMembers(scripthost::ClassBuilder<GUILayer>& c)
 
 void DeclareTextClasses(scripthost::ModuleBuilder& m)
 {
+    m.ValueType<CharacterInfo>("ZorvaEngine", "CharacterInfo", &scripthost::ClassOf<scripthost::corlib::ValueType>())
+        .Field<&CharacterInfo::index>("index")
+        .Field<&CharacterInfo::uv>("uv")
+        .Field<&CharacterInfo::vert>("vert")
+        .Field<&CharacterInfo::width>("width")
+        .Field<&CharacterInfo::size>("size")
+        .Field<&CharacterInfo::style>("style")
+        .Field<&CharacterInfo::flipped>("flipped");
+    const scripthost::HostClass* valueType = &scripthost::ClassOf<scripthost::corlib::ValueType>();
+    m.ValueType<UIVertex>("ZorvaEngine", "UIVertex", valueType)
+        .Field<&UIVertex::position>("position")
+        .Field<&UIVertex::color>("color")
+        .Field<&UIVertex::uv>("uv");
+    m.ValueType<UICharInfo>("ZorvaEngine", "UICharInfo", valueType)
+        .Field<&UICharInfo::cursorPos>("cursorPos")
+        .Field<&UICharInfo::charWidth>("charWidth");
+    m.ValueType<UILineInfo>("ZorvaEngine", "UILineInfo", valueType)
+        .Field<&UILineInfo::startCharIdx>("startCharIdx")
+        .Field<&UILineInfo::height>("height");
+    m.Class<TextGenerator>();
+    m.Class<FontTextureRebuiltHandler>();
+    m.Class<Font>();
     m.Class<GUIElement>();
     m.Class<GUIText>();
     m.Class<GUILayer>();

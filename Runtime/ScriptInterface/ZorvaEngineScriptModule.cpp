@@ -8,8 +8,12 @@
 #include "Runtime/ScriptInterface/AudioAPI.h"
 #include "Runtime/ScriptInterface/CameraScriptClasses.h"
 #include "Runtime/ScriptInterface/Debug.h"
+#include "Runtime/ScriptInterface/DisplayAPI.h"
 #include "Runtime/ScriptInterface/EngineServicesAPI.h"
+#include "Runtime/ScriptInterface/GUIUtilityAPI.h"
 #include "Runtime/ScriptInterface/GameCenterPlatformAPI.h"
+#include "Runtime/ScriptInterface/GradientAPI.h"
+#include "Runtime/ScriptInterface/GraphicsAPI.h"
 #include "Runtime/ScriptInterface/InputScriptClasses.h"
 #include "Runtime/ScriptInterface/Math/BoneWeight.h"
 #include "Runtime/ScriptInterface/Math/Bounds.h"
@@ -26,6 +30,7 @@
 #include "Runtime/ScriptInterface/RenderingAPI.h"
 #include "Runtime/ScriptInterface/RuntimeSupportClasses.h"
 #include "Runtime/ScriptInterface/ScriptObjectClasses.h"
+#include "Runtime/ScriptInterface/SendMouseEvents.h"
 #include "Runtime/ScriptInterface/SmallScriptTypes.h"
 #include "Runtime/ScriptInterface/SocialPlatformsAPI.h"
 #include "Runtime/ScriptInterface/StackTraceUtility.h"
@@ -112,6 +117,11 @@ void DeclareZorvaEngineModule(scripthost::ModuleBuilder& m)
     DeclareGameCenterClasses(m);
     DeclareWWWClasses(m);
     DeclareTextClasses(m);
+    DeclareGUIUtilityClass(m);
+    DeclareGradientClasses(m);
+    DeclareDisplayClasses(m);
+    DeclareSendMouseEventsClasses(m);
+    DeclareGraphicsClasses(m);
 }
 } // namespace
 

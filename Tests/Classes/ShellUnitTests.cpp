@@ -113,6 +113,28 @@ TEST(InternalCallTableTest, TheSceneAPIHasNoStandInLeft)
     EXPECT_GT(checked, 0);
 }
 
+TEST(InternalCallTableTest, TheTextPointerAndDisplayCallsHaveNoStandInLeft)
+{
+    size_t count = 0;
+    const char* const* table = GetInternalCallTable(&count);
+    ShellRegisterInternalCalls();
+    const char* const kClasses[] = {
+        "ZorvaEngine.Font::",   "ZorvaEngine.TextGenerator::", "ZorvaEngine.GUIText::", "ZorvaEngine.GUILayer::",
+        "ZorvaEngine.Gizmos::", "ZorvaEngine.Gradient::",      "ZorvaEngine.Display::", "ZorvaEngine.Graphics::"};
+    int checked = 0;
+    for (size_t i = 0; i < count; ++i)
+        for (const char* prefix : kClasses)
+            if (std::string(table[i]).rfind(prefix, 0) == 0)
+            {
+                ++checked;
+                EXPECT_FALSE(IsInternalCallStandIn(table[i])) << table[i];
+            }
+    // 11 font, 10 generator, 1 + 1 GUI element, 8 gizmo, 8 gradient, 5 display and 1 graphics calls.
+    EXPECT_EQ(checked, 45);
+    EXPECT_FALSE(IsInternalCallStandIn("ZorvaEngine.GUIUtility::get_systemCopyBuffer"));
+    EXPECT_FALSE(IsInternalCallStandIn("ZorvaEngine.GUIUtility::set_systemCopyBuffer"));
+}
+
 TEST(InternalCallTableTest, RegistryHoldsEveryTableNameWithNativesWinningOverStandIns)
 {
     size_t count = 0;

@@ -3,6 +3,7 @@
 // script display list, rotation with and without a size change, the rebuild test of the main view, and the
 // view's touch path (mouse as finger).
 
+#include "Classes/Zorva/DisplayBindings.h"
 #include "Classes/Zorva/DisplayConnection.h"
 #include "Classes/Zorva/DisplayManager.h"
 #include "Classes/Zorva/DisplayScreen.h"
@@ -11,6 +12,7 @@
 #include "Classes/Zorva/GLES/GlesHelper.h"
 #include "Classes/Zorva/GLES/RenderingSurfaceHooks.h"
 #include "Classes/Zorva/ZorvaView.h"
+#include "Platform/ScriptHost/ScriptHostRuntime.h"
 #include "Platform/Shell/NotificationCenter.h"
 #include "Platform/Shell/PointerTouchEmulation.h"
 #include "Runtime/GfxDevice/GLES/GlesExtensionString.h"
@@ -301,6 +303,58 @@ TEST_F(DisplayTest, ExternalDisplayIsPreparedOnFirstUseAndItsResolutionChangesAf
     ASSERT_EQ(recorded.released.size(), 2u);
     EXPECT_EQ(recorded.released[0], builtColor);
     EXPECT_EQ(GetCurrentGLESContext(), main->surface().context);
+}
+
+TEST_F(DisplayTest, TheScriptDisplayCallsReadTheSystemSizeAsRenderingSizeAlsoAfterAResolutionRequest)
+{
+    if (!BuildMainDisplay())
+        GTEST_SKIP() << "no Mesa OpenGL ES context through EGL";
+    RegisterDisplayInternalCalls();
+    using Ext = void (*)(void*, int32_t*, int32_t*);
+    using Resolution = void (*)(void*, int32_t, int32_t);
+    struct Buffer
+    {
+        int32_t instanceID;
+        void* buffer;
+    };
+    using Buffers = void (*)(void*, Buffer*, Buffer*);
+    const auto systemExt =
+        reinterpret_cast<Ext>(scripthost::LookupInternalCall("ZorvaEngine.Display::GetSystemExtImpl"));
+    const auto renderingExt =
+        reinterpret_cast<Ext>(scripthost::LookupInternalCall("ZorvaEngine.Display::GetRenderingExtImpl"));
+    const auto setResolution =
+        reinterpret_cast<Resolution>(scripthost::LookupInternalCall("ZorvaEngine.Display::SetRenderingResolutionImpl"));
+    const auto buffers =
+        reinterpret_cast<Buffers>(scripthost::LookupInternalCall("ZorvaEngine.Display::GetRenderingBuffersImpl"));
+    ASSERT_TRUE(systemExt != nullptr && renderingExt != nullptr && setResolution != nullptr && buffers != nullptr);
+
+    DisplayScreen external;
+    external.boundsWidth = 64.0f;
+    external.boundsHeight = 48.0f;
+    ConnectDisplayScreen(&external);
+    for (void* screen : {static_cast<void*>(mainScreen), static_cast<void*>(&external)})
+    {
+        int32_t systemW = 0, systemH = 0, renderW = -1, renderH = -1;
+        systemExt(screen, &systemW, &systemH);
+        renderingExt(screen, &renderW, &renderH);
+        EXPECT_GT(systemW, 0);
+        EXPECT_EQ(renderW, systemW);
+        EXPECT_EQ(renderH, systemH);
+        setResolution(screen, 16, 8);
+        DisplayManager::Instance().presentAllButMain();
+        renderingExt(screen, &renderW, &renderH);
+        EXPECT_EQ(renderW, systemW) << "the rendering size reads the surface's system size";
+        EXPECT_EQ(renderH, systemH);
+    }
+    // The buffer handles go into the second word; the first stays 0.
+    Buffer color{0, nullptr}, depth{0, nullptr};
+    buffers(&external, &color, &depth);
+    EXPECT_EQ(color.instanceID, 0);
+    EXPECT_EQ(color.buffer, DisplayManager::Instance().display(&external)->surface().zorvaColorBuffer);
+    EXPECT_EQ(depth.buffer, DisplayManager::Instance().display(&external)->surface().zorvaDepthBuffer);
+    ASSERT_EQ(recorded.resolutionRequests.size(), 1u);
+    EXPECT_EQ(recorded.resolutionRequests[0], std::make_pair(16u, 8u));
+    DisconnectDisplayScreen(&external);
 }
 
 TEST_F(DisplayTest, RotationRebuildsOnlyAfterASizeChangeDuringLayoutAndRunsOneExtraFrame)

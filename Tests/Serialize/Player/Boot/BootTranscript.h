@@ -38,14 +38,6 @@ Unable to find type [ZorvaEngine.dll]ZorvaEngine.SerializeField
  
 (Filename:  Line: 0)
 
-Unable to find type [ZorvaEngine.dll]ZorvaEngine.CharacterInfo
- 
-(Filename:  Line: 0)
-
-Unable to find method InvokeFontTextureRebuildCallback_Internal in [ZorvaEngine.dll]ZorvaEngine.Font
- 
-(Filename:  Line: 0)
-
 Unable to find type [ZorvaEngine.dll]ZorvaEngine.Event
  
 (Filename:  Line: 0)
@@ -74,10 +66,6 @@ Unable to find type [ZorvaEngine.dll]ZorvaEngine.GUIStyle
  
 (Filename:  Line: 0)
 
-Unable to find type [ZorvaEngine.dll]ZorvaEngine.TextGenerator
- 
-(Filename:  Line: 0)
-
 Unable to find method BeginGUI in [ZorvaEngine.dll]ZorvaEngine.GUIUtility
  
 (Filename:  Line: 0)
@@ -102,51 +90,11 @@ Unable to find method Internal_MakeMasterEventCurrent in [ZorvaEngine.dll]ZorvaE
  
 (Filename:  Line: 0)
 
-Unable to find method DoSendMouseEvents in [ZorvaEngine.dll]ZorvaEngine.SendMouseEvents
- 
-(Filename:  Line: 0)
-
-Unable to find type [ZorvaEngine.dll]ZorvaEngine.Gradient
- 
-(Filename:  Line: 0)
-
-Unable to find type [ZorvaEngine.dll]ZorvaEngine.GradientColorKey
- 
-(Filename:  Line: 0)
-
-Unable to find type [ZorvaEngine.dll]ZorvaEngine.GradientAlphaKey
- 
-(Filename:  Line: 0)
-
 Unable to find type [ZorvaEngine.dll]ZorvaEngine.SkeletonBone
  
 (Filename:  Line: 0)
 
 Unable to find type [ZorvaEngine.dll]ZorvaEngine.HumanBone
- 
-(Filename:  Line: 0)
-
-Unable to find type [ZorvaEngine.dll]ZorvaEngine.UIVertex
- 
-(Filename:  Line: 0)
-
-Unable to find type [ZorvaEngine.dll]ZorvaEngine.UICharInfo
- 
-(Filename:  Line: 0)
-
-Unable to find type [ZorvaEngine.dll]ZorvaEngine.UILineInfo
- 
-(Filename:  Line: 0)
-
-Unable to find type [ZorvaEngine.dll]ZorvaEngine.Display
- 
-(Filename:  Line: 0)
-
-Unable to find method RecreateDisplayList in [ZorvaEngine.dll]ZorvaEngine.Display
- 
-(Filename:  Line: 0)
-
-Unable to find method FireDisplaysUpdated in [ZorvaEngine.dll]ZorvaEngine.Display
  
 (Filename:  Line: 0)
 
@@ -178,7 +126,6 @@ Input KeyboardShellFunctions.isDone
 Input KeyboardShellFunctions.setText
 Input KeyboardShellFunctions.show
 Input KeyboardShellFunctions.wasCanceled
-Input SetShellEventInvoker
 Input SetTouchInputHooks
 Input SetTouchViewGeometry
 Player EngineSubsystemHooks.createGUIManager
@@ -205,7 +152,6 @@ Player PlayerServices.proceduralTextureCountLoadingJob
 Player PlayerServices.proceduralTextureTick
 Player PlayerServices.proceduralTextureTickIfIdle
 Player PlayerServices.repaintGUI
-Player PlayerServices.sendMouseEvents
 Player PlayerServices.setStereoEye
 Player PlayerServices.updateSkinnedMeshes
 Player PlayerShellServices.isGPUSupported
@@ -216,5 +162,4 @@ Player PlayerShellServices.startHardwareStatistics
 Player PlayerShellServices.targetFrameRateChanged
 Player SetLevelLightmaps
 ScriptInterface SetAbnormalTerminationFunction
-Text FontHooks.invokeTextureRebuildCallback
 )seams";

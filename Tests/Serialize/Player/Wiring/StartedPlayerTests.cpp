@@ -9,6 +9,7 @@
 #include "Platform/ScriptHost/ScriptHostHeap.h"
 #include "Platform/ScriptHost/ScriptHostRegistration.h"
 #include "Platform/ScriptHost/ScriptHostRuntime.h"
+#include "Platform/ScriptHost/ScriptHostValues.h"
 #include "Runtime/Audio/AudioClip.h"
 #include "Runtime/Audio/AudioListener.h"
 #include "Runtime/Audio/AudioManager.h"
@@ -37,6 +38,7 @@
 #include "Runtime/Mono/MonoManager.h"
 #include "Runtime/Mono/ScriptingObjectBridge.h"
 #include "Runtime/Mono/TextAsset.h"
+#include "Runtime/ScriptInterface/DisplayAPI.h"
 #include "Runtime/ScriptInterface/InternalCallRegistration.h"
 #include "Runtime/ScriptInterface/ZorvaEngineScriptModule.h"
 #include "Runtime/Serialize/Bundles/ZorvaWebStream.h"
@@ -405,19 +407,49 @@ TEST_F(StartedPlayerTest, ALostDeviceSkipsTheFrameWithALogLine)
     EXPECT_EQ(g_LogTypes, std::vector<LogType>{kLogTypeLog});
 }
 
-TEST_F(StartedPlayerTest, TheStartFillsTheReloadWaitAndLeavesTheShellEventsOpenWithoutTheirScriptClasses)
+int g_DisplaysUpdated = 0;
+
+TEST_F(StartedPlayerTest, TheStartFillsTheReloadWaitAndTheShellEventsReachTheDisplayClass)
 {
     EXPECT_TRUE(IsSeamFilledByProduction("SetBackgroundLoadWait"));
     EXPECT_TRUE(IsSeamFilledByProduction("SetUnusedAssetScriptHooks"));
-    // The engine's script module has no Display class yet: the invoker is in place, its seam still open,
-    // and a raised flag is dropped quietly.
     ASSERT_NE(GetMonoManagerPtr(), nullptr);
-    EXPECT_EQ(GetMonoManagerPtr()->GetCoreClassTable().display_FireDisplaysUpdated, nullptr);
-    EXPECT_FALSE(IsSeamFilledByProduction("SetShellEventInvoker"));
-    EXPECT_FALSE(IsSeamFilledByProduction("PlayerServices.sendMouseEvents"));
+    EXPECT_NE(GetMonoManagerPtr()->GetCoreClassTable().display_FireDisplaysUpdated, nullptr);
+    EXPECT_TRUE(IsSeamFilledByProduction("SetShellEventInvoker"));
+    EXPECT_TRUE(IsSeamFilledByProduction("PlayerServices.sendMouseEvents"));
+    // The list starts as the placeholder display, which is also the main one.
+    ASSERT_EQ(ZorvaEngine::Display::get_displays()->GetLength(), 1);
+    EXPECT_EQ((*ZorvaEngine::Display::get_displays())[0], ZorvaEngine::Display::get_main());
+    EXPECT_EQ(ZorvaEngine::Display::get_main()->nativeDisplay, nullptr);
+
+    // A flagged display-list change runs the scripts' handlers in the next frame, once.
+    g_DisplaysUpdated = 0;
+    ZorvaEngine::Display::add_onDisplaysUpdated(
+        ZorvaEngine::DisplaysUpdatedDelegate::Create([](scripthost::ManagedObject*) { ++g_DisplaysUpdated; }));
     RaiseDisplaysUpdatedEvent();
+    EXPECT_EQ(g_DisplaysUpdated, 0);
     ASSERT_TRUE(PlayerLoop());
+    EXPECT_EQ(g_DisplaysUpdated, 1);
+    ASSERT_TRUE(PlayerLoop());
+    EXPECT_EQ(g_DisplaysUpdated, 1);
     EXPECT_TRUE(g_Logs.empty());
+
+    // The shell's handles become the list, main screen first; an empty list keeps the placeholder.
+    int screens[2] = {};
+    void* handles[2] = {&screens[0], &screens[1]};
+    auto* array =
+        scripthost::NewArrayOf<scripthost::corlib::IntPtr>(&scripthost::ClassOf<scripthost::corlib::IntPtr>(), 2);
+    (*array)[0].value = handles[0];
+    (*array)[1].value = handles[1];
+    ZorvaEngine::Display::RecreateDisplayList(array);
+    ASSERT_EQ(ZorvaEngine::Display::get_displays()->GetLength(), 2);
+    EXPECT_EQ((*ZorvaEngine::Display::get_displays())[1]->nativeDisplay, handles[1]);
+    EXPECT_EQ(ZorvaEngine::Display::get_main()->nativeDisplay, handles[0]);
+    ZorvaEngine::Display::RecreateDisplayList(
+        scripthost::NewArrayOf<scripthost::corlib::IntPtr>(&scripthost::ClassOf<scripthost::corlib::IntPtr>(), 0));
+    ASSERT_EQ(ZorvaEngine::Display::get_displays()->GetLength(), 1);
+    EXPECT_EQ(ZorvaEngine::Display::get_main(), (*ZorvaEngine::Display::get_displays())[0]);
+    EXPECT_EQ(ZorvaEngine::Display::get_main()->nativeDisplay, nullptr);
 }
 TEST_F(StartedPlayerTest, ADeviceThatLostItsGLObjectsUploadsEveryTextureAgain)
 {
