@@ -6,6 +6,7 @@
 #include "Game/UI/Toolkit/Core/UIRealClock.h"
 #include "Game/UI/Toolkit/Core/UIToolkitMath.h"
 #include "Game/UI/Toolkit/Core/UIToolkitTools.h"
+#include "Game/UI/Toolkit/Tweens/SpringPosition.h"
 #include "Platform/ScriptHost/ScriptHostRuntime.h"
 
 namespace
@@ -33,6 +34,8 @@ void RegisterToolkitClasses(scripthost::ModuleBuilder& m)
     m.Class<UIGeometryBuffer>();
     m.Class<UIDrawBatch>();
     m.Class<UIRealClock>();
+    m.Class<SpringPositionFinishedHandler>();
+    m.Class<SpringPosition>();
     DeclareStaticClass<UIToolkitTools>(m, "UIToolkitTools");
     DeclareStaticClass<UIToolkitMath>(m, "UIToolkitMath");
 }

@@ -36,6 +36,16 @@ inline constexpr const char* BadVertexCountMessage = "UIDrawBatch: vertex data m
 inline constexpr const char* MismatchedGeometryMessage = "UIGeometryBuffer: texture coordinates or colours "
                                                          "do not match the vertex count; nothing appended";
 
+// ---- Tools ---------------------------------------------------------------------------------------------
+// The float preference holding the interface sound level.
+inline constexpr const char* SoundLevelKey = "UIToolkitSoundLevel";
+inline constexpr const char* HierarchySeparatorText = "/";
+inline constexpr const char* FileSeparatorText = "/";
+inline constexpr const char* NullObjectNameText = "Null";
+inline constexpr const char* InvalidDataFileNameWarning = "UIToolkitTools: refused the data file name ";
+inline constexpr const char* RefusedDownloadSchemeWarning = "UIToolkitTools: downloads take only http, https and "
+                                                            "file addresses, refused ";
+
 // ---- Clock -----------------------------------------------------------------------------------------------
 inline constexpr const char* ClockObjectName = "_UIRealClock";
 

@@ -54,10 +54,21 @@ bool UIToolkitTools::IsObjectActive(ZorvaEngine::GameObject* object)
 
 void UIToolkitTools::DeclareScriptMembers(scripthost::ClassBuilder<UIToolkitTools>& c)
 {
-    c.Method<&UIToolkitTools::CameraForLayer>("CameraForLayer")
+    c.Field<&UIToolkitTools::cachedListener>("cachedListener", scripthost::kFieldPrivate)
+        .Field<&UIToolkitTools::volumeFetched>("volumeFetched", scripthost::kFieldPrivate)
+        .Field<&UIToolkitTools::soundLevel>("soundLevel", scripthost::kFieldPrivate)
+        .Method<&UIToolkitTools::CameraForLayer>("CameraForLayer")
         .Method<&UIToolkitTools::SafeDestroy>("SafeDestroy")
         .Method<&UIToolkitTools::DestroyNow>("DestroyNow")
         .Method<&UIToolkitTools::IsBehaviourActive>("IsBehaviourActive")
-        .Method<&UIToolkitTools::IsObjectActive>("IsObjectActive");
+        .Method<&UIToolkitTools::IsObjectActive>("IsObjectActive")
+        .Method<&UIToolkitTools::GetSoundLevel>("GetSoundLevel")
+        .Method<&UIToolkitTools::SetSoundLevel>("SetSoundLevel")
+        .Method<&UIToolkitTools::RandomInclusive>("RandomInclusive")
+        .Method<&UIToolkitTools::HierarchyPath>("HierarchyPath")
+        .Method<&UIToolkitTools::WriteDataFile>("WriteDataFile")
+        .Method<&UIToolkitTools::ReadDataFile>("ReadDataFile")
+        .Method<&UIToolkitTools::CreateChildObject>("CreateChildObject")
+        .Method<&UIToolkitTools::SetLayerRecursively>("SetLayerRecursively");
 }
 } // namespace Toolkit

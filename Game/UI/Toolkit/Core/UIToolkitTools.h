@@ -6,7 +6,10 @@
 //
 // Present means the engine's object equality says the reference is neither null nor destroyed.
 
+#include "Runtime/ScriptInterface/AudioAPI.h"
 #include "Runtime/ScriptInterface/CameraScriptClasses.h"
+#include "Runtime/ScriptInterface/Math/Color.h"
+#include "Runtime/ScriptInterface/Math/Vectors.h"
 #include "Runtime/ScriptInterface/ScriptObjectClasses.h"
 
 #include <cstdint>
@@ -48,6 +51,62 @@ class UIToolkitTools
     static bool IsBehaviourActive(ZorvaEngine::Behaviour* behaviour);
     // The object converts to true and is active in the hierarchy.
     static bool IsObjectActive(ZorvaEngine::GameObject* object);
+
+    // ---- Sound and system ----
+    static ZorvaEngine::AudioListener* cachedListener;
+    static bool volumeFetched;
+    static float soundLevel;
+
+    // The interface sound level (read once from the preference SoundLevelKey, default 1).
+    static float GetSoundLevel();
+    // Stores and writes a level that differs from the cached one.
+    static void SetSoundLevel(float value);
+    // False on the web players (platforms 3 and 5).
+    static bool CanUseFiles();
+    // Plays the clip once on the listener's audio source at volume × sound level; null when nothing plays
+    // (no clip, a volume of 0.01 or less, no usable listener).
+    static ZorvaEngine::AudioSource* PlayClip(ZorvaEngine::AudioClip* clip, float volume = 1.0f, float pitch = 1.0f);
+    // min .. max, both included (min without drawing when they are equal).
+    static int32_t RandomInclusive(int32_t min, int32_t max);
+    // The object's name after its ancestors' names, joined by HierarchySeparatorText.
+    static scripthost::ManagedString* HierarchyPath(ZorvaEngine::GameObject* object);
+    static ZorvaEngine::Vector3 RoundVector(ZorvaEngine::Vector3 v);
+    // Red, green and blue times alpha; unchanged for an alpha of exactly 1.
+    static ZorvaEngine::Color PremultiplyAlpha(ZorvaEngine::Color c);
+    // Files directly in the persistent data path, named by a plain file name only (not empty, no '/' or
+    // '\', not "." or "..", no NUL): anything else is refused with a warning (false / null). Null bytes
+    // delete the file.
+    static bool WriteDataFile(scripthost::ManagedString* fileName, scripthost::ArrayOf<uint8_t>* bytes);
+    static scripthost::ArrayOf<uint8_t>* ReadDataFile(scripthost::ManagedString* fileName);
+
+    // ---- Finding things ----
+    template <class T> static T* FindUpwards(ZorvaEngine::GameObject* object)
+    {
+        if (!IsPresent(object))
+            return nullptr;
+        for (ZorvaEngine::Transform* t = object->get_transform(); IsPresent(t); t = t->get_parent())
+            if (T* found = t->GetComponent<T>(); IsPresent(found))
+                return found;
+        return nullptr;
+    }
+    static ZorvaEngine::GameObject* TopmostObject(ZorvaEngine::GameObject* object);
+    static bool IsDescendant(ZorvaEngine::Transform* parent, ZorvaEngine::Transform* child);
+
+    // ---- Creating children ----
+    // A new object under the parent with a clean local transform and the parent's layer (at the scene
+    // root without a parent).
+    static ZorvaEngine::GameObject* CreateChildObject(ZorvaEngine::GameObject* parent);
+    // A clone of the prefab placed like CreateChildObject's objects; null when the clone is no game object.
+    static ZorvaEngine::GameObject* InstantiateChild(ZorvaEngine::GameObject* parent, ZorvaEngine::GameObject* prefab);
+
+    // ---- Life, activity, messages and layers ----
+    static void MessageAllObjects(scripthost::ManagedString* message, scripthost::ManagedObject* argument = nullptr);
+    static void SetSelfActive(ZorvaEngine::GameObject* object, bool state);
+    static void SetTreeActive(ZorvaEngine::GameObject* object, bool state);
+    static void SetChildrenActive(ZorvaEngine::GameObject* object, bool state);
+    static void ActivateTree(ZorvaEngine::Transform* transform);
+    static void DeactivateTree(ZorvaEngine::Transform* transform);
+    static void SetLayerRecursively(ZorvaEngine::GameObject* object, int32_t layer);
 
     static void DeclareScriptMembers(scripthost::ClassBuilder<UIToolkitTools>& c);
 };
