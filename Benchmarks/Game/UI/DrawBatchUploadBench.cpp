@@ -14,6 +14,7 @@
 #include "Platform/Clock/ManualClock.h"
 #include "Platform/ScriptHost/ScriptHostHeap.h"
 #include "Runtime/Core/Logging/LogAssert.h"
+#include "Runtime/Core/Runtime/RuntimeStart.h"
 #include "Runtime/ScriptInterface/InternalCallRegistration.h"
 #include "Runtime/ScriptInterface/RenderingAPI.h"
 #include "Runtime/ScriptInterface/ZorvaEngineScriptModule.h"
@@ -44,6 +45,7 @@ bool EnsurePlayer()
         static ManualClock clock(1.0);
         static ScopedClockSource clockScope(clock);
         setenv("ZORVA_AUDIO_OUTPUT", "null", 1);
+        StartRuntime();
         char pattern[] = "/tmp/zorva-ui-bench-XXXXXX";
         if (mkdtemp(pattern) == nullptr)
             return false;
