@@ -120,6 +120,34 @@ ZorvaEngine::AudioSource* UIToolkitTools::PlayClip(ZorvaEngine::AudioClip* clip,
     return source;
 }
 
+ZorvaEngine::WWW* UIToolkitTools::StartDownload(scripthost::ManagedString* url)
+{
+    std::string address = scripthost::StringToUtf8(url);
+    std::string lowered = address;
+    for (char& c : lowered)
+        c = static_cast<char>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c);
+    const bool allowed =
+        lowered.rfind("http://", 0) == 0 || lowered.rfind("https://", 0) == 0 || lowered.rfind("file://", 0) == 0;
+    if (url == nullptr || !allowed)
+    {
+        // The scheme alone is logged: an address may carry credentials.
+        const size_t colon = address.find(':');
+        ZorvaEngine::Debug::LogWarning(std::string(RefusedDownloadSchemeWarning) + (colon == std::string::npos
+                                                                                        ? std::string("(no scheme)")
+                                                                                        : address.substr(0, colon)));
+        return nullptr;
+    }
+    try
+    {
+        return ZorvaEngine::WWW::Create(url);
+    }
+    catch (const scripthost::ScriptExceptionThrow& raised)
+    {
+        ZorvaEngine::Debug::LogError(raised.exception != nullptr ? raised.exception->m_Message : nullptr);
+        return nullptr;
+    }
+}
+
 int32_t UIToolkitTools::RandomInclusive(int32_t min, int32_t max)
 {
     if (min == max)

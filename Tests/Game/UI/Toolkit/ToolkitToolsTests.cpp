@@ -143,6 +143,28 @@ TEST_F(ToolkitToolsTest, ChildrenPathsLayersAndActivation)
     EXPECT_TRUE(root->get_activeSelf());
 }
 
+TEST_F(ToolkitToolsTest, DownloadsTakeOnlyHttpHttpsAndFileAddresses)
+{
+    for (const char* refused : {"ftp://example.invalid/a", "javascript:alert(1)", "data:text/plain,x", "no scheme"})
+    {
+        ClearReports();
+        EXPECT_EQ(UIToolkitTools::StartDownload(ToolsText(refused)), nullptr) << refused;
+        EXPECT_EQ(CountReports(kLogTypeWarning, Toolkit::RefusedDownloadSchemeWarning), 1) << refused;
+    }
+    EXPECT_EQ(UIToolkitTools::StartDownload(nullptr), nullptr);
+    const std::string file = DataPath() + "/download.txt";
+    std::FILE* out = std::fopen(file.c_str(), "wb");
+    ASSERT_NE(out, nullptr);
+    std::fputs("hello", out);
+    std::fclose(out);
+    api::WWW* download = UIToolkitTools::StartDownload(ToolsText("file://" + file));
+    ASSERT_NE(download, nullptr);
+    for (int i = 0; i < 100 && !download->get_isDone(); ++i)
+        Frame();
+    EXPECT_EQ(scripthost::StringToUtf8(download->get_text()), "hello");
+    download->Dispose();
+}
+
 TEST_F(ToolkitToolsTest, SmallValueHelpers)
 {
     EXPECT_EQ(UIToolkitTools::RandomInclusive(5, 5), 5);
