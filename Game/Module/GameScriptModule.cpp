@@ -1,6 +1,7 @@
 #include "Game/Module/GameScriptModule.h"
 
 #include "Game/Tween/TweenRunner.h"
+#include "Game/UI/Toolkit/ToolkitScriptClasses.h"
 #include "Platform/ScriptHost/ScriptHostRegistration.h"
 
 namespace
@@ -8,6 +9,7 @@ namespace
 void DeclareGameScriptModule(scripthost::ModuleBuilder& m)
 {
     DeclareTweenScriptClasses(m);
+    RegisterToolkitClasses(m);
 }
 } // namespace
 

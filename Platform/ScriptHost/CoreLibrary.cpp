@@ -11,6 +11,11 @@ template <class T> void Primitive(ModuleBuilder& module, const char* name, TypeC
     module.ValueType<T>("System", name, &ClassOf<corlib::ValueType>()).GetClass().primitiveCode = code;
 }
 
+// System.NotSupportedException: raised by name only (RaiseCore), so its C++ type stays here.
+class NotSupportedException : public SystemException
+{
+};
+
 template <class T>
 void ExceptionClass(ModuleBuilder& module, const char* nameSpace, const char* name, const HostClass* parent)
 {
@@ -64,6 +69,7 @@ void DeclareCoreLibrary(ModuleBuilder& module)
     ExceptionClass<OverflowException>(module, "System", "OverflowException", &ClassOf<ArithmeticException>());
     ExceptionClass<FormatException>(module, "System", "FormatException", systemException);
     ExceptionClass<MissingMethodException>(module, "System", "MissingMethodException", systemException);
+    ExceptionClass<NotSupportedException>(module, "System", "NotSupportedException", systemException);
     ExceptionClass<SecurityException>(module, "System.Security", "SecurityException", systemException);
 
     module

@@ -10,6 +10,7 @@
 #include "Tools/ContentBuilder/MaterialContent.h"
 #include "Tools/ContentBuilder/SceneContent.h"
 #include "Tools/ContentBuilder/ShaderContent.h"
+#include "Tools/ContentBuilder/ToolkitShaderContent.h"
 
 #include <cerrno>
 #include <cstdio>
@@ -141,6 +142,8 @@ bool DescribeContent(ContentSession& session, ContentCatalog& catalog, core::str
         return Fail(error, "Cannot make the built-in resources");
     if (!AddBuiltinShaders(session, defaultResources, mainData))
         return Fail(error, "Cannot make the built-in shaders");
+    if (!AddToolkitShaders(session, defaultResources, mainData))
+        return Fail(error, "Cannot make the widget toolkit's shaders");
     if (!AddBuiltinMaterials(session, defaultResources))
         return Fail(error, "Cannot make the built-in materials");
     return true;

@@ -432,10 +432,10 @@ TEST_F(ContentBuilderTest, DefaultResourcesSitAtTheBuiltinTableIdentifiers)
     const std::vector<int32_t> pathIDs = PathIDsOf(file);
     // 4 single textures, 26 skin textures, 4 script assets, the font with its texture and material, 4 meshes,
     // 9 shaders (the three the table does not name last: the default diffuse and the camera's two depth
-    // shaders); nothing else has a class yet.
-    EXPECT_EQ(pathIDs.size(), 50u);
+    // shaders), then the widget toolkit's 10 shaders; nothing else has a class yet.
+    EXPECT_EQ(pathIDs.size(), 60u);
     EXPECT_EQ(pathIDs.front(), 17);
-    EXPECT_EQ(pathIDs.back(), 12004);
+    EXPECT_EQ(pathIDs.back(), 12014);
     for (const Expected& entry : entries)
     {
         SCOPED_TRACE(entry.name);
@@ -537,7 +537,8 @@ TEST_F(ContentBuilderTest, BuiltinShadersAreMappedByNameAndTheAlwaysIncludedOnes
     GraphicsSettings* graphics = Read<GraphicsSettings>("mainData", pathIDOf(GraphicsSettings::kClassID));
     ASSERT_NE(mapper, nullptr);
     ASSERT_NE(graphics, nullptr);
-    EXPECT_EQ(mapper->GetShaders().GetObjectToName().size(), 9u);
+    // The built-in shaders and the widget toolkit's 10.
+    EXPECT_EQ(mapper->GetShaders().GetObjectToName().size(), 19u);
     std::vector<int> included;
     for (const auto& shader : shaders)
     {

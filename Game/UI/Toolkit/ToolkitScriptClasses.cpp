@@ -1,0 +1,41 @@
+#include "Game/UI/Toolkit/ToolkitScriptClasses.h"
+
+#include "Game/UI/Toolkit/Core/GrowableList.h"
+#include "Game/UI/Toolkit/Core/UIDrawBatch.h"
+#include "Game/UI/Toolkit/Core/UIGeometryBuffer.h"
+#include "Game/UI/Toolkit/Core/UIRealClock.h"
+#include "Game/UI/Toolkit/Core/UIToolkitMath.h"
+#include "Game/UI/Toolkit/Core/UIToolkitTools.h"
+#include "Game/UI/Toolkit/Tweens/SpringPosition.h"
+#include "Platform/ScriptHost/ScriptHostRuntime.h"
+
+namespace
+{
+template <class T> void DeclareStaticClass(scripthost::ModuleBuilder& m, const char* name)
+{
+    constexpr uint32_t kStaticClass = scripthost::kClassAbstract | scripthost::kClassSealed;
+    auto declaration =
+        m.Declaration<T>("Toolkit", name, &scripthost::ClassOf<scripthost::ManagedObject>(), kStaticClass);
+    T::DeclareScriptMembers(declaration);
+}
+} // namespace
+
+void RegisterToolkitClasses(scripthost::ModuleBuilder& m)
+{
+    using namespace Toolkit;
+    DeclareGrowableListClass<ZorvaEngine::Vector2>(m, "GrowableList`1[Vector2]");
+    DeclareGrowableListClass<ZorvaEngine::Vector3>(m, "GrowableList`1[Vector3]");
+    DeclareGrowableListClass<ZorvaEngine::Vector4>(m, "GrowableList`1[Vector4]");
+    DeclareGrowableListClass<ZorvaEngine::Color>(m, "GrowableList`1[Color]");
+    DeclareGrowableListClass<ZorvaEngine::Color32>(m, "GrowableList`1[Color32]");
+    DeclareGrowableListClass<UIDrawBatch*>(m, "GrowableList`1[UIDrawBatch]");
+    m.Enum<UIDrawBatch::ClipMode>("Toolkit", "UIDrawBatch/ClipMode", scripthost::GetEnumClass());
+    m.Enum<PivotPoint>("Toolkit", "UIWidget/PivotPoint", scripthost::GetEnumClass());
+    m.Class<UIGeometryBuffer>();
+    m.Class<UIDrawBatch>();
+    m.Class<UIRealClock>();
+    m.Class<SpringPositionFinishedHandler>();
+    m.Class<SpringPosition>();
+    DeclareStaticClass<UIToolkitTools>(m, "UIToolkitTools");
+    DeclareStaticClass<UIToolkitMath>(m, "UIToolkitMath");
+}
