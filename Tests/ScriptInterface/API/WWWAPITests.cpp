@@ -386,6 +386,17 @@ TEST(WWWUrlCodecTest, URLEncodingEscapesTheReservedSetControlAndHighBytes)
     EXPECT_EQ(ZorvaEngine::WWWUrlCodec::URLDecode("%zz%"), "%zz%");
 }
 
+TEST(WWWUrlCodecTest, DecodingWhatEncodingMadeGivesEveryByteBack)
+{
+    std::string all;
+    for (int c = 0; c < 256; ++c)
+        all += static_cast<char>(c);
+    EXPECT_EQ(ZorvaEngine::WWWUrlCodec::URLDecode(ZorvaEngine::WWWUrlCodec::URLEncode(all)), all);
+    // Text that already looks encoded is escaped again, so it too comes back as it was.
+    for (const std::string text : {"%41", "a+b", "%", "%%2", "%zz", "100%"})
+        EXPECT_EQ(ZorvaEngine::WWWUrlCodec::URLDecode(ZorvaEngine::WWWUrlCodec::URLEncode(text)), text) << text;
+}
+
 TEST(WWWUrlCodecTest, QEncodingUsesUpperCaseDigitsAndUnderscoreForSpace)
 {
     EXPECT_EQ(ZorvaEngine::WWWUrlCodec::QPEncode("peak \xc3\xbc=?_.png"), "peak_=C3=BC=3D=3F=5F=2Epng");
