@@ -148,8 +148,9 @@ std::string WWW::GetResponseTextEncoding()
     std::string charset;
     if (contentType != headers.end() && CharsetOfContentType(contentType->second, charset))
     {
+        // An empty name would select the host's locale in iconv: it names no charset.
         std::string probe;
-        if (DecodeTextWithCharset(charset, nullptr, 0, probe))
+        if (!charset.empty() && DecodeTextWithCharset(charset, nullptr, 0, probe))
             return charset;
         LogString(("Unsupported encoding: '" + charset + "'").c_str());
     }

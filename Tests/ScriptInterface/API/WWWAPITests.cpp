@@ -251,6 +251,7 @@ TEST_F(WWWAPITest, TextDecodesWithTheCharsetTheResponseNames)
         {"text/plain; charset=\"ISO-8859-1\"; format=flowed", "caf\xE9", "caf\xC3\xA9", "ISO-8859-1", 0},
         {"text/plain; CharSet = ' windows-1252 '", "\x80", "\xE2\x82\xAC", "windows-1252", 0},
         {"text/plain; charset=no-such-charset", "caf\xC3\xA9", "caf\xC3\xA9", "utf-8", 1},
+        {"text/plain; charset=\"\"", "caf\xC3\xA9", "caf\xC3\xA9", "utf-8", 1},
         {"text/plain", "ok", "ok", "utf-8", 0},
     };
     for (const Case& c : cases)
