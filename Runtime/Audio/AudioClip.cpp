@@ -650,7 +650,8 @@ bool AudioClip::InitStream(WWW* download, bool streamWhileLoading, int32_t type)
     if (type == kSoundTypeUnknown)
     {
         std::snprintf(message, sizeof(message),
-                      "Unable to determine the audio type from the URL (%s) . Please specify the type.", url.c_str());
+                      "Unable to determine the audio type from the URL (%s) . Please specify the type.",
+                      RemoveUrlCredentials(url).c_str());
         ErrorStringObject(message, GetInstanceID());
         return false;
     }

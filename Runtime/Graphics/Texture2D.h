@@ -140,6 +140,10 @@ class Texture2D : public Texture
     int GetCompleteImageSize() const { return m_CompleteImageSize; }
     bool IsPowerOfTwo() const { return m_PowerOfTwo; }
     bool IsReadable() const { return m_IsReadable; }
+    // Whether scripts may read back what this texture shows (cleared for a download not authorised for
+    // reading).
+    bool IsReadAllowed() const { return m_ReadAllowed; }
+    void SetReadAllowed(bool allowed) { m_ReadAllowed = allowed; }
     void SetIsReadable(bool readable) { m_IsReadable = readable; }
     // A texture whose contents exist only on the device (written there directly) is not uploaded again from
     // its CPU side when the device reloads its textures.

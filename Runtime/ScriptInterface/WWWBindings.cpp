@@ -2,9 +2,13 @@
 
 #include "Platform/ScriptHost/ScriptHostValues.h"
 #include "Runtime/Core/Logging/LogAssert.h"
+#include "Runtime/Graphics/BuiltinTextures.h"
+#include "Runtime/Graphics/Texture2D.h"
 #include "Runtime/Mono/MonoManager.h"
 #include "Runtime/Mono/ScriptingExceptions.h"
+#include "Runtime/Mono/ScriptingObjectBridge.h"
 #include "Runtime/Mono/ScriptingUtility.h"
+#include "Runtime/ScriptInterface/TextureBindings.h"
 #include "Runtime/ScriptInterface/WWWAPI.h"
 #include "Runtime/Serialize/Bundles/WWW.h"
 
@@ -14,6 +18,9 @@ namespace ZorvaEngine
 {
 namespace
 {
+// The awake mode of objects made at run time.
+constexpr int kCreatedFromCodeAwakeMode = 4;
+
 ZorvaEngine::WWW* ScriptWWW(ScriptingObjectPtr self)
 {
     return dynamic_cast<ZorvaEngine::WWW*>(self);
@@ -77,14 +84,6 @@ void WWW_CUSTOM_InitWWW(ScriptingObjectPtr self, ScriptingStringPtr url, Scripti
     Store(*object, ::WWW::Create(ToCoreString(url), data, length, map, false, 0, 0));
 }
 
-void WWW_CUSTOM_ConstructCached(ScriptingObjectPtr self, ScriptingStringPtr url, int32_t version, uint32_t crc)
-{
-    ZorvaEngine::WWW* object = ScriptWWW(self);
-    if (object == nullptr)
-        RaiseNullReferenceException("%s", kWWWDisposedMessage);
-    Store(*object, ::WWW::Create(ToCoreString(url), nullptr, -1, WWWHeaderMap(), true, version, crc));
-}
-
 void WWW_CUSTOM_DestroyWWW(ScriptingObjectPtr self, bool cancel)
 {
     ZorvaEngine::WWW* object = ScriptWWW(self);
@@ -134,11 +133,52 @@ ScriptingStringPtr WWW_Get_Custom_PropResponseHeadersString(ScriptingObjectPtr s
     return CreateScriptingStringFromStdString(DownloadOrRaise(self).GetResponseHeaders());
 }
 
+ScriptingObjectPtr WWW_CUSTOM_GetTexture(ScriptingObjectPtr self, bool markNonReadable)
+{
+    ::WWW& download = DownloadOrRaise(self);
+    if (download.GetType() == kWWWTypeCached)
+    {
+        ErrorString(kWWWCachedDataMessage);
+        return nullptr;
+    }
+    ::Texture2D* texture = CreateTexture2DFromCode(kCreatedFromCodeAwakeMode, kMemTexture);
+    if (texture == nullptr)
+        return nullptr;
+    // The decoders check the picture's header and size before they touch pixels; other bytes give the error
+    // picture.
+    if (download.IsDone())
+        texture->LoadImage(download.GetData(), download.GetSize(), markNonReadable);
+    else
+        texture->LoadImage(nullptr, 0, markNonReadable);
+    if (!download.HasCrossDomainAccess())
+    {
+        texture->SetReadAllowed(false);
+        SetScreenReadAllowed(false);
+    }
+    return GetOrCreateScriptingObject(texture);
+}
+
+::WWW& WWWDownloadOrRaise(ScriptingObjectPtr self)
+{
+    return DownloadOrRaise(self);
+}
+
+void WWWStoreDownload(ScriptingObjectPtr self, ::WWW* download)
+{
+    ZorvaEngine::WWW* object = ScriptWWW(self);
+    if (object == nullptr)
+    {
+        download->Release();
+        RaiseNullReferenceException("%s", kWWWDisposedMessage);
+    }
+    Store(*object, download);
+}
+
 InternalCallTable GetWWWInternalCalls()
 {
     static const InternalCallEntry kCalls[] = {
-        {"ZorvaEngine.WWW::.ctor", ToInternalCallFunction(&WWW_CUSTOM_ConstructCached)},
         {"ZorvaEngine.WWW::DestroyWWW", ToInternalCallFunction(&WWW_CUSTOM_DestroyWWW)},
+        {"ZorvaEngine.WWW::GetTexture", ToInternalCallFunction(&WWW_CUSTOM_GetTexture)},
         {"ZorvaEngine.WWW::InitWWW", ToInternalCallFunction(&WWW_CUSTOM_InitWWW)},
         {"ZorvaEngine.WWW::get_bytes", ToInternalCallFunction(&WWW_Get_Custom_PropBytes)},
         {"ZorvaEngine.WWW::get_error", ToInternalCallFunction(&WWW_Get_Custom_PropError)},

@@ -6,8 +6,11 @@
 #include "Platform/ScriptHost/ScriptHostRuntime.h"
 #include "Platform/ScriptHost/ScriptHostValues.h"
 #include "Runtime/Core/Logging/LogAssert.h"
+#include "Runtime/ScriptInterface/EngineServicesAPI.h"
+#include "Runtime/ScriptInterface/RenderingAPI.h"
 #include "Runtime/ScriptInterface/ScriptObjectClasses.h"
 #include "Runtime/ScriptInterface/WWWAPI.h"
+#include "Runtime/ScriptInterface/WWWUrlCodec.h"
 
 #include <algorithm>
 #include <cctype>
@@ -32,6 +35,8 @@ const InternalCallSite<float(Ref)> s_GetProgress(ZORVA_WWW_CALL("get_progress"))
 const InternalCallSite<Str(Ref)> s_GetError(ZORVA_WWW_CALL("get_error"));
 const InternalCallSite<Arr(Ref)> s_GetBytes(ZORVA_WWW_CALL("get_bytes"));
 const InternalCallSite<Str(Ref)> s_GetResponseHeadersString(ZORVA_WWW_CALL("get_responseHeadersString"));
+const InternalCallSite<Ref(Ref, bool)> s_GetTexture(ZORVA_WWW_CALL("GetTexture"));
+const InternalCallSite<Ref(Ref)> s_GetAssetBundle(ZORVA_WWW_CALL("get_assetBundle"));
 #undef ZORVA_WWW_CALL
 
 constexpr const char* kNotFinishedMessage = "WWW is not finished downloading yet";
@@ -84,6 +89,14 @@ void WWW::Construct(scripthost::ManagedString* url, scripthost::ManagedArray* po
     s_InitWWW(this, url, postData, FlattenHeaders(&headers));
 }
 
+void WWW::Construct(scripthost::ManagedString* url, WWWPostForm* form)
+{
+    if (form == nullptr)
+        scripthost::RaiseNew<scripthost::NullReferenceException>("");
+    const WWWHeaderTable headers = form->get_headers();
+    s_InitWWW(this, url, form->get_data(), FlattenHeaders(&headers));
+}
+
 void WWW::Dispose()
 {
     s_DestroyWWW(this, true);
@@ -132,32 +145,46 @@ std::string WWW::GetResponseTextEncoding()
 {
     WWWHeaderTable headers = get_responseHeaders();
     auto contentType = headers.find("CONTENT-TYPE");
-    if (contentType != headers.end())
+    std::string charset;
+    if (contentType != headers.end() && CharsetOfContentType(contentType->second, charset))
     {
-        const std::string& value = contentType->second;
-        std::string lower = value;
-        std::transform(lower.begin(), lower.end(), lower.begin(),
-                       [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-        size_t name = lower.find(kCharsetName);
-        if (name != std::string::npos)
-        {
-            size_t equals = value.find('=', name + std::char_traits<char>::length(kCharsetName));
-            if (equals != std::string::npos)
-            {
-                // Cut at the next parameter first, so that a quoted name followed by one loses both quotes.
-                std::string charset = value.substr(equals + 1);
-                charset = charset.substr(0, charset.find(';'));
-                charset = Trim(charset, " \t\r\n");
-                charset = Trim(charset, "'\"");
-                charset = Trim(charset, " \t\r\n");
-                std::string probe;
-                if (DecodeTextWithCharset(charset, nullptr, 0, probe))
-                    return charset;
-                LogString(("Unsupported encoding: '" + charset + "'").c_str());
-            }
-        }
+        // An empty name would select the host's locale in iconv: it names no charset.
+        std::string probe;
+        if (!charset.empty() && DecodeTextWithCharset(charset, nullptr, 0, probe))
+            return charset;
+        LogString(("Unsupported encoding: '" + charset + "'").c_str());
     }
     return "utf-8";
+}
+
+Texture2D* WWW::get_texture()
+{
+    return dynamic_cast<Texture2D*>(s_GetTexture(this, false));
+}
+
+AssetBundle* WWW::get_assetBundle()
+{
+    return dynamic_cast<AssetBundle*>(s_GetAssetBundle(this));
+}
+
+bool CharsetOfContentType(const std::string& value, std::string& charset)
+{
+    std::string lower = value;
+    std::transform(lower.begin(), lower.end(), lower.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    const size_t name = lower.find(kCharsetName);
+    if (name == std::string::npos)
+        return false;
+    const size_t equals = value.find('=', name + std::char_traits<char>::length(kCharsetName));
+    if (equals == std::string::npos)
+        return false;
+    // Cut at the next parameter first, so that a quoted name followed by one loses both quotes.
+    charset = value.substr(equals + 1);
+    charset = charset.substr(0, charset.find(';'));
+    charset = Trim(charset, " \t\r\n");
+    charset = Trim(charset, "'\"");
+    charset = Trim(charset, " \t\r\n");
+    return true;
 }
 
 scripthost::ManagedString* WWW::get_text()
@@ -189,11 +216,23 @@ scripthost::ManagedArray* WWW::FlattenHeaders(const std::vector<std::pair<std::s
     return flat;
 }
 
+scripthost::ManagedArray* WWW::FlattenHeaders(const WWWHeaderTable* headers)
+{
+    if (headers == nullptr)
+        return nullptr;
+    const std::vector<std::pair<std::string, std::string>> entries(headers->begin(), headers->end());
+    return FlattenHeaders(&entries);
+}
+
 WWWHeaderTable WWW::ParseResponseHeaders(scripthost::ManagedString* text)
 {
     if (text == nullptr)
         scripthost::RaiseNew<scripthost::ArgumentNullException>("Value cannot be null.");
-    const std::string all = scripthost::StringToUtf8(text);
+    return ParseResponseHeaderText(scripthost::StringToUtf8(text));
+}
+
+WWWHeaderTable ParseResponseHeaderText(const std::string& all)
+{
     WWWHeaderTable table;
     bool first = true;
     size_t start = 0;
@@ -255,6 +294,7 @@ void WWW::DeclareScriptMembers(scripthost::ClassBuilder<WWW>& c)
 {
     // The download pointer is engine data, not a script field.
     c.Method<static_cast<void (WWW::*)(scripthost::ManagedString*)>(&WWW::Construct)>(".ctor")
+        .Method<static_cast<void (WWW::*)(scripthost::ManagedString*, WWWPostForm*)>(&WWW::Construct)>(".ctor")
         .Finalizer<&WWW::Finalize>()
         .Method<&WWW::Dispose>("Dispose")
         .Method<&WWW::get_isDone>("get_isDone")
@@ -262,6 +302,8 @@ void WWW::DeclareScriptMembers(scripthost::ClassBuilder<WWW>& c)
         .Method<&WWW::get_error>("get_error")
         .Method<&WWW::get_bytes>("get_bytes")
         .Method<&WWW::get_text>("get_text")
+        .Method<&WWW::get_texture>("get_texture")
+        .Method<&WWW::get_assetBundle>("get_assetBundle")
         .Method<static_cast<WWW* (*)(scripthost::ManagedString*, int32_t)>(&WWW::OpenCached)>("OpenCached")
         .Method<static_cast<WWW* (*)(scripthost::ManagedString*, int32_t, uint32_t)>(&WWW::OpenCached)>("OpenCached");
 }
@@ -269,5 +311,10 @@ void WWW::DeclareScriptMembers(scripthost::ClassBuilder<WWW>& c)
 void DeclareWWWClasses(scripthost::ModuleBuilder& m)
 {
     m.Class<WWW>();
+    m.Class<WWWPostForm>();
+    auto codec =
+        m.Declaration<WWWUrlCodec>("ZorvaEngine", "WWWUrlCodec", &scripthost::ClassOf<scripthost::ManagedObject>(),
+                                   scripthost::kClassAbstract | scripthost::kClassSealed);
+    WWWUrlCodec::DeclareScriptMembers(codec);
 }
 } // namespace ZorvaEngine

@@ -120,6 +120,9 @@ TEST_F(AudioDownloadClipTest, TheURLGivesTheTypeAndDownloadsNoClipCanPlayAreRefu
              Case{"http://host.example/music/song", false, kSoundTypeWAV, kSoundTypeWAV, nullptr},
              Case{"http://host/a.b/c", true, 0, 0,
                   "Unable to determine the audio type from the URL (http://host/a.b/c) . Please specify the type."},
+             // The address is shown without its user and password.
+             Case{"http://ann:pw@host/song", false, 0, 0,
+                  "Unable to determine the audio type from the URL (http://host/song) . Please specify the type."},
              Case{"http://host/tune.xm", true, 0, 0, tracker},
              Case{"http://host/tune.s3m", true, 0, 0, tracker},
              Case{"http://host/tune.xm", false, 0, kSoundTypeXM, nullptr},

@@ -217,7 +217,8 @@ TEST(InternalCallTableTest, RegistryHoldsEveryTableNameWithNativesWinningOverSta
                                          "ZorvaEngine.Animator::",
                                          "ZorvaEngine.ParticleSystem::",
                                          "ZorvaEngine.ParticleEmitter::",
-                                         "ZorvaEngine.ParticleAnimator::"};
+                                         "ZorvaEngine.ParticleAnimator::",
+                                         "ZorvaEngine.WWW::"};
     size_t served = 0;
     for (size_t i = 0; i < count; ++i)
     {
@@ -229,8 +230,8 @@ TEST(InternalCallTableTest, RegistryHoldsEveryTableNameWithNativesWinningOverSta
             EXPECT_FALSE(IsInternalCallStandIn(table[i])) << table[i];
         }
     }
-    // 90 engine-services calls, 33 audio calls, 76 animation calls, 19 particle calls.
-    EXPECT_EQ(served, 218u);
+    // 90 engine-services calls, 33 audio calls, 76 animation calls, 19 particle calls, 10 download calls.
+    EXPECT_EQ(served, 228u);
 }
 
 TEST(InternalCallTableTest, TableHoldsEveryCallOfTheScriptModuleByMemberForm)

@@ -122,7 +122,7 @@ core::string WWW::GetError()
     ZorvaWebStream* stream = GetWebStream();
     if (stream != nullptr && stream->HasFailed())
     {
-        const core::string text = stream->GetError() + " URL: " + GetUrl();
+        const core::string text = stream->GetError() + " URL: " + RemoveUrlCredentials(GetUrl());
         Mutex::AutoLock lock(m_TextMutex);
         if (m_Error.empty())
             m_Error = text;
@@ -265,4 +265,19 @@ void CancelWWWDoneWaits(Object* behaviour, void* userData)
     DelayedCallManager* manager = GetDelayedCallManagerPtr();
     if (behaviour != nullptr && manager != nullptr)
         manager->CancelCalls(behaviour, &WWWDoneCheck, &IsWWWDoneRecordOf, userData);
+}
+
+core::string RemoveUrlCredentials(const core::string& url)
+{
+    const size_t scheme = url.find("://");
+    if (scheme == core::string::npos)
+        return url;
+    const size_t start = scheme + 3;
+    size_t end = url.find_first_of("/?#", start);
+    if (end == core::string::npos)
+        end = url.size();
+    const size_t at = url.rfind('@', end == 0 ? 0 : end - 1);
+    if (at == core::string::npos || at < start)
+        return url;
+    return url.substr(0, start) + url.substr(at + 1);
 }

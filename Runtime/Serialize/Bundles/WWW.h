@@ -126,6 +126,10 @@ using PlatformDownloadFactory = WWW* (*)(const core::string& address, const uint
 void SetPlatformDownloadFactory(PlatformDownloadFactory factory);
 PlatformDownloadFactory GetPlatformDownloadFactory();
 
+// The address with any user and password left out ("scheme://host..."): every address that reaches the console
+// or an error text goes through it.
+core::string RemoveUrlCredentials(const core::string& url);
+
 // Seconds left: max(expected - received, 0) divided by the rate received / max(now - start, 0.1 s); 0 while
 // nothing has been received.
 double CalculateDownloadEta(uint64_t bytesReceived, uint64_t bytesExpected, double startTime);

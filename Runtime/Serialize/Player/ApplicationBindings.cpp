@@ -29,6 +29,7 @@
 #include "Runtime/Serialize/Player/ScreenAndQualityBindings.h"
 #include "Runtime/Serialize/Player/ScreenshotBindings.h"
 #include "Runtime/Serialize/Player/UserAuthorizationManager.h"
+#include "Runtime/Serialize/Player/WWWCachedBindings.h"
 
 #include <cstdlib>
 
@@ -421,4 +422,5 @@ void RegisterPlayerInternalCalls()
     Register("ZorvaEngine.AssetBundleCreateRequest::DisableCompatibilityChecks",
              &AssetBundleCreateRequest_CUSTOM_DisableCompatibilityChecks);
     Register("ZorvaEngine.Resources::UnloadUnusedAssets", &Resources_CUSTOM_UnloadUnusedAssets);
+    RegisterWWWCachedInternalCalls();
 }

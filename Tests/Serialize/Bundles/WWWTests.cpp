@@ -129,15 +129,21 @@ TEST(WWWDownload, ErrorsNameTheAddressAfterAnArchiveFailureAndAPlatformErrorStan
 {
     uint32_t crc = 0;
     const std::vector<uint8_t> archive = SmallArchive(&crc);
-    WWW* download = MakeDownload("http://example.org/crc.unity3d", false, crc ^ 1);
-    Platform(download).Receive(archive.data(), archive.size());
-    Platform(download).EndTransfer();
-    ASSERT_TRUE(WaitUntilDone(*download));
-    EXPECT_EQ(download->GetError(),
-              FormatString("CRC Mismatch. Provided %x, calculated %x from downloaded data. Will not load AssetBundle",
-                           crc ^ 1, crc) +
-                  " URL: http://example.org/crc.unity3d");
-    download->Release();
+    // The address is named without its user and password.
+    for (const char* address : {"http://example.org/crc.unity3d", "http://someone:hidden@example.org/crc.unity3d"})
+    {
+        SCOPED_TRACE(address);
+        WWW* download = MakeDownload(address, false, crc ^ 1);
+        Platform(download).Receive(archive.data(), archive.size());
+        Platform(download).EndTransfer();
+        ASSERT_TRUE(WaitUntilDone(*download));
+        EXPECT_EQ(download->GetError(),
+                  FormatString("CRC Mismatch. Provided %x, calculated %x from downloaded data. Will not load "
+                               "AssetBundle",
+                               crc ^ 1, crc) +
+                      " URL: http://example.org/crc.unity3d");
+        download->Release();
+    }
 
     WWW* failed = MakeDownload("http://example.org/gone");
     Platform(failed).EndTransfer("404: not found");

@@ -260,7 +260,7 @@ bool AssetBundle::CheckCompatibility(AssetBundle& bundle, const core::string& ad
     {
         error = FormatString("The asset bundle '%s' could not be loaded because it references scripts that are not "
                              "compatible with the currently loaded ones. Rebuild the AssetBundle to fix this error.",
-                             address.c_str());
+                             RemoveUrlCredentials(address).c_str());
         return false;
     }
     bool classesFailed = false;
@@ -281,14 +281,14 @@ bool AssetBundle::CheckCompatibility(AssetBundle& bundle, const core::string& ad
     {
         error = FormatString("The asset bundle '%s' could not be loaded because it contains run-time classes of "
                              "incompatible version. Rebuild the AssetBundle to fix this error.",
-                             address.c_str());
+                             RemoveUrlCredentials(address).c_str());
         return false;
     }
     if (bundle.m_RuntimeCompatibility == 0)
     {
         error = FormatString("The asset bundle '%s' could not be loaded because it is not compatible with this newer "
                              "version of the Zorva runtime. Rebuild the AssetBundle to fix this error.",
-                             address.c_str());
+                             RemoveUrlCredentials(address).c_str());
         return false;
     }
     return true;
@@ -343,7 +343,7 @@ AssetBundle* CreateAssetBundleFromWebStream(ZorvaWebStream* stream, const core::
             manager->Unlock();
             ReportMessage(FormatString("The asset bundle '%s' can't be loaded because another asset bundle with the "
                                        "same files are already loaded",
-                                       address.c_str())
+                                       RemoveUrlCredentials(address).c_str())
                               .c_str(),
                           0, "", 0, kModeError);
             return nullptr;
@@ -354,7 +354,7 @@ AssetBundle* CreateAssetBundleFromWebStream(ZorvaWebStream* stream, const core::
         manager->Unlock();
         ReportMessage(FormatString("The asset bundle '%s' can't be loaded because it was not built with the right "
                                    "version or build target.",
-                                   address.c_str())
+                                   RemoveUrlCredentials(address).c_str())
                           .c_str(),
                       0, "", 0, kModeError);
         return nullptr;

@@ -22,21 +22,6 @@ bool CacheAcceptsEntries()
 }
 } // namespace
 
-core::string RemoveUrlCredentials(const core::string& url)
-{
-    const size_t scheme = url.find("://");
-    if (scheme == core::string::npos)
-        return url;
-    const size_t start = scheme + 3;
-    size_t end = url.find_first_of("/?#", start);
-    if (end == core::string::npos)
-        end = url.size();
-    const size_t at = url.rfind('@', end == 0 ? 0 : end - 1);
-    if (at == core::string::npos || at < start)
-        return url;
-    return url.substr(0, start) + url.substr(at + 1);
-}
-
 WWWCached::WWWCached(const core::string& url, int version, uint32_t crc) : WWW(false, version, crc), m_URL(url)
 {
     if (GetBundleCacheManager().IsReady())

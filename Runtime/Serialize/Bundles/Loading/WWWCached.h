@@ -62,8 +62,5 @@ class WWWCached final : public WWW
 // A cached download with one reference, in the memory WWW::Release frees.
 WWWCached* CreateWWWCached(const core::string& url, int version, uint32_t crc);
 
-// The address with any user and password left out ("scheme://host..."), for the console.
-core::string RemoveUrlCredentials(const core::string& url);
-
 // What ExtractAssetBundle answers for a cached download (installed by the player's wiring).
 AssetBundle* GetCachedDownloadAssetBundle(WWW& download);
