@@ -139,3 +139,25 @@ TEST(GoPathTests, DegeneratePathsSampleANodeOrTheOrigin)
         ExpectPoint(p, flat.GetPointOnPath(0.5f));
     }
 }
+
+TEST(GoPathTests, PathFileBytesAreWholeLittleEndianNodes)
+{
+    const uint8_t bytes[] = {0x00, 0x00, 0x80, 0x3f, 0x00, 0x00, 0x00, 0x40, 0x00, 0x00, 0x40, 0xc0, 0x00, 0x00,
+                             0x00, 0x00, 0x00, 0x00, 0x80, 0xbf, 0x00, 0x00, 0x20, 0x41, 0x01, 0x02, 0x03};
+    struct Case
+    {
+        size_t size;
+        size_t nodes;
+        bool whole;
+    };
+    for (Case c : {Case{0, 0, true}, Case{11, 0, false}, Case{12, 1, true}, Case{24, 2, true}, Case{27, 2, false}})
+    {
+        std::vector<Vector3> nodes;
+        EXPECT_EQ(c.whole, GoPath::ReadNodes(bytes, c.size, nodes)) << c.size;
+        ASSERT_EQ(c.nodes, nodes.size()) << c.size;
+        if (c.nodes > 0)
+            ExpectPoint(Vector3(1.0f, 2.0f, -3.0f), nodes[0]);
+        if (c.nodes > 1)
+            ExpectPoint(Vector3(0.0f, -1.0f, 10.0f), nodes[1]);
+    }
+}
