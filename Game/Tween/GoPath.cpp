@@ -400,3 +400,21 @@ std::vector<Vector3> GoPath::LoadNodes(const std::string& pathFileName)
         ZorvaEngine::Debug::LogError("the path file " + name + " ends in a partial node; the rest is ignored");
     return nodes;
 }
+
+float GoPath::QuadraticBezierLength(const Vector3& start, const Vector3& control, const Vector3& end)
+{
+    const Vector3 a0 = control - start;
+    const Vector3 a1 = start - control * 2.0f + end;
+    const auto dot = [](const Vector3& a, const Vector3& b) { return a.x * b.x + a.y * b.y + a.z * b.z; };
+    if (a1.x == 0.0f && a1.y == 0.0f && a1.z == 0.0f)
+        return 2.0f * std::sqrt(dot(a0, a0));
+    const float c = 4.0f * dot(a1, a1);
+    const float b = 8.0f * dot(a0, a1);
+    const float a = 4.0f * dot(a0, a0);
+    const float q = 4.0f * a * c - b * b;
+    const float twoCpB = 2.0f * c + b;
+    const float sumCBA = c + b + a;
+    return (0.25f / c) * (twoCpB * std::sqrt(sumCBA) - b * std::sqrt(a)) +
+           (q / (8.0f * std::pow(c, 1.5f))) *
+               (std::log(2.0f * std::sqrt(c * sumCBA) + twoCpB) - std::log(2.0f * std::sqrt(c * a) + b));
+}

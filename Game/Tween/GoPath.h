@@ -59,6 +59,10 @@ class GoPath
     static bool ReadNodes(const uint8_t* bytes, size_t size, std::vector<ZorvaEngine::Vector3>& nodes);
     static constexpr const char* kPathFileExtension = ".asset";
 
+    // The closed-form length of the quadratic Bezier through start, control and end.
+    static float QuadraticBezierLength(const ZorvaEngine::Vector3& start, const ZorvaEngine::Vector3& control,
+                                       const ZorvaEngine::Vector3& end);
+
     GoPathType GetPathType() const { return m_Type; }
     float GetPathLength() const { return m_PathLength; }
     bool IsReversed() const { return m_Reversed; }

@@ -303,5 +303,7 @@ namespace GoTweenHelpers
 GoEaseFunction* EaseFunctionFor(GoEase ease);
 // True when the target is null or a destroyed engine object.
 bool IsTargetGone(scripthost::ManagedObject* target);
+// The same, with the target already known to be (or not to be) an engine object.
+bool IsTargetGone(scripthost::ManagedObject* target, bool isEngineObject);
 bool IsEngineObject(scripthost::ManagedObject* target);
 } // namespace GoTweenHelpers
