@@ -1,7 +1,18 @@
 #include "Game/Tween/GoPath.h"
 
+#include "Platform/ScriptHost/ScriptHostValues.h"
+#include "Runtime/ScriptInterface/Debug.h"
+#include "Runtime/ScriptInterface/EngineServicesAPI.h"
+#include "Runtime/ScriptInterface/GizmosAPI.h"
+#include "Runtime/ScriptInterface/WWWAPI.h"
+
 #include <algorithm>
+#include <chrono>
 #include <cmath>
+#include <cstring>
+#include <fstream>
+#include <iterator>
+#include <thread>
 
 using ZorvaEngine::Vector3;
 
@@ -24,6 +35,11 @@ Vector3 LerpClamped(const Vector3& a, const Vector3& b, float t)
     return a + (b - a) * t;
 }
 } // namespace
+
+GoPath GoPath::FromFile(const std::string& pathFileName, bool forceStraightLines)
+{
+    return GoPath(LoadNodes(pathFileName), forceStraightLines);
+}
 
 GoPath::GoPath(std::vector<Vector3> points, bool forceStraightLines) : m_Nodes(std::move(points))
 {
@@ -171,7 +187,11 @@ Vector3 GoPath::GetPoint(float u) const
     if (n < 4)
         return LerpClamped(m_Nodes[0], m_Nodes[n - 1], u);
     const int sections = static_cast<int>(n) - 3;
-    const int i = std::clamp(static_cast<int>(std::floor(u * static_cast<float>(sections))), 0, sections - 1);
+    // Clamped as a float first, so that a parameter out of range (or not a number) never converts.
+    float section = std::floor(u * static_cast<float>(sections));
+    if (!(section >= 0.0f))
+        section = 0.0f;
+    const int i = section > static_cast<float>(sections - 1) ? sections - 1 : static_cast<int>(section);
     const float v = u * static_cast<float>(sections) - static_cast<float>(i);
     const Vector3& a = m_Nodes[i];
     const Vector3& b = m_Nodes[i + 1];
@@ -231,4 +251,170 @@ void GoPath::ClosePath()
     const Vector3 firstControl = dLast > 0.0f ? n0 + (nLast - n0) * (dFirst / dLast) : n0;
     m_Nodes.insert(m_Nodes.begin(), firstControl);
     m_Nodes.push_back(lastControl);
+}
+
+// ---- debug drawing
+
+void GoPath::DrawGizmos(float resolution) const
+{
+    using ZorvaEngine::Gizmos;
+    const size_t n = m_Nodes.size();
+    if (m_Type == GoPathType::CatmullRom && n >= 2)
+    {
+        const ZorvaEngine::Color previous = Gizmos::get_color();
+        Gizmos::set_color(ZorvaEngine::Color(1.0f, 1.0f, 1.0f, 0.3f));
+        Gizmos::DrawLine(m_Nodes[0], m_Nodes[1]);
+        Gizmos::DrawLine(m_Nodes[n - 1], m_Nodes[n - 2]);
+        Gizmos::set_color(previous);
+    }
+    else if (m_Type == GoPathType::CubicBezier && n >= 4)
+    {
+        const ZorvaEngine::Color previous = Gizmos::get_color();
+        Gizmos::set_color(ZorvaEngine::Color::get_red());
+        Gizmos::DrawLine(m_Nodes[0], m_Nodes[2]);
+        Gizmos::DrawLine(m_Nodes[3], m_Nodes[1]);
+        Gizmos::set_color(previous);
+    }
+    else if (m_Type == GoPathType::QuadraticBezier && n >= 3)
+    {
+        const ZorvaEngine::Color previous = Gizmos::get_color();
+        Gizmos::set_color(ZorvaEngine::Color::get_red());
+        Gizmos::DrawLine(m_Nodes[0], m_Nodes[1]);
+        Gizmos::DrawLine(m_Nodes[1], m_Nodes[2]);
+        Gizmos::set_color(previous);
+    }
+    // Raw parameter steps, not constant speed.
+    const float steps = resolution * static_cast<float>(n);
+    Vector3 previous = GetPoint(0.0f);
+    for (float i = 1.0f; i <= steps; i += 1.0f)
+    {
+        const Vector3 p = GetPoint(i / steps);
+        Gizmos::DrawLine(p, previous);
+        previous = p;
+    }
+}
+
+void GoPath::DrawGizmos(const std::vector<Vector3>& points, float resolution)
+{
+    GoPath(points, false).DrawGizmos(resolution);
+}
+
+// ---- path files
+
+bool GoPath::ReadNodes(const uint8_t* bytes, size_t size, std::vector<Vector3>& nodes)
+{
+    constexpr size_t kNodeSize = 12;
+    const size_t whole = bytes != nullptr ? size / kNodeSize : 0;
+    nodes.reserve(nodes.size() + whole);
+    auto readFloat = [](const uint8_t* at)
+    {
+        const uint32_t bits = static_cast<uint32_t>(at[0]) | (static_cast<uint32_t>(at[1]) << 8) |
+                              (static_cast<uint32_t>(at[2]) << 16) | (static_cast<uint32_t>(at[3]) << 24);
+        float value;
+        std::memcpy(&value, &bits, sizeof(value));
+        return value;
+    };
+    for (size_t i = 0; i < whole; ++i)
+    {
+        const uint8_t* node = bytes + i * kNodeSize;
+        nodes.emplace_back(readFloat(node), readFloat(node + 4), readFloat(node + 8));
+    }
+    return bytes == nullptr || size % kNodeSize == 0;
+}
+
+namespace
+{
+constexpr int32_t kPlatformIPhone = 8;
+constexpr int32_t kPlatformAndroid = 11;
+constexpr int32_t kPlatformWebPlayerOSX = 3;
+constexpr int32_t kPlatformWebPlayerWindows = 5;
+// The longest a path file download on Android may take before the file counts as unreadable.
+constexpr auto kPathDownloadLimit = std::chrono::seconds(10);
+
+bool EndsWith(const std::string& text, const char* suffix)
+{
+    const size_t n = std::strlen(suffix);
+    return text.size() >= n && text.compare(text.size() - n, n, suffix) == 0;
+}
+
+bool ReadWholeFile(const std::string& path, std::vector<uint8_t>& bytes)
+{
+    std::ifstream in(path, std::ios::binary);
+    if (!in)
+        return false;
+    bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    return !in.bad();
+}
+
+// Android: the file lies in the application archive, reached through a download.
+bool DownloadFile(const std::string& url, std::vector<uint8_t>& bytes)
+{
+    ZorvaEngine::WWW* download = ZorvaEngine::WWW::Create(scripthost::NewStringFromUtf8(url));
+    if (download == nullptr)
+        return false;
+    scripthost::ManagedObject* keep[] = {download};
+    scripthost::RootScope scope(keep, 1);
+    const auto deadline = std::chrono::steady_clock::now() + kPathDownloadLimit;
+    while (!download->get_isDone())
+    {
+        if (std::chrono::steady_clock::now() > deadline)
+            return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    scripthost::ManagedArray* data = download->get_bytes();
+    if (data == nullptr)
+        return false;
+    const auto* begin = static_cast<const uint8_t*>(data->GetData());
+    bytes.assign(begin, begin + data->GetLength() * data->GetElementSize());
+    return true;
+}
+} // namespace
+
+std::vector<Vector3> GoPath::LoadNodes(const std::string& pathFileName)
+{
+    std::vector<Vector3> nodes;
+    const int32_t platform = ZorvaEngine::Application::get_platform();
+    if (platform == kPlatformWebPlayerOSX || platform == kPlatformWebPlayerWindows)
+    {
+        ZorvaEngine::Debug::LogError("path files are not supported on the web player");
+        return nodes;
+    }
+    std::string name = pathFileName;
+    if (!EndsWith(name, kPathFileExtension))
+        name += kPathFileExtension;
+    const std::string dataPath = scripthost::StringToUtf8(ZorvaEngine::Application::get_dataPath());
+    std::vector<uint8_t> bytes;
+    bool read = false;
+    if (platform == kPlatformAndroid)
+        read = DownloadFile("jar:file://" + dataPath + "!/assets/" + name, bytes);
+    else if (platform == kPlatformIPhone)
+        read = ReadWholeFile(dataPath + "/Raw/" + name, bytes);
+    else
+        read = ReadWholeFile(dataPath + "/StreamingAssets/" + name, bytes);
+    if (!read)
+    {
+        ZorvaEngine::Debug::LogError("could not read the path file " + name);
+        return nodes;
+    }
+    if (!ReadNodes(bytes.data(), bytes.size(), nodes))
+        ZorvaEngine::Debug::LogError("the path file " + name + " ends in a partial node; the rest is ignored");
+    return nodes;
+}
+
+float GoPath::QuadraticBezierLength(const Vector3& start, const Vector3& control, const Vector3& end)
+{
+    const Vector3 a0 = control - start;
+    const Vector3 a1 = start - control * 2.0f + end;
+    const auto dot = [](const Vector3& a, const Vector3& b) { return a.x * b.x + a.y * b.y + a.z * b.z; };
+    if (a1.x == 0.0f && a1.y == 0.0f && a1.z == 0.0f)
+        return 2.0f * std::sqrt(dot(a0, a0));
+    const float c = 4.0f * dot(a1, a1);
+    const float b = 8.0f * dot(a0, a1);
+    const float a = 4.0f * dot(a0, a0);
+    const float q = 4.0f * a * c - b * b;
+    const float twoCpB = 2.0f * c + b;
+    const float sumCBA = c + b + a;
+    return (0.25f / c) * (twoCpB * std::sqrt(sumCBA) - b * std::sqrt(a)) +
+           (q / (8.0f * std::pow(c, 1.5f))) *
+               (std::log(2.0f * std::sqrt(c * sumCBA) + twoCpB) - std::log(2.0f * std::sqrt(c * a) + b));
 }

@@ -5,7 +5,9 @@
 
 #include "Runtime/ScriptInterface/Math/Vectors.h"
 
+#include <cstddef>
 #include <cstdint>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -24,6 +26,8 @@ class GoPath
     // cubic Bezier (start, end, first control, second control), any other count a Catmull-Rom spline
     // whose first and last points only shape the curve.
     GoPath(std::vector<ZorvaEngine::Vector3> points, bool forceStraightLines);
+    // A path through the points of a path file (LoadNodes).
+    static GoPath FromFile(const std::string& pathFileName, bool forceStraightLines);
 
     // Must run before constant-speed sampling; every build starts from a zero length.
     void BuildPath();
@@ -39,6 +43,25 @@ class GoPath
     void UnreverseNodes();
     // Closes the path on the first call.
     void ClosePath();
+
+    // Debug lines through the raw curve, `resolution` segments per node, plus the solver's control lines.
+    void DrawGizmos(float resolution) const;
+    // Builds a path (straight lines not forced) and draws it.
+    static void DrawGizmos(const std::vector<ZorvaEngine::Vector3>& points, float resolution);
+
+    // The nodes of a path file: ".asset" is appended unless the name ends with it; the file lies under the
+    // application data path in the platform's folder (iOS "Raw", Android the archive's "assets" through a
+    // download, elsewhere "StreamingAssets"). Unsupported on the web players (an error is logged). Empty
+    // when the file cannot be read.
+    static std::vector<ZorvaEngine::Vector3> LoadNodes(const std::string& pathFileName);
+    // Reads consecutive nodes of three little-endian 32-bit floats. A partial last node is left out and
+    // answers false (the whole nodes are still read).
+    static bool ReadNodes(const uint8_t* bytes, size_t size, std::vector<ZorvaEngine::Vector3>& nodes);
+    static constexpr const char* kPathFileExtension = ".asset";
+
+    // The closed-form length of the quadratic Bezier through start, control and end.
+    static float QuadraticBezierLength(const ZorvaEngine::Vector3& start, const ZorvaEngine::Vector3& control,
+                                       const ZorvaEngine::Vector3& end);
 
     GoPathType GetPathType() const { return m_Type; }
     float GetPathLength() const { return m_PathLength; }

@@ -44,10 +44,21 @@ bool GoTweenHelpers::IsEngineObject(scripthost::ManagedObject* target)
 
 bool GoTweenHelpers::IsTargetGone(scripthost::ManagedObject* target)
 {
+    return IsTargetGone(target, IsEngineObject(target));
+}
+
+bool GoTweenHelpers::IsTargetGone(scripthost::ManagedObject* target, bool isEngineObject)
+{
     if (target == nullptr)
         return true;
-    auto* engineObject = dynamic_cast<ZorvaEngine::Object*>(target);
-    return engineObject != nullptr && ZorvaEngine::Object::op_Equality(engineObject, nullptr);
+    if (!isEngineObject)
+        return false;
+    auto* engineObject = static_cast<ZorvaEngine::Object*>(target);
+    // A wrapper that still caches its native object is alive: the equality's own first answer, without
+    // the internal call.
+    if (engineObject->m_CachedPtr != nullptr)
+        return false;
+    return ZorvaEngine::Object::op_Equality(engineObject, nullptr);
 }
 
 // ---- properties
@@ -510,9 +521,7 @@ void GoTween::OnStart()
 
 bool GoTween::Update(float deltaTime)
 {
-    if (TweenRunner::checkTargetsEachFrame &&
-        (target == nullptr || (targetIsEngineObject &&
-                               ZorvaEngine::Object::op_Equality(static_cast<ZorvaEngine::Object*>(target), nullptr))))
+    if (TweenRunner::checkTargetsEachFrame && GoTweenHelpers::IsTargetGone(target, targetIsEngineObject))
     {
         TweenRunner::LogWarning("a tween's target was destroyed while it ran; the tween is removed");
         removeWhenComplete = true;

@@ -7,9 +7,20 @@
 #include "Game/Tween/GoEasing.h"
 #include "Platform/ScriptHost/ScriptHostHeap.h"
 #include "Platform/ScriptHost/ScriptHostRegistration.h"
+#include "Runtime/ScriptInterface/Math/Color.h"
+#include "Runtime/ScriptInterface/Math/Vectors.h"
 
 #include <cstdint>
+#include <memory>
 #include <vector>
+
+class GoPath;
+enum class GoLookMode : int32_t;
+enum class GoMaterialColorKind : int32_t;
+namespace ZorvaEngine
+{
+class Transform;
+}
 
 enum class GoTweenStatus : int32_t
 {
@@ -184,6 +195,32 @@ class TweenConfig : public scripthost::ManagedObject
     static TweenConfig* Create();
 
     TweenConfig* AddTweenProperty(AbstractGoTweenProperty* property);
+
+    // Property builders: each appends a new property object (the relative flag sets its relative flag).
+    TweenConfig* AddPositionProperty(ZorvaEngine::Vector3 end, bool relative = false);
+    TweenConfig* AddLocalPositionProperty(ZorvaEngine::Vector3 end, bool relative = false);
+    TweenConfig* AddPositionPathProperty(std::shared_ptr<GoPath> path, bool relative, GoLookMode lookMode,
+                                         ZorvaEngine::Transform* lookTarget = nullptr);
+    TweenConfig* AddUniformScaleProperty(float scale, bool relative = false);
+    TweenConfig* AddScaleProperty(ZorvaEngine::Vector3 end, bool relative = false);
+    TweenConfig* AddScalePathProperty(std::shared_ptr<GoPath> path, bool relative = false);
+    TweenConfig* AddEulerAnglesProperty(ZorvaEngine::Vector3 end, bool relative = false);
+    TweenConfig* AddLocalEulerAnglesProperty(ZorvaEngine::Vector3 end, bool relative = false);
+    TweenConfig* AddRotationProperty(ZorvaEngine::Vector3 end, bool relative = false);
+    TweenConfig* AddLocalRotationProperty(ZorvaEngine::Vector3 end, bool relative = false);
+    TweenConfig* AddMaterialColorProperty(ZorvaEngine::Color end, GoMaterialColorKind kind, bool relative = false);
+    TweenConfig* AddShakeProperty(ZorvaEngine::Vector3 magnitude, int32_t shakeFlags, int32_t frameModulus = 1,
+                                  bool local = false);
+    TweenConfig* AddVector2Property(const char* propertyName, ZorvaEngine::Vector2 end, bool relative = false);
+    TweenConfig* AddVector3Property(const char* propertyName, ZorvaEngine::Vector3 end, bool relative = false);
+    TweenConfig* AddVector4Property(const char* propertyName, ZorvaEngine::Vector4 end, bool relative = false);
+    TweenConfig* AddVector3PathProperty(const char* propertyName, std::shared_ptr<GoPath> path, bool relative = false);
+    TweenConfig* AddVector3XProperty(const char* propertyName, float end, bool relative = false);
+    TweenConfig* AddVector3YProperty(const char* propertyName, float end, bool relative = false);
+    TweenConfig* AddVector3ZProperty(const char* propertyName, float end, bool relative = false);
+    TweenConfig* AddColorProperty(const char* propertyName, ZorvaEngine::Color end, bool relative = false);
+    TweenConfig* AddIntProperty(const char* propertyName, int32_t end, bool relative = false);
+    TweenConfig* AddFloatProperty(const char* propertyName, float end, bool relative = false);
     TweenConfig* ClearProperties();
     TweenConfig* SetDelay(float seconds);
     TweenConfig* SetIterations(int32_t count);
@@ -266,5 +303,7 @@ namespace GoTweenHelpers
 GoEaseFunction* EaseFunctionFor(GoEase ease);
 // True when the target is null or a destroyed engine object.
 bool IsTargetGone(scripthost::ManagedObject* target);
+// The same, with the target already known to be (or not to be) an engine object.
+bool IsTargetGone(scripthost::ManagedObject* target, bool isEngineObject);
 bool IsEngineObject(scripthost::ManagedObject* target);
 } // namespace GoTweenHelpers

@@ -87,8 +87,11 @@ GoPositionProperty* GoPositionProperty::Create(Vector3 end, bool relative, bool 
 
 bool GoPositionProperty::Equals(const AbstractGoTweenProperty* other) const
 {
-    auto* position = dynamic_cast<const GoPositionProperty*>(other);
-    return position != nullptr && position->useLocal == useLocal;
+    if (auto* position = dynamic_cast<const GoPositionProperty*>(other))
+        return position->useLocal == useLocal;
+    if (auto* path = dynamic_cast<const GoPositionPathProperty*>(other))
+        return path->useLocal == useLocal;
+    return false;
 }
 
 void GoPositionProperty::PrepareForUse()
@@ -273,6 +276,94 @@ AbstractGoTweenProperty* GoScaleProperty::Clone() const
     GoScaleProperty* copy = Create(configuredEndValue, isRelative);
     CopyVector3ConfigurationTo(*copy);
     return copy;
+}
+
+// ---- position along a path
+
+GoPositionPathProperty* GoPositionPathProperty::Create(std::shared_ptr<GoPath> path, bool relative, bool local,
+                                                       GoLookMode lookMode, ZorvaEngine::Transform* lookTarget)
+{
+    auto* p = NewProperty<GoPositionPathProperty>();
+    p->path = std::move(path);
+    p->isRelative = relative;
+    p->useLocal = local;
+    p->lookMode = lookMode;
+    p->lookTarget = lookTarget;
+    return p;
+}
+
+bool GoPositionPathProperty::Equals(const AbstractGoTweenProperty* other) const
+{
+    if (auto* path = dynamic_cast<const GoPositionPathProperty*>(other))
+        return path->useLocal == useLocal;
+    if (auto* position = dynamic_cast<const GoPositionProperty*>(other))
+        return position->useLocal == useLocal;
+    return false;
+}
+
+bool GoPositionPathProperty::ValidateTarget(scripthost::ManagedObject* target)
+{
+    return path != nullptr && dynamic_cast<ZorvaEngine::Transform*>(target) != nullptr;
+}
+
+void GoPositionPathProperty::PrepareForUse()
+{
+    transform = owner != nullptr ? dynamic_cast<ZorvaEngine::Transform*>(owner->GetTarget()) : nullptr;
+    if (transform == nullptr || path == nullptr)
+        return;
+    // A from-tween runs along the reversed path.
+    if (owner->IsFrom())
+        path->ReverseNodes();
+    else
+        path->UnreverseNodes();
+    path->BuildPath();
+    if (owner->IsFrom())
+        startValue = path->LastNode();
+    else
+        startValue = useLocal ? transform->get_localPosition() : transform->get_position();
+    if (lookMode == GoLookMode::LookTarget && GoTweenHelpers::IsTargetGone(lookTarget))
+        lookMode = GoLookMode::None;
+    smoothedRotation = GoSmoothedQuaternion(transform->get_rotation());
+    smoothedRotation.smoothingMode = GoSmoothingMode::Lerp;
+    smoothedRotation.duration = 0.2f;
+}
+
+void GoPositionPathProperty::Tick(float t)
+{
+    if (transform == nullptr || path == nullptr)
+        return;
+    Vector3 point = path->GetPointOnPath(easeFunction->Invoke(t, 0.0f, 1.0f, owner->GetDuration()));
+    if (isRelative)
+        point = point + startValue;
+    if (lookMode == GoLookMode::NextPathPoint)
+    {
+        const Vector3 current = transform->get_position();
+        const ZorvaEngine::Quaternion wanted = point.Equals(current)
+                                                   ? ZorvaEngine::Quaternion::get_identity()
+                                                   : ZorvaEngine::Quaternion::LookRotation(point - current);
+        smoothedRotation.SetSmoothValue(wanted);
+        transform->set_rotation(smoothedRotation.GetSmoothValue());
+    }
+    else if (lookMode == GoLookMode::LookTarget && !GoTweenHelpers::IsTargetGone(lookTarget))
+        transform->LookAt(lookTarget, Vector3(0.0f, 1.0f, 0.0f));
+    if (useLocal)
+        transform->set_localPosition(point);
+    else
+        transform->set_position(point);
+}
+
+AbstractGoTweenProperty* GoPositionPathProperty::Clone() const
+{
+    GoPositionPathProperty* copy = Create(path, isRelative, useLocal, lookMode, lookTarget);
+    CopyConfigurationTo(*copy);
+    return copy;
+}
+
+void GoPositionPathProperty::DeclareScriptMembers(scripthost::ClassBuilder<GoPositionPathProperty>& c)
+{
+    c.Field<&GoPositionPathProperty::transform>("transform", scripthost::kFieldPrivate)
+        .Field<&GoPositionPathProperty::useLocal>("useLocal", scripthost::kFieldPrivate)
+        .Field<&GoPositionPathProperty::lookTarget>("lookTarget", scripthost::kFieldPrivate);
 }
 
 // ---- scale along a path
@@ -466,6 +557,58 @@ void GoSmoothedVector3::SetZ(float value)
     SetSmoothValue(next);
 }
 
+// ---- smoothed rotation
+
+GoSmoothedQuaternion::GoSmoothedQuaternion(const ZorvaEngine::Quaternion& value)
+    : currentValue(value), target(value), start(value), startTime(ZorvaEngine::Time::get_time())
+{
+}
+
+ZorvaEngine::Quaternion GoSmoothedQuaternion::GetSmoothValue()
+{
+    const float fraction = (ZorvaEngine::Time::get_time() - startTime) / duration;
+    if (smoothingMode == GoSmoothingMode::Lerp)
+        currentValue = ZorvaEngine::Quaternion::Lerp(start, target, fraction);
+    else if (smoothingMode == GoSmoothingMode::Slerp)
+        currentValue = ZorvaEngine::Quaternion::Slerp(start, target, fraction);
+    return currentValue;
+}
+
+void GoSmoothedQuaternion::SetSmoothValue(const ZorvaEngine::Quaternion& value)
+{
+    start = GetSmoothValue();
+    startTime = ZorvaEngine::Time::get_time();
+    target = value;
+}
+
+void GoSmoothedQuaternion::SetX(float value)
+{
+    ZorvaEngine::Quaternion next = target;
+    next.x = value;
+    SetSmoothValue(next);
+}
+
+void GoSmoothedQuaternion::SetY(float value)
+{
+    ZorvaEngine::Quaternion next = target;
+    next.y = value;
+    SetSmoothValue(next);
+}
+
+void GoSmoothedQuaternion::SetZ(float value)
+{
+    ZorvaEngine::Quaternion next = target;
+    next.z = value;
+    SetSmoothValue(next);
+}
+
+void GoSmoothedQuaternion::SetW(float value)
+{
+    ZorvaEngine::Quaternion next = target;
+    next.w = value;
+    SetSmoothValue(next);
+}
+
 void DeclareTweenPropertyScriptClasses(scripthost::ModuleBuilder& m)
 {
     m.Class<AbstractGoVector3Property>();
@@ -473,6 +616,7 @@ void DeclareTweenPropertyScriptClasses(scripthost::ModuleBuilder& m)
     m.Class<GoEulerAnglesProperty>();
     m.Class<GoRotationProperty>();
     m.Class<GoScaleProperty>();
+    m.Class<GoPositionPathProperty>();
     m.Class<GoScalePathProperty>();
     m.Class<GoShakeProperty>();
 }

@@ -5,6 +5,7 @@
 
 #include "Game/Tween/GoPath.h"
 #include "Game/Tween/GoTween.h"
+#include "Runtime/ScriptInterface/Math/Quaternion.h"
 #include "Runtime/ScriptInterface/Math/Vectors.h"
 #include "Runtime/ScriptInterface/ScriptObjectClasses.h"
 
@@ -130,6 +131,76 @@ class GoShakeProperty : public AbstractGoVector3Property
     ZorvaEngine::Vector3 startScale;
 };
 
+// How a transform moving along a path turns.
+enum class GoLookMode : int32_t
+{
+    None = 0,
+    // Faces the point it is moving to, gliding there over 0.2 seconds.
+    NextPathPoint = 1,
+    // Keeps looking at `lookTarget`.
+    LookTarget = 2,
+};
+
+enum class GoSmoothingMode : int32_t
+{
+    Lerp = 0,
+    Slerp = 1,
+};
+
+// A rotation that glides from its value at the last change of target to the target over `duration`
+// seconds of engine time.
+struct GoSmoothedQuaternion
+{
+    GoSmoothedQuaternion() = default;
+    explicit GoSmoothedQuaternion(const ZorvaEngine::Quaternion& value);
+
+    // Computes and returns the value for the engine's current time.
+    ZorvaEngine::Quaternion GetSmoothValue();
+    // Restarts the glide from the current smoothed value towards the new target.
+    void SetSmoothValue(const ZorvaEngine::Quaternion& value);
+    float GetX() const { return currentValue.x; }
+    float GetY() const { return currentValue.y; }
+    float GetZ() const { return currentValue.z; }
+    float GetW() const { return currentValue.w; }
+    void SetX(float value);
+    void SetY(float value);
+    void SetZ(float value);
+    void SetW(float value);
+
+    GoSmoothingMode smoothingMode = GoSmoothingMode::Lerp;
+    float duration = 0.2f;
+    ZorvaEngine::Quaternion currentValue;
+    ZorvaEngine::Quaternion target;
+    ZorvaEngine::Quaternion start;
+    float startTime = 0.0f;
+};
+
+// The position (or local position) of a transform along a path, optionally turning it towards the next
+// point or a look target. Relative: the path's points are added to the start position.
+class GoPositionPathProperty : public AbstractGoTweenProperty
+{
+    ZORVA_SCRIPT_CLASS(GoPositionPathProperty, AbstractGoTweenProperty, "", "GoPositionPathProperty")
+  public:
+    static GoPositionPathProperty* Create(std::shared_ptr<GoPath> path, bool relative = false, bool local = false,
+                                          GoLookMode lookMode = GoLookMode::None,
+                                          ZorvaEngine::Transform* lookTarget = nullptr);
+    bool Equals(const AbstractGoTweenProperty* other) const override;
+    // Transforms only.
+    bool ValidateTarget(scripthost::ManagedObject* target) override;
+    void PrepareForUse() override;
+    void Tick(float t) override;
+    AbstractGoTweenProperty* Clone() const override;
+    static void DeclareScriptMembers(scripthost::ClassBuilder<GoPositionPathProperty>& c);
+
+    ZorvaEngine::Transform* transform = nullptr;
+    std::shared_ptr<GoPath> path;
+    bool useLocal = false;
+    GoLookMode lookMode = GoLookMode::None;
+    ZorvaEngine::Transform* lookTarget = nullptr;
+    ZorvaEngine::Vector3 startValue;
+    GoSmoothedQuaternion smoothedRotation;
+};
+
 // The local scale of a transform along a path (relative: the path's points are added to the start scale).
 class GoScalePathProperty : public AbstractGoTweenProperty
 {
@@ -146,12 +217,6 @@ class GoScalePathProperty : public AbstractGoTweenProperty
     ZorvaEngine::Transform* transform = nullptr;
     std::shared_ptr<GoPath> path;
     ZorvaEngine::Vector3 startValue;
-};
-
-enum class GoSmoothingMode : int32_t
-{
-    Lerp = 0,
-    Slerp = 1,
 };
 
 // A Vector3 that glides from its value at the last change of target to the target over `duration`

@@ -1,5 +1,8 @@
 #include "Game/Tween/TweenRunner.h"
 
+#include "Game/Tween/GoNamedProperties.h"
+#include "Game/Tween/GoPathPreview.h"
+#include "Game/Tween/GoTweenCollections.h"
 #include "Game/Tween/GoTweenProperties.h"
 #include "Runtime/ScriptInterface/Debug.h"
 #include "Runtime/ScriptInterface/EngineServicesAPI.h"
@@ -54,11 +57,6 @@ TweenRunner* RunnerForNewTween()
         return nullptr;
     owner->AddComponent<TweenRunner>();
     return TweenRunner::get_Instance();
-}
-
-bool IsCollection(AbstractGoTween* tween)
-{
-    return dynamic_cast<GoTween*>(tween) == nullptr;
 }
 
 // Applies the duplicate rule to a new tween: false when it must not be added.
@@ -177,9 +175,10 @@ std::vector<GoTween*> TweenRunner::FindTweensByTarget(scripthost::ManagedObject*
             if (single->GetTarget() == target)
                 found.push_back(single);
         }
-        else if (includeCollections && IsCollection(tween))
+        else if (auto* collection = includeCollections ? dynamic_cast<AbstractGoTweenCollection*>(tween) : nullptr)
         {
-            // Collections join with their own search when they are built.
+            const std::vector<GoTween*> inner = collection->FindTweensByTarget(target);
+            found.insert(found.end(), inner.begin(), inner.end());
         }
     }
     return found;
@@ -368,4 +367,7 @@ void DeclareTweenScriptClasses(scripthost::ModuleBuilder& m)
     m.Class<TweenRunner>();
     m.Class<TweenRunnerRealTimePass>();
     DeclareTweenPropertyScriptClasses(m);
+    DeclareNamedPropertyScriptClasses(m);
+    DeclareTweenCollectionScriptClasses(m);
+    m.Class<GoPathPreview>();
 }

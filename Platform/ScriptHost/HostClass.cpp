@@ -28,6 +28,44 @@ const HostField* HostClass::FindField(const char* fieldName) const
     return nullptr;
 }
 
+const HostProperty* HostClass::FindProperty(const char* propertyName) const
+{
+    for (const HostProperty& property : properties)
+        if (property.name == propertyName)
+            return &property;
+    return nullptr;
+}
+
+namespace
+{
+bool SameType(const HostType& a, const HostType& b)
+{
+    return a.code == b.code && a.klass == b.klass && a.byReference == b.byReference;
+}
+
+// The nearest instance property of that name on the class or a base.
+const HostProperty* FindInstanceProperty(const HostClass* klass, const char* propertyName)
+{
+    for (; klass != nullptr; klass = klass->parent)
+        if (const HostProperty* property = klass->FindProperty(propertyName))
+            if (!property->isStatic)
+                return property;
+    return nullptr;
+}
+} // namespace
+
+const HostProperty* HostClass::FindPublicReadableProperty(const char* propertyName, const HostType& type) const
+{
+    const HostProperty* property = FindInstanceProperty(this, propertyName);
+    return property != nullptr && property->HasPublicGetter() && SameType(property->type, type) ? property : nullptr;
+}
+
+const HostProperty* HostClass::FindPublicWritableProperty(const char* propertyName, const HostType& type) const
+{
+    const HostProperty* property = FindInstanceProperty(this, propertyName);
+    return property != nullptr && property->HasPublicSetter() && SameType(property->type, type) ? property : nullptr;
+}
+
 const HostMethod* HostClass::FindMethod(const char* methodName, int paramCount) const
 {
     for (const HostMethod* method : methods)

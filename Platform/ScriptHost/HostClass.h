@@ -40,6 +40,31 @@ class HostField
 // Script exceptions leave as C++ exceptions (ScriptExceptionThrow); the host's invoke catches them.
 using MethodThunk = ManagedObject* (*)(const HostMethod& method, ManagedObject* target, void** arguments);
 
+// A property's accessors, type-erased by the registration helper: the getter writes the value into
+// `value` (a value's bytes for value kinds, the object pointer for reference kinds), the setter reads it
+// from there. Static properties ignore the target.
+using PropertyGetThunk = void (*)(ManagedObject* target, void* value);
+using PropertySetThunk = void (*)(ManagedObject* target, const void* value);
+
+// A property: its declared type and a getter and a setter, each optional and each with its own access
+// level (the access bits of FieldFlags).
+class HostProperty
+{
+  public:
+    std::string name;
+    HostType type;
+    PropertyGetThunk getter = nullptr;
+    PropertySetThunk setter = nullptr;
+    uint32_t getterAccess = kFieldPublic;
+    uint32_t setterAccess = kFieldPublic;
+    bool isStatic = false;
+    const HostClass* parent = nullptr;
+    std::vector<const HostClass*> attributes;
+
+    bool HasPublicGetter() const { return getter != nullptr && (getterAccess & kFieldAccessMask) == kFieldPublic; }
+    bool HasPublicSetter() const { return setter != nullptr && (setterAccess & kFieldAccessMask) == kFieldPublic; }
+};
+
 class HostMethod
 {
   public:
@@ -73,6 +98,8 @@ class HostClass
     ConstructFunction construct = nullptr; // null: the class cannot be instantiated
     void (*finalize)(ManagedObject*) = nullptr;
     std::vector<HostField> fields;
+    // In declaration order, beside the fields.
+    std::vector<HostProperty> properties;
     std::vector<HostMethod*> methods;
     std::vector<const HostClass*> attributes;
     std::vector<const HostClass*> interfaces;
@@ -89,6 +116,12 @@ class HostClass
     // True for the class itself, its bases and (when withInterfaces) the interfaces it or a base implements.
     bool IsSubclassOf(const HostClass* base, bool withInterfaces) const;
     const HostField* FindField(const char* fieldName) const;
+    // The class's own property of that name, or null.
+    const HostProperty* FindProperty(const char* propertyName) const;
+    // A public instance property of that name on the class or a base (the nearest declaration), with a
+    // public getter (or setter) of exactly the declared type; null when there is none.
+    const HostProperty* FindPublicReadableProperty(const char* propertyName, const HostType& type) const;
+    const HostProperty* FindPublicWritableProperty(const char* propertyName, const HostType& type) const;
     // The class's own method of that name with paramCount parameters (-1: any), or null.
     const HostMethod* FindMethod(const char* methodName, int paramCount) const;
 };

@@ -224,6 +224,23 @@ template <auto Function, class Self> intptr_t DirectEntry(ManagedObject* target,
     }
 }
 
+// The accessor thunks of a property of value type V (a value or a managed pointer).
+template <auto Getter, class Self, class V> void PropertyGet(ManagedObject* target, void* value)
+{
+    if constexpr (Signature<decltype(Getter)>::kStatic)
+        *static_cast<V*>(value) = Getter();
+    else
+        *static_cast<V*>(value) = (static_cast<Self*>(target)->*Getter)();
+}
+
+template <auto Setter, class Self, class V> void PropertySet(ManagedObject* target, const void* value)
+{
+    if constexpr (Signature<decltype(Setter)>::kStatic)
+        Setter(*static_cast<const V*>(value));
+    else
+        (static_cast<Self*>(target)->*Setter)(*static_cast<const V*>(value));
+}
+
 template <class T, class M, class C> size_t OffsetOfMember(M C::*member)
 {
     alignas(T) static unsigned char storage[sizeof(T)];
@@ -261,6 +278,45 @@ template <class T> class ClassBuilder
         }
         m_Class.fields.push_back(field);
         m_LastAttributes = &m_Class.fields.back().attributes;
+        return *this;
+    }
+
+    // A property from its getter and setter (member functions, or plain functions for a static property);
+    // either may be nullptr. Its type is the getter's result (or the setter's parameter).
+    //   c.Property<&Player::get_speed, &Player::set_speed>("speed");
+    template <auto Getter, auto Setter = nullptr>
+    ClassBuilder& Property(const char* name, uint32_t getterAccess = kFieldPublic, uint32_t setterAccess = kFieldPublic)
+    {
+        constexpr bool kHasGetter = !std::is_same_v<decltype(Getter), std::nullptr_t>;
+        constexpr bool kHasSetter = !std::is_same_v<decltype(Setter), std::nullptr_t>;
+        static_assert(kHasGetter || kHasSetter, "a property has a getter, a setter or both");
+        HostProperty property;
+        property.name = name;
+        property.parent = &m_Class;
+        property.getterAccess = getterAccess;
+        property.setterAccess = setterAccess;
+        if constexpr (kHasGetter)
+        {
+            using Sig = registration::Signature<decltype(Getter)>;
+            using V = std::remove_cvref_t<typename Sig::Return>;
+            property.type = registration::TypeOf<V>();
+            property.isStatic = Sig::kStatic;
+            property.getter = &registration::PropertyGet<Getter, T, V>;
+        }
+        if constexpr (kHasSetter)
+        {
+            using Sig = registration::Signature<decltype(Setter)>;
+            using V = std::remove_cvref_t<std::tuple_element_t<0, typename Sig::Arguments>>;
+            if constexpr (kHasGetter)
+                static_assert(
+                    std::is_same_v<V, std::remove_cvref_t<typename registration::Signature<decltype(Getter)>::Return>>,
+                    "getter and setter of one property share its type");
+            property.type = registration::TypeOf<V>();
+            property.isStatic = Sig::kStatic;
+            property.setter = &registration::PropertySet<Setter, T, V>;
+        }
+        m_Class.properties.push_back(property);
+        m_LastAttributes = &m_Class.properties.back().attributes;
         return *this;
     }
 

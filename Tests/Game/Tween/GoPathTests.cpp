@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <vector>
 
 using ZorvaEngine::Vector3;
@@ -138,4 +139,44 @@ TEST(GoPathTests, DegeneratePathsSampleANodeOrTheOrigin)
         EXPECT_EQ(0.0f, flat.GetPathLength());
         ExpectPoint(p, flat.GetPointOnPath(0.5f));
     }
+}
+
+TEST(GoPathTests, PathFileBytesAreWholeLittleEndianNodes)
+{
+    const uint8_t bytes[] = {0x00, 0x00, 0x80, 0x3f, 0x00, 0x00, 0x00, 0x40, 0x00, 0x00, 0x40, 0xc0, 0x00, 0x00,
+                             0x00, 0x00, 0x00, 0x00, 0x80, 0xbf, 0x00, 0x00, 0x20, 0x41, 0x01, 0x02, 0x03};
+    struct Case
+    {
+        size_t size;
+        size_t nodes;
+        bool whole;
+    };
+    for (Case c : {Case{0, 0, true}, Case{11, 0, false}, Case{12, 1, true}, Case{24, 2, true}, Case{27, 2, false}})
+    {
+        std::vector<Vector3> nodes;
+        EXPECT_EQ(c.whole, GoPath::ReadNodes(bytes, c.size, nodes)) << c.size;
+        ASSERT_EQ(c.nodes, nodes.size()) << c.size;
+        if (c.nodes > 0)
+            ExpectPoint(Vector3(1.0f, 2.0f, -3.0f), nodes[0]);
+        if (c.nodes > 1)
+            ExpectPoint(Vector3(0.0f, -1.0f, 10.0f), nodes[1]);
+    }
+}
+
+TEST(GoPathTests, QuadraticBezierClosedFormLengthMatchesTheCurve)
+{
+    // A straight control gives twice the first leg; a bent curve matches a fine polyline.
+    EXPECT_FLOAT_EQ(2.0f, GoPath::QuadraticBezierLength(Vector3(0, 0, 0), Vector3(1, 0, 0), Vector3(2, 0, 0)));
+    const Vector3 p0(0, 0, 0), p1(1, 2, 0), p2(3, 0, 1);
+    GoPath curve({p0, p1, p2}, false);
+    float polyline = 0.0f;
+    Vector3 previous = curve.GetPoint(0.0f);
+    for (int i = 1; i <= 2000; ++i)
+    {
+        const Vector3 p = curve.GetPoint(static_cast<float>(i) / 2000.0f);
+        const Vector3 d = p - previous;
+        polyline += std::sqrt(d.x * d.x + d.y * d.y + d.z * d.z);
+        previous = p;
+    }
+    EXPECT_NEAR(polyline, GoPath::QuadraticBezierLength(p0, p1, p2), 1e-3f);
 }

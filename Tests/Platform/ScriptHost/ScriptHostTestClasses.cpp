@@ -33,7 +33,14 @@ void Animal::DeclareScriptMembers(scripthost::ClassBuilder<Animal>& c)
     c.Method<&Animal::MoveHome>("MoveHome");
     c.Method<&Animal::Twice>("Twice");
     c.Finalizer<&Animal::Finalize>();
+    c.Property<&Animal::get_weight, &Animal::set_weight>("Weight").Attribute<SerializeMe>();
+    c.Property<&Animal::get_legCount>("LegCount");
+    c.Property<&Animal::get_homePoint, &Animal::set_homePoint>("HomePoint", scripthost::kFieldPublic,
+                                                               scripthost::kFieldPrivate);
+    c.Property<&Animal::get_buddy, &Animal::set_buddy>("Buddy");
+    c.Property<&Animal::get_census, &Animal::set_census>("Census");
 }
+int32_t Animal::s_Census = 0;
 
 scripthost::HostModule* RegisterZooModule()
 {

@@ -46,6 +46,17 @@ class Animal : public scripthost::ManagedObject
     void MoveHome(Point* target) { *target = Point{target->x + 1.0f, target->y + 2.0f}; }
     static int32_t Twice(int32_t value) { return value * 2; }
     void Finalize() { ++s_Finalized; }
+    // Properties: read-write, read-only, one with a private setter, a reference and a static one.
+    float get_weight() const { return weight; }
+    void set_weight(float value) { weight = value; }
+    int32_t get_legCount() const { return legs; }
+    Point get_homePoint() const { return home; }
+    void set_homePoint(Point value) { home = value; }
+    Animal* get_buddy() const { return friendAnimal; }
+    void set_buddy(Animal* value) { friendAnimal = value; }
+    static int32_t get_census() { return s_Census; }
+    static void set_census(int32_t value) { s_Census = value; }
+    static int32_t s_Census;
 
     static void DeclareScriptMembers(scripthost::ClassBuilder<Animal>& c);
 };

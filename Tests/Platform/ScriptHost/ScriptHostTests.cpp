@@ -102,6 +102,52 @@ TEST_F(ScriptHostTest, MethodsCarryParametersReturnTypeStaticFlagAndAttributes)
     EXPECT_EQ(nullptr, animal->FindMethod("AddLegs", 1));
 }
 
+TEST_F(ScriptHostTest, PropertiesCarryTypeAccessorsAccessAndStaticFlagInDeclarationOrder)
+{
+    const HostClass* animal = Find("Animal");
+    ASSERT_EQ(5u, animal->properties.size());
+    EXPECT_EQ("Weight", animal->properties[0].name);
+    EXPECT_EQ("Census", animal->properties[4].name);
+    const HostProperty* weight = animal->FindProperty("Weight");
+    ASSERT_NE(nullptr, weight);
+    EXPECT_EQ(kTypeR4, weight->type.code);
+    EXPECT_EQ(animal, weight->parent);
+    EXPECT_TRUE(HasAttribute(weight->attributes, Find("SerializeMe")));
+    EXPECT_FALSE(weight->isStatic);
+    EXPECT_EQ(nullptr, animal->FindProperty("LegCount")->setter);
+    EXPECT_TRUE(animal->FindProperty("Census")->isStatic);
+    EXPECT_EQ(animal, animal->FindProperty("Buddy")->type.klass);
+
+    Animal* rex = Heap::New<Animal>(animal);
+    float value = 3.5f;
+    weight->setter(rex, &value);
+    EXPECT_EQ(3.5f, rex->weight);
+    rex->weight = 7.0f;
+    weight->getter(rex, &value);
+    EXPECT_EQ(7.0f, value);
+    Animal* buddy = Heap::New<Animal>(animal);
+    animal->FindProperty("Buddy")->setter(rex, &buddy);
+    EXPECT_EQ(buddy, rex->friendAnimal);
+    Animal* read = nullptr;
+    animal->FindProperty("Buddy")->getter(rex, &read);
+    EXPECT_EQ(buddy, read);
+
+    // The public lookups: by name and exact type, on the class or a base, never a static or private accessor.
+    const HostType floatType{kTypeR4, &ClassOf<float>()};
+    const HostType intType{kTypeI4, &ClassOf<int32_t>()};
+    const HostClass* dog = Find("Dog");
+    EXPECT_EQ(weight, dog->FindPublicWritableProperty("Weight", floatType));
+    EXPECT_EQ(weight, dog->FindPublicReadableProperty("Weight", floatType));
+    EXPECT_EQ(nullptr, dog->FindPublicWritableProperty("Weight", intType));
+    EXPECT_EQ(nullptr, animal->FindPublicWritableProperty("LegCount", intType));
+    EXPECT_NE(nullptr, animal->FindPublicReadableProperty("LegCount", intType));
+    const HostProperty* home = animal->FindProperty("HomePoint");
+    EXPECT_EQ(nullptr, animal->FindPublicWritableProperty("HomePoint", home->type));
+    EXPECT_EQ(home, animal->FindPublicReadableProperty("HomePoint", home->type));
+    EXPECT_EQ(nullptr, animal->FindPublicWritableProperty("Census", intType));
+    EXPECT_EQ(nullptr, animal->FindPublicReadableProperty("weight", floatType));
+}
+
 TEST_F(ScriptHostTest, NewObjectRunsNoScriptConstructor)
 {
     Animal* animal = static_cast<Animal*>(Heap::NewObject(Find("Animal")));

@@ -1,0 +1,34 @@
+// The script side of ZorvaEngine.Gizmos: forwards to the internal calls, bound by name on first use.
+
+#include "Platform/ScriptHost/ScriptHostRuntime.h"
+#include "Runtime/ScriptInterface/GizmosAPI.h"
+
+namespace ZorvaEngine
+{
+namespace
+{
+using scripthost::InternalCallSite;
+
+const InternalCallSite<void(Color*)> s_GizmosGetColor("ZorvaEngine.Gizmos::INTERNAL_get_color");
+const InternalCallSite<void(const Color*)> s_GizmosSetColor("ZorvaEngine.Gizmos::INTERNAL_set_color");
+const InternalCallSite<void(const Vector3*, const Vector3*)>
+    s_GizmosDrawLine("ZorvaEngine.Gizmos::INTERNAL_CALL_DrawLine");
+} // namespace
+
+Color Gizmos::get_color()
+{
+    Color value;
+    s_GizmosGetColor(&value);
+    return value;
+}
+
+void Gizmos::set_color(Color value)
+{
+    s_GizmosSetColor(&value);
+}
+
+void Gizmos::DrawLine(Vector3 from, Vector3 to)
+{
+    s_GizmosDrawLine(&from, &to);
+}
+} // namespace ZorvaEngine
