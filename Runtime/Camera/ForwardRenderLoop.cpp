@@ -419,7 +419,8 @@ void RunForwardStage(CameraStageRunner& runner, const dynamic_array<DrawItem>& i
                 SetupForwardAddLight(device, *light.light, fade);
                 const bool local = light.type != static_cast<int>(LightKind::Directional);
                 if (local)
-                    SetLightScissorRect(device, light.screenRect, viewport, true);
+                    SetLightScissorRect(device, light.screenRect, viewport, false);
+
                 const VertexChannelMap* addChannels =
                     item.material->SetPassWithShader(passIndex, item.shader, extra.subshaderIndex);
                 if (addChannels != nullptr)
