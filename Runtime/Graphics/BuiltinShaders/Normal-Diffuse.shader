@@ -3,6 +3,8 @@
 // texture coordinate set (the second pass). The forward path draws the base pass with the main directional light
 // per pixel, up to four point lights per vertex and the rest with the ambient colour as spherical harmonics, then
 // adds one pass per further per-pixel light. Every path gives albedo x (ambient + 2 x light x N.L x attenuation).
+// The forward passes come first, in a subshader of their own: a device that cannot run their programs drops it
+// and keeps the fixed-function one.
 Shader "Diffuse" {
 Properties {
     _Color ("Main Color", Color) = (1,1,1,1)
@@ -11,39 +13,6 @@ Properties {
 SubShader {
     Tags { "RenderType" = "Opaque" }
     LOD 200
-
-    Pass {
-        Name "BASE"
-        Tags { "LightMode" = "Vertex" }
-        Material {
-            Diffuse [_Color]
-            Ambient [_Color]
-        }
-        Lighting On
-        SetTexture [_MainTex] {
-            constantColor [_Color]
-            Combine texture * primary DOUBLE, texture * constant
-        }
-    }
-
-    Pass {
-        Name "LIGHTMAPPED"
-        Tags { "LightMode" = "VertexLM" }
-        BindChannels {
-            Bind "vertex", vertex
-            Bind "normal", normal
-            Bind "texcoord1", texcoord0
-            Bind "texcoord", texcoord1
-        }
-        SetTexture [zorva_Lightmap] {
-            Matrix [zorva_LightmapMatrix]
-            constantColor [_Color]
-            Combine texture * constant
-        }
-        SetTexture [_MainTex] {
-            Combine texture * previous DOUBLE, texture * primary
-        }
-    }
 
     Pass {
         Name "FORWARD"
@@ -207,6 +176,45 @@ void main() {
 #endif
 "
             }
+        }
+    }
+}
+
+// Devices without programs, and the vertex-lit path.
+SubShader {
+    Tags { "RenderType" = "Opaque" }
+    LOD 200
+
+    Pass {
+        Name "BASE"
+        Tags { "LightMode" = "Vertex" }
+        Material {
+            Diffuse [_Color]
+            Ambient [_Color]
+        }
+        Lighting On
+        SetTexture [_MainTex] {
+            constantColor [_Color]
+            Combine texture * primary DOUBLE, texture * constant
+        }
+    }
+
+    Pass {
+        Name "LIGHTMAPPED"
+        Tags { "LightMode" = "VertexLM" }
+        BindChannels {
+            Bind "vertex", vertex
+            Bind "normal", normal
+            Bind "texcoord1", texcoord0
+            Bind "texcoord", texcoord1
+        }
+        SetTexture [zorva_Lightmap] {
+            Matrix [zorva_LightmapMatrix]
+            constantColor [_Color]
+            Combine texture * constant
+        }
+        SetTexture [_MainTex] {
+            Combine texture * previous DOUBLE, texture * primary
         }
     }
 }
