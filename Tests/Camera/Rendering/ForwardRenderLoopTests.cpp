@@ -11,7 +11,13 @@
 
 namespace
 {
-using namespace Lumaquill;
+// The light modes only: the whole namespace would clash with the device headers later in the unity build.
+using Lumaquill::kLightModeAlways;
+using Lumaquill::kLightModeForwardAdd;
+using Lumaquill::kLightModeForwardBase;
+using Lumaquill::kLightModeVertex;
+using Lumaquill::kLightModeVertexLM;
+using Lumaquill::kLightModeVertexLMRGBM;
 
 TEST(ForwardPassWantedTest, PassesRunByLightModeLightmapAndAdditiveLights)
 {
