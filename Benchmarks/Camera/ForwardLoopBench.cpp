@@ -221,6 +221,25 @@ void BM_ForwardLoop(benchmark::State& state)
 }
 BENCHMARK(BM_ForwardLoop)->Unit(benchmark::kMicrosecond);
 
+// The draw items alone (the first step of BM_ForwardLoop: each renderer's material resolved, the sort keys
+// copied), to show their share of the loop.
+void BM_BuildDrawItemsOnly(benchmark::State& state)
+{
+    ForwardScene& scene = GetForwardScene();
+    if (!scene.ready)
+    {
+        state.SkipWithError("the scene did not draw a base and an additive pass per object");
+        return;
+    }
+    for (auto _ : state)
+    {
+        scene.runner->BuildDrawItems(scene.report);
+        benchmark::ClobberMemory();
+    }
+    state.SetItemsProcessed(state.iterations() * kObjectCount);
+}
+BENCHMARK(BM_BuildDrawItemsOnly)->Unit(benchmark::kMicrosecond);
+
 // The recorded draws replayed: each pass change sets the pass and its lights as the loop did (the base pass once
 // per state, the additive pass once per additive draw), and every draw gets its ambient, per-object vector, world
 // matrix and draw call.

@@ -16,6 +16,7 @@
 #include "Runtime/GfxDevice/GLES/RenderSurfacesGLES20.h"
 #include "Runtime/GfxDevice/GfxDeviceSetup.h"
 #include "Runtime/GfxDevice/GfxDeviceStandIns.h"
+#include "Runtime/Graphics/Cubemap.h"
 #include "Runtime/Graphics/Material.h"
 #include "Runtime/Graphics/ScriptMapper.h"
 #include "Runtime/Graphics/Shader.h"
@@ -487,6 +488,61 @@ TEST_F(LitSceneMesaTest, EachSkyFaceIsDrawnByItsOwnPassWithItsOwnCoordinates)
         EXPECT_LT(image.At(16, 4)[1], image.At(16, 28)[1]) << "v grows upwards on face " << view.face;
         if (HasFailure())
             WritePNG("lit_scene_sky_face_" + std::to_string(view.face) + ".png", image);
+    }
+}
+} // namespace
+
+namespace
+{
+TEST_F(LitSceneMesaTest, TheCubeMapSkyShowsTheCubeFaceInEachDirection)
+{
+    Camera& camera = SetUpCamera(kRenderPathForward);
+    camera.SetOrthographic(false);
+    camera.SetFieldOfView(90.0f);
+    ScriptMapper* mapper = GetScriptMapperPtr();
+    ASSERT_NE(mapper, nullptr);
+    Shader* cubed = mapper->FindShader("RenderFX/Skybox Cubed");
+    ASSERT_NE(cubed, nullptr);
+    // Faces +x, -x, +y, -y, +z, -z in distinct colours.
+    const uint8_t colours[6][3] = {{200, 0, 0}, {0, 200, 0}, {0, 0, 200}, {200, 200, 0}, {0, 200, 200}, {200, 0, 200}};
+    Cubemap* cube = static_cast<Cubemap*>(Object::Produce(Cubemap::kClassID, 0, kMemTexture, kCreateObjectDefault));
+    ASSERT_TRUE(cube->InitTexture(4, 4, kTexFormatRGBA32, 0, Cubemap::kFaceCount));
+    for (int face = 0; face < Cubemap::kFaceCount; ++face)
+    {
+        uint8_t* texels = cube->GetRawImageData(face);
+        ASSERT_NE(texels, nullptr);
+        for (int i = 0; i < 16; ++i)
+        {
+            texels[i * 4 + 0] = colours[face][0];
+            texels[i * 4 + 1] = colours[face][1];
+            texels[i * 4 + 2] = colours[face][2];
+            texels[i * 4 + 3] = 255;
+        }
+    }
+    cube->UpdateImageDataDontTouchMipmap();
+    Material* sky = Material::CreateWithShader(cubed, 0);
+    sky->SetTexture(Lumaquill::FastPropertyName::Make("_Tex"), cube);
+    Skybox* skybox = static_cast<Skybox*>(AddComponent(camera.GetGameObject(), Skybox::kClassID));
+    ASSERT_NE(skybox, nullptr);
+    skybox->m_CustomSkybox = PPtr<Object>(sky);
+    const float s = std::sqrt(0.5f);
+    // (camera rotation, the face it looks at): +z, +x, -x, -z.
+    const std::pair<Quaternionf, int> views[] = {{Quaternionf::identity, 4},
+                                                 {Quaternionf(0, s, 0, s), 0},
+                                                 {Quaternionf(0, -s, 0, s), 1},
+                                                 {Quaternionf(0, 1, 0, 0), 5}};
+    for (const auto& [rotation, face] : views)
+    {
+        camera.GetGameObject().GetTransformPtr()->SetRotation(rotation);
+        ASSERT_TRUE(PlayerLoop());
+        const RGBAImage& image = m_Shell.presented;
+        ASSERT_EQ(image.width, kLitWindow);
+        // The default tint of 0.5 grey leaves the cube map's colour as it is.
+        const uint8_t* centre = image.At(16, 16);
+        for (int c = 0; c < 3; ++c)
+            EXPECT_NEAR(centre[c], colours[face][c], 3) << "face " << face << " channel " << c;
+        if (HasFailure())
+            WritePNG("lit_scene_cube_sky_" + std::to_string(face) + ".png", image);
     }
 }
 } // namespace
