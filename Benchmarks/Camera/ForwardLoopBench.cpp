@@ -40,10 +40,14 @@ const char kForwardShader[] =
     "Shader \"Bench/Forward\" { SubShader { Pass { Tags { \"LightMode\" = \"ForwardBase\" } Color (1, 1, 1, 1) } "
     "Pass { Tags { \"LightMode\" = \"ForwardAdd\" } Blend One One ZWrite Off Color (1, 1, 1, 1) } } }";
 
-// The recording device with the texture combiners the fixed-function passes need.
+// The recording device with the texture combiners the fixed-function passes need, and without the text records
+// of the per-draw calls (they would pile up over the iterations and time the test records, not the loop).
 class ForwardBenchDevice : public RecordingGfxDevice
 {
   public:
+    void SetWorldMatrix(const Matrix4x4f& matrix) override { GfxDeviceNull::SetWorldMatrix(matrix); }
+    void SetNormalizationAndBackface(int, bool) override {}
+    void Clear(uint32_t, const ColorRGBAf&, float, int) override {}
     TextureCombiners* CreateTextureCombiners(const TextureCombinersDesc& desc) override
     {
         return new TextureCombiners(desc);
@@ -241,8 +245,8 @@ void BM_BuildDrawItemsOnly(benchmark::State& state)
 BENCHMARK(BM_BuildDrawItemsOnly)->Unit(benchmark::kMicrosecond);
 
 // The recorded draws replayed: each pass change sets the pass and its lights as the loop did (the base pass once
-// per state, the additive pass once per additive draw), and every draw gets its ambient, per-object vector, world
-// matrix and draw call.
+// per state, the additive pass and the point light's scissor once per additive draw), and every draw gets its
+// ambient, per-object vector, world matrix and draw call.
 void BM_RecordedDeviceCallsPlainLoop(benchmark::State& state)
 {
     ForwardScene& scene = GetForwardScene();
@@ -255,6 +259,9 @@ void BM_RecordedDeviceCallsPlainLoop(benchmark::State& state)
     const ForwardLightSet& set = *reinterpret_cast<const ForwardLightSet*>(scene.lightSet.data());
     const VertexChannelMap* baseChannels = scene.recorded.front().channels;
     Light& point = *scene.lights[1];
+    const VisibleLight& pointRecord = scene.report.activeLights.lights[1];
+    int viewport[4] = {0, 0, 0, 0};
+    device.GetViewport(viewport);
     const ColorRGBAf ambient(0.1f, 0.1f, 0.1f, 0.5f);
     for (auto _ : state)
     {
@@ -268,7 +275,13 @@ void BM_RecordedDeviceCallsPlainLoop(benchmark::State& state)
             if (draw.channels != baseChannels)
             {
                 SetupForwardAddLight(device, point, 1.0f);
+                SetLightScissorRect(device, pointRecord.screenRect, viewport, false);
                 channels = scene.material->SetPassWithShader(1, scene.shader, 0);
+                device.SetWorldMatrixWithFlags(renderer.GetTransformInfo().worldMatrix, 0);
+                renderer.DrawSubset(0, *draw.channels);
+                RestoreScissorState(device, false, viewport);
+                current = draw.channels;
+                continue;
             }
             else if (current != baseChannels)
             {

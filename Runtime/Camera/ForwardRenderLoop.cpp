@@ -67,8 +67,39 @@ int LightModeOf(uint32_t word)
     return static_cast<int>((word >> 8) & 0xFFu);
 }
 
+// The keys of one draw item that the pass orders read, copied once per stage so that sorting touches neither
+// the draw items' materials nor their shaders.
+struct TicketSortKey
+{
+    // Sorting layer, sorting order and queue as one unsigned number that orders as the three signed 16-bit
+    // values in turn do (each biased by 0x8000).
+    uint64_t head = 0;
+    uint16_t lightmapIndex = 0;
+    uint16_t materialSlot = 0;
+    int32_t staticBatchKey = 0;
+    int32_t shaderID = 0;
+    int32_t materialID = 0;
+    float sortDistance = 0.0f;
+};
+
+TicketSortKey MakeTicketSortKey(const DrawItem& item)
+{
+    TicketSortKey key;
+    const uint64_t layer = static_cast<uint16_t>(static_cast<int16_t>(item.sortKey & 0xFFFFu) + 0x8000);
+    const uint64_t order = static_cast<uint16_t>(static_cast<int16_t>(item.sortKey >> 16) + 0x8000);
+    const uint64_t queue = static_cast<uint16_t>(item.queue + 0x8000);
+    key.head = layer << 32 | order << 16 | queue;
+    key.lightmapIndex = item.lightmapIndex;
+    key.materialSlot = item.materialSlot;
+    key.staticBatchKey = item.staticBatchKey;
+    key.shaderID = ShaderKeyOf(item);
+    key.materialID = MaterialKeyOf(item);
+    key.sortDistance = item.sortDistance;
+    return key;
+}
+
 // The keys after the sort distance / first-pass keys, common to both stages (lightmap index on).
-int CompareBatchKeys(const DrawItem& a, const DrawItem& b, const PassTicket& ta, const PassTicket& tb)
+int CompareBatchKeys(const TicketSortKey& a, const TicketSortKey& b, const PassTicket& ta, const PassTicket& tb)
 {
     if (a.lightmapIndex != b.lightmapIndex)
         return a.lightmapIndex < b.lightmapIndex ? -1 : 1;
@@ -76,18 +107,13 @@ int CompareBatchKeys(const DrawItem& a, const DrawItem& b, const PassTicket& ta,
         return a.staticBatchKey > b.staticBatchKey ? -1 : 1;
     if (a.staticBatchKey == 0 && a.materialSlot != b.materialSlot)
         return a.materialSlot < b.materialSlot ? -1 : 1;
-    if (ShaderKeyOf(a) != ShaderKeyOf(b))
-        return ShaderKeyOf(a) < ShaderKeyOf(b) ? -1 : 1;
-    if (MaterialKeyOf(a) != MaterialKeyOf(b))
-        return MaterialKeyOf(a) < MaterialKeyOf(b) ? -1 : 1;
+    if (a.shaderID != b.shaderID)
+        return a.shaderID < b.shaderID ? -1 : 1;
+    if (a.materialID != b.materialID)
+        return a.materialID < b.materialID ? -1 : 1;
     if (PassIndexOf(ta.passWord) != PassIndexOf(tb.passWord))
         return PassIndexOf(ta.passWord) < PassIndexOf(tb.passWord) ? -1 : 1;
     return 0;
-}
-
-int FirstPassKey(const PassTicket& t)
-{
-    return (t.passWord & kForwardFirstPassBit) != 0 ? 0 : 1;
 }
 
 } // namespace
@@ -125,14 +151,19 @@ int ForwardPassWanted(uint32_t requirementMask, uint32_t passRequirementBits, in
     }
 }
 
-bool OpaqueTicketOrder(const dynamic_array<DrawItem>& items, const PassTicket& ta, const PassTicket& tb)
+namespace
 {
-    const DrawItem& a = items[ta.itemIndex];
-    const DrawItem& b = items[tb.itemIndex];
-    if (const int c = CompareLayerOrderAndQueue(a, b))
-        return c < 0;
-    if (FirstPassKey(ta) != FirstPassKey(tb))
-        return FirstPassKey(ta) < FirstPassKey(tb);
+int FirstPassKeyOf(const PassTicket& t)
+{
+    return (t.passWord & kForwardFirstPassBit) != 0 ? 0 : 1;
+}
+
+bool OpaqueKeyOrder(const TicketSortKey& a, const TicketSortKey& b, const PassTicket& ta, const PassTicket& tb)
+{
+    if (a.head != b.head)
+        return a.head < b.head;
+    if (FirstPassKeyOf(ta) != FirstPassKeyOf(tb))
+        return FirstPassKeyOf(ta) < FirstPassKeyOf(tb);
     if (const int c = CompareBatchKeys(a, b, ta, tb))
         return c < 0;
     if (a.sortDistance != b.sortDistance)
@@ -140,21 +171,30 @@ bool OpaqueTicketOrder(const dynamic_array<DrawItem>& items, const PassTicket& t
     return ta.itemIndex < tb.itemIndex;
 }
 
-bool TransparentTicketOrder(const dynamic_array<DrawItem>& items, const PassTicket& ta, const PassTicket& tb)
+bool TransparentKeyOrder(const TicketSortKey& a, const TicketSortKey& b, const PassTicket& ta, const PassTicket& tb)
 {
-    const DrawItem& a = items[ta.itemIndex];
-    const DrawItem& b = items[tb.itemIndex];
-    if (const int c = CompareLayerOrderAndQueue(a, b))
-        return c < 0;
+    if (a.head != b.head)
+        return a.head < b.head;
     if (a.sortDistance < b.sortDistance)
         return true;
     if (b.sortDistance < a.sortDistance)
         return false;
-    if (FirstPassKey(ta) != FirstPassKey(tb))
-        return FirstPassKey(ta) < FirstPassKey(tb);
+    if (FirstPassKeyOf(ta) != FirstPassKeyOf(tb))
+        return FirstPassKeyOf(ta) < FirstPassKeyOf(tb);
     if (const int c = CompareBatchKeys(a, b, ta, tb))
         return c < 0;
     return ta.itemIndex < tb.itemIndex;
+}
+} // namespace
+
+bool OpaqueTicketOrder(const dynamic_array<DrawItem>& items, const PassTicket& ta, const PassTicket& tb)
+{
+    return OpaqueKeyOrder(MakeTicketSortKey(items[ta.itemIndex]), MakeTicketSortKey(items[tb.itemIndex]), ta, tb);
+}
+
+bool TransparentTicketOrder(const dynamic_array<DrawItem>& items, const PassTicket& ta, const PassTicket& tb)
+{
+    return TransparentKeyOrder(MakeTicketSortKey(items[ta.itemIndex]), MakeTicketSortKey(items[tb.itemIndex]), ta, tb);
 }
 
 void RunForwardStage(CameraStageRunner& runner, const dynamic_array<DrawItem>& items, bool opaqueStage,
@@ -242,12 +282,17 @@ void RunForwardStage(CameraStageRunner& runner, const dynamic_array<DrawItem>& i
         }
     }
 
+    std::vector<TicketSortKey> keys(items.size());
+    for (size_t i = 0; i < items.size(); ++i)
+        keys[i] = MakeTicketSortKey(items[i]);
     if (opaqueStage)
         std::sort(tickets.begin(), tickets.end(),
-                  [&items](const PassTicket& a, const PassTicket& b) { return OpaqueTicketOrder(items, a, b); });
+                  [&keys](const PassTicket& a, const PassTicket& b)
+                  { return OpaqueKeyOrder(keys[a.itemIndex], keys[b.itemIndex], a, b); });
     else
         std::sort(tickets.begin(), tickets.end(),
-                  [&items](const PassTicket& a, const PassTicket& b) { return TransparentTicketOrder(items, a, b); });
+                  [&keys](const PassTicket& a, const PassTicket& b)
+                  { return TransparentKeyOrder(keys[a.itemIndex], keys[b.itemIndex], a, b); });
 
     // Execution.
     QueueHookWalk hooks;

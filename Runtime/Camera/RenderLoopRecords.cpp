@@ -55,18 +55,20 @@ bool RenderLoopDrawState::MatchesShared(const RenderLoopDrawState& o, bool bitwi
     return customHash == o.customHash;
 }
 
-int CompareLayerOrderAndQueue(const DrawItem& a, const DrawItem& b)
+int CompareLayerOrderAndQueue(uint32_t sortKeyA, int queueA, uint32_t sortKeyB, int queueB)
 {
-    const int16_t layerA = static_cast<int16_t>(a.sortKey & 0xFFFFu);
-    const int16_t layerB = static_cast<int16_t>(b.sortKey & 0xFFFFu);
+    const int16_t layerA = static_cast<int16_t>(sortKeyA & 0xFFFFu);
+    const int16_t layerB = static_cast<int16_t>(sortKeyB & 0xFFFFu);
     if (layerA != layerB)
         return layerA < layerB ? -1 : 1;
-    const int16_t orderA = static_cast<int16_t>(a.sortKey >> 16);
-    const int16_t orderB = static_cast<int16_t>(b.sortKey >> 16);
+    const int16_t orderA = static_cast<int16_t>(sortKeyA >> 16);
+    const int16_t orderB = static_cast<int16_t>(sortKeyB >> 16);
     if (orderA != orderB)
         return orderA < orderB ? -1 : 1;
-    if (a.queue != b.queue)
-        return a.queue < b.queue ? -1 : 1;
+    const int16_t a = static_cast<int16_t>(queueA);
+    const int16_t b = static_cast<int16_t>(queueB);
+    if (a != b)
+        return a < b ? -1 : 1;
     return 0;
 }
 

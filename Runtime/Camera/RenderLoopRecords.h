@@ -47,8 +47,13 @@ struct RenderLoopDrawState
     bool MatchesShared(const RenderLoopDrawState& other, bool bitwiseLightmapST) const;
 };
 
-// The leading keys of every pass order: sorting layer, sorting order and queue (signed 16-bit); <0, 0 or >0.
-int CompareLayerOrderAndQueue(const DrawItem& a, const DrawItem& b);
+// The leading keys of every pass order: sorting layer, sorting order (the low and high halves of the sort key)
+// and queue, all signed 16-bit; <0, 0 or >0.
+int CompareLayerOrderAndQueue(uint32_t sortKeyA, int queueA, uint32_t sortKeyB, int queueB);
+inline int CompareLayerOrderAndQueue(const DrawItem& a, const DrawItem& b)
+{
+    return CompareLayerOrderAndQueue(a.sortKey, a.queue, b.sortKey, b.queue);
+}
 // The material's or shader's instance ID, 0 without one (the orders' keys).
 int MaterialKeyOf(const DrawItem& item);
 int ShaderKeyOf(const DrawItem& item);
