@@ -98,6 +98,16 @@ TEST_F(TicketOrderTest, LayerOrderAndQueueComeBeforeDistance)
     EXPECT_EQ(Sorted(false), (std::vector<uint32_t>{2, 1, 0}));
 }
 
+TEST_F(TicketOrderTest, LayersAndOrdersCompareAsSignedValues)
+{
+    AddItem(2000, -1.0f, 0x00000000u); // layer 0, order 0
+    AddItem(2000, -1.0f, 0xFFFF0000u); // order -1
+    AddItem(2000, -1.0f, 0x0000FFFFu); // layer -1
+    AddItem(2000, -1.0f, 0x7FFF0000u); // order 32767
+    EXPECT_EQ(Sorted(true), (std::vector<uint32_t>{2, 1, 0, 3}));
+    EXPECT_EQ(Sorted(false), (std::vector<uint32_t>{2, 1, 0, 3}));
+}
+
 TEST_F(TicketOrderTest, FirstPassesComeBeforeLaterPassesInTheOpaqueStage)
 {
     AddItem(2000, -1.0f);
