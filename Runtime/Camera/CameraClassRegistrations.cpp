@@ -9,6 +9,7 @@
 #include "Runtime/Camera/RenderSettings.h"
 #include "Runtime/Camera/Renderer.h"
 #include "Runtime/Camera/SceneSettings.h"
+#include "Runtime/Camera/Skybox.h"
 #include "Runtime/Camera/SpriteRenderer.h"
 #include "Runtime/Core/Objects/ClassRegistrationLists.h"
 
@@ -31,4 +32,5 @@ void ProvideCameraClassRegistrations()
     ProvideClassRegistration(RenderSettings::kClassID, &RenderSettings::RegisterClass, &RenderSettings::InitializeClass,
                              &RenderSettings::PostInitializeClass, &RenderSettings::CleanupClass);
     ProvideClassRegistration(SpriteRenderer::kClassID, &SpriteRenderer::RegisterClass, nullptr, nullptr, nullptr);
+    ProvideClassRegistration(Skybox::kClassID, &Skybox::RegisterClass, nullptr, nullptr, nullptr);
 }

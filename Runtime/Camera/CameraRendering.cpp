@@ -565,11 +565,8 @@ void Camera::WipeViewArea(bool colorOnly)
 
 void Camera::DrawSky()
 {
-    // The scene's skybox material (a per-camera Skybox component is not part of this player).
     if (m_ClearFlags != kClearSkybox)
         return;
-    RenderSettings* settings = GetRenderSettingsPtr();
-    Material* material = settings != nullptr ? dynamic_cast<Material*>(settings->m_SkyboxMaterial.Resolve()) : nullptr;
-    if (material != nullptr)
+    if (Material* material = FindCameraSkyMaterial(*this))
         PaintSkyCube(material, *this);
 }

@@ -3,6 +3,7 @@
 #include "Runtime/Camera/Camera.h"
 #include "Runtime/Camera/LightManager.h"
 #include "Runtime/Camera/LightSetup.h"
+#include "Runtime/Camera/RenderLoopRecords.h"
 #include "Runtime/Camera/RenderManager.h"
 #include "Runtime/Camera/RenderSettings.h"
 #include "Runtime/GfxDevice/BatchRenderer.h"
@@ -26,37 +27,19 @@ constexpr int kPathVertexLit = 0;
 constexpr int kPathVertexLitLightmapped = 1;
 constexpr int kPathForward = 2;
 
-struct ForwardItemExtra
+// The forward loop's draw state: the shared fields, the light mode, the object's light set and whether it receives
+// shadows (0 while no shadow maps are drawn).
+struct ForwardDrawState : RenderLoopDrawState
 {
-    float inverseScale = 1.0f;
-    float lodFade = 0.0f;
-    uint32_t lightSetOffset = 0;
-    int32_t subshaderIndex = -1;
-};
-
-struct ForwardDrawState
-{
-    int rendererKind = -1;
-    int transformKind = -1;
-    float inverseScale = 0.0f;
-    float lodFade = 0.0f;
-    const Material* material = nullptr;
-    const Shader* shader = nullptr;
-    int subshaderIndex = -1;
     int lightMode = -1;
-    int passIndex = -1;
     const ForwardLightSet* lightSet = nullptr;
     int receivesShadows = 0;
-    int lightmapIndex = -1;
-    float lightmapST[4] = {0.0f, 0.0f, 0.0f, 0.0f};
-    uint32_t customHash = 0;
 
     bool Matches(const ForwardDrawState& o) const
     {
         if (this == &o)
             return true;
-        if (rendererKind != o.rendererKind || transformKind != o.transformKind || material != o.material ||
-            shader != o.shader)
+        if (!MatchesShared(o, false) || lightMode != o.lightMode || receivesShadows != o.receivesShadows)
             return false;
         if (lightSet == nullptr || o.lightSet == nullptr)
             return false;
@@ -69,19 +52,8 @@ struct ForwardDrawState
                 return false;
         if (std::memcmp(a.sh, b.sh, sizeof(a.sh)) != 0)
             return false;
-        if (std::fabs(a.lastAdditiveFade - b.lastAdditiveFade) > 1e-6f ||
-            std::fabs(a.lastVertexFade - b.lastVertexFade) > 1e-6f)
-            return false;
-        if (subshaderIndex != o.subshaderIndex || lightMode != o.lightMode || passIndex != o.passIndex)
-            return false;
-        if (std::fabs(inverseScale - o.inverseScale) > 1e-6f || std::fabs(lodFade - o.lodFade) > 0.0625f)
-            return false;
-        if (receivesShadows != o.receivesShadows || lightmapIndex != o.lightmapIndex)
-            return false;
-        for (int i = 0; i < 4; ++i)
-            if (lightmapST[i] != o.lightmapST[i])
-                return false;
-        return customHash == o.customHash;
+        return std::fabs(a.lastAdditiveFade - b.lastAdditiveFade) <= 1e-6f &&
+               std::fabs(a.lastVertexFade - b.lastVertexFade) <= 1e-6f;
     }
 };
 
@@ -95,34 +67,39 @@ int LightModeOf(uint32_t word)
     return static_cast<int>((word >> 8) & 0xFFu);
 }
 
-// Shared leading keys of both orders: sorting layer, sorting order, queue.
-int CompareLayerOrderQueue(const DrawItem& a, const DrawItem& b)
+// The keys of one draw item that the pass orders read, copied once per stage so that sorting touches neither
+// the draw items' materials nor their shaders.
+struct TicketSortKey
 {
-    const int16_t layerA = static_cast<int16_t>(a.sortKey & 0xFFFFu);
-    const int16_t layerB = static_cast<int16_t>(b.sortKey & 0xFFFFu);
-    if (layerA != layerB)
-        return layerA < layerB ? -1 : 1;
-    const int16_t orderA = static_cast<int16_t>(a.sortKey >> 16);
-    const int16_t orderB = static_cast<int16_t>(b.sortKey >> 16);
-    if (orderA != orderB)
-        return orderA < orderB ? -1 : 1;
-    if (a.queue != b.queue)
-        return a.queue < b.queue ? -1 : 1;
-    return 0;
-}
+    // Sorting layer, sorting order and queue as one unsigned number that orders as the three signed 16-bit
+    // values in turn do (each biased by 0x8000).
+    uint64_t head = 0;
+    uint16_t lightmapIndex = 0;
+    uint16_t materialSlot = 0;
+    int32_t staticBatchKey = 0;
+    int32_t shaderID = 0;
+    int32_t materialID = 0;
+    float sortDistance = 0.0f;
+};
 
-int ShaderID(const DrawItem& item)
+TicketSortKey MakeTicketSortKey(const DrawItem& item)
 {
-    return item.shader != nullptr ? item.shader->GetInstanceID() : 0;
-}
-
-int MaterialID(const DrawItem& item)
-{
-    return item.material != nullptr ? item.material->GetInstanceID() : 0;
+    TicketSortKey key;
+    const uint64_t layer = static_cast<uint16_t>(static_cast<int16_t>(item.sortKey & 0xFFFFu) + 0x8000);
+    const uint64_t order = static_cast<uint16_t>(static_cast<int16_t>(item.sortKey >> 16) + 0x8000);
+    const uint64_t queue = static_cast<uint16_t>(item.queue + 0x8000);
+    key.head = layer << 32 | order << 16 | queue;
+    key.lightmapIndex = item.lightmapIndex;
+    key.materialSlot = item.materialSlot;
+    key.staticBatchKey = item.staticBatchKey;
+    key.shaderID = ShaderKeyOf(item);
+    key.materialID = MaterialKeyOf(item);
+    key.sortDistance = item.sortDistance;
+    return key;
 }
 
 // The keys after the sort distance / first-pass keys, common to both stages (lightmap index on).
-int CompareBatchKeys(const DrawItem& a, const DrawItem& b, const PassTicket& ta, const PassTicket& tb)
+int CompareBatchKeys(const TicketSortKey& a, const TicketSortKey& b, const PassTicket& ta, const PassTicket& tb)
 {
     if (a.lightmapIndex != b.lightmapIndex)
         return a.lightmapIndex < b.lightmapIndex ? -1 : 1;
@@ -130,30 +107,15 @@ int CompareBatchKeys(const DrawItem& a, const DrawItem& b, const PassTicket& ta,
         return a.staticBatchKey > b.staticBatchKey ? -1 : 1;
     if (a.staticBatchKey == 0 && a.materialSlot != b.materialSlot)
         return a.materialSlot < b.materialSlot ? -1 : 1;
-    if (ShaderID(a) != ShaderID(b))
-        return ShaderID(a) < ShaderID(b) ? -1 : 1;
-    if (MaterialID(a) != MaterialID(b))
-        return MaterialID(a) < MaterialID(b) ? -1 : 1;
+    if (a.shaderID != b.shaderID)
+        return a.shaderID < b.shaderID ? -1 : 1;
+    if (a.materialID != b.materialID)
+        return a.materialID < b.materialID ? -1 : 1;
     if (PassIndexOf(ta.passWord) != PassIndexOf(tb.passWord))
         return PassIndexOf(ta.passWord) < PassIndexOf(tb.passWord) ? -1 : 1;
     return 0;
 }
 
-int FirstPassKey(const PassTicket& t)
-{
-    return (t.passWord & kForwardFirstPassBit) != 0 ? 0 : 1;
-}
-
-void CallQueueHooks(std::multimap<int, QueueHookRenderable*>::const_iterator& next,
-                    const std::multimap<int, QueueHookRenderable*>::const_iterator& end, int upToQueue, bool call)
-{
-    while (next != end && next->first <= upToQueue)
-    {
-        if (call)
-            next->second->RenderAtQueue(next->first);
-        ++next;
-    }
-}
 } // namespace
 
 int ForwardPassWanted(uint32_t requirementMask, uint32_t passRequirementBits, int lightMode, bool lightmapped,
@@ -189,14 +151,19 @@ int ForwardPassWanted(uint32_t requirementMask, uint32_t passRequirementBits, in
     }
 }
 
-bool OpaqueTicketOrder(const dynamic_array<DrawItem>& items, const PassTicket& ta, const PassTicket& tb)
+namespace
 {
-    const DrawItem& a = items[ta.itemIndex];
-    const DrawItem& b = items[tb.itemIndex];
-    if (const int c = CompareLayerOrderQueue(a, b))
-        return c < 0;
-    if (FirstPassKey(ta) != FirstPassKey(tb))
-        return FirstPassKey(ta) < FirstPassKey(tb);
+int FirstPassKeyOf(const PassTicket& t)
+{
+    return (t.passWord & kForwardFirstPassBit) != 0 ? 0 : 1;
+}
+
+bool OpaqueKeyOrder(const TicketSortKey& a, const TicketSortKey& b, const PassTicket& ta, const PassTicket& tb)
+{
+    if (a.head != b.head)
+        return a.head < b.head;
+    if (FirstPassKeyOf(ta) != FirstPassKeyOf(tb))
+        return FirstPassKeyOf(ta) < FirstPassKeyOf(tb);
     if (const int c = CompareBatchKeys(a, b, ta, tb))
         return c < 0;
     if (a.sortDistance != b.sortDistance)
@@ -204,21 +171,30 @@ bool OpaqueTicketOrder(const dynamic_array<DrawItem>& items, const PassTicket& t
     return ta.itemIndex < tb.itemIndex;
 }
 
-bool TransparentTicketOrder(const dynamic_array<DrawItem>& items, const PassTicket& ta, const PassTicket& tb)
+bool TransparentKeyOrder(const TicketSortKey& a, const TicketSortKey& b, const PassTicket& ta, const PassTicket& tb)
 {
-    const DrawItem& a = items[ta.itemIndex];
-    const DrawItem& b = items[tb.itemIndex];
-    if (const int c = CompareLayerOrderQueue(a, b))
-        return c < 0;
+    if (a.head != b.head)
+        return a.head < b.head;
     if (a.sortDistance < b.sortDistance)
         return true;
     if (b.sortDistance < a.sortDistance)
         return false;
-    if (FirstPassKey(ta) != FirstPassKey(tb))
-        return FirstPassKey(ta) < FirstPassKey(tb);
+    if (FirstPassKeyOf(ta) != FirstPassKeyOf(tb))
+        return FirstPassKeyOf(ta) < FirstPassKeyOf(tb);
     if (const int c = CompareBatchKeys(a, b, ta, tb))
         return c < 0;
     return ta.itemIndex < tb.itemIndex;
+}
+} // namespace
+
+bool OpaqueTicketOrder(const dynamic_array<DrawItem>& items, const PassTicket& ta, const PassTicket& tb)
+{
+    return OpaqueKeyOrder(MakeTicketSortKey(items[ta.itemIndex]), MakeTicketSortKey(items[tb.itemIndex]), ta, tb);
+}
+
+bool TransparentTicketOrder(const dynamic_array<DrawItem>& items, const PassTicket& ta, const PassTicket& tb)
+{
+    return TransparentKeyOrder(MakeTicketSortKey(items[ta.itemIndex]), MakeTicketSortKey(items[tb.itemIndex]), ta, tb);
 }
 
 void RunForwardStage(CameraStageRunner& runner, const dynamic_array<DrawItem>& items, bool opaqueStage,
@@ -238,7 +214,7 @@ void RunForwardStage(CameraStageRunner& runner, const dynamic_array<DrawItem>& i
     const RenderSettings* renderSettings = GetRenderSettingsPtr();
     const VisibilityReport* report = runner.GetVisibilityReport();
 
-    std::vector<ForwardItemExtra> extras(items.size());
+    std::vector<RenderLoopItemExtra> extras(items.size());
     std::vector<uint8_t> lightSets;
     lightSets.reserve(items.size() * (sizeof(ForwardLightSet) + 3 * sizeof(const VisibleLight*)));
     std::vector<PassTicket> tickets;
@@ -271,24 +247,13 @@ void RunForwardStage(CameraStageRunner& runner, const dynamic_array<DrawItem>& i
 
         const int* indices = nullptr;
         int count = 0;
-        const size_t nodeIndex =
-            report != nullptr ? static_cast<size_t>(&node - report->visibleNodes.data()) : SIZE_MAX - 1;
-        if (report != nullptr && nodeIndex < report->visibleNodes.size() &&
-            nodeIndex + 1 < report->lightIndexOffsets.size())
-        {
-            const int start = report->lightIndexOffsets[nodeIndex];
-            count = report->lightIndexOffsets[nodeIndex + 1] - start;
-            indices = report->lightIndices.data() + start;
-        }
+        FindNodeLightIndices(report, node, indices, count);
         const ColorRGBAf ambient =
             renderSettings != nullptr ? renderSettings->GetAmbientForShading() : ColorRGBAf(0, 0, 0, 0);
         const size_t offset =
             LightManager::FindForwardLights(lightSets, indices, count, lights, node, lightmapped, dualLightmaps,
                                             fallback, quality.pixelLightCount, noAdditivePass, ambient);
-        extras[i].inverseScale = node.transformInfo.worldScaleFactor;
-        extras[i].lodFade = node.lodFade;
-        extras[i].lightSetOffset = static_cast<uint32_t>(offset);
-        extras[i].subshaderIndex = subShader;
+        extras[i] = {node.transformInfo.worldScaleFactor, node.lodFade, static_cast<uint32_t>(offset), subShader};
         const ForwardLightSet* set = reinterpret_cast<const ForwardLightSet*>(lightSets.data() + offset);
         const bool hasAdditive = set->additiveCount > 0;
 
@@ -317,16 +282,20 @@ void RunForwardStage(CameraStageRunner& runner, const dynamic_array<DrawItem>& i
         }
     }
 
+    std::vector<TicketSortKey> keys(items.size());
+    for (size_t i = 0; i < items.size(); ++i)
+        keys[i] = MakeTicketSortKey(items[i]);
     if (opaqueStage)
         std::sort(tickets.begin(), tickets.end(),
-                  [&items](const PassTicket& a, const PassTicket& b) { return OpaqueTicketOrder(items, a, b); });
+                  [&keys](const PassTicket& a, const PassTicket& b)
+                  { return OpaqueKeyOrder(keys[a.itemIndex], keys[b.itemIndex], a, b); });
     else
         std::sort(tickets.begin(), tickets.end(),
-                  [&items](const PassTicket& a, const PassTicket& b) { return TransparentTicketOrder(items, a, b); });
+                  [&keys](const PassTicket& a, const PassTicket& b)
+                  { return TransparentKeyOrder(keys[a.itemIndex], keys[b.itemIndex], a, b); });
 
     // Execution.
-    const auto& hooks = GetRenderManager().GetQueueHooks();
-    auto nextHook = hooks.begin();
+    QueueHookWalk hooks;
     ForwardShadowStandIn::ClearShadowVariantKeywords();
     const bool scissorWasOn = device.IsScissorEnabled();
     int savedScissor[4] = {0, 0, 0, 0};
@@ -356,39 +325,25 @@ void RunForwardStage(CameraStageRunner& runner, const dynamic_array<DrawItem>& i
     for (const PassTicket& ticket : tickets)
     {
         const DrawItem& item = items[ticket.itemIndex];
-        const ForwardItemExtra& extra = extras[ticket.itemIndex];
+        const RenderLoopItemExtra& extra = extras[ticket.itemIndex];
         const SeenRenderer& node = *item.visibleNode;
         BaseRenderer& renderer = *node.renderer;
         if (item.queue > currentQueue)
         {
             flush();
-            CallQueueHooks(nextHook, hooks.end(), item.queue, callHooks);
+            hooks.Advance(item.queue, callHooks);
             currentQueue = item.queue;
         }
-        const ForwardLightSet* set = reinterpret_cast<const ForwardLightSet*>(lightSets.data() + extra.lightSetOffset);
+        const ForwardLightSet* set = reinterpret_cast<const ForwardLightSet*>(lightSets.data() + extra.lightOffset);
         const int lightMode = LightModeOf(ticket.passWord);
         const int passIndex = PassIndexOf(ticket.passWord);
         const bool staticBatched = item.staticBatchKey != 0;
 
         ForwardDrawState state;
-        state.rendererKind = renderer.GetRendererKind();
-        state.transformKind = static_cast<int>(node.transformInfo.transformType);
-        state.inverseScale = extra.inverseScale;
-        state.lodFade = extra.lodFade;
-        state.material = item.material;
-        state.shader = item.shader;
-        state.subshaderIndex = extra.subshaderIndex;
+        state.Fill(item, extra, passIndex);
         state.lightMode = lightMode;
-        state.passIndex = passIndex;
         state.lightSet = set;
         state.receivesShadows = 0; // no shadow maps yet
-        state.lightmapIndex = item.lightmapIndex;
-        const Vector4f st = staticBatched ? Vector4f(1.0f, 1.0f, 0.0f, 0.0f) : renderer.GetLightmapTilingOffset();
-        state.lightmapST[0] = st.x;
-        state.lightmapST[1] = st.y;
-        state.lightmapST[2] = st.z;
-        state.lightmapST[3] = st.w;
-        state.customHash = renderer.GetCustomPropertiesHash();
 
         bool changed = true;
         if (lightMode != Lumaquill::kLightModeForwardAdd && state.Matches(previous))
@@ -419,7 +374,8 @@ void RunForwardStage(CameraStageRunner& runner, const dynamic_array<DrawItem>& i
                 SetupForwardAddLight(device, *light.light, fade);
                 const bool local = light.type != static_cast<int>(LightKind::Directional);
                 if (local)
-                    SetLightScissorRect(device, light.screenRect, viewport, true);
+                    SetLightScissorRect(device, light.screenRect, viewport, false);
+
                 const VertexChannelMap* addChannels =
                     item.material->SetPassWithShader(passIndex, item.shader, extra.subshaderIndex);
                 if (addChannels != nullptr)
@@ -475,8 +431,8 @@ void RunForwardStage(CameraStageRunner& runner, const dynamic_array<DrawItem>& i
 
     if (callHooks)
     {
-        CallQueueHooks(nextHook, hooks.end(), runner.GetQueueStart() - 1, false);
-        CallQueueHooks(nextHook, hooks.end(), runner.GetQueueEnd() - 1, true);
+        hooks.Advance(runner.GetQueueStart() - 1, false);
+        hooks.Advance(runner.GetQueueEnd() - 1, true);
     }
     device.SetSRGBWrite(false);
     device.SetViewMatrix(runner.GetWorldToCamera());

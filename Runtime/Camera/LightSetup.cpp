@@ -224,9 +224,11 @@ void SetLightScissorRect(GfxDevice& device, const float rect[4], const int viewp
         r.y += static_cast<float>(viewport[1]);
     }
     const Rectf rounded = RoundRectToPixels(r);
-    int pixels[4] = {static_cast<int>(rounded.x), static_cast<int>(rounded.y), static_cast<int>(rounded.width),
-                     static_cast<int>(rounded.height)};
-    MirrorViewportVertically(device, pixels);
+    // The rectangle comes from clip space (y up, as the device's scissor and viewport are), and the viewport is
+    // already the device's, mirrored for the screen where needed: mirroring the rectangle again would put a
+    // light over the top of the screen on the bottom half and clip its draw away.
+    const int pixels[4] = {static_cast<int>(rounded.x), static_cast<int>(rounded.y), static_cast<int>(rounded.width),
+                           static_cast<int>(rounded.height)};
     device.SetScissorRect(pixels);
 }
 

@@ -2,11 +2,18 @@
 
 #include "Runtime/Camera/Camera.h"
 #include "Runtime/Camera/CameraViewHelpers.h"
+#include "Runtime/Camera/RenderSettings.h"
+#include "Runtime/Core/Objects/ObjectTransferDefinitions.h"
+#include "Runtime/Core/Scene/GameObject.h"
 #include "Runtime/GfxDevice/GfxDevice.h"
 #include "Runtime/GfxDevice/GfxDeviceTypes.h"
+#include "Runtime/GfxDevice/VBO.h"
+#include "Runtime/GfxDevice/VertexChannels.h"
 #include "Runtime/Graphics/Lumaquill/RuntimeShader.h"
 #include "Runtime/Graphics/Material.h"
 #include "Runtime/Graphics/Shader.h"
+
+#include <cstring>
 
 namespace
 {
@@ -24,7 +31,46 @@ constexpr SkyVertex kSkyCube[6][4] = {
     {{-1, 1, -1, 0, 1}, {1, 1, -1, 1, 1}, {1, 1, 1, 1, 0}, {-1, 1, 1, 0, 0}},
     {{-1, -1, 1, 0, 1}, {1, -1, 1, 1, 1}, {1, -1, -1, 1, 0}, {-1, -1, -1, 0, 0}},
 };
+// Position and first texture coordinate, 20 bytes a vertex, as the sky cube's table stores them.
+constexpr uint32_t kSkyFaceChannels = (1u << kVertexChannelVertex) | (1u << kVertexChannelTexCoord0);
+static_assert(sizeof(SkyVertex) == 20, "a sky vertex is a position and a texture coordinate");
+
+// Face i of a six-sided sky through the device's dynamic vertex buffer; false when no chunk was given.
+bool DrawSkyFace(GfxDevice& device, int face, const VertexChannelMap& channels)
+{
+    DynamicVBO& vbo = device.GetDynamicVBO();
+    void* vertices = nullptr;
+    void* indices = nullptr;
+    if (!vbo.GetChunk(kSkyFaceChannels, 4, 0, kDrawQuads, &vertices, &indices) || vertices == nullptr)
+        return false;
+    std::memcpy(vertices, kSkyCube[face], sizeof(kSkyCube[face]));
+    vbo.ReleaseChunk(4, 0);
+    vbo.DrawChunk(channels);
+    return true;
+}
 } // namespace
+
+ZORVA_DEFINE_OBJECT_TRANSFERS(Skybox)
+
+Skybox::Skybox(MemLabelIdentifier label, ObjectCreationMode mode) : Behaviour(label, mode) {}
+
+Material* Skybox::ResolveSkyMaterial(const Skybox& skybox)
+{
+    return dynamic_cast<Material*>(skybox.m_CustomSkybox.Resolve());
+}
+
+Material* FindCameraSkyMaterial(const Camera& camera)
+{
+    if (const GameObject* owner = camera.GetGameObjectPtr())
+    {
+        const auto* skybox = static_cast<const Skybox*>(owner->FindComponentOfExactClass(Skybox::kClassID));
+        if (skybox != nullptr && skybox->GetEnabled())
+            if (Material* material = Skybox::ResolveSkyMaterial(*skybox))
+                return material;
+    }
+    const RenderSettings* settings = GetRenderSettingsPtr();
+    return settings != nullptr ? dynamic_cast<Material*>(settings->m_SkyboxMaterial.Resolve()) : nullptr;
+}
 
 Matrix4x4f SkyCubeWorldMatrix(const Vector3f& cameraPosition, float farPlane, bool twoEyes)
 {
@@ -72,15 +118,9 @@ void PaintSkyCube(Material* material, Camera& camera)
     {
         for (int face = 0; face < 6; ++face)
         {
-            if (material->SetPass(face, active) == nullptr)
-                continue;
-            device.ImmediateBegin(kPrimitiveQuads);
-            for (const SkyVertex& v : kSkyCube[face])
-            {
-                device.ImmediateTexCoordAllUnits(v.u, v.v, 0.0f);
-                device.ImmediateVertex(v.x, v.y, v.z);
-            }
-            device.ImmediateEnd();
+            const VertexChannelMap* channels = material->SetPass(face, active);
+            if (channels != nullptr)
+                DrawSkyFace(device, face, *channels);
         }
         return;
     }

@@ -3,6 +3,7 @@
 #include "Runtime/Camera/Camera.h"
 #include "Runtime/Camera/LightManager.h"
 #include "Runtime/Camera/LightSetup.h"
+#include "Runtime/Camera/RenderLoopRecords.h"
 #include "Runtime/Camera/RenderManager.h"
 #include "Runtime/Camera/RenderSettings.h"
 #include "Runtime/GfxDevice/BatchRenderer.h"
@@ -14,6 +15,7 @@
 #include "Runtime/Graphics/Material.h"
 #include "Runtime/Graphics/RenderTexture.h"
 #include "Runtime/Graphics/Shader.h"
+#include "Runtime/Graphics/Texture2D.h"
 
 #include <algorithm>
 #include <cmath>
@@ -21,77 +23,31 @@
 
 namespace
 {
-struct VertexLitItemExtra
+// The vertex-lit loop's draw state: the shared fields and the object's vertex-light list (a count, then the
+// pointers, in the loop's light buffer).
+struct VertexLitDrawState : RenderLoopDrawState
 {
-    float inverseScale = 1.0f;
-    float lodFade = 0.0f;
-    uint32_t lightListOffset = 0;
-    int32_t subshaderIndex = -1;
-};
-
-struct VertexLitDrawState
-{
-    int rendererKind = -1;
-    int transformKind = -1;
-    float inverseScale = 0.0f;
-    float lodFade = 0.0f;
-    const Material* material = nullptr;
-    const Shader* shader = nullptr;
-    int subshaderIndex = -1;
-    int passIndex = -1;
     const uint8_t* lightList = nullptr;
-    int lightmapIndex = -1;
-    float lightmapST[4] = {0.0f, 0.0f, 0.0f, 0.0f};
-    uint32_t customHash = 0;
 
     bool Matches(const VertexLitDrawState& o) const
     {
         if (this == &o)
             return true;
-        if (rendererKind != o.rendererKind || transformKind != o.transformKind || material != o.material ||
-            shader != o.shader || lightList == nullptr || o.lightList == nullptr)
+        if (!MatchesShared(o, true) || lightList == nullptr || o.lightList == nullptr)
             return false;
         int32_t countA = 0, countB = 0;
         std::memcpy(&countA, lightList, sizeof(countA));
         std::memcpy(&countB, o.lightList, sizeof(countB));
         if (countA != countB)
             return false;
-        if (lightList != o.lightList && std::memcmp(lightList + sizeof(int32_t), o.lightList + sizeof(int32_t),
-                                                    static_cast<size_t>(countA) * sizeof(const VisibleLight*)) != 0)
-            return false;
-        if (subshaderIndex != o.subshaderIndex || passIndex != o.passIndex)
-            return false;
-        if (std::fabs(inverseScale - o.inverseScale) > 1e-6f || std::fabs(lodFade - o.lodFade) > 0.0625f)
-            return false;
-        if (lightmapIndex != o.lightmapIndex || std::memcmp(lightmapST, o.lightmapST, sizeof(lightmapST)) != 0)
-            return false;
-        return customHash == o.customHash;
+        return lightList == o.lightList || std::memcmp(lightList + sizeof(int32_t), o.lightList + sizeof(int32_t),
+                                                       static_cast<size_t>(countA) * sizeof(const VisibleLight*)) == 0;
     }
 };
-
-int CompareLeading(const DrawItem& a, const DrawItem& b)
-{
-    const int16_t layerA = static_cast<int16_t>(a.sortKey & 0xFFFFu);
-    const int16_t layerB = static_cast<int16_t>(b.sortKey & 0xFFFFu);
-    if (layerA != layerB)
-        return layerA < layerB ? -1 : 1;
-    const int16_t orderA = static_cast<int16_t>(a.sortKey >> 16);
-    const int16_t orderB = static_cast<int16_t>(b.sortKey >> 16);
-    if (orderA != orderB)
-        return orderA < orderB ? -1 : 1;
-    if (a.queue != b.queue)
-        return a.queue < b.queue ? -1 : 1;
-    return 0;
-}
 
 int FirstKey(const VertexLitPassRecord& r)
 {
     return (r.passWord & kVertexLitFirstRecordBit) != 0 ? 0 : 1;
-}
-
-int MaterialKey(const DrawItem& item)
-{
-    return item.material != nullptr ? item.material->GetInstanceID() : 0;
 }
 
 int CompareBatch(const DrawItem& a, const DrawItem& b, const VertexLitPassRecord& ra, const VertexLitPassRecord& rb)
@@ -102,8 +58,8 @@ int CompareBatch(const DrawItem& a, const DrawItem& b, const VertexLitPassRecord
         return a.staticBatchKey < b.staticBatchKey ? -1 : 1;
     if (a.staticBatchKey == 0 && a.materialSlot != b.materialSlot)
         return a.materialSlot < b.materialSlot ? -1 : 1;
-    if (MaterialKey(a) != MaterialKey(b))
-        return MaterialKey(a) < MaterialKey(b) ? -1 : 1;
+    if (MaterialKeyOf(a) != MaterialKeyOf(b))
+        return MaterialKeyOf(a) < MaterialKeyOf(b) ? -1 : 1;
     const uint32_t passA = ra.passWord & 0xFFu;
     const uint32_t passB = rb.passWord & 0xFFu;
     if (passA != passB)
@@ -137,7 +93,7 @@ bool VertexLitOpaqueOrder(const dynamic_array<DrawItem>& items, const VertexLitP
 {
     const DrawItem& a = items[ra.itemIndex];
     const DrawItem& b = items[rb.itemIndex];
-    if (const int c = CompareLeading(a, b))
+    if (const int c = CompareLayerOrderAndQueue(a, b))
         return c < 0;
     if (FirstKey(ra) != FirstKey(rb))
         return FirstKey(ra) < FirstKey(rb);
@@ -153,7 +109,7 @@ bool VertexLitTransparentOrder(const dynamic_array<DrawItem>& items, const Verte
 {
     const DrawItem& a = items[ra.itemIndex];
     const DrawItem& b = items[rb.itemIndex];
-    if (const int c = CompareLeading(a, b))
+    if (const int c = CompareLayerOrderAndQueue(a, b))
         return c < 0;
     if (a.sortDistance < b.sortDistance)
         return true;
@@ -202,7 +158,7 @@ void RunVertexLitStage(CameraStageRunner& runner, const dynamic_array<DrawItem>&
     const RenderSettings* renderSettings = GetRenderSettingsPtr();
     const VisibilityReport* report = runner.GetVisibilityReport();
 
-    std::vector<VertexLitItemExtra> extras(items.size());
+    std::vector<RenderLoopItemExtra> extras(items.size());
     std::vector<uint8_t> lightBuffer;
     lightBuffer.reserve(items.size() * (sizeof(int32_t) + 3 * sizeof(const VisibleLight*)));
     std::vector<VertexLitPassRecord> records;
@@ -226,16 +182,7 @@ void RunVertexLitStage(CameraStageRunner& runner, const dynamic_array<DrawItem>&
             continue;
         const int* indices = nullptr;
         int count = 0;
-        if (report != nullptr)
-        {
-            const size_t nodeIndex = static_cast<size_t>(&node - report->visibleNodes.data());
-            if (nodeIndex < report->visibleNodes.size() && nodeIndex + 1 < report->lightIndexOffsets.size())
-            {
-                const int start = report->lightIndexOffsets[nodeIndex];
-                count = report->lightIndexOffsets[nodeIndex + 1] - start;
-                indices = report->lightIndices.data() + start;
-            }
-        }
+        FindNodeLightIndices(report, node, indices, count);
         const size_t offset = LightManager::FindVertexLights(lightBuffer, indices, count, lights, node);
         extras[i] = {node.transformInfo.worldScaleFactor, node.lodFade, static_cast<uint32_t>(offset), subShader};
         const Lumaquill::SubShader& sub = runtime->GetSubShader(subShader);
@@ -260,18 +207,8 @@ void RunVertexLitStage(CameraStageRunner& runner, const dynamic_array<DrawItem>&
     if (clearCamera)
         runner.GetCamera().WipeViewArea(false);
 
-    const auto& hooks = GetRenderManager().GetQueueHooks();
-    auto nextHook = hooks.begin();
+    QueueHookWalk hooks;
     const bool callHooks = !runner.GetCallerFlag();
-    auto callHooksUpTo = [&](int queue, bool call)
-    {
-        while (nextHook != hooks.end() && nextHook->first <= queue)
-        {
-            if (call)
-                nextHook->second->RenderAtQueue(nextHook->first);
-            ++nextHook;
-        }
-    };
     BatchRenderer batcher(device);
     VertexLitDrawState previous;
     const VertexChannelMap* channels = nullptr;
@@ -280,34 +217,20 @@ void RunVertexLitStage(CameraStageRunner& runner, const dynamic_array<DrawItem>&
     for (const VertexLitPassRecord& record : records)
     {
         const DrawItem& item = items[record.itemIndex];
-        const VertexLitItemExtra& extra = extras[record.itemIndex];
+        const RenderLoopItemExtra& extra = extras[record.itemIndex];
         const SeenRenderer& node = *item.visibleNode;
         BaseRenderer& renderer = *node.renderer;
         if (item.queue > currentQueue)
         {
             batcher.Flush();
-            callHooksUpTo(item.queue, callHooks);
+            hooks.Advance(item.queue, callHooks);
             batchCount = 0;
             currentQueue = item.queue;
         }
         const bool staticBatched = item.staticBatchKey != 0;
         VertexLitDrawState state;
-        state.rendererKind = renderer.GetRendererKind();
-        state.transformKind = static_cast<int>(node.transformInfo.transformType);
-        state.inverseScale = extra.inverseScale;
-        state.lodFade = extra.lodFade;
-        state.material = item.material;
-        state.shader = item.shader;
-        state.subshaderIndex = extra.subshaderIndex;
-        state.passIndex = static_cast<int>(record.passWord & 0xFFu);
-        state.lightList = lightBuffer.data() + extra.lightListOffset;
-        state.lightmapIndex = item.lightmapIndex;
-        const Vector4f st = staticBatched ? Vector4f(1.0f, 1.0f, 0.0f, 0.0f) : renderer.GetLightmapTilingOffset();
-        state.lightmapST[0] = st.x;
-        state.lightmapST[1] = st.y;
-        state.lightmapST[2] = st.z;
-        state.lightmapST[3] = st.w;
-        state.customHash = renderer.GetCustomPropertiesHash();
+        state.Fill(item, extra, static_cast<int>(record.passWord & 0xFFu));
+        state.lightList = lightBuffer.data() + extra.lightOffset;
         if ((!staticBatched && (record.passWord & kVertexLitMultiRecordBit) != 0) || !state.Matches(previous))
         {
             batcher.Flush();
@@ -349,7 +272,7 @@ void RunVertexLitStage(CameraStageRunner& runner, const dynamic_array<DrawItem>&
     device.SetViewMatrix(runner.GetWorldToCamera());
     if (callHooks)
     {
-        callHooksUpTo(runner.GetQueueStart() - 1, false);
-        callHooksUpTo(runner.GetQueueEnd() - 1, true);
+        hooks.Advance(runner.GetQueueStart() - 1, false);
+        hooks.Advance(runner.GetQueueEnd() - 1, true);
     }
 }

@@ -8,6 +8,7 @@
 #include "Tools/ContentBuilder/ManagedModuleContent.h"
 #include "Tools/ContentBuilder/ManagerContent.h"
 #include "Tools/ContentBuilder/MaterialContent.h"
+#include "Tools/ContentBuilder/RenderSettingsContent.h"
 #include "Tools/ContentBuilder/SceneContent.h"
 #include "Tools/ContentBuilder/ShaderContent.h"
 #include "Tools/ContentBuilder/ToolkitShaderContent.h"
@@ -116,6 +117,8 @@ bool DescribeContent(ContentSession& session, ContentCatalog& catalog, core::str
     settings.engineVersion = GetEngineReleaseNumber();
     AddGlobalManagers(session, settings, mainData);
 
+    ContentFile* sharedFiles[kContentLevelCount] = {};
+    PreloadData* preloads[kContentLevelCount] = {};
     for (int i = 0; i < kContentLevelCount; ++i)
     {
         AddLevelManagers(session, *levels[i]);
@@ -123,8 +126,7 @@ bool DescribeContent(ContentSession& session, ContentCatalog& catalog, core::str
         if (scene == nullptr || !AddSceneObjects(session, *scene, *levels[i]))
             return Fail(error, "Cannot make the game objects of level " + LevelFileName(i));
 
-        // Each level's shared assets: its PreloadData first, listing the file's other assets, of which the
-        // scenes have none yet.
+        // Each level's shared assets: its PreloadData first, listing the file's other assets.
         const core::string sharedName = SharedAssetsFileName(i);
         ContentFile& shared = catalog.AddFile(sharedName.c_str(), sharedName.c_str());
         PreloadData* preload = session.Create<PreloadData>();
@@ -133,9 +135,8 @@ bool DescribeContent(ContentSession& session, ContentCatalog& catalog, core::str
         shared.AddWithPathID(1, *preload);
         if (!AddTweenRunnerObject(session, *levels[i], shared))
             return Fail(error, "Cannot make the tween runner of level " + LevelFileName(i));
-        for (const ContentFile::Entry& entry : shared.GetObjects())
-            if (entry.object != preload)
-                preload->m_Assets.push_back(PPtr<Object>(entry.object));
+        sharedFiles[i] = &shared;
+        preloads[i] = preload;
     }
 
     if (!AddDefaultResources(session, defaultResources))
@@ -146,6 +147,14 @@ bool DescribeContent(ContentSession& session, ContentCatalog& catalog, core::str
         return Fail(error, "Cannot make the widget toolkit's shaders");
     if (!AddBuiltinMaterials(session, defaultResources))
         return Fail(error, "Cannot make the built-in materials");
+    // Level 0's ambient light and sky (the sky shader is a built-in one).
+    if (!AddLevelRenderSettings(session, mainData, *sharedFiles[0], defaultResources))
+        return Fail(error, "Cannot make the render settings of level " + LevelFileName(0));
+
+    for (int i = 0; i < kContentLevelCount; ++i)
+        for (const ContentFile::Entry& entry : sharedFiles[i]->GetObjects())
+            if (entry.object != preloads[i])
+                preloads[i]->m_Assets.push_back(PPtr<Object>(entry.object));
     return true;
 }
 } // namespace

@@ -40,6 +40,9 @@ const BuiltinShaderPlacement kBuiltinShaderPlacements[] = {
     {"Normal-Diffuse.shader", 0, true},
     {"Camera-DepthTexture.shader", 0, false},
     {"Camera-DepthNormalTexture.shader", 0, false},
+    {"Internal-BlitCopy.shader", 66, false},
+    {"Skybox.shader", 0, false},
+    {"Skybox-Cubed.shader", 0, false},
 };
 
 const char* FindSource(const char* file)

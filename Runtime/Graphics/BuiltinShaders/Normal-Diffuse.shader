@@ -1,11 +1,186 @@
-// The default lit material: a texture tinted by the main colour, lit per vertex by the fixed-function
-// lights. Vertex-lit objects take the first pass; lightmapped ones the second, which adds the baked light
-// (its lightmap sampled through the second texture coordinate set) to the texture.
+// The default lit material: a texture tinted by the main colour. The vertex-lit path lights it per vertex by
+// the fixed-function lights (the first pass), or adds the baked light of its lightmap, sampled through the second
+// texture coordinate set (the second pass). The forward path draws the base pass with the main directional light
+// per pixel, up to four point lights per vertex and the rest with the ambient colour as spherical harmonics, then
+// adds one pass per further per-pixel light. Every path gives albedo x (ambient + 2 x light x N.L x attenuation).
+// The forward passes come first, in a subshader of their own: a device that cannot run their programs drops it
+// and keeps the fixed-function one.
 Shader "Diffuse" {
 Properties {
     _Color ("Main Color", Color) = (1,1,1,1)
     _MainTex ("Base (RGB)", 2D) = "white" {}
 }
+SubShader {
+    Tags { "RenderType" = "Opaque" }
+    LOD 200
+
+    Pass {
+        Name "FORWARD"
+        Tags { "LightMode" = "ForwardBase" }
+        Program "vp" {
+            SubProgram "gles " {
+"!!GLES#ifdef VERTEX
+attribute vec4 _glesVertex;
+attribute vec3 _glesNormal;
+attribute vec4 _glesMultiTexCoord0;
+uniform mat4 glstate_matrix_mvp;
+uniform mat4 _Object2World;
+uniform vec4 _MainTex_ST;
+uniform vec4 _WorldSpaceLightPos0;
+uniform vec4 _LightColor0;
+uniform vec4 zorva_SHAr;
+uniform vec4 zorva_SHAg;
+uniform vec4 zorva_SHAb;
+uniform vec4 zorva_SHBr;
+uniform vec4 zorva_SHBg;
+uniform vec4 zorva_SHBb;
+uniform vec4 zorva_SHC;
+varying mediump vec2 uv;
+varying mediump vec3 light;
+void main() {
+  gl_Position = glstate_matrix_mvp * _glesVertex;
+  uv = _glesMultiTexCoord0.xy * _MainTex_ST.xy + _MainTex_ST.zw;
+  vec3 n = normalize((_Object2World * vec4(_glesNormal, 0.0)).xyz);
+  vec4 n1 = vec4(n, 1.0);
+  vec4 nn = n.xyzz * n.yzzx;
+  vec3 sh = vec3(dot(zorva_SHAr, n1), dot(zorva_SHAg, n1), dot(zorva_SHAb, n1));
+  sh += vec3(dot(zorva_SHBr, nn), dot(zorva_SHBg, nn), dot(zorva_SHBb, nn));
+  sh += zorva_SHC.rgb * (n.x * n.x - n.y * n.y);
+  light = sh + 2.0 * _LightColor0.rgb * max(0.0, dot(n, _WorldSpaceLightPos0.xyz));
+}
+#endif
+#ifdef FRAGMENT
+uniform sampler2D _MainTex;
+uniform lowp vec4 _Color;
+varying mediump vec2 uv;
+varying mediump vec3 light;
+void main() {
+  lowp vec4 albedo = texture2D(_MainTex, uv) * _Color;
+  gl_FragColor = vec4(albedo.rgb * light, albedo.a);
+}
+#endif
+"
+            }
+            SubProgram "gles " {
+                Keywords { "VERTEXLIGHT_ON" }
+"!!GLES#ifdef VERTEX
+attribute vec4 _glesVertex;
+attribute vec3 _glesNormal;
+attribute vec4 _glesMultiTexCoord0;
+uniform mat4 glstate_matrix_mvp;
+uniform mat4 _Object2World;
+uniform vec4 _MainTex_ST;
+uniform vec4 _WorldSpaceLightPos0;
+uniform vec4 _LightColor0;
+uniform vec4 zorva_SHAr;
+uniform vec4 zorva_SHAg;
+uniform vec4 zorva_SHAb;
+uniform vec4 zorva_SHBr;
+uniform vec4 zorva_SHBg;
+uniform vec4 zorva_SHBb;
+uniform vec4 zorva_SHC;
+uniform vec4 zorva_4LightPosX0;
+uniform vec4 zorva_4LightPosY0;
+uniform vec4 zorva_4LightPosZ0;
+uniform vec4 zorva_4LightAtten0;
+uniform vec4 zorva_LightColor0;
+uniform vec4 zorva_LightColor1;
+uniform vec4 zorva_LightColor2;
+uniform vec4 zorva_LightColor3;
+varying mediump vec2 uv;
+varying mediump vec3 light;
+void main() {
+  gl_Position = glstate_matrix_mvp * _glesVertex;
+  uv = _glesMultiTexCoord0.xy * _MainTex_ST.xy + _MainTex_ST.zw;
+  vec3 n = normalize((_Object2World * vec4(_glesNormal, 0.0)).xyz);
+  vec4 n1 = vec4(n, 1.0);
+  vec4 nn = n.xyzz * n.yzzx;
+  vec3 sh = vec3(dot(zorva_SHAr, n1), dot(zorva_SHAg, n1), dot(zorva_SHAb, n1));
+  sh += vec3(dot(zorva_SHBr, nn), dot(zorva_SHBg, nn), dot(zorva_SHBb, nn));
+  sh += zorva_SHC.rgb * (n.x * n.x - n.y * n.y);
+  light = sh + 2.0 * _LightColor0.rgb * max(0.0, dot(n, _WorldSpaceLightPos0.xyz));
+  vec3 world = (_Object2World * _glesVertex).xyz;
+  vec4 toX = zorva_4LightPosX0 - world.x;
+  vec4 toY = zorva_4LightPosY0 - world.y;
+  vec4 toZ = zorva_4LightPosZ0 - world.z;
+  vec4 lengthSq = max(toX * toX + toY * toY + toZ * toZ, vec4(0.000001));
+  vec4 ndotl = max(vec4(0.0), (toX * n.x + toY * n.y + toZ * n.z) * inversesqrt(lengthSq));
+  vec4 diffuse = ndotl / (1.0 + lengthSq * zorva_4LightAtten0);
+  light += zorva_LightColor0.rgb * diffuse.x + zorva_LightColor1.rgb * diffuse.y +
+           zorva_LightColor2.rgb * diffuse.z + zorva_LightColor3.rgb * diffuse.w;
+}
+#endif
+#ifdef FRAGMENT
+uniform sampler2D _MainTex;
+uniform lowp vec4 _Color;
+varying mediump vec2 uv;
+varying mediump vec3 light;
+void main() {
+  lowp vec4 albedo = texture2D(_MainTex, uv) * _Color;
+  gl_FragColor = vec4(albedo.rgb * light, albedo.a);
+}
+#endif
+"
+            }
+        }
+    }
+
+    Pass {
+        Name "FORWARDADD"
+        Tags { "LightMode" = "ForwardAdd" }
+        ZWrite Off
+        Blend One One
+        Fog { Color (0,0,0,0) }
+        Program "vp" {
+            SubProgram "gles " {
+"!!GLES#ifdef VERTEX
+attribute vec4 _glesVertex;
+attribute vec3 _glesNormal;
+attribute vec4 _glesMultiTexCoord0;
+uniform mat4 glstate_matrix_mvp;
+uniform mat4 _Object2World;
+uniform mat4 _LightMatrix0;
+uniform vec4 _MainTex_ST;
+uniform vec4 _WorldSpaceLightPos0;
+varying mediump vec2 uv;
+varying mediump vec3 normal;
+varying mediump vec3 toLight;
+varying mediump vec3 lightCoord;
+varying mediump float local;
+void main() {
+  gl_Position = glstate_matrix_mvp * _glesVertex;
+  uv = _glesMultiTexCoord0.xy * _MainTex_ST.xy + _MainTex_ST.zw;
+  vec4 world = _Object2World * _glesVertex;
+  normal = (_Object2World * vec4(_glesNormal, 0.0)).xyz;
+  toLight = _WorldSpaceLightPos0.xyz - world.xyz * _WorldSpaceLightPos0.w;
+  lightCoord = (_LightMatrix0 * world).xyz;
+  local = _WorldSpaceLightPos0.w;
+}
+#endif
+#ifdef FRAGMENT
+uniform sampler2D _MainTex;
+uniform sampler2D _LightTexture0;
+uniform lowp vec4 _Color;
+uniform mediump vec4 _LightColor0;
+varying mediump vec2 uv;
+varying mediump vec3 normal;
+varying mediump vec3 toLight;
+varying mediump vec3 lightCoord;
+varying mediump float local;
+void main() {
+  lowp vec4 albedo = texture2D(_MainTex, uv) * _Color;
+  mediump float ndotl = max(0.0, dot(normalize(normal), normalize(toLight)));
+  mediump float atten = local > 0.5 ? texture2D(_LightTexture0, vec2(dot(lightCoord, lightCoord))).a : 1.0;
+  gl_FragColor = vec4(albedo.rgb * _LightColor0.rgb * (2.0 * ndotl * atten), 0.0);
+}
+#endif
+"
+            }
+        }
+    }
+}
+
+// Devices without programs, and the vertex-lit path.
 SubShader {
     Tags { "RenderType" = "Opaque" }
     LOD 200

@@ -11,7 +11,13 @@
 
 namespace
 {
-using namespace Lumaquill;
+// The light modes only: the whole namespace would clash with the device headers later in the unity build.
+using Lumaquill::kLightModeAlways;
+using Lumaquill::kLightModeForwardAdd;
+using Lumaquill::kLightModeForwardBase;
+using Lumaquill::kLightModeVertex;
+using Lumaquill::kLightModeVertexLM;
+using Lumaquill::kLightModeVertexLMRGBM;
 
 TEST(ForwardPassWantedTest, PassesRunByLightModeLightmapAndAdditiveLights)
 {
@@ -90,6 +96,16 @@ TEST_F(TicketOrderTest, LayerOrderAndQueueComeBeforeDistance)
     AddItem(2000, -50.0f);
     EXPECT_EQ(Sorted(true), (std::vector<uint32_t>{2, 1, 0}));
     EXPECT_EQ(Sorted(false), (std::vector<uint32_t>{2, 1, 0}));
+}
+
+TEST_F(TicketOrderTest, LayersAndOrdersCompareAsSignedValues)
+{
+    AddItem(2000, -1.0f, 0x00000000u); // layer 0, order 0
+    AddItem(2000, -1.0f, 0xFFFF0000u); // order -1
+    AddItem(2000, -1.0f, 0x0000FFFFu); // layer -1
+    AddItem(2000, -1.0f, 0x7FFF0000u); // order 32767
+    EXPECT_EQ(Sorted(true), (std::vector<uint32_t>{2, 1, 0, 3}));
+    EXPECT_EQ(Sorted(false), (std::vector<uint32_t>{2, 1, 0, 3}));
 }
 
 TEST_F(TicketOrderTest, FirstPassesComeBeforeLaterPassesInTheOpaqueStage)

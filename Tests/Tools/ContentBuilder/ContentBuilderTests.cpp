@@ -11,6 +11,7 @@
 #include "Runtime/Camera/Camera.h"
 #include "Runtime/Camera/GraphicsSettings.h"
 #include "Runtime/Camera/Light.h"
+#include "Runtime/Camera/RenderSettings.h"
 #include "Runtime/Core/Files/PathNames.h"
 #include "Runtime/Core/Objects/ClassRegistry.h"
 #include "Runtime/Core/Scene/GameManager.h"
@@ -39,6 +40,7 @@
 #include "Tools/ContentBuilder/ContentBuilder.h"
 #include "Tools/ContentBuilder/ContentFile.h"
 #include "Tools/ContentBuilder/ContentSession.h"
+#include "Tools/ContentBuilder/RenderSettingsContent.h"
 #include "Tools/ContentBuilder/SceneContent.h"
 
 #include <gtest/gtest.h>
@@ -386,11 +388,17 @@ TEST_F(ContentBuilderTest, LevelsHoldNoGlobalManagersAndSharedAssetsStartWithPre
     for (const char* shared : {"sharedassets0.assets", "sharedassets1.assets"})
     {
         SCOPED_TRACE(shared);
-        // The PreloadData, then the tween runner's script asset, which it lists.
-        EXPECT_EQ(ClassesOf(shared), (std::vector<int>{PreloadData::kClassID, MonoScript::kClassID}));
+        // The PreloadData, then the tween runner's script asset and, for level 0, its sky (three faces and the
+        // material), all of which it lists.
+        const bool sky = std::string(shared) == "sharedassets0.assets";
+        std::vector<int> expected = {PreloadData::kClassID, MonoScript::kClassID};
+        if (sky)
+            expected.insert(expected.end(),
+                            {Texture2D::kClassID, Texture2D::kClassID, Texture2D::kClassID, Material::kClassID});
+        EXPECT_EQ(ClassesOf(shared), expected);
         PreloadData* preload = Read<PreloadData>(shared, 1);
         ASSERT_NE(preload, nullptr);
-        ASSERT_EQ(preload->m_Assets.size(), 1u);
+        ASSERT_EQ(preload->m_Assets.size(), expected.size() - 1);
         MonoScript* script = Read<MonoScript>(shared, 2);
         ASSERT_NE(script, nullptr);
         EXPECT_EQ(preload->m_Assets[0].GetInstanceID(), script->GetInstanceID());
@@ -431,11 +439,11 @@ TEST_F(ContentBuilderTest, DefaultResourcesSitAtTheBuiltinTableIdentifiers)
     };
     const std::vector<int32_t> pathIDs = PathIDsOf(file);
     // 4 single textures, 26 skin textures, 4 script assets, the font with its texture and material, 4 meshes,
-    // 9 shaders (the three the table does not name last: the default diffuse and the camera's two depth
-    // shaders), then the widget toolkit's 10 shaders; nothing else has a class yet.
-    EXPECT_EQ(pathIDs.size(), 60u);
+    // 12 shaders (the five the table does not name last: the default diffuse, the camera's two depth shaders
+    // and the two skyboxes), then the widget toolkit's 10 shaders; nothing else has a class yet.
+    EXPECT_EQ(pathIDs.size(), 63u);
     EXPECT_EQ(pathIDs.front(), 17);
-    EXPECT_EQ(pathIDs.back(), 12014);
+    EXPECT_EQ(pathIDs.back(), 12016);
     for (const Expected& entry : entries)
     {
         SCOPED_TRACE(entry.name);
@@ -529,6 +537,9 @@ TEST_F(ContentBuilderTest, BuiltinShadersAreMappedByNameAndTheAlwaysIncludedOnes
         {12002, "Diffuse", true},
         {12003, "Hidden/Camera-DepthTexture", false},
         {12004, "Hidden/Camera-DepthNormalTexture", false},
+        {66, "Hidden/BlitCopy", false},
+        {12005, "RenderFX/Skybox", false},
+        {12006, "RenderFX/Skybox Cubed", false},
     };
     const std::vector<int> classes = ClassesOf("mainData");
     auto pathIDOf = [&](int classID)
@@ -538,7 +549,7 @@ TEST_F(ContentBuilderTest, BuiltinShadersAreMappedByNameAndTheAlwaysIncludedOnes
     ASSERT_NE(mapper, nullptr);
     ASSERT_NE(graphics, nullptr);
     // The built-in shaders and the widget toolkit's 10.
-    EXPECT_EQ(mapper->GetShaders().GetObjectToName().size(), 19u);
+    EXPECT_EQ(mapper->GetShaders().GetObjectToName().size(), 22u);
     std::vector<int> included;
     for (const auto& shader : shaders)
     {
@@ -759,3 +770,33 @@ TEST_F(ContentBuilderTest, SynthesisedSoundsLieInTheStreamedResourceImageOfTheir
     }
 }
 } // namespace
+
+TEST_F(ContentBuilderTest, LevelZeroRenderSettingsHoldItsAmbientLightAndItsSixSidedSky)
+{
+    BuildAndOpen();
+    const std::vector<int> classes = ClassesOf("mainData");
+    const auto at = std::find(classes.begin(), classes.end(), RenderSettings::kClassID);
+    ASSERT_NE(at, classes.end());
+    RenderSettings* settings = Read<RenderSettings>("mainData", static_cast<int32_t>(at - classes.begin()) + 1);
+    ASSERT_NE(settings, nullptr);
+    const ColorRGBAf ambient = GetLevel0AmbientLight();
+    EXPECT_EQ(settings->m_AmbientLight.r, ambient.r);
+    EXPECT_EQ(settings->m_AmbientLight.g, ambient.g);
+    EXPECT_EQ(settings->m_AmbientLight.b, ambient.b);
+    // The sky's material lives in level 0's shared assets, after the tween runner's script.
+    const std::vector<int> shared = ClassesOf("sharedassets0.assets");
+    ASSERT_EQ(shared.size(), 6u);
+    EXPECT_EQ(settings->m_SkyboxMaterial.GetInstanceID(), InstanceIDOf("sharedassets0.assets", 6));
+    Material* sky = Read<Material>("sharedassets0.assets", 6);
+    ASSERT_NE(sky, nullptr);
+    const Lumaquill::ZorvaPropertySheet& saved = sky->GetSavedProperties();
+    EXPECT_EQ(saved.m_TexEnvs.size(), 6u);
+    const auto front = saved.m_TexEnvs.find(Lumaquill::FastPropertyName::Make("_FrontTex"));
+    ASSERT_NE(front, saved.m_TexEnvs.end());
+    EXPECT_EQ(front->second.m_Texture, InstanceIDOf("sharedassets0.assets", 3));
+    Texture2D* side = Read<Texture2D>("sharedassets0.assets", 3);
+    ASSERT_NE(side, nullptr);
+    EXPECT_EQ(side->GetDataWidth(), 4);
+    EXPECT_EQ(side->GetDataHeight(), 64);
+    EXPECT_EQ(side->GetWrapMode(), kTexWrapClamp);
+}

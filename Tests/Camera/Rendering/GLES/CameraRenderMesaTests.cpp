@@ -1,14 +1,19 @@
 // Cameras on Mesa's OpenGL ES 2.0: a scene of mesh renderers culled and drawn by the render manager's screen
 // pass reads back with each mesh in its material's colour where it projects; the clear colour in gamma and
 // linear colour space; the messages around the scene; script renders of a disabled camera and with a
-// replacement shader.
+// replacement shader. On the GL recorder: the loops' draw orders, and their batching and queue callbacks over
+// the stage's draw items.
 
 #include "Runtime/Camera/Camera.h"
 #include "Runtime/Camera/CameraCulling.h"
+#include "Runtime/Camera/CameraStageRunner.h"
+#include "Runtime/Camera/ForwardRenderLoop.h"
+#include "Runtime/Camera/LightManager.h"
 #include "Runtime/Camera/MeshFilter.h"
 #include "Runtime/Camera/MeshRenderer.h"
 #include "Runtime/Camera/RenderManager.h"
 #include "Runtime/Camera/RendererScene.h"
+#include "Runtime/Camera/VertexLitRenderLoop.h"
 #include "Runtime/Core/Objects/MessageHandler.h"
 #include "Runtime/Core/Objects/MessageHandlerRegistration.h"
 #include "Runtime/Core/Scene/TagManager.h"
@@ -300,7 +305,90 @@ class CameraRenderRecorder : public CameraRenderMesa
 {
   protected:
     bool UsesRecorder() const override { return true; }
+
+    // The index counts of the draws, in order (a quad of n triangle pairs draws 6 n indices).
+    std::vector<int> DrawnIndexCounts() const
+    {
+        std::vector<int> counts;
+        for (const std::string& call : (*m_Recorder)->GetCallsStartingWith({"glDrawElements("}))
+            counts.push_back(std::atoi(call.c_str() + std::string("glDrawElements(4, ").size()));
+        return counts;
+    }
+    // A strip of `pairs` quads side by side at depth z, drawn with the shader (its own material).
+    MeshRenderer* MakeStrip(const char* name, int pairs, float z, Shader* shader)
+    {
+        MeshRenderer* renderer = MakeQuad(name, -2, -2, 2, 2, ColorRGBAf(1, 1, 1, 1));
+        Mesh* mesh = static_cast<MeshFilter*>(renderer->GetGameObject().FindComponentOfExactClass(MeshFilter::kClassID))
+                         ->m_Mesh.Resolve();
+        std::vector<Vector3f> vertices;
+        std::vector<uint16_t> indices;
+        for (int q = 0; q < pairs; ++q)
+        {
+            const float x = -2.0f + static_cast<float>(q);
+            const uint16_t b = static_cast<uint16_t>(vertices.size());
+            vertices.insert(vertices.end(),
+                            {Vector3f(x, -2, 0), Vector3f(x + 1, -2, 0), Vector3f(x + 1, 2, 0), Vector3f(x, 2, 0)});
+            indices.insert(indices.end(), {b, static_cast<uint16_t>(b + 1), static_cast<uint16_t>(b + 2), b,
+                                           static_cast<uint16_t>(b + 2), static_cast<uint16_t>(b + 3)});
+        }
+        mesh->SetVertices(vertices.data(), vertices.size());
+        mesh->SetIndices(indices.data(), static_cast<uint32_t>(indices.size()), 0, kMeshTopologyTriangles,
+                         kMeshIndices16Bit);
+        mesh->RecalculateBounds();
+        renderer->GetGameObject().GetTransformPtr()->SetPosition(Vector3f(0.0f, 0.0f, z));
+        Material* material = Material::CreateWithShader(shader, 0);
+        renderer->SetMaterialAt(0, PPtr<Material>(material));
+        return renderer;
+    }
+
+    // The stage's draw items of the renderers (one material each), every renderer seen with the LOD fade.
+    void BuildItems(Camera& camera, const std::vector<MeshRenderer*>& renderers, const std::vector<float>& fades)
+    {
+        m_Report.visibleNodes.clear();
+        for (size_t i = 0; i < renderers.size(); ++i)
+        {
+            renderers[i]->GetWorldAABB();
+            SeenRenderer node;
+            node.renderer = renderers[i];
+            node.transformInfo = renderers[i]->GetTransformInfo();
+            node.lodFade = fades[i];
+            m_Report.visibleNodes.push_back(node);
+        }
+        m_Runner = CameraStageRunner::Create(camera);
+        m_Runner->BuildDrawItems(m_Report);
+        m_Items = m_Runner->GetOpaqueItems();
+    }
+    void TearDown() override
+    {
+        if (m_Runner != nullptr)
+            CameraStageRunner::Destroy(m_Runner);
+        CameraRenderMesa::TearDown();
+    }
+
+    VisibilityReport m_Report;
+    CameraStageRunner* m_Runner = nullptr;
+    dynamic_array<DrawItem> m_Items{kMemDynamicArray};
+    VisibleLightList m_Lights;
 };
+
+// Records, at each call, how many passes the stage had drawn so far.
+class StageQueueHook : public QueueHookRenderable
+{
+  public:
+    explicit StageQueueHook(const std::function<size_t()>& drawn) : m_Drawn(drawn) {}
+    void RenderAtQueue(int queue) override { calls.emplace_back(queue, m_Drawn()); }
+    std::vector<std::pair<int, size_t>> calls;
+
+  private:
+    std::function<size_t()> m_Drawn;
+};
+
+const char kTransparentColourShader[] =
+    "Shader \"Test/ColourTransparent\" { Properties { _Color (\"c\", Color) = (1, 1, 1, 1) } SubShader { Tags { "
+    "\"Queue\" = \"Transparent\" } Pass { Cull Off Program \"vp\" { SubProgram \"gles \" { \"!!GLES#ifdef VERTEX\n"
+    "attribute vec4 _glesVertex;\nuniform mat4 glstate_matrix_mvp;\nvoid main() {\n  gl_Position = "
+    "glstate_matrix_mvp * _glesVertex;\n}\n#endif\n#ifdef FRAGMENT\nuniform lowp vec4 _Color;\nvoid main() {\n  "
+    "gl_FragColor = _Color;\n}\n#endif\n\" } } } } }";
 } // namespace
 
 TEST_F(CameraRenderMesa, EachMeshShowsInItsColourWhereItProjectsAndTheMessagesComeInOrder)
@@ -492,4 +580,118 @@ TEST_F(CameraRenderRecorder, EachCameraBindsItsTargetSetsItsViewportClearsAndDra
         ADD_FAILURE() << "offscreen: " << ::testing::PrintToString(offscreenCalls);
         ADD_FAILURE() << "screen: " << ::testing::PrintToString(screenCalls);
     }
+}
+
+TEST_F(CameraRenderRecorder, BothLoopsDrawOpaqueNearestFirstAndTransparentFarthestFirst)
+{
+    Camera* camera = MakeCamera("Eye", ColorRGBAf(0.0f, 0.0f, 0.0f, 1.0f));
+    Shader* transparent = m_Assets.MakeShader(kTransparentColourShader);
+    // Told apart by their index counts: opaque 6 (near), 12 (far), 18 (middle); transparent 24 (near), 30 (far).
+    // The opaque ones share their material (distance orders them only then) and are drawn one by one.
+    SetDynamicBatchingQuery([]() { return false; });
+    Material* shared = Material::CreateWithShader(m_Colour, 0);
+    for (MeshRenderer* opaque :
+         {MakeStrip("Opaque near", 1, 5.0f, m_Colour), MakeStrip("Opaque far", 2, 30.0f, m_Colour),
+          MakeStrip("Opaque middle", 3, 15.0f, m_Colour)})
+        opaque->SetMaterialAt(0, PPtr<Material>(shared));
+    MakeStrip("Transparent near", 4, 6.0f, transparent);
+    MakeStrip("Transparent far", 5, 25.0f, transparent);
+    for (int path : {kRenderPathForward, kRenderPathVertexLit})
+    {
+        camera->SetRenderingPath(path);
+        GetRenderManager().BeforeDrawingStep();
+        ProcessPendingSceneUpdates();
+        (*m_Recorder)->ClearCalls();
+        GetRenderManager().DrawScreenCameras();
+        EXPECT_EQ(DrawnIndexCounts(), (std::vector<int>{6, 18, 12, 30, 24})) << "path " << path;
+    }
+    SetDynamicBatchingQuery(nullptr);
+}
+
+TEST_F(CameraRenderRecorder, StaticallyBatchedObjectsNeverFlushOnAnEqualState)
+{
+    Camera* camera = MakeCamera("Eye", ColorRGBAf(0.0f, 0.0f, 0.0f, 1.0f));
+    Material* shared = Material::CreateWithShader(m_Colour, 0);
+    std::vector<MeshRenderer*> renderers;
+    for (int i = 0; i < 3; ++i)
+    {
+        renderers.push_back(MakeStrip("Piece", 1, 10.0f + static_cast<float>(i), m_Colour));
+        renderers.back()->SetMaterialAt(0, PPtr<Material>(shared));
+    }
+    BuildItems(*camera, renderers, {0.0f, 0.0f, 0.0f});
+    ASSERT_EQ(m_Items.size(), 3u);
+    // With batching disabled for the call, equal states still flush between loose objects...
+    ForwardStageStats loose;
+    RunForwardStage(*m_Runner, m_Items, true, true, nullptr, m_Lights, false, false, &loose);
+    EXPECT_EQ(loose.stateChanges, 1);
+    EXPECT_EQ(loose.executed.size(), 3u);
+    // ... but never between the pieces of a static batch.
+    for (DrawItem& item : m_Items)
+        item.staticBatchKey = 77;
+    ForwardStageStats batched;
+    RunForwardStage(*m_Runner, m_Items, true, true, nullptr, m_Lights, false, false, &batched);
+    EXPECT_EQ(batched.stateChanges, 1);
+    EXPECT_EQ(loose.flushes - batched.flushes, 2);
+}
+
+TEST_F(CameraRenderRecorder, LODFadesCloserThanASixteenthKeepOneBatchInBothLoops)
+{
+    Camera* camera = MakeCamera("Eye", ColorRGBAf(0.0f, 0.0f, 0.0f, 1.0f));
+    Material* shared = Material::CreateWithShader(m_Colour, 0);
+    std::vector<MeshRenderer*> renderers;
+    for (int i = 0; i < 3; ++i)
+    {
+        renderers.push_back(MakeStrip("Piece", 1, 10.0f + static_cast<float>(i), m_Colour));
+        renderers.back()->SetMaterialAt(0, PPtr<Material>(shared));
+    }
+    struct Case
+    {
+        std::vector<float> fades;
+        int states;
+    };
+    // In drawing order (nearest first): a change below 0.0625 from the state's fade keeps it, one above breaks it.
+    const Case cases[] = {{{0.5f, 0.53f, 0.56f}, 1}, {{0.5f, 0.6f, 0.6f}, 2}, {{0.2f, 0.5f, 0.8f}, 3}};
+    for (const Case& c : cases)
+    {
+        BuildItems(*camera, renderers, c.fades);
+        ForwardStageStats forward;
+        RunForwardStage(*m_Runner, m_Items, true, false, nullptr, m_Lights, false, false, &forward);
+        EXPECT_EQ(forward.stateChanges, c.states) << c.fades[1];
+        VertexLitStageStats vertexLit;
+        RunVertexLitStage(*m_Runner, m_Items, true, m_Lights, false, false, &vertexLit);
+        EXPECT_EQ(vertexLit.stateChanges, c.states) << c.fades[1];
+        CameraStageRunner::Destroy(m_Runner);
+        m_Runner = nullptr;
+    }
+}
+
+TEST_F(CameraRenderRecorder, AQueueCallbackRunsBeforeTheFirstObjectAboveItsQueue)
+{
+    Camera* camera = MakeCamera("Eye", ColorRGBAf(0.0f, 0.0f, 0.0f, 1.0f));
+    std::vector<MeshRenderer*> renderers = {MakeStrip("Background", 1, 10.0f, m_Colour),
+                                            MakeStrip("Geometry", 2, 10.0f, m_Colour)};
+    BuildItems(*camera, renderers, {0.0f, 0.0f});
+    ASSERT_EQ(m_Items.size(), 2u);
+    m_Items[0].queue = 1000;
+    m_Items[1].queue = 2000;
+    ForwardStageStats forward;
+    VertexLitStageStats vertexLit;
+    bool inForward = true;
+    StageQueueHook at1000([&]() { return inForward ? forward.executed.size() : vertexLit.executed.size(); });
+    StageQueueHook at1500([&]() { return inForward ? forward.executed.size() : vertexLit.executed.size(); });
+    StageQueueHook at2400([&]() { return inForward ? forward.executed.size() : vertexLit.executed.size(); });
+    GetRenderManager().AddQueueHook(1000, &at1000);
+    GetRenderManager().AddQueueHook(1500, &at1500);
+    GetRenderManager().AddQueueHook(2400, &at2400);
+    RunForwardStage(*m_Runner, m_Items, true, false, nullptr, m_Lights, false, false, &forward);
+    inForward = false;
+    RunVertexLitStage(*m_Runner, m_Items, true, m_Lights, false, false, &vertexLit);
+    GetRenderManager().DropQueueHook(&at1000);
+    GetRenderManager().DropQueueHook(&at1500);
+    GetRenderManager().DropQueueHook(&at2400);
+    // Queue 1000 before the background object, 1500 between the two, 2400 after the stage's last object.
+    using Calls = std::vector<std::pair<int, size_t>>;
+    EXPECT_EQ(at1000.calls, (Calls{{1000, 0}, {1000, 0}}));
+    EXPECT_EQ(at1500.calls, (Calls{{1500, 1}, {1500, 1}}));
+    EXPECT_EQ(at2400.calls, (Calls{{2400, 2}, {2400, 2}}));
 }
