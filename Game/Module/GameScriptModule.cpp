@@ -1,5 +1,6 @@
 #include "Game/Module/GameScriptModule.h"
 
+#include "Game/Flow/FlowClasses.h"
 #include "Game/Tween/TweenRunner.h"
 #include "Platform/ScriptHost/ScriptHostRegistration.h"
 
@@ -7,6 +8,7 @@ namespace
 {
 void DeclareGameScriptModule(scripthost::ModuleBuilder& m)
 {
+    RegisterFlowClasses(m);
     DeclareTweenScriptClasses(m);
 }
 } // namespace

@@ -64,6 +64,7 @@ void DeclareCoreLibrary(ModuleBuilder& module)
     ExceptionClass<OverflowException>(module, "System", "OverflowException", &ClassOf<ArithmeticException>());
     ExceptionClass<FormatException>(module, "System", "FormatException", systemException);
     ExceptionClass<MissingMethodException>(module, "System", "MissingMethodException", systemException);
+    ExceptionClass<NotSupportedException>(module, "System", "NotSupportedException", systemException);
     ExceptionClass<SecurityException>(module, "System.Security", "SecurityException", systemException);
 
     module
