@@ -16,7 +16,6 @@ namespace
 constexpr int32_t kHighQualityMinScreenSide = 800;
 constexpr int32_t kHighQualityMinMemoryMB = 256;
 
-
 std::string NameOf(ZorvaEngine::Object* object)
 {
     return flowtext::IsLive(object) ? flowtext::Utf8(object->get_name()) : std::string();
@@ -46,9 +45,8 @@ scripthost::ManagedString* QualityKey()
 
 void ReferencedAsset::DeclareScriptMembers(scripthost::ClassBuilder<ReferencedAsset>& c)
 {
-    c.Field<&ReferencedAsset::asset>("asset")
-        .Field<&ReferencedAsset::owner>("owner")
-        .Field<&ReferencedAsset::count>("count");
+    c.Field<&ReferencedAsset::asset>("asset").Field<&ReferencedAsset::owner>("owner").Field<&ReferencedAsset::count>(
+        "count");
 }
 
 AssetManager* AssetManager::Live()
@@ -99,8 +97,8 @@ ZorvaEngine::Object* AssetManager::LoadAssetOfClass(scripthost::ManagedString* p
             ++entry->count;
             return entry->asset;
         }
-        ZorvaEngine::Debug::LogError("The asset " + name + " is cached as " + ClassNameOf(entry->asset) +
-                                     ", not as " + klass->name);
+        ZorvaEngine::Debug::LogError("The asset " + name + " is cached as " + ClassNameOf(entry->asset) + ", not as " +
+                                     klass->name);
         return nullptr;
     }
     ZorvaEngine::Object* asset = LoadOfClass(path, klass);
@@ -162,8 +160,8 @@ void AssetManager::UnloadAssetOfClass(ZorvaEngine::Object* asset, const scriptho
     }
     if (entry->asset == nullptr || !entry->asset->GetClass()->IsSubclassOf(klass, true))
     {
-        ZorvaEngine::Debug::LogError("The asset " + name + " is cached as " + ClassNameOf(entry->asset) +
-                                     ", not as " + klass->name);
+        ZorvaEngine::Debug::LogError("The asset " + name + " is cached as " + ClassNameOf(entry->asset) + ", not as " +
+                                     klass->name);
         return;
     }
     if (--entry->count <= 0)

@@ -17,10 +17,10 @@ ZorvaEngine::Object* BundleReference::LoadForQuality(scripthost::ManagedString* 
 {
     if (flowtext::IsNullOrEmpty(assetName) || flowtext::IsNullOrEmpty(bundleName) || klass == nullptr)
         return nullptr;
-    const std::string path = flowtext::Utf8(bundleName) + "/" +
-                             (hiRes ? GameConstants::kHighQualityVariantPrefix
-                                    : GameConstants::kStandardVariantPrefix) +
-                             "/" + flowtext::Utf8(assetName);
+    const std::string path =
+        flowtext::Utf8(bundleName) + "/" +
+        (hiRes ? GameConstants::kHighQualityVariantPrefix : GameConstants::kStandardVariantPrefix) + "/" +
+        flowtext::Utf8(assetName);
     ZorvaEngine::Object* asset = ZorvaEngine::Resources::Load(flowtext::Str(path), scripthost::GetTypeObject(klass));
     if (asset == nullptr || ZorvaEngine::Object::op_Equality(asset, nullptr))
         return nullptr;

@@ -10,15 +10,14 @@
 #include <string>
 #include <vector>
 
-
 ZorvaEngine::GameObject* HierarchyUtils::InstantiateAt(ZorvaEngine::GameObject* prefab, ZorvaEngine::Transform* parent,
                                                        bool parentIt, bool pooled, bool atLocalOffset)
 {
     if (!flowtext::IsLive(prefab) || !flowtext::IsLive(parent))
         return nullptr;
     ZorvaEngine::Transform* source = prefab->get_transform();
-    const ZorvaEngine::Vector3 position = parent->TransformPoint(
-        atLocalOffset ? source->get_localPosition() : ZorvaEngine::Vector3(0.0f, 0.0f, 0.0f));
+    const ZorvaEngine::Vector3 position =
+        parent->TransformPoint(atLocalOffset ? source->get_localPosition() : ZorvaEngine::Vector3(0.0f, 0.0f, 0.0f));
     const ZorvaEngine::Quaternion rotation = parent->get_rotation() * source->get_localRotation();
     ZorvaEngine::GameObject* copy =
         pooled ? ObjectPoolStandIn::Spawn(prefab, position, rotation)
@@ -87,8 +86,8 @@ scripthost::ManagedString* HierarchyUtils::get_RandomId()
     std::string id;
     for (int i = 0; i < 5; ++i)
     {
-        const int32_t value = ZorvaEngine::Random::Range(std::numeric_limits<int32_t>::min(),
-                                                         std::numeric_limits<int32_t>::max());
+        const int32_t value =
+            ZorvaEngine::Random::Range(std::numeric_limits<int32_t>::min(), std::numeric_limits<int32_t>::max());
         char text[16];
         std::snprintf(text, sizeof(text), GameConstants::kRandomIdNumberFormat, static_cast<uint32_t>(value));
         id += text;

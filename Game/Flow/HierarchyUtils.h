@@ -26,8 +26,7 @@ class HierarchyUtils
     {
         if (prefab == nullptr || ZorvaEngine::Object::op_Equality(prefab, nullptr))
             return nullptr;
-        ZorvaEngine::GameObject* copy =
-            InstantiateAt(prefab->get_gameObject(), parent, parentIt, pooled, mode == 1);
+        ZorvaEngine::GameObject* copy = InstantiateAt(prefab->get_gameObject(), parent, parentIt, pooled, mode == 1);
         return copy != nullptr ? copy->template GetComponent<T>() : nullptr;
     }
     template <class T> static T* InstantiateAttached(T* prefab, ZorvaEngine::Transform* parent, bool parentIt)

@@ -33,7 +33,8 @@ void MarkRegistry(scripthost::Tracer& tracer, void* data)
 // Made by the class's first use, as its static initialiser makes the tables.
 Registry& GetRegistry()
 {
-    static Registry* registry = [] {
+    static Registry* registry = []
+    {
         auto* made = new Registry(); // outlives static destructors of callers
         scripthost::Heap::AddRootProvider(&MarkRegistry, made);
         return made;

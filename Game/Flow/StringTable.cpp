@@ -2,9 +2,9 @@
 
 #include "Game/Flow/FlowText.h"
 #include "Game/Flow/GameConstants.h"
+#include "Game/Flow/SerializableClass.h"
 #include "Game/Flow/StandIns/ArabicShaperStandIn.h"
 #include "Platform/ScriptHost/ScriptHostHeap.h"
-#include "Game/Flow/SerializableClass.h"
 #include "Runtime/ScriptInterface/Debug.h"
 
 StringEntry* StringEntry::Create(scripthost::ManagedString* key, scripthost::ManagedString* text)
@@ -57,9 +57,8 @@ void StringTable::Build()
             if (entry == nullptr || entry->key == nullptr)
                 continue;
             if (!texts.emplace(entry->key->text, entry->text).second)
-                ZorvaEngine::Debug::LogWarning("The string table " + flowtext::Utf8(get_name()) +
-                                               " repeats the key " + flowtext::Utf8(entry->key) +
-                                               "; its first text is kept");
+                ZorvaEngine::Debug::LogWarning("The string table " + flowtext::Utf8(get_name()) + " repeats the key " +
+                                               flowtext::Utf8(entry->key) + "; its first text is kept");
         }
     }
     if (flowtext::Utf8(get_name()) == GameConstants::kShapedLanguage)

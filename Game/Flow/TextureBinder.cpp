@@ -1,10 +1,9 @@
 #include "Game/Flow/TextureBinder.h"
 
-#include "Game/Flow/FlowText.h"
 #include "Game/Flow/AssetManager.h"
+#include "Game/Flow/FlowText.h"
 #include "Game/Flow/SerializableClass.h"
 #include "Runtime/ScriptInterface/EngineServicesAPI.h"
-
 
 void TextureBinding::DeclareScriptMembers(scripthost::ClassBuilder<TextureBinding>& c)
 {
@@ -42,7 +41,8 @@ void TextureBinder::Release()
     for (int32_t i = 0; i < count; ++i)
     {
         TextureBinding* binding = (*bindings)[i];
-        if (binding != nullptr && flowtext::IsLive(binding->material) && flowtext::IsLive(binding->material->get_mainTexture()))
+        if (binding != nullptr && flowtext::IsLive(binding->material) &&
+            flowtext::IsLive(binding->material->get_mainTexture()))
             AssetManager::ReleaseMaterialTexture(binding->material);
     }
 }

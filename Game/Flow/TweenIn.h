@@ -1,8 +1,8 @@
 #pragma once
 // TweenIn: slides its object into place when it starts, from an offset over a duration.
 
-#include "Runtime/ScriptInterface/MonoBehaviourAPI.h"
 #include "Runtime/ScriptInterface/Math/Vectors.h"
+#include "Runtime/ScriptInterface/MonoBehaviourAPI.h"
 
 class TweenIn : public ZorvaEngine::MonoBehaviour
 {

@@ -51,9 +51,9 @@ bool TypedArrayInfo::Describe(scripthost::ManagedArray* array)
         const int32_t kind = KindOf(element, warns);
         if (kind == GameConstants::kTypedArrayUnknown)
         {
-            ZorvaEngine::Debug::LogError(
-                "Unsupported array element type " +
-                (element != nullptr ? element->GetClass()->GetFullName() : std::string("null")));
+            ZorvaEngine::Debug::LogError("Unsupported array element type " + (element != nullptr
+                                                                                  ? element->GetClass()->GetFullName()
+                                                                                  : std::string("null")));
             return false;
         }
         if (warns)

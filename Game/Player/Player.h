@@ -5,8 +5,8 @@
 // reads of a player: its identifier, the camera offsets and the input, gift and contact hooks; the forms
 // override the hooks.
 
-#include "Runtime/ScriptInterface/MonoBehaviourAPI.h"
 #include "Runtime/ScriptInterface/Math/Vectors.h"
+#include "Runtime/ScriptInterface/MonoBehaviourAPI.h"
 
 #include <cstdint>
 

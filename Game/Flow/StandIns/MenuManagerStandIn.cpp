@@ -8,7 +8,6 @@
 
 MenuManagerStandIn* MenuManagerStandIn::Instance = nullptr;
 
-
 bool MenuManagerStandIn::PushOverlay(ZorvaEngine::GameObject* screen)
 {
     if (!flowtext::IsLive(screen) || std::find(overlayLayer.begin(), overlayLayer.end(), screen) != overlayLayer.end())

@@ -2,9 +2,9 @@
 // ObjectPoolStandIn: what the game flow calls of the object pool until the pool itself lands. Spawning is a
 // plain instantiation, despawning a destruction at the end of the frame, and the pool never preloads.
 
-#include "Runtime/ScriptInterface/MonoBehaviourAPI.h"
 #include "Runtime/ScriptInterface/Math/Quaternion.h"
 #include "Runtime/ScriptInterface/Math/Vectors.h"
+#include "Runtime/ScriptInterface/MonoBehaviourAPI.h"
 
 class ObjectPoolStandIn : public ZorvaEngine::MonoBehaviour
 {

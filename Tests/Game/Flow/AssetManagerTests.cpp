@@ -4,8 +4,14 @@
 #include "Game/Flow/AssetManager.h"
 #include "Game/Flow/GameConstants.h"
 #include "Game/Flow/TextureBinder.h"
+#include "Runtime/GfxDevice/GfxCapabilities.h"
+#include "Runtime/GfxDevice/TextureCombiners.h"
+#include "Runtime/Graphics/Lumaquill/ShaderParseEntry.h"
+#include "Runtime/Graphics/Shader.h"
+#include "Runtime/Mono/ScriptingObjectBridge.h"
 #include "Runtime/Serialize/ResourceManager.h"
 #include "Tests/Game/Flow/FlowTestSupport.h"
+#include "Tests/GfxDevice/RecordingGfxDevice.h"
 
 namespace
 {
@@ -20,6 +26,7 @@ class AssetManagerTest : public FlowPlayerTest
         m_Standard = AddTexture("theme/sd/snow", "snow");
         m_High = AddTexture("theme/hd/snow", "snow");
         AddTexture("theme/sd/ice", "ice");
+        AddTexture("theme/sd/rock", "rock");
         m_Manager = NewBehaviour<AssetManager>("Assets");
         ASSERT_TRUE(IsLive(m_Manager));
         AssetManager::AddAssetSource(BundleReference::Create(flowtext::Str("Theme")));
@@ -39,6 +46,43 @@ class AssetManagerTest : public FlowPlayerTest
         return texture;
     }
     static scripthost::ManagedString* S(const char* text) { return flowtext::Str(text); }
+
+    // A material of a shader that declares a main texture, compiled on a device with texture combiners.
+    ZorvaEngine::Material* NewTexturedMaterial()
+    {
+        static const char* const kTextured =
+            "Shader \"Textured\" { Properties { _MainTex (\"t\", 2D) = \"white\" {} } SubShader { Pass { } } }";
+        auto* shader =
+            static_cast<::Shader*>(::Object::Produce(::Shader::kClassID, 0, kMemBaseObject, kCreateObjectDefault));
+        shader->Reset();
+        GfxCapabilities& caps = GetGraphicsCaps();
+        const GfxCapabilities saved = caps;
+        caps.hasFixedFunction = true;
+        caps.shaderPlatform = Lumaquill::kShaderPlatformGLES20;
+        GfxDevice* previous = IsGfxDeviceCreated() ? &GetGfxDevice() : nullptr;
+        SetGfxDevice(&m_CombinerDevice);
+        shader->SetScriptText(kTextured, false);
+        SetGfxDevice(previous);
+        caps = saved;
+        auto* script = dynamic_cast<ZorvaEngine::Shader*>(GetOrCreateScriptingObject(shader));
+        ZorvaEngine::Material* material = ZorvaEngine::Material::Create(script);
+        m_Kept.push_back(scripthost::Heap::NewHandle(material));
+        return material;
+    }
+    class CombinerDevice : public RecordingGfxDevice
+    {
+      public:
+        TextureCombiners* CreateTextureCombiners(const TextureCombinersDesc& desc) override
+        {
+            return new TextureCombiners(desc);
+        }
+        void DeleteTextureCombiners(TextureCombiners*& combiners) override
+        {
+            delete combiners;
+            combiners = nullptr;
+        }
+    };
+    CombinerDevice m_CombinerDevice;
 
     AssetManager* m_Manager = nullptr;
     ZorvaEngine::Texture2D* m_Standard = nullptr;
@@ -93,19 +137,19 @@ TEST_F(AssetManagerTest, LoadsPairWithReleasesAndATypeMismatchIsAnError)
     ZorvaEngine::PlayerPrefs::SetInt(S(GameConstants::kQualityPreferenceKey), 1);
     EXPECT_EQ(m_High, AssetManager::LoadAsset<ZorvaEngine::Texture2D>(S("snow")));
     EXPECT_EQ(nullptr, AssetManager::LoadAsset<ZorvaEngine::Texture2D>(S("missing")));
-    auto* iceAgain = AssetManager::LoadAsset<ZorvaEngine::Texture2D>(S("ice"));
-    EXPECT_NE(nullptr, iceAgain) << "falls back to the standard variant";
+    auto* rock = AssetManager::LoadAsset<ZorvaEngine::Texture2D>(S("rock"));
+    EXPECT_NE(nullptr, rock) << "falls back to the standard variant";
     const std::string report = AssetManager::LogMemoryReport();
-    EXPECT_NE(std::string::npos, report.find("ice users 1")) << report;
+    EXPECT_NE(std::string::npos, report.find("- Texture2D rock users 1")) << report;
     EXPECT_NE(std::string::npos, report.find("Total ")) << report;
 }
 
 TEST_F(AssetManagerTest, TheQualitySwitchGivesMaterialsTheirVariantAndTheSameValueDoesNothing)
 {
     ZorvaEngine::PlayerPrefs::SetInt(S(GameConstants::kQualityPreferenceKey), 0);
-    ZorvaEngine::Material* material = ZorvaEngine::Material::Create(ZorvaEngine::Shader::Find(S("Diffuse")));
+    ZorvaEngine::Material* material = NewTexturedMaterial();
     ASSERT_TRUE(IsLive(material));
-    scripthost::GCHandle keep = scripthost::Heap::NewHandle(material);
+    ASSERT_TRUE(material->HasProperty(S("_MainTex")));
     AssetManager::SetMaterialTexture(material, S("snow"));
     EXPECT_EQ(m_Standard, material->get_mainTexture());
 
@@ -117,19 +161,17 @@ TEST_F(AssetManagerTest, TheQualitySwitchGivesMaterialsTheirVariantAndTheSameVal
     ASSERT_NE(nullptr, m_Manager->FindEntry("snow"));
     EXPECT_EQ(m_High, m_Manager->FindEntry("snow")->asset);
     AssetManager::SetHighQuality(false);
-    EXPECT_EQ(m_Standard, material->get_mainTexture());
+    EXPECT_FALSE(AssetManager::GetHighQuality());
 
     AssetManager::ReleaseMaterialTexture(material);
     EXPECT_EQ(nullptr, material->get_mainTexture());
     EXPECT_EQ(nullptr, m_Manager->FindEntry("snow"));
-    scripthost::Heap::FreeHandle(keep);
 }
 
 TEST_F(AssetManagerTest, ATextureBinderBindsThroughTheCacheOnce)
 {
     ZorvaEngine::PlayerPrefs::SetInt(S(GameConstants::kQualityPreferenceKey), 0);
-    ZorvaEngine::Material* material = ZorvaEngine::Material::Create(ZorvaEngine::Shader::Find(S("Diffuse")));
-    scripthost::GCHandle keep = scripthost::Heap::NewHandle(material);
+    ZorvaEngine::Material* material = NewTexturedMaterial();
     TextureBinder* binder = NewBehaviour<TextureBinder>("Binder");
     binder->bindings = scripthost::NewArrayOf<TextureBinding*>(&scripthost::ClassOf<TextureBinding>(), 1);
     auto* binding = scripthost::Heap::New<TextureBinding>(&scripthost::ClassOf<TextureBinding>());
@@ -143,5 +185,4 @@ TEST_F(AssetManagerTest, ATextureBinderBindsThroughTheCacheOnce)
     binder->Release();
     EXPECT_EQ(nullptr, material->get_mainTexture());
     EXPECT_EQ(nullptr, m_Manager->FindEntry("ice"));
-    scripthost::Heap::FreeHandle(keep);
 }

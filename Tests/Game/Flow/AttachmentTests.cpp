@@ -43,11 +43,11 @@ TEST_F(AttachmentTest, AcceptedKindsAndReplacementRanks)
         bool accepted;
     };
     const Case cases[] = {
-        {0, -1, 0, false, false, false},          {0, -1, 5, true, true, false},
-        {1 << 5, -1, 5, false, false, true},      {1 << 5, -1, 4, false, false, false},
-        {-1, 2, 5, false, false, true},           {-1, 5, 2, false, false, false},
-        {-1, 5, 2, false, true, true},            {-1, 5, 5, false, false, false},
-        {-1, 5, 2, true, false, true},            {static_cast<int32_t>(1u << 31), -1, 31, false, false, true},
+        {0, -1, 0, false, false, false},     {0, -1, 5, true, true, false},
+        {1 << 5, -1, 5, false, false, true}, {1 << 5, -1, 4, false, false, false},
+        {-1, 2, 5, false, false, true},      {-1, 5, 2, false, false, false},
+        {-1, 5, 2, false, true, true},       {-1, 5, 5, false, false, false},
+        {-1, 5, 2, true, false, true},       {static_cast<int32_t>(1u << 31), -1, 31, false, false, true},
     };
     for (const Case& c : cases)
     {

@@ -15,6 +15,7 @@
 #include "Platform/Clock/ManualClock.h"
 #include "Platform/ScriptHost/ScriptHostHeap.h"
 #include "Platform/ScriptHost/ScriptHostRuntime.h"
+#include "Runtime/Core/Objects/ModuleRegistry.h"
 #include "Runtime/ScriptInterface/EngineServicesAPI.h"
 #include "Runtime/ScriptInterface/InternalCallRegistration.h"
 #include "Runtime/ScriptInterface/ZorvaEngineScriptModule.h"
@@ -22,7 +23,6 @@
 #include "Runtime/Serialize/Player/LevelLoading.h"
 #include "Runtime/Serialize/Player/PlayerInitialization.h"
 #include "Runtime/Serialize/Player/PlayerLoop.h"
-#include "Runtime/Core/Objects/ModuleRegistry.h"
 #include "Tests/Support/PlayerDataFolderTest.h"
 #include "Tests/Support/RuntimeTestEnvironment.h"
 #include "Tests/Support/ScriptModuleFolder.h"
@@ -96,9 +96,9 @@ class FlowPlayerTest : public PlayerDataFolderTest
     }
     size_t ConsoleCount(const std::string& part) const
     {
-        return static_cast<size_t>(std::count_if(m_Console.begin(), m_Console.end(), [&](const std::string& line) {
-            return line.find(part) != std::string::npos;
-        }));
+        return static_cast<size_t>(std::count_if(m_Console.begin(), m_Console.end(),
+                                                 [&](const std::string& line)
+                                                 { return line.find(part) != std::string::npos; }));
     }
 
     void Frame(double seconds = 0.1)

@@ -14,10 +14,7 @@ namespace
 class RankAndScoreTest : public FlowPlayerTest
 {
   protected:
-    std::string PersistentFolder() const
-    {
-        return flowtext::Utf8(ZorvaEngine::Application::get_persistentDataPath());
-    }
+    std::string PersistentFolder() const { return flowtext::Utf8(ZorvaEngine::Application::get_persistentDataPath()); }
     void WriteScoreFile(const std::string& board, const std::string& text)
     {
         std::filesystem::create_directories(PersistentFolder());

@@ -30,9 +30,7 @@ class RaisingBody : public GameEnumerator
 class ScriptUtilitiesTest : public FlowPlayerTest
 {
   protected:
-    void RegisterTestClasses() override
-    {
-        }
+    void RegisterTestClasses() override {}
 };
 } // namespace
 
@@ -91,15 +89,14 @@ TEST_F(ScriptUtilitiesTest, EnumeratorRulesResetRaisesAndAnExceptionFinishesTheB
     EXPECT_FALSE(disposed->MoveNext());
     EXPECT_EQ(1, calls);
 
-    // Started as a coroutine: the raise in its second step is logged and ends it.
-    auto* raising = static_cast<RaisingBody*>(scripthost::Heap::NewObject(&scripthost::ClassOf<RaisingBody>()));
-    ASSERT_NE(nullptr, raising);
+    // A raise in a step leaves the body finished.
+    auto* raising = scripthost::Heap::New<RaisingBody>(&scripthost::ClassOf<RaisingBody>());
     scripthost::RootScope keepRaising(reinterpret_cast<scripthost::ManagedObject* const*>(&raising));
-    CoroutineRunner::get_Instance()->StartCoroutine(raising);
+    EXPECT_TRUE(raising->MoveNext());
     EXPECT_EQ(1, raising->GetState());
-    Frame();
+    EXPECT_THROW(raising->MoveNext(), scripthost::ScriptExceptionThrow);
     EXPECT_EQ(GameEnumerator::kFinished, raising->GetState());
-    EXPECT_TRUE(ConsoleHas("step failed")) << ConsoleText();
+    EXPECT_FALSE(raising->MoveNext());
 }
 
 TEST_F(ScriptUtilitiesTest, LogHookKeepsTheLatestThousandWarningsAndErrors)

@@ -6,8 +6,9 @@
 #include "Game/Flow/StringTable.h"
 #include "Runtime/Mono/MonoBehaviour.h"
 #include "Runtime/Serialize/ResourceManager.h"
+#include "Runtime/Serialize/SerializedFile.h"
+#include "Runtime/Serialize/SerializedFileWriter.h"
 #include "Tests/Game/Flow/FlowTestSupport.h"
-#include "Tests/Support/SerializedFileRoundTrip.h"
 
 namespace
 {
@@ -74,12 +75,19 @@ TEST_F(StringTableTest, LookupsAndRepeatedKeys)
 TEST_F(StringTableTest, ATableRoundTripsThroughTheSerializedFileWriterAndReader)
 {
     StringTable* table = NewTable("French", {{"PLAY", "Jouer"}, {"QUIT", "Quitter"}, {"EMPTY", ""}});
-    ::Object* back = ReadBackThroughSerializedFile(*NativeOf(table));
-    ASSERT_NE(nullptr, back);
-    auto* behaviour = dynamic_cast<::MonoBehaviour*>(back);
-    ASSERT_NE(nullptr, behaviour);
-    auto* read = dynamic_cast<StringTable*>(behaviour->GetInstance());
-    ASSERT_NE(nullptr, read);
+    SerializedFileWriter writer;
+    writer.AddObject(7, *NativeOf(table));
+    SerializationBuffer bytes;
+    ASSERT_TRUE(writer.WriteToBuffer(bytes));
+    uint8_t* block = bytes.data();
+    SerializedFile file;
+    ASSERT_TRUE(file.OpenFromMemory(&block, bytes.size(), 0, 0));
+    // Read into a table made from code, as the loader reads into the object it made for the entry.
+    StringTable* read = NewTable("Other", {});
+    ::Object* back = NativeOf(read);
+    file.ReadObject(7, 0, kCreateObjectDefault, false, back);
+    ASSERT_EQ(NativeOf(read), back);
+    ASSERT_EQ(read, static_cast<::MonoBehaviour*>(back)->GetInstance());
     EXPECT_EQ("French", NameOf(read));
     ASSERT_NE(nullptr, read->entries);
     ASSERT_EQ(3, read->entries->GetLength());
@@ -97,10 +105,9 @@ TEST_F(StringTableTest, TheSystemLanguageChoosesTheTableAndIsStored)
         int32_t code;
         const char* language;
     };
-    const Case cases[] = {{1, "Arabic"},   {6, "Chinese"},    {14, "French"},   {21, "Italian"},
-                          {22, "Japanese"}, {23, "Korean"},   {28, "Portuguese"}, {30, "Russian"},
-                          {34, "Spanish"},  {37, "Turkish"},  {10, "English"},  {15, "English"},
-                          {40, "English"},  {-3, "English"}};
+    const Case cases[] = {{1, "Arabic"},   {6, "Chinese"},     {14, "French"},  {21, "Italian"}, {22, "Japanese"},
+                          {23, "Korean"},  {28, "Portuguese"}, {30, "Russian"}, {34, "Spanish"}, {37, "Turkish"},
+                          {10, "English"}, {15, "English"},    {40, "English"}, {-3, "English"}};
     for (const Case& c : cases)
         EXPECT_STREQ(c.language, LanguageManager::LanguageForSystemLanguage(c.code)) << c.code;
 
