@@ -36,7 +36,13 @@ void ScoreTable::Load(const std::string& board)
     }
     filePath = flowtext::Utf8(ZorvaEngine::Application::get_persistentDataPath()) + "/" + board +
                GameConstants::kScoreFileExtension;
-    CsvTableReaderStandIn reader(filePath, true);
+    LoadFromFile(filePath);
+}
+
+void ScoreTable::LoadFromFile(const std::string& path)
+{
+    entries.clear();
+    CsvTableReaderStandIn reader(path, true);
     while (reader.ReadRow())
     {
         if (reader.GetFieldsLeft() < kFieldsPerRecord)

@@ -21,6 +21,8 @@ class ScoreTable
     // Empties the table; warns and stops for an empty board name or one that is not a plain file name (no
     // separator, no ".."); else reads the board's file.
     void Load(const std::string& board);
+    // Empties the table and reads the score file at the path (a missing file gives an empty table).
+    void LoadFromFile(const std::string& path);
     // The first entry's score, 0 for an empty table.
     float Best() const;
     const std::vector<ScoreEntry>& Entries() const { return entries; }
