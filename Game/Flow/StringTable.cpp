@@ -74,7 +74,6 @@ void StringTable::TraceExtraReferences(scripthost::Tracer& tracer)
 void StringTable::DeclareScriptMembers(scripthost::ClassBuilder<StringTable>& c)
 {
     c.Field<&StringTable::entries>("entries")
-        .Method<&StringTable::Construct>(".ctor")
         .Method<static_cast<scripthost::ManagedString* (StringTable::*)(scripthost::ManagedString*)>(
             &StringTable::Get)>("Get")
         .Method<static_cast<scripthost::ManagedString* (StringTable::*)(scripthost::ManagedString*)>(

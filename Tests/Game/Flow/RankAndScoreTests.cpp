@@ -62,6 +62,23 @@ TEST_F(RankAndScoreTest, RecomputeWalksTheStepsStoresTheLevelAndRaisesRankChange
     EXPECT_EQ(100, reward->amount);
 }
 
+TEST_F(RankAndScoreTest, LevelZerosRankTrackerCarriesItsStoredStepsAndRewards)
+{
+    RankTracker* rank = RankTracker::Instance;
+    ASSERT_TRUE(IsLive(rank)) << "level 0 has a rank tracker";
+    ASSERT_EQ(5, rank->GetStepCount());
+    EXPECT_EQ(3, (*rank->steps)[0]->pointsNeeded);
+    EXPECT_EQ(16, (*rank->steps)[4]->pointsNeeded);
+    EXPECT_EQ("RANK_2", flowtext::Utf8((*rank->steps)[1]->nameKey));
+    ASSERT_NE(nullptr, rank->rankRewards);
+    ASSERT_EQ(3, rank->rankRewards->GetLength());
+    EXPECT_EQ(3, (*rank->rankRewards)[1]->rank);
+    EXPECT_EQ(250, (*rank->rankRewards)[1]->amount);
+    EXPECT_EQ("Badges/Rank", flowtext::Utf8(rank->rankBadge));
+    rank->Recompute();
+    EXPECT_EQ(1, rank->Level) << "no achievement tracker: no goals";
+}
+
 TEST_F(RankAndScoreTest, AScoreFileLoadsSortedBestFirstAndDamagedRowsAreSkipped)
 {
     WriteScoreFile("downhill", "name,score,value,flag\n"

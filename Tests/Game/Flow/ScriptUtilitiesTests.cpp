@@ -167,8 +167,9 @@ TEST_F(ScriptUtilitiesTest, VersionNoticeShowsOnceOnTheOverlayAndItsButtonsPopIt
     EXPECT_EQ(menu->dialogRoot, shown->get_transform()->get_parent());
     VersionNoticePanel* panel = notice->GetShownPanel();
     ASSERT_TRUE(IsLive(panel));
-    // No language manager in this scene: the keys show in brackets.
-    EXPECT_EQ(std::string("[") + GameConstants::kVersionNoticeTitleKey + "]", flowtext::Utf8(panel->title));
+    // Level 0's language manager holds the default table.
+    EXPECT_EQ("New in this version", flowtext::Utf8(panel->title));
+    EXPECT_EQ("OK", flowtext::Utf8(panel->buttonText));
     EXPECT_TRUE(ConsoleHas("Stored content version 2 is lower than the current content version 3"));
 
     panel->OnConfirmClicked();

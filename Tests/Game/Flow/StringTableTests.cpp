@@ -120,11 +120,27 @@ TEST_F(StringTableTest, TheSystemLanguageChoosesTheTableAndIsStored)
     EXPECT_EQ("Korean", flowtext::Utf8(LanguageManager::GetLanguage()));
 }
 
+TEST_F(StringTableTest, LevelZerosManagerHoldsTheDefaultTableAndTheBuiltFrenchTableLoads)
+{
+    LanguageManager* manager = LanguageManager::Instance;
+    ASSERT_TRUE(IsLive(manager)) << "level 0 has a language manager";
+    ZorvaEngine::PlayerPrefs::SetString(flowtext::Str(GameConstants::kLanguagePreferenceKey), flowtext::Str("English"));
+    manager->SetLanguage(flowtext::Str("English"));
+    ASSERT_TRUE(IsLive(manager->table));
+    EXPECT_EQ("OK", LanguageManager::Text(GameConstants::kVersionNoticeButtonKey));
+    manager->SetLanguage(flowtext::Str("French"));
+    EXPECT_EQ("French", NameOf(manager->table));
+    EXPECT_EQ("Nouveau dans cette version", LanguageManager::Text(GameConstants::kVersionNoticeTitleKey));
+    EXPECT_EQ("[NO_SUCH_KEY]", LanguageManager::Text("NO_SUCH_KEY"));
+}
+
 TEST_F(StringTableTest, AMissingTableFallsBackToTheDefaultWithAWarningAndSetLanguageSwitches)
 {
-    StringTable* english = NewTable("English", {{"PLAY", "Play"}});
+    // Level 0's manager goes; a new one chooses again.
+    ASSERT_TRUE(IsLive(LanguageManager::Instance));
+    ZorvaEngine::Object::DestroyImmediate(LanguageManager::Instance);
+    EXPECT_EQ(nullptr, LanguageManager::Instance);
     StringTable* spanish = NewTable("Spanish", {{"PLAY", "Jugar"}});
-    AddToResources(english);
     AddToResources(spanish);
     ZorvaEngine::PlayerPrefs::SetString(flowtext::Str(GameConstants::kLanguagePreferenceKey), flowtext::Str("Klingon"));
 
@@ -134,7 +150,7 @@ TEST_F(StringTableTest, AMissingTableFallsBackToTheDefaultWithAWarningAndSetLang
     ASSERT_TRUE(IsLive(manager->table));
     EXPECT_EQ("English", NameOf(manager->table));
     EXPECT_TRUE(ConsoleHas("no string table for the language Klingon")) << ConsoleText();
-    EXPECT_EQ("Play", LanguageManager::Text("PLAY"));
+    EXPECT_EQ("OK", LanguageManager::Text(GameConstants::kVersionNoticeButtonKey));
 
     manager->SetLanguage(flowtext::Str("Spanish"));
     EXPECT_EQ("Jugar", LanguageManager::Text("PLAY"));

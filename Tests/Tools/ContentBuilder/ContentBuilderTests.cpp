@@ -199,8 +199,10 @@ TEST_F(ContentBuilderTest, MainDataHoldsTheGlobalManagersInSlotOrderThenLevelZer
         if (GetSceneDescription(0)->objects[i].hasDirectionalLight)
             expected.push_back(Light::kClassID);
     }
-    // The tween runner's game object closes the level.
+    // The tween runner's game object, then the game flow's object with its three behaviours close the level.
     expected.insert(expected.end(), {GameObject::kClassID, Transform::kClassID, MonoBehaviour::kClassID});
+    expected.insert(expected.end(), {GameObject::kClassID, Transform::kClassID, MonoBehaviour::kClassID,
+                                     MonoBehaviour::kClassID, MonoBehaviour::kClassID});
     EXPECT_EQ(ClassesOf("mainData"), expected);
     const std::vector<int32_t> pathIDs = PathIDsOf("mainData");
     ASSERT_FALSE(pathIDs.empty());
@@ -274,8 +276,11 @@ TEST_F(ContentBuilderTest, ScenesKeepTheirGameObjectsHierarchiesAndTransforms)
             listeners += scene.objects[i].hasAudioListener ? 1 : 0;
             lights += scene.objects[i].hasDirectionalLight ? 1 : 0;
         }
-        // The scene's objects, then the tween runner's game object, Transform and behaviour.
-        ASSERT_EQ(classes.size(), static_cast<size_t>(first - 1) + 2 * scene.count + cameras + listeners + lights + 3);
+        // The scene's objects, then the tween runner's game object, Transform and behaviour (and in level 0 the
+        // game flow's game object, Transform and three behaviours).
+        const size_t flowObjects = level.index == 0 ? 5 : 0;
+        ASSERT_EQ(classes.size(),
+                  static_cast<size_t>(first - 1) + 2 * scene.count + cameras + listeners + lights + 3 + flowObjects);
 
         // Everything first, so the references between them resolve to the objects read. Each game object is
         // followed by its Transform and, on a camera object, its Camera (and the listener where there is one).
@@ -386,11 +391,17 @@ TEST_F(ContentBuilderTest, LevelsHoldNoGlobalManagersAndSharedAssetsStartWithPre
     for (const char* shared : {"sharedassets0.assets", "sharedassets1.assets"})
     {
         SCOPED_TRACE(shared);
-        // The PreloadData, then the tween runner's script asset, which it lists.
-        EXPECT_EQ(ClassesOf(shared), (std::vector<int>{PreloadData::kClassID, MonoScript::kClassID}));
+        // The PreloadData, then the tween runner's script asset, which it lists; level 0's adds the game flow's
+        // four script assets and its two string tables.
+        const bool first = std::string(shared) == "sharedassets0.assets";
+        std::vector<int> expected{PreloadData::kClassID, MonoScript::kClassID};
+        if (first)
+            expected.insert(expected.end(), {MonoScript::kClassID, MonoScript::kClassID, MonoScript::kClassID,
+                                             MonoScript::kClassID, MonoBehaviour::kClassID, MonoBehaviour::kClassID});
+        EXPECT_EQ(ClassesOf(shared), expected);
         PreloadData* preload = Read<PreloadData>(shared, 1);
         ASSERT_NE(preload, nullptr);
-        ASSERT_EQ(preload->m_Assets.size(), 1u);
+        ASSERT_EQ(preload->m_Assets.size(), expected.size() - 1);
         MonoScript* script = Read<MonoScript>(shared, 2);
         ASSERT_NE(script, nullptr);
         EXPECT_EQ(preload->m_Assets[0].GetInstanceID(), script->GetInstanceID());

@@ -153,7 +153,7 @@ Unable to find method FireDisplaysUpdated in [ZorvaEngine.dll]ZorvaEngine.Displa
 - Completed reload, in <t> seconds
 UnloadTime: <t> ms
 
-Unloading 3 unused Assets to reduce memory usage. Loaded Objects now: 56.
+Unloading 9 unused Assets to reduce memory usage. Loaded Objects now: 56.
 Total: <t> ms (FindLiveObjects: <t> ms CreateObjectMapping: <t> ms MarkObjects: <t> ms  DeleteObjects: <t> ms)
 
 )transcript";
