@@ -6,6 +6,8 @@
 #include "Game/Flow/GameEnumerator.h"
 #include "Game/Flow/HierarchyUtils.h"
 #include "Game/Flow/StandIns/MenuManagerStandIn.h"
+#include "Game/Flow/TweenIn.h"
+#include "Game/Flow/TypedArrayInfo.h"
 #include "Game/Flow/VersionNotice.h"
 #include "Runtime/ScriptInterface/Debug.h"
 #include "Tests/Game/Flow/FlowTestSupport.h"
@@ -184,4 +186,52 @@ TEST_F(ScriptUtilitiesTest, VersionNoticeShowsOnceOnTheOverlayAndItsButtonsPopIt
     ASSERT_EQ(1, menu->GetOverlayCount());
     notice->GetShownPanel()->OnCloseClicked();
     EXPECT_EQ(0, menu->GetOverlayCount());
+}
+
+TEST_F(ScriptUtilitiesTest, TweenInSlidesFromItsOffsetIntoPlace)
+{
+    ZorvaEngine::GameObject* object = NewObject("Panel");
+    object->get_transform()->set_position(ZorvaEngine::Vector3(2.0f, 0.0f, 0.0f));
+    TweenIn* tweenIn = object->AddComponent<TweenIn>();
+    ASSERT_TRUE(IsLive(tweenIn));
+    tweenIn->offset = ZorvaEngine::Vector3(0.0f, 4.0f, 0.0f);
+    tweenIn->duration = 1.0f;
+    Frame(0.05); // Start runs: the from-tween jumps to the offset
+    const float startY = object->get_transform()->get_position().y;
+    EXPECT_GT(startY, 3.0f);
+    RunFor(1.5);
+    EXPECT_NEAR(0.0f, object->get_transform()->get_position().y, 1e-4f);
+    EXPECT_NEAR(2.0f, object->get_transform()->get_position().x, 1e-4f);
+}
+
+TEST_F(ScriptUtilitiesTest, TypedArrayInfoNeedsOneKnownKind)
+{
+    auto describe = [](std::initializer_list<ZorvaEngine::Object*> elements, TypedArrayInfo& info)
+    {
+        auto* array = scripthost::NewArrayOf<scripthost::ManagedObject*>(
+            &scripthost::ClassOf<scripthost::ManagedObject>(), static_cast<int32_t>(elements.size()));
+        int32_t i = 0;
+        for (ZorvaEngine::Object* element : elements)
+            (*array)[i++] = element;
+        return info.Describe(array);
+    };
+    ZorvaEngine::GameObject* a = NewObject("A");
+    ZorvaEngine::GameObject* b = NewObject("B");
+    TypedArrayInfo info;
+    ASSERT_TRUE(describe({a, b}, info));
+    EXPECT_EQ(0, info.GetTypeCode());
+    ASSERT_EQ(2u, info.GetTexts().size());
+    EXPECT_EQ("A (ZorvaEngine.GameObject)", info.GetTexts()[0]);
+    EXPECT_TRUE(describe({a->get_transform(), b->get_transform()}, info));
+    EXPECT_EQ(1, info.GetTypeCode());
+
+    EXPECT_FALSE(describe({a, b->get_transform()}, info));
+    EXPECT_TRUE(ConsoleHas("mixes elements of different types"));
+    EXPECT_EQ(-1, info.GetTypeCode());
+    CoroutineRunner* runner = CoroutineRunner::get_Instance();
+    EXPECT_TRUE(describe({runner}, info)) << "a plain component counts as a transform";
+    EXPECT_EQ(1, info.GetTypeCode());
+    EXPECT_TRUE(ConsoleHas("is treated as a transform"));
+    EXPECT_FALSE(describe({nullptr}, info));
+    EXPECT_TRUE(ConsoleHas("Unsupported array element type null"));
 }
