@@ -1,5 +1,6 @@
 #include "Game/Module/GameScriptModule.h"
 
+#include "Game/Flow/FlowClasses.h"
 #include "Game/Tween/TweenRunner.h"
 #include "Game/UI/Toolkit/ToolkitScriptClasses.h"
 #include "Platform/ScriptHost/ScriptHostRegistration.h"
@@ -8,6 +9,7 @@ namespace
 {
 void DeclareGameScriptModule(scripthost::ModuleBuilder& m)
 {
+    RegisterFlowClasses(m);
     DeclareTweenScriptClasses(m);
     RegisterToolkitClasses(m);
 }

@@ -95,6 +95,11 @@ void SetApplicationFolderProvider(const ApplicationFolderProvider* provider)
     s_Provider.store(provider, std::memory_order_release);
 }
 
+const ApplicationFolderProvider* GetApplicationFolderProvider()
+{
+    return s_Provider.load(std::memory_order_acquire);
+}
+
 std::string GetDocumentsPath()
 {
     return WithoutTrailingSeparators(Provider().GetDocumentsFolder());

@@ -26,6 +26,8 @@ class ApplicationFolderProvider
 // Installs the shell's provider (kept by pointer: it must outlive its use); null goes back to the defaults.
 // Set on the main thread before the engine asks.
 void SetApplicationFolderProvider(const ApplicationFolderProvider* provider);
+// The installed provider, null while the defaults serve (to put it back after a temporary one).
+const ApplicationFolderProvider* GetApplicationFolderProvider();
 
 // The user's documents folder: screenshots and the persistent data path.
 std::string GetDocumentsPath();

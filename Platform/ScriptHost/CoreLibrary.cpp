@@ -11,11 +11,6 @@ template <class T> void Primitive(ModuleBuilder& module, const char* name, TypeC
     module.ValueType<T>("System", name, &ClassOf<corlib::ValueType>()).GetClass().primitiveCode = code;
 }
 
-// System.NotSupportedException: raised by name only (RaiseCore), so its C++ type stays here.
-class NotSupportedException : public SystemException
-{
-};
-
 template <class T>
 void ExceptionClass(ModuleBuilder& module, const char* nameSpace, const char* name, const HostClass* parent)
 {

@@ -130,6 +130,9 @@ class FormatException : public SystemException
 class MissingMethodException : public SystemException
 {
 };
+class NotSupportedException : public SystemException
+{
+};
 class SecurityException : public SystemException
 {
 };

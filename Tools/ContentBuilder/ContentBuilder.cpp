@@ -4,7 +4,9 @@
 #include "Runtime/Serialize/Player/LevelLoading.h"
 #include "Tools/ContentBuilder/BuiltinResourceContent.h"
 #include "Tools/ContentBuilder/ContentFile.h"
+#include "Tools/ContentBuilder/ContentScripts.h"
 #include "Tools/ContentBuilder/ContentSession.h"
+#include "Tools/ContentBuilder/FlowContent.h"
 #include "Tools/ContentBuilder/ManagedModuleContent.h"
 #include "Tools/ContentBuilder/ManagerContent.h"
 #include "Tools/ContentBuilder/MaterialContent.h"
@@ -98,7 +100,7 @@ bool PrepareFolder(const core::string& folder, core::string* error)
 }
 
 // Fills the catalog's files in memory.
-bool DescribeContent(ContentSession& session, ContentCatalog& catalog, core::string* error)
+bool DescribeContent(ContentSession& session, ContentScripts& scripts, ContentCatalog& catalog, core::string* error)
 {
     ContentFile& mainData = catalog.AddFile(kMainDataName, kMainDataName);
     ContentFile* levels[kContentLevelCount] = {&mainData};
@@ -135,6 +137,8 @@ bool DescribeContent(ContentSession& session, ContentCatalog& catalog, core::str
         shared.AddWithPathID(1, *preload);
         if (!AddTweenRunnerObject(session, *levels[i], shared))
             return Fail(error, "Cannot make the tween runner of level " + LevelFileName(i));
+        if (i == 0 && !AddFlowContent(session, scripts, mainData, *levels[i], shared))
+            return Fail(error, "Cannot make the game-flow objects and string tables of level 0");
         sharedFiles[i] = &shared;
         preloads[i] = preload;
     }
@@ -180,8 +184,12 @@ bool BuildDataFolder(const char* dataFolder, core::string* error)
         return false;
 
     ContentSession session;
+    // Declared after the session: its bound behaviours and the script host go before the session's objects.
+    ContentScripts scripts;
+    if (!scripts.Start(folder))
+        return Fail(error, "Cannot start the script host over \"" + folder + "/" + kManagedFolderName + "\"");
     ContentCatalog catalog;
-    if (!DescribeContent(session, catalog, error))
+    if (!DescribeContent(session, scripts, catalog, error))
         return false;
     // "mainData" is the catalog's first file and is written last.
     const core::vector<ContentFile*>& files = catalog.GetFiles();

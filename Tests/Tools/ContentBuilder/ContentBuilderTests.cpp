@@ -201,8 +201,10 @@ TEST_F(ContentBuilderTest, MainDataHoldsTheGlobalManagersInSlotOrderThenLevelZer
         if (GetSceneDescription(0)->objects[i].hasDirectionalLight)
             expected.push_back(Light::kClassID);
     }
-    // The tween runner's game object closes the level.
+    // The tween runner's game object, then the game flow's object with its three behaviours close the level.
     expected.insert(expected.end(), {GameObject::kClassID, Transform::kClassID, MonoBehaviour::kClassID});
+    expected.insert(expected.end(), {GameObject::kClassID, Transform::kClassID, MonoBehaviour::kClassID,
+                                     MonoBehaviour::kClassID, MonoBehaviour::kClassID});
     EXPECT_EQ(ClassesOf("mainData"), expected);
     const std::vector<int32_t> pathIDs = PathIDsOf("mainData");
     ASSERT_FALSE(pathIDs.empty());
@@ -276,8 +278,11 @@ TEST_F(ContentBuilderTest, ScenesKeepTheirGameObjectsHierarchiesAndTransforms)
             listeners += scene.objects[i].hasAudioListener ? 1 : 0;
             lights += scene.objects[i].hasDirectionalLight ? 1 : 0;
         }
-        // The scene's objects, then the tween runner's game object, Transform and behaviour.
-        ASSERT_EQ(classes.size(), static_cast<size_t>(first - 1) + 2 * scene.count + cameras + listeners + lights + 3);
+        // The scene's objects, then the tween runner's game object, Transform and behaviour (and in level 0 the
+        // game flow's game object, Transform and three behaviours).
+        const size_t flowObjects = level.index == 0 ? 5 : 0;
+        ASSERT_EQ(classes.size(),
+                  static_cast<size_t>(first - 1) + 2 * scene.count + cameras + listeners + lights + 3 + flowObjects);
 
         // Everything first, so the references between them resolve to the objects read. Each game object is
         // followed by its Transform and, on a camera object, its Camera (and the listener where there is one).
@@ -388,13 +393,17 @@ TEST_F(ContentBuilderTest, LevelsHoldNoGlobalManagersAndSharedAssetsStartWithPre
     for (const char* shared : {"sharedassets0.assets", "sharedassets1.assets"})
     {
         SCOPED_TRACE(shared);
-        // The PreloadData, then the tween runner's script asset and, for level 0, its sky (three faces and the
-        // material), all of which it lists.
-        const bool sky = std::string(shared) == "sharedassets0.assets";
-        std::vector<int> expected = {PreloadData::kClassID, MonoScript::kClassID};
-        if (sky)
+        // The PreloadData, then the tween runner's script asset, which it lists; level 0's adds the game flow's
+        // four script assets and its two string tables, then its sky (three faces and the material).
+        const bool first = std::string(shared) == "sharedassets0.assets";
+        std::vector<int> expected{PreloadData::kClassID, MonoScript::kClassID};
+        if (first)
+        {
+            expected.insert(expected.end(), {MonoScript::kClassID, MonoScript::kClassID, MonoScript::kClassID,
+                                             MonoScript::kClassID, MonoBehaviour::kClassID, MonoBehaviour::kClassID});
             expected.insert(expected.end(),
                             {Texture2D::kClassID, Texture2D::kClassID, Texture2D::kClassID, Material::kClassID});
+        }
         EXPECT_EQ(ClassesOf(shared), expected);
         PreloadData* preload = Read<PreloadData>(shared, 1);
         ASSERT_NE(preload, nullptr);
@@ -783,18 +792,18 @@ TEST_F(ContentBuilderTest, LevelZeroRenderSettingsHoldItsAmbientLightAndItsSixSi
     EXPECT_EQ(settings->m_AmbientLight.r, ambient.r);
     EXPECT_EQ(settings->m_AmbientLight.g, ambient.g);
     EXPECT_EQ(settings->m_AmbientLight.b, ambient.b);
-    // The sky's material lives in level 0's shared assets, after the tween runner's script.
+    // The sky's material is the last of level 0's shared assets, after the scripts and the string tables.
     const std::vector<int> shared = ClassesOf("sharedassets0.assets");
-    ASSERT_EQ(shared.size(), 6u);
-    EXPECT_EQ(settings->m_SkyboxMaterial.GetInstanceID(), InstanceIDOf("sharedassets0.assets", 6));
-    Material* sky = Read<Material>("sharedassets0.assets", 6);
+    ASSERT_EQ(shared.size(), 12u);
+    EXPECT_EQ(settings->m_SkyboxMaterial.GetInstanceID(), InstanceIDOf("sharedassets0.assets", 12));
+    Material* sky = Read<Material>("sharedassets0.assets", 12);
     ASSERT_NE(sky, nullptr);
     const Lumaquill::ZorvaPropertySheet& saved = sky->GetSavedProperties();
     EXPECT_EQ(saved.m_TexEnvs.size(), 6u);
     const auto front = saved.m_TexEnvs.find(Lumaquill::FastPropertyName::Make("_FrontTex"));
     ASSERT_NE(front, saved.m_TexEnvs.end());
-    EXPECT_EQ(front->second.m_Texture, InstanceIDOf("sharedassets0.assets", 3));
-    Texture2D* side = Read<Texture2D>("sharedassets0.assets", 3);
+    EXPECT_EQ(front->second.m_Texture, InstanceIDOf("sharedassets0.assets", 9));
+    Texture2D* side = Read<Texture2D>("sharedassets0.assets", 9);
     ASSERT_NE(side, nullptr);
     EXPECT_EQ(side->GetDataWidth(), 4);
     EXPECT_EQ(side->GetDataHeight(), 64);

@@ -8,6 +8,7 @@
 #include "Runtime/Audio/AudioManager.h"
 #include "Runtime/Core/Logging/LogAssert.h"
 #include "Runtime/Core/Modules/SeamRegistry.h"
+#include "Runtime/Core/Objects/ModuleRegistry.h"
 #include "Runtime/Core/Objects/Object.h"
 #include "Runtime/Core/Scene/GameManager.h"
 #include "Runtime/Core/Scene/GameObject.h"
@@ -19,6 +20,7 @@
 #include "Runtime/ScriptInterface/ZorvaEngineScriptModule.h"
 #include "Runtime/Serialize/BuiltinResourceManager.h"
 #include "Runtime/Serialize/PersistentManager.h"
+#include "Runtime/Serialize/Player/ApplicationBindings.h"
 #include "Runtime/Serialize/Player/BackgroundLoadQueue.h"
 #include "Runtime/Serialize/Player/EngineInitialization.h"
 #include "Runtime/Serialize/Player/LevelLoading.h"
@@ -63,6 +65,12 @@ class BootGfxDevice : public GfxDeviceNull
     }
 };
 
+void RegisterBootInternalCalls()
+{
+    RegisterAllScriptInterfaceInternalCalls();
+    RegisterPlayerInternalCalls();
+}
+
 std::string ReplaceAll(std::string text, const std::string& from, const std::string& to)
 {
     for (size_t at = text.find(from); !from.empty() && at != std::string::npos; at = text.find(from, at + to.size()))
@@ -101,6 +109,9 @@ TEST(PlayerBoot, BootsFromTheBuiltDataFolderLoadsBothLevelsAndQuits)
     // The shell's start: the script modules, the internal calls, the host over "Data/Managed".
     RegisterZorvaEngineScriptModule();
     InstallScriptInterfaceInternalCalls();
+    // As the shell registers them: the player's own natives with the script interface's (level 0's game-flow
+    // behaviours read the screen and the system language when they wake).
+    SetScriptInterfaceInternalCallRegistration(&RegisterBootInternalCalls);
     ASSERT_TRUE(StartScriptHostOn(data + "/Managed"));
 
     ASSERT_TRUE(PlayerInitEngineNoGraphics(data.c_str(), bundle.c_str()));

@@ -1,0 +1,67 @@
+#include "Game/Flow/FlowClasses.h"
+
+#include "Game/Flow/AssetManager.h"
+#include "Game/Flow/Attachment.h"
+#include "Game/Flow/BundleReference.h"
+#include "Game/Flow/CoroutineRunner.h"
+#include "Game/Flow/GameEnumerator.h"
+#include "Game/Flow/LanguageManager.h"
+#include "Game/Flow/LogHook.h"
+#include "Game/Flow/PlayerManager.h"
+#include "Game/Flow/RankTracker.h"
+#include "Game/Flow/StandIns/AchievementTrackerStandIn.h"
+#include "Game/Flow/StandIns/AnimatedQuadSpriteStandIn.h"
+#include "Game/Flow/StandIns/GameStateStoreStandIn.h"
+#include "Game/Flow/StandIns/ItemStoreStandIn.h"
+#include "Game/Flow/StandIns/MenuManagerStandIn.h"
+#include "Game/Flow/StandIns/ObjectPoolStandIn.h"
+#include "Game/Flow/StringTable.h"
+#include "Game/Flow/TextureBinder.h"
+#include "Game/Flow/TweenIn.h"
+#include "Game/Flow/VersionNotice.h"
+#include "Game/Player/Player.h"
+
+void RegisterFlowClasses(scripthost::ModuleBuilder& m)
+{
+    DeclarePlayerScriptClasses(m);
+    DeclareGameEnumeratorScriptClasses(m);
+    m.Class<CoroutineRunner>();
+    m.Class<CoroutineRunnerCallAfter>();
+    DeclareStringTableScriptClasses(m);
+    m.Class<LanguageManager>();
+    DeclarePlayerManagerScriptClasses(m);
+    DeclareAttachmentScriptClasses(m);
+    DeclareRankScriptClasses(m);
+    m.Class<BundleReference>();
+    DeclareAssetManagerScriptClasses(m);
+    m.Class<TextureBinding>();
+    m.Class<TextureBinder>();
+    DeclareVersionNoticeScriptClasses(m);
+    m.Class<TweenIn>();
+
+    // Stand-ins of areas not built yet.
+    m.Class<ObjectPoolStandIn>();
+    m.Class<MenuManagerStandIn>();
+    m.Class<ItemStoreStandInItem>();
+    m.Class<ItemStoreStandIn>();
+    m.Class<AchievementTrackerStandIn>();
+    m.Class<AnimatedQuadSpriteStandIn>();
+}
+
+void ResetFlowStaticsForTests()
+{
+    PlayerManager::ResetForTests();
+    GameStateStoreStandIn::ResetForTests();
+    LogHook::ResetForTests();
+    RankTracker::RankChanged.Clear();
+    CoroutineRunner::ResetForTests();
+    Player::current = nullptr;
+    LanguageManager::Instance = nullptr;
+    AssetManager::Instance = nullptr;
+    RankTracker::Instance = nullptr;
+    VersionNotice::Instance = nullptr;
+    ObjectPoolStandIn::instance = nullptr;
+    MenuManagerStandIn::Instance = nullptr;
+    ItemStoreStandIn::Instance = nullptr;
+    AchievementTrackerStandIn::Instance = nullptr;
+}

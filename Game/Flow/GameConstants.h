@@ -1,0 +1,65 @@
+#pragma once
+// The game's fixed texts that its behaviours share: preference and store keys, resource paths, object
+// names, marker texts and the words of notices and log lines. One table, so a key is written once and later
+// areas of the game add theirs here.
+
+#include <cstdint>
+
+namespace GameConstants
+{
+// --- Script utilities ---------------------------------------------------------------------------------------
+// The hidden object that hosts delayed calls.
+inline constexpr const char* kCoroutineRunnerObjectName = "CoroutineRunner";
+// Hide flags of that object: hidden in hierarchy and inspector, not saved (1 | 4 | 8).
+inline constexpr int32_t kCoroutineRunnerHideFlags = 13;
+// Between the names of a hierarchy path.
+inline constexpr const char* kHierarchyPathSeparator = "/";
+// Each of RandomId's five numbers: an 8-digit upper-case hexadecimal field.
+inline constexpr const char* kRandomIdNumberFormat = "%08X";
+// The stored content version of the version notice (game-state store key) and the notice's texts.
+inline constexpr const char* kContentVersionKey = "ContentVersion";
+inline constexpr const char* kVersionNoticeObjectName = "VersionNotice";
+inline constexpr const char* kVersionNoticeTitleKey = "VERSION_NOTICE_TITLE";
+inline constexpr const char* kVersionNoticeMessageKey = "VERSION_NOTICE_MESSAGE";
+inline constexpr const char* kVersionNoticeButtonKey = "VERSION_NOTICE_BUTTON";
+// The element types TypedArrayInfo knows.
+inline constexpr int32_t kTypedArrayUnknown = -1;
+
+// --- Strings and language -----------------------------------------------------------------------------------
+inline constexpr const char* kLanguagePreferenceKey = "Language";
+// Tables live in the resources under this folder, named by their language.
+inline constexpr const char* kStringTablesFolder = "Strings";
+// The default language and the table that stands in when a language has none.
+inline constexpr const char* kDefaultLanguage = "English";
+// The one language whose table runs its lines through the text shaper (system-language code 1).
+inline constexpr const char* kShapedLanguage = "Arabic";
+// The message the loaded table is broadcast under to the toolkit's roots.
+inline constexpr const char* kStringTableChangedMessage = "OnStringTableChanged";
+
+// --- Player manager -----------------------------------------------------------------------------------------
+// The identifier (lower-cased) of the player form whose spawn plays the first spawn voice group.
+inline constexpr const char* kFirstSpawnPlayerIdentifier = "skier";
+
+// --- Attachments --------------------------------------------------------------------------------------------
+// Removed from both names before two attachments are compared (a copy's name carries it).
+inline constexpr const char* kAttachmentNameMarker = "(Clone)";
+// The item whose selected object decides what ItemMatchedDecoration shows.
+inline constexpr const char* kDecorationItemId = "character";
+
+// --- Rank and scores ----------------------------------------------------------------------------------------
+inline constexpr const char* kRankKey = "PlayerRank";
+inline constexpr const char* kScoreFileExtension = ".scores";
+
+// --- Device quality and the asset cache ----------------------------------------------------------------------
+inline constexpr const char* kQualityPreferenceKey = "HighQualityTextures";
+// Shaders whose name ends so carry a second texture, loaded under the main texture's name plus the suffix.
+inline constexpr const char* kDualTextureShaderSuffix = "Dual";
+inline constexpr const char* kSecondTextureProperty = "_SecondTex";
+inline constexpr const char* kSecondTextureNameSuffix = "_2";
+// The bundle variants' folders in the resources (the quality settings' load).
+inline constexpr const char* kStandardVariantPrefix = "SD";
+inline constexpr const char* kHighQualityVariantPrefix = "HD";
+// The memory report: the owner shown for assets no bundle loaded, and the mark of a gone asset.
+inline constexpr const char* kNoOwnerBundleName = "-";
+inline constexpr const char* kGoneAssetMarker = "(gone)";
+} // namespace GameConstants

@@ -1,0 +1,88 @@
+#include "Game/Flow/StringTable.h"
+
+#include "Game/Flow/FlowText.h"
+#include "Game/Flow/GameConstants.h"
+#include "Game/Flow/SerializableClass.h"
+#include "Game/Flow/StandIns/ArabicShaperStandIn.h"
+#include "Platform/ScriptHost/ScriptHostHeap.h"
+#include "Runtime/ScriptInterface/Debug.h"
+
+StringEntry* StringEntry::Create(scripthost::ManagedString* key, scripthost::ManagedString* text)
+{
+    auto* entry = scripthost::Heap::New<StringEntry>(&scripthost::ClassOf<StringEntry>());
+    entry->key = key;
+    entry->text = text;
+    return entry;
+}
+
+void StringEntry::DeclareScriptMembers(scripthost::ClassBuilder<StringEntry>& c)
+{
+    c.Flags(kSerializableClassFlag).Field<&StringEntry::key>("key").Field<&StringEntry::text>("text");
+}
+
+StringTable* StringTable::Create()
+{
+    auto* table = scripthost::Heap::New<StringTable>(&scripthost::ClassOf<StringTable>());
+    scripthost::RootScope keep(reinterpret_cast<scripthost::ManagedObject* const*>(&table));
+    table->Construct();
+    return table;
+}
+
+scripthost::ManagedString* StringTable::Lookup(scripthost::ManagedString* key)
+{
+    if (flowtext::IsNullOrEmpty(key))
+        return scripthost::NewEmptyString();
+    const auto found = texts.find(key->text);
+    if (found != texts.end())
+        return found->second != nullptr ? found->second : scripthost::NewEmptyString();
+    std::u16string bracketed = u"[";
+    bracketed += key->text;
+    bracketed += u"]";
+    return scripthost::NewStringFromUtf16(bracketed);
+}
+
+std::string StringTable::Lookup(const std::string& key)
+{
+    return flowtext::Utf8(Lookup(flowtext::Str(key)));
+}
+
+void StringTable::Build()
+{
+    texts.clear();
+    if (entries != nullptr)
+    {
+        for (int32_t i = 0; i < entries->GetLength(); ++i)
+        {
+            StringEntry* entry = (*entries)[i];
+            if (entry == nullptr || entry->key == nullptr)
+                continue;
+            if (!texts.emplace(entry->key->text, entry->text).second)
+                ZorvaEngine::Debug::LogWarning("The string table " + flowtext::Utf8(get_name()) + " repeats the key " +
+                                               flowtext::Utf8(entry->key) + "; its first text is kept");
+        }
+    }
+    if (flowtext::Utf8(get_name()) == GameConstants::kShapedLanguage)
+        textTransform = &ArabicShaperStandIn::Shape;
+}
+
+void StringTable::TraceExtraReferences(scripthost::Tracer& tracer)
+{
+    for (const auto& [key, text] : texts)
+        tracer.Mark(text);
+}
+
+void StringTable::DeclareScriptMembers(scripthost::ClassBuilder<StringTable>& c)
+{
+    c.Field<&StringTable::entries>("entries")
+        .Method<static_cast<scripthost::ManagedString* (StringTable::*)(scripthost::ManagedString*)>(
+            &StringTable::Get)>("Get")
+        .Method<static_cast<scripthost::ManagedString* (StringTable::*)(scripthost::ManagedString*)>(
+            &StringTable::Lookup)>("Lookup")
+        .Method<&StringTable::Build>("Build");
+}
+
+void DeclareStringTableScriptClasses(scripthost::ModuleBuilder& m)
+{
+    m.Class<StringEntry>();
+    m.Class<StringTable>();
+}

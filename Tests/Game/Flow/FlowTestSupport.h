@@ -1,0 +1,137 @@
+#pragma once
+// The player started from the content builder's Data folder with the game's module, run through the real
+// player loop on a manual clock, for the game-flow tests. The flow's statics and stand-ins start empty.
+
+#include "Game/Flow/FlowClasses.h"
+#include "Game/Flow/FlowText.h"
+#include "Game/Flow/LogHook.h"
+#include "Game/Flow/PlayerManager.h"
+#include "Game/Flow/RankTracker.h"
+#include "Game/Flow/StandIns/GameStateStoreStandIn.h"
+#include "Game/Module/GameScriptModule.h"
+#include "Game/Player/Player.h"
+#include "Game/Tween/TweenRunner.h"
+#include "Platform/Clock/Clock.h"
+#include "Platform/Clock/ManualClock.h"
+#include "Platform/ScriptHost/ScriptHostHeap.h"
+#include "Platform/ScriptHost/ScriptHostRuntime.h"
+#include "Runtime/Core/Objects/ModuleRegistry.h"
+#include "Runtime/ScriptInterface/EngineServicesAPI.h"
+#include "Runtime/ScriptInterface/InternalCallRegistration.h"
+#include "Runtime/ScriptInterface/ZorvaEngineScriptModule.h"
+#include "Runtime/Serialize/Player/ApplicationBindings.h"
+#include "Runtime/Serialize/Player/LevelLoading.h"
+#include "Runtime/Serialize/Player/PlayerInitialization.h"
+#include "Runtime/Serialize/Player/PlayerLoop.h"
+#include "Tests/Support/PlayerDataFolderTest.h"
+#include "Tests/Support/RuntimeTestEnvironment.h"
+#include "Tests/Support/ScriptModuleFolder.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+inline void RegisterEveryFlowInternalCall()
+{
+    RegisterAllScriptInterfaceInternalCalls();
+    RegisterPlayerInternalCalls();
+}
+
+class FlowPlayerTest : public PlayerDataFolderTest
+{
+  protected:
+    void SetUp() override
+    {
+        MakeDataFolder("zorva-flow");
+        if (HasFatalFailure())
+            return;
+        ResetFlowStatics();
+        RegisterTestClasses();
+        RegisterGameScriptModule();
+        RegisterZorvaEngineScriptModule();
+        SetScriptInterfaceInternalCallRegistration(&RegisterEveryFlowInternalCall);
+        ASSERT_TRUE(StartScriptHostOn(m_Data + "/Managed"));
+        ASSERT_TRUE(PlayerInitEngineNoGraphics(m_Data.c_str(), m_Bundle.c_str())) << ConsoleText();
+        ASSERT_TRUE(PlayerInitEngineGraphics());
+        LoadFirstLevel();
+        m_Started = true;
+    }
+
+    void TearDown() override
+    {
+        ResetFlowStatics();
+        if (m_Started)
+        {
+            Frame();
+            scripthost::Heap::Collect();
+            EXPECT_TRUE(ShutdownPlayer(true, true));
+            GetPlayerShellServices() = PlayerShellServices();
+        }
+        SetScriptInterfaceInternalCallRegistration(nullptr);
+        RemoveDataFolder();
+    }
+
+    // Test modules are registered before the host starts.
+    virtual void RegisterTestClasses() {}
+
+    static void ResetFlowStatics()
+    {
+        TweenRunner::ResetForTests();
+        ResetFlowStaticsForTests();
+    }
+
+    std::string ConsoleText() const
+    {
+        std::string text;
+        for (const std::string& line : m_Console)
+            text += line + "\n";
+        return text;
+    }
+    bool ConsoleHas(const std::string& part) const
+    {
+        return std::any_of(m_Console.begin(), m_Console.end(),
+                           [&](const std::string& line) { return line.find(part) != std::string::npos; });
+    }
+    size_t ConsoleCount(const std::string& part) const
+    {
+        return static_cast<size_t>(std::count_if(m_Console.begin(), m_Console.end(),
+                                                 [&](const std::string& line)
+                                                 { return line.find(part) != std::string::npos; }));
+    }
+
+    void Frame(double seconds = 0.1)
+    {
+        m_Clock.Advance(seconds);
+        ASSERT_TRUE(PlayerLoop());
+    }
+    // Frames of `step` seconds until `seconds` have passed.
+    void RunFor(double seconds, double step = 0.1)
+    {
+        for (double passed = 0.0; passed < seconds - 1e-9; passed += step)
+            Frame(step);
+    }
+
+    static ZorvaEngine::GameObject* NewObject(const char* name)
+    {
+        return ZorvaEngine::GameObject::Create(flowtext::Str(name));
+    }
+    template <class T> static T* NewBehaviour(const char* name)
+    {
+        ZorvaEngine::GameObject* object = NewObject(name);
+        return object != nullptr ? object->AddComponent<T>() : nullptr;
+    }
+    static std::string NameOf(ZorvaEngine::Object* object)
+    {
+        return object != nullptr ? flowtext::Utf8(object->get_name()) : std::string();
+    }
+    static bool IsLive(ZorvaEngine::Object* object)
+    {
+        return object != nullptr && !ZorvaEngine::Object::op_Equality(object, nullptr);
+    }
+
+    ManualClock m_Clock{100.0};
+    ScopedClockSource m_ClockScope{m_Clock};
+    bool m_Started = false;
+};

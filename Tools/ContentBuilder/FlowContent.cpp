@@ -1,0 +1,166 @@
+#include "Tools/ContentBuilder/FlowContent.h"
+
+#include "Game/Flow/FlowText.h"
+#include "Game/Flow/GameConstants.h"
+#include "Game/Flow/RankTracker.h"
+#include "Game/Flow/StringTable.h"
+#include "Platform/ScriptHost/ScriptHostHeap.h"
+#include "Platform/ScriptHost/ScriptHostValues.h"
+#include "Runtime/Core/Scene/GameObject.h"
+#include "Runtime/Core/Scene/Transform.h"
+#include "Runtime/Mono/MonoBehaviour.h"
+#include "Runtime/Mono/MonoScript.h"
+#include "Runtime/Serialize/ResourceManager.h"
+#include "Tools/ContentBuilder/ContentFile.h"
+#include "Tools/ContentBuilder/ContentScripts.h"
+#include "Tools/ContentBuilder/ContentSession.h"
+
+#include <cctype>
+#include <cstdint>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace
+{
+using TextList = std::vector<std::pair<const char*, const char*>>;
+
+// The shipped languages: the default one and French, with the texts the game flow shows so far.
+const TextList kEnglishTexts = {
+    {GameConstants::kVersionNoticeTitleKey, "New in this version"},
+    {GameConstants::kVersionNoticeMessageKey, "New slopes, new gear and a few fixes. Have fun!"},
+    {GameConstants::kVersionNoticeButtonKey, "OK"},
+    {"RANK_1", "Beginner"},
+    {"RANK_2", "Snow Bunny"},
+    {"RANK_3", "Slope Rider"},
+    {"RANK_4", "Powder Hound"},
+    {"RANK_5", "Avalanche"},
+};
+const TextList kFrenchTexts = {
+    {GameConstants::kVersionNoticeTitleKey, "Nouveau dans cette version"},
+    {GameConstants::kVersionNoticeMessageKey, "De nouvelles pistes, du nouvel équipement et quelques corrections."},
+    {GameConstants::kVersionNoticeButtonKey, "OK"},
+    {"RANK_1", "Débutant"},
+    {"RANK_2", "Lapin des neiges"},
+    {"RANK_3", "Glisseur"},
+    {"RANK_4", "Chasseur de poudreuse"},
+    {"RANK_5", "Avalanche"},
+};
+
+// Goals to collect for each rank step; the last step is never passed.
+constexpr int32_t kRankSteps[] = {3, 5, 8, 12, 16};
+struct RewardDescription
+{
+    const char* display;
+    int32_t rank;
+    int32_t amount;
+};
+const RewardDescription kRankRewards[] = {{"coins", 2, 100}, {"coins", 3, 250}, {"coins", 4, 500}};
+constexpr const char* kRankBadgePath = "Badges/Rank";
+
+std::string Lowered(std::string text)
+{
+    for (char& c : text)
+        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return text;
+}
+
+ResourceManager* FindResourceManager(ContentFile& mainData)
+{
+    for (const ContentFile::Entry& entry : mainData.GetObjects())
+        if (entry.object->GetClassID() == ResourceManager::kClassID)
+            return static_cast<ResourceManager*>(entry.object);
+    return nullptr;
+}
+
+bool AddStringTable(ContentSession& session, ContentScripts& scripts, MonoScript& script, const char* language,
+                    const TextList& texts, ResourceManager& resources, ContentFile& shared0)
+{
+    MonoBehaviour* behaviour = scripts.CreateBehaviour(session, script);
+    if (behaviour == nullptr)
+        return false;
+    behaviour->SetName(language);
+    auto* table = dynamic_cast<StringTable*>(behaviour->GetInstance());
+    if (table == nullptr)
+        return false;
+    table->entries =
+        scripthost::NewArrayOf<StringEntry*>(&scripthost::ClassOf<StringEntry>(), static_cast<int32_t>(texts.size()));
+    for (size_t i = 0; i < texts.size(); ++i)
+        (*table->entries)[static_cast<int32_t>(i)] =
+            StringEntry::Create(flowtext::Str(texts[i].first), flowtext::Str(texts[i].second));
+    shared0.Add(*behaviour);
+    resources.AddResource(Lowered(std::string(GameConstants::kStringTablesFolder) + "/" + language).c_str(), behaviour);
+    return true;
+}
+
+void FillRankTracker(RankTracker& rank)
+{
+    const int32_t steps = static_cast<int32_t>(sizeof(kRankSteps) / sizeof(kRankSteps[0]));
+    rank.steps = scripthost::NewArrayOf<RankStep*>(&scripthost::ClassOf<RankStep>(), steps);
+    for (int32_t i = 0; i < steps; ++i)
+    {
+        RankStep* step = RankStep::Create(kRankSteps[i]);
+        step->nameKey = flowtext::Str("RANK_" + std::to_string(i + 1));
+        (*rank.steps)[i] = step;
+    }
+    const int32_t rewards = static_cast<int32_t>(sizeof(kRankRewards) / sizeof(kRankRewards[0]));
+    rank.rankRewards = scripthost::NewArrayOf<RankReward*>(&scripthost::ClassOf<RankReward>(), rewards);
+    for (int32_t i = 0; i < rewards; ++i)
+    {
+        auto* reward = scripthost::Heap::New<RankReward>(&scripthost::ClassOf<RankReward>());
+        reward->display = flowtext::Str(kRankRewards[i].display);
+        reward->rank = kRankRewards[i].rank;
+        reward->amount = kRankRewards[i].amount;
+        (*rank.rankRewards)[i] = reward;
+    }
+    rank.rankBadge = flowtext::Str(kRankBadgePath);
+}
+} // namespace
+
+bool AddFlowContent(ContentSession& session, ContentScripts& scripts, ContentFile& mainData, ContentFile& level0,
+                    ContentFile& shared0)
+{
+    ResourceManager* resources = FindResourceManager(mainData);
+    MonoScript* tableScript = scripts.CreateScript(session, "StringTable");
+    MonoScript* languageScript = scripts.CreateScript(session, "LanguageManager");
+    MonoScript* assetScript = scripts.CreateScript(session, "AssetManager");
+    MonoScript* rankScript = scripts.CreateScript(session, "RankTracker");
+    if (resources == nullptr || tableScript == nullptr || languageScript == nullptr || assetScript == nullptr ||
+        rankScript == nullptr)
+        return false;
+    for (MonoScript* script : {tableScript, languageScript, assetScript, rankScript})
+        shared0.Add(*script);
+
+    if (!AddStringTable(session, scripts, *tableScript, GameConstants::kDefaultLanguage, kEnglishTexts, *resources,
+                        shared0) ||
+        !AddStringTable(session, scripts, *tableScript, "French", kFrenchTexts, *resources, shared0))
+        return false;
+
+    GameObject* gameObject = session.Create<GameObject>();
+    Transform* transform = session.Create<Transform>();
+    if (gameObject == nullptr || transform == nullptr)
+        return false;
+    gameObject->SetName("Game Flow");
+    transform->SetLocalPosition(Vector3f(0.0f, 0.0f, 0.0f));
+    transform->SetLocalScale(Vector3f(1.0f, 1.0f, 1.0f));
+    gameObject->AppendComponentNoNotify(transform);
+    std::vector<MonoBehaviour*> behaviours;
+    for (MonoScript* script : {languageScript, assetScript, rankScript})
+    {
+        MonoBehaviour* behaviour = scripts.CreateBehaviour(session, *script);
+        if (behaviour == nullptr)
+            return false;
+        gameObject->AppendComponentNoNotify(behaviour);
+        behaviours.push_back(behaviour);
+    }
+    auto* rank = dynamic_cast<RankTracker*>(behaviours.back()->GetInstance());
+    if (rank == nullptr)
+        return false;
+    FillRankTracker(*rank);
+    gameObject->Activate();
+    level0.Add(*gameObject);
+    level0.Add(*transform);
+    for (MonoBehaviour* behaviour : behaviours)
+        level0.Add(*behaviour);
+    return true;
+}

@@ -1,0 +1,12 @@
+#pragma once
+// The game flow's content: the string tables of the game's two shipped languages, stored with level 0's
+// shared assets and listed in the resource directory under "Strings/<language>", and level 0's game-flow
+// object with the language manager, the asset manager and the rank tracker (its rank steps and rewards).
+
+class ContentFile;
+class ContentScripts;
+class ContentSession;
+
+// mainData holds the resource directory; level0 and shared0 are level 0's scene and shared-assets files.
+bool AddFlowContent(ContentSession& session, ContentScripts& scripts, ContentFile& mainData, ContentFile& level0,
+                    ContentFile& shared0);
