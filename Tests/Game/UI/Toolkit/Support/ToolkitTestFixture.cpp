@@ -2,7 +2,9 @@
 
 #include "Game/Module/GameScriptModule.h"
 #include "Game/UI/Toolkit/Core/UIDrawBatch.h"
+#include "Game/UI/Toolkit/Core/UIPanel.h"
 #include "Game/UI/Toolkit/Core/UIRealClock.h"
+#include "Game/UI/Toolkit/Core/UIWidget.h"
 #include "Platform/ScriptHost/ScriptHostHeap.h"
 #include "Platform/ScriptHost/ScriptHostRuntime.h"
 #include "Runtime/Core/Objects/ModuleRegistry.h"
@@ -44,6 +46,8 @@ void RegisterFixtureInternalCalls()
 void ResetToolkitStatics()
 {
     Toolkit::UIDrawBatch::allBatches = nullptr;
+    Toolkit::UIWidget::allWidgets = nullptr;
+    Toolkit::UIPanel::ResetClassState();
     Toolkit::UIRealClock::instance = nullptr;
 }
 } // namespace
