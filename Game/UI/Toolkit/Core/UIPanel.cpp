@@ -13,6 +13,8 @@
 
 #include <algorithm>
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace Toolkit
 {
@@ -424,25 +426,7 @@ void UIPanel::FramePass()
         RebuildAllBatches();
     }
     else
-    {
-        GrowableList<UIDrawBatch*>* batches = UIDrawBatch::GetAllBatches();
-        for (int32_t i = 0; i < batches->count;)
-        {
-            UIDrawBatch* b = (*batches)[i];
-            if (!Present(b))
-            {
-                // Destroyed outside the toolkit: dropped, and the walk goes on.
-                batches->RemoveAtIndex(i);
-                continue;
-            }
-            if (b->needsRefill && !RefillBatch(b))
-            {
-                DestroyBatch(b, i);
-                continue;
-            }
-            ++i;
-        }
-    }
+        RefillDirtyBatches();
     for (int32_t i = 0; i < panels->count; ++i)
         if (UIPanel* q = (*panels)[i]; Present(q))
             q->SyncBatches();
@@ -465,7 +449,10 @@ void UIPanel::RunWidgetPass()
     for (int32_t i = 0; i < count && i < widgets->count; ++i)
     {
         UIWidget* w = (*widgets)[i];
-        if (!Present(w) || !w->get_enabled() || w->GetPanel() != this)
+        // A widget attached elsewhere is left at once; a panel-less one attaches first (GetPanel). Widgets are
+        // in the list exactly while they are enabled (OnEnable adds, OnDisable removes), so the list entry
+        // stands for the enabled test.
+        if (w == nullptr || (w->hostPanel != nullptr && w->hostPanel != this) || !Present(w) || w->GetPanel() != this)
             continue;
         if (!w->RefreshGeometry(this, forceVisible))
             continue;
@@ -535,6 +522,102 @@ void UIPanel::RebuildAllBatches()
     }
     if (outPositions->count > 0 && Present(currentPanel))
         currentPanel->SubmitBatch(currentBatch);
+}
+
+void UIPanel::RefillDirtyBatches()
+{
+    GrowableList<UIDrawBatch*>* batches = UIDrawBatch::GetAllBatches();
+    // The members of every dirty batch, gathered in one walk over allWidgets (the order of the list, dead
+    // entries dropped), so that a frame with many dirty batches does not walk every widget once per batch.
+    // Kept from pass to pass so that their storage is reused (the pass is not reentrant).
+    static std::vector<std::pair<UIDrawBatch*, std::vector<UIWidget*>>> dirty;
+    size_t dirtyCount = 0;
+    for (int32_t i = 0; i < batches->count; ++i)
+        if (UIDrawBatch* b = (*batches)[i]; b != nullptr && b->needsRefill && Present(b))
+        {
+            if (dirtyCount == dirty.size())
+                dirty.emplace_back();
+            dirty[dirtyCount].first = b;
+            dirty[dirtyCount].second.clear();
+            ++dirtyCount;
+        }
+    if (dirtyCount > 0)
+    {
+        GrowableList<UIWidget*>* widgets = UIWidget::GetAllWidgets();
+        size_t last = 0;
+        for (int32_t i = 0; i < widgets->count;)
+        {
+            UIWidget* w = (*widgets)[i];
+            if (!Present(w))
+            {
+                widgets->RemoveAtIndex(i);
+                continue;
+            }
+            ++i;
+            UIDrawBatch* b = w->drawBatch;
+            if (b == nullptr || !b->needsRefill)
+                continue;
+            if (dirty[last].first != b)
+                for (last = 0; last < dirtyCount && dirty[last].first != b; ++last)
+                {
+                }
+            if (last == dirtyCount)
+            {
+                last = 0;
+                continue;
+            }
+            dirty[last].second.push_back(w);
+        }
+    }
+
+    // Batches in render order: a dead entry (destroyed outside the toolkit, perhaps while marked for refill)
+    // is dropped and the walk goes on; a dirty batch left empty is destroyed.
+    size_t next = 0;
+    for (int32_t i = 0; i < batches->count;)
+    {
+        UIDrawBatch* b = (*batches)[i];
+        if (!Present(b))
+        {
+            batches->RemoveAtIndex(i);
+            continue;
+        }
+        if (b->needsRefill)
+        {
+            while (next < dirtyCount && dirty[next].first != b)
+                ++next;
+            static const std::vector<UIWidget*> kNone;
+            const std::vector<UIWidget*>& members = next < dirtyCount ? dirty[next].second : kNone;
+            if (!RefillFrom(b, members))
+            {
+                DestroyBatch(b, i);
+                continue;
+            }
+        }
+        ++i;
+    }
+}
+
+bool UIPanel::RefillFrom(UIDrawBatch* batch, const std::vector<UIWidget*>& members)
+{
+    batch->needsRefill = false;
+    EmptyOutputLists();
+    const bool normals = Present(batch->ownerPanel) && batch->ownerPanel->writeNormals;
+    for (UIWidget* w : members)
+    {
+        if (w->drawBatch != batch)
+            continue;
+        if (w->IsDrawn() && w->HasGeometry())
+            w->AppendGeometry(outPositions, outTexCoords, outColors, normals ? outNormals : nullptr,
+                              normals ? outTangents : nullptr);
+        else
+            w->drawBatch = nullptr;
+    }
+    if (outPositions->count == 0)
+        return false;
+    batch->Upload(outPositions, normals ? outNormals : nullptr, normals ? outTangents : nullptr, outTexCoords,
+                  outColors);
+    EmptyOutputLists();
+    return true;
 }
 
 bool UIPanel::RefillBatch(UIDrawBatch* batch)
@@ -628,6 +711,9 @@ void UIPanel::SyncBatches()
         range.y += 0.5f;
     }
     ZorvaEngine::Transform* own = GetOwnTransform();
+    bool placed = false;
+    Vector3 position, scale;
+    ZorvaEngine::Quaternion rotation;
     GrowableList<UIDrawBatch*>* batches = UIDrawBatch::GetAllBatches();
     for (int32_t i = 0; i < batches->count;)
     {
@@ -642,10 +728,17 @@ void UIPanel::SyncBatches()
             b->SetClipMode(clipMode);
             b->clipRect = range;
             b->clipFeather = clipFeather;
+            if (!placed)
+            {
+                position = own->get_position();
+                rotation = own->get_rotation();
+                scale = own->get_lossyScale();
+                placed = true;
+            }
             ZorvaEngine::Transform* t = b->GetCachedTransform();
-            t->set_position(own->get_position());
-            t->set_rotation(own->get_rotation());
-            t->set_localScale(own->get_lossyScale());
+            t->set_position(position);
+            t->set_rotation(rotation);
+            t->set_localScale(scale);
         }
         ++i;
     }

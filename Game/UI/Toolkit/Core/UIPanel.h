@@ -17,6 +17,7 @@
 #include "Runtime/ScriptInterface/MonoBehaviourAPI.h"
 
 #include <cstdint>
+#include <vector>
 
 namespace Toolkit
 {
@@ -138,5 +139,8 @@ class UIPanel : public ZorvaEngine::MonoBehaviour
   private:
     void PickClipCamera();
     void FramePass();
+    // Step 4 of the pass: every dirty batch refilled, dead entries dropped, emptied batches destroyed.
+    static void RefillDirtyBatches();
+    static bool RefillFrom(UIDrawBatch* batch, const std::vector<UIWidget*>& members);
 };
 } // namespace Toolkit

@@ -33,7 +33,13 @@ class UIToolkitTools
     // Whether the engine object reference is present (not null and not destroyed).
     static bool IsPresent(ZorvaEngine::Object* object)
     {
-        return object != nullptr && ZorvaEngine::Object::op_Inequality(object, nullptr);
+        // A wrapper whose native pointer is cached refers to a live object (the engine clears the pointer when
+        // the object dies); the others ask the engine's equality.
+        if (object == nullptr)
+            return false;
+        if (object->m_CachedPtr != nullptr)
+            return true;
+        return ZorvaEngine::Object::op_Inequality(object, nullptr);
     }
 
     // The engine's scene query for objects of type T: an array whose elements are T objects (read them
