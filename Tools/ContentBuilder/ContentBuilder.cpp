@@ -5,6 +5,7 @@
 #include "Tools/ContentBuilder/BuiltinResourceContent.h"
 #include "Tools/ContentBuilder/ContentFile.h"
 #include "Tools/ContentBuilder/ContentSession.h"
+#include "Tools/ContentBuilder/InterfaceContent.h"
 #include "Tools/ContentBuilder/ManagedModuleContent.h"
 #include "Tools/ContentBuilder/ManagerContent.h"
 #include "Tools/ContentBuilder/MaterialContent.h"
@@ -97,7 +98,8 @@ bool PrepareFolder(const core::string& folder, core::string* error)
 }
 
 // Fills the catalog's files in memory.
-bool DescribeContent(ContentSession& session, ContentCatalog& catalog, core::string* error)
+bool DescribeContent(ContentSession& session, ContentCatalog& catalog, core::string* error,
+                     const std::vector<InterfaceLevelDescription>& extraLevels)
 {
     ContentFile& mainData = catalog.AddFile(kMainDataName, kMainDataName);
     ContentFile* levels[kContentLevelCount] = {&mainData};
@@ -112,7 +114,9 @@ bool DescribeContent(ContentSession& session, ContentCatalog& catalog, core::str
     ManagerContentSettings settings;
     for (const char* path : kLevelPaths)
         settings.levelPaths.push_back(path);
-    settings.assemblyNames = GetScriptAssemblyNames();
+    for (const InterfaceLevelDescription& level : extraLevels)
+        settings.levelPaths.push_back(level.scenePath.c_str());
+    settings.assemblyNames = GetScriptAssemblyNames(ModulesNamedBy(extraLevels));
     settings.engineVersion = GetEngineReleaseNumber();
     AddGlobalManagers(session, settings, mainData);
 
@@ -146,6 +150,25 @@ bool DescribeContent(ContentSession& session, ContentCatalog& catalog, core::str
         return Fail(error, "Cannot make the widget toolkit's shaders");
     if (!AddBuiltinMaterials(session, defaultResources))
         return Fail(error, "Cannot make the built-in materials");
+
+    for (size_t k = 0; k < extraLevels.size(); ++k)
+    {
+        const int index = kContentLevelCount + static_cast<int>(k);
+        const core::string levelName = LevelFileName(index);
+        ContentFile& levelFile = catalog.AddFile(levelName.c_str(), levelName.c_str());
+        AddLevelManagers(session, levelFile);
+        const core::string sharedName = SharedAssetsFileName(index);
+        ContentFile& shared = catalog.AddFile(sharedName.c_str(), sharedName.c_str());
+        PreloadData* preload = session.Create<PreloadData>();
+        if (preload == nullptr)
+            return Fail(error, "Cannot make the PreloadData of " + sharedName);
+        shared.AddWithPathID(1, *preload);
+        if (!AddInterfaceHierarchy(session, extraLevels[k], levelFile, shared, {&defaultResources, &mainData}, error))
+            return false;
+        for (const ContentFile::Entry& entry : shared.GetObjects())
+            if (entry.object != preload)
+                preload->m_Assets.push_back(PPtr<Object>(entry.object));
+    }
     return true;
 }
 } // namespace
@@ -158,6 +181,12 @@ core::string LocateBuiltinFontFile()
 
 bool BuildDataFolder(const char* dataFolder, core::string* error)
 {
+    return BuildDataFolder(dataFolder, error, {});
+}
+
+bool BuildDataFolder(const char* dataFolder, core::string* error,
+                     const std::vector<InterfaceLevelDescription>& extraLevels)
+{
     if (dataFolder == nullptr || dataFolder[0] == '\0')
         return Fail(error, "No Data folder given");
     const core::string folder = dataFolder;
@@ -167,12 +196,12 @@ bool BuildDataFolder(const char* dataFolder, core::string* error)
         return Fail(error, "The font stored as \"Arial.ttf\" is not a readable TrueType file: \"" + FontFileToTry() +
                                "\" (Liberation Sans comes with the Debian package fonts-liberation2)");
 
-    if (!WriteModuleManifests(folder + "/" + kManagedFolderName, error))
+    if (!WriteModuleManifests(folder + "/" + kManagedFolderName, error, ModulesNamedBy(extraLevels)))
         return false;
 
     ContentSession session;
     ContentCatalog catalog;
-    if (!DescribeContent(session, catalog, error))
+    if (!DescribeContent(session, catalog, error, extraLevels))
         return false;
     // "mainData" is the catalog's first file and is written last.
     const core::vector<ContentFile*>& files = catalog.GetFiles();

@@ -84,14 +84,15 @@ void ToolkitTestFixture::SetUp()
         if (UseMesaGL(2, &reason) == nullptr)
             GTEST_SKIP() << reason;
     }
-    MakeDataFolder("zorva-toolkit");
+    // The test module first, so that the Data folder lists it with the game's modules.
+    scripthost::RegisterModule(kTestModuleName, &DeclareToolkitTestScripts);
+    MakeDataFolder("zorva-toolkit", ExtraLevels());
     if (HasFatalFailure())
         return;
     s_Platform = kDevicePlatform;
     ResetToolkitStatics();
     ResetTouches();
     ResetTouchEmulationState();
-    scripthost::RegisterModule(kTestModuleName, &DeclareToolkitTestScripts);
     RegisterGameScriptModule();
     RegisterZorvaEngineScriptModule();
     SetScriptInterfaceInternalCallRegistration(&RegisterFixtureInternalCalls);
