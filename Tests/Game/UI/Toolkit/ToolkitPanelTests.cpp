@@ -9,6 +9,7 @@
 #include "Game/UI/Toolkit/Core/UIToolkitMath.h"
 #include "Game/UI/Toolkit/Core/UIToolkitTools.h"
 #include "Game/UI/Toolkit/Core/UIWidget.h"
+#include "Game/UI/Toolkit/Tweens/SpringPosition.h"
 #include "Game/UI/Toolkit/Tweens/UIAnimatedColors.h"
 #include "Runtime/ScriptInterface/EngineServicesAPI.h"
 #include "Runtime/ScriptInterface/GUIUtilityAPI.h"
@@ -469,5 +470,49 @@ TEST_F(ToolkitPanelTest, TheClipboardGoesThroughTheSystemCopyBuffer)
     // An empty text copies nothing.
     UIToolkitTools::SetClipboardText(PanelText(""));
     EXPECT_EQ(scripthost::StringToUtf8(api::GUIUtility::get_systemCopyBuffer()), "pasted");
+}
+} // namespace
+
+namespace
+{
+TEST_F(ToolkitPanelTest, KeepInsideHonoursTheSoftEdgeAndAFaintWidgetIsNotDrawn)
+{
+    UIPanel* panel = MakePanel("Panel");
+    panel->SetClipMode(UIPanel::ClipMode::SoftEdge);
+    panel->SetClipRect(Vector4(0, 0, 100, 100));
+    panel->SetClipFeather(api::Vector2(10, 10));
+    api::GameObject* content = UIToolkitTools::CreateChildObject(panel->get_gameObject());
+    TestQuadWidget* w = MakeWidget(content, 0, 0, Vector3(45, 0, 0));
+    w->SetWidth(20);
+    w->SetHeight(20);
+    // The area shrinks by the feather: [-40, 40]; the content's right edge 55 moves back to 40.
+    EXPECT_TRUE(panel->KeepInside(content->get_transform(), false));
+    auto* spring = content->GetComponent<Toolkit::SpringPosition>();
+    ASSERT_NE(spring, nullptr);
+    EXPECT_EQ(spring->targetPosition.x, -15.0f);
+    EXPECT_EQ(spring->springStrength, 13.0f);
+    EXPECT_TRUE(panel->KeepInside(content->get_transform(), true));
+    EXPECT_EQ(content->get_transform()->get_localPosition().x, -15.0f);
+    EXPECT_FALSE(spring->get_enabled());
+    EXPECT_FALSE(panel->KeepInside(content->get_transform(), true));
+
+    // Alpha 0.0005 is not drawn; 0.5 fills the widget again on the next pass.
+    panel->SetClipMode(UIPanel::ClipMode::Off);
+    w->SetAlpha(0.0005f);
+    Frames(2);
+    EXPECT_FALSE(w->IsDrawn());
+    EXPECT_TRUE(Batches().empty());
+    const int fills = w->fills;
+    w->SetAlpha(0.5f);
+    Frame();
+    EXPECT_TRUE(w->IsDrawn());
+    EXPECT_EQ(w->fills, fills + 1);
+    EXPECT_EQ(Batches().size(), 1u);
+
+    // A forced pass at once, and a full rebuild makes new batch objects.
+    UIDrawBatch* before = Batches()[0];
+    UIPanel::ForceUpdateNow();
+    ASSERT_EQ(Batches().size(), 1u);
+    EXPECT_NE(Batches()[0], before);
 }
 } // namespace
