@@ -22,7 +22,8 @@ class PlayerDataFolderTest : public ::testing::Test
 {
   protected:
     // A fatal failure when the folder or its data cannot be made (the caller checks HasFatalFailure).
-    void MakeDataFolder(const char* prefix)
+    // extraLevels: further levels after the build's own (see BuildDataFolder).
+    void MakeDataFolder(const char* prefix, const std::vector<InterfaceLevelDescription>* extraLevels = nullptr)
     {
         setenv("ZORVA_AUDIO_OUTPUT", "null", 1);
         m_Bundle = MakeTestDataFolder(prefix);
@@ -30,7 +31,9 @@ class PlayerDataFolderTest : public ::testing::Test
         ClearCurrentDirectory();
         m_Data = m_Bundle + "/Data";
         core::string error;
-        ASSERT_TRUE(BuildDataFolder(m_Data.c_str(), &error)) << error.c_str();
+        ASSERT_TRUE(extraLevels != nullptr ? BuildDataFolder(m_Data.c_str(), &error, *extraLevels)
+                                           : BuildDataFolder(m_Data.c_str(), &error))
+            << error.c_str();
         CaptureConsoleLines(&m_Console);
         m_Folders.bundle = m_Bundle;
         SetApplicationFolderProvider(&m_Folders);

@@ -7,6 +7,7 @@
 #include "Tools/ContentBuilder/ContentScripts.h"
 #include "Tools/ContentBuilder/ContentSession.h"
 #include "Tools/ContentBuilder/FlowContent.h"
+#include "Tools/ContentBuilder/InterfaceContent.h"
 #include "Tools/ContentBuilder/ManagedModuleContent.h"
 #include "Tools/ContentBuilder/ManagerContent.h"
 #include "Tools/ContentBuilder/MaterialContent.h"
@@ -100,7 +101,8 @@ bool PrepareFolder(const core::string& folder, core::string* error)
 }
 
 // Fills the catalog's files in memory.
-bool DescribeContent(ContentSession& session, ContentScripts& scripts, ContentCatalog& catalog, core::string* error)
+bool DescribeContent(ContentSession& session, ContentScripts& scripts, ContentCatalog& catalog, core::string* error,
+                     const std::vector<InterfaceLevelDescription>& extraLevels)
 {
     ContentFile& mainData = catalog.AddFile(kMainDataName, kMainDataName);
     ContentFile* levels[kContentLevelCount] = {&mainData};
@@ -115,7 +117,9 @@ bool DescribeContent(ContentSession& session, ContentScripts& scripts, ContentCa
     ManagerContentSettings settings;
     for (const char* path : kLevelPaths)
         settings.levelPaths.push_back(path);
-    settings.assemblyNames = GetScriptAssemblyNames();
+    for (const InterfaceLevelDescription& level : extraLevels)
+        settings.levelPaths.push_back(level.scenePath.c_str());
+    settings.assemblyNames = GetScriptAssemblyNames(ModulesNamedBy(extraLevels));
     settings.engineVersion = GetEngineReleaseNumber();
     AddGlobalManagers(session, settings, mainData);
 
@@ -155,6 +159,25 @@ bool DescribeContent(ContentSession& session, ContentScripts& scripts, ContentCa
     if (!AddLevelRenderSettings(session, mainData, *sharedFiles[0], defaultResources))
         return Fail(error, "Cannot make the render settings of level " + LevelFileName(0));
 
+    for (size_t k = 0; k < extraLevels.size(); ++k)
+    {
+        const int index = kContentLevelCount + static_cast<int>(k);
+        const core::string levelName = LevelFileName(index);
+        ContentFile& levelFile = catalog.AddFile(levelName.c_str(), levelName.c_str());
+        AddLevelManagers(session, levelFile);
+        const core::string sharedName = SharedAssetsFileName(index);
+        ContentFile& shared = catalog.AddFile(sharedName.c_str(), sharedName.c_str());
+        PreloadData* preload = session.Create<PreloadData>();
+        if (preload == nullptr)
+            return Fail(error, "Cannot make the PreloadData of " + sharedName);
+        shared.AddWithPathID(1, *preload);
+        if (!AddInterfaceHierarchy(session, extraLevels[k], levelFile, shared, {&defaultResources, &mainData}, error))
+            return false;
+        for (const ContentFile::Entry& entry : shared.GetObjects())
+            if (entry.object != preload)
+                preload->m_Assets.push_back(PPtr<Object>(entry.object));
+    }
+
     for (int i = 0; i < kContentLevelCount; ++i)
         for (const ContentFile::Entry& entry : sharedFiles[i]->GetObjects())
             if (entry.object != preloads[i])
@@ -171,6 +194,12 @@ core::string LocateBuiltinFontFile()
 
 bool BuildDataFolder(const char* dataFolder, core::string* error)
 {
+    return BuildDataFolder(dataFolder, error, {});
+}
+
+bool BuildDataFolder(const char* dataFolder, core::string* error,
+                     const std::vector<InterfaceLevelDescription>& extraLevels)
+{
     if (dataFolder == nullptr || dataFolder[0] == '\0')
         return Fail(error, "No Data folder given");
     const core::string folder = dataFolder;
@@ -180,7 +209,7 @@ bool BuildDataFolder(const char* dataFolder, core::string* error)
         return Fail(error, "The font stored as \"Arial.ttf\" is not a readable TrueType file: \"" + FontFileToTry() +
                                "\" (Liberation Sans comes with the Debian package fonts-liberation2)");
 
-    if (!WriteModuleManifests(folder + "/" + kManagedFolderName, error))
+    if (!WriteModuleManifests(folder + "/" + kManagedFolderName, error, ModulesNamedBy(extraLevels)))
         return false;
 
     ContentSession session;
@@ -189,7 +218,7 @@ bool BuildDataFolder(const char* dataFolder, core::string* error)
     if (!scripts.Start(folder))
         return Fail(error, "Cannot start the script host over \"" + folder + "/" + kManagedFolderName + "\"");
     ContentCatalog catalog;
-    if (!DescribeContent(session, scripts, catalog, error))
+    if (!DescribeContent(session, scripts, catalog, error, extraLevels))
         return false;
     // "mainData" is the catalog's first file and is written last.
     const core::vector<ContentFile*>& files = catalog.GetFiles();

@@ -24,9 +24,17 @@
 
 #include "Runtime/Core/Containers/CoreString.h"
 
+#include <vector>
+
+struct InterfaceLevelDescription;
+
 // Creates the folder (and its parents) when missing and writes every file into it. False with the reason in
 // error when the folder cannot be made or written, the font file cannot be found, or a file fails to write.
 bool BuildDataFolder(const char* dataFolder, core::string* error);
+// The same with further levels after the build's own (level kContentLevelCount first), each an interface
+// hierarchy described with the builder's helper (InterfaceContent.h) and listed in the build settings.
+bool BuildDataFolder(const char* dataFolder, core::string* error,
+                     const std::vector<InterfaceLevelDescription>& extraLevels);
 
 // The number of levels the build holds (level 0 in "mainData", then "level0", ...).
 constexpr int kContentLevelCount = 2;

@@ -3,8 +3,11 @@
 #include "Runtime/Core/Objects/Object.h"
 #include "Runtime/Serialize/PersistentManager.h"
 #include "Runtime/Serialize/SerializedFileWriter.h"
+#include "Runtime/Serialize/Transfer/BinaryWriteTransfer.h"
+#include "Runtime/Serialize/Transfer/MemoryCacheWriter.h"
 #include "Runtime/Serialize/Transfer/PersistentPointerConversion.h"
 #include "Runtime/Serialize/Transfer/ResourceImage.h"
+#include "Runtime/Serialize/Transfer/TransferFlags.h"
 
 #include <cstdio>
 #include <filesystem>
@@ -108,7 +111,23 @@ bool ContentCatalog::WriteFile(const ContentFile& file, const core::string& fold
     g_Writing = &context;
     SetPersistentPointerConversion(&NoReadConversion, &ToFileObjectRef);
     for (const ContentFile::Entry& entry : file.GetObjects())
-        writer.AddObject(entry.pathID, *entry.object);
+    {
+        const ContentFile::TrailingData* trailing = file.FindTrailingData(entry.pathID);
+        if (trailing == nullptr)
+        {
+            writer.AddObject(entry.pathID, *entry.object);
+            continue;
+        }
+        // As the writer's own AddObject, with the trailing data after the object's transfer.
+        SerializationBuffer data;
+        MemoryCacheWriter cacheWriter(data);
+        BinaryWriteTransfer transfer(kReadWriteFromSerializedFile, SerializedFileWriteSettings().targetPlatform);
+        transfer.GetCachedWriter().Init(&cacheWriter);
+        entry.object->TransferWrite(transfer);
+        (*trailing)(transfer);
+        transfer.GetCachedWriter().CompleteWriting();
+        writer.AddObjectData(entry.pathID, entry.object->GetClassID(), data.data(), data.size());
+    }
     RestoreConversion();
     g_Writing = nullptr;
 

@@ -13,7 +13,9 @@
 #include "Runtime/Core/Containers/CoreString.h"
 
 #include <cstdint>
+#include <functional>
 
+class BinaryWriteTransfer;
 class Object;
 
 class ContentFile
@@ -42,6 +44,16 @@ class ContentFile
     int32_t FindPathID(int instanceID) const;
     const core::vector<Entry>& GetObjects() const { return m_Objects; }
 
+    // Data written after the object's own transfer, in the same stream (a script behaviour's fields when the
+    // builder has no script instance to write them from). References go through the file's conversion.
+    using TrailingData = std::function<void(BinaryWriteTransfer&)>;
+    void SetTrailingData(int32_t pathID, TrailingData write) { m_TrailingData[pathID] = std::move(write); }
+    const TrailingData* FindTrailingData(int32_t pathID) const
+    {
+        auto found = m_TrailingData.find(pathID);
+        return found != m_TrailingData.end() ? &found->second : nullptr;
+    }
+
     // Appends bytes to the file's streamed resource image (written next to it as "<file name>.resS"), each
     // piece starting on a multiple of 16; answers the piece's offset there.
     uint32_t AddStreamedResource(const uint8_t* data, size_t size);
@@ -54,6 +66,7 @@ class ContentFile
     core::map<int, int32_t> m_PathIDs; // instance ID -> path ID: every reference written looks here
     int32_t m_HighestPathID = 0;
     core::vector<uint8_t> m_StreamedResource;
+    core::map<int32_t, TrailingData> m_TrailingData;
 };
 
 class ContentCatalog

@@ -3,6 +3,7 @@
 #include "Game/Module/GameScriptModule.h"
 #include "Platform/ScriptHost/HostClass.h"
 #include "Platform/ScriptHost/ModuleManifest.h"
+#include "Platform/ScriptHost/ScriptHostRegistration.h"
 #include "Runtime/ScriptInterface/ZorvaEngineScriptModule.h"
 
 #include <cstdio>
@@ -30,7 +31,7 @@ bool WriteBytes(const core::string& path, const std::vector<uint8_t>& bytes)
 }
 } // namespace
 
-core::vector<core::string> GetScriptAssemblyNames()
+core::vector<core::string> GetScriptAssemblyNames(const std::vector<std::string>& extraModules)
 {
     core::vector<core::string> names;
     const std::vector<scripthost::HostModule*> modules = RegisterCompiledModules();
@@ -40,12 +41,27 @@ core::vector<core::string> GetScriptAssemblyNames()
             names.push_back(kReservedModuleName);
         names.push_back(modules[i]->name.c_str());
     }
+    for (const std::string& name : extraModules)
+        names.push_back(name.c_str());
     return names;
 }
 
-bool WriteModuleManifests(const core::string& managedFolder, core::string* error)
+bool WriteModuleManifests(const core::string& managedFolder, core::string* error,
+                          const std::vector<std::string>& extraModules)
 {
-    for (scripthost::HostModule* module : RegisterCompiledModules())
+    std::vector<scripthost::HostModule*> modules = RegisterCompiledModules();
+    for (const std::string& name : extraModules)
+    {
+        scripthost::HostModule* module = scripthost::FindRegisteredModule(name.c_str());
+        if (module == nullptr)
+        {
+            if (error != nullptr)
+                *error = ("The script module \"" + name + "\" is not registered").c_str();
+            return false;
+        }
+        modules.push_back(module);
+    }
+    for (scripthost::HostModule* module : modules)
     {
         scripthost::ModuleManifest manifest;
         manifest.moduleName = module->name;

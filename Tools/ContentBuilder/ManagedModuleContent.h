@@ -11,8 +11,14 @@
 #include "Runtime/Core/Containers/CoreContainers.h"
 #include "Runtime/Core/Containers/CoreString.h"
 
-// The runtime manager's m_AssemblyNames for this build (registers the modules with the host first).
-core::vector<core::string> GetScriptAssemblyNames();
+#include <string>
+#include <vector>
 
-// Writes the manifests into the folder (which must exist). False with the reason in error.
-bool WriteModuleManifests(const core::string& managedFolder, core::string* error);
+// The runtime manager's m_AssemblyNames for this build (registers the modules with the host first), with
+// further registered modules (a test's own, named by its levels) after the build's.
+core::vector<core::string> GetScriptAssemblyNames(const std::vector<std::string>& extraModules = {});
+
+// Writes the manifests into the folder (which must exist), the further modules' too (each must be
+// registered). False with the reason in error.
+bool WriteModuleManifests(const core::string& managedFolder, core::string* error,
+                          const std::vector<std::string>& extraModules = {});

@@ -3,10 +3,13 @@
 #include "Game/UI/Toolkit/Core/GrowableList.h"
 #include "Game/UI/Toolkit/Core/UIDrawBatch.h"
 #include "Game/UI/Toolkit/Core/UIGeometryBuffer.h"
+#include "Game/UI/Toolkit/Core/UIPanel.h"
 #include "Game/UI/Toolkit/Core/UIRealClock.h"
 #include "Game/UI/Toolkit/Core/UIToolkitMath.h"
 #include "Game/UI/Toolkit/Core/UIToolkitTools.h"
+#include "Game/UI/Toolkit/Core/UIWidget.h"
 #include "Game/UI/Toolkit/Tweens/SpringPosition.h"
+#include "Game/UI/Toolkit/Tweens/UIAnimatedColors.h"
 #include "Platform/ScriptHost/ScriptHostRuntime.h"
 
 namespace
@@ -29,13 +32,20 @@ void RegisterToolkitClasses(scripthost::ModuleBuilder& m)
     DeclareGrowableListClass<ZorvaEngine::Color>(m, "GrowableList`1[Color]");
     DeclareGrowableListClass<ZorvaEngine::Color32>(m, "GrowableList`1[Color32]");
     DeclareGrowableListClass<UIDrawBatch*>(m, "GrowableList`1[UIDrawBatch]");
+    DeclareGrowableListClass<UIWidget*>(m, "GrowableList`1[UIWidget]");
+    DeclareGrowableListClass<UIPanel*>(m, "GrowableList`1[UIPanel]");
     m.Enum<UIDrawBatch::ClipMode>("Toolkit", "UIDrawBatch/ClipMode", scripthost::GetEnumClass());
     m.Enum<PivotPoint>("Toolkit", "UIWidget/PivotPoint", scripthost::GetEnumClass());
     m.Class<UIGeometryBuffer>();
     m.Class<UIDrawBatch>();
+    m.Class<UIWidget>();
+    m.Class<UIPanelGeometryChangedHandler>();
+    m.Class<UIPanel>();
     m.Class<UIRealClock>();
     m.Class<SpringPositionFinishedHandler>();
     m.Class<SpringPosition>();
+    m.Class<UIAnimatedAlpha>();
+    m.Class<UIAnimatedColor>();
     DeclareStaticClass<UIToolkitTools>(m, "UIToolkitTools");
     DeclareStaticClass<UIToolkitMath>(m, "UIToolkitMath");
 }

@@ -112,6 +112,26 @@ template <class T> class GrowableList : public scripthost::ManagedObject
         ++count;
     }
 
+    // Appends n values at once (one growth at most, one copy).
+    void AppendRange(const T* values, int32_t n)
+    {
+        if (n <= 0)
+            return;
+        if (items == nullptr || count + n > items->GetLength())
+        {
+            const int32_t needed = count + n;
+            int32_t capacity = items == nullptr ? 32 : items->GetLength();
+            while (capacity < needed)
+                capacity *= 2;
+            Storage* grown = scripthost::NewArrayOf<T>(ElementClass(), capacity);
+            if (items != nullptr && count > 0)
+                std::memcpy(grown->GetData(), items->GetData(), static_cast<size_t>(count) * sizeof(T));
+            items = grown;
+        }
+        std::memcpy(static_cast<T*>(items->GetData()) + count, values, static_cast<size_t>(n) * sizeof(T));
+        count += n;
+    }
+
     // Inserts before the element at index; appends (at count) when index >= count. A negative index is
     // refused with the host's index error before anything changes.
     void InsertAt(int32_t index, const T& value)

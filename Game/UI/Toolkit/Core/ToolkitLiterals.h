@@ -36,12 +36,21 @@ inline constexpr const char* BadVertexCountMessage = "UIDrawBatch: vertex data m
 inline constexpr const char* MismatchedGeometryMessage = "UIGeometryBuffer: texture coordinates or colours "
                                                          "do not match the vertex count; nothing appended";
 
+// ---- Widgets and panels -------------------------------------------------------------------------------
+// After the widget's class name.
+inline constexpr const char* WidgetHasNoTextureMessage = " has no main texture of its own to set";
+inline constexpr const char* WidgetHasNoMaterialMessage = " has no material of its own to set";
+inline constexpr const char* LayerMismatchWarning = "UIWidget: the widget's layer differs from its panel's; moved "
+                                                    "to the panel's layer";
+
 // ---- Tools ---------------------------------------------------------------------------------------------
 // The float preference holding the interface sound level.
 inline constexpr const char* SoundLevelKey = "UIToolkitSoundLevel";
 inline constexpr const char* HierarchySeparatorText = "/";
 inline constexpr const char* FileSeparatorText = "/";
 inline constexpr const char* NullObjectNameText = "Null";
+inline constexpr const char* ToolkitClassPrefixText = "UI";
+inline constexpr const char* EngineNamespacePrefixText = "ZorvaEngine.";
 inline constexpr const char* InvalidDataFileNameWarning = "UIToolkitTools: refused the data file name ";
 inline constexpr const char* RefusedDownloadSchemeWarning = "UIToolkitTools: downloads take only http, https and "
                                                             "file addresses, refused ";

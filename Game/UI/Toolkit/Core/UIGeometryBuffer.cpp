@@ -59,18 +59,16 @@ void UIGeometryBuffer::AppendTo(GrowableList<Vector3>* vertices, GrowableList<Zo
         ZorvaEngine::Debug::LogError(MismatchedGeometryMessage);
         return;
     }
-    for (int32_t i = 0; i < n; ++i)
-    {
-        vertices->Append((*panelVertices->items)[i]);
-        texCoords->Append((*quadTexCoords->items)[i]);
-        colors->Append((*quadColors->items)[i]);
-        if (normals != nullptr)
+    vertices->AppendRange(static_cast<const Vector3*>(panelVertices->items->GetData()), n);
+    texCoords->AppendRange(static_cast<const ZorvaEngine::Vector2*>(quadTexCoords->items->GetData()), n);
+    colors->AppendRange(static_cast<const ZorvaEngine::Color32*>(quadColors->items->GetData()), n);
+    if (normals != nullptr)
+        for (int32_t i = 0; i < n; ++i)
         {
             normals->Append(panelNormal);
             if (tangents != nullptr)
                 tangents->Append(panelTangent);
         }
-    }
 }
 
 void UIGeometryBuffer::DeclareScriptMembers(scripthost::ClassBuilder<UIGeometryBuffer>& c)

@@ -6,6 +6,7 @@
 // state; main thread only.
 
 #include "Runtime/ScriptInterface/CameraScriptClasses.h"
+#include "Runtime/ScriptInterface/Math/Bounds.h"
 #include "Runtime/ScriptInterface/Math/Color.h"
 #include "Runtime/ScriptInterface/Math/Quaternion.h"
 #include "Runtime/ScriptInterface/Math/Rect.h"
@@ -18,15 +19,15 @@ namespace Toolkit
 // UIWidget/PivotPoint: row by row from the upper left.
 enum class PivotPoint : int32_t
 {
-    TopLeft = 0,
-    Top = 1,
-    TopRight = 2,
-    Left = 3,
-    Center = 4,
-    Right = 5,
-    BottomLeft = 6,
-    Bottom = 7,
-    BottomRight = 8,
+    UpperLeft = 0,
+    UpperCentre = 1,
+    UpperRight = 2,
+    MiddleLeft = 3,
+    Middle = 4,
+    MiddleRight = 5,
+    LowerLeft = 6,
+    LowerCentre = 7,
+    LowerRight = 8,
 };
 
 class UIToolkitMath
@@ -74,6 +75,23 @@ class UIToolkitMath
     static ZorvaEngine::Vector2 ContainOffset(ZorvaEngine::Vector2 minRect, ZorvaEngine::Vector2 maxRect,
                                               ZorvaEngine::Vector2 minArea, ZorvaEngine::Vector2 maxArea);
     static ZorvaEngine::Vector2 PivotFraction(PivotPoint pivot);
+
+    // ---- Bounds of widget subtrees ----
+    // World box around the enabled widgets under t; a zero box at t's position when none is enabled.
+    static ZorvaEngine::Bounds WorldWidgetBounds(ZorvaEngine::Transform* t);
+    // Box around the widgets under content (enabled ones, or all with includeDisabled, inactive objects
+    // then included) in relativeTo's local space; a zero box at the origin when none contributes.
+    static ZorvaEngine::Bounds LocalWidgetBounds(ZorvaEngine::Transform* relativeTo, ZorvaEngine::Transform* content,
+                                                 bool includeDisabled);
+    static ZorvaEngine::Bounds LocalWidgetBounds(ZorvaEngine::Transform* t) { return LocalWidgetBounds(t, t, false); }
+    static ZorvaEngine::Bounds LocalWidgetBounds(ZorvaEngine::Transform* t, bool includeDisabled)
+    {
+        return LocalWidgetBounds(t, t, includeDisabled);
+    }
+    static ZorvaEngine::Bounds LocalWidgetBounds(ZorvaEngine::Transform* relativeTo, ZorvaEngine::Transform* content)
+    {
+        return LocalWidgetBounds(relativeTo, content, false);
+    }
 
     // ---- Springs and decay ----
     // Distance travelled this frame; the velocity decays in place. Outside 0 < strength < 1000 the decay has

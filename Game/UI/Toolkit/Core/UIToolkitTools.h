@@ -8,22 +8,38 @@
 
 #include "Runtime/ScriptInterface/AudioAPI.h"
 #include "Runtime/ScriptInterface/CameraScriptClasses.h"
+#include "Runtime/ScriptInterface/EngineServicesAPI.h"
 #include "Runtime/ScriptInterface/Math/Color.h"
 #include "Runtime/ScriptInterface/Math/Vectors.h"
 #include "Runtime/ScriptInterface/ScriptObjectClasses.h"
 #include "Runtime/ScriptInterface/WWWAPI.h"
 
 #include <cstdint>
+#include <vector>
+
+namespace ZorvaEngine
+{
+class BoxCollider;
+}
 
 namespace Toolkit
 {
+class UIWidget;
+class UIPanel;
+
 class UIToolkitTools
 {
   public:
     // Whether the engine object reference is present (not null and not destroyed).
     static bool IsPresent(ZorvaEngine::Object* object)
     {
-        return object != nullptr && ZorvaEngine::Object::op_Inequality(object, nullptr);
+        // A wrapper whose native pointer is cached refers to a live object (the engine clears the pointer when
+        // the object dies); the others ask the engine's equality.
+        if (object == nullptr)
+            return false;
+        if (object->m_CachedPtr != nullptr)
+            return true;
+        return ZorvaEngine::Object::op_Inequality(object, nullptr);
     }
 
     // The engine's scene query for objects of type T: an array whose elements are T objects (read them
@@ -83,7 +99,32 @@ class UIToolkitTools
     static bool WriteDataFile(scripthost::ManagedString* fileName, scripthost::ArrayOf<uint8_t>* bytes);
     static scripthost::ArrayOf<uint8_t>* ReadDataFile(scripthost::ManagedString* fileName);
 
+    // The type's full name without the toolkit's class prefix or the engine's namespace; NullObjectNameText
+    // for an object that is not present.
+    static scripthost::ManagedString* ShortTypeName(const scripthost::HostClass* klass);
+    template <class T> static scripthost::ManagedString* ShortTypeName()
+    {
+        return ShortTypeName(&scripthost::ClassOf<T>());
+    }
+    static scripthost::ManagedString* ShortTypeName(scripthost::ManagedObject* object);
+    // The system copy buffer, through a single-line text editor.
+    static scripthost::ManagedString* GetClipboardText();
+    static void SetClipboardText(scripthost::ManagedString* text);
+
     // ---- Finding things ----
+    // Every loaded object of type T (inactive ones and assets included) whose hide flags are 0.
+    template <class T> static std::vector<T*> CollectLoaded()
+    {
+        std::vector<T*> found;
+        scripthost::ManagedArray* all = ZorvaEngine::Resources::FindObjectsOfTypeAll(ZorvaEngine::TypeOf<T>());
+        for (int32_t i = 0; i < all->GetLength(); ++i)
+        {
+            T* item = ElementOf<T>(all, i);
+            if (item != nullptr && item->get_gameObject()->get_hideFlags() == 0)
+                found.push_back(item);
+        }
+        return found;
+    }
     template <class T> static T* FindUpwards(ZorvaEngine::GameObject* object)
     {
         if (!IsPresent(object))
@@ -103,6 +144,43 @@ class UIToolkitTools
     // A clone of the prefab placed like CreateChildObject's objects; null when the clone is no game object.
     static ZorvaEngine::GameObject* InstantiateChild(ZorvaEngine::GameObject* parent, ZorvaEngine::GameObject* prefab);
 
+    // A new object under the parent named after T, carrying a new T.
+    template <class T> static T* CreateChildComponent(ZorvaEngine::GameObject* parent)
+    {
+        ZorvaEngine::GameObject* child = CreateChildObject(parent);
+        child->set_name(ShortTypeName<T>());
+        return child->AddComponent<T>();
+    }
+    // A new 100 × 100 widget under the parent, in front of the parent's widgets, on the parent's layer.
+    template <class T> static T* CreateChildWidget(ZorvaEngine::GameObject* parent)
+    {
+        const int32_t order = NextFreeDepth(parent);
+        T* widget = CreateChildComponent<T>(parent);
+        widget->SetWidth(100);
+        widget->SetHeight(100);
+        widget->SetDrawOrder(order);
+        widget->get_gameObject()->set_layer(parent->get_layer());
+        return widget;
+    }
+
+    // ---- Colliders ----
+    // The object's box collider (a trigger made when missing, replacing another collider), fitted.
+    static ZorvaEngine::BoxCollider* EnsureBoxCollider(ZorvaEngine::GameObject* object, bool includeInactive = false);
+    // Fits the box to the widgets under its object, in the object's local space, with a zero depth.
+    static void FitBoxCollider(ZorvaEngine::BoxCollider* box, bool includeInactive = false);
+    static void FitBoxCollider(ZorvaEngine::GameObject* object, bool includeInactive = false);
+
+    // ---- Draw orders ----
+    static int32_t TouchDepth(ZorvaEngine::GameObject* object);
+    static int32_t NextFreeDepth(ZorvaEngine::GameObject* object, bool skipChildrenWithColliders = false);
+    // 0 nothing done, 1 panels shifted, 2 widgets shifted.
+    static int32_t ShiftDepth(ZorvaEngine::GameObject* object, int32_t amount);
+    static void RaiseToFront(ZorvaEngine::GameObject* object);
+    static void LowerToBack(ZorvaEngine::GameObject* object);
+    static void CompactAllDepths();
+    static void CompactWidgetDepths();
+    static void CompactPanelDepths();
+
     // ---- Life, activity, messages and layers ----
     static void MessageAllObjects(scripthost::ManagedString* message, scripthost::ManagedObject* argument = nullptr);
     static void SetSelfActive(ZorvaEngine::GameObject* object, bool state);
@@ -111,6 +189,11 @@ class UIToolkitTools
     static void ActivateTree(ZorvaEngine::Transform* transform);
     static void DeactivateTree(ZorvaEngine::Transform* transform);
     static void SetLayerRecursively(ZorvaEngine::GameObject* object, int32_t layer);
+    // Rounds positions and scales of the hierarchy (widgets snap to pixels), except where a component places
+    // or scales its own object.
+    static void SnapHierarchyToPixels(ZorvaEngine::Transform* transform);
+    // Every widget under the object looks for its panel again.
+    static void NotifyParentChanged(ZorvaEngine::GameObject* object);
 
     static void DeclareScriptMembers(scripthost::ClassBuilder<UIToolkitTools>& c);
 };

@@ -6,7 +6,9 @@
 #include "Game/UI/Toolkit/Core/ToolkitLiterals.h"
 #include "Game/UI/Toolkit/Core/UIToolkitTools.h"
 #include "Game/UI/Toolkit/Tweens/SpringPosition.h"
+#include "Runtime/Audio/AudioSource.h"
 #include "Runtime/ScriptInterface/EngineServicesAPI.h"
+#include "Runtime/ScriptInterface/ScriptingObjectUnwrap.h"
 #include "Tests/Game/UI/Toolkit/Support/ToolkitTestFixture.h"
 
 #include <gtest/gtest.h>
@@ -239,5 +241,32 @@ TEST_F(ToolkitToolsTest, ARestartedSpringKeepsItsArrivalDistance)
     SpringPosition* idle = SpringPosition::StartOn(still, Vector3(0, 0, 0), 10.0f);
     Frame(1.0 / 30.0);
     EXPECT_FALSE(idle->get_enabled());
+}
+} // namespace
+
+namespace
+{
+TEST_F(ToolkitToolsTest, APlayedClipPlaysOnceOnTheListenersSourceAtVolumeTimesLevel)
+{
+    api::AudioClip* clip = api::AudioClip::Create(ToolsText("Beep"), 4410, 1, 44100, false, false);
+    ASSERT_NE(clip, nullptr);
+    scripthost::GCHandle keep = scripthost::Heap::NewHandle(clip);
+    UIToolkitTools::SetSoundLevel(0.5f);
+    // 0.02 × 0.5 is 0.01, which is not above 0.01.
+    EXPECT_EQ(UIToolkitTools::PlayClip(clip, 0.02f), nullptr);
+
+    api::AudioSource* source = UIToolkitTools::PlayClip(clip, 0.5f, 1.25f);
+    ASSERT_NE(source, nullptr);
+    ASSERT_TRUE(UIToolkitTools::IsPresent(UIToolkitTools::cachedListener));
+    EXPECT_EQ(source->get_gameObject(), UIToolkitTools::cachedListener->get_gameObject());
+    EXPECT_EQ(source->get_pitch(), 1.25f);
+    ::AudioSource* native = ScriptingObjectToObject<::AudioSource>(source);
+    ASSERT_NE(native, nullptr);
+    ASSERT_EQ(native->GetOneShots().size(), 1u);
+    EXPECT_EQ(native->GetOneShots()[0]->volumeScale, 0.25f);
+    // The same source plays the next clip.
+    EXPECT_EQ(UIToolkitTools::PlayClip(clip, 1.0f), source);
+    EXPECT_EQ(native->GetOneShots().size(), 2u);
+    scripthost::Heap::FreeHandle(keep);
 }
 } // namespace

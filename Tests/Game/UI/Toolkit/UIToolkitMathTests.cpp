@@ -116,15 +116,15 @@ TEST_F(UIToolkitMathTest, TextureRectanglesPivotsAndContainment)
         float x, y;
     };
     using P = Toolkit::PivotPoint;
-    for (const PivotCase& c : {PivotCase{P::TopLeft, 0, 1},
-                               {P::Top, 0.5f, 1},
-                               {P::TopRight, 1, 1},
-                               {P::Left, 0, 0.5f},
-                               {P::Center, 0.5f, 0.5f},
-                               {P::Right, 1, 0.5f},
-                               {P::BottomLeft, 0, 0},
-                               {P::Bottom, 0.5f, 0},
-                               {P::BottomRight, 1, 0}})
+    for (const PivotCase& c : {PivotCase{P::UpperLeft, 0, 1},
+                               {P::UpperCentre, 0.5f, 1},
+                               {P::UpperRight, 1, 1},
+                               {P::MiddleLeft, 0, 0.5f},
+                               {P::Middle, 0.5f, 0.5f},
+                               {P::MiddleRight, 1, 0.5f},
+                               {P::LowerLeft, 0, 0},
+                               {P::LowerCentre, 0.5f, 0},
+                               {P::LowerRight, 1, 0}})
     {
         const Vector2 f = M::PivotFraction(c.pivot);
         EXPECT_EQ(f.x, c.x) << static_cast<int>(c.pivot);

@@ -2,7 +2,9 @@
 
 #include "Game/Module/GameScriptModule.h"
 #include "Game/UI/Toolkit/Core/UIDrawBatch.h"
+#include "Game/UI/Toolkit/Core/UIPanel.h"
 #include "Game/UI/Toolkit/Core/UIRealClock.h"
+#include "Game/UI/Toolkit/Core/UIWidget.h"
 #include "Platform/ScriptHost/ScriptHostHeap.h"
 #include "Platform/ScriptHost/ScriptHostRuntime.h"
 #include "Runtime/Core/Objects/ModuleRegistry.h"
@@ -44,6 +46,8 @@ void RegisterFixtureInternalCalls()
 void ResetToolkitStatics()
 {
     Toolkit::UIDrawBatch::allBatches = nullptr;
+    Toolkit::UIWidget::allWidgets = nullptr;
+    Toolkit::UIPanel::ResetClassState();
     Toolkit::UIRealClock::instance = nullptr;
 }
 } // namespace
@@ -80,14 +84,15 @@ void ToolkitTestFixture::SetUp()
         if (UseMesaGL(2, &reason) == nullptr)
             GTEST_SKIP() << reason;
     }
-    MakeDataFolder("zorva-toolkit");
+    // The test module first, so that the Data folder lists it with the game's modules.
+    scripthost::RegisterModule(kTestModuleName, &DeclareToolkitTestScripts);
+    MakeDataFolder("zorva-toolkit", ExtraLevels());
     if (HasFatalFailure())
         return;
     s_Platform = kDevicePlatform;
     ResetToolkitStatics();
     ResetTouches();
     ResetTouchEmulationState();
-    scripthost::RegisterModule(kTestModuleName, &DeclareToolkitTestScripts);
     RegisterGameScriptModule();
     RegisterZorvaEngineScriptModule();
     SetScriptInterfaceInternalCallRegistration(&RegisterFixtureInternalCalls);

@@ -50,6 +50,8 @@ class ToolkitTestFixture : public PlayerDataFolderTest
 
     void SetUp() override;
     void TearDown() override;
+    // Levels the fixture's Data folder holds after the build's own (none by default).
+    virtual const std::vector<InterfaceLevelDescription>* ExtraLevels() const { return nullptr; }
 
     // One player-loop frame after the clock moved by seconds (real time; the engine scales game time).
     void Frame(double seconds = 1.0 / 60.0);

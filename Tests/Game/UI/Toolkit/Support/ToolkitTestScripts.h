@@ -1,6 +1,7 @@
 #pragma once
 // Script classes the toolkit tests use.
 
+#include "Game/UI/Toolkit/Core/UIWidget.h"
 #include "Platform/ScriptHost/ScriptHostRegistration.h"
 
 #include <cstdint>
@@ -18,4 +19,21 @@ class ListProbe : public scripthost::ManagedObject
         auto* probe = dynamic_cast<ListProbe*>(other);
         return probe != nullptr && probe->key == key;
     }
+};
+
+// A widget that emits one quad over its rectangle in its colour (alpha times the panel's), with its
+// material; counts its fills.
+class TestQuadWidget : public Toolkit::UIWidget
+{
+    ZORVA_SCRIPT_CLASS(TestQuadWidget, Toolkit::UIWidget, "", "TestQuadWidget")
+  public:
+    ZorvaEngine::Material* material = nullptr;
+    int32_t fills = 0;
+
+    ZorvaEngine::Material* GetMaterial() override { return material; }
+    void EmitGeometry(Toolkit::GrowableList<ZorvaEngine::Vector3>* positions,
+                      Toolkit::GrowableList<ZorvaEngine::Vector2>* texCoords,
+                      Toolkit::GrowableList<ZorvaEngine::Color32>* colors) override;
+
+    static void DeclareScriptMembers(scripthost::ClassBuilder<TestQuadWidget>& c);
 };

@@ -1,0 +1,145 @@
+#pragma once
+// Interface hierarchies described in code: game objects with panels, widgets (any toolkit behaviour or a
+// subclass of one, with its serialized fields), box colliders and an optional camera, plus the materials the
+// widgets use. The screens' levels and the toolkit's fixture levels are written with it.
+//
+// A behaviour's serialized fields are written as the player reads them: the public fields of its class and
+// of its base classes, base classes first, in declaration order (a bool is one byte, then aligned to 4; an
+// enumeration an int; colours and vectors their floats; an object reference a file-relative pointer). The
+// field lists of the toolkit's panel and widget base classes are made by PanelFields and WidgetFields; a
+// subclass appends its own fields after them.
+
+#include "Runtime/Core/Containers/CoreString.h"
+#include "Runtime/Core/Math/Color.h"
+#include "Runtime/Core/Math/Vector3.h"
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+class ContentFile;
+class ContentSession;
+class Object;
+
+struct InterfaceFieldValue
+{
+    enum class Kind
+    {
+        Bool,
+        Int,
+        Float,
+        Floats,   // count floats (colours, vectors)
+        Material, // a material of the level, by index
+        Reference,
+    };
+    Kind kind = Kind::Int;
+    int32_t integer = 0;
+    float floats[4] = {0.0f, 0.0f, 0.0f, 0.0f};
+    int count = 0;
+    Object* reference = nullptr;
+
+    static InterfaceFieldValue Bool(bool value);
+    static InterfaceFieldValue Int(int32_t value);
+    static InterfaceFieldValue Float(float value);
+    static InterfaceFieldValue Vector2(float x, float y);
+    static InterfaceFieldValue Vector4(float x, float y, float z, float w);
+    static InterfaceFieldValue Colour(float r, float g, float b, float a);
+    static InterfaceFieldValue MaterialAt(int index);
+    static InterfaceFieldValue ReferenceTo(Object* object);
+};
+
+// A script behaviour: its class (namespace, name, module) and its serialized field values in order.
+struct InterfaceBehaviourDescription
+{
+    std::string nameSpace;
+    std::string className;
+    std::string moduleName;
+    std::vector<InterfaceFieldValue> fields;
+};
+
+// The serialized fields of the toolkit's UIPanel.
+struct InterfacePanelSettings
+{
+    bool writeNormals = false;
+    bool staticContent = false;
+    bool cullDuringScroll = false;
+    float alpha = 1.0f;
+    int32_t clipMode = 0;                         // UIDrawBatch/ClipMode: 0 Off, 1 HardEdge, 2 HardEdgeAlt, 3 SoftEdge
+    float clipRect[4] = {0.0f, 0.0f, 0.0f, 0.0f}; // centre x, centre y, width, height
+    float clipFeather[2] = {40.0f, 40.0f};
+    int32_t drawOrder = 0;
+};
+
+// The serialized fields of the toolkit's UIWidget base.
+struct InterfaceWidgetSettings
+{
+    ColorRGBAf color{1.0f, 1.0f, 1.0f, 1.0f};
+    int32_t pivot = 4; // UIWidget/PivotPoint: Middle
+    int32_t width = 100;
+    int32_t height = 100;
+    int32_t drawOrder = 0;
+    bool resizeColliderOnChange = false;
+};
+
+std::vector<InterfaceFieldValue> PanelFields(const InterfacePanelSettings& settings);
+std::vector<InterfaceFieldValue> WidgetFields(const InterfaceWidgetSettings& settings);
+// A UIPanel of the game's module.
+InterfaceBehaviourDescription PanelBehaviour(const InterfacePanelSettings& settings);
+// A widget of the class given, its base fields followed by the subclass's own.
+InterfaceBehaviourDescription WidgetBehaviour(const char* nameSpace, const char* className, const char* moduleName,
+                                              const InterfaceWidgetSettings& settings,
+                                              const std::vector<InterfaceFieldValue>& ownFields = {});
+
+struct InterfaceCameraSettings
+{
+    bool orthographic = true;
+    float orthographicSize = 5.0f;
+    float nearClip = 0.3f;
+    float farClip = 1000.0f;
+    uint32_t cullingMask = 0xFFFFFFFFu;
+    ColorRGBAf background{0.0f, 0.0f, 0.0f, 1.0f};
+};
+
+// One game object; objects are listed parents first (parent: the index of an earlier entry, -1 for a root).
+struct InterfaceObjectDescription
+{
+    std::string name;
+    int parent = -1;
+    Vector3f localPosition{0.0f, 0.0f, 0.0f};
+    Vector3f localScale{1.0f, 1.0f, 1.0f};
+    uint32_t layer = 0;
+    bool active = true;
+    std::vector<InterfaceBehaviourDescription> behaviours;
+    bool hasBoxCollider = false;
+    Vector3f boxCenter{0.0f, 0.0f, 0.0f};
+    Vector3f boxSize{1.0f, 1.0f, 1.0f};
+    bool boxIsTrigger = true;
+    bool hasCamera = false;
+    InterfaceCameraSettings camera;
+};
+
+// A material of the level's shared assets: a shader of the build by name and a main colour.
+struct InterfaceMaterialDescription
+{
+    std::string name;
+    std::string shaderName;
+    ColorRGBAf color{1.0f, 1.0f, 1.0f, 1.0f};
+};
+
+struct InterfaceLevelDescription
+{
+    std::string scenePath; // as the build settings list it ("Assets/Scenes/<name>.scene")
+    std::vector<InterfaceMaterialDescription> materials;
+    std::vector<InterfaceObjectDescription> objects;
+};
+
+// The script modules the levels' behaviours name beyond the build's own (the engine's and the game's), each
+// once, in the order first named.
+std::vector<std::string> ModulesNamedBy(const std::vector<InterfaceLevelDescription>& levels);
+
+// Adds the hierarchy's objects to the level's file and its scripts and materials to the shared file (shaders
+// looked up among the files given). False when a class cannot be made, a shader or a material index is
+// unknown, or a parent index is not an earlier entry.
+bool AddInterfaceHierarchy(ContentSession& session, const InterfaceLevelDescription& level, ContentFile& levelFile,
+                           ContentFile& sharedFile, const std::vector<const ContentFile*>& shaderFiles,
+                           core::string* error);
