@@ -53,6 +53,8 @@ class WWW : public ScriptWWWObject
     // Upper-cased names; a later line of the same name replaces an earlier one.
     static WWWHeaderTable ParseResponseHeaders(scripthost::ManagedString* text);
     static WWW* Create(scripthost::ManagedString* url);
+    // Posts the form (its data and headers); a null form makes a plain download of the URL.
+    static WWW* Create(scripthost::ManagedString* url, WWWPostForm* form);
     // A download served through the bundle cache; its data are read only as an asset bundle.
     static WWW* OpenCached(scripthost::ManagedString* url, int32_t version);
     static WWW* OpenCached(scripthost::ManagedString* url, int32_t version, uint32_t crc);

@@ -66,6 +66,15 @@ WWW* WWW::Create(scripthost::ManagedString* url)
     return object;
 }
 
+WWW* WWW::Create(scripthost::ManagedString* url, WWWPostForm* form)
+{
+    if (form == nullptr)
+        return Create(url);
+    WWW* object = static_cast<WWW*>(scripthost::Heap::NewObject(&scripthost::ClassOf<WWW>()));
+    object->Construct(url, form);
+    return object;
+}
+
 WWW* WWW::OpenCached(scripthost::ManagedString* url, int32_t version)
 {
     return OpenCached(url, version, 0);

@@ -83,9 +83,10 @@ class UIToolkitTools
     // Plays the clip once on the listener's audio source at volume × sound level; null when nothing plays
     // (no clip, a volume of 0.01 or less, no usable listener).
     static ZorvaEngine::AudioSource* PlayClip(ZorvaEngine::AudioClip* clip, float volume = 1.0f, float pitch = 1.0f);
-    // A new download of an http, https or file address (other addresses are refused with a warning); a
-    // failure raised while it is made is logged as an error. Null when nothing was started.
-    static ZorvaEngine::WWW* StartDownload(scripthost::ManagedString* url);
+    // A new download of an http, https or file address (other addresses are refused with a warning); with a
+    // form it posts the form's data and headers (a null form takes the plain path). A failure raised while it
+    // is made is logged as an error. Null when nothing was started.
+    static ZorvaEngine::WWW* StartDownload(scripthost::ManagedString* url, ZorvaEngine::WWWPostForm* form = nullptr);
     // min .. max, both included (min without drawing when they are equal).
     static int32_t RandomInclusive(int32_t min, int32_t max);
     // The object's name after its ancestors' names, joined by HierarchySeparatorText.

@@ -120,7 +120,7 @@ ZorvaEngine::AudioSource* UIToolkitTools::PlayClip(ZorvaEngine::AudioClip* clip,
     return source;
 }
 
-ZorvaEngine::WWW* UIToolkitTools::StartDownload(scripthost::ManagedString* url)
+ZorvaEngine::WWW* UIToolkitTools::StartDownload(scripthost::ManagedString* url, ZorvaEngine::WWWPostForm* form)
 {
     std::string address = scripthost::StringToUtf8(url);
     std::string lowered = address;
@@ -139,7 +139,7 @@ ZorvaEngine::WWW* UIToolkitTools::StartDownload(scripthost::ManagedString* url)
     }
     try
     {
-        return ZorvaEngine::WWW::Create(url);
+        return ZorvaEngine::WWW::Create(url, form);
     }
     catch (const scripthost::ScriptExceptionThrow& raised)
     {

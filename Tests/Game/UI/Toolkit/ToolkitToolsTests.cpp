@@ -10,6 +10,8 @@
 #include "Runtime/ScriptInterface/EngineServicesAPI.h"
 #include "Runtime/ScriptInterface/ScriptingObjectUnwrap.h"
 #include "Tests/Game/UI/Toolkit/Support/ToolkitTestFixture.h"
+#include "Tests/Support/ScriptedDownload.h"
+#include "Tests/Support/WWWPostFormBuilder.h"
 
 #include <gtest/gtest.h>
 
@@ -165,6 +167,29 @@ TEST_F(ToolkitToolsTest, DownloadsTakeOnlyHttpHttpsAndFileAddresses)
         Frame();
     EXPECT_EQ(scripthost::StringToUtf8(download->get_text()), "hello");
     download->Dispose();
+}
+
+TEST_F(ToolkitToolsTest, ADownloadWithAFormPostsItsDataAndHeadersAndANullFormPostsNothing)
+{
+    const PlatformDownloadFactory previous = GetPlatformDownloadFactory();
+    SetPlatformDownloadFactory(&downloadtest::MakeScriptedDownload);
+    api::WWWPostForm* form = wwwformtest::NewPostForm("unused");
+    wwwformtest::AddField(form, "score", "12");
+    api::WWW* posted = UIToolkitTools::StartDownload(ToolsText("http://scores.example/post"), form);
+    ASSERT_NE(posted, nullptr);
+    ASSERT_NE(downloadtest::g_Last, nullptr);
+    EXPECT_EQ(std::string(downloadtest::g_Last->post.begin(), downloadtest::g_Last->post.end()), "score=12");
+    const auto type = downloadtest::g_Last->headers.find("Content-Type");
+    ASSERT_NE(type, downloadtest::g_Last->headers.end());
+    EXPECT_EQ(type->second, "application/x-www-form-urlencoded");
+
+    api::WWW* fetched = UIToolkitTools::StartDownload(ToolsText("http://scores.example/get"), nullptr);
+    ASSERT_NE(fetched, nullptr);
+    EXPECT_TRUE(downloadtest::g_Last->post.empty());
+    EXPECT_EQ(downloadtest::g_Last->address, "http://scores.example/get");
+    posted->Dispose();
+    fetched->Dispose();
+    SetPlatformDownloadFactory(previous);
 }
 
 TEST_F(ToolkitToolsTest, SmallValueHelpers)
