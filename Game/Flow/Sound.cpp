@@ -228,8 +228,10 @@ void SoundManager::UpdateMusic()
         crossfadeRemaining -= frameTime;
         return;
     }
+    // The hand-over completes the fade-in: the last step may have stopped short of 1 by the frame time.
     currentTrack = incomingTrack;
     incomingTrack = nullptr;
+    currentTrack->SetFade(1.0f);
 }
 
 void SoundManager::CheckUserMusic()

@@ -9,12 +9,13 @@ namespace
 class MusicTrackTest : public SoundPlayerTest
 {
   protected:
-    // A sequenced track with an intro of 0.5 s (level 0.1), the given segments and an ending of 0.25 s.
-    SequencedMusicTrack* NewSequencedTrack(const std::vector<Sound*>& segments, bool withClips = true)
+    // A sequenced track with an intro (0.5 s by default, level 0.1), the given segments and an ending of 0.25 s.
+    SequencedMusicTrack* NewSequencedTrack(const std::vector<Sound*>& segments, bool withClips = true,
+                                           double introSeconds = 0.5)
     {
         ZorvaEngine::GameObject* object = NewObject("Sequenced");
         auto* track = object->AddComponent<SequencedMusicTrack>();
-        track->introSound = withClips ? MakeSound("Intro", 0.5, false, 0.1f) : Sound::Create(nullptr, false);
+        track->introSound = withClips ? MakeSound("Intro", introSeconds, false, 0.1f) : Sound::Create(nullptr, false);
         track->segmentSounds = Sounds(segments);
         track->endingSound = withClips ? MakeSound("Ending", 0.25, false, 0.3f) : Sound::Create(nullptr, false);
         Frame(0.02); // Start: the clips-ready coroutine
@@ -59,29 +60,25 @@ TEST(MusicTrackQuantisedEnd, EndsOnTheFirstGridPointNotBeforeNow)
 
 TEST_F(MusicTrackTest, ASequencedTrackAlternatesSourcesSchedulesASecondAheadAndJoinsSampleExactly)
 {
-    SequencedMusicTrack* track = NewSequencedTrack({MakeSound("Segment", 0.75, false, 0.2f)});
+    SequencedMusicTrack* track = NewSequencedTrack({MakeSound("Segment", 2.0, false, 0.2f)}, true, 1.5);
     ASSERT_NE(track->introClip, nullptr);
     ASSERT_EQ(1, track->segmentClips->GetLength());
     m_Mixer->TakeMixedSamples();
     const double start = Dsp();
     m_Manager->SetMusic(track);
     EXPECT_EQ(1, track->nextSourceIndex);
-    EXPECT_NEAR(start + 0.5, track->nextSwitchDspTime, 1e-9);
-
-    // The first update schedules the segment at the intro's end: it is less than a second away.
+    EXPECT_NEAR(start + 1.5, track->segmentStartDspTime, 1e-9);
+    EXPECT_NEAR(start + 1.5, track->nextSwitchDspTime, 1e-9);
+    // The intro's end is more than a second away: nothing is scheduled yet.
     Frame(0.02);
-    EXPECT_NEAR(start + 0.5, track->segmentStartDspTime, 1e-9);
-    EXPECT_NEAR(start + 1.25, track->nextSwitchDspTime, 1e-9);
-    EXPECT_EQ(0, track->nextSourceIndex);
-    // The next switch is not yet within a second.
-    Frame(0.02);
-    EXPECT_NEAR(start + 1.25, track->nextSwitchDspTime, 1e-9);
+    EXPECT_NEAR(start + 1.5, track->nextSwitchDspTime, 1e-9);
 
-    // The single segment repeats for ever, each time on the other source.
-    int lastSource = -1;
+    // The single segment repeats for ever, each time on the other source, scheduled within the last second
+    // before its start.
+    int lastSource = 0; // the intro's
     int schedules = 0;
     double lastSwitch = track->nextSwitchDspTime;
-    for (int step = 0; step < 60; ++step)
+    for (int step = 0; step < 70; ++step)
     {
         const int before = track->nextSourceIndex;
         AdvanceDsp(0.1);
@@ -89,26 +86,28 @@ TEST_F(MusicTrackTest, ASequencedTrackAlternatesSourcesSchedulesASecondAheadAndJ
         if (track->nextSwitchDspTime != lastSwitch)
         {
             EXPECT_NE(lastSource, before) << "the same source twice in a row";
-            EXPECT_LT(lastSwitch, Dsp() + 1.0 + 1e-9);
-            EXPECT_NEAR(lastSwitch + 0.75, track->nextSwitchDspTime, 1e-9);
+            EXPECT_LT(lastSwitch, Dsp() + 1.0);
+            EXPECT_GE(lastSwitch, Dsp() + 0.9 - 1e-9) << "scheduled as soon as the switch is within a second";
+            EXPECT_NEAR(lastSwitch + 2.0, track->nextSwitchDspTime, 1e-9);
+            EXPECT_NEAR(lastSwitch, track->segmentStartDspTime, 1e-9);
             lastSource = before;
             lastSwitch = track->nextSwitchDspTime;
             ++schedules;
         }
     }
-    EXPECT_GE(schedules, 7);
+    EXPECT_EQ(4, schedules); // at 1.5, 3.5, 5.5 and 7.5 s
     EXPECT_EQ(kMusicPlaying, track->state);
 
     // The mixed output: the intro's level, from its last sample the segment's level, no gap and no
     // overlap at any join.
     const std::vector<float> mixed = m_Mixer->TakeMixedSamples();
     const size_t frames = mixed.size() / 2;
-    ASSERT_GT(frames, static_cast<size_t>(5 * kRate));
+    ASSERT_GE(frames, static_cast<size_t>(7 * kRate));
     const float intro = mixed[0];
     ASSERT_GT(std::fabs(intro), 0.01f);
     for (size_t i = 0; i < frames; ++i)
     {
-        const float expected = i < static_cast<size_t>(kRate / 2) ? intro : 2.0f * intro;
+        const float expected = i < static_cast<size_t>(3 * kRate / 2) ? intro : 2.0f * intro;
         if (std::fabs(mixed[2 * i] - expected) > 1e-4f)
         {
             ADD_FAILURE() << "frame " << i << ": " << mixed[2 * i] << " instead of " << expected;

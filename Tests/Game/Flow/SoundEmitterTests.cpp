@@ -150,11 +150,18 @@ TEST_F(SoundEmitterTest, ARandomPlayerPlaysOnceAfterEnableAndWarnsWithoutSetting
         << ConsoleText();
     ASSERT_NE(player->source, nullptr);
     EXPECT_FALSE(player->played);
+    m_Mixer->TakeMixedSamples();
     Frame();
     EXPECT_TRUE(player->played);
-    EXPECT_TRUE(player->source->get_isPlaying());
+    AdvanceDsp(0.05);
+    std::vector<float> mixed = m_Mixer->TakeMixedSamples();
+    ASSERT_GT(mixed.size(), 1000u);
+    EXPECT_GT(std::fabs(mixed[1000]), 0.1f) << "the one-shot sounds";
     m_Manager->SetSoundOn(false);
-    EXPECT_FALSE(player->source->get_isPlaying());
+    AdvanceDsp(0.05);
+    mixed = m_Mixer->TakeMixedSamples();
+    ASSERT_GT(mixed.size(), 1000u);
+    EXPECT_FLOAT_EQ(0.0f, mixed[1000]) << "switched off, the source stops";
 }
 
 TEST_F(SoundEmitterTest, AnObjectTheCameraHasPassedStaysSilentWhenEnabledAgain)
@@ -174,6 +181,7 @@ TEST_F(SoundEmitterTest, AnObjectTheCameraHasPassedStaysSilentWhenEnabledAgain)
                                         [&](AheadOfCameraSound& s)
                                         {
                                             auto* source = s.get_gameObject()->AddComponent<ZorvaEngine::AudioSource>();
+                                            source->set_playOnAwake(false);
                                             source->set_clip(MakeClip(name, 2.0));
                                             s.get_transform()->set_position({x, 0.0f, 0.0f});
                                         });

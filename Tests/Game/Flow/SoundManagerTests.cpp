@@ -165,6 +165,7 @@ TEST_F(SoundManagerTest, ACrossfadeIsLinearOverTwoSecondsOfFrameTimeAndEndsTheOl
     EXPECT_NEAR(0.0f, a->GetFade(), 0.051f);
     EXPECT_EQ(b, m_Manager->currentTrack);
     EXPECT_EQ(nullptr, m_Manager->incomingTrack);
+    EXPECT_FLOAT_EQ(1.0f, b->GetFade()) << "fully in after the hand-over";
 
     // A's source sounds until the end of its current loop (1.5 s after its start), then stops.
     const double loopEnd = a->startDspTime + 1.5;

@@ -39,6 +39,10 @@ class SoundPlayerTest : public FlowPlayerTest
         LanguageManager* language = LanguageManager::Instance;
         ASSERT_TRUE(IsLive(language));
         language->SetLanguage(flowtext::Str(GameConstants::kVoiceLanguage));
+        // The frames after the level load catch the game clock up with the real one; afterwards a frame's
+        // time is the clock's step.
+        for (int i = 0; i < 3; ++i)
+            Frame(0.1);
         m_Mixer->TakeMixedSamples();
     }
 
