@@ -8,6 +8,7 @@
 #include "Game/Flow/GameEvent.h"
 #include "Runtime/ScriptInterface/AudioAPI.h"
 #include "Runtime/ScriptInterface/MonoBehaviourAPI.h"
+#include "Runtime/ScriptInterface/SmallScriptTypes.h"
 
 #include <cstdint>
 

@@ -202,3 +202,53 @@ TEST_F(SoundManagerTest, AVoiceLineDucksTheMusicWithinATenthOfASecondAndItRecove
     EXPECT_NEAR(0.7f, m_Manager->appliedMusicVolume, 1e-4f) << "back within 0.4 s";
     EXPECT_NEAR(0.7f, track->source->get_volume(), 1e-4f);
 }
+
+namespace
+{
+class LevelSoundTest : public FlowPlayerTest
+{
+};
+} // namespace
+
+TEST_F(LevelSoundTest, LevelZeroStartsTheSoundManagerItsTracksAndTheCommentatorWithTheirSounds)
+{
+    Frame();
+    SoundManager* manager = SoundManager::Live();
+    ASSERT_NE(manager, nullptr);
+    EXPECT_TRUE(IsLive(manager->effectsSource));
+    EXPECT_TRUE(IsLive(manager->voiceSource));
+    EXPECT_NEAR(0.6f, manager->musicVolume, 1e-6f) << "the run's sequenced track set its music volume";
+
+    auto* menu =
+        dynamic_cast<LoopMusicTrack*>(ZorvaEngine::Object::FindObjectOfType(ZorvaEngine::TypeOf<LoopMusicTrack>()));
+    ASSERT_NE(menu, nullptr);
+    ASSERT_TRUE(IsLive(menu->source));
+    EXPECT_TRUE(IsLive(menu->source->get_clip()));
+    EXPECT_TRUE(menu->source->get_loop());
+    auto* run = dynamic_cast<SequencedMusicTrack*>(
+        ZorvaEngine::Object::FindObjectOfType(ZorvaEngine::TypeOf<SequencedMusicTrack>()));
+    ASSERT_NE(run, nullptr);
+    EXPECT_TRUE(IsLive(run->introClip)) << "the clips-ready coroutine took the clips";
+    ASSERT_NE(run->segmentClips, nullptr);
+    EXPECT_EQ(2, run->segmentClips->GetLength());
+    EXPECT_TRUE(IsLive(run->endingClip));
+    EXPECT_TRUE(IsLive(run->SourceAt(0)));
+    EXPECT_TRUE(IsLive(run->SourceAt(1)));
+
+    VoiceCommentator* commentator = VoiceCommentator::Live();
+    ASSERT_NE(commentator, nullptr);
+    for (VoiceLineGroup* group : {commentator->transformLines, commentator->nearMissLines, commentator->spawnLines})
+    {
+        ASSERT_NE(group, nullptr);
+        ASSERT_TRUE(group->HasSounds());
+        Sound* line = (*group->sounds)[0];
+        ASSERT_TRUE(IsLive(line));
+        EXPECT_TRUE(line->isVoice);
+        EXPECT_TRUE(IsLive(line->clip));
+    }
+
+    // The menu music plays through the manager.
+    manager->SetMusic(menu);
+    EXPECT_EQ(menu, manager->currentTrack);
+    EXPECT_EQ(kMusicPlaying, menu->state);
+}
