@@ -252,3 +252,29 @@ TEST_F(LevelSoundTest, LevelZeroStartsTheSoundManagerItsTracksAndTheCommentatorW
     EXPECT_EQ(menu, manager->currentTrack);
     EXPECT_EQ(kMusicPlaying, menu->state);
 }
+
+TEST_F(SoundManagerTest, ALoopTrackAppliesVolumeTimesFadeKeepsRunningSilentlyWhilePausedAndEndsAtOnceWithoutAGrid)
+{
+    LoopMusicTrack* track = NewLoopTrack("Loop", 1.0);
+    track->SetVolume(0.5f);
+    track->SetFade(0.8f);
+    EXPECT_FLOAT_EQ(0.4f, track->source->get_volume());
+    const double requested = Dsp();
+    track->Play();
+    EXPECT_NEAR(requested + 1.0 / 30.0, track->startDspTime, 1e-9);
+    AdvanceDsp(0.1);
+    track->Pause();
+    EXPECT_EQ(kMusicPaused, track->state);
+    EXPECT_FLOAT_EQ(0.0f, track->source->get_volume());
+    EXPECT_TRUE(track->source->get_isPlaying()) << "a paused track runs on silently";
+    track->Play();
+    EXPECT_EQ(kMusicPlaying, track->state);
+    EXPECT_FLOAT_EQ(0.4f, track->source->get_volume());
+    EXPECT_NEAR(requested + 1.0 / 30.0, track->startDspTime, 1e-9) << "resuming keeps the grid";
+
+    // A tempo of 0 gives no quantum: the track ends as Immediately.
+    track->tempo = 0.0f;
+    track->EndAt(MusicTrack::AtQuarterQuantum);
+    EXPECT_EQ(kMusicStopped, track->state);
+    EXPECT_FALSE(track->source->get_isPlaying());
+}
