@@ -7,18 +7,25 @@
 #include "Game/Flow/GameEnumerator.h"
 #include "Game/Flow/LanguageManager.h"
 #include "Game/Flow/LogHook.h"
+#include "Game/Flow/MusicTrack.h"
 #include "Game/Flow/PlayerManager.h"
 #include "Game/Flow/RankTracker.h"
+#include "Game/Flow/Sound.h"
+#include "Game/Flow/SoundEmitters.h"
 #include "Game/Flow/StandIns/AchievementTrackerStandIn.h"
 #include "Game/Flow/StandIns/AnimatedQuadSpriteStandIn.h"
 #include "Game/Flow/StandIns/GameStateStoreStandIn.h"
 #include "Game/Flow/StandIns/ItemStoreStandIn.h"
 #include "Game/Flow/StandIns/MenuManagerStandIn.h"
+#include "Game/Flow/StandIns/MusicPlayingStandIn.h"
 #include "Game/Flow/StandIns/ObjectPoolStandIn.h"
+#include "Game/Flow/StandIns/StuntDetectorEventsStandIn.h"
+#include "Game/Flow/StandIns/TerrainWorldStandIn.h"
 #include "Game/Flow/StringTable.h"
 #include "Game/Flow/TextureBinder.h"
 #include "Game/Flow/TweenIn.h"
 #include "Game/Flow/VersionNotice.h"
+#include "Game/Flow/VoiceCommentator.h"
 #include "Game/Player/Player.h"
 
 void RegisterFlowClasses(scripthost::ModuleBuilder& m)
@@ -38,6 +45,10 @@ void RegisterFlowClasses(scripthost::ModuleBuilder& m)
     m.Class<TextureBinder>();
     DeclareVersionNoticeScriptClasses(m);
     m.Class<TweenIn>();
+    DeclareSoundScriptClasses(m);
+    DeclareMusicScriptClasses(m);
+    DeclareSoundEmitterScriptClasses(m);
+    DeclareVoiceCommentatorScriptClasses(m);
 
     // Stand-ins of areas not built yet.
     m.Class<ObjectPoolStandIn>();
@@ -46,6 +57,12 @@ void RegisterFlowClasses(scripthost::ModuleBuilder& m)
     m.Class<ItemStoreStandIn>();
     m.Class<AchievementTrackerStandIn>();
     m.Class<AnimatedQuadSpriteStandIn>();
+    m.Class<TerrainWorldStandIn>();
+    m.Class<CollectableStandIn>();
+    m.Class<CoinCollectableStandIn>();
+    m.Class<ChecklistCollectableStandIn>();
+    m.Class<ReceiverCollectableStandIn>();
+    m.Class<LineColliderStandIn>();
 }
 
 void ResetFlowStaticsForTests()
@@ -64,4 +81,10 @@ void ResetFlowStaticsForTests()
     MenuManagerStandIn::Instance = nullptr;
     ItemStoreStandIn::Instance = nullptr;
     AchievementTrackerStandIn::Instance = nullptr;
+    SoundManager::ResetForTests();
+    VoiceCommentator::Instance = nullptr;
+    Player::TookOff.Clear();
+    StuntDetectorEventsStandIn::ResetForTests();
+    TerrainWorldStandIn::instances.clear();
+    MusicPlayingStandIn::SetAnswer(false);
 }

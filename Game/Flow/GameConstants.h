@@ -62,4 +62,15 @@ inline constexpr const char* kHighQualityVariantPrefix = "HD";
 // The memory report: the owner shown for assets no bundle loaded, and the mark of a gone asset.
 inline constexpr const char* kNoOwnerBundleName = "-";
 inline constexpr const char* kGoneAssetMarker = "(gone)";
+// The sound and music switches in the player preferences (1 = off, so a missing key means on).
+inline constexpr const char* kSoundOffPreferenceKey = "SoundOff";
+inline constexpr const char* kMusicOffPreferenceKey = "MusicOff";
+// The string table of the language the voice lines were recorded in.
+inline constexpr const char* kVoiceLanguage = "English";
+// The character (and attachment) whose outfit switches the commentator to its alternative lines, and the
+// player identifier whose spawn plays the first spawn group.
+inline constexpr const char* kCommentatorOutfitName = "yeti";
+inline constexpr const char* kCommentatorFirstSpawnIdentifier = "skier";
+// The objects the leap detector names, in the order of the commentator's leap groups.
+inline constexpr const char* kLeapObjectNames[3] = {"Log", "Rock", "Cabin"};
 } // namespace GameConstants

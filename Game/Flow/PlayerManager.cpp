@@ -2,10 +2,14 @@
 
 #include "Game/Flow/Attachment.h"
 #include "Game/Flow/FlowText.h"
+#include "Game/Flow/GameConstants.h"
+#include "Game/Flow/VoiceCommentator.h"
 #include "Platform/ScriptHost/ScriptHostHeap.h"
 #include "Runtime/ScriptInterface/Debug.h"
 
 #include <algorithm>
+#include <cctype>
+#include <memory>
 #include <string>
 
 GameEvent<Player*, Player*> PlayerManager::PlayerReplaced;
@@ -54,6 +58,40 @@ std::string LogNameOf(ZorvaEngine::Object* object)
     return flowtext::Utf8(object->get_name());
 }
 
+bool IsFirstSpawnPlayer(Player* player)
+{
+    std::string identifier = player->identifier != nullptr ? flowtext::Utf8(player->identifier) : std::string();
+    for (char& c : identifier)
+        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return identifier == GameConstants::kCommentatorFirstSpawnIdentifier;
+}
+
+// The commentator's spawn lines: the first spawn group and, at the first take-off after it, the take-off
+// group in its place; the other spawn group for every other player.
+void PlaySpawnLines(Player* player)
+{
+    VoiceCommentator* commentator = VoiceCommentator::Live();
+    if (commentator == nullptr)
+        return;
+    if (!IsFirstSpawnPlayer(player))
+    {
+        commentator->PlayGroup(commentator->spawnLines);
+        return;
+    }
+    commentator->PlayGroup(commentator->firstSpawnLines);
+    auto token = std::make_shared<GameEvent<Player*>::Token>(0);
+    *token = Player::TookOff.Add(
+        [token](Player*)
+        {
+            Player::TookOff.Remove(*token);
+            VoiceCommentator* live = VoiceCommentator::Live();
+            if (live == nullptr)
+                return;
+            live->StopGroup(live->firstSpawnLines);
+            live->PlayGroup(live->firstTakeOffLines);
+        });
+}
+
 std::string RoleText(PlayerType type)
 {
     return std::to_string(static_cast<int32_t>(type));
@@ -68,6 +106,7 @@ Player* PlayerManager::Spawn(ZorvaEngine::GameObject* prefab, ZorvaEngine::Vecto
     if (player == nullptr)
         return nullptr;
     Register(player, type);
+    PlaySpawnLines(player);
     return player;
 }
 

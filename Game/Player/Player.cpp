@@ -1,5 +1,6 @@
 #include "Game/Player/Player.h"
 
+#include "Game/Player/CircleCollider.h"
 #include "Runtime/ScriptInterface/ScriptObjectClasses.h"
 
 Player* Player::current = nullptr;
@@ -29,4 +30,5 @@ void Player::DeclareScriptMembers(scripthost::ClassBuilder<Player>& c)
 void DeclarePlayerScriptClasses(scripthost::ModuleBuilder& m)
 {
     m.Class<Player>();
+    m.Class<CircleCollider>();
 }

@@ -5,6 +5,7 @@
 // reads of a player: its identifier, the camera offsets and the input, gift and contact hooks; the forms
 // override the hooks.
 
+#include "Game/Flow/GameEvent.h"
 #include "Runtime/ScriptInterface/Math/Vectors.h"
 #include "Runtime/ScriptInterface/MonoBehaviourAPI.h"
 
@@ -17,6 +18,8 @@ class Player : public ZorvaEngine::MonoBehaviour
     // The active player (role 0 of PlayerManager); null when none. A destroyed player compares equal to null
     // under the engine's object equality.
     static Player* current;
+    // Raised by the player forms with the player when it leaves the ground.
+    static inline GameEvent<Player*> TookOff;
 
     // Serialized settings (prefab data).
     scripthost::ManagedString* identifier = nullptr;

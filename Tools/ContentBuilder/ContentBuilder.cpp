@@ -14,6 +14,7 @@
 #include "Tools/ContentBuilder/RenderSettingsContent.h"
 #include "Tools/ContentBuilder/SceneContent.h"
 #include "Tools/ContentBuilder/ShaderContent.h"
+#include "Tools/ContentBuilder/SoundContent.h"
 #include "Tools/ContentBuilder/ToolkitShaderContent.h"
 
 #include <cerrno>
@@ -143,6 +144,8 @@ bool DescribeContent(ContentSession& session, ContentScripts& scripts, ContentCa
             return Fail(error, "Cannot make the tween runner of level " + LevelFileName(i));
         if (i == 0 && !AddFlowContent(session, scripts, mainData, *levels[i], shared))
             return Fail(error, "Cannot make the game-flow objects and string tables of level 0");
+        if (i == 0 && !AddSoundContent(session, scripts, *levels[i], shared))
+            return Fail(error, "Cannot make the sound manager, music and voice lines of level 0");
         sharedFiles[i] = &shared;
         preloads[i] = preload;
     }

@@ -8,6 +8,7 @@
 #include "Platform/ScriptHost/ModuleManifest.h"
 #include "Runtime/Audio/AudioClip.h"
 #include "Runtime/Audio/AudioListener.h"
+#include "Runtime/Audio/AudioSource.h"
 #include "Runtime/Camera/Camera.h"
 #include "Runtime/Camera/GraphicsSettings.h"
 #include "Runtime/Camera/Light.h"
@@ -42,6 +43,7 @@
 #include "Tools/ContentBuilder/ContentSession.h"
 #include "Tools/ContentBuilder/RenderSettingsContent.h"
 #include "Tools/ContentBuilder/SceneContent.h"
+#include "Tools/ContentBuilder/SoundContent.h"
 
 #include <gtest/gtest.h>
 
@@ -205,6 +207,15 @@ TEST_F(ContentBuilderTest, MainDataHoldsTheGlobalManagersInSlotOrderThenLevelZer
     expected.insert(expected.end(), {GameObject::kClassID, Transform::kClassID, MonoBehaviour::kClassID});
     expected.insert(expected.end(), {GameObject::kClassID, Transform::kClassID, MonoBehaviour::kClassID,
                                      MonoBehaviour::kClassID, MonoBehaviour::kClassID});
+    // The sound objects: the voice source, the sound manager with its effects source, the menu's looping
+    // track with its source, the run's sequenced track and the voice commentator.
+    expected.insert(expected.end(), {GameObject::kClassID, Transform::kClassID, AudioSource::kClassID});
+    expected.insert(expected.end(),
+                    {GameObject::kClassID, Transform::kClassID, AudioSource::kClassID, MonoBehaviour::kClassID});
+    expected.insert(expected.end(),
+                    {GameObject::kClassID, Transform::kClassID, AudioSource::kClassID, MonoBehaviour::kClassID});
+    expected.insert(expected.end(), {GameObject::kClassID, Transform::kClassID, MonoBehaviour::kClassID});
+    expected.insert(expected.end(), {GameObject::kClassID, Transform::kClassID, MonoBehaviour::kClassID});
     EXPECT_EQ(ClassesOf("mainData"), expected);
     const std::vector<int32_t> pathIDs = PathIDsOf("mainData");
     ASSERT_FALSE(pathIDs.empty());
@@ -279,8 +290,8 @@ TEST_F(ContentBuilderTest, ScenesKeepTheirGameObjectsHierarchiesAndTransforms)
             lights += scene.objects[i].hasDirectionalLight ? 1 : 0;
         }
         // The scene's objects, then the tween runner's game object, Transform and behaviour (and in level 0 the
-        // game flow's game object, Transform and three behaviours).
-        const size_t flowObjects = level.index == 0 ? 5 : 0;
+        // game flow's game object, Transform and three behaviours, then the 17 objects of the sound content).
+        const size_t flowObjects = level.index == 0 ? 5 + 17 : 0;
         ASSERT_EQ(classes.size(),
                   static_cast<size_t>(first - 1) + 2 * scene.count + cameras + listeners + lights + 3 + flowObjects);
 
@@ -401,6 +412,11 @@ TEST_F(ContentBuilderTest, LevelsHoldNoGlobalManagersAndSharedAssetsStartWithPre
         {
             expected.insert(expected.end(), {MonoScript::kClassID, MonoScript::kClassID, MonoScript::kClassID,
                                              MonoScript::kClassID, MonoBehaviour::kClassID, MonoBehaviour::kClassID});
+            // The sound content: six script assets, the source settings, then each Sound after its clip.
+            expected.insert(expected.end(), 6, MonoScript::kClassID);
+            expected.push_back(MonoBehaviour::kClassID);
+            for (int sound = 0; sound < kLevelZeroSoundCount; ++sound)
+                expected.insert(expected.end(), {AudioClip::kClassID, MonoBehaviour::kClassID});
             expected.insert(expected.end(),
                             {Texture2D::kClassID, Texture2D::kClassID, Texture2D::kClassID, Material::kClassID});
         }
@@ -794,16 +810,19 @@ TEST_F(ContentBuilderTest, LevelZeroRenderSettingsHoldItsAmbientLightAndItsSixSi
     EXPECT_EQ(settings->m_AmbientLight.b, ambient.b);
     // The sky's material is the last of level 0's shared assets, after the scripts and the string tables.
     const std::vector<int> shared = ClassesOf("sharedassets0.assets");
-    ASSERT_EQ(shared.size(), 12u);
-    EXPECT_EQ(settings->m_SkyboxMaterial.GetInstanceID(), InstanceIDOf("sharedassets0.assets", 12));
-    Material* sky = Read<Material>("sharedassets0.assets", 12);
+    const int32_t skyPathID = 12 + 7 + 2 * kLevelZeroSoundCount;
+    ASSERT_EQ(shared.size(), static_cast<size_t>(skyPathID));
+    EXPECT_EQ(settings->m_SkyboxMaterial.GetInstanceID(), InstanceIDOf("sharedassets0.assets", skyPathID));
+    Material* sky = Read<Material>("sharedassets0.assets", skyPathID);
     ASSERT_NE(sky, nullptr);
     const Lumaquill::ZorvaPropertySheet& saved = sky->GetSavedProperties();
     EXPECT_EQ(saved.m_TexEnvs.size(), 6u);
     const auto front = saved.m_TexEnvs.find(Lumaquill::FastPropertyName::Make("_FrontTex"));
     ASSERT_NE(front, saved.m_TexEnvs.end());
-    EXPECT_EQ(front->second.m_Texture, InstanceIDOf("sharedassets0.assets", 9));
-    Texture2D* side = Read<Texture2D>("sharedassets0.assets", 9);
+    // The first face follows the sound content.
+    const int32_t frontPathID = skyPathID - 3;
+    EXPECT_EQ(front->second.m_Texture, InstanceIDOf("sharedassets0.assets", frontPathID));
+    Texture2D* side = Read<Texture2D>("sharedassets0.assets", frontPathID);
     ASSERT_NE(side, nullptr);
     EXPECT_EQ(side->GetDataWidth(), 4);
     EXPECT_EQ(side->GetDataHeight(), 64);

@@ -99,9 +99,17 @@ Unable to find type [ZorvaEngine.dll]ZorvaEngine.HumanBone
 (Filename:  Line: 0)
 
 - Completed reload, in <t> seconds
+Only custom filters can be played. Please add a custom filter or an audioclip to the audiosource (Game Music).
+ 
+(Filename:  Line: 556)
+
+Only custom filters can be played. Please add a custom filter or an audioclip to the audiosource (Game Music).
+ 
+(Filename:  Line: 556)
+
 UnloadTime: <t> ms
 
-Unloading 13 unused Assets to reduce memory usage. Loaded Objects now: 57.
+Unloading 106 unused Assets to reduce memory usage. Loaded Objects now: 57.
 Total: <t> ms (FindLiveObjects: <t> ms CreateObjectMapping: <t> ms MarkObjects: <t> ms  DeleteObjects: <t> ms)
 
 )transcript";

@@ -1,0 +1,13 @@
+#pragma once
+// MusicPlayingStandIn: the plugin query whether the user's own music plays on the device, until the plugin
+// bridge lands. The answer is settable; false by default.
+
+class MusicPlayingStandIn
+{
+  public:
+    static bool IsMusicPlaying() { return s_Answer; }
+    static void SetAnswer(bool playing) { s_Answer = playing; }
+
+  private:
+    static inline bool s_Answer = false;
+};
