@@ -8,8 +8,8 @@
 // object equality (a destroyed player equals null). Unknown players or attachments are logged as errors and
 // change nothing; no operation throws for a missing role.
 
-#include "Game/Flow/GameEvent.h"
 #include "Game/Flow/StandIns/ObjectPoolStandIn.h"
+#include "Game/Player/GameEvent.h"
 #include "Game/Player/Player.h"
 
 #include <cstdint>

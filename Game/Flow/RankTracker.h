@@ -3,7 +3,7 @@
 // walked from the first while the count lasts; the last step is never passed, so the rank is at most the
 // number of steps. The rank is stored in the game-state store and announced through RankChanged.
 
-#include "Game/Flow/GameEvent.h"
+#include "Game/Player/GameEvent.h"
 #include "Runtime/ScriptInterface/MonoBehaviourAPI.h"
 
 #include <cstdint>

@@ -5,7 +5,7 @@
 // off), plays effects as one-shots on its own source and voice lines on the voice source (one at a time,
 // only in the voice language), ducks the music under voice lines and crossfades music tracks.
 
-#include "Game/Flow/GameEvent.h"
+#include "Game/Player/GameEvent.h"
 #include "Runtime/ScriptInterface/AudioAPI.h"
 #include "Runtime/ScriptInterface/MonoBehaviourAPI.h"
 #include "Runtime/ScriptInterface/SmallScriptTypes.h"

@@ -5,7 +5,7 @@
 // reads of a player: its identifier, the camera offsets and the input, gift and contact hooks; the forms
 // override the hooks.
 
-#include "Game/Flow/GameEvent.h"
+#include "Game/Player/GameEvent.h"
 #include "Runtime/ScriptInterface/Math/Vectors.h"
 #include "Runtime/ScriptInterface/MonoBehaviourAPI.h"
 

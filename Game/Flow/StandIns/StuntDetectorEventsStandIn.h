@@ -4,7 +4,7 @@
 // events carry: the three collectable kinds (CollectableStandIn's subclasses) and the line collider with its
 // label.
 
-#include "Game/Flow/GameEvent.h"
+#include "Game/Player/GameEvent.h"
 #include "Game/Player/Player.h"
 #include "Runtime/ScriptInterface/MonoBehaviourAPI.h"
 
