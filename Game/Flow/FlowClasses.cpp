@@ -11,7 +11,6 @@
 #include "Game/Flow/RankTracker.h"
 #include "Game/Flow/StandIns/AchievementTrackerStandIn.h"
 #include "Game/Flow/StandIns/AnimatedQuadSpriteStandIn.h"
-#include "Game/Flow/StandIns/GameStateStoreStandIn.h"
 #include "Game/Flow/StandIns/ItemStoreStandIn.h"
 #include "Game/Flow/StandIns/MenuManagerStandIn.h"
 #include "Game/Flow/StandIns/ObjectPoolStandIn.h"
@@ -20,6 +19,7 @@
 #include "Game/Flow/TweenIn.h"
 #include "Game/Flow/VersionNotice.h"
 #include "Game/Player/Player.h"
+#include "Game/Progress/ProgressClasses.h"
 
 void RegisterFlowClasses(scripthost::ModuleBuilder& m)
 {
@@ -51,7 +51,7 @@ void RegisterFlowClasses(scripthost::ModuleBuilder& m)
 void ResetFlowStaticsForTests()
 {
     PlayerManager::ResetForTests();
-    GameStateStoreStandIn::ResetForTests();
+    ResetProgressStaticsForTests();
     LogHook::ResetForTests();
     RankTracker::RankChanged.Clear();
     CoroutineRunner::ResetForTests();

@@ -10,6 +10,7 @@
 #include "Tools/ContentBuilder/ManagedModuleContent.h"
 #include "Tools/ContentBuilder/ManagerContent.h"
 #include "Tools/ContentBuilder/MaterialContent.h"
+#include "Tools/ContentBuilder/ProgressContent.h"
 #include "Tools/ContentBuilder/RenderSettingsContent.h"
 #include "Tools/ContentBuilder/SceneContent.h"
 #include "Tools/ContentBuilder/ShaderContent.h"
@@ -139,6 +140,8 @@ bool DescribeContent(ContentSession& session, ContentScripts& scripts, ContentCa
             return Fail(error, "Cannot make the tween runner of level " + LevelFileName(i));
         if (i == 0 && !AddFlowContent(session, scripts, mainData, *levels[i], shared))
             return Fail(error, "Cannot make the game-flow objects and string tables of level 0");
+        if (i == 0 && !AddProgressContent(session, scripts, shared))
+            return Fail(error, "Cannot make the progress service prefabs of level 0");
         sharedFiles[i] = &shared;
         preloads[i] = preload;
     }
