@@ -394,13 +394,18 @@ TEST_F(ContentBuilderTest, LevelsHoldNoGlobalManagersAndSharedAssetsStartWithPre
     {
         SCOPED_TRACE(shared);
         // The PreloadData, then the tween runner's script asset, which it lists; level 0's adds the game flow's
-        // four script assets and its two string tables, then its sky (three faces and the material).
+        // four script assets and its two string tables, the progress service prefabs, then its sky (three faces
+        // and the material).
         const bool first = std::string(shared) == "sharedassets0.assets";
         std::vector<int> expected{PreloadData::kClassID, MonoScript::kClassID};
         if (first)
         {
             expected.insert(expected.end(), {MonoScript::kClassID, MonoScript::kClassID, MonoScript::kClassID,
                                              MonoScript::kClassID, MonoBehaviour::kClassID, MonoBehaviour::kClassID});
+            // The progress services' prefabs: script, object, transform, behaviour each.
+            for (int prefab = 0; prefab < 2; ++prefab)
+                expected.insert(expected.end(), {MonoScript::kClassID, GameObject::kClassID, Transform::kClassID,
+                                                 MonoBehaviour::kClassID});
             expected.insert(expected.end(),
                             {Texture2D::kClassID, Texture2D::kClassID, Texture2D::kClassID, Material::kClassID});
         }
@@ -413,6 +418,22 @@ TEST_F(ContentBuilderTest, LevelsHoldNoGlobalManagersAndSharedAssetsStartWithPre
         EXPECT_EQ(preload->m_Assets[0].GetInstanceID(), script->GetInstanceID());
         EXPECT_STREQ(script->GetScriptClassName().c_str(), "TweenRunner");
         EXPECT_STREQ(script->GetAssemblyName().c_str(), kGameScriptModuleName);
+    }
+    // Level 0's service prefabs for the bootstrap: the game-state store and the device's storage service.
+    const struct
+    {
+        int32_t at;
+        const char* objectName;
+        const char* scriptName;
+    } prefabs[] = {{9, "GameStateStore", "GameStateStore"}, {13, "StorageService", "DocumentCloudStorageService"}};
+    for (const auto& prefab : prefabs)
+    {
+        MonoScript* script = Read<MonoScript>("sharedassets0.assets", prefab.at);
+        GameObject* object = Read<GameObject>("sharedassets0.assets", prefab.at + 1);
+        ASSERT_NE(script, nullptr);
+        ASSERT_NE(object, nullptr);
+        EXPECT_STREQ(script->GetScriptClassName().c_str(), prefab.scriptName);
+        EXPECT_STREQ(object->GetName(), prefab.objectName);
     }
 }
 
@@ -794,16 +815,16 @@ TEST_F(ContentBuilderTest, LevelZeroRenderSettingsHoldItsAmbientLightAndItsSixSi
     EXPECT_EQ(settings->m_AmbientLight.b, ambient.b);
     // The sky's material is the last of level 0's shared assets, after the scripts and the string tables.
     const std::vector<int> shared = ClassesOf("sharedassets0.assets");
-    ASSERT_EQ(shared.size(), 12u);
-    EXPECT_EQ(settings->m_SkyboxMaterial.GetInstanceID(), InstanceIDOf("sharedassets0.assets", 12));
-    Material* sky = Read<Material>("sharedassets0.assets", 12);
+    ASSERT_EQ(shared.size(), 20u);
+    EXPECT_EQ(settings->m_SkyboxMaterial.GetInstanceID(), InstanceIDOf("sharedassets0.assets", 20));
+    Material* sky = Read<Material>("sharedassets0.assets", 20);
     ASSERT_NE(sky, nullptr);
     const Lumaquill::ZorvaPropertySheet& saved = sky->GetSavedProperties();
     EXPECT_EQ(saved.m_TexEnvs.size(), 6u);
     const auto front = saved.m_TexEnvs.find(Lumaquill::FastPropertyName::Make("_FrontTex"));
     ASSERT_NE(front, saved.m_TexEnvs.end());
-    EXPECT_EQ(front->second.m_Texture, InstanceIDOf("sharedassets0.assets", 9));
-    Texture2D* side = Read<Texture2D>("sharedassets0.assets", 9);
+    EXPECT_EQ(front->second.m_Texture, InstanceIDOf("sharedassets0.assets", 17));
+    Texture2D* side = Read<Texture2D>("sharedassets0.assets", 17);
     ASSERT_NE(side, nullptr);
     EXPECT_EQ(side->GetDataWidth(), 4);
     EXPECT_EQ(side->GetDataHeight(), 64);

@@ -16,6 +16,8 @@ class GameStateStoreTest : public StoreTest
         NewFolderCloud(device, Folder("shared-cloud"));
         std::unique_ptr<Profile> profile = Profile::Load(device, true);
         GameStateStore::SetLocalProfile(profile ? std::move(profile) : std::make_unique<Profile>(device));
+        // As the first sync does: the device's generation is noted, so every run saves its document.
+        GameStateStore::SetString(GameStateStore::kDeviceGenerationKey, device + "-generation");
     }
     std::string CloudFile(const std::string& device) { return Folder("shared-cloud") + "/" + device + ".profile"; }
     static int32_t Coins() { return GameStateStore::GetCurrency(0); }
