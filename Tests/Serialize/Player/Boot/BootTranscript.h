@@ -101,7 +101,7 @@ Unable to find type [ZorvaEngine.dll]ZorvaEngine.HumanBone
 - Completed reload, in <t> seconds
 UnloadTime: <t> ms
 
-Unloading 13 unused Assets to reduce memory usage. Loaded Objects now: 57.
+Unloading 13 unused Assets to reduce memory usage. Loaded Objects now: 65.
 Total: <t> ms (FindLiveObjects: <t> ms CreateObjectMapping: <t> ms MarkObjects: <t> ms  DeleteObjects: <t> ms)
 
 )transcript";
