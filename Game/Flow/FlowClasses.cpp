@@ -14,7 +14,6 @@
 #include "Game/Flow/SoundEmitters.h"
 #include "Game/Flow/StandIns/AchievementTrackerStandIn.h"
 #include "Game/Flow/StandIns/AnimatedQuadSpriteStandIn.h"
-#include "Game/Flow/StandIns/GameStateStoreStandIn.h"
 #include "Game/Flow/StandIns/ItemStoreStandIn.h"
 #include "Game/Flow/StandIns/MenuManagerStandIn.h"
 #include "Game/Flow/StandIns/MusicPlayingStandIn.h"
@@ -27,6 +26,7 @@
 #include "Game/Flow/VersionNotice.h"
 #include "Game/Flow/VoiceCommentator.h"
 #include "Game/Player/Player.h"
+#include "Game/Progress/ProgressClasses.h"
 
 void RegisterFlowClasses(scripthost::ModuleBuilder& m)
 {
@@ -68,7 +68,7 @@ void RegisterFlowClasses(scripthost::ModuleBuilder& m)
 void ResetFlowStaticsForTests()
 {
     PlayerManager::ResetForTests();
-    GameStateStoreStandIn::ResetForTests();
+    ResetProgressStaticsForTests();
     LogHook::ResetForTests();
     RankTracker::RankChanged.Clear();
     CoroutineRunner::ResetForTests();

@@ -4,7 +4,7 @@
 #include "Game/Flow/GameConstants.h"
 #include "Game/Flow/SerializableClass.h"
 #include "Game/Flow/StandIns/AchievementTrackerStandIn.h"
-#include "Game/Flow/StandIns/GameStateStoreStandIn.h"
+#include "Game/Progress/GameStateStore.h"
 #include "Platform/ScriptHost/ScriptHostHeap.h"
 
 RankTracker* RankTracker::Instance = nullptr;
@@ -44,7 +44,7 @@ void RankTracker::Recompute()
         PointsInLevel -= needed;
         ++Level;
     }
-    GameStateStoreStandIn::SetInt(flowtext::Str(GameConstants::kRankKey), Level);
+    GameStateStore::SetInt(GameConstants::kRankKey, Level);
     RankChanged.Raise();
 }
 

@@ -5,8 +5,8 @@
 #include "Game/Flow/HierarchyUtils.h"
 #include "Game/Flow/LanguageManager.h"
 #include "Game/Flow/SerializableClass.h"
-#include "Game/Flow/StandIns/GameStateStoreStandIn.h"
 #include "Game/Flow/StandIns/MenuManagerStandIn.h"
+#include "Game/Progress/GameStateStore.h"
 #include "Runtime/ScriptInterface/Debug.h"
 
 #include <string>
@@ -49,16 +49,16 @@ void VersionNoticePanel::DeclareScriptMembers(scripthost::ClassBuilder<VersionNo
 
 void VersionNotice::Check()
 {
-    scripthost::ManagedString* key = flowtext::Str(GameConstants::kContentVersionKey);
-    const int32_t stored = GameStateStoreStandIn::GetInt(key);
+    const char* key = GameConstants::kContentVersionKey;
+    const int32_t stored = GameStateStore::GetInt(key);
     const int32_t currentVersion = config != nullptr ? config->contentVersion : 0;
     const char* comparison = stored < currentVersion ? "lower than" : stored == currentVersion ? "equal to" : "above";
     ZorvaEngine::Debug::Log("Stored content version " + std::to_string(stored) + " is " + comparison +
                             " the current content version " + std::to_string(currentVersion));
     if (stored >= currentVersion)
         return;
-    GameStateStoreStandIn::SetInt(key, currentVersion);
-    GameStateStoreStandIn::SaveProfile();
+    GameStateStore::SetInt(key, currentVersion);
+    GameStateStore::SaveProfile();
     Show();
 }
 

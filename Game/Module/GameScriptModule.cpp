@@ -1,6 +1,7 @@
 #include "Game/Module/GameScriptModule.h"
 
 #include "Game/Flow/FlowClasses.h"
+#include "Game/Progress/ProgressClasses.h"
 #include "Game/Tween/TweenRunner.h"
 #include "Game/UI/Toolkit/ToolkitScriptClasses.h"
 #include "Platform/ScriptHost/ScriptHostRegistration.h"
@@ -10,6 +11,7 @@ namespace
 void DeclareGameScriptModule(scripthost::ModuleBuilder& m)
 {
     RegisterFlowClasses(m);
+    RegisterProgressClasses(m);
     DeclareTweenScriptClasses(m);
     RegisterToolkitClasses(m);
 }

@@ -144,6 +144,30 @@ class Profile
     // defaults; guarded sections that fail are logged and keep what was read).
     static std::unique_ptr<Profile> ReadFrom(std::string_view profileName, BinaryStreamReader& stream);
 
+    // --- Storage and migration (ProfileStorage.cpp) ---
+    // The document's file name: the profile name plus the document extension.
+    static std::string DocumentName(std::string_view profileName);
+    // Reads and parses the named document through the active storage service; null when there is none, it
+    // does not parse or the service fails (logged).
+    static std::unique_ptr<Profile> Load(std::string_view profileName, bool preferLocal);
+    // Writes the document through the active storage service; on success the pending changes are cleared and
+    // the write-back flag becomes useCloud. A failure is logged and keeps the pending changes.
+    void SaveTo(bool useCloud);
+    void Save() { SaveTo(true); }
+    // One-time moves of player preferences into the profile: nothing when the preferences lack the key, else
+    // the value is stored under the same key (a change only when it differs) and the preference deleted.
+    void ImportIntPref(std::string_view key);
+    void ImportFloatPref(std::string_view key);
+    void ImportStringPref(std::string_view key);
+    // Copies the profile's string back into the preferences (the profile is unchanged).
+    void ExportStringPref(std::string_view key);
+    // An old unlock value of at least 1 (the profile's own int as the default) sets two derived flags; the
+    // preference stays.
+    void ImportUnlockPrefAs(std::string_view key, std::string_view baseName);
+    void ImportUnlockPref(std::string_view key) { ImportUnlockPrefAs(key, key); }
+    static constexpr const char* kUnlockedSuffix = "_Unlocked";
+    static constexpr const char* kOwnedSuffix = "_Owned";
+
     // --- Merge (ProfileMerge.cpp) ---
     // Folds the other profile's progress into this one; the other is left as it was.
     void Merge(const Profile& other);

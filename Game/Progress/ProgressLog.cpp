@@ -27,4 +27,14 @@ void LogProgressError(std::string_view message)
 {
     ZorvaEngine::Debug::LogError(message);
 }
+
+void LogProgressWarning(std::string_view message)
+{
+    ZorvaEngine::Debug::LogWarning(message);
+}
+
+void LogProgressLine(std::string_view message)
+{
+    ZorvaEngine::Debug::Log(message);
+}
 } // namespace Tumblecrest

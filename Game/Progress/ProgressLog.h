@@ -12,4 +12,6 @@ namespace Tumblecrest
 std::string FillText(std::string_view pattern, std::initializer_list<std::string_view> values);
 
 void LogProgressError(std::string_view message);
+void LogProgressWarning(std::string_view message);
+void LogProgressLine(std::string_view message);
 } // namespace Tumblecrest

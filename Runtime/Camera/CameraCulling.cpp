@@ -13,6 +13,7 @@
 #include "Runtime/Graphics/Material.h"
 #include "Runtime/Graphics/Shader.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace

@@ -35,6 +35,7 @@
 #include "Runtime/Graphics/TextureStandIns.h"
 #include "Runtime/Input/TimeManager.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace

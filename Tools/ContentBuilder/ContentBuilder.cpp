@@ -11,6 +11,7 @@
 #include "Tools/ContentBuilder/ManagedModuleContent.h"
 #include "Tools/ContentBuilder/ManagerContent.h"
 #include "Tools/ContentBuilder/MaterialContent.h"
+#include "Tools/ContentBuilder/ProgressContent.h"
 #include "Tools/ContentBuilder/RenderSettingsContent.h"
 #include "Tools/ContentBuilder/SceneContent.h"
 #include "Tools/ContentBuilder/ShaderContent.h"
@@ -146,6 +147,8 @@ bool DescribeContent(ContentSession& session, ContentScripts& scripts, ContentCa
             return Fail(error, "Cannot make the game-flow objects and string tables of level 0");
         if (i == 0 && !AddSoundContent(session, scripts, *levels[i], shared))
             return Fail(error, "Cannot make the sound manager, music and voice lines of level 0");
+        if (i == 0 && !AddProgressContent(session, scripts, shared))
+            return Fail(error, "Cannot make the progress service prefabs of level 0");
         sharedFiles[i] = &shared;
         preloads[i] = preload;
     }

@@ -43,6 +43,7 @@ TEST_F(RankAndScoreTest, RecomputeWalksTheStepsStoresTheLevelAndRaisesRankChange
     };
     const Case cases[] = {{0, 1, 0}, {9, 1, 9}, {10, 2, 0}, {35, 3, 5}, {60, 3, 30}, {1000, 3, 970}};
     int expectedRaises = 0;
+    GameStateStore::SetLocalProfile(std::make_unique<Tumblecrest::Profile>("RankTest"));
     for (const Case& c : cases)
     {
         tracker->collectedCount = c.collected;
@@ -50,7 +51,7 @@ TEST_F(RankAndScoreTest, RecomputeWalksTheStepsStoresTheLevelAndRaisesRankChange
         ++expectedRaises;
         EXPECT_EQ(c.level, rank->Level) << c.collected;
         EXPECT_EQ(c.left, rank->PointsInLevel) << c.collected;
-        EXPECT_EQ(c.level, GameStateStoreStandIn::GetInt(flowtext::Str(GameConstants::kRankKey)));
+        EXPECT_EQ(c.level, GameStateStore::GetInt(GameConstants::kRankKey));
         EXPECT_EQ(expectedRaises, raised);
         EXPECT_EQ(c.level + 1, rank->NextLevel());
         ASSERT_NE(nullptr, rank->CurrentStep());

@@ -156,13 +156,21 @@ TEST_F(ScriptUtilitiesTest, VersionNoticeShowsOnceOnTheOverlayAndItsButtonsPopIt
     VersionNotice* notice = NewBehaviour<VersionNotice>("Notice");
     notice->config = scripthost::Heap::New<VersionNoticeConfig>(&scripthost::ClassOf<VersionNoticeConfig>());
     notice->config->contentVersion = 3;
-    GameStateStoreStandIn::SetInt(flowtext::Str(GameConstants::kContentVersionKey), 2);
-    GameStateStoreStandIn::SaveAll();
-    const int32_t saves = GameStateStoreStandIn::GetSaveCount();
+    FileStorageService* storage = NewBehaviour<FileStorageService>("Storage");
+    storage->SetLocalFolder(m_Data + "/VersionNoticeDocuments");
+    StorageService::Instance = storage;
+    GameStateStore::SetLocalProfile(std::make_unique<Tumblecrest::Profile>("NoticeTest"));
+    GameStateStore::SetInt(GameConstants::kContentVersionKey, 2);
+    GameStateStore::SaveAll();
+    ASSERT_FALSE(GameStateStore::LocalProfile()->HasPendingChanges());
 
     notice->Check();
-    EXPECT_EQ(3, GameStateStoreStandIn::GetInt(flowtext::Str(GameConstants::kContentVersionKey)));
-    EXPECT_EQ(saves + 1, GameStateStoreStandIn::GetSaveCount());
+    EXPECT_EQ(3, GameStateStore::GetInt(GameConstants::kContentVersionKey));
+    // Saved at once: nothing pending, and the document reads back with the new version.
+    EXPECT_FALSE(GameStateStore::LocalProfile()->HasPendingChanges());
+    std::unique_ptr<Tumblecrest::Profile> saved = Tumblecrest::Profile::Load("NoticeTest", true);
+    ASSERT_NE(nullptr, saved);
+    EXPECT_EQ(3, saved->GetInt(GameConstants::kContentVersionKey));
     ASSERT_EQ(1, menu->GetOverlayCount());
     ZorvaEngine::GameObject* shown = menu->GetOverlayTop();
     EXPECT_EQ(GameConstants::kVersionNoticeObjectName, NameOf(shown));

@@ -405,7 +405,8 @@ TEST_F(ContentBuilderTest, LevelsHoldNoGlobalManagersAndSharedAssetsStartWithPre
     {
         SCOPED_TRACE(shared);
         // The PreloadData, then the tween runner's script asset, which it lists; level 0's adds the game flow's
-        // four script assets and its two string tables, then its sky (three faces and the material).
+        // four script assets and its two string tables, the progress service prefabs, then its sky (three faces
+        // and the material).
         const bool first = std::string(shared) == "sharedassets0.assets";
         std::vector<int> expected{PreloadData::kClassID, MonoScript::kClassID};
         if (first)
@@ -417,6 +418,10 @@ TEST_F(ContentBuilderTest, LevelsHoldNoGlobalManagersAndSharedAssetsStartWithPre
             expected.push_back(MonoBehaviour::kClassID);
             for (int sound = 0; sound < kLevelZeroSoundCount; ++sound)
                 expected.insert(expected.end(), {AudioClip::kClassID, MonoBehaviour::kClassID});
+            // The progress services' prefabs: script, object, transform, behaviour each.
+            for (int prefab = 0; prefab < 2; ++prefab)
+                expected.insert(expected.end(), {MonoScript::kClassID, GameObject::kClassID, Transform::kClassID,
+                                                 MonoBehaviour::kClassID});
             expected.insert(expected.end(),
                             {Texture2D::kClassID, Texture2D::kClassID, Texture2D::kClassID, Material::kClassID});
         }
@@ -429,6 +434,24 @@ TEST_F(ContentBuilderTest, LevelsHoldNoGlobalManagersAndSharedAssetsStartWithPre
         EXPECT_EQ(preload->m_Assets[0].GetInstanceID(), script->GetInstanceID());
         EXPECT_STREQ(script->GetScriptClassName().c_str(), "TweenRunner");
         EXPECT_STREQ(script->GetAssemblyName().c_str(), kGameScriptModuleName);
+    }
+    // Level 0's service prefabs for the bootstrap: the game-state store and the device's storage service.
+    const struct
+    {
+        int32_t at;
+        const char* objectName;
+        const char* scriptName;
+    } prefabs[] = {{9, "GameStateStore", "GameStateStore"}, {13, "StorageService", "DocumentCloudStorageService"}};
+    // They follow the sound content (six scripts, the source settings, a clip and a Sound each).
+    const int32_t afterSounds = 7 + 2 * kLevelZeroSoundCount;
+    for (const auto& prefab : prefabs)
+    {
+        MonoScript* script = Read<MonoScript>("sharedassets0.assets", prefab.at + afterSounds);
+        GameObject* object = Read<GameObject>("sharedassets0.assets", prefab.at + afterSounds + 1);
+        ASSERT_NE(script, nullptr);
+        ASSERT_NE(object, nullptr);
+        EXPECT_STREQ(script->GetScriptClassName().c_str(), prefab.scriptName);
+        EXPECT_STREQ(object->GetName(), prefab.objectName);
     }
 }
 
@@ -810,7 +833,7 @@ TEST_F(ContentBuilderTest, LevelZeroRenderSettingsHoldItsAmbientLightAndItsSixSi
     EXPECT_EQ(settings->m_AmbientLight.b, ambient.b);
     // The sky's material is the last of level 0's shared assets, after the scripts and the string tables.
     const std::vector<int> shared = ClassesOf("sharedassets0.assets");
-    const int32_t skyPathID = 12 + 7 + 2 * kLevelZeroSoundCount;
+    const int32_t skyPathID = 12 + 7 + 2 * kLevelZeroSoundCount + 8;
     ASSERT_EQ(shared.size(), static_cast<size_t>(skyPathID));
     EXPECT_EQ(settings->m_SkyboxMaterial.GetInstanceID(), InstanceIDOf("sharedassets0.assets", skyPathID));
     Material* sky = Read<Material>("sharedassets0.assets", skyPathID);

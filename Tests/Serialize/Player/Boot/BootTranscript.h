@@ -109,7 +109,7 @@ Only custom filters can be played. Please add a custom filter or an audioclip to
 
 UnloadTime: <t> ms
 
-Unloading 106 unused Assets to reduce memory usage. Loaded Objects now: 57.
+Unloading 106 unused Assets to reduce memory usage. Loaded Objects now: 65.
 Total: <t> ms (FindLiveObjects: <t> ms CreateObjectMapping: <t> ms MarkObjects: <t> ms  DeleteObjects: <t> ms)
 
 )transcript";

@@ -1,0 +1,658 @@
+#include "Game/Progress/StorageService.h"
+
+#include "Game/Progress/ProgressLog.h"
+#include "Game/Progress/StandIns/DocumentCloudStandIn.h"
+#include "Runtime/ScriptInterface/EngineServicesAPI.h"
+
+#include <chrono>
+#include <filesystem>
+#include <fnmatch.h>
+#include <fstream>
+#include <iterator>
+#include <system_error>
+
+namespace fs = std::filesystem;
+
+namespace Tumblecrest
+{
+bool IsDocumentName(std::string_view name, std::string_view pattern)
+{
+    if (name.empty() || name == "." || name == ".." || name.find("..") != std::string_view::npos)
+        return false;
+    if (name.find_first_of(std::string_view("/\\\0", 3)) != std::string_view::npos)
+        return false;
+    const std::string text(name);
+    const std::string glob(pattern);
+    return fnmatch(glob.c_str(), text.c_str(), FNM_PERIOD) == 0;
+}
+
+DateTime FileModifiedTime(const std::string& path)
+{
+    std::error_code error;
+    const fs::file_time_type written = fs::last_write_time(path, error);
+    if (error)
+        return DateTime{};
+    const auto since = std::chrono::file_clock::to_sys(written).time_since_epoch();
+    const int64_t ticks = std::chrono::duration_cast<std::chrono::nanoseconds>(since).count() / 100;
+    return DateTime{DateTime::kUnixEpochTicks + ticks, DateTimeKind::Utc};
+}
+
+std::string JoinPath(std::string_view folder, std::string_view name)
+{
+    if (folder.empty())
+        return std::string(name);
+    std::string path(folder);
+    if (path.back() != '/')
+        path.push_back('/');
+    path.append(name);
+    return path;
+}
+} // namespace Tumblecrest
+
+namespace
+{
+using Tumblecrest::DateTime;
+using Tumblecrest::FillText;
+using Tumblecrest::IsDocumentName;
+using Tumblecrest::JoinPath;
+using Tumblecrest::LogProgressError;
+using Tumblecrest::LogProgressLine;
+using Tumblecrest::LogProgressWarning;
+using Tumblecrest::StorageBytes;
+using Tumblecrest::StorageDocument;
+
+// Reads a whole file; nothing when it cannot be opened or read (the reason in `why`).
+std::optional<StorageBytes> ReadWholeFile(const std::string& path, std::string& why)
+{
+    std::ifstream in(path, std::ios::binary);
+    if (!in)
+    {
+        why = "cannot open the file";
+        return std::nullopt;
+    }
+    StorageBytes bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    if (in.bad())
+    {
+        why = "read error";
+        return std::nullopt;
+    }
+    return bytes;
+}
+
+// Creates or replaces the file with the bytes; false with the reason in `why` on failure.
+bool WriteWholeFile(const std::string& path, const StorageBytes& bytes, std::string& why)
+{
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    if (!out)
+    {
+        why = "cannot create the file";
+        return false;
+    }
+    out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    out.close();
+    if (!out)
+    {
+        why = "write error";
+        return false;
+    }
+    return true;
+}
+
+bool IsFile(const std::string& path)
+{
+    std::error_code error;
+    return fs::is_regular_file(path, error);
+}
+
+void MakeFolder(const std::string& path)
+{
+    std::error_code error;
+    if (!path.empty() && !fs::exists(path, error))
+        fs::create_directories(path, error);
+}
+
+// The folder's files whose names are document names of the pattern; nothing when the folder cannot be listed.
+std::optional<std::vector<StorageDocument>> ListFolder(const std::string& folder, std::string_view pattern,
+                                                       std::string& why)
+{
+    std::error_code error;
+    fs::directory_iterator it(folder, error);
+    if (error)
+    {
+        why = error.message();
+        return std::nullopt;
+    }
+    std::vector<StorageDocument> documents;
+    for (; it != fs::directory_iterator(); it.increment(error))
+    {
+        if (error)
+            break;
+        const std::string name = it->path().filename().string();
+        std::error_code typeError;
+        if (!it->is_regular_file(typeError))
+            continue;
+        if (!IsDocumentName(name, pattern))
+        {
+            if (IsDocumentName(name, "*"))
+                continue;
+            LogProgressLine(FillText("Storage: skipped the listed file '{}'", {name}));
+            continue;
+        }
+        documents.push_back({name, Tumblecrest::FileModifiedTime(it->path().string())});
+    }
+    if (error)
+    {
+        why = error.message();
+        return std::nullopt;
+    }
+    return documents;
+}
+
+// Deletes the folder's document files (never other files); false with the reason on a failure.
+bool DeleteDocumentsIn(const std::string& folder, std::string& why)
+{
+    std::optional<std::vector<StorageDocument>> documents = ListFolder(folder, Tumblecrest::kDocumentPattern, why);
+    if (!documents)
+        return false;
+    bool ok = true;
+    for (const StorageDocument& document : *documents)
+    {
+        std::error_code error;
+        fs::remove(JoinPath(folder, document.Name), error);
+        if (error)
+        {
+            why = error.message();
+            ok = false;
+        }
+    }
+    return ok;
+}
+
+// Names from callers become paths only when they are plain document names.
+bool CheckName(const std::string& name)
+{
+    if (IsDocumentName(name))
+        return true;
+    LogProgressError(FillText("Storage: '{}' is not a document name", {name}));
+    return false;
+}
+
+std::string PersistentDataPath()
+{
+    return scripthost::StringToUtf8(ZorvaEngine::Application::get_persistentDataPath());
+}
+std::string TemporaryCachePath()
+{
+    return scripthost::StringToUtf8(ZorvaEngine::Application::get_temporaryCachePath());
+}
+} // namespace
+
+// --- StorageService ---
+
+StorageService* StorageService::Instance = nullptr;
+std::vector<std::function<void(const std::string&, StorageService::Time)>> StorageService::DocumentChanged;
+std::vector<std::function<void(const std::string&)>> StorageService::DocumentNotice;
+
+void StorageService::RaiseDocumentChanged(const std::string& name, Time time)
+{
+    const auto handlers = DocumentChanged;
+    for (const auto& handler : handlers)
+        if (handler)
+            handler(name, time);
+}
+
+void StorageService::RaiseDocumentNotice(const std::string& name)
+{
+    const auto handlers = DocumentNotice;
+    for (const auto& handler : handlers)
+        if (handler)
+            handler(name);
+}
+
+void StorageService::Start()
+{
+    Instance = this;
+    StartService();
+}
+
+void StorageService::OnDestroy()
+{
+    StopService();
+    if (Instance == this)
+        Instance = nullptr;
+}
+
+void StorageService::DeclareScriptMembers(scripthost::ClassBuilder<StorageService>& c)
+{
+    c.Method<&StorageService::Start>("Start").Method<&StorageService::OnDestroy>("OnDestroy");
+}
+
+// --- FileStorageService ---
+
+void FileStorageService::StartService()
+{
+    SetLocalFolder(PersistentDataPath());
+}
+
+void FileStorageService::SetLocalFolder(const std::string& path)
+{
+    m_LocalFolder = path;
+    MakeFolder(path);
+}
+
+void FileStorageService::SetSecondaryFolder(const std::string& path)
+{
+    m_SecondaryFolder = path;
+    m_SecondaryEnabled = !path.empty();
+    if (m_SecondaryEnabled)
+        MakeFolder(path);
+}
+
+bool FileStorageService::WriteLocal(const std::string& name, const Bytes& content)
+{
+    if (!CheckName(name))
+        return false;
+    std::string why;
+    if (m_SecondaryEnabled)
+    {
+        const std::string path = JoinPath(m_SecondaryFolder, name);
+        if (!WriteWholeFile(path, content, why))
+            LogProgressError(FillText("Storage: writing '{}' failed: {}", {path, why}));
+    }
+    const std::string path = JoinPath(m_LocalFolder, name);
+    if (!WriteWholeFile(path, content, why))
+    {
+        LogProgressError(FillText("Storage: writing '{}' failed: {}", {path, why}));
+        return false;
+    }
+    return true;
+}
+
+bool FileStorageService::WriteDocument(const std::string& name, const Bytes& content, bool, Time&, bool& writtenToCloud)
+{
+    writtenToCloud = false;
+    return WriteLocal(name, content);
+}
+
+std::optional<StorageService::Bytes> FileStorageService::ReadLocal(const std::string& name)
+{
+    if (!CheckName(name))
+        return std::nullopt;
+    std::string why;
+    const std::string local = JoinPath(m_LocalFolder, name);
+    if (IsFile(local))
+    {
+        std::optional<Bytes> bytes = ReadWholeFile(local, why);
+        if (!bytes)
+            LogProgressLine(FillText("Storage: reading '{}' failed: {}", {local, why}));
+        return bytes;
+    }
+    if (m_SecondaryEnabled)
+    {
+        const std::string secondary = JoinPath(m_SecondaryFolder, name);
+        if (IsFile(secondary))
+        {
+            std::optional<Bytes> bytes = ReadWholeFile(secondary, why);
+            if (!bytes)
+                LogProgressLine(FillText("Storage: reading '{}' failed: {}", {secondary, why}));
+            return bytes;
+        }
+    }
+    return std::nullopt;
+}
+
+std::optional<StorageService::Bytes> FileStorageService::ReadDocument(const std::string& name, bool, Time& modified,
+                                                                      bool& fromCloud)
+{
+    modified = Time{};
+    fromCloud = false;
+    return ReadLocal(name);
+}
+
+std::vector<StorageService::Document> FileStorageService::ListLocalDocuments(std::string_view pattern)
+{
+    std::string why;
+    std::optional<std::vector<Document>> documents = ListFolder(m_LocalFolder, pattern, why);
+    if (!documents)
+    {
+        LogProgressLine(FillText("Storage: listing '{}' failed: {}", {m_LocalFolder, why}));
+        return {};
+    }
+    return *documents;
+}
+
+std::optional<std::vector<StorageService::Document>> FileStorageService::ListFileDocuments(std::string_view pattern)
+{
+    std::string why;
+    std::optional<std::vector<Document>> documents = ListFolder(m_LocalFolder, pattern, why);
+    if (documents)
+        return documents;
+    LogProgressLine(FillText("Storage: listing '{}' failed: {}", {m_LocalFolder, why}));
+    if (!m_SecondaryEnabled)
+        return std::nullopt;
+    documents = ListFolder(m_SecondaryFolder, pattern, why);
+    if (!documents)
+        LogProgressLine(FillText("Storage: listing '{}' failed: {}", {m_SecondaryFolder, why}));
+    return documents;
+}
+
+std::optional<std::vector<StorageService::Document>> FileStorageService::ListDocuments(std::string_view pattern)
+{
+    return ListFileDocuments(pattern);
+}
+
+void FileStorageService::DeleteAll()
+{
+    std::string why;
+    if (!DeleteDocumentsIn(m_LocalFolder, why))
+        LogProgressError(FillText("Storage: deleting the documents of '{}' failed: {}", {m_LocalFolder, why}));
+    if (m_SecondaryEnabled && !DeleteDocumentsIn(m_SecondaryFolder, why))
+        LogProgressError(FillText("Storage: deleting the documents of '{}' failed: {}", {m_SecondaryFolder, why}));
+}
+
+void FileStorageService::RestoreFromSecondary()
+{
+    if (!m_SecondaryEnabled)
+        return;
+    std::string why;
+    std::optional<std::vector<Document>> documents = ListFolder(m_SecondaryFolder, Tumblecrest::kDocumentPattern, why);
+    if (!documents)
+    {
+        LogProgressLine(FillText("Storage: listing '{}' failed: {}", {m_SecondaryFolder, why}));
+        return;
+    }
+    for (const Document& document : *documents)
+    {
+        const std::string local = JoinPath(m_LocalFolder, document.Name);
+        if (IsFile(local))
+            continue;
+        const std::string secondary = JoinPath(m_SecondaryFolder, document.Name);
+        std::optional<Bytes> bytes = ReadWholeFile(secondary, why);
+        if (!bytes || !WriteWholeFile(local, *bytes, why))
+            LogProgressError(FillText("Storage: restoring '{}' failed: {}", {document.Name, why}));
+    }
+}
+
+// --- CloudStorageService ---
+
+std::optional<StorageService::Bytes> CloudStorageService::ReadDocument(const std::string& name, bool preferLocal,
+                                                                       Time& modified, bool& fromCloud)
+{
+    if (preferLocal)
+    {
+        std::optional<Bytes> local = FileStorageService::ReadDocument(name, true, modified, fromCloud);
+        if (local)
+            return local;
+    }
+    modified = Time{};
+    fromCloud = false;
+    if (IsCloudAvailable())
+    {
+        std::optional<Bytes> cloud = ReadCloudDocument(name, modified);
+        if (cloud)
+            return cloud;
+        modified = Time{};
+    }
+    if (!preferLocal)
+    {
+        std::optional<Bytes> local = FileStorageService::ReadDocument(name, false, modified, fromCloud);
+        if (local)
+            return local;
+    }
+    return std::nullopt;
+}
+
+bool CloudStorageService::WriteDocument(const std::string& name, const Bytes& content, bool useCloud, Time& modified,
+                                        bool& writtenToCloud)
+{
+    writtenToCloud = false;
+    if (!CheckName(name))
+        return false;
+    bool cloudFailed = false;
+    if (IsCloudAvailable() && useCloud && !IsCloudDocumentNewer(name, modified))
+    {
+        writtenToCloud = WriteCloudDocument(name, content, modified);
+        cloudFailed = !writtenToCloud;
+        if (cloudFailed)
+            LogProgressError(FillText("Storage: writing '{}' to the cloud failed", {name}));
+    }
+    bool ignored = false;
+    const bool written = FileStorageService::WriteDocument(name, content, useCloud, modified, ignored);
+    if (written && cloudFailed)
+    {
+        LogProgressWarning(FillText("Storage: removing the stale cloud copy of '{}'", {name}));
+        DeleteCloudDocument(name);
+    }
+    return written;
+}
+
+// --- FolderCloudStorageService ---
+
+std::string FolderCloudStorageService::CloudFolder() const
+{
+    return scripthost::StringToUtf8(cloudFolder);
+}
+
+void FolderCloudStorageService::SetCloudFolder(std::string_view path)
+{
+    cloudFolder = scripthost::NewStringFromUtf8(path);
+    MakeFolder(std::string(path));
+}
+
+bool FolderCloudStorageService::WriteCloudDocument(const std::string& name, const Bytes& content, Time& modified)
+{
+    if (!CheckName(name))
+        return false;
+    const std::string path = JoinPath(CloudFolder(), name);
+    std::string why;
+    if (!WriteWholeFile(path, content, why))
+    {
+        LogProgressError(FillText("Storage: writing '{}' failed: {}", {path, why}));
+        return false;
+    }
+    modified = Tumblecrest::FileModifiedTime(path);
+    return true;
+}
+
+std::optional<StorageService::Bytes> FolderCloudStorageService::ReadCloudDocument(const std::string& name,
+                                                                                  Time& modified)
+{
+    modified = Time{};
+    if (!CheckName(name))
+        return std::nullopt;
+    const std::string path = JoinPath(CloudFolder(), name);
+    if (!IsFile(path))
+        return std::nullopt;
+    std::string why;
+    std::optional<Bytes> bytes = ReadWholeFile(path, why);
+    if (!bytes)
+    {
+        LogProgressError(FillText("Storage: reading the cloud copy of '{}' failed: {}", {name, why}));
+        return std::nullopt;
+    }
+    modified = Tumblecrest::FileModifiedTime(path);
+    return bytes;
+}
+
+bool FolderCloudStorageService::IsCloudDocumentNewer(const std::string& name, Time time)
+{
+    if (!CheckName(name))
+        return false;
+    const std::string path = JoinPath(CloudFolder(), name);
+    if (!IsFile(path))
+    {
+        LogProgressLine(FillText("Storage: '{}' has no cloud copy", {name}));
+        return false;
+    }
+    const Time cloudTime = Tumblecrest::FileModifiedTime(path);
+    LogProgressLine(
+        FillText("Storage: cloud copy of '{}' written {}, data of {}", {name, cloudTime.ToText(), time.ToText()}));
+    return cloudTime.ticks > time.ticks;
+}
+
+void FolderCloudStorageService::DeleteCloudDocument(const std::string& name)
+{
+    if (!CheckName(name))
+        return;
+    std::error_code error;
+    fs::remove(JoinPath(CloudFolder(), name), error);
+    if (error)
+        LogProgressError(FillText("Storage: deleting the cloud copy of '{}' failed: {}", {name, error.message()}));
+}
+
+std::optional<std::vector<StorageService::Document>> FolderCloudStorageService::ListDocuments(std::string_view pattern)
+{
+    if (!IsCloudAvailable())
+        return ListFileDocuments(pattern);
+    const std::string folder = CloudFolder();
+    LogProgressLine(FillText("Storage: listing the cloud folder '{}'", {folder}));
+    std::string why;
+    std::optional<std::vector<Document>> documents = ListFolder(folder, pattern, why);
+    if (documents)
+        return documents;
+    LogProgressLine(FillText("Storage: listing '{}' failed: {}", {folder, why}));
+    return ListFileDocuments(pattern);
+}
+
+void FolderCloudStorageService::DeleteAll()
+{
+    FileStorageService::DeleteAll();
+    std::string why;
+    const std::string folder = CloudFolder();
+    if (!DeleteDocumentsIn(folder, why))
+        LogProgressError(FillText("Storage: deleting the documents of '{}' failed: {}", {folder, why}));
+}
+
+void FolderCloudStorageService::DeclareScriptMembers(scripthost::ClassBuilder<FolderCloudStorageService>& c)
+{
+    c.Field<&FolderCloudStorageService::cloudFolder>("cloudFolder");
+}
+
+// --- DocumentCloudStorageService ---
+
+void DocumentCloudStorageService::StartService()
+{
+    FileStorageService::StartService();
+    m_Subscription = DocumentCloudStandIn::Subscribe(
+        [this](const std::vector<DocumentCloudStandIn::ChangedDocument>& documents) { OnDocumentsChanged(documents); },
+        [this] { OnStoreUnusable(); });
+    SetLocalFolder(JoinPath(PersistentDataPath(), kSubfolder));
+    SetSecondaryFolder(JoinPath(TemporaryCachePath(), kSubfolder));
+    cloudFolder = scripthost::NewStringFromUtf8(DocumentCloudStandIn::DocumentsDirectory());
+    cloudAvailable = DocumentCloudStandIn::DocumentStoreAvailable();
+}
+
+void DocumentCloudStorageService::StopService()
+{
+    if (m_Subscription >= 0)
+        DocumentCloudStandIn::Unsubscribe(m_Subscription);
+    m_Subscription = -1;
+}
+
+bool DocumentCloudStorageService::WriteCloudDocument(const std::string& name, const Bytes& content, Time& modified)
+{
+    if (!CheckName(name))
+        return false;
+    const std::string cloudPath = JoinPath(CloudFolder(), name);
+    std::string why;
+    if (IsFile(cloudPath))
+    {
+        if (!WriteWholeFile(cloudPath, content, why))
+        {
+            LogProgressError(FillText("Storage: writing '{}' failed: {}", {cloudPath, why}));
+            return false;
+        }
+    }
+    else
+    {
+        const std::string staging = JoinPath(PersistentDataPath(), name);
+        if (!WriteWholeFile(staging, content, why))
+        {
+            LogProgressError(FillText("Storage: writing '{}' failed: {}", {staging, why}));
+            return false;
+        }
+        if (!DocumentCloudStandIn::AddFile(staging))
+        {
+            LogProgressError(FillText("Storage: adding '{}' to the cloud failed", {name}));
+            return false;
+        }
+    }
+    modified = Tumblecrest::FileModifiedTime(cloudPath);
+    return true;
+}
+
+bool DocumentCloudStorageService::IsCloudDocumentNewer(const std::string& name, Time time)
+{
+    if (!CheckName(name))
+        return false;
+    if (!DocumentCloudStandIn::IsFileInCloud(name))
+    {
+        LogProgressLine(FillText("Storage: '{}' is not in the cloud", {name}));
+        return false;
+    }
+    if (!DocumentCloudStandIn::IsFileDownloaded(name))
+    {
+        LogProgressLine(FillText("Storage: the cloud copy of '{}' is not downloaded yet", {name}));
+        return true;
+    }
+    return FolderCloudStorageService::IsCloudDocumentNewer(name, time);
+}
+
+void DocumentCloudStorageService::DeleteCloudDocument(const std::string& name)
+{
+    if (!CheckName(name))
+        return;
+    DocumentCloudStandIn::EvictFile(name);
+    FolderCloudStorageService::DeleteCloudDocument(name);
+}
+
+void DocumentCloudStorageService::OnDocumentsChanged(const std::vector<std::pair<std::string, bool>>& documents)
+{
+    if (!cloudAvailable)
+        cloudAvailable = DocumentCloudStandIn::DocumentStoreAvailable();
+    LogProgressLine(FillText("Storage: {} cloud documents changed", {std::to_string(documents.size())}));
+    cloudSyncing = false;
+    for (const auto& [listed, downloaded] : documents)
+    {
+        const std::string name = fs::path(listed).filename().string();
+        if (!IsDocumentName(name) || fs::path(listed).filename() != fs::path(listed))
+        {
+            LogProgressError(FillText("Storage: skipped the cloud document '{}'", {listed}));
+            continue;
+        }
+        if (downloaded)
+        {
+            const Time time = Tumblecrest::FileModifiedTime(JoinPath(CloudFolder(), name));
+            LogProgressLine(FillText("Storage: cloud document '{}' written {}", {name, time.ToText()}));
+            RaiseDocumentChanged(name, time);
+        }
+        else
+        {
+            LogProgressLine(FillText("Storage: cloud document '{}' is downloading", {name}));
+            DocumentCloudStandIn::IsFileDownloaded(name);
+            cloudSyncing = true;
+            RaiseDocumentNotice(name);
+        }
+    }
+}
+
+void DocumentCloudStorageService::OnStoreUnusable()
+{
+    LogProgressError("Storage: the document cloud cannot be used");
+    cloudAvailable = false;
+}
+
+void DocumentCloudStorageService::DeclareScriptMembers(scripthost::ClassBuilder<DocumentCloudStorageService>& c)
+{
+    c.Field<&DocumentCloudStorageService::cloudAvailable>("cloudAvailable", scripthost::kFieldPrivate)
+        .Field<&DocumentCloudStorageService::cloudSyncing>("cloudSyncing", scripthost::kFieldPrivate);
+}
+
+void DeclareStorageScriptClasses(scripthost::ModuleBuilder& m)
+{
+    m.Class<StorageService>();
+    m.Class<FileStorageService>();
+    m.Class<CloudStorageService>();
+    m.Class<FolderCloudStorageService>();
+    m.Class<DocumentCloudStorageService>();
+}

@@ -1,0 +1,186 @@
+#pragma once
+// Where profile documents are kept. StorageService is the abstract service (one active instance, set when it
+// starts); FileStorageService keeps each document as a file in a local folder and optionally mirrors it into
+// a secondary folder; CloudStorageService adds a cloud copy that is never overwritten while it is newer than
+// the data being written; FolderCloudStorageService keeps that copy in a plain folder and
+// DocumentCloudStorageService in the platform document cloud's folder (through DocumentCloudStandIn here).
+//
+// Document names come from listings of folders that other devices fill, so every name is checked before it
+// becomes a path: one plain file name matching the document pattern (IsDocumentName). Deletions touch only
+// such files. Times are kept as UTC, the kind the profiles use. Every failure is logged and turned into
+// nothing, false or a skipped step; nothing throws to the caller.
+
+#include "Game/Progress/UtcDateTime.h"
+#include "Platform/ScriptHost/ScriptHostRegistration.h"
+#include "Runtime/ScriptInterface/MonoBehaviourAPI.h"
+
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace Tumblecrest
+{
+// A listed document: its file name and the file's last write time.
+struct StorageDocument
+{
+    std::string Name;
+    DateTime Modified;
+};
+
+using StorageBytes = std::vector<uint8_t>;
+
+// The profile documents' extension and the listing pattern of the store.
+inline constexpr const char* kDocumentExtension = ".profile";
+inline constexpr const char* kDocumentPattern = "*.profile";
+
+// One path component that matches the pattern (shell wildcards), with no separator, no "..", not absolute.
+bool IsDocumentName(std::string_view name, std::string_view pattern = kDocumentPattern);
+// A file's last write time as UTC; no time when it cannot be read.
+DateTime FileModifiedTime(const std::string& path);
+// Folder + "/" + name (the name as is when the folder is empty).
+std::string JoinPath(std::string_view folder, std::string_view name);
+} // namespace Tumblecrest
+
+class StorageService : public ZorvaEngine::MonoBehaviour
+{
+    ZORVA_SCRIPT_CLASS(StorageService, ZorvaEngine::MonoBehaviour, "", "StorageService")
+  public:
+    using Bytes = Tumblecrest::StorageBytes;
+    using Document = Tumblecrest::StorageDocument;
+    using Time = Tumblecrest::DateTime;
+
+    static StorageService* Instance;
+    // A changed cloud document is on the device (file name, modification time) / is not downloaded yet.
+    static std::vector<std::function<void(const std::string&, Time)>> DocumentChanged;
+    static std::vector<std::function<void(const std::string&)>> DocumentNotice;
+    static void RaiseDocumentChanged(const std::string& name, Time time);
+    static void RaiseDocumentNotice(const std::string& name);
+
+    // Start hook: becomes the active service, then the subclass's own start.
+    void Start();
+    void OnDestroy();
+
+    virtual void DeleteAll() = 0;
+    virtual std::vector<Document> ListLocalDocuments(std::string_view pattern) = 0;
+    virtual std::optional<std::vector<Document>> ListDocuments(std::string_view pattern) = 0;
+    virtual std::optional<Bytes> ReadDocument(const std::string& name, bool preferLocal, Time& modified,
+                                              bool& fromCloud) = 0;
+    virtual bool WriteDocument(const std::string& name, const Bytes& content, bool useCloud, Time& modified,
+                               bool& writtenToCloud) = 0;
+    virtual bool IsCloudSyncing() = 0;
+    virtual bool IsCloudAvailable() = 0;
+    virtual void SetLocalFolder(const std::string& path) = 0;
+    virtual std::string LocalFolder() = 0;
+
+    static void DeclareScriptMembers(scripthost::ClassBuilder<StorageService>& c);
+
+  protected:
+    virtual void StartService() = 0;
+    virtual void StopService() {}
+};
+
+class FileStorageService : public StorageService
+{
+    ZORVA_SCRIPT_CLASS(FileStorageService, StorageService, "", "FileStorageService")
+  public:
+    void DeleteAll() override;
+    std::vector<Document> ListLocalDocuments(std::string_view pattern) override;
+    std::optional<std::vector<Document>> ListDocuments(std::string_view pattern) override;
+    std::optional<Bytes> ReadDocument(const std::string& name, bool preferLocal, Time& modified,
+                                      bool& fromCloud) override;
+    bool WriteDocument(const std::string& name, const Bytes& content, bool useCloud, Time& modified,
+                       bool& writtenToCloud) override;
+    bool IsCloudSyncing() override { return false; }
+    bool IsCloudAvailable() override { return false; }
+    void SetLocalFolder(const std::string& path) override;
+    std::string LocalFolder() override { return m_LocalFolder; }
+
+    void SetSecondaryFolder(const std::string& path);
+    const std::string& GetSecondaryFolder() const { return m_SecondaryFolder; }
+    bool IsSecondaryEnabled() const { return m_SecondaryEnabled; }
+    // Copies every document of the secondary folder that the local folder lacks into the local folder.
+    void RestoreFromSecondary();
+
+  protected:
+    void StartService() override;
+    // The local read and write of this class, for the cloud services.
+    std::optional<Bytes> ReadLocal(const std::string& name);
+    bool WriteLocal(const std::string& name, const Bytes& content);
+    std::optional<std::vector<Document>> ListFileDocuments(std::string_view pattern);
+
+  private:
+    std::string m_LocalFolder;
+    std::string m_SecondaryFolder;
+    bool m_SecondaryEnabled = false;
+};
+
+class CloudStorageService : public FileStorageService
+{
+    ZORVA_SCRIPT_CLASS(CloudStorageService, FileStorageService, "", "CloudStorageService")
+  public:
+    std::optional<Bytes> ReadDocument(const std::string& name, bool preferLocal, Time& modified,
+                                      bool& fromCloud) override;
+    bool WriteDocument(const std::string& name, const Bytes& content, bool useCloud, Time& modified,
+                       bool& writtenToCloud) override;
+
+    virtual void DeleteCloudDocument(const std::string& name) = 0;
+    virtual bool IsCloudDocumentNewer(const std::string& name, Time time) = 0;
+    virtual std::optional<Bytes> ReadCloudDocument(const std::string& name, Time& modified) = 0;
+    virtual bool WriteCloudDocument(const std::string& name, const Bytes& content, Time& modified) = 0;
+};
+
+class FolderCloudStorageService : public CloudStorageService
+{
+    ZORVA_SCRIPT_CLASS(FolderCloudStorageService, CloudStorageService, "", "FolderCloudStorageService")
+  public:
+    // Serialized: the cloud folder's path.
+    scripthost::ManagedString* cloudFolder = nullptr;
+
+    std::string CloudFolder() const;
+    void SetCloudFolder(std::string_view path);
+
+    bool IsCloudAvailable() override { return true; }
+    std::optional<std::vector<Document>> ListDocuments(std::string_view pattern) override;
+    void DeleteAll() override;
+    void DeleteCloudDocument(const std::string& name) override;
+    bool IsCloudDocumentNewer(const std::string& name, Time time) override;
+    std::optional<Bytes> ReadCloudDocument(const std::string& name, Time& modified) override;
+    bool WriteCloudDocument(const std::string& name, const Bytes& content, Time& modified) override;
+
+    static void DeclareScriptMembers(scripthost::ClassBuilder<FolderCloudStorageService>& c);
+};
+
+class DocumentCloudStorageService : public FolderCloudStorageService
+{
+    ZORVA_SCRIPT_CLASS(DocumentCloudStorageService, FolderCloudStorageService, "", "DocumentCloudStorageService")
+  public:
+    // The subfolder of the persistent data and temporary cache paths that holds the documents.
+    static constexpr const char* kSubfolder = "Profiles";
+
+    bool cloudAvailable = false;
+    bool cloudSyncing = false;
+
+    bool IsCloudAvailable() override { return cloudAvailable; }
+    bool IsCloudSyncing() override { return cloudSyncing; }
+    bool WriteCloudDocument(const std::string& name, const Bytes& content, Time& modified) override;
+    bool IsCloudDocumentNewer(const std::string& name, Time time) override;
+    void DeleteCloudDocument(const std::string& name) override;
+
+    // The cloud plugin's reports.
+    void OnDocumentsChanged(const std::vector<std::pair<std::string, bool>>& documents);
+    void OnStoreUnusable();
+
+    static void DeclareScriptMembers(scripthost::ClassBuilder<DocumentCloudStorageService>& c);
+
+  protected:
+    void StartService() override;
+    void StopService() override;
+
+  private:
+    int32_t m_Subscription = -1;
+};
+
+void DeclareStorageScriptClasses(scripthost::ModuleBuilder& m);

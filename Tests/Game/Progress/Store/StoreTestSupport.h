@@ -1,0 +1,70 @@
+#pragma once
+// A player for the progress storage tests, with folders of its own under the test's Data folder and helpers
+// to read and write whole files.
+
+#include "Game/Progress/GameStateStore.h"
+#include "Game/Progress/ProgressClasses.h"
+#include "Game/Progress/StandIns/DocumentCloudStandIn.h"
+#include "Game/Progress/StandIns/SocialServiceStandIn.h"
+#include "Game/Progress/StorageService.h"
+#include "Tests/Game/Flow/FlowTestSupport.h"
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <thread>
+
+class StoreTest : public FlowPlayerTest
+{
+  protected:
+    void SetUp() override
+    {
+        FlowPlayerTest::SetUp();
+        ResetProgressStaticsForTests();
+    }
+    void TearDown() override
+    {
+        ResetProgressStaticsForTests();
+        FlowPlayerTest::TearDown();
+    }
+
+    std::string Folder(const std::string& name)
+    {
+        const std::string path = m_Data + "/store-" + name;
+        std::filesystem::create_directories(path);
+        return path;
+    }
+    static void WriteFile(const std::string& path, const std::string& content)
+    {
+        std::ofstream out(path, std::ios::binary | std::ios::trunc);
+        out << content;
+    }
+    static std::string ReadFile(const std::string& path)
+    {
+        std::ifstream in(path, std::ios::binary);
+        return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    }
+    static bool Exists(const std::string& path) { return std::filesystem::exists(path); }
+    static std::vector<uint8_t> Bytes(const std::string& text)
+    {
+        return std::vector<uint8_t>(text.begin(), text.end());
+    }
+    static std::string Text(const std::optional<std::vector<uint8_t>>& bytes)
+    {
+        return bytes ? std::string(bytes->begin(), bytes->end()) : std::string("<none>");
+    }
+    // File times must differ between steps that compare them.
+    static void Tick() { std::this_thread::sleep_for(std::chrono::milliseconds(15)); }
+
+    // A started folder-cloud service over three folders of the test, made the active service.
+    FolderCloudStorageService* NewFolderCloud(const std::string& tag, const std::string& cloud)
+    {
+        FolderCloudStorageService* service = NewBehaviour<FolderCloudStorageService>(("Storage-" + tag).c_str());
+        Frame();
+        service->SetLocalFolder(Folder(tag + "-local"));
+        service->SetSecondaryFolder(Folder(tag + "-secondary"));
+        service->SetCloudFolder(cloud);
+        StorageService::Instance = service;
+        return service;
+    }
+};
