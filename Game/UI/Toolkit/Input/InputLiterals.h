@@ -23,4 +23,6 @@ inline constexpr const char* NavVerticalAxis = "Vertical";
 inline constexpr const char* NavHorizontalAxis = "Horizontal";
 // Appended to the typed text when the Delete key went down.
 inline constexpr const char* DeleteKeyText = "\b";
+// The class of the text input control, whose selection marks a focused text field.
+inline constexpr const char* InputFieldClassName = "UIInputField";
 } // namespace Toolkit

@@ -263,8 +263,11 @@ UICamera* UICamera::FindForLayer(int32_t layer)
 
 int32_t UICamera::CompareByDepth(UICamera* a, UICamera* b)
 {
-    const float da = a->engineCamera()->get_depth();
-    const float db = b->engineCamera()->get_depth();
+    // A camera without an engine camera sorts last.
+    api::Camera* ea = CameraPresent(a) ? a->engineCamera() : nullptr;
+    api::Camera* eb = CameraPresent(b) ? b->engineCamera() : nullptr;
+    const float da = CameraPresent(ea) ? ea->get_depth() : -1e30f;
+    const float db = CameraPresent(eb) ? eb->get_depth() : -1e30f;
     if (da < db)
         return 1;
     if (da > db)
@@ -798,10 +801,9 @@ void UICamera::PollKeys()
     textFieldFocused = false;
     if (CameraPresent(selectionObject))
     {
-        static const scripthost::HostClass* fieldClass = nullptr;
-        (void)fieldClass;
+        // The text input control is looked up by its class name: it lives beside this camera but builds on it.
         textFieldFocused =
-            CameraPresent(selectionObject->GetComponentByName(scripthost::NewStringFromUtf8("UIInputField")));
+            CameraPresent(selectionObject->GetComponentByName(scripthost::NewStringFromUtf8(InputFieldClassName)));
     }
     const bool confirmDown = (confirmKeyPrimary != 0 && api::Input::GetKeyDown(confirmKeyPrimary)) ||
                              (confirmKeySecondary != 0 && api::Input::GetKeyDown(confirmKeySecondary));
