@@ -300,4 +300,124 @@ TEST_F(ToolkitInputCameraTest, CamerasSortByDepthOnlyTheFirstPollsAndPanelsTakeT
     EXPECT_EQ(UICamera::eventOwner(), low);
     EXPECT_EQ(UICamera::firstEngineCamera(), low->engineCamera());
 }
+TEST_F(ToolkitInputCameraTest, AClippingPanelHidesItsHitAndAnIgnoredDepthCountsOnlyAlone)
+{
+    UICamera* camera = MakeCamera("UICam");
+    api::GameObject* clippedRoot = api::GameObject::Create(InputText("Clipped"));
+    Toolkit::UIPanel* clipped = clippedRoot->AddComponent<Toolkit::UIPanel>();
+    clipped->SetClipMode(Toolkit::UIPanel::ClipMode::HardEdge);
+    clipped->SetClipRect(api::Vector4(300.0f, 300.0f, 10.0f, 10.0f));
+    api::GameObject* openRoot = api::GameObject::Create(InputText("Open"));
+    openRoot->AddComponent<Toolkit::UIPanel>();
+    api::GameObject* hidden = MakeTarget("Hidden", 0.0f, 0.0f, clippedRoot);
+    api::GameObject* shown = MakeTarget("Shown", 0.0f, 0.0f, openRoot);
+    hidden->AddComponent<TestQuadWidget>()->SetDrawOrder(9);
+    shown->AddComponent<TestQuadWidget>()->SetDrawOrder(1);
+    // An object whose only widget (a child) is disabled has the ignored touch depth.
+    api::GameObject* ignored = MakeTarget("Ignored", 40.0f, 0.0f);
+    api::GameObject* plain = MakeTarget("Plain", 40.0f, 0.0f);
+    (void)plain;
+    api::GameObject* child = Toolkit::UIToolkitTools::CreateChildObject(ignored);
+    child->AddComponent<TestQuadWidget>()->set_enabled(false);
+    api::GameObject* alone = MakeTarget("Alone", -40.0f, 0.0f);
+    Toolkit::UIToolkitTools::CreateChildObject(alone)->AddComponent<TestQuadWidget>()->set_enabled(false);
+    Frames(2);
+    ASSERT_EQ(Toolkit::UIToolkitTools::TouchDepth(ignored), UICamera::kIgnoredDepth);
+
+    struct Case
+    {
+        float x;
+        const char* expected;
+    };
+    const Case cases[] = {{0.0f, "Shown"}, {40.0f, "Plain"}, {-40.0f, "Alone"}};
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.expected);
+        api::RaycastHit hit;
+        const Vector2 at = Screen(camera, c.x, 0.0f);
+        ASSERT_TRUE(UICamera::CastPointer(Vector3(at.x, at.y, 0.0f), &hit));
+        EXPECT_EQ(scripthost::StringToUtf8(UICamera::pointedObject->get_name()), c.expected);
+        EXPECT_EQ(UICamera::eventCamera, camera->engineCamera());
+    }
+}
+
+TEST_F(ToolkitInputCameraTest, MouseDragStartIsExclusiveAndASmallDragReleasedElsewhereDrops)
+{
+    SetPlatform(0);
+    UICamera* camera = MakeCamera("UICam");
+    const Vector3 wa = camera->engineCamera()->ScreenToWorldPoint(Vector3(20.0f, 32.0f, 10.0f));
+    const Vector3 wb = camera->engineCamera()->ScreenToWorldPoint(Vector3(36.0f, 32.0f, 10.0f));
+    MakeTarget("A", wa.x, wa.y);
+    MakeTarget("B", wb.x, wb.y);
+    Frame();
+    struct Case
+    {
+        float from;
+        float to;
+        Transcript expected;
+    };
+    const Case cases[] = {
+        // Exactly the drag start of 4: no drag, a click.
+        {20.0f,
+         24.0f,
+         {"A OnPressChanged(true) id=-1 cam=UICam hit=A", "A OnPressChanged(false) id=-1 cam=UICam hit=A",
+          "A OnActivated id=-1 cam=UICam hit=A"}},
+        // 6 pixels onto B: a drag that keeps its click, released over another object: a drop.
+        {25.0f,
+         31.0f,
+         {"A OnPressChanged(true) id=-1 cam=UICam hit=A", "A OnDragDelta(6,0) id=-1 cam=UICam hit=B inDrag",
+          "A OnPressChanged(false) id=-1 cam=UICam hit=B", "B OnDropReceived(A) id=-1 cam=UICam hit=B"}},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.to);
+        MoveMouse(c.from, 32.0f);
+        Frame(1.0);
+        TakeLog();
+        MouseButton(0, true);
+        Frame();
+        MoveMouse(c.to, 32.0f);
+        Frame();
+        MouseButton(0, false);
+        Frame();
+        Transcript log;
+        for (const std::string& line : TakeLog())
+            if (line.find("Hover") == std::string::npos && line.find("Selection") == std::string::npos)
+                log.push_back(line);
+        EXPECT_EQ(log, c.expected);
+    }
+}
+
+TEST_F(ToolkitInputCameraTest, AtTimeScaleZeroTheHoverFollowsTheMouseAndTheTooltipOpensAfterItsWait)
+{
+    SetPlatform(0);
+    UICamera* camera = MakeCamera("UICam");
+    MakeTarget("A", 0.0f, 0.0f);
+    Frame();
+    SetTimeScale(0.0f);
+    const Vector2 a = Screen(camera, 0.0f, 0.0f);
+    MoveMouse(a.x, a.y);
+    Frame();
+    Transcript expected = {"A OnHoverChanged(true) id=-3 cam=UICam hit=A"};
+    EXPECT_EQ(TakeLog(), expected);
+    Frame(0.5);
+    EXPECT_TRUE(TakeLog().empty()) << "the tooltip waits for tooltipWait of rest";
+    Frame(0.6);
+    expected = {"A OnTooltipChanged(true) id=-3 cam=UICam hit=A"};
+    EXPECT_EQ(TakeLog(), expected);
+    // A counted highlight: on twice, off once stays lit.
+    api::GameObject* b = MakeTarget("B", 40.0f, 40.0f);
+    UICamera::ChangeHighlight(b, true);
+    UICamera::ChangeHighlight(b, true);
+    UICamera::ChangeHighlight(b, false);
+    EXPECT_TRUE(UICamera::HasHighlight(b));
+    UICamera::ChangeHighlight(b, false);
+    EXPECT_FALSE(UICamera::HasHighlight(b));
+    Transcript log = TakeLog();
+    ASSERT_EQ(log.size(), 2u);
+    EXPECT_EQ(log[0].rfind("B OnHoverChanged(true)", 0), 0u);
+    EXPECT_EQ(log[1].rfind("B OnHoverChanged(false)", 0), 0u);
+    SetTimeScale(1.0f);
+}
+
 } // namespace
