@@ -420,4 +420,46 @@ TEST_F(ToolkitInputCameraTest, AtTimeScaleZeroTheHoverFollowsTheMouseAndTheToolt
     SetTimeScale(1.0f);
 }
 
+TEST_F(ToolkitInputCameraTest, SelectionSlidingPressesAndEscapeOnTheDevice)
+{
+    UICamera* camera = MakeCamera("UICam");
+    const Vector2 pa(20.0f, 32.0f);
+    const Vector2 pb(44.0f, 32.0f);
+    const Vector3 wa = camera->engineCamera()->ScreenToWorldPoint(Vector3(pa.x, pa.y, 10.0f));
+    const Vector3 wb = camera->engineCamera()->ScreenToWorldPoint(Vector3(pb.x, pb.y, 10.0f));
+    api::GameObject* a = MakeTarget("A", wa.x, wa.y);
+    api::GameObject* b = MakeTarget("B", wb.x, wb.y);
+    Frame();
+
+    // A then B in one frame: B is selected at the end of the frame and A hears nothing.
+    UICamera::SetSelection(a);
+    UICamera::SetSelection(b);
+    EXPECT_EQ(UICamera::GetSelection(), nullptr);
+    Frame();
+    EXPECT_EQ(UICamera::GetSelection(), b);
+    Transcript expected = {"B OnSelectionChanged(true) id=-1 cam=UICam hit=-"};
+    EXPECT_EQ(TakeLog(), expected);
+
+    // Escape with mouse input off (the device): only a key command to the selected object.
+    Key(27, true);
+    Frame();
+    Key(27, false);
+    Frame();
+    expected = {"B OnKeyCommand(27) id=-100 cam=UICam hit=-"};
+    EXPECT_EQ(TakeLog(), expected);
+    EXPECT_EQ(UICamera::GetSelection(), b);
+
+    // With the press not staying on its target, a finger sliding from A to B moves the press.
+    camera->pressStaysOnTarget = false;
+    TouchAt(0, kTouchBegan, pa);
+    Frame();
+    TakeLog();
+    TouchAt(0, kTouchMoved, pb);
+    Frame();
+    Transcript log = TakeLog();
+    ASSERT_GE(log.size(), 2u);
+    EXPECT_EQ(log[0], "A OnPressChanged(false) id=0 cam=UICam hit=B inDrag");
+    EXPECT_EQ(log[1], "B OnPressChanged(true) id=0 cam=UICam hit=B inDrag");
+}
+
 } // namespace
