@@ -462,4 +462,34 @@ TEST_F(ToolkitInputCameraTest, SelectionSlidingPressesAndEscapeOnTheDevice)
     EXPECT_EQ(log[1], "B OnPressChanged(true) id=0 cam=UICam hit=B inDrag");
 }
 
+TEST_F(ToolkitInputCameraTest, AHeldNavigationAxisRepeatsItsStepEveryQuarterSecond)
+{
+    SetPlatform(0);
+    UICamera* camera = MakeCamera("UICam");
+    api::GameObject* a = MakeTarget("A", 0.0f, 0.0f);
+    Frame();
+    camera->keyboardInput = false;
+    camera->mouseInput = false;
+    UICamera::SetSelection(a);
+    Frame();
+    TakeLog();
+    // The up arrow drives the vertical axis; held for two seconds in frames of 50 ms.
+    Key(273, true);
+    std::vector<int> steps;
+    for (int frame = 0; frame < 40; ++frame)
+    {
+        Frame(0.05);
+        for (const std::string& line : TakeLog())
+            if (line.rfind("A OnKeyCommand(273)", 0) == 0)
+                steps.push_back(frame);
+    }
+    Key(273, false);
+    ASSERT_GE(steps.size(), 3u);
+    for (size_t i = 1; i < steps.size(); ++i)
+    {
+        const int gap = steps[i] - steps[i - 1];
+        EXPECT_TRUE(gap == 5 || gap == 6) << "a repeat after " << gap << " frames of 50 ms";
+    }
+}
+
 } // namespace
