@@ -97,7 +97,8 @@ void Input_Get_Custom_PropAcceleration(Vector3* value)
 void Input_CUSTOM_GetTouch(Touch* touch, int32_t index)
 {
     *touch = Touch();
-    if (index < 0 || index >= GetActiveTouchCount())
+    // Every touch of this frame, the ones that ended or were cancelled in it included.
+    if (index < 0 || index >= GetTouchCount())
         RaiseZorvaException("%s", kTouchIndexOutOfBoundsMessage);
     ::Touch engine;
     if (!GetTouch(index, engine))
@@ -107,7 +108,8 @@ void Input_CUSTOM_GetTouch(Touch* touch, int32_t index)
 }
 int32_t Input_Get_Custom_PropTouchCount()
 {
-    return GetActiveTouchCount();
+    // The touches of this frame (live or finished in it), so scripts see every end.
+    return GetTouchCount();
 }
 void Input_Set_Custom_PropImeCompositionMode(int32_t mode)
 {

@@ -115,6 +115,11 @@ InterfaceBehaviourDescription PanelBehaviour(const InterfacePanelSettings& setti
     return {"Toolkit", "UIPanel", kGameScriptModuleName, PanelFields(settings)};
 }
 
+InterfaceBehaviourDescription InputCameraBehaviour()
+{
+    return {"Toolkit", "UICamera", kGameScriptModuleName, {}};
+}
+
 InterfaceBehaviourDescription WidgetBehaviour(const char* nameSpace, const char* className, const char* moduleName,
                                               const InterfaceWidgetSettings& settings,
                                               const std::vector<InterfaceFieldValue>& ownFields)

@@ -85,6 +85,8 @@ std::vector<InterfaceFieldValue> PanelFields(const InterfacePanelSettings& setti
 std::vector<InterfaceFieldValue> WidgetFields(const InterfaceWidgetSettings& settings);
 // A UIPanel of the game's module.
 InterfaceBehaviourDescription PanelBehaviour(const InterfacePanelSettings& settings);
+// The toolkit's input camera (UICamera of the game's module) with its default settings, for a camera object.
+InterfaceBehaviourDescription InputCameraBehaviour();
 // A widget of the class given, its base fields followed by the subclass's own.
 InterfaceBehaviourDescription WidgetBehaviour(const char* nameSpace, const char* className, const char* moduleName,
                                               const InterfaceWidgetSettings& settings,

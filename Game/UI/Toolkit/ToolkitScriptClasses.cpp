@@ -8,6 +8,9 @@
 #include "Game/UI/Toolkit/Core/UIToolkitMath.h"
 #include "Game/UI/Toolkit/Core/UIToolkitTools.h"
 #include "Game/UI/Toolkit/Core/UIWidget.h"
+#include "Game/UI/Toolkit/Input/UICallback.h"
+#include "Game/UI/Toolkit/Input/UICamera.h"
+#include "Game/UI/Toolkit/Input/UIEventHooks.h"
 #include "Game/UI/Toolkit/Tweens/SpringPosition.h"
 #include "Game/UI/Toolkit/Tweens/UIAnimatedColors.h"
 #include "Platform/ScriptHost/ScriptHostRuntime.h"
@@ -34,6 +37,7 @@ void RegisterToolkitClasses(scripthost::ModuleBuilder& m)
     DeclareGrowableListClass<UIDrawBatch*>(m, "GrowableList`1[UIDrawBatch]");
     DeclareGrowableListClass<UIWidget*>(m, "GrowableList`1[UIWidget]");
     DeclareGrowableListClass<UIPanel*>(m, "GrowableList`1[UIPanel]");
+    DeclareGrowableListClass<UICallback*>(m, "GrowableList`1[UICallback]");
     m.Enum<UIDrawBatch::ClipMode>("Toolkit", "UIDrawBatch/ClipMode", scripthost::GetEnumClass());
     m.Enum<PivotPoint>("Toolkit", "UIWidget/PivotPoint", scripthost::GetEnumClass());
     m.Class<UIGeometryBuffer>();
@@ -46,6 +50,23 @@ void RegisterToolkitClasses(scripthost::ModuleBuilder& m)
     m.Class<SpringPosition>();
     m.Class<UIAnimatedAlpha>();
     m.Class<UIAnimatedColor>();
+    m.Class<UICallbackFunction>();
+    m.Class<UICallback>();
+    m.Class<UIHookHandler>();
+    m.Class<UIHookBoolHandler>();
+    m.Class<UIHookFloatHandler>();
+    m.Class<UIHookVector2Handler>();
+    m.Class<UIHookObjectHandler>();
+    m.Class<UIHookStringHandler>();
+    m.Class<UIHookKeyHandler>();
+    m.Class<UIEventHooks>();
+    DeclareGrowableListClass<UICamera*>(m, "GrowableList`1[UICamera]");
+    DeclareGrowableListClass<UIHighlightEntry*>(m, "GrowableList`1[UICamera/HighlightEntry]");
+    DeclareGrowableListClass<UIPointerState*>(m, "GrowableList`1[UICamera/MouseOrTouch]");
+    m.Class<UIPointerState>();
+    m.Class<UIHighlightEntry>();
+    DeclareInputSelectionStep(m);
+    m.Class<UICamera>();
     DeclareStaticClass<UIToolkitTools>(m, "UIToolkitTools");
     DeclareStaticClass<UIToolkitMath>(m, "UIToolkitMath");
 }

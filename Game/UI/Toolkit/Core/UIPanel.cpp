@@ -1,12 +1,12 @@
 #include "Game/UI/Toolkit/Core/UIPanel.h"
 
-#include "Game/UI/Toolkit/Core/FindInputCameraStandIn.h"
 #include "Game/UI/Toolkit/Core/ToolkitLiterals.h"
 #include "Game/UI/Toolkit/Core/UIGeometryBuffer.h"
 #include "Game/UI/Toolkit/Core/UIRealClock.h"
 #include "Game/UI/Toolkit/Core/UIToolkitMath.h"
 #include "Game/UI/Toolkit/Core/UIToolkitTools.h"
 #include "Game/UI/Toolkit/Core/UIWidget.h"
+#include "Game/UI/Toolkit/Input/UICamera.h"
 #include "Game/UI/Toolkit/Tweens/SpringPosition.h"
 #include "Runtime/ScriptInterface/EngineServicesAPI.h"
 #include "Runtime/ScriptInterface/RenderingAPI.h"
@@ -306,7 +306,8 @@ void UIPanel::ApplyLayerToChildren(ZorvaEngine::Transform* t, int32_t layer)
 void UIPanel::PickClipCamera()
 {
     const int32_t layer = GetOwnGameObject()->get_layer();
-    clipCamera = FindInputCameraStandIn::EngineCameraForLayer(layer);
+    UICamera* inputCamera = UICamera::FindForLayer(layer);
+    clipCamera = inputCamera != nullptr ? inputCamera->engineCamera() : nullptr;
     if (!Present(clipCamera))
         clipCamera = UIToolkitTools::CameraForLayer(layer);
 }

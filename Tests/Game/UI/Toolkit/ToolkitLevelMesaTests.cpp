@@ -6,6 +6,7 @@
 #include "Game/UI/Toolkit/Core/ToolkitLiterals.h"
 #include "Game/UI/Toolkit/Core/UIDrawBatch.h"
 #include "Game/UI/Toolkit/Core/UIPanel.h"
+#include "Game/UI/Toolkit/Input/UICamera.h"
 #include "Runtime/ScriptInterface/EngineServicesAPI.h"
 #include "Tests/Game/UI/Toolkit/Support/ToolkitTestFixture.h"
 #include "Tests/Game/UI/Toolkit/Support/ToolkitTestScripts.h"
@@ -81,6 +82,8 @@ std::vector<InterfaceLevelDescription> WindowLevel()
     camera.camera.nearClip = 0.1f;
     camera.camera.farClip = 100.0f;
     camera.camera.cullingMask = 1u << kWindowLayer;
+    camera.localPosition = Vector3f(0.0f, 0.0f, -10.0f);
+    camera.behaviours.push_back(InputCameraBehaviour());
     level.objects.push_back(camera);
 
     InterfacePanelSettings back;
@@ -142,6 +145,12 @@ TEST_F(ToolkitLevelMesaTest, AWrittenLevelDrawsItsPanelsClippedAndInDrawOrder)
     EXPECT_EQ(scripthost::StringToUtf8(marker->material->get_name()), "Window A");
     EXPECT_TRUE(marker->HasBoxCollider());
     ASSERT_EQ(UIDrawBatch::GetAllBatches()->count, 3);
+
+    // The level's camera carries the input camera: it owns input and the panels clip through its camera.
+    Toolkit::UICamera* input = Toolkit::UICamera::eventOwner();
+    ASSERT_NE(input, nullptr);
+    EXPECT_EQ(scripthost::StringToUtf8(input->get_gameObject()->get_name()), "Camera");
+    EXPECT_EQ(hard->clipCamera, input->engineCamera());
 
     // Draw order: the marker over the backdrop.
     ExpectColour(-28, 0, 0, 0, 255, "backdrop");

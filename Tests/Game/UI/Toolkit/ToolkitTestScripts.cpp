@@ -2,6 +2,7 @@
 
 #include "Tests/Game/UI/Toolkit/Support/ToolkitTestScripts.h"
 
+#include "Tests/Game/UI/Toolkit/Support/InputTestScripts.h"
 #include "Tests/Game/UI/Toolkit/Support/ToolkitTestFixture.h"
 
 void TestQuadWidget::EmitGeometry(Toolkit::GrowableList<ZorvaEngine::Vector3>* positions,
@@ -29,4 +30,5 @@ void DeclareToolkitTestScripts(scripthost::ModuleBuilder& m)
 {
     m.Class<ListProbe>();
     m.Class<TestQuadWidget>();
+    DeclareInputTestScripts(m);
 }

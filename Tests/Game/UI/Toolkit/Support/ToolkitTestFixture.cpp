@@ -5,6 +5,7 @@
 #include "Game/UI/Toolkit/Core/UIPanel.h"
 #include "Game/UI/Toolkit/Core/UIRealClock.h"
 #include "Game/UI/Toolkit/Core/UIWidget.h"
+#include "Game/UI/Toolkit/Input/UICamera.h"
 #include "Platform/ScriptHost/ScriptHostHeap.h"
 #include "Platform/ScriptHost/ScriptHostRuntime.h"
 #include "Runtime/Core/Objects/ModuleRegistry.h"
@@ -49,6 +50,7 @@ void ResetToolkitStatics()
     Toolkit::UIWidget::allWidgets = nullptr;
     Toolkit::UIPanel::ResetClassState();
     Toolkit::UIRealClock::instance = nullptr;
+    Toolkit::UICamera::ResetClassState();
 }
 } // namespace
 
