@@ -84,22 +84,12 @@ void AbstractGoColorProperty::Init(GoTween* ownerTween)
 
 void AbstractGoColorProperty::CaptureStartAndEnd(const Color& current)
 {
-    endValue = configuredEndValue;
-    if (owner->IsFrom())
-    {
-        startValue = endValue;
-        endValue = current;
-    }
-    else
-        startValue = current;
+    GoTweenHelpers::CaptureTweenEnds(owner->IsFrom(), configuredEndValue, current, startValue, endValue);
 }
 
 void AbstractGoColorProperty::PrepareForUse()
 {
-    if (isRelative && !owner->IsFrom())
-        diffValue = endValue;
-    else
-        diffValue = endValue - startValue;
+    diffValue = GoTweenHelpers::TweenChange(isRelative, owner->IsFrom(), startValue, endValue);
 }
 
 void AbstractGoColorProperty::CopyColorConfigurationTo(AbstractGoColorProperty& copy) const
@@ -370,15 +360,8 @@ void GoVector3XProperty::PrepareForUse()
 {
     getter = GoTweenHelpers::GetterForProperty<Vector3>(owner->GetTarget(), propertyName.c_str());
     const float current = getter ? AxisOf(getter(), axis) : 0.0f;
-    axisEnd = configuredAxisEnd;
-    if (owner->IsFrom())
-    {
-        axisStart = axisEnd;
-        axisEnd = current;
-    }
-    else
-        axisStart = current;
-    axisDiff = isRelative && !owner->IsFrom() ? axisEnd : axisEnd - axisStart;
+    GoTweenHelpers::CaptureTweenEnds(owner->IsFrom(), configuredAxisEnd, current, axisStart, axisEnd);
+    axisDiff = GoTweenHelpers::TweenChange(isRelative, owner->IsFrom(), axisStart, axisEnd);
 }
 
 void GoVector3XProperty::Tick(float t)

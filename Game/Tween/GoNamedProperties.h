@@ -209,15 +209,8 @@ template <class T> class GoNamedValueProperty : public AbstractGoTweenProperty
         const GoTweenHelpers::GoMemberGetter<T> getter =
             GoTweenHelpers::GetterForProperty<T>(owner->GetTarget(), propertyName.c_str());
         const T current = getter ? getter() : T{};
-        endValue = configuredEndValue;
-        if (owner->IsFrom())
-        {
-            startValue = endValue;
-            endValue = current;
-        }
-        else
-            startValue = current;
-        diffValue = isRelative && !owner->IsFrom() ? endValue : endValue - startValue;
+        GoTweenHelpers::CaptureTweenEnds(owner->IsFrom(), configuredEndValue, current, startValue, endValue);
+        diffValue = GoTweenHelpers::TweenChange(isRelative, owner->IsFrom(), startValue, endValue);
     }
 
     std::string propertyName;

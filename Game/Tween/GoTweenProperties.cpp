@@ -17,6 +17,25 @@ bool HasShakeFlag(int32_t flags, GoShakeFlags flag)
 {
     return (flags & static_cast<int32_t>(flag)) != 0;
 }
+
+// Builds the path in the tween's direction: a from-tween runs along the reversed path.
+void BuildPathForTween(GoPath& path, bool from)
+{
+    if (from)
+        path.ReverseNodes();
+    else
+        path.UnreverseNodes();
+    path.BuildPath();
+}
+
+// The path's point at the eased fraction, offset by the start value for a relative tween.
+Vector3 PathPointForTween(const GoPath& path, float easedFraction, bool relative, const Vector3& start)
+{
+    Vector3 point = path.GetPointOnPath(easedFraction);
+    if (relative)
+        point = point + start;
+    return point;
+}
 } // namespace
 
 // ---- the Vector3 base
@@ -33,23 +52,12 @@ ZorvaEngine::Transform* AbstractGoVector3Property::TargetTransform() const
 
 void AbstractGoVector3Property::CaptureStartAndEnd(const Vector3& current)
 {
-    endValue = configuredEndValue;
-    if (owner->IsFrom())
-    {
-        startValue = endValue;
-        endValue = current;
-    }
-    else
-        startValue = current;
+    GoTweenHelpers::CaptureTweenEnds(owner->IsFrom(), configuredEndValue, current, startValue, endValue);
 }
 
 void AbstractGoVector3Property::PrepareForUse()
 {
-    // A relative from-tween behaves like an absolute one.
-    if (isRelative && !owner->IsFrom())
-        diffValue = endValue;
-    else
-        diffValue = endValue - startValue;
+    diffValue = GoTweenHelpers::TweenChange(isRelative, owner->IsFrom(), startValue, endValue);
 }
 
 void AbstractGoVector3Property::ResetWithEndValue(const Vector3& end)
@@ -311,12 +319,7 @@ void GoPositionPathProperty::PrepareForUse()
     transform = owner != nullptr ? dynamic_cast<ZorvaEngine::Transform*>(owner->GetTarget()) : nullptr;
     if (transform == nullptr || path == nullptr)
         return;
-    // A from-tween runs along the reversed path.
-    if (owner->IsFrom())
-        path->ReverseNodes();
-    else
-        path->UnreverseNodes();
-    path->BuildPath();
+    BuildPathForTween(*path, owner->IsFrom());
     if (owner->IsFrom())
         startValue = path->LastNode();
     else
@@ -332,9 +335,8 @@ void GoPositionPathProperty::Tick(float t)
 {
     if (transform == nullptr || path == nullptr)
         return;
-    Vector3 point = path->GetPointOnPath(easeFunction->Invoke(t, 0.0f, 1.0f, owner->GetDuration()));
-    if (isRelative)
-        point = point + startValue;
+    const Vector3 point =
+        PathPointForTween(*path, easeFunction->Invoke(t, 0.0f, 1.0f, owner->GetDuration()), isRelative, startValue);
     if (lookMode == GoLookMode::NextPathPoint)
     {
         const Vector3 current = transform->get_position();
@@ -392,12 +394,7 @@ void GoScalePathProperty::PrepareForUse()
     transform = owner != nullptr ? dynamic_cast<ZorvaEngine::Transform*>(owner->GetTarget()) : nullptr;
     if (transform == nullptr || path == nullptr)
         return;
-    // A from-tween runs along the reversed path.
-    if (owner->IsFrom())
-        path->ReverseNodes();
-    else
-        path->UnreverseNodes();
-    path->BuildPath();
+    BuildPathForTween(*path, owner->IsFrom());
     startValue = owner->IsFrom() ? path->LastNode() : transform->get_localScale();
 }
 
@@ -405,9 +402,8 @@ void GoScalePathProperty::Tick(float t)
 {
     if (transform == nullptr || path == nullptr)
         return;
-    Vector3 point = path->GetPointOnPath(easeFunction->Invoke(t, 0.0f, 1.0f, owner->GetDuration()));
-    if (isRelative)
-        point = point + startValue;
+    const Vector3 point =
+        PathPointForTween(*path, easeFunction->Invoke(t, 0.0f, 1.0f, owner->GetDuration()), isRelative, startValue);
     transform->set_localScale(point);
 }
 

@@ -28,6 +28,28 @@ inline ZorvaEngine::Vector3 UnclampedLerp(const ZorvaEngine::Vector3& start, con
 {
     return ZorvaEngine::Vector3(start.x + change.x * t, start.y + change.y * t, start.z + change.z * t);
 }
+
+// The start and end of a tween towards configuredEnd from the target's current value: a from-tween swaps them.
+template <class T> void CaptureTweenEnds(bool from, const T& configuredEnd, const T& current, T& start, T& end)
+{
+    end = configuredEnd;
+    if (from)
+    {
+        start = end;
+        end = current;
+    }
+    else
+        start = current;
+}
+
+// The change over a tween: the end itself for a relative to-tween (a relative from-tween behaves like an
+// absolute one), else end - start.
+template <class T> T TweenChange(bool relative, bool from, const T& start, const T& end)
+{
+    if (relative && !from)
+        return end;
+    return end - start;
+}
 } // namespace GoTweenHelpers
 
 // A property of a transform target holding a Vector3 start, end and change.

@@ -24,6 +24,7 @@
 #include "Runtime/ScriptInterface/RenderingAPI.h"
 #include "Runtime/ScriptInterface/ZorvaEngineScriptModule.h"
 #include "Tests/Support/ConsoleCapture.h"
+#include "Tests/Support/LockedLineLog.h"
 #include "Tests/Support/RuntimeTestEnvironment.h"
 #include "Tests/Support/ScriptComponentTestSupport.h"
 #include "Tests/Support/ScriptModuleFolder.h"
@@ -32,7 +33,6 @@
 #include <gmock/gmock.h>
 
 #include <algorithm>
-#include <mutex>
 #include <optional>
 #include <string>
 #include <vector>
@@ -42,21 +42,16 @@ using ::testing::IsEmpty;
 
 namespace gctest
 {
-std::mutex g_LogLock;
-std::vector<std::string> g_Log;
+LockedLineLog g_Log;
 
 void Note(const std::string& line)
 {
-    std::lock_guard<std::mutex> lock(g_LogLock);
-    g_Log.push_back(line);
+    g_Log.Note(line);
 }
 
 std::vector<std::string> TakeLog()
 {
-    std::lock_guard<std::mutex> lock(g_LogLock);
-    std::vector<std::string> out;
-    out.swap(g_Log);
-    return out;
+    return g_Log.Take();
 }
 
 std::string Text(scripthost::ManagedString* text)

@@ -15,10 +15,10 @@
 #include "Runtime/ScriptInterface/SocialPlatformsAPI.h"
 #include "Runtime/Serialize/Player/PlayerServices.h"
 #include "Tests/ScriptInterface/PlayerLoop/ScriptAPIPlayerTest.h"
+#include "Tests/Support/LockedLineLog.h"
 
 #include <gmock/gmock.h>
 
-#include <mutex>
 #include <string>
 #include <vector>
 
@@ -31,22 +31,17 @@ using ZorvaEngine::SocialPlatforms::GameCenter::GcLeaderboard;
 
 namespace
 {
-std::mutex g_EventLock;
-std::vector<std::string> g_Events;
+LockedLineLog g_Events;
 int g_Frame = 0;
 
 void Note(const std::string& line)
 {
-    std::lock_guard<std::mutex> lock(g_EventLock);
-    g_Events.push_back(line);
+    g_Events.Note(line);
 }
 
 std::vector<std::string> TakeEvents()
 {
-    std::lock_guard<std::mutex> lock(g_EventLock);
-    std::vector<std::string> out;
-    out.swap(g_Events);
-    return out;
+    return g_Events.Take();
 }
 
 std::string Utf8(const scripthost::ManagedString* text)

@@ -14,6 +14,7 @@
 #include "Runtime/ScriptInterface/RenderingAPI.h"
 #include "Runtime/Text/DrawGUITexture.h"
 #include "Tests/GfxDevice/GLES/Support/GlesTestHarness.h"
+#include "Tests/GfxDevice/GLES/Support/MesaScreenDevice.h"
 #include "Tests/ScriptInterface/PlayerLoop/ScriptAPIPlayerTest.h"
 
 #include <memory>
@@ -35,17 +36,7 @@ class GraphicsDrawTextureMesaTest : public ScriptAPIPlayerTest
         std::string reason;
         if (UseMesaGL(2, &reason) == nullptr)
             GTEST_SKIP() << reason;
-        m_SavedCaps = GetGraphicsCaps();
-        ResetGlesGlobalState();
-        {
-            ScopedConsoleCapture quiet;
-            m_Device.reset(static_cast<GfxDeviceGLES20*>(CreateGLES20Device()));
-        }
-        SetGfxDevice(m_Device.get());
-        GetGraphicsCaps().hasProgramBinaryCache = false;
-        m_Screen.width = kWidth;
-        m_Screen.height = kHeight;
-        m_Screen.Create();
+        CreateMesaScreenDevice(kWidth, kHeight, m_SavedCaps, m_Device, m_Screen);
         ScriptAPIPlayerTest::SetUp();
     }
     void TearDown() override
@@ -53,12 +44,7 @@ class GraphicsDrawTextureMesaTest : public ScriptAPIPlayerTest
         if (m_Device == nullptr)
             return;
         ScriptAPIPlayerTest::TearDown();
-        m_Screen.Destroy();
-        DestroyFixedFunctionCaches();
-        SetGfxDevice(nullptr);
-        m_Device.reset();
-        SetGlslGpuProgramFactory(nullptr);
-        GetGraphicsCaps() = m_SavedCaps;
+        DestroyMesaScreenDevice(m_SavedCaps, m_Device, m_Screen);
     }
 
     // The screen cleared to black with a pixel projection, as the GUI's drawing pass has it.

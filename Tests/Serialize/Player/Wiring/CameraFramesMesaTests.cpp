@@ -33,6 +33,7 @@
 #include "Runtime/Text/TextMesh.h"
 #include "Runtime/Text/TextMeshCache.h"
 #include "Tests/GfxDevice/GLES/Support/GlesTestHarness.h"
+#include "Tests/Serialize/Player/Wiring/StartedPlayerOnMesaTest.h"
 #include "Tests/Support/PlayerDataFolderTest.h"
 #include "Tests/Support/ScriptModuleFolder.h"
 #include "Tests/Support/TestGameObjects.h"
@@ -47,7 +48,7 @@
 
 namespace
 {
-constexpr int kWindow = 32;
+constexpr int kWindow = kMesaPlayerWindow;
 constexpr int kTestLayer = 10;
 
 std::vector<std::string> g_Calls;
@@ -86,31 +87,6 @@ void DeclareRenderLogModule(scripthost::ModuleBuilder& m)
     m.Class<RenderLog>();
 }
 
-// The shell side of graphics start-up: the process's Mesa context at level 2 and a window of 32 x 32; the
-// frame handed to the view is read back from the screen's framebuffer.
-class MesaShell : public GfxShellStandIn
-{
-  public:
-    bool CreateGLContext(int& outWidth, int& outHeight, int& outGLLevel) override
-    {
-        outWidth = outHeight = kWindow;
-        outGLLevel = 2;
-        return true;
-    }
-    void PresentFrame() override
-    {
-        GLint bound = 0;
-        GetGL().glGetIntegerv(GL_FRAMEBUFFER_BINDING, &bound);
-        GetGL().glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
-        presented = ReadPixelsRGBA(0, 0, kWindow, kWindow);
-        GetGL().glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(bound));
-        ++presents;
-    }
-    GLuint framebuffer = 0;
-    RGBAImage presented;
-    int presents = 0;
-};
-
 // The material's colour over every covered pixel.
 const char kColourShader[] =
     "Shader \"Test/Colour\" { Properties { _Color (\"c\", Color) = (1, 1, 1, 1) } SubShader { Tags { "
@@ -119,63 +95,24 @@ const char kColourShader[] =
     "glstate_matrix_mvp * _glesVertex;\n}\n#endif\n#ifdef FRAGMENT\nuniform lowp vec4 _Color;\nvoid main() {\n  "
     "gl_FragColor = _Color;\n}\n#endif\n\" } } } } }";
 
-class CameraFramesMesaTest : public PlayerDataFolderTest
+void RegisterRenderLogModule()
+{
+    scripthost::RegisterModule("CameraFramesTestScripts.dll", &DeclareRenderLogModule);
+}
+
+class CameraFramesMesaTest : public StartedPlayerOnMesaTest
 {
   protected:
     void SetUp() override
     {
-        std::string reason;
-        if (UseMesaGL(2, &reason) == nullptr)
-            GTEST_SKIP() << reason;
-        MakeDataFolder("zorva-camera-frames");
-        if (HasFatalFailure())
-            return;
-        m_Screen.width = m_Screen.height = kWindow;
-        m_Screen.Create();
-        m_Shell.framebuffer = m_Screen.framebuffer;
-        SetGfxShellStandIn(&m_Shell);
-        SetGfxDeviceFactory(kGfxLevelGLES20, &CreateGLES20Device);
-        scripthost::RegisterModule("CameraFramesTestScripts.dll", &DeclareRenderLogModule);
-        RegisterZorvaEngineScriptModule();
-        InstallScriptInterfaceInternalCalls();
-        ASSERT_TRUE(StartScriptHostOn(m_Data + "/Managed"));
-        ASSERT_TRUE(PlayerInitEngineNoGraphics(m_Data.c_str(), m_Bundle.c_str()));
-        m_Started = true;
-        // As the shell does when the application first becomes active: the device, then the graphics half.
-        ASSERT_TRUE(CreateGraphicsDevice());
-        ASSERT_TRUE(PlayerInitEngineGraphics());
-        GfxDeviceGLES20* device = dynamic_cast<GfxDeviceGLES20*>(&GetGfxDevice());
-        ASSERT_NE(device, nullptr);
-        // The shell's view framebuffer is the test screen.
-        RenderSurfacesGLES20& surfaces = device->GetSurfaces();
-        m_ScreenColor =
-            surfaces.CreateExternalColorSurface(nullptr, 0, m_Screen.color, kWindow, kWindow, true, 1, true);
-        m_ScreenDepth =
-            surfaces.CreateExternalDepthSurface(nullptr, 0, m_Screen.depth, kWindow, kWindow, false, 1, true);
-        surfaces.SetExternalFramebuffer(m_ScreenColor, m_ScreenDepth, m_Screen.framebuffer);
-        surfaces.SetBackBufferFromExternal(m_ScreenColor, m_ScreenDepth);
-        // The view's size, as the shell's screen reports it.
-        ScreenSurfaceSizeChanged(kWindow, kWindow, 1);
-        ScreenSetRenderingSize(kWindow, kWindow);
-        LoadFirstLevel();
+        StartPlayerOnMesa("zorva-camera-frames", &RegisterRenderLogModule);
         g_Calls.clear();
     }
     void TearDown() override
     {
         if (m_Started)
-        {
             WaitForScreenshotWriter();
-            EXPECT_TRUE(ShutdownPlayer(true, true));
-            GetPlayerShellServices() = PlayerShellServices();
-            if (IsGfxDeviceCreated())
-                DestroyGraphicsDevice();
-        }
-        SetGfxDeviceFactory(kGfxLevelGLES20, nullptr);
-        SetGfxShellStandIn(nullptr);
-        ResetScreenState();
-        if (m_Screen.framebuffer != 0)
-            m_Screen.Destroy();
-        RemoveDataFolder();
+        StartedPlayerOnMesaTest::TearDown();
     }
 
     // The level's camera, orthographic over [-16, 16] at the origin looking down +z, seeing the test layer
@@ -257,12 +194,7 @@ class CameraFramesMesaTest : public PlayerDataFolderTest
         return count;
     }
 
-    MesaShell m_Shell;
-    TestScreen m_Screen;
-    RenderSurfaceHandle m_ScreenColor = nullptr;
-    RenderSurfaceHandle m_ScreenDepth = nullptr;
     Shader* m_ColourShader = nullptr;
-    bool m_Started = false;
 };
 
 TEST_F(CameraFramesMesaTest, MeshRenderersShowInTheirColoursAndScriptsSeeTheCallbacksInOrder)

@@ -29,6 +29,7 @@
 #include "Runtime/Serialize/Player/PlayerLoop.h"
 #include "Runtime/Serialize/Player/QualitySettings.h"
 #include "Tests/GfxDevice/GLES/Support/GlesTestHarness.h"
+#include "Tests/Serialize/Player/Wiring/StartedPlayerOnMesaTest.h"
 #include "Tests/Support/PlayerDataFolderTest.h"
 #include "Tests/Support/ScriptModuleFolder.h"
 #include "Tests/Support/TestGameObjects.h"
@@ -44,31 +45,8 @@
 
 namespace
 {
-constexpr int kLitWindow = 32;
+constexpr int kLitWindow = kMesaPlayerWindow;
 constexpr int kLitLayer = 11;
-
-// The shell side of graphics start-up for the lit scene: Mesa at level 2, a 32 x 32 window whose frames are read
-// back when presented.
-class LitSceneShell : public GfxShellStandIn
-{
-  public:
-    bool CreateGLContext(int& outWidth, int& outHeight, int& outGLLevel) override
-    {
-        outWidth = outHeight = kLitWindow;
-        outGLLevel = 2;
-        return true;
-    }
-    void PresentFrame() override
-    {
-        GLint bound = 0;
-        GetGL().glGetIntegerv(GL_FRAMEBUFFER_BINDING, &bound);
-        GetGL().glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
-        presented = ReadPixelsRGBA(0, 0, kLitWindow, kLitWindow);
-        GetGL().glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(bound));
-    }
-    GLuint framebuffer = 0;
-    RGBAImage presented;
-};
 
 // The vertex colour with no depth test: what shows is what was drawn last. Opaque or transparent by the queue
 // tag; quads of one material differ by their vertex colours, so that only their distances order them.
@@ -133,58 +111,10 @@ float Clamp01(float v)
     return std::min(1.0f, std::max(0.0f, v));
 }
 
-class LitSceneMesaTest : public PlayerDataFolderTest
+class LitSceneMesaTest : public StartedPlayerOnMesaTest
 {
   protected:
-    void SetUp() override
-    {
-        std::string reason;
-        if (UseMesaGL(2, &reason) == nullptr)
-            GTEST_SKIP() << reason;
-        MakeDataFolder("zorva-lit-scene");
-        if (HasFatalFailure())
-            return;
-        m_Screen.width = m_Screen.height = kLitWindow;
-        m_Screen.Create();
-        m_Shell.framebuffer = m_Screen.framebuffer;
-        SetGfxShellStandIn(&m_Shell);
-        SetGfxDeviceFactory(kGfxLevelGLES20, &CreateGLES20Device);
-        RegisterZorvaEngineScriptModule();
-        InstallScriptInterfaceInternalCalls();
-        ASSERT_TRUE(StartScriptHostOn(m_Data + "/Managed"));
-        ASSERT_TRUE(PlayerInitEngineNoGraphics(m_Data.c_str(), m_Bundle.c_str()));
-        m_Started = true;
-        ASSERT_TRUE(CreateGraphicsDevice());
-        ASSERT_TRUE(PlayerInitEngineGraphics());
-        GfxDeviceGLES20* device = dynamic_cast<GfxDeviceGLES20*>(&GetGfxDevice());
-        ASSERT_NE(device, nullptr);
-        RenderSurfacesGLES20& surfaces = device->GetSurfaces();
-        m_ScreenColor =
-            surfaces.CreateExternalColorSurface(nullptr, 0, m_Screen.color, kLitWindow, kLitWindow, true, 1, true);
-        m_ScreenDepth =
-            surfaces.CreateExternalDepthSurface(nullptr, 0, m_Screen.depth, kLitWindow, kLitWindow, false, 1, true);
-        surfaces.SetExternalFramebuffer(m_ScreenColor, m_ScreenDepth, m_Screen.framebuffer);
-        surfaces.SetBackBufferFromExternal(m_ScreenColor, m_ScreenDepth);
-        ScreenSurfaceSizeChanged(kLitWindow, kLitWindow, 1);
-        ScreenSetRenderingSize(kLitWindow, kLitWindow);
-        LoadFirstLevel();
-    }
-    void TearDown() override
-    {
-        if (m_Started)
-        {
-            EXPECT_TRUE(ShutdownPlayer(true, true));
-            GetPlayerShellServices() = PlayerShellServices();
-            if (IsGfxDeviceCreated())
-                DestroyGraphicsDevice();
-        }
-        SetGfxDeviceFactory(kGfxLevelGLES20, nullptr);
-        SetGfxShellStandIn(nullptr);
-        ResetScreenState();
-        if (m_Screen.framebuffer != 0)
-            m_Screen.Destroy();
-        RemoveDataFolder();
-    }
+    void SetUp() override { StartPlayerOnMesa("zorva-lit-scene"); }
 
     // The level's camera: orthographic over [-16, 16] at the origin looking down +z, one pixel per unit, clearing
     // with the sky, seeing the test layer only.
@@ -366,12 +296,6 @@ class LitSceneMesaTest : public PlayerDataFolderTest
         EXPECT_GT(pixel[2], pixel[0]);
         EXPECT_GE(pixel[1], pixel[0]);
     }
-
-    LitSceneShell m_Shell;
-    TestScreen m_Screen;
-    RenderSurfaceHandle m_ScreenColor = nullptr;
-    RenderSurfaceHandle m_ScreenDepth = nullptr;
-    bool m_Started = false;
 };
 
 TEST_F(LitSceneMesaTest, LevelRenderSettingsHoldTheAmbientLightAndTheSixSidedSky)

@@ -25,6 +25,7 @@
 #include "Runtime/Text/SystemFonts.h"
 #include "Runtime/Text/TextMeshCache.h"
 #include "Tests/GfxDevice/GLES/Support/GlesTestHarness.h"
+#include "Tests/GfxDevice/GLES/Support/MesaScreenDevice.h"
 #include "Tests/Graphics/ShaderAssetTestSupport.h"
 #include "Tests/Support/TestGameObjects.h"
 
@@ -74,18 +75,8 @@ class TextDrawingMesa : public ::testing::Test
         std::string reason;
         if (UseMesaGL(2, &reason) == nullptr)
             GTEST_SKIP() << reason;
-        m_SavedCaps = GetGraphicsCaps();
         FillTextureFormatServices(GetTextureFormatServices());
-        ResetGlesGlobalState();
-        {
-            ScopedConsoleCapture quiet;
-            m_Device.reset(static_cast<GfxDeviceGLES20*>(CreateGLES20Device()));
-        }
-        SetGfxDevice(m_Device.get());
-        GetGraphicsCaps().hasProgramBinaryCache = false;
-        m_Screen.width = kWidth;
-        m_Screen.height = kHeight;
-        m_Screen.Create();
+        CreateMesaScreenDevice(kWidth, kHeight, m_SavedCaps, m_Device, m_Screen);
         const int viewport[4] = {0, 0, kWidth, kHeight};
         m_Device->SetViewport(viewport);
         m_Device->Clear(kGfxClearAll, ColorRGBAf(0.0f, 0.0f, 0.0f, 1.0f), 1.0f, 0);
@@ -115,12 +106,7 @@ class TextDrawingMesa : public ::testing::Test
             ClearSystemFontFolderOverride();
             Lumaquill::ShaderLanguage::Shutdown();
         }
-        m_Screen.Destroy();
-        DestroyFixedFunctionCaches();
-        SetGfxDevice(nullptr);
-        m_Device.reset();
-        SetGlslGpuProgramFactory(nullptr);
-        GetGraphicsCaps() = m_SavedCaps;
+        DestroyMesaScreenDevice(m_SavedCaps, m_Device, m_Screen);
     }
 
     // An RGBA32 texture of that size, each texel from the function, point-filtered and uploaded.
