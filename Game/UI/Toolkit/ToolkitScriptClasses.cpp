@@ -13,6 +13,9 @@
 #include "Game/UI/Toolkit/Input/UIEventHooks.h"
 #include "Game/UI/Toolkit/Tweens/SpringPosition.h"
 #include "Game/UI/Toolkit/Tweens/UIAnimatedColors.h"
+#include "Game/UI/Toolkit/Widgets/UISpriteAtlas.h"
+#include "Game/UI/Toolkit/Widgets/UISpriteWidget.h"
+#include "Game/UI/Toolkit/Widgets/UITextureWidget.h"
 #include "Platform/ScriptHost/ScriptHostRuntime.h"
 
 namespace
@@ -67,6 +70,14 @@ void RegisterToolkitClasses(scripthost::ModuleBuilder& m)
     m.Class<UIHighlightEntry>();
     DeclareInputSelectionStep(m);
     m.Class<UICamera>();
+    m.Enum<LegacyCoordinates>("Toolkit", "UISpriteAtlas/LegacyCoordinates", scripthost::GetEnumClass());
+    m.Enum<SpriteMode>("Toolkit", "UISpriteWidget/Mode", scripthost::GetEnumClass());
+    m.Enum<SpriteFillMode>("Toolkit", "UISpriteWidget/FillMode", scripthost::GetEnumClass());
+    m.Class<UISpriteData>();
+    m.Class<UISpriteLegacySprite>();
+    m.Class<UISpriteAtlas>();
+    m.Class<UISpriteWidget>();
+    m.Class<UITextureWidget>();
     DeclareStaticClass<UIToolkitTools>(m, "UIToolkitTools");
     DeclareStaticClass<UIToolkitMath>(m, "UIToolkitMath");
 }
