@@ -3,6 +3,7 @@
 #include "Game/Flow/FlowClasses.h"
 #include "Game/Tween/TweenRunner.h"
 #include "Game/UI/Toolkit/ToolkitScriptClasses.h"
+#include "Game/World/WorldClasses.h"
 #include "Platform/ScriptHost/ScriptHostRegistration.h"
 
 namespace
@@ -12,6 +13,7 @@ void DeclareGameScriptModule(scripthost::ModuleBuilder& m)
     RegisterFlowClasses(m);
     DeclareTweenScriptClasses(m);
     RegisterToolkitClasses(m);
+    RegisterWorldClasses(m);
 }
 } // namespace
 
