@@ -4,6 +4,7 @@
 #include "Game/Progress/ProgressClasses.h"
 #include "Game/Tween/TweenRunner.h"
 #include "Game/UI/Toolkit/ToolkitScriptClasses.h"
+#include "Game/World/WorldClasses.h"
 #include "Platform/ScriptHost/ScriptHostRegistration.h"
 
 namespace
@@ -14,6 +15,7 @@ void DeclareGameScriptModule(scripthost::ModuleBuilder& m)
     RegisterProgressClasses(m);
     DeclareTweenScriptClasses(m);
     RegisterToolkitClasses(m);
+    RegisterWorldClasses(m);
 }
 } // namespace
 

@@ -1,0 +1,27 @@
+#include "Game/World/WorldClasses.h"
+
+#include "Game/World/BouncySurfaceMesh.h"
+#include "Game/World/NineSliceMesh.h"
+#include "Game/World/ProceduralQuadMesh.h"
+#include "Game/World/RingMeshes.h"
+#include "Game/World/VertexColorFlasher.h"
+#include "Platform/ScriptHost/ScriptHostRegistration.h"
+
+void RegisterWorldClasses(scripthost::ModuleBuilder& m)
+{
+    m.Class<BouncySurfaceMesh>();
+    m.Class<HangingStripMesh>();
+    m.Class<JitterGridMesh>();
+    m.Class<NineSliceMesh>();
+    m.Class<ProceduralQuadMesh>();
+    m.Class<RingBandMesh>();
+    m.Class<RingDiscMesh>();
+    m.Class<TopCapStripMesh>();
+    m.Class<VertexColorFlash>();
+    m.Class<VertexColorFlasher>();
+}
+
+void ResetWorldStaticsForTests()
+{
+    ProceduralQuadMesh::ResetSharedArraysForTests();
+}
