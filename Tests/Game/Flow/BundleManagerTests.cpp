@@ -2,11 +2,13 @@
 // frame, no voice lines on small devices) and un-applied by their last release, requests with their
 // failures and merges, downloads from a loopback server into the temporary-cache folder, and Validate.
 
+#include "Classes/iPhoneWWW.h"
 #include "Game/Flow/AssetManager.h"
 #include "Game/Flow/BundleCoroutines.h"
 #include "Game/Flow/BundleManager.h"
 #include "Game/Flow/GameConstants.h"
 #include "Platform/Network/URLConnection.h"
+#include "Runtime/Serialize/Bundles/WWW.h"
 #include "Runtime/Serialize/ResourceManager.h"
 #include "Tests/Game/Flow/FlowTestSupport.h"
 #include "Tests/Game/Flow/TexturedMaterial.h"
@@ -233,8 +235,16 @@ TEST_F(BundleManagerTest, ALoadOfAMissingDownloadFailsTheWholeMergedRequest)
     EXPECT_EQ(manager->FindReference(late)->state, BundleReference::kIdle);
 }
 
-TEST_F(BundleManagerTest, DISABLED_DownloadsFromTheLoopbackServerIntoTheCacheFolder)
+TEST_F(BundleManagerTest, DownloadsFromTheLoopbackServerIntoTheCacheFolder)
 {
+    // As the shell wires the player: this platform's downloads.
+    const PlatformDownloadFactory previous = GetPlatformDownloadFactory();
+    SetPlatformDownloadFactory(&CreateiPhoneWWW);
+    struct Restore
+    {
+        PlatformDownloadFactory factory;
+        ~Restore() { SetPlatformDownloadFactory(factory); }
+    } restore{previous};
     const std::string body(3000, 'b');
     LoopbackHTTPServer server(
         [&](const LoopbackRequest& request, size_t)
@@ -308,6 +318,13 @@ TEST_F(BundleManagerTest, DISABLED_DownloadsFromTheLoopbackServerIntoTheCacheFol
 
 TEST_F(BundleManagerTest, ACancelledDownloadFailsTheRequestWithoutCallingTheReferenceBack)
 {
+    const PlatformDownloadFactory previous = GetPlatformDownloadFactory();
+    SetPlatformDownloadFactory(&CreateiPhoneWWW);
+    struct Restore
+    {
+        PlatformDownloadFactory factory;
+        ~Restore() { SetPlatformDownloadFactory(factory); }
+    } restore{previous};
     LoopbackHTTPServer server(
         [](const LoopbackRequest&, size_t)
         { return std::string("HTTP/1.1 200 OK\r\nContent-Length: 4\r\n\r\n") + LoopbackHTTPServer::kPause + "abcd"; });
