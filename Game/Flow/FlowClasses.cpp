@@ -2,7 +2,7 @@
 
 #include "Game/Flow/AssetManager.h"
 #include "Game/Flow/Attachment.h"
-#include "Game/Flow/BundleReference.h"
+#include "Game/Flow/BundleManager.h"
 #include "Game/Flow/CoroutineRunner.h"
 #include "Game/Flow/GameEnumerator.h"
 #include "Game/Flow/LanguageManager.h"
@@ -22,6 +22,7 @@
 #include "Game/Flow/StandIns/TerrainWorldStandIn.h"
 #include "Game/Flow/StringTable.h"
 #include "Game/Flow/TextureBinder.h"
+#include "Game/Flow/TextureTheme.h"
 #include "Game/Flow/TweenIn.h"
 #include "Game/Flow/VersionNotice.h"
 #include "Game/Flow/VoiceCommentator.h"
@@ -39,7 +40,8 @@ void RegisterFlowClasses(scripthost::ModuleBuilder& m)
     DeclarePlayerManagerScriptClasses(m);
     DeclareAttachmentScriptClasses(m);
     DeclareRankScriptClasses(m);
-    m.Class<BundleReference>();
+    DeclareBundleManagerScriptClasses(m);
+    DeclareTextureThemeScriptClasses(m);
     DeclareAssetManagerScriptClasses(m);
     m.Class<TextureBinding>();
     m.Class<TextureBinder>();
@@ -75,6 +77,9 @@ void ResetFlowStaticsForTests()
     Player::current = nullptr;
     LanguageManager::Instance = nullptr;
     AssetManager::Instance = nullptr;
+    BundleManager::Instance = nullptr;
+    TextureThemeSwitcher::Instance = nullptr;
+    BundleReference::s_SystemMemoryOverride = 0;
     RankTracker::Instance = nullptr;
     VersionNotice::Instance = nullptr;
     ObjectPoolStandIn::instance = nullptr;

@@ -74,3 +74,11 @@ inline constexpr const char* kCommentatorFirstSpawnIdentifier = "skier";
 // The objects the leap detector names, in the order of the commentator's leap groups.
 inline constexpr const char* kLeapObjectNames[3] = {"Log", "Rock", "Cabin"};
 } // namespace GameConstants
+
+// Bundles: the address prefix of local files, and the variants' folders of the applied assets (those of the
+// quality settings' load).
+namespace GameConstants
+{
+inline constexpr const char* kLocalFileUrlPrefix = "file://";
+inline constexpr const char* kBundleVariantNames[2] = {kStandardVariantPrefix, kHighQualityVariantPrefix};
+} // namespace GameConstants

@@ -1,0 +1,116 @@
+// Texture themes in the started player: a switch keeps the shared textures loaded, releases the others,
+// writes the colours and fills the holders; renderer slots by name.
+
+#include "Game/Flow/AssetManager.h"
+#include "Game/Flow/TextureTheme.h"
+#include "Runtime/Serialize/ResourceManager.h"
+#include "Tests/Game/Flow/FlowTestSupport.h"
+#include "Tests/Game/Flow/TexturedMaterial.h"
+
+namespace
+{
+class TextureThemeTest : public FlowPlayerTest
+{
+  protected:
+    void SetUp() override
+    {
+        FlowPlayerTest::SetUp();
+        if (HasFatalFailure())
+            return;
+        m_Assets = NewBehaviour<AssetManager>("Assets");
+        ASSERT_TRUE(IsLive(m_Assets));
+        for (const char* name : {"snow", "ice", "rock"})
+        {
+            ZorvaEngine::Texture2D* texture = Keep(ZorvaEngine::Texture2D::Create(4, 4));
+            texture->set_name(flowtext::Str(name));
+            GetResourceManager()->AddResource((std::string("theme/sd/") + name).c_str(),
+                                              static_cast<::Object*>(texture->m_CachedPtr));
+        }
+        AssetManager::AddAssetSource(BundleReference::Create(flowtext::Str("Theme")));
+        for (ZorvaEngine::Material*& material : m_Materials)
+            material = Keep(m_Textured.NewMaterial());
+        m_Switcher = NewBehaviour<TextureThemeSwitcher>("Themes");
+        ASSERT_EQ(TextureThemeSwitcher::Instance, m_Switcher);
+    }
+    void TearDown() override
+    {
+        for (scripthost::GCHandle handle : m_Kept)
+            scripthost::Heap::FreeHandle(handle);
+        FlowPlayerTest::TearDown();
+    }
+    template <class T> T* Keep(T* object)
+    {
+        m_Kept.push_back(scripthost::Heap::NewHandle(object));
+        return object;
+    }
+    int32_t Users(const char* path)
+    {
+        ReferencedAsset* entry = m_Assets->FindEntry(path);
+        return entry != nullptr ? entry->count : 0;
+    }
+
+    TexturedMaterialMaker m_Textured;
+    AssetManager* m_Assets = nullptr;
+    TextureThemeSwitcher* m_Switcher = nullptr;
+    ZorvaEngine::Material* m_Materials[3] = {};
+    std::vector<scripthost::GCHandle> m_Kept;
+};
+} // namespace
+
+TEST_F(TextureThemeTest, SwitchingKeepsSharedTexturesAndReleasesTheOthers)
+{
+    auto [a, b, c] = m_Materials;
+    TextureTheme* winter = Keep(TextureTheme::Create("Winter"));
+    winter->AddTextureGroup("snow", {a, b});
+    winter->AddTextureGroup("ice", {a, b, c});
+    winter->AddColour(c, ZorvaEngine::Color{0.5f, 0.25f, 1.0f, 1.0f});
+    TextureTheme* spring = Keep(TextureTheme::Create("Spring"));
+    spring->AddTextureGroup("snow", {c});
+    spring->AddTextureGroup("rock", {a});
+
+    // The first switch only loads.
+    m_Switcher->SwitchTheme(winter);
+    EXPECT_EQ(Users("snow"), 2);
+    EXPECT_EQ(Users("ice"), 3);
+    EXPECT_EQ(NameOf(c->get_mainTexture()), "ice");
+    const ZorvaEngine::Color colour = c->GetColor(flowtext::Str("_Color"));
+    EXPECT_FLOAT_EQ(colour.g, 0.25f);
+    ReferencedAsset* snow = m_Assets->FindEntry("snow");
+    ZorvaEngine::Object* snowTexture = snow->asset;
+
+    // Switching to the current theme changes no count.
+    m_Switcher->SwitchTheme(winter);
+    EXPECT_EQ(Users("snow"), 2);
+    EXPECT_EQ(Users("ice"), 3);
+
+    // The shared snow texture stays the same loaded object; the three users of ice go.
+    m_Switcher->SwitchTheme(spring);
+    EXPECT_EQ(m_Assets->FindEntry("snow"), snow);
+    EXPECT_EQ(snow->asset, snowTexture);
+    EXPECT_EQ(Users("snow"), 1);
+    EXPECT_EQ(m_Assets->FindEntry("ice"), nullptr);
+    EXPECT_EQ(Users("rock"), 1);
+    EXPECT_EQ(NameOf(a->get_mainTexture()), "rock");
+    EXPECT_FALSE(IsLive(b->get_mainTexture()));
+    EXPECT_EQ(NameOf(c->get_mainTexture()), "snow");
+    EXPECT_EQ(m_Switcher->current, spring);
+}
+
+TEST_F(TextureThemeTest, AssetGroupsFillTheirHolders)
+{
+    auto* holder = NewBehaviour<AssetHolder>("Holder");
+    TextureTheme* theme = Keep(TextureTheme::Create("Props"));
+    theme->AddAssetGroup("rock", {holder});
+    m_Switcher->SwitchTheme(theme);
+    EXPECT_EQ(NameOf(holder->asset), "rock");
+    m_Switcher->SwitchTheme(Keep(TextureTheme::Create("Empty")));
+    EXPECT_EQ(holder->asset, nullptr);
+    EXPECT_EQ(m_Assets->FindEntry("rock"), nullptr);
+}
+
+TEST_F(TextureThemeTest, AnUnknownRendererSlotLogsAndSetsNothing)
+{
+    m_Switcher->SetRendererTexture(flowtext::Str("Sled"), flowtext::Str("rock"));
+    EXPECT_TRUE(ConsoleHas("There is no renderer slot named Sled"));
+    EXPECT_EQ(m_Assets->GetEntryCount(), 0);
+}
