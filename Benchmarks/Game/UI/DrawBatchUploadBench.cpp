@@ -29,6 +29,8 @@
 #include <cstdlib>
 #include <string>
 
+#include "Benchmarks/Game/UI/ToolkitBenchPlayer.h"
+
 namespace
 {
 namespace api = ZorvaEngine;
@@ -39,32 +41,7 @@ constexpr int kVertexCount = kQuadCount * 4;
 
 bool EnsurePlayer()
 {
-    static const bool s_Started = []
-    {
-        static TestBundleFolders folders;
-        static ManualClock clock(1.0);
-        static ScopedClockSource clockScope(clock);
-        setenv("ZORVA_AUDIO_OUTPUT", "null", 1);
-        StartRuntime();
-        char pattern[] = "/tmp/zorva-ui-bench-XXXXXX";
-        if (mkdtemp(pattern) == nullptr)
-            return false;
-        folders.bundle = pattern;
-        const std::string data = folders.bundle + "/Data";
-        if (!BuildDataFolder(data.c_str(), nullptr))
-            return false;
-        SetApplicationFolderProvider(&folders);
-        SetConsoleHook(&QuietConsole);
-        RegisterGameScriptModule();
-        RegisterZorvaEngineScriptModule();
-        InstallScriptInterfaceInternalCalls();
-        if (!StartScriptHostOn(data + "/Managed"))
-            return false;
-        if (!PlayerInitEngineNoGraphics(data.c_str(), folders.bundle.c_str()) || !PlayerInitEngineGraphics())
-            return false;
-        LoadFirstLevel();
-        return PlayerLoop();
-    }();
+    static const bool s_Started = toolkitbench::StartToolkitBenchPlayer();
     return s_Started;
 }
 

@@ -42,6 +42,8 @@
 #include <unordered_map>
 #include <vector>
 
+#include "Benchmarks/Game/UI/ToolkitBenchPlayer.h"
+
 namespace
 {
 namespace api = ZorvaEngine;
@@ -66,12 +68,6 @@ UICamera* g_Camera = nullptr;
 // The plain side's depth table: collider script object to widget depth.
 std::unordered_map<const void*, int32_t> g_DepthByCollider;
 
-void RegisterInputBenchInternalCalls()
-{
-    RegisterAllScriptInterfaceInternalCalls();
-    RegisterPlayerInternalCalls();
-}
-
 api::ManagedString* BenchText(const char* text)
 {
     return scripthost::NewStringFromUtf8(text);
@@ -81,35 +77,9 @@ bool EnsureInputPlayer()
 {
     static const bool s_Started = []
     {
-        static TestBundleFolders folders;
-        static ManualClock clock(1.0);
-        static ScopedClockSource clockScope(clock);
-        setenv("ZORVA_AUDIO_OUTPUT", "null", 1);
-        StartRuntime();
-        char pattern[] = "/tmp/zorva-ui-input-bench-XXXXXX";
-        if (mkdtemp(pattern) == nullptr)
-            return false;
-        folders.bundle = pattern;
-        const std::string data = folders.bundle + "/Data";
-        if (!BuildDataFolder(data.c_str(), nullptr))
-            return false;
-        scripthost::RegisterModule(kInputBenchModuleName,
-                                   [](scripthost::ModuleBuilder& m) { m.Class<InputBenchWidget>(); });
-        WriteScriptModuleManifest(data + "/Managed", kInputBenchModuleName);
-        SetApplicationFolderProvider(&folders);
-        SetConsoleHook(&QuietConsole);
-        RegisterGameScriptModule();
-        RegisterZorvaEngineScriptModule();
-        SetScriptInterfaceInternalCallRegistration(&RegisterInputBenchInternalCalls);
-        if (!StartScriptHostOn(data + "/Managed"))
-            return false;
-        if (!PlayerInitEngineNoGraphics(data.c_str(), folders.bundle.c_str()) || !PlayerInitEngineGraphics())
-            return false;
         // A 512 by 512 screen, as the device's surface would report it.
-        ScreenSurfaceSizeChanged(512, 512, 1);
-        ScreenSetRenderingSize(512, 512);
-        LoadFirstLevel();
-        if (!PlayerLoop())
+        if (!toolkitbench::StartToolkitBenchPlayer(
+                {kInputBenchModuleName, [](scripthost::ModuleBuilder& m) { m.Class<InputBenchWidget>(); }}, 512))
             return false;
 
         // An orthographic camera looking down +z from z = -10.

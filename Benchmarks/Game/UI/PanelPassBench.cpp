@@ -38,6 +38,8 @@
 #include <string>
 #include <vector>
 
+#include "Benchmarks/Game/UI/ToolkitBenchPlayer.h"
+
 namespace
 {
 namespace api = ZorvaEngine;
@@ -81,41 +83,12 @@ class BenchQuadWidget : public Toolkit::UIWidget
 api::Material* g_Materials[2] = {};
 std::vector<BenchQuadWidget*> g_Widgets;
 
-void RegisterBenchInternalCalls()
-{
-    RegisterAllScriptInterfaceInternalCalls();
-    RegisterPlayerInternalCalls();
-}
-
 bool EnsurePlayer()
 {
     static const bool s_Started = []
     {
-        static TestBundleFolders folders;
-        static ManualClock clock(1.0);
-        static ScopedClockSource clockScope(clock);
-        setenv("ZORVA_AUDIO_OUTPUT", "null", 1);
-        StartRuntime();
-        char pattern[] = "/tmp/zorva-ui-pass-bench-XXXXXX";
-        if (mkdtemp(pattern) == nullptr)
-            return false;
-        folders.bundle = pattern;
-        const std::string data = folders.bundle + "/Data";
-        if (!BuildDataFolder(data.c_str(), nullptr))
-            return false;
-        scripthost::RegisterModule(kBenchModuleName, [](scripthost::ModuleBuilder& m) { m.Class<BenchQuadWidget>(); });
-        WriteScriptModuleManifest(data + "/Managed", kBenchModuleName);
-        SetApplicationFolderProvider(&folders);
-        SetConsoleHook(&QuietConsole);
-        RegisterGameScriptModule();
-        RegisterZorvaEngineScriptModule();
-        SetScriptInterfaceInternalCallRegistration(&RegisterBenchInternalCalls);
-        if (!StartScriptHostOn(data + "/Managed"))
-            return false;
-        if (!PlayerInitEngineNoGraphics(data.c_str(), folders.bundle.c_str()) || !PlayerInitEngineGraphics())
-            return false;
-        LoadFirstLevel();
-        if (!PlayerLoop())
+        if (!toolkitbench::StartToolkitBenchPlayer(
+                {kBenchModuleName, [](scripthost::ModuleBuilder& m) { m.Class<BenchQuadWidget>(); }}))
             return false;
 
         for (int m = 0; m < 2; ++m)
