@@ -21,10 +21,12 @@
 #include "Runtime/Mono/ScriptingUtility.h"
 
 #include <atomic>
+#include <chrono>
 #include <cmath>
 #include <cstring>
 #include <map>
 #include <mutex>
+#include <thread>
 #include <vector>
 
 namespace
@@ -334,7 +336,15 @@ ScopedThreadAttach::ScopedThreadAttach()
         std::lock_guard<std::mutex> lock(g_LocalUserLock);
         domain = g_LocalUserDomain;
     }
-    m_Attached = AttachScriptingThread(domain) != 0;
+    // With every slot held by other completions the answer would be lost: wait for one to come free (they
+    // end quickly), two seconds at most.
+    ThreadID attached = AttachScriptingThread(domain);
+    for (int waited = 0; attached == 0 && waited < 2000; ++waited)
+    {
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        attached = AttachScriptingThread(domain);
+    }
+    m_Attached = attached != 0;
 }
 
 ScopedThreadAttach::~ScopedThreadAttach()
