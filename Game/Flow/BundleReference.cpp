@@ -94,6 +94,21 @@ std::string BundleReference::StreamingPath(BundleSource* source)
     return flowtext::Utf8(ZorvaEngine::Application::get_streamingAssetsPath()) + "/" + flowtext::Utf8(source->fileName);
 }
 
+BundleManager* BundleReference::ManagerToStartOn(bool hasPlainFileName)
+{
+    if (!hasPlainFileName)
+    {
+        ZorvaEngine::Debug::LogError("The bundle " + NameText() + " has no plain file name");
+        state = kIdle;
+        Complete(false, "The bundle " + NameText() + " has no plain file name");
+        return nullptr;
+    }
+    BundleManager* manager = BundleManager::Live();
+    if (manager == nullptr)
+        Complete(false, "There is no bundle manager");
+    return manager;
+}
+
 void BundleReference::Download(Callback done)
 {
     if (state == kDownloading)
@@ -130,19 +145,9 @@ void BundleReference::StartDownload(int32_t variantWanted)
         Complete(true, "");
         return;
     }
-    if (CachePath(source).empty())
-    {
-        ZorvaEngine::Debug::LogError("The bundle " + NameText() + " has no plain file name");
-        state = kIdle;
-        Complete(false, "The bundle " + NameText() + " has no plain file name");
-        return;
-    }
-    BundleManager* manager = BundleManager::Live();
+    BundleManager* manager = ManagerToStartOn(!CachePath(source).empty());
     if (manager == nullptr)
-    {
-        Complete(false, "There is no bundle manager");
         return;
-    }
     auto* body = scripthost::Heap::New<BundleDownload>(&scripthost::ClassOf<BundleDownload>());
     scripthost::RootScope keep(reinterpret_cast<scripthost::ManagedObject* const*>(&body));
     body->reference = this;
@@ -199,19 +204,9 @@ void BundleReference::StartOpen(int32_t variantWanted)
     }
     else
         path = StreamingPath(source);
-    if (path.empty())
-    {
-        ZorvaEngine::Debug::LogError("The bundle " + NameText() + " has no plain file name");
-        state = kIdle;
-        Complete(false, "The bundle " + NameText() + " has no plain file name");
-        return;
-    }
-    BundleManager* manager = BundleManager::Live();
+    BundleManager* manager = ManagerToStartOn(!path.empty());
     if (manager == nullptr)
-    {
-        Complete(false, "There is no bundle manager");
         return;
-    }
     auto* body = scripthost::Heap::New<BundleOpen>(&scripthost::ClassOf<BundleOpen>());
     scripthost::RootScope keep(reinterpret_cast<scripthost::ManagedObject* const*>(&body));
     body->reference = this;

@@ -13,6 +13,7 @@
 #include <vector>
 
 class Bundle;
+class BundleManager;
 class BundlePlatformDescriptor;
 class BundleSource;
 namespace ZorvaEngine
@@ -91,6 +92,9 @@ class BundleReference : public scripthost::ManagedObject
 
     // Completion of the running download or open.
     void Complete(bool success, const std::string& message);
+    // The running bundle manager to start a download or an open on; none (the item failed and was completed) when
+    // the file has no plain name or no manager runs.
+    BundleManager* ManagerToStartOn(bool hasPlainFileName);
     void ApplyFromBundleFile();
     void Unapply();
 

@@ -6,6 +6,7 @@
 #include "Runtime/Camera/RenderLoopRecords.h"
 #include "Runtime/Camera/RenderManager.h"
 #include "Runtime/Camera/RenderSettings.h"
+#include "Runtime/Camera/VertexLitRenderLoop.h"
 #include "Runtime/GfxDevice/BatchRenderer.h"
 #include "Runtime/GfxDevice/GfxCapabilities.h"
 #include "Runtime/GfxDevice/GfxDevice.h"
@@ -124,21 +125,7 @@ int ForwardPassWanted(uint32_t requirementMask, uint32_t passRequirementBits, in
     if ((passRequirementBits & ~requirementMask) != 0)
         return 0;
     if (vertexLitFallback)
-    {
-        switch (lightMode)
-        {
-        case Lumaquill::kLightModeAlways:
-            return 1;
-        case Lumaquill::kLightModeVertex:
-            return lightmapped ? 0 : 1;
-        case Lumaquill::kLightModeVertexLM:
-            return lightmapped && !useRGBM ? 1 : 0;
-        case Lumaquill::kLightModeVertexLMRGBM:
-            return lightmapped && useRGBM ? 1 : 0;
-        default:
-            return 0;
-        }
-    }
+        return VertexLitPassWanted(requirementMask, passRequirementBits, lightMode, lightmapped, useRGBM);
     switch (lightMode)
     {
     case Lumaquill::kLightModeAlways:
