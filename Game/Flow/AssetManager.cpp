@@ -311,7 +311,26 @@ void AssetManager::ApplyQuality(bool high)
         }
         material->set_mainTexture(replacement);
     }
+    SwitchAtlas(high);
     ZorvaEngine::Resources::UnloadUnusedAssets();
+}
+
+void AssetManager::SwitchAtlas(bool high)
+{
+    if (!flowtext::IsLive(referenceAtlas))
+        return;
+    const bool useHigh = high && ZorvaEngine::SystemInfo::get_maxTextureSize() >= kHighResolutionAtlasTextureSize;
+    scripthost::ManagedString* path = useHigh ? hiResAtlasPath : atlasPath;
+    ZorvaEngine::Object* loaded = flowtext::IsNullOrEmpty(path) ? nullptr : ZorvaEngine::Resources::Load(path);
+    auto* atlas = dynamic_cast<Toolkit::UISpriteAtlas*>(loaded);
+    if (auto* prefab = dynamic_cast<ZorvaEngine::GameObject*>(loaded); prefab != nullptr && flowtext::IsLive(prefab))
+        atlas = prefab->GetComponent<Toolkit::UISpriteAtlas>();
+    if (!flowtext::IsLive(atlas))
+    {
+        ZorvaEngine::Debug::LogWarning("The atlas " + flowtext::Utf8(path) + " was not found");
+        return;
+    }
+    referenceAtlas->SetRedirect(atlas);
 }
 
 ReferencedAsset* AssetManager::FindEntry(const std::string& name)
@@ -350,6 +369,7 @@ void AssetManager::TraceExtraReferences(scripthost::Tracer& tracer)
 void AssetManager::DeclareScriptMembers(scripthost::ClassBuilder<AssetManager>& c)
 {
     c.Field<&AssetManager::Instance>("Instance", scripthost::kFieldPrivate)
+        .Field<&AssetManager::referenceAtlas>("referenceAtlas")
         .Field<&AssetManager::hiResAtlasPath>("hiResAtlasPath")
         .Field<&AssetManager::atlasPath>("atlasPath")
         .Method<&AssetManager::IsAvailable>("IsAvailable")

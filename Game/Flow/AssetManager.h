@@ -7,6 +7,7 @@
 // with one release.
 
 #include "Game/Flow/BundleReference.h"
+#include "Game/UI/Toolkit/Widgets/UISpriteAtlas.h"
 #include "Runtime/ScriptInterface/MonoBehaviourAPI.h"
 #include "Runtime/ScriptInterface/RenderingAPI.h"
 
@@ -32,7 +33,9 @@ class AssetManager : public ZorvaEngine::MonoBehaviour
   public:
     static AssetManager* Instance;
 
-    // Serialized: the resource paths of the high-resolution and the normal UI atlas.
+    // Serialized: the atlas the interface's widgets draw from, whose redirect follows the quality, and the
+    // resource paths of the high-resolution and the normal atlas it redirects to.
+    Toolkit::UISpriteAtlas* referenceAtlas = nullptr;
     scripthost::ManagedString* hiResAtlasPath = nullptr;
     scripthost::ManagedString* atlasPath = nullptr;
 
@@ -79,8 +82,14 @@ class AssetManager : public ZorvaEngine::MonoBehaviour
     // The cache, sorted by asset name, with sizes in KB, written to the log as one message; also answered.
     static std::string LogMemoryReport();
 
-    // Gives every loaded material with a main texture the texture of that name in the new variant.
+    // Gives every loaded material with a main texture the texture of that name in the new variant, then
+    // redirects the reference atlas to the atlas of the quality (SwitchAtlas).
     void ApplyQuality(bool high);
+    // The high-resolution atlas when high and the device takes textures of kHighResolutionAtlasTextureSize;
+    // else the normal one, loaded from the resources and made the reference atlas's redirect. Nothing
+    // without a reference atlas; an atlas that does not load leaves the redirect as it is (a warning).
+    void SwitchAtlas(bool high);
+    static constexpr int32_t kHighResolutionAtlasTextureSize = 4096;
 
     // The entry of a name, or null (tests and the report).
     ReferencedAsset* FindEntry(const std::string& name);

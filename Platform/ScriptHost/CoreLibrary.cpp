@@ -39,7 +39,11 @@ void DeclareCoreLibrary(ModuleBuilder& module)
     Primitive<double>(module, "Double", kTypeR8);
     Primitive<corlib::IntPtr>(module, "IntPtr", kTypeIntPtr);
 
-    module.Class<ManagedString>("System", "String", object).Flags(kClassSealed);
+    module.Class<ManagedString>("System", "String", object)
+        .Flags(kClassSealed)
+        .Method<&ManagedString::Compare>("Compare")
+        .Method<&ManagedString::StartsWith>("StartsWith")
+        .Method<&ManagedString::ToLower>("ToLower");
     module.Class<ManagedArray>("System", "Array", object).Flags(kClassAbstract);
     module.Declaration<corlib::Attribute>("System", "Attribute", object, kClassAbstract);
     module.Declaration<corlib::Delegate>("System", "Delegate", object, kClassAbstract | kClassDelegate);

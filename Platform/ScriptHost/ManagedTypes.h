@@ -19,6 +19,13 @@ class ManagedString : public ManagedObject
     std::u16string text;
     int32_t GetLength() const { return static_cast<int32_t>(text.size()); }
     const char16_t* GetChars() const { return text.data(); }
+
+    // The culture-aware members of System.String, with the invariant culture (StringCompare.cpp).
+    // Negative, 0 or positive; null sorts before every string.
+    static int32_t Compare(ManagedString* a, ManagedString* b);
+    // A null prefix raises System.ArgumentNullException.
+    bool StartsWith(ManagedString* prefix);
+    ManagedString* ToLower();
 };
 
 // A one-dimensional array ("T[]"): a 32-bit length and the elements stored contiguously.

@@ -78,6 +78,9 @@ enum ClassFlags : uint32_t
     kClassDelegate = 1u << 5,
     kClassArray = 1u << 6,
     kClassSealed = 1u << 7,
+    // Marked serializable (the type attribute bit): the engine stores the fields of such classes inline where
+    // a behaviour holds them.
+    kClassSerializable = 1u << 13,
 };
 
 // The header of every managed object. Objects never move, so a pointer stays valid as long as the object

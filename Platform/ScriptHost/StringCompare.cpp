@@ -1,5 +1,6 @@
 #include "Platform/ScriptHost/StringCompare.h"
 
+#include "Platform/ScriptHost/ScriptHostExceptions.h"
 #include "Platform/ScriptHost/ScriptHostValues.h"
 
 #include <memory>
@@ -99,6 +100,23 @@ ManagedString* ToLowerCulture(const ManagedString* text)
     ManagedString* out = NewStringFromUtf8("");
     out->text = ToLowerCulture(text->text);
     return out;
+}
+
+int32_t ManagedString::Compare(ManagedString* a, ManagedString* b)
+{
+    return CompareCulture(a, b);
+}
+
+bool ManagedString::StartsWith(ManagedString* prefix)
+{
+    if (prefix == nullptr)
+        RaiseNew<ArgumentNullException>("Value cannot be null.\nParameter name: value");
+    return StartsWithCulture(this, prefix);
+}
+
+ManagedString* ManagedString::ToLower()
+{
+    return ToLowerCulture(this);
 }
 
 bool EqualsOrdinalIgnoreCase(const ManagedString* a, const ManagedString* b)

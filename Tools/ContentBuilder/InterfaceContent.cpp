@@ -138,16 +138,6 @@ bool Fail(core::string* error, const std::string& text)
     return false;
 }
 
-Shader* FindShader(const std::vector<const ContentFile*>& files, const std::string& name)
-{
-    for (const ContentFile* file : files)
-        for (const ContentFile::Entry& entry : file->GetObjects())
-            if (auto* shader = dynamic_cast<Shader*>(entry.object);
-                shader != nullptr && (name == shader->GetName() || name == shader->NamedObject::GetName()))
-                return shader;
-    return nullptr;
-}
-
 // The values after the behaviour's own transfer, as the player's script-field reader takes them.
 ContentFile::TrailingData FieldWriter(std::vector<InterfaceFieldValue> fields, std::vector<int> materialIDs)
 {
@@ -181,6 +171,16 @@ ContentFile::TrailingData FieldWriter(std::vector<InterfaceFieldValue> fields, s
 }
 } // namespace
 
+Shader* FindBuildShader(const std::vector<const ContentFile*>& files, const std::string& name)
+{
+    for (const ContentFile* file : files)
+        for (const ContentFile::Entry& entry : file->GetObjects())
+            if (auto* shader = dynamic_cast<Shader*>(entry.object);
+                shader != nullptr && (name == shader->GetName() || name == shader->NamedObject::GetName()))
+                return shader;
+    return nullptr;
+}
+
 std::vector<std::string> ModulesNamedBy(const std::vector<InterfaceLevelDescription>& levels)
 {
     std::vector<std::string> names;
@@ -200,7 +200,7 @@ bool AddInterfaceHierarchy(ContentSession& session, const InterfaceLevelDescript
     std::vector<int> materialIDs;
     for (const InterfaceMaterialDescription& description : level.materials)
     {
-        Shader* shader = FindShader(shaderFiles, description.shaderName);
+        Shader* shader = FindBuildShader(shaderFiles, description.shaderName);
         Material* material = session.Create<Material>();
         if (shader == nullptr || material == nullptr)
             return Fail(error, "No shader \"" + description.shaderName + "\" for the material " + description.name);

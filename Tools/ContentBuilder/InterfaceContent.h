@@ -20,6 +20,7 @@
 class ContentFile;
 class ContentSession;
 class Object;
+class Shader;
 
 struct InterfaceFieldValue
 {
@@ -138,6 +139,9 @@ struct InterfaceLevelDescription
 // The script modules the levels' behaviours name beyond the build's own (the engine's and the game's), each
 // once, in the order first named.
 std::vector<std::string> ModulesNamedBy(const std::vector<InterfaceLevelDescription>& levels);
+
+// The shader of the name (its own or its object name) among the files' objects; null when none is.
+Shader* FindBuildShader(const std::vector<const ContentFile*>& files, const std::string& name);
 
 // Adds the hierarchy's objects to the level's file and its scripts and materials to the shared file (shaders
 // looked up among the files given). False when a class cannot be made, a shader or a material index is

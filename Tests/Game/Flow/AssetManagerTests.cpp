@@ -12,6 +12,7 @@
 #include "Runtime/Serialize/ResourceManager.h"
 #include "Tests/Game/Flow/FlowTestSupport.h"
 #include "Tests/GfxDevice/RecordingGfxDevice.h"
+#include "Tools/ContentBuilder/InterfaceAtlasContent.h"
 
 namespace
 {
@@ -185,4 +186,63 @@ TEST_F(AssetManagerTest, ATextureBinderBindsThroughTheCacheOnce)
     binder->Release();
     EXPECT_EQ(nullptr, material->get_mainTexture());
     EXPECT_EQ(nullptr, m_Manager->FindEntry("ice"));
+}
+
+TEST_F(AssetManagerTest, TheQualitySwitchRedirectsTheReferenceAtlasAndTheHighSetNeedsLargeTextures)
+{
+    // Level 0's manager, as the content builder writes it: the interface's reference atlas and the two sets.
+    ZorvaEngine::GameObject* flow = ZorvaEngine::GameObject::Find(S("Game Flow"));
+    ASSERT_NE(nullptr, flow);
+    auto* built = flow->GetComponent<AssetManager>();
+    ASSERT_TRUE(IsLive(built));
+    ASSERT_TRUE(IsLive(built->referenceAtlas));
+    EXPECT_EQ(kInterfaceAtlasPath, flowtext::Utf8(built->atlasPath));
+    EXPECT_EQ(kInterfaceAtlasHighResolutionPath, flowtext::Utf8(built->hiResAtlasPath));
+    Toolkit::UISpriteAtlas* reference = built->referenceAtlas;
+    auto redirectName = [&]
+    {
+        Toolkit::UISpriteAtlas* to = reference->GetRedirect();
+        return IsLive(to) ? flowtext::Utf8(to->get_gameObject()->get_name()) : std::string("none");
+    };
+    EXPECT_EQ("Interface Atlas", redirectName());
+
+    m_Manager->referenceAtlas = reference;
+    m_Manager->atlasPath = built->atlasPath;
+    m_Manager->hiResAtlasPath = built->hiResAtlasPath;
+    GfxCapabilities& caps = GetGraphicsCaps();
+    const int savedSize = caps.maxTextureSize;
+    struct Case
+    {
+        bool high;
+        int maxTextureSize;
+        const char* atlas;
+    };
+    for (const Case& c : {Case{true, 2048, "Interface Atlas"}, Case{true, 4096, "Interface Atlas HD"},
+                          Case{false, 8192, "Interface Atlas"}, Case{true, 8192, "Interface Atlas HD"}})
+    {
+        caps.maxTextureSize = c.maxTextureSize;
+        m_Manager->ApplyQuality(c.high);
+        EXPECT_EQ(c.atlas, redirectName()) << c.high << " at " << c.maxTextureSize;
+    }
+    // The high set doubles the pixels and halves the scale, so widgets keep their sizes.
+    ASSERT_NE(nullptr, reference->FindSprite(S(kInterfaceFrameSprite)));
+    EXPECT_EQ(2 * kInterfaceFrameSize, reference->FindSprite(S(kInterfaceFrameSprite))->width);
+    EXPECT_FLOAT_EQ(0.5f, reference->GetPixelScale());
+
+    // Through the stored choice as the settings screen sets it.
+    ZorvaEngine::PlayerPrefs::SetInt(S(GameConstants::kQualityPreferenceKey), 1);
+    AssetManager::SetHighQuality(false);
+    EXPECT_EQ("Interface Atlas", redirectName());
+
+    // An atlas that does not load leaves the redirect as it was.
+    m_Manager->hiResAtlasPath = S("UI/Missing Atlas");
+    m_Manager->ApplyQuality(true);
+    EXPECT_EQ("Interface Atlas", redirectName());
+    EXPECT_TRUE(ConsoleHas("The atlas UI/Missing Atlas was not found")) << ConsoleText();
+    // Without a reference atlas nothing is switched.
+    m_Manager->referenceAtlas = nullptr;
+    m_Manager->atlasPath = S("UI/Missing Atlas");
+    m_Manager->ApplyQuality(false);
+    EXPECT_EQ("Interface Atlas", redirectName());
+    caps.maxTextureSize = savedSize;
 }

@@ -560,3 +560,55 @@ TEST_F(ScriptHostTest, TypeObjectsAreOnePerClass)
     EXPECT_EQ(nullptr, GetTypeObject(nullptr));
 }
 } // namespace
+
+namespace
+{
+TEST_F(ScriptHostTest, TheCoreStringClassComparesStartsAndLowersWithTheInvariantCulture)
+{
+    const HostClass* stringClass = GetCoreClass("System", "String");
+    ASSERT_NE(nullptr, stringClass);
+    const HostMethod* compare = stringClass->FindMethod("Compare", 2);
+    const HostMethod* startsWith = stringClass->FindMethod("StartsWith", 1);
+    const HostMethod* toLower = stringClass->FindMethod("ToLower", 0);
+    ASSERT_NE(nullptr, compare);
+    ASSERT_NE(nullptr, startsWith);
+    ASSERT_NE(nullptr, toLower);
+    EXPECT_TRUE(compare->isStatic);
+    EXPECT_FALSE(startsWith->isStatic);
+
+    struct CompareCase
+    {
+        const char* a;
+        const char* b;
+        int sign;
+    };
+    // Lower case before upper case of the same letters; an accented letter beside its base letter; null first.
+    for (const CompareCase& c :
+         {CompareCase{"alpha", "Alpha", -1}, CompareCase{"\xC3\xA9tage", "etage", 1},
+          CompareCase{"\xC3\xA9tage", "f", -1}, CompareCase{"same", "same", 0}, CompareCase{nullptr, "a", -1}})
+    {
+        void* arguments[] = {c.a != nullptr ? NewStringFromUtf8(c.a) : nullptr, NewStringFromUtf8(c.b)};
+        ManagedObject* exception = nullptr;
+        ManagedObject* result = Invoke(compare, nullptr, arguments, &exception);
+        ASSERT_NE(nullptr, result) << c.b;
+        const int32_t value = *static_cast<int32_t*>(Unbox(result));
+        EXPECT_EQ(c.sign, (value > 0) - (value < 0)) << (c.a != nullptr ? c.a : "null") << " vs " << c.b;
+    }
+
+    ManagedString* text = NewStringFromUtf8("\xC3\x89tage Alpha");
+    void* prefix[] = {NewStringFromUtf8("\xC3\x89tage")};
+    ManagedObject* exception = nullptr;
+    EXPECT_TRUE(IsBoxedBoolTrue(Invoke(startsWith, text, prefix, &exception)));
+    void* other[] = {NewStringFromUtf8("Alpha")};
+    EXPECT_FALSE(IsBoxedBoolTrue(Invoke(startsWith, text, other, &exception)));
+    void* none[] = {nullptr};
+    EXPECT_EQ(nullptr, Invoke(startsWith, text, none, &exception));
+    ASSERT_NE(nullptr, exception);
+    EXPECT_EQ("System.ArgumentNullException", exception->GetClass()->GetFullName());
+
+    exception = nullptr;
+    ManagedObject* lowered = Invoke(toLower, text, nullptr, &exception);
+    EXPECT_EQ(nullptr, exception);
+    EXPECT_EQ("\xC3\xA9tage alpha", StringToUtf8(dynamic_cast<ManagedString*>(lowered)));
+}
+} // namespace

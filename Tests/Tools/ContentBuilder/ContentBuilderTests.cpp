@@ -406,7 +406,7 @@ TEST_F(ContentBuilderTest, LevelsHoldNoGlobalManagersAndSharedAssetsStartWithPre
         SCOPED_TRACE(shared);
         // The PreloadData, then the tween runner's script asset, which it lists; level 0's adds the game flow's
         // four script assets and its two string tables, the progress service prefabs, then its sky (three faces
-        // and the material).
+        // and the material), then the interface atlases.
         const bool first = std::string(shared) == "sharedassets0.assets";
         std::vector<int> expected{PreloadData::kClassID, MonoScript::kClassID};
         if (first)
@@ -424,6 +424,13 @@ TEST_F(ContentBuilderTest, LevelsHoldNoGlobalManagersAndSharedAssetsStartWithPre
                                                  MonoBehaviour::kClassID});
             expected.insert(expected.end(),
                             {Texture2D::kClassID, Texture2D::kClassID, Texture2D::kClassID, Material::kClassID});
+            // The interface atlases: texture, material and prefab of the normal and the high-resolution set,
+            // then the reference atlas's prefab.
+            for (int set = 0; set < 2; ++set)
+                expected.insert(expected.end(), {Texture2D::kClassID, Material::kClassID, MonoScript::kClassID,
+                                                 GameObject::kClassID, Transform::kClassID, MonoBehaviour::kClassID});
+            expected.insert(expected.end(),
+                            {MonoScript::kClassID, GameObject::kClassID, Transform::kClassID, MonoBehaviour::kClassID});
         }
         EXPECT_EQ(ClassesOf(shared), expected);
         PreloadData* preload = Read<PreloadData>(shared, 1);
@@ -834,7 +841,8 @@ TEST_F(ContentBuilderTest, LevelZeroRenderSettingsHoldItsAmbientLightAndItsSixSi
     // The sky's material is the last of level 0's shared assets, after the scripts and the string tables.
     const std::vector<int> shared = ClassesOf("sharedassets0.assets");
     const int32_t skyPathID = 12 + 7 + 2 * kLevelZeroSoundCount + 8;
-    ASSERT_EQ(shared.size(), static_cast<size_t>(skyPathID));
+    // Only the interface atlases follow it (two sets of six objects and the reference atlas's four).
+    ASSERT_EQ(shared.size(), static_cast<size_t>(skyPathID) + 16);
     EXPECT_EQ(settings->m_SkyboxMaterial.GetInstanceID(), InstanceIDOf("sharedassets0.assets", skyPathID));
     Material* sky = Read<Material>("sharedassets0.assets", skyPathID);
     ASSERT_NE(sky, nullptr);

@@ -1,4 +1,6 @@
 #include "Game/UI/Toolkit/Core/UIToolkitTools.h"
+#include "Game/UI/Toolkit/Widgets/UISpriteAtlas.h"
+#include "Game/UI/Toolkit/Widgets/UISpriteWidget.h"
 #include "Runtime/ScriptInterface/EngineServicesAPI.h"
 
 namespace Toolkit
@@ -69,6 +71,7 @@ void UIToolkitTools::DeclareScriptMembers(scripthost::ClassBuilder<UIToolkitTool
         .Method<&UIToolkitTools::WriteDataFile>("WriteDataFile")
         .Method<&UIToolkitTools::ReadDataFile>("ReadDataFile")
         .Method<&UIToolkitTools::CreateChildObject>("CreateChildObject")
+        .Method<&UIToolkitTools::CreateChildSprite>("CreateChildSprite")
         .Method<&UIToolkitTools::SetLayerRecursively>("SetLayerRecursively");
 }
 } // namespace Toolkit

@@ -26,6 +26,8 @@ namespace Toolkit
 {
 class UIWidget;
 class UIPanel;
+class UISpriteAtlas;
+class UISpriteWidget;
 
 class UIToolkitTools
 {
@@ -163,6 +165,11 @@ class UIToolkitTools
         widget->get_gameObject()->set_layer(parent->get_layer());
         return widget;
     }
+
+    // A new sprite widget (as CreateChildWidget) drawing the atlas's sprite of that name: nine-slice when the
+    // atlas holds the sprite with slice borders, else plain. The atlas may be absent.
+    static UISpriteWidget* CreateChildSprite(ZorvaEngine::GameObject* parent, UISpriteAtlas* atlas,
+                                             scripthost::ManagedString* spriteName);
 
     // ---- Colliders ----
     // The object's box collider (a trigger made when missing, replacing another collider), fitted.

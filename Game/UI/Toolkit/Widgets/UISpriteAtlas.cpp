@@ -133,7 +133,8 @@ void UISpriteData::CopySlices(UISpriteData* other)
 void UISpriteData::DeclareScriptMembers(scripthost::ClassBuilder<UISpriteData>& c)
 {
     using D = UISpriteData;
-    c.Field<&D::name>("name")
+    c.Flags(scripthost::kClassSerializable)
+        .Field<&D::name>("name")
         .Field<&D::x>("x")
         .Field<&D::y>("y")
         .Field<&D::width>("width")
@@ -159,7 +160,8 @@ UISpriteLegacySprite* UISpriteLegacySprite::Create()
 void UISpriteLegacySprite::DeclareScriptMembers(scripthost::ClassBuilder<UISpriteLegacySprite>& c)
 {
     using L = UISpriteLegacySprite;
-    c.Field<&L::name>("name")
+    c.Flags(scripthost::kClassSerializable)
+        .Field<&L::name>("name")
         .Field<&L::outerRect>("outerRect")
         .Field<&L::innerRect>("innerRect")
         .Field<&L::padLeft>("padLeft")

@@ -617,4 +617,15 @@ void UISpriteWidget::DeclareScriptMembers(scripthost::ClassBuilder<UISpriteWidge
         .Method<&W::SetAtlas>("SetAtlas")
         .Method<&W::SetFillFraction>("SetFillFraction");
 }
+// ---- UIToolkitTools ----------------------------------------------------------------------------------------
+UISpriteWidget* UIToolkitTools::CreateChildSprite(ZorvaEngine::GameObject* parent, UISpriteAtlas* atlas,
+                                                  scripthost::ManagedString* spriteName)
+{
+    UISpriteData* sprite = IsPresent(atlas) ? atlas->FindSprite(spriteName) : nullptr;
+    UISpriteWidget* widget = CreateChildWidget<UISpriteWidget>(parent);
+    widget->SetMode(sprite != nullptr && sprite->HasSlices() ? SpriteMode::NineSlice : SpriteMode::Plain);
+    widget->SetAtlas(atlas);
+    widget->SetSpriteName(spriteName);
+    return widget;
+}
 } // namespace Toolkit
