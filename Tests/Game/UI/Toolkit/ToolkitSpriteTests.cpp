@@ -481,4 +481,35 @@ TEST_F(ToolkitSpriteTest, TextureWidgetMakesItsOwnMaterialAndDrawsItsRegion)
     Frames(1);
     EXPECT_FALSE(UIToolkitTools::IsPresent(own));
 }
+TEST_F(ToolkitSpriteTest, VertexColoursCarryThePanelAlphaAndArePremultipliedForPremultipliedAtlases)
+{
+    UISpriteAtlas* straight = StandardAtlas();
+    UISpriteAtlas* premultiplied = MakeAtlas("Premultiplied", {Sprite("Small", 0, 0, 10, 7)});
+    premultiplied->SetMaterial(NewMaterial(Toolkit::PremultipliedTextureShaderName));
+    ASSERT_TRUE(premultiplied->UsesPremultipliedAlpha());
+    ASSERT_FALSE(straight->UsesPremultipliedAlpha());
+    UISpriteWidget* a = MakeSprite(straight, "Small", 10, 8);
+    UISpriteWidget* b = MakeSprite(premultiplied, "Small", 10, 8);
+    for (UISpriteWidget* w : {a, b})
+        w->SetColor(api::Color(1.0f, 0.5f, 0.0f, 0.5f));
+    m_Panel->SetAlpha(0.5f);
+    Frames(2);
+    ASSERT_EQ(Vertices(a), 4);
+    ASSERT_EQ(Vertices(b), 4);
+    struct Case
+    {
+        UISpriteWidget* widget;
+        int r, g, b, alpha;
+    };
+    // Alpha 0.5 × 0.5; premultiplied: the channels times that alpha too.
+    for (const Case& c : {Case{a, 255, 128, 0, 64}, Case{b, 64, 32, 0, 64}})
+        for (int i = 0; i < 4; ++i)
+        {
+            const api::Color32 v = (*Geometry(c.widget)->quadColors)[i];
+            EXPECT_NEAR(v.r, c.r, 1) << i;
+            EXPECT_NEAR(v.g, c.g, 1) << i;
+            EXPECT_EQ(v.b, c.b) << i;
+            EXPECT_NEAR(v.a, c.alpha, 1) << i;
+        }
+}
 } // namespace
