@@ -340,4 +340,41 @@ TEST_F(ToolkitAtlasMesaTest, SpritesAndATextureWidgetDrawAsPlainCodeCompositesTh
     const uint8_t* inside = Presented().At(kAtlasHalf - 32 + 2, kAtlasHalf - 32 + 2);
     EXPECT_NE(inside[0], 0xFA) << "the mark is not stretched";
 }
+TEST_F(ToolkitAtlasMesaTest, ATextureRegionOfTheRightHalfDrawsStretchedOverTheWholeQuad)
+{
+    if (!HasMesa())
+        GTEST_SKIP() << "no EGL context";
+    PlaceCamera();
+    ASSERT_FALSE(HasFatalFailure());
+    UISpriteAtlas* atlas = LoadAtlas(kInterfaceAtlasPath);
+    ASSERT_NE(atlas, nullptr);
+    AtlasPacking packing;
+    ASSERT_TRUE(PackAtlas(InterfaceAtlasDescription(false), &packing, nullptr));
+    api::GameObject* root = api::GameObject::Create(AtlasText("Interface"));
+    root->set_layer(kAtlasLayer);
+    root->get_transform()->set_position(api::Vector3(0.0f, 0.0f, 10.0f));
+    root->AddComponent<Toolkit::UIPanel>();
+    UITextureWidget* w = UIToolkitTools::CreateChildWidget<UITextureWidget>(root);
+    w->texture = atlas->GetTexture();
+    w->SetTextureRegion(api::Rect(0.5f, 0.0f, 0.5f, 1.0f));
+    w->SetWidth(packing.width);
+    w->SetHeight(packing.height);
+    // The lower-left corner at the screen's lower-left: texel column half + i / 2 of the texture's right half.
+    w->get_gameObject()->get_transform()->set_localPosition(
+        api::Vector3(-kAtlasHalf + packing.width / 2.0f, -kAtlasHalf + packing.height / 2.0f, 0.0f));
+    Frames(3);
+    ASSERT_EQ(CountReports(kLogTypeError, ""), 0) << ReportText();
+    const int half = packing.width / 2;
+    auto expected = [&](int x, int y, uint8_t out[4])
+    {
+        out[0] = out[1] = out[2] = 0;
+        out[3] = 255;
+        if (x >= packing.width || y >= packing.height)
+            return;
+        const uint8_t* t = packing.At(half + x / 2, packing.height - 1 - y);
+        for (int c = 0; c < 3; ++c)
+            out[c] = static_cast<uint8_t>(std::lround(t[c] * (t[3] / 255.0)));
+    };
+    EXPECT_TRUE(ImageMatches(Presented(), expected, 1, "toolkit_atlas_texture_region"));
+}
 } // namespace
