@@ -25,6 +25,16 @@ bool FeedbackPresent(api::Object* object)
     return UIToolkitTools::IsPresent(object);
 }
 
+// The material of the object's renderer, or null.
+api::Material* RendererMaterial(api::GameObject* object)
+{
+    auto* renderer = dynamic_cast<api::Renderer*>(object->get_renderer());
+    if (!FeedbackPresent(renderer))
+        return nullptr;
+    api::Material* material = renderer->get_material();
+    return FeedbackPresent(material) ? material : nullptr;
+}
+
 // ---- The transform members' shared steps ----
 
 template <class M> void FeedbackHover(M& m, bool over)
@@ -109,8 +119,8 @@ void UIFeedbackTint::CaptureRest()
         tintTarget = get_gameObject();
     if (auto* widget = tintTarget->GetComponent<UIWidget>(); FeedbackPresent(widget))
         restColor = widget->GetColor();
-    else if (auto* renderer = dynamic_cast<api::Renderer*>(tintTarget->get_renderer()); FeedbackPresent(renderer))
-        restColor = renderer->get_material()->get_color();
+    else if (api::Material* material = RendererMaterial(tintTarget))
+        restColor = material->get_color();
     else if (auto* light = dynamic_cast<api::Light*>(tintTarget->get_light()); FeedbackPresent(light))
         restColor = light->get_color();
     else

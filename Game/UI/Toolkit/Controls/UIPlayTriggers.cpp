@@ -106,6 +106,13 @@ template <class T> void TriggerFinished(T& t)
     t.finishReceiver = nullptr;
 }
 
+// A target not set yet (before start-up) is left alone.
+void DeactivateTarget(api::GameObject* target)
+{
+    if (TriggerPresent(target))
+        UIToolkitTools::SetTreeActive(target, false);
+}
+
 template <class T, void (T::*Finished)()> UICallbackFunction* FinishFunction(T* trigger, const char* name)
 {
     return UICallbackFunction::Create([](scripthost::ManagedObject* target) { (static_cast<T*>(target)->*Finished)(); },
@@ -240,7 +247,7 @@ void UITweenTrigger::Play(bool forward)
     if (count == 0)
     {
         if (endRule != UIAnimationPlayer::EndRule::KeepActive)
-            UIToolkitTools::SetTreeActive(tweenTarget, false);
+            DeactivateTarget(tweenTarget);
         return;
     }
     bool activated = false;
@@ -310,7 +317,7 @@ void UITweenTrigger::FrameStep()
             allInRuleDirection = false;
     }
     if (allInRuleDirection)
-        UIToolkitTools::SetTreeActive(tweenTarget, false);
+        DeactivateTarget(tweenTarget);
     activeTweens = nullptr;
 }
 

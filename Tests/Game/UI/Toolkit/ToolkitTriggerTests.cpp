@@ -133,6 +133,25 @@ TEST_F(ToolkitTriggerTest, AnInactiveTargetIsActivatedOnlyByActivateThenPlay)
     EXPECT_EQ(tween->GetDirection(), 1);
 }
 
+TEST_F(ToolkitTriggerTest, DeactivateAfterReverseDeactivatesTheTargetOnlyAfterTheGroupPlayedBackwards)
+{
+    api::GameObject* target = api::GameObject::Create(InputText("Sheet"));
+    Toolkit::UIAlphaTween* tween = HalfwayTween(target);
+    api::GameObject* button = MakeTarget("Closer", 0, 0);
+    auto* trigger = button->AddComponent<UITweenTrigger>();
+    trigger->tweenTarget = target;
+    trigger->endRule = Toolkit::UIAnimationPlayer::EndRule::DeactivateAfterReverse;
+    Frame();
+    trigger->Play(true);
+    Frames(6, 0.25);
+    EXPECT_FALSE(tween->get_enabled());
+    EXPECT_TRUE(target->get_activeSelf()) << "finished forwards";
+    trigger->Play(false);
+    Frames(6, 0.25);
+    EXPECT_EQ(tween->GetProgress(), 0.0f);
+    EXPECT_FALSE(target->get_activeSelf()) << "finished backwards";
+}
+
 TEST_F(ToolkitTriggerTest, ATriggerReEnabledAfterItsObjectLostTheHighlightPlaysTheHoverOutEffect)
 {
     api::GameObject* target = MakeTarget("Hovered", 0, 0);
