@@ -175,6 +175,42 @@ TEST_F(ToolkitButtonTest, ClicksRunTheCallbacksAndDisablingFadesToTheDisabledCol
     EXPECT_FALSE(fade->get_enabled());
 }
 
+TEST_F(ToolkitButtonTest, DisablingAPlainTintSnapsItsTweenBackToTheRestColour)
+{
+    api::GameObject* button = MakeButton("Plain", 0, 0);
+    auto* tint = button->AddComponent<Toolkit::UIFeedbackTint>();
+    Frame();
+    Over(0, 0);
+    Frame();
+    auto* colour = button->GetComponent<UIColorTween>();
+    ASSERT_NE(colour, nullptr);
+    EXPECT_TRUE(colour->get_enabled());
+    tint->set_enabled(false);
+    EXPECT_FALSE(colour->get_enabled());
+    ExpectColour(button->GetComponent<TestQuadWidget>()->GetColor(), Color(1, 1, 1, 1), "rest at once");
+}
+
+TEST_F(ToolkitButtonTest, AHoverOffMessageGoesOutOnLeavingOnlyAndAnEmptyNameSendsNothing)
+{
+    api::GameObject* target = MakeTarget("Listener", 30, 30);
+    api::GameObject* sender = MakeButton("Sender", 0, 0);
+    auto* leaving = sender->AddComponent<Toolkit::UIMessageOnEvent>();
+    leaving->messageTarget = target;
+    leaving->messageName = InputText("OnDropReceived");
+    leaving->trigger = Toolkit::UIMessageOnEvent::Trigger::HoverOff;
+    auto* unnamed = sender->AddComponent<Toolkit::UIMessageOnEvent>();
+    unnamed->trigger = Toolkit::UIMessageOnEvent::Trigger::HoverOn;
+    Frame();
+    TakeLog();
+    Over(0, 0);
+    Frame();
+    EXPECT_EQ(CountLines(TakeLog(), "Listener OnDropReceived"), 0);
+    Away();
+    Frame();
+    EXPECT_EQ(CountLines(TakeLog(), "Listener OnDropReceived(Sender)"), 1);
+    EXPECT_EQ(unnamed->messageTarget, nullptr);
+}
+
 TEST_F(ToolkitButtonTest, AMessageToChildrenReachesTheTargetAndEachChild)
 {
     api::GameObject* target = MakeTarget("Target", 30, 30);

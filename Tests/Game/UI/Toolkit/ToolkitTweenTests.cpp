@@ -155,6 +155,39 @@ TEST_F(ToolkitTweenTest, RealTimeTweensRunAtTimeScaleZeroAndScaledOnesStand)
     SetTimeScale(1.0f);
 }
 
+TEST_F(ToolkitTweenTest, AStartDelayHoldsTheValueAndReverseTurnsByTheProgress)
+{
+    api::GameObject* object = Make("Delayed");
+    object->get_transform()->set_localPosition(Vector3(5.0f, 0.0f, 0.0f));
+    auto* tween = UITweenBase::Launch<Toolkit::UIPositionTween>(object, 1.0f);
+    tween->endValue = Vector3(1.0f, 0.0f, 0.0f);
+    tween->startDelay = 2.0f;
+    Frames(7, 0.25);
+    EXPECT_EQ(object->get_transform()->get_localPosition().x, 5.0f) << "nothing applied during the delay";
+    EXPECT_EQ(tween->GetProgress(), 0.0f);
+    Frames(2, 0.25);
+    EXPECT_GT(tween->GetProgress(), 0.0f);
+
+    // Reverse: forward from 0; by the progress otherwise.
+    struct Case
+    {
+        float progress;
+        float rate;
+        int direction;
+    };
+    const Case cases[] = {{0.0f, -1.0f, 1}, {0.4f, 1.0f, -1}, {0.4f, -1.0f, 1}};
+    for (const Case& c : cases)
+    {
+        tween->set_enabled(false);
+        tween->progress = c.progress;
+        tween->stepRate = c.rate;
+        tween->Reverse();
+        EXPECT_EQ(tween->GetDirection(), c.direction) << c.progress << " " << c.rate;
+        EXPECT_TRUE(tween->get_enabled());
+        EXPECT_EQ(tween->GetProgress(), c.progress);
+    }
+}
+
 TEST_F(ToolkitTweenTest, LaunchKeepsEasingDelayCallbacksAndGroupAndResetsThePass)
 {
     Toolkit::UIPositionTween* tween = RunningPositionTween("Again");
