@@ -407,6 +407,16 @@ void LegacyAnimationStandIn::Rewind(const core::string& name)
 void LegacyAnimationStandIn::Sample()
 {
     Log("sample");
+    // The current time of every enabled state reaches the animated objects, also while the component is
+    // disabled (a driver that advances the states itself keeps the component off).
+    GameObject* target = GetGameObjectPtr();
+    if (target == nullptr)
+        return;
+    EnsureStates();
+    for (const AnimationStateStandIn* state : m_States)
+        if (state->enabled)
+            if (AnimationClipStandIn* clip = ResolveAnimationClip(state->clip))
+                SampleAnimationStandIn(*target, *clip, static_cast<float>(state->time), state->wrapMode);
 }
 
 bool LegacyAnimationStandIn::IsPlaying()

@@ -86,6 +86,14 @@ InterfaceFieldValue InterfaceFieldValue::ReferenceTo(Object* object)
     return v;
 }
 
+InterfaceFieldValue InterfaceFieldValue::Text(const std::string& value)
+{
+    InterfaceFieldValue v;
+    v.kind = Kind::String;
+    v.text = value;
+    return v;
+}
+
 std::vector<InterfaceFieldValue> PanelFields(const InterfacePanelSettings& s)
 {
     using V = InterfaceFieldValue;
@@ -115,9 +123,22 @@ InterfaceBehaviourDescription PanelBehaviour(const InterfacePanelSettings& setti
     return {"Toolkit", "UIPanel", kGameScriptModuleName, PanelFields(settings)};
 }
 
-InterfaceBehaviourDescription InputCameraBehaviour()
+std::vector<InterfaceFieldValue> InputCameraFields(const InterfaceInputCameraSettings& s)
 {
-    return {"Toolkit", "UICamera", kGameScriptModuleName, {}};
+    using V = InterfaceFieldValue;
+    return {V::Text(s.wheelAxis),        V::Text(s.navVerticalAxis),    V::Text(s.navHorizontalAxis),
+            V::Int(s.hitMode),           V::Int(s.receiverLayers),      V::Bool(s.mouseInput),
+            V::Bool(s.touchInput),       V::Bool(s.multiTouch),         V::Bool(s.keyboardInput),
+            V::Bool(s.controllerInput),  V::Bool(s.pressStaysOnTarget), V::Bool(s.keepTooltipOnMove),
+            V::Float(s.tooltipWait),     V::Float(s.mouseDragStart),    V::Float(s.mouseClickSlop),
+            V::Float(s.touchDragStart),  V::Float(s.touchClickSlop),    V::Float(s.rayLength),
+            V::Int(s.confirmKeyPrimary), V::Int(s.confirmKeySecondary), V::Int(s.backKeyPrimary),
+            V::Int(s.backKeySecondary)};
+}
+
+InterfaceBehaviourDescription InputCameraBehaviour(const InterfaceInputCameraSettings& settings)
+{
+    return {"Toolkit", "UICamera", kGameScriptModuleName, InputCameraFields(settings)};
 }
 
 InterfaceBehaviourDescription WidgetBehaviour(const char* nameSpace, const char* className, const char* moduleName,
@@ -166,6 +187,12 @@ ContentFile::TrailingData FieldWriter(std::vector<InterfaceFieldValue> fields, s
             case InterfaceFieldValue::Kind::Reference:
                 TransferPPtrWrite(transfer, v.reference != nullptr ? v.reference->GetInstanceID() : 0);
                 break;
+            case InterfaceFieldValue::Kind::String:
+            {
+                core::string text(v.text.c_str());
+                transfer.TransferString(text);
+                break;
+            }
             }
     };
 }

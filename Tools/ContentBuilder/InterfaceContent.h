@@ -32,12 +32,14 @@ struct InterfaceFieldValue
         Floats,   // count floats (colours, vectors)
         Material, // a material of the level, by index
         Reference,
+        String, // text: its length, its UTF-8 bytes, aligned to 4
     };
     Kind kind = Kind::Int;
     int32_t integer = 0;
     float floats[4] = {0.0f, 0.0f, 0.0f, 0.0f};
     int count = 0;
     Object* reference = nullptr;
+    std::string text;
 
     static InterfaceFieldValue Bool(bool value);
     static InterfaceFieldValue Int(int32_t value);
@@ -47,6 +49,7 @@ struct InterfaceFieldValue
     static InterfaceFieldValue Colour(float r, float g, float b, float a);
     static InterfaceFieldValue MaterialAt(int index);
     static InterfaceFieldValue ReferenceTo(Object* object);
+    static InterfaceFieldValue Text(const std::string& value);
 };
 
 // A script behaviour: its class (namespace, name, module) and its serialized field values in order.
@@ -84,10 +87,39 @@ struct InterfaceWidgetSettings
 
 std::vector<InterfaceFieldValue> PanelFields(const InterfacePanelSettings& settings);
 std::vector<InterfaceFieldValue> WidgetFields(const InterfaceWidgetSettings& settings);
+// The serialized fields of the toolkit's UICamera, with its defaults.
+struct InterfaceInputCameraSettings
+{
+    std::string wheelAxis = "Mouse ScrollWheel";
+    std::string navVerticalAxis = "Vertical";
+    std::string navHorizontalAxis = "Horizontal";
+    int32_t hitMode = 1; // UICamera/HitMode: 0 NearestHit, 1 WidgetDepth
+    int32_t receiverLayers = -1;
+    bool mouseInput = true;
+    bool touchInput = true;
+    bool multiTouch = true;
+    bool keyboardInput = true;
+    bool controllerInput = true;
+    bool pressStaysOnTarget = true;
+    bool keepTooltipOnMove = true;
+    float tooltipWait = 1.0f;
+    float mouseDragStart = 4.0f;
+    float mouseClickSlop = 10.0f;
+    float touchDragStart = 40.0f;
+    float touchClickSlop = 40.0f;
+    float rayLength = -1.0f;
+    int32_t confirmKeyPrimary = 13;
+    int32_t confirmKeySecondary = 330;
+    int32_t backKeyPrimary = 27;
+    int32_t backKeySecondary = 331;
+};
+
+std::vector<InterfaceFieldValue> InputCameraFields(const InterfaceInputCameraSettings& settings);
 // A UIPanel of the game's module.
 InterfaceBehaviourDescription PanelBehaviour(const InterfacePanelSettings& settings);
-// The toolkit's input camera (UICamera of the game's module) with its default settings, for a camera object.
-InterfaceBehaviourDescription InputCameraBehaviour();
+// The toolkit's input camera (UICamera of the game's module), for a camera object; every serialized field is
+// written (the player reads them all), with the class's defaults unless settings are given.
+InterfaceBehaviourDescription InputCameraBehaviour(const InterfaceInputCameraSettings& settings = {});
 // A widget of the class given, its base fields followed by the subclass's own.
 InterfaceBehaviourDescription WidgetBehaviour(const char* nameSpace, const char* className, const char* moduleName,
                                               const InterfaceWidgetSettings& settings,

@@ -1,5 +1,9 @@
 #include "Game/UI/Toolkit/ToolkitScriptClasses.h"
 
+#include "Game/UI/Toolkit/Controls/UIButtonActions.h"
+#include "Game/UI/Toolkit/Controls/UIButtonFeedback.h"
+#include "Game/UI/Toolkit/Controls/UILayoutTable.h"
+#include "Game/UI/Toolkit/Controls/UIPlayTriggers.h"
 #include "Game/UI/Toolkit/Core/GrowableList.h"
 #include "Game/UI/Toolkit/Core/UIDrawBatch.h"
 #include "Game/UI/Toolkit/Core/UIGeometryBuffer.h"
@@ -13,6 +17,8 @@
 #include "Game/UI/Toolkit/Input/UIEventHooks.h"
 #include "Game/UI/Toolkit/Tweens/SpringPosition.h"
 #include "Game/UI/Toolkit/Tweens/UIAnimatedColors.h"
+#include "Game/UI/Toolkit/Tweens/UIAnimationPlayer.h"
+#include "Game/UI/Toolkit/Tweens/UITweenKinds.h"
 #include "Game/UI/Toolkit/Widgets/UISpriteAtlas.h"
 #include "Game/UI/Toolkit/Widgets/UISpriteWidget.h"
 #include "Game/UI/Toolkit/Widgets/UITextureWidget.h"
@@ -78,6 +84,12 @@ void RegisterToolkitClasses(scripthost::ModuleBuilder& m)
     m.Class<UISpriteAtlas>();
     m.Class<UISpriteWidget>();
     m.Class<UITextureWidget>();
+    DeclareLayoutTableClasses(m);
+    DeclareTweenKindClasses(m);
+    DeclareAnimationPlayerClasses(m);
+    DeclarePlayTriggerClasses(m);
+    DeclareButtonFeedbackClasses(m);
+    DeclareButtonActionClasses(m);
     DeclareStaticClass<UIToolkitTools>(m, "UIToolkitTools");
     DeclareStaticClass<UIToolkitMath>(m, "UIToolkitMath");
 }

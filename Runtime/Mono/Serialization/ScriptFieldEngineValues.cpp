@@ -17,6 +17,7 @@
 #include <algorithm>
 #include <cstring>
 #include <type_traits>
+#include <typeinfo>
 
 using Kind = ScriptFieldValueKind;
 
@@ -31,8 +32,20 @@ template <> struct SerializeTraits<BitField> : SerializeTraitsValueBase<BitField
 
 void* GetScriptingNativeValue(ScriptingObjectPtr wrapper)
 {
-    ScriptingNativeValueObject* object = dynamic_cast<ScriptingNativeValueObject*>(wrapper);
-    return object != nullptr ? object->m_NativeValue : nullptr;
+    if (wrapper == nullptr)
+        return nullptr;
+    // Whether a wrapper carries a native value depends only on its dynamic type; the answer for the last type
+    // seen on this thread is kept, so per-frame reads (a curve evaluated by every tween) skip the run-time
+    // type walk.
+    thread_local const std::type_info* lastType = nullptr;
+    thread_local bool lastCarriesValue = false;
+    const std::type_info& type = typeid(*wrapper);
+    if (&type != lastType)
+    {
+        lastCarriesValue = dynamic_cast<ScriptingNativeValueObject*>(wrapper) != nullptr;
+        lastType = &type;
+    }
+    return lastCarriesValue ? static_cast<ScriptingNativeValueObject*>(wrapper)->m_NativeValue : nullptr;
 }
 
 ScriptingObjectPtr ScriptingObjectFromInstanceID(int instanceID, bool threaded, ScriptingClassPtr declaredClass)

@@ -11,6 +11,7 @@
 #include "Runtime/ScriptInterface/InputScriptClasses.h"
 #include "Runtime/ScriptInterface/PhysicsScriptClasses.h"
 #include "Runtime/ScriptInterface/ScriptingObjectUnwrap.h"
+#include "Tests/Game/UI/Toolkit/Support/InputSceneFixture.h"
 #include "Tests/Game/UI/Toolkit/Support/InputTestScripts.h"
 #include "Tests/Game/UI/Toolkit/Support/ToolkitTestFixture.h"
 #include "Tests/Game/UI/Toolkit/Support/ToolkitTestScripts.h"
@@ -28,67 +29,8 @@ using api::Vector3;
 using Toolkit::UICamera;
 using Transcript = std::vector<std::string>;
 
-api::ManagedString* InputText(const std::string& text)
+class ToolkitInputCameraTest : public InputSceneFixture
 {
-    return scripthost::NewStringFromUtf8(text);
-}
-
-class ToolkitInputCameraTest : public ToolkitTestFixture
-{
-  protected:
-    void SetUp() override
-    {
-        ToolkitTestFixture::SetUp();
-        NoticeRecorder::log.clear();
-        // Clicks are timed from start-up: begin well after it so the first click is a single one.
-        Frame(1.0);
-    }
-    void TearDown() override
-    {
-        NoticeRecorder::log.clear();
-        ToolkitTestFixture::TearDown();
-    }
-
-    // An orthographic camera looking down +z from z = -10 with a UICamera, at the given depth.
-    UICamera* MakeCamera(const char* name, float depth = 0.0f, uint32_t cullingMask = 0xffffffffu)
-    {
-        api::GameObject* object = api::GameObject::Create(InputText(name));
-        object->get_transform()->set_position(Vector3(0.0f, 0.0f, -10.0f));
-        auto* camera = dynamic_cast<api::Camera*>(object->AddComponent(InputText("Camera")));
-        ::Camera* native = ScriptingObjectToObject<::Camera>(camera);
-        native->SetOrthographic(true);
-        native->SetOrthographicSize(50.0f);
-        native->SetNearClipPlane(0.1f);
-        native->SetFarClipPlane(100.0f);
-        native->SetDepth(depth);
-        native->StoreLayerMask(cullingMask);
-        return object->AddComponent<UICamera>();
-    }
-    // An object with a recorder and a 20 by 20 box collider at (x, y) in world units.
-    api::GameObject* MakeTarget(const char* name, float x, float y, api::GameObject* parent = nullptr)
-    {
-        api::GameObject* object = parent != nullptr ? Toolkit::UIToolkitTools::CreateChildObject(parent)
-                                                    : api::GameObject::Create(InputText(name));
-        object->set_name(InputText(name));
-        object->get_transform()->set_position(Vector3(x, y, 0.0f));
-        auto* box = dynamic_cast<api::BoxCollider*>(object->AddComponent(InputText("BoxCollider")));
-        box->set_size(Vector3(20.0f, 20.0f, 1.0f));
-        object->AddComponent<NoticeRecorder>();
-        return object;
-    }
-    // The screen point of a world point through the camera.
-    Vector2 Screen(UICamera* camera, float x, float y)
-    {
-        const Vector3 p = camera->engineCamera()->WorldToScreenPoint(Vector3(x, y, 0.0f));
-        return Vector2(p.x, p.y);
-    }
-    void TouchAt(int finger, TouchPhase phase, Vector2 at) { Touch(finger, phase, at.x, at.y); }
-    static Transcript TakeLog()
-    {
-        Transcript out = NoticeRecorder::log;
-        NoticeRecorder::log.clear();
-        return out;
-    }
 };
 
 TEST_F(ToolkitInputCameraTest, OnTheDeviceATapPressesReleasesSelectsAndActivates)
@@ -117,6 +59,43 @@ TEST_F(ToolkitInputCameraTest, OnTheDeviceATapPressesReleasesSelectsAndActivates
     EXPECT_EQ(scripthost::StringToUtf8(UICamera::GetSelection()->get_name()), "A");
     EXPECT_EQ(UICamera::activePointer, nullptr);
     EXPECT_EQ(UICamera::pressedPointerCount(), 0);
+}
+
+TEST_F(ToolkitInputCameraTest, ATouchWithTapCountTwoAddsTheDoubleActivation)
+{
+    UICamera* camera = MakeCamera("UICam");
+    MakeTarget("A", 0.0f, 0.0f);
+    Frame();
+    const Vector2 at = Screen(camera, 0.0f, 0.0f);
+
+    // A single tap, then a second one a second later (well past the double-click time): only the platform's
+    // tap count of 2 makes the second one a double activation.
+    TouchAt(0, kTouchBegan, at);
+    Frame();
+    TouchAt(0, kTouchEnded, at);
+    Frame();
+    Transcript log = TakeLog();
+    ASSERT_FALSE(log.empty());
+    EXPECT_EQ(log.back(), "A OnActivated id=0 cam=UICam hit=A");
+    Frame(1.0);
+    TouchAt(0, kTouchBegan, at);
+    Frame();
+    TouchAt(0, kTouchEnded, at);
+    Frame();
+    EXPECT_EQ(TakeLog().back(), "A OnActivated id=0 cam=UICam hit=A");
+
+    Frame(1.0);
+    Touch(0, kTouchBegan, at.x, at.y, 2);
+    Frame();
+    Touch(0, kTouchEnded, at.x, at.y, 2);
+    Frame();
+    const Transcript expected = {
+        "A OnPressChanged(true) id=0 cam=UICam hit=A",
+        "A OnPressChanged(false) id=0 cam=UICam hit=A",
+        "A OnActivated id=0 cam=UICam hit=A",
+        "A OnDoubleActivated id=0 cam=UICam hit=A",
+    };
+    EXPECT_EQ(TakeLog(), expected);
 }
 
 TEST_F(ToolkitInputCameraTest, ATouchDraggedPastTheDragStartDropsOnTheObjectUnderTheFinger)

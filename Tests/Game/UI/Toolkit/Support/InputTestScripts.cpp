@@ -131,4 +131,5 @@ void DeclareInputTestScripts(scripthost::ModuleBuilder& m)
 {
     m.Class<CallbackProbe>();
     m.Class<NoticeRecorder>();
+    m.Class<TestInputField>();
 }

@@ -192,12 +192,12 @@ int ToolkitTestFixture::GetPlatform()
     return s_Platform;
 }
 
-void ToolkitTestFixture::Touch(int finger, TouchPhase phase, float x, float y)
+void ToolkitTestFixture::Touch(int finger, TouchPhase phase, float x, float y, int tapCount)
 {
     PlatformTouch touch;
     touch.identity = 1000 + finger;
     touch.phase = phase;
-    touch.tapCount = 1;
+    touch.tapCount = tapCount;
     // View points have their origin at the top left.
     touch.x = x;
     touch.y = static_cast<float>(kScreenSize) - y;

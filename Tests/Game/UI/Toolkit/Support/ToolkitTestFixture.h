@@ -63,8 +63,9 @@ class ToolkitTestFixture : public PlayerDataFolderTest
     static int GetPlatform();
 
     // ---- Scripted input, applied at the next Frame ----
-    // A touch of a finger in screen pixels (origin bottom left), in the phase given.
-    void Touch(int finger, TouchPhase phase, float x, float y);
+    // A touch of a finger in screen pixels (origin bottom left), in the phase given, with the platform's tap
+    // count (2 for the second tap of a double tap).
+    void Touch(int finger, TouchPhase phase, float x, float y, int tapCount = 1);
     void MoveMouse(float x, float y);
     void MouseButton(int button, bool down);
     void Key(int keyCode, bool down);
