@@ -17,6 +17,7 @@
 #include "Tools/ContentBuilder/ShaderContent.h"
 #include "Tools/ContentBuilder/SoundContent.h"
 #include "Tools/ContentBuilder/ToolkitShaderContent.h"
+#include "Tools/ContentBuilder/WorldContent.h"
 
 #include <cerrno>
 #include <cstdio>
@@ -164,6 +165,8 @@ bool DescribeContent(ContentSession& session, ContentScripts& scripts, ContentCa
     // Level 0's ambient light and sky (the sky shader is a built-in one).
     if (!AddLevelRenderSettings(session, mainData, *sharedFiles[0], defaultResources))
         return Fail(error, "Cannot make the render settings of level " + LevelFileName(0));
+    if (!AddWorldContent(session, scripts, defaultResources, mainData, *sharedFiles[0]))
+        return Fail(error, "Cannot make the slope world's atlases, presets and prefabs of level 0");
 
     for (size_t k = 0; k < extraLevels.size(); ++k)
     {
