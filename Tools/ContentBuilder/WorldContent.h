@@ -1,8 +1,8 @@
 #pragma once
 // The slope world's content among level 0's shared assets: the two sprite atlases (small generated textures)
 // with their materials over the toolkit's unlit coloured shader, the animated sprite's animation presets, and
-// one prefab per procedural mesh component (object, transform, mesh filter, mesh renderer and the
-// component), each listed in the resource directory under "world/<prefab name, lower case>".
+// one prefab per procedural mesh component but the bouncy surface (object, transform, mesh filter, mesh
+// renderer and the component), each listed in the resource directory under "world/<prefab name, lower case>".
 //
 // The objects, in the order they are written: the script asset of every world class used (the preset
 // class first), the two atlases, the two materials, the presets, then the prefabs.
