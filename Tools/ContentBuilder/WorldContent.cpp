@@ -6,6 +6,7 @@
 #include "Game/World/NineSliceMesh.h"
 #include "Game/World/ProceduralQuadMesh.h"
 #include "Game/World/QuadSpriteAnimation.h"
+#include "Game/World/VertexColorFlasher.h"
 #include "Platform/ScriptHost/ScriptHostValues.h"
 #include "Runtime/Camera/MeshFilter.h"
 #include "Runtime/Camera/MeshRenderer.h"
@@ -21,6 +22,7 @@
 #include "Tools/ContentBuilder/ContentScripts.h"
 #include "Tools/ContentBuilder/ContentSession.h"
 
+#include <algorithm>
 #include <cctype>
 #include <cstring>
 #include <map>
@@ -48,6 +50,8 @@ struct WorldPrefab
     const char* className;
     WorldAtlas atlas;
     const char* resourcePath;
+    // A second behaviour after the component, or none.
+    const char* extraClassName = nullptr;
 };
 const WorldPrefab kWorldPrefabs[] = {
     {"Quad Sprite", "ProceduralQuadMesh", WorldAtlas::Sprite, "world/quad sprite"},
@@ -58,14 +62,30 @@ const WorldPrefab kWorldPrefabs[] = {
     {"Ring Disc", "RingDiscMesh", WorldAtlas::Panel, "world/ring disc"},
     {"Hanging Strip", "HangingStripMesh", WorldAtlas::Panel, "world/hanging strip"},
     {"Jitter Grid", "JitterGridMesh", WorldAtlas::Panel, "world/jitter grid"},
+    // A quad whose vertex colours flash (the flasher takes the quad's mesh when it is enabled after it).
+    {"Flashing Quad Sprite", "ProceduralQuadMesh", WorldAtlas::Sprite, "world/flashing quad sprite",
+     "VertexColorFlasher"},
     // No bouncy surface yet: its curve fields, read on the background loading thread with the level's shared
     // assets, would be made there without their native curves (that thread is not attached to the script
     // host), so its prefab waits until the loader attaches.
 };
 constexpr int kWorldPrefabCount = static_cast<int>(sizeof(kWorldPrefabs) / sizeof(kWorldPrefabs[0]));
 constexpr int kWorldPresetCount = static_cast<int>(sizeof(kWorldPresets) / sizeof(kWorldPresets[0]));
-// Script assets: the preset's and one per prefab class; each prefab is five objects.
-constexpr int kWorldObjectCount = 1 + kWorldPrefabCount + 2 + 2 + kWorldPresetCount + 5 * kWorldPrefabCount;
+// Script assets: the preset's and one per class; each prefab is five objects and one per extra behaviour.
+int CountWorldObjects()
+{
+    std::vector<std::string> classes;
+    int behaviours = 0;
+    for (const WorldPrefab& prefab : kWorldPrefabs)
+        for (const char* name : {prefab.className, prefab.extraClassName})
+            if (name != nullptr)
+            {
+                ++behaviours;
+                if (std::find(classes.begin(), classes.end(), name) == classes.end())
+                    classes.push_back(name);
+            }
+    return 1 + static_cast<int>(classes.size()) + 2 + 2 + kWorldPresetCount + 4 * kWorldPrefabCount + behaviours;
+}
 
 // An opaque-cell ARGB32 atlas: each cellSize cell has its own colour inside a one-pixel transparent frame,
 // so a cell shows which one it is and neighbours never bleed into each other.
@@ -139,8 +159,9 @@ class WorldBuilder
         if (!AddScript("QuadSpriteAnimationPreset"))
             return false;
         for (const WorldPrefab& prefab : kWorldPrefabs)
-            if (m_ScriptsByClass.count(prefab.className) == 0 && !AddScript(prefab.className))
-                return false;
+            for (const char* name : {prefab.className, prefab.extraClassName})
+                if (name != nullptr && m_ScriptsByClass.count(name) == 0 && !AddScript(name))
+                    return false;
         return true;
     }
 
@@ -190,6 +211,14 @@ class WorldBuilder
             gameObject->AppendComponentNoNotify(component);
         if (!Configure(prefab, behaviour->GetInstance()))
             return nullptr;
+        MonoBehaviour* extra = nullptr;
+        if (prefab.extraClassName != nullptr)
+        {
+            extra = m_Scripts.CreateBehaviour(m_Session, *m_ScriptsByClass[prefab.extraClassName]);
+            if (extra == nullptr || !ConfigureExtra(extra->GetInstance()))
+                return nullptr;
+            gameObject->AppendComponentNoNotify(extra);
+        }
         // Active, as a prefab's copies start; a persistent object never activates, so nothing awakes here.
         gameObject->SetPersistentFlag(true);
         gameObject->Activate();
@@ -198,6 +227,8 @@ class WorldBuilder
              {static_cast<Object*>(gameObject), static_cast<Object*>(transform), static_cast<Object*>(filter),
               static_cast<Object*>(renderer), static_cast<Object*>(behaviour)})
             m_Shared.Add(*object);
+        if (extra != nullptr)
+            m_Shared.Add(*extra);
         return gameObject;
     }
 
@@ -244,6 +275,23 @@ class WorldBuilder
         return instance != nullptr && std::strcmp(prefab.className, instance->GetClass()->name.c_str()) == 0;
     }
 
+    // The flasher: white at rest, its flashing corners starting pale yellow.
+    static bool ConfigureExtra(scripthost::ManagedObject* instance)
+    {
+        auto* flasher = dynamic_cast<VertexColorFlasher*>(instance);
+        if (flasher == nullptr)
+            return false;
+        const scripthost::HostClass* colour = &scripthost::ClassOf<ZorvaEngine::Color>();
+        flasher->baseColors = scripthost::NewArrayOf<ZorvaEngine::Color>(colour, 4);
+        flasher->flashColors = scripthost::NewArrayOf<ZorvaEngine::Color>(colour, 4);
+        for (int32_t i = 0; i < 4; ++i)
+        {
+            (*flasher->baseColors)[i] = ZorvaEngine::Color(1.0f, 1.0f, 1.0f, 1.0f);
+            (*flasher->flashColors)[i] = ZorvaEngine::Color(1.0f, 1.0f, 0.6f, 1.0f);
+        }
+        return true;
+    }
+
     ContentSession& m_Session;
     ContentScripts& m_Scripts;
     ContentFile& m_Shared;
@@ -282,9 +330,14 @@ const char* GetWorldPrefabResourcePath(int index)
     return kWorldPrefabs[index].resourcePath;
 }
 
+const char* GetWorldPrefabExtraClass(int index)
+{
+    return kWorldPrefabs[index].extraClassName;
+}
+
 int GetWorldContentObjectCount()
 {
-    return kWorldObjectCount;
+    return CountWorldObjects();
 }
 
 bool AddWorldContent(ContentSession& session, ContentScripts& scripts, const ContentFile& defaultResources,

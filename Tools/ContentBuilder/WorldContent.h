@@ -2,7 +2,8 @@
 // The slope world's content among level 0's shared assets: the two sprite atlases (small generated textures)
 // with their materials over the toolkit's unlit coloured shader, the animated sprite's animation presets, and
 // one prefab per procedural mesh component but the bouncy surface (object, transform, mesh filter, mesh
-// renderer and the component), each listed in the resource directory under "world/<prefab name, lower case>".
+// renderer and the component; the flashing quad sprite adds the vertex colour flasher after it), each listed
+// in the resource directory under "world/<prefab name, lower case>".
 //
 // The objects, in the order they are written: the script asset of every world class used (the preset
 // class first), the two atlases, the two materials, the presets, then the prefabs.
@@ -37,6 +38,8 @@ const WorldPresetDescription& GetWorldPreset(int index);
 int GetWorldPrefabCount();
 const char* GetWorldPrefabName(int index);
 const char* GetWorldPrefabClass(int index);
+// The behaviour a prefab carries after its component (the vertex colour flasher), or null.
+const char* GetWorldPrefabExtraClass(int index);
 // The resource path of a prefab ("world/animated sprite").
 const char* GetWorldPrefabResourcePath(int index);
 

@@ -600,5 +600,13 @@ TEST_F(AnimatedQuadSpriteTest, EveryMeshPrefabOfTheBuilderBuildsItsMeshOnItsAtla
         EXPECT_GE(mesh->get_vertexCount(), 4);
         EXPECT_FALSE(ZorvaEngine::Object::op_Equality(FilterOf(prefab)->get_sharedMesh(), mesh))
             << "the copy builds a mesh of its own";
+        if (const char* extra = GetWorldPrefabExtraClass(i))
+        {
+            // The flasher enabled after the quad gives the quad's mesh its base colours.
+            EXPECT_TRUE(IsLive(copy->GetComponent(flowtext::Str(extra))));
+            const std::vector<ZorvaEngine::Color> colours = Elements<ZorvaEngine::Color>(mesh->get_colors());
+            ASSERT_EQ(4u, colours.size());
+            EXPECT_EQ(1.0f, colours[0].b);
+        }
     }
 }

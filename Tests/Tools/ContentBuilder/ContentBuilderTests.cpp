@@ -430,13 +430,18 @@ TEST_F(ContentBuilderTest, LevelsHoldNoGlobalManagersAndSharedAssetsStartWithPre
             expected.insert(expected.end(),
                             {Texture2D::kClassID, Texture2D::kClassID, Texture2D::kClassID, Material::kClassID});
             // The slope world: its script assets, the two atlases and their materials, the presets, the prefabs.
-            expected.insert(expected.end(), 1 + GetWorldPrefabCount(), MonoScript::kClassID);
+            expected.insert(expected.end(), 1 + GetWorldPrefabCount() - 1, MonoScript::kClassID);
+            expected.push_back(MonoScript::kClassID); // the flasher's
             expected.insert(expected.end(),
                             {Texture2D::kClassID, Texture2D::kClassID, Material::kClassID, Material::kClassID});
             expected.insert(expected.end(), GetWorldPresetCount(), MonoBehaviour::kClassID);
             for (int prefab = 0; prefab < GetWorldPrefabCount(); ++prefab)
+            {
                 expected.insert(expected.end(), {GameObject::kClassID, Transform::kClassID, MeshFilter::kClassID,
                                                  MeshRenderer::kClassID, MonoBehaviour::kClassID});
+                if (GetWorldPrefabExtraClass(prefab) != nullptr)
+                    expected.push_back(MonoBehaviour::kClassID);
+            }
             EXPECT_EQ(static_cast<int>(expected.size()) - skyPathID, GetWorldContentObjectCount());
         }
         EXPECT_EQ(ClassesOf(shared), expected);
@@ -871,6 +876,7 @@ TEST_F(ContentBuilderTest, TheSlopeWorldsAtlasesMaterialsAndActivePrefabsFollowT
 {
     BuildAndOpen();
     const int32_t first = 12 + 7 + 2 * kLevelZeroSoundCount + 8 + 1;
+    // The preset's script and one per class (the flashing quad shares the quad's and adds the flasher's).
     const int32_t atlases = first + 1 + GetWorldPrefabCount();
     const struct
     {
@@ -895,11 +901,10 @@ TEST_F(ContentBuilderTest, TheSlopeWorldsAtlasesMaterialsAndActivePrefabsFollowT
         if (classes[i] == ResourceManager::kClassID)
             resources = Read<ResourceManager>("mainData", static_cast<int32_t>(i) + 1);
     ASSERT_NE(resources, nullptr);
-    const int32_t prefabs = atlases + 4 + GetWorldPresetCount();
-    for (int i = 0; i < GetWorldPrefabCount(); ++i)
+    int32_t at = atlases + 4 + GetWorldPresetCount();
+    for (int i = 0; i < GetWorldPrefabCount(); at += GetWorldPrefabExtraClass(i) != nullptr ? 6 : 5, ++i)
     {
         SCOPED_TRACE(GetWorldPrefabName(i));
-        const int32_t at = prefabs + 5 * i;
         GameObject* object = Read<GameObject>("sharedassets0.assets", at);
         ASSERT_NE(object, nullptr);
         EXPECT_STREQ(object->GetName(), GetWorldPrefabName(i));

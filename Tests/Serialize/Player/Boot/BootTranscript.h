@@ -115,7 +115,7 @@ Only custom filters can be played. Please add a custom filter or an audioclip to
 
 UnloadTime: <t> ms
 
-Unloading 106 unused Assets to reduce memory usage. Loaded Objects now: 121.
+Unloading 106 unused Assets to reduce memory usage. Loaded Objects now: 128.
 Total: <t> ms (FindLiveObjects: <t> ms CreateObjectMapping: <t> ms MarkObjects: <t> ms  DeleteObjects: <t> ms)
 
 )transcript";
