@@ -3,6 +3,7 @@
 #include "Game/Flow/FlowText.h"
 #include "Game/UI/Toolkit/Core/ToolkitLiterals.h"
 #include "Game/World/AnimatedQuadSprite.h"
+#include "Game/World/BouncySurfaceMesh.h"
 #include "Game/World/NineSliceMesh.h"
 #include "Game/World/ProceduralQuadMesh.h"
 #include "Game/World/QuadSpriteAnimation.h"
@@ -65,9 +66,7 @@ const WorldPrefab kWorldPrefabs[] = {
     // A quad whose vertex colours flash (the flasher takes the quad's mesh when it is enabled after it).
     {"Flashing Quad Sprite", "ProceduralQuadMesh", WorldAtlas::Sprite, "world/flashing quad sprite",
      "VertexColorFlasher"},
-    // No bouncy surface yet: its curve fields, read on the background loading thread with the level's shared
-    // assets, would be made there without their native curves (that thread is not attached to the script
-    // host), so its prefab waits until the loader attaches.
+    {"Bouncy Surface", "BouncySurfaceMesh", WorldAtlas::Panel, "world/bouncy surface"},
 };
 constexpr int kWorldPrefabCount = static_cast<int>(sizeof(kWorldPrefabs) / sizeof(kWorldPrefabs[0]));
 constexpr int kWorldPresetCount = static_cast<int>(sizeof(kWorldPresets) / sizeof(kWorldPresets[0]));
@@ -265,6 +264,15 @@ class WorldBuilder
         if (auto* quad = dynamic_cast<ProceduralQuadMesh*>(instance))
         {
             quad->uvRect = ZorvaEngine::Rect(32, 0, 32, 32);
+            return true;
+        }
+        if (auto* surface = dynamic_cast<BouncySurfaceMesh*>(instance))
+        {
+            // Its settings start at 0: a surface 8 units wide and 1 high in 8 columns. Its impact and press
+            // curves are the level's to give (without them it lies still).
+            surface->width = 8.0f;
+            surface->height = 1.0f;
+            surface->columns = 8;
             return true;
         }
         if (auto* panel = dynamic_cast<NineSliceMesh*>(instance))

@@ -1,7 +1,7 @@
 #pragma once
 // The slope world's content among level 0's shared assets: the two sprite atlases (small generated textures)
 // with their materials over the toolkit's unlit coloured shader, the animated sprite's animation presets, and
-// one prefab per procedural mesh component but the bouncy surface (object, transform, mesh filter, mesh
+// one prefab per procedural mesh component (object, transform, mesh filter, mesh
 // renderer and the component; the flashing quad sprite adds the vertex colour flasher after it), each listed
 // in the resource directory under "world/<prefab name, lower case>".
 //

@@ -8,6 +8,7 @@
 #include "Game/Flow/Sound.h"
 #include "Game/Flow/StandIns/ItemStoreStandIn.h"
 #include "Game/World/AnimatedQuadSprite.h"
+#include "Game/World/BouncySurfaceMesh.h"
 #include "Game/World/ItemMatchedDecoration.h"
 #include "Runtime/Camera/Renderer.h"
 #include "Runtime/ScriptInterface/AudioAPI.h"
@@ -600,6 +601,13 @@ TEST_F(AnimatedQuadSpriteTest, EveryMeshPrefabOfTheBuilderBuildsItsMeshOnItsAtla
         EXPECT_GE(mesh->get_vertexCount(), 4);
         EXPECT_FALSE(ZorvaEngine::Object::op_Equality(FilterOf(prefab)->get_sharedMesh(), mesh))
             << "the copy builds a mesh of its own";
+        if (auto* surface = copy->GetComponent<BouncySurfaceMesh>())
+        {
+            // Its curve fields were read on the loading thread: each has its native curve (empty here).
+            ASSERT_NE(nullptr, surface->impactCurve);
+            EXPECT_EQ(0.0f, surface->impactCurve->Evaluate(1.0f));
+            EXPECT_EQ(0, surface->impactCurve->get_length());
+        }
         if (const char* extra = GetWorldPrefabExtraClass(i))
         {
             // The flasher enabled after the quad gives the quad's mesh its base colours.
