@@ -4,8 +4,8 @@
 #include "Game/Flow/GameConstants.h"
 #include "Game/Flow/HierarchyUtils.h"
 #include "Game/Flow/PlayerManager.h"
-#include "Game/Flow/StandIns/ItemStoreStandIn.h"
 #include "Game/Flow/StandIns/ObjectPoolStandIn.h"
+#include "Platform/ScriptHost/HostClass.h"
 #include "Runtime/ScriptInterface/RenderingAPI.h"
 
 #include <string>
@@ -22,6 +22,23 @@ std::string WithoutMarker(std::string name)
 }
 
 constexpr const char* kDetachMethod = "Detach";
+constexpr const char* kPlayMethod = "Play";
+
+// Plays the animation on the sprite through its class's Play (name, restart), found by name on the class or
+// a base; a behaviour without one plays nothing. Script exceptions pass on as from a direct call.
+void PlayOnSprite(ZorvaEngine::MonoBehaviour* sprite, scripthost::ManagedString* animation, bool restart)
+{
+    for (const scripthost::HostClass* k = sprite->GetClass(); k != nullptr; k = k->parent)
+        if (const scripthost::HostMethod* play = k->FindMethod(kPlayMethod, 2))
+        {
+            if (play->thunk == nullptr || play->parameters[0].code != scripthost::kTypeString ||
+                play->parameters[1].code != scripthost::kTypeBoolean)
+                return;
+            void* arguments[2] = {animation, &restart};
+            play->thunk(*play, sprite, arguments);
+            return;
+        }
+}
 } // namespace
 
 void Attachment::OnDetached(ZorvaEngine::Transform* parent)
@@ -92,7 +109,7 @@ void AttachNode::Attach(Attachment* prefab)
     if (!flowtext::IsNullOrEmpty(attachMessage))
         attached->BroadcastMessage(attachMessage, nullptr, ZorvaEngine::DontRequireReceiver);
     if (!flowtext::IsNullOrEmpty(attachAnimation) && flowtext::IsLive(attached->sprite))
-        attached->sprite->Play(attachAnimation, true);
+        PlayOnSprite(attached->sprite, attachAnimation, true);
 }
 
 void AttachNode::Detach()
@@ -152,49 +169,8 @@ void AttachNode::DeclareScriptMembers(scripthost::ClassBuilder<AttachNode>& c)
         .Method<&AttachNode::Start>("Start");
 }
 
-void ItemMatchedDecoration::OnEnable()
-{
-    if (flowtext::IsLive(hiddenObject))
-        hiddenObject->SetActive(false);
-    auto* renderer = dynamic_cast<ZorvaEngine::Renderer*>(get_renderer());
-    auto* companion = GetComponent<AnimatedQuadSpriteStandIn>();
-    if (!flowtext::IsLive(renderer))
-        return;
-    if (!flowtext::IsLive(matchObject))
-    {
-        renderer->set_enabled(false);
-        return;
-    }
-    ItemStoreStandIn* store = ItemStoreStandIn::Instance;
-    if (!flowtext::IsLive(store))
-        return;
-    ItemStoreStandInItem* item = store->FindItem(flowtext::Str(GameConstants::kDecorationItemId));
-    const bool shown = item != nullptr && flowtext::IsLive(item->GetSelected()) &&
-                       flowtext::Utf8(item->GetSelected()->get_name()) == flowtext::Utf8(matchObject->get_name());
-    renderer->set_enabled(shown);
-    if (flowtext::IsLive(companion))
-        companion->set_enabled(shown);
-}
-
-void ItemMatchedDecoration::OnDisable()
-{
-    if (flowtext::IsLive(hiddenObject))
-        hiddenObject->SetActive(false);
-    if (auto* renderer = dynamic_cast<ZorvaEngine::Renderer*>(get_renderer()); flowtext::IsLive(renderer))
-        renderer->set_enabled(false);
-}
-
-void ItemMatchedDecoration::DeclareScriptMembers(scripthost::ClassBuilder<ItemMatchedDecoration>& c)
-{
-    c.Field<&ItemMatchedDecoration::hiddenObject>("hiddenObject")
-        .Field<&ItemMatchedDecoration::matchObject>("matchObject")
-        .Method<&ItemMatchedDecoration::OnEnable>("OnEnable")
-        .Method<&ItemMatchedDecoration::OnDisable>("OnDisable");
-}
-
 void DeclareAttachmentScriptClasses(scripthost::ModuleBuilder& m)
 {
     m.Class<Attachment>();
     m.Class<AttachNode>();
-    m.Class<ItemMatchedDecoration>();
 }

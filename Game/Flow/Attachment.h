@@ -5,7 +5,6 @@
 // itself through the object pool, detaches it again after its lifetime and then spawns its detach effect
 // (for a ridden creature a new player object that the player manager takes over).
 
-#include "Game/Flow/StandIns/AnimatedQuadSpriteStandIn.h"
 #include "Runtime/ScriptInterface/MonoBehaviourAPI.h"
 
 #include <cstdint>
@@ -28,8 +27,9 @@ class Attachment : public ZorvaEngine::MonoBehaviour
     ZorvaEngine::Object* mountSound = nullptr;
     // Seconds; detached automatically after this time when above 0 (-1: unlimited).
     float lifetime = -1.0f;
-    // Receives the node's attach animation.
-    AnimatedQuadSpriteStandIn* sprite = nullptr;
+    // Receives the node's attach animation: the attachment's animated quad sprite. That class belongs to the
+    // slope world, which sits above the game flow, so the node calls its Play by name.
+    ZorvaEngine::MonoBehaviour* sprite = nullptr;
     // May replace a current attachment of equal or higher rank.
     bool replacesEqualOrHigher = false;
     // The detach effect carries a player that the player manager takes over.
@@ -80,20 +80,6 @@ class AttachNode : public ZorvaEngine::MonoBehaviour
 
   private:
     void CancelTimedDetach();
-};
-
-// Shows its decoration only while the player's selected item matches an object.
-class ItemMatchedDecoration : public ZorvaEngine::MonoBehaviour
-{
-    ZORVA_SCRIPT_CLASS(ItemMatchedDecoration, ZorvaEngine::MonoBehaviour, "", "ItemMatchedDecoration")
-  public:
-    ZorvaEngine::GameObject* hiddenObject = nullptr;
-    // Compared by name with the selected object of the decoration item.
-    ZorvaEngine::Object* matchObject = nullptr;
-
-    void OnEnable();
-    void OnDisable();
-    static void DeclareScriptMembers(scripthost::ClassBuilder<ItemMatchedDecoration>& c);
 };
 
 void DeclareAttachmentScriptClasses(scripthost::ModuleBuilder& m);

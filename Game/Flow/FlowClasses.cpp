@@ -13,7 +13,6 @@
 #include "Game/Flow/Sound.h"
 #include "Game/Flow/SoundEmitters.h"
 #include "Game/Flow/StandIns/AchievementTrackerStandIn.h"
-#include "Game/Flow/StandIns/AnimatedQuadSpriteStandIn.h"
 #include "Game/Flow/StandIns/ItemStoreStandIn.h"
 #include "Game/Flow/StandIns/MenuManagerStandIn.h"
 #include "Game/Flow/StandIns/MusicPlayingStandIn.h"
@@ -58,7 +57,6 @@ void RegisterFlowClasses(scripthost::ModuleBuilder& m)
     m.Class<ItemStoreStandInItem>();
     m.Class<ItemStoreStandIn>();
     m.Class<AchievementTrackerStandIn>();
-    m.Class<AnimatedQuadSpriteStandIn>();
     m.Class<TerrainWorldStandIn>();
     m.Class<CollectableStandIn>();
     m.Class<CoinCollectableStandIn>();

@@ -1,6 +1,8 @@
 #include "Game/World/NineSliceMesh.h"
 
 #include "Game/World/WorldMeshSupport.h"
+#include "Runtime/ScriptInterface/EngineServicesAPI.h"
+#include "Runtime/ScriptInterface/GizmosAPI.h"
 
 using ZorvaEngine::Vector2;
 using ZorvaEngine::Vector3;
@@ -64,6 +66,30 @@ void NineSliceMesh::SetUVRect(float x, float y, float width, float height)
     mesh->set_uv(uvs);
 }
 
+void NineSliceMesh::OnDrawGizmos()
+{
+    if (ZorvaEngine::Application::get_isPlaying())
+        return;
+    ZorvaEngine::Gizmos::set_matrix(get_transform()->get_localToWorldMatrix());
+    ZorvaEngine::Gizmos::set_color(ZorvaEngine::Color(1.0f, 1.0f, 1.0f, 0.0f));
+    ZorvaEngine::Gizmos::DrawCube(ZorvaEngine::Vector3(0.0f, 0.0f, 0.0f), ZorvaEngine::Vector3(1.0f, 0.0f, 1.0f));
+    if (vertices == nullptr || triangles == nullptr)
+        return;
+    ZorvaEngine::Gizmos::set_color(ZorvaEngine::Color(1.0f, 1.0f, 1.0f, 0.5f));
+    const int32_t vertexCount = vertices->GetLength();
+    for (int32_t i = 0; i + 2 < triangles->GetLength(); i += 3)
+    {
+        const int32_t corners[3] = {(*triangles)[i], (*triangles)[i + 1], (*triangles)[i + 2]};
+        for (int32_t edge = 0; edge < 3; ++edge)
+        {
+            const int32_t a = corners[edge];
+            const int32_t b = corners[(edge + 1) % 3];
+            if (a >= 0 && a < vertexCount && b >= 0 && b < vertexCount)
+                ZorvaEngine::Gizmos::DrawLine((*vertices)[a], (*vertices)[b]);
+        }
+    }
+}
+
 void NineSliceMesh::DeclareScriptMembers(scripthost::ClassBuilder<NineSliceMesh>& c)
 {
     using N = NineSliceMesh;
@@ -80,5 +106,6 @@ void NineSliceMesh::DeclareScriptMembers(scripthost::ClassBuilder<NineSliceMesh>
         .Method<&N::Start>("Start")
         .Method<&N::Build>("Build")
         .Method<&N::SetUVRect>("SetUVRect")
-        .Method<&N::GetMesh>("GetMesh");
+        .Method<&N::GetMesh>("GetMesh")
+        .Method<&N::OnDrawGizmos>("OnDrawGizmos");
 }

@@ -24,6 +24,8 @@ class NineSliceMesh : public ZorvaEngine::MonoBehaviour
     void Build();
     void SetUVRect(float x, float y, float width, float height);
     ZorvaEngine::Mesh* GetMesh() { return mesh; }
+    // The editor's gizmo outside play: an invisible box to pick the object by and every cell's triangle edges.
+    void OnDrawGizmos();
 
     static void DeclareScriptMembers(scripthost::ClassBuilder<NineSliceMesh>& c);
 };

@@ -116,7 +116,9 @@ void ProceduralQuadMesh::SetUVRect(float x, float y, float width, float height)
         return;
     const worldmesh::TextureSpan span = worldmesh::SpanOf(x, y, width, height, textureWidth, textureHeight);
     SetQuadUVs(uvs, span.u0, span.u1, span.vBottom, span.vTop);
-    if (worldmesh::IsLive(mesh))
+    // Only a built quad has coordinates; the upload itself refuses a destroyed mesh (a sprite steps every
+    // frame, so no existence test by instance ID here).
+    if (mesh != nullptr)
         mesh->set_uv(uvs);
 }
 

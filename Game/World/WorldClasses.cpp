@@ -1,6 +1,8 @@
 #include "Game/World/WorldClasses.h"
 
+#include "Game/World/AnimatedQuadSprite.h"
 #include "Game/World/BouncySurfaceMesh.h"
+#include "Game/World/ItemMatchedDecoration.h"
 #include "Game/World/NineSliceMesh.h"
 #include "Game/World/ProceduralQuadMesh.h"
 #include "Game/World/RingMeshes.h"
@@ -19,6 +21,8 @@ void RegisterWorldClasses(scripthost::ModuleBuilder& m)
     m.Class<TopCapStripMesh>();
     m.Class<VertexColorFlash>();
     m.Class<VertexColorFlasher>();
+    DeclareAnimatedQuadSpriteClasses(m);
+    m.Class<ItemMatchedDecoration>();
 }
 
 void ResetWorldStaticsForTests()

@@ -3,6 +3,7 @@
 // calls, which do nothing in the player (the colour reads white there).
 
 #include "Runtime/ScriptInterface/Math/Color.h"
+#include "Runtime/ScriptInterface/Math/Matrix4x4.h"
 #include "Runtime/ScriptInterface/Math/Vectors.h"
 
 namespace ZorvaEngine
@@ -14,5 +15,8 @@ class Gizmos
     static Color get_color();
     static void set_color(Color value);
     static void DrawLine(Vector3 from, Vector3 to);
+    static void DrawCube(Vector3 center, Vector3 size);
+    // Later drawing is in the space this matrix maps from (usually an object's local-to-world matrix).
+    static void set_matrix(Matrix4x4 value);
 };
 } // namespace ZorvaEngine

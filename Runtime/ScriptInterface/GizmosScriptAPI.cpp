@@ -13,6 +13,9 @@ const InternalCallSite<void(Color*)> s_GizmosGetColor("ZorvaEngine.Gizmos::INTER
 const InternalCallSite<void(const Color*)> s_GizmosSetColor("ZorvaEngine.Gizmos::INTERNAL_set_color");
 const InternalCallSite<void(const Vector3*, const Vector3*)>
     s_GizmosDrawLine("ZorvaEngine.Gizmos::INTERNAL_CALL_DrawLine");
+const InternalCallSite<void(const Vector3*, const Vector3*)>
+    s_GizmosDrawCube("ZorvaEngine.Gizmos::INTERNAL_CALL_DrawCube");
+const InternalCallSite<void(const Matrix4x4*)> s_GizmosSetMatrix("ZorvaEngine.Gizmos::INTERNAL_set_matrix");
 } // namespace
 
 Color Gizmos::get_color()
@@ -30,5 +33,15 @@ void Gizmos::set_color(Color value)
 void Gizmos::DrawLine(Vector3 from, Vector3 to)
 {
     s_GizmosDrawLine(&from, &to);
+}
+
+void Gizmos::DrawCube(Vector3 center, Vector3 size)
+{
+    s_GizmosDrawCube(&center, &size);
+}
+
+void Gizmos::set_matrix(Matrix4x4 value)
+{
+    s_GizmosSetMatrix(&value);
 }
 } // namespace ZorvaEngine

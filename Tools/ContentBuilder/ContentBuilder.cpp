@@ -18,6 +18,7 @@
 #include "Tools/ContentBuilder/ShaderContent.h"
 #include "Tools/ContentBuilder/SoundContent.h"
 #include "Tools/ContentBuilder/ToolkitShaderContent.h"
+#include "Tools/ContentBuilder/WorldContent.h"
 
 #include <cerrno>
 #include <cstdio>
@@ -168,6 +169,8 @@ bool DescribeContent(ContentSession& session, ContentScripts& scripts, ContentCa
     if (!AddInterfaceAtlases(session, scripts, mainData, *levels[0], *sharedFiles[0], {&defaultResources, &mainData},
                              error))
         return false;
+    if (!AddWorldContent(session, scripts, defaultResources, mainData, *sharedFiles[0]))
+        return Fail(error, "Cannot make the slope world's atlases, presets and prefabs of level 0");
 
     for (size_t k = 0; k < extraLevels.size(); ++k)
     {

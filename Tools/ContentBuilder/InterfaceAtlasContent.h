@@ -25,6 +25,10 @@ constexpr const char* kInterfaceFrameSprite = "Frame";
 constexpr int kInterfaceFrameSize = 12;
 constexpr int kInterfaceFrameBorder = 4;
 
+// Objects the three prefabs add to level 0's shared assets: texture, material, script asset, game object,
+// transform and atlas of each set, then the reference atlas's script asset, game object, transform and atlas.
+constexpr int kInterfaceAtlasObjectCount = 2 * 6 + 4;
+
 // The description the builder packs (the high-resolution set when asked).
 AtlasDescription InterfaceAtlasDescription(bool highResolution);
 

@@ -1,5 +1,6 @@
 #include "Runtime/Serialize/Player/PlayerWiring.h"
 
+#include "Platform/ScriptHost/ScriptHostRuntime.h"
 #include "Runtime/Audio/AudioManager.h"
 #include "Runtime/Audio/AudioModule.h"
 #include "Runtime/Camera/Camera.h"
@@ -129,6 +130,23 @@ void SendMouseEventsInScripts(bool guiFlag, int value)
     invocation.AddInt(guiFlag ? 1 : 0);
     invocation.AddInt(value);
     invocation.InvokeNoExceptionOut();
+}
+
+// The loading thread joins the script runtime's domain for its life, so the script fields it reads can run
+// their constructors (a curve or gradient field gets its native value there, not an empty wrapper).
+thread_local bool t_LoadingThreadAttached = false;
+
+void AttachLoadingThreadToScripts()
+{
+    if (scripthost::Domain* domain = scripthost::GetRootDomain())
+        t_LoadingThreadAttached = AttachScriptingThread(domain) != 0;
+}
+
+void DetachLoadingThreadFromScripts()
+{
+    if (t_LoadingThreadAttached)
+        ReleaseScriptingThreadAttachment();
+    t_LoadingThreadAttached = false;
 }
 
 void SetMouseInsideScreen(bool inside)
@@ -456,6 +474,9 @@ void InstallPlayerWiring()
                     "PlayerServices.particleEmittersUpdate");
     FillSeamIfEmpty(services.releaseTemporaryRenderTextures, &UpdateTempRenderTexturePool,
                     "PlayerServices.releaseTemporaryRenderTextures");
+    FillSeamIfEmpty(services.attachLoadingThread, &AttachLoadingThreadToScripts, "PlayerServices.attachLoadingThread");
+    FillSeamIfEmpty(services.detachLoadingThread, &DetachLoadingThreadFromScripts,
+                    "PlayerServices.detachLoadingThread");
     // Filled now, counted as filled once the script class exists (MarkScriptBackedSeams).
     if (services.sendMouseEvents == nullptr)
         services.sendMouseEvents = &SendMouseEventsInScripts;

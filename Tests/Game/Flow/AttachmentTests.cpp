@@ -2,9 +2,6 @@
 // its effect, taking off and moving an attachment, and attachment equality.
 
 #include "Game/Flow/Attachment.h"
-#include "Game/Flow/GameConstants.h"
-#include "Game/Flow/StandIns/ItemStoreStandIn.h"
-#include "Runtime/Camera/Renderer.h"
 #include "Runtime/ScriptInterface/RenderingAPI.h"
 #include "Tests/Game/Flow/FlowTestSupport.h"
 
@@ -143,38 +140,4 @@ TEST_F(AttachmentTest, AttachmentsCompareByNameWithoutTheCopyMarker)
     EXPECT_FALSE(hat->Equals(NewAttachment("Scarf", 0)));
     EXPECT_FALSE(hat->Equals(node));
     EXPECT_FALSE(hat->Equals(nullptr));
-}
-
-TEST_F(AttachmentTest, ADecorationShowsOnlyWhileTheSelectedItemMatches)
-{
-    ItemStoreStandIn* store = NewBehaviour<ItemStoreStandIn>("Items");
-    ZorvaEngine::GameObject* hat = NewObject("Top Hat");
-    ZorvaEngine::GameObject* cap = NewObject("Cap");
-    store->AddItem(flowtext::Str(GameConstants::kDecorationItemId), hat);
-
-    ZorvaEngine::GameObject* object = NewObject("Decoration");
-    object->SetActive(false);
-    ASSERT_NE(nullptr, object->AddComponent(flowtext::Str("MeshRenderer")));
-    auto* renderer = dynamic_cast<ZorvaEngine::Renderer*>(object->get_renderer());
-    ASSERT_TRUE(IsLive(renderer));
-    // The script side has no enabled getter for renderers; the engine's component answers.
-    auto enabled = [&] { return static_cast<::Renderer*>(renderer->m_CachedPtr)->GetEnabled(); };
-    ZorvaEngine::GameObject* hidden = NewObject("Hidden");
-    ItemMatchedDecoration* decoration = object->AddComponent<ItemMatchedDecoration>();
-    decoration->hiddenObject = hidden;
-    decoration->matchObject = hat;
-    object->SetActive(true);
-    EXPECT_FALSE(hidden->get_activeSelf());
-    EXPECT_TRUE(enabled());
-
-    object->SetActive(false);
-    EXPECT_FALSE(enabled());
-    decoration->matchObject = cap;
-    object->SetActive(true);
-    EXPECT_FALSE(enabled()) << "the selected item is another";
-    object->SetActive(false);
-    decoration->matchObject = nullptr;
-    renderer->set_enabled(true);
-    object->SetActive(true);
-    EXPECT_FALSE(enabled()) << "without an object to match";
 }

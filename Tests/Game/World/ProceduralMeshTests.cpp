@@ -161,6 +161,8 @@ TEST_F(ProceduralMeshTest, NineSliceKeepsItsBorderAndMapsTheRectangleHalves)
         object->SetActive(true);
         Frame();
         ASSERT_TRUE(IsLive(panel->GetMesh()));
+        // The editor's gizmo draws only outside play.
+        panel->OnDrawGizmos();
         if (c.rect.get_width() == 0)
         {
             EXPECT_EQ(64.0f, panel->uvRect.get_width());

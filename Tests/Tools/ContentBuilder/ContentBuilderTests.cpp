@@ -12,6 +12,8 @@
 #include "Runtime/Camera/Camera.h"
 #include "Runtime/Camera/GraphicsSettings.h"
 #include "Runtime/Camera/Light.h"
+#include "Runtime/Camera/MeshFilter.h"
+#include "Runtime/Camera/MeshRenderer.h"
 #include "Runtime/Camera/RenderSettings.h"
 #include "Runtime/Core/Files/PathNames.h"
 #include "Runtime/Core/Objects/ClassRegistry.h"
@@ -33,6 +35,7 @@
 #include "Runtime/Serialize/Player/EngineInitialization.h"
 #include "Runtime/Serialize/Player/LevelLoading.h"
 #include "Runtime/Serialize/Player/PlayerSettings.h"
+#include "Runtime/Serialize/ResourceManager.h"
 #include "Runtime/Text/Font.h"
 #include "Tests/Support/LiveObjects.h"
 #include "Tests/Support/RuntimeTestEnvironment.h"
@@ -41,9 +44,11 @@
 #include "Tools/ContentBuilder/ContentBuilder.h"
 #include "Tools/ContentBuilder/ContentFile.h"
 #include "Tools/ContentBuilder/ContentSession.h"
+#include "Tools/ContentBuilder/InterfaceAtlasContent.h"
 #include "Tools/ContentBuilder/RenderSettingsContent.h"
 #include "Tools/ContentBuilder/SceneContent.h"
 #include "Tools/ContentBuilder/SoundContent.h"
+#include "Tools/ContentBuilder/WorldContent.h"
 
 #include <gtest/gtest.h>
 
@@ -408,6 +413,7 @@ TEST_F(ContentBuilderTest, LevelsHoldNoGlobalManagersAndSharedAssetsStartWithPre
         // four script assets and its two string tables, the progress service prefabs, then its sky (three faces
         // and the material), then the interface atlases.
         const bool first = std::string(shared) == "sharedassets0.assets";
+        const int skyPathID = 12 + 7 + 2 * kLevelZeroSoundCount + 8;
         std::vector<int> expected{PreloadData::kClassID, MonoScript::kClassID};
         if (first)
         {
@@ -431,6 +437,21 @@ TEST_F(ContentBuilderTest, LevelsHoldNoGlobalManagersAndSharedAssetsStartWithPre
                                                  GameObject::kClassID, Transform::kClassID, MonoBehaviour::kClassID});
             expected.insert(expected.end(),
                             {MonoScript::kClassID, GameObject::kClassID, Transform::kClassID, MonoBehaviour::kClassID});
+            // The slope world: its script assets, the two atlases and their materials, the presets, the prefabs.
+            expected.insert(expected.end(), 1 + GetWorldPrefabCount() - 1, MonoScript::kClassID);
+            expected.push_back(MonoScript::kClassID); // the flasher's
+            expected.insert(expected.end(),
+                            {Texture2D::kClassID, Texture2D::kClassID, Material::kClassID, Material::kClassID});
+            expected.insert(expected.end(), GetWorldPresetCount(), MonoBehaviour::kClassID);
+            for (int prefab = 0; prefab < GetWorldPrefabCount(); ++prefab)
+            {
+                expected.insert(expected.end(), {GameObject::kClassID, Transform::kClassID, MeshFilter::kClassID,
+                                                 MeshRenderer::kClassID, MonoBehaviour::kClassID});
+                if (GetWorldPrefabExtraClass(prefab) != nullptr)
+                    expected.push_back(MonoBehaviour::kClassID);
+            }
+            EXPECT_EQ(static_cast<int>(expected.size()) - skyPathID - kInterfaceAtlasObjectCount,
+                      GetWorldContentObjectCount());
         }
         EXPECT_EQ(ClassesOf(shared), expected);
         PreloadData* preload = Read<PreloadData>(shared, 1);
@@ -841,8 +862,10 @@ TEST_F(ContentBuilderTest, LevelZeroRenderSettingsHoldItsAmbientLightAndItsSixSi
     // The sky's material is the last of level 0's shared assets, after the scripts and the string tables.
     const std::vector<int> shared = ClassesOf("sharedassets0.assets");
     const int32_t skyPathID = 12 + 7 + 2 * kLevelZeroSoundCount + 8;
-    // Only the interface atlases follow it (two sets of six objects and the reference atlas's four).
-    ASSERT_EQ(shared.size(), static_cast<size_t>(skyPathID) + 16);
+    // The interface atlases follow it (two sets of six objects and the reference atlas's four), then the
+    // slope world's content.
+    ASSERT_EQ(shared.size(),
+              static_cast<size_t>(skyPathID + kInterfaceAtlasObjectCount + GetWorldContentObjectCount()));
     EXPECT_EQ(settings->m_SkyboxMaterial.GetInstanceID(), InstanceIDOf("sharedassets0.assets", skyPathID));
     Material* sky = Read<Material>("sharedassets0.assets", skyPathID);
     ASSERT_NE(sky, nullptr);
@@ -858,4 +881,53 @@ TEST_F(ContentBuilderTest, LevelZeroRenderSettingsHoldItsAmbientLightAndItsSixSi
     EXPECT_EQ(side->GetDataWidth(), 4);
     EXPECT_EQ(side->GetDataHeight(), 64);
     EXPECT_EQ(side->GetWrapMode(), kTexWrapClamp);
+}
+
+TEST_F(ContentBuilderTest, TheSlopeWorldsAtlasesMaterialsAndActivePrefabsFollowTheSky)
+{
+    BuildAndOpen();
+    const int32_t first = 12 + 7 + 2 * kLevelZeroSoundCount + 8 + kInterfaceAtlasObjectCount + 1;
+    // The preset's script and one per class (the flashing quad shares the quad's and adds the flasher's).
+    const int32_t atlases = first + 1 + GetWorldPrefabCount();
+    const struct
+    {
+        int32_t width, height;
+    } sizes[] = {{kSpriteAtlasWidth, kSpriteAtlasHeight}, {kPanelAtlasSize, kPanelAtlasSize}};
+    for (int32_t i = 0; i < 2; ++i)
+    {
+        Texture2D* atlas = Read<Texture2D>("sharedassets0.assets", atlases + i);
+        ASSERT_NE(atlas, nullptr);
+        EXPECT_EQ(atlas->GetDataWidth(), sizes[i].width);
+        EXPECT_EQ(atlas->GetDataHeight(), sizes[i].height);
+        Material* material = Read<Material>("sharedassets0.assets", atlases + 2 + i);
+        ASSERT_NE(material, nullptr);
+        const auto mainTexture =
+            material->GetSavedProperties().m_TexEnvs.find(Lumaquill::FastPropertyName::Make("_MainTex"));
+        ASSERT_NE(mainTexture, material->GetSavedProperties().m_TexEnvs.end());
+        EXPECT_EQ(mainTexture->second.m_Texture, InstanceIDOf("sharedassets0.assets", atlases + i));
+    }
+    ResourceManager* resources = nullptr;
+    const std::vector<int> classes = ClassesOf("mainData");
+    for (size_t i = 0; i < classes.size(); ++i)
+        if (classes[i] == ResourceManager::kClassID)
+            resources = Read<ResourceManager>("mainData", static_cast<int32_t>(i) + 1);
+    ASSERT_NE(resources, nullptr);
+    int32_t at = atlases + 4 + GetWorldPresetCount();
+    for (int i = 0; i < GetWorldPrefabCount(); at += GetWorldPrefabExtraClass(i) != nullptr ? 6 : 5, ++i)
+    {
+        SCOPED_TRACE(GetWorldPrefabName(i));
+        GameObject* object = Read<GameObject>("sharedassets0.assets", at);
+        ASSERT_NE(object, nullptr);
+        EXPECT_STREQ(object->GetName(), GetWorldPrefabName(i));
+        EXPECT_TRUE(object->IsActive()) << "copies start active";
+        MeshRenderer* renderer = Read<MeshRenderer>("sharedassets0.assets", at + 3);
+        ASSERT_NE(renderer, nullptr);
+        ASSERT_EQ(renderer->GetMaterialCount(), 1);
+        const int32_t material = std::string(GetWorldPrefabClass(i)).find("Quad") != std::string::npos ? 0 : 1;
+        EXPECT_EQ(renderer->GetMaterial(0).GetInstanceID(),
+                  InstanceIDOf("sharedassets0.assets", atlases + 2 + material));
+        const ResourceManager::Range range = resources->GetPathRange(GetWorldPrefabResourcePath(i));
+        ASSERT_EQ(range.second - range.first, 1);
+        EXPECT_EQ(range.first->second.GetInstanceID(), InstanceIDOf("sharedassets0.assets", at));
+    }
 }

@@ -115,7 +115,7 @@ Only custom filters can be played. Please add a custom filter or an audioclip to
 
 UnloadTime: <t> ms
 
-Unloading 106 unused Assets to reduce memory usage. Loaded Objects now: 82.
+Unloading 106 unused Assets to reduce memory usage. Loaded Objects now: 150.
 Total: <t> ms (FindLiveObjects: <t> ms CreateObjectMapping: <t> ms MarkObjects: <t> ms  DeleteObjects: <t> ms)
 
 )transcript";
@@ -155,10 +155,8 @@ Player ModuleHookTable.legacyAnimationFixedUpdate
 Player ModuleHookTable.legacyAnimationUpdate
 Player ModuleHookTable.navigationUpdate
 Player ModuleHookTable.physicsFrameUpdate
-Player PlayerServices.attachLoadingThread
 Player PlayerServices.collectScriptGarbage
 Player PlayerServices.deliverGameNetworkResult
-Player PlayerServices.detachLoadingThread
 Player PlayerServices.dispatchGUIInputEvents
 Player PlayerServices.guiMouseEventsFlag
 Player PlayerServices.isStereoActive
