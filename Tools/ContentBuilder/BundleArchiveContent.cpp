@@ -18,26 +18,26 @@ namespace
 constexpr uint32_t kArchiveVersion = 3;
 constexpr const char* kArchiveFormatText = "2.x";
 
-void PutBigEndian(core::vector<uint8_t>& out, uint32_t value)
+void ArchivePutWord(core::vector<uint8_t>& out, uint32_t value)
 {
     for (int shift = 24; shift >= 0; shift -= 8)
         out.push_back(static_cast<uint8_t>(value >> shift));
 }
 
-void PutText(core::vector<uint8_t>& out, const char* text)
+void ArchivePutText(core::vector<uint8_t>& out, const char* text)
 {
     for (; *text != '\0'; ++text)
         out.push_back(static_cast<uint8_t>(*text));
     out.push_back(0);
 }
 
-void SetBigEndianAt(core::vector<uint8_t>& out, size_t at, uint32_t value)
+void ArchiveSetWordAt(core::vector<uint8_t>& out, size_t at, uint32_t value)
 {
     for (int i = 0; i < 4; ++i)
         out[at + i] = static_cast<uint8_t>(value >> (24 - 8 * i));
 }
 
-core::string Lowered(const char* text)
+core::string LoweredAssetPath(const char* text)
 {
     core::string lowered = text;
     for (char& c : lowered)
@@ -49,32 +49,32 @@ core::string Lowered(const char* text)
 core::vector<uint8_t> RawArchiveOf(const core::string& fileName, const SerializationBuffer& file)
 {
     core::vector<uint8_t> body;
-    PutBigEndian(body, 1);
-    PutText(body, fileName.c_str());
+    ArchivePutWord(body, 1);
+    ArchivePutText(body, fileName.c_str());
     const uint32_t directorySize = 4 + static_cast<uint32_t>(fileName.size()) + 1 + 8;
-    PutBigEndian(body, directorySize);
-    PutBigEndian(body, static_cast<uint32_t>(file.size()));
+    ArchivePutWord(body, directorySize);
+    ArchivePutWord(body, static_cast<uint32_t>(file.size()));
     body.insert(body.end(), file.begin(), file.end());
     const auto bodySize = static_cast<uint32_t>(body.size());
 
     core::vector<uint8_t> archive;
-    PutText(archive, "ZorvaRaw");
-    PutBigEndian(archive, kArchiveVersion);
-    PutText(archive, kArchiveFormatText);
-    PutText(archive, GetEngineReleaseNumber());
-    PutBigEndian(archive, 0);
+    ArchivePutText(archive, "ZorvaRaw");
+    ArchivePutWord(archive, kArchiveVersion);
+    ArchivePutText(archive, kArchiveFormatText);
+    ArchivePutText(archive, GetEngineReleaseNumber());
+    ArchivePutWord(archive, 0);
     const size_t headerSizeAt = archive.size();
-    PutBigEndian(archive, 0);
-    PutBigEndian(archive, 1); // levels before the archive is ready
-    PutBigEndian(archive, 1); // levels
-    PutBigEndian(archive, bodySize);
-    PutBigEndian(archive, bodySize);
+    ArchivePutWord(archive, 0);
+    ArchivePutWord(archive, 1); // levels before the archive is ready
+    ArchivePutWord(archive, 1); // levels
+    ArchivePutWord(archive, bodySize);
+    ArchivePutWord(archive, bodySize);
     const size_t fileSizeAt = archive.size();
-    PutBigEndian(archive, 0);
-    PutBigEndian(archive, 0);
+    ArchivePutWord(archive, 0);
+    ArchivePutWord(archive, 0);
     const auto headerSize = static_cast<uint32_t>(archive.size());
-    SetBigEndianAt(archive, headerSizeAt, headerSize);
-    SetBigEndianAt(archive, fileSizeAt, headerSize + bodySize);
+    ArchiveSetWordAt(archive, headerSizeAt, headerSize);
+    ArchiveSetWordAt(archive, fileSizeAt, headerSize + bodySize);
     archive.insert(archive.end(), body.begin(), body.end());
     return archive;
 }
@@ -104,7 +104,7 @@ bool WriteBundleArchive(const core::string& name, const core::vector<Object*>& a
             info.preloadSize = 1;
             info.asset = PPtr<Object>(asset);
             bundle->m_PreloadTable.push_back(PPtr<Object>(asset));
-            bundle->m_Container.Insert(Lowered(asset->GetName()), info);
+            bundle->m_Container.Insert(LoweredAssetPath(asset->GetName()), info);
             content.Add(*asset);
         }
         written = catalog.WriteFileToBuffer(content, file, error);

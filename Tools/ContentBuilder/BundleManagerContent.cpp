@@ -35,12 +35,12 @@ namespace
 constexpr const char* kDiffuseShaderName = "Diffuse";
 constexpr int kBundleClipRate = 22050;
 
-struct Rgb
+struct BundleTextureColour
 {
     uint8_t r, g, b;
 };
 
-std::string LoweredPath(std::string text)
+std::string LoweredResourcePath(std::string text)
 {
     for (char& c : text)
         c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
@@ -150,7 +150,7 @@ class BundleManagerBuilder
     }
 
     // A square texture of one colour with a darker border.
-    Texture2D* MakeTexture(const char* name, int size, Rgb colour)
+    Texture2D* MakeTexture(const char* name, int size, BundleTextureColour colour)
     {
         auto* texture = m_Session.Create<Texture2D>();
         if (texture == nullptr || !texture->InitTexture(size, size, kTexFormatARGB32, 0, 1))
@@ -175,7 +175,7 @@ class BundleManagerBuilder
     {
         m_Shared.Add(asset);
         const std::string path = std::string(bundle) + "/" + variant + "/" + asset.GetName();
-        m_Resources->AddResource(LoweredPath(path).c_str(), &asset);
+        m_Resources->AddResource(LoweredResourcePath(path).c_str(), &asset);
     }
 
     BundlePlatformDescriptor* Descriptor(BundleSource* standard, BundleSource* high)
@@ -206,7 +206,7 @@ class BundleManagerBuilder
         struct TextureDescription
         {
             const char* name;
-            Rgb colour;
+            BundleTextureColour colour;
         };
         const TextureDescription textures[] = {
             {"Snow Ground", {236, 242, 250}},
@@ -229,7 +229,8 @@ class BundleManagerBuilder
         if (clip == nullptr)
             return nullptr;
         m_Resources->AddResource(
-            LoweredPath(std::string(kName) + "/" + GameConstants::kStandardVariantPrefix + "/" + tone.name).c_str(),
+            LoweredResourcePath(std::string(kName) + "/" + GameConstants::kStandardVariantPrefix + "/" + tone.name)
+                .c_str(),
             clip);
         bundle->AddTexture("Snow Ground", {m_Ground});
         bundle->AddClip("Wind Loop", {wind});

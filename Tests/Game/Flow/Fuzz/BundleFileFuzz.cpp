@@ -12,6 +12,8 @@
 #include "Game/Module/GameScriptModule.h"
 #include "Platform/Core/ApplicationFolders.h"
 #include "Platform/ScriptHost/ScriptHostHeap.h"
+#include "Runtime/Core/Objects/ModuleRegistry.h"
+#include "Runtime/Core/Runtime/RuntimeStart.h"
 #include "Runtime/ScriptInterface/EngineServicesAPI.h"
 #include "Runtime/ScriptInterface/InternalCallRegistration.h"
 #include "Runtime/ScriptInterface/RenderingAPI.h"
@@ -56,6 +58,7 @@ struct BundleFuzzPlayer
 BundleFuzzPlayer* StartBundleFuzzPlayer()
 {
     setenv("ZORVA_AUDIO_OUTPUT", "null", 1);
+    StartRuntime();
     auto* player = new BundleFuzzPlayer;
     player->folders.bundle = MakeTestDataFolder("zorva-fuzz-bundle");
     const std::string data = player->folders.bundle + "/Data";
@@ -106,11 +109,20 @@ void RunFramesUntil(const bool& done)
             std::this_thread::sleep_for(std::chrono::microseconds(50));
     }
 }
+
+BundleFuzzPlayer* g_Player = nullptr;
 } // namespace
+
+// The player starts before the first input, so what it keeps for good is not counted as an input's leak.
+extern "C" int LLVMFuzzerInitialize(int*, char***)
+{
+    g_Player = StartBundleFuzzPlayer();
+    return 0;
+}
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    static BundleFuzzPlayer* const player = StartBundleFuzzPlayer();
+    BundleFuzzPlayer* const player = g_Player;
     SilenceConsole();
     std::ofstream(player->path, std::ios::binary | std::ios::trunc)
         .write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
