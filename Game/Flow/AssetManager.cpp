@@ -1,5 +1,6 @@
 #include "Game/Flow/AssetManager.h"
 
+#include "Game/Flow/BundleManager.h"
 #include "Game/Flow/FlowText.h"
 #include "Game/Flow/GameConstants.h"
 #include "Platform/ScriptHost/ScriptHostHeap.h"
@@ -82,6 +83,8 @@ void AssetManager::SetHighQuality(bool on)
     ZorvaEngine::PlayerPrefs::SetInt(QualityKey(), on ? 1 : 0);
     if (AssetManager* manager = Live())
         manager->ApplyQuality(on);
+    if (BundleManager* bundles = BundleManager::Live())
+        bundles->RefreshQuality();
 }
 
 ZorvaEngine::Object* AssetManager::LoadAssetOfClass(scripthost::ManagedString* path, const scripthost::HostClass* klass)

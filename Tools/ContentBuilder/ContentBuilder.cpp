@@ -3,6 +3,7 @@
 #include "Runtime/Serialize/Player/EngineInitialization.h"
 #include "Runtime/Serialize/Player/LevelLoading.h"
 #include "Tools/ContentBuilder/BuiltinResourceContent.h"
+#include "Tools/ContentBuilder/BundleManagerContent.h"
 #include "Tools/ContentBuilder/ContentFile.h"
 #include "Tools/ContentBuilder/ContentScripts.h"
 #include "Tools/ContentBuilder/ContentSession.h"
@@ -106,7 +107,7 @@ bool PrepareFolder(const core::string& folder, core::string* error)
 
 // Fills the catalog's files in memory.
 bool DescribeContent(ContentSession& session, ContentScripts& scripts, ContentCatalog& catalog, core::string* error,
-                     const std::vector<InterfaceLevelDescription>& extraLevels)
+                     const std::vector<InterfaceLevelDescription>& extraLevels, const core::string& folder)
 {
     ContentFile& mainData = catalog.AddFile(kMainDataName, kMainDataName);
     ContentFile* levels[kContentLevelCount] = {&mainData};
@@ -171,6 +172,9 @@ bool DescribeContent(ContentSession& session, ContentScripts& scripts, ContentCa
         return false;
     if (!AddWorldContent(session, scripts, defaultResources, mainData, *sharedFiles[0]))
         return Fail(error, "Cannot make the slope world's atlases, presets and prefabs of level 0");
+    core::string reason;
+    if (!AddBundleManagerContent(session, scripts, mainData, *sharedFiles[0], defaultResources, folder, &reason))
+        return Fail(error, "Cannot make the bundle manager and the texture themes of level 0: " + reason);
 
     for (size_t k = 0; k < extraLevels.size(); ++k)
     {
@@ -231,7 +235,7 @@ bool BuildDataFolder(const char* dataFolder, core::string* error,
     if (!scripts.Start(folder))
         return Fail(error, "Cannot start the script host over \"" + folder + "/" + kManagedFolderName + "\"");
     ContentCatalog catalog;
-    if (!DescribeContent(session, scripts, catalog, error, extraLevels))
+    if (!DescribeContent(session, scripts, catalog, error, extraLevels, folder))
         return false;
     // "mainData" is the catalog's first file and is written last.
     const core::vector<ContentFile*>& files = catalog.GetFiles();

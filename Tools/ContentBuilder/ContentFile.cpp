@@ -99,15 +99,14 @@ void RestoreConversion()
     else
         SetPersistentPointerConversion(nullptr, nullptr);
 }
-} // namespace
 
-bool ContentCatalog::WriteFile(const ContentFile& file, const core::string& folder, core::string* error) const
+// Adds the file's objects and external references to the writer; false when an object refers outside the catalog.
+bool FillWriter(const ContentFile& file, const core::vector<ContentFile*>& catalog, SerializedFileWriter& writer,
+                core::string* error)
 {
     WriteContext context;
     context.file = &file;
-    context.catalog = &m_Files;
-
-    SerializedFileWriter writer;
+    context.catalog = &catalog;
     g_Writing = &context;
     SetPersistentPointerConversion(&NoReadConversion, &ToFileObjectRef);
     for (const ContentFile::Entry& entry : file.GetObjects())
@@ -148,7 +147,29 @@ bool ContentCatalog::WriteFile(const ContentFile& file, const core::string& fold
         reference.pathName = pathName;
         writer.AddExternal(reference);
     }
+    return true;
+}
+} // namespace
 
+bool ContentCatalog::WriteFileToBuffer(const ContentFile& file, SerializationBuffer& bytes, core::string* error) const
+{
+    SerializedFileWriter writer;
+    if (!FillWriter(file, m_Files, writer, error))
+        return false;
+    if (!writer.WriteToBuffer(bytes))
+    {
+        if (error != nullptr)
+            *error = "Could not write \"" + file.GetPathName() + "\"";
+        return false;
+    }
+    return true;
+}
+
+bool ContentCatalog::WriteFile(const ContentFile& file, const core::string& folder, core::string* error) const
+{
+    SerializedFileWriter writer;
+    if (!FillWriter(file, m_Files, writer, error))
+        return false;
     const core::string path = folder + "/" + file.GetFileName();
     if (!writer.WriteToFile(path))
     {

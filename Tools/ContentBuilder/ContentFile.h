@@ -11,6 +11,7 @@
 
 #include "Runtime/Core/Containers/CoreContainers.h"
 #include "Runtime/Core/Containers/CoreString.h"
+#include "Runtime/Serialize/Transfer/SerializationBuffer.h"
 
 #include <cstdint>
 #include <functional>
@@ -81,6 +82,8 @@ class ContentCatalog
     // streamed resource image when it has one (an image left from an earlier build is removed otherwise).
     // On failure false with the reason in error.
     bool WriteFile(const ContentFile& file, const core::string& folder, core::string* error) const;
+    // The same file's bytes in memory (without a streamed resource image), for files packed into archives.
+    bool WriteFileToBuffer(const ContentFile& file, SerializationBuffer& bytes, core::string* error) const;
 
     ContentCatalog() = default;
     ~ContentCatalog();

@@ -41,6 +41,7 @@
 #include "Tests/Support/RuntimeTestEnvironment.h"
 #include "Tests/Support/TestDataFolder.h"
 #include "Tools/ContentBuilder/AudioContent.h"
+#include "Tools/ContentBuilder/BundleManagerContent.h"
 #include "Tools/ContentBuilder/ContentBuilder.h"
 #include "Tools/ContentBuilder/ContentFile.h"
 #include "Tools/ContentBuilder/ContentSession.h"
@@ -221,6 +222,9 @@ TEST_F(ContentBuilderTest, MainDataHoldsTheGlobalManagersInSlotOrderThenLevelZer
                     {GameObject::kClassID, Transform::kClassID, AudioSource::kClassID, MonoBehaviour::kClassID});
     expected.insert(expected.end(), {GameObject::kClassID, Transform::kClassID, MonoBehaviour::kClassID});
     expected.insert(expected.end(), {GameObject::kClassID, Transform::kClassID, MonoBehaviour::kClassID});
+    // The bundle manager's object and the texture-theme switcher's.
+    for (int object = 0; object < 2; ++object)
+        expected.insert(expected.end(), {GameObject::kClassID, Transform::kClassID, MonoBehaviour::kClassID});
     EXPECT_EQ(ClassesOf("mainData"), expected);
     const std::vector<int32_t> pathIDs = PathIDsOf("mainData");
     ASSERT_FALSE(pathIDs.empty());
@@ -295,8 +299,9 @@ TEST_F(ContentBuilderTest, ScenesKeepTheirGameObjectsHierarchiesAndTransforms)
             lights += scene.objects[i].hasDirectionalLight ? 1 : 0;
         }
         // The scene's objects, then the tween runner's game object, Transform and behaviour (and in level 0 the
-        // game flow's game object, Transform and three behaviours, then the 17 objects of the sound content).
-        const size_t flowObjects = level.index == 0 ? 5 + 17 : 0;
+        // game flow's game object, Transform and three behaviours, then the 17 objects of the sound content and
+        // those of the bundle content).
+        const size_t flowObjects = level.index == 0 ? 5 + 17 + kLevelZeroBundleObjectCount : 0;
         ASSERT_EQ(classes.size(),
                   static_cast<size_t>(first - 1) + 2 * scene.count + cameras + listeners + lights + 3 + flowObjects);
 
@@ -452,6 +457,16 @@ TEST_F(ContentBuilderTest, LevelsHoldNoGlobalManagersAndSharedAssetsStartWithPre
             }
             EXPECT_EQ(static_cast<int>(expected.size()) - skyPathID - kInterfaceAtlasObjectCount,
                       GetWorldContentObjectCount());
+            // The bundle content: four scripts, Winter's three materials, its Sound and itself, its textures
+            // (standard and high quality) and its clip; Aurora's material, Sound and itself; the two themes.
+            expected.insert(expected.end(), 4, MonoScript::kClassID);
+            expected.insert(expected.end(), 3, Material::kClassID);
+            expected.insert(expected.end(), 2, MonoBehaviour::kClassID);
+            expected.insert(expected.end(), 8, Texture2D::kClassID);
+            expected.push_back(AudioClip::kClassID);
+            expected.push_back(Material::kClassID);
+            expected.insert(expected.end(), 2, MonoBehaviour::kClassID);
+            expected.insert(expected.end(), 2, MonoBehaviour::kClassID);
         }
         EXPECT_EQ(ClassesOf(shared), expected);
         PreloadData* preload = Read<PreloadData>(shared, 1);
@@ -859,13 +874,14 @@ TEST_F(ContentBuilderTest, LevelZeroRenderSettingsHoldItsAmbientLightAndItsSixSi
     EXPECT_EQ(settings->m_AmbientLight.r, ambient.r);
     EXPECT_EQ(settings->m_AmbientLight.g, ambient.g);
     EXPECT_EQ(settings->m_AmbientLight.b, ambient.b);
-    // The sky's material is the last of level 0's shared assets, after the scripts and the string tables.
+    // The sky's material follows the scripts, the string tables and the sound content; the bundle content
+    // comes after it.
     const std::vector<int> shared = ClassesOf("sharedassets0.assets");
     const int32_t skyPathID = 12 + 7 + 2 * kLevelZeroSoundCount + 8;
     // The interface atlases follow it (two sets of six objects and the reference atlas's four), then the
-    // slope world's content.
-    ASSERT_EQ(shared.size(),
-              static_cast<size_t>(skyPathID + kInterfaceAtlasObjectCount + GetWorldContentObjectCount()));
+    // slope world's content, then the bundle content.
+    ASSERT_EQ(shared.size(), static_cast<size_t>(skyPathID + kInterfaceAtlasObjectCount + GetWorldContentObjectCount() +
+                                                 kLevelZeroBundleAssetCount));
     EXPECT_EQ(settings->m_SkyboxMaterial.GetInstanceID(), InstanceIDOf("sharedassets0.assets", skyPathID));
     Material* sky = Read<Material>("sharedassets0.assets", skyPathID);
     ASSERT_NE(sky, nullptr);

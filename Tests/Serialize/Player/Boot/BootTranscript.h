@@ -105,6 +105,7 @@ No valid subshaders in 'Toolkit/Unlit Colored'.shader
  
 (Filename:  Line: 0)
 
+WARNING: Shader Unsupported: 'Diffuse' - Pass 'FORWARD' shader state not supported
 Only custom filters can be played. Please add a custom filter or an audioclip to the audiosource (Game Music).
  
 (Filename:  Line: 556)
@@ -112,10 +113,14 @@ Only custom filters can be played. Please add a custom filter or an audioclip to
 Only custom filters can be played. Please add a custom filter or an audioclip to the audiosource (Game Music).
  
 (Filename:  Line: 556)
+
+Applying the bundle Winter from the resources
+ 
+(Filename: artifacts/iPhonePlayer-armv7Generated/ZorvaEngineDebug Line: 49)
 
 UnloadTime: <t> ms
 
-Unloading 106 unused Assets to reduce memory usage. Loaded Objects now: 150.
+Unloading 129 unused Assets to reduce memory usage. Loaded Objects now: 151.
 Total: <t> ms (FindLiveObjects: <t> ms CreateObjectMapping: <t> ms MarkObjects: <t> ms  DeleteObjects: <t> ms)
 
 )transcript";
