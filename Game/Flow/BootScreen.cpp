@@ -64,7 +64,14 @@ void BootScreen::Start()
         if (!animationNames.empty())
             animation->Play(Str(animationNames.front()), ZorvaEngine::kAnimationStopAllLayers);
     }
+    // The voice is chosen before the intro starts: the intro's first step runs at once and must see the
+    // voice's length (without a playing animation it would not wait for the line otherwise).
+    PlayVoice();
     StartIntro();
+}
+
+void BootScreen::PlayVoice()
+{
     if (ZorvaEngine::PlayerPrefs::GetInt(Str(GameConstants::kSoundOffPreferenceKey)) != 0)
         return;
     if (flowtext::Utf8(LanguageManager::GetLanguage()) != GameConstants::kDefaultLanguage)
@@ -90,7 +97,9 @@ void BootScreen::OnReady()
 
 void BootScreen::Update()
 {
-    voiceTimeLeft -= ZorvaEngine::Time::get_deltaTime();
+    // Counts the voice line down; without one it stays 0.
+    if (voiceTimeLeft > 0.0f)
+        voiceTimeLeft -= ZorvaEngine::Time::get_deltaTime();
 }
 
 void BootScreen::StartIntro()

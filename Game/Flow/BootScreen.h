@@ -38,6 +38,9 @@ class BootScreen : public ZorvaEngine::MonoBehaviour
     static void DeclareScriptMembers(scripthost::ClassBuilder<BootScreen>& c);
 
   private:
+    // Plays one of the voice clips unless the sound is off or the language is not the default one.
+    void PlayVoice();
+
     uint64_t readySubscription = 0;
 };
 

@@ -58,7 +58,14 @@ class FlowPlayerTest : public PlayerDataFolderTest
         ASSERT_TRUE(PlayerInitEngineGraphics());
         LoadFirstLevel();
         m_Started = true;
+        // The level's game manager restarts the level when it starts (its player and time scale with it);
+        // only the tests of the game's run keep it.
+        if (!KeepsGameManager())
+            if (ZorvaEngine::GameObject* manager = ZorvaEngine::GameObject::Find(flowtext::Str("Game Manager")))
+                manager->SetActive(false);
     }
+
+    virtual bool KeepsGameManager() const { return false; }
 
     void TearDown() override
     {
