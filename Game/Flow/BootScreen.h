@@ -5,6 +5,7 @@
 // coroutine bodies.
 
 #include "Game/Flow/GameEnumerator.h"
+#include "Game/Flow/SerializableClass.h"
 #include "Game/Player/GameEvent.h"
 #include "Runtime/ScriptInterface/Math/Vectors.h"
 #include "Runtime/ScriptInterface/MonoBehaviourAPI.h"
@@ -122,7 +123,7 @@ class TestRunSetting : public scripthost::ManagedObject
     float value = 1000.0f;
     static void DeclareScriptMembers(scripthost::ClassBuilder<TestRunSetting>& c)
     {
-        c.Field<&TestRunSetting::value>("value");
+        c.Flags(kSerializableClassFlag).Field<&TestRunSetting::value>("value");
     }
 };
 

@@ -3,6 +3,7 @@
 #include "Game/Flow/FlowText.h"
 #include "Game/Flow/GameConstants.h"
 #include "Game/Flow/HierarchyUtils.h"
+#include "Game/Flow/SerializableClass.h"
 #include "Game/Flow/StandIns/BannerStandIns.h"
 #include "Game/Flow/StandIns/ItemStandIns.h"
 #include "Game/Flow/StandIns/ServiceStandIns.h"
@@ -39,7 +40,7 @@ DateTime DatePart(DateTime time)
 
 void DailyGiftPiece::DeclareScriptMembers(scripthost::ClassBuilder<DailyGiftPiece>& c)
 {
-    c.Field<&DailyGiftPiece::widget>("widget").Field<&DailyGiftPiece::opened>("opened");
+    c.Flags(kSerializableClassFlag).Field<&DailyGiftPiece::widget>("widget").Field<&DailyGiftPiece::opened>("opened");
 }
 
 void DailyGift::Awake()

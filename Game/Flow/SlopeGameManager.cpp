@@ -10,6 +10,7 @@
 #include "Game/Flow/MusicTrack.h"
 #include "Game/Flow/PlayerManager.h"
 #include "Game/Flow/RankTracker.h"
+#include "Game/Flow/SerializableClass.h"
 #include "Game/Flow/Sound.h"
 #include "Game/Flow/StandIns/AchievementTrackerStandIn.h"
 #include "Game/Flow/StandIns/ItemStandIns.h"
@@ -88,7 +89,9 @@ void DestroyObject(ZorvaEngine::GameObject*& object)
 
 void RunStartPrefab::DeclareScriptMembers(scripthost::ClassBuilder<RunStartPrefab>& c)
 {
-    c.Field<&RunStartPrefab::prefab>("prefab").Field<&RunStartPrefab::worldIndex>("worldIndex");
+    c.Flags(kSerializableClassFlag)
+        .Field<&RunStartPrefab::prefab>("prefab")
+        .Field<&RunStartPrefab::worldIndex>("worldIndex");
 }
 
 void SlopeGameManagerBeginRunClosure::AttachWithPreview()

@@ -4,8 +4,8 @@
 #include "Game/Flow/DailyReward.h"
 #include "Game/Flow/DistanceMarker.h"
 #include "Game/Flow/FlowText.h"
-#include "Game/Flow/GameConstants.h"
 #include "Game/Flow/FollowCamera.h"
+#include "Game/Flow/GameConstants.h"
 #include "Game/Flow/MusicTrack.h"
 #include "Game/Flow/SlopeGameManager.h"
 #include "Game/Flow/Sound.h"
@@ -167,7 +167,8 @@ template <class T> T* FindBehaviour(ContentFile& file)
 GameObject* FindObjectNamed(ContentFile& file, const char* name)
 {
     for (const ContentFile::Entry& entry : file.GetObjects())
-        if (auto* gameObject = dynamic_cast<GameObject*>(entry.object); gameObject != nullptr && gameObject->GetName() == core::string(name))
+        if (auto* gameObject = dynamic_cast<GameObject*>(entry.object);
+            gameObject != nullptr && gameObject->GetName() == core::string(name))
             return gameObject;
     return nullptr;
 }
@@ -175,7 +176,8 @@ GameObject* FindObjectNamed(ContentFile& file, const char* name)
 Sound* FindSoundNamed(ContentFile& file, const char* name)
 {
     for (const ContentFile::Entry& entry : file.GetObjects())
-        if (auto* behaviour = dynamic_cast<MonoBehaviour*>(entry.object); behaviour != nullptr && behaviour->GetName() == core::string(name))
+        if (auto* behaviour = dynamic_cast<MonoBehaviour*>(entry.object);
+            behaviour != nullptr && behaviour->GetName() == core::string(name))
             if (auto* sound = dynamic_cast<Sound*>(behaviour->GetInstance()))
                 return sound;
     return nullptr;
@@ -218,15 +220,17 @@ bool AddMenu(RunBuilder& b, ContentFile& level0, ContentFile& shared0, SlopeGame
     for (const ScreenSlot& slot : screens)
     {
         GameObject* object = b.NewObject(slot.name);
-        auto* screen = object != nullptr ? b.AddBehaviour<MenuScreenStandIn>(*object, "MenuScreenStandIn", shared0) : nullptr;
+        auto* screen =
+            object != nullptr ? b.AddBehaviour<MenuScreenStandIn>(*object, "MenuScreenStandIn", shared0) : nullptr;
         if (screen == nullptr)
             return false;
         manager.*slot.field = screen;
         b.Finish(*object, level0);
     }
     GameObject* resultObject = b.NewObject("Result Screen");
-    auto* result =
-        resultObject != nullptr ? b.AddBehaviour<RecordScreenStandIn>(*resultObject, "RecordScreenStandIn", shared0) : nullptr;
+    auto* result = resultObject != nullptr
+                       ? b.AddBehaviour<RecordScreenStandIn>(*resultObject, "RecordScreenStandIn", shared0)
+                       : nullptr;
     if (result == nullptr)
         return false;
     result->maxLength = 12;
@@ -234,7 +238,8 @@ bool AddMenu(RunBuilder& b, ContentFile& level0, ContentFile& shared0, SlopeGame
     b.Finish(*resultObject, level0);
 
     GameObject* menuObject = b.NewObject("Menu Manager");
-    auto* menu = menuObject != nullptr ? b.AddBehaviour<MenuManagerStandIn>(*menuObject, "MenuManagerStandIn", shared0) : nullptr;
+    auto* menu = menuObject != nullptr ? b.AddBehaviour<MenuManagerStandIn>(*menuObject, "MenuManagerStandIn", shared0)
+                                       : nullptr;
     if (menu == nullptr)
         return false;
     menu->startScreen = manager.mainScreen;
@@ -245,7 +250,8 @@ bool AddMenu(RunBuilder& b, ContentFile& level0, ContentFile& shared0, SlopeGame
 bool AddManager(RunBuilder& b, ContentFile& level0, ContentFile& shared0)
 {
     GameObject* object = b.NewObject("Game Manager");
-    auto* manager = object != nullptr ? b.AddBehaviour<SlopeGameManager>(*object, "SlopeGameManager", shared0) : nullptr;
+    auto* manager =
+        object != nullptr ? b.AddBehaviour<SlopeGameManager>(*object, "SlopeGameManager", shared0) : nullptr;
     if (manager == nullptr)
         return false;
     manager->defaultNameKey = flowtext::Str(GameConstants::kDefaultNameKey);
@@ -261,8 +267,8 @@ bool AddManager(RunBuilder& b, ContentFile& level0, ContentFile& shared0)
     manager->gameMusic = FindBehaviour<SequencedMusicTrack>(level0);
     manager->runStartSound = FindSoundNamed(shared0, "Whoosh");
     if (manager->startObjectPrefab == nullptr || manager->runStartPrefab == nullptr ||
-        manager->bestMarkerPrefab == nullptr || manager->menuMusic == nullptr ||
-        manager->gameMusic == nullptr || manager->runStartSound == nullptr || !AddMenu(b, level0, shared0, *manager))
+        manager->bestMarkerPrefab == nullptr || manager->menuMusic == nullptr || manager->gameMusic == nullptr ||
+        manager->runStartSound == nullptr || !AddMenu(b, level0, shared0, *manager))
         return false;
     b.Finish(*object, level0);
     return true;
@@ -271,7 +277,8 @@ bool AddManager(RunBuilder& b, ContentFile& level0, ContentFile& shared0)
 bool AddTips(RunBuilder& b, ContentFile& level0, ContentFile& shared0)
 {
     GameObject* panelObject = b.NewObject("Hint Panel");
-    auto* panel = panelObject != nullptr ? b.AddBehaviour<HintPanelStandIn>(*panelObject, "HintPanelStandIn", shared0) : nullptr;
+    auto* panel =
+        panelObject != nullptr ? b.AddBehaviour<HintPanelStandIn>(*panelObject, "HintPanelStandIn", shared0) : nullptr;
     if (panel == nullptr)
         return false;
     b.Finish(*panelObject, level0);

@@ -2,6 +2,7 @@
 
 #include "Game/Flow/DailyReward.h"
 #include "Game/Flow/FlowText.h"
+#include "Game/Flow/SerializableClass.h"
 #include "Game/Flow/StandIns/ItemStandIns.h"
 #include "Game/Flow/StandIns/StandInCallLog.h"
 #include "Platform/ScriptHost/ScriptHostHeap.h"
@@ -73,7 +74,10 @@ HintEntry* HintEntry::Create(const char* key)
 
 void HintEntry::DeclareScriptMembers(scripthost::ClassBuilder<HintEntry>& c)
 {
-    c.Field<&HintEntry::key>("key").Field<&HintEntry::sounds>("sounds").Field<&HintEntry::icon>("icon");
+    c.Flags(kSerializableClassFlag)
+        .Field<&HintEntry::key>("key")
+        .Field<&HintEntry::sounds>("sounds")
+        .Field<&HintEntry::icon>("icon");
 }
 
 void HintPanelStandIn::Show(HintEntry* entry)

@@ -1,6 +1,7 @@
 #include "Game/Flow/StandIns/WorldStandIns.h"
 
 #include "Game/Flow/FlowText.h"
+#include "Game/Flow/SerializableClass.h"
 #include "Game/Flow/StandIns/ObjectPoolStandIn.h"
 #include "Game/Flow/StandIns/StandInCallLog.h"
 #include "Platform/ScriptHost/ScriptHostHeap.h"
@@ -35,7 +36,8 @@ SpawnSetStandIn* SpawnSetStandIn::Create(ZorvaEngine::GameObject* prefab)
 
 void SpawnSetStandIn::DeclareScriptMembers(scripthost::ClassBuilder<SpawnSetStandIn>& c)
 {
-    c.Field<&SpawnSetStandIn::prefabs>("prefabs")
+    c.Flags(kSerializableClassFlag)
+        .Field<&SpawnSetStandIn::prefabs>("prefabs")
         .Field<&SpawnSetStandIn::leadDistance>("leadDistance")
         .Field<&SpawnSetStandIn::heightOffset>("heightOffset")
         .Field<&SpawnSetStandIn::alignToGround>("alignToGround");

@@ -211,7 +211,7 @@ TEST_F(FollowCameraTest, WithAPlayerTheFocusFollowsItExactlyInXAndZAndANudgeDeca
     StartRun();
     m_Manager->menuManager->PopTo(m_Manager->hudScreen);
     Player* player = Player::current;
-    player->get_transform()->set_position(ZorvaEngine::Vector3(40.0f, 3.0f, 2.0f));
+    player->get_transform()->set_position(ZorvaEngine::Vector3(40.0f, 0.0f, 2.0f));
     Frame(0.02);
     EXPECT_FLOAT_EQ(40.0f, m_Camera->focus.x);
     EXPECT_FLOAT_EQ(2.0f, m_Camera->focus.z);

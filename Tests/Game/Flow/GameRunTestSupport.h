@@ -79,10 +79,7 @@ class GameRunTest : public FlowPlayerTest
         ASSERT_TRUE(IsLive(Player::current));
     }
 
-    std::string TopScreen()
-    {
-        return MenuScreenStandIn::LogName(m_Manager->menuManager->GetCurrentScreen());
-    }
+    std::string TopScreen() { return MenuScreenStandIn::LogName(m_Manager->menuManager->GetCurrentScreen()); }
     // The call-log lines that begin so, in order.
     static std::vector<std::string> CallsStartingWith(const std::string& prefix)
     {

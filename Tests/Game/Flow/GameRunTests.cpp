@@ -8,8 +8,6 @@
 #include "Runtime/ScriptInterface/Math/Mathf.h"
 #include "Tests/Game/Flow/GameRunTestSupport.h"
 
-
-
 TEST_F(GameRunTest, AScriptedRunGoesThroughEveryStateAndCountsItsResults)
 {
     StartToMenu();
@@ -28,9 +26,8 @@ TEST_F(GameRunTest, AScriptedRunGoesThroughEveryStateAndCountsItsResults)
     StartRun();
     EXPECT_EQ((std::vector<int>{static_cast<int>(State::Starting), static_cast<int>(State::Playing)}), m_States);
     EXPECT_EQ("HUD Screen", TopScreen());
-    for (const char* line :
-         {"MenuManager.PushScreen HUD Screen", "Analytics.Report RunStarted 1 1 Gameplay Slope",
-          "CharacterItem.ReloadAsset Skier Character", "ItemStore.PreRun", "StuntTracker.Activate"})
+    for (const char* line : {"MenuManager.PushScreen HUD Screen", "Analytics.Report RunStarted 1 1 Gameplay Slope",
+                             "CharacterItem.ReloadAsset Skier Character", "ItemStore.PreRun", "StuntTracker.Activate"})
         EXPECT_EQ(1u, StandInCallLog::Count(line)) << line;
     // The store resets its per-run counters once, from the state change.
     EXPECT_EQ(1u, StandInCallLog::Count("ItemStore.ResetRunCounters"));
@@ -67,7 +64,8 @@ TEST_F(GameRunTest, AScriptedRunGoesThroughEveryStateAndCountsItsResults)
     m_Manager->OnPlayerDied(Player::current);
     EXPECT_EQ((std::vector<int>{static_cast<int>(State::RunOver)}), m_States);
     EXPECT_EQ(3, GameStateStore::GetCounter(GameConstants::kCoinsCounter));
-    EXPECT_EQ(ZorvaEngine::Mathf::RoundToInt(runTime / 60.0f), GameStateStore::GetCounter(GameConstants::kMinutesCounter));
+    EXPECT_EQ(ZorvaEngine::Mathf::RoundToInt(runTime / 60.0f),
+              GameStateStore::GetCounter(GameConstants::kMinutesCounter));
     EXPECT_EQ(2, GameStateStore::GetCounter(GameConstants::kMinutesCounter));
     EXPECT_EQ(100, GameStateStore::GetCounter(GameConstants::kDistanceCounter));
     EXPECT_TRUE(StandInCallLog::Has("Analytics.Report RunEnded 3 1 Gameplay Slope"));
@@ -295,4 +293,3 @@ TEST_F(GameRunTest, PausingStopsTimeAndResumingOnlyLeavesThePausedState)
     EXPECT_EQ(1, announced);
     EXPECT_EQ(11.0f, m_Manager->score);
 }
-

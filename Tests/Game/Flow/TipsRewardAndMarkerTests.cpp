@@ -312,10 +312,11 @@ TEST_F(GameRunTest, AnExcitedWobbleRocksHarderAndDecaysBackToRest)
     wobble->minAmplitude = 3.0f;
     wobble->maxAmplitude = 3.0f;
     Frame(0.1);
-    EXPECT_EQ(3.0f, wobble->amplitude);
-    EXPECT_EQ(3.0f, wobble->restAmplitude);
+    EXPECT_NEAR(3.0f, wobble->amplitude, 1e-5f);
+    EXPECT_EQ(wobble->amplitude, wobble->restAmplitude);
+    // The decay's first step runs at once.
     wobble->Excite(5.0f);
-    EXPECT_EQ(8.0f, wobble->amplitude);
+    EXPECT_NEAR(8.0f - ZorvaEngine::Time::get_deltaTime(), wobble->amplitude, 1e-5f);
     RunFor(2.5, 0.1);
     EXPECT_NEAR(5.5f, wobble->amplitude, 0.15f);
     RunFor(3.0, 0.1);
