@@ -173,7 +173,7 @@ void FollowCamera::DeclareScriptMembers(scripthost::ClassBuilder<FollowCamera>& 
     using F = FollowCamera;
     c.Field<&F::Instance>("Instance", scripthost::kFieldPrivate)
         .Field<&F::rig>("rig")
-        .Field<&F::speedPullback>("speedPullback")
+        .Field<&F::speedPullback>("speedPullback", scripthost::kFieldPrivate)
         .Field<&F::terrainLookAhead>("terrainLookAhead")
         .Field<&F::heightLow>("heightLow")
         .Field<&F::heightHigh>("heightHigh")

@@ -25,6 +25,7 @@ class FollowCamera : public ZorvaEngine::MonoBehaviour
 
     // Serialized, in order.
     ZorvaEngine::Component* rig = nullptr;
+    // Made when the camera wakes (not stored with the scene: a curve field is read on the loading thread).
     ZorvaEngine::AnimationCurve* speedPullback = nullptr;
     float terrainLookAhead = 20.0f;
     float heightLow = 0.0f;

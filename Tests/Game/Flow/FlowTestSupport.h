@@ -25,6 +25,7 @@
 #include "Runtime/Serialize/Player/PlayerInitialization.h"
 #include "Runtime/Serialize/Player/PlayerLoop.h"
 #include "Tests/Support/PlayerDataFolderTest.h"
+#include "Tests/Support/QuietGameRun.h"
 #include "Tests/Support/RuntimeTestEnvironment.h"
 #include "Tests/Support/ScriptModuleFolder.h"
 
@@ -58,11 +59,10 @@ class FlowPlayerTest : public PlayerDataFolderTest
         ASSERT_TRUE(PlayerInitEngineGraphics());
         LoadFirstLevel();
         m_Started = true;
-        // The level's game manager restarts the level when it starts (its player and time scale with it);
-        // only the tests of the game's run keep it.
+        // The level's game run restarts the level when it starts (its player and time scale with it) and
+        // moves the camera; only the tests of the game's run keep it.
         if (!KeepsGameManager())
-            if (ZorvaEngine::GameObject* manager = ZorvaEngine::GameObject::Find(flowtext::Str("Game Manager")))
-                manager->SetActive(false);
+            QuietLevelZeroGameRun();
     }
 
     virtual bool KeepsGameManager() const { return false; }

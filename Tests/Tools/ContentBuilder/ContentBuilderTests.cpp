@@ -216,6 +216,15 @@ TEST_F(ContentBuilderTest, MainDataHoldsTheGlobalManagersInSlotOrderThenLevelZer
                     {GameObject::kClassID, Transform::kClassID, AudioSource::kClassID, MonoBehaviour::kClassID});
     expected.insert(expected.end(), {GameObject::kClassID, Transform::kClassID, MonoBehaviour::kClassID});
     expected.insert(expected.end(), {GameObject::kClassID, Transform::kClassID, MonoBehaviour::kClassID});
+    // The game run: eight screens, the result screen, the menu manager, the game manager, the hint panel and
+    // the tip manager with a behaviour each; the banner with its three messages; the daily reward; the main
+    // camera's follow camera.
+    for (int i = 0; i < 13; ++i)
+        expected.insert(expected.end(), {GameObject::kClassID, Transform::kClassID, MonoBehaviour::kClassID});
+    expected.insert(expected.end(), {GameObject::kClassID, Transform::kClassID, MonoBehaviour::kClassID,
+                                     MonoBehaviour::kClassID, MonoBehaviour::kClassID});
+    expected.insert(expected.end(), {GameObject::kClassID, Transform::kClassID, MonoBehaviour::kClassID});
+    expected.push_back(MonoBehaviour::kClassID);
     EXPECT_EQ(ClassesOf("mainData"), expected);
     const std::vector<int32_t> pathIDs = PathIDsOf("mainData");
     ASSERT_FALSE(pathIDs.empty());
@@ -290,8 +299,9 @@ TEST_F(ContentBuilderTest, ScenesKeepTheirGameObjectsHierarchiesAndTransforms)
             lights += scene.objects[i].hasDirectionalLight ? 1 : 0;
         }
         // The scene's objects, then the tween runner's game object, Transform and behaviour (and in level 0 the
-        // game flow's game object, Transform and three behaviours, then the 17 objects of the sound content).
-        const size_t flowObjects = level.index == 0 ? 5 + 17 : 0;
+        // game flow's game object, Transform and three behaviours, then the 17 objects of the sound content and
+        // the 48 of the game run; in level 1 the boot screen's object, Transform, source and two behaviours).
+        const size_t flowObjects = level.index == 0 ? 5 + 17 + 48 : 5;
         ASSERT_EQ(classes.size(),
                   static_cast<size_t>(first - 1) + 2 * scene.count + cameras + listeners + lights + 3 + flowObjects);
 
@@ -329,9 +339,11 @@ TEST_F(ContentBuilderTest, ScenesKeepTheirGameObjectsHierarchiesAndTransforms)
             EXPECT_EQ(gameObject.GetTag(), description.tag) << description.name;
             EXPECT_EQ(gameObject.GetLayer(), description.layer) << description.name;
             EXPECT_EQ(gameObject.IsActive(), description.active) << description.name;
+            // Level 0's camera also carries the follow camera (after the scene's own components).
+            const int followCamera = level.index == 0 && description.hasCamera ? 1 : 0;
             ASSERT_EQ(gameObject.GetComponentCount(), 1 + (description.hasCamera ? 1 : 0) +
                                                           (description.hasAudioListener ? 1 : 0) +
-                                                          (description.hasDirectionalLight ? 1 : 0));
+                                                          (description.hasDirectionalLight ? 1 : 0) + followCamera);
             EXPECT_EQ(gameObject.GetComponentClassIDAtIndex(0), Transform::kClassID);
             EXPECT_EQ(gameObject.GetComponentPtrAtIndex(0), &transform);
             if (description.hasCamera)
@@ -409,6 +421,9 @@ TEST_F(ContentBuilderTest, LevelsHoldNoGlobalManagersAndSharedAssetsStartWithPre
         // and the material).
         const bool first = std::string(shared) == "sharedassets0.assets";
         std::vector<int> expected{PreloadData::kClassID, MonoScript::kClassID};
+        if (!first)
+            // The boot screen's voice clip and its two scripts.
+            expected.insert(expected.end(), {AudioClip::kClassID, MonoScript::kClassID, MonoScript::kClassID});
         if (first)
         {
             expected.insert(expected.end(), {MonoScript::kClassID, MonoScript::kClassID, MonoScript::kClassID,
@@ -422,6 +437,18 @@ TEST_F(ContentBuilderTest, LevelsHoldNoGlobalManagersAndSharedAssetsStartWithPre
             for (int prefab = 0; prefab < 2; ++prefab)
                 expected.insert(expected.end(), {MonoScript::kClassID, GameObject::kClassID, Transform::kClassID,
                                                  MonoBehaviour::kClassID});
+            // The game run's scripts as they are first used, and its prefabs: the start gate and banner, the
+            // best marker (marker and label), the snow tree, the two tip triggers, the gift's three pieces and
+            // the gift, six reward items, the distance marker.
+            const int MS = MonoScript::kClassID, GO = GameObject::kClassID, T = Transform::kClassID,
+                      MB = MonoBehaviour::kClassID;
+            expected.insert(expected.end(),
+                            {MS, GO, T,  GO, T,  MS, MS, GO, T,  MB, MB, GO, T, MS, MS, MS, MS, MS, GO,
+                             T,  MB, GO, T,  MB, MS, MS, MS, MS, GO, T,  GO, T, GO, T,  MS, GO, T,  MB});
+            expected.insert(expected.end(), {MS, GO, T, MB});
+            for (int reward = 1; reward < 6; ++reward)
+                expected.insert(expected.end(), {GO, T, MB});
+            expected.insert(expected.end(), {MS, GO, T, MB, MB, MS});
             expected.insert(expected.end(),
                             {Texture2D::kClassID, Texture2D::kClassID, Texture2D::kClassID, Material::kClassID});
         }
@@ -833,7 +860,8 @@ TEST_F(ContentBuilderTest, LevelZeroRenderSettingsHoldItsAmbientLightAndItsSixSi
     EXPECT_EQ(settings->m_AmbientLight.b, ambient.b);
     // The sky's material is the last of level 0's shared assets, after the scripts and the string tables.
     const std::vector<int> shared = ClassesOf("sharedassets0.assets");
-    const int32_t skyPathID = 12 + 7 + 2 * kLevelZeroSoundCount + 8;
+    // The game run's scripts and prefabs come before the sky: 63 assets.
+    const int32_t skyPathID = 12 + 7 + 2 * kLevelZeroSoundCount + 8 + 63;
     ASSERT_EQ(shared.size(), static_cast<size_t>(skyPathID));
     EXPECT_EQ(settings->m_SkyboxMaterial.GetInstanceID(), InstanceIDOf("sharedassets0.assets", skyPathID));
     Material* sky = Read<Material>("sharedassets0.assets", skyPathID);
