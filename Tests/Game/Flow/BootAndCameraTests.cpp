@@ -134,6 +134,26 @@ TEST_F(BootScreenTest, ABootScreenWithoutVoiceClipsSkipsTheVoice)
     EXPECT_FALSE(ZorvaEngine::Application::get_isLoadingLevel());
 }
 
+TEST_F(BootScreenTest, TheLevelLoaderLoadsItsLevelByNameAndReloadsTheCurrentOne)
+{
+    auto* loader = NewBehaviour<LevelLoader>("Loader");
+    loader->levelName = flowtext::Str("Course");
+    loader->Load();
+    ASSERT_TRUE(FramesUntilLoaded("Course"));
+    auto* again = NewBehaviour<LevelLoader>("Reloader");
+    ZorvaEngine::GameObject::Find(flowtext::Str("Finish Line"))->set_name(flowtext::Str("Moved Finish"));
+    again->ReloadCurrent();
+    Frame(0.001);
+    EXPECT_TRUE(ZorvaEngine::Application::get_isLoadingLevel());
+    for (int i = 0; i < 2000 && ZorvaEngine::GameObject::Find(flowtext::Str("Finish Line")) == nullptr; ++i)
+    {
+        Frame(0.001);
+        std::this_thread::sleep_for(std::chrono::microseconds(200));
+    }
+    EXPECT_NE(ZorvaEngine::GameObject::Find(flowtext::Str("Finish Line")), nullptr);
+    EXPECT_EQ("Course", LoadedLevel());
+}
+
 TEST_F(BootScreenTest, DeviceGenerationsThreeSevenAndNineRunAtTwentyFiveFramesWithALongerStep)
 {
     // The settings are kept by pointer: they live to the end of the test.

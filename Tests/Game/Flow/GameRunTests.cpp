@@ -2,6 +2,7 @@
 // score, distance, counters, analytics and screens; the refused start; leaving a run; the best marker; the
 // background spawns; the continue offer; the press input.
 
+#include "Game/Flow/Attachment.h"
 #include "Game/Flow/GameConstants.h"
 #include "Game/Progress/GameStateStore.h"
 #include "Game/UI/Toolkit/Input/UICamera.h"
@@ -292,4 +293,112 @@ TEST_F(GameRunTest, PausingStopsTimeAndResumingOnlyLeavesThePausedState)
     m_Manager->AddScore(1.0f, 1, flowtext::Str("Flip"));
     EXPECT_EQ(1, announced);
     EXPECT_EQ(11.0f, m_Manager->score);
+}
+
+namespace
+{
+// The live copies of a prefab (named "<prefab>(Clone)") standing at the position.
+int CopiesAt(const char* prefabName, ZorvaEngine::Vector3 position)
+{
+    int count = 0;
+    scripthost::ManagedArray* all =
+        ZorvaEngine::Object::FindObjectsOfType(ZorvaEngine::TypeOf<ZorvaEngine::Transform>());
+    const std::string name = std::string(prefabName) + "(Clone)";
+    for (int32_t i = 0; all != nullptr && i < all->GetLength(); ++i)
+        if (auto* transform = dynamic_cast<ZorvaEngine::Transform*>(all->At<scripthost::ManagedObject*>(i)))
+            if (flowtext::Utf8(transform->get_gameObject()->get_name()) == name &&
+                ZorvaEngine::Vector3::Distance(transform->get_position(), position) < 1e-4f)
+                ++count;
+    return count;
+}
+} // namespace
+
+TEST_F(GameRunTest, BeginRunAttachesTheGiftAtTheStartAfterItsDelayUnlessTheCharacterAlreadyWearsIt)
+{
+    ZorvaEngine::GameObject* scarf = NewObject("Scarf");
+    scarf->AddComponent<Attachment>()->attachmentName = flowtext::Str("Scarf");
+    scarf->get_transform()->set_position(ZorvaEngine::Vector3(500.0f, 500.0f, 0.0f));
+    ItemStandIn* gift = NewBehaviour<ItemStandIn>("Gift");
+    gift->attachmentPrefab = scarf;
+    gift->delay = 0.5f;
+    m_Store->AddItem(flowtext::Str(GameConstants::kAttachmentGroupId), gift);
+    ZorvaEngine::GameObject* preview = NewObject("Preview");
+    preview->get_transform()->set_position(ZorvaEngine::Vector3(500.0f, 500.0f, 0.0f));
+    m_Character->previewOffset = ZorvaEngine::Vector3(1.0f, 0.0f, 0.0f);
+    m_Character->previewDelay = 0.1f;
+    m_Character->spawnDelay = 0.3f;
+    auto names = [](std::vector<const char*> list)
+    {
+        auto* array = scripthost::NewArrayOf<scripthost::ManagedString*>(
+            &scripthost::ClassOf<scripthost::ManagedString>(), static_cast<int32_t>(list.size()));
+        for (size_t i = 0; i < list.size(); ++i)
+            (*array)[static_cast<int32_t>(i)] = flowtext::Str(list[i]);
+        return array;
+    };
+    struct Case
+    {
+        bool characterPrefab;
+        scripthost::ArrayOf<scripthost::ManagedString*>* attachmentNames; // null: the asset has no name list
+        bool attached;
+    };
+    const ZorvaEngine::Vector3 start = m_Theme->startPosition;
+    StartToMenu();
+    const Case cases[] = {{true, nullptr, false},
+                          {true, names({"Hat"}), true},
+                          {true, names({"Hat", "Scarf"}), false},
+                          {false, nullptr, true}};
+    int attachedSoFar = 0;
+    for (const Case& c : cases)
+    {
+        m_Character->prefab = c.characterPrefab ? preview : nullptr;
+        m_Character->attachmentNames = c.attachmentNames;
+        m_Manager->BeginRun();
+        // The preview stands beside the start until the player comes.
+        Frame(0.2);
+        EXPECT_EQ(c.characterPrefab ? 1 : 0, CopiesAt("Preview", start + m_Character->previewOffset));
+        RunFor(0.2, 0.1);
+        ASSERT_EQ(State::Playing, m_Manager->state);
+        EXPECT_EQ(attachedSoFar, CopiesAt("Scarf", start));
+        RunFor(0.3, 0.1);
+        attachedSoFar += c.attached ? 1 : 0;
+        EXPECT_EQ(attachedSoFar, CopiesAt("Scarf", start)) << c.characterPrefab;
+        EXPECT_EQ(0, CopiesAt("Preview", start + m_Character->previewOffset));
+        m_Manager->LeaveRun(1);
+        Frame();
+        Frame();
+        ASSERT_EQ(State::Menu, m_Manager->state);
+    }
+}
+
+TEST_F(GameRunTest, AMissingGiftOnlyLogsAndTheGoalsArePresentedOnceTheRunPlays)
+{
+    auto* tracker = NewBehaviour<AchievementTrackerStandIn>("Tracker");
+    tracker->points = 5;
+    tracker->activeGoalCount = 1;
+    auto* scheduler = NewBehaviour<ItemSpawnSchedulerStandIn>("Scheduler");
+    StartToMenu();
+    struct Case
+    {
+        int32_t presentedPreference;
+        bool schedulerFlag;
+        int32_t activeGoals;
+        bool presented;
+    };
+    for (const Case& c :
+         {Case{0, false, 1, true}, Case{1, false, 1, false}, Case{0, true, 1, false}, Case{0, false, 0, false}})
+    {
+        ZorvaEngine::PlayerPrefs::SetInt(flowtext::Str(GameConstants::kGoalsPresentedPreference),
+                                         c.presentedPreference);
+        tracker->activeGoalCount = c.activeGoals;
+        scheduler->flag = c.schedulerFlag;
+        StandInCallLog::Clear();
+        StartRun();
+        EXPECT_EQ(c.presented ? 1u : 0u, StandInCallLog::Count("AchievementTracker.PresentGoals 3"));
+        EXPECT_TRUE(ConsoleHas(GameConstants::kMissingAttachmentMessage));
+        m_Manager->LeaveRun(1);
+        Frame();
+        Frame();
+        // Leaving clears the scheduler's flag.
+        EXPECT_FALSE(scheduler->flag);
+    }
 }
