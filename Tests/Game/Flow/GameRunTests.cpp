@@ -293,6 +293,27 @@ TEST_F(GameRunTest, PausingStopsTimeAndResumingOnlyLeavesThePausedState)
     m_Manager->AddScore(1.0f, 1, flowtext::Str("Flip"));
     EXPECT_EQ(1, announced);
     EXPECT_EQ(11.0f, m_Manager->score);
+
+    // Coins are announced once a frame while they changed.
+    std::vector<int32_t> coins;
+    m_Manager->CoinsChanged.Add([&](int32_t n) { coins.push_back(n); });
+    m_Manager->AddCoins(2);
+    m_Manager->AddCoins(1);
+    Frame();
+    Frame();
+    EXPECT_EQ((std::vector<int32_t>{3}), coins);
+
+    // The application pausing during play opens the run menu; in the menu it does nothing.
+    StandInCallLog::Clear();
+    m_Manager->OnApplicationPause(true);
+    EXPECT_EQ("Run Menu Screen", TopScreen());
+    m_Manager->LeaveRun(1);
+    Frame();
+    Frame();
+    ASSERT_EQ(State::Menu, m_Manager->state);
+    StandInCallLog::Clear();
+    m_Manager->OnApplicationPause(true);
+    EXPECT_TRUE(CallsStartingWith("MenuManager.PushScreen").empty());
 }
 
 namespace
