@@ -73,6 +73,22 @@ template <class T> T* SelectedOf(const char* groupId)
     return group != nullptr ? dynamic_cast<T*>(group->selected) : nullptr;
 }
 
+// Runs one of the closure's steps after the delay. The closure is held by a strong handle until then (a later
+// run may start before the delay is over), and let go once the step ran.
+void CallClosureAfter(SlopeGameManagerBeginRunClosure* closure, void (SlopeGameManagerBeginRunClosure::*step)(),
+                      float delay)
+{
+    const scripthost::GCHandle handle = scripthost::Heap::NewHandle(closure);
+    CoroutineRunner::CallAfter(
+        [handle, step]
+        {
+            if (auto* held = dynamic_cast<SlopeGameManagerBeginRunClosure*>(scripthost::Heap::GetHandleTarget(handle)))
+                (held->*step)();
+            scripthost::Heap::FreeHandle(handle);
+        },
+        delay);
+}
+
 void SetEnabled(ZorvaEngine::Behaviour* behaviour, bool enabled)
 {
     if (IsLive(behaviour))
@@ -344,9 +360,9 @@ void SlopeGameManager::BeginRun()
     {
         auto* closure = scripthost::Heap::New<SlopeGameManagerBeginRunClosure>(
             &scripthost::ClassOf<SlopeGameManagerBeginRunClosure>());
+        scripthost::RootScope keep(reinterpret_cast<scripthost::ManagedObject* const*>(&closure));
         closure->owner = this;
         closure->attachmentPrefab = gift->attachmentPrefab;
-        beginRunClosure = closure;
         if (characterItem != nullptr && IsLive(characterItem->prefab))
         {
             scripthost::ArrayOf<scripthost::ManagedString*>* names = characterItem->attachmentNames;
@@ -359,11 +375,11 @@ void SlopeGameManager::BeginRun()
                 for (int32_t i = 0; i < names->GetLength(); ++i)
                     listed = listed || flowtext::Utf8((*names)[i]) == wanted;
                 if (!listed)
-                    CoroutineRunner::CallAfter([closure] { closure->AttachWithPreview(); }, gift->delay);
+                    CallClosureAfter(closure, &SlopeGameManagerBeginRunClosure::AttachWithPreview, gift->delay);
             }
         }
         else
-            CoroutineRunner::CallAfter([closure] { closure->AttachWithoutPreview(); }, gift->delay);
+            CallClosureAfter(closure, &SlopeGameManagerBeginRunClosure::AttachWithoutPreview, gift->delay);
     }
     // 5.
     Invoke(Str("SpawnPlayer"), characterItem != nullptr ? characterItem->spawnDelay : 0.0f);
@@ -914,7 +930,6 @@ void SlopeGameManager::DeclareScriptMembers(scripthost::ClassBuilder<SlopeGameMa
         .Field<&M::characterItem>("characterItem", scripthost::kFieldPrivate)
         .Field<&M::startObject>("startObject", scripthost::kFieldPrivate)
         .Field<&M::characterPreview>("characterPreview", scripthost::kFieldPrivate)
-        .Field<&M::beginRunClosure>("beginRunClosure", scripthost::kFieldPrivate)
         .Field<&M::distance>("distance", scripthost::kFieldPrivate)
         .Field<&M::score>("score", scripthost::kFieldPrivate)
         .Field<&M::coinsThisRun>("coinsThisRun", scripthost::kFieldPrivate)

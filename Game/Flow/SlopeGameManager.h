@@ -124,7 +124,6 @@ class SlopeGameManager : public ZorvaEngine::MonoBehaviour
     ZorvaEngine::GameObject* startObject = nullptr;
     ZorvaEngine::GameObject* characterPreview = nullptr;
     Tumblecrest::ScoreEntryRef scoreRecord;
-    SlopeGameManagerBeginRunClosure* beginRunClosure = nullptr;
 
     // ---- Events ----
     GameEvent<State> StateChanged;

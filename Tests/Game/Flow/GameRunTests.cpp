@@ -359,20 +359,22 @@ TEST_F(GameRunTest, BeginRunAttachesTheGiftAtTheStartAfterItsDelayUnlessTheChara
     struct Case
     {
         bool characterPrefab;
-        scripthost::ArrayOf<scripthost::ManagedString*>* attachmentNames; // null: the asset has no name list
+        bool hasNameList; // the asset's attachment-name list exists
+        std::vector<const char*> attachmentNames;
         bool attached;
     };
     const ZorvaEngine::Vector3 start = m_Theme->startPosition;
     StartToMenu();
-    const Case cases[] = {{true, nullptr, false},
-                          {true, names({"Hat"}), true},
-                          {true, names({"Hat", "Scarf"}), false},
-                          {false, nullptr, true}};
+    const Case cases[] = {{true, false, {}, false},
+                          {true, true, {"Hat"}, true},
+                          {true, true, {"Hat", "Scarf"}, false},
+                          {false, false, {}, true}};
     int attachedSoFar = 0;
     for (const Case& c : cases)
     {
         m_Character->prefab = c.characterPrefab ? preview : nullptr;
-        m_Character->attachmentNames = c.attachmentNames;
+        // Made here: the character's field is what keeps the list from the collector.
+        m_Character->attachmentNames = c.hasNameList ? names(c.attachmentNames) : nullptr;
         m_Manager->BeginRun();
         // The preview stands beside the start until the player comes.
         Frame(0.2);
@@ -380,6 +382,8 @@ TEST_F(GameRunTest, BeginRunAttachesTheGiftAtTheStartAfterItsDelayUnlessTheChara
         RunFor(0.2, 0.1);
         ASSERT_EQ(State::Playing, m_Manager->state);
         EXPECT_EQ(attachedSoFar, CopiesAt("Scarf", start));
+        // A collection while the attachment waits keeps its closure.
+        scripthost::Heap::Collect();
         RunFor(0.3, 0.1);
         attachedSoFar += c.attached ? 1 : 0;
         EXPECT_EQ(attachedSoFar, CopiesAt("Scarf", start)) << c.characterPrefab;
