@@ -189,11 +189,10 @@ TEST_F(GameRunTest, BackgroundSetsSpawnInTheMenuOnTheLayerOfTheBackgroundAndAnEm
     EXPECT_EQ(0u, spawned.front().rfind("PlacementManager.SpawnFromSet Snow Tree (", 0));
     EXPECT_NE(std::string::npos, spawned.front().find(") 9"));
 
-    for (scripthost::ArrayOf<SpawnSetStandIn*>* empty :
-         {static_cast<scripthost::ArrayOf<SpawnSetStandIn*>*>(nullptr),
-          scripthost::NewArrayOf<SpawnSetStandIn*>(&scripthost::ClassOf<SpawnSetStandIn>(), 0)})
+    for (const bool noList : {true, false})
     {
-        m_Manager->backgroundSets = empty;
+        m_Manager->backgroundSets =
+            noList ? nullptr : scripthost::NewArrayOf<SpawnSetStandIn*>(&scripthost::ClassOf<SpawnSetStandIn>(), 0);
         StandInCallLog::Clear();
         RunFor(30.0, 0.5);
         EXPECT_TRUE(CallsStartingWith("PlacementManager.SpawnFromSet").empty());
