@@ -2,26 +2,38 @@
 
 #include "Game/Flow/AssetManager.h"
 #include "Game/Flow/Attachment.h"
+#include "Game/Flow/BootScreen.h"
 #include "Game/Flow/BundleManager.h"
 #include "Game/Flow/CoroutineRunner.h"
+#include "Game/Flow/DailyReward.h"
+#include "Game/Flow/DistanceMarker.h"
+#include "Game/Flow/FollowCamera.h"
 #include "Game/Flow/GameEnumerator.h"
 #include "Game/Flow/LanguageManager.h"
 #include "Game/Flow/LogHook.h"
 #include "Game/Flow/MusicTrack.h"
 #include "Game/Flow/PlayerManager.h"
 #include "Game/Flow/RankTracker.h"
+#include "Game/Flow/SlopeGameManager.h"
 #include "Game/Flow/Sound.h"
 #include "Game/Flow/SoundEmitters.h"
 #include "Game/Flow/StandIns/AchievementTrackerStandIn.h"
+#include "Game/Flow/StandIns/BannerStandIns.h"
+#include "Game/Flow/StandIns/ItemStandIns.h"
 #include "Game/Flow/StandIns/ItemStoreStandIn.h"
 #include "Game/Flow/StandIns/MenuManagerStandIn.h"
+#include "Game/Flow/StandIns/MenuScreenStandIn.h"
 #include "Game/Flow/StandIns/MusicPlayingStandIn.h"
 #include "Game/Flow/StandIns/ObjectPoolStandIn.h"
+#include "Game/Flow/StandIns/ServiceStandIns.h"
+#include "Game/Flow/StandIns/StandInCallLog.h"
 #include "Game/Flow/StandIns/StuntDetectorEventsStandIn.h"
 #include "Game/Flow/StandIns/TerrainWorldStandIn.h"
+#include "Game/Flow/StandIns/WorldStandIns.h"
 #include "Game/Flow/StringTable.h"
 #include "Game/Flow/TextureBinder.h"
 #include "Game/Flow/TextureTheme.h"
+#include "Game/Flow/Tips.h"
 #include "Game/Flow/TweenIn.h"
 #include "Game/Flow/VersionNotice.h"
 #include "Game/Flow/VoiceCommentator.h"
@@ -50,6 +62,12 @@ void RegisterFlowClasses(scripthost::ModuleBuilder& m)
     DeclareMusicScriptClasses(m);
     DeclareSoundEmitterScriptClasses(m);
     DeclareVoiceCommentatorScriptClasses(m);
+    DeclareSlopeGameManagerScriptClasses(m);
+    DeclareBootScriptClasses(m);
+    m.Class<FollowCamera>();
+    DeclareTipScriptClasses(m);
+    DeclareDailyRewardScriptClasses(m);
+    DeclareDistanceMarkerScriptClasses(m);
 
     // Stand-ins of areas not built yet.
     m.Class<ObjectPoolStandIn>();
@@ -63,6 +81,12 @@ void RegisterFlowClasses(scripthost::ModuleBuilder& m)
     m.Class<ChecklistCollectableStandIn>();
     m.Class<ReceiverCollectableStandIn>();
     m.Class<LineColliderStandIn>();
+    m.Class<MenuScreenStandIn>();
+    m.Class<RecordScreenStandIn>();
+    DeclareBannerStandInScriptClasses(m);
+    DeclareWorldStandInScriptClasses(m);
+    DeclareItemStandInScriptClasses(m);
+    m.Class<TextWidgetStandIn>();
 }
 
 void ResetFlowStaticsForTests()
@@ -90,4 +114,19 @@ void ResetFlowStaticsForTests()
     StuntDetectorEventsStandIn::ResetForTests();
     TerrainWorldStandIn::instances.clear();
     MusicPlayingStandIn::SetAnswer(false);
+    SlopeGameManager::Instance = nullptr;
+    FollowCamera::Instance = nullptr;
+    TipManager::Instance = nullptr;
+    DailyReward::Instance = nullptr;
+    DailyReward::Claimed.Clear();
+    ReadySignal::Signalled.Clear();
+    TestRunController::Instance = nullptr;
+    PursuingHazardStandIn::instance = nullptr;
+    SequencePlacerStandIn::instance = nullptr;
+    SequencePlacerStandIn::IsActive = false;
+    ItemSpawnSchedulerStandIn::instance = nullptr;
+    ThemeItemStandIn::current = nullptr;
+    StuntTrackerStandIn::SetMultiplier(0);
+    NetworkTimeStandIn::Reset();
+    StandInCallLog::Clear();
 }

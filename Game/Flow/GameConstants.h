@@ -82,3 +82,53 @@ namespace GameConstants
 inline constexpr const char* kLocalFileUrlPrefix = "file://";
 inline constexpr const char* kBundleVariantNames[2] = {kStandardVariantPrefix, kHighQualityVariantPrefix};
 } // namespace GameConstants
+
+// The game-state manager, the boot screen, the tips, the daily reward and the distance markers.
+namespace GameConstants
+{
+// The global shader float set to -1 when the game-state manager wakes.
+inline constexpr const char* kRunFadeShaderProperty = "_RunFade";
+// The item groups the game-state manager reads.
+inline constexpr const char* kCharacterGroupId = kDecorationItemId;
+inline constexpr const char* kAttachmentGroupId = "gift";
+inline constexpr const char* kContinueGroupId = "continue";
+inline constexpr const char* kMissingAttachmentMessage = "No gift item in the item store";
+// Analytics: the launch and run events, the two leave-run events and the two texts sent with each report.
+inline constexpr const char* kLaunchEvent = "Launch";
+inline constexpr const char* kRunStartedEvent = "RunStarted";
+inline constexpr const char* kRunEndedEvent = "RunEnded";
+inline constexpr const char* kRunTimeEvent = "RunTime";
+inline constexpr const char* kRunQuitEvent = "RunQuit";
+inline constexpr const char* kRunRestartEvent = "RunRestart";
+inline constexpr const char* kAnalyticsCategory = "Gameplay";
+inline constexpr const char* kAnalyticsSource = "Slope";
+// Statistics counters and store keys.
+inline constexpr const char* kCoinsCounter = "CoinsCollected";
+inline constexpr const char* kMinutesCounter = "MinutesPlayed";
+inline constexpr const char* kDistanceCounter = "DistanceTravelled";
+inline constexpr const char* kRunsCounter = "RunsPlayed";
+inline constexpr const char* kFriendsBeatenCounter = "FriendsBeaten";
+inline constexpr const char* kBestDistanceKey = "BestDistance";
+inline constexpr const char* kScoreBoardKey = "Distance";
+// The preference that the goals were presented once, and the delay of that presentation.
+inline constexpr const char* kGoalsPresentedPreference = "GoalsPresented";
+inline constexpr float kGoalPresentationDelay = 3.0f;
+// The player's name for local scores, its default text and the placeholder texts that are never stored.
+inline constexpr const char* kPlayerNamePreference = "PlayerName";
+inline constexpr const char* kDefaultNameKey = "DEFAULT_PLAYER_NAME";
+inline constexpr const char* kNamePlaceholderKey = "PLAYER_NAME_PLACEHOLDER";
+// The layer background sets spawn on; the pointer bit of the Space key.
+inline constexpr int32_t kBackgroundLayer = 9;
+inline constexpr int32_t kSpacePressBit = 16;
+inline constexpr int32_t kSpaceKeyCode = 32;
+inline constexpr int32_t kContinueCurrencyKind = 5;
+
+// The level the boot screen's intro loads (level 0's scene name).
+inline constexpr const char* kMenuLevelName = "Start";
+// The daily reward's store-key prefix, its date and time formats, placeholder and log texts.
+inline constexpr const char* kDailyRewardKeyPrefix = "DailyReward_";
+inline constexpr const char* kDailyRewardPlaceholder = "--:--:--";
+inline constexpr const char* kDailyRewardGrantedLog = "Daily reward granted: ";
+// The distance marker's string-table key (one argument, the metres).
+inline constexpr const char* kDistanceMarkerTextKey = "DISTANCE_MARKER";
+} // namespace GameConstants

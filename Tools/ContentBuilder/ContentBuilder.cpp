@@ -8,6 +8,7 @@
 #include "Tools/ContentBuilder/ContentScripts.h"
 #include "Tools/ContentBuilder/ContentSession.h"
 #include "Tools/ContentBuilder/FlowContent.h"
+#include "Tools/ContentBuilder/GameRunContent.h"
 #include "Tools/ContentBuilder/InterfaceAtlasContent.h"
 #include "Tools/ContentBuilder/InterfaceContent.h"
 #include "Tools/ContentBuilder/ManagedModuleContent.h"
@@ -152,6 +153,10 @@ bool DescribeContent(ContentSession& session, ContentScripts& scripts, ContentCa
             return Fail(error, "Cannot make the sound manager, music and voice lines of level 0");
         if (i == 0 && !AddProgressContent(session, scripts, shared))
             return Fail(error, "Cannot make the progress service prefabs of level 0");
+        if (i == 0 && !AddRunContent(session, scripts, *levels[i], shared))
+            return Fail(error, "Cannot make the game-state manager, tips, daily reward and camera of level 0");
+        if (i == 1 && !AddBootSceneContent(session, scripts, *levels[i], shared))
+            return Fail(error, "Cannot make the boot screen of level 1");
         sharedFiles[i] = &shared;
         preloads[i] = preload;
     }

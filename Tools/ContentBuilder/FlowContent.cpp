@@ -35,6 +35,12 @@ const TextList kEnglishTexts = {
     {"RANK_3", "Slope Rider"},
     {"RANK_4", "Powder Hound"},
     {"RANK_5", "Avalanche"},
+    {GameConstants::kDistanceMarkerTextKey, "{0} m"},
+    {GameConstants::kDefaultNameKey, "Player"},
+    {GameConstants::kNamePlaceholderKey, "Your name"},
+    {"TIP_JUMP", "Hold the screen to jump further"},
+    {"TIP_COINS", "Coins buy new gear"},
+    {"TIP_COINS_MORE", "Collect chains of coins for a bonus"},
 };
 const TextList kFrenchTexts = {
     {GameConstants::kVersionNoticeTitleKey, "Nouveau dans cette version"},
@@ -45,6 +51,12 @@ const TextList kFrenchTexts = {
     {"RANK_3", "Glisseur"},
     {"RANK_4", "Chasseur de poudreuse"},
     {"RANK_5", "Avalanche"},
+    {GameConstants::kDistanceMarkerTextKey, "{0} m"},
+    {GameConstants::kDefaultNameKey, "Joueur"},
+    {GameConstants::kNamePlaceholderKey, "Ton nom"},
+    {"TIP_JUMP", "Maintiens l'écran pour sauter plus loin"},
+    {"TIP_COINS", "Les pièces achètent du nouvel équipement"},
+    {"TIP_COINS_MORE", "Ramasse des chaînes de pièces pour un bonus"},
 };
 
 // Goals to collect for each rank step; the last step is never passed.

@@ -1,6 +1,7 @@
 #include "Game/Flow/StandIns/TerrainWorldStandIn.h"
 
 #include "Game/Flow/FlowText.h"
+#include "Game/Flow/StandIns/StandInCallLog.h"
 
 #include <algorithm>
 
@@ -13,6 +14,39 @@ bool TerrainWorldStandIn::SampleGround(float x, float& height)
         return false;
     height = groundHeight + groundSlope * x;
     return true;
+}
+
+bool TerrainWorldStandIn::SampleGroundContact(float x, float& y, ZorvaEngine::Vector3& normal, bool skipPieces)
+{
+    normal = ZorvaEngine::Vector3(0.0f, 0.0f, 0.0f);
+    if (!SampleGround(x, y))
+        return false;
+    normal = ZorvaEngine::Vector3(-groundSlope, 1.0f, 0.0f).get_normalized();
+    return true;
+}
+
+bool TerrainWorldStandIn::HeightAboveChord(ZorvaEngine::Vector3 position, float& height)
+{
+    float ground = 0.0f;
+    if (!SampleGround(position.x, ground))
+        return false;
+    height = position.y - ground;
+    return true;
+}
+
+void TerrainWorldStandIn::Restart()
+{
+    StandInCallLog::Record("TerrainWorld.Restart");
+}
+
+void TerrainWorldStandIn::OnEnable()
+{
+    StandInCallLog::Record("TerrainWorld.Enable");
+}
+
+void TerrainWorldStandIn::OnDisable()
+{
+    StandInCallLog::Record("TerrainWorld.Disable");
 }
 
 TerrainWorldStandIn* TerrainWorldStandIn::First()
@@ -39,5 +73,7 @@ void TerrainWorldStandIn::DeclareScriptMembers(scripthost::ClassBuilder<TerrainW
         .Field<&TerrainWorldStandIn::groundSlope>("groundSlope")
         .Field<&TerrainWorldStandIn::hasGround>("hasGround")
         .Method<&TerrainWorldStandIn::Awake>("Awake")
+        .Method<&TerrainWorldStandIn::OnEnable>("OnEnable")
+        .Method<&TerrainWorldStandIn::OnDisable>("OnDisable")
         .Method<&TerrainWorldStandIn::OnDestroy>("OnDestroy");
 }

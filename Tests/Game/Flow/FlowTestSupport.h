@@ -25,6 +25,7 @@
 #include "Runtime/Serialize/Player/PlayerInitialization.h"
 #include "Runtime/Serialize/Player/PlayerLoop.h"
 #include "Tests/Support/PlayerDataFolderTest.h"
+#include "Tests/Support/QuietGameRun.h"
 #include "Tests/Support/RuntimeTestEnvironment.h"
 #include "Tests/Support/ScriptModuleFolder.h"
 
@@ -58,7 +59,13 @@ class FlowPlayerTest : public PlayerDataFolderTest
         ASSERT_TRUE(PlayerInitEngineGraphics());
         LoadFirstLevel();
         m_Started = true;
+        // The level's game run restarts the level when it starts (its player and time scale with it) and
+        // moves the camera; only the tests of the game's run keep it.
+        if (!KeepsGameManager())
+            QuietLevelZeroGameRun();
     }
+
+    virtual bool KeepsGameManager() const { return false; }
 
     void TearDown() override
     {

@@ -198,6 +198,10 @@ class TweenRunnerTest : public PlayerDataFolderTest
         ASSERT_TRUE(PlayerInitEngineNoGraphics(data.c_str(), m_Bundle.c_str())) << ConsoleText();
         ASSERT_TRUE(PlayerInitEngineGraphics());
         LoadFirstLevel();
+        // Level 0's game manager set the runner's first and third defaults when it woke; these tests start
+        // from the runner's own.
+        TweenRunner::defaultEase = 0;
+        TweenRunner::defaultUpdatePass = 0;
         m_Started = true;
         g_Reports.clear();
         g_Completions = 0;

@@ -76,7 +76,9 @@ TEST_F(VertexColorFlasherTest, FadesLastOneOverTheRateAndTouchOnlyVerticesOneAnd
             break;
     }
     ASSERT_GE(greens.size(), 3u);
-    const float perFrame = greens[2] - greens[1];
+    // Mesh colours are 8-bit, so one frame's change is off by up to a quantum: take the mean change over the
+    // whole fade for the rate.
+    const float perFrame = (greens.back() - greens[1]) / static_cast<float>(greens.size() - 2);
     // rate in 0.5 .. 1.5 per second: the fade lasts 1 / rate seconds, 0.67 to 2 s.
     constexpr float kQuantum = 2.5f / 255.0f;
     EXPECT_GE(perFrame, 0.5f * kStep - kQuantum);
@@ -86,7 +88,8 @@ TEST_F(VertexColorFlasherTest, FadesLastOneOverTheRateAndTouchOnlyVerticesOneAnd
     // One more frame-end step than frames: the fade lasts 1 / rate seconds of game time.
     const double fadeSeconds = static_cast<double>(greens.size() + 1) * kStep;
     EXPECT_NEAR(kStep / perFrame, fadeSeconds, 2.5 * kStep);
-    EXPECT_LT(greens.back(), 1.0f);
+    // The fade ends on the base colour, at most one frame's change away from the last value seen.
+    EXPECT_NEAR(greens.back(), 1.0f, perFrame + kQuantum);
 }
 
 TEST_F(VertexColorFlasherTest, DisablingFreezesTheColoursAndReEnablingRestartsBothRoutines)

@@ -45,6 +45,7 @@
 #include "Tools/ContentBuilder/ContentBuilder.h"
 #include "Tools/ContentBuilder/ContentFile.h"
 #include "Tools/ContentBuilder/ContentSession.h"
+#include "Tools/ContentBuilder/GameRunContent.h"
 #include "Tools/ContentBuilder/InterfaceAtlasContent.h"
 #include "Tools/ContentBuilder/RenderSettingsContent.h"
 #include "Tools/ContentBuilder/SceneContent.h"
@@ -222,6 +223,15 @@ TEST_F(ContentBuilderTest, MainDataHoldsTheGlobalManagersInSlotOrderThenLevelZer
                     {GameObject::kClassID, Transform::kClassID, AudioSource::kClassID, MonoBehaviour::kClassID});
     expected.insert(expected.end(), {GameObject::kClassID, Transform::kClassID, MonoBehaviour::kClassID});
     expected.insert(expected.end(), {GameObject::kClassID, Transform::kClassID, MonoBehaviour::kClassID});
+    // The game run: eight screens, the result screen, the menu manager, the game manager, the hint panel and
+    // the tip manager with a behaviour each; the banner with its three messages; the daily reward; the main
+    // camera's follow camera.
+    for (int i = 0; i < 13; ++i)
+        expected.insert(expected.end(), {GameObject::kClassID, Transform::kClassID, MonoBehaviour::kClassID});
+    expected.insert(expected.end(), {GameObject::kClassID, Transform::kClassID, MonoBehaviour::kClassID,
+                                     MonoBehaviour::kClassID, MonoBehaviour::kClassID});
+    expected.insert(expected.end(), {GameObject::kClassID, Transform::kClassID, MonoBehaviour::kClassID});
+    expected.push_back(MonoBehaviour::kClassID);
     // The bundle manager's object and the texture-theme switcher's.
     for (int object = 0; object < 2; ++object)
         expected.insert(expected.end(), {GameObject::kClassID, Transform::kClassID, MonoBehaviour::kClassID});
@@ -300,8 +310,9 @@ TEST_F(ContentBuilderTest, ScenesKeepTheirGameObjectsHierarchiesAndTransforms)
         }
         // The scene's objects, then the tween runner's game object, Transform and behaviour (and in level 0 the
         // game flow's game object, Transform and three behaviours, then the 17 objects of the sound content and
-        // those of the bundle content).
-        const size_t flowObjects = level.index == 0 ? 5 + 17 + kLevelZeroBundleObjectCount : 0;
+        // the 48 of the game run and those of the bundle content; in level 1 the boot screen's object, Transform,
+        // source and two behaviours).
+        const size_t flowObjects = level.index == 0 ? 5 + 17 + 48 + kLevelZeroBundleObjectCount : 5;
         ASSERT_EQ(classes.size(),
                   static_cast<size_t>(first - 1) + 2 * scene.count + cameras + listeners + lights + 3 + flowObjects);
 
@@ -339,9 +350,11 @@ TEST_F(ContentBuilderTest, ScenesKeepTheirGameObjectsHierarchiesAndTransforms)
             EXPECT_EQ(gameObject.GetTag(), description.tag) << description.name;
             EXPECT_EQ(gameObject.GetLayer(), description.layer) << description.name;
             EXPECT_EQ(gameObject.IsActive(), description.active) << description.name;
+            // Level 0's camera also carries the follow camera (after the scene's own components).
+            const int followCamera = level.index == 0 && description.hasCamera ? 1 : 0;
             ASSERT_EQ(gameObject.GetComponentCount(), 1 + (description.hasCamera ? 1 : 0) +
                                                           (description.hasAudioListener ? 1 : 0) +
-                                                          (description.hasDirectionalLight ? 1 : 0));
+                                                          (description.hasDirectionalLight ? 1 : 0) + followCamera);
             EXPECT_EQ(gameObject.GetComponentClassIDAtIndex(0), Transform::kClassID);
             EXPECT_EQ(gameObject.GetComponentPtrAtIndex(0), &transform);
             if (description.hasCamera)
@@ -418,8 +431,11 @@ TEST_F(ContentBuilderTest, LevelsHoldNoGlobalManagersAndSharedAssetsStartWithPre
         // four script assets and its two string tables, the progress service prefabs, then its sky (three faces
         // and the material), then the interface atlases.
         const bool first = std::string(shared) == "sharedassets0.assets";
-        const int skyPathID = 12 + 7 + 2 * kLevelZeroSoundCount + 8;
+        const int skyPathID = 12 + 7 + 2 * kLevelZeroSoundCount + 8 + kLevelZeroRunAssetCount;
         std::vector<int> expected{PreloadData::kClassID, MonoScript::kClassID};
+        if (!first)
+            // The boot screen's voice clip and its two scripts.
+            expected.insert(expected.end(), {AudioClip::kClassID, MonoScript::kClassID, MonoScript::kClassID});
         if (first)
         {
             expected.insert(expected.end(), {MonoScript::kClassID, MonoScript::kClassID, MonoScript::kClassID,
@@ -433,6 +449,18 @@ TEST_F(ContentBuilderTest, LevelsHoldNoGlobalManagersAndSharedAssetsStartWithPre
             for (int prefab = 0; prefab < 2; ++prefab)
                 expected.insert(expected.end(), {MonoScript::kClassID, GameObject::kClassID, Transform::kClassID,
                                                  MonoBehaviour::kClassID});
+            // The game run's scripts as they are first used, and its prefabs: the start gate and banner, the
+            // best marker (marker and label), the snow tree, the two tip triggers, the gift's three pieces and
+            // the gift, six reward items, the distance marker.
+            const int MS = MonoScript::kClassID, GO = GameObject::kClassID, T = Transform::kClassID,
+                      MB = MonoBehaviour::kClassID;
+            expected.insert(expected.end(),
+                            {MS, GO, T,  GO, T,  MS, MS, GO, T,  MB, MB, GO, T, MS, MS, MS, MS, MS, GO,
+                             T,  MB, GO, T,  MB, MS, MS, MS, MS, GO, T,  GO, T, GO, T,  MS, GO, T,  MB});
+            expected.insert(expected.end(), {MS, GO, T, MB});
+            for (int reward = 1; reward < 6; ++reward)
+                expected.insert(expected.end(), {GO, T, MB});
+            expected.insert(expected.end(), {MS, GO, T, MB, MB, MS});
             expected.insert(expected.end(),
                             {Texture2D::kClassID, Texture2D::kClassID, Texture2D::kClassID, Material::kClassID});
             // The interface atlases: texture, material and prefab of the normal and the high-resolution set,
@@ -877,9 +905,9 @@ TEST_F(ContentBuilderTest, LevelZeroRenderSettingsHoldItsAmbientLightAndItsSixSi
     // The sky's material follows the scripts, the string tables and the sound content; the bundle content
     // comes after it.
     const std::vector<int> shared = ClassesOf("sharedassets0.assets");
-    const int32_t skyPathID = 12 + 7 + 2 * kLevelZeroSoundCount + 8;
-    // The interface atlases follow it (two sets of six objects and the reference atlas's four), then the
-    // slope world's content, then the bundle content.
+    // The game run's scripts and prefabs come before the sky; the interface atlases follow it (two sets of six
+    // objects and the reference atlas's four), then the slope world's content, then the bundle content.
+    const int32_t skyPathID = 12 + 7 + 2 * kLevelZeroSoundCount + 8 + kLevelZeroRunAssetCount;
     ASSERT_EQ(shared.size(), static_cast<size_t>(skyPathID + kInterfaceAtlasObjectCount + GetWorldContentObjectCount() +
                                                  kLevelZeroBundleAssetCount));
     EXPECT_EQ(settings->m_SkyboxMaterial.GetInstanceID(), InstanceIDOf("sharedassets0.assets", skyPathID));
@@ -902,7 +930,8 @@ TEST_F(ContentBuilderTest, LevelZeroRenderSettingsHoldItsAmbientLightAndItsSixSi
 TEST_F(ContentBuilderTest, TheSlopeWorldsAtlasesMaterialsAndActivePrefabsFollowTheSky)
 {
     BuildAndOpen();
-    const int32_t first = 12 + 7 + 2 * kLevelZeroSoundCount + 8 + kInterfaceAtlasObjectCount + 1;
+    const int32_t first =
+        12 + 7 + 2 * kLevelZeroSoundCount + 8 + kLevelZeroRunAssetCount + kInterfaceAtlasObjectCount + 1;
     // The preset's script and one per class (the flashing quad shares the quad's and adds the flasher's).
     const int32_t atlases = first + 1 + GetWorldPrefabCount();
     const struct

@@ -86,6 +86,8 @@ std::string Transcript(const std::vector<std::string>& lines, const std::string&
     text = ReplaceAll(text, bundle, "<bundle>");
     text = ReplaceAll(text, GetEngineVersionString(), "<version>");
     text = std::regex_replace(text, std::regex("in +[0-9.]+ seconds"), "in <t> seconds");
+    // The profile is named by the device's identifier, which each install makes anew.
+    text = std::regex_replace(text, std::regex("Profile '[0-9A-F-]+'"), "Profile '<device>'");
     return std::regex_replace(text, std::regex("[0-9]+\\.[0-9]+ ms"), "<t> ms");
 }
 

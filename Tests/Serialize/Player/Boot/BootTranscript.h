@@ -2,8 +2,9 @@
 // The console transcript of the boot test as this build prints it: the script host's start, the engine's
 // version line, the reports of the subsystems that are not built yet (the script API classes the runtime
 // manager looks up and does not find), the level loads and the unused-asset pass.
-// The revision, the temporary folder and the times are masked ("<version>", "<bundle>", "<t>"). When a
-// subsystem lands and a report goes away, this transcript changes with it: run the boot test with
+// The revision, the temporary folder, the times and the device's identifier are masked ("<version>",
+// "<bundle>", "<t>", "<device>"). When a subsystem lands and a report goes away, this transcript changes
+// with it: run the boot test with
 // ZORVA_DUMP_BOOT=1 and paste the text it prints between the markers "<<<BOOT" and ">>>BOOT".
 //
 // kExpectedOpenSeams: the wiring report's open seams ("<layer> <name>") right after the real start, before
@@ -114,13 +115,25 @@ Only custom filters can be played. Please add a custom filter or an audioclip to
  
 (Filename:  Line: 556)
 
+Profile '<device>': no storage service to load from
+ 
+(Filename: artifacts/iPhonePlayer-armv7Generated/ZorvaEngineDebug Line: 49)
+
+Progress: no storage service to sync with
+ 
+(Filename: artifacts/iPhonePlayer-armv7Generated/ZorvaEngineDebug Line: 49)
+
+Profile '<device>': no storage service to save to
+ 
+(Filename: artifacts/iPhonePlayer-armv7Generated/ZorvaEngineDebug Line: 49)
+
 Applying the bundle Winter from the resources
  
 (Filename: artifacts/iPhonePlayer-armv7Generated/ZorvaEngineDebug Line: 49)
 
 UnloadTime: <t> ms
 
-Unloading 129 unused Assets to reduce memory usage. Loaded Objects now: 151.
+Unloading 146 unused Assets to reduce memory usage. Loaded Objects now: 205.
 Total: <t> ms (FindLiveObjects: <t> ms CreateObjectMapping: <t> ms MarkObjects: <t> ms  DeleteObjects: <t> ms)
 
 )transcript";

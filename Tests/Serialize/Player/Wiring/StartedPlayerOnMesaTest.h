@@ -16,6 +16,7 @@
 #include "Runtime/Serialize/Player/PlayerInitialization.h"
 #include "Tests/GfxDevice/GLES/Support/GlesTestHarness.h"
 #include "Tests/Support/PlayerDataFolderTest.h"
+#include "Tests/Support/QuietGameRun.h"
 #include "Tests/Support/ScriptModuleFolder.h"
 
 #include <gtest/gtest.h>
@@ -91,6 +92,7 @@ class StartedPlayerOnMesaTest : public PlayerDataFolderTest
         ScreenSurfaceSizeChanged(kMesaPlayerWindow, kMesaPlayerWindow, 1);
         ScreenSetRenderingSize(kMesaPlayerWindow, kMesaPlayerWindow);
         LoadFirstLevel();
+        QuietLevelZeroGameRun();
     }
     void TearDown() override
     {

@@ -21,6 +21,7 @@
 #include "Runtime/Serialize/Player/ApplicationBindings.h"
 #include "Runtime/Serialize/Player/PlayerInitialization.h"
 #include "Runtime/Serialize/Player/PlayerLoop.h"
+#include "Tests/Support/QuietGameRun.h"
 #include "Tests/Support/RuntimeTestEnvironment.h"
 #include "Tests/Support/ScriptModuleFolder.h"
 
@@ -128,6 +129,7 @@ void ToolkitTestFixture::SetUp()
     ScreenSurfaceSizeChanged(kScreenSize, kScreenSize, 1);
     ScreenSetRenderingSize(kScreenSize, kScreenSize);
     LoadFirstLevel();
+    QuietLevelZeroGameRun();
     s_Reports.clear();
     SetLogCallback(&OnReport, false);
 }

@@ -1,0 +1,8 @@
+#include "Game/Flow/StandIns/ServiceStandIns.h"
+
+#include "Game/Flow/StandIns/StandInCallLog.h"
+
+void StuntTrackerStandIn::Activate()
+{
+    StandInCallLog::Record("StuntTracker.Activate");
+}

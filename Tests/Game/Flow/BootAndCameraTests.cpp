@@ -1,0 +1,282 @@
+// The boot screen on level 1 (device settings, its voice, the intro that loads level 0 by name) and the
+// follow camera of level 0's main camera, through the real player loop.
+
+#include "Game/Flow/BootScreen.h"
+#include "Game/Flow/GameConstants.h"
+#include "Platform/Device/DeviceInfo.h"
+#include "Runtime/Input/DeviceInformation.h"
+#include "Runtime/ScriptInterface/AudioAPI.h"
+#include "Runtime/ScriptInterface/InputScriptClasses.h"
+#include "Tests/Game/Flow/GameRunTestSupport.h"
+
+#include <chrono>
+#include <thread>
+
+namespace
+{
+class BootScreenTest : public FlowPlayerTest
+{
+  protected:
+    void SetUp() override
+    {
+        FlowPlayerTest::SetUp();
+        if (HasFatalFailure())
+            return;
+        ZorvaEngine::PlayerPrefs::DeleteAll();
+    }
+
+    // Loads level 1 (the boot scene); its boot screen has woken, its start comes with the next frame.
+    BootScreen* LoadBootScene()
+    {
+        ZorvaEngine::Application::LoadLevel(1);
+        Frame();
+        auto* object = ZorvaEngine::GameObject::Find(flowtext::Str("Boot Screen"));
+        return object != nullptr ? object->GetComponent<BootScreen>() : nullptr;
+    }
+    std::string LoadedLevel() { return flowtext::Utf8(ZorvaEngine::Application::get_loadedLevelName()); }
+    // Frames of `step` game seconds until a level load has been asked for; the real time it took, or -1.
+    float SecondsUntilALoadIsAsked(double step, int frames)
+    {
+        const float start = ZorvaEngine::Time::get_realtimeSinceStartup();
+        for (int i = 0; i < frames; ++i)
+        {
+            Frame(step);
+            if (ZorvaEngine::Application::get_isLoadingLevel())
+                return ZorvaEngine::Time::get_realtimeSinceStartup() - start;
+        }
+        return -1.0f;
+    }
+    // Short frames, waiting for the loading thread between them, until the named level is loaded.
+    bool FramesUntilLoaded(const char* level)
+    {
+        for (int i = 0; i < 2000 && LoadedLevel() != level; ++i)
+        {
+            Frame(0.001);
+            std::this_thread::sleep_for(std::chrono::microseconds(200));
+        }
+        return LoadedLevel() == level;
+    }
+};
+
+class FollowCameraTest : public GameRunTest
+{
+  protected:
+    void SetUp() override
+    {
+        GameRunTest::SetUp();
+        if (HasFatalFailure())
+            return;
+        m_Camera = FollowCamera::Live();
+        ASSERT_NE(m_Camera, nullptr) << "level 0's main camera has no follow camera";
+    }
+    ZorvaEngine::Vector3 CameraPosition() { return m_Camera->get_transform()->get_position(); }
+
+    FollowCamera* m_Camera = nullptr;
+};
+
+void ExpectNear(ZorvaEngine::Vector3 expected, ZorvaEngine::Vector3 actual, float tolerance = 1e-4f)
+{
+    EXPECT_NEAR(expected.x, actual.x, tolerance);
+    EXPECT_NEAR(expected.y, actual.y, tolerance);
+    EXPECT_NEAR(expected.z, actual.z, tolerance);
+}
+} // namespace
+
+TEST_F(BootScreenTest, TheIntroLoadsLevelZeroByNameWithinFiveRealSecondsWhileTheServiceStaysBusy)
+{
+    // The sound switch off: no voice line to wait for.
+    ZorvaEngine::PlayerPrefs::SetInt(flowtext::Str(GameConstants::kSoundOffPreferenceKey), 1);
+    SocialServiceStandIn::SetBusy(true);
+    BootScreen* boot = LoadBootScene();
+    ASSERT_NE(boot, nullptr);
+    EXPECT_EQ("Course", LoadedLevel());
+    EXPECT_EQ(0.0f, boot->voiceTimeLeft);
+    const float askedAfter = SecondsUntilALoadIsAsked(0.1, 80);
+    EXPECT_GE(askedAfter, 4.8f);
+    EXPECT_LE(askedAfter, 5.2f);
+    ASSERT_TRUE(FramesUntilLoaded("Start"));
+    Frame();
+    EXPECT_NE(ZorvaEngine::GameObject::Find(flowtext::Str("Game Manager")), nullptr);
+    SocialServiceStandIn::SetBusy(false);
+}
+
+TEST_F(BootScreenTest, WithTheSoundOnTheVoicePlaysAndTheIntroWaitsForItButNotForAnIdleService)
+{
+    BootScreen* boot = LoadBootScene();
+    ASSERT_NE(boot, nullptr);
+    auto* source = boot->get_gameObject()->GetComponent<ZorvaEngine::AudioSource>();
+    ASSERT_NE(source, nullptr);
+    EXPECT_GT(boot->voiceTimeLeft, 0.9f);
+    EXPECT_LE(boot->voiceTimeLeft, 1.1f);
+    // The one clip lasts a second: the load is asked for after 1.1 s of it.
+    const float askedAfter = SecondsUntilALoadIsAsked(0.1, 40);
+    EXPECT_GE(askedAfter, 0.9f);
+    EXPECT_LE(askedAfter, 1.3f);
+    EXPECT_TRUE(FramesUntilLoaded("Start"));
+}
+
+TEST_F(BootScreenTest, ABootScreenWithoutVoiceClipsSkipsTheVoice)
+{
+    ZorvaEngine::GameObject* object = NewObject("Silent Boot Screen");
+    object->AddComponent<ZorvaEngine::AudioSource>();
+    BootScreen* boot = object->AddComponent<BootScreen>();
+    ASSERT_NE(boot, nullptr);
+    Frame(0.1);
+    Frame(0.1);
+    EXPECT_EQ(0.0f, boot->voiceTimeLeft);
+    EXPECT_FALSE(ConsoleHas("NullReferenceException")) << ConsoleText();
+    // Its intro reloads level 0 at once; the load ends before the test does.
+    for (int i = 0; i < 2000 && ZorvaEngine::Application::get_isLoadingLevel(); ++i)
+    {
+        Frame(0.001);
+        std::this_thread::sleep_for(std::chrono::microseconds(200));
+    }
+    EXPECT_FALSE(ZorvaEngine::Application::get_isLoadingLevel());
+}
+
+TEST_F(BootScreenTest, TheLevelLoaderLoadsItsLevelByNameAndReloadsTheCurrentOne)
+{
+    auto* loader = NewBehaviour<LevelLoader>("Loader");
+    loader->levelName = flowtext::Str("Course");
+    loader->Load();
+    ASSERT_TRUE(FramesUntilLoaded("Course"));
+    auto* again = NewBehaviour<LevelLoader>("Reloader");
+    ZorvaEngine::GameObject::Find(flowtext::Str("Finish Line"))->set_name(flowtext::Str("Moved Finish"));
+    again->ReloadCurrent();
+    Frame(0.001);
+    EXPECT_TRUE(ZorvaEngine::Application::get_isLoadingLevel());
+    for (int i = 0; i < 2000 && ZorvaEngine::GameObject::Find(flowtext::Str("Finish Line")) == nullptr; ++i)
+    {
+        Frame(0.001);
+        std::this_thread::sleep_for(std::chrono::microseconds(200));
+    }
+    EXPECT_NE(ZorvaEngine::GameObject::Find(flowtext::Str("Finish Line")), nullptr);
+    EXPECT_EQ("Course", LoadedLevel());
+}
+
+TEST_F(BootScreenTest, DeviceGenerationsThreeSevenAndNineRunAtTwentyFiveFramesWithALongerStep)
+{
+    // The settings are kept by pointer: they live to the end of the test.
+    DeviceSettings settings = GetDeviceSettings();
+    struct Case
+    {
+        const char* model;
+        int generation;
+        int frameRate;
+        bool longStep;
+    };
+    const Case cases[] = {{"iPhone2,1", 3, 25, true},
+                          {"iPad1,1", 7, 25, true},
+                          {"iPhone3,1", 8, 60, false},
+                          {"iPod4,1", 9, 25, true},
+                          {"iPhone4,1", 11, 60, false}};
+    for (const Case& c : cases)
+    {
+        settings.hardwareModel = c.model;
+        SetDeviceSettings(&settings);
+        ResetDeviceInformationCache();
+        ASSERT_EQ(c.generation, ZorvaEngine::iPhone::get_generation());
+        ZorvaEngine::Time::set_fixedDeltaTime(0.02f);
+        BootScreen::ApplyDeviceSettings();
+        EXPECT_EQ(c.frameRate, ZorvaEngine::Application::get_targetFrameRate()) << c.model;
+        EXPECT_FLOAT_EQ(c.longStep ? 0.04f : 0.02f, ZorvaEngine::Time::get_fixedDeltaTime()) << c.model;
+    }
+    SetDeviceSettings(nullptr);
+    ResetDeviceInformationCache();
+    ZorvaEngine::Time::set_fixedDeltaTime(0.02f);
+}
+
+TEST_F(BootScreenTest, TheReadySignalRaisesOnceEachTimeItIsPending)
+{
+    auto* signal = NewBehaviour<ReadySignal>("Signal");
+    int raised = 0;
+    ReadySignal::Signalled.Add([&] { ++raised; });
+    Frame();
+    EXPECT_EQ(0, raised);
+    signal->pending = true;
+    Frame();
+    Frame();
+    EXPECT_EQ(1, raised);
+    EXPECT_FALSE(signal->pending);
+    EXPECT_TRUE(signal->IsReady());
+}
+
+TEST_F(FollowCameraTest, TheFirstUpdateAndSnapPlaceTheCameraWithoutSmoothingAtTheStateOffsets)
+{
+    StartToMenu();
+    // The main screen shows: the menu framing around the start position, taken at once.
+    const ZorvaEngine::Vector3 start = m_Theme->startPosition;
+    ExpectNear(start + m_Camera->menuOffset, CameraPosition());
+    EXPECT_TRUE(m_Camera->IsSettled());
+
+    // The pause screen's framing is approached smoothly, and taken at once by Snap.
+    ASSERT_TRUE(m_Manager->menuManager->PushScreen(m_Manager->pauseScreen));
+    Frame(0.05);
+    const ZorvaEngine::Vector3 moving = CameraPosition();
+    EXPECT_GT(moving.y, (start + m_Camera->menuOffset).y);
+    EXPECT_LT(moving.y, (start + m_Camera->pauseOffset).y);
+    m_Camera->Snap();
+    ExpectNear(start + m_Camera->pauseOffset, CameraPosition());
+    EXPECT_FALSE(m_Camera->snapNext);
+
+    // Resetting uses the menu framing whatever screen shows.
+    m_Manager->state = SlopeGameManager::State::Resetting;
+    m_Camera->Snap();
+    ExpectNear(start + m_Camera->menuOffset, CameraPosition());
+}
+
+TEST_F(FollowCameraTest, WithAPlayerTheFocusFollowsItExactlyInXAndZAndANudgeDecays)
+{
+    StartToMenu();
+    StartRun();
+    m_Manager->menuManager->PopTo(m_Manager->hudScreen);
+    Player* player = Player::current;
+    player->get_transform()->set_position(ZorvaEngine::Vector3(40.0f, 0.0f, 2.0f));
+    Frame(0.02);
+    EXPECT_FLOAT_EQ(40.0f, m_Camera->focus.x);
+    EXPECT_FLOAT_EQ(2.0f, m_Camera->focus.z);
+    // No hazard and flat ground: the low far offset.
+    ExpectNear(m_Camera->farOffsetLow, m_Camera->targetOffset);
+
+    m_Camera->Nudge(ZorvaEngine::Vector3(-4.0f, 7.0f, 0.0f));
+    EXPECT_EQ(4.0f, m_Camera->nudge.x);
+    EXPECT_EQ(-7.0f, m_Camera->nudge.y);
+    Frame(0.02);
+    // The nudge moves x only and decays: 4 · (1 − 15 · 0.02).
+    EXPECT_NEAR(2.8f, m_Camera->nudge.x, 1e-4f);
+    EXPECT_NEAR(42.8f, m_Camera->focus.x, 1e-4f);
+    EXPECT_FLOAT_EQ(2.0f, m_Camera->focus.z);
+    RunFor(2.0, 0.02);
+    EXPECT_NEAR(0.0f, m_Camera->nudge.x, 1e-3f);
+    EXPECT_NEAR(40.0f, m_Camera->focus.x, 1e-3f);
+}
+
+TEST_F(FollowCameraTest, TheRunOffsetWidensWithTheHazardDistanceAndTheSlopeAhead)
+{
+    StartToMenu();
+    StartRun();
+    m_Manager->menuManager->PopTo(m_Manager->hudScreen);
+    Player* player = Player::current;
+    player->get_transform()->set_position(ZorvaEngine::Vector3(100.0f, 0.0f, 0.0f));
+    auto* hazard = NewBehaviour<PursuingHazardStandIn>("Hazard");
+    hazard->get_transform()->set_position(ZorvaEngine::Vector3(40.0f, 0.0f, 0.0f));
+    struct Case
+    {
+        float groundHeight; // the slope line's height; the look-ahead point sits at y = 0
+        ZorvaEngine::Vector3 expected;
+    };
+    // 60 units behind: t = 0.5. Flat ground (h = 0) gives the low offsets; h = 25 halfway to the high ones.
+    const Case cases[] = {{0.0f, {10.0f, 0.0f, -15.0f}}, {-25.0f, {25.0f, -15.0f, -52.5f}}};
+    for (const Case& c : cases)
+    {
+        m_World->groundHeight = c.groundHeight;
+        ExpectNear(c.expected, m_Camera->ComputeTargetOffset(ZorvaEngine::Vector3(100.0f, 0.0f, 0.0f)));
+    }
+    // A weaker shake during a stronger one is ignored.
+    m_Camera->Shake(1.0f, 2.0f);
+    m_Camera->Shake(1.0f, 1.0f);
+    EXPECT_EQ(2.0f, m_Camera->shakeStrength);
+    m_Camera->Shake(0.5f, 3.0f);
+    EXPECT_EQ(3.0f, m_Camera->shakeStrength);
+    EXPECT_EQ(0.5f, m_Camera->shakeRemaining);
+}

@@ -1,0 +1,428 @@
+// The game-state manager on level 0 as built, through the real player loop: a whole run with its states,
+// score, distance, counters, analytics and screens; the refused start; leaving a run; the best marker; the
+// background spawns; the continue offer; the press input.
+
+#include "Game/Flow/Attachment.h"
+#include "Game/Flow/GameConstants.h"
+#include "Game/Progress/GameStateStore.h"
+#include "Game/UI/Toolkit/Input/UICamera.h"
+#include "Runtime/ScriptInterface/Math/Mathf.h"
+#include "Tests/Game/Flow/GameRunTestSupport.h"
+
+TEST_F(GameRunTest, AScriptedRunGoesThroughEveryStateAndCountsItsResults)
+{
+    StartToMenu();
+    // Start restarts the level: Resetting, then the menu with its music.
+    ASSERT_GE(m_States.size(), 2u);
+    EXPECT_EQ(m_States[m_States.size() - 2], static_cast<int>(State::Resetting));
+    EXPECT_EQ(m_States.back(), static_cast<int>(State::Menu));
+    EXPECT_TRUE(StandInCallLog::Has("Analytics.Report Launch Gameplay Slope"));
+    EXPECT_TRUE(StandInCallLog::Has("TerrainWorld.Restart"));
+    EXPECT_EQ("Main Screen", TopScreen());
+    EXPECT_TRUE(m_Manager->IsMainScreenShowing());
+    EXPECT_FALSE(m_Manager->IsSummaryScreenShowing());
+
+    m_States.clear();
+    StandInCallLog::Clear();
+    StartRun();
+    EXPECT_EQ((std::vector<int>{static_cast<int>(State::Starting), static_cast<int>(State::Playing)}), m_States);
+    EXPECT_EQ("HUD Screen", TopScreen());
+    for (const char* line : {"MenuManager.PushScreen HUD Screen", "Analytics.Report RunStarted 1 1 Gameplay Slope",
+                             "CharacterItem.ReloadAsset Skier Character", "ItemStore.PreRun", "StuntTracker.Activate"})
+        EXPECT_EQ(1u, StandInCallLog::Count(line)) << line;
+    // The store resets its per-run counters once, from the state change.
+    EXPECT_EQ(1u, StandInCallLog::Count("ItemStore.ResetRunCounters"));
+    const ZorvaEngine::Vector3 spawned = Player::current->get_transform()->get_position();
+    EXPECT_EQ(5.0f, spawned.x);
+    EXPECT_EQ(2.0f, spawned.y);
+
+    // 100.7 metres down the slope: 100 whole metres, one point each.
+    Player::current->get_transform()->set_position(ZorvaEngine::Vector3(105.7f, 2.0f, 0.0f));
+    Frame();
+    EXPECT_EQ(100.0f, m_Manager->distance);
+    EXPECT_EQ(100.0f, m_Manager->score);
+    // Going back changes the distance but never the score.
+    Player::current->get_transform()->set_position(ZorvaEngine::Vector3(95.0f, 2.0f, 0.0f));
+    Frame();
+    EXPECT_EQ(90.0f, m_Manager->distance);
+    EXPECT_EQ(100.0f, m_Manager->score);
+    Player::current->get_transform()->set_position(ZorvaEngine::Vector3(105.2f, 2.0f, 0.0f));
+    Frame();
+    EXPECT_EQ(110.0f, m_Manager->score);
+    m_Manager->AddCoins(3);
+    EXPECT_EQ(140.0f, m_Manager->score);
+    EXPECT_EQ(140.0f, m_LastScore);
+    EXPECT_EQ(3, m_Manager->coinsThisRun);
+    EXPECT_EQ(3, GameStateStore::GetCurrency(0));
+    RunFor(95.0, 0.25);
+    const float runTime = m_Manager->runTime;
+    EXPECT_GT(runTime, 94.0f);
+
+    // The player dies without a continue: the run is over.
+    m_States.clear();
+    StandInCallLog::Clear();
+    SocialServiceStandIn::Calls().clear();
+    m_Manager->OnPlayerDied(Player::current);
+    EXPECT_EQ((std::vector<int>{static_cast<int>(State::RunOver)}), m_States);
+    EXPECT_EQ(3, GameStateStore::GetCounter(GameConstants::kCoinsCounter));
+    EXPECT_EQ(ZorvaEngine::Mathf::RoundToInt(runTime / 60.0f),
+              GameStateStore::GetCounter(GameConstants::kMinutesCounter));
+    EXPECT_EQ(2, GameStateStore::GetCounter(GameConstants::kMinutesCounter));
+    EXPECT_EQ(100, GameStateStore::GetCounter(GameConstants::kDistanceCounter));
+    EXPECT_TRUE(StandInCallLog::Has("Analytics.Report RunEnded 3 1 Gameplay Slope"));
+    EXPECT_TRUE(StandInCallLog::Has("Analytics.Report RunTime " +
+                                    std::to_string(ZorvaEngine::Mathf::RoundToInt(runTime / 10.0f)) +
+                                    " 1 Gameplay Slope"));
+    // The first score on the board is the best: the result screen in best-score mode with its record.
+    EXPECT_TRUE(m_Manager->isNewBest);
+    EXPECT_TRUE(StandInCallLog::Has("MenuManager.PushScreen Result Screen"));
+    EXPECT_TRUE(StandInCallLog::Has("Result Screen.ShowRecord 0 140 Player 140"));
+    EXPECT_TRUE(m_Manager->IsSummaryScreenShowing());
+    EXPECT_EQ((std::vector<std::string>{"RequestSignIn false", "LoadScores board 1 null false"}),
+              SocialServiceStandIn::Calls());
+    EXPECT_FALSE(IsLive(Player::current));
+
+    // Leaving from the results restarts the level; the menu comes back.
+    m_States.clear();
+    StandInCallLog::Clear();
+    m_Manager->LeaveRun(1);
+    EXPECT_EQ(State::Leaving, m_Manager->state);
+    Frame();
+    Frame();
+    EXPECT_EQ((std::vector<int>{static_cast<int>(State::Leaving), static_cast<int>(State::Resetting),
+                                static_cast<int>(State::Menu)}),
+              m_States);
+    EXPECT_EQ(1, m_Manager->runsThisSession);
+    EXPECT_EQ(1, GameStateStore::GetCounter(GameConstants::kRunsCounter));
+    EXPECT_EQ(1u, StandInCallLog::Count("ItemStore.RunEndHooks"));
+    EXPECT_TRUE(StandInCallLog::Has("MenuManager.PopTo Main Screen"));
+    EXPECT_EQ("Main Screen", TopScreen());
+    EXPECT_EQ(0.0f, m_Manager->score);
+    EXPECT_EQ(0.0f, m_Manager->distance);
+}
+
+TEST_F(GameRunTest, ARefusedHudPushCancelsTheStart)
+{
+    StartToMenu();
+    m_Manager->menuManager->inTransition = true;
+    StandInCallLog::Clear();
+    m_Manager->BeginRun();
+    EXPECT_EQ(State::Menu, m_Manager->state);
+    EXPECT_EQ((std::vector<std::string>{"MenuManager.PushScreen HUD Screen refused"}), StandInCallLog::Calls());
+    RunFor(1.0);
+    EXPECT_FALSE(IsLive(Player::current));
+    EXPECT_EQ(State::Menu, m_Manager->state);
+}
+
+TEST_F(GameRunTest, LeavingARunFromTheRunMenuReportsOnlyQuitAndRestartAndAlwaysRestarts)
+{
+    struct Case
+    {
+        int option;
+        const char* analytics; // null: none
+        State after;
+        const char* screenStep;
+    };
+    const Case cases[] = {
+        {0, "Analytics.Report RunQuit 1 1 Gameplay Slope", State::Menu, "MenuManager.PopTo Main Screen"},
+        {1, nullptr, State::Menu, "MenuManager.PopTo Main Screen"},
+        {2, "Analytics.Report RunRestart 1 1 Gameplay Slope", State::Starting, "MenuManager.PopTo HUD Screen"},
+        {3, nullptr, State::Menu, "MenuManager.PopToAndPush Main Screen Pause Screen"},
+    };
+    StartToMenu();
+    for (const Case& c : cases)
+    {
+        if (m_Manager->state == State::Menu)
+            StartRun();
+        for (int i = 0; i < 5 && m_Manager->state != State::Playing; ++i)
+            Frame();
+        ASSERT_EQ(State::Playing, m_Manager->state) << c.option;
+        ASSERT_TRUE(m_Manager->menuManager->PushScreen(m_Manager->runMenuScreen));
+        StandInCallLog::Clear();
+        m_Manager->LeaveRun(c.option);
+        EXPECT_EQ(c.analytics != nullptr ? 1u : 0u, CallsStartingWith("Analytics.Report").size()) << c.option;
+        if (c.analytics != nullptr)
+            EXPECT_TRUE(StandInCallLog::Has(c.analytics)) << c.option;
+        EXPECT_TRUE(StandInCallLog::Has("MenuManager.RefreshFrontEnd")) << c.option;
+        Frame();
+        Frame();
+        EXPECT_EQ(c.after, m_Manager->state) << c.option;
+        EXPECT_TRUE(StandInCallLog::Has(c.screenStep)) << c.option;
+        EXPECT_FALSE(m_Manager->restartImmediately && m_Manager->state == State::Menu) << c.option;
+    }
+    EXPECT_TRUE(m_Manager->IsPauseScreenShowing());
+}
+
+TEST_F(GameRunTest, OnlyAStoredBestAboveZeroQueuesTheBestMarkerAtItsCeiling)
+{
+    struct Case
+    {
+        float best;
+        const char* request; // null: none
+    };
+    const Case cases[] = {{-3.0f, nullptr}, {0.0f, nullptr}, {12.2f, "PlacementManager.AddRequest Best Marker 0 13"}};
+    StartToMenu();
+    for (const Case& c : cases)
+    {
+        GameStateStore::SetFloat(GameConstants::kBestDistanceKey, c.best);
+        StandInCallLog::Clear();
+        m_Manager->Restart();
+        Frame();
+        ASSERT_EQ(State::Menu, m_Manager->state);
+        const std::vector<std::string> requests = CallsStartingWith("PlacementManager.AddRequest");
+        EXPECT_EQ(c.request != nullptr ? 1u : 0u, requests.size()) << c.best;
+        if (c.request != nullptr && !requests.empty())
+            EXPECT_EQ(c.request, requests.front());
+    }
+    // The request keeps its one-prefab set.
+    ASSERT_EQ(1u, m_Placement->GetRequests().size());
+    EXPECT_EQ(13.0f, m_Placement->GetRequests().front().position);
+}
+
+TEST_F(GameRunTest, BackgroundSetsSpawnInTheMenuOnTheLayerOfTheBackgroundAndAnEmptyListNeverSpawns)
+{
+    StartToMenu();
+    StandInCallLog::Clear();
+    RunFor(12.0, 0.25);
+    const std::vector<std::string> spawned = CallsStartingWith("PlacementManager.SpawnFromSet");
+    ASSERT_FALSE(spawned.empty());
+    EXPECT_EQ(0u, spawned.front().rfind("PlacementManager.SpawnFromSet Snow Tree (", 0));
+    EXPECT_NE(std::string::npos, spawned.front().find(") 9"));
+
+    for (const bool noList : {true, false})
+    {
+        m_Manager->backgroundSets =
+            noList ? nullptr : scripthost::NewArrayOf<SpawnSetStandIn*>(&scripthost::ClassOf<SpawnSetStandIn>(), 0);
+        StandInCallLog::Clear();
+        RunFor(30.0, 0.5);
+        EXPECT_TRUE(CallsStartingWith("PlacementManager.SpawnFromSet").empty());
+    }
+}
+
+TEST_F(GameRunTest, TheContinueScreenIsOfferedOnlyWhenCurrencyFiveCoversItsCost)
+{
+    ItemStandIn* continueItem = NewBehaviour<ItemStandIn>("Continue");
+    continueItem->kind = ItemStandIn::kContinueKind;
+    continueItem->cost = 5;
+    ItemStoreStandInItem* group = m_Store->AddItem(flowtext::Str(GameConstants::kContinueGroupId), nullptr);
+    group->items = scripthost::NewArrayOf<ZorvaEngine::Object*>(&scripthost::ClassOf<ZorvaEngine::Object>(), 1);
+    (*group->items)[0] = continueItem;
+    StartToMenu();
+    struct Case
+    {
+        int32_t currency;
+        bool offered;
+    };
+    int32_t held = 0;
+    for (const Case& c : {Case{4, false}, Case{5, true}, Case{9, true}})
+    {
+        GameStateStore::AddCurrency(GameConstants::kContinueCurrencyKind, c.currency - held);
+        held = c.currency;
+        if (m_Manager->state != State::Playing)
+        {
+            if (m_Manager->state != State::Menu)
+            {
+                m_Manager->LeaveRun(1);
+                Frame();
+                Frame();
+            }
+            StartRun();
+        }
+        StandInCallLog::Clear();
+        m_Manager->OnPlayerDied(Player::current);
+        EXPECT_TRUE(StandInCallLog::Has("Item.Refresh Continue")) << c.currency;
+        EXPECT_EQ(c.offered, StandInCallLog::Has("MenuManager.PushScreen Continue Screen")) << c.currency;
+        EXPECT_EQ(c.offered ? State::Playing : State::RunOver, m_Manager->state) << c.currency;
+        if (c.offered)
+        {
+            // Declined: the continue screen ends the run.
+            m_Manager->EndRun(Player::current);
+            EXPECT_EQ(State::RunOver, m_Manager->state);
+        }
+    }
+}
+
+TEST_F(GameRunTest, TwoPointersPressTheSkierOnceAndReleaseItWithTheLast)
+{
+    StartToMenu();
+    StartRun();
+    int pressed = 0;
+    m_Manager->Pressed.Add([&](Player*) { ++pressed; });
+    StandInCallLog::Clear();
+    Toolkit::UICamera::activePointerId = 0;
+    m_Manager->OnPressChanged(true);
+    Toolkit::UICamera::activePointerId = 1;
+    m_Manager->OnPressChanged(true);
+    m_Manager->OnPressChanged(false);
+    EXPECT_EQ((std::vector<std::string>{"Skier.SetInput 1"}), CallsStartingWith("Skier."));
+    EXPECT_EQ(1 << 3, m_Manager->pressMask);
+    Toolkit::UICamera::activePointerId = 0;
+    m_Manager->OnPressChanged(false);
+    EXPECT_EQ((std::vector<std::string>{"Skier.SetInput 1", "Skier.SetInput 0"}), CallsStartingWith("Skier."));
+    EXPECT_EQ(1, pressed);
+    // Bits wrap at 32.
+    m_Manager->SetPressBit(true, 35);
+    EXPECT_EQ(1 << 3, m_Manager->pressMask);
+    m_Manager->SetPressBit(false, 3);
+    EXPECT_EQ(0, m_Manager->pressMask);
+    Toolkit::UICamera::activePointerId = 0;
+}
+
+TEST_F(GameRunTest, PausingStopsTimeAndResumingOnlyLeavesThePausedState)
+{
+    StartToMenu();
+    m_Manager->SetPaused(false);
+    EXPECT_EQ(State::Menu, m_Manager->state);
+    EXPECT_EQ(1.0f, ZorvaEngine::Time::get_timeScale());
+    StartRun();
+    m_Manager->SetPaused(true);
+    EXPECT_EQ(State::Paused, m_Manager->state);
+    EXPECT_EQ(0.0f, ZorvaEngine::Time::get_timeScale());
+    m_Manager->ShowPauseScreen(true);
+    EXPECT_TRUE(m_Manager->IsPauseScreenShowing());
+    m_Manager->ShowPauseScreen(false);
+    EXPECT_EQ("HUD Screen", TopScreen());
+    m_Manager->SetPaused(false);
+    EXPECT_EQ(State::Playing, m_Manager->state);
+    EXPECT_EQ(1.0f, ZorvaEngine::Time::get_timeScale());
+    // Scores with an empty label change the total but are not announced.
+    int announced = 0;
+    m_Manager->ScoreAdded.Add([&](float, int32_t, scripthost::ManagedString*) { ++announced; });
+    m_Manager->AddScore(5.0f, 2, flowtext::Str(""));
+    m_Manager->AddScore(1.0f, 1, flowtext::Str("Flip"));
+    EXPECT_EQ(1, announced);
+    EXPECT_EQ(11.0f, m_Manager->score);
+
+    // Coins are announced once a frame while they changed.
+    std::vector<int32_t> coins;
+    m_Manager->CoinsChanged.Add([&](int32_t n) { coins.push_back(n); });
+    m_Manager->AddCoins(2);
+    m_Manager->AddCoins(1);
+    Frame();
+    Frame();
+    EXPECT_EQ((std::vector<int32_t>{3}), coins);
+
+    // The application pausing during play opens the run menu; in the menu it does nothing.
+    StandInCallLog::Clear();
+    m_Manager->OnApplicationPause(true);
+    EXPECT_EQ("Run Menu Screen", TopScreen());
+    m_Manager->LeaveRun(1);
+    Frame();
+    Frame();
+    ASSERT_EQ(State::Menu, m_Manager->state);
+    StandInCallLog::Clear();
+    m_Manager->OnApplicationPause(true);
+    EXPECT_TRUE(CallsStartingWith("MenuManager.PushScreen").empty());
+}
+
+namespace
+{
+// The live copies of a prefab (named "<prefab>(Clone)") standing at the position.
+int CopiesAt(const char* prefabName, ZorvaEngine::Vector3 position)
+{
+    int count = 0;
+    scripthost::ManagedArray* all =
+        ZorvaEngine::Object::FindObjectsOfType(ZorvaEngine::TypeOf<ZorvaEngine::Transform>());
+    const std::string name = std::string(prefabName) + "(Clone)";
+    for (int32_t i = 0; all != nullptr && i < all->GetLength(); ++i)
+        if (auto* transform = dynamic_cast<ZorvaEngine::Transform*>(all->At<scripthost::ManagedObject*>(i)))
+            if (flowtext::Utf8(transform->get_gameObject()->get_name()) == name &&
+                ZorvaEngine::Vector3::Distance(transform->get_position(), position) < 1e-4f)
+                ++count;
+    return count;
+}
+} // namespace
+
+TEST_F(GameRunTest, BeginRunAttachesTheGiftAtTheStartAfterItsDelayUnlessTheCharacterAlreadyWearsIt)
+{
+    ZorvaEngine::GameObject* scarf = NewObject("Scarf");
+    scarf->AddComponent<Attachment>()->attachmentName = flowtext::Str("Scarf");
+    scarf->get_transform()->set_position(ZorvaEngine::Vector3(500.0f, 500.0f, 0.0f));
+    ItemStandIn* gift = NewBehaviour<ItemStandIn>("Gift");
+    gift->attachmentPrefab = scarf;
+    gift->delay = 0.5f;
+    m_Store->AddItem(flowtext::Str(GameConstants::kAttachmentGroupId), gift);
+    ZorvaEngine::GameObject* preview = NewObject("Preview");
+    preview->get_transform()->set_position(ZorvaEngine::Vector3(500.0f, 500.0f, 0.0f));
+    m_Character->previewOffset = ZorvaEngine::Vector3(1.0f, 0.0f, 0.0f);
+    m_Character->previewDelay = 0.1f;
+    m_Character->spawnDelay = 0.3f;
+    auto names = [](std::vector<const char*> list)
+    {
+        auto* array = scripthost::NewArrayOf<scripthost::ManagedString*>(
+            &scripthost::ClassOf<scripthost::ManagedString>(), static_cast<int32_t>(list.size()));
+        for (size_t i = 0; i < list.size(); ++i)
+            (*array)[static_cast<int32_t>(i)] = flowtext::Str(list[i]);
+        return array;
+    };
+    struct Case
+    {
+        bool characterPrefab;
+        bool hasNameList; // the asset's attachment-name list exists
+        std::vector<const char*> attachmentNames;
+        bool attached;
+    };
+    const ZorvaEngine::Vector3 start = m_Theme->startPosition;
+    StartToMenu();
+    const Case cases[] = {{true, false, {}, false},
+                          {true, true, {"Hat"}, true},
+                          {true, true, {"Hat", "Scarf"}, false},
+                          {false, false, {}, true}};
+    int attachedSoFar = 0;
+    for (const Case& c : cases)
+    {
+        m_Character->prefab = c.characterPrefab ? preview : nullptr;
+        // Made here: the character's field is what keeps the list from the collector.
+        m_Character->attachmentNames = c.hasNameList ? names(c.attachmentNames) : nullptr;
+        m_Manager->BeginRun();
+        // The preview stands beside the start until the player comes.
+        Frame(0.2);
+        EXPECT_EQ(c.characterPrefab ? 1 : 0, CopiesAt("Preview", start + m_Character->previewOffset));
+        RunFor(0.2, 0.1);
+        ASSERT_EQ(State::Playing, m_Manager->state);
+        EXPECT_EQ(attachedSoFar, CopiesAt("Scarf", start));
+        // A collection while the attachment waits keeps its closure.
+        scripthost::Heap::Collect();
+        RunFor(0.3, 0.1);
+        attachedSoFar += c.attached ? 1 : 0;
+        EXPECT_EQ(attachedSoFar, CopiesAt("Scarf", start)) << c.characterPrefab;
+        EXPECT_EQ(0, CopiesAt("Preview", start + m_Character->previewOffset));
+        m_Manager->LeaveRun(1);
+        Frame();
+        Frame();
+        ASSERT_EQ(State::Menu, m_Manager->state);
+    }
+}
+
+TEST_F(GameRunTest, AMissingGiftOnlyLogsAndTheGoalsArePresentedOnceTheRunPlays)
+{
+    auto* tracker = NewBehaviour<AchievementTrackerStandIn>("Tracker");
+    tracker->points = 5;
+    tracker->activeGoalCount = 1;
+    auto* scheduler = NewBehaviour<ItemSpawnSchedulerStandIn>("Scheduler");
+    StartToMenu();
+    struct Case
+    {
+        int32_t presentedPreference;
+        bool schedulerFlag;
+        int32_t activeGoals;
+        bool presented;
+    };
+    for (const Case& c :
+         {Case{0, false, 1, true}, Case{1, false, 1, false}, Case{0, true, 1, false}, Case{0, false, 0, false}})
+    {
+        ZorvaEngine::PlayerPrefs::SetInt(flowtext::Str(GameConstants::kGoalsPresentedPreference),
+                                         c.presentedPreference);
+        tracker->activeGoalCount = c.activeGoals;
+        scheduler->flag = c.schedulerFlag;
+        StandInCallLog::Clear();
+        StartRun();
+        EXPECT_EQ(c.presented ? 1u : 0u, StandInCallLog::Count("AchievementTracker.PresentGoals 3"));
+        EXPECT_TRUE(ConsoleHas(GameConstants::kMissingAttachmentMessage));
+        m_Manager->LeaveRun(1);
+        Frame();
+        Frame();
+        // Leaving clears the scheduler's flag.
+        EXPECT_FALSE(scheduler->flag);
+    }
+}

@@ -1,0 +1,330 @@
+// Tips, the daily reward on the test clock, the distance markers and the wobble, on level 0 as built.
+
+#include "Game/Flow/DistanceMarker.h"
+#include "Game/Flow/GameConstants.h"
+#include "Game/Flow/RankTracker.h"
+#include "Game/Flow/StandIns/BannerStandIns.h"
+#include "Game/Progress/GameStateStore.h"
+#include "Tests/Game/Flow/GameRunTestSupport.h"
+
+#include <cmath>
+
+namespace
+{
+using Tumblecrest::DateTime;
+
+class TipTest : public GameRunTest
+{
+  protected:
+    void SetUp() override
+    {
+        GameRunTest::SetUp();
+        if (HasFatalFailure())
+            return;
+        StartToMenu();
+        m_Tips = TipManager::Live();
+        ASSERT_NE(m_Tips, nullptr);
+        ASSERT_NE(m_Tips->templates, nullptr);
+        ASSERT_EQ(2, m_Tips->templates->GetLength());
+    }
+    void RemoveAllActive()
+    {
+        while (!m_Tips->active.empty())
+            m_Tips->Remove(m_Tips->active.front());
+    }
+    static int32_t Countdown(const char* name) { return ZorvaEngine::PlayerPrefs::GetInt(flowtext::Str(name)); }
+    bool IsActive(const char* name)
+    {
+        for (TipTrigger* trigger : m_Tips->active)
+            if (NameOf(trigger->get_gameObject()) == name)
+                return true;
+        return false;
+    }
+
+    TipManager* m_Tips = nullptr;
+};
+
+class DailyRewardTest : public GameRunTest
+{
+  protected:
+    static constexpr DateTime kNow = DateTime::FromParts(2026, 12, 16, 10, 0, 0, Tumblecrest::DateTimeKind::Utc);
+
+    void SetUp() override
+    {
+        GameRunTest::SetUp();
+        if (HasFatalFailure())
+            return;
+        SetClock(kNow, kNow.ticks - DateTime::kTicksPerSecond * 3600);
+        StartToMenu();
+        m_Reward = DailyReward::Live();
+        ASSERT_NE(m_Reward, nullptr);
+        ASSERT_EQ(6, m_Reward->rewards->GetLength());
+        m_Reward->Claimed.Clear();
+        DailyReward::Claimed.Add([this] { ++m_Claims; });
+    }
+    static void SetClock(DateTime now, int64_t lastSyncTicks)
+    {
+        NetworkTimeStandIn::Set(now, DateTime{lastSyncTicks, now.kind});
+    }
+    static std::string KeyFor(int daysAgo)
+    {
+        const DateTime day{kNow.ticks - daysAgo * DateTime::kTicksPerDay, kNow.kind};
+        char text[32];
+        std::snprintf(text, sizeof(text), "%04d-%02d-%02d", day.GetYear(), day.GetMonth(), day.GetDay());
+        return DailyReward::KeyPrefix + text;
+    }
+    // Collects a world piece of that name.
+    void Collect(const char* pieceName) { m_Reward->CollectPiece(NewObject(pieceName)); }
+
+    DailyReward* m_Reward = nullptr;
+    int m_Claims = 0;
+};
+} // namespace
+
+TEST_F(TipTest, ATipIsSpawnedForRanksUpToItsLimitOnly)
+{
+    // A new player gets every tip at once.
+    EXPECT_TRUE(IsActive("Tip Jump"));
+    EXPECT_TRUE(IsActive("Tip Coins"));
+    for (const auto& [rank, spawned] : {std::pair{15, true}, std::pair{16, false}, std::pair{1, true}})
+    {
+        RemoveAllActive();
+        RankTracker::Instance->Level = rank;
+        m_Tips->SpawnDue();
+        EXPECT_EQ(spawned ? 2u : 0u, m_Tips->active.size()) << rank;
+    }
+    // No limit: every rank.
+    RemoveAllActive();
+    RankTracker::Instance->Level = 40;
+    (*m_Tips->templates)[0]->maxPlayerLevel = -1;
+    m_Tips->SpawnDue();
+    EXPECT_TRUE(IsActive("Tip Jump"));
+    EXPECT_FALSE(IsActive("Tip Coins"));
+}
+
+TEST_F(TipTest, AShownTipComesBackNoEarlierThanTwoRunsLater)
+{
+    for (int round = 0; round < 5; ++round)
+    {
+        TipTrigger* jump = nullptr;
+        for (TipTrigger* trigger : m_Tips->active)
+            if (NameOf(trigger->get_gameObject()) == "Tip Jump")
+                jump = trigger;
+        ASSERT_NE(jump, nullptr) << round;
+        StandInCallLog::Clear();
+        jump->Show();
+        EXPECT_EQ((std::vector<std::string>{"HintPanel.Show TIP_JUMP"}), StandInCallLog::Calls());
+        EXPECT_FALSE(IsActive("Tip Jump"));
+        const int32_t wait = Countdown("Tip Jump");
+        EXPECT_GE(wait, 2);
+        EXPECT_LE(wait, 10);
+        int runs = 0;
+        while (!IsActive("Tip Jump") && runs < 20)
+        {
+            m_Tips->CountDownAll();
+            ++runs;
+        }
+        EXPECT_EQ(wait, runs) << round;
+        EXPECT_GE(runs, 2);
+        Frame();
+    }
+    // A tip with two entries shows both, in order.
+    TipTrigger* coins = m_Tips->active.front()->get_gameObject()->get_name()->text == u"Tip Coins"
+                            ? m_Tips->active.front()
+                            : m_Tips->active.back();
+    StandInCallLog::Clear();
+    coins->Show();
+    EXPECT_EQ((std::vector<std::string>{"HintPanel.Show TIP_COINS", "HintPanel.Show TIP_COINS_MORE"}),
+              StandInCallLog::Calls());
+}
+
+TEST_F(TipTest, WhileAScriptedStretchRunsAFiringTipShowsNothingAndStaysArmed)
+{
+    TipTrigger* trigger = m_Tips->active.front();
+    SequencePlacerStandIn::IsActive = true;
+    StandInCallLog::Clear();
+    trigger->Show();
+    EXPECT_TRUE(StandInCallLog::Calls().empty());
+    EXPECT_EQ(2u, m_Tips->active.size());
+    EXPECT_EQ(0, Countdown(NameOf(trigger->get_gameObject()).c_str()));
+    SequencePlacerStandIn::IsActive = false;
+}
+
+TEST_F(TipTest, TwoTemplatesOfOneNameShareTheirCounterAndOneLiveInstance)
+{
+    RemoveAllActive();
+    TipTrigger* first = NewBehaviour<TipTrigger>("Tip Twin");
+    TipTrigger* second = NewBehaviour<TipTrigger>("Tip Twin");
+    m_Tips->templates = scripthost::NewArrayOf<TipTrigger*>(&scripthost::ClassOf<TipTrigger>(), 2);
+    (*m_Tips->templates)[0] = first;
+    (*m_Tips->templates)[1] = second;
+    m_Tips->SpawnDue();
+    EXPECT_EQ(1u, m_Tips->active.size());
+    m_Tips->CountDownAll();
+    EXPECT_EQ(-2, Countdown("Tip Twin"));
+    EXPECT_EQ(1u, m_Tips->active.size());
+    m_Tips->ResetAll();
+    EXPECT_EQ(0, Countdown("Tip Twin"));
+}
+
+TEST_F(DailyRewardTest, AClaimStoredYesterdayContinuesTheStreakWithTheClampedReward)
+{
+    struct Case
+    {
+        int32_t yesterday;
+        int32_t day;
+        const char* reward;
+    };
+    for (const Case& c : {Case{0, 1, "Daily Coins 100"}, Case{4, 5, "Daily Coins 500"}, Case{9, 10, "Daily Coins 500"}})
+    {
+        GameStateStore::DeleteKey(DailyReward::TodayKey());
+        GameStateStore::SetInt(KeyFor(1), c.yesterday);
+        EXPECT_EQ(c.day, DailyReward::GetDayIndex()) << c.yesterday;
+        ASSERT_NE(m_Reward->GetReward(), nullptr);
+        EXPECT_EQ(c.reward, m_Reward->GetReward()->LogName());
+        EXPECT_EQ(0, DailyReward::GetTimeUntilNextDay());
+        StandInCallLog::Clear();
+        m_Claims = 0;
+        m_Reward->Claim();
+        EXPECT_EQ(c.day, GameStateStore::GetInt(DailyReward::TodayKey()));
+        EXPECT_TRUE(StandInCallLog::Has(std::string("Item.Grant ") + c.reward));
+        EXPECT_TRUE(StandInCallLog::Has(std::string("SetCompleteBanner.SetReward ") + c.reward));
+        EXPECT_EQ(1, m_Claims);
+        // Taken today: a second claim does nothing.
+        StandInCallLog::Clear();
+        m_Reward->Claim();
+        EXPECT_TRUE(CallsStartingWith("Item.Grant").empty());
+        EXPECT_EQ(1, m_Claims);
+    }
+    // Fourteen hours to midnight.
+    EXPECT_EQ(14 * 3600 * DateTime::kTicksPerSecond, DailyReward::GetTimeUntilNextDay());
+    EXPECT_EQ("14:00:00", DailyReward::GetCountdownText());
+    m_Reward->Refresh();
+    EXPECT_EQ(nullptr, m_Reward->GetGift());
+}
+
+TEST_F(DailyRewardTest, ASkippedDayStartsAgainAtDayZeroAndCollectingEveryPieceClaimsIt)
+{
+    GameStateStore::SetInt(KeyFor(2), 6);
+    m_Reward->Refresh();
+    EXPECT_EQ(0, DailyReward::GetDayIndex());
+    DailyGift* gift = m_Reward->GetGift();
+    ASSERT_TRUE(IsLive(gift));
+    EXPECT_EQ(3u, DailyGift::GetClosedPieceObjects(gift).size());
+    Collect("Gift Piece Scarf");
+    EXPECT_EQ(2u, DailyGift::GetClosedPieceObjects(gift).size());
+    EXPECT_TRUE(StandInCallLog::Has("NotificationBanner.Show Notification Banner"));
+    Collect("Gift Piece Hat");
+    EXPECT_EQ(0, m_Claims);
+    Collect("Gift Piece Boots");
+    EXPECT_EQ(1, m_Claims);
+    EXPECT_EQ(0, GameStateStore::GetInt(DailyReward::TodayKey()));
+    EXPECT_TRUE(StandInCallLog::Has("Item.Grant Daily Coins 50"));
+    Frame();
+    EXPECT_FALSE(IsLive(gift));
+}
+
+TEST_F(DailyRewardTest, APieceNameMatchingTwoClosedEntriesOpensBoth)
+{
+    DailyGift* gift = NewBehaviour<DailyGift>("Two Hats");
+    gift->pieces = scripthost::NewArrayOf<ZorvaEngine::GameObject*>(&scripthost::ClassOf<ZorvaEngine::GameObject>(), 3);
+    (*gift->pieces)[0] = NewObject("Hat");
+    (*gift->pieces)[1] = NewObject("Hat");
+    (*gift->pieces)[2] = NewObject("Boots");
+    gift->Awake();
+    gift->OpenMatching(NewObject("Hat"));
+    const std::vector<ZorvaEngine::GameObject*> closed = DailyGift::GetClosedPieceObjects(gift);
+    ASSERT_EQ(1u, closed.size());
+    EXPECT_EQ("Boots", NameOf(closed.front()));
+    gift->OpenNext();
+    EXPECT_TRUE(DailyGift::GetClosedPieceObjects(gift).empty());
+}
+
+TEST_F(DailyRewardTest, AClockOlderThanADayGivesNoDayNoGiftNoClaimAndThePlaceholder)
+{
+    ASSERT_TRUE(IsLive(m_Reward->GetGift())); // day 0 of a new player
+    GameStateStore::SetInt(KeyFor(1), 3);
+    SetClock(kNow, kNow.ticks - 2 * DateTime::kTicksPerDay);
+    EXPECT_EQ(-1, DailyReward::GetDayIndex());
+    m_Reward->Refresh();
+    EXPECT_EQ(nullptr, m_Reward->GetGift());
+    EXPECT_EQ(GameConstants::kDailyRewardPlaceholder, DailyReward::GetCountdownText());
+    StandInCallLog::Clear();
+    m_Reward->Claim();
+    EXPECT_FALSE(GameStateStore::HasKey(DailyReward::TodayKey()));
+    EXPECT_TRUE(CallsStartingWith("Item.Grant").empty());
+    EXPECT_EQ(0, m_Claims);
+}
+
+TEST_F(DailyRewardTest, EmptyRewardsOrGiftsLogAnErrorSpawnNoGiftAndGrantNothing)
+{
+    DailyGift* gift = m_Reward->GetGift();
+    ASSERT_TRUE(IsLive(gift));
+    m_Reward->rewards = scripthost::NewArrayOf<ItemStandIn*>(&scripthost::ClassOf<ItemStandIn>(), 0);
+    StandInCallLog::Clear();
+    m_Reward->Claim();
+    EXPECT_TRUE(ConsoleHas("The daily reward has no rewards"));
+    EXPECT_TRUE(CallsStartingWith("Item.Grant").empty());
+    EXPECT_FALSE(GameStateStore::HasKey(DailyReward::TodayKey()));
+    EXPECT_EQ(0, m_Claims);
+
+    ZorvaEngine::Object::DestroyImmediate(gift->get_gameObject());
+    m_Reward->giftPrefabs = scripthost::NewArrayOf<DailyGift*>(&scripthost::ClassOf<DailyGift>(), 0);
+    m_Reward->Refresh();
+    EXPECT_TRUE(ConsoleHas("The daily reward has no gift prefabs"));
+    EXPECT_FALSE(IsLive(m_Reward->GetGift()));
+}
+
+TEST_F(GameRunTest, DistanceMarkersShowTheirStepOrTheStoredBestRoundedUp)
+{
+    StartToMenu();
+    ZorvaEngine::GameObject* prefab = m_Manager->bestMarkerPrefab;
+    ASSERT_TRUE(IsLive(prefab));
+    GameStateStore::SetFloat(GameConstants::kBestDistanceKey, 1234.2f);
+    auto place = [&](float x)
+    {
+        auto* copy = dynamic_cast<ZorvaEngine::GameObject*>(ZorvaEngine::Object::Instantiate(
+            prefab, ZorvaEngine::Vector3(x, 0.0f, 0.0f), ZorvaEngine::Quaternion::get_identity()));
+        return copy != nullptr ? copy->GetComponent<DistanceMarker>() : nullptr;
+    };
+    DistanceMarker* best = place(10.0f);
+    ASSERT_NE(best, nullptr);
+    EXPECT_EQ("1235 m", flowtext::Utf8(best->label->text));
+    struct Case
+    {
+        float x;
+        const char* text;
+    };
+    for (const Case& c : {Case{1499.0f, "1000 m"}, Case{-1.0f, "-500 m"}, Case{500.0f, "500 m"}, Case{0.0f, "0 m"}})
+    {
+        DistanceMarker* marker = place(c.x);
+        ASSERT_NE(marker, nullptr);
+        marker->showBest = false;
+        marker->Refresh();
+        EXPECT_EQ(c.text, flowtext::Utf8(marker->label->text)) << c.x;
+    }
+}
+
+TEST_F(GameRunTest, AnExcitedWobbleRocksHarderAndDecaysBackToRest)
+{
+    StartToMenu();
+    Wobble* wobble = NewBehaviour<Wobble>("Sign");
+    wobble->minAmplitude = 3.0f;
+    wobble->maxAmplitude = 3.0f;
+    Frame(0.1);
+    EXPECT_NEAR(3.0f, wobble->amplitude, 1e-5f);
+    EXPECT_EQ(wobble->amplitude, wobble->restAmplitude);
+    // The decay's first step runs at once.
+    wobble->Excite(5.0f);
+    EXPECT_NEAR(8.0f - ZorvaEngine::Time::get_deltaTime(), wobble->amplitude, 1e-5f);
+    RunFor(2.5, 0.1);
+    EXPECT_NEAR(5.5f, wobble->amplitude, 0.15f);
+    RunFor(3.0, 0.1);
+    EXPECT_NEAR(3.0f, wobble->amplitude, 0.11f);
+    Frame(0.1);
+    // The object rocks about its view axis by sin(t · amplitude) · amplitude degrees.
+    const float t = ZorvaEngine::Time::get_time();
+    const float z = wobble->get_transform()->get_rotation().get_eulerAngles().z;
+    const float expected = std::sin(t * wobble->amplitude) * wobble->amplitude;
+    EXPECT_NEAR(std::fmod(expected + 360.0f, 360.0f), std::fmod(z + 360.0f, 360.0f), 0.05f);
+}

@@ -1,0 +1,19 @@
+#pragma once
+// Level 0 carries the game's run: its game manager (which restarts the level when it starts, takes the
+// toolkit's missed input and sets the time scale) and the main camera's follow camera (which places the
+// camera every frame). Tests that use level 0 as a plain scene switch both off right after loading it.
+
+#include "Runtime/Core/Scene/GameObject.h"
+#include "Runtime/Mono/MonoBehaviour.h"
+#include "Tests/Support/TestGameObjects.h"
+
+inline void QuietLevelZeroGameRun()
+{
+    if (GameObject* manager = FindGameObjectNamed("Game Manager"))
+        manager->SetActive(false);
+    if (GameObject* camera = FindGameObjectNamed("Main Camera"))
+        for (int i = 0; i < camera->GetComponentCount(); ++i)
+            if (auto* behaviour = dynamic_cast<MonoBehaviour*>(&camera->GetComponentAtIndex(i));
+                behaviour != nullptr && behaviour->GetScriptClassNameForMessages() == "FollowCamera")
+                behaviour->SetEnabled(false);
+}

@@ -1,0 +1,405 @@
+#include "Tools/ContentBuilder/GameRunContent.h"
+
+#include "Game/Flow/BootScreen.h"
+#include "Game/Flow/DailyReward.h"
+#include "Game/Flow/DistanceMarker.h"
+#include "Game/Flow/FlowText.h"
+#include "Game/Flow/FollowCamera.h"
+#include "Game/Flow/GameConstants.h"
+#include "Game/Flow/MusicTrack.h"
+#include "Game/Flow/SlopeGameManager.h"
+#include "Game/Flow/Sound.h"
+#include "Game/Flow/StandIns/BannerStandIns.h"
+#include "Game/Flow/StandIns/ItemStandIns.h"
+#include "Game/Flow/StandIns/MenuManagerStandIn.h"
+#include "Game/Flow/StandIns/MenuScreenStandIn.h"
+#include "Game/Flow/StandIns/ServiceStandIns.h"
+#include "Game/Flow/StandIns/WorldStandIns.h"
+#include "Game/Flow/Tips.h"
+#include "Platform/ScriptHost/ScriptHostValues.h"
+#include "Runtime/Audio/AudioClip.h"
+#include "Runtime/Audio/AudioSource.h"
+#include "Runtime/Core/Scene/GameObject.h"
+#include "Runtime/Core/Scene/Transform.h"
+#include "Runtime/Mono/MonoBehaviour.h"
+#include "Runtime/Mono/MonoScript.h"
+#include "Runtime/Mono/ScriptingObjectBridge.h"
+#include "Tools/ContentBuilder/AudioContent.h"
+#include "Tools/ContentBuilder/ContentFile.h"
+#include "Tools/ContentBuilder/ContentScripts.h"
+#include "Tools/ContentBuilder/ContentSession.h"
+
+#include <map>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace
+{
+template <class T> T* ScriptObjectOf(Object* object)
+{
+    return object != nullptr ? dynamic_cast<T*>(GetOrCreateScriptingObject(object)) : nullptr;
+}
+
+template <class T> scripthost::ArrayOf<T*>* ArrayOf(const std::vector<T*>& items)
+{
+    auto* array = scripthost::NewArrayOf<T*>(&scripthost::ClassOf<T>(), static_cast<int32_t>(items.size()));
+    for (size_t i = 0; i < items.size(); ++i)
+        (*array)[static_cast<int32_t>(i)] = items[i];
+    return array;
+}
+
+// Makes game objects with transforms and behaviours of the game's module into one file: the scene (objects
+// of the level) or the shared assets (prefabs).
+class RunBuilder
+{
+  public:
+    RunBuilder(ContentSession& session, ContentScripts& scripts) : m_Session(session), m_Scripts(scripts) {}
+
+    MonoScript* Script(const char* className, ContentFile& shared)
+    {
+        auto found = m_ScriptsByName.find(className);
+        if (found != m_ScriptsByName.end())
+            return found->second;
+        MonoScript* script = m_Scripts.CreateScript(m_Session, className);
+        if (script != nullptr)
+            shared.Add(*script);
+        m_ScriptsByName[className] = script;
+        return script;
+    }
+
+    // A new object with its transform at the position; its components go into `file` with it when
+    // Finish is called.
+    GameObject* NewObject(const char* name, Vector3f position = Vector3f(0.0f, 0.0f, 0.0f))
+    {
+        GameObject* gameObject = m_Session.Create<GameObject>();
+        Transform* transform = m_Session.Create<Transform>();
+        if (gameObject == nullptr || transform == nullptr)
+            return nullptr;
+        gameObject->SetName(name);
+        transform->SetLocalPosition(position);
+        transform->SetLocalScale(Vector3f(1.0f, 1.0f, 1.0f));
+        gameObject->AppendComponentNoNotify(transform);
+        m_Pending.push_back({gameObject, transform});
+        return gameObject;
+    }
+
+    template <class T> T* AddBehaviour(GameObject& gameObject, const char* className, ContentFile& shared)
+    {
+        MonoScript* script = Script(className, shared);
+        MonoBehaviour* behaviour = script != nullptr ? m_Scripts.CreateBehaviour(m_Session, *script) : nullptr;
+        if (behaviour == nullptr)
+            return nullptr;
+        gameObject.AppendComponentNoNotify(behaviour);
+        m_Pending.push_back({&gameObject, behaviour});
+        return dynamic_cast<T*>(behaviour->GetInstance());
+    }
+
+    AudioSource* AddSource(GameObject& gameObject)
+    {
+        AudioSource* source = m_Session.Create<AudioSource>();
+        if (source == nullptr)
+            return nullptr;
+        source->SetPlayOnAwake(false);
+        gameObject.AppendComponentNoNotify(source);
+        m_Pending.push_back({&gameObject, source});
+        return source;
+    }
+
+    // The components made for an object that is in a file already.
+    void FinishComponentsOnly(GameObject& gameObject, ContentFile& file) { AddComponentsOf(gameObject, file); }
+
+    // Activates the object and puts it with the components made for it into the file.
+    void Finish(GameObject& gameObject, ContentFile& file)
+    {
+        gameObject.Activate();
+        file.Add(gameObject);
+        AddComponentsOf(gameObject, file);
+    }
+
+    // A prefab of one object (with an optional behaviour) in the shared assets.
+    template <class T = ZorvaEngine::MonoBehaviour>
+    GameObject* Prefab(const char* name, ContentFile& shared, const char* className = nullptr, T** behaviour = nullptr)
+    {
+        GameObject* gameObject = NewObject(name);
+        if (gameObject == nullptr)
+            return nullptr;
+        if (className != nullptr)
+        {
+            T* added = AddBehaviour<T>(*gameObject, className, shared);
+            if (added == nullptr)
+                return nullptr;
+            if (behaviour != nullptr)
+                *behaviour = added;
+        }
+        Finish(*gameObject, shared);
+        return gameObject;
+    }
+
+  private:
+    void AddComponentsOf(GameObject& gameObject, ContentFile& file)
+    {
+        std::vector<std::pair<GameObject*, Component*>> rest;
+        for (const auto& [owner, component] : m_Pending)
+            if (owner == &gameObject)
+                file.Add(*component);
+            else
+                rest.push_back({owner, component});
+        m_Pending.swap(rest);
+    }
+
+    ContentSession& m_Session;
+    ContentScripts& m_Scripts;
+    // Components made and not yet in a file, with their objects.
+    std::vector<std::pair<GameObject*, Component*>> m_Pending;
+    std::map<std::string, MonoScript*> m_ScriptsByName;
+};
+
+template <class T> T* FindBehaviour(ContentFile& file)
+{
+    for (const ContentFile::Entry& entry : file.GetObjects())
+        if (auto* behaviour = dynamic_cast<MonoBehaviour*>(entry.object))
+            if (auto* instance = dynamic_cast<T*>(behaviour->GetInstance()))
+                return instance;
+    return nullptr;
+}
+
+GameObject* FindObjectNamed(ContentFile& file, const char* name)
+{
+    for (const ContentFile::Entry& entry : file.GetObjects())
+        if (auto* gameObject = dynamic_cast<GameObject*>(entry.object);
+            gameObject != nullptr && gameObject->GetName() == core::string(name))
+            return gameObject;
+    return nullptr;
+}
+
+Sound* FindSoundNamed(ContentFile& file, const char* name)
+{
+    for (const ContentFile::Entry& entry : file.GetObjects())
+        if (auto* behaviour = dynamic_cast<MonoBehaviour*>(entry.object);
+            behaviour != nullptr && behaviour->GetName() == core::string(name))
+            if (auto* sound = dynamic_cast<Sound*>(behaviour->GetInstance()))
+                return sound;
+    return nullptr;
+}
+
+ZorvaEngine::GameObject* Wrap(GameObject* gameObject)
+{
+    return ScriptObjectOf<ZorvaEngine::GameObject>(gameObject);
+}
+
+// A distance-marker prefab: the marker and its label on one object.
+GameObject* AddMarkerPrefab(RunBuilder& b, ContentFile& shared0, const char* name, bool showBest)
+{
+    GameObject* marker = b.NewObject(name);
+    if (marker == nullptr)
+        return nullptr;
+    auto* distance = b.AddBehaviour<DistanceMarker>(*marker, "DistanceMarker", shared0);
+    auto* label = b.AddBehaviour<TextWidgetStandIn>(*marker, "TextWidgetStandIn", shared0);
+    if (distance == nullptr || label == nullptr)
+        return nullptr;
+    distance->label = label;
+    distance->showBest = showBest;
+    b.Finish(*marker, shared0);
+    return marker;
+}
+
+bool AddMenu(RunBuilder& b, ContentFile& level0, ContentFile& shared0, SlopeGameManager& manager)
+{
+    struct ScreenSlot
+    {
+        const char* name;
+        MenuScreenStandIn* SlopeGameManager::*field;
+    };
+    const ScreenSlot screens[] = {
+        {"Main Screen", &SlopeGameManager::mainScreen},         {"HUD Screen", &SlopeGameManager::hudScreen},
+        {"Pause Screen", &SlopeGameManager::pauseScreen},       {"Run Menu Screen", &SlopeGameManager::runMenuScreen},
+        {"Continue Screen", &SlopeGameManager::continueScreen}, {"End Screen A", &SlopeGameManager::endScreenA},
+        {"End Screen B", &SlopeGameManager::endScreenB},        {"End Screen C", &SlopeGameManager::endScreenC},
+    };
+    for (const ScreenSlot& slot : screens)
+    {
+        GameObject* object = b.NewObject(slot.name);
+        auto* screen =
+            object != nullptr ? b.AddBehaviour<MenuScreenStandIn>(*object, "MenuScreenStandIn", shared0) : nullptr;
+        if (screen == nullptr)
+            return false;
+        manager.*slot.field = screen;
+        b.Finish(*object, level0);
+    }
+    GameObject* resultObject = b.NewObject("Result Screen");
+    auto* result = resultObject != nullptr
+                       ? b.AddBehaviour<RecordScreenStandIn>(*resultObject, "RecordScreenStandIn", shared0)
+                       : nullptr;
+    if (result == nullptr)
+        return false;
+    result->maxLength = 12;
+    manager.resultScreen = result;
+    b.Finish(*resultObject, level0);
+
+    GameObject* menuObject = b.NewObject("Menu Manager");
+    auto* menu = menuObject != nullptr ? b.AddBehaviour<MenuManagerStandIn>(*menuObject, "MenuManagerStandIn", shared0)
+                                       : nullptr;
+    if (menu == nullptr)
+        return false;
+    menu->startScreen = manager.mainScreen;
+    b.Finish(*menuObject, level0);
+    return true;
+}
+
+bool AddManager(RunBuilder& b, ContentFile& level0, ContentFile& shared0)
+{
+    GameObject* object = b.NewObject("Game Manager");
+    auto* manager =
+        object != nullptr ? b.AddBehaviour<SlopeGameManager>(*object, "SlopeGameManager", shared0) : nullptr;
+    if (manager == nullptr)
+        return false;
+    manager->defaultNameKey = flowtext::Str(GameConstants::kDefaultNameKey);
+    manager->scoreBoardKey = flowtext::Str(GameConstants::kScoreBoardKey);
+    manager->startObjectPrefab = Wrap(b.Prefab("Start Gate", shared0));
+    manager->runStartPrefab = Wrap(b.Prefab("Start Banner", shared0));
+    manager->bestMarkerPrefab = Wrap(AddMarkerPrefab(b, shared0, "Best Marker", true));
+    SpawnSetStandIn* trees = SpawnSetStandIn::Create(Wrap(b.Prefab("Snow Tree", shared0)));
+    trees->leadDistance = 10.0f;
+    trees->alignToGround = true;
+    manager->backgroundSets = ArrayOf<SpawnSetStandIn>({trees});
+    manager->menuMusic = FindBehaviour<LoopMusicTrack>(level0);
+    manager->gameMusic = FindBehaviour<SequencedMusicTrack>(level0);
+    manager->runStartSound = FindSoundNamed(shared0, "Whoosh");
+    if (manager->startObjectPrefab == nullptr || manager->runStartPrefab == nullptr ||
+        manager->bestMarkerPrefab == nullptr || manager->menuMusic == nullptr || manager->gameMusic == nullptr ||
+        manager->runStartSound == nullptr || !AddMenu(b, level0, shared0, *manager))
+        return false;
+    b.Finish(*object, level0);
+    return true;
+}
+
+bool AddTips(RunBuilder& b, ContentFile& level0, ContentFile& shared0)
+{
+    GameObject* panelObject = b.NewObject("Hint Panel");
+    auto* panel =
+        panelObject != nullptr ? b.AddBehaviour<HintPanelStandIn>(*panelObject, "HintPanelStandIn", shared0) : nullptr;
+    if (panel == nullptr)
+        return false;
+    b.Finish(*panelObject, level0);
+
+    struct TipDescription
+    {
+        const char* name;
+        std::vector<const char*> keys;
+    };
+    const TipDescription tips[] = {{"Tip Jump", {"TIP_JUMP"}}, {"Tip Coins", {"TIP_COINS", "TIP_COINS_MORE"}}};
+    std::vector<TipTrigger*> templates;
+    for (const TipDescription& tip : tips)
+    {
+        TipTrigger* trigger = nullptr;
+        if (b.Prefab<TipTrigger>(tip.name, shared0, "TipTrigger", &trigger) == nullptr || trigger == nullptr)
+            return false;
+        std::vector<HintEntry*> entries;
+        for (const char* key : tip.keys)
+            entries.push_back(HintEntry::Create(key));
+        trigger->tipIds = ArrayOf<HintEntry>(entries);
+        templates.push_back(trigger);
+    }
+    GameObject* object = b.NewObject("Tip Manager");
+    auto* manager = object != nullptr ? b.AddBehaviour<TipManager>(*object, "TipManager", shared0) : nullptr;
+    if (manager == nullptr)
+        return false;
+    manager->templates = ArrayOf<TipTrigger>(templates);
+    manager->display = panel;
+    b.Finish(*object, level0);
+    return true;
+}
+
+bool AddDailyReward(RunBuilder& b, ContentFile& level0, ContentFile& shared0)
+{
+    GameObject* bannerObject = b.NewObject("Notification Banner");
+    if (bannerObject == nullptr)
+        return false;
+    auto* banner = b.AddBehaviour<NotificationBannerStandIn>(*bannerObject, "NotificationBannerStandIn", shared0);
+    auto* hint = b.AddBehaviour<CollectionBannerStandIn>(*bannerObject, "CollectionBannerStandIn", shared0);
+    auto* message = b.AddBehaviour<SetCompleteBannerStandIn>(*bannerObject, "SetCompleteBannerStandIn", shared0);
+    if (banner == nullptr || hint == nullptr || message == nullptr)
+        return false;
+    b.Finish(*bannerObject, level0);
+
+    std::vector<ZorvaEngine::GameObject*> pieces;
+    for (const char* name : {"Gift Piece Hat", "Gift Piece Scarf", "Gift Piece Boots"})
+        pieces.push_back(Wrap(b.Prefab(name, shared0)));
+    DailyGift* gift = nullptr;
+    if (b.Prefab<DailyGift>("Daily Gift", shared0, "DailyGift", &gift) == nullptr || gift == nullptr)
+        return false;
+    gift->pieces = ArrayOf<ZorvaEngine::GameObject>(pieces);
+
+    std::vector<ItemStandIn*> rewards;
+    const int32_t amounts[] = {50, 100, 150, 200, 300, 500};
+    for (int32_t amount : amounts)
+    {
+        ItemStandIn* reward = nullptr;
+        const std::string name = "Daily Coins " + std::to_string(amount);
+        if (b.Prefab<ItemStandIn>(name.c_str(), shared0, "ItemStandIn", &reward) == nullptr || reward == nullptr)
+            return false;
+        reward->costKind = 0;
+        reward->cost = amount;
+        rewards.push_back(reward);
+    }
+    GameObject* object = b.NewObject("Daily Reward");
+    auto* daily = object != nullptr ? b.AddBehaviour<DailyReward>(*object, "DailyReward", shared0) : nullptr;
+    if (daily == nullptr)
+        return false;
+    daily->giftPrefabs = ArrayOf<DailyGift>({gift});
+    daily->rewards = ArrayOf<ItemStandIn>(rewards);
+    daily->giftHint = hint;
+    daily->rewardMessage = message;
+    daily->banner = banner;
+    b.Finish(*object, level0);
+    return true;
+}
+
+bool AddMarkerAndCamera(RunBuilder& b, ContentFile& level0, ContentFile& shared0)
+{
+    if (AddMarkerPrefab(b, shared0, "Distance Marker", false) == nullptr)
+        return false;
+
+    GameObject* camera = FindObjectNamed(level0, "Main Camera");
+    auto* follow = camera != nullptr ? b.AddBehaviour<FollowCamera>(*camera, "FollowCamera", shared0) : nullptr;
+    if (follow == nullptr)
+        return false;
+    // The idle framings keep the camera where the scene puts it (one metre up, ten back).
+    follow->menuOffset = ZorvaEngine::Vector3(0.0f, 1.0f, -10.0f);
+    follow->idleOffset = ZorvaEngine::Vector3(0.0f, 1.0f, -10.0f);
+    follow->rigOffset = ZorvaEngine::Vector3(0.0f, 1.0f, -10.0f);
+    // The camera object is in the level already: only its new behaviour joins the file.
+    for (const ContentFile::Entry& entry : level0.GetObjects())
+        if (entry.object == camera)
+        {
+            b.FinishComponentsOnly(*camera, level0);
+            return true;
+        }
+    return false;
+}
+} // namespace
+
+bool AddRunContent(ContentSession& session, ContentScripts& scripts, ContentFile& level0, ContentFile& shared0)
+{
+    RunBuilder builder(session, scripts);
+    return AddManager(builder, level0, shared0) && AddTips(builder, level0, shared0) &&
+           AddDailyReward(builder, level0, shared0) && AddMarkerAndCamera(builder, level0, shared0);
+}
+
+bool AddBootSceneContent(ContentSession& session, ContentScripts& scripts, ContentFile& level1, ContentFile& shared1)
+{
+    RunBuilder builder(session, scripts);
+    const SynthesisedSoundDescription voice = {"Boot Voice", 330.0f, 0.5f, 22050, 22050, 1, false};
+    AudioClip* clip = AddSynthesisedClip(session, shared1, voice);
+    GameObject* object = builder.NewObject("Boot Screen");
+    if (clip == nullptr || object == nullptr || builder.AddSource(*object) == nullptr)
+        return false;
+    auto* boot = builder.AddBehaviour<BootScreen>(*object, "BootScreen", shared1);
+    auto* ready = builder.AddBehaviour<ReadySignal>(*object, "ReadySignal", shared1);
+    if (boot == nullptr || ready == nullptr)
+        return false;
+    boot->voiceClips = ArrayOf<ZorvaEngine::AudioClip>({ScriptObjectOf<ZorvaEngine::AudioClip>(clip)});
+    builder.Finish(*object, level1);
+    return true;
+}
