@@ -7,6 +7,7 @@
 #include "Tools/ContentBuilder/ContentScripts.h"
 #include "Tools/ContentBuilder/ContentSession.h"
 #include "Tools/ContentBuilder/FlowContent.h"
+#include "Tools/ContentBuilder/FontContent.h"
 #include "Tools/ContentBuilder/InterfaceContent.h"
 #include "Tools/ContentBuilder/ManagedModuleContent.h"
 #include "Tools/ContentBuilder/ManagerContent.h"
@@ -164,6 +165,8 @@ bool DescribeContent(ContentSession& session, ContentScripts& scripts, ContentCa
     // Level 0's ambient light and sky (the sky shader is a built-in one).
     if (!AddLevelRenderSettings(session, mainData, *sharedFiles[0], defaultResources))
         return Fail(error, "Cannot make the render settings of level " + LevelFileName(0));
+    if (!AddFontContent(session, scripts, mainData, *sharedFiles[0], defaultResources))
+        return Fail(error, "Cannot make the interface fonts");
 
     for (size_t k = 0; k < extraLevels.size(); ++k)
     {

@@ -64,7 +64,7 @@ bool ContentScripts::Start(const core::string& dataFolder)
     return true;
 }
 
-MonoScript* ContentScripts::CreateScript(ContentSession& session, const char* className)
+MonoScript* ContentScripts::CreateScript(ContentSession& session, const char* className, const char* nameSpace)
 {
     if (!m_Available)
         return nullptr;
@@ -72,8 +72,8 @@ MonoScript* ContentScripts::CreateScript(ContentSession& session, const char* cl
     if (script == nullptr)
         return nullptr;
     script->SetName(className);
-    script->InitMonoScript(core::string(), core::string(className), core::string(), core::string(kGameScriptModuleName),
-                           false);
+    script->InitMonoScript(core::string(), core::string(className), core::string(nameSpace),
+                           core::string(kGameScriptModuleName), false);
     script->RebuildMonoScriptCache();
     return script->GetScriptClass() != nullptr ? script : nullptr;
 }

@@ -33,7 +33,7 @@ class ContentScripts
     bool IsAvailable() const { return m_Available; }
 
     // A script asset of a class of the game's module, its class resolved; null when the class is unknown.
-    MonoScript* CreateScript(ContentSession& session, const char* className);
+    MonoScript* CreateScript(ContentSession& session, const char* className, const char* nameSpace = "");
     // A behaviour of the session bound to the script, with a fresh instance of its class; null when the
     // binding fails.
     MonoBehaviour* CreateBehaviour(ContentSession& session, MonoScript& script);
