@@ -405,8 +405,8 @@ TEST_F(ContentBuilderTest, LevelsHoldNoGlobalManagersAndSharedAssetsStartWithPre
     {
         SCOPED_TRACE(shared);
         // The PreloadData, then the tween runner's script asset, which it lists; level 0's adds the game flow's
-        // four script assets and its two string tables, the progress service prefabs, then its sky (three faces
-        // and the material).
+        // four script assets and its two string tables, the progress service prefabs, its sky (three faces and
+        // the material), then the interface fonts.
         const bool first = std::string(shared) == "sharedassets0.assets";
         std::vector<int> expected{PreloadData::kClassID, MonoScript::kClassID};
         if (first)
@@ -424,6 +424,11 @@ TEST_F(ContentBuilderTest, LevelsHoldNoGlobalManagersAndSharedAssetsStartWithPre
                                                  MonoBehaviour::kClassID});
             expected.insert(expected.end(),
                             {Texture2D::kClassID, Texture2D::kClassID, Texture2D::kClassID, Material::kClassID});
+            // The interface fonts: the font asset's script, the bitmap font's page and material, then the two
+            // font prefabs (object, transform, behaviour each).
+            expected.insert(expected.end(), {MonoScript::kClassID, Texture2D::kClassID, Material::kClassID});
+            for (int prefab = 0; prefab < 2; ++prefab)
+                expected.insert(expected.end(), {GameObject::kClassID, Transform::kClassID, MonoBehaviour::kClassID});
         }
         EXPECT_EQ(ClassesOf(shared), expected);
         PreloadData* preload = Read<PreloadData>(shared, 1);
@@ -831,10 +836,11 @@ TEST_F(ContentBuilderTest, LevelZeroRenderSettingsHoldItsAmbientLightAndItsSixSi
     EXPECT_EQ(settings->m_AmbientLight.r, ambient.r);
     EXPECT_EQ(settings->m_AmbientLight.g, ambient.g);
     EXPECT_EQ(settings->m_AmbientLight.b, ambient.b);
-    // The sky's material is the last of level 0's shared assets, after the scripts and the string tables.
+    // The sky's material follows the scripts, the string tables and the sound and progress content; only the
+    // interface fonts (a script, a page, a material and two three-object prefabs) come after it.
     const std::vector<int> shared = ClassesOf("sharedassets0.assets");
     const int32_t skyPathID = 12 + 7 + 2 * kLevelZeroSoundCount + 8;
-    ASSERT_EQ(shared.size(), static_cast<size_t>(skyPathID));
+    ASSERT_EQ(shared.size(), static_cast<size_t>(skyPathID) + 9);
     EXPECT_EQ(settings->m_SkyboxMaterial.GetInstanceID(), InstanceIDOf("sharedassets0.assets", skyPathID));
     Material* sky = Read<Material>("sharedassets0.assets", skyPathID);
     ASSERT_NE(sky, nullptr);

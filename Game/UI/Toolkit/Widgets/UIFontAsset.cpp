@@ -256,7 +256,8 @@ Rect UIFontAsset::GetUVRect()
     UIFontAsset* end = ChainEnd();
     if (end != this)
         return end->GetUVRect();
-    if (UIToolkitTools::IsPresent(atlas) && cachedSprite == nullptr)
+    // Computed at the first query after the sprite became known, whichever query looked the sprite up.
+    if (UIToolkitTools::IsPresent(atlas) && (cachedSprite == nullptr || !pageUVResolved))
         if (UISpriteData* s = GetSprite(); s != nullptr)
             if (ZorvaEngine::Texture* texture = atlas->GetTexture(); UIToolkitTools::IsPresent(texture))
             {
@@ -265,6 +266,7 @@ Rect UIFontAsset::GetUVRect()
                                                            static_cast<float>(s->width + s->padLeft + s->padRight),
                                                            static_cast<float>(s->height + s->padTop + s->padBottom)),
                                                       texture->get_width(), texture->get_height());
+                pageUVResolved = true;
                 if (s->HasPadding())
                     TrimGlyphsToSprite();
             }
@@ -383,6 +385,7 @@ UISpriteData* UIFontAsset::GetSprite()
         cachedSprite = nullptr;
     if (cachedSprite == nullptr)
     {
+        pageUVResolved = false;
         UIBitmapFont* data = GetBitmapData();
         if (UIToolkitTools::IsPresent(atlas) && !IsEmptyFontText(data->atlasSpriteName))
         {
@@ -486,6 +489,7 @@ void UIFontAsset::NotifyChanged()
     if (UIToolkitTools::IsPresent(redirect))
         redirect->NotifyChanged();
     cachedSprite = nullptr;
+    pageUVResolved = false;
     scripthost::ManagedArray* labels = UIToolkitTools::FindAllOfType<UITextWidget>();
     for (int32_t i = 0; i < labels->GetLength(); ++i)
     {
@@ -1081,6 +1085,7 @@ void UIFontAsset::DeclareScriptMembers(scripthost::ClassBuilder<UIFontAsset>& c)
         .Field<&F::leftToRight>("leftToRight")
         .Field<&F::premultipliedState>("premultipliedState", kPrivate)
         .Field<&F::spriteResolved>("spriteResolved", kPrivate)
+        .Field<&F::pageUVResolved>("pageUVResolved", kPrivate)
         .Field<&F::colorStack>("colorStack", kPrivate)
         .Method<&F::Awake>("Awake")
         .Method<&F::SetRedirect>("SetRedirect")

@@ -46,6 +46,8 @@ class UIFontAsset : public ZorvaEngine::MonoBehaviour
     // ---- Run-time ----
     int32_t premultipliedState = -1;
     bool spriteResolved = false;
+    // The page rectangle was computed for the sprite now cached.
+    bool pageUVResolved = false;
 
     // The colour-code stack of bitmap emits (emptied at the start of each).
     static GrowableList<ZorvaEngine::Color>* colorStack;

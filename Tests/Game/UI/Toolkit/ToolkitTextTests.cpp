@@ -568,3 +568,54 @@ TEST_F(ToolkitTextTest, AGlyphTextureRebuildMarksEveryLabelOfThatFont)
     EXPECT_FLOAT_EQ((*Buffer(first)->quadTexCoords)[1].x, info.uv.get_x());
 }
 } // namespace
+
+namespace
+{
+TEST_F(ToolkitTextTest, AtlasChangesReachTheFontsOnItAndTheirLabels)
+{
+    api::GameObject* o = api::GameObject::Create(T("Interface"));
+    UISpriteAtlas* atlas = o->AddComponent<UISpriteAtlas>();
+    api::Material* m = Keep(api::Material::Create(api::Shader::Find(T(Toolkit::DefaultTextureShaderName))));
+    m->set_mainTexture(Keep(api::Texture2D::Create(256, 128)));
+    atlas->SetMaterial(m);
+    UISpriteData* page = UISpriteData::Create();
+    page->name = T("Glyphs");
+    page->AssignRect(0, 0, 128, 64);
+    atlas->AddSprite(page);
+
+    // A missing sprite name falls back to the sprite named like the font; without that too it is cleared.
+    UIFontAsset* font = BitmapFont("Glyphs");
+    font->SetSpriteName(T("Missing"));
+    font->SetAtlas(atlas);
+    EXPECT_EQ(font->GetSprite(), page);
+    EXPECT_EQ(font->GetMaterial(), m);
+    const api::Rect uv = font->GetUVRect();
+    EXPECT_EQ(std::vector<float>({uv.get_x(), uv.get_y(), uv.get_width(), uv.get_height()}),
+              std::vector<float>({0.0f, 0.5f, 0.5f, 0.5f}));
+    UIFontAsset* lost = BitmapFont("Nameless");
+    lost->SetSpriteName(T("Missing"));
+    lost->SetAtlas(atlas);
+    EXPECT_EQ(lost->GetSprite(), nullptr);
+    EXPECT_EQ(lost->GetSpriteName(), nullptr);
+
+    UITextWidget* label = Label(200, 40);
+    label->SetFontAsset(font);
+    label->SetText(T("ab"));
+    Frame();
+    ASSERT_EQ(Vertices(label), 8);
+    EXPECT_EQ(At(label, 0).x - At(label, 2).x, 10.0f);
+    // The atlas's pixel scale is the font's: a change re-applies the atlas to the font and its labels.
+    atlas->SetPixelScale(2.0f);
+    EXPECT_TRUE(label->needsProcessing);
+    EXPECT_EQ(label->PixelScale(), 2.0f);
+    Frame();
+    EXPECT_EQ(At(label, 0).x - At(label, 2).x, 20.0f);
+    // So does a redirect of the atlas.
+    UISpriteAtlas* other = api::GameObject::Create(T("Other"))->AddComponent<UISpriteAtlas>();
+    other->SetMaterial(m);
+    Frame();
+    EXPECT_FALSE(label->needsProcessing);
+    atlas->SetRedirect(other);
+    EXPECT_TRUE(label->needsProcessing);
+}
+} // namespace

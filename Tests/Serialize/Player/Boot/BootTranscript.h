@@ -99,6 +99,12 @@ Unable to find type [ZorvaEngine.dll]ZorvaEngine.HumanBone
 (Filename:  Line: 0)
 
 - Completed reload, in <t> seconds
+WARNING: Shader Unsupported: 'Toolkit/Unlit Colored' - Pass '' shader state not supported
+ERROR: Shader Toolkit/Unlit Colored - Has No SubShaders - Setting to default shader.
+No valid subshaders in 'Toolkit/Unlit Colored'.shader
+ 
+(Filename:  Line: 0)
+
 Only custom filters can be played. Please add a custom filter or an audioclip to the audiosource (Game Music).
  
 (Filename:  Line: 556)
@@ -106,10 +112,14 @@ Only custom filters can be played. Please add a custom filter or an audioclip to
 Only custom filters can be played. Please add a custom filter or an audioclip to the audiosource (Game Music).
  
 (Filename:  Line: 556)
+
+
+Unloading 9 unused Assets to reduce memory usage. Loaded Objects now: 196.
+Total: <t> ms (FindLiveObjects: <t> ms CreateObjectMapping: <t> ms MarkObjects: <t> ms  DeleteObjects: <t> ms)
 
 UnloadTime: <t> ms
 
-Unloading 106 unused Assets to reduce memory usage. Loaded Objects now: 65.
+Unloading 97 unused Assets to reduce memory usage. Loaded Objects now: 75.
 Total: <t> ms (FindLiveObjects: <t> ms CreateObjectMapping: <t> ms MarkObjects: <t> ms  DeleteObjects: <t> ms)
 
 )transcript";
