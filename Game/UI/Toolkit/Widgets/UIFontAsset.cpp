@@ -955,16 +955,13 @@ void UIFontAsset::EmitGlyphs(scripthost::ManagedString* text, int32_t size, Colo
                 quadColor = white;
             }
         }
-        for (int k = 0; k < 4; ++k)
-            colors->Append(quadColor);
-        vertices->Append(Vector3(right, top, 0.0f));
-        vertices->Append(Vector3(right, bottom, 0.0f));
-        vertices->Append(Vector3(left, bottom, 0.0f));
-        vertices->Append(Vector3(left, top, 0.0f));
-        uvs->Append(Vector2(u1.x, u0.y));
-        uvs->Append(Vector2(u1.x, u1.y));
-        uvs->Append(Vector2(u0.x, u1.y));
-        uvs->Append(Vector2(u0.x, u0.y));
+        const Color32 quadColors[4] = {quadColor, quadColor, quadColor, quadColor};
+        const Vector3 quad[4] = {Vector3(right, top, 0.0f), Vector3(right, bottom, 0.0f), Vector3(left, bottom, 0.0f),
+                                 Vector3(left, top, 0.0f)};
+        const Vector2 quadUVs[4] = {Vector2(u1.x, u0.y), Vector2(u1.x, u1.y), Vector2(u0.x, u1.y), Vector2(u0.x, u0.y)};
+        colors->AppendRange(quadColors, 4);
+        vertices->AppendRange(quad, 4);
+        uvs->AppendRange(quadUVs, 4);
     }
     if (alignment != 0 && lineStart < vertices->count)
         UITextTools::AlignLine(vertices, lineStart, alignment, x, lineWidth);

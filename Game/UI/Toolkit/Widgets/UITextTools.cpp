@@ -67,9 +67,12 @@ Color UITextTools::HexToColor(scripthost::ManagedString* text, int32_t offset)
 
 std::u16string UITextTools::ColorToHexText(Color color)
 {
-    const int32_t packed = UIToolkitMath::PackColor(color);
-    const int32_t rgb = static_cast<int32_t>((static_cast<uint32_t>(packed) >> 8) & 0xFFFFFFu);
-    return UIToolkitMath::Hex24Text(rgb)->text;
+    // The digits of UIToolkitMath::Hex24Text (six upper-case, zero-padded), without a string object per code.
+    const uint32_t rgb = (static_cast<uint32_t>(UIToolkitMath::PackColor(color)) >> 8) & 0xFFFFFFu;
+    std::u16string digits(6, u'0');
+    for (int i = 5, shift = 0; i >= 0; --i, shift += 4)
+        digits[static_cast<size_t>(i)] = UIToolkitMath::HexDigitChar(static_cast<int32_t>((rgb >> shift) & 0xFu));
+    return digits;
 }
 
 scripthost::ManagedString* UITextTools::ColorToHex(Color color)
@@ -81,11 +84,16 @@ namespace
 {
 bool IsValidColourCode(const std::u16string& text, int32_t digitsAt)
 {
-    std::u16string digits = text.substr(static_cast<size_t>(digitsAt), 6);
-    for (char16_t& c : digits)
+    const std::u16string back = UITextTools::ColorToHexText(UITextTools::HexToColor(text, digitsAt));
+    for (size_t i = 0; i < 6; ++i)
+    {
+        char16_t c = text[static_cast<size_t>(digitsAt) + i];
         if (c >= u'a' && c <= u'z')
             c = static_cast<char16_t>(c - u'a' + u'A');
-    return UITextTools::ColorToHexText(UITextTools::HexToColor(text, digitsAt)) == digits;
+        if (c != back[i])
+            return false;
+    }
+    return true;
 }
 } // namespace
 
