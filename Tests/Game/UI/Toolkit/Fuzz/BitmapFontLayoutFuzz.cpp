@@ -3,8 +3,8 @@
 // the font asset runs over them. Nothing may crash, emitted quads keep their three lists in step, and the
 // wrapped text never holds characters the text did not.
 
-#include "Game/Module/GameScriptModule.h"
 #include "Game/UI/Toolkit/Core/GrowableList.h"
+#include "Game/UI/Toolkit/ToolkitScriptClasses.h"
 #include "Game/UI/Toolkit/Widgets/UIBitmapFont.h"
 #include "Game/UI/Toolkit/Widgets/UIFontAsset.h"
 #include "Game/UI/Toolkit/Widgets/UITextTools.h"
@@ -12,6 +12,7 @@
 #include "Platform/ScriptHost/ScriptHostValues.h"
 #include "Runtime/Core/Runtime/RuntimeStart.h"
 #include "Runtime/ScriptInterface/Debug.h"
+#include "Runtime/ScriptInterface/ZorvaEngineScriptModule.h"
 #include "Tests/Support/FuzzConsole.h"
 #include "Tests/Support/ScriptModuleFolder.h"
 
@@ -32,16 +33,21 @@ struct Reader
     uint16_t Word() { return static_cast<uint16_t>(Byte() | (Byte() << 8)); }
 };
 
+// The toolkit's classes in a module of their own, over the engine's script module.
+constexpr const char* kFuzzModuleName = "FuzzToolkit.dll";
+
 bool StartHost()
 {
     static TestBundleFolders folders;
     StartRuntime();
     ZorvaEngine::RegisterDebugInternalCalls();
-    RegisterGameScriptModule();
+    RegisterZorvaEngineScriptModule();
+    scripthost::RegisterModule(kFuzzModuleName, &RegisterToolkitClasses);
     const std::string managed = MakeManagedBundleFolder(folders, "zorva-fuzz-font");
     if (managed.empty())
         return false;
-    WriteScriptModuleManifest(managed, kGameScriptModuleName);
+    WriteScriptModuleManifest(managed, kZorvaEngineModuleName);
+    WriteScriptModuleManifest(managed, kFuzzModuleName);
     return StartScriptHostOn(managed);
 }
 
@@ -59,6 +65,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     if (!started)
         return 0;
     SilenceConsole();
+    // The host's heap is collected between runs, while nothing of a run is held.
+    static int runs = 0;
+    if (++runs % 256 == 0)
+        scripthost::Heap::Collect();
     Reader in{data, size};
 
     auto* font =
