@@ -193,6 +193,10 @@ TEST_F(ToolkitTextMesaTest, TheBitmapFontPrefabReadsBackWithItsGlyphTableOnItsPa
         EXPECT_GT(ink, 128) << code;
     }
     EXPECT_EQ(data->FindGlyph(' ')->width, 0.0f);
+    int pairs = 0;
+    for (int code = 32; code <= 126; ++code)
+        pairs += data->FindGlyph(code)->KerningPairCount();
+    EXPECT_GT(pairs, 0) << "the face's kerning pairs are in the table";
 
     UIFontAsset* wrapper = LoadFont(kEngineFontResourcePath);
     ASSERT_NE(wrapper, nullptr);
