@@ -63,6 +63,7 @@ void LanguageManager::SetLanguage(scripthost::ManagedString* name)
     ZorvaEngine::PlayerPrefs::SetString(flowtext::Str(GameConstants::kLanguagePreferenceKey), name);
     table = loaded;
     table->Build();
+    table->ApplyFonts();
 }
 
 scripthost::ManagedString* LanguageManager::TablePath()
@@ -99,6 +100,7 @@ void LanguageManager::Awake()
         return;
     }
     table->Build();
+    table->ApplyFonts();
 }
 
 void LanguageManager::OnDestroy()

@@ -4,8 +4,10 @@
 #include "Game/Flow/GameConstants.h"
 #include "Game/Flow/SerializableClass.h"
 #include "Game/Flow/StandIns/ArabicShaperStandIn.h"
+#include "Game/UI/Toolkit/Widgets/UIFontAsset.h"
 #include "Platform/ScriptHost/ScriptHostHeap.h"
 #include "Runtime/ScriptInterface/Debug.h"
+#include "Runtime/ScriptInterface/EngineServicesAPI.h"
 
 StringEntry* StringEntry::Create(scripthost::ManagedString* key, scripthost::ManagedString* text)
 {
@@ -18,6 +20,19 @@ StringEntry* StringEntry::Create(scripthost::ManagedString* key, scripthost::Man
 void StringEntry::DeclareScriptMembers(scripthost::ClassBuilder<StringEntry>& c)
 {
     c.Flags(kSerializableClassFlag).Field<&StringEntry::key>("key").Field<&StringEntry::text>("text");
+}
+
+FontReplacement* FontReplacement::Create(Toolkit::UIFontAsset* font, scripthost::ManagedString* path)
+{
+    auto* replacement = scripthost::Heap::New<FontReplacement>(&scripthost::ClassOf<FontReplacement>());
+    replacement->font = font;
+    replacement->path = path;
+    return replacement;
+}
+
+void FontReplacement::DeclareScriptMembers(scripthost::ClassBuilder<FontReplacement>& c)
+{
+    c.Flags(kSerializableClassFlag).Field<&FontReplacement::font>("font").Field<&FontReplacement::path>("path");
 }
 
 StringTable* StringTable::Create()
@@ -65,6 +80,36 @@ void StringTable::Build()
         textTransform = &ArabicShaperStandIn::Shape;
 }
 
+namespace
+{
+// The font asset at the resource path: the asset itself, or the one on a font prefab's root.
+Toolkit::UIFontAsset* LoadFontAsset(scripthost::ManagedString* path)
+{
+    if (flowtext::IsNullOrEmpty(path))
+        return nullptr;
+    ZorvaEngine::Object* loaded = ZorvaEngine::Resources::Load(path);
+    if (auto* asset = dynamic_cast<Toolkit::UIFontAsset*>(loaded); flowtext::IsLive(asset))
+        return asset;
+    if (auto* prefab = dynamic_cast<ZorvaEngine::GameObject*>(loaded); flowtext::IsLive(prefab))
+        if (auto* asset = prefab->GetComponent<Toolkit::UIFontAsset>(); flowtext::IsLive(asset))
+            return asset;
+    return nullptr;
+}
+} // namespace
+
+void StringTable::ApplyFonts()
+{
+    if (fontReplacements != nullptr)
+        for (int32_t i = 0; i < fontReplacements->GetLength(); ++i)
+        {
+            FontReplacement* replacement = (*fontReplacements)[i];
+            if (replacement == nullptr || !flowtext::IsLive(replacement->font))
+                continue;
+            replacement->font->SetRedirect(LoadFontAsset(replacement->path));
+        }
+    ZorvaEngine::Resources::UnloadUnusedAssets();
+}
+
 void StringTable::TraceExtraReferences(scripthost::Tracer& tracer)
 {
     for (const auto& [key, text] : texts)
@@ -74,15 +119,18 @@ void StringTable::TraceExtraReferences(scripthost::Tracer& tracer)
 void StringTable::DeclareScriptMembers(scripthost::ClassBuilder<StringTable>& c)
 {
     c.Field<&StringTable::entries>("entries")
+        .Field<&StringTable::fontReplacements>("fontReplacements")
         .Method<static_cast<scripthost::ManagedString* (StringTable::*)(scripthost::ManagedString*)>(
             &StringTable::Get)>("Get")
         .Method<static_cast<scripthost::ManagedString* (StringTable::*)(scripthost::ManagedString*)>(
             &StringTable::Lookup)>("Lookup")
-        .Method<&StringTable::Build>("Build");
+        .Method<&StringTable::Build>("Build")
+        .Method<&StringTable::ApplyFonts>("ApplyFonts");
 }
 
 void DeclareStringTableScriptClasses(scripthost::ModuleBuilder& m)
 {
     m.Class<StringEntry>();
+    m.Class<FontReplacement>();
     m.Class<StringTable>();
 }

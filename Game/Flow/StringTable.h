@@ -8,6 +8,23 @@
 #include <string>
 #include <unordered_map>
 
+namespace Toolkit
+{
+class UIFontAsset;
+}
+
+// A font the language replaces: the interface font and the resource path of the language's font, which
+// becomes the interface font's redirect.
+class FontReplacement : public scripthost::ManagedObject
+{
+    ZORVA_SCRIPT_CLASS(FontReplacement, scripthost::ManagedObject, "", "FontReplacement")
+  public:
+    Toolkit::UIFontAsset* font = nullptr;
+    scripthost::ManagedString* path = nullptr;
+    static FontReplacement* Create(Toolkit::UIFontAsset* font, scripthost::ManagedString* path);
+    static void DeclareScriptMembers(scripthost::ClassBuilder<FontReplacement>& c);
+};
+
 // StringTable's serialized key/text pair.
 class StringEntry : public scripthost::ManagedObject
 {
@@ -27,6 +44,8 @@ class StringTable : public ZorvaEngine::ScriptableObject
 
     // Serialized.
     scripthost::ArrayOf<StringEntry*>* entries = nullptr;
+    // The fonts this language replaces.
+    scripthost::ArrayOf<FontReplacement*>* fontReplacements = nullptr;
     // The per-line text transformer; set by Build only for the shaped language.
     TextTransform textTransform = nullptr;
 
@@ -40,6 +59,9 @@ class StringTable : public ZorvaEngine::ScriptableObject
     std::string Lookup(const std::string& key);
     // Rebuilds the lookup from the entries, warning once per repeated key.
     void Build();
+    // Each replacement's font is redirected to the font loaded from its resource path (a missing one clears
+    // the redirect); then the engine's unused-asset pass runs.
+    void ApplyFonts();
     int32_t GetTextCount() const { return static_cast<int32_t>(texts.size()); }
 
     void TraceExtraReferences(scripthost::Tracer& tracer) override;

@@ -114,13 +114,16 @@ class BundleManagerBuilder
     }
 
     // A data asset of the script's class in the shared assets.
-    template <class T> T* MakeAsset(MonoScript& script, const char* name)
+    // `resourcePath`, when given, lists it with the resource manager too.
+    template <class T> T* MakeAsset(MonoScript& script, const char* name, const char* resourcePath = nullptr)
     {
         MonoBehaviour* behaviour = m_Scripts.CreateBehaviour(m_Session, script);
         if (behaviour == nullptr)
             return nullptr;
         behaviour->SetName(name);
         m_Shared.Add(*behaviour);
+        if (resourcePath != nullptr)
+            m_Resources->AddResource(resourcePath, behaviour);
         return dynamic_cast<T*>(behaviour->GetInstance());
     }
 
@@ -309,8 +312,10 @@ class BundleManagerBuilder
     // Day and night: the slope's snow differs, the trees are shared; the night tints the slope blue.
     bool MakeThemes()
     {
-        auto* day = MakeAsset<TextureTheme>(*m_ThemeScript, "Day Theme");
-        auto* night = MakeAsset<TextureTheme>(*m_ThemeScript, "Night Theme");
+        // Listed as resources: nothing in the level points at a theme until the items that pick one land, and an
+        // unused-asset pass must be able to load them back.
+        auto* day = MakeAsset<TextureTheme>(*m_ThemeScript, "Day Theme", "themes/day theme");
+        auto* night = MakeAsset<TextureTheme>(*m_ThemeScript, "Night Theme", "themes/night theme");
         if (day == nullptr || night == nullptr)
             return false;
         day->AddTextureGroup("Snow Day", {m_Slope});

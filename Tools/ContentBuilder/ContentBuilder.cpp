@@ -8,6 +8,7 @@
 #include "Tools/ContentBuilder/ContentScripts.h"
 #include "Tools/ContentBuilder/ContentSession.h"
 #include "Tools/ContentBuilder/FlowContent.h"
+#include "Tools/ContentBuilder/FontContent.h"
 #include "Tools/ContentBuilder/GameRunContent.h"
 #include "Tools/ContentBuilder/InterfaceAtlasContent.h"
 #include "Tools/ContentBuilder/InterfaceContent.h"
@@ -180,6 +181,8 @@ bool DescribeContent(ContentSession& session, ContentScripts& scripts, ContentCa
     core::string reason;
     if (!AddBundleManagerContent(session, scripts, mainData, *sharedFiles[0], defaultResources, folder, &reason))
         return Fail(error, "Cannot make the bundle manager and the texture themes of level 0: " + reason);
+    if (!AddFontContent(session, scripts, mainData, *sharedFiles[0], defaultResources))
+        return Fail(error, "Cannot make the interface fonts");
 
     for (size_t k = 0; k < extraLevels.size(); ++k)
     {

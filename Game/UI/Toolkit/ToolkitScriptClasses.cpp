@@ -19,8 +19,12 @@
 #include "Game/UI/Toolkit/Tweens/UIAnimatedColors.h"
 #include "Game/UI/Toolkit/Tweens/UIAnimationPlayer.h"
 #include "Game/UI/Toolkit/Tweens/UITweenKinds.h"
+#include "Game/UI/Toolkit/Widgets/UIBitmapFont.h"
+#include "Game/UI/Toolkit/Widgets/UIFontAsset.h"
 #include "Game/UI/Toolkit/Widgets/UISpriteAtlas.h"
 #include "Game/UI/Toolkit/Widgets/UISpriteWidget.h"
+#include "Game/UI/Toolkit/Widgets/UITextTools.h"
+#include "Game/UI/Toolkit/Widgets/UITextWidget.h"
 #include "Game/UI/Toolkit/Widgets/UITextureWidget.h"
 #include "Platform/ScriptHost/ScriptHostRuntime.h"
 
@@ -90,6 +94,16 @@ void RegisterToolkitClasses(scripthost::ModuleBuilder& m)
     DeclarePlayTriggerClasses(m);
     DeclareButtonFeedbackClasses(m);
     DeclareButtonActionClasses(m);
+    m.Enum<UIFontSymbolMode>("Toolkit", "UIFontSymbolMode", scripthost::GetEnumClass());
+    m.Enum<TextFitMode>("Toolkit", "UITextWidget/FitMode", scripthost::GetEnumClass());
+    m.Enum<TextEffect>("Toolkit", "UITextWidget/TextEffect", scripthost::GetEnumClass());
+    m.Enum<GlyphSizeMode>("Toolkit", "UITextWidget/GlyphSizeMode", scripthost::GetEnumClass());
+    m.Class<BMGlyph>();
+    m.Class<UIBitmapFont>();
+    m.Class<UIFontSymbol>();
+    m.Class<UIFontAsset>();
+    m.Class<UITextWidget>();
+    DeclareStaticClass<UITextTools>(m, "UITextTools");
     DeclareStaticClass<UIToolkitTools>(m, "UIToolkitTools");
     DeclareStaticClass<UIToolkitMath>(m, "UIToolkitMath");
 }

@@ -691,15 +691,6 @@ class BundleContentTest : public FlowPlayerTest
 {
   protected:
     static scripthost::ManagedString* S(const std::string& text) { return flowtext::Str(text); }
-    template <class T> static T* FindAsset(const char* name)
-    {
-        ZorvaEngine::ManagedArray* all = ZorvaEngine::Resources::FindObjectsOfTypeAll(ZorvaEngine::TypeOf<T>());
-        for (int32_t i = 0; all != nullptr && i < all->GetLength(); ++i)
-            if (auto* asset = dynamic_cast<T*>(all->At<scripthost::ManagedObject*>(i)); asset != nullptr)
-                if (NameOf(asset) == name)
-                    return asset;
-        return nullptr;
-    }
 };
 } // namespace
 
@@ -758,8 +749,8 @@ TEST_F(BundleContentTest, LevelZeroAppliesItsBuiltInBundleAtStartOpensTheShipped
     // The themes take their textures from Winter through the asset cache; the trees stay loaded.
     TextureThemeSwitcher* switcher = TextureThemeSwitcher::Instance;
     ASSERT_TRUE(IsLive(switcher));
-    auto* day = FindAsset<TextureTheme>("Day Theme");
-    auto* night = FindAsset<TextureTheme>("Night Theme");
+    auto* day = dynamic_cast<TextureTheme*>(ZorvaEngine::Resources::Load(S("themes/day theme")));
+    auto* night = dynamic_cast<TextureTheme*>(ZorvaEngine::Resources::Load(S("themes/night theme")));
     ASSERT_NE(day, nullptr);
     ASSERT_NE(night, nullptr);
     switcher->SwitchTheme(day);

@@ -4,11 +4,13 @@
 #include "Game/Flow/GameConstants.h"
 #include "Game/Flow/LanguageManager.h"
 #include "Game/Flow/StringTable.h"
+#include "Game/UI/Toolkit/Widgets/UIFontAsset.h"
 #include "Runtime/Mono/MonoBehaviour.h"
 #include "Runtime/Serialize/ResourceManager.h"
 #include "Runtime/Serialize/SerializedFile.h"
 #include "Runtime/Serialize/SerializedFileWriter.h"
 #include "Tests/Game/Flow/FlowTestSupport.h"
+#include "Tools/ContentBuilder/FontContent.h"
 
 namespace
 {
@@ -96,6 +98,46 @@ TEST_F(StringTableTest, ATableRoundTripsThroughTheSerializedFileWriterAndReader)
     read->Build();
     EXPECT_EQ("Jouer", Look(read, flowtext::Str("PLAY")));
     EXPECT_EQ("", Look(read, flowtext::Str("EMPTY")));
+}
+
+TEST_F(StringTableTest, ApplyFontsRedirectsEachFontAndAMissingOneClearsItsRedirect)
+{
+    auto font = [](const char* name)
+    { return ZorvaEngine::GameObject::Create(flowtext::Str(name))->AddComponent<Toolkit::UIFontAsset>(); };
+    Toolkit::UIFontAsset* body = font("Body Font");
+    Toolkit::UIFontAsset* title = font("Title Font");
+    Toolkit::UIFontAsset* old = font("Old Title Font");
+    title->SetRedirect(old);
+    ASSERT_EQ(title->GetRedirect(), old);
+    StringTable* table = NewTable("French", {{"PLAY", "Jouer"}});
+    table->fontReplacements = scripthost::NewArrayOf<FontReplacement*>(&scripthost::ClassOf<FontReplacement>(), 3);
+    (*table->fontReplacements)[0] = FontReplacement::Create(body, flowtext::Str(kBitmapFontResourcePath));
+    (*table->fontReplacements)[1] = FontReplacement::Create(title, flowtext::Str("fonts/no such font"));
+    (*table->fontReplacements)[2] = FontReplacement::Create(nullptr, flowtext::Str(kBitmapFontResourcePath));
+    // Through the serialized-file writer and reader the replacements keep their paths.
+    SerializedFileWriter writer;
+    writer.AddObject(9, *NativeOf(table));
+    SerializationBuffer bytes;
+    ASSERT_TRUE(writer.WriteToBuffer(bytes));
+    uint8_t* block = bytes.data();
+    SerializedFile file;
+    ASSERT_TRUE(file.OpenFromMemory(&block, bytes.size(), 0, 0));
+    StringTable* read = NewTable("Other", {});
+    ::Object* back = NativeOf(read);
+    file.ReadObject(9, 0, kCreateObjectDefault, false, back);
+    ASSERT_NE(nullptr, read->fontReplacements);
+    ASSERT_EQ(3, read->fontReplacements->GetLength());
+    EXPECT_EQ("fonts/no such font", flowtext::Utf8((*read->fontReplacements)[1]->path));
+
+    // The unused-asset pass that ends ApplyFonts unloads what nothing in the scene holds, such as this table.
+    table->ApplyFonts();
+    Frame();
+    Frame();
+    Toolkit::UIFontAsset* installed = body->GetRedirect();
+    ASSERT_TRUE(IsLive(installed)) << "the language's font stays loaded while a font redirects to it";
+    EXPECT_EQ(kBitmapFontName, NameOf(installed->get_gameObject()));
+    EXPECT_EQ(body->GetBitmapData(), installed->GetBitmapData()) << "queries go to the language's font";
+    EXPECT_EQ(title->GetRedirect(), nullptr) << "a missing font clears the replacement";
 }
 
 TEST_F(StringTableTest, TheSystemLanguageChoosesTheTableAndIsStored)

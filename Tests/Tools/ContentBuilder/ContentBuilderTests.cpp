@@ -45,6 +45,7 @@
 #include "Tools/ContentBuilder/ContentBuilder.h"
 #include "Tools/ContentBuilder/ContentFile.h"
 #include "Tools/ContentBuilder/ContentSession.h"
+#include "Tools/ContentBuilder/FontContent.h"
 #include "Tools/ContentBuilder/GameRunContent.h"
 #include "Tools/ContentBuilder/InterfaceAtlasContent.h"
 #include "Tools/ContentBuilder/RenderSettingsContent.h"
@@ -428,8 +429,8 @@ TEST_F(ContentBuilderTest, LevelsHoldNoGlobalManagersAndSharedAssetsStartWithPre
     {
         SCOPED_TRACE(shared);
         // The PreloadData, then the tween runner's script asset, which it lists; level 0's adds the game flow's
-        // four script assets and its two string tables, the progress service prefabs, then its sky (three faces
-        // and the material), then the interface atlases.
+        // four script assets and its two string tables, the progress service prefabs, the run's content, its sky
+        // (three faces and the material), then the interface atlases, the slope world, the bundles and the fonts.
         const bool first = std::string(shared) == "sharedassets0.assets";
         const int skyPathID = 12 + 7 + 2 * kLevelZeroSoundCount + 8 + kLevelZeroRunAssetCount;
         std::vector<int> expected{PreloadData::kClassID, MonoScript::kClassID};
@@ -495,6 +496,11 @@ TEST_F(ContentBuilderTest, LevelsHoldNoGlobalManagersAndSharedAssetsStartWithPre
             expected.push_back(Material::kClassID);
             expected.insert(expected.end(), 2, MonoBehaviour::kClassID);
             expected.insert(expected.end(), 2, MonoBehaviour::kClassID);
+            // The interface fonts: the font asset's script, the bitmap font's page and material, then the two
+            // font prefabs (object, transform, behaviour each).
+            expected.insert(expected.end(), {MonoScript::kClassID, Texture2D::kClassID, Material::kClassID});
+            for (int prefab = 0; prefab < 2; ++prefab)
+                expected.insert(expected.end(), {GameObject::kClassID, Transform::kClassID, MonoBehaviour::kClassID});
         }
         EXPECT_EQ(ClassesOf(shared), expected);
         PreloadData* preload = Read<PreloadData>(shared, 1);
@@ -906,10 +912,11 @@ TEST_F(ContentBuilderTest, LevelZeroRenderSettingsHoldItsAmbientLightAndItsSixSi
     // comes after it.
     const std::vector<int> shared = ClassesOf("sharedassets0.assets");
     // The game run's scripts and prefabs come before the sky; the interface atlases follow it (two sets of six
-    // objects and the reference atlas's four), then the slope world's content, then the bundle content.
+    // objects and the reference atlas's four), then the slope world's content, then the bundle content and the
+    // interface fonts.
     const int32_t skyPathID = 12 + 7 + 2 * kLevelZeroSoundCount + 8 + kLevelZeroRunAssetCount;
     ASSERT_EQ(shared.size(), static_cast<size_t>(skyPathID + kInterfaceAtlasObjectCount + GetWorldContentObjectCount() +
-                                                 kLevelZeroBundleAssetCount));
+                                                 kLevelZeroBundleAssetCount + kInterfaceFontObjectCount));
     EXPECT_EQ(settings->m_SkyboxMaterial.GetInstanceID(), InstanceIDOf("sharedassets0.assets", skyPathID));
     Material* sky = Read<Material>("sharedassets0.assets", skyPathID);
     ASSERT_NE(sky, nullptr);

@@ -96,6 +96,11 @@ class UIToolkitTools
     static ZorvaEngine::Vector3 RoundVector(ZorvaEngine::Vector3 v);
     // Red, green and blue times alpha; unchanged for an alpha of exactly 1.
     static ZorvaEngine::Color PremultiplyAlpha(ZorvaEngine::Color c);
+    // The colour-text forwarders of UITextTools: six upper-case digits RRGGBB, six digits at the offset to an
+    // opaque colour, the text without its colour codes.
+    static scripthost::ManagedString* ColorToHexText(ZorvaEngine::Color c);
+    static ZorvaEngine::Color HexTextToColor(scripthost::ManagedString* text, int32_t offset);
+    static scripthost::ManagedString* RemoveColorCodes(scripthost::ManagedString* text);
     // Files directly in the persistent data path, named by a plain file name only (not empty, no '/' or
     // '\', not "." or "..", no NUL): anything else is refused with a warning (false / null). Null bytes
     // delete the file.

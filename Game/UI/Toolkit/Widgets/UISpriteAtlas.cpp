@@ -4,7 +4,9 @@
 #include "Game/UI/Toolkit/Core/UIToolkitMath.h"
 #include "Game/UI/Toolkit/Core/UIToolkitTools.h"
 #include "Game/UI/Toolkit/Widgets/SpriteLiterals.h"
+#include "Game/UI/Toolkit/Widgets/UIFontAsset.h"
 #include "Game/UI/Toolkit/Widgets/UISpriteWidget.h"
+#include "Game/UI/Toolkit/Widgets/UITextWidget.h"
 #include "Platform/ScriptHost/ScriptHostHeap.h"
 #include "Platform/ScriptHost/ScriptHostValues.h"
 #include "Platform/ScriptHost/StringCompare.h"
@@ -447,6 +449,27 @@ void UISpriteAtlas::RefreshUsers()
                 continue;
             widget->SetAtlas(nullptr);
             widget->SetAtlas(used);
+        }
+        scripthost::ManagedArray* fonts =
+            ZorvaEngine::Resources::FindObjectsOfTypeAll(ZorvaEngine::TypeOf<UIFontAsset>());
+        for (int32_t i = 0; i < fonts->GetLength(); ++i)
+        {
+            UIFontAsset* font = UIToolkitTools::ElementOf<UIFontAsset>(fonts, i);
+            if (font == nullptr || !AreLinked(font->atlas, atlas))
+                continue;
+            UISpriteAtlas* used = font->atlas;
+            font->SetAtlas(nullptr);
+            font->SetAtlas(used);
+        }
+        scripthost::ManagedArray* labels = UIToolkitTools::FindAllOfType<UITextWidget>();
+        for (int32_t i = 0; i < labels->GetLength(); ++i)
+        {
+            UITextWidget* label = UIToolkitTools::ElementOf<UITextWidget>(labels, i);
+            UIFontAsset* font = label != nullptr ? label->GetFontAsset() : nullptr;
+            if (!UIToolkitTools::IsPresent(font) || !AreLinked(font->atlas, atlas))
+                continue;
+            label->SetFontAsset(nullptr);
+            label->SetFontAsset(font);
         }
     }
 }

@@ -113,7 +113,8 @@ class UISpriteAtlas : public ZorvaEngine::MonoBehaviour
     scripthost::ManagedList* FilterSpriteNames(scripthost::ManagedString* filter);
     bool LeadsTo(UISpriteAtlas* other);
     static bool AreLinked(UISpriteAtlas* a, UISpriteAtlas* b);
-    // Every loaded sprite widget drawing from this atlas, directly or through a chain, rebuilds itself.
+    // Every loaded sprite widget, font asset and label drawing from this atlas, directly or through a chain,
+    // rebuilds itself.
     void RefreshUsers();
     bool ConvertLegacySprites();
 

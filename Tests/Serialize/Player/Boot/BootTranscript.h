@@ -131,9 +131,13 @@ Applying the bundle Winter from the resources
  
 (Filename: artifacts/iPhonePlayer-armv7Generated/ZorvaEngineDebug Line: 49)
 
+
+Unloading 19 unused Assets to reduce memory usage. Loaded Objects now: 411.
+Total: <t> ms (FindLiveObjects: <t> ms CreateObjectMapping: <t> ms MarkObjects: <t> ms  DeleteObjects: <t> ms)
+
 UnloadTime: <t> ms
 
-Unloading 146 unused Assets to reduce memory usage. Loaded Objects now: 205.
+Unloading 127 unused Assets to reduce memory usage. Loaded Objects now: 214.
 Total: <t> ms (FindLiveObjects: <t> ms CreateObjectMapping: <t> ms MarkObjects: <t> ms  DeleteObjects: <t> ms)
 
 )transcript";

@@ -1,0 +1,30 @@
+#pragma once
+// The interface's fonts: a bitmap font rendered from DejaVu Sans (Debian's fonts-dejavu-core) through FreeType
+// into a glyph page, written as a UIFontAsset prefab with its glyph table (codes 32 to 126 and the font's
+// kerning pairs) on the page's material, and a second UIFontAsset prefab that wraps the built-in engine font
+// ("Arial.ttf"). Both lie in level 0's shared assets and in the resource directory under kFontResourceFolder.
+
+#include <cstdint>
+
+class ContentFile;
+class ContentScripts;
+class ContentSession;
+
+inline constexpr const char* kBitmapFontFile = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
+inline constexpr const char* kBitmapFontName = "DejaVu Sans";
+inline constexpr const char* kEngineFontAssetName = "Engine Font";
+// Resource paths (lower case, as the resource directory keeps them).
+inline constexpr const char* kBitmapFontResourcePath = "fonts/dejavu sans";
+inline constexpr const char* kEngineFontResourcePath = "fonts/engine font";
+// The pixel size the glyphs are rendered at and the page's width; the page is as high as its rows need
+// (a power of two).
+// Objects the fonts add to level 0's shared assets: the font asset's script, the page and its material, and
+// two prefabs of three objects each.
+inline constexpr int kInterfaceFontObjectCount = 3 + 2 * 3;
+inline constexpr int32_t kBitmapFontPixelSize = 16;
+inline constexpr int32_t kBitmapFontPageWidth = 256;
+
+// After the built-in resources and the toolkit's shaders: mainData holds the resource directory, shared0 is
+// level 0's shared assets, defaultResources holds the built-in font and the toolkit's shaders.
+bool AddFontContent(ContentSession& session, ContentScripts& scripts, ContentFile& mainData, ContentFile& shared0,
+                    const ContentFile& defaultResources);
