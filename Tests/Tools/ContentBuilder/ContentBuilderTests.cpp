@@ -216,6 +216,8 @@ TEST_F(ContentBuilderTest, MainDataHoldsTheGlobalManagersInSlotOrderThenLevelZer
                     {GameObject::kClassID, Transform::kClassID, AudioSource::kClassID, MonoBehaviour::kClassID});
     expected.insert(expected.end(), {GameObject::kClassID, Transform::kClassID, MonoBehaviour::kClassID});
     expected.insert(expected.end(), {GameObject::kClassID, Transform::kClassID, MonoBehaviour::kClassID});
+    // The service bootstrap.
+    expected.insert(expected.end(), {GameObject::kClassID, Transform::kClassID, MonoBehaviour::kClassID});
     EXPECT_EQ(ClassesOf("mainData"), expected);
     const std::vector<int32_t> pathIDs = PathIDsOf("mainData");
     ASSERT_FALSE(pathIDs.empty());
@@ -290,8 +292,9 @@ TEST_F(ContentBuilderTest, ScenesKeepTheirGameObjectsHierarchiesAndTransforms)
             lights += scene.objects[i].hasDirectionalLight ? 1 : 0;
         }
         // The scene's objects, then the tween runner's game object, Transform and behaviour (and in level 0 the
-        // game flow's game object, Transform and three behaviours, then the 17 objects of the sound content).
-        const size_t flowObjects = level.index == 0 ? 5 + 17 : 0;
+        // game flow's game object, Transform and three behaviours, then the 17 objects of the sound content and
+        // the service bootstrap's three).
+        const size_t flowObjects = level.index == 0 ? 5 + 17 + 3 : 0;
         ASSERT_EQ(classes.size(),
                   static_cast<size_t>(first - 1) + 2 * scene.count + cameras + listeners + lights + 3 + flowObjects);
 
@@ -405,7 +408,7 @@ TEST_F(ContentBuilderTest, LevelsHoldNoGlobalManagersAndSharedAssetsStartWithPre
     {
         SCOPED_TRACE(shared);
         // The PreloadData, then the tween runner's script asset, which it lists; level 0's adds the game flow's
-        // four script assets and its two string tables, the progress service prefabs, then its sky (three faces
+        // four script assets and its two string tables, the progress services, then its sky (three faces
         // and the material).
         const bool first = std::string(shared) == "sharedassets0.assets";
         std::vector<int> expected{PreloadData::kClassID, MonoScript::kClassID};
@@ -418,10 +421,12 @@ TEST_F(ContentBuilderTest, LevelsHoldNoGlobalManagersAndSharedAssetsStartWithPre
             expected.push_back(MonoBehaviour::kClassID);
             for (int sound = 0; sound < kLevelZeroSoundCount; ++sound)
                 expected.insert(expected.end(), {AudioClip::kClassID, MonoBehaviour::kClassID});
-            // The progress services' prefabs: script, object, transform, behaviour each.
-            for (int prefab = 0; prefab < 2; ++prefab)
+            // The progress services' prefabs (store, storage, network time): script, object, transform,
+            // behaviour each; then the script of the level's service bootstrap.
+            for (int prefab = 0; prefab < 3; ++prefab)
                 expected.insert(expected.end(), {MonoScript::kClassID, GameObject::kClassID, Transform::kClassID,
                                                  MonoBehaviour::kClassID});
+            expected.push_back(MonoScript::kClassID);
             expected.insert(expected.end(),
                             {Texture2D::kClassID, Texture2D::kClassID, Texture2D::kClassID, Material::kClassID});
         }
@@ -833,7 +838,7 @@ TEST_F(ContentBuilderTest, LevelZeroRenderSettingsHoldItsAmbientLightAndItsSixSi
     EXPECT_EQ(settings->m_AmbientLight.b, ambient.b);
     // The sky's material is the last of level 0's shared assets, after the scripts and the string tables.
     const std::vector<int> shared = ClassesOf("sharedassets0.assets");
-    const int32_t skyPathID = 12 + 7 + 2 * kLevelZeroSoundCount + 8;
+    const int32_t skyPathID = 12 + 7 + 2 * kLevelZeroSoundCount + 13;
     ASSERT_EQ(shared.size(), static_cast<size_t>(skyPathID));
     EXPECT_EQ(settings->m_SkyboxMaterial.GetInstanceID(), InstanceIDOf("sharedassets0.assets", skyPathID));
     Material* sky = Read<Material>("sharedassets0.assets", skyPathID);

@@ -107,9 +107,17 @@ Only custom filters can be played. Please add a custom filter or an audioclip to
  
 (Filename:  Line: 556)
 
+ServiceBootstrap: starting the game's services
+ 
+(Filename: artifacts/iPhonePlayer-armv7Generated/ZorvaEngineDebug Line: 49)
+
+ServiceBootstrap: creating the service set iOS
+ 
+(Filename: artifacts/iPhonePlayer-armv7Generated/ZorvaEngineDebug Line: 49)
+
 UnloadTime: <t> ms
 
-Unloading 106 unused Assets to reduce memory usage. Loaded Objects now: 65.
+Unloading 106 unused Assets to reduce memory usage. Loaded Objects now: 82.
 Total: <t> ms (FindLiveObjects: <t> ms CreateObjectMapping: <t> ms MarkObjects: <t> ms  DeleteObjects: <t> ms)
 
 )transcript";
