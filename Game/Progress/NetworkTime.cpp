@@ -266,6 +266,9 @@ std::string NetworkTime::HostName() const
 
 bool NetworkTime::BeginExchange()
 {
+    // At most one exchange at a time: a second clock's start leaves the running one alone.
+    if (s_NetExchange != nullptr)
+        return false;
     s_NetConnected = false;
     s_NetSent = false;
     s_NetSynced = false;
@@ -322,16 +325,20 @@ bool NetworkTime::PollConnected()
 {
     if (s_NetExchange == nullptr)
         return false;
-    NetworkTimeReport& report = *s_NetExchange->report;
+    // The record is read under its lock and acted on after it: closing a socket may wait for a callback
+    // that waits for the lock.
+    std::optional<std::string> failed;
     {
+        NetworkTimeReport& report = *s_NetExchange->report;
         std::lock_guard<std::mutex> lock(report.mutex);
-        if (report.connectError)
-        {
-            LogProgressLine(FillText("Network time: connecting failed: {}", {*report.connectError}));
-            EndExchange();
-            return false;
-        }
+        failed = report.connectError;
         s_NetConnected = report.connected;
+    }
+    if (failed)
+    {
+        LogProgressLine(FillText("Network time: connecting failed: {}", {*failed}));
+        EndExchange();
+        return false;
     }
     if (!s_NetConnected)
     {
@@ -377,18 +384,20 @@ bool NetworkTime::PollSent()
 {
     if (s_NetExchange == nullptr)
         return false;
-    NetworkTimeReport& report = *s_NetExchange->report;
+    std::optional<std::string> failed;
     {
+        NetworkTimeReport& report = *s_NetExchange->report;
         std::lock_guard<std::mutex> lock(report.mutex);
-        if (report.sendError)
-        {
-            LogProgressError(FillText("Network time: sending failed: {}", {*report.sendError}));
-            EndExchange();
-            return false;
-        }
+        failed = report.sendError;
         s_NetSent = report.sent;
         if (s_NetSent)
             s_NetSendTime = report.sendTime;
+    }
+    if (failed)
+    {
+        LogProgressError(FillText("Network time: sending failed: {}", {*failed}));
+        EndExchange();
+        return false;
     }
     if (!s_NetSent)
     {
@@ -440,30 +449,34 @@ bool NetworkTime::PollSynced()
 {
     if (s_NetExchange == nullptr)
         return false;
-    NetworkTimeReport& report = *s_NetExchange->report;
+    std::optional<std::string> failed;
+    bool received = false;
     std::vector<uint8_t> reply;
     netkit::NetAddress sender;
     DateTime receiveTime;
     {
+        NetworkTimeReport& report = *s_NetExchange->report;
         std::lock_guard<std::mutex> lock(report.mutex);
-        if (report.receiveError)
-        {
-            LogProgressError(FillText("Network time: receiving failed: {}", {*report.receiveError}));
-            EndExchange();
-            return false;
-        }
-        if (!report.received)
-        {
-            if (!TimedOut())
-                return true;
-            LogProgressWarning("Network time: the time server did not answer");
-            EndExchange();
-            return false;
-        }
+        failed = report.receiveError;
+        received = report.received;
         report.received = false;
         reply = std::move(report.reply);
         sender = report.replySender;
         receiveTime = report.receiveTime;
+    }
+    if (failed)
+    {
+        LogProgressError(FillText("Network time: receiving failed: {}", {*failed}));
+        EndExchange();
+        return false;
+    }
+    if (!received)
+    {
+        if (!TimedOut())
+            return true;
+        LogProgressWarning("Network time: the time server did not answer");
+        EndExchange();
+        return false;
     }
 
     // The clock that guards timed rewards takes only a sound answer of the server it asked.

@@ -102,7 +102,11 @@ class PosixUdpSocket final : public DatagramSocket
 
     void Shutdown() override
     {
-        m_Closing.store(true);
+        {
+            // Under the lock, so the worker cannot miss the wake-up between its check and its wait.
+            std::lock_guard<std::mutex> lock(m_Mutex);
+            m_Closing.store(true);
+        }
         ::shutdown(m_Fd, SHUT_RDWR);
         m_Wake.notify_all();
     }
