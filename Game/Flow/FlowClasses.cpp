@@ -33,6 +33,7 @@
 #include "Game/Flow/StringTable.h"
 #include "Game/Flow/TextureBinder.h"
 #include "Game/Flow/TextureTheme.h"
+#include "Game/Flow/ThemedMaterialTexture.h"
 #include "Game/Flow/Tips.h"
 #include "Game/Flow/TweenIn.h"
 #include "Game/Flow/VersionNotice.h"
@@ -54,6 +55,7 @@ void RegisterFlowClasses(scripthost::ModuleBuilder& m)
     DeclareBundleManagerScriptClasses(m);
     DeclareTextureThemeScriptClasses(m);
     DeclareAssetManagerScriptClasses(m);
+    m.Class<ThemedMaterialTexture>();
     m.Class<TextureBinding>();
     m.Class<TextureBinder>();
     DeclareVersionNoticeScriptClasses(m);

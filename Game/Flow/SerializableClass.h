@@ -1,7 +1,3 @@
 #pragma once
-// The class flag of a class marked serializable (the type attribute bit 0x2000 that the script host carries
-// in its class flags): the engine stores the fields of such classes inline where a behaviour holds them.
-
-#include <cstdint>
-
-inline constexpr uint32_t kSerializableClassFlag = 0x2000;
+// The serializable-class flag lives with the lowest game area that declares such classes.
+#include "Game/Progress/SerializableClass.h"

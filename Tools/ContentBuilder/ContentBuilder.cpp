@@ -152,7 +152,7 @@ bool DescribeContent(ContentSession& session, ContentScripts& scripts, ContentCa
             return Fail(error, "Cannot make the game-flow objects and string tables of level 0");
         if (i == 0 && !AddSoundContent(session, scripts, *levels[i], shared))
             return Fail(error, "Cannot make the sound manager, music and voice lines of level 0");
-        if (i == 0 && !AddProgressContent(session, scripts, shared))
+        if (i == 0 && !AddProgressContent(session, scripts, *levels[i], shared))
             return Fail(error, "Cannot make the progress service prefabs of level 0");
         if (i == 0 && !AddRunContent(session, scripts, *levels[i], shared))
             return Fail(error, "Cannot make the game-state manager, tips, daily reward and camera of level 0");

@@ -51,6 +51,7 @@
 #include "Runtime/Serialize/Player/BuildSettings.h"
 #include "Runtime/Serialize/Player/EngineInitialization.h"
 #include "Runtime/Serialize/Player/LevelLoading.h"
+#include "Runtime/Serialize/Player/NetworkWiring.h"
 #include "Runtime/Serialize/Player/PlayerInitialization.h"
 #include "Runtime/Serialize/Player/PlayerServices.h"
 #include "Runtime/Serialize/Player/PlayerSettings.h"
@@ -414,6 +415,7 @@ void InstallPlayerWiring()
                        : QualitySetting().particleRaycastBudget;
         });
     MarkSeamFilledByProduction("SetParticleRaycastBudgetQuery");
+    InstallNetworkWiring();
     EngineSubsystemHooks& engine = GetEngineSubsystemHooks();
     FillSeamIfEmpty(engine.initializeShaderLanguage, &Lumaquill::ShaderLanguage::Initialize,
                     "EngineSubsystemHooks.initializeShaderLanguage");

@@ -1,8 +1,9 @@
 // Texture themes in the started player: a switch keeps the shared textures loaded, releases the others,
-// writes the colours and fills the holders; renderer slots by name.
+// writes the colours and fills the holders; renderer slots by name; a themed material texture.
 
 #include "Game/Flow/AssetManager.h"
 #include "Game/Flow/TextureTheme.h"
+#include "Game/Flow/ThemedMaterialTexture.h"
 #include "Runtime/Serialize/ResourceManager.h"
 #include "Tests/Game/Flow/FlowTestSupport.h"
 #include "Tests/Game/Flow/TexturedMaterial.h"
@@ -112,5 +113,63 @@ TEST_F(TextureThemeTest, AnUnknownRendererSlotLogsAndSetsNothing)
 {
     m_Switcher->SetRendererTexture(flowtext::Str("Sled"), flowtext::Str("rock"));
     EXPECT_TRUE(ConsoleHas("There is no renderer slot named Sled"));
+    EXPECT_EQ(m_Assets->GetEntryCount(), 0);
+}
+
+namespace
+{
+// A themed material texture on an inactive object, so its fields are set before it is first activated.
+ThemedMaterialTexture* NewThemedTexture(ZorvaEngine::Material* material, const char* textureName)
+{
+    ZorvaEngine::GameObject* object = ZorvaEngine::GameObject::Create(flowtext::Str("Themed"));
+    object->SetActive(false);
+    auto* themed = object->AddComponent<ThemedMaterialTexture>();
+    themed->material = material;
+    themed->textureName = textureName != nullptr ? flowtext::Str(textureName) : nullptr;
+    return themed;
+}
+} // namespace
+
+TEST_F(TextureThemeTest, AThemedMaterialTextureHoldsItsTextureWhileActive)
+{
+    ZorvaEngine::Material* material = m_Materials[0];
+    ThemedMaterialTexture* themed = NewThemedTexture(material, "snow");
+    themed->get_gameObject()->SetActive(true);
+    EXPECT_EQ(NameOf(material->get_mainTexture()), "snow");
+    EXPECT_EQ(Users("snow"), 1);
+    EXPECT_TRUE(ConsoleHas("ThemedMaterialTexture: setting the texture snow"));
+    themed->get_gameObject()->SetActive(false);
+    EXPECT_FALSE(IsLive(material->get_mainTexture()));
+    EXPECT_EQ(m_Assets->FindEntry("snow"), nullptr);
+
+    // Without the theme switcher nothing is set.
+    ZorvaEngine::Object::DestroyImmediate(m_Switcher->get_gameObject());
+    ASSERT_FALSE(IsLive(TextureThemeSwitcher::Instance));
+    themed->get_gameObject()->SetActive(true);
+    EXPECT_FALSE(IsLive(material->get_mainTexture()));
+    EXPECT_EQ(m_Assets->GetEntryCount(), 0);
+}
+
+TEST_F(TextureThemeTest, AThemedMaterialTextureWithoutANameChangesNothingButStillReleases)
+{
+    // (The fixture's textures are made at run time: one that is released for good cannot be loaded again.)
+    const std::pair<const char*, const char*> cases[] = {{"", "ice"}, {nullptr, "rock"}};
+    for (const auto& [name, loaded] : cases)
+    {
+        ZorvaEngine::Material* material = m_Materials[1];
+        AssetManager::SetMaterialTexture(material, flowtext::Str(loaded));
+        ASSERT_EQ(Users(loaded), 1);
+        ThemedMaterialTexture* themed = NewThemedTexture(material, name);
+        themed->get_gameObject()->SetActive(true);
+        EXPECT_EQ(NameOf(material->get_mainTexture()), loaded) << "activation leaves the material as it was";
+        EXPECT_EQ(Users(loaded), 1);
+        themed->get_gameObject()->SetActive(false);
+        EXPECT_FALSE(IsLive(material->get_mainTexture())) << "deactivation releases the material's texture";
+        EXPECT_EQ(m_Assets->FindEntry(loaded), nullptr);
+    }
+    // No material: activation and deactivation do nothing.
+    ThemedMaterialTexture* bare = NewThemedTexture(nullptr, "rock");
+    bare->get_gameObject()->SetActive(true);
+    bare->get_gameObject()->SetActive(false);
     EXPECT_EQ(m_Assets->GetEntryCount(), 0);
 }

@@ -224,6 +224,8 @@ TEST_F(ContentBuilderTest, MainDataHoldsTheGlobalManagersInSlotOrderThenLevelZer
                     {GameObject::kClassID, Transform::kClassID, AudioSource::kClassID, MonoBehaviour::kClassID});
     expected.insert(expected.end(), {GameObject::kClassID, Transform::kClassID, MonoBehaviour::kClassID});
     expected.insert(expected.end(), {GameObject::kClassID, Transform::kClassID, MonoBehaviour::kClassID});
+    // The service bootstrap.
+    expected.insert(expected.end(), {GameObject::kClassID, Transform::kClassID, MonoBehaviour::kClassID});
     // The game run: eight screens, the result screen, the menu manager, the game manager, the hint panel and
     // the tip manager with a behaviour each; the banner with its three messages; the daily reward; the main
     // camera's follow camera.
@@ -311,9 +313,9 @@ TEST_F(ContentBuilderTest, ScenesKeepTheirGameObjectsHierarchiesAndTransforms)
         }
         // The scene's objects, then the tween runner's game object, Transform and behaviour (and in level 0 the
         // game flow's game object, Transform and three behaviours, then the 17 objects of the sound content and
-        // the 48 of the game run and those of the bundle content; in level 1 the boot screen's object, Transform,
-        // source and two behaviours).
-        const size_t flowObjects = level.index == 0 ? 5 + 17 + 48 + kLevelZeroBundleObjectCount : 5;
+        // the service bootstrap's three, the 48 of the game run and those of the bundle content; in level 1 the
+        // boot screen's object, Transform, source and two behaviours).
+        const size_t flowObjects = level.index == 0 ? 5 + 17 + 3 + 48 + kLevelZeroBundleObjectCount : 5;
         ASSERT_EQ(classes.size(),
                   static_cast<size_t>(first - 1) + 2 * scene.count + cameras + listeners + lights + 3 + flowObjects);
 
@@ -429,10 +431,10 @@ TEST_F(ContentBuilderTest, LevelsHoldNoGlobalManagersAndSharedAssetsStartWithPre
     {
         SCOPED_TRACE(shared);
         // The PreloadData, then the tween runner's script asset, which it lists; level 0's adds the game flow's
-        // four script assets and its two string tables, the progress service prefabs, the run's content, its sky
+        // four script assets and its two string tables, the progress services, the run's content, its sky
         // (three faces and the material), then the interface atlases, the slope world, the bundles and the fonts.
         const bool first = std::string(shared) == "sharedassets0.assets";
-        const int skyPathID = 12 + 7 + 2 * kLevelZeroSoundCount + 8 + kLevelZeroRunAssetCount;
+        const int skyPathID = 12 + 7 + 2 * kLevelZeroSoundCount + 13 + kLevelZeroRunAssetCount;
         std::vector<int> expected{PreloadData::kClassID, MonoScript::kClassID};
         if (!first)
             // The boot screen's voice clip and its two scripts.
@@ -446,10 +448,12 @@ TEST_F(ContentBuilderTest, LevelsHoldNoGlobalManagersAndSharedAssetsStartWithPre
             expected.push_back(MonoBehaviour::kClassID);
             for (int sound = 0; sound < kLevelZeroSoundCount; ++sound)
                 expected.insert(expected.end(), {AudioClip::kClassID, MonoBehaviour::kClassID});
-            // The progress services' prefabs: script, object, transform, behaviour each.
-            for (int prefab = 0; prefab < 2; ++prefab)
+            // The progress services' prefabs (store, storage, network time): script, object, transform,
+            // behaviour each; then the script of the level's service bootstrap.
+            for (int prefab = 0; prefab < 3; ++prefab)
                 expected.insert(expected.end(), {MonoScript::kClassID, GameObject::kClassID, Transform::kClassID,
                                                  MonoBehaviour::kClassID});
+            expected.push_back(MonoScript::kClassID);
             // The game run's scripts as they are first used, and its prefabs: the start gate and banner, the
             // best marker (marker and label), the snow tree, the two tip triggers, the gift's three pieces and
             // the gift, six reward items, the distance marker.
@@ -914,7 +918,7 @@ TEST_F(ContentBuilderTest, LevelZeroRenderSettingsHoldItsAmbientLightAndItsSixSi
     // The game run's scripts and prefabs come before the sky; the interface atlases follow it (two sets of six
     // objects and the reference atlas's four), then the slope world's content, then the bundle content and the
     // interface fonts.
-    const int32_t skyPathID = 12 + 7 + 2 * kLevelZeroSoundCount + 8 + kLevelZeroRunAssetCount;
+    const int32_t skyPathID = 12 + 7 + 2 * kLevelZeroSoundCount + 13 + kLevelZeroRunAssetCount;
     ASSERT_EQ(shared.size(), static_cast<size_t>(skyPathID + kInterfaceAtlasObjectCount + GetWorldContentObjectCount() +
                                                  kLevelZeroBundleAssetCount + kInterfaceFontObjectCount));
     EXPECT_EQ(settings->m_SkyboxMaterial.GetInstanceID(), InstanceIDOf("sharedassets0.assets", skyPathID));
@@ -938,7 +942,7 @@ TEST_F(ContentBuilderTest, TheSlopeWorldsAtlasesMaterialsAndActivePrefabsFollowT
 {
     BuildAndOpen();
     const int32_t first =
-        12 + 7 + 2 * kLevelZeroSoundCount + 8 + kLevelZeroRunAssetCount + kInterfaceAtlasObjectCount + 1;
+        12 + 7 + 2 * kLevelZeroSoundCount + 13 + kLevelZeroRunAssetCount + kInterfaceAtlasObjectCount + 1;
     // The preset's script and one per class (the flashing quad shares the quad's and adds the flasher's).
     const int32_t atlases = first + 1 + GetWorldPrefabCount();
     const struct

@@ -4,6 +4,7 @@
 
 #include "Game/Progress/GameStateStore.h"
 #include "Game/Progress/ProgressClasses.h"
+#include "Game/Progress/ServiceBootstrap.h"
 #include "Game/Progress/StandIns/DocumentCloudStandIn.h"
 #include "Game/Progress/StandIns/SocialServiceStandIn.h"
 #include "Game/Progress/StorageService.h"
@@ -20,6 +21,9 @@ class StoreTest : public FlowPlayerTest
     void SetUp() override
     {
         FlowPlayerTest::SetUp();
+        // Each test makes its own services: the level's would answer the document cloud beside them.
+        if (ServiceBootstrap::Instance != nullptr)
+            ZorvaEngine::Object::DestroyImmediate(ServiceBootstrap::Instance->get_gameObject());
         ResetProgressStaticsForTests();
     }
     void TearDown() override

@@ -115,6 +115,14 @@ Only custom filters can be played. Please add a custom filter or an audioclip to
  
 (Filename:  Line: 556)
 
+ServiceBootstrap: starting the game's services
+ 
+(Filename: artifacts/iPhonePlayer-armv7Generated/ZorvaEngineDebug Line: 49)
+
+ServiceBootstrap: creating the service set iOS
+ 
+(Filename: artifacts/iPhonePlayer-armv7Generated/ZorvaEngineDebug Line: 49)
+
 Profile '<device>': no storage service to load from
  
 (Filename: artifacts/iPhonePlayer-armv7Generated/ZorvaEngineDebug Line: 49)
@@ -132,12 +140,12 @@ Applying the bundle Winter from the resources
 (Filename: artifacts/iPhonePlayer-armv7Generated/ZorvaEngineDebug Line: 49)
 
 
-Unloading 19 unused Assets to reduce memory usage. Loaded Objects now: 411.
+Unloading 19 unused Assets to reduce memory usage. Loaded Objects now: 428.
 Total: <t> ms (FindLiveObjects: <t> ms CreateObjectMapping: <t> ms MarkObjects: <t> ms  DeleteObjects: <t> ms)
 
 UnloadTime: <t> ms
 
-Unloading 127 unused Assets to reduce memory usage. Loaded Objects now: 214.
+Unloading 127 unused Assets to reduce memory usage. Loaded Objects now: 231.
 Total: <t> ms (FindLiveObjects: <t> ms CreateObjectMapping: <t> ms MarkObjects: <t> ms  DeleteObjects: <t> ms)
 
 )transcript";

@@ -153,6 +153,8 @@ class BundleDownloadTest : public ::testing::Test
         RegisterZorvaEngineScriptModule();
         InstallScriptInterfaceInternalCalls();
         ASSERT_TRUE(StartScriptHostOn(data + "/Managed"));
+        // The player's own natives, as the shell registers them: level 0's services read the application's folders.
+        RegisterPlayerInternalCalls();
         ASSERT_TRUE(PlayerInitEngineNoGraphics(data.c_str(), m_Bundle.c_str()));
         ASSERT_TRUE(PlayerInitEngineGraphics());
         LoadFirstLevel();

@@ -42,6 +42,7 @@
 #include "Runtime/ScriptInterface/InternalCallRegistration.h"
 #include "Runtime/ScriptInterface/ZorvaEngineScriptModule.h"
 #include "Runtime/Serialize/Bundles/ZorvaWebStream.h"
+#include "Runtime/Serialize/Player/ApplicationBindings.h"
 #include "Runtime/Serialize/Player/BackgroundLoadQueue.h"
 #include "Runtime/Serialize/Player/LevelLoading.h"
 #include "Runtime/Serialize/Player/PlayerInitialization.h"
@@ -112,6 +113,8 @@ class StartedPlayerTest : public PlayerDataFolderTest
         RegisterZorvaEngineScriptModule();
         InstallScriptInterfaceInternalCalls();
         ASSERT_TRUE(StartScriptHostOn(data + "/Managed"));
+        // The player's own natives, as the shell registers them: level 0's services read the application's folders.
+        RegisterPlayerInternalCalls();
         ASSERT_TRUE(PlayerInitEngineNoGraphics(data.c_str(), m_Bundle.c_str())) << ConsoleText();
         ASSERT_TRUE(PlayerInitEngineGraphics());
         LoadFirstLevel();
@@ -432,7 +435,7 @@ TEST_F(StartedPlayerTest, TheStartFillsTheReloadWaitAndTheShellEventsReachTheDis
     EXPECT_EQ(g_DisplaysUpdated, 1);
     ASSERT_TRUE(PlayerLoop());
     EXPECT_EQ(g_DisplaysUpdated, 1);
-    EXPECT_TRUE(g_Logs.empty());
+    EXPECT_TRUE(g_Logs.empty()) << g_Logs.front();
 
     // The shell's handles become the list, main screen first; an empty list keeps the placeholder.
     int screens[2] = {};
