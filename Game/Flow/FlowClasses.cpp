@@ -19,7 +19,6 @@
 #include "Game/Flow/StandIns/MusicPlayingStandIn.h"
 #include "Game/Flow/StandIns/ObjectPoolStandIn.h"
 #include "Game/Flow/StandIns/StuntDetectorEventsStandIn.h"
-#include "Game/Flow/StandIns/TerrainWorldStandIn.h"
 #include "Game/Flow/StringTable.h"
 #include "Game/Flow/TextureBinder.h"
 #include "Game/Flow/TextureTheme.h"
@@ -28,6 +27,7 @@
 #include "Game/Flow/VoiceCommentator.h"
 #include "Game/Player/Player.h"
 #include "Game/Progress/ProgressClasses.h"
+#include "Game/World/Terrain/TerrainClasses.h"
 
 void RegisterFlowClasses(scripthost::ModuleBuilder& m)
 {
@@ -59,7 +59,6 @@ void RegisterFlowClasses(scripthost::ModuleBuilder& m)
     m.Class<ItemStoreStandIn>();
     m.Class<AchievementTrackerStandIn>();
     m.Class<AnimatedQuadSpriteStandIn>();
-    m.Class<TerrainWorldStandIn>();
     m.Class<CollectableStandIn>();
     m.Class<CoinCollectableStandIn>();
     m.Class<ChecklistCollectableStandIn>();
@@ -90,6 +89,6 @@ void ResetFlowStaticsForTests()
     VoiceCommentator::Instance = nullptr;
     Player::TookOff.Clear();
     StuntDetectorEventsStandIn::ResetForTests();
-    TerrainWorldStandIn::instances.clear();
+    ResetTerrainStaticsForTests();
     MusicPlayingStandIn::SetAnswer(false);
 }
