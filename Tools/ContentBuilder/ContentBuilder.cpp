@@ -16,6 +16,7 @@
 #include "Tools/ContentBuilder/SceneContent.h"
 #include "Tools/ContentBuilder/ShaderContent.h"
 #include "Tools/ContentBuilder/SoundContent.h"
+#include "Tools/ContentBuilder/TerrainContent.h"
 #include "Tools/ContentBuilder/ToolkitShaderContent.h"
 
 #include <cerrno>
@@ -164,6 +165,8 @@ bool DescribeContent(ContentSession& session, ContentScripts& scripts, ContentCa
     // Level 0's ambient light and sky (the sky shader is a built-in one).
     if (!AddLevelRenderSettings(session, mainData, *sharedFiles[0], defaultResources))
         return Fail(error, "Cannot make the render settings of level " + LevelFileName(0));
+    if (!AddTerrainContent(session, scripts, mainData, *sharedFiles[0], defaultResources))
+        return Fail(error, "Cannot make the terrain worlds of level " + LevelFileName(0));
 
     for (size_t k = 0; k < extraLevels.size(); ++k)
     {

@@ -216,6 +216,9 @@ TEST_F(ContentBuilderTest, MainDataHoldsTheGlobalManagersInSlotOrderThenLevelZer
                     {GameObject::kClassID, Transform::kClassID, AudioSource::kClassID, MonoBehaviour::kClassID});
     expected.insert(expected.end(), {GameObject::kClassID, Transform::kClassID, MonoBehaviour::kClassID});
     expected.insert(expected.end(), {GameObject::kClassID, Transform::kClassID, MonoBehaviour::kClassID});
+    // The slope: the two terrain worlds and the ledge's line collider.
+    for (int object = 0; object < 3; ++object)
+        expected.insert(expected.end(), {GameObject::kClassID, Transform::kClassID, MonoBehaviour::kClassID});
     EXPECT_EQ(ClassesOf("mainData"), expected);
     const std::vector<int32_t> pathIDs = PathIDsOf("mainData");
     ASSERT_FALSE(pathIDs.empty());
@@ -290,8 +293,9 @@ TEST_F(ContentBuilderTest, ScenesKeepTheirGameObjectsHierarchiesAndTransforms)
             lights += scene.objects[i].hasDirectionalLight ? 1 : 0;
         }
         // The scene's objects, then the tween runner's game object, Transform and behaviour (and in level 0 the
-        // game flow's game object, Transform and three behaviours, then the 17 objects of the sound content).
-        const size_t flowObjects = level.index == 0 ? 5 + 17 : 0;
+        // game flow's game object, Transform and three behaviours, the 17 objects of the sound content and the
+        // 9 of the slope's).
+        const size_t flowObjects = level.index == 0 ? 5 + 17 + 9 : 0;
         ASSERT_EQ(classes.size(),
                   static_cast<size_t>(first - 1) + 2 * scene.count + cameras + listeners + lights + 3 + flowObjects);
 
@@ -372,15 +376,15 @@ TEST_F(ContentBuilderTest, LevelZeroPlacesTheSkierOnTheSlope)
     const int32_t first =
         static_cast<int32_t>(std::find(classes.begin(), classes.end(), GameObject::kClassID) - classes.begin()) + 1;
     // The sun closes the level's objects.
-    ASSERT_EQ(scene.count, 6u);
-    EXPECT_TRUE(scene.objects[5].hasDirectionalLight);
-    // "Game" (index 1) holds "Slope" and "Skier"; the overlay starts inactive on the UI layer. The main camera
-    // (first) carries a Camera and the scene's AudioListener after its Transform.
-    for (int32_t pathID = first; pathID < first + 12; ++pathID)
+    ASSERT_EQ(scene.count, 5u);
+    EXPECT_TRUE(scene.objects[4].hasDirectionalLight);
+    // "Game" (index 1) holds "Skier" (the slope is the terrain worlds); the overlay starts inactive on the UI
+    // layer. The main camera (first) carries a Camera and the scene's AudioListener after its Transform.
+    for (int32_t pathID = first; pathID < first + 10; ++pathID)
         Read<Object>("mainData", pathID);
     EXPECT_NE(dynamic_cast<Camera*>(Object::FindLiveObject(InstanceIDOf("mainData", first + 2))), nullptr);
     EXPECT_NE(dynamic_cast<AudioListener*>(Object::FindLiveObject(InstanceIDOf("mainData", first + 3))), nullptr);
-    GameObject* skier = dynamic_cast<GameObject*>(Object::FindLiveObject(InstanceIDOf("mainData", first + 8)));
+    GameObject* skier = dynamic_cast<GameObject*>(Object::FindLiveObject(InstanceIDOf("mainData", first + 6)));
     ASSERT_NE(skier, nullptr);
     EXPECT_STREQ(skier->GetName(), "Skier");
     EXPECT_EQ(skier->GetTag(), 6);
@@ -389,7 +393,7 @@ TEST_F(ContentBuilderTest, LevelZeroPlacesTheSkierOnTheSlope)
     EXPECT_EQ(skierTransform->GetLocalPosition(), Vector3f(-8.0f, 2.5f, 0.0f));
     ASSERT_NE(skierTransform->GetParent(), nullptr);
     EXPECT_STREQ(skierTransform->GetParent()->GetGameObjectPtr()->GetName(), "Game");
-    GameObject* overlay = dynamic_cast<GameObject*>(Object::FindLiveObject(InstanceIDOf("mainData", first + 10)));
+    GameObject* overlay = dynamic_cast<GameObject*>(Object::FindLiveObject(InstanceIDOf("mainData", first + 8)));
     ASSERT_NE(overlay, nullptr);
     EXPECT_STREQ(overlay->GetName(), "Pause Overlay");
     EXPECT_FALSE(overlay->IsActive());
@@ -405,8 +409,8 @@ TEST_F(ContentBuilderTest, LevelsHoldNoGlobalManagersAndSharedAssetsStartWithPre
     {
         SCOPED_TRACE(shared);
         // The PreloadData, then the tween runner's script asset, which it lists; level 0's adds the game flow's
-        // four script assets and its two string tables, the progress service prefabs, then its sky (three faces
-        // and the material).
+        // four script assets and its two string tables, the progress service prefabs, its sky (three faces and
+        // the material), then the slope's scripts, template prefabs and materials.
         const bool first = std::string(shared) == "sharedassets0.assets";
         std::vector<int> expected{PreloadData::kClassID, MonoScript::kClassID};
         if (first)
@@ -424,6 +428,11 @@ TEST_F(ContentBuilderTest, LevelsHoldNoGlobalManagersAndSharedAssetsStartWithPre
                                                  MonoBehaviour::kClassID});
             expected.insert(expected.end(),
                             {Texture2D::kClassID, Texture2D::kClassID, Texture2D::kClassID, Material::kClassID});
+            // The slope: three script assets, four segment-template prefabs, each world's face and rim materials.
+            expected.insert(expected.end(), 3, MonoScript::kClassID);
+            for (int prefab = 0; prefab < 4; ++prefab)
+                expected.insert(expected.end(), {GameObject::kClassID, Transform::kClassID, MonoBehaviour::kClassID});
+            expected.insert(expected.end(), 4, Material::kClassID);
         }
         EXPECT_EQ(ClassesOf(shared), expected);
         PreloadData* preload = Read<PreloadData>(shared, 1);
@@ -831,10 +840,10 @@ TEST_F(ContentBuilderTest, LevelZeroRenderSettingsHoldItsAmbientLightAndItsSixSi
     EXPECT_EQ(settings->m_AmbientLight.r, ambient.r);
     EXPECT_EQ(settings->m_AmbientLight.g, ambient.g);
     EXPECT_EQ(settings->m_AmbientLight.b, ambient.b);
-    // The sky's material is the last of level 0's shared assets, after the scripts and the string tables.
+    // The sky's material follows the scripts and the string tables; only the slope's 19 assets come after it.
     const std::vector<int> shared = ClassesOf("sharedassets0.assets");
     const int32_t skyPathID = 12 + 7 + 2 * kLevelZeroSoundCount + 8;
-    ASSERT_EQ(shared.size(), static_cast<size_t>(skyPathID));
+    ASSERT_EQ(shared.size(), static_cast<size_t>(skyPathID) + 19);
     EXPECT_EQ(settings->m_SkyboxMaterial.GetInstanceID(), InstanceIDOf("sharedassets0.assets", skyPathID));
     Material* sky = Read<Material>("sharedassets0.assets", skyPathID);
     ASSERT_NE(sky, nullptr);

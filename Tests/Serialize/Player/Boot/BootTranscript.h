@@ -99,6 +99,7 @@ Unable to find type [ZorvaEngine.dll]ZorvaEngine.HumanBone
 (Filename:  Line: 0)
 
 - Completed reload, in <t> seconds
+WARNING: Shader Unsupported: 'Diffuse' - Pass 'FORWARD' shader state not supported
 Only custom filters can be played. Please add a custom filter or an audioclip to the audiosource (Game Music).
  
 (Filename:  Line: 556)
@@ -109,7 +110,7 @@ Only custom filters can be played. Please add a custom filter or an audioclip to
 
 UnloadTime: <t> ms
 
-Unloading 106 unused Assets to reduce memory usage. Loaded Objects now: 65.
+Unloading 138 unused Assets to reduce memory usage. Loaded Objects now: 79.
 Total: <t> ms (FindLiveObjects: <t> ms CreateObjectMapping: <t> ms MarkObjects: <t> ms  DeleteObjects: <t> ms)
 
 )transcript";
