@@ -8,12 +8,14 @@
 //                            collider), the chunk handed back to the pool after each build
 //   BM_PlainChunkWrite       plain code writing the same points, vertex, texture and edge arrays and setting
 //                            them on the same meshes and edge collider
+// Both chunk benchmarks run the 2D physics step between builds, untimed, as the game does.
 // The goals: the motor at most 2 times its plain sweep, the chunk build at most 4 times its plain writing.
 
 #include "Game/Player/CircleCollider.h"
 #include "Game/World/Terrain/LineCollider.h"
 #include "Game/World/Terrain/TerrainWorld.h"
 #include "Platform/ScriptHost/ScriptHostHeap.h"
+#include "Runtime/Core/Modules/ModuleInterfaces.h"
 #include "Runtime/ScriptInterface/CameraScriptClasses.h"
 #include "Runtime/ScriptInterface/Math/Mathf.h"
 
@@ -28,6 +30,15 @@ namespace
 namespace api = ZorvaEngine;
 using api::Vector2;
 using api::Vector3;
+
+// The 2D physics step the game runs between chunk builds: it settles the edge colliders' moved proxies (without
+// it Box2D's move buffer grows with every rebuilt edge collider).
+void PhysicsStepUntimed(benchmark::State& state)
+{
+    state.PauseTiming();
+    GetIPhysics2D()->FixedStep2D();
+    state.ResumeTiming();
+}
 
 bool EnsurePlayer()
 {
@@ -215,6 +226,7 @@ void BM_ChunkBuild(benchmark::State& state)
         world->freeChunks.push_back(world->activeChunks.back());
         world->activeChunks.pop_back();
         world->BuildNextChunk();
+        PhysicsStepUntimed(state);
     }
 }
 BENCHMARK(BM_ChunkBuild);
@@ -280,6 +292,7 @@ void BM_PlainChunkWrite(benchmark::State& state)
             edge[i] = Vector2(rim[2 * i].x, rim[2 * i].y);
         chunk->edgeCollider->set_points(chunk->edgePoints);
         benchmark::DoNotOptimize(normals.data());
+        PhysicsStepUntimed(state);
     }
 }
 BENCHMARK(BM_PlainChunkWrite);

@@ -186,6 +186,17 @@ TEST_F(CircleColliderTest, SpeedCapsTable)
         {"air cap 20 in the air", 20.0f, false, 22.0f},
         {"air cap 20 on the ground", 20.0f, true, 302.0f},
     };
+    // An index outside the four layers names no world either (nothing outside the table is read).
+    CircleCollider* stray = NewMotor({0, 0, 0},
+                                     [](CircleCollider& m)
+                                     {
+                                         m.worldIndex = 7;
+                                         m.velocity = {1.0f, 0.0f, 0.0f};
+                                     });
+    UntilStepped(stray);
+    EXPECT_NEAR(0.02f, stray->physicsPosition.x, 1e-4f);
+    EXPECT_LT(stray->velocity.y, 0.0f) << "gravity still applies";
+    stray->get_gameObject()->SetActive(false);
     for (const Case& c : cases)
     {
         CircleCollider* motor = NewMotor({0, 0, 0},

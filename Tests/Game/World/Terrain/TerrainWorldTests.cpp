@@ -1,6 +1,9 @@
 // Terrain worlds: the table of layers, the chunk pool, restarts, segments and templates, the meshes and the
 // frame update's one build and one retirement.
 
+#include "Platform/Device/DeviceInfo.h"
+#include "Runtime/Input/DeviceInformation.h"
+#include "Runtime/ScriptInterface/InputScriptClasses.h"
 #include "Tests/Game/World/Terrain/TerrainTestSupport.h"
 
 #include <algorithm>
@@ -315,7 +318,9 @@ TEST_F(TerrainWorldTest, TheFrameUpdateBuildsAndRetiresAtMostOneChunkAndWaitsFor
         EXPECT_LE((newNewest - newest) / 20, 1) << frame;
         // A build needs a free chunk: with none free it waits for the next retirement.
         if (built == 1)
+        {
             EXPECT_GE(freeBefore, 1u) << frame;
+        }
         if (freeBefore == 0 && world->retiredChunks > retiredBefore)
             waited = true;
         newest = newNewest;
@@ -359,4 +364,35 @@ TEST_F(TerrainWorldTest, LayerZeroChunksGetTheirEdgeColliderOthersDoNot)
     EXPECT_FLOAT_EQ(20.0f, edge->At<ZorvaEngine::Vector2>(20).x);
     EXPECT_EQ(0.0f, scenery->activeChunks[0]->edgePoints->At<ZorvaEngine::Vector2>(0).y)
         << "only layer 0 writes its edge points";
+}
+
+TEST_F(TerrainWorldTest, LayerTwoIsNeverGeneratedOnGenerationNine)
+{
+    PlaceCamera(0.0f, 0.0f);
+    DeviceSettings device = GetDesktopDeviceSettings();
+    device.hardwareModel = "iPod4,1";
+    SetDeviceSettings(&device);
+    ResetDeviceInformationCache();
+    ASSERT_EQ(9, ZorvaEngine::iPhone::get_generation());
+    SlopeSegmentTemplate* flat = FlatTemplate("Flat", 20);
+    struct Case
+    {
+        WorldLayer layer;
+        bool generated;
+    };
+    for (const Case& c : {Case{WorldLayer2, false}, Case{WorldLayer3, true}})
+    {
+        TerrainWorld* world = NewWorld(
+            [&](TerrainWorld& w)
+            {
+                w.initialTemplate = flat;
+                w.layer = c.layer;
+                w.leaderLayer = c.layer;
+            });
+        world->Restart();
+        Frame(0.02);
+        EXPECT_EQ(c.generated, !world->activeChunks.empty()) << c.layer;
+    }
+    SetDeviceSettings(nullptr);
+    ResetDeviceInformationCache();
 }
