@@ -3,7 +3,8 @@
 //                            each) above a flat layer-0 world: two sweeps, each over the lines' segments and
 //                            the chunk segments under the swept box, with the contact resolved
 //   BM_PlainSweepTwoLines    the same two sweeps as plain loops over copies of the segment and point arrays
-//                            (the same segment test, candidate choice and resolution)
+//                            (the same view test, segment test, candidate choice, ground probe of a sweep
+//                            that finds nothing, and resolution)
 //   BM_ChunkBuild            TerrainWorld::BuildNextChunk of a 20-column chunk (its meshes, normals and edge
 //                            collider), the chunk handed back to the pool after each build
 //   BM_PlainChunkWrite       plain code writing the same points, vertex, texture and edge arrays and setting
@@ -13,6 +14,7 @@
 
 #include "Game/Player/CircleCollider.h"
 #include "Game/World/Terrain/LineCollider.h"
+#include "Game/World/Terrain/StandIns/ViewCheckStandIn.h"
 #include "Game/World/Terrain/TerrainWorld.h"
 #include "Platform/ScriptHost/ScriptHostHeap.h"
 #include "Runtime/Core/Modules/ModuleInterfaces.h"
@@ -169,6 +171,8 @@ void BM_PlainSweepTwoLines(benchmark::State& state)
         for (int sweep = 0; sweep < 2; ++sweep)
         {
             const float speed = velocity.get_magnitude();
+            if (!ViewCheckStandIn::IsWithinViewRange(position))
+                break;
             const Vector3 dir = velocity / speed;
             const float reach = speed * remaining;
             const Vector3 end = position + dir * reach;
@@ -196,7 +200,17 @@ void BM_PlainSweepTwoLines(benchmark::State& state)
                     candidate.Reset();
                 }
             if (!best.HasContact())
+            {
+                // The ground probe: the chunk surface under the centre.
+                const float fx = position.x - static_cast<float>(copy.chunkFirst);
+                const int32_t j = api::Mathf::FloorToInt(fx);
+                if (j >= 0 && j + 1 < static_cast<int32_t>(copy.chunkPoints.size()))
+                {
+                    const Vector3 g = Vector3::Lerp(copy.chunkPoints[j], copy.chunkPoints[j + 1], fx - j);
+                    contacts += position.y - radius < g.y ? 1 : 0;
+                }
                 break;
+            }
             remaining -= best.distance / speed0;
             position = best.point;
             const float d = Vector3::Dot(velocity, best.normal);
