@@ -396,3 +396,28 @@ TEST_F(TerrainWorldTest, LayerTwoIsNeverGeneratedOnGenerationNine)
     SetDeviceSettings(nullptr);
     ResetDeviceInformationCache();
 }
+
+TEST_F(TerrainWorldTest, WorldSpaceTextureCoordinatesFollowThePositions)
+{
+    PlaceCamera(0.0f, 0.0f);
+    SlopeSegmentTemplate* flat = FlatTemplate("Flat", 40);
+    TerrainWorld* world = NewWorld(
+        [&](TerrainWorld& w)
+        {
+            w.initialTemplate = flat;
+            w.worldSpaceUV = true;
+            w.baseHeight = 3.0f;
+            w.pointsAhead = 20;
+            w.pointsBehind = 0;
+        });
+    world->Restart();
+    ASSERT_EQ(1u, world->activeChunks.size());
+    ZorvaEngine::ManagedArray* uv = world->activeChunks[0]->faceMesh->get_uv();
+    // (vertex's world position - the chunk's last point) / N, in x and y.
+    const ZorvaEngine::Vector2 first = uv->At<ZorvaEngine::Vector2>(0);
+    EXPECT_FLOAT_EQ(-1.0f, first.x);
+    EXPECT_FLOAT_EQ(0.0f, first.y);
+    const ZorvaEngine::Vector2 bottom = uv->At<ZorvaEngine::Vector2>(3 * 20 + 2);
+    EXPECT_FLOAT_EQ(0.0f, bottom.x);
+    EXPECT_FLOAT_EQ(-0.5f, bottom.y) << "10 below the surface over 20 columns";
+}
