@@ -26,9 +26,7 @@
 #include "Game/Flow/StandIns/MusicPlayingStandIn.h"
 #include "Game/Flow/StandIns/ObjectPoolStandIn.h"
 #include "Game/Flow/StandIns/ServiceStandIns.h"
-#include "Game/Flow/StandIns/StandInCallLog.h"
 #include "Game/Flow/StandIns/StuntDetectorEventsStandIn.h"
-#include "Game/Flow/StandIns/TerrainWorldStandIn.h"
 #include "Game/Flow/StandIns/WorldStandIns.h"
 #include "Game/Flow/StringTable.h"
 #include "Game/Flow/TextureBinder.h"
@@ -40,6 +38,8 @@
 #include "Game/Flow/VoiceCommentator.h"
 #include "Game/Player/Player.h"
 #include "Game/Progress/ProgressClasses.h"
+#include "Game/World/Terrain/StandIns/StandInCallLog.h"
+#include "Game/World/Terrain/TerrainClasses.h"
 
 void RegisterFlowClasses(scripthost::ModuleBuilder& m)
 {
@@ -77,7 +77,6 @@ void RegisterFlowClasses(scripthost::ModuleBuilder& m)
     m.Class<ItemStoreStandInItem>();
     m.Class<ItemStoreStandIn>();
     m.Class<AchievementTrackerStandIn>();
-    m.Class<TerrainWorldStandIn>();
     m.Class<CollectableStandIn>();
     m.Class<CoinCollectableStandIn>();
     m.Class<ChecklistCollectableStandIn>();
@@ -114,7 +113,7 @@ void ResetFlowStaticsForTests()
     VoiceCommentator::Instance = nullptr;
     Player::TookOff.Clear();
     StuntDetectorEventsStandIn::ResetForTests();
-    TerrainWorldStandIn::instances.clear();
+    ResetTerrainStaticsForTests();
     MusicPlayingStandIn::SetAnswer(false);
     SlopeGameManager::Instance = nullptr;
     FollowCamera::Instance = nullptr;

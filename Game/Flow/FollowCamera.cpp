@@ -2,10 +2,10 @@
 
 #include "Game/Flow/FlowText.h"
 #include "Game/Flow/SlopeGameManager.h"
-#include "Game/Flow/StandIns/TerrainWorldStandIn.h"
 #include "Game/Flow/StandIns/WorldStandIns.h"
 #include "Game/Player/CircleCollider.h"
 #include "Game/Player/Player.h"
+#include "Game/World/Terrain/TerrainWorld.h"
 #include "Runtime/ScriptInterface/AnimationAPI.h"
 #include "Runtime/ScriptInterface/CameraScriptClasses.h"
 #include "Runtime/ScriptInterface/EngineServicesAPI.h"
@@ -113,7 +113,7 @@ Vector3 FollowCamera::ComputeTargetOffset(Vector3 f)
             const Vector3 high = Vector3::Lerp(nearOffsetHigh, farOffsetHigh, t);
             o = low;
             float h = 0.0f;
-            TerrainWorldStandIn* world = TerrainWorldStandIn::First();
+            TerrainWorld* world = TerrainWorld::Get(0);
             if (world != nullptr && world->HeightAboveChord(Vector3(f.x + terrainLookAhead, f.y, f.z), h))
                 o = Vector3::Lerp(low, high, Mathf::Clamp01((h - heightLow) / (heightHigh - heightLow)));
         }

@@ -19,7 +19,6 @@
 #include "Game/Flow/StandIns/MenuScreenStandIn.h"
 #include "Game/Flow/StandIns/ObjectPoolStandIn.h"
 #include "Game/Flow/StandIns/ServiceStandIns.h"
-#include "Game/Flow/StandIns/TerrainWorldStandIn.h"
 #include "Game/Flow/StandIns/WorldStandIns.h"
 #include "Game/Flow/Tips.h"
 #include "Game/Flow/VoiceCommentator.h"
@@ -27,6 +26,7 @@
 #include "Game/Progress/StandIns/SocialServiceStandIn.h"
 #include "Game/Tween/TweenRunner.h"
 #include "Game/UI/Toolkit/Input/UICamera.h"
+#include "Game/World/Terrain/TerrainWorld.h"
 #include "Platform/ScriptHost/ScriptHostHeap.h"
 #include "Runtime/ScriptInterface/AudioAPI.h"
 #include "Runtime/ScriptInterface/CameraScriptClasses.h"
@@ -400,7 +400,7 @@ void SlopeGameManager::BeginRun()
     SetState(State::Starting);
 }
 
-TerrainWorldStandIn* SlopeGameManager::WorldAt(int32_t index)
+TerrainWorld* SlopeGameManager::WorldAt(int32_t index)
 {
     if (index < 0 || static_cast<size_t>(index) >= terrainWorlds.size())
         return nullptr;
@@ -409,7 +409,7 @@ TerrainWorldStandIn* SlopeGameManager::WorldAt(int32_t index)
 
 void SlopeGameManager::GroundPrefab(ZorvaEngine::GameObject* prefab, int32_t worldIndex)
 {
-    TerrainWorldStandIn* world = WorldAt(worldIndex);
+    TerrainWorld* world = WorldAt(worldIndex);
     if (!IsLive(prefab) || world == nullptr)
         return;
     const float x = startPosition.x + startDecorOffset;
@@ -598,7 +598,7 @@ void SlopeGameManager::ClearRun()
     for (PlacementManagerStandIn* placement : placementManagers)
         SetEnabled(placement, false);
     SkierStandIn::DespawnAll();
-    for (TerrainWorldStandIn* world : terrainWorlds)
+    for (TerrainWorld* world : terrainWorlds)
         SetEnabled(world, false);
     SetEnabled(ItemSpawnSchedulerStandIn::instance, false);
     SetEnabled(SequencePlacerStandIn::instance, false);
@@ -611,7 +611,7 @@ void SlopeGameManager::ClearRun()
 
 void SlopeGameManager::PlaceStart()
 {
-    for (TerrainWorldStandIn* world : terrainWorlds)
+    for (TerrainWorld* world : terrainWorlds)
         if (IsLive(world))
         {
             world->set_enabled(true);
@@ -622,7 +622,7 @@ void SlopeGameManager::PlaceStart()
     SetEnabled(ItemSpawnSchedulerStandIn::instance, true);
     SetEnabled(SequencePlacerStandIn::instance, true);
     float height = 0.0f;
-    if (TerrainWorldStandIn* world = WorldAt(0))
+    if (TerrainWorld* world = WorldAt(0))
         world->SampleGround(0.0f, height);
     DestroyObject(startObject);
     if (!IsLive(startObjectPrefab))
@@ -652,7 +652,7 @@ void SlopeGameManager::SpawnBackgroundSet(int32_t index)
     if (backgroundSets == nullptr || backgroundSets->GetLength() == 0)
         return;
     SpawnSetStandIn* set = (*backgroundSets)[std::min(backgroundSets->GetLength() - 1, index)];
-    TerrainWorldStandIn* world = WorldAt(0);
+    TerrainWorld* world = WorldAt(0);
     ZorvaEngine::Camera* camera = ZorvaEngine::Camera::get_main();
     if (set == nullptr || world == nullptr || !IsLive(camera) || placementManagers.empty() ||
         !IsLive(placementManagers.front()))
@@ -834,7 +834,8 @@ void SlopeGameManager::Start()
 {
     placementManagers = FindAll<PlacementManagerStandIn>();
     terrainWorlds.clear();
-    for (TerrainWorldStandIn* world : TerrainWorldStandIn::instances)
+    // One slot per layer (entries may be none), so a world index is its layer.
+    for (TerrainWorld* world : TerrainWorld::instances)
         terrainWorlds.push_back(world);
     const std::vector<MenuManagerStandIn*> menus = FindAll<MenuManagerStandIn>();
     menuManager = menus.empty() ? nullptr : menus.front();
@@ -891,8 +892,9 @@ void SlopeGameManager::TraceExtraReferences(scripthost::Tracer& tracer)
 {
     for (PlacementManagerStandIn* placement : placementManagers)
         tracer.Mark(placement);
-    for (TerrainWorldStandIn* world : terrainWorlds)
-        tracer.Mark(world);
+    for (TerrainWorld* world : terrainWorlds)
+        if (world != nullptr)
+            tracer.Mark(world);
 }
 
 void SlopeGameManager::DeclareScriptMembers(scripthost::ClassBuilder<SlopeGameManager>& c)

@@ -25,7 +25,7 @@ class PlacementManagerStandIn;
 class RecordScreenStandIn;
 class Sound;
 class SpawnSetStandIn;
-class TerrainWorldStandIn;
+class TerrainWorld;
 
 // A run-start prefab grounded on the terrain world of its index.
 class RunStartPrefab : public scripthost::ManagedObject
@@ -103,7 +103,7 @@ class SlopeGameManager : public ZorvaEngine::MonoBehaviour
     // ---- Found at start ----
     MenuManagerStandIn* menuManager = nullptr;
     std::vector<PlacementManagerStandIn*> placementManagers;
-    std::vector<TerrainWorldStandIn*> terrainWorlds;
+    std::vector<TerrainWorld*> terrainWorlds;
 
     // ---- Run values ----
     State state = State::Resetting;
@@ -201,7 +201,7 @@ class SlopeGameManager : public ZorvaEngine::MonoBehaviour
     MenuScreenStandIn* ChooseEndScreen();
     CharacterItemStandIn* ResolveCharacter();
     void GroundPrefab(ZorvaEngine::GameObject* prefab, int32_t worldIndex);
-    TerrainWorldStandIn* WorldAt(int32_t index);
+    TerrainWorld* WorldAt(int32_t index);
     int32_t CurrentRank();
     void Report(const char* eventName, int32_t value, int32_t rank);
 

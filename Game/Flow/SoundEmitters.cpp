@@ -3,7 +3,7 @@
 #include "Game/Flow/FlowText.h"
 #include "Game/Flow/HierarchyUtils.h"
 #include "Game/Flow/StandIns/ObjectPoolStandIn.h"
-#include "Game/Flow/StandIns/TerrainWorldStandIn.h"
+#include "Game/World/Terrain/TerrainWorld.h"
 #include "Runtime/ScriptInterface/CameraScriptClasses.h"
 #include "Runtime/ScriptInterface/Debug.h"
 #include "Runtime/ScriptInterface/EngineServicesAPI.h"
@@ -185,7 +185,7 @@ void RideSound::Update()
         source->set_volume(1.0f);
         source->Play();
     }
-    TerrainWorldStandIn* world = TerrainWorldStandIn::First();
+    TerrainWorld* world = TerrainWorld::Get(WorldLayer0);
     float ground = 0.0f;
     const ZorvaEngine::Vector3 position = get_transform()->get_position();
     if (world == nullptr || !world->SampleGround(position.x, ground))

@@ -1,6 +1,6 @@
 #include "Game/Flow/StandIns/AchievementTrackerStandIn.h"
 
-#include "Game/Flow/StandIns/StandInCallLog.h"
+#include "Game/World/Terrain/StandIns/StandInCallLog.h"
 #include "Runtime/ScriptInterface/ScriptObjectClasses.h"
 
 #include <cstdio>

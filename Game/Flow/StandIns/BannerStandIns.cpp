@@ -4,7 +4,7 @@
 #include "Game/Flow/FlowText.h"
 #include "Game/Flow/SerializableClass.h"
 #include "Game/Flow/StandIns/ItemStandIns.h"
-#include "Game/Flow/StandIns/StandInCallLog.h"
+#include "Game/World/Terrain/StandIns/StandInCallLog.h"
 #include "Platform/ScriptHost/ScriptHostHeap.h"
 #include "Runtime/ScriptInterface/ScriptObjectClasses.h"
 

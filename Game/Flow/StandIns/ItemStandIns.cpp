@@ -1,7 +1,7 @@
 #include "Game/Flow/StandIns/ItemStandIns.h"
 
 #include "Game/Flow/FlowText.h"
-#include "Game/Flow/StandIns/StandInCallLog.h"
+#include "Game/World/Terrain/StandIns/StandInCallLog.h"
 #include "Runtime/ScriptInterface/ScriptObjectClasses.h"
 
 #include <cstdio>

@@ -2,7 +2,7 @@
 
 #include "Game/Flow/FlowText.h"
 #include "Game/Flow/SlopeGameManager.h"
-#include "Game/Flow/StandIns/StandInCallLog.h"
+#include "Game/World/Terrain/StandIns/StandInCallLog.h"
 #include "Platform/ScriptHost/ScriptHostHeap.h"
 #include "Runtime/ScriptInterface/Debug.h"
 

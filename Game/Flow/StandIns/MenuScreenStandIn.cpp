@@ -1,7 +1,7 @@
 #include "Game/Flow/StandIns/MenuScreenStandIn.h"
 
 #include "Game/Flow/FlowText.h"
-#include "Game/Flow/StandIns/StandInCallLog.h"
+#include "Game/World/Terrain/StandIns/StandInCallLog.h"
 
 #include <cstdio>
 

@@ -1,6 +1,6 @@
 #include "Game/Flow/StandIns/ServiceStandIns.h"
 
-#include "Game/Flow/StandIns/StandInCallLog.h"
+#include "Game/World/Terrain/StandIns/StandInCallLog.h"
 
 void StuntTrackerStandIn::Activate()
 {

@@ -3,7 +3,7 @@
 #include "Game/Flow/FlowText.h"
 #include "Game/Flow/SerializableClass.h"
 #include "Game/Flow/StandIns/ObjectPoolStandIn.h"
-#include "Game/Flow/StandIns/StandInCallLog.h"
+#include "Game/World/Terrain/StandIns/StandInCallLog.h"
 #include "Platform/ScriptHost/ScriptHostHeap.h"
 #include "Runtime/ScriptInterface/ScriptObjectClasses.h"
 
@@ -17,75 +17,7 @@ std::string ObjectName(ZorvaEngine::Object* object)
     return flowtext::IsLive(object) ? flowtext::Utf8(object->get_name()) : std::string("null");
 }
 
-std::string SetName(SpawnSetStandIn* set)
-{
-    if (set == nullptr || set->prefabs == nullptr || set->prefabs->GetLength() == 0)
-        return "empty";
-    return ObjectName((*set->prefabs)[0]);
-}
 } // namespace
-
-SpawnSetStandIn* SpawnSetStandIn::Create(ZorvaEngine::GameObject* prefab)
-{
-    auto* set = scripthost::Heap::New<SpawnSetStandIn>(&scripthost::ClassOf<SpawnSetStandIn>());
-    scripthost::RootScope keep(reinterpret_cast<scripthost::ManagedObject* const*>(&set));
-    set->prefabs = scripthost::NewArrayOf<ZorvaEngine::GameObject*>(&scripthost::ClassOf<ZorvaEngine::GameObject>(), 1);
-    (*set->prefabs)[0] = prefab;
-    return set;
-}
-
-void SpawnSetStandIn::DeclareScriptMembers(scripthost::ClassBuilder<SpawnSetStandIn>& c)
-{
-    c.Flags(kSerializableClassFlag)
-        .Field<&SpawnSetStandIn::prefabs>("prefabs")
-        .Field<&SpawnSetStandIn::leadDistance>("leadDistance")
-        .Field<&SpawnSetStandIn::heightOffset>("heightOffset")
-        .Field<&SpawnSetStandIn::alignToGround>("alignToGround");
-}
-
-void PlacementManagerStandIn::AddRequest(SpawnSetStandIn* set, int32_t flag, float position)
-{
-    char line[160];
-    std::snprintf(line, sizeof(line), "PlacementManager.AddRequest %s %d %g", SetName(set).c_str(), flag, position);
-    StandInCallLog::Record(line);
-    const auto at = std::upper_bound(requests.begin(), requests.end(), position,
-                                     [](float p, const Request& r) { return p < r.position; });
-    requests.insert(at, Request{set, flag, position});
-}
-
-ZorvaEngine::GameObject* PlacementManagerStandIn::SpawnFromSet(SpawnSetStandIn* set, ZorvaEngine::Vector3 position,
-                                                               ZorvaEngine::Quaternion rotation, int32_t layer)
-{
-    char line[200];
-    std::snprintf(line, sizeof(line), "PlacementManager.SpawnFromSet %s (%g, %g, %g) %d", SetName(set).c_str(),
-                  position.x, position.y, position.z, layer);
-    StandInCallLog::Record(line);
-    if (set == nullptr || set->prefabs == nullptr || set->prefabs->GetLength() == 0)
-        return nullptr;
-    return ObjectPoolStandIn::Spawn((*set->prefabs)[0], position, rotation);
-}
-
-void PlacementManagerStandIn::OnEnable()
-{
-    StandInCallLog::Record("PlacementManager.Enable");
-}
-
-void PlacementManagerStandIn::OnDisable()
-{
-    StandInCallLog::Record("PlacementManager.Disable");
-    requests.clear();
-}
-
-void PlacementManagerStandIn::TraceExtraReferences(scripthost::Tracer& tracer)
-{
-    for (const Request& request : requests)
-        tracer.Mark(request.set);
-}
-
-void PlacementManagerStandIn::DeclareScriptMembers(scripthost::ClassBuilder<PlacementManagerStandIn>& c)
-{
-    c.Method<&PlacementManagerStandIn::OnEnable>("OnEnable").Method<&PlacementManagerStandIn::OnDisable>("OnDisable");
-}
 
 PursuingHazardStandIn* PursuingHazardStandIn::instance = nullptr;
 
@@ -196,8 +128,6 @@ void SkierStandIn::DeclareScriptMembers(scripthost::ClassBuilder<SkierStandIn>& 
 
 void DeclareWorldStandInScriptClasses(scripthost::ModuleBuilder& m)
 {
-    m.Class<SpawnSetStandIn>();
-    m.Class<PlacementManagerStandIn>();
     m.Class<PursuingHazardStandIn>();
     m.Class<SequencePlacerStandIn>();
     m.Class<ItemSpawnSchedulerStandIn>();

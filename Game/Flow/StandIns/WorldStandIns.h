@@ -1,9 +1,7 @@
 #pragma once
 // What the game-state manager, the camera and the tips call of the slope world and the skier until those
 // areas land. Each records its calls in the stand-ins' call log.
-// - PlacementManagerStandIn: the request queue (AddRequest keeps duplicates, ordered by position) and the
-//   spawn of one entry of a spawn set (SpawnSetStandIn: its prefabs, lead distance, height offset and the
-//   align-to-ground flag).
+// (PlacementManagerStandIn and SpawnSetStandIn are the terrain area's, which the flow reaches too.)
 // - PursuingHazardStandIn: the hazard behind the player (static instance, its transform's position).
 // - SequencePlacerStandIn and ItemSpawnSchedulerStandIn: the two ambient spawners (static instances, switched
 //   with the run); IsActive is the game-wide flag that a scripted stretch runs (tips wait while it is set);
@@ -12,53 +10,13 @@
 //   surface piece back to the pool.
 
 #include "Game/Player/Player.h"
+#include "Game/World/Terrain/StandIns/PlacementManagerStandIn.h"
 #include "Runtime/ScriptInterface/Math/Quaternion.h"
 #include "Runtime/ScriptInterface/Math/Vectors.h"
 #include "Runtime/ScriptInterface/MonoBehaviourAPI.h"
 
 #include <cstdint>
 #include <vector>
-
-class SpawnSetStandIn : public scripthost::ManagedObject
-{
-    ZORVA_SCRIPT_CLASS(SpawnSetStandIn, scripthost::ManagedObject, "", "SpawnSetStandIn")
-  public:
-    scripthost::ArrayOf<ZorvaEngine::GameObject*>* prefabs = nullptr;
-    float leadDistance = 0.0f;
-    float heightOffset = 0.0f;
-    bool alignToGround = false;
-
-    // A set of one prefab.
-    static SpawnSetStandIn* Create(ZorvaEngine::GameObject* prefab);
-    static void DeclareScriptMembers(scripthost::ClassBuilder<SpawnSetStandIn>& c);
-};
-
-class PlacementManagerStandIn : public ZorvaEngine::MonoBehaviour
-{
-    ZORVA_SCRIPT_CLASS(PlacementManagerStandIn, ZorvaEngine::MonoBehaviour, "", "PlacementManagerStandIn")
-  public:
-    struct Request
-    {
-        SpawnSetStandIn* set;
-        int32_t flag;
-        float position;
-    };
-
-    // Queues a request, kept ordered by position (duplicates kept).
-    void AddRequest(SpawnSetStandIn* set, int32_t flag, float position);
-    // Spawns the set's first prefab through the object pool at the point; null for an empty set.
-    ZorvaEngine::GameObject* SpawnFromSet(SpawnSetStandIn* set, ZorvaEngine::Vector3 position,
-                                          ZorvaEngine::Quaternion rotation, int32_t layer);
-    const std::vector<Request>& GetRequests() const { return requests; }
-
-    void OnEnable();
-    void OnDisable();
-    void TraceExtraReferences(scripthost::Tracer& tracer) override;
-    static void DeclareScriptMembers(scripthost::ClassBuilder<PlacementManagerStandIn>& c);
-
-  private:
-    std::vector<Request> requests;
-};
 
 class PursuingHazardStandIn : public ZorvaEngine::MonoBehaviour
 {

@@ -260,17 +260,28 @@ TEST_F(FollowCameraTest, TheRunOffsetWidensWithTheHazardDistanceAndTheSlopeAhead
     player->get_transform()->set_position(ZorvaEngine::Vector3(100.0f, 0.0f, 0.0f));
     auto* hazard = NewBehaviour<PursuingHazardStandIn>("Hazard");
     hazard->get_transform()->set_position(ZorvaEngine::Vector3(40.0f, 0.0f, 0.0f));
+    // The look-ahead point's height above the slope's chord decides between the low and the high offsets:
+    // measure the level's chord there and put the focus on it (h = 0) and 25 above it.
+    // The height grows linearly with the focus's y: two samples give the y of any height.
+    float h0 = 0.0f;
+    float h1 = 0.0f;
+    const float lookAheadX = 100.0f + m_Camera->terrainLookAhead;
+    ASSERT_TRUE(m_World->HeightAboveChord(ZorvaEngine::Vector3(lookAheadX, 0.0f, 0.0f), h0));
+    ASSERT_TRUE(m_World->HeightAboveChord(ZorvaEngine::Vector3(lookAheadX, 1.0f, 0.0f), h1));
+    ASSERT_GT(h1 - h0, 0.0f);
     struct Case
     {
-        float groundHeight; // the slope line's height; the look-ahead point sits at y = 0
+        float heightAboveChord;
         ZorvaEngine::Vector3 expected;
     };
-    // 60 units behind: t = 0.5. Flat ground (h = 0) gives the low offsets; h = 25 halfway to the high ones.
-    const Case cases[] = {{0.0f, {10.0f, 0.0f, -15.0f}}, {-25.0f, {25.0f, -15.0f, -52.5f}}};
+    // 60 units behind: t = 0.5. On the chord (h = 0) the low offsets; h = 25 halfway to the high ones.
+    const Case cases[] = {{0.0f, {10.0f, 0.0f, -15.0f}}, {25.0f, {25.0f, -15.0f, -52.5f}}};
     for (const Case& c : cases)
     {
-        m_World->groundHeight = c.groundHeight;
-        ExpectNear(c.expected, m_Camera->ComputeTargetOffset(ZorvaEngine::Vector3(100.0f, 0.0f, 0.0f)));
+        // The hazard stays level with the focus, 60 units behind it.
+        const float y = (c.heightAboveChord - h0) / (h1 - h0);
+        hazard->get_transform()->set_position(ZorvaEngine::Vector3(40.0f, y, 0.0f));
+        ExpectNear(c.expected, m_Camera->ComputeTargetOffset(ZorvaEngine::Vector3(100.0f, y, 0.0f)));
     }
     // A weaker shake during a stronger one is ignored.
     m_Camera->Shake(1.0f, 2.0f);

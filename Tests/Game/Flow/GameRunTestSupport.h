@@ -14,11 +14,11 @@
 #include "Game/Flow/StandIns/MenuManagerStandIn.h"
 #include "Game/Flow/StandIns/MenuScreenStandIn.h"
 #include "Game/Flow/StandIns/ServiceStandIns.h"
-#include "Game/Flow/StandIns/StandInCallLog.h"
-#include "Game/Flow/StandIns/TerrainWorldStandIn.h"
 #include "Game/Flow/StandIns/WorldStandIns.h"
 #include "Game/Flow/Tips.h"
 #include "Game/Progress/StandIns/SocialServiceStandIn.h"
+#include "Game/World/Terrain/StandIns/StandInCallLog.h"
+#include "Game/World/Terrain/TerrainWorld.h"
 #include "Tests/Game/Flow/FlowTestSupport.h"
 
 #include <memory>
@@ -44,7 +44,8 @@ class GameRunTest : public FlowPlayerTest
         m_Manager->StateChanged.Add([this](State s) { m_States.push_back(static_cast<int>(s)); });
         m_Manager->ScoreChanged.Add([this](float total, bool) { m_LastScore = total; });
 
-        m_World = NewBehaviour<TerrainWorldStandIn>("Slope World");
+        // The level's own terrain world on layer 0.
+        m_World = TerrainWorld::Get(0);
         m_Placement = NewBehaviour<PlacementManagerStandIn>("Placement");
         m_Store = NewBehaviour<ItemStoreStandIn>("Items");
         m_Theme = NewBehaviour<ThemeItemStandIn>("Theme");
@@ -91,7 +92,7 @@ class GameRunTest : public FlowPlayerTest
     }
 
     SlopeGameManager* m_Manager = nullptr;
-    TerrainWorldStandIn* m_World = nullptr;
+    TerrainWorld* m_World = nullptr;
     PlacementManagerStandIn* m_Placement = nullptr;
     ItemStoreStandIn* m_Store = nullptr;
     ThemeItemStandIn* m_Theme = nullptr;

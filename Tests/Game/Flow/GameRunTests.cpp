@@ -17,7 +17,10 @@ TEST_F(GameRunTest, AScriptedRunGoesThroughEveryStateAndCountsItsResults)
     EXPECT_EQ(m_States[m_States.size() - 2], static_cast<int>(State::Resetting));
     EXPECT_EQ(m_States.back(), static_cast<int>(State::Menu));
     EXPECT_TRUE(StandInCallLog::Has("Analytics.Report Launch Gameplay Slope"));
-    EXPECT_TRUE(StandInCallLog::Has("TerrainWorld.Restart"));
+    // The level's terrain world is switched on and generating again.
+    ASSERT_NE(m_World, nullptr);
+    EXPECT_TRUE(m_World->get_enabled());
+    EXPECT_FALSE(m_World->activeChunks.empty());
     EXPECT_EQ("Main Screen", TopScreen());
     EXPECT_TRUE(m_Manager->IsMainScreenShowing());
     EXPECT_FALSE(m_Manager->IsSummaryScreenShowing());

@@ -3,7 +3,8 @@
 
 #include "Game/Flow/SoundEmitters.h"
 #include "Game/Flow/StandIns/ObjectPoolStandIn.h"
-#include "Game/Flow/StandIns/TerrainWorldStandIn.h"
+#include "Game/World/Terrain/LineCollider.h"
+#include "Game/World/Terrain/TerrainWorld.h"
 #include "Runtime/ScriptInterface/CameraScriptClasses.h"
 #include "Tests/Game/Flow/SoundTestSupport.h"
 
@@ -204,8 +205,16 @@ TEST_F(SoundEmitterTest, AnObjectTheCameraHasPassedStaysSilentWhenEnabledAgain)
 
 TEST_F(SoundEmitterTest, TheRideSoundRisesThroughTakeOffThenPitchesTheAirLoopByHeight)
 {
-    auto* world = NewBehaviour<TerrainWorldStandIn>("World");
-    world->groundHeight = 0.0f;
+    // Level ground at height 0: a ground line of the layer-0 world.
+    ASSERT_NE(nullptr, NewBehaviour<TerrainWorld>("World"));
+    ZorvaEngine::GameObject* groundObject = NewObject("Ground");
+    groundObject->SetActive(false);
+    auto* groundLine = groundObject->AddComponent<LineCollider>();
+    groundLine->isGround = true;
+    groundLine->points = scripthost::NewArrayOf<ZorvaEngine::Vector3>(&scripthost::ClassOf<ZorvaEngine::Vector3>(), 2);
+    (*groundLine->points)[0] = {-1000.0f, 0.0f, 0.0f};
+    (*groundLine->points)[1] = {1000.0f, 0.0f, 0.0f};
+    groundObject->SetActive(true);
     Sound* ground = MakeSound("Ground", 3.0);
     Sound* air = MakeSound("Air", 3.0);
     CircleCollider* motor = nullptr;
@@ -216,7 +225,10 @@ TEST_F(SoundEmitterTest, TheRideSoundRisesThroughTakeOffThenPitchesTheAirLoopByH
                                      r.groundSound = ground;
                                      r.airSound = air;
                                      motor = r.get_gameObject()->AddComponent<CircleCollider>();
-                                     motor->grounded = true;
+                                     // Held in place; grounded by its contact time alone.
+                                     motor->set_enabled(false);
+                                     motor->groundGraceTime = 1e9f;
+                                     motor->lastGroundTime = ZorvaEngine::Time::get_time();
                                      r.motor = motor;
                                  });
     ZorvaEngine::AudioSource* source = ride->source;
@@ -227,7 +239,7 @@ TEST_F(SoundEmitterTest, TheRideSoundRisesThroughTakeOffThenPitchesTheAirLoopByH
     EXPECT_FLOAT_EQ(0.85f, source->get_volume()) << "30 per second approaches at once";
     AdvanceDsp(0.5);
 
-    motor->grounded = false;
+    motor->lastGroundTime = -3.4028235e38f;
     RunFor(0.5);
     EXPECT_NEAR(1.25f, source->get_pitch(), 1e-4f);
     EXPECT_NEAR(0.775f, source->get_volume(), 1e-4f);
@@ -239,7 +251,7 @@ TEST_F(SoundEmitterTest, TheRideSoundRisesThroughTakeOffThenPitchesTheAirLoopByH
     EXPECT_NEAR(0.5 * kRate, stoppedAt, 2048);
 
     // Landing resumes the ground loop where it stopped.
-    motor->grounded = true;
+    motor->lastGroundTime = ZorvaEngine::Time::get_time();
     Frame(0.1);
     EXPECT_EQ(ground->clip, source->get_clip());
     EXPECT_EQ(stoppedAt, source->get_timeSamples());

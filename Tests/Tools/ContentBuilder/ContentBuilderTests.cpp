@@ -51,6 +51,7 @@
 #include "Tools/ContentBuilder/RenderSettingsContent.h"
 #include "Tools/ContentBuilder/SceneContent.h"
 #include "Tools/ContentBuilder/SoundContent.h"
+#include "Tools/ContentBuilder/TerrainContent.h"
 #include "Tools/ContentBuilder/WorldContent.h"
 
 #include <gtest/gtest.h>
@@ -238,6 +239,9 @@ TEST_F(ContentBuilderTest, MainDataHoldsTheGlobalManagersInSlotOrderThenLevelZer
     // The bundle manager's object and the texture-theme switcher's.
     for (int object = 0; object < 2; ++object)
         expected.insert(expected.end(), {GameObject::kClassID, Transform::kClassID, MonoBehaviour::kClassID});
+    // The slope: the two terrain worlds and the ledge's line collider.
+    for (int object = 0; object < 3; ++object)
+        expected.insert(expected.end(), {GameObject::kClassID, Transform::kClassID, MonoBehaviour::kClassID});
     EXPECT_EQ(ClassesOf("mainData"), expected);
     const std::vector<int32_t> pathIDs = PathIDsOf("mainData");
     ASSERT_FALSE(pathIDs.empty());
@@ -312,10 +316,10 @@ TEST_F(ContentBuilderTest, ScenesKeepTheirGameObjectsHierarchiesAndTransforms)
             lights += scene.objects[i].hasDirectionalLight ? 1 : 0;
         }
         // The scene's objects, then the tween runner's game object, Transform and behaviour (and in level 0 the
-        // game flow's game object, Transform and three behaviours, then the 17 objects of the sound content and
-        // the service bootstrap's three, the 48 of the game run and those of the bundle content; in level 1 the
-        // boot screen's object, Transform, source and two behaviours).
-        const size_t flowObjects = level.index == 0 ? 5 + 17 + 3 + 48 + kLevelZeroBundleObjectCount : 5;
+        // game flow's game object, Transform and three behaviours, then the 17 objects of the sound content,
+        // the service bootstrap's three, the 48 of the game run, those of the bundle content and the 9 of the
+        // slope's; in level 1 the boot screen's object, Transform, source and two behaviours).
+        const size_t flowObjects = level.index == 0 ? 5 + 17 + 3 + 48 + kLevelZeroBundleObjectCount + 9 : 5;
         ASSERT_EQ(classes.size(),
                   static_cast<size_t>(first - 1) + 2 * scene.count + cameras + listeners + lights + 3 + flowObjects);
 
@@ -398,15 +402,15 @@ TEST_F(ContentBuilderTest, LevelZeroPlacesTheSkierOnTheSlope)
     const int32_t first =
         static_cast<int32_t>(std::find(classes.begin(), classes.end(), GameObject::kClassID) - classes.begin()) + 1;
     // The sun closes the level's objects.
-    ASSERT_EQ(scene.count, 6u);
-    EXPECT_TRUE(scene.objects[5].hasDirectionalLight);
-    // "Game" (index 1) holds "Slope" and "Skier"; the overlay starts inactive on the UI layer. The main camera
-    // (first) carries a Camera and the scene's AudioListener after its Transform.
-    for (int32_t pathID = first; pathID < first + 12; ++pathID)
+    ASSERT_EQ(scene.count, 5u);
+    EXPECT_TRUE(scene.objects[4].hasDirectionalLight);
+    // "Game" (index 1) holds "Skier" (the slope is the terrain worlds); the overlay starts inactive on the UI
+    // layer. The main camera (first) carries a Camera and the scene's AudioListener after its Transform.
+    for (int32_t pathID = first; pathID < first + 10; ++pathID)
         Read<Object>("mainData", pathID);
     EXPECT_NE(dynamic_cast<Camera*>(Object::FindLiveObject(InstanceIDOf("mainData", first + 2))), nullptr);
     EXPECT_NE(dynamic_cast<AudioListener*>(Object::FindLiveObject(InstanceIDOf("mainData", first + 3))), nullptr);
-    GameObject* skier = dynamic_cast<GameObject*>(Object::FindLiveObject(InstanceIDOf("mainData", first + 8)));
+    GameObject* skier = dynamic_cast<GameObject*>(Object::FindLiveObject(InstanceIDOf("mainData", first + 6)));
     ASSERT_NE(skier, nullptr);
     EXPECT_STREQ(skier->GetName(), "Skier");
     EXPECT_EQ(skier->GetTag(), 6);
@@ -415,7 +419,7 @@ TEST_F(ContentBuilderTest, LevelZeroPlacesTheSkierOnTheSlope)
     EXPECT_EQ(skierTransform->GetLocalPosition(), Vector3f(-8.0f, 2.5f, 0.0f));
     ASSERT_NE(skierTransform->GetParent(), nullptr);
     EXPECT_STREQ(skierTransform->GetParent()->GetGameObjectPtr()->GetName(), "Game");
-    GameObject* overlay = dynamic_cast<GameObject*>(Object::FindLiveObject(InstanceIDOf("mainData", first + 10)));
+    GameObject* overlay = dynamic_cast<GameObject*>(Object::FindLiveObject(InstanceIDOf("mainData", first + 8)));
     ASSERT_NE(overlay, nullptr);
     EXPECT_STREQ(overlay->GetName(), "Pause Overlay");
     EXPECT_FALSE(overlay->IsActive());
@@ -432,7 +436,8 @@ TEST_F(ContentBuilderTest, LevelsHoldNoGlobalManagersAndSharedAssetsStartWithPre
         SCOPED_TRACE(shared);
         // The PreloadData, then the tween runner's script asset, which it lists; level 0's adds the game flow's
         // four script assets and its two string tables, the progress services, the run's content, its sky
-        // (three faces and the material), then the interface atlases, the slope world, the bundles and the fonts.
+        // (three faces and the material), then the interface atlases, the slope world, the bundles, the fonts
+        // and the slope's scripts, template prefabs and materials.
         const bool first = std::string(shared) == "sharedassets0.assets";
         const int skyPathID = 12 + 7 + 2 * kLevelZeroSoundCount + 13 + kLevelZeroRunAssetCount;
         std::vector<int> expected{PreloadData::kClassID, MonoScript::kClassID};
@@ -505,6 +510,11 @@ TEST_F(ContentBuilderTest, LevelsHoldNoGlobalManagersAndSharedAssetsStartWithPre
             expected.insert(expected.end(), {MonoScript::kClassID, Texture2D::kClassID, Material::kClassID});
             for (int prefab = 0; prefab < 2; ++prefab)
                 expected.insert(expected.end(), {GameObject::kClassID, Transform::kClassID, MonoBehaviour::kClassID});
+            // The slope: three script assets, four segment-template prefabs, each world's face and rim materials.
+            expected.insert(expected.end(), 3, MonoScript::kClassID);
+            for (int prefab = 0; prefab < 4; ++prefab)
+                expected.insert(expected.end(), {GameObject::kClassID, Transform::kClassID, MonoBehaviour::kClassID});
+            expected.insert(expected.end(), 4, Material::kClassID);
         }
         EXPECT_EQ(ClassesOf(shared), expected);
         PreloadData* preload = Read<PreloadData>(shared, 1);
@@ -916,11 +926,12 @@ TEST_F(ContentBuilderTest, LevelZeroRenderSettingsHoldItsAmbientLightAndItsSixSi
     // comes after it.
     const std::vector<int> shared = ClassesOf("sharedassets0.assets");
     // The game run's scripts and prefabs come before the sky; the interface atlases follow it (two sets of six
-    // objects and the reference atlas's four), then the slope world's content, then the bundle content and the
-    // interface fonts.
+    // objects and the reference atlas's four), then the slope world's content, then the bundle content, the
+    // interface fonts and the slope's assets.
     const int32_t skyPathID = 12 + 7 + 2 * kLevelZeroSoundCount + 13 + kLevelZeroRunAssetCount;
-    ASSERT_EQ(shared.size(), static_cast<size_t>(skyPathID + kInterfaceAtlasObjectCount + GetWorldContentObjectCount() +
-                                                 kLevelZeroBundleAssetCount + kInterfaceFontObjectCount));
+    ASSERT_EQ(shared.size(),
+              static_cast<size_t>(skyPathID + kInterfaceAtlasObjectCount + GetWorldContentObjectCount() +
+                                  kLevelZeroBundleAssetCount + kInterfaceFontObjectCount + kTerrainAssetCount));
     EXPECT_EQ(settings->m_SkyboxMaterial.GetInstanceID(), InstanceIDOf("sharedassets0.assets", skyPathID));
     Material* sky = Read<Material>("sharedassets0.assets", skyPathID);
     ASSERT_NE(sky, nullptr);

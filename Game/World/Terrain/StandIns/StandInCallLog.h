@@ -1,5 +1,5 @@
 #pragma once
-// StandInCallLog: the calls the game flow made into its stand-ins, one line each ("Owner.Operation args"), in
+// StandInCallLog: the calls the game made into its stand-ins, one line each ("Owner.Operation args"), in
 // order, so a test can read what the flow asked of the areas that are not built yet. It keeps the latest
 // kKeptCalls lines, so a long session does not grow it without end. Main thread only.
 

@@ -1,0 +1,28 @@
+#include "Game/World/Terrain/TerrainClasses.h"
+
+#include "Game/World/Terrain/GeometryUtils.h"
+#include "Game/World/Terrain/LineCollider.h"
+#include "Game/World/Terrain/StandIns/OverhangBuilderStandIn.h"
+#include "Game/World/Terrain/StandIns/PlacementManagerStandIn.h"
+#include "Game/World/Terrain/StandIns/SlopeGameStandIn.h"
+#include "Game/World/Terrain/TerrainWorld.h"
+#include "Platform/ScriptHost/ScriptHostRegistration.h"
+
+void RegisterTerrainClasses(scripthost::ModuleBuilder& m)
+{
+    DeclareGeometryScriptClasses(m);
+    DeclareLineColliderScriptClasses(m);
+    DeclareTerrainWorldScriptClasses(m);
+
+    // Stand-ins of areas not built yet.
+    m.Class<SpawnSetStandIn>();
+    m.Class<PlacementManagerStandIn>();
+    m.Class<OverhangBuilderStandIn>();
+}
+
+void ResetTerrainStaticsForTests()
+{
+    TerrainWorld::ResetForTests();
+    PlacementManagerStandIn::Instance = nullptr;
+    SlopeGameStandIn::ResetForTests();
+}
