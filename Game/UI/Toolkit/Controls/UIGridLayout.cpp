@@ -145,7 +145,9 @@ void UIGridLayout::Reposition()
 
 void UIGridLayout::StartUp()
 {
+    // A request made before start-up is served by this layout, not once more by the next frame step.
     started = true;
+    repositionRequested = false;
     Reposition();
 }
 

@@ -245,8 +245,8 @@ bool UIScrollArea::KeepContentInView(bool instant)
     if (!AreaPresent(panel))
         return false;
     const api::Bounds b = GetContentBounds();
-    const Vector3 offset = panel->ComputeKeepInsideOffset(Vector2(b.get_min().x, b.get_min().y),
-                                                          Vector2(b.get_max().x, b.get_max().y));
+    const Vector3 offset =
+        panel->ComputeKeepInsideOffset(Vector2(b.get_min().x, b.get_min().y), Vector2(b.get_max().x, b.get_max().y));
     if (offset.get_magnitude() <= 0.001f)
         return false;
     if (!instant && dragMode == DragMode::SpringBack)
@@ -369,8 +369,7 @@ void UIScrollArea::PointerPressed(bool isPressed)
         dragPlane = api::Plane(cachedTransform->get_rotation() * Vector3(0.0f, 0.0f, -1.0f), lastHitPoint);
         return;
     }
-    if (keepInside && AreaPresent(panel) && panel->GetClipMode() != ClipMode::Off &&
-        dragMode == DragMode::SpringBack)
+    if (keepInside && AreaPresent(panel) && panel->GetClipMode() != ClipMode::Off && dragMode == DragMode::SpringBack)
         KeepContentInView(false);
     if (dragFinished != nullptr)
         dragFinished->Invoke();
@@ -421,8 +420,7 @@ void UIScrollArea::PointerDragged()
             momentum = momentum * 0.5f;
         }
     }
-    if (keepInside && AreaPresent(panel) && panel->GetClipMode() != ClipMode::Off &&
-        dragMode != DragMode::SpringBack)
+    if (keepInside && AreaPresent(panel) && panel->GetClipMode() != ClipMode::Off && dragMode != DragMode::SpringBack)
         KeepContentInView(true);
 }
 
@@ -443,8 +441,8 @@ void UIScrollArea::FadeBars(float dt)
 {
     bool showX = false;
     bool showY = false;
-    const bool idle = barVisibility == BarVisibility::WhileMoving && pointerId == kNoPointer &&
-                      momentum.get_magnitude() <= 0.01f;
+    const bool idle =
+        barVisibility == BarVisibility::WhileMoving && pointerId == kNoPointer && momentum.get_magnitude() <= 0.01f;
     if (!idle)
     {
         showY = ExceedsHeight();
@@ -520,8 +518,8 @@ void UIScrollArea::Start()
         return;
     startedUp = true;
     RefreshBars(true);
-    const auto attach = [this](UIScrollThumbBar* bar, UICallbackFunction::Function handler, const char* name,
-                               bool exceeds)
+    const auto attach =
+        [this](UIScrollThumbBar* bar, UICallbackFunction::Function handler, const char* name, bool exceeds)
     {
         if (!AreaPresent(bar))
             return;

@@ -266,16 +266,16 @@ void UIScrollThumbBar::OnThumbDrag(scripthost::ManagedObject* target, api::GameO
 
 void UIScrollThumbBar::Start()
 {
-    const auto attach = [this](UISpriteWidget* sprite, UIHookBoolHandler::Function press,
-                               UIHookVector2Handler::Function drag)
+    const auto attach =
+        [this](UISpriteWidget* sprite, UIHookBoolHandler::Function press, UIHookVector2Handler::Function drag)
     {
         if (!HasCollider(sprite))
             return;
         UIEventHooks* hooks = UIEventHooks::GetOrAdd(sprite->get_gameObject());
-        hooks->pressChangedHandler = static_cast<UIHookBoolHandler*>(api::ScriptCallbackList::Combine(
-            hooks->pressChangedHandler, UIHookBoolHandler::Create(press, this)));
-        hooks->dragDeltaHandler = static_cast<UIHookVector2Handler*>(api::ScriptCallbackList::Combine(
-            hooks->dragDeltaHandler, UIHookVector2Handler::Create(drag, this)));
+        hooks->pressChangedHandler = static_cast<UIHookBoolHandler*>(
+            api::ScriptCallbackList::Combine(hooks->pressChangedHandler, UIHookBoolHandler::Create(press, this)));
+        hooks->dragDeltaHandler = static_cast<UIHookVector2Handler*>(
+            api::ScriptCallbackList::Combine(hooks->dragDeltaHandler, UIHookVector2Handler::Create(drag, this)));
     };
     attach(background, &OnBackgroundPress, &OnBackgroundDrag);
     attach(foreground, &OnThumbPress, &OnThumbDrag);

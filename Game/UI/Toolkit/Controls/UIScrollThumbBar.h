@@ -42,8 +42,6 @@ class UIScrollThumbBar : public UIControlBase
     // The bar whose change callbacks are running, none otherwise.
     static UIScrollThumbBar* current;
 
-
-
     UICallback::List* GetChangeCallbacks();
     UISpriteWidget* GetBackground() const { return background; }
     void SetBackground(UISpriteWidget* value);

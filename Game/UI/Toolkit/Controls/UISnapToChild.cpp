@@ -44,10 +44,9 @@ void UISnapToChild::Snap()
         if (!UIToolkitTools::IsPresent(scrollArea))
         {
             scrollArea = nullptr;
-            const std::string text = scripthost::StringToUtf8(UIToolkitTools::ShortTypeName(this)) +
-                                     ParentMissingMiddle +
-                                     scripthost::StringToUtf8(UIToolkitTools::ShortTypeName<UIScrollArea>()) +
-                                     ParentMissingTail;
+            const std::string text =
+                scripthost::StringToUtf8(UIToolkitTools::ShortTypeName(this)) + ParentMissingMiddle +
+                scripthost::StringToUtf8(UIToolkitTools::ShortTypeName<UIScrollArea>()) + ParentMissingTail;
             api::Debug::LogWarning(scripthost::NewStringFromUtf8(text), this);
             set_enabled(false);
             return;
@@ -91,8 +90,8 @@ void UISnapToChild::Snap()
         return;
     }
     snappedChild = nearest->get_gameObject();
-    Vector3 offset =
-        panelTransform->InverseTransformPoint(nearest->get_position()) - panelTransform->InverseTransformPoint(viewCentre);
+    Vector3 offset = panelTransform->InverseTransformPoint(nearest->get_position()) -
+                     panelTransform->InverseTransformPoint(viewCentre);
     const Vector3 axes = scrollArea->axisScale;
     if (axes.x == 0.0f)
         offset.x = 0.0f;
@@ -100,8 +99,8 @@ void UISnapToChild::Snap()
         offset.y = 0.0f;
     if (axes.z == 0.0f)
         offset.z = 0.0f;
-    UIPanelSpring* spring =
-        UIPanelSpring::StartOn(scrollArea->get_gameObject(), panelTransform->get_localPosition() - offset, snapStrength);
+    UIPanelSpring* spring = UIPanelSpring::StartOn(scrollArea->get_gameObject(),
+                                                   panelTransform->get_localPosition() - offset, snapStrength);
     spring->onArrived = snapFinished;
 }
 
