@@ -279,7 +279,7 @@ TEST_F(ToolkitGridLayoutTest, AMeasuredGridPlacesByColliderSizesAndRefusesWhatIt
     grid->Reposition();
     EXPECT_EQ(CountReports(kLogTypeWarning, Toolkit::MeasuredGridNeedsLineLengthWarning), 1) << ReportText();
     grid->lineLength = 3;
-    Toolkit::UIToolkitTools::DestroyNow(grid->get_transform()->GetChild(1)->get_gameObject()->get_collider());
+    ZorvaEngine::Object::DestroyImmediate(grid->get_transform()->GetChild(1)->get_gameObject()->get_collider());
     grid->Reposition();
     EXPECT_EQ(CountReports(kLogTypeWarning, Toolkit::MeasuredGridNeedsColliderWarning), 1) << ReportText();
     for (int i = 0; i < 3; ++i)

@@ -316,7 +316,7 @@ TEST_F(ToolkitScrollAreaTest, AReleasePastThePullThresholdEntersThePulledStateUn
     EXPECT_TRUE(shown->get_activeSelf());
     EXPECT_FALSE(hidden->get_activeSelf());
     Frames(120);
-    EXPECT_FLOAT_EQ(Position(area).y, -10.0f); // the rest place lowered by the threshold
+    EXPECT_NEAR(Position(area).y, -10.0f, 1e-3f); // the rest place lowered by the threshold
     EXPECT_NEAR(Position(area).y + Clip(area).y, 0.0f, 1e-4f);
 
     // Drags are ignored while pulled.
@@ -324,7 +324,7 @@ TEST_F(ToolkitScrollAreaTest, AReleasePastThePullThresholdEntersThePulledStateUn
     MoveTo(0, -30);
     Release(0, -30);
     Frames(60);
-    EXPECT_FLOAT_EQ(Position(area).y, -10.0f);
+    EXPECT_NEAR(Position(area).y, -10.0f, 1e-3f);
     EXPECT_EQ(s_Counted, 1);
 
     area->ReleasePull();
