@@ -516,7 +516,6 @@ void UIScrollArea::Start()
 {
     if (!api::Application::get_isPlaying())
         return;
-    startedUp = true;
     RefreshBars(true);
     const auto attach =
         [this](UIScrollThumbBar* bar, UICallbackFunction::Function handler, const char* name, bool exceeds)

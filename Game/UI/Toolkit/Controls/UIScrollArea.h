@@ -75,7 +75,6 @@ class UIScrollArea : public ZorvaEngine::MonoBehaviour
     ZorvaEngine::Vector2 dragStartOffset;
     bool dragStarted = false;
     int32_t pullState = 0;
-    bool startedUp = false;
     // The panel's geometry-changed callback is one function: the area's own calls the one it replaced.
     UIPanelGeometryChangedHandler* ownGeometryHandler = nullptr;
     UIPanelGeometryChangedHandler* chainedGeometryHandler = nullptr;

@@ -252,6 +252,38 @@ TEST_F(ToolkitScrollAreaTest, DraggingTheContentMovesBothBarsAndMovingABarScroll
     EXPECT_NEAR(Position(area).x + Clip(area).x, 0.0f, 1e-4f);
 }
 
+TEST_F(ToolkitScrollAreaTest, ScrollingToAFractionShowsTheMatchingEdgesAndFittingContentFillsTheBar)
+{
+    UIScrollArea* area = MakeArea(Vector4(0.0f, 0.0f, 40.0f, 20.0f), Vector3(1.0f, 1.0f, 0.0f));
+    for (int row = -1; row <= 1; ++row)
+        for (int col = -2; col <= 2; ++col)
+            AddItem(area, area->get_gameObject(), Vector3(col * 16.0f, row * 16.0f, 0.0f));
+    Frame();
+    // Content -40..40 by -24..24 under a 40 by 20 window.
+    area->ScrollToFraction(0.0f, 0.0f, false);
+    EXPECT_NEAR(Clip(area).x - 20.0f, -40.0f, 1e-4f); // the left edge
+    EXPECT_NEAR(Clip(area).y + 10.0f, 24.0f, 1e-4f);  // the top edge
+    EXPECT_NEAR(Position(area).x + Clip(area).x, 0.0f, 1e-4f);
+    EXPECT_NEAR(Position(area).y + Clip(area).y, 0.0f, 1e-4f);
+    area->ScrollToFraction(1.0f, 1.0f, false);
+    EXPECT_NEAR(Clip(area).x + 20.0f, 40.0f, 1e-4f);
+    EXPECT_NEAR(Clip(area).y - 10.0f, -24.0f, 1e-4f);
+    EXPECT_NEAR(Position(area).x + Clip(area).x, 0.0f, 1e-4f);
+    Toolkit::UIToolkitTools::DestroyNow(area->get_gameObject());
+    Frame();
+
+    // Three quads (-16..16) fit the window: the whole bar, at 0.
+    area = MakeArea(Vector4(0.0f, 0.0f, 40.0f, 20.0f));
+    AddRow(area, 3, 8.0f);
+    area->horizontalBar = MakeBar("HBar", Vector3(-30, -28, 0), 60, 6, UIScrollThumbBar::Axis::Horizontal);
+    area->horizontalBar->SetScrollValue(0.5f);
+    area->horizontalBar->SetBarSize(0.5f);
+    Frame();
+    EXPECT_EQ(area->horizontalBar->GetBarSize(), 1.0f);
+    EXPECT_EQ(area->horizontalBar->GetScrollValue(), 0.0f);
+    EXPECT_EQ(area->horizontalBar->GetAlpha(), 0.0f); // not exceeding: hidden at start-up
+}
+
 TEST_F(ToolkitScrollAreaTest, AZeroWheelFactorIgnoresTheWheelAndAReversedWheelDropsItsMomentum)
 {
     UIScrollArea* area = MakeRowArea();
