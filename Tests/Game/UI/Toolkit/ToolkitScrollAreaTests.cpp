@@ -284,6 +284,74 @@ TEST_F(ToolkitScrollAreaTest, ScrollingToAFractionShowsTheMatchingEdgesAndFittin
     EXPECT_EQ(area->horizontalBar->GetAlpha(), 0.0f); // not exceeding: hidden at start-up
 }
 
+TEST_F(ToolkitScrollAreaTest, APanelGeometryChangeRefreshesTheBarsAndTheAreasTearDownGivesThePanelItsHandlerBack)
+{
+    UIScrollArea* area = MakeArea(Vector4(0.0f, 0.0f, 40.0f, 20.0f));
+    AddRow(area, 5, 16.0f);
+    // Drawn quads (with a material), so the panel pass reports their geometry.
+    ZorvaEngine::Material* material =
+        ZorvaEngine::Material::Create(ZorvaEngine::Shader::Find(InputText(Toolkit::DefaultTextureShaderName)));
+    for (int i = 0; i < 5; ++i)
+        area->get_transform()->GetChild(i)->GetComponent<TestQuadWidget>()->material = material;
+    area->horizontalBar = MakeBar("HBar", Vector3(-30, -28, 0), 60, 6, UIScrollThumbBar::Axis::Horizontal);
+    Frame();
+    Frame();
+    EXPECT_NEAR(area->horizontalBar->GetBarSize(), 0.5f, 1e-4f);
+    // The last quad grows to 48 (content -40..56): the panel pass reports it and the bar follows.
+    auto* last = area->get_transform()->GetChild(4)->GetComponent<TestQuadWidget>();
+    last->SetWidth(48);
+    Frame();
+    Frame();
+    EXPECT_NEAR(area->horizontalBar->GetBarSize(), 40.0f / 96.0f, 1e-4f);
+
+    Toolkit::UIPanel* panel = area->GetPanel();
+    EXPECT_NE(panel->onGeometryChanged, nullptr);
+    ZorvaEngine::Object::DestroyImmediate(area);
+    EXPECT_EQ(panel->onGeometryChanged, nullptr);
+    Frame();
+}
+
+TEST_F(ToolkitScrollAreaTest, LockWhenFittingHoldsFittingContentAndAPressStopsTheSpring)
+{
+    UIScrollArea* area = MakeArea(Vector4(0.0f, 0.0f, 40.0f, 20.0f));
+    area->easeDragStart = false;
+    area->lockWhenFitting = true;
+    AddRow(area, 3, 8.0f); // -16..16 inside the window
+    Frame();
+    Press(0, 0);
+    MoveTo(10, 0);
+    Release(10, 0);
+    Frames(30);
+    EXPECT_EQ(Position(area).x, 0.0f);
+
+    area->lockWhenFitting = false;
+    Press(0, 0);
+    MoveTo(10, 0);
+    EXPECT_NEAR(Position(area).x, 10.0f, 1e-4f);
+    Release(10, 0); // 6 beyond the window's right edge: springs back
+    UIPanelSpring* spring = area->GetComponent<UIPanelSpring>();
+    EXPECT_TRUE(spring->get_enabled());
+    Press(8, 0);
+    EXPECT_FALSE(spring->get_enabled());
+    Release(8, 0);
+    Frames(120);
+    EXPECT_NEAR(Position(area).x, 4.0f, 1e-3f);
+}
+
+TEST_F(ToolkitScrollAreaTest, APendingResetMovesTheWindowToTheStartPositionOnce)
+{
+    UIScrollArea* area = MakeRowArea();
+    area->startPosition = Vector2(1.0f, 0.0f);
+    area->resetPending = true;
+    Frame();
+    EXPECT_FALSE(area->resetPending);
+    EXPECT_NEAR(Clip(area).x + 20.0f, 40.0f, 1e-4f); // the right edge, by the window alone
+    EXPECT_EQ(Position(area).x, 0.0f);
+    area->get_transform()->set_localPosition(Vector3(3.0f, 0.0f, 0.0f));
+    Frame();
+    EXPECT_EQ(Position(area).x, 3.0f);
+}
+
 TEST_F(ToolkitScrollAreaTest, AZeroWheelFactorIgnoresTheWheelAndAReversedWheelDropsItsMomentum)
 {
     UIScrollArea* area = MakeRowArea();
