@@ -4,6 +4,7 @@
 #include "Game/UI/Toolkit/Controls/UIButtonFeedback.h"
 #include "Game/UI/Toolkit/Controls/UILayoutTable.h"
 #include "Game/UI/Toolkit/Controls/UIPlayTriggers.h"
+#include "Game/UI/Toolkit/Controls/UIScrollArea.h"
 #include "Game/UI/Toolkit/Core/GrowableList.h"
 #include "Game/UI/Toolkit/Core/UIDrawBatch.h"
 #include "Game/UI/Toolkit/Core/UIGeometryBuffer.h"
@@ -89,6 +90,7 @@ void RegisterToolkitClasses(scripthost::ModuleBuilder& m)
     m.Class<UISpriteWidget>();
     m.Class<UITextureWidget>();
     DeclareLayoutTableClasses(m);
+    DeclareScrollingClasses(m);
     DeclareTweenKindClasses(m);
     DeclareAnimationPlayerClasses(m);
     DeclarePlayTriggerClasses(m);

@@ -62,4 +62,14 @@ inline constexpr const char* ClockObjectName = "_UIRealClock";
 // Six hexadecimal digits, upper case (read back as a colour code).
 inline constexpr const char* HexDigitsFormat = "X6";
 inline constexpr const char* GroupSeparatorText = " ";
+
+// ---- Scrolling and layout --------------------------------------------------------------------------------
+// A snap behaviour without a scroll area above it: its type, the middle, the scroll area's type, the tail.
+inline constexpr const char* ParentMissingMiddle = " needs a ";
+inline constexpr const char* ParentMissingTail = " on its object or one of its parents";
+// A measured grid that cannot measure its children.
+inline constexpr const char* MeasuredGridNeedsLineLengthWarning =
+    "A measured grid in rows needs a line length above 0; the layout was refused";
+inline constexpr const char* MeasuredGridNeedsColliderWarning =
+    "A measured grid needs a box collider on every counted child; the layout was refused: ";
 } // namespace Toolkit

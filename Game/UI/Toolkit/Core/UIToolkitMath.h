@@ -16,6 +16,8 @@
 
 namespace Toolkit
 {
+class UISpriteWidget;
+
 // UIWidget/PivotPoint: row by row from the upper left.
 enum class PivotPoint : int32_t
 {
@@ -84,6 +86,9 @@ class UIToolkitMath
     static ZorvaEngine::Bounds LocalWidgetBounds(ZorvaEngine::Transform* relativeTo, ZorvaEngine::Transform* content,
                                                  bool includeDisabled);
     static ZorvaEngine::Bounds LocalWidgetBounds(ZorvaEngine::Transform* t) { return LocalWidgetBounds(t, t, false); }
+    // Box around a nine-slice sprite's border-inset corners in relativeTo's local space (no enabled test);
+    // for the other modes, LocalWidgetBounds(relativeTo, the sprite's transform).
+    static ZorvaEngine::Bounds LocalSpriteInnerBounds(ZorvaEngine::Transform* relativeTo, UISpriteWidget* sprite);
     static ZorvaEngine::Bounds LocalWidgetBounds(ZorvaEngine::Transform* t, bool includeDisabled)
     {
         return LocalWidgetBounds(t, t, includeDisabled);

@@ -3,6 +3,7 @@
 #include "Game/UI/Toolkit/Core/UIToolkitMath.h"
 #include "Game/UI/Toolkit/Core/UIToolkitTools.h"
 #include "Game/UI/Toolkit/Core/UIWidget.h"
+#include "Game/UI/Toolkit/Widgets/UISpriteWidget.h"
 
 namespace Toolkit
 {
@@ -71,6 +72,18 @@ Bounds UIToolkitMath::LocalWidgetBounds(ZorvaEngine::Transform* relativeTo, Zorv
     }
     if (!fold.any)
         return Bounds(Vector3::get_zero(), Vector3::get_zero());
+    return fold.Box();
+}
+
+Bounds UIToolkitMath::LocalSpriteInnerBounds(ZorvaEngine::Transform* relativeTo, UISpriteWidget* sprite)
+{
+    if (sprite->GetMode() != SpriteMode::NineSlice)
+        return LocalWidgetBounds(relativeTo, sprite->GetOwnTransform(), false);
+    const ZorvaEngine::Matrix4x4 toLocal = relativeTo->get_worldToLocalMatrix();
+    auto& corners = *sprite->InnerWorldCornerPoints();
+    BoxFold fold;
+    for (int c = 0; c < 4; ++c)
+        fold.Add(toLocal.MultiplyPoint3x4(corners[c]));
     return fold.Box();
 }
 } // namespace Toolkit
