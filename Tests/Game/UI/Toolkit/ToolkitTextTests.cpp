@@ -3,6 +3,7 @@
 // bitmap font assets made in code (redirects, spacing, wrapping, emitting) and text widgets drawn through real
 // player-loop frames (their geometry read from the widgets' buffers).
 
+#include "Game/UI/Toolkit/Core/ToolkitLiterals.h"
 #include "Game/UI/Toolkit/Core/UIGeometryBuffer.h"
 #include "Game/UI/Toolkit/Core/UIPanel.h"
 #include "Game/UI/Toolkit/Core/UIToolkitTools.h"
