@@ -5,6 +5,7 @@
 #include "Game/Flow/FlowText.h"
 #include "Game/Flow/GameConstants.h"
 #include "Runtime/ScriptInterface/AudioAPI.h"
+#include "Runtime/ScriptInterface/Debug.h"
 #include "Runtime/ScriptInterface/EngineServicesAPI.h"
 #include "Runtime/ScriptInterface/RenderingAPI.h"
 

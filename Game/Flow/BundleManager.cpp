@@ -1,7 +1,9 @@
 #include "Game/Flow/BundleManager.h"
 
 #include "Game/Flow/AssetManager.h"
+#include "Game/Flow/BundleCoroutines.h"
 #include "Game/Flow/FlowText.h"
+#include "Runtime/ScriptInterface/Debug.h"
 
 #include <algorithm>
 

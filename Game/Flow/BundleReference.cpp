@@ -8,6 +8,7 @@
 #include "Game/Flow/GameConstants.h"
 #include "Platform/ScriptHost/ScriptHostHeap.h"
 #include "Runtime/ScriptInterface/AudioAPI.h"
+#include "Runtime/ScriptInterface/Debug.h"
 #include "Runtime/ScriptInterface/EngineServicesAPI.h"
 #include "Runtime/ScriptInterface/MonoBehaviourAPI.h"
 

@@ -5,6 +5,7 @@
 #include "Game/Flow/SerializableClass.h"
 #include "Platform/ScriptHost/ScriptHostHeap.h"
 #include "Platform/ScriptHost/ScriptHostValues.h"
+#include "Runtime/ScriptInterface/Debug.h"
 
 #include <functional>
 

@@ -6,6 +6,7 @@
 #include "Runtime/ScriptInterface/Math/Color.h"
 #include "Runtime/ScriptInterface/MonoBehaviourAPI.h"
 #include "Runtime/ScriptInterface/RenderingAPI.h"
+#include "Runtime/ScriptInterface/SmallScriptTypes.h"
 
 #include <cstdint>
 #include <string>

@@ -1,6 +1,7 @@
 // The sound manager in the started player: the switches and their preferences, effects and voice lines,
 // the user's own music, music switching, crossfades and ducking.
 
+#include "Game/Flow/GameConstants.h"
 #include "Game/Flow/StandIns/MusicPlayingStandIn.h"
 #include "Tests/Game/Flow/SoundTestSupport.h"
 

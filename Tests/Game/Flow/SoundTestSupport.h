@@ -2,6 +2,7 @@
 // The sound tests' fixture: the started player with the audio kit on its null output, whose DSP clock the
 // tests advance themselves, a sound manager of their own and clips of constant samples.
 
+#include "Game/Flow/GameConstants.h"
 #include "Game/Flow/LanguageManager.h"
 #include "Game/Flow/MusicTrack.h"
 #include "Game/Flow/Sound.h"

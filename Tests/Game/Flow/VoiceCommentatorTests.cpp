@@ -1,6 +1,7 @@
 // The voice commentator: quiet intervals, dropped lines, the outfit's alternative lines, the events it
 // binds, and the player manager's spawn lines.
 
+#include "Game/Flow/GameConstants.h"
 #include "Game/Flow/PlayerManager.h"
 #include "Tests/Game/Flow/SoundTestSupport.h"
 
