@@ -104,8 +104,11 @@ class HostClass
     std::vector<const HostClass*> attributes;
     std::vector<const HostClass*> interfaces;
     const HostClass* elementClass = nullptr; // array classes
-    TypeCode enumUnderlyingType = kTypeI4;   // enums
-    TypeCode primitiveCode = kTypeClass;     // the type code values of this class carry
+    // Array classes of an element type known to C++: makes the ArrayOf<T> object (zero length, no storage), so
+    // every array of the class, whoever makes it, is of the type C++ code reaches it through.
+    ManagedObject* (*newTypedArray)(const HostClass* arrayClass) = nullptr;
+    TypeCode enumUnderlyingType = kTypeI4; // enums
+    TypeCode primitiveCode = kTypeClass;   // the type code values of this class carry
     bool registered = false;
 
     bool IsValueType() const { return (flags & kClassValueType) != 0; }

@@ -64,7 +64,7 @@ template <class T> HostType PointerTypeOf()
     else if constexpr (std::is_same_v<T, ManagedObject>)
         return {kTypeObject, &ClassOf<ManagedObject>()};
     else if constexpr (IsArrayOf<T>::value)
-        return {kTypeSzArray, ArrayClassOf(TypeOf<typename T::ElementType>().klass)};
+        return {kTypeSzArray, TypedArrayClassOf<typename T::ElementType>(TypeOf<typename T::ElementType>().klass)};
     else if constexpr (std::is_same_v<T, ManagedArray>)
         return {kTypeSzArray, &ClassOf<ManagedArray>()};
     else

@@ -77,6 +77,18 @@ const HostClass* ArrayClassOf(const HostClass* elementClass)
     return entry.get();
 }
 
+void SetTypedArrayMaker(const HostClass* elementClass, ManagedObject* (*make)(const HostClass* arrayClass))
+{
+    if (elementClass == nullptr)
+        return;
+    ArrayClassOf(elementClass);
+    ArrayClasses& arrays = GetArrayClasses();
+    std::lock_guard<std::mutex> lock(arrays.mutex);
+    HostClass& arrayClass = *arrays.classes[elementClass];
+    if (arrayClass.newTypedArray == nullptr)
+        arrayClass.newTypedArray = make;
+}
+
 void RefreshArrayClassNames()
 {
     ArrayClasses& arrays = GetArrayClasses();
@@ -259,7 +271,15 @@ ManagedArray* NewArray(const HostClass* elementClass, int32_t length)
 {
     if (elementClass == nullptr || length < 0)
         return nullptr;
-    ManagedArray* array = Heap::New<ManagedArray>(ArrayClassOf(elementClass));
+    const HostClass* arrayClass = ArrayClassOf(elementClass);
+    ManagedObject* (*make)(const HostClass* arrayClass) = nullptr;
+    {
+        ArrayClasses& arrays = GetArrayClasses();
+        std::lock_guard<std::mutex> lock(arrays.mutex);
+        make = arrayClass->newTypedArray;
+    }
+    ManagedArray* array =
+        make != nullptr ? static_cast<ManagedArray*>(make(arrayClass)) : Heap::New<ManagedArray>(arrayClass);
     array->AllocateStorage(elementClass, length);
     return array;
 }

@@ -29,12 +29,23 @@ void AppendUtf16(std::u16string& out, char32_t codePoint);
 // reference). Negative lengths give null.
 ManagedArray* NewArray(const HostClass* elementClass, int32_t length);
 const HostClass* ArrayClassOf(const HostClass* elementClass);
+// The array class of T[] for the C++ element type T (elementClass is T's class): from then on every array
+// of that class (NewArray, the data reader, script code) is made as an ArrayOf<T> object, so C++ code may
+// reach it through that type. The first C++ type named for an element class keeps it.
+void SetTypedArrayMaker(const HostClass* elementClass, ManagedObject* (*make)(const HostClass* arrayClass));
+template <class T> const HostClass* TypedArrayClassOf(const HostClass* elementClass)
+{
+    static_assert(sizeof(ArrayOf<T>) == sizeof(ManagedArray), "ArrayOf<T> adds no members");
+    SetTypedArrayMaker(elementClass,
+                       [](const HostClass* arrayClass) -> ManagedObject* { return Heap::New<ArrayOf<T>>(arrayClass); });
+    return ArrayClassOf(elementClass);
+}
 // The same as an ArrayOf<T> object, for arrays that C++ code reaches through that type.
 template <class T> ArrayOf<T>* NewArrayOf(const HostClass* elementClass, int32_t length)
 {
     if (elementClass == nullptr || length < 0)
         return nullptr;
-    ArrayOf<T>* array = Heap::New<ArrayOf<T>>(ArrayClassOf(elementClass));
+    ArrayOf<T>* array = Heap::New<ArrayOf<T>>(TypedArrayClassOf<T>(elementClass));
     array->AllocateStorage(elementClass, length);
     return array;
 }

@@ -283,6 +283,20 @@ TEST_F(ScriptHostTest, ArraysAreZeroFilledWithTheElementStorageSize)
     EXPECT_EQ(nullptr, NewArray(Find("Animal"), -1));
 }
 
+// An array made from the element class alone (as the data reader and script code make them) is of the
+// ArrayOf<T> type C++ code named for that element, so downcasts to it are well-defined.
+TEST_F(ScriptHostTest, ArraysOfAnElementNamedInCppAreOfTheTypedArrayType)
+{
+    const HostClass* doubles = GetCoreClass("System", "Double");
+    TypedArrayClassOf<double>(doubles);
+    ManagedArray* made = NewArray(doubles, 3);
+    ASSERT_NE(nullptr, made);
+    EXPECT_NE(nullptr, dynamic_cast<ArrayOf<double>*>(made));
+    EXPECT_EQ(3, made->GetLength());
+    EXPECT_EQ(sizeof(double), made->GetElementSize());
+    EXPECT_EQ(ArrayClassOf(doubles), made->GetClass());
+}
+
 TEST_F(ScriptHostTest, AnArrayShowsFewerElementsThanItHoldsButNeverMore)
 {
     ManagedArray* floats = NewArray(GetCoreClass("System", "Single"), 8);
