@@ -128,6 +128,5 @@ void ResetFlowStaticsForTests()
     ItemSpawnSchedulerStandIn::instance = nullptr;
     ThemeItemStandIn::current = nullptr;
     StuntTrackerStandIn::SetMultiplier(0);
-    NetworkTimeStandIn::Reset();
     StandInCallLog::Clear();
 }
