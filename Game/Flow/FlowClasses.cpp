@@ -87,7 +87,6 @@ void RegisterFlowClasses(scripthost::ModuleBuilder& m)
     DeclareBannerStandInScriptClasses(m);
     DeclareWorldStandInScriptClasses(m);
     DeclareItemStandInScriptClasses(m);
-    m.Class<TextWidgetStandIn>();
 }
 
 void ResetFlowStaticsForTests()

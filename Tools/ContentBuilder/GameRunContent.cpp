@@ -16,6 +16,7 @@
 #include "Game/Flow/StandIns/ServiceStandIns.h"
 #include "Game/Flow/StandIns/WorldStandIns.h"
 #include "Game/Flow/Tips.h"
+#include "Game/UI/Toolkit/Widgets/UITextWidget.h"
 #include "Platform/ScriptHost/ScriptHostValues.h"
 #include "Runtime/Audio/AudioClip.h"
 #include "Runtime/Audio/AudioSource.h"
@@ -56,12 +57,12 @@ class RunBuilder
   public:
     RunBuilder(ContentSession& session, ContentScripts& scripts) : m_Session(session), m_Scripts(scripts) {}
 
-    MonoScript* Script(const char* className, ContentFile& shared)
+    MonoScript* Script(const char* className, ContentFile& shared, const char* nameSpace = "")
     {
         auto found = m_ScriptsByName.find(className);
         if (found != m_ScriptsByName.end())
             return found->second;
-        MonoScript* script = m_Scripts.CreateScript(m_Session, className);
+        MonoScript* script = m_Scripts.CreateScript(m_Session, className, nameSpace);
         if (script != nullptr)
             shared.Add(*script);
         m_ScriptsByName[className] = script;
@@ -84,9 +85,10 @@ class RunBuilder
         return gameObject;
     }
 
-    template <class T> T* AddBehaviour(GameObject& gameObject, const char* className, ContentFile& shared)
+    template <class T>
+    T* AddBehaviour(GameObject& gameObject, const char* className, ContentFile& shared, const char* nameSpace = "")
     {
-        MonoScript* script = Script(className, shared);
+        MonoScript* script = Script(className, shared, nameSpace);
         MonoBehaviour* behaviour = script != nullptr ? m_Scripts.CreateBehaviour(m_Session, *script) : nullptr;
         if (behaviour == nullptr)
             return nullptr;
@@ -195,7 +197,7 @@ GameObject* AddMarkerPrefab(RunBuilder& b, ContentFile& shared0, const char* nam
     if (marker == nullptr)
         return nullptr;
     auto* distance = b.AddBehaviour<DistanceMarker>(*marker, "DistanceMarker", shared0);
-    auto* label = b.AddBehaviour<TextWidgetStandIn>(*marker, "TextWidgetStandIn", shared0);
+    auto* label = b.AddBehaviour<Toolkit::UITextWidget>(*marker, "UITextWidget", shared0, "Toolkit");
     if (distance == nullptr || label == nullptr)
         return nullptr;
     distance->label = label;
