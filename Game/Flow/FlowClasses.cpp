@@ -81,7 +81,6 @@ void RegisterFlowClasses(scripthost::ModuleBuilder& m)
     m.Class<CoinCollectableStandIn>();
     m.Class<ChecklistCollectableStandIn>();
     m.Class<ReceiverCollectableStandIn>();
-    m.Class<LineColliderStandIn>();
     m.Class<MenuScreenStandIn>();
     m.Class<RecordScreenStandIn>();
     DeclareBannerStandInScriptClasses(m);
