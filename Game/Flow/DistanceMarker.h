@@ -9,16 +9,13 @@
 
 #include <cstdint>
 
-namespace Toolkit
-{
-class UITextWidget;
-}
+class TextWidgetStandIn;
 
 class DistanceMarker : public ZorvaEngine::MonoBehaviour
 {
     ZORVA_SCRIPT_CLASS(DistanceMarker, ZorvaEngine::MonoBehaviour, "", "DistanceMarker")
   public:
-    Toolkit::UITextWidget* label = nullptr;
+    TextWidgetStandIn* label = nullptr;
     int32_t step = 500;
     bool showBest = false;
 

@@ -86,6 +86,7 @@ void RegisterFlowClasses(scripthost::ModuleBuilder& m)
     DeclareBannerStandInScriptClasses(m);
     DeclareWorldStandInScriptClasses(m);
     DeclareItemStandInScriptClasses(m);
+    m.Class<TextWidgetStandIn>();
 }
 
 void ResetFlowStaticsForTests()

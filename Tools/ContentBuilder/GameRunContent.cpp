@@ -16,7 +16,6 @@
 #include "Game/Flow/StandIns/ServiceStandIns.h"
 #include "Game/Flow/StandIns/WorldStandIns.h"
 #include "Game/Flow/Tips.h"
-#include "Game/UI/Toolkit/Widgets/UITextWidget.h"
 #include "Platform/ScriptHost/ScriptHostValues.h"
 #include "Runtime/Audio/AudioClip.h"
 #include "Runtime/Audio/AudioSource.h"
@@ -57,12 +56,12 @@ class RunBuilder
   public:
     RunBuilder(ContentSession& session, ContentScripts& scripts) : m_Session(session), m_Scripts(scripts) {}
 
-    MonoScript* Script(const char* className, ContentFile& shared, const char* nameSpace = "")
+    MonoScript* Script(const char* className, ContentFile& shared)
     {
         auto found = m_ScriptsByName.find(className);
         if (found != m_ScriptsByName.end())
             return found->second;
-        MonoScript* script = m_Scripts.CreateScript(m_Session, className, nameSpace);
+        MonoScript* script = m_Scripts.CreateScript(m_Session, className);
         if (script != nullptr)
             shared.Add(*script);
         m_ScriptsByName[className] = script;
@@ -85,10 +84,9 @@ class RunBuilder
         return gameObject;
     }
 
-    template <class T>
-    T* AddBehaviour(GameObject& gameObject, const char* className, ContentFile& shared, const char* nameSpace = "")
+    template <class T> T* AddBehaviour(GameObject& gameObject, const char* className, ContentFile& shared)
     {
-        MonoScript* script = Script(className, shared, nameSpace);
+        MonoScript* script = Script(className, shared);
         MonoBehaviour* behaviour = script != nullptr ? m_Scripts.CreateBehaviour(m_Session, *script) : nullptr;
         if (behaviour == nullptr)
             return nullptr;
@@ -197,7 +195,7 @@ GameObject* AddMarkerPrefab(RunBuilder& b, ContentFile& shared0, const char* nam
     if (marker == nullptr)
         return nullptr;
     auto* distance = b.AddBehaviour<DistanceMarker>(*marker, "DistanceMarker", shared0);
-    auto* label = b.AddBehaviour<Toolkit::UITextWidget>(*marker, "UITextWidget", shared0, "Toolkit");
+    auto* label = b.AddBehaviour<TextWidgetStandIn>(*marker, "TextWidgetStandIn", shared0);
     if (distance == nullptr || label == nullptr)
         return nullptr;
     distance->label = label;

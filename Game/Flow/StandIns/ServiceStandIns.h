@@ -1,6 +1,7 @@
 #pragma once
-// A service the game flow calls until its area lands:
+// Services the game flow calls until their areas land:
 // - StuntTrackerStandIn: the stunt tracker's start for a run (recorded) and its current multiplier.
+// - TextWidgetStandIn: a label of the widget toolkit (its text), until the text widget lands.
 
 #include "Game/Progress/UtcDateTime.h"
 #include "Runtime/ScriptInterface/MonoBehaviourAPI.h"
@@ -16,4 +17,16 @@ class StuntTrackerStandIn
 
   private:
     static inline int32_t s_Multiplier = 0;
+};
+
+class TextWidgetStandIn : public ZorvaEngine::MonoBehaviour
+{
+    ZORVA_SCRIPT_CLASS(TextWidgetStandIn, ZorvaEngine::MonoBehaviour, "", "TextWidgetStandIn")
+  public:
+    scripthost::ManagedString* text = nullptr;
+    void SetText(scripthost::ManagedString* value) { text = value; }
+    static void DeclareScriptMembers(scripthost::ClassBuilder<TextWidgetStandIn>& c)
+    {
+        c.Field<&TextWidgetStandIn::text>("text").Method<&TextWidgetStandIn::SetText>("SetText");
+    }
 };
