@@ -6,8 +6,8 @@
 #include "Game/Flow/SerializableClass.h"
 #include "Game/Flow/StandIns/BannerStandIns.h"
 #include "Game/Flow/StandIns/ItemStandIns.h"
-#include "Game/Flow/StandIns/ServiceStandIns.h"
 #include "Game/Progress/GameStateStore.h"
+#include "Game/Progress/NetworkTime.h"
 #include "Platform/ScriptHost/ScriptHostHeap.h"
 #include "Runtime/ScriptInterface/Debug.h"
 #include "Runtime/ScriptInterface/ScriptObjectClasses.h"
@@ -128,12 +128,12 @@ DailyReward* DailyReward::Live()
 
 std::string DailyReward::TodayKey()
 {
-    return KeyPrefix + DateText(NetworkTimeStandIn::Now());
+    return KeyPrefix + DateText(NetworkTime::Now());
 }
 
 std::string DailyReward::YesterdayKey()
 {
-    const DateTime now = NetworkTimeStandIn::Now();
+    const DateTime now = NetworkTime::Now();
     return KeyPrefix + DateText({now.ticks - DateTime::kTicksPerDay, now.kind});
 }
 
@@ -145,7 +145,7 @@ int32_t DailyReward::GetDayIndex()
     const std::string yesterday = YesterdayKey();
     if (!GameStateStore::HasKey(yesterday))
         return 0;
-    if (NetworkTimeStandIn::Now().ticks - NetworkTimeStandIn::LastSynchronisation().ticks > DateTime::kTicksPerDay)
+    if (NetworkTime::Now().ticks - NetworkTime::LastNetworkTime().ticks > DateTime::kTicksPerDay)
         return -1;
     return GameStateStore::GetInt(yesterday) + 1;
 }
@@ -187,7 +187,7 @@ int64_t DailyReward::GetTimeUntilNextDay()
 {
     if (!GameStateStore::HasKey(TodayKey()))
         return 0;
-    const DateTime now = NetworkTimeStandIn::Now();
+    const DateTime now = NetworkTime::Now();
     return DatePart(now).ticks + DateTime::kTicksPerDay - now.ticks;
 }
 

@@ -81,7 +81,6 @@ void RegisterFlowClasses(scripthost::ModuleBuilder& m)
     m.Class<CoinCollectableStandIn>();
     m.Class<ChecklistCollectableStandIn>();
     m.Class<ReceiverCollectableStandIn>();
-    m.Class<LineColliderStandIn>();
     m.Class<MenuScreenStandIn>();
     m.Class<RecordScreenStandIn>();
     DeclareBannerStandInScriptClasses(m);
@@ -128,6 +127,5 @@ void ResetFlowStaticsForTests()
     ItemSpawnSchedulerStandIn::instance = nullptr;
     ThemeItemStandIn::current = nullptr;
     StuntTrackerStandIn::SetMultiplier(0);
-    NetworkTimeStandIn::Reset();
     StandInCallLog::Clear();
 }

@@ -115,7 +115,7 @@ void VoiceCommentator::OnCollectChainCompleted(Player* player, CollectableStandI
         PlayGroup(outfit ? outfitReceiverChainLines : receiverChainLines);
 }
 
-void VoiceCommentator::OnObjectLeapLeft(Player* player, LineColliderStandIn* line)
+void VoiceCommentator::OnObjectLeapLeft(Player* player, LineCollider* line)
 {
     (void)player;
     if (!flowtext::IsLive(line) || line->label == nullptr)
@@ -148,8 +148,7 @@ void VoiceCommentator::OnEnable()
     m_Charge = Events::chargePowerLevelReached.Add([this](int32_t level) { OnChargeLevelReached(level); });
     m_Chain = Events::collectChainCompleted.Add([this](Player* player, CollectableStandIn* collectable)
                                                 { OnCollectChainCompleted(player, collectable); });
-    m_Leap = Events::objectLeapLeft.Add([this](Player* player, LineColliderStandIn* line)
-                                        { OnObjectLeapLeft(player, line); });
+    m_Leap = Events::objectLeapLeft.Add([this](Player* player, LineCollider* line) { OnObjectLeapLeft(player, line); });
     m_Pickup =
         Events::pickupCollected.Add([this](Player* player, int32_t action) { OnPickupCollected(player, action); });
     m_NearMiss = Events::nearMissEscaped.Add([this] { OnNearMissEscaped(); });

@@ -61,7 +61,7 @@ class VoiceCommentator : public ZorvaEngine::MonoBehaviour
     void OnTransformScored();
     void OnChargeLevelReached(int32_t level);
     void OnCollectChainCompleted(Player* player, CollectableStandIn* collectable);
-    void OnObjectLeapLeft(Player* player, LineColliderStandIn* line);
+    void OnObjectLeapLeft(Player* player, LineCollider* line);
     void OnPickupCollected(Player* player, int32_t action);
     void OnNearMissEscaped();
     // Whether the player wears the outfit that selects the alternative lines.
@@ -79,7 +79,7 @@ class VoiceCommentator : public ZorvaEngine::MonoBehaviour
     GameEvent<>::Token m_Transform = 0;
     GameEvent<int32_t>::Token m_Charge = 0;
     GameEvent<Player*, CollectableStandIn*>::Token m_Chain = 0;
-    GameEvent<Player*, LineColliderStandIn*>::Token m_Leap = 0;
+    GameEvent<Player*, LineCollider*>::Token m_Leap = 0;
     GameEvent<Player*, int32_t>::Token m_Pickup = 0;
     GameEvent<>::Token m_NearMiss = 0;
 };

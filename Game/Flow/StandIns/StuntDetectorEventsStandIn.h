@@ -1,11 +1,12 @@
 #pragma once
 // StuntDetectorEventsStandIn: the six static events of the stunt detectors and the pickups that the voice
 // commentator listens to, until the detectors and the world objects land, with the world-object kinds the
-// events carry: the three collectable kinds (CollectableStandIn's subclasses) and the line collider with its
-// label.
+// events carry: the three collectable kinds (CollectableStandIn's subclasses); a leap carries the terrain's line
+// collider, whose label names what was leapt.
 
 #include "Game/Player/GameEvent.h"
 #include "Game/Player/Player.h"
+#include "Game/World/Terrain/LineCollider.h"
 #include "Runtime/ScriptInterface/MonoBehaviourAPI.h"
 
 #include <cstdint>
@@ -35,17 +36,6 @@ class ReceiverCollectableStandIn : public CollectableStandIn
     static void DeclareScriptMembers(scripthost::ClassBuilder<ReceiverCollectableStandIn>& c) {}
 };
 
-class LineColliderStandIn : public ZorvaEngine::MonoBehaviour
-{
-    ZORVA_SCRIPT_CLASS(LineColliderStandIn, ZorvaEngine::MonoBehaviour, "", "LineColliderStandIn")
-  public:
-    scripthost::ManagedString* label = nullptr;
-    static void DeclareScriptMembers(scripthost::ClassBuilder<LineColliderStandIn>& c)
-    {
-        c.Field<&LineColliderStandIn::label>("label");
-    }
-};
-
 class StuntDetectorEventsStandIn
 {
   public:
@@ -57,7 +47,7 @@ class StuntDetectorEventsStandIn
     // Stunt_CollectChain.Completed (player, the chain's last collectable).
     static inline GameEvent<Player*, CollectableStandIn*> collectChainCompleted;
     // Stunt_ObjectLeap.Left (player, the leapt line collider).
-    static inline GameEvent<Player*, LineColliderStandIn*> objectLeapLeft;
+    static inline GameEvent<Player*, LineCollider*> objectLeapLeft;
     // Pickup.Collected (player, action 0 or 1).
     static inline GameEvent<Player*, int32_t> pickupCollected;
 

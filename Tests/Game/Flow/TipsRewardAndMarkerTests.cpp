@@ -5,8 +5,12 @@
 #include "Game/Flow/RankTracker.h"
 #include "Game/Flow/StandIns/BannerStandIns.h"
 #include "Game/Progress/GameStateStore.h"
+#include "Game/Progress/NetworkTime.h"
+#include "Game/UI/Toolkit/Widgets/UITextWidget.h"
+#include "Platform/Network/InProcessTimeService.h"
 #include "Tests/Game/Flow/GameRunTestSupport.h"
 
+#include <atomic>
 #include <cmath>
 
 namespace
@@ -51,6 +55,11 @@ class DailyRewardTest : public GameRunTest
 
     void SetUp() override
     {
+        // A time server that never answers: the clock is the test's alone.
+        netkit::TimeServiceSettings silent;
+        silent.silent = true;
+        m_Service.Configure(silent);
+        netkit::SetDatagramNetwork(&m_Service);
         GameRunTest::SetUp();
         if (HasFatalFailure())
             return;
@@ -62,9 +71,29 @@ class DailyRewardTest : public GameRunTest
         m_Reward->Claimed.Clear();
         DailyReward::Claimed.Add([this] { ++m_Claims; });
     }
-    static void SetClock(DateTime now, int64_t lastSyncTicks)
+    void TearDown() override
     {
-        NetworkTimeStandIn::Set(now, DateTime{lastSyncTicks, now.kind});
+        for (const char* key : {NetworkTime::kLastNetworkTimeKey, NetworkTime::kOffsetKey})
+            ZorvaEngine::PlayerPrefs::DeleteKey(flowtext::Str(key));
+        GameRunTest::TearDown();
+        netkit::SetDatagramNetwork(nullptr);
+    }
+    static DateTime TestClock() { return DateTime{s_DeviceTicks.load(), Tumblecrest::DateTimeKind::Utc}; }
+    // The network clock as at a start on a device whose clock reads `now`, with the last network time stored
+    // (no offset): a new network clock reads both entries at its start.
+    void SetClock(DateTime now, int64_t lastSyncTicks)
+    {
+        NetworkTime::ResetClassState();
+        s_DeviceTicks.store(now.ticks);
+        NetworkTime::SetDeviceClock(&TestClock);
+        ZorvaEngine::PlayerPrefs::SetString(
+            flowtext::Str(NetworkTime::kLastNetworkTimeKey),
+            flowtext::Str(std::to_string(DateTime{lastSyncTicks, now.kind}.ToBinary())));
+        ZorvaEngine::PlayerPrefs::SetString(flowtext::Str(NetworkTime::kOffsetKey), flowtext::Str("0"));
+        NewBehaviour<NetworkTime>("Test clock");
+        Frame();
+        ASSERT_EQ(lastSyncTicks, NetworkTime::LastNetworkTime().ticks);
+        ASSERT_EQ(now.ticks, NetworkTime::Now().ticks);
     }
     static std::string KeyFor(int daysAgo)
     {
@@ -78,6 +107,8 @@ class DailyRewardTest : public GameRunTest
 
     DailyReward* m_Reward = nullptr;
     int m_Claims = 0;
+    netkit::InProcessTimeService m_Service;
+    inline static std::atomic<int64_t> s_DeviceTicks{0};
 };
 } // namespace
 

@@ -97,7 +97,7 @@ TEST_F(VoiceCommentatorTest, EachBoundEventPicksItsGroupAndTheOutfitPicksTheAlte
     auto* plain = NewBehaviour<CollectableStandIn>("Plain");
     auto leap = [&](const char* label)
     {
-        auto* line = NewBehaviour<LineColliderStandIn>("Line");
+        auto* line = NewBehaviour<LineCollider>("Line");
         line->label = flowtext::Str(label);
         return line;
     };
