@@ -2,6 +2,7 @@
 
 #include "Game/Flow/FlowText.h"
 #include "Game/Flow/GameConstants.h"
+#include "Game/UI/Toolkit/Layout/UIRootScaler.h"
 #include "Runtime/ScriptInterface/Debug.h"
 #include "Runtime/ScriptInterface/EngineServicesAPI.h"
 
@@ -64,6 +65,7 @@ void LanguageManager::SetLanguage(scripthost::ManagedString* name)
     table = loaded;
     table->Build();
     table->ApplyFonts();
+    Toolkit::UIRootScaler::BroadcastToRoots(GameConstants::kStringTableChangedMessage, table);
 }
 
 scripthost::ManagedString* LanguageManager::TablePath()
@@ -101,6 +103,7 @@ void LanguageManager::Awake()
     }
     table->Build();
     table->ApplyFonts();
+    Toolkit::UIRootScaler::BroadcastToRoots(GameConstants::kStringTableChangedMessage, table);
 }
 
 void LanguageManager::OnDestroy()

@@ -16,6 +16,9 @@
 #include "Game/UI/Toolkit/Input/UICallback.h"
 #include "Game/UI/Toolkit/Input/UICamera.h"
 #include "Game/UI/Toolkit/Input/UIEventHooks.h"
+#include "Game/UI/Toolkit/Layout/UILanguageBinding.h"
+#include "Game/UI/Toolkit/Layout/UILanguageTable.h"
+#include "Game/UI/Toolkit/Layout/UIRootScaler.h"
 #include "Game/UI/Toolkit/Tweens/SpringPosition.h"
 #include "Game/UI/Toolkit/Tweens/UIAnimatedColors.h"
 #include "Game/UI/Toolkit/Tweens/UIAnimationPlayer.h"
@@ -105,6 +108,12 @@ void RegisterToolkitClasses(scripthost::ModuleBuilder& m)
     m.Class<UIFontSymbol>();
     m.Class<UIFontAsset>();
     m.Class<UITextWidget>();
+    DeclareGrowableListClass<UIRootScaler*>(m, "GrowableList`1[UIRootScaler]");
+    m.Enum<UIRootScaler::HeightRule>("Toolkit", "UIRootScaler/HeightRule", scripthost::GetEnumClass());
+    m.Class<UIRootScaler>();
+    m.Class<UILanguageTable>();
+    m.Class<UILanguageBinding>();
+    m.Class<UICameraHeightFitter>();
     DeclareStaticClass<UITextTools>(m, "UITextTools");
     DeclareStaticClass<UIToolkitTools>(m, "UIToolkitTools");
     DeclareStaticClass<UIToolkitMath>(m, "UIToolkitMath");

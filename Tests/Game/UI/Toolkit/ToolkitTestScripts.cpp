@@ -30,5 +30,6 @@ void DeclareToolkitTestScripts(scripthost::ModuleBuilder& m)
 {
     m.Class<ListProbe>();
     m.Class<TestQuadWidget>();
+    m.Class<MessageProbe>();
     DeclareInputTestScripts(m);
 }

@@ -37,3 +37,23 @@ class TestQuadWidget : public Toolkit::UIWidget
 
     static void DeclareScriptMembers(scripthost::ClassBuilder<TestQuadWidget>& c);
 };
+
+// Counts the language notifications its object receives and keeps the last argument.
+class MessageProbe : public ZorvaEngine::MonoBehaviour
+{
+    ZORVA_SCRIPT_CLASS(MessageProbe, ZorvaEngine::MonoBehaviour, "", "MessageProbe")
+  public:
+    int32_t received = 0;
+    scripthost::ManagedObject* argument = nullptr;
+    void OnLanguageChanged(scripthost::ManagedObject* value)
+    {
+        ++received;
+        argument = value;
+    }
+    static void DeclareScriptMembers(scripthost::ClassBuilder<MessageProbe>& c)
+    {
+        c.Field<&MessageProbe::received>("received")
+            .Field<&MessageProbe::argument>("argument")
+            .Method<&MessageProbe::OnLanguageChanged>("OnLanguageChanged");
+    }
+};
