@@ -2,6 +2,7 @@
 
 #include "Game/World/Terrain/GeometryUtils.h"
 #include "Game/World/Terrain/LineCollider.h"
+#include "Game/World/Terrain/ObjectPool.h"
 #include "Game/World/Terrain/StandIns/OverhangBuilderStandIn.h"
 #include "Game/World/Terrain/StandIns/PlacementManagerStandIn.h"
 #include "Game/World/Terrain/StandIns/SlopeGameStandIn.h"
@@ -12,6 +13,7 @@ void RegisterTerrainClasses(scripthost::ModuleBuilder& m)
 {
     DeclareGeometryScriptClasses(m);
     DeclareLineColliderScriptClasses(m);
+    DeclareObjectPoolScriptClasses(m);
     DeclareTerrainWorldScriptClasses(m);
 
     // Stand-ins of areas not built yet.
@@ -23,6 +25,7 @@ void RegisterTerrainClasses(scripthost::ModuleBuilder& m)
 void ResetTerrainStaticsForTests()
 {
     TerrainWorld::ResetForTests();
+    ObjectPool::ResetForTests();
     PlacementManagerStandIn::Instance = nullptr;
     SlopeGameStandIn::ResetForTests();
 }
