@@ -312,44 +312,38 @@ void UIFontAsset::SetSpriteName(scripthost::ManagedString* value)
     NotifyChanged();
 }
 
-int32_t UIFontAsset::GetGlyphSpacing()
+int32_t UIFontAsset::GetOnChainEnd(int32_t UIFontAsset::*field)
+{
+    return ChainEnd()->*field;
+}
+
+void UIFontAsset::SetOnChainEnd(int32_t UIFontAsset::*field, int32_t value)
 {
     UIFontAsset* end = ChainEnd();
-    return end != this ? end->GetGlyphSpacing() : glyphSpacing;
+    if (end->*field == value)
+        return;
+    end->*field = value;
+    end->NotifyChanged();
+}
+
+int32_t UIFontAsset::GetGlyphSpacing()
+{
+    return GetOnChainEnd(&UIFontAsset::glyphSpacing);
 }
 
 void UIFontAsset::SetGlyphSpacing(int32_t value)
 {
-    UIFontAsset* end = ChainEnd();
-    if (end != this)
-    {
-        end->SetGlyphSpacing(value);
-        return;
-    }
-    if (value == glyphSpacing)
-        return;
-    glyphSpacing = value;
-    NotifyChanged();
+    SetOnChainEnd(&UIFontAsset::glyphSpacing, value);
 }
 
 int32_t UIFontAsset::GetLineSpacing()
 {
-    UIFontAsset* end = ChainEnd();
-    return end != this ? end->GetLineSpacing() : lineSpacing;
+    return GetOnChainEnd(&UIFontAsset::lineSpacing);
 }
 
 void UIFontAsset::SetLineSpacing(int32_t value)
 {
-    UIFontAsset* end = ChainEnd();
-    if (end != this)
-    {
-        end->SetLineSpacing(value);
-        return;
-    }
-    if (value == lineSpacing)
-        return;
-    lineSpacing = value;
-    NotifyChanged();
+    SetOnChainEnd(&UIFontAsset::lineSpacing, value);
 }
 
 bool UIFontAsset::IsValid() const
@@ -445,22 +439,12 @@ void UIFontAsset::SetDynamicFont(ZorvaEngine::Font* value)
 
 int32_t UIFontAsset::GetDynamicFontStyle()
 {
-    UIFontAsset* end = ChainEnd();
-    return end != this ? end->GetDynamicFontStyle() : engineFontStyle;
+    return GetOnChainEnd(&UIFontAsset::engineFontStyle);
 }
 
 void UIFontAsset::SetDynamicFontStyle(int32_t value)
 {
-    UIFontAsset* end = ChainEnd();
-    if (end != this)
-    {
-        end->SetDynamicFontStyle(value);
-        return;
-    }
-    if (value == engineFontStyle)
-        return;
-    engineFontStyle = value;
-    NotifyChanged();
+    SetOnChainEnd(&UIFontAsset::engineFontStyle, value);
 }
 
 ZorvaEngine::Texture* UIFontAsset::GetEngineFontTexture()

@@ -130,6 +130,9 @@ class UIFontAsset : public ZorvaEngine::MonoBehaviour
   private:
     // The end of the redirect chain, at most kMaxRedirectSteps away (this asset when the chain loops).
     UIFontAsset* ChainEnd();
+    // A plain number kept by the chain's end: read there, or set there (a change notifies the users).
+    int32_t GetOnChainEnd(int32_t UIFontAsset::*field);
+    void SetOnChainEnd(int32_t UIFontAsset::*field, int32_t value);
     void InvalidateSymbols();
     bool UseSymbols(bool codes, UIFontSymbolMode mode);
 };
