@@ -17,6 +17,7 @@
 #include "Game/UI/Toolkit/Input/UICamera.h"
 #include "Game/UI/Toolkit/Input/UIEventHooks.h"
 #include "Game/UI/Toolkit/Input/UIInputField.h"
+#include "Game/UI/Toolkit/Layout/LayoutBehaviourClasses.h"
 #include "Game/UI/Toolkit/Layout/UILanguageBinding.h"
 #include "Game/UI/Toolkit/Layout/UILanguageTable.h"
 #include "Game/UI/Toolkit/Layout/UIRootScaler.h"
@@ -116,6 +117,7 @@ void RegisterToolkitClasses(scripthost::ModuleBuilder& m)
     m.Class<UILanguageTable>();
     m.Class<UILanguageBinding>();
     m.Class<UICameraHeightFitter>();
+    DeclareLayoutBehaviourClasses(m);
     DeclareStaticClass<UITextTools>(m, "UITextTools");
     DeclareStaticClass<UIToolkitTools>(m, "UIToolkitTools");
     DeclareStaticClass<UIToolkitMath>(m, "UIToolkitMath");

@@ -46,6 +46,7 @@
 #include "Tools/ContentBuilder/ContentBuilder.h"
 #include "Tools/ContentBuilder/ContentFile.h"
 #include "Tools/ContentBuilder/ContentSession.h"
+#include "Tools/ContentBuilder/EffectContent.h"
 #include "Tools/ContentBuilder/FontContent.h"
 #include "Tools/ContentBuilder/GameRunContent.h"
 #include "Tools/ContentBuilder/InterfaceAtlasContent.h"
@@ -244,6 +245,8 @@ TEST_F(ContentBuilderTest, MainDataHoldsTheGlobalManagersInSlotOrderThenLevelZer
     // The slope: the two terrain worlds and the ledge's line collider.
     for (int object = 0; object < 3; ++object)
         expected.insert(expected.end(), {GameObject::kClassID, Transform::kClassID, MonoBehaviour::kClassID});
+    // The object pool.
+    expected.insert(expected.end(), {GameObject::kClassID, Transform::kClassID, MonoBehaviour::kClassID});
     EXPECT_EQ(ClassesOf("mainData"), expected);
     const std::vector<int32_t> pathIDs = PathIDsOf("mainData");
     ASSERT_FALSE(pathIDs.empty());
@@ -320,8 +323,9 @@ TEST_F(ContentBuilderTest, ScenesKeepTheirGameObjectsHierarchiesAndTransforms)
         // The scene's objects, then the tween runner's game object, Transform and behaviour (and in level 0 the
         // game flow's game object, Transform and three behaviours, then the 17 objects of the sound content,
         // the service bootstrap's three, the 48 of the game run, those of the bundle content and the 9 of the
-        // slope's; in level 1 the boot screen's object, Transform, source and two behaviours).
-        const size_t flowObjects = level.index == 0 ? 5 + 17 + 3 + 48 + kLevelZeroBundleObjectCount + 9 : 5;
+        // slope's and the object pool's 3; in level 1 the boot screen's object, Transform, source and two
+        // behaviours).
+        const size_t flowObjects = level.index == 0 ? 5 + 17 + 3 + 48 + kLevelZeroBundleObjectCount + 9 + 3 : 5;
         ASSERT_EQ(classes.size(),
                   static_cast<size_t>(first - 1) + 2 * scene.count + cameras + listeners + lights + 3 + flowObjects);
 
@@ -517,6 +521,8 @@ TEST_F(ContentBuilderTest, LevelsHoldNoGlobalManagersAndSharedAssetsStartWithPre
             for (int prefab = 0; prefab < 4; ++prefab)
                 expected.insert(expected.end(), {GameObject::kClassID, Transform::kClassID, MonoBehaviour::kClassID});
             expected.insert(expected.end(), 4, Material::kClassID);
+            // The effects: the object pool's script.
+            expected.push_back(MonoScript::kClassID);
             // The toolkit's two language files, then the interface root: three scripts, the root (object,
             // transform, scaler), the camera (object, transform, camera, input camera) and the panel.
             expected.insert(expected.end(), 2, TextAsset::kClassID);
@@ -1005,7 +1011,8 @@ TEST_F(ContentBuilderTest, LevelZeroRenderSettingsHoldItsAmbientLightAndItsSixSi
     const int32_t skyPathID = 12 + 7 + 2 * kLevelZeroSoundCount + 13 + kLevelZeroRunAssetCount;
     ASSERT_EQ(shared.size(), static_cast<size_t>(skyPathID + kInterfaceAtlasObjectCount + GetWorldContentObjectCount() +
                                                  kLevelZeroBundleAssetCount + kInterfaceFontObjectCount +
-                                                 kTerrainAssetCount + 2 + kInterfaceRootObjectCount));
+                                                 kTerrainAssetCount + GetEffectAssetCount() + 2 +
+                                                 kInterfaceRootObjectCount));
     EXPECT_EQ(settings->m_SkyboxMaterial.GetInstanceID(), InstanceIDOf("sharedassets0.assets", skyPathID));
     Material* sky = Read<Material>("sharedassets0.assets", skyPathID);
     ASSERT_NE(sky, nullptr);
