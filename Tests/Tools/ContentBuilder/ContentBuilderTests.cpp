@@ -1009,10 +1009,10 @@ TEST_F(ContentBuilderTest, LevelZeroRenderSettingsHoldItsAmbientLightAndItsSixSi
     // objects and the reference atlas's four), then the slope world's content, then the bundle content, the
     // interface fonts and the slope's assets.
     const int32_t skyPathID = 12 + 7 + 2 * kLevelZeroSoundCount + 13 + kLevelZeroRunAssetCount;
-    ASSERT_EQ(shared.size(), static_cast<size_t>(skyPathID + kInterfaceAtlasObjectCount + GetWorldContentObjectCount() +
-                                                 kLevelZeroBundleAssetCount + kInterfaceFontObjectCount +
-                                                 kTerrainAssetCount + GetEffectAssetCount() + 2 +
-                                                 kInterfaceRootObjectCount));
+    ASSERT_EQ(shared.size(),
+              static_cast<size_t>(skyPathID + kInterfaceAtlasObjectCount + GetWorldContentObjectCount() +
+                                  kLevelZeroBundleAssetCount + kInterfaceFontObjectCount + kTerrainAssetCount +
+                                  GetEffectAssetCount() + 2 + kInterfaceRootObjectCount));
     EXPECT_EQ(settings->m_SkyboxMaterial.GetInstanceID(), InstanceIDOf("sharedassets0.assets", skyPathID));
     Material* sky = Read<Material>("sharedassets0.assets", skyPathID);
     ASSERT_NE(sky, nullptr);
