@@ -31,12 +31,12 @@ void UIPersistedChoice::Awake()
     toggle = GetComponent<UIToggleSwitch>();
     if (!Present(toggle))
         toggle = nullptr;
-    popupHandler = UICallbackFunction::Create(
-        [](scripthost::ManagedObject* target) { static_cast<UIPersistedChoice*>(target)->SaveSelection(); }, this,
-        "SaveSelection");
-    toggleHandler = UICallbackFunction::Create(
-        [](scripthost::ManagedObject* target) { static_cast<UIPersistedChoice*>(target)->SaveState(); }, this,
-        "SaveState");
+    popupHandler = UICallbackFunction::Create([](scripthost::ManagedObject* target)
+                                              { static_cast<UIPersistedChoice*>(target)->SaveSelection(); },
+                                              this, "SaveSelection");
+    toggleHandler = UICallbackFunction::Create([](scripthost::ManagedObject* target)
+                                               { static_cast<UIPersistedChoice*>(target)->SaveState(); },
+                                               this, "SaveState");
 }
 
 void UIPersistedChoice::OnEnable()

@@ -43,8 +43,8 @@ UIPopupMenu* UIPopupMenu::current = nullptr;
 
 UIPopupLegacyCallback* UIPopupLegacyCallback::Create(Function function, scripthost::ManagedObject* target)
 {
-    auto* callback = static_cast<UIPopupLegacyCallback*>(
-        scripthost::Heap::NewObject(&scripthost::ClassOf<UIPopupLegacyCallback>()));
+    auto* callback =
+        static_cast<UIPopupLegacyCallback*>(scripthost::Heap::NewObject(&scripthost::ClassOf<UIPopupLegacyCallback>()));
     callback->m_Function = reinterpret_cast<ScriptCallbackList::AnyFunction>(function);
     callback->m_Target = target;
     return callback;
@@ -370,7 +370,8 @@ void UIPopupMenu::Highlight(UITextWidget* label, bool instant)
                         Vector3(-static_cast<float>(hs->sliceLeft) * s, static_cast<float>(hs->sliceTop) * s, 1.0f);
     if (instant || !animated)
         highlightSprite->get_transform()->set_localPosition(pos);
-    else if (UIPositionTween* tween = UIPositionTween::StartOn(highlightSprite->get_gameObject(), kHighlightSeconds, pos))
+    else if (UIPositionTween* tween =
+                 UIPositionTween::StartOn(highlightSprite->get_gameObject(), kHighlightSeconds, pos))
         tween->easing = UITweenBase::Easing::SineOut;
 }
 
@@ -485,8 +486,8 @@ void UIPopupMenu::UpgradeSettings()
     }
     if (legacyTextScale != 0.0f)
     {
-        fontSize = Present(fontAsset) ? Mathf::RoundToInt(static_cast<float>(fontAsset->GetSize()) * legacyTextScale)
-                                      : 16;
+        fontSize =
+            Present(fontAsset) ? Mathf::RoundToInt(static_cast<float>(fontAsset->GetSize()) * legacyTextScale) : 16;
         legacyTextScale = 0.0f;
     }
     if (Present(legacyFont))

@@ -169,7 +169,8 @@ template <class F> void FollowToggle(F* follower)
 }
 
 // A legacy single target moves into one of the lists, unless the lists are used already.
-template <class E> void MoveLegacyTarget(E*& legacyTarget, bool inverse, GrowableList<E*>* onCheck, GrowableList<E*>* offCheck)
+template <class E>
+void MoveLegacyTarget(E*& legacyTarget, bool inverse, GrowableList<E*>* onCheck, GrowableList<E*>* offCheck)
 {
     if (!Present(legacyTarget))
         return;

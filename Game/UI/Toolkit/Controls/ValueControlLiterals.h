@@ -20,8 +20,7 @@ inline constexpr const char* PopupListObjectName = "Popup List";
 // The default message sent to the popup menu's legacy receiver (the new value as its argument).
 inline constexpr const char* SelectionChangedMessage = "OnSelectionChange";
 // After the sprite name.
-inline constexpr const char* PopupHighlightMissingText =
-    "UIPopupMenu: the atlas has no highlight sprite named ";
+inline constexpr const char* PopupHighlightMissingText = "UIPopupMenu: the atlas has no highlight sprite named ";
 
 // ---- Saved option ----------------------------------------------------------------------------------------
 // Before the object's name when the option has no key of its own.
