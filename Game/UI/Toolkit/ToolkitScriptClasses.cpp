@@ -21,6 +21,7 @@
 #include "Game/UI/Toolkit/Input/UICallback.h"
 #include "Game/UI/Toolkit/Input/UICamera.h"
 #include "Game/UI/Toolkit/Input/UIEventHooks.h"
+#include "Game/UI/Toolkit/Layout/LayoutBehaviourClasses.h"
 #include "Game/UI/Toolkit/Layout/UILanguageBinding.h"
 #include "Game/UI/Toolkit/Layout/UILanguageTable.h"
 #include "Game/UI/Toolkit/Layout/UIRootScaler.h"
@@ -122,6 +123,7 @@ void RegisterToolkitClasses(scripthost::ModuleBuilder& m)
     m.Class<UILanguageTable>();
     m.Class<UILanguageBinding>();
     m.Class<UICameraHeightFitter>();
+    DeclareLayoutBehaviourClasses(m);
     DeclarePopupMenuClasses(m);
     DeclarePersistedChoiceClasses(m);
     DeclareStaticClass<UITextTools>(m, "UITextTools");
