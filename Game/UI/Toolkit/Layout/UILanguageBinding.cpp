@@ -18,7 +18,7 @@ bool SameLanguage(const scripthost::ManagedString* a, const scripthost::ManagedS
         return a == b;
     return scripthost::StringToUtf8(a) == scripthost::StringToUtf8(b);
 }
-bool IsEmptyText(const scripthost::ManagedString* s)
+bool BindingTextIsEmpty(const scripthost::ManagedString* s)
 {
     return s == nullptr || scripthost::StringToUtf8(s).empty();
 }
@@ -50,12 +50,12 @@ void UILanguageBinding::Apply()
     auto* widget = GetComponent<UIWidget>();
     auto* label = dynamic_cast<UITextWidget*>(widget);
     auto* sprite = dynamic_cast<UISpriteWidget*>(widget);
-    if (IsEmptyText(appliedLanguage) && IsEmptyText(textKey) && label != nullptr)
+    if (BindingTextIsEmpty(appliedLanguage) && BindingTextIsEmpty(textKey) && label != nullptr)
         textKey = label->GetText();
     scripthost::ManagedString* value = scripthost::NewStringFromUtf8("");
-    if (!IsEmptyText(textKey) && UIToolkitTools::IsPresent(table))
+    if (!BindingTextIsEmpty(textKey) && UIToolkitTools::IsPresent(table))
         value = table->Lookup(textKey);
-    else if (!IsEmptyText(textKey))
+    else if (!BindingTextIsEmpty(textKey))
         value = textKey;
     if (label != nullptr)
     {

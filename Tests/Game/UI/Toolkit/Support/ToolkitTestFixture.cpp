@@ -269,6 +269,11 @@ void ToolkitTestFixture::ApplyInput()
         input.SetMousePosition(m_Mouse[0], m_Mouse[1]);
         m_MouseMoved = false;
     }
+    if (m_Wheel != 0.0f)
+    {
+        input.SetMouseDelta(input.GetMouseDelta(0), input.GetMouseDelta(1), m_Wheel);
+        m_Wheel = 0.0f;
+    }
     for (const PendingKey& key : m_PendingKeys)
         input.SetKeyState(key.key, key.down);
     m_PendingKeys.clear();
