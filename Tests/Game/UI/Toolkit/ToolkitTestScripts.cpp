@@ -5,6 +5,7 @@
 #include "Game/UI/Toolkit/Layout/UIHoverTip.h"
 #include "Tests/Game/UI/Toolkit/Support/InputTestScripts.h"
 #include "Tests/Game/UI/Toolkit/Support/ToolkitTestFixture.h"
+#include "Tests/Game/UI/Toolkit/Support/ValueControlTestScripts.h"
 
 void TestQuadWidget::EmitGeometry(Toolkit::GrowableList<ZorvaEngine::Vector3>* positions,
                                   Toolkit::GrowableList<ZorvaEngine::Vector2>* texCoords,
@@ -38,5 +39,6 @@ void DeclareToolkitTestScripts(scripthost::ModuleBuilder& m)
     m.Class<TestQuadWidget>();
     m.Class<MessageProbe>();
     m.Class<TipSource>();
+    m.Class<ChangeMessageProbe>();
     DeclareInputTestScripts(m);
 }

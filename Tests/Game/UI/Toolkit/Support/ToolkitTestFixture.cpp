@@ -6,6 +6,7 @@
 #include "Game/UI/Toolkit/Core/UIRealClock.h"
 #include "Game/UI/Toolkit/Core/UIWidget.h"
 #include "Game/UI/Toolkit/Input/UICamera.h"
+#include "Game/UI/Toolkit/Input/UIInputField.h"
 #include "Game/UI/Toolkit/Layout/GUILayoutLabelStandIn.h"
 #include "Game/UI/Toolkit/Layout/UIDebugOverlay.h"
 #include "Game/UI/Toolkit/Layout/UIHoverTip.h"
@@ -63,6 +64,7 @@ void ResetToolkitStatics()
     Toolkit::UIPanel::ResetClassState();
     Toolkit::UIRealClock::instance = nullptr;
     Toolkit::UICamera::ResetClassState();
+    Toolkit::UIInputField::ResetClassState();
     Toolkit::UIHoverTip::current = nullptr;
     Toolkit::UIDebugOverlay::lines = nullptr;
     Toolkit::UIDebugOverlay::current = nullptr;
@@ -142,8 +144,7 @@ void ToolkitTestFixture::SetUp()
     }
     else
         ASSERT_TRUE(PlayerInitEngineGraphics());
-    ScreenSurfaceSizeChanged(kScreenSize, kScreenSize, 1);
-    ScreenSetRenderingSize(kScreenSize, kScreenSize);
+    SetScreenSize(kScreenSize, kScreenSize);
     LoadFirstLevel();
     QuietLevelZeroGameRun();
     s_Reports.clear();
@@ -203,6 +204,10 @@ void ToolkitTestFixture::SetTimeScale(float scale)
 void ToolkitTestFixture::SetPlaying(bool playing)
 {
     s_Playing = playing;
+void ToolkitTestFixture::SetScreenSize(int width, int height)
+{
+    ScreenSurfaceSizeChanged(width, height, 1);
+    ScreenSetRenderingSize(width, height);
 }
 
 void ToolkitTestFixture::SetPlatform(int platform)
