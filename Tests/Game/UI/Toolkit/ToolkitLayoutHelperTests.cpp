@@ -16,7 +16,6 @@
 #include "Game/UI/Toolkit/Widgets/UISpriteWidget.h"
 #include "Game/UI/Toolkit/Widgets/UITextWidget.h"
 #include "Platform/ScriptHost/ScriptHostValues.h"
-#include "Runtime/Input/ScreenManagerIPhone.h"
 #include "Runtime/Mono/MonoBehaviour.h"
 #include "Tests/Game/UI/Toolkit/Support/InputSceneFixture.h"
 #include "Tests/Game/UI/Toolkit/Support/ToolkitTestScripts.h"
@@ -41,7 +40,7 @@ using Toolkit::UITextFeed;
 using Toolkit::UITextWidget;
 using Toolkit::UIToolkitTools;
 
-std::string Utf8(api::ManagedString* text)
+std::string HelperText(api::ManagedString* text)
 {
     return text != nullptr ? scripthost::StringToUtf8(text) : std::string();
 }
@@ -77,7 +76,7 @@ class ToolkitLayoutHelperTest : public InputSceneFixture
         flipbook->elapsed = 0.0f;
         return flipbook;
     }
-    static std::string Shown(UISpriteFlipbook* f) { return Utf8(f->sprite->GetSpriteName()); }
+    static std::string Shown(UISpriteFlipbook* f) { return HelperText(f->sprite->GetSpriteName()); }
 
     // A bitmap font whose glyphs are 10 units wide and 16 high (its size).
     Toolkit::UIFontAsset* BitmapFont()
@@ -193,7 +192,7 @@ class ToolkitTextFeedTest : public ToolkitLayoutHelperTest
             feed->Add(T("line" + std::to_string(i)));
         return feed;
     }
-    static std::string Text(UITextFeed* feed) { return Utf8(feed->outputLabel->GetText()); }
+    static std::string Text(UITextFeed* feed) { return HelperText(feed->outputLabel->GetText()); }
     static std::string Lines(int first, int last)
     {
         std::string text;
@@ -297,7 +296,7 @@ TEST_F(ToolkitHoverTipTest, AtSixtyFramesASecondTheTipMovesASixthOfTheWayPerUpda
     while (tip->targetVisibility == 0.0f && waited++ < 30)
         Frame();
     ASSERT_EQ(tip->targetVisibility, 1.0f);
-    EXPECT_EQ(Utf8(tip->tipLabel->GetText()), "hello");
+    EXPECT_EQ(HelperText(tip->tipLabel->GetText()), "hello");
     float expected = tip->currentVisibility;
     for (int i = 0; i < 4; ++i)
     {
@@ -342,7 +341,7 @@ TEST_F(ToolkitHoverTipTest, AnEmptyTextFadesTheTipOutAndKeepsItsText)
     Frames(120);
     EXPECT_FLOAT_EQ(tip->currentVisibility, 0.0f);
     EXPECT_FLOAT_EQ(tip->tipLabel->GetAlpha(), 0.0f);
-    EXPECT_EQ(Utf8(tip->tipLabel->GetText()), "hello");
+    EXPECT_EQ(HelperText(tip->tipLabel->GetText()), "hello");
     // Without an active tip showing does nothing.
     UIToolkitTools::DestroyNow(tip->get_gameObject());
     Frame();
@@ -354,8 +353,7 @@ TEST_F(ToolkitHoverTipTest, AnEmptyTextFadesTheTipOutAndKeepsItsText)
 
 TEST_F(ToolkitLayoutHelperTest, TwoMarkersGiveTheRegionOfTheViewportAndAMissingOneChangesNothing)
 {
-    ScreenSurfaceSizeChanged(1000, 1000, 1);
-    ScreenSetRenderingSize(1000, 1000);
+    SetScreenSize(1000, 1000);
     m_Camera = MakeCamera("UICam");
     Frame();
     api::Camera* reference = m_Camera->engineCamera();
@@ -395,7 +393,7 @@ TEST_F(ToolkitLayoutHelperTest, TheOverlayShowsTheLatestTwentyOneTextsOfOneObjec
         UIDebugOverlay::AddLine(T("call " + std::to_string(i)));
     ASSERT_TRUE(UIToolkitTools::IsPresent(UIDebugOverlay::current));
     EXPECT_EQ(UIToolkitTools::FindAllOfType<UIDebugOverlay>()->GetLength(), 1);
-    EXPECT_EQ(Utf8(UIDebugOverlay::current->get_gameObject()->get_name()), Toolkit::DebugOverlayObjectName);
+    EXPECT_EQ(HelperText(UIDebugOverlay::current->get_gameObject()->get_name()), Toolkit::DebugOverlayObjectName);
 
     // The GUI pass run by hand: one label per text, calls 5 to 25.
     Frame();

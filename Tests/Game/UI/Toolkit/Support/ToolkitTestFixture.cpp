@@ -204,6 +204,8 @@ void ToolkitTestFixture::SetTimeScale(float scale)
 void ToolkitTestFixture::SetPlaying(bool playing)
 {
     s_Playing = playing;
+}
+
 void ToolkitTestFixture::SetScreenSize(int width, int height)
 {
     ScreenSurfaceSizeChanged(width, height, 1);
