@@ -420,4 +420,37 @@ TEST_F(ToolkitLayoutHelperTest, TheOverlayShowsTheLatestTwentyOneTextsOfOneObjec
     ASSERT_EQ(Toolkit::GUILayoutLabelStandIn::Labels().size(), 21u);
     EXPECT_EQ(Toolkit::GUILayoutLabelStandIn::Labels().front(), u"call 6");
 }
+TEST_F(ToolkitLayoutHelperTest, ABoundsOutlineIsFourRedLinesRoundTheBoxsXAndYExtentAtTheCentresDepth)
+{
+    struct Case
+    {
+        Vector3 centre;
+        Vector3 extents;
+        float expected[4][4]; // x0, y0, x1, y1 per line
+    };
+    const Case cases[] = {
+        {Vector3(1, 2, 3), Vector3(2, 1, 5), {{-1, 1, 3, 1}, {-1, 1, -1, 3}, {3, 1, 3, 3}, {-1, 3, 3, 3}}},
+        {Vector3(1, 2, 3), Vector3(0, 0, 0), {{1, 2, 1, 2}, {1, 2, 1, 2}, {1, 2, 1, 2}, {1, 2, 1, 2}}},
+    };
+    for (const Case& c : cases)
+    {
+        DebugLines().clear();
+        UIDebugOverlay::DrawBoundsOutline(api::Bounds(c.centre, c.extents * 2.0f));
+        ASSERT_EQ(DebugLines().size(), 4u);
+        for (int i = 0; i < 4; ++i)
+        {
+            const DebugLine& line = DebugLines()[static_cast<size_t>(i)];
+            EXPECT_EQ(line.start[0], c.expected[i][0]) << i;
+            EXPECT_EQ(line.start[1], c.expected[i][1]) << i;
+            EXPECT_EQ(line.end[0], c.expected[i][2]) << i;
+            EXPECT_EQ(line.end[1], c.expected[i][3]) << i;
+            EXPECT_EQ(line.start[2], 3.0f);
+            EXPECT_EQ(line.end[2], 3.0f);
+            EXPECT_EQ(line.color[0], 1.0f);
+            EXPECT_EQ(line.color[1], 0.0f);
+            EXPECT_EQ(line.duration, 0.0f);
+            EXPECT_TRUE(line.depthTest);
+        }
+    }
+}
 } // namespace

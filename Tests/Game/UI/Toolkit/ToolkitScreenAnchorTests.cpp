@@ -4,6 +4,7 @@
 
 #include "Game/UI/Toolkit/Core/UIPanel.h"
 #include "Game/UI/Toolkit/Core/UIToolkitTools.h"
+#include "Game/UI/Toolkit/Layout/UIRootScaler.h"
 #include "Game/UI/Toolkit/Layout/UIScreenAnchor.h"
 #include "Game/UI/Toolkit/Layout/UIScreenStretch.h"
 #include "Game/UI/Toolkit/Widgets/UISpriteAtlas.h"
@@ -135,6 +136,32 @@ TEST_F(ToolkitScreenAnchorTest, AnUnclippedPanelContainerIsTheScreenAroundThePan
     EXPECT_FLOAT_EQ(Position(anchor).y, 0.0f);
 }
 
+TEST_F(ToolkitScreenAnchorTest, AClippedPanelContainerIsItsClipRectAndAnUnclippedOneUnderARootIsTheVirtualScreen)
+{
+    api::GameObject* clipped = api::GameObject::Create(InputText("Clipped"));
+    clipped->get_transform()->set_position(Vector3(100.0f, 0.0f, 0.0f));
+    auto* panel = clipped->AddComponent<Toolkit::UIPanel>();
+    panel->SetClipMode(Toolkit::UIPanel::ClipMode::HardEdge);
+    panel->SetClipRect(api::Vector4(10.0f, 0.0f, 40.0f, 20.0f));
+    UIScreenAnchor* corner = MakeAnchor(clipped, AnchorPoint::LowerLeft);
+    Frame();
+    EXPECT_FLOAT_EQ(Position(corner).x, 90.0f);
+    EXPECT_FLOAT_EQ(Position(corner).y, -10.0f);
+
+    // Under a root 720 units high the unclipped panel's area is 720 units high (and as wide as the square
+    // screen): its left edge is 360 units left of the panel, one world unit at the root's scale.
+    auto* root = api::GameObject::Create(InputText("Root"))->AddComponent<Toolkit::UIRootScaler>();
+    api::GameObject* unclipped = UIToolkitTools::CreateChildObject(root->get_gameObject());
+    unclipped->AddComponent<Toolkit::UIPanel>();
+    api::GameObject* object = UIToolkitTools::CreateChildObject(root->get_gameObject());
+    auto* edge = object->AddComponent<UIScreenAnchor>();
+    edge->referenceObject = unclipped;
+    edge->anchorPoint = AnchorPoint::MiddleLeft;
+    Frame();
+    EXPECT_FLOAT_EQ(edge->referenceRect.get_x(), -360.0f);
+    EXPECT_NEAR(Position(edge).x, -1.0f, 1e-5f);
+}
+
 TEST_F(ToolkitScreenAnchorTest, PlaceAfterTheContainerResizedInTheSameFrameGivesTheNewPlaceAtOnce)
 {
     TestQuadWidget* container = MakeWidget("Container", Vector3(0.0f, 0.0f, 0.0f), 100, 40);
@@ -174,6 +201,26 @@ TEST_F(ToolkitScreenAnchorTest, ASingleShotAnchorPlacesOnceAndRemovesItself)
     container->get_transform()->set_position(Vector3(50.0f, 0.0f, 0.0f));
     Frame();
     EXPECT_FLOAT_EQ(object->get_transform()->get_position().x, -20.0f);
+}
+
+TEST_F(ToolkitScreenAnchorTest, WhileTheObjectsAnimationPlaysTheAnchorLeavesTheObjectToIt)
+{
+    TestQuadWidget* container = MakeWidget("Container", Vector3(30.0f, 0.0f, 0.0f), 40, 40);
+    api::GameObject* object = api::GameObject::Create(InputText("Animated"));
+    auto* animation = dynamic_cast<api::Animation*>(object->AddComponent(InputText("Animation")));
+    api::AnimationClip* clip = api::AnimationClip::Create();
+    clip->set_name(InputText("slide"));
+    animation->AddClip(clip, InputText("slide"));
+    animation->set_wrapMode(2); // loop, so it keeps playing
+    auto* anchor = object->AddComponent<UIScreenAnchor>();
+    anchor->referenceObject = container->get_gameObject();
+    ASSERT_TRUE(animation->Play(InputText("slide")));
+    Frame();
+    ASSERT_TRUE(animation->get_isPlaying());
+    EXPECT_FLOAT_EQ(Position(anchor).x, 0.0f);
+    animation->set_enabled(false); // a disabled animation no longer holds the anchor
+    Frame();
+    EXPECT_FLOAT_EQ(Position(anchor).x, 30.0f);
 }
 
 TEST_F(ToolkitScreenAnchorTest, APivotConvertsToThePointOfTheSameName)
@@ -281,6 +328,21 @@ TEST_F(ToolkitScreenStretchTest, InsetsComeOffOnceForAWidgetTwiceWithAFittedColl
     EXPECT_EQ(sprite->GetWidth(), 180);
     EXPECT_EQ(sprite->GetHeight(), heightBefore);
     EXPECT_FLOAT_EQ(spriteObject->get_transform()->get_localScale().x, 1.0f);
+}
+
+TEST_F(ToolkitScreenStretchTest, InCameraModeUnderARootTheScreenIsTheRootsHeightInUnits)
+{
+    auto* root = api::GameObject::Create(InputText("Root"))->AddComponent<Toolkit::UIRootScaler>();
+    api::GameObject* plain = UIToolkitTools::CreateChildObject(root->get_gameObject());
+    UIScreenStretch* stretch = MakeStretch(plain, nullptr, StretchRule::WidthAndHeight);
+    stretch->sizeFraction = Vector2(0.5f, 1.0f);
+    Frame();
+    ASSERT_NE(stretch->viewCamera, nullptr);
+    EXPECT_FLOAT_EQ(stretch->referenceRect.get_height(), static_cast<float>(kScreenSize));
+    const Vector3 s = plain->get_transform()->get_localScale();
+    EXPECT_FLOAT_EQ(s.x, 360.0f);
+    EXPECT_FLOAT_EQ(s.y, 720.0f);
+    EXPECT_FLOAT_EQ(s.z, 1.0f);
 }
 
 TEST_F(ToolkitScreenStretchTest, PlaceAfterTheContainerResizedGivesTheNewSizeAtOnceAndNoReferenceChangesNothing)
