@@ -328,6 +328,23 @@ TEST_F(ToolkitHoverTipTest, AtTheRightEdgeA200PixelTipStartsAtTheScreenWidthLess
     EXPECT_NEAR(tip->get_transform()->get_localPosition().x, tip->restPosition.x, 1e-3f);
 }
 
+TEST_F(ToolkitHoverTipTest, WithACameraTheTipStaysInsideTheViewportOnWholeUnits)
+{
+    UIHoverTip* tip = MakeTip();
+    Frame();
+    ASSERT_NE(tip->viewCamera, nullptr); // found by the tip's layer
+    tip->viewCamera = m_Camera->engineCamera();
+    MoveMouse(60.0f, 40.0f);
+    Frame();
+    UIHoverTip::ShowText(T("ab"));
+    ASSERT_FLOAT_EQ(tip->contentSize.x, 20.0f);
+    // 100 units over 64 pixels: the 20-unit tip takes a fifth of the width, so x stops at 0.8 of the view,
+    // 30 units right of the centre; y 0.625 of the view is 12.5 units up, rounded to even.
+    EXPECT_FLOAT_EQ(tip->restPosition.x, 30.0f);
+    EXPECT_FLOAT_EQ(tip->restPosition.y, 12.0f);
+    EXPECT_FLOAT_EQ(tip->get_transform()->get_localPosition().x, 30.0f);
+}
+
 TEST_F(ToolkitHoverTipTest, AnEmptyTextFadesTheTipOutAndKeepsItsText)
 {
     UIHoverTip* tip = MakeTip();

@@ -109,6 +109,34 @@ TEST_F(ToolkitScreenAnchorTest, EachPointFollowsItsSideOrCornerOfTheContainerInI
     }
 }
 
+TEST_F(ToolkitScreenAnchorTest, AContainerWithoutAWidgetIsTheBoundsOfTheWidgetsUnderItWithOrWithoutAParent)
+{
+    for (bool withParent : {false, true})
+    {
+        api::GameObject* parent = nullptr;
+        if (withParent)
+        {
+            parent = api::GameObject::Create(InputText("Parent"));
+            parent->get_transform()->set_localScale(Vector3(2.0f, 2.0f, 1.0f));
+        }
+        api::GameObject* container =
+            withParent ? UIToolkitTools::CreateChildObject(parent) : api::GameObject::Create(InputText("Group"));
+        container->get_transform()->set_position(Vector3(100.0f, 0.0f, 0.0f));
+        // The item carries its own panel, so none is added at the group (which would make it a panel container).
+        TestQuadWidget* item = MakeWidget("Item", Vector3(10.0f, 0.0f, 0.0f), 20, 20, container);
+        item->get_gameObject()->AddComponent<Toolkit::UIPanel>();
+        UIScreenAnchor* anchor = MakeAnchor(container, AnchorPoint::MiddleRight);
+        Frame();
+        // The item spans local x 0 .. 20 of the group: its right edge is 20 local units right of the group.
+        const float scale = withParent ? 2.0f : 1.0f;
+        EXPECT_FLOAT_EQ(Position(anchor).x, 100.0f + 20.0f * scale) << withParent;
+        EXPECT_FLOAT_EQ(Position(anchor).y, 0.0f) << withParent;
+        UIToolkitTools::DestroyNow(anchor->get_gameObject());
+        UIToolkitTools::DestroyNow(withParent ? parent : container);
+        Frame();
+    }
+}
+
 TEST_F(ToolkitScreenAnchorTest, InCameraModeTheUpperRightCornerWithAnInsetIsAScreenPointAtTheObjectsDepth)
 {
     api::GameObject* object = api::GameObject::Create(InputText("Corner"));

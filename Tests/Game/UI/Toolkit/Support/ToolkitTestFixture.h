@@ -97,7 +97,6 @@ class ToolkitTestFixture : public PlayerDataFolderTest
     static std::vector<DebugLine>& DebugLines();
 
   protected:
-
     // ---- Mesa frames ----
     // The last presented frame (Graphics::Mesa only).
     const RGBAImage& Presented() const { return m_Shell.presented; }
