@@ -21,6 +21,7 @@
 #include "Game/UI/Toolkit/Input/UICallback.h"
 #include "Game/UI/Toolkit/Input/UICamera.h"
 #include "Game/UI/Toolkit/Input/UIEventHooks.h"
+#include "Game/UI/Toolkit/Input/UIInputField.h"
 #include "Game/UI/Toolkit/Layout/LayoutBehaviourClasses.h"
 #include "Game/UI/Toolkit/Layout/UILanguageBinding.h"
 #include "Game/UI/Toolkit/Layout/UILanguageTable.h"
@@ -117,6 +118,7 @@ void RegisterToolkitClasses(scripthost::ModuleBuilder& m)
     m.Class<UIFontSymbol>();
     m.Class<UIFontAsset>();
     m.Class<UITextWidget>();
+    DeclareInputFieldClasses(m);
     DeclareGrowableListClass<UIRootScaler*>(m, "GrowableList`1[UIRootScaler]");
     m.Enum<UIRootScaler::HeightRule>("Toolkit", "UIRootScaler/HeightRule", scripthost::GetEnumClass());
     m.Class<UIRootScaler>();

@@ -1,6 +1,7 @@
 #include "Game/UI/Toolkit/Layout/UILanguageBinding.h"
 
 #include "Game/UI/Toolkit/Core/UIToolkitTools.h"
+#include "Game/UI/Toolkit/Input/UIInputField.h"
 #include "Game/UI/Toolkit/Layout/UILanguageTable.h"
 #include "Game/UI/Toolkit/Widgets/UISpriteWidget.h"
 #include "Game/UI/Toolkit/Widgets/UITextWidget.h"
@@ -57,7 +58,20 @@ void UILanguageBinding::Apply()
     else if (!BindingTextIsEmpty(textKey))
         value = textKey;
     if (label != nullptr)
-        label->SetText(value);
+    {
+        // A field's label shows the field's text; the binding gives it the placeholder the field shows while
+        // empty. The field initialises first (which takes the label's text as its placeholder), so that the
+        // looked-up text is not replaced later, and shows the new placeholder at once.
+        auto* field = label->get_gameObject()->GetComponent<UIInputField>();
+        if (UIToolkitTools::IsPresent(field) && field->textLabel == label)
+        {
+            field->RefreshLabel();
+            field->placeholderText = value;
+            field->RefreshLabel();
+        }
+        else
+            label->SetText(value);
+    }
     else if (sprite != nullptr)
     {
         sprite->SetSpriteName(value);

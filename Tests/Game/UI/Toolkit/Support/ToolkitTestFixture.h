@@ -58,6 +58,8 @@ class ToolkitTestFixture : public PlayerDataFolderTest
     void Frames(int count, double seconds = 1.0 / 60.0);
     // The engine's time scale (0 to 100).
     void SetTimeScale(float scale);
+    // The screen's size in pixels from the next frame on (the shell's surface and the rendering size).
+    static void SetScreenSize(int width, int height);
     // What Application.platform answers from now on.
     static void SetPlatform(int platform);
     static int GetPlatform();
