@@ -19,8 +19,8 @@ class EffectTest : public SoundPlayerTest
 {
   protected:
     // A component made on an inactive object, filled, then woken by activating the object.
-    template <class T> T* Make(const char* name, const std::function<void(T&)>& fill = {},
-                               std::initializer_list<const char*> before = {})
+    template <class T>
+    T* Make(const char* name, const std::function<void(T&)>& fill = {}, std::initializer_list<const char*> before = {})
     {
         ZorvaEngine::GameObject* object = NewObject(name);
         object->SetActive(false);

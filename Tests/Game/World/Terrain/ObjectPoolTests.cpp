@@ -328,7 +328,8 @@ TEST_F(ObjectPoolTest, ALegacyEffectReturnsThroughItsRootEmitterInsteadOfDestroy
     EXPECT_TRUE(sparks->get_activeSelf());
 
     emitter->set_emit(false);
-    dynamic_cast<ZorvaEngine::ParticleEmitter*>(smoke->get_transform()->GetChild(0)->get_gameObject()->get_particleEmitter())
+    dynamic_cast<ZorvaEngine::ParticleEmitter*>(
+        smoke->get_transform()->GetChild(0)->get_gameObject()->get_particleEmitter())
         ->set_emit(false);
     for (int frame = 0; frame < 15 && sparks->get_activeSelf(); ++frame)
         Frame(0.02);
