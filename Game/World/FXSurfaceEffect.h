@@ -7,6 +7,7 @@
 
 #include "Game/World/Terrain/GameEvent.h"
 #include "Game/World/Terrain/LineCollider.h"
+#include "Runtime/ScriptInterface/AudioAPI.h"
 #include "Runtime/ScriptInterface/Math/Vectors.h"
 #include "Runtime/ScriptInterface/MonoBehaviourAPI.h"
 

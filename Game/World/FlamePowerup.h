@@ -7,6 +7,7 @@
 // it passes two thresholds and, at 1, the next level's effects. All effects hang on a child anchor that
 // turns with the direction of flight while charging in the air.
 
+#include "Runtime/ScriptInterface/AudioAPI.h"
 #include "Runtime/ScriptInterface/Math/Vectors.h"
 #include "Runtime/ScriptInterface/MonoBehaviourAPI.h"
 

@@ -3,11 +3,16 @@
 
 #include "Game/Flow/FollowCamera.h"
 #include "Game/World/FXSurfaceEffect.h"
+#include "Game/World/FlamePowerup.h"
+#include "Game/World/Terrain/ObjectPool.h"
+#include "Game/World/Terrain/PooledParticleEffect.h"
 #include "Game/World/TrailEffects.h"
 #include "Game/World/TrailLine.h"
 #include "Runtime/Particles/LineRenderer.h"
 #include "Runtime/ScriptInterface/AudioAPI.h"
+#include "Runtime/ScriptInterface/EngineServicesAPI.h"
 #include "Tests/Game/Flow/SoundTestSupport.h"
+#include "Tools/ContentBuilder/EffectContent.h"
 
 #include <functional>
 
@@ -231,4 +236,58 @@ TEST_F(SurfaceEffectTest, WithSoundOffTheSourceIsLeftAloneAndSwitchingOnStartsTh
     EXPECT_TRUE(effect->audio->get_isPlaying());
     effect->SetEmitting(false);
     EXPECT_FALSE(effect->audio->get_isPlaying());
+}
+
+TEST_F(EffectTest, LevelZeroPreloadsItsEffectsAndHoldsOneSurfaceEffectPerKindAndTheFlame)
+{
+    ObjectPool* pool = ObjectPool::instance;
+    ASSERT_TRUE(IsLive(pool));
+    ASSERT_NE(nullptr, pool->preload);
+    ASSERT_EQ(2, pool->preload->GetLength());
+    ZorvaEngine::GameObject* burst = (*pool->preload)[0]->prefab;
+    ASSERT_TRUE(IsLive(burst));
+    EXPECT_EQ("Snow Burst", NameOf(burst));
+    EXPECT_EQ(kPreloadedBursts, ObjectPool::GetPool(burst)->CountFree());
+    EXPECT_EQ(kPreloadedTrails, ObjectPool::GetPool((*pool->preload)[1]->prefab)->CountFree());
+
+    // A burst from the pool plays once and goes back by itself.
+    ZorvaEngine::GameObject* spawned =
+        ObjectPool::Spawn(burst, Vector3(0.0f, 0.0f, 0.0f), ZorvaEngine::Quaternion::get_identity());
+    ASSERT_TRUE(IsLive(spawned));
+    EXPECT_TRUE(IsLive(spawned->GetComponent<PooledParticleEffect>()));
+    for (int frame = 0; frame < 100 && spawned->get_activeSelf(); ++frame)
+        Frame(0.05);
+    EXPECT_FALSE(spawned->get_activeSelf()) << "returned once its particles are gone";
+
+    // One surface effect per kind, each with its spray and its trail.
+    bool seen[kSurfaceTypeCount] = {};
+    ZorvaEngine::ManagedArray* effects =
+        ZorvaEngine::Resources::FindObjectsOfTypeAll(ZorvaEngine::TypeOf<FXSurfaceEffect>());
+    for (int32_t i = 0; effects != nullptr && i < effects->GetLength(); ++i)
+        if (auto* effect = dynamic_cast<FXSurfaceEffect*>(effects->At<ZorvaEngine::Object*>(i)))
+        {
+            ASSERT_GE(effect->surfaceType, 0);
+            ASSERT_LT(effect->surfaceType, kSurfaceTypeCount);
+            seen[effect->surfaceType] = true;
+            EXPECT_TRUE(IsLive(effect->steadySystem));
+            EXPECT_TRUE(IsLive(effect->trail));
+            EXPECT_EQ(GetSurfaceEffectName(effect->surfaceType), NameOf(effect->get_gameObject()));
+        }
+    for (int32_t kind = 0; kind < kSurfaceTypeCount; ++kind)
+        EXPECT_TRUE(seen[kind]) << kind;
+
+    ZorvaEngine::ManagedArray* flames =
+        ZorvaEngine::Resources::FindObjectsOfTypeAll(ZorvaEngine::TypeOf<FlamePowerup>());
+    ASSERT_NE(nullptr, flames);
+    ASSERT_EQ(1, flames->GetLength());
+    auto* flame = dynamic_cast<FlamePowerup*>(flames->At<ZorvaEngine::Object*>(0));
+    ASSERT_NE(nullptr, flame);
+    for (FlamePowerupLevel* level : {flame->level1, flame->level2, flame->level3, flame->level4})
+    {
+        ASSERT_NE(nullptr, level);
+        EXPECT_TRUE(IsLive(level->emitterPrefab));
+        EXPECT_TRUE(IsLive(level->trailPrefab));
+    }
+    EXPECT_TRUE(IsLive(flame->chargeEmitterPrefab));
+    EXPECT_TRUE(IsLive(flame->chargeSystemPrefab));
 }
