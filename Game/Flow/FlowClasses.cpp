@@ -21,8 +21,6 @@
 #include "Game/Flow/StandIns/BannerStandIns.h"
 #include "Game/Flow/StandIns/ItemStandIns.h"
 #include "Game/Flow/StandIns/ItemStoreStandIn.h"
-#include "Game/Flow/StandIns/MenuManagerStandIn.h"
-#include "Game/Flow/StandIns/MenuScreenStandIn.h"
 #include "Game/Flow/StandIns/MusicPlayingStandIn.h"
 #include "Game/Flow/StandIns/ObjectPoolStandIn.h"
 #include "Game/Flow/StandIns/ServiceStandIns.h"
@@ -73,7 +71,6 @@ void RegisterFlowClasses(scripthost::ModuleBuilder& m)
 
     // Stand-ins of areas not built yet.
     m.Class<ObjectPoolStandIn>();
-    m.Class<MenuManagerStandIn>();
     m.Class<ItemStoreStandInItem>();
     m.Class<ItemStoreStandIn>();
     m.Class<AchievementTrackerStandIn>();
@@ -81,8 +78,6 @@ void RegisterFlowClasses(scripthost::ModuleBuilder& m)
     m.Class<CoinCollectableStandIn>();
     m.Class<ChecklistCollectableStandIn>();
     m.Class<ReceiverCollectableStandIn>();
-    m.Class<MenuScreenStandIn>();
-    m.Class<RecordScreenStandIn>();
     DeclareBannerStandInScriptClasses(m);
     DeclareWorldStandInScriptClasses(m);
     DeclareItemStandInScriptClasses(m);
@@ -105,7 +100,6 @@ void ResetFlowStaticsForTests()
     RankTracker::Instance = nullptr;
     VersionNotice::Instance = nullptr;
     ObjectPoolStandIn::instance = nullptr;
-    MenuManagerStandIn::Instance = nullptr;
     ItemStoreStandIn::Instance = nullptr;
     AchievementTrackerStandIn::Instance = nullptr;
     SoundManager::ResetForTests();
@@ -126,6 +120,7 @@ void ResetFlowStaticsForTests()
     SequencePlacerStandIn::IsActive = false;
     ItemSpawnSchedulerStandIn::instance = nullptr;
     ThemeItemStandIn::current = nullptr;
+    ThemeItemStandIn::Applied.Clear();
     StuntTrackerStandIn::SetMultiplier(0);
     StandInCallLog::Clear();
 }

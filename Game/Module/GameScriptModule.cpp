@@ -3,6 +3,7 @@
 #include "Game/Flow/FlowClasses.h"
 #include "Game/Progress/ProgressClasses.h"
 #include "Game/Tween/TweenRunner.h"
+#include "Game/UI/Screens/ScreenClasses.h"
 #include "Game/UI/Toolkit/ToolkitScriptClasses.h"
 #include "Game/World/Terrain/TerrainClasses.h"
 #include "Game/World/WorldClasses.h"
@@ -18,6 +19,7 @@ void DeclareGameScriptModule(scripthost::ModuleBuilder& m)
     RegisterToolkitClasses(m);
     RegisterTerrainClasses(m);
     RegisterWorldClasses(m);
+    RegisterScreenClasses(m);
 }
 } // namespace
 
