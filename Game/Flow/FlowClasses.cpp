@@ -22,7 +22,6 @@
 #include "Game/Flow/StandIns/ItemStandIns.h"
 #include "Game/Flow/StandIns/ItemStoreStandIn.h"
 #include "Game/Flow/StandIns/MusicPlayingStandIn.h"
-#include "Game/Flow/StandIns/ObjectPoolStandIn.h"
 #include "Game/Flow/StandIns/ServiceStandIns.h"
 #include "Game/Flow/StandIns/StuntDetectorEventsStandIn.h"
 #include "Game/Flow/StandIns/WorldStandIns.h"
@@ -70,7 +69,6 @@ void RegisterFlowClasses(scripthost::ModuleBuilder& m)
     DeclareDistanceMarkerScriptClasses(m);
 
     // Stand-ins of areas not built yet.
-    m.Class<ObjectPoolStandIn>();
     m.Class<ItemStoreStandInItem>();
     m.Class<ItemStoreStandIn>();
     m.Class<AchievementTrackerStandIn>();
@@ -99,7 +97,6 @@ void ResetFlowStaticsForTests()
     BundleReference::s_SystemMemoryOverride = 0;
     RankTracker::Instance = nullptr;
     VersionNotice::Instance = nullptr;
-    ObjectPoolStandIn::instance = nullptr;
     ItemStoreStandIn::Instance = nullptr;
     AchievementTrackerStandIn::Instance = nullptr;
     SoundManager::ResetForTests();

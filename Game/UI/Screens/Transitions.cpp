@@ -8,6 +8,7 @@
 #include "Game/UI/Toolkit/Controls/UIButtonFeedback.h"
 #include "Game/UI/Toolkit/Core/UIPanel.h"
 #include "Game/UI/Toolkit/Core/UIToolkitTools.h"
+#include "Game/UI/Toolkit/Layout/UIScreenAnchor.h"
 #include "Game/UI/Toolkit/Tweens/UITweenKinds.h"
 #include "Platform/ScriptHost/ScriptHostHeap.h"
 #include "Runtime/ScriptInterface/Math/Mathf.h"
@@ -68,6 +69,11 @@ void TransitionGroup::WakeUp()
         (*transitions)[static_cast<int32_t>(i)] = elements[i];
     // The layout components learn their places in the shown layout, then the group starts hidden.
     SnapAllShown();
+    for (Toolkit::UIScreenAnchor* anchor : AllBelow<Toolkit::UIScreenAnchor>(own))
+    {
+        anchor->SetUp();
+        anchor->Place();
+    }
     for (ScreenAnchor* anchor : AllBelow<ScreenAnchor>(own))
         anchor->Start();
     for (Toolkit::UIFeedbackOffset* offset : AllBelow<Toolkit::UIFeedbackOffset>(own))

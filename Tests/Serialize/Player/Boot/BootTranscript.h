@@ -140,12 +140,12 @@ Applying the bundle Winter from the resources
 (Filename: artifacts/iPhonePlayer-armv7Generated/ZorvaEngineDebug Line: 49)
 
 
-Unloading 19 unused Assets to reduce memory usage. Loaded Objects now: 700.
+Unloading 21 unused Assets to reduce memory usage. Loaded Objects now: 717.
 Total: <t> ms (FindLiveObjects: <t> ms CreateObjectMapping: <t> ms MarkObjects: <t> ms  DeleteObjects: <t> ms)
 
 UnloadTime: <t> ms
 
-Unloading 161 unused Assets to reduce memory usage. Loaded Objects now: 329.
+Unloading 162 unused Assets to reduce memory usage. Loaded Objects now: 342.
 Total: <t> ms (FindLiveObjects: <t> ms CreateObjectMapping: <t> ms MarkObjects: <t> ms  DeleteObjects: <t> ms)
 
 )transcript";
