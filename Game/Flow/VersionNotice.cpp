@@ -1,8 +1,8 @@
 #include "Game/Flow/VersionNotice.h"
 
 #include "Game/Flow/FlowText.h"
-#include "Game/Flow/GameConstants.h"
 #include "Game/Flow/FrontEnd.h"
+#include "Game/Flow/GameConstants.h"
 #include "Game/Flow/LanguageManager.h"
 #include "Game/Flow/SerializableClass.h"
 #include "Game/Progress/GameStateStore.h"

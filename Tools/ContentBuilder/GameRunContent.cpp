@@ -261,9 +261,9 @@ MessageDialog* AddDialogPrefab(RunBuilder& b, ContentFile& shared0, const char* 
     auto label = [&](GameObject& parent, const char* labelName) -> Toolkit::UITextWidget*
     {
         GameObject* object = b.NewChild(labelName, parent);
-        auto* text = object != nullptr ? b.AddBehaviour<Toolkit::UITextWidget>(*object, "UITextWidget", shared0,
-                                                                                "Toolkit")
-                                       : nullptr;
+        auto* text = object != nullptr
+                         ? b.AddBehaviour<Toolkit::UITextWidget>(*object, "UITextWidget", shared0, "Toolkit")
+                         : nullptr;
         if (text != nullptr)
             b.Finish(*object, shared0);
         return text;
@@ -271,9 +271,9 @@ MessageDialog* AddDialogPrefab(RunBuilder& b, ContentFile& shared0, const char* 
     auto button = [&](const char* buttonName, Toolkit::UITextWidget** caption) -> Toolkit::UIClickButton*
     {
         GameObject* object = b.NewChild(buttonName, *root);
-        auto* click = object != nullptr ? b.AddBehaviour<Toolkit::UIClickButton>(*object, "UIClickButton", shared0,
-                                                                                  "Toolkit")
-                                        : nullptr;
+        auto* click = object != nullptr
+                          ? b.AddBehaviour<Toolkit::UIClickButton>(*object, "UIClickButton", shared0, "Toolkit")
+                          : nullptr;
         // The button's background is the widget its press tints.
         if (click == nullptr || b.AddButtonBox(*object, Vector3f(200.0f, 60.0f, 0.0f)) == nullptr ||
             b.AddBehaviour<Toolkit::UISpriteWidget>(*object, "UISpriteWidget", shared0, "Toolkit") == nullptr)
@@ -285,9 +285,10 @@ MessageDialog* AddDialogPrefab(RunBuilder& b, ContentFile& shared0, const char* 
     dialog->titleLabel = label(*root, "Title");
     dialog->messageLabel = label(*root, "Message");
     GameObject* pictureObject = b.NewChild("Picture", *root);
-    dialog->picture = pictureObject != nullptr ? b.AddBehaviour<Toolkit::UITextureWidget>(
-                                                     *pictureObject, "UITextureWidget", shared0, "Toolkit")
-                                               : nullptr;
+    dialog->picture =
+        pictureObject != nullptr
+            ? b.AddBehaviour<Toolkit::UITextureWidget>(*pictureObject, "UITextureWidget", shared0, "Toolkit")
+            : nullptr;
     if (dialog->picture == nullptr)
         return nullptr;
     b.Finish(*pictureObject, shared0);
@@ -364,9 +365,9 @@ bool AddMenu(RunBuilder& b, ContentFile& level0, ContentFile& shared0, SlopeGame
     for (const ScreenSlot& slot : screens)
     {
         GameObject* object = b.NewObject(slot.name);
-        auto* screen = object != nullptr ? b.AddBehaviour<PlaceholderScreenStandIn>(*object, "PlaceholderScreenStandIn",
-                                                                                   shared0)
-                                         : nullptr;
+        auto* screen = object != nullptr
+                           ? b.AddBehaviour<PlaceholderScreenStandIn>(*object, "PlaceholderScreenStandIn", shared0)
+                           : nullptr;
         if (screen == nullptr)
             return false;
         manager.*slot.field = screen;
@@ -385,7 +386,8 @@ bool AddMenu(RunBuilder& b, ContentFile& level0, ContentFile& shared0, SlopeGame
     b.Finish(*resultObject, level0);
 
     GameObject* uiRoot = b.NewObject("UI Root");
-    if (uiRoot == nullptr || b.AddBehaviour<Toolkit::UIRootScaler>(*uiRoot, "UIRootScaler", shared0, "Toolkit") == nullptr)
+    if (uiRoot == nullptr ||
+        b.AddBehaviour<Toolkit::UIRootScaler>(*uiRoot, "UIRootScaler", shared0, "Toolkit") == nullptr)
         return false;
     b.Finish(*uiRoot, level0);
     GameObject* menuObject = b.NewChild("Menu Manager", *uiRoot);

@@ -335,8 +335,7 @@ bool MenuManager::PushOverlay(MenuScreen* screen)
     const bool wasEmpty = overlayLayer->screens.empty();
     const bool ok = overlayLayer->Push(screen);
     if (wasEmpty && ok && Present(overlayBackdrop))
-        overlayLayer->transitionTimer =
-            ZorvaEngine::Mathf::Max(overlayLayer->transitionTimer, overlayBackdrop->Show());
+        overlayLayer->transitionTimer = ZorvaEngine::Mathf::Max(overlayLayer->transitionTimer, overlayBackdrop->Show());
     return ok;
 }
 
@@ -346,8 +345,7 @@ bool MenuManager::PopOverlay()
         return true;
     const bool ok = overlayLayer->Pop();
     if (ok && overlayLayer->screens.empty() && Present(overlayBackdrop))
-        overlayLayer->transitionTimer =
-            ZorvaEngine::Mathf::Max(overlayLayer->transitionTimer, overlayBackdrop->Hide());
+        overlayLayer->transitionTimer = ZorvaEngine::Mathf::Max(overlayLayer->transitionTimer, overlayBackdrop->Hide());
     return ok;
 }
 
@@ -421,8 +419,7 @@ void MenuManager::Start()
         first = startScreen;
     if (first == nullptr)
         return;
-    auto* body =
-        scripthost::Heap::New<MenuManagerShowFirstScreen>(&scripthost::ClassOf<MenuManagerShowFirstScreen>());
+    auto* body = scripthost::Heap::New<MenuManagerShowFirstScreen>(&scripthost::ClassOf<MenuManagerShowFirstScreen>());
     body->owner = this;
     body->first = first;
     StartBody(*this, body);

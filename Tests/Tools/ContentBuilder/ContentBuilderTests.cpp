@@ -27,10 +27,10 @@
 #include "Runtime/Input/InputManager.h"
 #include "Runtime/Mesh/Mesh.h"
 #include "Runtime/Mono/MonoBehaviour.h"
-#include "Runtime/Physics/PrimitiveColliders.h"
 #include "Runtime/Mono/MonoManager.h"
 #include "Runtime/Mono/MonoScript.h"
 #include "Runtime/Mono/TextAsset.h"
+#include "Runtime/Physics/PrimitiveColliders.h"
 #include "Runtime/ScriptInterface/ZorvaEngineScriptModule.h"
 #include "Runtime/Serialize/PersistentManager.h"
 #include "Runtime/Serialize/Player/BuildSettings.h"
@@ -482,10 +482,10 @@ TEST_F(ContentBuilderTest, LevelsHoldNoGlobalManagersAndSharedAssetsStartWithPre
             // The screens' and the manager's scripts; then each dialog: its root (dialog, panel, group, fade),
             // title, message and picture, and its buttons (button, box, background) with their captions.
             expected.insert(expected.end(), {MS, MS, MS, MS});
-            expected.insert(expected.end(), {MS, MS, MS, MS, GO, T, MB, MB, MB, MB, MS, GO, T, MB, GO, T, MB,
-                                             MS, GO, T,  MB, MS, MS, GO, T,  MB, BC, MB, GO, T, MB});
-            expected.insert(expected.end(), {GO, T, MB, MB, MB, MB, GO, T, MB, GO, T, MB, GO, T, MB, GO,
-                                             T,  MB, BC, MB, GO, T, MB, GO, T, MB, BC, MB, GO, T, MB});
+            expected.insert(expected.end(), {MS, MS, MS, MS, GO, T,  MB, MB, MB, MB, MS, GO, T,  MB, GO, T,
+                                             MB, MS, GO, T,  MB, MS, MS, GO, T,  MB, BC, MB, GO, T,  MB});
+            expected.insert(expected.end(), {GO, T,  MB, MB, MB, MB, GO, T,  MB, GO, T,  MB, GO, T, MB, GO,
+                                             T,  MB, BC, MB, GO, T,  MB, GO, T,  MB, BC, MB, GO, T, MB});
             expected.insert(expected.end(),
                             {GO, T, MB, MB, MB, MB, GO, T, MB, GO, T, MB, GO, T, MB, GO, T, MB, BC, MB, GO, T, MB});
             expected.push_back(MS); // the flash's

@@ -16,8 +16,8 @@ std::string NameOf(MenuScreen* screen)
 void RecordScreenStandIn::ShowEntry(int32_t mode, float score, const std::string& playerId, int64_t entryScore)
 {
     char line[160];
-    std::snprintf(line, sizeof(line), "%s.ShowEntry %d %g %s %lld", NameOf(this).c_str(), mode, score,
-                  playerId.c_str(), static_cast<long long>(entryScore));
+    std::snprintf(line, sizeof(line), "%s.ShowEntry %d %g %s %lld", NameOf(this).c_str(), mode, score, playerId.c_str(),
+                  static_cast<long long>(entryScore));
     StandInCallLog::Record(line);
 }
 
