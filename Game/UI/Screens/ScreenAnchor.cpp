@@ -32,7 +32,9 @@ float CentredBandAnchor::BandEdgeFraction(float uiWidth)
 
 void CentredBandAnchor::Place()
 {
-    if (!UIToolkitTools::IsPresent(root) || !UIToolkitTools::IsPresent(uiCamera))
+    // A screen without a height gives no UI width to place by (the division would put the object at NaN).
+    if (!UIToolkitTools::IsPresent(root) || !UIToolkitTools::IsPresent(uiCamera) ||
+        ZorvaEngine::Screen::get_height() <= 0)
         return;
     const float height = static_cast<float>(root->GetActiveHeight());
     const float uiWidth = static_cast<float>(static_cast<double>(height) / ZorvaEngine::Screen::get_height() *
