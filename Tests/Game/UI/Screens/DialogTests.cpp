@@ -6,18 +6,9 @@
 #include "Game/UI/Toolkit/Widgets/UITextureWidget.h"
 #include "Tests/Game/UI/Screens/ScreenTestSupport.h"
 
-class DialogTest : public ScreenTest
+class DialogTest : public ScreenTest::Started
 {
   protected:
-    void SetUp() override
-    {
-        ScreenTest::SetUp();
-        if (HasFatalFailure())
-            return;
-        // The start screen has come and the real-time clock runs.
-        Frame();
-        Frame();
-    }
     MessageDialog* Make(MessageDialog* prefab)
     {
         return HierarchyUtils::InstantiateAttached(prefab, m_Menu->DialogRoot(), true);

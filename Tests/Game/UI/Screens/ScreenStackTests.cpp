@@ -9,19 +9,9 @@
 
 #include <vector>
 
-class ScreenStackTest : public ScreenTest
+class ScreenStackTest : public ScreenTest::Started
 {
   protected:
-    void SetUp() override
-    {
-        ScreenTest::SetUp();
-        if (HasFatalFailure())
-            return;
-        // The start screen has come; the layer is idle.
-        Frame();
-        Frame();
-        ASSERT_EQ(m_Menu->GetCurrentScreen(), m_Menu->startScreen);
-    }
     std::vector<std::string> Names(ScreenStack* layer)
     {
         std::vector<std::string> names;

@@ -28,6 +28,10 @@ class ScreenTest : public FlowPlayerTest
         ASSERT_NE(m_Menu, nullptr) << "level 0 has no menu manager";
     }
 
+    // A fixture whose tests begin once the start screen has come (one frame after start) and the real-time
+    // clock runs.
+    class Started;
+
     // A screen whose own group fades its panel in `fade` seconds (no group for a fade of 0).
     static PlaceholderScreenStandIn* FadingScreen(const char* name, float fade, bool transient = false)
     {
@@ -78,4 +82,18 @@ class ScreenTest : public FlowPlayerTest
     }
 
     MenuManager* m_Menu = nullptr;
+};
+
+class ScreenTest::Started : public ScreenTest
+{
+  protected:
+    void SetUp() override
+    {
+        ScreenTest::SetUp();
+        if (HasFatalFailure())
+            return;
+        Frame();
+        Frame();
+        ASSERT_EQ(m_Menu->GetCurrentScreen(), m_Menu->startScreen);
+    }
 };
