@@ -111,12 +111,21 @@ Seen RunField(const char* script)
     return seen;
 }
 
-TEST(ShellInputFieldTest, ATapOpensTheKeyboardTypingIsFilteredAndReturnSubmits)
+// Each case starts the shell's process state over the built bundle.
+class ShellInputFieldTest : public ::testing::Test
 {
-    const ShellTestBundle& bundle = ShellTestBundle::Get();
-    ASSERT_FALSE(bundle.bundle.empty());
-    StartShellProcess(bundle);
-    g_Submits = 0;
+  protected:
+    void SetUp() override
+    {
+        const ShellTestBundle& bundle = ShellTestBundle::Get();
+        ASSERT_FALSE(bundle.bundle.empty());
+        StartShellProcess(bundle);
+        g_Submits = 0;
+    }
+};
+
+TEST_F(ShellInputFieldTest, ATapOpensTheKeyboardTypingIsFilteredAndReturnSubmits)
+{
     const Seen seen = RunField("2:touch-began 1 160 240;3:touch-ended 1 160 240;6:type aNNa  maRIE;9:key-return");
     EXPECT_TRUE(seen.opened);
     EXPECT_TRUE(seen.selected);
@@ -130,12 +139,8 @@ TEST(ShellInputFieldTest, ATapOpensTheKeyboardTypingIsFilteredAndReturnSubmits)
     EXPECT_EQ(seen.finalShown, "Anna Marie");
 }
 
-TEST(ShellInputFieldTest, TheKeyboardsCancelEndsEditingWithoutSubmitting)
+TEST_F(ShellInputFieldTest, TheKeyboardsCancelEndsEditingWithoutSubmitting)
 {
-    const ShellTestBundle& bundle = ShellTestBundle::Get();
-    ASSERT_FALSE(bundle.bundle.empty());
-    StartShellProcess(bundle);
-    g_Submits = 0;
     const Seen seen = RunField("2:touch-began 1 160 240;3:touch-ended 1 160 240;6:type bob;9:keyboard-cancel");
     EXPECT_TRUE(seen.opened);
     EXPECT_EQ(seen.typed, "Bob");
