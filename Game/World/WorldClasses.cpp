@@ -2,11 +2,14 @@
 
 #include "Game/World/AnimatedQuadSprite.h"
 #include "Game/World/BouncySurfaceMesh.h"
+#include "Game/World/Hazard.h"
 #include "Game/World/ItemMatchedDecoration.h"
 #include "Game/World/NineSliceMesh.h"
+#include "Game/World/PlayerInteractionTrigger.h"
 #include "Game/World/ProceduralQuadMesh.h"
 #include "Game/World/RingMeshes.h"
 #include "Game/World/VertexColorFlasher.h"
+#include "Game/World/WorldLinks.h"
 #include "Platform/ScriptHost/ScriptHostRegistration.h"
 
 void RegisterWorldClasses(scripthost::ModuleBuilder& m)
@@ -23,6 +26,10 @@ void RegisterWorldClasses(scripthost::ModuleBuilder& m)
     m.Class<VertexColorFlasher>();
     DeclareAnimatedQuadSpriteClasses(m);
     m.Class<ItemMatchedDecoration>();
+    m.Class<Hazard>();
+    m.Class<InteractionSettings>();
+    m.Class<PlayerInteractionTrigger>();
+    FillWorldLinks();
 }
 
 void ResetWorldStaticsForTests()
