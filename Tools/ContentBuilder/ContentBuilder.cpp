@@ -20,6 +20,7 @@
 #include "Tools/ContentBuilder/SceneContent.h"
 #include "Tools/ContentBuilder/ShaderContent.h"
 #include "Tools/ContentBuilder/SoundContent.h"
+#include "Tools/ContentBuilder/PursuitContent.h"
 #include "Tools/ContentBuilder/TerrainContent.h"
 #include "Tools/ContentBuilder/ToolkitShaderContent.h"
 #include "Tools/ContentBuilder/WorldContent.h"
@@ -186,6 +187,8 @@ bool DescribeContent(ContentSession& session, ContentScripts& scripts, ContentCa
         return Fail(error, "Cannot make the interface fonts");
     if (!AddTerrainContent(session, scripts, mainData, *sharedFiles[0], defaultResources))
         return Fail(error, "Cannot make the terrain worlds of level " + LevelFileName(0));
+    if (!AddPursuitContent(session, scripts, mainData, *sharedFiles[0], defaultResources))
+        return Fail(error, "Cannot make the pursuing hazard and the carried layers of level " + LevelFileName(0));
 
     for (size_t k = 0; k < extraLevels.size(); ++k)
     {

@@ -51,6 +51,7 @@
 #include "Tools/ContentBuilder/RenderSettingsContent.h"
 #include "Tools/ContentBuilder/SceneContent.h"
 #include "Tools/ContentBuilder/SoundContent.h"
+#include "Tools/ContentBuilder/PursuitContent.h"
 #include "Tools/ContentBuilder/TerrainContent.h"
 #include "Tools/ContentBuilder/WorldContent.h"
 
@@ -437,7 +438,7 @@ TEST_F(ContentBuilderTest, LevelsHoldNoGlobalManagersAndSharedAssetsStartWithPre
         // The PreloadData, then the tween runner's script asset, which it lists; level 0's adds the game flow's
         // four script assets and its two string tables, the progress services, the run's content, its sky
         // (three faces and the material), then the interface atlases, the slope world, the bundles, the fonts
-        // and the slope's scripts, template prefabs and materials.
+        // the slope's scripts, template prefabs and materials, and the pursuit's.
         const bool first = std::string(shared) == "sharedassets0.assets";
         const int skyPathID = 12 + 7 + 2 * kLevelZeroSoundCount + 13 + kLevelZeroRunAssetCount;
         std::vector<int> expected{PreloadData::kClassID, MonoScript::kClassID};
@@ -515,6 +516,15 @@ TEST_F(ContentBuilderTest, LevelsHoldNoGlobalManagersAndSharedAssetsStartWithPre
             for (int prefab = 0; prefab < 4; ++prefab)
                 expected.insert(expected.end(), {GameObject::kClassID, Transform::kClassID, MonoBehaviour::kClassID});
             expected.insert(expected.end(), 4, Material::kClassID);
+            // The pursuit: three script assets, the band material, the debris prefab, the hazard prefab with its
+            // visual child and the two carried-layer prefabs.
+            expected.insert(expected.end(), 3, MonoScript::kClassID);
+            expected.push_back(Material::kClassID);
+            expected.insert(expected.end(), {GameObject::kClassID, Transform::kClassID, MonoBehaviour::kClassID});
+            expected.insert(expected.end(), {GameObject::kClassID, Transform::kClassID, MonoBehaviour::kClassID,
+                                             GameObject::kClassID, Transform::kClassID});
+            for (int prefab = 0; prefab < 2; ++prefab)
+                expected.insert(expected.end(), {GameObject::kClassID, Transform::kClassID, MonoBehaviour::kClassID});
         }
         EXPECT_EQ(ClassesOf(shared), expected);
         PreloadData* preload = Read<PreloadData>(shared, 1);
@@ -931,7 +941,8 @@ TEST_F(ContentBuilderTest, LevelZeroRenderSettingsHoldItsAmbientLightAndItsSixSi
     const int32_t skyPathID = 12 + 7 + 2 * kLevelZeroSoundCount + 13 + kLevelZeroRunAssetCount;
     ASSERT_EQ(shared.size(),
               static_cast<size_t>(skyPathID + kInterfaceAtlasObjectCount + GetWorldContentObjectCount() +
-                                  kLevelZeroBundleAssetCount + kInterfaceFontObjectCount + kTerrainAssetCount));
+                                  kLevelZeroBundleAssetCount + kInterfaceFontObjectCount + kTerrainAssetCount +
+                                  kPursuitAssetCount));
     EXPECT_EQ(settings->m_SkyboxMaterial.GetInstanceID(), InstanceIDOf("sharedassets0.assets", skyPathID));
     Material* sky = Read<Material>("sharedassets0.assets", skyPathID);
     ASSERT_NE(sky, nullptr);
