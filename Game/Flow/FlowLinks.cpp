@@ -54,8 +54,8 @@ void FillPlayerManagerLinks(PlayerLinks& links)
         if (FollowCamera* camera = FollowCamera::Live())
             camera->Nudge(v);
     };
-    links.instantiateAttached = [](ZorvaEngine::GameObject* prefab, ZorvaEngine::Transform* parent, bool parentIt,
-                                   bool pooled, int32_t mode)
+    links.instantiateAttached =
+        [](ZorvaEngine::GameObject* prefab, ZorvaEngine::Transform* parent, bool parentIt, bool pooled, int32_t mode)
     {
         if (!IsLive(prefab) || !IsLive(parent))
             return static_cast<ZorvaEngine::GameObject*>(nullptr);
@@ -167,7 +167,8 @@ void FillSlopeGameLink(SlopeGameLink& link)
     link.gameCamera = []() -> ZorvaEngine::Camera*
     {
         FollowCamera* camera = FollowCamera::Live();
-        ZorvaEngine::Camera* own = camera != nullptr ? camera->get_gameObject()->GetComponent<ZorvaEngine::Camera>() : nullptr;
+        ZorvaEngine::Camera* own =
+            camera != nullptr ? camera->get_gameObject()->GetComponent<ZorvaEngine::Camera>() : nullptr;
         return IsLive(own) ? own : ZorvaEngine::Camera::get_main();
     };
     link.followOffsetZ = []

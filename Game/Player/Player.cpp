@@ -17,8 +17,8 @@
 
 #include <algorithm>
 
-using ZorvaEngine::Vector3;
 using terraintext::IsLive;
+using ZorvaEngine::Vector3;
 
 Player* Player::current = nullptr;
 std::vector<Player*> Player::all;

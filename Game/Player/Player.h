@@ -191,9 +191,9 @@ class Player : public ZorvaEngine::MonoBehaviour
     void DropCarriedLayers();
 
     // ---- Forms ----
-    Player* ChangeForm(ZorvaEngine::GameObject* prefab, ZorvaEngine::Vector3 position,
-                       ZorvaEngine::Quaternion rotation, bool grantPower, ZorvaEngine::Vector3 velocityOverride,
-                       CircleCollider* referenceMotor, bool alignToGround, bool announce);
+    Player* ChangeForm(ZorvaEngine::GameObject* prefab, ZorvaEngine::Vector3 position, ZorvaEngine::Quaternion rotation,
+                       bool grantPower, ZorvaEngine::Vector3 velocityOverride, CircleCollider* referenceMotor,
+                       bool alignToGround, bool announce);
     Player* TryMount(AttachmentRef* offer, ZorvaEngine::Transform* spawnPoint);
     Player* Mount(Player* prefab, ZorvaEngine::Transform* spawnPoint);
     Player* LoseCarriedLayer();

@@ -15,9 +15,9 @@
 
 #include <string>
 
-using ZorvaEngine::Vector3;
 using terraintext::IsLive;
 using terraintext::Utf8;
+using ZorvaEngine::Vector3;
 
 namespace
 {
@@ -55,8 +55,7 @@ AttachmentRef* Player::TryAttach(AttachmentRef* prefab, bool fromPickup)
     return nullptr;
 }
 
-AttachmentRef* Player::AttachToNodes(AttachmentRef* prefab, bool fromPickup,
-                                     scripthost::ArrayOf<AttachNodeRef*>* nodes)
+AttachmentRef* Player::AttachToNodes(AttachmentRef* prefab, bool fromPickup, scripthost::ArrayOf<AttachNodeRef*>* nodes)
 {
     PlayerLinks& links = GetPlayerLinks();
     if (!IsLive(prefab) || !links.nodeCanAttach || !links.nodeAttach)
@@ -316,7 +315,8 @@ Player* Player::InteractWithFirst(std::vector<AttachmentRef*>& prefabs, bool ann
         interacting = true;
         prefabs.erase(it);
         ZorvaEngine::Transform* transform = get_transform();
-        ZorvaEngine::GameObject* spawned = ObjectPool::Spawn(effect, transform->get_position(), transform->get_rotation());
+        ZorvaEngine::GameObject* spawned =
+            ObjectPool::Spawn(effect, transform->get_position(), transform->get_rotation());
         InteractionTriggerRef* live = spawned != nullptr ? links.findTrigger(spawned) : nullptr;
         return live != nullptr ? links.triggerBegin(live, this, announce) : nullptr;
     }

@@ -15,9 +15,9 @@ inline constexpr const char* kUnlosableAttachmentName = "crown";
 inline constexpr const char* kUpgradeCategoryId = "upgrades";
 // An upgrade stat's key: the entry's component name, the separator, its field path.
 inline constexpr const char* kUpgradeStatSeparator = ".";
-inline constexpr const char* kUpgradeStatKeys[5] = {
-    "PlayerSkierMounted.mountTimeLeft", "PlayerSkierMounted.hitsLeft", "PlayerSkierMounted.jumpsLeft",
-    "PlayerSnowball.timeLeft", "PlayerSkier.timedFormRemaining"};
+inline constexpr const char* kUpgradeStatKeys[5] = {"PlayerSkierMounted.mountTimeLeft", "PlayerSkierMounted.hitsLeft",
+                                                    "PlayerSkierMounted.jumpsLeft", "PlayerSnowball.timeLeft",
+                                                    "PlayerSkier.timedFormRemaining"};
 // Log texts.
 inline constexpr const char* kUpgradeLevelOutsideTable = "The upgrade level lies outside its level table for ";
 inline constexpr const char* kRemovingUpgradeVisual = "Removing the upgrade visual of ";

@@ -12,9 +12,9 @@
 
 #include <algorithm>
 
+using terraintext::IsLive;
 using ZorvaEngine::Quaternion;
 using ZorvaEngine::Vector3;
-using terraintext::IsLive;
 
 namespace
 {
@@ -52,8 +52,7 @@ void Player::ShiftCameraFrom(Player* replacement, Vector3 anchor0)
 }
 
 Player* Player::ChangeForm(ZorvaEngine::GameObject* prefab, Vector3 position, Quaternion rotation, bool grantPower,
-                           Vector3 velocityOverride, CircleCollider* referenceMotor, bool alignToGround,
-                           bool announce)
+                           Vector3 velocityOverride, CircleCollider* referenceMotor, bool alignToGround, bool announce)
 {
     const Vector3 anchor0 = GetAnchorPosition();
     const Vector3 v = motor != nullptr ? motor->velocity : Vector3(0.0f, 0.0f, 0.0f);

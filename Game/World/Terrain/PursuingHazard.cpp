@@ -17,11 +17,11 @@
 #include <algorithm>
 #include <cmath>
 
+using terraintext::IsLive;
 using ZorvaEngine::Mathf;
 using ZorvaEngine::Quaternion;
 using ZorvaEngine::Vector2;
 using ZorvaEngine::Vector3;
-using terraintext::IsLive;
 
 namespace
 {
@@ -240,7 +240,8 @@ void PursuingHazard::Move(float dt)
         if (ground < next.y)
         {
             velocity.y += fallAcceleration * dt;
-            wanted = Quaternion::LookRotation(kForward, Vector3::Cross(velocity.get_normalized(), kBack).get_normalized());
+            wanted =
+                Quaternion::LookRotation(kForward, Vector3::Cross(velocity.get_normalized(), kBack).get_normalized());
         }
         else
         {
@@ -251,7 +252,8 @@ void PursuingHazard::Move(float dt)
     else if (playerTransform != nullptr)
     {
         wanted = Quaternion::LookRotation(
-            kForward, Vector3::Cross(kForward, (playerTransform->get_position() - position).get_normalized()).get_normalized());
+            kForward,
+            Vector3::Cross(kForward, (playerTransform->get_position() - position).get_normalized()).get_normalized());
         g = next.y;
     }
     body->set_position(next);
@@ -279,8 +281,8 @@ void PursuingHazard::UpdateTrail()
     const Vector3 p = get_transform()->get_position();
     for (int32_t i = 0; i < n; ++i)
         if (PursuingHazardTrailPoint* point = (*trail)[i]; point->heightAboveGround > 0.0f)
-            point->sink = std::min(point->heightAboveGround,
-                                   point->sink + std::min(point->heightAboveGround, sinkRate * dt));
+            point->sink =
+                std::min(point->heightAboveGround, point->sink + std::min(point->heightAboveGround, sinkRate * dt));
     const float d = Vector3::Distance(p, lastTrailPosition);
     auto setBand = [this](int32_t i, const PursuingHazardTrailPoint& point, float low, float high)
     {
@@ -386,8 +388,7 @@ void PursuingHazard::OnDrawGizmos()
         const PursuingHazardTrailPoint* point = (*trail)[i];
         if (i + 1 < trail->GetLength())
             ZorvaEngine::Gizmos::DrawLine(point->position, (*trail)[i + 1]->position);
-        ZorvaEngine::Gizmos::DrawLine(point->position,
-                                      point->position - Vector3(0.0f, point->heightAboveGround, 0.0f));
+        ZorvaEngine::Gizmos::DrawLine(point->position, point->position - Vector3(0.0f, point->heightAboveGround, 0.0f));
     }
 }
 

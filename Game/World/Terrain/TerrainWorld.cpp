@@ -1,7 +1,7 @@
 #include "Game/World/Terrain/TerrainWorld.h"
 
-#include "Game/World/Terrain/StandIns/PlacementManagerStandIn.h"
 #include "Game/World/Terrain/SlopeGameLink.h"
+#include "Game/World/Terrain/StandIns/PlacementManagerStandIn.h"
 #include "Game/World/Terrain/TerrainConstants.h"
 #include "Game/World/Terrain/TerrainText.h"
 #include "Platform/ScriptHost/CoreLibrary.h"

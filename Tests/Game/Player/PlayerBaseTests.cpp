@@ -77,9 +77,9 @@ TEST_F(PlayerBaseTest, AFreshPlayerIsProtectedForItsSpawnProtectionTime)
 
 TEST_F(PlayerBaseTest, HazardReactionsByKindAndAnImmuneKindIsStillToldAndAnnounced)
 {
-    SkierStandIn* prefab = NewForm("Skier",
-                                   [](SkierStandIn& p)
-                                   { p.immuneHazardKinds = ArrayOf<scripthost::ManagedString>({flowtext::Str("lava")}); });
+    SkierStandIn* prefab =
+        NewForm("Skier", [](SkierStandIn& p)
+                { p.immuneHazardKinds = ArrayOf<scripthost::ManagedString>({flowtext::Str("lava")}); });
     Player* player = Spawn(prefab, OnGround(0.0f));
     ASSERT_NE(player, nullptr);
     std::vector<std::pair<Player*, Player*>> hits;
@@ -138,8 +138,8 @@ TEST_F(PlayerBaseTest, AnAirbornePlayerBreaksALineColliderOnlyAboveItsBreakSpeed
         SCOPED_TRACE(c.impactSpeed);
         Player* player = Spawn(prefab, OnGround(0.0f, 5.0f));
         ASSERT_NE(player, nullptr);
-        LineCollider* line = NewLine({OnGround(-2.0f, 4.0f), OnGround(2.0f, 4.0f)},
-                                     [](LineCollider& l) { l.breakSpeed = 15.0f; });
+        LineCollider* line =
+            NewLine({OnGround(-2.0f, 4.0f), OnGround(2.0f, 4.0f)}, [](LineCollider& l) { l.breakSpeed = 15.0f; });
         int broke = 0;
         auto token = Player::BrokeThrough.Add([&](Player*, ContactInfo) { ++broke; });
         player->motor->lastGroundTime = c.grounded ? ZorvaEngine::Time::get_time() : -100.0f;
@@ -160,15 +160,15 @@ TEST_F(PlayerBaseTest, SeedingTheTrailWithMoreLayersThanSlotsStaysInsideTheBuffe
 {
     SkierStandIn* layerForm = NewForm("Rider");
     CarriedLayer* layerPrefab = NewLayerPrefab("Mount", layerForm, 0.5f);
-    SkierStandIn* prefab = NewForm("Skier",
-                                   [&](SkierStandIn& p)
-                                   {
-                                       p.trailSpacing = 0.5f;
-                                       p.trailLength = 1.0f; // two slots
-                                       p.maxCarriedLayers = 5;
-                                       p.startingLayers =
-                                           ArrayOf<CarriedLayer>({layerPrefab, layerPrefab, layerPrefab, layerPrefab});
-                                   });
+    SkierStandIn* prefab =
+        NewForm("Skier",
+                [&](SkierStandIn& p)
+                {
+                    p.trailSpacing = 0.5f;
+                    p.trailLength = 1.0f; // two slots
+                    p.maxCarriedLayers = 5;
+                    p.startingLayers = ArrayOf<CarriedLayer>({layerPrefab, layerPrefab, layerPrefab, layerPrefab});
+                });
     Player* player = Spawn(prefab, OnGround(0.0f));
     ASSERT_NE(player, nullptr);
     EXPECT_EQ(4u, player->carriedLayers.size());

@@ -33,9 +33,11 @@ class PlayerFormTest : public SlopePlayerTest
 TEST_F(PlayerFormTest, AChangeKeepsThePlayerTypeAndTheAttachmentsAndARefusedOneShowsItsDetachEffect)
 {
     SkierStandIn* next = FormWithNode("Next", 1 << 1);
-    SkierStandIn* prefab = NewForm("Skier",
-                                   [&](SkierStandIn& p)
-                                   { p.attachNodes = Nodes({NewNode(&p, "Head", 1 << 1), NewNode(&p, "Hand", 1 << 2)}); });
+    SkierStandIn* prefab =
+        NewForm("Skier",
+                [&](SkierStandIn& p) {
+                    p.attachNodes = Nodes({NewNode(&p, "Head", 1 << 1), NewNode(&p, "Hand", 1 << 2)});
+                });
     Player* player = Spawn(prefab, OnGround(0.0f, 3.0f));
     ASSERT_NE(player, nullptr);
     Attachment* hat = NewAttachment("Hat", 1);
@@ -98,9 +100,8 @@ TEST_F(PlayerFormTest, MountingCarriesTheOldFormAndLosingTheLayerRestoresIt)
                                              });
     SkierStandIn* spare = NewForm("Spare");
     CarriedLayer* spareLayer = NewLayerPrefab("Spare layer", spare, 1.0f);
-    riderPrefab = FormWithNode("Rider", 1 << 1,
-                               [&](SkierStandIn& p)
-                               { p.mountableForms = ArrayOf<Player>({mountPrefab}); });
+    riderPrefab =
+        FormWithNode("Rider", 1 << 1, [&](SkierStandIn& p) { p.mountableForms = ArrayOf<Player>({mountPrefab}); });
     riderLayer = NewLayerPrefab("Rider layer", riderPrefab, 1.0f);
     riderPrefab->layerPrefab = riderLayer;
 
@@ -119,7 +120,8 @@ TEST_F(PlayerFormTest, MountingCarriesTheOldFormAndLosingTheLayerRestoresIt)
     EXPECT_FALSE(mount->HasAttachmentNamed(flowtext::Str("Nobody")));
 
     // A second layer and an attachment ride along.
-    CarriedLayer* extra = ObjectPool::SpawnComponent(spareLayer, OnGround(-2.0f, 3.0f), ZorvaEngine::Quaternion::get_identity());
+    CarriedLayer* extra =
+        ObjectPool::SpawnComponent(spareLayer, OnGround(-2.0f, 3.0f), ZorvaEngine::Quaternion::get_identity());
     ASSERT_NE(extra, nullptr);
     mount->AddCarriedLayers({extra});
     ASSERT_NE(mount->TryAttach(NewAttachment("Hat", 1), false), nullptr);

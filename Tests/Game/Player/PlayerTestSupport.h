@@ -97,8 +97,8 @@ class SlopePlayerTest : public TerrainPlayerTest
     }
     static scripthost::ArrayOf<ZorvaEngine::MonoBehaviour*>* Nodes(std::initializer_list<AttachNode*> nodes)
     {
-        auto* array = scripthost::NewArrayOf<ZorvaEngine::MonoBehaviour*>(&scripthost::ClassOf<ZorvaEngine::MonoBehaviour>(),
-                                                                          static_cast<int32_t>(nodes.size()));
+        auto* array = scripthost::NewArrayOf<ZorvaEngine::MonoBehaviour*>(
+            &scripthost::ClassOf<ZorvaEngine::MonoBehaviour>(), static_cast<int32_t>(nodes.size()));
         int32_t i = 0;
         for (AttachNode* node : nodes)
             (*array)[i++] = node;

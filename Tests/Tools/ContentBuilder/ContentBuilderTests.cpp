@@ -48,10 +48,10 @@
 #include "Tools/ContentBuilder/FontContent.h"
 #include "Tools/ContentBuilder/GameRunContent.h"
 #include "Tools/ContentBuilder/InterfaceAtlasContent.h"
+#include "Tools/ContentBuilder/PursuitContent.h"
 #include "Tools/ContentBuilder/RenderSettingsContent.h"
 #include "Tools/ContentBuilder/SceneContent.h"
 #include "Tools/ContentBuilder/SoundContent.h"
-#include "Tools/ContentBuilder/PursuitContent.h"
 #include "Tools/ContentBuilder/TerrainContent.h"
 #include "Tools/ContentBuilder/WorldContent.h"
 
@@ -939,10 +939,9 @@ TEST_F(ContentBuilderTest, LevelZeroRenderSettingsHoldItsAmbientLightAndItsSixSi
     // objects and the reference atlas's four), then the slope world's content, then the bundle content, the
     // interface fonts and the slope's assets.
     const int32_t skyPathID = 12 + 7 + 2 * kLevelZeroSoundCount + 13 + kLevelZeroRunAssetCount;
-    ASSERT_EQ(shared.size(),
-              static_cast<size_t>(skyPathID + kInterfaceAtlasObjectCount + GetWorldContentObjectCount() +
-                                  kLevelZeroBundleAssetCount + kInterfaceFontObjectCount + kTerrainAssetCount +
-                                  kPursuitAssetCount));
+    ASSERT_EQ(shared.size(), static_cast<size_t>(skyPathID + kInterfaceAtlasObjectCount + GetWorldContentObjectCount() +
+                                                 kLevelZeroBundleAssetCount + kInterfaceFontObjectCount +
+                                                 kTerrainAssetCount + kPursuitAssetCount));
     EXPECT_EQ(settings->m_SkyboxMaterial.GetInstanceID(), InstanceIDOf("sharedassets0.assets", skyPathID));
     Material* sky = Read<Material>("sharedassets0.assets", skyPathID);
     ASSERT_NE(sky, nullptr);

@@ -2,9 +2,9 @@
 // grounded main player once per life, rests ahead of the view, narrows to a point at its head, sinks the
 // lower edge of airborne points, fades its sound once the run is over and strengthens in stages.
 
+#include "Game/Player/PlayerLinks.h"
 #include "Game/World/Terrain/PursuingHazard.h"
 #include "Game/World/Terrain/SlopeGameLink.h"
-#include "Game/Player/PlayerLinks.h"
 #include "Runtime/ScriptInterface/AudioAPI.h"
 #include "Tests/Game/Player/PlayerTestSupport.h"
 
@@ -154,12 +154,9 @@ TEST_F(PursuingHazardTest, StagesStrengthenItOverTheRunAndNoStagesKeepTheBaseVal
                                            (*h.stages)[0] = Stage(50.0f, 4.0f);
                                            (*h.stages)[1] = Stage(50.0f, 2.0f);
                                        });
-    PursuingHazard* plain = NewHazard(start + Vector3(0.0f, 0.0f, 1.0f),
-                                      [](PursuingHazard& h)
-                                      {
-                                          h.stages = scripthost::NewArrayOf<PursuingHazardStage*>(
-                                              &scripthost::ClassOf<PursuingHazardStage>(), 0);
-                                      });
+    PursuingHazard* plain = NewHazard(
+        start + Vector3(0.0f, 0.0f, 1.0f), [](PursuingHazard& h)
+        { h.stages = scripthost::NewArrayOf<PursuingHazardStage*>(&scripthost::ClassOf<PursuingHazardStage>(), 0); });
     struct Case
     {
         float distance;
