@@ -25,7 +25,6 @@
 #include "Game/Flow/StandIns/MenuManagerStandIn.h"
 #include "Game/Flow/StandIns/MenuScreenStandIn.h"
 #include "Game/Flow/StandIns/MusicPlayingStandIn.h"
-#include "Game/Flow/StandIns/ObjectPoolStandIn.h"
 #include "Game/Flow/StandIns/ServiceStandIns.h"
 #include "Game/Flow/StandIns/StuntDetectorEventsStandIn.h"
 #include "Game/Flow/StandIns/WorldStandIns.h"
@@ -74,7 +73,6 @@ void RegisterFlowClasses(scripthost::ModuleBuilder& m)
     FillFlowLinks();
 
     // Stand-ins of areas not built yet.
-    m.Class<ObjectPoolStandIn>();
     m.Class<MenuManagerStandIn>();
     m.Class<ItemStoreStandInItem>();
     m.Class<ItemStoreStandIn>();
@@ -106,7 +104,6 @@ void ResetFlowStaticsForTests()
     BundleReference::s_SystemMemoryOverride = 0;
     RankTracker::Instance = nullptr;
     VersionNotice::Instance = nullptr;
-    ObjectPoolStandIn::instance = nullptr;
     MenuManagerStandIn::Instance = nullptr;
     ItemStoreStandIn::Instance = nullptr;
     AchievementTrackerStandIn::Instance = nullptr;

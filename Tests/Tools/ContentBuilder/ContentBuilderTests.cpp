@@ -29,6 +29,7 @@
 #include "Runtime/Mono/MonoBehaviour.h"
 #include "Runtime/Mono/MonoManager.h"
 #include "Runtime/Mono/MonoScript.h"
+#include "Runtime/Mono/TextAsset.h"
 #include "Runtime/ScriptInterface/ZorvaEngineScriptModule.h"
 #include "Runtime/Serialize/PersistentManager.h"
 #include "Runtime/Serialize/Player/BuildSettings.h"
@@ -45,9 +46,11 @@
 #include "Tools/ContentBuilder/ContentBuilder.h"
 #include "Tools/ContentBuilder/ContentFile.h"
 #include "Tools/ContentBuilder/ContentSession.h"
+#include "Tools/ContentBuilder/EffectContent.h"
 #include "Tools/ContentBuilder/FontContent.h"
 #include "Tools/ContentBuilder/GameRunContent.h"
 #include "Tools/ContentBuilder/InterfaceAtlasContent.h"
+#include "Tools/ContentBuilder/InterfaceRootContent.h"
 #include "Tools/ContentBuilder/PursuitContent.h"
 #include "Tools/ContentBuilder/RenderSettingsContent.h"
 #include "Tools/ContentBuilder/SceneContent.h"
@@ -243,6 +246,8 @@ TEST_F(ContentBuilderTest, MainDataHoldsTheGlobalManagersInSlotOrderThenLevelZer
     // The slope: the two terrain worlds and the ledge's line collider.
     for (int object = 0; object < 3; ++object)
         expected.insert(expected.end(), {GameObject::kClassID, Transform::kClassID, MonoBehaviour::kClassID});
+    // The object pool.
+    expected.insert(expected.end(), {GameObject::kClassID, Transform::kClassID, MonoBehaviour::kClassID});
     EXPECT_EQ(ClassesOf("mainData"), expected);
     const std::vector<int32_t> pathIDs = PathIDsOf("mainData");
     ASSERT_FALSE(pathIDs.empty());
@@ -319,8 +324,9 @@ TEST_F(ContentBuilderTest, ScenesKeepTheirGameObjectsHierarchiesAndTransforms)
         // The scene's objects, then the tween runner's game object, Transform and behaviour (and in level 0 the
         // game flow's game object, Transform and three behaviours, then the 17 objects of the sound content,
         // the service bootstrap's three, the 48 of the game run, those of the bundle content and the 9 of the
-        // slope's; in level 1 the boot screen's object, Transform, source and two behaviours).
-        const size_t flowObjects = level.index == 0 ? 5 + 17 + 3 + 48 + kLevelZeroBundleObjectCount + 9 : 5;
+        // slope's and the object pool's 3; in level 1 the boot screen's object, Transform, source and two
+        // behaviours).
+        const size_t flowObjects = level.index == 0 ? 5 + 17 + 3 + 48 + kLevelZeroBundleObjectCount + 9 + 3 : 5;
         ASSERT_EQ(classes.size(),
                   static_cast<size_t>(first - 1) + 2 * scene.count + cameras + listeners + lights + 3 + flowObjects);
 
@@ -516,6 +522,17 @@ TEST_F(ContentBuilderTest, LevelsHoldNoGlobalManagersAndSharedAssetsStartWithPre
             for (int prefab = 0; prefab < 4; ++prefab)
                 expected.insert(expected.end(), {GameObject::kClassID, Transform::kClassID, MonoBehaviour::kClassID});
             expected.insert(expected.end(), 4, Material::kClassID);
+            // The effects: the object pool's script.
+            expected.push_back(MonoScript::kClassID);
+            // The toolkit's two language files, then the interface root: three scripts, the root (object,
+            // transform, scaler), the camera (object, transform, camera, input camera) and the panel.
+            expected.insert(expected.end(), 2, TextAsset::kClassID);
+            expected.insert(expected.end(), 3, MonoScript::kClassID);
+            expected.insert(expected.end(),
+                            {GameObject::kClassID, Transform::kClassID, MonoBehaviour::kClassID, GameObject::kClassID,
+                             Transform::kClassID, Camera::kClassID, MonoBehaviour::kClassID, GameObject::kClassID,
+                             Transform::kClassID, MonoBehaviour::kClassID});
+            EXPECT_EQ(kInterfaceRootObjectCount, 13);
             // The pursuit: three script assets, the band material, the debris prefab, the hazard prefab with its
             // visual child and the two carried-layer prefabs.
             expected.insert(expected.end(), 3, MonoScript::kClassID);
@@ -920,6 +937,69 @@ TEST_F(ContentBuilderTest, SynthesisedSoundsLieInTheStreamedResourceImageOfTheir
 }
 } // namespace
 
+TEST_F(ContentBuilderTest, LevelZeroEndsWithTheLanguageFilesAndTheInterfaceRootListedAsResources)
+{
+    BuildAndOpen();
+    const std::vector<int> shared = ClassesOf("sharedassets0.assets");
+    const auto files = static_cast<int32_t>(shared.size()) - kInterfaceRootObjectCount - 1;
+    ResourceManager* resources = nullptr;
+    const std::vector<int> classes = ClassesOf("mainData");
+    for (size_t i = 0; i < classes.size(); ++i)
+        if (classes[i] == ResourceManager::kClassID)
+            resources = Read<ResourceManager>("mainData", static_cast<int32_t>(i) + 1);
+    ASSERT_NE(resources, nullptr);
+    const auto resourceAt = [&](const char* path)
+    {
+        const ResourceManager::Range range = resources->GetPathRange(path);
+        return range.second - range.first == 1 ? range.first->second.GetInstanceID() : 0;
+    };
+    const struct
+    {
+        const char* name;
+        const char* path;
+        const char* line;
+    } languages[] = {{"English", "english", "RANK_2 = Snow Bunny\n"},
+                     {"French", "french", "RANK_2 = Lapin des neiges\n"}};
+    for (int32_t i = 0; i < 2; ++i)
+    {
+        SCOPED_TRACE(languages[i].name);
+        TextAsset* file = Read<TextAsset>("sharedassets0.assets", files + i);
+        ASSERT_NE(file, nullptr);
+        EXPECT_STREQ(file->GetName(), languages[i].name);
+        const std::string text = file->GetScriptText().c_str();
+        EXPECT_EQ(text.rfind("//", 0), 0u) << "a comment line first";
+        EXPECT_NE(text.find(languages[i].line), std::string::npos) << text;
+        EXPECT_EQ(resourceAt(languages[i].path), InstanceIDOf("sharedassets0.assets", files + i));
+    }
+
+    // The root (after its three scripts), its camera and its panel, all on the interface layer.
+    const int32_t root = files + 2 + 3;
+    const int layer = NameToLayer(kInterfaceLayerName);
+    ASSERT_EQ(layer, 5);
+    const struct
+    {
+        int32_t at;
+        const char* name;
+    } objects[] = {{root, kInterfaceRootName}, {root + 3, kInterfaceCameraName}, {root + 7, kInterfacePanelName}};
+    for (const auto& o : objects)
+    {
+        GameObject* object = Read<GameObject>("sharedassets0.assets", o.at);
+        ASSERT_NE(object, nullptr);
+        EXPECT_STREQ(object->GetName(), o.name);
+        EXPECT_EQ(object->GetLayer(), static_cast<uint32_t>(layer));
+        EXPECT_TRUE(object->IsActive());
+    }
+    Transform* rootTransform = Read<Transform>("sharedassets0.assets", root + 1);
+    ASSERT_NE(rootTransform, nullptr);
+    EXPECT_EQ(rootTransform->GetChildrenCount(), 2);
+    Camera* camera = Read<Camera>("sharedassets0.assets", root + 5);
+    ASSERT_NE(camera, nullptr);
+    EXPECT_TRUE(camera->GetOrthographic());
+    EXPECT_EQ(camera->GetOrthographicSize(), 1.0f);
+    EXPECT_EQ(camera->GetCullingMask(), 1u << layer);
+    EXPECT_EQ(resourceAt(kInterfaceRootResourcePath), InstanceIDOf("sharedassets0.assets", root));
+}
+
 TEST_F(ContentBuilderTest, LevelZeroRenderSettingsHoldItsAmbientLightAndItsSixSidedSky)
 {
     BuildAndOpen();
@@ -939,9 +1019,11 @@ TEST_F(ContentBuilderTest, LevelZeroRenderSettingsHoldItsAmbientLightAndItsSixSi
     // objects and the reference atlas's four), then the slope world's content, then the bundle content, the
     // interface fonts and the slope's assets.
     const int32_t skyPathID = 12 + 7 + 2 * kLevelZeroSoundCount + 13 + kLevelZeroRunAssetCount;
-    ASSERT_EQ(shared.size(), static_cast<size_t>(skyPathID + kInterfaceAtlasObjectCount + GetWorldContentObjectCount() +
-                                                 kLevelZeroBundleAssetCount + kInterfaceFontObjectCount +
-                                                 kTerrainAssetCount + kPursuitAssetCount));
+    ASSERT_EQ(shared.size(),
+              static_cast<size_t>(skyPathID + kInterfaceAtlasObjectCount + GetWorldContentObjectCount() +
+                                  kLevelZeroBundleAssetCount + kInterfaceFontObjectCount + kTerrainAssetCount +
+                                  GetEffectAssetCount() + 2 + kInterfaceRootObjectCount +
+                                  kPursuitAssetCount));
     EXPECT_EQ(settings->m_SkyboxMaterial.GetInstanceID(), InstanceIDOf("sharedassets0.assets", skyPathID));
     Material* sky = Read<Material>("sharedassets0.assets", skyPathID);
     ASSERT_NE(sky, nullptr);

@@ -6,6 +6,10 @@
 #include "Game/UI/Toolkit/Core/UIRealClock.h"
 #include "Game/UI/Toolkit/Core/UIWidget.h"
 #include "Game/UI/Toolkit/Input/UICamera.h"
+#include "Game/UI/Toolkit/Input/UIInputField.h"
+#include "Game/UI/Toolkit/Layout/GUILayoutLabelStandIn.h"
+#include "Game/UI/Toolkit/Layout/UIDebugOverlay.h"
+#include "Game/UI/Toolkit/Layout/UIHoverTip.h"
 #include "Platform/ScriptHost/ScriptHostHeap.h"
 #include "Platform/ScriptHost/ScriptHostRuntime.h"
 #include "Runtime/Core/Objects/ModuleRegistry.h"
@@ -29,10 +33,16 @@ namespace
 {
 constexpr const char* kTestModuleName = "ToolkitTestScripts.dll";
 int s_Platform = ToolkitTestFixture::kDevicePlatform;
+bool s_Playing = true;
 
 int32_t FixturePlatform()
 {
     return s_Platform;
+}
+
+bool FixtureIsPlaying()
+{
+    return s_Playing;
 }
 
 // Every internal call, with Application.platform answering the fixture's number.
@@ -42,6 +52,8 @@ void RegisterFixtureInternalCalls()
     RegisterPlayerInternalCalls();
     scripthost::AddInternalCall("ZorvaEngine.Application::get_platform",
                                 reinterpret_cast<scripthost::InternalCallFunction>(&FixturePlatform));
+    scripthost::AddInternalCall("ZorvaEngine.Application::get_isPlaying",
+                                reinterpret_cast<scripthost::InternalCallFunction>(&FixtureIsPlaying));
 }
 
 // The toolkit's class-wide state starts empty in every test.
@@ -52,6 +64,11 @@ void ResetToolkitStatics()
     Toolkit::UIPanel::ResetClassState();
     Toolkit::UIRealClock::instance = nullptr;
     Toolkit::UICamera::ResetClassState();
+    Toolkit::UIInputField::ResetClassState();
+    Toolkit::UIHoverTip::current = nullptr;
+    Toolkit::UIDebugOverlay::lines = nullptr;
+    Toolkit::UIDebugOverlay::current = nullptr;
+    Toolkit::GUILayoutLabelStandIn::Clear();
 }
 } // namespace
 
@@ -93,6 +110,7 @@ void ToolkitTestFixture::SetUp()
     if (HasFatalFailure())
         return;
     s_Platform = kDevicePlatform;
+    s_Playing = true;
     ResetToolkitStatics();
     ResetTouches();
     ResetTouchEmulationState();
@@ -126,8 +144,7 @@ void ToolkitTestFixture::SetUp()
     }
     else
         ASSERT_TRUE(PlayerInitEngineGraphics());
-    ScreenSurfaceSizeChanged(kScreenSize, kScreenSize, 1);
-    ScreenSetRenderingSize(kScreenSize, kScreenSize);
+    SetScreenSize(kScreenSize, kScreenSize);
     LoadFirstLevel();
     QuietLevelZeroGameRun();
     s_Reports.clear();
@@ -182,6 +199,17 @@ void ToolkitTestFixture::Frames(int count, double seconds)
 void ToolkitTestFixture::SetTimeScale(float scale)
 {
     GetTimeManager().SetTimeScale(scale);
+}
+
+void ToolkitTestFixture::SetPlaying(bool playing)
+{
+    s_Playing = playing;
+}
+
+void ToolkitTestFixture::SetScreenSize(int width, int height)
+{
+    ScreenSurfaceSizeChanged(width, height, 1);
+    ScreenSetRenderingSize(width, height);
 }
 
 void ToolkitTestFixture::SetPlatform(int platform)
@@ -261,6 +289,11 @@ void ToolkitTestFixture::ApplyInput()
     {
         input.SetMousePosition(m_Mouse[0], m_Mouse[1]);
         m_MouseMoved = false;
+    }
+    if (m_Wheel != 0.0f)
+    {
+        input.SetMouseDelta(input.GetMouseDelta(0), input.GetMouseDelta(1), m_Wheel);
+        m_Wheel = 0.0f;
     }
     for (const PendingKey& key : m_PendingKeys)
         input.SetKeyState(key.key, key.down);
