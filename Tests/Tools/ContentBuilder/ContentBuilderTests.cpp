@@ -522,6 +522,15 @@ TEST_F(ContentBuilderTest, LevelsHoldNoGlobalManagersAndSharedAssetsStartWithPre
             for (int prefab = 0; prefab < 4; ++prefab)
                 expected.insert(expected.end(), {GameObject::kClassID, Transform::kClassID, MonoBehaviour::kClassID});
             expected.insert(expected.end(), 4, Material::kClassID);
+            // The pursuit: three script assets, the band material, the debris prefab, the hazard prefab with its
+            // visual child and the two carried-layer prefabs.
+            expected.insert(expected.end(), 3, MonoScript::kClassID);
+            expected.push_back(Material::kClassID);
+            expected.insert(expected.end(), {GameObject::kClassID, Transform::kClassID, MonoBehaviour::kClassID});
+            expected.insert(expected.end(), {GameObject::kClassID, Transform::kClassID, MonoBehaviour::kClassID,
+                                             GameObject::kClassID, Transform::kClassID});
+            for (int prefab = 0; prefab < 2; ++prefab)
+                expected.insert(expected.end(), {GameObject::kClassID, Transform::kClassID, MonoBehaviour::kClassID});
             // The effects: the object pool's script.
             expected.push_back(MonoScript::kClassID);
             // The toolkit's two language files, then the interface root: three scripts, the root (object,
@@ -533,15 +542,6 @@ TEST_F(ContentBuilderTest, LevelsHoldNoGlobalManagersAndSharedAssetsStartWithPre
                              Transform::kClassID, Camera::kClassID, MonoBehaviour::kClassID, GameObject::kClassID,
                              Transform::kClassID, MonoBehaviour::kClassID});
             EXPECT_EQ(kInterfaceRootObjectCount, 13);
-            // The pursuit: three script assets, the band material, the debris prefab, the hazard prefab with its
-            // visual child and the two carried-layer prefabs.
-            expected.insert(expected.end(), 3, MonoScript::kClassID);
-            expected.push_back(Material::kClassID);
-            expected.insert(expected.end(), {GameObject::kClassID, Transform::kClassID, MonoBehaviour::kClassID});
-            expected.insert(expected.end(), {GameObject::kClassID, Transform::kClassID, MonoBehaviour::kClassID,
-                                             GameObject::kClassID, Transform::kClassID});
-            for (int prefab = 0; prefab < 2; ++prefab)
-                expected.insert(expected.end(), {GameObject::kClassID, Transform::kClassID, MonoBehaviour::kClassID});
         }
         EXPECT_EQ(ClassesOf(shared), expected);
         PreloadData* preload = Read<PreloadData>(shared, 1);
