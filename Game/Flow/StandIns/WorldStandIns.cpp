@@ -114,7 +114,10 @@ void SkierStandIn::DespawnAll()
 
 void SkierStandIn::DeclareScriptMembers(scripthost::ClassBuilder<SkierStandIn>& c)
 {
-    c.Field<&SkierStandIn::input>("input", scripthost::kFieldPrivate).Field<&SkierStandIn::frozenForm>("frozenForm");
+    c.Field<&SkierStandIn::input>("input", scripthost::kFieldPrivate)
+        .Field<&SkierStandIn::jumpSpeedMin>("jumpSpeedMin")
+        .Field<&SkierStandIn::jumpSpeedMax>("jumpSpeedMax")
+        .Field<&SkierStandIn::frozenForm>("frozenForm");
 }
 
 void DeclareWorldStandInScriptClasses(scripthost::ModuleBuilder& m)

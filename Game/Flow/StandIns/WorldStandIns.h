@@ -51,6 +51,9 @@ class SkierStandIn : public Player
     float input = 0.0f;
     // The form a freeze changes it into; none: the freeze does nothing.
     ZorvaEngine::GameObject* frozenForm = nullptr;
+    // The rider's jump speeds at no and at full charge, which the flame power-up raises by level.
+    float jumpSpeedMin = 10.0f;
+    float jumpSpeedMax = 20.0f;
 
     void SetInput(float value) override;
     void TakeHit(float speedLoss, int32_t flags) override;

@@ -531,8 +531,8 @@ TEST_F(ContentBuilderTest, LevelsHoldNoGlobalManagersAndSharedAssetsStartWithPre
                                              GameObject::kClassID, Transform::kClassID});
             for (int prefab = 0; prefab < 2; ++prefab)
                 expected.insert(expected.end(), {GameObject::kClassID, Transform::kClassID, MonoBehaviour::kClassID});
-            // The effects: the object pool's script.
-            expected.push_back(MonoScript::kClassID);
+            // The effects: the pool's script, the trail, burst, surface effect and flame prefabs.
+            expected.insert(expected.end(), GetEffectAssetClasses(), GetEffectAssetClasses() + GetEffectAssetCount());
             // The toolkit's two language files, then the interface root: three scripts, the root (object,
             // transform, scaler), the camera (object, transform, camera, input camera) and the panel.
             expected.insert(expected.end(), 2, TextAsset::kClassID);
