@@ -2,6 +2,7 @@
 
 #include "Game/Flow/FlowText.h"
 #include "Game/Player/PlayerLinks.h"
+#include "Game/World/FlamePowerup.h"
 #include "Game/World/Hazard.h"
 #include "Game/World/PlayerInteractionTrigger.h"
 
@@ -12,16 +13,63 @@ Hazard* AsHazard(HazardRef* hazard)
     auto* live = dynamic_cast<Hazard*>(hazard);
     return flowtext::IsLive(live) ? live : nullptr;
 }
+FlamePowerup* AsPowerUp(PowerUpRef* powerUp)
+{
+    auto* live = dynamic_cast<FlamePowerup*>(powerUp);
+    return flowtext::IsLive(live) ? live : nullptr;
+}
 PlayerInteractionTrigger* AsTrigger(InteractionTriggerRef* trigger)
 {
     auto* live = dynamic_cast<PlayerInteractionTrigger*>(trigger);
     return flowtext::IsLive(live) ? live : nullptr;
+}
+
+void FillPowerUpLinks(PlayerLinks& links)
+{
+    links.findPowerUp = [](ZorvaEngine::GameObject* object) -> PowerUpRef*
+    { return flowtext::IsLive(object) ? object->GetComponent<FlamePowerup>() : nullptr; };
+    links.powerUpSetMotor = [](PowerUpRef* powerUp, CircleCollider* motor)
+    {
+        if (FlamePowerup* live = AsPowerUp(powerUp))
+            live->SetMotor(motor);
+    };
+    links.powerUpIsActive = [](PowerUpRef* powerUp)
+    {
+        FlamePowerup* live = AsPowerUp(powerUp);
+        return live != nullptr && live->IsActive();
+    };
+    links.powerUpLevel = [](PowerUpRef* powerUp)
+    {
+        FlamePowerup* live = AsPowerUp(powerUp);
+        return live != nullptr ? live->GetLevel() : 0;
+    };
+    links.powerUpCanReach = [](PowerUpRef* powerUp, int32_t level)
+    {
+        FlamePowerup* live = AsPowerUp(powerUp);
+        return live != nullptr && live->CanReachLevel(level);
+    };
+    links.powerUpSetCharge = [](PowerUpRef* powerUp, float charge)
+    {
+        if (FlamePowerup* live = AsPowerUp(powerUp))
+            live->SetCharge(charge);
+    };
+    links.powerUpMarkCountdown = [](PowerUpRef* powerUp)
+    {
+        if (FlamePowerup* live = AsPowerUp(powerUp))
+            live->MarkCountdownStarted();
+    };
+    links.powerUpRequestLevel = [](PowerUpRef* powerUp, int32_t level)
+    {
+        FlamePowerup* live = AsPowerUp(powerUp);
+        return live != nullptr && live->RequestLevel(level);
+    };
 }
 } // namespace
 
 void FillWorldLinks()
 {
     PlayerLinks& links = GetPlayerLinks();
+    FillPowerUpLinks(links);
     links.findHazard = [](ZorvaEngine::GameObject* object) -> HazardRef*
     { return flowtext::IsLive(object) ? object->GetComponent<Hazard>() : nullptr; };
     links.hazardData = [](HazardRef* hazard)

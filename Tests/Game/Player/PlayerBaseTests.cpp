@@ -2,6 +2,7 @@
 // hazard reactions and immunity, line-collider breaking and the trail seeding rule.
 
 #include "Game/Player/PlayerLinks.h"
+#include "Game/World/FlamePowerup.h"
 #include "Platform/ScriptHost/ScriptHostExceptions.h"
 #include "Tests/Game/Player/PlayerTestSupport.h"
 
@@ -175,4 +176,30 @@ TEST_F(PlayerBaseTest, SeedingTheTrailWithMoreLayersThanSlotsStaysInsideTheBuffe
     Frame(0.02);
     EXPECT_EQ(2, player->trail->GetLength());
     EXPECT_EQ(2, player->trailCount) << "the head and as many layers as fit";
+}
+
+TEST_F(PlayerBaseTest, ThePowerUpMadeAtStartTakesTheMotorAndARaiseClearsProtectionAndAnnouncesTheLevel)
+{
+    ZorvaEngine::GameObject* powerPrefab = NewObject("Power-up");
+    powerPrefab->SetActive(false);
+    auto* power = powerPrefab->AddComponent<FlamePowerup>();
+    power->level1 = scripthost::Heap::New<FlamePowerupLevel>(&scripthost::ClassOf<FlamePowerupLevel>());
+    SkierStandIn* prefab = NewForm("Skier", [&](SkierStandIn& p) { p.powerUpPrefab = powerPrefab; });
+    powerPrefab->SetActive(true);
+    Player* player = Spawn(prefab, OnGround(0.0f));
+    ASSERT_NE(player, nullptr);
+    auto* made = dynamic_cast<FlamePowerup*>(player->powerUp);
+    ASSERT_NE(made, nullptr);
+    EXPECT_EQ(made->GetMotor(), player->motor);
+    EXPECT_EQ(0, player->GetPowerLevel());
+    EXPECT_TRUE(player->CanReachPowerLevel(1));
+    std::vector<int32_t> levels;
+    auto token = Player::PowerLevelChanged.Add([&](Player*, int32_t level) { levels.push_back(level); });
+    ASSERT_GT(player->protectionTimer, 0.0f);
+    EXPECT_TRUE(player->PowerUp());
+    EXPECT_EQ(0.0f, player->protectionTimer) << "cleared even without a voice";
+    EXPECT_EQ((std::vector<int32_t>{1}), levels);
+    EXPECT_EQ(1, player->GetPowerLevel());
+    EXPECT_TRUE(player->IsProtected()) << "while the level burns";
+    Player::PowerLevelChanged.Remove(token);
 }
