@@ -22,6 +22,7 @@
 #include "Tools/ContentBuilder/SoundContent.h"
 #include "Tools/ContentBuilder/TerrainContent.h"
 #include "Tools/ContentBuilder/ToolkitShaderContent.h"
+#include "Tools/ContentBuilder/WidgetContent.h"
 #include "Tools/ContentBuilder/WorldContent.h"
 
 #include <cerrno>
@@ -186,6 +187,8 @@ bool DescribeContent(ContentSession& session, ContentScripts& scripts, ContentCa
         return Fail(error, "Cannot make the interface fonts");
     if (!AddTerrainContent(session, scripts, mainData, *sharedFiles[0], defaultResources))
         return Fail(error, "Cannot make the terrain worlds of level " + LevelFileName(0));
+    if (!AddWidgetContent(session, scripts, *levels[0], *sharedFiles[0]))
+        return Fail(error, "Cannot make the language settings of level " + LevelFileName(0));
 
     for (size_t k = 0; k < extraLevels.size(); ++k)
     {

@@ -1,13 +1,16 @@
 // The local score file's reader over arbitrary bytes: score files live where other programs can write, so
 // no input may make it read outside the file, and whatever it keeps is sorted best first.
 
+#include "Game/Flow/RecordReader.h"
 #include "Game/Flow/ScoreTable.h"
+#include "Game/UI/Widgets/CsvTable.h"
 #include "Runtime/ScriptInterface/Debug.h"
 #include "Tests/Support/FuzzConsole.h"
 
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <memory>
 #include <string>
 #include <unistd.h>
 
@@ -17,6 +20,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     static const bool registered = []
     {
         ZorvaEngine::RegisterDebugInternalCalls();
+        // The game's module installs the comma-separated table reader; this target reads through it alone.
+        RecordReader::InstallOpener([](const std::string& file, bool quiet) -> std::unique_ptr<RecordReader>
+                                    { return std::make_unique<CsvTableReader>(file, quiet); });
         return true;
     }();
     (void)registered;

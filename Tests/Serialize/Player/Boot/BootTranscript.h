@@ -140,12 +140,12 @@ Applying the bundle Winter from the resources
 (Filename: artifacts/iPhonePlayer-armv7Generated/ZorvaEngineDebug Line: 49)
 
 
-Unloading 19 unused Assets to reduce memory usage. Loaded Objects now: 598.
+Unloading 20 unused Assets to reduce memory usage. Loaded Objects now: 625.
 Total: <t> ms (FindLiveObjects: <t> ms CreateObjectMapping: <t> ms MarkObjects: <t> ms  DeleteObjects: <t> ms)
 
 UnloadTime: <t> ms
 
-Unloading 159 unused Assets to reduce memory usage. Loaded Objects now: 244.
+Unloading 165 unused Assets to reduce memory usage. Loaded Objects now: 244.
 Total: <t> ms (FindLiveObjects: <t> ms CreateObjectMapping: <t> ms MarkObjects: <t> ms  DeleteObjects: <t> ms)
 
 )transcript";
