@@ -4,7 +4,7 @@
 #include "Game/Flow/GameConstants.h"
 #include "Game/Flow/HierarchyUtils.h"
 #include "Game/Flow/PlayerManager.h"
-#include "Game/Flow/StandIns/ObjectPoolStandIn.h"
+#include "Game/World/Terrain/ObjectPool.h"
 #include "Platform/ScriptHost/HostClass.h"
 #include "Runtime/ScriptInterface/RenderingAPI.h"
 
@@ -45,8 +45,7 @@ void Attachment::OnDetached(ZorvaEngine::Transform* parent)
 {
     if (!flowtext::IsLive(detachEffect) || !flowtext::IsLive(parent))
         return;
-    ZorvaEngine::GameObject* effect =
-        ObjectPoolStandIn::Spawn(detachEffect, parent->get_position(), parent->get_rotation());
+    ZorvaEngine::GameObject* effect = ObjectPool::Spawn(detachEffect, parent->get_position(), parent->get_rotation());
     if (handsOverPlayer && effect != nullptr)
         PlayerManager::DetachPlayer(this, effect->GetComponent<Player>());
 }
@@ -119,7 +118,7 @@ void AttachNode::Detach()
         return;
     if (flowtext::IsLive(attachedPrefab))
         attachedPrefab->OnDetached(get_transform());
-    ObjectPoolStandIn::DespawnComponent(attached);
+    ObjectPool::DespawnComponent(attached);
     attached = nullptr;
     attachedPrefab = nullptr;
 }
@@ -129,7 +128,7 @@ Attachment* AttachNode::TakeOff()
     CancelTimedDetach();
     if (flowtext::IsLive(attached))
     {
-        ObjectPoolStandIn::DespawnComponent(attached);
+        ObjectPool::DespawnComponent(attached);
         attached = nullptr;
     }
     return attachedPrefab;
@@ -139,7 +138,7 @@ void AttachNode::Clear()
 {
     CancelTimedDetach();
     if (flowtext::IsLive(attached))
-        ObjectPoolStandIn::DespawnComponent(attached);
+        ObjectPool::DespawnComponent(attached);
     attached = nullptr;
     attachedPrefab = nullptr;
 }

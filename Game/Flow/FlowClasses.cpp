@@ -24,7 +24,6 @@
 #include "Game/Flow/StandIns/MenuManagerStandIn.h"
 #include "Game/Flow/StandIns/MenuScreenStandIn.h"
 #include "Game/Flow/StandIns/MusicPlayingStandIn.h"
-#include "Game/Flow/StandIns/ObjectPoolStandIn.h"
 #include "Game/Flow/StandIns/ServiceStandIns.h"
 #include "Game/Flow/StandIns/StuntDetectorEventsStandIn.h"
 #include "Game/Flow/StandIns/WorldStandIns.h"
@@ -72,7 +71,6 @@ void RegisterFlowClasses(scripthost::ModuleBuilder& m)
     DeclareDistanceMarkerScriptClasses(m);
 
     // Stand-ins of areas not built yet.
-    m.Class<ObjectPoolStandIn>();
     m.Class<MenuManagerStandIn>();
     m.Class<ItemStoreStandInItem>();
     m.Class<ItemStoreStandIn>();
@@ -104,7 +102,6 @@ void ResetFlowStaticsForTests()
     BundleReference::s_SystemMemoryOverride = 0;
     RankTracker::Instance = nullptr;
     VersionNotice::Instance = nullptr;
-    ObjectPoolStandIn::instance = nullptr;
     MenuManagerStandIn::Instance = nullptr;
     ItemStoreStandIn::Instance = nullptr;
     AchievementTrackerStandIn::Instance = nullptr;

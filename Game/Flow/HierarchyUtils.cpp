@@ -2,7 +2,7 @@
 
 #include "Game/Flow/FlowText.h"
 #include "Game/Flow/GameConstants.h"
-#include "Game/Flow/StandIns/ObjectPoolStandIn.h"
+#include "Game/World/Terrain/ObjectPool.h"
 #include "Runtime/ScriptInterface/EngineServicesAPI.h"
 
 #include <cstdio>
@@ -20,7 +20,7 @@ ZorvaEngine::GameObject* HierarchyUtils::InstantiateAt(ZorvaEngine::GameObject* 
         parent->TransformPoint(atLocalOffset ? source->get_localPosition() : ZorvaEngine::Vector3(0.0f, 0.0f, 0.0f));
     const ZorvaEngine::Quaternion rotation = parent->get_rotation() * source->get_localRotation();
     ZorvaEngine::GameObject* copy =
-        pooled ? ObjectPoolStandIn::Spawn(prefab, position, rotation)
+        pooled ? ObjectPool::Spawn(prefab, position, rotation)
                : dynamic_cast<ZorvaEngine::GameObject*>(ZorvaEngine::Object::Instantiate(prefab, position, rotation));
     if (copy != nullptr && parentIt)
         copy->get_transform()->set_parent(parent);

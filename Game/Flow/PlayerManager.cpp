@@ -101,7 +101,7 @@ std::string RoleText(PlayerType type)
 Player* PlayerManager::Spawn(ZorvaEngine::GameObject* prefab, ZorvaEngine::Vector3 position,
                              ZorvaEngine::Quaternion rotation, PlayerType type)
 {
-    ZorvaEngine::GameObject* copy = ObjectPoolStandIn::Spawn(prefab, position, rotation);
+    ZorvaEngine::GameObject* copy = ObjectPool::Spawn(prefab, position, rotation);
     Player* player = copy != nullptr ? copy->GetComponent<Player>() : nullptr;
     if (player == nullptr)
         return nullptr;
@@ -241,7 +241,7 @@ void PlayerManager::RemovePlayer(PlayerType type)
     if (found == registry.players.end())
         return;
     Player* player = found->second;
-    ObjectPoolStandIn::DespawnComponent(player);
+    ObjectPool::DespawnComponent(player);
     registry.players.erase(found);
     if (type == PlayerType::Main)
     {

@@ -8,9 +8,9 @@
 // object equality (a destroyed player equals null). Unknown players or attachments are logged as errors and
 // change nothing; no operation throws for a missing role.
 
-#include "Game/Flow/StandIns/ObjectPoolStandIn.h"
 #include "Game/Player/GameEvent.h"
 #include "Game/Player/Player.h"
+#include "Game/World/Terrain/ObjectPool.h"
 
 #include <cstdint>
 #include <utility>
@@ -43,7 +43,7 @@ class PlayerManager : public ZorvaEngine::MonoBehaviour
     static T* SpawnReplacement(Player* old, ZorvaEngine::GameObject* prefab, ZorvaEngine::Vector3 position,
                                ZorvaEngine::Quaternion rotation)
     {
-        ZorvaEngine::GameObject* copy = ObjectPoolStandIn::Spawn(prefab, position, rotation);
+        ZorvaEngine::GameObject* copy = ObjectPool::Spawn(prefab, position, rotation);
         T* form = copy != nullptr ? copy->template GetComponent<T>() : nullptr;
         if (form != nullptr)
             ReplacePlayer(old, form);

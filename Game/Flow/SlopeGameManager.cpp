@@ -17,7 +17,6 @@
 #include "Game/Flow/StandIns/ItemStoreStandIn.h"
 #include "Game/Flow/StandIns/MenuManagerStandIn.h"
 #include "Game/Flow/StandIns/MenuScreenStandIn.h"
-#include "Game/Flow/StandIns/ObjectPoolStandIn.h"
 #include "Game/Flow/StandIns/ServiceStandIns.h"
 #include "Game/Flow/StandIns/WorldStandIns.h"
 #include "Game/Flow/Tips.h"
@@ -26,6 +25,7 @@
 #include "Game/Progress/StandIns/SocialServiceStandIn.h"
 #include "Game/Tween/TweenRunner.h"
 #include "Game/UI/Toolkit/Input/UICamera.h"
+#include "Game/World/Terrain/ObjectPool.h"
 #include "Game/World/Terrain/TerrainWorld.h"
 #include "Platform/ScriptHost/ScriptHostHeap.h"
 #include "Runtime/ScriptInterface/AudioAPI.h"
@@ -424,8 +424,8 @@ void SlopeGameManager::SpawnCharacterPreview()
     CharacterItemStandIn* character = ResolveCharacter();
     if (character == nullptr || !IsLive(character->prefab))
         return;
-    characterPreview = ObjectPoolStandIn::Spawn(character->prefab, startPosition + character->previewOffset,
-                                                Quaternion::get_identity());
+    characterPreview =
+        ObjectPool::Spawn(character->prefab, startPosition + character->previewOffset, Quaternion::get_identity());
 }
 
 void SlopeGameManager::SpawnPlayer()
@@ -433,7 +433,7 @@ void SlopeGameManager::SpawnPlayer()
     CharacterItemStandIn* character = ResolveCharacter();
     if (character != nullptr && !character->keepPreview && IsLive(characterPreview))
     {
-        ObjectPoolStandIn::Despawn(characterPreview);
+        ObjectPool::Despawn(characterPreview);
         characterPreview = nullptr;
     }
     Player* player = character != nullptr ? PlayerManager::Spawn(character->asset, startPosition,
@@ -455,7 +455,7 @@ void SlopeGameManager::SpawnAtStart(ZorvaEngine::GameObject* prefab, Vector3 off
 {
     if (!IsLive(prefab))
         return;
-    ObjectPoolStandIn::Spawn(prefab, startPosition + offset, Quaternion::get_identity());
+    ObjectPool::Spawn(prefab, startPosition + offset, Quaternion::get_identity());
     if (VoiceCommentator* commentator = VoiceCommentator::Instance; IsLive(commentator))
         commentator->PlayGroup(commentator->firstSpawnLines);
 }
@@ -488,7 +488,7 @@ void SlopeGameManager::EndRun(Player* p)
     if (PlayerLost.HasHandlers())
         PlayerLost.Raise(p);
     if (IsLive(p))
-        ObjectPoolStandIn::Despawn(p->get_gameObject());
+        ObjectPool::Despawn(p->get_gameObject());
     FinishRun();
 }
 

@@ -2,7 +2,7 @@
 
 #include "Game/Flow/FlowText.h"
 #include "Game/Flow/HierarchyUtils.h"
-#include "Game/Flow/StandIns/ObjectPoolStandIn.h"
+#include "Game/World/Terrain/ObjectPool.h"
 #include "Game/World/Terrain/TerrainWorld.h"
 #include "Runtime/ScriptInterface/CameraScriptClasses.h"
 #include "Runtime/ScriptInterface/Debug.h"
@@ -318,9 +318,7 @@ void LoopingSoundPlayer::OnSoundSwitched(bool on)
 void LoopingSoundPlayer::OnEnable()
 {
     // Objects made while the pool fills itself stay silent.
-    ObjectPoolStandIn* pool = ObjectPoolStandIn::instance;
-    const bool preloading = flowtext::IsLive(pool) && pool->isPreloading;
-    if (playOnEnable && !preloading)
+    if (playOnEnable && !ObjectPool::IsPreloading())
         Play();
     m_Switched = SoundManager::SoundSwitched.Add([this](bool on) { OnSoundSwitched(on); });
 }

@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <mutex>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace consolecapture
@@ -43,4 +44,12 @@ inline void CaptureConsoleLines(std::vector<std::string>* lines)
         consolecapture::Target() = lines;
     }
     SetConsoleHook(lines != nullptr ? &consolecapture::CaptureLine : nullptr);
+}
+
+// Level 0's service bootstrap asks the network time at start, and its answer is reported whenever the
+// in-process time server replies, so any step of a test that runs level 0 may see it. Report collectors that
+// expect an exact list leave these lines out.
+inline bool IsNetworkTimeReport(std::string_view message)
+{
+    return message.starts_with("Network time:");
 }

@@ -7,11 +7,13 @@
 #include "Tools/ContentBuilder/ContentFile.h"
 #include "Tools/ContentBuilder/ContentScripts.h"
 #include "Tools/ContentBuilder/ContentSession.h"
+#include "Tools/ContentBuilder/EffectContent.h"
 #include "Tools/ContentBuilder/FlowContent.h"
 #include "Tools/ContentBuilder/FontContent.h"
 #include "Tools/ContentBuilder/GameRunContent.h"
 #include "Tools/ContentBuilder/InterfaceAtlasContent.h"
 #include "Tools/ContentBuilder/InterfaceContent.h"
+#include "Tools/ContentBuilder/InterfaceRootContent.h"
 #include "Tools/ContentBuilder/ManagedModuleContent.h"
 #include "Tools/ContentBuilder/ManagerContent.h"
 #include "Tools/ContentBuilder/MaterialContent.h"
@@ -189,6 +191,12 @@ bool DescribeContent(ContentSession& session, ContentScripts& scripts, ContentCa
         return Fail(error, "Cannot make the terrain worlds of level " + LevelFileName(0));
     if (!AddWidgetContent(session, scripts, *levels[0], *sharedFiles[0]))
         return Fail(error, "Cannot make the language settings of level " + LevelFileName(0));
+    if (!AddEffectContent(session, scripts, mainData, *levels[0], *sharedFiles[0], defaultResources))
+        return Fail(error, "Cannot make the object pool and the slope's effects of level " + LevelFileName(0));
+    if (!AddLanguageFiles(session, mainData, *sharedFiles[0]))
+        return Fail(error, "Cannot make the interface language files");
+    if (!AddInterfaceRoot(session, scripts, mainData, *sharedFiles[0], error))
+        return false;
 
     for (size_t k = 0; k < extraLevels.size(); ++k)
     {

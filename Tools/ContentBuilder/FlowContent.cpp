@@ -4,12 +4,14 @@
 #include "Game/Flow/GameConstants.h"
 #include "Game/Flow/RankTracker.h"
 #include "Game/Flow/StringTable.h"
+#include "Game/UI/Toolkit/Layout/LayoutLiterals.h"
 #include "Platform/ScriptHost/ScriptHostHeap.h"
 #include "Platform/ScriptHost/ScriptHostValues.h"
 #include "Runtime/Core/Scene/GameObject.h"
 #include "Runtime/Core/Scene/Transform.h"
 #include "Runtime/Mono/MonoBehaviour.h"
 #include "Runtime/Mono/MonoScript.h"
+#include "Runtime/Mono/TextAsset.h"
 #include "Runtime/Serialize/ResourceManager.h"
 #include "Tools/ContentBuilder/ContentFile.h"
 #include "Tools/ContentBuilder/ContentScripts.h"
@@ -126,6 +128,30 @@ bool AddStringTable(ContentSession& session, ContentScripts& scripts, MonoScript
     return true;
 }
 
+// The same texts as a language file of the widget toolkit's language table: one "key = text" line each, line
+// breaks written as the file's escape. The asset is named after the language and listed under that name, so
+// the table finds it by the language's name.
+bool AddLanguageFile(ContentSession& session, const char* language, const TextList& texts, ResourceManager& resources,
+                     ContentFile& shared0)
+{
+    TextAsset* file = session.Create<TextAsset>();
+    if (file == nullptr)
+        return false;
+    std::string text = std::string(Toolkit::CommentMarkerText) + " " + language + " texts of the interface\n";
+    for (const auto& [key, value] : texts)
+    {
+        std::string line = std::string(key) + " = " + value;
+        for (size_t at = line.find('\n'); at != std::string::npos; at = line.find('\n', at))
+            line.replace(at, 1, Toolkit::EscapedLineBreakText);
+        text += line + "\n";
+    }
+    file->SetName(language);
+    file->SetScriptText(core::string(text.c_str()), false);
+    shared0.Add(*file);
+    resources.AddResource(Lowered(language).c_str(), file);
+    return true;
+}
+
 void FillRankTracker(RankTracker& rank)
 {
     const int32_t steps = static_cast<int32_t>(sizeof(kRankSteps) / sizeof(kRankSteps[0]));
@@ -198,4 +224,12 @@ bool AddFlowContent(ContentSession& session, ContentScripts& scripts, ContentFil
     for (MonoBehaviour* behaviour : behaviours)
         level0.Add(*behaviour);
     return true;
+}
+
+bool AddLanguageFiles(ContentSession& session, ContentFile& mainData, ContentFile& shared0)
+{
+    ResourceManager* resources = FindResourceManager(mainData);
+    return resources != nullptr &&
+           AddLanguageFile(session, GameConstants::kDefaultLanguage, kEnglishTexts, *resources, shared0) &&
+           AddLanguageFile(session, "French", kFrenchTexts, *resources, shared0);
 }

@@ -2,7 +2,8 @@
 // The game flow's content: the string tables of the game's three shipped languages (English, French and
 // Arabic), stored with level 0's shared assets and listed in the resource directory under
 // "Strings/<language>", and level 0's game-flow object with the language manager, the asset manager and the
-// rank tracker (its rank steps and rewards).
+// rank tracker (its rank steps and rewards). The English and French texts also make the widget toolkit's
+// language files: text assets named after their language and listed under that name.
 
 class ContentFile;
 class ContentScripts;
@@ -11,3 +12,5 @@ class ContentSession;
 // mainData holds the resource directory; level0 and shared0 are level 0's scene and shared-assets files.
 bool AddFlowContent(ContentSession& session, ContentScripts& scripts, ContentFile& mainData, ContentFile& level0,
                     ContentFile& shared0);
+// The toolkit's language files of the two languages, in level 0's shared assets (English, then French).
+bool AddLanguageFiles(ContentSession& session, ContentFile& mainData, ContentFile& shared0);

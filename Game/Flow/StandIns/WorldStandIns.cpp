@@ -2,7 +2,6 @@
 
 #include "Game/Flow/FlowText.h"
 #include "Game/Flow/SerializableClass.h"
-#include "Game/Flow/StandIns/ObjectPoolStandIn.h"
 #include "Game/World/Terrain/StandIns/StandInCallLog.h"
 #include "Platform/ScriptHost/ScriptHostHeap.h"
 #include "Runtime/ScriptInterface/ScriptObjectClasses.h"

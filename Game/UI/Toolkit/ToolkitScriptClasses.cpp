@@ -3,8 +3,13 @@
 #include "Game/UI/Toolkit/Controls/UIButtonActions.h"
 #include "Game/UI/Toolkit/Controls/UIButtonFeedback.h"
 #include "Game/UI/Toolkit/Controls/UILayoutTable.h"
+#include "Game/UI/Toolkit/Controls/UIPersistedChoice.h"
 #include "Game/UI/Toolkit/Controls/UIPlayTriggers.h"
+#include "Game/UI/Toolkit/Controls/UIPointerResponders.h"
+#include "Game/UI/Toolkit/Controls/UIPopupMenu.h"
 #include "Game/UI/Toolkit/Controls/UIScrollArea.h"
+#include "Game/UI/Toolkit/Controls/UIToggleSwitch.h"
+#include "Game/UI/Toolkit/Controls/UIValueSlider.h"
 #include "Game/UI/Toolkit/Core/GrowableList.h"
 #include "Game/UI/Toolkit/Core/UIDrawBatch.h"
 #include "Game/UI/Toolkit/Core/UIGeometryBuffer.h"
@@ -16,6 +21,8 @@
 #include "Game/UI/Toolkit/Input/UICallback.h"
 #include "Game/UI/Toolkit/Input/UICamera.h"
 #include "Game/UI/Toolkit/Input/UIEventHooks.h"
+#include "Game/UI/Toolkit/Input/UIInputField.h"
+#include "Game/UI/Toolkit/Layout/LayoutBehaviourClasses.h"
 #include "Game/UI/Toolkit/Layout/UILanguageBinding.h"
 #include "Game/UI/Toolkit/Layout/UILanguageTable.h"
 #include "Game/UI/Toolkit/Layout/UIRootScaler.h"
@@ -99,6 +106,9 @@ void RegisterToolkitClasses(scripthost::ModuleBuilder& m)
     DeclarePlayTriggerClasses(m);
     DeclareButtonFeedbackClasses(m);
     DeclareButtonActionClasses(m);
+    DeclareValueSliderClasses(m);
+    DeclareToggleSwitchClasses(m);
+    DeclarePointerResponderClasses(m);
     m.Enum<UIFontSymbolMode>("Toolkit", "UIFontSymbolMode", scripthost::GetEnumClass());
     m.Enum<TextFitMode>("Toolkit", "UITextWidget/FitMode", scripthost::GetEnumClass());
     m.Enum<TextEffect>("Toolkit", "UITextWidget/TextEffect", scripthost::GetEnumClass());
@@ -108,12 +118,16 @@ void RegisterToolkitClasses(scripthost::ModuleBuilder& m)
     m.Class<UIFontSymbol>();
     m.Class<UIFontAsset>();
     m.Class<UITextWidget>();
+    DeclareInputFieldClasses(m);
     DeclareGrowableListClass<UIRootScaler*>(m, "GrowableList`1[UIRootScaler]");
     m.Enum<UIRootScaler::HeightRule>("Toolkit", "UIRootScaler/HeightRule", scripthost::GetEnumClass());
     m.Class<UIRootScaler>();
     m.Class<UILanguageTable>();
     m.Class<UILanguageBinding>();
     m.Class<UICameraHeightFitter>();
+    DeclareLayoutBehaviourClasses(m);
+    DeclarePopupMenuClasses(m);
+    DeclarePersistedChoiceClasses(m);
     DeclareStaticClass<UITextTools>(m, "UITextTools");
     DeclareStaticClass<UIToolkitTools>(m, "UIToolkitTools");
     DeclareStaticClass<UIToolkitMath>(m, "UIToolkitMath");

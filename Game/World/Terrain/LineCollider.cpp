@@ -1,6 +1,6 @@
 #include "Game/World/Terrain/LineCollider.h"
 
-#include "Game/World/Terrain/StandIns/ObjectPoolSpawnStandIn.h"
+#include "Game/World/Terrain/ObjectPool.h"
 #include "Game/World/Terrain/TerrainText.h"
 #include "Game/World/Terrain/TerrainWorld.h"
 #include "Platform/ScriptHost/CoreLibrary.h"
@@ -119,7 +119,7 @@ void LineCollider::Break(ContactInfo contact, CircleCollider* motor)
     const float t = Mathf::Clamp(Vector3::Distance(touching, seg->start), breakGap, length - breakGap);
     const Vector3 p = seg->start + dir * t;
     const Vector3 up(-dir.y, dir.x, 0.0f);
-    ObjectPoolSpawnStandIn::Spawn(breakPrefab, p, ZorvaEngine::Quaternion::LookRotation(Vector3(0.0f, 0.0f, 1.0f), up));
+    ObjectPool::Spawn(breakPrefab, p, ZorvaEngine::Quaternion::LookRotation(Vector3(0.0f, 0.0f, 1.0f), up));
     m_Segments.erase(found);
     if (splitOnBreak)
     {

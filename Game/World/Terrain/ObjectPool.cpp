@@ -1,6 +1,7 @@
 #include "Game/World/Terrain/ObjectPool.h"
 
 #include "Game/Progress/SerializableClass.h"
+#include "Game/World/Terrain/PooledParticleEffect.h"
 #include "Game/World/Terrain/TerrainText.h"
 #include "Platform/ScriptHost/ScriptHostRegistration.h"
 #include "Runtime/ScriptInterface/Debug.h"
@@ -52,6 +53,7 @@ GameObject* PrefabPool::CreateInstance(Vector3 position, Quaternion rotation)
     if (clone == nullptr)
         return nullptr;
     clone->set_name(terraintext::Str(name));
+    PooledParticleEffect::Attach(clone);
     return clone;
 }
 
@@ -402,4 +404,5 @@ void DeclareObjectPoolScriptClasses(scripthost::ModuleBuilder& m)
 {
     m.Class<PoolPreload>();
     m.Class<ObjectPool>();
+    m.Class<PooledParticleEffect>();
 }

@@ -17,14 +17,16 @@ class AttachmentTest : public FlowPlayerTest
         attachment->replacesEqualOrHigher = replacesEqualOrHigher;
         return attachment;
     }
-    // Live objects of that name.
-    static int CountNamed(const std::string& name)
+    // The pool's copies of the prefab that are in play (pooled copies carry the prefab's name).
+    static int CopiesInPlay(ZorvaEngine::GameObject* prefab)
     {
         ZorvaEngine::ManagedArray* all =
             ZorvaEngine::Object::FindObjectsOfType(ZorvaEngine::TypeOf<ZorvaEngine::Transform>());
         int count = 0;
         for (int32_t i = 0; all != nullptr && i < all->GetLength(); ++i)
-            if (NameOf(dynamic_cast<ZorvaEngine::Object*>(all->At<scripthost::ManagedObject*>(i))) == name)
+            if (auto* t = dynamic_cast<ZorvaEngine::Transform*>(all->At<scripthost::ManagedObject*>(i));
+                t != nullptr && t->get_gameObject() != prefab && NameOf(t) == NameOf(prefab) &&
+                t->get_gameObject()->get_activeInHierarchy())
                 ++count;
         return count;
     }
@@ -76,22 +78,22 @@ TEST_F(AttachmentTest, ALifetimeDetachesWithTheEffectAndReattachingRestartsTheTi
     EXPECT_EQ(node->get_transform(), node->GetAttached()->get_transform()->get_parent());
     RunFor(2.9);
     EXPECT_TRUE(IsLive(node->GetAttached()));
-    EXPECT_EQ(0, CountNamed("Pop(Clone)"));
+    EXPECT_EQ(0, CopiesInPlay(effect));
     RunFor(0.3);
     EXPECT_EQ(nullptr, node->attached);
     EXPECT_EQ(nullptr, node->attachedPrefab);
-    EXPECT_EQ(1, CountNamed("Pop(Clone)")) << "the effect is spawned at the node";
+    EXPECT_EQ(1, CopiesInPlay(effect)) << "the effect is spawned at the node";
 
     node->Attach(balloon);
     RunFor(2.0);
     node->Attach(balloon); // detaches the first with its effect, and its timer with it
-    EXPECT_EQ(2, CountNamed("Pop(Clone)"));
+    EXPECT_EQ(2, CopiesInPlay(effect));
     RunFor(1.5);
     EXPECT_TRUE(IsLive(node->GetAttached())) << "the first timer was cancelled";
-    EXPECT_EQ(2, CountNamed("Pop(Clone)"));
+    EXPECT_EQ(2, CopiesInPlay(effect));
     RunFor(1.7);
     EXPECT_EQ(nullptr, node->attached);
-    EXPECT_EQ(3, CountNamed("Pop(Clone)"));
+    EXPECT_EQ(3, CopiesInPlay(effect));
 }
 
 TEST_F(AttachmentTest, TakeOffMovesAnAttachmentWithoutItsEffectAndClearForgetsIt)
@@ -114,16 +116,16 @@ TEST_F(AttachmentTest, TakeOffMovesAnAttachmentWithoutItsEffectAndClearForgetsIt
     hand->Attach(prefab);
     EXPECT_TRUE(IsLive(hand->GetAttached()));
     Frame();
-    EXPECT_FALSE(IsLive(worn));
-    EXPECT_EQ(0, CountNamed("Smoke(Clone)"));
+    EXPECT_FALSE(worn->get_gameObject()->get_activeSelf()) << "back in the pool";
+    EXPECT_EQ(0, CopiesInPlay(effect));
 
     hand->Clear();
     EXPECT_EQ(nullptr, hand->attached);
     EXPECT_EQ(nullptr, hand->attachedPrefab);
     Frame();
-    EXPECT_EQ(0, CountNamed("Smoke(Clone)"));
+    EXPECT_EQ(0, CopiesInPlay(effect));
     head->Detach(); // nothing attached: nothing happens
-    EXPECT_EQ(0, CountNamed("Smoke(Clone)"));
+    EXPECT_EQ(0, CopiesInPlay(effect));
 }
 
 TEST_F(AttachmentTest, AttachmentsCompareByNameWithoutTheCopyMarker)
@@ -132,7 +134,10 @@ TEST_F(AttachmentTest, AttachmentsCompareByNameWithoutTheCopyMarker)
     AttachNode* node = NewBehaviour<AttachNode>("Head");
     node->acceptedKinds = 1;
     node->Attach(hat);
-    Attachment* copy = node->GetAttached();
+    Attachment* worn = node->GetAttached();
+    ASSERT_TRUE(IsLive(worn));
+    EXPECT_TRUE(hat->Equals(worn));
+    auto* copy = dynamic_cast<Attachment*>(ZorvaEngine::Object::Instantiate(hat));
     ASSERT_TRUE(IsLive(copy));
     EXPECT_EQ("Hat(Clone)", NameOf(copy));
     EXPECT_TRUE(hat->Equals(copy));

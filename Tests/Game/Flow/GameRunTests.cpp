@@ -320,16 +320,16 @@ TEST_F(GameRunTest, PausingStopsTimeAndResumingOnlyLeavesThePausedState)
 
 namespace
 {
-// The live copies of a prefab (named "<prefab>(Clone)") standing at the position.
+// The pooled copies of a prefab (named like it) in play at the position.
 int CopiesAt(const char* prefabName, ZorvaEngine::Vector3 position)
 {
     int count = 0;
     scripthost::ManagedArray* all =
         ZorvaEngine::Object::FindObjectsOfType(ZorvaEngine::TypeOf<ZorvaEngine::Transform>());
-    const std::string name = std::string(prefabName) + "(Clone)";
     for (int32_t i = 0; all != nullptr && i < all->GetLength(); ++i)
         if (auto* transform = dynamic_cast<ZorvaEngine::Transform*>(all->At<scripthost::ManagedObject*>(i)))
-            if (flowtext::Utf8(transform->get_gameObject()->get_name()) == name &&
+            if (flowtext::Utf8(transform->get_gameObject()->get_name()) == prefabName &&
+                transform->get_gameObject()->get_activeInHierarchy() &&
                 ZorvaEngine::Vector3::Distance(transform->get_position(), position) < 1e-4f)
                 ++count;
     return count;

@@ -2,6 +2,7 @@
 // and removal.
 
 #include "Game/Flow/Attachment.h"
+#include "Game/World/Terrain/ObjectPool.h"
 #include "Tests/Game/Flow/FlowTestSupport.h"
 
 namespace
@@ -114,6 +115,8 @@ TEST_F(PlayerManagerTest, RemovePlayerReleasesTheObjectAndAnUnknownRoleDoesNothi
     PlayerManager::RemovePlayer(PlayerType::Main);
     EXPECT_EQ(nullptr, Player::current);
     EXPECT_TRUE(PlayerManager::GetMainPlayers().empty());
+    EXPECT_FALSE(spawned->get_gameObject()->get_activeSelf()) << "despawned through the pool";
     Frame();
-    EXPECT_FALSE(IsLive(spawned)) << "despawned through the pool";
+    EXPECT_EQ(0, ObjectPool::instance->CountInUse(prefab));
+    EXPECT_EQ(1, ObjectPool::GetPool(prefab)->CountFree());
 }

@@ -2,8 +2,8 @@
 // switch, the pool's preloading, the camera test and the ride sound's take-off and air phases.
 
 #include "Game/Flow/SoundEmitters.h"
-#include "Game/Flow/StandIns/ObjectPoolStandIn.h"
 #include "Game/World/Terrain/LineCollider.h"
+#include "Game/World/Terrain/ObjectPool.h"
 #include "Game/World/Terrain/TerrainWorld.h"
 #include "Runtime/ScriptInterface/CameraScriptClasses.h"
 #include "Tests/Game/Flow/SoundTestSupport.h"
@@ -118,8 +118,8 @@ TEST_F(SoundEmitterTest, LoopingPlayersFollowTheSwitchButANonLoopingOneAndAPrelo
     EXPECT_FALSE(once->GetSource()->get_isPlaying()) << "a non-looping player stays silent";
 
     // Objects made while the pool fills itself stay silent.
-    auto* pool = NewBehaviour<ObjectPoolStandIn>("Pool");
-    ASSERT_EQ(pool, ObjectPoolStandIn::instance);
+    auto* pool = NewBehaviour<ObjectPool>("Pool");
+    ASSERT_EQ(pool, ObjectPool::instance);
     pool->isPreloading = true;
     auto* preloaded = Make<LoopingSoundPlayer>("Preloaded",
                                                [&](LoopingSoundPlayer& p)

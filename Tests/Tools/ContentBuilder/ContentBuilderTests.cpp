@@ -29,6 +29,7 @@
 #include "Runtime/Mono/MonoBehaviour.h"
 #include "Runtime/Mono/MonoManager.h"
 #include "Runtime/Mono/MonoScript.h"
+#include "Runtime/Mono/TextAsset.h"
 #include "Runtime/Physics/PrimitiveColliders.h"
 #include "Runtime/ScriptInterface/ZorvaEngineScriptModule.h"
 #include "Runtime/Serialize/PersistentManager.h"
@@ -46,9 +47,11 @@
 #include "Tools/ContentBuilder/ContentBuilder.h"
 #include "Tools/ContentBuilder/ContentFile.h"
 #include "Tools/ContentBuilder/ContentSession.h"
+#include "Tools/ContentBuilder/EffectContent.h"
 #include "Tools/ContentBuilder/FontContent.h"
 #include "Tools/ContentBuilder/GameRunContent.h"
 #include "Tools/ContentBuilder/InterfaceAtlasContent.h"
+#include "Tools/ContentBuilder/InterfaceRootContent.h"
 #include "Tools/ContentBuilder/RenderSettingsContent.h"
 #include "Tools/ContentBuilder/SceneContent.h"
 #include "Tools/ContentBuilder/SoundContent.h"
@@ -254,6 +257,8 @@ TEST_F(ContentBuilderTest, MainDataHoldsTheGlobalManagersInSlotOrderThenLevelZer
     for (int button = 0; button < 2; ++button)
         expected.insert(expected.end(), {GameObject::kClassID, Transform::kClassID, MonoBehaviour::kClassID,
                                          BoxCollider::kClassID, MonoBehaviour::kClassID});
+    // The object pool.
+    expected.insert(expected.end(), {GameObject::kClassID, Transform::kClassID, MonoBehaviour::kClassID});
     EXPECT_EQ(ClassesOf("mainData"), expected);
     const std::vector<int32_t> pathIDs = PathIDsOf("mainData");
     ASSERT_FALSE(pathIDs.empty());
@@ -330,10 +335,10 @@ TEST_F(ContentBuilderTest, ScenesKeepTheirGameObjectsHierarchiesAndTransforms)
         // The scene's objects, then the tween runner's game object, Transform and behaviour (and in level 0 the
         // game flow's game object, Transform and three behaviours, then the 17 objects of the sound content,
         // the service bootstrap's three, the 48 of the game run, those of the bundle content and the 9 of the
-        // slope's, then the language settings'; in level 1 the boot screen's object, Transform, source and two
-        // behaviours).
+        // slope's, the language settings' and the object pool's 3; in level 1 the boot screen's object,
+        // Transform, source and two behaviours).
         const size_t flowObjects =
-            level.index == 0 ? 5 + 17 + 3 + 48 + kLevelZeroBundleObjectCount + 9 + kLanguageSettingsObjectCount : 5;
+            level.index == 0 ? 5 + 17 + 3 + 48 + kLevelZeroBundleObjectCount + 9 + kLanguageSettingsObjectCount + 3 : 5;
         ASSERT_EQ(classes.size(),
                   static_cast<size_t>(first - 1) + 2 * scene.count + cameras + listeners + lights + 3 + flowObjects);
 
@@ -532,6 +537,17 @@ TEST_F(ContentBuilderTest, LevelsHoldNoGlobalManagersAndSharedAssetsStartWithPre
             expected.insert(expected.end(), 4, Material::kClassID);
             // The language settings' script assets.
             expected.insert(expected.end(), kLanguageSettingsScriptCount, MonoScript::kClassID);
+            // The effects: the object pool's script.
+            expected.push_back(MonoScript::kClassID);
+            // The toolkit's two language files, then the interface root: three scripts, the root (object,
+            // transform, scaler), the camera (object, transform, camera, input camera) and the panel.
+            expected.insert(expected.end(), 2, TextAsset::kClassID);
+            expected.insert(expected.end(), 3, MonoScript::kClassID);
+            expected.insert(expected.end(),
+                            {GameObject::kClassID, Transform::kClassID, MonoBehaviour::kClassID, GameObject::kClassID,
+                             Transform::kClassID, Camera::kClassID, MonoBehaviour::kClassID, GameObject::kClassID,
+                             Transform::kClassID, MonoBehaviour::kClassID});
+            EXPECT_EQ(kInterfaceRootObjectCount, 13);
         }
         EXPECT_EQ(ClassesOf(shared), expected);
         PreloadData* preload = Read<PreloadData>(shared, 1);
@@ -927,6 +943,69 @@ TEST_F(ContentBuilderTest, SynthesisedSoundsLieInTheStreamedResourceImageOfTheir
 }
 } // namespace
 
+TEST_F(ContentBuilderTest, LevelZeroEndsWithTheLanguageFilesAndTheInterfaceRootListedAsResources)
+{
+    BuildAndOpen();
+    const std::vector<int> shared = ClassesOf("sharedassets0.assets");
+    const auto files = static_cast<int32_t>(shared.size()) - kInterfaceRootObjectCount - 1;
+    ResourceManager* resources = nullptr;
+    const std::vector<int> classes = ClassesOf("mainData");
+    for (size_t i = 0; i < classes.size(); ++i)
+        if (classes[i] == ResourceManager::kClassID)
+            resources = Read<ResourceManager>("mainData", static_cast<int32_t>(i) + 1);
+    ASSERT_NE(resources, nullptr);
+    const auto resourceAt = [&](const char* path)
+    {
+        const ResourceManager::Range range = resources->GetPathRange(path);
+        return range.second - range.first == 1 ? range.first->second.GetInstanceID() : 0;
+    };
+    const struct
+    {
+        const char* name;
+        const char* path;
+        const char* line;
+    } languages[] = {{"English", "english", "RANK_2 = Snow Bunny\n"},
+                     {"French", "french", "RANK_2 = Lapin des neiges\n"}};
+    for (int32_t i = 0; i < 2; ++i)
+    {
+        SCOPED_TRACE(languages[i].name);
+        TextAsset* file = Read<TextAsset>("sharedassets0.assets", files + i);
+        ASSERT_NE(file, nullptr);
+        EXPECT_STREQ(file->GetName(), languages[i].name);
+        const std::string text = file->GetScriptText().c_str();
+        EXPECT_EQ(text.rfind("//", 0), 0u) << "a comment line first";
+        EXPECT_NE(text.find(languages[i].line), std::string::npos) << text;
+        EXPECT_EQ(resourceAt(languages[i].path), InstanceIDOf("sharedassets0.assets", files + i));
+    }
+
+    // The root (after its three scripts), its camera and its panel, all on the interface layer.
+    const int32_t root = files + 2 + 3;
+    const int layer = NameToLayer(kInterfaceLayerName);
+    ASSERT_EQ(layer, 5);
+    const struct
+    {
+        int32_t at;
+        const char* name;
+    } objects[] = {{root, kInterfaceRootName}, {root + 3, kInterfaceCameraName}, {root + 7, kInterfacePanelName}};
+    for (const auto& o : objects)
+    {
+        GameObject* object = Read<GameObject>("sharedassets0.assets", o.at);
+        ASSERT_NE(object, nullptr);
+        EXPECT_STREQ(object->GetName(), o.name);
+        EXPECT_EQ(object->GetLayer(), static_cast<uint32_t>(layer));
+        EXPECT_TRUE(object->IsActive());
+    }
+    Transform* rootTransform = Read<Transform>("sharedassets0.assets", root + 1);
+    ASSERT_NE(rootTransform, nullptr);
+    EXPECT_EQ(rootTransform->GetChildrenCount(), 2);
+    Camera* camera = Read<Camera>("sharedassets0.assets", root + 5);
+    ASSERT_NE(camera, nullptr);
+    EXPECT_TRUE(camera->GetOrthographic());
+    EXPECT_EQ(camera->GetOrthographicSize(), 1.0f);
+    EXPECT_EQ(camera->GetCullingMask(), 1u << layer);
+    EXPECT_EQ(resourceAt(kInterfaceRootResourcePath), InstanceIDOf("sharedassets0.assets", root));
+}
+
 TEST_F(ContentBuilderTest, LevelZeroRenderSettingsHoldItsAmbientLightAndItsSixSidedSky)
 {
     BuildAndOpen();
@@ -948,7 +1027,8 @@ TEST_F(ContentBuilderTest, LevelZeroRenderSettingsHoldItsAmbientLightAndItsSixSi
     const int32_t skyPathID = 13 + 7 + 2 * kLevelZeroSoundCount + 13 + kLevelZeroRunAssetCount;
     ASSERT_EQ(shared.size(), static_cast<size_t>(skyPathID + kInterfaceAtlasObjectCount + GetWorldContentObjectCount() +
                                                  kLevelZeroBundleAssetCount + kInterfaceFontObjectCount +
-                                                 kTerrainAssetCount + kLanguageSettingsScriptCount));
+                                                 kTerrainAssetCount + kLanguageSettingsScriptCount +
+                                                 GetEffectAssetCount() + 2 + kInterfaceRootObjectCount));
     EXPECT_EQ(settings->m_SkyboxMaterial.GetInstanceID(), InstanceIDOf("sharedassets0.assets", skyPathID));
     Material* sky = Read<Material>("sharedassets0.assets", skyPathID);
     ASSERT_NE(sky, nullptr);

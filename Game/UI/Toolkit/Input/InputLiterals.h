@@ -23,6 +23,13 @@ inline constexpr const char* NavVerticalAxis = "Vertical";
 inline constexpr const char* NavHorizontalAxis = "Horizontal";
 // Appended to the typed text when the Delete key went down.
 inline constexpr const char* DeleteKeyText = "\b";
-// The class of the text input control, whose selection marks a focused text field.
-inline constexpr const char* InputFieldClassName = "UIInputField";
+
+// ---- Text input field ------------------------------------------------------------------------------------
+// PeriodText above is also the decimal point the field's number rule looks for.
+inline constexpr const char* CaretText = "|";
+inline constexpr const char* PasswordMaskText = "*";
+inline constexpr const char* MinusSignText = "-";
+inline constexpr const char* ApostropheText = "'";
+inline constexpr const char* PasswordPrefsWarning = "UIInputField: a password field never saves its text; the "
+                                                    "preference key is ignored";
 } // namespace Toolkit

@@ -3,6 +3,7 @@
 #include "Game/UI/Toolkit/Core/UIPanel.h"
 #include "Game/UI/Toolkit/Core/UIToolkitTools.h"
 #include "Game/UI/Toolkit/Input/InputLiterals.h"
+#include "Game/UI/Toolkit/Input/UIInputField.h"
 #include "Game/UI/Toolkit/Input/UINotificationNames.h"
 #include "Platform/ScriptHost/CoreLibrary.h"
 #include "Platform/ScriptHost/ScriptHostValues.h"
@@ -801,9 +802,7 @@ void UICamera::PollKeys()
     textFieldFocused = false;
     if (CameraPresent(selectionObject))
     {
-        // The text input control is looked up by its class name: it lives beside this camera but builds on it.
-        textFieldFocused =
-            CameraPresent(selectionObject->GetComponentByName(scripthost::NewStringFromUtf8(InputFieldClassName)));
+        textFieldFocused = CameraPresent(selectionObject->GetComponent<UIInputField>());
     }
     const bool confirmDown = (confirmKeyPrimary != 0 && api::Input::GetKeyDown(confirmKeyPrimary)) ||
                              (confirmKeySecondary != 0 && api::Input::GetKeyDown(confirmKeySecondary));

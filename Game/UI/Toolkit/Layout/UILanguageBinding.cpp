@@ -1,6 +1,7 @@
 #include "Game/UI/Toolkit/Layout/UILanguageBinding.h"
 
 #include "Game/UI/Toolkit/Core/UIToolkitTools.h"
+#include "Game/UI/Toolkit/Input/UIInputField.h"
 #include "Game/UI/Toolkit/Layout/UILanguageTable.h"
 #include "Game/UI/Toolkit/Widgets/UISpriteWidget.h"
 #include "Game/UI/Toolkit/Widgets/UITextWidget.h"
@@ -17,7 +18,7 @@ bool SameLanguage(const scripthost::ManagedString* a, const scripthost::ManagedS
         return a == b;
     return scripthost::StringToUtf8(a) == scripthost::StringToUtf8(b);
 }
-bool IsEmptyText(const scripthost::ManagedString* s)
+bool BindingTextIsEmpty(const scripthost::ManagedString* s)
 {
     return s == nullptr || scripthost::StringToUtf8(s).empty();
 }
@@ -49,15 +50,28 @@ void UILanguageBinding::Apply()
     auto* widget = GetComponent<UIWidget>();
     auto* label = dynamic_cast<UITextWidget*>(widget);
     auto* sprite = dynamic_cast<UISpriteWidget*>(widget);
-    if (IsEmptyText(appliedLanguage) && IsEmptyText(textKey) && label != nullptr)
+    if (BindingTextIsEmpty(appliedLanguage) && BindingTextIsEmpty(textKey) && label != nullptr)
         textKey = label->GetText();
     scripthost::ManagedString* value = scripthost::NewStringFromUtf8("");
-    if (!IsEmptyText(textKey) && UIToolkitTools::IsPresent(table))
+    if (!BindingTextIsEmpty(textKey) && UIToolkitTools::IsPresent(table))
         value = table->Lookup(textKey);
-    else if (!IsEmptyText(textKey))
+    else if (!BindingTextIsEmpty(textKey))
         value = textKey;
     if (label != nullptr)
-        label->SetText(value);
+    {
+        // A field's label shows the field's text; the binding gives it the placeholder the field shows while
+        // empty. The field initialises first (which takes the label's text as its placeholder), so that the
+        // looked-up text is not replaced later, and shows the new placeholder at once.
+        auto* field = label->get_gameObject()->GetComponent<UIInputField>();
+        if (UIToolkitTools::IsPresent(field) && field->textLabel == label)
+        {
+            field->RefreshLabel();
+            field->placeholderText = value;
+            field->RefreshLabel();
+        }
+        else
+            label->SetText(value);
+    }
     else if (sprite != nullptr)
     {
         sprite->SetSpriteName(value);

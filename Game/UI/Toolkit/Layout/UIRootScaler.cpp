@@ -2,6 +2,7 @@
 
 #include "Game/UI/Toolkit/Core/UIToolkitTools.h"
 #include "Game/UI/Toolkit/Layout/LayoutLiterals.h"
+#include "Game/UI/Toolkit/Layout/UILanguageBinding.h"
 #include "Runtime/ScriptInterface/Debug.h"
 #include "Runtime/ScriptInterface/RenderingAPI.h"
 
@@ -105,8 +106,18 @@ void UIRootScaler::OnDisable()
 
 void UIRootScaler::Start()
 {
-    // No orthographic-camera helper behaviour exists in this toolkit, so the scale is set at once.
-    UpdateScale();
+    // A height fitter below the root would size the camera against the root's own scaling: the root takes
+    // over, with the camera two world units high, and scales itself from the next frame on.
+    auto* fitter = GetComponentInChildren<UICameraHeightFitter>();
+    if (!UIToolkitTools::IsPresent(fitter))
+    {
+        UpdateScale();
+        return;
+    }
+    ZorvaEngine::Debug::LogWarning(scripthost::NewStringFromUtf8(RootCameraHelperWarning), fitter);
+    fitter->set_enabled(false);
+    if (auto* camera = fitter->GetComponent<ZorvaEngine::Camera>(); UIToolkitTools::IsPresent(camera))
+        camera->set_orthographicSize(1.0f);
 }
 
 void UIRootScaler::Update()

@@ -1,6 +1,6 @@
 #include "Game/World/Terrain/StandIns/PlacementManagerStandIn.h"
 
-#include "Game/World/Terrain/StandIns/ObjectPoolSpawnStandIn.h"
+#include "Game/World/Terrain/ObjectPool.h"
 #include "Game/World/Terrain/StandIns/StandInCallLog.h"
 #include "Platform/ScriptHost/ScriptHostHeap.h"
 #include "Platform/ScriptHost/ScriptHostRegistration.h"
@@ -64,7 +64,7 @@ ZorvaEngine::GameObject* PlacementManagerStandIn::SpawnFromSet(SpawnSetStandIn* 
     spawnCalls.push_back({set, position, rotation, flags});
     if (set == nullptr || set->prefabs == nullptr || set->prefabs->GetLength() == 0)
         return nullptr;
-    return ObjectPoolSpawnStandIn::Spawn((*set->prefabs)[0], position, rotation);
+    return ObjectPool::Spawn((*set->prefabs)[0], position, rotation);
 }
 
 void PlacementManagerStandIn::AddBlockedSpan(ZorvaEngine::Vector3 from, ZorvaEngine::Vector3 to)

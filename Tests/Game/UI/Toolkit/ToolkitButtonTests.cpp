@@ -5,6 +5,7 @@
 #include "Game/UI/Toolkit/Controls/UIButtonActions.h"
 #include "Game/UI/Toolkit/Controls/UIButtonFeedback.h"
 #include "Game/UI/Toolkit/Input/UICallback.h"
+#include "Game/UI/Toolkit/Input/UIInputField.h"
 #include "Game/UI/Toolkit/Tweens/UITweenKinds.h"
 #include "Platform/ScriptHost/ScriptHostValues.h"
 #include "Tests/Game/UI/Toolkit/Support/InputSceneFixture.h"
@@ -249,7 +250,7 @@ TEST_F(ToolkitButtonTest, AKeyShortcutPressesAndClicksUnlessATextFieldHasTheFocu
     EXPECT_EQ(CountLines(log, "Shortcut OnActivated"), 1);
 
     api::GameObject* field = api::GameObject::Create(InputText("Field"));
-    field->AddComponent<TestInputField>();
+    field->AddComponent<Toolkit::UIInputField>();
     Toolkit::UICamera::SetSelection(field);
     Frames(2);
     ASSERT_TRUE(Toolkit::UICamera::textFieldFocused);

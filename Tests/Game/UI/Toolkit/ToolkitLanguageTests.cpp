@@ -2,14 +2,19 @@
 // pixel adjustment per height rule, the broadcast through enabled roots only, the language-file reader, the
 // table's lookups, an unknown language and the single table kept across scene loads.
 
+#include "Game/UI/Toolkit/Core/UIPanel.h"
 #include "Game/UI/Toolkit/Core/UIToolkitTools.h"
+#include "Game/UI/Toolkit/Input/UICamera.h"
 #include "Game/UI/Toolkit/Layout/LayoutLiterals.h"
+#include "Game/UI/Toolkit/Layout/UILanguageBinding.h"
 #include "Game/UI/Toolkit/Layout/UILanguageTable.h"
 #include "Game/UI/Toolkit/Layout/UIRootScaler.h"
 #include "Runtime/ScriptInterface/EngineServicesAPI.h"
 #include "Runtime/ScriptInterface/RenderingAPI.h"
+#include "Runtime/ScriptInterface/SmallScriptTypes.h"
 #include "Tests/Game/UI/Toolkit/Support/ToolkitTestFixture.h"
 #include "Tests/Game/UI/Toolkit/Support/ToolkitTestScripts.h"
+#include "Tools/ContentBuilder/InterfaceRootContent.h"
 
 #include <gtest/gtest.h>
 
@@ -83,6 +88,108 @@ TEST_F(ToolkitLanguageTest, RootScaleAndAdjustmentFollowTheRule)
     EXPECT_FLOAT_EQ(UIRootScaler::PixelAdjustmentFor(nullptr), 1.0f);
 }
 
+TEST_F(ToolkitLanguageTest, RootScalesFollowEachRulesActiveHeightOnScriptedScreens)
+{
+    UIRootScaler* fixed = MakeRoot("Fixed");
+    UIRootScaler* alternative = MakeRoot("Alternative", Rule::FixedAlternative);
+    UIRootScaler* flexible = MakeRoot("Flexible", Rule::Flexible);
+    struct Case
+    {
+        int32_t height;
+        int32_t flexibleHeight;
+        float flexibleAdjustment;
+    };
+    for (const Case& c :
+         {Case{640, 640, 1.0f}, Case{2048, 1536, 0.75f}, Case{240, 320, 320.0f / 240.0f}, Case{1536, 1536, 1.0f}})
+    {
+        SCOPED_TRACE(c.height);
+        SetScreenSize(1136, c.height);
+        Frame();
+        ASSERT_EQ(api::Screen::get_height(), c.height);
+        for (UIRootScaler* root : {fixed, alternative})
+        {
+            EXPECT_EQ(root->GetActiveHeight(), 720);
+            EXPECT_FLOAT_EQ(root->get_transform()->get_localScale().y, 2.0f / 720.0f);
+            EXPECT_FLOAT_EQ(root->GetPixelAdjustment(), 720.0f / static_cast<float>(c.height));
+        }
+        EXPECT_EQ(flexible->GetActiveHeight(), c.flexibleHeight);
+        EXPECT_FLOAT_EQ(flexible->get_transform()->get_localScale().x, 2.0f / static_cast<float>(c.flexibleHeight));
+        EXPECT_FLOAT_EQ(flexible->GetPixelAdjustment(), c.flexibleAdjustment);
+    }
+}
+
+TEST_F(ToolkitLanguageTest, ARootTakesOverFromAHeightFitterBelowIt)
+{
+    UIRootScaler* root = MakeRoot("Root");
+    api::GameObject* cameraObject = api::GameObject::Create(LanguageText("Camera"));
+    cameraObject->get_transform()->set_parent(root->get_transform());
+    auto* camera = dynamic_cast<api::Camera*>(cameraObject->AddComponent(LanguageText("Camera")));
+    ASSERT_NE(camera, nullptr);
+    auto* fitter = cameraObject->AddComponent<Toolkit::UICameraHeightFitter>();
+    ClearReports();
+    Frames(2);
+    EXPECT_EQ(CountReports(kLogTypeWarning, Toolkit::RootCameraHelperWarning), 1) << ReportText();
+    EXPECT_FALSE(fitter->get_enabled());
+    EXPECT_FLOAT_EQ(camera->get_orthographicSize(), 1.0f);
+    EXPECT_FLOAT_EQ(root->get_transform()->get_localScale().y, 2.0f / 720.0f);
+
+    // Without a fitter the root scales itself at start.
+    UIRootScaler* plain = MakeRoot("Plain");
+    plain->get_transform()->set_localScale(api::Vector3(1.0f, 1.0f, 1.0f));
+    Frame();
+    EXPECT_FLOAT_EQ(plain->get_transform()->get_localScale().y, 2.0f / 720.0f);
+    EXPECT_EQ(CountReports(kLogTypeWarning, Toolkit::RootCameraHelperWarning), 1);
+}
+
+TEST_F(ToolkitLanguageTest, TheBuildsInterfaceRootReadsBackWithItsFieldsAndWorksWhenPlaced)
+{
+    auto* prefab = dynamic_cast<api::GameObject*>(api::Resources::Load(LanguageText("UI/Interface Root")));
+    ASSERT_NE(prefab, nullptr);
+    const int32_t layer = api::LayerMask::NameToLayer(LanguageText(kInterfaceLayerName));
+    ASSERT_GE(layer, 0);
+    auto* scaler = prefab->GetComponent<UIRootScaler>();
+    ASSERT_NE(scaler, nullptr);
+    EXPECT_EQ(scaler->heightRule, Rule::Fixed);
+    EXPECT_EQ(scaler->fixedHeight, 720);
+    EXPECT_EQ(scaler->lowestHeight, 320);
+    EXPECT_EQ(scaler->highestHeight, 1536);
+    api::Transform* cameraPart = prefab->get_transform()->Find(LanguageText(kInterfaceCameraName));
+    api::Transform* panelPart = prefab->get_transform()->Find(LanguageText(kInterfacePanelName));
+    ASSERT_NE(cameraPart, nullptr);
+    ASSERT_NE(panelPart, nullptr);
+    auto* inputCamera = cameraPart->GetComponent<Toolkit::UICamera>();
+    ASSERT_NE(inputCamera, nullptr);
+    EXPECT_EQ(inputCamera->hitMode, Toolkit::UICamera::WidgetDepth);
+    EXPECT_TRUE(inputCamera->touchInput);
+    EXPECT_FLOAT_EQ(inputCamera->touchDragStart, 40.0f);
+    auto* camera = inputCamera->GetComponent<api::Camera>();
+    ASSERT_NE(camera, nullptr);
+    EXPECT_TRUE(camera->get_orthographic());
+    EXPECT_FLOAT_EQ(camera->get_orthographicSize(), 1.0f);
+    EXPECT_EQ(camera->get_cullingMask(), 1 << layer);
+    auto* panel = panelPart->GetComponent<Toolkit::UIPanel>();
+    ASSERT_NE(panel, nullptr);
+    for (api::Component* part : {static_cast<api::Component*>(scaler), static_cast<api::Component*>(inputCamera),
+                                 static_cast<api::Component*>(panel)})
+        EXPECT_EQ(part->get_gameObject()->get_layer(), layer);
+
+    // Placed in the scene: the root scales itself, its camera takes the interface layer's input and its panel
+    // clips by that camera.
+    auto* placed = dynamic_cast<api::GameObject*>(api::Object::Instantiate(prefab));
+    ASSERT_NE(placed, nullptr);
+    Frames(2);
+    EXPECT_FLOAT_EQ(placed->get_transform()->get_localScale().y, 2.0f / 720.0f);
+    Toolkit::UICamera* found = Toolkit::UICamera::FindForLayer(layer);
+    ASSERT_NE(found, nullptr);
+    EXPECT_EQ(found->get_gameObject()->get_transform()->get_parent(), placed->get_transform());
+    EXPECT_EQ(found->engineCamera()->get_eventMask(), 0) << "the engine's own mouse events stay off";
+    auto* placedPanel = placed->GetComponentInChildren<Toolkit::UIPanel>();
+    ASSERT_NE(placedPanel, nullptr);
+    EXPECT_EQ(placedPanel->clipCamera, found->engineCamera());
+    api::Object::Destroy(placed);
+    Frame();
+}
+
 TEST_F(ToolkitLanguageTest, BroadcastReachesEnabledRootsAndTheirDescendantsOnly)
 {
     UIRootScaler* first = MakeRoot("First");
@@ -149,9 +256,18 @@ TEST_F(ToolkitLanguageTest, TableLooksUpBroadcastsLoadsAndSurvivesLevelLoads)
     ASSERT_NE(table, nullptr);
     EXPECT_EQ(UILanguageTable::GetInstance(), table);
     EXPECT_EQ(scripthost::StringToUtf8(table->get_gameObject()->get_name()), Toolkit::LanguageTableObjectName);
-    // No file for the default language: nothing is loaded and nothing is announced.
-    EXPECT_EQ(table->activeLanguage, nullptr);
-    EXPECT_EQ(probe->received, 0);
+    // Without a stored choice the default language's file is loaded from the build's resources, announced
+    // and stored.
+    EXPECT_EQ(scripthost::StringToUtf8(table->activeLanguage), Toolkit::DefaultLanguageName);
+    EXPECT_EQ(probe->received, 1);
+    EXPECT_EQ(table->Lookup("RANK_2"), "Snow Bunny");
+    EXPECT_EQ(scripthost::StringToUtf8(api::PlayerPrefs::GetString(LanguageText(Toolkit::LanguageKey))),
+              Toolkit::DefaultLanguageName);
+    table->SetLanguage(LanguageText("French"));
+    EXPECT_EQ(probe->received, 2);
+    EXPECT_EQ(table->Lookup("RANK_2"), "Lapin des neiges");
+    EXPECT_EQ(table->Lookup("TIP_JUMP"), "Maintiens l'écran pour sauter plus loin") << "UTF-8 text";
+    probe->received = 0;
 
     table->LoadEntries(LanguageText("Test"),
                        UITextAssetReader("a = A\na Mobile = A for devices\nb = B\n").ReadKeyValuePairs());
@@ -184,8 +300,40 @@ TEST_F(ToolkitLanguageTest, TableLooksUpBroadcastsLoadsAndSurvivesLevelLoads)
     Frame();
     EXPECT_EQ(UILanguageTable::GetInstance(), table);
     EXPECT_FALSE(Toolkit::UIToolkitTools::IsPresent(other));
+
+    // The table's object survives a level load and stays the only one.
+    api::Application::LoadLevel(1);
+    Frames(3);
+    ASSERT_EQ(api::Application::get_loadedLevel(), 1);
+    ASSERT_TRUE(Toolkit::UIToolkitTools::IsPresent(table));
+    EXPECT_EQ(UILanguageTable::GetInstance(), table);
+    EXPECT_EQ(Toolkit::UIToolkitTools::FindAllOfType<UILanguageTable>()->GetLength(), 1);
     api::Object::Destroy(table->get_gameObject());
     Frame();
     EXPECT_FALSE(UILanguageTable::HasInstance());
+}
+
+TEST_F(ToolkitLanguageTest, AFirstStartWithoutAStoredChoiceLoadsAndStoresTheFirstListedFile)
+{
+    api::PlayerPrefs::DeleteKey(LanguageText(Toolkit::LanguageKey));
+    const auto file = [](const char* name)
+    { return dynamic_cast<api::TextAsset*>(api::Resources::Load(LanguageText(name))); };
+    ASSERT_NE(file("French"), nullptr) << "the build's language files are resources";
+    api::GameObject* owner = api::GameObject::Create(LanguageText("Languages"));
+    owner->SetActive(false);
+    auto* table = owner->AddComponent<UILanguageTable>();
+    table->initialLanguage = LanguageText("Nowhere");
+    table->languageAssets = scripthost::NewArrayOf<api::TextAsset*>(&scripthost::ClassOf<api::TextAsset>(), 2);
+    (*table->languageAssets)[0] = file("French");
+    (*table->languageAssets)[1] = file("English");
+    owner->SetActive(true);
+    EXPECT_EQ(UILanguageTable::GetInstance(), table);
+    EXPECT_EQ(scripthost::StringToUtf8(table->activeLanguage), "French");
+    EXPECT_EQ(scripthost::StringToUtf8(api::PlayerPrefs::GetString(LanguageText(Toolkit::LanguageKey))), "French");
+    EXPECT_EQ(table->Lookup("RANK_1"), "Débutant");
+    table->SetLanguage(LanguageText("English"));
+    EXPECT_EQ(table->Lookup("RANK_1"), "Beginner");
+    api::Object::Destroy(owner);
+    Frame();
 }
 } // namespace

@@ -4,6 +4,7 @@
 
 #include "Tests/Game/UI/Toolkit/Support/InputTestScripts.h"
 #include "Tests/Game/UI/Toolkit/Support/ToolkitTestFixture.h"
+#include "Tests/Game/UI/Toolkit/Support/ValueControlTestScripts.h"
 
 void TestQuadWidget::EmitGeometry(Toolkit::GrowableList<ZorvaEngine::Vector3>* positions,
                                   Toolkit::GrowableList<ZorvaEngine::Vector2>* texCoords,
@@ -31,5 +32,6 @@ void DeclareToolkitTestScripts(scripthost::ModuleBuilder& m)
     m.Class<ListProbe>();
     m.Class<TestQuadWidget>();
     m.Class<MessageProbe>();
+    m.Class<ChangeMessageProbe>();
     DeclareInputTestScripts(m);
 }

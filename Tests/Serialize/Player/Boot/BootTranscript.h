@@ -140,12 +140,12 @@ Applying the bundle Winter from the resources
 (Filename: artifacts/iPhonePlayer-armv7Generated/ZorvaEngineDebug Line: 49)
 
 
-Unloading 20 unused Assets to reduce memory usage. Loaded Objects now: 625.
+Unloading 22 unused Assets to reduce memory usage. Loaded Objects now: 642.
 Total: <t> ms (FindLiveObjects: <t> ms CreateObjectMapping: <t> ms MarkObjects: <t> ms  DeleteObjects: <t> ms)
 
 UnloadTime: <t> ms
 
-Unloading 165 unused Assets to reduce memory usage. Loaded Objects now: 244.
+Unloading 166 unused Assets to reduce memory usage. Loaded Objects now: 257.
 Total: <t> ms (FindLiveObjects: <t> ms CreateObjectMapping: <t> ms MarkObjects: <t> ms  DeleteObjects: <t> ms)
 
 )transcript";

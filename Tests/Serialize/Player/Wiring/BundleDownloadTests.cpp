@@ -65,6 +65,8 @@ std::vector<std::string> g_PassLog;
 
 void OnBundleLog(const char* message, const char*, LogType)
 {
+    if (IsNetworkTimeReport(message))
+        return;
     g_BundleReports.emplace_back(message);
 }
 

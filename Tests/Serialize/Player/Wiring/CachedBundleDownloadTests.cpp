@@ -46,6 +46,8 @@ std::vector<std::string> g_CachedDownloadReports;
 
 void OnCachedDownloadLog(const char* message, const char*, LogType)
 {
+    if (IsNetworkTimeReport(message))
+        return;
     g_CachedDownloadReports.emplace_back(message);
 }
 

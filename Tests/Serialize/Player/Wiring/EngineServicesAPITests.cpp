@@ -73,6 +73,8 @@ void Pass(const std::string& what)
 
 void OnReport(const char* message, const char*, LogType)
 {
+    if (IsNetworkTimeReport(message))
+        return;
     g_Reports.emplace_back(message);
 }
 

@@ -95,6 +95,8 @@ std::vector<LogType> g_LogTypes;
 
 void OnLog(const char* message, const char*, LogType type)
 {
+    if (IsNetworkTimeReport(message))
+        return;
     g_Logs.emplace_back(message);
     g_LogTypes.push_back(type);
 }

@@ -131,5 +131,4 @@ void DeclareInputTestScripts(scripthost::ModuleBuilder& m)
 {
     m.Class<CallbackProbe>();
     m.Class<NoticeRecorder>();
-    m.Class<TestInputField>();
 }

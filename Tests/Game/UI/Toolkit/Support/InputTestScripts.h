@@ -53,11 +53,4 @@ class NoticeRecorder : public ZorvaEngine::MonoBehaviour
     static void DeclareScriptMembers(scripthost::ClassBuilder<NoticeRecorder>& c);
 };
 
-// Stands for the toolkit's text input field (found by its class name): a selected object with one has the
-// keyboard's focus.
-class TestInputField : public ZorvaEngine::MonoBehaviour
-{
-    ZORVA_SCRIPT_CLASS(TestInputField, ZorvaEngine::MonoBehaviour, "", "UIInputField")
-};
-
 void DeclareInputTestScripts(scripthost::ModuleBuilder& m);

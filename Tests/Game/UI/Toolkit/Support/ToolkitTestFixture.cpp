@@ -6,6 +6,7 @@
 #include "Game/UI/Toolkit/Core/UIRealClock.h"
 #include "Game/UI/Toolkit/Core/UIWidget.h"
 #include "Game/UI/Toolkit/Input/UICamera.h"
+#include "Game/UI/Toolkit/Input/UIInputField.h"
 #include "Platform/ScriptHost/ScriptHostHeap.h"
 #include "Platform/ScriptHost/ScriptHostRuntime.h"
 #include "Runtime/Core/Objects/ModuleRegistry.h"
@@ -52,6 +53,7 @@ void ResetToolkitStatics()
     Toolkit::UIPanel::ResetClassState();
     Toolkit::UIRealClock::instance = nullptr;
     Toolkit::UICamera::ResetClassState();
+    Toolkit::UIInputField::ResetClassState();
 }
 } // namespace
 
@@ -126,8 +128,7 @@ void ToolkitTestFixture::SetUp()
     }
     else
         ASSERT_TRUE(PlayerInitEngineGraphics());
-    ScreenSurfaceSizeChanged(kScreenSize, kScreenSize, 1);
-    ScreenSetRenderingSize(kScreenSize, kScreenSize);
+    SetScreenSize(kScreenSize, kScreenSize);
     LoadFirstLevel();
     QuietLevelZeroGameRun();
     s_Reports.clear();
@@ -182,6 +183,12 @@ void ToolkitTestFixture::Frames(int count, double seconds)
 void ToolkitTestFixture::SetTimeScale(float scale)
 {
     GetTimeManager().SetTimeScale(scale);
+}
+
+void ToolkitTestFixture::SetScreenSize(int width, int height)
+{
+    ScreenSurfaceSizeChanged(width, height, 1);
+    ScreenSetRenderingSize(width, height);
 }
 
 void ToolkitTestFixture::SetPlatform(int platform)
@@ -261,6 +268,11 @@ void ToolkitTestFixture::ApplyInput()
     {
         input.SetMousePosition(m_Mouse[0], m_Mouse[1]);
         m_MouseMoved = false;
+    }
+    if (m_Wheel != 0.0f)
+    {
+        input.SetMouseDelta(input.GetMouseDelta(0), input.GetMouseDelta(1), m_Wheel);
+        m_Wheel = 0.0f;
     }
     for (const PendingKey& key : m_PendingKeys)
         input.SetKeyState(key.key, key.down);

@@ -58,6 +58,8 @@ class ToolkitTestFixture : public PlayerDataFolderTest
     void Frames(int count, double seconds = 1.0 / 60.0);
     // The engine's time scale (0 to 100).
     void SetTimeScale(float scale);
+    // The screen's size in pixels from the next frame on (the shell's surface and the rendering size).
+    static void SetScreenSize(int width, int height);
     // What Application.platform answers from now on.
     static void SetPlatform(int platform);
     static int GetPlatform();
@@ -68,6 +70,8 @@ class ToolkitTestFixture : public PlayerDataFolderTest
     void Touch(int finger, TouchPhase phase, float x, float y, int tapCount = 1);
     void MoveMouse(float x, float y);
     void MouseButton(int button, bool down);
+    // The mouse wheel's movement this frame (the "Mouse ScrollWheel" axis reads a tenth of it).
+    void ScrollWheel(float movement) { m_Wheel = movement; }
     void Key(int keyCode, bool down);
 
     // ---- Reports ----
@@ -117,6 +121,7 @@ class ToolkitTestFixture : public PlayerDataFolderTest
     std::vector<PendingKey> m_PendingKeys;
     bool m_MouseMoved = false;
     float m_Mouse[2] = {0.0f, 0.0f};
+    float m_Wheel = 0.0f;
     double m_TouchTime = 0.0;
 
     static std::vector<Report> s_Reports;
