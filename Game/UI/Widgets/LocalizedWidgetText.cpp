@@ -6,6 +6,7 @@
 #include "Game/UI/Toolkit/Controls/UIButtonFeedback.h"
 #include "Game/UI/Toolkit/Core/UIToolkitTools.h"
 #include "Game/UI/Toolkit/Input/UICallback.h"
+#include "Game/UI/Toolkit/Input/UIInputField.h"
 #include "Game/UI/Toolkit/Widgets/UISpriteWidget.h"
 #include "Game/UI/Toolkit/Widgets/UITextWidget.h"
 #include "Platform/ScriptHost/ScriptHostValues.h"
@@ -80,7 +81,19 @@ void LocalizedWidgetText::Localize()
         key = label->GetText();
     scripthost::ManagedString* text = flowtext::IsNullOrEmpty(key) ? scripthost::NewEmptyString() : table->Get(key);
     if (label != nullptr)
-        label->SetText(text);
+    {
+        // The label of a text input shows what is typed: the text becomes the input's placeholder instead.
+        // The input takes its label's text as its placeholder when it first refreshes, so it refreshes first.
+        auto* input = label->get_gameObject()->GetComponent<Toolkit::UIInputField>();
+        if (UIToolkitTools::IsPresent(input) && input->textLabel == label)
+        {
+            input->RefreshLabel();
+            input->set_placeholder(text);
+            input->RefreshLabel();
+        }
+        else
+            label->SetText(text);
+    }
     else if (sprite != nullptr)
     {
         sprite->SetSpriteName(text);

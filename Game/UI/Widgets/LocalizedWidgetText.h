@@ -1,6 +1,7 @@
 #pragma once
 // LocalizedWidgetText: placed beside a toolkit widget, it writes the text of its string-table key into the
-// widget: a text label's text, or a sprite widget's sprite name (so that a picture can differ per language).
+// widget: a text label's text (the placeholder of a text input whose label it is), or a sprite widget's
+// sprite name (so that a picture can differ per language).
 // It applies the current table at start, at every enabling after start, and when the language manager's
 // "OnStringTableChanged" broadcast brings a table other than the one it last applied. A label whose scene
 // text is the key itself needs no key: the text is taken as the key before the first table is applied.

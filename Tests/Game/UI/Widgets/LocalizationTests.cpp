@@ -10,6 +10,7 @@
 #include "Game/UI/Toolkit/Core/UIPanel.h"
 #include "Game/UI/Toolkit/Core/UIToolkitTools.h"
 #include "Game/UI/Toolkit/Input/UICallback.h"
+#include "Game/UI/Toolkit/Input/UIInputField.h"
 #include "Game/UI/Toolkit/Layout/UIRootScaler.h"
 #include "Game/UI/Toolkit/Widgets/UISpriteAtlas.h"
 #include "Game/UI/Toolkit/Widgets/UISpriteWidget.h"
@@ -129,6 +130,17 @@ TEST_F(LocalizationTest, ABroadcastOfTheTableLastAppliedDoesNothingAndEnablingRe
     label->get_gameObject()->SetActive(false);
     label->get_gameObject()->SetActive(true);
     EXPECT_EQ(Text(label), kEnglishText) << "every enabling after start reapplies";
+}
+
+TEST_F(LocalizationTest, TheLabelOfATextInputGivesTheInputItsPlaceholder)
+{
+    Toolkit::UITextWidget* label = Label("", "DEFAULT_PLAYER_NAME");
+    auto* input = label->get_gameObject()->AddComponent<Toolkit::UIInputField>();
+    input->textLabel = label;
+    Frame();
+    EXPECT_EQ(flowtext::Utf8(input->get_placeholder()), "Player");
+    LanguageManager::Instance->SetLanguage(flowtext::Str("French"));
+    EXPECT_EQ(flowtext::Utf8(input->get_placeholder()), "Joueur");
 }
 
 TEST_F(LocalizationTest, ASpriteWidgetTakesItsSpriteNameFromTheTable)
