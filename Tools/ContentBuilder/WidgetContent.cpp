@@ -41,14 +41,10 @@ class HierarchyBuilder
 
     GameObject* Object(const char* name, GameObject* parent, Vector3f position = Vector3f(0.0f, 0.0f, 0.0f))
     {
-        GameObject* gameObject = m_Session.Create<GameObject>();
-        Transform* transform = m_Session.Create<Transform>();
-        if (gameObject == nullptr || transform == nullptr)
+        Transform* transform = nullptr;
+        GameObject* gameObject = m_Session.CreateGameObject(name, position, &transform);
+        if (gameObject == nullptr)
             return nullptr;
-        gameObject->SetName(name);
-        transform->SetLocalPosition(position);
-        transform->SetLocalScale(Vector3f(1.0f, 1.0f, 1.0f));
-        gameObject->AppendComponentNoNotify(transform);
         if (parent != nullptr)
         {
             Transform* parentTransform = m_Transforms[parent];

@@ -6,17 +6,17 @@
 #include "Game/UI/Widgets/CsvTable.h"
 #include "Runtime/ScriptInterface/Debug.h"
 #include "Tests/Support/FuzzConsole.h"
+#include "Tests/Support/FuzzInputFile.h"
 
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
 #include <string>
-#include <unistd.h>
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    static const std::string path = "/tmp/fuzz_score_table_" + std::to_string(getpid()) + ".scores";
+    static const std::string path = FuzzInputPath("fuzz_score_table", ".scores");
     static const bool registered = []
     {
         ZorvaEngine::RegisterDebugInternalCalls();
@@ -27,12 +27,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     }();
     (void)registered;
     SilenceConsole();
-    std::FILE* file = std::fopen(path.c_str(), "wb");
-    if (file == nullptr)
+    if (!WriteFuzzInputFile(path, data, size))
         return 0;
-    if (size > 0)
-        std::fwrite(data, 1, size, file);
-    std::fclose(file);
     ScoreTable table;
     table.LoadFromFile(path);
     for (size_t i = 1; i < table.Entries().size(); ++i)

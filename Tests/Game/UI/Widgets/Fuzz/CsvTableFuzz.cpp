@@ -5,12 +5,12 @@
 #include "Game/UI/Widgets/CsvTable.h"
 #include "Runtime/ScriptInterface/Debug.h"
 #include "Tests/Support/FuzzConsole.h"
+#include "Tests/Support/FuzzInputFile.h"
 
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
-#include <unistd.h>
 
 namespace
 {
@@ -24,7 +24,7 @@ constexpr CsvEnumName<Kind> kKinds[] = {{"a", Kind::A}, {"b", Kind::B}};
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    static const std::string path = "/tmp/fuzz_csv_table_" + std::to_string(getpid()) + ".csv";
+    static const std::string path = FuzzInputPath("fuzz_csv_table", ".csv");
     static const bool registered = []
     {
         ZorvaEngine::RegisterDebugInternalCalls();
@@ -32,12 +32,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     }();
     (void)registered;
     SilenceConsole();
-    std::FILE* file = std::fopen(path.c_str(), "wb");
-    if (file == nullptr)
+    if (!WriteFuzzInputFile(path, data, size))
         return 0;
-    if (size > 0)
-        std::fwrite(data, 1, size, file);
-    std::fclose(file);
     {
         CsvTableReader reader(path, (size & 1) != 0);
         size_t step = 0;
