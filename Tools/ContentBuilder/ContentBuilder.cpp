@@ -191,7 +191,7 @@ bool DescribeContent(ContentSession& session, ContentScripts& scripts, ContentCa
         return Fail(error, "Cannot make the terrain worlds of level " + LevelFileName(0));
     if (!AddWidgetContent(session, scripts, *levels[0], *sharedFiles[0]))
         return Fail(error, "Cannot make the language settings of level " + LevelFileName(0));
-    if (!AddEffectContent(session, scripts, mainData, *levels[0], *sharedFiles[0], defaultResources))
+    if (!AddEffectContent(session, scripts, *levels[0], *sharedFiles[0]))
         return Fail(error, "Cannot make the object pool and the slope's effects of level " + LevelFileName(0));
     if (!AddLanguageFiles(session, mainData, *sharedFiles[0]))
         return Fail(error, "Cannot make the interface language files");

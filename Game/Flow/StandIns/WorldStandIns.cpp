@@ -122,7 +122,9 @@ void SkierStandIn::DespawnAll()
 
 void SkierStandIn::DeclareScriptMembers(scripthost::ClassBuilder<SkierStandIn>& c)
 {
-    c.Field<&SkierStandIn::input>("input", scripthost::kFieldPrivate);
+    c.Field<&SkierStandIn::input>("input", scripthost::kFieldPrivate)
+        .Field<&SkierStandIn::jumpSpeedMin>("jumpSpeedMin")
+        .Field<&SkierStandIn::jumpSpeedMax>("jumpSpeedMax");
 }
 
 void DeclareWorldStandInScriptClasses(scripthost::ModuleBuilder& m)

@@ -62,6 +62,9 @@ class SkierStandIn : public Player
     ZORVA_SCRIPT_CLASS(SkierStandIn, Player, "", "SkierStandIn")
   public:
     float input = 0.0f;
+    // The rider's jump speeds at no and at full charge, which the flame power-up raises by level.
+    float jumpSpeedMin = 10.0f;
+    float jumpSpeedMax = 20.0f;
 
     void SetInput(float value) override;
     float GetInput() override { return input; }

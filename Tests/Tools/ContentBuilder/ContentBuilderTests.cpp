@@ -537,8 +537,8 @@ TEST_F(ContentBuilderTest, LevelsHoldNoGlobalManagersAndSharedAssetsStartWithPre
             expected.insert(expected.end(), 4, Material::kClassID);
             // The language settings' script assets.
             expected.insert(expected.end(), kLanguageSettingsScriptCount, MonoScript::kClassID);
-            // The effects: the object pool's script.
-            expected.push_back(MonoScript::kClassID);
+            // The effects: the pool's script, the trail, burst, surface effect and flame prefabs.
+            expected.insert(expected.end(), GetEffectAssetClasses(), GetEffectAssetClasses() + GetEffectAssetCount());
             // The toolkit's two language files, then the interface root: three scripts, the root (object,
             // transform, scaler), the camera (object, transform, camera, input camera) and the panel.
             expected.insert(expected.end(), 2, TextAsset::kClassID);
