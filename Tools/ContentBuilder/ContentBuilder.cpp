@@ -25,6 +25,7 @@
 #include "Tools/ContentBuilder/SoundContent.h"
 #include "Tools/ContentBuilder/TerrainContent.h"
 #include "Tools/ContentBuilder/ToolkitShaderContent.h"
+#include "Tools/ContentBuilder/WidgetContent.h"
 #include "Tools/ContentBuilder/WorldContent.h"
 
 #include <cerrno>
@@ -189,6 +190,8 @@ bool DescribeContent(ContentSession& session, ContentScripts& scripts, ContentCa
         return Fail(error, "Cannot make the interface fonts");
     if (!AddTerrainContent(session, scripts, mainData, *sharedFiles[0], defaultResources))
         return Fail(error, "Cannot make the terrain worlds of level " + LevelFileName(0));
+    if (!AddWidgetContent(session, scripts, *levels[0], *sharedFiles[0]))
+        return Fail(error, "Cannot make the language settings of level " + LevelFileName(0));
     if (!AddPursuitContent(session, scripts, mainData, *sharedFiles[0], defaultResources))
         return Fail(error, "Cannot make the pursuing hazard and the carried layers of level " + LevelFileName(0));
     if (!AddEffectContent(session, scripts, *levels[0], *sharedFiles[0]))
