@@ -82,15 +82,10 @@ class RunBuilder
     // Finish is called.
     GameObject* NewObject(const char* name, Vector3f position = Vector3f(0.0f, 0.0f, 0.0f))
     {
-        GameObject* gameObject = m_Session.Create<GameObject>();
-        Transform* transform = m_Session.Create<Transform>();
-        if (gameObject == nullptr || transform == nullptr)
-            return nullptr;
-        gameObject->SetName(name);
-        transform->SetLocalPosition(position);
-        transform->SetLocalScale(Vector3f(1.0f, 1.0f, 1.0f));
-        gameObject->AppendComponentNoNotify(transform);
-        m_Pending.push_back({gameObject, transform});
+        Transform* transform = nullptr;
+        GameObject* gameObject = m_Session.CreateGameObject(name, position, &transform);
+        if (gameObject != nullptr)
+            m_Pending.push_back({gameObject, transform});
         return gameObject;
     }
 
@@ -242,6 +237,12 @@ GameObject* AddMarkerPrefab(RunBuilder& b, ContentFile& shared0, const char* nam
     return marker;
 }
 
+// Draw orders of the overlay backdrop, the dialogs above it and the full-screen flash above everything
+// (screens draw below them).
+constexpr int32_t kBackdropDrawOrder = 50;
+constexpr int32_t kDialogDrawOrder = 60;
+constexpr int32_t kFlashDrawOrder = 100;
+
 // One of the menu manager's dialog prefabs: a transient screen that fades in on its own panel, with its
 // title, message, picture and one or two buttons with captions.
 MessageDialog* AddDialogPrefab(RunBuilder& b, ContentFile& shared0, const char* name, bool twoButtons)
@@ -256,6 +257,7 @@ MessageDialog* AddDialogPrefab(RunBuilder& b, ContentFile& shared0, const char* 
     if (dialog == nullptr || panel == nullptr || group == nullptr || fade == nullptr)
         return nullptr;
     dialog->destroyWhenHidden = true;
+    panel->drawOrder = kDialogDrawOrder;
     b.Finish(*root, shared0);
 
     auto label = [&](GameObject& parent, const char* labelName) -> Toolkit::UITextWidget*
@@ -315,8 +317,11 @@ bool AddFrontEndRoot(RunBuilder& b, ContentFile& level0, ContentFile& shared0, M
 
     GameObject* root = FindObjectNamed(level0, "UI Root");
     GameObject* backdrop = root != nullptr ? b.NewChild("Overlay Backdrop", *root) : nullptr;
-    if (backdrop == nullptr || b.AddBehaviour<Toolkit::UIPanel>(*backdrop, "UIPanel", shared0, "Toolkit") == nullptr)
+    auto* backdropPanel =
+        backdrop != nullptr ? b.AddBehaviour<Toolkit::UIPanel>(*backdrop, "UIPanel", shared0, "Toolkit") : nullptr;
+    if (backdropPanel == nullptr)
         return false;
+    backdropPanel->drawOrder = kBackdropDrawOrder;
     auto* backdropGroup = b.AddBehaviour<TransitionGroup>(*backdrop, "TransitionGroup", shared0);
     auto* backdropFade = b.AddBehaviour<AlphaTransition>(*backdrop, "AlphaTransition", shared0);
     if (backdropGroup == nullptr || backdropFade == nullptr)
@@ -330,8 +335,11 @@ bool AddFrontEndRoot(RunBuilder& b, ContentFile& level0, ContentFile& shared0, M
     menu.overlayBackdrop = backdropGroup;
 
     GameObject* flash = b.NewChild("Flash", *root);
-    if (flash == nullptr || b.AddBehaviour<Toolkit::UIPanel>(*flash, "UIPanel", shared0, "Toolkit") == nullptr)
+    auto* flashPanel =
+        flash != nullptr ? b.AddBehaviour<Toolkit::UIPanel>(*flash, "UIPanel", shared0, "Toolkit") : nullptr;
+    if (flashPanel == nullptr)
         return false;
+    flashPanel->drawOrder = kFlashDrawOrder;
     // The flash's group only snaps it hidden when it wakes; FlashColor plays the flash itself.
     auto* flashGroup = b.AddBehaviour<TransitionGroup>(*flash, "TransitionGroup", shared0);
     menu.flash = b.AddBehaviour<FlashTransition>(*flash, "FlashTransition", shared0);

@@ -27,18 +27,8 @@ constexpr float kSmallestFloat = 1.4e-45f;
 // The motor's circle radius, read by field name (the motor's class sits above this area); 0 without one.
 float MotorRadius(CircleCollider* motor)
 {
-    auto* object = reinterpret_cast<scripthost::ManagedObject*>(motor);
-    if (object == nullptr)
-        return 0.0f;
-    for (const scripthost::HostClass* klass = object->GetClass(); klass != nullptr; klass = klass->parent)
-        if (const scripthost::HostField* field = klass->FindField("radius"))
-            if (field->type.code == scripthost::kTypeR4 && !field->IsStatic())
-            {
-                float radius = 0.0f;
-                std::memcpy(&radius, reinterpret_cast<const char*>(object) + field->offset, sizeof(radius));
-                return radius;
-            }
-    return 0.0f;
+    const float* radius = terraintext::FloatField(reinterpret_cast<scripthost::ManagedObject*>(motor), "radius");
+    return radius != nullptr ? *radius : 0.0f;
 }
 } // namespace
 

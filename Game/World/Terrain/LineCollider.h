@@ -13,11 +13,14 @@
 
 class CircleCollider;
 
-// Surface kinds; the first (0) is the default.
+// Surface kinds; the first (0) is the default, plain snow. Each kind has its own surface effect.
 enum SurfaceType : int32_t
 {
     SurfaceTypeDefault = 0,
+    SurfaceTypeIce = 1,
+    SurfaceTypeWood = 2,
 };
+inline constexpr int32_t kSurfaceTypeCount = 3;
 
 class LineSegment : public scripthost::ManagedObject
 {

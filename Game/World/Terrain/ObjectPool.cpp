@@ -374,6 +374,16 @@ void ObjectPool::LateUpdate()
     set_enabled(false);
 }
 
+// The instance stays set (a later pool replaces it), but a destroyed pool lets go of its prefabs and
+// instances, so that unloading the scene's assets is not held up by it.
+void ObjectPool::OnDestroy()
+{
+    pools.clear();
+    byPrefab.clear();
+    setAside.clear();
+    records.clear();
+}
+
 void ObjectPool::TraceExtraReferences(scripthost::Tracer& tracer)
 {
     ZorvaEngine::MonoBehaviour::TraceExtraReferences(tracer);
@@ -390,7 +400,8 @@ void ObjectPool::DeclareScriptMembers(scripthost::ClassBuilder<ObjectPool>& c)
         .Field<&ObjectPool::isPreloading>("isPreloading", scripthost::kFieldPrivate)
         .Method<&ObjectPool::Awake>("Awake")
         .Method<&ObjectPool::Start>("Start")
-        .Method<&ObjectPool::LateUpdate>("LateUpdate");
+        .Method<&ObjectPool::LateUpdate>("LateUpdate")
+        .Method<&ObjectPool::OnDestroy>("OnDestroy");
 }
 
 void ObjectPool::ResetForTests()

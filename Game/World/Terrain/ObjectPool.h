@@ -133,6 +133,7 @@ class ObjectPool : public ZorvaEngine::MonoBehaviour
     void Awake();
     void Start();
     void LateUpdate();
+    void OnDestroy();
     void TraceExtraReferences(scripthost::Tracer& tracer) override;
 
     static void DeclareScriptMembers(scripthost::ClassBuilder<ObjectPool>& c);

@@ -2,6 +2,7 @@
 
 #include "Tests/Game/UI/Toolkit/Support/ToolkitTestScripts.h"
 
+#include "Game/UI/Toolkit/Layout/UIHoverTip.h"
 #include "Tests/Game/UI/Toolkit/Support/InputTestScripts.h"
 #include "Tests/Game/UI/Toolkit/Support/ToolkitTestFixture.h"
 #include "Tests/Game/UI/Toolkit/Support/ValueControlTestScripts.h"
@@ -27,11 +28,17 @@ void TestQuadWidget::DeclareScriptMembers(scripthost::ClassBuilder<TestQuadWidge
     c.Field<&TestQuadWidget::material>("material").Field<&TestQuadWidget::fills>("fills");
 }
 
+void TipSource::OnTooltipChanged(bool shown)
+{
+    Toolkit::UIHoverTip::ShowText(shown ? tipText : nullptr);
+}
+
 void DeclareToolkitTestScripts(scripthost::ModuleBuilder& m)
 {
     m.Class<ListProbe>();
     m.Class<TestQuadWidget>();
     m.Class<MessageProbe>();
+    m.Class<TipSource>();
     m.Class<ChangeMessageProbe>();
     DeclareInputTestScripts(m);
 }

@@ -3,6 +3,8 @@
 // prefab substitution.
 
 #include "Game/World/Terrain/ObjectPool.h"
+#include "Game/World/Terrain/PooledParticleEffect.h"
+#include "Runtime/Particles/ParticleEmitter.h"
 #include "Tests/Game/World/Terrain/TerrainTestSupport.h"
 
 namespace
@@ -223,4 +225,120 @@ TEST_F(ObjectPoolTest, ThePreloadListFillsThePoolsWhenThePoolStarts)
     EXPECT_EQ(pool, ObjectPool::instance);
     EXPECT_FALSE(pool->isPreloading);
     EXPECT_EQ(2, ObjectPool::GetPool(prefab)->CountFree());
+}
+
+namespace
+{
+// An effect prefab's part: a child object with the named particle components.
+PoolObject* AddPart(PoolObject* parent, const char* name, std::initializer_list<const char*> components)
+{
+    PoolObject* part = ZorvaEngine::GameObject::Create(flowtext::Str(name));
+    for (const char* component : components)
+        EXPECT_NE(nullptr, part->AddComponent(flowtext::Str(component))) << component;
+    if (parent != nullptr)
+        part->get_transform()->set_parent(parent->get_transform());
+    return part;
+}
+
+// Legacy sparks that live a tenth of a second, emitted densely enough to show on the first frame, so an
+// emitter that stops is empty a few frames later.
+void ShortLived(PoolObject* part)
+{
+    auto* emitter = dynamic_cast<ZorvaEngine::ParticleEmitter*>(part->get_particleEmitter());
+    ASSERT_NE(nullptr, emitter);
+    ParticleEmitterSettings& s = static_cast<::ParticleEmitter*>(emitter->m_CachedPtr)->GetSettings();
+    s.minEnergy = s.maxEnergy = 0.1f;
+    s.minEmission = s.maxEmission = 1000.0f;
+}
+
+ZorvaEngine::ParticleSystem* SystemOf(PoolObject* object)
+{
+    return object->GetComponentInChildren<ZorvaEngine::ParticleSystem>();
+}
+} // namespace
+
+TEST_F(ObjectPoolTest, APooledEffectReturnsOnceNotAllItsSystemsLiveAndPlaysAgainOnReuse)
+{
+    PoolObject* prefab = NewObject("Burst");
+    AddPart(prefab, "Flare", {"ParticleSystem"});
+    AddPart(prefab, "Embers", {"ParticleSystem"});
+    PoolObject* effect = Spawn(prefab);
+    auto* pooled = effect->GetComponent<PooledParticleEffect>();
+    ASSERT_TRUE(IsLive(pooled)) << "the pool equips clones with particle effects";
+    ASSERT_EQ(2u, pooled->systems.size());
+    EXPECT_EQ(2u, pooled->emittingSystems.size());
+    ZorvaEngine::ParticleSystem* flare = SystemOf(effect->get_transform()->GetChild(0)->get_gameObject());
+    ZorvaEngine::ParticleSystem* embers = SystemOf(effect->get_transform()->GetChild(1)->get_gameObject());
+    for (int frame = 0; frame < 5; ++frame)
+        Frame(0.02);
+    EXPECT_TRUE(effect->get_activeSelf()) << "both systems live";
+
+    // The embers are done; the flare lives on with its emission off, as a burning-out effect would.
+    embers->Stop();
+    embers->Clear();
+    flare->set_enableEmission(false);
+    EXPECT_TRUE(flare->IsAlive());
+    Frame(0.02);
+    EXPECT_FALSE(effect->get_activeSelf()) << "systems count as alive only together";
+    EXPECT_EQ(1, m_DespawnCalls);
+
+    Frame(0.02);
+    ASSERT_EQ(effect, Spawn(prefab)) << "reused after the flush";
+    EXPECT_TRUE(flare->get_enableEmission()) << "emission on again";
+    EXPECT_TRUE(embers->IsAlive()) << "the reused effect plays again";
+    // The watch starts again with the enable: two frames of grace, the third returns it.
+    embers->Stop();
+    embers->Clear();
+    Frame(0.02);
+    Frame(0.02);
+    EXPECT_TRUE(effect->get_activeSelf());
+    Frame(0.02);
+    EXPECT_FALSE(effect->get_activeSelf());
+
+    PoolObject* plain = Spawn(NewObject("Plain"));
+    EXPECT_EQ(nullptr, plain->GetComponent<PooledParticleEffect>()) << "no particles, no effect component";
+}
+
+TEST_F(ObjectPoolTest, ALegacyEffectReturnsThroughItsRootEmitterInsteadOfDestroyingItself)
+{
+    PoolObject* sparksPrefab = AddPart(nullptr, "Sparks", {"EllipsoidParticleEmitter", "ParticleAnimator"});
+    ShortLived(sparksPrefab);
+    dynamic_cast<ZorvaEngine::ParticleAnimator*>(sparksPrefab->GetComponentByName(flowtext::Str("ParticleAnimator")))
+        ->set_autodestruct(true);
+    // The same on a child: its emitter never returns the effect.
+    PoolObject* smokePrefab = NewObject("Smoke");
+    PoolObject* puff = AddPart(smokePrefab, "Puff", {"EllipsoidParticleEmitter", "ParticleAnimator"});
+    ShortLived(puff);
+    dynamic_cast<ZorvaEngine::ParticleAnimator*>(puff->GetComponentByName(flowtext::Str("ParticleAnimator")))
+        ->set_autodestruct(true);
+
+    PoolObject* sparks = Spawn(sparksPrefab);
+    PoolObject* smoke = Spawn(smokePrefab);
+    auto* pooledSparks = sparks->GetComponent<PooledParticleEffect>();
+    auto* pooledSmoke = smoke->GetComponent<PooledParticleEffect>();
+    ASSERT_TRUE(IsLive(pooledSparks));
+    ASSERT_TRUE(IsLive(pooledSmoke));
+    EXPECT_TRUE(pooledSparks->rootSelfDestruct);
+    EXPECT_FALSE(pooledSmoke->rootSelfDestruct);
+    EXPECT_FALSE(pooledSparks->animators[0]->get_autodestruct()) << "the pool's return replaces self-destruction";
+    auto* emitter = dynamic_cast<ZorvaEngine::ParticleEmitter*>(sparks->get_particleEmitter());
+    for (int frame = 0; frame < 5; ++frame)
+        Frame(0.02);
+    EXPECT_GT(emitter->get_particleCount(), 0);
+    EXPECT_TRUE(sparks->get_activeSelf());
+
+    emitter->set_emit(false);
+    dynamic_cast<ZorvaEngine::ParticleEmitter*>(
+        smoke->get_transform()->GetChild(0)->get_gameObject()->get_particleEmitter())
+        ->set_emit(false);
+    for (int frame = 0; frame < 15 && sparks->get_activeSelf(); ++frame)
+        Frame(0.02);
+    EXPECT_FALSE(sparks->get_activeSelf()) << "returned once its emitter is empty";
+    EXPECT_TRUE(IsLive(sparks)) << "not destroyed";
+    EXPECT_TRUE(smoke->get_activeSelf()) << "a child's self-destructing emitter does not return the effect";
+
+    Frame(0.02);
+    ASSERT_EQ(sparks, Spawn(sparksPrefab));
+    EXPECT_TRUE(emitter->get_emit()) << "emits again on reuse";
+    EXPECT_EQ(0, emitter->get_particleCount()) << "cleared when it was returned";
 }

@@ -7,6 +7,9 @@
 #include "Game/UI/Toolkit/Core/UIWidget.h"
 #include "Game/UI/Toolkit/Input/UICamera.h"
 #include "Game/UI/Toolkit/Input/UIInputField.h"
+#include "Game/UI/Toolkit/Layout/GUILayoutLabelStandIn.h"
+#include "Game/UI/Toolkit/Layout/UIDebugOverlay.h"
+#include "Game/UI/Toolkit/Layout/UIHoverTip.h"
 #include "Platform/ScriptHost/ScriptHostHeap.h"
 #include "Platform/ScriptHost/ScriptHostRuntime.h"
 #include "Runtime/Core/Objects/ModuleRegistry.h"
@@ -30,10 +33,16 @@ namespace
 {
 constexpr const char* kTestModuleName = "ToolkitTestScripts.dll";
 int s_Platform = ToolkitTestFixture::kDevicePlatform;
+bool s_Playing = true;
 
 int32_t FixturePlatform()
 {
     return s_Platform;
+}
+
+bool FixtureIsPlaying()
+{
+    return s_Playing;
 }
 
 // Every internal call, with Application.platform answering the fixture's number.
@@ -43,6 +52,8 @@ void RegisterFixtureInternalCalls()
     RegisterPlayerInternalCalls();
     scripthost::AddInternalCall("ZorvaEngine.Application::get_platform",
                                 reinterpret_cast<scripthost::InternalCallFunction>(&FixturePlatform));
+    scripthost::AddInternalCall("ZorvaEngine.Application::get_isPlaying",
+                                reinterpret_cast<scripthost::InternalCallFunction>(&FixtureIsPlaying));
 }
 
 // The toolkit's class-wide state starts empty in every test.
@@ -54,6 +65,10 @@ void ResetToolkitStatics()
     Toolkit::UIRealClock::instance = nullptr;
     Toolkit::UICamera::ResetClassState();
     Toolkit::UIInputField::ResetClassState();
+    Toolkit::UIHoverTip::current = nullptr;
+    Toolkit::UIDebugOverlay::lines = nullptr;
+    Toolkit::UIDebugOverlay::current = nullptr;
+    Toolkit::GUILayoutLabelStandIn::Clear();
 }
 } // namespace
 
@@ -95,6 +110,7 @@ void ToolkitTestFixture::SetUp()
     if (HasFatalFailure())
         return;
     s_Platform = kDevicePlatform;
+    s_Playing = true;
     ResetToolkitStatics();
     ResetTouches();
     ResetTouchEmulationState();
@@ -183,6 +199,11 @@ void ToolkitTestFixture::Frames(int count, double seconds)
 void ToolkitTestFixture::SetTimeScale(float scale)
 {
     GetTimeManager().SetTimeScale(scale);
+}
+
+void ToolkitTestFixture::SetPlaying(bool playing)
+{
+    s_Playing = playing;
 }
 
 void ToolkitTestFixture::SetScreenSize(int width, int height)

@@ -63,6 +63,8 @@ class ToolkitTestFixture : public PlayerDataFolderTest
     // What Application.platform answers from now on.
     static void SetPlatform(int platform);
     static int GetPlatform();
+    // What Application.isPlaying answers from now on (true, the player's, by default).
+    static void SetPlaying(bool playing);
 
     // ---- Scripted input, applied at the next Frame ----
     // A touch of a finger in screen pixels (origin bottom left), in the phase given, with the platform's tap

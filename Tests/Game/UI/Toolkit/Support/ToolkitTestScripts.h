@@ -57,3 +57,16 @@ class MessageProbe : public ZorvaEngine::MonoBehaviour
             .Method<&MessageProbe::OnLanguageChanged>("OnLanguageChanged");
     }
 };
+
+// Shows its tip text on the tooltip while the input camera says the tooltip is up, and hides it after.
+class TipSource : public ZorvaEngine::MonoBehaviour
+{
+    ZORVA_SCRIPT_CLASS(TipSource, ZorvaEngine::MonoBehaviour, "", "TipSource")
+  public:
+    scripthost::ManagedString* tipText = nullptr;
+    void OnTooltipChanged(bool shown);
+    static void DeclareScriptMembers(scripthost::ClassBuilder<TipSource>& c)
+    {
+        c.Field<&TipSource::tipText>("tipText").Method<&TipSource::OnTooltipChanged>("OnTooltipChanged");
+    }
+};
