@@ -548,8 +548,10 @@ void UIPopupMenu::DeclareScriptMembers(scripthost::ClassBuilder<UIPopupMenu>& c)
         .Field<&T::valueLabel>("valueLabel")
         .Field<&T::backgroundSpriteName>("backgroundSpriteName")
         .Field<&T::highlightSpriteName>("highlightSpriteName")
-        .Field<&T::items>("items")
-        .Field<&T::changeCallbacks>("changeCallbacks")
+        .Field<&T::items>("items");
+    // A List<string>, so the serializer sees its element type.
+    c.GetClass().fields.back().type.klass = UISpriteAtlas::StringListClass();
+    c.Field<&T::changeCallbacks>("changeCallbacks")
         .Field<&T::selectedValue>("selectedValue")
         .Field<&T::menuPanel>("menuPanel", kPrivate)
         .Field<&T::openObject>("openObject", kPrivate)
