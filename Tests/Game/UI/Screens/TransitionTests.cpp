@@ -1,6 +1,8 @@
 // Transition groups and their alpha, flash and slide elements, played by the tween runner in the real
 // player loop.
 
+#include "Game/Flow/SlopeGameManager.h"
+#include "Game/Flow/Sound.h"
 #include "Game/Tween/GoTween.h"
 #include "Tests/Game/UI/Screens/ScreenTestSupport.h"
 
@@ -180,4 +182,34 @@ TEST_F(TransitionTest, AScreenChangeSwitchesOwnAndSharedGroupsAndRestoresCompani
     EXPECT_FALSE(companion->IsShown());
     EXPECT_FALSE(shared->IsActive());
     EXPECT_FALSE(onlyB->IsActive());
+}
+
+TEST_F(TransitionTest, APausingScreenStopsTheGameWhileItShowsAndAnEmptySoundListPlaysNothing)
+{
+    SlopeGameManager* game = SlopeGameManager::Live();
+    ASSERT_NE(game, nullptr);
+    game->state = SlopeGameManager::State::Playing;
+    PlaceholderScreenStandIn* pause = FadingScreen("Pause", 0.0f);
+    pause->pauseGame = true;
+    pause->showSounds = scripthost::NewArrayOf<Sound*>(&scripthost::ClassOf<Sound>(), 0);
+    EXPECT_EQ(0.0f, MenuScreen::ChangeScreens(nullptr, pause));
+    EXPECT_EQ(0.0f, ZorvaEngine::Time::get_timeScale());
+    EXPECT_EQ(SlopeGameManager::State::Paused, game->state);
+    MenuScreen::ChangeScreens(pause, nullptr);
+    EXPECT_EQ(1.0f, ZorvaEngine::Time::get_timeScale());
+    EXPECT_EQ(SlopeGameManager::State::Playing, game->state);
+    // Only the paused state returns to running: a run left while the screen showed stays left.
+    MenuScreen::ChangeScreens(nullptr, pause);
+    game->state = SlopeGameManager::State::Leaving;
+    MenuScreen::ChangeScreens(pause, nullptr);
+    EXPECT_EQ(SlopeGameManager::State::Leaving, game->state);
+    EXPECT_EQ(1.0f, ZorvaEngine::Time::get_timeScale());
+    // A screen that stays on after leaving, and a transient one that its own start leaves on.
+    PlaceholderScreenStandIn* stays = FadingScreen("Stays", 0.0f);
+    stays->deactivateWhenHidden = false;
+    stays->OnTransitionDone(true);
+    EXPECT_TRUE(stays->get_gameObject()->get_activeSelf());
+    PlaceholderScreenStandIn* transient = FadingScreen("Transient", 0.0f, true);
+    transient->Start();
+    EXPECT_TRUE(transient->get_gameObject()->get_activeSelf());
 }

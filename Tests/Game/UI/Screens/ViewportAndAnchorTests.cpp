@@ -1,5 +1,6 @@
 // The viewport slide and the sound element; the screen-edge anchor at the right edge of the centred band.
 
+#include "Game/Tween/GoTween.h"
 #include "Game/UI/Screens/ScreenAnchor.h"
 #include "Game/UI/Screens/ViewportTransitions.h"
 #include "Game/UI/Toolkit/Core/UIToolkitTools.h"
@@ -49,6 +50,18 @@ TEST_F(ViewportAndAnchorTest, AViewportSlideSnapsAFifthOfTheViewBelowTheBottomAt
     EXPECT_NEAR(depth, shown.z, 1e-4f);
     slide->delay = 0.2f;
     EXPECT_EQ(0.5f, slide->PlayHide());
+
+    // A hide started while a show runs stops the show where it is and slides from there.
+    slide->delay = 0.0f;
+    slide->PlayShow();
+    RunFor(0.1);
+    AbstractGoTween* show = slide->GetTween();
+    const ZorvaEngine::Vector3 midway = camera->WorldToScreenPoint(slide->get_transform()->get_position());
+    slide->PlayHide();
+    EXPECT_EQ(GoTweenStatus::Destroyed, show->GetState());
+    EXPECT_EQ(midway.y, camera->WorldToScreenPoint(slide->get_transform()->get_position()).y);
+    RunFor(0.4);
+    EXPECT_NEAR(-768.0f / 5.0f, camera->WorldToScreenPoint(slide->get_transform()->get_position()).y, 1e-2f);
 }
 
 TEST_F(ViewportAndAnchorTest, AViewportSlideWithoutACameraStaysWhereItIs)
