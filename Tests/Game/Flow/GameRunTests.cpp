@@ -6,6 +6,7 @@
 #include "Game/Flow/GameConstants.h"
 #include "Game/Progress/GameStateStore.h"
 #include "Game/UI/Toolkit/Input/UICamera.h"
+#include "Game/World/Terrain/PursuingHazard.h"
 #include "Runtime/ScriptInterface/Math/Mathf.h"
 #include "Tests/Game/Flow/GameRunTestSupport.h"
 
@@ -432,4 +433,30 @@ TEST_F(GameRunTest, AMissingGiftOnlyLogsAndTheGoalsArePresentedOnceTheRunPlays)
         // Leaving clears the scheduler's flag.
         EXPECT_FALSE(scheduler->flag);
     }
+}
+
+TEST_F(GameRunTest, EveryRunGroundsLevelZerosPursuingHazardBehindTheStartAndClearingTheRunRemovesIt)
+{
+    StartToMenu();
+    EXPECT_EQ(nullptr, PursuingHazard::Live());
+    StartRun();
+    PursuingHazard* hazard = PursuingHazard::Live();
+    ASSERT_NE(hazard, nullptr) << "the level's run-start prefab";
+    EXPECT_EQ("Pursuit Band", NameOf(hazard->trailMaterial));
+    ASSERT_NE(hazard->debrisPrefab, nullptr);
+    EXPECT_EQ("Hazard Debris", NameOf(hazard->debrisPrefab->get_gameObject()));
+    ASSERT_NE(hazard->stages, nullptr);
+    EXPECT_EQ(2, hazard->stages->GetLength());
+    ASSERT_NE(hazard->visual, nullptr);
+    const ZorvaEngine::Vector3 at = hazard->get_transform()->get_position();
+    EXPECT_LT(at.x, Player::current->get_transform()->get_position().x - 100.0f) << "behind the start";
+    float ground = 0.0f;
+    ASSERT_TRUE(m_World->SampleGround(at.x, ground));
+    EXPECT_NEAR(ground, at.y, 1.0f) << "on the slope";
+    for (int frame = 0; frame < 10; ++frame)
+        Frame(0.05);
+    EXPECT_GT(hazard->get_transform()->get_position().x, at.x) << "it chases the player";
+    m_Manager->ResetLevel();
+    Frame();
+    EXPECT_EQ(nullptr, PursuingHazard::Live());
 }
