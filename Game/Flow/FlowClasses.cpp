@@ -7,6 +7,7 @@
 #include "Game/Flow/CoroutineRunner.h"
 #include "Game/Flow/DailyReward.h"
 #include "Game/Flow/DistanceMarker.h"
+#include "Game/Flow/FlowLinks.h"
 #include "Game/Flow/FollowCamera.h"
 #include "Game/Flow/GameEnumerator.h"
 #include "Game/Flow/LanguageManager.h"
@@ -21,8 +22,6 @@
 #include "Game/Flow/StandIns/BannerStandIns.h"
 #include "Game/Flow/StandIns/ItemStandIns.h"
 #include "Game/Flow/StandIns/ItemStoreStandIn.h"
-#include "Game/Flow/StandIns/MenuManagerStandIn.h"
-#include "Game/Flow/StandIns/MenuScreenStandIn.h"
 #include "Game/Flow/StandIns/MusicPlayingStandIn.h"
 #include "Game/Flow/StandIns/ServiceStandIns.h"
 #include "Game/Flow/StandIns/StuntDetectorEventsStandIn.h"
@@ -69,9 +68,9 @@ void RegisterFlowClasses(scripthost::ModuleBuilder& m)
     DeclareTipScriptClasses(m);
     DeclareDailyRewardScriptClasses(m);
     DeclareDistanceMarkerScriptClasses(m);
+    FillFlowLinks();
 
     // Stand-ins of areas not built yet.
-    m.Class<MenuManagerStandIn>();
     m.Class<ItemStoreStandInItem>();
     m.Class<ItemStoreStandIn>();
     m.Class<AchievementTrackerStandIn>();
@@ -79,8 +78,6 @@ void RegisterFlowClasses(scripthost::ModuleBuilder& m)
     m.Class<CoinCollectableStandIn>();
     m.Class<ChecklistCollectableStandIn>();
     m.Class<ReceiverCollectableStandIn>();
-    m.Class<MenuScreenStandIn>();
-    m.Class<RecordScreenStandIn>();
     DeclareBannerStandInScriptClasses(m);
     DeclareWorldStandInScriptClasses(m);
     DeclareItemStandInScriptClasses(m);
@@ -102,7 +99,6 @@ void ResetFlowStaticsForTests()
     BundleReference::s_SystemMemoryOverride = 0;
     RankTracker::Instance = nullptr;
     VersionNotice::Instance = nullptr;
-    MenuManagerStandIn::Instance = nullptr;
     ItemStoreStandIn::Instance = nullptr;
     AchievementTrackerStandIn::Instance = nullptr;
     SoundManager::ResetForTests();
@@ -118,11 +114,11 @@ void ResetFlowStaticsForTests()
     DailyReward::Claimed.Clear();
     ReadySignal::Signalled.Clear();
     TestRunController::Instance = nullptr;
-    PursuingHazardStandIn::instance = nullptr;
     SequencePlacerStandIn::instance = nullptr;
     SequencePlacerStandIn::IsActive = false;
     ItemSpawnSchedulerStandIn::instance = nullptr;
     ThemeItemStandIn::current = nullptr;
+    ThemeItemStandIn::Applied.Clear();
     StuntTrackerStandIn::SetMultiplier(0);
     StandInCallLog::Clear();
 }

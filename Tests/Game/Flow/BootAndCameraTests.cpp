@@ -3,6 +3,7 @@
 
 #include "Game/Flow/BootScreen.h"
 #include "Game/Flow/GameConstants.h"
+#include "Game/World/Terrain/PursuingHazard.h"
 #include "Platform/Device/DeviceInfo.h"
 #include "Runtime/Input/DeviceInformation.h"
 #include "Runtime/ScriptInterface/AudioAPI.h"
@@ -210,7 +211,7 @@ TEST_F(FollowCameraTest, TheFirstUpdateAndSnapPlaceTheCameraWithoutSmoothingAtTh
     EXPECT_TRUE(m_Camera->IsSettled());
 
     // The pause screen's framing is approached smoothly, and taken at once by Snap.
-    ASSERT_TRUE(m_Manager->menuManager->PushScreen(m_Manager->pauseScreen));
+    ASSERT_TRUE(Menu()->Push(static_cast<MenuScreen*>(m_Manager->pauseScreen)));
     Frame(0.05);
     const ZorvaEngine::Vector3 moving = CameraPosition();
     EXPECT_GT(moving.y, (start + m_Camera->menuOffset).y);
@@ -229,7 +230,7 @@ TEST_F(FollowCameraTest, WithAPlayerTheFocusFollowsItExactlyInXAndZAndANudgeDeca
 {
     StartToMenu();
     StartRun();
-    m_Manager->menuManager->PopTo(m_Manager->hudScreen);
+    Menu()->BackTo(static_cast<MenuScreen*>(m_Manager->hudScreen));
     Player* player = Player::current;
     player->get_transform()->set_position(ZorvaEngine::Vector3(40.0f, 0.0f, 2.0f));
     Frame(0.02);
@@ -255,10 +256,12 @@ TEST_F(FollowCameraTest, TheRunOffsetWidensWithTheHazardDistanceAndTheSlopeAhead
 {
     StartToMenu();
     StartRun();
-    m_Manager->menuManager->PopTo(m_Manager->hudScreen);
+    Menu()->BackTo(static_cast<MenuScreen*>(m_Manager->hudScreen));
     Player* player = Player::current;
     player->get_transform()->set_position(ZorvaEngine::Vector3(100.0f, 0.0f, 0.0f));
-    auto* hazard = NewBehaviour<PursuingHazardStandIn>("Hazard");
+    // A still hazard: only its place matters here.
+    auto* hazard = NewBehaviour<PursuingHazard>("Hazard");
+    hazard->set_enabled(false);
     hazard->get_transform()->set_position(ZorvaEngine::Vector3(40.0f, 0.0f, 0.0f));
     // The look-ahead point's height above the slope's chord decides between the low and the high offsets:
     // measure the level's chord there and put the focus on it (h = 0) and 25 above it.

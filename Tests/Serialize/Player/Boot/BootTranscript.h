@@ -140,12 +140,12 @@ Applying the bundle Winter from the resources
 (Filename: artifacts/iPhonePlayer-armv7Generated/ZorvaEngineDebug Line: 49)
 
 
-Unloading 21 unused Assets to reduce memory usage. Loaded Objects now: 701.
+Unloading 22 unused Assets to reduce memory usage. Loaded Objects now: 848.
 Total: <t> ms (FindLiveObjects: <t> ms CreateObjectMapping: <t> ms MarkObjects: <t> ms  DeleteObjects: <t> ms)
 
 UnloadTime: <t> ms
 
-Unloading 160 unused Assets to reduce memory usage. Loaded Objects now: 343.
+Unloading 168 unused Assets to reduce memory usage. Loaded Objects now: 446.
 Total: <t> ms (FindLiveObjects: <t> ms CreateObjectMapping: <t> ms MarkObjects: <t> ms  DeleteObjects: <t> ms)
 
 )transcript";
