@@ -140,12 +140,12 @@ Applying the bundle Winter from the resources
 (Filename: artifacts/iPhonePlayer-armv7Generated/ZorvaEngineDebug Line: 49)
 
 
-Unloading 21 unused Assets to reduce memory usage. Loaded Objects now: 701.
+Unloading 19 unused Assets to reduce memory usage. Loaded Objects now: 703.
 Total: <t> ms (FindLiveObjects: <t> ms CreateObjectMapping: <t> ms MarkObjects: <t> ms  DeleteObjects: <t> ms)
 
 UnloadTime: <t> ms
 
-Unloading 160 unused Assets to reduce memory usage. Loaded Objects now: 343.
+Unloading 160 unused Assets to reduce memory usage. Loaded Objects now: 345.
 Total: <t> ms (FindLiveObjects: <t> ms CreateObjectMapping: <t> ms MarkObjects: <t> ms  DeleteObjects: <t> ms)
 
 )transcript";
