@@ -50,6 +50,12 @@ void Attachment::OnDetached(ZorvaEngine::Transform* parent)
         PlayerManager::DetachPlayer(this, effect->GetComponent<Player>());
 }
 
+void Attachment::SpawnDetachEffect(ZorvaEngine::Transform* at)
+{
+    if (flowtext::IsLive(detachEffect) && flowtext::IsLive(at))
+        ObjectPool::Spawn(detachEffect, at->get_position(), at->get_rotation());
+}
+
 bool Attachment::Equals(scripthost::ManagedObject* other)
 {
     auto* attachment = dynamic_cast<Attachment*>(other);
@@ -74,6 +80,7 @@ void Attachment::DeclareScriptMembers(scripthost::ClassBuilder<Attachment>& c)
         .Field<&Attachment::replacesEqualOrHigher>("replacesEqualOrHigher")
         .Field<&Attachment::handsOverPlayer>("handsOverPlayer")
         .Method<&Attachment::OnDetached>("OnDetached")
+        .Method<&Attachment::SpawnDetachEffect>("SpawnDetachEffect")
         .Method<&Attachment::Equals>("Equals");
 }
 

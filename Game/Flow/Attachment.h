@@ -38,6 +38,8 @@ class Attachment : public ZorvaEngine::MonoBehaviour
     // Spawns the detach effect at the parent's position and rotation and, with handsOverPlayer, hands the
     // effect's player and this attachment to the player manager.
     void OnDetached(ZorvaEngine::Transform* parent);
+    // Spawns the detach effect through the object pool at the transform's position and rotation, when set.
+    void SpawnDetachEffect(ZorvaEngine::Transform* at);
     // Equal when the object names, with the copy marker removed from each, are equal; false for anything
     // that is not an attachment. A prefab and its copies therefore compare equal.
     bool Equals(scripthost::ManagedObject* other);

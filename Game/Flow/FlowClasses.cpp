@@ -7,6 +7,7 @@
 #include "Game/Flow/CoroutineRunner.h"
 #include "Game/Flow/DailyReward.h"
 #include "Game/Flow/DistanceMarker.h"
+#include "Game/Flow/FlowLinks.h"
 #include "Game/Flow/FollowCamera.h"
 #include "Game/Flow/GameEnumerator.h"
 #include "Game/Flow/LanguageManager.h"
@@ -69,6 +70,7 @@ void RegisterFlowClasses(scripthost::ModuleBuilder& m)
     DeclareTipScriptClasses(m);
     DeclareDailyRewardScriptClasses(m);
     DeclareDistanceMarkerScriptClasses(m);
+    FillFlowLinks();
 
     // Stand-ins of areas not built yet.
     m.Class<MenuManagerStandIn>();
@@ -118,7 +120,6 @@ void ResetFlowStaticsForTests()
     DailyReward::Claimed.Clear();
     ReadySignal::Signalled.Clear();
     TestRunController::Instance = nullptr;
-    PursuingHazardStandIn::instance = nullptr;
     SequencePlacerStandIn::instance = nullptr;
     SequencePlacerStandIn::IsActive = false;
     ItemSpawnSchedulerStandIn::instance = nullptr;

@@ -5,6 +5,7 @@
 #include "Game/Flow/StandIns/WorldStandIns.h"
 #include "Game/Player/CircleCollider.h"
 #include "Game/Player/Player.h"
+#include "Game/World/Terrain/PursuingHazard.h"
 #include "Game/World/Terrain/TerrainWorld.h"
 #include "Runtime/ScriptInterface/AnimationAPI.h"
 #include "Runtime/ScriptInterface/CameraScriptClasses.h"
@@ -92,7 +93,7 @@ Vector3 FollowCamera::GetFocusTarget()
 
 Vector3 FollowCamera::ComputeTargetOffset(Vector3 f)
 {
-    PursuingHazardStandIn* hazard = PursuingHazardStandIn::Live();
+    PursuingHazard* hazard = PursuingHazard::Live();
     const float d = hazard != nullptr ? Vector3::Distance(f, hazard->get_transform()->get_position()) : hazardFar;
     SlopeGameManager* manager = SlopeGameManager::Live();
     Player* player = IsLive(Player::current) ? Player::current : nullptr;

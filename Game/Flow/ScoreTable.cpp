@@ -2,11 +2,12 @@
 
 #include "Game/Flow/FlowText.h"
 #include "Game/Flow/GameConstants.h"
-#include "Game/Flow/StandIns/CsvTableReaderStandIn.h"
+#include "Game/Flow/RecordReader.h"
 #include "Runtime/ScriptInterface/Debug.h"
 #include "Runtime/ScriptInterface/EngineServicesAPI.h"
 
 #include <algorithm>
+#include <memory>
 
 namespace
 {
@@ -42,21 +43,21 @@ void ScoreTable::Load(const std::string& board)
 void ScoreTable::LoadFromFile(const std::string& path)
 {
     entries.clear();
-    CsvTableReaderStandIn reader(path, true);
-    while (reader.ReadRow())
+    std::unique_ptr<RecordReader> reader = RecordReader::Open(path, true);
+    while (reader != nullptr && reader->ReadRow())
     {
-        if (reader.GetFieldsLeft() < kFieldsPerRecord)
+        if (reader->GetFieldsLeft() < kFieldsPerRecord)
             continue;
         ScoreEntry entry;
-        entry.name = reader.ReadString();
-        entry.score = reader.ReadFloat();
-        entry.value = reader.ReadInt();
-        entry.flag = reader.ReadInt() != 0;
-        if (reader.HasFailed())
+        entry.name = reader->ReadString();
+        entry.score = reader->ReadFloat();
+        entry.value = reader->ReadInt();
+        entry.flag = reader->ReadInt() != 0;
+        if (reader->HasFailed())
             continue;
         entries.push_back(std::move(entry));
     }
-    reader.Dispose();
+    reader.reset();
     std::stable_sort(entries.begin(), entries.end(),
                      [](const ScoreEntry& a, const ScoreEntry& b) { return a.score > b.score; });
 }

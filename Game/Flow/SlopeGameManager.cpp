@@ -26,6 +26,7 @@
 #include "Game/Tween/TweenRunner.h"
 #include "Game/UI/Toolkit/Input/UICamera.h"
 #include "Game/World/Terrain/ObjectPool.h"
+#include "Game/World/Terrain/PursuingHazard.h"
 #include "Game/World/Terrain/TerrainWorld.h"
 #include "Platform/ScriptHost/ScriptHostHeap.h"
 #include "Runtime/ScriptInterface/AudioAPI.h"
@@ -593,7 +594,7 @@ void SlopeGameManager::ResetLevel()
 
 void SlopeGameManager::ClearRun()
 {
-    if (PursuingHazardStandIn* hazard = PursuingHazardStandIn::Live())
+    if (PursuingHazard* hazard = PursuingHazard::Live())
         ZorvaEngine::Object::Destroy(hazard->get_gameObject());
     for (PlacementManagerStandIn* placement : placementManagers)
         SetEnabled(placement, false);

@@ -3,7 +3,6 @@
 #include "Game/Flow/FlowText.h"
 #include "Game/Flow/GameConstants.h"
 #include "Game/Flow/SerializableClass.h"
-#include "Game/Flow/StandIns/ArabicShaperStandIn.h"
 #include "Game/UI/Toolkit/Widgets/UIFontAsset.h"
 #include "Platform/ScriptHost/ScriptHostHeap.h"
 #include "Runtime/ScriptInterface/Debug.h"
@@ -49,7 +48,12 @@ scripthost::ManagedString* StringTable::Lookup(scripthost::ManagedString* key)
         return scripthost::NewEmptyString();
     const auto found = texts.find(key->text);
     if (found != texts.end())
-        return found->second != nullptr ? found->second : scripthost::NewEmptyString();
+    {
+        if (found->second == nullptr)
+            return scripthost::NewEmptyString();
+        // The shaped language's texts are shaped as they are looked up.
+        return textTransform != nullptr ? textTransform(found->second) : found->second;
+    }
     std::u16string bracketed = u"[";
     bracketed += key->text;
     bracketed += u"]";
@@ -60,6 +64,8 @@ std::string StringTable::Lookup(const std::string& key)
 {
     return flowtext::Utf8(Lookup(flowtext::Str(key)));
 }
+
+StringTable::TextTransform StringTable::shapedLanguageTransform = nullptr;
 
 void StringTable::Build()
 {
@@ -77,7 +83,7 @@ void StringTable::Build()
         }
     }
     if (flowtext::Utf8(get_name()) == GameConstants::kShapedLanguage)
-        textTransform = &ArabicShaperStandIn::Shape;
+        textTransform = shapedLanguageTransform;
 }
 
 namespace

@@ -48,12 +48,15 @@ class StringTable : public ZorvaEngine::ScriptableObject
     scripthost::ArrayOf<FontReplacement*>* fontReplacements = nullptr;
     // The per-line text transformer; set by Build only for the shaped language.
     TextTransform textTransform = nullptr;
+    // The shaped language's transformer: the front end's Arabic shaper, which sits above the game flow and
+    // is installed when the game's module is declared (null until then: texts stay as stored).
+    static TextTransform shapedLanguageTransform;
 
     // A new table with its engine object (the script's "new StringTable()").
     static StringTable* Create();
 
     scripthost::ManagedString* Get(scripthost::ManagedString* key) { return Lookup(key); }
-    // "" for a null or empty key, the text of a known key, else "[" key "]".
+    // "" for a null or empty key, the text of a known key (through textTransform when set), else "[" key "]".
     scripthost::ManagedString* Lookup(scripthost::ManagedString* key);
     // The same from C++ text.
     std::string Lookup(const std::string& key);

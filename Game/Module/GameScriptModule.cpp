@@ -4,6 +4,7 @@
 #include "Game/Progress/ProgressClasses.h"
 #include "Game/Tween/TweenRunner.h"
 #include "Game/UI/Toolkit/ToolkitScriptClasses.h"
+#include "Game/UI/Widgets/WidgetClasses.h"
 #include "Game/World/Terrain/TerrainClasses.h"
 #include "Game/World/WorldClasses.h"
 #include "Platform/ScriptHost/ScriptHostRegistration.h"
@@ -18,6 +19,7 @@ void DeclareGameScriptModule(scripthost::ModuleBuilder& m)
     RegisterToolkitClasses(m);
     RegisterTerrainClasses(m);
     RegisterWorldClasses(m);
+    RegisterWidgetClasses(m);
 }
 } // namespace
 

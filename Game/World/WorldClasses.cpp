@@ -4,13 +4,16 @@
 #include "Game/World/BouncySurfaceMesh.h"
 #include "Game/World/FXSurfaceEffect.h"
 #include "Game/World/FlamePowerup.h"
+#include "Game/World/Hazard.h"
 #include "Game/World/ItemMatchedDecoration.h"
 #include "Game/World/NineSliceMesh.h"
+#include "Game/World/PlayerInteractionTrigger.h"
 #include "Game/World/ProceduralQuadMesh.h"
 #include "Game/World/RingMeshes.h"
 #include "Game/World/TrailEffects.h"
 #include "Game/World/TrailLine.h"
 #include "Game/World/VertexColorFlasher.h"
+#include "Game/World/WorldLinks.h"
 #include "Platform/ScriptHost/ScriptHostRegistration.h"
 
 void RegisterWorldClasses(scripthost::ModuleBuilder& m)
@@ -31,6 +34,10 @@ void RegisterWorldClasses(scripthost::ModuleBuilder& m)
     DeclareTrailEffectScriptClasses(m);
     m.Class<FXSurfaceEffect>();
     DeclareFlamePowerupScriptClasses(m);
+    m.Class<Hazard>();
+    m.Class<InteractionSettings>();
+    m.Class<PlayerInteractionTrigger>();
+    FillWorldLinks();
 }
 
 void ResetWorldStaticsForTests()

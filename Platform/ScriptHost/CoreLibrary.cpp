@@ -1,14 +1,17 @@
 #include "Platform/ScriptHost/CoreLibrary.h"
 
 #include "Platform/ScriptHost/ScriptHostRegistration.h"
+#include "Platform/ScriptHost/UnicodeCategory.h"
 
 namespace scripthost
 {
 namespace
 {
-template <class T> void Primitive(ModuleBuilder& module, const char* name, TypeCode code)
+template <class T> ClassBuilder<T> Primitive(ModuleBuilder& module, const char* name, TypeCode code)
 {
-    module.ValueType<T>("System", name, &ClassOf<corlib::ValueType>()).GetClass().primitiveCode = code;
+    ClassBuilder<T> builder = module.ValueType<T>("System", name, &ClassOf<corlib::ValueType>());
+    builder.GetClass().primitiveCode = code;
+    return builder;
 }
 
 template <class T>
@@ -24,9 +27,16 @@ void DeclareCoreLibrary(ModuleBuilder& module)
     module.Class<ManagedObject>("System", "Object", nullptr);
     module.Declaration<corlib::ValueType>("System", "ValueType", object, kClassAbstract);
     module.Declaration<corlib::Enum>("System", "Enum", &ClassOf<corlib::ValueType>(), kClassAbstract);
+    corlib::DeclareCharClassification(module);
 
     Primitive<bool>(module, "Boolean", kTypeBoolean);
-    Primitive<char16_t>(module, "Char", kTypeChar);
+    Primitive<char16_t>(module, "Char", kTypeChar)
+        .Method<&corlib::Char::GetUnicodeCategory>("GetUnicodeCategory")
+        .Method<&corlib::Char::IsPunctuation>("IsPunctuation")
+        .Method<&corlib::Char::IsNumber>("IsNumber")
+        .Method<&corlib::Char::IsSymbol>("IsSymbol")
+        .Method<&corlib::Char::IsUpper>("IsUpper")
+        .Method<&corlib::Char::IsLower>("IsLower");
     Primitive<int8_t>(module, "SByte", kTypeI1);
     Primitive<uint8_t>(module, "Byte", kTypeU1);
     Primitive<int16_t>(module, "Int16", kTypeI2);

@@ -18,12 +18,14 @@
 #include "Tools/ContentBuilder/ManagerContent.h"
 #include "Tools/ContentBuilder/MaterialContent.h"
 #include "Tools/ContentBuilder/ProgressContent.h"
+#include "Tools/ContentBuilder/PursuitContent.h"
 #include "Tools/ContentBuilder/RenderSettingsContent.h"
 #include "Tools/ContentBuilder/SceneContent.h"
 #include "Tools/ContentBuilder/ShaderContent.h"
 #include "Tools/ContentBuilder/SoundContent.h"
 #include "Tools/ContentBuilder/TerrainContent.h"
 #include "Tools/ContentBuilder/ToolkitShaderContent.h"
+#include "Tools/ContentBuilder/WidgetContent.h"
 #include "Tools/ContentBuilder/WorldContent.h"
 
 #include <cerrno>
@@ -188,6 +190,10 @@ bool DescribeContent(ContentSession& session, ContentScripts& scripts, ContentCa
         return Fail(error, "Cannot make the interface fonts");
     if (!AddTerrainContent(session, scripts, mainData, *sharedFiles[0], defaultResources))
         return Fail(error, "Cannot make the terrain worlds of level " + LevelFileName(0));
+    if (!AddWidgetContent(session, scripts, *levels[0], *sharedFiles[0]))
+        return Fail(error, "Cannot make the language settings of level " + LevelFileName(0));
+    if (!AddPursuitContent(session, scripts, mainData, *sharedFiles[0], defaultResources))
+        return Fail(error, "Cannot make the pursuing hazard and the carried layers of level " + LevelFileName(0));
     if (!AddEffectContent(session, scripts, *levels[0], *sharedFiles[0]))
         return Fail(error, "Cannot make the object pool and the slope's effects of level " + LevelFileName(0));
     if (!AddLanguageFiles(session, mainData, *sharedFiles[0]))

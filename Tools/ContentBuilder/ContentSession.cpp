@@ -3,6 +3,7 @@
 #include "Runtime/Core/Objects/ClassRegistry.h"
 #include "Runtime/Core/Objects/Object.h"
 #include "Runtime/Core/Scene/GameObject.h"
+#include "Runtime/Core/Scene/Transform.h"
 #include "Runtime/Serialize/Player/ShellRegisterClasses.h"
 
 ContentSession::ContentSession()
@@ -56,4 +57,19 @@ Object* ContentSession::Create(int classID)
     object->Reset();
     m_Created.push_back(object->GetInstanceID());
     return object;
+}
+
+GameObject* ContentSession::CreateGameObject(const char* name, const Vector3f& position, Transform** transform)
+{
+    GameObject* gameObject = Create<GameObject>();
+    Transform* made = Create<Transform>();
+    if (gameObject == nullptr || made == nullptr)
+        return nullptr;
+    gameObject->SetName(name);
+    made->SetLocalPosition(position);
+    made->SetLocalScale(Vector3f(1.0f, 1.0f, 1.0f));
+    gameObject->AppendComponentNoNotify(made);
+    if (transform != nullptr)
+        *transform = made;
+    return gameObject;
 }

@@ -12,8 +12,11 @@
 // activated or awakened, no active list or manager slot sees it) and destroyed when the session ends.
 
 #include "Runtime/Core/Containers/CoreContainers.h"
+#include "Runtime/Core/Math/Vector3.h"
 
+class GameObject;
 class Object;
+class Transform;
 
 class ContentSession
 {
@@ -26,6 +29,9 @@ class ContentSession
     // A new object of the class, reset to its defaults; null when the class is not registered or abstract.
     Object* Create(int classID);
     template <class T> T* Create() { return static_cast<T*>(Create(T::kClassID)); }
+    // A new named game object carrying a new Transform at the local position with unit scale (returned in
+    // transform when given); null when either cannot be made.
+    GameObject* CreateGameObject(const char* name, const Vector3f& position, Transform** transform = nullptr);
 
     // Whether the class can be made here (registered and concrete).
     static bool CanCreate(int classID);

@@ -16,6 +16,7 @@
 #include "Tools/ContentBuilder/ContentFile.h"
 #include "Tools/ContentBuilder/ContentScripts.h"
 #include "Tools/ContentBuilder/ContentSession.h"
+#include "Tools/ContentBuilder/WidgetContent.h"
 
 #include <cctype>
 #include <cstdint>
@@ -27,7 +28,8 @@ namespace
 {
 using TextList = std::vector<std::pair<const char*, const char*>>;
 
-// The shipped languages: the default one and French, with the texts the game flow shows so far.
+// The shipped languages: the default one, French and Arabic (the shaped language), with the texts the game
+// flow and the front end show so far.
 const TextList kEnglishTexts = {
     {GameConstants::kVersionNoticeTitleKey, "New in this version"},
     {GameConstants::kVersionNoticeMessageKey, "New slopes, new gear and a few fixes. Have fun!"},
@@ -43,6 +45,7 @@ const TextList kEnglishTexts = {
     {"TIP_JUMP", "Hold the screen to jump further"},
     {"TIP_COINS", "Coins buy new gear"},
     {"TIP_COINS_MORE", "Collect chains of coins for a bonus"},
+    {kLanguageNameKey, "English"},
 };
 const TextList kFrenchTexts = {
     {GameConstants::kVersionNoticeTitleKey, "Nouveau dans cette version"},
@@ -59,6 +62,24 @@ const TextList kFrenchTexts = {
     {"TIP_JUMP", "Maintiens l'écran pour sauter plus loin"},
     {"TIP_COINS", "Les pièces achètent du nouvel équipement"},
     {"TIP_COINS_MORE", "Ramasse des chaînes de pièces pour un bonus"},
+    {kLanguageNameKey, "Français"},
+};
+const TextList kArabicTexts = {
+    {GameConstants::kVersionNoticeTitleKey, "جديد في هذا الإصدار"},
+    {GameConstants::kVersionNoticeMessageKey, "منحدرات جديدة ومعدات جديدة وبعض الإصلاحات. استمتع!"},
+    {GameConstants::kVersionNoticeButtonKey, "حسنًا"},
+    {"RANK_1", "مبتدئ"},
+    {"RANK_2", "أرنب الثلج"},
+    {"RANK_3", "متزلج المنحدرات"},
+    {"RANK_4", "صائد الثلج"},
+    {"RANK_5", "انهيار ثلجي"},
+    {GameConstants::kDistanceMarkerTextKey, "{0} م"},
+    {GameConstants::kDefaultNameKey, "لاعب"},
+    {GameConstants::kNamePlaceholderKey, "اسمك"},
+    {"TIP_JUMP", "اضغط على الشاشة لتقفز أبعد"},
+    {"TIP_COINS", "العملات تشتري معدات جديدة"},
+    {"TIP_COINS_MORE", "اجمع سلاسل العملات لتحصل على مكافأة"},
+    {kLanguageNameKey, "العربية"},
 };
 
 // Goals to collect for each rank step; the last step is never passed.
@@ -171,7 +192,9 @@ bool AddFlowContent(ContentSession& session, ContentScripts& scripts, ContentFil
 
     if (!AddStringTable(session, scripts, *tableScript, GameConstants::kDefaultLanguage, kEnglishTexts, *resources,
                         shared0) ||
-        !AddStringTable(session, scripts, *tableScript, "French", kFrenchTexts, *resources, shared0))
+        !AddStringTable(session, scripts, *tableScript, "French", kFrenchTexts, *resources, shared0) ||
+        !AddStringTable(session, scripts, *tableScript, GameConstants::kShapedLanguage, kArabicTexts, *resources,
+                        shared0))
         return false;
 
     GameObject* gameObject = session.Create<GameObject>();

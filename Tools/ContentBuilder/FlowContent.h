@@ -1,9 +1,9 @@
 #pragma once
-// The game flow's content: the string tables of the game's two shipped languages, stored with level 0's
-// shared assets and listed in the resource directory under "Strings/<language>", and level 0's game-flow
-// object with the language manager, the asset manager and the rank tracker (its rank steps and rewards).
-// The same texts also make the widget toolkit's language files: text assets named after their language and
-// listed under that name.
+// The game flow's content: the string tables of the game's three shipped languages (English, French and
+// Arabic), stored with level 0's shared assets and listed in the resource directory under
+// "Strings/<language>", and level 0's game-flow object with the language manager, the asset manager and the
+// rank tracker (its rank steps and rewards). The English and French texts also make the widget toolkit's
+// language files: text assets named after their language and listed under that name.
 
 class ContentFile;
 class ContentScripts;

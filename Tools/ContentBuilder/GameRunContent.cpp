@@ -72,15 +72,10 @@ class RunBuilder
     // Finish is called.
     GameObject* NewObject(const char* name, Vector3f position = Vector3f(0.0f, 0.0f, 0.0f))
     {
-        GameObject* gameObject = m_Session.Create<GameObject>();
-        Transform* transform = m_Session.Create<Transform>();
-        if (gameObject == nullptr || transform == nullptr)
-            return nullptr;
-        gameObject->SetName(name);
-        transform->SetLocalPosition(position);
-        transform->SetLocalScale(Vector3f(1.0f, 1.0f, 1.0f));
-        gameObject->AppendComponentNoNotify(transform);
-        m_Pending.push_back({gameObject, transform});
+        Transform* transform = nullptr;
+        GameObject* gameObject = m_Session.CreateGameObject(name, position, &transform);
+        if (gameObject != nullptr)
+            m_Pending.push_back({gameObject, transform});
         return gameObject;
     }
 

@@ -133,15 +133,10 @@ class TerrainBuilder
   private:
     GameObject* NewGameObject(const char* name, const Vector3f& position)
     {
-        GameObject* gameObject = m_Session.Create<GameObject>();
-        Transform* transform = m_Session.Create<Transform>();
-        if (gameObject == nullptr || transform == nullptr)
-            return nullptr;
-        gameObject->SetName(name);
-        transform->SetLocalPosition(position);
-        transform->SetLocalScale(Vector3f(1.0f, 1.0f, 1.0f));
-        gameObject->AppendComponentNoNotify(transform);
-        m_Pending.push_back(transform);
+        Transform* transform = nullptr;
+        GameObject* gameObject = m_Session.CreateGameObject(name, position, &transform);
+        if (gameObject != nullptr)
+            m_Pending.push_back(transform);
         return gameObject;
     }
 

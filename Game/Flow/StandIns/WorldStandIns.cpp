@@ -18,31 +18,6 @@ std::string ObjectName(ZorvaEngine::Object* object)
 
 } // namespace
 
-PursuingHazardStandIn* PursuingHazardStandIn::instance = nullptr;
-
-PursuingHazardStandIn* PursuingHazardStandIn::Live()
-{
-    return flowtext::IsLive(instance) ? instance : nullptr;
-}
-
-void PursuingHazardStandIn::Awake()
-{
-    instance = this;
-}
-
-void PursuingHazardStandIn::OnDestroy()
-{
-    if (instance == this)
-        instance = nullptr;
-}
-
-void PursuingHazardStandIn::DeclareScriptMembers(scripthost::ClassBuilder<PursuingHazardStandIn>& c)
-{
-    c.Field<&PursuingHazardStandIn::instance>("instance", scripthost::kFieldPrivate)
-        .Method<&PursuingHazardStandIn::Awake>("Awake")
-        .Method<&PursuingHazardStandIn::OnDestroy>("OnDestroy");
-}
-
 SequencePlacerStandIn* SequencePlacerStandIn::instance = nullptr;
 
 void SequencePlacerStandIn::Awake()
@@ -115,6 +90,23 @@ void SkierStandIn::ReceiveGift(scripthost::ManagedObject* gift, bool taken)
     StandInCallLog::Record(std::string("Skier.ReceiveGift ") + (taken ? "true" : "false"));
 }
 
+void SkierStandIn::TakeHit(float speedLoss, int32_t flags)
+{
+    char line[64];
+    std::snprintf(line, sizeof(line), "Skier.TakeHit %g %d", speedLoss, flags);
+    StandInCallLog::Record(line);
+}
+
+bool SkierStandIn::Freeze()
+{
+    StandInCallLog::Record("Skier.Freeze");
+    if (!flowtext::IsLive(frozenForm))
+        return false;
+    ZorvaEngine::Transform* t = get_transform();
+    return ChangeForm(frozenForm, t->get_position(), t->get_rotation(), false, ZorvaEngine::Vector3(0.0f, 0.0f, 0.0f),
+                      nullptr, false, false) != nullptr;
+}
+
 void SkierStandIn::DespawnAll()
 {
     StandInCallLog::Record("Skier.DespawnAll");
@@ -124,12 +116,12 @@ void SkierStandIn::DeclareScriptMembers(scripthost::ClassBuilder<SkierStandIn>& 
 {
     c.Field<&SkierStandIn::input>("input", scripthost::kFieldPrivate)
         .Field<&SkierStandIn::jumpSpeedMin>("jumpSpeedMin")
-        .Field<&SkierStandIn::jumpSpeedMax>("jumpSpeedMax");
+        .Field<&SkierStandIn::jumpSpeedMax>("jumpSpeedMax")
+        .Field<&SkierStandIn::frozenForm>("frozenForm");
 }
 
 void DeclareWorldStandInScriptClasses(scripthost::ModuleBuilder& m)
 {
-    m.Class<PursuingHazardStandIn>();
     m.Class<SequencePlacerStandIn>();
     m.Class<ItemSpawnSchedulerStandIn>();
     m.Class<SkierStandIn>();

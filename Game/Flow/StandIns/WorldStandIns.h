@@ -2,12 +2,11 @@
 // What the game-state manager, the camera and the tips call of the slope world and the skier until those
 // areas land. Each records its calls in the stand-ins' call log.
 // (PlacementManagerStandIn and SpawnSetStandIn are the terrain area's, which the flow reaches too.)
-// - PursuingHazardStandIn: the hazard behind the player (static instance, its transform's position).
 // - SequencePlacerStandIn and ItemSpawnSchedulerStandIn: the two ambient spawners (static instances, switched
 //   with the run); IsActive is the game-wide flag that a scripted stretch runs (tips wait while it is set);
 //   the scheduler's `flag` is the one the game-state manager reads and clears.
-// - SkierStandIn: a player form for tests: it records its input hook and gift calls; DespawnAll hands every
-//   surface piece back to the pool.
+// - SkierStandIn: a player form for tests: it records its input hook, gift, hit and freeze calls (a freeze
+//   changes it into `frozenForm` when that is set); DespawnAll hands every surface piece back to the pool.
 
 #include "Game/Player/Player.h"
 #include "Game/World/Terrain/StandIns/PlacementManagerStandIn.h"
@@ -17,18 +16,6 @@
 
 #include <cstdint>
 #include <vector>
-
-class PursuingHazardStandIn : public ZorvaEngine::MonoBehaviour
-{
-    ZORVA_SCRIPT_CLASS(PursuingHazardStandIn, ZorvaEngine::MonoBehaviour, "", "PursuingHazardStandIn")
-  public:
-    static PursuingHazardStandIn* instance;
-    // The live hazard, or null.
-    static PursuingHazardStandIn* Live();
-    void Awake();
-    void OnDestroy();
-    static void DeclareScriptMembers(scripthost::ClassBuilder<PursuingHazardStandIn>& c);
-};
 
 class SequencePlacerStandIn : public ZorvaEngine::MonoBehaviour
 {
@@ -62,11 +49,15 @@ class SkierStandIn : public Player
     ZORVA_SCRIPT_CLASS(SkierStandIn, Player, "", "SkierStandIn")
   public:
     float input = 0.0f;
+    // The form a freeze changes it into; none: the freeze does nothing.
+    ZorvaEngine::GameObject* frozenForm = nullptr;
     // The rider's jump speeds at no and at full charge, which the flame power-up raises by level.
     float jumpSpeedMin = 10.0f;
     float jumpSpeedMax = 20.0f;
 
     void SetInput(float value) override;
+    void TakeHit(float speedLoss, int32_t flags) override;
+    bool Freeze() override;
     float GetInput() override { return input; }
     void ReceiveGift(scripthost::ManagedObject* gift, bool taken) override;
     // Hands every surface piece back to the object pool.

@@ -1,8 +1,9 @@
 #pragma once
 // GameEvent: a static event of the game's behaviours, a list of handler functions. Listeners add their
-// handler when they are enabled and remove it with the token they got when they are disabled; a handler may
-// remove itself (or others) while the event is raised, and handlers added during a raise wait for the next
-// one.
+// handler when they are enabled and remove it with the token they got when they are disabled. A raise calls
+// the handlers that were added when it began, in the order of addition: one removed during the raise (by
+// itself or another) still gets this raise, and one added during it waits for the next. A handler that
+// throws ends the raise.
 
 #include <cstdint>
 #include <functional>
@@ -37,20 +38,11 @@ template <class... Args> class GameEvent
     {
         // A copy: handlers may change the list.
         const std::vector<std::pair<Token, Handler>> handlers = m_Handlers;
-        for (const auto& [token, handler] : handlers)
-            if (IsStillAdded(token))
-                handler(args...);
+        for (const auto& entry : handlers)
+            entry.second(args...);
     }
 
   private:
-    bool IsStillAdded(Token token) const
-    {
-        for (const auto& entry : m_Handlers)
-            if (entry.first == token)
-                return true;
-        return false;
-    }
-
     std::vector<std::pair<Token, Handler>> m_Handlers;
     Token m_NextToken = 0;
 };

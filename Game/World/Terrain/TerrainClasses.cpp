@@ -3,9 +3,9 @@
 #include "Game/World/Terrain/GeometryUtils.h"
 #include "Game/World/Terrain/LineCollider.h"
 #include "Game/World/Terrain/ObjectPool.h"
+#include "Game/World/Terrain/PursuingHazard.h"
 #include "Game/World/Terrain/StandIns/OverhangBuilderStandIn.h"
 #include "Game/World/Terrain/StandIns/PlacementManagerStandIn.h"
-#include "Game/World/Terrain/StandIns/SlopeGameStandIn.h"
 #include "Game/World/Terrain/TerrainWorld.h"
 #include "Platform/ScriptHost/ScriptHostRegistration.h"
 
@@ -15,6 +15,7 @@ void RegisterTerrainClasses(scripthost::ModuleBuilder& m)
     DeclareLineColliderScriptClasses(m);
     DeclareObjectPoolScriptClasses(m);
     DeclareTerrainWorldScriptClasses(m);
+    DeclarePursuingHazardScriptClasses(m);
 
     // Stand-ins of areas not built yet.
     m.Class<SpawnSetStandIn>();
@@ -26,6 +27,6 @@ void ResetTerrainStaticsForTests()
 {
     TerrainWorld::ResetForTests();
     ObjectPool::ResetForTests();
+    PursuingHazard::instance = nullptr;
     PlacementManagerStandIn::Instance = nullptr;
-    SlopeGameStandIn::ResetForTests();
 }

@@ -1,7 +1,7 @@
 #include "Game/World/Terrain/TerrainWorld.h"
 
+#include "Game/World/Terrain/SlopeGameLink.h"
 #include "Game/World/Terrain/StandIns/PlacementManagerStandIn.h"
-#include "Game/World/Terrain/StandIns/SlopeGameStandIn.h"
 #include "Game/World/Terrain/TerrainConstants.h"
 #include "Game/World/Terrain/TerrainText.h"
 #include "Platform/ScriptHost/CoreLibrary.h"
@@ -240,11 +240,11 @@ void TerrainWorld::Restart()
         if (TerrainWorld* leader = Get(leaderLayer))
             leader->Restart();
     // Without an initial template there is no segment to begin (the data must name one).
-    ZorvaEngine::Camera* camera = SlopeGameStandIn::GameCamera();
+    ZorvaEngine::Camera* camera = SlopeGameLink::GameCamera();
     if (!IsLive(initialTemplate) || camera == nullptr)
         return;
     const Vector3 own = get_transform()->get_position();
-    const float depth = own.z - SlopeGameStandIn::followOffsetZ;
+    const float depth = own.z - SlopeGameLink::FollowOffsetZ();
     const Vector3 p = camera->ViewportToWorldPoint(Vector3(0.0f, 0.5f, depth));
     const int32_t f = Mathf::FloorToInt(p.x / step);
     const Vector3 start(static_cast<float>(f) * step, baseHeight, own.z);
@@ -433,7 +433,7 @@ void TerrainWorld::Update()
 {
     if (activeChunks.empty())
         return;
-    if (layer != WorldLayer0 && SlopeGameStandIn::IsSummaryScreenShowing())
+    if (layer != WorldLayer0 && SlopeGameLink::IsSummaryScreenShowing())
         return;
     if (SkipsThisDevice())
         return;

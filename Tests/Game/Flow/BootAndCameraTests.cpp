@@ -3,6 +3,7 @@
 
 #include "Game/Flow/BootScreen.h"
 #include "Game/Flow/GameConstants.h"
+#include "Game/World/Terrain/PursuingHazard.h"
 #include "Platform/Device/DeviceInfo.h"
 #include "Runtime/Input/DeviceInformation.h"
 #include "Runtime/ScriptInterface/AudioAPI.h"
@@ -258,7 +259,9 @@ TEST_F(FollowCameraTest, TheRunOffsetWidensWithTheHazardDistanceAndTheSlopeAhead
     m_Manager->menuManager->PopTo(m_Manager->hudScreen);
     Player* player = Player::current;
     player->get_transform()->set_position(ZorvaEngine::Vector3(100.0f, 0.0f, 0.0f));
-    auto* hazard = NewBehaviour<PursuingHazardStandIn>("Hazard");
+    // A still hazard: only its place matters here.
+    auto* hazard = NewBehaviour<PursuingHazard>("Hazard");
+    hazard->set_enabled(false);
     hazard->get_transform()->set_position(ZorvaEngine::Vector3(40.0f, 0.0f, 0.0f));
     // The look-ahead point's height above the slope's chord decides between the low and the high offsets:
     // measure the level's chord there and put the focus on it (h = 0) and 25 above it.

@@ -30,6 +30,7 @@
 #include "Runtime/Mono/MonoManager.h"
 #include "Runtime/Mono/MonoScript.h"
 #include "Runtime/Mono/TextAsset.h"
+#include "Runtime/Physics/PrimitiveColliders.h"
 #include "Runtime/ScriptInterface/ZorvaEngineScriptModule.h"
 #include "Runtime/Serialize/PersistentManager.h"
 #include "Runtime/Serialize/Player/BuildSettings.h"
@@ -51,10 +52,12 @@
 #include "Tools/ContentBuilder/GameRunContent.h"
 #include "Tools/ContentBuilder/InterfaceAtlasContent.h"
 #include "Tools/ContentBuilder/InterfaceRootContent.h"
+#include "Tools/ContentBuilder/PursuitContent.h"
 #include "Tools/ContentBuilder/RenderSettingsContent.h"
 #include "Tools/ContentBuilder/SceneContent.h"
 #include "Tools/ContentBuilder/SoundContent.h"
 #include "Tools/ContentBuilder/TerrainContent.h"
+#include "Tools/ContentBuilder/WidgetContent.h"
 #include "Tools/ContentBuilder/WorldContent.h"
 
 #include <gtest/gtest.h>
@@ -245,6 +248,16 @@ TEST_F(ContentBuilderTest, MainDataHoldsTheGlobalManagersInSlotOrderThenLevelZer
     // The slope: the two terrain worlds and the ledge's line collider.
     for (int object = 0; object < 3; ++object)
         expected.insert(expected.end(), {GameObject::kClassID, Transform::kClassID, MonoBehaviour::kClassID});
+    // The language settings: the root with its interface root and selector, the panel, the name label with
+    // its localised text, the two buttons (label, box collider, button).
+    expected.insert(expected.end(),
+                    {GameObject::kClassID, Transform::kClassID, MonoBehaviour::kClassID, MonoBehaviour::kClassID});
+    expected.insert(expected.end(), {GameObject::kClassID, Transform::kClassID, MonoBehaviour::kClassID});
+    expected.insert(expected.end(),
+                    {GameObject::kClassID, Transform::kClassID, MonoBehaviour::kClassID, MonoBehaviour::kClassID});
+    for (int button = 0; button < 2; ++button)
+        expected.insert(expected.end(), {GameObject::kClassID, Transform::kClassID, MonoBehaviour::kClassID,
+                                         BoxCollider::kClassID, MonoBehaviour::kClassID});
     // The object pool.
     expected.insert(expected.end(), {GameObject::kClassID, Transform::kClassID, MonoBehaviour::kClassID});
     EXPECT_EQ(ClassesOf("mainData"), expected);
@@ -323,9 +336,10 @@ TEST_F(ContentBuilderTest, ScenesKeepTheirGameObjectsHierarchiesAndTransforms)
         // The scene's objects, then the tween runner's game object, Transform and behaviour (and in level 0 the
         // game flow's game object, Transform and three behaviours, then the 17 objects of the sound content,
         // the service bootstrap's three, the 48 of the game run, those of the bundle content and the 9 of the
-        // slope's and the object pool's 3; in level 1 the boot screen's object, Transform, source and two
-        // behaviours).
-        const size_t flowObjects = level.index == 0 ? 5 + 17 + 3 + 48 + kLevelZeroBundleObjectCount + 9 + 3 : 5;
+        // slope's, the language settings' and the object pool's 3; in level 1 the boot screen's object,
+        // Transform, source and two behaviours).
+        const size_t flowObjects =
+            level.index == 0 ? 5 + 17 + 3 + 48 + kLevelZeroBundleObjectCount + 9 + kLanguageSettingsObjectCount + 3 : 5;
         ASSERT_EQ(classes.size(),
                   static_cast<size_t>(first - 1) + 2 * scene.count + cameras + listeners + lights + 3 + flowObjects);
 
@@ -441,19 +455,20 @@ TEST_F(ContentBuilderTest, LevelsHoldNoGlobalManagersAndSharedAssetsStartWithPre
     {
         SCOPED_TRACE(shared);
         // The PreloadData, then the tween runner's script asset, which it lists; level 0's adds the game flow's
-        // four script assets and its two string tables, the progress services, the run's content, its sky
+        // four script assets and its three string tables, the progress services, the run's content, its sky
         // (three faces and the material), then the interface atlases, the slope world, the bundles, the fonts
-        // and the slope's scripts, template prefabs and materials.
+        // the slope's scripts, template prefabs and materials, and the pursuit's.
         const bool first = std::string(shared) == "sharedassets0.assets";
-        const int skyPathID = 12 + 7 + 2 * kLevelZeroSoundCount + 13 + kLevelZeroRunAssetCount;
+        const int skyPathID = 13 + 7 + 2 * kLevelZeroSoundCount + 13 + kLevelZeroRunAssetCount;
         std::vector<int> expected{PreloadData::kClassID, MonoScript::kClassID};
         if (!first)
             // The boot screen's voice clip and its two scripts.
             expected.insert(expected.end(), {AudioClip::kClassID, MonoScript::kClassID, MonoScript::kClassID});
         if (first)
         {
-            expected.insert(expected.end(), {MonoScript::kClassID, MonoScript::kClassID, MonoScript::kClassID,
-                                             MonoScript::kClassID, MonoBehaviour::kClassID, MonoBehaviour::kClassID});
+            expected.insert(expected.end(),
+                            {MonoScript::kClassID, MonoScript::kClassID, MonoScript::kClassID, MonoScript::kClassID,
+                             MonoBehaviour::kClassID, MonoBehaviour::kClassID, MonoBehaviour::kClassID});
             // The sound content: six script assets, the source settings, then each Sound after its clip.
             expected.insert(expected.end(), 6, MonoScript::kClassID);
             expected.push_back(MonoBehaviour::kClassID);
@@ -521,6 +536,17 @@ TEST_F(ContentBuilderTest, LevelsHoldNoGlobalManagersAndSharedAssetsStartWithPre
             for (int prefab = 0; prefab < 4; ++prefab)
                 expected.insert(expected.end(), {GameObject::kClassID, Transform::kClassID, MonoBehaviour::kClassID});
             expected.insert(expected.end(), 4, Material::kClassID);
+            // The language settings' script assets.
+            expected.insert(expected.end(), kLanguageSettingsScriptCount, MonoScript::kClassID);
+            // The pursuit: three script assets, the band material, the debris prefab, the hazard prefab with its
+            // visual child and the two carried-layer prefabs.
+            expected.insert(expected.end(), 3, MonoScript::kClassID);
+            expected.push_back(Material::kClassID);
+            expected.insert(expected.end(), {GameObject::kClassID, Transform::kClassID, MonoBehaviour::kClassID});
+            expected.insert(expected.end(), {GameObject::kClassID, Transform::kClassID, MonoBehaviour::kClassID,
+                                             GameObject::kClassID, Transform::kClassID});
+            for (int prefab = 0; prefab < 2; ++prefab)
+                expected.insert(expected.end(), {GameObject::kClassID, Transform::kClassID, MonoBehaviour::kClassID});
             // The effects: the pool's script, the trail, burst, surface effect and flame prefabs.
             expected.insert(expected.end(), GetEffectAssetClasses(), GetEffectAssetClasses() + GetEffectAssetCount());
             // The toolkit's two language files, then the interface root: three scripts, the root (object,
@@ -549,7 +575,7 @@ TEST_F(ContentBuilderTest, LevelsHoldNoGlobalManagersAndSharedAssetsStartWithPre
         int32_t at;
         const char* objectName;
         const char* scriptName;
-    } prefabs[] = {{9, "GameStateStore", "GameStateStore"}, {13, "StorageService", "DocumentCloudStorageService"}};
+    } prefabs[] = {{10, "GameStateStore", "GameStateStore"}, {14, "StorageService", "DocumentCloudStorageService"}};
     // They follow the sound content (six scripts, the source settings, a clip and a Sound each).
     const int32_t afterSounds = 7 + 2 * kLevelZeroSoundCount;
     for (const auto& prefab : prefabs)
@@ -1008,11 +1034,12 @@ TEST_F(ContentBuilderTest, LevelZeroRenderSettingsHoldItsAmbientLightAndItsSixSi
     // The game run's scripts and prefabs come before the sky; the interface atlases follow it (two sets of six
     // objects and the reference atlas's four), then the slope world's content, then the bundle content, the
     // interface fonts and the slope's assets.
-    const int32_t skyPathID = 12 + 7 + 2 * kLevelZeroSoundCount + 13 + kLevelZeroRunAssetCount;
+    const int32_t skyPathID = 13 + 7 + 2 * kLevelZeroSoundCount + 13 + kLevelZeroRunAssetCount;
     ASSERT_EQ(shared.size(),
               static_cast<size_t>(skyPathID + kInterfaceAtlasObjectCount + GetWorldContentObjectCount() +
                                   kLevelZeroBundleAssetCount + kInterfaceFontObjectCount + kTerrainAssetCount +
-                                  GetEffectAssetCount() + 2 + kInterfaceRootObjectCount));
+                                  kLanguageSettingsScriptCount + GetEffectAssetCount() + 2 + kInterfaceRootObjectCount +
+                                  kPursuitAssetCount));
     EXPECT_EQ(settings->m_SkyboxMaterial.GetInstanceID(), InstanceIDOf("sharedassets0.assets", skyPathID));
     Material* sky = Read<Material>("sharedassets0.assets", skyPathID);
     ASSERT_NE(sky, nullptr);
@@ -1034,7 +1061,7 @@ TEST_F(ContentBuilderTest, TheSlopeWorldsAtlasesMaterialsAndActivePrefabsFollowT
 {
     BuildAndOpen();
     const int32_t first =
-        12 + 7 + 2 * kLevelZeroSoundCount + 13 + kLevelZeroRunAssetCount + kInterfaceAtlasObjectCount + 1;
+        13 + 7 + 2 * kLevelZeroSoundCount + 13 + kLevelZeroRunAssetCount + kInterfaceAtlasObjectCount + 1;
     // The preset's script and one per class (the flashing quad shares the quad's and adds the flasher's).
     const int32_t atlases = first + 1 + GetWorldPrefabCount();
     const struct

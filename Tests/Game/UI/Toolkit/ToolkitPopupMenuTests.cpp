@@ -253,10 +253,12 @@ TEST_F(ToolkitPopupMenuTest, ArrowKeysStopAtTheEndsEscapeClosesAndTheNavigatorWa
     EXPECT_EQ(bar.y, label.y + 2);
     EXPECT_EQ(bar.z, label.z + 1);
 
+    api::GameObject* list = menu->openObject;
     PressKey(27);
     EXPECT_FALSE(menu->IsOpen());
     EXPECT_TRUE(navigator->get_enabled());
     EXPECT_EQ(menu->itemLabels->count, 0);
+    EXPECT_FALSE(Toolkit::UIToolkitTools::IsPresent(list)) << "without animation the list goes at once";
 }
 
 TEST_F(ToolkitPopupMenuTest, AnAnimatedListFadesForAFifteenthSecondWithItsCollidersOffBeforeItGoes)
@@ -267,6 +269,17 @@ TEST_F(ToolkitPopupMenuTest, AnAnimatedListFadesForAFifteenthSecondWithItsCollid
     api::GameObject* list = menu->openObject;
     Toolkit::UISpriteWidget* background = menu->backgroundSprite;
     EXPECT_EQ(background->GetColor().a, 1.0f) << "faded in";
+    // Hovering a label slides the highlight to it.
+    const Vector3 second = LabelPoint(Label(menu, 1));
+    HoverAt(second.x, second.y);
+    EXPECT_EQ(menu->highlightedLabel, Label(menu, 1));
+    auto* slide = menu->highlightSprite->GetComponent<Toolkit::UIPositionTween>();
+    ASSERT_NE(slide, nullptr);
+    EXPECT_TRUE(slide->get_enabled());
+    EXPECT_EQ(slide->lengthSeconds, 0.1f);
+    EXPECT_EQ(slide->easing, Toolkit::UITweenBase::Easing::SineOut);
+    MouseAway();
+    Frames(3, 0.05);
     PressKey(27);
     EXPECT_FALSE(menu->IsOpen());
     ASSERT_TRUE(Toolkit::UIToolkitTools::IsPresent(list));

@@ -4,6 +4,7 @@
 
 #include "Game/UI/Toolkit/Controls/UIValueSlider.h"
 #include "Game/UI/Toolkit/Input/UICamera.h"
+#include "Game/UI/Toolkit/Widgets/UISpriteWidget.h"
 #include "Tests/Game/UI/Toolkit/Support/ValueControlSceneFixture.h"
 
 #include <gtest/gtest.h>
@@ -224,5 +225,55 @@ TEST_F(ToolkitSliderTest, AFillAreaWithoutLengthSkipsTheDragAndAnAreaWithoutSour
     bare->AddComponent<UIValueSlider>();
     Frame();
     EXPECT_EQ(CountReports(kLogTypeWarning, "no foreground and no box collider"), 1) << ReportText();
+}
+TEST_F(ToolkitSliderTest, AFilledSpriteTakesTheFractionAndTheThumbFollowsItsFillDirection)
+{
+    struct Case
+    {
+        Toolkit::SpriteFillMode mode;
+        bool reversed;
+        UIValueSlider::Axis axis;
+        Vector3 thumb;
+        int warnings;
+    };
+    using Fill = Toolkit::SpriteFillMode;
+    constexpr UIValueSlider::Axis kAcross = UIValueSlider::Axis::Horizontal;
+    constexpr UIValueSlider::Axis kUp = UIValueSlider::Axis::Vertical;
+    // The fill's own direction places the thumb; the slider's axis says which side the value scales.
+    const Case cases[] = {{Fill::Horizontal, false, kAcross, Vector3(50, 3, 0), 0},
+                          {Fill::Horizontal, true, kAcross, Vector3(150, 3, 0), 0},
+                          {Fill::Vertical, true, kUp, Vector3(7, 15, 0), 0},
+                          {Fill::Vertical, false, kAcross, Vector3(7, 20, 0), 0},
+                          {Fill::RadialFull, false, kAcross, Vector3(7, 3, 0), 1}};
+    for (const Case& c : cases)
+    {
+        api::GameObject* object = api::GameObject::Create(InputText("Filled"));
+        AddBox(object, Vector3(200, 20, 1));
+        api::GameObject* fill = Toolkit::UIToolkitTools::CreateChildObject(object);
+        auto* sprite = fill->AddComponent<Toolkit::UISpriteWidget>();
+        sprite->SetMode(Toolkit::SpriteMode::Filled);
+        sprite->SetFillMode(c.mode);
+        sprite->SetFillReversed(c.reversed);
+        sprite->SetWidth(200);
+        sprite->SetHeight(20);
+        api::GameObject* knob = Toolkit::UIToolkitTools::CreateChildObject(object);
+        knob->get_transform()->set_localPosition(Vector3(7, 3, 0));
+        auto* slider = object->AddComponent<UIValueSlider>();
+        slider->foreground = fill->get_transform();
+        slider->thumb = knob->get_transform();
+        slider->direction = c.axis;
+        slider->SetValue(0.25f);
+        ClearReports();
+        Frame();
+        EXPECT_EQ(sprite->GetFillFraction(), 0.25f);
+        EXPECT_EQ(sprite->GetWidth(), 200) << "a filled sprite keeps its size";
+        const Vector3 p = slider->thumb->get_localPosition();
+        EXPECT_EQ(p.x, c.thumb.x) << static_cast<int>(c.mode) << c.reversed;
+        EXPECT_EQ(p.y, c.thumb.y) << static_cast<int>(c.mode) << c.reversed;
+        EXPECT_EQ(CountReports(kLogTypeWarning, "thumb follows only a horizontal or vertical fill"), c.warnings)
+            << ReportText();
+        api::Object::Destroy(object);
+        Frame();
+    }
 }
 } // namespace

@@ -140,12 +140,12 @@ Applying the bundle Winter from the resources
 (Filename: artifacts/iPhonePlayer-armv7Generated/ZorvaEngineDebug Line: 49)
 
 
-Unloading 19 unused Assets to reduce memory usage. Loaded Objects now: 703.
+Unloading 22 unused Assets to reduce memory usage. Loaded Objects now: 746.
 Total: <t> ms (FindLiveObjects: <t> ms CreateObjectMapping: <t> ms MarkObjects: <t> ms  DeleteObjects: <t> ms)
 
 UnloadTime: <t> ms
 
-Unloading 160 unused Assets to reduce memory usage. Loaded Objects now: 345.
+Unloading 166 unused Assets to reduce memory usage. Loaded Objects now: 361.
 Total: <t> ms (FindLiveObjects: <t> ms CreateObjectMapping: <t> ms MarkObjects: <t> ms  DeleteObjects: <t> ms)
 
 )transcript";

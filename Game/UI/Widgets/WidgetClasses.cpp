@@ -1,0 +1,30 @@
+#include "Game/UI/Widgets/WidgetClasses.h"
+
+#include "Game/Flow/RecordReader.h"
+#include "Game/Flow/StringTable.h"
+#include "Game/UI/Widgets/AdaptiveLayout.h"
+#include "Game/UI/Widgets/ArabicShaper.h"
+#include "Game/UI/Widgets/CsvTable.h"
+#include "Game/UI/Widgets/LocalizedWidgetText.h"
+#include "Game/UI/Widgets/UpgradeLevelTable.h"
+#include "Platform/ScriptHost/ScriptHostRegistration.h"
+
+#include <memory>
+
+namespace
+{
+std::unique_ptr<RecordReader> OpenCsvRecordReader(const std::string& path, bool quiet)
+{
+    return std::make_unique<CsvTableReader>(path, quiet);
+}
+} // namespace
+
+void RegisterWidgetClasses(scripthost::ModuleBuilder& m)
+{
+    DeclareLocalizationScriptClasses(m);
+    DeclareAdaptiveLayoutScriptClasses(m);
+    DeclareUpgradeLevelTableScriptClasses(m);
+    StringTable::shapedLanguageTransform =
+        static_cast<scripthost::ManagedString* (*)(scripthost::ManagedString*)>(&ArabicShaper::Shape);
+    RecordReader::InstallOpener(&OpenCsvRecordReader);
+}

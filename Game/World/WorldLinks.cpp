@@ -1,0 +1,112 @@
+#include "Game/World/WorldLinks.h"
+
+#include "Game/Flow/FlowText.h"
+#include "Game/Player/PlayerLinks.h"
+#include "Game/World/FlamePowerup.h"
+#include "Game/World/Hazard.h"
+#include "Game/World/PlayerInteractionTrigger.h"
+
+namespace
+{
+Hazard* AsHazard(HazardRef* hazard)
+{
+    auto* live = dynamic_cast<Hazard*>(hazard);
+    return flowtext::IsLive(live) ? live : nullptr;
+}
+FlamePowerup* AsPowerUp(PowerUpRef* powerUp)
+{
+    auto* live = dynamic_cast<FlamePowerup*>(powerUp);
+    return flowtext::IsLive(live) ? live : nullptr;
+}
+PlayerInteractionTrigger* AsTrigger(InteractionTriggerRef* trigger)
+{
+    auto* live = dynamic_cast<PlayerInteractionTrigger*>(trigger);
+    return flowtext::IsLive(live) ? live : nullptr;
+}
+
+void FillPowerUpLinks(PlayerLinks& links)
+{
+    links.findPowerUp = [](ZorvaEngine::GameObject* object) -> PowerUpRef*
+    { return flowtext::IsLive(object) ? object->GetComponent<FlamePowerup>() : nullptr; };
+    links.powerUpSetMotor = [](PowerUpRef* powerUp, CircleCollider* motor)
+    {
+        if (FlamePowerup* live = AsPowerUp(powerUp))
+            live->SetMotor(motor);
+    };
+    links.powerUpIsActive = [](PowerUpRef* powerUp)
+    {
+        FlamePowerup* live = AsPowerUp(powerUp);
+        return live != nullptr && live->IsActive();
+    };
+    links.powerUpLevel = [](PowerUpRef* powerUp)
+    {
+        FlamePowerup* live = AsPowerUp(powerUp);
+        return live != nullptr ? live->GetLevel() : 0;
+    };
+    links.powerUpCanReach = [](PowerUpRef* powerUp, int32_t level)
+    {
+        FlamePowerup* live = AsPowerUp(powerUp);
+        return live != nullptr && live->CanReachLevel(level);
+    };
+    links.powerUpSetCharge = [](PowerUpRef* powerUp, float charge)
+    {
+        if (FlamePowerup* live = AsPowerUp(powerUp))
+            live->SetCharge(charge);
+    };
+    links.powerUpMarkCountdown = [](PowerUpRef* powerUp)
+    {
+        if (FlamePowerup* live = AsPowerUp(powerUp))
+            live->MarkCountdownStarted();
+    };
+    links.powerUpRequestLevel = [](PowerUpRef* powerUp, int32_t level)
+    {
+        FlamePowerup* live = AsPowerUp(powerUp);
+        return live != nullptr && live->RequestLevel(level);
+    };
+}
+} // namespace
+
+void FillWorldLinks()
+{
+    PlayerLinks& links = GetPlayerLinks();
+    FillPowerUpLinks(links);
+    links.findHazard = [](ZorvaEngine::GameObject* object) -> HazardRef*
+    { return flowtext::IsLive(object) ? object->GetComponent<Hazard>() : nullptr; };
+    links.hazardData = [](HazardRef* hazard)
+    {
+        HazardData data;
+        if (Hazard* live = AsHazard(hazard))
+        {
+            data.kind = live->kind;
+            data.speedLoss = live->speedLoss;
+        }
+        return data;
+    };
+    links.hazardHit = [](HazardRef* hazard, Player* player)
+    {
+        if (Hazard* live = AsHazard(hazard))
+            live->OnHit(player);
+    };
+    links.findTrigger = [](ZorvaEngine::GameObject* object) -> InteractionTriggerRef*
+    { return flowtext::IsLive(object) ? object->GetComponent<PlayerInteractionTrigger>() : nullptr; };
+    links.triggerAccepts = [](InteractionTriggerRef* trigger, Player* player)
+    {
+        PlayerInteractionTrigger* live = AsTrigger(trigger);
+        return live != nullptr && live->Accepts(player);
+    };
+    links.triggerAvailableWhileProtected = [](InteractionTriggerRef* trigger)
+    {
+        PlayerInteractionTrigger* live = AsTrigger(trigger);
+        return live != nullptr && live->interaction != nullptr && live->interaction->availableWhileProtected;
+    };
+    links.triggerLabel = [](InteractionTriggerRef* trigger) -> scripthost::ManagedString*
+    {
+        PlayerInteractionTrigger* live = AsTrigger(trigger);
+        return live != nullptr ? live->label : nullptr;
+    };
+    links.triggerBegin = [](InteractionTriggerRef* trigger, Player* player, bool announce) -> Player*
+    {
+        PlayerInteractionTrigger* live = AsTrigger(trigger);
+        return live != nullptr ? live->BeginInteraction(player, announce) : nullptr;
+    };
+}

@@ -1,0 +1,220 @@
+#include "Tools/ContentBuilder/PursuitContent.h"
+
+#include "Game/Flow/FlowText.h"
+#include "Game/Flow/SlopeGameManager.h"
+#include "Game/Player/CarriedLayer.h"
+#include "Game/World/Terrain/PursuingHazard.h"
+#include "Platform/ScriptHost/ScriptHostHeap.h"
+#include "Platform/ScriptHost/ScriptHostValues.h"
+#include "Runtime/Core/Scene/GameObject.h"
+#include "Runtime/Core/Scene/Transform.h"
+#include "Runtime/Graphics/Material.h"
+#include "Runtime/Graphics/Shader.h"
+#include "Runtime/Mono/MonoBehaviour.h"
+#include "Runtime/Mono/MonoScript.h"
+#include "Runtime/Mono/ScriptingObjectBridge.h"
+#include "Tools/ContentBuilder/ContentFile.h"
+#include "Tools/ContentBuilder/ContentScripts.h"
+#include "Tools/ContentBuilder/ContentSession.h"
+
+#include <cstring>
+#include <vector>
+
+namespace
+{
+constexpr const char* kBandShaderName = "Diffuse";
+// The band's colour: a cold, dark blue-grey avalanche front.
+const ColorRGBAf kBandColour(0.55f, 0.62f, 0.75f, 1.0f);
+
+// Two stages over the run: the hazard gets faster and taller over the first two kilometres, then keeps on.
+struct StageDescription
+{
+    float duration;
+    float maxSpeedGain, minSpeedGain, reachGain, animationTimeGain;
+};
+const StageDescription kStages[] = {{1000.0f, 5.0f, 5.0f, 1.0f, 1.0f}, {1000.0f, 5.0f, 5.0f, 1.0f, 1.0f}};
+
+struct LayerDescription
+{
+    const char* name;
+    float spacing;
+};
+const LayerDescription kLayers[] = {{"Rider Layer", 2.0f}, {"Passenger Layer", 1.5f}};
+
+template <class T> T* ScriptObjectOf(Object* object)
+{
+    return object != nullptr ? dynamic_cast<T*>(GetOrCreateScriptingObject(object)) : nullptr;
+}
+
+Shader* FindShader(const ContentFile& file, const char* name)
+{
+    for (const ContentFile::Entry& entry : file.GetObjects())
+        if (Shader* shader = dynamic_cast<Shader*>(entry.object))
+            if (std::strcmp(shader->NamedObject::GetName(), name) == 0)
+                return shader;
+    return nullptr;
+}
+
+class PursuitBuilder
+{
+  public:
+    PursuitBuilder(ContentSession& session, ContentScripts& scripts, ContentFile& shared)
+        : m_Session(session), m_Scripts(scripts), m_Shared(shared)
+    {
+    }
+
+    MonoScript* Script(const char* className)
+    {
+        MonoScript* script = m_Scripts.CreateScript(m_Session, className);
+        if (script != nullptr)
+            m_Shared.Add(*script);
+        return script;
+    }
+
+    GameObject* NewObject(const char* name, Transform* parent = nullptr)
+    {
+        GameObject* gameObject = m_Session.Create<GameObject>();
+        Transform* transform = m_Session.Create<Transform>();
+        if (gameObject == nullptr || transform == nullptr)
+            return nullptr;
+        gameObject->SetName(name);
+        transform->SetLocalScale(Vector3f(1.0f, 1.0f, 1.0f));
+        gameObject->AppendComponentNoNotify(transform);
+        if (parent != nullptr)
+        {
+            parent->GetChildrenForAssembly().push_back(transform);
+            transform->SetParentReferenceForAssembly(parent);
+        }
+        m_Pending.push_back({gameObject, transform});
+        return gameObject;
+    }
+
+    template <class T> T* AddBehaviour(GameObject& gameObject, MonoScript& script)
+    {
+        MonoBehaviour* behaviour = m_Scripts.CreateBehaviour(m_Session, script);
+        if (behaviour == nullptr)
+            return nullptr;
+        gameObject.AppendComponentNoNotify(behaviour);
+        m_Pending.push_back({&gameObject, behaviour});
+        return dynamic_cast<T*>(behaviour->GetInstance());
+    }
+
+    // Activates the objects made so far and puts them with their components into the shared assets.
+    void Finish()
+    {
+        // Each object before its components (its transform is the first).
+        for (const auto& [gameObject, component] : m_Pending)
+        {
+            if (component == gameObject->GetComponentPtrAtIndex(0))
+            {
+                gameObject->Activate();
+                m_Shared.Add(*gameObject);
+            }
+            m_Shared.Add(*component);
+        }
+        m_Pending.clear();
+    }
+
+    ZorvaEngine::Material* BandMaterial(Shader& shader)
+    {
+        Material* material = m_Session.Create<Material>();
+        if (material == nullptr)
+            return nullptr;
+        material->SetName("Pursuit Band");
+        // The builder parses no shader, so the saved properties are written as "Diffuse" declares them.
+        material->SetShader(&shader);
+        material->GetSavedProperties().m_Colors[Lumaquill::FastPropertyName::Make("_Color")] = kBandColour;
+        if (m_Shared.Add(*material) == 0)
+            return nullptr;
+        return ScriptObjectOf<ZorvaEngine::Material>(material);
+    }
+
+  private:
+    ContentSession& m_Session;
+    ContentScripts& m_Scripts;
+    ContentFile& m_Shared;
+    std::vector<std::pair<GameObject*, Component*>> m_Pending;
+};
+
+SlopeGameManager* FindManager(ContentFile& level0)
+{
+    for (const ContentFile::Entry& entry : level0.GetObjects())
+        if (auto* behaviour = dynamic_cast<MonoBehaviour*>(entry.object))
+            if (auto* manager = dynamic_cast<SlopeGameManager*>(behaviour->GetInstance()))
+                return manager;
+    return nullptr;
+}
+
+// Appends the hazard to the manager's run-start prefabs, grounded on the slope the player rides.
+bool AddRunStartEntry(SlopeGameManager& manager, ZorvaEngine::GameObject* prefab)
+{
+    auto* entry = scripthost::Heap::New<RunStartPrefab>(&scripthost::ClassOf<RunStartPrefab>());
+    if (entry == nullptr)
+        return false;
+    entry->prefab = prefab;
+    entry->worldIndex = 0;
+    const int32_t count = manager.runStartPrefabs != nullptr ? manager.runStartPrefabs->GetLength() : 0;
+    auto* list = scripthost::NewArrayOf<RunStartPrefab*>(&scripthost::ClassOf<RunStartPrefab>(), count + 1);
+    for (int32_t i = 0; i < count; ++i)
+        (*list)[i] = (*manager.runStartPrefabs)[i];
+    (*list)[count] = entry;
+    manager.runStartPrefabs = list;
+    return true;
+}
+} // namespace
+
+bool AddPursuitContent(ContentSession& session, ContentScripts& scripts, ContentFile& level0, ContentFile& shared0,
+                       const ContentFile& defaultResources)
+{
+    Shader* shader = FindShader(defaultResources, kBandShaderName);
+    SlopeGameManager* manager = FindManager(level0);
+    if (shader == nullptr || manager == nullptr)
+        return false;
+    PursuitBuilder b(session, scripts, shared0);
+    MonoScript* hazardScript = b.Script("PursuingHazard");
+    MonoScript* debrisScript = b.Script("HazardDebris");
+    MonoScript* layerScript = b.Script("CarriedLayer");
+    ZorvaEngine::Material* band = b.BandMaterial(*shader);
+    if (hazardScript == nullptr || debrisScript == nullptr || layerScript == nullptr || band == nullptr)
+        return false;
+
+    GameObject* debrisObject = b.NewObject("Hazard Debris");
+    auto* debris = debrisObject != nullptr ? b.AddBehaviour<HazardDebris>(*debrisObject, *debrisScript) : nullptr;
+    if (debris == nullptr)
+        return false;
+    b.Finish();
+
+    GameObject* hazardObject = b.NewObject("Pursuing Hazard");
+    auto* hazard = hazardObject != nullptr ? b.AddBehaviour<PursuingHazard>(*hazardObject, *hazardScript) : nullptr;
+    GameObject* visual = hazard != nullptr ? b.NewObject("Pursuit Visual", hazardObject->GetTransformPtr()) : nullptr;
+    if (visual == nullptr)
+        return false;
+    hazard->trailMaterial = band;
+    hazard->debrisPrefab = debris;
+    hazard->visual = ScriptObjectOf<ZorvaEngine::Transform>(visual->GetTransformPtr());
+    hazard->stages = scripthost::NewArrayOf<PursuingHazardStage*>(&scripthost::ClassOf<PursuingHazardStage>(),
+                                                                  static_cast<int32_t>(std::size(kStages)));
+    for (size_t i = 0; i < std::size(kStages); ++i)
+    {
+        auto* stage = scripthost::Heap::New<PursuingHazardStage>(&scripthost::ClassOf<PursuingHazardStage>());
+        stage->duration = kStages[i].duration;
+        stage->maxSpeedGain = kStages[i].maxSpeedGain;
+        stage->minSpeedGain = kStages[i].minSpeedGain;
+        stage->reachGain = kStages[i].reachGain;
+        stage->animationTimeGain = kStages[i].animationTimeGain;
+        (*hazard->stages)[static_cast<int32_t>(i)] = stage;
+    }
+    b.Finish();
+
+    for (const LayerDescription& description : kLayers)
+    {
+        GameObject* layerObject = b.NewObject(description.name);
+        auto* layer = layerObject != nullptr ? b.AddBehaviour<CarriedLayer>(*layerObject, *layerScript) : nullptr;
+        if (layer == nullptr)
+            return false;
+        layer->layerName = flowtext::Str(description.name);
+        layer->spacing = description.spacing;
+        b.Finish();
+    }
+    return AddRunStartEntry(*manager, ScriptObjectOf<ZorvaEngine::GameObject>(hazardObject));
+}
