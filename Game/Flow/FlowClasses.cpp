@@ -22,8 +22,6 @@
 #include "Game/Flow/StandIns/BannerStandIns.h"
 #include "Game/Flow/StandIns/ItemStandIns.h"
 #include "Game/Flow/StandIns/ItemStoreStandIn.h"
-#include "Game/Flow/StandIns/MenuManagerStandIn.h"
-#include "Game/Flow/StandIns/MenuScreenStandIn.h"
 #include "Game/Flow/StandIns/MusicPlayingStandIn.h"
 #include "Game/Flow/StandIns/ServiceStandIns.h"
 #include "Game/Flow/StandIns/StuntDetectorEventsStandIn.h"
@@ -73,7 +71,6 @@ void RegisterFlowClasses(scripthost::ModuleBuilder& m)
     FillFlowLinks();
 
     // Stand-ins of areas not built yet.
-    m.Class<MenuManagerStandIn>();
     m.Class<ItemStoreStandInItem>();
     m.Class<ItemStoreStandIn>();
     m.Class<AchievementTrackerStandIn>();
@@ -81,8 +78,6 @@ void RegisterFlowClasses(scripthost::ModuleBuilder& m)
     m.Class<CoinCollectableStandIn>();
     m.Class<ChecklistCollectableStandIn>();
     m.Class<ReceiverCollectableStandIn>();
-    m.Class<MenuScreenStandIn>();
-    m.Class<RecordScreenStandIn>();
     DeclareBannerStandInScriptClasses(m);
     DeclareWorldStandInScriptClasses(m);
     DeclareItemStandInScriptClasses(m);
@@ -104,7 +99,6 @@ void ResetFlowStaticsForTests()
     BundleReference::s_SystemMemoryOverride = 0;
     RankTracker::Instance = nullptr;
     VersionNotice::Instance = nullptr;
-    MenuManagerStandIn::Instance = nullptr;
     ItemStoreStandIn::Instance = nullptr;
     AchievementTrackerStandIn::Instance = nullptr;
     SoundManager::ResetForTests();
@@ -124,6 +118,7 @@ void ResetFlowStaticsForTests()
     SequencePlacerStandIn::IsActive = false;
     ItemSpawnSchedulerStandIn::instance = nullptr;
     ThemeItemStandIn::current = nullptr;
+    ThemeItemStandIn::Applied.Clear();
     StuntTrackerStandIn::SetMultiplier(0);
     StandInCallLog::Clear();
 }

@@ -132,3 +132,19 @@ inline constexpr const char* kDailyRewardGrantedLog = "Daily reward granted: ";
 // The distance marker's string-table key (one argument, the metres).
 inline constexpr const char* kDistanceMarkerTextKey = "DISTANCE_MARKER";
 } // namespace GameConstants
+
+// The front end's menu manager, screens and dialogs.
+namespace GameConstants
+{
+// The two layers' names (analytics reports only).
+inline constexpr const char* kScreenLayerName = "Screens";
+inline constexpr const char* kOverlayLayerName = "Overlays";
+// The screen-shown and screen-left analytics events and their category.
+inline constexpr const char* kScreenShownEvent = "ScreenShown";
+inline constexpr const char* kScreenLeftEvent = "ScreenLeft";
+inline constexpr const char* kScreenAnalyticsCategory = "Menu";
+// The item group whose selected theme gives the theme flash its colour.
+inline constexpr const char* kThemeGroupId = "theme";
+// The key code by which the platform's back key arrives (Escape).
+inline constexpr int32_t kBackKeyCode = 27;
+} // namespace GameConstants

@@ -5,6 +5,7 @@
 #include "Game/Flow/DailyReward.h"
 #include "Game/Flow/FlowText.h"
 #include "Game/Flow/FollowCamera.h"
+#include "Game/Flow/FrontEnd.h"
 #include "Game/Flow/GameConstants.h"
 #include "Game/Flow/LanguageManager.h"
 #include "Game/Flow/MusicTrack.h"
@@ -15,8 +16,6 @@
 #include "Game/Flow/StandIns/AchievementTrackerStandIn.h"
 #include "Game/Flow/StandIns/ItemStandIns.h"
 #include "Game/Flow/StandIns/ItemStoreStandIn.h"
-#include "Game/Flow/StandIns/MenuManagerStandIn.h"
-#include "Game/Flow/StandIns/MenuScreenStandIn.h"
 #include "Game/Flow/StandIns/ServiceStandIns.h"
 #include "Game/Flow/StandIns/WorldStandIns.h"
 #include "Game/Flow/Tips.h"
@@ -138,11 +137,12 @@ SlopeGameManager* SlopeGameManager::Live()
 
 // ---- Queries -------------------------------------------------------------------------------------------
 
-bool SlopeGameManager::IsCurrentScreen(MenuScreenStandIn* screen)
+bool SlopeGameManager::IsCurrentScreen(ZorvaEngine::MonoBehaviour* screen)
 {
-    if (!IsLive(menuManager))
+    FrontEndLink* frontEnd = FrontEnd::WithManager();
+    if (frontEnd == nullptr)
         return false;
-    MenuScreenStandIn* current = menuManager->GetCurrentScreen();
+    ZorvaEngine::MonoBehaviour* current = frontEnd->GetCurrentScreen();
     return current != nullptr && current == screen;
 }
 
@@ -158,9 +158,10 @@ bool SlopeGameManager::IsPauseScreenShowing()
 
 bool SlopeGameManager::IsSummaryScreenShowing()
 {
-    if (!IsLive(menuManager))
+    FrontEndLink* frontEnd = FrontEnd::WithManager();
+    if (frontEnd == nullptr)
         return false;
-    MenuScreenStandIn* current = menuManager->GetCurrentScreen();
+    ZorvaEngine::MonoBehaviour* current = frontEnd->GetCurrentScreen();
     if (current == nullptr)
         return false;
     return current == resultScreen || current == endScreenA || current == endScreenB || current == endScreenC;
@@ -340,7 +341,8 @@ CharacterItemStandIn* SlopeGameManager::ResolveCharacter()
 void SlopeGameManager::BeginRun()
 {
     // 1. The HUD; a refused push cancels the start.
-    if (IsLive(menuManager) && !menuManager->Contains(hudScreen) && !menuManager->PushScreen(hudScreen))
+    if (FrontEndLink* frontEnd = FrontEnd::WithManager();
+        frontEnd != nullptr && !frontEnd->IsInStack(hudScreen) && !frontEnd->Push(hudScreen))
         return;
     // 2.
     rankAtStart = CurrentRank();
@@ -474,10 +476,11 @@ void SlopeGameManager::OnPlayerDied(Player* p)
     if (continueItem != nullptr)
     {
         continueItem->Refresh();
+        FrontEndLink* frontEnd = FrontEnd::WithManager();
         if (GameStateStore::GetCurrency(GameConstants::kContinueCurrencyKind) >= continueItem->GetCost() &&
-            IsLive(menuManager))
+            frontEnd != nullptr)
         {
-            menuManager->PushScreen(continueScreen);
+            frontEnd->Push(continueScreen);
             return;
         }
     }
@@ -520,26 +523,28 @@ void SlopeGameManager::ShowRunResult(bool newBest)
                 GameStateStore::AddToCounter(GameConstants::kFriendsBeatenCounter, 1);
                 if (FriendBeaten.HasHandlers())
                     FriendBeaten.Raise(GameStateStore::GetCounter(GameConstants::kFriendsBeatenCounter));
-                if (IsLive(menuManager))
-                    menuManager->PushScreen(resultScreen);
-                if (IsLive(resultScreen))
-                    resultScreen->ShowEntry(1, score, candidate->PlayerId, candidate->Value);
+                if (FrontEndLink* frontEnd = FrontEnd::WithManager())
+                {
+                    frontEnd->Push(resultScreen);
+                    frontEnd->ShowRecordEntry(resultScreen, 1, score, candidate->PlayerId, candidate->Value);
+                }
                 return;
             }
         }
     if (newBest && scoreRecord)
     {
-        if (IsLive(menuManager))
-            menuManager->PushScreen(resultScreen);
-        if (IsLive(resultScreen))
-            resultScreen->ShowRecord(0, score, scoreRecord);
+        if (FrontEndLink* frontEnd = FrontEnd::WithManager())
+        {
+            frontEnd->Push(resultScreen);
+            frontEnd->ShowRecord(resultScreen, 0, score, scoreRecord);
+        }
         return;
     }
-    if (IsLive(menuManager))
-        menuManager->PushScreen(ChooseEndScreen());
+    if (FrontEndLink* frontEnd = FrontEnd::WithManager())
+        frontEnd->Push(ChooseEndScreen());
 }
 
-MenuScreenStandIn* SlopeGameManager::ChooseEndScreen()
+ZorvaEngine::MonoBehaviour* SlopeGameManager::ChooseEndScreen()
 {
     if (IsLive(ItemStoreStandIn::Instance) && ItemStoreStandIn::Instance->AnyNewsAvailable())
         return endScreenA;
@@ -559,8 +564,8 @@ void SlopeGameManager::LeaveRun(int32_t option)
         if (eventName != nullptr)
             Report(eventName, 1, CurrentRank());
     }
-    if (IsLive(menuManager))
-        menuManager->RefreshFrontEnd();
+    if (FrontEndLink* frontEnd = FrontEnd::WithManager())
+        frontEnd->FlashThemeColour();
     SetState(State::Leaving);
     restartImmediately = option == 2;
     returnToPause = option == 3;
@@ -573,17 +578,18 @@ void SlopeGameManager::Restart()
     ZorvaEngine::GameObject* self = get_gameObject();
     self->SetActive(false);
     self->SetActive(true);
-    if (!IsLive(menuManager))
+    FrontEndLink* frontEnd = FrontEnd::WithManager();
+    if (frontEnd == nullptr)
         return;
     if (restartImmediately)
-        menuManager->PopTo(hudScreen);
+        frontEnd->BackTo(hudScreen);
     else if (returnToPause)
-        menuManager->PopToAndPush(mainScreen, pauseScreen);
+        frontEnd->BackToAndPush(mainScreen, pauseScreen);
     else if (AchievementTrackerStandIn* tracker = AchievementTrackerStandIn::Live();
              tracker != nullptr && tracker->anyGoalCompleted)
-        menuManager->PopToAndPush(mainScreen, endScreenB);
+        frontEnd->BackToAndPush(mainScreen, endScreenB);
     else
-        menuManager->PopTo(mainScreen);
+        frontEnd->BackTo(mainScreen);
 }
 
 void SlopeGameManager::ResetLevel()
@@ -772,22 +778,23 @@ void SlopeGameManager::SetPaused(bool paused)
 
 void SlopeGameManager::ShowPauseScreen(bool show)
 {
-    if (!IsLive(menuManager))
+    FrontEndLink* frontEnd = FrontEnd::WithManager();
+    if (frontEnd == nullptr)
         return;
     GameStateStore::SaveAll();
     if (show)
     {
         if (!IsCurrentScreen(pauseScreen))
-            menuManager->PushScreen(pauseScreen);
+            frontEnd->Push(pauseScreen);
     }
     else if (IsCurrentScreen(pauseScreen))
-        menuManager->PopScreen();
+        frontEnd->Back();
 }
 
 void SlopeGameManager::OnApplicationPause(bool paused)
 {
-    if (paused && state == State::Playing && IsLive(menuManager))
-        menuManager->PushScreen(runMenuScreen);
+    if (FrontEndLink* frontEnd = FrontEnd::WithManager(); paused && state == State::Playing && frontEnd != nullptr)
+        frontEnd->Push(runMenuScreen);
 }
 
 // ---- Player name -----------------------------------------------------------------------------------------
@@ -838,8 +845,6 @@ void SlopeGameManager::Start()
     // One slot per layer (entries may be none), so a world index is its layer.
     for (TerrainWorld* world : TerrainWorld::instances)
         terrainWorlds.push_back(world);
-    const std::vector<MenuManagerStandIn*> menus = FindAll<MenuManagerStandIn>();
-    menuManager = menus.empty() ? nullptr : menus.front();
     Toolkit::UICamera::missReceiver = get_gameObject();
     signInSubscription = SocialServiceStandIn::AddSignedIn(
         [](bool success)
@@ -929,7 +934,6 @@ void SlopeGameManager::DeclareScriptMembers(scripthost::ClassBuilder<SlopeGameMa
         .Field<&M::pointsPerCoin>("pointsPerCoin")
         .Field<&M::currencyPerCoin>("currencyPerCoin")
         .Field<&M::startDecorOffset>("startDecorOffset")
-        .Field<&M::menuManager>("menuManager", scripthost::kFieldPrivate)
         .Field<&M::characterItem>("characterItem", scripthost::kFieldPrivate)
         .Field<&M::startObject>("startObject", scripthost::kFieldPrivate)
         .Field<&M::characterPreview>("characterPreview", scripthost::kFieldPrivate)

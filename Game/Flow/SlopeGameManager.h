@@ -18,11 +18,8 @@
 #include <vector>
 
 class CharacterItemStandIn;
-class MenuManagerStandIn;
-class MenuScreenStandIn;
 class MusicTrack;
 class PlacementManagerStandIn;
-class RecordScreenStandIn;
 class Sound;
 class SpawnSetStandIn;
 class TerrainWorld;
@@ -83,15 +80,15 @@ class SlopeGameManager : public ZorvaEngine::MonoBehaviour
     scripthost::ArrayOf<RunStartPrefab*>* runStartPrefabs = nullptr;
     Sound* runStartSound = nullptr;
     MusicTrack* menuMusic = nullptr;
-    MenuScreenStandIn* mainScreen = nullptr;
-    MenuScreenStandIn* hudScreen = nullptr;
-    MenuScreenStandIn* pauseScreen = nullptr;
-    MenuScreenStandIn* runMenuScreen = nullptr;
-    RecordScreenStandIn* resultScreen = nullptr;
-    MenuScreenStandIn* continueScreen = nullptr;
-    MenuScreenStandIn* endScreenA = nullptr;
-    MenuScreenStandIn* endScreenB = nullptr;
-    MenuScreenStandIn* endScreenC = nullptr;
+    ZorvaEngine::MonoBehaviour* mainScreen = nullptr;
+    ZorvaEngine::MonoBehaviour* hudScreen = nullptr;
+    ZorvaEngine::MonoBehaviour* pauseScreen = nullptr;
+    ZorvaEngine::MonoBehaviour* runMenuScreen = nullptr;
+    ZorvaEngine::MonoBehaviour* resultScreen = nullptr;
+    ZorvaEngine::MonoBehaviour* continueScreen = nullptr;
+    ZorvaEngine::MonoBehaviour* endScreenA = nullptr;
+    ZorvaEngine::MonoBehaviour* endScreenB = nullptr;
+    ZorvaEngine::MonoBehaviour* endScreenC = nullptr;
     MusicTrack* gameMusic = nullptr;
     float spawnIntervalMin = 2.0f;
     float spawnIntervalMax = 10.0f;
@@ -101,7 +98,6 @@ class SlopeGameManager : public ZorvaEngine::MonoBehaviour
     float startDecorOffset = -200.0f;
 
     // ---- Found at start ----
-    MenuManagerStandIn* menuManager = nullptr;
     std::vector<PlacementManagerStandIn*> placementManagers;
     std::vector<TerrainWorld*> terrainWorlds;
 
@@ -186,7 +182,7 @@ class SlopeGameManager : public ZorvaEngine::MonoBehaviour
     void TraceExtraReferences(scripthost::Tracer& tracer) override;
 
   private:
-    bool IsCurrentScreen(MenuScreenStandIn* screen);
+    bool IsCurrentScreen(ZorvaEngine::MonoBehaviour* screen);
     void UpdateResetting();
     void UpdateStarting();
     void UpdatePlaying();
@@ -198,7 +194,7 @@ class SlopeGameManager : public ZorvaEngine::MonoBehaviour
     void TickBackgroundSpawns();
     void TickDistance();
     void ShowRunResult(bool newBest);
-    MenuScreenStandIn* ChooseEndScreen();
+    ZorvaEngine::MonoBehaviour* ChooseEndScreen();
     CharacterItemStandIn* ResolveCharacter();
     void GroundPrefab(ZorvaEngine::GameObject* prefab, int32_t worldIndex);
     TerrainWorld* WorldAt(int32_t index);

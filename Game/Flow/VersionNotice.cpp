@@ -1,11 +1,10 @@
 #include "Game/Flow/VersionNotice.h"
 
 #include "Game/Flow/FlowText.h"
+#include "Game/Flow/FrontEnd.h"
 #include "Game/Flow/GameConstants.h"
-#include "Game/Flow/HierarchyUtils.h"
 #include "Game/Flow/LanguageManager.h"
 #include "Game/Flow/SerializableClass.h"
-#include "Game/Flow/StandIns/MenuManagerStandIn.h"
 #include "Game/Progress/GameStateStore.h"
 #include "Runtime/ScriptInterface/Debug.h"
 
@@ -13,38 +12,9 @@
 
 VersionNotice* VersionNotice::Instance = nullptr;
 
-namespace
-{
-
-void PopNotice()
-{
-    if (MenuManagerStandIn* menu = MenuManagerStandIn::Instance; flowtext::IsLive(menu))
-        menu->PopOverlay();
-}
-} // namespace
-
 void VersionNoticeConfig::DeclareScriptMembers(scripthost::ClassBuilder<VersionNoticeConfig>& c)
 {
     c.Flags(kSerializableClassFlag).Field<&VersionNoticeConfig::contentVersion>("contentVersion");
-}
-
-void VersionNoticePanel::OnConfirmClicked()
-{
-    PopNotice();
-}
-
-void VersionNoticePanel::OnCloseClicked()
-{
-    PopNotice();
-}
-
-void VersionNoticePanel::DeclareScriptMembers(scripthost::ClassBuilder<VersionNoticePanel>& c)
-{
-    c.Field<&VersionNoticePanel::title>("title")
-        .Field<&VersionNoticePanel::message>("message")
-        .Field<&VersionNoticePanel::buttonText>("buttonText")
-        .Method<&VersionNoticePanel::OnConfirmClicked>("OnConfirmClicked")
-        .Method<&VersionNoticePanel::OnCloseClicked>("OnCloseClicked");
 }
 
 void VersionNotice::Check()
@@ -64,25 +34,13 @@ void VersionNotice::Check()
 
 void VersionNotice::Show()
 {
-    MenuManagerStandIn* menu = MenuManagerStandIn::Instance;
-    if (!flowtext::IsLive(menu))
+    FrontEndLink* frontEnd = FrontEnd::WithManager();
+    if (frontEnd == nullptr)
         return;
-    ZorvaEngine::GameObject* panelObject =
-        HierarchyUtils::InstantiateAttached(menu->messageDialogPrefab, menu->dialogRoot, true);
-    if (panelObject == nullptr)
-        return;
-    panelObject->get_transform()->set_localScale(ZorvaEngine::Vector3(1.0f, 1.0f, 1.0f));
-    panelObject->set_name(flowtext::Str(GameConstants::kVersionNoticeObjectName));
-    VersionNoticePanel* panel = panelObject->GetComponent<VersionNoticePanel>();
-    if (panel == nullptr)
-        panel = panelObject->AddComponent<VersionNoticePanel>();
-    if (panel == nullptr)
-        return;
-    panel->title = flowtext::Str(LanguageManager::Text(GameConstants::kVersionNoticeTitleKey));
-    panel->message = flowtext::Str(LanguageManager::Text(GameConstants::kVersionNoticeMessageKey));
-    panel->buttonText = flowtext::Str(LanguageManager::Text(GameConstants::kVersionNoticeButtonKey));
-    shownPanel = panel;
-    menu->PushOverlay(panelObject);
+    shownPanel = frontEnd->OpenAlert(GameConstants::kVersionNoticeObjectName,
+                                     flowtext::Str(LanguageManager::Text(GameConstants::kVersionNoticeTitleKey)),
+                                     flowtext::Str(LanguageManager::Text(GameConstants::kVersionNoticeMessageKey)),
+                                     flowtext::Str(LanguageManager::Text(GameConstants::kVersionNoticeButtonKey)));
 }
 
 void VersionNotice::Awake()
@@ -109,6 +67,5 @@ void VersionNotice::DeclareScriptMembers(scripthost::ClassBuilder<VersionNotice>
 void DeclareVersionNoticeScriptClasses(scripthost::ModuleBuilder& m)
 {
     m.Class<VersionNoticeConfig>();
-    m.Class<VersionNoticePanel>();
     m.Class<VersionNotice>();
 }

@@ -2,8 +2,8 @@
 // VersionNotice: once per content version, a notice on the menu manager's overlay. Check compares the
 // content version stored in the game-state store with the current one; when the stored one is lower it
 // stores the current one, saves the profile and shows the notice: a dialog made under the menu manager's
-// dialog root from its dialog prefab, filled from three string-table texts, pushed on the overlay layer.
-// Either of its two buttons pops it again.
+// dialog root from its alert dialog prefab, named, filled from three string-table texts and pushed on the
+// overlay layer (through the front-end link). Its button pops it again.
 
 #include "Runtime/ScriptInterface/MonoBehaviourAPI.h"
 
@@ -18,20 +18,6 @@ class VersionNoticeConfig : public scripthost::ManagedObject
     static void DeclareScriptMembers(scripthost::ClassBuilder<VersionNoticeConfig>& c);
 };
 
-// The shown notice: its three texts and its two buttons' handlers.
-class VersionNoticePanel : public ZorvaEngine::MonoBehaviour
-{
-    ZORVA_SCRIPT_CLASS(VersionNoticePanel, ZorvaEngine::MonoBehaviour, "", "VersionNoticePanel")
-  public:
-    scripthost::ManagedString* title = nullptr;
-    scripthost::ManagedString* message = nullptr;
-    scripthost::ManagedString* buttonText = nullptr;
-
-    void OnConfirmClicked();
-    void OnCloseClicked();
-    static void DeclareScriptMembers(scripthost::ClassBuilder<VersionNoticePanel>& c);
-};
-
 class VersionNotice : public ZorvaEngine::MonoBehaviour
 {
     ZORVA_SCRIPT_CLASS(VersionNotice, ZorvaEngine::MonoBehaviour, "", "VersionNotice")
@@ -40,8 +26,8 @@ class VersionNotice : public ZorvaEngine::MonoBehaviour
     VersionNoticeConfig* config = nullptr;
 
     void Check();
-    // The notice made and pushed by the last Check, or null.
-    VersionNoticePanel* GetShownPanel() { return shownPanel; }
+    // The notice dialog made and pushed by the last Check, or null.
+    ZorvaEngine::MonoBehaviour* GetShownPanel() { return shownPanel; }
 
     void Awake();
     void OnDestroy();
@@ -49,7 +35,7 @@ class VersionNotice : public ZorvaEngine::MonoBehaviour
 
   private:
     void Show();
-    VersionNoticePanel* shownPanel = nullptr;
+    ZorvaEngine::MonoBehaviour* shownPanel = nullptr;
 };
 
 void DeclareVersionNoticeScriptClasses(scripthost::ModuleBuilder& m);

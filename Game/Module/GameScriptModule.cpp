@@ -3,6 +3,7 @@
 #include "Game/Flow/FlowClasses.h"
 #include "Game/Progress/ProgressClasses.h"
 #include "Game/Tween/TweenRunner.h"
+#include "Game/UI/Screens/ScreenClasses.h"
 #include "Game/UI/Toolkit/ToolkitScriptClasses.h"
 #include "Game/UI/Widgets/WidgetClasses.h"
 #include "Game/World/Terrain/TerrainClasses.h"
@@ -20,6 +21,7 @@ void DeclareGameScriptModule(scripthost::ModuleBuilder& m)
     RegisterTerrainClasses(m);
     RegisterWorldClasses(m);
     RegisterWidgetClasses(m);
+    RegisterScreenClasses(m);
 }
 } // namespace
 

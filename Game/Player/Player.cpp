@@ -463,7 +463,7 @@ void DeclarePlayerScriptClasses(scripthost::ModuleBuilder& m)
     m.Class<Player>();
     m.Class<CircleCollider>();
     m.Class<CarriedLayer>();
-    DeclareUpgradeStandInScriptClasses(m);
+    m.Class<UpgradeItemStandIn>();
 }
 
 void CarriedLayer::DeclareScriptMembers(scripthost::ClassBuilder<CarriedLayer>& c)

@@ -28,11 +28,10 @@
 class CarriedLayer;
 class CircleCollider;
 class UpgradeItemStandIn;
-class UpgradeLevelTableStandIn;
 
 // The classes of the areas above, known to the player by their script objects (PlayerLinks reaches them).
-// Attach points and attachments, sound definitions and emitters, the power-up, hazards and interaction
-// triggers are all script behaviours or assets; the player holds them as such.
+// Attach points and attachments, sound definitions and emitters, the power-up, hazards, interaction
+// triggers and upgrade level tables are all script behaviours or assets; the player holds them as such.
 using AttachNodeRef = ZorvaEngine::MonoBehaviour;
 using AttachmentRef = ZorvaEngine::MonoBehaviour;
 using SoundRef = ZorvaEngine::Object;
@@ -40,6 +39,7 @@ using SoundEmitterRef = ZorvaEngine::MonoBehaviour;
 using PowerUpRef = ZorvaEngine::MonoBehaviour;
 using HazardRef = ZorvaEngine::MonoBehaviour;
 using InteractionTriggerRef = ZorvaEngine::MonoBehaviour;
+using UpgradeTableRef = ZorvaEngine::MonoBehaviour;
 
 class Player : public ZorvaEngine::MonoBehaviour
 {
@@ -207,7 +207,7 @@ class Player : public ZorvaEngine::MonoBehaviour
     // ---- Power-up and upgrade ----
     bool PowerUp() { return RaisePowerUp(1); }
     bool GetUpgradeFlag();
-    UpgradeLevelTableStandIn* GetUpgradeTable();
+    UpgradeTableRef* GetUpgradeTable();
     float GetUpgradeValue();
     float GetUpgradeStat();
     void BindUpgrade(UpgradeItemStandIn* item);

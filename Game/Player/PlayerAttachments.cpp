@@ -375,49 +375,57 @@ void Player::LookUpUpgradeItem()
 
 bool Player::GetUpgradeFlag()
 {
-    UpgradeLevelTableStandIn* table = GetUpgradeTable();
-    return table != nullptr && table->playerFlag;
+    UpgradeTableRef* table = GetUpgradeTable();
+    return table != nullptr && GetPlayerLinks().upgradeTableData(table).flag;
 }
 
-UpgradeLevelTableStandIn* Player::GetUpgradeTable()
+UpgradeTableRef* Player::GetUpgradeTable()
 {
-    return IsLive(upgradeItem) && IsLive(upgradeItem->table) ? upgradeItem->table : nullptr;
+    if (!IsLive(upgradeItem) || !IsLive(upgradeItem->table) || !GetPlayerLinks().upgradeTableData)
+        return nullptr;
+    return upgradeItem->table;
 }
 
 float Player::GetUpgradeValue()
 {
-    UpgradeLevelTableStandIn* table = GetUpgradeTable();
+    UpgradeTableRef* table = GetUpgradeTable();
     if (table == nullptr)
         return 0.0f;
+    PlayerLinks& links = GetPlayerLinks();
+    const UpgradeTableData data = links.upgradeTableData(table);
     const int32_t level = upgradeItem->GetLevel() - 1;
-    if (level < 0 || level >= table->LevelCount())
+    if (level < 0 || level >= data.levelCount)
     {
-        if (table->defaultValue != 0.0f)
-            return table->defaultValue;
+        if (data.defaultValue != 0.0f)
+            return data.defaultValue;
         ZorvaEngine::Debug::LogError(std::string(PlayerConstants::kUpgradeLevelOutsideTable) + NameOf(this));
         return 0.0f;
     }
-    UpgradeFieldModifierStandIn* entry = table->EntryAt(level, table->columnIndex);
-    return entry != nullptr ? entry->value : 0.0f;
+    UpgradeTableEntry entry;
+    return links.upgradeTableEntry && links.upgradeTableEntry(table, level, data.columnIndex, entry) ? entry.value
+                                                                                                     : 0.0f;
 }
 
 float Player::GetUpgradeStat()
 {
-    UpgradeLevelTableStandIn* table = GetUpgradeTable();
-    if (table == nullptr || !table->playerFlag)
+    UpgradeTableRef* table = GetUpgradeTable();
+    if (table == nullptr)
+        return 0.0f;
+    PlayerLinks& links = GetPlayerLinks();
+    const UpgradeTableData data = links.upgradeTableData(table);
+    if (!data.flag)
         return 0.0f;
     const int32_t level = upgradeItem->GetLevel() - 1;
-    if (level < 0 || level >= table->LevelCount())
+    if (level < 0 || level >= data.levelCount)
     {
-        if (table->defaultValue == 0.0f)
+        if (data.defaultValue == 0.0f)
             ZorvaEngine::Debug::LogError(std::string(PlayerConstants::kUpgradeLevelOutsideTable) + NameOf(this));
         return 0.0f;
     }
-    UpgradeFieldModifierStandIn* entry = table->EntryAt(level, table->columnIndex);
-    if (entry == nullptr)
+    UpgradeTableEntry entry;
+    if (!links.upgradeTableEntry || !links.upgradeTableEntry(table, level, data.columnIndex, entry))
         return 0.0f;
-    const std::string key =
-        Utf8(entry->componentName) + PlayerConstants::kUpgradeStatSeparator + Utf8(entry->fieldPath);
+    const std::string key = Utf8(entry.componentName) + PlayerConstants::kUpgradeStatSeparator + Utf8(entry.fieldPath);
     for (int32_t i = 0; i < 5; ++i)
         if (key == PlayerConstants::kUpgradeStatKeys[i])
             return upgradeStatReaders[i] ? upgradeStatReaders[i](this) : 0.0f;
@@ -426,17 +434,20 @@ float Player::GetUpgradeStat()
 
 void Player::BindUpgrade(UpgradeItemStandIn* item)
 {
-    if (!IsLive(item) || !IsLive(item->table))
-        return;
-    item->table->item = item;
-    item->table->ApplyTo(get_gameObject());
+    PlayerLinks& links = GetPlayerLinks();
+    if (IsLive(item) && IsLive(item->table) && links.upgradeTableApply)
+        links.upgradeTableApply(item->table, item, get_gameObject());
 }
 
 void Player::RemoveUpgradeVisuals(UpgradeItemStandIn* item)
 {
-    if (!IsLive(item) || !IsLive(item->table) || !IsLive(item->table->forPlayer))
+    PlayerLinks& links = GetPlayerLinks();
+    if (!IsLive(item) || !IsLive(item->table) || !links.upgradeTableData)
         return;
-    const std::string identifierOfTable = Utf8(item->table->forPlayer->identifier);
+    Player* prefab = links.upgradeTableData(item->table).forPlayer;
+    if (!IsLive(prefab))
+        return;
+    const std::string identifierOfTable = Utf8(prefab->identifier);
     for (size_t i = upgradeVisuals.size(); i-- > 0;)
     {
         ZorvaEngine::Object* visual = upgradeVisuals[i];

@@ -1,10 +1,11 @@
 #pragma once
 // PlayerLinks: what the player family calls of the areas above it. The game flow (player manager, game-state
-// manager, game camera, sounds, attach points, the item store) and the slope world (the power-up, hazards and
-// interaction triggers) sit above the player, and both call it, so the player reaches them through this
-// table, which each area fills when its classes are registered with the game's module (production start-up
-// and every test that registers the module alike). An entry left empty answers as if its service were
-// absent: no registration, no camera, no sound, no attach point, no power-up.
+// manager, game camera, sounds, attach points, the item store), the slope world (the power-up, hazards and
+// interaction triggers) and the front end's widgets (upgrade level tables) sit above the player and call it,
+// so the player reaches them through this table, which each area fills when its classes are registered with
+// the game's module (production start-up and every test that registers the module alike). An entry left
+// empty answers as if its service were absent: no registration, no camera, no sound, no attach point, no
+// power-up, no upgrade table.
 
 #include "Game/Player/Player.h"
 #include "Runtime/ScriptInterface/AudioAPI.h"
@@ -31,6 +32,25 @@ struct HazardData
 {
     scripthost::ManagedString* kind = nullptr;
     float speedLoss = 0.0f;
+};
+
+// What the player reads of an upgrade level table.
+struct UpgradeTableData
+{
+    // The form the table is made for.
+    Player* forPlayer = nullptr;
+    bool flag = false;
+    int32_t columnIndex = 0;
+    float defaultValue = 0.0f;
+    int32_t levelCount = 0;
+};
+
+// An entry of a level row: a component name, a field path and a value.
+struct UpgradeTableEntry
+{
+    scripthost::ManagedString* componentName = nullptr;
+    scripthost::ManagedString* fieldPath = nullptr;
+    float value = 0.0f;
 };
 
 struct PlayerLinks
@@ -76,6 +96,12 @@ struct PlayerLinks
 
     // ---- Item store: the sub-items of the upgrade category (none without a store) ----
     std::function<scripthost::ManagedArray*()> upgradeCandidates;
+    // ---- Upgrade level tables ----
+    std::function<UpgradeTableData(UpgradeTableRef*)> upgradeTableData;
+    // False outside the table.
+    std::function<bool(UpgradeTableRef*, int32_t row, int32_t column, UpgradeTableEntry&)> upgradeTableEntry;
+    // Makes the item the table's owner and applies the table to the game object.
+    std::function<void(UpgradeTableRef*, ZorvaEngine::MonoBehaviour* item, GameObject*)> upgradeTableApply;
 
     // ---- Power-up ----
     std::function<PowerUpRef*(GameObject*)> findPowerUp;

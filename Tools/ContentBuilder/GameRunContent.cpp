@@ -11,11 +11,19 @@
 #include "Game/Flow/Sound.h"
 #include "Game/Flow/StandIns/BannerStandIns.h"
 #include "Game/Flow/StandIns/ItemStandIns.h"
-#include "Game/Flow/StandIns/MenuManagerStandIn.h"
-#include "Game/Flow/StandIns/MenuScreenStandIn.h"
 #include "Game/Flow/StandIns/ServiceStandIns.h"
 #include "Game/Flow/StandIns/WorldStandIns.h"
 #include "Game/Flow/Tips.h"
+#include "Game/UI/Screens/MenuManager.h"
+#include "Game/UI/Screens/MessageDialog.h"
+#include "Game/UI/Screens/StandIns/ScreenStandIns.h"
+#include "Game/UI/Screens/Transitions.h"
+#include "Game/UI/Toolkit/Controls/UIButtonFeedback.h"
+#include "Game/UI/Toolkit/Core/UIPanel.h"
+#include "Game/UI/Toolkit/Layout/UIRootScaler.h"
+#include "Game/UI/Toolkit/Widgets/UISpriteWidget.h"
+#include "Game/UI/Toolkit/Widgets/UITextWidget.h"
+#include "Game/UI/Toolkit/Widgets/UITextureWidget.h"
 #include "Platform/ScriptHost/ScriptHostValues.h"
 #include "Runtime/Audio/AudioClip.h"
 #include "Runtime/Audio/AudioSource.h"
@@ -24,6 +32,7 @@
 #include "Runtime/Mono/MonoBehaviour.h"
 #include "Runtime/Mono/MonoScript.h"
 #include "Runtime/Mono/ScriptingObjectBridge.h"
+#include "Runtime/Physics/PrimitiveColliders.h"
 #include "Tools/ContentBuilder/AudioContent.h"
 #include "Tools/ContentBuilder/ContentFile.h"
 #include "Tools/ContentBuilder/ContentScripts.h"
@@ -56,15 +65,16 @@ class RunBuilder
   public:
     RunBuilder(ContentSession& session, ContentScripts& scripts) : m_Session(session), m_Scripts(scripts) {}
 
-    MonoScript* Script(const char* className, ContentFile& shared)
+    MonoScript* Script(const char* className, ContentFile& shared, const char* nameSpace = "")
     {
-        auto found = m_ScriptsByName.find(className);
+        const std::string key = std::string(nameSpace) + "." + className;
+        auto found = m_ScriptsByName.find(key);
         if (found != m_ScriptsByName.end())
             return found->second;
-        MonoScript* script = m_Scripts.CreateScript(m_Session, className);
+        MonoScript* script = m_Scripts.CreateScript(m_Session, className, nameSpace);
         if (script != nullptr)
             shared.Add(*script);
-        m_ScriptsByName[className] = script;
+        m_ScriptsByName[key] = script;
         return script;
     }
 
@@ -79,9 +89,10 @@ class RunBuilder
         return gameObject;
     }
 
-    template <class T> T* AddBehaviour(GameObject& gameObject, const char* className, ContentFile& shared)
+    template <class T>
+    T* AddBehaviour(GameObject& gameObject, const char* className, ContentFile& shared, const char* nameSpace = "")
     {
-        MonoScript* script = Script(className, shared);
+        MonoScript* script = Script(className, shared, nameSpace);
         MonoBehaviour* behaviour = script != nullptr ? m_Scripts.CreateBehaviour(m_Session, *script) : nullptr;
         if (behaviour == nullptr)
             return nullptr;
@@ -99,6 +110,33 @@ class RunBuilder
         gameObject.AppendComponentNoNotify(source);
         m_Pending.push_back({&gameObject, source});
         return source;
+    }
+
+    // A new object under the parent, assembled as data (the children list and the parent reference).
+    GameObject* NewChild(const char* name, GameObject& parent, Vector3f position = Vector3f(0.0f, 0.0f, 0.0f))
+    {
+        GameObject* child = NewObject(name, position);
+        if (child == nullptr)
+            return nullptr;
+        Transform* parentTransform = parent.GetTransformPtr();
+        Transform* childTransform = child->GetTransformPtr();
+        parentTransform->GetChildrenForAssembly().push_back(childTransform);
+        childTransform->SetParentReferenceForAssembly(parentTransform);
+        return child;
+    }
+
+    // A trigger box the size of a button, so the toolkit's input camera can hit it and the button is
+    // clickable.
+    BoxCollider* AddButtonBox(GameObject& gameObject, Vector3f size)
+    {
+        BoxCollider* box = m_Session.Create<BoxCollider>();
+        if (box == nullptr)
+            return nullptr;
+        box->SetSize(size);
+        box->SetIsTrigger(true);
+        gameObject.AppendComponentNoNotify(box);
+        m_Pending.push_back({&gameObject, box});
+        return box;
     }
 
     // The components made for an object that is in a file already.
@@ -199,12 +237,131 @@ GameObject* AddMarkerPrefab(RunBuilder& b, ContentFile& shared0, const char* nam
     return marker;
 }
 
+// Draw orders of the overlay backdrop, the dialogs above it and the full-screen flash above everything
+// (screens draw below them).
+constexpr int32_t kBackdropDrawOrder = 50;
+constexpr int32_t kDialogDrawOrder = 60;
+constexpr int32_t kFlashDrawOrder = 100;
+
+// One of the menu manager's dialog prefabs: a transient screen that fades in on its own panel, with its
+// title, message, picture and one or two buttons with captions.
+MessageDialog* AddDialogPrefab(RunBuilder& b, ContentFile& shared0, const char* name, bool twoButtons)
+{
+    GameObject* root = b.NewObject(name);
+    if (root == nullptr)
+        return nullptr;
+    auto* dialog = b.AddBehaviour<MessageDialog>(*root, "MessageDialog", shared0);
+    auto* panel = b.AddBehaviour<Toolkit::UIPanel>(*root, "UIPanel", shared0, "Toolkit");
+    auto* group = b.AddBehaviour<TransitionGroup>(*root, "TransitionGroup", shared0);
+    auto* fade = b.AddBehaviour<AlphaTransition>(*root, "AlphaTransition", shared0);
+    if (dialog == nullptr || panel == nullptr || group == nullptr || fade == nullptr)
+        return nullptr;
+    dialog->destroyWhenHidden = true;
+    panel->drawOrder = kDialogDrawOrder;
+    b.Finish(*root, shared0);
+
+    auto label = [&](GameObject& parent, const char* labelName) -> Toolkit::UITextWidget*
+    {
+        GameObject* object = b.NewChild(labelName, parent);
+        auto* text = object != nullptr
+                         ? b.AddBehaviour<Toolkit::UITextWidget>(*object, "UITextWidget", shared0, "Toolkit")
+                         : nullptr;
+        if (text != nullptr)
+            b.Finish(*object, shared0);
+        return text;
+    };
+    auto button = [&](const char* buttonName, Toolkit::UITextWidget** caption) -> Toolkit::UIClickButton*
+    {
+        GameObject* object = b.NewChild(buttonName, *root);
+        auto* click = object != nullptr
+                          ? b.AddBehaviour<Toolkit::UIClickButton>(*object, "UIClickButton", shared0, "Toolkit")
+                          : nullptr;
+        // The button's background is the widget its press tints.
+        if (click == nullptr || b.AddButtonBox(*object, Vector3f(200.0f, 60.0f, 0.0f)) == nullptr ||
+            b.AddBehaviour<Toolkit::UISpriteWidget>(*object, "UISpriteWidget", shared0, "Toolkit") == nullptr)
+            return nullptr;
+        b.Finish(*object, shared0);
+        *caption = label(*object, "Caption");
+        return *caption != nullptr ? click : nullptr;
+    };
+    dialog->titleLabel = label(*root, "Title");
+    dialog->messageLabel = label(*root, "Message");
+    GameObject* pictureObject = b.NewChild("Picture", *root);
+    dialog->picture =
+        pictureObject != nullptr
+            ? b.AddBehaviour<Toolkit::UITextureWidget>(*pictureObject, "UITextureWidget", shared0, "Toolkit")
+            : nullptr;
+    if (dialog->picture == nullptr)
+        return nullptr;
+    b.Finish(*pictureObject, shared0);
+    dialog->firstButton = button("First Button", &dialog->firstCaption);
+    if (dialog->titleLabel == nullptr || dialog->messageLabel == nullptr || dialog->firstButton == nullptr)
+        return nullptr;
+    if (twoButtons && (dialog->secondButton = button("Second Button", &dialog->secondCaption)) == nullptr)
+        return nullptr;
+    return dialog;
+}
+
+// The front end's root: the menu manager with its three dialog prefabs and dialog root, the overlay
+// backdrop (fades in behind overlays and switches off when hidden) and the full-screen theme flash.
+bool AddFrontEndRoot(RunBuilder& b, ContentFile& level0, ContentFile& shared0, MenuManager& menu)
+{
+    MessageDialog* notice = AddDialogPrefab(b, shared0, "Notice Dialog", false);
+    MessageDialog* confirm = AddDialogPrefab(b, shared0, "Confirm Dialog", true);
+    MessageDialog* alert = AddDialogPrefab(b, shared0, "Alert Dialog", false);
+    if (notice == nullptr || confirm == nullptr || alert == nullptr)
+        return false;
+    menu.noticeDialogPrefab = notice;
+    menu.confirmDialogPrefab = confirm;
+    menu.alertDialogPrefab = alert;
+
+    GameObject* root = FindObjectNamed(level0, "UI Root");
+    GameObject* backdrop = root != nullptr ? b.NewChild("Overlay Backdrop", *root) : nullptr;
+    auto* backdropPanel =
+        backdrop != nullptr ? b.AddBehaviour<Toolkit::UIPanel>(*backdrop, "UIPanel", shared0, "Toolkit") : nullptr;
+    if (backdropPanel == nullptr)
+        return false;
+    backdropPanel->drawOrder = kBackdropDrawOrder;
+    auto* backdropGroup = b.AddBehaviour<TransitionGroup>(*backdrop, "TransitionGroup", shared0);
+    auto* backdropFade = b.AddBehaviour<AlphaTransition>(*backdrop, "AlphaTransition", shared0);
+    if (backdropGroup == nullptr || backdropFade == nullptr)
+        return false;
+    backdropGroup->deactivateWhenHidden = true;
+    // Shown until the first overlay: the backdrop's show is its own fade-in.
+    backdropGroup->shown = false;
+    backdropGroup->active = true;
+    backdropFade->shownAlpha = 0.6f;
+    b.Finish(*backdrop, level0);
+    menu.overlayBackdrop = backdropGroup;
+
+    GameObject* flash = b.NewChild("Flash", *root);
+    auto* flashPanel =
+        flash != nullptr ? b.AddBehaviour<Toolkit::UIPanel>(*flash, "UIPanel", shared0, "Toolkit") : nullptr;
+    if (flashPanel == nullptr)
+        return false;
+    flashPanel->drawOrder = kFlashDrawOrder;
+    // The flash's group only snaps it hidden when it wakes; FlashColor plays the flash itself.
+    auto* flashGroup = b.AddBehaviour<TransitionGroup>(*flash, "TransitionGroup", shared0);
+    menu.flash = b.AddBehaviour<FlashTransition>(*flash, "FlashTransition", shared0);
+    if (flashGroup == nullptr || menu.flash == nullptr)
+        return false;
+    flashGroup->shown = false;
+    b.Finish(*flash, level0);
+
+    GameObject* dialogs = b.NewChild("Dialogs", *root);
+    if (dialogs == nullptr)
+        return false;
+    b.Finish(*dialogs, level0);
+    menu.dialogRoot = ScriptObjectOf<ZorvaEngine::Transform>(dialogs->GetTransformPtr());
+    return menu.dialogRoot != nullptr;
+}
+
 bool AddMenu(RunBuilder& b, ContentFile& level0, ContentFile& shared0, SlopeGameManager& manager)
 {
     struct ScreenSlot
     {
         const char* name;
-        MenuScreenStandIn* SlopeGameManager::*field;
+        ZorvaEngine::MonoBehaviour* SlopeGameManager::*field;
     };
     const ScreenSlot screens[] = {
         {"Main Screen", &SlopeGameManager::mainScreen},         {"HUD Screen", &SlopeGameManager::hudScreen},
@@ -212,14 +369,18 @@ bool AddMenu(RunBuilder& b, ContentFile& level0, ContentFile& shared0, SlopeGame
         {"Continue Screen", &SlopeGameManager::continueScreen}, {"End Screen A", &SlopeGameManager::endScreenA},
         {"End Screen B", &SlopeGameManager::endScreenB},        {"End Screen C", &SlopeGameManager::endScreenC},
     };
+    MenuScreen* mainScreen = nullptr;
     for (const ScreenSlot& slot : screens)
     {
         GameObject* object = b.NewObject(slot.name);
-        auto* screen =
-            object != nullptr ? b.AddBehaviour<MenuScreenStandIn>(*object, "MenuScreenStandIn", shared0) : nullptr;
+        auto* screen = object != nullptr
+                           ? b.AddBehaviour<PlaceholderScreenStandIn>(*object, "PlaceholderScreenStandIn", shared0)
+                           : nullptr;
         if (screen == nullptr)
             return false;
         manager.*slot.field = screen;
+        if (slot.field == &SlopeGameManager::mainScreen)
+            mainScreen = screen;
         b.Finish(*object, level0);
     }
     GameObject* resultObject = b.NewObject("Result Screen");
@@ -232,12 +393,18 @@ bool AddMenu(RunBuilder& b, ContentFile& level0, ContentFile& shared0, SlopeGame
     manager.resultScreen = result;
     b.Finish(*resultObject, level0);
 
-    GameObject* menuObject = b.NewObject("Menu Manager");
-    auto* menu = menuObject != nullptr ? b.AddBehaviour<MenuManagerStandIn>(*menuObject, "MenuManagerStandIn", shared0)
-                                       : nullptr;
+    GameObject* uiRoot = b.NewObject("UI Root");
+    if (uiRoot == nullptr ||
+        b.AddBehaviour<Toolkit::UIRootScaler>(*uiRoot, "UIRootScaler", shared0, "Toolkit") == nullptr)
+        return false;
+    b.Finish(*uiRoot, level0);
+    GameObject* menuObject = b.NewChild("Menu Manager", *uiRoot);
+    auto* menu = menuObject != nullptr ? b.AddBehaviour<MenuManager>(*menuObject, "MenuManager", shared0) : nullptr;
     if (menu == nullptr)
         return false;
-    menu->startScreen = manager.mainScreen;
+    menu->startScreen = mainScreen;
+    if (!AddFrontEndRoot(b, level0, shared0, *menu))
+        return false;
     b.Finish(*menuObject, level0);
     return true;
 }

@@ -35,6 +35,15 @@ void ItemStandIn::DeclareScriptMembers(scripthost::ClassBuilder<ItemStandIn>& c)
 }
 
 ThemeItemStandIn* ThemeItemStandIn::current = nullptr;
+GameEvent<> ThemeItemStandIn::Applied;
+
+void ThemeItemStandIn::Apply()
+{
+    current = this;
+    StandInCallLog::Record("ThemeItem.Apply " + LogName());
+    if (Applied.HasHandlers())
+        Applied.Raise();
+}
 
 ThemeItemStandIn* ThemeItemStandIn::Live()
 {
@@ -64,6 +73,8 @@ void ThemeItemStandIn::DeclareScriptMembers(scripthost::ClassBuilder<ThemeItemSt
         .Field<&ThemeItemStandIn::startOffset>("startOffset")
         .Field<&ThemeItemStandIn::leaderboardId>("leaderboardId")
         .Field<&ThemeItemStandIn::substituteCharacter>("substituteCharacter")
+        .Field<&ThemeItemStandIn::flashColour>("flashColour")
+        .Method<&ThemeItemStandIn::Apply>("Apply")
         .Method<&ThemeItemStandIn::Awake>("Awake")
         .Method<&ThemeItemStandIn::OnDestroy>("OnDestroy");
 }

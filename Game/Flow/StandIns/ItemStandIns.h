@@ -4,12 +4,15 @@
 // - ItemStandIn: an item with its cost (currency kind and amount), its kind, the grant operation of a reward,
 //   the refresh of a continue item and, for an attachment item, the attachment prefab and its delay.
 // - ThemeItemStandIn: a theme; the current one is a static. Its start position and start-object offset, its
-//   leaderboard id and its substitute character.
+//   leaderboard id, its substitute character and the colour the front end flashes in; the static event
+//   Applied is raised after a theme has been applied (Apply).
 // - CharacterItemStandIn: a character: the preview prefab with its offset and delay, the player prefab (its
 //   asset) with the spawn delay, the keep-preview flag and the asset's attachment-name list (null when the
 //   asset has none).
 // - AnalyticsServiceStandIn: the analytics reports (event name, value, short value and two texts).
 
+#include "Game/Player/GameEvent.h"
+#include "Runtime/ScriptInterface/Math/Color.h"
 #include "Runtime/ScriptInterface/Math/Vectors.h"
 #include "Runtime/ScriptInterface/MonoBehaviourAPI.h"
 
@@ -50,6 +53,11 @@ class ThemeItemStandIn : public ItemStandIn
     scripthost::ManagedString* leaderboardId = nullptr;
     // Replaces any selected character while set.
     CharacterItemStandIn* substituteCharacter = nullptr;
+    ZorvaEngine::Color flashColour{1.0f, 1.0f, 1.0f, 1.0f};
+    static GameEvent<> Applied;
+
+    // Makes this the current theme and raises Applied.
+    void Apply();
 
     // The live current theme, or null.
     static ThemeItemStandIn* Live();

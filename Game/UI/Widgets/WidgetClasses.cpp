@@ -7,6 +7,7 @@
 #include "Game/UI/Widgets/CsvTable.h"
 #include "Game/UI/Widgets/LocalizedWidgetText.h"
 #include "Game/UI/Widgets/UpgradeLevelTable.h"
+#include "Game/UI/Widgets/WidgetLinks.h"
 #include "Platform/ScriptHost/ScriptHostRegistration.h"
 
 #include <memory>
@@ -24,6 +25,7 @@ void RegisterWidgetClasses(scripthost::ModuleBuilder& m)
     DeclareLocalizationScriptClasses(m);
     DeclareAdaptiveLayoutScriptClasses(m);
     DeclareUpgradeLevelTableScriptClasses(m);
+    FillWidgetLinks();
     StringTable::shapedLanguageTransform =
         static_cast<scripthost::ManagedString* (*)(scripthost::ManagedString*)>(&ArabicShaper::Shape);
     RecordReader::InstallOpener(&OpenCsvRecordReader);

@@ -211,7 +211,7 @@ TEST_F(FollowCameraTest, TheFirstUpdateAndSnapPlaceTheCameraWithoutSmoothingAtTh
     EXPECT_TRUE(m_Camera->IsSettled());
 
     // The pause screen's framing is approached smoothly, and taken at once by Snap.
-    ASSERT_TRUE(m_Manager->menuManager->PushScreen(m_Manager->pauseScreen));
+    ASSERT_TRUE(Menu()->Push(static_cast<MenuScreen*>(m_Manager->pauseScreen)));
     Frame(0.05);
     const ZorvaEngine::Vector3 moving = CameraPosition();
     EXPECT_GT(moving.y, (start + m_Camera->menuOffset).y);
@@ -230,7 +230,7 @@ TEST_F(FollowCameraTest, WithAPlayerTheFocusFollowsItExactlyInXAndZAndANudgeDeca
 {
     StartToMenu();
     StartRun();
-    m_Manager->menuManager->PopTo(m_Manager->hudScreen);
+    Menu()->BackTo(static_cast<MenuScreen*>(m_Manager->hudScreen));
     Player* player = Player::current;
     player->get_transform()->set_position(ZorvaEngine::Vector3(40.0f, 0.0f, 2.0f));
     Frame(0.02);
@@ -256,7 +256,7 @@ TEST_F(FollowCameraTest, TheRunOffsetWidensWithTheHazardDistanceAndTheSlopeAhead
 {
     StartToMenu();
     StartRun();
-    m_Manager->menuManager->PopTo(m_Manager->hudScreen);
+    Menu()->BackTo(static_cast<MenuScreen*>(m_Manager->hudScreen));
     Player* player = Player::current;
     player->get_transform()->set_position(ZorvaEngine::Vector3(100.0f, 0.0f, 0.0f));
     // A still hazard: only its place matters here.

@@ -12,6 +12,7 @@
 #include "Game/Progress/GameStateStore.h"
 #include "Game/Progress/StorageService.h"
 #include "Game/Tween/TweenRunner.h"
+#include "Game/UI/Screens/ScreenClasses.h"
 #include "Platform/Clock/Clock.h"
 #include "Platform/Clock/ManualClock.h"
 #include "Platform/ScriptHost/ScriptHostHeap.h"
@@ -88,6 +89,7 @@ class FlowPlayerTest : public PlayerDataFolderTest
     {
         TweenRunner::ResetForTests();
         ResetFlowStaticsForTests();
+        ResetScreenStaticsForTests();
     }
 
     std::string ConsoleText() const

@@ -2,7 +2,8 @@
 // The game-run tests' fixture: the player started on level 0 as the content builder writes it (its game
 // manager, menu manager and screens, tips, daily reward and follow camera), with a profile in the game-state
 // store and the areas that are not built yet scripted through their stand-ins: a terrain world on flat
-// ground, a placement manager, an item store whose character item spawns a test skier, and the current theme.
+// ground, a placement manager, an item store whose character item spawns a test skier, and the current theme
+// (also the store's selected theme, whose colour the front end flashes).
 // The stand-ins' call log and every state change are collected.
 
 #include "Game/Flow/DailyReward.h"
@@ -11,12 +12,12 @@
 #include "Game/Flow/StandIns/AchievementTrackerStandIn.h"
 #include "Game/Flow/StandIns/ItemStandIns.h"
 #include "Game/Flow/StandIns/ItemStoreStandIn.h"
-#include "Game/Flow/StandIns/MenuManagerStandIn.h"
-#include "Game/Flow/StandIns/MenuScreenStandIn.h"
 #include "Game/Flow/StandIns/ServiceStandIns.h"
 #include "Game/Flow/StandIns/WorldStandIns.h"
 #include "Game/Flow/Tips.h"
 #include "Game/Progress/StandIns/SocialServiceStandIn.h"
+#include "Game/UI/Screens/MenuManager.h"
+#include "Game/UI/Screens/Transitions.h"
 #include "Game/World/Terrain/StandIns/StandInCallLog.h"
 #include "Game/World/Terrain/TerrainWorld.h"
 #include "Tests/Game/Flow/FlowTestSupport.h"
@@ -58,6 +59,8 @@ class GameRunTest : public FlowPlayerTest
         m_Character = NewBehaviour<CharacterItemStandIn>("Skier Character");
         m_Character->asset = skierPrefab;
         m_Store->AddItem(flowtext::Str(GameConstants::kCharacterGroupId), m_Character);
+        m_Store->AddItem(flowtext::Str(GameConstants::kThemeGroupId), m_Theme);
+        ASSERT_NE(MenuManager::Live(), nullptr) << "level 0 has no menu manager";
         ASSERT_EQ(ThemeItemStandIn::current, m_Theme);
     }
 
@@ -80,7 +83,12 @@ class GameRunTest : public FlowPlayerTest
         ASSERT_TRUE(IsLive(Player::current));
     }
 
-    std::string TopScreen() { return MenuScreenStandIn::LogName(m_Manager->menuManager->GetCurrentScreen()); }
+    static MenuManager* Menu() { return MenuManager::Live(); }
+    std::string TopScreen()
+    {
+        MenuScreen* top = Menu() != nullptr ? Menu()->GetCurrentScreen() : nullptr;
+        return top != nullptr ? NameOf(top->get_gameObject()) : std::string("null");
+    }
     // The call-log lines that begin so, in order.
     static std::vector<std::string> CallsStartingWith(const std::string& prefix)
     {

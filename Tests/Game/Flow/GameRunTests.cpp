@@ -6,6 +6,7 @@
 #include "Game/Flow/GameConstants.h"
 #include "Game/Progress/GameStateStore.h"
 #include "Game/UI/Toolkit/Input/UICamera.h"
+#include "Game/World/Terrain/PursuingHazard.h"
 #include "Runtime/ScriptInterface/Math/Mathf.h"
 #include "Tests/Game/Flow/GameRunTestSupport.h"
 
@@ -30,7 +31,7 @@ TEST_F(GameRunTest, AScriptedRunGoesThroughEveryStateAndCountsItsResults)
     StartRun();
     EXPECT_EQ((std::vector<int>{static_cast<int>(State::Starting), static_cast<int>(State::Playing)}), m_States);
     EXPECT_EQ("HUD Screen", TopScreen());
-    for (const char* line : {"MenuManager.PushScreen HUD Screen", "Analytics.Report RunStarted 1 1 Gameplay Slope",
+    for (const char* line : {"Analytics.Report RunStarted 1 1 Gameplay Slope",
                              "CharacterItem.ReloadAsset Skier Character", "ItemStore.PreRun", "StuntTracker.Activate"})
         EXPECT_EQ(1u, StandInCallLog::Count(line)) << line;
     // The store resets its per-run counters once, from the state change.
@@ -78,7 +79,7 @@ TEST_F(GameRunTest, AScriptedRunGoesThroughEveryStateAndCountsItsResults)
                                     " 1 Gameplay Slope"));
     // The first score on the board is the best: the result screen in best-score mode with its record.
     EXPECT_TRUE(m_Manager->isNewBest);
-    EXPECT_TRUE(StandInCallLog::Has("MenuManager.PushScreen Result Screen"));
+    EXPECT_EQ("Result Screen", TopScreen());
     EXPECT_TRUE(StandInCallLog::Has("Result Screen.ShowRecord 0 140 Player 140"));
     EXPECT_TRUE(m_Manager->IsSummaryScreenShowing());
     EXPECT_EQ((std::vector<std::string>{"RequestSignIn false", "LoadScores board 1 null false"}),
@@ -98,8 +99,8 @@ TEST_F(GameRunTest, AScriptedRunGoesThroughEveryStateAndCountsItsResults)
     EXPECT_EQ(1, m_Manager->runsThisSession);
     EXPECT_EQ(1, GameStateStore::GetCounter(GameConstants::kRunsCounter));
     EXPECT_EQ(1u, StandInCallLog::Count("ItemStore.RunEndHooks"));
-    EXPECT_TRUE(StandInCallLog::Has("MenuManager.PopTo Main Screen"));
     EXPECT_EQ("Main Screen", TopScreen());
+    EXPECT_FALSE(Menu()->IsInStack(static_cast<MenuScreen*>(m_Manager->hudScreen)));
     EXPECT_EQ(0.0f, m_Manager->score);
     EXPECT_EQ(0.0f, m_Manager->distance);
 }
@@ -107,11 +108,13 @@ TEST_F(GameRunTest, AScriptedRunGoesThroughEveryStateAndCountsItsResults)
 TEST_F(GameRunTest, ARefusedHudPushCancelsTheStart)
 {
     StartToMenu();
-    m_Manager->menuManager->inTransition = true;
+    // The screen layer is in a long transition: it refuses the push.
+    Menu()->screenLayer->transitionTimer = 1000.0f;
     StandInCallLog::Clear();
     m_Manager->BeginRun();
     EXPECT_EQ(State::Menu, m_Manager->state);
-    EXPECT_EQ((std::vector<std::string>{"MenuManager.PushScreen HUD Screen refused"}), StandInCallLog::Calls());
+    EXPECT_TRUE(StandInCallLog::Calls().empty());
+    EXPECT_EQ("Main Screen", TopScreen());
     RunFor(1.0);
     EXPECT_FALSE(IsLive(Player::current));
     EXPECT_EQ(State::Menu, m_Manager->state);
@@ -124,14 +127,15 @@ TEST_F(GameRunTest, LeavingARunFromTheRunMenuReportsOnlyQuitAndRestartAndAlwaysR
         int option;
         const char* analytics; // null: none
         State after;
-        const char* screenStep;
+        const char* topScreen;
     };
     const Case cases[] = {
-        {0, "Analytics.Report RunQuit 1 1 Gameplay Slope", State::Menu, "MenuManager.PopTo Main Screen"},
-        {1, nullptr, State::Menu, "MenuManager.PopTo Main Screen"},
-        {2, "Analytics.Report RunRestart 1 1 Gameplay Slope", State::Starting, "MenuManager.PopTo HUD Screen"},
-        {3, nullptr, State::Menu, "MenuManager.PopToAndPush Main Screen Pause Screen"},
+        {0, "Analytics.Report RunQuit 1 1 Gameplay Slope", State::Menu, "Main Screen"},
+        {1, nullptr, State::Menu, "Main Screen"},
+        {2, "Analytics.Report RunRestart 1 1 Gameplay Slope", State::Starting, "HUD Screen"},
+        {3, nullptr, State::Menu, "Pause Screen"},
     };
+    m_Theme->flashColour = ZorvaEngine::Color(0.25f, 0.5f, 0.75f, 1.0f);
     StartToMenu();
     for (const Case& c : cases)
     {
@@ -140,17 +144,19 @@ TEST_F(GameRunTest, LeavingARunFromTheRunMenuReportsOnlyQuitAndRestartAndAlwaysR
         for (int i = 0; i < 5 && m_Manager->state != State::Playing; ++i)
             Frame();
         ASSERT_EQ(State::Playing, m_Manager->state) << c.option;
-        ASSERT_TRUE(m_Manager->menuManager->PushScreen(m_Manager->runMenuScreen));
+        ASSERT_TRUE(Menu()->Push(static_cast<MenuScreen*>(m_Manager->runMenuScreen)));
         StandInCallLog::Clear();
+        Menu()->flash->tween = nullptr;
         m_Manager->LeaveRun(c.option);
-        EXPECT_EQ(c.analytics != nullptr ? 1u : 0u, CallsStartingWith("Analytics.Report").size()) << c.option;
+        EXPECT_EQ(c.analytics != nullptr ? 1u : 0u, CallsStartingWith("Analytics.Report Run").size()) << c.option;
         if (c.analytics != nullptr)
             EXPECT_TRUE(StandInCallLog::Has(c.analytics)) << c.option;
-        EXPECT_TRUE(StandInCallLog::Has("MenuManager.RefreshFrontEnd")) << c.option;
+        // The front end flashes the theme's colour: the flash's fade runs.
+        EXPECT_NE(nullptr, Menu()->flash->GetTween()) << c.option;
         Frame();
         Frame();
         EXPECT_EQ(c.after, m_Manager->state) << c.option;
-        EXPECT_TRUE(StandInCallLog::Has(c.screenStep)) << c.option;
+        EXPECT_EQ(c.topScreen, TopScreen()) << c.option;
         EXPECT_FALSE(m_Manager->restartImmediately && m_Manager->state == State::Menu) << c.option;
     }
     EXPECT_TRUE(m_Manager->IsPauseScreenShowing());
@@ -234,7 +240,7 @@ TEST_F(GameRunTest, TheContinueScreenIsOfferedOnlyWhenCurrencyFiveCoversItsCost)
         StandInCallLog::Clear();
         m_Manager->OnPlayerDied(Player::current);
         EXPECT_TRUE(StandInCallLog::Has("Item.Refresh Continue")) << c.currency;
-        EXPECT_EQ(c.offered, StandInCallLog::Has("MenuManager.PushScreen Continue Screen")) << c.currency;
+        EXPECT_EQ(c.offered, TopScreen() == "Continue Screen") << c.currency;
         EXPECT_EQ(c.offered ? State::Playing : State::RunOver, m_Manager->state) << c.currency;
         if (c.offered)
         {
@@ -313,9 +319,8 @@ TEST_F(GameRunTest, PausingStopsTimeAndResumingOnlyLeavesThePausedState)
     Frame();
     Frame();
     ASSERT_EQ(State::Menu, m_Manager->state);
-    StandInCallLog::Clear();
     m_Manager->OnApplicationPause(true);
-    EXPECT_TRUE(CallsStartingWith("MenuManager.PushScreen").empty());
+    EXPECT_EQ("Main Screen", TopScreen());
 }
 
 namespace
@@ -428,4 +433,30 @@ TEST_F(GameRunTest, AMissingGiftOnlyLogsAndTheGoalsArePresentedOnceTheRunPlays)
         // Leaving clears the scheduler's flag.
         EXPECT_FALSE(scheduler->flag);
     }
+}
+
+TEST_F(GameRunTest, EveryRunGroundsLevelZerosPursuingHazardBehindTheStartAndClearingTheRunRemovesIt)
+{
+    StartToMenu();
+    EXPECT_EQ(nullptr, PursuingHazard::Live());
+    StartRun();
+    PursuingHazard* hazard = PursuingHazard::Live();
+    ASSERT_NE(hazard, nullptr) << "the level's run-start prefab";
+    EXPECT_EQ("Pursuit Band", NameOf(hazard->trailMaterial));
+    ASSERT_NE(hazard->debrisPrefab, nullptr);
+    EXPECT_EQ("Hazard Debris", NameOf(hazard->debrisPrefab->get_gameObject()));
+    ASSERT_NE(hazard->stages, nullptr);
+    EXPECT_EQ(2, hazard->stages->GetLength());
+    ASSERT_NE(hazard->visual, nullptr);
+    const ZorvaEngine::Vector3 at = hazard->get_transform()->get_position();
+    EXPECT_LT(at.x, Player::current->get_transform()->get_position().x - 100.0f) << "behind the start";
+    float ground = 0.0f;
+    ASSERT_TRUE(m_World->SampleGround(at.x, ground));
+    EXPECT_NEAR(ground, at.y, 1.0f) << "on the slope";
+    for (int frame = 0; frame < 10; ++frame)
+        Frame(0.05);
+    EXPECT_GT(hazard->get_transform()->get_position().x, at.x) << "it chases the player";
+    m_Manager->ResetLevel();
+    Frame();
+    EXPECT_EQ(nullptr, PursuingHazard::Live());
 }

@@ -5,10 +5,13 @@
 #include "Game/Flow/GameConstants.h"
 #include "Game/Flow/GameEnumerator.h"
 #include "Game/Flow/HierarchyUtils.h"
-#include "Game/Flow/StandIns/MenuManagerStandIn.h"
 #include "Game/Flow/TweenIn.h"
 #include "Game/Flow/TypedArrayInfo.h"
 #include "Game/Flow/VersionNotice.h"
+#include "Game/UI/Screens/MenuManager.h"
+#include "Game/UI/Screens/MessageDialog.h"
+#include "Game/UI/Toolkit/Controls/UIButtonFeedback.h"
+#include "Game/UI/Toolkit/Widgets/UITextWidget.h"
 #include "Runtime/ScriptInterface/Debug.h"
 #include "Tests/Game/Flow/FlowTestSupport.h"
 
@@ -146,13 +149,11 @@ TEST_F(ScriptUtilitiesTest, InstantiateAttachedPlacesTheCopyInTheParentsFrame)
     EXPECT_EQ(40u, flowtext::Utf8(HierarchyUtils::get_RandomId()).size());
 }
 
-TEST_F(ScriptUtilitiesTest, VersionNoticeShowsOnceOnTheOverlayAndItsButtonsPopIt)
+TEST_F(ScriptUtilitiesTest, VersionNoticeShowsOnceOnTheOverlayAndItsButtonPopsIt)
 {
-    MenuManagerStandIn* menu = NewBehaviour<MenuManagerStandIn>("Menu");
-    ASSERT_TRUE(IsLive(menu));
-    menu->messageDialogPrefab = NewObject("Dialog");
-    menu->messageDialogPrefab->AddComponent<VersionNoticePanel>();
-    menu->dialogRoot = NewObject("Dialogs")->get_transform();
+    // Level 0's menu manager with its alert dialog prefab and dialog root.
+    MenuManager* menu = MenuManager::Live();
+    ASSERT_NE(nullptr, menu);
     VersionNotice* notice = NewBehaviour<VersionNotice>("Notice");
     notice->config = scripthost::Heap::New<VersionNoticeConfig>(&scripthost::ClassOf<VersionNoticeConfig>());
     notice->config->contentVersion = 3;
@@ -171,29 +172,29 @@ TEST_F(ScriptUtilitiesTest, VersionNoticeShowsOnceOnTheOverlayAndItsButtonsPopIt
     std::unique_ptr<Tumblecrest::Profile> saved = Tumblecrest::Profile::Load("NoticeTest", true);
     ASSERT_NE(nullptr, saved);
     EXPECT_EQ(3, saved->GetInt(GameConstants::kContentVersionKey));
-    ASSERT_EQ(1, menu->GetOverlayCount());
-    ZorvaEngine::GameObject* shown = menu->GetOverlayTop();
-    EXPECT_EQ(GameConstants::kVersionNoticeObjectName, NameOf(shown));
-    EXPECT_EQ(menu->dialogRoot, shown->get_transform()->get_parent());
-    VersionNoticePanel* panel = notice->GetShownPanel();
-    ASSERT_TRUE(IsLive(panel));
+    MessageDialog* shown = menu->GetOpenDialog();
+    ASSERT_NE(nullptr, shown);
+    EXPECT_EQ(shown, notice->GetShownPanel());
+    EXPECT_EQ(GameConstants::kVersionNoticeObjectName, NameOf(shown->get_gameObject()));
+    EXPECT_EQ(menu->DialogRoot(), shown->get_transform()->get_parent());
     // Level 0's language manager holds the default table.
-    EXPECT_EQ("New in this version", flowtext::Utf8(panel->title));
-    EXPECT_EQ("OK", flowtext::Utf8(panel->buttonText));
+    EXPECT_EQ("New in this version", flowtext::Utf8(shown->titleLabel->GetText()));
+    EXPECT_EQ("OK", flowtext::Utf8(shown->firstCaption->GetText()));
     EXPECT_TRUE(ConsoleHas("Stored content version 2 is lower than the current content version 3"));
 
-    panel->OnConfirmClicked();
-    EXPECT_EQ(0, menu->GetOverlayCount());
-    EXPECT_FALSE(shown->get_activeSelf());
+    // The button has no action of its own: it closes the overlay once the fade-in is over.
+    RunFor(0.6);
+    shown->firstButton->OnActivated();
+    EXPECT_EQ(nullptr, menu->overlayLayer->Top());
+    RunFor(0.5);
+    EXPECT_FALSE(IsLive(shown));
 
     // The same version again: nothing.
     notice->Check();
-    EXPECT_EQ(0, menu->GetOverlayCount());
+    EXPECT_EQ(nullptr, menu->GetOpenDialog());
     notice->config->contentVersion = 4;
     notice->Check();
-    ASSERT_EQ(1, menu->GetOverlayCount());
-    notice->GetShownPanel()->OnCloseClicked();
-    EXPECT_EQ(0, menu->GetOverlayCount());
+    ASSERT_NE(nullptr, menu->GetOpenDialog());
 }
 
 TEST_F(ScriptUtilitiesTest, TweenInSlidesFromItsOffsetIntoPlace)

@@ -233,10 +233,17 @@ TEST_F(ContentBuilderTest, MainDataHoldsTheGlobalManagersInSlotOrderThenLevelZer
     expected.insert(expected.end(), {GameObject::kClassID, Transform::kClassID, MonoBehaviour::kClassID});
     // The service bootstrap.
     expected.insert(expected.end(), {GameObject::kClassID, Transform::kClassID, MonoBehaviour::kClassID});
-    // The game run: eight screens, the result screen, the menu manager, the game manager, the hint panel and
-    // the tip manager with a behaviour each; the banner with its three messages; the daily reward; the main
-    // camera's follow camera.
-    for (int i = 0; i < 13; ++i)
+    // The game run: eight screens and the result screen with a behaviour each; the front end's root (its
+    // scaler), the overlay backdrop and the flash (panel, group and element each), the dialog root and the
+    // menu manager; the game manager, the hint panel and the tip manager with a behaviour each; the banner
+    // with its three messages; the daily reward; the main camera's follow camera.
+    for (int i = 0; i < 10; ++i)
+        expected.insert(expected.end(), {GameObject::kClassID, Transform::kClassID, MonoBehaviour::kClassID});
+    for (int i = 0; i < 2; ++i)
+        expected.insert(expected.end(), {GameObject::kClassID, Transform::kClassID, MonoBehaviour::kClassID,
+                                         MonoBehaviour::kClassID, MonoBehaviour::kClassID});
+    expected.insert(expected.end(), {GameObject::kClassID, Transform::kClassID});
+    for (int i = 0; i < 4; ++i)
         expected.insert(expected.end(), {GameObject::kClassID, Transform::kClassID, MonoBehaviour::kClassID});
     expected.insert(expected.end(), {GameObject::kClassID, Transform::kClassID, MonoBehaviour::kClassID,
                                      MonoBehaviour::kClassID, MonoBehaviour::kClassID});
@@ -335,11 +342,11 @@ TEST_F(ContentBuilderTest, ScenesKeepTheirGameObjectsHierarchiesAndTransforms)
         }
         // The scene's objects, then the tween runner's game object, Transform and behaviour (and in level 0 the
         // game flow's game object, Transform and three behaviours, then the 17 objects of the sound content,
-        // the service bootstrap's three, the 48 of the game run, those of the bundle content and the 9 of the
+        // the service bootstrap's three, the 63 of the game run, those of the bundle content and the 9 of the
         // slope's, the language settings' and the object pool's 3; in level 1 the boot screen's object,
         // Transform, source and two behaviours).
         const size_t flowObjects =
-            level.index == 0 ? 5 + 17 + 3 + 48 + kLevelZeroBundleObjectCount + 9 + kLanguageSettingsObjectCount + 3 : 5;
+            level.index == 0 ? 5 + 17 + 3 + 63 + kLevelZeroBundleObjectCount + 9 + kLanguageSettingsObjectCount + 3 : 5;
         ASSERT_EQ(classes.size(),
                   static_cast<size_t>(first - 1) + 2 * scene.count + cameras + listeners + lights + 3 + flowObjects);
 
@@ -481,13 +488,23 @@ TEST_F(ContentBuilderTest, LevelsHoldNoGlobalManagersAndSharedAssetsStartWithPre
                                                  MonoBehaviour::kClassID});
             expected.push_back(MonoScript::kClassID);
             // The game run's scripts as they are first used, and its prefabs: the start gate and banner, the
-            // best marker (marker and label), the snow tree, the two tip triggers, the gift's three pieces and
-            // the gift, six reward items, the distance marker.
+            // best marker (marker and label), the snow tree, the front end's three dialog prefabs, the two tip
+            // triggers, the gift's three pieces and the gift, six reward items, the distance marker.
             const int MS = MonoScript::kClassID, GO = GameObject::kClassID, T = Transform::kClassID,
-                      MB = MonoBehaviour::kClassID;
+                      MB = MonoBehaviour::kClassID, BC = BoxCollider::kClassID;
+            expected.insert(expected.end(), {MS, GO, T, GO, T, MS, MS, GO, T, MB, MB, GO, T});
+            // The screens' and the manager's scripts; then each dialog: its root (dialog, panel, group, fade),
+            // title, message and picture, and its buttons (button, box, background) with their captions.
+            expected.insert(expected.end(), {MS, MS, MS, MS});
+            expected.insert(expected.end(), {MS, MS, MS, MS, GO, T,  MB, MB, MB, MB, MS, GO, T,  MB, GO, T,
+                                             MB, MS, GO, T,  MB, MS, MS, GO, T,  MB, BC, MB, GO, T,  MB});
+            expected.insert(expected.end(), {GO, T,  MB, MB, MB, MB, GO, T,  MB, GO, T,  MB, GO, T, MB, GO,
+                                             T,  MB, BC, MB, GO, T,  MB, GO, T,  MB, BC, MB, GO, T, MB});
             expected.insert(expected.end(),
-                            {MS, GO, T,  GO, T,  MS, MS, GO, T,  MB, MB, GO, T, MS, MS, MS, MS, MS, GO,
-                             T,  MB, GO, T,  MB, MS, MS, MS, MS, GO, T,  GO, T, GO, T,  MS, GO, T,  MB});
+                            {GO, T, MB, MB, MB, MB, GO, T, MB, GO, T, MB, GO, T, MB, GO, T, MB, BC, MB, GO, T, MB});
+            expected.push_back(MS); // the flash's
+            expected.insert(expected.end(),
+                            {MS, MS, GO, T, MB, GO, T, MB, MS, MS, MS, MS, GO, T, GO, T, GO, T, MS, GO, T, MB});
             expected.insert(expected.end(), {MS, GO, T, MB});
             for (int reward = 1; reward < 6; ++reward)
                 expected.insert(expected.end(), {GO, T, MB});

@@ -365,7 +365,7 @@ void UIPopupMenu::Highlight(UITextWidget* label, bool instant)
     UISpriteData* hs = highlightSprite->ResolveSprite();
     if (hs == nullptr)
         return;
-    const float s = atlas->GetPixelScale();
+    const float s = Present(atlas) ? atlas->GetPixelScale() : 1.0f;
     const Vector3 pos = label->get_transform()->get_localPosition() +
                         Vector3(-static_cast<float>(hs->sliceLeft) * s, static_cast<float>(hs->sliceTop) * s, 1.0f);
     if (instant || !animated)
@@ -548,9 +548,11 @@ void UIPopupMenu::DeclareScriptMembers(scripthost::ClassBuilder<UIPopupMenu>& c)
         .Field<&T::valueLabel>("valueLabel")
         .Field<&T::backgroundSpriteName>("backgroundSpriteName")
         .Field<&T::highlightSpriteName>("highlightSpriteName")
-        .Field<&T::items>("items")
-        .Field<&T::changeCallbacks>("changeCallbacks")
-        .Field<&T::selectedValue>("selectedValue", kPrivate)
+        .Field<&T::items>("items");
+    // A List<string>, so the serializer sees its element type.
+    c.GetClass().fields.back().type.klass = UISpriteAtlas::StringListClass();
+    c.Field<&T::changeCallbacks>("changeCallbacks")
+        .Field<&T::selectedValue>("selectedValue")
         .Field<&T::menuPanel>("menuPanel", kPrivate)
         .Field<&T::openObject>("openObject", kPrivate)
         .Field<&T::backgroundSprite>("backgroundSprite", kPrivate)
@@ -559,7 +561,7 @@ void UIPopupMenu::DeclareScriptMembers(scripthost::ClassBuilder<UIPopupMenu>& c)
         .Field<&T::itemLabels>("itemLabels", kPrivate)
         .Field<&T::legacyReceiver>("legacyReceiver")
         .Field<&T::legacyFunctionName>("legacyFunctionName")
-        .Field<&T::legacyFont>("legacyFont", kPrivate)
+        .Field<&T::legacyFont>("legacyFont")
         .Field<&T::legacyCallback>("legacyCallback", kPrivate)
         .Field<&T::fontSize>("fontSize")
         .Field<&T::fontStyle>("fontStyle")
@@ -571,7 +573,7 @@ void UIPopupMenu::DeclareScriptMembers(scripthost::ClassBuilder<UIPopupMenu>& c)
         .Field<&T::animated>("animated")
         .Field<&T::localized>("localized")
         .Field<&T::backgroundBorder>("backgroundBorder", kPrivate)
-        .Field<&T::legacyTextScale>("legacyTextScale", kPrivate)
+        .Field<&T::legacyTextScale>("legacyTextScale")
         .Field<&T::current>("current")
         .Property<&T::GetValue, &T::SetValue>("value")
         .Property<&T::GetValue, &T::SetValue>("selection")

@@ -5,6 +5,7 @@
 #include "Game/UI/Toolkit/Input/UINotificationNames.h"
 #include "Game/UI/Toolkit/Tweens/UIAnimationPlayer.h"
 #include "Game/UI/Toolkit/Tweens/UITweenKinds.h"
+#include "Game/UI/Toolkit/Widgets/UISpriteAtlas.h"
 
 namespace Toolkit
 {
@@ -170,82 +171,101 @@ template <class F> void FollowToggle(F* follower)
 
 // A legacy single target moves into one of the lists, unless the lists are used already.
 template <class E>
-void MoveLegacyTarget(E*& legacyTarget, bool inverse, GrowableList<E*>* onCheck, GrowableList<E*>* offCheck)
+void MoveLegacyTarget(E*& legacyTarget, bool inverse, scripthost::ManagedList* onCheck,
+                      scripthost::ManagedList* offCheck)
 {
     if (!Present(legacyTarget))
         return;
-    if (onCheck->count == 0 && offCheck->count == 0)
-        (inverse ? offCheck : onCheck)->Append(legacyTarget);
+    if (HostLists::Count(onCheck) == 0 && HostLists::Count(offCheck) == 0)
+        HostLists::Append(inverse ? offCheck : onCheck, legacyTarget);
     legacyTarget = nullptr;
 }
 
-template <class E> GrowableList<E*>* EnsureList(GrowableList<E*>*& list)
+scripthost::ManagedList* EnsureList(scripthost::ManagedList*& list, const scripthost::HostClass* listClass)
 {
     if (list == nullptr)
-        list = GrowableList<E*>::Create();
+        list = HostLists::New(listClass);
     return list;
+}
+
+// Each present element of type E gets the state (the first list) or its opposite (the second).
+template <class E, class Apply>
+void FollowLists(scripthost::ManagedList* onCheck, scripthost::ManagedList* offCheck, bool checked, Apply apply)
+{
+    for (int32_t i = 0; i < HostLists::Count(onCheck); ++i)
+        if (auto* e = dynamic_cast<E*>(HostLists::At(onCheck, i)); Present(e))
+            apply(e, checked);
+    for (int32_t i = 0; i < HostLists::Count(offCheck); ++i)
+        if (auto* e = dynamic_cast<E*>(HostLists::At(offCheck, i)); Present(e))
+            apply(e, !checked);
 }
 } // namespace
 
+const scripthost::HostClass* UIToggleFollowerComponents::ListClass()
+{
+    static const scripthost::HostClass* list = HostLists::MakeListClass(&scripthost::ClassOf<api::Behaviour>());
+    return list;
+}
+
 void UIToggleFollowerComponents::Awake()
 {
-    MoveLegacyTarget(legacyTarget, legacyInverse, EnsureList(enableOnCheck), EnsureList(disableOnCheck));
+    MoveLegacyTarget(legacyTarget, legacyInverse, EnsureList(enableOnCheck, ListClass()),
+                     EnsureList(disableOnCheck, ListClass()));
     FollowToggle(this);
 }
 
 void UIToggleFollowerComponents::OnToggleChange()
 {
-    auto* follower = this;
     UIToggleSwitch* toggle = UIToggleSwitch::current;
-    if (!follower->get_enabled() || toggle == nullptr)
+    if (!get_enabled() || toggle == nullptr)
         return;
-    const bool checked = toggle->GetValue();
-    for (int32_t i = 0; i < follower->enableOnCheck->count; ++i)
-        if (api::Behaviour* b = (*follower->enableOnCheck)[i]; Present(b))
-            b->set_enabled(checked);
-    for (int32_t i = 0; i < follower->disableOnCheck->count; ++i)
-        if (api::Behaviour* b = (*follower->disableOnCheck)[i]; Present(b))
-            b->set_enabled(!checked);
+    FollowLists<api::Behaviour>(enableOnCheck, disableOnCheck, toggle->GetValue(),
+                                [](api::Behaviour* b, bool state) { b->set_enabled(state); });
 }
 
 void UIToggleFollowerComponents::DeclareScriptMembers(scripthost::ClassBuilder<UIToggleFollowerComponents>& c)
 {
     using T = UIToggleFollowerComponents;
-    c.Field<&T::enableOnCheck>("enableOnCheck")
-        .Field<&T::disableOnCheck>("disableOnCheck")
-        .Field<&T::legacyTarget>("legacyTarget")
+    c.Field<&T::enableOnCheck>("enableOnCheck");
+    c.GetClass().fields.back().type.klass = ListClass();
+    c.Field<&T::disableOnCheck>("disableOnCheck");
+    c.GetClass().fields.back().type.klass = ListClass();
+    c.Field<&T::legacyTarget>("legacyTarget")
         .Field<&T::legacyInverse>("legacyInverse")
         .Method<&T::Awake>("Awake")
         .Method<&T::OnToggleChange>("OnToggleChange");
 }
 
+const scripthost::HostClass* UIToggleFollowerObjects::ListClass()
+{
+    static const scripthost::HostClass* list = HostLists::MakeListClass(&scripthost::ClassOf<api::GameObject>());
+    return list;
+}
+
 void UIToggleFollowerObjects::Awake()
 {
-    MoveLegacyTarget(legacyTarget, legacyInverse, EnsureList(activateOnCheck), EnsureList(deactivateOnCheck));
+    MoveLegacyTarget(legacyTarget, legacyInverse, EnsureList(activateOnCheck, ListClass()),
+                     EnsureList(deactivateOnCheck, ListClass()));
     FollowToggle(this);
 }
 
 void UIToggleFollowerObjects::OnToggleChange()
 {
-    auto* follower = this;
     UIToggleSwitch* toggle = UIToggleSwitch::current;
-    if (!follower->get_enabled() || toggle == nullptr)
+    if (!get_enabled() || toggle == nullptr)
         return;
-    const bool checked = toggle->GetValue();
-    for (int32_t i = 0; i < follower->activateOnCheck->count; ++i)
-        if (api::GameObject* o = (*follower->activateOnCheck)[i]; Present(o))
-            UIToolkitTools::SetTreeActive(o, checked);
-    for (int32_t i = 0; i < follower->deactivateOnCheck->count; ++i)
-        if (api::GameObject* o = (*follower->deactivateOnCheck)[i]; Present(o))
-            UIToolkitTools::SetTreeActive(o, !checked);
+    FollowLists<api::GameObject>(activateOnCheck, deactivateOnCheck, toggle->GetValue(),
+                                 [](api::GameObject* o, bool state) { UIToolkitTools::SetTreeActive(o, state); });
 }
 
 void UIToggleFollowerObjects::DeclareScriptMembers(scripthost::ClassBuilder<UIToggleFollowerObjects>& c)
 {
     using T = UIToggleFollowerObjects;
-    c.Field<&T::activateOnCheck>("activateOnCheck")
-        .Field<&T::deactivateOnCheck>("deactivateOnCheck")
-        .Field<&T::legacyTarget>("legacyTarget")
+    c.Field<&T::activateOnCheck>("activateOnCheck");
+    c.GetClass().fields.back().type.klass = ListClass();
+    c.Field<&T::deactivateOnCheck>("deactivateOnCheck");
+    c.GetClass().fields.back().type.klass = ListClass();
+    c.Field<&T::legacyTarget>("legacyTarget")
         .Field<&T::legacyInverse>("legacyInverse")
         .Method<&T::Awake>("Awake")
         .Method<&T::OnToggleChange>("OnToggleChange");
@@ -254,8 +274,6 @@ void UIToggleFollowerObjects::DeclareScriptMembers(scripthost::ClassBuilder<UITo
 void DeclareToggleSwitchClasses(scripthost::ModuleBuilder& m)
 {
     DeclareGrowableListClass<UIToggleSwitch*>(m, "GrowableList`1[UIToggleSwitch]");
-    DeclareGrowableListClass<api::Behaviour*>(m, "GrowableList`1[Behaviour]");
-    DeclareGrowableListClass<api::GameObject*>(m, "GrowableList`1[GameObject]");
     m.Class<UIToggleSwitch>();
     m.Class<UIToggleFollowerComponents>();
     m.Class<UIToggleFollowerObjects>();

@@ -67,11 +67,12 @@ class UIToggleFollowerComponents : public ZorvaEngine::MonoBehaviour
 {
     ZORVA_SCRIPT_CLASS(UIToggleFollowerComponents, ZorvaEngine::MonoBehaviour, "Toolkit", "UIToggleFollowerComponents")
   public:
-    GrowableList<ZorvaEngine::Behaviour*>* enableOnCheck = nullptr;
-    GrowableList<ZorvaEngine::Behaviour*>* disableOnCheck = nullptr;
+    scripthost::ManagedList* enableOnCheck = nullptr;  // List<Behaviour>
+    scripthost::ManagedList* disableOnCheck = nullptr; // List<Behaviour>
     ZorvaEngine::Behaviour* legacyTarget = nullptr;
     bool legacyInverse = false;
 
+    static const scripthost::HostClass* ListClass();
     void Awake();
     // The change callback: follows the reporting toggle's state.
     void OnToggleChange();
@@ -82,11 +83,12 @@ class UIToggleFollowerObjects : public ZorvaEngine::MonoBehaviour
 {
     ZORVA_SCRIPT_CLASS(UIToggleFollowerObjects, ZorvaEngine::MonoBehaviour, "Toolkit", "UIToggleFollowerObjects")
   public:
-    GrowableList<ZorvaEngine::GameObject*>* activateOnCheck = nullptr;
-    GrowableList<ZorvaEngine::GameObject*>* deactivateOnCheck = nullptr;
+    scripthost::ManagedList* activateOnCheck = nullptr;   // List<GameObject>
+    scripthost::ManagedList* deactivateOnCheck = nullptr; // List<GameObject>
     ZorvaEngine::GameObject* legacyTarget = nullptr;
     bool legacyInverse = false;
 
+    static const scripthost::HostClass* ListClass();
     void Awake();
     // The change callback: follows the reporting toggle's state.
     void OnToggleChange();

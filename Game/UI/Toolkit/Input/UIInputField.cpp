@@ -278,7 +278,12 @@ void UIInputField::Update()
                 built.push_back(ch);
         }
         if (maxLength > 0 && built.size() > static_cast<size_t>(maxLength))
+        {
             built.resize(static_cast<size_t>(maxLength));
+            // A character of two UTF-16 units that does not fit is dropped whole, not cut in half.
+            if (built.back() >= 0xD800 && built.back() <= 0xDBFF)
+                built.pop_back();
+        }
         storedValue = FieldString(built);
         // The keyboard takes the filtered text before the label is refreshed: the label reads the keyboard's
         // text while it is up, and would show the rejected characters for a frame.

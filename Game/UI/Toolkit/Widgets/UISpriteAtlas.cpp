@@ -39,6 +39,10 @@ scripthost::HostClass* MakeListOf(const scripthost::HostClass* elementClass)
 // ---- Host lists --------------------------------------------------------------------------------------------
 namespace HostLists
 {
+const scripthost::HostClass* MakeListClass(const scripthost::HostClass* elementClass)
+{
+    return MakeListOf(elementClass);
+}
 ManagedList* New(const scripthost::HostClass* listClass)
 {
     return static_cast<ManagedList*>(scripthost::Heap::NewObject(listClass));

@@ -144,5 +144,7 @@ int32_t Count(const scripthost::ManagedList* list);
 scripthost::ManagedObject* At(const scripthost::ManagedList* list, int32_t index);
 void Append(scripthost::ManagedList* list, scripthost::ManagedObject* item);
 void Clear(scripthost::ManagedList* list);
+// A new List<T> class over the element class; make one per element class and keep it.
+const scripthost::HostClass* MakeListClass(const scripthost::HostClass* elementClass);
 } // namespace HostLists
 } // namespace Toolkit

@@ -238,6 +238,21 @@ TEST_F(ToolkitInputFieldTest, CharacterRulesFilterTypedText)
     shell::softkeyboard::Type("axbcd");
     Frame();
     EXPECT_EQ(Content(field), "abc");
+    KeyboardDelegate::Instance().textInputCancel();
+    Frame();
+
+    // The length limit never cuts a character in half.
+    field->charFilter = nullptr;
+    field->charRule = FieldRule::AnyChar;
+    field->maxLength = 3;
+    field->set_content(InputText(""));
+    Tap(field);
+    KeyboardComesUp();
+    shell::softkeyboard::Type("ab\xF0\x9F\x98\x80"
+                              "c");
+    Frame();
+    EXPECT_EQ(Content(field), "ab");
+    EXPECT_EQ(KeyboardDelegate::Instance().textField().GetText(), "ab");
 }
 
 TEST_F(ToolkitInputFieldTest, APasswordIsMaskedOpensASecureKeyboardAndIsNeverSaved)

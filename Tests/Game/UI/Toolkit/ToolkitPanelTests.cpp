@@ -392,8 +392,10 @@ TEST_F(ToolkitPanelTest, DepthToolsCollidersAndChildWidgets)
 {
     // Depths are compacted over every loaded widget: only this test's own take part (level 0 holds widgets of
     // its own, switched off).
+    // (a widget below another one's object goes with it).
     for (UIWidget* loaded : UIToolkitTools::CollectLoaded<UIWidget>())
-        api::Object::DestroyImmediate(loaded->get_gameObject());
+        if (UIToolkitTools::IsPresent(loaded))
+            api::Object::DestroyImmediate(loaded->get_gameObject());
     UIPanel* panel = MakePanel("Panel");
     api::GameObject* root = panel->get_gameObject();
     EXPECT_EQ(UIToolkitTools::NextFreeDepth(root), 0);

@@ -5,6 +5,7 @@
 #include "Game/UI/Toolkit/Controls/UIToggleSwitch.h"
 #include "Game/UI/Toolkit/Tweens/UIAnimationPlayer.h"
 #include "Game/UI/Toolkit/Tweens/UITweenKinds.h"
+#include "Game/UI/Toolkit/Widgets/UISpriteAtlas.h"
 #include "Tests/Game/UI/Toolkit/Support/ValueControlSceneFixture.h"
 
 #include <gtest/gtest.h>
@@ -45,6 +46,11 @@ class ToolkitToggleTest : public ValueControlSceneFixture
         Tap(at.x, at.y);
     }
     static float MarkAlpha(UIToggleSwitch* toggle) { return toggle->checkmark->GetAlpha(); }
+    static int Count(scripthost::ManagedList* list) { return Toolkit::HostLists::Count(list); }
+    static scripthost::ManagedObject* At(scripthost::ManagedList* list, int i)
+    {
+        return Toolkit::HostLists::At(list, i);
+    }
 
     void SetUp() override
     {
@@ -184,14 +190,14 @@ TEST_F(ToolkitToggleTest, FollowersMoveALegacyTargetIntoAnEmptyListOnWakeAndFoll
     components->legacyTarget = shown;
     object->SetActive(true);
 
-    ASSERT_NE(objects->activateOnCheck, nullptr);
-    ASSERT_EQ(objects->activateOnCheck->count, 1);
-    EXPECT_EQ((*objects->activateOnCheck)[0], panel);
-    EXPECT_EQ(objects->deactivateOnCheck->count, 0);
+    ASSERT_EQ(Count(objects->activateOnCheck), 1);
+    EXPECT_EQ(At(objects->activateOnCheck, 0), panel);
+    EXPECT_EQ(Count(objects->deactivateOnCheck), 0);
     EXPECT_EQ(objects->legacyTarget, nullptr);
-    ASSERT_EQ(inverse->deactivateOnCheck->count, 1);
-    EXPECT_EQ((*inverse->deactivateOnCheck)[0], hint);
-    ASSERT_EQ(components->enableOnCheck->count, 1);
+    ASSERT_EQ(Count(inverse->deactivateOnCheck), 1);
+    EXPECT_EQ(At(inverse->deactivateOnCheck, 0), hint);
+    ASSERT_EQ(Count(components->enableOnCheck), 1);
+    EXPECT_EQ(At(components->enableOnCheck, 0), shown);
 
     Frame();
     EXPECT_FALSE(toggle->GetValue());
@@ -211,12 +217,12 @@ TEST_F(ToolkitToggleTest, FollowersMoveALegacyTargetIntoAnEmptyListOnWakeAndFoll
     api::GameObject* other = api::GameObject::Create(InputText("Other"));
     other->SetActive(false);
     auto* follower = other->AddComponent<Toolkit::UIToggleFollowerObjects>();
-    follower->activateOnCheck = Toolkit::GrowableList<api::GameObject*>::Create();
-    follower->activateOnCheck->Append(hint);
+    follower->activateOnCheck = Toolkit::HostLists::New(Toolkit::UIToggleFollowerObjects::ListClass());
+    Toolkit::HostLists::Append(follower->activateOnCheck, hint);
     follower->legacyTarget = panel;
     other->SetActive(true);
     EXPECT_EQ(follower->legacyTarget, nullptr);
-    EXPECT_EQ(follower->activateOnCheck->count, 1);
-    EXPECT_EQ(follower->deactivateOnCheck->count, 0);
+    EXPECT_EQ(Count(follower->activateOnCheck), 1);
+    EXPECT_EQ(Count(follower->deactivateOnCheck), 0);
 }
 } // namespace

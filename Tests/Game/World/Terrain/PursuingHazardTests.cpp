@@ -5,6 +5,8 @@
 #include "Game/Player/PlayerLinks.h"
 #include "Game/World/Terrain/PursuingHazard.h"
 #include "Game/World/Terrain/SlopeGameLink.h"
+#include "Runtime/Animation/LegacyAnimationStandIn.h"
+#include "Runtime/ScriptInterface/AnimationAPI.h"
 #include "Runtime/ScriptInterface/AudioAPI.h"
 #include "Tests/Game/Player/PlayerTestSupport.h"
 
@@ -181,4 +183,52 @@ TEST_F(PursuingHazardTest, StagesStrengthenItOverTheRunAndNoStagesKeepTheBaseVal
         EXPECT_FLOAT_EQ(40.0f, plain->maxSpeed);
         EXPECT_FLOAT_EQ(10.0f, plain->reach);
     }
+}
+
+TEST_F(PursuingHazardTest, TheStagesScrubItsAnimationAndRestingSwitchesTheEmittersUnderIt)
+{
+    const Vector3 start = OnGround(0.0f, 0.0f);
+    PlaceCamera(start.x - 500.0f, 0.0f);
+    float distance = 25.0f;
+    SlopeGameLink::Get().runDistance = [&] { return distance; };
+    ZorvaEngine::ParticleEmitter* emitter = nullptr;
+    ZorvaEngine::Animation* animation = nullptr;
+    PursuingHazard* hazard =
+        NewHazard(start,
+                  [&](PursuingHazard& h)
+                  {
+                      h.stages =
+                          scripthost::NewArrayOf<PursuingHazardStage*>(&scripthost::ClassOf<PursuingHazardStage>(), 1);
+                      (*h.stages)[0] = Stage(50.0f, 4.0f);
+                      ZorvaEngine::GameObject* body = NewObject("Body");
+                      body->get_transform()->set_parent(h.get_transform());
+                      animation = dynamic_cast<ZorvaEngine::Animation*>(body->AddComponent(flowtext::Str("Animation")));
+                      ASSERT_NE(animation, nullptr);
+                      ZorvaEngine::AnimationClip* clip = ZorvaEngine::AnimationClip::Create();
+                      clip->set_name(flowtext::Str("Surge"));
+                      animation->AddClip(clip, flowtext::Str("Surge"));
+                      animation->set_clip(clip);
+                      ZorvaEngine::GameObject* sparks = NewObject("Sparks");
+                      sparks->get_transform()->set_parent(body->get_transform());
+                      sparks->AddComponent(flowtext::Str("EllipsoidParticleEmitter"));
+                      sparks->AddComponent(flowtext::Str("ParticleAnimator"));
+                      emitter = sparks->GetComponent<ZorvaEngine::ParticleEmitter>();
+                      h.animation = animation;
+                  });
+    ASSERT_NE(emitter, nullptr);
+    auto* native = static_cast<LegacyAnimationStandIn*>(animation->m_CachedPtr);
+    native->ClearCallLog();
+    Frame(0.02);
+    ASSERT_EQ(1u, hazard->emitters.size()) << "found under the animation at start";
+    ASSERT_NE(hazard->animationState, nullptr);
+    EXPECT_FLOAT_EQ(2.0f, hazard->animationState->get_time()) << "half of the stage's animation time gain";
+    EXPECT_TRUE(std::any_of(native->GetCallLog().begin(), native->GetCallLog().end(),
+                            [](const core::string& line) { return line.find("sample") != core::string::npos; }));
+    // Ahead of the view the hazard rests with its emitters off; in view they emit again.
+    EXPECT_TRUE(hazard->dormant);
+    EXPECT_FALSE(emitter->get_emit());
+    PlaceCamera(start.x + 10.0f, 0.0f);
+    Frame(0.02);
+    EXPECT_FALSE(hazard->dormant);
+    EXPECT_TRUE(emitter->get_emit());
 }

@@ -1,0 +1,14 @@
+#pragma once
+// The front end's screen classes in the game's behaviour module.
+
+namespace scripthost
+{
+class ModuleBuilder;
+}
+
+// Declares every class of the front end's screens in the module (once, from the game module's declaration)
+// and installs the game flow's link to the menu manager.
+void RegisterScreenClasses(scripthost::ModuleBuilder& module);
+
+// Clears the front end's statics (the menu manager's singleton, the stand-ins' answers) between tests.
+void ResetScreenStaticsForTests();

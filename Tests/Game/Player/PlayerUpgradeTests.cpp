@@ -1,0 +1,100 @@
+// The player's upgrade: the lookup in the item store's upgrade category when the player is enabled, the
+// table's value column with its default and the out-of-table error, and the live stat the table names.
+
+#include "Game/Flow/StandIns/ItemStoreStandIn.h"
+#include "Game/Player/PlayerConstants.h"
+#include "Game/Player/StandIns/UpgradeStandIns.h"
+#include "Game/UI/Widgets/UpgradeLevelTable.h"
+#include "Tests/Game/Player/PlayerTestSupport.h"
+
+namespace
+{
+class PlayerUpgradeTest : public SlopePlayerTest
+{
+  protected:
+    void TearDown() override
+    {
+        for (auto& reader : Player::upgradeStatReaders)
+            reader = nullptr;
+        SlopePlayerTest::TearDown();
+    }
+    // A table for the form with one row per value: the entry at column 0 holds the value, under the key.
+    UpgradeLevelTable* NewTable(Player* forPlayer, std::initializer_list<float> values, const char* component,
+                                const char* field)
+    {
+        auto* table = NewBehaviour<UpgradeLevelTable>("Upgrade Table");
+        table->forPlayer = forPlayer;
+        table->levels = scripthost::NewArrayOf<UpgradeLevel*>(&scripthost::ClassOf<UpgradeLevel>(),
+                                                              static_cast<int32_t>(values.size()));
+        int32_t i = 0;
+        for (float value : values)
+        {
+            UpgradeLevel* level = UpgradeLevel::Create(100);
+            level->modifiers = scripthost::NewArrayOf<FieldModifier*>(&scripthost::ClassOf<FieldModifier>(), 1);
+            (*level->modifiers)[0] = FieldModifier::Create(component, field, value);
+            (*table->levels)[i++] = level;
+        }
+        return table;
+    }
+    UpgradeItemStandIn* NewItem(UpgradeLevelTable* table, int32_t level)
+    {
+        auto* item = NewBehaviour<UpgradeItemStandIn>("Upgrade");
+        item->table = table;
+        item->level = level;
+        return item;
+    }
+    // The store's upgrade category holding the items.
+    void Offer(std::initializer_list<UpgradeItemStandIn*> items)
+    {
+        auto* store = NewBehaviour<ItemStoreStandIn>("Store");
+        ItemStoreStandInItem* category = store->AddItem(flowtext::Str(PlayerConstants::kUpgradeCategoryId), nullptr);
+        category->items = scripthost::NewArrayOf<ZorvaEngine::Object*>(&scripthost::ClassOf<ZorvaEngine::Object>(),
+                                                                       static_cast<int32_t>(items.size()));
+        int32_t i = 0;
+        for (UpgradeItemStandIn* item : items)
+            (*category->items)[i++] = item;
+    }
+};
+} // namespace
+
+TEST_F(PlayerUpgradeTest, AnEnabledPlayerTakesTheLastUpgradeOfItsGroupAndReadsItsColumn)
+{
+    SkierStandIn* prefab = NewForm("Skier", [](SkierStandIn& p) { p.upgradeGroup = flowtext::Str("skiers"); });
+    SkierStandIn* other = NewForm("Glider", [](SkierStandIn& p) { p.upgradeGroup = flowtext::Str("gliders"); });
+    UpgradeLevelTable* table = NewTable(prefab, {1.5f, 2.5f}, "CircleCollider", "maxSpeed");
+    UpgradeItemStandIn* wrongGroup = NewItem(NewTable(other, {9.0f}, "CircleCollider", "maxSpeed"), 1);
+    UpgradeItemStandIn* first = NewItem(NewTable(prefab, {7.0f}, "CircleCollider", "maxSpeed"), 1);
+    UpgradeItemStandIn* last = NewItem(table, 2);
+    Offer({first, wrongGroup, last});
+
+    Player* player = Spawn(prefab, OnGround(0.0f));
+    ASSERT_NE(player, nullptr);
+    EXPECT_EQ(player->upgradeItem, last) << "every accepting item binds; the last one wins";
+    EXPECT_EQ(table->item, last);
+    EXPECT_FLOAT_EQ(2.5f, player->GetUpgradeValue());
+    EXPECT_FLOAT_EQ(2.5f, player->motor->maxSpeed) << "the table applied its row to the player's object";
+
+    // Outside the table: the default value when it has one, else an error and 0.
+    last->level = 0;
+    table->defaultValue = 4.0f;
+    EXPECT_FLOAT_EQ(4.0f, player->GetUpgradeValue());
+    table->defaultValue = 0.0f;
+    EXPECT_FLOAT_EQ(0.0f, player->GetUpgradeValue());
+    EXPECT_TRUE(ConsoleHas(PlayerConstants::kUpgradeLevelOutsideTable));
+}
+
+TEST_F(PlayerUpgradeTest, TheUpgradeStatReadsTheLiveValueItsKeyNamesAndAnUnfilledKeyGivesZero)
+{
+    SkierStandIn* prefab = NewForm("Skier", [](SkierStandIn& p) { p.upgradeGroup = flowtext::Str("skiers"); });
+    UpgradeLevelTable* snowball = NewTable(prefab, {3.0f}, "PlayerSnowball", "timeLeft");
+    snowball->playerFlag = true;
+    Offer({NewItem(snowball, 1)});
+    Player* player = Spawn(prefab, OnGround(0.0f));
+    ASSERT_NE(player, nullptr);
+    ASSERT_TRUE(player->GetUpgradeFlag());
+    EXPECT_FLOAT_EQ(0.0f, player->GetUpgradeStat()) << "no reader filled";
+    Player::upgradeStatReaders[3] = [](Player*) { return 1.25f; };
+    EXPECT_FLOAT_EQ(1.25f, player->GetUpgradeStat());
+    snowball->playerFlag = false;
+    EXPECT_FLOAT_EQ(0.0f, player->GetUpgradeStat()) << "the flag enables the stat";
+}
