@@ -181,11 +181,11 @@ class PlacementBuilder
 
 // The free sets: snow trees and rocks on gentle and falling ground, coin runs on the slope.
 bool AddFreeSets(PlacementBuilder& b, MonoScript& setScript, ContentFile& shared0, std::vector<SpawnSet*>& free,
-                 SpawnSet*& sign, SpawnSet*& coins)
+                 SpawnSet*& sign)
 {
     ZorvaEngine::GameObject* tree = ScriptObjectOf<ZorvaEngine::GameObject>(FindObjectNamed(shared0, "Snow Tree"));
     SpawnSet* scenery = b.SetPrefab("Scenery Set", setScript, {tree, b.PlainPrefab("Snow Rock")});
-    coins = b.SetPrefab("Coin Set", setScript, {b.PlainPrefab("Coin")});
+    SpawnSet* coins = b.SetPrefab("Coin Set", setScript, {b.PlainPrefab("Coin")});
     sign = b.SetPrefab("Welcome Sign Set", setScript, {b.PlainPrefab("Welcome Sign")});
     if (scenery == nullptr || coins == nullptr || sign == nullptr)
         return false;
@@ -216,7 +216,7 @@ bool AddFreeSets(PlacementBuilder& b, MonoScript& setScript, ContentFile& shared
 
 // The overhang prefab and its set, opened by the rolling segments once the run is under way.
 bool AddOverhang(PlacementBuilder& b, MonoScript& setScript, MonoScript& overhangScript, Shader& shader,
-                 ContentFile& shared0, SpawnSet* coins)
+                 ContentFile& shared0)
 {
     std::vector<ZorvaEngine::Material*> materials;
     for (const MaterialDescription& description : kStripMaterials)
@@ -243,7 +243,6 @@ bool AddOverhang(PlacementBuilder& b, MonoScript& setScript, MonoScript& overhan
     overhang->bandMaterial = materials[3];
     overhang->capMaterial = materials[4];
     overhang->undersideSet = icicles;
-    overhang->fillSet = coins;
     b.Finish(*object, shared0);
 
     SpawnSet* overhangs = b.SetPrefab("Overhang Set", setScript, {ScriptObjectOf<ZorvaEngine::GameObject>(object)});
@@ -311,8 +310,7 @@ bool AddPlacementContent(ContentSession& session, ContentScripts& scripts, Conte
 
     std::vector<SpawnSet*> free;
     SpawnSet* sign = nullptr;
-    SpawnSet* coins = nullptr;
-    if (!AddFreeSets(b, *setScript, shared0, free, sign, coins))
+    if (!AddFreeSets(b, *setScript, shared0, free, sign))
         return false;
     GameObject* object = b.NewObject("Placement Manager");
     auto* manager = object != nullptr ? b.AddBehaviour<PlacementManager>(*object, *managerScript) : nullptr;
@@ -324,6 +322,6 @@ bool AddPlacementContent(ContentSession& session, ContentScripts& scripts, Conte
     // The welcome sign stands at x 15 whatever the ground's slope.
     manager->initialRequests = ArrayOf<PlacementRequest>({PlacementRequest::Create(sign, PlacementIgnoreSlope, 15)});
     b.Finish(*object, level0);
-    return AddOverhang(b, *setScript, *overhangScript, *shader, shared0, coins) &&
-           AddSequence(b, *sequenceScript, level0) && AddScheduler(b, *schedulerScript, level0);
+    return AddOverhang(b, *setScript, *overhangScript, *shader, shared0) && AddSequence(b, *sequenceScript, level0) &&
+           AddScheduler(b, *schedulerScript, level0);
 }
