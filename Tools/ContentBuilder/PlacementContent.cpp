@@ -1,6 +1,7 @@
 #include "Tools/ContentBuilder/PlacementContent.h"
 
 #include "Game/Flow/ItemSpawnScheduler.h"
+#include "Game/World/GroundSpawners.h"
 #include "Game/World/Terrain/OverhangBuilder.h"
 #include "Game/World/Terrain/PlacementManager.h"
 #include "Game/World/Terrain/SequencePlacer.h"
@@ -279,6 +280,30 @@ bool AddSequence(PlacementBuilder& b, MonoScript& script, ContentFile& level0)
     return true;
 }
 
+// The spawner prefabs: a chain of links hung above the ground, and rocks on steep falling stretches.
+bool AddSpawnerPrefabs(PlacementBuilder& b, MonoScript& chainScript, MonoScript& slopeScript, ContentFile& shared0)
+{
+    ZorvaEngine::GameObject* link = b.PlainPrefab("Chain Link");
+    GameObject* chainObject = b.NewObject("Ground Chain");
+    auto* chain =
+        chainObject != nullptr && link != nullptr ? b.AddBehaviour<GroundChain>(*chainObject, chainScript) : nullptr;
+    if (chain == nullptr)
+        return false;
+    chain->prefabs = ArrayOf<ZorvaEngine::GameObject>({link});
+    chain->lift = 6.0f;
+    b.Finish(*chainObject, shared0);
+    ZorvaEngine::GameObject* rock = ScriptObjectOf<ZorvaEngine::GameObject>(FindObjectNamed(shared0, "Snow Rock"));
+    GameObject* spawnerObject = b.NewObject("Slope Object Spawner");
+    auto* spawner = spawnerObject != nullptr && rock != nullptr
+                        ? b.AddBehaviour<SlopeObjectSpawner>(*spawnerObject, slopeScript)
+                        : nullptr;
+    if (spawner == nullptr)
+        return false;
+    spawner->prefabs = ArrayOf<ZorvaEngine::GameObject>({rock});
+    b.Finish(*spawnerObject, shared0);
+    return true;
+}
+
 bool AddScheduler(PlacementBuilder& b, MonoScript& script, ContentFile& level0)
 {
     GameObject* object = b.NewObject("Item Spawn Scheduler");
@@ -304,8 +329,10 @@ bool AddPlacementContent(ContentSession& session, ContentScripts& scripts, Conte
     MonoScript* overhangScript = b.Script("OverhangBuilder");
     MonoScript* sequenceScript = b.Script("SequencePlacer");
     MonoScript* schedulerScript = b.Script("ItemSpawnScheduler");
+    MonoScript* chainScript = b.Script("GroundChain");
+    MonoScript* slopeScript = b.Script("SlopeObjectSpawner");
     if (managerScript == nullptr || setScript == nullptr || overhangScript == nullptr || sequenceScript == nullptr ||
-        schedulerScript == nullptr)
+        schedulerScript == nullptr || chainScript == nullptr || slopeScript == nullptr)
         return false;
 
     std::vector<SpawnSet*> free;
@@ -323,5 +350,5 @@ bool AddPlacementContent(ContentSession& session, ContentScripts& scripts, Conte
     manager->initialRequests = ArrayOf<PlacementRequest>({PlacementRequest::Create(sign, PlacementIgnoreSlope, 15)});
     b.Finish(*object, level0);
     return AddOverhang(b, *setScript, *overhangScript, *shader, shared0) && AddSequence(b, *sequenceScript, level0) &&
-           AddScheduler(b, *schedulerScript, level0);
+           AddScheduler(b, *schedulerScript, level0) && AddSpawnerPrefabs(b, *chainScript, *slopeScript, shared0);
 }
