@@ -1,5 +1,6 @@
 #include "Tools/ContentBuilder/EffectContent.h"
 
+#include "Game/Flow/Sound.h"
 #include "Game/World/FXSurfaceEffect.h"
 #include "Game/World/FlamePowerup.h"
 #include "Game/World/Terrain/LineCollider.h"
@@ -79,6 +80,7 @@ class EffectBuilder
 
     bool Build()
     {
+        m_SourceSettings = FindSourceSettings();
         m_PoolScript = Script("ObjectPool");
         TrailLine* trail = MakeTrail("Speed Trail", 1.0f, nullptr);
         GameObject* burst = MakeBurst();
@@ -93,6 +95,16 @@ class EffectBuilder
     }
 
   private:
+    // The sound content's source template, which the surface effects' sources follow.
+    SoundSourceSettings* FindSourceSettings() const
+    {
+        for (const ContentFile::Entry& entry : m_Shared.GetObjects())
+            if (auto* behaviour = dynamic_cast<MonoBehaviour*>(entry.object))
+                if (auto* settings = dynamic_cast<SoundSourceSettings*>(behaviour->GetInstance()))
+                    return settings;
+        return nullptr;
+    }
+
     GameObject* NewGameObject(const char* name, Transform* parent = nullptr)
     {
         GameObject* gameObject = m_Session.Create<GameObject>();
@@ -225,6 +237,7 @@ class EffectBuilder
             return false;
         effect->surfaceType = static_cast<SurfaceType>(kind);
         effect->steadySystem = ScriptObjectOf<ZorvaEngine::ParticleSystem>(system);
+        effect->audioSettings = m_SourceSettings;
         effect->trail = trail;
         Finish({gameObject, m_LastTrailObject}, m_Shared);
         return true;
@@ -322,6 +335,7 @@ class EffectBuilder
     ContentScripts& m_Scripts;
     ContentFile& m_Level;
     ContentFile& m_Shared;
+    SoundSourceSettings* m_SourceSettings = nullptr;
     MonoScript* m_PoolScript = nullptr;
     Transform* m_LastTransform = nullptr;
     GameObject* m_LastTrailObject = nullptr;

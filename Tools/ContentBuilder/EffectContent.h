@@ -1,8 +1,9 @@
 #pragma once
 // The slope's effects on level 0: the object pool (its own game object in the scene) with the list of
 // prefabs it fills at start-up, and the effect prefabs among level 0's shared assets: the speed trail and
-// the snow burst, one surface effect per surface kind (a steady spray with its trail on a child) and the
-// flame power-up with its four levels (a flame emitter and a flame trail each) and its two charge effects.
+// the snow burst, one surface effect per surface kind (a steady spray with its trail on a child, its source
+// made from the sound content's source settings) and the flame power-up with its four levels (a flame
+// emitter and a flame trail each) and its two charge effects. After the sound content.
 
 #include <cstdint>
 

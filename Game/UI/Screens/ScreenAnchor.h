@@ -6,6 +6,7 @@
 // depth. Transition groups run Start of every anchor below them when they wake, so anchors are placed for
 // the shown layout. Main thread only.
 
+#include "Runtime/ScriptInterface/CameraScriptClasses.h"
 #include "Runtime/ScriptInterface/MonoBehaviourAPI.h"
 
 namespace Toolkit

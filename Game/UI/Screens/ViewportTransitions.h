@@ -7,6 +7,7 @@
 // group wait. Main thread only.
 
 #include "Game/UI/Screens/Transitions.h"
+#include "Runtime/ScriptInterface/CameraScriptClasses.h"
 
 class Sound;
 

@@ -3,6 +3,7 @@
 #include "Game/Flow/FlowText.h"
 #include "Game/Flow/SerializableClass.h"
 #include "Game/Player/Player.h"
+#include "Game/World/FlamePowerup.h"
 #include "Platform/ScriptHost/HostClass.h"
 #include "Platform/ScriptHost/ScriptHostHeap.h"
 #include "Platform/ScriptHost/ScriptHostTypes.h"
@@ -219,8 +220,20 @@ FieldPath FieldModifier::Resolve(ZorvaEngine::GameObject* target)
 void FieldModifier::Apply(ZorvaEngine::GameObject* target)
 {
     const FieldPath path = Resolve(target);
-    if (path.IsResolved() && !path.SetValue(value))
+    if (!path.IsResolved())
+        return;
+    if (!path.SetValue(value))
         Skip(flowtext::Utf8(fieldPath), "only float, double, int and bool fields are written");
+    // The player's power-up copied its rates from its configuration (a component of the player's object) when
+    // it was set up; the change may have altered them, so it copies them again. (Resolve found the component
+    // on the target, so the target is live here.)
+    auto* player = target->GetComponent<Player>();
+    auto* powerUp = flowtext::IsLive(player) ? dynamic_cast<FlamePowerup*>(player->powerUp) : nullptr;
+    if (!flowtext::IsLive(powerUp))
+        return;
+    ZorvaEngine::MonoBehaviour* config = powerUp->GetConfig();
+    if (flowtext::IsLive(config) && config->get_gameObject() == target)
+        powerUp->SetConfig(config);
 }
 
 void FieldModifier::Reapply(ZorvaEngine::GameObject* target)

@@ -8,7 +8,8 @@
 // object reached (public instance fields only), and only float, double, int and bool fields are written. A
 // path through a field that holds a structure by value goes on inside the stored structure, so the change
 // reaches the real storage. A component or field name that does not resolve, or a field of another type,
-// skips the change with a warning.
+// skips the change with a warning. After a change on a player whose power-up takes its rates from a
+// configuration component of the player's object, the power-up copies them again.
 
 #include "Runtime/ScriptInterface/MonoBehaviourAPI.h"
 

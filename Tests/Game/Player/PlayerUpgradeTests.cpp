@@ -5,6 +5,8 @@
 #include "Game/Player/PlayerConstants.h"
 #include "Game/Player/StandIns/UpgradeStandIns.h"
 #include "Game/UI/Widgets/UpgradeLevelTable.h"
+#include "Game/World/FlamePowerup.h"
+#include "Platform/ScriptHost/ScriptHostHeap.h"
 #include "Tests/Game/Player/PlayerTestSupport.h"
 
 namespace
@@ -97,4 +99,31 @@ TEST_F(PlayerUpgradeTest, TheUpgradeStatReadsTheLiveValueItsKeyNamesAndAnUnfille
     EXPECT_FLOAT_EQ(1.25f, player->GetUpgradeStat());
     snowball->playerFlag = false;
     EXPECT_FLOAT_EQ(0.0f, player->GetUpgradeStat()) << "the flag enables the stat";
+}
+
+TEST_F(PlayerUpgradeTest, APowerUpConfiguredFromTheUpgradedFormCopiesItsRatesAgain)
+{
+    ZorvaEngine::GameObject* powerPrefab = NewObject("Power-up");
+    powerPrefab->SetActive(false);
+    auto* power = powerPrefab->AddComponent<FlamePowerup>();
+    power->level1 = scripthost::Heap::New<FlamePowerupLevel>(&scripthost::ClassOf<FlamePowerupLevel>());
+    SkierStandIn* prefab = NewForm("Skier",
+                                   [&](SkierStandIn& p)
+                                   {
+                                       p.upgradeGroup = flowtext::Str("skiers");
+                                       p.powerUpPrefab = powerPrefab;
+                                   });
+    powerPrefab->SetActive(true);
+    auto* skier = dynamic_cast<SkierStandIn*>(Spawn(prefab, OnGround(0.0f)));
+    ASSERT_NE(skier, nullptr);
+    auto* made = dynamic_cast<FlamePowerup*>(skier->powerUp);
+    ASSERT_NE(made, nullptr);
+    made->SetConfig(skier);
+    ASSERT_FLOAT_EQ(made->baseTuningA, skier->jumpSpeedMin);
+
+    UpgradeItemStandIn* item = NewItem(NewTable(prefab, {15.0f}, "SkierStandIn", "jumpSpeedMin"), 1);
+    ASSERT_TRUE(item->ApplyTo(skier));
+    EXPECT_FLOAT_EQ(skier->jumpSpeedMin, 15.0f);
+    EXPECT_FLOAT_EQ(made->baseTuningA, 15.0f) << "the power-up took the changed rate";
+    EXPECT_EQ(made->GetConfig(), skier);
 }

@@ -271,6 +271,7 @@ TEST_F(EffectTest, LevelZeroPreloadsItsEffectsAndHoldsOneSurfaceEffectPerKindAnd
             seen[effect->surfaceType] = true;
             EXPECT_TRUE(IsLive(effect->steadySystem));
             EXPECT_TRUE(IsLive(effect->trail));
+            EXPECT_TRUE(IsLive(effect->audioSettings));
             EXPECT_EQ(GetSurfaceEffectName(effect->surfaceType), NameOf(effect->get_gameObject()));
         }
     for (int32_t kind = 0; kind < kSurfaceTypeCount; ++kind)

@@ -164,6 +164,8 @@ void UIScreenAnchor::Place()
             v = reference.panel->GetOwnTransform()->TransformPoint(v);
         else if (UIToolkitTools::IsPresent(containerParent))
             v = containerParent->TransformPoint(v);
+        else if (reference.source == UIReferenceRect::Source::Widgets)
+            v = referenceObject->get_transform()->TransformPoint(v); // bounds taken in the container's own space
         v.z = current.z;
     }
 

@@ -21,6 +21,7 @@ using Toolkit::UIPanel;
 using Toolkit::UIPanForwarder;
 using Toolkit::UIToolkitTools;
 using DragRelease = UIDragMover::Release;
+using api::Vector3;
 
 class ToolkitDragMoverTest : public ScrollSceneFixture
 {

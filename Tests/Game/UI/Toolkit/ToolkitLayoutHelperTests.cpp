@@ -328,6 +328,23 @@ TEST_F(ToolkitHoverTipTest, AtTheRightEdgeA200PixelTipStartsAtTheScreenWidthLess
     EXPECT_NEAR(tip->get_transform()->get_localPosition().x, tip->restPosition.x, 1e-3f);
 }
 
+TEST_F(ToolkitHoverTipTest, WithACameraTheTipStaysInsideTheViewportOnWholeUnits)
+{
+    UIHoverTip* tip = MakeTip();
+    Frame();
+    ASSERT_NE(tip->viewCamera, nullptr); // found by the tip's layer
+    tip->viewCamera = m_Camera->engineCamera();
+    MoveMouse(60.0f, 40.0f);
+    Frame();
+    UIHoverTip::ShowText(T("ab"));
+    ASSERT_FLOAT_EQ(tip->contentSize.x, 20.0f);
+    // 100 units over 64 pixels: the 20-unit tip takes a fifth of the width, so x stops at 0.8 of the view,
+    // 30 units right of the centre; y 0.625 of the view is 12.5 units up, rounded to even.
+    EXPECT_FLOAT_EQ(tip->restPosition.x, 30.0f);
+    EXPECT_FLOAT_EQ(tip->restPosition.y, 12.0f);
+    EXPECT_FLOAT_EQ(tip->get_transform()->get_localPosition().x, 30.0f);
+}
+
 TEST_F(ToolkitHoverTipTest, AnEmptyTextFadesTheTipOutAndKeepsItsText)
 {
     UIHoverTip* tip = MakeTip();
@@ -419,5 +436,38 @@ TEST_F(ToolkitLayoutHelperTest, TheOverlayShowsTheLatestTwentyOneTextsOfOneObjec
     ScriptingObjectToObject<MonoBehaviour>(UIDebugOverlay::current)->DoGUI(1, 0);
     ASSERT_EQ(Toolkit::GUILayoutLabelStandIn::Labels().size(), 21u);
     EXPECT_EQ(Toolkit::GUILayoutLabelStandIn::Labels().front(), u"call 6");
+}
+TEST_F(ToolkitLayoutHelperTest, ABoundsOutlineIsFourRedLinesRoundTheBoxsXAndYExtentAtTheCentresDepth)
+{
+    struct Case
+    {
+        Vector3 centre;
+        Vector3 extents;
+        float expected[4][4]; // x0, y0, x1, y1 per line
+    };
+    const Case cases[] = {
+        {Vector3(1, 2, 3), Vector3(2, 1, 5), {{-1, 1, 3, 1}, {-1, 1, -1, 3}, {3, 1, 3, 3}, {-1, 3, 3, 3}}},
+        {Vector3(1, 2, 3), Vector3(0, 0, 0), {{1, 2, 1, 2}, {1, 2, 1, 2}, {1, 2, 1, 2}, {1, 2, 1, 2}}},
+    };
+    for (const Case& c : cases)
+    {
+        DebugLines().clear();
+        UIDebugOverlay::DrawBoundsOutline(api::Bounds(c.centre, c.extents * 2.0f));
+        ASSERT_EQ(DebugLines().size(), 4u);
+        for (int i = 0; i < 4; ++i)
+        {
+            const DebugLine& line = DebugLines()[static_cast<size_t>(i)];
+            EXPECT_EQ(line.start[0], c.expected[i][0]) << i;
+            EXPECT_EQ(line.start[1], c.expected[i][1]) << i;
+            EXPECT_EQ(line.end[0], c.expected[i][2]) << i;
+            EXPECT_EQ(line.end[1], c.expected[i][3]) << i;
+            EXPECT_EQ(line.start[2], 3.0f);
+            EXPECT_EQ(line.end[2], 3.0f);
+            EXPECT_EQ(line.color[0], 1.0f);
+            EXPECT_EQ(line.color[1], 0.0f);
+            EXPECT_EQ(line.duration, 0.0f);
+            EXPECT_TRUE(line.depthTest);
+        }
+    }
 }
 } // namespace

@@ -4,6 +4,7 @@
 
 #include "Game/UI/Toolkit/Core/UIPanel.h"
 #include "Game/UI/Toolkit/Core/UIToolkitTools.h"
+#include "Game/UI/Toolkit/Layout/UIRootScaler.h"
 #include "Game/UI/Toolkit/Layout/UIScreenAnchor.h"
 #include "Game/UI/Toolkit/Layout/UIScreenStretch.h"
 #include "Game/UI/Toolkit/Widgets/UISpriteAtlas.h"
@@ -108,6 +109,34 @@ TEST_F(ToolkitScreenAnchorTest, EachPointFollowsItsSideOrCornerOfTheContainerInI
     }
 }
 
+TEST_F(ToolkitScreenAnchorTest, AContainerWithoutAWidgetIsTheBoundsOfTheWidgetsUnderItWithOrWithoutAParent)
+{
+    for (bool withParent : {false, true})
+    {
+        api::GameObject* parent = nullptr;
+        if (withParent)
+        {
+            parent = api::GameObject::Create(InputText("Parent"));
+            parent->get_transform()->set_localScale(Vector3(2.0f, 2.0f, 1.0f));
+        }
+        api::GameObject* container =
+            withParent ? UIToolkitTools::CreateChildObject(parent) : api::GameObject::Create(InputText("Group"));
+        container->get_transform()->set_position(Vector3(100.0f, 0.0f, 0.0f));
+        // The item carries its own panel, so none is added at the group (which would make it a panel container).
+        TestQuadWidget* item = MakeWidget("Item", Vector3(10.0f, 0.0f, 0.0f), 20, 20, container);
+        item->get_gameObject()->AddComponent<Toolkit::UIPanel>();
+        UIScreenAnchor* anchor = MakeAnchor(container, AnchorPoint::MiddleRight);
+        Frame();
+        // The item spans local x 0 .. 20 of the group: its right edge is 20 local units right of the group.
+        const float scale = withParent ? 2.0f : 1.0f;
+        EXPECT_FLOAT_EQ(Position(anchor).x, 100.0f + 20.0f * scale) << withParent;
+        EXPECT_FLOAT_EQ(Position(anchor).y, 0.0f) << withParent;
+        UIToolkitTools::DestroyNow(anchor->get_gameObject());
+        UIToolkitTools::DestroyNow(withParent ? parent : container);
+        Frame();
+    }
+}
+
 TEST_F(ToolkitScreenAnchorTest, InCameraModeTheUpperRightCornerWithAnInsetIsAScreenPointAtTheObjectsDepth)
 {
     api::GameObject* object = api::GameObject::Create(InputText("Corner"));
@@ -133,6 +162,32 @@ TEST_F(ToolkitScreenAnchorTest, AnUnclippedPanelContainerIsTheScreenAroundThePan
     // Without a root half the screen size: 32 pixels left of the panel.
     EXPECT_FLOAT_EQ(Position(anchor).x, 100.0f - kScreenSize * 0.5f);
     EXPECT_FLOAT_EQ(Position(anchor).y, 0.0f);
+}
+
+TEST_F(ToolkitScreenAnchorTest, AClippedPanelContainerIsItsClipRectAndAnUnclippedOneUnderARootIsTheVirtualScreen)
+{
+    api::GameObject* clipped = api::GameObject::Create(InputText("Clipped"));
+    clipped->get_transform()->set_position(Vector3(100.0f, 0.0f, 0.0f));
+    auto* panel = clipped->AddComponent<Toolkit::UIPanel>();
+    panel->SetClipMode(Toolkit::UIPanel::ClipMode::HardEdge);
+    panel->SetClipRect(api::Vector4(10.0f, 0.0f, 40.0f, 20.0f));
+    UIScreenAnchor* corner = MakeAnchor(clipped, AnchorPoint::LowerLeft);
+    Frame();
+    EXPECT_FLOAT_EQ(Position(corner).x, 90.0f);
+    EXPECT_FLOAT_EQ(Position(corner).y, -10.0f);
+
+    // Under a root 720 units high the unclipped panel's area is 720 units high (and as wide as the square
+    // screen): its left edge is 360 units left of the panel, one world unit at the root's scale.
+    auto* root = api::GameObject::Create(InputText("Root"))->AddComponent<Toolkit::UIRootScaler>();
+    api::GameObject* unclipped = UIToolkitTools::CreateChildObject(root->get_gameObject());
+    unclipped->AddComponent<Toolkit::UIPanel>();
+    api::GameObject* object = UIToolkitTools::CreateChildObject(root->get_gameObject());
+    auto* edge = object->AddComponent<UIScreenAnchor>();
+    edge->referenceObject = unclipped;
+    edge->anchorPoint = AnchorPoint::MiddleLeft;
+    Frame();
+    EXPECT_FLOAT_EQ(edge->referenceRect.get_x(), -360.0f);
+    EXPECT_NEAR(Position(edge).x, -1.0f, 1e-5f);
 }
 
 TEST_F(ToolkitScreenAnchorTest, PlaceAfterTheContainerResizedInTheSameFrameGivesTheNewPlaceAtOnce)
@@ -174,6 +229,26 @@ TEST_F(ToolkitScreenAnchorTest, ASingleShotAnchorPlacesOnceAndRemovesItself)
     container->get_transform()->set_position(Vector3(50.0f, 0.0f, 0.0f));
     Frame();
     EXPECT_FLOAT_EQ(object->get_transform()->get_position().x, -20.0f);
+}
+
+TEST_F(ToolkitScreenAnchorTest, WhileTheObjectsAnimationPlaysTheAnchorLeavesTheObjectToIt)
+{
+    TestQuadWidget* container = MakeWidget("Container", Vector3(30.0f, 0.0f, 0.0f), 40, 40);
+    api::GameObject* object = api::GameObject::Create(InputText("Animated"));
+    auto* animation = dynamic_cast<api::Animation*>(object->AddComponent(InputText("Animation")));
+    api::AnimationClip* clip = api::AnimationClip::Create();
+    clip->set_name(InputText("slide"));
+    animation->AddClip(clip, InputText("slide"));
+    animation->set_wrapMode(2); // loop, so it keeps playing
+    auto* anchor = object->AddComponent<UIScreenAnchor>();
+    anchor->referenceObject = container->get_gameObject();
+    ASSERT_TRUE(animation->Play(InputText("slide")));
+    Frame();
+    ASSERT_TRUE(animation->get_isPlaying());
+    EXPECT_FLOAT_EQ(Position(anchor).x, 0.0f);
+    animation->set_enabled(false); // a disabled animation no longer holds the anchor
+    Frame();
+    EXPECT_FLOAT_EQ(Position(anchor).x, 30.0f);
 }
 
 TEST_F(ToolkitScreenAnchorTest, APivotConvertsToThePointOfTheSameName)
@@ -281,6 +356,21 @@ TEST_F(ToolkitScreenStretchTest, InsetsComeOffOnceForAWidgetTwiceWithAFittedColl
     EXPECT_EQ(sprite->GetWidth(), 180);
     EXPECT_EQ(sprite->GetHeight(), heightBefore);
     EXPECT_FLOAT_EQ(spriteObject->get_transform()->get_localScale().x, 1.0f);
+}
+
+TEST_F(ToolkitScreenStretchTest, InCameraModeUnderARootTheScreenIsTheRootsHeightInUnits)
+{
+    auto* root = api::GameObject::Create(InputText("Root"))->AddComponent<Toolkit::UIRootScaler>();
+    api::GameObject* plain = UIToolkitTools::CreateChildObject(root->get_gameObject());
+    UIScreenStretch* stretch = MakeStretch(plain, nullptr, StretchRule::WidthAndHeight);
+    stretch->sizeFraction = Vector2(0.5f, 1.0f);
+    Frame();
+    ASSERT_NE(stretch->viewCamera, nullptr);
+    EXPECT_FLOAT_EQ(stretch->referenceRect.get_height(), static_cast<float>(kScreenSize));
+    const Vector3 s = plain->get_transform()->get_localScale();
+    EXPECT_FLOAT_EQ(s.x, 360.0f);
+    EXPECT_FLOAT_EQ(s.y, 720.0f);
+    EXPECT_FLOAT_EQ(s.z, 1.0f);
 }
 
 TEST_F(ToolkitScreenStretchTest, PlaceAfterTheContainerResizedGivesTheNewSizeAtOnceAndNoReferenceChangesNothing)

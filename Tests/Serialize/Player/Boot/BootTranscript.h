@@ -140,12 +140,12 @@ Applying the bundle Winter from the resources
 (Filename: artifacts/iPhonePlayer-armv7Generated/ZorvaEngineDebug Line: 49)
 
 
-Unloading 22 unused Assets to reduce memory usage. Loaded Objects now: 848.
+Unloading 20 unused Assets to reduce memory usage. Loaded Objects now: 902.
 Total: <t> ms (FindLiveObjects: <t> ms CreateObjectMapping: <t> ms MarkObjects: <t> ms  DeleteObjects: <t> ms)
 
 UnloadTime: <t> ms
 
-Unloading 168 unused Assets to reduce memory usage. Loaded Objects now: 446.
+Unloading 171 unused Assets to reduce memory usage. Loaded Objects now: 486.
 Total: <t> ms (FindLiveObjects: <t> ms CreateObjectMapping: <t> ms MarkObjects: <t> ms  DeleteObjects: <t> ms)
 
 )transcript";

@@ -45,6 +45,25 @@ bool FixtureIsPlaying()
     return s_Playing;
 }
 
+struct FixtureVector3
+{
+    float x, y, z;
+};
+struct FixtureColor
+{
+    float r, g, b, a;
+};
+
+void FixtureDrawLine(const FixtureVector3* start, const FixtureVector3* end, const FixtureColor* color, float duration,
+                     bool depthTest)
+{
+    ToolkitTestFixture::DebugLines().push_back({{start->x, start->y, start->z},
+                                                {end->x, end->y, end->z},
+                                                {color->r, color->g, color->b, color->a},
+                                                duration,
+                                                depthTest});
+}
+
 // Every internal call, with Application.platform answering the fixture's number.
 void RegisterFixtureInternalCalls()
 {
@@ -54,6 +73,8 @@ void RegisterFixtureInternalCalls()
                                 reinterpret_cast<scripthost::InternalCallFunction>(&FixturePlatform));
     scripthost::AddInternalCall("ZorvaEngine.Application::get_isPlaying",
                                 reinterpret_cast<scripthost::InternalCallFunction>(&FixtureIsPlaying));
+    scripthost::AddInternalCall("ZorvaEngine.Debug::INTERNAL_CALL_DrawLine",
+                                reinterpret_cast<scripthost::InternalCallFunction>(&FixtureDrawLine));
 }
 
 // The toolkit's class-wide state starts empty in every test.
@@ -111,6 +132,7 @@ void ToolkitTestFixture::SetUp()
         return;
     s_Platform = kDevicePlatform;
     s_Playing = true;
+    DebugLines().clear();
     ResetToolkitStatics();
     ResetTouches();
     ResetTouchEmulationState();
@@ -199,6 +221,12 @@ void ToolkitTestFixture::Frames(int count, double seconds)
 void ToolkitTestFixture::SetTimeScale(float scale)
 {
     GetTimeManager().SetTimeScale(scale);
+}
+
+std::vector<ToolkitTestFixture::DebugLine>& ToolkitTestFixture::DebugLines()
+{
+    static std::vector<DebugLine> lines;
+    return lines;
 }
 
 void ToolkitTestFixture::SetPlaying(bool playing)

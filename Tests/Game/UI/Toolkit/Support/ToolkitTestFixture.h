@@ -44,6 +44,15 @@ class ToolkitTestFixture : public PlayerDataFolderTest
         std::string message;
         LogType type;
     };
+    // A Debug.DrawLine call: start and end (x, y, z), colour (r, g, b, a), duration and depth test.
+    struct DebugLine
+    {
+        float start[3];
+        float end[3];
+        float color[4];
+        float duration;
+        bool depthTest;
+    };
 
   protected:
     explicit ToolkitTestFixture(Graphics graphics = Graphics::Null) : m_Graphics(graphics) {}
@@ -83,6 +92,11 @@ class ToolkitTestFixture : public PlayerDataFolderTest
     int CountReports(LogType type, const std::string& text) const;
     std::string ReportText() const;
 
+  public:
+    // ---- Debug lines (Debug.DrawLine calls since the test began) ----
+    static std::vector<DebugLine>& DebugLines();
+
+  protected:
     // ---- Mesa frames ----
     // The last presented frame (Graphics::Mesa only).
     const RGBAImage& Presented() const { return m_Shell.presented; }
