@@ -10,6 +10,7 @@
 #include "Game/Flow/FlowLinks.h"
 #include "Game/Flow/FollowCamera.h"
 #include "Game/Flow/GameEnumerator.h"
+#include "Game/Flow/ItemSpawnScheduler.h"
 #include "Game/Flow/LanguageManager.h"
 #include "Game/Flow/LogHook.h"
 #include "Game/Flow/MusicTrack.h"
@@ -65,6 +66,8 @@ void RegisterFlowClasses(scripthost::ModuleBuilder& m)
     DeclareSlopeGameManagerScriptClasses(m);
     DeclareBootScriptClasses(m);
     m.Class<FollowCamera>();
+    m.Class<ItemSpawnStage>();
+    m.Class<ItemSpawnScheduler>();
     DeclareTipScriptClasses(m);
     DeclareDailyRewardScriptClasses(m);
     DeclareDistanceMarkerScriptClasses(m);
@@ -114,9 +117,7 @@ void ResetFlowStaticsForTests()
     DailyReward::Claimed.Clear();
     ReadySignal::Signalled.Clear();
     TestRunController::Instance = nullptr;
-    SequencePlacerStandIn::instance = nullptr;
-    SequencePlacerStandIn::IsActive = false;
-    ItemSpawnSchedulerStandIn::instance = nullptr;
+    ItemSpawnScheduler::instance = nullptr;
     ThemeItemStandIn::current = nullptr;
     ThemeItemStandIn::Applied.Clear();
     StuntTrackerStandIn::SetMultiplier(0);

@@ -117,8 +117,11 @@ inline constexpr float kGoalPresentationDelay = 3.0f;
 inline constexpr const char* kPlayerNamePreference = "PlayerName";
 inline constexpr const char* kDefaultNameKey = "DEFAULT_PLAYER_NAME";
 inline constexpr const char* kNamePlaceholderKey = "PLAYER_NAME_PLACEHOLDER";
-// The layer background sets spawn on; the pointer bit of the Space key.
-inline constexpr int32_t kBackgroundLayer = 9;
+// The placement flags of the menu's background spawns (the start and minimum-gap rules skipped); the pointer
+// bit of the Space key.
+inline constexpr int32_t kBackgroundSpawnFlags = 9;
+// The child object holding the best-distance marker's spawn set.
+inline constexpr const char* kBestMarkerSetName = "Best Marker Set";
 inline constexpr int32_t kSpacePressBit = 16;
 inline constexpr int32_t kSpaceKeyCode = 32;
 inline constexpr int32_t kContinueCurrencyKind = 5;

@@ -7,6 +7,7 @@
 #include "Game/Flow/FollowCamera.h"
 #include "Game/Flow/FrontEnd.h"
 #include "Game/Flow/GameConstants.h"
+#include "Game/Flow/ItemSpawnScheduler.h"
 #include "Game/Flow/LanguageManager.h"
 #include "Game/Flow/MusicTrack.h"
 #include "Game/Flow/PlayerManager.h"
@@ -25,7 +26,9 @@
 #include "Game/Tween/TweenRunner.h"
 #include "Game/UI/Toolkit/Input/UICamera.h"
 #include "Game/World/Terrain/ObjectPool.h"
+#include "Game/World/Terrain/PlacementManager.h"
 #include "Game/World/Terrain/PursuingHazard.h"
+#include "Game/World/Terrain/SequencePlacer.h"
 #include "Game/World/Terrain/TerrainWorld.h"
 #include "Platform/ScriptHost/ScriptHostHeap.h"
 #include "Runtime/ScriptInterface/AudioAPI.h"
@@ -230,8 +233,7 @@ void SlopeGameManager::EnterRunOver()
 void SlopeGameManager::EnterLeaving()
 {
     // The item store runs its run-end hooks itself when it sees this state.
-    if (ItemSpawnSchedulerStandIn* scheduler = ItemSpawnSchedulerStandIn::instance; IsLive(scheduler))
-        scheduler->flag = false;
+    SequencePlacer::SetActive(false);
     if (TipManager* tips = TipManager::Live())
         tips->CountDownAll();
     GameStateStore::AddToCounter(GameConstants::kRunsCounter, 1);
@@ -283,8 +285,8 @@ void SlopeGameManager::UpdateResetting()
     PlaceStart();
     const float best = GameStateStore::GetFloat(GameConstants::kBestDistanceKey);
     if (best > 0.0f && !placementManagers.empty() && IsLive(placementManagers.front()))
-        placementManagers.front()->AddRequest(SpawnSetStandIn::Create(bestMarkerPrefab), 0,
-                                              static_cast<float>(ZorvaEngine::Mathf::CeilToInt(best)));
+        if (SpawnSet* marker = BestMarkerSet())
+            placementManagers.front()->AddRequest(marker, 0, ZorvaEngine::Mathf::CeilToInt(best));
     if (restartImmediately)
         BeginRun();
     else if (returnToPause)
@@ -308,8 +310,7 @@ void SlopeGameManager::UpdateStarting()
         return;
     SetState(State::Playing);
     AchievementTrackerStandIn* tracker = AchievementTrackerStandIn::Live();
-    ItemSpawnSchedulerStandIn* scheduler = ItemSpawnSchedulerStandIn::instance;
-    const bool flagClear = !IsLive(scheduler) || !scheduler->flag;
+    const bool flagClear = !SequencePlacer::IsActive();
     if (tracker != nullptr && tracker->points > 0 && flagClear &&
         ZorvaEngine::PlayerPrefs::GetInt(Str(GameConstants::kGoalsPresentedPreference)) == 0 &&
         tracker->activeGoalCount > 0)
@@ -602,13 +603,13 @@ void SlopeGameManager::ClearRun()
 {
     if (PursuingHazard* hazard = PursuingHazard::Live())
         ZorvaEngine::Object::Destroy(hazard->get_gameObject());
-    for (PlacementManagerStandIn* placement : placementManagers)
+    for (PlacementManager* placement : placementManagers)
         SetEnabled(placement, false);
     SkierStandIn::DespawnAll();
     for (TerrainWorld* world : terrainWorlds)
         SetEnabled(world, false);
-    SetEnabled(ItemSpawnSchedulerStandIn::instance, false);
-    SetEnabled(SequencePlacerStandIn::instance, false);
+    SetEnabled(ItemSpawnScheduler::instance, false);
+    SetEnabled(SequencePlacer::instance, false);
     StuntTrackerStandIn::Activate();
     if (AchievementTrackerStandIn* tracker = AchievementTrackerStandIn::Live())
         tracker->RunReset();
@@ -624,10 +625,10 @@ void SlopeGameManager::PlaceStart()
             world->set_enabled(true);
             world->Restart();
         }
-    for (PlacementManagerStandIn* placement : placementManagers)
+    for (PlacementManager* placement : placementManagers)
         SetEnabled(placement, true);
-    SetEnabled(ItemSpawnSchedulerStandIn::instance, true);
-    SetEnabled(SequencePlacerStandIn::instance, true);
+    SetEnabled(ItemSpawnScheduler::instance, true);
+    SetEnabled(SequencePlacer::instance, true);
     float height = 0.0f;
     if (TerrainWorld* world = WorldAt(0))
         world->SampleGround(0.0f, height);
@@ -658,7 +659,7 @@ void SlopeGameManager::SpawnBackgroundSet(int32_t index)
     spawnCountdown = ZorvaEngine::Random::Range(spawnIntervalMin, spawnIntervalMax);
     if (backgroundSets == nullptr || backgroundSets->GetLength() == 0)
         return;
-    SpawnSetStandIn* set = (*backgroundSets)[std::min(backgroundSets->GetLength() - 1, index)];
+    SpawnSet* set = (*backgroundSets)[std::min(backgroundSets->GetLength() - 1, index)];
     TerrainWorld* world = WorldAt(0);
     ZorvaEngine::Camera* camera = ZorvaEngine::Camera::get_main();
     if (set == nullptr || world == nullptr || !IsLive(camera) || placementManagers.empty() ||
@@ -673,7 +674,7 @@ void SlopeGameManager::SpawnBackgroundSet(int32_t index)
     const Vector3 point(x, y + set->heightOffset, worldZ);
     const Quaternion rotation =
         set->alignToGround ? Quaternion::LookRotation(Vector3::get_forward(), normal) : Quaternion::get_identity();
-    placementManagers.front()->SpawnFromSet(set, point, rotation, GameConstants::kBackgroundLayer);
+    placementManagers.front()->SpawnFromSet(set, point, rotation, GameConstants::kBackgroundSpawnFlags);
 }
 
 void SlopeGameManager::StopBackgroundSpawns()
@@ -840,7 +841,7 @@ void SlopeGameManager::Awake()
 
 void SlopeGameManager::Start()
 {
-    placementManagers = FindAll<PlacementManagerStandIn>();
+    placementManagers = FindAll<PlacementManager>();
     terrainWorlds.clear();
     // One slot per layer (entries may be none), so a world index is its layer.
     for (TerrainWorld* world : TerrainWorld::instances)
@@ -896,11 +897,31 @@ void SlopeGameManager::Report(const char* eventName, int32_t value, int32_t rank
 
 void SlopeGameManager::TraceExtraReferences(scripthost::Tracer& tracer)
 {
-    for (PlacementManagerStandIn* placement : placementManagers)
+    for (PlacementManager* placement : placementManagers)
         tracer.Mark(placement);
     for (TerrainWorld* world : terrainWorlds)
         if (world != nullptr)
             tracer.Mark(world);
+    tracer.Mark(bestMarkerSet);
+}
+
+SpawnSet* SlopeGameManager::BestMarkerSet()
+{
+    if (!IsLive(bestMarkerPrefab))
+        return nullptr;
+    if (!IsLive(bestMarkerSet))
+    {
+        // A set of the marker alone, on a child object; it stands on any ground.
+        ZorvaEngine::GameObject* holder = ZorvaEngine::GameObject::Create(Str(GameConstants::kBestMarkerSetName));
+        holder->get_transform()->set_parent(get_transform());
+        bestMarkerSet = holder->AddComponent<SpawnSet>();
+        bestMarkerSet->prefabs =
+            scripthost::NewArrayOf<ZorvaEngine::GameObject*>(&scripthost::ClassOf<ZorvaEngine::GameObject>(), 1);
+        (*bestMarkerSet->prefabs)[0] = bestMarkerPrefab;
+        bestMarkerSet->minSlopeAngle = -90.0f;
+        bestMarkerSet->maxSlopeAngle = 90.0f;
+    }
+    return bestMarkerSet;
 }
 
 void SlopeGameManager::DeclareScriptMembers(scripthost::ClassBuilder<SlopeGameManager>& c)

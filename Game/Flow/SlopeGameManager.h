@@ -19,9 +19,9 @@
 
 class CharacterItemStandIn;
 class MusicTrack;
-class PlacementManagerStandIn;
+class PlacementManager;
 class Sound;
-class SpawnSetStandIn;
+class SpawnSet;
 class TerrainWorld;
 
 // A run-start prefab grounded on the terrain world of its index.
@@ -70,7 +70,7 @@ class SlopeGameManager : public ZorvaEngine::MonoBehaviour
 
     // ---- Configuration (serialized, in order) ----
     ZorvaEngine::GameObject* storePrefab = nullptr;
-    scripthost::ArrayOf<SpawnSetStandIn*>* backgroundSets = nullptr;
+    scripthost::ArrayOf<SpawnSet*>* backgroundSets = nullptr;
     ZorvaEngine::GameObject* startObjectPrefab = nullptr;
     ZorvaEngine::GameObject* bestMarkerPrefab = nullptr;
     scripthost::ManagedString* defaultNameKey = nullptr;
@@ -98,7 +98,9 @@ class SlopeGameManager : public ZorvaEngine::MonoBehaviour
     float startDecorOffset = -200.0f;
 
     // ---- Found at start ----
-    std::vector<PlacementManagerStandIn*> placementManagers;
+    std::vector<PlacementManager*> placementManagers;
+    // The set of the best-distance marker alone, made on first use.
+    SpawnSet* bestMarkerSet = nullptr;
     std::vector<TerrainWorld*> terrainWorlds;
 
     // ---- Run values ----
@@ -196,6 +198,8 @@ class SlopeGameManager : public ZorvaEngine::MonoBehaviour
     void ShowRunResult(bool newBest);
     ZorvaEngine::MonoBehaviour* ChooseEndScreen();
     CharacterItemStandIn* ResolveCharacter();
+    // The best-distance marker's spawn set (none without a marker prefab).
+    SpawnSet* BestMarkerSet();
     void GroundPrefab(ZorvaEngine::GameObject* prefab, int32_t worldIndex);
     TerrainWorld* WorldAt(int32_t index);
     int32_t CurrentRank();

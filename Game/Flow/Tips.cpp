@@ -4,7 +4,7 @@
 #include "Game/Flow/HierarchyUtils.h"
 #include "Game/Flow/RankTracker.h"
 #include "Game/Flow/StandIns/BannerStandIns.h"
-#include "Game/Flow/StandIns/WorldStandIns.h"
+#include "Game/World/Terrain/SequencePlacer.h"
 #include "Platform/ScriptHost/ScriptHostHeap.h"
 #include "Runtime/ScriptInterface/EngineServicesAPI.h"
 #include "Runtime/ScriptInterface/ScriptObjectClasses.h"
@@ -42,7 +42,7 @@ void TipTrigger::CountDown()
 
 void TipTrigger::Show()
 {
-    if (SequencePlacerStandIn::IsActive)
+    if (SequencePlacer::IsActive())
         return;
     if (TipManager* manager = TipManager::Live(); manager != nullptr && tipIds != nullptr)
         for (int32_t i = 0; i < tipIds->GetLength(); ++i)

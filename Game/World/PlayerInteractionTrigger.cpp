@@ -18,6 +18,8 @@ void PlayerInteractionTrigger::Awake()
 {
     if (interaction == nullptr)
         interaction = scripthost::Heap::New<InteractionSettings>(&scripthost::ClassOf<InteractionSettings>());
+    if (gifts == nullptr)
+        gifts = scripthost::Heap::New<InteractionGifts>(&scripthost::ClassOf<InteractionGifts>());
     if (label == nullptr)
         label = flowtext::Str(kDefaultLabel);
 }
@@ -92,11 +94,19 @@ void InteractionSettings::DeclareScriptMembers(scripthost::ClassBuilder<Interact
         .Field<&S::soundChance>("soundChance");
 }
 
+void InteractionGifts::DeclareScriptMembers(scripthost::ClassBuilder<InteractionGifts>& c)
+{
+    c.Flags(scripthost::kClassSerializable)
+        .Field<&InteractionGifts::first>("first")
+        .Field<&InteractionGifts::second>("second");
+}
+
 void PlayerInteractionTrigger::DeclareScriptMembers(scripthost::ClassBuilder<PlayerInteractionTrigger>& c)
 {
     using T = PlayerInteractionTrigger;
     c.Field<&T::label>("label")
         .Field<&T::interaction>("interaction")
+        .Field<&T::gifts>("gifts")
         .Field<&T::referenceMotor>("referenceMotor", scripthost::kFieldPrivate)
         .Field<&T::deactivateOnFinish>("deactivateOnFinish")
         .Field<&T::enableTime>("enableTime", scripthost::kFieldPrivate)

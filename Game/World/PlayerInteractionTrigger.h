@@ -2,7 +2,8 @@
 // PlayerInteractionTrigger: a world object the player uses by touching it (a ride, a vehicle, a creature, a
 // costume stand). A player whose interaction tags include the trigger's label turns into the trigger's form
 // and may receive its gift attachment; the trigger then leaves play. Declared here with what the player
-// family calls of it: its label, its settings, Accepts and BeginInteraction.
+// family and the placement manager call of it: its label, its settings and gifts, Accepts and
+// BeginInteraction.
 
 #include "Runtime/ScriptInterface/Math/Vectors.h"
 #include "Runtime/ScriptInterface/MonoBehaviourAPI.h"
@@ -34,6 +35,16 @@ class InteractionSettings : public scripthost::ManagedObject
     static void DeclareScriptMembers(scripthost::ClassBuilder<InteractionSettings>& c);
 };
 
+// PlayerInteractionTrigger's InteractionGifts: attachments offered directly; `first` is also the mount offer.
+class InteractionGifts : public scripthost::ManagedObject
+{
+    ZORVA_SCRIPT_CLASS(InteractionGifts, scripthost::ManagedObject, "", "InteractionGifts")
+  public:
+    ZorvaEngine::MonoBehaviour* first = nullptr;
+    ZorvaEngine::MonoBehaviour* second = nullptr;
+    static void DeclareScriptMembers(scripthost::ClassBuilder<InteractionGifts>& c);
+};
+
 class PlayerInteractionTrigger : public ZorvaEngine::MonoBehaviour
 {
     ZORVA_SCRIPT_CLASS(PlayerInteractionTrigger, ZorvaEngine::MonoBehaviour, "", "PlayerInteractionTrigger")
@@ -43,6 +54,7 @@ class PlayerInteractionTrigger : public ZorvaEngine::MonoBehaviour
     // Serialized, in order.
     scripthost::ManagedString* label = nullptr;
     InteractionSettings* interaction = nullptr;
+    InteractionGifts* gifts = nullptr;
     CircleCollider* referenceMotor = nullptr;
     bool deactivateOnFinish = false;
     float enableTime = 0.0f;
@@ -51,7 +63,7 @@ class PlayerInteractionTrigger : public ZorvaEngine::MonoBehaviour
     Player* BeginInteraction(Player* player, bool announce);
     void Finish();
 
-    // Makes the settings record and the default label when the data gives none.
+    // Makes the settings and gift records and the default label when the data gives none.
     void Awake();
     void Start();
     void OnEnable();

@@ -36,6 +36,7 @@ void RegisterWorldClasses(scripthost::ModuleBuilder& m)
     DeclareFlamePowerupScriptClasses(m);
     m.Class<Hazard>();
     m.Class<InteractionSettings>();
+    m.Class<InteractionGifts>();
     m.Class<PlayerInteractionTrigger>();
     FillWorldLinks();
 }

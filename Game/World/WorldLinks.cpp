@@ -1,10 +1,15 @@
 #include "Game/World/WorldLinks.h"
 
+#include "Game/Flow/Attachment.h"
 #include "Game/Flow/FlowText.h"
+#include "Game/Player/CarriedLayer.h"
 #include "Game/Player/PlayerLinks.h"
 #include "Game/World/FlamePowerup.h"
 #include "Game/World/Hazard.h"
 #include "Game/World/PlayerInteractionTrigger.h"
+#include "Game/World/Terrain/SlopeGameLink.h"
+
+#include <string>
 
 namespace
 {
@@ -22,6 +27,53 @@ PlayerInteractionTrigger* AsTrigger(InteractionTriggerRef* trigger)
 {
     auto* live = dynamic_cast<PlayerInteractionTrigger*>(trigger);
     return flowtext::IsLive(live) ? live : nullptr;
+}
+
+std::string ObjectName(ZorvaEngine::Object* object)
+{
+    return flowtext::IsLive(object) ? flowtext::Utf8(object->get_name()) : std::string();
+}
+
+// Whether the current player already is the trigger's form, carries its form's layer or wears one of its gifts.
+bool TriggerDuplicatesPlayer(PlayerInteractionTrigger* trigger, Player* player)
+{
+    Player* form = nullptr;
+    if (trigger->interaction != nullptr && flowtext::IsLive(trigger->interaction->formPrefab))
+        form = trigger->interaction->formPrefab->GetComponent<Player>();
+    if (flowtext::IsLive(form))
+    {
+        if (form->identifier != nullptr && player->identifier != nullptr &&
+            flowtext::Utf8(form->identifier) == flowtext::Utf8(player->identifier))
+            return true;
+        if (flowtext::IsLive(form->layerPrefab))
+        {
+            const std::string layer = ObjectName(form->layerPrefab);
+            for (CarriedLayer* carried : player->carriedLayers)
+                if (flowtext::IsLive(carried) && ObjectName(carried) == layer)
+                    return true;
+        }
+    }
+    if (trigger->gifts != nullptr)
+        for (ZorvaEngine::MonoBehaviour* gift : {trigger->gifts->first, trigger->gifts->second})
+            if (auto* attachment = dynamic_cast<Attachment*>(gift); flowtext::IsLive(attachment))
+                if (player->HasAttachmentNamed(attachment->attachmentName))
+                    return true;
+    return false;
+}
+
+// The placement manager's player exclusions for one prefab.
+bool PrefabDuplicatesPlayer(ZorvaEngine::GameObject* prefab, bool freePlacement)
+{
+    Player* player = Player::current;
+    if (!flowtext::IsLive(player) || !flowtext::IsLive(prefab))
+        return false;
+    if (auto* trigger = prefab->GetComponent<PlayerInteractionTrigger>(); flowtext::IsLive(trigger))
+        return TriggerDuplicatesPlayer(trigger, player);
+    if (freePlacement)
+        return true;
+    Player* own = prefab->GetComponent<Player>();
+    return flowtext::IsLive(own) && own->identifier != nullptr && player->identifier != nullptr &&
+           flowtext::Utf8(own->identifier) == flowtext::Utf8(player->identifier);
 }
 
 void FillPowerUpLinks(PlayerLinks& links)
@@ -70,6 +122,7 @@ void FillWorldLinks()
 {
     PlayerLinks& links = GetPlayerLinks();
     FillPowerUpLinks(links);
+    SlopeGameLink::Get().prefabDuplicatesPlayer = PrefabDuplicatesPlayer;
     links.findHazard = [](ZorvaEngine::GameObject* object) -> HazardRef*
     { return flowtext::IsLive(object) ? object->GetComponent<Hazard>() : nullptr; };
     links.hazardData = [](HazardRef* hazard)

@@ -17,6 +17,7 @@
 #include "Tools/ContentBuilder/ManagedModuleContent.h"
 #include "Tools/ContentBuilder/ManagerContent.h"
 #include "Tools/ContentBuilder/MaterialContent.h"
+#include "Tools/ContentBuilder/PlacementContent.h"
 #include "Tools/ContentBuilder/ProgressContent.h"
 #include "Tools/ContentBuilder/PursuitContent.h"
 #include "Tools/ContentBuilder/RenderSettingsContent.h"
@@ -194,6 +195,8 @@ bool DescribeContent(ContentSession& session, ContentScripts& scripts, ContentCa
         return Fail(error, "Cannot make the language settings of level " + LevelFileName(0));
     if (!AddPursuitContent(session, scripts, mainData, *sharedFiles[0], defaultResources))
         return Fail(error, "Cannot make the pursuing hazard and the carried layers of level " + LevelFileName(0));
+    if (!AddPlacementContent(session, scripts, mainData, *sharedFiles[0], defaultResources))
+        return Fail(error, "Cannot make the placement manager, placers and overhang of level " + LevelFileName(0));
     if (!AddEffectContent(session, scripts, *levels[0], *sharedFiles[0]))
         return Fail(error, "Cannot make the object pool and the slope's effects of level " + LevelFileName(0));
     if (!AddLanguageFiles(session, mainData, *sharedFiles[0]))

@@ -24,6 +24,7 @@
 #include "Game/UI/Toolkit/Widgets/UISpriteWidget.h"
 #include "Game/UI/Toolkit/Widgets/UITextWidget.h"
 #include "Game/UI/Toolkit/Widgets/UITextureWidget.h"
+#include "Game/World/Terrain/PlacementManager.h"
 #include "Platform/ScriptHost/ScriptHostValues.h"
 #include "Runtime/Audio/AudioClip.h"
 #include "Runtime/Audio/AudioSource.h"
@@ -421,10 +422,16 @@ bool AddManager(RunBuilder& b, ContentFile& level0, ContentFile& shared0)
     manager->startObjectPrefab = Wrap(b.Prefab("Start Gate", shared0));
     manager->runStartPrefab = Wrap(b.Prefab("Start Banner", shared0));
     manager->bestMarkerPrefab = Wrap(AddMarkerPrefab(b, shared0, "Best Marker", true));
-    SpawnSetStandIn* trees = SpawnSetStandIn::Create(Wrap(b.Prefab("Snow Tree", shared0)));
+    // The menu's background set: snow trees a little behind the view's left edge.
+    SpawnSet* trees = nullptr;
+    ZorvaEngine::GameObject* tree = Wrap(b.Prefab("Snow Tree", shared0));
+    if (tree == nullptr || b.Prefab<SpawnSet>("Background Trees", shared0, "SpawnSet", &trees) == nullptr ||
+        trees == nullptr)
+        return false;
+    trees->prefabs = ArrayOf<ZorvaEngine::GameObject>({tree});
     trees->leadDistance = 10.0f;
     trees->alignToGround = true;
-    manager->backgroundSets = ArrayOf<SpawnSetStandIn>({trees});
+    manager->backgroundSets = ArrayOf<SpawnSet>({trees});
     manager->menuMusic = FindBehaviour<LoopMusicTrack>(level0);
     manager->gameMusic = FindBehaviour<SequencedMusicTrack>(level0);
     manager->runStartSound = FindSoundNamed(shared0, "Whoosh");

@@ -1,6 +1,7 @@
 #include "Game/Flow/StandIns/ItemStandIns.h"
 
 #include "Game/Flow/FlowText.h"
+#include "Game/World/Terrain/PlacementManager.h"
 #include "Game/World/Terrain/StandIns/StandInCallLog.h"
 #include "Runtime/ScriptInterface/ScriptObjectClasses.h"
 
@@ -74,6 +75,7 @@ void ThemeItemStandIn::DeclareScriptMembers(scripthost::ClassBuilder<ThemeItemSt
         .Field<&ThemeItemStandIn::leaderboardId>("leaderboardId")
         .Field<&ThemeItemStandIn::substituteCharacter>("substituteCharacter")
         .Field<&ThemeItemStandIn::flashColour>("flashColour")
+        .Field<&ThemeItemStandIn::spawnSet>("spawnSet")
         .Method<&ThemeItemStandIn::Apply>("Apply")
         .Method<&ThemeItemStandIn::Awake>("Awake")
         .Method<&ThemeItemStandIn::OnDestroy>("OnDestroy");

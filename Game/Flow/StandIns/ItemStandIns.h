@@ -4,7 +4,7 @@
 // - ItemStandIn: an item with its cost (currency kind and amount), its kind, the grant operation of a reward,
 //   the refresh of a continue item and, for an attachment item, the attachment prefab and its delay.
 // - ThemeItemStandIn: a theme; the current one is a static. Its start position and start-object offset, its
-//   leaderboard id, its substitute character and the colour the front end flashes in; the static event
+//   leaderboard id, its substitute character, the colour the front end flashes in and its spawn set; the static event
 //   Applied is raised after a theme has been applied (Apply).
 // - CharacterItemStandIn: a character: the preview prefab with its offset and delay, the player prefab (its
 //   asset) with the spawn delay, the keep-preview flag and the asset's attachment-name list (null when the
@@ -42,6 +42,7 @@ class ItemStandIn : public ZorvaEngine::MonoBehaviour
 };
 
 class CharacterItemStandIn;
+class SpawnSet;
 
 class ThemeItemStandIn : public ItemStandIn
 {
@@ -54,6 +55,8 @@ class ThemeItemStandIn : public ItemStandIn
     // Replaces any selected character while set.
     CharacterItemStandIn* substituteCharacter = nullptr;
     ZorvaEngine::Color flashColour{1.0f, 1.0f, 1.0f, 1.0f};
+    // The set the item spawn scheduler queues along the run.
+    SpawnSet* spawnSet = nullptr;
     static GameEvent<> Applied;
 
     // Makes this the current theme and raises Applied.

@@ -18,65 +18,6 @@ std::string ObjectName(ZorvaEngine::Object* object)
 
 } // namespace
 
-SequencePlacerStandIn* SequencePlacerStandIn::instance = nullptr;
-
-void SequencePlacerStandIn::Awake()
-{
-    instance = this;
-}
-void SequencePlacerStandIn::OnEnable()
-{
-    StandInCallLog::Record("SequencePlacer.Enable");
-}
-void SequencePlacerStandIn::OnDisable()
-{
-    StandInCallLog::Record("SequencePlacer.Disable");
-}
-void SequencePlacerStandIn::OnDestroy()
-{
-    if (instance == this)
-        instance = nullptr;
-}
-
-void SequencePlacerStandIn::DeclareScriptMembers(scripthost::ClassBuilder<SequencePlacerStandIn>& c)
-{
-    c.Field<&SequencePlacerStandIn::instance>("instance", scripthost::kFieldPrivate)
-        .Method<&SequencePlacerStandIn::Awake>("Awake")
-        .Method<&SequencePlacerStandIn::OnEnable>("OnEnable")
-        .Method<&SequencePlacerStandIn::OnDisable>("OnDisable")
-        .Method<&SequencePlacerStandIn::OnDestroy>("OnDestroy");
-}
-
-ItemSpawnSchedulerStandIn* ItemSpawnSchedulerStandIn::instance = nullptr;
-
-void ItemSpawnSchedulerStandIn::Awake()
-{
-    instance = this;
-}
-void ItemSpawnSchedulerStandIn::OnEnable()
-{
-    StandInCallLog::Record("ItemSpawnScheduler.Enable");
-}
-void ItemSpawnSchedulerStandIn::OnDisable()
-{
-    StandInCallLog::Record("ItemSpawnScheduler.Disable");
-}
-void ItemSpawnSchedulerStandIn::OnDestroy()
-{
-    if (instance == this)
-        instance = nullptr;
-}
-
-void ItemSpawnSchedulerStandIn::DeclareScriptMembers(scripthost::ClassBuilder<ItemSpawnSchedulerStandIn>& c)
-{
-    c.Field<&ItemSpawnSchedulerStandIn::instance>("instance", scripthost::kFieldPrivate)
-        .Field<&ItemSpawnSchedulerStandIn::flag>("flag")
-        .Method<&ItemSpawnSchedulerStandIn::Awake>("Awake")
-        .Method<&ItemSpawnSchedulerStandIn::OnEnable>("OnEnable")
-        .Method<&ItemSpawnSchedulerStandIn::OnDisable>("OnDisable")
-        .Method<&ItemSpawnSchedulerStandIn::OnDestroy>("OnDestroy");
-}
-
 void SkierStandIn::SetInput(float value)
 {
     input = value;
@@ -122,7 +63,5 @@ void SkierStandIn::DeclareScriptMembers(scripthost::ClassBuilder<SkierStandIn>& 
 
 void DeclareWorldStandInScriptClasses(scripthost::ModuleBuilder& m)
 {
-    m.Class<SequencePlacerStandIn>();
-    m.Class<ItemSpawnSchedulerStandIn>();
     m.Class<SkierStandIn>();
 }

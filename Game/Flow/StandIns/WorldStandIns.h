@@ -1,48 +1,16 @@
 #pragma once
 // What the game-state manager, the camera and the tips call of the slope world and the skier until those
 // areas land. Each records its calls in the stand-ins' call log.
-// (PlacementManagerStandIn and SpawnSetStandIn are the terrain area's, which the flow reaches too.)
-// - SequencePlacerStandIn and ItemSpawnSchedulerStandIn: the two ambient spawners (static instances, switched
-//   with the run); IsActive is the game-wide flag that a scripted stretch runs (tips wait while it is set);
-//   the scheduler's `flag` is the one the game-state manager reads and clears.
 // - SkierStandIn: a player form for tests: it records its input hook, gift, hit and freeze calls (a freeze
 //   changes it into `frozenForm` when that is set); DespawnAll hands every surface piece back to the pool.
 
 #include "Game/Player/Player.h"
-#include "Game/World/Terrain/StandIns/PlacementManagerStandIn.h"
 #include "Runtime/ScriptInterface/Math/Quaternion.h"
 #include "Runtime/ScriptInterface/Math/Vectors.h"
 #include "Runtime/ScriptInterface/MonoBehaviourAPI.h"
 
 #include <cstdint>
 #include <vector>
-
-class SequencePlacerStandIn : public ZorvaEngine::MonoBehaviour
-{
-    ZORVA_SCRIPT_CLASS(SequencePlacerStandIn, ZorvaEngine::MonoBehaviour, "", "SequencePlacerStandIn")
-  public:
-    static SequencePlacerStandIn* instance;
-    // Set while a scripted stretch runs.
-    static inline bool IsActive = false;
-    void Awake();
-    void OnEnable();
-    void OnDisable();
-    void OnDestroy();
-    static void DeclareScriptMembers(scripthost::ClassBuilder<SequencePlacerStandIn>& c);
-};
-
-class ItemSpawnSchedulerStandIn : public ZorvaEngine::MonoBehaviour
-{
-    ZORVA_SCRIPT_CLASS(ItemSpawnSchedulerStandIn, ZorvaEngine::MonoBehaviour, "", "ItemSpawnSchedulerStandIn")
-  public:
-    static ItemSpawnSchedulerStandIn* instance;
-    bool flag = false;
-    void Awake();
-    void OnEnable();
-    void OnDisable();
-    void OnDestroy();
-    static void DeclareScriptMembers(scripthost::ClassBuilder<ItemSpawnSchedulerStandIn>& c);
-};
 
 class SkierStandIn : public Player
 {

@@ -1,7 +1,8 @@
 #pragma once
 // SlopeGameLink: what the slope's core reads of the game flow and the player family, which sit above it: the
 // game camera's camera and the z of its follow offset, whether the end-of-run summary screen shows, the run
-// distance and the game state of the game-state manager, and the current player's transform. The game flow
+// distance and the game state of the game-state manager, the current player's transform and the placement
+// manager's player exclusions. The game flow
 // fills the entries when its classes are registered with the game's module; an empty entry answers as the
 // flow does without its manager (the main camera, the default offset -10, no summary screen, distance 0,
 // state 0, no player).
@@ -22,6 +23,10 @@ struct SlopeGameLink
     std::function<int32_t()> gameState;
     // Player.current's transform, null without a current player.
     std::function<ZorvaEngine::Transform*()> currentPlayerTransform;
+    // The placement manager's player exclusions for one prefab while a current player exists: true when the
+    // prefab duplicates what the player is or wears. A prefab without an interaction trigger fails in free
+    // placement; elsewhere its player component is compared instead. Empty: nothing is excluded.
+    std::function<bool(ZorvaEngine::GameObject* prefab, bool freePlacement)> prefabDuplicatesPlayer;
 
     static SlopeGameLink& Get()
     {

@@ -1,5 +1,6 @@
 #include "Game/World/Terrain/SlopeSegmentTemplate.h"
 
+#include "Game/World/Terrain/PlacementManager.h"
 #include "Game/World/Terrain/TerrainConstants.h"
 #include "Game/World/Terrain/TerrainText.h"
 #include "Platform/ScriptHost/ScriptHostRegistration.h"

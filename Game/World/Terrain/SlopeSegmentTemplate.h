@@ -3,11 +3,12 @@
 // placement rules match, the set spawned at its start, its weight in the bag, the distance from which it may
 // be drawn, how long it stays the current template, and the ranges of its step count and height.
 
-#include "Game/World/Terrain/StandIns/PlacementManagerStandIn.h"
 #include "Runtime/ScriptInterface/MonoBehaviourAPI.h"
 
 #include <cstdint>
 #include <string>
+
+class SpawnSet;
 
 class SlopeSegmentTemplate : public ZorvaEngine::MonoBehaviour
 {
@@ -15,7 +16,7 @@ class SlopeSegmentTemplate : public ZorvaEngine::MonoBehaviour
   public:
     // Null until set: reads as the default kind.
     scripthost::ManagedString* kind = nullptr;
-    SpawnSetStandIn* placementSet = nullptr;
+    SpawnSet* placementSet = nullptr;
     // A reference the level data may carry; nothing reads it.
     ZorvaEngine::GameObject* preview = nullptr;
     int32_t weight = 1;

@@ -3,9 +3,10 @@
 #include "Game/World/Terrain/GeometryUtils.h"
 #include "Game/World/Terrain/LineCollider.h"
 #include "Game/World/Terrain/ObjectPool.h"
+#include "Game/World/Terrain/OverhangBuilder.h"
+#include "Game/World/Terrain/PlacementManager.h"
 #include "Game/World/Terrain/PursuingHazard.h"
-#include "Game/World/Terrain/StandIns/OverhangBuilderStandIn.h"
-#include "Game/World/Terrain/StandIns/PlacementManagerStandIn.h"
+#include "Game/World/Terrain/SequencePlacer.h"
 #include "Game/World/Terrain/TerrainWorld.h"
 #include "Platform/ScriptHost/ScriptHostRegistration.h"
 
@@ -16,11 +17,9 @@ void RegisterTerrainClasses(scripthost::ModuleBuilder& m)
     DeclareObjectPoolScriptClasses(m);
     DeclareTerrainWorldScriptClasses(m);
     DeclarePursuingHazardScriptClasses(m);
-
-    // Stand-ins of areas not built yet.
-    m.Class<SpawnSetStandIn>();
-    m.Class<PlacementManagerStandIn>();
-    m.Class<OverhangBuilderStandIn>();
+    DeclarePlacementScriptClasses(m);
+    DeclareOverhangScriptClasses(m);
+    DeclareSequencePlacerScriptClasses(m);
 }
 
 void ResetTerrainStaticsForTests()
@@ -28,5 +27,6 @@ void ResetTerrainStaticsForTests()
     TerrainWorld::ResetForTests();
     ObjectPool::ResetForTests();
     PursuingHazard::instance = nullptr;
-    PlacementManagerStandIn::Instance = nullptr;
+    PlacementManager::ResetForTests();
+    SequencePlacer::instance = nullptr;
 }

@@ -1,6 +1,7 @@
 // The terrain world's ground and segment queries: overhang pieces first, then ground line colliders, then
 // the world's own chunks. Off the terrain they answer false (or none) and write zero vectors.
 
+#include "Game/World/Terrain/OverhangBuilder.h"
 #include "Game/World/Terrain/TerrainText.h"
 #include "Game/World/Terrain/TerrainWorld.h"
 #include "Runtime/ScriptInterface/Math/Mathf.h"
@@ -19,7 +20,7 @@ struct PieceColumn
     int32_t i = 0;
     float f = 0.0f;
 };
-PieceColumn ColumnOf(const OverhangBuilderStandIn& piece, float x)
+PieceColumn ColumnOf(const OverhangBuilder& piece, float x)
 {
     const float at = (x - piece.topPoints[0].x) / piece.columnWidth;
     PieceColumn column;
@@ -28,12 +29,12 @@ PieceColumn ColumnOf(const OverhangBuilderStandIn& piece, float x)
     return column;
 }
 // The piece's sampled range holds x and both of x's samples exist.
-bool PieceHolds(const OverhangBuilderStandIn* piece, float x)
+bool PieceHolds(const OverhangBuilder* piece, float x)
 {
-    if (!IsLive(const_cast<OverhangBuilderStandIn*>(piece)) || !piece->EdgeRangeHolds(x))
+    if (!IsLive(const_cast<OverhangBuilder*>(piece)) || !piece->EdgeRangeHolds(x))
         return false;
     const int32_t i = ColumnOf(*piece, x).i;
-    return i >= 0 && static_cast<size_t>(i) + 1 < piece->topPoints.size() &&
+    return i >= 0 && i + 1 < piece->GetEdgePointCount() && static_cast<size_t>(i) + 1 < piece->topPoints.size() &&
            static_cast<size_t>(i) + 1 < piece->undersidePoints.size();
 }
 bool SampleGroundLine(const std::vector<LineCollider*>& colliders, float x, bool wantNormal, bool skipDestroyed,
@@ -66,7 +67,7 @@ bool SampleGroundLine(const std::vector<LineCollider*>& colliders, float x, bool
 bool TerrainWorld::SampleSurface(float x, bool wantNormal, bool skipPieces, Vector3& point, Vector3& normal)
 {
     if (!skipPieces)
-        for (OverhangBuilderStandIn* piece : pieces)
+        for (OverhangBuilder* piece : pieces)
         {
             if (!PieceHolds(piece, x))
                 continue;
@@ -121,7 +122,7 @@ bool TerrainWorld::SampleGroundContact(float x, float& y, Vector3& normal, bool 
 bool TerrainWorld::SampleSurfaceBelow(Vector3 position, Vector3& point, Vector3& normal)
 {
     const float x = position.x;
-    for (OverhangBuilderStandIn* piece : pieces)
+    for (OverhangBuilder* piece : pieces)
     {
         if (!PieceHolds(piece, x))
             continue;
@@ -189,7 +190,7 @@ bool TerrainWorld::HeightAboveChord(Vector3 position, float& height)
 
 bool TerrainWorld::IsAboveSurface(Vector3 position)
 {
-    for (OverhangBuilderStandIn* piece : pieces)
+    for (OverhangBuilder* piece : pieces)
     {
         if (!PieceHolds(piece, position.x))
             continue;
@@ -201,7 +202,7 @@ bool TerrainWorld::IsAboveSurface(Vector3 position)
 
 bool TerrainWorld::IsAtOrBelowSurface(Vector3 position)
 {
-    for (OverhangBuilderStandIn* piece : pieces)
+    for (OverhangBuilder* piece : pieces)
     {
         if (!PieceHolds(piece, position.x))
             continue;
@@ -215,19 +216,19 @@ bool TerrainWorld::HasPieceAt(int32_t x)
 {
     const float fx = static_cast<float>(x);
     return std::any_of(pieces.begin(), pieces.end(),
-                       [fx](OverhangBuilderStandIn* piece) { return IsLive(piece) && piece->EdgeRangeHolds(fx); });
+                       [fx](OverhangBuilder* piece) { return IsLive(piece) && piece->EdgeRangeHolds(fx); });
 }
 
 int32_t TerrainWorld::ClassifyPieceAt(float x)
 {
-    for (OverhangBuilderStandIn* piece : pieces)
+    for (OverhangBuilder* piece : pieces)
     {
         if (!IsLive(piece))
             continue;
-        float min = 0.0f;
-        float max = 0.0f;
+        ZorvaEngine::Vector2 min;
+        ZorvaEngine::Vector2 max;
         piece->GetBounds(min, max);
-        if (x >= min && x < max)
+        if (x >= min.x && x < max.x)
             return piece->EdgeRangeHolds(x) ? 2 : 3;
     }
     return 1;

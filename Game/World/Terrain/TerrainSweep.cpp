@@ -2,6 +2,7 @@
 // maxContacts candidates in the world's preallocated buffer, the nearest (face contacts over end points)
 // chosen; far outside the view, or when nothing is hit, the ground probe answers.
 
+#include "Game/World/Terrain/OverhangBuilder.h"
 #include "Game/World/Terrain/StandIns/ViewCheckStandIn.h"
 #include "Game/World/Terrain/TerrainText.h"
 #include "Game/World/Terrain/TerrainWorld.h"
@@ -91,7 +92,7 @@ bool TerrainWorld::SweepCircle(Vector3 p, float r, Vector3 v, float dt, int32_t 
 
     for (size_t k = 0; testing && k < pieces.size(); ++k)
     {
-        OverhangBuilderStandIn* piece = pieces[k];
+        OverhangBuilder* piece = pieces[k];
         const int32_t points = IsLive(piece) ? piece->GetEdgePointCount() : 0;
         if (points <= 0 || piece->undersidePoints.size() < static_cast<size_t>(points))
             continue;

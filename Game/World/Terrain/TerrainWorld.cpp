@@ -1,7 +1,8 @@
 #include "Game/World/Terrain/TerrainWorld.h"
 
+#include "Game/World/Terrain/OverhangBuilder.h"
+#include "Game/World/Terrain/PlacementManager.h"
 #include "Game/World/Terrain/SlopeGameLink.h"
-#include "Game/World/Terrain/StandIns/PlacementManagerStandIn.h"
 #include "Game/World/Terrain/TerrainConstants.h"
 #include "Game/World/Terrain/TerrainText.h"
 #include "Platform/ScriptHost/CoreLibrary.h"
@@ -278,11 +279,11 @@ void TerrainWorld::BeginSegment(Vector3 position, int32_t firstIndex, SegmentSha
                 lift = y - position.y;
         }
     shape.height = lift + ZorvaEngine::Random::Range(t->minHeight, t->maxHeight);
-    if (t->placementSet != nullptr && IsLive(PlacementManagerStandIn::Instance))
-        PlacementManagerStandIn::Instance->SpawnFromSet(t->placementSet, position,
-                                                        ZorvaEngine::Quaternion::get_identity(), t->spawnFlags);
-    if (t->blocksPlacement && IsLive(PlacementManagerStandIn::Instance))
-        PlacementManagerStandIn::Instance->AddBlockedSpan(
+    if (t->placementSet != nullptr && IsLive(PlacementManager::Instance))
+        PlacementManager::Instance->SpawnFromSet(t->placementSet, position, ZorvaEngine::Quaternion::get_identity(),
+                                                 t->spawnFlags);
+    if (t->blocksPlacement && IsLive(PlacementManager::Instance))
+        PlacementManager::Instance->AddBlockedSpan(
             position, position + Vector3(step * static_cast<float>(shape.count), 0.0f, 0.0f));
     AdvanceTemplate();
 }
@@ -477,12 +478,12 @@ void TerrainWorld::UnregisterLineCollider(LineCollider* collider)
     groundColliders.erase(std::remove(groundColliders.begin(), groundColliders.end(), collider), groundColliders.end());
 }
 
-void TerrainWorld::RegisterPiece(OverhangBuilderStandIn* piece)
+void TerrainWorld::RegisterPiece(OverhangBuilder* piece)
 {
     pieces.push_back(piece);
 }
 
-void TerrainWorld::UnregisterPiece(OverhangBuilderStandIn* piece)
+void TerrainWorld::UnregisterPiece(OverhangBuilder* piece)
 {
     pieces.erase(std::remove(pieces.begin(), pieces.end(), piece), pieces.end());
 }
@@ -507,9 +508,9 @@ bool TerrainWorld::HasTemplateKind(const std::string& kind) const
     return false;
 }
 
-scripthost::ArrayOf<SpawnSetStandIn*>* TerrainWorld::ObjectSets()
+scripthost::ArrayOf<SpawnSet*>* TerrainWorld::ObjectSets()
 {
-    auto* sets = terraintext::NewArray<SpawnSetStandIn*>(1);
+    auto* sets = terraintext::NewArray<SpawnSet*>(1);
     (*sets)[0] = IsLive(currentTemplate) ? currentTemplate->placementSet : nullptr;
     return sets;
 }
@@ -539,7 +540,7 @@ void TerrainWorld::TraceExtraReferences(scripthost::Tracer& tracer)
         tracer.Mark(collider);
     for (LineCollider* collider : groundColliders)
         tracer.Mark(collider);
-    for (OverhangBuilderStandIn* piece : pieces)
+    for (OverhangBuilder* piece : pieces)
         tracer.Mark(piece);
     for (ZorvaEngine::Component* object : layerObjects)
         tracer.Mark(object);

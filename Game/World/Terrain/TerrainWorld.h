@@ -10,7 +10,6 @@
 #include "Game/World/Terrain/GeometryUtils.h"
 #include "Game/World/Terrain/LineCollider.h"
 #include "Game/World/Terrain/SlopeSegmentTemplate.h"
-#include "Game/World/Terrain/StandIns/OverhangBuilderStandIn.h"
 #include "Runtime/ScriptInterface/Math/Vectors.h"
 #include "Runtime/ScriptInterface/MonoBehaviourAPI.h"
 #include "Runtime/ScriptInterface/PhysicsScriptClasses.h"
@@ -22,6 +21,9 @@
 #include <optional>
 #include <string>
 #include <vector>
+
+class OverhangBuilder;
+class SpawnSet;
 
 // The world layers; 0 is the slope the player rides.
 enum WorldLayer : int32_t
@@ -138,7 +140,7 @@ class TerrainWorld : public ZorvaEngine::MonoBehaviour
     SweepRecord lastSweep;
     std::vector<LineCollider*> lineColliders;
     std::vector<LineCollider*> groundColliders;
-    std::vector<OverhangBuilderStandIn*> pieces;
+    std::vector<OverhangBuilder*> pieces;
     std::vector<ZorvaEngine::Component*> layerObjects;
     int32_t originX = 0;
     int32_t templateStartDistance = 0;
@@ -164,8 +166,8 @@ class TerrainWorld : public ZorvaEngine::MonoBehaviour
     // --- Registries ---
     void RegisterLineCollider(LineCollider* collider);
     void UnregisterLineCollider(LineCollider* collider);
-    void RegisterPiece(OverhangBuilderStandIn* piece);
-    void UnregisterPiece(OverhangBuilderStandIn* piece);
+    void RegisterPiece(OverhangBuilder* piece);
+    void UnregisterPiece(OverhangBuilder* piece);
     void RegisterLayerObject(ZorvaEngine::Component* object);
     void UnregisterLayerObject(ZorvaEngine::Component* object);
     WorldLayer LeaderLayer() const { return leaderLayer; }
@@ -173,7 +175,7 @@ class TerrainWorld : public ZorvaEngine::MonoBehaviour
     bool HasTemplateKind(const std::string& kind) const;
     // The placement sets the world spawns from: the current template's set, a one-entry array (the entry may
     // be none).
-    scripthost::ArrayOf<SpawnSetStandIn*>* ObjectSets();
+    scripthost::ArrayOf<SpawnSet*>* ObjectSets();
 
     // --- Ground and segment queries ---
     bool SampleGround(float x, float& y);

@@ -18,6 +18,8 @@
 #include "Game/Progress/StandIns/SocialServiceStandIn.h"
 #include "Game/UI/Screens/MenuManager.h"
 #include "Game/UI/Screens/Transitions.h"
+#include "Game/World/Terrain/PlacementManager.h"
+#include "Game/World/Terrain/SequencePlacer.h"
 #include "Game/World/Terrain/StandIns/StandInCallLog.h"
 #include "Game/World/Terrain/TerrainWorld.h"
 #include "Tests/Game/Flow/FlowTestSupport.h"
@@ -47,7 +49,8 @@ class GameRunTest : public FlowPlayerTest
 
         // The level's own terrain world on layer 0.
         m_World = TerrainWorld::Get(0);
-        m_Placement = NewBehaviour<PlacementManagerStandIn>("Placement");
+        // The level's main placement manager.
+        m_Placement = PlacementManager::Instance;
         m_Store = NewBehaviour<ItemStoreStandIn>("Items");
         m_Theme = NewBehaviour<ThemeItemStandIn>("Theme");
         ASSERT_TRUE(m_World != nullptr && m_Placement != nullptr && m_Store != nullptr && m_Theme != nullptr);
@@ -101,7 +104,7 @@ class GameRunTest : public FlowPlayerTest
 
     SlopeGameManager* m_Manager = nullptr;
     TerrainWorld* m_World = nullptr;
-    PlacementManagerStandIn* m_Placement = nullptr;
+    PlacementManager* m_Placement = nullptr;
     ItemStoreStandIn* m_Store = nullptr;
     ThemeItemStandIn* m_Theme = nullptr;
     CharacterItemStandIn* m_Character = nullptr;

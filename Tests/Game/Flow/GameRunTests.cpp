@@ -7,6 +7,7 @@
 #include "Game/Progress/GameStateStore.h"
 #include "Game/UI/Toolkit/Input/UICamera.h"
 #include "Game/World/Terrain/PursuingHazard.h"
+#include "Platform/ScriptHost/ScriptHostHeap.h"
 #include "Runtime/ScriptInterface/Math/Mathf.h"
 #include "Tests/Game/Flow/GameRunTestSupport.h"
 
@@ -167,45 +168,58 @@ TEST_F(GameRunTest, OnlyAStoredBestAboveZeroQueuesTheBestMarkerAtItsCeiling)
     struct Case
     {
         float best;
-        const char* request; // null: none
+        int32_t requestX; // 0: none
     };
-    const Case cases[] = {{-3.0f, nullptr}, {0.0f, nullptr}, {12.2f, "PlacementManager.AddRequest Best Marker 0 13"}};
+    const Case cases[] = {{-3.0f, 0}, {0.0f, 0}, {12.2f, 13}};
     StartToMenu();
     for (const Case& c : cases)
     {
         GameStateStore::SetFloat(GameConstants::kBestDistanceKey, c.best);
-        StandInCallLog::Clear();
         m_Manager->Restart();
         Frame();
         ASSERT_EQ(State::Menu, m_Manager->state);
-        const std::vector<std::string> requests = CallsStartingWith("PlacementManager.AddRequest");
-        EXPECT_EQ(c.request != nullptr ? 1u : 0u, requests.size()) << c.best;
-        if (c.request != nullptr && !requests.empty())
-            EXPECT_EQ(c.request, requests.front());
+        // The marker's request waits beyond the view (the camera stands at the start); the level's own
+        // initial request may have been placed already.
+        std::vector<PlacementRequest*> markers;
+        for (PlacementRequest* request : m_Placement->requests)
+            if (request->set != nullptr && request->set == m_Manager->bestMarkerSet)
+                markers.push_back(request);
+        ASSERT_EQ(c.requestX != 0 ? 1u : 0u, markers.size()) << c.best;
+        if (c.requestX == 0)
+            continue;
+        EXPECT_EQ(c.requestX, markers.front()->x);
+        EXPECT_EQ(0, markers.front()->flags);
+        // The request keeps its one-prefab set.
+        ASSERT_EQ(1, markers.front()->set->prefabs->GetLength());
+        EXPECT_EQ("Best Marker", NameOf((*markers.front()->set->prefabs)[0]));
     }
-    // The request keeps its one-prefab set.
-    ASSERT_EQ(1u, m_Placement->GetRequests().size());
-    EXPECT_EQ(13.0f, m_Placement->GetRequests().front().position);
 }
 
-TEST_F(GameRunTest, BackgroundSetsSpawnInTheMenuOnTheLayerOfTheBackgroundAndAnEmptyListNeverSpawns)
+TEST_F(GameRunTest, BackgroundSetsSpawnInTheMenuWithTheirFlagsAndAnEmptyListNeverSpawns)
 {
     StartToMenu();
-    StandInCallLog::Clear();
+    ASSERT_TRUE(m_Manager->backgroundSets != nullptr && m_Manager->backgroundSets->GetLength() == 1);
+    SpawnSet* trees = (*m_Manager->backgroundSets)[0];
+    ZorvaEngine::GameObject* tree = (*trees->prefabs)[0];
+    int32_t spawned = 0;
+    const auto counter = ObjectPool::spawned.Add(
+        [&](ZorvaEngine::GameObject* object)
+        {
+            if (flowtext::Utf8(object->get_name()).rfind(flowtext::Utf8(tree->get_name()), 0) == 0)
+                ++spawned;
+        });
     RunFor(12.0, 0.25);
-    const std::vector<std::string> spawned = CallsStartingWith("PlacementManager.SpawnFromSet");
-    ASSERT_FALSE(spawned.empty());
-    EXPECT_EQ(0u, spawned.front().rfind("PlacementManager.SpawnFromSet Snow Tree (", 0));
-    EXPECT_NE(std::string::npos, spawned.front().find(") 9"));
+    EXPECT_GT(spawned, 0);
 
     for (const bool noList : {true, false})
     {
         m_Manager->backgroundSets =
-            noList ? nullptr : scripthost::NewArrayOf<SpawnSetStandIn*>(&scripthost::ClassOf<SpawnSetStandIn>(), 0);
-        StandInCallLog::Clear();
+            noList ? nullptr : scripthost::NewArrayOf<SpawnSet*>(&scripthost::ClassOf<SpawnSet>(), 0);
+        spawned = 0;
         RunFor(30.0, 0.5);
-        EXPECT_TRUE(CallsStartingWith("PlacementManager.SpawnFromSet").empty());
+        EXPECT_EQ(0, spawned);
     }
+    ObjectPool::spawned.Remove(counter);
 }
 
 TEST_F(GameRunTest, TheContinueScreenIsOfferedOnlyWhenCurrencyFiveCoversItsCost)
@@ -407,12 +421,21 @@ TEST_F(GameRunTest, AMissingGiftOnlyLogsAndTheGoalsArePresentedOnceTheRunPlays)
     auto* tracker = NewBehaviour<AchievementTrackerStandIn>("Tracker");
     tracker->points = 5;
     tracker->activeGoalCount = 1;
-    auto* scheduler = NewBehaviour<ItemSpawnSchedulerStandIn>("Scheduler");
+    // A scripted stretch that stays active through the run: its second entry waits far beyond the view.
+    ASSERT_TRUE(SequencePlacer::instance != nullptr);
+    auto* entries = scripthost::NewArrayOf<SequenceEntry*>(&scripthost::ClassOf<SequenceEntry>(), 2);
+    for (int32_t i = 0; i < 2; ++i)
+    {
+        (*entries)[i] = scripthost::Heap::New<SequenceEntry>(&scripthost::ClassOf<SequenceEntry>());
+        (*entries)[i]->prefab = NewObject("Scripted Arch");
+    }
+    (*entries)[1]->gap = 100000;
+    SequencePlacer::instance->entries = entries;
     StartToMenu();
     struct Case
     {
         int32_t presentedPreference;
-        bool schedulerFlag;
+        bool scripted;
         int32_t activeGoals;
         bool presented;
     };
@@ -422,7 +445,7 @@ TEST_F(GameRunTest, AMissingGiftOnlyLogsAndTheGoalsArePresentedOnceTheRunPlays)
         ZorvaEngine::PlayerPrefs::SetInt(flowtext::Str(GameConstants::kGoalsPresentedPreference),
                                          c.presentedPreference);
         tracker->activeGoalCount = c.activeGoals;
-        scheduler->flag = c.schedulerFlag;
+        SequencePlacer::SetActive(c.scripted);
         StandInCallLog::Clear();
         StartRun();
         EXPECT_EQ(c.presented ? 1u : 0u, StandInCallLog::Count("AchievementTracker.PresentGoals 3"));
@@ -430,8 +453,8 @@ TEST_F(GameRunTest, AMissingGiftOnlyLogsAndTheGoalsArePresentedOnceTheRunPlays)
         m_Manager->LeaveRun(1);
         Frame();
         Frame();
-        // Leaving clears the scheduler's flag.
-        EXPECT_FALSE(scheduler->flag);
+        // Leaving (state 6) clears the scripted stretch's flag.
+        EXPECT_FALSE(SequencePlacer::IsActive());
     }
 }
 

@@ -7,6 +7,7 @@
 #include "Game/Progress/GameStateStore.h"
 #include "Game/Progress/NetworkTime.h"
 #include "Game/UI/Toolkit/Widgets/UITextWidget.h"
+#include "Game/World/Terrain/SequencePlacer.h"
 #include "Platform/Network/InProcessTimeService.h"
 #include "Tests/Game/Flow/GameRunTestSupport.h"
 
@@ -172,13 +173,14 @@ TEST_F(TipTest, AShownTipComesBackNoEarlierThanTwoRunsLater)
 TEST_F(TipTest, WhileAScriptedStretchRunsAFiringTipShowsNothingAndStaysArmed)
 {
     TipTrigger* trigger = m_Tips->active.front();
-    SequencePlacerStandIn::IsActive = true;
+    ASSERT_TRUE(SequencePlacer::instance != nullptr);
+    SequencePlacer::SetActive(true);
     StandInCallLog::Clear();
     trigger->Show();
     EXPECT_TRUE(StandInCallLog::Calls().empty());
     EXPECT_EQ(2u, m_Tips->active.size());
     EXPECT_EQ(0, Countdown(NameOf(trigger->get_gameObject()).c_str()));
-    SequencePlacerStandIn::IsActive = false;
+    SequencePlacer::SetActive(false);
 }
 
 TEST_F(TipTest, TwoTemplatesOfOneNameShareTheirCounterAndOneLiveInstance)

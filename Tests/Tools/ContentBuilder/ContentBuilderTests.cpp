@@ -52,6 +52,7 @@
 #include "Tools/ContentBuilder/GameRunContent.h"
 #include "Tools/ContentBuilder/InterfaceAtlasContent.h"
 #include "Tools/ContentBuilder/InterfaceRootContent.h"
+#include "Tools/ContentBuilder/PlacementContent.h"
 #include "Tools/ContentBuilder/PursuitContent.h"
 #include "Tools/ContentBuilder/RenderSettingsContent.h"
 #include "Tools/ContentBuilder/SceneContent.h"
@@ -265,6 +266,9 @@ TEST_F(ContentBuilderTest, MainDataHoldsTheGlobalManagersInSlotOrderThenLevelZer
     for (int button = 0; button < 2; ++button)
         expected.insert(expected.end(), {GameObject::kClassID, Transform::kClassID, MonoBehaviour::kClassID,
                                          BoxCollider::kClassID, MonoBehaviour::kClassID});
+    // The placement manager, the sequence placer and the item spawn scheduler.
+    for (int object = 0; object < 3; ++object)
+        expected.insert(expected.end(), {GameObject::kClassID, Transform::kClassID, MonoBehaviour::kClassID});
     // The object pool.
     expected.insert(expected.end(), {GameObject::kClassID, Transform::kClassID, MonoBehaviour::kClassID});
     EXPECT_EQ(ClassesOf("mainData"), expected);
@@ -343,10 +347,11 @@ TEST_F(ContentBuilderTest, ScenesKeepTheirGameObjectsHierarchiesAndTransforms)
         // The scene's objects, then the tween runner's game object, Transform and behaviour (and in level 0 the
         // game flow's game object, Transform and three behaviours, then the 17 objects of the sound content,
         // the service bootstrap's three, the 63 of the game run, those of the bundle content and the 9 of the
-        // slope's, the language settings' and the object pool's 3; in level 1 the boot screen's object,
-        // Transform, source and two behaviours).
+        // slope's, the language settings', the 9 of the placement content and the object pool's 3; in level 1 the boot
+        // screen's object, Transform, source and two behaviours).
         const size_t flowObjects =
-            level.index == 0 ? 5 + 17 + 3 + 63 + kLevelZeroBundleObjectCount + 9 + kLanguageSettingsObjectCount + 3 : 5;
+            level.index == 0 ? 5 + 17 + 3 + 63 + kLevelZeroBundleObjectCount + 9 + kLanguageSettingsObjectCount + 9 + 3
+                             : 5;
         ASSERT_EQ(classes.size(),
                   static_cast<size_t>(first - 1) + 2 * scene.count + cameras + listeners + lights + 3 + flowObjects);
 
@@ -489,10 +494,11 @@ TEST_F(ContentBuilderTest, LevelsHoldNoGlobalManagersAndSharedAssetsStartWithPre
             expected.push_back(MonoScript::kClassID);
             // The game run's scripts as they are first used, and its prefabs: the start gate and banner, the
             // best marker (marker and label), the snow tree, the front end's three dialog prefabs, the two tip
-            // triggers, the gift's three pieces and the gift, six reward items, the distance marker.
+            // triggers, the gift's three pieces and the gift, six reward items, the distance marker. The snow tree
+            // is followed by the spawn set's script and the menu's background set.
             const int MS = MonoScript::kClassID, GO = GameObject::kClassID, T = Transform::kClassID,
                       MB = MonoBehaviour::kClassID, BC = BoxCollider::kClassID;
-            expected.insert(expected.end(), {MS, GO, T, GO, T, MS, MS, GO, T, MB, MB, GO, T});
+            expected.insert(expected.end(), {MS, GO, T, GO, T, MS, MS, GO, T, MB, MB, GO, T, MS, GO, T, MB});
             // The screens' and the manager's scripts; then each dialog: its root (dialog, panel, group, fade),
             // title, message and picture, and its buttons (button, box, background) with their captions.
             expected.insert(expected.end(), {MS, MS, MS, MS});
@@ -564,6 +570,14 @@ TEST_F(ContentBuilderTest, LevelsHoldNoGlobalManagersAndSharedAssetsStartWithPre
                                              GameObject::kClassID, Transform::kClassID});
             for (int prefab = 0; prefab < 2; ++prefab)
                 expected.insert(expected.end(), {GameObject::kClassID, Transform::kClassID, MonoBehaviour::kClassID});
+            // The placement content: four script assets; the snow rock, coin and welcome sign, each followed by
+            // its set; the overhang's five strip materials, the icicle and its set, the overhang and its set; the
+            // sequence's arch.
+            expected.insert(expected.end(), 4, MS);
+            for (int set = 0; set < 3; ++set)
+                expected.insert(expected.end(), {GO, T, GO, T, MB});
+            expected.insert(expected.end(), 5, Material::kClassID);
+            expected.insert(expected.end(), {GO, T, GO, T, MB, GO, T, MB, GO, T, MB, GO, T});
             // The effects: the pool's script, the trail, burst, surface effect and flame prefabs.
             expected.insert(expected.end(), GetEffectAssetClasses(), GetEffectAssetClasses() + GetEffectAssetCount());
             // The toolkit's two language files, then the interface root: three scripts, the root (object,
@@ -1056,7 +1070,7 @@ TEST_F(ContentBuilderTest, LevelZeroRenderSettingsHoldItsAmbientLightAndItsSixSi
               static_cast<size_t>(skyPathID + kInterfaceAtlasObjectCount + GetWorldContentObjectCount() +
                                   kLevelZeroBundleAssetCount + kInterfaceFontObjectCount + kTerrainAssetCount +
                                   kLanguageSettingsScriptCount + GetEffectAssetCount() + 2 + kInterfaceRootObjectCount +
-                                  kPursuitAssetCount));
+                                  kPursuitAssetCount + kPlacementAssetCount));
     EXPECT_EQ(settings->m_SkyboxMaterial.GetInstanceID(), InstanceIDOf("sharedassets0.assets", skyPathID));
     Material* sky = Read<Material>("sharedassets0.assets", skyPathID);
     ASSERT_NE(sky, nullptr);

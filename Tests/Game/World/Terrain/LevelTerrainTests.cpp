@@ -48,6 +48,13 @@ class LevelTerrainTest : public FlowPlayerTest
         TerrainWorld* scenery = TerrainWorld::Get(1);
         ZorvaEngine::Transform* camera = ZorvaEngine::Camera::get_main()->get_transform();
         camera->set_position({0.0f, 1.0f, -10.0f});
+        // The slope alone: the level's placement manager and the overhangs its segments open draw from the same
+        // random source.
+        if (PlacementManager::Instance != nullptr)
+            PlacementManager::Instance->set_enabled(false);
+        for (int32_t i = 0; slope->templates != nullptr && i < slope->templates->GetLength(); ++i)
+            (*slope->templates)[i]->placementSet = nullptr;
+        slope->initialTemplate->placementSet = nullptr;
         ZorvaEngine::SeedRandomGenerator(seed);
         StartRun({slope, scenery});
         for (const TerrainWorld::Chunk* chunk : slope->activeChunks)

@@ -96,10 +96,9 @@ TEST_F(TerrainQueryTest, OverhangPieceTable)
     TerrainWorld* world = FlatWorld(0.0f);
     const float x0 = static_cast<float>(world->activeChunks.front()->firstIndex) + 10.0f;
     // Columns at x0 .. x0 + 4: the top rises from 4 to 6 over the first column, the underside falls 2 -> 1.
-    OverhangBuilderStandIn* piece = NewPiece(x0, {4, 6, 6, 6, 6}, {2, 1, 1, 1, 1});
-    piece->hasBounds = true;
-    piece->boundsMin = x0 - 2.0f;
-    piece->boundsMax = x0 + 6.0f;
+    OverhangBuilder* piece = NewPiece(x0, {4, 6, 6, 6, 6}, {2, 1, 1, 1, 1});
+    piece->boundsMin.x = x0 - 2.0f;
+    piece->boundsMax.x = x0 + 6.0f;
     world->RegisterPiece(piece);
     const float mid = x0 + 0.5f;
     struct Case
@@ -311,8 +310,7 @@ TEST_F(TerrainQueryTest, AFullBufferStopsTheSearch)
         TerrainWorld* world = FlatWorld(-50.0f, [&](TerrainWorld& w) { w.maxContacts = c.maxContacts; });
         LineCollider* lower = NewLine({{-5, -1.0f, 0}, {5, -1.0f, 0}});
         LineCollider* upper = NewLine({{-5, -0.5f, 0}, {5, -0.5f, 0}});
-        OverhangBuilderStandIn* piece =
-            NewPiece(-3.0f, {1, 1, 1, 1, 1, 1, 1}, {0.8f, 0.8f, 0.8f, 0.8f, 0.8f, 0.8f, 0.8f});
+        OverhangBuilder* piece = NewPiece(-3.0f, {1, 1, 1, 1, 1, 1, 1}, {0.8f, 0.8f, 0.8f, 0.8f, 0.8f, 0.8f, 0.8f});
         world->RegisterPiece(piece);
         ContactInfo contact = Fresh();
         ASSERT_TRUE(world->SweepCircle({0.3f, 3.0f, 0}, 0.5f, {0, -10, 0}, 1.0f, 0, contact)) << c.what;
@@ -327,7 +325,7 @@ TEST_F(TerrainQueryTest, AFullBufferStopsTheSearch)
 TEST_F(TerrainQueryTest, OnlyAnOverhangsFirstSegmentReportsEndPoints)
 {
     TerrainWorld* world = FlatWorld(-50.0f);
-    OverhangBuilderStandIn* piece = NewPiece(0.0f, {4, 4, 4, 4}, {3, 3, 3, 3});
+    OverhangBuilder* piece = NewPiece(0.0f, {4, 4, 4, 4}, {3, 3, 3, 3});
     world->RegisterPiece(piece);
     // Along the top towards its first point.
     ContactInfo contact = Fresh();

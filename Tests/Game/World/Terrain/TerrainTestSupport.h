@@ -4,14 +4,16 @@
 // colliders from point lists and overhang pieces.
 
 #include "Game/World/Terrain/LineCollider.h"
-#include "Game/World/Terrain/StandIns/OverhangBuilderStandIn.h"
-#include "Game/World/Terrain/StandIns/PlacementManagerStandIn.h"
+#include "Game/World/Terrain/OverhangBuilder.h"
+#include "Game/World/Terrain/PlacementManager.h"
 #include "Game/World/Terrain/TerrainClasses.h"
 #include "Game/World/Terrain/TerrainWorld.h"
 #include "Runtime/ScriptInterface/CameraScriptClasses.h"
 #include "Runtime/ScriptInterface/EngineServicesBindings.h"
 #include "Tests/Game/Flow/FlowTestSupport.h"
 
+#include <algorithm>
+#include <cfloat>
 #include <functional>
 #include <initializer_list>
 #include <vector>
@@ -36,11 +38,39 @@ class TerrainPlayerTest : public FlowPlayerTest
     {
         for (ZorvaEngine::ManagedArray* found :
              {ZorvaEngine::Object::FindObjectsOfType(ZorvaEngine::TypeOf<LineCollider>()),
-              ZorvaEngine::Object::FindObjectsOfType(ZorvaEngine::TypeOf<TerrainWorld>())})
+              ZorvaEngine::Object::FindObjectsOfType(ZorvaEngine::TypeOf<TerrainWorld>()),
+              ZorvaEngine::Object::FindObjectsOfType(ZorvaEngine::TypeOf<PlacementManager>())})
             for (int32_t i = 0; found != nullptr && i < found->GetLength(); ++i)
                 if (auto* component = dynamic_cast<ZorvaEngine::Component*>(found->At<ZorvaEngine::Object*>(i)))
                     ZorvaEngine::Object::DestroyImmediate(component->get_gameObject());
         TerrainWorld::ResetForTests();
+        PlacementManager::ResetForTests();
+    }
+
+    // A main placement manager of layer 0 (PlacementManager::Instance), configured before it wakes.
+    PlacementManager* NewMainPlacementManager(const std::function<void(PlacementManager&)>& configure = {})
+    {
+        ZorvaEngine::GameObject* object = NewObject("Placement");
+        object->SetActive(false);
+        auto* manager = object->AddComponent<PlacementManager>();
+        manager->isMain = true;
+        if (configure)
+            configure(*manager);
+        object->SetActive(true);
+        return manager;
+    }
+    // A spawn set of the prefabs, placed on any ground slope.
+    SpawnSet* NewSpawnSet(const char* name, std::initializer_list<ZorvaEngine::GameObject*> prefabs)
+    {
+        auto* set = NewBehaviour<SpawnSet>(name);
+        set->prefabs = scripthost::NewArrayOf<ZorvaEngine::GameObject*>(&scripthost::ClassOf<ZorvaEngine::GameObject>(),
+                                                                        static_cast<int32_t>(prefabs.size()));
+        int32_t i = 0;
+        for (ZorvaEngine::GameObject* prefab : prefabs)
+            (*set->prefabs)[i++] = prefab;
+        set->minSlopeAngle = -90.0f;
+        set->maxSlopeAngle = 90.0f;
+        return set;
     }
 
     void PlaceCamera(float x, float y) { m_Camera->get_transform()->set_position({x, y, -10.0f}); }
@@ -118,10 +148,15 @@ class TerrainPlayerTest : public FlowPlayerTest
         return line;
     }
 
-    // An overhang piece with columns of width 1 from x0: top and underside heights per column.
-    OverhangBuilderStandIn* NewPiece(float x0, std::initializer_list<float> top, std::initializer_list<float> under)
+    // An overhang piece with columns of width 1 from x0: top and underside heights per column. The builder is
+    // switched off (it builds nothing and is registered nowhere) and its lines are written directly; its
+    // overall x-range is the lines' unless the test widens it.
+    OverhangBuilder* NewPiece(float x0, std::initializer_list<float> top, std::initializer_list<float> under)
     {
-        auto* piece = NewBehaviour<OverhangBuilderStandIn>("Piece");
+        auto* piece = NewBehaviour<OverhangBuilder>("Piece");
+        piece->set_enabled(false);
+        piece->topPoints.clear();
+        piece->undersidePoints.clear();
         float x = x0;
         for (float y : top)
         {
@@ -134,6 +169,17 @@ class TerrainPlayerTest : public FlowPlayerTest
             piece->undersidePoints.push_back({x, y, 0.0f});
             x += 1.0f;
         }
+        piece->edgePointCount = static_cast<int32_t>(piece->topPoints.size());
+        piece->edgeBoundsMin = {FLT_MAX, FLT_MAX};
+        piece->edgeBoundsMax = {-FLT_MAX, -FLT_MAX};
+        for (const auto* line : {&piece->topPoints, &piece->undersidePoints})
+            for (const Vector3& p : *line)
+            {
+                piece->edgeBoundsMin = {std::min(piece->edgeBoundsMin.x, p.x), std::min(piece->edgeBoundsMin.y, p.y)};
+                piece->edgeBoundsMax = {std::max(piece->edgeBoundsMax.x, p.x), std::max(piece->edgeBoundsMax.y, p.y)};
+            }
+        piece->boundsMin = piece->edgeBoundsMin;
+        piece->boundsMax = piece->edgeBoundsMax;
         return piece;
     }
 

@@ -253,14 +253,15 @@ TEST_F(TerrainWorldTest, TemplateBagTable)
     }
 }
 
-TEST_F(TerrainWorldTest, PlacementCallsAndObjectSets)
+TEST_F(TerrainWorldTest, SegmentSpawnsAndBlockedSpansReachThePlacementManagerAndObjectSets)
 {
     PlaceCamera(0.0f, 0.0f);
-    auto* placement = NewBehaviour<PlacementManagerStandIn>("Placement");
-    auto* set = SpawnSetStandIn::Create(nullptr);
+    PlacementManager* placement = NewMainPlacementManager();
+    ZorvaEngine::GameObject* marker = NewObject("Segment Marker");
+    SpawnSet* set = NewSpawnSet("Segment Set", {marker});
     SlopeSegmentTemplate* flat = FlatTemplate("Flat", 20);
     flat->placementSet = set;
-    flat->spawnFlags = 6;
+    flat->spawnFlags = -1;
     flat->blocksPlacement = true;
     TerrainWorld* world = NewWorld(
         [&](TerrainWorld& w)
@@ -273,18 +274,21 @@ TEST_F(TerrainWorldTest, PlacementCallsAndObjectSets)
         });
     world->Restart();
     ASSERT_EQ(2u, world->activeChunks.size());
-    // Segments begin at the restart and at the 20-step boundary that opens the second chunk.
-    ASSERT_EQ(2u, placement->spawnCalls.size());
-    const auto& call = placement->spawnCalls[1];
-    EXPECT_EQ(set, call.set);
-    EXPECT_EQ(6, call.flags);
-    EXPECT_EQ(static_cast<float>(world->activeChunks[1]->firstIndex), call.position.x);
-    EXPECT_EQ(3.0f, call.position.y);
-    EXPECT_EQ(1.0f, call.rotation.w);
-    ASSERT_EQ(2u, placement->blockedSpans.size());
-    EXPECT_EQ(placement->blockedSpans[1].from.x + 20.0f, placement->blockedSpans[1].to.x);
+    // Segments begin at the restart and at the 20-step boundary that opens the second chunk: one spawn each,
+    // the last at the second chunk's first point, on the ground, upright.
+    EXPECT_EQ(2, ObjectPool::instance->CountInUse(marker));
+    ZorvaEngine::GameObject* last = placement->GetSetState(set)->lastSpawned.Resolve();
+    ASSERT_TRUE(IsLive(last));
+    EXPECT_EQ(static_cast<float>(world->activeChunks[1]->firstIndex), last->get_transform()->get_position().x);
+    EXPECT_EQ(3.0f, last->get_transform()->get_position().y);
+    EXPECT_EQ(1.0f, last->get_transform()->get_rotation().w);
+    EXPECT_EQ(placement->holder, last->get_transform()->get_parent());
+    ASSERT_FALSE(placement->blockedSpans.empty());
+    const BlockedSpan& span = placement->blockedSpans.back();
+    EXPECT_EQ(static_cast<float>(world->activeChunks[1]->firstIndex), span.from.x);
+    EXPECT_EQ(span.from.x + 20.0f, span.to.x);
 
-    scripthost::ArrayOf<SpawnSetStandIn*>* sets = world->ObjectSets();
+    scripthost::ArrayOf<SpawnSet*>* sets = world->ObjectSets();
     ASSERT_EQ(1, sets->GetLength());
     EXPECT_EQ(set, (*sets)[0]);
     flat->placementSet = nullptr;

@@ -140,12 +140,12 @@ Applying the bundle Winter from the resources
 (Filename: artifacts/iPhonePlayer-armv7Generated/ZorvaEngineDebug Line: 49)
 
 
-Unloading 20 unused Assets to reduce memory usage. Loaded Objects now: 850.
+Unloading 200 unused Assets to reduce memory usage. Loaded Objects now: 722.
 Total: <t> ms (FindLiveObjects: <t> ms CreateObjectMapping: <t> ms MarkObjects: <t> ms  DeleteObjects: <t> ms)
 
 UnloadTime: <t> ms
 
-Unloading 168 unused Assets to reduce memory usage. Loaded Objects now: 448.
+Unloading 376 unused Assets to reduce memory usage. Loaded Objects now: 101.
 Total: <t> ms (FindLiveObjects: <t> ms CreateObjectMapping: <t> ms MarkObjects: <t> ms  DeleteObjects: <t> ms)
 
 )transcript";

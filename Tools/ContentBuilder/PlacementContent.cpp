@@ -1,0 +1,329 @@
+#include "Tools/ContentBuilder/PlacementContent.h"
+
+#include "Game/Flow/ItemSpawnScheduler.h"
+#include "Game/World/Terrain/OverhangBuilder.h"
+#include "Game/World/Terrain/PlacementManager.h"
+#include "Game/World/Terrain/SequencePlacer.h"
+#include "Game/World/Terrain/SlopeSegmentTemplate.h"
+#include "Game/World/Terrain/TerrainText.h"
+#include "Platform/ScriptHost/ScriptHostHeap.h"
+#include "Platform/ScriptHost/ScriptHostValues.h"
+#include "Runtime/Core/Scene/GameObject.h"
+#include "Runtime/Core/Scene/Transform.h"
+#include "Runtime/Graphics/Material.h"
+#include "Runtime/Graphics/Shader.h"
+#include "Runtime/Mono/MonoBehaviour.h"
+#include "Runtime/Mono/MonoScript.h"
+#include "Runtime/Mono/ScriptingObjectBridge.h"
+#include "Tools/ContentBuilder/ContentFile.h"
+#include "Tools/ContentBuilder/ContentScripts.h"
+#include "Tools/ContentBuilder/ContentSession.h"
+
+#include <cstring>
+#include <vector>
+
+namespace
+{
+constexpr const char* kStripShaderName = "Diffuse";
+// The template whose segments may open with an overhang.
+constexpr const char* kOverhangTemplateName = "Rolling";
+
+struct MaterialDescription
+{
+    const char* name;
+    ColorRGBAf colour;
+};
+// Back wall, lip, front face, band and top cap: packed snow, darker under the deck, bright on top.
+const MaterialDescription kStripMaterials[] = {
+    {"Overhang Back Wall", ColorRGBAf(0.55f, 0.62f, 0.74f, 1.0f)},
+    {"Overhang Lip", ColorRGBAf(0.70f, 0.78f, 0.90f, 1.0f)},
+    {"Overhang Face", ColorRGBAf(0.80f, 0.86f, 0.95f, 1.0f)},
+    {"Overhang Band", ColorRGBAf(0.88f, 0.92f, 1.0f, 1.0f)},
+    {"Overhang Cap", ColorRGBAf(1.0f, 1.0f, 1.0f, 1.0f)},
+};
+
+template <class T> T* ScriptObjectOf(Object* object)
+{
+    return object != nullptr ? dynamic_cast<T*>(GetOrCreateScriptingObject(object)) : nullptr;
+}
+
+template <class T> T* FindBehaviourNamed(ContentFile& file, const char* name)
+{
+    for (const ContentFile::Entry& entry : file.GetObjects())
+        if (auto* behaviour = dynamic_cast<MonoBehaviour*>(entry.object))
+            if (auto* instance = dynamic_cast<T*>(behaviour->GetInstance()))
+                if (name == nullptr || behaviour->GetName() == core::string(name))
+                    return instance;
+    return nullptr;
+}
+
+GameObject* FindObjectNamed(ContentFile& file, const char* name)
+{
+    for (const ContentFile::Entry& entry : file.GetObjects())
+        if (auto* gameObject = dynamic_cast<GameObject*>(entry.object);
+            gameObject != nullptr && gameObject->GetName() == core::string(name))
+            return gameObject;
+    return nullptr;
+}
+
+Shader* FindShader(const ContentFile& file, const char* name)
+{
+    for (const ContentFile::Entry& entry : file.GetObjects())
+        if (Shader* shader = dynamic_cast<Shader*>(entry.object))
+            if (std::strcmp(shader->NamedObject::GetName(), name) == 0)
+                return shader;
+    return nullptr;
+}
+
+template <class T> scripthost::ArrayOf<T*>* ArrayOf(const std::vector<T*>& items)
+{
+    auto* array = scripthost::NewArrayOf<T*>(&scripthost::ClassOf<T>(), static_cast<int32_t>(items.size()));
+    for (size_t i = 0; i < items.size(); ++i)
+        (*array)[static_cast<int32_t>(i)] = items[i];
+    return array;
+}
+
+class PlacementBuilder
+{
+  public:
+    PlacementBuilder(ContentSession& session, ContentScripts& scripts, ContentFile& shared)
+        : m_Session(session), m_Scripts(scripts), m_Shared(shared)
+    {
+    }
+
+    // The class's script asset when the shared assets hold one, else a new one.
+    MonoScript* Script(const char* className)
+    {
+        for (const ContentFile::Entry& entry : m_Shared.GetObjects())
+            if (auto* existing = dynamic_cast<MonoScript*>(entry.object);
+                existing != nullptr && existing->GetClassName() == core::string(className))
+                return existing;
+        MonoScript* script = m_Scripts.CreateScript(m_Session, className);
+        if (script != nullptr)
+            m_Shared.Add(*script);
+        return script;
+    }
+
+    GameObject* NewObject(const char* name, const Vector3f& position = Vector3f(0.0f, 0.0f, 0.0f))
+    {
+        Transform* transform = nullptr;
+        GameObject* gameObject = m_Session.CreateGameObject(name, position, &transform);
+        if (gameObject != nullptr)
+            m_Pending.push_back(transform);
+        return gameObject;
+    }
+
+    template <class T> T* AddBehaviour(GameObject& gameObject, MonoScript& script)
+    {
+        MonoBehaviour* behaviour = m_Scripts.CreateBehaviour(m_Session, script);
+        if (behaviour == nullptr)
+            return nullptr;
+        gameObject.AppendComponentNoNotify(behaviour);
+        m_Pending.push_back(behaviour);
+        return dynamic_cast<T*>(behaviour->GetInstance());
+    }
+
+    // Activates the object and puts it with its components into the file.
+    void Finish(GameObject& gameObject, ContentFile& file)
+    {
+        gameObject.Activate();
+        file.Add(gameObject);
+        for (Component* component : m_Pending)
+            file.Add(*component);
+        m_Pending.clear();
+    }
+
+    // A prefab of one plain object in the shared assets.
+    ZorvaEngine::GameObject* PlainPrefab(const char* name)
+    {
+        GameObject* gameObject = NewObject(name);
+        if (gameObject == nullptr)
+            return nullptr;
+        Finish(*gameObject, m_Shared);
+        return ScriptObjectOf<ZorvaEngine::GameObject>(gameObject);
+    }
+
+    // A spawn-set prefab of the prefabs.
+    SpawnSet* SetPrefab(const char* name, MonoScript& script, const std::vector<ZorvaEngine::GameObject*>& prefabs)
+    {
+        for (ZorvaEngine::GameObject* prefab : prefabs)
+            if (prefab == nullptr)
+                return nullptr;
+        GameObject* gameObject = NewObject(name);
+        auto* set = gameObject != nullptr ? AddBehaviour<SpawnSet>(*gameObject, script) : nullptr;
+        if (set == nullptr)
+            return nullptr;
+        set->prefabs = ArrayOf<ZorvaEngine::GameObject>(prefabs);
+        Finish(*gameObject, m_Shared);
+        return set;
+    }
+
+    ZorvaEngine::Material* StripMaterial(Shader& shader, const MaterialDescription& description)
+    {
+        Material* material = m_Session.Create<Material>();
+        if (material == nullptr)
+            return nullptr;
+        material->SetName(description.name);
+        // The builder parses no shader, so the saved properties are written as "Diffuse" declares them.
+        material->SetShader(&shader);
+        material->GetSavedProperties().m_Colors[Lumaquill::FastPropertyName::Make("_Color")] = description.colour;
+        if (m_Shared.Add(*material) == 0)
+            return nullptr;
+        return ScriptObjectOf<ZorvaEngine::Material>(material);
+    }
+
+  private:
+    ContentSession& m_Session;
+    ContentScripts& m_Scripts;
+    ContentFile& m_Shared;
+    std::vector<Component*> m_Pending;
+};
+
+// The free sets: snow trees and rocks on gentle and falling ground, coin runs on the slope.
+bool AddFreeSets(PlacementBuilder& b, MonoScript& setScript, ContentFile& shared0, std::vector<SpawnSet*>& free,
+                 SpawnSet*& sign, SpawnSet*& coins)
+{
+    ZorvaEngine::GameObject* tree = ScriptObjectOf<ZorvaEngine::GameObject>(FindObjectNamed(shared0, "Snow Tree"));
+    SpawnSet* scenery = b.SetPrefab("Scenery Set", setScript, {tree, b.PlainPrefab("Snow Rock")});
+    coins = b.SetPrefab("Coin Set", setScript, {b.PlainPrefab("Coin")});
+    sign = b.SetPrefab("Welcome Sign Set", setScript, {b.PlainPrefab("Welcome Sign")});
+    if (scenery == nullptr || coins == nullptr || sign == nullptr)
+        return false;
+    scenery->minSlopeAngle = -40.0f;
+    scenery->maxSlopeAngle = 60.0f;
+    scenery->minGap = 12.0f;
+    scenery->maxGap = 30.0f;
+    scenery->maxActive = 12;
+    scenery->length = 2;
+    coins->minSlopeAngle = -30.0f;
+    coins->maxSlopeAngle = 60.0f;
+    coins->minGap = 30.0f;
+    coins->maxGap = 60.0f;
+    coins->canRepeat = true;
+    coins->repeatChance = 0.8f;
+    coins->clearanceBefore = 2;
+    coins->heightOffset = 1.5f;
+    coins->alignToGround = false;
+    coins->maxActive = 20;
+    coins->avoidOverhangs = true;
+    coins->startDistance = 30;
+    sign->minSlopeAngle = -90.0f;
+    sign->maxSlopeAngle = 90.0f;
+    sign->maxActive = 1;
+    free = {scenery, coins};
+    return true;
+}
+
+// The overhang prefab and its set, opened by the rolling segments once the run is under way.
+bool AddOverhang(PlacementBuilder& b, MonoScript& setScript, MonoScript& overhangScript, Shader& shader,
+                 ContentFile& shared0, SpawnSet* coins)
+{
+    std::vector<ZorvaEngine::Material*> materials;
+    for (const MaterialDescription& description : kStripMaterials)
+    {
+        materials.push_back(b.StripMaterial(shader, description));
+        if (materials.back() == nullptr)
+            return false;
+    }
+    SpawnSet* icicles = b.SetPrefab("Icicle Set", setScript, {b.PlainPrefab("Icicle")});
+    GameObject* object = b.NewObject("Overhang");
+    auto* overhang = object != nullptr ? b.AddBehaviour<OverhangBuilder>(*object, overhangScript) : nullptr;
+    if (overhang == nullptr || icicles == nullptr)
+        return false;
+    icicles->minSlopeAngle = -30.0f;
+    icicles->maxSlopeAngle = 30.0f;
+    icicles->alignToGround = false;
+    icicles->heightOffset = -0.5f;
+    icicles->minGap = 4.0f;
+    icicles->maxGap = 12.0f;
+    icicles->maxActive = 30;
+    overhang->backWallMaterial = materials[0];
+    overhang->lipMaterial = materials[1];
+    overhang->faceMaterial = materials[2];
+    overhang->bandMaterial = materials[3];
+    overhang->capMaterial = materials[4];
+    overhang->undersideSet = icicles;
+    overhang->fillSet = coins;
+    b.Finish(*object, shared0);
+
+    SpawnSet* overhangs = b.SetPrefab("Overhang Set", setScript, {ScriptObjectOf<ZorvaEngine::GameObject>(object)});
+    auto* rolling = FindBehaviourNamed<SlopeSegmentTemplate>(shared0, kOverhangTemplateName);
+    if (overhangs == nullptr || rolling == nullptr)
+        return false;
+    // One overhang at a time, from 150 units on, at least 300 apart; kept until it lies well behind the view.
+    overhangs->maxActive = 1;
+    overhangs->startDistance = 150;
+    overhangs->minGap = 300.0f;
+    overhangs->despawnBehind = 250;
+    rolling->placementSet = overhangs;
+    rolling->spawnFlags = 0;
+    return true;
+}
+
+bool AddSequence(PlacementBuilder& b, MonoScript& script, ContentFile& level0)
+{
+    ZorvaEngine::GameObject* arch = b.PlainPrefab("Arch");
+    GameObject* object = b.NewObject("Sequence Placer");
+    auto* placer = object != nullptr && arch != nullptr ? b.AddBehaviour<SequencePlacer>(*object, script) : nullptr;
+    if (placer == nullptr)
+        return false;
+    std::vector<SequenceEntry*> entries;
+    for (const int32_t gap : {0, 40, 40})
+    {
+        auto* entry = scripthost::Heap::New<SequenceEntry>(&scripthost::ClassOf<SequenceEntry>());
+        entry->prefab = arch;
+        entry->gap = gap;
+        entries.push_back(entry);
+    }
+    placer->entries = ArrayOf<SequenceEntry>(entries);
+    b.Finish(*object, level0);
+    return true;
+}
+
+bool AddScheduler(PlacementBuilder& b, MonoScript& script, ContentFile& level0)
+{
+    GameObject* object = b.NewObject("Item Spawn Scheduler");
+    auto* scheduler = object != nullptr ? b.AddBehaviour<ItemSpawnScheduler>(*object, script) : nullptr;
+    if (scheduler == nullptr)
+        return false;
+    // A theme item every 1000 units up to 3000, then every 500.
+    scheduler->stages = ArrayOf<ItemSpawnStage>({ItemSpawnStage::Create(3000, 1000), ItemSpawnStage::Create(0, 500)});
+    b.Finish(*object, level0);
+    return true;
+}
+} // namespace
+
+bool AddPlacementContent(ContentSession& session, ContentScripts& scripts, ContentFile& level0, ContentFile& shared0,
+                         const ContentFile& defaultResources)
+{
+    Shader* shader = FindShader(defaultResources, kStripShaderName);
+    if (shader == nullptr)
+        return false;
+    PlacementBuilder b(session, scripts, shared0);
+    MonoScript* managerScript = b.Script("PlacementManager");
+    MonoScript* setScript = b.Script("SpawnSet");
+    MonoScript* overhangScript = b.Script("OverhangBuilder");
+    MonoScript* sequenceScript = b.Script("SequencePlacer");
+    MonoScript* schedulerScript = b.Script("ItemSpawnScheduler");
+    if (managerScript == nullptr || setScript == nullptr || overhangScript == nullptr || sequenceScript == nullptr ||
+        schedulerScript == nullptr)
+        return false;
+
+    std::vector<SpawnSet*> free;
+    SpawnSet* sign = nullptr;
+    SpawnSet* coins = nullptr;
+    if (!AddFreeSets(b, *setScript, shared0, free, sign, coins))
+        return false;
+    GameObject* object = b.NewObject("Placement Manager");
+    auto* manager = object != nullptr ? b.AddBehaviour<PlacementManager>(*object, *managerScript) : nullptr;
+    if (manager == nullptr)
+        return false;
+    manager->layer = WorldLayer0;
+    manager->isMain = true;
+    manager->sets = ArrayOf<SpawnSet>(free);
+    // The welcome sign stands at x 15 whatever the ground's slope.
+    manager->initialRequests = ArrayOf<PlacementRequest>({PlacementRequest::Create(sign, PlacementIgnoreSlope, 15)});
+    b.Finish(*object, level0);
+    return AddOverhang(b, *setScript, *overhangScript, *shader, shared0, coins) &&
+           AddSequence(b, *sequenceScript, level0) && AddScheduler(b, *schedulerScript, level0);
+}
