@@ -21,16 +21,19 @@ void CollectInstanceIDsWrappedByLiveScripts(core::vector<int>& outInstanceIDs)
 {
     // Live scripts: what static fields and running invocations reach, and the instances of the script
     // components in the scene with everything their fields reach. The engine's own handles on wrappers say
-    // nothing about use by scripts, so they are no roots here.
+    // nothing about use by scripts, so they are no roots here. A component loaded from a file (a prefab's)
+    // is no scene component: its instance is live only when something live reaches it, and what the scene
+    // references of a prefab keeps the prefab's own objects through the pass's marking.
     core::vector<Object*> components;
     Object::FindObjectsOfClass(MonoBehaviour::kClassID, &components, false);
     std::vector<scripthost::ManagedObject*> sceneInstances;
     for (Object* object : components)
     {
         const MonoBehaviour* behaviour = static_cast<const MonoBehaviour*>(object);
-        if (behaviour->GetGameObjectPtr() != nullptr)
-            if (ScriptingObjectPtr instance = behaviour->GetInstance())
-                sceneInstances.push_back(instance);
+        if (behaviour->IsPersistent() || behaviour->GetGameObjectPtr() == nullptr)
+            continue;
+        if (ScriptingObjectPtr instance = behaviour->GetInstance())
+            sceneInstances.push_back(instance);
     }
     scripthost::Heap::ForEachObjectReachableFromScripts(sceneInstances.data(), sceneInstances.size(),
                                                         &AddWrappedInstanceID, &outInstanceIDs);

@@ -17,7 +17,9 @@
 #include <algorithm>
 #include <cstring>
 #include <map>
+#include <memory>
 #include <tuple>
+#include <utility>
 
 InterfaceFieldValue InterfaceFieldValue::Bool(bool value)
 {
@@ -68,6 +70,14 @@ InterfaceFieldValue InterfaceFieldValue::Vector4(float x, float y, float z, floa
 InterfaceFieldValue InterfaceFieldValue::Colour(float r, float g, float b, float a)
 {
     return Vector4(r, g, b, a);
+}
+
+InterfaceFieldValue InterfaceFieldValue::Callbacks(std::vector<InterfaceCallbackValue> records)
+{
+    InterfaceFieldValue v;
+    v.kind = Kind::Callbacks;
+    v.callbacks = std::move(records);
+    return v;
 }
 
 InterfaceFieldValue InterfaceFieldValue::MaterialAt(int index)
@@ -141,6 +151,19 @@ InterfaceBehaviourDescription InputCameraBehaviour(const InterfaceInputCameraSet
     return {"Toolkit", "UICamera", kGameScriptModuleName, InputCameraFields(settings)};
 }
 
+std::vector<InterfaceFieldValue> ClickButtonFields(const InterfaceClickButtonSettings& s)
+{
+    using V = InterfaceFieldValue;
+    auto colour = [](const ColorRGBAf& c) { return V::Colour(c.r, c.g, c.b, c.a); };
+    return {V::ReferenceTo(nullptr),  colour(s.hoverColor),           colour(s.pressedColor),
+            V::Float(s.tweenSeconds), V::Callbacks(s.clickCallbacks), colour(s.disabledColor)};
+}
+
+InterfaceBehaviourDescription ClickButtonBehaviour(const InterfaceClickButtonSettings& settings)
+{
+    return {"Toolkit", "UIClickButton", kGameScriptModuleName, ClickButtonFields(settings)};
+}
+
 InterfaceBehaviourDescription WidgetBehaviour(const char* nameSpace, const char* className, const char* moduleName,
                                               const InterfaceWidgetSettings& settings,
                                               const std::vector<InterfaceFieldValue>& ownFields)
@@ -159,10 +182,24 @@ bool Fail(core::string* error, const std::string& text)
     return false;
 }
 
-// The values after the behaviour's own transfer, as the player's script-field reader takes them.
-ContentFile::TrailingData FieldWriter(std::vector<InterfaceFieldValue> fields, std::vector<int> materialIDs)
+// The instance IDs of the level's behaviours, per object in the order described.
+using BehaviourIDs = std::vector<std::vector<int32_t>>;
+
+bool NamesBehaviour(const BehaviourIDs& ids, const InterfaceCallbackValue& record)
 {
-    return [fields = std::move(fields), materialIDs = std::move(materialIDs)](BinaryWriteTransfer& transfer)
+    if (record.object < 0)
+        return true;
+    return static_cast<size_t>(record.object) < ids.size() && record.behaviour >= 0 &&
+           static_cast<size_t>(record.behaviour) < ids[static_cast<size_t>(record.object)].size();
+}
+
+// The values after the behaviour's own transfer, as the player's script-field reader takes them (behaviour IDs
+// are read when the file is written, once the whole level is made).
+ContentFile::TrailingData FieldWriter(std::vector<InterfaceFieldValue> fields, std::vector<int> materialIDs,
+                                      std::shared_ptr<const BehaviourIDs> behaviourIDs)
+{
+    return [fields = std::move(fields), materialIDs = std::move(materialIDs),
+            behaviourIDs = std::move(behaviourIDs)](BinaryWriteTransfer& transfer)
     {
         for (const InterfaceFieldValue& v : fields)
             switch (v.kind)
@@ -193,6 +230,21 @@ ContentFile::TrailingData FieldWriter(std::vector<InterfaceFieldValue> fields, s
                 transfer.TransferString(text);
                 break;
             }
+            case InterfaceFieldValue::Kind::Callbacks:
+                transfer.TransferBasicData(static_cast<uint32_t>(v.callbacks.size()));
+                for (const InterfaceCallbackValue& record : v.callbacks)
+                {
+                    const int32_t target =
+                        record.object >= 0 && NamesBehaviour(*behaviourIDs, record)
+                            ? (*behaviourIDs)[static_cast<size_t>(record.object)][static_cast<size_t>(record.behaviour)]
+                            : 0;
+                    TransferPPtrWrite(transfer, target);
+                    core::string name(record.functionName.c_str());
+                    transfer.TransferString(name);
+                    transfer.TransferBasicData(static_cast<uint8_t>(record.runOnce ? 1 : 0));
+                    transfer.Align();
+                }
+                break;
             }
     };
 }
@@ -240,6 +292,7 @@ bool AddInterfaceHierarchy(ContentSession& session, const InterfaceLevelDescript
 
     std::map<std::tuple<std::string, std::string, std::string>, MonoScript*> scripts;
     std::vector<Transform*> transforms;
+    auto behaviourIDs = std::make_shared<BehaviourIDs>(level.objects.size());
     for (size_t i = 0; i < level.objects.size(); ++i)
     {
         const InterfaceObjectDescription& description = level.objects[i];
@@ -303,6 +356,7 @@ bool AddInterfaceHierarchy(ContentSession& session, const InterfaceLevelDescript
             behaviour->m_Script = script->GetInstanceID();
             gameObject->AppendComponentNoNotify(behaviour);
             behaviours.push_back({behaviour, &b});
+            (*behaviourIDs)[i].push_back(behaviour->GetInstanceID());
             for (const InterfaceFieldValue& v : b.fields)
                 if (v.kind == InterfaceFieldValue::Kind::Material &&
                     (v.integer < 0 || static_cast<size_t>(v.integer) >= materialIDs.size()))
@@ -325,8 +379,14 @@ bool AddInterfaceHierarchy(ContentSession& session, const InterfaceLevelDescript
         for (const auto& [behaviour, b] : behaviours)
         {
             const int32_t pathID = levelFile.Add(*behaviour);
-            levelFile.SetTrailingData(pathID, FieldWriter(b->fields, materialIDs));
+            levelFile.SetTrailingData(pathID, FieldWriter(b->fields, materialIDs, behaviourIDs));
         }
     }
+    for (const InterfaceObjectDescription& description : level.objects)
+        for (const InterfaceBehaviourDescription& b : description.behaviours)
+            for (const InterfaceFieldValue& v : b.fields)
+                for (const InterfaceCallbackValue& record : v.callbacks)
+                    if (!NamesBehaviour(*behaviourIDs, record))
+                        return Fail(error, "A callback of " + b.className + " names no behaviour of the level");
     return true;
 }

@@ -22,6 +22,17 @@ class ContentSession;
 class Object;
 class Shader;
 
+// One record of a callback list (the toolkit's UICallback): the behaviour it calls, by the index of its object
+// in the level and the index of the behaviour among that object's behaviours (object -1: none), the name of
+// the function and whether the record runs once.
+struct InterfaceCallbackValue
+{
+    int object = -1;
+    int behaviour = 0;
+    std::string functionName;
+    bool runOnce = false;
+};
+
 struct InterfaceFieldValue
 {
     enum class Kind
@@ -32,7 +43,8 @@ struct InterfaceFieldValue
         Floats,   // count floats (colours, vectors)
         Material, // a material of the level, by index
         Reference,
-        String, // text: its length, its UTF-8 bytes, aligned to 4
+        String,    // text: its length, its UTF-8 bytes, aligned to 4
+        Callbacks, // a callback list: its count, then each record's target, function name and run-once switch
     };
     Kind kind = Kind::Int;
     int32_t integer = 0;
@@ -40,6 +52,7 @@ struct InterfaceFieldValue
     int count = 0;
     Object* reference = nullptr;
     std::string text;
+    std::vector<InterfaceCallbackValue> callbacks;
 
     static InterfaceFieldValue Bool(bool value);
     static InterfaceFieldValue Int(int32_t value);
@@ -50,6 +63,7 @@ struct InterfaceFieldValue
     static InterfaceFieldValue MaterialAt(int index);
     static InterfaceFieldValue ReferenceTo(Object* object);
     static InterfaceFieldValue Text(const std::string& value);
+    static InterfaceFieldValue Callbacks(std::vector<InterfaceCallbackValue> records);
 };
 
 // A script behaviour: its class (namespace, name, module) and its serialized field values in order.
@@ -115,6 +129,19 @@ struct InterfaceInputCameraSettings
 };
 
 std::vector<InterfaceFieldValue> InputCameraFields(const InterfaceInputCameraSettings& settings);
+// The serialized fields of the toolkit's UIClickButton (its tint's, then its own), with its defaults.
+struct InterfaceClickButtonSettings
+{
+    ColorRGBAf hoverColor{0.6f, 1.0f, 0.2f, 1.0f};
+    ColorRGBAf pressedColor{0.5f, 0.5f, 0.5f, 1.0f};
+    float tweenSeconds = 0.2f;
+    std::vector<InterfaceCallbackValue> clickCallbacks;
+    ColorRGBAf disabledColor{0.5f, 0.5f, 0.5f, 1.0f};
+};
+
+std::vector<InterfaceFieldValue> ClickButtonFields(const InterfaceClickButtonSettings& settings);
+// A UIClickButton of the game's module (it tints its own object: no tint target is written).
+InterfaceBehaviourDescription ClickButtonBehaviour(const InterfaceClickButtonSettings& settings = {});
 // A UIPanel of the game's module.
 InterfaceBehaviourDescription PanelBehaviour(const InterfacePanelSettings& settings);
 // The toolkit's input camera (UICamera of the game's module), for a camera object; every serialized field is
@@ -177,7 +204,7 @@ Shader* FindBuildShader(const std::vector<const ContentFile*>& files, const std:
 
 // Adds the hierarchy's objects to the level's file and its scripts and materials to the shared file (shaders
 // looked up among the files given). False when a class cannot be made, a shader or a material index is
-// unknown, or a parent index is not an earlier entry.
+// unknown, a parent index is not an earlier entry, or a callback names no behaviour of the level.
 bool AddInterfaceHierarchy(ContentSession& session, const InterfaceLevelDescription& level, ContentFile& levelFile,
                            ContentFile& sharedFile, const std::vector<const ContentFile*>& shaderFiles,
                            core::string* error);

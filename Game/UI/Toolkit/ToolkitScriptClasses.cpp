@@ -61,7 +61,6 @@ void RegisterToolkitClasses(scripthost::ModuleBuilder& m)
     DeclareGrowableListClass<UIDrawBatch*>(m, "GrowableList`1[UIDrawBatch]");
     DeclareGrowableListClass<UIWidget*>(m, "GrowableList`1[UIWidget]");
     DeclareGrowableListClass<UIPanel*>(m, "GrowableList`1[UIPanel]");
-    DeclareGrowableListClass<UICallback*>(m, "GrowableList`1[UICallback]");
     m.Enum<UIDrawBatch::ClipMode>("Toolkit", "UIDrawBatch/ClipMode", scripthost::GetEnumClass());
     m.Enum<PivotPoint>("Toolkit", "UIWidget/PivotPoint", scripthost::GetEnumClass());
     m.Class<UIGeometryBuffer>();

@@ -208,10 +208,10 @@ void UIFeedbackTint::DeclareScriptMembers(scripthost::ClassBuilder<UIFeedbackTin
 
 UIClickButton* UIClickButton::clickingButton = nullptr;
 
-GrowableList<UICallback*>* UIClickButton::GetClickCallbacks()
+UICallback::List* UIClickButton::GetClickCallbacks()
 {
     if (clickCallbacks == nullptr)
-        clickCallbacks = GrowableList<UICallback*>::Create();
+        clickCallbacks = UICallback::NewList();
     return clickCallbacks;
 }
 
@@ -304,6 +304,7 @@ void UIClickButton::DeclareScriptMembers(scripthost::ClassBuilder<UIClickButton>
         .Method<&T::ShowState>("ShowState")
         .Method<&T::Awake>("Awake")
         .Method<&T::OnActivated>("OnActivated");
+    UICallback::DeclareListField(c.GetClass(), "clickCallbacks");
 }
 
 // ---- UIFeedbackOffset -----------------------------------------------------------------------------------

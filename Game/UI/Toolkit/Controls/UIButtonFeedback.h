@@ -4,14 +4,13 @@
 // callbacks and shows a disabled colour while it cannot be clicked.
 
 #include "Game/UI/Toolkit/Controls/UIControlBase.h"
-#include "Game/UI/Toolkit/Core/GrowableList.h"
+#include "Game/UI/Toolkit/Input/UICallback.h"
 #include "Runtime/ScriptInterface/Math/Color.h"
 #include "Runtime/ScriptInterface/Math/Quaternion.h"
 #include "Runtime/ScriptInterface/Math/Vectors.h"
 
 namespace Toolkit
 {
-class UICallback;
 
 class UIFeedbackTint : public UIControlBase
 {
@@ -49,13 +48,13 @@ class UIClickButton : public UIFeedbackTint
 {
     ZORVA_SCRIPT_CLASS(UIClickButton, UIFeedbackTint, "Toolkit", "UIClickButton")
   public:
-    GrowableList<UICallback*>* clickCallbacks = nullptr;
+    UICallback::List* clickCallbacks = nullptr;
     ZorvaEngine::Color disabledColor = ZorvaEngine::Color(0.5f, 0.5f, 0.5f, 1.0f);
 
     // The button whose click callbacks are running, else null.
     static UIClickButton* clickingButton;
 
-    GrowableList<UICallback*>* GetClickCallbacks();
+    UICallback::List* GetClickCallbacks();
     bool get_isClickable();
     void set_isClickable(bool value);
     void ShowState(bool clickable, bool immediate);

@@ -18,13 +18,6 @@ bool TriggerPresent(api::Object* object)
     return UIToolkitTools::IsPresent(object);
 }
 
-GrowableList<UICallback*>* MadeList(GrowableList<UICallback*>*& list)
-{
-    if (list == nullptr)
-        list = GrowableList<UICallback*>::Create();
-    return list;
-}
-
 // ---- The handler set both triggers share ----
 
 template <class T> void TriggerHover(T& t, bool over)
@@ -122,9 +115,9 @@ template <class T, void (T::*Finished)()> UICallbackFunction* FinishFunction(T* 
 
 // ---- UIAnimationTrigger ---------------------------------------------------------------------------------
 
-GrowableList<UICallback*>* UIAnimationTrigger::GetFinishList()
+UICallback::List* UIAnimationTrigger::GetFinishList()
 {
-    return MadeList(finishList);
+    return UICallback::EnsureList(finishList);
 }
 
 void UIAnimationTrigger::Play(bool forward)
@@ -223,13 +216,14 @@ void UIAnimationTrigger::DeclareScriptMembers(scripthost::ClassBuilder<UIAnimati
         .Method<&T::OnDoubleActivated>("OnDoubleActivated")
         .Method<&T::OnSelectionChanged>("OnSelectionChanged")
         .Method<&T::OnToggleChanged>("OnToggleChanged");
+    UICallback::DeclareListField(c.GetClass(), "finishList");
 }
 
 // ---- UITweenTrigger -------------------------------------------------------------------------------------
 
-GrowableList<UICallback*>* UITweenTrigger::GetFinishList()
+UICallback::List* UITweenTrigger::GetFinishList()
 {
-    return MadeList(finishList);
+    return UICallback::EnsureList(finishList);
 }
 
 void UITweenTrigger::Play(bool forward)
@@ -273,7 +267,7 @@ void UITweenTrigger::Play(bool forward)
             tween->Reverse();
         }
         UICallback::AddFunction(
-            MadeList(tween->finishCallbacks),
+            UICallback::EnsureList(tween->finishCallbacks),
             FinishFunction<UITweenTrigger, &UITweenTrigger::OnTweenFinished>(this, "OnTweenFinished"), true);
     }
 }
@@ -377,6 +371,7 @@ void UITweenTrigger::DeclareScriptMembers(scripthost::ClassBuilder<UITweenTrigge
         .Method<&T::OnDoubleActivated>("OnDoubleActivated")
         .Method<&T::OnSelectionChanged>("OnSelectionChanged")
         .Method<&T::OnToggleChanged>("OnToggleChanged");
+    UICallback::DeclareListField(c.GetClass(), "finishList");
 }
 
 void DeclarePlayTriggerClasses(scripthost::ModuleBuilder& m)

@@ -5,7 +5,7 @@
 // activate an inactive target and deactivate it afterwards, and report the end of the playback once through
 // their finish list (and, as an older path, a message to a receiver).
 
-#include "Game/UI/Toolkit/Core/GrowableList.h"
+#include "Game/UI/Toolkit/Input/UICallback.h"
 #include "Game/UI/Toolkit/Tweens/UIAnimationPlayer.h"
 #include "Runtime/ScriptInterface/AnimationAPI.h"
 #include "Runtime/ScriptInterface/MonoBehaviourAPI.h"
@@ -14,7 +14,6 @@
 
 namespace Toolkit
 {
-class UICallback;
 class UITweenBase;
 
 // The event that starts a trigger's playback.
@@ -42,7 +41,7 @@ class UIAnimationTrigger : public ZorvaEngine::MonoBehaviour
   public:
     ZorvaEngine::Animation* targetAnimation = nullptr;
     scripthost::ManagedString* clipName = nullptr;
-    GrowableList<UICallback*>* finishList = nullptr;
+    UICallback::List* finishList = nullptr;
     ZorvaEngine::GameObject* finishReceiver = nullptr;
     scripthost::ManagedString* finishMessageName = nullptr;
     UIPlayTrigger trigger = UIPlayTrigger::Activation;
@@ -55,7 +54,7 @@ class UIAnimationTrigger : public ZorvaEngine::MonoBehaviour
     bool lastHover = false;
     int32_t pendingFinishes = 0;
 
-    GrowableList<UICallback*>* GetFinishList();
+    UICallback::List* GetFinishList();
     void Play(bool forward);
     void OnPlayerFinished();
     void DropLegacyReceiver();
@@ -81,7 +80,7 @@ class UITweenTrigger : public ZorvaEngine::MonoBehaviour
     ZORVA_SCRIPT_CLASS(UITweenTrigger, ZorvaEngine::MonoBehaviour, "Toolkit", "UITweenTrigger")
   public:
     ZorvaEngine::GameObject* tweenTarget = nullptr;
-    GrowableList<UICallback*>* finishList = nullptr;
+    UICallback::List* finishList = nullptr;
     ZorvaEngine::GameObject* finishReceiver = nullptr;
     scripthost::ManagedString* finishMessageName = nullptr;
     scripthost::ManagedArray* activeTweens = nullptr;
@@ -97,7 +96,7 @@ class UITweenTrigger : public ZorvaEngine::MonoBehaviour
     bool lastHover = false;
     int32_t pendingFinishes = 0;
 
-    GrowableList<UICallback*>* GetFinishList();
+    UICallback::List* GetFinishList();
     void Play(bool forward);
     void OnTweenFinished();
     void DropLegacyReceiver();

@@ -100,7 +100,7 @@ scripthost::ManagedList* UIPopupMenu::GetItems()
 UICallback::List* UIPopupMenu::GetChangeCallbacks()
 {
     if (changeCallbacks == nullptr)
-        changeCallbacks = UICallback::List::Create();
+        changeCallbacks = UICallback::NewList();
     return changeCallbacks;
 }
 
@@ -592,6 +592,7 @@ void UIPopupMenu::DeclareScriptMembers(scripthost::ClassBuilder<UIPopupMenu>& c)
         .Method<&T::OnSelectionChanged>(Notice::SelectionChanged)
         .Method<&T::OnKeyCommand>(Notice::KeyCommand)
         .Method<&T::OnLanguageChanged>(Notice::LanguageChanged);
+    UICallback::DeclareListField(c.GetClass(), "changeCallbacks");
 }
 
 void DeclarePopupMenuClasses(scripthost::ModuleBuilder& m)

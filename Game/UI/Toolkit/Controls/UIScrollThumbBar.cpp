@@ -33,7 +33,7 @@ bool HasCollider(UIWidget* widget)
 UICallback::List* UIScrollThumbBar::GetChangeCallbacks()
 {
     if (changeCallbacks == nullptr)
-        changeCallbacks = UICallback::List::Create();
+        changeCallbacks = UICallback::NewList();
     return changeCallbacks;
 }
 
@@ -308,5 +308,6 @@ void UIScrollThumbBar::DeclareScriptMembers(scripthost::ClassBuilder<UIScrollThu
         .Field<&B::current>("current")
         .Method<&B::Start>("Start")
         .Method<&B::Update>("Update");
+    UICallback::DeclareListField(c.GetClass(), "changeCallbacks");
 }
 } // namespace Toolkit

@@ -25,7 +25,7 @@ GrowableList<UIToggleSwitch*>* UIToggleSwitch::GetAll()
 UICallback::List* UIToggleSwitch::GetChangeCallbacks()
 {
     if (changeCallbacks == nullptr)
-        changeCallbacks = UICallback::List::Create();
+        changeCallbacks = UICallback::NewList();
     return changeCallbacks;
 }
 
@@ -151,6 +151,7 @@ void UIToggleSwitch::DeclareScriptMembers(scripthost::ClassBuilder<UIToggleSwitc
         .Method<&T::OnDisable>("OnDisable")
         .Method<&T::Start>("Start")
         .Method<&T::OnActivated>("OnActivated");
+    UICallback::DeclareListField(c.GetClass(), "changeCallbacks");
 }
 
 // ---- Followers ---------------------------------------------------------------------------------------------

@@ -42,7 +42,7 @@ Vector2 WidgetCentre(UIWidget* widget)
 UICallback::List* UIValueSlider::GetChangeCallbacks()
 {
     if (changeCallbacks == nullptr)
-        changeCallbacks = UICallback::List::Create();
+        changeCallbacks = UICallback::NewList();
     return changeCallbacks;
 }
 
@@ -314,6 +314,7 @@ void UIValueSlider::DeclareScriptMembers(scripthost::ClassBuilder<UIValueSlider>
         .Method<&T::OnPressChanged>("OnPressChanged")
         .Method<&T::OnDragDelta>("OnDragDelta")
         .Method<&T::OnKeyCommand>("OnKeyCommand");
+    UICallback::DeclareListField(c.GetClass(), "changeCallbacks");
 }
 
 // ---- UISoundLevelSlider ----------------------------------------------------------------------------------

@@ -253,14 +253,42 @@ bool UICallback::IsBindable(UICallbackFunction* function)
 
 // ---- Lists --------------------------------------------------------------------------------------------------
 
+const scripthost::HostClass* UICallback::ListClass()
+{
+    static const scripthost::HostClass* list = HostLists::MakeListClass(&scripthost::ClassOf<UICallback>());
+    return list;
+}
+
+UICallback::List* UICallback::NewList()
+{
+    return HostLists::New(ListClass());
+}
+
+UICallback::List* UICallback::EnsureList(List*& field)
+{
+    if (field == nullptr)
+        field = NewList();
+    return field;
+}
+
+UICallback* UICallback::At(const List* list, int32_t index)
+{
+    return dynamic_cast<UICallback*>(HostLists::At(list, index));
+}
+
+void UICallback::DeclareListField(scripthost::HostClass& owner, const char* fieldName)
+{
+    HostLists::SetFieldListClass(owner, fieldName, ListClass());
+}
+
 void UICallback::RunAll(List* list)
 {
     if (list == nullptr)
         return;
     int32_t i = 0;
-    while (i < list->count)
+    while (i < HostLists::Count(list))
     {
-        UICallback* record = (*list)[i];
+        UICallback* record = At(list, i);
         if (record == nullptr)
         {
             ++i;
@@ -279,8 +307,8 @@ void UICallback::RunAll(List* list)
             ZorvaEngine::Debug::LogError(std::string(CallbackFailedMessage) + CallbackUtf8(text) + " " + what);
         }
         // A called function may have emptied the list: the count is read anew.
-        if (record->runOnce && i < list->count && (*list)[i] == record)
-            list->RemoveAtIndex(i);
+        if (record->runOnce && HostLists::At(list, i) == record)
+            HostLists::RemoveAt(list, i);
         else
             ++i;
     }
@@ -290,8 +318,8 @@ bool UICallback::AnyUsable(List* list)
 {
     if (list == nullptr)
         return false;
-    for (int32_t i = 0; i < list->count; ++i)
-        if (UICallback* record = (*list)[i]; record != nullptr && record->IsUsable())
+    for (int32_t i = 0; i < HostLists::Count(list); ++i)
+        if (UICallback* record = At(list, i); record != nullptr && record->IsUsable())
             return true;
     return false;
 }
@@ -300,10 +328,8 @@ void UICallback::ReplaceAll(List* list, UICallbackFunction* function)
 {
     if (list == nullptr)
         return;
-    for (int32_t i = 0; i < list->count; ++i)
-        (*list)[i] = nullptr;
-    list->MakeEmpty();
-    list->Append(Create(function));
+    HostLists::Clear(list);
+    HostLists::Append(list, Create(function));
 }
 
 void UICallback::AddFunction(List* list, UICallbackFunction* function, bool runOnce)
@@ -313,12 +339,12 @@ void UICallback::AddFunction(List* list, UICallbackFunction* function, bool runO
         ZorvaEngine::Debug::LogWarning(CallbackListMissingWarningText);
         return;
     }
-    for (int32_t i = 0; i < list->count; ++i)
-        if (UICallback* record = (*list)[i]; record != nullptr && record->EqualsFunction(function))
+    for (int32_t i = 0; i < HostLists::Count(list); ++i)
+        if (UICallback* record = At(list, i); record != nullptr && record->EqualsFunction(function))
             return;
     UICallback* added = Create(function);
     added->runOnce = runOnce;
-    list->Append(added);
+    HostLists::Append(list, added);
 }
 
 void UICallback::AddCopy(List* list, UICallback* record, bool runOnce)
@@ -330,22 +356,22 @@ void UICallback::AddCopy(List* list, UICallback* record, bool runOnce)
     }
     if (record == nullptr)
         return;
-    for (int32_t i = 0; i < list->count; ++i)
-        if (UICallback* held = (*list)[i]; held != nullptr && held->Equals(record))
+    for (int32_t i = 0; i < HostLists::Count(list); ++i)
+        if (UICallback* held = At(list, i); held != nullptr && held->Equals(record))
             return;
     UICallback* added = Create(record->targetBehaviour, record->functionName);
     added->runOnce = runOnce;
-    list->Append(added);
+    HostLists::Append(list, added);
 }
 
 bool UICallback::RemoveFunction(List* list, UICallbackFunction* function)
 {
     if (list == nullptr)
         return false;
-    for (int32_t i = 0; i < list->count; ++i)
-        if (UICallback* record = (*list)[i]; record != nullptr && record->EqualsFunction(function))
+    for (int32_t i = 0; i < HostLists::Count(list); ++i)
+        if (UICallback* record = At(list, i); record != nullptr && record->EqualsFunction(function))
         {
-            list->RemoveAtIndex(i);
+            HostLists::RemoveAt(list, i);
             return true;
         }
     return false;
@@ -390,7 +416,8 @@ scripthost::ManagedString* UICallback::ToString()
 void UICallback::DeclareScriptMembers(scripthost::ClassBuilder<UICallback>& c)
 {
     using U = UICallback;
-    c.Field<&U::targetBehaviour>("targetBehaviour")
+    c.Flags(scripthost::kClassSerializable)
+        .Field<&U::targetBehaviour>("targetBehaviour")
         .Field<&U::functionName>("functionName")
         .Field<&U::runOnce>("runOnce")
         .Field<&U::boundFunction>("boundFunction", scripthost::kFieldPrivate)

@@ -5,8 +5,13 @@
 // lazily, only among the methods the script host registered for the target's class that take no arguments
 // and return nothing, so scene or bundle data can name nothing else; the resolved function value is cached
 // and rebound when the target or the name changes.
+//
+// A record is serialized: its target, function name and run-once switch are configuration that scene and
+// prefab data set (and Instantiate copies, the target following the copy); the resolved function is run-time
+// state. The controls keep their event lists as host lists of records (ListClass), which the serializer
+// writes element by element.
 
-#include "Game/UI/Toolkit/Core/GrowableList.h"
+#include "Game/UI/Toolkit/Core/HostLists.h"
 #include "Runtime/ScriptInterface/MonoBehaviourAPI.h"
 
 #include <cstdint>
@@ -43,7 +48,8 @@ class UICallback : public scripthost::ManagedObject
 {
     ZORVA_SCRIPT_CLASS(UICallback, scripthost::ManagedObject, "Toolkit", "UICallback")
   public:
-    using List = GrowableList<UICallback*>;
+    // List<UICallback>: a host list over ListClass.
+    using List = scripthost::ManagedList;
 
     ZorvaEngine::MonoBehaviour* targetBehaviour = nullptr;
     scripthost::ManagedString* functionName = nullptr;
@@ -74,6 +80,15 @@ class UICallback : public scripthost::ManagedObject
     static bool IsBindable(UICallbackFunction* function);
 
     // ---- Lists ----
+    // The List<UICallback> class of the controls' event list fields.
+    static const scripthost::HostClass* ListClass();
+    static List* NewList();
+    // The list held in the field, made first when the field is empty.
+    static List* EnsureList(List*& field);
+    // The record at index, or null (also outside the list).
+    static UICallback* At(const List* list, int32_t index);
+    // Declares the class's registered list field of that name as a List<UICallback>.
+    static void DeclareListField(scripthost::HostClass& owner, const char* fieldName);
     // Runs every record in order; a failure raised by one is logged and the next record runs.
     static void RunAll(List* list);
     static bool AnyUsable(List* list);

@@ -134,10 +134,10 @@ bool UIInputField::SavesText()
     return !IsEmpty(prefsKey) && entryKind != EntryKind::Password;
 }
 
-GrowableList<UICallback*>* UIInputField::GetSubmitCallbacks()
+UICallback::List* UIInputField::GetSubmitCallbacks()
 {
     if (submitCallbacks == nullptr)
-        submitCallbacks = GrowableList<UICallback*>::Create();
+        submitCallbacks = UICallback::NewList();
     return submitCallbacks;
 }
 
@@ -502,6 +502,7 @@ void UIInputField::DeclareScriptMembers(scripthost::ClassBuilder<UIInputField>& 
         .Method<&T::Awake>("Awake")
         .Method<&T::Start>("Start")
         .Method<&T::Update>("Update");
+    UICallback::DeclareListField(c.GetClass(), "submitCallbacks");
 }
 
 void DeclareInputFieldClasses(scripthost::ModuleBuilder& m)

@@ -7,8 +7,8 @@
 // start. While empty and not selected the label shows the placeholder; passwords are masked and never saved;
 // a clamped label scrolls so that the end of the text stays in view.
 
-#include "Game/UI/Toolkit/Core/GrowableList.h"
 #include "Game/UI/Toolkit/Core/UIToolkitMath.h"
+#include "Game/UI/Toolkit/Input/UICallback.h"
 #include "Runtime/ScriptInterface/InputScriptClasses.h"
 #include "Runtime/ScriptInterface/MonoBehaviourAPI.h"
 #include "Runtime/ScriptInterface/ScriptCallbackList.h"
@@ -18,7 +18,6 @@
 
 namespace Toolkit
 {
-class UICallback;
 class UITextWidget;
 
 // UIInputField/Validator: (text so far, insertion position, character) → the character to add, 0 to drop it.
@@ -57,7 +56,7 @@ class UIInputField : public ZorvaEngine::MonoBehaviour
     // ---- Configuration ----
     UITextWidget* textLabel = nullptr;
     scripthost::ManagedString* prefsKey = nullptr;
-    GrowableList<UICallback*>* submitCallbacks = nullptr;
+    UICallback::List* submitCallbacks = nullptr;
     UIInputCharFilter* charFilter = nullptr;
     scripthost::ManagedString* placeholderText = nullptr;
     EntryKind entryKind = EntryKind::Standard;
@@ -81,7 +80,7 @@ class UIInputField : public ZorvaEngine::MonoBehaviour
     // Back to the class initialiser's state (tests, reloads).
     static void ResetClassState();
 
-    GrowableList<UICallback*>* GetSubmitCallbacks();
+    UICallback::List* GetSubmitCallbacks();
     scripthost::ManagedString* get_content();
     void set_content(scripthost::ManagedString* value);
     scripthost::ManagedString* get_placeholder() { return placeholderText; }

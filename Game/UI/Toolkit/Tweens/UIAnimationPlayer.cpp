@@ -51,7 +51,7 @@ UIAnimationPlayer* UIAnimationPlayer::Launch(api::Animation* animation, scriptho
         player = object->AddComponent<UIAnimationPlayer>();
     player->animation = animation;
     player->endRule = endRule;
-    player->GetFinishedCallbacks()->MakeEmpty();
+    HostLists::Clear(player->GetFinishedCallbacks());
     player->PlayClip(clipName, direction);
     return player;
 }
@@ -67,10 +67,10 @@ UIAnimationPlayer* UIAnimationPlayer::Launch(api::Animation* animation, PlayDire
     return Launch(animation, nullptr, direction, StartRule::LeaveInactive, EndRule::KeepActive);
 }
 
-GrowableList<UICallback*>* UIAnimationPlayer::GetFinishedCallbacks()
+UICallback::List* UIAnimationPlayer::GetFinishedCallbacks()
 {
     if (finishedCallbacks == nullptr)
-        finishedCallbacks = GrowableList<UICallback*>::Create();
+        finishedCallbacks = UICallback::NewList();
     return finishedCallbacks;
 }
 
@@ -240,6 +240,7 @@ void UIAnimationPlayer::DeclareScriptMembers(scripthost::ClassBuilder<UIAnimatio
         .Method<&P::Awake>("Awake")
         .Method<&P::Start>("Start")
         .Method<&P::Update>("Update");
+    UICallback::DeclareListField(c.GetClass(), "finishedCallbacks");
 }
 
 void DeclareAnimationPlayerClasses(scripthost::ModuleBuilder& m)

@@ -4,7 +4,7 @@
 // 0) with the component disabled. When the played clips reach their end it reports once through its finish
 // callbacks and an optional message, and can deactivate its object after a play in a chosen direction.
 
-#include "Game/UI/Toolkit/Core/GrowableList.h"
+#include "Game/UI/Toolkit/Input/UICallback.h"
 #include "Runtime/ScriptInterface/AnimationAPI.h"
 #include "Runtime/ScriptInterface/MonoBehaviourAPI.h"
 
@@ -12,7 +12,6 @@
 
 namespace Toolkit
 {
-class UICallback;
 
 class UIAnimationPlayer : public ZorvaEngine::MonoBehaviour
 {
@@ -39,7 +38,7 @@ class UIAnimationPlayer : public ZorvaEngine::MonoBehaviour
         DeactivateAfterForward = 1,
     };
 
-    GrowableList<UICallback*>* finishedCallbacks = nullptr;
+    UICallback::List* finishedCallbacks = nullptr;
     ZorvaEngine::GameObject* legacyReceiver = nullptr;
     scripthost::ManagedString* legacyMessage = nullptr;
     ZorvaEngine::Animation* animation = nullptr;
@@ -58,7 +57,7 @@ class UIAnimationPlayer : public ZorvaEngine::MonoBehaviour
                                      PlayDirection direction);
     static UIAnimationPlayer* Launch(ZorvaEngine::Animation* animation, PlayDirection direction);
 
-    GrowableList<UICallback*>* GetFinishedCallbacks();
+    UICallback::List* GetFinishedCallbacks();
     void PlayClip(scripthost::ManagedString* clipName, PlayDirection direction);
     bool IsRunning();
     void Rewind();

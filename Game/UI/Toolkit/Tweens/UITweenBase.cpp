@@ -16,7 +16,7 @@ UITweenBase* UITweenBase::finishingTween = nullptr;
 void UITweenBase::Awake()
 {
     if (finishCallbacks == nullptr)
-        finishCallbacks = GrowableList<UICallback*>::Create();
+        finishCallbacks = UICallback::NewList();
     if (shapeCurve == nullptr)
         shapeCurve = DefaultShapeCurve();
 }
@@ -241,6 +241,7 @@ void UITweenBase::DeclareScriptMembers(scripthost::ClassBuilder<UITweenBase>& c)
         .Method<&T::Start>("Start")
         .Method<&T::Update>("Update")
         .Method<&T::OnDisable>("OnDisable");
+    UICallback::DeclareListField(c.GetClass(), "finishCallbacks");
 }
 
 void DeclareTweenEnums(scripthost::ModuleBuilder& m)

@@ -5,8 +5,8 @@
 // the shaped value into it. Tweens start from code through Launch (usually through a kind's StartOn), through
 // Run, RunForward, RunBackward and Reverse, or by enabling one placed in a scene.
 
-#include "Game/UI/Toolkit/Core/GrowableList.h"
 #include "Game/UI/Toolkit/Core/UIToolkitTools.h"
+#include "Game/UI/Toolkit/Input/UICallback.h"
 #include "Runtime/ScriptInterface/AnimationAPI.h"
 #include "Runtime/ScriptInterface/MonoBehaviourAPI.h"
 
@@ -14,7 +14,6 @@
 
 namespace Toolkit
 {
-class UICallback;
 
 class UITweenBase : public ZorvaEngine::MonoBehaviour
 {
@@ -40,7 +39,7 @@ class UITweenBase : public ZorvaEngine::MonoBehaviour
 
     // ---- Configuration ----
     ZorvaEngine::AnimationCurve* shapeCurve = nullptr;
-    GrowableList<UICallback*>* finishCallbacks = nullptr;
+    UICallback::List* finishCallbacks = nullptr;
     ZorvaEngine::GameObject* finishTarget = nullptr;
     scripthost::ManagedString* finishMessage = nullptr;
     Easing easing = Easing::Straight;

@@ -27,66 +27,7 @@ bool IsEmptyText(const ManagedString* s)
 {
     return s == nullptr || s->text.empty();
 }
-
-scripthost::HostClass* MakeListOf(const scripthost::HostClass* elementClass)
-{
-    auto* list = new scripthost::HostClass(scripthost::ClassOf<ManagedList>());
-    list->fields[1].type.klass = scripthost::ArrayClassOf(elementClass);
-    return list;
-}
 } // namespace
-
-// ---- Host lists --------------------------------------------------------------------------------------------
-namespace HostLists
-{
-const scripthost::HostClass* MakeListClass(const scripthost::HostClass* elementClass)
-{
-    return MakeListOf(elementClass);
-}
-ManagedList* New(const scripthost::HostClass* listClass)
-{
-    return static_cast<ManagedList*>(scripthost::Heap::NewObject(listClass));
-}
-int32_t Count(const ManagedList* list)
-{
-    if (list == nullptr || list->_items == nullptr)
-        return 0;
-    return std::clamp(list->_size, 0, list->_items->GetLength());
-}
-scripthost::ManagedObject* At(const ManagedList* list, int32_t index)
-{
-    if (index < 0 || index >= Count(list))
-        return nullptr;
-    return list->_items->At<scripthost::ManagedObject*>(index);
-}
-void Append(ManagedList* list, scripthost::ManagedObject* item)
-{
-    if (list == nullptr)
-        return;
-    const int32_t count = Count(list);
-    if (list->_items == nullptr || count >= list->_items->GetLength())
-    {
-        const scripthost::HostClass* arrayClass = list->GetClass()->fields[1].type.klass;
-        const scripthost::HostClass* elementClass = arrayClass != nullptr && arrayClass->elementClass != nullptr
-                                                        ? arrayClass->elementClass
-                                                        : &scripthost::ClassOf<scripthost::ManagedObject>();
-        scripthost::ManagedArray* grown = scripthost::NewArray(elementClass, std::max(4, count * 2));
-        for (int32_t i = 0; i < count; ++i)
-            grown->At<scripthost::ManagedObject*>(i) = list->_items->At<scripthost::ManagedObject*>(i);
-        list->_items = grown;
-    }
-    list->_items->At<scripthost::ManagedObject*>(count) = item;
-    list->_size = count + 1;
-}
-void Clear(ManagedList* list)
-{
-    if (list == nullptr)
-        return;
-    for (int32_t i = 0; i < Count(list); ++i)
-        list->_items->At<scripthost::ManagedObject*>(i) = nullptr;
-    list->_size = 0;
-}
-} // namespace HostLists
 
 // ---- UISpriteData ------------------------------------------------------------------------------------------
 UISpriteData* UISpriteData::Create()
@@ -179,19 +120,19 @@ void UISpriteLegacySprite::DeclareScriptMembers(scripthost::ClassBuilder<UISprit
 // ---- UISpriteAtlas -----------------------------------------------------------------------------------------
 const scripthost::HostClass* UISpriteAtlas::SpriteListClass()
 {
-    static const scripthost::HostClass* list = MakeListOf(&scripthost::ClassOf<UISpriteData>());
+    static const scripthost::HostClass* list = HostLists::MakeListClass(&scripthost::ClassOf<UISpriteData>());
     return list;
 }
 
 const scripthost::HostClass* UISpriteAtlas::LegacyListClass()
 {
-    static const scripthost::HostClass* list = MakeListOf(&scripthost::ClassOf<UISpriteLegacySprite>());
+    static const scripthost::HostClass* list = HostLists::MakeListClass(&scripthost::ClassOf<UISpriteLegacySprite>());
     return list;
 }
 
 const scripthost::HostClass* UISpriteAtlas::StringListClass()
 {
-    static const scripthost::HostClass* list = MakeListOf(&scripthost::ClassOf<ManagedString>());
+    static const scripthost::HostClass* list = HostLists::MakeListClass(&scripthost::ClassOf<ManagedString>());
     return list;
 }
 

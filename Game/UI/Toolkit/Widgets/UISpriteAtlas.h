@@ -5,6 +5,7 @@
 // by the end of the redirect chain, so a whole interface switches texture sets by changing one reference.
 // Records of the older format (LegacySprite) are converted the first time the sprite list is needed.
 
+#include "Game/UI/Toolkit/Core/HostLists.h"
 #include "Runtime/ScriptInterface/Math/Rect.h"
 #include "Runtime/ScriptInterface/MonoBehaviourAPI.h"
 #include "Runtime/ScriptInterface/RenderingAPI.h"
@@ -135,16 +136,4 @@ class UISpriteAtlas : public ZorvaEngine::MonoBehaviour
     UISpriteAtlas* ChainEnd();
     scripthost::ManagedList* OwnSprites();
 };
-
-// Host lists of one element class: count, element, append.
-namespace HostLists
-{
-scripthost::ManagedList* New(const scripthost::HostClass* listClass);
-int32_t Count(const scripthost::ManagedList* list);
-scripthost::ManagedObject* At(const scripthost::ManagedList* list, int32_t index);
-void Append(scripthost::ManagedList* list, scripthost::ManagedObject* item);
-void Clear(scripthost::ManagedList* list);
-// A new List<T> class over the element class; make one per element class and keep it.
-const scripthost::HostClass* MakeListClass(const scripthost::HostClass* elementClass);
-} // namespace HostLists
 } // namespace Toolkit

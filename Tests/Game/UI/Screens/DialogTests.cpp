@@ -2,6 +2,7 @@
 
 #include "Game/Flow/AssetManager.h"
 #include "Game/UI/Toolkit/Controls/UIButtonFeedback.h"
+#include "Game/UI/Toolkit/Core/HostLists.h"
 #include "Game/UI/Toolkit/Widgets/UITextWidget.h"
 #include "Game/UI/Toolkit/Widgets/UITextureWidget.h"
 #include "Tests/Game/UI/Screens/ScreenTestSupport.h"
@@ -74,7 +75,7 @@ TEST_F(DialogTest, SetupFillsTheTextsReplacesBothActionsAndHidesThePicture)
     EXPECT_EQ("No", Text(dialog->secondCaption));
     EXPECT_FALSE(dialog->picture->get_gameObject()->get_activeSelf());
     // The click lists were filled once, at wake-up.
-    EXPECT_EQ(1, dialog->firstButton->GetClickCallbacks()->count);
+    EXPECT_EQ(1, Toolkit::HostLists::Count(dialog->firstButton->GetClickCallbacks()));
     dialog->firstButton->OnActivated();
     EXPECT_EQ(1, firstRuns);
     dialog->Setup(flowtext::Str("Again"), flowtext::Str(""), flowtext::Str("OK"), nullptr, nullptr, nullptr);

@@ -51,7 +51,7 @@ class ToolkitCallbackTest : public ToolkitTestFixture
     {
         ToolkitTestFixture::SetUp();
         s_PlainCalls = 0;
-        m_List = UICallback::List::Create();
+        m_List = UICallback::NewList();
         Keep(m_List);
         api::GameObject* object = api::GameObject::Create(CallbackTestText("Probe"));
         m_Probe = object->AddComponent<CallbackProbe>();
@@ -81,15 +81,15 @@ TEST_F(ToolkitCallbackTest, AddingTwiceAddsOneRecordAndRunOnceRecordsLeaveAfterT
     Keep(plain);
     UICallback::AddFunction(m_List, plain);
     UICallback::AddFunction(m_List, plain);
-    EXPECT_EQ(m_List->count, 1);
-    UICallback* plainRecord = (*m_List)[0];
+    EXPECT_EQ(Toolkit::HostLists::Count(m_List), 1);
+    UICallback* plainRecord = UICallback::At(m_List, 0);
     EXPECT_TRUE(plainRecord->isPlainFunction);
     EXPECT_EQ(plainRecord->GetTarget(), nullptr);
 
     // Bound by name to the probe: target and name stored, not plain.
     UICallback::AddFunction(m_List, ProbeFunction("Ping"), true);
-    ASSERT_EQ(m_List->count, 2);
-    UICallback* named = (*m_List)[1];
+    ASSERT_EQ(Toolkit::HostLists::Count(m_List), 2);
+    UICallback* named = UICallback::At(m_List, 1);
     EXPECT_FALSE(named->isPlainFunction);
     EXPECT_EQ(named->GetTarget(), m_Probe);
     EXPECT_EQ(Utf8Or(named->GetFunctionName()), "Ping");
@@ -97,20 +97,20 @@ TEST_F(ToolkitCallbackTest, AddingTwiceAddsOneRecordAndRunOnceRecordsLeaveAfterT
     // An empty run-once record: removed without a call.
     UICallback* empty = UICallback::Create();
     empty->runOnce = true;
-    m_List->Append(empty);
+    Toolkit::HostLists::Append(m_List, empty);
 
     UICallback::RunAll(m_List);
     EXPECT_EQ(s_PlainCalls, 1);
     EXPECT_EQ(m_Probe->pings, 1) << "the record resolves the registered method, not the function it was made from";
-    ASSERT_EQ(m_List->count, 1);
-    EXPECT_EQ((*m_List)[0], plainRecord);
+    ASSERT_EQ(Toolkit::HostLists::Count(m_List), 1);
+    EXPECT_EQ(UICallback::At(m_List, 0), plainRecord);
     UICallback::RunAll(m_List);
     EXPECT_EQ(s_PlainCalls, 2);
     EXPECT_EQ(m_Probe->pings, 1);
 
     EXPECT_TRUE(UICallback::RemoveFunction(m_List, plain));
     EXPECT_FALSE(UICallback::RemoveFunction(m_List, plain));
-    EXPECT_EQ(m_List->count, 0);
+    EXPECT_EQ(Toolkit::HostLists::Count(m_List), 0);
 }
 
 TEST_F(ToolkitCallbackTest, ResolveBindsOnlyRegisteredMethodsWithoutArgumentsOrResult)
@@ -154,12 +154,13 @@ TEST_F(ToolkitCallbackTest, ResolveBindsOnlyRegisteredMethodsWithoutArgumentsOrR
 
 TEST_F(ToolkitCallbackTest, RunAllLogsAFailingOrUnresolvableRecordAndGoesOn)
 {
-    m_List->Append(UICallback::Create(m_Probe, CallbackTestText("Fail")));
-    m_List->Append(UICallback::Create(m_Probe, CallbackTestText("Missing")));
-    m_List->Append(nullptr);
-    m_List->Append(UICallback::Create(m_Probe, CallbackTestText("Ping")));
+    Toolkit::HostLists::Append(m_List, UICallback::Create(m_Probe, CallbackTestText("Fail")));
+    Toolkit::HostLists::Append(m_List, UICallback::Create(m_Probe, CallbackTestText("Missing")));
+    Toolkit::HostLists::Append(m_List, nullptr);
+    Toolkit::HostLists::Append(m_List, UICallback::Create(m_Probe, CallbackTestText("Ping")));
     s_GrowingList = m_List;
-    m_List->Append(UICallback::Create(UICallbackFunction::Create(&AppendWhileRunning, nullptr, "Grow")));
+    Toolkit::HostLists::Append(m_List,
+                               UICallback::Create(UICallbackFunction::Create(&AppendWhileRunning, nullptr, "Grow")));
     EXPECT_NO_THROW(UICallback::RunAll(m_List));
     EXPECT_EQ(m_Probe->pings, 1);
     EXPECT_EQ(s_PlainCalls, 2) << "a record appended by a called function runs in the same pass";
@@ -201,13 +202,13 @@ TEST_F(ToolkitCallbackTest, MissingListsEqualityTextFormAndReplacement)
 
     // A copy of a plain record is empty; ReplaceAll with none leaves one empty record.
     UICallback::AddCopy(m_List, UICallback::Create(UICallbackFunction::Create(&PlainCall, nullptr, "P")));
-    ASSERT_EQ(m_List->count, 1);
-    EXPECT_FALSE((*m_List)[0]->IsUsable());
+    ASSERT_EQ(Toolkit::HostLists::Count(m_List), 1);
+    EXPECT_FALSE(UICallback::At(m_List, 0)->IsUsable());
     UICallback::AddFunction(m_List, ProbeFunction("Ping"));
     EXPECT_TRUE(UICallback::AnyUsable(m_List));
     UICallback::ReplaceAll(m_List, nullptr);
-    ASSERT_EQ(m_List->count, 1);
-    EXPECT_FALSE((*m_List)[0]->IsUsable());
+    ASSERT_EQ(Toolkit::HostLists::Count(m_List), 1);
+    EXPECT_FALSE(UICallback::At(m_List, 0)->IsUsable());
     EXPECT_FALSE(UICallback::AnyUsable(m_List));
 
     // Activity follows the target's enabled flag; a plain function is always active.

@@ -6,6 +6,7 @@
 #include "Game/UI/Toolkit/Input/UICamera.h"
 #include "Runtime/ScriptInterface/EngineServicesAPI.h"
 #include "Tests/Game/UI/Toolkit/Support/InputTestScripts.h"
+#include "Tests/Game/UI/Toolkit/Support/MenuLevelSupport.h"
 #include "Tests/Game/UI/Toolkit/Support/ToolkitTestFixture.h"
 #include "Tools/ContentBuilder/InterfaceContent.h"
 
@@ -20,8 +21,8 @@ namespace api = ZorvaEngine;
 using Toolkit::UICamera;
 using Transcript = std::vector<std::string>;
 
-constexpr uint32_t kMenuLayer = 9;
-constexpr int kMenuHalf = ToolkitTestFixture::kScreenSize / 2;
+constexpr uint32_t kMenuLayer = kToolkitMenuLayer;
+constexpr int kMenuHalf = kToolkitMenuHalf;
 constexpr int kMenuLevelIndex = kContentLevelCount;
 
 InterfaceObjectDescription Button(const char* name, int parent, float x, float y, int size, int order)
@@ -47,26 +48,7 @@ InterfaceObjectDescription Button(const char* name, int parent, float x, float y
 // at (-16, 16)) lies over it, drawn later, so it is touched first.
 std::vector<InterfaceLevelDescription> MenuLevel()
 {
-    InterfaceLevelDescription level;
-    level.scenePath = "Assets/Scenes/ToolkitMenu.scene";
-    level.materials = {{"Menu", "Toolkit/Unlit Colored"}};
-    InterfaceObjectDescription camera;
-    camera.name = "MenuCamera";
-    camera.hasCamera = true;
-    camera.camera.orthographicSize = static_cast<float>(kMenuHalf);
-    camera.camera.nearClip = 0.1f;
-    camera.camera.farClip = 100.0f;
-    camera.camera.cullingMask = 1u << kMenuLayer;
-    camera.localPosition = Vector3f(0.0f, 0.0f, -10.0f);
-    camera.behaviours.push_back(InputCameraBehaviour());
-    level.objects.push_back(camera);
-
-    InterfaceObjectDescription root;
-    root.name = "Menu";
-    root.localPosition = Vector3f(0.0f, 0.0f, 10.0f);
-    root.layer = kMenuLayer;
-    root.behaviours.push_back(PanelBehaviour(InterfacePanelSettings()));
-    level.objects.push_back(root); // 1
+    InterfaceLevelDescription level = ToolkitMenuLevel("Assets/Scenes/ToolkitMenu.scene");
     level.objects.push_back(Button("Back", 1, 0, 0, 64, 0));
     level.objects.push_back(Button("Play", 1, -16, 16, 16, 1));
     return {level};

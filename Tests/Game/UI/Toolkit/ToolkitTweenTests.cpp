@@ -211,7 +211,7 @@ TEST_F(ToolkitTweenTest, LaunchKeepsEasingDelayCallbacksAndGroupAndResetsThePass
     EXPECT_TRUE(again->sharperEasing);
     EXPECT_FALSE(again->useRealTime);
     EXPECT_EQ(again->groupId, 7);
-    EXPECT_EQ(again->finishCallbacks->count, 1);
+    EXPECT_EQ(Toolkit::HostLists::Count(again->finishCallbacks), 1);
     EXPECT_EQ(again->repeatMode, UITweenBase::RepeatMode::Single);
     EXPECT_EQ(again->finishTarget, nullptr);
     EXPECT_EQ(again->finishMessage, nullptr);

@@ -1,8 +1,9 @@
 // The player after a real start from the content builder's Data folder, as the shell starts it (script
 // host, both engine halves, level 0): what production code wired is checked through its effects, with no
 // test double in a seam. The shader language's objects and the device's property names, the clean-up's
-// finish-rendering step, the unused-asset pass with the script heap at a level change, the GUI event queue,
-// the mouse and cursor state of the screen manager, and the device-loss report's mode.
+// finish-rendering step, the unused-asset pass with the script heap at a level change and at a script's
+// request (scene behaviours are roots, prefabs' are not), the GUI event queue, the mouse and cursor state
+// of the screen manager, and the device-loss report's mode.
 
 #include "Platform/Audio/SoftwareAudioKit.h"
 #include "Platform/Capture/FakeCapture.h"
@@ -37,9 +38,12 @@
 #include "Runtime/Input/ShellEvents.h"
 #include "Runtime/Mono/MonoManager.h"
 #include "Runtime/Mono/ScriptingObjectBridge.h"
+#include "Runtime/Mono/ScriptingUtility.h"
 #include "Runtime/Mono/TextAsset.h"
 #include "Runtime/ScriptInterface/DisplayAPI.h"
+#include "Runtime/ScriptInterface/EngineServicesAPI.h"
 #include "Runtime/ScriptInterface/InternalCallRegistration.h"
+#include "Runtime/ScriptInterface/MonoBehaviourAPI.h"
 #include "Runtime/ScriptInterface/ZorvaEngineScriptModule.h"
 #include "Runtime/Serialize/Bundles/ZorvaWebStream.h"
 #include "Runtime/Serialize/Player/ApplicationBindings.h"
@@ -82,6 +86,15 @@ class AssetKeeper : public scripthost::ManagedObject
 };
 scripthost::ManagedObject* AssetKeeper::s_Kept = nullptr;
 
+// A behaviour script with a serialized object field: what a dialog prefab's script holds of its art.
+class AssetHolder : public ZorvaEngine::MonoBehaviour
+{
+    ZORVA_SCRIPT_CLASS(AssetHolder, ZorvaEngine::MonoBehaviour, "", "AssetHolder")
+  public:
+    ZorvaEngine::Object* held = nullptr;
+    static void DeclareScriptMembers(scripthost::ClassBuilder<AssetHolder>& c) { c.Field<&AssetHolder::held>("held"); }
+};
+
 // Counts the device's finish-rendering calls (the recording device does not record them).
 class FinishCountingDevice final : public RecordingGfxDevice
 {
@@ -111,7 +124,11 @@ class StartedPlayerTest : public PlayerDataFolderTest
             return;
         const std::string& data = m_Data;
         scripthost::RegisterModule("WiringTestScripts.dll",
-                                   [](scripthost::ModuleBuilder& m) { m.Class<AssetKeeper>(); });
+                                   [](scripthost::ModuleBuilder& m)
+                                   {
+                                       m.Class<AssetKeeper>();
+                                       m.Class<AssetHolder>();
+                                   });
         RegisterZorvaEngineScriptModule();
         InstallScriptInterfaceInternalCalls();
         ASSERT_TRUE(StartScriptHostOn(data + "/Managed"));
@@ -221,6 +238,67 @@ TEST_F(StartedPlayerTest, ALevelChangeKeepsTheAssetAScriptStaticHoldsAndUnloadsT
 
     EXPECT_NE(Object::FindLiveObject(kept), nullptr);
     EXPECT_EQ(Object::FindLiveObject(dropped), nullptr);
+}
+
+TEST_F(StartedPlayerTest, AScriptRequestedPassKeepsWhatSceneBehavioursHoldAndNotWhatAPrefabAloneHolds)
+{
+    // A game object with an AssetHolder holding the object; a prefab's is marked as loaded from a file.
+    struct Holder
+    {
+        GameObject* owner;
+        AssetHolder* script;
+    };
+    auto makeHolder = [](const char* name, bool prefab, int heldID) -> Holder
+    {
+        GameObject* owner = MakeGameObjectFromCode(name);
+        auto* wrapper = dynamic_cast<ZorvaEngine::GameObject*>(GetOrCreateScriptingObject(owner));
+        auto* script = wrapper != nullptr
+                           ? dynamic_cast<AssetHolder*>(wrapper->AddComponent(ZorvaEngine::TypeOf<AssetHolder>()))
+                           : nullptr;
+        if (script == nullptr)
+            return {owner, nullptr};
+        script->held = dynamic_cast<ZorvaEngine::Object*>(GetOrCreateScriptingObjectForInstanceID(heldID));
+        if (prefab)
+        {
+            owner->SetPersistentFlag(true);
+            for (int i = 0; i < owner->GetComponentCount(); ++i)
+                owner->GetComponentPtrAtIndex(i)->SetPersistentFlag(true);
+        }
+        return {owner, script};
+    };
+    auto makeTexture = []
+    {
+        auto* texture =
+            static_cast<Texture2D*>(Object::Produce(Texture2D::kClassID, 0, kMemTexture, kCreateObjectDefault));
+        EXPECT_TRUE(texture->InitTexture(4, 4, kTexFormatRGBA32, 0, 1));
+        return texture->GetInstanceID();
+    };
+    const int sceneArt = makeTexture();
+    const int loneArt = makeTexture();
+    const int referencedArt = makeTexture();
+    const Holder scene = makeHolder("Scene holder", false, sceneArt);
+    const Holder lonePrefab = makeHolder("Lone prefab", true, loneArt);
+    const Holder referencedPrefab = makeHolder("Referenced prefab", true, referencedArt);
+    const Holder referrer = makeHolder("Prefab referrer", false, referencedPrefab.owner->GetInstanceID());
+    for (const Holder* holder : {&scene, &lonePrefab, &referencedPrefab, &referrer})
+        ASSERT_NE(holder->script, nullptr) << holder->owner->GetName();
+    ASSERT_NE(referrer.script->held, nullptr);
+    const int lonePrefabID = lonePrefab.owner->GetInstanceID();
+    const int loneBehaviourID = GetScriptingWrapperInstanceID(lonePrefab.script);
+    const int referencedPrefabID = referencedPrefab.owner->GetInstanceID();
+    const int referencedBehaviourID = GetScriptingWrapperInstanceID(referencedPrefab.script);
+
+    auto* operation = ZorvaEngine::Resources::UnloadUnusedAssets();
+    ASSERT_NE(operation, nullptr);
+    GetBackgroundLoadQueue().WaitUntilIdle();
+
+    EXPECT_NE(Object::FindLiveObject(sceneArt), nullptr) << "held by a scene behaviour";
+    EXPECT_EQ(Object::FindLiveObject(loneArt), nullptr) << "held only by a prefab nothing uses";
+    EXPECT_EQ(Object::FindLiveObject(lonePrefabID), nullptr);
+    EXPECT_EQ(Object::FindLiveObject(loneBehaviourID), nullptr);
+    EXPECT_NE(Object::FindLiveObject(referencedPrefabID), nullptr) << "a scene behaviour holds it";
+    EXPECT_NE(Object::FindLiveObject(referencedBehaviourID), nullptr);
+    EXPECT_NE(Object::FindLiveObject(referencedArt), nullptr) << "held by the kept prefab's behaviour";
 }
 
 TEST_F(StartedPlayerTest, LevelZerosMainCameraIsCulledAndDrawnInEveryFrame)
