@@ -2,6 +2,7 @@
 // exclusions, through the real player loop on test terrain.
 
 #include "Game/Flow/SlopeGameManager.h"
+#include "Game/Flow/StandIns/StuntDetectorEventsStandIn.h"
 #include "Game/Player/Player.h"
 #include "Game/World/GroundSpawners.h"
 #include "Game/World/PlayerInteractionTrigger.h"
@@ -353,4 +354,28 @@ TEST_F(RunPlacementTest, ASpawnPointChoiceOfWeightZeroIsNeverTriedAndARowCoversI
         rowObject->SetActive(true);
         EXPECT_EQ(c.expected, manager->CountActive(*manager->GetSetState(posts))) << c.clearance << " " << c.length;
     }
+}
+
+TEST_F(PlacementBehaviourTest, ACollectableTrailWithOnlyShortStepsPlacesThemExactlyAShortStepApartAboveTheGround)
+{
+    PlaceCamera(0.0f, 0.0f);
+    FlatWorld(2.0f, [](TerrainWorld& w) { w.pointsAhead = 300; });
+    MakeCurrentPlayer("skier");
+    ZorvaEngine::GameObject* prefab = NewObject("Trail Coin");
+    auto* coin = prefab->AddComponent<CollectableStandIn>();
+    CollectableTrailSpawner* trail = NewInactive<CollectableTrailSpawner>("Trail",
+                                                                          [&](CollectableTrailSpawner& t)
+                                                                          {
+                                                                              t.prefab = coin;
+                                                                              t.shortStepChance = 1.0f;
+                                                                          });
+    Frame();
+    ASSERT_GT(trail->count, 1);
+    for (int32_t i = 0; i < trail->count; ++i)
+    {
+        const Vector3 at = trail->items[static_cast<size_t>(i)]->get_transform()->get_position();
+        EXPECT_FLOAT_EQ(20.0f + 3.0f * static_cast<float>(i + 1), at.x) << i;
+        EXPECT_FLOAT_EQ(5.0f, at.y) << "3 above the ground at 2";
+    }
+    EXPECT_GE(trail->nextX, 50.0f) << "filled up to the lead ahead";
 }
