@@ -4,12 +4,14 @@
 #include "Game/World/BouncySurfaceMesh.h"
 #include "Game/World/FXSurfaceEffect.h"
 #include "Game/World/FlamePowerup.h"
+#include "Game/World/GroundSpawners.h"
 #include "Game/World/Hazard.h"
 #include "Game/World/ItemMatchedDecoration.h"
 #include "Game/World/NineSliceMesh.h"
 #include "Game/World/PlayerInteractionTrigger.h"
 #include "Game/World/ProceduralQuadMesh.h"
 #include "Game/World/RingMeshes.h"
+#include "Game/World/ScriptedPlacement.h"
 #include "Game/World/TrailEffects.h"
 #include "Game/World/TrailLine.h"
 #include "Game/World/VertexColorFlasher.h"
@@ -38,6 +40,8 @@ void RegisterWorldClasses(scripthost::ModuleBuilder& m)
     m.Class<InteractionSettings>();
     m.Class<InteractionGifts>();
     m.Class<PlayerInteractionTrigger>();
+    DeclareScriptedPlacementScriptClasses(m);
+    DeclareGroundSpawnerScriptClasses(m);
     FillWorldLinks();
 }
 

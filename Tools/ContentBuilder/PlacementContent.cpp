@@ -1,6 +1,7 @@
 #include "Tools/ContentBuilder/PlacementContent.h"
 
 #include "Game/Flow/ItemSpawnScheduler.h"
+#include "Game/World/GroundSpawners.h"
 #include "Game/World/Terrain/OverhangBuilder.h"
 #include "Game/World/Terrain/PlacementManager.h"
 #include "Game/World/Terrain/SequencePlacer.h"
@@ -181,11 +182,11 @@ class PlacementBuilder
 
 // The free sets: snow trees and rocks on gentle and falling ground, coin runs on the slope.
 bool AddFreeSets(PlacementBuilder& b, MonoScript& setScript, ContentFile& shared0, std::vector<SpawnSet*>& free,
-                 SpawnSet*& sign, SpawnSet*& coins)
+                 SpawnSet*& sign)
 {
     ZorvaEngine::GameObject* tree = ScriptObjectOf<ZorvaEngine::GameObject>(FindObjectNamed(shared0, "Snow Tree"));
     SpawnSet* scenery = b.SetPrefab("Scenery Set", setScript, {tree, b.PlainPrefab("Snow Rock")});
-    coins = b.SetPrefab("Coin Set", setScript, {b.PlainPrefab("Coin")});
+    SpawnSet* coins = b.SetPrefab("Coin Set", setScript, {b.PlainPrefab("Coin")});
     sign = b.SetPrefab("Welcome Sign Set", setScript, {b.PlainPrefab("Welcome Sign")});
     if (scenery == nullptr || coins == nullptr || sign == nullptr)
         return false;
@@ -216,7 +217,7 @@ bool AddFreeSets(PlacementBuilder& b, MonoScript& setScript, ContentFile& shared
 
 // The overhang prefab and its set, opened by the rolling segments once the run is under way.
 bool AddOverhang(PlacementBuilder& b, MonoScript& setScript, MonoScript& overhangScript, Shader& shader,
-                 ContentFile& shared0, SpawnSet* coins)
+                 ContentFile& shared0)
 {
     std::vector<ZorvaEngine::Material*> materials;
     for (const MaterialDescription& description : kStripMaterials)
@@ -243,7 +244,6 @@ bool AddOverhang(PlacementBuilder& b, MonoScript& setScript, MonoScript& overhan
     overhang->bandMaterial = materials[3];
     overhang->capMaterial = materials[4];
     overhang->undersideSet = icicles;
-    overhang->fillSet = coins;
     b.Finish(*object, shared0);
 
     SpawnSet* overhangs = b.SetPrefab("Overhang Set", setScript, {ScriptObjectOf<ZorvaEngine::GameObject>(object)});
@@ -280,6 +280,30 @@ bool AddSequence(PlacementBuilder& b, MonoScript& script, ContentFile& level0)
     return true;
 }
 
+// The spawner prefabs: a chain of links hung above the ground, and rocks on steep falling stretches.
+bool AddSpawnerPrefabs(PlacementBuilder& b, MonoScript& chainScript, MonoScript& slopeScript, ContentFile& shared0)
+{
+    ZorvaEngine::GameObject* link = b.PlainPrefab("Chain Link");
+    GameObject* chainObject = b.NewObject("Ground Chain");
+    auto* chain =
+        chainObject != nullptr && link != nullptr ? b.AddBehaviour<GroundChain>(*chainObject, chainScript) : nullptr;
+    if (chain == nullptr)
+        return false;
+    chain->prefabs = ArrayOf<ZorvaEngine::GameObject>({link});
+    chain->lift = 6.0f;
+    b.Finish(*chainObject, shared0);
+    ZorvaEngine::GameObject* rock = ScriptObjectOf<ZorvaEngine::GameObject>(FindObjectNamed(shared0, "Snow Rock"));
+    GameObject* spawnerObject = b.NewObject("Slope Object Spawner");
+    auto* spawner = spawnerObject != nullptr && rock != nullptr
+                        ? b.AddBehaviour<SlopeObjectSpawner>(*spawnerObject, slopeScript)
+                        : nullptr;
+    if (spawner == nullptr)
+        return false;
+    spawner->prefabs = ArrayOf<ZorvaEngine::GameObject>({rock});
+    b.Finish(*spawnerObject, shared0);
+    return true;
+}
+
 bool AddScheduler(PlacementBuilder& b, MonoScript& script, ContentFile& level0)
 {
     GameObject* object = b.NewObject("Item Spawn Scheduler");
@@ -305,14 +329,15 @@ bool AddPlacementContent(ContentSession& session, ContentScripts& scripts, Conte
     MonoScript* overhangScript = b.Script("OverhangBuilder");
     MonoScript* sequenceScript = b.Script("SequencePlacer");
     MonoScript* schedulerScript = b.Script("ItemSpawnScheduler");
+    MonoScript* chainScript = b.Script("GroundChain");
+    MonoScript* slopeScript = b.Script("SlopeObjectSpawner");
     if (managerScript == nullptr || setScript == nullptr || overhangScript == nullptr || sequenceScript == nullptr ||
-        schedulerScript == nullptr)
+        schedulerScript == nullptr || chainScript == nullptr || slopeScript == nullptr)
         return false;
 
     std::vector<SpawnSet*> free;
     SpawnSet* sign = nullptr;
-    SpawnSet* coins = nullptr;
-    if (!AddFreeSets(b, *setScript, shared0, free, sign, coins))
+    if (!AddFreeSets(b, *setScript, shared0, free, sign))
         return false;
     GameObject* object = b.NewObject("Placement Manager");
     auto* manager = object != nullptr ? b.AddBehaviour<PlacementManager>(*object, *managerScript) : nullptr;
@@ -324,6 +349,6 @@ bool AddPlacementContent(ContentSession& session, ContentScripts& scripts, Conte
     // The welcome sign stands at x 15 whatever the ground's slope.
     manager->initialRequests = ArrayOf<PlacementRequest>({PlacementRequest::Create(sign, PlacementIgnoreSlope, 15)});
     b.Finish(*object, level0);
-    return AddOverhang(b, *setScript, *overhangScript, *shader, shared0, coins) &&
-           AddSequence(b, *sequenceScript, level0) && AddScheduler(b, *schedulerScript, level0);
+    return AddOverhang(b, *setScript, *overhangScript, *shader, shared0) && AddSequence(b, *sequenceScript, level0) &&
+           AddScheduler(b, *schedulerScript, level0) && AddSpawnerPrefabs(b, *chainScript, *slopeScript, shared0);
 }

@@ -26,6 +26,16 @@ int32_t PrefabCount(scripthost::ArrayOf<GameObject*>* prefabs)
 {
     return prefabs != nullptr ? prefabs->GetLength() : 0;
 }
+
+// The pool still belongs to the object pool in the scene (a state's pools outlive a destroyed object pool).
+bool PoolIsLive(const PrefabPool* pool)
+{
+    ObjectPool* owner = ObjectPool::instance;
+    if (owner == nullptr || !IsLive(owner))
+        return false;
+    return std::any_of(owner->pools.begin(), owner->pools.end(),
+                       [pool](const std::unique_ptr<PrefabPool>& p) { return p.get() == pool; });
+}
 } // namespace
 
 // ---- SpawnSet ------------------------------------------------------------------------------------------------
@@ -196,10 +206,10 @@ bool PlacementManager::ReplaceSet(SpawnSet* oldSet, SpawnSet* newSet)
 int32_t PlacementManager::CountActive(const SpawnSetState& state) const
 {
     int32_t count = 0;
-    for (const PrefabPool* pool : state.pools)
-        count += pool->CountInUse();
-    for (const PrefabPool* pool : state.extraPools)
-        count += pool->CountInUse();
+    for (const std::vector<PrefabPool*>* list : {&state.pools, &state.extraPools})
+        for (const PrefabPool* pool : *list)
+            if (PoolIsLive(pool))
+                count += pool->CountInUse();
     return count;
 }
 
@@ -251,6 +261,8 @@ void PlacementManager::OnDisable()
     {
         for (PrefabPool* pool : state->pools)
         {
+            if (!PoolIsLive(pool))
+                continue;
             const std::vector<GameObject*> inUse = pool->GetInUse();
             for (GameObject* object : inUse)
                 pool->Return(object);
@@ -302,6 +314,8 @@ void PlacementManager::DespawnOutside(int32_t left, int32_t right)
         const float high = static_cast<float>(Mathf::Max(cursor, right + state->set->despawnAhead));
         for (PrefabPool* pool : state->pools)
         {
+            if (!PoolIsLive(pool))
+                continue;
             std::vector<GameObject*> outside;
             for (GameObject* object : pool->GetInUse())
             {

@@ -570,14 +570,15 @@ TEST_F(ContentBuilderTest, LevelsHoldNoGlobalManagersAndSharedAssetsStartWithPre
                                              GameObject::kClassID, Transform::kClassID});
             for (int prefab = 0; prefab < 2; ++prefab)
                 expected.insert(expected.end(), {GameObject::kClassID, Transform::kClassID, MonoBehaviour::kClassID});
-            // The placement content: four script assets; the snow rock, coin and welcome sign, each followed by
+            // The placement content: six script assets; the snow rock, coin and welcome sign, each followed by
             // its set; the overhang's five strip materials, the icicle and its set, the overhang and its set; the
-            // sequence's arch.
-            expected.insert(expected.end(), 4, MS);
+            // sequence's arch; the chain link, the ground chain and the slope object spawner.
+            expected.insert(expected.end(), 6, MS);
             for (int set = 0; set < 3; ++set)
                 expected.insert(expected.end(), {GO, T, GO, T, MB});
             expected.insert(expected.end(), 5, Material::kClassID);
             expected.insert(expected.end(), {GO, T, GO, T, MB, GO, T, MB, GO, T, MB, GO, T});
+            expected.insert(expected.end(), {GO, T, GO, T, MB, GO, T, MB});
             // The effects: the pool's script, the trail, burst, surface effect and flame prefabs.
             expected.insert(expected.end(), GetEffectAssetClasses(), GetEffectAssetClasses() + GetEffectAssetCount());
             // The toolkit's two language files, then the interface root: three scripts, the root (object,
