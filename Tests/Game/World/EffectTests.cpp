@@ -9,6 +9,8 @@
 #include "Game/World/TrailEffects.h"
 #include "Game/World/TrailLine.h"
 #include "Runtime/Particles/LineRenderer.h"
+#include "Runtime/Serialize/PersistentManager.h"
+#include "Runtime/Serialize/Player/LevelLoading.h"
 #include "Runtime/ScriptInterface/AudioAPI.h"
 #include "Runtime/ScriptInterface/EngineServicesAPI.h"
 #include "Tests/Game/Flow/SoundTestSupport.h"
@@ -18,6 +20,15 @@
 
 namespace
 {
+
+// Loads every asset of level 0's shared assets (the preload table at path ID 1 lists them all).
+void LoadSharedAssetsOfLevelZero()
+{
+    PPtr<PreloadData> table(GetPersistentManager()->GetInstanceIDFromPath("sharedassets0.assets", 1));
+    ASSERT_NE(nullptr, static_cast<PreloadData*>(table));
+    for (const PPtr<Object>& asset : table->m_Assets)
+        (void)static_cast<Object*>(asset);
+}
 using ZorvaEngine::Vector3;
 
 class EffectTest : public SoundPlayerTest
@@ -259,6 +270,9 @@ TEST_F(EffectTest, LevelZeroPreloadsItsEffectsAndHoldsOneSurfaceEffectPerKindAnd
         Frame(0.05);
     EXPECT_FALSE(spawned->get_activeSelf()) << "returned once its particles are gone";
 
+    // Nothing in level 0 holds the surface effects and the flame yet (the skier will), so the level load's
+    // unused-asset pass let them go: load the level's shared assets back through their preload table.
+    LoadSharedAssetsOfLevelZero();
     // One surface effect per kind, each with its spray and its trail.
     bool seen[kSurfaceTypeCount] = {};
     ZorvaEngine::ManagedArray* effects =
