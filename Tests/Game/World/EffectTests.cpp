@@ -9,10 +9,10 @@
 #include "Game/World/TrailEffects.h"
 #include "Game/World/TrailLine.h"
 #include "Runtime/Particles/LineRenderer.h"
-#include "Runtime/Serialize/PersistentManager.h"
-#include "Runtime/Serialize/Player/LevelLoading.h"
 #include "Runtime/ScriptInterface/AudioAPI.h"
 #include "Runtime/ScriptInterface/EngineServicesAPI.h"
+#include "Runtime/Serialize/PersistentManager.h"
+#include "Runtime/Serialize/Player/LevelLoading.h"
 #include "Tests/Game/Flow/SoundTestSupport.h"
 #include "Tools/ContentBuilder/EffectContent.h"
 
