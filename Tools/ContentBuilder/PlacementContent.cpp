@@ -16,6 +16,7 @@
 #include "Runtime/Mono/MonoBehaviour.h"
 #include "Runtime/Mono/MonoScript.h"
 #include "Runtime/Mono/ScriptingObjectBridge.h"
+#include "Tools/ContentBuilder/ContentAssembly.h"
 #include "Tools/ContentBuilder/ContentFile.h"
 #include "Tools/ContentBuilder/ContentScripts.h"
 #include "Tools/ContentBuilder/ContentSession.h"
@@ -88,7 +89,7 @@ class PlacementBuilder
 {
   public:
     PlacementBuilder(ContentSession& session, ContentScripts& scripts, ContentFile& shared)
-        : m_Session(session), m_Scripts(scripts), m_Shared(shared)
+        : m_Session(session), m_Scripts(scripts), m_Shared(shared), m_Assembly(session, scripts)
     {
     }
 
@@ -105,42 +106,13 @@ class PlacementBuilder
         return script;
     }
 
-    GameObject* NewObject(const char* name, const Vector3f& position = Vector3f(0.0f, 0.0f, 0.0f))
-    {
-        Transform* transform = nullptr;
-        GameObject* gameObject = m_Session.CreateGameObject(name, position, &transform);
-        if (gameObject != nullptr)
-            m_Pending.push_back(transform);
-        return gameObject;
-    }
-
-    template <class T> T* AddBehaviour(GameObject& gameObject, MonoScript& script)
-    {
-        MonoBehaviour* behaviour = m_Scripts.CreateBehaviour(m_Session, script);
-        if (behaviour == nullptr)
-            return nullptr;
-        gameObject.AppendComponentNoNotify(behaviour);
-        m_Pending.push_back(behaviour);
-        return dynamic_cast<T*>(behaviour->GetInstance());
-    }
-
-    // Activates the object and puts it with its components into the file.
-    void Finish(GameObject& gameObject, ContentFile& file)
-    {
-        gameObject.Activate();
-        file.Add(gameObject);
-        for (Component* component : m_Pending)
-            file.Add(*component);
-        m_Pending.clear();
-    }
-
     // A prefab of one plain object in the shared assets.
     ZorvaEngine::GameObject* PlainPrefab(const char* name)
     {
-        GameObject* gameObject = NewObject(name);
+        GameObject* gameObject = m_Assembly.NewObject(name);
         if (gameObject == nullptr)
             return nullptr;
-        Finish(*gameObject, m_Shared);
+        m_Assembly.Finish(*gameObject, m_Shared);
         return ScriptObjectOf<ZorvaEngine::GameObject>(gameObject);
     }
 
@@ -150,12 +122,12 @@ class PlacementBuilder
         for (ZorvaEngine::GameObject* prefab : prefabs)
             if (prefab == nullptr)
                 return nullptr;
-        GameObject* gameObject = NewObject(name);
-        auto* set = gameObject != nullptr ? AddBehaviour<SpawnSet>(*gameObject, script) : nullptr;
+        GameObject* gameObject = m_Assembly.NewObject(name);
+        auto* set = gameObject != nullptr ? m_Assembly.AddBehaviour<SpawnSet>(*gameObject, script) : nullptr;
         if (set == nullptr)
             return nullptr;
         set->prefabs = ArrayOf<ZorvaEngine::GameObject>(prefabs);
-        Finish(*gameObject, m_Shared);
+        m_Assembly.Finish(*gameObject, m_Shared);
         return set;
     }
 
@@ -173,11 +145,14 @@ class PlacementBuilder
         return ScriptObjectOf<ZorvaEngine::Material>(material);
     }
 
+    // Builds the game objects of the placement content.
+    ContentAssembly& Assembly() { return m_Assembly; }
+
   private:
     ContentSession& m_Session;
     ContentScripts& m_Scripts;
     ContentFile& m_Shared;
-    std::vector<Component*> m_Pending;
+    ContentAssembly m_Assembly;
 };
 
 // The free sets: snow trees and rocks on gentle and falling ground, coin runs on the slope.
@@ -227,8 +202,8 @@ bool AddOverhang(PlacementBuilder& b, MonoScript& setScript, MonoScript& overhan
             return false;
     }
     SpawnSet* icicles = b.SetPrefab("Icicle Set", setScript, {b.PlainPrefab("Icicle")});
-    GameObject* object = b.NewObject("Overhang");
-    auto* overhang = object != nullptr ? b.AddBehaviour<OverhangBuilder>(*object, overhangScript) : nullptr;
+    GameObject* object = b.Assembly().NewObject("Overhang");
+    auto* overhang = object != nullptr ? b.Assembly().AddBehaviour<OverhangBuilder>(*object, overhangScript) : nullptr;
     if (overhang == nullptr || icicles == nullptr)
         return false;
     icicles->minSlopeAngle = -30.0f;
@@ -244,7 +219,7 @@ bool AddOverhang(PlacementBuilder& b, MonoScript& setScript, MonoScript& overhan
     overhang->bandMaterial = materials[3];
     overhang->capMaterial = materials[4];
     overhang->undersideSet = icicles;
-    b.Finish(*object, shared0);
+    b.Assembly().Finish(*object, shared0);
 
     SpawnSet* overhangs = b.SetPrefab("Overhang Set", setScript, {ScriptObjectOf<ZorvaEngine::GameObject>(object)});
     auto* rolling = FindBehaviourNamed<SlopeSegmentTemplate>(shared0, kOverhangTemplateName);
@@ -263,8 +238,9 @@ bool AddOverhang(PlacementBuilder& b, MonoScript& setScript, MonoScript& overhan
 bool AddSequence(PlacementBuilder& b, MonoScript& script, ContentFile& level0)
 {
     ZorvaEngine::GameObject* arch = b.PlainPrefab("Arch");
-    GameObject* object = b.NewObject("Sequence Placer");
-    auto* placer = object != nullptr && arch != nullptr ? b.AddBehaviour<SequencePlacer>(*object, script) : nullptr;
+    GameObject* object = b.Assembly().NewObject("Sequence Placer");
+    auto* placer =
+        object != nullptr && arch != nullptr ? b.Assembly().AddBehaviour<SequencePlacer>(*object, script) : nullptr;
     if (placer == nullptr)
         return false;
     std::vector<SequenceEntry*> entries;
@@ -276,7 +252,7 @@ bool AddSequence(PlacementBuilder& b, MonoScript& script, ContentFile& level0)
         entries.push_back(entry);
     }
     placer->entries = ArrayOf<SequenceEntry>(entries);
-    b.Finish(*object, level0);
+    b.Assembly().Finish(*object, level0);
     return true;
 }
 
@@ -284,35 +260,36 @@ bool AddSequence(PlacementBuilder& b, MonoScript& script, ContentFile& level0)
 bool AddSpawnerPrefabs(PlacementBuilder& b, MonoScript& chainScript, MonoScript& slopeScript, ContentFile& shared0)
 {
     ZorvaEngine::GameObject* link = b.PlainPrefab("Chain Link");
-    GameObject* chainObject = b.NewObject("Ground Chain");
-    auto* chain =
-        chainObject != nullptr && link != nullptr ? b.AddBehaviour<GroundChain>(*chainObject, chainScript) : nullptr;
+    GameObject* chainObject = b.Assembly().NewObject("Ground Chain");
+    auto* chain = chainObject != nullptr && link != nullptr
+                      ? b.Assembly().AddBehaviour<GroundChain>(*chainObject, chainScript)
+                      : nullptr;
     if (chain == nullptr)
         return false;
     chain->prefabs = ArrayOf<ZorvaEngine::GameObject>({link});
     chain->lift = 6.0f;
-    b.Finish(*chainObject, shared0);
+    b.Assembly().Finish(*chainObject, shared0);
     ZorvaEngine::GameObject* rock = ScriptObjectOf<ZorvaEngine::GameObject>(FindObjectNamed(shared0, "Snow Rock"));
-    GameObject* spawnerObject = b.NewObject("Slope Object Spawner");
+    GameObject* spawnerObject = b.Assembly().NewObject("Slope Object Spawner");
     auto* spawner = spawnerObject != nullptr && rock != nullptr
-                        ? b.AddBehaviour<SlopeObjectSpawner>(*spawnerObject, slopeScript)
+                        ? b.Assembly().AddBehaviour<SlopeObjectSpawner>(*spawnerObject, slopeScript)
                         : nullptr;
     if (spawner == nullptr)
         return false;
     spawner->prefabs = ArrayOf<ZorvaEngine::GameObject>({rock});
-    b.Finish(*spawnerObject, shared0);
+    b.Assembly().Finish(*spawnerObject, shared0);
     return true;
 }
 
 bool AddScheduler(PlacementBuilder& b, MonoScript& script, ContentFile& level0)
 {
-    GameObject* object = b.NewObject("Item Spawn Scheduler");
-    auto* scheduler = object != nullptr ? b.AddBehaviour<ItemSpawnScheduler>(*object, script) : nullptr;
+    GameObject* object = b.Assembly().NewObject("Item Spawn Scheduler");
+    auto* scheduler = object != nullptr ? b.Assembly().AddBehaviour<ItemSpawnScheduler>(*object, script) : nullptr;
     if (scheduler == nullptr)
         return false;
     // A theme item every 1000 units up to 3000, then every 500.
     scheduler->stages = ArrayOf<ItemSpawnStage>({ItemSpawnStage::Create(3000, 1000), ItemSpawnStage::Create(0, 500)});
-    b.Finish(*object, level0);
+    b.Assembly().Finish(*object, level0);
     return true;
 }
 } // namespace
@@ -339,8 +316,8 @@ bool AddPlacementContent(ContentSession& session, ContentScripts& scripts, Conte
     SpawnSet* sign = nullptr;
     if (!AddFreeSets(b, *setScript, shared0, free, sign))
         return false;
-    GameObject* object = b.NewObject("Placement Manager");
-    auto* manager = object != nullptr ? b.AddBehaviour<PlacementManager>(*object, *managerScript) : nullptr;
+    GameObject* object = b.Assembly().NewObject("Placement Manager");
+    auto* manager = object != nullptr ? b.Assembly().AddBehaviour<PlacementManager>(*object, *managerScript) : nullptr;
     if (manager == nullptr)
         return false;
     manager->layer = WorldLayer0;
@@ -348,7 +325,7 @@ bool AddPlacementContent(ContentSession& session, ContentScripts& scripts, Conte
     manager->sets = ArrayOf<SpawnSet>(free);
     // The welcome sign stands at x 15 whatever the ground's slope.
     manager->initialRequests = ArrayOf<PlacementRequest>({PlacementRequest::Create(sign, PlacementIgnoreSlope, 15)});
-    b.Finish(*object, level0);
+    b.Assembly().Finish(*object, level0);
     return AddOverhang(b, *setScript, *overhangScript, *shader, shared0) && AddSequence(b, *sequenceScript, level0) &&
            AddScheduler(b, *schedulerScript, level0) && AddSpawnerPrefabs(b, *chainScript, *slopeScript, shared0);
 }

@@ -13,6 +13,7 @@
 #include "Runtime/Mono/MonoScript.h"
 #include "Runtime/Mono/ScriptingObjectBridge.h"
 #include "Tools/ContentBuilder/AudioContent.h"
+#include "Tools/ContentBuilder/ContentAssembly.h"
 #include "Tools/ContentBuilder/ContentFile.h"
 #include "Tools/ContentBuilder/ContentScripts.h"
 #include "Tools/ContentBuilder/ContentSession.h"
@@ -35,7 +36,7 @@ class SoundBuilder
 {
   public:
     SoundBuilder(ContentSession& session, ContentScripts& scripts, ContentFile& level0, ContentFile& shared0)
-        : m_Session(session), m_Scripts(scripts), m_Level(level0), m_Shared(shared0)
+        : m_Session(session), m_Scripts(scripts), m_Level(level0), m_Shared(shared0), m_Assembly(session, scripts)
     {
     }
 
@@ -109,67 +110,32 @@ class SoundBuilder
         return array;
     }
 
-    GameObject* NewGameObject(const char* name)
-    {
-        GameObject* gameObject = m_Session.Create<GameObject>();
-        Transform* transform = m_Session.Create<Transform>();
-        if (gameObject == nullptr || transform == nullptr)
-            return nullptr;
-        gameObject->SetName(name);
-        transform->SetLocalPosition(Vector3f(0.0f, 0.0f, 0.0f));
-        transform->SetLocalScale(Vector3f(1.0f, 1.0f, 1.0f));
-        gameObject->AppendComponentNoNotify(transform);
-        m_Pending.push_back(transform);
-        return gameObject;
-    }
-
     AudioSource* NewSource(GameObject& gameObject)
     {
         AudioSource* source = m_Session.Create<AudioSource>();
         if (source == nullptr)
             return nullptr;
         source->SetPlayOnAwake(false);
-        gameObject.AppendComponentNoNotify(source);
-        m_Pending.push_back(source);
+        m_Assembly.AddComponent(gameObject, *source);
         return source;
-    }
-
-    template <class T> T* NewBehaviour(GameObject& gameObject, MonoScript& script)
-    {
-        MonoBehaviour* behaviour = m_Scripts.CreateBehaviour(m_Session, script);
-        if (behaviour == nullptr)
-            return nullptr;
-        gameObject.AppendComponentNoNotify(behaviour);
-        m_Pending.push_back(behaviour);
-        return dynamic_cast<T*>(behaviour->GetInstance());
-    }
-
-    // Activates the object and puts it with its components into level 0.
-    void Finish(GameObject& gameObject)
-    {
-        gameObject.Activate();
-        m_Level.Add(gameObject);
-        for (Component* component : m_Pending)
-            m_Level.Add(*component);
-        m_Pending.clear();
     }
 
     bool MakeManager()
     {
-        GameObject* voiceObject = NewGameObject("Voice Source");
+        GameObject* voiceObject = m_Assembly.NewObject("Voice Source");
         AudioSource* voice = voiceObject != nullptr ? NewSource(*voiceObject) : nullptr;
         if (voice == nullptr)
             return false;
-        Finish(*voiceObject);
+        m_Assembly.Finish(*voiceObject, m_Level);
 
-        GameObject* gameObject = NewGameObject("Sound Manager");
+        GameObject* gameObject = m_Assembly.NewObject("Sound Manager");
         if (gameObject == nullptr || NewSource(*gameObject) == nullptr)
             return false;
-        auto* manager = NewBehaviour<SoundManager>(*gameObject, *m_ManagerScript);
+        auto* manager = m_Assembly.AddBehaviour<SoundManager>(*gameObject, *m_ManagerScript);
         if (manager == nullptr)
             return false;
         manager->voiceSource = ScriptObjectOf<ZorvaEngine::AudioSource>(voice);
-        Finish(*gameObject);
+        m_Assembly.Finish(*gameObject, m_Level);
         // The effects every screen plays.
         return MakeSound("Button", 880.0f, 0.1f, false, kVoiceRate) != nullptr &&
                MakeSound("Whoosh", 220.0f, 0.3f, false, kVoiceRate) != nullptr;
@@ -179,18 +145,18 @@ class SoundBuilder
     {
         AudioClip* loopClip = nullptr;
         Sound* loop = MakeSound("Menu Loop", 261.63f, 2.0f, false, kMusicRate, &loopClip);
-        GameObject* gameObject = NewGameObject("Menu Music");
+        GameObject* gameObject = m_Assembly.NewObject("Menu Music");
         AudioSource* source = gameObject != nullptr ? NewSource(*gameObject) : nullptr;
         if (loop == nullptr || source == nullptr)
             return false;
         source->SetLoop(true);
         source->SetAudioClip(loopClip);
-        auto* track = NewBehaviour<LoopMusicTrack>(*gameObject, *m_LoopTrackScript);
+        auto* track = m_Assembly.AddBehaviour<LoopMusicTrack>(*gameObject, *m_LoopTrackScript);
         if (track == nullptr)
             return false;
         track->source = ScriptObjectOf<ZorvaEngine::AudioSource>(source);
         track->tempo = 120.0f;
-        Finish(*gameObject);
+        m_Assembly.Finish(*gameObject, m_Level);
         return true;
     }
 
@@ -200,17 +166,17 @@ class SoundBuilder
         Sound* first = MakeSound("Run Segment A", 392.0f, 2.0f, false, kMusicRate);
         Sound* second = MakeSound("Run Segment B", 440.0f, 2.0f, false, kMusicRate);
         Sound* ending = MakeSound("Run Ending", 261.63f, 1.0f, false, kMusicRate);
-        GameObject* gameObject = NewGameObject("Game Music");
+        GameObject* gameObject = m_Assembly.NewObject("Game Music");
         if (intro == nullptr || first == nullptr || second == nullptr || ending == nullptr || gameObject == nullptr)
             return false;
-        auto* track = NewBehaviour<SequencedMusicTrack>(*gameObject, *m_SequencedScript);
+        auto* track = m_Assembly.AddBehaviour<SequencedMusicTrack>(*gameObject, *m_SequencedScript);
         if (track == nullptr)
             return false;
         track->introSound = intro;
         track->segmentSounds = SoundArray({first, second});
         track->endingSound = ending;
         track->tempo = 120.0f;
-        Finish(*gameObject);
+        m_Assembly.Finish(*gameObject, m_Level);
         return true;
     }
 
@@ -230,9 +196,10 @@ class SoundBuilder
 
     bool MakeCommentator()
     {
-        GameObject* gameObject = NewGameObject("Voice Commentator");
-        auto* commentator =
-            gameObject != nullptr ? NewBehaviour<VoiceCommentator>(*gameObject, *m_CommentatorScript) : nullptr;
+        GameObject* gameObject = m_Assembly.NewObject("Voice Commentator");
+        auto* commentator = gameObject != nullptr
+                                ? m_Assembly.AddBehaviour<VoiceCommentator>(*gameObject, *m_CommentatorScript)
+                                : nullptr;
         if (commentator == nullptr)
             return false;
         struct GroupDescription
@@ -271,7 +238,7 @@ class SoundBuilder
             commentator->*description.field = group;
             tone += 20.0f;
         }
-        Finish(*gameObject);
+        m_Assembly.Finish(*gameObject, m_Level);
         return true;
     }
 
@@ -279,7 +246,7 @@ class SoundBuilder
     ContentScripts& m_Scripts;
     ContentFile& m_Level;
     ContentFile& m_Shared;
-    std::vector<Component*> m_Pending;
+    ContentAssembly m_Assembly;
     MonoScript* m_SoundScript = nullptr;
     MonoScript* m_SettingsScript = nullptr;
     MonoScript* m_ManagerScript = nullptr;

@@ -12,6 +12,7 @@
 #include "Runtime/Mono/MonoBehaviour.h"
 #include "Runtime/Mono/MonoScript.h"
 #include "Runtime/Mono/ScriptingObjectBridge.h"
+#include "Tools/ContentBuilder/ContentAssembly.h"
 #include "Tools/ContentBuilder/ContentFile.h"
 #include "Tools/ContentBuilder/ContentScripts.h"
 #include "Tools/ContentBuilder/ContentSession.h"
@@ -80,7 +81,7 @@ class TerrainBuilder
 {
   public:
     TerrainBuilder(ContentSession& session, ContentScripts& scripts, ContentFile& level0, ContentFile& shared0)
-        : m_Session(session), m_Scripts(scripts), m_Level(level0), m_Shared(shared0)
+        : m_Session(session), m_Scripts(scripts), m_Level(level0), m_Shared(shared0), m_Assembly(session, scripts)
     {
     }
 
@@ -131,35 +132,6 @@ class TerrainBuilder
     }
 
   private:
-    GameObject* NewGameObject(const char* name, const Vector3f& position)
-    {
-        Transform* transform = nullptr;
-        GameObject* gameObject = m_Session.CreateGameObject(name, position, &transform);
-        if (gameObject != nullptr)
-            m_Pending.push_back(transform);
-        return gameObject;
-    }
-
-    template <class T> T* NewBehaviour(GameObject& gameObject, MonoScript& script)
-    {
-        MonoBehaviour* behaviour = m_Scripts.CreateBehaviour(m_Session, script);
-        if (behaviour == nullptr)
-            return nullptr;
-        gameObject.AppendComponentNoNotify(behaviour);
-        m_Pending.push_back(behaviour);
-        return dynamic_cast<T*>(behaviour->GetInstance());
-    }
-
-    // Activates the object and puts it with its components into the file.
-    void Finish(GameObject& gameObject, ContentFile& file)
-    {
-        gameObject.Activate();
-        file.Add(gameObject);
-        for (Component* component : m_Pending)
-            file.Add(*component);
-        m_Pending.clear();
-    }
-
     ZorvaEngine::Material* MakeMaterial(const MaterialDescription& description)
     {
         Material* material = m_Session.Create<Material>();
@@ -177,8 +149,9 @@ class TerrainBuilder
     // A template prefab: a root object of the shared assets with its template behaviour.
     SlopeSegmentTemplate* MakeTemplate(const TemplateDescription& d)
     {
-        GameObject* gameObject = NewGameObject(d.name, Vector3f(0.0f, 0.0f, 0.0f));
-        auto* t = gameObject != nullptr ? NewBehaviour<SlopeSegmentTemplate>(*gameObject, *m_TemplateScript) : nullptr;
+        GameObject* gameObject = m_Assembly.NewObject(d.name, Vector3f(0.0f, 0.0f, 0.0f));
+        auto* t = gameObject != nullptr ? m_Assembly.AddBehaviour<SlopeSegmentTemplate>(*gameObject, *m_TemplateScript)
+                                        : nullptr;
         if (t == nullptr)
             return nullptr;
         t->kind = terraintext::Str(d.kind);
@@ -191,7 +164,7 @@ class TerrainBuilder
         t->maxHeight = d.maxHeight;
         t->sweepDegrees = d.sweepDegrees;
         t->blocksPlacement = d.blocksPlacement;
-        Finish(*gameObject, m_Shared);
+        m_Assembly.Finish(*gameObject, m_Shared);
         return t;
     }
 
@@ -200,20 +173,22 @@ class TerrainBuilder
     {
         ZorvaEngine::Material* faceMaterial = MakeMaterial(face);
         ZorvaEngine::Material* rimMaterial = MakeMaterial(rim);
-        GameObject* gameObject = NewGameObject(name, position);
-        auto* world = gameObject != nullptr ? NewBehaviour<TerrainWorld>(*gameObject, *m_WorldScript) : nullptr;
+        GameObject* gameObject = m_Assembly.NewObject(name, position);
+        auto* world =
+            gameObject != nullptr ? m_Assembly.AddBehaviour<TerrainWorld>(*gameObject, *m_WorldScript) : nullptr;
         if (world == nullptr || faceMaterial == nullptr || rimMaterial == nullptr)
             return nullptr;
         world->faceMaterial = faceMaterial;
         world->rimMaterial = rimMaterial;
-        Finish(*gameObject, m_Level);
+        m_Assembly.Finish(*gameObject, m_Level);
         return world;
     }
 
     bool MakeLedge()
     {
-        GameObject* gameObject = NewGameObject("Ledge", kLedgePosition);
-        auto* line = gameObject != nullptr ? NewBehaviour<LineCollider>(*gameObject, *m_LineScript) : nullptr;
+        GameObject* gameObject = m_Assembly.NewObject("Ledge", kLedgePosition);
+        auto* line =
+            gameObject != nullptr ? m_Assembly.AddBehaviour<LineCollider>(*gameObject, *m_LineScript) : nullptr;
         if (line == nullptr)
             return false;
         const int32_t count = static_cast<int32_t>(sizeof(kLedgePoints) / sizeof(kLedgePoints[0]));
@@ -224,7 +199,7 @@ class TerrainBuilder
         line->label = terraintext::Str("Ledge");
         line->collideWithEndPoints = true;
         line->frictionBonus = 0.1f;
-        Finish(*gameObject, m_Level);
+        m_Assembly.Finish(*gameObject, m_Level);
         return true;
     }
 
@@ -236,7 +211,7 @@ class TerrainBuilder
     MonoScript* m_WorldScript = nullptr;
     MonoScript* m_TemplateScript = nullptr;
     MonoScript* m_LineScript = nullptr;
-    std::vector<Component*> m_Pending;
+    ContentAssembly m_Assembly;
 };
 } // namespace
 
