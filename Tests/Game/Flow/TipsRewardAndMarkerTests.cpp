@@ -3,9 +3,10 @@
 #include "Game/Flow/DistanceMarker.h"
 #include "Game/Flow/GameConstants.h"
 #include "Game/Flow/RankTracker.h"
-#include "Game/Flow/StandIns/BannerStandIns.h"
 #include "Game/Progress/GameStateStore.h"
 #include "Game/Progress/NetworkTime.h"
+#include "Game/UI/Screens/BannerMessages.h"
+#include "Game/UI/Screens/NotificationBanner.h"
 #include "Game/UI/Toolkit/Widgets/UITextWidget.h"
 #include "Game/World/Terrain/SequencePlacer.h"
 #include "Platform/Network/InProcessTimeService.h"
@@ -246,7 +247,10 @@ TEST_F(DailyRewardTest, ASkippedDayStartsAgainAtDayZeroAndCollectingEveryPieceCl
     EXPECT_EQ(3u, DailyGift::GetClosedPieceObjects(gift).size());
     Collect("Gift Piece Scarf");
     EXPECT_EQ(2u, DailyGift::GetClosedPieceObjects(gift).size());
-    EXPECT_TRUE(StandInCallLog::Has("NotificationBanner.Show Notification Banner"));
+    // The gift hint is queued on the banner (which presents nothing while it is off, at the menu).
+    auto* banner = dynamic_cast<NotificationBanner*>(m_Reward->banner);
+    ASSERT_NE(banner, nullptr);
+    EXPECT_TRUE(banner->IsQueued(dynamic_cast<BannerMessage*>(m_Reward->giftHint)));
     Collect("Gift Piece Hat");
     EXPECT_EQ(0, m_Claims);
     Collect("Gift Piece Boots");
