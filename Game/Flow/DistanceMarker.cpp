@@ -20,8 +20,8 @@ void DistanceMarker::SetValue(int32_t metres)
 {
     if (!IsLive(LanguageManager::Instance) || !IsLive(label))
         return;
-    label->SetText(
-        flowtext::Str(flowtext::FormatOne(LanguageManager::Text(GameConstants::kDistanceMarkerTextKey), std::to_string(metres))));
+    label->SetText(flowtext::Str(
+        flowtext::FormatOne(LanguageManager::Text(GameConstants::kDistanceMarkerTextKey), std::to_string(metres))));
 }
 
 void DistanceMarker::Refresh()

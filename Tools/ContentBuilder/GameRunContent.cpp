@@ -11,16 +11,16 @@
 #include "Game/Flow/Sound.h"
 #include "Game/Flow/StandIns/BannerStandIns.h"
 #include "Game/Flow/StandIns/ItemStandIns.h"
+#include "Game/Flow/StandIns/ServiceStandIns.h"
+#include "Game/Flow/StandIns/WorldStandIns.h"
+#include "Game/Flow/Tips.h"
 #include "Game/UI/Screens/AchievementBanner.h"
 #include "Game/UI/Screens/BannerMessages.h"
 #include "Game/UI/Screens/CollectionScreen.h"
 #include "Game/UI/Screens/DayTiles.h"
-#include "Game/UI/Screens/NotificationBanner.h"
-#include "Game/Flow/StandIns/ServiceStandIns.h"
-#include "Game/Flow/StandIns/WorldStandIns.h"
-#include "Game/Flow/Tips.h"
 #include "Game/UI/Screens/MenuManager.h"
 #include "Game/UI/Screens/MessageDialog.h"
+#include "Game/UI/Screens/NotificationBanner.h"
 #include "Game/UI/Screens/StandIns/ScreenStandIns.h"
 #include "Game/UI/Screens/Transitions.h"
 #include "Game/UI/Toolkit/Controls/UIButtonFeedback.h"
@@ -368,8 +368,8 @@ Toolkit::UITextWidget* AddLabel(RunBuilder& b, ContentFile& file, ContentFile& s
                                 const char* name, int32_t width, Vector3f position = Vector3f(0.0f, 0.0f, 0.0f))
 {
     GameObject* object = b.NewChild(name, parent, position);
-    auto* label =
-        object != nullptr ? b.AddBehaviour<Toolkit::UITextWidget>(*object, "UITextWidget", shared0, "Toolkit") : nullptr;
+    auto* label = object != nullptr ? b.AddBehaviour<Toolkit::UITextWidget>(*object, "UITextWidget", shared0, "Toolkit")
+                                    : nullptr;
     if (label == nullptr)
         return nullptr;
     label->width = width;
@@ -437,8 +437,8 @@ NotificationBanner* AddNotificationBanner(RunBuilder& b, ContentFile& level0, Co
     collection->displayTime = 3.0f;
 
     GameObject* goalObject = nullptr;
-    auto* goals =
-        AddBannerMessage<AchievementBanner>(b, level0, shared0, *object, "Goal Banner", "AchievementBanner", &goalObject);
+    auto* goals = AddBannerMessage<AchievementBanner>(b, level0, shared0, *object, "Goal Banner", "AchievementBanner",
+                                                      &goalObject);
     if (goals == nullptr || (goals->label = AddLabel(b, level0, shared0, *goalObject, "Goal Text", 600)) == nullptr)
         return nullptr;
     goals->displayTime = 2.0f;
@@ -462,9 +462,10 @@ RewardDayTile* AddDayTilePrefab(RunBuilder& b, ContentFile& shared0)
         return nullptr;
     b.Finish(*root, shared0);
     GameObject* pictureObject = b.NewChild("Picture", *root);
-    tile->picture = pictureObject != nullptr ? b.AddBehaviour<Toolkit::UITextureWidget>(*pictureObject, "UITextureWidget",
-                                                                                         shared0, "Toolkit")
-                                             : nullptr;
+    tile->picture =
+        pictureObject != nullptr
+            ? b.AddBehaviour<Toolkit::UITextureWidget>(*pictureObject, "UITextureWidget", shared0, "Toolkit")
+            : nullptr;
     if (tile->picture == nullptr)
         return nullptr;
     b.Finish(*pictureObject, shared0);
@@ -497,12 +498,13 @@ SpinningDayTile* AddLastDayTile(RunBuilder& b, ContentFile& level0, ContentFile&
     GameObject* spinner = AddPart(b, level0, *root, "Spinner");
     GameObject* pulse = AddPart(b, level0, *root, "Pulse");
     GameObject* pictureObject = pulse != nullptr ? b.NewChild("Picture", *pulse) : nullptr;
-    tile->picture = pictureObject != nullptr ? b.AddBehaviour<Toolkit::UITextureWidget>(*pictureObject, "UITextureWidget",
-                                                                                         shared0, "Toolkit")
-                                             : nullptr;
-    auto* tint = spinner != nullptr ? b.AddBehaviour<Toolkit::UISpriteWidget>(*spinner, "UISpriteWidget", shared0,
-                                                                               "Toolkit")
-                                    : nullptr;
+    tile->picture =
+        pictureObject != nullptr
+            ? b.AddBehaviour<Toolkit::UITextureWidget>(*pictureObject, "UITextureWidget", shared0, "Toolkit")
+            : nullptr;
+    auto* tint = spinner != nullptr
+                     ? b.AddBehaviour<Toolkit::UISpriteWidget>(*spinner, "UISpriteWidget", shared0, "Toolkit")
+                     : nullptr;
     if (tile->picture == nullptr || tint == nullptr)
         return nullptr;
     b.Finish(*pictureObject, level0);
@@ -521,9 +523,9 @@ SpinningDayTile* AddLastDayTile(RunBuilder& b, ContentFile& level0, ContentFile&
 bool AddCollectionScreen(RunBuilder& b, ContentFile& level0, ContentFile& shared0, GameObject& uiRoot)
 {
     GameObject* object = b.NewChild("Collection Screen", uiRoot);
-    auto* screen =
-        object != nullptr ? b.AddBehaviour<CollectionScreen>(*object, "CollectionScreen", shared0) : nullptr;
-    auto* panel = object != nullptr ? b.AddBehaviour<Toolkit::UIPanel>(*object, "UIPanel", shared0, "Toolkit") : nullptr;
+    auto* screen = object != nullptr ? b.AddBehaviour<CollectionScreen>(*object, "CollectionScreen", shared0) : nullptr;
+    auto* panel =
+        object != nullptr ? b.AddBehaviour<Toolkit::UIPanel>(*object, "UIPanel", shared0, "Toolkit") : nullptr;
     auto* group = object != nullptr ? b.AddBehaviour<TransitionGroup>(*object, "TransitionGroup", shared0) : nullptr;
     auto* fade = object != nullptr ? b.AddBehaviour<AlphaTransition>(*object, "AlphaTransition", shared0) : nullptr;
     if (screen == nullptr || panel == nullptr || group == nullptr || fade == nullptr)
@@ -543,8 +545,8 @@ bool AddCollectionScreen(RunBuilder& b, ContentFile& level0, ContentFile& shared
     screen->dayTilePrefab = AddDayTilePrefab(b, shared0);
     // Right of the instantiated tiles, which the screen centres: n - 1 of them for the n days' rewards.
     constexpr int32_t kDays = 6;
-    const float lastX = static_cast<float>(kDays - 1) * screen->daySpacing -
-                        static_cast<float>(kDays - 2) / 2.0f * screen->daySpacing;
+    const float lastX =
+        static_cast<float>(kDays - 1) * screen->daySpacing - static_cast<float>(kDays - 2) / 2.0f * screen->daySpacing;
     screen->lastDayTile = AddLastDayTile(b, level0, shared0, *days, Vector3f(lastX, 0.0f, 0.0f));
     return screen->titleText != nullptr && screen->contentsParent != nullptr && screen->timeLeftText != nullptr &&
            screen->dayTilePrefab != nullptr && screen->lastDayTile != nullptr;

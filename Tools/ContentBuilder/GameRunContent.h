@@ -4,8 +4,9 @@
 // collection banner, the goal banner and the reward message; the collection screen with its day-tile prefab
 // and last day's tile), background set, start and marker prefabs and music; the tip manager with its trigger
 // templates and hint panel; the daily reward with its gift (whose pieces are collection-slot prefabs) and its
-// rewards (coin packs); the main camera's follow camera; and the distance-marker prefabs. Level 1 gains the boot screen (with its
-// voice line) and the ready signal; the boot screen's intro loads level 0 by its scene name.
+// rewards (coin packs); the main camera's follow camera; and the distance-marker prefabs. Level 1 gains the
+// boot screen (with its voice line) and the ready signal; the boot screen's intro loads level 0 by its scene
+// name.
 
 class ContentFile;
 class ContentScripts;

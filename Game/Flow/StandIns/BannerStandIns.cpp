@@ -6,7 +6,6 @@
 #include "Platform/ScriptHost/ScriptHostHeap.h"
 #include "Runtime/ScriptInterface/ScriptObjectClasses.h"
 
-
 HintEntry* HintEntry::Create(const char* key)
 {
     auto* entry = scripthost::Heap::New<HintEntry>(&scripthost::ClassOf<HintEntry>());

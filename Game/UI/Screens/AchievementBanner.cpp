@@ -90,8 +90,7 @@ void AchievementBanner::ClearAndHide()
 
 scripthost::ManagedObject* AchievementBanner::ShowQueue()
 {
-    auto* body =
-        scripthost::Heap::New<AchievementBannerShowQueue>(&scripthost::ClassOf<AchievementBannerShowQueue>());
+    auto* body = scripthost::Heap::New<AchievementBannerShowQueue>(&scripthost::ClassOf<AchievementBannerShowQueue>());
     body->owner = this;
     body->generation = generation;
     return body;

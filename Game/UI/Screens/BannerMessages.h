@@ -45,7 +45,6 @@ class BannerMessage : public ZorvaEngine::MonoBehaviour
     void ScheduleHide(float seconds);
 };
 
-
 class CollectionSlot : public ZorvaEngine::MonoBehaviour
 {
     ZORVA_SCRIPT_CLASS(CollectionSlot, ZorvaEngine::MonoBehaviour, "", "CollectionSlot")

@@ -86,8 +86,7 @@ void CollectionScreen::BuildDays()
                 ZorvaEngine::Transform* t = tile->get_transform();
                 t->set_parent(daysParent);
                 t->set_localScale(ZorvaEngine::Vector3(1.0f, 1.0f, 1.0f));
-                const float x =
-                    static_cast<float>(i) * daySpacing - (static_cast<float>(n - 2) / 2.0f) * daySpacing;
+                const float x = static_cast<float>(i) * daySpacing - (static_cast<float>(n - 2) / 2.0f) * daySpacing;
                 t->set_localPosition(ZorvaEngine::Vector3(x, 0.0f, 0.0f));
                 dayTiles.push_back(tile);
             }

@@ -40,7 +40,8 @@ void DayTile::Setup(ItemStandIn* set, int32_t day, bool, bool)
     loadedPicture.Load(picture, Present(set) ? set->iconName : nullptr);
     if (!Present(dayLabel))
         return;
-    std::string label = flowtext::FormatOne(LanguageManager::Text(GameConstants::kDayTileLabelKey), std::to_string(day));
+    std::string label =
+        flowtext::FormatOne(LanguageManager::Text(GameConstants::kDayTileLabelKey), std::to_string(day));
     if (day == DayCount())
         label += GameConstants::kDayTileLastSuffix;
     dayLabel->SetText(flowtext::Str(label));

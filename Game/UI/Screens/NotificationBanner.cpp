@@ -19,7 +19,8 @@ namespace
 // generation) ends without touching the banner: the banner forgot it when it went off.
 class NotificationBannerPresentQueue : public GameEnumerator
 {
-    ZORVA_SCRIPT_CLASS(NotificationBannerPresentQueue, GameEnumerator, "", "NotificationBanner/<PresentQueue>c__Iterator0")
+    ZORVA_SCRIPT_CLASS(NotificationBannerPresentQueue, GameEnumerator, "",
+                       "NotificationBanner/<PresentQueue>c__Iterator0")
   public:
     NotificationBanner* owner = nullptr;
     BannerMessage* message = nullptr;
@@ -83,8 +84,8 @@ bool NotificationBanner::IsQueued(BannerMessage* message) const
 
 scripthost::ManagedObject* NotificationBanner::PresentQueue()
 {
-    auto* body = scripthost::Heap::New<NotificationBannerPresentQueue>(
-        &scripthost::ClassOf<NotificationBannerPresentQueue>());
+    auto* body =
+        scripthost::Heap::New<NotificationBannerPresentQueue>(&scripthost::ClassOf<NotificationBannerPresentQueue>());
     body->owner = this;
     body->generation = generation;
     return body;

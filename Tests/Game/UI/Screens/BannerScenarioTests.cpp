@@ -26,7 +26,8 @@ namespace
 // gift's second piece). The collection banner shows for its 3 s (frames 1 to 11; the banner moves on in the
 // frame after it hid), then the goal banner shows its three goals for 2 s each, the third one completed while
 // the collection banner showed, and hides; one message at a time, in the order queued.
-const char* const kBannerTranscript = R"(frame 1 | HUD Screen | [Collection Banner] presenting | C(1,1) G(0,1) R(0,1) | "" | 010 | collected Gift Piece Scarf
+const char* const kBannerTranscript =
+    R"(frame 1 | HUD Screen | [Collection Banner] presenting | C(1,1) G(0,1) R(0,1) | "" | 010 | collected Gift Piece Scarf
 frame 2 | HUD Screen | [Collection Banner Goal Banner] presenting | C(1,1) G(0,1) R(0,1) | "" | 010 | completed Goal A, Goal B
 frame 3 | HUD Screen | [Collection Banner Goal Banner] presenting | C(1,1) G(0,1) R(0,1) | "" | 010 |
 frame 4 | HUD Screen | [Collection Banner Goal Banner] presenting | C(1,1) G(0,1) R(0,1) | "" | 010 |

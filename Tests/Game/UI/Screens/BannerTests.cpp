@@ -78,7 +78,8 @@ class BannerTest : public ScreenTest
     {
         DailyGift* gift = NewBehaviour<DailyGift>("Gift");
         const auto n = static_cast<int32_t>(names.size());
-        gift->pieces = scripthost::NewArrayOf<ZorvaEngine::GameObject*>(&scripthost::ClassOf<ZorvaEngine::GameObject>(), n);
+        gift->pieces =
+            scripthost::NewArrayOf<ZorvaEngine::GameObject*>(&scripthost::ClassOf<ZorvaEngine::GameObject>(), n);
         for (int32_t i = 0; i < n; ++i)
         {
             ZorvaEngine::GameObject* piece = NewObject(names[static_cast<size_t>(i)]);
@@ -109,8 +110,8 @@ class BannerTest : public ScreenTest
     // The state after the frame: queue, presenting, each message's group (shown, active).
     void Log(const std::vector<BannerMessage*>& messages)
     {
-        std::string line = "frame " + std::to_string(m_Frame++) + " " + QueueText() +
-                           (m_Banner->presenting ? " presenting" : " idle");
+        std::string line =
+            "frame " + std::to_string(m_Frame++) + " " + QueueText() + (m_Banner->presenting ? " presenting" : " idle");
         for (BannerMessage* message : messages)
             line += " " + Pair(message);
         m_Log += line + "\n";

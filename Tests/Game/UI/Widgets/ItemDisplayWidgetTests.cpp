@@ -114,8 +114,8 @@ TEST_F(ItemDisplayWidgetTest, TheNameComesFromTheStringTableEmptyForAnEmptyKeyBr
         const char* key;
         const char* shown;
     };
-    for (const Case& c : {Case{"", ""}, Case{"NO_SUCH_KEY", "[NO_SUCH_KEY]"},
-                          Case{"TIP_JUMP", "Hold the screen to jump further"}})
+    for (const Case& c :
+         {Case{"", ""}, Case{"NO_SUCH_KEY", "[NO_SUCH_KEY]"}, Case{"TIP_JUMP", "Hold the screen to jump further"}})
     {
         widget->Setup(Display("Coin", c.key, 1));
         EXPECT_EQ(c.shown, Text(widget->nameLabel)) << c.key;
