@@ -2,6 +2,7 @@
 
 #include "Game/Flow/DailyReward.h"
 #include "Game/Flow/FlowText.h"
+#include "Game/Flow/HierarchyUtils.h"
 #include "Game/UI/Screens/ScreenSupport.h"
 #include "Game/UI/Screens/Transitions.h"
 #include "Platform/ScriptHost/ScriptHostHeap.h"
@@ -51,14 +52,12 @@ std::vector<CollectionSlot*> CollectionSlot::BuildRow(DailyGift* gift, ZorvaEngi
     {
         DailyGiftPiece* entry = (*gift->entries)[i];
         ZorvaEngine::GameObject* prefab = entry != nullptr ? entry->widget : nullptr;
-        CollectionSlot* slot = nullptr;
-        if (screens::Present(prefab) && screens::Present(prefab->GetComponent<CollectionSlot>()))
-            if (auto* copy = dynamic_cast<ZorvaEngine::GameObject*>(ZorvaEngine::Object::Instantiate(prefab)))
-                slot = copy->GetComponent<CollectionSlot>();
+        CollectionSlot* slot = screens::Present(prefab)
+                                   ? HierarchyUtils::InstantiateChild(prefab->GetComponent<CollectionSlot>(), parent)
+                                   : nullptr;
         if (slot != nullptr)
         {
             ZorvaEngine::Transform* t = slot->get_transform();
-            t->set_parent(parent);
             t->set_localScale(ZorvaEngine::Vector3(1.0f, 1.0f, 1.0f));
             const float x = static_cast<float>(i) * spacing - (static_cast<float>(n - 1) / 2.0f) * spacing;
             t->set_localPosition(ZorvaEngine::Vector3(x, 0.0f, 0.0f));

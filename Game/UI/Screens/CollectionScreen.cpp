@@ -3,6 +3,7 @@
 #include "Game/Flow/DailyReward.h"
 #include "Game/Flow/FlowText.h"
 #include "Game/Flow/GameConstants.h"
+#include "Game/Flow/HierarchyUtils.h"
 #include "Game/Flow/LanguageManager.h"
 #include "Game/Flow/StandIns/ItemStandIns.h"
 #include "Game/Progress/GameStateStore.h"
@@ -77,14 +78,10 @@ void CollectionScreen::BuildDays()
         DayTile* tile = nullptr;
         if (i < n - 1)
         {
-            if (Present(dayTilePrefab))
-                if (auto* copy = dynamic_cast<ZorvaEngine::GameObject*>(
-                        ZorvaEngine::Object::Instantiate(dayTilePrefab->get_gameObject())))
-                    tile = copy->GetComponent<DayTile>();
+            tile = HierarchyUtils::InstantiateChild(dayTilePrefab, daysParent);
             if (tile != nullptr)
             {
                 ZorvaEngine::Transform* t = tile->get_transform();
-                t->set_parent(daysParent);
                 t->set_localScale(ZorvaEngine::Vector3(1.0f, 1.0f, 1.0f));
                 const float x = static_cast<float>(i) * daySpacing - (static_cast<float>(n - 2) / 2.0f) * daySpacing;
                 t->set_localPosition(ZorvaEngine::Vector3(x, 0.0f, 0.0f));

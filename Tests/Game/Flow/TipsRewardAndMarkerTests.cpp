@@ -208,6 +208,10 @@ TEST_F(DailyRewardTest, ASkippedDayStartsAgainAtDayZeroAndCollectingEveryPieceCl
     EXPECT_EQ(1, m_Claims);
     EXPECT_EQ(0, GameStateStore::GetInt(DailyReward::TodayKey()));
     EXPECT_TRUE(StandInCallLog::Has("Item.Grant Daily Coins 50"));
+    // The reward message, filled with the reward, is queued after the hint (which is queued once).
+    EXPECT_TRUE(StandInCallLog::Has("SetCompleteBanner.SetReward Daily Coins 50"));
+    ASSERT_EQ(2u, banner->GetQueue().size());
+    EXPECT_EQ(m_Reward->rewardMessage, banner->GetQueue().back());
     Frame();
     EXPECT_FALSE(IsLive(gift));
 }
