@@ -77,6 +77,7 @@ void RegisterFlowClasses(scripthost::ModuleBuilder& m)
     m.Class<ItemStoreStandInItem>();
     m.Class<ItemStoreStandIn>();
     m.Class<AchievementTrackerStandIn>();
+    m.Class<AchievementStandIn>();
     m.Class<CollectableStandIn>();
     m.Class<CoinCollectableStandIn>();
     m.Class<ChecklistCollectableStandIn>();
