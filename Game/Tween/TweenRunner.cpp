@@ -31,12 +31,19 @@ void MarkRunnerRoots(scripthost::Tracer& tracer, void*)
             tracer.Mark(tween);
 }
 
+// The host freed every object (its shutdown): the running tweens went with them.
+void ForgetRunnerRoots(void*)
+{
+    if (g_Tweens != nullptr)
+        g_Tweens->clear();
+}
+
 std::vector<AbstractGoTween*>& TweenList()
 {
     if (g_Tweens == nullptr)
     {
         g_Tweens = new std::vector<AbstractGoTween*>(); // outlives static destructors of callers
-        scripthost::Heap::AddRootProvider(&MarkRunnerRoots, nullptr);
+        scripthost::Heap::AddRootProvider(&MarkRunnerRoots, nullptr, &ForgetRunnerRoots);
     }
     return *g_Tweens;
 }

@@ -29,6 +29,7 @@ struct HeapState
     std::vector<ManagedObject*> handles; // index + 1 is the handle; null entries are free
     std::vector<uint32_t> freeHandles;
     std::vector<std::pair<Heap::RootProvider, void*>> providers;
+    std::vector<std::pair<Heap::RootForget, void*>> forgets;
     // Every thread's innermost root scope, so a collection on one thread sees the scopes of all.
     std::unordered_set<RootScope**> scopeLists;
 };
@@ -245,10 +246,12 @@ void Heap::FreeHandle(GCHandle handle)
     state.freeHandles.push_back(handle - 1);
 }
 
-void Heap::AddRootProvider(RootProvider provider, void* userData)
+void Heap::AddRootProvider(RootProvider provider, void* userData, RootForget forget)
 {
     std::lock_guard<std::recursive_mutex> lock(HeapData().mutex);
     HeapData().providers.emplace_back(provider, userData);
+    if (forget != nullptr)
+        HeapData().forgets.emplace_back(forget, userData);
 }
 
 void Heap::RemoveRootProvider(RootProvider provider, void* userData)
@@ -272,6 +275,8 @@ void Heap::Reset()
     state.liveCount = 0;
     state.handles.clear();
     state.freeHandles.clear();
+    for (const auto& [forget, userData] : state.forgets)
+        forget(userData);
 }
 
 RootScope::RootScope(ManagedObject* const* slots, size_t count) : m_Slots(slots), m_Count(count)

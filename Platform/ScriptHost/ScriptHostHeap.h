@@ -60,9 +60,11 @@ class Heap
     static ManagedObject* GetHandleTarget(GCHandle handle);
     static void FreeHandle(GCHandle handle);
 
-    // Extra roots: the provider marks what it holds whenever a collection runs.
+    // Extra roots: the provider marks what it holds whenever a collection runs. When the heap frees every
+    // object (Reset), its `forget` (when given) drops what it holds, so no stale object is marked later.
     using RootProvider = void (*)(Tracer& tracer, void* userData);
-    static void AddRootProvider(RootProvider provider, void* userData);
+    using RootForget = void (*)(void* userData);
+    static void AddRootProvider(RootProvider provider, void* userData, RootForget forget = nullptr);
     static void RemoveRootProvider(RootProvider provider, void* userData);
 
     // Frees every object and handle without running finalizers (host shutdown and tests).

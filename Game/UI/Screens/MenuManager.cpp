@@ -6,9 +6,9 @@
 #include "Game/Flow/RankTracker.h"
 #include "Game/Flow/StandIns/ItemStandIns.h"
 #include "Game/Flow/StandIns/ItemStoreStandIn.h"
+#include "Game/UI/Screens/FirstRunScreen.h"
 #include "Game/UI/Screens/MessageDialog.h"
 #include "Game/UI/Screens/ScreenSupport.h"
-#include "Game/UI/Screens/StandIns/ScreenStandIns.h"
 #include "Game/UI/Screens/Transitions.h"
 #include "Game/UI/Toolkit/Core/UIRealClock.h"
 #include "Game/UI/Toolkit/Core/UIToolkitTools.h"
@@ -413,7 +413,7 @@ void MenuManager::Awake()
 void MenuManager::Start()
 {
     MenuScreen* first = nullptr;
-    if (Present(firstRunScreen) && !FirstRunScreenStandIn::HasBeenSeen())
+    if (Present(firstRunScreen) && !FirstRunScreen::HasBeenSeen())
         first = firstRunScreen;
     else if (Present(startScreen))
         first = startScreen;

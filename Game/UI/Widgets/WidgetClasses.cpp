@@ -6,7 +6,9 @@
 #include "Game/UI/Widgets/ArabicShaper.h"
 #include "Game/UI/Widgets/CsvTable.h"
 #include "Game/UI/Widgets/ItemDisplayWidget.h"
+#include "Game/UI/Widgets/LinkButtons.h"
 #include "Game/UI/Widgets/LocalizedWidgetText.h"
+#include "Game/UI/Widgets/SettingToggles.h"
 #include "Game/UI/Widgets/UpgradeLevelTable.h"
 #include "Game/UI/Widgets/WidgetLinks.h"
 #include "Platform/ScriptHost/ScriptHostRegistration.h"
@@ -27,6 +29,8 @@ void RegisterWidgetClasses(scripthost::ModuleBuilder& m)
     DeclareAdaptiveLayoutScriptClasses(m);
     DeclareUpgradeLevelTableScriptClasses(m);
     DeclareItemDisplayScriptClasses(m);
+    DeclareLinkButtonScriptClasses(m);
+    DeclareSettingToggleScriptClasses(m);
     FillWidgetLinks();
     StringTable::shapedLanguageTransform =
         static_cast<scripthost::ManagedString* (*)(scripthost::ManagedString*)>(&ArabicShaper::Shape);

@@ -42,6 +42,7 @@ class GameRunTest : public FlowPlayerTest
         if (HasFatalFailure())
             return;
         ZorvaEngine::PlayerPrefs::DeleteAll();
+        MarkFirstRunSeen();
         GameStateStore::SetLocalProfile(std::make_unique<Tumblecrest::Profile>("RunTest"));
         m_Manager = SlopeGameManager::Live();
         ASSERT_NE(m_Manager, nullptr) << "level 0 has no game manager";
