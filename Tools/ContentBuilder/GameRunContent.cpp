@@ -710,8 +710,8 @@ bool AddMainMenuButtons(RunBuilder& b, ContentFile& level0, ContentFile& shared0
 }
 
 // The main menu under the interface root: its intro group with the title, the three pictures of the
-// player's selections, the two toggle buttons of its sub-screens and its row of buttons. The camera's menu
-// framing is the one the follow camera starts with.
+// player's selections and its row of buttons, and beside it the two toggle buttons of its sub-screens. The
+// camera's menu framing is the one the follow camera starts with.
 MainMenuScreen* AddMainMenu(RunBuilder& b, ContentFile& level0, ContentFile& shared0, GameObject& uiRoot,
                             MenuScreen& firstScreen, MenuScreen& secondScreen)
 {
@@ -735,12 +735,25 @@ MainMenuScreen* AddMainMenu(RunBuilder& b, ContentFile& level0, ContentFile& sha
     menu->backdropPicture = AddPicture(b, level0, shared0, *object, "Backdrop Picture", Vector3f(0.0f, 0.0f, 0.0f));
     menu->slotPicture = AddPicture(b, level0, shared0, *object, "Slot Picture", Vector3f(150.0f, 0.0f, 0.0f));
     if (menu->themePicture == nullptr || menu->backdropPicture == nullptr || menu->slotPicture == nullptr ||
-        AddHandlerButton(b, level0, shared0, *object, "First Toggle", Vector3f(-200.0f, -200.0f, 0.0f), menu,
-                         "ToggleFirst") == nullptr ||
-        AddHandlerButton(b, level0, shared0, *object, "Second Toggle", Vector3f(200.0f, -200.0f, 0.0f), menu,
-                         "ToggleSecond") == nullptr ||
         !AddMainMenuButtons(b, level0, shared0, *object))
         return nullptr;
+    // The two toggle buttons stay while a sub-screen they opened shows (their second press closes it): a
+    // group beside the menu that the menu and both sub-screens share.
+    GameObject* toggles = b.NewChild("Menu Toggles", uiRoot, Vector3f(0.0f, -200.0f, 0.0f));
+    auto* toggleGroup =
+        toggles != nullptr ? b.AddBehaviour<TransitionGroup>(*toggles, "TransitionGroup", shared0) : nullptr;
+    if (toggleGroup == nullptr)
+        return nullptr;
+    toggleGroup->deactivateWhenHidden = true;
+    toggleGroup->active = false;
+    b.Finish(*toggles, level0);
+    if (AddHandlerButton(b, level0, shared0, *toggles, "First Toggle", Vector3f(-200.0f, 0.0f, 0.0f), menu,
+                         "ToggleFirst") == nullptr ||
+        AddHandlerButton(b, level0, shared0, *toggles, "Second Toggle", Vector3f(200.0f, 0.0f, 0.0f), menu,
+                         "ToggleSecond") == nullptr)
+        return nullptr;
+    for (MenuScreen* screen : {static_cast<MenuScreen*>(menu), &firstScreen, &secondScreen})
+        screen->sharedGroups = ArrayOf<TransitionGroup>({toggleGroup});
     return menu;
 }
 

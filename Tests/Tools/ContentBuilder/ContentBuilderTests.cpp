@@ -237,9 +237,9 @@ TEST_F(ContentBuilderTest, MainDataHoldsTheGlobalManagersInSlotOrderThenLevelZer
     // The game run: six screens, the main menu's two sub-screens and the result screen with a behaviour each,
     // the front end's root (its scaler); the overlay backdrop and the flash (panel, group and element each), the
     // dialog root and the menu manager; the main menu (screen, panel) with its intro (group) and title (label,
-    // localised text), its three pictures, its two toggle buttons (button, box, background), the row of the
-    // music and sound toggles (toggle, box, background, then the on- and off-looks) and the store, web,
-    // content, achievements and leaderboard buttons, and the row of three language buttons; the first-run
+    // localised text), its three pictures, the row of the music and sound toggles (toggle, box, background,
+    // then the on- and off-looks) and the store, web, content, achievements and leaderboard buttons, the row
+    // of three language buttons, then the group of its two toggle buttons (button, box, background); the first-run
     // tutorial (screen, panel) with its page parent, dot parent and dot background, its previous and next
     // buttons, the finish group with its button and the close group with its button; the run's
     // screen, the notification banner, with its three messages (panel, group, fade and
@@ -262,7 +262,6 @@ TEST_F(ContentBuilderTest, MainDataHoldsTheGlobalManagersInSlotOrderThenLevelZer
             expected.insert(expected.end(), button.begin(), button.end());
     };
     expected.insert(expected.end(), {GO, T, MB, MB, GO, T, MB, GO, T, MB, MB, GO, T, MB, GO, T, MB, GO, T, MB});
-    buttons(2);
     expected.insert(expected.end(), {GO, T});
     for (int toggle = 0; toggle < 2; ++toggle)
     {
@@ -272,6 +271,8 @@ TEST_F(ContentBuilderTest, MainDataHoldsTheGlobalManagersInSlotOrderThenLevelZer
     buttons(5);
     expected.insert(expected.end(), {GO, T});
     buttons(3);
+    expected.insert(expected.end(), {GO, T, MB});
+    buttons(2);
     expected.insert(expected.end(), {GO, T, MB, MB, GO, T, GO, T, GO, T, MB});
     buttons(2);
     for (int group = 0; group < 2; ++group)
@@ -382,11 +383,11 @@ TEST_F(ContentBuilderTest, ScenesKeepTheirGameObjectsHierarchiesAndTransforms)
         }
         // The scene's objects, then the tween runner's game object, Transform and behaviour (and in level 0 the
         // game flow's game object, Transform and three behaviours, then the 17 objects of the sound content,
-        // the service bootstrap's three, the 250 of the game run, those of the bundle content and the 9 of the
+        // the service bootstrap's three, the 253 of the game run, those of the bundle content and the 9 of the
         // slope's, the language settings', the 9 of the placement content and the object pool's 3; in level 1 the boot
         // screen's object, Transform, source and two behaviours).
         const size_t flowObjects =
-            level.index == 0 ? 5 + 17 + 3 + 250 + kLevelZeroBundleObjectCount + 9 + kLanguageSettingsObjectCount + 9 + 3
+            level.index == 0 ? 5 + 17 + 3 + 253 + kLevelZeroBundleObjectCount + 9 + kLanguageSettingsObjectCount + 9 + 3
                              : 5;
         ASSERT_EQ(classes.size(),
                   static_cast<size_t>(first - 1) + 2 * scene.count + cameras + listeners + lights + 3 + flowObjects);
