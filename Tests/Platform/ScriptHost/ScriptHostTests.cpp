@@ -362,6 +362,40 @@ TEST_F(ScriptHostTest, CollectionKeepsRootsAndFreesTheRestCyclesIncluded)
     EXPECT_EQ(nullptr, Heap::GetHandleTarget(handle));
 }
 
+// A holder of roots outside the host's fields (the tween runner's list) marks them at every collection;
+// when the host frees every object it is told to let go of them, so no freed object is marked afterwards.
+ManagedObject* g_ProvidedRoot = nullptr;
+int g_Forgotten = 0;
+void MarkProvidedRoot(Tracer& tracer, void*)
+{
+    if (g_ProvidedRoot != nullptr)
+        tracer.Mark(g_ProvidedRoot);
+}
+void ForgetProvidedRoot(void*)
+{
+    g_ProvidedRoot = nullptr;
+    ++g_Forgotten;
+}
+
+TEST_F(ScriptHostTest, ARootProviderKeepsItsObjectsAndForgetsThemWhenTheHeapIsReset)
+{
+    g_Forgotten = 0;
+    Heap::AddRootProvider(&MarkProvidedRoot, nullptr, &ForgetProvidedRoot);
+    const size_t before = Heap::GetLiveObjectCount();
+    g_ProvidedRoot = Heap::NewObject(Find("Animal"));
+    Heap::Collect();
+    EXPECT_EQ(before + 1, Heap::GetLiveObjectCount());
+    EXPECT_EQ(0, g_Forgotten);
+    Heap::Reset();
+    EXPECT_EQ(nullptr, g_ProvidedRoot);
+    EXPECT_EQ(1, g_Forgotten);
+    Heap::Collect();
+    // Once removed it is neither asked to mark nor to forget.
+    Heap::RemoveRootProvider(&MarkProvidedRoot, nullptr);
+    Heap::Reset();
+    EXPECT_EQ(1, g_Forgotten);
+}
+
 TEST_F(ScriptHostTest, BoxedValuesTraceTheirReferenceFields)
 {
     const size_t before = Heap::GetLiveObjectCount();
