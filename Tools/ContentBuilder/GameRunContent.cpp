@@ -606,8 +606,7 @@ TransitionGroup* AddSwitchedGroup(RunBuilder& b, ContentFile& file, ContentFile&
                                   const char* name, GameObject** object, Vector3f position)
 {
     *object = b.NewChild(name, parent, position);
-    auto* group =
-        *object != nullptr ? b.AddBehaviour<TransitionGroup>(**object, "TransitionGroup", shared0) : nullptr;
+    auto* group = *object != nullptr ? b.AddBehaviour<TransitionGroup>(**object, "TransitionGroup", shared0) : nullptr;
     if (group == nullptr)
         return nullptr;
     group->shown = false;
@@ -646,6 +645,22 @@ bool AddSettingToggle(RunBuilder& b, ContentFile& level0, ContentFile& shared0, 
     return true;
 }
 
+// A screen under the interface root on a panel of its own.
+template <class T>
+T* AddPanelScreen(RunBuilder& b, ContentFile& level0, ContentFile& shared0, GameObject& uiRoot, const char* name,
+                  const char* className, int32_t drawOrder, GameObject** object)
+{
+    *object = b.NewChild(name, uiRoot);
+    T* screen = *object != nullptr ? b.AddBehaviour<T>(**object, className, shared0) : nullptr;
+    auto* panel =
+        *object != nullptr ? b.AddBehaviour<Toolkit::UIPanel>(**object, "UIPanel", shared0, "Toolkit") : nullptr;
+    if (screen == nullptr || panel == nullptr)
+        return nullptr;
+    panel->drawOrder = drawOrder;
+    b.Finish(**object, level0);
+    return screen;
+}
+
 // A label whose text is the string-table text of the key.
 bool AddLocalizedLabel(RunBuilder& b, ContentFile& file, ContentFile& shared0, GameObject& parent, const char* name,
                        const char* key, int32_t width, Vector3f position = Vector3f(0.0f, 0.0f, 0.0f))
@@ -653,8 +668,8 @@ bool AddLocalizedLabel(RunBuilder& b, ContentFile& file, ContentFile& shared0, G
     GameObject* object = b.NewChild(name, parent, position);
     auto* label = object != nullptr ? b.AddBehaviour<Toolkit::UITextWidget>(*object, "UITextWidget", shared0, "Toolkit")
                                     : nullptr;
-    auto* text = object != nullptr ? b.AddBehaviour<LocalizedWidgetText>(*object, "LocalizedWidgetText", shared0)
-                                   : nullptr;
+    auto* text =
+        object != nullptr ? b.AddBehaviour<LocalizedWidgetText>(*object, "LocalizedWidgetText", shared0) : nullptr;
     if (label == nullptr || text == nullptr)
         return false;
     label->width = width;
@@ -668,8 +683,9 @@ bool AddLocalizedLabel(RunBuilder& b, ContentFile& file, ContentFile& shared0, G
 bool AddMainMenuButtons(RunBuilder& b, ContentFile& level0, ContentFile& shared0, GameObject& menu)
 {
     GameObject* row = AddPart(b, level0, menu, "Buttons", Vector3f(0.0f, -320.0f, 0.0f));
-    if (row == nullptr || !AddSettingToggle<MusicToggle>(b, level0, shared0, *row, "Music Toggle", "MusicToggle",
-                                                         Vector3f(-420.0f, 0.0f, 0.0f)) ||
+    if (row == nullptr ||
+        !AddSettingToggle<MusicToggle>(b, level0, shared0, *row, "Music Toggle", "MusicToggle",
+                                       Vector3f(-420.0f, 0.0f, 0.0f)) ||
         !AddSettingToggle<SoundToggle>(b, level0, shared0, *row, "Sound Toggle", "SoundToggle",
                                        Vector3f(-280.0f, 0.0f, 0.0f)))
         return false;
@@ -687,9 +703,8 @@ bool AddMainMenuButtons(RunBuilder& b, ContentFile& level0, ContentFile& shared0
         return false;
     // The game's own store page (the product page in the game on systems that have it) with the web page as
     // the link for any other device; the news page opens in the game's web view.
-    store->links = ArrayOf<StoreLink>(
-        {StoreLink::Create(kStorePageUrl, kStoreProductId, StoreLink::kThisStore),
-         StoreLink::Create(kWebSiteUrl, "", StoreLink::kAnyDevice)});
+    store->links = ArrayOf<StoreLink>({StoreLink::Create(kStorePageUrl, kStoreProductId, StoreLink::kThisStore),
+                                       StoreLink::Create(kWebSiteUrl, "", StoreLink::kAnyDevice)});
     web->links = ArrayOf<StoreLink>({StoreLink::Create(kNewsPageUrl, "", StoreLink::kAnyDevice)});
     content->placement = flowtext::Str(kMoreGamesPlacement);
 
@@ -700,8 +715,8 @@ bool AddMainMenuButtons(RunBuilder& b, ContentFile& level0, ContentFile& shared0
     for (int i = 0; i < 3; ++i)
     {
         const std::string objectName = std::string(names[i]) + " Button";
-        auto* button = AddButton<LanguageButton>(b, level0, shared0, *languages, objectName.c_str(),
-                                                 "LanguageButton", Vector3f(-160.0f + 160.0f * i, 0.0f, 0.0f));
+        auto* button = AddButton<LanguageButton>(b, level0, shared0, *languages, objectName.c_str(), "LanguageButton",
+                                                 Vector3f(-160.0f + 160.0f * i, 0.0f, 0.0f));
         if (button == nullptr)
             return false;
         button->language = flowtext::Str(names[i]);
@@ -715,14 +730,11 @@ bool AddMainMenuButtons(RunBuilder& b, ContentFile& level0, ContentFile& shared0
 MainMenuScreen* AddMainMenu(RunBuilder& b, ContentFile& level0, ContentFile& shared0, GameObject& uiRoot,
                             MenuScreen& firstScreen, MenuScreen& secondScreen)
 {
-    GameObject* object = b.NewChild("Main Screen", uiRoot);
-    auto* menu = object != nullptr ? b.AddBehaviour<MainMenuScreen>(*object, "MainMenuScreen", shared0) : nullptr;
-    auto* panel =
-        object != nullptr ? b.AddBehaviour<Toolkit::UIPanel>(*object, "UIPanel", shared0, "Toolkit") : nullptr;
-    if (menu == nullptr || panel == nullptr)
+    GameObject* object = nullptr;
+    auto* menu = AddPanelScreen<MainMenuScreen>(b, level0, shared0, uiRoot, "Main Screen", "MainMenuScreen",
+                                                kMainMenuDrawOrder, &object);
+    if (menu == nullptr)
         return nullptr;
-    panel->drawOrder = kMainMenuDrawOrder;
-    b.Finish(*object, level0);
     menu->cameraVector = ZorvaEngine::Vector3(0.0f, 1.0f, -10.0f);
     menu->firstScreen = &firstScreen;
     menu->secondScreen = &secondScreen;
@@ -795,14 +807,11 @@ PageDot* AddPageDotPrefab(RunBuilder& b, ContentFile& shared0)
 // page of a first run and the close control of a completed tutorial. Its parts switch at once.
 FirstRunScreen* AddFirstRunScreen(RunBuilder& b, ContentFile& level0, ContentFile& shared0, GameObject& uiRoot)
 {
-    GameObject* object = b.NewChild("First Run Screen", uiRoot);
-    auto* screen = object != nullptr ? b.AddBehaviour<FirstRunScreen>(*object, "FirstRunScreen", shared0) : nullptr;
-    auto* panel =
-        object != nullptr ? b.AddBehaviour<Toolkit::UIPanel>(*object, "UIPanel", shared0, "Toolkit") : nullptr;
-    if (screen == nullptr || panel == nullptr)
+    GameObject* object = nullptr;
+    auto* screen = AddPanelScreen<FirstRunScreen>(b, level0, shared0, uiRoot, "First Run Screen", "FirstRunScreen",
+                                                  kFirstRunDrawOrder, &object);
+    if (screen == nullptr)
         return nullptr;
-    panel->drawOrder = kFirstRunDrawOrder;
-    b.Finish(*object, level0);
 
     std::vector<ZorvaEngine::GameObject*> pages;
     for (int i = 0; i < 3; ++i)
@@ -837,17 +846,16 @@ FirstRunScreen* AddFirstRunScreen(RunBuilder& b, ContentFile& level0, ContentFil
     screen->finishGroup =
         AddSwitchedGroup(b, level0, shared0, *object, "Finish Group", &finish, Vector3f(0.0f, -300.0f, 0.0f));
     if (screen->previousButton == nullptr || screen->nextButton == nullptr || screen->finishGroup == nullptr ||
-        AddHandlerButton(b, level0, shared0, *finish, "Finish Button", Vector3f(0.0f, 0.0f, 0.0f), screen,
-                         "Finish") == nullptr)
+        AddHandlerButton(b, level0, shared0, *finish, "Finish Button", Vector3f(0.0f, 0.0f, 0.0f), screen, "Finish") ==
+            nullptr)
         return nullptr;
     // Shown, and active only while a completed tutorial shows; its button closes the screen once the
     // navigation buttons give it a handler.
     GameObject* close = nullptr;
     screen->closeGroup =
         AddSwitchedGroup(b, level0, shared0, *object, "Close Group", &close, Vector3f(400.0f, 300.0f, 0.0f));
-    if (screen->closeGroup == nullptr ||
-        AddHandlerButton(b, level0, shared0, *close, "Close Button", Vector3f(0.0f, 0.0f, 0.0f), nullptr, nullptr) ==
-            nullptr)
+    if (screen->closeGroup == nullptr || AddHandlerButton(b, level0, shared0, *close, "Close Button",
+                                                          Vector3f(0.0f, 0.0f, 0.0f), nullptr, nullptr) == nullptr)
         return nullptr;
     screen->closeGroup->shown = true;
     return screen;

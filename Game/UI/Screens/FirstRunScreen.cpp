@@ -71,8 +71,8 @@ void FirstRunScreen::ReportBadConfiguration(const char* what)
     if (reportedBadConfiguration)
         return;
     reportedBadConfiguration = true;
-    ZorvaEngine::Debug::LogError(std::string("The first-run screen ") +
-                                 flowtext::Utf8(get_gameObject()->get_name()) + " " + what);
+    ZorvaEngine::Debug::LogError(std::string("The first-run screen ") + flowtext::Utf8(get_gameObject()->get_name()) +
+                                 " " + what);
 }
 
 void FirstRunScreen::MakeDots()

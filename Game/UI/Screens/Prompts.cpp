@@ -28,7 +28,8 @@ MessageDialog* NewConfirmDialog(MenuManager& manager, const char* name)
 {
     if (!Present(manager.ConfirmDialogPrefab()))
         return nullptr;
-    MessageDialog* dialog = HierarchyUtils::InstantiateAttached(manager.ConfirmDialogPrefab(), manager.DialogRoot(), true);
+    MessageDialog* dialog =
+        HierarchyUtils::InstantiateAttached(manager.ConfirmDialogPrefab(), manager.DialogRoot(), true);
     if (dialog == nullptr)
         return nullptr;
     dialog->get_gameObject()->set_name(flowtext::Str(name));

@@ -220,6 +220,15 @@ void SignInThenOpen::Click(ZorvaEngine::MonoBehaviour& button, void (*onResult)(
     social::RequestSignIn();
 }
 
+void SignInThenOpen::Result(ZorvaEngine::MonoBehaviour& button, bool success, void (*openView)())
+{
+    if (success)
+        openView();
+    else
+        Shake(button);
+    Finish();
+}
+
 void SignInThenOpen::Finish()
 {
     if (m_Waiting)
@@ -238,17 +247,12 @@ void SignInThenOpen::Shake(ZorvaEngine::MonoBehaviour& button)
 
 void AchievementsButton::OnActivated()
 {
-    signIn.Click(*this, [](ZorvaEngine::MonoBehaviour& self, bool success)
-                 { static_cast<AchievementsButton&>(self).OnSignInResult(success); });
+    signIn.Click(*this);
 }
 
 void AchievementsButton::OnSignInResult(bool success)
 {
-    if (success)
-        social::ShowAchievements();
-    else
-        SignInThenOpen::Shake(*this);
-    signIn.Finish();
+    signIn.Result(*this, success, &social::ShowAchievements);
 }
 
 void AchievementsButton::OnDestroy()
@@ -271,17 +275,12 @@ std::string LeaderboardButton::CurrentBoardId()
 
 void LeaderboardButton::OnActivated()
 {
-    signIn.Click(*this, [](ZorvaEngine::MonoBehaviour& self, bool success)
-                 { static_cast<LeaderboardButton&>(self).OnSignInResult(success); });
+    signIn.Click(*this);
 }
 
 void LeaderboardButton::OnSignInResult(bool success)
 {
-    if (success)
-        social::ShowLeaderboard(CurrentBoardId());
-    else
-        SignInThenOpen::Shake(*this);
-    signIn.Finish();
+    signIn.Result(*this, success, [] { social::ShowLeaderboard(CurrentBoardId()); });
 }
 
 void LeaderboardButton::OnDestroy()

@@ -93,14 +93,21 @@ class SignInThenOpen
     static constexpr float kShakeDegrees = 25.0f;
     static constexpr int32_t kShakeRotation = 4;
 
-    // `onResult` runs the button's own result handler.
-    void Click(ZorvaEngine::MonoBehaviour& button, void (*onResult)(ZorvaEngine::MonoBehaviour&, bool));
-    // After the button's view or shake: the handler goes.
+    // The click of a button whose result handler is Button::OnSignInResult.
+    template <class Button> void Click(Button& button)
+    {
+        Click(button, [](ZorvaEngine::MonoBehaviour& self, bool success)
+              { static_cast<Button&>(self).OnSignInResult(success); });
+    }
+    // The result: success opens the view, failure shakes the button; either way the handler goes.
+    void Result(ZorvaEngine::MonoBehaviour& button, bool success, void (*openView)());
+    // The handler goes (also when the button is destroyed).
     void Finish();
-    static void Shake(ZorvaEngine::MonoBehaviour& button);
     bool IsWaiting() const { return m_Waiting; }
 
   private:
+    void Click(ZorvaEngine::MonoBehaviour& button, void (*onResult)(ZorvaEngine::MonoBehaviour&, bool));
+    static void Shake(ZorvaEngine::MonoBehaviour& button);
     uint64_t m_Token = 0;
     bool m_Waiting = false;
 };

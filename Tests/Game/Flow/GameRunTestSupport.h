@@ -97,11 +97,7 @@ class GameRunTest : public FlowPlayerTest
     // The call-log lines that begin so, in order.
     static std::vector<std::string> CallsStartingWith(const std::string& prefix)
     {
-        std::vector<std::string> found;
-        for (const std::string& line : StandInCallLog::Calls())
-            if (line.rfind(prefix, 0) == 0)
-                found.push_back(line);
-        return found;
+        return StandInCallLog::StartingWith(prefix);
     }
 
     SlopeGameManager* m_Manager = nullptr;

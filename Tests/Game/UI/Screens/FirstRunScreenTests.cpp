@@ -31,7 +31,10 @@ void DeclareFirstRunTestModule(scripthost::ModuleBuilder& m)
 class FirstRunScreenTest : public ScreenTest::Started
 {
   protected:
-    void RegisterTestClasses() override { scripthost::RegisterModule("FirstRunTestScripts.dll", &DeclareFirstRunTestModule); }
+    void RegisterTestClasses() override
+    {
+        scripthost::RegisterModule("FirstRunTestScripts.dll", &DeclareFirstRunTestModule);
+    }
 
     static api::GameObject* Child(api::GameObject* parent, const char* name)
     {
@@ -112,10 +115,7 @@ class FirstRunScreenTest : public ScreenTest::Started
         }
         return dots;
     }
-    static void SetSeen(int32_t value)
-    {
-        api::PlayerPrefs::SetInt(flowtext::Str(FirstRunScreen::seenKey), value);
-    }
+    static void SetSeen(int32_t value) { api::PlayerPrefs::SetInt(flowtext::Str(FirstRunScreen::seenKey), value); }
 };
 } // namespace
 
@@ -160,7 +160,8 @@ TEST_F(FirstRunScreenTest, FivePagesMakeACentredRowOfDotsOnAWideEnoughBackground
     EXPECT_TRUE(Touchable(screen->nextButton));
     Frame(0.0);
     // One page object at a time: the earlier ones were destroyed.
-    scripthost::ManagedArray* pages = screen->pageParent->get_gameObject()->GetComponentsInChildren<api::Transform>(true);
+    scripthost::ManagedArray* pages =
+        screen->pageParent->get_gameObject()->GetComponentsInChildren<api::Transform>(true);
     EXPECT_EQ(pages->GetLength(), 2) << "the parent and the current page";
 
     // A second show reuses the dots and starts again at page 0 with the finish hidden.

@@ -93,7 +93,7 @@ class MainMenuPictureTest : public MainMenuTest
     {
         ItemStoreStandInItem* slot = m_Store->AddItem(flowtext::Str(id), selected);
         slot->items = scripthost::NewArrayOf<api::Object*>(&scripthost::ClassOf<api::Object>(),
-                                                          static_cast<int32_t>(items.size()));
+                                                           static_cast<int32_t>(items.size()));
         for (size_t i = 0; i < items.size(); ++i)
             (*slot->items)[static_cast<int32_t>(i)] = items[i];
         return slot;

@@ -78,8 +78,8 @@ class LinkButtonTest : public FlowPlayerTest
 
     static scripthost::ArrayOf<StoreLink*>* Links(const std::vector<LinkSpec>& specs)
     {
-        auto* links = scripthost::NewArrayOf<StoreLink*>(&scripthost::ClassOf<StoreLink>(),
-                                                         static_cast<int32_t>(specs.size()));
+        auto* links =
+            scripthost::NewArrayOf<StoreLink*>(&scripthost::ClassOf<StoreLink>(), static_cast<int32_t>(specs.size()));
         for (size_t i = 0; i < specs.size(); ++i)
             (*links)[static_cast<int32_t>(i)] = StoreLink::Create(specs[i].url, specs[i].productId, specs[i].kind);
         return links;
@@ -97,11 +97,7 @@ class LinkButtonTest : public FlowPlayerTest
     }
     static std::vector<std::string> CallsStartingWith(const std::string& prefix)
     {
-        std::vector<std::string> found;
-        for (const std::string& line : StandInCallLog::Calls())
-            if (line.rfind(prefix, 0) == 0)
-                found.push_back(line);
-        return found;
+        return StandInCallLog::StartingWith(prefix);
     }
 
     DeviceSettings m_Device;
@@ -193,10 +189,10 @@ TEST_F(LinkButtonTest, OnlyWebAndStoreAddressesAreHandedToThePlatform)
         bool opens;
     };
     const Case cases[] = {
-        {"http://web.test/", true},      {"HTTPS://web.test/a?b=c", true},    {"itms-apps://store.test/id1", true},
-        {"javascript:alert(1)", false},  {"file:///etc/passwd", false},       {"tel:+15555550100", false},
-        {"sms:5555550100", false},       {"web.test/no-scheme", false},       {" https://web.test/", false},
-        {"https-evil://web.test", false}, {"://web.test", false},             {"itms://store.test/id1", false},
+        {"http://web.test/", true},       {"HTTPS://web.test/a?b=c", true}, {"itms-apps://store.test/id1", true},
+        {"javascript:alert(1)", false},   {"file:///etc/passwd", false},    {"tel:+15555550100", false},
+        {"sms:5555550100", false},        {"web.test/no-scheme", false},    {" https://web.test/", false},
+        {"https-evil://web.test", false}, {"://web.test", false},           {"itms://store.test/id1", false},
     };
     for (const Case& c : cases)
     {
@@ -255,8 +251,8 @@ class SignInButtonTest : public LinkButtonTest
     {
         std::vector<GoTween*> found;
         for (AbstractGoTween* tween : TweenRunner::GetTweens())
-            if (auto* single = dynamic_cast<GoTween*>(tween); single != nullptr && single->GetTarget() ==
-                                                                                  button->get_transform())
+            if (auto* single = dynamic_cast<GoTween*>(tween);
+                single != nullptr && single->GetTarget() == button->get_transform())
                 found.push_back(single);
         return found;
     }
@@ -274,8 +270,7 @@ TEST_F(SignInButtonTest, AFailedSignInShakesTheButtonAboutItsViewAxisForThreeTen
     EXPECT_TRUE(button->IsWaitingForSignIn());
     // A second click before the result asks again but adds no second handler.
     Click(button);
-    EXPECT_EQ(SocialServiceStandIn::Calls(),
-              (std::vector<std::string>{"RequestSignIn true", "RequestSignIn true"}));
+    EXPECT_EQ(SocialServiceStandIn::Calls(), (std::vector<std::string>{"RequestSignIn true", "RequestSignIn true"}));
     SocialServiceStandIn::RaiseSignedIn(false);
     EXPECT_FALSE(button->IsWaitingForSignIn());
     EXPECT_TRUE(CallsStartingWith("Social.").empty());

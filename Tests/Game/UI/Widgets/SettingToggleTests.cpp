@@ -34,7 +34,7 @@ class SettingToggleTest : public SoundPlayerTest
     static scripthost::ArrayOf<api::GameObject*>* Objects(const std::vector<api::GameObject*>& objects)
     {
         auto* array = scripthost::NewArrayOf<api::GameObject*>(&scripthost::ClassOf<api::GameObject>(),
-                                                              static_cast<int32_t>(objects.size()));
+                                                               static_cast<int32_t>(objects.size()));
         for (size_t i = 0; i < objects.size(); ++i)
             (*array)[static_cast<int32_t>(i)] = objects[i];
         return array;
