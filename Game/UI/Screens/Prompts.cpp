@@ -9,6 +9,7 @@
 #include "Game/UI/Screens/MenuManager.h"
 #include "Game/UI/Screens/MessageDialog.h"
 #include "Game/UI/Screens/ScreenSupport.h"
+#include "Platform/ScriptHost/ScriptHostHeap.h"
 #include "Runtime/ScriptInterface/EngineServicesAPI.h"
 
 #include <memory>
@@ -37,6 +38,28 @@ MessageDialog* NewConfirmDialog(MenuManager& manager, const char* name)
     return dialog;
 }
 
+// Strong handles on the objects a dialog's actions use: the actions are plain functions the collector cannot
+// see, so the closure keeps what it names alive until the dialog lets go of its actions.
+class HeldObjects
+{
+  public:
+    HeldObjects(scripthost::ManagedObject* a, scripthost::ManagedObject* b)
+        : m_A(scripthost::Heap::NewHandle(a)), m_B(scripthost::Heap::NewHandle(b))
+    {
+    }
+    ~HeldObjects()
+    {
+        scripthost::Heap::FreeHandle(m_A);
+        scripthost::Heap::FreeHandle(m_B);
+    }
+    HeldObjects(const HeldObjects&) = delete;
+    HeldObjects& operator=(const HeldObjects&) = delete;
+
+  private:
+    scripthost::GCHandle m_A;
+    scripthost::GCHandle m_B;
+};
+
 std::unique_ptr<QuitPrompt::Callback>& QuitCallback()
 {
     static std::unique_ptr<QuitPrompt::Callback> callback;
@@ -64,16 +87,18 @@ void RatePrompt::Show()
     MessageDialog* dialog = NewConfirmDialog(*manager, GameConstants::kRateDialogName);
     if (dialog == nullptr)
         return;
+    // The closure of the two actions: the manager of this call and the prompt.
     RatePrompt* self = this;
+    auto held = std::make_shared<HeldObjects>(manager, self);
     dialog->Setup(
         Text(GameConstants::kRateTitleKey), Text(GameConstants::kRateMessageKey), Text(GameConstants::kRateCaptionKey),
-        [self, manager]
+        [self, manager, held]
         {
             if (Present(self))
                 self->OnRate(manager);
         },
         Text(GameConstants::kRateDeclineCaptionKey),
-        [self, manager]
+        [self, manager, held]
         {
             if (Present(self))
                 self->OnDecline(manager);
