@@ -169,10 +169,9 @@ inline constexpr const char* kFirstRunDoneKey = "FirstRunDone";
 // (the theme picture shows the menu manager's theme group): the character as the backdrop, and the gift,
 // whose picture is hidden while the group's default (no gift) is chosen.
 inline constexpr const char* kMainMenuPlacement = "main_menu";
-// Every link button's analytics report: its object's name, then these three texts.
+// Every link button's analytics report: its object's name, then its category and text.
 inline constexpr const char* kLinkAnalyticsCategory = "Menu";
 inline constexpr const char* kLinkAnalyticsText = "Link";
-inline constexpr const char* kLinkAnalyticsDetail = "Opened";
 // The only address schemes a link of scene data may open (compared without regard to case): the web's two
 // and the store application's own.
 inline constexpr const char* kOpenableLinkSchemes[] = {"http", "https", "itms-apps"};
