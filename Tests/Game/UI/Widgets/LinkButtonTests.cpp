@@ -35,7 +35,7 @@ void RecordStorePage(const char* productId)
     g_StorePages.emplace_back(productId);
 }
 
-struct LinkSpec
+struct LinkEntry
 {
     const char* url;
     const char* productId;
@@ -76,18 +76,19 @@ class LinkButtonTest : public FlowPlayerTest
         ResetDeviceInformationCache();
     }
 
-    static scripthost::ArrayOf<StoreLink*>* Links(const std::vector<LinkSpec>& specs)
+    static scripthost::ArrayOf<StoreLink*>* Links(const std::vector<LinkEntry>& entries)
     {
         auto* links =
-            scripthost::NewArrayOf<StoreLink*>(&scripthost::ClassOf<StoreLink>(), static_cast<int32_t>(specs.size()));
-        for (size_t i = 0; i < specs.size(); ++i)
-            (*links)[static_cast<int32_t>(i)] = StoreLink::Create(specs[i].url, specs[i].productId, specs[i].kind);
+            scripthost::NewArrayOf<StoreLink*>(&scripthost::ClassOf<StoreLink>(), static_cast<int32_t>(entries.size()));
+        for (size_t i = 0; i < entries.size(); ++i)
+            (*links)[static_cast<int32_t>(i)] =
+                StoreLink::Create(entries[i].url, entries[i].productId, entries[i].kind);
         return links;
     }
-    template <class T> static T* Button(const char* name, const std::vector<LinkSpec>& specs)
+    template <class T> static T* Button(const char* name, const std::vector<LinkEntry>& entries)
     {
         T* button = NewBehaviour<T>(name);
-        button->links = Links(specs);
+        button->links = Links(entries);
         return button;
     }
     // The toolkit's click notification, as a released touch sends it.
@@ -115,10 +116,10 @@ TEST_F(LinkButtonTest, TheLinkForThisDeviceIsThisStoresThenTheAnyDeviceLinkThenT
     };
     for (const Case& c : cases)
     {
-        std::vector<LinkSpec> specs;
+        std::vector<LinkEntry> entries;
         for (int32_t kind : c.kinds)
-            specs.push_back({"https://example.test/", "", kind});
-        LinkButton* button = Button<LinkButton>("Links", specs);
+            entries.push_back({"https://example.test/", "", kind});
+        LinkButton* button = Button<LinkButton>("Links", entries);
         StoreLink* chosen = button->FindLink();
         EXPECT_EQ(chosen, c.expected < 0 ? nullptr : (*button->links)[c.expected]) << c.kinds.size();
     }
