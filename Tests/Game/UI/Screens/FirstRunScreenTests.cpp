@@ -4,6 +4,7 @@
 // gives no pages or a dot prefab of the wrong kind.
 
 #include "Game/UI/Screens/FirstRunScreen.h"
+#include "Game/UI/Toolkit/Controls/UIButtonFeedback.h"
 #include "Game/UI/Toolkit/Widgets/UISpriteWidget.h"
 #include "Runtime/ScriptInterface/PhysicsScriptClasses.h"
 #include "Tests/Game/UI/Screens/ScreenTestSupport.h"

@@ -9,6 +9,8 @@
 #include "Game/UI/Screens/FirstRunScreen.h"
 #include "Game/UI/Screens/MainMenuScreen.h"
 #include "Game/UI/Screens/MessageDialog.h"
+#include "Game/UI/Toolkit/Controls/UIButtonFeedback.h"
+#include "Game/UI/Toolkit/Widgets/UITextWidget.h"
 #include "Runtime/Input/InputManager.h"
 #include "Tests/Game/Flow/GameRunTestSupport.h"
 

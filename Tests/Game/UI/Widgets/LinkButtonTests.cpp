@@ -4,10 +4,12 @@
 // the language switch. Every platform call is recorded by the test's own natives and the stand-ins' call log;
 // nothing leaves the process.
 
+#include "Game/Flow/LanguageManager.h"
 #include "Game/Flow/StandIns/ItemStandIns.h"
 #include "Game/Plugins/StoreKitBinding.h"
 #include "Game/Progress/StandIns/SocialServiceStandIn.h"
 #include "Game/Tween/GoTweenProperties.h"
+#include "Game/Tween/TweenRunner.h"
 #include "Game/UI/Widgets/LinkButtons.h"
 #include "Game/World/Terrain/StandIns/StandInCallLog.h"
 #include "Platform/Device/DeviceInfo.h"
