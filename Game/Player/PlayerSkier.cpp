@@ -15,6 +15,7 @@
 #include "Game/World/Terrain/TerrainText.h"
 #include "Platform/ScriptHost/ScriptHostHeap.h"
 #include "Platform/ScriptHost/ScriptHostRegistration.h"
+#include "Platform/ScriptHost/ScriptHostRuntime.h"
 #include "Runtime/ScriptInterface/EngineServicesAPI.h"
 #include "Runtime/ScriptInterface/Math/Mathf.h"
 #include "Runtime/ScriptInterface/PhysicsScriptClasses.h"
@@ -570,6 +571,7 @@ void DeclareSkiingScriptClasses(scripthost::ModuleBuilder& m)
 {
     m.Class<Skier>();
     m.Class<PlayerSkierMotionState>();
+    m.Enum<PlayerSkier::HitMode>("", "PlayerSkier/HitMode", scripthost::GetEnumClass());
     m.Class<PlayerSkier>();
     m.Class<PlayerSkierBellyslide>();
     m.Class<PlayerSkierFrozen>();
