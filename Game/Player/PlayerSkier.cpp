@@ -229,7 +229,7 @@ void PlayerSkier::AirborneStep()
             if (GetInput() < 1.0f)
                 PlayClip(PlayerConstants::kAirborneClip, false);
         }
-        else if (IsActive() && IsLive(airTrickFormPrefab) && z > airTrickMinAngle)
+        else if (IsActive() && CanChangeInto(airTrickFormPrefab) && z > airTrickMinAngle)
         {
             const float input = GetInput();
             Player* next =

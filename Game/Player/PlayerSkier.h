@@ -174,6 +174,8 @@ class PlayerSkier : public Player
     void RefreshHitTint();
     // Whether the component is enabled on an active object (a form only changes while it is).
     bool IsLiveForm();
+    // Whether the prefab can replace this form: set, and not this very object.
+    bool CanChangeInto(ZorvaEngine::GameObject* prefab);
     // The clips of the forms that drive their sprite directly.
     void PlayBodyClip(const char* clip, bool restart);
     void QueueBodyClip(const char* clip);

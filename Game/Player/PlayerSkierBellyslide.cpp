@@ -125,7 +125,7 @@ void PlayerSkierBellyslide::BeginEnd()
 
 void PlayerSkierBellyslide::StandUp()
 {
-    if (!IsLiveForm() || !terraintext::IsLive(nextFormPrefab))
+    if (!IsLiveForm() || !CanChangeInto(nextFormPrefab))
         return;
     const Vector3 anchor0 = GetAnchorPosition();
     ZorvaEngine::Transform* body = get_transform();

@@ -35,6 +35,8 @@ Player* PlayerSkier::ReplaceWith(ZorvaEngine::GameObject* prefab, Vector3 positi
                                  Vector3 velocity, const std::vector<AttachmentRef*>* attachments)
 {
     PlayerLinks& links = GetPlayerLinks();
+    if (!CanChangeInto(prefab))
+        return nullptr;
     ObjectPool::Despawn(get_gameObject());
     Player* next = links.spawnReplacement ? links.spawnReplacement(this, prefab, position, rotation) : nullptr;
     if (!IsLive(next))
@@ -63,6 +65,13 @@ Vector3 PlayerSkier::Velocity()
     return motor != nullptr ? motor->velocity : Vector3(0.0f, 0.0f, 0.0f);
 }
 
+bool PlayerSkier::CanChangeInto(ZorvaEngine::GameObject* prefab)
+{
+    // A copy's reference to its own prefab names the copy itself: despawned, it would only copy itself
+    // switched off. Such a change refuses like a missing prefab.
+    return IsLive(prefab) && prefab != get_gameObject();
+}
+
 bool PlayerSkier::IsLiveForm()
 {
     return get_enabled() && get_gameObject()->get_activeInHierarchy();
@@ -72,7 +81,7 @@ bool PlayerSkier::IsLiveForm()
 
 bool PlayerSkier::Freeze()
 {
-    if (IsProtected() || !IsLive(frozenFormPrefab))
+    if (IsProtected() || !CanChangeInto(frozenFormPrefab))
     {
         Announce(this, FreezeResisted, static_cast<Player*>(this));
         return false;
@@ -103,7 +112,7 @@ bool PlayerSkier::BecomeJellyCube(HazardRef* hazard)
     ZorvaEngine::Transform* at = hazard->get_transform();
     const Vector3 hazardPosition = at->get_position();
     const Quaternion hazardRotation = at->get_rotation();
-    if (IsLive(jellyCubePrefab))
+    if (CanChangeInto(jellyCubePrefab))
     {
         ObjectPool::Despawn(hazard->get_gameObject());
         const Vector3 up =
@@ -132,7 +141,7 @@ bool PlayerSkier::BecomeJellyCube(HazardRef* hazard)
 
 bool PlayerSkier::BecomeSnowball(HazardRef* hazard)
 {
-    if (IsProtected() || !IsLive(snowballFormPrefab))
+    if (IsProtected() || !CanChangeInto(snowballFormPrefab))
         return false;
     const Vector3 up =
         motor != nullptr && motor->IsGrounded() ? motor->GetGroundContact().normal : Vector3(0.0f, 1.0f, 0.0f);
@@ -153,7 +162,7 @@ bool PlayerSkier::BecomeSnowball(HazardRef* hazard)
 
 bool PlayerSkier::BecomeKnockedForm(float speedLoss, int32_t flags)
 {
-    if (!IsLive(knockedFormPrefab) || (knockOnlyWhenAbsorbable && (flags & kHitAbsorbable) == 0))
+    if (!CanChangeInto(knockedFormPrefab) || (knockOnlyWhenAbsorbable && (flags & kHitAbsorbable) == 0))
         return false;
     ZorvaEngine::Transform* body = get_transform();
     const Vector3 velocity = Velocity();
@@ -178,7 +187,7 @@ bool PlayerSkier::BecomeKnockedForm(float speedLoss, int32_t flags)
 
 bool PlayerSkier::BecomeWipeoutForm()
 {
-    if (!IsLive(wipeoutFormPrefab))
+    if (!CanChangeInto(wipeoutFormPrefab))
         return false;
     const Quaternion rotation = ContactRotation();
     const Vector3 position = get_transform()->get_position();
@@ -202,7 +211,7 @@ bool PlayerSkier::BecomeWipeoutForm()
 
 void PlayerSkier::BecomeFlipForm()
 {
-    if (!IsLive(flipFormPrefab))
+    if (!CanChangeInto(flipFormPrefab))
         return;
     // No hand-over and no event: the reward form simply takes the skier's place and speed.
     ReplaceWith(flipFormPrefab, get_transform()->get_position(), ContactRotation(), Velocity(), nullptr);
@@ -210,7 +219,7 @@ void PlayerSkier::BecomeFlipForm()
 
 void PlayerSkier::OnTimedFormElapsed()
 {
-    if (!IsLive(timedFormPrefab))
+    if (!CanChangeInto(timedFormPrefab))
         return;
     Player* next =
         ReplaceWith(timedFormPrefab, get_transform()->get_position(), ContactRotation(), Velocity(), nullptr);

@@ -87,7 +87,7 @@ bool PlayerSkierFrozen::RaisePowerUp(int32_t level)
 
 void PlayerSkierFrozen::BreakIce()
 {
-    if (!IsLiveForm() || !IsLive(nextFormPrefab))
+    if (!IsLiveForm() || !CanChangeInto(nextFormPrefab))
         return;
     const std::vector<AttachmentRef*> attachments = CollectAttachments();
     ZorvaEngine::Transform* body = get_transform();

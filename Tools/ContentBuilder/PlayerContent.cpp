@@ -350,7 +350,8 @@ class PlayerBuilder
     {
         motor.radius = 0.5f;
         motor.gravity = -30.0f;
-        motor.maxSpeed = 40.0f;
+        // Ahead of the pursuing hazard, whose top speed rises from 40 over the run.
+        motor.maxSpeed = 55.0f;
     }
 
     void ConfigureSkier(Skier& skier, int form)
@@ -363,19 +364,21 @@ class PlayerBuilder
         skier.useFormMultipliers = true;
         if (form == kKnocked || form == kWipeout || form == kBellyslide || form == kFrozen)
         {
-            // Sliding and frozen bodies neither jump nor spin; the slide slows on the ground.
+            // Sliding and frozen bodies neither jump nor spin; they keep sliding down the slope.
             skier.jumpSpeedMin = 0.0f;
             skier.jumpSpeedMax = 0.0f;
             skier.spinRateMin = 0.0f;
             skier.spinRateMax = 0.0f;
-            skier.landedDrag = 0.3f;
+            skier.minGroundSpeed = 25.0f;
+            skier.groundAcceleration = 20.0f;
+            skier.groundAccelerationLimit = 40.0f;
             return;
         }
         skier.jumpSounds = Sounds({kJumpTone});
         // A skier keeps moving over the rolling stretches and turns a full flip in a long jump.
-        skier.groundAcceleration = 8.0f;
-        skier.minGroundSpeed = 8.0f;
-        skier.groundAccelerationLimit = 25.0f;
+        skier.groundAcceleration = 30.0f;
+        skier.minGroundSpeed = 25.0f;
+        skier.groundAccelerationLimit = 50.0f;
         skier.landedGroundStick = 20.0f;
         skier.landedDrag = 0.1f;
         skier.spinRateMin = 180.0f;
@@ -414,8 +417,10 @@ class PlayerBuilder
             PlayerSkier& skiing = *m_Players[form];
             skiing.knockedFormPrefab = prefab(kKnocked);
             skiing.wipeoutFormPrefab = prefab(kWipeout);
-            skiing.flipFormPrefab = prefab(kFlip);
             skiing.frozenFormPrefab = prefab(kFrozen);
+            // Not on the flip form itself: a copy's reference to its own prefab is a reference to itself.
+            if (form != kFlip)
+                skiing.flipFormPrefab = prefab(kFlip);
         }
         // The flip reward goes back to the plain skier after a moment.
         m_Players[kFlip]->timedFormPrefab = prefab(kSkier);

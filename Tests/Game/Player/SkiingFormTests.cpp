@@ -324,3 +324,20 @@ TEST_F(SkiingFormTest, WithoutJellyAndSnowballFormsThoseChangesRefuse)
     EXPECT_EQ(Player::current, player);
     EXPECT_TRUE(hazard->get_gameObject()->get_activeSelf());
 }
+
+TEST_F(SkiingFormTest, AFormWhosePrefabIsItselfRefusesThatChange)
+{
+    // A prefab naming itself: every copy's reference names that copy.
+    PlayerSkier* prefab = NewSkierForm("Skier");
+    prefab->flipFormPrefab = prefab->get_gameObject();
+    prefab->timedFormPrefab = prefab->get_gameObject();
+    prefab->timedFormDelay = 0.1f;
+    PlayerSkier* player = SpawnForm(prefab, OnGround(0.0f));
+    ASSERT_NE(player, nullptr);
+    ASSERT_EQ(player->get_gameObject(), player->flipFormPrefab);
+    player->BecomeFlipForm();
+    Steps(10);
+    EXPECT_EQ(Player::current, player);
+    EXPECT_TRUE(player->get_gameObject()->get_activeSelf());
+    EXPECT_NE(player->motor, nullptr);
+}
