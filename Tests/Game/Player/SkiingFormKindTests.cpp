@@ -113,6 +113,23 @@ TEST_F(SkiingFormKindTest, TapsWithinTheCooldownAndAHeldTouchCountOnce)
     EXPECT_FLOAT_EQ(4.8f, slide->RemainingTime());
 }
 
+TEST_F(SkiingFormKindTest, WithoutAnEndDelayTheSlideStandsUpAtOnce)
+{
+    PlayerSkier* next = NextForm();
+    auto* prefab = NewSkierForm<PlayerSkierBellyslide>("Slide",
+                                                       [&](PlayerSkierBellyslide& p, Skier&, CircleCollider&)
+                                                       {
+                                                           p.nextFormPrefab = next->get_gameObject();
+                                                           p.endDelay = 0.0f;
+                                                       });
+    PlayerSkierBellyslide* slide = SpawnForm(prefab, OnGround(0.0f));
+    ASSERT_NE(slide, nullptr);
+    // The ending tap: with no countdown to run, the next form takes over in the same call.
+    slide->SetInput(1.0f);
+    ASSERT_NE(Player::current, slide);
+    EXPECT_EQ("Freed Skier", NameOf(Player::current->get_gameObject()));
+}
+
 // ---- Frozen ----
 
 TEST_F(SkiingFormKindTest, WithoutTapsTheIceBreaksAfterTenSecondsAndTheFreedFormGetsALevel)
