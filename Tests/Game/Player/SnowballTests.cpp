@@ -11,9 +11,6 @@
 
 namespace
 {
-// Outside the four world layers: a ball that never meets the ground (its motor moves freely).
-constexpr int32_t kNoWorld = 5;
-
 class SnowballTest : public SkierPlayerTest
 {
   protected:
