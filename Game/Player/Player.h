@@ -44,6 +44,8 @@ using UpgradeTableRef = ZorvaEngine::MonoBehaviour;
 using SpriteRef = ZorvaEngine::MonoBehaviour;
 using SurfaceEffectRef = ZorvaEngine::MonoBehaviour;
 using SpeedEffectRef = ZorvaEngine::MonoBehaviour;
+// The slope world's trail lines (the snowball's widens with the ball).
+using TrailLineRef = ZorvaEngine::MonoBehaviour;
 
 class Player : public ZorvaEngine::MonoBehaviour
 {

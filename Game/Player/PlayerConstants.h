@@ -37,6 +37,13 @@ inline constexpr const char* kMeltProperty = "_Melt";
 // The timed-emote form.
 inline constexpr const char* kTimedEmoteFormKey = "emote";
 inline constexpr const char* kEmoteClip = "Emote";
+// The snowball's default key, the glider's key and the key both trapped forms (jelly cube, pile-drive) share.
+inline constexpr const char* kSnowballFormKey = "snowball";
+inline constexpr const char* kGliderFormKey = "glider";
+inline constexpr const char* kTrappedFormKey = "trapped";
+// The diagnostic line of a snowball's spin-out: the ball's roll, then the follow-up form's.
+inline constexpr const char* kSpinOutLogStart = "Snowball spun out at roll ";
+inline constexpr const char* kSpinOutLogNext = ", follow-up form at roll ";
 // The item store's upgrade category.
 inline constexpr const char* kUpgradeCategoryId = "upgrades";
 // An upgrade stat's key: the entry's component name, the separator, its field path.

@@ -14,6 +14,7 @@
 #include <algorithm>
 
 using playersupport::RadiusOf;
+using playersupport::SpawnReplacement;
 using terraintext::IsLive;
 using ZorvaEngine::Quaternion;
 using ZorvaEngine::Vector3;
@@ -25,12 +26,6 @@ Vector3 GroundUp(CircleCollider* motor)
     if (motor != nullptr && motor->IsGrounded())
         return motor->GetGroundContact().normal;
     return Vector3(0.0f, 1.0f, 0.0f);
-}
-
-Player* SpawnReplacement(Player* old, ZorvaEngine::GameObject* prefab, Vector3 position, Quaternion rotation)
-{
-    PlayerLinks& links = GetPlayerLinks();
-    return links.spawnReplacement ? links.spawnReplacement(old, prefab, position, rotation) : nullptr;
 }
 } // namespace
 

@@ -155,6 +155,10 @@ struct PlayerLinks
     std::function<void(SpeedEffectRef*, float)> speedEffectSetStrength;
     std::function<void(SpeedEffectRef*)> speedEffectBurst;
 
+    // ---- Trail lines: the start width ----
+    std::function<float(TrailLineRef*)> trailWidth;
+    std::function<void(TrailLineRef*, float)> trailSetWidth;
+
     // ---- Hazards and interaction triggers ----
     std::function<HazardRef*(GameObject*)> findHazard;
     std::function<HazardData(HazardRef*)> hazardData;

@@ -8,7 +8,9 @@
 #include "Game/Player/PlayerSkierFrozen.h"
 #include "Game/Player/PlayerSkierMounted.h"
 #include "Game/Player/PlayerSkierTimedEmote.h"
+#include "Game/Player/PlayerSnowball.h"
 #include "Game/Player/PlayerSupport.h"
+#include "Game/Player/PlayerTrapped.h"
 #include "Game/Player/Skier.h"
 #include "Game/World/Terrain/ObjectPool.h"
 #include "Game/World/Terrain/PlacementManager.h"
@@ -594,4 +596,8 @@ void ResetSkiingStaticsForTests()
     PlayerSkier::skiFrictionScale = 1.0f;
     PlayerSkierBellyslide::SlideEnded.Clear();
     PlayerSkierFrozen::BrokenFree.Clear();
+    PlayerSnowball::SpunOut.Clear();
+    PlayerSnowball::Broke.Clear();
+    PlayerJellyCube::BrokeFree.Clear();
+    PlayerPiledrive::BrokeFree.Clear();
 }

@@ -186,6 +186,6 @@ class PlayerSkier : public Player
     void UpdateDisplays();
 };
 
-// The player classes of the skiing forms, and their statics emptied for tests.
+// The player classes of the skiing forms; the statics of every player form emptied for tests.
 void DeclareSkiingScriptClasses(scripthost::ModuleBuilder& m);
 void ResetSkiingStaticsForTests();

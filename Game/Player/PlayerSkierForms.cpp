@@ -67,14 +67,13 @@ Vector3 PlayerSkier::Velocity()
 
 bool PlayerSkier::CanChangeInto(ZorvaEngine::GameObject* prefab)
 {
-    // A copy's reference to its own prefab names the copy itself: despawned, it would only copy itself
-    // switched off. Such a change refuses like a missing prefab.
-    return IsLive(prefab) && prefab != get_gameObject();
+    // A change into this very object refuses like a missing prefab.
+    return playersupport::CanReplaceWith(*this, prefab);
 }
 
 bool PlayerSkier::IsLiveForm()
 {
-    return get_enabled() && get_gameObject()->get_activeInHierarchy();
+    return playersupport::IsLiveForm(*this);
 }
 
 // ---- Reactions ----

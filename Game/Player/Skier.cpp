@@ -1,22 +1,20 @@
 #include "Game/Player/Skier.h"
 
 #include "Game/Player/CircleCollider.h"
-#include "Game/Player/PlayerConstants.h"
 #include "Game/Player/PlayerLinks.h"
 #include "Game/Player/PlayerSkier.h"
 #include "Game/Player/PlayerSkierMounted.h"
 #include "Game/Player/PlayerSupport.h"
+#include "Game/Player/SurfaceEffectSet.h"
 #include "Game/World/Terrain/ObjectPool.h"
 #include "Game/World/Terrain/TerrainText.h"
 #include "Game/World/Terrain/TerrainWorld.h"
 #include "Platform/ScriptHost/ScriptHostRegistration.h"
-#include "Runtime/ScriptInterface/Debug.h"
 #include "Runtime/ScriptInterface/EngineServicesAPI.h"
 #include "Runtime/ScriptInterface/Math/Mathf.h"
 #include "Runtime/ScriptInterface/Math/Quaternion.h"
 
 #include <algorithm>
-#include <string>
 
 using terraintext::IsLive;
 using ZorvaEngine::Mathf;
@@ -75,24 +73,7 @@ void Skier::Awake()
     savedMaxSpeed = motor != nullptr ? motor->maxSpeed : 0.0f;
     PlayerLinks& links = GetPlayerLinks();
     soundEmitter = links.findSoundEmitter ? links.findSoundEmitter(get_gameObject()) : nullptr;
-    for (int32_t i = 0; i < LengthOf(surfaceEffectPrefabs); ++i)
-    {
-        SurfaceEffectRef* prefab = (*surfaceEffectPrefabs)[i];
-        if (!IsLive(prefab) || !links.surfaceEffectData || !links.instantiateAttached || !links.findSurfaceEffect)
-            continue;
-        const SurfaceEffectData data = links.surfaceEffectData(prefab);
-        if (surfaceEffects.count(data.surfaceType) != 0)
-        {
-            // The first effect of a kind stays; the data should not name two.
-            ZorvaEngine::Debug::LogError(std::string(PlayerConstants::kDuplicateSurfaceEffect) +
-                                         terraintext::Utf8(get_gameObject()->get_name()));
-            continue;
-        }
-        ZorvaEngine::GameObject* made =
-            links.instantiateAttached(prefab->get_gameObject(), get_transform(), true, false, data.attachMode);
-        if (SurfaceEffectRef* effect = made != nullptr ? links.findSurfaceEffect(made) : nullptr)
-            surfaceEffects[data.surfaceType] = effect;
-    }
+    surfaceeffects::MakeAll(surfaceEffectPrefabs, *this, surfaceEffects);
     if (gravityByHeight == nullptr)
         gravityByHeight = ZorvaEngine::AnimationCurve::Linear(0.0f, -50.0f, 100.0f, -50.0f);
     if (spinByHeight == nullptr)
@@ -167,40 +148,18 @@ void Skier::OnContact(ContactInfo contact)
 
 SurfaceEffectRef* Skier::EffectFor(int32_t kind) const
 {
-    auto found = surfaceEffects.find(kind);
-    return found != surfaceEffects.end() && IsLive(found->second) ? found->second : nullptr;
+    return surfaceeffects::Find(surfaceEffects, kind);
 }
 
 void Skier::SetSurface(SurfaceType kind)
 {
-    SurfaceEffectRef* effect = EffectFor(kind);
-    if (effect == currentEffect)
-        return;
-    PlayerLinks& links = GetPlayerLinks();
-    const bool wasEmitting = IsLive(currentEffect) && links.effectIsEmitting && links.effectIsEmitting(currentEffect);
-    if (IsLive(currentEffect) && links.effectSetEmitting)
-        links.effectSetEmitting(currentEffect, false);
-    currentEffect = effect;
-    if (currentEffect != nullptr && links.effectSetEmitting)
-        links.effectSetEmitting(currentEffect, wasEmitting);
+    surfaceeffects::Switch(surfaceEffects, currentEffect, kind);
 }
 
 void Skier::UpdateSurfaceEffect()
 {
-    PlayerLinks& links = GetPlayerLinks();
-    if (!IsLive(currentEffect) || motor == nullptr || !links.effectSetEmitting)
-        return;
-    if (airTime >= effectAirTime)
-    {
-        links.effectSetEmitting(currentEffect, false);
-        return;
-    }
-    const Vector3 under = get_transform()->get_position() - motor->GetLatestContact().normal * motor->radius;
-    if (links.effectSetPosition)
-        links.effectSetPosition(currentEffect, under);
-    links.effectSetEmitting(currentEffect, true);
-    if (links.effectSetIntensity)
-        links.effectSetIntensity(currentEffect, 1.0f - airTime / effectAirTime);
+    if (motor != nullptr)
+        surfaceeffects::Follow(currentEffect, *motor, get_transform()->get_position(), airTime, effectAirTime);
 }
 
 // ---- The step ----
@@ -460,8 +419,7 @@ void Skier::Jump(float strength)
 void Skier::TraceExtraReferences(scripthost::Tracer& tracer)
 {
     ZorvaEngine::MonoBehaviour::TraceExtraReferences(tracer);
-    for (const auto& [kind, effect] : surfaceEffects)
-        tracer.Mark(effect);
+    surfaceeffects::Trace(surfaceEffects, tracer);
 }
 
 void Skier::DeclareScriptMembers(scripthost::ClassBuilder<Skier>& c)

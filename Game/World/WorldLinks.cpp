@@ -11,6 +11,7 @@
 #include "Game/World/PlayerInteractionTrigger.h"
 #include "Game/World/Terrain/SlopeGameLink.h"
 #include "Game/World/TrailEffects.h"
+#include "Game/World/TrailLine.h"
 
 #include <string>
 
@@ -210,6 +211,16 @@ void FillEffectLinks(PlayerLinks& links)
     {
         if (FXSurfaceEffect* live = AsSurfaceEffect(effect))
             live->PlayImpactSound(impactSpeed);
+    };
+    links.trailWidth = [](TrailLineRef* trail)
+    {
+        auto* live = dynamic_cast<TrailLine*>(trail);
+        return flowtext::IsLive(live) ? live->GetWidth() : 0.0f;
+    };
+    links.trailSetWidth = [](TrailLineRef* trail, float width)
+    {
+        if (auto* live = dynamic_cast<TrailLine*>(trail); flowtext::IsLive(live))
+            live->SetWidth(width);
     };
     links.findSpeedEffect = [](ZorvaEngine::GameObject* object) -> SpeedEffectRef*
     { return flowtext::IsLive(object) ? object->GetComponent<SpeedEffect>() : nullptr; };

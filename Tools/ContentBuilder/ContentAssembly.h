@@ -47,6 +47,10 @@ class ContentAssembly
         m_Pending.push_back(&component);
     }
 
+    // A component that a helper has already appended to the object (particle systems, line renderers); it is
+    // written with the object.
+    void AddAppended(Component& component) { m_Pending.push_back(&component); }
+
     // A new behaviour of the script on the object, answered as its script instance; null when it cannot be made.
     template <class T> T* AddBehaviour(GameObject& gameObject, MonoScript& script)
     {

@@ -3,6 +3,7 @@
 
 #include "Game/Flow/StandIns/ItemStoreStandIn.h"
 #include "Game/Player/PlayerConstants.h"
+#include "Game/Player/PlayerSnowball.h"
 #include "Game/Player/Skier.h"
 #include "Game/Player/StandIns/UpgradeStandIns.h"
 #include "Game/UI/Widgets/UpgradeLevelTable.h"
@@ -15,12 +16,6 @@ namespace
 class PlayerUpgradeTest : public SlopePlayerTest
 {
   protected:
-    void TearDown() override
-    {
-        // The snowball's reader belongs to a form not built yet; the tests set it by hand.
-        Player::upgradeStatReaders[3] = nullptr;
-        SlopePlayerTest::TearDown();
-    }
     // A table for the form with one row per value: the entry at column 0 holds the value, under the key.
     UpgradeLevelTable* NewTable(Player* forPlayer, std::initializer_list<float> values, const char* component,
                                 const char* field)
@@ -91,15 +86,22 @@ TEST_F(PlayerUpgradeTest, TheUpgradeStatReadsTheLiveValueItsKeyNamesAndAnUnfille
     PlayerSkier* prefab = NewForm("Skier", [](PlayerSkier& p) { p.upgradeGroup = flowtext::Str("skiers"); });
     UpgradeLevelTable* snowball = NewTable(prefab, {3.0f}, "PlayerSnowball", "timeLeft");
     snowball->playerFlag = true;
-    Offer({NewItem(snowball, 1)});
+    UpgradeLevelTable* unknown = NewTable(prefab, {3.0f}, "PlayerSnowball", "sizeLeft");
+    unknown->playerFlag = true;
+    UpgradeItemStandIn* item = NewItem(snowball, 1);
+    Offer({item});
     Player* player = Spawn(prefab, OnGround(0.0f));
     ASSERT_NE(player, nullptr);
     ASSERT_TRUE(player->GetUpgradeFlag());
-    EXPECT_FLOAT_EQ(0.0f, player->GetUpgradeStat()) << "no reader filled";
+    EXPECT_FLOAT_EQ(0.0f, player->GetUpgradeStat()) << "a skier is no snowball";
+    const std::function<float(Player*)> snowballReader = Player::upgradeStatReaders[3];
     Player::upgradeStatReaders[3] = [](Player*) { return 1.25f; };
     EXPECT_FLOAT_EQ(1.25f, player->GetUpgradeStat());
     snowball->playerFlag = false;
     EXPECT_FLOAT_EQ(0.0f, player->GetUpgradeStat()) << "the flag enables the stat";
+    Player::upgradeStatReaders[3] = snowballReader;
+    item->table = unknown;
+    EXPECT_FLOAT_EQ(0.0f, player->GetUpgradeStat()) << "a key outside the five";
 }
 
 TEST_F(PlayerUpgradeTest, APowerUpConfiguredFromTheUpgradedFormCopiesItsRatesAgain)
@@ -152,4 +154,27 @@ TEST_F(PlayerUpgradeTest, TheTimedFormStatReadsTheSkiingFormsCountdown)
     EXPECT_FLOAT_EQ(3.0f, player->GetUpgradeStat());
     player->timedFormRemaining = 1.25f;
     EXPECT_FLOAT_EQ(1.25f, player->GetUpgradeStat());
+}
+
+TEST_F(PlayerUpgradeTest, TheSnowballStatReadsTheBallsTimeLeft)
+{
+    Player* skier = NewForm("Skier");
+    PlayerSnowball* prefab = NewForm<PlayerSnowball>("Snowball",
+                                                     [&](PlayerSnowball& p)
+                                                     {
+                                                         p.upgradeGroup = flowtext::Str("balls");
+                                                         p.restoreForm = skier->get_gameObject();
+                                                         p.lifetime = 4.0f;
+                                                         p.spawnProtectionTime = 10.0f;
+                                                     });
+    UpgradeLevelTable* table = NewTable(prefab, {4.0f}, "PlayerSnowball", "timeLeft");
+    table->playerFlag = true;
+    Offer({NewItem(table, 1)});
+    auto* ball = dynamic_cast<PlayerSnowball*>(Spawn(prefab, OnGround(0.0f, 3.0f)));
+    ASSERT_NE(ball, nullptr);
+    // Filled when the snowball's classes registered with the game's module, as production start-up does.
+    EXPECT_FLOAT_EQ(4.0f, ball->GetUpgradeStat());
+    RunFor(1.0, 0.02);
+    EXPECT_NEAR(3.0f, ball->GetUpgradeStat(), 0.03f);
+    EXPECT_FLOAT_EQ(ball->GetTimeLeft(), ball->GetUpgradeStat());
 }

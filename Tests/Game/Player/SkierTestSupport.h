@@ -69,6 +69,9 @@ class PlayerEventRecorder
 class SkierPlayerTest : public SlopePlayerTest
 {
   protected:
+    // A motor's world index outside the four layers: it never meets the ground (it moves freely).
+    static constexpr int32_t kNoWorld = 5;
+
     // The quad meshes' shared arrays belong to one script heap: the sprites of one test must not meet the
     // arrays of the last.
     void SetUp() override

@@ -30,7 +30,10 @@
 #include "Runtime/Mono/MonoManager.h"
 #include "Runtime/Mono/MonoScript.h"
 #include "Runtime/Mono/TextAsset.h"
+#include "Runtime/ParticleSystem/ParticleSystem.h"
 #include "Runtime/Physics/PrimitiveColliders.h"
+#include "Runtime/Physics2D/BoxCollider2D.h"
+#include "Runtime/Physics2D/Rigidbody2D.h"
 #include "Runtime/ScriptInterface/ZorvaEngineScriptModule.h"
 #include "Runtime/Serialize/PersistentManager.h"
 #include "Runtime/Serialize/Player/BuildSettings.h"
@@ -460,7 +463,7 @@ TEST_F(ContentBuilderTest, LevelZeroHoldsTheGameObjectAndTheSkierIsAPrefab)
     EXPECT_EQ(overlay->GetLayer(), 5u);
 }
 
-TEST_F(ContentBuilderTest, TheSkiingFormsArePrefabsListedInTheResourceDirectory)
+TEST_F(ContentBuilderTest, TheSkiingFormsAndTheFormsTheyChangeIntoArePrefabsListedInTheResourceDirectory)
 {
     BuildAndOpen();
     const std::vector<int> shared = ClassesOf("sharedassets0.assets");
@@ -470,10 +473,16 @@ TEST_F(ContentBuilderTest, TheSkiingFormsArePrefabsListedInTheResourceDirectory)
         if (classes[i] == ResourceManager::kClassID)
             resources = Read<ResourceManager>("mainData", static_cast<int32_t>(i) + 1);
     ASSERT_NE(resources, nullptr);
-    // The forms come before the language files and the interface root: nine script assets and seven Sounds
-    // (each after its clip) first.
+    auto listedAt = [&](const char* path, int32_t pathID)
+    {
+        const ResourceManager::Range range = resources->GetPathRange(path);
+        ASSERT_EQ(range.second - range.first, 1);
+        EXPECT_EQ(range.first->second.GetInstanceID(), InstanceIDOf("sharedassets0.assets", pathID));
+    };
+    // The forms come before the language files and the interface root: eighteen script assets and eleven
+    // Sounds (each after its clip) first.
     const int32_t end = static_cast<int32_t>(shared.size()) - 2 - kInterfaceRootObjectCount;
-    int32_t at = end - GetPlayerContentAssetCount() + 1 + 9 + 2 * 7;
+    int32_t at = end - GetPlayerContentAssetCount() + 1 + 18 + 2 * 11;
     for (int i = 0; i < GetSkiingFormCount(); ++i)
     {
         SCOPED_TRACE(GetSkiingFormName(i));
@@ -481,9 +490,7 @@ TEST_F(ContentBuilderTest, TheSkiingFormsArePrefabsListedInTheResourceDirectory)
         ASSERT_NE(root, nullptr);
         EXPECT_STREQ(root->GetName(), GetSkiingFormName(i));
         EXPECT_TRUE(root->IsActive()) << "copies start active";
-        const ResourceManager::Range range = resources->GetPathRange(GetSkiingFormResourcePath(i));
-        ASSERT_EQ(range.second - range.first, 1);
-        EXPECT_EQ(range.first->second.GetInstanceID(), InstanceIDOf("sharedassets0.assets", at));
+        listedAt(GetSkiingFormResourcePath(i), at);
         // The root: transform, motor, audio source, emitter, skier and form; then the body with its sprite.
         EXPECT_EQ(shared[at + 3 - 1], AudioSource::kClassID);
         GameObject* body = Read<GameObject>("sharedassets0.assets", at + 7);
@@ -492,8 +499,36 @@ TEST_F(ContentBuilderTest, TheSkiingFormsArePrefabsListedInTheResourceDirectory)
         EXPECT_EQ(shared[at + 10 - 1], MeshRenderer::kClassID);
         at += std::string(GetSkiingFormClass(i)) == "PlayerSkierTimedEmote" ? 17 : 12;
     }
-    EXPECT_EQ(at - 1, end);
     EXPECT_STREQ(kSkierResourcePath, GetSkiingFormResourcePath(0));
+    // Then the snowball, the jelly cube after its debris, the pile-drive and the glider after its rider: where
+    // each root lies in its group of objects and how many the group holds.
+    const struct
+    {
+        int32_t root;
+        int32_t count;
+    } groups[] = {{0, 16}, {6, 17}, {0, 10}, {5, 18}};
+    ASSERT_EQ(GetTransformedFormCount(), 4);
+    for (int i = 0; i < GetTransformedFormCount(); ++i)
+    {
+        SCOPED_TRACE(GetTransformedFormName(i));
+        const int32_t root = at + groups[i].root;
+        GameObject* object = Read<GameObject>("sharedassets0.assets", root);
+        ASSERT_NE(object, nullptr);
+        EXPECT_STREQ(object->GetName(), GetTransformedFormName(i));
+        listedAt(GetTransformedFormResourcePath(i), root);
+        at += groups[i].count;
+    }
+    EXPECT_EQ(at - 1, end);
+    // The jelly cube is a 2D body with a box; its motor is switched off (the 2D physics moves the cube).
+    const int32_t cube = end - 18 - 10 - 17 + 1 + 6;
+    EXPECT_EQ(shared[cube + 3 - 1], Rigidbody2D::kClassID);
+    EXPECT_EQ(shared[cube + 4 - 1], BoxCollider2D::kClassID);
+    auto* cubeMotor = Read<MonoBehaviour>("sharedassets0.assets", cube + 2);
+    ASSERT_NE(cubeMotor, nullptr);
+    EXPECT_FALSE(cubeMotor->GetEnabled());
+    // Its debris is a 2D body with a box and a splash.
+    EXPECT_EQ(shared[cube - 6 + 2 - 1], Rigidbody2D::kClassID);
+    EXPECT_EQ(shared[cube - 6 + 4 - 1], ParticleSystem::kClassID);
 }
 
 TEST_F(ContentBuilderTest, LevelsHoldNoGlobalManagersAndSharedAssetsStartWithPreloadData)

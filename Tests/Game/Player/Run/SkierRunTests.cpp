@@ -6,21 +6,15 @@
 // its character and the current theme.
 
 #include "Classes/ZorvaAppController.h"
-#include "Game/Flow/GameConstants.h"
 #include "Game/Flow/SlopeGameManager.h"
-#include "Game/Flow/StandIns/ItemStandIns.h"
-#include "Game/Flow/StandIns/ItemStoreStandIn.h"
 #include "Game/Player/CircleCollider.h"
 #include "Game/Player/PlayerSkier.h"
-#include "Game/UI/Toolkit/Input/UICamera.h"
 #include "Game/World/Terrain/TerrainWorld.h"
 #include "Platform/Clock/ManualClock.h"
-#include "Runtime/ScriptInterface/CameraScriptClasses.h"
-#include "Runtime/ScriptInterface/EngineServicesAPI.h"
 #include "Runtime/ScriptInterface/EngineServicesBindings.h"
 #include "Runtime/ScriptInterface/Math/Mathf.h"
 #include "Tests/Classes/Lifecycle/HeadlessShellRun.h"
-#include "Tools/ContentBuilder/PlayerContent.h"
+#include "Tests/Game/Player/Run/LevelZeroRun.h"
 
 #include <gtest/gtest.h>
 
@@ -31,24 +25,16 @@
 namespace
 {
 namespace api = ZorvaEngine;
+using levelzerorun::ScriptTheStore;
+using levelzerorun::Touch;
 
-constexpr double kFrameSeconds = 1.0 / 60.0;
-// The run starts on this frame (the manager reaches its menu a few frames after the level starts) and is
-// ridden for a minute.
-constexpr long long kRunTick = 30;
+using levelzerorun::kFrameSeconds;
+using levelzerorun::kRunTick;
+// The run is ridden for a minute.
 constexpr long long kRideTicks = 60 * 60;
 constexpr long long kEndTick = kRunTick + kRideTicks;
 // From here the skier is thrown upside down into its next landing.
 constexpr long long kBadLandingTick = kRunTick + 50 * 60;
-// Where the touches land in the 320 x 480 window: open slope, no widget.
-constexpr int kTouchX = 160;
-constexpr int kTouchY = 240;
-
-api::ManagedString* Text(const char* text)
-{
-    return scripthost::NewStringFromUtf8(text);
-}
-
 // Every two seconds from a second into the run, by turns: a short tap (a jump) and a one-second hold (a jump
 // with a charged spin).
 std::string TouchScript()
@@ -57,11 +43,7 @@ std::string TouchScript()
     int cycle = 0;
     for (long long tick = kRunTick + 60; tick + 60 < kBadLandingTick; tick += 120, ++cycle)
     {
-        const long long held = cycle % 2 == 1 ? 60 : 6;
-        script +=
-            std::to_string(tick) + ":touch-began 1 " + std::to_string(kTouchX) + " " + std::to_string(kTouchY) + ";";
-        script += std::to_string(tick + held) + ":touch-ended 1 " + std::to_string(kTouchX) + " " +
-                  std::to_string(kTouchY) + ";";
+        script += Touch(tick, cycle % 2 == 1 ? 60 : 6);
     }
     return script;
 }
@@ -88,18 +70,6 @@ struct Seen
         return -1;
     }
 };
-
-// The item store, the skier character (the level's skier prefab) and the theme, as the run needs them.
-void ScriptTheStore()
-{
-    auto* store = api::GameObject::Create(Text("Items"))->AddComponent<ItemStoreStandIn>();
-    auto* theme = api::GameObject::Create(Text("Theme"))->AddComponent<ThemeItemStandIn>();
-    auto* character = api::GameObject::Create(Text("Skier Character"))->AddComponent<CharacterItemStandIn>();
-    character->asset = dynamic_cast<api::GameObject*>(api::Resources::Load(Text(kSkierResourcePath)));
-    theme->startPosition = api::Vector3(5.0f, 2.0f, 0.0f);
-    store->AddItem(Text(GameConstants::kCharacterGroupId), character);
-    store->AddItem(Text(GameConstants::kThemeGroupId), theme);
-}
 
 // Turns the body 142 degrees from the ground below it: past the crash angle (135) and short of a head-first
 // landing (150), whose hit skips the crash announcement on bare terrain.
@@ -155,10 +125,7 @@ TEST_F(SkierRunTest, LevelZerosRunSpawnsTheSkierAndScriptedTouchesRideTheGenerat
                 // The same slope every time.
                 api::SeedRandomGenerator(20260101);
                 ScriptTheStore();
-                // The level's camera takes touches; a touch on open slope reaches the manager.
-                api::Camera* camera = api::Camera::get_main();
-                ASSERT_NE(camera, nullptr);
-                camera->get_gameObject()->AddComponent<Toolkit::UICamera>();
+                levelzerorun::LetTouchesReachTheManager();
                 for (auto* event : {&Player::TookOff, &Player::Landed, &Player::FlipCompleted, &Player::CrashLanded})
                 {
                     const std::string name = event == &Player::TookOff       ? "TookOff"

@@ -140,7 +140,7 @@ Applying the bundle Winter from the resources
 (Filename: artifacts/iPhonePlayer-armv7Generated/ZorvaEngineDebug Line: 49)
 
 
-Unloading 327 unused Assets to reduce memory usage. Loaded Objects now: 807.
+Unloading 405 unused Assets to reduce memory usage. Loaded Objects now: 807.
 Total: <t> ms (FindLiveObjects: <t> ms CreateObjectMapping: <t> ms MarkObjects: <t> ms  DeleteObjects: <t> ms)
 
 UnloadTime: <t> ms
