@@ -13,7 +13,7 @@
 #include <vector>
 
 class CollectionBannerStandIn;
-class ItemStandIn;
+class Item;
 class NotificationBannerStandIn;
 class SetCompleteBannerStandIn;
 
@@ -59,7 +59,7 @@ class DailyReward : public ZorvaEngine::MonoBehaviour
 
     // Serialized, in order.
     scripthost::ArrayOf<DailyGift*>* giftPrefabs = nullptr;
-    scripthost::ArrayOf<ItemStandIn*>* rewards = nullptr;
+    scripthost::ArrayOf<Item*>* rewards = nullptr;
     CollectionBannerStandIn* giftHint = nullptr;
     SetCompleteBannerStandIn* rewardMessage = nullptr;
     NotificationBannerStandIn* banner = nullptr;
@@ -71,8 +71,8 @@ class DailyReward : public ZorvaEngine::MonoBehaviour
     static int32_t GetDayIndex();
     // Null (with an error) when there are no gift prefabs or no rewards.
     DailyGift* GetGiftPrefab();
-    ItemStandIn* GetReward();
-    ItemStandIn* GetNextReward();
+    Item* GetReward();
+    Item* GetNextReward();
     // In ticks of 100 ns.
     static int64_t GetTimeUntilNextDay();
     static std::string GetCountdownText();
@@ -86,7 +86,7 @@ class DailyReward : public ZorvaEngine::MonoBehaviour
     static void DeclareScriptMembers(scripthost::ClassBuilder<DailyReward>& c);
 
   private:
-    ItemStandIn* RewardAt(int32_t index);
+    Item* RewardAt(int32_t index);
     void ShowOnBanner(ZorvaEngine::MonoBehaviour* message);
 };
 

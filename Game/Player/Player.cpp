@@ -4,7 +4,6 @@
 #include "Game/Player/CircleCollider.h"
 #include "Game/Player/PlayerConstants.h"
 #include "Game/Player/PlayerLinks.h"
-#include "Game/Player/StandIns/UpgradeStandIns.h"
 #include "Game/World/Terrain/LineCollider.h"
 #include "Game/World/Terrain/PursuingHazard.h"
 #include "Game/World/Terrain/TerrainText.h"
@@ -463,7 +462,6 @@ void DeclarePlayerScriptClasses(scripthost::ModuleBuilder& m)
     m.Class<Player>();
     m.Class<CircleCollider>();
     m.Class<CarriedLayer>();
-    m.Class<UpgradeItemStandIn>();
 }
 
 void CarriedLayer::DeclareScriptMembers(scripthost::ClassBuilder<CarriedLayer>& c)

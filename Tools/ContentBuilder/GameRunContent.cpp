@@ -10,10 +10,10 @@
 #include "Game/Flow/SlopeGameManager.h"
 #include "Game/Flow/Sound.h"
 #include "Game/Flow/StandIns/BannerStandIns.h"
-#include "Game/Flow/StandIns/ItemStandIns.h"
 #include "Game/Flow/StandIns/ServiceStandIns.h"
 #include "Game/Flow/StandIns/WorldStandIns.h"
 #include "Game/Flow/Tips.h"
+#include "Game/Progress/ItemKinds.h"
 #include "Game/UI/Screens/MenuManager.h"
 #include "Game/UI/Screens/MessageDialog.h"
 #include "Game/UI/Screens/StandIns/ScreenStandIns.h"
@@ -500,16 +500,18 @@ bool AddDailyReward(RunBuilder& b, ContentFile& level0, ContentFile& shared0)
         return false;
     gift->pieces = ArrayOf<ZorvaEngine::GameObject>(pieces);
 
-    std::vector<ItemStandIn*> rewards;
+    // Each day's reward is a free pack of coins.
+    std::vector<Item*> rewards;
     const int32_t amounts[] = {50, 100, 150, 200, 300, 500};
     for (int32_t amount : amounts)
     {
-        ItemStandIn* reward = nullptr;
+        CurrencyPackItem* reward = nullptr;
         const std::string name = "Daily Coins " + std::to_string(amount);
-        if (b.Prefab<ItemStandIn>(name.c_str(), shared0, "ItemStandIn", &reward) == nullptr || reward == nullptr)
+        if (b.Prefab<CurrencyPackItem>(name.c_str(), shared0, "CurrencyPackItem", &reward) == nullptr ||
+            reward == nullptr)
             return false;
-        reward->costKind = 0;
-        reward->cost = amount;
+        reward->kind = 0;
+        reward->amount = amount;
         rewards.push_back(reward);
     }
     GameObject* object = b.NewObject("Daily Reward");
@@ -517,7 +519,7 @@ bool AddDailyReward(RunBuilder& b, ContentFile& level0, ContentFile& shared0)
     if (daily == nullptr)
         return false;
     daily->giftPrefabs = ArrayOf<DailyGift>({gift});
-    daily->rewards = ArrayOf<ItemStandIn>(rewards);
+    daily->rewards = ArrayOf<Item>(rewards);
     daily->giftHint = hint;
     daily->rewardMessage = message;
     daily->banner = banner;

@@ -3,7 +3,7 @@
 #include "Game/Flow/DailyReward.h"
 #include "Game/Flow/FlowText.h"
 #include "Game/Flow/SerializableClass.h"
-#include "Game/Flow/StandIns/ItemStandIns.h"
+#include "Game/Progress/Item.h"
 #include "Game/World/Terrain/StandIns/StandInCallLog.h"
 #include "Platform/ScriptHost/ScriptHostHeap.h"
 #include "Runtime/ScriptInterface/ScriptObjectClasses.h"
@@ -54,7 +54,7 @@ void CollectionBannerStandIn::DeclareScriptMembers(scripthost::ClassBuilder<Coll
         .Field<&CollectionBannerStandIn::openCount>("openCount", scripthost::kFieldPrivate);
 }
 
-void SetCompleteBannerStandIn::SetReward(ItemStandIn* value)
+void SetCompleteBannerStandIn::SetReward(Item* value)
 {
     reward = value;
     StandInCallLog::Record("SetCompleteBanner.SetReward " + NameOf(value));

@@ -14,7 +14,7 @@
 #include <vector>
 
 class DailyGift;
-class ItemStandIn;
+class Item;
 
 class NotificationBannerStandIn : public ZorvaEngine::MonoBehaviour
 {
@@ -49,9 +49,9 @@ class SetCompleteBannerStandIn : public ZorvaEngine::MonoBehaviour
 {
     ZORVA_SCRIPT_CLASS(SetCompleteBannerStandIn, ZorvaEngine::MonoBehaviour, "", "SetCompleteBannerStandIn")
   public:
-    ItemStandIn* reward = nullptr;
+    Item* reward = nullptr;
 
-    void SetReward(ItemStandIn* value);
+    void SetReward(Item* value);
     static void DeclareScriptMembers(scripthost::ClassBuilder<SetCompleteBannerStandIn>& c);
 };
 

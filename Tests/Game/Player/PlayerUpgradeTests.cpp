@@ -1,9 +1,10 @@
 // The player's upgrade: the lookup in the item store's upgrade category when the player is enabled, the
 // table's value column with its default and the out-of-table error, and the live stat the table names.
 
-#include "Game/Flow/StandIns/ItemStoreStandIn.h"
 #include "Game/Player/PlayerConstants.h"
-#include "Game/Player/StandIns/UpgradeStandIns.h"
+#include "Game/Progress/GameStateStore.h"
+#include "Game/Progress/ItemStore.h"
+#include "Game/UI/Widgets/UpgradeItem.h"
 #include "Game/UI/Widgets/UpgradeLevelTable.h"
 #include "Game/World/FlamePowerup.h"
 #include "Platform/ScriptHost/ScriptHostHeap.h"
@@ -14,6 +15,12 @@ namespace
 class PlayerUpgradeTest : public SlopePlayerTest
 {
   protected:
+    void SetUp() override
+    {
+        SlopePlayerTest::SetUp();
+        // The upgrades' levels are kept in the profile.
+        GameStateStore::SetLocalProfile(std::make_unique<Tumblecrest::Profile>("UpgradeTest"));
+    }
     void TearDown() override
     {
         for (auto& reader : Player::upgradeStatReaders)
@@ -38,24 +45,26 @@ class PlayerUpgradeTest : public SlopePlayerTest
         }
         return table;
     }
-    UpgradeItemStandIn* NewItem(UpgradeLevelTable* table, int32_t level)
+    // An upgrade item of the table with its stored level (under its own name).
+    UpgradeItem* NewItem(UpgradeLevelTable* table, int32_t level)
     {
-        auto* item = NewBehaviour<UpgradeItemStandIn>("Upgrade");
-        item->table = table;
-        item->level = level;
+        const std::string name = "Upgrade " + std::to_string(++m_Items);
+        auto* item = NewBehaviour<UpgradeItem>(name.c_str());
+        item->Levels = table;
+        GameStateStore::SetInt(name, level);
         return item;
     }
-    // The store's upgrade category holding the items.
-    void Offer(std::initializer_list<UpgradeItemStandIn*> items)
+    // The store's upgrade group holding the items.
+    void Offer(std::initializer_list<UpgradeItem*> items)
     {
-        auto* store = NewBehaviour<ItemStoreStandIn>("Store");
-        ItemStoreStandInItem* category = store->AddItem(flowtext::Str(PlayerConstants::kUpgradeCategoryId), nullptr);
-        category->items = scripthost::NewArrayOf<ZorvaEngine::Object*>(&scripthost::ClassOf<ZorvaEngine::Object>(),
-                                                                       static_cast<int32_t>(items.size()));
+        auto* store = NewBehaviour<ItemStore>("Store");
+        ItemGroup* group = store->AddGroup(ItemGroup::Create(PlayerConstants::kUpgradeCategoryId));
+        group->Items = scripthost::NewArrayOf<Item*>(&scripthost::ClassOf<Item>(), static_cast<int32_t>(items.size()));
         int32_t i = 0;
-        for (UpgradeItemStandIn* item : items)
-            (*category->items)[i++] = item;
+        for (UpgradeItem* item : items)
+            (*group->Items)[i++] = item;
     }
+    int m_Items = 0;
 };
 } // namespace
 
@@ -64,9 +73,9 @@ TEST_F(PlayerUpgradeTest, AnEnabledPlayerTakesTheLastUpgradeOfItsGroupAndReadsIt
     SkierStandIn* prefab = NewForm("Skier", [](SkierStandIn& p) { p.upgradeGroup = flowtext::Str("skiers"); });
     SkierStandIn* other = NewForm("Glider", [](SkierStandIn& p) { p.upgradeGroup = flowtext::Str("gliders"); });
     UpgradeLevelTable* table = NewTable(prefab, {1.5f, 2.5f}, "CircleCollider", "maxSpeed");
-    UpgradeItemStandIn* wrongGroup = NewItem(NewTable(other, {9.0f}, "CircleCollider", "maxSpeed"), 1);
-    UpgradeItemStandIn* first = NewItem(NewTable(prefab, {7.0f}, "CircleCollider", "maxSpeed"), 1);
-    UpgradeItemStandIn* last = NewItem(table, 2);
+    UpgradeItem* wrongGroup = NewItem(NewTable(other, {9.0f}, "CircleCollider", "maxSpeed"), 1);
+    UpgradeItem* first = NewItem(NewTable(prefab, {7.0f}, "CircleCollider", "maxSpeed"), 1);
+    UpgradeItem* last = NewItem(table, 2);
     Offer({first, wrongGroup, last});
 
     Player* player = Spawn(prefab, OnGround(0.0f));
@@ -77,7 +86,7 @@ TEST_F(PlayerUpgradeTest, AnEnabledPlayerTakesTheLastUpgradeOfItsGroupAndReadsIt
     EXPECT_FLOAT_EQ(2.5f, player->motor->maxSpeed) << "the table applied its row to the player's object";
 
     // Outside the table: the default value when it has one, else an error and 0.
-    last->level = 0;
+    GameStateStore::SetInt(NameOf(last), 0);
     table->defaultValue = 4.0f;
     EXPECT_FLOAT_EQ(4.0f, player->GetUpgradeValue());
     table->defaultValue = 0.0f;
@@ -121,7 +130,7 @@ TEST_F(PlayerUpgradeTest, APowerUpConfiguredFromTheUpgradedFormCopiesItsRatesAga
     made->SetConfig(skier);
     ASSERT_FLOAT_EQ(made->baseTuningA, skier->jumpSpeedMin);
 
-    UpgradeItemStandIn* item = NewItem(NewTable(prefab, {15.0f}, "SkierStandIn", "jumpSpeedMin"), 1);
+    UpgradeItem* item = NewItem(NewTable(prefab, {15.0f}, "SkierStandIn", "jumpSpeedMin"), 1);
     ASSERT_TRUE(item->ApplyTo(skier));
     EXPECT_FLOAT_EQ(skier->jumpSpeedMin, 15.0f);
     EXPECT_FLOAT_EQ(made->baseTuningA, 15.0f) << "the power-up took the changed rate";
