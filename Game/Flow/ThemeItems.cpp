@@ -254,16 +254,6 @@ void WorldThemeHolder::DeclareScriptMembers(scripthost::ClassBuilder<WorldThemeH
 
 // ---- BundleContentItem ----
 
-void BundleContentItem::Activate(ZorvaEngine::GameObject*)
-{
-    LoadAssets();
-}
-
-void BundleContentItem::Deactivate(ZorvaEngine::GameObject*)
-{
-    UnloadAssets();
-}
-
 void BundleContentItem::DeclareScriptMembers(scripthost::ClassBuilder<BundleContentItem>& c)
 {
     c.Field<&BundleContentItem::assets>("assets");
@@ -278,7 +268,6 @@ bool SlopeItem::CanSelect()
 
 void SlopeItem::Activate(ZorvaEngine::GameObject*)
 {
-    LoadAssets();
     if (SlopeGameManager* manager = SlopeGameManager::Live(); manager != nullptr && IsLive(runStartPrefab))
         manager->runStartPrefab = runStartPrefab;
     if (TerrainWorld* world = TerrainWorld::Get(0); IsLive(world))
@@ -299,11 +288,6 @@ void SlopeItem::Activate(ZorvaEngine::GameObject*)
         theme->Reapply();
     ZorvaEngine::Resources::UnloadUnusedAssets();
     RebuildGoals();
-}
-
-void SlopeItem::Deactivate(ZorvaEngine::GameObject*)
-{
-    UnloadAssets();
 }
 
 void SlopeItem::DeclareScriptMembers(scripthost::ClassBuilder<SlopeItem>& c)

@@ -7,7 +7,7 @@
 //   leaderboard, substitute character, flash colour, spawn set, patterns, attachments and backdrop the game
 //   reads; activation switches to its texture theme and the variant of its kind, and raises Applied;
 // - WorldThemeHolder: follows the active theme and holds its assets;
-// - BundleContentItem: optional content that is only loaded while it is active;
+// - BundleContentItem: optional content that is only applied while it is the chosen one;
 // - SlopeItem: a slope the player can pick, selectable once its assets are cached.
 //
 // Their asset hooks forward to the BundleManager: LoadAssetsAsync loads the list, PreloadAssetsAsync
@@ -154,14 +154,13 @@ class WorldThemeHolder : public WithBundleAssets<Item>
     scripthost::ArrayOf<Bundle*>* BundleAssets() override;
 };
 
+// Its Bundles are applied while it is the chosen item (the group's asset hooks).
 class BundleContentItem : public WithBundleAssets<Item>
 {
     ZORVA_SCRIPT_CLASS(BundleContentItem, Item, "", "BundleContentItem")
   public:
     scripthost::ArrayOf<Bundle*>* assets = nullptr;
 
-    void Activate(ZorvaEngine::GameObject* owner) override;
-    void Deactivate(ZorvaEngine::GameObject* owner) override;
     static void DeclareScriptMembers(scripthost::ClassBuilder<BundleContentItem>& c);
 
   protected:
@@ -185,7 +184,6 @@ class SlopeItem : public WithBundleAssets<Item>
     // Only once its assets are cached.
     bool CanSelect() override;
     void Activate(ZorvaEngine::GameObject* owner) override;
-    void Deactivate(ZorvaEngine::GameObject* owner) override;
     static void DeclareScriptMembers(scripthost::ClassBuilder<SlopeItem>& c);
 
   protected:
