@@ -245,11 +245,18 @@ void WorldThemeHolder::Deactivate(ZorvaEngine::GameObject*)
         Active = nullptr;
 }
 
+void WorldThemeHolder::OnDestroy()
+{
+    if (Active == this)
+        Active = nullptr;
+}
+
 void WorldThemeHolder::DeclareScriptMembers(scripthost::ClassBuilder<WorldThemeHolder>& c)
 {
     c.Field<&WorldThemeHolder::Active>("Active", scripthost::kFieldPrivate)
         .Field<&WorldThemeHolder::currentTheme>("currentTheme")
-        .Field<&WorldThemeHolder::themeKind>("themeKind");
+        .Field<&WorldThemeHolder::themeKind>("themeKind")
+        .Method<&WorldThemeHolder::OnDestroy>("OnDestroy");
 }
 
 // ---- BundleContentItem ----

@@ -144,6 +144,7 @@ class WorldThemeHolder : public WithBundleAssets<Item>
 
     // Takes the theme and its kind and loads its assets.
     void Follow(ThemeItem* theme);
+    void OnDestroy();
 
     void Activate(ZorvaEngine::GameObject* owner) override;
     void Deactivate(ZorvaEngine::GameObject* owner) override;

@@ -3,7 +3,6 @@
 #include "Game/Progress/GameStateStore.h"
 #include "Game/Progress/ProgressTexts.h"
 #include "Game/World/Terrain/TerrainText.h"
-#include "Platform/ScriptHost/ScriptHostHeap.h"
 #include "Platform/ScriptHost/ScriptHostRegistration.h"
 
 #include <map>
@@ -16,16 +15,22 @@ AnalyticsService* AnalyticsService::Instance = nullptr;
 
 AnalyticsService* AnalyticsService::Get()
 {
-    // The class initialisation's sink: a plain object (no game object), so a call made before any sink started
-    // reaches a sink all the same. The registered static field keeps it reachable.
-    if (Instance == nullptr)
-        Instance = scripthost::Heap::New<NullAnalyticsService>(&scripthost::ClassOf<NullAnalyticsService>());
-    return Instance;
+    // The class initialisation's sink: a plain object outside the script heap (it holds nothing and lives as
+    // long as the process), so a call made before any sink started, or after the last one went, reaches a sink
+    // all the same.
+    static NullAnalyticsService initial;
+    return Instance != nullptr ? Instance : &initial;
 }
 
 void AnalyticsService::Start()
 {
     Instance = this;
+}
+
+void AnalyticsService::OnDestroy()
+{
+    if (Instance == this)
+        Instance = nullptr;
 }
 
 void AnalyticsService::ResetClassState()
@@ -36,7 +41,8 @@ void AnalyticsService::ResetClassState()
 void AnalyticsService::DeclareScriptMembers(scripthost::ClassBuilder<AnalyticsService>& c)
 {
     c.Field<&AnalyticsService::Instance>("Instance", scripthost::kFieldPrivate)
-        .Method<&AnalyticsService::Start>("Start");
+        .Method<&AnalyticsService::Start>("Start")
+        .Method<&AnalyticsService::OnDestroy>("OnDestroy");
 }
 
 void ForwardingAnalyticsService::LogEvent(const char* name, OptionalInt value, OptionalShort shortValue,

@@ -3,7 +3,8 @@
 //
 // AnalyticsService: the one place where the game records named events (goals, ranks, run states, leaving a
 // run, consumable use, goal skips, front-end actions). Callers never test the instance: before any sink has
-// started it is a do-nothing sink made at class initialisation, and a sink that starts becomes the instance.
+// started (and after the active one was destroyed) it is a do-nothing sink made at class initialisation, and
+// a sink that starts becomes the instance.
 // Both sinks of this game drop every event; the interface stays so that a real sink can take their place.
 // The optional int usually carries a count and the optional 16-bit value the player's rank; a null text is
 // a missing text.
@@ -30,6 +31,8 @@ class AnalyticsService : public ZorvaEngine::MonoBehaviour
 
     // Sets the instance to this sink.
     virtual void Start();
+    // A destroyed sink is the instance no more.
+    void OnDestroy();
     virtual void LogEvent(const char* name, OptionalInt value, OptionalShort shortValue, const char* text1,
                           const char* text2, const char* text3) = 0;
     virtual void LogEvent(const char* name, OptionalInt value, OptionalShort shortValue, const char* text1,

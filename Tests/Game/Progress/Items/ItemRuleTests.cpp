@@ -196,6 +196,7 @@ TEST_F(ItemRuleTest, TheAnalyticsInstanceAnswersBeforeAnySinkStartedAndAStartedS
     first->LogEvent("Early", 1, u'\x2', "a", "b", "c");
     first->LogEvent("Early", std::nullopt, std::nullopt);
     EXPECT_EQ(AnalyticsService::Get(), first);
+    EXPECT_FALSE(IsLive(first)) << "no game object: the class's own sink";
 
     // Level 0's device sink (the forwarding one) becomes the instance once it starts.
     scripthost::ManagedArray* sinks =
@@ -204,6 +205,9 @@ TEST_F(ItemRuleTest, TheAnalyticsInstanceAnswersBeforeAnySinkStartedAndAStartedS
     auto* forwarding = NewBehaviour<ForwardingAnalyticsService>("Analytics");
     Frame();
     EXPECT_EQ(AnalyticsService::Get(), forwarding);
+    // Destroyed, it gives way to the class's own sink again.
+    ZorvaEngine::Object::DestroyImmediate(forwarding->get_gameObject());
+    EXPECT_EQ(AnalyticsService::Get(), first);
 
     // The forwarding sink's shorter forms call its full form once, with the missing texts null.
     auto* recorder = scripthost::Heap::New<FullFormRecorder>(&scripthost::ClassOf<ForwardingAnalyticsService>());

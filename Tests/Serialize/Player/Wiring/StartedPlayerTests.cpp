@@ -61,6 +61,7 @@
 #include "Tests/Support/TestBundleFolders.h"
 #include "Tests/Support/TestDataFolder.h"
 #include "Tests/Support/TestGameObjects.h"
+#include "Tests/Support/QuietGameRun.h"
 #include "Tools/ContentBuilder/ContentBuilder.h"
 
 #include <gtest/gtest.h>
@@ -137,6 +138,8 @@ class StartedPlayerTest : public PlayerDataFolderTest
         ASSERT_TRUE(PlayerInitEngineNoGraphics(data.c_str(), m_Bundle.c_str())) << ConsoleText();
         ASSERT_TRUE(PlayerInitEngineGraphics());
         LoadFirstLevel();
+        // Level 0 as a plain scene: its game run stays off.
+        QuietLevelZeroGameRun();
         m_Started = true;
         g_Logs.clear();
         g_LogTypes.clear();
