@@ -4,8 +4,8 @@
 #include "Game/Flow/GameConstants.h"
 #include "Game/Flow/SlopeGameManager.h"
 #include "Game/Flow/ThemeItems.h"
-#include "Game/Progress/ItemStore.h"
 #include "Game/Player/Player.h"
+#include "Game/Progress/ItemStore.h"
 #include "Game/World/Terrain/PlacementManager.h"
 #include "Platform/ScriptHost/ScriptHostHeap.h"
 #include "Platform/ScriptHost/ScriptHostRegistration.h"
@@ -62,8 +62,8 @@ void ItemSpawnScheduler::Update()
     if (ItemStore* store = ItemStore::Live())
         if (auto* theme = dynamic_cast<ThemeItem*>(store->SelectedOf(GameConstants::kThemeGroupId));
             theme != nullptr && IsLive(theme->spawnSet))
-                if (PlacementManager* placement = PlacementManager::Instance; IsLive(placement))
-                    placement->AddRequest(theme->spawnSet, 0, nextX);
+            if (PlacementManager* placement = PlacementManager::Instance; IsLive(placement))
+                placement->AddRequest(theme->spawnSet, 0, nextX);
     ItemSpawnStage* current = (*stages)[stage];
     nextTrigger = nextX;
     nextX += current != nullptr ? current->interval : 0;

@@ -48,7 +48,10 @@ template <class Base> class WithBundleAssets : public Base
   public:
     void UnloadAssets() override { bundleassets::Unload(BundleAssets()); }
     void LoadAssets() override { bundleassets::Load(BundleAssets()); }
-    void LoadAssetsAsync(Item::AssetCallback done) override { bundleassets::LoadAsync(BundleAssets(), std::move(done)); }
+    void LoadAssetsAsync(Item::AssetCallback done) override
+    {
+        bundleassets::LoadAsync(BundleAssets(), std::move(done));
+    }
     void PreloadAssetsAsync(Item::AssetCallback done) override
     {
         bundleassets::PreloadAsync(BundleAssets(), std::move(done));

@@ -280,8 +280,8 @@ bool ItemGroup::HasAffordable()
 bool ItemGroup::HasNewsAvailable()
 {
     for (int32_t i = 0; i < Count(); ++i)
-        if (Item* item = At(i); item != nullptr && item->CurrentPrice > 0 &&
-                                (item->IsOwned() || IsAffordable(item)) && item->HasUnshownNews())
+        if (Item* item = At(i); item != nullptr && item->CurrentPrice > 0 && (item->IsOwned() || IsAffordable(item)) &&
+                                item->HasUnshownNews())
             return true;
     return false;
 }

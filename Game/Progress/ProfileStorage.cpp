@@ -1,9 +1,9 @@
 // The profile's document in the storage service, and the one-time moves of older data into the profile.
 
-#include "Game/Progress/Profile.h"
 #include "Game/Progress/ItemStore.h"
-#include "Game/Progress/ProgressTexts.h"
+#include "Game/Progress/Profile.h"
 #include "Game/Progress/ProgressLog.h"
+#include "Game/Progress/ProgressTexts.h"
 #include "Game/Progress/StorageService.h"
 #include "Platform/ScriptHost/ScriptHostExceptions.h"
 #include "Runtime/ScriptInterface/EngineServicesAPI.h"

@@ -95,7 +95,7 @@ inline constexpr const char* kFirstGenerationIndexKeys[2] = {"SelectedCharacterI
 inline constexpr const char* kFirstGenerationFlagKeys[4] = {"TutorialComplete", "ControlsLearned",
                                                             "FirstGenerationPlayer", "RatingPromptShown"};
 // The unlock values imported under their own names, and the one imported under another base name.
-inline constexpr const char* kFirstGenerationUnlockKeys[6] = {"SlopeGlacier", "SlopeForest",          "ThemeNight",
+inline constexpr const char* kFirstGenerationUnlockKeys[6] = {"SlopeGlacier",  "SlopeForest",          "ThemeNight",
                                                               "ThemeBlizzard", "CharacterSnowboarder", "CharacterSled"};
 inline constexpr const char* kFirstGenerationRenamedUnlockKey = "GoldenSkisUnlocked";
 inline constexpr const char* kFirstGenerationRenamedUnlockBase = "GoldenSkis";

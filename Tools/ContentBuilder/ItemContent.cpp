@@ -227,9 +227,9 @@ bool AddItemContent(ContentSession& session, ContentScripts& scripts, ContentFil
     gemPack->CurrencyKind = ItemCost::kNoGameCurrency;
     gemPack->BasePrice = 99;
     gemPack->CurrentPrice = 99;
-    boards->boards = ArrayOf<LeaderboardSetBoard>(
-        {LeaderboardSetBoard::Create("BOARD_ALPINE", "boards/alpine", "slope.alpine"),
-         LeaderboardSetBoard::Create("BOARD_NIGHT", "boards/night", "slope.night")});
+    boards->boards =
+        ArrayOf<LeaderboardSetBoard>({LeaderboardSetBoard::Create("BOARD_ALPINE", "boards/alpine", "slope.alpine"),
+                                      LeaderboardSetBoard::Create("BOARD_NIGHT", "boards/night", "slope.night")});
 
     b.Group(GameConstants::kCharacterGroupId, {skier}, 0);
     b.Group(GameConstants::kThemeGroupId, themes, 0);

@@ -56,14 +56,14 @@ TEST_F(ItemKindTest, APoolSwapItemHasThePoolSpawnItsReplacementWhileActive)
     Choose(item, "swaps");
     ItemGroup* group = Group("swaps");
     auto startsWith = [](const std::string& text, const char* prefix) { return text.rfind(prefix, 0) == 0; };
-    ZorvaEngine::GameObject* swapped = ObjectPool::Spawn(coin, ZorvaEngine::Vector3(0.0f, 0.0f, 0.0f),
-                                                         ZorvaEngine::Quaternion::get_identity());
+    ZorvaEngine::GameObject* swapped =
+        ObjectPool::Spawn(coin, ZorvaEngine::Vector3(0.0f, 0.0f, 0.0f), ZorvaEngine::Quaternion::get_identity());
     ASSERT_TRUE(IsLive(swapped));
     EXPECT_TRUE(startsWith(NameOf(swapped), "Swap Gem")) << NameOf(swapped);
     ObjectPool::Despawn(swapped);
     group->Select(-1, false);
-    ZorvaEngine::GameObject* restored = ObjectPool::Spawn(coin, ZorvaEngine::Vector3(0.0f, 0.0f, 0.0f),
-                                                          ZorvaEngine::Quaternion::get_identity());
+    ZorvaEngine::GameObject* restored =
+        ObjectPool::Spawn(coin, ZorvaEngine::Vector3(0.0f, 0.0f, 0.0f), ZorvaEngine::Quaternion::get_identity());
     ASSERT_TRUE(IsLive(restored));
     EXPECT_TRUE(startsWith(NameOf(restored), "Swap Coin")) << NameOf(restored);
 }

@@ -14,8 +14,8 @@
 class RecordingAnalyticsSink : public AnalyticsService
 {
   public:
-    void LogEvent(const char* name, OptionalInt value, OptionalShort shortValue, const char* text1,
-                  const char* text2, const char* text3) override
+    void LogEvent(const char* name, OptionalInt value, OptionalShort shortValue, const char* text1, const char* text2,
+                  const char* text3) override
     {
         std::string line = std::string("Analytics.Report ") + (name != nullptr ? name : "null");
         if (value.has_value())
@@ -49,8 +49,7 @@ class RecordingAnalyticsSink : public AnalyticsService
         for (int32_t i = 0; sinks != nullptr && i < sinks->GetLength(); ++i)
             ZorvaEngine::Object::DestroyImmediate(sinks->At<ZorvaEngine::Object*>(i));
         // A plain object under a sink's class record: it records, the class adds nothing the host traces.
-        auto* sink =
-            scripthost::Heap::New<RecordingAnalyticsSink>(&scripthost::ClassOf<NullAnalyticsService>());
+        auto* sink = scripthost::Heap::New<RecordingAnalyticsSink>(&scripthost::ClassOf<NullAnalyticsService>());
         sink->Start();
         return sink;
     }

@@ -209,8 +209,8 @@ TEST_F(DailyRewardTest, AClaimStoredYesterdayContinuesTheStreakWithTheClampedRew
         const char* reward;
         int32_t coins;
     };
-    for (const Case& c : {Case{0, 1, "Daily Coins 100", 100}, Case{4, 5, "Daily Coins 500", 500},
-                          Case{9, 10, "Daily Coins 500", 500}})
+    for (const Case& c :
+         {Case{0, 1, "Daily Coins 100", 100}, Case{4, 5, "Daily Coins 500", 500}, Case{9, 10, "Daily Coins 500", 500}})
     {
         GameStateStore::DeleteKey(DailyReward::TodayKey());
         GameStateStore::SetInt(KeyFor(1), c.yesterday);

@@ -28,11 +28,11 @@
 #include "Runtime/Serialize/Player/PlayerLoop.h"
 #include "Tests/Support/ConsoleCapture.h"
 #include "Tests/Support/PlayerDataFolderTest.h"
+#include "Tests/Support/QuietGameRun.h"
 #include "Tests/Support/RuntimeTestEnvironment.h"
 #include "Tests/Support/ScriptModuleFolder.h"
 #include "Tests/Support/TestBundleFolders.h"
 #include "Tests/Support/TestDataFolder.h"
-#include "Tests/Support/QuietGameRun.h"
 #include "Tools/ContentBuilder/ContentBuilder.h"
 
 #include <gtest/gtest.h>

@@ -18,9 +18,9 @@
 #include "Runtime/Serialize/Player/PlayerInitialization.h"
 #include "Runtime/Serialize/Player/PlayerLoop.h"
 #include "Tests/Support/PlayerDataFolderTest.h"
+#include "Tests/Support/QuietGameRun.h"
 #include "Tests/Support/RuntimeTestEnvironment.h"
 #include "Tests/Support/ScriptModuleFolder.h"
-#include "Tests/Support/QuietGameRun.h"
 
 #include <functional>
 #include <string>

@@ -356,10 +356,10 @@ TEST_F(ContentBuilderTest, ScenesKeepTheirGameObjectsHierarchiesAndTransforms)
         // the service bootstrap's three, the 63 of the game run, those of the bundle content and the 9 of the
         // slope's, the language settings', the 9 of the placement content, the object pool's 3 and the item store's;
         // in level 1 the boot screen's object, Transform, source and two behaviours).
-        const size_t flowObjects = level.index == 0 ? 5 + 17 + 3 + 63 + kLevelZeroBundleObjectCount + 9 +
-                                                          kLanguageSettingsObjectCount + 9 + 3 +
-                                                          kLevelZeroItemObjectCount
-                                                    : 5;
+        const size_t flowObjects = level.index == 0
+                                       ? 5 + 17 + 3 + 63 + kLevelZeroBundleObjectCount + 9 +
+                                             kLanguageSettingsObjectCount + 9 + 3 + kLevelZeroItemObjectCount
+                                       : 5;
         ASSERT_EQ(classes.size(),
                   static_cast<size_t>(first - 1) + 2 * scene.count + cameras + listeners + lights + 3 + flowObjects);
 

@@ -34,8 +34,8 @@ class FullFormRecorder : public ForwardingAnalyticsService
 {
   public:
     using ForwardingAnalyticsService::LogEvent;
-    void LogEvent(const char* name, OptionalInt value, OptionalShort shortValue, const char* text1,
-                  const char* text2, const char* text3) override
+    void LogEvent(const char* name, OptionalInt value, OptionalShort shortValue, const char* text1, const char* text2,
+                  const char* text3) override
     {
         calls.push_back(std::string(name) + (value ? " " + std::to_string(*value) : "") +
                         (shortValue ? " " + std::to_string(static_cast<int>(*shortValue)) : "") + " " +
@@ -215,8 +215,8 @@ TEST_F(ItemRuleTest, TheAnalyticsInstanceAnswersBeforeAnySinkStartedAndAStartedS
     recorder->LogEvent("Skip", 3, u'\x5', "goal");
     recorder->LogEvent("Tap", std::nullopt, std::nullopt, "menu", "play");
     recorder->LogEvent("Bare", 7, std::nullopt);
-    EXPECT_EQ(recorder->calls, (std::vector<std::string>{"Skip 3 5 goal null null", "Tap menu play null",
-                                                         "Bare 7 null null null"}));
+    EXPECT_EQ(recorder->calls,
+              (std::vector<std::string>{"Skip 3 5 goal null null", "Tap menu play null", "Bare 7 null null null"}));
 }
 
 TEST_F(ItemRuleTest, AdRewardsGrantTheirCurrencyOncePerRewardId)
@@ -233,13 +233,13 @@ TEST_F(ItemRuleTest, AdRewardsGrantTheirCurrencyOncePerRewardId)
         int32_t added;
     };
     const Case cases[] = {
-        {{std::string("COINS"), "r1", 40}, 0, 40},   // any letter case
-        {{std::string("passes"), "r2", 3}, 3, 3},    // the fifth name gives kind 3
-        {{std::string("Stars"), "r3", 2}, 5, 2},     // no name gives kind 4
-        {{std::string("coins"), "r1", 40}, 0, 0},    // the same id again gives nothing
-        {{std::string("gems"), "r4", 0}, 1, 0},      // a quantity of 0 still marks the id
-        {{std::string("hearts"), "r5", 9}, 0, 0},    // not in the table: marked, nothing given
-        {{std::nullopt, "r6", 9}, 0, 0},             // no name: marked, nothing given
+        {{std::string("COINS"), "r1", 40}, 0, 40}, // any letter case
+        {{std::string("passes"), "r2", 3}, 3, 3},  // the fifth name gives kind 3
+        {{std::string("Stars"), "r3", 2}, 5, 2},   // no name gives kind 4
+        {{std::string("coins"), "r1", 40}, 0, 0},  // the same id again gives nothing
+        {{std::string("gems"), "r4", 0}, 1, 0},    // a quantity of 0 still marks the id
+        {{std::string("hearts"), "r5", 9}, 0, 0},  // not in the table: marked, nothing given
+        {{std::nullopt, "r6", 9}, 0, 0},           // no name: marked, nothing given
     };
     for (const Case& c : cases)
     {

@@ -30,8 +30,8 @@ class ItemStoreTest : public GameRunTest
         GameRunTest::SetUp();
         if (HasFatalFailure())
             return;
-        m_Selections = ItemStore::SelectionChanged.Add([this](Item* item)
-                                                       { m_Selected.push_back(item != nullptr ? NameOf(item) : "none"); });
+        m_Selections = ItemStore::SelectionChanged.Add(
+            [this](Item* item) { m_Selected.push_back(item != nullptr ? NameOf(item) : "none"); });
         m_Purchases = Item::AnyPurchased.Add([this](Item* item) { m_Bought.push_back(NameOf(item)); });
         m_Failures = ItemStore::ActiveCopyFailed.Add([this](Item* item, std::string text)
                                                      { m_Failed.push_back(NameOf(item) + ": " + text); });
@@ -123,11 +123,13 @@ TEST_F(ItemStoreTest, TheShopBuysAThemeAndTheGroupsShowOwnershipPricesChoicesAnd
     m_Selected.clear();
     ASSERT_TRUE(Buy(night));
     // The night theme's Bundle is a file that loads on the loading thread; the live copy waits for it.
-    ASSERT_TRUE(FramesUntil([&] { return themes->ActiveCopy != nullptr && NameOf(themes->ActiveCopy) == "Night Theme"; }))
+    ASSERT_TRUE(
+        FramesUntil([&] { return themes->ActiveCopy != nullptr && NameOf(themes->ActiveCopy) == "Night Theme"; }))
         << ConsoleText();
     ThemeItem::Applied.Remove(token);
     EXPECT_EQ(250, GameStateStore::GetCurrency(0));
-    EXPECT_EQ(Describe(themes), "theme: Alpine Theme owned 0, Night Theme owned 750; choice Night Theme; copy Night Theme");
+    EXPECT_EQ(Describe(themes),
+              "theme: Alpine Theme owned 0, Night Theme owned 750; choice Night Theme; copy Night Theme");
     EXPECT_EQ(1, GameStateStore::GetInt("Night Theme"));
     EXPECT_EQ(m_Bought, std::vector<std::string>{"Night Theme"});
     EXPECT_EQ(m_Selected, std::vector<std::string>{"Night Theme"});
@@ -210,11 +212,13 @@ TEST_F(ItemStoreTest, ALostChoiceFallsBackToTheDefaultAndSelectingFollowsItsRule
     Item* night = themes->At(1);
     GameStateStore::AddCurrency(0, 750);
     ASSERT_TRUE(Buy(night));
-    ASSERT_TRUE(FramesUntil([&] { return themes->ActiveCopy != nullptr && NameOf(themes->ActiveCopy) == "Night Theme"; }));
+    ASSERT_TRUE(
+        FramesUntil([&] { return themes->ActiveCopy != nullptr && NameOf(themes->ActiveCopy) == "Night Theme"; }));
     // The night theme is lost (a merge, a reset): the next refresh goes back to the default.
     GameStateStore::DeleteKey("Night Theme");
     m_Store->RefreshAll();
-    EXPECT_EQ(Describe(themes), "theme: Alpine Theme owned 0, Night Theme - 750; choice Night Theme; copy Alpine Theme");
+    EXPECT_EQ(Describe(themes),
+              "theme: Alpine Theme owned 0, Night Theme - 750; choice Night Theme; copy Alpine Theme");
     EXPECT_EQ(0, themes->Current);
     EXPECT_EQ(themes->At(0), themes->Selected);
 
@@ -285,7 +289,8 @@ TEST_F(ItemStoreTest, AFailedAssetLoadMovesOnToTheNextSelectableOwnedItemOrKeeps
     ASSERT_EQ(NameOf(themes->ActiveCopy), "Alpine Theme");
 
     themes->Select(1, false);
-    EXPECT_TRUE(ConsoleHas("ItemStore: the assets of 'Broken Theme' did not load: The bundle Missing is not downloaded"));
+    EXPECT_TRUE(
+        ConsoleHas("ItemStore: the assets of 'Broken Theme' did not load: The bundle Missing is not downloaded"));
     // On to the next owned and selectable item: the other broken one fails too, then the alpine theme. Each
     // failure is raised after its fallback ran.
     EXPECT_EQ(m_Failed, (std::vector<std::string>{"Broken Theme Too: The bundle Missing is not downloaded",
@@ -397,8 +402,8 @@ TEST_F(ItemStoreTest, TheFirstGenerationsVariantIndicesAreClampedIntoTheGroupsAn
     ZorvaEngine::PlayerPrefs::SetInt(flowtext::Str(texts::kFirstGenerationIndexKeys[0]), 2);
     profile->ImportFirstGenerationPrefs(m_Store);
     EXPECT_TRUE(ZorvaEngine::PlayerPrefs::HasKey(flowtext::Str(texts::kFirstGenerationIndexKeys[0])));
-    EXPECT_FALSE(ZorvaEngine::PlayerPrefs::HasKey(
-        flowtext::Str(Group(GameConstants::kCharacterGroupId)->GetPreferenceKey())));
+    EXPECT_FALSE(
+        ZorvaEngine::PlayerPrefs::HasKey(flowtext::Str(Group(GameConstants::kCharacterGroupId)->GetPreferenceKey())));
     profile->ImportFirstGenerationPrefs(nullptr);
     EXPECT_TRUE(ZorvaEngine::PlayerPrefs::HasKey(flowtext::Str(texts::kFirstGenerationIndexKeys[0])));
 }

@@ -8,8 +8,8 @@
 #include "Runtime/Serialize/Player/LevelLoading.h"
 #include "Runtime/Serialize/Player/PlayerInitialization.h"
 #include "Tests/Support/PlayerDataFolderTest.h"
-#include "Tests/Support/ScriptModuleFolder.h"
 #include "Tests/Support/QuietGameRun.h"
+#include "Tests/Support/ScriptModuleFolder.h"
 
 class StartedPlayerOnDataTest : public PlayerDataFolderTest
 {

@@ -56,12 +56,12 @@
 #include "Tests/Serialize/Bundles/WebArchiveBuilder.h"
 #include "Tests/Support/ConsoleCapture.h"
 #include "Tests/Support/PlayerDataFolderTest.h"
+#include "Tests/Support/QuietGameRun.h"
 #include "Tests/Support/RuntimeTestEnvironment.h"
 #include "Tests/Support/ScriptModuleFolder.h"
 #include "Tests/Support/TestBundleFolders.h"
 #include "Tests/Support/TestDataFolder.h"
 #include "Tests/Support/TestGameObjects.h"
-#include "Tests/Support/QuietGameRun.h"
 #include "Tools/ContentBuilder/ContentBuilder.h"
 
 #include <gtest/gtest.h>
