@@ -13,7 +13,7 @@
 #include "Game/Flow/Bundle.h"
 #include "Game/Flow/GameEnumerator.h"
 #include "Game/Flow/ThemeItems.h"
-#include "Game/Progress/Item.h"
+#include "Game/Progress/ItemKinds.h"
 #include "Runtime/ScriptInterface/Math/Vectors.h"
 
 #include <cstdint>
@@ -145,7 +145,7 @@ class RunBonusItem : public Item
     std::function<void()> stopListening;
 };
 
-class GoalSkipItem : public Item
+class GoalSkipItem : public NeverOwned<Item>
 {
     ZORVA_SCRIPT_CLASS(GoalSkipItem, Item, "", "GoalSkipItem")
   public:
@@ -158,8 +158,6 @@ class GoalSkipItem : public Item
     std::string GetDisplayName() override;
     // Only while the goal exists and is not complete.
     bool IsListed() override;
-    void SetOwned(bool) override {}
-    bool IsOwned() override { return false; }
     static void DeclareScriptMembers(scripthost::ClassBuilder<GoalSkipItem>& c);
 };
 

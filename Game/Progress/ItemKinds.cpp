@@ -15,15 +15,15 @@ using terraintext::Str;
 using terraintext::Utf8;
 namespace texts = Tumblecrest::ProgressTexts;
 
-namespace
-{
-void AddUnits(ConsumableRef* consumable, int32_t count)
+void AddConsumableUnits(ConsumableRef* consumable, int32_t count)
 {
     ItemLinks& links = GetItemLinks();
     if (IsLive(consumable) && links.consumableQuantity && links.setConsumableQuantity)
         links.setConsumableQuantity(consumable, links.consumableQuantity(consumable) + count);
 }
 
+namespace
+{
 std::string LabelOr(const scripthost::ManagedString* label, const char* fallback)
 {
     return label != nullptr ? Utf8(label) : std::string(fallback);
@@ -35,23 +35,11 @@ std::string ConsumablePackItem::GetLabel() const
     return LabelOr(label, texts::kConsumablePackLabel);
 }
 
-void ConsumablePackItem::OnPurchased()
-{
-    Item::OnPurchased();
-    AddUnits(consumable, count);
-}
-
 void ConsumablePackItem::DeclareScriptMembers(scripthost::ClassBuilder<ConsumablePackItem>& c)
 {
     c.Field<&ConsumablePackItem::consumable>("consumable")
         .Field<&ConsumablePackItem::label>("label")
         .Field<&ConsumablePackItem::count>("count");
-}
-
-void ConsumableBundleItem::OnPurchased()
-{
-    Item::OnPurchased();
-    AddUnits(consumable, count);
 }
 
 void ConsumableBundleItem::DeclareScriptMembers(scripthost::ClassBuilder<ConsumableBundleItem>& c)
@@ -64,23 +52,11 @@ std::string LabelledConsumablePackItem::GetLabel() const
     return LabelOr(label, texts::kLabelledConsumablePackLabel);
 }
 
-void LabelledConsumablePackItem::OnPurchased()
-{
-    Item::OnPurchased();
-    AddUnits(consumable, count);
-}
-
 void LabelledConsumablePackItem::DeclareScriptMembers(scripthost::ClassBuilder<LabelledConsumablePackItem>& c)
 {
     c.Field<&LabelledConsumablePackItem::consumable>("consumable")
         .Field<&LabelledConsumablePackItem::label>("label")
         .Field<&LabelledConsumablePackItem::count>("count");
-}
-
-void ConsumableRefillItem::OnPurchased()
-{
-    Item::OnPurchased();
-    AddUnits(consumable, count);
 }
 
 void ConsumableRefillItem::DeclareScriptMembers(scripthost::ClassBuilder<ConsumableRefillItem>& c)

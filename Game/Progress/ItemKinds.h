@@ -6,55 +6,67 @@
 // - CurrencyPackItem: never owned; a purchase adds an amount of one currency kind;
 // - PreferenceSwitchItem: while active, a player preference int under its key is 1;
 // - LeaderboardSetItem: the leaderboards a slope offers, with the one shown first.
-// Each derives from Item directly: the script class tree is what scene data names.
+// Each names Item as its script parent (the script class tree is what scene data names); the C++ side shares
+// the never-owned rule and the adding of units through two small templates.
 
 #include "Game/Progress/Item.h"
 
 #include <cstdint>
 #include <string>
 
-class ConsumablePackItem : public Item
-{
-    ZORVA_SCRIPT_CLASS(ConsumablePackItem, Item, "", "ConsumablePackItem")
-  public:
-    ConsumableRef* consumable = nullptr;
-    // A string-table key; none reads as the pack label.
-    scripthost::ManagedString* label = nullptr;
-    int32_t count = 5;
+// Adds units to the consumable (through ItemLinks; nothing without the slope world's consumables).
+void AddConsumableUnits(ConsumableRef* consumable, int32_t count);
 
-    std::string GetLabel() const;
-    void OnPurchased() override;
+// A kind that is never owned (buying it does something else) and whose SetOwned stores nothing.
+template <class Base> class NeverOwned : public Base
+{
+  public:
     void SetOwned(bool) override {}
     bool IsOwned() override { return false; }
-    static void DeclareScriptMembers(scripthost::ClassBuilder<ConsumablePackItem>& c);
 };
 
-class ConsumableBundleItem : public Item
+// Adds the units of one consumable with every purchase (after the base purchase steps).
+template <class Base> class AddsConsumableUnits : public NeverOwned<Base>
 {
-    ZORVA_SCRIPT_CLASS(ConsumableBundleItem, Item, "", "ConsumableBundleItem")
   public:
     ConsumableRef* consumable = nullptr;
     int32_t count = 0;
 
-    void OnPurchased() override;
-    void SetOwned(bool) override {}
-    bool IsOwned() override { return false; }
+    void OnPurchased() override
+    {
+        Base::OnPurchased();
+        AddConsumableUnits(consumable, count);
+    }
+};
+
+class ConsumablePackItem : public AddsConsumableUnits<Item>
+{
+    ZORVA_SCRIPT_CLASS(ConsumablePackItem, Item, "", "ConsumablePackItem")
+  public:
+    // A string-table key; none reads as the pack label.
+    scripthost::ManagedString* label = nullptr;
+
+    ConsumablePackItem() { count = 5; }
+    std::string GetLabel() const;
+    static void DeclareScriptMembers(scripthost::ClassBuilder<ConsumablePackItem>& c);
+};
+
+class ConsumableBundleItem : public AddsConsumableUnits<Item>
+{
+    ZORVA_SCRIPT_CLASS(ConsumableBundleItem, Item, "", "ConsumableBundleItem")
+  public:
     static void DeclareScriptMembers(scripthost::ClassBuilder<ConsumableBundleItem>& c);
 };
 
-class LabelledConsumablePackItem : public Item
+class LabelledConsumablePackItem : public AddsConsumableUnits<Item>
 {
     ZORVA_SCRIPT_CLASS(LabelledConsumablePackItem, Item, "", "LabelledConsumablePackItem")
   public:
-    ConsumableRef* consumable = nullptr;
     // A string-table key; none reads as the value-pack label.
     scripthost::ManagedString* label = nullptr;
-    int32_t count = 5;
 
+    LabelledConsumablePackItem() { count = 5; }
     std::string GetLabel() const;
-    void OnPurchased() override;
-    void SetOwned(bool) override {}
-    bool IsOwned() override { return false; }
     static void DeclareScriptMembers(scripthost::ClassBuilder<LabelledConsumablePackItem>& c);
 };
 
@@ -64,32 +76,24 @@ class SpecialConsumablePackItem : public LabelledConsumablePackItem
     ZORVA_SCRIPT_CLASS(SpecialConsumablePackItem, LabelledConsumablePackItem, "", "SpecialConsumablePackItem")
 };
 
-class ConsumableRefillItem : public Item
+class ConsumableRefillItem : public AddsConsumableUnits<Item>
 {
     ZORVA_SCRIPT_CLASS(ConsumableRefillItem, Item, "", "ConsumableRefillItem")
   public:
-    ConsumableRef* consumable = nullptr;
-    int32_t count = 0;
-
-    void OnPurchased() override;
-    void SetOwned(bool) override {}
-    bool IsOwned() override { return false; }
     static void DeclareScriptMembers(scripthost::ClassBuilder<ConsumableRefillItem>& c);
 };
 
-class ConsumableUseItem : public Item
+class ConsumableUseItem : public NeverOwned<Item>
 {
     ZORVA_SCRIPT_CLASS(ConsumableUseItem, Item, "", "ConsumableUseItem")
   public:
     ConsumableRef* consumable = nullptr;
 
     void OnPurchased() override;
-    void SetOwned(bool) override {}
-    bool IsOwned() override { return false; }
     static void DeclareScriptMembers(scripthost::ClassBuilder<ConsumableUseItem>& c);
 };
 
-class CurrencyPackItem : public Item
+class CurrencyPackItem : public NeverOwned<Item>
 {
     ZORVA_SCRIPT_CLASS(CurrencyPackItem, Item, "", "CurrencyPackItem")
   public:
@@ -98,8 +102,6 @@ class CurrencyPackItem : public Item
     int32_t amount = 0;
 
     void OnPurchased() override;
-    void SetOwned(bool) override {}
-    bool IsOwned() override { return false; }
     static void DeclareScriptMembers(scripthost::ClassBuilder<CurrencyPackItem>& c);
 };
 

@@ -2,6 +2,7 @@
 // ContentAssembly: builds one game object at a time as content (a new object with its Transform, behaviours and
 // other components) and writes it, activated, with the components in the order they were added.
 
+#include "Platform/ScriptHost/ScriptHostValues.h"
 #include "Runtime/Core/Scene/GameObject.h"
 #include "Runtime/Core/Scene/Transform.h"
 #include "Runtime/Mono/MonoBehaviour.h"
@@ -10,6 +11,26 @@
 #include "Tools/ContentBuilder/ContentSession.h"
 
 #include <vector>
+
+// A script array of the objects, in order.
+template <class T> scripthost::ArrayOf<T*>* ArrayOf(const std::vector<T*>& items)
+{
+    auto* array = scripthost::NewArrayOf<T*>(&scripthost::ClassOf<T>(), static_cast<int32_t>(items.size()));
+    for (size_t i = 0; i < items.size(); ++i)
+        (*array)[static_cast<int32_t>(i)] = items[i];
+    return array;
+}
+
+// The file's first behaviour whose script instance is a T (and, unless the name is null, of that name).
+template <class T> T* FindBehaviourNamed(ContentFile& file, const char* name)
+{
+    for (const ContentFile::Entry& entry : file.GetObjects())
+        if (auto* behaviour = dynamic_cast<MonoBehaviour*>(entry.object))
+            if (auto* instance = dynamic_cast<T*>(behaviour->GetInstance()))
+                if (name == nullptr || behaviour->GetName() == core::string(name))
+                    return instance;
+    return nullptr;
+}
 
 class ContentAssembly
 {

@@ -35,6 +35,7 @@
 #include "Runtime/Mono/ScriptingObjectBridge.h"
 #include "Runtime/Physics/PrimitiveColliders.h"
 #include "Tools/ContentBuilder/AudioContent.h"
+#include "Tools/ContentBuilder/ContentAssembly.h"
 #include "Tools/ContentBuilder/ContentFile.h"
 #include "Tools/ContentBuilder/ContentScripts.h"
 #include "Tools/ContentBuilder/ContentSession.h"
@@ -49,14 +50,6 @@ namespace
 template <class T> T* ScriptObjectOf(Object* object)
 {
     return object != nullptr ? dynamic_cast<T*>(GetOrCreateScriptingObject(object)) : nullptr;
-}
-
-template <class T> scripthost::ArrayOf<T*>* ArrayOf(const std::vector<T*>& items)
-{
-    auto* array = scripthost::NewArrayOf<T*>(&scripthost::ClassOf<T>(), static_cast<int32_t>(items.size()));
-    for (size_t i = 0; i < items.size(); ++i)
-        (*array)[static_cast<int32_t>(i)] = items[i];
-    return array;
 }
 
 // Makes game objects with transforms and behaviours of the game's module into one file: the scene (objects

@@ -24,24 +24,6 @@ namespace
 {
 using terraintext::Str;
 
-template <class T> T* FindNamed(ContentFile& file, const char* name)
-{
-    for (const ContentFile::Entry& entry : file.GetObjects())
-        if (auto* behaviour = dynamic_cast<MonoBehaviour*>(entry.object))
-            if (auto* instance = dynamic_cast<T*>(behaviour->GetInstance());
-                instance != nullptr && behaviour->GetName() == core::string(name))
-                return instance;
-    return nullptr;
-}
-
-template <class T> scripthost::ArrayOf<T*>* ArrayOf(const std::vector<T*>& items)
-{
-    auto* array = scripthost::NewArrayOf<T*>(&scripthost::ClassOf<T>(), static_cast<int32_t>(items.size()));
-    for (size_t i = 0; i < items.size(); ++i)
-        (*array)[static_cast<int32_t>(i)] = items[i];
-    return array;
-}
-
 // The store and its items, one child object each.
 class ItemBuilder
 {
@@ -125,10 +107,10 @@ class ItemBuilder
 
 bool AddThemes(ItemBuilder& b, std::vector<Item*>& themes)
 {
-    TextureTheme* day = FindNamed<TextureTheme>(b.Shared(), "Day Theme");
-    TextureTheme* night = FindNamed<TextureTheme>(b.Shared(), "Night Theme");
-    Bundle* aurora = FindNamed<Bundle>(b.Shared(), "Aurora");
-    SpawnSet* coins = FindNamed<SpawnSet>(b.Shared(), "Coin Set");
+    TextureTheme* day = FindBehaviourNamed<TextureTheme>(b.Shared(), "Day Theme");
+    TextureTheme* night = FindBehaviourNamed<TextureTheme>(b.Shared(), "Night Theme");
+    Bundle* aurora = FindBehaviourNamed<Bundle>(b.Shared(), "Aurora");
+    SpawnSet* coins = FindBehaviourNamed<SpawnSet>(b.Shared(), "Coin Set");
     ThemeItem* alpine = b.NewItem<ThemeItem>(itemcontent::kAlpineTheme, "ThemeItem");
     ThemeItem* dark = b.NewItem<ThemeItem>(itemcontent::kNightTheme, "ThemeItem");
     if (day == nullptr || night == nullptr || aurora == nullptr || coins == nullptr || alpine == nullptr ||
