@@ -12,6 +12,15 @@
 
 #include <vector>
 
+// Puts the child under the parent as data (the children list and the parent reference).
+inline void AssembleChild(GameObject& parent, GameObject& child)
+{
+    Transform* parentTransform = parent.GetTransformPtr();
+    Transform* childTransform = child.GetTransformPtr();
+    parentTransform->GetChildrenForAssembly().push_back(childTransform);
+    childTransform->SetParentReferenceForAssembly(parentTransform);
+}
+
 // A script array of the objects, in order.
 template <class T> scripthost::ArrayOf<T*>* ArrayOf(const std::vector<T*>& items)
 {
@@ -51,12 +60,8 @@ class ContentAssembly
     GameObject* NewChild(const char* name, GameObject& parent, const Vector3f& position = Vector3f(0.0f, 0.0f, 0.0f))
     {
         GameObject* child = NewObject(name, position);
-        if (child == nullptr)
-            return nullptr;
-        Transform* parentTransform = parent.GetTransformPtr();
-        Transform* childTransform = child->GetTransformPtr();
-        parentTransform->GetChildrenForAssembly().push_back(childTransform);
-        childTransform->SetParentReferenceForAssembly(parentTransform);
+        if (child != nullptr)
+            AssembleChild(parent, *child);
         return child;
     }
 

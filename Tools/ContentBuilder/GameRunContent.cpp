@@ -110,12 +110,8 @@ class RunBuilder
     GameObject* NewChild(const char* name, GameObject& parent, Vector3f position = Vector3f(0.0f, 0.0f, 0.0f))
     {
         GameObject* child = NewObject(name, position);
-        if (child == nullptr)
-            return nullptr;
-        Transform* parentTransform = parent.GetTransformPtr();
-        Transform* childTransform = child->GetTransformPtr();
-        parentTransform->GetChildrenForAssembly().push_back(childTransform);
-        childTransform->SetParentReferenceForAssembly(parentTransform);
+        if (child != nullptr)
+            AssembleChild(parent, *child);
         return child;
     }
 
