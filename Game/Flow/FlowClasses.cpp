@@ -77,6 +77,7 @@ void RegisterFlowClasses(scripthost::ModuleBuilder& m)
 
     // Stand-ins of areas not built yet.
     m.Class<AchievementTrackerStandIn>();
+    m.Class<AchievementStandIn>();
     m.Class<CollectableStandIn>();
     m.Class<CoinCollectableStandIn>();
     m.Class<ChecklistCollectableStandIn>();

@@ -132,6 +132,8 @@ inline constexpr const char* kMenuLevelName = "Start";
 inline constexpr const char* kDailyRewardKeyPrefix = "DailyReward_";
 inline constexpr const char* kDailyRewardPlaceholder = "--:--:--";
 inline constexpr const char* kDailyRewardGrantedLog = "Daily reward granted: ";
+// The string-table key of the name of level 0's daily rewards (coin packs).
+inline constexpr const char* kDailyCoinsNameKey = "DAILY_COINS";
 // The distance marker's string-table key (one argument, the metres).
 inline constexpr const char* kDistanceMarkerTextKey = "DISTANCE_MARKER";
 } // namespace GameConstants
@@ -159,4 +161,9 @@ inline constexpr const char* kRespawnUseCountPreference = "RespawnUses";
 // The text of a goal-skip item's name that the goal's text replaces; without it the goal's text follows the
 // name after a space.
 inline constexpr const char* kGoalSkipNamePlaceholder = "{0}";
+// The collection screen: the string-table key before the open set's title, the day tiles' label key (one
+// argument, the day counted from 1) and the suffix of the last day's label.
+inline constexpr const char* kCollectionTitleKey = "COLLECTION_TITLE";
+inline constexpr const char* kDayTileLabelKey = "COLLECTION_DAY";
+inline constexpr const char* kDayTileLastSuffix = "!";
 } // namespace GameConstants

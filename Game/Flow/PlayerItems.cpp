@@ -264,8 +264,8 @@ void RunBonusItem::DeclareScriptMembers(scripthost::ClassBuilder<RunBonusItem>& 
 void GoalSkipItem::OnPurchased()
 {
     Item::OnPurchased();
-    if (ZorvaEngine::MonoBehaviour* goal = AchievementTrackerStandIn::GoalAt(goalIndex))
-        AchievementTrackerStandIn::CompleteGoal(goal);
+    if (AchievementStandIn* goal = AchievementTrackerStandIn::GoalAt(goalIndex))
+        AchievementTrackerStandIn::SkipGoal(goal);
     const int32_t rank = IsLive(RankTracker::Instance) ? RankTracker::Instance->Level : 0;
     AnalyticsService::Get()->LogEvent(Utf8(get_name()).c_str(), std::nullopt, static_cast<char16_t>(rank));
 }
@@ -273,10 +273,10 @@ void GoalSkipItem::OnPurchased()
 std::string GoalSkipItem::GetDisplayName()
 {
     const std::string name = Item::GetDisplayName();
-    ZorvaEngine::MonoBehaviour* goal = AchievementTrackerStandIn::GoalAt(goalIndex);
+    AchievementStandIn* goal = AchievementTrackerStandIn::GoalAt(goalIndex);
     if (goal == nullptr)
         return name;
-    const std::string text = AchievementTrackerStandIn::GoalText(goal);
+    const std::string text = Utf8(goal->GetText());
     const std::string placeholder = GameConstants::kGoalSkipNamePlaceholder;
     if (const size_t at = name.find(placeholder); at != std::string::npos)
         return name.substr(0, at) + text + name.substr(at + placeholder.size());
@@ -285,7 +285,7 @@ std::string GoalSkipItem::GetDisplayName()
 
 bool GoalSkipItem::IsListed()
 {
-    ZorvaEngine::MonoBehaviour* goal = AchievementTrackerStandIn::GoalAt(goalIndex);
+    AchievementStandIn* goal = AchievementTrackerStandIn::GoalAt(goalIndex);
     return goal != nullptr && !AchievementTrackerStandIn::IsGoalComplete(goal);
 }
 

@@ -18,6 +18,8 @@
 #include <functional>
 #include <string>
 
+class ItemDisplay;
+
 // A price: a currency kind and an amount, made new on every request.
 class ItemCost : public scripthost::ManagedObject
 {
@@ -74,8 +76,9 @@ class Item : public ZorvaEngine::MonoBehaviour
     int32_t CurrentPrice = 0;
     // ORed into the goal tracker's availability mask while the item is selected.
     int32_t FeatureFlags = 0;
-    // What the rank-up pop-up shows for the item.
-    ZorvaEngine::MonoBehaviour* RewardIcon = nullptr;
+    // What the rank-up pop-up shows for the item. ItemDisplay lives with the front end's widgets, which
+    // register this field when they join the game's module (DeclareItemRewardIconField).
+    ItemDisplay* RewardIcon = nullptr;
     ZorvaEngine::Color Colour{1.0f, 1.0f, 1.0f, 1.0f};
 
     // Raised by OnPurchased.

@@ -80,12 +80,12 @@ void ConsumableUseItem::DeclareScriptMembers(scripthost::ClassBuilder<Consumable
 void CurrencyPackItem::OnPurchased()
 {
     Item::OnPurchased();
-    GameStateStore::AddCurrency(kind, amount);
+    GameStateStore::AddCurrency(currencyKind, amount);
 }
 
 void CurrencyPackItem::DeclareScriptMembers(scripthost::ClassBuilder<CurrencyPackItem>& c)
 {
-    c.Field<&CurrencyPackItem::kind>("kind").Field<&CurrencyPackItem::amount>("amount");
+    c.Field<&CurrencyPackItem::currencyKind>("currencyKind").Field<&CurrencyPackItem::amount>("amount");
 }
 
 void PreferenceSwitchItem::Activate(ZorvaEngine::GameObject*)

@@ -97,8 +97,8 @@ class CurrencyPackItem : public NeverOwned<Item>
 {
     ZORVA_SCRIPT_CLASS(CurrencyPackItem, Item, "", "CurrencyPackItem")
   public:
-    // The currency the pack gives (0-5) and how much.
-    int32_t kind = 0;
+    // The currency the pack gives (0-5; not the currency of its price) and how much.
+    int32_t currencyKind = 0;
     int32_t amount = 0;
 
     void OnPurchased() override;

@@ -197,14 +197,14 @@ bool AddItemContent(ContentSession& session, ContentScripts& scripts, ContentFil
     for (int32_t i = 0; i < 4; ++i)
         (*continueItem->prices)[i] = continuePrices[i];
     coinPack->NameKey = Str("PACK_COINS");
-    coinPack->kind = 0;
+    coinPack->currencyKind = 0;
     coinPack->amount = 1000;
     coinPack->CurrencyKind = 1;
     coinPack->BasePrice = 10;
     coinPack->CurrentPrice = 10;
     // Gems are bought with real money: no game currency is paid.
     gemPack->NameKey = Str("PACK_GEMS");
-    gemPack->kind = 1;
+    gemPack->currencyKind = 1;
     gemPack->amount = 25;
     gemPack->CurrencyKind = ItemCost::kNoGameCurrency;
     gemPack->BasePrice = 99;

@@ -1,5 +1,8 @@
 #include "Game/Flow/StandIns/AchievementTrackerStandIn.h"
 
+#include "Game/Flow/BannerLink.h"
+#include "Game/Flow/FlowText.h"
+#include "Game/Flow/Sound.h"
 #include "Game/World/Terrain/StandIns/StandInCallLog.h"
 #include "Platform/ScriptHost/ScriptHostHeap.h"
 #include "Platform/ScriptHost/ScriptHostValues.h"
@@ -7,6 +10,16 @@
 
 #include <algorithm>
 #include <cstdio>
+
+scripthost::ManagedString* AchievementStandIn::GetText()
+{
+    return text != nullptr ? text : scripthost::NewEmptyString();
+}
+
+void AchievementStandIn::DeclareScriptMembers(scripthost::ClassBuilder<AchievementStandIn>& c)
+{
+    c.Field<&AchievementStandIn::text>("text").Method<&AchievementStandIn::GetText>("GetText");
+}
 
 AchievementTrackerStandIn* AchievementTrackerStandIn::Instance = nullptr;
 
@@ -44,45 +57,58 @@ void AchievementTrackerStandIn::PresentGoals(float delay)
     StandInCallLog::Record(line);
 }
 
-ZorvaEngine::MonoBehaviour* AchievementTrackerStandIn::GoalAt(int32_t index)
+void AchievementTrackerStandIn::CompleteGoal(AchievementStandIn* goal)
+{
+    StandInCallLog::Record("AchievementTracker.CompleteGoal " +
+                           (flowtext::IsLive(goal) ? flowtext::Utf8(goal->get_name()) : std::string("null")));
+    BannerLink* link = Banners::Link();
+    if (link == nullptr)
+        return;
+    link->AddGoal(goalBanner, goal);
+    if (!flowtext::IsLive(notificationBanner) || !notificationBanner->get_gameObject()->get_activeInHierarchy() ||
+        link->IsQueued(notificationBanner, goalBanner))
+        return;
+    if (SoundManager* sound = SoundManager::Live())
+        sound->PlayRandom(completeSounds);
+    link->Show(notificationBanner, goalBanner);
+}
+
+AchievementStandIn* AchievementTrackerStandIn::GoalAt(int32_t index)
 {
     AchievementTrackerStandIn* tracker = Live();
     if (tracker == nullptr || index < 0 || index >= static_cast<int32_t>(tracker->activeGoals.size()))
         return nullptr;
-    return tracker->activeGoals[static_cast<size_t>(index)];
+    AchievementStandIn* goal = tracker->activeGoals[static_cast<size_t>(index)];
+    return flowtext::IsLive(goal) ? goal : nullptr;
 }
 
-bool AchievementTrackerStandIn::IsGoalComplete(ZorvaEngine::MonoBehaviour* goal)
+bool AchievementTrackerStandIn::IsGoalComplete(AchievementStandIn* goal)
 {
     AchievementTrackerStandIn* tracker = Live();
     return tracker != nullptr && std::find(tracker->completedGoals.begin(), tracker->completedGoals.end(), goal) !=
                                      tracker->completedGoals.end();
 }
 
-std::string AchievementTrackerStandIn::GoalText(ZorvaEngine::MonoBehaviour* goal)
+void AchievementTrackerStandIn::SkipGoal(AchievementStandIn* goal)
 {
-    return goal != nullptr && !ZorvaEngine::Object::op_Equality(goal, nullptr)
-               ? scripthost::StringToUtf8(goal->get_name())
-               : std::string();
-}
-
-void AchievementTrackerStandIn::CompleteGoal(ZorvaEngine::MonoBehaviour* goal)
-{
-    StandInCallLog::Record("AchievementTracker.CompleteGoal " + GoalText(goal));
-    if (AchievementTrackerStandIn* tracker = Live(); tracker != nullptr && !IsGoalComplete(goal))
-        tracker->completedGoals.push_back(goal);
+    AchievementTrackerStandIn* tracker = Live();
+    if (tracker == nullptr || !flowtext::IsLive(goal) || IsGoalComplete(goal))
+        return;
+    tracker->completedGoals.push_back(goal);
+    tracker->CompleteGoal(goal);
 }
 
 void AchievementTrackerStandIn::ImportGoalPreferences(ZorvaEngine::MonoBehaviour* goal)
 {
-    StandInCallLog::Record("AchievementTracker.ImportGoalPreferences " + GoalText(goal));
+    StandInCallLog::Record("AchievementTracker.ImportGoalPreferences " +
+                           (flowtext::IsLive(goal) ? flowtext::Utf8(goal->get_name()) : std::string("null")));
 }
 
 void AchievementTrackerStandIn::TraceExtraReferences(scripthost::Tracer& tracer)
 {
-    for (ZorvaEngine::MonoBehaviour* goal : activeGoals)
+    for (AchievementStandIn* goal : activeGoals)
         tracer.Mark(goal);
-    for (ZorvaEngine::MonoBehaviour* goal : completedGoals)
+    for (AchievementStandIn* goal : completedGoals)
         tracer.Mark(goal);
 }
 
@@ -104,7 +130,11 @@ void AchievementTrackerStandIn::DeclareScriptMembers(scripthost::ClassBuilder<Ac
         .Field<&AchievementTrackerStandIn::points>("points")
         .Field<&AchievementTrackerStandIn::activeGoalCount>("activeGoalCount")
         .Field<&AchievementTrackerStandIn::anyGoalCompleted>("anyGoalCompleted")
+        .Field<&AchievementTrackerStandIn::goalBanner>("goalBanner")
+        .Field<&AchievementTrackerStandIn::notificationBanner>("notificationBanner")
+        .Field<&AchievementTrackerStandIn::completeSounds>("completeSounds")
         .Method<&AchievementTrackerStandIn::get_CollectedCount>("get_CollectedCount")
+        .Method<&AchievementTrackerStandIn::CompleteGoal>("CompleteGoal")
         .Method<&AchievementTrackerStandIn::Awake>("Awake")
         .Method<&AchievementTrackerStandIn::OnDestroy>("OnDestroy");
 }

@@ -3,6 +3,7 @@
 #include "Game/Flow/FlowText.h"
 #include "Game/Player/Player.h"
 #include "Game/Progress/GameStateStore.h"
+#include "Game/UI/Widgets/ItemDisplayWidget.h"
 #include "Game/UI/Widgets/UpgradeLevelTable.h"
 
 #include <algorithm>
@@ -63,6 +64,11 @@ void UpgradeItem::SetOwned(bool owned)
 bool UpgradeItem::IsOwned()
 {
     return IsMaxLevel();
+}
+
+void DeclareItemRewardIconField()
+{
+    scripthost::ClassBuilder<Item>(scripthost::ClassOf<Item>()).Field<&Item::RewardIcon>("RewardIcon");
 }
 
 void UpgradeItem::DeclareScriptMembers(scripthost::ClassBuilder<UpgradeItem>& c)

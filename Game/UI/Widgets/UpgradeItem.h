@@ -36,3 +36,6 @@ class UpgradeItem : public Item
 
     static void DeclareScriptMembers(scripthost::ClassBuilder<UpgradeItem>& c);
 };
+
+// Adds Item.RewardIcon (an ItemDisplay, a record of the widgets) to the item base's serialized fields.
+void DeclareItemRewardIconField();

@@ -5,6 +5,7 @@
 #include "Game/UI/Widgets/AdaptiveLayout.h"
 #include "Game/UI/Widgets/ArabicShaper.h"
 #include "Game/UI/Widgets/CsvTable.h"
+#include "Game/UI/Widgets/ItemDisplayWidget.h"
 #include "Game/UI/Widgets/LocalizedWidgetText.h"
 #include "Game/UI/Widgets/UpgradeItem.h"
 #include "Game/UI/Widgets/UpgradeLevelTable.h"
@@ -27,6 +28,8 @@ void RegisterWidgetClasses(scripthost::ModuleBuilder& m)
     DeclareAdaptiveLayoutScriptClasses(m);
     DeclareUpgradeLevelTableScriptClasses(m);
     m.Class<UpgradeItem>();
+    DeclareItemRewardIconField();
+    DeclareItemDisplayScriptClasses(m);
     FillWidgetLinks();
     StringTable::shapedLanguageTransform =
         static_cast<scripthost::ManagedString* (*)(scripthost::ManagedString*)>(&ArabicShaper::Shape);

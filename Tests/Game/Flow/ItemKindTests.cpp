@@ -91,7 +91,8 @@ TEST_F(ItemKindTest, AGoalSkipIsListedWhileItsGoalIsOpenAndBuyingItCompletesTheG
 {
     StartToMenu();
     auto* tracker = NewBehaviour<AchievementTrackerStandIn>("Tracker");
-    ZorvaEngine::MonoBehaviour* goal = NewBehaviour<Item>("Collect Ten Coins");
+    auto* goal = NewBehaviour<AchievementStandIn>("Goal Coins");
+    goal->text = flowtext::Str("Collect Ten Coins");
     tracker->activeGoals = {goal};
     auto* skip = NewBehaviour<GoalSkipItem>("Skip Goal");
     EXPECT_TRUE(skip->IsListed());
@@ -101,7 +102,7 @@ TEST_F(ItemKindTest, AGoalSkipIsListedWhileItsGoalIsOpenAndBuyingItCompletesTheG
     skip->goalIndex = 0;
     StandInCallLog::Clear();
     skip->OnPurchased();
-    EXPECT_TRUE(StandInCallLog::Has("AchievementTracker.CompleteGoal Collect Ten Coins"));
+    EXPECT_TRUE(StandInCallLog::Has("AchievementTracker.CompleteGoal Goal Coins"));
     EXPECT_TRUE(StandInCallLog::Has("Analytics.Report Skip Goal 1"));
     EXPECT_FALSE(skip->IsListed());
     EXPECT_FALSE(skip->IsOwned());

@@ -235,22 +235,27 @@ TEST_F(ContentBuilderTest, MainDataHoldsTheGlobalManagersInSlotOrderThenLevelZer
     expected.insert(expected.end(), {GameObject::kClassID, Transform::kClassID, MonoBehaviour::kClassID});
     // The service bootstrap.
     expected.insert(expected.end(), {GameObject::kClassID, Transform::kClassID, MonoBehaviour::kClassID});
-    // The game run: eight screens and the result screen with a behaviour each; the front end's root (its
-    // scaler), the overlay backdrop and the flash (panel, group and element each), the dialog root and the
-    // menu manager; the game manager, the hint panel and the tip manager with a behaviour each; the banner
-    // with its three messages; the daily reward; the main camera's follow camera.
-    for (int i = 0; i < 10; ++i)
-        expected.insert(expected.end(), {GameObject::kClassID, Transform::kClassID, MonoBehaviour::kClassID});
+    // The game run: seven screens and the result screen with a behaviour each, the front end's root (its
+    // scaler); the overlay backdrop and the flash (panel, group and element each), the dialog root and the menu
+    // manager; the run's screen, the notification banner, with its three messages (panel, group, fade and
+    // message each): the collection banner with its row, the goal banner with its text and the reward message;
+    // the collection screen (screen, panel, group, fade) with its open and waiting panels, its row of days, the
+    // title, the contents row, the time left and the last day's tile (its spinner, pulse and picture, the
+    // spinner's tint, its day label and name); the game manager, the hint panel and the tip manager with a
+    // behaviour each; the daily reward; the main camera's follow camera.
+    const int GO = GameObject::kClassID, T = Transform::kClassID, MB = MonoBehaviour::kClassID;
+    for (int i = 0; i < 9; ++i)
+        expected.insert(expected.end(), {GO, T, MB});
     for (int i = 0; i < 2; ++i)
-        expected.insert(expected.end(), {GameObject::kClassID, Transform::kClassID, MonoBehaviour::kClassID,
-                                         MonoBehaviour::kClassID, MonoBehaviour::kClassID});
-    expected.insert(expected.end(), {GameObject::kClassID, Transform::kClassID});
+        expected.insert(expected.end(), {GO, T, MB, MB, MB});
+    expected.insert(expected.end(), {GO, T, GO, T, MB});
+    expected.insert(expected.end(), {GO, T, MB, GO, T, MB, MB, MB, MB, GO, T, GO, T, MB, MB, MB, MB, GO, T, MB});
+    expected.insert(expected.end(), {GO, T, MB, MB, MB, MB});
+    expected.insert(expected.end(), {GO, T, MB, MB, MB, MB, GO, T, GO, T, GO, T, GO, T, MB, GO, T, GO, T, MB});
+    expected.insert(expected.end(), {GO, T, MB, GO, T, GO, T, GO, T, MB, MB, GO, T, MB, GO, T, MB});
     for (int i = 0; i < 4; ++i)
-        expected.insert(expected.end(), {GameObject::kClassID, Transform::kClassID, MonoBehaviour::kClassID});
-    expected.insert(expected.end(), {GameObject::kClassID, Transform::kClassID, MonoBehaviour::kClassID,
-                                     MonoBehaviour::kClassID, MonoBehaviour::kClassID});
-    expected.insert(expected.end(), {GameObject::kClassID, Transform::kClassID, MonoBehaviour::kClassID});
-    expected.push_back(MonoBehaviour::kClassID);
+        expected.insert(expected.end(), {GO, T, MB});
+    expected.push_back(MB);
     // The bundle manager's object and the texture-theme switcher's.
     for (int object = 0; object < 2; ++object)
         expected.insert(expected.end(), {GameObject::kClassID, Transform::kClassID, MonoBehaviour::kClassID});
@@ -353,11 +358,11 @@ TEST_F(ContentBuilderTest, ScenesKeepTheirGameObjectsHierarchiesAndTransforms)
         }
         // The scene's objects, then the tween runner's game object, Transform and behaviour (and in level 0 the
         // game flow's game object, Transform and three behaviours, then the 17 objects of the sound content,
-        // the service bootstrap's three, the 63 of the game run, those of the bundle content and the 9 of the
+        // the service bootstrap's three, the 118 of the game run, those of the bundle content and the 9 of the
         // slope's, the language settings', the 9 of the placement content, the object pool's 3 and the item store's;
         // in level 1 the boot screen's object, Transform, source and two behaviours).
         const size_t flowObjects = level.index == 0
-                                       ? 5 + 17 + 3 + 63 + kLevelZeroBundleObjectCount + 9 +
+                                       ? 5 + 17 + 3 + 118 + kLevelZeroBundleObjectCount + 9 +
                                              kLanguageSettingsObjectCount + 9 + 3 + kLevelZeroItemObjectCount
                                        : 5;
         ASSERT_EQ(classes.size(),
@@ -501,9 +506,10 @@ TEST_F(ContentBuilderTest, LevelsHoldNoGlobalManagersAndSharedAssetsStartWithPre
                                                  MonoBehaviour::kClassID});
             expected.push_back(MonoScript::kClassID);
             // The game run's scripts as they are first used, and its prefabs: the start gate and banner, the
-            // best marker (marker and label), the snow tree, the front end's three dialog prefabs, the two tip
-            // triggers, the gift's three pieces and the gift, six reward items, the distance marker. The snow tree
-            // is followed by the spawn set's script and the menu's background set.
+            // best marker (marker and label), the snow tree, the front end's three dialog prefabs, the day-tile
+            // prefab, the two tip triggers, the gift's three pieces (each with its marker) and the gift, six
+            // reward items, the distance marker. The snow tree is followed by the spawn set's script and the
+            // menu's background set.
             const int MS = MonoScript::kClassID, GO = GameObject::kClassID, T = Transform::kClassID,
                       MB = MonoBehaviour::kClassID, BC = BoxCollider::kClassID;
             expected.insert(expected.end(), {MS, GO, T, GO, T, MS, MS, GO, T, MB, MB, GO, T, MS, GO, T, MB});
@@ -517,9 +523,14 @@ TEST_F(ContentBuilderTest, LevelsHoldNoGlobalManagersAndSharedAssetsStartWithPre
             expected.insert(expected.end(),
                             {GO, T, MB, MB, MB, MB, GO, T, MB, GO, T, MB, GO, T, MB, GO, T, MB, BC, MB, GO, T, MB});
             expected.push_back(MS); // the flash's
-            expected.insert(expected.end(),
-                            {MS, MS, GO, T, MB, GO, T, MB, MS, MS, MS, MS, GO, T, GO, T, GO, T, MS, GO, T, MB});
-            expected.insert(expected.end(), {MS, GO, T, MB});
+            // The banner and its messages; the collection screen and the day-tile prefab (tile, picture, day
+            // label, the next and done markers and the amount with its label); the last day's tile.
+            expected.insert(expected.end(), {MS, MS, MS, MS});
+            expected.insert(expected.end(), {MS, MS, GO, T, MB, GO, T, MB, GO, T, MB, GO, T, GO, T, GO, T, GO, T, MB});
+            expected.push_back(MS);
+            expected.insert(expected.end(), {MS, MS, GO, T, MB, GO, T, MB, MS});
+            expected.insert(expected.end(), {MS, GO, T, MB, GO, T, GO, T, MB, GO, T, GO, T, MB, GO, T});
+            expected.insert(expected.end(), {MS, GO, T, MB, MS, GO, T, MB});
             for (int reward = 1; reward < 6; ++reward)
                 expected.insert(expected.end(), {GO, T, MB});
             expected.insert(expected.end(), {MS, GO, T, MB, MB, MS});
