@@ -407,3 +407,27 @@ TEST_F(ItemStoreTest, TheFirstGenerationsVariantIndicesAreClampedIntoTheGroupsAn
     profile->ImportFirstGenerationPrefs(nullptr);
     EXPECT_TRUE(ZorvaEngine::PlayerPrefs::HasKey(flowtext::Str(texts::kFirstGenerationIndexKeys[0])));
 }
+
+TEST_F(ItemStoreTest, AMergedImageThatOwnsTheRememberedChoiceBringsItBackAtTheStoresRefresh)
+{
+    StartToMenu();
+    ItemGroup* themes = Group(GameConstants::kThemeGroupId);
+    // The night theme is remembered but not owned here: the default stands.
+    ZorvaEngine::PlayerPrefs::SetString(flowtext::Str(themes->GetPreferenceKey()), flowtext::Str("Night Theme"));
+    m_Store->RefreshAll();
+    ASSERT_EQ(0, themes->Current);
+    // Another device's document owns it; the merge changes the data and the store refreshes itself.
+    const std::string name = GameStateStore::LocalProfile()->Name;
+    Tumblecrest::Profile other(name);
+    other.SetInt("Night Theme", 1);
+    Tumblecrest::BinaryStreamWriter stream;
+    const int32_t written = other.WriteTo(stream);
+    std::vector<uint8_t> image(stream.GetBytes().begin(), stream.GetBytes().begin() + written);
+    Tumblecrest::Profile::Scramble(name, image);
+    ASSERT_TRUE(GameStateStore::MergeFromBytes(image));
+    EXPECT_EQ(1, themes->Current);
+    EXPECT_EQ(themes->At(1), themes->Selected);
+    EXPECT_EQ(5, GameStateStore::GetInt(texts::kOwnedItemCountKey));
+    ASSERT_TRUE(
+        FramesUntil([&] { return themes->ActiveCopy != nullptr && NameOf(themes->ActiveCopy) == "Night Theme"; }));
+}
