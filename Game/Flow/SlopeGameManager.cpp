@@ -17,10 +17,10 @@
 #include "Game/Flow/Sound.h"
 #include "Game/Flow/StandIns/AchievementTrackerStandIn.h"
 #include "Game/Flow/StandIns/ServiceStandIns.h"
-#include "Game/Flow/StandIns/WorldStandIns.h"
 #include "Game/Flow/ThemeItems.h"
 #include "Game/Flow/Tips.h"
 #include "Game/Flow/VoiceCommentator.h"
+#include "Game/Player/Skier.h"
 #include "Game/Progress/AnalyticsService.h"
 #include "Game/Progress/GameStateStore.h"
 #include "Game/Progress/ItemStore.h"
@@ -604,7 +604,7 @@ void SlopeGameManager::ClearRun()
         ZorvaEngine::Object::Destroy(hazard->get_gameObject());
     for (PlacementManager* placement : placementManagers)
         SetEnabled(placement, false);
-    SkierStandIn::DespawnAll();
+    Skier::DespawnAll();
     for (TerrainWorld* world : terrainWorlds)
         SetEnabled(world, false);
     SetEnabled(ItemSpawnScheduler::instance, false);

@@ -4,6 +4,7 @@
 #include "Game/Player/CircleCollider.h"
 #include "Game/Player/PlayerConstants.h"
 #include "Game/Player/PlayerLinks.h"
+#include "Game/Player/PlayerSkier.h"
 #include "Game/World/Terrain/LineCollider.h"
 #include "Game/World/Terrain/PursuingHazard.h"
 #include "Game/World/Terrain/TerrainText.h"
@@ -462,6 +463,7 @@ void DeclarePlayerScriptClasses(scripthost::ModuleBuilder& m)
     m.Class<Player>();
     m.Class<CircleCollider>();
     m.Class<CarriedLayer>();
+    DeclareSkiingScriptClasses(m);
 }
 
 void CarriedLayer::DeclareScriptMembers(scripthost::ClassBuilder<CarriedLayer>& c)

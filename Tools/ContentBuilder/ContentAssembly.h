@@ -41,6 +41,16 @@ template <class T> T* FindBehaviourNamed(ContentFile& file, const char* name)
     return nullptr;
 }
 
+// The file's first game object of that name, or null.
+inline GameObject* FindObjectNamed(ContentFile& file, const char* name)
+{
+    for (const ContentFile::Entry& entry : file.GetObjects())
+        if (auto* gameObject = dynamic_cast<GameObject*>(entry.object);
+            gameObject != nullptr && gameObject->GetName() == core::string(name))
+            return gameObject;
+    return nullptr;
+}
+
 class ContentAssembly
 {
   public:

@@ -11,7 +11,6 @@
 #include "Game/Flow/Sound.h"
 #include "Game/Flow/StandIns/BannerStandIns.h"
 #include "Game/Flow/StandIns/ServiceStandIns.h"
-#include "Game/Flow/StandIns/WorldStandIns.h"
 #include "Game/Flow/Tips.h"
 #include "Game/Progress/ItemKinds.h"
 #include "Game/UI/Screens/AchievementBanner.h"
@@ -189,15 +188,6 @@ template <class T> T* FindBehaviour(ContentFile& file)
         if (auto* behaviour = dynamic_cast<MonoBehaviour*>(entry.object))
             if (auto* instance = dynamic_cast<T*>(behaviour->GetInstance()))
                 return instance;
-    return nullptr;
-}
-
-GameObject* FindObjectNamed(ContentFile& file, const char* name)
-{
-    for (const ContentFile::Entry& entry : file.GetObjects())
-        if (auto* gameObject = dynamic_cast<GameObject*>(entry.object);
-            gameObject != nullptr && gameObject->GetName() == core::string(name))
-            return gameObject;
     return nullptr;
 }
 

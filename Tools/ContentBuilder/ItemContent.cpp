@@ -5,6 +5,7 @@
 #include "Game/Flow/PlayerItems.h"
 #include "Game/Flow/TextureTheme.h"
 #include "Game/Flow/ThemeItems.h"
+#include "Game/Player/Player.h"
 #include "Game/Player/PlayerConstants.h"
 #include "Game/Progress/ItemKinds.h"
 #include "Game/Progress/ItemStore.h"
@@ -14,6 +15,7 @@
 #include "Game/World/Terrain/TerrainText.h"
 #include "Platform/ScriptHost/ScriptHostHeap.h"
 #include "Runtime/Mono/MonoScript.h"
+#include "Runtime/Mono/ScriptingObjectBridge.h"
 #include "Tools/ContentBuilder/ContentAssembly.h"
 
 #include <map>
@@ -120,7 +122,7 @@ bool AddThemes(ItemBuilder& b, std::vector<Item*>& themes)
     alpine->IconName = Str("theme alpine");
     alpine->themeKind = 0;
     alpine->textureTheme = day;
-    alpine->startPosition = ZorvaEngine::Vector3(0.0f, 2.0f, 0.0f);
+    alpine->startPosition = ZorvaEngine::Vector3(5.0f, 2.0f, 0.0f);
     alpine->leaderboardId = Str("slope.alpine");
     alpine->spawnSet = coins;
     dark->NameKey = Str("THEME_NIGHT");
@@ -131,7 +133,7 @@ bool AddThemes(ItemBuilder& b, std::vector<Item*>& themes)
     dark->CurrencyKind = 0;
     dark->textureTheme = night;
     dark->assets = ArrayOf<Bundle>({aurora});
-    dark->startPosition = ZorvaEngine::Vector3(0.0f, 2.0f, 0.0f);
+    dark->startPosition = ZorvaEngine::Vector3(5.0f, 2.0f, 0.0f);
     dark->leaderboardId = Str("slope.night");
     dark->flashColour = ZorvaEngine::Color{0.6f, 0.7f, 1.0f, 1.0f};
     dark->spawnSet = coins;
@@ -186,8 +188,19 @@ bool AddItemContent(ContentSession& session, ContentScripts& scripts, ContentFil
     if (speed == nullptr)
         return false;
 
+    // The plain skier of the player content is the character a run spawns, and what a continue puts back.
+    GameObject* skierPrefab = FindObjectNamed(shared0, "Skier");
+    auto* skierAsset = skierPrefab != nullptr
+                           ? dynamic_cast<ZorvaEngine::GameObject*>(GetOrCreateScriptingObject(skierPrefab))
+                           : nullptr;
+    auto* skierForm = FindBehaviourNamed<Player>(shared0, "Skier");
+    if (skierAsset == nullptr || skierForm == nullptr)
+        return false;
     skier->NameKey = Str("CHARACTER_CLASSIC");
-    skier->spawnDelay = 0.5f;
+    skier->asset = skierAsset;
+    continueItem->playerPrefab = skierAsset;
+    continueItem->alternatePlayerPrefab = skierAsset;
+    speed->Levels->forPlayer = skierForm;
     // The continue costs stars (the kind the game-state manager checks), more with each use in a run.
     continueItem->CurrencyKind = GameConstants::kContinueCurrencyKind;
     continueItem->BasePrice = 1;

@@ -49,15 +49,6 @@ template <class T> T* ScriptObjectOf(Object* object)
     return object != nullptr ? dynamic_cast<T*>(GetOrCreateScriptingObject(object)) : nullptr;
 }
 
-GameObject* FindObjectNamed(ContentFile& file, const char* name)
-{
-    for (const ContentFile::Entry& entry : file.GetObjects())
-        if (auto* gameObject = dynamic_cast<GameObject*>(entry.object);
-            gameObject != nullptr && gameObject->GetName() == core::string(name))
-            return gameObject;
-    return nullptr;
-}
-
 Shader* FindShader(const ContentFile& file, const char* name)
 {
     for (const ContentFile::Entry& entry : file.GetObjects())

@@ -1,9 +1,10 @@
 #pragma once
 // The game-run tests' fixture: the player started on level 0 as the content builder writes it (its game
 // manager, menu manager and screens, tips, daily reward, follow camera and item store), with a profile in the
-// game-state store, the store's character group holding a character item that spawns a test skier, and the
-// store's first theme (chosen when the game starts; its colour is what the front end flashes) starting runs
-// at (5, 2). Analytics reports go to the stand-ins' call log, which is collected with every state change.
+// game-state store, the store's character group holding a character item that spawns a test skier (a skiing
+// form without a motor), and the store's first theme (chosen when the game starts; its colour is what the
+// front end flashes) starting runs at (5, 2). Analytics reports go to the stand-ins' call log, which is
+// collected with every state change.
 
 #include "Game/Flow/DailyReward.h"
 #include "Game/Flow/FollowCamera.h"
@@ -12,9 +13,10 @@
 #include "Game/Flow/SlopeGameManager.h"
 #include "Game/Flow/StandIns/AchievementTrackerStandIn.h"
 #include "Game/Flow/StandIns/ServiceStandIns.h"
-#include "Game/Flow/StandIns/WorldStandIns.h"
 #include "Game/Flow/ThemeItems.h"
 #include "Game/Flow/Tips.h"
+#include "Game/Player/PlayerSkier.h"
+#include "Game/Player/Skier.h"
 #include "Game/Progress/ItemStore.h"
 #include "Game/Progress/StandIns/SocialServiceStandIn.h"
 #include "Game/UI/Screens/MenuManager.h"
@@ -63,8 +65,11 @@ class GameRunTest : public FlowPlayerTest
         m_Theme->startPosition = ZorvaEngine::Vector3(5.0f, 2.0f, 0.0f);
         m_Theme->leaderboardId = flowtext::Str("board");
 
+        // A skiing form without a motor that the tests place by hand. Its skier takes the input but is switched
+        // off: this prefab is a live object, and the run's clean-up hands every enabled skier to the pool.
         ZorvaEngine::GameObject* skierPrefab = NewObject("Test Skier");
-        skierPrefab->AddComponent<SkierStandIn>();
+        skierPrefab->AddComponent<Skier>()->set_enabled(false);
+        skierPrefab->AddComponent<PlayerSkier>();
         m_Character = NewBehaviour<CharacterItem>("Skier Character");
         m_Character->asset = skierPrefab;
         SetGroupItems(GameConstants::kCharacterGroupId, {m_Character});

@@ -54,6 +54,7 @@
 #include "Tools/ContentBuilder/InterfaceRootContent.h"
 #include "Tools/ContentBuilder/ItemContent.h"
 #include "Tools/ContentBuilder/PlacementContent.h"
+#include "Tools/ContentBuilder/PlayerContent.h"
 #include "Tools/ContentBuilder/PursuitContent.h"
 #include "Tools/ContentBuilder/RenderSettingsContent.h"
 #include "Tools/ContentBuilder/SceneContent.h"
@@ -439,36 +440,68 @@ TEST_F(ContentBuilderTest, ScenesKeepTheirGameObjectsHierarchiesAndTransforms)
     }
 }
 
-TEST_F(ContentBuilderTest, LevelZeroPlacesTheSkierOnTheSlope)
+TEST_F(ContentBuilderTest, LevelZeroHoldsTheGameObjectAndTheSkierIsAPrefab)
 {
     BuildAndOpen();
     const SceneDescription& scene = *GetSceneDescription(0);
     const std::vector<int> classes = ClassesOf("mainData");
     const int32_t first =
         static_cast<int32_t>(std::find(classes.begin(), classes.end(), GameObject::kClassID) - classes.begin()) + 1;
-    // The sun closes the level's objects.
-    ASSERT_EQ(scene.count, 5u);
-    EXPECT_TRUE(scene.objects[4].hasDirectionalLight);
-    // "Game" (index 1) holds "Skier" (the slope is the terrain worlds); the overlay starts inactive on the UI
-    // layer. The main camera (first) carries a Camera and the scene's AudioListener after its Transform.
-    for (int32_t pathID = first; pathID < first + 10; ++pathID)
+    // The sun closes the level's objects; no skier stands in the scene (the game-state manager spawns one).
+    ASSERT_EQ(scene.count, 4u);
+    EXPECT_TRUE(scene.objects[3].hasDirectionalLight);
+    for (size_t i = 0; i < scene.count; ++i)
+        EXPECT_STRNE(scene.objects[i].name, "Skier");
+    // The main camera (first) carries a Camera and the scene's AudioListener after its Transform; then "Game"
+    // and the overlay, which starts inactive on the UI layer.
+    for (int32_t pathID = first; pathID < first + 8; ++pathID)
         Read<Object>("mainData", pathID);
     EXPECT_NE(dynamic_cast<Camera*>(Object::FindLiveObject(InstanceIDOf("mainData", first + 2))), nullptr);
     EXPECT_NE(dynamic_cast<AudioListener*>(Object::FindLiveObject(InstanceIDOf("mainData", first + 3))), nullptr);
-    GameObject* skier = dynamic_cast<GameObject*>(Object::FindLiveObject(InstanceIDOf("mainData", first + 6)));
-    ASSERT_NE(skier, nullptr);
-    EXPECT_STREQ(skier->GetName(), "Skier");
-    EXPECT_EQ(skier->GetTag(), 6);
-    Transform* skierTransform = skier->GetTransformPtr();
-    ASSERT_NE(skierTransform, nullptr);
-    EXPECT_EQ(skierTransform->GetLocalPosition(), Vector3f(-8.0f, 2.5f, 0.0f));
-    ASSERT_NE(skierTransform->GetParent(), nullptr);
-    EXPECT_STREQ(skierTransform->GetParent()->GetGameObjectPtr()->GetName(), "Game");
-    GameObject* overlay = dynamic_cast<GameObject*>(Object::FindLiveObject(InstanceIDOf("mainData", first + 8)));
+    GameObject* game = dynamic_cast<GameObject*>(Object::FindLiveObject(InstanceIDOf("mainData", first + 4)));
+    ASSERT_NE(game, nullptr);
+    EXPECT_STREQ(game->GetName(), "Game");
+    GameObject* overlay = dynamic_cast<GameObject*>(Object::FindLiveObject(InstanceIDOf("mainData", first + 6)));
     ASSERT_NE(overlay, nullptr);
     EXPECT_STREQ(overlay->GetName(), "Pause Overlay");
     EXPECT_FALSE(overlay->IsActive());
     EXPECT_EQ(overlay->GetLayer(), 5u);
+}
+
+TEST_F(ContentBuilderTest, TheSkiingFormsArePrefabsListedInTheResourceDirectory)
+{
+    BuildAndOpen();
+    const std::vector<int> shared = ClassesOf("sharedassets0.assets");
+    ResourceManager* resources = nullptr;
+    const std::vector<int> classes = ClassesOf("mainData");
+    for (size_t i = 0; i < classes.size(); ++i)
+        if (classes[i] == ResourceManager::kClassID)
+            resources = Read<ResourceManager>("mainData", static_cast<int32_t>(i) + 1);
+    ASSERT_NE(resources, nullptr);
+    // The forms come before the item store's scripts, the language files and the interface root: nine script
+    // assets and seven Sounds (each after its clip) first.
+    const int32_t end = static_cast<int32_t>(shared.size()) - kLevelZeroItemScriptCount - 2 - kInterfaceRootObjectCount;
+    int32_t at = end - GetPlayerContentAssetCount() + 1 + 9 + 2 * 7;
+    for (int i = 0; i < GetSkiingFormCount(); ++i)
+    {
+        SCOPED_TRACE(GetSkiingFormName(i));
+        GameObject* root = Read<GameObject>("sharedassets0.assets", at);
+        ASSERT_NE(root, nullptr);
+        EXPECT_STREQ(root->GetName(), GetSkiingFormName(i));
+        EXPECT_TRUE(root->IsActive()) << "copies start active";
+        const ResourceManager::Range range = resources->GetPathRange(GetSkiingFormResourcePath(i));
+        ASSERT_EQ(range.second - range.first, 1);
+        EXPECT_EQ(range.first->second.GetInstanceID(), InstanceIDOf("sharedassets0.assets", at));
+        // The root: transform, motor, audio source, emitter, skier and form; then the body with its sprite.
+        EXPECT_EQ(shared[at + 3 - 1], AudioSource::kClassID);
+        GameObject* body = Read<GameObject>("sharedassets0.assets", at + 7);
+        ASSERT_NE(body, nullptr);
+        EXPECT_STREQ(body->GetName(), "Body");
+        EXPECT_EQ(shared[at + 10 - 1], MeshRenderer::kClassID);
+        at += std::string(GetSkiingFormClass(i)) == "PlayerSkierTimedEmote" ? 17 : 12;
+    }
+    EXPECT_EQ(at - 1, end);
+    EXPECT_STREQ(kSkierResourcePath, GetSkiingFormResourcePath(0));
 }
 
 TEST_F(ContentBuilderTest, LevelsHoldNoGlobalManagersAndSharedAssetsStartWithPreloadData)
@@ -600,6 +633,9 @@ TEST_F(ContentBuilderTest, LevelsHoldNoGlobalManagersAndSharedAssetsStartWithPre
             expected.insert(expected.end(), {GO, T, GO, T, MB, GO, T, MB});
             // The effects: the pool's script, the trail, burst, surface effect and flame prefabs.
             expected.insert(expected.end(), GetEffectAssetClasses(), GetEffectAssetClasses() + GetEffectAssetCount());
+            // The skiing forms.
+            expected.insert(expected.end(), GetPlayerContentAssetClasses(),
+                            GetPlayerContentAssetClasses() + GetPlayerContentAssetCount());
             // The item store's script assets.
             expected.insert(expected.end(), kLevelZeroItemScriptCount, MonoScript::kClassID);
             // The toolkit's two language files, then the interface root: three scripts, the root (object,
@@ -1091,8 +1127,9 @@ TEST_F(ContentBuilderTest, LevelZeroRenderSettingsHoldItsAmbientLightAndItsSixSi
     ASSERT_EQ(shared.size(),
               static_cast<size_t>(skyPathID + kInterfaceAtlasObjectCount + GetWorldContentObjectCount() +
                                   kLevelZeroBundleAssetCount + kInterfaceFontObjectCount + kTerrainAssetCount +
-                                  kLanguageSettingsScriptCount + GetEffectAssetCount() + 2 + kInterfaceRootObjectCount +
-                                  kPursuitAssetCount + kPlacementAssetCount + kLevelZeroItemScriptCount));
+                                  kLanguageSettingsScriptCount + GetEffectAssetCount() + GetPlayerContentAssetCount() +
+                                  2 + kInterfaceRootObjectCount + kPursuitAssetCount + kPlacementAssetCount +
+                                  kLevelZeroItemScriptCount));
     EXPECT_EQ(settings->m_SkyboxMaterial.GetInstanceID(), InstanceIDOf("sharedassets0.assets", skyPathID));
     Material* sky = Read<Material>("sharedassets0.assets", skyPathID);
     ASSERT_NE(sky, nullptr);

@@ -140,12 +140,12 @@ Applying the bundle Winter from the resources
 (Filename: artifacts/iPhonePlayer-armv7Generated/ZorvaEngineDebug Line: 49)
 
 
-Unloading 205 unused Assets to reduce memory usage. Loaded Objects now: 868.
+Unloading 150 unused Assets to reduce memory usage. Loaded Objects now: 1038.
 Total: <t> ms (FindLiveObjects: <t> ms CreateObjectMapping: <t> ms MarkObjects: <t> ms  DeleteObjects: <t> ms)
 
 UnloadTime: <t> ms
 
-Unloading 422 unused Assets to reduce memory usage. Loaded Objects now: 115.
+Unloading 594 unused Assets to reduce memory usage. Loaded Objects now: 115.
 Total: <t> ms (FindLiveObjects: <t> ms CreateObjectMapping: <t> ms MarkObjects: <t> ms  DeleteObjects: <t> ms)
 
 )transcript";
