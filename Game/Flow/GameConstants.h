@@ -152,6 +152,15 @@ inline constexpr const char* kScreenAnalyticsCategory = "Menu";
 inline constexpr const char* kThemeGroupId = "theme";
 // The key code by which the platform's back key arrives (Escape).
 inline constexpr int32_t kBackKeyCode = 27;
+
+// The item kinds of the game flow.
+// The renderer slot of the texture-theme switcher that a theme of kind 0, 1 and 2 switches.
+inline constexpr const char* kThemeVariantSlots[3] = {"Theme Sky", "Theme Ground", "Theme Backdrop"};
+// The player preference counting the continues used in the current run (reset when a run starts).
+inline constexpr const char* kRespawnUseCountPreference = "RespawnUses";
+// The text of a goal-skip item's name that the goal's text replaces; without it the goal's text follows the
+// name after a space.
+inline constexpr const char* kGoalSkipNamePlaceholder = "{0}";
 // The collection screen: the string-table key before the open set's title, the day tiles' label key (one
 // argument, the day counted from 1) and the suffix of the last day's label.
 inline constexpr const char* kCollectionTitleKey = "COLLECTION_TITLE";

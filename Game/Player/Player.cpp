@@ -8,7 +8,6 @@
 #include "Game/Player/PlayerSkier.h"
 #include "Game/Player/PlayerSnowball.h"
 #include "Game/Player/PlayerTrapped.h"
-#include "Game/Player/StandIns/UpgradeStandIns.h"
 #include "Game/World/Terrain/LineCollider.h"
 #include "Game/World/Terrain/PursuingHazard.h"
 #include "Game/World/Terrain/TerrainText.h"
@@ -467,7 +466,6 @@ void DeclarePlayerScriptClasses(scripthost::ModuleBuilder& m)
     m.Class<Player>();
     m.Class<CircleCollider>();
     m.Class<CarriedLayer>();
-    m.Class<UpgradeItemStandIn>();
     DeclareSkiingScriptClasses(m);
     DeclareGliderScriptClasses(m);
     DeclareSnowballScriptClasses(m);

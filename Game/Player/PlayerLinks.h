@@ -5,7 +5,7 @@
 // so the player reaches them through this table, which each area fills when its classes are registered with
 // the game's module (production start-up and every test that registers the module alike). An entry left
 // empty answers as if its service were absent: no registration, no camera, no sound, no attach point, no
-// power-up, no upgrade table.
+// power-up, no upgrade item or table.
 
 #include "Game/Player/Player.h"
 #include "Runtime/ScriptInterface/AudioAPI.h"
@@ -109,6 +109,12 @@ struct PlayerLinks
 
     // ---- Item store: the sub-items of the upgrade category (none without a store) ----
     std::function<scripthost::ManagedArray*()> upgradeCandidates;
+    // ---- Upgrade items ----
+    // Binds the upgrade to the player when it is made for the player's upgrade group; whether it did.
+    std::function<bool(UpgradeItemRef*, Player*)> upgradeItemApply;
+    std::function<UpgradeTableRef*(UpgradeItemRef*)> upgradeItemTable;
+    // The purchased level (0 before any purchase).
+    std::function<int32_t(UpgradeItemRef*)> upgradeItemLevel;
     // ---- Upgrade level tables ----
     std::function<UpgradeTableData(UpgradeTableRef*)> upgradeTableData;
     // False outside the table.

@@ -31,12 +31,20 @@ void MarkRunnerRoots(scripthost::Tracer& tracer, void*)
             tracer.Mark(tween);
 }
 
+// The host's heap was reset: the tweens are gone with it.
+void ForgetTweens(void*)
+{
+    if (g_Tweens != nullptr)
+        g_Tweens->clear();
+}
+
 std::vector<AbstractGoTween*>& TweenList()
 {
     if (g_Tweens == nullptr)
     {
         g_Tweens = new std::vector<AbstractGoTween*>(); // outlives static destructors of callers
         scripthost::Heap::AddRootProvider(&MarkRunnerRoots, nullptr);
+        scripthost::Heap::AddResetHandler(&ForgetTweens, nullptr);
     }
     return *g_Tweens;
 }

@@ -29,6 +29,7 @@ struct HeapState
     std::vector<ManagedObject*> handles; // index + 1 is the handle; null entries are free
     std::vector<uint32_t> freeHandles;
     std::vector<std::pair<Heap::RootProvider, void*>> providers;
+    std::vector<std::pair<Heap::ResetHandler, void*>> resetHandlers;
     // Every thread's innermost root scope, so a collection on one thread sees the scopes of all.
     std::unordered_set<RootScope**> scopeLists;
 };
@@ -272,6 +273,15 @@ void Heap::Reset()
     state.liveCount = 0;
     state.handles.clear();
     state.freeHandles.clear();
+    const std::vector<std::pair<ResetHandler, void*>> handlers = state.resetHandlers;
+    for (const auto& [handler, userData] : handlers)
+        handler(userData);
+}
+
+void Heap::AddResetHandler(ResetHandler handler, void* userData)
+{
+    std::lock_guard<std::recursive_mutex> lock(HeapData().mutex);
+    HeapData().resetHandlers.emplace_back(handler, userData);
 }
 
 RootScope::RootScope(ManagedObject* const* slots, size_t count) : m_Slots(slots), m_Count(count)

@@ -65,8 +65,11 @@ class Heap
     static void AddRootProvider(RootProvider provider, void* userData);
     static void RemoveRootProvider(RootProvider provider, void* userData);
 
-    // Frees every object and handle without running finalizers (host shutdown and tests).
+    // Frees every object and handle without running finalizers (host shutdown and tests), then runs the reset
+    // handlers: whoever keeps references outside the heap (a root provider's list) lets them go there.
     static void Reset();
+    using ResetHandler = void (*)(void* userData);
+    static void AddResetHandler(ResetHandler handler, void* userData);
 
   private:
     // Sets the mark bit of every object reachable from the roots (the strong handles only when asked) and

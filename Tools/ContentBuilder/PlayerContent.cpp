@@ -226,14 +226,6 @@ template <class T> T* ScriptObjectOf(Object* object)
     return object != nullptr ? dynamic_cast<T*>(GetOrCreateScriptingObject(object)) : nullptr;
 }
 
-template <class T> scripthost::ArrayOf<T*>* ArrayOf(const std::vector<T*>& items)
-{
-    auto* array = scripthost::NewArrayOf<T*>(&scripthost::ClassOf<T>(), static_cast<int32_t>(items.size()));
-    for (size_t i = 0; i < items.size(); ++i)
-        (*array)[static_cast<int32_t>(i)] = items[i];
-    return array;
-}
-
 class PlayerBuilder
 {
   public:

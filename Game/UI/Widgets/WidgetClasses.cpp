@@ -7,6 +7,7 @@
 #include "Game/UI/Widgets/CsvTable.h"
 #include "Game/UI/Widgets/ItemDisplayWidget.h"
 #include "Game/UI/Widgets/LocalizedWidgetText.h"
+#include "Game/UI/Widgets/UpgradeItem.h"
 #include "Game/UI/Widgets/UpgradeLevelTable.h"
 #include "Game/UI/Widgets/WidgetLinks.h"
 #include "Platform/ScriptHost/ScriptHostRegistration.h"
@@ -26,6 +27,8 @@ void RegisterWidgetClasses(scripthost::ModuleBuilder& m)
     DeclareLocalizationScriptClasses(m);
     DeclareAdaptiveLayoutScriptClasses(m);
     DeclareUpgradeLevelTableScriptClasses(m);
+    m.Class<UpgradeItem>();
+    DeclareItemRewardIconField();
     DeclareItemDisplayScriptClasses(m);
     FillWidgetLinks();
     StringTable::shapedLanguageTransform =

@@ -1,11 +1,12 @@
 // The player's upgrade: the lookup in the item store's upgrade category when the player is enabled, the
 // table's value column with its default and the out-of-table error, and the live stat the table names.
 
-#include "Game/Flow/StandIns/ItemStoreStandIn.h"
 #include "Game/Player/PlayerConstants.h"
 #include "Game/Player/PlayerSnowball.h"
 #include "Game/Player/Skier.h"
-#include "Game/Player/StandIns/UpgradeStandIns.h"
+#include "Game/Progress/GameStateStore.h"
+#include "Game/Progress/ItemStore.h"
+#include "Game/UI/Widgets/UpgradeItem.h"
 #include "Game/UI/Widgets/UpgradeLevelTable.h"
 #include "Game/World/FlamePowerup.h"
 #include "Platform/ScriptHost/ScriptHostHeap.h"
@@ -16,6 +17,12 @@ namespace
 class PlayerUpgradeTest : public SlopePlayerTest
 {
   protected:
+    void SetUp() override
+    {
+        SlopePlayerTest::SetUp();
+        // The upgrades' levels are kept in the profile.
+        GameStateStore::SetLocalProfile(std::make_unique<Tumblecrest::Profile>("UpgradeTest"));
+    }
     // A table for the form with one row per value: the entry at column 0 holds the value, under the key.
     UpgradeLevelTable* NewTable(Player* forPlayer, std::initializer_list<float> values, const char* component,
                                 const char* field)
@@ -34,24 +41,26 @@ class PlayerUpgradeTest : public SlopePlayerTest
         }
         return table;
     }
-    UpgradeItemStandIn* NewItem(UpgradeLevelTable* table, int32_t level)
+    // An upgrade item of the table with its stored level (under its own name).
+    UpgradeItem* NewItem(UpgradeLevelTable* table, int32_t level)
     {
-        auto* item = NewBehaviour<UpgradeItemStandIn>("Upgrade");
-        item->table = table;
-        item->level = level;
+        const std::string name = "Upgrade " + std::to_string(++m_Items);
+        auto* item = NewBehaviour<UpgradeItem>(name.c_str());
+        item->Levels = table;
+        GameStateStore::SetInt(name, level);
         return item;
     }
-    // The store's upgrade category holding the items.
-    void Offer(std::initializer_list<UpgradeItemStandIn*> items)
+    // The store's upgrade group holding the items.
+    void Offer(std::initializer_list<UpgradeItem*> items)
     {
-        auto* store = NewBehaviour<ItemStoreStandIn>("Store");
-        ItemStoreStandInItem* category = store->AddItem(flowtext::Str(PlayerConstants::kUpgradeCategoryId), nullptr);
-        category->items = scripthost::NewArrayOf<ZorvaEngine::Object*>(&scripthost::ClassOf<ZorvaEngine::Object>(),
-                                                                       static_cast<int32_t>(items.size()));
+        auto* store = NewBehaviour<ItemStore>("Store");
+        ItemGroup* group = store->AddGroup(ItemGroup::Create(PlayerConstants::kUpgradeCategoryId));
+        group->Items = scripthost::NewArrayOf<Item*>(&scripthost::ClassOf<Item>(), static_cast<int32_t>(items.size()));
         int32_t i = 0;
-        for (UpgradeItemStandIn* item : items)
-            (*category->items)[i++] = item;
+        for (UpgradeItem* item : items)
+            (*group->Items)[i++] = item;
     }
+    int m_Items = 0;
 };
 } // namespace
 
@@ -60,9 +69,9 @@ TEST_F(PlayerUpgradeTest, AnEnabledPlayerTakesTheLastUpgradeOfItsGroupAndReadsIt
     PlayerSkier* prefab = NewForm("Skier", [](PlayerSkier& p) { p.upgradeGroup = flowtext::Str("skiers"); });
     PlayerSkier* other = NewForm("Glider", [](PlayerSkier& p) { p.upgradeGroup = flowtext::Str("gliders"); });
     UpgradeLevelTable* table = NewTable(prefab, {1.5f, 2.5f}, "CircleCollider", "maxSpeed");
-    UpgradeItemStandIn* wrongGroup = NewItem(NewTable(other, {9.0f}, "CircleCollider", "maxSpeed"), 1);
-    UpgradeItemStandIn* first = NewItem(NewTable(prefab, {7.0f}, "CircleCollider", "maxSpeed"), 1);
-    UpgradeItemStandIn* last = NewItem(table, 2);
+    UpgradeItem* wrongGroup = NewItem(NewTable(other, {9.0f}, "CircleCollider", "maxSpeed"), 1);
+    UpgradeItem* first = NewItem(NewTable(prefab, {7.0f}, "CircleCollider", "maxSpeed"), 1);
+    UpgradeItem* last = NewItem(table, 2);
     Offer({first, wrongGroup, last});
 
     Player* player = Spawn(prefab, OnGround(0.0f));
@@ -73,7 +82,7 @@ TEST_F(PlayerUpgradeTest, AnEnabledPlayerTakesTheLastUpgradeOfItsGroupAndReadsIt
     EXPECT_FLOAT_EQ(2.5f, player->motor->maxSpeed) << "the table applied its row to the player's object";
 
     // Outside the table: the default value when it has one, else an error and 0.
-    last->level = 0;
+    GameStateStore::SetInt(NameOf(last), 0);
     table->defaultValue = 4.0f;
     EXPECT_FLOAT_EQ(4.0f, player->GetUpgradeValue());
     table->defaultValue = 0.0f;
@@ -88,7 +97,7 @@ TEST_F(PlayerUpgradeTest, TheUpgradeStatReadsTheLiveValueItsKeyNamesAndAnUnfille
     snowball->playerFlag = true;
     UpgradeLevelTable* unknown = NewTable(prefab, {3.0f}, "PlayerSnowball", "sizeLeft");
     unknown->playerFlag = true;
-    UpgradeItemStandIn* item = NewItem(snowball, 1);
+    UpgradeItem* item = NewItem(snowball, 1);
     Offer({item});
     Player* player = Spawn(prefab, OnGround(0.0f));
     ASSERT_NE(player, nullptr);
@@ -100,7 +109,7 @@ TEST_F(PlayerUpgradeTest, TheUpgradeStatReadsTheLiveValueItsKeyNamesAndAnUnfille
     snowball->playerFlag = false;
     EXPECT_FLOAT_EQ(0.0f, player->GetUpgradeStat()) << "the flag enables the stat";
     Player::upgradeStatReaders[3] = snowballReader;
-    item->table = unknown;
+    item->Levels = unknown;
     EXPECT_FLOAT_EQ(0.0f, player->GetUpgradeStat()) << "a key outside the five";
 }
 
@@ -129,7 +138,7 @@ TEST_F(PlayerUpgradeTest, APowerUpConfiguredFromTheUpgradedFormCopiesItsRatesAga
     ASSERT_FLOAT_EQ(made->baseTuningA, skier->jumpSpeedMin);
     ASSERT_FLOAT_EQ(made->baseTuningB, skier->jumpSpeedMax);
 
-    UpgradeItemStandIn* item = NewItem(NewTable(prefab, {15.0f}, "Skier", "jumpSpeedMin"), 1);
+    UpgradeItem* item = NewItem(NewTable(prefab, {15.0f}, "Skier", "jumpSpeedMin"), 1);
     ASSERT_TRUE(item->ApplyTo(player));
     EXPECT_FLOAT_EQ(skier->jumpSpeedMin, 15.0f);
     EXPECT_FLOAT_EQ(made->baseTuningA, 15.0f) << "the power-up took the changed rate";

@@ -55,6 +55,7 @@
 #include "Tools/ContentBuilder/GameRunContent.h"
 #include "Tools/ContentBuilder/InterfaceAtlasContent.h"
 #include "Tools/ContentBuilder/InterfaceRootContent.h"
+#include "Tools/ContentBuilder/ItemContent.h"
 #include "Tools/ContentBuilder/PlacementContent.h"
 #include "Tools/ContentBuilder/PlayerContent.h"
 #include "Tools/ContentBuilder/PursuitContent.h"
@@ -280,6 +281,12 @@ TEST_F(ContentBuilderTest, MainDataHoldsTheGlobalManagersInSlotOrderThenLevelZer
         expected.insert(expected.end(), {GameObject::kClassID, Transform::kClassID, MonoBehaviour::kClassID});
     // The object pool.
     expected.insert(expected.end(), {GameObject::kClassID, Transform::kClassID, MonoBehaviour::kClassID});
+    // The item store and its items; the speed upgrade's object holds its level table too.
+    for (int object = 0; object < 9; ++object)
+        expected.insert(expected.end(), {GameObject::kClassID, Transform::kClassID, MonoBehaviour::kClassID});
+    expected.insert(expected.end(),
+                    {GameObject::kClassID, Transform::kClassID, MonoBehaviour::kClassID, MonoBehaviour::kClassID});
+    EXPECT_EQ(kLevelZeroItemObjectCount, 31);
     EXPECT_EQ(ClassesOf("mainData"), expected);
     const std::vector<int32_t> pathIDs = PathIDsOf("mainData");
     ASSERT_FALSE(pathIDs.empty());
@@ -356,11 +363,12 @@ TEST_F(ContentBuilderTest, ScenesKeepTheirGameObjectsHierarchiesAndTransforms)
         // The scene's objects, then the tween runner's game object, Transform and behaviour (and in level 0 the
         // game flow's game object, Transform and three behaviours, then the 17 objects of the sound content,
         // the service bootstrap's three, the 118 of the game run, those of the bundle content and the 9 of the
-        // slope's, the language settings', the 9 of the placement content and the object pool's 3; in level 1 the boot
-        // screen's object, Transform, source and two behaviours).
-        const size_t flowObjects =
-            level.index == 0 ? 5 + 17 + 3 + 118 + kLevelZeroBundleObjectCount + 9 + kLanguageSettingsObjectCount + 9 + 3
-                             : 5;
+        // slope's, the language settings', the 9 of the placement content, the object pool's 3 and the item store's;
+        // in level 1 the boot screen's object, Transform, source and two behaviours).
+        const size_t flowObjects = level.index == 0
+                                       ? 5 + 17 + 3 + 118 + kLevelZeroBundleObjectCount + 9 +
+                                             kLanguageSettingsObjectCount + 9 + 3 + kLevelZeroItemObjectCount
+                                       : 5;
         ASSERT_EQ(classes.size(),
                   static_cast<size_t>(first - 1) + 2 * scene.count + cameras + listeners + lights + 3 + flowObjects);
 
@@ -479,9 +487,9 @@ TEST_F(ContentBuilderTest, TheSkiingFormsAndTheFormsTheyChangeIntoArePrefabsList
         ASSERT_EQ(range.second - range.first, 1);
         EXPECT_EQ(range.first->second.GetInstanceID(), InstanceIDOf("sharedassets0.assets", pathID));
     };
-    // The forms come before the language files and the interface root: eighteen script assets and eleven
-    // Sounds (each after its clip) first.
-    const int32_t end = static_cast<int32_t>(shared.size()) - 2 - kInterfaceRootObjectCount;
+    // The forms come before the item store's scripts, the language files and the interface root: eighteen script assets
+    // and eleven Sounds (each after its clip) first.
+    const int32_t end = static_cast<int32_t>(shared.size()) - kLevelZeroItemScriptCount - 2 - kInterfaceRootObjectCount;
     int32_t at = end - GetPlayerContentAssetCount() + 1 + 18 + 2 * 11;
     for (int i = 0; i < GetSkiingFormCount(); ++i)
     {
@@ -544,7 +552,7 @@ TEST_F(ContentBuilderTest, LevelsHoldNoGlobalManagersAndSharedAssetsStartWithPre
         // (three faces and the material), then the interface atlases, the slope world, the bundles, the fonts
         // the slope's scripts, template prefabs and materials, and the pursuit's.
         const bool first = std::string(shared) == "sharedassets0.assets";
-        const int skyPathID = 13 + 7 + 2 * kLevelZeroSoundCount + 13 + kLevelZeroRunAssetCount;
+        const int skyPathID = 13 + 7 + 2 * kLevelZeroSoundCount + 21 + kLevelZeroRunAssetCount;
         std::vector<int> expected{PreloadData::kClassID, MonoScript::kClassID};
         if (!first)
             // The boot screen's voice clip and its two scripts.
@@ -559,9 +567,9 @@ TEST_F(ContentBuilderTest, LevelsHoldNoGlobalManagersAndSharedAssetsStartWithPre
             expected.push_back(MonoBehaviour::kClassID);
             for (int sound = 0; sound < kLevelZeroSoundCount; ++sound)
                 expected.insert(expected.end(), {AudioClip::kClassID, MonoBehaviour::kClassID});
-            // The progress services' prefabs (store, storage, network time): script, object, transform,
-            // behaviour each; then the script of the level's service bootstrap.
-            for (int prefab = 0; prefab < 3; ++prefab)
+            // The progress services' prefabs (store, storage, network time, analytics sink, ad rewards): script,
+            // object, transform, behaviour each; then the script of the level's service bootstrap.
+            for (int prefab = 0; prefab < 5; ++prefab)
                 expected.insert(expected.end(), {MonoScript::kClassID, GameObject::kClassID, Transform::kClassID,
                                                  MonoBehaviour::kClassID});
             expected.push_back(MonoScript::kClassID);
@@ -663,6 +671,8 @@ TEST_F(ContentBuilderTest, LevelsHoldNoGlobalManagersAndSharedAssetsStartWithPre
             // The skiing forms.
             expected.insert(expected.end(), GetPlayerContentAssetClasses(),
                             GetPlayerContentAssetClasses() + GetPlayerContentAssetCount());
+            // The item store's script assets.
+            expected.insert(expected.end(), kLevelZeroItemScriptCount, MonoScript::kClassID);
             // The toolkit's two language files, then the interface root: three scripts, the root (object,
             // transform, scaler), the camera (object, transform, camera, input camera) and the panel.
             expected.insert(expected.end(), 2, TextAsset::kClassID);
@@ -1148,12 +1158,13 @@ TEST_F(ContentBuilderTest, LevelZeroRenderSettingsHoldItsAmbientLightAndItsSixSi
     // The game run's scripts and prefabs come before the sky; the interface atlases follow it (two sets of six
     // objects and the reference atlas's four), then the slope world's content, then the bundle content, the
     // interface fonts and the slope's assets.
-    const int32_t skyPathID = 13 + 7 + 2 * kLevelZeroSoundCount + 13 + kLevelZeroRunAssetCount;
+    const int32_t skyPathID = 13 + 7 + 2 * kLevelZeroSoundCount + 21 + kLevelZeroRunAssetCount;
     ASSERT_EQ(shared.size(),
               static_cast<size_t>(skyPathID + kInterfaceAtlasObjectCount + GetWorldContentObjectCount() +
                                   kLevelZeroBundleAssetCount + kInterfaceFontObjectCount + kTerrainAssetCount +
                                   kLanguageSettingsScriptCount + GetEffectAssetCount() + GetPlayerContentAssetCount() +
-                                  2 + kInterfaceRootObjectCount + kPursuitAssetCount + kPlacementAssetCount));
+                                  2 + kInterfaceRootObjectCount + kPursuitAssetCount + kPlacementAssetCount +
+                                  kLevelZeroItemScriptCount));
     EXPECT_EQ(settings->m_SkyboxMaterial.GetInstanceID(), InstanceIDOf("sharedassets0.assets", skyPathID));
     Material* sky = Read<Material>("sharedassets0.assets", skyPathID);
     ASSERT_NE(sky, nullptr);
@@ -1175,7 +1186,7 @@ TEST_F(ContentBuilderTest, TheSlopeWorldsAtlasesMaterialsAndActivePrefabsFollowT
 {
     BuildAndOpen();
     const int32_t first =
-        13 + 7 + 2 * kLevelZeroSoundCount + 13 + kLevelZeroRunAssetCount + kInterfaceAtlasObjectCount + 1;
+        13 + 7 + 2 * kLevelZeroSoundCount + 21 + kLevelZeroRunAssetCount + kInterfaceAtlasObjectCount + 1;
     // The preset's script and one per class (the flashing quad shares the quad's and adds the flasher's).
     const int32_t atlases = first + 1 + GetWorldPrefabCount();
     const struct

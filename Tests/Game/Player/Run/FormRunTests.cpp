@@ -153,7 +153,6 @@ class FormRunTest : public ::testing::Test
                               {
                                   set = true;
                                   api::SeedRandomGenerator(20260101);
-                                  levelzerorun::ScriptTheStore();
                                   levelzerorun::LetTouchesReachTheManager();
                                   m_Events = std::make_unique<FormEventRecorder>(m_Tick);
                               }

@@ -2,8 +2,8 @@
 // game on a manual clock (one sixtieth of a second per frame), the game-state manager starts a run that
 // spawns the level's skier prefab, and the shell's scripted touches (through the main view, the touch table
 // and the toolkit's input camera, whose misses reach the manager's press input) ride the generated slope for
-// a minute. The areas not built yet are scripted through their stand-ins: the item store with the skier as
-// its character and the current theme.
+// a minute. The level's item store chooses the skier as the character and the alpine theme when the game
+// starts.
 
 #include "Classes/ZorvaAppController.h"
 #include "Game/Flow/SlopeGameManager.h"
@@ -25,7 +25,6 @@
 namespace
 {
 namespace api = ZorvaEngine;
-using levelzerorun::ScriptTheStore;
 using levelzerorun::Touch;
 
 using levelzerorun::kFrameSeconds;
@@ -124,7 +123,6 @@ TEST_F(SkierRunTest, LevelZerosRunSpawnsTheSkierAndScriptedTouchesRideTheGenerat
                 seen.set = true;
                 // The same slope every time.
                 api::SeedRandomGenerator(20260101);
-                ScriptTheStore();
                 levelzerorun::LetTouchesReachTheManager();
                 for (auto* event : {&Player::TookOff, &Player::Landed, &Player::FlipCompleted, &Player::CrashLanded})
                 {
