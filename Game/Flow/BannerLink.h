@@ -11,7 +11,7 @@
 
 class AchievementStandIn;
 class DailyGift;
-class ItemStandIn;
+class Item;
 
 class BannerLink
 {
@@ -27,7 +27,7 @@ class BannerLink
     // The collection banner copies the gift's open flags to its slots.
     virtual void RefreshMarks(ZorvaEngine::MonoBehaviour* collectionBanner) = 0;
     // The reward message is filled with the reward granted.
-    virtual void SetReward(ZorvaEngine::MonoBehaviour* rewardMessage, ItemStandIn* reward) = 0;
+    virtual void SetReward(ZorvaEngine::MonoBehaviour* rewardMessage, Item* reward) = 0;
     // The goal banner appends a completed goal to the goals it shows.
     virtual void AddGoal(ZorvaEngine::MonoBehaviour* goalBanner, AchievementStandIn* goal) = 0;
 };

@@ -5,8 +5,8 @@
 #include "Game/Flow/GameConstants.h"
 #include "Game/Flow/HierarchyUtils.h"
 #include "Game/Flow/SerializableClass.h"
-#include "Game/Flow/StandIns/ItemStandIns.h"
 #include "Game/Progress/GameStateStore.h"
+#include "Game/Progress/Item.h"
 #include "Game/Progress/NetworkTime.h"
 #include "Platform/ScriptHost/ScriptHostHeap.h"
 #include "Runtime/ScriptInterface/Debug.h"
@@ -162,7 +162,7 @@ DailyGift* DailyReward::GetGiftPrefab()
     return (*giftPrefabs)[((day % count) + count) % count];
 }
 
-ItemStandIn* DailyReward::RewardAt(int32_t index)
+Item* DailyReward::RewardAt(int32_t index)
 {
     const int32_t count = rewards != nullptr ? rewards->GetLength() : 0;
     if (count == 0)
@@ -173,12 +173,12 @@ ItemStandIn* DailyReward::RewardAt(int32_t index)
     return (*rewards)[std::clamp(index, 0, count - 1)];
 }
 
-ItemStandIn* DailyReward::GetReward()
+Item* DailyReward::GetReward()
 {
     return RewardAt(GetDayIndex());
 }
 
-ItemStandIn* DailyReward::GetNextReward()
+Item* DailyReward::GetNextReward()
 {
     return RewardAt(GetDayIndex() + 1);
 }
@@ -239,11 +239,12 @@ void DailyReward::Claim()
         return;
     const std::string yesterday = YesterdayKey();
     const int32_t day = GameStateStore::HasKey(yesterday) ? GameStateStore::GetInt(yesterday) + 1 : 0;
-    ItemStandIn* reward = GetReward();
+    Item* reward = GetReward();
     if (!IsLive(reward))
         return;
-    ZorvaEngine::Debug::Log(GameConstants::kDailyRewardGrantedLog + reward->LogName());
-    reward->Grant();
+    ZorvaEngine::Debug::Log(GameConstants::kDailyRewardGrantedLog + flowtext::Utf8(reward->get_name()));
+    // The reward is granted as a purchase that costs nothing.
+    reward->OnPurchased();
     if (BannerLink* link = Banners::Link())
         link->SetReward(rewardMessage, reward);
     Banners::ShowOnce(banner, rewardMessage);

@@ -16,7 +16,7 @@
 #include <string>
 #include <vector>
 
-class ItemStandIn;
+class Item;
 
 // DailyGift/Piece: one piece widget and whether it is open.
 class DailyGiftPiece : public scripthost::ManagedObject
@@ -60,7 +60,7 @@ class DailyReward : public ZorvaEngine::MonoBehaviour
 
     // Serialized, in order.
     scripthost::ArrayOf<DailyGift*>* giftPrefabs = nullptr;
-    scripthost::ArrayOf<ItemStandIn*>* rewards = nullptr;
+    scripthost::ArrayOf<Item*>* rewards = nullptr;
     // The collection banner, the reward message and the notification banner that shows both.
     ZorvaEngine::MonoBehaviour* giftHint = nullptr;
     ZorvaEngine::MonoBehaviour* rewardMessage = nullptr;
@@ -73,8 +73,8 @@ class DailyReward : public ZorvaEngine::MonoBehaviour
     static int32_t GetDayIndex();
     // Null (with an error) when there are no gift prefabs or no rewards.
     DailyGift* GetGiftPrefab();
-    ItemStandIn* GetReward();
-    ItemStandIn* GetNextReward();
+    Item* GetReward();
+    Item* GetNextReward();
     // In ticks of 100 ns.
     static int64_t GetTimeUntilNextDay();
     static std::string GetCountdownText();
@@ -88,7 +88,7 @@ class DailyReward : public ZorvaEngine::MonoBehaviour
     static void DeclareScriptMembers(scripthost::ClassBuilder<DailyReward>& c);
 
   private:
-    ItemStandIn* RewardAt(int32_t index);
+    Item* RewardAt(int32_t index);
 };
 
 void DeclareDailyRewardScriptClasses(scripthost::ModuleBuilder& m);

@@ -14,6 +14,7 @@
 #include "Game/Flow/LanguageManager.h"
 #include "Game/Flow/LogHook.h"
 #include "Game/Flow/MusicTrack.h"
+#include "Game/Flow/PlayerItems.h"
 #include "Game/Flow/PlayerManager.h"
 #include "Game/Flow/RankTracker.h"
 #include "Game/Flow/SlopeGameManager.h"
@@ -21,21 +22,20 @@
 #include "Game/Flow/SoundEmitters.h"
 #include "Game/Flow/StandIns/AchievementTrackerStandIn.h"
 #include "Game/Flow/StandIns/BannerStandIns.h"
-#include "Game/Flow/StandIns/ItemStandIns.h"
-#include "Game/Flow/StandIns/ItemStoreStandIn.h"
 #include "Game/Flow/StandIns/MusicPlayingStandIn.h"
 #include "Game/Flow/StandIns/ServiceStandIns.h"
 #include "Game/Flow/StandIns/StuntDetectorEventsStandIn.h"
-#include "Game/Flow/StandIns/WorldStandIns.h"
 #include "Game/Flow/StringTable.h"
 #include "Game/Flow/TextureBinder.h"
 #include "Game/Flow/TextureTheme.h"
+#include "Game/Flow/ThemeItems.h"
 #include "Game/Flow/ThemedMaterialTexture.h"
 #include "Game/Flow/Tips.h"
 #include "Game/Flow/TweenIn.h"
 #include "Game/Flow/VersionNotice.h"
 #include "Game/Flow/VoiceCommentator.h"
 #include "Game/Player/Player.h"
+#include "Game/Player/PlayerSkier.h"
 #include "Game/Progress/ProgressClasses.h"
 #include "Game/World/Terrain/StandIns/StandInCallLog.h"
 #include "Game/World/Terrain/TerrainClasses.h"
@@ -71,11 +71,11 @@ void RegisterFlowClasses(scripthost::ModuleBuilder& m)
     DeclareTipScriptClasses(m);
     DeclareDailyRewardScriptClasses(m);
     DeclareDistanceMarkerScriptClasses(m);
+    DeclareThemeItemScriptClasses(m);
+    DeclarePlayerItemScriptClasses(m);
     FillFlowLinks();
 
     // Stand-ins of areas not built yet.
-    m.Class<ItemStoreStandInItem>();
-    m.Class<ItemStoreStandIn>();
     m.Class<AchievementTrackerStandIn>();
     m.Class<AchievementStandIn>();
     m.Class<CollectableStandIn>();
@@ -83,8 +83,6 @@ void RegisterFlowClasses(scripthost::ModuleBuilder& m)
     m.Class<ChecklistCollectableStandIn>();
     m.Class<ReceiverCollectableStandIn>();
     DeclareBannerStandInScriptClasses(m);
-    DeclareWorldStandInScriptClasses(m);
-    DeclareItemStandInScriptClasses(m);
     m.Class<TextWidgetStandIn>();
 }
 
@@ -103,11 +101,11 @@ void ResetFlowStaticsForTests()
     BundleReference::s_SystemMemoryOverride = 0;
     RankTracker::Instance = nullptr;
     VersionNotice::Instance = nullptr;
-    ItemStoreStandIn::Instance = nullptr;
     AchievementTrackerStandIn::Instance = nullptr;
     SoundManager::ResetForTests();
     VoiceCommentator::Instance = nullptr;
     Player::TookOff.Clear();
+    ResetSkiingStaticsForTests();
     StuntDetectorEventsStandIn::ResetForTests();
     ResetTerrainStaticsForTests();
     MusicPlayingStandIn::SetAnswer(false);
@@ -119,8 +117,11 @@ void ResetFlowStaticsForTests()
     ReadySignal::Signalled.Clear();
     TestRunController::Instance = nullptr;
     ItemSpawnScheduler::instance = nullptr;
-    ThemeItemStandIn::current = nullptr;
-    ThemeItemStandIn::Applied.Clear();
+    ThemeItem::Current = nullptr;
+    ThemeItem::Applied.Clear();
+    WorldThemeHolder::Active = nullptr;
+    Player::firstMultiplier = 1.0f;
+    Player::secondMultiplier = 1.0f;
     StuntTrackerStandIn::SetMultiplier(0);
     StandInCallLog::Clear();
 }

@@ -4,13 +4,17 @@
 #include "Game/Flow/FlowText.h"
 #include "Game/Flow/FollowCamera.h"
 #include "Game/Flow/HierarchyUtils.h"
+#include "Game/Flow/LanguageManager.h"
 #include "Game/Flow/PlayerManager.h"
+#include "Game/Flow/RankTracker.h"
 #include "Game/Flow/SlopeGameManager.h"
 #include "Game/Flow/Sound.h"
 #include "Game/Flow/SoundEmitters.h"
-#include "Game/Flow/StandIns/ItemStoreStandIn.h"
+#include "Game/Flow/StandIns/AchievementTrackerStandIn.h"
 #include "Game/Player/PlayerConstants.h"
 #include "Game/Player/PlayerLinks.h"
+#include "Game/Progress/ItemLinks.h"
+#include "Game/Progress/ItemStore.h"
 #include "Game/World/Terrain/SlopeGameLink.h"
 #include "Runtime/ScriptInterface/CameraScriptClasses.h"
 
@@ -29,6 +33,14 @@ Attachment* AsAttachment(AttachmentRef* attachment)
 Sound* AsSound(SoundRef* sound)
 {
     return dynamic_cast<Sound*>(sound);
+}
+// The player holds its sounds as engine objects; the emitters and the manager take arrays of definitions.
+scripthost::ArrayOf<Sound*>* AsDefinitions(scripthost::ManagedArray* sounds)
+{
+    auto* definitions = scripthost::NewArrayOf<Sound*>(&scripthost::ClassOf<Sound>(), sounds->GetLength());
+    for (int32_t i = 0; i < sounds->GetLength(); ++i)
+        (*definitions)[i] = dynamic_cast<Sound*>(sounds->At<scripthost::ManagedObject*>(i));
+    return definitions;
 }
 SoundEmitter* AsEmitter(SoundEmitterRef* emitter)
 {
@@ -80,21 +92,28 @@ void FillSoundLinks(PlayerLinks& links)
         Sound* definition = AsSound(sound);
         return definition != nullptr ? definition->clip : nullptr;
     };
-    links.emitterPlay = [](SoundEmitterRef* emitter, scripthost::ManagedArray* sounds)
+    links.emitterPlay = [](SoundEmitterRef* emitter, scripthost::ManagedArray* sounds, bool force)
     {
         SoundEmitter* live = AsEmitter(emitter);
-        if (live == nullptr || sounds == nullptr)
-            return;
-        // The player holds its sounds as engine objects; the emitter takes an array of definitions.
-        auto* definitions = scripthost::NewArrayOf<Sound*>(&scripthost::ClassOf<Sound>(), sounds->GetLength());
-        for (int32_t i = 0; i < sounds->GetLength(); ++i)
-            (*definitions)[i] = dynamic_cast<Sound*>(sounds->At<scripthost::ManagedObject*>(i));
-        live->Play(definitions);
+        if (live != nullptr && sounds != nullptr)
+            live->Play(AsDefinitions(sounds), force);
     };
     links.emitterPlayClip = [](SoundEmitterRef* emitter, SoundRef* sound, bool allowOverlap)
     {
         if (SoundEmitter* live = AsEmitter(emitter))
             live->PlaySound(AsSound(sound), allowOverlap);
+    };
+    links.emitterPlayOneShot = [](SoundEmitterRef* emitter, SoundRef* sound, bool allowOverlap)
+    {
+        if (SoundEmitter* live = AsEmitter(emitter))
+            live->PlayOneShot(AsSound(sound), allowOverlap);
+    };
+    links.findSoundEmitter = [](ZorvaEngine::GameObject* object) -> SoundEmitterRef*
+    { return IsLive(object) ? object->GetComponent<SoundEmitter>() : nullptr; };
+    links.playRandomSound = [](scripthost::ManagedArray* sounds)
+    {
+        if (SoundManager* manager = SoundManager::Live(); manager != nullptr && sounds != nullptr)
+            manager->PlayRandom(AsDefinitions(sounds));
     };
 }
 
@@ -154,11 +173,9 @@ void FillAttachmentLinks(PlayerLinks& links)
     };
     links.upgradeCandidates = []() -> scripthost::ManagedArray*
     {
-        if (!IsLive(ItemStoreStandIn::Instance))
-            return nullptr;
-        ItemStoreStandInItem* category =
-            ItemStoreStandIn::Instance->FindItem(flowtext::Str(PlayerConstants::kUpgradeCategoryId));
-        return category != nullptr ? category->items : nullptr;
+        ItemStore* store = ItemStore::Live();
+        ItemGroup* group = store != nullptr ? store->FindGroup(PlayerConstants::kUpgradeCategoryId) : nullptr;
+        return group != nullptr ? group->Items : nullptr;
     };
 }
 
@@ -194,10 +211,38 @@ void FillSlopeGameLink(SlopeGameLink& link)
     link.currentPlayerTransform = []() -> ZorvaEngine::Transform*
     { return IsLive(Player::current) ? Player::current->get_transform() : nullptr; };
 }
+
+void FillItemLinks(ItemLinks& links)
+{
+    links.lookUpText = [](const std::string& key) { return LanguageManager::Text(key); };
+    links.playSound = [](ItemSoundRef* sound)
+    {
+        if (SoundManager* manager = SoundManager::Live())
+            manager->Play(AsSound(sound));
+    };
+    links.currentRank = [] { return IsLive(RankTracker::Instance) ? RankTracker::Instance->Level : 0; };
+    links.rebuildGoals = [] { AchievementTrackerStandIn::RebuildGoals(); };
+    links.listenToGameState = [](std::function<void(int32_t)> handler) -> std::function<void()>
+    {
+        SlopeGameManager* manager = SlopeGameManager::Live();
+        if (manager == nullptr)
+            return {};
+        const auto token = manager->StateChanged.Add([handler = std::move(handler)](SlopeGameManager::State state)
+                                                     { handler(static_cast<int32_t>(state)); });
+        return [manager, token]
+        {
+            if (IsLive(manager))
+                manager->StateChanged.Remove(token);
+        };
+    };
+    links.importGoalPreferences = [](GoalRef* goal, Tumblecrest::Profile&)
+    { AchievementTrackerStandIn::ImportGoalPreferences(goal); };
+}
 } // namespace
 
 void FillFlowLinks()
 {
+    FillItemLinks(GetItemLinks());
     PlayerLinks& links = GetPlayerLinks();
     FillPlayerManagerLinks(links);
     FillSoundLinks(links);

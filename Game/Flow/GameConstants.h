@@ -152,6 +152,15 @@ inline constexpr const char* kScreenAnalyticsCategory = "Menu";
 inline constexpr const char* kThemeGroupId = "theme";
 // The key code by which the platform's back key arrives (Escape).
 inline constexpr int32_t kBackKeyCode = 27;
+
+// The item kinds of the game flow.
+// The renderer slot of the texture-theme switcher that a theme of kind 0, 1 and 2 switches.
+inline constexpr const char* kThemeVariantSlots[3] = {"Theme Sky", "Theme Ground", "Theme Backdrop"};
+// The player preference counting the continues used in the current run (reset when a run starts).
+inline constexpr const char* kRespawnUseCountPreference = "RespawnUses";
+// The text of a goal-skip item's name that the goal's text replaces; without it the goal's text follows the
+// name after a space.
+inline constexpr const char* kGoalSkipNamePlaceholder = "{0}";
 // The collection screen: the string-table key before the open set's title, the day tiles' label key (one
 // argument, the day counted from 1) and the suffix of the last day's label.
 inline constexpr const char* kCollectionTitleKey = "COLLECTION_TITLE";
@@ -169,9 +178,10 @@ inline constexpr const char* kFirstRunDoneKey = "FirstRunDone";
 // (the theme picture shows the menu manager's theme group): the character as the backdrop, and the gift,
 // whose picture is hidden while the group's default (no gift) is chosen.
 inline constexpr const char* kMainMenuPlacement = "main_menu";
-// Every link button's analytics report: its object's name, then its category and text.
+// Every link button's analytics report: its object's name, then these three texts.
 inline constexpr const char* kLinkAnalyticsCategory = "Menu";
 inline constexpr const char* kLinkAnalyticsText = "Link";
+inline constexpr const char* kLinkAnalyticsDetail = "Opened";
 // The only address schemes a link of scene data may open (compared without regard to case): the web's two
 // and the store application's own.
 inline constexpr const char* kOpenableLinkSchemes[] = {"http", "https", "itms-apps"};

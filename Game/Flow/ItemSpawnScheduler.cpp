@@ -3,9 +3,9 @@
 #include "Game/Flow/FlowText.h"
 #include "Game/Flow/GameConstants.h"
 #include "Game/Flow/SlopeGameManager.h"
-#include "Game/Flow/StandIns/ItemStandIns.h"
-#include "Game/Flow/StandIns/ItemStoreStandIn.h"
+#include "Game/Flow/ThemeItems.h"
 #include "Game/Player/Player.h"
+#include "Game/Progress/ItemStore.h"
 #include "Game/World/Terrain/PlacementManager.h"
 #include "Platform/ScriptHost/ScriptHostHeap.h"
 #include "Platform/ScriptHost/ScriptHostRegistration.h"
@@ -59,12 +59,11 @@ void ItemSpawnScheduler::Update()
     if (!IsLive(camera) || count == 0 || camera->get_transform()->get_position().x < static_cast<float>(nextTrigger))
         return;
     // The theme entry's selected item, when it is a theme.
-    if (ItemStoreStandIn* store = ItemStoreStandIn::Instance; IsLive(store))
-        if (ItemStoreStandInItem* entry = store->FindGroup(flowtext::Str(GameConstants::kThemeGroupId)))
-            if (auto* theme = dynamic_cast<ThemeItemStandIn*>(entry->GetSelected());
-                IsLive(theme) && IsLive(theme->spawnSet))
-                if (PlacementManager* placement = PlacementManager::Instance; IsLive(placement))
-                    placement->AddRequest(theme->spawnSet, 0, nextX);
+    if (ItemStore* store = ItemStore::Live())
+        if (auto* theme = dynamic_cast<ThemeItem*>(store->SelectedOf(GameConstants::kThemeGroupId));
+            theme != nullptr && IsLive(theme->spawnSet))
+            if (PlacementManager* placement = PlacementManager::Instance; IsLive(placement))
+                placement->AddRequest(theme->spawnSet, 0, nextX);
     ItemSpawnStage* current = (*stages)[stage];
     nextTrigger = nextX;
     nextX += current != nullptr ? current->interval : 0;

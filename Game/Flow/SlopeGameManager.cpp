@@ -10,18 +10,20 @@
 #include "Game/Flow/ItemSpawnScheduler.h"
 #include "Game/Flow/LanguageManager.h"
 #include "Game/Flow/MusicTrack.h"
+#include "Game/Flow/PlayerItems.h"
 #include "Game/Flow/PlayerManager.h"
 #include "Game/Flow/RankTracker.h"
 #include "Game/Flow/SerializableClass.h"
 #include "Game/Flow/Sound.h"
 #include "Game/Flow/StandIns/AchievementTrackerStandIn.h"
-#include "Game/Flow/StandIns/ItemStandIns.h"
-#include "Game/Flow/StandIns/ItemStoreStandIn.h"
 #include "Game/Flow/StandIns/ServiceStandIns.h"
-#include "Game/Flow/StandIns/WorldStandIns.h"
+#include "Game/Flow/ThemeItems.h"
 #include "Game/Flow/Tips.h"
 #include "Game/Flow/VoiceCommentator.h"
+#include "Game/Player/Skier.h"
+#include "Game/Progress/AnalyticsService.h"
 #include "Game/Progress/GameStateStore.h"
+#include "Game/Progress/ItemStore.h"
 #include "Game/Progress/StandIns/SocialServiceStandIn.h"
 #include "Game/Tween/TweenRunner.h"
 #include "Game/UI/Toolkit/Input/UICamera.h"
@@ -66,14 +68,11 @@ template <class T> std::vector<T*> FindAll()
     return found;
 }
 
-// The selected object of an item group, as T.
+// The selected item of an item group, as T.
 template <class T> T* SelectedOf(const char* groupId)
 {
-    ItemStoreStandIn* store = ItemStoreStandIn::Instance;
-    if (!IsLive(store))
-        return nullptr;
-    ItemStoreStandInItem* group = store->FindGroup(Str(groupId));
-    return group != nullptr ? dynamic_cast<T*>(group->selected) : nullptr;
+    ItemStore* store = ItemStore::Live();
+    return store != nullptr ? dynamic_cast<T*>(store->SelectedOf(groupId)) : nullptr;
 }
 
 // Runs one of the closure's steps after the delay. The closure is held by a strong handle until then (a later
@@ -204,7 +203,9 @@ void SlopeGameManager::EnterStarting()
     if (DailyReward* reward = DailyReward::Live())
         reward->Refresh();
     StuntTrackerStandIn::Activate();
-    // The item store resets its per-run counters itself when it sees this state.
+    // The continue's per-run count; the item store resets the consumables' counters itself when it sees this
+    // state.
+    RespawnItem::ResetUseCount();
     coinsThisRun = 0;
     if (ScoreChanged.HasHandlers())
         ScoreChanged.Raise(score, false);
@@ -274,11 +275,11 @@ void SlopeGameManager::Update()
 
 void SlopeGameManager::UpdateResetting()
 {
-    ThemeItemStandIn* theme = ThemeItemStandIn::Live();
+    ThemeItem* theme = ThemeItem::Live();
     if (theme == nullptr)
         return;
-    if (IsLive(ItemStoreStandIn::Instance))
-        ItemStoreStandIn::Instance->RefreshAll();
+    if (ItemStore* store = ItemStore::Live())
+        store->RefreshAll();
     startPosition = theme->startPosition;
     if (FollowCamera* camera = FollowCamera::Live())
         camera->Snap();
@@ -331,11 +332,11 @@ void SlopeGameManager::UpdatePlaying()
 
 // ---- A run -------------------------------------------------------------------------------------------------
 
-CharacterItemStandIn* SlopeGameManager::ResolveCharacter()
+CharacterItem* SlopeGameManager::ResolveCharacter()
 {
-    CharacterItemStandIn* selected = SelectedOf<CharacterItemStandIn>(GameConstants::kCharacterGroupId);
-    ThemeItemStandIn* theme = ThemeItemStandIn::Live();
-    CharacterItemStandIn* character = theme != nullptr ? theme->ResolveCharacter(selected) : selected;
+    CharacterItem* selected = SelectedOf<CharacterItem>(GameConstants::kCharacterGroupId);
+    ThemeItem* theme = ThemeItem::Live();
+    CharacterItem* character = theme != nullptr ? theme->ResolveCharacter(selected) : selected;
     return IsLive(character) ? character : nullptr;
 }
 
@@ -357,7 +358,7 @@ void SlopeGameManager::BeginRun()
             Invoke(Str("SpawnCharacterPreview"), characterItem->previewDelay);
     }
     // 4. The gift attachment.
-    ItemStandIn* gift = SelectedOf<ItemStandIn>(GameConstants::kAttachmentGroupId);
+    AttachmentItem* gift = SelectedOf<AttachmentItem>(GameConstants::kAttachmentGroupId);
     if (!IsLive(gift))
         ZorvaEngine::Debug::Log(GameConstants::kMissingAttachmentMessage);
     else if (IsLive(gift->attachmentPrefab))
@@ -387,9 +388,9 @@ void SlopeGameManager::BeginRun()
     }
     // 5.
     Invoke(Str("SpawnPlayer"), characterItem != nullptr ? characterItem->spawnDelay : 0.0f);
-    // 6.
-    if (IsLive(ItemStoreStandIn::Instance))
-        ItemStoreStandIn::Instance->PreRun();
+    // 6. The store's pre-run hook: the choices the run uses are acknowledged.
+    if (ItemStore* store = ItemStore::Live())
+        store->AcknowledgeSelected();
     if (IsLive(RankTracker::Instance))
         RankTracker::Instance->set_RankUpPending(false);
     // 7. The run-start scenery.
@@ -425,7 +426,7 @@ void SlopeGameManager::GroundPrefab(ZorvaEngine::GameObject* prefab, int32_t wor
 
 void SlopeGameManager::SpawnCharacterPreview()
 {
-    CharacterItemStandIn* character = ResolveCharacter();
+    CharacterItem* character = ResolveCharacter();
     if (character == nullptr || !IsLive(character->prefab))
         return;
     characterPreview =
@@ -434,7 +435,7 @@ void SlopeGameManager::SpawnCharacterPreview()
 
 void SlopeGameManager::SpawnPlayer()
 {
-    CharacterItemStandIn* character = ResolveCharacter();
+    CharacterItem* character = ResolveCharacter();
     if (character != nullptr && !character->keepPreview && IsLive(characterPreview))
     {
         ObjectPool::Despawn(characterPreview);
@@ -466,19 +467,17 @@ void SlopeGameManager::SpawnAtStart(ZorvaEngine::GameObject* prefab, Vector3 off
 
 void SlopeGameManager::OnPlayerDied(Player* p)
 {
-    ItemStandIn* continueItem = nullptr;
-    if (IsLive(ItemStoreStandIn::Instance))
-        if (ItemStoreStandInItem* group = ItemStoreStandIn::Instance->FindGroup(Str(GameConstants::kContinueGroupId));
-            group != nullptr && group->items != nullptr)
-            for (int32_t i = 0; i < group->items->GetLength() && continueItem == nullptr; ++i)
-                if (auto* item = dynamic_cast<ItemStandIn*>((*group->items)[i]);
-                    IsLive(item) && item->kind == ItemStandIn::kContinueKind)
+    RespawnItem* continueItem = nullptr;
+    if (ItemStore* store = ItemStore::Live())
+        if (ItemGroup* group = store->FindGroup(GameConstants::kContinueGroupId))
+            for (int32_t i = 0; i < group->Count() && continueItem == nullptr; ++i)
+                if (auto* item = dynamic_cast<RespawnItem*>(group->At(i)))
                     continueItem = item;
     if (continueItem != nullptr)
     {
-        continueItem->Refresh();
+        continueItem->RefreshPrice();
         FrontEndLink* frontEnd = FrontEnd::WithManager();
-        if (GameStateStore::GetCurrency(GameConstants::kContinueCurrencyKind) >= continueItem->GetCost() &&
+        if (GameStateStore::GetCurrency(GameConstants::kContinueCurrencyKind) >= continueItem->GetCost()->Amount &&
             frontEnd != nullptr)
         {
             frontEnd->Push(continueScreen);
@@ -504,7 +503,7 @@ void SlopeGameManager::FinishRun()
 
 void SlopeGameManager::ShowRunResult(bool newBest)
 {
-    ThemeItemStandIn* theme = ThemeItemStandIn::Live();
+    ThemeItem* theme = ThemeItem::Live();
     const std::string board = theme != nullptr ? flowtext::Utf8(theme->leaderboardId) : std::string();
     SocialServiceStandIn::LoadScores(board, 1, nullptr, false);
     if (SocialServiceStandIn::IsSignedIn())
@@ -547,7 +546,7 @@ void SlopeGameManager::ShowRunResult(bool newBest)
 
 ZorvaEngine::MonoBehaviour* SlopeGameManager::ChooseEndScreen()
 {
-    if (IsLive(ItemStoreStandIn::Instance) && ItemStoreStandIn::Instance->AnyNewsAvailable())
+    if (ItemStore* store = ItemStore::Live(); store != nullptr && store->AnyNewsAvailable())
         return endScreenA;
     AchievementTrackerStandIn* tracker = AchievementTrackerStandIn::Live();
     if (tracker != nullptr && tracker->anyGoalCompleted)
@@ -605,7 +604,7 @@ void SlopeGameManager::ClearRun()
         ZorvaEngine::Object::Destroy(hazard->get_gameObject());
     for (PlacementManager* placement : placementManagers)
         SetEnabled(placement, false);
-    SkierStandIn::DespawnAll();
+    Skier::DespawnAll();
     for (TerrainWorld* world : terrainWorlds)
         SetEnabled(world, false);
     SetEnabled(ItemSpawnScheduler::instance, false);
@@ -635,7 +634,7 @@ void SlopeGameManager::PlaceStart()
     DestroyObject(startObject);
     if (!IsLive(startObjectPrefab))
         return;
-    ThemeItemStandIn* theme = ThemeItemStandIn::Live();
+    ThemeItem* theme = ThemeItem::Live();
     const Vector3 offset = theme != nullptr ? theme->startOffset : Vector3::get_zero();
     startObject = dynamic_cast<ZorvaEngine::GameObject*>(ZorvaEngine::Object::Instantiate(
         startObjectPrefab, Vector3(0.0f, height, 0.0f) + offset, Quaternion::get_identity()));
@@ -857,11 +856,11 @@ void SlopeGameManager::Start()
         tracker->Refresh();
     if (IsLive(RankTracker::Instance))
         RankTracker::Instance->Recompute();
-    if (IsLive(ItemStoreStandIn::Instance))
-        ItemStoreStandIn::Instance->RefreshAll();
+    if (ItemStore* store = ItemStore::Live())
+        store->RefreshAll();
     AchievementTrackerStandIn::RebuildGoals();
-    AnalyticsServiceStandIn::Report(GameConstants::kLaunchEvent, GameConstants::kAnalyticsCategory,
-                                    GameConstants::kAnalyticsSource);
+    AnalyticsService::Get()->LogEvent(GameConstants::kLaunchEvent, std::nullopt, std::nullopt,
+                                      GameConstants::kAnalyticsCategory, GameConstants::kAnalyticsSource);
     Restart();
 }
 
@@ -891,8 +890,8 @@ int32_t SlopeGameManager::CurrentRank()
 
 void SlopeGameManager::Report(const char* eventName, int32_t value, int32_t rank)
 {
-    AnalyticsServiceStandIn::Report(eventName, value, rank, GameConstants::kAnalyticsCategory,
-                                    GameConstants::kAnalyticsSource);
+    AnalyticsService::Get()->LogEvent(eventName, value, static_cast<char16_t>(rank), GameConstants::kAnalyticsCategory,
+                                      GameConstants::kAnalyticsSource);
 }
 
 void SlopeGameManager::TraceExtraReferences(scripthost::Tracer& tracer)

@@ -17,7 +17,7 @@
 #include <cstdint>
 #include <vector>
 
-class CharacterItemStandIn;
+class CharacterItem;
 class MusicTrack;
 class PlacementManager;
 class Sound;
@@ -118,7 +118,7 @@ class SlopeGameManager : public ZorvaEngine::MonoBehaviour
     int32_t runsThisSession = 0;
     int32_t coinsThisRun = 0;
     bool coinsDirty = false;
-    CharacterItemStandIn* characterItem = nullptr;
+    CharacterItem* characterItem = nullptr;
     ZorvaEngine::GameObject* startObject = nullptr;
     ZorvaEngine::GameObject* characterPreview = nullptr;
     Tumblecrest::ScoreEntryRef scoreRecord;
@@ -197,7 +197,7 @@ class SlopeGameManager : public ZorvaEngine::MonoBehaviour
     void TickDistance();
     void ShowRunResult(bool newBest);
     ZorvaEngine::MonoBehaviour* ChooseEndScreen();
-    CharacterItemStandIn* ResolveCharacter();
+    CharacterItem* ResolveCharacter();
     // The best-distance marker's spawn set (none without a marker prefab).
     SpawnSet* BestMarkerSet();
     void GroundPrefab(ZorvaEngine::GameObject* prefab, int32_t worldIndex);

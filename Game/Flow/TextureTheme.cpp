@@ -251,8 +251,36 @@ ThemeRendererSlot* TextureThemeSwitcher::FindRendererSlot(scripthost::ManagedStr
 void TextureThemeSwitcher::SetRendererTexture(scripthost::ManagedString* slotName,
                                               scripthost::ManagedString* textureName)
 {
-    if (ThemeRendererSlot* slot = FindRendererSlot(slotName))
-        AssetManager::SetRendererTexture(slot->renderer, textureName);
+    ThemeRendererSlot* slot = FindRendererSlot(slotName);
+    if (slot == nullptr)
+        return;
+    const std::string key = flowtext::Utf8(slotName);
+    if (!replacedTextures.contains(key))
+    {
+        std::string replaced;
+        if (flowtext::IsLive(slot->renderer))
+            if (ZorvaEngine::Material* material = slot->renderer->get_sharedMaterial(); flowtext::IsLive(material))
+                if (ZorvaEngine::Texture* texture = material->get_mainTexture(); flowtext::IsLive(texture))
+                    replaced = flowtext::Utf8(texture->get_name());
+        replacedTextures.emplace(key, replaced);
+    }
+    AssetManager::SetRendererTexture(slot->renderer, textureName);
+}
+
+void TextureThemeSwitcher::ResetRendererTexture(scripthost::ManagedString* slotName)
+{
+    const auto found = replacedTextures.find(flowtext::Utf8(slotName));
+    if (found == replacedTextures.end())
+        return;
+    const std::string replaced = found->second;
+    replacedTextures.erase(found);
+    ThemeRendererSlot* slot = FindRendererSlot(slotName);
+    if (slot == nullptr)
+        return;
+    if (replaced.empty())
+        AssetManager::ReleaseRendererTexture(slot->renderer);
+    else
+        AssetManager::SetRendererTexture(slot->renderer, flowtext::Str(replaced));
 }
 
 void TextureThemeSwitcher::AddRendererSlot(const std::string& name, ZorvaEngine::Renderer* renderer)
@@ -283,6 +311,7 @@ void TextureThemeSwitcher::DeclareScriptMembers(scripthost::ClassBuilder<Texture
         .Method<&TextureThemeSwitcher::SwitchTheme>("SwitchTheme")
         .Method<&TextureThemeSwitcher::FindRendererSlot>("FindRendererSlot")
         .Method<&TextureThemeSwitcher::SetRendererTexture>("SetRendererTexture")
+        .Method<&TextureThemeSwitcher::ResetRendererTexture>("ResetRendererTexture")
         .Method<&TextureThemeSwitcher::Awake>("Awake")
         .Method<&TextureThemeSwitcher::OnDestroy>("OnDestroy");
 }

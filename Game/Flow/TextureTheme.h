@@ -9,6 +9,7 @@
 #include "Runtime/ScriptInterface/SmallScriptTypes.h"
 
 #include <cstdint>
+#include <map>
 #include <string>
 
 // A behaviour that keeps one asset a theme gives it.
@@ -90,12 +91,21 @@ class TextureThemeSwitcher : public ZorvaEngine::MonoBehaviour
     // Releases the groups `next` does not share, loads `next`, then drops the shared groups' old users.
     void SwitchTheme(TextureTheme* next);
     ThemeRendererSlot* FindRendererSlot(scripthost::ManagedString* slotName);
+    // Puts the named texture on the slot's renderer (through the asset cache). The texture it replaces is
+    // remembered (the first one since the slot's last reset), so ResetRendererTexture can restore it.
     void SetRendererTexture(scripthost::ManagedString* slotName, scripthost::ManagedString* textureName);
+    // Restores the texture the slot had before it was switched (none: the slot's texture is released); nothing
+    // for a slot that was not switched.
+    void ResetRendererTexture(scripthost::ManagedString* slotName);
     void AddRendererSlot(const std::string& name, ZorvaEngine::Renderer* renderer);
 
     void Awake();
     void OnDestroy();
     static void DeclareScriptMembers(scripthost::ClassBuilder<TextureThemeSwitcher>& c);
+
+  private:
+    // Slot name -> the name of the texture it had before it was switched (empty: none).
+    std::map<std::string, std::string> replacedTextures;
 };
 
 void DeclareTextureThemeScriptClasses(scripthost::ModuleBuilder& m);

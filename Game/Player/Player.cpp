@@ -3,8 +3,11 @@
 #include "Game/Player/CarriedLayer.h"
 #include "Game/Player/CircleCollider.h"
 #include "Game/Player/PlayerConstants.h"
+#include "Game/Player/PlayerGlider.h"
 #include "Game/Player/PlayerLinks.h"
-#include "Game/Player/StandIns/UpgradeStandIns.h"
+#include "Game/Player/PlayerSkier.h"
+#include "Game/Player/PlayerSnowball.h"
+#include "Game/Player/PlayerTrapped.h"
 #include "Game/World/Terrain/LineCollider.h"
 #include "Game/World/Terrain/PursuingHazard.h"
 #include "Game/World/Terrain/TerrainText.h"
@@ -463,7 +466,10 @@ void DeclarePlayerScriptClasses(scripthost::ModuleBuilder& m)
     m.Class<Player>();
     m.Class<CircleCollider>();
     m.Class<CarriedLayer>();
-    m.Class<UpgradeItemStandIn>();
+    DeclareSkiingScriptClasses(m);
+    DeclareGliderScriptClasses(m);
+    DeclareSnowballScriptClasses(m);
+    DeclareTrappedScriptClasses(m);
 }
 
 void CarriedLayer::DeclareScriptMembers(scripthost::ClassBuilder<CarriedLayer>& c)

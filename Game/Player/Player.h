@@ -27,11 +27,11 @@
 
 class CarriedLayer;
 class CircleCollider;
-class UpgradeItemStandIn;
 
 // The classes of the areas above, known to the player by their script objects (PlayerLinks reaches them).
 // Attach points and attachments, sound definitions and emitters, the power-up, hazards, interaction
-// triggers and upgrade level tables are all script behaviours or assets; the player holds them as such.
+// triggers, upgrade items and their level tables are all script behaviours or assets; the player holds them
+// as such.
 using AttachNodeRef = ZorvaEngine::MonoBehaviour;
 using AttachmentRef = ZorvaEngine::MonoBehaviour;
 using SoundRef = ZorvaEngine::Object;
@@ -40,6 +40,13 @@ using PowerUpRef = ZorvaEngine::MonoBehaviour;
 using HazardRef = ZorvaEngine::MonoBehaviour;
 using InteractionTriggerRef = ZorvaEngine::MonoBehaviour;
 using UpgradeTableRef = ZorvaEngine::MonoBehaviour;
+using UpgradeItemRef = ZorvaEngine::MonoBehaviour;
+// The slope world's animated sprites, surface effects and speed effects that the skiing forms drive.
+using SpriteRef = ZorvaEngine::MonoBehaviour;
+using SurfaceEffectRef = ZorvaEngine::MonoBehaviour;
+using SpeedEffectRef = ZorvaEngine::MonoBehaviour;
+// The slope world's trail lines (the snowball's widens with the ball).
+using TrailLineRef = ZorvaEngine::MonoBehaviour;
 
 class Player : public ZorvaEngine::MonoBehaviour
 {
@@ -73,6 +80,10 @@ class Player : public ZorvaEngine::MonoBehaviour
     static inline GameEvent<Player*, Player*> Dismounted;
     static inline GameEvent<Player*, float> TimedFormStarted;
 
+    // The two class-level multipliers a multiplier item sets while it is active (1 otherwise).
+    static inline float firstMultiplier = 1.0f;
+    static inline float secondMultiplier = 1.0f;
+
     // The live values the upgrade stat reads of the current form, in the order of the stat keys; each form
     // fills its own reader (an empty one gives 0).
     static inline std::function<float(Player*)> upgradeStatReaders[5];
@@ -95,7 +106,7 @@ class Player : public ZorvaEngine::MonoBehaviour
     scripthost::ArrayOf<ZorvaEngine::Vector3>* trail = nullptr;
     std::vector<CarriedLayer*> carriedLayers;
     std::vector<ZorvaEngine::Object*> upgradeVisuals;
-    UpgradeItemStandIn* upgradeItem = nullptr;
+    UpgradeItemRef* upgradeItem = nullptr;
     float spawnProtectionTime = 1.0f;
     bool alwaysProtected = false;
     bool uncatchable = false;
@@ -210,14 +221,14 @@ class Player : public ZorvaEngine::MonoBehaviour
     UpgradeTableRef* GetUpgradeTable();
     float GetUpgradeValue();
     float GetUpgradeStat();
-    void BindUpgrade(UpgradeItemStandIn* item);
-    void RemoveUpgradeVisuals(UpgradeItemStandIn* item);
+    void BindUpgrade(UpgradeItemRef* item);
+    void RemoveUpgradeVisuals(UpgradeItemRef* item);
 
     // ---- Getters and setters ----
     static Player* get_current() { return current; }
     static void set_current(Player* value) { current = value; }
-    UpgradeItemStandIn* get_upgradeItem() { return upgradeItem; }
-    void set_upgradeItem(UpgradeItemStandIn* value) { upgradeItem = value; }
+    UpgradeItemRef* get_upgradeItem() { return upgradeItem; }
+    void set_upgradeItem(UpgradeItemRef* value) { upgradeItem = value; }
     PowerUpRef* get_powerUp() { return powerUp; }
     bool get_suspended() { return suspended; }
     void set_suspended(bool value) { suspended = value; }

@@ -5,7 +5,7 @@
 #include "Game/Player/Player.h"
 #include "Game/Player/PlayerConstants.h"
 #include "Game/Player/PlayerLinks.h"
-#include "Game/Player/StandIns/UpgradeStandIns.h"
+#include "Game/Player/PlayerSupport.h"
 #include "Game/World/Terrain/ObjectPool.h"
 #include "Game/World/Terrain/TerrainText.h"
 #include "Runtime/ScriptInterface/AudioAPI.h"
@@ -19,13 +19,10 @@ using terraintext::IsLive;
 using terraintext::Utf8;
 using ZorvaEngine::Vector3;
 
+using playersupport::LengthOf;
+
 namespace
 {
-int32_t LengthOf(const scripthost::ManagedArray* array)
-{
-    return array != nullptr ? array->GetLength() : 0;
-}
-
 std::string NameOf(ZorvaEngine::Object* object)
 {
     return IsLive(object) ? Utf8(object->get_name()) : std::string("null");
@@ -75,7 +72,7 @@ AttachmentRef* Player::AttachToNodes(AttachmentRef* prefab, bool fromPickup, scr
                 links.playSound(data.pickupSound);
             if (Utf8(prefab->get_name()) != PlayerConstants::kSilentPickupName && links.emitterPlay)
                 if (SoundEmitterRef* emitter = GetSoundEmitter(); IsLive(emitter))
-                    links.emitterPlay(emitter, attachSounds);
+                    links.emitterPlay(emitter, attachSounds, false);
         }
         AttachmentRef* made = links.nodeAttached ? links.nodeAttached(node) : nullptr;
         Announce(this, AttachmentAdded, this, made);
@@ -357,10 +354,20 @@ void Player::PlayPowerUpVoice()
         }
     }
     if (links.emitterPlay)
-        links.emitterPlay(emitter, powerUpSounds);
+        links.emitterPlay(emitter, powerUpSounds, false);
 }
 
 // ---- Upgrade ----
+
+namespace
+{
+// The item's purchased level; 0 without the link.
+int32_t UpgradeLevelOf(UpgradeItemRef* item)
+{
+    PlayerLinks& links = GetPlayerLinks();
+    return links.upgradeItemLevel ? links.upgradeItemLevel(item) : 0;
+}
+} // namespace
 
 void Player::LookUpUpgradeItem()
 {
@@ -368,8 +375,8 @@ void Player::LookUpUpgradeItem()
     PlayerLinks& links = GetPlayerLinks();
     scripthost::ManagedArray* candidates = links.upgradeCandidates ? links.upgradeCandidates() : nullptr;
     for (int32_t i = 0; i < LengthOf(candidates); ++i)
-        if (auto* item = dynamic_cast<UpgradeItemStandIn*>(candidates->At<scripthost::ManagedObject*>(i));
-            IsLive(item) && item->ApplyTo(this))
+        if (auto* item = dynamic_cast<UpgradeItemRef*>(candidates->At<scripthost::ManagedObject*>(i));
+            IsLive(item) && links.upgradeItemApply && links.upgradeItemApply(item, this))
             upgradeItem = item;
 }
 
@@ -381,9 +388,11 @@ bool Player::GetUpgradeFlag()
 
 UpgradeTableRef* Player::GetUpgradeTable()
 {
-    if (!IsLive(upgradeItem) || !IsLive(upgradeItem->table) || !GetPlayerLinks().upgradeTableData)
+    PlayerLinks& links = GetPlayerLinks();
+    if (!IsLive(upgradeItem) || !links.upgradeItemTable || !links.upgradeTableData)
         return nullptr;
-    return upgradeItem->table;
+    UpgradeTableRef* table = links.upgradeItemTable(upgradeItem);
+    return IsLive(table) ? table : nullptr;
 }
 
 float Player::GetUpgradeValue()
@@ -393,7 +402,7 @@ float Player::GetUpgradeValue()
         return 0.0f;
     PlayerLinks& links = GetPlayerLinks();
     const UpgradeTableData data = links.upgradeTableData(table);
-    const int32_t level = upgradeItem->GetLevel() - 1;
+    const int32_t level = UpgradeLevelOf(upgradeItem) - 1;
     if (level < 0 || level >= data.levelCount)
     {
         if (data.defaultValue != 0.0f)
@@ -415,7 +424,7 @@ float Player::GetUpgradeStat()
     const UpgradeTableData data = links.upgradeTableData(table);
     if (!data.flag)
         return 0.0f;
-    const int32_t level = upgradeItem->GetLevel() - 1;
+    const int32_t level = UpgradeLevelOf(upgradeItem) - 1;
     if (level < 0 || level >= data.levelCount)
     {
         if (data.defaultValue == 0.0f)
@@ -432,19 +441,21 @@ float Player::GetUpgradeStat()
     return 0.0f;
 }
 
-void Player::BindUpgrade(UpgradeItemStandIn* item)
+void Player::BindUpgrade(UpgradeItemRef* item)
 {
     PlayerLinks& links = GetPlayerLinks();
-    if (IsLive(item) && IsLive(item->table) && links.upgradeTableApply)
-        links.upgradeTableApply(item->table, item, get_gameObject());
+    UpgradeTableRef* table = IsLive(item) && links.upgradeItemTable ? links.upgradeItemTable(item) : nullptr;
+    if (IsLive(table) && links.upgradeTableApply)
+        links.upgradeTableApply(table, item, get_gameObject());
 }
 
-void Player::RemoveUpgradeVisuals(UpgradeItemStandIn* item)
+void Player::RemoveUpgradeVisuals(UpgradeItemRef* item)
 {
     PlayerLinks& links = GetPlayerLinks();
-    if (!IsLive(item) || !IsLive(item->table) || !links.upgradeTableData)
+    UpgradeTableRef* table = IsLive(item) && links.upgradeItemTable ? links.upgradeItemTable(item) : nullptr;
+    if (!IsLive(table) || !links.upgradeTableData)
         return;
-    Player* prefab = links.upgradeTableData(item->table).forPlayer;
+    Player* prefab = links.upgradeTableData(table).forPlayer;
     if (!IsLive(prefab))
         return;
     const std::string identifierOfTable = Utf8(prefab->identifier);

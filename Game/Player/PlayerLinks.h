@@ -5,7 +5,7 @@
 // so the player reaches them through this table, which each area fills when its classes are registered with
 // the game's module (production start-up and every test that registers the module alike). An entry left
 // empty answers as if its service were absent: no registration, no camera, no sound, no attach point, no
-// power-up, no upgrade table.
+// power-up, no upgrade item or table.
 
 #include "Game/Player/Player.h"
 #include "Runtime/ScriptInterface/AudioAPI.h"
@@ -25,6 +25,14 @@ struct AttachmentData
     ZorvaEngine::GameObject* detachEffect = nullptr;
     scripthost::ArrayOf<ZorvaEngine::GameObject*>* mountForms = nullptr;
     SoundRef* mountSound = nullptr;
+};
+
+// What a skier reads of a surface effect prefab.
+struct SurfaceEffectData
+{
+    int32_t surfaceType = 0;
+    // 1: instantiated at the prefab's own local offset, otherwise at the owner's origin.
+    int32_t attachMode = 0;
 };
 
 // What the player reads of a hazard.
@@ -79,9 +87,14 @@ struct PlayerLinks
     std::function<void(SoundRef*)> playSound;
     std::function<bool()> isSoundOn;
     std::function<ZorvaEngine::AudioClip*(SoundRef*)> clipOf;
-    // A random entry of the array on the emitter (unless it plays).
-    std::function<void(SoundEmitterRef*, scripthost::ManagedArray*)> emitterPlay;
+    // A random entry of the array on the emitter; unless forced, nothing while the emitter's source plays.
+    std::function<void(SoundEmitterRef*, scripthost::ManagedArray*, bool force)> emitterPlay;
     std::function<void(SoundEmitterRef*, SoundRef*, bool allowOverlap)> emitterPlayClip;
+    // The clip once over what the emitter's source plays.
+    std::function<void(SoundEmitterRef*, SoundRef*, bool allowOverlap)> emitterPlayOneShot;
+    std::function<SoundEmitterRef*(GameObject*)> findSoundEmitter;
+    // A random entry of the array through the sound manager.
+    std::function<void(scripthost::ManagedArray*)> playRandomSound;
 
     // ---- Attach points and attachments ----
     std::function<bool(AttachNodeRef*, AttachmentRef*)> nodeCanAttach;
@@ -96,6 +109,12 @@ struct PlayerLinks
 
     // ---- Item store: the sub-items of the upgrade category (none without a store) ----
     std::function<scripthost::ManagedArray*()> upgradeCandidates;
+    // ---- Upgrade items ----
+    // Binds the upgrade to the player when it is made for the player's upgrade group; whether it did.
+    std::function<bool(UpgradeItemRef*, Player*)> upgradeItemApply;
+    std::function<UpgradeTableRef*(UpgradeItemRef*)> upgradeItemTable;
+    // The purchased level (0 before any purchase).
+    std::function<int32_t(UpgradeItemRef*)> upgradeItemLevel;
     // ---- Upgrade level tables ----
     std::function<UpgradeTableData(UpgradeTableRef*)> upgradeTableData;
     // False outside the table.
@@ -112,6 +131,39 @@ struct PlayerLinks
     std::function<void(PowerUpRef*, float)> powerUpSetCharge;
     std::function<void(PowerUpRef*)> powerUpMarkCountdown;
     std::function<bool(PowerUpRef*, int32_t)> powerUpRequestLevel;
+    // The object whose jump speeds the levels raise (a skier).
+    std::function<void(PowerUpRef*, ZorvaEngine::MonoBehaviour*)> powerUpSetConfig;
+
+    // ---- Animated sprites (the skiing forms' bodies, carried layers and attachments) ----
+    // The object's own sprite, else the first in its children.
+    std::function<SpriteRef*(GameObject*)> findSprite;
+    // Whether the sprite has the clip; without restart a running clip goes on.
+    std::function<bool(SpriteRef*, scripthost::ManagedString*, bool restart)> spritePlay;
+    // The running clip's name, or the empty text.
+    std::function<scripthost::ManagedString*(SpriteRef*)> spriteClip;
+    // The clip that follows when the running one ends.
+    std::function<void(SpriteRef*, scripthost::ManagedString*)> spriteQueue;
+
+    // ---- Surface effects ----
+    std::function<SurfaceEffectRef*(GameObject*)> findSurfaceEffect;
+    std::function<SurfaceEffectData(SurfaceEffectRef*)> surfaceEffectData;
+    std::function<bool(SurfaceEffectRef*)> effectIsEmitting;
+    std::function<void(SurfaceEffectRef*, bool)> effectSetEmitting;
+    std::function<void(SurfaceEffectRef*, Vector3)> effectSetPosition;
+    // 0 to 1.
+    std::function<void(SurfaceEffectRef*, float)> effectSetIntensity;
+    std::function<void(SurfaceEffectRef*)> effectPlayLanding;
+    std::function<void(SurfaceEffectRef*, float impactSpeed)> effectPlayImpact;
+
+    // ---- Speed effect ----
+    std::function<SpeedEffectRef*(GameObject*)> findSpeedEffect;
+    // 0 to 1; 0 or less hides it.
+    std::function<void(SpeedEffectRef*, float)> speedEffectSetStrength;
+    std::function<void(SpeedEffectRef*)> speedEffectBurst;
+
+    // ---- Trail lines: the start width ----
+    std::function<float(TrailLineRef*)> trailWidth;
+    std::function<void(TrailLineRef*, float)> trailSetWidth;
 
     // ---- Hazards and interaction triggers ----
     std::function<HazardRef*(GameObject*)> findHazard;

@@ -1,5 +1,6 @@
 #include "Game/Progress/GameStateStore.h"
 
+#include "Game/Progress/ItemStore.h"
 #include "Game/Progress/ProgressLog.h"
 #include "Game/Progress/ProgressTexts.h"
 #include "Game/Progress/StandIns/SocialServiceStandIn.h"
@@ -321,6 +322,8 @@ void GameStateStore::SaveProfile()
 
 void GameStateStore::RunRefreshHooks()
 {
+    if (ItemStore* store = ItemStore::Live())
+        store->RefreshAll();
     RaiseAll(RefreshHooks);
 }
 

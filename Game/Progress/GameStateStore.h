@@ -32,8 +32,8 @@ class GameStateStore : public ZorvaEngine::MonoBehaviour
     // --- Events (handlers without arguments) ---
     static std::vector<std::function<void()>> SyncNeeded;
     static std::vector<std::function<void()>> MergedDataChanged;
-    // Run after a sync or a byte merge changed the merged data: the item store's and the achievement
-    // tracker's refresh, filled by those areas when they exist.
+    // Run after a sync or a byte merge changed the merged data, after the item store's RefreshAll: the
+    // achievement tracker's refresh, filled by that area when it exists.
     static std::vector<std::function<void()>> RefreshHooks;
 
     // --- State ---

@@ -23,6 +23,8 @@
 #include <string_view>
 #include <vector>
 
+class ItemStore;
+
 namespace Tumblecrest
 {
 // Tables keyed by exact (ordinal, case-sensitive) strings; each key once.
@@ -167,6 +169,10 @@ class Profile
     void ImportUnlockPref(std::string_view key) { ImportUnlockPrefAs(key, key); }
     static constexpr const char* kUnlockedSuffix = "_Unlocked";
     static constexpr const char* kOwnedSuffix = "_Owned";
+    // The first game generation's preferences: the two selected-variant indices become the chosen items of
+    // the character and theme groups (an index past either end gives the nearest item; a group that is
+    // missing or has no items is skipped), then its flags and unlock values come into the profile.
+    void ImportFirstGenerationPrefs(ItemStore* store);
 
     // --- Merge (ProfileMerge.cpp) ---
     // Folds the other profile's progress into this one; the other is left as it was.

@@ -1,11 +1,14 @@
 // The profile's document in the storage service, and the one-time moves of older data into the profile.
 
+#include "Game/Progress/ItemStore.h"
 #include "Game/Progress/Profile.h"
 #include "Game/Progress/ProgressLog.h"
+#include "Game/Progress/ProgressTexts.h"
 #include "Game/Progress/StorageService.h"
 #include "Platform/ScriptHost/ScriptHostExceptions.h"
 #include "Runtime/ScriptInterface/EngineServicesAPI.h"
 
+#include <algorithm>
 #include <exception>
 
 namespace
@@ -128,5 +131,27 @@ void Profile::ImportUnlockPrefAs(std::string_view key, std::string_view baseName
         return;
     SetInt(std::string(baseName) + kUnlockedSuffix, 1);
     SetInt(std::string(baseName) + kOwnedSuffix, 1);
+}
+
+void Profile::ImportFirstGenerationPrefs(ItemStore* store)
+{
+    namespace texts = ProgressTexts;
+    for (size_t i = 0; i < std::size(texts::kFirstGenerationGroupIds); ++i)
+    {
+        ItemGroup* group = store != nullptr ? store->FindGroup(texts::kFirstGenerationGroupIds[i]) : nullptr;
+        if (group == nullptr || group->Count() == 0)
+            continue;
+        scripthost::ManagedString* indexKey = PrefKey(texts::kFirstGenerationIndexKeys[i]);
+        const int32_t index = std::clamp(ZorvaEngine::PlayerPrefs::GetInt(indexKey), 0, group->Count() - 1);
+        ZorvaEngine::PlayerPrefs::DeleteKey(indexKey);
+        Item* item = (*group->Items)[index];
+        if (item != nullptr)
+            ZorvaEngine::PlayerPrefs::SetString(PrefKey(group->GetPreferenceKey()), item->get_name());
+    }
+    for (const char* key : texts::kFirstGenerationFlagKeys)
+        SetInt(key, 1);
+    for (const char* key : texts::kFirstGenerationUnlockKeys)
+        ImportUnlockPref(key);
+    ImportUnlockPrefAs(texts::kFirstGenerationRenamedUnlockKey, texts::kFirstGenerationRenamedUnlockBase);
 }
 } // namespace Tumblecrest

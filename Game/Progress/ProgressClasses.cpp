@@ -1,8 +1,13 @@
 #include "Game/Progress/ProgressClasses.h"
 
+#include "Game/Progress/AnalyticsService.h"
 #include "Game/Progress/GameStateStore.h"
+#include "Game/Progress/Item.h"
+#include "Game/Progress/ItemKinds.h"
+#include "Game/Progress/ItemStore.h"
 #include "Game/Progress/NetworkTime.h"
 #include "Game/Progress/ServiceBootstrap.h"
+#include "Game/Progress/StandIns/AdsBindingStandIn.h"
 #include "Game/Progress/StandIns/DocumentCloudStandIn.h"
 #include "Game/Progress/StandIns/SocialServiceStandIn.h"
 #include "Game/Progress/StorageService.h"
@@ -15,6 +20,10 @@ void RegisterProgressClasses(scripthost::ModuleBuilder& m)
     DeclareNetworkTimeScriptClasses(m);
     DeclareServiceBootstrapScriptClasses(m);
     DeclareTransformPoseScriptClasses(m);
+    DeclareItemScriptClasses(m);
+    DeclareItemStoreScriptClasses(m);
+    DeclareItemKindScriptClasses(m);
+    DeclareAnalyticsScriptClasses(m);
 }
 
 void ResetProgressStaticsForTests()
@@ -25,4 +34,10 @@ void ResetProgressStaticsForTests()
     ServiceBootstrap::Instance = nullptr;
     DocumentCloudStandIn::Reset();
     SocialServiceStandIn::Reset();
+    ItemStore::Instance = nullptr;
+    ItemStore::SelectionChanged.Clear();
+    ItemStore::ActiveCopyFailed.Clear();
+    Item::AnyPurchased.Clear();
+    AnalyticsService::ResetClassState();
+    AdsBindingStandIn::Reset();
 }

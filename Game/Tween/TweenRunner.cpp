@@ -31,8 +31,8 @@ void MarkRunnerRoots(scripthost::Tracer& tracer, void*)
             tracer.Mark(tween);
 }
 
-// The host freed every object (its shutdown): the running tweens went with them.
-void ForgetRunnerRoots(void*)
+// The host's heap was reset: the tweens are gone with it.
+void ForgetTweens(void*)
 {
     if (g_Tweens != nullptr)
         g_Tweens->clear();
@@ -43,7 +43,8 @@ std::vector<AbstractGoTween*>& TweenList()
     if (g_Tweens == nullptr)
     {
         g_Tweens = new std::vector<AbstractGoTween*>(); // outlives static destructors of callers
-        scripthost::Heap::AddRootProvider(&MarkRunnerRoots, nullptr, &ForgetRunnerRoots);
+        scripthost::Heap::AddRootProvider(&MarkRunnerRoots, nullptr);
+        scripthost::Heap::AddResetHandler(&ForgetTweens, nullptr);
     }
     return *g_Tweens;
 }

@@ -2,7 +2,7 @@
 
 #include "Game/Flow/FlowText.h"
 #include "Game/Flow/GameConstants.h"
-#include "Game/Flow/StandIns/ItemStoreStandIn.h"
+#include "Game/Progress/ItemStore.h"
 #include "Game/World/AnimatedQuadSprite.h"
 #include "Runtime/ScriptInterface/RenderingAPI.h"
 
@@ -19,12 +19,13 @@ void ItemMatchedDecoration::OnEnable()
         renderer->set_enabled(false);
         return;
     }
-    ItemStoreStandIn* store = ItemStoreStandIn::Instance;
-    if (!flowtext::IsLive(store))
+    ItemStore* store = ItemStore::Live();
+    if (store == nullptr)
         return;
-    ItemStoreStandInItem* item = store->FindItem(flowtext::Str(GameConstants::kDecorationItemId));
-    const bool shown = item != nullptr && flowtext::IsLive(item->GetSelected()) &&
-                       flowtext::Utf8(item->GetSelected()->get_name()) == flowtext::Utf8(matchObject->get_name());
+    // The decoration item is the group's current choice.
+    Item* selected = store->SelectedOf(GameConstants::kDecorationItemId);
+    const bool shown =
+        selected != nullptr && flowtext::Utf8(selected->get_name()) == flowtext::Utf8(matchObject->get_name());
     renderer->set_enabled(shown);
     if (flowtext::IsLive(companion))
         companion->set_enabled(shown);

@@ -28,13 +28,8 @@ struct HeapState
     size_t collections = 0;
     std::vector<ManagedObject*> handles; // index + 1 is the handle; null entries are free
     std::vector<uint32_t> freeHandles;
-    struct Provider
-    {
-        Heap::RootProvider mark;
-        void* userData;
-        Heap::RootForget forget;
-    };
-    std::vector<Provider> providers;
+    std::vector<std::pair<Heap::RootProvider, void*>> providers;
+    std::vector<std::pair<Heap::ResetHandler, void*>> resetHandlers;
     // Every thread's innermost root scope, so a collection on one thread sees the scopes of all.
     std::unordered_set<RootScope**> scopeLists;
 };
@@ -138,8 +133,8 @@ void Heap::MarkFromRoots(bool handles, ManagedObject* const* extraRoots, size_t 
             tracer.Mark(object);
     for (size_t i = 0; i < extraRootCount; ++i)
         tracer.Mark(extraRoots[i]);
-    for (const HeapState::Provider& provider : state.providers)
-        provider.mark(tracer, provider.userData);
+    for (const auto& provider : state.providers)
+        provider.first(tracer, provider.second);
     for (RootScope** list : state.scopeLists)
         for (const RootScope* scope = *list; scope != nullptr; scope = scope->m_Previous)
             for (size_t i = 0; i < scope->m_Count; ++i)
@@ -251,19 +246,17 @@ void Heap::FreeHandle(GCHandle handle)
     state.freeHandles.push_back(handle - 1);
 }
 
-void Heap::AddRootProvider(RootProvider provider, void* userData, RootForget forget)
+void Heap::AddRootProvider(RootProvider provider, void* userData)
 {
     std::lock_guard<std::recursive_mutex> lock(HeapData().mutex);
-    HeapData().providers.push_back({provider, userData, forget});
+    HeapData().providers.emplace_back(provider, userData);
 }
 
 void Heap::RemoveRootProvider(RootProvider provider, void* userData)
 {
     std::lock_guard<std::recursive_mutex> lock(HeapData().mutex);
     auto& providers = HeapData().providers;
-    providers.erase(std::remove_if(providers.begin(), providers.end(),
-                                   [&](const HeapState::Provider& held)
-                                   { return held.mark == provider && held.userData == userData; }),
+    providers.erase(std::remove(providers.begin(), providers.end(), std::make_pair(provider, userData)),
                     providers.end());
 }
 
@@ -280,9 +273,15 @@ void Heap::Reset()
     state.liveCount = 0;
     state.handles.clear();
     state.freeHandles.clear();
-    for (const HeapState::Provider& provider : state.providers)
-        if (provider.forget != nullptr)
-            provider.forget(provider.userData);
+    const std::vector<std::pair<ResetHandler, void*>> handlers = state.resetHandlers;
+    for (const auto& [handler, userData] : handlers)
+        handler(userData);
+}
+
+void Heap::AddResetHandler(ResetHandler handler, void* userData)
+{
+    std::lock_guard<std::recursive_mutex> lock(HeapData().mutex);
+    HeapData().resetHandlers.emplace_back(handler, userData);
 }
 
 RootScope::RootScope(ManagedObject* const* slots, size_t count) : m_Slots(slots), m_Count(count)

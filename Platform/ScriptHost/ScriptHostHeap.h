@@ -60,15 +60,16 @@ class Heap
     static ManagedObject* GetHandleTarget(GCHandle handle);
     static void FreeHandle(GCHandle handle);
 
-    // Extra roots: the provider marks what it holds whenever a collection runs. When the heap frees every
-    // object (Reset), its `forget` (when given) drops what it holds, so no stale object is marked later.
+    // Extra roots: the provider marks what it holds whenever a collection runs.
     using RootProvider = void (*)(Tracer& tracer, void* userData);
-    using RootForget = void (*)(void* userData);
-    static void AddRootProvider(RootProvider provider, void* userData, RootForget forget = nullptr);
+    static void AddRootProvider(RootProvider provider, void* userData);
     static void RemoveRootProvider(RootProvider provider, void* userData);
 
-    // Frees every object and handle without running finalizers (host shutdown and tests).
+    // Frees every object and handle without running finalizers (host shutdown and tests), then runs the reset
+    // handlers: whoever keeps references outside the heap (a root provider's list) lets them go there.
     static void Reset();
+    using ResetHandler = void (*)(void* userData);
+    static void AddResetHandler(ResetHandler handler, void* userData);
 
   private:
     // Sets the mark bit of every object reachable from the roots (the strong handles only when asked) and

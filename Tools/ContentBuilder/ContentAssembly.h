@@ -2,6 +2,7 @@
 // ContentAssembly: builds one game object at a time as content (a new object with its Transform, behaviours and
 // other components) and writes it, activated, with the components in the order they were added.
 
+#include "Platform/ScriptHost/ScriptHostValues.h"
 #include "Runtime/Core/Scene/GameObject.h"
 #include "Runtime/Core/Scene/Transform.h"
 #include "Runtime/Mono/MonoBehaviour.h"
@@ -10,6 +11,45 @@
 #include "Tools/ContentBuilder/ContentSession.h"
 
 #include <vector>
+
+// Puts the child under the parent as data (the children list and the parent reference).
+inline void AssembleChild(GameObject& parent, GameObject& child)
+{
+    Transform* parentTransform = parent.GetTransformPtr();
+    Transform* childTransform = child.GetTransformPtr();
+    parentTransform->GetChildrenForAssembly().push_back(childTransform);
+    childTransform->SetParentReferenceForAssembly(parentTransform);
+}
+
+// A script array of the objects, in order.
+template <class T> scripthost::ArrayOf<T*>* ArrayOf(const std::vector<T*>& items)
+{
+    auto* array = scripthost::NewArrayOf<T*>(&scripthost::ClassOf<T>(), static_cast<int32_t>(items.size()));
+    for (size_t i = 0; i < items.size(); ++i)
+        (*array)[static_cast<int32_t>(i)] = items[i];
+    return array;
+}
+
+// The file's first behaviour whose script instance is a T (and, unless the name is null, of that name).
+template <class T> T* FindBehaviourNamed(ContentFile& file, const char* name)
+{
+    for (const ContentFile::Entry& entry : file.GetObjects())
+        if (auto* behaviour = dynamic_cast<MonoBehaviour*>(entry.object))
+            if (auto* instance = dynamic_cast<T*>(behaviour->GetInstance()))
+                if (name == nullptr || behaviour->GetName() == core::string(name))
+                    return instance;
+    return nullptr;
+}
+
+// The file's first game object of that name, or null.
+inline GameObject* FindObjectNamed(ContentFile& file, const char* name)
+{
+    for (const ContentFile::Entry& entry : file.GetObjects())
+        if (auto* gameObject = dynamic_cast<GameObject*>(entry.object);
+            gameObject != nullptr && gameObject->GetName() == core::string(name))
+            return gameObject;
+    return nullptr;
+}
 
 class ContentAssembly
 {
@@ -26,12 +66,25 @@ class ContentAssembly
         return gameObject;
     }
 
+    // A new object under the parent, assembled as data (the children list and the parent reference).
+    GameObject* NewChild(const char* name, GameObject& parent, const Vector3f& position = Vector3f(0.0f, 0.0f, 0.0f))
+    {
+        GameObject* child = NewObject(name, position);
+        if (child != nullptr)
+            AssembleChild(parent, *child);
+        return child;
+    }
+
     // Attaches a made component to the object; it is written with the object.
     void AddComponent(GameObject& gameObject, Component& component)
     {
         gameObject.AppendComponentNoNotify(&component);
         m_Pending.push_back(&component);
     }
+
+    // A component that a helper has already appended to the object (particle systems, line renderers); it is
+    // written with the object.
+    void AddAppended(Component& component) { m_Pending.push_back(&component); }
 
     // A new behaviour of the script on the object, answered as its script instance; null when it cannot be made.
     template <class T> T* AddBehaviour(GameObject& gameObject, MonoScript& script)

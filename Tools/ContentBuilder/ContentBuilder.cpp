@@ -14,10 +14,12 @@
 #include "Tools/ContentBuilder/InterfaceAtlasContent.h"
 #include "Tools/ContentBuilder/InterfaceContent.h"
 #include "Tools/ContentBuilder/InterfaceRootContent.h"
+#include "Tools/ContentBuilder/ItemContent.h"
 #include "Tools/ContentBuilder/ManagedModuleContent.h"
 #include "Tools/ContentBuilder/ManagerContent.h"
 #include "Tools/ContentBuilder/MaterialContent.h"
 #include "Tools/ContentBuilder/PlacementContent.h"
+#include "Tools/ContentBuilder/PlayerContent.h"
 #include "Tools/ContentBuilder/ProgressContent.h"
 #include "Tools/ContentBuilder/PursuitContent.h"
 #include "Tools/ContentBuilder/RenderSettingsContent.h"
@@ -199,6 +201,10 @@ bool DescribeContent(ContentSession& session, ContentScripts& scripts, ContentCa
         return Fail(error, "Cannot make the placement manager, placers and overhang of level " + LevelFileName(0));
     if (!AddEffectContent(session, scripts, *levels[0], *sharedFiles[0]))
         return Fail(error, "Cannot make the object pool and the slope's effects of level " + LevelFileName(0));
+    if (!AddPlayerContent(session, scripts, mainData, *sharedFiles[0]))
+        return Fail(error, "Cannot make the skiing player forms of level " + LevelFileName(0));
+    if (!AddItemContent(session, scripts, *levels[0], *sharedFiles[0]))
+        return Fail(error, "Cannot make the item store of level " + LevelFileName(0));
     if (!AddLanguageFiles(session, mainData, *sharedFiles[0]))
         return Fail(error, "Cannot make the interface language files");
     if (!AddInterfaceRoot(session, scripts, mainData, *sharedFiles[0], error))

@@ -10,10 +10,9 @@
 #include "Game/Flow/SlopeGameManager.h"
 #include "Game/Flow/Sound.h"
 #include "Game/Flow/StandIns/BannerStandIns.h"
-#include "Game/Flow/StandIns/ItemStandIns.h"
 #include "Game/Flow/StandIns/ServiceStandIns.h"
-#include "Game/Flow/StandIns/WorldStandIns.h"
 #include "Game/Flow/Tips.h"
+#include "Game/Progress/ItemKinds.h"
 #include "Game/UI/Screens/AchievementBanner.h"
 #include "Game/UI/Screens/BannerMessages.h"
 #include "Game/UI/Screens/CollectionScreen.h"
@@ -46,6 +45,7 @@
 #include "Runtime/Mono/ScriptingObjectBridge.h"
 #include "Runtime/Physics/PrimitiveColliders.h"
 #include "Tools/ContentBuilder/AudioContent.h"
+#include "Tools/ContentBuilder/ContentAssembly.h"
 #include "Tools/ContentBuilder/ContentFile.h"
 #include "Tools/ContentBuilder/ContentScripts.h"
 #include "Tools/ContentBuilder/ContentSession.h"
@@ -60,14 +60,6 @@ namespace
 template <class T> T* ScriptObjectOf(Object* object)
 {
     return object != nullptr ? dynamic_cast<T*>(GetOrCreateScriptingObject(object)) : nullptr;
-}
-
-template <class T> scripthost::ArrayOf<T*>* ArrayOf(const std::vector<T*>& items)
-{
-    auto* array = scripthost::NewArrayOf<T*>(&scripthost::ClassOf<T>(), static_cast<int32_t>(items.size()));
-    for (size_t i = 0; i < items.size(); ++i)
-        (*array)[static_cast<int32_t>(i)] = items[i];
-    return array;
 }
 
 // Makes game objects with transforms and behaviours of the game's module into one file: the scene (objects
@@ -128,12 +120,8 @@ class RunBuilder
     GameObject* NewChild(const char* name, GameObject& parent, Vector3f position = Vector3f(0.0f, 0.0f, 0.0f))
     {
         GameObject* child = NewObject(name, position);
-        if (child == nullptr)
-            return nullptr;
-        Transform* parentTransform = parent.GetTransformPtr();
-        Transform* childTransform = child->GetTransformPtr();
-        parentTransform->GetChildrenForAssembly().push_back(childTransform);
-        childTransform->SetParentReferenceForAssembly(parentTransform);
+        if (child != nullptr)
+            AssembleChild(parent, *child);
         return child;
     }
 
@@ -206,15 +194,6 @@ template <class T> T* FindBehaviour(ContentFile& file)
         if (auto* behaviour = dynamic_cast<MonoBehaviour*>(entry.object))
             if (auto* instance = dynamic_cast<T*>(behaviour->GetInstance()))
                 return instance;
-    return nullptr;
-}
-
-GameObject* FindObjectNamed(ContentFile& file, const char* name)
-{
-    for (const ContentFile::Entry& entry : file.GetObjects())
-        if (auto* gameObject = dynamic_cast<GameObject*>(entry.object);
-            gameObject != nullptr && gameObject->GetName() == core::string(name))
-            return gameObject;
     return nullptr;
 }
 
@@ -1033,20 +1012,19 @@ bool AddDailyReward(RunBuilder& b, ContentFile& level0, ContentFile& shared0)
         return false;
     gift->pieces = ArrayOf<ZorvaEngine::GameObject>(pieces);
 
-    std::vector<ItemStandIn*> rewards;
+    // Each day's reward is a free pack of coins.
+    std::vector<Item*> rewards;
     const int32_t amounts[] = {50, 100, 150, 200, 300, 500};
     for (int32_t amount : amounts)
     {
-        CurrencyPackItemStandIn* reward = nullptr;
+        CurrencyPackItem* reward = nullptr;
         const std::string name = "Daily Coins " + std::to_string(amount);
-        if (b.Prefab<CurrencyPackItemStandIn>(name.c_str(), shared0, "CurrencyPackItemStandIn", &reward) == nullptr ||
+        if (b.Prefab<CurrencyPackItem>(name.c_str(), shared0, "CurrencyPackItem", &reward) == nullptr ||
             reward == nullptr)
             return false;
-        reward->costKind = 0;
-        reward->cost = amount;
         reward->currencyKind = 0;
         reward->amount = amount;
-        reward->nameKey = flowtext::Str(GameConstants::kDailyCoinsNameKey);
+        reward->NameKey = flowtext::Str(GameConstants::kDailyCoinsNameKey);
         rewards.push_back(reward);
     }
     GameObject* object = b.NewObject("Daily Reward");
@@ -1054,7 +1032,7 @@ bool AddDailyReward(RunBuilder& b, ContentFile& level0, ContentFile& shared0)
     if (daily == nullptr)
         return false;
     daily->giftPrefabs = ArrayOf<DailyGift>({gift});
-    daily->rewards = ArrayOf<ItemStandIn>(rewards);
+    daily->rewards = ArrayOf<Item>(rewards);
     daily->giftHint = hint;
     daily->rewardMessage = message;
     daily->banner = banner;

@@ -49,25 +49,6 @@ template <class T> T* ScriptObjectOf(Object* object)
     return object != nullptr ? dynamic_cast<T*>(GetOrCreateScriptingObject(object)) : nullptr;
 }
 
-template <class T> T* FindBehaviourNamed(ContentFile& file, const char* name)
-{
-    for (const ContentFile::Entry& entry : file.GetObjects())
-        if (auto* behaviour = dynamic_cast<MonoBehaviour*>(entry.object))
-            if (auto* instance = dynamic_cast<T*>(behaviour->GetInstance()))
-                if (name == nullptr || behaviour->GetName() == core::string(name))
-                    return instance;
-    return nullptr;
-}
-
-GameObject* FindObjectNamed(ContentFile& file, const char* name)
-{
-    for (const ContentFile::Entry& entry : file.GetObjects())
-        if (auto* gameObject = dynamic_cast<GameObject*>(entry.object);
-            gameObject != nullptr && gameObject->GetName() == core::string(name))
-            return gameObject;
-    return nullptr;
-}
-
 Shader* FindShader(const ContentFile& file, const char* name)
 {
     for (const ContentFile::Entry& entry : file.GetObjects())
@@ -75,14 +56,6 @@ Shader* FindShader(const ContentFile& file, const char* name)
             if (std::strcmp(shader->NamedObject::GetName(), name) == 0)
                 return shader;
     return nullptr;
-}
-
-template <class T> scripthost::ArrayOf<T*>* ArrayOf(const std::vector<T*>& items)
-{
-    auto* array = scripthost::NewArrayOf<T*>(&scripthost::ClassOf<T>(), static_cast<int32_t>(items.size()));
-    for (size_t i = 0; i < items.size(); ++i)
-        (*array)[static_cast<int32_t>(i)] = items[i];
-    return array;
 }
 
 class PlacementBuilder

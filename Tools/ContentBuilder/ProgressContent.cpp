@@ -72,15 +72,20 @@ bool AddProgressContent(ContentSession& session, ContentScripts& scripts, Conten
     const ServiceObject storage =
         AddServiceObject(session, scripts, shared0, shared0, "StorageService", "DocumentCloudStorageService");
     const ServiceObject clock = AddServiceObject(session, scripts, shared0, shared0, "NetworkTime", "NetworkTime");
-    if (store.behaviour == nullptr || storage.behaviour == nullptr || clock.behaviour == nullptr)
+    const ServiceObject analytics =
+        AddServiceObject(session, scripts, shared0, shared0, "AnalyticsService", "ForwardingAnalyticsService");
+    const ServiceObject rewards =
+        AddServiceObject(session, scripts, shared0, shared0, "AdRewardHandler", "AdRewardHandler");
+    if (store.behaviour == nullptr || storage.behaviour == nullptr || clock.behaviour == nullptr ||
+        analytics.behaviour == nullptr || rewards.behaviour == nullptr)
         return false;
     auto* networkTime = dynamic_cast<NetworkTime*>(clock.behaviour->GetInstance());
     if (networkTime == nullptr)
         return false;
     networkTime->timeServerHost = scripthost::NewStringFromUtf8(netkit::kTimeServiceHost);
 
-    // The services' root in the first scene: the store and the clock on every platform, the device's storage
-    // service in the platform's set.
+    // The services' root in the first scene: the store and the clock on every platform; the device's storage
+    // service, its analytics sink and the ad rewards in the platform's set.
     const ServiceObject root =
         AddServiceObject(session, scripts, shared0, level0, "ServiceBootstrap", "ServiceBootstrap");
     auto* bootstrap =
@@ -89,6 +94,6 @@ bool AddProgressContent(ContentSession& session, ContentScripts& scripts, Conten
         return false;
     bootstrap->CommonPrefabs = PrefabArray({store.gameObject, clock.gameObject});
     bootstrap->PlatformPrefabs = ServicePrefabSet::Create();
-    bootstrap->PlatformPrefabs->prefabs = PrefabArray({storage.gameObject});
+    bootstrap->PlatformPrefabs->prefabs = PrefabArray({storage.gameObject, analytics.gameObject, rewards.gameObject});
     return true;
 }

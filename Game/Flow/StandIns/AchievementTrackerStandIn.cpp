@@ -4,8 +4,11 @@
 #include "Game/Flow/FlowText.h"
 #include "Game/Flow/Sound.h"
 #include "Game/World/Terrain/StandIns/StandInCallLog.h"
+#include "Platform/ScriptHost/ScriptHostHeap.h"
+#include "Platform/ScriptHost/ScriptHostValues.h"
 #include "Runtime/ScriptInterface/ScriptObjectClasses.h"
 
+#include <algorithm>
 #include <cstdio>
 
 scripthost::ManagedString* AchievementStandIn::GetText()
@@ -68,6 +71,45 @@ void AchievementTrackerStandIn::CompleteGoal(AchievementStandIn* goal)
     if (SoundManager* sound = SoundManager::Live())
         sound->PlayRandom(completeSounds);
     link->Show(notificationBanner, goalBanner);
+}
+
+AchievementStandIn* AchievementTrackerStandIn::GoalAt(int32_t index)
+{
+    AchievementTrackerStandIn* tracker = Live();
+    if (tracker == nullptr || index < 0 || index >= static_cast<int32_t>(tracker->activeGoals.size()))
+        return nullptr;
+    AchievementStandIn* goal = tracker->activeGoals[static_cast<size_t>(index)];
+    return flowtext::IsLive(goal) ? goal : nullptr;
+}
+
+bool AchievementTrackerStandIn::IsGoalComplete(AchievementStandIn* goal)
+{
+    AchievementTrackerStandIn* tracker = Live();
+    return tracker != nullptr && std::find(tracker->completedGoals.begin(), tracker->completedGoals.end(), goal) !=
+                                     tracker->completedGoals.end();
+}
+
+void AchievementTrackerStandIn::SkipGoal(AchievementStandIn* goal)
+{
+    AchievementTrackerStandIn* tracker = Live();
+    if (tracker == nullptr || !flowtext::IsLive(goal) || IsGoalComplete(goal))
+        return;
+    tracker->completedGoals.push_back(goal);
+    tracker->CompleteGoal(goal);
+}
+
+void AchievementTrackerStandIn::ImportGoalPreferences(ZorvaEngine::MonoBehaviour* goal)
+{
+    StandInCallLog::Record("AchievementTracker.ImportGoalPreferences " +
+                           (flowtext::IsLive(goal) ? flowtext::Utf8(goal->get_name()) : std::string("null")));
+}
+
+void AchievementTrackerStandIn::TraceExtraReferences(scripthost::Tracer& tracer)
+{
+    for (AchievementStandIn* goal : activeGoals)
+        tracer.Mark(goal);
+    for (AchievementStandIn* goal : completedGoals)
+        tracer.Mark(goal);
 }
 
 void AchievementTrackerStandIn::Awake()

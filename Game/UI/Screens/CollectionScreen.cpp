@@ -5,8 +5,8 @@
 #include "Game/Flow/GameConstants.h"
 #include "Game/Flow/HierarchyUtils.h"
 #include "Game/Flow/LanguageManager.h"
-#include "Game/Flow/StandIns/ItemStandIns.h"
 #include "Game/Progress/GameStateStore.h"
+#include "Game/Progress/Item.h"
 #include "Game/UI/Screens/BannerMessages.h"
 #include "Game/UI/Screens/DayTiles.h"
 #include "Game/UI/Screens/ScreenSupport.h"
@@ -38,9 +38,9 @@ void CollectionScreen::OnShow()
     {
         if (Present(titleText))
         {
-            ItemStandIn* set = tracker->GetReward();
+            Item* set = tracker->GetReward();
             const std::string title = LanguageManager::Text(GameConstants::kCollectionTitleKey) +
-                                      LanguageManager::Text(Present(set) ? flowtext::Utf8(set->nameKey) : "");
+                                      LanguageManager::Text(Present(set) ? flowtext::Utf8(set->NameKey) : "");
             titleText->SetText(flowtext::Str(title));
         }
         BuildContents(today);
@@ -71,8 +71,8 @@ void CollectionScreen::BuildDays()
     const int32_t n = tracker->rewards->GetLength();
     const int32_t c = DailyReward::GetDayIndex();
     const bool done = GameStateStore::HasKey(DailyReward::TodayKey());
-    ItemStandIn* currentSet = c >= 0 ? tracker->GetReward() : nullptr;
-    ItemStandIn* nextSet = c >= 0 ? tracker->GetNextReward() : nullptr;
+    Item* currentSet = c >= 0 ? tracker->GetReward() : nullptr;
+    Item* nextSet = c >= 0 ? tracker->GetNextReward() : nullptr;
     for (int32_t i = 0; i < n; ++i)
     {
         DayTile* tile = nullptr;
@@ -90,7 +90,7 @@ void CollectionScreen::BuildDays()
         }
         else
             tile = lastDayTile;
-        ItemStandIn* set = (*tracker->rewards)[i];
+        Item* set = (*tracker->rewards)[i];
         bool isNext = false;
         if (c >= 0 && !done)
             isNext = currentSet == set;

@@ -4,7 +4,7 @@
 #include "Game/Flow/FlowText.h"
 #include "Game/Flow/GameConstants.h"
 #include "Game/Flow/LanguageManager.h"
-#include "Game/Flow/StandIns/ItemStandIns.h"
+#include "Game/Progress/ItemKinds.h"
 #include "Game/Tween/GoTweenCollections.h"
 #include "Game/Tween/TweenRunner.h"
 #include "Game/UI/Screens/ScreenSupport.h"
@@ -35,9 +35,9 @@ std::string Text(scripthost::ManagedString* key)
 
 // ---- DayTile
 
-void DayTile::Setup(ItemStandIn* set, int32_t day, bool, bool)
+void DayTile::Setup(Item* set, int32_t day, bool, bool)
 {
-    loadedPicture.Load(picture, Present(set) ? set->iconName : nullptr);
+    loadedPicture.Load(picture, Present(set) ? set->IconName : nullptr);
     if (!Present(dayLabel))
         return;
     std::string label =
@@ -62,9 +62,9 @@ void DayTile::DeclareScriptMembers(scripthost::ClassBuilder<DayTile>& c)
 
 // ---- RewardDayTile
 
-void RewardDayTile::Setup(ItemStandIn* set, int32_t day, bool isNext, bool isDone)
+void RewardDayTile::Setup(Item* set, int32_t day, bool isNext, bool isDone)
 {
-    auto* pack = dynamic_cast<CurrencyPackItemStandIn*>(set);
+    auto* pack = dynamic_cast<CurrencyPackItem*>(set);
     const bool isPack = Present(pack);
     if (Present(amountGroup))
         amountGroup->SetActive(isPack);
@@ -93,12 +93,12 @@ SpinningDayTile::SpinningDayTile()
     pulseConfig->ease = GoEase::Punch;
 }
 
-void SpinningDayTile::Setup(ItemStandIn* set, int32_t day, bool isNext, bool isDone)
+void SpinningDayTile::Setup(Item* set, int32_t day, bool isNext, bool isDone)
 {
     if (Present(tint))
         tint->SetColor(isNext ? nextColour : normalColour);
     if (Present(nameLabel))
-        nameLabel->SetText(flowtext::Str(Text(Present(set) ? set->nameKey : nullptr)));
+        nameLabel->SetText(flowtext::Str(Text(Present(set) ? set->NameKey : nullptr)));
     DailyReward* reward = DailyReward::Live();
     isCurrent = reward != nullptr && Present(set) && set == reward->GetReward();
     StopPulse();

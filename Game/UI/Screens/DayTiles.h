@@ -17,7 +17,7 @@
 #include <cstdint>
 
 class GoTweenChain;
-class ItemStandIn;
+class Item;
 class TweenConfig;
 
 namespace Toolkit
@@ -37,7 +37,7 @@ class DayTile : public ZorvaEngine::MonoBehaviour
 
     // The set's picture (its icon name, through the asset cache: the earlier picture is given back) and the
     // day label, formatted with the day; the last day of the daily reward's sequence gets the suffix.
-    virtual void Setup(ItemStandIn* set, int32_t day, bool isNext, bool isDone);
+    virtual void Setup(Item* set, int32_t day, bool isNext, bool isDone);
     virtual void OnDestroy();
 
     ZorvaEngine::Texture* GetLoadedPicture() const { return loadedPicture.Get(); }
@@ -59,7 +59,7 @@ class RewardDayTile : public DayTile
     // On only for a currency pack.
     ZorvaEngine::GameObject* amountGroup = nullptr;
 
-    void Setup(ItemStandIn* set, int32_t day, bool isNext, bool isDone) override;
+    void Setup(Item* set, int32_t day, bool isNext, bool isDone) override;
     static void DeclareScriptMembers(scripthost::ClassBuilder<RewardDayTile>& c);
 };
 
@@ -88,7 +88,7 @@ class SpinningDayTile : public DayTile
     GoTweenChain* pulse = nullptr;
 
     SpinningDayTile();
-    void Setup(ItemStandIn* set, int32_t day, bool isNext, bool isDone) override;
+    void Setup(Item* set, int32_t day, bool isNext, bool isDone) override;
     // Turns the spinner about its own forward axis by the speed times the frame's duration.
     void Update();
     void OnDestroy() override;

@@ -4,10 +4,9 @@
 #include "Game/Flow/FollowCamera.h"
 #include "Game/Flow/GameConstants.h"
 #include "Game/Flow/GameEnumerator.h"
-#include "Game/Flow/StandIns/ItemStandIns.h"
-#include "Game/Flow/StandIns/ItemStoreStandIn.h"
 #include "Game/Flow/VersionNotice.h"
 #include "Game/Plugins/StandIns/BrandrelStandIn.h"
+#include "Game/Progress/ItemStore.h"
 #include "Game/UI/Screens/MenuManager.h"
 #include "Game/UI/Screens/Prompts.h"
 #include "Game/UI/Screens/ScreenSupport.h"
@@ -23,40 +22,29 @@ namespace
 // What the menu reads of a selection slot of the item store.
 struct SlotView
 {
-    ZorvaEngine::Object* selected = nullptr;
+    Item* selected = nullptr;
     int32_t selectedIndex = -1;
     int32_t defaultIndex = 0;
-    ZorvaEngine::Object* defaultItem = nullptr;
+    Item* defaultItem = nullptr;
 };
 
 // The slot of the id; false without an item store or such a slot (the store logs the missing slot).
 bool ReadSlot(const char* id, SlotView& view)
 {
-    ItemStoreStandIn* store = ItemStoreStandIn::Instance;
-    if (!Present(store))
-        return false;
-    ItemStoreStandInItem* slot = store->FindGroup(flowtext::Str(id));
+    ItemStore* store = ItemStore::Live();
+    ItemGroup* slot = store != nullptr ? store->FindGroup(std::string(id)) : nullptr;
     if (slot == nullptr)
         return false;
-    view.selected = Present(slot->GetSelected()) ? slot->GetSelected() : nullptr;
-    const int32_t count = slot->items != nullptr ? slot->items->GetLength() : 0;
-    for (int32_t i = 0; i < count; ++i)
-        if (view.selected != nullptr && (*slot->items)[i] == view.selected)
-            view.selectedIndex = i;
-    view.defaultIndex = 0;
-    view.defaultItem = count > 0 ? (*slot->items)[0] : nullptr;
+    view.selected = Present(slot->Selected) ? slot->Selected : nullptr;
+    view.selectedIndex = slot->Current;
+    view.defaultIndex = slot->DefaultIndex;
+    view.defaultItem = slot->At(slot->DefaultIndex);
     return true;
 }
 
-std::string IconNameOf(ZorvaEngine::Object* item)
+std::string IconNameOf(Item* item)
 {
-    auto* typed = dynamic_cast<ItemStandIn*>(item);
-    return typed != nullptr ? flowtext::Utf8(typed->iconName) : std::string();
-}
-
-std::string PicturePathOf(ZorvaEngine::Object* item)
-{
-    return IconNameOf(item);
+    return flowtext::Utf8(item->IconName);
 }
 
 void SetObjectActive(ZorvaEngine::Component* component, bool on)
@@ -170,7 +158,7 @@ void MainMenuScreen::RefreshTheme()
 
 void MainMenuScreen::RefreshPictures()
 {
-    if (!Present(ItemStoreStandIn::Instance))
+    if (ItemStore::Live() == nullptr)
         return;
     SlotView backdrop;
     if (ReadSlot(GameConstants::kMenuBackdropGroupId, backdrop) && backdrop.selected != nullptr)
@@ -186,7 +174,7 @@ void MainMenuScreen::RefreshPictures()
             SetObjectActive(slotPicture, false);
         else
         {
-            SetPicture(slotPicture, slotTexture, PicturePathOf(slot.selected));
+            SetPicture(slotPicture, slotTexture, slot.selected->GetPicturePath());
             lastSlotItem = slot.selected;
         }
     }

@@ -16,6 +16,7 @@
 #include <cstdint>
 #include <string>
 
+class Item;
 namespace Toolkit
 {
 class UITextureWidget;
@@ -39,8 +40,8 @@ class MainMenuScreen : public MenuScreen
     Toolkit::UITextureWidget* slotPicture = nullptr;
     Toolkit::UITextureWidget* backdropPicture = nullptr;
     Toolkit::UITextureWidget* themePicture = nullptr;
-    ZorvaEngine::Object* lastSlotItem = nullptr;
-    ZorvaEngine::Object* lastThemeItem = nullptr;
+    Item* lastSlotItem = nullptr;
+    Item* lastThemeItem = nullptr;
     bool introShown = false;
     int32_t openMode = 0;
     // The game camera's menu framing (its offset from the focus), applied when the menu shows.

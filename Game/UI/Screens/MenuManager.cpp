@@ -4,8 +4,9 @@
 #include "Game/Flow/GameConstants.h"
 #include "Game/Flow/GameEnumerator.h"
 #include "Game/Flow/RankTracker.h"
-#include "Game/Flow/StandIns/ItemStandIns.h"
-#include "Game/Flow/StandIns/ItemStoreStandIn.h"
+#include "Game/Flow/ThemeItems.h"
+#include "Game/Progress/AnalyticsService.h"
+#include "Game/Progress/ItemStore.h"
 #include "Game/UI/Screens/FirstRunScreen.h"
 #include "Game/UI/Screens/MessageDialog.h"
 #include "Game/UI/Screens/ScreenSupport.h"
@@ -36,8 +37,8 @@ void ReportScreen(const char* eventName, int32_t value, ScreenStack& layer, Menu
     const int32_t rank = Present(RankTracker::Instance) ? RankTracker::Instance->Level : 0;
     const std::string layerName = flowtext::Utf8(layer.layerName);
     const std::string screenName = flowtext::Utf8(screen->get_gameObject()->get_name());
-    AnalyticsServiceStandIn::Report(eventName, value, static_cast<int16_t>(rank), layerName.c_str(),
-                                    screenName.c_str());
+    AnalyticsService::Get()->LogEvent(eventName, value, static_cast<char16_t>(rank), layerName.c_str(),
+                                      screenName.c_str());
 }
 
 // MenuManager.Start's body: one frame's wait, then the first screen.
@@ -380,13 +381,10 @@ void MenuManager::ReplaceOverlayWhenIdle(MenuScreen* screen)
 
 void MenuManager::FlashThemeColour()
 {
-    ItemStoreStandIn* store = ItemStoreStandIn::Instance;
-    if (!Present(store) || !Present(flash))
+    ItemStore* store = ItemStore::Live();
+    if (store == nullptr || !Present(flash))
         return;
-    ItemStoreStandInItem* slot = store->FindGroup(flowtext::Str(GameConstants::kThemeGroupId));
-    if (slot == nullptr)
-        return;
-    auto* theme = dynamic_cast<ThemeItemStandIn*>(slot->GetSelected());
+    auto* theme = dynamic_cast<ThemeItem*>(store->SelectedOf(GameConstants::kThemeGroupId));
     if (Present(theme))
         flash->FlashColor(theme->flashColour);
 }
@@ -400,7 +398,7 @@ void MenuManager::Awake()
     {
         // Bound to this manager; removed again when the manager is destroyed.
         MenuManager* self = this;
-        themeAppliedToken = ThemeItemStandIn::Applied.Add(
+        themeAppliedToken = ThemeItem::Applied.Add(
             [self]
             {
                 if (Present(self))
@@ -447,7 +445,7 @@ void MenuManager::Update()
 void MenuManager::OnDestroy()
 {
     if (themeHandlerAdded)
-        ThemeItemStandIn::Applied.Remove(themeAppliedToken);
+        ThemeItem::Applied.Remove(themeAppliedToken);
     themeHandlerAdded = false;
     if (Instance == this)
         Instance = nullptr;

@@ -133,7 +133,7 @@ class NotificationBannerLink final : public BannerLink
         if (auto* live = LiveAs<CollectionBanner>(collectionBanner))
             live->RefreshMarks();
     }
-    void SetReward(ZorvaEngine::MonoBehaviour* rewardMessage, ItemStandIn* reward) override
+    void SetReward(ZorvaEngine::MonoBehaviour* rewardMessage, Item* reward) override
     {
         if (auto* live = LiveAs<SetCompleteBannerStandIn>(rewardMessage))
             live->SetReward(reward);

@@ -5,10 +5,11 @@
 #include "Game/Flow/LanguageManager.h"
 #include "Game/Flow/RankTracker.h"
 #include "Game/Flow/SerializableClass.h"
-#include "Game/Flow/StandIns/ItemStandIns.h"
+#include "Game/Flow/ThemeItems.h"
 #include "Game/Plugins/StandIns/BrandrelStandIn.h"
 #include "Game/Plugins/StandIns/PellucetBindingStandIn.h"
 #include "Game/Plugins/StoreKitBinding.h"
+#include "Game/Progress/AnalyticsService.h"
 #include "Game/Progress/OsVersion.h"
 #include "Game/Progress/StandIns/SocialServiceStandIn.h"
 #include "Game/Tween/GoTween.h"
@@ -32,8 +33,9 @@ void ReportLink(ZorvaEngine::MonoBehaviour& button)
 {
     const int32_t rank = flowtext::IsLive(RankTracker::Instance) ? RankTracker::Instance->Level : 0;
     const std::string name = flowtext::Utf8(button.get_gameObject()->get_name());
-    AnalyticsServiceStandIn::Report(name.c_str(), 1, static_cast<int16_t>(rank), GameConstants::kLinkAnalyticsCategory,
-                                    GameConstants::kLinkAnalyticsText);
+    AnalyticsService::Get()->LogEvent(name.c_str(), 1, static_cast<char16_t>(rank),
+                                      GameConstants::kLinkAnalyticsCategory, GameConstants::kLinkAnalyticsText,
+                                      GameConstants::kLinkAnalyticsDetail);
 }
 
 // Logs and drops an address the platform must not be asked to open.
@@ -269,7 +271,7 @@ void AchievementsButton::DeclareScriptMembers(scripthost::ClassBuilder<Achieveme
 
 std::string LeaderboardButton::CurrentBoardId()
 {
-    ThemeItemStandIn* theme = ThemeItemStandIn::Live();
+    ThemeItem* theme = ThemeItem::Live();
     return theme != nullptr ? flowtext::Utf8(theme->leaderboardId) : std::string();
 }
 

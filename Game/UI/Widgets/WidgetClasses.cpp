@@ -9,6 +9,7 @@
 #include "Game/UI/Widgets/LinkButtons.h"
 #include "Game/UI/Widgets/LocalizedWidgetText.h"
 #include "Game/UI/Widgets/SettingToggles.h"
+#include "Game/UI/Widgets/UpgradeItem.h"
 #include "Game/UI/Widgets/UpgradeLevelTable.h"
 #include "Game/UI/Widgets/WidgetLinks.h"
 #include "Platform/ScriptHost/ScriptHostRegistration.h"
@@ -28,6 +29,8 @@ void RegisterWidgetClasses(scripthost::ModuleBuilder& m)
     DeclareLocalizationScriptClasses(m);
     DeclareAdaptiveLayoutScriptClasses(m);
     DeclareUpgradeLevelTableScriptClasses(m);
+    m.Class<UpgradeItem>();
+    DeclareItemRewardIconField();
     DeclareItemDisplayScriptClasses(m);
     DeclareLinkButtonScriptClasses(m);
     DeclareSettingToggleScriptClasses(m);

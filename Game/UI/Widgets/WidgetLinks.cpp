@@ -2,6 +2,7 @@
 
 #include "Game/Flow/FlowText.h"
 #include "Game/Player/PlayerLinks.h"
+#include "Game/UI/Widgets/UpgradeItem.h"
 #include "Game/UI/Widgets/UpgradeLevelTable.h"
 
 namespace
@@ -9,6 +10,11 @@ namespace
 UpgradeLevelTable* AsTable(UpgradeTableRef* table)
 {
     auto* live = dynamic_cast<UpgradeLevelTable*>(table);
+    return flowtext::IsLive(live) ? live : nullptr;
+}
+UpgradeItem* AsUpgradeItem(UpgradeItemRef* item)
+{
+    auto* live = dynamic_cast<UpgradeItem*>(item);
     return flowtext::IsLive(live) ? live : nullptr;
 }
 } // namespace
@@ -44,6 +50,21 @@ void FillWidgetLinks()
         entry.fieldPath = modifier->fieldPath;
         entry.value = modifier->value;
         return true;
+    };
+    links.upgradeItemApply = [](UpgradeItemRef* item, Player* player)
+    {
+        UpgradeItem* live = AsUpgradeItem(item);
+        return live != nullptr && live->ApplyTo(player);
+    };
+    links.upgradeItemTable = [](UpgradeItemRef* item) -> UpgradeTableRef*
+    {
+        UpgradeItem* live = AsUpgradeItem(item);
+        return live != nullptr ? live->Levels : nullptr;
+    };
+    links.upgradeItemLevel = [](UpgradeItemRef* item)
+    {
+        UpgradeItem* live = AsUpgradeItem(item);
+        return live != nullptr ? live->GetLevel() : 0;
     };
     links.upgradeTableApply =
         [](UpgradeTableRef* table, ZorvaEngine::MonoBehaviour* item, ZorvaEngine::GameObject* target)

@@ -1,5 +1,5 @@
 #pragma once
-// The front end's widgets' entries of the player family's links: upgrade level tables. Called when the
-// widgets' classes are registered with the game's module.
+// The front end's widgets' entries of the player family's links: upgrade items and their level tables.
+// Called when the widgets' classes are registered with the game's module.
 
 void FillWidgetLinks();

@@ -1,21 +1,23 @@
 #pragma once
 // The game-run tests' fixture: the player started on level 0 as the content builder writes it (its game
-// manager, menu manager and screens, tips, daily reward and follow camera), with a profile in the game-state
-// store and the areas that are not built yet scripted through their stand-ins: a terrain world on flat
-// ground, a placement manager, an item store whose character item spawns a test skier, and the current theme
-// (also the store's selected theme, whose colour the front end flashes).
-// The stand-ins' call log and every state change are collected.
+// manager, menu manager and screens, tips, daily reward, follow camera and item store), with a profile in the
+// game-state store, the store's character group holding a character item that spawns a test skier (a skiing
+// form without a motor), and the store's first theme (chosen when the game starts; its colour is what the
+// front end flashes) starting runs at (5, 2). Analytics reports go to the stand-ins' call log, which is
+// collected with every state change.
 
 #include "Game/Flow/DailyReward.h"
 #include "Game/Flow/FollowCamera.h"
 #include "Game/Flow/GameConstants.h"
+#include "Game/Flow/PlayerItems.h"
 #include "Game/Flow/SlopeGameManager.h"
 #include "Game/Flow/StandIns/AchievementTrackerStandIn.h"
-#include "Game/Flow/StandIns/ItemStandIns.h"
-#include "Game/Flow/StandIns/ItemStoreStandIn.h"
 #include "Game/Flow/StandIns/ServiceStandIns.h"
-#include "Game/Flow/StandIns/WorldStandIns.h"
+#include "Game/Flow/ThemeItems.h"
 #include "Game/Flow/Tips.h"
+#include "Game/Player/PlayerSkier.h"
+#include "Game/Player/Skier.h"
+#include "Game/Progress/ItemStore.h"
 #include "Game/Progress/StandIns/SocialServiceStandIn.h"
 #include "Game/UI/Screens/MenuManager.h"
 #include "Game/UI/Screens/Transitions.h"
@@ -24,6 +26,7 @@
 #include "Game/World/Terrain/StandIns/StandInCallLog.h"
 #include "Game/World/Terrain/TerrainWorld.h"
 #include "Tests/Game/Flow/FlowTestSupport.h"
+#include "Tests/Game/Flow/RecordingAnalytics.h"
 
 #include <memory>
 #include <string>
@@ -53,20 +56,42 @@ class GameRunTest : public FlowPlayerTest
         m_World = TerrainWorld::Get(0);
         // The level's main placement manager.
         m_Placement = PlacementManager::Instance;
-        m_Store = NewBehaviour<ItemStoreStandIn>("Items");
-        m_Theme = NewBehaviour<ThemeItemStandIn>("Theme");
-        ASSERT_TRUE(m_World != nullptr && m_Placement != nullptr && m_Store != nullptr && m_Theme != nullptr);
+        RecordingAnalyticsSink::Install();
+        // The level's item store; its groups choose their items when the game starts.
+        m_Store = ItemStore::Live();
+        ASSERT_NE(m_Store, nullptr) << "level 0 has no item store";
+        ItemGroup* themes = m_Store->FindGroup(GameConstants::kThemeGroupId);
+        m_Theme = themes != nullptr ? dynamic_cast<ThemeItem*>(themes->At(0)) : nullptr;
+        ASSERT_TRUE(m_World != nullptr && m_Placement != nullptr && m_Theme != nullptr);
         m_Theme->startPosition = ZorvaEngine::Vector3(5.0f, 2.0f, 0.0f);
         m_Theme->leaderboardId = flowtext::Str("board");
 
+        // A skiing form without a motor that the tests place by hand. Its skier takes the input but is switched
+        // off: this prefab is a live object, and the run's clean-up hands every enabled skier to the pool.
         ZorvaEngine::GameObject* skierPrefab = NewObject("Test Skier");
-        skierPrefab->AddComponent<SkierStandIn>();
-        m_Character = NewBehaviour<CharacterItemStandIn>("Skier Character");
+        skierPrefab->AddComponent<Skier>()->set_enabled(false);
+        skierPrefab->AddComponent<PlayerSkier>();
+        m_Character = NewBehaviour<CharacterItem>("Skier Character");
         m_Character->asset = skierPrefab;
-        m_Store->AddItem(flowtext::Str(GameConstants::kCharacterGroupId), m_Character);
-        m_Store->AddItem(flowtext::Str(GameConstants::kThemeGroupId), m_Theme);
+        SetGroupItems(GameConstants::kCharacterGroupId, {m_Character});
         ASSERT_NE(MenuManager::Live(), nullptr) << "level 0 has no menu manager";
-        ASSERT_EQ(ThemeItemStandIn::current, m_Theme);
+    }
+
+    // The group's items become these (the group comes to be when the level has none of the id); its choice
+    // is made again at the next refresh.
+    ItemGroup* SetGroupItems(const char* id, std::vector<Item*> items)
+    {
+        ItemGroup* group = nullptr;
+        for (int32_t i = 0; m_Store->Groups != nullptr && i < m_Store->Groups->GetLength(); ++i)
+            if (ItemGroup* each = (*m_Store->Groups)[i]; flowtext::Utf8(each->Id) == id)
+                group = each;
+        if (group == nullptr)
+            group = m_Store->AddGroup(ItemGroup::Create(id));
+        group->Items = scripthost::NewArrayOf<Item*>(&scripthost::ClassOf<Item>(), static_cast<int32_t>(items.size()));
+        for (size_t i = 0; i < items.size(); ++i)
+            (*group->Items)[static_cast<int32_t>(i)] = items[i];
+        group->Applied = -1;
+        return group;
     }
 
     // The first frames: the manager starts, restarts the level and reaches the menu.
@@ -103,9 +128,9 @@ class GameRunTest : public FlowPlayerTest
     SlopeGameManager* m_Manager = nullptr;
     TerrainWorld* m_World = nullptr;
     PlacementManager* m_Placement = nullptr;
-    ItemStoreStandIn* m_Store = nullptr;
-    ThemeItemStandIn* m_Theme = nullptr;
-    CharacterItemStandIn* m_Character = nullptr;
+    ItemStore* m_Store = nullptr;
+    ThemeItem* m_Theme = nullptr;
+    CharacterItem* m_Character = nullptr;
     std::vector<int> m_States;
     float m_LastScore = -1.0f;
 };

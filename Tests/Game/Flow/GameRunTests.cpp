@@ -29,14 +29,19 @@ TEST_F(GameRunTest, AScriptedRunGoesThroughEveryStateAndCountsItsResults)
 
     m_States.clear();
     StandInCallLog::Clear();
+    // A continue used in an earlier run; the run's start counts from none again.
+    ZorvaEngine::PlayerPrefs::SetInt(flowtext::Str(GameConstants::kRespawnUseCountPreference), 2);
+    EXPECT_FALSE(m_Character->IsAcknowledged());
     StartRun();
     EXPECT_EQ((std::vector<int>{static_cast<int>(State::Starting), static_cast<int>(State::Playing)}), m_States);
     EXPECT_EQ("HUD Screen", TopScreen());
-    for (const char* line : {"Analytics.Report RunStarted 1 1 Gameplay Slope",
-                             "CharacterItem.ReloadAsset Skier Character", "ItemStore.PreRun", "StuntTracker.Activate"})
+    for (const char* line : {"Analytics.Report RunStarted 1 1 Gameplay Slope", "StuntTracker.Activate"})
         EXPECT_EQ(1u, StandInCallLog::Count(line)) << line;
-    // The store resets its per-run counters once, from the state change.
-    EXPECT_EQ(1u, StandInCallLog::Count("ItemStore.ResetRunCounters"));
+    // The run's character, and the store's pre-run hook: the chosen items are acknowledged.
+    EXPECT_EQ(m_Manager->characterItem, m_Character);
+    EXPECT_TRUE(m_Character->IsAcknowledged());
+    EXPECT_TRUE(m_Theme->IsAcknowledged());
+    EXPECT_EQ(0, RespawnItem::GetUseCount());
     const ZorvaEngine::Vector3 spawned = Player::current->get_transform()->get_position();
     EXPECT_EQ(5.0f, spawned.x);
     EXPECT_EQ(2.0f, spawned.y);
@@ -99,7 +104,6 @@ TEST_F(GameRunTest, AScriptedRunGoesThroughEveryStateAndCountsItsResults)
               m_States);
     EXPECT_EQ(1, m_Manager->runsThisSession);
     EXPECT_EQ(1, GameStateStore::GetCounter(GameConstants::kRunsCounter));
-    EXPECT_EQ(1u, StandInCallLog::Count("ItemStore.RunEndHooks"));
     EXPECT_EQ("Main Screen", TopScreen());
     EXPECT_FALSE(Menu()->IsInStack(static_cast<MenuScreen*>(m_Manager->hudScreen)));
     EXPECT_EQ(0.0f, m_Manager->score);
@@ -224,12 +228,14 @@ TEST_F(GameRunTest, BackgroundSetsSpawnInTheMenuWithTheirFlagsAndAnEmptyListNeve
 
 TEST_F(GameRunTest, TheContinueScreenIsOfferedOnlyWhenCurrencyFiveCoversItsCost)
 {
-    ItemStandIn* continueItem = NewBehaviour<ItemStandIn>("Continue");
-    continueItem->kind = ItemStandIn::kContinueKind;
-    continueItem->cost = 5;
-    ItemStoreStandInItem* group = m_Store->AddItem(flowtext::Str(GameConstants::kContinueGroupId), nullptr);
-    group->items = scripthost::NewArrayOf<ZorvaEngine::Object*>(&scripthost::ClassOf<ZorvaEngine::Object>(), 1);
-    (*group->items)[0] = continueItem;
+    // The first continue item of the group is the one offered; its price is the first of its list.
+    auto* other = NewBehaviour<CurrencyPackItem>("Not A Continue");
+    auto* continueItem = NewBehaviour<RespawnItem>("Continue");
+    continueItem->CurrencyKind = GameConstants::kContinueCurrencyKind;
+    continueItem->prices = scripthost::NewArrayOf<int32_t>(&scripthost::ClassOf<int32_t>(), 2);
+    (*continueItem->prices)[0] = 5;
+    (*continueItem->prices)[1] = 7;
+    SetGroupItems(GameConstants::kContinueGroupId, {other, continueItem});
     StartToMenu();
     struct Case
     {
@@ -251,9 +257,10 @@ TEST_F(GameRunTest, TheContinueScreenIsOfferedOnlyWhenCurrencyFiveCoversItsCost)
             }
             StartRun();
         }
-        StandInCallLog::Clear();
+        // A stale price: the offer refreshes it first.
+        continueItem->CurrentPrice = 0;
         m_Manager->OnPlayerDied(Player::current);
-        EXPECT_TRUE(StandInCallLog::Has("Item.Refresh Continue")) << c.currency;
+        EXPECT_EQ(5, continueItem->CurrentPrice) << c.currency;
         EXPECT_EQ(c.offered, TopScreen() == "Continue Screen") << c.currency;
         EXPECT_EQ(c.offered ? State::Playing : State::RunOver, m_Manager->state) << c.currency;
         if (c.offered)
@@ -271,17 +278,22 @@ TEST_F(GameRunTest, TwoPointersPressTheSkierOnceAndReleaseItWithTheLast)
     StartRun();
     int pressed = 0;
     m_Manager->Pressed.Add([&](Player*) { ++pressed; });
-    StandInCallLog::Clear();
+    Skier* skier = dynamic_cast<PlayerSkier*>(Player::current)->GetSkier();
+    ASSERT_NE(skier, nullptr);
     Toolkit::UICamera::activePointerId = 0;
     m_Manager->OnPressChanged(true);
+    EXPECT_EQ(1.0f, Player::current->GetInput());
+    EXPECT_EQ(1.0f, skier->jumpPressed) << "the press reached the skier as a jump press";
+    skier->jumpPressed = 0.0f;
     Toolkit::UICamera::activePointerId = 1;
     m_Manager->OnPressChanged(true);
     m_Manager->OnPressChanged(false);
-    EXPECT_EQ((std::vector<std::string>{"Skier.SetInput 1"}), CallsStartingWith("Skier."));
+    EXPECT_EQ(1.0f, Player::current->GetInput());
+    EXPECT_EQ(0.0f, skier->jumpPressed) << "the second pointer pressed nothing new";
     EXPECT_EQ(1 << 3, m_Manager->pressMask);
     Toolkit::UICamera::activePointerId = 0;
     m_Manager->OnPressChanged(false);
-    EXPECT_EQ((std::vector<std::string>{"Skier.SetInput 1", "Skier.SetInput 0"}), CallsStartingWith("Skier."));
+    EXPECT_EQ(0.0f, Player::current->GetInput());
     EXPECT_EQ(1, pressed);
     // Bits wrap at 32.
     m_Manager->SetPressBit(true, 35);
@@ -360,10 +372,10 @@ TEST_F(GameRunTest, BeginRunAttachesTheGiftAtTheStartAfterItsDelayUnlessTheChara
     ZorvaEngine::GameObject* scarf = NewObject("Scarf");
     scarf->AddComponent<Attachment>()->attachmentName = flowtext::Str("Scarf");
     scarf->get_transform()->set_position(ZorvaEngine::Vector3(500.0f, 500.0f, 0.0f));
-    ItemStandIn* gift = NewBehaviour<ItemStandIn>("Gift");
+    auto* gift = NewBehaviour<AttachmentItem>("Gift");
     gift->attachmentPrefab = scarf;
     gift->delay = 0.5f;
-    m_Store->AddItem(flowtext::Str(GameConstants::kAttachmentGroupId), gift);
+    SetGroupItems(GameConstants::kAttachmentGroupId, {gift});
     ZorvaEngine::GameObject* preview = NewObject("Preview");
     preview->get_transform()->set_position(ZorvaEngine::Vector3(500.0f, 500.0f, 0.0f));
     m_Character->previewOffset = ZorvaEngine::Vector3(1.0f, 0.0f, 0.0f);
@@ -431,6 +443,8 @@ TEST_F(GameRunTest, AMissingGiftOnlyLogsAndTheGoalsArePresentedOnceTheRunPlays)
     }
     (*entries)[1]->gap = 100000;
     SequencePlacer::instance->entries = entries;
+    // The gift group offers nothing to choose.
+    SetGroupItems(GameConstants::kAttachmentGroupId, {});
     StartToMenu();
     struct Case
     {

@@ -3,6 +3,7 @@
 
 #include "Game/Flow/AssetManager.h"
 #include "Game/Flow/TextureTheme.h"
+#include "Game/Flow/ThemeItems.h"
 #include "Game/Flow/ThemedMaterialTexture.h"
 #include "Runtime/Serialize/ResourceManager.h"
 #include "Tests/Game/Flow/FlowTestSupport.h"
@@ -172,4 +173,39 @@ TEST_F(TextureThemeTest, AThemedMaterialTextureWithoutANameChangesNothingButStil
     bare->get_gameObject()->SetActive(true);
     bare->get_gameObject()->SetActive(false);
     EXPECT_EQ(m_Assets->GetEntryCount(), 0);
+}
+
+TEST_F(TextureThemeTest, AThemeSwitchItemSwitchesItsSlotWhileActiveAndItsResetRestoresTheReplacedTexture)
+{
+    ZorvaEngine::Material* material = m_Materials[2];
+    ZorvaEngine::GameObject* sled = NewObject("Sled");
+    auto* renderer = dynamic_cast<ZorvaEngine::Renderer*>(sled->AddComponent(flowtext::Str("MeshRenderer")));
+    ASSERT_TRUE(IsLive(renderer));
+    renderer->set_material(material);
+    m_Switcher->AddRendererSlot("Sled", renderer);
+    // The slot's texture before any switch, kept by a second user so it can be put back.
+    AssetManager::SetMaterialTexture(material, flowtext::Str("snow"));
+    Keep(AssetManager::LoadAsset<ZorvaEngine::Texture2D>(flowtext::Str("snow")));
+    ASSERT_EQ(Users("snow"), 2);
+
+    auto* item = NewBehaviour<ThemeSwitchItem>("Sled Switch");
+    item->preferenceKey = flowtext::Str("SledSwitch");
+    item->variantSlot = flowtext::Str("Sled");
+    item->variantTexture = flowtext::Str("rock");
+    item->Activate(nullptr);
+    EXPECT_EQ(NameOf(material->get_mainTexture()), "rock");
+    EXPECT_EQ(1, ZorvaEngine::PlayerPrefs::GetInt(flowtext::Str("SledSwitch")));
+    // A second switch of the slot before its reset: the reset still goes back to the first texture.
+    m_Switcher->SetRendererTexture(flowtext::Str("Sled"), flowtext::Str("ice"));
+    item->Deactivate(nullptr);
+    EXPECT_EQ(NameOf(material->get_mainTexture()), "snow");
+    EXPECT_EQ(m_Assets->FindEntry("ice"), nullptr);
+    EXPECT_FALSE(ZorvaEngine::PlayerPrefs::HasKey(flowtext::Str("SledSwitch")));
+    // A slot that had no texture is emptied by its reset; a slot never switched is left alone.
+    AssetManager::ReleaseMaterialTexture(material);
+    m_Switcher->SetRendererTexture(flowtext::Str("Sled"), flowtext::Str("rock"));
+    m_Switcher->ResetRendererTexture(flowtext::Str("Sled"));
+    EXPECT_FALSE(IsLive(material->get_mainTexture()));
+    m_Switcher->ResetRendererTexture(flowtext::Str("Sled"));
+    EXPECT_FALSE(IsLive(material->get_mainTexture()));
 }

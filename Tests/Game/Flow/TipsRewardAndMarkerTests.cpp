@@ -159,26 +159,30 @@ TEST_F(DailyRewardTest, AClaimStoredYesterdayContinuesTheStreakWithTheClampedRew
         int32_t yesterday;
         int32_t day;
         const char* reward;
+        int32_t coins;
     };
-    for (const Case& c : {Case{0, 1, "Daily Coins 100"}, Case{4, 5, "Daily Coins 500"}, Case{9, 10, "Daily Coins 500"}})
+    for (const Case& c :
+         {Case{0, 1, "Daily Coins 100", 100}, Case{4, 5, "Daily Coins 500", 500}, Case{9, 10, "Daily Coins 500", 500}})
     {
         GameStateStore::DeleteKey(DailyReward::TodayKey());
         GameStateStore::SetInt(KeyFor(1), c.yesterday);
         EXPECT_EQ(c.day, DailyReward::GetDayIndex()) << c.yesterday;
         ASSERT_NE(m_Reward->GetReward(), nullptr);
-        EXPECT_EQ(c.reward, m_Reward->GetReward()->LogName());
+        EXPECT_EQ(c.reward, NameOf(m_Reward->GetReward()));
         EXPECT_EQ(0, DailyReward::GetTimeUntilNextDay());
         StandInCallLog::Clear();
         m_Claims = 0;
+        const int32_t coins = GameStateStore::GetCurrency(0);
         m_Reward->Claim();
         EXPECT_EQ(c.day, GameStateStore::GetInt(DailyReward::TodayKey()));
-        EXPECT_TRUE(StandInCallLog::Has(std::string("Item.Grant ") + c.reward));
+        // The reward is a coin pack: granting it adds its coins.
+        EXPECT_EQ(coins + c.coins, GameStateStore::GetCurrency(0)) << c.reward;
         EXPECT_TRUE(StandInCallLog::Has(std::string("SetCompleteBanner.SetReward ") + c.reward));
         EXPECT_EQ(1, m_Claims);
         // Taken today: a second claim does nothing.
         StandInCallLog::Clear();
         m_Reward->Claim();
-        EXPECT_TRUE(CallsStartingWith("Item.Grant").empty());
+        EXPECT_EQ(coins + c.coins, GameStateStore::GetCurrency(0)) << c.reward;
         EXPECT_EQ(1, m_Claims);
     }
     // Fourteen hours to midnight.
@@ -204,10 +208,11 @@ TEST_F(DailyRewardTest, ASkippedDayStartsAgainAtDayZeroAndCollectingEveryPieceCl
     EXPECT_TRUE(banner->IsQueued(dynamic_cast<BannerMessage*>(m_Reward->giftHint)));
     Collect("Gift Piece Hat");
     EXPECT_EQ(0, m_Claims);
+    const int32_t coins = GameStateStore::GetCurrency(0);
     Collect("Gift Piece Boots");
     EXPECT_EQ(1, m_Claims);
     EXPECT_EQ(0, GameStateStore::GetInt(DailyReward::TodayKey()));
-    EXPECT_TRUE(StandInCallLog::Has("Item.Grant Daily Coins 50"));
+    EXPECT_EQ(coins + 50, GameStateStore::GetCurrency(0)) << "day 0's reward, Daily Coins 50";
     // The reward message, filled with the reward, is queued after the hint (which is queued once).
     EXPECT_TRUE(StandInCallLog::Has("SetCompleteBanner.SetReward Daily Coins 50"));
     ASSERT_EQ(2u, banner->GetQueue().size());
@@ -241,10 +246,10 @@ TEST_F(DailyRewardTest, AClockOlderThanADayGivesNoDayNoGiftNoClaimAndThePlacehol
     m_Reward->Refresh();
     EXPECT_EQ(nullptr, m_Reward->GetGift());
     EXPECT_EQ(GameConstants::kDailyRewardPlaceholder, DailyReward::GetCountdownText());
-    StandInCallLog::Clear();
+    const int32_t coins = GameStateStore::GetCurrency(0);
     m_Reward->Claim();
     EXPECT_FALSE(GameStateStore::HasKey(DailyReward::TodayKey()));
-    EXPECT_TRUE(CallsStartingWith("Item.Grant").empty());
+    EXPECT_EQ(coins, GameStateStore::GetCurrency(0));
     EXPECT_EQ(0, m_Claims);
 }
 
@@ -252,11 +257,11 @@ TEST_F(DailyRewardTest, EmptyRewardsOrGiftsLogAnErrorSpawnNoGiftAndGrantNothing)
 {
     DailyGift* gift = m_Reward->GetGift();
     ASSERT_TRUE(IsLive(gift));
-    m_Reward->rewards = scripthost::NewArrayOf<ItemStandIn*>(&scripthost::ClassOf<ItemStandIn>(), 0);
-    StandInCallLog::Clear();
+    m_Reward->rewards = scripthost::NewArrayOf<Item*>(&scripthost::ClassOf<Item>(), 0);
+    const int32_t coins = GameStateStore::GetCurrency(0);
     m_Reward->Claim();
     EXPECT_TRUE(ConsoleHas("The daily reward has no rewards"));
-    EXPECT_TRUE(CallsStartingWith("Item.Grant").empty());
+    EXPECT_EQ(coins, GameStateStore::GetCurrency(0));
     EXPECT_FALSE(GameStateStore::HasKey(DailyReward::TodayKey()));
     EXPECT_EQ(0, m_Claims);
 

@@ -1,9 +1,12 @@
 // The player's upgrade: the lookup in the item store's upgrade category when the player is enabled, the
 // table's value column with its default and the out-of-table error, and the live stat the table names.
 
-#include "Game/Flow/StandIns/ItemStoreStandIn.h"
 #include "Game/Player/PlayerConstants.h"
-#include "Game/Player/StandIns/UpgradeStandIns.h"
+#include "Game/Player/PlayerSnowball.h"
+#include "Game/Player/Skier.h"
+#include "Game/Progress/GameStateStore.h"
+#include "Game/Progress/ItemStore.h"
+#include "Game/UI/Widgets/UpgradeItem.h"
 #include "Game/UI/Widgets/UpgradeLevelTable.h"
 #include "Game/World/FlamePowerup.h"
 #include "Platform/ScriptHost/ScriptHostHeap.h"
@@ -14,11 +17,11 @@ namespace
 class PlayerUpgradeTest : public SlopePlayerTest
 {
   protected:
-    void TearDown() override
+    void SetUp() override
     {
-        for (auto& reader : Player::upgradeStatReaders)
-            reader = nullptr;
-        SlopePlayerTest::TearDown();
+        SlopePlayerTest::SetUp();
+        // The upgrades' levels are kept in the profile.
+        GameStateStore::SetLocalProfile(std::make_unique<Tumblecrest::Profile>("UpgradeTest"));
     }
     // A table for the form with one row per value: the entry at column 0 holds the value, under the key.
     UpgradeLevelTable* NewTable(Player* forPlayer, std::initializer_list<float> values, const char* component,
@@ -38,35 +41,37 @@ class PlayerUpgradeTest : public SlopePlayerTest
         }
         return table;
     }
-    UpgradeItemStandIn* NewItem(UpgradeLevelTable* table, int32_t level)
+    // An upgrade item of the table with its stored level (under its own name).
+    UpgradeItem* NewItem(UpgradeLevelTable* table, int32_t level)
     {
-        auto* item = NewBehaviour<UpgradeItemStandIn>("Upgrade");
-        item->table = table;
-        item->level = level;
+        const std::string name = "Upgrade " + std::to_string(++m_Items);
+        auto* item = NewBehaviour<UpgradeItem>(name.c_str());
+        item->Levels = table;
+        GameStateStore::SetInt(name, level);
         return item;
     }
-    // The store's upgrade category holding the items.
-    void Offer(std::initializer_list<UpgradeItemStandIn*> items)
+    // The store's upgrade group holding the items.
+    void Offer(std::initializer_list<UpgradeItem*> items)
     {
-        auto* store = NewBehaviour<ItemStoreStandIn>("Store");
-        ItemStoreStandInItem* category = store->AddItem(flowtext::Str(PlayerConstants::kUpgradeCategoryId), nullptr);
-        category->items = scripthost::NewArrayOf<ZorvaEngine::Object*>(&scripthost::ClassOf<ZorvaEngine::Object>(),
-                                                                       static_cast<int32_t>(items.size()));
+        auto* store = NewBehaviour<ItemStore>("Store");
+        ItemGroup* group = store->AddGroup(ItemGroup::Create(PlayerConstants::kUpgradeCategoryId));
+        group->Items = scripthost::NewArrayOf<Item*>(&scripthost::ClassOf<Item>(), static_cast<int32_t>(items.size()));
         int32_t i = 0;
-        for (UpgradeItemStandIn* item : items)
-            (*category->items)[i++] = item;
+        for (UpgradeItem* item : items)
+            (*group->Items)[i++] = item;
     }
+    int m_Items = 0;
 };
 } // namespace
 
 TEST_F(PlayerUpgradeTest, AnEnabledPlayerTakesTheLastUpgradeOfItsGroupAndReadsItsColumn)
 {
-    SkierStandIn* prefab = NewForm("Skier", [](SkierStandIn& p) { p.upgradeGroup = flowtext::Str("skiers"); });
-    SkierStandIn* other = NewForm("Glider", [](SkierStandIn& p) { p.upgradeGroup = flowtext::Str("gliders"); });
+    PlayerSkier* prefab = NewForm("Skier", [](PlayerSkier& p) { p.upgradeGroup = flowtext::Str("skiers"); });
+    PlayerSkier* other = NewForm("Glider", [](PlayerSkier& p) { p.upgradeGroup = flowtext::Str("gliders"); });
     UpgradeLevelTable* table = NewTable(prefab, {1.5f, 2.5f}, "CircleCollider", "maxSpeed");
-    UpgradeItemStandIn* wrongGroup = NewItem(NewTable(other, {9.0f}, "CircleCollider", "maxSpeed"), 1);
-    UpgradeItemStandIn* first = NewItem(NewTable(prefab, {7.0f}, "CircleCollider", "maxSpeed"), 1);
-    UpgradeItemStandIn* last = NewItem(table, 2);
+    UpgradeItem* wrongGroup = NewItem(NewTable(other, {9.0f}, "CircleCollider", "maxSpeed"), 1);
+    UpgradeItem* first = NewItem(NewTable(prefab, {7.0f}, "CircleCollider", "maxSpeed"), 1);
+    UpgradeItem* last = NewItem(table, 2);
     Offer({first, wrongGroup, last});
 
     Player* player = Spawn(prefab, OnGround(0.0f));
@@ -77,7 +82,7 @@ TEST_F(PlayerUpgradeTest, AnEnabledPlayerTakesTheLastUpgradeOfItsGroupAndReadsIt
     EXPECT_FLOAT_EQ(2.5f, player->motor->maxSpeed) << "the table applied its row to the player's object";
 
     // Outside the table: the default value when it has one, else an error and 0.
-    last->level = 0;
+    GameStateStore::SetInt(NameOf(last), 0);
     table->defaultValue = 4.0f;
     EXPECT_FLOAT_EQ(4.0f, player->GetUpgradeValue());
     table->defaultValue = 0.0f;
@@ -87,18 +92,25 @@ TEST_F(PlayerUpgradeTest, AnEnabledPlayerTakesTheLastUpgradeOfItsGroupAndReadsIt
 
 TEST_F(PlayerUpgradeTest, TheUpgradeStatReadsTheLiveValueItsKeyNamesAndAnUnfilledKeyGivesZero)
 {
-    SkierStandIn* prefab = NewForm("Skier", [](SkierStandIn& p) { p.upgradeGroup = flowtext::Str("skiers"); });
+    PlayerSkier* prefab = NewForm("Skier", [](PlayerSkier& p) { p.upgradeGroup = flowtext::Str("skiers"); });
     UpgradeLevelTable* snowball = NewTable(prefab, {3.0f}, "PlayerSnowball", "timeLeft");
     snowball->playerFlag = true;
-    Offer({NewItem(snowball, 1)});
+    UpgradeLevelTable* unknown = NewTable(prefab, {3.0f}, "PlayerSnowball", "sizeLeft");
+    unknown->playerFlag = true;
+    UpgradeItem* item = NewItem(snowball, 1);
+    Offer({item});
     Player* player = Spawn(prefab, OnGround(0.0f));
     ASSERT_NE(player, nullptr);
     ASSERT_TRUE(player->GetUpgradeFlag());
-    EXPECT_FLOAT_EQ(0.0f, player->GetUpgradeStat()) << "no reader filled";
+    EXPECT_FLOAT_EQ(0.0f, player->GetUpgradeStat()) << "a skier is no snowball";
+    const std::function<float(Player*)> snowballReader = Player::upgradeStatReaders[3];
     Player::upgradeStatReaders[3] = [](Player*) { return 1.25f; };
     EXPECT_FLOAT_EQ(1.25f, player->GetUpgradeStat());
     snowball->playerFlag = false;
     EXPECT_FLOAT_EQ(0.0f, player->GetUpgradeStat()) << "the flag enables the stat";
+    Player::upgradeStatReaders[3] = snowballReader;
+    item->Levels = unknown;
+    EXPECT_FLOAT_EQ(0.0f, player->GetUpgradeStat()) << "a key outside the five";
 }
 
 TEST_F(PlayerUpgradeTest, APowerUpConfiguredFromTheUpgradedFormCopiesItsRatesAgain)
@@ -107,23 +119,71 @@ TEST_F(PlayerUpgradeTest, APowerUpConfiguredFromTheUpgradedFormCopiesItsRatesAga
     powerPrefab->SetActive(false);
     auto* power = powerPrefab->AddComponent<FlamePowerup>();
     power->level1 = scripthost::Heap::New<FlamePowerupLevel>(&scripthost::ClassOf<FlamePowerupLevel>());
-    SkierStandIn* prefab = NewForm("Skier",
-                                   [&](SkierStandIn& p)
-                                   {
-                                       p.upgradeGroup = flowtext::Str("skiers");
-                                       p.powerUpPrefab = powerPrefab;
-                                   });
+    PlayerSkier* prefab = NewForm("Skier",
+                                  [&](PlayerSkier& p)
+                                  {
+                                      p.get_gameObject()->AddComponent<Skier>();
+                                      p.upgradeGroup = flowtext::Str("skiers");
+                                      p.powerUpPrefab = powerPrefab;
+                                  });
     powerPrefab->SetActive(true);
-    auto* skier = dynamic_cast<SkierStandIn*>(Spawn(prefab, OnGround(0.0f)));
+    auto* player = dynamic_cast<PlayerSkier*>(Spawn(prefab, OnGround(0.0f)));
+    ASSERT_NE(player, nullptr);
+    Skier* skier = player->GetSkier();
     ASSERT_NE(skier, nullptr);
-    auto* made = dynamic_cast<FlamePowerup*>(skier->powerUp);
+    auto* made = dynamic_cast<FlamePowerup*>(player->powerUp);
     ASSERT_NE(made, nullptr);
-    made->SetConfig(skier);
+    // The skiing form configured its power-up with its skier when it woke: the flame reads the jump speeds.
+    EXPECT_EQ(made->GetConfig(), skier);
     ASSERT_FLOAT_EQ(made->baseTuningA, skier->jumpSpeedMin);
+    ASSERT_FLOAT_EQ(made->baseTuningB, skier->jumpSpeedMax);
 
-    UpgradeItemStandIn* item = NewItem(NewTable(prefab, {15.0f}, "SkierStandIn", "jumpSpeedMin"), 1);
-    ASSERT_TRUE(item->ApplyTo(skier));
+    UpgradeItem* item = NewItem(NewTable(prefab, {15.0f}, "Skier", "jumpSpeedMin"), 1);
+    ASSERT_TRUE(item->ApplyTo(player));
     EXPECT_FLOAT_EQ(skier->jumpSpeedMin, 15.0f);
     EXPECT_FLOAT_EQ(made->baseTuningA, 15.0f) << "the power-up took the changed rate";
     EXPECT_EQ(made->GetConfig(), skier);
+}
+
+TEST_F(PlayerUpgradeTest, TheTimedFormStatReadsTheSkiingFormsCountdown)
+{
+    PlayerSkier* prefab = NewForm("Skier",
+                                  [](PlayerSkier& p)
+                                  {
+                                      p.upgradeGroup = flowtext::Str("skiers");
+                                      p.timedFormDelay = 3.0f;
+                                  });
+    UpgradeLevelTable* table = NewTable(prefab, {3.0f}, "PlayerSkier", "timedFormRemaining");
+    table->playerFlag = true;
+    Offer({NewItem(table, 1)});
+    auto* player = dynamic_cast<PlayerSkier*>(Spawn(prefab, OnGround(0.0f)));
+    ASSERT_NE(player, nullptr);
+    // Filled when the skiing classes registered with the game's module, as production start-up does.
+    ASSERT_TRUE(static_cast<bool>(Player::upgradeStatReaders[4]));
+    EXPECT_FLOAT_EQ(3.0f, player->GetUpgradeStat());
+    player->timedFormRemaining = 1.25f;
+    EXPECT_FLOAT_EQ(1.25f, player->GetUpgradeStat());
+}
+
+TEST_F(PlayerUpgradeTest, TheSnowballStatReadsTheBallsTimeLeft)
+{
+    Player* skier = NewForm("Skier");
+    PlayerSnowball* prefab = NewForm<PlayerSnowball>("Snowball",
+                                                     [&](PlayerSnowball& p)
+                                                     {
+                                                         p.upgradeGroup = flowtext::Str("balls");
+                                                         p.restoreForm = skier->get_gameObject();
+                                                         p.lifetime = 4.0f;
+                                                         p.spawnProtectionTime = 10.0f;
+                                                     });
+    UpgradeLevelTable* table = NewTable(prefab, {4.0f}, "PlayerSnowball", "timeLeft");
+    table->playerFlag = true;
+    Offer({NewItem(table, 1)});
+    auto* ball = dynamic_cast<PlayerSnowball*>(Spawn(prefab, OnGround(0.0f, 3.0f)));
+    ASSERT_NE(ball, nullptr);
+    // Filled when the snowball's classes registered with the game's module, as production start-up does.
+    EXPECT_FLOAT_EQ(4.0f, ball->GetUpgradeStat());
+    RunFor(1.0, 0.02);
+    EXPECT_NEAR(3.0f, ball->GetUpgradeStat(), 0.03f);
+    EXPECT_FLOAT_EQ(ball->GetTimeLeft(), ball->GetUpgradeStat());
 }

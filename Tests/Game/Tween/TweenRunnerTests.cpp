@@ -28,6 +28,7 @@
 #include "Runtime/Serialize/Player/PlayerLoop.h"
 #include "Tests/Support/ConsoleCapture.h"
 #include "Tests/Support/PlayerDataFolderTest.h"
+#include "Tests/Support/QuietGameRun.h"
 #include "Tests/Support/RuntimeTestEnvironment.h"
 #include "Tests/Support/ScriptModuleFolder.h"
 #include "Tests/Support/TestBundleFolders.h"
@@ -198,6 +199,8 @@ class TweenRunnerTest : public PlayerDataFolderTest
         ASSERT_TRUE(PlayerInitEngineNoGraphics(data.c_str(), m_Bundle.c_str())) << ConsoleText();
         ASSERT_TRUE(PlayerInitEngineGraphics());
         LoadFirstLevel();
+        // Level 0 as a plain scene: its game run (whose theme flashes when the game starts) stays off.
+        QuietLevelZeroGameRun();
         // Level 0's game manager set the runner's first and third defaults when it woke; these tests start
         // from the runner's own.
         TweenRunner::defaultEase = 0;

@@ -6,7 +6,7 @@
 #include "Game/Flow/Attachment.h"
 #include "Game/Flow/GameConstants.h"
 #include "Game/Flow/Sound.h"
-#include "Game/Flow/StandIns/ItemStoreStandIn.h"
+#include "Game/Progress/ItemStore.h"
 #include "Game/World/AnimatedQuadSprite.h"
 #include "Game/World/BouncySurfaceMesh.h"
 #include "Game/World/ItemMatchedDecoration.h"
@@ -489,10 +489,16 @@ TEST_F(AnimatedQuadSpriteTest, PresetsCopyTheirMarkedFieldsByName)
 
 TEST_F(AnimatedQuadSpriteTest, ADecorationShowsItsRendererAndSpriteOnlyWhileTheSelectedItemMatches)
 {
-    ItemStoreStandIn* store = NewBehaviour<ItemStoreStandIn>("Items");
-    ZorvaEngine::GameObject* hat = NewObject("Top Hat");
+    auto* store = NewBehaviour<ItemStore>("Items");
+    auto* hatItem = NewBehaviour<Item>("Top Hat");
+    ZorvaEngine::GameObject* hat = hatItem->get_gameObject();
     ZorvaEngine::GameObject* cap = NewObject("Cap");
-    store->AddItem(flowtext::Str(GameConstants::kDecorationItemId), hat);
+    // The decoration's group with the hat chosen.
+    ItemGroup* group = store->AddGroup(ItemGroup::Create(GameConstants::kDecorationItemId));
+    group->Items = scripthost::NewArrayOf<Item*>(&scripthost::ClassOf<Item>(), 1);
+    (*group->Items)[0] = hatItem;
+    group->Current = -1;
+    group->Select(0, false);
 
     AnimatedQuadSprite* sprite = NewSprite(64, 32, {Animation("Wave")}, "Wave");
     ZorvaEngine::GameObject* object = sprite->get_gameObject();

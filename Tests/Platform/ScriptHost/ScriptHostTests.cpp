@@ -363,7 +363,7 @@ TEST_F(ScriptHostTest, CollectionKeepsRootsAndFreesTheRestCyclesIncluded)
 }
 
 // A holder of roots outside the host's fields (the tween runner's list) marks them at every collection;
-// when the host frees every object it is told to let go of them, so no freed object is marked afterwards.
+// when the host frees every object its reset handler lets go of them, so no freed object is marked afterwards.
 ManagedObject* g_ProvidedRoot = nullptr;
 int g_Forgotten = 0;
 void MarkProvidedRoot(Tracer& tracer, void*)
@@ -377,10 +377,11 @@ void ForgetProvidedRoot(void*)
     ++g_Forgotten;
 }
 
-TEST_F(ScriptHostTest, ARootProviderKeepsItsObjectsAndForgetsThemWhenTheHeapIsReset)
+TEST_F(ScriptHostTest, ARootProviderKeepsItsObjectsAndItsResetHandlerDropsThemWhenTheHeapIsReset)
 {
     g_Forgotten = 0;
-    Heap::AddRootProvider(&MarkProvidedRoot, nullptr, &ForgetProvidedRoot);
+    Heap::AddRootProvider(&MarkProvidedRoot, nullptr);
+    Heap::AddResetHandler(&ForgetProvidedRoot, nullptr);
     const size_t before = Heap::GetLiveObjectCount();
     g_ProvidedRoot = Heap::NewObject(Find("Animal"));
     Heap::Collect();
@@ -389,11 +390,9 @@ TEST_F(ScriptHostTest, ARootProviderKeepsItsObjectsAndForgetsThemWhenTheHeapIsRe
     Heap::Reset();
     EXPECT_EQ(nullptr, g_ProvidedRoot);
     EXPECT_EQ(1, g_Forgotten);
+    // Nothing stale is marked by the next collection.
     Heap::Collect();
-    // Once removed it is neither asked to mark nor to forget.
     Heap::RemoveRootProvider(&MarkProvidedRoot, nullptr);
-    Heap::Reset();
-    EXPECT_EQ(1, g_Forgotten);
 }
 
 TEST_F(ScriptHostTest, BoxedValuesTraceTheirReferenceFields)

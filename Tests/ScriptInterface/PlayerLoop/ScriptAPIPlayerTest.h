@@ -18,6 +18,7 @@
 #include "Runtime/Serialize/Player/PlayerInitialization.h"
 #include "Runtime/Serialize/Player/PlayerLoop.h"
 #include "Tests/Support/PlayerDataFolderTest.h"
+#include "Tests/Support/QuietGameRun.h"
 #include "Tests/Support/RuntimeTestEnvironment.h"
 #include "Tests/Support/ScriptModuleFolder.h"
 
@@ -105,6 +106,8 @@ class ScriptAPIPlayerTest : public PlayerDataFolderTest
         ASSERT_TRUE(PlayerInitEngineNoGraphics(m_Data.c_str(), m_Bundle.c_str()));
         ASSERT_TRUE(PlayerInitEngineGraphics());
         LoadFirstLevel();
+        // Level 0 as a plain scene: its game run stays off.
+        QuietLevelZeroGameRun();
         m_Started = true;
         m_Probe = AddComponentOnNew<scriptapitest::UpdateProbe>("Probe");
         ASSERT_NE(m_Probe, nullptr);

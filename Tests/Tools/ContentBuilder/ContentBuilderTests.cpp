@@ -30,7 +30,10 @@
 #include "Runtime/Mono/MonoManager.h"
 #include "Runtime/Mono/MonoScript.h"
 #include "Runtime/Mono/TextAsset.h"
+#include "Runtime/ParticleSystem/ParticleSystem.h"
 #include "Runtime/Physics/PrimitiveColliders.h"
+#include "Runtime/Physics2D/BoxCollider2D.h"
+#include "Runtime/Physics2D/Rigidbody2D.h"
 #include "Runtime/ScriptInterface/ZorvaEngineScriptModule.h"
 #include "Runtime/Serialize/PersistentManager.h"
 #include "Runtime/Serialize/Player/BuildSettings.h"
@@ -52,7 +55,9 @@
 #include "Tools/ContentBuilder/GameRunContent.h"
 #include "Tools/ContentBuilder/InterfaceAtlasContent.h"
 #include "Tools/ContentBuilder/InterfaceRootContent.h"
+#include "Tools/ContentBuilder/ItemContent.h"
 #include "Tools/ContentBuilder/PlacementContent.h"
+#include "Tools/ContentBuilder/PlayerContent.h"
 #include "Tools/ContentBuilder/PursuitContent.h"
 #include "Tools/ContentBuilder/RenderSettingsContent.h"
 #include "Tools/ContentBuilder/SceneContent.h"
@@ -308,6 +313,12 @@ TEST_F(ContentBuilderTest, MainDataHoldsTheGlobalManagersInSlotOrderThenLevelZer
         expected.insert(expected.end(), {GameObject::kClassID, Transform::kClassID, MonoBehaviour::kClassID});
     // The object pool.
     expected.insert(expected.end(), {GameObject::kClassID, Transform::kClassID, MonoBehaviour::kClassID});
+    // The item store and its items; the speed upgrade's object holds its level table too.
+    for (int object = 0; object < 9; ++object)
+        expected.insert(expected.end(), {GameObject::kClassID, Transform::kClassID, MonoBehaviour::kClassID});
+    expected.insert(expected.end(),
+                    {GameObject::kClassID, Transform::kClassID, MonoBehaviour::kClassID, MonoBehaviour::kClassID});
+    EXPECT_EQ(kLevelZeroItemObjectCount, 31);
     EXPECT_EQ(ClassesOf("mainData"), expected);
     const std::vector<int32_t> pathIDs = PathIDsOf("mainData");
     ASSERT_FALSE(pathIDs.empty());
@@ -384,11 +395,12 @@ TEST_F(ContentBuilderTest, ScenesKeepTheirGameObjectsHierarchiesAndTransforms)
         // The scene's objects, then the tween runner's game object, Transform and behaviour (and in level 0 the
         // game flow's game object, Transform and three behaviours, then the 17 objects of the sound content,
         // the service bootstrap's three, the 253 of the game run, those of the bundle content and the 9 of the
-        // slope's, the language settings', the 9 of the placement content and the object pool's 3; in level 1 the boot
-        // screen's object, Transform, source and two behaviours).
-        const size_t flowObjects =
-            level.index == 0 ? 5 + 17 + 3 + 253 + kLevelZeroBundleObjectCount + 9 + kLanguageSettingsObjectCount + 9 + 3
-                             : 5;
+        // slope's, the language settings', the 9 of the placement content, the object pool's 3 and the item store's;
+        // in level 1 the boot screen's object, Transform, source and two behaviours).
+        const size_t flowObjects = level.index == 0
+                                       ? 5 + 17 + 3 + 253 + kLevelZeroBundleObjectCount + 9 +
+                                             kLanguageSettingsObjectCount + 9 + 3 + kLevelZeroItemObjectCount
+                                       : 5;
         ASSERT_EQ(classes.size(),
                   static_cast<size_t>(first - 1) + 2 * scene.count + cameras + listeners + lights + 3 + flowObjects);
 
@@ -463,36 +475,100 @@ TEST_F(ContentBuilderTest, ScenesKeepTheirGameObjectsHierarchiesAndTransforms)
     }
 }
 
-TEST_F(ContentBuilderTest, LevelZeroPlacesTheSkierOnTheSlope)
+TEST_F(ContentBuilderTest, LevelZeroHoldsTheGameObjectAndTheSkierIsAPrefab)
 {
     BuildAndOpen();
     const SceneDescription& scene = *GetSceneDescription(0);
     const std::vector<int> classes = ClassesOf("mainData");
     const int32_t first =
         static_cast<int32_t>(std::find(classes.begin(), classes.end(), GameObject::kClassID) - classes.begin()) + 1;
-    // The sun closes the level's objects.
-    ASSERT_EQ(scene.count, 5u);
-    EXPECT_TRUE(scene.objects[4].hasDirectionalLight);
-    // "Game" (index 1) holds "Skier" (the slope is the terrain worlds); the overlay starts inactive on the UI
-    // layer. The main camera (first) carries a Camera and the scene's AudioListener after its Transform.
-    for (int32_t pathID = first; pathID < first + 10; ++pathID)
+    // The sun closes the level's objects; no skier stands in the scene (the game-state manager spawns one).
+    ASSERT_EQ(scene.count, 4u);
+    EXPECT_TRUE(scene.objects[3].hasDirectionalLight);
+    for (size_t i = 0; i < scene.count; ++i)
+        EXPECT_STRNE(scene.objects[i].name, "Skier");
+    // The main camera (first) carries a Camera and the scene's AudioListener after its Transform; then "Game"
+    // and the overlay, which starts inactive on the UI layer.
+    for (int32_t pathID = first; pathID < first + 8; ++pathID)
         Read<Object>("mainData", pathID);
     EXPECT_NE(dynamic_cast<Camera*>(Object::FindLiveObject(InstanceIDOf("mainData", first + 2))), nullptr);
     EXPECT_NE(dynamic_cast<AudioListener*>(Object::FindLiveObject(InstanceIDOf("mainData", first + 3))), nullptr);
-    GameObject* skier = dynamic_cast<GameObject*>(Object::FindLiveObject(InstanceIDOf("mainData", first + 6)));
-    ASSERT_NE(skier, nullptr);
-    EXPECT_STREQ(skier->GetName(), "Skier");
-    EXPECT_EQ(skier->GetTag(), 6);
-    Transform* skierTransform = skier->GetTransformPtr();
-    ASSERT_NE(skierTransform, nullptr);
-    EXPECT_EQ(skierTransform->GetLocalPosition(), Vector3f(-8.0f, 2.5f, 0.0f));
-    ASSERT_NE(skierTransform->GetParent(), nullptr);
-    EXPECT_STREQ(skierTransform->GetParent()->GetGameObjectPtr()->GetName(), "Game");
-    GameObject* overlay = dynamic_cast<GameObject*>(Object::FindLiveObject(InstanceIDOf("mainData", first + 8)));
+    GameObject* game = dynamic_cast<GameObject*>(Object::FindLiveObject(InstanceIDOf("mainData", first + 4)));
+    ASSERT_NE(game, nullptr);
+    EXPECT_STREQ(game->GetName(), "Game");
+    GameObject* overlay = dynamic_cast<GameObject*>(Object::FindLiveObject(InstanceIDOf("mainData", first + 6)));
     ASSERT_NE(overlay, nullptr);
     EXPECT_STREQ(overlay->GetName(), "Pause Overlay");
     EXPECT_FALSE(overlay->IsActive());
     EXPECT_EQ(overlay->GetLayer(), 5u);
+}
+
+TEST_F(ContentBuilderTest, TheSkiingFormsAndTheFormsTheyChangeIntoArePrefabsListedInTheResourceDirectory)
+{
+    BuildAndOpen();
+    const std::vector<int> shared = ClassesOf("sharedassets0.assets");
+    ResourceManager* resources = nullptr;
+    const std::vector<int> classes = ClassesOf("mainData");
+    for (size_t i = 0; i < classes.size(); ++i)
+        if (classes[i] == ResourceManager::kClassID)
+            resources = Read<ResourceManager>("mainData", static_cast<int32_t>(i) + 1);
+    ASSERT_NE(resources, nullptr);
+    auto listedAt = [&](const char* path, int32_t pathID)
+    {
+        const ResourceManager::Range range = resources->GetPathRange(path);
+        ASSERT_EQ(range.second - range.first, 1);
+        EXPECT_EQ(range.first->second.GetInstanceID(), InstanceIDOf("sharedassets0.assets", pathID));
+    };
+    // The forms come before the item store's scripts, the language files and the interface root: eighteen script assets
+    // and eleven Sounds (each after its clip) first.
+    const int32_t end = static_cast<int32_t>(shared.size()) - kLevelZeroItemScriptCount - 2 - kInterfaceRootObjectCount;
+    int32_t at = end - GetPlayerContentAssetCount() + 1 + 18 + 2 * 11;
+    for (int i = 0; i < GetSkiingFormCount(); ++i)
+    {
+        SCOPED_TRACE(GetSkiingFormName(i));
+        GameObject* root = Read<GameObject>("sharedassets0.assets", at);
+        ASSERT_NE(root, nullptr);
+        EXPECT_STREQ(root->GetName(), GetSkiingFormName(i));
+        EXPECT_TRUE(root->IsActive()) << "copies start active";
+        listedAt(GetSkiingFormResourcePath(i), at);
+        // The root: transform, motor, audio source, emitter, skier and form; then the body with its sprite.
+        EXPECT_EQ(shared[at + 3 - 1], AudioSource::kClassID);
+        GameObject* body = Read<GameObject>("sharedassets0.assets", at + 7);
+        ASSERT_NE(body, nullptr);
+        EXPECT_STREQ(body->GetName(), "Body");
+        EXPECT_EQ(shared[at + 10 - 1], MeshRenderer::kClassID);
+        at += std::string(GetSkiingFormClass(i)) == "PlayerSkierTimedEmote" ? 17 : 12;
+    }
+    EXPECT_STREQ(kSkierResourcePath, GetSkiingFormResourcePath(0));
+    // Then the snowball, the jelly cube after its debris, the pile-drive and the glider after its rider: where
+    // each root lies in its group of objects and how many the group holds.
+    const struct
+    {
+        int32_t root;
+        int32_t count;
+    } groups[] = {{0, 16}, {6, 17}, {0, 10}, {5, 18}};
+    ASSERT_EQ(GetTransformedFormCount(), 4);
+    for (int i = 0; i < GetTransformedFormCount(); ++i)
+    {
+        SCOPED_TRACE(GetTransformedFormName(i));
+        const int32_t root = at + groups[i].root;
+        GameObject* object = Read<GameObject>("sharedassets0.assets", root);
+        ASSERT_NE(object, nullptr);
+        EXPECT_STREQ(object->GetName(), GetTransformedFormName(i));
+        listedAt(GetTransformedFormResourcePath(i), root);
+        at += groups[i].count;
+    }
+    EXPECT_EQ(at - 1, end);
+    // The jelly cube is a 2D body with a box; its motor is switched off (the 2D physics moves the cube).
+    const int32_t cube = end - 18 - 10 - 17 + 1 + 6;
+    EXPECT_EQ(shared[cube + 3 - 1], Rigidbody2D::kClassID);
+    EXPECT_EQ(shared[cube + 4 - 1], BoxCollider2D::kClassID);
+    auto* cubeMotor = Read<MonoBehaviour>("sharedassets0.assets", cube + 2);
+    ASSERT_NE(cubeMotor, nullptr);
+    EXPECT_FALSE(cubeMotor->GetEnabled());
+    // Its debris is a 2D body with a box and a splash.
+    EXPECT_EQ(shared[cube - 6 + 2 - 1], Rigidbody2D::kClassID);
+    EXPECT_EQ(shared[cube - 6 + 4 - 1], ParticleSystem::kClassID);
 }
 
 TEST_F(ContentBuilderTest, LevelsHoldNoGlobalManagersAndSharedAssetsStartWithPreloadData)
@@ -508,7 +584,7 @@ TEST_F(ContentBuilderTest, LevelsHoldNoGlobalManagersAndSharedAssetsStartWithPre
         // (three faces and the material), then the interface atlases, the slope world, the bundles, the fonts
         // the slope's scripts, template prefabs and materials, and the pursuit's.
         const bool first = std::string(shared) == "sharedassets0.assets";
-        const int skyPathID = 13 + 7 + 2 * kLevelZeroSoundCount + 13 + kLevelZeroRunAssetCount;
+        const int skyPathID = 13 + 7 + 2 * kLevelZeroSoundCount + 21 + kLevelZeroRunAssetCount;
         std::vector<int> expected{PreloadData::kClassID, MonoScript::kClassID};
         if (!first)
             // The boot screen's voice clip and its two scripts.
@@ -523,9 +599,9 @@ TEST_F(ContentBuilderTest, LevelsHoldNoGlobalManagersAndSharedAssetsStartWithPre
             expected.push_back(MonoBehaviour::kClassID);
             for (int sound = 0; sound < kLevelZeroSoundCount; ++sound)
                 expected.insert(expected.end(), {AudioClip::kClassID, MonoBehaviour::kClassID});
-            // The progress services' prefabs (store, storage, network time): script, object, transform,
-            // behaviour each; then the script of the level's service bootstrap.
-            for (int prefab = 0; prefab < 3; ++prefab)
+            // The progress services' prefabs (store, storage, network time, analytics sink, ad rewards): script,
+            // object, transform, behaviour each; then the script of the level's service bootstrap.
+            for (int prefab = 0; prefab < 5; ++prefab)
                 expected.insert(expected.end(), {MonoScript::kClassID, GameObject::kClassID, Transform::kClassID,
                                                  MonoBehaviour::kClassID});
             expected.push_back(MonoScript::kClassID);
@@ -632,6 +708,11 @@ TEST_F(ContentBuilderTest, LevelsHoldNoGlobalManagersAndSharedAssetsStartWithPre
             expected.insert(expected.end(), {GO, T, GO, T, MB, GO, T, MB});
             // The effects: the pool's script, the trail, burst, surface effect and flame prefabs.
             expected.insert(expected.end(), GetEffectAssetClasses(), GetEffectAssetClasses() + GetEffectAssetCount());
+            // The skiing forms.
+            expected.insert(expected.end(), GetPlayerContentAssetClasses(),
+                            GetPlayerContentAssetClasses() + GetPlayerContentAssetCount());
+            // The item store's script assets.
+            expected.insert(expected.end(), kLevelZeroItemScriptCount, MonoScript::kClassID);
             // The toolkit's two language files, then the interface root: three scripts, the root (object,
             // transform, scaler), the camera (object, transform, camera, input camera) and the panel.
             expected.insert(expected.end(), 2, TextAsset::kClassID);
@@ -1117,12 +1198,13 @@ TEST_F(ContentBuilderTest, LevelZeroRenderSettingsHoldItsAmbientLightAndItsSixSi
     // The game run's scripts and prefabs come before the sky; the interface atlases follow it (two sets of six
     // objects and the reference atlas's four), then the slope world's content, then the bundle content, the
     // interface fonts and the slope's assets.
-    const int32_t skyPathID = 13 + 7 + 2 * kLevelZeroSoundCount + 13 + kLevelZeroRunAssetCount;
+    const int32_t skyPathID = 13 + 7 + 2 * kLevelZeroSoundCount + 21 + kLevelZeroRunAssetCount;
     ASSERT_EQ(shared.size(),
               static_cast<size_t>(skyPathID + kInterfaceAtlasObjectCount + GetWorldContentObjectCount() +
                                   kLevelZeroBundleAssetCount + kInterfaceFontObjectCount + kTerrainAssetCount +
-                                  kLanguageSettingsScriptCount + GetEffectAssetCount() + 2 + kInterfaceRootObjectCount +
-                                  kPursuitAssetCount + kPlacementAssetCount));
+                                  kLanguageSettingsScriptCount + GetEffectAssetCount() + GetPlayerContentAssetCount() +
+                                  2 + kInterfaceRootObjectCount + kPursuitAssetCount + kPlacementAssetCount +
+                                  kLevelZeroItemScriptCount));
     EXPECT_EQ(settings->m_SkyboxMaterial.GetInstanceID(), InstanceIDOf("sharedassets0.assets", skyPathID));
     Material* sky = Read<Material>("sharedassets0.assets", skyPathID);
     ASSERT_NE(sky, nullptr);
@@ -1144,7 +1226,7 @@ TEST_F(ContentBuilderTest, TheSlopeWorldsAtlasesMaterialsAndActivePrefabsFollowT
 {
     BuildAndOpen();
     const int32_t first =
-        13 + 7 + 2 * kLevelZeroSoundCount + 13 + kLevelZeroRunAssetCount + kInterfaceAtlasObjectCount + 1;
+        13 + 7 + 2 * kLevelZeroSoundCount + 21 + kLevelZeroRunAssetCount + kInterfaceAtlasObjectCount + 1;
     // The preset's script and one per class (the flashing quad shares the quad's and adds the flasher's).
     const int32_t atlases = first + 1 + GetWorldPrefabCount();
     const struct

@@ -1,7 +1,7 @@
 #include "Game/UI/Screens/StandIns/ScreenStandIns.h"
 
 #include "Game/Flow/FlowText.h"
-#include "Game/Flow/StandIns/ItemStandIns.h"
+#include "Game/Progress/Item.h"
 #include "Game/World/Terrain/StandIns/StandInCallLog.h"
 
 #include <cstdio>
@@ -35,11 +35,11 @@ void RecordScreenStandIn::DeclareScriptMembers(scripthost::ClassBuilder<RecordSc
     c.Field<&RecordScreenStandIn::maxLength>("maxLength");
 }
 
-void SetCompleteBannerStandIn::SetReward(ItemStandIn* value)
+void SetCompleteBannerStandIn::SetReward(Item* value)
 {
     reward = value;
     StandInCallLog::Record("SetCompleteBanner.SetReward " +
-                           (flowtext::IsLive(value) ? value->LogName() : std::string("null")));
+                           (flowtext::IsLive(value) ? flowtext::Utf8(value->get_name()) : std::string("null")));
 }
 
 void SetCompleteBannerStandIn::Present()

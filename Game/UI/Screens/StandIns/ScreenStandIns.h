@@ -36,16 +36,16 @@ class RecordScreenStandIn : public MenuScreen
     static void DeclareScriptMembers(scripthost::ClassBuilder<RecordScreenStandIn>& c);
 };
 
-class ItemStandIn;
+class Item;
 
 class SetCompleteBannerStandIn : public BannerMessage
 {
     ZORVA_SCRIPT_CLASS(SetCompleteBannerStandIn, BannerMessage, "", "SetCompleteBannerStandIn")
   public:
-    ItemStandIn* reward = nullptr;
+    Item* reward = nullptr;
     float displayTime = 3.0f;
 
-    void SetReward(ItemStandIn* value);
+    void SetReward(Item* value);
     void Present() override;
     static void DeclareScriptMembers(scripthost::ClassBuilder<SetCompleteBannerStandIn>& c);
 };

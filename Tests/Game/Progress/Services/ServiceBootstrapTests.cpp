@@ -43,7 +43,8 @@ TEST_F(ServiceBootstrapTest, TheClonesBearTheirPrefabsNamesSitUnderItAndSurviveL
     ASSERT_TRUE(IsLive(bootstrap));
     EXPECT_EQ(NameOf(bootstrap->get_gameObject()), "ServiceBootstrap");
     ZorvaEngine::Transform* root = bootstrap->get_transform();
-    const std::vector<std::string> expected = {"GameStateStore", "NetworkTime", "StorageService"};
+    const std::vector<std::string> expected = {"GameStateStore", "NetworkTime", "StorageService", "AnalyticsService",
+                                               "AdRewardHandler"};
     EXPECT_EQ(ChildNames(root), expected);
     EXPECT_TRUE(IsLive(root->GetChild(0)->get_gameObject()->GetComponent<GameStateStore>()));
     EXPECT_TRUE(IsLive(root->GetChild(1)->get_gameObject()->GetComponent<NetworkTime>()));
@@ -97,13 +98,14 @@ TEST_F(ServiceBootstrapTest, AnEmptyPrefabEntryIsLoggedAsAnErrorAndSkipped)
     bootstrap->InstantiateSet(set, flowtext::Str("Probes"));
     EXPECT_EQ(ConsoleCount("ServiceBootstrap: a service prefab entry is empty and was skipped"), errorsBefore + 2);
     EXPECT_TRUE(ConsoleHas("ServiceBootstrap: creating the service set Probes"));
+    // After the level's five services.
     const std::vector<std::string> names = ChildNames(bootstrap->get_transform());
-    ASSERT_EQ(names.size(), 5u);
-    EXPECT_EQ(names[3], "First Probe");
-    EXPECT_EQ(names[4], "Second Probe");
+    ASSERT_EQ(names.size(), 7u);
+    EXPECT_EQ(names[5], "First Probe");
+    EXPECT_EQ(names[6], "Second Probe");
     bootstrap->InstantiateSet(nullptr, flowtext::Str("None"));
     bootstrap->InstantiateAll(nullptr);
-    EXPECT_EQ(ChildNames(bootstrap->get_transform()).size(), 5u);
+    EXPECT_EQ(ChildNames(bootstrap->get_transform()).size(), 7u);
 }
 
 TEST_F(ServiceBootstrapTest, TheSystemVersionOfTheOperatingSystemText)

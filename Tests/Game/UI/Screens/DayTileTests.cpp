@@ -3,7 +3,7 @@
 // spin at any frame rate and its current-day pulse.
 
 #include "Game/Flow/DailyReward.h"
-#include "Game/Flow/StandIns/ItemStandIns.h"
+#include "Game/Progress/ItemKinds.h"
 #include "Game/Tween/GoTweenCollections.h"
 #include "Game/Tween/TweenRunner.h"
 #include "Game/UI/Screens/DayTiles.h"
@@ -94,8 +94,8 @@ class DayTileTest : public ScreenTest::Started
 
 TEST_F(DayTileTest, TheLastDayOfTheSequenceShowsItsLabelWithTheSuffix)
 {
-    auto* reward = NewBehaviour<ItemStandIn>("Reward");
-    m_Reward->rewards = scripthost::NewArrayOf<ItemStandIn*>(&scripthost::ClassOf<ItemStandIn>(), 5);
+    auto* reward = NewBehaviour<Item>("Reward");
+    m_Reward->rewards = scripthost::NewArrayOf<Item*>(&scripthost::ClassOf<Item>(), 5);
     for (int32_t i = 0; i < 5; ++i)
         (*m_Reward->rewards)[i] = reward;
     auto* tile = Tile<DayTile>("Tile");
@@ -111,9 +111,9 @@ TEST_F(DayTileTest, TheLastDayOfTheSequenceShowsItsLabelWithTheSuffix)
 
 TEST_F(DayTileTest, TheRewardTileShowsACurrencyPacksAmountAndItsMarkersExactlyAsFlagged)
 {
-    auto* pack = NewBehaviour<CurrencyPackItemStandIn>("Pack");
+    auto* pack = NewBehaviour<CurrencyPackItem>("Pack");
     pack->amount = 250;
-    auto* plain = NewBehaviour<ItemStandIn>("Plain");
+    auto* plain = NewBehaviour<Item>("Plain");
     RewardDayTile* tile = RewardTile();
     tile->Setup(pack, 2, false, false);
     EXPECT_TRUE(tile->amountGroup->get_activeSelf());
@@ -152,8 +152,8 @@ TEST_F(DayTileTest, TheSpinnerTurnsAQuarterTurnPerSecondAtNinetyDegreesPerSecond
 TEST_F(DayTileTest, ACurrentTilePulsesEveryTwoSecondsAndANonCurrentSetupStopsThePulse)
 {
     SpinningDayTile* tile = SpinningTile();
-    ItemStandIn* today = m_Reward->GetReward();
-    ItemStandIn* other = (*m_Reward->rewards)[3];
+    Item* today = m_Reward->GetReward();
+    Item* other = (*m_Reward->rewards)[3];
     tile->Setup(today, 1, true, false);
     EXPECT_TRUE(tile->isCurrent);
     EXPECT_EQ(tile->nextColour.g, tile->tint->GetColor().g);

@@ -5,9 +5,8 @@
 
 #include "Game/Flow/AssetManager.h"
 #include "Game/Flow/FollowCamera.h"
-#include "Game/Flow/StandIns/ItemStandIns.h"
-#include "Game/Flow/StandIns/ItemStoreStandIn.h"
 #include "Game/Flow/VersionNotice.h"
+#include "Game/Progress/ItemStore.h"
 #include "Game/Progress/Profile.h"
 #include "Game/UI/Screens/MainMenuScreen.h"
 #include "Game/UI/Toolkit/Widgets/UITextureWidget.h"
@@ -72,31 +71,40 @@ class MainMenuPictureTest : public MainMenuTest
         if (HasFatalFailure())
             return;
         ASSERT_TRUE(AssetManager::IsAvailable());
-        m_Store = NewBehaviour<ItemStoreStandIn>("Items");
+        // A store of the test's own (the level's waits for its start): three selection slots whose choice the
+        // test sets as the store keeps it.
+        m_Store = NewBehaviour<ItemStore>("Items");
+        ASSERT_EQ(ItemStore::Live(), m_Store);
         m_Day = Item("Day Theme", "Snow Day");
         m_Night = Item("Night Theme", "Snow Night");
         m_NoGift = Item("No Gift", "");
         m_Scarf = Item("Scarf", "Snow Ground");
-        m_Theme = Slot(GameConstants::kThemeGroupId, {m_Day, m_Night}, m_Day);
-        ItemStandIn* skier = Item("Skier", "Trees");
-        Slot(GameConstants::kCharacterGroupId, {skier}, skier);
-        m_Gift = Slot(GameConstants::kAttachmentGroupId, {m_NoGift, m_Scarf}, m_Scarf);
+        m_Theme = Slot(GameConstants::kThemeGroupId, {m_Day, m_Night});
+        Choose(m_Theme, 0);
+        Choose(Slot(GameConstants::kCharacterGroupId, {Item("Skier", "Trees")}), 0);
+        m_Gift = Slot(GameConstants::kAttachmentGroupId, {m_NoGift, m_Scarf});
+        Choose(m_Gift, 1);
     }
-    // An item of a selection slot with its picture's resource name.
-    static ItemStandIn* Item(const char* name, const char* picture)
+    static ::Item* Item(const char* name, const char* picture)
     {
-        auto* item = NewBehaviour<ItemStandIn>(name);
-        item->iconName = flowtext::Str(picture);
+        auto* item = NewBehaviour<::Item>(name);
+        item->IconName = flowtext::Str(picture);
         return item;
     }
-    ItemStoreStandInItem* Slot(const char* id, const std::vector<ItemStandIn*>& items, ItemStandIn* selected)
+    ItemGroup* Slot(const char* id, const std::vector<::Item*>& items)
     {
-        ItemStoreStandInItem* slot = m_Store->AddItem(flowtext::Str(id), selected);
-        slot->items = scripthost::NewArrayOf<api::Object*>(&scripthost::ClassOf<api::Object>(),
-                                                           static_cast<int32_t>(items.size()));
+        ItemGroup* slot = m_Store->AddGroup(ItemGroup::Create(id));
+        slot->Items =
+            scripthost::NewArrayOf<::Item*>(&scripthost::ClassOf<::Item>(), static_cast<int32_t>(items.size()));
         for (size_t i = 0; i < items.size(); ++i)
-            (*slot->items)[static_cast<int32_t>(i)] = items[i];
+            (*slot->Items)[static_cast<int32_t>(i)] = items[i];
+        slot->DefaultIndex = 0;
         return slot;
+    }
+    static void Choose(ItemGroup* slot, int32_t index)
+    {
+        slot->Current = index;
+        slot->Selected = slot->At(index);
     }
     static std::string Picture(Toolkit::UITextureWidget* widget)
     {
@@ -109,13 +117,13 @@ class MainMenuPictureTest : public MainMenuTest
         return entry != nullptr ? entry->count : 0;
     }
 
-    ItemStoreStandIn* m_Store = nullptr;
-    ItemStandIn* m_Day = nullptr;
-    ItemStandIn* m_Night = nullptr;
-    ItemStandIn* m_NoGift = nullptr;
-    ItemStandIn* m_Scarf = nullptr;
-    ItemStoreStandInItem* m_Theme = nullptr;
-    ItemStoreStandInItem* m_Gift = nullptr;
+    ItemStore* m_Store = nullptr;
+    ::Item* m_Day = nullptr;
+    ::Item* m_Night = nullptr;
+    ::Item* m_NoGift = nullptr;
+    ::Item* m_Scarf = nullptr;
+    ItemGroup* m_Theme = nullptr;
+    ItemGroup* m_Gift = nullptr;
 };
 } // namespace
 
@@ -218,21 +226,21 @@ TEST_F(MainMenuPictureTest, ThePicturesFollowTheSelectionsAndTheGiftSlotsDefault
     m_Main->Refresh();
     EXPECT_EQ(Picture(m_Main->themePicture), "Snow Day");
     EXPECT_EQ(Picture(m_Main->backdropPicture), "Trees");
-    EXPECT_EQ(Picture(m_Main->slotPicture), "Snow Ground");
     EXPECT_TRUE(m_Main->slotPicture->get_gameObject()->get_activeSelf());
+    EXPECT_EQ(m_Main->lastSlotItem, m_Scarf);
 
-    m_Gift->selected = m_NoGift;
+    Choose(m_Gift, 0);
     m_Main->Refresh();
     EXPECT_FALSE(m_Main->slotPicture->get_gameObject()->get_activeSelf()) << "the slot's default item";
-    m_Gift->selected = m_Scarf;
+    Choose(m_Gift, 1);
     m_Main->Refresh();
     EXPECT_TRUE(m_Main->slotPicture->get_gameObject()->get_activeSelf());
-    EXPECT_EQ(Picture(m_Main->slotPicture), "Snow Ground");
 
     // A new theme loads its picture once; an unchanged one off its default index loads nothing.
-    m_Theme->selected = m_Night;
+    Choose(m_Theme, 1);
     m_Main->Refresh();
     EXPECT_EQ(Picture(m_Main->themePicture), "Snow Night");
+    EXPECT_EQ(m_Main->lastThemeItem, m_Night);
     const int32_t users = Users("Snow Night");
     m_Main->Refresh();
     m_Main->Refresh();

@@ -3,8 +3,8 @@
 // overlay layer's blocking and its backdrop; the idle replace; the theme flash and its handler.
 
 #include "Game/Flow/GameConstants.h"
-#include "Game/Flow/StandIns/ItemStandIns.h"
-#include "Game/Flow/StandIns/ItemStoreStandIn.h"
+#include "Game/Flow/ThemeItems.h"
+#include "Game/Progress/ItemStore.h"
 #include "Tests/Game/UI/Screens/ScreenTestSupport.h"
 
 #include <vector>
@@ -196,14 +196,22 @@ TEST_F(ScreenStackTest, AnIdleReplaceWaitsForBothLayers)
 
 TEST_F(ScreenStackTest, TheThemeFlashTakesTheSelectedThemesColourAndTheHandlerGoesWithTheManager)
 {
-    ItemStoreStandIn* store = NewBehaviour<ItemStoreStandIn>("Items");
-    ThemeItemStandIn* theme = NewBehaviour<ThemeItemStandIn>("Theme");
+    auto* store = NewBehaviour<ItemStore>("Items");
+    auto* theme = NewBehaviour<ThemeItem>("Theme");
     theme->flashColour = ZorvaEngine::Color(1.0f, 0.5f, 0.25f, 1.0f);
-    store->AddItem(flowtext::Str(GameConstants::kThemeGroupId), theme);
+    ItemGroup* group = store->AddGroup(ItemGroup::Create(GameConstants::kThemeGroupId));
+    auto choose = [&](Item* item)
+    {
+        group->Items = scripthost::NewArrayOf<Item*>(&scripthost::ClassOf<Item>(), 1);
+        (*group->Items)[0] = item;
+        group->Current = -1;
+        group->Select(0, false);
+    };
     FlashTransition* flash = m_Menu->flash;
     ASSERT_NE(flash, nullptr);
     EXPECT_EQ(nullptr, flash->GetTween());
-    theme->Apply();
+    // Choosing the theme applies its live copy, which raises Applied.
+    choose(theme);
     // The flash snapped to its shown alpha and fades out.
     ASSERT_NE(nullptr, flash->GetTween());
     EXPECT_EQ(1.0f, flash->GetComponent<Toolkit::UIPanel>()->GetAlpha());
@@ -211,16 +219,16 @@ TEST_F(ScreenStackTest, TheThemeFlashTakesTheSelectedThemesColourAndTheHandlerGo
     EXPECT_EQ(0.0f, flash->GetComponent<Toolkit::UIPanel>()->GetAlpha());
 
     // A slot without a theme item does nothing.
-    store->AddItem(flowtext::Str(GameConstants::kThemeGroupId), NewBehaviour<ItemStandIn>("Not A Theme"));
+    choose(NewBehaviour<Item>("Not A Theme"));
     flash->tween = nullptr;
     m_Menu->FlashThemeColour();
     EXPECT_EQ(nullptr, flash->GetTween());
 
     // A destroyed manager leaves the event: applying a theme afterwards reaches no handler.
-    EXPECT_TRUE(ThemeItemStandIn::Applied.HasHandlers());
+    EXPECT_TRUE(ThemeItem::Applied.HasHandlers());
     ZorvaEngine::Object::Destroy(m_Menu->get_transform()->get_parent()->get_gameObject());
     Frame();
-    EXPECT_FALSE(ThemeItemStandIn::Applied.HasHandlers());
+    EXPECT_FALSE(ThemeItem::Applied.HasHandlers());
     EXPECT_EQ(nullptr, MenuManager::Live());
-    theme->Apply();
+    theme->Reapply();
 }

@@ -5,7 +5,7 @@
 // nothing leaves the process.
 
 #include "Game/Flow/LanguageManager.h"
-#include "Game/Flow/StandIns/ItemStandIns.h"
+#include "Game/Flow/ThemeItems.h"
 #include "Game/Plugins/StoreKitBinding.h"
 #include "Game/Progress/StandIns/SocialServiceStandIn.h"
 #include "Game/Tween/GoTweenProperties.h"
@@ -15,6 +15,7 @@
 #include "Platform/Device/DeviceInfo.h"
 #include "Runtime/Input/DeviceInformation.h"
 #include "Tests/Game/Flow/FlowTestSupport.h"
+#include "Tests/Game/Flow/RecordingAnalytics.h"
 
 #include <cmath>
 #include <string>
@@ -56,6 +57,7 @@ class LinkButtonTest : public FlowPlayerTest
         g_StorePages.clear();
         StandInCallLog::Clear();
         SocialServiceStandIn::Reset();
+        RecordingAnalyticsSink::Install();
         GetPlayerShellServices().openURL = &RecordOpenedUrl;
         scripthost::AddInternalCall(StoreKitBinding::kDisplayStoreEntryPoint,
                                     reinterpret_cast<scripthost::InternalCallFunction>(&RecordStorePage));
@@ -156,7 +158,7 @@ TEST_F(LinkButtonTest, AStoreLinkWithAProductIdShowsTheStorePageInTheGameFromSys
         EXPECT_EQ(g_StorePages, c.inGame ? std::vector<std::string>{"42"} : std::vector<std::string>{});
         EXPECT_EQ(g_OpenedUrls, c.inGame ? std::vector<std::string>{} : std::vector<std::string>{kStoreUrl});
         EXPECT_EQ(CallsStartingWith("Analytics.Report"),
-                  (std::vector<std::string>{"Analytics.Report Store Button 1 1 Menu Link"}));
+                  (std::vector<std::string>{"Analytics.Report Store Button 1 1 Menu Link Opened"}));
     }
 }
 
@@ -319,10 +321,11 @@ TEST_F(SignInButtonTest, WhenSignedInOneClickOpensTheViewAtOnce)
 
     // The leaderboard of the applied theme, or the default board without one.
     auto* leaderboard = NewBehaviour<LeaderboardButton>("Leaderboard Button");
+    ThemeItem::Current = nullptr;
     Click(leaderboard);
-    auto* theme = NewBehaviour<ThemeItemStandIn>("Theme");
+    auto* theme = NewBehaviour<ThemeItem>("Theme");
     theme->leaderboardId = flowtext::Str("slope.night");
-    theme->Apply();
+    ThemeItem::Current = theme;
     Click(leaderboard);
     EXPECT_EQ(CallsStartingWith("Social.ShowLeaderboard"),
               (std::vector<std::string>{"Social.ShowLeaderboard ", "Social.ShowLeaderboard slope.night"}));

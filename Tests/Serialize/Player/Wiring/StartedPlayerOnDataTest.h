@@ -8,6 +8,7 @@
 #include "Runtime/Serialize/Player/LevelLoading.h"
 #include "Runtime/Serialize/Player/PlayerInitialization.h"
 #include "Tests/Support/PlayerDataFolderTest.h"
+#include "Tests/Support/QuietGameRun.h"
 #include "Tests/Support/ScriptModuleFolder.h"
 
 class StartedPlayerOnDataTest : public PlayerDataFolderTest
@@ -24,6 +25,8 @@ class StartedPlayerOnDataTest : public PlayerDataFolderTest
         ASSERT_TRUE(PlayerInitEngineNoGraphics(m_Data.c_str(), m_Bundle.c_str()));
         ASSERT_TRUE(PlayerInitEngineGraphics());
         LoadFirstLevel();
+        // Level 0 as a plain scene: its game run stays off.
+        QuietLevelZeroGameRun();
         m_Started = true;
     }
     void TearDown() override

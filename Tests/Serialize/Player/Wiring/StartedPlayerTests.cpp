@@ -56,6 +56,7 @@
 #include "Tests/Serialize/Bundles/WebArchiveBuilder.h"
 #include "Tests/Support/ConsoleCapture.h"
 #include "Tests/Support/PlayerDataFolderTest.h"
+#include "Tests/Support/QuietGameRun.h"
 #include "Tests/Support/RuntimeTestEnvironment.h"
 #include "Tests/Support/ScriptModuleFolder.h"
 #include "Tests/Support/TestBundleFolders.h"
@@ -137,6 +138,8 @@ class StartedPlayerTest : public PlayerDataFolderTest
         ASSERT_TRUE(PlayerInitEngineNoGraphics(data.c_str(), m_Bundle.c_str())) << ConsoleText();
         ASSERT_TRUE(PlayerInitEngineGraphics());
         LoadFirstLevel();
+        // Level 0 as a plain scene: its game run stays off.
+        QuietLevelZeroGameRun();
         m_Started = true;
         g_Logs.clear();
         g_LogTypes.clear();

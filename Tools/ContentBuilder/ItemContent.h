@@ -1,0 +1,37 @@
+#pragma once
+// Level 0's items: the scene's "Item Store" with its item groups, each item a child object of the store
+// ("character": the classic skier; "theme": the alpine day theme and the night theme over the "Aurora" Bundle;
+// "gift": no gift; "continue": the continue, chosen only when bought; "upgrades": the speed upgrade with its
+// level table; "currency": a coin pack and a gem pack; "leaderboards": the slope's boards). The consumables
+// list is empty until the slope world's consumables are in the content.
+
+class ContentFile;
+class ContentScripts;
+class ContentSession;
+
+// The object names of the store and of its items, and the ids of the groups without a game constant.
+namespace itemcontent
+{
+inline constexpr const char* kStoreName = "Item Store";
+inline constexpr const char* kClassicSkier = "Classic Skier";
+inline constexpr const char* kAlpineTheme = "Alpine Theme";
+inline constexpr const char* kNightTheme = "Night Theme";
+inline constexpr const char* kNoGift = "No Gift";
+inline constexpr const char* kContinue = "Continue";
+inline constexpr const char* kSpeedUpgrade = "Speed Upgrade";
+inline constexpr const char* kCoinPack = "Coin Pack";
+inline constexpr const char* kGemPack = "Gem Pack";
+inline constexpr const char* kSlopeBoards = "Slope Boards";
+inline constexpr const char* kCurrencyGroupId = "currency";
+inline constexpr const char* kLeaderboardGroupId = "leaderboards";
+} // namespace itemcontent
+
+// What the step adds to level 0 (the store and its nine items, each an object with its Transform and behaviour;
+// the speed upgrade's object also holds its level table) and to level 0's shared assets (the script assets, one
+// per item class in the order of first use).
+inline constexpr int kLevelZeroItemObjectCount = 3 + 8 * 3 + 4;
+inline constexpr int kLevelZeroItemScriptCount = 9;
+
+// After the bundle manager, the placement and the sound content (the themes take their texture themes, a
+// Bundle and a spawn set from level 0's shared assets).
+bool AddItemContent(ContentSession& session, ContentScripts& scripts, ContentFile& level0, ContentFile& shared0);
