@@ -167,3 +167,40 @@ inline constexpr const char* kCollectionTitleKey = "COLLECTION_TITLE";
 inline constexpr const char* kDayTileLabelKey = "COLLECTION_DAY";
 inline constexpr const char* kDayTileLastSuffix = "!";
 } // namespace GameConstants
+
+// The front end's start-up screens, prompts and outward links.
+namespace GameConstants
+{
+// The first-run tutorial's completion flag (read at start-up) and its second flag (written only).
+inline constexpr const char* kFirstRunSeenKey = "FirstRunSeen";
+inline constexpr const char* kFirstRunDoneKey = "FirstRunDone";
+// The main menu: the ads placement it asks for when it starts, and the item groups of its two other pictures
+// (the theme picture shows the menu manager's theme group): the character as the backdrop, and the gift,
+// whose picture is hidden while the group's default (no gift) is chosen.
+inline constexpr const char* kMainMenuPlacement = "main_menu";
+// Every link button's analytics report: its object's name, then these three texts.
+inline constexpr const char* kLinkAnalyticsCategory = "Menu";
+inline constexpr const char* kLinkAnalyticsText = "Link";
+inline constexpr const char* kLinkAnalyticsDetail = "Opened";
+// The only address schemes a link of scene data may open (compared without regard to case): the web's two
+// and the store application's own.
+inline constexpr const char* kOpenableLinkSchemes[] = {"http", "https", "itms-apps"};
+inline constexpr const char* kRefusedLinkMessage = "A link address that is not a web or store address is not opened: ";
+// The rating prompt: the version key's prefix (the short version follows), the declined key, the dialog's
+// object name and its texts.
+inline constexpr const char* kRatedVersionKeyPrefix = "RatedVersion_";
+inline constexpr const char* kRateNeverKey = "RateNever";
+inline constexpr const char* kRateDialogName = "Rate Dialog";
+inline constexpr const char* kRateTitleKey = "RATE_TITLE";
+inline constexpr const char* kRateMessageKey = "RATE_MESSAGE";
+inline constexpr const char* kRateCaptionKey = "RATE_YES";
+inline constexpr const char* kRateDeclineCaptionKey = "RATE_NO";
+// The quit prompt: its object name and texts; its second caption is the dialogs' shared cancel caption.
+inline constexpr const char* kQuitDialogName = "Quit Dialog";
+inline constexpr const char* kQuitTitleKey = "QUIT_TITLE";
+inline constexpr const char* kQuitMessageKey = "QUIT_MESSAGE";
+inline constexpr const char* kQuitCaptionKey = "QUIT_YES";
+inline constexpr const char* kCancelCaptionKey = "DIALOG_CANCEL";
+inline constexpr const char* kMenuBackdropGroupId = kCharacterGroupId;
+inline constexpr const char* kMenuSlotGroupId = kAttachmentGroupId;
+} // namespace GameConstants

@@ -17,6 +17,8 @@
 #include "Game/UI/Screens/BannerMessages.h"
 #include "Game/UI/Screens/CollectionScreen.h"
 #include "Game/UI/Screens/DayTiles.h"
+#include "Game/UI/Screens/FirstRunScreen.h"
+#include "Game/UI/Screens/MainMenuScreen.h"
 #include "Game/UI/Screens/MenuManager.h"
 #include "Game/UI/Screens/MessageDialog.h"
 #include "Game/UI/Screens/NotificationBanner.h"
@@ -24,10 +26,14 @@
 #include "Game/UI/Screens/Transitions.h"
 #include "Game/UI/Toolkit/Controls/UIButtonFeedback.h"
 #include "Game/UI/Toolkit/Core/UIPanel.h"
+#include "Game/UI/Toolkit/Input/UICallback.h"
 #include "Game/UI/Toolkit/Layout/UIRootScaler.h"
 #include "Game/UI/Toolkit/Widgets/UISpriteWidget.h"
 #include "Game/UI/Toolkit/Widgets/UITextWidget.h"
 #include "Game/UI/Toolkit/Widgets/UITextureWidget.h"
+#include "Game/UI/Widgets/LinkButtons.h"
+#include "Game/UI/Widgets/LocalizedWidgetText.h"
+#include "Game/UI/Widgets/SettingToggles.h"
 #include "Game/World/Terrain/PlacementManager.h"
 #include "Platform/ScriptHost/ScriptHostValues.h"
 #include "Runtime/Audio/AudioClip.h"
@@ -222,8 +228,19 @@ GameObject* AddMarkerPrefab(RunBuilder& b, ContentFile& shared0, const char* nam
     return marker;
 }
 
-// Draw orders of the run's banner messages, the overlay backdrop, the dialogs above it and the full-screen
-// flash above everything (screens draw below them).
+// The main menu's links and its ads placement, the string-table keys of its title and of the tutorial's pages.
+constexpr const char* kStorePageUrl = "itms-apps://itunes.apple.com/app/id1000000001";
+constexpr const char* kStoreProductId = "1000000001";
+constexpr const char* kWebSiteUrl = "https://www.tumblecrest.example/";
+constexpr const char* kNewsPageUrl = "https://www.tumblecrest.example/news";
+constexpr const char* kMoreGamesPlacement = "more_games";
+constexpr const char* kMenuTitleKey = "MENU_TITLE";
+constexpr const char* kTutorialPageKeys[] = {"TUTORIAL_PAGE_1", "TUTORIAL_PAGE_2", "TUTORIAL_PAGE_3"};
+
+// Draw orders of the main menu and the tutorial, the run's banner messages, the overlay backdrop, the dialogs
+// above it and the full-screen flash above everything (other screens draw below them).
+constexpr int32_t kMainMenuDrawOrder = 10;
+constexpr int32_t kFirstRunDrawOrder = 20;
 constexpr int32_t kBannerDrawOrder = 40;
 constexpr int32_t kBackdropDrawOrder = 50;
 constexpr int32_t kDialogDrawOrder = 60;
@@ -531,6 +548,298 @@ bool AddCollectionScreen(RunBuilder& b, ContentFile& level0, ContentFile& shared
            screen->dayTilePrefab != nullptr && screen->lastDayTile != nullptr;
 }
 
+// A clickable child: its trigger box, its background sprite and the behaviour that answers the click.
+template <class T>
+T* AddButton(RunBuilder& b, ContentFile& file, ContentFile& shared0, GameObject& parent, const char* name,
+             const char* className, Vector3f position, const char* nameSpace = "", GameObject** made = nullptr)
+{
+    GameObject* object = b.NewChild(name, parent, position);
+    T* behaviour = object != nullptr ? b.AddBehaviour<T>(*object, className, shared0, nameSpace) : nullptr;
+    if (behaviour == nullptr || b.AddButtonBox(*object, Vector3f(160.0f, 60.0f, 0.0f)) == nullptr ||
+        b.AddBehaviour<Toolkit::UISpriteWidget>(*object, "UISpriteWidget", shared0, "Toolkit") == nullptr)
+        return nullptr;
+    b.Finish(*object, file);
+    if (made != nullptr)
+        *made = object;
+    return behaviour;
+}
+
+// A toolkit button whose click calls the target behaviour's handler of that name.
+Toolkit::UIClickButton* AddHandlerButton(RunBuilder& b, ContentFile& file, ContentFile& shared0, GameObject& parent,
+                                         const char* name, Vector3f position, ZorvaEngine::MonoBehaviour* target,
+                                         const char* handler)
+{
+    auto* button =
+        AddButton<Toolkit::UIClickButton>(b, file, shared0, parent, name, "UIClickButton", position, "Toolkit");
+    if (button == nullptr)
+        return nullptr;
+    if (target != nullptr && handler != nullptr)
+        Toolkit::UICallback::AddCopy(button->GetClickCallbacks(),
+                                     Toolkit::UICallback::Create(target, flowtext::Str(handler)));
+    return button;
+}
+
+// A group on its own object that switches the object on when it shows and off when it hides, at once (it
+// has no transitions to play): hidden until shown.
+TransitionGroup* AddSwitchedGroup(RunBuilder& b, ContentFile& file, ContentFile& shared0, GameObject& parent,
+                                  const char* name, GameObject** object, Vector3f position)
+{
+    *object = b.NewChild(name, parent, position);
+    auto* group = *object != nullptr ? b.AddBehaviour<TransitionGroup>(**object, "TransitionGroup", shared0) : nullptr;
+    if (group == nullptr)
+        return nullptr;
+    group->shown = false;
+    group->deactivateWhenHidden = true;
+    b.Finish(**object, file);
+    return group;
+}
+
+// A child with a texture widget (a picture the screen fills from the item store).
+Toolkit::UITextureWidget* AddPicture(RunBuilder& b, ContentFile& file, ContentFile& shared0, GameObject& parent,
+                                     const char* name, Vector3f position)
+{
+    GameObject* object = b.NewChild(name, parent, position);
+    auto* picture = object != nullptr
+                        ? b.AddBehaviour<Toolkit::UITextureWidget>(*object, "UITextureWidget", shared0, "Toolkit")
+                        : nullptr;
+    if (picture == nullptr)
+        return nullptr;
+    b.Finish(*object, file);
+    return picture;
+}
+
+// A setting toggle with its on- and off-looks as its children.
+template <class T>
+bool AddSettingToggle(RunBuilder& b, ContentFile& level0, ContentFile& shared0, GameObject& parent, const char* name,
+                      const char* className, Vector3f position)
+{
+    GameObject* object = nullptr;
+    auto* toggle = AddButton<T>(b, level0, shared0, parent, name, className, position, "", &object);
+    GameObject* on = toggle != nullptr ? AddPart(b, level0, *object, "On") : nullptr;
+    GameObject* off = toggle != nullptr ? AddPart(b, level0, *object, "Off") : nullptr;
+    if (on == nullptr || off == nullptr)
+        return false;
+    toggle->onObjects = ArrayOf<ZorvaEngine::GameObject>({Wrap(on)});
+    toggle->offObjects = ArrayOf<ZorvaEngine::GameObject>({Wrap(off)});
+    return true;
+}
+
+// A screen under the interface root on a panel of its own.
+template <class T>
+T* AddPanelScreen(RunBuilder& b, ContentFile& level0, ContentFile& shared0, GameObject& uiRoot, const char* name,
+                  const char* className, int32_t drawOrder, GameObject** object)
+{
+    *object = b.NewChild(name, uiRoot);
+    T* screen = *object != nullptr ? b.AddBehaviour<T>(**object, className, shared0) : nullptr;
+    auto* panel =
+        *object != nullptr ? b.AddBehaviour<Toolkit::UIPanel>(**object, "UIPanel", shared0, "Toolkit") : nullptr;
+    if (screen == nullptr || panel == nullptr)
+        return nullptr;
+    panel->drawOrder = drawOrder;
+    b.Finish(**object, level0);
+    return screen;
+}
+
+// A label whose text is the string-table text of the key.
+bool AddLocalizedLabel(RunBuilder& b, ContentFile& file, ContentFile& shared0, GameObject& parent, const char* name,
+                       const char* key, int32_t width, Vector3f position = Vector3f(0.0f, 0.0f, 0.0f))
+{
+    GameObject* object = b.NewChild(name, parent, position);
+    auto* label = object != nullptr ? b.AddBehaviour<Toolkit::UITextWidget>(*object, "UITextWidget", shared0, "Toolkit")
+                                    : nullptr;
+    auto* text =
+        object != nullptr ? b.AddBehaviour<LocalizedWidgetText>(*object, "LocalizedWidgetText", shared0) : nullptr;
+    if (label == nullptr || text == nullptr)
+        return false;
+    label->width = width;
+    label->height = 40;
+    text->key = flowtext::Str(key);
+    b.Finish(*object, file);
+    return true;
+}
+
+// The main menu's outward buttons and its sound and music toggles: a row of settings along the bottom.
+bool AddMainMenuButtons(RunBuilder& b, ContentFile& level0, ContentFile& shared0, GameObject& menu)
+{
+    GameObject* row = AddPart(b, level0, menu, "Buttons", Vector3f(0.0f, -320.0f, 0.0f));
+    if (row == nullptr ||
+        !AddSettingToggle<MusicToggle>(b, level0, shared0, *row, "Music Toggle", "MusicToggle",
+                                       Vector3f(-420.0f, 0.0f, 0.0f)) ||
+        !AddSettingToggle<SoundToggle>(b, level0, shared0, *row, "Sound Toggle", "SoundToggle",
+                                       Vector3f(-280.0f, 0.0f, 0.0f)))
+        return false;
+    auto* store = AddButton<LinkButton>(b, level0, shared0, *row, "Store Page Button", "LinkButton",
+                                        Vector3f(-140.0f, 0.0f, 0.0f));
+    auto* web = AddButton<WebLinkButton>(b, level0, shared0, *row, "Web Page Button", "WebLinkButton",
+                                         Vector3f(0.0f, 0.0f, 0.0f));
+    auto* content = AddButton<ContentButton>(b, level0, shared0, *row, "More Games Button", "ContentButton",
+                                             Vector3f(140.0f, 0.0f, 0.0f));
+    if (store == nullptr || web == nullptr || content == nullptr ||
+        AddButton<AchievementsButton>(b, level0, shared0, *row, "Achievements Button", "AchievementsButton",
+                                      Vector3f(280.0f, 0.0f, 0.0f)) == nullptr ||
+        AddButton<LeaderboardButton>(b, level0, shared0, *row, "Leaderboard Button", "LeaderboardButton",
+                                     Vector3f(420.0f, 0.0f, 0.0f)) == nullptr)
+        return false;
+    // The game's own store page (the product page in the game on systems that have it) with the web page as
+    // the link for any other device; the news page opens in the game's web view.
+    store->links = ArrayOf<StoreLink>({StoreLink::Create(kStorePageUrl, kStoreProductId, StoreLink::kThisStore),
+                                       StoreLink::Create(kWebSiteUrl, "", StoreLink::kAnyDevice)});
+    web->links = ArrayOf<StoreLink>({StoreLink::Create(kNewsPageUrl, "", StoreLink::kAnyDevice)});
+    content->placement = flowtext::Str(kMoreGamesPlacement);
+
+    GameObject* languages = AddPart(b, level0, menu, "Languages", Vector3f(0.0f, -400.0f, 0.0f));
+    if (languages == nullptr)
+        return false;
+    const char* const names[] = {GameConstants::kDefaultLanguage, "French", GameConstants::kShapedLanguage};
+    for (int i = 0; i < 3; ++i)
+    {
+        const std::string objectName = std::string(names[i]) + " Button";
+        auto* button = AddButton<LanguageButton>(b, level0, shared0, *languages, objectName.c_str(), "LanguageButton",
+                                                 Vector3f(-160.0f + 160.0f * i, 0.0f, 0.0f));
+        if (button == nullptr)
+            return false;
+        button->language = flowtext::Str(names[i]);
+    }
+    return true;
+}
+
+// The main menu under the interface root: its intro group with the title, the three pictures of the
+// player's selections and its row of buttons, and beside it the two toggle buttons of its sub-screens. The
+// camera's menu framing is the one the follow camera starts with.
+MainMenuScreen* AddMainMenu(RunBuilder& b, ContentFile& level0, ContentFile& shared0, GameObject& uiRoot,
+                            MenuScreen& firstScreen, MenuScreen& secondScreen)
+{
+    GameObject* object = nullptr;
+    auto* menu = AddPanelScreen<MainMenuScreen>(b, level0, shared0, uiRoot, "Main Screen", "MainMenuScreen",
+                                                kMainMenuDrawOrder, &object);
+    if (menu == nullptr)
+        return nullptr;
+    menu->cameraVector = ZorvaEngine::Vector3(0.0f, 1.0f, -10.0f);
+    menu->firstScreen = &firstScreen;
+    menu->secondScreen = &secondScreen;
+    GameObject* intro = nullptr;
+    // The intro appears and goes at once, so the menu changes screens without a wait of its own.
+    menu->introGroup = AddSwitchedGroup(b, level0, shared0, *object, "Intro", &intro, Vector3f(0.0f, 250.0f, 0.0f));
+    if (menu->introGroup == nullptr || !AddLocalizedLabel(b, level0, shared0, *intro, "Title", kMenuTitleKey, 600))
+        return nullptr;
+    menu->themePicture = AddPicture(b, level0, shared0, *object, "Theme Picture", Vector3f(0.0f, 100.0f, 0.0f));
+    menu->backdropPicture = AddPicture(b, level0, shared0, *object, "Backdrop Picture", Vector3f(0.0f, 0.0f, 0.0f));
+    menu->slotPicture = AddPicture(b, level0, shared0, *object, "Slot Picture", Vector3f(150.0f, 0.0f, 0.0f));
+    if (menu->themePicture == nullptr || menu->backdropPicture == nullptr || menu->slotPicture == nullptr ||
+        !AddMainMenuButtons(b, level0, shared0, *object))
+        return nullptr;
+    // The two toggle buttons stay while a sub-screen they opened shows (their second press closes it): a
+    // group beside the menu that the menu and both sub-screens share.
+    GameObject* toggles = b.NewChild("Menu Toggles", uiRoot, Vector3f(0.0f, -200.0f, 0.0f));
+    auto* toggleGroup =
+        toggles != nullptr ? b.AddBehaviour<TransitionGroup>(*toggles, "TransitionGroup", shared0) : nullptr;
+    if (toggleGroup == nullptr)
+        return nullptr;
+    toggleGroup->deactivateWhenHidden = true;
+    toggleGroup->active = false;
+    b.Finish(*toggles, level0);
+    if (AddHandlerButton(b, level0, shared0, *toggles, "First Toggle", Vector3f(-200.0f, 0.0f, 0.0f), menu,
+                         "ToggleFirst") == nullptr ||
+        AddHandlerButton(b, level0, shared0, *toggles, "Second Toggle", Vector3f(200.0f, 0.0f, 0.0f), menu,
+                         "ToggleSecond") == nullptr)
+        return nullptr;
+    for (MenuScreen* screen : {static_cast<MenuScreen*>(menu), &firstScreen, &secondScreen})
+        screen->sharedGroups = ArrayOf<TransitionGroup>({toggleGroup});
+    return menu;
+}
+
+// A tutorial page prefab: its text.
+GameObject* AddTutorialPagePrefab(RunBuilder& b, ContentFile& shared0, const char* name, const char* key)
+{
+    GameObject* page = b.NewObject(name);
+    if (page == nullptr)
+        return nullptr;
+    b.Finish(*page, shared0);
+    return AddLocalizedLabel(b, shared0, shared0, *page, "Text", key, 600) ? page : nullptr;
+}
+
+// The tutorial's dot prefab: its selected and its normal look.
+PageDot* AddPageDotPrefab(RunBuilder& b, ContentFile& shared0)
+{
+    PageDot* dot = nullptr;
+    GameObject* root = b.Prefab<PageDot>("Tutorial Dot", shared0, "PageDot", &dot);
+    if (root == nullptr || dot == nullptr)
+        return nullptr;
+    for (const char* look : {"Selected", "Normal"})
+    {
+        GameObject* object = b.NewChild(look, *root);
+        auto* sprite = object != nullptr
+                           ? b.AddBehaviour<Toolkit::UISpriteWidget>(*object, "UISpriteWidget", shared0, "Toolkit")
+                           : nullptr;
+        if (sprite == nullptr)
+            return nullptr;
+        sprite->width = 40;
+        sprite->height = 40;
+        b.Finish(*object, shared0);
+        (look[0] == 'S' ? dot->selectedLook : dot->normalLook) = sprite;
+    }
+    return dot;
+}
+
+// The first-run tutorial under the interface root, on its own panel: its pages (prefabs placed under the page
+// parent), the dot row with its background, the previous and next controls, the finish control on the last
+// page of a first run and the close control of a completed tutorial. Its parts switch at once.
+FirstRunScreen* AddFirstRunScreen(RunBuilder& b, ContentFile& level0, ContentFile& shared0, GameObject& uiRoot)
+{
+    GameObject* object = nullptr;
+    auto* screen = AddPanelScreen<FirstRunScreen>(b, level0, shared0, uiRoot, "First Run Screen", "FirstRunScreen",
+                                                  kFirstRunDrawOrder, &object);
+    if (screen == nullptr)
+        return nullptr;
+
+    std::vector<ZorvaEngine::GameObject*> pages;
+    for (int i = 0; i < 3; ++i)
+    {
+        const std::string name = "Tutorial Page " + std::to_string(i + 1);
+        pages.push_back(Wrap(AddTutorialPagePrefab(b, shared0, name.c_str(), kTutorialPageKeys[i])));
+        if (pages.back() == nullptr)
+            return nullptr;
+    }
+    screen->pagePrefabs = ArrayOf<ZorvaEngine::GameObject>(pages);
+    screen->dotPrefab = AddPageDotPrefab(b, shared0);
+    GameObject* pageParent = AddPart(b, level0, *object, "Pages", Vector3f(0.0f, 60.0f, 0.0f));
+    GameObject* dotParent = AddPart(b, level0, *object, "Dots", Vector3f(0.0f, -200.0f, 0.0f));
+    GameObject* background = dotParent != nullptr ? b.NewChild("Dot Background", *dotParent) : nullptr;
+    auto* backgroundSprite =
+        background != nullptr
+            ? b.AddBehaviour<Toolkit::UISpriteWidget>(*background, "UISpriteWidget", shared0, "Toolkit")
+            : nullptr;
+    if (screen->dotPrefab == nullptr || pageParent == nullptr || backgroundSprite == nullptr)
+        return nullptr;
+    // Behind the dots.
+    backgroundSprite->drawOrder = -1;
+    b.Finish(*background, level0);
+    screen->dotBackground = backgroundSprite;
+    screen->pageParent = TransformOf(pageParent);
+    screen->dotParent = TransformOf(dotParent);
+    screen->previousButton = AddHandlerButton(b, level0, shared0, *object, "Previous Button",
+                                              Vector3f(-300.0f, -200.0f, 0.0f), screen, "PreviousPage");
+    screen->nextButton = AddHandlerButton(b, level0, shared0, *object, "Next Button", Vector3f(300.0f, -200.0f, 0.0f),
+                                          screen, "NextPage");
+    GameObject* finish = nullptr;
+    screen->finishGroup =
+        AddSwitchedGroup(b, level0, shared0, *object, "Finish Group", &finish, Vector3f(0.0f, -300.0f, 0.0f));
+    if (screen->previousButton == nullptr || screen->nextButton == nullptr || screen->finishGroup == nullptr ||
+        AddHandlerButton(b, level0, shared0, *finish, "Finish Button", Vector3f(0.0f, 0.0f, 0.0f), screen, "Finish") ==
+            nullptr)
+        return nullptr;
+    // Shown, and active only while a completed tutorial shows; its button closes the screen once the
+    // navigation buttons give it a handler.
+    GameObject* close = nullptr;
+    screen->closeGroup =
+        AddSwitchedGroup(b, level0, shared0, *object, "Close Group", &close, Vector3f(400.0f, 300.0f, 0.0f));
+    if (screen->closeGroup == nullptr || AddHandlerButton(b, level0, shared0, *close, "Close Button",
+                                                          Vector3f(0.0f, 0.0f, 0.0f), nullptr, nullptr) == nullptr)
+        return nullptr;
+    screen->closeGroup->shown = true;
+    return screen;
+}
+
 bool AddMenu(RunBuilder& b, ContentFile& level0, ContentFile& shared0, SlopeGameManager& manager)
 {
     struct ScreenSlot
@@ -544,11 +853,11 @@ bool AddMenu(RunBuilder& b, ContentFile& level0, ContentFile& shared0, SlopeGame
         {"Continue Screen", &SlopeGameManager::continueScreen}, {"End Screen A", &SlopeGameManager::endScreenA},
         {"End Screen B", &SlopeGameManager::endScreenB},        {"End Screen C", &SlopeGameManager::endScreenC},
     };
-    MenuScreen* mainScreen = nullptr;
     for (const ScreenSlot& slot : screens)
     {
-        // The run's screen is the notification banner, under the interface root (below).
-        if (slot.field == &SlopeGameManager::hudScreen)
+        // The run's screen is the notification banner and the main screen the main menu, both under the
+        // interface root (below).
+        if (slot.field == &SlopeGameManager::hudScreen || slot.field == &SlopeGameManager::mainScreen)
             continue;
         GameObject* object = b.NewObject(slot.name);
         auto* screen = object != nullptr
@@ -557,8 +866,19 @@ bool AddMenu(RunBuilder& b, ContentFile& level0, ContentFile& shared0, SlopeGame
         if (screen == nullptr)
             return false;
         manager.*slot.field = screen;
-        if (slot.field == &SlopeGameManager::mainScreen)
-            mainScreen = screen;
+        b.Finish(*object, level0);
+    }
+    // The main menu's two sub-screens.
+    PlaceholderScreenStandIn* subScreens[2] = {nullptr, nullptr};
+    const char* const subScreenNames[2] = {"Content Screen", "Theme Screen"};
+    for (int i = 0; i < 2; ++i)
+    {
+        GameObject* object = b.NewObject(subScreenNames[i]);
+        subScreens[i] = object != nullptr
+                            ? b.AddBehaviour<PlaceholderScreenStandIn>(*object, "PlaceholderScreenStandIn", shared0)
+                            : nullptr;
+        if (subScreens[i] == nullptr)
+            return false;
         b.Finish(*object, level0);
     }
     GameObject* resultObject = b.NewObject("Result Screen");
@@ -580,10 +900,15 @@ bool AddMenu(RunBuilder& b, ContentFile& level0, ContentFile& shared0, SlopeGame
     auto* menu = menuObject != nullptr ? b.AddBehaviour<MenuManager>(*menuObject, "MenuManager", shared0) : nullptr;
     if (menu == nullptr)
         return false;
-    menu->startScreen = mainScreen;
     if (!AddFrontEndRoot(b, level0, shared0, *menu))
         return false;
     b.Finish(*menuObject, level0);
+    MainMenuScreen* mainMenu = AddMainMenu(b, level0, shared0, *uiRoot, *subScreens[0], *subScreens[1]);
+    menu->firstRunScreen = AddFirstRunScreen(b, level0, shared0, *uiRoot);
+    if (mainMenu == nullptr || menu->firstRunScreen == nullptr)
+        return false;
+    menu->startScreen = mainMenu;
+    manager.mainScreen = mainMenu;
     manager.hudScreen = AddNotificationBanner(b, level0, shared0, *uiRoot, "HUD Screen");
     return manager.hudScreen != nullptr && AddCollectionScreen(b, level0, shared0, *uiRoot);
 }

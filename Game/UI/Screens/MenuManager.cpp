@@ -7,9 +7,9 @@
 #include "Game/Flow/ThemeItems.h"
 #include "Game/Progress/AnalyticsService.h"
 #include "Game/Progress/ItemStore.h"
+#include "Game/UI/Screens/FirstRunScreen.h"
 #include "Game/UI/Screens/MessageDialog.h"
 #include "Game/UI/Screens/ScreenSupport.h"
-#include "Game/UI/Screens/StandIns/ScreenStandIns.h"
 #include "Game/UI/Screens/Transitions.h"
 #include "Game/UI/Toolkit/Core/UIRealClock.h"
 #include "Game/UI/Toolkit/Core/UIToolkitTools.h"
@@ -411,7 +411,7 @@ void MenuManager::Awake()
 void MenuManager::Start()
 {
     MenuScreen* first = nullptr;
-    if (Present(firstRunScreen) && !FirstRunScreenStandIn::HasBeenSeen())
+    if (Present(firstRunScreen) && !FirstRunScreen::HasBeenSeen())
         first = firstRunScreen;
     else if (Present(startScreen))
         first = startScreen;

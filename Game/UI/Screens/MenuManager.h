@@ -17,7 +17,7 @@
 #include <cstdint>
 #include <vector>
 
-class FirstRunScreenStandIn;
+class FirstRunScreen;
 class FlashTransition;
 class MessageDialog;
 class TransitionGroup;
@@ -70,7 +70,7 @@ class MenuManager : public ZorvaEngine::MonoBehaviour
     static MenuManager* Live();
 
     // ---- Serialized, in order ----
-    FirstRunScreenStandIn* firstRunScreen = nullptr;
+    FirstRunScreen* firstRunScreen = nullptr;
     MenuScreen* startScreen = nullptr;
     MessageDialog* noticeDialogPrefab = nullptr;  // one button
     MessageDialog* confirmDialogPrefab = nullptr; // two buttons

@@ -8,9 +8,12 @@
 #include "Game/UI/Screens/BannerMessages.h"
 #include "Game/UI/Screens/CollectionScreen.h"
 #include "Game/UI/Screens/DayTiles.h"
+#include "Game/UI/Screens/FirstRunScreen.h"
+#include "Game/UI/Screens/MainMenuScreen.h"
 #include "Game/UI/Screens/MenuManager.h"
 #include "Game/UI/Screens/MessageDialog.h"
 #include "Game/UI/Screens/NotificationBanner.h"
+#include "Game/UI/Screens/Prompts.h"
 #include "Game/UI/Screens/ScreenAnchor.h"
 #include "Game/UI/Screens/StandIns/ScreenStandIns.h"
 #include "Game/UI/Screens/Transitions.h"
@@ -158,6 +161,9 @@ void RegisterScreenClasses(scripthost::ModuleBuilder& m)
     DeclareAchievementBannerScriptClasses(m);
     DeclareDayTileScriptClasses(m);
     DeclareCollectionScreenScriptClasses(m);
+    DeclarePromptScriptClasses(m);
+    DeclareFirstRunScreenScriptClasses(m);
+    DeclareMainMenuScreenScriptClasses(m);
     DeclareScreenStandInScriptClasses(m);
     FrontEnd::InstallLink(&g_MenuManagerLink);
     Banners::InstallLink(&g_NotificationBannerLink);
@@ -166,5 +172,6 @@ void RegisterScreenClasses(scripthost::ModuleBuilder& m)
 void ResetScreenStaticsForTests()
 {
     MenuManager::Instance = nullptr;
-    FirstRunScreenStandIn::seen = true;
+    MainMenuScreen::Instance = nullptr;
+    QuitPrompt::ResetForTests();
 }

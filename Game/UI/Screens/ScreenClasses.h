@@ -10,5 +10,6 @@ class ModuleBuilder;
 // and installs the game flow's links to the menu manager and to the notification banner.
 void RegisterScreenClasses(scripthost::ModuleBuilder& module);
 
-// Clears the front end's statics (the menu manager's singleton, the stand-ins' answers) between tests.
+// Clears the front end's statics (the menu manager's and the main menu's singletons, the quit prompt's
+// callback) between tests.
 void ResetScreenStaticsForTests();

@@ -6,7 +6,9 @@
 #include "Game/UI/Widgets/ArabicShaper.h"
 #include "Game/UI/Widgets/CsvTable.h"
 #include "Game/UI/Widgets/ItemDisplayWidget.h"
+#include "Game/UI/Widgets/LinkButtons.h"
 #include "Game/UI/Widgets/LocalizedWidgetText.h"
+#include "Game/UI/Widgets/SettingToggles.h"
 #include "Game/UI/Widgets/UpgradeItem.h"
 #include "Game/UI/Widgets/UpgradeLevelTable.h"
 #include "Game/UI/Widgets/WidgetLinks.h"
@@ -30,6 +32,8 @@ void RegisterWidgetClasses(scripthost::ModuleBuilder& m)
     m.Class<UpgradeItem>();
     DeclareItemRewardIconField();
     DeclareItemDisplayScriptClasses(m);
+    DeclareLinkButtonScriptClasses(m);
+    DeclareSettingToggleScriptClasses(m);
     FillWidgetLinks();
     StringTable::shapedLanguageTransform =
         static_cast<scripthost::ManagedString* (*)(scripthost::ManagedString*)>(&ArabicShaper::Shape);

@@ -4,6 +4,7 @@
 
 #include "Game/Flow/FlowClasses.h"
 #include "Game/Flow/FlowText.h"
+#include "Game/Flow/GameConstants.h"
 #include "Game/Flow/LogHook.h"
 #include "Game/Flow/PlayerManager.h"
 #include "Game/Flow/RankTracker.h"
@@ -60,6 +61,7 @@ class FlowPlayerTest : public PlayerDataFolderTest
         ASSERT_TRUE(PlayerInitEngineGraphics());
         LoadFirstLevel();
         m_Started = true;
+        MarkFirstRunSeen();
         // The level's game run restarts the level when it starts (its player and time scale with it) and
         // moves the camera; only the tests of the game's run keep it.
         if (!KeepsGameManager())
@@ -80,6 +82,13 @@ class FlowPlayerTest : public PlayerDataFolderTest
         }
         SetScriptInterfaceInternalCallRegistration(nullptr);
         RemoveDataFolder();
+    }
+
+    // The first-run tutorial has been completed, so the menu manager shows level 0's start screen one frame
+    // after start (tests of the tutorial clear the flag again before the first frame).
+    static void MarkFirstRunSeen()
+    {
+        ZorvaEngine::PlayerPrefs::SetInt(flowtext::Str(GameConstants::kFirstRunSeenKey), 1);
     }
 
     // Test modules are registered before the host starts.

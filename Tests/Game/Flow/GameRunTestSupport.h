@@ -45,6 +45,7 @@ class GameRunTest : public FlowPlayerTest
         if (HasFatalFailure())
             return;
         ZorvaEngine::PlayerPrefs::DeleteAll();
+        MarkFirstRunSeen();
         GameStateStore::SetLocalProfile(std::make_unique<Tumblecrest::Profile>("RunTest"));
         m_Manager = SlopeGameManager::Live();
         ASSERT_NE(m_Manager, nullptr) << "level 0 has no game manager";
@@ -121,11 +122,7 @@ class GameRunTest : public FlowPlayerTest
     // The call-log lines that begin so, in order.
     static std::vector<std::string> CallsStartingWith(const std::string& prefix)
     {
-        std::vector<std::string> found;
-        for (const std::string& line : StandInCallLog::Calls())
-            if (line.rfind(prefix, 0) == 0)
-                found.push_back(line);
-        return found;
+        return StandInCallLog::StartingWith(prefix);
     }
 
     SlopeGameManager* m_Manager = nullptr;

@@ -362,6 +362,39 @@ TEST_F(ScriptHostTest, CollectionKeepsRootsAndFreesTheRestCyclesIncluded)
     EXPECT_EQ(nullptr, Heap::GetHandleTarget(handle));
 }
 
+// A holder of roots outside the host's fields (the tween runner's list) marks them at every collection;
+// when the host frees every object its reset handler lets go of them, so no freed object is marked afterwards.
+ManagedObject* g_ProvidedRoot = nullptr;
+int g_Forgotten = 0;
+void MarkProvidedRoot(Tracer& tracer, void*)
+{
+    if (g_ProvidedRoot != nullptr)
+        tracer.Mark(g_ProvidedRoot);
+}
+void ForgetProvidedRoot(void*)
+{
+    g_ProvidedRoot = nullptr;
+    ++g_Forgotten;
+}
+
+TEST_F(ScriptHostTest, ARootProviderKeepsItsObjectsAndItsResetHandlerDropsThemWhenTheHeapIsReset)
+{
+    g_Forgotten = 0;
+    Heap::AddRootProvider(&MarkProvidedRoot, nullptr);
+    Heap::AddResetHandler(&ForgetProvidedRoot, nullptr);
+    const size_t before = Heap::GetLiveObjectCount();
+    g_ProvidedRoot = Heap::NewObject(Find("Animal"));
+    Heap::Collect();
+    EXPECT_EQ(before + 1, Heap::GetLiveObjectCount());
+    EXPECT_EQ(0, g_Forgotten);
+    Heap::Reset();
+    EXPECT_EQ(nullptr, g_ProvidedRoot);
+    EXPECT_EQ(1, g_Forgotten);
+    // Nothing stale is marked by the next collection.
+    Heap::Collect();
+    Heap::RemoveRootProvider(&MarkProvidedRoot, nullptr);
+}
+
 TEST_F(ScriptHostTest, BoxedValuesTraceTheirReferenceFields)
 {
     const size_t before = Heap::GetLiveObjectCount();

@@ -239,20 +239,52 @@ TEST_F(ContentBuilderTest, MainDataHoldsTheGlobalManagersInSlotOrderThenLevelZer
     expected.insert(expected.end(), {GameObject::kClassID, Transform::kClassID, MonoBehaviour::kClassID});
     // The service bootstrap.
     expected.insert(expected.end(), {GameObject::kClassID, Transform::kClassID, MonoBehaviour::kClassID});
-    // The game run: seven screens and the result screen with a behaviour each, the front end's root (its
-    // scaler); the overlay backdrop and the flash (panel, group and element each), the dialog root and the menu
-    // manager; the run's screen, the notification banner, with its three messages (panel, group, fade and
+    // The game run: six screens, the main menu's two sub-screens and the result screen with a behaviour each,
+    // the front end's root (its scaler); the overlay backdrop and the flash (panel, group and element each), the
+    // dialog root and the menu manager; the main menu (screen, panel) with its intro (group) and title (label,
+    // localised text), its three pictures, the row of the music and sound toggles (toggle, box, background,
+    // then the on- and off-looks) and the store, web, content, achievements and leaderboard buttons, the row
+    // of three language buttons, then the group of its two toggle buttons (button, box, background); the first-run
+    // tutorial (screen, panel) with its page parent, dot parent and dot background, its previous and next
+    // buttons, the finish group with its button and the close group with its button; the run's
+    // screen, the notification banner, with its three messages (panel, group, fade and
     // message each): the collection banner with its row, the goal banner with its text and the reward message;
     // the collection screen (screen, panel, group, fade) with its open and waiting panels, its row of days, the
     // title, the contents row, the time left and the last day's tile (its spinner, pulse and picture, the
     // spinner's tint, its day label and name); the game manager, the hint panel and the tip manager with a
     // behaviour each; the daily reward; the main camera's follow camera.
     const int GO = GameObject::kClassID, T = Transform::kClassID, MB = MonoBehaviour::kClassID;
-    for (int i = 0; i < 9; ++i)
+    const int BC = BoxCollider::kClassID;
+    for (int i = 0; i < 10; ++i)
         expected.insert(expected.end(), {GO, T, MB});
     for (int i = 0; i < 2; ++i)
         expected.insert(expected.end(), {GO, T, MB, MB, MB});
     expected.insert(expected.end(), {GO, T, GO, T, MB});
+    const std::vector<int> button = {GO, T, MB, BC, MB};
+    auto buttons = [&](int count)
+    {
+        for (int i = 0; i < count; ++i)
+            expected.insert(expected.end(), button.begin(), button.end());
+    };
+    expected.insert(expected.end(), {GO, T, MB, MB, GO, T, MB, GO, T, MB, MB, GO, T, MB, GO, T, MB, GO, T, MB});
+    expected.insert(expected.end(), {GO, T});
+    for (int toggle = 0; toggle < 2; ++toggle)
+    {
+        buttons(1);
+        expected.insert(expected.end(), {GO, T, GO, T});
+    }
+    buttons(5);
+    expected.insert(expected.end(), {GO, T});
+    buttons(3);
+    expected.insert(expected.end(), {GO, T, MB});
+    buttons(2);
+    expected.insert(expected.end(), {GO, T, MB, MB, GO, T, GO, T, GO, T, MB});
+    buttons(2);
+    for (int group = 0; group < 2; ++group)
+    {
+        expected.insert(expected.end(), {GO, T, MB});
+        buttons(1);
+    }
     expected.insert(expected.end(), {GO, T, MB, GO, T, MB, MB, MB, MB, GO, T, GO, T, MB, MB, MB, MB, GO, T, MB});
     expected.insert(expected.end(), {GO, T, MB, MB, MB, MB});
     expected.insert(expected.end(), {GO, T, MB, MB, MB, MB, GO, T, GO, T, GO, T, GO, T, MB, GO, T, GO, T, MB});
@@ -362,11 +394,11 @@ TEST_F(ContentBuilderTest, ScenesKeepTheirGameObjectsHierarchiesAndTransforms)
         }
         // The scene's objects, then the tween runner's game object, Transform and behaviour (and in level 0 the
         // game flow's game object, Transform and three behaviours, then the 17 objects of the sound content,
-        // the service bootstrap's three, the 118 of the game run, those of the bundle content and the 9 of the
+        // the service bootstrap's three, the 253 of the game run, those of the bundle content and the 9 of the
         // slope's, the language settings', the 9 of the placement content, the object pool's 3 and the item store's;
         // in level 1 the boot screen's object, Transform, source and two behaviours).
         const size_t flowObjects = level.index == 0
-                                       ? 5 + 17 + 3 + 118 + kLevelZeroBundleObjectCount + 9 +
+                                       ? 5 + 17 + 3 + 253 + kLevelZeroBundleObjectCount + 9 +
                                              kLanguageSettingsObjectCount + 9 + 3 + kLevelZeroItemObjectCount
                                        : 5;
         ASSERT_EQ(classes.size(),
@@ -591,6 +623,14 @@ TEST_F(ContentBuilderTest, LevelsHoldNoGlobalManagersAndSharedAssetsStartWithPre
             expected.insert(expected.end(),
                             {GO, T, MB, MB, MB, MB, GO, T, MB, GO, T, MB, GO, T, MB, GO, T, MB, BC, MB, GO, T, MB});
             expected.push_back(MS); // the flash's
+            // The main menu's scripts (the screen, the localised text, the two toggles, the five outward buttons
+            // and the language button); the tutorial's script, its three page prefabs (the page, then its text
+            // with its label and localised text), the dot's script and the dot prefab with its two looks.
+            expected.insert(expected.end(), 10, MS);
+            expected.push_back(MS);
+            for (int page = 0; page < 3; ++page)
+                expected.insert(expected.end(), {GO, T, GO, T, MB, MB});
+            expected.insert(expected.end(), {MS, GO, T, MB, GO, T, MB, GO, T, MB});
             // The banner and its messages; the collection screen and the day-tile prefab (tile, picture, day
             // label, the next and done markers and the amount with its label); the last day's tile.
             expected.insert(expected.end(), {MS, MS, MS, MS});

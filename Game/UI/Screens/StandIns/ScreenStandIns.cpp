@@ -59,7 +59,6 @@ void SetCompleteBannerStandIn::DeclareScriptMembers(scripthost::ClassBuilder<Set
 void DeclareScreenStandInScriptClasses(scripthost::ModuleBuilder& m)
 {
     m.Class<PlaceholderScreenStandIn>();
-    m.Class<FirstRunScreenStandIn>();
     m.Class<RecordScreenStandIn>();
     m.Class<SetCompleteBannerStandIn>();
 }

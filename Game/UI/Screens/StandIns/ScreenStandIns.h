@@ -1,8 +1,7 @@
 #pragma once
 // Screens of the front end that are not built yet, on the real screen base:
-// - PlaceholderScreenStandIn: a screen with no hooks of its own (the main menu, the in-run, pause, run-menu,
-//   continue-offer and end-of-run screens of level 0 until their classes land and replace it).
-// - FirstRunScreenStandIn: the first-run tutorial; `HasBeenSeen` answers its static `seen` (set by tests).
+// - PlaceholderScreenStandIn: a screen with no hooks of its own (the pause, run-menu, continue-offer and
+//   end-of-run screens of level 0 until their classes land and replace it).
 // - RecordScreenStandIn: the end-of-run record screen with its two modes (a beaten friend's entry, or the new
 //   best with its record); both calls are recorded in the stand-ins' call log.
 // - SetCompleteBannerStandIn: the banner message that announces the day's reward, filled with the reward item
@@ -20,15 +19,6 @@ class PlaceholderScreenStandIn : public MenuScreen
     ZORVA_SCRIPT_CLASS(PlaceholderScreenStandIn, MenuScreen, "", "PlaceholderScreenStandIn")
   public:
     static void DeclareScriptMembers(scripthost::ClassBuilder<PlaceholderScreenStandIn>& c) {}
-};
-
-class FirstRunScreenStandIn : public MenuScreen
-{
-    ZORVA_SCRIPT_CLASS(FirstRunScreenStandIn, MenuScreen, "", "FirstRunScreenStandIn")
-  public:
-    static inline bool seen = true;
-    static bool HasBeenSeen() { return seen; }
-    static void DeclareScriptMembers(scripthost::ClassBuilder<FirstRunScreenStandIn>& c) {}
 };
 
 class RecordScreenStandIn : public MenuScreen

@@ -28,6 +28,15 @@ class StandInCallLog
     {
         return static_cast<size_t>(std::count(s_Calls.begin(), s_Calls.end(), line));
     }
+    // The lines that begin so, in order.
+    static std::vector<std::string> StartingWith(const std::string& prefix)
+    {
+        std::vector<std::string> found;
+        for (const std::string& line : s_Calls)
+            if (line.rfind(prefix, 0) == 0)
+                found.push_back(line);
+        return found;
+    }
 
   private:
     static inline std::vector<std::string> s_Calls;

@@ -62,11 +62,11 @@ frame 45 | S [A Main Screen] 0 | O [] 0.2 | A(1,0) B(1,0) backdrop(0,1) | on 100
 frame 46 | S [A Main Screen] 0 | O [] 0.1 | A(1,0) B(1,0) backdrop(0,1) | on 100 |
 frame 47 | S [A Main Screen] 0 | O [] 2.98023e-07 | A(1,0) B(1,0) backdrop(0,1) | on 100 |
 frame 48 | S [A Main Screen] 0 | O [] -0.0999996 | A(1,0) B(1,0) backdrop(0,1) | on 100 |
-frame 49 | S [A] 0.3 | O [] -0.0999996 | A(1,1) B(1,0) backdrop(0,1) | on 110 | Main Screen hidden; A shown
-frame 50 | S [A] 0.2 | O [] -0.0999996 | A(1,1) B(1,0) backdrop(0,1) | on 110 |
-frame 51 | S [A] 0.1 | O [] -0.0999996 | A(1,1) B(1,0) backdrop(0,1) | on 110 |
-frame 52 | S [A] 2.98023e-07 | O [] -0.0999996 | A(1,1) B(1,0) backdrop(0,1) | on 110 |
-frame 53 | S [A] -0.0999996 | O [] -0.0999996 | A(1,1) B(1,0) backdrop(0,1) | on 010 |
+frame 49 | S [A Main Screen] 0 | O [Quit Dialog] 0.3 | A(1,0) B(1,0) backdrop(1,1) | on 100 |
+frame 50 | S [A Main Screen] 0 | O [Quit Dialog] 0.2 | A(1,0) B(1,0) backdrop(1,1) | on 100 |
+frame 51 | S [A Main Screen] 0 | O [Quit Dialog] 0.1 | A(1,0) B(1,0) backdrop(1,1) | on 100 |
+frame 52 | S [A Main Screen] 0 | O [Quit Dialog] 2.98023e-07 | A(1,0) B(1,0) backdrop(1,1) | on 100 |
+frame 53 | S [A Main Screen] 0 | O [Quit Dialog] -0.0999996 | A(1,0) B(1,0) backdrop(1,1) | on 100 |
 )";
 } // namespace
 
@@ -222,7 +222,8 @@ TEST_F(MenuScenarioTest, ScreensDialogsAndTheBackKeyOnBothLayersFollowTheReviewe
     GetInputManager().SetKeyState(27, false);
     for (int i = 0; i < 4; ++i)
         LoggedFrame();
-    // Without an overlay the back key reaches the current screen, whose base goes back.
+    // Without an overlay the back key reaches the current screen: the main menu opens the quit prompt on the
+    // overlay layer (its fade brings the backdrop back).
     GetInputManager().SetKeyState(27, true);
     LoggedFrame();
     GetInputManager().SetKeyState(27, false);

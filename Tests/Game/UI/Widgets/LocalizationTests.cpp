@@ -227,9 +227,10 @@ TEST_F(LocalizationTest, TheBuiltLanguageSettingsFollowTheSelector)
     api::GameObject* settings = selector->get_gameObject();
     EXPECT_EQ(flowtext::Utf8(settings->get_name()), "Language Settings");
     EXPECT_FALSE(settings->get_activeSelf()) << "the settings screen shows it";
-    std::vector<LocalizedWidgetText*> texts = UIToolkitTools::CollectLoaded<LocalizedWidgetText>();
-    ASSERT_EQ(texts.size(), 1u);
-    auto* label = texts.front()->GetComponent<Toolkit::UITextWidget>();
+    // The settings' own name label (level 0's other screens carry localised texts of their own).
+    scripthost::ManagedArray* texts = settings->GetComponentsInChildren<LocalizedWidgetText>(true);
+    ASSERT_TRUE(texts != nullptr && texts->GetLength() == 1);
+    auto* label = UIToolkitTools::ElementOf<LocalizedWidgetText>(texts, 0)->GetComponent<Toolkit::UITextWidget>();
     ASSERT_NE(label, nullptr);
 
     settings->SetActive(true);
