@@ -77,10 +77,6 @@ void RegisterFlowClasses(scripthost::ModuleBuilder& m)
     m.Class<ItemStoreStandInItem>();
     m.Class<ItemStoreStandIn>();
     m.Class<AchievementTrackerStandIn>();
-    m.Class<CollectableStandIn>();
-    m.Class<CoinCollectableStandIn>();
-    m.Class<ChecklistCollectableStandIn>();
-    m.Class<ReceiverCollectableStandIn>();
     DeclareBannerStandInScriptClasses(m);
     DeclareWorldStandInScriptClasses(m);
     DeclareItemStandInScriptClasses(m);
@@ -121,5 +117,6 @@ void ResetFlowStaticsForTests()
     ThemeItemStandIn::current = nullptr;
     ThemeItemStandIn::Applied.Clear();
     StuntTrackerStandIn::SetMultiplier(0);
+    StuntTrackerStandIn::ResetForTests();
     StandInCallLog::Clear();
 }

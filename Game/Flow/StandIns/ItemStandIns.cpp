@@ -1,5 +1,6 @@
 #include "Game/Flow/StandIns/ItemStandIns.h"
 
+#include "Game/Flow/Attachment.h"
 #include "Game/Flow/FlowText.h"
 #include "Game/World/Terrain/PlacementManager.h"
 #include "Game/World/Terrain/StandIns/StandInCallLog.h"
@@ -76,6 +77,7 @@ void ThemeItemStandIn::DeclareScriptMembers(scripthost::ClassBuilder<ThemeItemSt
         .Field<&ThemeItemStandIn::substituteCharacter>("substituteCharacter")
         .Field<&ThemeItemStandIn::flashColour>("flashColour")
         .Field<&ThemeItemStandIn::spawnSet>("spawnSet")
+        .Field<&ThemeItemStandIn::attachmentPrefabs>("attachmentPrefabs")
         .Method<&ThemeItemStandIn::Apply>("Apply")
         .Method<&ThemeItemStandIn::Awake>("Awake")
         .Method<&ThemeItemStandIn::OnDestroy>("OnDestroy");

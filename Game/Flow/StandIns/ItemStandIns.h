@@ -4,8 +4,9 @@
 // - ItemStandIn: an item with its cost (currency kind and amount), its kind, the grant operation of a reward,
 //   the refresh of a continue item and, for an attachment item, the attachment prefab and its delay.
 // - ThemeItemStandIn: a theme; the current one is a static. Its start position and start-object offset, its
-//   leaderboard id, its substitute character, the colour the front end flashes in and its spawn set; the static event
-//   Applied is raised after a theme has been applied (Apply).
+//   leaderboard id, its substitute character, the colour the front end flashes in, its spawn set and its attachment
+//   prefabs (offered by the interaction triggers); the static event Applied is raised after a theme has been
+//   applied (Apply).
 // - CharacterItemStandIn: a character: the preview prefab with its offset and delay, the player prefab (its
 //   asset) with the spawn delay, the keep-preview flag and the asset's attachment-name list (null when the
 //   asset has none).
@@ -41,6 +42,7 @@ class ItemStandIn : public ZorvaEngine::MonoBehaviour
     static void DeclareScriptMembers(scripthost::ClassBuilder<ItemStandIn>& c);
 };
 
+class Attachment;
 class CharacterItemStandIn;
 class SpawnSet;
 
@@ -57,6 +59,7 @@ class ThemeItemStandIn : public ItemStandIn
     ZorvaEngine::Color flashColour{1.0f, 1.0f, 1.0f, 1.0f};
     // The set the item spawn scheduler queues along the run.
     SpawnSet* spawnSet = nullptr;
+    scripthost::ArrayOf<Attachment*>* attachmentPrefabs = nullptr;
     static GameEvent<> Applied;
 
     // Makes this the current theme and raises Applied.
