@@ -62,10 +62,13 @@ void Hurdle::Update()
     {
         Disarm();
         previousPosition = Vector3(0.0f, 0.0f, 0.0f);
+        m_Tracking = false;
         return;
     }
     const Vector3 p = player->get_transform()->get_position();
-    if (Cleared.HasHandlers() && previousPosition.x < p.x)
+    // Until a frame has recorded the player's position, previousPosition is no position of the player: the
+    // step from it to the player is not a movement that may cross the lines.
+    if (Cleared.HasHandlers() && m_Tracking && previousPosition.x < p.x)
     {
         if (!armed)
         {
@@ -96,6 +99,7 @@ void Hurdle::Update()
         }
     }
     previousPosition = p;
+    m_Tracking = true;
 }
 
 void Hurdle::OnDrawGizmos()
@@ -125,6 +129,7 @@ void Hurdle::DeclareScriptMembers(scripthost::ClassBuilder<Hurdle>& c)
         .Method<&Hurdle::Awake>("Awake")
         .Method<&Hurdle::Start>("Start")
         .Method<&Hurdle::Update>("Update")
+        .Method<&Hurdle::OnEnable>("OnEnable")
         .Method<&Hurdle::OnDisable>("OnDisable")
         .Method<&Hurdle::OnDrawGizmos>("OnDrawGizmos");
 }

@@ -41,6 +41,7 @@ class Hurdle : public ZorvaEngine::MonoBehaviour
     void Awake();
     void Start();
     void Update();
+    void OnEnable() { m_Tracking = false; }
     void OnDisable() { Disarm(); }
     void OnDrawGizmos();
     static void DeclareScriptMembers(scripthost::ClassBuilder<Hurdle>& c);
@@ -48,6 +49,8 @@ class Hurdle : public ZorvaEngine::MonoBehaviour
   private:
     bool Crosses(ZorvaEngine::Vector3 from, ZorvaEngine::Vector3 to, ZorvaEngine::Vector3 a, ZorvaEngine::Vector3 b);
     GameEvent<Player*>::Token m_Landing = 0;
+    // previousPosition holds the player's position of an earlier frame.
+    bool m_Tracking = false;
 };
 
 void DeclareHurdleScriptClasses(scripthost::ModuleBuilder& m);

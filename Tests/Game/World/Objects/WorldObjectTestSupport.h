@@ -7,6 +7,7 @@
 #include "Game/Flow/SlopeGameManager.h"
 #include "Game/Flow/Sound.h"
 #include "Game/Flow/StandIns/WorldStandIns.h"
+#include "Game/World/FlamePowerup.h"
 #include "Game/World/WorldClasses.h"
 #include "Platform/ScriptHost/ScriptHostRegistration.h"
 #include "Runtime/Audio/AudioSource.h"
@@ -101,6 +102,20 @@ class WorldObjectTest : public SlopePlayerTest
         auto* body = object->GetComponent<ZorvaEngine::Rigidbody2D>();
         ::Rigidbody2D* native = IsLive(body) ? ScriptingObjectToObject<::Rigidbody2D>(body) : nullptr;
         return native != nullptr ? native->GetVelocity() : Vector2f(0.0f, 0.0f);
+    }
+
+    // A flame power-up prefab with its four levels enabled (no effects), for forms whose power level counts.
+    static ZorvaEngine::GameObject* FlamePrefab()
+    {
+        ZorvaEngine::GameObject* object = NewObject("Flame");
+        object->SetActive(false);
+        object->get_transform()->set_position({-5000.0f, 1000.0f, 0.0f});
+        auto* power = object->AddComponent<FlamePowerup>();
+        FlamePowerupLevel** levels[4] = {&power->level1, &power->level2, &power->level3, &power->level4};
+        for (FlamePowerupLevel** level : levels)
+            *level = scripthost::Heap::New<FlamePowerupLevel>(&scripthost::ClassOf<FlamePowerupLevel>());
+        object->SetActive(true);
+        return object;
     }
 
     // A sound of a short silent clip of its name.
