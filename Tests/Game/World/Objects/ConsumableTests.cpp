@@ -1,0 +1,348 @@
+// The consumables in the player loop: the stored quantity and the order of a use, the power boost, the form
+// swap's tilt, the multiplier booster's live copy, the magnet's pull, the mystery container's draws and its
+// prize, the item activator, and the run's report.
+
+#include "Game/Flow/StandIns/ItemStandIns.h"
+#include "Game/Flow/StandIns/ItemStoreStandIn.h"
+#include "Game/Flow/StandIns/ServiceStandIns.h"
+#include "Game/Progress/GameStateStore.h"
+#include "Game/World/Consumables.h"
+#include "Game/World/Pickups.h"
+#include "Game/World/StandIns/PrizeItemStandIns.h"
+#include "Runtime/ScriptInterface/EngineServicesBindings.h"
+#include "Runtime/ScriptInterface/Math/Mathf.h"
+#include "Tests/Game/World/Objects/WorldObjectTestSupport.h"
+
+#include <cmath>
+#include <memory>
+#include <set>
+#include <utility>
+
+namespace
+{
+class ConsumableTest : public WorldObjectTest
+{
+  protected:
+    void SetUp() override
+    {
+        WorldObjectTest::SetUp();
+        if (HasFatalFailure())
+            return;
+        GameStateStore::SetLocalProfile(std::make_unique<Tumblecrest::Profile>("ConsumableTest"));
+    }
+    // A consumable on an item object of its own (its name is the store key), configured before it wakes.
+    template <class T> T* NewConsumable(const char* name, const std::function<void(T&)>& configure = {})
+    {
+        return Make<T>(name, Vector3(-6000.0f, 0.0f, 0.0f), configure);
+    }
+    SkierStandIn* PlaceFlameRider(Vector3 at)
+    {
+        return PlacePlayer("Rider", at, PlayerType::Main, [&](SkierStandIn& p) { p.powerUpPrefab = FlamePrefab(); });
+    }
+    static PrizeItemStandIn* NewPrize(const char* name) { return NewBehaviour<PrizeItemStandIn>(name); }
+    static MysteryItem* NewMysteryItem(const char* name, PrizeItemStandIn* reward, int32_t base, int32_t increment)
+    {
+        auto* item = NewBehaviour<MysteryItem>(name);
+        item->reward = reward;
+        item->baseWeight = base;
+        item->weightIncrement = increment;
+        return item;
+    }
+};
+} // namespace
+
+TEST_F(ConsumableTest, UseLowersTheQuantityCountsAppliesCallsUsedAndThenSaves)
+{
+    SkierStandIn* rider = PlaceFlameRider(OnGround(0.0f));
+    auto* boost = NewConsumable<PowerBoostConsumable>("Power Boost");
+    EXPECT_EQ(4, boost->targetLevel);
+    EXPECT_EQ(nullptr, boost->Use()) << "nothing stored: not usable";
+    boost->SetQuantity(2);
+    ASSERT_EQ(2, GameStateStore::GetInt("Power Boost")) << "kept under the object's name";
+    for (int i = 0; i < 3; ++i)
+        ASSERT_TRUE(rider->RaisePowerUp(1));
+    ASSERT_EQ(3, rider->GetPowerLevel());
+    ASSERT_TRUE(boost->CanUse()) << "level 3, the target 4 is reachable";
+    EXPECT_FLOAT_EQ(1.0f, boost->GetReadiness());
+
+    int calls = 0;
+    boost->GetUsed().Add(
+        [&]
+        {
+            ++calls;
+            EXPECT_EQ(1, boost->GetQuantity()) << "lowered first";
+            EXPECT_EQ(1, boost->useCount) << "and counted";
+            EXPECT_EQ(4, rider->GetPowerLevel()) << "applied before the listeners";
+            EXPECT_TRUE(GameStateStore::LocalProfile()->HasPendingChanges()) << "not saved yet";
+        });
+    EXPECT_EQ(nullptr, boost->Use()) << "the boost leaves no live copy";
+    EXPECT_EQ(1, calls);
+    EXPECT_FALSE(GameStateStore::LocalProfile()->HasPendingChanges()) << "saved after the listeners";
+    EXPECT_FALSE(boost->CanUse()) << "at level 4 the boost is not usable";
+    EXPECT_FLOAT_EQ(0.0f, boost->GetReadiness());
+
+    // Clamped at zero unless told otherwise.
+    boost->SetQuantity(-3);
+    EXPECT_EQ(0, boost->GetQuantity());
+    boost->clampAtZero = false;
+    boost->SetQuantity(-3);
+    EXPECT_EQ(-3, boost->GetQuantity());
+}
+
+TEST_F(ConsumableTest, APowerBoostRefusesAnExcludedFormAndNoPlayer)
+{
+    auto* boost = NewConsumable<PowerBoostConsumable>("Power Boost");
+    boost->SetQuantity(5);
+    EXPECT_FALSE(boost->CanUse()) << "no current player";
+    SkierStandIn* rider = PlaceFlameRider(OnGround(0.0f));
+    ASSERT_TRUE(boost->CanUse());
+    boost->excludedForms = ArrayOf<Player>({rider});
+    EXPECT_FALSE(boost->CanUse()) << "its form's text is excluded";
+}
+
+TEST_F(ConsumableTest, AFormSwapClampsTheTiltAndLaunchesTheNewFormUpToItsMinimumSpeed)
+{
+    auto* swap = NewConsumable<FormSwapConsumable>("Snowboard Swap");
+    const std::pair<float, float> tilts[] = {{90.0f, 60.0f},   {250.0f, 300.0f}, {10.0f, 10.0f},
+                                             {350.0f, 350.0f}, {180.0f, 60.0f},  {181.0f, 300.0f}};
+    for (const auto& [tilt, expected] : tilts)
+        EXPECT_FLOAT_EQ(expected, swap->ClampTilt(tilt)) << tilt;
+
+    SkierStandIn* board = NewForm("Snowboard");
+    swap->formPrefab = board->get_gameObject();
+    swap->SetQuantity(1);
+    SkierStandIn* rider = PlaceFlameRider(OnGround(0.0f, 3.0f));
+    rider->get_transform()->set_rotation(ZorvaEngine::Quaternion::Euler(0.0f, 0.0f, 90.0f));
+    rider->GetMotor()->velocity = Vector3(0.0f, 4.0f, 0.0f);
+    swap->excludedFormKeys = Texts({"snowboard"});
+    ASSERT_TRUE(swap->CanUse());
+    swap->Use();
+    ASSERT_TRUE(IsLive(Player::current));
+    EXPECT_EQ("Snowboard", NameOf(Player::current->get_gameObject()));
+    // Tilted 90: the new form faces 60 degrees up; along that facing the old velocity gives 4 sin 60, so the
+    // launch adds the rest up to 10.
+    const float along = 4.0f * std::sin(60.0f * 3.14159265f / 180.0f);
+    const Vector3 v = Player::current->GetMotor()->velocity;
+    const Vector3 facing(std::cos(60.0f * 3.14159265f / 180.0f), std::sin(60.0f * 3.14159265f / 180.0f), 0.0f);
+    EXPECT_NEAR(10.0f - along, Vector3::Dot(v, facing), 1e-3f);
+    EXPECT_NEAR(0.0f, ZorvaEngine::Mathf::DeltaAngle(60.0f, Player::current->get_transform()->get_eulerAngles().z),
+                1e-3f);
+    EXPECT_EQ(0, swap->GetQuantity());
+}
+
+TEST_F(ConsumableTest, TheMultiplierBoosterOnceARunRaisesTheStepUntilTheReportDestroysItsCopy)
+{
+    auto* booster = NewConsumable<MultiplierConsumable>("Multiplier", [](MultiplierConsumable& m) { m.amount = 2; });
+    EXPECT_EQ(1, StuntTrackerStandIn::GetMultiplierStep()) << "the item object itself adds nothing";
+    booster->SetQuantity(3);
+    Consumable* copy = booster->Use();
+    ASSERT_NE(copy, nullptr);
+    EXPECT_EQ(copy, booster->copy);
+    EXPECT_EQ(3, StuntTrackerStandIn::GetMultiplierStep());
+    EXPECT_FALSE(booster->CanUse()) << "once per run";
+    EXPECT_EQ(nullptr, booster->Use());
+    StandInCallLog::Clear();
+    booster->ReportUses();
+    EXPECT_TRUE(StandInCallLog::Has("Analytics.Report ConsumableUsed 1 1 Consumables Multiplier"))
+        << "one use, the rank, the label and the object's name";
+    Frame(0.05);
+    EXPECT_FALSE(IsLive(copy)) << "the bonus ends with the copy";
+    EXPECT_EQ(1, StuntTrackerStandIn::GetMultiplierStep());
+    EXPECT_EQ(0, booster->useCount);
+    EXPECT_TRUE(booster->CanUse()) << "a new run";
+    StandInCallLog::Clear();
+    booster->ReportUses();
+    for (const std::string& line : StandInCallLog::Calls())
+        EXPECT_NE(0u, line.rfind("Analytics.Report", 0)) << "no uses, no report";
+}
+
+namespace
+{
+class MagnetTest : public ConsumableTest
+{
+  protected:
+    static void AddKinematicCircle(ZorvaEngine::GameObject* object, float radius)
+    {
+        auto* body = dynamic_cast<ZorvaEngine::Rigidbody2D*>(object->AddComponent(flowtext::Str("Rigidbody2D")));
+        body->set_isKinematic(true);
+        auto* circle =
+            dynamic_cast<ZorvaEngine::CircleCollider2D*>(object->AddComponent(flowtext::Str("CircleCollider2D")));
+        circle->set_radius(radius);
+        circle->set_isTrigger(true);
+    }
+};
+} // namespace
+
+TEST_F(MagnetTest, AMagnetPullsAttractableCollectablesStraightAtItsSpeedPlusTheClosingSpeedForItsDuration)
+{
+    SkierStandIn* rider = PlaceFlameRider(OnGround(0.0f, 2.0f));
+    rider->GetMotor()->velocity = Vector3(5.0f, 0.0f, 0.0f);
+    ASSERT_NE(SoundManager::Live(), nullptr);
+    SoundManager::Live()->SetSoundOn(true);
+    auto* magnet = NewConsumable<MagnetConsumable>("Magnet",
+                                                   [&](MagnetConsumable& m)
+                                                   {
+                                                       AddKinematicCircle(m.get_gameObject(), 10.0f);
+                                                       m.duration = 1.0f;
+                                                       m.endSound = NewSound("Magnet Off");
+                                                   });
+    EXPECT_EQ(nullptr, MagnetConsumable::Live()) << "the item object is no running magnet";
+    auto collectable = [&](const char* name, Vector3 at, bool attractable)
+    {
+        return Make<Collectable>(name, at,
+                                 [&](Collectable& c)
+                                 {
+                                     AddKinematicCircle(c.get_gameObject(), 0.5f);
+                                     c.attractable = attractable;
+                                 });
+    };
+    Collectable* behind = collectable("Behind", OnGround(-3.0f, 2.0f), true);
+    Collectable* above = collectable("Above", OnGround(0.0f, 6.0f), true);
+    Collectable* onPlayer = collectable("On The Player", OnGround(0.0f, 2.0f), true);
+    Collectable* fixed = collectable("Fixed", OnGround(3.0f, 2.0f), false);
+
+    auto* running = dynamic_cast<MagnetConsumable*>(magnet->Use());
+    ASSERT_NE(running, nullptr);
+    EXPECT_EQ(running, MagnetConsumable::Live());
+    EXPECT_FALSE(magnet->CanUse()) << "no second magnet while one runs";
+    // The first frame's fixed steps find the collectables in the magnet's trigger, the next frame pulls them.
+    Frame(0.05);
+    // Positions change with the pull: hold the rider and put the collectables back each frame to read the
+    // velocity set from these positions.
+    behind->get_transform()->set_position(OnGround(-3.0f, 2.0f));
+    above->get_transform()->set_position(OnGround(0.0f, 6.0f));
+    onPlayer->get_transform()->set_position(OnGround(0.0f, 2.0f));
+    Frame(0.05);
+    EXPECT_EQ(3u, running->attracted.size()) << "the non-attractable one is left alone";
+    const Vector2f fromBehind = BodyVelocity(behind->get_gameObject());
+    EXPECT_NEAR(25.0f, fromBehind.x, 0.5f) << "20 plus the rider's closing speed of 5";
+    EXPECT_NEAR(0.0f, fromBehind.y, 0.5f);
+    const Vector2f fromAbove = BodyVelocity(above->get_gameObject());
+    EXPECT_NEAR(0.0f, fromAbove.x, 0.5f) << "moving across, the rider closes nothing";
+    EXPECT_NEAR(-20.0f, fromAbove.y, 0.5f);
+    EXPECT_FLOAT_EQ(0.0f, BodyVelocity(fixed->get_gameObject()).x);
+    EXPECT_FLOAT_EQ(0.0f, BodyVelocity(onPlayer->get_gameObject()).x) << "exactly at the player: left alone";
+    EXPECT_FLOAT_EQ(0.0f, BodyVelocity(onPlayer->get_gameObject()).y);
+    const float readiness = magnet->GetReadiness();
+    EXPECT_GT(readiness, 0.0f);
+    EXPECT_LT(readiness, 1.0f);
+
+    RunFor(1.0, 0.05);
+    EXPECT_EQ(nullptr, MagnetConsumable::Live()) << "ended after its duration";
+    EXPECT_TRUE(magnet->CanUse());
+    EXPECT_FLOAT_EQ(0.0f, BodyVelocity(behind->get_gameObject()).x) << "released";
+    const std::vector<std::string> shots = OneShots(SoundManager::Live()->effectsSource);
+    EXPECT_EQ(1u, std::count(shots.begin(), shots.end(), "Magnet Off"));
+}
+
+TEST_F(ConsumableTest, DrawsRaiseTheOddsOfThePrizesNotDrawnAndResetTheDrawnOne)
+{
+    auto* container = NewConsumable<MysteryContainer>("Prize Box");
+    MysteryItem* first = NewMysteryItem("Hat Prize", NewPrize("Hat"), 1, 1);
+    MysteryItem* second = NewMysteryItem("Coin Prize", NewPrize("Coins"), 3, 1);
+    container->items = ArrayOf<MysteryItem>({first, second});
+    const std::string name = "Prize Box";
+    EXPECT_EQ(4, container->TotalWeight()) << "base weights until stored";
+    EXPECT_EQ("Prize Box.Hat Prize.weight", first->WeightKey(name));
+
+    // From (1, 3): drawing the first leaves (1, 4), drawing the second (2, 3).
+    std::set<MysteryItem*> seen;
+    for (uint32_t seed = 1; seed < 200 && seen.size() < 2; ++seed)
+    {
+        ZorvaEngine::SeedRandomGenerator(seed);
+        first->SetWeight(name, 1);
+        second->SetWeight(name, 3);
+        MysteryItem* drawn = container->Draw();
+        ASSERT_NE(drawn, nullptr);
+        seen.insert(drawn);
+        if (drawn == first)
+            EXPECT_EQ((std::pair<int32_t, int32_t>{1, 4}),
+                      std::make_pair(first->GetWeight(name), second->GetWeight(name)));
+        else
+            EXPECT_EQ((std::pair<int32_t, int32_t>{2, 3}),
+                      std::make_pair(first->GetWeight(name), second->GetWeight(name)));
+    }
+    EXPECT_EQ(2u, seen.size()) << "both prizes come up";
+    // From (1, 4) a later draw of the second also leaves (2, 3).
+    bool drewSecond = false;
+    for (uint32_t seed = 1; seed < 200 && !drewSecond; ++seed)
+    {
+        ZorvaEngine::SeedRandomGenerator(seed);
+        first->SetWeight(name, 1);
+        second->SetWeight(name, 4);
+        drewSecond = container->Draw() == second;
+    }
+    ASSERT_TRUE(drewSecond);
+    EXPECT_EQ(2, first->GetWeight(name));
+    EXPECT_EQ(3, second->GetWeight(name));
+}
+
+TEST_F(ConsumableTest, OpeningPreparesAnnouncesAndAwardsThePrizeAndAnEmptyDrawAwardsNothing)
+{
+    PrizeItemStandIn* hat = NewPrize("Hat");
+    PrizeItemStandIn* hatPrice = NewPrize("Hat Price");
+    hatPrice->costKind = 0;
+    hatPrice->cost = 500;
+    auto* container = NewConsumable<MysteryContainer>("Prize Box");
+    MysteryItem* item = NewMysteryItem("Hat Prize", hat, 1, 1);
+    item->costItem = hatPrice;
+    container->items = ArrayOf<MysteryItem>({item});
+    std::vector<std::string> order;
+    container->GetPrizeAwarded().Add(
+        [&](MysteryContainer* c, MysteryItem* prize)
+        {
+            EXPECT_EQ(container, c);
+            EXPECT_EQ(item, prize);
+            order.push_back("awarded");
+        });
+    ASSERT_TRUE(item->IsAvailable()) << "the price is more than the player has";
+    StandInCallLog::Clear();
+    container->SetQuantity(1);
+    container->Use();
+    EXPECT_TRUE(StandInCallLog::Has("Item.RefreshPrice Hat"));
+    EXPECT_TRUE(StandInCallLog::Has("Item.OnPurchased Hat"));
+    EXPECT_EQ(std::vector<std::string>{"awarded"}, order);
+    EXPECT_TRUE(hat->IsOwned());
+    EXPECT_EQ(1, hat->grantCount);
+    EXPECT_EQ(0, container->GetQuantity());
+
+    // Once the price item is owned nothing is on offer: the container opens empty, logs and awards nothing.
+    hatPrice->owned = true;
+    EXPECT_FALSE(item->IsAvailable());
+    StandInCallLog::Clear();
+    container->Use();
+    EXPECT_TRUE(ConsoleHas("The mystery container has no available prize: Prize Box"));
+    EXPECT_FALSE(StandInCallLog::Has("Item.OnPurchased Hat"));
+    EXPECT_EQ(1u, order.size());
+    EXPECT_EQ(2, container->useCount) << "counted all the same";
+
+    // A container prize is on offer only while its own container offers something, and a container among its
+    // own prizes offers nothing instead of looking into itself for ever.
+    auto* inner = NewConsumable<MysteryContainer>("Inner Box");
+    PrizeItemStandIn* pack = NewPrize("Inner Pack");
+    pack->container = inner;
+    MysteryItem* packItem = NewMysteryItem("Pack Prize", pack, 1, 0);
+    inner->items = ArrayOf<MysteryItem>({NewMysteryItem("Owned Hat", hat, 1, 0)});
+    EXPECT_TRUE(packItem->IsAvailable());
+    inner->items = ArrayOf<MysteryItem>({packItem});
+    EXPECT_FALSE(packItem->IsAvailable());
+}
+
+TEST_F(ConsumableTest, AnItemActivatorPutsANamedCopyUnderTheStoreOnceARunAndRefreshesItsItemAtTheReport)
+{
+    auto* store = NewBehaviour<ItemStoreStandIn>("Items");
+    auto* gift = NewBehaviour<ItemStandIn>("Gift Item");
+    store->AddItem(flowtext::Str("gift"), gift);
+    auto* prefab = NewBehaviour<ItemStandIn>("Lucky Charm");
+    auto* activator =
+        NewConsumable<ItemConsumable>("Charm Activator", [&](ItemConsumable& c) { c.itemPrefab = prefab; });
+    activator->SetQuantity(2);
+    EXPECT_EQ(nullptr, activator->Use());
+    EXPECT_FALSE(activator->CanUse()) << "once per run";
+    ZorvaEngine::Transform* under = store->get_transform();
+    ASSERT_EQ(1, under->get_childCount());
+    EXPECT_EQ("Lucky Charm", NameOf(under->GetChild(0)->get_gameObject())) << "named exactly as the prefab";
+    StandInCallLog::Clear();
+    activator->ReportUses();
+    EXPECT_TRUE(StandInCallLog::Has("Item.Refresh Gift Item"));
+}
