@@ -60,6 +60,7 @@
 #include "Tools/ContentBuilder/TerrainContent.h"
 #include "Tools/ContentBuilder/WidgetContent.h"
 #include "Tools/ContentBuilder/WorldContent.h"
+#include "Tools/ContentBuilder/WorldObjectContent.h"
 
 #include <gtest/gtest.h>
 
@@ -581,6 +582,9 @@ TEST_F(ContentBuilderTest, LevelsHoldNoGlobalManagersAndSharedAssetsStartWithPre
             expected.insert(expected.end(), {GO, T, GO, T, MB, GO, T, MB});
             // The effects: the pool's script, the trail, burst, surface effect and flame prefabs.
             expected.insert(expected.end(), GetEffectAssetClasses(), GetEffectAssetClasses() + GetEffectAssetCount());
+            // The world objects: their sounds, the coin's new components, the prefabs, the sets, the consumables.
+            expected.insert(expected.end(), GetWorldObjectAssetClasses(),
+                            GetWorldObjectAssetClasses() + GetWorldObjectAssetCount());
             // The toolkit's two language files, then the interface root: three scripts, the root (object,
             // transform, scaler), the camera (object, transform, camera, input camera) and the panel.
             expected.insert(expected.end(), 2, TextAsset::kClassID);
@@ -1071,7 +1075,7 @@ TEST_F(ContentBuilderTest, LevelZeroRenderSettingsHoldItsAmbientLightAndItsSixSi
               static_cast<size_t>(skyPathID + kInterfaceAtlasObjectCount + GetWorldContentObjectCount() +
                                   kLevelZeroBundleAssetCount + kInterfaceFontObjectCount + kTerrainAssetCount +
                                   kLanguageSettingsScriptCount + GetEffectAssetCount() + 2 + kInterfaceRootObjectCount +
-                                  kPursuitAssetCount + kPlacementAssetCount));
+                                  kPursuitAssetCount + kPlacementAssetCount + GetWorldObjectAssetCount()));
     EXPECT_EQ(settings->m_SkyboxMaterial.GetInstanceID(), InstanceIDOf("sharedassets0.assets", skyPathID));
     Material* sky = Read<Material>("sharedassets0.assets", skyPathID);
     ASSERT_NE(sky, nullptr);

@@ -140,12 +140,12 @@ Applying the bundle Winter from the resources
 (Filename: artifacts/iPhonePlayer-armv7Generated/ZorvaEngineDebug Line: 49)
 
 
-Unloading 210 unused Assets to reduce memory usage. Loaded Objects now: 722.
+Unloading 256 unused Assets to reduce memory usage. Loaded Objects now: 861.
 Total: <t> ms (FindLiveObjects: <t> ms CreateObjectMapping: <t> ms MarkObjects: <t> ms  DeleteObjects: <t> ms)
 
 UnloadTime: <t> ms
 
-Unloading 376 unused Assets to reduce memory usage. Loaded Objects now: 101.
+Unloading 515 unused Assets to reduce memory usage. Loaded Objects now: 101.
 Total: <t> ms (FindLiveObjects: <t> ms CreateObjectMapping: <t> ms MarkObjects: <t> ms  DeleteObjects: <t> ms)
 
 )transcript";

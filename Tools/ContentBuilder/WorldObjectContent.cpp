@@ -1,0 +1,720 @@
+#include "Tools/ContentBuilder/WorldObjectContent.h"
+
+#include "Game/Flow/FlowText.h"
+#include "Game/Flow/Sound.h"
+#include "Game/Flow/StandIns/ItemStandIns.h"
+#include "Game/Player/CircleCollider.h"
+#include "Game/Player/Player.h"
+#include "Game/World/BouncySurfaceMesh.h"
+#include "Game/World/Consumables.h"
+#include "Game/World/DoorTrigger.h"
+#include "Game/World/Hazard.h"
+#include "Game/World/Hurdle.h"
+#include "Game/World/InteractiveObject.h"
+#include "Game/World/LineSurfaces.h"
+#include "Game/World/Pickups.h"
+#include "Game/World/PlayerInteractionTrigger.h"
+#include "Game/World/StandIns/PrizeItemStandIns.h"
+#include "Game/World/Terrain/LineCollider.h"
+#include "Game/World/Terrain/PlacementManager.h"
+#include "Platform/ScriptHost/ScriptHostHeap.h"
+#include "Platform/ScriptHost/ScriptHostValues.h"
+#include "Runtime/Audio/AudioClip.h"
+#include "Runtime/Camera/MeshFilter.h"
+#include "Runtime/Camera/MeshRenderer.h"
+#include "Runtime/Core/Scene/GameObject.h"
+#include "Runtime/Core/Scene/Transform.h"
+#include "Runtime/Graphics/Material.h"
+#include "Runtime/Mono/MonoBehaviour.h"
+#include "Runtime/Mono/MonoScript.h"
+#include "Runtime/Mono/ScriptingObjectBridge.h"
+#include "Runtime/Physics2D/CircleCollider2D.h"
+#include "Runtime/Physics2D/Rigidbody2D.h"
+#include "Tools/ContentBuilder/AudioContent.h"
+#include "Tools/ContentBuilder/ContentAssembly.h"
+#include "Tools/ContentBuilder/ContentFile.h"
+#include "Tools/ContentBuilder/ContentScripts.h"
+#include "Tools/ContentBuilder/ContentSession.h"
+
+#include <cstring>
+#include <map>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace
+{
+constexpr int kSoundRate = 22050;
+
+constexpr int kGO = GameObject::kClassID, kT = Transform::kClassID, kMB = MonoBehaviour::kClassID,
+              kMS = MonoScript::kClassID, kClip = AudioClip::kClassID, kCircle = CircleCollider2D::kClassID,
+              kBody = Rigidbody2D::kClassID, kFilter = MeshFilter::kClassID, kRenderer = MeshRenderer::kClassID;
+// The written order: each script asset as it is first used, the sounds (clip, then its Sound), then each
+// prefab's objects (object, transform, components in the order added; a child's after its parent's).
+const int kAssetClasses[] = {
+    // The Sound script is the sound content's; six sounds.
+    kClip, kMB, kClip, kMB, kClip, kMB, kClip, kMB, kClip, kMB, kClip, kMB,
+    // The coin's collectable (its script first), circle and body join the placement content's coin.
+    kMS, kMB, kCircle, kBody,
+    // Door: the opening sparkle and the broken door (plain), then the door with its leaf and planks.
+    kGO, kT, kGO, kT, kMS, kMS, kGO, kT, kMB, kT, kT, kMB, kGO, kGO,
+    // Power ring, snow gate.
+    kMS, kGO, kT, kMB, kMS, kGO, kT, kMB,
+    // The two pickups (circle each), the checklist and receiver collectables (circle and body each).
+    kMS, kGO, kT, kMB, kCircle, kMS, kGO, kT, kMB, kCircle, //
+    kMS, kGO, kT, kMB, kCircle, kBody, kMS, kGO, kT, kMB, kCircle, kBody,
+    // Rock, ice sheet, snow drift, cold air; the broken fence (plain) and the fence.
+    kMS, kGO, kT, kMB, kMS, kGO, kT, kMB, kMS, kGO, kT, kMB, kMS, kGO, kT, kMB, //
+    kGO, kT, kMS, kGO, kT, kMB,
+    // The sled rider form (motor, player), the crashed sled (motor), the sled stand (motor, trigger).
+    kMS, kMS, kGO, kT, kMB, kMB, kGO, kT, kMB, kMS, kGO, kT, kMB, kMB,
+    // The hurdle; the bounce pad (line, mesh filter and renderer, bouncy mesh, bounce), booster, coin rail
+    // (the line's and the bouncy mesh's scripts are the earlier content's).
+    kMS, kGO, kT, kMB, //
+    kMS, kGO, kT, kMB, kFilter, kRenderer, kMB, kMB, kMS, kGO, kT, kMB, kMB, kMS, kGO, kT, kMB, kMB,
+    // The six spawn sets.
+    kGO, kT, kMB, kGO, kT, kMB, kGO, kT, kMB, kGO, kT, kMB, kGO, kT, kMB, kGO, kT, kMB,
+    // The consumables: power boost, form swap, score booster, magnet (circle, body).
+    kMS, kGO, kT, kMB, kMS, kGO, kT, kMB, kMS, kGO, kT, kMB, kMS, kGO, kT, kMB, kCircle, kBody,
+    // The item activator's item (the item stand-in's script is the game run's) and the activator; the three
+    // prize items; the mystery box and its prizes.
+    kGO, kT, kMB, kMS, kGO, kT, kMB, kMS, kGO, kT, kMB, kGO, kT, kMB, kGO, kT, kMB, //
+    kMS, kMS, kGO, kT, kMB, kT, kMB, kT, kMB, kT, kMB, kGO, kGO, kGO};
+
+template <class T> T* ScriptObjectOf(Object* object)
+{
+    return object != nullptr ? dynamic_cast<T*>(GetOrCreateScriptingObject(object)) : nullptr;
+}
+
+template <class T> scripthost::ArrayOf<T*>* ArrayOf(const std::vector<T*>& items)
+{
+    auto* array = scripthost::NewArrayOf<T*>(&scripthost::ClassOf<T>(), static_cast<int32_t>(items.size()));
+    for (size_t i = 0; i < items.size(); ++i)
+        (*array)[static_cast<int32_t>(i)] = items[i];
+    return array;
+}
+
+scripthost::ArrayOf<scripthost::ManagedString*>* Texts(std::initializer_list<const char*> texts)
+{
+    std::vector<scripthost::ManagedString*> strings;
+    for (const char* text : texts)
+        strings.push_back(flowtext::Str(text));
+    return ArrayOf<scripthost::ManagedString>(strings);
+}
+
+scripthost::ArrayOf<ZorvaEngine::Vector3>* Points(std::initializer_list<ZorvaEngine::Vector3> points)
+{
+    auto* array = scripthost::NewArrayOf<ZorvaEngine::Vector3>(&scripthost::ClassOf<ZorvaEngine::Vector3>(),
+                                                               static_cast<int32_t>(points.size()));
+    int32_t i = 0;
+    for (const ZorvaEngine::Vector3& p : points)
+        (*array)[i++] = p;
+    return array;
+}
+
+// A pending prefab: its game object and the children still to be finished after it.
+struct Prefab
+{
+    GameObject* object = nullptr;
+    std::vector<GameObject*> children;
+    ZorvaEngine::GameObject* Script() const { return ScriptObjectOf<ZorvaEngine::GameObject>(object); }
+};
+
+class WorldObjectBuilder
+{
+  public:
+    WorldObjectBuilder(ContentSession& session, ContentScripts& scripts, ContentFile& level0, ContentFile& shared0)
+        : m_Session(session), m_Scripts(scripts), m_Level(level0), m_Shared(shared0), m_Assembly(session, scripts)
+    {
+    }
+
+    bool Build()
+    {
+        m_SourceSettings = FindInstance<SoundSourceSettings>(nullptr);
+        m_Burst = FindObject("Snow Burst");
+        m_PanelMaterial = FindMaterial("Panel Atlas");
+        m_SoundScript = Script("Sound");
+        if (m_SourceSettings == nullptr || m_Burst == nullptr || m_PanelMaterial == nullptr || m_SoundScript == nullptr)
+            return false;
+        const std::pair<const char*, float> tones[] = {{"Door Open", 330.0f},  {"Door Reopen", 294.0f},
+                                                       {"Door Creak", 180.0f}, {"Pickup Ding", 1320.0f},
+                                                       {"Bounce", 440.0f},     {"Magnet Off", 660.0f}};
+        for (const auto& [name, tone] : tones)
+            if (MakeSound(name, tone) == nullptr)
+                return false;
+        return MakeCoin() && MakeDoor() && MakeTriggers() && MakePickups() && MakeHazards() && MakeRide() &&
+               MakeHurdleAndSurfaces() && MakeSets() && MakeConsumables() && MakeMysteryBox();
+    }
+
+  private:
+    // ---- Finding what earlier steps made ----
+
+    template <class T> T* FindInstance(const char* name)
+    {
+        for (const ContentFile::Entry& entry : m_Shared.GetObjects())
+            if (auto* behaviour = dynamic_cast<MonoBehaviour*>(entry.object))
+                if (auto* instance = dynamic_cast<T*>(behaviour->GetInstance()))
+                    if (name == nullptr || behaviour->GetName() == core::string(name))
+                        return instance;
+        return nullptr;
+    }
+    GameObject* FindObject(const char* name)
+    {
+        for (const ContentFile::Entry& entry : m_Shared.GetObjects())
+            if (auto* gameObject = dynamic_cast<GameObject*>(entry.object);
+                gameObject != nullptr && gameObject->GetName() == core::string(name))
+                return gameObject;
+        return nullptr;
+    }
+    Material* FindMaterial(const char* name)
+    {
+        for (const ContentFile::Entry& entry : m_Shared.GetObjects())
+            if (auto* material = dynamic_cast<Material*>(entry.object);
+                material != nullptr && std::strcmp(material->NamedObject::GetName(), name) == 0)
+                return material;
+        return nullptr;
+    }
+
+    // ---- Making objects ----
+
+    // The class's script asset when the shared assets hold one, else a new one.
+    MonoScript* Script(const char* className)
+    {
+        for (const ContentFile::Entry& entry : m_Shared.GetObjects())
+            if (auto* existing = dynamic_cast<MonoScript*>(entry.object);
+                existing != nullptr && existing->GetClassName() == core::string(className))
+                return existing;
+        MonoScript* script = m_Scripts.CreateScript(m_Session, className);
+        if (script != nullptr)
+            m_Shared.Add(*script);
+        return script;
+    }
+
+    Sound* MakeSound(const char* name, float toneHz)
+    {
+        const SynthesisedSoundDescription description = {name, toneHz, 0.5f, kSoundRate / 5, kSoundRate, 1, false};
+        AudioClip* clip = AddSynthesisedClip(m_Session, m_Shared, description);
+        MonoBehaviour* behaviour = clip != nullptr ? m_Scripts.CreateBehaviour(m_Session, *m_SoundScript) : nullptr;
+        auto* sound = behaviour != nullptr ? dynamic_cast<Sound*>(behaviour->GetInstance()) : nullptr;
+        if (sound == nullptr)
+            return nullptr;
+        behaviour->SetName(name);
+        m_Shared.Add(*behaviour);
+        sound->clip = ScriptObjectOf<ZorvaEngine::AudioClip>(clip);
+        m_Sounds.emplace_back(name, sound);
+        return sound;
+    }
+    Sound* SoundNamed(const char* name)
+    {
+        for (const auto& [soundName, sound] : m_Sounds)
+            if (std::strcmp(soundName, name) == 0)
+                return sound;
+        return nullptr;
+    }
+
+    Prefab NewPrefab(const char* name, int32_t layer = 0)
+    {
+        Prefab prefab;
+        prefab.object = m_Assembly.NewObject(name);
+        if (prefab.object != nullptr)
+            prefab.object->SetLayer(static_cast<uint32_t>(layer));
+        return prefab;
+    }
+    // A child of the prefab at the local position; finished with it.
+    GameObject* NewChild(Prefab& prefab, const char* name, const Vector3f& position)
+    {
+        GameObject* child = m_Assembly.NewObject(name, position);
+        if (child == nullptr || prefab.object == nullptr)
+            return nullptr;
+        Transform* parent = prefab.object->GetTransformPtr();
+        Transform* transform = child->GetTransformPtr();
+        parent->GetChildrenForAssembly().push_back(transform);
+        transform->SetParentReferenceForAssembly(parent);
+        prefab.children.push_back(child);
+        return child;
+    }
+    // A new behaviour of the class on the object (written with it), as the engine's behaviour.
+    MonoBehaviour* AddBehaviour(GameObject* gameObject, const char* className)
+    {
+        MonoScript* script = gameObject != nullptr ? Script(className) : nullptr;
+        MonoBehaviour* behaviour = script != nullptr ? m_Scripts.CreateBehaviour(m_Session, *script) : nullptr;
+        if (behaviour != nullptr)
+            m_Assembly.AddComponent(*gameObject, *behaviour);
+        return behaviour;
+    }
+    // The same, answered as its script instance.
+    template <class T> T* Add(GameObject* gameObject, const char* className)
+    {
+        MonoBehaviour* behaviour = AddBehaviour(gameObject, className);
+        return behaviour != nullptr ? dynamic_cast<T*>(behaviour->GetInstance()) : nullptr;
+    }
+    template <class T> T* AddNative(GameObject* gameObject)
+    {
+        T* component = gameObject != nullptr ? m_Session.Create<T>() : nullptr;
+        if (component != nullptr)
+            m_Assembly.AddComponent(*gameObject, *component);
+        return component;
+    }
+    // A trigger circle of the radius; with a kinematic body when the object must be moved by velocity.
+    bool AddTriggerCircle(GameObject* gameObject, float radius, bool withBody)
+    {
+        auto* circle = AddNative<CircleCollider2D>(gameObject);
+        if (circle == nullptr)
+            return false;
+        circle->m_Radius = radius;
+        circle->m_IsTrigger = true;
+        if (!withBody)
+            return true;
+        auto* body = AddNative<Rigidbody2D>(gameObject);
+        if (body == nullptr)
+            return false;
+        body->m_IsKinematic = true;
+        body->m_GravityScale = 0.0f;
+        return true;
+    }
+    // Writes the prefab (and its children, after it) into the shared assets.
+    void Finish(const Prefab& prefab)
+    {
+        m_Assembly.Finish(*prefab.object, m_Shared);
+        for (GameObject* child : prefab.children)
+            m_Assembly.Finish(*child, m_Shared);
+    }
+    ZorvaEngine::GameObject* PlainPrefab(const char* name)
+    {
+        Prefab prefab = NewPrefab(name);
+        if (prefab.object == nullptr)
+            return nullptr;
+        Finish(prefab);
+        return prefab.Script();
+    }
+    void Keep(const char* setName, ZorvaEngine::GameObject* prefab) { m_SetPrefabs[setName].push_back(prefab); }
+
+    // ---- The prefabs ----
+
+    // The placement content's plain coin, already written: a coin collectable from now on, its new
+    // components written here.
+    bool MakeCoin()
+    {
+        GameObject* coin = FindObject("Coin");
+        MonoScript* script = coin != nullptr ? Script("CoinCollectable") : nullptr;
+        MonoBehaviour* behaviour = script != nullptr ? m_Scripts.CreateBehaviour(m_Session, *script) : nullptr;
+        auto* collectable = behaviour != nullptr ? dynamic_cast<CoinCollectable*>(behaviour->GetInstance()) : nullptr;
+        auto* circle = m_Session.Create<CircleCollider2D>();
+        auto* body = m_Session.Create<Rigidbody2D>();
+        if (collectable == nullptr || circle == nullptr || body == nullptr)
+            return false;
+        circle->m_Radius = 1.0f;
+        circle->m_IsTrigger = true;
+        body->m_IsKinematic = true;
+        body->m_GravityScale = 0.0f;
+        for (Component* component :
+             {static_cast<Component*>(behaviour), static_cast<Component*>(circle), static_cast<Component*>(body)})
+        {
+            coin->AppendComponentNoNotify(component);
+            m_Shared.Add(*component);
+        }
+        coin->SetLayer(static_cast<uint32_t>(kCollectableLayer));
+        collectable->collectorLayers = 1 << kCollectorLayer;
+        collectable->label = flowtext::Str("coin");
+        return true;
+    }
+
+    bool MakeDoor()
+    {
+        ZorvaEngine::GameObject* sparkle = PlainPrefab("Door Sparkle");
+        ZorvaEngine::GameObject* broken = PlainPrefab("Broken Door");
+        Prefab door = NewPrefab("Door");
+        auto* trigger = Add<DoorTrigger>(door.object, "DoorTrigger");
+        GameObject* leaf = NewChild(door, "Door Leaf", Vector3f(0.0f, 0.0f, 0.0f));
+        GameObject* planks = NewChild(door, "Door Planks", Vector3f(0.0f, 1.0f, 0.0f));
+        auto* piece = Add<BreakablePiece>(planks, "BreakablePiece");
+        if (trigger == nullptr || leaf == nullptr || piece == nullptr || sparkle == nullptr || broken == nullptr)
+            return false;
+        trigger->radius = 2.0f;
+        trigger->label = flowtext::Str("door");
+        trigger->door = ScriptObjectOf<ZorvaEngine::Transform>(leaf->GetTransformPtr());
+        trigger->audioSettings = m_SourceSettings;
+        trigger->openSound = SoundNamed("Door Open");
+        trigger->reopenSound = SoundNamed("Door Reopen");
+        trigger->extraSounds = ArrayOf<Sound>({SoundNamed("Door Creak")});
+        trigger->openPrefab = sparkle;
+        trigger->breakingMounts = Texts({"yeti"});
+        trigger->breakablePiece = piece;
+        piece->replacementPrefab = broken;
+        Finish(door);
+        Keep("Door Set", door.Script());
+        return true;
+    }
+
+    bool MakeTriggers()
+    {
+        Prefab ring = NewPrefab("Power Ring");
+        auto* power = Add<PowerUpTrigger>(ring.object, "PowerUpTrigger");
+        if (power == nullptr)
+            return false;
+        power->radius = 1.5f;
+        Finish(ring);
+        Prefab gate = NewPrefab("Snow Gate");
+        auto* effect = Add<EffectTrigger>(gate.object, "EffectTrigger");
+        if (effect == nullptr)
+            return false;
+        effect->radius = 1.5f;
+        effect->label = flowtext::Str("snow gate");
+        effect->effectPrefab = ScriptObjectOf<ZorvaEngine::GameObject>(m_Burst);
+        Finish(gate);
+        Keep("Trigger Set", ring.Script());
+        Keep("Trigger Set", gate.Script());
+        return true;
+    }
+
+    bool MakePickups()
+    {
+        for (const auto& [name, coins] : {std::pair<const char*, bool>{"Star", false}, {"Bonus Star", true}})
+        {
+            Prefab prefab = NewPrefab(name, kCollectableLayer);
+            Pickup* pickup =
+                coins ? Add<CoinPickup>(prefab.object, "CoinPickup") : Add<Pickup>(prefab.object, "Pickup");
+            if (pickup == nullptr || !AddTriggerCircle(prefab.object, 1.0f, false))
+                return false;
+            pickup->triggerRadius = 1.0f;
+            pickup->action = coins ? 1 : 0;
+            pickup->collectSound = SoundNamed("Pickup Ding");
+            Finish(prefab);
+            Keep("Pickup Set", prefab.Script());
+        }
+        Prefab badge = NewPrefab("Badge", kCollectableLayer);
+        auto* checklist = Add<ChecklistCollectable>(badge.object, "ChecklistCollectable");
+        if (checklist == nullptr || !AddTriggerCircle(badge.object, 1.0f, true))
+            return false;
+        checklist->label = flowtext::Str("badge");
+        checklist->collectorLayers = 1 << kCollectorLayer;
+        Finish(badge);
+        Prefab bell = NewPrefab("Bell", kCollectableLayer);
+        auto* receiver = Add<ReceiverCollectable>(bell.object, "ReceiverCollectable");
+        if (receiver == nullptr || !AddTriggerCircle(bell.object, 1.0f, true))
+            return false;
+        receiver->label = flowtext::Str("bell");
+        receiver->collectorLayers = 1 << kCollectorLayer;
+        Finish(bell);
+        Keep("Pickup Set", badge.Script());
+        Keep("Pickup Set", bell.Script());
+        return true;
+    }
+
+    bool MakeHazards()
+    {
+        Prefab rock = NewPrefab("Rock");
+        auto* round = Add<CircleHazard>(rock.object, "CircleHazard");
+        if (round == nullptr)
+            return false;
+        round->kind = flowtext::Str("rock");
+        round->hitEffect = ScriptObjectOf<ZorvaEngine::GameObject>(m_Burst);
+        Finish(rock);
+        Prefab ice = NewPrefab("Ice Sheet");
+        auto* freeze = Add<FreezeBox>(ice.object, "FreezeBox");
+        if (freeze == nullptr)
+            return false;
+        freeze->kind = flowtext::Str("freeze");
+        freeze->width = freeze->height = 3.0f;
+        Finish(ice);
+        Prefab drift = NewPrefab("Snow Drift");
+        auto* snow = Add<SnowBox>(drift.object, "SnowBox");
+        if (snow == nullptr)
+            return false;
+        snow->kind = flowtext::Str("snow");
+        snow->width = snow->height = 3.0f;
+        Finish(drift);
+        Prefab air = NewPrefab("Cold Air");
+        auto* zone = Add<FreezeZone>(air.object, "FreezeZone");
+        if (zone == nullptr)
+            return false;
+        zone->width = zone->height = 4.0f;
+        Finish(air);
+        for (const Prefab* prefab : {&rock, &ice, &drift, &air})
+            Keep("Hazard Set", prefab->Script());
+        ZorvaEngine::GameObject* brokenFence = PlainPrefab("Broken Fence");
+        Prefab fence = NewPrefab("Fence");
+        auto* obstacle = Add<BreakableObstacle>(fence.object, "BreakableObstacle");
+        if (obstacle == nullptr || brokenFence == nullptr)
+            return false;
+        obstacle->kind = flowtext::Str("fence");
+        obstacle->breakPrefab = brokenFence;
+        obstacle->breakerKinds = Texts({"yeti"});
+        obstacle->radius = 1.5f;
+        Finish(fence);
+        Keep("Hazard Set", fence.Script());
+        return true;
+    }
+
+    // The sled stand turns a rider that lists "ride" into the sled rider; a snowball crashes into it.
+    bool MakeRide()
+    {
+        Prefab rider = NewPrefab("Sled Rider");
+        auto* riderMotor = Add<CircleCollider>(rider.object, "CircleCollider");
+        auto* form = Add<Player>(rider.object, "Player");
+        if (riderMotor == nullptr || form == nullptr)
+            return false;
+        riderMotor->radius = 0.6f;
+        form->identifier = flowtext::Str("sled");
+        Finish(rider);
+        m_SledRider = rider.Script();
+        Prefab crashed = NewPrefab("Crashed Sled");
+        if (Add<CircleCollider>(crashed.object, "CircleCollider") == nullptr)
+            return false;
+        Finish(crashed);
+        Prefab stand = NewPrefab("Sled Stand");
+        MonoBehaviour* standMotor = AddBehaviour(stand.object, "CircleCollider");
+        auto* trigger = Add<PlayerInteractionTrigger>(stand.object, "PlayerInteractionTrigger");
+        if (standMotor == nullptr || trigger == nullptr)
+            return false;
+        // The stand's motor only gives the new form its ground; it does not move the stand.
+        standMotor->SetEnabled(false);
+        trigger->radius = 1.5f;
+        trigger->label = flowtext::Str("ride");
+        trigger->interaction = scripthost::Heap::New<InteractionSettings>(&scripthost::ClassOf<InteractionSettings>());
+        trigger->gifts = scripthost::Heap::New<InteractionGifts>(&scripthost::ClassOf<InteractionGifts>());
+        trigger->crash = scripthost::Heap::New<CrashSettings>(&scripthost::ClassOf<CrashSettings>());
+        trigger->fallback = scripthost::Heap::New<FallbackSettings>(&scripthost::ClassOf<FallbackSettings>());
+        trigger->interaction->formPrefab = m_SledRider;
+        trigger->interaction->formSounds = ArrayOf<Sound>({SoundNamed("Pickup Ding")});
+        trigger->crash->crashPrefab = crashed.Script();
+        trigger->crash->crashForms = Texts({"snowball"});
+        trigger->crash->crashVelocity = ZorvaEngine::Vector3(10.0f, 8.0f, 0.0f);
+        Finish(stand);
+        Keep("Trigger Set", stand.Script());
+        return true;
+    }
+
+    LineCollider* AddLine(GameObject* gameObject, const char* label, float halfLength)
+    {
+        auto* line = Add<LineCollider>(gameObject, "LineCollider");
+        if (line == nullptr)
+            return nullptr;
+        line->label = flowtext::Str(label);
+        line->points = Points({{-halfLength, 0.0f, 0.0f}, {halfLength, 0.0f, 0.0f}});
+        return line;
+    }
+
+    bool MakeHurdleAndSurfaces()
+    {
+        Prefab log = NewPrefab("Log Hurdle");
+        auto* hurdle = Add<Hurdle>(log.object, "Hurdle");
+        if (hurdle == nullptr)
+            return false;
+        hurdle->label = flowtext::Str("log");
+        hurdle->entryStart = ZorvaEngine::Vector3(-1.0f, 0.0f, 0.0f);
+        hurdle->entryEnd = ZorvaEngine::Vector3(-1.0f, 6.0f, 0.0f);
+        hurdle->exitStart = ZorvaEngine::Vector3(3.0f, 0.0f, 0.0f);
+        hurdle->exitEnd = ZorvaEngine::Vector3(3.0f, 6.0f, 0.0f);
+        Finish(log);
+        Keep("Hurdle Set", log.Script());
+
+        Prefab pad = NewPrefab("Bounce Pad");
+        LineCollider* padLine = AddLine(pad.object, "bounce pad", 3.0f);
+        auto* filter = AddNative<MeshFilter>(pad.object);
+        auto* renderer = AddNative<MeshRenderer>(pad.object);
+        auto* mesh = Add<BouncySurfaceMesh>(pad.object, "BouncySurfaceMesh");
+        auto* bounce = Add<BounceSurface>(pad.object, "BounceSurface");
+        if (padLine == nullptr || filter == nullptr || renderer == nullptr || mesh == nullptr || bounce == nullptr)
+            return false;
+        renderer->SetMaterialCount(1);
+        renderer->SetMaterialAt(0, PPtr<Material>(m_PanelMaterial));
+        mesh->width = 6.0f;
+        mesh->height = 1.0f;
+        mesh->columns = 6;
+        bounce->surfaceMesh = mesh;
+        bounce->lineCollider = padLine;
+        bounce->bounceSounds = ArrayOf<Sound>({SoundNamed("Bounce")});
+        bounce->scaleX = 1.0f;
+        bounce->scaleY = 1.2f;
+        Finish(pad);
+
+        Prefab booster = NewPrefab("Booster");
+        LineCollider* boostLine = AddLine(booster.object, "booster", 3.0f);
+        auto* launch = Add<LaunchSurface>(booster.object, "LaunchSurface");
+        if (boostLine == nullptr || launch == nullptr)
+            return false;
+        launch->lineCollider = boostLine;
+        Finish(booster);
+
+        Prefab rail = NewPrefab("Coin Rail");
+        LineCollider* railLine = AddLine(rail.object, "coin rail", 4.0f);
+        auto* coins = Add<CoinSurface>(rail.object, "CoinSurface");
+        if (railLine == nullptr || coins == nullptr)
+            return false;
+        coins->lineCollider = railLine;
+        coins->slideSound = SoundNamed("Pickup Ding");
+        coins->launchSound = SoundNamed("Bounce");
+        Finish(rail);
+        for (const Prefab* prefab : {&pad, &booster, &rail})
+            Keep("Surface Set", prefab->Script());
+        return true;
+    }
+
+    // The world-object sets, each after the placement content's sets in the main manager's list.
+    bool MakeSets()
+    {
+        struct SetDescription
+        {
+            const char* name;
+            int32_t startDistance;
+            float minGap, maxGap;
+            int32_t maxActive;
+            float heightOffset;
+            bool alignToGround;
+        };
+        const SetDescription sets[kWorldObjectSetCount] = {
+            {"Door Set", 40, 120.0f, 240.0f, 2, 0.5f, false},     {"Hazard Set", 80, 60.0f, 120.0f, 4, 0.5f, false},
+            {"Trigger Set", 120, 150.0f, 300.0f, 2, 0.5f, false}, {"Pickup Set", 50, 50.0f, 100.0f, 4, 1.5f, false},
+            {"Hurdle Set", 150, 200.0f, 400.0f, 2, 0.0f, true},   {"Surface Set", 200, 200.0f, 400.0f, 2, 0.0f, true}};
+        PlacementManager* manager = nullptr;
+        for (const ContentFile::Entry& entry : m_Level.GetObjects())
+            if (auto* behaviour = dynamic_cast<MonoBehaviour*>(entry.object))
+                if (auto* found = dynamic_cast<PlacementManager*>(behaviour->GetInstance());
+                    found != nullptr && found->isMain)
+                    manager = found;
+        MonoScript* setScript = Script("SpawnSet");
+        if (manager == nullptr || manager->sets == nullptr || setScript == nullptr)
+            return false;
+        std::vector<SpawnSet*> all;
+        for (int32_t i = 0; i < manager->sets->GetLength(); ++i)
+            all.push_back((*manager->sets)[i]);
+        for (const SetDescription& description : sets)
+        {
+            Prefab prefab = NewPrefab(description.name);
+            auto* set =
+                prefab.object != nullptr ? m_Assembly.AddBehaviour<SpawnSet>(*prefab.object, *setScript) : nullptr;
+            if (set == nullptr || m_SetPrefabs[description.name].empty())
+                return false;
+            set->prefabs = ArrayOf<ZorvaEngine::GameObject>(m_SetPrefabs[description.name]);
+            set->startDistance = description.startDistance;
+            set->minGap = description.minGap;
+            set->maxGap = description.maxGap;
+            set->maxActive = description.maxActive;
+            set->heightOffset = description.heightOffset;
+            set->alignToGround = description.alignToGround;
+            set->minSlopeAngle = -60.0f;
+            set->maxSlopeAngle = 60.0f;
+            set->avoidOverhangs = true;
+            set->length = 4;
+            Finish(prefab);
+            all.push_back(set);
+        }
+        manager->sets = ArrayOf<SpawnSet>(all);
+        return true;
+    }
+
+    bool MakeConsumables()
+    {
+        Prefab boostObject = NewPrefab("Power Boost");
+        if (Add<PowerBoostConsumable>(boostObject.object, "PowerBoostConsumable") == nullptr)
+            return false;
+        Finish(boostObject);
+        Prefab swapObject = NewPrefab("Sled Swap");
+        auto* swap = Add<FormSwapConsumable>(swapObject.object, "FormSwapConsumable");
+        if (swap == nullptr)
+            return false;
+        swap->formPrefab = m_SledRider;
+        Finish(swapObject);
+        Prefab boosterObject = NewPrefab("Score Booster");
+        auto* booster = Add<MultiplierConsumable>(boosterObject.object, "MultiplierConsumable");
+        if (booster == nullptr)
+            return false;
+        booster->amount = 1;
+        Finish(boosterObject);
+        Prefab magnetObject = NewPrefab("Magnet", kCollectableLayer);
+        auto* magnet = Add<MagnetConsumable>(magnetObject.object, "MagnetConsumable");
+        if (magnet == nullptr || !AddTriggerCircle(magnetObject.object, 8.0f, true))
+            return false;
+        magnet->duration = 10.0f;
+        magnet->endSound = SoundNamed("Magnet Off");
+        Finish(magnetObject);
+
+        Prefab charm = NewPrefab("Lucky Charm");
+        auto* item = Add<ItemStandIn>(charm.object, "ItemStandIn");
+        if (item == nullptr)
+            return false;
+        Finish(charm);
+        Prefab activatorObject = NewPrefab("Lucky Charm Activator");
+        auto* activator = Add<ItemConsumable>(activatorObject.object, "ItemConsumable");
+        if (activator == nullptr)
+            return false;
+        activator->itemPrefab = item;
+        Finish(activatorObject);
+        return true;
+    }
+
+    // Three prizes by rising rarity; each prize item grants itself when awarded.
+    bool MakeMysteryBox()
+    {
+        struct PrizeDescription
+        {
+            const char* item;
+            const char* prize;
+            int32_t baseWeight;
+            PrizeTier tier;
+        };
+        const PrizeDescription prizes[] = {{"Coin Pack", "Coin Prize", 6, PrizeTierLow},
+                                           {"Magnet Pack", "Magnet Prize", 3, PrizeTierMiddle},
+                                           {"Boost Pack", "Boost Prize", 1, PrizeTierTop}};
+        std::vector<PrizeItemStandIn*> rewards;
+        for (const PrizeDescription& description : prizes)
+        {
+            Prefab prefab = NewPrefab(description.item);
+            auto* reward = Add<PrizeItemStandIn>(prefab.object, "PrizeItemStandIn");
+            if (reward == nullptr)
+                return false;
+            Finish(prefab);
+            rewards.push_back(reward);
+        }
+        Prefab box = NewPrefab("Mystery Box");
+        auto* container = Add<MysteryContainer>(box.object, "MysteryContainer");
+        if (container == nullptr)
+            return false;
+        std::vector<MysteryItem*> items;
+        for (size_t i = 0; i < rewards.size(); ++i)
+        {
+            GameObject* child = NewChild(box, prizes[i].prize, Vector3f(0.0f, 0.0f, 0.0f));
+            auto* item = Add<MysteryItem>(child, "MysteryItem");
+            if (item == nullptr)
+                return false;
+            item->reward = rewards[i];
+            item->baseWeight = prizes[i].baseWeight;
+            item->weightIncrement = 1;
+            item->tier = prizes[i].tier;
+            items.push_back(item);
+        }
+        container->items = ArrayOf<MysteryItem>(items);
+        Finish(box);
+        return true;
+    }
+
+    ContentSession& m_Session;
+    ContentScripts& m_Scripts;
+    ContentFile& m_Level;
+    ContentFile& m_Shared;
+    ContentAssembly m_Assembly;
+    SoundSourceSettings* m_SourceSettings = nullptr;
+    GameObject* m_Burst = nullptr;
+    Material* m_PanelMaterial = nullptr;
+    MonoScript* m_SoundScript = nullptr;
+    ZorvaEngine::GameObject* m_SledRider = nullptr;
+    std::vector<std::pair<const char*, Sound*>> m_Sounds;
+    std::map<std::string, std::vector<ZorvaEngine::GameObject*>> m_SetPrefabs;
+};
+} // namespace
+
+int GetWorldObjectAssetCount()
+{
+    return static_cast<int>(sizeof(kAssetClasses) / sizeof(kAssetClasses[0]));
+}
+
+const int* GetWorldObjectAssetClasses()
+{
+    return kAssetClasses;
+}
+
+bool AddWorldObjectContent(ContentSession& session, ContentScripts& scripts, ContentFile& level0, ContentFile& shared0)
+{
+    return WorldObjectBuilder(session, scripts, level0, shared0).Build();
+}
