@@ -72,8 +72,8 @@ const int kAssetClasses[] = {
     // (the line's and the bouncy mesh's scripts are the earlier content's).
     kMS, kGO, kT, kMB, //
     kMS, kGO, kT, kMB, kFilter, kRenderer, kMB, kMB, kMS, kGO, kT, kMB, kMB, kMS, kGO, kT, kMB, kMB,
-    // The six spawn sets.
-    kGO, kT, kMB, kGO, kT, kMB, kGO, kT, kMB, kGO, kT, kMB, kGO, kT, kMB, kGO, kT, kMB,
+    // The eight spawn sets.
+    kGO, kT, kMB, kGO, kT, kMB, kGO, kT, kMB, kGO, kT, kMB, kGO, kT, kMB, kGO, kT, kMB, kGO, kT, kMB, kGO, kT, kMB,
     // The consumables: power boost, form swap, score booster, magnet (circle, body).
     kMS, kGO, kT, kMB, kMS, kGO, kT, kMB, kMS, kGO, kT, kMB, kMS, kGO, kT, kMB, kCircle, kBody,
     // The item activator's item (the item stand-in's script is the game run's) and the activator; the three
@@ -430,8 +430,10 @@ class WorldObjectBuilder
             return false;
         zone->width = zone->height = 4.0f;
         Finish(air);
-        for (const Prefab* prefab : {&rock, &ice, &drift, &air})
-            Keep("Hazard Set", prefab->Script());
+        Keep("Hazard Set", rock.Script());
+        Keep("Hazard Set", drift.Script());
+        Keep("Freeze Set", ice.Script());
+        Keep("Freeze Set", air.Script());
         ZorvaEngine::GameObject* brokenFence = PlainPrefab("Broken Fence");
         Prefab fence = NewPrefab("Fence");
         auto* obstacle = Add<BreakableObstacle>(fence.object, "BreakableObstacle");
@@ -481,7 +483,7 @@ class WorldObjectBuilder
         trigger->crash->crashForms = Texts({"snowball"});
         trigger->crash->crashVelocity = ZorvaEngine::Vector3(10.0f, 8.0f, 0.0f);
         Finish(stand);
-        Keep("Trigger Set", stand.Script());
+        Keep("Ride Set", stand.Script());
         return true;
     }
 
@@ -563,10 +565,12 @@ class WorldObjectBuilder
             float heightOffset;
             bool alignToGround;
         };
+        // Doors and hazards come early and often; the ride, which turns the rider into the sled, from 400 on.
         const SetDescription sets[kWorldObjectSetCount] = {
-            {"Door Set", 40, 120.0f, 240.0f, 2, 0.5f, false},     {"Hazard Set", 80, 60.0f, 120.0f, 4, 0.5f, false},
-            {"Trigger Set", 120, 150.0f, 300.0f, 2, 0.5f, false}, {"Pickup Set", 50, 50.0f, 100.0f, 4, 1.5f, false},
-            {"Hurdle Set", 150, 200.0f, 400.0f, 2, 0.0f, true},   {"Surface Set", 200, 200.0f, 400.0f, 2, 0.0f, true}};
+            {"Door Set", 40, 120.0f, 240.0f, 2, 0.5f, false},    {"Hazard Set", 60, 60.0f, 120.0f, 4, 0.5f, false},
+            {"Freeze Set", 100, 150.0f, 300.0f, 2, 0.5f, false}, {"Trigger Set", 120, 150.0f, 300.0f, 2, 0.5f, false},
+            {"Ride Set", 400, 150.0f, 300.0f, 2, 0.5f, false},   {"Pickup Set", 50, 50.0f, 100.0f, 4, 1.5f, false},
+            {"Hurdle Set", 150, 200.0f, 400.0f, 2, 0.0f, true},  {"Surface Set", 200, 200.0f, 400.0f, 2, 0.0f, true}};
         PlacementManager* manager = nullptr;
         for (const ContentFile::Entry& entry : m_Level.GetObjects())
             if (auto* behaviour = dynamic_cast<MonoBehaviour*>(entry.object))

@@ -20,7 +20,7 @@ inline constexpr int32_t kCollectorLayer = 8;
 inline constexpr int32_t kCollectableLayer = 9;
 
 // The world-object spawn sets the main placement manager gains, after the placement content's own.
-inline constexpr int32_t kWorldObjectSetCount = 6;
+inline constexpr int32_t kWorldObjectSetCount = 8;
 
 // Objects the step adds to level 0's shared assets, and their classes in the order they are written.
 int GetWorldObjectAssetCount();

@@ -8,6 +8,7 @@
 
 #include "Game/Flow/DailyReward.h"
 #include "Game/Flow/FollowCamera.h"
+#include "Game/Flow/GameConstants.h"
 #include "Game/Flow/SlopeGameManager.h"
 #include "Game/Flow/StandIns/AchievementTrackerStandIn.h"
 #include "Game/Flow/StandIns/ItemStandIns.h"

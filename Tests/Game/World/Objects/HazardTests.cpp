@@ -97,7 +97,8 @@ TEST_F(HazardTest, ACircleReachIsStrictAndABoxIncludesItsEdges)
 TEST_F(HazardTest, TheBoxVariantsAskForAFreezeOrASnowballAndASnowBoxHitsWhenThePlayerCannotRoll)
 {
     SkierStandIn* frozen = NewForm("Frozen Rider");
-    PlacePlayer("Rider", OnGround(0.0f), PlayerType::Main, [&](SkierStandIn& p) { p.frozenForm = frozen->get_gameObject(); });
+    PlacePlayer("Rider", OnGround(0.0f), PlayerType::Main,
+                [&](SkierStandIn& p) { p.frozenForm = frozen->get_gameObject(); });
     Make<SnowBox>("Snow Drift", OnGround(0.0f), [](SnowBox& h) { h.hitAction = 0; });
     StandInCallLog::Clear();
     Frame(0.05);

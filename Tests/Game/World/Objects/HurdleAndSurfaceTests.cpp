@@ -90,7 +90,9 @@ TEST_F(HurdleTest, AGroundedEntryALandingInBetweenOrMovingBackCountsNothing)
          -2.0f,
          {{-1.0f, false, false}, {1.0f, false, false}, {3.0f, true, true}, {5.0f, false, false}}},
         {"moving backwards over both lines", 7.0f, {{6.0f, false, false}, {3.0f, false, false}, {-1.0f, false, false}}},
-        {"the player between the lines when the hurdle appears, then the exit", 2.0f, {{3.0f, false, false}, {5.0f, false, false}}},
+        {"the player between the lines when the hurdle appears, then the exit",
+         2.0f,
+         {{3.0f, false, false}, {5.0f, false, false}}},
     };
     float x0 = 0.0f;
     for (const Case& c : cases)
@@ -166,10 +168,7 @@ namespace
 class SurfaceTest : public WorldObjectTest
 {
   protected:
-    LineCollider* NewFlatLine(float y)
-    {
-        return NewLine({OnGround(-5.0f, y), OnGround(5.0f, y)});
-    }
+    LineCollider* NewFlatLine(float y) { return NewLine({OnGround(-5.0f, y), OnGround(5.0f, y)}); }
     // A contact at the point with an upward normal.
     static ContactInfo ContactAt(Vector3 point)
     {

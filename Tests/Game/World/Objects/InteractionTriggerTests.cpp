@@ -19,8 +19,10 @@ class InteractionTriggerTest : public WorldObjectTest
         WorldObjectTest::SetUp();
         if (HasFatalFailure())
             return;
-        PlayerInteractionTrigger::Interacted.Add([this](PlayerInteractionTrigger*, Player* p) { m_Interacted.push_back(p); });
-        PlayerInteractionTrigger::Crashed.Add([this](PlayerInteractionTrigger* t, Player* p) { m_Crashed.emplace_back(t, p); });
+        PlayerInteractionTrigger::Interacted.Add([this](PlayerInteractionTrigger*, Player* p)
+                                                 { m_Interacted.push_back(p); });
+        PlayerInteractionTrigger::Crashed.Add([this](PlayerInteractionTrigger* t, Player* p)
+                                              { m_Crashed.emplace_back(t, p); });
     }
     // A player that may use "ride" triggers at once (no spawn protection), with one attach point for kind 1.
     SkierStandIn* PlaceRider(Vector3 at)
@@ -176,12 +178,12 @@ TEST_F(InteractionTriggerTest, TheNewFormGetsTheGiftAndTheThemesExtrasEvenWhenOn
     auto* theme = NewBehaviour<ThemeItemStandIn>("Winter Theme");
     theme->attachmentPrefabs = ArrayOf<Attachment>({scarf});
     ASSERT_EQ(theme, ThemeItemStandIn::Live());
-    SkierStandIn* sled = NewForm("Sled",
-                                 [](SkierStandIn& p)
-                                 {
-                                     p.attachNodes = Nodes({NewNode(&p, "Seat", 1 << 1), NewNode(&p, "Rail", 1 << 1),
-                                                            NewNode(&p, "Hook", 1 << 1)});
-                                 });
+    SkierStandIn* sled =
+        NewForm("Sled",
+                [](SkierStandIn& p) {
+                    p.attachNodes =
+                        Nodes({NewNode(&p, "Seat", 1 << 1), NewNode(&p, "Rail", 1 << 1), NewNode(&p, "Hook", 1 << 1)});
+                });
     ZorvaEngine::GameObject* piece = NewObject("Stand Planks");
     auto* breakable = piece->AddComponent<BreakablePiece>();
     ZorvaEngine::GameObject* broken = NewObject("Broken Stand");

@@ -21,7 +21,7 @@ class InteractiveObjectTest : public WorldObjectTest
         if (HasFatalFailure())
             return;
         m_Token = PlayerInteractionTrigger::Interacted.Add([this](PlayerInteractionTrigger*, Player* player)
-                                                          { m_Entered.push_back(player); });
+                                                           { m_Entered.push_back(player); });
     }
     // A trigger nobody can use: every entry only announces itself.
     PlayerInteractionTrigger* NewProbeTrigger(Vector3 at)
@@ -215,13 +215,13 @@ TEST_F(DoorTest, WithSoundOffNoClipPlaysAndTheExtraSoundIndexStays)
     {
         SCOPED_TRACE(c.soundOn ? "sound on" : "sound off");
         SoundManager::Live()->SetSoundOn(c.soundOn);
-        DoorTrigger* door = NewDoor(OnGround(0.0f),
-                                    [](DoorTrigger& d)
-                                    {
-                                        d.extraSounds = Sounds({NewSound("Extra 0"), NewSound("Extra 1"),
-                                                                NewSound("Extra 2")});
-                                        d.extraSoundChance = 1.0f;
-                                    });
+        DoorTrigger* door =
+            NewDoor(OnGround(0.0f),
+                    [](DoorTrigger& d)
+                    {
+                        d.extraSounds = Sounds({NewSound("Extra 0"), NewSound("Extra 1"), NewSound("Extra 2")});
+                        d.extraSoundChance = 1.0f;
+                    });
         Frame(0.05);
         door->extraSoundIndex = 1;
         door->Open();

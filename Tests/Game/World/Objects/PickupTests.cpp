@@ -11,7 +11,8 @@
 
 namespace
 {
-constexpr int32_t kCollectorLayer = 8;
+// The collectables' collector layer and another.
+constexpr int32_t kPickerLayer = 8;
 constexpr int32_t kOtherLayer = 9;
 
 class PickupTest : public WorldObjectTest
@@ -26,7 +27,8 @@ class PickupTest : public WorldObjectTest
         ASSERT_NE(m_Sounds, nullptr) << "level 0's sound manager";
         m_Sounds->SetSoundOn(true);
         m_Pickups = Pickup::Collected.Add([this](Player* p, int32_t action) { m_Taken.emplace_back(p, action); });
-        m_Collectables = Collectable::Collected.Add([this](Player* p, Collectable* c) { m_Collected.emplace_back(p, c); });
+        m_Collectables =
+            Collectable::Collected.Add([this](Player* p, Collectable* c) { m_Collected.emplace_back(p, c); });
     }
 
     // A kinematic 2D body with a circle on the layer, on the object.
@@ -36,19 +38,21 @@ class PickupTest : public WorldObjectTest
         auto* body = dynamic_cast<ZorvaEngine::Rigidbody2D*>(object->AddComponent(flowtext::Str("Rigidbody2D")));
         ASSERT_NE(body, nullptr);
         body->set_isKinematic(true);
-        auto* circle = dynamic_cast<ZorvaEngine::CircleCollider2D*>(object->AddComponent(flowtext::Str("CircleCollider2D")));
+        auto* circle =
+            dynamic_cast<ZorvaEngine::CircleCollider2D*>(object->AddComponent(flowtext::Str("CircleCollider2D")));
         ASSERT_NE(circle, nullptr);
         circle->set_radius(radius);
     }
-    // A collectable of the kind with a trigger circle and a kinematic body, collected by kCollectorLayer.
+    // A collectable of the kind with a trigger circle and a kinematic body, collected by kPickerLayer.
     template <class T> T* NewCollectable(const char* name, Vector3 at, const std::function<void(T&)>& more = {})
     {
         return Make<T>(name, at,
                        [&](T& c)
                        {
                            AddBody(c.get_gameObject(), 0);
-                           c.get_gameObject()->template GetComponent<ZorvaEngine::CircleCollider2D>()->set_isTrigger(true);
-                           c.collectorLayers = 1 << kCollectorLayer;
+                           c.get_gameObject()->template GetComponent<ZorvaEngine::CircleCollider2D>()->set_isTrigger(
+                               true);
+                           c.collectorLayers = 1 << kPickerLayer;
                            if (more)
                                more(c);
                        });
@@ -82,7 +86,7 @@ class PickupTest : public WorldObjectTest
 TEST_F(PickupTest, TwoPickupsTakenWithinASecondPlayOneSoundAndTheNextSecondPlaysAgain)
 {
     SkierStandIn* player = PlacePlayer("Rider", OnGround(10.0f));
-    AddBody(player->get_gameObject(), kCollectorLayer);
+    AddBody(player->get_gameObject(), kPickerLayer);
     NewPickup("Star A", OnGround(0.0f), [](Pickup& p) { p.action = 1; });
     NewPickup("Star B", OnGround(0.4f));
     NewPickup("Star C", OnGround(30.0f));
@@ -122,8 +126,9 @@ TEST_F(PickupTest, APickupWithFiltersIsTakenByANamedCollectorOrAPlayerWearingALi
         SCOPED_TRACE(c.what);
         PlayerManager::ResetForTests();
         m_Taken.clear();
-        SkierStandIn* player = PlacePlayer("Rider", OnGround(x + 10.0f), PlayerType::Main,
-                                           [](SkierStandIn& p) { p.attachNodes = Nodes({NewNode(&p, "Neck", 1 << 1)}); });
+        SkierStandIn* player =
+            PlacePlayer("Rider", OnGround(x + 10.0f), PlayerType::Main,
+                        [](SkierStandIn& p) { p.attachNodes = Nodes({NewNode(&p, "Neck", 1 << 1)}); });
         if (c.wearsScarf)
             ASSERT_NE(nullptr, player->TryAttach(scarf, false));
         ZorvaEngine::GameObject* entering = NewObject(c.entering);
@@ -147,7 +152,7 @@ TEST_F(PickupTest, APickupWithFiltersIsTakenByANamedCollectorOrAPlayerWearingALi
 TEST_F(PickupTest, ACollectableIsTakenAFrameAfterACollectorLayerEntersAndOtherLayersLeaveItAlone)
 {
     SkierStandIn* player = PlacePlayer("Rider", OnGround(10.0f));
-    AddBody(player->get_gameObject(), kCollectorLayer);
+    AddBody(player->get_gameObject(), kPickerLayer);
     ZorvaEngine::GameObject* stranger = NewObject("Stranger");
     AddBody(stranger, kOtherLayer);
     stranger->get_transform()->set_position(OnGround(10.0f));
@@ -174,11 +179,11 @@ TEST_F(PickupTest, ACollectableIsTakenAFrameAfterACollectorLayerEntersAndOtherLa
 TEST_F(PickupTest, WithoutDespawnOnCollectACollectableIsOnlyDeactivatedAndKeepsItsPlaceInThePool)
 {
     SkierStandIn* player = PlacePlayer("Rider", OnGround(10.0f));
-    AddBody(player->get_gameObject(), kCollectorLayer);
+    AddBody(player->get_gameObject(), kPickerLayer);
     auto* prefab = NewCollectable<Collectable>("Keepsake", Vector3(-4000.0f, 4000.0f, 0.0f),
                                                [](Collectable& c) { c.despawnOnCollect = false; });
-    ZorvaEngine::GameObject* copy = ObjectPool::Spawn(prefab->get_gameObject(), OnGround(0.0f),
-                                                      ZorvaEngine::Quaternion::get_identity());
+    ZorvaEngine::GameObject* copy =
+        ObjectPool::Spawn(prefab->get_gameObject(), OnGround(0.0f), ZorvaEngine::Quaternion::get_identity());
     ASSERT_TRUE(IsLive(copy));
     PrefabPool* pool = ObjectPool::GetPool(prefab->get_gameObject());
     ASSERT_NE(pool, nullptr);
@@ -215,19 +220,21 @@ TEST_F(PickupTest, CollectingWithoutACurrentPlayerSkipsThePlayersStepsAndStillLe
 TEST_F(PickupTest, TheSubclassesDoTheirOwnStepFirstAndTwoCollectorsInOneFrameCollectOnce)
 {
     SkierStandIn* player = PlacePlayer("Rider", OnGround(10.0f));
-    AddBody(player->get_gameObject(), kCollectorLayer);
+    AddBody(player->get_gameObject(), kPickerLayer);
     // A second collector body on the player's child, entering in the same step.
     ZorvaEngine::GameObject* board = NewObject("Board");
     board->get_transform()->set_parent(player->get_transform());
     board->get_transform()->set_localPosition(Vector3(0.0f, 0.0f, 0.0f));
-    AddBody(board, kCollectorLayer);
+    AddBody(board, kPickerLayer);
     auto* probe = NewBehaviour<CollectProbe>("Counter");
     SlopeGameManager* manager = SlopeGameManager::Live();
     ASSERT_NE(manager, nullptr);
     const int32_t coinsBefore = manager->coinsThisRun;
     NewCollectable<CoinCollectable>("Coin", OnGround(0.0f), [](CoinCollectable& c) { c.value = 3; });
-    NewCollectable<ChecklistCollectable>("Badge", OnGround(0.2f), [](ChecklistCollectable& c) { c.label = flowtext::Str("Golden Badge"); });
-    NewCollectable<ReceiverCollectable>("Bell", OnGround(-0.2f), [&](ReceiverCollectable& c) { c.collectReceiver = probe; });
+    NewCollectable<ChecklistCollectable>("Badge", OnGround(0.2f),
+                                         [](ChecklistCollectable& c) { c.label = flowtext::Str("Golden Badge"); });
+    NewCollectable<ReceiverCollectable>("Bell", OnGround(-0.2f),
+                                        [&](ReceiverCollectable& c) { c.collectReceiver = probe; });
     RunFor(0.06, 0.02);
     StandInCallLog::Clear();
     MoveTo(player, OnGround(0.0f));

@@ -64,14 +64,8 @@ class WorldObjectTest : public SlopePlayerTest
             Hold(player);
         return player;
     }
-    static void Hold(Player* player)
-    {
-        player->GetMotor()->set_enabled(false);
-    }
-    static void MoveTo(Player* player, Vector3 at)
-    {
-        player->get_transform()->set_position(at);
-    }
+    static void Hold(Player* player) { player->GetMotor()->set_enabled(false); }
+    static void MoveTo(Player* player, Vector3 at) { player->get_transform()->set_position(at); }
 
     // An inactive object with the behaviour, configured, then activated (so it wakes configured).
     template <class T> T* Make(const char* name, Vector3 at, const std::function<void(T&)>& configure = {})
@@ -121,17 +115,15 @@ class WorldObjectTest : public SlopePlayerTest
     // A sound of a short silent clip of its name.
     static Sound* NewSound(const char* name)
     {
-        ZorvaEngine::AudioClip* clip = ZorvaEngine::AudioClip::Create(flowtext::Str(name), 4410, 1, 44100, false, false);
+        ZorvaEngine::AudioClip* clip =
+            ZorvaEngine::AudioClip::Create(flowtext::Str(name), 4410, 1, 44100, false, false);
         return Sound::Create(clip, false);
     }
-    static scripthost::ArrayOf<Sound*>* Sounds(std::initializer_list<Sound*> sounds)
-    {
-        return ArrayOf<Sound>(sounds);
-    }
+    static scripthost::ArrayOf<Sound*>* Sounds(std::initializer_list<Sound*> sounds) { return ArrayOf<Sound>(sounds); }
     static scripthost::ArrayOf<scripthost::ManagedString*>* Texts(std::initializer_list<const char*> texts)
     {
-        auto* array = scripthost::NewArrayOf<scripthost::ManagedString*>(&scripthost::ClassOf<scripthost::ManagedString>(),
-                                                                         static_cast<int32_t>(texts.size()));
+        auto* array = scripthost::NewArrayOf<scripthost::ManagedString*>(
+            &scripthost::ClassOf<scripthost::ManagedString>(), static_cast<int32_t>(texts.size()));
         int32_t i = 0;
         for (const char* text : texts)
             (*array)[i++] = flowtext::Str(text);
