@@ -3,7 +3,6 @@
 #include "Game/Flow/Attachment.h"
 #include "Game/Flow/CoroutineRunner.h"
 #include "Game/Flow/FlowText.h"
-#include "Game/Flow/GameConstants.h"
 #include "Game/Flow/GameEnumerator.h"
 #include "Game/Flow/PlayerManager.h"
 #include "Game/Flow/SlopeGameManager.h"
@@ -56,14 +55,6 @@ class CollectableDelayedCollect : public GameEnumerator
 
 namespace
 {
-std::string WithoutCopyMarker(std::string name)
-{
-    const std::string marker = GameConstants::kAttachmentNameMarker;
-    for (size_t at = name.find(marker); at != std::string::npos; at = name.find(marker))
-        name.erase(at, marker.size());
-    return name;
-}
-
 bool LayerInMask(int32_t layer, int32_t mask)
 {
     return layer >= 0 && layer < 32 && (static_cast<uint32_t>(mask) & (1u << layer)) != 0;
