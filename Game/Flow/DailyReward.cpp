@@ -1,10 +1,10 @@
 #include "Game/Flow/DailyReward.h"
 
+#include "Game/Flow/BannerLink.h"
 #include "Game/Flow/FlowText.h"
 #include "Game/Flow/GameConstants.h"
 #include "Game/Flow/HierarchyUtils.h"
 #include "Game/Flow/SerializableClass.h"
-#include "Game/Flow/StandIns/BannerStandIns.h"
 #include "Game/Flow/StandIns/ItemStandIns.h"
 #include "Game/Progress/GameStateStore.h"
 #include "Game/Progress/NetworkTime.h"
@@ -212,8 +212,8 @@ void DailyReward::Refresh()
         if (!IsLive(prefab))
             return;
         gift = HierarchyUtils::InstantiateAttached<DailyGift>(prefab, get_transform(), false);
-        if (IsLive(giftHint))
-            giftHint->SetGift(gift);
+        if (BannerLink* link = Banners::Link())
+            link->SetCollection(giftHint, gift);
         return;
     }
     if (IsLive(gift))
@@ -221,20 +221,14 @@ void DailyReward::Refresh()
     gift = nullptr;
 }
 
-void DailyReward::ShowOnBanner(ZorvaEngine::MonoBehaviour* message)
-{
-    if (IsLive(banner) && IsLive(message) && !banner->IsQueued(message))
-        banner->Show(message);
-}
-
 void DailyReward::CollectPiece(ZorvaEngine::GameObject* piece)
 {
     if (!IsLive(gift))
         return;
     gift->OpenMatching(piece);
-    if (IsLive(giftHint))
-        giftHint->Refresh();
-    ShowOnBanner(giftHint);
+    if (BannerLink* link = Banners::Link())
+        link->RefreshMarks(giftHint);
+    Banners::ShowOnce(banner, giftHint);
 }
 
 void DailyReward::Claim()
@@ -250,9 +244,9 @@ void DailyReward::Claim()
         return;
     ZorvaEngine::Debug::Log(GameConstants::kDailyRewardGrantedLog + reward->LogName());
     reward->Grant();
-    if (IsLive(rewardMessage))
-        rewardMessage->SetReward(reward);
-    ShowOnBanner(rewardMessage);
+    if (BannerLink* link = Banners::Link())
+        link->SetReward(rewardMessage, reward);
+    Banners::ShowOnce(banner, rewardMessage);
     if (Claimed.HasHandlers())
         Claimed.Raise();
     GameStateStore::SetInt(today, day);

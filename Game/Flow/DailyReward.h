@@ -4,6 +4,10 @@
 // is, spawns that day's gift, opens the gift's pieces as matching world objects are collected, and grants
 // the day's reward when every piece is open. A missed day starts the streak again. The streak lives in the
 // game-state store: one integer per day taken, under the key prefix and the day's date.
+//
+// The daily collection of the front end is this component: today's set is the gift, each day's set is that
+// day's reward, the gift hint is the collection banner. The banner and both messages are front-end behaviours,
+// reached through the banner link (Game/Flow/BannerLink.h).
 
 #include "Game/Player/GameEvent.h"
 #include "Runtime/ScriptInterface/MonoBehaviourAPI.h"
@@ -12,10 +16,7 @@
 #include <string>
 #include <vector>
 
-class CollectionBannerStandIn;
 class ItemStandIn;
-class NotificationBannerStandIn;
-class SetCompleteBannerStandIn;
 
 // DailyGift/Piece: one piece widget and whether it is open.
 class DailyGiftPiece : public scripthost::ManagedObject
@@ -60,9 +61,10 @@ class DailyReward : public ZorvaEngine::MonoBehaviour
     // Serialized, in order.
     scripthost::ArrayOf<DailyGift*>* giftPrefabs = nullptr;
     scripthost::ArrayOf<ItemStandIn*>* rewards = nullptr;
-    CollectionBannerStandIn* giftHint = nullptr;
-    SetCompleteBannerStandIn* rewardMessage = nullptr;
-    NotificationBannerStandIn* banner = nullptr;
+    // The collection banner, the reward message and the notification banner that shows both.
+    ZorvaEngine::MonoBehaviour* giftHint = nullptr;
+    ZorvaEngine::MonoBehaviour* rewardMessage = nullptr;
+    ZorvaEngine::MonoBehaviour* banner = nullptr;
     DailyGift* gift = nullptr;
 
     static std::string TodayKey();
@@ -87,7 +89,6 @@ class DailyReward : public ZorvaEngine::MonoBehaviour
 
   private:
     ItemStandIn* RewardAt(int32_t index);
-    void ShowOnBanner(ZorvaEngine::MonoBehaviour* message);
 };
 
 void DeclareDailyRewardScriptClasses(scripthost::ModuleBuilder& m);

@@ -16,25 +16,12 @@
 
 using flowtext::IsLive;
 
-namespace
-{
-// Composite formatting with one argument: every "{0}" takes the value.
-std::string FormatOne(std::string format, const std::string& value)
-{
-    const std::string placeholder = "{0}";
-    for (size_t at = format.find(placeholder); at != std::string::npos;
-         at = format.find(placeholder, at + value.size()))
-        format.replace(at, placeholder.size(), value);
-    return format;
-}
-} // namespace
-
 void DistanceMarker::SetValue(int32_t metres)
 {
     if (!IsLive(LanguageManager::Instance) || !IsLive(label))
         return;
-    label->SetText(
-        flowtext::Str(FormatOne(LanguageManager::Text(GameConstants::kDistanceMarkerTextKey), std::to_string(metres))));
+    label->SetText(flowtext::Str(
+        flowtext::FormatOne(LanguageManager::Text(GameConstants::kDistanceMarkerTextKey), std::to_string(metres))));
 }
 
 void DistanceMarker::Refresh()

@@ -26,7 +26,6 @@
 #include "Game/Flow/StandIns/MusicPlayingStandIn.h"
 #include "Game/Flow/StandIns/ServiceStandIns.h"
 #include "Game/Flow/StandIns/StuntDetectorEventsStandIn.h"
-#include "Game/Flow/StandIns/WorldStandIns.h"
 #include "Game/Flow/StringTable.h"
 #include "Game/Flow/TextureBinder.h"
 #include "Game/Flow/TextureTheme.h"
@@ -36,6 +35,7 @@
 #include "Game/Flow/VersionNotice.h"
 #include "Game/Flow/VoiceCommentator.h"
 #include "Game/Player/Player.h"
+#include "Game/Player/PlayerSkier.h"
 #include "Game/Progress/ProgressClasses.h"
 #include "Game/World/Terrain/StandIns/StandInCallLog.h"
 #include "Game/World/Terrain/TerrainClasses.h"
@@ -77,8 +77,8 @@ void RegisterFlowClasses(scripthost::ModuleBuilder& m)
     m.Class<ItemStoreStandInItem>();
     m.Class<ItemStoreStandIn>();
     m.Class<AchievementTrackerStandIn>();
+    m.Class<AchievementStandIn>();
     DeclareBannerStandInScriptClasses(m);
-    DeclareWorldStandInScriptClasses(m);
     DeclareItemStandInScriptClasses(m);
     m.Class<TextWidgetStandIn>();
 }
@@ -103,6 +103,7 @@ void ResetFlowStaticsForTests()
     SoundManager::ResetForTests();
     VoiceCommentator::Instance = nullptr;
     Player::TookOff.Clear();
+    ResetSkiingStaticsForTests();
     StuntDetectorEventsStandIn::ResetForTests();
     ResetTerrainStaticsForTests();
     MusicPlayingStandIn::SetAnswer(false);

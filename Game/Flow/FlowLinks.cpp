@@ -30,6 +30,14 @@ Sound* AsSound(SoundRef* sound)
 {
     return dynamic_cast<Sound*>(sound);
 }
+// The player holds its sounds as engine objects; the emitters and the manager take arrays of definitions.
+scripthost::ArrayOf<Sound*>* AsDefinitions(scripthost::ManagedArray* sounds)
+{
+    auto* definitions = scripthost::NewArrayOf<Sound*>(&scripthost::ClassOf<Sound>(), sounds->GetLength());
+    for (int32_t i = 0; i < sounds->GetLength(); ++i)
+        (*definitions)[i] = dynamic_cast<Sound*>(sounds->At<scripthost::ManagedObject*>(i));
+    return definitions;
+}
 SoundEmitter* AsEmitter(SoundEmitterRef* emitter)
 {
     auto* live = dynamic_cast<SoundEmitter*>(emitter);
@@ -80,21 +88,28 @@ void FillSoundLinks(PlayerLinks& links)
         Sound* definition = AsSound(sound);
         return definition != nullptr ? definition->clip : nullptr;
     };
-    links.emitterPlay = [](SoundEmitterRef* emitter, scripthost::ManagedArray* sounds)
+    links.emitterPlay = [](SoundEmitterRef* emitter, scripthost::ManagedArray* sounds, bool force)
     {
         SoundEmitter* live = AsEmitter(emitter);
-        if (live == nullptr || sounds == nullptr)
-            return;
-        // The player holds its sounds as engine objects; the emitter takes an array of definitions.
-        auto* definitions = scripthost::NewArrayOf<Sound*>(&scripthost::ClassOf<Sound>(), sounds->GetLength());
-        for (int32_t i = 0; i < sounds->GetLength(); ++i)
-            (*definitions)[i] = dynamic_cast<Sound*>(sounds->At<scripthost::ManagedObject*>(i));
-        live->Play(definitions);
+        if (live != nullptr && sounds != nullptr)
+            live->Play(AsDefinitions(sounds), force);
     };
     links.emitterPlayClip = [](SoundEmitterRef* emitter, SoundRef* sound, bool allowOverlap)
     {
         if (SoundEmitter* live = AsEmitter(emitter))
             live->PlaySound(AsSound(sound), allowOverlap);
+    };
+    links.emitterPlayOneShot = [](SoundEmitterRef* emitter, SoundRef* sound, bool allowOverlap)
+    {
+        if (SoundEmitter* live = AsEmitter(emitter))
+            live->PlayOneShot(AsSound(sound), allowOverlap);
+    };
+    links.findSoundEmitter = [](ZorvaEngine::GameObject* object) -> SoundEmitterRef*
+    { return IsLive(object) ? object->GetComponent<SoundEmitter>() : nullptr; };
+    links.playRandomSound = [](scripthost::ManagedArray* sounds)
+    {
+        if (SoundManager* manager = SoundManager::Live(); manager != nullptr && sounds != nullptr)
+            manager->PlayRandom(AsDefinitions(sounds));
     };
 }
 

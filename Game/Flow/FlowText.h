@@ -25,6 +25,15 @@ inline bool IsNullOrEmpty(const scripthost::ManagedString* s)
 {
     return s == nullptr || s->text.empty();
 }
+// Composite formatting with one argument: every "{0}" of the format takes the value.
+inline std::string FormatOne(std::string format, const std::string& value)
+{
+    constexpr std::string_view kPlaceholder = "{0}";
+    for (size_t at = format.find(kPlaceholder); at != std::string::npos;
+         at = format.find(kPlaceholder, at + value.size()))
+        format.replace(at, kPlaceholder.size(), value);
+    return format;
+}
 // Present and not destroyed, under the engine's object equality.
 inline bool IsLive(ZorvaEngine::Object* object)
 {

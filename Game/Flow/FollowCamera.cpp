@@ -2,7 +2,6 @@
 
 #include "Game/Flow/FlowText.h"
 #include "Game/Flow/SlopeGameManager.h"
-#include "Game/Flow/StandIns/WorldStandIns.h"
 #include "Game/Player/CircleCollider.h"
 #include "Game/Player/Player.h"
 #include "Game/World/Terrain/PursuingHazard.h"

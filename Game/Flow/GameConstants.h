@@ -132,6 +132,8 @@ inline constexpr const char* kMenuLevelName = "Start";
 inline constexpr const char* kDailyRewardKeyPrefix = "DailyReward_";
 inline constexpr const char* kDailyRewardPlaceholder = "--:--:--";
 inline constexpr const char* kDailyRewardGrantedLog = "Daily reward granted: ";
+// The string-table key of the name of level 0's daily rewards (coin packs).
+inline constexpr const char* kDailyCoinsNameKey = "DAILY_COINS";
 // The distance marker's string-table key (one argument, the metres).
 inline constexpr const char* kDistanceMarkerTextKey = "DISTANCE_MARKER";
 } // namespace GameConstants
@@ -150,4 +152,9 @@ inline constexpr const char* kScreenAnalyticsCategory = "Menu";
 inline constexpr const char* kThemeGroupId = "theme";
 // The key code by which the platform's back key arrives (Escape).
 inline constexpr int32_t kBackKeyCode = 27;
+// The collection screen: the string-table key before the open set's title, the day tiles' label key (one
+// argument, the day counted from 1) and the suffix of the last day's label.
+inline constexpr const char* kCollectionTitleKey = "COLLECTION_TITLE";
+inline constexpr const char* kDayTileLabelKey = "COLLECTION_DAY";
+inline constexpr const char* kDayTileLastSuffix = "!";
 } // namespace GameConstants

@@ -18,9 +18,9 @@
 #include "Game/Flow/StandIns/ItemStandIns.h"
 #include "Game/Flow/StandIns/ItemStoreStandIn.h"
 #include "Game/Flow/StandIns/ServiceStandIns.h"
-#include "Game/Flow/StandIns/WorldStandIns.h"
 #include "Game/Flow/Tips.h"
 #include "Game/Flow/VoiceCommentator.h"
+#include "Game/Player/Skier.h"
 #include "Game/Progress/GameStateStore.h"
 #include "Game/Progress/StandIns/SocialServiceStandIn.h"
 #include "Game/Tween/TweenRunner.h"
@@ -605,7 +605,7 @@ void SlopeGameManager::ClearRun()
         ZorvaEngine::Object::Destroy(hazard->get_gameObject());
     for (PlacementManager* placement : placementManagers)
         SetEnabled(placement, false);
-    SkierStandIn::DespawnAll();
+    Skier::DespawnAll();
     for (TerrainWorld* world : terrainWorlds)
         SetEnabled(world, false);
     SetEnabled(ItemSpawnScheduler::instance, false);

@@ -1,5 +1,6 @@
 #include "Game/Player/CircleCollider.h"
 
+#include "Game/Player/PlayerSupport.h"
 #include "Game/World/Terrain/LineCollider.h"
 #include "Game/World/Terrain/TerrainWorld.h"
 #include "Platform/ScriptHost/ScriptHostRegistration.h"
@@ -16,8 +17,8 @@ using ZorvaEngine::Vector3;
 
 namespace
 {
-constexpr float kSmallestNormal = 1.1754944e-38f;
-constexpr float kRadiansToDegrees = 57.29578f;
+using playersupport::kRadiansToDegrees;
+using playersupport::kSmallestNormal;
 constexpr float kLowestFloat = -3.4028235e38f;
 
 bool WithinGrace(float since, float grace)

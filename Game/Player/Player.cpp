@@ -4,6 +4,7 @@
 #include "Game/Player/CircleCollider.h"
 #include "Game/Player/PlayerConstants.h"
 #include "Game/Player/PlayerLinks.h"
+#include "Game/Player/PlayerSkier.h"
 #include "Game/Player/StandIns/UpgradeStandIns.h"
 #include "Game/World/Terrain/LineCollider.h"
 #include "Game/World/Terrain/PursuingHazard.h"
@@ -464,6 +465,7 @@ void DeclarePlayerScriptClasses(scripthost::ModuleBuilder& m)
     m.Class<CircleCollider>();
     m.Class<CarriedLayer>();
     m.Class<UpgradeItemStandIn>();
+    DeclareSkiingScriptClasses(m);
 }
 
 void CarriedLayer::DeclareScriptMembers(scripthost::ClassBuilder<CarriedLayer>& c)

@@ -40,6 +40,10 @@ using PowerUpRef = ZorvaEngine::MonoBehaviour;
 using HazardRef = ZorvaEngine::MonoBehaviour;
 using InteractionTriggerRef = ZorvaEngine::MonoBehaviour;
 using UpgradeTableRef = ZorvaEngine::MonoBehaviour;
+// The slope world's animated sprites, surface effects and speed effects that the skiing forms drive.
+using SpriteRef = ZorvaEngine::MonoBehaviour;
+using SurfaceEffectRef = ZorvaEngine::MonoBehaviour;
+using SpeedEffectRef = ZorvaEngine::MonoBehaviour;
 
 class Player : public ZorvaEngine::MonoBehaviour
 {

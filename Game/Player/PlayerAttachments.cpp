@@ -5,6 +5,7 @@
 #include "Game/Player/Player.h"
 #include "Game/Player/PlayerConstants.h"
 #include "Game/Player/PlayerLinks.h"
+#include "Game/Player/PlayerSupport.h"
 #include "Game/Player/StandIns/UpgradeStandIns.h"
 #include "Game/World/Terrain/ObjectPool.h"
 #include "Game/World/Terrain/TerrainText.h"
@@ -19,13 +20,10 @@ using terraintext::IsLive;
 using terraintext::Utf8;
 using ZorvaEngine::Vector3;
 
+using playersupport::LengthOf;
+
 namespace
 {
-int32_t LengthOf(const scripthost::ManagedArray* array)
-{
-    return array != nullptr ? array->GetLength() : 0;
-}
-
 std::string NameOf(ZorvaEngine::Object* object)
 {
     return IsLive(object) ? Utf8(object->get_name()) : std::string("null");
@@ -75,7 +73,7 @@ AttachmentRef* Player::AttachToNodes(AttachmentRef* prefab, bool fromPickup, scr
                 links.playSound(data.pickupSound);
             if (Utf8(prefab->get_name()) != PlayerConstants::kSilentPickupName && links.emitterPlay)
                 if (SoundEmitterRef* emitter = GetSoundEmitter(); IsLive(emitter))
-                    links.emitterPlay(emitter, attachSounds);
+                    links.emitterPlay(emitter, attachSounds, false);
         }
         AttachmentRef* made = links.nodeAttached ? links.nodeAttached(node) : nullptr;
         Announce(this, AttachmentAdded, this, made);
@@ -357,7 +355,7 @@ void Player::PlayPowerUpVoice()
         }
     }
     if (links.emitterPlay)
-        links.emitterPlay(emitter, powerUpSounds);
+        links.emitterPlay(emitter, powerUpSounds, false);
 }
 
 // ---- Upgrade ----

@@ -8,9 +8,35 @@ inline constexpr const char* kBaseFormKey = "player";
 // Hazard kinds with a reaction of their own; any other kind is a hit.
 inline constexpr const char* kFreezingHazardKind = "freeze";
 inline constexpr const char* kJellyHazardKind = "jelly";
+// The skiing form's key; the attachment of that name (a skier riding on another form) is never knocked off.
+inline constexpr const char* kSkierFormKey = "skier";
 // The attachment whose pickup plays no attach voice, and the one a knock-off never takes.
 inline constexpr const char* kSilentPickupName = "coin";
-inline constexpr const char* kUnlosableAttachmentName = "crown";
+inline constexpr const char* kUnlosableAttachmentName = kSkierFormKey;
+// The skiing forms' body clips.
+inline constexpr const char* kIdleClip = "Idle";
+inline constexpr const char* kAirborneClip = "Air";
+inline constexpr const char* kJumpClip = "Jump";
+inline constexpr const char* kPushClip = "Push";
+inline constexpr const char* kLandingClip = "Land";
+inline constexpr const char* kAirTrickClip = "Trick";
+inline constexpr const char* kAirTrickStartClip = "Trick Start";
+// A line collider with this label takes hard landings without a crash.
+inline constexpr const char* kCrashExemptLabel = "soft landing";
+// The material colour whose alpha shows the counted hits.
+inline constexpr const char* kHitTintProperty = "_Color";
+// The belly slide: its key is also its slide clip.
+inline constexpr const char* kBellyslideFormKey = "Bellyslide";
+inline constexpr const char* kBellyslideTapClip = "Bellyslide Tap";
+inline constexpr const char* kBellyslideEndClip = "Bellyslide End";
+// The frozen form: its default key, its clips and the ice material's melt property (1 solid, 0 gone).
+inline constexpr const char* kFrozenFormKey = "frozen";
+inline constexpr const char* kFrozenTapClip = "Frozen Tap";
+inline constexpr const char* kFrozenIdleClip = "Frozen Idle";
+inline constexpr const char* kMeltProperty = "_Melt";
+// The timed-emote form.
+inline constexpr const char* kTimedEmoteFormKey = "emote";
+inline constexpr const char* kEmoteClip = "Emote";
 // The item store's upgrade category.
 inline constexpr const char* kUpgradeCategoryId = "upgrades";
 // An upgrade stat's key: the entry's component name, the separator, its field path.
@@ -22,4 +48,5 @@ inline constexpr const char* kUpgradeStatKeys[5] = {"PlayerSkierMounted.mountTim
 inline constexpr const char* kUpgradeLevelOutsideTable = "The upgrade level lies outside its level table for ";
 inline constexpr const char* kRemovingUpgradeVisual = "Removing the upgrade visual of ";
 inline constexpr const char* kMissingAttachNode = "A missing attach node on ";
+inline constexpr const char* kDuplicateSurfaceEffect = "Two surface effects of one surface kind on ";
 } // namespace PlayerConstants

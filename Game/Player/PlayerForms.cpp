@@ -7,11 +7,13 @@
 #include "Game/Player/CircleCollider.h"
 #include "Game/Player/Player.h"
 #include "Game/Player/PlayerLinks.h"
+#include "Game/Player/PlayerSupport.h"
 #include "Game/World/Terrain/ObjectPool.h"
 #include "Game/World/Terrain/TerrainText.h"
 
 #include <algorithm>
 
+using playersupport::RadiusOf;
 using terraintext::IsLive;
 using ZorvaEngine::Quaternion;
 using ZorvaEngine::Vector3;
@@ -23,12 +25,6 @@ Vector3 GroundUp(CircleCollider* motor)
     if (motor != nullptr && motor->IsGrounded())
         return motor->GetGroundContact().normal;
     return Vector3(0.0f, 1.0f, 0.0f);
-}
-
-float RadiusOf(ZorvaEngine::GameObject* prefab)
-{
-    CircleCollider* motor = IsLive(prefab) ? prefab->GetComponent<CircleCollider>() : nullptr;
-    return motor != nullptr ? motor->radius : 0.0f;
 }
 
 Player* SpawnReplacement(Player* old, ZorvaEngine::GameObject* prefab, Vector3 position, Quaternion rotation)

@@ -27,6 +27,14 @@ struct AttachmentData
     SoundRef* mountSound = nullptr;
 };
 
+// What a skier reads of a surface effect prefab.
+struct SurfaceEffectData
+{
+    int32_t surfaceType = 0;
+    // 1: instantiated at the prefab's own local offset, otherwise at the owner's origin.
+    int32_t attachMode = 0;
+};
+
 // What the player reads of a hazard.
 struct HazardData
 {
@@ -79,9 +87,14 @@ struct PlayerLinks
     std::function<void(SoundRef*)> playSound;
     std::function<bool()> isSoundOn;
     std::function<ZorvaEngine::AudioClip*(SoundRef*)> clipOf;
-    // A random entry of the array on the emitter (unless it plays).
-    std::function<void(SoundEmitterRef*, scripthost::ManagedArray*)> emitterPlay;
+    // A random entry of the array on the emitter; unless forced, nothing while the emitter's source plays.
+    std::function<void(SoundEmitterRef*, scripthost::ManagedArray*, bool force)> emitterPlay;
     std::function<void(SoundEmitterRef*, SoundRef*, bool allowOverlap)> emitterPlayClip;
+    // The clip once over what the emitter's source plays.
+    std::function<void(SoundEmitterRef*, SoundRef*, bool allowOverlap)> emitterPlayOneShot;
+    std::function<SoundEmitterRef*(GameObject*)> findSoundEmitter;
+    // A random entry of the array through the sound manager.
+    std::function<void(scripthost::ManagedArray*)> playRandomSound;
 
     // ---- Attach points and attachments ----
     std::function<bool(AttachNodeRef*, AttachmentRef*)> nodeCanAttach;
@@ -112,6 +125,35 @@ struct PlayerLinks
     std::function<void(PowerUpRef*, float)> powerUpSetCharge;
     std::function<void(PowerUpRef*)> powerUpMarkCountdown;
     std::function<bool(PowerUpRef*, int32_t)> powerUpRequestLevel;
+    // The object whose jump speeds the levels raise (a skier).
+    std::function<void(PowerUpRef*, ZorvaEngine::MonoBehaviour*)> powerUpSetConfig;
+
+    // ---- Animated sprites (the skiing forms' bodies, carried layers and attachments) ----
+    // The object's own sprite, else the first in its children.
+    std::function<SpriteRef*(GameObject*)> findSprite;
+    // Whether the sprite has the clip; without restart a running clip goes on.
+    std::function<bool(SpriteRef*, scripthost::ManagedString*, bool restart)> spritePlay;
+    // The running clip's name, or the empty text.
+    std::function<scripthost::ManagedString*(SpriteRef*)> spriteClip;
+    // The clip that follows when the running one ends.
+    std::function<void(SpriteRef*, scripthost::ManagedString*)> spriteQueue;
+
+    // ---- Surface effects ----
+    std::function<SurfaceEffectRef*(GameObject*)> findSurfaceEffect;
+    std::function<SurfaceEffectData(SurfaceEffectRef*)> surfaceEffectData;
+    std::function<bool(SurfaceEffectRef*)> effectIsEmitting;
+    std::function<void(SurfaceEffectRef*, bool)> effectSetEmitting;
+    std::function<void(SurfaceEffectRef*, Vector3)> effectSetPosition;
+    // 0 to 1.
+    std::function<void(SurfaceEffectRef*, float)> effectSetIntensity;
+    std::function<void(SurfaceEffectRef*)> effectPlayLanding;
+    std::function<void(SurfaceEffectRef*, float impactSpeed)> effectPlayImpact;
+
+    // ---- Speed effect ----
+    std::function<SpeedEffectRef*(GameObject*)> findSpeedEffect;
+    // 0 to 1; 0 or less hides it.
+    std::function<void(SpeedEffectRef*, float)> speedEffectSetStrength;
+    std::function<void(SpeedEffectRef*)> speedEffectBurst;
 
     // ---- Hazards and interaction triggers ----
     std::function<HazardRef*(GameObject*)> findHazard;

@@ -5,11 +5,14 @@
 #include "Game/Flow/WorldObjectLink.h"
 #include "Game/Player/CarriedLayer.h"
 #include "Game/Player/PlayerLinks.h"
+#include "Game/World/AnimatedQuadSprite.h"
+#include "Game/World/FXSurfaceEffect.h"
 #include "Game/World/FlamePowerup.h"
 #include "Game/World/Hazard.h"
 #include "Game/World/Pickups.h"
 #include "Game/World/PlayerInteractionTrigger.h"
 #include "Game/World/Terrain/SlopeGameLink.h"
+#include "Game/World/TrailEffects.h"
 
 #include <string>
 
@@ -23,6 +26,21 @@ Hazard* AsHazard(HazardRef* hazard)
 FlamePowerup* AsPowerUp(PowerUpRef* powerUp)
 {
     auto* live = dynamic_cast<FlamePowerup*>(powerUp);
+    return flowtext::IsLive(live) ? live : nullptr;
+}
+AnimatedQuadSprite* AsSprite(SpriteRef* sprite)
+{
+    auto* live = dynamic_cast<AnimatedQuadSprite*>(sprite);
+    return flowtext::IsLive(live) ? live : nullptr;
+}
+FXSurfaceEffect* AsSurfaceEffect(SurfaceEffectRef* effect)
+{
+    auto* live = dynamic_cast<FXSurfaceEffect*>(effect);
+    return flowtext::IsLive(live) ? live : nullptr;
+}
+SpeedEffect* AsSpeedEffect(SpeedEffectRef* effect)
+{
+    auto* live = dynamic_cast<SpeedEffect*>(effect);
     return flowtext::IsLive(live) ? live : nullptr;
 }
 PlayerInteractionTrigger* AsTrigger(InteractionTriggerRef* trigger)
@@ -130,6 +148,96 @@ void FillPowerUpLinks(PlayerLinks& links)
         FlamePowerup* live = AsPowerUp(powerUp);
         return live != nullptr && live->RequestLevel(level);
     };
+    links.powerUpSetConfig = [](PowerUpRef* powerUp, ZorvaEngine::MonoBehaviour* config)
+    {
+        if (FlamePowerup* live = AsPowerUp(powerUp))
+            live->SetConfig(config);
+    };
+}
+
+void FillSpriteLinks(PlayerLinks& links)
+{
+    links.findSprite = [](ZorvaEngine::GameObject* object) -> SpriteRef*
+    {
+        if (!flowtext::IsLive(object))
+            return nullptr;
+        if (auto* own = object->GetComponent<AnimatedQuadSprite>(); flowtext::IsLive(own))
+            return own;
+        return object->GetComponentInChildren<AnimatedQuadSprite>();
+    };
+    links.spritePlay = [](SpriteRef* sprite, scripthost::ManagedString* clip, bool restart)
+    {
+        AnimatedQuadSprite* live = AsSprite(sprite);
+        return live != nullptr && live->Play(clip, restart);
+    };
+    links.spriteClip = [](SpriteRef* sprite) -> scripthost::ManagedString*
+    {
+        AnimatedQuadSprite* live = AsSprite(sprite);
+        return live != nullptr ? live->GetAnimationName() : nullptr;
+    };
+    links.spriteQueue = [](SpriteRef* sprite, scripthost::ManagedString* clip)
+    {
+        if (AnimatedQuadSprite* live = AsSprite(sprite))
+            live->SetNextAnimation(clip);
+    };
+}
+
+void FillEffectLinks(PlayerLinks& links)
+{
+    links.findSurfaceEffect = [](ZorvaEngine::GameObject* object) -> SurfaceEffectRef*
+    { return flowtext::IsLive(object) ? object->GetComponent<FXSurfaceEffect>() : nullptr; };
+    links.surfaceEffectData = [](SurfaceEffectRef* effect)
+    {
+        SurfaceEffectData data;
+        if (FXSurfaceEffect* live = AsSurfaceEffect(effect))
+        {
+            data.surfaceType = static_cast<int32_t>(live->surfaceType);
+            data.attachMode = live->attachMode;
+        }
+        return data;
+    };
+    links.effectIsEmitting = [](SurfaceEffectRef* effect)
+    {
+        FXSurfaceEffect* live = AsSurfaceEffect(effect);
+        return live != nullptr && live->IsEmitting();
+    };
+    links.effectSetEmitting = [](SurfaceEffectRef* effect, bool on)
+    {
+        if (FXSurfaceEffect* live = AsSurfaceEffect(effect))
+            live->SetEmitting(on);
+    };
+    links.effectSetPosition = [](SurfaceEffectRef* effect, ZorvaEngine::Vector3 position)
+    {
+        if (FXSurfaceEffect* live = AsSurfaceEffect(effect))
+            live->SetPosition(position);
+    };
+    links.effectSetIntensity = [](SurfaceEffectRef* effect, float x)
+    {
+        if (FXSurfaceEffect* live = AsSurfaceEffect(effect))
+            live->SetIntensity(x);
+    };
+    links.effectPlayLanding = [](SurfaceEffectRef* effect)
+    {
+        if (FXSurfaceEffect* live = AsSurfaceEffect(effect))
+            live->PlayLandingSound();
+    };
+    links.effectPlayImpact = [](SurfaceEffectRef* effect, float impactSpeed)
+    {
+        if (FXSurfaceEffect* live = AsSurfaceEffect(effect))
+            live->PlayImpactSound(impactSpeed);
+    };
+    links.findSpeedEffect = [](ZorvaEngine::GameObject* object) -> SpeedEffectRef*
+    { return flowtext::IsLive(object) ? object->GetComponent<SpeedEffect>() : nullptr; };
+    links.speedEffectSetStrength = [](SpeedEffectRef* effect, float x)
+    {
+        if (SpeedEffect* live = AsSpeedEffect(effect))
+            live->SetStrength(x);
+    };
+    links.speedEffectBurst = [](SpeedEffectRef* effect)
+    {
+        if (SpeedEffect* live = AsSpeedEffect(effect))
+            live->Burst();
+    };
 }
 } // namespace
 
@@ -137,6 +245,8 @@ void FillWorldLinks()
 {
     PlayerLinks& links = GetPlayerLinks();
     FillPowerUpLinks(links);
+    FillSpriteLinks(links);
+    FillEffectLinks(links);
     SlopeGameLink::Get().prefabDuplicatesPlayer = PrefabDuplicatesPlayer;
     WorldObjectLink& objects = WorldObjectLink::Get();
     objects.pickupCollected = &Pickup::Collected;

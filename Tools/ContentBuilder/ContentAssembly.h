@@ -26,6 +26,20 @@ class ContentAssembly
         return gameObject;
     }
 
+    // A new object under the parent, assembled as data (the parent's children list and the child's parent
+    // reference, nothing notified).
+    GameObject* NewChild(const char* name, GameObject& parent, const Vector3f& position = Vector3f(0.0f, 0.0f, 0.0f))
+    {
+        GameObject* child = NewObject(name, position);
+        if (child == nullptr)
+            return nullptr;
+        Transform* parentTransform = parent.GetTransformPtr();
+        Transform* childTransform = child->GetTransformPtr();
+        parentTransform->GetChildrenForAssembly().push_back(childTransform);
+        childTransform->SetParentReferenceForAssembly(parentTransform);
+        return child;
+    }
+
     // Attaches a made component to the object; it is written with the object.
     void AddComponent(GameObject& gameObject, Component& component)
     {

@@ -18,6 +18,7 @@
 #include "Tools/ContentBuilder/ManagerContent.h"
 #include "Tools/ContentBuilder/MaterialContent.h"
 #include "Tools/ContentBuilder/PlacementContent.h"
+#include "Tools/ContentBuilder/PlayerContent.h"
 #include "Tools/ContentBuilder/ProgressContent.h"
 #include "Tools/ContentBuilder/PursuitContent.h"
 #include "Tools/ContentBuilder/RenderSettingsContent.h"
@@ -200,6 +201,8 @@ bool DescribeContent(ContentSession& session, ContentScripts& scripts, ContentCa
         return Fail(error, "Cannot make the placement manager, placers and overhang of level " + LevelFileName(0));
     if (!AddEffectContent(session, scripts, *levels[0], *sharedFiles[0]))
         return Fail(error, "Cannot make the object pool and the slope's effects of level " + LevelFileName(0));
+    if (!AddPlayerContent(session, scripts, mainData, *sharedFiles[0]))
+        return Fail(error, "Cannot make the skiing player forms of level " + LevelFileName(0));
     if (!AddWorldObjectContent(session, scripts, mainData, *sharedFiles[0]))
         return Fail(error,
                     "Cannot make the world objects, their spawn sets and the consumables of level " + LevelFileName(0));

@@ -45,6 +45,9 @@ const TextList kEnglishTexts = {
     {"TIP_JUMP", "Hold the screen to jump further"},
     {"TIP_COINS", "Coins buy new gear"},
     {"TIP_COINS_MORE", "Collect chains of coins for a bonus"},
+    {GameConstants::kCollectionTitleKey, "Today's gift: "},
+    {GameConstants::kDayTileLabelKey, "Day {0}"},
+    {GameConstants::kDailyCoinsNameKey, "Coins"},
     {kLanguageNameKey, "English"},
 };
 const TextList kFrenchTexts = {
@@ -62,6 +65,9 @@ const TextList kFrenchTexts = {
     {"TIP_JUMP", "Maintiens l'écran pour sauter plus loin"},
     {"TIP_COINS", "Les pièces achètent du nouvel équipement"},
     {"TIP_COINS_MORE", "Ramasse des chaînes de pièces pour un bonus"},
+    {GameConstants::kCollectionTitleKey, "Cadeau du jour : "},
+    {GameConstants::kDayTileLabelKey, "Jour {0}"},
+    {GameConstants::kDailyCoinsNameKey, "Pièces"},
     {kLanguageNameKey, "Français"},
 };
 const TextList kArabicTexts = {
@@ -79,6 +85,9 @@ const TextList kArabicTexts = {
     {"TIP_JUMP", "اضغط على الشاشة لتقفز أبعد"},
     {"TIP_COINS", "العملات تشتري معدات جديدة"},
     {"TIP_COINS_MORE", "اجمع سلاسل العملات لتحصل على مكافأة"},
+    {GameConstants::kCollectionTitleKey, "هدية اليوم: "},
+    {GameConstants::kDayTileLabelKey, "اليوم {0}"},
+    {GameConstants::kDailyCoinsNameKey, "عملات"},
     {kLanguageNameKey, "العربية"},
 };
 

@@ -12,10 +12,14 @@
 #include "Game/Flow/StandIns/BannerStandIns.h"
 #include "Game/Flow/StandIns/ItemStandIns.h"
 #include "Game/Flow/StandIns/ServiceStandIns.h"
-#include "Game/Flow/StandIns/WorldStandIns.h"
 #include "Game/Flow/Tips.h"
+#include "Game/UI/Screens/AchievementBanner.h"
+#include "Game/UI/Screens/BannerMessages.h"
+#include "Game/UI/Screens/CollectionScreen.h"
+#include "Game/UI/Screens/DayTiles.h"
 #include "Game/UI/Screens/MenuManager.h"
 #include "Game/UI/Screens/MessageDialog.h"
+#include "Game/UI/Screens/NotificationBanner.h"
 #include "Game/UI/Screens/StandIns/ScreenStandIns.h"
 #include "Game/UI/Screens/Transitions.h"
 #include "Game/UI/Toolkit/Controls/UIButtonFeedback.h"
@@ -238,8 +242,9 @@ GameObject* AddMarkerPrefab(RunBuilder& b, ContentFile& shared0, const char* nam
     return marker;
 }
 
-// Draw orders of the overlay backdrop, the dialogs above it and the full-screen flash above everything
-// (screens draw below them).
+// Draw orders of the run's banner messages, the overlay backdrop, the dialogs above it and the full-screen
+// flash above everything (screens draw below them).
+constexpr int32_t kBannerDrawOrder = 40;
 constexpr int32_t kBackdropDrawOrder = 50;
 constexpr int32_t kDialogDrawOrder = 60;
 constexpr int32_t kFlashDrawOrder = 100;
@@ -357,6 +362,195 @@ bool AddFrontEndRoot(RunBuilder& b, ContentFile& level0, ContentFile& shared0, M
     return menu.dialogRoot != nullptr;
 }
 
+// A child with a text label of the width given.
+Toolkit::UITextWidget* AddLabel(RunBuilder& b, ContentFile& file, ContentFile& shared0, GameObject& parent,
+                                const char* name, int32_t width, Vector3f position = Vector3f(0.0f, 0.0f, 0.0f))
+{
+    GameObject* object = b.NewChild(name, parent, position);
+    auto* label = object != nullptr ? b.AddBehaviour<Toolkit::UITextWidget>(*object, "UITextWidget", shared0, "Toolkit")
+                                    : nullptr;
+    if (label == nullptr)
+        return nullptr;
+    label->width = width;
+    label->height = 40;
+    b.Finish(*object, file);
+    return label;
+}
+
+// A plain child (a parent of a row, a marker, a panel).
+GameObject* AddPart(RunBuilder& b, ContentFile& file, GameObject& parent, const char* name,
+                    Vector3f position = Vector3f(0.0f, 0.0f, 0.0f))
+{
+    GameObject* object = b.NewChild(name, parent, position);
+    if (object != nullptr)
+        b.Finish(*object, file);
+    return object;
+}
+
+ZorvaEngine::Transform* TransformOf(GameObject* gameObject)
+{
+    return gameObject != nullptr ? ScriptObjectOf<ZorvaEngine::Transform>(gameObject->GetTransformPtr()) : nullptr;
+}
+
+// A banner message's object under the banner: its panel with a fading group, shown only when presented.
+template <class T>
+T* AddBannerMessage(RunBuilder& b, ContentFile& level0, ContentFile& shared0, GameObject& banner, const char* name,
+                    const char* className, GameObject** object)
+{
+    *object = b.NewChild(name, banner);
+    if (*object == nullptr)
+        return nullptr;
+    auto* panel = b.AddBehaviour<Toolkit::UIPanel>(**object, "UIPanel", shared0, "Toolkit");
+    auto* group = b.AddBehaviour<TransitionGroup>(**object, "TransitionGroup", shared0);
+    auto* fade = b.AddBehaviour<AlphaTransition>(**object, "AlphaTransition", shared0);
+    T* message = b.AddBehaviour<T>(**object, className, shared0);
+    if (panel == nullptr || group == nullptr || fade == nullptr || message == nullptr)
+        return nullptr;
+    panel->drawOrder = kBannerDrawOrder;
+    group->shown = false;
+    message->group = group;
+    b.Finish(**object, level0);
+    return message;
+}
+
+// The run's screen, the notification banner, with its three messages: the collection banner (today's gift
+// with a row of its pieces), the goal banner and the reward message.
+NotificationBanner* AddNotificationBanner(RunBuilder& b, ContentFile& level0, ContentFile& shared0, GameObject& uiRoot,
+                                          const char* name)
+{
+    GameObject* object = b.NewChild(name, uiRoot, Vector3f(0.0f, 300.0f, 0.0f));
+    auto* banner =
+        object != nullptr ? b.AddBehaviour<NotificationBanner>(*object, "NotificationBanner", shared0) : nullptr;
+    if (banner == nullptr)
+        return nullptr;
+    b.Finish(*object, level0);
+
+    GameObject* collectionObject = nullptr;
+    auto* collection = AddBannerMessage<CollectionBanner>(b, level0, shared0, *object, "Collection Banner",
+                                                          "CollectionBanner", &collectionObject);
+    GameObject* row = collection != nullptr ? AddPart(b, level0, *collectionObject, "Collection Row") : nullptr;
+    if (row == nullptr)
+        return nullptr;
+    collection->rowParent = TransformOf(row);
+    collection->spacing = 100.0f;
+    collection->displayTime = 3.0f;
+
+    GameObject* goalObject = nullptr;
+    auto* goals = AddBannerMessage<AchievementBanner>(b, level0, shared0, *object, "Goal Banner", "AchievementBanner",
+                                                      &goalObject);
+    if (goals == nullptr || (goals->label = AddLabel(b, level0, shared0, *goalObject, "Goal Text", 600)) == nullptr)
+        return nullptr;
+    goals->displayTime = 2.0f;
+
+    GameObject* rewardObject = nullptr;
+    auto* reward = AddBannerMessage<SetCompleteBannerStandIn>(b, level0, shared0, *object, "Reward Banner",
+                                                              "SetCompleteBannerStandIn", &rewardObject);
+    if (reward == nullptr)
+        return nullptr;
+    reward->displayTime = 3.0f;
+    return banner;
+}
+
+// The day-tile prefab: the day's picture and label, the next and done markers and the amount of a currency
+// pack.
+RewardDayTile* AddDayTilePrefab(RunBuilder& b, ContentFile& shared0)
+{
+    GameObject* root = b.NewObject("Day Tile");
+    auto* tile = root != nullptr ? b.AddBehaviour<RewardDayTile>(*root, "RewardDayTile", shared0) : nullptr;
+    if (tile == nullptr)
+        return nullptr;
+    b.Finish(*root, shared0);
+    GameObject* pictureObject = b.NewChild("Picture", *root);
+    tile->picture =
+        pictureObject != nullptr
+            ? b.AddBehaviour<Toolkit::UITextureWidget>(*pictureObject, "UITextureWidget", shared0, "Toolkit")
+            : nullptr;
+    if (tile->picture == nullptr)
+        return nullptr;
+    b.Finish(*pictureObject, shared0);
+    tile->dayLabel = AddLabel(b, shared0, shared0, *root, "Day Label", 150, Vector3f(0.0f, -60.0f, 0.0f));
+    GameObject* next = AddPart(b, shared0, *root, "Next Marker");
+    GameObject* done = AddPart(b, shared0, *root, "Done Marker");
+    GameObject* amount = AddPart(b, shared0, *root, "Amount", Vector3f(0.0f, 60.0f, 0.0f));
+    if (tile->dayLabel == nullptr || next == nullptr || done == nullptr || amount == nullptr)
+        return nullptr;
+    tile->nextMarker = Wrap(next);
+    tile->doneMarker = Wrap(done);
+    tile->amountGroup = Wrap(amount);
+    tile->amountLabel = AddLabel(b, shared0, shared0, *amount, "Amount Label", 150);
+    return tile->amountLabel != nullptr ? tile : nullptr;
+}
+
+// The last day's tile, in the scene: the day's picture, label and name, a spinner and a pulsing part, tinted
+// when the day is next.
+SpinningDayTile* AddLastDayTile(RunBuilder& b, ContentFile& level0, ContentFile& shared0, GameObject& days,
+                                Vector3f position)
+{
+    GameObject* root = b.NewChild("Last Day Tile", days, position);
+    auto* tile = root != nullptr ? b.AddBehaviour<SpinningDayTile>(*root, "SpinningDayTile", shared0) : nullptr;
+    if (tile == nullptr)
+        return nullptr;
+    tile->spinSpeed = 30.0f;
+    tile->currentSpinSpeed = 90.0f;
+    tile->nextColour = ZorvaEngine::Color(1.0f, 0.921568632f, 0.0156862754f, 1.0f);
+    b.Finish(*root, level0);
+    GameObject* spinner = AddPart(b, level0, *root, "Spinner");
+    GameObject* pulse = AddPart(b, level0, *root, "Pulse");
+    GameObject* pictureObject = pulse != nullptr ? b.NewChild("Picture", *pulse) : nullptr;
+    tile->picture =
+        pictureObject != nullptr
+            ? b.AddBehaviour<Toolkit::UITextureWidget>(*pictureObject, "UITextureWidget", shared0, "Toolkit")
+            : nullptr;
+    auto* tint = spinner != nullptr
+                     ? b.AddBehaviour<Toolkit::UISpriteWidget>(*spinner, "UISpriteWidget", shared0, "Toolkit")
+                     : nullptr;
+    if (tile->picture == nullptr || tint == nullptr)
+        return nullptr;
+    b.Finish(*pictureObject, level0);
+    b.FinishComponentsOnly(*spinner, level0);
+    tile->tint = tint;
+    tile->spinner = TransformOf(spinner);
+    tile->pulseTarget = TransformOf(pulse);
+    tile->dayLabel = AddLabel(b, level0, shared0, *root, "Day Label", 150, Vector3f(0.0f, -60.0f, 0.0f));
+    tile->nameLabel = AddLabel(b, level0, shared0, *root, "Name", 150, Vector3f(0.0f, 60.0f, 0.0f));
+    return tile->dayLabel != nullptr && tile->nameLabel != nullptr ? tile : nullptr;
+}
+
+// The daily collection's screen: the open panel (title and the row of today's pieces), the waiting panel
+// (time left) and the row of day tiles (the day-tile prefab for every day but the last, whose tile is in the
+// scene at the row's right end).
+bool AddCollectionScreen(RunBuilder& b, ContentFile& level0, ContentFile& shared0, GameObject& uiRoot)
+{
+    GameObject* object = b.NewChild("Collection Screen", uiRoot);
+    auto* screen = object != nullptr ? b.AddBehaviour<CollectionScreen>(*object, "CollectionScreen", shared0) : nullptr;
+    auto* panel =
+        object != nullptr ? b.AddBehaviour<Toolkit::UIPanel>(*object, "UIPanel", shared0, "Toolkit") : nullptr;
+    auto* group = object != nullptr ? b.AddBehaviour<TransitionGroup>(*object, "TransitionGroup", shared0) : nullptr;
+    auto* fade = object != nullptr ? b.AddBehaviour<AlphaTransition>(*object, "AlphaTransition", shared0) : nullptr;
+    if (screen == nullptr || panel == nullptr || group == nullptr || fade == nullptr)
+        return false;
+    b.Finish(*object, level0);
+    GameObject* open = AddPart(b, level0, *object, "Open Panel", Vector3f(0.0f, 150.0f, 0.0f));
+    GameObject* waiting = AddPart(b, level0, *object, "Waiting Panel", Vector3f(0.0f, 150.0f, 0.0f));
+    GameObject* days = AddPart(b, level0, *object, "Days", Vector3f(0.0f, -150.0f, 0.0f));
+    if (open == nullptr || waiting == nullptr || days == nullptr)
+        return false;
+    screen->openPanel = Wrap(open);
+    screen->waitingPanel = Wrap(waiting);
+    screen->titleText = AddLabel(b, level0, shared0, *open, "Title", 600, Vector3f(0.0f, 60.0f, 0.0f));
+    screen->contentsParent = TransformOf(AddPart(b, level0, *open, "Contents"));
+    screen->timeLeftText = AddLabel(b, level0, shared0, *waiting, "Time Left", 300);
+    screen->daysParent = TransformOf(days);
+    screen->dayTilePrefab = AddDayTilePrefab(b, shared0);
+    // Right of the instantiated tiles, which the screen centres: n - 1 of them for the n days' rewards.
+    constexpr int32_t kDays = 6;
+    const float lastX =
+        static_cast<float>(kDays - 1) * screen->daySpacing - static_cast<float>(kDays - 2) / 2.0f * screen->daySpacing;
+    screen->lastDayTile = AddLastDayTile(b, level0, shared0, *days, Vector3f(lastX, 0.0f, 0.0f));
+    return screen->titleText != nullptr && screen->contentsParent != nullptr && screen->timeLeftText != nullptr &&
+           screen->dayTilePrefab != nullptr && screen->lastDayTile != nullptr;
+}
+
 bool AddMenu(RunBuilder& b, ContentFile& level0, ContentFile& shared0, SlopeGameManager& manager)
 {
     struct ScreenSlot
@@ -373,6 +567,9 @@ bool AddMenu(RunBuilder& b, ContentFile& level0, ContentFile& shared0, SlopeGame
     MenuScreen* mainScreen = nullptr;
     for (const ScreenSlot& slot : screens)
     {
+        // The run's screen is the notification banner, under the interface root (below).
+        if (slot.field == &SlopeGameManager::hudScreen)
+            continue;
         GameObject* object = b.NewObject(slot.name);
         auto* screen = object != nullptr
                            ? b.AddBehaviour<PlaceholderScreenStandIn>(*object, "PlaceholderScreenStandIn", shared0)
@@ -407,7 +604,8 @@ bool AddMenu(RunBuilder& b, ContentFile& level0, ContentFile& shared0, SlopeGame
     if (!AddFrontEndRoot(b, level0, shared0, *menu))
         return false;
     b.Finish(*menuObject, level0);
-    return true;
+    manager.hudScreen = AddNotificationBanner(b, level0, shared0, *uiRoot, "HUD Screen");
+    return manager.hudScreen != nullptr && AddCollectionScreen(b, level0, shared0, *uiRoot);
 }
 
 bool AddManager(RunBuilder& b, ContentFile& level0, ContentFile& shared0)
@@ -480,21 +678,30 @@ bool AddTips(RunBuilder& b, ContentFile& level0, ContentFile& shared0)
     return true;
 }
 
+// A gift piece: its object name is the piece's name, and its root is the collection slot the banner and the
+// collection screen show for it, with the marker that is on once the piece has been collected.
+GameObject* AddGiftPiecePrefab(RunBuilder& b, ContentFile& shared0, const char* name)
+{
+    CollectionSlot* slot = nullptr;
+    GameObject* piece = b.Prefab<CollectionSlot>(name, shared0, "CollectionSlot", &slot);
+    GameObject* marker = piece != nullptr ? AddPart(b, shared0, *piece, "Collected Marker") : nullptr;
+    if (slot == nullptr || marker == nullptr)
+        return nullptr;
+    slot->collectedMarker = Wrap(marker);
+    return piece;
+}
+
 bool AddDailyReward(RunBuilder& b, ContentFile& level0, ContentFile& shared0)
 {
-    GameObject* bannerObject = b.NewObject("Notification Banner");
-    if (bannerObject == nullptr)
-        return false;
-    auto* banner = b.AddBehaviour<NotificationBannerStandIn>(*bannerObject, "NotificationBannerStandIn", shared0);
-    auto* hint = b.AddBehaviour<CollectionBannerStandIn>(*bannerObject, "CollectionBannerStandIn", shared0);
-    auto* message = b.AddBehaviour<SetCompleteBannerStandIn>(*bannerObject, "SetCompleteBannerStandIn", shared0);
+    auto* banner = FindBehaviour<NotificationBanner>(level0);
+    auto* hint = FindBehaviour<CollectionBanner>(level0);
+    auto* message = FindBehaviour<SetCompleteBannerStandIn>(level0);
     if (banner == nullptr || hint == nullptr || message == nullptr)
         return false;
-    b.Finish(*bannerObject, level0);
 
     std::vector<ZorvaEngine::GameObject*> pieces;
     for (const char* name : {"Gift Piece Hat", "Gift Piece Scarf", "Gift Piece Boots"})
-        pieces.push_back(Wrap(b.Prefab(name, shared0)));
+        pieces.push_back(Wrap(AddGiftPiecePrefab(b, shared0, name)));
     DailyGift* gift = nullptr;
     if (b.Prefab<DailyGift>("Daily Gift", shared0, "DailyGift", &gift) == nullptr || gift == nullptr)
         return false;
@@ -504,12 +711,16 @@ bool AddDailyReward(RunBuilder& b, ContentFile& level0, ContentFile& shared0)
     const int32_t amounts[] = {50, 100, 150, 200, 300, 500};
     for (int32_t amount : amounts)
     {
-        ItemStandIn* reward = nullptr;
+        CurrencyPackItemStandIn* reward = nullptr;
         const std::string name = "Daily Coins " + std::to_string(amount);
-        if (b.Prefab<ItemStandIn>(name.c_str(), shared0, "ItemStandIn", &reward) == nullptr || reward == nullptr)
+        if (b.Prefab<CurrencyPackItemStandIn>(name.c_str(), shared0, "CurrencyPackItemStandIn", &reward) == nullptr ||
+            reward == nullptr)
             return false;
         reward->costKind = 0;
         reward->cost = amount;
+        reward->currencyKind = 0;
+        reward->amount = amount;
+        reward->nameKey = flowtext::Str(GameConstants::kDailyCoinsNameKey);
         rewards.push_back(reward);
     }
     GameObject* object = b.NewObject("Daily Reward");

@@ -1,16 +1,19 @@
 #pragma once
 // The game's run on level 0 and the boot scene on level 1. Level 0 gains the game-state manager with its
-// screens (the menu manager and its screen stack), background set, start and marker prefabs and music; the
-// tip manager with its trigger templates and hint panel; the daily reward with its gift, rewards and banner;
-// the main camera's follow camera; and the distance-marker prefabs. Level 1 gains the boot screen (with its
-// voice line) and the ready signal; the boot screen's intro loads level 0 by its scene name.
+// screens (the menu manager and its screen stack, the run's screen being the notification banner with the
+// collection banner, the goal banner and the reward message; the collection screen with its day-tile prefab
+// and last day's tile), background set, start and marker prefabs and music; the tip manager with its trigger
+// templates and hint panel; the daily reward with its gift (whose pieces are collection-slot prefabs) and its
+// rewards (coin packs); the main camera's follow camera; and the distance-marker prefabs. Level 1 gains the
+// boot screen (with its voice line) and the ready signal; the boot screen's intro loads level 0 by its scene
+// name.
 
 class ContentFile;
 class ContentScripts;
 class ContentSession;
 
 // Assets the run adds to level 0's shared assets (its scripts as they are first used and its prefabs).
-constexpr int kLevelZeroRunAssetCount = 154;
+constexpr int kLevelZeroRunAssetCount = 186;
 
 // After the flow and sound content of level 0 (the manager takes its music from there).
 bool AddRunContent(ContentSession& session, ContentScripts& scripts, ContentFile& level0, ContentFile& shared0);

@@ -19,7 +19,6 @@ namespace
 constexpr uint16_t kUntagged = 0;
 constexpr uint16_t kFinishTag = 2;
 constexpr uint16_t kMainCameraTag = 5;
-constexpr uint16_t kPlayerTag = 6;
 constexpr uint16_t kGameControllerTag = 7;
 constexpr uint32_t kDefaultLayer = 0;
 constexpr uint32_t kUILayer = 5;
@@ -27,13 +26,13 @@ constexpr uint32_t kUILayer = 5;
 const Vector3f kZero(0.0f, 0.0f, 0.0f);
 const Vector3f kOne(1.0f, 1.0f, 1.0f);
 
-// Level 0, in "mainData": the camera (the scene's ear), the game's controller object with the skier (the slope
-// itself is the terrain worlds of TerrainContent), the pause overlay, kept inactive until the game shows it, and
-// the sun (a directional light). Units are metres and degrees.
+// Level 0, in "mainData": the camera (the scene's ear), the game's controller object (the slope itself is the
+// terrain worlds of TerrainContent; the skier is a prefab the game-state manager spawns for a run, made by
+// PlayerContent), the pause overlay, kept inactive until the game shows it, and the sun (a directional light).
+// Units are metres and degrees.
 const SceneObjectDescription kLevel0Objects[] = {
     {"Main Camera", -1, Vector3f(0.0f, 1.0f, -10.0f), kZero, kOne, kMainCameraTag, kDefaultLayer, true, true, true},
     {"Game", -1, kZero, kZero, kOne, kGameControllerTag, kDefaultLayer, true},
-    {"Skier", 1, Vector3f(-8.0f, 2.5f, 0.0f), kZero, kOne, kPlayerTag, kDefaultLayer, true},
     {"Pause Overlay", -1, kZero, kZero, kOne, kUntagged, kUILayer, false},
     {"Directional Light", -1, Vector3f(0.0f, 3.0f, 0.0f), Vector3f(50.0f, -30.0f, 0.0f), kOne, kUntagged, kDefaultLayer,
      true, false, false, true},

@@ -35,8 +35,10 @@
 #include "Tools/ContentBuilder/ContentFile.h"
 #include "Tools/ContentBuilder/ContentScripts.h"
 #include "Tools/ContentBuilder/ContentSession.h"
+#include "Tools/ContentBuilder/PlayerContent.h"
 
 #include <cstring>
+#include <iterator>
 #include <map>
 #include <string>
 #include <utility>
@@ -51,9 +53,11 @@ constexpr int kGO = GameObject::kClassID, kT = Transform::kClassID, kMB = MonoBe
               kBody = Rigidbody2D::kClassID, kFilter = MeshFilter::kClassID, kRenderer = MeshRenderer::kClassID;
 // The written order: each script asset as it is first used, the sounds (clip, then its Sound), then each
 // prefab's objects (object, transform, components in the order added; a child's after its parent's).
+// The sounds (the Sound script is the sound content's): six clips, each followed by its Sound.
+const int kSoundClasses[] = {kClip, kMB, kClip, kMB, kClip, kMB, kClip, kMB, kClip, kMB, kClip, kMB};
+// Then each skiing form's new 2D body and circle (the forms are the player content's), then the rest.
+const int kCollectorClasses[] = {kBody, kCircle};
 const int kAssetClasses[] = {
-    // The Sound script is the sound content's; six sounds.
-    kClip, kMB, kClip, kMB, kClip, kMB, kClip, kMB, kClip, kMB, kClip, kMB,
     // The coin's collectable (its script first), circle and body join the placement content's coin.
     kMS, kMB, kCircle, kBody,
     // Door: the opening sparkle and the broken door (plain), then the door with its leaf and planks.
@@ -66,8 +70,9 @@ const int kAssetClasses[] = {
     // Rock, ice sheet, snow drift, cold air; the broken fence (plain) and the fence.
     kMS, kGO, kT, kMB, kMS, kGO, kT, kMB, kMS, kGO, kT, kMB, kMS, kGO, kT, kMB, //
     kGO, kT, kMS, kGO, kT, kMB,
-    // The sled rider form (motor, player), the crashed sled (motor), the sled stand (motor, trigger).
-    kMS, kMS, kGO, kT, kMB, kMB, kGO, kT, kMB, kMS, kGO, kT, kMB, kMB,
+    // The sled rider form (motor, player; the motor's script is the player content's), the crashed sled
+    // (motor), the sled stand (motor, trigger).
+    kMS, kGO, kT, kMB, kMB, kGO, kT, kMB, kMS, kGO, kT, kMB, kMB,
     // The hurdle; the bounce pad (line, mesh filter and renderer, bouncy mesh, bounce), booster, coin rail
     // (the line's and the bouncy mesh's scripts are the earlier content's).
     kMS, kGO, kT, kMB, //
@@ -76,9 +81,8 @@ const int kAssetClasses[] = {
     kGO, kT, kMB, kGO, kT, kMB, kGO, kT, kMB, kGO, kT, kMB, kGO, kT, kMB, kGO, kT, kMB, kGO, kT, kMB, kGO, kT, kMB,
     // The consumables: power boost, form swap, score booster, magnet (circle, body).
     kMS, kGO, kT, kMB, kMS, kGO, kT, kMB, kMS, kGO, kT, kMB, kMS, kGO, kT, kMB, kCircle, kBody,
-    // The item activator's item (the item stand-in's script is the game run's) and the activator; the three
-    // prize items; the mystery box and its prizes.
-    kGO, kT, kMB, kMS, kGO, kT, kMB, kMS, kGO, kT, kMB, kGO, kT, kMB, kGO, kT, kMB, //
+    // The item activator's item and the activator; the three prize items; the mystery box and its prizes.
+    kMS, kGO, kT, kMB, kMS, kGO, kT, kMB, kMS, kGO, kT, kMB, kGO, kT, kMB, kGO, kT, kMB, //
     kMS, kMS, kGO, kT, kMB, kT, kMB, kT, kMB, kT, kMB, kGO, kGO, kGO};
 
 template <class T> T* ScriptObjectOf(Object* object)
@@ -142,8 +146,8 @@ class WorldObjectBuilder
         for (const auto& [name, tone] : tones)
             if (MakeSound(name, tone) == nullptr)
                 return false;
-        return MakeCoin() && MakeDoor() && MakeTriggers() && MakePickups() && MakeHazards() && MakeRide() &&
-               MakeHurdleAndSurfaces() && MakeSets() && MakeConsumables() && MakeMysteryBox();
+        return MakeCollectors() && MakeCoin() && MakeDoor() && MakeTriggers() && MakePickups() && MakeHazards() &&
+               MakeRide() && MakeHurdleAndSurfaces() && MakeSets() && MakeConsumables() && MakeMysteryBox();
     }
 
   private:
@@ -290,6 +294,35 @@ class WorldObjectBuilder
     void Keep(const char* setName, ZorvaEngine::GameObject* prefab) { m_SetPrefabs[setName].push_back(prefab); }
 
     // ---- The prefabs ----
+
+    // Every skiing form collects and may use the sled stand: a kinematic 2D circle on the collector layer and
+    // the "ride" interaction tag. The forms are written already; their new components are written here.
+    bool MakeCollectors()
+    {
+        for (int i = 0; i < GetSkiingFormCount(); ++i)
+        {
+            GameObject* form = FindObject(GetSkiingFormName(i));
+            auto* body = m_Session.Create<Rigidbody2D>();
+            auto* circle = m_Session.Create<CircleCollider2D>();
+            Player* player = nullptr;
+            for (int c = 0; form != nullptr && c < form->GetComponentCount() && player == nullptr; ++c)
+                if (auto* behaviour = dynamic_cast<MonoBehaviour*>(form->GetComponentPtrAtIndex(c)))
+                    player = dynamic_cast<Player*>(behaviour->GetInstance());
+            if (player == nullptr || body == nullptr || circle == nullptr)
+                return false;
+            body->m_IsKinematic = true;
+            body->m_GravityScale = 0.0f;
+            circle->m_Radius = 0.5f;
+            for (Component* component : {static_cast<Component*>(body), static_cast<Component*>(circle)})
+            {
+                form->AppendComponentNoNotify(component);
+                m_Shared.Add(*component);
+            }
+            form->SetLayer(static_cast<uint32_t>(kCollectorLayer));
+            player->interactionTags = Texts({"ride"});
+        }
+        return true;
+    }
 
     // The placement content's plain coin, already written: a coin collectable from now on, its new
     // components written here.
@@ -565,12 +598,14 @@ class WorldObjectBuilder
             float heightOffset;
             bool alignToGround;
         };
-        // Doors and hazards come early and often; the ride, which turns the rider into the sled, from 400 on.
+        // Doors come early and often, a freezing hazard early and now and then, the hurting ones from 300 on, and
+        // the ride,
+        // which turns the rider into the sled, from 400 on.
         const SetDescription sets[kWorldObjectSetCount] = {
-            {"Door Set", 40, 120.0f, 240.0f, 2, 0.5f, false},    {"Hazard Set", 60, 60.0f, 120.0f, 4, 0.5f, false},
-            {"Freeze Set", 100, 150.0f, 300.0f, 2, 0.5f, false}, {"Trigger Set", 120, 150.0f, 300.0f, 2, 0.5f, false},
-            {"Ride Set", 400, 150.0f, 300.0f, 2, 0.5f, false},   {"Pickup Set", 50, 50.0f, 100.0f, 4, 1.5f, false},
-            {"Hurdle Set", 150, 200.0f, 400.0f, 2, 0.0f, true},  {"Surface Set", 200, 200.0f, 400.0f, 2, 0.0f, true}};
+            {"Door Set", 40, 120.0f, 240.0f, 2, 0.5f, false},   {"Hazard Set", 300, 60.0f, 120.0f, 4, 0.5f, false},
+            {"Freeze Set", 40, 300.0f, 500.0f, 1, 0.5f, false}, {"Trigger Set", 120, 150.0f, 300.0f, 2, 0.5f, false},
+            {"Ride Set", 400, 150.0f, 300.0f, 2, 0.5f, false},  {"Pickup Set", 50, 50.0f, 100.0f, 4, 1.5f, false},
+            {"Hurdle Set", 150, 200.0f, 400.0f, 2, 0.0f, true}, {"Surface Set", 200, 200.0f, 400.0f, 2, 0.0f, true}};
         PlacementManager* manager = nullptr;
         for (const ContentFile::Entry& entry : m_Level.GetObjects())
             if (auto* behaviour = dynamic_cast<MonoBehaviour*>(entry.object))
@@ -708,14 +743,30 @@ class WorldObjectBuilder
 };
 } // namespace
 
+namespace
+{
+const std::vector<int>& AssetClasses()
+{
+    static const std::vector<int> classes = []
+    {
+        std::vector<int> all(std::begin(kSoundClasses), std::end(kSoundClasses));
+        for (int i = 0; i < GetSkiingFormCount(); ++i)
+            all.insert(all.end(), std::begin(kCollectorClasses), std::end(kCollectorClasses));
+        all.insert(all.end(), std::begin(kAssetClasses), std::end(kAssetClasses));
+        return all;
+    }();
+    return classes;
+}
+} // namespace
+
 int GetWorldObjectAssetCount()
 {
-    return static_cast<int>(sizeof(kAssetClasses) / sizeof(kAssetClasses[0]));
+    return static_cast<int>(AssetClasses().size());
 }
 
 const int* GetWorldObjectAssetClasses()
 {
-    return kAssetClasses;
+    return AssetClasses().data();
 }
 
 bool AddWorldObjectContent(ContentSession& session, ContentScripts& scripts, ContentFile& level0, ContentFile& shared0)

@@ -1,12 +1,13 @@
 #pragma once
-// The slope's world objects on level 0: one prefab per kind of world object (door with its leaf and breakable
+// The slope's world objects on level 0: the skiing forms become collectors (a kinematic 2D circle on the
+// collector layer) that may ride the sled stand; one prefab per kind of world object (door with its leaf and breakable
 // planks, power-up ring, effect gate, the two pickups, the checklist and receiver collectables, the five
 // hazards and the freeze zone, the interaction trigger with the form it turns the rider into and the crashed
 // sled it leaves, the hurdle, and the bounce, launch and coin surfaces), each set of them added to the main
 // placement manager's spawn sets; the placement content's plain coin becomes a coin collectable; and the
 // consumable item objects (power boost, form swap, score booster, magnet, item activator and the mystery
 // box with its three prizes and their prize items), which are prefabs of the item data, never placed. The
-// step's own sounds are synthesised tones. After the placement, sound and effect content.
+// step's own sounds are synthesised tones. After the placement, sound, effect and player content.
 
 #include <cstdint>
 

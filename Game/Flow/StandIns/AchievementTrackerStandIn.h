@@ -1,11 +1,27 @@
 #pragma once
 // AchievementTrackerStandIn: the goal tracker's count of collected goals and what the game-state manager asks
 // of it (points, active goals, completion, refresh, rebuild, run reset and the delayed goal presentation),
-// until the achievements land; the calls go to the stand-ins' call log.
+// until the achievements land; the calls go to the stand-ins' call log. AchievementStandIn is a goal record:
+// its object name and its text (description and progress). A completed goal is announced as the tracker
+// does: appended to the goal banner and, while the notification banner's object is active and does not queue
+// the goal banner yet, one of the completion sounds plays and the goal banner is queued.
 
 #include "Runtime/ScriptInterface/MonoBehaviourAPI.h"
 
 #include <cstdint>
+
+class Sound;
+
+class AchievementStandIn : public ZorvaEngine::MonoBehaviour
+{
+    ZORVA_SCRIPT_CLASS(AchievementStandIn, ZorvaEngine::MonoBehaviour, "", "AchievementStandIn")
+  public:
+    scripthost::ManagedString* text = nullptr;
+
+    // The goal's localised description with its progress.
+    scripthost::ManagedString* GetText();
+    static void DeclareScriptMembers(scripthost::ClassBuilder<AchievementStandIn>& c);
+};
 
 class AchievementTrackerStandIn : public ZorvaEngine::MonoBehaviour
 {
@@ -19,6 +35,10 @@ class AchievementTrackerStandIn : public ZorvaEngine::MonoBehaviour
     int32_t points = 0;
     int32_t activeGoalCount = 0;
     bool anyGoalCompleted = false;
+    // The front end's goal banner message and the notification banner that presents it.
+    ZorvaEngine::MonoBehaviour* goalBanner = nullptr;
+    ZorvaEngine::MonoBehaviour* notificationBanner = nullptr;
+    scripthost::ArrayOf<Sound*>* completeSounds = nullptr;
 
     // The live tracker's count, 0 without one.
     static int32_t get_CollectedCount();
@@ -29,6 +49,8 @@ class AchievementTrackerStandIn : public ZorvaEngine::MonoBehaviour
     void RunReset();
     // After `delay` seconds it shows the goals.
     void PresentGoals(float delay);
+    // The goal has been completed: announced on the goal banner.
+    void CompleteGoal(AchievementStandIn* goal);
 
     void Awake();
     void OnDestroy();

@@ -32,8 +32,15 @@ void ItemStandIn::DeclareScriptMembers(scripthost::ClassBuilder<ItemStandIn>& c)
         .Field<&ItemStandIn::attachmentPrefab>("attachmentPrefab")
         .Field<&ItemStandIn::delay>("delay")
         .Field<&ItemStandIn::grantCount>("grantCount", scripthost::kFieldPrivate)
+        .Field<&ItemStandIn::nameKey>("nameKey")
+        .Field<&ItemStandIn::iconName>("iconName")
         .Method<&ItemStandIn::GetCost>("GetCost")
         .Method<&ItemStandIn::Grant>("Grant");
+}
+
+void CurrencyPackItemStandIn::DeclareScriptMembers(scripthost::ClassBuilder<CurrencyPackItemStandIn>& c)
+{
+    c.Field<&CurrencyPackItemStandIn::currencyKind>("currencyKind").Field<&CurrencyPackItemStandIn::amount>("amount");
 }
 
 ThemeItemStandIn* ThemeItemStandIn::current = nullptr;
@@ -115,6 +122,7 @@ void AnalyticsServiceStandIn::Report(const char* eventName, const char* text1, c
 void DeclareItemStandInScriptClasses(scripthost::ModuleBuilder& m)
 {
     m.Class<ItemStandIn>();
+    m.Class<CurrencyPackItemStandIn>();
     m.Class<ThemeItemStandIn>();
     m.Class<CharacterItemStandIn>();
 }

@@ -2,7 +2,9 @@
 // The items the game flow handles until the item family lands (each records its calls in the stand-ins'
 // call log):
 // - ItemStandIn: an item with its cost (currency kind and amount), its kind, the grant operation of a reward,
-//   the refresh of a continue item and, for an attachment item, the attachment prefab and its delay.
+//   the refresh of a continue item and, for an attachment item, the attachment prefab and its delay; the
+//   string-table key of its name and the resource name of its picture, as the front end shows it.
+// - CurrencyPackItemStandIn: an amount of one currency kind (the daily rewards).
 // - ThemeItemStandIn: a theme; the current one is a static. Its start position and start-object offset, its
 //   leaderboard id, its substitute character, the colour the front end flashes in, its spawn set and its attachment
 //   prefabs (offered by the interaction triggers); the static event Applied is raised after a theme has been
@@ -32,6 +34,8 @@ class ItemStandIn : public ZorvaEngine::MonoBehaviour
     ZorvaEngine::GameObject* attachmentPrefab = nullptr;
     float delay = 0.0f;
     int32_t grantCount = 0;
+    scripthost::ManagedString* nameKey = nullptr;
+    scripthost::ManagedString* iconName = nullptr;
 
     int32_t GetCost() { return cost; }
     // The reward's grant.
@@ -43,6 +47,16 @@ class ItemStandIn : public ZorvaEngine::MonoBehaviour
 };
 
 class Attachment;
+
+class CurrencyPackItemStandIn : public ItemStandIn
+{
+    ZORVA_SCRIPT_CLASS(CurrencyPackItemStandIn, ItemStandIn, "", "CurrencyPackItemStandIn")
+  public:
+    int32_t currencyKind = 0;
+    int32_t amount = 0;
+    static void DeclareScriptMembers(scripthost::ClassBuilder<CurrencyPackItemStandIn>& c);
+};
+
 class CharacterItemStandIn;
 class SpawnSet;
 

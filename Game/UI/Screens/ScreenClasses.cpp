@@ -1,10 +1,16 @@
 #include "Game/UI/Screens/ScreenClasses.h"
 
+#include "Game/Flow/BannerLink.h"
 #include "Game/Flow/FlowText.h"
 #include "Game/Flow/FrontEnd.h"
 #include "Game/Flow/HierarchyUtils.h"
+#include "Game/UI/Screens/AchievementBanner.h"
+#include "Game/UI/Screens/BannerMessages.h"
+#include "Game/UI/Screens/CollectionScreen.h"
+#include "Game/UI/Screens/DayTiles.h"
 #include "Game/UI/Screens/MenuManager.h"
 #include "Game/UI/Screens/MessageDialog.h"
+#include "Game/UI/Screens/NotificationBanner.h"
 #include "Game/UI/Screens/ScreenAnchor.h"
 #include "Game/UI/Screens/StandIns/ScreenStandIns.h"
 #include "Game/UI/Screens/Transitions.h"
@@ -92,6 +98,51 @@ class MenuManagerLink final : public FrontEndLink
 };
 
 MenuManagerLink g_MenuManagerLink;
+
+template <class T> T* LiveAs(ZorvaEngine::MonoBehaviour* behaviour)
+{
+    auto* typed = dynamic_cast<T*>(behaviour);
+    return flowtext::IsLive(typed) ? typed : nullptr;
+}
+
+// The game flow's view of the notification banner and its messages.
+class NotificationBannerLink final : public BannerLink
+{
+  public:
+    bool IsQueued(ZorvaEngine::MonoBehaviour* banner, ZorvaEngine::MonoBehaviour* message) override
+    {
+        auto* live = LiveAs<NotificationBanner>(banner);
+        return live != nullptr && live->IsQueued(dynamic_cast<BannerMessage*>(message));
+    }
+    void Show(ZorvaEngine::MonoBehaviour* banner, ZorvaEngine::MonoBehaviour* message) override
+    {
+        auto* live = LiveAs<NotificationBanner>(banner);
+        if (auto* liveMessage = LiveAs<BannerMessage>(message); live != nullptr && liveMessage != nullptr)
+            live->Show(liveMessage);
+    }
+    void SetCollection(ZorvaEngine::MonoBehaviour* collectionBanner, DailyGift* gift) override
+    {
+        if (auto* live = LiveAs<CollectionBanner>(collectionBanner))
+            live->SetCollection(gift);
+    }
+    void RefreshMarks(ZorvaEngine::MonoBehaviour* collectionBanner) override
+    {
+        if (auto* live = LiveAs<CollectionBanner>(collectionBanner))
+            live->RefreshMarks();
+    }
+    void SetReward(ZorvaEngine::MonoBehaviour* rewardMessage, ItemStandIn* reward) override
+    {
+        if (auto* live = LiveAs<SetCompleteBannerStandIn>(rewardMessage))
+            live->SetReward(reward);
+    }
+    void AddGoal(ZorvaEngine::MonoBehaviour* goalBanner, AchievementStandIn* goal) override
+    {
+        if (auto* live = LiveAs<AchievementBanner>(goalBanner))
+            live->Add(goal);
+    }
+};
+
+NotificationBannerLink g_NotificationBannerLink;
 } // namespace
 
 void RegisterScreenClasses(scripthost::ModuleBuilder& m)
@@ -102,8 +153,14 @@ void RegisterScreenClasses(scripthost::ModuleBuilder& m)
     DeclareMenuScreenScriptClasses(m);
     DeclareMenuManagerScriptClasses(m);
     DeclareMessageDialogScriptClasses(m);
+    DeclareBannerMessageScriptClasses(m);
+    DeclareNotificationBannerScriptClasses(m);
+    DeclareAchievementBannerScriptClasses(m);
+    DeclareDayTileScriptClasses(m);
+    DeclareCollectionScreenScriptClasses(m);
     DeclareScreenStandInScriptClasses(m);
     FrontEnd::InstallLink(&g_MenuManagerLink);
+    Banners::InstallLink(&g_NotificationBannerLink);
 }
 
 void ResetScreenStaticsForTests()

@@ -7,7 +7,7 @@ class ModuleBuilder;
 }
 
 // Declares every class of the front end's screens in the module (once, from the game module's declaration)
-// and installs the game flow's link to the menu manager.
+// and installs the game flow's links to the menu manager and to the notification banner.
 void RegisterScreenClasses(scripthost::ModuleBuilder& module);
 
 // Clears the front end's statics (the menu manager's singleton, the stand-ins' answers) between tests.

@@ -5,6 +5,7 @@
 #include "Game/UI/Widgets/AdaptiveLayout.h"
 #include "Game/UI/Widgets/ArabicShaper.h"
 #include "Game/UI/Widgets/CsvTable.h"
+#include "Game/UI/Widgets/ItemDisplayWidget.h"
 #include "Game/UI/Widgets/LocalizedWidgetText.h"
 #include "Game/UI/Widgets/UpgradeLevelTable.h"
 #include "Game/UI/Widgets/WidgetLinks.h"
@@ -25,6 +26,7 @@ void RegisterWidgetClasses(scripthost::ModuleBuilder& m)
     DeclareLocalizationScriptClasses(m);
     DeclareAdaptiveLayoutScriptClasses(m);
     DeclareUpgradeLevelTableScriptClasses(m);
+    DeclareItemDisplayScriptClasses(m);
     FillWidgetLinks();
     StringTable::shapedLanguageTransform =
         static_cast<scripthost::ManagedString* (*)(scripthost::ManagedString*)>(&ArabicShaper::Shape);

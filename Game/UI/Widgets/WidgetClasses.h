@@ -1,6 +1,6 @@
 #pragma once
-// The front end's widgets of the game's module: the localisation components, the adaptive layout and the
-// upgrade level table.
+// The front end's widgets of the game's module: the localisation components, the adaptive layout, the
+// upgrade level table and the item display widget with the named texture.
 
 namespace scripthost
 {

@@ -2,7 +2,8 @@
 // The game-run tests' fixture: the player started on level 0 as the content builder writes it (its game
 // manager, menu manager and screens, tips, daily reward and follow camera), with a profile in the game-state
 // store and the areas that are not built yet scripted through their stand-ins: a terrain world on flat
-// ground, a placement manager, an item store whose character item spawns a test skier, and the current theme
+// ground, a placement manager, an item store whose character item spawns a test skier (a skiing form
+// without a motor), and the current theme
 // (also the store's selected theme, whose colour the front end flashes).
 // The stand-ins' call log and every state change are collected.
 
@@ -14,8 +15,9 @@
 #include "Game/Flow/StandIns/ItemStandIns.h"
 #include "Game/Flow/StandIns/ItemStoreStandIn.h"
 #include "Game/Flow/StandIns/ServiceStandIns.h"
-#include "Game/Flow/StandIns/WorldStandIns.h"
 #include "Game/Flow/Tips.h"
+#include "Game/Player/PlayerSkier.h"
+#include "Game/Player/Skier.h"
 #include "Game/Progress/StandIns/SocialServiceStandIn.h"
 #include "Game/UI/Screens/MenuManager.h"
 #include "Game/UI/Screens/Transitions.h"
@@ -58,8 +60,11 @@ class GameRunTest : public FlowPlayerTest
         m_Theme->startPosition = ZorvaEngine::Vector3(5.0f, 2.0f, 0.0f);
         m_Theme->leaderboardId = flowtext::Str("board");
 
+        // A skiing form without a motor that the tests place by hand. Its skier takes the input but is switched
+        // off: this prefab is a live object, and the run's clean-up hands every enabled skier to the pool.
         ZorvaEngine::GameObject* skierPrefab = NewObject("Test Skier");
-        skierPrefab->AddComponent<SkierStandIn>();
+        skierPrefab->AddComponent<Skier>()->set_enabled(false);
+        skierPrefab->AddComponent<PlayerSkier>();
         m_Character = NewBehaviour<CharacterItemStandIn>("Skier Character");
         m_Character->asset = skierPrefab;
         m_Store->AddItem(flowtext::Str(GameConstants::kCharacterGroupId), m_Character);

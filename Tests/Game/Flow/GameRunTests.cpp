@@ -271,17 +271,22 @@ TEST_F(GameRunTest, TwoPointersPressTheSkierOnceAndReleaseItWithTheLast)
     StartRun();
     int pressed = 0;
     m_Manager->Pressed.Add([&](Player*) { ++pressed; });
-    StandInCallLog::Clear();
+    Skier* skier = dynamic_cast<PlayerSkier*>(Player::current)->GetSkier();
+    ASSERT_NE(skier, nullptr);
     Toolkit::UICamera::activePointerId = 0;
     m_Manager->OnPressChanged(true);
+    EXPECT_EQ(1.0f, Player::current->GetInput());
+    EXPECT_EQ(1.0f, skier->jumpPressed) << "the press reached the skier as a jump press";
+    skier->jumpPressed = 0.0f;
     Toolkit::UICamera::activePointerId = 1;
     m_Manager->OnPressChanged(true);
     m_Manager->OnPressChanged(false);
-    EXPECT_EQ((std::vector<std::string>{"Skier.SetInput 1"}), CallsStartingWith("Skier."));
+    EXPECT_EQ(1.0f, Player::current->GetInput());
+    EXPECT_EQ(0.0f, skier->jumpPressed) << "the second pointer pressed nothing new";
     EXPECT_EQ(1 << 3, m_Manager->pressMask);
     Toolkit::UICamera::activePointerId = 0;
     m_Manager->OnPressChanged(false);
-    EXPECT_EQ((std::vector<std::string>{"Skier.SetInput 1", "Skier.SetInput 0"}), CallsStartingWith("Skier."));
+    EXPECT_EQ(0.0f, Player::current->GetInput());
     EXPECT_EQ(1, pressed);
     // Bits wrap at 32.
     m_Manager->SetPressBit(true, 35);

@@ -3,15 +3,13 @@
 #include "Game/Flow/DistanceMarker.h"
 #include "Game/Flow/GameConstants.h"
 #include "Game/Flow/RankTracker.h"
-#include "Game/Flow/StandIns/BannerStandIns.h"
 #include "Game/Progress/GameStateStore.h"
-#include "Game/Progress/NetworkTime.h"
+#include "Game/UI/Screens/BannerMessages.h"
+#include "Game/UI/Screens/NotificationBanner.h"
 #include "Game/UI/Toolkit/Widgets/UITextWidget.h"
 #include "Game/World/Terrain/SequencePlacer.h"
-#include "Platform/Network/InProcessTimeService.h"
-#include "Tests/Game/Flow/GameRunTestSupport.h"
+#include "Tests/Game/Flow/DailyRewardTestSupport.h"
 
-#include <atomic>
 #include <cmath>
 
 namespace
@@ -49,67 +47,21 @@ class TipTest : public GameRunTest
     TipManager* m_Tips = nullptr;
 };
 
-class DailyRewardTest : public GameRunTest
+class DailyRewardTest : public DailyRewardClockTest
 {
   protected:
-    static constexpr DateTime kNow = DateTime::FromParts(2026, 12, 16, 10, 0, 0, Tumblecrest::DateTimeKind::Utc);
-
     void SetUp() override
     {
-        // A time server that never answers: the clock is the test's alone.
-        netkit::TimeServiceSettings silent;
-        silent.silent = true;
-        m_Service.Configure(silent);
-        netkit::SetDatagramNetwork(&m_Service);
-        GameRunTest::SetUp();
+        DailyRewardClockTest::SetUp();
         if (HasFatalFailure())
             return;
-        SetClock(kNow, kNow.ticks - DateTime::kTicksPerSecond * 3600);
-        StartToMenu();
-        m_Reward = DailyReward::Live();
-        ASSERT_NE(m_Reward, nullptr);
-        ASSERT_EQ(6, m_Reward->rewards->GetLength());
         m_Reward->Claimed.Clear();
         DailyReward::Claimed.Add([this] { ++m_Claims; });
-    }
-    void TearDown() override
-    {
-        for (const char* key : {NetworkTime::kLastNetworkTimeKey, NetworkTime::kOffsetKey})
-            ZorvaEngine::PlayerPrefs::DeleteKey(flowtext::Str(key));
-        GameRunTest::TearDown();
-        netkit::SetDatagramNetwork(nullptr);
-    }
-    static DateTime TestClock() { return DateTime{s_DeviceTicks.load(), Tumblecrest::DateTimeKind::Utc}; }
-    // The network clock as at a start on a device whose clock reads `now`, with the last network time stored
-    // (no offset): a new network clock reads both entries at its start.
-    void SetClock(DateTime now, int64_t lastSyncTicks)
-    {
-        NetworkTime::ResetClassState();
-        s_DeviceTicks.store(now.ticks);
-        NetworkTime::SetDeviceClock(&TestClock);
-        ZorvaEngine::PlayerPrefs::SetString(
-            flowtext::Str(NetworkTime::kLastNetworkTimeKey),
-            flowtext::Str(std::to_string(DateTime{lastSyncTicks, now.kind}.ToBinary())));
-        ZorvaEngine::PlayerPrefs::SetString(flowtext::Str(NetworkTime::kOffsetKey), flowtext::Str("0"));
-        NewBehaviour<NetworkTime>("Test clock");
-        Frame();
-        ASSERT_EQ(lastSyncTicks, NetworkTime::LastNetworkTime().ticks);
-        ASSERT_EQ(now.ticks, NetworkTime::Now().ticks);
-    }
-    static std::string KeyFor(int daysAgo)
-    {
-        const DateTime day{kNow.ticks - daysAgo * DateTime::kTicksPerDay, kNow.kind};
-        char text[32];
-        std::snprintf(text, sizeof(text), "%04d-%02d-%02d", day.GetYear(), day.GetMonth(), day.GetDay());
-        return DailyReward::KeyPrefix + text;
     }
     // Collects a world piece of that name.
     void Collect(const char* pieceName) { m_Reward->CollectPiece(NewObject(pieceName)); }
 
-    DailyReward* m_Reward = nullptr;
     int m_Claims = 0;
-    netkit::InProcessTimeService m_Service;
-    inline static std::atomic<int64_t> s_DeviceTicks{0};
 };
 } // namespace
 
@@ -246,13 +198,20 @@ TEST_F(DailyRewardTest, ASkippedDayStartsAgainAtDayZeroAndCollectingEveryPieceCl
     EXPECT_EQ(3u, DailyGift::GetClosedPieceObjects(gift).size());
     Collect("Gift Piece Scarf");
     EXPECT_EQ(2u, DailyGift::GetClosedPieceObjects(gift).size());
-    EXPECT_TRUE(StandInCallLog::Has("NotificationBanner.Show Notification Banner"));
+    // The gift hint is queued on the banner (which presents nothing while it is off, at the menu).
+    auto* banner = dynamic_cast<NotificationBanner*>(m_Reward->banner);
+    ASSERT_NE(banner, nullptr);
+    EXPECT_TRUE(banner->IsQueued(dynamic_cast<BannerMessage*>(m_Reward->giftHint)));
     Collect("Gift Piece Hat");
     EXPECT_EQ(0, m_Claims);
     Collect("Gift Piece Boots");
     EXPECT_EQ(1, m_Claims);
     EXPECT_EQ(0, GameStateStore::GetInt(DailyReward::TodayKey()));
     EXPECT_TRUE(StandInCallLog::Has("Item.Grant Daily Coins 50"));
+    // The reward message, filled with the reward, is queued after the hint (which is queued once).
+    EXPECT_TRUE(StandInCallLog::Has("SetCompleteBanner.SetReward Daily Coins 50"));
+    ASSERT_EQ(2u, banner->GetQueue().size());
+    EXPECT_EQ(m_Reward->rewardMessage, banner->GetQueue().back());
     Frame();
     EXPECT_FALSE(IsLive(gift));
 }

@@ -1,6 +1,7 @@
 // Attachments on the player: knocking the top one off, relocating one to another accepting node, and the
 // interaction rules with a world trigger.
 
+#include "Game/Player/PlayerConstants.h"
 #include "Game/World/PlayerInteractionTrigger.h"
 #include "Tests/Game/Player/PlayerTestSupport.h"
 
@@ -13,13 +14,14 @@ class PlayerAttachmentTest : public SlopePlayerTest
 
 TEST_F(PlayerAttachmentTest, LosingTheTopAttachmentKnocksItOffWithRecoveryAndABounce)
 {
-    SkierStandIn* prefab = NewForm("Skier", [](SkierStandIn& p) { p.recoveryTime = 1.5f; });
+    PlayerSkier* prefab = NewForm("Skier", [](PlayerSkier& p) { p.recoveryTime = 1.5f; });
     Player* player = Spawn(prefab, OnGround(0.0f, 3.0f));
     ASSERT_NE(player, nullptr);
     AttachNode* head = NewNode(player, "Head", 1 << 1);
     AttachNode* hand = NewNode(player, "Hand", 1 << 1);
     player->attachNodes = Nodes({head, hand});
-    Attachment* crown = NewAttachment("crown", 1);
+    // The attachment that is never knocked off (a skier riding on another form).
+    Attachment* crown = NewAttachment(PlayerConstants::kUnlosableAttachmentName, 1);
     crown->replacesEqualOrHigher = true;
     crown->knockOffEffect = NewObject("Crown Shards");
     Attachment* hat = NewAttachment("Hat", 1);
@@ -29,7 +31,7 @@ TEST_F(PlayerAttachmentTest, LosingTheTopAttachmentKnocksItOffWithRecoveryAndABo
     // The crown takes the head; the hat moves to the free hand without its detach effect.
     ASSERT_TRUE(IsLive(hand->GetAttached()));
     EXPECT_EQ("Hat", flowtext::Utf8(hand->GetAttached()->attachmentName));
-    EXPECT_EQ("crown", flowtext::Utf8(head->GetAttached()->attachmentName));
+    EXPECT_EQ(PlayerConstants::kUnlosableAttachmentName, flowtext::Utf8(head->GetAttached()->attachmentName));
     EXPECT_TRUE(player->HasAttachmentNamed(flowtext::Str("Hat")));
     EXPECT_TRUE(player->HasAttachNodeNamed(hand->get_gameObject()));
     int lost = 0;
@@ -41,7 +43,7 @@ TEST_F(PlayerAttachmentTest, LosingTheTopAttachmentKnocksItOffWithRecoveryAndABo
     EXPECT_TRUE(player->LoseTopAttachment());
     EXPECT_EQ(1, lost);
     EXPECT_FALSE(player->HasAttachmentNamed(flowtext::Str("Hat")));
-    EXPECT_TRUE(player->HasAttachmentNamed(flowtext::Str("crown")));
+    EXPECT_TRUE(player->HasAttachmentNamed(flowtext::Str(PlayerConstants::kUnlosableAttachmentName)));
     EXPECT_FLOAT_EQ(1.5f, player->cooldownTimer);
     EXPECT_FLOAT_EQ(1.5f, player->protectionTimer);
     EXPECT_FLOAT_EQ(player->knockOffBounce, player->motor->velocity.y);
@@ -52,9 +54,8 @@ TEST_F(PlayerAttachmentTest, LosingTheTopAttachmentKnocksItOffWithRecoveryAndABo
 
 TEST_F(PlayerAttachmentTest, InteractionNeedsAMatchingTagAnAcceptingTriggerAndNoProtection)
 {
-    SkierStandIn* prefab =
-        NewForm("Skier", [](SkierStandIn& p)
-                { p.interactionTags = ArrayOf<scripthost::ManagedString>({flowtext::Str("ride")}); });
+    PlayerSkier* prefab = NewForm("Skier", [](PlayerSkier& p)
+                                  { p.interactionTags = ArrayOf<scripthost::ManagedString>({flowtext::Str("ride")}); });
     Player* player = Spawn(prefab, OnGround(0.0f));
     ASSERT_NE(player, nullptr);
     auto* trigger = NewBehaviour<PlayerInteractionTrigger>("Sled");

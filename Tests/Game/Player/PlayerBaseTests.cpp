@@ -31,12 +31,12 @@ class PlayerBaseTest : public SlopePlayerTest
 
 TEST_F(PlayerBaseTest, TheTrailKeepsTheLastPointsAtLeastASpacingApartAndAStillPlayerRecordsNothing)
 {
-    SkierStandIn* prefab = NewForm("Skier",
-                                   [](SkierStandIn& p)
-                                   {
-                                       p.trailSpacing = 0.5f;
-                                       p.trailLength = 3.0f;
-                                   });
+    PlayerSkier* prefab = NewForm("Skier",
+                                  [](PlayerSkier& p)
+                                  {
+                                      p.trailSpacing = 0.5f;
+                                      p.trailLength = 3.0f;
+                                  });
     const Vector3 start = OnGround(0.0f);
     Player* player = Spawn(prefab, start);
     ASSERT_NE(player, nullptr);
@@ -64,7 +64,7 @@ TEST_F(PlayerBaseTest, TheTrailKeepsTheLastPointsAtLeastASpacingApartAndAStillPl
 
 TEST_F(PlayerBaseTest, AFreshPlayerIsProtectedForItsSpawnProtectionTime)
 {
-    SkierStandIn* prefab = NewForm("Skier");
+    PlayerSkier* prefab = NewForm("Skier");
     Player* player = Spawn(prefab, OnGround(0.0f));
     ASSERT_NE(player, nullptr);
     EXPECT_TRUE(player->IsProtected());
@@ -78,42 +78,47 @@ TEST_F(PlayerBaseTest, AFreshPlayerIsProtectedForItsSpawnProtectionTime)
 
 TEST_F(PlayerBaseTest, HazardReactionsByKindAndAnImmuneKindIsStillToldAndAnnounced)
 {
-    SkierStandIn* prefab =
-        NewForm("Skier", [](SkierStandIn& p)
+    PlayerSkier* prefab =
+        NewForm("Skier", [](PlayerSkier& p)
                 { p.immuneHazardKinds = ArrayOf<scripthost::ManagedString>({flowtext::Str("lava")}); });
     Player* player = Spawn(prefab, OnGround(0.0f));
     ASSERT_NE(player, nullptr);
+    // Unprotected, so the skiing form reacts: a hit slows it down (announced as a change to itself), a freeze
+    // without a frozen form is resisted.
+    player->protectionTimer = 0.0f;
     std::vector<std::pair<Player*, Player*>> hits;
     auto token = Player::HazardHit.Add([&](Player* hit, Player* now, HazardRef*) { hits.emplace_back(hit, now); });
+    std::vector<std::string> reactions;
+    auto slowed = Player::FormChanged.Add([&](Player*, Player*) { reactions.push_back("slowed"); });
+    auto resisted = Player::FreezeResisted.Add([&](Player*) { reactions.push_back("resisted"); });
 
     struct Case
     {
         const char* kind;
-        const char* expectedCall; // empty: no reaction
+        const char* reaction; // empty: none
+        float speedAfter;
     };
-    const Case cases[] = {{"lava", ""}, {"rock", "Skier.TakeHit 7 1"}, {"freeze", "Skier.Freeze"}};
+    const Case cases[] = {{"lava", "", 10.0f}, {"rock", "slowed", 3.0f}, {"freeze", "resisted", 10.0f}};
     for (const Case& c : cases)
     {
         SCOPED_TRACE(c.kind);
-        StandInCallLog::Clear();
+        reactions.clear();
         hits.clear();
+        player->motor->velocity = Vector3(10.0f, 0.0f, 0.0f);
         auto* hazard = NewBehaviour<Hazard>("Hazard");
         hazard->kind = flowtext::Str(c.kind);
         hazard->speedLoss = 7.0f;
         player->HitByHazard(hazard);
-        if (*c.expectedCall != '\0')
-            EXPECT_TRUE(StandInCallLog::Has(c.expectedCall));
-        else
-        {
-            EXPECT_FALSE(StandInCallLog::Has("Skier.TakeHit 7 1"));
-            EXPECT_FALSE(StandInCallLog::Has("Skier.Freeze"));
-        }
+        EXPECT_EQ(*c.reaction != '\0' ? std::vector<std::string>{c.reaction} : std::vector<std::string>{}, reactions);
+        EXPECT_NEAR(c.speedAfter, player->motor->velocity.x, 1e-4f);
         ASSERT_EQ(1u, hits.size());
         EXPECT_EQ(hits[0].first, player);
         EXPECT_EQ(hits[0].second, player);
         // Told: the hazard's default hit action takes it out of play.
         EXPECT_FALSE(hazard->get_gameObject()->get_activeSelf());
     }
+    Player::FormChanged.Remove(slowed);
+    Player::FreezeResisted.Remove(resisted);
     // A suspended player ignores hazards.
     hits.clear();
     player->suspended = true;
@@ -133,7 +138,7 @@ TEST_F(PlayerBaseTest, AnAirbornePlayerBreaksALineColliderOnlyAboveItsBreakSpeed
         bool breaks;
     };
     const Case cases[] = {{-20.0f, false, true}, {-15.0f, false, false}, {-20.0f, true, false}};
-    SkierStandIn* prefab = NewForm("Skier");
+    PlayerSkier* prefab = NewForm("Skier");
     for (const Case& c : cases)
     {
         SCOPED_TRACE(c.impactSpeed);
@@ -159,11 +164,11 @@ TEST_F(PlayerBaseTest, AnAirbornePlayerBreaksALineColliderOnlyAboveItsBreakSpeed
 
 TEST_F(PlayerBaseTest, SeedingTheTrailWithMoreLayersThanSlotsStaysInsideTheBuffer)
 {
-    SkierStandIn* layerForm = NewForm("Rider");
+    PlayerSkier* layerForm = NewForm("Rider");
     CarriedLayer* layerPrefab = NewLayerPrefab("Mount", layerForm, 0.5f);
-    SkierStandIn* prefab =
+    PlayerSkier* prefab =
         NewForm("Skier",
-                [&](SkierStandIn& p)
+                [&](PlayerSkier& p)
                 {
                     p.trailSpacing = 0.5f;
                     p.trailLength = 1.0f; // two slots
@@ -184,7 +189,7 @@ TEST_F(PlayerBaseTest, ThePowerUpMadeAtStartTakesTheMotorAndARaiseClearsProtecti
     powerPrefab->SetActive(false);
     auto* power = powerPrefab->AddComponent<FlamePowerup>();
     power->level1 = scripthost::Heap::New<FlamePowerupLevel>(&scripthost::ClassOf<FlamePowerupLevel>());
-    SkierStandIn* prefab = NewForm("Skier", [&](SkierStandIn& p) { p.powerUpPrefab = powerPrefab; });
+    PlayerSkier* prefab = NewForm("Skier", [&](PlayerSkier& p) { p.powerUpPrefab = powerPrefab; });
     powerPrefab->SetActive(true);
     Player* player = Spawn(prefab, OnGround(0.0f));
     ASSERT_NE(player, nullptr);

@@ -22,7 +22,7 @@ class PlayerEventTest : public SlopePlayerTest
 
 TEST_F(PlayerEventTest, APlayerThatIsNotTheActiveOneRaisesNoGatedEventsButAttachmentLostArrives)
 {
-    SkierStandIn* prefab = NewForm("Skier");
+    PlayerSkier* prefab = NewForm("Skier");
     Player* active = Spawn(prefab, OnGround(0.0f));
     Player* other = Spawn(prefab, OnGround(5.0f), PlayerType::Companion);
     ASSERT_NE(other, nullptr);
@@ -74,10 +74,12 @@ TEST_F(PlayerEventTest, AListenerRemovedDuringARaiseStillGetsThatRaise)
 
 TEST_F(PlayerEventTest, HazardHitNamesTwoPlayersWhenTheReactionReplacedTheForm)
 {
-    SkierStandIn* frozen = NewForm("Frozen");
-    SkierStandIn* prefab = NewForm("Skier", [&](SkierStandIn& p) { p.frozenForm = frozen->get_gameObject(); });
+    PlayerSkier* frozen = NewForm("Frozen");
+    PlayerSkier* prefab = NewForm("Skier", [&](PlayerSkier& p) { p.frozenFormPrefab = frozen->get_gameObject(); });
     Player* player = Spawn(prefab, OnGround(0.0f));
     ASSERT_NE(player, nullptr);
+    // A protected skier resists the freeze.
+    player->protectionTimer = 0.0f;
     Player* hit = nullptr;
     Player* now = nullptr;
     auto token = Player::HazardHit.Add(
@@ -100,7 +102,7 @@ TEST_F(PlayerEventTest, HazardHitNamesTwoPlayersWhenTheReactionReplacedTheForm)
 
 TEST_F(PlayerEventTest, AThrowingHandlerEndsThatRaiseIsReportedOnceAndTheFrameGoesOn)
 {
-    SkierStandIn* prefab = NewForm("Skier");
+    PlayerSkier* prefab = NewForm("Skier");
     Player* player = Spawn(prefab, OnGround(0.0f, 1.5f));
     ASSERT_NE(player, nullptr);
     player->motor->gravity = -10.0f;

@@ -10,11 +10,10 @@ class PlayerFormTest : public SlopePlayerTest
 {
   protected:
     // A form prefab with one attach point for attachments of the kinds.
-    SkierStandIn* FormWithNode(const char* name, int32_t kinds,
-                               const std::function<void(SkierStandIn&)>& configure = {})
+    PlayerSkier* FormWithNode(const char* name, int32_t kinds, const std::function<void(PlayerSkier&)>& configure = {})
     {
         return NewForm(name,
-                       [&](SkierStandIn& p)
+                       [&](PlayerSkier& p)
                        {
                            p.attachNodes = Nodes({NewNode(&p, "Head", kinds)});
                            if (configure)
@@ -32,12 +31,11 @@ class PlayerFormTest : public SlopePlayerTest
 
 TEST_F(PlayerFormTest, AChangeKeepsThePlayerTypeAndTheAttachmentsAndARefusedOneShowsItsDetachEffect)
 {
-    SkierStandIn* next = FormWithNode("Next", 1 << 1);
-    SkierStandIn* prefab =
-        NewForm("Skier",
-                [&](SkierStandIn& p) {
-                    p.attachNodes = Nodes({NewNode(&p, "Head", 1 << 1), NewNode(&p, "Hand", 1 << 2)});
-                });
+    PlayerSkier* next = FormWithNode("Next", 1 << 1);
+    PlayerSkier* prefab = NewForm("Skier",
+                                  [&](PlayerSkier& p) {
+                                      p.attachNodes = Nodes({NewNode(&p, "Head", 1 << 1), NewNode(&p, "Hand", 1 << 2)});
+                                  });
     Player* player = Spawn(prefab, OnGround(0.0f, 3.0f));
     ASSERT_NE(player, nullptr);
     Attachment* hat = NewAttachment("Hat", 1);
@@ -88,20 +86,20 @@ TEST_F(PlayerFormTest, AChangeKeepsThePlayerTypeAndTheAttachmentsAndARefusedOneS
 
 TEST_F(PlayerFormTest, MountingCarriesTheOldFormAndLosingTheLayerRestoresIt)
 {
-    SkierStandIn* riderPrefab = nullptr;
+    PlayerSkier* riderPrefab = nullptr;
     CarriedLayer* riderLayer = nullptr;
-    SkierStandIn* mountPrefab = FormWithNode("Mount", 1 << 1,
-                                             [](SkierStandIn& p)
-                                             {
-                                                 p.recoveryTime = 2.5f;
-                                                 p.maxCarriedLayers = 2;
-                                                 p.trailSpacing = 0.5f;
-                                                 p.trailLength = 10.0f;
-                                             });
-    SkierStandIn* spare = NewForm("Spare");
+    PlayerSkier* mountPrefab = FormWithNode("Mount", 1 << 1,
+                                            [](PlayerSkier& p)
+                                            {
+                                                p.recoveryTime = 2.5f;
+                                                p.maxCarriedLayers = 2;
+                                                p.trailSpacing = 0.5f;
+                                                p.trailLength = 10.0f;
+                                            });
+    PlayerSkier* spare = NewForm("Spare");
     CarriedLayer* spareLayer = NewLayerPrefab("Spare layer", spare, 1.0f);
     riderPrefab =
-        FormWithNode("Rider", 1 << 1, [&](SkierStandIn& p) { p.mountableForms = ArrayOf<Player>({mountPrefab}); });
+        FormWithNode("Rider", 1 << 1, [&](PlayerSkier& p) { p.mountableForms = ArrayOf<Player>({mountPrefab}); });
     riderLayer = NewLayerPrefab("Rider layer", riderPrefab, 1.0f);
     riderPrefab->layerPrefab = riderLayer;
 
@@ -146,9 +144,9 @@ TEST_F(PlayerFormTest, MountingCarriesTheOldFormAndLosingTheLayerRestoresIt)
 
 TEST_F(PlayerFormTest, WithOneCarriedLayerAllowedAPlayerCarryingOneCannotMount)
 {
-    SkierStandIn* mountPrefab = NewForm("Mount");
-    SkierStandIn* riderPrefab =
-        NewForm("Rider", [&](SkierStandIn& p) { p.mountableForms = ArrayOf<Player>({mountPrefab}); });
+    PlayerSkier* mountPrefab = NewForm("Mount");
+    PlayerSkier* riderPrefab =
+        NewForm("Rider", [&](PlayerSkier& p) { p.mountableForms = ArrayOf<Player>({mountPrefab}); });
     riderPrefab->layerPrefab = NewLayerPrefab("Rider layer", riderPrefab, 1.0f);
     mountPrefab->mountableForms = ArrayOf<Player>({mountPrefab});
     mountPrefab->layerPrefab = NewLayerPrefab("Mount layer", mountPrefab, 1.0f);

@@ -14,20 +14,20 @@ class PlayerLayerTest : public SlopePlayerTest
 
 TEST_F(PlayerLayerTest, LayersFollowAlongTheTrailAtTheirSpacingWithTheConnectorMidway)
 {
-    SkierStandIn* form = NewForm("Rider");
+    PlayerSkier* form = NewForm("Rider");
     CarriedLayer* sled = NewLayerPrefab("Sled", form, 2.0f);
     ZorvaEngine::GameObject* rope = NewObject("Rope");
     rope->get_transform()->set_parent(sled->get_transform());
     sled->connector = rope->get_transform();
     CarriedLayer* dog = NewLayerPrefab("Dog", form, 1.5f);
-    SkierStandIn* prefab = NewForm("Skier",
-                                   [&](SkierStandIn& p)
-                                   {
-                                       p.trailSpacing = 0.5f;
-                                       p.trailLength = 10.0f;
-                                       p.maxCarriedLayers = 2;
-                                       p.startingLayers = ArrayOf<CarriedLayer>({sled, dog});
-                                   });
+    PlayerSkier* prefab = NewForm("Skier",
+                                  [&](PlayerSkier& p)
+                                  {
+                                      p.trailSpacing = 0.5f;
+                                      p.trailLength = 10.0f;
+                                      p.maxCarriedLayers = 2;
+                                      p.startingLayers = ArrayOf<CarriedLayer>({sled, dog});
+                                  });
     Player* player = Spawn(prefab, OnGround(0.0f));
     ASSERT_NE(player, nullptr);
     ASSERT_EQ(2u, player->carriedLayers.size());
@@ -57,16 +57,16 @@ TEST_F(PlayerLayerTest, LayersFollowAlongTheTrailAtTheirSpacingWithTheConnectorM
 
 TEST_F(PlayerLayerTest, DiscardingLayersOnRestoreKeepsOnlyTheRestoredForm)
 {
-    SkierStandIn* rider = NewForm("Rider");
+    PlayerSkier* rider = NewForm("Rider");
     CarriedLayer* riderLayer = NewLayerPrefab("Rider layer", rider, 1.0f);
     CarriedLayer* spare = NewLayerPrefab("Spare layer", rider, 1.0f);
-    SkierStandIn* prefab = NewForm("Mount",
-                                   [&](SkierStandIn& p)
-                                   {
-                                       p.maxCarriedLayers = 2;
-                                       p.discardLayersOnRestore = true;
-                                       p.startingLayers = ArrayOf<CarriedLayer>({riderLayer, spare});
-                                   });
+    PlayerSkier* prefab = NewForm("Mount",
+                                  [&](PlayerSkier& p)
+                                  {
+                                      p.maxCarriedLayers = 2;
+                                      p.discardLayersOnRestore = true;
+                                      p.startingLayers = ArrayOf<CarriedLayer>({riderLayer, spare});
+                                  });
     Player* mount = Spawn(prefab, OnGround(0.0f, 3.0f));
     ASSERT_NE(mount, nullptr);
     ASSERT_EQ(2u, mount->carriedLayers.size());

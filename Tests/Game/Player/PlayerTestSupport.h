@@ -1,15 +1,15 @@
 #pragma once
 // The slope tests' started player with a flat layer-0 world at height 0 and the camera over its start, and
-// helpers that make player-form prefabs (a motor and a test form), attach points, attachments and carried
-// layers. Prefabs are live objects far from the slope, without gravity (copies keep a prefab's active
-// state), and never registered, so they raise no events.
+// helpers that make player-form prefabs (a motor and a skiing form, without a Skier unless asked), attach
+// points, attachments and carried layers. Prefabs are live objects far from the slope, without gravity (copies keep a
+// prefab's active state), and never registered, so they raise no events.
 
 #include "Game/Flow/Attachment.h"
 #include "Game/Flow/PlayerManager.h"
-#include "Game/Flow/StandIns/WorldStandIns.h"
 #include "Game/Player/CarriedLayer.h"
 #include "Game/Player/CircleCollider.h"
 #include "Game/Player/Player.h"
+#include "Game/Player/PlayerSkier.h"
 #include "Game/World/Hazard.h"
 #include "Game/World/Terrain/ObjectPool.h"
 #include "Game/World/Terrain/StandIns/StandInCallLog.h"
@@ -17,6 +17,7 @@
 
 #include <functional>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 class SlopePlayerTest : public TerrainPlayerTest
@@ -36,22 +37,24 @@ class SlopePlayerTest : public TerrainPlayerTest
         StandInCallLog::Clear();
     }
 
-    // A form prefab: a motor of radius 0.5 without gravity and a test form, configured before it wakes.
-    SkierStandIn* NewForm(const char* name, const std::function<void(SkierStandIn&)>& configure = {})
+    // A form prefab: a motor of radius 0.5 without gravity and a form (the plain skiing form by default),
+    // configured before it wakes.
+    template <class T = PlayerSkier>
+    T* NewForm(const char* name, const std::type_identity_t<std::function<void(T&)>>& configure = {})
     {
         ZorvaEngine::GameObject* object = NewObject(name);
         object->SetActive(false);
         object->get_transform()->set_position({-5000.0f, 5000.0f, 0.0f});
         auto* motor = object->AddComponent<CircleCollider>();
         motor->gravity = 0.0f;
-        auto* form = object->AddComponent<SkierStandIn>();
+        auto* form = object->AddComponent<T>();
         form->identifier = flowtext::Str(name);
         if (configure)
             configure(*form);
         object->SetActive(true);
         return form;
     }
-    Player* Spawn(SkierStandIn* prefab, Vector3 at, PlayerType type = PlayerType::Main)
+    Player* Spawn(Player* prefab, Vector3 at, PlayerType type = PlayerType::Main)
     {
         return PlayerManager::Spawn(prefab->get_gameObject(), at, ZorvaEngine::Quaternion::get_identity(), type);
     }
@@ -78,7 +81,7 @@ class SlopePlayerTest : public TerrainPlayerTest
         attachment->get_transform()->set_position({-5000.0f, 4000.0f, 0.0f});
         return attachment;
     }
-    static CarriedLayer* NewLayerPrefab(const char* name, SkierStandIn* form, float spacing)
+    static CarriedLayer* NewLayerPrefab(const char* name, Player* form, float spacing)
     {
         auto* layer = NewBehaviour<CarriedLayer>(name);
         layer->layerName = flowtext::Str(name);

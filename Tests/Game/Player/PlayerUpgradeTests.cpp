@@ -3,6 +3,7 @@
 
 #include "Game/Flow/StandIns/ItemStoreStandIn.h"
 #include "Game/Player/PlayerConstants.h"
+#include "Game/Player/Skier.h"
 #include "Game/Player/StandIns/UpgradeStandIns.h"
 #include "Game/UI/Widgets/UpgradeLevelTable.h"
 #include "Game/World/FlamePowerup.h"
@@ -16,8 +17,8 @@ class PlayerUpgradeTest : public SlopePlayerTest
   protected:
     void TearDown() override
     {
-        for (auto& reader : Player::upgradeStatReaders)
-            reader = nullptr;
+        // The snowball's reader belongs to a form not built yet; the tests set it by hand.
+        Player::upgradeStatReaders[3] = nullptr;
         SlopePlayerTest::TearDown();
     }
     // A table for the form with one row per value: the entry at column 0 holds the value, under the key.
@@ -61,8 +62,8 @@ class PlayerUpgradeTest : public SlopePlayerTest
 
 TEST_F(PlayerUpgradeTest, AnEnabledPlayerTakesTheLastUpgradeOfItsGroupAndReadsItsColumn)
 {
-    SkierStandIn* prefab = NewForm("Skier", [](SkierStandIn& p) { p.upgradeGroup = flowtext::Str("skiers"); });
-    SkierStandIn* other = NewForm("Glider", [](SkierStandIn& p) { p.upgradeGroup = flowtext::Str("gliders"); });
+    PlayerSkier* prefab = NewForm("Skier", [](PlayerSkier& p) { p.upgradeGroup = flowtext::Str("skiers"); });
+    PlayerSkier* other = NewForm("Glider", [](PlayerSkier& p) { p.upgradeGroup = flowtext::Str("gliders"); });
     UpgradeLevelTable* table = NewTable(prefab, {1.5f, 2.5f}, "CircleCollider", "maxSpeed");
     UpgradeItemStandIn* wrongGroup = NewItem(NewTable(other, {9.0f}, "CircleCollider", "maxSpeed"), 1);
     UpgradeItemStandIn* first = NewItem(NewTable(prefab, {7.0f}, "CircleCollider", "maxSpeed"), 1);
@@ -87,7 +88,7 @@ TEST_F(PlayerUpgradeTest, AnEnabledPlayerTakesTheLastUpgradeOfItsGroupAndReadsIt
 
 TEST_F(PlayerUpgradeTest, TheUpgradeStatReadsTheLiveValueItsKeyNamesAndAnUnfilledKeyGivesZero)
 {
-    SkierStandIn* prefab = NewForm("Skier", [](SkierStandIn& p) { p.upgradeGroup = flowtext::Str("skiers"); });
+    PlayerSkier* prefab = NewForm("Skier", [](PlayerSkier& p) { p.upgradeGroup = flowtext::Str("skiers"); });
     UpgradeLevelTable* snowball = NewTable(prefab, {3.0f}, "PlayerSnowball", "timeLeft");
     snowball->playerFlag = true;
     Offer({NewItem(snowball, 1)});
@@ -107,23 +108,48 @@ TEST_F(PlayerUpgradeTest, APowerUpConfiguredFromTheUpgradedFormCopiesItsRatesAga
     powerPrefab->SetActive(false);
     auto* power = powerPrefab->AddComponent<FlamePowerup>();
     power->level1 = scripthost::Heap::New<FlamePowerupLevel>(&scripthost::ClassOf<FlamePowerupLevel>());
-    SkierStandIn* prefab = NewForm("Skier",
-                                   [&](SkierStandIn& p)
-                                   {
-                                       p.upgradeGroup = flowtext::Str("skiers");
-                                       p.powerUpPrefab = powerPrefab;
-                                   });
+    PlayerSkier* prefab = NewForm("Skier",
+                                  [&](PlayerSkier& p)
+                                  {
+                                      p.get_gameObject()->AddComponent<Skier>();
+                                      p.upgradeGroup = flowtext::Str("skiers");
+                                      p.powerUpPrefab = powerPrefab;
+                                  });
     powerPrefab->SetActive(true);
-    auto* skier = dynamic_cast<SkierStandIn*>(Spawn(prefab, OnGround(0.0f)));
+    auto* player = dynamic_cast<PlayerSkier*>(Spawn(prefab, OnGround(0.0f)));
+    ASSERT_NE(player, nullptr);
+    Skier* skier = player->GetSkier();
     ASSERT_NE(skier, nullptr);
-    auto* made = dynamic_cast<FlamePowerup*>(skier->powerUp);
+    auto* made = dynamic_cast<FlamePowerup*>(player->powerUp);
     ASSERT_NE(made, nullptr);
-    made->SetConfig(skier);
+    // The skiing form configured its power-up with its skier when it woke: the flame reads the jump speeds.
+    EXPECT_EQ(made->GetConfig(), skier);
     ASSERT_FLOAT_EQ(made->baseTuningA, skier->jumpSpeedMin);
+    ASSERT_FLOAT_EQ(made->baseTuningB, skier->jumpSpeedMax);
 
-    UpgradeItemStandIn* item = NewItem(NewTable(prefab, {15.0f}, "SkierStandIn", "jumpSpeedMin"), 1);
-    ASSERT_TRUE(item->ApplyTo(skier));
+    UpgradeItemStandIn* item = NewItem(NewTable(prefab, {15.0f}, "Skier", "jumpSpeedMin"), 1);
+    ASSERT_TRUE(item->ApplyTo(player));
     EXPECT_FLOAT_EQ(skier->jumpSpeedMin, 15.0f);
     EXPECT_FLOAT_EQ(made->baseTuningA, 15.0f) << "the power-up took the changed rate";
     EXPECT_EQ(made->GetConfig(), skier);
+}
+
+TEST_F(PlayerUpgradeTest, TheTimedFormStatReadsTheSkiingFormsCountdown)
+{
+    PlayerSkier* prefab = NewForm("Skier",
+                                  [](PlayerSkier& p)
+                                  {
+                                      p.upgradeGroup = flowtext::Str("skiers");
+                                      p.timedFormDelay = 3.0f;
+                                  });
+    UpgradeLevelTable* table = NewTable(prefab, {3.0f}, "PlayerSkier", "timedFormRemaining");
+    table->playerFlag = true;
+    Offer({NewItem(table, 1)});
+    auto* player = dynamic_cast<PlayerSkier*>(Spawn(prefab, OnGround(0.0f)));
+    ASSERT_NE(player, nullptr);
+    // Filled when the skiing classes registered with the game's module, as production start-up does.
+    ASSERT_TRUE(static_cast<bool>(Player::upgradeStatReaders[4]));
+    EXPECT_FLOAT_EQ(3.0f, player->GetUpgradeStat());
+    player->timedFormRemaining = 1.25f;
+    EXPECT_FLOAT_EQ(1.25f, player->GetUpgradeStat());
 }

@@ -2,8 +2,8 @@
 // the charge effects, the wait for the ground, the push to the level's minimum speed and the burn-down back
 // to the base values.
 
-#include "Game/Flow/StandIns/WorldStandIns.h"
 #include "Game/Player/CircleCollider.h"
+#include "Game/Player/Skier.h"
 #include "Game/World/FlamePowerup.h"
 #include "Game/World/TrailLine.h"
 #include "Tests/Game/World/Terrain/TerrainTestSupport.h"
@@ -46,7 +46,7 @@ class FlamePowerupTest : public TerrainPlayerTest
         return level;
     }
 
-    // A rider at (x, y) with its power-up on a child object, the motor and the tuning handed over.
+    // A rider at (x, y) with its power-up on a child object, the motor and its skier (the tuning) handed over.
     FlamePowerup* NewRider(float x, float y, bool secondLevelEnabled = true)
     {
         ZorvaEngine::GameObject* rider = NewObject("Rider");
@@ -54,7 +54,7 @@ class FlamePowerupTest : public TerrainPlayerTest
         rider->get_transform()->set_position({x, y, 0.0f});
         m_Motor = rider->AddComponent<CircleCollider>();
         m_Motor->maxSpeed = 20.0f;
-        m_Tuning = rider->AddComponent<SkierStandIn>();
+        m_Tuning = rider->AddComponent<Skier>();
         rider->SetActive(true);
 
         ZorvaEngine::GameObject* holder = NewObject("Power-up");
@@ -83,7 +83,7 @@ class FlamePowerupTest : public TerrainPlayerTest
 
     TerrainWorld* m_World = nullptr;
     CircleCollider* m_Motor = nullptr;
-    SkierStandIn* m_Tuning = nullptr;
+    Skier* m_Tuning = nullptr;
 };
 } // namespace
 

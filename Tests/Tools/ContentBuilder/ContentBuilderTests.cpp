@@ -53,6 +53,7 @@
 #include "Tools/ContentBuilder/InterfaceAtlasContent.h"
 #include "Tools/ContentBuilder/InterfaceRootContent.h"
 #include "Tools/ContentBuilder/PlacementContent.h"
+#include "Tools/ContentBuilder/PlayerContent.h"
 #include "Tools/ContentBuilder/PursuitContent.h"
 #include "Tools/ContentBuilder/RenderSettingsContent.h"
 #include "Tools/ContentBuilder/SceneContent.h"
@@ -235,22 +236,27 @@ TEST_F(ContentBuilderTest, MainDataHoldsTheGlobalManagersInSlotOrderThenLevelZer
     expected.insert(expected.end(), {GameObject::kClassID, Transform::kClassID, MonoBehaviour::kClassID});
     // The service bootstrap.
     expected.insert(expected.end(), {GameObject::kClassID, Transform::kClassID, MonoBehaviour::kClassID});
-    // The game run: eight screens and the result screen with a behaviour each; the front end's root (its
-    // scaler), the overlay backdrop and the flash (panel, group and element each), the dialog root and the
-    // menu manager; the game manager, the hint panel and the tip manager with a behaviour each; the banner
-    // with its three messages; the daily reward; the main camera's follow camera.
-    for (int i = 0; i < 10; ++i)
-        expected.insert(expected.end(), {GameObject::kClassID, Transform::kClassID, MonoBehaviour::kClassID});
+    // The game run: seven screens and the result screen with a behaviour each, the front end's root (its
+    // scaler); the overlay backdrop and the flash (panel, group and element each), the dialog root and the menu
+    // manager; the run's screen, the notification banner, with its three messages (panel, group, fade and
+    // message each): the collection banner with its row, the goal banner with its text and the reward message;
+    // the collection screen (screen, panel, group, fade) with its open and waiting panels, its row of days, the
+    // title, the contents row, the time left and the last day's tile (its spinner, pulse and picture, the
+    // spinner's tint, its day label and name); the game manager, the hint panel and the tip manager with a
+    // behaviour each; the daily reward; the main camera's follow camera.
+    const int GO = GameObject::kClassID, T = Transform::kClassID, MB = MonoBehaviour::kClassID;
+    for (int i = 0; i < 9; ++i)
+        expected.insert(expected.end(), {GO, T, MB});
     for (int i = 0; i < 2; ++i)
-        expected.insert(expected.end(), {GameObject::kClassID, Transform::kClassID, MonoBehaviour::kClassID,
-                                         MonoBehaviour::kClassID, MonoBehaviour::kClassID});
-    expected.insert(expected.end(), {GameObject::kClassID, Transform::kClassID});
+        expected.insert(expected.end(), {GO, T, MB, MB, MB});
+    expected.insert(expected.end(), {GO, T, GO, T, MB});
+    expected.insert(expected.end(), {GO, T, MB, GO, T, MB, MB, MB, MB, GO, T, GO, T, MB, MB, MB, MB, GO, T, MB});
+    expected.insert(expected.end(), {GO, T, MB, MB, MB, MB});
+    expected.insert(expected.end(), {GO, T, MB, MB, MB, MB, GO, T, GO, T, GO, T, GO, T, MB, GO, T, GO, T, MB});
+    expected.insert(expected.end(), {GO, T, MB, GO, T, GO, T, GO, T, MB, MB, GO, T, MB, GO, T, MB});
     for (int i = 0; i < 4; ++i)
-        expected.insert(expected.end(), {GameObject::kClassID, Transform::kClassID, MonoBehaviour::kClassID});
-    expected.insert(expected.end(), {GameObject::kClassID, Transform::kClassID, MonoBehaviour::kClassID,
-                                     MonoBehaviour::kClassID, MonoBehaviour::kClassID});
-    expected.insert(expected.end(), {GameObject::kClassID, Transform::kClassID, MonoBehaviour::kClassID});
-    expected.push_back(MonoBehaviour::kClassID);
+        expected.insert(expected.end(), {GO, T, MB});
+    expected.push_back(MB);
     // The bundle manager's object and the texture-theme switcher's.
     for (int object = 0; object < 2; ++object)
         expected.insert(expected.end(), {GameObject::kClassID, Transform::kClassID, MonoBehaviour::kClassID});
@@ -347,11 +353,11 @@ TEST_F(ContentBuilderTest, ScenesKeepTheirGameObjectsHierarchiesAndTransforms)
         }
         // The scene's objects, then the tween runner's game object, Transform and behaviour (and in level 0 the
         // game flow's game object, Transform and three behaviours, then the 17 objects of the sound content,
-        // the service bootstrap's three, the 63 of the game run, those of the bundle content and the 9 of the
+        // the service bootstrap's three, the 118 of the game run, those of the bundle content and the 9 of the
         // slope's, the language settings', the 9 of the placement content and the object pool's 3; in level 1 the boot
         // screen's object, Transform, source and two behaviours).
         const size_t flowObjects =
-            level.index == 0 ? 5 + 17 + 3 + 63 + kLevelZeroBundleObjectCount + 9 + kLanguageSettingsObjectCount + 9 + 3
+            level.index == 0 ? 5 + 17 + 3 + 118 + kLevelZeroBundleObjectCount + 9 + kLanguageSettingsObjectCount + 9 + 3
                              : 5;
         ASSERT_EQ(classes.size(),
                   static_cast<size_t>(first - 1) + 2 * scene.count + cameras + listeners + lights + 3 + flowObjects);
@@ -427,36 +433,69 @@ TEST_F(ContentBuilderTest, ScenesKeepTheirGameObjectsHierarchiesAndTransforms)
     }
 }
 
-TEST_F(ContentBuilderTest, LevelZeroPlacesTheSkierOnTheSlope)
+TEST_F(ContentBuilderTest, LevelZeroHoldsTheGameObjectAndTheSkierIsAPrefab)
 {
     BuildAndOpen();
     const SceneDescription& scene = *GetSceneDescription(0);
     const std::vector<int> classes = ClassesOf("mainData");
     const int32_t first =
         static_cast<int32_t>(std::find(classes.begin(), classes.end(), GameObject::kClassID) - classes.begin()) + 1;
-    // The sun closes the level's objects.
-    ASSERT_EQ(scene.count, 5u);
-    EXPECT_TRUE(scene.objects[4].hasDirectionalLight);
-    // "Game" (index 1) holds "Skier" (the slope is the terrain worlds); the overlay starts inactive on the UI
-    // layer. The main camera (first) carries a Camera and the scene's AudioListener after its Transform.
-    for (int32_t pathID = first; pathID < first + 10; ++pathID)
+    // The sun closes the level's objects; no skier stands in the scene (the game-state manager spawns one).
+    ASSERT_EQ(scene.count, 4u);
+    EXPECT_TRUE(scene.objects[3].hasDirectionalLight);
+    for (size_t i = 0; i < scene.count; ++i)
+        EXPECT_STRNE(scene.objects[i].name, "Skier");
+    // The main camera (first) carries a Camera and the scene's AudioListener after its Transform; then "Game"
+    // and the overlay, which starts inactive on the UI layer.
+    for (int32_t pathID = first; pathID < first + 8; ++pathID)
         Read<Object>("mainData", pathID);
     EXPECT_NE(dynamic_cast<Camera*>(Object::FindLiveObject(InstanceIDOf("mainData", first + 2))), nullptr);
     EXPECT_NE(dynamic_cast<AudioListener*>(Object::FindLiveObject(InstanceIDOf("mainData", first + 3))), nullptr);
-    GameObject* skier = dynamic_cast<GameObject*>(Object::FindLiveObject(InstanceIDOf("mainData", first + 6)));
-    ASSERT_NE(skier, nullptr);
-    EXPECT_STREQ(skier->GetName(), "Skier");
-    EXPECT_EQ(skier->GetTag(), 6);
-    Transform* skierTransform = skier->GetTransformPtr();
-    ASSERT_NE(skierTransform, nullptr);
-    EXPECT_EQ(skierTransform->GetLocalPosition(), Vector3f(-8.0f, 2.5f, 0.0f));
-    ASSERT_NE(skierTransform->GetParent(), nullptr);
-    EXPECT_STREQ(skierTransform->GetParent()->GetGameObjectPtr()->GetName(), "Game");
-    GameObject* overlay = dynamic_cast<GameObject*>(Object::FindLiveObject(InstanceIDOf("mainData", first + 8)));
+    GameObject* game = dynamic_cast<GameObject*>(Object::FindLiveObject(InstanceIDOf("mainData", first + 4)));
+    ASSERT_NE(game, nullptr);
+    EXPECT_STREQ(game->GetName(), "Game");
+    GameObject* overlay = dynamic_cast<GameObject*>(Object::FindLiveObject(InstanceIDOf("mainData", first + 6)));
     ASSERT_NE(overlay, nullptr);
     EXPECT_STREQ(overlay->GetName(), "Pause Overlay");
     EXPECT_FALSE(overlay->IsActive());
     EXPECT_EQ(overlay->GetLayer(), 5u);
+}
+
+TEST_F(ContentBuilderTest, TheSkiingFormsArePrefabsListedInTheResourceDirectory)
+{
+    BuildAndOpen();
+    const std::vector<int> shared = ClassesOf("sharedassets0.assets");
+    ResourceManager* resources = nullptr;
+    const std::vector<int> classes = ClassesOf("mainData");
+    for (size_t i = 0; i < classes.size(); ++i)
+        if (classes[i] == ResourceManager::kClassID)
+            resources = Read<ResourceManager>("mainData", static_cast<int32_t>(i) + 1);
+    ASSERT_NE(resources, nullptr);
+    // The forms come before the world objects, the language files and the interface root: nine script assets
+    // and seven Sounds (each after its clip) first.
+    const int32_t end =
+        static_cast<int32_t>(shared.size()) - 2 - kInterfaceRootObjectCount - GetWorldObjectAssetCount();
+    int32_t at = end - GetPlayerContentAssetCount() + 1 + 9 + 2 * 7;
+    for (int i = 0; i < GetSkiingFormCount(); ++i)
+    {
+        SCOPED_TRACE(GetSkiingFormName(i));
+        GameObject* root = Read<GameObject>("sharedassets0.assets", at);
+        ASSERT_NE(root, nullptr);
+        EXPECT_STREQ(root->GetName(), GetSkiingFormName(i));
+        EXPECT_TRUE(root->IsActive()) << "copies start active";
+        const ResourceManager::Range range = resources->GetPathRange(GetSkiingFormResourcePath(i));
+        ASSERT_EQ(range.second - range.first, 1);
+        EXPECT_EQ(range.first->second.GetInstanceID(), InstanceIDOf("sharedassets0.assets", at));
+        // The root: transform, motor, audio source, emitter, skier and form; then the body with its sprite.
+        EXPECT_EQ(shared[at + 3 - 1], AudioSource::kClassID);
+        GameObject* body = Read<GameObject>("sharedassets0.assets", at + 7);
+        ASSERT_NE(body, nullptr);
+        EXPECT_STREQ(body->GetName(), "Body");
+        EXPECT_EQ(shared[at + 10 - 1], MeshRenderer::kClassID);
+        at += std::string(GetSkiingFormClass(i)) == "PlayerSkierTimedEmote" ? 17 : 12;
+    }
+    EXPECT_EQ(at - 1, end);
+    EXPECT_STREQ(kSkierResourcePath, GetSkiingFormResourcePath(0));
 }
 
 TEST_F(ContentBuilderTest, LevelsHoldNoGlobalManagersAndSharedAssetsStartWithPreloadData)
@@ -494,9 +533,10 @@ TEST_F(ContentBuilderTest, LevelsHoldNoGlobalManagersAndSharedAssetsStartWithPre
                                                  MonoBehaviour::kClassID});
             expected.push_back(MonoScript::kClassID);
             // The game run's scripts as they are first used, and its prefabs: the start gate and banner, the
-            // best marker (marker and label), the snow tree, the front end's three dialog prefabs, the two tip
-            // triggers, the gift's three pieces and the gift, six reward items, the distance marker. The snow tree
-            // is followed by the spawn set's script and the menu's background set.
+            // best marker (marker and label), the snow tree, the front end's three dialog prefabs, the day-tile
+            // prefab, the two tip triggers, the gift's three pieces (each with its marker) and the gift, six
+            // reward items, the distance marker. The snow tree is followed by the spawn set's script and the
+            // menu's background set.
             const int MS = MonoScript::kClassID, GO = GameObject::kClassID, T = Transform::kClassID,
                       MB = MonoBehaviour::kClassID, BC = BoxCollider::kClassID;
             expected.insert(expected.end(), {MS, GO, T, GO, T, MS, MS, GO, T, MB, MB, GO, T, MS, GO, T, MB});
@@ -510,9 +550,14 @@ TEST_F(ContentBuilderTest, LevelsHoldNoGlobalManagersAndSharedAssetsStartWithPre
             expected.insert(expected.end(),
                             {GO, T, MB, MB, MB, MB, GO, T, MB, GO, T, MB, GO, T, MB, GO, T, MB, BC, MB, GO, T, MB});
             expected.push_back(MS); // the flash's
-            expected.insert(expected.end(),
-                            {MS, MS, GO, T, MB, GO, T, MB, MS, MS, MS, MS, GO, T, GO, T, GO, T, MS, GO, T, MB});
-            expected.insert(expected.end(), {MS, GO, T, MB});
+            // The banner and its messages; the collection screen and the day-tile prefab (tile, picture, day
+            // label, the next and done markers and the amount with its label); the last day's tile.
+            expected.insert(expected.end(), {MS, MS, MS, MS});
+            expected.insert(expected.end(), {MS, MS, GO, T, MB, GO, T, MB, GO, T, MB, GO, T, GO, T, GO, T, GO, T, MB});
+            expected.push_back(MS);
+            expected.insert(expected.end(), {MS, MS, GO, T, MB, GO, T, MB, MS});
+            expected.insert(expected.end(), {MS, GO, T, MB, GO, T, GO, T, MB, GO, T, GO, T, MB, GO, T});
+            expected.insert(expected.end(), {MS, GO, T, MB, MS, GO, T, MB});
             for (int reward = 1; reward < 6; ++reward)
                 expected.insert(expected.end(), {GO, T, MB});
             expected.insert(expected.end(), {MS, GO, T, MB, MB, MS});
@@ -582,6 +627,9 @@ TEST_F(ContentBuilderTest, LevelsHoldNoGlobalManagersAndSharedAssetsStartWithPre
             expected.insert(expected.end(), {GO, T, GO, T, MB, GO, T, MB});
             // The effects: the pool's script, the trail, burst, surface effect and flame prefabs.
             expected.insert(expected.end(), GetEffectAssetClasses(), GetEffectAssetClasses() + GetEffectAssetCount());
+            // The skiing forms.
+            expected.insert(expected.end(), GetPlayerContentAssetClasses(),
+                            GetPlayerContentAssetClasses() + GetPlayerContentAssetCount());
             // The world objects: their sounds, the coin's new components, the prefabs, the sets, the consumables.
             expected.insert(expected.end(), GetWorldObjectAssetClasses(),
                             GetWorldObjectAssetClasses() + GetWorldObjectAssetCount());
@@ -1074,8 +1122,9 @@ TEST_F(ContentBuilderTest, LevelZeroRenderSettingsHoldItsAmbientLightAndItsSixSi
     ASSERT_EQ(shared.size(),
               static_cast<size_t>(skyPathID + kInterfaceAtlasObjectCount + GetWorldContentObjectCount() +
                                   kLevelZeroBundleAssetCount + kInterfaceFontObjectCount + kTerrainAssetCount +
-                                  kLanguageSettingsScriptCount + GetEffectAssetCount() + 2 + kInterfaceRootObjectCount +
-                                  kPursuitAssetCount + kPlacementAssetCount + GetWorldObjectAssetCount()));
+                                  kLanguageSettingsScriptCount + GetEffectAssetCount() + GetPlayerContentAssetCount() +
+                                  GetWorldObjectAssetCount() + 2 + kInterfaceRootObjectCount + kPursuitAssetCount +
+                                  kPlacementAssetCount));
     EXPECT_EQ(settings->m_SkyboxMaterial.GetInstanceID(), InstanceIDOf("sharedassets0.assets", skyPathID));
     Material* sky = Read<Material>("sharedassets0.assets", skyPathID);
     ASSERT_NE(sky, nullptr);

@@ -1,6 +1,7 @@
 #include "Game/UI/Screens/StandIns/ScreenStandIns.h"
 
 #include "Game/Flow/FlowText.h"
+#include "Game/Flow/StandIns/ItemStandIns.h"
 #include "Game/World/Terrain/StandIns/StandInCallLog.h"
 
 #include <cstdio>
@@ -34,9 +35,31 @@ void RecordScreenStandIn::DeclareScriptMembers(scripthost::ClassBuilder<RecordSc
     c.Field<&RecordScreenStandIn::maxLength>("maxLength");
 }
 
+void SetCompleteBannerStandIn::SetReward(ItemStandIn* value)
+{
+    reward = value;
+    StandInCallLog::Record("SetCompleteBanner.SetReward " +
+                           (flowtext::IsLive(value) ? value->LogName() : std::string("null")));
+}
+
+void SetCompleteBannerStandIn::Present()
+{
+    ShowGroup();
+    ScheduleHide(displayTime);
+}
+
+void SetCompleteBannerStandIn::DeclareScriptMembers(scripthost::ClassBuilder<SetCompleteBannerStandIn>& c)
+{
+    c.Field<&SetCompleteBannerStandIn::reward>("reward", scripthost::kFieldPrivate)
+        .Field<&SetCompleteBannerStandIn::displayTime>("displayTime")
+        .Method<&SetCompleteBannerStandIn::SetReward>("SetReward")
+        .Method<&SetCompleteBannerStandIn::Present>("Present");
+}
+
 void DeclareScreenStandInScriptClasses(scripthost::ModuleBuilder& m)
 {
     m.Class<PlaceholderScreenStandIn>();
     m.Class<FirstRunScreenStandIn>();
     m.Class<RecordScreenStandIn>();
+    m.Class<SetCompleteBannerStandIn>();
 }

@@ -5,8 +5,11 @@
 // - FirstRunScreenStandIn: the first-run tutorial; `HasBeenSeen` answers its static `seen` (set by tests).
 // - RecordScreenStandIn: the end-of-run record screen with its two modes (a beaten friend's entry, or the new
 //   best with its record); both calls are recorded in the stand-ins' call log.
+// - SetCompleteBannerStandIn: the banner message that announces the day's reward, filled with the reward item
+//   (recorded in the call log); presented, it shows its group and hides it after displayTime seconds.
 
 #include "Game/Progress/ScoreBoard.h"
+#include "Game/UI/Screens/BannerMessages.h"
 #include "Game/UI/Screens/MenuScreen.h"
 
 #include <cstdint>
@@ -41,6 +44,20 @@ class RecordScreenStandIn : public MenuScreen
     void ShowRecord(int32_t mode, float score, const Tumblecrest::ScoreEntryRef& record);
 
     static void DeclareScriptMembers(scripthost::ClassBuilder<RecordScreenStandIn>& c);
+};
+
+class ItemStandIn;
+
+class SetCompleteBannerStandIn : public BannerMessage
+{
+    ZORVA_SCRIPT_CLASS(SetCompleteBannerStandIn, BannerMessage, "", "SetCompleteBannerStandIn")
+  public:
+    ItemStandIn* reward = nullptr;
+    float displayTime = 3.0f;
+
+    void SetReward(ItemStandIn* value);
+    void Present() override;
+    static void DeclareScriptMembers(scripthost::ClassBuilder<SetCompleteBannerStandIn>& c);
 };
 
 void DeclareScreenStandInScriptClasses(scripthost::ModuleBuilder& m);

@@ -35,9 +35,9 @@ class ConsumableTest : public WorldObjectTest
     {
         return Make<T>(name, Vector3(-6000.0f, 0.0f, 0.0f), configure);
     }
-    SkierStandIn* PlaceFlameRider(Vector3 at)
+    ProbeForm* PlaceFlameRider(Vector3 at)
     {
-        return PlacePlayer("Rider", at, PlayerType::Main, [&](SkierStandIn& p) { p.powerUpPrefab = FlamePrefab(); });
+        return PlacePlayer("Rider", at, PlayerType::Main, [&](ProbeForm& p) { p.powerUpPrefab = FlamePrefab(); });
     }
     static PrizeItemStandIn* NewPrize(const char* name) { return NewBehaviour<PrizeItemStandIn>(name); }
     static MysteryItem* NewMysteryItem(const char* name, PrizeItemStandIn* reward, int32_t base, int32_t increment)
@@ -53,7 +53,7 @@ class ConsumableTest : public WorldObjectTest
 
 TEST_F(ConsumableTest, UseLowersTheQuantityCountsAppliesCallsUsedAndThenSaves)
 {
-    SkierStandIn* rider = PlaceFlameRider(OnGround(0.0f));
+    ProbeForm* rider = PlaceFlameRider(OnGround(0.0f));
     auto* boost = NewConsumable<PowerBoostConsumable>("Power Boost");
     EXPECT_EQ(4, boost->targetLevel);
     EXPECT_EQ(nullptr, boost->Use()) << "nothing stored: not usable";
@@ -94,7 +94,7 @@ TEST_F(ConsumableTest, APowerBoostRefusesAnExcludedFormAndNoPlayer)
     auto* boost = NewConsumable<PowerBoostConsumable>("Power Boost");
     boost->SetQuantity(5);
     EXPECT_FALSE(boost->CanUse()) << "no current player";
-    SkierStandIn* rider = PlaceFlameRider(OnGround(0.0f));
+    ProbeForm* rider = PlaceFlameRider(OnGround(0.0f));
     ASSERT_TRUE(boost->CanUse());
     boost->excludedForms = ArrayOf<Player>({rider});
     EXPECT_FALSE(boost->CanUse()) << "its form's text is excluded";
@@ -108,10 +108,10 @@ TEST_F(ConsumableTest, AFormSwapClampsTheTiltAndLaunchesTheNewFormUpToItsMinimum
     for (const auto& [tilt, expected] : tilts)
         EXPECT_FLOAT_EQ(expected, swap->ClampTilt(tilt)) << tilt;
 
-    SkierStandIn* board = NewForm("Snowboard");
+    ProbeForm* board = NewForm<ProbeForm>("Snowboard");
     swap->formPrefab = board->get_gameObject();
     swap->SetQuantity(1);
-    SkierStandIn* rider = PlaceFlameRider(OnGround(0.0f, 3.0f));
+    ProbeForm* rider = PlaceFlameRider(OnGround(0.0f, 3.0f));
     rider->get_transform()->set_rotation(ZorvaEngine::Quaternion::Euler(0.0f, 0.0f, 90.0f));
     rider->GetMotor()->velocity = Vector3(0.0f, 4.0f, 0.0f);
     swap->excludedFormKeys = Texts({"snowboard"});
@@ -175,7 +175,7 @@ class MagnetTest : public ConsumableTest
 
 TEST_F(MagnetTest, AMagnetPullsAttractableCollectablesStraightAtItsSpeedPlusTheClosingSpeedForItsDuration)
 {
-    SkierStandIn* rider = PlaceFlameRider(OnGround(0.0f, 2.0f));
+    ProbeForm* rider = PlaceFlameRider(OnGround(0.0f, 2.0f));
     rider->GetMotor()->velocity = Vector3(5.0f, 0.0f, 0.0f);
     ASSERT_NE(SoundManager::Live(), nullptr);
     SoundManager::Live()->SetSoundOn(true);

@@ -26,7 +26,7 @@ class HazardTest : public WorldObjectTest
         WorldObjectTest::TearDown();
     }
     // Hits (speed loss 5, flags 1) the test forms took since the log was cleared.
-    static size_t TakenHits() { return StandInCallLog::Count("Skier.TakeHit 5 1"); }
+    static size_t TakenHits() { return StandInCallLog::Count("Probe.TakeHit 5 1"); }
 
     GameEvent<Player*, Player*, HazardRef*>::Token m_Token = 0;
     std::vector<std::pair<Player*, Hazard*>> m_Hits;
@@ -35,7 +35,7 @@ class HazardTest : public WorldObjectTest
 
 TEST_F(HazardTest, OfTwoPlayersInsideACircleHazardOnlyTheFirstIsHitEachFrame)
 {
-    SkierStandIn* first = PlacePlayer("First", OnGround(0.3f));
+    ProbeForm* first = PlacePlayer("First", OnGround(0.3f));
     PlacePlayer("Second", OnGround(-0.3f), PlayerType::Companion);
     ASSERT_EQ(2u, PlayerManager::GetPlayers(PlayerType::NotRegistered).size());
     auto* rock = Make<CircleHazard>("Rock", OnGround(0.0f),
@@ -74,7 +74,7 @@ TEST_F(HazardTest, ACircleReachIsStrictAndABoxIncludesItsEdges)
     {
         SCOPED_TRACE(c.what);
         PlayerManager::ResetForTests();
-        SkierStandIn* player = PlacePlayer("Rider", OnGround(c.dx, 0.5f + c.dy));
+        ProbeForm* player = PlacePlayer("Rider", OnGround(c.dx, 0.5f + c.dy));
         Hazard* hazard = nullptr;
         if (c.box)
             hazard = Make<BoxHazard>("Box", OnGround(0.0f),
@@ -96,9 +96,9 @@ TEST_F(HazardTest, ACircleReachIsStrictAndABoxIncludesItsEdges)
 
 TEST_F(HazardTest, TheBoxVariantsAskForAFreezeOrASnowballAndASnowBoxHitsWhenThePlayerCannotRoll)
 {
-    SkierStandIn* frozen = NewForm("Frozen Rider");
+    ProbeForm* frozen = NewForm<ProbeForm>("Frozen Rider");
     PlacePlayer("Rider", OnGround(0.0f), PlayerType::Main,
-                [&](SkierStandIn& p) { p.frozenForm = frozen->get_gameObject(); });
+                [&](ProbeForm& p) { p.frozenForm = frozen->get_gameObject(); });
     Make<SnowBox>("Snow Drift", OnGround(0.0f), [](SnowBox& h) { h.hitAction = 0; });
     StandInCallLog::Clear();
     Frame(0.05);
@@ -107,7 +107,7 @@ TEST_F(HazardTest, TheBoxVariantsAskForAFreezeOrASnowballAndASnowBoxHitsWhenTheP
     Make<FreezeBox>("Ice Sheet", OnGround(0.0f), [](FreezeBox& h) { h.hitAction = 0; });
     StandInCallLog::Clear();
     Frame(0.05);
-    EXPECT_TRUE(StandInCallLog::Has("Skier.Freeze"));
+    EXPECT_TRUE(StandInCallLog::Has("Probe.Freeze"));
     ASSERT_TRUE(IsLive(Player::current));
     EXPECT_EQ("Frozen Rider", NameOf(Player::current->get_gameObject())) << "the freeze changed the form";
 }
@@ -118,13 +118,13 @@ TEST_F(HazardTest, AFreezeZoneAsksEveryFrameAndAFreezingKindFreezesThroughThePla
     auto* zone = Make<FreezeZone>("Cold Air", OnGround(0.0f));
     StandInCallLog::Clear();
     RunFor(0.15, 0.05);
-    EXPECT_EQ(3u, StandInCallLog::Count("Skier.Freeze"));
+    EXPECT_EQ(3u, StandInCallLog::Count("Probe.Freeze"));
     zone->get_gameObject()->SetActive(false);
 
     Make<CircleHazard>("Icicle", OnGround(0.0f), [](CircleHazard& h) { h.kind = flowtext::Str("freeze"); });
     StandInCallLog::Clear();
     Frame(0.05);
-    EXPECT_EQ(1u, StandInCallLog::Count("Skier.Freeze"));
+    EXPECT_EQ(1u, StandInCallLog::Count("Probe.Freeze"));
     EXPECT_EQ(0u, TakenHits());
     ASSERT_EQ(1u, m_Hits.size()) << "the reaction is still announced";
 }
@@ -159,7 +159,7 @@ TEST_F(HazardTest, AHitShowsTheEffectAndTheHitObjectAndDespawnsWithHitActionTwo)
 
 TEST_F(HazardTest, ABreakableObstacleBreaksOnlyForTheListedIdentifiers)
 {
-    SkierStandIn* skier = PlacePlayer("skier", OnGround(0.0f));
+    ProbeForm* skier = PlacePlayer("skier", OnGround(0.0f));
     ZorvaEngine::GameObject* debris = NewObject("Debris");
     std::vector<std::string> spawned;
     const auto token = ObjectPool::spawned.Add([&](ZorvaEngine::GameObject* o) { spawned.push_back(NameOf(o)); });

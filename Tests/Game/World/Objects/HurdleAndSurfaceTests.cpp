@@ -44,7 +44,7 @@ class HurdleTest : public WorldObjectTest
 
 TEST_F(HurdleTest, WithoutListenersItNeverArmsButFollowsThePlayer)
 {
-    SkierStandIn* player = PlacePlayer("Rider", OnGround(-2.0f, 2.0f));
+    ProbeForm* player = PlacePlayer("Rider", OnGround(-2.0f, 2.0f));
     Hurdle* hurdle = NewHurdle(OnGround(0.0f, 0.0f), false);
     Frame(0.05);
     for (float dx : {-1.0f, 1.0f, 3.0f, 5.0f})
@@ -58,7 +58,7 @@ TEST_F(HurdleTest, WithoutListenersItNeverArmsButFollowsThePlayer)
 TEST_F(HurdleTest, AnAirborneEntryArmsAndTheExitClearsWithTheSideRecordedAtArming)
 {
     Listen();
-    SkierStandIn* player = PlacePlayer("Rider", OnGround(-2.0f, 2.0f));
+    ProbeForm* player = PlacePlayer("Rider", OnGround(-2.0f, 2.0f));
     Hurdle* hurdle = NewHurdle(OnGround(0.0f, 0.0f), false);
     Frame(0.05);
     Step(player, OnGround(-1.0f, 2.0f), false);
@@ -99,7 +99,7 @@ TEST_F(HurdleTest, AGroundedEntryALandingInBetweenOrMovingBackCountsNothing)
     {
         SCOPED_TRACE(c.what);
         PlayerManager::ResetForTests();
-        SkierStandIn* player = PlacePlayer("Rider", OnGround(x0 + c.start, 2.0f));
+        ProbeForm* player = PlacePlayer("Rider", OnGround(x0 + c.start, 2.0f));
         Hurdle* hurdle = NewHurdle(OnGround(x0, 0.0f), false);
         Step(player, OnGround(x0 + c.start, 2.0f), false);
         for (const auto& [dx, grounded, landing] : c.steps)
@@ -142,7 +142,7 @@ TEST_F(HurdleTest, WithTheSideCheckBothMustBeOnOneSideOfTheOverhangAndTheFlagIsT
     };
 
     // Under the overhang both: armed with the under side, cleared above it with that side.
-    SkierStandIn* player = PlacePlayer("Rider", OnGround(-2.0f, 2.0f));
+    ProbeForm* player = PlacePlayer("Rider", OnGround(-2.0f, 2.0f));
     Hurdle* under1 = NewHurdle(OnGround(0.0f, 2.0f), true);
     tall(under1);
     Frame(0.05);
@@ -221,8 +221,8 @@ TEST_F(SurfaceTest, ABounceWithUnitScalesAndNoBoostMirrorsTheVelocityAboutTheNor
 TEST_F(SurfaceTest, ASlideOnACoinSurfacePaysOneCoinPerPassedIntervalAndThePowerUpOnce)
 {
     LineCollider* line = NewFlatLine(0.0f);
-    SkierStandIn* player = PlacePlayer("Rider", OnGround(0.0f, 0.5f), PlayerType::Main,
-                                       [&](SkierStandIn& p) { p.powerUpPrefab = FlamePrefab(); });
+    ProbeForm* player = PlacePlayer("Rider", OnGround(0.0f, 0.5f), PlayerType::Main,
+                                    [&](ProbeForm& p) { p.powerUpPrefab = FlamePrefab(); });
     ASSERT_EQ(0, player->GetPowerLevel());
     auto* coins = Make<CoinSurface>("Coin Rail", OnGround(0.0f), [&](CoinSurface& c) { c.lineCollider = line; });
     const int32_t before = CoinsThisRun();
@@ -243,8 +243,8 @@ TEST_F(SurfaceTest, ACharacterThrownByALaunchSurfaceGetsNoPowerUpUnlessItIsThePl
 {
     LineCollider* launchLine = NewFlatLine(0.0f);
     LineCollider* coinLine = NewLine({OnGround(20.0f, 0.0f), OnGround(30.0f, 0.0f)});
-    SkierStandIn* player = PlacePlayer("Rider", OnGround(0.0f, 0.5f), PlayerType::Main,
-                                       [&](SkierStandIn& p) { p.powerUpPrefab = FlamePrefab(); });
+    ProbeForm* player = PlacePlayer("Rider", OnGround(0.0f, 0.5f), PlayerType::Main,
+                                    [&](ProbeForm& p) { p.powerUpPrefab = FlamePrefab(); });
     Make<LaunchSurface>("Booster", OnGround(0.0f), [&](LaunchSurface& l) { l.lineCollider = launchLine; });
     Make<CoinSurface>("Coin Booster", OnGround(25.0f), [&](CoinSurface& c) { c.lineCollider = coinLine; });
     CircleCollider* critter = NewCritterMotor();

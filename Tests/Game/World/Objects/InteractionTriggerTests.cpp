@@ -25,10 +25,10 @@ class InteractionTriggerTest : public WorldObjectTest
                                               { m_Crashed.emplace_back(t, p); });
     }
     // A player that may use "ride" triggers at once (no spawn protection), with one attach point for kind 1.
-    SkierStandIn* PlaceRider(Vector3 at)
+    ProbeForm* PlaceRider(Vector3 at)
     {
         return PlacePlayer("Rider", at, PlayerType::Main,
-                           [](SkierStandIn& p)
+                           [](ProbeForm& p)
                            {
                                p.spawnProtectionTime = 0.0f;
                                p.interactionTags = Texts({"ride"});
@@ -44,7 +44,7 @@ class InteractionTriggerTest : public WorldObjectTest
         fill(*trigger);
         return trigger;
     }
-    ZorvaEngine::GameObject* FormPrefab(const char* name) { return NewForm(name)->get_gameObject(); }
+    ZorvaEngine::GameObject* FormPrefab(const char* name) { return NewForm<ProbeForm>(name)->get_gameObject(); }
 
     std::vector<Player*> m_Interacted;
     std::vector<std::pair<PlayerInteractionTrigger*, Player*>> m_Crashed;
@@ -99,7 +99,7 @@ TEST_F(InteractionTriggerTest, TheVariantPicksTheFormAndSoundListAndAnyOtherInde
 TEST_F(InteractionTriggerTest, WithinTheCooldownATouchTransformsNothingButMayStillGiveAGift)
 {
     Attachment* bell = NewAttachment("Bell", 1);
-    SkierStandIn* rider = PlaceRider(OnGround(10.0f));
+    ProbeForm* rider = PlaceRider(OnGround(10.0f));
     PlayerInteractionTrigger* trigger = NewTrigger(OnGround(0.0f),
                                                    [&](PlayerInteractionTrigger& t)
                                                    {
@@ -118,7 +118,7 @@ TEST_F(InteractionTriggerTest, WithinTheCooldownATouchTransformsNothingButMaySti
 
 TEST_F(InteractionTriggerTest, ACrashingPlayerWithoutACrashPrefabGivesTheTriggersOwnMotorTheCrashVelocity)
 {
-    SkierStandIn* rider = PlacePlayer("Rider", OnGround(10.0f));
+    ProbeForm* rider = PlacePlayer("Rider", OnGround(10.0f));
     Sound* crunch = NewSound("Crunch");
     PlayerInteractionTrigger* trigger = NewTrigger(OnGround(0.0f),
                                                    [&](PlayerInteractionTrigger& t)
@@ -146,7 +146,7 @@ TEST_F(InteractionTriggerTest, ACrashingPlayerWithoutACrashPrefabGivesTheTrigger
 
 TEST_F(InteractionTriggerTest, APassingPlayerLeavesTheFallbackOnceItsDelayHasPassed)
 {
-    SkierStandIn* rider = PlacePlayer("Rider", OnGround(10.0f));
+    ProbeForm* rider = PlacePlayer("Rider", OnGround(10.0f));
     ZorvaEngine::GameObject* tracks = NewObject("Tracks");
     std::vector<std::string> spawned;
     const auto token = ObjectPool::spawned.Add([&](ZorvaEngine::GameObject* o) { spawned.push_back(NameOf(o)); });
@@ -178,12 +178,12 @@ TEST_F(InteractionTriggerTest, TheNewFormGetsTheGiftAndTheThemesExtrasEvenWhenOn
     auto* theme = NewBehaviour<ThemeItemStandIn>("Winter Theme");
     theme->attachmentPrefabs = ArrayOf<Attachment>({scarf});
     ASSERT_EQ(theme, ThemeItemStandIn::Live());
-    SkierStandIn* sled =
-        NewForm("Sled",
-                [](SkierStandIn& p) {
-                    p.attachNodes =
-                        Nodes({NewNode(&p, "Seat", 1 << 1), NewNode(&p, "Rail", 1 << 1), NewNode(&p, "Hook", 1 << 1)});
-                });
+    ProbeForm* sled = NewForm<ProbeForm>(
+        "Sled",
+        [](ProbeForm& p) {
+            p.attachNodes =
+                Nodes({NewNode(&p, "Seat", 1 << 1), NewNode(&p, "Rail", 1 << 1), NewNode(&p, "Hook", 1 << 1)});
+        });
     ZorvaEngine::GameObject* piece = NewObject("Stand Planks");
     auto* breakable = piece->AddComponent<BreakablePiece>();
     ZorvaEngine::GameObject* broken = NewObject("Broken Stand");

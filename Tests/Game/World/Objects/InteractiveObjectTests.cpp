@@ -39,8 +39,8 @@ class InteractiveObjectTest : public WorldObjectTest
 
 TEST_F(InteractiveObjectTest, OfTwoPlayersInsideOnlyTheFirstInTheListIsNotifiedAndOnlyOnce)
 {
-    SkierStandIn* first = PlacePlayer("First", OnGround(0.2f));
-    SkierStandIn* second = PlacePlayer("Second", OnGround(-0.2f));
+    ProbeForm* first = PlacePlayer("First", OnGround(0.2f));
+    ProbeForm* second = PlacePlayer("Second", OnGround(-0.2f));
     ASSERT_EQ(2u, PlayerManager::GetPlayers(PlayerType::Main).size());
     NewProbeTrigger(OnGround(0.0f));
     Frame(0.05);
@@ -54,7 +54,7 @@ TEST_F(InteractiveObjectTest, OfTwoPlayersInsideOnlyTheFirstInTheListIsNotifiedA
 TEST_F(InteractiveObjectTest, APlayerExactlyAtTheReachIsOutsideAndLeavingAndComingBackNotifiesAgain)
 {
     // Trigger radius 1 plus the motor's 0.5: the reach is 1.5, strictly less counts.
-    SkierStandIn* player = PlacePlayer("Rider", OnGround(1.5f));
+    ProbeForm* player = PlacePlayer("Rider", OnGround(1.5f));
     PlayerInteractionTrigger* trigger = NewProbeTrigger(OnGround(0.0f));
     RunFor(0.2, 0.05);
     EXPECT_TRUE(m_Entered.empty()) << "exactly at the reach";
@@ -73,7 +73,7 @@ TEST_F(InteractiveObjectTest, APlayerExactlyAtTheReachIsOutsideAndLeavingAndComi
 
 TEST_F(InteractiveObjectTest, AnEffectTriggerShowsItsEffectAFrameLaterNamesTheCurrentPlayerAndRestsUntilEnabled)
 {
-    SkierStandIn* player = PlacePlayer("Rider", OnGround(0.0f));
+    ProbeForm* player = PlacePlayer("Rider", OnGround(0.0f));
     ZorvaEngine::GameObject* burst = NewObject("Burst");
     std::vector<std::pair<Player*, EffectTrigger*>> raised;
     EffectTrigger::Triggered.Add([&](Player* p, EffectTrigger* t) { raised.emplace_back(p, t); });
@@ -102,7 +102,7 @@ TEST_F(InteractiveObjectTest, AnEffectTriggerShowsItsEffectAFrameLaterNamesTheCu
 
 TEST_F(InteractiveObjectTest, APowerUpTriggerAsksTheEnteringPlayerAndAnnouncesTheActiveOneWhateverTheAnswer)
 {
-    SkierStandIn* player = PlacePlayer("Rider", OnGround(0.0f));
+    ProbeForm* player = PlacePlayer("Rider", OnGround(0.0f));
     std::vector<Player*> raised;
     PowerUpTrigger::Triggered.Add([&](Player* p) { raised.push_back(p); });
     Make<PowerUpTrigger>("Boost Ring", OnGround(0.5f), [](PowerUpTrigger& t) { t.powerLevel = 2; });
@@ -167,7 +167,7 @@ class DoorTest : public InteractiveObjectTest
 
 TEST_F(DoorTest, TheFirstEntryOpensWithTheSwingASecondReplaysItWithTheReopenSoundButNoSecondFlash)
 {
-    SkierStandIn* player = PlacePlayer("Rider", OnGround(6.0f));
+    ProbeForm* player = PlacePlayer("Rider", OnGround(6.0f));
     std::vector<std::pair<Player*, DoorTrigger*>> entered;
     DoorTrigger::Entered.Add([&](Player* p, DoorTrigger* d) { entered.emplace_back(p, d); });
     DoorTrigger* door = NewDoor(OnGround(0.0f));

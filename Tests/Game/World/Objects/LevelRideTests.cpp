@@ -1,8 +1,9 @@
-// Level 0 as built, through the real player loop: a run whose rider is carried along the generated slope by
-// script meets the world objects the level's spawn sets place: doors open, coins are taken, hazards hit and
-// freeze the rider, a trigger changes its form; a recording listener follows the objects' static events.
+// Level 0 as built, through the real player loop: a run of the level's skier, carried along the generated
+// slope by script, meets the world objects the level's spawn sets place: doors open, coins are taken, hazards
+// hit and freeze the skier, a trigger changes its form; a recording listener follows the objects' static events.
 
-#include "Game/Flow/StandIns/WorldStandIns.h"
+#include "Game/Player/PlayerSkier.h"
+#include "Game/Player/PlayerSkierFrozen.h"
 #include "Game/World/DoorTrigger.h"
 #include "Game/World/Hazard.h"
 #include "Game/World/Hurdle.h"
@@ -11,9 +12,11 @@
 #include "Game/World/PlayerInteractionTrigger.h"
 #include "Game/World/Terrain/PursuingHazard.h"
 #include "Game/World/WorldClasses.h"
+#include "Runtime/ScriptInterface/EngineServicesAPI.h"
 #include "Runtime/ScriptInterface/EngineServicesBindings.h"
 #include "Runtime/ScriptInterface/PhysicsScriptClasses.h"
 #include "Tests/Game/Flow/GameRunTestSupport.h"
+#include "Tools/ContentBuilder/PlayerContent.h"
 #include "Tools/ContentBuilder/WorldObjectContent.h"
 
 #include <map>
@@ -22,6 +25,12 @@
 
 namespace
 {
+using ZorvaEngine::Vector3;
+
+// The script's ride: 22.5 units a second in frames of a thirtieth of a second.
+constexpr float kRideSpeed = 22.5f;
+constexpr double kRideFrame = 1.0 / 30.0;
+
 // Counts the world objects' static events by name while it listens.
 class WorldEventRecorder
 {
@@ -49,11 +58,13 @@ class WorldEventRecorder
                     hazards.insert(flowtext::Utf8(h->kind));
             });
         m_Transformed = Player::Transformed.Add([this](Player*, Player*) { ++counts["Player.Transformed"]; });
+        m_Frozen = Player::Frozen.Add([this](Player*, Player*) { ++counts["Player.Frozen"]; });
     }
     void Stop()
     {
         Player::HazardHit.Remove(m_Hazard);
         Player::Transformed.Remove(m_Transformed);
+        Player::Frozen.Remove(m_Frozen);
     }
     int Count(const char* name) const
     {
@@ -68,6 +79,7 @@ class WorldEventRecorder
   private:
     GameEvent<Player*, Player*, HazardRef*>::Token m_Hazard = 0;
     GameEvent<Player*, Player*>::Token m_Transformed = 0;
+    GameEvent<Player*, Player*>::Token m_Frozen = 0;
 };
 
 class LevelRideTest : public GameRunTest
@@ -79,40 +91,16 @@ class LevelRideTest : public GameRunTest
         GameRunTest::SetUp();
         if (HasFatalFailure())
             return;
-        // The test skier (the store's character) collects, may ride the sled stand and freezes into a
-        // frozen form that collects and rides as well.
-        ZorvaEngine::GameObject* frozen = NewObject("Frozen Skier");
-        frozen->get_transform()->set_position({-5000.0f, 5000.0f, 0.0f});
-        Equip(frozen->AddComponent<SkierStandIn>());
-        auto* skier = m_Character->asset->GetComponent<SkierStandIn>();
-        ASSERT_NE(skier, nullptr);
-        m_Character->asset->get_transform()->set_position({-5000.0f, 4000.0f, 0.0f});
-        Equip(skier);
-        skier->frozenForm = frozen;
+        // The store's character is the level's own skier.
+        m_Character->asset =
+            dynamic_cast<ZorvaEngine::GameObject*>(ZorvaEngine::Resources::Load(flowtext::Str(kSkierResourcePath)));
+        ASSERT_TRUE(IsLive(m_Character->asset)) << "level 0's skier prefab";
     }
     void TearDown() override
     {
         m_Recorder.Stop();
         GameRunTest::TearDown();
         ResetWorldStaticsForTests();
-    }
-    // A motor, the "ride" tag and a kinematic 2D circle on the collector layer.
-    static void Equip(SkierStandIn* form)
-    {
-        ZorvaEngine::GameObject* object = form->get_gameObject();
-        if (object->GetComponent<CircleCollider>() == nullptr)
-            form->motor = object->AddComponent<CircleCollider>();
-        form->interactionTags =
-            scripthost::NewArrayOf<scripthost::ManagedString*>(&scripthost::ClassOf<scripthost::ManagedString>(), 1);
-        (*form->interactionTags)[0] = flowtext::Str("ride");
-        object->set_layer(kCollectorLayer);
-        auto* body = dynamic_cast<ZorvaEngine::Rigidbody2D*>(object->AddComponent(flowtext::Str("Rigidbody2D")));
-        ASSERT_NE(body, nullptr);
-        body->set_isKinematic(true);
-        auto* circle =
-            dynamic_cast<ZorvaEngine::CircleCollider2D*>(object->AddComponent(flowtext::Str("CircleCollider2D")));
-        ASSERT_NE(circle, nullptr);
-        circle->set_radius(0.5f);
     }
 
     WorldEventRecorder m_Recorder;
@@ -132,19 +120,30 @@ TEST_F(LevelRideTest, AScriptedRideMeetsDoorsCoinsHazardsAndATriggerAndTheirEven
     const int32_t coinsBefore = m_Manager->coinsThisRun;
     std::set<std::string> forms;
     float x = Player::current->get_transform()->get_position().x;
-    for (int frame = 0; frame < 2400 && m_Manager->state == State::Playing; ++frame)
+    for (int frame = 0; frame < 3000 && m_Manager->state == State::Playing; ++frame)
     {
         Player* rider = Player::current;
         ASSERT_TRUE(IsLive(rider)) << "frame " << frame;
         forms.insert(NameOf(rider->get_gameObject()));
-        x += 0.75f;
+        x += kRideSpeed * static_cast<float>(kRideFrame);
         float ground = 0.0f;
         if (!m_World->SampleGround(x, ground))
             ground = rider->get_transform()->get_position().y - 0.5f;
+        // Each frame the skier is put back on the script's path, just above the ground and moving on along it,
+        // so its own steps still find the ground under it (landings, slides and their ends).
         if (CircleCollider* motor = rider->GetMotor(); IsLive(motor))
-            motor->set_enabled(false);
-        rider->get_transform()->set_position({x, ground + 0.5f, 0.0f});
-        Frame(1.0 / 30.0);
+        {
+            motor->Teleport({x, ground + motor->radius + 0.05f, 0.0f});
+            motor->velocity = Vector3(kRideSpeed, 0.0f, 0.0f);
+        }
+        else
+            rider->get_transform()->set_position({x, ground + 0.5f, 0.0f});
+        // A frozen skier is tapped free: a press every fourth frame.
+        if (dynamic_cast<PlayerSkierFrozen*>(rider) != nullptr)
+            m_Manager->SetPressed(frame % 4 == 0);
+        else if (frame % 4 == 1)
+            m_Manager->SetPressed(false);
+        Frame(kRideFrame);
     }
     EXPECT_EQ(State::Playing, m_Manager->state) << "the ride lasts the whole way";
     EXPECT_GT(x, 1500.0f);
@@ -154,9 +153,9 @@ TEST_F(LevelRideTest, AScriptedRideMeetsDoorsCoinsHazardsAndATriggerAndTheirEven
     EXPECT_EQ(1u, m_Recorder.labels.count("coin")) << "coins are taken";
     EXPECT_GT(m_Manager->coinsThisRun, coinsBefore) << "through SlopeGameManager.AddCoins";
     EXPECT_GE(m_Recorder.Count("Player.HazardHit"), 1) << "hazards hit";
-    EXPECT_GE(StandInCallLog::Count("Skier.TakeHit 5 1"), 1u);
-    EXPECT_GE(StandInCallLog::Count("Skier.Freeze"), 1u) << "and freeze";
-    EXPECT_EQ(1u, forms.count("Frozen Skier")) << "the freeze changed the rider's form";
+    EXPECT_GE(m_Recorder.hazards.count("rock") + m_Recorder.hazards.count("snow"), 1u) << "the skier takes hits";
+    EXPECT_GE(m_Recorder.Count("Player.Frozen"), 1) << "and freezes";
+    EXPECT_EQ(1u, forms.count("Frozen Skier")) << "the freeze changed the skier's form";
     EXPECT_GE(m_Recorder.Count("PlayerInteractionTrigger.Interacted"), 1);
     EXPECT_EQ(1u, forms.count("Sled Rider")) << "a trigger changed the form";
     EXPECT_GE(m_Recorder.Count("Player.Transformed"), 1);

@@ -85,7 +85,7 @@ class PickupTest : public WorldObjectTest
 
 TEST_F(PickupTest, TwoPickupsTakenWithinASecondPlayOneSoundAndTheNextSecondPlaysAgain)
 {
-    SkierStandIn* player = PlacePlayer("Rider", OnGround(10.0f));
+    ProbeForm* player = PlacePlayer("Rider", OnGround(10.0f));
     AddBody(player->get_gameObject(), kPickerLayer);
     NewPickup("Star A", OnGround(0.0f), [](Pickup& p) { p.action = 1; });
     NewPickup("Star B", OnGround(0.4f));
@@ -126,9 +126,8 @@ TEST_F(PickupTest, APickupWithFiltersIsTakenByANamedCollectorOrAPlayerWearingALi
         SCOPED_TRACE(c.what);
         PlayerManager::ResetForTests();
         m_Taken.clear();
-        SkierStandIn* player =
-            PlacePlayer("Rider", OnGround(x + 10.0f), PlayerType::Main,
-                        [](SkierStandIn& p) { p.attachNodes = Nodes({NewNode(&p, "Neck", 1 << 1)}); });
+        ProbeForm* player = PlacePlayer("Rider", OnGround(x + 10.0f), PlayerType::Main,
+                                        [](ProbeForm& p) { p.attachNodes = Nodes({NewNode(&p, "Neck", 1 << 1)}); });
         if (c.wearsScarf)
             ASSERT_NE(nullptr, player->TryAttach(scarf, false));
         ZorvaEngine::GameObject* entering = NewObject(c.entering);
@@ -151,7 +150,7 @@ TEST_F(PickupTest, APickupWithFiltersIsTakenByANamedCollectorOrAPlayerWearingALi
 
 TEST_F(PickupTest, ACollectableIsTakenAFrameAfterACollectorLayerEntersAndOtherLayersLeaveItAlone)
 {
-    SkierStandIn* player = PlacePlayer("Rider", OnGround(10.0f));
+    ProbeForm* player = PlacePlayer("Rider", OnGround(10.0f));
     AddBody(player->get_gameObject(), kPickerLayer);
     ZorvaEngine::GameObject* stranger = NewObject("Stranger");
     AddBody(stranger, kOtherLayer);
@@ -178,7 +177,7 @@ TEST_F(PickupTest, ACollectableIsTakenAFrameAfterACollectorLayerEntersAndOtherLa
 
 TEST_F(PickupTest, WithoutDespawnOnCollectACollectableIsOnlyDeactivatedAndKeepsItsPlaceInThePool)
 {
-    SkierStandIn* player = PlacePlayer("Rider", OnGround(10.0f));
+    ProbeForm* player = PlacePlayer("Rider", OnGround(10.0f));
     AddBody(player->get_gameObject(), kPickerLayer);
     auto* prefab = NewCollectable<Collectable>("Keepsake", Vector3(-4000.0f, 4000.0f, 0.0f),
                                                [](Collectable& c) { c.despawnOnCollect = false; });
@@ -219,7 +218,7 @@ TEST_F(PickupTest, CollectingWithoutACurrentPlayerSkipsThePlayersStepsAndStillLe
 
 TEST_F(PickupTest, TheSubclassesDoTheirOwnStepFirstAndTwoCollectorsInOneFrameCollectOnce)
 {
-    SkierStandIn* player = PlacePlayer("Rider", OnGround(10.0f));
+    ProbeForm* player = PlacePlayer("Rider", OnGround(10.0f));
     AddBody(player->get_gameObject(), kPickerLayer);
     // A second collector body on the player's child, entering in the same step.
     ZorvaEngine::GameObject* board = NewObject("Board");

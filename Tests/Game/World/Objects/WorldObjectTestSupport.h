@@ -1,12 +1,11 @@
 #pragma once
 // The world-object tests' fixture: the started player on a flat layer-0 world at height 0 with the camera
-// over its start (SlopePlayerTest), players placed where a test wants them (test forms on motors without
+// over its start (SlopePlayerTest), players placed where a test wants them (probe forms on motors without
 // gravity, held still), a probe behaviour module, and readers of what the engine side did (one-shots of an
 // audio source, a 2D body's velocity).
 
 #include "Game/Flow/SlopeGameManager.h"
 #include "Game/Flow/Sound.h"
-#include "Game/Flow/StandIns/WorldStandIns.h"
 #include "Game/World/FlamePowerup.h"
 #include "Game/World/WorldClasses.h"
 #include "Platform/ScriptHost/ScriptHostRegistration.h"
@@ -16,6 +15,7 @@
 #include "Runtime/ScriptInterface/ScriptingObjectUnwrap.h"
 #include "Tests/Game/Player/PlayerTestSupport.h"
 
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -32,9 +32,46 @@ class CollectProbe : public ZorvaEngine::MonoBehaviour
     }
 };
 
+// A player form of the probe module that records the reactions the world objects ask of it in the stand-ins'
+// call log ("Probe.TakeHit <speed loss> <flags>", "Probe.Freeze"); a freeze changes it into frozenForm when
+// that is set.
+class ProbeForm : public Player
+{
+    ZORVA_SCRIPT_CLASS(ProbeForm, Player, "", "ProbeForm")
+  public:
+    ZorvaEngine::GameObject* frozenForm = nullptr;
+
+    void TakeHit(float speedLoss, int32_t flags) override
+    {
+        StandInCallLog::Record("Probe.TakeHit " + Number(speedLoss) + " " + std::to_string(flags));
+    }
+    bool Freeze() override
+    {
+        StandInCallLog::Record("Probe.Freeze");
+        if (!flowtext::IsLive(frozenForm))
+            return false;
+        ZorvaEngine::Transform* t = get_transform();
+        return ChangeForm(frozenForm, t->get_position(), t->get_rotation(), false,
+                          ZorvaEngine::Vector3(0.0f, 0.0f, 0.0f), nullptr, false, false) != nullptr;
+    }
+    static void DeclareScriptMembers(scripthost::ClassBuilder<ProbeForm>& c)
+    {
+        c.Field<&ProbeForm::frozenForm>("frozenForm");
+    }
+
+  private:
+    static std::string Number(float value)
+    {
+        char text[32];
+        std::snprintf(text, sizeof(text), "%g", value);
+        return text;
+    }
+};
+
 inline void DeclareWorldObjectProbeModule(scripthost::ModuleBuilder& m)
 {
     m.Class<CollectProbe>();
+    m.Class<ProbeForm>();
 }
 
 class WorldObjectTest : public SlopePlayerTest
@@ -53,12 +90,12 @@ class WorldObjectTest : public SlopePlayerTest
         ResetWorldStaticsForTests();
     }
 
-    // A registered player of a test form at the point, held still: its motor steps nothing.
-    SkierStandIn* PlacePlayer(const char* name, Vector3 at, PlayerType type = PlayerType::Main,
-                              const std::function<void(SkierStandIn&)>& configure = {})
+    // A registered player of a probe form at the point, held still: its motor steps nothing.
+    ProbeForm* PlacePlayer(const char* name, Vector3 at, PlayerType type = PlayerType::Main,
+                           const std::function<void(ProbeForm&)>& configure = {})
     {
-        SkierStandIn* prefab = NewForm(name, configure);
-        auto* player = dynamic_cast<SkierStandIn*>(Spawn(prefab, at, type));
+        ProbeForm* prefab = NewForm<ProbeForm>(name, configure);
+        auto* player = dynamic_cast<ProbeForm*>(Spawn(prefab, at, type));
         EXPECT_NE(player, nullptr);
         if (player != nullptr)
             Hold(player);

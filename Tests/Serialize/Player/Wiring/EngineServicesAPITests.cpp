@@ -475,7 +475,7 @@ TEST_F(EngineServicesAPITest, LevelsLoadByNameAndIndexAndOnlyReplacingLoadsChang
     Frame();
     EXPECT_EQ(Application::get_loadedLevel(), 1);
     EXPECT_EQ(scripthost::StringToUtf8(Application::get_loadedLevelName()), "Course");
-    EXPECT_NE(ZorvaEngine::GameObject::Find(S("Skier")), nullptr);
+    EXPECT_NE(ZorvaEngine::GameObject::Find(S("Game")), nullptr);
     EXPECT_NE(ZorvaEngine::GameObject::Find(S("Finish Line")), nullptr);
 
     Application::LoadLevel(0);
@@ -696,6 +696,6 @@ TEST_F(EngineServicesAPITest, DontDestroyOnLoadKeepsAnObjectAcrossAReplacingLoad
     Frame();
     EXPECT_EQ(Application::get_loadedLevel(), 1);
     EXPECT_NE(ZorvaEngine::GameObject::Find(S("Keeper")), nullptr);
-    EXPECT_EQ(ZorvaEngine::GameObject::Find(S("Skier")), nullptr);
+    EXPECT_EQ(ZorvaEngine::GameObject::Find(S("Game")), nullptr);
 }
 } // namespace

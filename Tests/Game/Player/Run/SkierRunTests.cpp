@@ -1,0 +1,219 @@
+// Level 0 as the content builder writes it, in the shipped program's process: the headless shell runs the
+// game on a manual clock (one sixtieth of a second per frame), the game-state manager starts a run that
+// spawns the level's skier prefab, and the shell's scripted touches (through the main view, the touch table
+// and the toolkit's input camera, whose misses reach the manager's press input) ride the generated slope for
+// a minute. The areas not built yet are scripted through their stand-ins: the item store with the skier as
+// its character and the current theme.
+
+#include "Classes/ZorvaAppController.h"
+#include "Game/Flow/GameConstants.h"
+#include "Game/Flow/SlopeGameManager.h"
+#include "Game/Flow/StandIns/ItemStandIns.h"
+#include "Game/Flow/StandIns/ItemStoreStandIn.h"
+#include "Game/Player/CircleCollider.h"
+#include "Game/Player/PlayerSkier.h"
+#include "Game/UI/Toolkit/Input/UICamera.h"
+#include "Game/World/Terrain/TerrainWorld.h"
+#include "Platform/Clock/ManualClock.h"
+#include "Runtime/ScriptInterface/CameraScriptClasses.h"
+#include "Runtime/ScriptInterface/EngineServicesAPI.h"
+#include "Runtime/ScriptInterface/EngineServicesBindings.h"
+#include "Runtime/ScriptInterface/Math/Mathf.h"
+#include "Tests/Classes/Lifecycle/HeadlessShellRun.h"
+#include "Tools/ContentBuilder/PlayerContent.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <typeinfo>
+#include <vector>
+
+namespace
+{
+namespace api = ZorvaEngine;
+
+constexpr double kFrameSeconds = 1.0 / 60.0;
+// The run starts on this frame (the manager reaches its menu a few frames after the level starts) and is
+// ridden for a minute.
+constexpr long long kRunTick = 30;
+constexpr long long kRideTicks = 60 * 60;
+constexpr long long kEndTick = kRunTick + kRideTicks;
+// From here the skier is thrown upside down into its next landing.
+constexpr long long kBadLandingTick = kRunTick + 50 * 60;
+// Where the touches land in the 320 x 480 window: open slope, no widget.
+constexpr int kTouchX = 160;
+constexpr int kTouchY = 240;
+
+api::ManagedString* Text(const char* text)
+{
+    return scripthost::NewStringFromUtf8(text);
+}
+
+// Every two seconds from a second into the run, by turns: a short tap (a jump) and a one-second hold (a jump
+// with a charged spin).
+std::string TouchScript()
+{
+    std::string script;
+    int cycle = 0;
+    for (long long tick = kRunTick + 60; tick + 60 < kBadLandingTick; tick += 120, ++cycle)
+    {
+        const long long held = cycle % 2 == 1 ? 60 : 6;
+        script +=
+            std::to_string(tick) + ":touch-began 1 " + std::to_string(kTouchX) + " " + std::to_string(kTouchY) + ";";
+        script += std::to_string(tick + held) + ":touch-ended 1 " + std::to_string(kTouchX) + " " +
+                  std::to_string(kTouchY) + ";";
+    }
+    return script;
+}
+
+struct Seen
+{
+    std::vector<std::pair<std::string, long long>> events;
+    bool set = false;
+    bool menuBeforeRun = false;
+    std::string spawned;
+    int presses = 0;
+    long long badLanding = -1;
+    PlayerSkier* thrown = nullptr;
+    bool aliveAtEnd = false;
+    int stateAtEnd = -1;
+    float runTimeAtEnd = 0.0f;
+    float distanceAtEnd = 0.0f;
+
+    long long First(const std::string& name, long long from = 0) const
+    {
+        for (const auto& [event, tick] : events)
+            if (event == name && tick >= from)
+                return tick;
+        return -1;
+    }
+};
+
+// The item store, the skier character (the level's skier prefab) and the theme, as the run needs them.
+void ScriptTheStore()
+{
+    auto* store = api::GameObject::Create(Text("Items"))->AddComponent<ItemStoreStandIn>();
+    auto* theme = api::GameObject::Create(Text("Theme"))->AddComponent<ThemeItemStandIn>();
+    auto* character = api::GameObject::Create(Text("Skier Character"))->AddComponent<CharacterItemStandIn>();
+    character->asset = dynamic_cast<api::GameObject*>(api::Resources::Load(Text(kSkierResourcePath)));
+    theme->startPosition = api::Vector3(5.0f, 2.0f, 0.0f);
+    store->AddItem(Text(GameConstants::kCharacterGroupId), character);
+    store->AddItem(Text(GameConstants::kThemeGroupId), theme);
+}
+
+// Turns the body 142 degrees from the ground below it: past the crash angle (135) and short of a head-first
+// landing (150), whose hit skips the crash announcement on bare terrain.
+void HoldUpsideDown(PlayerSkier& skier)
+{
+    api::Transform* body = skier.get_transform();
+    TerrainWorld* world = TerrainWorld::Get(0);
+    float groundY = 0.0f;
+    api::Vector3 normal(0.0f, 1.0f, 0.0f);
+    if (world == nullptr || !world->SampleGroundBelow(body->get_position(), groundY, normal))
+        normal = api::Vector3(0.0f, 1.0f, 0.0f);
+    const float groundRoll = api::Mathf::Atan2(-normal.x, normal.y) * 57.29578f;
+    body->set_rotation(api::Quaternion::Euler(0.0f, 0.0f, groundRoll + 142.0f));
+}
+
+class SkierRunTest : public ::testing::Test
+{
+  protected:
+    void SetUp() override
+    {
+        const ShellTestBundle& bundle = ShellTestBundle::Get();
+        ASSERT_FALSE(bundle.bundle.empty());
+        StartShellProcess(bundle);
+    }
+};
+} // namespace
+
+TEST_F(SkierRunTest, LevelZerosRunSpawnsTheSkierAndScriptedTouchesRideTheGeneratedSlopeForAMinute)
+{
+    ManualClock clock(100.0);
+    ScopedClockSource clockScope(clock);
+    Seen seen;
+    std::vector<std::pair<GameEvent<Player*>*, GameEvent<Player*>::Token>> listeners;
+    long long lastTick = -1;
+    ZorvaAppController controller;
+    const std::string script = TouchScript();
+    RunHeadlessFrames(
+        controller, "320x480", kEndTick + 2, script.c_str(),
+        [&](long long tick)
+        {
+            // Each frame sees one sixtieth of a second more.
+            if (tick != lastTick)
+            {
+                clock.Advance(kFrameSeconds);
+                lastTick = tick;
+            }
+            SlopeGameManager* manager = SlopeGameManager::Live();
+            if (manager == nullptr)
+                return;
+            if (!seen.set)
+            {
+                seen.set = true;
+                // The same slope every time.
+                api::SeedRandomGenerator(20260101);
+                ScriptTheStore();
+                // The level's camera takes touches; a touch on open slope reaches the manager.
+                api::Camera* camera = api::Camera::get_main();
+                ASSERT_NE(camera, nullptr);
+                camera->get_gameObject()->AddComponent<Toolkit::UICamera>();
+                for (auto* event : {&Player::TookOff, &Player::Landed, &Player::FlipCompleted, &Player::CrashLanded})
+                {
+                    const std::string name = event == &Player::TookOff       ? "TookOff"
+                                             : event == &Player::Landed      ? "Landed"
+                                             : event == &Player::CrashLanded ? "CrashLanded"
+                                                                             : "FlipCompleted";
+                    listeners.emplace_back(event, event->Add([&seen, name, &lastTick](Player*)
+                                                             { seen.events.emplace_back(name, lastTick); }));
+                }
+                manager->Pressed.Add([&seen](Player*) { ++seen.presses; });
+            }
+            if (tick == kRunTick)
+            {
+                seen.menuBeforeRun = manager->state == SlopeGameManager::State::Menu;
+                manager->BeginRun();
+            }
+            if (tick == kRunTick + 10 && api::Object::op_Implicit(Player::current))
+                seen.spawned = scripthost::StringToUtf8(Player::current->get_gameObject()->get_name());
+            // The scripted bad landing: once the plain skier is back (not a slide, not a reward form that is
+            // about to change), it is thrown up and held nearly upside down until it comes down.
+            if (tick >= kBadLandingTick && seen.badLanding < 0)
+                if (auto* skier = dynamic_cast<PlayerSkier*>(Player::current);
+                    api::Object::op_Implicit(skier) && typeid(*skier) == typeid(PlayerSkier))
+                {
+                    skier->protectionTimer = 0.0f;
+                    skier->motor->Launch(api::Vector3(0.0f, 12.0f, 0.0f));
+                    seen.badLanding = tick;
+                    seen.thrown = skier;
+                }
+            if (seen.thrown != nullptr && seen.First("CrashLanded", seen.badLanding) < 0 &&
+                Player::current == seen.thrown)
+                HoldUpsideDown(*seen.thrown);
+            if (tick == kEndTick)
+            {
+                seen.aliveAtEnd = api::Object::op_Implicit(Player::current);
+                seen.stateAtEnd = static_cast<int>(manager->state);
+                seen.runTimeAtEnd = manager->runTime;
+                seen.distanceAtEnd = manager->distance;
+            }
+        });
+    for (auto& [event, token] : listeners)
+        event->Remove(token);
+
+    EXPECT_TRUE(seen.menuBeforeRun);
+    EXPECT_EQ("Skier", seen.spawned) << "the run spawns the level's skier prefab";
+    EXPECT_GE(seen.presses, 20) << "the scripted touches reach the skier through the manager's press input";
+    EXPECT_TRUE(seen.aliveAtEnd) << "still riding after a minute";
+    EXPECT_EQ(static_cast<int>(SlopeGameManager::State::Playing), seen.stateAtEnd);
+    EXPECT_GT(seen.runTimeAtEnd, 59.0f);
+    EXPECT_GT(seen.distanceAtEnd, 600.0f);
+    EXPECT_GE(seen.First("TookOff"), kRunTick);
+    EXPECT_GE(seen.First("Landed"), kRunTick);
+    EXPECT_GE(seen.First("FlipCompleted"), kRunTick) << "a held touch spins the skier through a flip";
+    ASSERT_GE(seen.badLanding, kBadLandingTick);
+    const long long crash = seen.First("CrashLanded", seen.badLanding);
+    EXPECT_GT(crash, seen.badLanding) << "the upside-down landing crashes";
+    EXPECT_LT(crash, seen.badLanding + 5 * 60);
+}
