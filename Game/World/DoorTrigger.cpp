@@ -5,8 +5,10 @@
 #include "Game/Flow/PlayerManager.h"
 #include "Game/Flow/Sound.h"
 #include "Game/Player/Player.h"
+#include "Game/Player/PlayerSkierBellyslide.h"
+#include "Game/Player/PlayerSkierMounted.h"
+#include "Game/Player/Skier.h"
 #include "Game/World/EffectSupport.h"
-#include "Game/World/SkierQueries.h"
 #include "Game/World/Terrain/ObjectPool.h"
 #include "Game/World/Terrain/PursuingHazard.h"
 #include "Game/World/Terrain/StandIns/ViewCheckStandIn.h"
@@ -17,6 +19,7 @@
 #include "Runtime/ScriptInterface/Math/Mathf.h"
 
 #include <string>
+#include <vector>
 
 using flowtext::IsLive;
 using ZorvaEngine::Vector3;
@@ -113,11 +116,11 @@ void DoorTrigger::Open()
 void DoorTrigger::OnPlayerEnter(Player* player)
 {
     Open();
-    if (powerUpOnEntry && !worldobjects::IsBellySlideForm(player))
+    if (powerUpOnEntry && dynamic_cast<PlayerSkierBellyslide*>(player) == nullptr)
         player->RaisePowerUp(2);
     // Asked before a breaking hit, which may put another form in the player's place.
     const bool announce = Entered.HasHandlers() && PlayerManager::IsActivePlayer(player);
-    if (worldobjects::IsMountedForm(player) && breakingMounts != nullptr)
+    if (dynamic_cast<PlayerSkierMounted*>(player) != nullptr && breakingMounts != nullptr)
     {
         const std::string key = flowtext::Utf8(player->GetFormKey());
         for (int32_t i = 0; i < breakingMounts->GetLength(); ++i)
@@ -160,8 +163,10 @@ void DoorTrigger::Swing()
 void DoorTrigger::OpenForNearbySkier()
 {
     const Vector3 at = get_transform()->get_position();
-    for (CircleCollider* motor : worldobjects::SkierMotors())
+    // A copy: opening the door may enable or disable skiers.
+    for (Skier* skier : std::vector<Skier*>(Skier::GetAll()))
     {
+        CircleCollider* motor = IsLive(skier) ? skier->GetMotor() : nullptr;
         if (!IsLive(motor) || motor->worldIndex != 0)
             continue;
         const Vector3 p = worldobjects::PositionOf(motor);

@@ -18,6 +18,7 @@
 #include "Game/World/ProceduralQuadMesh.h"
 #include "Game/World/RingMeshes.h"
 #include "Game/World/ScriptedPlacement.h"
+#include "Game/World/SkierLauncher.h"
 #include "Game/World/StandIns/PrizeItemStandIns.h"
 #include "Game/World/TrailEffects.h"
 #include "Game/World/TrailLine.h"
@@ -51,6 +52,7 @@ void RegisterWorldClasses(scripthost::ModuleBuilder& m)
     DeclareHurdleScriptClasses(m);
     DeclareLineSurfaceScriptClasses(m);
     DeclareConsumableScriptClasses(m);
+    m.Class<SkierLauncher>();
     DeclarePrizeItemStandInScriptClasses(m);
     DeclareScriptedPlacementScriptClasses(m);
     DeclareGroundSpawnerScriptClasses(m);

@@ -5,9 +5,11 @@
 #include "Game/Flow/StandIns/ItemStandIns.h"
 #include "Game/Flow/StandIns/ItemStoreStandIn.h"
 #include "Game/Flow/StandIns/ServiceStandIns.h"
+#include "Game/Player/PlayerSkier.h"
 #include "Game/Progress/GameStateStore.h"
 #include "Game/World/Consumables.h"
 #include "Game/World/Pickups.h"
+#include "Game/World/SkierLauncher.h"
 #include "Game/World/StandIns/PrizeItemStandIns.h"
 #include "Runtime/ScriptInterface/EngineServicesBindings.h"
 #include "Runtime/ScriptInterface/Math/Mathf.h"
@@ -345,4 +347,48 @@ TEST_F(ConsumableTest, AnItemActivatorPutsANamedCopyUnderTheStoreOnceARunAndRefr
     StandInCallLog::Clear();
     activator->ReportUses();
     EXPECT_TRUE(StandInCallLog::Has("Item.Refresh Gift Item"));
+}
+
+TEST_F(ConsumableTest, TheLauncherHoldsTheSkierGrowsItsVisualByATweenAndSendsTheSkierOnAtItsSpeedAfterTheDelay)
+{
+    ASSERT_NE(SoundManager::Live(), nullptr);
+    SoundManager::Live()->SetSoundOn(true);
+    auto* form = NewForm<PlayerSkier>("Cannon Skier");
+    auto* skier = dynamic_cast<PlayerSkier*>(Spawn(form, OnGround(0.0f, 3.0f)));
+    ASSERT_NE(skier, nullptr);
+    Hold(skier);
+    skier->GetMotor()->velocity = Vector3(3.0f, 4.0f, 0.0f);
+    ZorvaEngine::GameObject* barrel = NewObject("Barrel");
+    ZorvaEngine::GameObject* smoke = NewObject("Smoke");
+    auto* launcher = Make<SkierLauncher>("Cannon", OnGround(0.0f),
+                                         [&](SkierLauncher& l)
+                                         {
+                                             l.get_gameObject()->AddComponent<ZorvaEngine::AudioSource>();
+                                             l.launchSound = NewSound("Boom");
+                                             l.skier = skier;
+                                             l.visual = barrel;
+                                             l.launchEffect = smoke;
+                                             l.delay = 0.5f;
+                                         });
+    EXPECT_FLOAT_EQ(SkierLauncher::kHeldPushSpeedLimit, skier->groundPushSpeedLimit);
+    EXPECT_FLOAT_EQ(SkierLauncher::kHeldPushSpeedLimit, skier->airPushSpeedLimit);
+    EXPECT_FALSE(smoke->get_activeSelf());
+    EXPECT_FLOAT_EQ(0.0f, barrel->get_transform()->get_localScale().x);
+
+    Frame(0.25);
+    const float growing = barrel->get_transform()->get_localScale().x;
+    EXPECT_GT(growing, 0.0f) << "the scale tween runs";
+    EXPECT_LT(growing, 1.0f);
+    EXPECT_FLOAT_EQ(3.0f, skier->GetMotor()->velocity.x) << "not yet";
+    EXPECT_EQ(std::vector<std::string>{"Boom"}, OneShots(launcher->GetComponent<ZorvaEngine::AudioSource>()));
+
+    RunFor(0.3, 0.1);
+    EXPECT_FLOAT_EQ(48.0f, skier->GetMotor()->velocity.x) << "along its travel at 80";
+    EXPECT_FLOAT_EQ(64.0f, skier->GetMotor()->velocity.y);
+    EXPECT_FLOAT_EQ(80.0f, skier->groundPushSpeedLimit);
+    EXPECT_FLOAT_EQ(80.0f, skier->airPushSpeedLimit);
+    EXPECT_TRUE(smoke->get_activeSelf());
+    EXPECT_FLOAT_EQ(1.0f, barrel->get_transform()->get_localScale().x);
+    RunFor(0.3, 0.1);
+    EXPECT_EQ(1u, OneShots(launcher->GetComponent<ZorvaEngine::AudioSource>()).size()) << "the sound plays once";
 }

@@ -1,6 +1,8 @@
 // The interactive object base through its subclasses in the player loop: who is notified and when, the
 // effect and power-up triggers, doors and breakable pieces.
 
+#include "Game/Player/PlayerSkierMounted.h"
+#include "Game/Player/Skier.h"
 #include "Game/World/DoorTrigger.h"
 #include "Game/World/InteractiveObject.h"
 #include "Game/World/PlayerInteractionTrigger.h"
@@ -251,4 +253,77 @@ TEST_F(DoorTest, ABreakablePieceLeavesItsReplacementAtItsOffsetAndGoesBackToTheP
     EXPECT_FLOAT_EQ(OnGround(2.0f, 3.0f).x, at.x);
     EXPECT_FLOAT_EQ(3.0f, at.y) << "the offset in the piece's frame";
     EXPECT_EQ(std::vector<ZorvaEngine::GameObject*>{piece->get_gameObject()}, despawned);
+}
+
+TEST_F(DoorTest, ASkiingCharacterOpensTheDoorOnlyWhileItIsShutAndNearTheView)
+{
+    // A skier that is no player: its motor held still by the door.
+    ZorvaEngine::GameObject* critter = NewObject("Skiing Critter");
+    critter->SetActive(false);
+    auto* motor = critter->AddComponent<CircleCollider>();
+    motor->gravity = 0.0f;
+    critter->AddComponent<Skier>();
+    critter->SetActive(true);
+    motor->set_enabled(false);
+    auto place = [&](Vector3 at) { critter->get_transform()->set_position(at); };
+    std::vector<Player*> entered;
+    DoorTrigger::Entered.Add([&](Player* p, DoorTrigger*) { entered.push_back(p); });
+
+    // Near the view: the skier within the door's reach (squared radii: 1 + 0.25) opens it (no player entered).
+    DoorTrigger* door = NewDoor(OnGround(0.0f));
+    place(OnGround(10.0f));
+    Frame(0.05);
+    ASSERT_EQ(DoorTrigger::kClosed, door->state);
+    place(OnGround(0.8f));
+    Frame(0.05);
+    EXPECT_EQ(DoorTrigger::kOpening, door->state);
+    EXPECT_EQ(std::vector<std::string>{"Open"}, OneShots(door->audioSource));
+    EXPECT_TRUE(entered.empty());
+    // Once open the skier leaves it alone.
+    RunFor(0.6, 0.05);
+    ASSERT_EQ(DoorTrigger::kOpen, door->state);
+    place(OnGround(10.0f));
+    Frame(0.05);
+    place(OnGround(0.8f));
+    RunFor(0.2, 0.05);
+    EXPECT_EQ(DoorTrigger::kOpen, door->state);
+
+    // Beyond the view's right edge a shut door stays shut, however close the skier.
+    const float farRight = OnGround(0.0f).x + 400.0f;
+    DoorTrigger* distant = NewDoor({farRight, 0.5f, 0.0f});
+    place({farRight + 0.8f, 0.5f, 0.0f});
+    RunFor(0.2, 0.05);
+    EXPECT_EQ(DoorTrigger::kClosed, distant->state);
+}
+
+TEST_F(DoorTest, AMountedPlayerOfAListedMountTakesAHitAndBreaksThePieceAndTheEntryIsStillAnnounced)
+{
+    auto* mounted =
+        NewForm<PlayerSkierMounted>("Yeti Ride", [](PlayerSkierMounted& p) { p.spawnProtectionTime = 0.0f; });
+    auto* rider = dynamic_cast<PlayerSkierMounted*>(Spawn(mounted, OnGround(8.0f)));
+    ASSERT_NE(rider, nullptr);
+    Hold(rider);
+    const std::string key = flowtext::Utf8(rider->GetFormKey());
+    ZorvaEngine::GameObject* splinters = NewObject("Splinters");
+    DoorTrigger* door = NewDoor(OnGround(0.0f),
+                                [&](DoorTrigger& d)
+                                {
+                                    d.breakingMounts = Texts({"sled", key.c_str()});
+                                    ZorvaEngine::GameObject* planks = NewObject("Planks");
+                                    d.breakablePiece = planks->AddComponent<BreakablePiece>();
+                                    d.breakablePiece->replacementPrefab = splinters;
+                                });
+    ZorvaEngine::GameObject* planks = door->breakablePiece->get_gameObject();
+    std::vector<std::pair<Player*, Player*>> changed;
+    Player::FormChanged.Add([&](Player* a, Player* b) { changed.emplace_back(a, b); });
+    std::vector<Player*> entered;
+    DoorTrigger::Entered.Add([&](Player* p, DoorTrigger*) { entered.push_back(p); });
+    Frame(0.05);
+    MoveTo(rider, OnGround(0.5f));
+    Frame(0.05);
+    ASSERT_EQ(1u, changed.size()) << "the hit slows the rider";
+    EXPECT_EQ(rider, changed[0].first);
+    EXPECT_EQ(1u, std::count(m_Spawned.begin(), m_Spawned.end(), "Splinters")) << "the piece is replaced";
+    EXPECT_FALSE(IsLive(planks));
+    EXPECT_EQ(std::vector<Player*>{rider}, entered);
 }
