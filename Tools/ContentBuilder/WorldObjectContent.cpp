@@ -47,6 +47,25 @@
 namespace
 {
 constexpr int kSoundRate = 22050;
+// The skiing form the sled stand and the form swap turn the rider into.
+constexpr const char* kSledFormName = "Bellyslide Skier";
+
+// A world-object spawn set of level 0: where its objects start, their gaps and how many may be out at once.
+struct SetDescription
+{
+    int32_t startDistance;
+    float minGap, maxGap;
+    int32_t maxActive;
+    float heightOffset;
+    bool alignToGround;
+};
+// Doors come early and often, a freezing hazard early and now and then, the hurting ones from 300 on, and the
+// sled stand, which sends the rider on as the belly slide, from 400 on.
+// In the order of kWorldObjectSetNames.
+const SetDescription kSets[kWorldObjectSetCount] = {
+    {40, 120.0f, 240.0f, 2, 0.5f, false},  {300, 60.0f, 120.0f, 4, 0.5f, false},  {40, 300.0f, 500.0f, 1, 0.5f, false},
+    {120, 150.0f, 300.0f, 2, 0.5f, false}, {400, 150.0f, 300.0f, 2, 0.5f, false}, {50, 50.0f, 100.0f, 4, 1.5f, false},
+    {150, 200.0f, 400.0f, 2, 0.0f, true},  {200, 200.0f, 400.0f, 2, 0.0f, true}};
 
 constexpr int kGO = GameObject::kClassID, kT = Transform::kClassID, kMB = MonoBehaviour::kClassID,
               kMS = MonoScript::kClassID, kClip = AudioClip::kClassID, kCircle = CircleCollider2D::kClassID,
@@ -70,9 +89,8 @@ const int kAssetClasses[] = {
     // Rock, ice sheet, snow drift, cold air; the broken fence (plain) and the fence.
     kMS, kGO, kT, kMB, kMS, kGO, kT, kMB, kMS, kGO, kT, kMB, kMS, kGO, kT, kMB, //
     kGO, kT, kMS, kGO, kT, kMB,
-    // The sled rider form (motor, player; the motor's script is the player content's), the crashed sled
-    // (motor), the sled stand (motor, trigger).
-    kMS, kGO, kT, kMB, kMB, kGO, kT, kMB, kMS, kGO, kT, kMB, kMB,
+    // The crashed sled (motor; its script is the player content's), the sled stand (motor, trigger).
+    kGO, kT, kMB, kMS, kGO, kT, kMB, kMB,
     // The hurdle; the bounce pad (line, mesh filter and renderer, bouncy mesh, bounce), booster, coin rail
     // (the line's and the bouncy mesh's scripts are the earlier content's).
     kMS, kGO, kT, kMB, //
@@ -481,18 +499,13 @@ class WorldObjectBuilder
         return true;
     }
 
-    // The sled stand turns a rider that lists "ride" into the sled rider; a snowball crashes into it.
+    // The sled stand sends a rider that lists "ride" down the slope on its belly (the skiing forms' belly slide,
+    // which stands up again as the plain skier); a snowball crashes into it.
     bool MakeRide()
     {
-        Prefab rider = NewPrefab("Sled Rider");
-        auto* riderMotor = Add<CircleCollider>(rider.object, "CircleCollider");
-        auto* form = Add<Player>(rider.object, "Player");
-        if (riderMotor == nullptr || form == nullptr)
+        m_SledRider = ScriptObjectOf<ZorvaEngine::GameObject>(FindObject(kSledFormName));
+        if (m_SledRider == nullptr)
             return false;
-        riderMotor->radius = 0.6f;
-        form->identifier = flowtext::Str("sled");
-        Finish(rider);
-        m_SledRider = rider.Script();
         Prefab crashed = NewPrefab("Crashed Sled");
         if (Add<CircleCollider>(crashed.object, "CircleCollider") == nullptr)
             return false;
@@ -589,23 +602,6 @@ class WorldObjectBuilder
     // The world-object sets, each after the placement content's sets in the main manager's list.
     bool MakeSets()
     {
-        struct SetDescription
-        {
-            const char* name;
-            int32_t startDistance;
-            float minGap, maxGap;
-            int32_t maxActive;
-            float heightOffset;
-            bool alignToGround;
-        };
-        // Doors come early and often, a freezing hazard early and now and then, the hurting ones from 300 on, and
-        // the ride,
-        // which turns the rider into the sled, from 400 on.
-        const SetDescription sets[kWorldObjectSetCount] = {
-            {"Door Set", 40, 120.0f, 240.0f, 2, 0.5f, false},   {"Hazard Set", 300, 60.0f, 120.0f, 4, 0.5f, false},
-            {"Freeze Set", 40, 300.0f, 500.0f, 1, 0.5f, false}, {"Trigger Set", 120, 150.0f, 300.0f, 2, 0.5f, false},
-            {"Ride Set", 400, 150.0f, 300.0f, 2, 0.5f, false},  {"Pickup Set", 50, 50.0f, 100.0f, 4, 1.5f, false},
-            {"Hurdle Set", 150, 200.0f, 400.0f, 2, 0.0f, true}, {"Surface Set", 200, 200.0f, 400.0f, 2, 0.0f, true}};
         PlacementManager* manager = nullptr;
         for (const ContentFile::Entry& entry : m_Level.GetObjects())
             if (auto* behaviour = dynamic_cast<MonoBehaviour*>(entry.object))
@@ -618,14 +614,16 @@ class WorldObjectBuilder
         std::vector<SpawnSet*> all;
         for (int32_t i = 0; i < manager->sets->GetLength(); ++i)
             all.push_back((*manager->sets)[i]);
-        for (const SetDescription& description : sets)
+        for (int i = 0; i < kWorldObjectSetCount; ++i)
         {
-            Prefab prefab = NewPrefab(description.name);
+            const SetDescription& description = kSets[i];
+            const char* name = kWorldObjectSetNames[i];
+            Prefab prefab = NewPrefab(name);
             auto* set =
                 prefab.object != nullptr ? m_Assembly.AddBehaviour<SpawnSet>(*prefab.object, *setScript) : nullptr;
-            if (set == nullptr || m_SetPrefabs[description.name].empty())
+            if (set == nullptr || m_SetPrefabs[name].empty())
                 return false;
-            set->prefabs = ArrayOf<ZorvaEngine::GameObject>(m_SetPrefabs[description.name]);
+            set->prefabs = ArrayOf<ZorvaEngine::GameObject>(m_SetPrefabs[name]);
             set->startDistance = description.startDistance;
             set->minGap = description.minGap;
             set->maxGap = description.maxGap;

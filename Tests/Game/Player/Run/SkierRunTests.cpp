@@ -13,6 +13,7 @@
 #include "Game/Player/CircleCollider.h"
 #include "Game/Player/PlayerSkier.h"
 #include "Game/UI/Toolkit/Input/UICamera.h"
+#include "Game/World/Terrain/PlacementManager.h"
 #include "Game/World/Terrain/TerrainWorld.h"
 #include "Platform/Clock/ManualClock.h"
 #include "Runtime/ScriptInterface/CameraScriptClasses.h"
@@ -21,6 +22,7 @@
 #include "Runtime/ScriptInterface/Math/Mathf.h"
 #include "Tests/Classes/Lifecycle/HeadlessShellRun.h"
 #include "Tools/ContentBuilder/PlayerContent.h"
+#include "Tools/ContentBuilder/WorldObjectContent.h"
 
 #include <gtest/gtest.h>
 
@@ -89,6 +91,30 @@ struct Seen
     }
 };
 
+// The world objects' sets leave the level's placement manager: the minute's ride is the skier's own riding
+// (the world objects' ride over level 0 is a test of their own).
+void KeepTheWorldObjectsOff()
+{
+    PlacementManager* manager = PlacementManager::Instance;
+    if (manager == nullptr || manager->sets == nullptr)
+        return;
+    std::vector<SpawnSet*> kept;
+    for (int32_t i = 0; i < manager->sets->GetLength(); ++i)
+    {
+        SpawnSet* set = (*manager->sets)[i];
+        bool worldObjects = false;
+        for (int k = 0; k < kWorldObjectSetCount && api::Object::op_Implicit(set); ++k)
+            worldObjects |= scripthost::StringToUtf8(set->get_gameObject()->get_name()) == kWorldObjectSetNames[k];
+        if (!worldObjects)
+            kept.push_back(set);
+    }
+    auto* sets = scripthost::NewArrayOf<SpawnSet*>(&scripthost::ClassOf<SpawnSet>(), static_cast<int32_t>(kept.size()));
+    for (size_t i = 0; i < kept.size(); ++i)
+        (*sets)[static_cast<int32_t>(i)] = kept[i];
+    manager->sets = sets;
+    manager->Restart();
+}
+
 // The item store, the skier character (the level's skier prefab) and the theme, as the run needs them.
 void ScriptTheStore()
 {
@@ -155,6 +181,7 @@ TEST_F(SkierRunTest, LevelZerosRunSpawnsTheSkierAndScriptedTouchesRideTheGenerat
                 // The same slope every time.
                 api::SeedRandomGenerator(20260101);
                 ScriptTheStore();
+                KeepTheWorldObjectsOff();
                 // The level's camera takes touches; a touch on open slope reaches the manager.
                 api::Camera* camera = api::Camera::get_main();
                 ASSERT_NE(camera, nullptr);

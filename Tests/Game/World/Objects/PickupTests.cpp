@@ -129,7 +129,9 @@ TEST_F(PickupTest, APickupWithFiltersIsTakenByANamedCollectorOrAPlayerWearingALi
         ProbeForm* player = PlacePlayer("Rider", OnGround(x + 10.0f), PlayerType::Main,
                                         [](ProbeForm& p) { p.attachNodes = Nodes({NewNode(&p, "Neck", 1 << 1)}); });
         if (c.wearsScarf)
+        {
             ASSERT_NE(nullptr, player->TryAttach(scarf, false));
+        }
         ZorvaEngine::GameObject* entering = NewObject(c.entering);
         AddBody(entering, kOtherLayer);
         entering->get_transform()->set_position(OnGround(x + 10.0f));
