@@ -47,8 +47,9 @@
 namespace
 {
 constexpr int kSoundRate = 22050;
-// The skiing form the sled stand and the form swap turn the rider into.
-constexpr const char* kSledFormName = "Bellyslide Skier";
+// The skiing form the sled stand and the form swap turn the rider into (the mounted forms, a sled among them,
+// are not built yet): the cheering skier, which rides on as a skier.
+constexpr const char* kSledFormName = "Emote Skier";
 
 // A world-object spawn set of level 0: where its objects start, their gaps and how many may be out at once.
 struct SetDescription
@@ -499,8 +500,7 @@ class WorldObjectBuilder
         return true;
     }
 
-    // The sled stand sends a rider that lists "ride" down the slope on its belly (the skiing forms' belly slide,
-    // which stands up again as the plain skier); a snowball crashes into it.
+    // The sled stand sends a rider that lists "ride" on as the cheering skier; a snowball crashes into it.
     bool MakeRide()
     {
         m_SledRider = ScriptObjectOf<ZorvaEngine::GameObject>(FindObject(kSledFormName));

@@ -3,7 +3,7 @@
 // collector layer) that may ride the sled stand; one prefab per kind of world object (door with its leaf and
 // breakable planks, power-up ring, effect gate, the two pickups, the checklist and receiver collectables, the
 // five hazards and the freeze zone, the sled stand, an interaction trigger that sends the rider on as the
-// skiing forms' belly slide, with the crashed sled it leaves, the hurdle, and the bounce, launch and coin
+// cheering skier, with the crashed sled it leaves, the hurdle, and the bounce, launch and coin
 // surfaces), each set of them added to the main placement manager's spawn sets; the placement content's plain
 // coin becomes a coin collectable; and the consumable item objects (power boost, form swap, score booster,
 // magnet, item activator and the mystery box with its three prizes and their prize items), which are prefabs

@@ -157,6 +157,6 @@ TEST_F(LevelRideTest, AScriptedRideMeetsDoorsCoinsHazardsAndATriggerAndTheirEven
     EXPECT_GE(m_Recorder.Count("Player.Frozen"), 1) << "and freezes";
     EXPECT_EQ(1u, forms.count("Frozen Skier")) << "the freeze changed the skier's form";
     EXPECT_GE(m_Recorder.Count("PlayerInteractionTrigger.Interacted"), 1);
-    EXPECT_EQ(1u, forms.count("Bellyslide Skier")) << "the sled stand changed the form";
+    EXPECT_EQ(1u, forms.count("Emote Skier")) << "the sled stand changed the form";
     EXPECT_GE(m_Recorder.Count("Player.Transformed"), 1);
 }

@@ -140,12 +140,12 @@ Applying the bundle Winter from the resources
 (Filename: artifacts/iPhonePlayer-armv7Generated/ZorvaEngineDebug Line: 49)
 
 
-Unloading 194 unused Assets to reduce memory usage. Loaded Objects now: 1140.
+Unloading 189 unused Assets to reduce memory usage. Loaded Objects now: 1145.
 Total: <t> ms (FindLiveObjects: <t> ms CreateObjectMapping: <t> ms MarkObjects: <t> ms  DeleteObjects: <t> ms)
 
 UnloadTime: <t> ms
 
-Unloading 741 unused Assets to reduce memory usage. Loaded Objects now: 101.
+Unloading 746 unused Assets to reduce memory usage. Loaded Objects now: 101.
 Total: <t> ms (FindLiveObjects: <t> ms CreateObjectMapping: <t> ms MarkObjects: <t> ms  DeleteObjects: <t> ms)
 
 )transcript";
