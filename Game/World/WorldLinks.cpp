@@ -2,12 +2,14 @@
 
 #include "Game/Flow/Attachment.h"
 #include "Game/Flow/FlowText.h"
+#include "Game/Flow/WorldObjectLink.h"
 #include "Game/Player/CarriedLayer.h"
 #include "Game/Player/PlayerLinks.h"
 #include "Game/World/AnimatedQuadSprite.h"
 #include "Game/World/FXSurfaceEffect.h"
 #include "Game/World/FlamePowerup.h"
 #include "Game/World/Hazard.h"
+#include "Game/World/Pickups.h"
 #include "Game/World/PlayerInteractionTrigger.h"
 #include "Game/World/Terrain/SlopeGameLink.h"
 #include "Game/World/TrailEffects.h"
@@ -93,6 +95,19 @@ bool PrefabDuplicatesPlayer(ZorvaEngine::GameObject* prefab, bool freePlacement)
     Player* own = prefab->GetComponent<Player>();
     return flowtext::IsLive(own) && own->identifier != nullptr && player->identifier != nullptr &&
            flowtext::Utf8(own->identifier) == flowtext::Utf8(player->identifier);
+}
+
+CollectableKind KindOfCollectable(ZorvaEngine::MonoBehaviour* behaviour)
+{
+    if (!flowtext::IsLive(behaviour))
+        return CollectableKind::None;
+    if (dynamic_cast<CoinCollectable*>(behaviour) != nullptr)
+        return CollectableKind::Coin;
+    if (dynamic_cast<ChecklistCollectable*>(behaviour) != nullptr)
+        return CollectableKind::Checklist;
+    if (dynamic_cast<ReceiverCollectable*>(behaviour) != nullptr)
+        return CollectableKind::Receiver;
+    return CollectableKind::None;
 }
 
 void FillPowerUpLinks(PlayerLinks& links)
@@ -244,6 +259,9 @@ void FillWorldLinks()
     FillSpriteLinks(links);
     FillEffectLinks(links);
     SlopeGameLink::Get().prefabDuplicatesPlayer = PrefabDuplicatesPlayer;
+    WorldObjectLink& objects = WorldObjectLink::Get();
+    objects.pickupCollected = &Pickup::Collected;
+    objects.collectableKind = KindOfCollectable;
     links.findHazard = [](ZorvaEngine::GameObject* object) -> HazardRef*
     { return flowtext::IsLive(object) ? object->GetComponent<Hazard>() : nullptr; };
     links.hazardData = [](HazardRef* hazard)

@@ -18,7 +18,6 @@
 #include "Runtime/Mono/ScriptingObjectBridge.h"
 #include "Tools/ContentBuilder/ContentAssembly.h"
 
-#include <map>
 #include <string>
 #include <vector>
 
@@ -85,17 +84,8 @@ class ItemBuilder
     ContentFile& Shared() { return m_Shared; }
 
   private:
-    MonoScript* Script(const char* className)
-    {
-        auto found = m_ScriptsByName.find(className);
-        if (found != m_ScriptsByName.end())
-            return found->second;
-        MonoScript* script = m_Scripts.CreateScript(m_Session, className);
-        if (script != nullptr)
-            m_Shared.Add(*script);
-        m_ScriptsByName[className] = script;
-        return script;
-    }
+    // The world objects' step has made the scripts of the item kinds its prizes use.
+    MonoScript* Script(const char* className) { return SharedScript(m_Session, m_Scripts, m_Shared, className); }
 
     ContentSession& m_Session;
     ContentScripts& m_Scripts;
@@ -104,7 +94,6 @@ class ItemBuilder
     ContentAssembly m_Assembly;
     GameObject* m_Store = nullptr;
     ItemStore* m_StoreBehaviour = nullptr;
-    std::map<std::string, MonoScript*> m_ScriptsByName;
 };
 
 bool AddThemes(ItemBuilder& b, std::vector<Item*>& themes)

@@ -28,10 +28,11 @@ inline constexpr const char* kLeaderboardGroupId = "leaderboards";
 
 // What the step adds to level 0 (the store and its nine items, each an object with its Transform and behaviour;
 // the speed upgrade's object also holds its level table) and to level 0's shared assets (the script assets, one
-// per item class in the order of first use).
+// per item class in the order of first use, but for the gift and the currency pack classes, whose scripts
+// earlier steps made).
 inline constexpr int kLevelZeroItemObjectCount = 3 + 8 * 3 + 4;
-inline constexpr int kLevelZeroItemScriptCount = 9;
+inline constexpr int kLevelZeroItemScriptCount = 7;
 
-// After the bundle manager, the placement and the sound content (the themes take their texture themes, a
-// Bundle and a spawn set from level 0's shared assets).
+// After the bundle manager, the placement, the sound and the world objects' content (the themes take their
+// texture themes, a Bundle and a spawn set from level 0's shared assets).
 bool AddItemContent(ContentSession& session, ContentScripts& scripts, ContentFile& level0, ContentFile& shared0);
