@@ -5,7 +5,9 @@
 #include "Game/Flow/WorldObjectLink.h"
 #include "Game/Player/CarriedLayer.h"
 #include "Game/Player/PlayerLinks.h"
+#include "Game/Progress/ItemLinks.h"
 #include "Game/World/AnimatedQuadSprite.h"
+#include "Game/World/Consumables.h"
 #include "Game/World/FXSurfaceEffect.h"
 #include "Game/World/FlamePowerup.h"
 #include "Game/World/Hazard.h"
@@ -42,6 +44,11 @@ FXSurfaceEffect* AsSurfaceEffect(SurfaceEffectRef* effect)
 SpeedEffect* AsSpeedEffect(SpeedEffectRef* effect)
 {
     auto* live = dynamic_cast<SpeedEffect*>(effect);
+    return flowtext::IsLive(live) ? live : nullptr;
+}
+Consumable* AsConsumable(ZorvaEngine::Object* object)
+{
+    auto* live = dynamic_cast<Consumable*>(object);
     return flowtext::IsLive(live) ? live : nullptr;
 }
 PlayerInteractionTrigger* AsTrigger(InteractionTriggerRef* trigger)
@@ -250,10 +257,43 @@ void FillEffectLinks(PlayerLinks& links)
             live->Burst();
     };
 }
+// The item store's consumables list and the consumable packs act on the consumables through these.
+void FillConsumableLinks(ItemLinks& links)
+{
+    links.isConsumable = [](ZorvaEngine::Object* object) { return AsConsumable(object) != nullptr; };
+    links.consumableQuantity = [](ConsumableRef* consumable)
+    {
+        Consumable* live = AsConsumable(consumable);
+        return live != nullptr ? live->GetQuantity() : 0;
+    };
+    links.setConsumableQuantity = [](ConsumableRef* consumable, int32_t quantity)
+    {
+        if (Consumable* live = AsConsumable(consumable))
+            live->SetQuantity(quantity);
+    };
+    links.useConsumable = [](ConsumableRef* consumable)
+    {
+        if (Consumable* live = AsConsumable(consumable))
+            live->Use();
+    };
+    links.resetConsumableUses = [](ConsumableRef* consumable)
+    {
+        if (Consumable* live = AsConsumable(consumable))
+            live->ResetUseCount();
+    };
+    links.endConsumableRun = [](ConsumableRef* consumable)
+    {
+        if (Consumable* live = AsConsumable(consumable))
+            live->ReportUses();
+    };
+    links.isRandomPrize = [](ConsumableRef* consumable)
+    { return dynamic_cast<MysteryContainer*>(AsConsumable(consumable)) != nullptr; };
+}
 } // namespace
 
 void FillWorldLinks()
 {
+    FillConsumableLinks(GetItemLinks());
     PlayerLinks& links = GetPlayerLinks();
     FillPowerUpLinks(links);
     FillSpriteLinks(links);

@@ -350,7 +350,7 @@ TEST_F(ConsumableTest, OpeningPreparesAnnouncesAndAwardsThePrizeAndAnEmptyDrawAw
     EXPECT_EQ(nullptr, PrizeGroupOf(hat)) << "a plain item is no container";
 }
 
-TEST_F(ConsumableTest, APrizeBundlesAwardOpensItsNestedGroupEveryTime)
+TEST_F(ConsumableTest, APrizeBundlesAwardOpensItsNestedGroupAndAPrizePackAddsBoxes)
 {
     Item* scarf = NewPrize("Scarf");
     auto* nested = NewConsumable<MysteryContainer>("Nested Box");
@@ -369,6 +369,17 @@ TEST_F(ConsumableTest, APrizeBundlesAwardOpensItsNestedGroupEveryTime)
     EXPECT_FALSE(GameStateStore::HasKey("Scarf Bundle"));
     outer->Use();
     EXPECT_EQ(2, nestedUses) << "and can be won again";
+
+    auto* pack = NewBehaviour<PrizePackItem>("Box Pack");
+    pack->consumable = outer;
+    EXPECT_EQ(outer, pack->GetPrizeGroup());
+    EXPECT_EQ(5, pack->count);
+    outer->SetQuantity(0);
+    pack->OnPurchased();
+    EXPECT_EQ(5, outer->GetQuantity()) << "boxes to open";
+    EXPECT_FALSE(GameStateStore::HasKey("Box Pack"));
+    pack->consumable = scarf;
+    EXPECT_EQ(nullptr, pack->GetPrizeGroup()) << "a pack of anything else holds no prize group";
 }
 
 TEST_F(ConsumableTest, AnItemActivatorPutsANamedCopyUnderTheStoreOnceARunAndRefreshesItsItemAtTheReport)
