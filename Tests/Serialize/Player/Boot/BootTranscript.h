@@ -140,12 +140,12 @@ Applying the bundle Winter from the resources
 (Filename: artifacts/iPhonePlayer-armv7Generated/ZorvaEngineDebug Line: 49)
 
 
-Unloading 218 unused Assets to reduce memory usage. Loaded Objects now: 1246.
+Unloading 167 unused Assets to reduce memory usage. Loaded Objects now: 1304.
 Total: <t> ms (FindLiveObjects: <t> ms CreateObjectMapping: <t> ms MarkObjects: <t> ms  DeleteObjects: <t> ms)
 
 UnloadTime: <t> ms
 
-Unloading 802 unused Assets to reduce memory usage. Loaded Objects now: 115.
+Unloading 854 unused Assets to reduce memory usage. Loaded Objects now: 115.
 Total: <t> ms (FindLiveObjects: <t> ms CreateObjectMapping: <t> ms MarkObjects: <t> ms  DeleteObjects: <t> ms)
 
 )transcript";
