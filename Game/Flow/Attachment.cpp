@@ -10,16 +10,16 @@
 
 #include <string>
 
-namespace
-{
-
-std::string WithoutMarker(std::string name)
+std::string WithoutCopyMarker(std::string name)
 {
     const std::string marker = GameConstants::kAttachmentNameMarker;
     for (size_t at = name.find(marker); at != std::string::npos; at = name.find(marker))
         name.erase(at, marker.size());
     return name;
 }
+
+namespace
+{
 
 constexpr const char* kDetachMethod = "Detach";
 constexpr const char* kPlayMethod = "Play";
@@ -61,7 +61,7 @@ bool Attachment::Equals(scripthost::ManagedObject* other)
     auto* attachment = dynamic_cast<Attachment*>(other);
     if (attachment == nullptr)
         return false;
-    return WithoutMarker(flowtext::Utf8(get_name())) == WithoutMarker(flowtext::Utf8(attachment->get_name()));
+    return WithoutCopyMarker(flowtext::Utf8(get_name())) == WithoutCopyMarker(flowtext::Utf8(attachment->get_name()));
 }
 
 void Attachment::DeclareScriptMembers(scripthost::ClassBuilder<Attachment>& c)

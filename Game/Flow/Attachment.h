@@ -8,6 +8,10 @@
 #include "Runtime/ScriptInterface/MonoBehaviourAPI.h"
 
 #include <cstdint>
+#include <string>
+
+// The name with every copy marker removed (a copy's name carries one), as names are compared.
+std::string WithoutCopyMarker(std::string name);
 
 class Attachment : public ZorvaEngine::MonoBehaviour
 {

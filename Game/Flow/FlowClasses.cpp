@@ -78,10 +78,6 @@ void RegisterFlowClasses(scripthost::ModuleBuilder& m)
     // Stand-ins of areas not built yet.
     m.Class<AchievementTrackerStandIn>();
     m.Class<AchievementStandIn>();
-    m.Class<CollectableStandIn>();
-    m.Class<CoinCollectableStandIn>();
-    m.Class<ChecklistCollectableStandIn>();
-    m.Class<ReceiverCollectableStandIn>();
     DeclareBannerStandInScriptClasses(m);
     m.Class<TextWidgetStandIn>();
 }
@@ -123,5 +119,6 @@ void ResetFlowStaticsForTests()
     Player::firstMultiplier = 1.0f;
     Player::secondMultiplier = 1.0f;
     StuntTrackerStandIn::SetMultiplier(0);
+    StuntTrackerStandIn::ResetForTests();
     StandInCallLog::Clear();
 }

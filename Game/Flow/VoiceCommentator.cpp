@@ -104,15 +104,23 @@ void VoiceCommentator::OnChargeLevelReached(int32_t level)
         PlayGroup(fullChargeLines);
 }
 
-void VoiceCommentator::OnCollectChainCompleted(Player* player, CollectableStandIn* collectable)
+void VoiceCommentator::OnCollectChainCompleted(Player* player, ZorvaEngine::MonoBehaviour* collectable)
 {
     const bool outfit = WearsOutfit(player);
-    if (dynamic_cast<CoinCollectableStandIn*>(collectable) != nullptr)
+    switch (WorldObjectLink::KindOf(collectable))
+    {
+    case CollectableKind::Coin:
         PlayGroup(outfit ? outfitCoinChainLines : coinChainLines);
-    else if (dynamic_cast<ChecklistCollectableStandIn*>(collectable) != nullptr)
+        break;
+    case CollectableKind::Checklist:
         PlayGroup(outfit ? outfitChecklistChainLines : checklistChainLines);
-    else if (dynamic_cast<ReceiverCollectableStandIn*>(collectable) != nullptr)
+        break;
+    case CollectableKind::Receiver:
         PlayGroup(outfit ? outfitReceiverChainLines : receiverChainLines);
+        break;
+    case CollectableKind::None:
+        break;
+    }
 }
 
 void VoiceCommentator::OnObjectLeapLeft(Player* player, LineCollider* line)
@@ -146,11 +154,12 @@ void VoiceCommentator::OnEnable()
     using Events = StuntDetectorEventsStandIn;
     m_Transform = Events::transformScored.Add([this] { OnTransformScored(); });
     m_Charge = Events::chargePowerLevelReached.Add([this](int32_t level) { OnChargeLevelReached(level); });
-    m_Chain = Events::collectChainCompleted.Add([this](Player* player, CollectableStandIn* collectable)
+    m_Chain = Events::collectChainCompleted.Add([this](Player* player, ZorvaEngine::MonoBehaviour* collectable)
                                                 { OnCollectChainCompleted(player, collectable); });
     m_Leap = Events::objectLeapLeft.Add([this](Player* player, LineCollider* line) { OnObjectLeapLeft(player, line); });
-    m_Pickup =
-        Events::pickupCollected.Add([this](Player* player, int32_t action) { OnPickupCollected(player, action); });
+    m_PickupEvent = WorldObjectLink::Get().pickupCollected;
+    if (m_PickupEvent != nullptr)
+        m_Pickup = m_PickupEvent->Add([this](Player* player, int32_t action) { OnPickupCollected(player, action); });
     m_NearMiss = Events::nearMissEscaped.Add([this] { OnNearMissEscaped(); });
 }
 
@@ -161,7 +170,9 @@ void VoiceCommentator::OnDisable()
     Events::chargePowerLevelReached.Remove(m_Charge);
     Events::collectChainCompleted.Remove(m_Chain);
     Events::objectLeapLeft.Remove(m_Leap);
-    Events::pickupCollected.Remove(m_Pickup);
+    if (m_PickupEvent != nullptr)
+        m_PickupEvent->Remove(m_Pickup);
+    m_PickupEvent = nullptr;
     Events::nearMissEscaped.Remove(m_NearMiss);
 }
 

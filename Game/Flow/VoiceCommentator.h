@@ -1,11 +1,12 @@
 #pragma once
 // VoiceCommentator: the singleton that comments the run with short voice lines. It listens to the stunt
-// detectors' and the pickups' static events and plays a random line of the matching group through the
-// SoundManager (so lines use the voice source, duck the music and are dropped while another line plays).
-// Each group has its own quiet interval; the interval restarts even when the manager drops the line.
+// detectors' and the pickups' static events (the pickups' through the world-object link) and plays a random line of the
+// matching group through the SoundManager (so lines use the voice source, duck the music and are dropped while another
+// line plays). Each group has its own quiet interval; the interval restarts even when the manager drops the line.
 
 #include "Game/Flow/Sound.h"
 #include "Game/Flow/StandIns/StuntDetectorEventsStandIn.h"
+#include "Game/Flow/WorldObjectLink.h"
 
 #include <cstdint>
 
@@ -60,7 +61,7 @@ class VoiceCommentator : public ZorvaEngine::MonoBehaviour
 
     void OnTransformScored();
     void OnChargeLevelReached(int32_t level);
-    void OnCollectChainCompleted(Player* player, CollectableStandIn* collectable);
+    void OnCollectChainCompleted(Player* player, ZorvaEngine::MonoBehaviour* collectable);
     void OnObjectLeapLeft(Player* player, LineCollider* line);
     void OnPickupCollected(Player* player, int32_t action);
     void OnNearMissEscaped();
@@ -78,9 +79,11 @@ class VoiceCommentator : public ZorvaEngine::MonoBehaviour
   private:
     GameEvent<>::Token m_Transform = 0;
     GameEvent<int32_t>::Token m_Charge = 0;
-    GameEvent<Player*, CollectableStandIn*>::Token m_Chain = 0;
+    GameEvent<Player*, ZorvaEngine::MonoBehaviour*>::Token m_Chain = 0;
     GameEvent<Player*, LineCollider*>::Token m_Leap = 0;
     GameEvent<Player*, int32_t>::Token m_Pickup = 0;
+    // The pickup event the handler was added to.
+    GameEvent<Player*, int32_t>* m_PickupEvent = nullptr;
     GameEvent<>::Token m_NearMiss = 0;
 };
 

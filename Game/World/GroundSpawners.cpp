@@ -2,8 +2,8 @@
 
 #include "Game/Flow/FlowText.h"
 #include "Game/Flow/HierarchyUtils.h"
-#include "Game/Flow/StandIns/StuntDetectorEventsStandIn.h"
 #include "Game/Player/Player.h"
+#include "Game/World/Pickups.h"
 #include "Game/World/Terrain/ObjectPool.h"
 #include "Game/World/Terrain/TerrainWorld.h"
 #include "Platform/ScriptHost/ScriptHostRegistration.h"
@@ -46,7 +46,7 @@ void CollectableTrailSpawner::Update()
     const Vector3 player = PlayerPosition();
     for (int32_t i = 0; i < count; ++i)
     {
-        CollectableStandIn* item = items[static_cast<size_t>(i)];
+        Collectable* item = items[static_cast<size_t>(i)];
         if (IsLive(item) && player.x - item->get_transform()->get_position().x <= keepBehind)
             continue;
         if (IsLive(item))
@@ -71,7 +71,7 @@ void CollectableTrailSpawner::Update()
                 return;
             nextY = ground + heightAboveGround;
         }
-        auto* copy = IsLive(prefab) ? dynamic_cast<CollectableStandIn*>(ZorvaEngine::Object::Instantiate(
+        auto* copy = IsLive(prefab) ? dynamic_cast<Collectable*>(ZorvaEngine::Object::Instantiate(
                                           prefab, Vector3(nextX, nextY, 0.0f), Quaternion::get_identity()))
                                     : nullptr;
         items[static_cast<size_t>(count)] = copy;
@@ -83,7 +83,7 @@ void CollectableTrailSpawner::Update()
 
 void CollectableTrailSpawner::TraceExtraReferences(scripthost::Tracer& tracer)
 {
-    for (CollectableStandIn* item : items)
+    for (Collectable* item : items)
         tracer.Mark(item);
 }
 

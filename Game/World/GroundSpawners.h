@@ -12,13 +12,13 @@
 #include <cstdint>
 #include <vector>
 
-class CollectableStandIn;
+class Collectable;
 
 class CollectableTrailSpawner : public ZorvaEngine::MonoBehaviour
 {
     ZORVA_SCRIPT_CLASS(CollectableTrailSpawner, ZorvaEngine::MonoBehaviour, "", "CollectableTrailSpawner")
   public:
-    CollectableStandIn* prefab = nullptr;
+    Collectable* prefab = nullptr;
     int32_t capacity = 20;
     float keepBehind = 50.0f;
     float leadStart = 20.0f;
@@ -32,7 +32,7 @@ class CollectableTrailSpawner : public ZorvaEngine::MonoBehaviour
     int32_t worldLayer = 0;
     float heightAboveGround = 3.0f;
 
-    std::vector<CollectableStandIn*> items;
+    std::vector<Collectable*> items;
     int32_t count = 0;
     float nextX = 0.0f;
     float nextY = 0.0f;

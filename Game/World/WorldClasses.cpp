@@ -2,16 +2,24 @@
 
 #include "Game/World/AnimatedQuadSprite.h"
 #include "Game/World/BouncySurfaceMesh.h"
+#include "Game/World/Consumables.h"
+#include "Game/World/DoorTrigger.h"
 #include "Game/World/FXSurfaceEffect.h"
 #include "Game/World/FlamePowerup.h"
 #include "Game/World/GroundSpawners.h"
 #include "Game/World/Hazard.h"
+#include "Game/World/Hurdle.h"
+#include "Game/World/InteractiveObject.h"
 #include "Game/World/ItemMatchedDecoration.h"
+#include "Game/World/LineSurfaces.h"
 #include "Game/World/NineSliceMesh.h"
+#include "Game/World/Pickups.h"
 #include "Game/World/PlayerInteractionTrigger.h"
+#include "Game/World/PrizeItems.h"
 #include "Game/World/ProceduralQuadMesh.h"
 #include "Game/World/RingMeshes.h"
 #include "Game/World/ScriptedPlacement.h"
+#include "Game/World/SkierLauncher.h"
 #include "Game/World/TrailEffects.h"
 #include "Game/World/TrailLine.h"
 #include "Game/World/VertexColorFlasher.h"
@@ -36,10 +44,16 @@ void RegisterWorldClasses(scripthost::ModuleBuilder& m)
     DeclareTrailEffectScriptClasses(m);
     m.Class<FXSurfaceEffect>();
     DeclareFlamePowerupScriptClasses(m);
-    m.Class<Hazard>();
-    m.Class<InteractionSettings>();
-    m.Class<InteractionGifts>();
-    m.Class<PlayerInteractionTrigger>();
+    DeclareInteractiveObjectScriptClasses(m);
+    DeclareDoorTriggerScriptClasses(m);
+    DeclarePickupScriptClasses(m);
+    DeclareHazardScriptClasses(m);
+    DeclareInteractionTriggerScriptClasses(m);
+    DeclareHurdleScriptClasses(m);
+    DeclareLineSurfaceScriptClasses(m);
+    DeclareConsumableScriptClasses(m);
+    m.Class<SkierLauncher>();
+    DeclarePrizeItemScriptClasses(m);
     DeclareScriptedPlacementScriptClasses(m);
     DeclareGroundSpawnerScriptClasses(m);
     FillWorldLinks();
@@ -48,4 +62,12 @@ void RegisterWorldClasses(scripthost::ModuleBuilder& m)
 void ResetWorldStaticsForTests()
 {
     ProceduralQuadMesh::ResetSharedArraysForTests();
+    PowerUpTrigger::Triggered.Clear();
+    EffectTrigger::Triggered.Clear();
+    DoorTrigger::Entered.Clear();
+    Pickup::ResetForTests();
+    Collectable::ResetForTests();
+    PlayerInteractionTrigger::ResetForTests();
+    Hurdle::Cleared.Clear();
+    MagnetConsumable::ResetForTests();
 }

@@ -2,12 +2,16 @@
 
 #include "Game/Flow/Attachment.h"
 #include "Game/Flow/FlowText.h"
+#include "Game/Flow/WorldObjectLink.h"
 #include "Game/Player/CarriedLayer.h"
 #include "Game/Player/PlayerLinks.h"
+#include "Game/Progress/ItemLinks.h"
 #include "Game/World/AnimatedQuadSprite.h"
+#include "Game/World/Consumables.h"
 #include "Game/World/FXSurfaceEffect.h"
 #include "Game/World/FlamePowerup.h"
 #include "Game/World/Hazard.h"
+#include "Game/World/Pickups.h"
 #include "Game/World/PlayerInteractionTrigger.h"
 #include "Game/World/Terrain/SlopeGameLink.h"
 #include "Game/World/TrailEffects.h"
@@ -40,6 +44,11 @@ FXSurfaceEffect* AsSurfaceEffect(SurfaceEffectRef* effect)
 SpeedEffect* AsSpeedEffect(SpeedEffectRef* effect)
 {
     auto* live = dynamic_cast<SpeedEffect*>(effect);
+    return flowtext::IsLive(live) ? live : nullptr;
+}
+Consumable* AsConsumable(ZorvaEngine::Object* object)
+{
+    auto* live = dynamic_cast<Consumable*>(object);
     return flowtext::IsLive(live) ? live : nullptr;
 }
 PlayerInteractionTrigger* AsTrigger(InteractionTriggerRef* trigger)
@@ -93,6 +102,19 @@ bool PrefabDuplicatesPlayer(ZorvaEngine::GameObject* prefab, bool freePlacement)
     Player* own = prefab->GetComponent<Player>();
     return flowtext::IsLive(own) && own->identifier != nullptr && player->identifier != nullptr &&
            flowtext::Utf8(own->identifier) == flowtext::Utf8(player->identifier);
+}
+
+CollectableKind KindOfCollectable(ZorvaEngine::MonoBehaviour* behaviour)
+{
+    if (!flowtext::IsLive(behaviour))
+        return CollectableKind::None;
+    if (dynamic_cast<CoinCollectable*>(behaviour) != nullptr)
+        return CollectableKind::Coin;
+    if (dynamic_cast<ChecklistCollectable*>(behaviour) != nullptr)
+        return CollectableKind::Checklist;
+    if (dynamic_cast<ReceiverCollectable*>(behaviour) != nullptr)
+        return CollectableKind::Receiver;
+    return CollectableKind::None;
 }
 
 void FillPowerUpLinks(PlayerLinks& links)
@@ -235,15 +257,51 @@ void FillEffectLinks(PlayerLinks& links)
             live->Burst();
     };
 }
+// The item store's consumables list and the consumable packs act on the consumables through these.
+void FillConsumableLinks(ItemLinks& links)
+{
+    links.isConsumable = [](ZorvaEngine::Object* object) { return AsConsumable(object) != nullptr; };
+    links.consumableQuantity = [](ConsumableRef* consumable)
+    {
+        Consumable* live = AsConsumable(consumable);
+        return live != nullptr ? live->GetQuantity() : 0;
+    };
+    links.setConsumableQuantity = [](ConsumableRef* consumable, int32_t quantity)
+    {
+        if (Consumable* live = AsConsumable(consumable))
+            live->SetQuantity(quantity);
+    };
+    links.useConsumable = [](ConsumableRef* consumable)
+    {
+        if (Consumable* live = AsConsumable(consumable))
+            live->Use();
+    };
+    links.resetConsumableUses = [](ConsumableRef* consumable)
+    {
+        if (Consumable* live = AsConsumable(consumable))
+            live->ResetUseCount();
+    };
+    links.endConsumableRun = [](ConsumableRef* consumable)
+    {
+        if (Consumable* live = AsConsumable(consumable))
+            live->ReportUses();
+    };
+    links.isRandomPrize = [](ConsumableRef* consumable)
+    { return dynamic_cast<MysteryContainer*>(AsConsumable(consumable)) != nullptr; };
+}
 } // namespace
 
 void FillWorldLinks()
 {
+    FillConsumableLinks(GetItemLinks());
     PlayerLinks& links = GetPlayerLinks();
     FillPowerUpLinks(links);
     FillSpriteLinks(links);
     FillEffectLinks(links);
     SlopeGameLink::Get().prefabDuplicatesPlayer = PrefabDuplicatesPlayer;
+    WorldObjectLink& objects = WorldObjectLink::Get();
+    objects.pickupCollected = &Pickup::Collected;
+    objects.collectableKind = KindOfCollectable;
     links.findHazard = [](ZorvaEngine::GameObject* object) -> HazardRef*
     { return flowtext::IsLive(object) ? object->GetComponent<Hazard>() : nullptr; };
     links.hazardData = [](HazardRef* hazard)

@@ -6,6 +6,7 @@
 #include "Runtime/Core/Scene/GameObject.h"
 #include "Runtime/Core/Scene/Transform.h"
 #include "Runtime/Mono/MonoBehaviour.h"
+#include "Runtime/Mono/MonoScript.h"
 #include "Tools/ContentBuilder/ContentFile.h"
 #include "Tools/ContentBuilder/ContentScripts.h"
 #include "Tools/ContentBuilder/ContentSession.h"
@@ -49,6 +50,21 @@ inline GameObject* FindObjectNamed(ContentFile& file, const char* name)
             gameObject != nullptr && gameObject->GetName() == core::string(name))
             return gameObject;
     return nullptr;
+}
+
+// The class's script asset when the file holds one already (an earlier step made it), else a new one added to
+// the file; null when it cannot be made.
+inline MonoScript* SharedScript(ContentSession& session, ContentScripts& scripts, ContentFile& file,
+                                const char* className)
+{
+    for (const ContentFile::Entry& entry : file.GetObjects())
+        if (auto* existing = dynamic_cast<MonoScript*>(entry.object);
+            existing != nullptr && existing->GetClassName() == core::string(className))
+            return existing;
+    MonoScript* script = scripts.CreateScript(session, className);
+    if (script != nullptr)
+        file.Add(*script);
+    return script;
 }
 
 class ContentAssembly

@@ -30,6 +30,7 @@
 #include "Tools/ContentBuilder/ToolkitShaderContent.h"
 #include "Tools/ContentBuilder/WidgetContent.h"
 #include "Tools/ContentBuilder/WorldContent.h"
+#include "Tools/ContentBuilder/WorldObjectContent.h"
 
 #include <cerrno>
 #include <cstdio>
@@ -203,6 +204,9 @@ bool DescribeContent(ContentSession& session, ContentScripts& scripts, ContentCa
         return Fail(error, "Cannot make the object pool and the slope's effects of level " + LevelFileName(0));
     if (!AddPlayerContent(session, scripts, mainData, *sharedFiles[0]))
         return Fail(error, "Cannot make the skiing player forms of level " + LevelFileName(0));
+    if (!AddWorldObjectContent(session, scripts, mainData, *sharedFiles[0]))
+        return Fail(error,
+                    "Cannot make the world objects, their spawn sets and the consumables of level " + LevelFileName(0));
     if (!AddItemContent(session, scripts, *levels[0], *sharedFiles[0]))
         return Fail(error, "Cannot make the item store of level " + LevelFileName(0));
     if (!AddLanguageFiles(session, mainData, *sharedFiles[0]))

@@ -11,6 +11,8 @@
 #include "Game/Progress/ItemStore.h"
 #include "Game/UI/Widgets/UpgradeItem.h"
 #include "Game/UI/Widgets/UpgradeLevelTable.h"
+#include "Game/World/Consumables.h"
+#include "Game/World/PrizeItems.h"
 #include "Game/World/Terrain/PlacementManager.h"
 #include "Game/World/Terrain/TerrainText.h"
 #include "Platform/ScriptHost/ScriptHostHeap.h"
@@ -18,7 +20,6 @@
 #include "Runtime/Mono/ScriptingObjectBridge.h"
 #include "Tools/ContentBuilder/ContentAssembly.h"
 
-#include <map>
 #include <string>
 #include <vector>
 
@@ -44,8 +45,13 @@ class ItemBuilder
         if (m_StoreBehaviour == nullptr)
             return nullptr;
         m_Assembly.Finish(*m_Store, m_Level);
-        m_StoreBehaviour->Consumables =
-            scripthost::NewArrayOf<ConsumableRef*>(&scripthost::ClassOf<ConsumableRef>(), 0);
+        // Every consumable item object of the world objects' step.
+        std::vector<ConsumableRef*> consumables;
+        for (const ContentFile::Entry& entry : m_Shared.GetObjects())
+            if (auto* behaviour = dynamic_cast<MonoBehaviour*>(entry.object))
+                if (auto* consumable = dynamic_cast<Consumable*>(behaviour->GetInstance()))
+                    consumables.push_back(consumable);
+        m_StoreBehaviour->Consumables = ArrayOf<ConsumableRef>(consumables);
         return m_StoreBehaviour;
     }
 
@@ -85,17 +91,8 @@ class ItemBuilder
     ContentFile& Shared() { return m_Shared; }
 
   private:
-    MonoScript* Script(const char* className)
-    {
-        auto found = m_ScriptsByName.find(className);
-        if (found != m_ScriptsByName.end())
-            return found->second;
-        MonoScript* script = m_Scripts.CreateScript(m_Session, className);
-        if (script != nullptr)
-            m_Shared.Add(*script);
-        m_ScriptsByName[className] = script;
-        return script;
-    }
+    // The world objects' step has made the scripts of the item kinds its prizes use.
+    MonoScript* Script(const char* className) { return SharedScript(m_Session, m_Scripts, m_Shared, className); }
 
     ContentSession& m_Session;
     ContentScripts& m_Scripts;
@@ -104,7 +101,6 @@ class ItemBuilder
     ContentAssembly m_Assembly;
     GameObject* m_Store = nullptr;
     ItemStore* m_StoreBehaviour = nullptr;
-    std::map<std::string, MonoScript*> m_ScriptsByName;
 };
 
 bool AddThemes(ItemBuilder& b, std::vector<Item*>& themes)
@@ -165,6 +161,28 @@ UpgradeItem* AddSpeedUpgrade(ItemBuilder& b)
     upgrade->Levels = table;
     upgrade->CurrentPrice = prices[0];
     return upgrade;
+}
+
+// The shop's packs of the consumables: five magnets, and a mystery box to open.
+bool AddConsumablePacks(ItemBuilder& b)
+{
+    auto* magnet = FindBehaviourNamed<MagnetConsumable>(b.Shared(), "Magnet");
+    auto* box = FindBehaviourNamed<MysteryContainer>(b.Shared(), "Mystery Box");
+    auto* magnets = b.NewItem<ConsumablePackItem>(itemcontent::kMagnetPack, "ConsumablePackItem");
+    auto* boxes = b.NewItem<PrizePackItem>(itemcontent::kMysteryBoxPack, "PrizePackItem");
+    if (magnet == nullptr || box == nullptr || magnets == nullptr || boxes == nullptr)
+        return false;
+    magnets->NameKey = Str("PACK_MAGNETS");
+    magnets->consumable = magnet;
+    magnets->BasePrice = 300;
+    magnets->CurrentPrice = 300;
+    boxes->NameKey = Str("PACK_MYSTERY_BOX");
+    boxes->consumable = box;
+    boxes->count = 1;
+    boxes->BasePrice = 500;
+    boxes->CurrentPrice = 500;
+    b.Group(itemcontent::kConsumableGroupId, {magnets, boxes}, -1, false);
+    return true;
 }
 } // namespace
 
@@ -235,5 +253,5 @@ bool AddItemContent(ContentSession& session, ContentScripts& scripts, ContentFil
     b.Group(PlayerConstants::kUpgradeCategoryId, {speed}, -1, false);
     b.Group(itemcontent::kCurrencyGroupId, {coinPack, gemPack}, -1, false);
     b.Group(itemcontent::kLeaderboardGroupId, {boards}, 0);
-    return true;
+    return AddConsumablePacks(b);
 }

@@ -2,8 +2,9 @@
 // Level 0's items: the scene's "Item Store" with its item groups, each item a child object of the store
 // ("character": the classic skier; "theme": the alpine day theme and the night theme over the "Aurora" Bundle;
 // "gift": no gift; "continue": the continue, chosen only when bought; "upgrades": the speed upgrade with its
-// level table; "currency": a coin pack and a gem pack; "leaderboards": the slope's boards). The consumables
-// list is empty until the slope world's consumables are in the content.
+// level table; "currency": a coin pack and a gem pack; "leaderboards": the slope's boards; "consumables": a
+// pack of magnets and a mystery box pack). The consumables list holds every consumable item object of the world
+// objects' step.
 
 class ContentFile;
 class ContentScripts;
@@ -24,14 +25,19 @@ inline constexpr const char* kGemPack = "Gem Pack";
 inline constexpr const char* kSlopeBoards = "Slope Boards";
 inline constexpr const char* kCurrencyGroupId = "currency";
 inline constexpr const char* kLeaderboardGroupId = "leaderboards";
+inline constexpr const char* kMagnetPack = "Magnet Pack";
+inline constexpr const char* kMysteryBoxPack = "Mystery Box Pack";
+inline constexpr const char* kConsumableGroupId = "consumables";
 } // namespace itemcontent
 
-// What the step adds to level 0 (the store and its nine items, each an object with its Transform and behaviour;
-// the speed upgrade's object also holds its level table) and to level 0's shared assets (the script assets, one
-// per item class in the order of first use).
-inline constexpr int kLevelZeroItemObjectCount = 3 + 8 * 3 + 4;
-inline constexpr int kLevelZeroItemScriptCount = 9;
+// What the step adds to level 0 (the store and its eleven items, each an object with its Transform and
+// behaviour; the speed upgrade's object also holds its level table) and to level 0's shared assets (the script
+// assets, one per item class in the order of first use, but for the gift, the currency pack and the consumable
+// pack classes, whose scripts earlier steps made).
+inline constexpr int kLevelZeroItemObjectCount = 3 + 10 * 3 + 4;
+inline constexpr int kLevelZeroItemScriptCount = 8;
 
-// After the bundle manager, the placement and the sound content (the themes take their texture themes, a
-// Bundle and a spawn set from level 0's shared assets).
+// After the bundle manager, the placement, the sound and the world objects' content (the themes take their
+// texture themes, a Bundle and a spawn set from level 0's shared assets, the consumables list and the packs
+// the consumable item objects).
 bool AddItemContent(ContentSession& session, ContentScripts& scripts, ContentFile& level0, ContentFile& shared0);

@@ -67,17 +67,7 @@ class PlacementBuilder
     }
 
     // The class's script asset when the shared assets hold one, else a new one.
-    MonoScript* Script(const char* className)
-    {
-        for (const ContentFile::Entry& entry : m_Shared.GetObjects())
-            if (auto* existing = dynamic_cast<MonoScript*>(entry.object);
-                existing != nullptr && existing->GetClassName() == core::string(className))
-                return existing;
-        MonoScript* script = m_Scripts.CreateScript(m_Session, className);
-        if (script != nullptr)
-            m_Shared.Add(*script);
-        return script;
-    }
+    MonoScript* Script(const char* className) { return SharedScript(m_Session, m_Scripts, m_Shared, className); }
 
     // A prefab of one plain object in the shared assets.
     ZorvaEngine::GameObject* PlainPrefab(const char* name)

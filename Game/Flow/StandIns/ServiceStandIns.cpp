@@ -2,7 +2,15 @@
 
 #include "Game/World/Terrain/StandIns/StandInCallLog.h"
 
+#include <string>
+
 void StuntTrackerStandIn::Activate()
 {
     StandInCallLog::Record("StuntTracker.Activate");
+}
+
+void StuntTrackerStandIn::AddMultiplierStep(int32_t amount)
+{
+    s_MultiplierStep += amount;
+    StandInCallLog::Record("StuntTracker.AddMultiplierStep " + std::to_string(amount));
 }

@@ -3,6 +3,7 @@
 
 #include "Game/Flow/GameConstants.h"
 #include "Game/Flow/PlayerManager.h"
+#include "Game/World/Pickups.h"
 #include "Tests/Game/Flow/SoundTestSupport.h"
 
 namespace
@@ -91,10 +92,10 @@ TEST_F(VoiceCommentatorTest, EachBoundEventPicksItsGroupAndTheOutfitPicksTheAlte
     rider->identifier = flowtext::Str("Skier");
     Player* yeti = NewBehaviour<Player>("Yeti");
     yeti->identifier = flowtext::Str("YETI");
-    auto* coin = NewBehaviour<CoinCollectableStandIn>("Coin");
-    auto* checklist = NewBehaviour<ChecklistCollectableStandIn>("Checklist");
-    auto* receiver = NewBehaviour<ReceiverCollectableStandIn>("Receiver");
-    auto* plain = NewBehaviour<CollectableStandIn>("Plain");
+    auto* coin = NewBehaviour<CoinCollectable>("Coin");
+    auto* checklist = NewBehaviour<ChecklistCollectable>("Checklist");
+    auto* receiver = NewBehaviour<ReceiverCollectable>("Receiver");
+    auto* plain = NewBehaviour<Collectable>("Plain");
     auto leap = [&](const char* label)
     {
         auto* line = NewBehaviour<LineCollider>("Line");
@@ -125,9 +126,9 @@ TEST_F(VoiceCommentatorTest, EachBoundEventPicksItsGroupAndTheOutfitPicksTheAlte
         {[&] { Events::objectLeapLeft.Raise(rider, leap(GameConstants::kLeapObjectNames[2])); }, "Leap 2"},
         {[&] { Events::objectLeapLeft.Raise(rider, leap("Unknown")); }, ""},
         {[&] { Events::objectLeapLeft.Raise(rider, nullptr); }, ""},
-        {[&] { Events::pickupCollected.Raise(rider, 0); }, "Pickup 0"},
-        {[&] { Events::pickupCollected.Raise(rider, 1); }, "Pickup 1"},
-        {[&] { Events::pickupCollected.Raise(rider, 2); }, ""},
+        {[&] { Pickup::Collected.Raise(rider, 0); }, "Pickup 0"},
+        {[&] { Pickup::Collected.Raise(rider, 1); }, "Pickup 1"},
+        {[&] { Pickup::Collected.Raise(rider, 2); }, ""},
     };
     for (size_t i = 0; i < cases.size(); ++i)
     {
@@ -142,7 +143,7 @@ TEST_F(VoiceCommentatorTest, EachBoundEventPicksItsGroupAndTheOutfitPicksTheAlte
     m_Manager->voiceSource->set_clip(nullptr);
     m_Commentator->bonusPickupLines->nextAllowedTime = -1.0f;
     m_Commentator->set_enabled(false);
-    Events::pickupCollected.Raise(rider, 1);
+    Pickup::Collected.Raise(rider, 1);
     EXPECT_EQ("", VoiceClipName());
 }
 

@@ -2,9 +2,9 @@
 // exclusions, through the real player loop on test terrain.
 
 #include "Game/Flow/SlopeGameManager.h"
-#include "Game/Flow/StandIns/StuntDetectorEventsStandIn.h"
 #include "Game/Player/Player.h"
 #include "Game/World/GroundSpawners.h"
+#include "Game/World/Pickups.h"
 #include "Game/World/PlayerInteractionTrigger.h"
 #include "Game/World/ScriptedPlacement.h"
 #include "Game/World/Terrain/SequencePlacer.h"
@@ -362,7 +362,7 @@ TEST_F(PlacementBehaviourTest, ACollectableTrailWithOnlyShortStepsPlacesThemExac
     FlatWorld(2.0f, [](TerrainWorld& w) { w.pointsAhead = 300; });
     MakeCurrentPlayer("skier");
     ZorvaEngine::GameObject* prefab = NewObject("Trail Coin");
-    auto* coin = prefab->AddComponent<CollectableStandIn>();
+    auto* coin = prefab->AddComponent<CoinCollectable>();
     CollectableTrailSpawner* trail = NewInactive<CollectableTrailSpawner>("Trail",
                                                                           [&](CollectableTrailSpawner& t)
                                                                           {

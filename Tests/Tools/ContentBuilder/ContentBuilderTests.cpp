@@ -65,6 +65,7 @@
 #include "Tools/ContentBuilder/TerrainContent.h"
 #include "Tools/ContentBuilder/WidgetContent.h"
 #include "Tools/ContentBuilder/WorldContent.h"
+#include "Tools/ContentBuilder/WorldObjectContent.h"
 
 #include <gtest/gtest.h>
 
@@ -313,12 +314,15 @@ TEST_F(ContentBuilderTest, MainDataHoldsTheGlobalManagersInSlotOrderThenLevelZer
         expected.insert(expected.end(), {GameObject::kClassID, Transform::kClassID, MonoBehaviour::kClassID});
     // The object pool.
     expected.insert(expected.end(), {GameObject::kClassID, Transform::kClassID, MonoBehaviour::kClassID});
-    // The item store and its items; the speed upgrade's object holds its level table too.
+    // The item store and its items; the speed upgrade's object holds its level table too; the two consumable
+    // packs after it.
     for (int object = 0; object < 9; ++object)
         expected.insert(expected.end(), {GameObject::kClassID, Transform::kClassID, MonoBehaviour::kClassID});
     expected.insert(expected.end(),
                     {GameObject::kClassID, Transform::kClassID, MonoBehaviour::kClassID, MonoBehaviour::kClassID});
-    EXPECT_EQ(kLevelZeroItemObjectCount, 31);
+    for (int object = 0; object < 2; ++object)
+        expected.insert(expected.end(), {GameObject::kClassID, Transform::kClassID, MonoBehaviour::kClassID});
+    EXPECT_EQ(kLevelZeroItemObjectCount, 37);
     EXPECT_EQ(ClassesOf("mainData"), expected);
     const std::vector<int32_t> pathIDs = PathIDsOf("mainData");
     ASSERT_FALSE(pathIDs.empty());
@@ -519,9 +523,10 @@ TEST_F(ContentBuilderTest, TheSkiingFormsAndTheFormsTheyChangeIntoArePrefabsList
         ASSERT_EQ(range.second - range.first, 1);
         EXPECT_EQ(range.first->second.GetInstanceID(), InstanceIDOf("sharedassets0.assets", pathID));
     };
-    // The forms come before the item store's scripts, the language files and the interface root: eighteen script assets
-    // and eleven Sounds (each after its clip) first.
-    const int32_t end = static_cast<int32_t>(shared.size()) - kLevelZeroItemScriptCount - 2 - kInterfaceRootObjectCount;
+    // The forms come before the world objects, the item store's scripts, the language files and the interface
+    // root: eighteen script assets and eleven Sounds (each after its clip) first.
+    const int32_t end = static_cast<int32_t>(shared.size()) - GetWorldObjectAssetCount() - kLevelZeroItemScriptCount -
+                        2 - kInterfaceRootObjectCount;
     int32_t at = end - GetPlayerContentAssetCount() + 1 + 18 + 2 * 11;
     for (int i = 0; i < GetSkiingFormCount(); ++i)
     {
@@ -711,6 +716,9 @@ TEST_F(ContentBuilderTest, LevelsHoldNoGlobalManagersAndSharedAssetsStartWithPre
             // The skiing forms.
             expected.insert(expected.end(), GetPlayerContentAssetClasses(),
                             GetPlayerContentAssetClasses() + GetPlayerContentAssetCount());
+            // The world objects: their sounds, the coin's new components, the prefabs, the sets, the consumables.
+            expected.insert(expected.end(), GetWorldObjectAssetClasses(),
+                            GetWorldObjectAssetClasses() + GetWorldObjectAssetCount());
             // The item store's script assets.
             expected.insert(expected.end(), kLevelZeroItemScriptCount, MonoScript::kClassID);
             // The toolkit's two language files, then the interface root: three scripts, the root (object,
@@ -1203,8 +1211,8 @@ TEST_F(ContentBuilderTest, LevelZeroRenderSettingsHoldItsAmbientLightAndItsSixSi
               static_cast<size_t>(skyPathID + kInterfaceAtlasObjectCount + GetWorldContentObjectCount() +
                                   kLevelZeroBundleAssetCount + kInterfaceFontObjectCount + kTerrainAssetCount +
                                   kLanguageSettingsScriptCount + GetEffectAssetCount() + GetPlayerContentAssetCount() +
-                                  2 + kInterfaceRootObjectCount + kPursuitAssetCount + kPlacementAssetCount +
-                                  kLevelZeroItemScriptCount));
+                                  GetWorldObjectAssetCount() + kLevelZeroItemScriptCount + 2 +
+                                  kInterfaceRootObjectCount + kPursuitAssetCount + kPlacementAssetCount));
     EXPECT_EQ(settings->m_SkyboxMaterial.GetInstanceID(), InstanceIDOf("sharedassets0.assets", skyPathID));
     Material* sky = Read<Material>("sharedassets0.assets", skyPathID);
     ASSERT_NE(sky, nullptr);

@@ -9,12 +9,14 @@
 #include "Game/Flow/SlopeGameManager.h"
 #include "Game/Player/CircleCollider.h"
 #include "Game/Player/PlayerSkier.h"
+#include "Game/World/Terrain/PlacementManager.h"
 #include "Game/World/Terrain/TerrainWorld.h"
 #include "Platform/Clock/ManualClock.h"
 #include "Runtime/ScriptInterface/EngineServicesBindings.h"
 #include "Runtime/ScriptInterface/Math/Mathf.h"
 #include "Tests/Classes/Lifecycle/HeadlessShellRun.h"
 #include "Tests/Game/Player/Run/LevelZeroRun.h"
+#include "Tools/ContentBuilder/WorldObjectContent.h"
 
 #include <gtest/gtest.h>
 
@@ -70,6 +72,30 @@ struct Seen
     }
 };
 
+// The world objects' sets leave the level's placement manager: the minute's ride is the skier's own riding
+// (the world objects' ride over level 0 is a test of their own).
+void KeepTheWorldObjectsOff()
+{
+    PlacementManager* manager = PlacementManager::Instance;
+    if (manager == nullptr || manager->sets == nullptr)
+        return;
+    std::vector<SpawnSet*> kept;
+    for (int32_t i = 0; i < manager->sets->GetLength(); ++i)
+    {
+        SpawnSet* set = (*manager->sets)[i];
+        bool worldObjects = false;
+        for (int k = 0; k < kWorldObjectSetCount && api::Object::op_Implicit(set); ++k)
+            worldObjects |= scripthost::StringToUtf8(set->get_gameObject()->get_name()) == kWorldObjectSetNames[k];
+        if (!worldObjects)
+            kept.push_back(set);
+    }
+    auto* sets = scripthost::NewArrayOf<SpawnSet*>(&scripthost::ClassOf<SpawnSet>(), static_cast<int32_t>(kept.size()));
+    for (size_t i = 0; i < kept.size(); ++i)
+        (*sets)[static_cast<int32_t>(i)] = kept[i];
+    manager->sets = sets;
+    manager->Restart();
+}
+
 // Turns the body 142 degrees from the ground below it: past the crash angle (135) and short of a head-first
 // landing (150), whose hit skips the crash announcement on bare terrain.
 void HoldUpsideDown(PlayerSkier& skier)
@@ -124,6 +150,7 @@ TEST_F(SkierRunTest, LevelZerosRunSpawnsTheSkierAndScriptedTouchesRideTheGenerat
                 // The same slope every time.
                 api::SeedRandomGenerator(20260101);
                 levelzerorun::LetTouchesReachTheManager();
+                KeepTheWorldObjectsOff();
                 for (auto* event : {&Player::TookOff, &Player::Landed, &Player::FlipCompleted, &Player::CrashLanded})
                 {
                     const std::string name = event == &Player::TookOff       ? "TookOff"

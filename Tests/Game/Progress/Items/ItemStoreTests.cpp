@@ -1,7 +1,7 @@
 // The item store of level 0 as built, through the real player loop: purchases as the shop makes them (the
 // balance, the payment, the selection, OnPurchased), the groups' choices, prices and live copies, the upgrade's
-// levels, the fallback of a lost choice and of a failed asset load, the continue, and the first generation's
-// preferences.
+// levels, the consumable packs and the consumables' per-run counters, the fallback of a lost choice and of a
+// failed asset load, the continue, and the first generation's preferences.
 
 #include "Game/Flow/BundleManager.h"
 #include "Game/Flow/GameConstants.h"
@@ -11,6 +11,8 @@
 #include "Game/Progress/ProgressTexts.h"
 #include "Game/UI/Widgets/UpgradeItem.h"
 #include "Game/UI/Widgets/UpgradeLevelTable.h"
+#include "Game/World/Consumables.h"
+#include "Game/World/PrizeItems.h"
 #include "Game/World/Terrain/PursuingHazard.h"
 #include "Tests/Game/Flow/GameRunTestSupport.h"
 #include "Tools/ContentBuilder/ItemContent.h"
@@ -203,6 +205,76 @@ TEST_F(ItemStoreTest, AnUpgradeOfThreeLevelsBoughtFourTimesStaysAtLevelThreeWith
     speed->SetOwned(false);
     EXPECT_EQ(0, speed->GetLevel());
     EXPECT_FALSE(speed->WasEverBought());
+}
+
+TEST_F(ItemStoreTest, ConsumablePacksAddTheirCountWithoutOwnershipAndTheRunStartZeroesTheConsumablesCounters)
+{
+    StartToMenu();
+    // The store lists the level's consumable item objects; the mystery box starts every game with none.
+    std::vector<Consumable*> consumables;
+    std::vector<std::string> names;
+    for (int32_t i = 0; m_Store->Consumables != nullptr && i < m_Store->Consumables->GetLength(); ++i)
+    {
+        auto* consumable = dynamic_cast<Consumable*>((*m_Store->Consumables)[i]);
+        ASSERT_TRUE(IsLive(consumable)) << i;
+        consumables.push_back(consumable);
+        names.push_back(NameOf(consumable));
+    }
+    EXPECT_EQ(names, (std::vector<std::string>{"Power Boost", "Sled Swap", "Score Booster", "Magnet",
+                                               "Lucky Charm Activator", "Mystery Box"}));
+    EXPECT_TRUE(GameStateStore::HasKey("Mystery Box"));
+    EXPECT_EQ(0, GameStateStore::GetInt("Mystery Box"));
+
+    // Bought twice, a pack of five magnets adds ten and is never owned.
+    auto* magnets = ItemOf<ConsumablePackItem>(itemcontent::kConsumableGroupId, 0);
+    ASSERT_NE(magnets, nullptr);
+    EXPECT_EQ(5, magnets->count);
+    GameStateStore::AddCurrency(0, 600);
+    ASSERT_TRUE(Buy(magnets));
+    ASSERT_TRUE(Buy(magnets));
+    EXPECT_EQ(10, GameStateStore::GetInt("Magnet"));
+    EXPECT_EQ(10, m_Store->CountConsumables(&scripthost::ClassOf<MagnetConsumable>()));
+    EXPECT_FALSE(GameStateStore::HasKey(itemcontent::kMagnetPack));
+    EXPECT_FALSE(magnets->IsOwned());
+    EXPECT_EQ(0, GameStateStore::GetCurrency(0));
+    EXPECT_FALSE(Buy(magnets)) << "the coins are spent";
+    // A prize pack adds boxes to its prize group.
+    auto* boxes = ItemOf<PrizePackItem>(itemcontent::kConsumableGroupId, 1);
+    ASSERT_NE(boxes, nullptr);
+    ASSERT_NE(boxes->GetPrizeGroup(), nullptr);
+    EXPECT_EQ("Mystery Box", NameOf(boxes->GetPrizeGroup()));
+    GameStateStore::AddCurrency(0, 500);
+    ASSERT_TRUE(Buy(boxes));
+    EXPECT_EQ(1, GameStateStore::GetInt("Mystery Box"));
+    EXPECT_EQ(11, m_Store->CountConsumables(&scripthost::ClassOf<Consumable>()));
+
+    auto counters = [&]
+    {
+        std::vector<int32_t> counts;
+        for (Consumable* consumable : consumables)
+            counts.push_back(consumable->useCount);
+        return counts;
+    };
+    const std::vector<int32_t> used(consumables.size(), 2);
+    const std::vector<int32_t> cleared(consumables.size(), 0);
+    for (Consumable* consumable : consumables)
+        consumable->useCount = 2;
+    m_Store->OnGameStateChanged(3);
+    EXPECT_EQ(counters(), used) << "play changes nothing";
+    m_Store->OnGameStateChanged(2);
+    EXPECT_EQ(counters(), cleared) << "a run's start zeroes the counters";
+    // Leaving a run reports each consumable's uses.
+    consumables[3]->useCount = 1;
+    StandInCallLog::Clear();
+    m_Store->OnGameStateChanged(6);
+    EXPECT_EQ(CallsStartingWith("Analytics.Report ConsumableUsed"),
+              std::vector<std::string>{"Analytics.Report ConsumableUsed 1 1 Consumables Magnet"});
+    EXPECT_EQ(counters(), cleared);
+    // The store hears the game-state manager: starting a run zeroes them as well.
+    for (Consumable* consumable : consumables)
+        consumable->useCount = 2;
+    StartRun();
+    EXPECT_EQ(counters(), cleared);
 }
 
 TEST_F(ItemStoreTest, ALostChoiceFallsBackToTheDefaultAndSelectingFollowsItsRules)

@@ -4,6 +4,7 @@
 // through the pool, never more than a set's maxActive, and the segment templates' spawns reach the manager.
 
 #include "Tests/Game/World/Terrain/TerrainTestSupport.h"
+#include "Tools/ContentBuilder/WorldObjectContent.h"
 
 #include <algorithm>
 #include <cmath>
@@ -209,7 +210,8 @@ TEST_F(LevelPlacementTest, LevelZeroAsBuiltFillsTheSlopeAheadAndEmptiesItBehindT
     TerrainWorld* slope = TerrainWorld::Get(0);
     ASSERT_NE(nullptr, manager) << "level 0's main placement manager";
     ASSERT_NE(nullptr, slope);
-    ASSERT_TRUE(manager->sets != nullptr && manager->sets->GetLength() == 2);
+    // The scenery and coin sets, then the world objects' sets.
+    ASSERT_TRUE(manager->sets != nullptr && manager->sets->GetLength() == 2 + kWorldObjectSetCount);
     ASSERT_TRUE(manager->initialRequests != nullptr && manager->initialRequests->GetLength() == 1);
     ZorvaEngine::Camera* camera = ZorvaEngine::Camera::get_main();
     ZorvaEngine::Transform* view = camera->get_transform();

@@ -39,6 +39,7 @@
 #include "Tests/Serialize/Bundles/BundleFileBuilder.h"
 #include "Tests/Serialize/Bundles/WebArchiveBuilder.h"
 #include "Tests/Support/ConsoleCapture.h"
+#include "Tests/Support/QuietGameRun.h"
 #include "Tests/Support/RaisedScriptException.h"
 #include "Tests/Support/RuntimeTestEnvironment.h"
 #include "Tests/Support/ScriptModuleFolder.h"
@@ -160,6 +161,8 @@ class BundleDownloadTest : public ::testing::Test
         ASSERT_TRUE(PlayerInitEngineNoGraphics(data.c_str(), m_Bundle.c_str()));
         ASSERT_TRUE(PlayerInitEngineGraphics());
         LoadFirstLevel();
+        // Level 0 as a plain scene: its game run stays off.
+        QuietLevelZeroGameRun();
         m_Started = true;
         g_BundleReports.clear();
         SetLogCallback(&OnBundleLog, false);
