@@ -215,8 +215,19 @@ void AudioSource::AwakeAfterLoad(int awakeMode)
 void AudioSource::AddToManagers()
 {
     GameObject* owner = GetGameObjectPtr();
-    if (m_PlayOnAwake && !IsPlaying() && owner != nullptr && owner->IsActiveInHierarchy() && GetEnabled())
-        Play(0.0);
+    if (!m_PlayOnAwake || IsPlaying() || owner == nullptr || !owner->IsActiveInHierarchy() || !GetEnabled())
+        return;
+    // Without a clip only a filter chain can be played. A source just added to an object that has neither (code
+    // adds the component, then sets its clip or clears play-on-awake) has nothing to start, and playing it would
+    // only report that.
+    if (m_AudioClip.Resolve() == nullptr)
+    {
+        std::vector<DSPHandle> dsps;
+        CollectFilterDSPs(*owner, true, dsps);
+        if (dsps.empty())
+            return;
+    }
+    Play(0.0);
 }
 
 void AudioSource::RemoveFromManagers()

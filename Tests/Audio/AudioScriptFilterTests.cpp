@@ -377,6 +377,24 @@ TEST_F(AudioScriptFilterTest, AClipLessSourcePlaysItsFirstScriptFilterAsItsVoice
     EXPECT_EQ(audiotest::PeakLevel(Mix(1024)), 0.0f);
 }
 
+TEST_F(AudioScriptFilterTest, PlayOnAwakeStartsAClipLessSourceOnlyWhenAFilterCanBeItsVoice)
+{
+    StartManager();
+    // Nothing to play: added quietly, as code does before it sets a clip.
+    GameObject& bare = *MakeGameObjectFromCode("Door");
+    AudioSource& quiet = AddAudioComponent<AudioSource>(bare);
+    EXPECT_TRUE(quiet.GetPlayOnAwake());
+    EXPECT_FALSE(quiet.GetChannel());
+    EXPECT_FALSE(ConsoleHas("Only custom filters can be played"));
+
+    // A script filter is a voice: the source starts on its own.
+    GameObject& owner = *MakeGameObjectFromCode("generator");
+    MonoBehaviour& generator = AddScript<ConstantFilter>(owner);
+    AudioSource& source = AddAudioComponent<AudioSource>(owner);
+    ASSERT_TRUE(source.GetChannel());
+    EXPECT_EQ(source.GetFilterVoice(), generator.GetCustomFilterDSP());
+}
+
 TEST_F(AudioScriptFilterTest, AClipLessSourceWithABuiltInFilterFirstWarnsAndStaysSilent)
 {
     StartManager();

@@ -107,14 +107,6 @@ No valid subshaders in 'Toolkit/Unlit Colored'.shader
 (Filename:  Line: 0)
 
 WARNING: Shader Unsupported: 'Diffuse' - Pass 'FORWARD' shader state not supported
-Only custom filters can be played. Please add a custom filter or an audioclip to the audiosource (Game Music).
- 
-(Filename:  Line: 556)
-
-Only custom filters can be played. Please add a custom filter or an audioclip to the audiosource (Game Music).
- 
-(Filename:  Line: 556)
-
 ServiceBootstrap: starting the game's services
  
 (Filename: artifacts/iPhonePlayer-armv7Generated/ZorvaEngineDebug Line: 49)
