@@ -2,6 +2,7 @@
 
 #include "Game/World/AnimatedQuadSprite.h"
 #include "Game/World/BouncySurfaceMesh.h"
+#include "Game/World/FlexibleBodyMesh.h"
 #include "Game/World/Consumables.h"
 #include "Game/World/DoorTrigger.h"
 #include "Game/World/FXSurfaceEffect.h"
@@ -29,6 +30,7 @@
 void RegisterWorldClasses(scripthost::ModuleBuilder& m)
 {
     m.Class<BouncySurfaceMesh>();
+    DeclareFlexibleBodyScriptClasses(m);
     m.Class<HangingStripMesh>();
     m.Class<JitterGridMesh>();
     m.Class<NineSliceMesh>();
