@@ -316,7 +316,10 @@ void GlidingCreature::DeclareScriptMembers(scripthost::ClassBuilder<GlidingCreat
         .Field<&G::maxAngle>("maxAngle")
         .Field<&G::arrivalDistance>("arrivalDistance")
         .Field<&G::lastTarget>("lastTarget")
-        .Method<&G::SteerTowards>("SteerTowards");
+        .Method<&G::SteerTowards>("SteerTowards")
+        .Method<&G::Awake>("Awake")
+        .Method<&G::Update>("Update")
+        .Method<&G::OnDrawGizmos>("OnDrawGizmos");
 }
 
 void ChasingCreature::DeclareScriptMembers(scripthost::ClassBuilder<ChasingCreature>& c)
@@ -325,7 +328,9 @@ void ChasingCreature::DeclareScriptMembers(scripthost::ClassBuilder<ChasingCreat
     c.Field<&C::sprite>("sprite")
         .Field<&C::speedByDistance>("speedByDistance")
         .Field<&C::motor>("motor")
-        .Field<&C::baseMaxSpeed>("baseMaxSpeed");
+        .Field<&C::baseMaxSpeed>("baseMaxSpeed")
+        .Method<&C::Awake>("Awake")
+        .Method<&C::Update>("Update");
 }
 
 void LaunchedCreature::DeclareScriptMembers(scripthost::ClassBuilder<LaunchedCreature>& c)
@@ -335,7 +340,10 @@ void LaunchedCreature::DeclareScriptMembers(scripthost::ClassBuilder<LaunchedCre
         .Field<&L::landingSound>("landingSound")
         .Field<&L::motor>("motor")
         .Field<&L::flightTime>("flightTime")
-        .Field<&L::flightTimer>("flightTimer");
+        .Field<&L::flightTimer>("flightTimer")
+        .Method<&L::Awake>("Awake")
+        .Method<&L::Update>("Update")
+        .Method<&L::OnEnable>("OnEnable");
 }
 
 void CatchUpCreature::DeclareScriptMembers(scripthost::ClassBuilder<CatchUpCreature>& c)
@@ -346,7 +354,9 @@ void CatchUpCreature::DeclareScriptMembers(scripthost::ClassBuilder<CatchUpCreat
         .Field<&C::catchUpFactor>("catchUpFactor")
         .Field<&C::catchUpOffset>("catchUpOffset")
         .Field<&C::catchUpRange>("catchUpRange")
-        .Field<&C::baseMaxSpeed>("baseMaxSpeed");
+        .Field<&C::baseMaxSpeed>("baseMaxSpeed")
+        .Method<&C::Awake>("Awake")
+        .Method<&C::Update>("Update");
 }
 
 void CreatureLink::DeclareScriptMembers(scripthost::ClassBuilder<CreatureLink>& c)
@@ -367,7 +377,11 @@ void TrailingCreature::DeclareScriptMembers(scripthost::ClassBuilder<TrailingCre
         .Field<&T::trailLength>("trailLength")
         .Field<&T::trailHead>("trailHead", kPrivate)
         .Field<&T::trailCount>("trailCount", kPrivate)
-        .Field<&T::trailSpacingSquared>("trailSpacingSquared", kPrivate);
+        .Field<&T::trailSpacingSquared>("trailSpacingSquared", kPrivate)
+        .Method<&T::Awake>("Awake")
+        .Method<&T::Update>("Update")
+        .Method<&T::OnEnable>("OnEnable")
+        .Method<&T::OnDisable>("OnDisable");
 }
 
 void FlyingChaser::DeclareScriptMembers(scripthost::ClassBuilder<FlyingChaser>& c)
@@ -381,7 +395,9 @@ void FlyingChaser::DeclareScriptMembers(scripthost::ClassBuilder<FlyingChaser>& 
         .Field<&F::worldIndex>("worldIndex")
         .Field<&F::maxAngle>("maxAngle")
         .Field<&F::baseMaxSpeed>("baseMaxSpeed")
-        .Field<&F::distanceToPlayer>("distanceToPlayer");
+        .Field<&F::distanceToPlayer>("distanceToPlayer")
+        .Method<&F::Awake>("Awake")
+        .Method<&F::Update>("Update");
 }
 
 void DeclareCreatureScriptClasses(scripthost::ModuleBuilder& m)

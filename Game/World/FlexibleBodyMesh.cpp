@@ -575,7 +575,13 @@ void FlexibleBodyMesh::DeclareScriptMembers(scripthost::ClassBuilder<FlexibleBod
         .Property<&F::get_Length, &F::set_Length>("Length")
         .Property<&F::get_FollowingTrail, &F::set_FollowingTrail>("FollowingTrail")
         .Method<&F::GroundedUpdate>("GroundedUpdate")
-        .Method<&F::AirborneUpdate>("AirborneUpdate");
+        .Method<&F::AirborneUpdate>("AirborneUpdate")
+        .Method<&F::Awake>("Awake")
+        .Method<&F::OnEnable>("OnEnable")
+        .Method<&F::Start>("Start")
+        .Method<&F::Update>("Update")
+        .Method<&F::LateUpdate>("LateUpdate")
+        .Method<&F::OnDrawGizmos>("OnDrawGizmos");
 }
 
 void DeclareFlexibleBodyScriptClasses(scripthost::ModuleBuilder& m)
