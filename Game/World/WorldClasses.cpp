@@ -2,11 +2,11 @@
 
 #include "Game/World/AnimatedQuadSprite.h"
 #include "Game/World/BouncySurfaceMesh.h"
-#include "Game/World/FlexibleBodyMesh.h"
 #include "Game/World/Consumables.h"
 #include "Game/World/DoorTrigger.h"
 #include "Game/World/FXSurfaceEffect.h"
 #include "Game/World/FlamePowerup.h"
+#include "Game/World/FlexibleBodyMesh.h"
 #include "Game/World/GroundSpawners.h"
 #include "Game/World/Hazard.h"
 #include "Game/World/Hurdle.h"
