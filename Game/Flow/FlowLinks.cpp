@@ -11,6 +11,7 @@
 #include "Game/Flow/Sound.h"
 #include "Game/Flow/SoundEmitters.h"
 #include "Game/Flow/StandIns/AchievementTrackerStandIn.h"
+#include "Game/Flow/ThemeItems.h"
 #include "Game/Player/PlayerConstants.h"
 #include "Game/Player/PlayerLinks.h"
 #include "Game/Progress/ItemLinks.h"
@@ -247,5 +248,13 @@ void FillFlowLinks()
     FillPlayerManagerLinks(links);
     FillSoundLinks(links);
     FillAttachmentLinks(links);
+    // The growing mount's theme test: the selected theme's object name while a game-state manager runs.
+    links.currentThemeName = []() -> std::string
+    {
+        ThemeItem* theme = ThemeItem::Live();
+        if (!IsLive(SlopeGameManager::Instance) || theme == nullptr)
+            return std::string();
+        return flowtext::Utf8(theme->get_name());
+    };
     FillSlopeGameLink(SlopeGameLink::Get());
 }

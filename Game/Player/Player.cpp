@@ -2,12 +2,14 @@
 
 #include "Game/Player/CarriedLayer.h"
 #include "Game/Player/CircleCollider.h"
+#include "Game/Player/Creatures.h"
 #include "Game/Player/PlayerConstants.h"
 #include "Game/Player/PlayerGlider.h"
 #include "Game/Player/PlayerLinks.h"
 #include "Game/Player/PlayerSkier.h"
 #include "Game/Player/PlayerSnowball.h"
 #include "Game/Player/PlayerTrapped.h"
+#include "Game/Player/TrailFollow.h"
 #include "Game/World/Terrain/LineCollider.h"
 #include "Game/World/Terrain/PursuingHazard.h"
 #include "Game/World/Terrain/TerrainText.h"
@@ -105,89 +107,23 @@ void Player::FixedStep()
 
 void Player::UpdateTrail()
 {
-    const int32_t slots = TrailSlots();
-    if (slots == 0)
+    if (TrailSlots() == 0)
         return;
     const Vector3 position = get_transform()->get_position();
-    if (trailCount > 0)
-        AddTrailPoint(position);
-    else
-    {
-        trailHead = 0;
-        trailCount = 1;
-        (*trail)[0] = position;
-        // The layers' places, backwards from the last slot, so that walking back from the head passes them in
-        // order. Only as many as the buffer holds besides the head: more would write past it.
-        for (size_t i = 0; i < carriedLayers.size() && trailCount < slots; ++i)
-        {
-            if (!IsLive(carriedLayers[i]))
-                continue;
-            (*trail)[slots - 1 - static_cast<int32_t>(i)] = carriedLayers[i]->get_transform()->get_position();
-            ++trailCount;
-        }
-    }
+    const trailfollow::Trail own{trail, trailHead, trailCount, trailSpacingSquared};
+    trailfollow::Record(own, position, carriedLayers);
     LayOutCarriedLayers();
 }
 
 void Player::AddTrailPoint(Vector3 point)
 {
-    const int32_t slots = TrailSlots();
-    if (slots == 0)
-        return;
-    if (trailCount == 0)
-    {
-        trailHead = 0;
-        trailCount = 1;
-        (*trail)[0] = point;
-        return;
-    }
-    if (Vector3::SqrMagnitude(point - (*trail)[trailHead]) < trailSpacingSquared)
-        return;
-    trailHead = trailHead + 1 >= slots ? 0 : trailHead + 1;
-    (*trail)[trailHead] = point;
-    if (trailCount < slots)
-        ++trailCount;
+    trailfollow::AddPoint({trail, trailHead, trailCount, trailSpacingSquared}, point);
 }
 
 void Player::LayOutCarriedLayers()
 {
-    if (carriedLayers.empty() || trailCount <= 0)
-        return;
-    const int32_t slots = TrailSlots();
-    Vector3 anchor = get_transform()->get_position();
-    Vector3 walk = anchor;
-    float acc = 0.0f;
-    int32_t i = trailHead;
-    int32_t visited = 0;
-    for (CarriedLayer* layer : carriedLayers)
-    {
-        if (!IsLive(layer))
-            continue;
-        while (visited < trailCount)
-        {
-            const Vector3 point = (*trail)[i];
-            const float d = Vector3::Distance(point, walk);
-            if (acc + d >= layer->spacing)
-            {
-                const float t = d > 0.0f ? std::max(0.0f, (layer->spacing - acc) / d) : 0.0f;
-                const Vector3 placed = Vector3::Lerp(walk, point, t);
-                const Vector3 dir = point - walk;
-                ZorvaEngine::Transform* transform = layer->get_transform();
-                transform->set_position(placed);
-                transform->set_rotation(ZorvaEngine::Quaternion::LookRotation(
-                    Vector3(0.0f, 0.0f, 1.0f), Vector3(dir.y, -dir.x, 0.0f).get_normalized()));
-                if (IsLive(layer->connector))
-                    layer->connector->set_position(Vector3::Lerp(anchor, placed, 0.5f));
-                anchor = walk = placed;
-                acc = 0.0f;
-                break;
-            }
-            acc += d;
-            walk = point;
-            ++visited;
-            i = i - 1 < 0 ? slots - 1 : i - 1;
-        }
-    }
+    trailfollow::LayOut({trail, trailHead, trailCount, trailSpacingSquared}, get_transform()->get_position(),
+                        carriedLayers);
 }
 
 void Player::DrawTrailGizmo()
@@ -470,6 +406,7 @@ void DeclarePlayerScriptClasses(scripthost::ModuleBuilder& m)
     DeclareGliderScriptClasses(m);
     DeclareSnowballScriptClasses(m);
     DeclareTrappedScriptClasses(m);
+    DeclareCreatureScriptClasses(m);
 }
 
 void CarriedLayer::DeclareScriptMembers(scripthost::ClassBuilder<CarriedLayer>& c)

@@ -45,6 +45,8 @@ using UpgradeItemRef = ZorvaEngine::MonoBehaviour;
 using SpriteRef = ZorvaEngine::MonoBehaviour;
 using SurfaceEffectRef = ZorvaEngine::MonoBehaviour;
 using SpeedEffectRef = ZorvaEngine::MonoBehaviour;
+// The slope world's flexible body meshes (a growing mount's body).
+using FlexibleBodyRef = ZorvaEngine::MonoBehaviour;
 // The slope world's trail lines (the snowball's widens with the ball).
 using TrailLineRef = ZorvaEngine::MonoBehaviour;
 
@@ -191,6 +193,9 @@ class Player : public ZorvaEngine::MonoBehaviour
     bool LoseTopAttachment();
     void DropAllAttachments();
     std::vector<AttachmentRef*> CollectAttachments();
+    // The attachments on the player's own attach points that count as carried: of a kind other than 1, on an
+    // object active in the hierarchy.
+    int32_t CountLiveAttachments();
     void ReceiveAttachments(const std::vector<AttachmentRef*>& prefabs);
     bool HasAttachmentNamed(scripthost::ManagedString* name);
     // Whether one of the player's attach points has the object's name.

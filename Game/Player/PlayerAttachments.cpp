@@ -181,6 +181,21 @@ std::vector<AttachmentRef*> Player::CollectAttachments()
     return removed;
 }
 
+int32_t Player::CountLiveAttachments()
+{
+    PlayerLinks& links = GetPlayerLinks();
+    int32_t live = 0;
+    for (int32_t i = 0; i < LengthOf(attachNodes) && links.nodeAttached && links.attachmentData; ++i)
+    {
+        AttachNodeRef* node = (*attachNodes)[i];
+        AttachmentRef* attached = IsLive(node) ? links.nodeAttached(node) : nullptr;
+        if (IsLive(attached) && links.attachmentData(attached).kind != 1 &&
+            attached->get_gameObject()->get_activeInHierarchy())
+            ++live;
+    }
+    return live;
+}
+
 void Player::ReceiveAttachments(const std::vector<AttachmentRef*>& prefabs)
 {
     PlayerLinks& links = GetPlayerLinks();

@@ -37,6 +37,18 @@ inline constexpr const char* kMeltProperty = "_Melt";
 // The timed-emote form.
 inline constexpr const char* kTimedEmoteFormKey = "emote";
 inline constexpr const char* kEmoteClip = "Emote";
+// The mounted form's default key (a mount's data names its own), and the refusal of a dismount without a rider.
+inline constexpr const char* kMountedFormKey = "mount";
+inline constexpr const char* kMissingRiderPrefab = "A mounted form without a rider prefab cannot dismount: ";
+// The growing mount: the theme on which it idles with its alternative clip, that clip, and the name of the body's
+// length property that its tween drives.
+inline constexpr const char* kGrowingMountTheme = "Night Theme";
+inline constexpr const char* kGrowingMountThemeIdleClip = "Idle Night";
+inline constexpr const char* kBodyLengthProperty = "Length";
+// The creatures' clips: airborne, idle and (the gliding ones) push.
+inline constexpr const char* kCreatureAirClip = "Air";
+inline constexpr const char* kCreatureIdleClip = "Idle";
+inline constexpr const char* kCreaturePushClip = "Push";
 // The snowball's default key, the glider's key and the key both trapped forms (jelly cube, pile-drive) share.
 inline constexpr const char* kSnowballFormKey = "snowball";
 inline constexpr const char* kGliderFormKey = "glider";

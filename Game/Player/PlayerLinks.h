@@ -12,6 +12,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <string>
 
 // What the player reads of an attachment.
 struct AttachmentData
@@ -143,6 +144,17 @@ struct PlayerLinks
     std::function<scripthost::ManagedString*(SpriteRef*)> spriteClip;
     // The clip that follows when the running one ends.
     std::function<void(SpriteRef*, scripthost::ManagedString*)> spriteQueue;
+    // The clip the sprite plays by itself.
+    std::function<void(SpriteRef*, scripthost::ManagedString*)> spriteSetDefault;
+
+    // ---- Flexible bodies (the growing mount's) ----
+    std::function<void(FlexibleBodyRef*, float)> bodySetLength;
+    std::function<void(FlexibleBodyRef*)> bodyGroundedUpdate;
+    std::function<void(FlexibleBodyRef*)> bodyAirborneUpdate;
+
+    // ---- Themes: the engine object name of the selected theme item (empty without the game-state manager or
+    // without a selected theme) ----
+    std::function<std::string()> currentThemeName;
 
     // ---- Surface effects ----
     std::function<SurfaceEffectRef*(GameObject*)> findSurfaceEffect;

@@ -2,6 +2,7 @@
 
 #include "Game/Player/CarriedLayer.h"
 #include "Game/Player/CircleCollider.h"
+#include "Game/Player/Creatures.h"
 #include "Game/Player/PlayerConstants.h"
 #include "Game/Player/PlayerLinks.h"
 #include "Game/Player/PlayerSkierBellyslide.h"
@@ -334,16 +335,7 @@ bool PlayerSkier::AbsorbHit()
         return LoseCarriedLayer() != nullptr || LoseTopAttachment();
     case HitMode::LoseAllAttachments:
     {
-        PlayerLinks& links = GetPlayerLinks();
-        int32_t live = 0;
-        for (int32_t i = 0; i < LengthOf(attachNodes) && links.nodeAttached && links.attachmentData; ++i)
-        {
-            AttachNodeRef* node = (*attachNodes)[i];
-            AttachmentRef* attached = IsLive(node) ? links.nodeAttached(node) : nullptr;
-            if (IsLive(attached) && links.attachmentData(attached).kind != 1 &&
-                attached->get_gameObject()->get_activeInHierarchy())
-                ++live;
-        }
+        const int32_t live = CountLiveAttachments();
         DropAllAttachments();
         return live > 0;
     }
@@ -578,7 +570,7 @@ void DeclareSkiingScriptClasses(scripthost::ModuleBuilder& m)
     m.Class<PlayerSkierBellyslide>();
     m.Class<PlayerSkierFrozen>();
     m.Class<PlayerSkierTimedEmote>();
-    m.Class<PlayerSkierMounted>();
+    DeclareMountedScriptClasses(m);
     // The live value the upgrade stat "PlayerSkier.timedFormRemaining" reads of the current form.
     Player::upgradeStatReaders[kTimedFormStat] = [](Player* player)
     {
@@ -596,6 +588,8 @@ void ResetSkiingStaticsForTests()
     PlayerSkier::skiFrictionScale = 1.0f;
     PlayerSkierBellyslide::SlideEnded.Clear();
     PlayerSkierFrozen::BrokenFree.Clear();
+    PlayerSkierMounted::MountSpent.Clear();
+    ResetCreatureStaticsForTests();
     PlayerSnowball::SpunOut.Clear();
     PlayerSnowball::Broke.Clear();
     PlayerJellyCube::BrokeFree.Clear();

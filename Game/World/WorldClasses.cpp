@@ -6,6 +6,7 @@
 #include "Game/World/DoorTrigger.h"
 #include "Game/World/FXSurfaceEffect.h"
 #include "Game/World/FlamePowerup.h"
+#include "Game/World/FlexibleBodyMesh.h"
 #include "Game/World/GroundSpawners.h"
 #include "Game/World/Hazard.h"
 #include "Game/World/Hurdle.h"
@@ -29,6 +30,7 @@
 void RegisterWorldClasses(scripthost::ModuleBuilder& m)
 {
     m.Class<BouncySurfaceMesh>();
+    DeclareFlexibleBodyScriptClasses(m);
     m.Class<HangingStripMesh>();
     m.Class<JitterGridMesh>();
     m.Class<NineSliceMesh>();

@@ -38,4 +38,9 @@ inline constexpr const char* kMysteryWeightSuffix = ".weight";
 inline constexpr const char* kMysteryNoPrizeLog = "The mystery container has no available prize: ";
 // The item the item activator refreshes at the end of a run.
 inline constexpr const char* kItemActivatorRefreshId = "gift";
+// The flexible body: the suffix of the mesh it makes, its complaint about a centre line too short for a mesh and
+// the scene (lower case) in which its wave keeps a fixed amplitude.
+inline constexpr const char* kBodyMeshSuffix = " Body";
+inline constexpr const char* kBodyTooShort = "A flexible body needs more than two centre-line points for its mesh";
+inline constexpr const char* kFixedWaveScene = "frontend";
 } // namespace WorldConstants

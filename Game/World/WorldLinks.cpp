@@ -10,6 +10,7 @@
 #include "Game/World/Consumables.h"
 #include "Game/World/FXSurfaceEffect.h"
 #include "Game/World/FlamePowerup.h"
+#include "Game/World/FlexibleBodyMesh.h"
 #include "Game/World/Hazard.h"
 #include "Game/World/Pickups.h"
 #include "Game/World/PlayerInteractionTrigger.h"
@@ -188,6 +189,35 @@ void FillSpriteLinks(PlayerLinks& links)
         if (AnimatedQuadSprite* live = AsSprite(sprite))
             live->SetNextAnimation(clip);
     };
+    links.spriteSetDefault = [](SpriteRef* sprite, scripthost::ManagedString* clip)
+    {
+        if (AnimatedQuadSprite* live = AsSprite(sprite))
+            live->defaultAnimation = clip;
+    };
+}
+
+void FillBodyLinks(PlayerLinks& links)
+{
+    auto body = [](FlexibleBodyRef* ref) -> FlexibleBodyMesh*
+    {
+        auto* live = dynamic_cast<FlexibleBodyMesh*>(ref);
+        return flowtext::IsLive(live) ? live : nullptr;
+    };
+    links.bodySetLength = [body](FlexibleBodyRef* ref, float value)
+    {
+        if (FlexibleBodyMesh* live = body(ref))
+            live->set_Length(value);
+    };
+    links.bodyGroundedUpdate = [body](FlexibleBodyRef* ref)
+    {
+        if (FlexibleBodyMesh* live = body(ref))
+            live->GroundedUpdate();
+    };
+    links.bodyAirborneUpdate = [body](FlexibleBodyRef* ref)
+    {
+        if (FlexibleBodyMesh* live = body(ref))
+            live->AirborneUpdate();
+    };
 }
 
 void FillEffectLinks(PlayerLinks& links)
@@ -297,6 +327,7 @@ void FillWorldLinks()
     PlayerLinks& links = GetPlayerLinks();
     FillPowerUpLinks(links);
     FillSpriteLinks(links);
+    FillBodyLinks(links);
     FillEffectLinks(links);
     SlopeGameLink::Get().prefabDuplicatesPlayer = PrefabDuplicatesPlayer;
     WorldObjectLink& objects = WorldObjectLink::Get();
