@@ -1,6 +1,7 @@
 #include "Game/Player/Player.h"
 
 #include "Game/Player/CarriedLayer.h"
+#include "Game/Player/ChainMotor.h"
 #include "Game/Player/CircleCollider.h"
 #include "Game/Player/PlayerConstants.h"
 #include "Game/Player/PlayerGlider.h"
@@ -470,6 +471,7 @@ void DeclarePlayerScriptClasses(scripthost::ModuleBuilder& m)
     DeclareGliderScriptClasses(m);
     DeclareSnowballScriptClasses(m);
     DeclareTrappedScriptClasses(m);
+    DeclareChainMotorScriptClasses(m);
 }
 
 void CarriedLayer::DeclareScriptMembers(scripthost::ClassBuilder<CarriedLayer>& c)

@@ -11,6 +11,7 @@
 #include "Game/World/FXSurfaceEffect.h"
 #include "Game/World/FlamePowerup.h"
 #include "Game/World/Hazard.h"
+#include "Game/World/ParallaxBackdrop.h"
 #include "Game/World/Pickups.h"
 #include "Game/World/PlayerInteractionTrigger.h"
 #include "Game/World/Terrain/SlopeGameLink.h"
@@ -302,6 +303,11 @@ void FillWorldLinks()
     WorldObjectLink& objects = WorldObjectLink::Get();
     objects.pickupCollected = &Pickup::Collected;
     objects.collectableKind = KindOfCollectable;
+    objects.backdropObject = []() -> ZorvaEngine::GameObject*
+    {
+        ParallaxBackdrop* backdrop = ParallaxBackdrop::Live();
+        return backdrop != nullptr ? backdrop->get_gameObject() : nullptr;
+    };
     links.findHazard = [](ZorvaEngine::GameObject* object) -> HazardRef*
     { return flowtext::IsLive(object) ? object->GetComponent<Hazard>() : nullptr; };
     links.hazardData = [](HazardRef* hazard)
