@@ -6,6 +6,7 @@
 #include "Game/Flow/PlayerItems.h"
 #include "Game/Flow/SlopeGameManager.h"
 #include "Game/Flow/TextureTheme.h"
+#include "Game/Flow/WorldObjectLink.h"
 #include "Game/World/Terrain/PlacementManager.h"
 #include "Game/World/Terrain/SlopeSegmentTemplate.h"
 #include "Game/World/Terrain/TerrainWorld.h"
@@ -172,6 +173,13 @@ void ThemeItem::Activate(ZorvaEngine::GameObject*)
     LoadAssets();
     Current = this;
     ApplyToScene();
+    // A theme with a backdrop of its own replaces the scene's whole backdrop.
+    if (IsLive(backdropPrefab))
+    {
+        if (ZorvaEngine::GameObject* backdrop = WorldObjectLink::BackdropObject(); IsLive(backdrop))
+            ZorvaEngine::Object::Destroy(backdrop);
+        ZorvaEngine::Object::Instantiate(backdropPrefab);
+    }
     ZorvaEngine::Resources::UnloadUnusedAssets();
     RebuildGoals();
     if (Applied.HasHandlers())

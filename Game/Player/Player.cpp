@@ -1,6 +1,7 @@
 #include "Game/Player/Player.h"
 
 #include "Game/Player/CarriedLayer.h"
+#include "Game/Player/ChainMotor.h"
 #include "Game/Player/CircleCollider.h"
 #include "Game/Player/Creatures.h"
 #include "Game/Player/PlayerConstants.h"
@@ -407,6 +408,7 @@ void DeclarePlayerScriptClasses(scripthost::ModuleBuilder& m)
     DeclareSnowballScriptClasses(m);
     DeclareTrappedScriptClasses(m);
     DeclareCreatureScriptClasses(m);
+    DeclareChainMotorScriptClasses(m);
 }
 
 void CarriedLayer::DeclareScriptMembers(scripthost::ClassBuilder<CarriedLayer>& c)

@@ -1,5 +1,6 @@
 #include "Game/World/WorldClasses.h"
 
+#include "Game/World/AmbientBehaviours.h"
 #include "Game/World/AnimatedQuadSprite.h"
 #include "Game/World/BouncySurfaceMesh.h"
 #include "Game/World/Consumables.h"
@@ -14,6 +15,8 @@
 #include "Game/World/ItemMatchedDecoration.h"
 #include "Game/World/LineSurfaces.h"
 #include "Game/World/NineSliceMesh.h"
+#include "Game/World/ParallaxBackdrop.h"
+#include "Game/World/PatternPlacement.h"
 #include "Game/World/Pickups.h"
 #include "Game/World/PlayerInteractionTrigger.h"
 #include "Game/World/PrizeItems.h"
@@ -21,11 +24,24 @@
 #include "Game/World/RingMeshes.h"
 #include "Game/World/ScriptedPlacement.h"
 #include "Game/World/SkierLauncher.h"
+#include "Game/World/SmallAnimators.h"
 #include "Game/World/TrailEffects.h"
 #include "Game/World/TrailLine.h"
 #include "Game/World/VertexColorFlasher.h"
 #include "Game/World/WorldLinks.h"
 #include "Platform/ScriptHost/ScriptHostRegistration.h"
+
+namespace
+{
+// The backdrop, the ambient behaviours, the animators and the placers.
+void DeclareAmbientWorldScriptClasses(scripthost::ModuleBuilder& m)
+{
+    DeclareParallaxBackdropScriptClasses(m);
+    DeclareAmbientBehaviourScriptClasses(m);
+    DeclareSmallAnimatorScriptClasses(m);
+    DeclarePatternPlacementScriptClasses(m);
+}
+} // namespace
 
 void RegisterWorldClasses(scripthost::ModuleBuilder& m)
 {
@@ -58,6 +74,7 @@ void RegisterWorldClasses(scripthost::ModuleBuilder& m)
     DeclarePrizeItemScriptClasses(m);
     DeclareScriptedPlacementScriptClasses(m);
     DeclareGroundSpawnerScriptClasses(m);
+    DeclareAmbientWorldScriptClasses(m);
     FillWorldLinks();
 }
 
@@ -72,4 +89,5 @@ void ResetWorldStaticsForTests()
     PlayerInteractionTrigger::ResetForTests();
     Hurdle::Cleared.Clear();
     MagnetConsumable::ResetForTests();
+    ParallaxBackdrop::instance = nullptr;
 }

@@ -12,6 +12,7 @@
 #include "Game/World/FlamePowerup.h"
 #include "Game/World/FlexibleBodyMesh.h"
 #include "Game/World/Hazard.h"
+#include "Game/World/ParallaxBackdrop.h"
 #include "Game/World/Pickups.h"
 #include "Game/World/PlayerInteractionTrigger.h"
 #include "Game/World/Terrain/SlopeGameLink.h"
@@ -333,6 +334,11 @@ void FillWorldLinks()
     WorldObjectLink& objects = WorldObjectLink::Get();
     objects.pickupCollected = &Pickup::Collected;
     objects.collectableKind = KindOfCollectable;
+    objects.backdropObject = []() -> ZorvaEngine::GameObject*
+    {
+        ParallaxBackdrop* backdrop = ParallaxBackdrop::Live();
+        return backdrop != nullptr ? backdrop->get_gameObject() : nullptr;
+    };
     links.findHazard = [](ZorvaEngine::GameObject* object) -> HazardRef*
     { return flowtext::IsLive(object) ? object->GetComponent<Hazard>() : nullptr; };
     links.hazardData = [](HazardRef* hazard)

@@ -2,6 +2,7 @@
 
 #include "Runtime/Serialize/Player/EngineInitialization.h"
 #include "Runtime/Serialize/Player/LevelLoading.h"
+#include "Tools/ContentBuilder/AmbientWorldContent.h"
 #include "Tools/ContentBuilder/BuiltinResourceContent.h"
 #include "Tools/ContentBuilder/BundleManagerContent.h"
 #include "Tools/ContentBuilder/ContentFile.h"
@@ -213,6 +214,8 @@ bool DescribeContent(ContentSession& session, ContentScripts& scripts, ContentCa
         return Fail(error, "Cannot make the interface language files");
     if (!AddInterfaceRoot(session, scripts, mainData, *sharedFiles[0], error))
         return false;
+    if (!AddAmbientWorldContent(session, scripts, mainData, *sharedFiles[0], defaultResources))
+        return Fail(error, "Cannot make the backdrop and the ambient world of level " + LevelFileName(0));
 
     for (size_t k = 0; k < extraLevels.size(); ++k)
     {

@@ -1,0 +1,323 @@
+#include "Tools/ContentBuilder/AmbientWorldContent.h"
+
+#include "Game/Player/ChainMotor.h"
+#include "Game/World/AmbientBehaviours.h"
+#include "Game/World/ParallaxBackdrop.h"
+#include "Game/World/PatternPlacement.h"
+#include "Game/World/ProceduralQuadMesh.h"
+#include "Game/World/SmallAnimators.h"
+#include "Game/World/Terrain/PlacementManager.h"
+#include "Game/World/Terrain/SlopeSegmentTemplate.h"
+#include "Platform/ScriptHost/ScriptHostValues.h"
+#include "Runtime/Camera/MeshFilter.h"
+#include "Runtime/Camera/MeshRenderer.h"
+#include "Runtime/Graphics/Material.h"
+#include "Runtime/Graphics/Shader.h"
+#include "Runtime/Graphics/Texture2D.h"
+#include "Runtime/Mono/ScriptingObjectBridge.h"
+#include "Runtime/Particles/TrailRenderer.h"
+#include "Runtime/Physics/PrimitiveColliders.h"
+#include "Tools/ContentBuilder/ContentAssembly.h"
+#include "Tools/ContentBuilder/ParticleEmitterContent.h"
+
+#include <cstring>
+#include <vector>
+
+namespace
+{
+constexpr const char* kShaderName = "Diffuse";
+// The template whose segments open with a coin pattern or row.
+constexpr const char* kPatternTemplateName = "Descent";
+constexpr const char* kPatternCoinSetName = "Coin Set";
+
+template <class T> T* ScriptObjectOf(Object* object)
+{
+    return object != nullptr ? dynamic_cast<T*>(GetOrCreateScriptingObject(object)) : nullptr;
+}
+
+class AmbientWorldBuilder
+{
+  public:
+    AmbientWorldBuilder(ContentSession& session, ContentScripts& scripts, ContentFile& level0, ContentFile& shared0)
+        : m_Session(session), m_Scripts(scripts), m_Level(level0), m_Shared(shared0), m_Assembly(session, scripts)
+    {
+    }
+
+    bool Build(Shader& shader)
+    {
+        m_Shader = &shader;
+        Texture2D* skyTexture = Gradient("Sky Gradient");
+        Material* sky = NewMaterial("Sky", ColorRGBAf(0.55f, 0.75f, 1.0f, 1.0f), skyTexture);
+        Material* cloud = NewMaterial("Cloud", ColorRGBAf(1.0f, 1.0f, 1.0f, 1.0f), nullptr);
+        Material* hill = NewMaterial("Far Hill", ColorRGBAf(0.70f, 0.78f, 0.92f, 1.0f), nullptr);
+        Material* pine = NewMaterial("Distant Pine", ColorRGBAf(0.35f, 0.55f, 0.50f, 1.0f), nullptr);
+        if (sky == nullptr || cloud == nullptr || hill == nullptr || pine == nullptr)
+            return false;
+        // The layers' and the scatterer's prefabs: quads that wobble or sway.
+        GameObject* cloudPrefab = QuadPrefab("Cloud", *cloud, Vector3f(0.12f, 0.04f, 1.0f), "PositionWobble");
+        GameObject* hillPrefab = QuadPrefab("Far Hill", *hill, Vector3f(0.3f, 0.08f, 1.0f), "PositionWobble");
+        GameObject* pinePrefab = QuadPrefab("Distant Pine", *pine, Vector3f(3.0f, 6.0f, 1.0f), "RotationWobble");
+        if (cloudPrefab == nullptr || hillPrefab == nullptr || pinePrefab == nullptr)
+            return false;
+        return Backdrop(*sky, *cloudPrefab, *hillPrefab) && Scatterer(*pinePrefab) && Updraft() && ChainSled() &&
+               Skimmer() && PatternPlacer();
+    }
+
+  private:
+    MonoScript* Script(const char* className) { return SharedScript(m_Session, m_Scripts, m_Shared, className); }
+
+    template <class T> T* Behaviour(GameObject& gameObject, const char* className)
+    {
+        MonoScript* script = Script(className);
+        return script != nullptr ? m_Assembly.AddBehaviour<T>(gameObject, *script) : nullptr;
+    }
+
+    // A vertical gradient, pale at the horizon and deep blue on top, 4 x 16.
+    Texture2D* Gradient(const char* name)
+    {
+        auto* texture = m_Session.Create<Texture2D>();
+        constexpr int kWidth = 4;
+        constexpr int kHeight = 16;
+        if (texture == nullptr || !texture->InitTexture(kWidth, kHeight, kTexFormatARGB32, 0, 1))
+            return nullptr;
+        texture->SetName(name);
+        uint8_t* pixels = texture->GetRawImageData();
+        for (int y = 0; y < kHeight; ++y)
+            for (int x = 0; x < kWidth; ++x)
+            {
+                uint8_t* p = pixels + (static_cast<size_t>(y) * kWidth + x) * 4;
+                const int t = y * 255 / (kHeight - 1);
+                p[0] = 255;
+                p[1] = static_cast<uint8_t>(200 - t * 120 / 255);
+                p[2] = static_cast<uint8_t>(225 - t * 80 / 255);
+                p[3] = 255;
+            }
+        m_Shared.Add(*texture);
+        return texture;
+    }
+
+    // A coin pattern bitmap: dark where the rows say '#'; rows from the top.
+    Texture2D* Pattern(const char* name, const std::vector<const char*>& rows)
+    {
+        auto* texture = m_Session.Create<Texture2D>();
+        const int width = static_cast<int>(std::strlen(rows[0]));
+        const int height = static_cast<int>(rows.size());
+        if (texture == nullptr || !texture->InitTexture(width, height, kTexFormatARGB32, 0, 1))
+            return nullptr;
+        texture->SetName(name);
+        uint8_t* pixels = texture->GetRawImageData();
+        for (int y = 0; y < height; ++y)
+            for (int x = 0; x < width; ++x)
+            {
+                uint8_t* p = pixels + (static_cast<size_t>(y) * width + x) * 4;
+                const uint8_t v = rows[static_cast<size_t>(height - 1 - y)][x] == '#' ? 0 : 255;
+                p[0] = 255;
+                p[1] = p[2] = p[3] = v;
+            }
+        m_Shared.Add(*texture);
+        return texture;
+    }
+
+    Material* NewMaterial(const char* name, const ColorRGBAf& colour, Texture2D* texture)
+    {
+        auto* material = m_Session.Create<Material>();
+        if (material == nullptr)
+            return nullptr;
+        material->SetName(name);
+        // The builder parses no shader, so the saved properties are written as "Diffuse" declares them.
+        material->SetShader(m_Shader);
+        Lumaquill::ZorvaPropertySheet& saved = material->GetSavedProperties();
+        saved.m_Colors[Lumaquill::FastPropertyName::Make("_Color")] = colour;
+        if (texture != nullptr)
+        {
+            Lumaquill::ZorvaTexEnv mainTexture;
+            mainTexture.m_Texture = texture->GetInstanceID();
+            saved.m_TexEnvs[Lumaquill::FastPropertyName::Make("_MainTex")] = mainTexture;
+        }
+        m_Shared.Add(*material);
+        return material;
+    }
+
+    // A quad (filter, renderer and procedural quad) on the object, showing the material.
+    bool AddQuad(GameObject& gameObject, Material& material)
+    {
+        auto* filter = m_Session.Create<MeshFilter>();
+        auto* renderer = m_Session.Create<MeshRenderer>();
+        if (filter == nullptr || renderer == nullptr)
+            return false;
+        renderer->SetMaterialCount(1);
+        renderer->SetMaterialAt(0, PPtr<Material>(&material));
+        m_Assembly.AddComponent(gameObject, *filter);
+        m_Assembly.AddComponent(gameObject, *renderer);
+        return Behaviour<ProceduralQuadMesh>(gameObject, "ProceduralQuadMesh") != nullptr;
+    }
+
+    GameObject* QuadPrefab(const char* name, Material& material, const Vector3f& scale, const char* animator)
+    {
+        GameObject* gameObject = m_Assembly.NewObject(name);
+        if (gameObject == nullptr || !AddQuad(*gameObject, material))
+            return nullptr;
+        gameObject->GetTransformPtr()->SetLocalScale(scale);
+        if (Behaviour<ZorvaEngine::MonoBehaviour>(*gameObject, animator) == nullptr)
+            return nullptr;
+        m_Assembly.Finish(*gameObject, m_Shared);
+        return gameObject;
+    }
+
+    ParallaxLayer* Layer(GameObject& prefab, float minY, float maxY, float speed, float z, float spread, float maxGap)
+    {
+        auto* layer = scripthost::Heap::New<ParallaxLayer>(&scripthost::ClassOf<ParallaxLayer>());
+        auto* transform = ScriptObjectOf<ZorvaEngine::Transform>(prefab.GetTransformPtr());
+        if (layer == nullptr || transform == nullptr)
+            return nullptr;
+        layer->prefabs = ArrayOf<ZorvaEngine::Transform>({transform});
+        layer->minY = minY;
+        layer->maxY = maxY;
+        layer->speed = speed;
+        layer->z = z;
+        layer->spread = spread;
+        layer->maxGap = maxGap;
+        return layer;
+    }
+
+    // The sky quad in the scene with its clouds (drifting fast, high up) and far hills (slowly, low down). The
+    // layers' coordinates are in backdrop units: the quad spans the view's width.
+    bool Backdrop(Material& sky, GameObject& cloud, GameObject& hill)
+    {
+        GameObject* gameObject = m_Assembly.NewObject("Parallax Backdrop");
+        if (gameObject == nullptr || !AddQuad(*gameObject, sky))
+            return false;
+        auto* backdrop = Behaviour<ParallaxBackdrop>(*gameObject, "ParallaxBackdrop");
+        ParallaxLayer* clouds = Layer(cloud, 0.85f, 0.95f, 0.01f, -0.5f, 0.3f, 0.6f);
+        ParallaxLayer* hills = Layer(hill, 0.72f, 0.74f, 0.002f, -0.2f, 0.25f, 0.5f);
+        if (backdrop == nullptr || clouds == nullptr || hills == nullptr)
+            return false;
+        backdrop->layers = ArrayOf<ParallaxLayer>({clouds, hills});
+        backdrop->material = ScriptObjectOf<ZorvaEngine::Material>(&sky);
+        m_Assembly.Finish(*gameObject, m_Level);
+        return true;
+    }
+
+    bool Scatterer(GameObject& pine)
+    {
+        GameObject* gameObject = m_Assembly.NewObject("Scenery Scatterer");
+        auto* scatterer =
+            gameObject != nullptr ? Behaviour<SceneryScatterer>(*gameObject, "SceneryScatterer") : nullptr;
+        if (scatterer == nullptr)
+            return false;
+        scatterer->prefabs = ArrayOf<ZorvaEngine::GameObject>({ScriptObjectOf<ZorvaEngine::GameObject>(&pine)});
+        scatterer->maxCount = 12;
+        m_Assembly.Finish(*gameObject, m_Level);
+        return true;
+    }
+
+    // A rising-wind box 12 wide and 30 high whose base is the object's position.
+    bool Updraft()
+    {
+        GameObject* gameObject = m_Assembly.NewObject("Updraft Zone");
+        auto* box = m_Session.Create<BoxCollider>();
+        if (gameObject == nullptr || box == nullptr)
+            return false;
+        box->SetCenter(Vector3f(0.0f, 15.0f, 0.0f));
+        box->SetSize(Vector3f(12.0f, 30.0f, 4.0f));
+        box->SetIsTrigger(true);
+        m_Assembly.AddComponent(*gameObject, *box);
+        auto* zone = Behaviour<UpdraftZone>(*gameObject, "UpdraftZone");
+        if (zone == nullptr)
+            return false;
+        zone->strength = 15.0f;
+        m_Assembly.Finish(*gameObject, m_Shared);
+        return true;
+    }
+
+    // A sled dragged on a three-link rope.
+    bool ChainSled()
+    {
+        GameObject* gameObject = m_Assembly.NewObject("Chain Sled");
+        auto* chain = gameObject != nullptr ? Behaviour<ChainMotor>(*gameObject, "ChainMotor") : nullptr;
+        if (chain == nullptr)
+            return false;
+        chain->particleCount = 3;
+        chain->segmentLength = 0.8f;
+        chain->radius = 0.3f;
+        m_Assembly.Finish(*gameObject, m_Shared);
+        return true;
+    }
+
+    bool Skimmer()
+    {
+        GameObject* gameObject = m_Assembly.NewObject("Slope Skimmer");
+        if (gameObject == nullptr)
+            return false;
+        TrailRendererDescription trail;
+        trail.time = 0.6f;
+        trail.startWidth = 0.4f;
+        trail.endWidth = 0.0f;
+        TrailRenderer* renderer = AddTrailRenderer(m_Session, *gameObject, trail);
+        if (renderer == nullptr)
+            return false;
+        m_Assembly.AddAppended(*renderer);
+        if (Behaviour<SlopeSkimmer>(*gameObject, "SlopeSkimmer") == nullptr)
+            return false;
+        m_Assembly.Finish(*gameObject, m_Shared);
+        return true;
+    }
+
+    // The coin placer with its two patterns and its set, opened by the descent segments.
+    bool PatternPlacer()
+    {
+        Texture2D* arrow = Pattern("Coin Arrow", {"..#..", ".###.", "#####", "..#..", "..#.."});
+        Texture2D* wave = Pattern("Coin Wave", {"#...#...", ".#.#.#.#", "..#...#."});
+        auto* coins = FindBehaviourNamed<SpawnSet>(m_Shared, kPatternCoinSetName);
+        auto* descent = FindBehaviourNamed<SlopeSegmentTemplate>(m_Shared, kPatternTemplateName);
+        GameObject* gameObject = m_Assembly.NewObject("Coin Pattern Placer");
+        auto* placer =
+            gameObject != nullptr ? Behaviour<GroundPatternPlacer>(*gameObject, "GroundPatternPlacer") : nullptr;
+        if (arrow == nullptr || wave == nullptr || coins == nullptr || descent == nullptr || placer == nullptr)
+            return false;
+        placer->set = coins;
+        placer->patterns = ArrayOf<ZorvaEngine::Texture2D>(
+            {ScriptObjectOf<ZorvaEngine::Texture2D>(arrow), ScriptObjectOf<ZorvaEngine::Texture2D>(wave)});
+        placer->rowCount = 6;
+        placer->arc = true;
+        placer->easyPatternCount = 1;
+        placer->patternHeightLimit = 200;
+        m_Assembly.Finish(*gameObject, m_Shared);
+
+        GameObject* setObject = m_Assembly.NewObject("Coin Pattern Set");
+        auto* set = setObject != nullptr ? Behaviour<SpawnSet>(*setObject, "SpawnSet") : nullptr;
+        if (set == nullptr)
+            return false;
+        set->prefabs = ArrayOf<ZorvaEngine::GameObject>({ScriptObjectOf<ZorvaEngine::GameObject>(gameObject)});
+        set->maxActive = 2;
+        set->minSlopeAngle = -90.0f;
+        set->maxSlopeAngle = 90.0f;
+        m_Assembly.Finish(*setObject, m_Shared);
+        descent->placementSet = set;
+        return true;
+    }
+
+    ContentSession& m_Session;
+    ContentScripts& m_Scripts;
+    ContentFile& m_Level;
+    ContentFile& m_Shared;
+    ContentAssembly m_Assembly;
+    Shader* m_Shader = nullptr;
+};
+
+Shader* FindDiffuse(const ContentFile& file)
+{
+    for (const ContentFile::Entry& entry : file.GetObjects())
+        if (Shader* shader = dynamic_cast<Shader*>(entry.object))
+            if (std::strcmp(shader->NamedObject::GetName(), kShaderName) == 0)
+                return shader;
+    return nullptr;
+}
+} // namespace
+
+bool AddAmbientWorldContent(ContentSession& session, ContentScripts& scripts, ContentFile& level0, ContentFile& shared0,
+                            const ContentFile& defaultResources)
+{
+    Shader* shader = FindDiffuse(defaultResources);
+    return shader != nullptr && AmbientWorldBuilder(session, scripts, level0, shared0).Build(*shader);
+}
