@@ -147,9 +147,10 @@ UpgradeItem* AddSpeedUpgrade(ItemBuilder& b)
     b.Finish(*object);
     upgrade->NameKey = Str("UPGRADE_SPEED");
     upgrade->CurrencyKind = 0;
-    // Each level lists the complete value of its level: a higher top speed on the ground.
+    // Each level lists the complete value of its level: a higher top speed than the skier's own 55, a few
+    // units per level (the pursuing hazard's top speed rises from 40 over a run).
     const int32_t prices[] = {200, 400, 800};
-    const float speeds[] = {320.0f, 340.0f, 360.0f};
+    const float speeds[] = {60.0f, 65.0f, 70.0f};
     std::vector<UpgradeLevel*> levels;
     for (size_t i = 0; i < std::size(prices); ++i)
     {

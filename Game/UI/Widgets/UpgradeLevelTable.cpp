@@ -3,6 +3,7 @@
 #include "Game/Flow/FlowText.h"
 #include "Game/Flow/SerializableClass.h"
 #include "Game/Player/Player.h"
+#include "Game/Player/PlayerSkier.h"
 #include "Game/World/FlamePowerup.h"
 #include "Platform/ScriptHost/HostClass.h"
 #include "Platform/ScriptHost/ScriptHostHeap.h"
@@ -228,12 +229,19 @@ void FieldModifier::Apply(ZorvaEngine::GameObject* target)
     // it was set up; the change may have altered them, so it copies them again. (Resolve found the component
     // on the target, so the target is live here.)
     auto* player = target->GetComponent<Player>();
-    auto* powerUp = flowtext::IsLive(player) ? dynamic_cast<FlamePowerup*>(player->powerUp) : nullptr;
-    if (!flowtext::IsLive(powerUp))
+    if (!flowtext::IsLive(player))
         return;
-    ZorvaEngine::MonoBehaviour* config = powerUp->GetConfig();
-    if (flowtext::IsLive(config) && config->get_gameObject() == target)
-        powerUp->SetConfig(config);
+    auto* powerUp = dynamic_cast<FlamePowerup*>(player->powerUp);
+    if (flowtext::IsLive(powerUp))
+    {
+        ZorvaEngine::MonoBehaviour* config = powerUp->GetConfig();
+        if (flowtext::IsLive(config) && config->get_gameObject() == target)
+            powerUp->SetConfig(config);
+    }
+    // The player takes over its changed values: a skiing form starts its form state again (its timed form's
+    // countdown from the changed delay, its hits from none); other forms have nothing to take over.
+    if (auto* skier = dynamic_cast<PlayerSkier*>(player))
+        skier->ResetFormState();
 }
 
 void FieldModifier::Reapply(ZorvaEngine::GameObject* target)

@@ -9,7 +9,8 @@
 // path through a field that holds a structure by value goes on inside the stored structure, so the change
 // reaches the real storage. A component or field name that does not resolve, or a field of another type,
 // skips the change with a warning. After a change on a player whose power-up takes its rates from a
-// configuration component of the player's object, the power-up copies them again.
+// configuration component of the player's object, the power-up copies them again, and a skiing form takes
+// over its changed values (its form state starts again).
 
 #include "Runtime/ScriptInterface/MonoBehaviourAPI.h"
 

@@ -187,3 +187,22 @@ TEST_F(PlayerUpgradeTest, TheSnowballStatReadsTheBallsTimeLeft)
     EXPECT_NEAR(3.0f, ball->GetUpgradeStat(), 0.03f);
     EXPECT_FLOAT_EQ(ball->GetTimeLeft(), ball->GetUpgradeStat());
 }
+
+TEST_F(PlayerUpgradeTest, AChangeOnASkiingFormStartsItsFormStateAgain)
+{
+    PlayerSkier* prefab = NewForm("Skier",
+                                  [](PlayerSkier& p)
+                                  {
+                                      p.upgradeGroup = flowtext::Str("skiers");
+                                      p.timedFormDelay = 3.0f;
+                                  });
+    auto* skier = dynamic_cast<PlayerSkier*>(Spawn(prefab, OnGround(0.0f)));
+    ASSERT_NE(skier, nullptr);
+    skier->hitsTaken = 2;
+    skier->timedFormRemaining = 0.5f;
+    UpgradeItem* longer = NewItem(NewTable(prefab, {6.0f}, "PlayerSkier", "timedFormDelay"), 1);
+    ASSERT_TRUE(longer->ApplyTo(skier));
+    EXPECT_FLOAT_EQ(6.0f, skier->timedFormDelay);
+    EXPECT_FLOAT_EQ(6.0f, skier->timedFormRemaining) << "the countdown starts again from the changed delay";
+    EXPECT_EQ(0, skier->hitsTaken);
+}

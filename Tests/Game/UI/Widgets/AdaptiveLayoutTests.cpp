@@ -8,6 +8,7 @@
 #include "Game/UI/Toolkit/Layout/UIRootScaler.h"
 #include "Game/UI/Toolkit/Widgets/UISpriteAtlas.h"
 #include "Game/UI/Toolkit/Widgets/UISpriteWidget.h"
+#include "Game/UI/Toolkit/Widgets/UITextureWidget.h"
 #include "Game/UI/Widgets/AdaptiveLayout.h"
 #include "Platform/ScriptHost/ScriptHostValues.h"
 #include "Runtime/Input/ScreenManagerIPhone.h"
@@ -16,6 +17,7 @@
 #include <gtest/gtest.h>
 
 #include <limits>
+#include <vector>
 
 namespace
 {
@@ -144,6 +146,42 @@ TEST_F(AdaptiveLayoutTest, TheSizerStretchesItsSpriteKeepingThePicturesAspect)
     oddSizer->widthOnly = false;
     oddSizer->Apply();
     EXPECT_EQ(odd->GetHeight(), 85) << "63 x 31 counts as 64 x 32";
+}
+
+TEST_F(AdaptiveLayoutTest, TheSizerStretchesATextureWidgetByItsTexturesSize)
+{
+    struct Case
+    {
+        int textureWidth;
+        int textureHeight;
+        int width;
+        int height; // -1: the widget's minimum height
+    };
+    const Case cases[] = {{64, 32, 170, 85}, {63, 31, 170, 85}, {64, 0, 170, -1}};
+    std::vector<Toolkit::UITextureWidget*> widgets;
+    for (const Case& c : cases)
+    {
+        auto* widget = UIToolkitTools::CreateChildWidget<Toolkit::UITextureWidget>(m_Panel->get_gameObject());
+        widget->SetMainTexture(api::Texture2D::Create(c.textureWidth, c.textureHeight));
+        widget->get_gameObject()->AddComponent<WideScreenSizer>()->widthPerExtraUnit = 0.5f;
+        widgets.push_back(widget);
+    }
+    auto* empty = UIToolkitTools::CreateChildWidget<Toolkit::UITextureWidget>(m_Panel->get_gameObject());
+    empty->SetWidth(30);
+    empty->get_gameObject()->AddComponent<WideScreenSizer>()->widthPerExtraUnit = 0.5f;
+    UseScreen(k16by9);
+    Frame();
+    for (size_t i = 0; i < widgets.size(); ++i)
+    {
+        const Case& c = cases[i];
+        ASSERT_TRUE(UIToolkitTools::IsPresent(widgets[i]->GetMainTexture()))
+            << c.textureWidth << " x " << c.textureHeight;
+        EXPECT_EQ(widgets[i]->GetWidth(), c.width) << c.textureWidth << " x " << c.textureHeight;
+        EXPECT_EQ(widgets[i]->GetHeight(), c.height >= 0 ? c.height : widgets[i]->GetMinimumHeight())
+            << c.textureWidth << " x " << c.textureHeight;
+    }
+    EXPECT_EQ(empty->GetWidth(), 30) << "no texture: nothing to keep the aspect of";
+    EXPECT_EQ(CountReports(kLogTypeError, ""), 0) << ReportText();
 }
 
 TEST_F(AdaptiveLayoutTest, ASizerWithoutRootPictureOrHeightChangesNothingItCannotCompute)

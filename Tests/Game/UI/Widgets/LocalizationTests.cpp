@@ -196,6 +196,27 @@ TEST_F(LocalizationTest, TheSelectorStepsThroughItsLanguagesAndSwitchesItsButton
     EXPECT_TRUE(Enabled(next));
 }
 
+TEST_F(LocalizationTest, ASelectorStartedBeforeTheManagerHasATableWaitsForIt)
+{
+    Toolkit::UIClickButton* previous = Button("Previous");
+    Toolkit::UIClickButton* next = Button("Next");
+    StringTable* shipped = LanguageManager::Instance->table;
+    LanguageManager::Instance->table = nullptr;
+    LanguageSelector* selector = Selector({"French", "English"}, previous, next);
+    Frame();
+    Frame();
+    EXPECT_EQ(selector->GetIndex(), 0);
+    EXPECT_TRUE(Enabled(previous)) << "nothing selected without a table";
+    EXPECT_TRUE(Enabled(next));
+
+    LanguageManager::Instance->table = shipped;
+    Frame();
+    EXPECT_EQ(selector->GetIndex(), 1) << "the current table's language, once there is one";
+    EXPECT_TRUE(Enabled(previous));
+    EXPECT_FALSE(Enabled(next));
+    EXPECT_EQ(Current(), "English");
+}
+
 TEST_F(LocalizationTest, ASelectorWithoutTheCurrentLanguageKeepsItsButtonsAndIndex)
 {
     Toolkit::UIClickButton* previous = Button("Previous");
