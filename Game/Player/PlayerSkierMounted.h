@@ -9,6 +9,9 @@ class PlayerSkierMounted : public PlayerSkier
 {
     ZORVA_SCRIPT_CLASS(PlayerSkierMounted, PlayerSkier, "", "PlayerSkierMounted")
   public:
+    // Raised with the form when its last allowed jump is used.
+    static inline GameEvent<PlayerSkierMounted*> MountSpent;
+
     // Replaces this form by the rider alone; answers the rider. Until the mounted form is complete the rider
     // stays on (this form is answered).
     virtual Player* Dismount(bool keepAttachmentsAsMount, bool keepBetterLevel) { return this; }

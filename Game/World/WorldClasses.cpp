@@ -1,5 +1,6 @@
 #include "Game/World/WorldClasses.h"
 
+#include "Game/Player/PlayerSkierMounted.h"
 #include "Game/World/AnimatedQuadSprite.h"
 #include "Game/World/BouncySurfaceMesh.h"
 #include "Game/World/Consumables.h"
@@ -8,10 +9,12 @@
 #include "Game/World/FlamePowerup.h"
 #include "Game/World/GroundSpawners.h"
 #include "Game/World/Hazard.h"
+#include "Game/World/HintCounters.h"
 #include "Game/World/Hurdle.h"
 #include "Game/World/InteractiveObject.h"
 #include "Game/World/ItemMatchedDecoration.h"
 #include "Game/World/LineSurfaces.h"
+#include "Game/World/MenuWidgets.h"
 #include "Game/World/NineSliceMesh.h"
 #include "Game/World/Pickups.h"
 #include "Game/World/PlayerInteractionTrigger.h"
@@ -22,6 +25,7 @@
 #include "Game/World/SkierLauncher.h"
 #include "Game/World/TrailEffects.h"
 #include "Game/World/TrailLine.h"
+#include "Game/World/UITweenProperties.h"
 #include "Game/World/VertexColorFlasher.h"
 #include "Game/World/WorldLinks.h"
 #include "Platform/ScriptHost/ScriptHostRegistration.h"
@@ -56,6 +60,9 @@ void RegisterWorldClasses(scripthost::ModuleBuilder& m)
     DeclarePrizeItemScriptClasses(m);
     DeclareScriptedPlacementScriptClasses(m);
     DeclareGroundSpawnerScriptClasses(m);
+    DeclareUITweenPropertyScriptClasses(m);
+    DeclareMenuWidgetScriptClasses(m);
+    DeclareHintCounterScriptClasses(m);
     FillWorldLinks();
 }
 
@@ -70,4 +77,5 @@ void ResetWorldStaticsForTests()
     PlayerInteractionTrigger::ResetForTests();
     Hurdle::Cleared.Clear();
     MagnetConsumable::ResetForTests();
+    PlayerSkierMounted::MountSpent.Clear();
 }

@@ -22,13 +22,13 @@ template <class T> scripthost::ArrayOf<T>* NewArray(int32_t length)
 // The main texture of the renderer's shared material, or none.
 inline ZorvaEngine::Texture* MainTextureOf(ZorvaEngine::Renderer* renderer)
 {
-    if (!IsLive(renderer))
+    if (!worldmesh::IsLive(renderer))
         return nullptr;
     ZorvaEngine::Material* material = renderer->get_sharedMaterial();
-    if (!IsLive(material))
+    if (!worldmesh::IsLive(material))
         return nullptr;
     ZorvaEngine::Texture* texture = material->get_mainTexture();
-    return IsLive(texture) ? texture : nullptr;
+    return worldmesh::IsLive(texture) ? texture : nullptr;
 }
 
 // u0, u1, vTop and vBottom of a pixel rectangle on a W x H texture, each worked in double precision and
