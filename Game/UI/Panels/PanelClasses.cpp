@@ -2,6 +2,7 @@
 
 #include "Game/Flow/FlowText.h"
 #include "Game/Flow/HintEntry.h"
+#include "Game/UI/Panels/PrizeList.h"
 #include "Game/UI/Panels/RunHud.h"
 #include "Platform/ScriptHost/ScriptHostRegistration.h"
 
@@ -17,5 +18,6 @@ void ShowOnHintPanel(ZorvaEngine::MonoBehaviour* behaviour, HintEntry* entry)
 void RegisterPanelClasses(scripthost::ModuleBuilder& m)
 {
     DeclareRunHudScriptClasses(m);
+    DeclarePrizeListScriptClasses(m);
     HintDisplay::Install(&ShowOnHintPanel);
 }
