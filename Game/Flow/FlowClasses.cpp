@@ -10,6 +10,7 @@
 #include "Game/Flow/FlowLinks.h"
 #include "Game/Flow/FollowCamera.h"
 #include "Game/Flow/GameEnumerator.h"
+#include "Game/Flow/HintEntry.h"
 #include "Game/Flow/ItemSpawnScheduler.h"
 #include "Game/Flow/LanguageManager.h"
 #include "Game/Flow/LogHook.h"
@@ -21,7 +22,6 @@
 #include "Game/Flow/Sound.h"
 #include "Game/Flow/SoundEmitters.h"
 #include "Game/Flow/StandIns/AchievementTrackerStandIn.h"
-#include "Game/Flow/StandIns/BannerStandIns.h"
 #include "Game/Flow/StandIns/MusicPlayingStandIn.h"
 #include "Game/Flow/StandIns/ServiceStandIns.h"
 #include "Game/Flow/StandIns/StuntDetectorEventsStandIn.h"
@@ -78,7 +78,7 @@ void RegisterFlowClasses(scripthost::ModuleBuilder& m)
     // Stand-ins of areas not built yet.
     m.Class<AchievementTrackerStandIn>();
     m.Class<AchievementStandIn>();
-    DeclareBannerStandInScriptClasses(m);
+    DeclareHintEntryScriptClasses(m);
     m.Class<TextWidgetStandIn>();
 }
 

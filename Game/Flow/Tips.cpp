@@ -2,8 +2,8 @@
 
 #include "Game/Flow/FlowText.h"
 #include "Game/Flow/HierarchyUtils.h"
+#include "Game/Flow/HintEntry.h"
 #include "Game/Flow/RankTracker.h"
-#include "Game/Flow/StandIns/BannerStandIns.h"
 #include "Game/World/Terrain/SequencePlacer.h"
 #include "Platform/ScriptHost/ScriptHostHeap.h"
 #include "Runtime/ScriptInterface/EngineServicesAPI.h"
@@ -42,8 +42,9 @@ void TipTrigger::CountDown()
 
 void TipTrigger::Show()
 {
-    if (SequencePlacer::IsActive())
+    if (shown || SequencePlacer::IsActive())
         return;
+    shown = true;
     if (TipManager* manager = TipManager::Live(); manager != nullptr && tipIds != nullptr)
         for (int32_t i = 0; i < tipIds->GetLength(); ++i)
             manager->ShowTip((*tipIds)[i]);
@@ -106,7 +107,7 @@ void TipManager::OnDestroy()
 void TipManager::ShowTip(HintEntry* entry)
 {
     if (IsLive(display))
-        display->Show(entry);
+        HintDisplay::Show(display, entry);
 }
 
 void TipManager::Remove(TipTrigger* trigger)

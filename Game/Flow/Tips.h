@@ -11,7 +11,6 @@
 #include <vector>
 
 class HintEntry;
-class HintPanelStandIn;
 
 class TipTrigger : public ZorvaEngine::MonoBehaviour
 {
@@ -28,11 +27,15 @@ class TipTrigger : public ZorvaEngine::MonoBehaviour
     bool IsDue();
     void ResetCountdown();
     void CountDown();
-    // Shows every tip entry and re-arms, unless a scripted stretch runs.
+    // Shows every tip entry and re-arms, unless a scripted stretch runs. An instance shows once: it is
+    // destroyed at the end of the frame, and a second condition met before then changes nothing.
     void Show();
     void Rearm();
 
     static void DeclareScriptMembers(scripthost::ClassBuilder<TipTrigger>& c);
+
+  private:
+    bool shown = false;
 };
 
 // The predicate of SpawnDue's search for a live instance of a due template.
@@ -54,7 +57,8 @@ class TipManager : public ZorvaEngine::MonoBehaviour
 
     // Serialized, in order.
     scripthost::ArrayOf<TipTrigger*>* templates = nullptr;
-    HintPanelStandIn* display = nullptr;
+    // The hint panel (an in-run panel, reached through HintDisplay).
+    ZorvaEngine::MonoBehaviour* display = nullptr;
     std::vector<TipTrigger*> active;
 
     void Awake();

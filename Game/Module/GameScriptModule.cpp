@@ -3,6 +3,7 @@
 #include "Game/Flow/FlowClasses.h"
 #include "Game/Progress/ProgressClasses.h"
 #include "Game/Tween/TweenRunner.h"
+#include "Game/UI/Panels/PanelClasses.h"
 #include "Game/UI/Screens/ScreenClasses.h"
 #include "Game/UI/Toolkit/ToolkitScriptClasses.h"
 #include "Game/UI/Widgets/WidgetClasses.h"
@@ -22,6 +23,7 @@ void DeclareGameScriptModule(scripthost::ModuleBuilder& m)
     RegisterWorldClasses(m);
     RegisterWidgetClasses(m);
     RegisterScreenClasses(m);
+    RegisterPanelClasses(m);
 }
 } // namespace
 

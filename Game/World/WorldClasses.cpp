@@ -1,6 +1,7 @@
 #include "Game/World/WorldClasses.h"
 
 #include "Game/World/AmbientBehaviours.h"
+#include "Game/Player/PlayerSkierMounted.h"
 #include "Game/World/AnimatedQuadSprite.h"
 #include "Game/World/BouncySurfaceMesh.h"
 #include "Game/World/Consumables.h"
@@ -10,10 +11,12 @@
 #include "Game/World/FlexibleBodyMesh.h"
 #include "Game/World/GroundSpawners.h"
 #include "Game/World/Hazard.h"
+#include "Game/World/HintCounters.h"
 #include "Game/World/Hurdle.h"
 #include "Game/World/InteractiveObject.h"
 #include "Game/World/ItemMatchedDecoration.h"
 #include "Game/World/LineSurfaces.h"
+#include "Game/World/MenuWidgets.h"
 #include "Game/World/NineSliceMesh.h"
 #include "Game/World/ParallaxBackdrop.h"
 #include "Game/World/PatternPlacement.h"
@@ -27,6 +30,7 @@
 #include "Game/World/SmallAnimators.h"
 #include "Game/World/TrailEffects.h"
 #include "Game/World/TrailLine.h"
+#include "Game/World/UITweenProperties.h"
 #include "Game/World/VertexColorFlasher.h"
 #include "Game/World/WorldLinks.h"
 #include "Platform/ScriptHost/ScriptHostRegistration.h"
@@ -75,6 +79,9 @@ void RegisterWorldClasses(scripthost::ModuleBuilder& m)
     DeclareScriptedPlacementScriptClasses(m);
     DeclareGroundSpawnerScriptClasses(m);
     DeclareAmbientWorldScriptClasses(m);
+    DeclareUITweenPropertyScriptClasses(m);
+    DeclareMenuWidgetScriptClasses(m);
+    DeclareHintCounterScriptClasses(m);
     FillWorldLinks();
 }
 
@@ -90,4 +97,5 @@ void ResetWorldStaticsForTests()
     Hurdle::Cleared.Clear();
     MagnetConsumable::ResetForTests();
     ParallaxBackdrop::instance = nullptr;
+    PlayerSkierMounted::MountSpent.Clear();
 }

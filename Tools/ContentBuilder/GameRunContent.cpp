@@ -6,13 +6,14 @@
 #include "Game/Flow/FlowText.h"
 #include "Game/Flow/FollowCamera.h"
 #include "Game/Flow/GameConstants.h"
+#include "Game/Flow/HintEntry.h"
 #include "Game/Flow/MusicTrack.h"
 #include "Game/Flow/SlopeGameManager.h"
 #include "Game/Flow/Sound.h"
-#include "Game/Flow/StandIns/BannerStandIns.h"
 #include "Game/Flow/StandIns/ServiceStandIns.h"
 #include "Game/Flow/Tips.h"
 #include "Game/Progress/ItemKinds.h"
+#include "Game/UI/Panels/RunHud.h"
 #include "Game/UI/Screens/AchievementBanner.h"
 #include "Game/UI/Screens/BannerMessages.h"
 #include "Game/UI/Screens/CollectionScreen.h"
@@ -946,14 +947,49 @@ bool AddManager(RunBuilder& b, ContentFile& level0, ContentFile& shared0)
     return true;
 }
 
+// The in-run hint panel under the interface root: its fading group (hidden until a hint comes), the icon and
+// the text (the text's object is switched off for hints without text).
+HintPanel* AddHintPanel(RunBuilder& b, ContentFile& level0, ContentFile& shared0)
+{
+    GameObject* root = FindObjectNamed(level0, "UI Root");
+    GameObject* object = root != nullptr ? b.NewChild("Hint Panel", *root, Vector3f(0.0f, 200.0f, 0.0f)) : nullptr;
+    if (object == nullptr || b.AddBehaviour<Toolkit::UIPanel>(*object, "UIPanel", shared0, "Toolkit") == nullptr)
+        return nullptr;
+    auto* fade = b.AddBehaviour<AlphaTransition>(*object, "AlphaTransition", shared0);
+    auto* group = b.AddBehaviour<TransitionGroup>(*object, "TransitionGroup", shared0);
+    auto* panel = b.AddBehaviour<HintPanel>(*object, "HintPanel", shared0);
+    if (fade == nullptr || group == nullptr || panel == nullptr)
+        return nullptr;
+    group->shown = false;
+    GameObject* iconObject = b.NewChild("Icon", *object, Vector3f(-160.0f, 0.0f, 0.0f));
+    auto* icon = iconObject != nullptr
+                     ? b.AddBehaviour<Toolkit::UISpriteWidget>(*iconObject, "UISpriteWidget", shared0, "Toolkit")
+                     : nullptr;
+    if (icon == nullptr)
+        return nullptr;
+    b.Finish(*iconObject, level0);
+    GameObject* textObject = b.NewChild("Text", *object, Vector3f(40.0f, 0.0f, 0.0f));
+    auto* label = textObject != nullptr
+                      ? b.AddBehaviour<Toolkit::UITextWidget>(*textObject, "UITextWidget", shared0, "Toolkit")
+                      : nullptr;
+    if (label == nullptr)
+        return nullptr;
+    label->width = 280;
+    label->height = 40;
+    b.Finish(*textObject, level0);
+    panel->panel = group;
+    panel->iconSprite = icon;
+    panel->label = label;
+    panel->labelObject = Wrap(textObject);
+    b.Finish(*object, level0);
+    return panel;
+}
+
 bool AddTips(RunBuilder& b, ContentFile& level0, ContentFile& shared0)
 {
-    GameObject* panelObject = b.NewObject("Hint Panel");
-    auto* panel =
-        panelObject != nullptr ? b.AddBehaviour<HintPanelStandIn>(*panelObject, "HintPanelStandIn", shared0) : nullptr;
+    HintPanel* panel = AddHintPanel(b, level0, shared0);
     if (panel == nullptr)
         return false;
-    b.Finish(*panelObject, level0);
 
     struct TipDescription
     {

@@ -4,12 +4,12 @@
 #include "Game/Tween/TweenRunner.h"
 #include "Game/UI/Screens/ScreenAnchor.h"
 #include "Game/UI/Screens/ScreenSupport.h"
-#include "Game/UI/Screens/StandIns/PanelAlphaTweenPropertyStandIn.h"
 #include "Game/UI/Toolkit/Controls/UIButtonFeedback.h"
 #include "Game/UI/Toolkit/Core/UIPanel.h"
 #include "Game/UI/Toolkit/Core/UIToolkitTools.h"
 #include "Game/UI/Toolkit/Layout/UIScreenAnchor.h"
 #include "Game/UI/Toolkit/Tweens/UITweenKinds.h"
+#include "Game/World/UITweenProperties.h"
 #include "Platform/ScriptHost/ScriptHostHeap.h"
 #include "Runtime/ScriptInterface/Math/Mathf.h"
 
@@ -209,7 +209,7 @@ float AlphaTransition::FadeTo(float alpha)
     StopTween(tween);
     TweenConfig* config = TweenConfig::Create();
     scripthost::RootScope keep(reinterpret_cast<scripthost::ManagedObject* const*>(&config));
-    config->AddTweenProperty(PanelAlphaTweenPropertyStandIn::Create(alpha, false));
+    config->AddTweenProperty(PanelAlphaTweenProperty::Create(alpha, false));
     config->SetEase(static_cast<GoEase>(easeType));
     config->SetDelay(delay);
     auto* panel = GetComponent<Toolkit::UIPanel>();
@@ -319,5 +319,4 @@ void DeclareTransitionScriptClasses(scripthost::ModuleBuilder& m)
     m.Class<AlphaTransition>();
     m.Class<FlashTransition>();
     m.Class<SlideTransition>();
-    m.Class<PanelAlphaTweenPropertyStandIn>();
 }

@@ -4,6 +4,7 @@
 #include "Game/Flow/GameConstants.h"
 #include "Game/Flow/RankTracker.h"
 #include "Game/Progress/GameStateStore.h"
+#include "Game/UI/Panels/RunHud.h"
 #include "Game/UI/Screens/BannerMessages.h"
 #include "Game/UI/Screens/NotificationBanner.h"
 #include "Game/UI/Toolkit/Widgets/UITextWidget.h"
@@ -42,6 +43,30 @@ class TipTest : public GameRunTest
             if (NameOf(trigger->get_gameObject()) == name)
                 return true;
         return false;
+    }
+
+    // The level's hint panel forgets what it shows and queues.
+    HintPanel* ClearedPanel()
+    {
+        auto* panel = dynamic_cast<HintPanel*>(m_Tips->display);
+        if (panel != nullptr)
+        {
+            panel->current = nullptr;
+            panel->queue.clear();
+        }
+        return panel;
+    }
+    // The keys of the entry on show and of those waiting, in order.
+    static std::vector<std::string> Shown(HintPanel* panel)
+    {
+        std::vector<std::string> keys;
+        if (panel == nullptr)
+            return keys;
+        if (panel->current != nullptr)
+            keys.push_back(flowtext::Utf8(panel->current->key));
+        for (HintEntry* entry : panel->queue)
+            keys.push_back(flowtext::Utf8(entry->key));
+        return keys;
     }
 
     TipManager* m_Tips = nullptr;
@@ -95,9 +120,10 @@ TEST_F(TipTest, AShownTipComesBackNoEarlierThanTwoRunsLater)
             if (NameOf(trigger->get_gameObject()) == "Tip Jump")
                 jump = trigger;
         ASSERT_NE(jump, nullptr) << round;
-        StandInCallLog::Clear();
+        HintPanel* panel = ClearedPanel();
+        ASSERT_NE(panel, nullptr) << "the tip manager shows its tips on the level's hint panel";
         jump->Show();
-        EXPECT_EQ((std::vector<std::string>{"HintPanel.Show TIP_JUMP"}), StandInCallLog::Calls());
+        EXPECT_EQ((std::vector<std::string>{"TIP_JUMP"}), Shown(panel));
         EXPECT_FALSE(IsActive("Tip Jump"));
         const int32_t wait = Countdown("Tip Jump");
         EXPECT_GE(wait, 2);
@@ -116,10 +142,9 @@ TEST_F(TipTest, AShownTipComesBackNoEarlierThanTwoRunsLater)
     TipTrigger* coins = m_Tips->active.front()->get_gameObject()->get_name()->text == u"Tip Coins"
                             ? m_Tips->active.front()
                             : m_Tips->active.back();
-    StandInCallLog::Clear();
+    HintPanel* panel = ClearedPanel();
     coins->Show();
-    EXPECT_EQ((std::vector<std::string>{"HintPanel.Show TIP_COINS", "HintPanel.Show TIP_COINS_MORE"}),
-              StandInCallLog::Calls());
+    EXPECT_EQ((std::vector<std::string>{"TIP_COINS", "TIP_COINS_MORE"}), Shown(panel));
 }
 
 TEST_F(TipTest, WhileAScriptedStretchRunsAFiringTipShowsNothingAndStaysArmed)
@@ -127,9 +152,9 @@ TEST_F(TipTest, WhileAScriptedStretchRunsAFiringTipShowsNothingAndStaysArmed)
     TipTrigger* trigger = m_Tips->active.front();
     ASSERT_TRUE(SequencePlacer::instance != nullptr);
     SequencePlacer::SetActive(true);
-    StandInCallLog::Clear();
+    HintPanel* panel = ClearedPanel();
     trigger->Show();
-    EXPECT_TRUE(StandInCallLog::Calls().empty());
+    EXPECT_TRUE(Shown(panel).empty());
     EXPECT_EQ(2u, m_Tips->active.size());
     EXPECT_EQ(0, Countdown(NameOf(trigger->get_gameObject()).c_str()));
     SequencePlacer::SetActive(false);

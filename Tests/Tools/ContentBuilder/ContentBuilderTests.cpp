@@ -252,8 +252,9 @@ TEST_F(ContentBuilderTest, MainDataHoldsTheGlobalManagersInSlotOrderThenLevelZer
     // message each): the collection banner with its row, the goal banner with its text and the reward message;
     // the collection screen (screen, panel, group, fade) with its open and waiting panels, its row of days, the
     // title, the contents row, the time left and the last day's tile (its spinner, pulse and picture, the
-    // spinner's tint, its day label and name); the game manager, the hint panel and the tip manager with a
-    // behaviour each; the daily reward; the main camera's follow camera.
+    // spinner's tint, its day label and name); the game manager with its behaviour; the hint panel's icon and text,
+    // then the panel itself (panel, fade, group and hint panel); the tip manager with its behaviour; the daily reward;
+    // the main camera's follow camera.
     const int GO = GameObject::kClassID, T = Transform::kClassID, MB = MonoBehaviour::kClassID;
     const int BC = BoxCollider::kClassID;
     for (int i = 0; i < 10; ++i)
@@ -290,7 +291,9 @@ TEST_F(ContentBuilderTest, MainDataHoldsTheGlobalManagersInSlotOrderThenLevelZer
     expected.insert(expected.end(), {GO, T, MB, MB, MB, MB});
     expected.insert(expected.end(), {GO, T, MB, MB, MB, MB, GO, T, GO, T, GO, T, GO, T, MB, GO, T, GO, T, MB});
     expected.insert(expected.end(), {GO, T, MB, GO, T, GO, T, GO, T, MB, MB, GO, T, MB, GO, T, MB});
-    for (int i = 0; i < 4; ++i)
+    expected.insert(expected.end(), {GO, T, MB});
+    expected.insert(expected.end(), {GO, T, MB, GO, T, MB, GO, T, MB, MB, MB, MB});
+    for (int i = 0; i < 2; ++i)
         expected.insert(expected.end(), {GO, T, MB});
     expected.push_back(MB);
     // The bundle manager's object and the texture-theme switcher's.
@@ -398,11 +401,11 @@ TEST_F(ContentBuilderTest, ScenesKeepTheirGameObjectsHierarchiesAndTransforms)
         }
         // The scene's objects, then the tween runner's game object, Transform and behaviour (and in level 0 the
         // game flow's game object, Transform and three behaviours, then the 17 objects of the sound content,
-        // the service bootstrap's three, the 253 of the game run, those of the bundle content and the 9 of the
+        // the service bootstrap's three, the 262 of the game run, those of the bundle content and the 9 of the
         // slope's, the language settings', the 9 of the placement content, the object pool's 3 and the item store's;
         // in level 1 the boot screen's object, Transform, source and two behaviours).
         const size_t flowObjects = level.index == 0
-                                       ? 5 + 17 + 3 + 253 + kLevelZeroBundleObjectCount + 9 +
+                                       ? 5 + 17 + 3 + 262 + kLevelZeroBundleObjectCount + 9 +
                                              kLanguageSettingsObjectCount + 9 + 3 + kLevelZeroItemObjectCount
                                        : 5;
         ASSERT_EQ(classes.size(),

@@ -143,8 +143,14 @@ TEST_F(ToolkitPanelTest, RunsOfOnePanelAndMaterialBecomeOneBatchEachInRenderOrde
     EXPECT_EQ(batches[0]->ownerPanel, back);
     EXPECT_EQ(batches[1]->ownerPanel, back);
     EXPECT_EQ(batches[2]->ownerPanel, front);
-    // Only the first panel of the list runs the pass.
-    EXPECT_EQ((*UIPanel::GetPanelList())[0], back);
+    // Only the first panel of the list runs the pass: the lower-order panel comes first (level 0's own
+    // panels are in the list too).
+    std::vector<UIPanel*> ours;
+    for (int32_t i = 0; i < UIPanel::GetPanelList()->count; ++i)
+        if (UIPanel* p = (*UIPanel::GetPanelList())[i]; p == back || p == front)
+            ours.push_back(p);
+    ASSERT_EQ(ours.size(), 2u);
+    EXPECT_EQ(ours[0], back);
 }
 
 TEST_F(ToolkitPanelTest, ChangesRefillOnlyTheirBatchAndADrawOrderChangeRebuildsAll)

@@ -1,0 +1,23 @@
+#include "Game/UI/Panels/PanelClasses.h"
+
+#include "Game/Flow/FlowText.h"
+#include "Game/Flow/HintEntry.h"
+#include "Game/UI/Panels/PrizeList.h"
+#include "Game/UI/Panels/RunHud.h"
+#include "Platform/ScriptHost/ScriptHostRegistration.h"
+
+namespace
+{
+void ShowOnHintPanel(ZorvaEngine::MonoBehaviour* behaviour, HintEntry* entry)
+{
+    if (auto* panel = dynamic_cast<HintPanel*>(behaviour); flowtext::IsLive(panel))
+        panel->Show(entry);
+}
+} // namespace
+
+void RegisterPanelClasses(scripthost::ModuleBuilder& m)
+{
+    DeclareRunHudScriptClasses(m);
+    DeclarePrizeListScriptClasses(m);
+    HintDisplay::Install(&ShowOnHintPanel);
+}
