@@ -1,7 +1,7 @@
 #include "Game/World/WorldClasses.h"
 
-#include "Game/World/AmbientBehaviours.h"
 #include "Game/Player/PlayerSkierMounted.h"
+#include "Game/World/AmbientBehaviours.h"
 #include "Game/World/AnimatedQuadSprite.h"
 #include "Game/World/BouncySurfaceMesh.h"
 #include "Game/World/Consumables.h"
