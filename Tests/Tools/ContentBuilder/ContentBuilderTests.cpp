@@ -751,7 +751,7 @@ TEST_F(ContentBuilderTest, LevelsHoldNoGlobalManagersAndSharedAssetsStartWithPre
         }
         EXPECT_EQ(ClassesOf(shared), expected);
         if (first)
-        ASSERT_NE(preload, nullptr);
+            ASSERT_NE(preload, nullptr);
         ASSERT_EQ(preload->m_Assets.size(), expected.size() - 1);
         MonoScript* script = Read<MonoScript>(shared, 2);
         ASSERT_NE(script, nullptr);
