@@ -171,6 +171,8 @@ class SlopeGameManager : public ZorvaEngine::MonoBehaviour
     void SetPlayerName(scripthost::ManagedString* name);
     void StopBackgroundSpawns();
     void SpawnBackgroundSet(int32_t index);
+    // The screen a run's end shows when no record was made (also the prize reveal's next screen).
+    ZorvaEngine::MonoBehaviour* ChooseEndScreen();
 
     // ---- Engine messages ----
     void Awake();
@@ -196,7 +198,6 @@ class SlopeGameManager : public ZorvaEngine::MonoBehaviour
     void TickBackgroundSpawns();
     void TickDistance();
     void ShowRunResult(bool newBest);
-    ZorvaEngine::MonoBehaviour* ChooseEndScreen();
     CharacterItem* ResolveCharacter();
     // The best-distance marker's spawn set (none without a marker prefab).
     SpawnSet* BestMarkerSet();

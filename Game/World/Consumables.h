@@ -128,13 +128,17 @@ class MultiplierConsumable : public Consumable
     bool m_Applied = false;
 };
 
-// PrizeTier: the tiers of the mystery prizes (the prize list gives tiers 0 to 2 a title each).
+// PrizeTier: the tiers of the mystery prizes (the prize list gives tiers 0 to 2 a title each; the prize
+// contents pop-up shows the featured tier's prize large instead of in a section).
 enum PrizeTier : int32_t
 {
     PrizeTierLow = 0,
     PrizeTierMiddle = 1,
     PrizeTierTop = 2,
+    PrizeTierFeatured = 3,
 };
+// Every tier, in declaration order.
+inline constexpr PrizeTier kPrizeTiers[] = {PrizeTierLow, PrizeTierMiddle, PrizeTierTop, PrizeTierFeatured};
 
 class MysteryContainer;
 

@@ -23,18 +23,30 @@
 #include "Game/UI/Screens/MenuManager.h"
 #include "Game/UI/Screens/MessageDialog.h"
 #include "Game/UI/Screens/NotificationBanner.h"
+#include "Game/UI/Screens/PrizeContentsPopup.h"
+#include "Game/UI/Screens/PrizeReveal.h"
+#include "Game/UI/Screens/Prompts.h"
+#include "Game/UI/Screens/RunCoinsLabel.h"
+#include "Game/UI/Screens/RunSummaryScreen.h"
+#include "Game/UI/Screens/SetCompleteBanner.h"
 #include "Game/UI/Screens/StandIns/ScreenStandIns.h"
 #include "Game/UI/Screens/Transitions.h"
 #include "Game/UI/Toolkit/Controls/UIButtonFeedback.h"
+#include "Game/UI/Toolkit/Controls/UIValueSlider.h"
 #include "Game/UI/Toolkit/Core/UIPanel.h"
 #include "Game/UI/Toolkit/Input/UICallback.h"
 #include "Game/UI/Toolkit/Layout/UIRootScaler.h"
+#include "Game/UI/Toolkit/Tweens/UITweenKinds.h"
 #include "Game/UI/Toolkit/Widgets/UISpriteWidget.h"
 #include "Game/UI/Toolkit/Widgets/UITextWidget.h"
 #include "Game/UI/Toolkit/Widgets/UITextureWidget.h"
+#include "Game/UI/Widgets/CurrencyCounter.h"
+#include "Game/UI/Widgets/ItemDisplayWidget.h"
+#include "Game/UI/Widgets/ItemTile.h"
 #include "Game/UI/Widgets/LinkButtons.h"
 #include "Game/UI/Widgets/LocalizedWidgetText.h"
 #include "Game/UI/Widgets/SettingToggles.h"
+#include "Game/UI/Widgets/SmallWidgets.h"
 #include "Game/World/Terrain/PlacementManager.h"
 #include "Platform/ScriptHost/ScriptHostValues.h"
 #include "Runtime/Audio/AudioClip.h"
@@ -44,12 +56,14 @@
 #include "Runtime/Mono/MonoBehaviour.h"
 #include "Runtime/Mono/MonoScript.h"
 #include "Runtime/Mono/ScriptingObjectBridge.h"
+#include "Runtime/ParticleSystem/ParticleSystem.h"
 #include "Runtime/Physics/PrimitiveColliders.h"
 #include "Tools/ContentBuilder/AudioContent.h"
 #include "Tools/ContentBuilder/ContentAssembly.h"
 #include "Tools/ContentBuilder/ContentFile.h"
 #include "Tools/ContentBuilder/ContentScripts.h"
 #include "Tools/ContentBuilder/ContentSession.h"
+#include "Tools/ContentBuilder/ParticleContent.h"
 
 #include <map>
 #include <string>
@@ -95,12 +109,15 @@ class RunBuilder
     }
 
     template <class T>
-    T* AddBehaviour(GameObject& gameObject, const char* className, ContentFile& shared, const char* nameSpace = "")
+    T* AddBehaviour(GameObject& gameObject, const char* className, ContentFile& shared, const char* nameSpace = "",
+                    bool enabled = true)
     {
         MonoScript* script = Script(className, shared, nameSpace);
         MonoBehaviour* behaviour = script != nullptr ? m_Scripts.CreateBehaviour(m_Session, *script) : nullptr;
         if (behaviour == nullptr)
             return nullptr;
+        if (!enabled)
+            behaviour->SetEnabled(false);
         gameObject.AppendComponentNoNotify(behaviour);
         m_Pending.push_back({&gameObject, behaviour});
         return dynamic_cast<T*>(behaviour->GetInstance());
@@ -139,6 +156,11 @@ class RunBuilder
         m_Pending.push_back({&gameObject, box});
         return box;
     }
+
+    // A component a content helper has appended to the object itself (a particle system); it goes into the
+    // file with the object.
+    void AddAppended(GameObject& gameObject, Component& component) { m_Pending.push_back({&gameObject, &component}); }
+    ContentSession& Session() { return m_Session; }
 
     // The components made for an object that is in a file already.
     void FinishComponentsOnly(GameObject& gameObject, ContentFile& file) { AddComponentsOf(gameObject, file); }
@@ -441,10 +463,12 @@ NotificationBanner* AddNotificationBanner(RunBuilder& b, ContentFile& level0, Co
     goals->displayTime = 2.0f;
 
     GameObject* rewardObject = nullptr;
-    auto* reward = AddBannerMessage<SetCompleteBannerStandIn>(b, level0, shared0, *object, "Reward Banner",
-                                                              "SetCompleteBannerStandIn", &rewardObject);
-    if (reward == nullptr)
+    auto* reward = AddBannerMessage<SetCompleteBanner>(b, level0, shared0, *object, "Reward Banner",
+                                                       "SetCompleteBanner", &rewardObject);
+    GameObject* model = reward != nullptr ? AddPart(b, level0, *rewardObject, "Reward Model") : nullptr;
+    if (model == nullptr)
         return nullptr;
+    reward->modelParent = TransformOf(model);
     reward->displayTime = 3.0f;
     return banner;
 }
@@ -841,6 +865,310 @@ FirstRunScreen* AddFirstRunScreen(RunBuilder& b, ContentFile& level0, ContentFil
     return screen;
 }
 
+// ---- The prize reveal, the run summary, the item tile and the in-run widgets
+
+constexpr int32_t kPrizeRevealDrawOrder = 45;
+
+// How an item shows in the prize reveal and the reward message: a picture, a count and a name.
+ItemDisplayWidget* AddItemDisplayPrefab(RunBuilder& b, ContentFile& shared0)
+{
+    GameObject* root = b.NewObject("Item Display");
+    auto* display = root != nullptr ? b.AddBehaviour<ItemDisplayWidget>(*root, "ItemDisplayWidget", shared0) : nullptr;
+    if (display == nullptr)
+        return nullptr;
+    b.Finish(*root, shared0);
+    display->picture = AddPicture(b, shared0, shared0, *root, "Picture", Vector3f(0.0f, 0.0f, 0.0f));
+    display->countLabel = AddLabel(b, shared0, shared0, *root, "Count", 120, Vector3f(60.0f, -60.0f, 0.0f));
+    display->nameLabel = AddLabel(b, shared0, shared0, *root, "Name", 300, Vector3f(0.0f, -100.0f, 0.0f));
+    return display->picture != nullptr && display->countLabel != nullptr && display->nameLabel != nullptr ? display
+                                                                                                          : nullptr;
+}
+
+// The shop lists' tile: picture, name, price row, level pips, badge, balance line, pack amount and the two
+// highlight pulses.
+ItemTile* AddItemTilePrefab(RunBuilder& b, ContentFile& shared0)
+{
+    GameObject* root = b.NewObject("Item Tile");
+    auto* tile = root != nullptr ? b.AddBehaviour<ItemTile>(*root, "ItemTile", shared0) : nullptr;
+    auto* first = root != nullptr
+                      ? b.AddBehaviour<Toolkit::UIScaleTween>(*root, "UIScaleTween", shared0, "Toolkit", false)
+                      : nullptr;
+    auto* second = root != nullptr
+                       ? b.AddBehaviour<Toolkit::UIScaleTween>(*root, "UIScaleTween", shared0, "Toolkit", false)
+                       : nullptr;
+    if (tile == nullptr || first == nullptr || second == nullptr ||
+        b.AddButtonBox(*root, Vector3f(200.0f, 240.0f, 0.0f)) == nullptr)
+        return nullptr;
+    first->endValue = ZorvaEngine::Vector3(1.1f, 1.1f, 1.0f);
+    first->lengthSeconds = 0.2f;
+    second->endValue = ZorvaEngine::Vector3(1.2f, 1.2f, 1.0f);
+    second->lengthSeconds = 0.3f;
+    tile->highlightA = first;
+    tile->highlightB = second;
+    b.Finish(*root, shared0);
+    tile->nameLabel = AddLabel(b, shared0, shared0, *root, "Name", 200, Vector3f(0.0f, 90.0f, 0.0f));
+    tile->picture = AddPicture(b, shared0, shared0, *root, "Picture", Vector3f(0.0f, 20.0f, 0.0f));
+    GameObject* priceRow = AddPart(b, shared0, *root, "Price Row", Vector3f(0.0f, -80.0f, 0.0f));
+    GameObject* pipRow = AddPart(b, shared0, *root, "Pip Row", Vector3f(0.0f, -50.0f, 0.0f));
+    GameObject* balanceRow = AddPart(b, shared0, *root, "Balance Row", Vector3f(0.0f, -110.0f, 0.0f));
+    if (tile->nameLabel == nullptr || tile->picture == nullptr || priceRow == nullptr || pipRow == nullptr ||
+        balanceRow == nullptr)
+        return nullptr;
+    tile->priceRow = Wrap(priceRow);
+    tile->pipRow = Wrap(pipRow);
+    tile->balanceRow = Wrap(balanceRow);
+    auto sprite = [&](GameObject& parent, const char* name, Vector3f at) -> Toolkit::UISpriteWidget*
+    {
+        GameObject* object = b.NewChild(name, parent, at);
+        auto* widget = object != nullptr
+                           ? b.AddBehaviour<Toolkit::UISpriteWidget>(*object, "UISpriteWidget", shared0, "Toolkit")
+                           : nullptr;
+        if (widget != nullptr)
+            b.Finish(*object, shared0);
+        return widget;
+    };
+    tile->priceLabel = AddLabel(b, shared0, shared0, *priceRow, "Price", 120, Vector3f(20.0f, 0.0f, 0.0f));
+    tile->priceIcon = sprite(*priceRow, "Price Icon", Vector3f(-60.0f, 0.0f, 0.0f));
+    std::vector<Toolkit::UISpriteWidget*> pips;
+    for (int i = 0; i < 5; ++i)
+    {
+        const std::string name = "Pip " + std::to_string(i + 1);
+        pips.push_back(sprite(*pipRow, name.c_str(), Vector3f(-60.0f + 30.0f * static_cast<float>(i), 0.0f, 0.0f)));
+        if (pips.back() == nullptr)
+            return nullptr;
+    }
+    tile->pips = ArrayOf<Toolkit::UISpriteWidget>(pips);
+    tile->badge = sprite(*root, "Badge", Vector3f(80.0f, 100.0f, 0.0f));
+    tile->balanceIcon = sprite(*balanceRow, "Balance Icon", Vector3f(-80.0f, 0.0f, 0.0f));
+    tile->balanceLabel = AddLabel(b, shared0, shared0, *balanceRow, "Balance", 160, Vector3f(10.0f, 0.0f, 0.0f));
+    tile->quantityLabel = AddLabel(b, shared0, shared0, *root, "Quantity", 200, Vector3f(0.0f, -20.0f, 0.0f));
+    return tile->priceLabel != nullptr && tile->priceIcon != nullptr && tile->badge != nullptr &&
+                   tile->balanceIcon != nullptr && tile->balanceLabel != nullptr && tile->quantityLabel != nullptr
+               ? tile
+               : nullptr;
+}
+
+// A coin counter: the label with its counter and audio source, fed by its screen (not following the store).
+CurrencyCounter* AddCoinCounter(RunBuilder& b, ContentFile& level0, ContentFile& shared0, GameObject& parent,
+                                const char* name, Vector3f position, GameObject** made = nullptr)
+{
+    GameObject* object = b.NewChild(name, parent, position);
+    if (made != nullptr)
+        *made = object;
+    auto* label = object != nullptr ? b.AddBehaviour<Toolkit::UITextWidget>(*object, "UITextWidget", shared0, "Toolkit")
+                                    : nullptr;
+    auto* counter = object != nullptr ? b.AddBehaviour<CurrencyCounter>(*object, "CurrencyCounter", shared0) : nullptr;
+    if (label == nullptr || counter == nullptr || b.AddSource(*object) == nullptr)
+        return nullptr;
+    label->width = 200;
+    label->height = 40;
+    counter->followStore = false;
+    counter->countClip = nullptr;
+    counter->baseLabelWidth = 200;
+    counter->maxLabelWidth = 400;
+    counter->frameStretch = 1.0f;
+    b.Finish(*object, level0);
+    return counter;
+}
+
+PrizeRevealEntry* AddRevealEntry(RunBuilder& b, ContentFile& level0, GameObject& parent, const char* name,
+                                 Vector3f position, float delay, GameObject** made = nullptr)
+{
+    GameObject* object = AddPart(b, level0, parent, name, position);
+    if (made != nullptr)
+        *made = object;
+    return object != nullptr ? PrizeRevealEntry::Create(TransformOf(object), delay) : nullptr;
+}
+
+// The prize reveal under the interface root, off until played: the whole panel is its button; the boxes and
+// the prize views with their pop-in entries, the contents pop-up with its section prefab, the coin particles
+// flying to the coin counter.
+PrizeReveal* AddPrizeReveal(RunBuilder& b, ContentFile& level0, ContentFile& shared0, GameObject& uiRoot)
+{
+    GameObject* object = b.NewChild("Prize Reveal", uiRoot);
+    auto* panel =
+        object != nullptr ? b.AddBehaviour<Toolkit::UIPanel>(*object, "UIPanel", shared0, "Toolkit") : nullptr;
+    auto* reveal = object != nullptr ? b.AddBehaviour<PrizeReveal>(*object, "PrizeReveal", shared0) : nullptr;
+    auto* idle = object != nullptr
+                     ? b.AddBehaviour<Toolkit::UIScaleTween>(*object, "UIScaleTween", shared0, "Toolkit", false)
+                     : nullptr;
+    // Switches the panel off when it wakes (a hidden group that deactivates its object): off until played.
+    auto* offGroup = object != nullptr ? b.AddBehaviour<TransitionGroup>(*object, "TransitionGroup", shared0) : nullptr;
+    if (panel == nullptr || reveal == nullptr || idle == nullptr || offGroup == nullptr ||
+        b.AddButtonBox(*object, Vector3f(1136.0f, 640.0f, 0.0f)) == nullptr)
+        return nullptr;
+    panel->drawOrder = kPrizeRevealDrawOrder;
+    offGroup->shown = false;
+    offGroup->deactivateWhenHidden = true;
+    idle->startValue = ZorvaEngine::Vector3(0.9f, 0.9f, 1.0f);
+    idle->endValue = ZorvaEngine::Vector3(1.0f, 1.0f, 1.0f);
+    idle->lengthSeconds = 0.2f;
+    reveal->idleTween = idle;
+    reveal->exit = PrizeRevealExit::Reset;
+    b.Finish(*object, level0);
+
+    GameObject* boxesObject = nullptr;
+    reveal->boxesGroup =
+        AddSwitchedGroup(b, level0, shared0, *object, "Boxes Group", &boxesObject, Vector3f(0.0f, 0.0f, 0.0f));
+    if (reveal->boxesGroup == nullptr)
+        return nullptr;
+    reveal->boxesGroup->shown = true;
+    reveal->countLabel = AddLabel(b, level0, shared0, *boxesObject, "Box Count", 120, Vector3f(100.0f, -100.0f, 0.0f));
+    PrizeRevealEntry* box = AddRevealEntry(b, level0, *boxesObject, "Box", Vector3f(0.0f, 0.0f, 0.0f), 0.0f);
+    PrizeRevealEntry* boxLabel =
+        AddRevealEntry(b, level0, *boxesObject, "Box Caption", Vector3f(0.0f, -160.0f, 0.0f), 0.1f);
+    GameObject* prizeObject = AddPart(b, level0, *object, "Prize View");
+    if (reveal->countLabel == nullptr || box == nullptr || boxLabel == nullptr || prizeObject == nullptr)
+        return nullptr;
+    reveal->boxEntries = ArrayOf<PrizeRevealEntry>({box, boxLabel});
+    GameObject* highlight = AddPart(b, level0, *prizeObject, "Highlight");
+    GameObject* display = AddPart(b, level0, *prizeObject, "Prize Model");
+    GameObject* caption = nullptr;
+    PrizeRevealEntry* name =
+        AddRevealEntry(b, level0, *prizeObject, "Prize Caption", Vector3f(0.0f, -160.0f, 0.0f), 0.1f, &caption);
+    if (highlight == nullptr || display == nullptr || name == nullptr)
+        return nullptr;
+    reveal->highlight = Wrap(highlight);
+    reveal->displayParent = TransformOf(display);
+    reveal->prizeEntries = ArrayOf<PrizeRevealEntry>({PrizeRevealEntry::Create(TransformOf(display), 0.0f), name});
+    reveal->nameLabel = AddLabel(b, level0, shared0, *caption, "Prize Name", 400);
+    reveal->amountLabel = AddLabel(b, level0, shared0, *caption, "Prize Amount", 400, Vector3f(0.0f, -50.0f, 0.0f));
+    reveal->picture = AddPicture(b, level0, shared0, *object, "Background", Vector3f(0.0f, 0.0f, 10.0f));
+    if (reveal->nameLabel == nullptr || reveal->amountLabel == nullptr || reveal->picture == nullptr)
+        return nullptr;
+
+    // The coin particles start at the prize and fly to the coin counter at the top.
+    GameObject* origin = b.NewChild("Coin Particles", *object);
+    if (origin == nullptr)
+        return nullptr;
+    ParticleSystemDescription coins;
+    coins.looping = true;
+    coins.playOnAwake = true;
+    coins.startSpeed = 400.0f;
+    coins.startLifetime = 1.0f;
+    coins.startSize = 24.0f;
+    coins.rate = 20.0f;
+    ParticleSystem* particles = AddParticleSystem(b.Session(), *origin, coins);
+    if (particles == nullptr)
+        return nullptr;
+    b.AddAppended(*origin, *particles);
+    b.Finish(*origin, level0);
+    reveal->particleOrigin = TransformOf(origin);
+    reveal->particles = ScriptObjectOf<ZorvaEngine::ParticleSystem>(particles);
+    GameObject* counterObject = nullptr;
+    reveal->coinCounter =
+        AddCoinCounter(b, level0, shared0, *object, "Coin Counter", Vector3f(0.0f, 280.0f, 0.0f), &counterObject);
+    if (reveal->particles == nullptr || reveal->coinCounter == nullptr)
+        return nullptr;
+    reveal->particleTarget = TransformOf(counterObject);
+
+    // The contents pop-up: its own switched group, the section prefab and the featured prize.
+    GameObject* contentsObject = nullptr;
+    reveal->contentsGroup =
+        AddSwitchedGroup(b, level0, shared0, *object, "Contents Group", &contentsObject, Vector3f(0.0f, 0.0f, 0.0f));
+    auto* popup = contentsObject != nullptr
+                      ? b.AddBehaviour<PrizeContentsPopup>(*contentsObject, "PrizeContentsPopup", shared0)
+                      : nullptr;
+    PrizeTierSectionStandIn* section = nullptr;
+    if (reveal->contentsGroup == nullptr || popup == nullptr ||
+        b.Prefab<PrizeTierSectionStandIn>("Prize Section", shared0, "PrizeTierSectionStandIn", &section) == nullptr ||
+        section == nullptr)
+        return nullptr;
+    b.FinishComponentsOnly(*contentsObject, level0);
+    section->width = 600.0f;
+    popup->group = reveal->contentsGroup;
+    popup->sectionPrefab = section;
+    popup->sectionSpacing = -120.0f;
+    GameObject* sections = AddPart(b, level0, *contentsObject, "Sections", Vector3f(0.0f, 150.0f, 0.0f));
+    popup->featuredName =
+        AddLabel(b, level0, shared0, *contentsObject, "Featured Name", 400, Vector3f(0.0f, -200.0f, 0.0f));
+    popup->featuredDescription =
+        AddLabel(b, level0, shared0, *contentsObject, "Featured Description", 600, Vector3f(0.0f, -250.0f, 0.0f));
+    popup->featuredPicture =
+        AddPicture(b, level0, shared0, *contentsObject, "Featured Picture", Vector3f(0.0f, -100.0f, 0.0f));
+    if (sections == nullptr || popup->featuredName == nullptr || popup->featuredDescription == nullptr ||
+        popup->featuredPicture == nullptr)
+        return nullptr;
+    popup->sectionParent = TransformOf(sections);
+    reveal->contentsPopup = popup;
+    if (AddHandlerButton(b, level0, shared0, *boxesObject, "Contents Button", Vector3f(300.0f, -250.0f, 0.0f), reveal,
+                         "ShowContents") == nullptr ||
+        AddHandlerButton(b, level0, shared0, *contentsObject, "Close Contents Button", Vector3f(300.0f, -250.0f, 0.0f),
+                         reveal, "HideContents") == nullptr)
+        return nullptr;
+    return reveal;
+}
+
+// The run summary: the score, the run's coins and the coin total counting up, and the rating prompt.
+RunSummaryScreen* AddRunSummary(RunBuilder& b, ContentFile& level0, ContentFile& shared0, GameObject& uiRoot)
+{
+    GameObject* object = nullptr;
+    auto* screen = AddPanelScreen<RunSummaryScreen>(b, level0, shared0, uiRoot, "Run Summary Screen",
+                                                    "RunSummaryScreen", kMainMenuDrawOrder, &object);
+    if (screen == nullptr)
+        return nullptr;
+    screen->countSpeed = 1000.0f;
+    screen->scoreText = AddLabel(b, level0, shared0, *object, "Score", 300, Vector3f(0.0f, 100.0f, 0.0f));
+    screen->coinsText = AddLabel(b, level0, shared0, *object, "Run Coins", 300, Vector3f(0.0f, 20.0f, 0.0f));
+    screen->coinCounter = AddCoinCounter(b, level0, shared0, *object, "Coin Total", Vector3f(0.0f, -60.0f, 0.0f));
+    screen->ratePrompt =
+        AddButton<RatePrompt>(b, level0, shared0, *object, "Rate Button", "RatePrompt", Vector3f(0.0f, -200.0f, 0.0f));
+    return screen->scoreText != nullptr && screen->coinsText != nullptr && screen->coinCounter != nullptr &&
+                   screen->ratePrompt != nullptr
+               ? screen
+               : nullptr;
+}
+
+// The run's coin label, distance label and upgrade gauge on the run's screen.
+bool AddInRunWidgets(RunBuilder& b, ContentFile& level0, ContentFile& shared0, GameObject& hud)
+{
+    GameObject* coinsObject = nullptr;
+    TransitionGroup* coinsGroup =
+        AddSwitchedGroup(b, level0, shared0, hud, "Run Coins", &coinsObject, Vector3f(-400.0f, 0.0f, 0.0f));
+    if (coinsGroup == nullptr)
+        return false;
+    // The label's object stays on (it listens); only its group's object switches.
+    GameObject* labelObject = b.NewChild("Run Coins Label", hud, Vector3f(-400.0f, -40.0f, 0.0f));
+    auto* coins =
+        labelObject != nullptr ? b.AddBehaviour<RunCoinsLabel>(*labelObject, "RunCoinsLabel", shared0) : nullptr;
+    if (coins == nullptr)
+        return false;
+    coins->group = coinsGroup;
+    coins->showDuration = 2.0f;
+    b.Finish(*labelObject, level0);
+    coins->label = AddLabel(b, level0, shared0, *coinsObject, "Coins", 160);
+
+    GameObject* distanceObject = b.NewChild("Distance", hud, Vector3f(400.0f, 0.0f, 0.0f));
+    auto* distanceText =
+        distanceObject != nullptr
+            ? b.AddBehaviour<Toolkit::UITextWidget>(*distanceObject, "UITextWidget", shared0, "Toolkit")
+            : nullptr;
+    if (distanceText == nullptr || b.AddBehaviour<DistanceLabel>(*distanceObject, "DistanceLabel", shared0) == nullptr)
+        return false;
+    distanceText->width = 200;
+    distanceText->height = 40;
+    b.Finish(*distanceObject, level0);
+
+    GameObject* gaugeObject = b.NewChild("Upgrade Gauge", hud, Vector3f(400.0f, -50.0f, 0.0f));
+    if (gaugeObject == nullptr ||
+        b.AddBehaviour<Toolkit::UIValueSlider>(*gaugeObject, "UIValueSlider", shared0, "Toolkit") == nullptr ||
+        b.AddBehaviour<UpgradeGauge>(*gaugeObject, "UpgradeGauge", shared0) == nullptr)
+        return false;
+    b.Finish(*gaugeObject, level0);
+    return coins->label != nullptr;
+}
+
+bool AddPrizeAndSummaryContent(RunBuilder& b, ContentFile& level0, ContentFile& shared0, GameObject& uiRoot,
+                               SlopeGameManager& manager)
+{
+    if (AddItemDisplayPrefab(b, shared0) == nullptr || AddItemTilePrefab(b, shared0) == nullptr ||
+        AddPrizeReveal(b, level0, shared0, uiRoot) == nullptr)
+        return false;
+    manager.endScreenC = AddRunSummary(b, level0, shared0, uiRoot);
+    GameObject* hud = FindObjectNamed(level0, "HUD Screen");
+    return manager.endScreenC != nullptr && hud != nullptr && AddInRunWidgets(b, level0, shared0, *hud);
+}
+
 bool AddMenu(RunBuilder& b, ContentFile& level0, ContentFile& shared0, SlopeGameManager& manager)
 {
     struct ScreenSlot
@@ -852,7 +1180,7 @@ bool AddMenu(RunBuilder& b, ContentFile& level0, ContentFile& shared0, SlopeGame
         {"Main Screen", &SlopeGameManager::mainScreen},         {"HUD Screen", &SlopeGameManager::hudScreen},
         {"Pause Screen", &SlopeGameManager::pauseScreen},       {"Run Menu Screen", &SlopeGameManager::runMenuScreen},
         {"Continue Screen", &SlopeGameManager::continueScreen}, {"End Screen A", &SlopeGameManager::endScreenA},
-        {"End Screen B", &SlopeGameManager::endScreenB},        {"End Screen C", &SlopeGameManager::endScreenC},
+        {"End Screen B", &SlopeGameManager::endScreenB},
     };
     for (const ScreenSlot& slot : screens)
     {
@@ -911,7 +1239,8 @@ bool AddMenu(RunBuilder& b, ContentFile& level0, ContentFile& shared0, SlopeGame
     menu->startScreen = mainMenu;
     manager.mainScreen = mainMenu;
     manager.hudScreen = AddNotificationBanner(b, level0, shared0, *uiRoot, "HUD Screen");
-    return manager.hudScreen != nullptr && AddCollectionScreen(b, level0, shared0, *uiRoot);
+    return manager.hudScreen != nullptr && AddCollectionScreen(b, level0, shared0, *uiRoot) &&
+           AddPrizeAndSummaryContent(b, level0, shared0, *uiRoot, manager);
 }
 
 bool AddManager(RunBuilder& b, ContentFile& level0, ContentFile& shared0)
@@ -1036,7 +1365,7 @@ bool AddDailyReward(RunBuilder& b, ContentFile& level0, ContentFile& shared0)
 {
     auto* banner = FindBehaviour<NotificationBanner>(level0);
     auto* hint = FindBehaviour<CollectionBanner>(level0);
-    auto* message = FindBehaviour<SetCompleteBannerStandIn>(level0);
+    auto* message = FindBehaviour<SetCompleteBanner>(level0);
     if (banner == nullptr || hint == nullptr || message == nullptr)
         return false;
 
@@ -1061,6 +1390,12 @@ bool AddDailyReward(RunBuilder& b, ContentFile& level0, ContentFile& shared0)
         reward->currencyKind = 0;
         reward->amount = amount;
         reward->NameKey = flowtext::Str(GameConstants::kDailyCoinsNameKey);
+        // The reward message shows the pack through the item display, counting its coins.
+        ItemDisplay* display = ItemDisplay::Create();
+        display->widgetPrefab = FindBehaviourNamed<ItemDisplayWidget>(shared0, "Item Display");
+        display->nameKey = flowtext::Str(GameConstants::kDailyCoinsNameKey);
+        display->count = amount;
+        reward->RewardIcon = display;
         rewards.push_back(reward);
     }
     GameObject* object = b.NewObject("Daily Reward");

@@ -130,6 +130,7 @@ void AchievementTrackerStandIn::DeclareScriptMembers(scripthost::ClassBuilder<Ac
         .Field<&AchievementTrackerStandIn::points>("points")
         .Field<&AchievementTrackerStandIn::activeGoalCount>("activeGoalCount")
         .Field<&AchievementTrackerStandIn::anyGoalCompleted>("anyGoalCompleted")
+        .Field<&AchievementTrackerStandIn::rankChanged>("rankChanged")
         .Field<&AchievementTrackerStandIn::goalBanner>("goalBanner")
         .Field<&AchievementTrackerStandIn::notificationBanner>("notificationBanner")
         .Field<&AchievementTrackerStandIn::completeSounds>("completeSounds")

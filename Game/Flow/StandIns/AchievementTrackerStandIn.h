@@ -39,6 +39,8 @@ class AchievementTrackerStandIn : public ZorvaEngine::MonoBehaviour
     int32_t points = 0;
     int32_t activeGoalCount = 0;
     bool anyGoalCompleted = false;
+    // The tracker's last rank check saw a new rank.
+    bool rankChanged = false;
     // The front end's goal banner message and the notification banner that presents it.
     ZorvaEngine::MonoBehaviour* goalBanner = nullptr;
     ZorvaEngine::MonoBehaviour* notificationBanner = nullptr;

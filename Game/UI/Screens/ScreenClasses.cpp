@@ -13,8 +13,13 @@
 #include "Game/UI/Screens/MenuManager.h"
 #include "Game/UI/Screens/MessageDialog.h"
 #include "Game/UI/Screens/NotificationBanner.h"
+#include "Game/UI/Screens/PrizeContentsPopup.h"
+#include "Game/UI/Screens/PrizeReveal.h"
 #include "Game/UI/Screens/Prompts.h"
+#include "Game/UI/Screens/RunCoinsLabel.h"
+#include "Game/UI/Screens/RunSummaryScreen.h"
 #include "Game/UI/Screens/ScreenAnchor.h"
+#include "Game/UI/Screens/SetCompleteBanner.h"
 #include "Game/UI/Screens/StandIns/ScreenStandIns.h"
 #include "Game/UI/Screens/Transitions.h"
 #include "Game/UI/Screens/ViewportTransitions.h"
@@ -135,8 +140,8 @@ class NotificationBannerLink final : public BannerLink
     }
     void SetReward(ZorvaEngine::MonoBehaviour* rewardMessage, Item* reward) override
     {
-        if (auto* live = LiveAs<SetCompleteBannerStandIn>(rewardMessage))
-            live->SetReward(reward);
+        if (auto* live = LiveAs<SetCompleteBanner>(rewardMessage))
+            live->Setup(reward);
     }
     void AddGoal(ZorvaEngine::MonoBehaviour* goalBanner, AchievementStandIn* goal) override
     {
@@ -164,6 +169,11 @@ void RegisterScreenClasses(scripthost::ModuleBuilder& m)
     DeclarePromptScriptClasses(m);
     DeclareFirstRunScreenScriptClasses(m);
     DeclareMainMenuScreenScriptClasses(m);
+    DeclareSetCompleteBannerScriptClasses(m);
+    DeclareRunCoinsLabelScriptClasses(m);
+    DeclarePrizeContentsPopupScriptClasses(m);
+    DeclarePrizeRevealScriptClasses(m);
+    DeclareRunSummaryScreenScriptClasses(m);
     DeclareScreenStandInScriptClasses(m);
     FrontEnd::InstallLink(&g_MenuManagerLink);
     Banners::InstallLink(&g_NotificationBannerLink);

@@ -5,10 +5,13 @@
 #include "Game/UI/Widgets/AdaptiveLayout.h"
 #include "Game/UI/Widgets/ArabicShaper.h"
 #include "Game/UI/Widgets/CsvTable.h"
+#include "Game/UI/Widgets/CurrencyCounter.h"
 #include "Game/UI/Widgets/ItemDisplayWidget.h"
+#include "Game/UI/Widgets/ItemTile.h"
 #include "Game/UI/Widgets/LinkButtons.h"
 #include "Game/UI/Widgets/LocalizedWidgetText.h"
 #include "Game/UI/Widgets/SettingToggles.h"
+#include "Game/UI/Widgets/SmallWidgets.h"
 #include "Game/UI/Widgets/UpgradeItem.h"
 #include "Game/UI/Widgets/UpgradeLevelTable.h"
 #include "Game/UI/Widgets/WidgetLinks.h"
@@ -34,6 +37,9 @@ void RegisterWidgetClasses(scripthost::ModuleBuilder& m)
     DeclareItemDisplayScriptClasses(m);
     DeclareLinkButtonScriptClasses(m);
     DeclareSettingToggleScriptClasses(m);
+    DeclareItemTileScriptClasses(m);
+    DeclareCurrencyCounterScriptClasses(m);
+    DeclareSmallWidgetScriptClasses(m);
     FillWidgetLinks();
     StringTable::shapedLanguageTransform =
         static_cast<scripthost::ManagedString* (*)(scripthost::ManagedString*)>(&ArabicShaper::Shape);

@@ -19,6 +19,9 @@ class WidgetPicture
     // Gives the picture back once. With `clearWidget`, a widget that still shows it lets go of it; otherwise
     // the widget keeps its reference.
     void Release(Toolkit::UITextureWidget* widget, bool clearWidget);
+    // Holds a texture the caller loaded through the asset cache (its user passes here); the one held before
+    // must have been given back.
+    void Adopt(ZorvaEngine::Texture* texture) { m_Texture = texture; }
     ZorvaEngine::Texture* Get() const { return m_Texture; }
 
   private:

@@ -7,11 +7,25 @@
 #include "Game/UI/Panels/RunHud.h"
 #include "Game/UI/Screens/BannerMessages.h"
 #include "Game/UI/Screens/NotificationBanner.h"
+#include "Game/UI/Screens/SetCompleteBanner.h"
 #include "Game/UI/Toolkit/Widgets/UITextWidget.h"
+#include "Game/UI/Widgets/ItemDisplayWidget.h"
 #include "Game/World/Terrain/SequencePlacer.h"
 #include "Tests/Game/Flow/DailyRewardTestSupport.h"
 
 #include <cmath>
+
+namespace
+{
+// The count shown by the reward message's model ("-" without a model).
+std::string RewardModelCount(DailyReward* reward)
+{
+    auto* message = dynamic_cast<SetCompleteBanner*>(reward->rewardMessage);
+    if (message == nullptr || !flowtext::IsLive(message->model) || !flowtext::IsLive(message->model->countLabel))
+        return "-";
+    return flowtext::Utf8(message->model->countLabel->GetText());
+}
+} // namespace
 
 namespace
 {
@@ -202,7 +216,8 @@ TEST_F(DailyRewardTest, AClaimStoredYesterdayContinuesTheStreakWithTheClampedRew
         EXPECT_EQ(c.day, GameStateStore::GetInt(DailyReward::TodayKey()));
         // The reward is a coin pack: granting it adds its coins.
         EXPECT_EQ(coins + c.coins, GameStateStore::GetCurrency(0)) << c.reward;
-        EXPECT_TRUE(StandInCallLog::Has(std::string("SetCompleteBanner.SetReward ") + c.reward));
+        // The reward message shows the reward's display, whose count is the pack's amount.
+        EXPECT_EQ("x" + std::to_string(c.coins), RewardModelCount(m_Reward)) << c.reward;
         EXPECT_EQ(1, m_Claims);
         // Taken today: a second claim does nothing.
         StandInCallLog::Clear();
@@ -239,7 +254,7 @@ TEST_F(DailyRewardTest, ASkippedDayStartsAgainAtDayZeroAndCollectingEveryPieceCl
     EXPECT_EQ(0, GameStateStore::GetInt(DailyReward::TodayKey()));
     EXPECT_EQ(coins + 50, GameStateStore::GetCurrency(0)) << "day 0's reward, Daily Coins 50";
     // The reward message, filled with the reward, is queued after the hint (which is queued once).
-    EXPECT_TRUE(StandInCallLog::Has("SetCompleteBanner.SetReward Daily Coins 50"));
+    EXPECT_EQ("x50", RewardModelCount(m_Reward));
     ASSERT_EQ(2u, banner->GetQueue().size());
     EXPECT_EQ(m_Reward->rewardMessage, banner->GetQueue().back());
     Frame();

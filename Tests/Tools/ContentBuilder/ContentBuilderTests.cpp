@@ -256,8 +256,9 @@ TEST_F(ContentBuilderTest, MainDataHoldsTheGlobalManagersInSlotOrderThenLevelZer
     // then the panel itself (panel, fade, group and hint panel); the tip manager with its behaviour; the daily reward;
     // the main camera's follow camera.
     const int GO = GameObject::kClassID, T = Transform::kClassID, MB = MonoBehaviour::kClassID;
-    const int BC = BoxCollider::kClassID;
-    for (int i = 0; i < 10; ++i)
+    const int BC = BoxCollider::kClassID, AS = AudioSource::kClassID, PS = ParticleSystem::kClassID;
+    // (End screen C is the run summary, made with the prize reveal below.)
+    for (int i = 0; i < 9; ++i)
         expected.insert(expected.end(), {GO, T, MB});
     for (int i = 0; i < 2; ++i)
         expected.insert(expected.end(), {GO, T, MB, MB, MB});
@@ -289,8 +290,18 @@ TEST_F(ContentBuilderTest, MainDataHoldsTheGlobalManagersInSlotOrderThenLevelZer
     }
     expected.insert(expected.end(), {GO, T, MB, GO, T, MB, MB, MB, MB, GO, T, GO, T, MB, MB, MB, MB, GO, T, MB});
     expected.insert(expected.end(), {GO, T, MB, MB, MB, MB});
+    expected.insert(expected.end(), {GO, T}); // the reward message's model parent
     expected.insert(expected.end(), {GO, T, MB, MB, MB, MB, GO, T, GO, T, GO, T, GO, T, MB, GO, T, GO, T, MB});
     expected.insert(expected.end(), {GO, T, MB, GO, T, GO, T, GO, T, MB, MB, GO, T, MB, GO, T, MB});
+    // The prize reveal (panel, reveal, idle tween, the group that switches it off, box) with its boxes and prize
+    // views, labels, picture, coin particles, coin counter (label, counter, source) and contents pop-up; the run
+    // summary with its labels, coin total and rating button; the run's coin label and group, the distance label
+    // and the upgrade gauge on the run's screen.
+    expected.insert(expected.end(), {GO, T,  MB, MB, MB, MB, BC, GO, T,  MB, GO, T,  MB, GO, T,  GO, T,  GO, T,  GO, T,
+                                     GO, T,  GO, T,  GO, T,  MB, GO, T,  MB, GO, T,  MB, GO, T,  PS, GO, T,  MB, MB, AS,
+                                     GO, T,  MB, MB, GO, T,  GO, T,  MB, GO, T,  MB, GO, T,  MB, GO, T,  MB, BC, MB, GO,
+                                     T,  MB, BC, MB, GO, T,  MB, MB, GO, T,  MB, GO, T,  MB, GO, T,  MB, MB, AS, GO, T,
+                                     MB, BC, MB, GO, T,  MB, GO, T,  MB, GO, T,  MB, GO, T,  MB, MB, GO, T,  MB, MB});
     expected.insert(expected.end(), {GO, T, MB});
     expected.insert(expected.end(), {GO, T, MB, GO, T, MB, GO, T, MB, MB, MB, MB});
     for (int i = 0; i < 2; ++i)
@@ -401,11 +412,11 @@ TEST_F(ContentBuilderTest, ScenesKeepTheirGameObjectsHierarchiesAndTransforms)
         }
         // The scene's objects, then the tween runner's game object, Transform and behaviour (and in level 0 the
         // game flow's game object, Transform and three behaviours, then the 17 objects of the sound content,
-        // the service bootstrap's three, the 262 of the game run, those of the bundle content and the 9 of the
+        // the service bootstrap's three, the 365 of the game run, those of the bundle content and the 9 of the
         // slope's, the language settings', the 9 of the placement content, the object pool's 3 and the item store's;
         // in level 1 the boot screen's object, Transform, source and two behaviours).
         const size_t flowObjects = level.index == 0
-                                       ? 5 + 17 + 3 + 262 + kLevelZeroBundleObjectCount + 9 +
+                                       ? 5 + 17 + 3 + 365 + kLevelZeroBundleObjectCount + 9 +
                                              kLanguageSettingsObjectCount + 9 + 3 + kLevelZeroItemObjectCount
                                        : 5;
         ASSERT_EQ(classes.size(),
@@ -643,6 +654,13 @@ TEST_F(ContentBuilderTest, LevelsHoldNoGlobalManagersAndSharedAssetsStartWithPre
             // label, the next and done markers and the amount with its label); the last day's tile.
             expected.insert(expected.end(), {MS, MS, MS, MS});
             expected.insert(expected.end(), {MS, MS, GO, T, MB, GO, T, MB, GO, T, MB, GO, T, GO, T, GO, T, GO, T, MB});
+            // The prize reveal's, the run summary's and the in-run widgets' scripts as they are first used, with the
+            // item display, item tile and prize section prefabs.
+            expected.insert(expected.end(),
+                            {MS, MS, GO, T,  MB, GO, T,  MB, GO, T,  MB, GO, T,  MB, MS, MS, GO, T,  MB, MB,
+                             MB, BC, GO, T,  MB, GO, T,  MB, GO, T,  GO, T,  GO, T,  GO, T,  MB, GO, T,  MB,
+                             GO, T,  MB, GO, T,  MB, GO, T,  MB, GO, T,  MB, GO, T,  MB, GO, T,  MB, GO, T,
+                             MB, GO, T,  MB, GO, T,  MB, MS, MS, MS, MS, GO, T,  MB, MS, MS, MS, MS, MS});
             expected.push_back(MS);
             expected.insert(expected.end(), {MS, MS, GO, T, MB, GO, T, MB, MS});
             expected.insert(expected.end(), {MS, GO, T, MB, GO, T, GO, T, MB, GO, T, GO, T, MB, GO, T});
@@ -735,8 +753,8 @@ TEST_F(ContentBuilderTest, LevelsHoldNoGlobalManagersAndSharedAssetsStartWithPre
             EXPECT_EQ(kInterfaceRootObjectCount, 13);
         }
         EXPECT_EQ(ClassesOf(shared), expected);
-        PreloadData* preload = Read<PreloadData>(shared, 1);
-        ASSERT_NE(preload, nullptr);
+        if (first)
+            ASSERT_NE(preload, nullptr);
         ASSERT_EQ(preload->m_Assets.size(), expected.size() - 1);
         MonoScript* script = Read<MonoScript>(shared, 2);
         ASSERT_NE(script, nullptr);

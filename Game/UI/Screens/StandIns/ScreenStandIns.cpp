@@ -2,6 +2,7 @@
 
 #include "Game/Flow/FlowText.h"
 #include "Game/Progress/Item.h"
+#include "Game/World/Consumables.h"
 #include "Game/World/Terrain/StandIns/StandInCallLog.h"
 
 #include <cstdio>
@@ -35,30 +36,22 @@ void RecordScreenStandIn::DeclareScriptMembers(scripthost::ClassBuilder<RecordSc
     c.Field<&RecordScreenStandIn::maxLength>("maxLength");
 }
 
-void SetCompleteBannerStandIn::SetReward(Item* value)
+void PrizeTierSectionStandIn::Fill(const std::vector<MysteryItem*>& items, int32_t tier)
 {
-    reward = value;
-    StandInCallLog::Record("SetCompleteBanner.SetReward " +
-                           (flowtext::IsLive(value) ? flowtext::Utf8(value->get_name()) : std::string("null")));
+    std::string line = "PrizeTierSection.Fill " + std::to_string(tier);
+    for (MysteryItem* item : items)
+        line += " " + (flowtext::IsLive(item) ? flowtext::Utf8(item->get_name()) : std::string("null"));
+    StandInCallLog::Record(line);
 }
 
-void SetCompleteBannerStandIn::Present()
+void PrizeTierSectionStandIn::DeclareScriptMembers(scripthost::ClassBuilder<PrizeTierSectionStandIn>& c)
 {
-    ShowGroup();
-    ScheduleHide(displayTime);
-}
-
-void SetCompleteBannerStandIn::DeclareScriptMembers(scripthost::ClassBuilder<SetCompleteBannerStandIn>& c)
-{
-    c.Field<&SetCompleteBannerStandIn::reward>("reward", scripthost::kFieldPrivate)
-        .Field<&SetCompleteBannerStandIn::displayTime>("displayTime")
-        .Method<&SetCompleteBannerStandIn::SetReward>("SetReward")
-        .Method<&SetCompleteBannerStandIn::Present>("Present");
+    c.Field<&PrizeTierSectionStandIn::width>("width");
 }
 
 void DeclareScreenStandInScriptClasses(scripthost::ModuleBuilder& m)
 {
     m.Class<PlaceholderScreenStandIn>();
     m.Class<RecordScreenStandIn>();
-    m.Class<SetCompleteBannerStandIn>();
+    m.Class<PrizeTierSectionStandIn>();
 }

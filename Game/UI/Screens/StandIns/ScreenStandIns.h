@@ -4,8 +4,8 @@
 //   end-of-run screens of level 0 until their classes land and replace it).
 // - RecordScreenStandIn: the end-of-run record screen with its two modes (a beaten friend's entry, or the new
 //   best with its record); both calls are recorded in the stand-ins' call log.
-// - SetCompleteBannerStandIn: the banner message that announces the day's reward, filled with the reward item
-//   (recorded in the call log); presented, it shows its group and hides it after displayTime seconds.
+// - PrizeTierSectionStandIn: one section of the prize lists (the prizes of one tier), until the prize list
+//   panel lands: its width, and Fill, which records the tier and the prizes' object names in the call log.
 
 #include "Game/Progress/ScoreBoard.h"
 #include "Game/UI/Screens/BannerMessages.h"
@@ -13,6 +13,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 class PlaceholderScreenStandIn : public MenuScreen
 {
@@ -36,18 +37,17 @@ class RecordScreenStandIn : public MenuScreen
     static void DeclareScriptMembers(scripthost::ClassBuilder<RecordScreenStandIn>& c);
 };
 
-class Item;
+class MysteryItem;
 
-class SetCompleteBannerStandIn : public BannerMessage
+class PrizeTierSectionStandIn : public ZorvaEngine::MonoBehaviour
 {
-    ZORVA_SCRIPT_CLASS(SetCompleteBannerStandIn, BannerMessage, "", "SetCompleteBannerStandIn")
+    ZORVA_SCRIPT_CLASS(PrizeTierSectionStandIn, ZorvaEngine::MonoBehaviour, "", "PrizeTierSectionStandIn")
   public:
-    Item* reward = nullptr;
-    float displayTime = 3.0f;
+    // The whole section's width (local units).
+    float width = 0.0f;
 
-    void SetReward(Item* value);
-    void Present() override;
-    static void DeclareScriptMembers(scripthost::ClassBuilder<SetCompleteBannerStandIn>& c);
+    void Fill(const std::vector<MysteryItem*>& items, int32_t tier);
+    static void DeclareScriptMembers(scripthost::ClassBuilder<PrizeTierSectionStandIn>& c);
 };
 
 void DeclareScreenStandInScriptClasses(scripthost::ModuleBuilder& m);

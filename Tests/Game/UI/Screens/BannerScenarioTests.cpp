@@ -9,6 +9,7 @@
 #include "Game/UI/Screens/AchievementBanner.h"
 #include "Game/UI/Screens/BannerMessages.h"
 #include "Game/UI/Screens/NotificationBanner.h"
+#include "Game/UI/Screens/SetCompleteBanner.h"
 #include "Game/UI/Screens/StandIns/ScreenStandIns.h"
 #include "Game/UI/Toolkit/Core/UIToolkitTools.h"
 #include "Game/UI/Toolkit/Widgets/UITextWidget.h"
@@ -86,7 +87,7 @@ class BannerScenarioTest : public GameRunTest
         DailyReward* reward = DailyReward::Live();
         ASSERT_NE(reward, nullptr);
         m_Collection = dynamic_cast<CollectionBanner*>(reward->giftHint);
-        m_Reward = dynamic_cast<SetCompleteBannerStandIn*>(reward->rewardMessage);
+        m_Reward = dynamic_cast<SetCompleteBanner*>(reward->rewardMessage);
         // The banner is off at the menu: its messages are found among the inactive children too.
         scripthost::ManagedArray* goals = m_Banner->get_gameObject()->GetComponentsInChildren<AchievementBanner>(true);
         m_Goals = goals != nullptr && goals->GetLength() == 1
@@ -130,7 +131,7 @@ class BannerScenarioTest : public GameRunTest
 
     NotificationBanner* m_Banner = nullptr;
     CollectionBanner* m_Collection = nullptr;
-    SetCompleteBannerStandIn* m_Reward = nullptr;
+    SetCompleteBanner* m_Reward = nullptr;
     AchievementBanner* m_Goals = nullptr;
     AchievementTrackerStandIn* m_Tracker = nullptr;
     int m_Frame = 0;
