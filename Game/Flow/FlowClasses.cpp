@@ -24,7 +24,6 @@
 #include "Game/Flow/StandIns/AchievementTrackerStandIn.h"
 #include "Game/Flow/StandIns/MusicPlayingStandIn.h"
 #include "Game/Flow/StandIns/ServiceStandIns.h"
-#include "Game/Flow/StandIns/StuntDetectorEventsStandIn.h"
 #include "Game/Flow/StringTable.h"
 #include "Game/Flow/TextureBinder.h"
 #include "Game/Flow/TextureTheme.h"
@@ -102,7 +101,6 @@ void ResetFlowStaticsForTests()
     VoiceCommentator::Instance = nullptr;
     Player::TookOff.Clear();
     ResetSkiingStaticsForTests();
-    StuntDetectorEventsStandIn::ResetForTests();
     ResetTerrainStaticsForTests();
     MusicPlayingStandIn::SetAnswer(false);
     SlopeGameManager::Instance = nullptr;
@@ -118,7 +116,5 @@ void ResetFlowStaticsForTests()
     WorldThemeHolder::Active = nullptr;
     Player::firstMultiplier = 1.0f;
     Player::secondMultiplier = 1.0f;
-    StuntTrackerStandIn::SetMultiplier(0);
-    StuntTrackerStandIn::ResetForTests();
     StandInCallLog::Clear();
 }

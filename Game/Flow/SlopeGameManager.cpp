@@ -16,7 +16,7 @@
 #include "Game/Flow/SerializableClass.h"
 #include "Game/Flow/Sound.h"
 #include "Game/Flow/StandIns/AchievementTrackerStandIn.h"
-#include "Game/Flow/StandIns/ServiceStandIns.h"
+#include "Game/Flow/StuntLink.h"
 #include "Game/Flow/ThemeItems.h"
 #include "Game/Flow/Tips.h"
 #include "Game/Flow/VoiceCommentator.h"
@@ -202,7 +202,7 @@ void SlopeGameManager::EnterStarting()
 {
     if (DailyReward* reward = DailyReward::Live())
         reward->Refresh();
-    StuntTrackerStandIn::Activate();
+    StuntLink::Activate();
     // The continue's per-run count; the item store resets the consumables' counters itself when it sees this
     // state.
     RespawnItem::ResetUseCount();
@@ -609,7 +609,7 @@ void SlopeGameManager::ClearRun()
         SetEnabled(world, false);
     SetEnabled(ItemSpawnScheduler::instance, false);
     SetEnabled(SequencePlacer::instance, false);
-    StuntTrackerStandIn::Activate();
+    StuntLink::Activate();
     if (AchievementTrackerStandIn* tracker = AchievementTrackerStandIn::Live())
         tracker->RunReset();
     PlayerManager::RemovePlayer(PlayerType::Main);
@@ -691,7 +691,7 @@ void SlopeGameManager::TickDistance()
         const float delta = d - distance;
         distance = d;
         if (delta > 0.0f)
-            score += delta * pointsPerMetre * std::max(1.0f, static_cast<float>(StuntTrackerStandIn::GetMultiplier()));
+            score += delta * pointsPerMetre * std::max(1.0f, static_cast<float>(StuntLink::Multiplier()));
     }
     if (ScoreChanged.HasHandlers())
         ScoreChanged.Raise(score, false);
@@ -699,7 +699,7 @@ void SlopeGameManager::TickDistance()
 
 void SlopeGameManager::AddCoins(int32_t n)
 {
-    AddScore(static_cast<float>(n) * pointsPerCoin, std::max(1, StuntTrackerStandIn::GetMultiplier()), nullptr);
+    AddScore(static_cast<float>(n) * pointsPerCoin, std::max(1, StuntLink::Multiplier()), nullptr);
     GameStateStore::AddCurrency(0, n * currencyPerCoin);
     coinsThisRun += n * currencyPerCoin;
     coinsDirty = true;

@@ -151,29 +151,35 @@ void VoiceCommentator::Awake()
 
 void VoiceCommentator::OnEnable()
 {
-    using Events = StuntDetectorEventsStandIn;
-    m_Transform = Events::transformScored.Add([this] { OnTransformScored(); });
-    m_Charge = Events::chargePowerLevelReached.Add([this](int32_t level) { OnChargeLevelReached(level); });
-    m_Chain = Events::collectChainCompleted.Add([this](Player* player, ZorvaEngine::MonoBehaviour* collectable)
-                                                { OnCollectChainCompleted(player, collectable); });
-    m_Leap = Events::objectLeapLeft.Add([this](Player* player, LineCollider* line) { OnObjectLeapLeft(player, line); });
+    StuntLink& stunts = StuntLink::Get();
+    if (stunts.listenTransformScored)
+        m_Transform = stunts.listenTransformScored([this] { OnTransformScored(); });
+    if (stunts.listenChargeLevelReached)
+        m_Charge = stunts.listenChargeLevelReached([this](Player*, int32_t level) { OnChargeLevelReached(level); });
+    if (stunts.listenCollectChainCompleted)
+        m_Chain = stunts.listenCollectChainCompleted([this](Player* player, ZorvaEngine::MonoBehaviour* collectable)
+                                                     { OnCollectChainCompleted(player, collectable); });
+    if (stunts.listenObjectLeapLeft)
+        m_Leap =
+            stunts.listenObjectLeapLeft([this](Player* player, LineCollider* line) { OnObjectLeapLeft(player, line); });
     m_PickupEvent = WorldObjectLink::Get().pickupCollected;
     if (m_PickupEvent != nullptr)
         m_Pickup = m_PickupEvent->Add([this](Player* player, int32_t action) { OnPickupCollected(player, action); });
-    m_NearMiss = Events::nearMissEscaped.Add([this] { OnNearMissEscaped(); });
+    if (stunts.listenNearMissEscaped)
+        m_NearMiss = stunts.listenNearMissEscaped([this](Player*) { OnNearMissEscaped(); });
 }
 
 void VoiceCommentator::OnDisable()
 {
-    using Events = StuntDetectorEventsStandIn;
-    Events::transformScored.Remove(m_Transform);
-    Events::chargePowerLevelReached.Remove(m_Charge);
-    Events::collectChainCompleted.Remove(m_Chain);
-    Events::objectLeapLeft.Remove(m_Leap);
+    for (StuntLink::Remover* remover : {&m_Transform, &m_Charge, &m_Chain, &m_Leap, &m_NearMiss})
+    {
+        if (*remover)
+            (*remover)();
+        *remover = nullptr;
+    }
     if (m_PickupEvent != nullptr)
         m_PickupEvent->Remove(m_Pickup);
     m_PickupEvent = nullptr;
-    Events::nearMissEscaped.Remove(m_NearMiss);
 }
 
 void VoiceCommentator::OnDestroy()

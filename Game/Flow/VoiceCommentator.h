@@ -1,11 +1,11 @@
 #pragma once
 // VoiceCommentator: the singleton that comments the run with short voice lines. It listens to the stunt
-// detectors' and the pickups' static events (the pickups' through the world-object link) and plays a random line of the
+// detectors' and the pickups' static events (through the stunt and world-object links) and plays a random line of the
 // matching group through the SoundManager (so lines use the voice source, duck the music and are dropped while another
 // line plays). Each group has its own quiet interval; the interval restarts even when the manager drops the line.
 
 #include "Game/Flow/Sound.h"
-#include "Game/Flow/StandIns/StuntDetectorEventsStandIn.h"
+#include "Game/Flow/StuntLink.h"
 #include "Game/Flow/WorldObjectLink.h"
 
 #include <cstdint>
@@ -77,14 +77,15 @@ class VoiceCommentator : public ZorvaEngine::MonoBehaviour
     static void DeclareScriptMembers(scripthost::ClassBuilder<VoiceCommentator>& c);
 
   private:
-    GameEvent<>::Token m_Transform = 0;
-    GameEvent<int32_t>::Token m_Charge = 0;
-    GameEvent<Player*, ZorvaEngine::MonoBehaviour*>::Token m_Chain = 0;
-    GameEvent<Player*, LineCollider*>::Token m_Leap = 0;
+    // The removers of the detector handlers added on enable (empty when the link was not filled).
+    StuntLink::Remover m_Transform;
+    StuntLink::Remover m_Charge;
+    StuntLink::Remover m_Chain;
+    StuntLink::Remover m_Leap;
+    StuntLink::Remover m_NearMiss;
     GameEvent<Player*, int32_t>::Token m_Pickup = 0;
     // The pickup event the handler was added to.
     GameEvent<Player*, int32_t>* m_PickupEvent = nullptr;
-    GameEvent<>::Token m_NearMiss = 0;
 };
 
 void DeclareVoiceCommentatorScriptClasses(scripthost::ModuleBuilder& m);

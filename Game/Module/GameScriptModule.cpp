@@ -2,6 +2,7 @@
 
 #include "Game/Flow/FlowClasses.h"
 #include "Game/Progress/ProgressClasses.h"
+#include "Game/Progress/Stunts/StuntClasses.h"
 #include "Game/Tween/TweenRunner.h"
 #include "Game/UI/Panels/PanelClasses.h"
 #include "Game/UI/Screens/ScreenClasses.h"
@@ -21,6 +22,7 @@ void DeclareGameScriptModule(scripthost::ModuleBuilder& m)
     RegisterToolkitClasses(m);
     RegisterTerrainClasses(m);
     RegisterWorldClasses(m);
+    RegisterStuntClasses(m);
     RegisterWidgetClasses(m);
     RegisterScreenClasses(m);
     RegisterPanelClasses(m);

@@ -3,7 +3,7 @@
 #include "Game/Flow/FlowText.h"
 #include "Game/Flow/RankTracker.h"
 #include "Game/Flow/Sound.h"
-#include "Game/Flow/StandIns/ServiceStandIns.h"
+#include "Game/Flow/StuntLink.h"
 #include "Game/Player/CircleCollider.h"
 #include "Game/Player/Player.h"
 #include "Game/Progress/AnalyticsService.h"
@@ -203,7 +203,7 @@ void MultiplierConsumable::OnEnable()
     if (!IsLiveCopy() || m_Applied)
         return;
     m_Applied = true;
-    StuntTrackerStandIn::AddMultiplierStep(amount);
+    StuntLink::AddMultiplierStep(amount);
 }
 
 void MultiplierConsumable::OnDisable()
@@ -211,7 +211,7 @@ void MultiplierConsumable::OnDisable()
     if (!m_Applied)
         return;
     m_Applied = false;
-    StuntTrackerStandIn::AddMultiplierStep(-amount);
+    StuntLink::AddMultiplierStep(-amount);
 }
 
 void MultiplierConsumable::ReportUses()

@@ -4,7 +4,6 @@
 #include "Game/Flow/FlowText.h"
 #include "Game/Flow/SlopeGameManager.h"
 #include "Game/Flow/Sound.h"
-#include "Game/Flow/StandIns/StuntDetectorEventsStandIn.h"
 #include "Game/Player/CircleCollider.h"
 #include "Game/Player/Player.h"
 #include "Game/Player/PlayerLinks.h"
@@ -17,6 +16,8 @@
 #include "Game/World/Hazard.h"
 #include "Platform/ScriptHost/ScriptHostRegistration.h"
 #include "Runtime/ScriptInterface/EngineServicesAPI.h"
+
+#include <utility>
 
 namespace
 {
@@ -99,13 +100,15 @@ void AttachmentHintCounter::DeclareScriptMembers(scripthost::ClassBuilder<Attach
 
 void FlipLandingHintCounter::OnEnable()
 {
-    m_Token = StuntDetectorEventsStandIn::flipComboScored.Add([this](Player* player, int32_t flips)
-                                                              { OnFlipsLanded(player, flips); });
+    if (StuntLink::Get().listenFlipComboScored)
+        m_StopListening = StuntLink::Get().listenFlipComboScored([this](Player* player, int32_t flips)
+                                                                 { OnFlipsLanded(player, flips); });
 }
 
 void FlipLandingHintCounter::OnDisable()
 {
-    StuntDetectorEventsStandIn::flipComboScored.Remove(m_Token);
+    if (m_StopListening)
+        std::exchange(m_StopListening, nullptr)();
 }
 
 void FlipLandingHintCounter::OnFlipsLanded(Player*, int32_t flips)
@@ -174,12 +177,15 @@ void FreezeHintCounter::DeclareScriptMembers(scripthost::ClassBuilder<FreezeHint
 
 void PowerStageHintCounter::OnEnable()
 {
-    m_Token = StuntDetectorEventsStandIn::chargePowerLevelReached.Add([this](int32_t stage) { OnStageReached(stage); });
+    if (StuntLink::Get().listenChargeLevelReached)
+        m_StopListening =
+            StuntLink::Get().listenChargeLevelReached([this](Player*, int32_t stage) { OnStageReached(stage); });
 }
 
 void PowerStageHintCounter::OnDisable()
 {
-    StuntDetectorEventsStandIn::chargePowerLevelReached.Remove(m_Token);
+    if (m_StopListening)
+        std::exchange(m_StopListening, nullptr)();
 }
 
 void PowerStageHintCounter::OnStageReached(int32_t stage)

@@ -5,6 +5,7 @@
 // and applies its own test before firing. Firing destroys the counter (at the end of the frame); a counter
 // fires at most once, and a fire refused while a scripted stretch runs leaves it armed and listening.
 
+#include "Game/Flow/StuntLink.h"
 #include "Game/Flow/Tips.h"
 #include "Game/Player/GameEvent.h"
 
@@ -46,7 +47,7 @@ class FlipLandingHintCounter : public TipTrigger
     static void DeclareScriptMembers(scripthost::ClassBuilder<FlipLandingHintCounter>& c);
 
   private:
-    uint64_t m_Token = 0;
+    StuntLink::Remover m_StopListening;
 };
 
 class CarriedLayerHintCounter : public TipTrigger
@@ -93,7 +94,7 @@ class PowerStageHintCounter : public TipTrigger
     static void DeclareScriptMembers(scripthost::ClassBuilder<PowerStageHintCounter>& c);
 
   private:
-    uint64_t m_Token = 0;
+    StuntLink::Remover m_StopListening;
 };
 
 class HazardHintCounter : public TipTrigger

@@ -27,6 +27,7 @@
 #include "Tools/ContentBuilder/SceneContent.h"
 #include "Tools/ContentBuilder/ShaderContent.h"
 #include "Tools/ContentBuilder/SoundContent.h"
+#include "Tools/ContentBuilder/StuntContent.h"
 #include "Tools/ContentBuilder/TerrainContent.h"
 #include "Tools/ContentBuilder/ToolkitShaderContent.h"
 #include "Tools/ContentBuilder/WidgetContent.h"
@@ -216,6 +217,8 @@ bool DescribeContent(ContentSession& session, ContentScripts& scripts, ContentCa
         return false;
     if (!AddAmbientWorldContent(session, scripts, mainData, *sharedFiles[0], defaultResources))
         return Fail(error, "Cannot make the backdrop and the ambient world of level " + LevelFileName(0));
+    if (!AddStuntContent(session, scripts, *levels[0], *sharedFiles[0]))
+        return Fail(error, "Cannot make the stunt tracker and its detectors of level " + LevelFileName(0));
 
     for (size_t k = 0; k < extraLevels.size(); ++k)
     {

@@ -12,6 +12,7 @@
 #include "Game/Player/Player.h"
 #include "Game/Progress/GameStateStore.h"
 #include "Game/Progress/StorageService.h"
+#include "Game/Progress/Stunts/StuntClasses.h"
 #include "Game/Tween/TweenRunner.h"
 #include "Game/UI/Screens/ScreenClasses.h"
 #include "Platform/Clock/Clock.h"
@@ -99,6 +100,7 @@ class FlowPlayerTest : public PlayerDataFolderTest
         TweenRunner::ResetForTests();
         ResetFlowStaticsForTests();
         ResetScreenStaticsForTests();
+        ResetStuntStaticsForTests();
     }
 
     std::string ConsoleText() const

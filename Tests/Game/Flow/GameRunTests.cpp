@@ -5,6 +5,7 @@
 #include "Game/Flow/Attachment.h"
 #include "Game/Flow/GameConstants.h"
 #include "Game/Progress/GameStateStore.h"
+#include "Game/Progress/Stunts/StuntTracker.h"
 #include "Game/UI/Toolkit/Input/UICamera.h"
 #include "Game/World/Terrain/PursuingHazard.h"
 #include "Platform/ScriptHost/ScriptHostHeap.h"
@@ -35,8 +36,11 @@ TEST_F(GameRunTest, AScriptedRunGoesThroughEveryStateAndCountsItsResults)
     StartRun();
     EXPECT_EQ((std::vector<int>{static_cast<int>(State::Starting), static_cast<int>(State::Playing)}), m_States);
     EXPECT_EQ("HUD Screen", TopScreen());
-    for (const char* line : {"Analytics.Report RunStarted 1 1 Gameplay Slope", "StuntTracker.Activate"})
-        EXPECT_EQ(1u, StandInCallLog::Count(line)) << line;
+    EXPECT_EQ(1u, StandInCallLog::Count("Analytics.Report RunStarted 1 1 Gameplay Slope"));
+    // The level's stunt tracker starts the run's multiplier: 1, capped at the rank + 1.
+    ASSERT_NE(StuntTracker::Live(), nullptr);
+    EXPECT_EQ(1, StuntTracker::Live()->Multiplier);
+    EXPECT_EQ(RankTracker::Instance->Level + 1, StuntTracker::Live()->MaxMultiplier);
     // The run's character, and the store's pre-run hook: the chosen items are acknowledged.
     EXPECT_EQ(m_Manager->characterItem, m_Character);
     EXPECT_TRUE(m_Character->IsAcknowledged());

@@ -3,6 +3,8 @@
 
 #include "Game/Flow/GameConstants.h"
 #include "Game/Flow/PlayerManager.h"
+#include "Game/Progress/Stunts/StuntEventDetectors.h"
+#include "Game/Progress/Stunts/StuntSequenceDetectors.h"
 #include "Game/World/Pickups.h"
 #include "Tests/Game/Flow/SoundTestSupport.h"
 
@@ -36,7 +38,7 @@ TEST_F(VoiceCommentatorTest, TwoEventsWithinTheQuietIntervalGiveOneLineAndADropp
 {
     m_Commentator->transformLines = Group("Transform", 0.2);
     m_Commentator->nearMissLines = Group("Near Miss");
-    StuntDetectorEventsStandIn::transformScored.Raise();
+    Stunt_Transform::Scored.Raise();
     EXPECT_EQ("Transform", VoiceClipName());
     const float quietUntil = m_Commentator->transformLines->nextAllowedTime;
     const float now = ZorvaEngine::Time::get_time();
@@ -45,21 +47,21 @@ TEST_F(VoiceCommentatorTest, TwoEventsWithinTheQuietIntervalGiveOneLineAndADropp
     // The line ends; a second event within the interval plays nothing.
     AdvanceDsp(0.3);
     ASSERT_FALSE(m_Manager->voiceSource->get_isPlaying());
-    StuntDetectorEventsStandIn::transformScored.Raise();
+    Stunt_Transform::Scored.Raise();
     EXPECT_FALSE(m_Manager->voiceSource->get_isPlaying());
     EXPECT_EQ(quietUntil, m_Commentator->transformLines->nextAllowedTime);
 
     // A line of another group while one plays is dropped, yet that group waits its interval.
     m_Manager->Play(MakeSound("Other", 3.0, true));
-    StuntDetectorEventsStandIn::nearMissEscaped.Raise();
+    Stunt_NearMiss::Escaped.Raise(nullptr);
     EXPECT_EQ("Other", VoiceClipName());
     EXPECT_GT(m_Commentator->nearMissLines->nextAllowedTime, ZorvaEngine::Time::get_time());
     m_Manager->voiceSource->Stop();
-    StuntDetectorEventsStandIn::nearMissEscaped.Raise();
+    Stunt_NearMiss::Escaped.Raise(nullptr);
     EXPECT_FALSE(m_Manager->voiceSource->get_isPlaying());
     // After the interval the group speaks again.
     RunFor(10.1, 0.2);
-    StuntDetectorEventsStandIn::nearMissEscaped.Raise();
+    Stunt_NearMiss::Escaped.Raise(nullptr);
     EXPECT_EQ("Near Miss", VoiceClipName());
 }
 
@@ -103,29 +105,28 @@ TEST_F(VoiceCommentatorTest, EachBoundEventPicksItsGroupAndTheOutfitPicksTheAlte
         return line;
     };
 
-    using Events = StuntDetectorEventsStandIn;
     struct Case
     {
         std::function<void()> raise;
         const char* expected; // "" : nothing
     };
     const std::vector<Case> cases = {
-        {[] { Events::chargePowerLevelReached.Raise(0); }, ""},
-        {[] { Events::chargePowerLevelReached.Raise(2); }, "Charge"},
-        {[] { Events::chargePowerLevelReached.Raise(3); }, "Full Charge"},
-        {[] { Events::chargePowerLevelReached.Raise(4); }, ""},
-        {[&] { Events::collectChainCompleted.Raise(rider, coin); }, "Coins"},
-        {[&] { Events::collectChainCompleted.Raise(rider, checklist); }, "Checklist"},
-        {[&] { Events::collectChainCompleted.Raise(rider, receiver); }, "Receiver"},
-        {[&] { Events::collectChainCompleted.Raise(rider, plain); }, ""},
-        {[&] { Events::collectChainCompleted.Raise(yeti, coin); }, "Outfit Coins"},
-        {[&] { Events::collectChainCompleted.Raise(yeti, checklist); }, "Outfit Checklist"},
-        {[&] { Events::collectChainCompleted.Raise(yeti, receiver); }, "Outfit Receiver"},
-        {[&] { Events::objectLeapLeft.Raise(rider, leap(GameConstants::kLeapObjectNames[0])); }, "Leap 0"},
-        {[&] { Events::objectLeapLeft.Raise(rider, leap(GameConstants::kLeapObjectNames[1])); }, "Leap 1"},
-        {[&] { Events::objectLeapLeft.Raise(rider, leap(GameConstants::kLeapObjectNames[2])); }, "Leap 2"},
-        {[&] { Events::objectLeapLeft.Raise(rider, leap("Unknown")); }, ""},
-        {[&] { Events::objectLeapLeft.Raise(rider, nullptr); }, ""},
+        {[] { Stunt_ChargePower::LevelReached.Raise(nullptr, 0); }, ""},
+        {[] { Stunt_ChargePower::LevelReached.Raise(nullptr, 2); }, "Charge"},
+        {[] { Stunt_ChargePower::LevelReached.Raise(nullptr, 3); }, "Full Charge"},
+        {[] { Stunt_ChargePower::LevelReached.Raise(nullptr, 4); }, ""},
+        {[&] { Stunt_CollectChain::Completed.Raise(rider, coin); }, "Coins"},
+        {[&] { Stunt_CollectChain::Completed.Raise(rider, checklist); }, "Checklist"},
+        {[&] { Stunt_CollectChain::Completed.Raise(rider, receiver); }, "Receiver"},
+        {[&] { Stunt_CollectChain::Completed.Raise(rider, plain); }, ""},
+        {[&] { Stunt_CollectChain::Completed.Raise(yeti, coin); }, "Outfit Coins"},
+        {[&] { Stunt_CollectChain::Completed.Raise(yeti, checklist); }, "Outfit Checklist"},
+        {[&] { Stunt_CollectChain::Completed.Raise(yeti, receiver); }, "Outfit Receiver"},
+        {[&] { Stunt_ObjectLeap::Left.Raise(rider, leap(GameConstants::kLeapObjectNames[0])); }, "Leap 0"},
+        {[&] { Stunt_ObjectLeap::Left.Raise(rider, leap(GameConstants::kLeapObjectNames[1])); }, "Leap 1"},
+        {[&] { Stunt_ObjectLeap::Left.Raise(rider, leap(GameConstants::kLeapObjectNames[2])); }, "Leap 2"},
+        {[&] { Stunt_ObjectLeap::Left.Raise(rider, leap("Unknown")); }, ""},
+        {[&] { Stunt_ObjectLeap::Left.Raise(rider, nullptr); }, ""},
         {[&] { Pickup::Collected.Raise(rider, 0); }, "Pickup 0"},
         {[&] { Pickup::Collected.Raise(rider, 1); }, "Pickup 1"},
         {[&] { Pickup::Collected.Raise(rider, 2); }, ""},

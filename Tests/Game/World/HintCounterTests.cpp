@@ -2,7 +2,7 @@
 // event values fire it, and that a fire refused during a scripted stretch leaves the counter as it was.
 
 #include "Game/Flow/RankTracker.h"
-#include "Game/Flow/StandIns/StuntDetectorEventsStandIn.h"
+#include "Game/Progress/Stunts/StuntSequenceDetectors.h"
 #include "Game/Player/CarriedLayer.h"
 #include "Game/Player/Player.h"
 #include "Game/Player/PlayerConstants.h"
@@ -72,9 +72,9 @@ TEST_F(HintCounterTest, ACounterWhoseKeyWasNeverWrittenIsDueAtOnceUpToItsRank)
 TEST_F(HintCounterTest, TheFlipLandingCounterFiresOnOneFlipAndNotOnNone)
 {
     auto* counter = NewCounter<FlipLandingHintCounter>("Flip Hint");
-    StuntDetectorEventsStandIn::flipComboScored.Raise(m_Player, 0);
+    Stunt_FlipCombo::Scored.Raise(m_Player, 0);
     EXPECT_FALSE(Fired(counter));
-    StuntDetectorEventsStandIn::flipComboScored.Raise(m_Player, 1);
+    Stunt_FlipCombo::Scored.Raise(m_Player, 1);
     EXPECT_TRUE(Fired(counter));
     ZorvaEngine::GameObject* object = counter->get_gameObject();
     Frame();
@@ -105,14 +105,14 @@ TEST_F(HintCounterTest, AFireDuringAScriptedStretchChangesNeitherTheCountdownNor
     ZorvaEngine::PlayerPrefs::SetInt(flowtext::Str("Flip Hint"), -1);
     ZorvaEngine::GameObject* object = counter->get_gameObject();
     SequencePlacer::SetActive(true);
-    StuntDetectorEventsStandIn::flipComboScored.Raise(m_Player, 3);
+    Stunt_FlipCombo::Scored.Raise(m_Player, 3);
     Frame();
     EXPECT_EQ(counter->GetCountdown(), -1);
     ASSERT_TRUE(IsLive(object));
     EXPECT_TRUE(counter->get_enabled());
 
     SequencePlacer::SetActive(false);
-    StuntDetectorEventsStandIn::flipComboScored.Raise(m_Player, 3);
+    Stunt_FlipCombo::Scored.Raise(m_Player, 3);
     EXPECT_TRUE(Fired(counter)) << "still armed and listening";
 }
 } // namespace

@@ -2,11 +2,11 @@
 // swap's tilt, the multiplier booster's live copy, the magnet's pull, the mystery container's draws and its
 // prize, the item activator, and the run's report.
 
-#include "Game/Flow/StandIns/ServiceStandIns.h"
 #include "Game/Player/PlayerSkier.h"
 #include "Game/Progress/GameStateStore.h"
 #include "Game/Progress/ItemKinds.h"
 #include "Game/Progress/ItemStore.h"
+#include "Game/Progress/Stunts/StuntTracker.h"
 #include "Game/World/Consumables.h"
 #include "Game/World/Pickups.h"
 #include "Game/World/PrizeItems.h"
@@ -137,13 +137,17 @@ TEST_F(ConsumableTest, AFormSwapClampsTheTiltAndLaunchesTheNewFormUpToItsMinimum
 
 TEST_F(ConsumableTest, TheMultiplierBoosterOnceARunRaisesTheStepUntilTheReportDestroysItsCopy)
 {
+    // The stunt tracker the booster steps: the level's, else one of the test's own.
+    StuntTracker* tracker = StuntTracker::Live();
+    if (tracker == nullptr)
+        StuntTracker::Instance = tracker = NewBehaviour<StuntTracker>("Stunts");
     auto* booster = NewConsumable<MultiplierConsumable>("Multiplier", [](MultiplierConsumable& m) { m.amount = 2; });
-    EXPECT_EQ(1, StuntTrackerStandIn::GetMultiplierStep()) << "the item object itself adds nothing";
+    EXPECT_EQ(1, tracker->MultiplierStep) << "the item object itself adds nothing";
     booster->SetQuantity(3);
     Consumable* copy = booster->Use();
     ASSERT_NE(copy, nullptr);
     EXPECT_EQ(copy, booster->copy);
-    EXPECT_EQ(3, StuntTrackerStandIn::GetMultiplierStep());
+    EXPECT_EQ(3, tracker->MultiplierStep);
     EXPECT_FALSE(booster->CanUse()) << "once per run";
     EXPECT_EQ(nullptr, booster->Use());
     StandInCallLog::Clear();
@@ -152,7 +156,7 @@ TEST_F(ConsumableTest, TheMultiplierBoosterOnceARunRaisesTheStepUntilTheReportDe
         << "one use, the rank, the label and the object's name";
     Frame(0.05);
     EXPECT_FALSE(IsLive(copy)) << "the bonus ends with the copy";
-    EXPECT_EQ(1, StuntTrackerStandIn::GetMultiplierStep());
+    EXPECT_EQ(1, tracker->MultiplierStep);
     EXPECT_EQ(0, booster->useCount);
     EXPECT_TRUE(booster->CanUse()) << "a new run";
     StandInCallLog::Clear();
