@@ -2,6 +2,7 @@
 
 #include "Game/Flow/FlowClasses.h"
 #include "Game/Progress/ProgressClasses.h"
+#include "Game/Progress/Reporters/SocialProgressReporters.h"
 #include "Game/Tween/TweenRunner.h"
 #include "Game/UI/Screens/ScreenClasses.h"
 #include "Game/UI/Toolkit/ToolkitScriptClasses.h"
@@ -20,6 +21,7 @@ void DeclareGameScriptModule(scripthost::ModuleBuilder& m)
     RegisterToolkitClasses(m);
     RegisterTerrainClasses(m);
     RegisterWorldClasses(m);
+    DeclareSocialProgressReporterScriptClasses(m);
     RegisterWidgetClasses(m);
     RegisterScreenClasses(m);
 }
