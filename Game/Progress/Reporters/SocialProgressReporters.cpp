@@ -66,11 +66,12 @@ void SocialReporterBase::ListenToStates(std::function<void(SlopeGameManager::Sta
     if (SlopeGameManager* manager = SlopeGameManager::Live())
     {
         const auto token = manager->StateChanged.Add(std::move(handler));
+        m_GameManager = manager;
         Keep(
-            [manager, token]
+            [this, token]
             {
-                if (IsLive(manager))
-                    manager->StateChanged.Remove(token);
+                if (IsLive(m_GameManager))
+                    m_GameManager->StateChanged.Remove(token);
             });
     }
 }
@@ -80,11 +81,12 @@ void SocialReporterBase::ListenToPlayerLost(std::function<void()> handler)
     if (SlopeGameManager* manager = SlopeGameManager::Live())
     {
         const auto token = manager->PlayerLost.Add([handler](Player*) { handler(); });
+        m_GameManager = manager;
         Keep(
-            [manager, token]
+            [this, token]
             {
-                if (IsLive(manager))
-                    manager->PlayerLost.Remove(token);
+                if (IsLive(m_GameManager))
+                    m_GameManager->PlayerLost.Remove(token);
             });
     }
 }
@@ -94,13 +96,20 @@ void SocialReporterBase::ListenToPlayerSpawned(std::function<void()> handler)
     if (SlopeGameManager* manager = SlopeGameManager::Live())
     {
         const auto token = manager->PlayerSpawned.Add([handler](Player*) { handler(); });
+        m_GameManager = manager;
         Keep(
-            [manager, token]
+            [this, token]
             {
-                if (IsLive(manager))
-                    manager->PlayerSpawned.Remove(token);
+                if (IsLive(m_GameManager))
+                    m_GameManager->PlayerSpawned.Remove(token);
             });
     }
+}
+
+void SocialReporterBase::TraceExtraReferences(scripthost::Tracer& tracer)
+{
+    SocialProgressReporter::TraceExtraReferences(tracer);
+    tracer.Mark(m_GameManager);
 }
 
 void SocialReporterBase::DeclareScriptMembers(scripthost::ClassBuilder<SocialReporterBase>& c)
@@ -137,11 +146,12 @@ void FriendBeatenReporter::Subscribe()
     if (SlopeGameManager* manager = SlopeGameManager::Live())
     {
         const auto token = manager->FriendBeaten.Add([this](int32_t count) { Report(count); });
+        m_GameManager = manager;
         Keep(
-            [manager, token]
+            [this, token]
             {
-                if (IsLive(manager))
-                    manager->FriendBeaten.Remove(token);
+                if (IsLive(m_GameManager))
+                    m_GameManager->FriendBeaten.Remove(token);
             });
     }
 }

@@ -31,6 +31,7 @@ class SocialReporterBase : public SocialProgressReporter
   public:
     void Unsubscribe() override;
     void OnDestroy() { Unsubscribe(); }
+    void TraceExtraReferences(scripthost::Tracer& tracer) override;
     static void DeclareScriptMembers(scripthost::ClassBuilder<SocialReporterBase>& c);
 
   protected:
@@ -48,6 +49,9 @@ class SocialReporterBase : public SocialProgressReporter
     void ListenToStates(std::function<void(SlopeGameManager::State)> handler);
     void ListenToPlayerLost(std::function<void()> handler);
     void ListenToPlayerSpawned(std::function<void()> handler);
+
+    // The game manager whose events the reporter hears (kept for removing the handlers).
+    SlopeGameManager* m_GameManager = nullptr;
 
   private:
     std::vector<std::function<void()>> m_Remove;

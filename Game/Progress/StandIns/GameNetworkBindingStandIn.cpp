@@ -21,11 +21,6 @@ BindingState& State()
     return state;
 }
 
-std::string Text(const std::optional<std::string>& text)
-{
-    return text ? *text : std::string("null");
-}
-
 // The calls that reach the native side are recorded; off the device none does.
 bool Record(std::string line)
 {

@@ -88,13 +88,11 @@ TEST_F(BootScreenTest, TheIntroLoadsLevelZeroByNameWithinFiveRealSecondsWhileThe
 {
     // The sound switch off: no voice line to wait for.
     ZorvaEngine::PlayerPrefs::SetInt(flowtext::Str(GameConstants::kSoundOffPreferenceKey), 1);
-    // A leaderboard load of the social manager stays unanswered.
-    SocialManager* social = SocialManager::Live();
-    if (social == nullptr)
-    {
-        social = NewBehaviour<GameNetworkSocialManager>("Social Manager");
-        Frame();
-    }
+    // A leaderboard load of a social manager that survives the level loads stays unanswered.
+    auto* social = NewBehaviour<GameNetworkSocialManager>("Social Manager");
+    ZorvaEngine::Object::DontDestroyOnLoad(social->get_gameObject());
+    Frame();
+    ASSERT_EQ(SocialManager::Live(), social);
     social->LoadScores("board", SocialManager::kScopeFriends, nullptr, false);
     ASSERT_TRUE(social->IsLoadingScores());
     BootScreen* boot = LoadBootScene();
@@ -108,6 +106,8 @@ TEST_F(BootScreenTest, TheIntroLoadsLevelZeroByNameWithinFiveRealSecondsWhileThe
     Frame();
     EXPECT_NE(ZorvaEngine::GameObject::Find(flowtext::Str("Game Manager")), nullptr);
     GameNetworkBindingStandIn::AnswerScoresFailed("gone");
+    EXPECT_FALSE(social->IsLoadingScores());
+    ZorvaEngine::Object::DestroyImmediate(social->get_gameObject());
 }
 
 TEST_F(BootScreenTest, WithTheSoundOnTheVoicePlaysAndTheIntroWaitsForItButNotForAnIdleService)

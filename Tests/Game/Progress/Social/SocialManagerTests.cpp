@@ -4,6 +4,8 @@
 
 #include "Game/Flow/RankTracker.h"
 #include "Game/Progress/Reporters/SocialProgressReporters.h"
+#include "Platform/Image/PNGCodec.h"
+#include "Runtime/ScriptInterface/RenderingAPI.h"
 #include "Tests/Game/Progress/Social/SocialTestSupport.h"
 
 #include <gmock/gmock.h>
@@ -308,5 +310,39 @@ TEST_F(SocialTest, TheLocalPhotoGoesToTheFirstCachedEntryWhoseIdItNamesAndEmptyI
     EXPECT_EQ("", social->GetCachedPortraitPath(""));
     Binding::AnswerProfilePhoto(false, "no photo");
     EXPECT_THAT(done, ElementsAre(true, false));
+}
+
+TEST_F(SocialTest, ACachedPortraitLoadsOnceThroughItsFileUrlAndIdsDifferingInCaseShareTheTexture)
+{
+    GameNetworkSocialManager* social = StartGameNetwork();
+    std::vector<uint8_t> rgba(4 * 4 * 4, 200);
+    std::string png;
+    pngcodec::EncodeRequest request;
+    request.width = 4;
+    request.height = 4;
+    request.firstRow = rgba.data();
+    request.rowStride = 16;
+    request.sink = &png;
+    request.append = [](void* sink, const uint8_t* bytes, size_t count)
+    { static_cast<std::string*>(sink)->append(reinterpret_cast<const char*>(bytes), count); };
+    ASSERT_TRUE(pngcodec::EncodePNG(request));
+    const std::string photo = DataFolder() + "/photo.png";
+    WriteFile(photo, png);
+    social->StoreCachedPortrait("G:Ada", photo);
+
+    std::vector<ZorvaEngine::Texture2D*> textures;
+    auto keep = [&](ZorvaEngine::Texture2D* texture) { textures.push_back(texture); };
+    social->StartCoroutine(SocialManager::LoadCachedPortrait("G:ADA", keep));
+    for (int i = 0; i < 50 && textures.empty(); ++i)
+        Frame(0.02);
+    ASSERT_EQ(1u, textures.size());
+    ASSERT_NE(nullptr, textures[0]);
+    EXPECT_EQ(4, textures[0]->get_width());
+    // From memory now, at once, for any letter case; an id without a cache file gives nothing.
+    social->StartCoroutine(SocialManager::LoadCachedPortrait("g:ada", keep));
+    social->StartCoroutine(SocialManager::LoadCachedPortrait("G:Bo", keep));
+    ASSERT_EQ(3u, textures.size());
+    EXPECT_EQ(textures[0], textures[1]);
+    EXPECT_EQ(nullptr, textures[2]);
 }
 } // namespace

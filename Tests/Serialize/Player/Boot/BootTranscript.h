@@ -140,12 +140,12 @@ Applying the bundle Winter from the resources
 (Filename: artifacts/iPhonePlayer-armv7Generated/ZorvaEngineDebug Line: 49)
 
 
-Unloading 167 unused Assets to reduce memory usage. Loaded Objects now: 1481.
+Unloading 167 unused Assets to reduce memory usage. Loaded Objects now: 1531.
 Total: <t> ms (FindLiveObjects: <t> ms CreateObjectMapping: <t> ms MarkObjects: <t> ms  DeleteObjects: <t> ms)
 
 UnloadTime: <t> ms
 
-Unloading 893 unused Assets to reduce memory usage. Loaded Objects now: 118.
+Unloading 893 unused Assets to reduce memory usage. Loaded Objects now: 168.
 Total: <t> ms (FindLiveObjects: <t> ms CreateObjectMapping: <t> ms MarkObjects: <t> ms  DeleteObjects: <t> ms)
 
 )transcript";
