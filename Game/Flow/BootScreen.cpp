@@ -6,7 +6,7 @@
 #include "Game/Flow/LanguageManager.h"
 #include "Game/Player/Player.h"
 #include "Game/Progress/GameStateStore.h"
-#include "Game/Progress/StandIns/SocialServiceStandIn.h"
+#include "Game/Progress/Social/SocialManager.h"
 #include "Platform/ScriptHost/ScriptHostHeap.h"
 #include "Runtime/ScriptInterface/AnimationAPI.h"
 #include "Runtime/ScriptInterface/AudioAPI.h"
@@ -138,7 +138,8 @@ int32_t BootScreenIntro::Step(int32_t from)
         deadline = ZorvaEngine::Time::get_realtimeSinceStartup() + kIntroBusyWaitSeconds;
         [[fallthrough]];
     case 3:
-        if (SocialServiceStandIn::IsBusy() && ZorvaEngine::Time::get_realtimeSinceStartup() < deadline)
+        if (SocialManager* social = SocialManager::Live();
+            social != nullptr && social->IsLoadingScores() && ZorvaEngine::Time::get_realtimeSinceStartup() < deadline)
             return 3;
         GameStateStore::SaveAll();
         ZorvaEngine::Application::LoadLevelAsync(Str(GameConstants::kMenuLevelName));

@@ -97,6 +97,7 @@ void ResetFlowStaticsForTests()
     RankTracker::Instance = nullptr;
     VersionNotice::Instance = nullptr;
     AchievementTrackerStandIn::Instance = nullptr;
+    AchievementTrackerStandIn::GoalsRebuilt.Clear();
     SoundManager::ResetForTests();
     VoiceCommentator::Instance = nullptr;
     Player::TookOff.Clear();

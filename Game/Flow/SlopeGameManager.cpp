@@ -24,7 +24,7 @@
 #include "Game/Progress/AnalyticsService.h"
 #include "Game/Progress/GameStateStore.h"
 #include "Game/Progress/ItemStore.h"
-#include "Game/Progress/StandIns/SocialServiceStandIn.h"
+#include "Game/Progress/Social/SocialManager.h"
 #include "Game/Tween/TweenRunner.h"
 #include "Game/UI/Toolkit/Input/UICamera.h"
 #include "Game/World/Terrain/ObjectPool.h"
@@ -214,7 +214,8 @@ void SlopeGameManager::EnterStarting()
 
 void SlopeGameManager::EnterRunOver()
 {
-    SocialServiceStandIn::RequestSignIn(false);
+    if (SocialManager* social = SocialManager::Live())
+        social->RequestSignIn(false);
     if (SoundManager* sound = SoundManager::Live())
         sound->StopMusic();
     PlayerManager::RemovePlayer(PlayerType::Main);
@@ -505,17 +506,19 @@ void SlopeGameManager::ShowRunResult(bool newBest)
 {
     ThemeItem* theme = ThemeItem::Live();
     const std::string board = theme != nullptr ? flowtext::Utf8(theme->leaderboardId) : std::string();
-    SocialServiceStandIn::LoadScores(board, 1, nullptr, false);
-    if (SocialServiceStandIn::IsSignedIn())
-        if (const auto* scores = SocialServiceStandIn::GetScores(board))
+    SocialManager* social = SocialManager::Live();
+    if (social != nullptr)
+        social->LoadScores(board, SocialManager::kScopeFriends, nullptr, false);
+    if (social != nullptr && social->IsSignedIn())
+        if (const LeaderboardScores* scores = social->CachedScores(board))
         {
-            const SocialServiceStandIn::ScoreListEntry* candidate = nullptr;
-            const std::string local = SocialServiceStandIn::LocalPlayerId();
+            const LeaderboardScore* candidate = nullptr;
+            const std::string local = social->PlayerId().value_or("");
             for (auto it = scores->rbegin(); it != scores->rend(); ++it)
             {
-                if (it->PlayerId == local)
+                if (it->playerId == local)
                     candidate = nullptr;
-                else if (static_cast<float>(it->Value) < score)
+                else if (static_cast<float>(it->value) < score)
                     candidate = &*it;
             }
             if (candidate != nullptr)
@@ -526,7 +529,7 @@ void SlopeGameManager::ShowRunResult(bool newBest)
                 if (FrontEndLink* frontEnd = FrontEnd::WithManager())
                 {
                     frontEnd->Push(resultScreen);
-                    frontEnd->ShowRecordEntry(resultScreen, 1, score, candidate->PlayerId, candidate->Value);
+                    frontEnd->ShowRecordEntry(resultScreen, 1, score, candidate->playerId, candidate->value);
                 }
                 return;
             }
@@ -846,12 +849,16 @@ void SlopeGameManager::Start()
     for (TerrainWorld* world : TerrainWorld::instances)
         terrainWorlds.push_back(world);
     Toolkit::UICamera::missReceiver = get_gameObject();
-    signInSubscription = SocialServiceStandIn::AddSignedIn(
-        [](bool success)
-        {
-            if (success)
-                GameStateStore::SubmitPendingScores();
-        });
+    if (SocialManager* social = SocialManager::Live())
+    {
+        signInSource = social;
+        signInSubscription = social->SignInCompleted.Add(
+            [](bool success)
+            {
+                if (success)
+                    GameStateStore::SubmitPendingScores();
+            });
+    }
     if (AchievementTrackerStandIn* tracker = AchievementTrackerStandIn::Live())
         tracker->Refresh();
     if (IsLive(RankTracker::Instance))
@@ -878,7 +885,9 @@ void SlopeGameManager::OnEnable()
 
 void SlopeGameManager::OnDestroy()
 {
-    SocialServiceStandIn::RemoveSignedIn(signInSubscription);
+    if (IsLive(signInSource))
+        signInSource->SignInCompleted.Remove(signInSubscription);
+    signInSource = nullptr;
     if (Instance == this)
         Instance = nullptr;
 }
@@ -902,6 +911,7 @@ void SlopeGameManager::TraceExtraReferences(scripthost::Tracer& tracer)
         if (world != nullptr)
             tracer.Mark(world);
     tracer.Mark(bestMarkerSet);
+    tracer.Mark(signInSource);
 }
 
 SpawnSet* SlopeGameManager::BestMarkerSet()

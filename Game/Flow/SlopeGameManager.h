@@ -206,6 +206,8 @@ class SlopeGameManager : public ZorvaEngine::MonoBehaviour
     int32_t CurrentRank();
     void Report(const char* eventName, int32_t value, int32_t rank);
 
+    // The social manager whose sign-in this manager hears, and the handler's token.
+    class SocialManager* signInSource = nullptr;
     uint64_t signInSubscription = 0;
 };
 

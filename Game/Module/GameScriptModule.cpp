@@ -2,6 +2,7 @@
 
 #include "Game/Flow/FlowClasses.h"
 #include "Game/Progress/ProgressClasses.h"
+#include "Game/Progress/Reporters/SocialProgressReporters.h"
 #include "Game/Progress/Stunts/StuntClasses.h"
 #include "Game/Tween/TweenRunner.h"
 #include "Game/UI/Panels/PanelClasses.h"
@@ -23,6 +24,7 @@ void DeclareGameScriptModule(scripthost::ModuleBuilder& m)
     RegisterTerrainClasses(m);
     RegisterWorldClasses(m);
     RegisterStuntClasses(m);
+    DeclareSocialProgressReporterScriptClasses(m);
     RegisterWidgetClasses(m);
     RegisterScreenClasses(m);
     RegisterPanelClasses(m);

@@ -3,7 +3,7 @@
 #include "Game/Progress/ItemStore.h"
 #include "Game/Progress/ProgressLog.h"
 #include "Game/Progress/ProgressTexts.h"
-#include "Game/Progress/StandIns/SocialServiceStandIn.h"
+#include "Game/Progress/Social/SocialManager.h"
 #include "Game/Progress/StorageService.h"
 #include "Runtime/GfxDevice/GLES/Sha256.h"
 #include "Runtime/ScriptInterface/EngineServicesAPI.h"
@@ -81,12 +81,13 @@ std::string GenerationName(int32_t generation)
 // The social manager's sign-in; an absent manager logs and counts as signed out.
 bool SocialSignedIn()
 {
-    if (!SocialServiceStandIn::HasInstance())
+    SocialManager* social = SocialManager::Live();
+    if (social == nullptr)
     {
         Tumblecrest::LogProgressLine("Progress: no social manager");
         return false;
     }
-    return SocialServiceStandIn::IsSignedIn();
+    return social->IsSignedIn();
 }
 } // namespace
 
@@ -282,7 +283,7 @@ ScoreEntryRef GameStateStore::RecordScore(std::string_view board, std::string_vi
     if (s_Merged != nullptr && s_Merged != s_Local.get())
         s_Merged->AddScoreEntry(board, entry);
     if (entry && SocialSignedIn())
-        SocialServiceStandIn::ReportScore(std::string(board), FloorScore(score), ReportDone(entry));
+        SocialManager::Live()->ReportScore(std::string(board), FloorScore(score), ReportDone(entry));
     return entry;
 }
 
@@ -303,7 +304,7 @@ void GameStateStore::SubmitPendingScores()
                 reportedOne = true;
                 Tumblecrest::LogProgressLine(
                     FillText("Progress: reporting the score {} on '{}'", {std::to_string(entry->Score), boardName}));
-                SocialServiceStandIn::ReportScore(boardName, FloorScore(entry->Score), ReportDone(entry));
+                SocialManager::Live()->ReportScore(boardName, FloorScore(entry->Score), ReportDone(entry));
                 continue;
             }
             entry->Reported = true;

@@ -7,9 +7,11 @@
 #include "Game/Progress/ItemStore.h"
 #include "Game/Progress/NetworkTime.h"
 #include "Game/Progress/ServiceBootstrap.h"
+#include "Game/Progress/Social/SocialManager.h"
+#include "Game/Progress/Social/SocialManagerImplementations.h"
 #include "Game/Progress/StandIns/AdsBindingStandIn.h"
 #include "Game/Progress/StandIns/DocumentCloudStandIn.h"
-#include "Game/Progress/StandIns/SocialServiceStandIn.h"
+#include "Game/Progress/StandIns/GameNetworkBindingStandIn.h"
 #include "Game/Progress/StorageService.h"
 #include "Game/Progress/TransformPose.h"
 
@@ -24,6 +26,8 @@ void RegisterProgressClasses(scripthost::ModuleBuilder& m)
     DeclareItemStoreScriptClasses(m);
     DeclareItemKindScriptClasses(m);
     DeclareAnalyticsScriptClasses(m);
+    DeclareSocialManagerScriptClasses(m);
+    DeclareSocialManagerImplementationScriptClasses(m);
 }
 
 void ResetProgressStaticsForTests()
@@ -33,7 +37,8 @@ void ResetProgressStaticsForTests()
     NetworkTime::ResetClassState();
     ServiceBootstrap::Instance = nullptr;
     DocumentCloudStandIn::Reset();
-    SocialServiceStandIn::Reset();
+    SocialManager::ResetClassState();
+    GameNetworkBindingStandIn::Reset();
     ItemStore::Instance = nullptr;
     ItemStore::SelectionChanged.Clear();
     ItemStore::ActiveCopyFailed.Clear();

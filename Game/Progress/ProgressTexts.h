@@ -85,6 +85,45 @@ inline constexpr int32_t kAdRewardKinds[6] = {0, 1, 2, 3, 3, 5};
 // The game-state key of a granted reward: this prefix and the reward's id.
 inline constexpr const char* kAdRewardKeyPrefix = "AdReward_";
 
+// --- Social manager ---
+
+// The profile string that holds the signed-in player's alias (the one the profile's description ends with).
+inline constexpr const char* kSocialAliasKey = kDescribeStringKey;
+// A score report failed: the score, the platform's message, the reports still queued.
+inline constexpr const char* kSocialScoreReportFailed = "Social: reporting the score {} failed ({}); {} reports left";
+// The portrait cache: its folder under the temporary cache path, its files' extension (after the decimal
+// hash of the key) and the file-URL prefix through which a cached file is loaded.
+inline constexpr const char* kPortraitFolderName = "Portraits";
+inline constexpr const char* kPortraitFileExtension = ".png";
+inline constexpr const char* kPortraitUrlPrefix = "file://";
+// A downloaded picture could not be moved into the cache: the source, the failure.
+inline constexpr const char* kPortraitMoveFailed = "Social: moving the picture '{}' into the cache failed: {}";
+// A player's photo path that does not lie directly in the persistent data folder: the path.
+inline constexpr const char* kPortraitPathRefused = "Social: the picture '{}' is not in the data folder; not moved";
+// The game network's sign-in decline count (player preferences) and the answer when the gate refuses.
+inline constexpr const char* kSignInDeclineCountKey = "GameNetworkSignInDeclines";
+inline constexpr const char* kSignInDeclinedText = "Sign-in declined too often; waiting for the player to ask";
+// The analytics event of a completed platform achievement: the prefix before its id, and its text.
+inline constexpr const char* kAchievementEventPrefix = "Achievement_";
+inline constexpr const char* kAchievementEventText = "GameNetwork";
+// The engine social API's failure answers, and the offline manager's.
+inline constexpr const char* kEngineSignInFailedText = "Engine social sign-in failed";
+inline constexpr const char* kEngineScoreReportFailedText = "Engine social score report failed";
+inline constexpr const char* kEngineScoresLoadFailedText = "Engine social leaderboard load failed";
+inline constexpr const char* kOfflineSocialText = "The game network is not available";
+// The simulated manager: its log texts (the id; the id, count and target), its player, its boards and the
+// name of its global entries.
+inline constexpr const char* kSimulatedShowAchievementsText = "Social (simulated): achievements screen";
+inline constexpr const char* kSimulatedShowLeaderboardText = "Social (simulated): leaderboard screen {}";
+inline constexpr const char* kSimulatedUnlockText = "Social (simulated): unlocked {}";
+inline constexpr const char* kSimulatedProgressText = "Social (simulated): progress {} {} of {}";
+inline constexpr const char* kSimulatedSignOutText = "Social (simulated): signed out";
+inline constexpr const char* kSimulatedPlayerId = "G:0000000001";
+inline constexpr const char* kSimulatedPlayerAlias = "Simulated Skier";
+inline constexpr const char* kSimulatedLeaderboardIds[3] = {"simulated.classic", "simulated.glacier",
+                                                            "simulated.forest"};
+inline constexpr const char* kSimulatedGlobalName = "Simulated Champion";
+
 // --- First-generation preferences ---
 
 // The two item groups whose selected variant the first generation kept as an index, with the index's

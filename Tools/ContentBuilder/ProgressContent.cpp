@@ -1,7 +1,10 @@
 #include "Tools/ContentBuilder/ProgressContent.h"
 
+#include "Game/Flow/GameConstants.h"
 #include "Game/Progress/NetworkTime.h"
+#include "Game/Progress/Reporters/SocialProgressReporters.h"
 #include "Game/Progress/ServiceBootstrap.h"
+#include "Game/Progress/Social/SocialManagerImplementations.h"
 #include "Platform/Network/InProcessTimeService.h"
 #include "Platform/ScriptHost/ScriptHostValues.h"
 #include "Runtime/Core/Scene/GameObject.h"
@@ -63,6 +66,93 @@ scripthost::ArrayOf<ZorvaEngine::GameObject*>* PrefabArray(const std::vector<Gam
         (*array)[static_cast<int32_t>(i)] = ScriptGameObject(prefabs[i]);
     return array;
 }
+scripthost::ManagedString* Text(const char* text)
+{
+    return scripthost::NewStringFromUtf8(text);
+}
+
+template <class T> T* Instance(const ServiceObject& object)
+{
+    return object.behaviour != nullptr ? dynamic_cast<T*>(object.behaviour->GetInstance()) : nullptr;
+}
+
+// The platform achievements and their reporters: id, reporter script, the target count of its record (0: an
+// unlock-only achievement without a record).
+struct ReporterChoice
+{
+    const char* achievementId;
+    const char* scriptName;
+    int32_t targetCount;
+};
+constexpr ReporterChoice kReporters[] = {
+    {"achievement.distance.total", "CounterThresholdReporter", 100000},
+    {"achievement.coinless", "CoinlessDistanceReporter", 0},
+    {"achievement.friends.beaten", "FriendBeatenReporter", 10},
+    {"achievement.stunt.score", "StuntScoreReporter", 0},
+    {"achievement.rank.ten", "RankReporter", 0},
+    {"achievement.goals.collected", "CollectedGoalsReporter", 50},
+    {"achievement.daily.rewards", "RewardClaimCountReporter", 30},
+    {"achievement.characters.seen", "AcknowledgedItemsReporter", 3},
+    {"achievement.themes.owned", "OwnedGroupsReporter", 0},
+};
+
+// The social manager of the device (the game-network one, with the themes' leaderboards and the configured
+// achievements) and the reporter set with one prefab per reporter, all among the shared assets.
+bool AddSocialContent(ContentSession& session, ContentScripts& scripts, ContentFile& shared0, ServiceObject& social,
+                      ServiceObject& reporterSet)
+{
+    social = AddServiceObject(session, scripts, shared0, shared0, "SocialManager", "GameNetworkSocialManager");
+    auto* manager = Instance<GameNetworkSocialManager>(social);
+    reporterSet =
+        AddServiceObject(session, scripts, shared0, shared0, "SocialProgressReporters", "SocialProgressReporterSet");
+    auto* set = Instance<SocialProgressReporterSet>(reporterSet);
+    if (manager == nullptr || set == nullptr)
+        return false;
+    const char* boards[] = {"slope.alpine", "slope.night"};
+    manager->leaderboardIds = scripthost::NewArrayOf<scripthost::ManagedString*>(
+        &scripthost::ClassOf<scripthost::ManagedString>(), static_cast<int32_t>(std::size(boards)));
+    for (size_t i = 0; i < std::size(boards); ++i)
+        (*manager->leaderboardIds)[static_cast<int32_t>(i)] = Text(boards[i]);
+
+    std::vector<SocialAchievementWithId*> records;
+    set->Reporters = scripthost::NewArrayOf<SocialProgressReporter*>(&scripthost::ClassOf<SocialProgressReporter>(),
+                                                                     static_cast<int32_t>(std::size(kReporters)));
+    for (size_t i = 0; i < std::size(kReporters); ++i)
+    {
+        const ReporterChoice& choice = kReporters[i];
+        const ServiceObject object =
+            AddServiceObject(session, scripts, shared0, shared0, choice.achievementId, choice.scriptName);
+        auto* reporter = Instance<SocialProgressReporter>(object);
+        if (reporter == nullptr)
+            return false;
+        reporter->achievementId = Text(choice.achievementId);
+        if (auto* counter = dynamic_cast<CounterThresholdReporter*>(reporter))
+        {
+            counter->counterName = Text(GameConstants::kDistanceCounter);
+            counter->reportProgress = true;
+        }
+        else if (auto* rank = dynamic_cast<RankReporter*>(reporter))
+            rank->targetRank = 10;
+        else if (auto* stunt = dynamic_cast<StuntScoreReporter*>(reporter))
+            stunt->threshold = 5000;
+        else if (auto* seen = dynamic_cast<AcknowledgedItemsReporter*>(reporter))
+            seen->groupId = Text("character");
+        else if (auto* owned = dynamic_cast<OwnedGroupsReporter*>(reporter))
+        {
+            owned->groupIds = scripthost::NewArrayOf<scripthost::ManagedString*>(
+                &scripthost::ClassOf<scripthost::ManagedString>(), 1);
+            (*owned->groupIds)[0] = Text("theme");
+        }
+        (*set->Reporters)[static_cast<int32_t>(i)] = reporter;
+        if (choice.targetCount > 0)
+            records.push_back(SocialAchievementWithId::Create(choice.achievementId, choice.targetCount));
+    }
+    manager->achievements = scripthost::NewArrayOf<SocialAchievementWithId*>(
+        &scripthost::ClassOf<SocialAchievementWithId>(), static_cast<int32_t>(records.size()));
+    for (size_t i = 0; i < records.size(); ++i)
+        (*manager->achievements)[static_cast<int32_t>(i)] = records[i];
+    return true;
+}
 } // namespace
 
 bool AddProgressContent(ContentSession& session, ContentScripts& scripts, ContentFile& level0, ContentFile& shared0)
@@ -76,8 +166,11 @@ bool AddProgressContent(ContentSession& session, ContentScripts& scripts, Conten
         AddServiceObject(session, scripts, shared0, shared0, "AnalyticsService", "ForwardingAnalyticsService");
     const ServiceObject rewards =
         AddServiceObject(session, scripts, shared0, shared0, "AdRewardHandler", "AdRewardHandler");
+    ServiceObject social;
+    ServiceObject reporters;
     if (store.behaviour == nullptr || storage.behaviour == nullptr || clock.behaviour == nullptr ||
-        analytics.behaviour == nullptr || rewards.behaviour == nullptr)
+        analytics.behaviour == nullptr || rewards.behaviour == nullptr ||
+        !AddSocialContent(session, scripts, shared0, social, reporters))
         return false;
     auto* networkTime = dynamic_cast<NetworkTime*>(clock.behaviour->GetInstance());
     if (networkTime == nullptr)
@@ -85,7 +178,8 @@ bool AddProgressContent(ContentSession& session, ContentScripts& scripts, Conten
     networkTime->timeServerHost = scripthost::NewStringFromUtf8(netkit::kTimeServiceHost);
 
     // The services' root in the first scene: the store and the clock on every platform; the device's storage
-    // service, its analytics sink and the ad rewards in the platform's set.
+    // service, its analytics sink, the ad rewards, its social manager and the progress reporters in the
+    // platform's set.
     const ServiceObject root =
         AddServiceObject(session, scripts, shared0, level0, "ServiceBootstrap", "ServiceBootstrap");
     auto* bootstrap =
@@ -94,6 +188,7 @@ bool AddProgressContent(ContentSession& session, ContentScripts& scripts, Conten
         return false;
     bootstrap->CommonPrefabs = PrefabArray({store.gameObject, clock.gameObject});
     bootstrap->PlatformPrefabs = ServicePrefabSet::Create();
-    bootstrap->PlatformPrefabs->prefabs = PrefabArray({storage.gameObject, analytics.gameObject, rewards.gameObject});
+    bootstrap->PlatformPrefabs->prefabs = PrefabArray(
+        {storage.gameObject, analytics.gameObject, rewards.gameObject, social.gameObject, reporters.gameObject});
     return true;
 }

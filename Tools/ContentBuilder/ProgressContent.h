@@ -2,8 +2,10 @@
 // The progress services of level 0: their prefabs among the shared assets ("GameStateStore" with the game-state
 // store, "NetworkTime" with the network clock, "StorageService" with the document-cloud storage service the
 // device uses, "AnalyticsService" with the device's analytics sink and "AdRewardHandler" with the ad reward
-// handler) and the scene's "ServiceBootstrap", which creates them once (the store and the clock on every
-// platform, the others in the platform's set) and keeps them across scene loads.
+// handler, "SocialManager" with the device's game-network social manager, its leaderboard ids and achievement
+// records, and "SocialProgressReporters" with the reporter set and one prefab per reporter) and the scene's
+// "ServiceBootstrap", which creates them once (the store and the clock on every platform, the others in the
+// platform's set) and keeps them across scene loads.
 
 class ContentFile;
 class ContentScripts;

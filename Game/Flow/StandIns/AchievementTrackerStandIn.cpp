@@ -43,6 +43,8 @@ void AchievementTrackerStandIn::Refresh()
 void AchievementTrackerStandIn::RebuildGoals()
 {
     StandInCallLog::Record("AchievementTracker.RebuildGoals");
+    if (GoalsRebuilt.HasHandlers())
+        GoalsRebuilt.Raise();
 }
 
 void AchievementTrackerStandIn::RunReset()

@@ -8,6 +8,7 @@
 // notification banner's object is active and does not queue the goal banner yet, one of the completion
 // sounds plays and the goal banner is queued. A test sets the active goals.
 
+#include "Game/Player/GameEvent.h"
 #include "Runtime/ScriptInterface/MonoBehaviourAPI.h"
 
 #include <cstdint>
@@ -32,6 +33,8 @@ class AchievementTrackerStandIn : public ZorvaEngine::MonoBehaviour
     ZORVA_SCRIPT_CLASS(AchievementTrackerStandIn, ZorvaEngine::MonoBehaviour, "", "AchievementTrackerStandIn")
   public:
     static AchievementTrackerStandIn* Instance;
+    // Raised after every goal rebuild.
+    static inline GameEvent<> GoalsRebuilt;
     // Goals collected; the rank is computed from it.
     int32_t collectedCount = 0;
 

@@ -11,10 +11,9 @@
 #include "Game/Plugins/StoreKitBinding.h"
 #include "Game/Progress/AnalyticsService.h"
 #include "Game/Progress/OsVersion.h"
-#include "Game/Progress/StandIns/SocialServiceStandIn.h"
+#include "Game/Progress/Social/SocialManager.h"
 #include "Game/Tween/GoTween.h"
 #include "Game/Tween/TweenRunner.h"
-#include "Game/World/Terrain/StandIns/StandInCallLog.h"
 #include "Platform/ScriptHost/ScriptHostHeap.h"
 #include "Runtime/ScriptInterface/Debug.h"
 #include "Runtime/ScriptInterface/EngineServicesAPI.h"
@@ -47,36 +46,38 @@ bool CheckOpenable(const std::string& address)
     return false;
 }
 
-// The social service as the game-network buttons use it, over the social stand-in until the social manager
-// lands: an already signed-in player gets the result at once, inside the request.
+// The social manager as the game-network buttons use it: an already signed-in player gets the result at once,
+// inside the request; without a manager the buttons do nothing.
 namespace social
 {
 bool Exists()
 {
-    return SocialServiceStandIn::HasInstance();
+    return SocialManager::Live() != nullptr;
 }
 uint64_t AddResultHandler(std::function<void(bool)> handler)
 {
-    return SocialServiceStandIn::AddSignedIn(std::move(handler));
+    SocialManager* manager = SocialManager::Live();
+    return manager != nullptr ? manager->SignInCompleted.Add(std::move(handler)) : 0;
 }
 void RemoveResultHandler(uint64_t token)
 {
-    SocialServiceStandIn::RemoveSignedIn(token);
+    if (SocialManager* manager = SocialManager::Live())
+        manager->SignInCompleted.Remove(token);
 }
 void RequestSignIn()
 {
-    if (SocialServiceStandIn::IsSignedIn())
-        SocialServiceStandIn::RaiseSignedIn(true);
-    else
-        SocialServiceStandIn::RequestSignIn(true);
+    if (SocialManager* manager = SocialManager::Live())
+        manager->RequestSignIn(true);
 }
 void ShowAchievements()
 {
-    StandInCallLog::Record("Social.ShowAchievements");
+    if (SocialManager* manager = SocialManager::Live())
+        manager->ShowAchievements();
 }
 void ShowLeaderboard(const std::string& boardId)
 {
-    StandInCallLog::Record("Social.ShowLeaderboard " + boardId);
+    if (SocialManager* manager = SocialManager::Live())
+        manager->ShowLeaderboard(boardId);
 }
 } // namespace social
 } // namespace

@@ -3,6 +3,7 @@
 
 #include "Game/Flow/BootScreen.h"
 #include "Game/Flow/GameConstants.h"
+#include "Game/Progress/Social/SocialManagerImplementations.h"
 #include "Game/World/Terrain/PursuingHazard.h"
 #include "Platform/Device/DeviceInfo.h"
 #include "Runtime/Input/DeviceInformation.h"
@@ -87,7 +88,13 @@ TEST_F(BootScreenTest, TheIntroLoadsLevelZeroByNameWithinFiveRealSecondsWhileThe
 {
     // The sound switch off: no voice line to wait for.
     ZorvaEngine::PlayerPrefs::SetInt(flowtext::Str(GameConstants::kSoundOffPreferenceKey), 1);
-    SocialServiceStandIn::SetBusy(true);
+    // A leaderboard load of a social manager that survives the level loads stays unanswered.
+    auto* social = NewBehaviour<GameNetworkSocialManager>("Social Manager");
+    ZorvaEngine::Object::DontDestroyOnLoad(social->get_gameObject());
+    Frame();
+    ASSERT_EQ(SocialManager::Live(), social);
+    social->LoadScores("board", SocialManager::kScopeFriends, nullptr, false);
+    ASSERT_TRUE(social->IsLoadingScores());
     BootScreen* boot = LoadBootScene();
     ASSERT_NE(boot, nullptr);
     EXPECT_EQ("Course", LoadedLevel());
@@ -98,7 +105,9 @@ TEST_F(BootScreenTest, TheIntroLoadsLevelZeroByNameWithinFiveRealSecondsWhileThe
     ASSERT_TRUE(FramesUntilLoaded("Start"));
     Frame();
     EXPECT_NE(ZorvaEngine::GameObject::Find(flowtext::Str("Game Manager")), nullptr);
-    SocialServiceStandIn::SetBusy(false);
+    GameNetworkBindingStandIn::AnswerScoresFailed("gone");
+    EXPECT_FALSE(social->IsLoadingScores());
+    ZorvaEngine::Object::DestroyImmediate(social->get_gameObject());
 }
 
 TEST_F(BootScreenTest, WithTheSoundOnTheVoicePlaysAndTheIntroWaitsForItButNotForAnIdleService)

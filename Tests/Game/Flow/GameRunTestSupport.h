@@ -18,7 +18,7 @@
 #include "Game/Player/PlayerSkier.h"
 #include "Game/Player/Skier.h"
 #include "Game/Progress/ItemStore.h"
-#include "Game/Progress/StandIns/SocialServiceStandIn.h"
+#include "Game/Progress/StandIns/GameNetworkBindingStandIn.h"
 #include "Game/UI/Screens/MenuManager.h"
 #include "Game/UI/Screens/Transitions.h"
 #include "Game/World/Terrain/PlacementManager.h"

@@ -75,7 +75,7 @@ TEST_F(GameRunTest, AScriptedRunGoesThroughEveryStateAndCountsItsResults)
     // The player dies without a continue: the run is over.
     m_States.clear();
     StandInCallLog::Clear();
-    SocialServiceStandIn::Calls().clear();
+    GameNetworkBindingStandIn::Calls().clear();
     m_Manager->OnPlayerDied(Player::current);
     EXPECT_EQ((std::vector<int>{static_cast<int>(State::RunOver)}), m_States);
     EXPECT_EQ(3, GameStateStore::GetCounter(GameConstants::kCoinsCounter));
@@ -92,8 +92,12 @@ TEST_F(GameRunTest, AScriptedRunGoesThroughEveryStateAndCountsItsResults)
     EXPECT_EQ("Result Screen", TopScreen());
     EXPECT_TRUE(StandInCallLog::Has("Result Screen.ShowRecord 0 140 Player 140"));
     EXPECT_TRUE(m_Manager->IsSummaryScreenShowing());
-    EXPECT_EQ((std::vector<std::string>{"RequestSignIn false", "LoadScores board 1 null false"}),
-              SocialServiceStandIn::Calls());
+    // The level's reporter of collected goals reports as the player is removed; the sign-in the social manager
+    // asked for at start is still unanswered, so the run's request adds nothing; the friends' scores of the
+    // board are asked for.
+    EXPECT_EQ((std::vector<std::string>{"reportAchievement achievement.goals.collected 0.0",
+                                        "retrieveScores true 2 1 5 board"}),
+              GameNetworkBindingStandIn::Calls());
     EXPECT_FALSE(IsLive(Player::current));
 
     // Leaving from the results restarts the level; the menu comes back.

@@ -184,17 +184,26 @@ TEST_F(GameStateStoreTest, PendingScoresGoOutOnePerBoardAndTheRestAreMarked)
     GameStateStore::RecordScore("classic", "me", 10.0f);
 
     // No social manager, or signed out: nothing.
+    using Binding = GameNetworkBindingStandIn;
+    const auto reports = []
+    {
+        std::vector<std::string> lines;
+        for (const std::string& call : Binding::Calls())
+            if (call.rfind("reportScore", 0) == 0)
+                lines.push_back(call);
+        return lines;
+    };
     GameStateStore::SubmitPendingScores();
-    SocialServiceStandIn::SetInstance(true);
+    NewBehaviour<GameNetworkSocialManager>("Social");
+    Frame();
+    ASSERT_NE(SocialManager::Live(), nullptr);
     GameStateStore::SubmitPendingScores();
-    EXPECT_TRUE(SocialServiceStandIn::Reports().empty());
+    EXPECT_TRUE(reports().empty());
 
-    SocialServiceStandIn::SetSignedIn(true);
+    Binding::SetAuthenticated(true);
     const int32_t before = GameStateStore::LocalProfile()->PendingChanges;
     GameStateStore::SubmitPendingScores();
-    ASSERT_EQ(1u, SocialServiceStandIn::Reports().size());
-    EXPECT_EQ("classic", SocialServiceStandIn::Reports()[0].Board);
-    EXPECT_EQ(30, SocialServiceStandIn::Reports()[0].Score);
+    EXPECT_EQ((std::vector<std::string>{"reportScore 30 0 classic"}), reports());
     const auto* scores = GameStateStore::GetScores("classic");
     ASSERT_EQ(3u, scores->size());
     EXPECT_FALSE((*scores)[0]->Reported);
@@ -203,14 +212,16 @@ TEST_F(GameStateStoreTest, PendingScoresGoOutOnePerBoardAndTheRestAreMarked)
     EXPECT_EQ(before + 2, GameStateStore::LocalProfile()->PendingChanges);
 
     // A failed report leaves the entry for later; a good one marks it.
-    SocialServiceStandIn::Reports()[0].Done(false);
+    Binding::AnswerScoreReported(false, "classic");
     EXPECT_FALSE((*scores)[0]->Reported);
-    SocialServiceStandIn::Reports()[0].Done(true);
+    GameStateStore::SubmitPendingScores();
+    Binding::AnswerScoreReported(true, "classic");
     EXPECT_TRUE((*scores)[0]->Reported);
 
     // A new score while signed in is reported at once.
+    Binding::Calls().clear();
     GameStateStore::RecordScore("classic", "me", 50.0f);
-    EXPECT_EQ(2u, SocialServiceStandIn::Reports().size());
+    EXPECT_EQ((std::vector<std::string>{"reportScore 50 0 classic"}), reports());
 }
 
 TEST_F(GameStateStoreTest, AProfileImageCreditsItsCoinsOnceAndSumsSaturate)

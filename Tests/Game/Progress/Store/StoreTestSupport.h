@@ -5,8 +5,9 @@
 #include "Game/Progress/GameStateStore.h"
 #include "Game/Progress/ProgressClasses.h"
 #include "Game/Progress/ServiceBootstrap.h"
+#include "Game/Progress/Social/SocialManagerImplementations.h"
 #include "Game/Progress/StandIns/DocumentCloudStandIn.h"
-#include "Game/Progress/StandIns/SocialServiceStandIn.h"
+#include "Game/Progress/StandIns/GameNetworkBindingStandIn.h"
 #include "Game/Progress/StorageService.h"
 #include "Tests/Game/Flow/FlowTestSupport.h"
 

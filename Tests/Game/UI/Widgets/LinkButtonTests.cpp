@@ -7,7 +7,9 @@
 #include "Game/Flow/LanguageManager.h"
 #include "Game/Flow/ThemeItems.h"
 #include "Game/Plugins/StoreKitBinding.h"
-#include "Game/Progress/StandIns/SocialServiceStandIn.h"
+#include "Game/Progress/ProgressTexts.h"
+#include "Game/Progress/Social/SocialManagerImplementations.h"
+#include "Game/Progress/StandIns/GameNetworkBindingStandIn.h"
 #include "Game/Tween/GoTweenProperties.h"
 #include "Game/Tween/TweenRunner.h"
 #include "Game/UI/Widgets/LinkButtons.h"
@@ -56,7 +58,7 @@ class LinkButtonTest : public FlowPlayerTest
         g_OpenedUrls.clear();
         g_StorePages.clear();
         StandInCallLog::Clear();
-        SocialServiceStandIn::Reset();
+        GameNetworkBindingStandIn::Reset();
         RecordingAnalyticsSink::Install();
         GetPlayerShellServices().openURL = &RecordOpenedUrl;
         scripthost::AddInternalCall(StoreKitBinding::kDisplayStoreEntryPoint,
@@ -65,7 +67,7 @@ class LinkButtonTest : public FlowPlayerTest
     }
     void TearDown() override
     {
-        SocialServiceStandIn::Reset();
+        GameNetworkBindingStandIn::Reset();
         SetDeviceSettings(nullptr);
         ResetDeviceInformationCache();
         FlowPlayerTest::TearDown();
@@ -249,8 +251,33 @@ class SignInButtonTest : public LinkButtonTest
         LinkButtonTest::SetUp();
         if (HasFatalFailure())
             return;
-        SocialServiceStandIn::SetInstance(true);
+        // A social manager of the game network of its own, whose silent sign-in at start was refused.
+        m_Social = NewBehaviour<GameNetworkSocialManager>("Social Manager");
+        Frame();
+        ASSERT_EQ(SocialManager::Live(), m_Social);
+        GameNetworkBindingStandIn::AnswerAuthenticated(false, "refused");
+        ForgetDeclines();
+        Binding::Calls().clear();
     }
+    void TearDown() override
+    {
+        ForgetDeclines();
+        LinkButtonTest::TearDown();
+    }
+    using Binding = GameNetworkBindingStandIn;
+    static void ForgetDeclines()
+    {
+        api::PlayerPrefs::DeleteKey(flowtext::Str(Tumblecrest::ProgressTexts::kSignInDeclineCountKey));
+    }
+    static std::vector<std::string> BindingCalls(const std::string& prefix)
+    {
+        std::vector<std::string> found;
+        for (const std::string& call : Binding::Calls())
+            if (call.rfind(prefix, 0) == 0)
+                found.push_back(call);
+        return found;
+    }
+    GameNetworkSocialManager* m_Social = nullptr;
     // The tweens of the runner that move the object's transform.
     static std::vector<GoTween*> TweensOn(api::MonoBehaviour* button)
     {
@@ -275,10 +302,11 @@ TEST_F(SignInButtonTest, AFailedSignInShakesTheButtonAboutItsViewAxisForThreeTen
     EXPECT_TRUE(button->IsWaitingForSignIn());
     // A second click before the result asks again but adds no second handler.
     Click(button);
-    EXPECT_EQ(SocialServiceStandIn::Calls(), (std::vector<std::string>{"RequestSignIn true", "RequestSignIn true"}));
-    SocialServiceStandIn::RaiseSignedIn(false);
+    // A second click while the sign-in is in flight adds nothing.
+    EXPECT_EQ(Binding::Calls(), (std::vector<std::string>{"authenticateLocalPlayer"}));
+    Binding::AnswerAuthenticated(false, "refused");
     EXPECT_FALSE(button->IsWaitingForSignIn());
-    EXPECT_TRUE(CallsStartingWith("Social.").empty());
+    EXPECT_TRUE(BindingCalls("show").empty());
     const std::vector<GoTween*> shakes = TweensOn(button);
     ASSERT_EQ(shakes.size(), 1u) << "one result, one handler, one shake";
     EXPECT_FLOAT_EQ(shakes[0]->GetDuration(), 0.3f);
@@ -307,16 +335,16 @@ TEST_F(SignInButtonTest, AFailedSignInShakesTheButtonAboutItsViewAxisForThreeTen
     RunFor(0.3);
     EXPECT_NEAR(RollOf(button), 0.0f, 1e-3f);
     // The result came once: a later one reaches no handler.
-    SocialServiceStandIn::RaiseSignedIn(false);
+    Binding::AnswerAuthenticated(false, "refused");
     EXPECT_TRUE(TweensOn(button).empty());
 }
 
 TEST_F(SignInButtonTest, WhenSignedInOneClickOpensTheViewAtOnce)
 {
-    SocialServiceStandIn::SetSignedIn(true);
+    Binding::SetAuthenticated(true);
     auto* achievements = NewBehaviour<AchievementsButton>("Achievements Button");
     Click(achievements);
-    EXPECT_EQ(CallsStartingWith("Social."), (std::vector<std::string>{"Social.ShowAchievements"}));
+    EXPECT_EQ(BindingCalls("show"), (std::vector<std::string>{"showAchievements"}));
     EXPECT_FALSE(achievements->IsWaitingForSignIn());
 
     // The leaderboard of the applied theme, or the default board without one.
@@ -327,10 +355,11 @@ TEST_F(SignInButtonTest, WhenSignedInOneClickOpensTheViewAtOnce)
     theme->leaderboardId = flowtext::Str("slope.night");
     ThemeItem::Current = theme;
     Click(leaderboard);
-    EXPECT_EQ(CallsStartingWith("Social.ShowLeaderboard"),
-              (std::vector<std::string>{"Social.ShowLeaderboard ", "Social.ShowLeaderboard slope.night"}));
+    EXPECT_EQ(
+        BindingCalls("showLeaderboard"),
+        (std::vector<std::string>{"showLeaderboardWithTimeScope 2 ", "showLeaderboardWithTimeScope 2 slope.night"}));
     EXPECT_FALSE(leaderboard->IsWaitingForSignIn());
-    EXPECT_TRUE(SocialServiceStandIn::Calls().empty()) << "no platform sign-in while signed in";
+    EXPECT_TRUE(BindingCalls("authenticate").empty()) << "no platform sign-in while signed in";
 }
 
 TEST_F(SignInButtonTest, AResultAfterTheClickOpensTheLeaderboardOnceAndWithoutTheServiceNothingHappens)
@@ -338,19 +367,20 @@ TEST_F(SignInButtonTest, AResultAfterTheClickOpensTheLeaderboardOnceAndWithoutTh
     auto* leaderboard = NewBehaviour<LeaderboardButton>("Leaderboard Button");
     Click(leaderboard);
     Click(leaderboard);
-    SocialServiceStandIn::RaiseSignedIn(true);
-    EXPECT_EQ(CallsStartingWith("Social."), (std::vector<std::string>{"Social.ShowLeaderboard "}));
+    Binding::AnswerAuthenticated(true);
+    EXPECT_EQ(BindingCalls("show"), (std::vector<std::string>{"showLeaderboardWithTimeScope 2 "}));
     // A button that went away takes its handler with it.
+    Binding::SetAuthenticated(false);
     auto* gone = NewBehaviour<AchievementsButton>("Gone");
     Click(gone);
     api::Object::DestroyImmediate(gone->get_gameObject());
-    SocialServiceStandIn::RaiseSignedIn(true);
-    EXPECT_EQ(CallsStartingWith("Social.").size(), 1u);
+    Binding::AnswerAuthenticated(true);
+    EXPECT_EQ(BindingCalls("show").size(), 1u);
 
-    SocialServiceStandIn::SetInstance(false);
-    SocialServiceStandIn::Calls().clear();
+    api::Object::DestroyImmediate(m_Social->get_gameObject());
+    Binding::Calls().clear();
     Click(leaderboard);
-    EXPECT_TRUE(SocialServiceStandIn::Calls().empty());
+    EXPECT_TRUE(Binding::Calls().empty());
     EXPECT_FALSE(leaderboard->IsWaitingForSignIn());
 }
 } // namespace
