@@ -6,7 +6,7 @@
 #include "Game/Flow/RankTracker.h"
 #include "Game/Flow/SerializableClass.h"
 #include "Game/Flow/StandIns/AchievementTrackerStandIn.h"
-#include "Game/Flow/StandIns/StuntDetectorEventsStandIn.h"
+#include "Game/Flow/StuntLink.h"
 #include "Game/Flow/ThemeItems.h"
 #include "Game/Player/Player.h"
 #include "Game/Progress/GameStateStore.h"
@@ -256,8 +256,9 @@ void CoinlessDistanceReporter::DeclareScriptMembers(scripthost::ClassBuilder<Coi
 
 void ObjectLeapCountReporter::Subscribe()
 {
-    Listen(StuntDetectorEventsStandIn::objectLeapLeft,
-           [this](Player* player, LineCollider* line) { OnLeft(player, line); });
+    if (StuntLink::Get().listenObjectLeapLeft)
+        Keep(StuntLink::Get().listenObjectLeapLeft([this](Player* player, LineCollider* line)
+                                                   { OnLeft(player, line); }));
     ListenToStates(
         [this](SlopeGameManager::State state)
         {
