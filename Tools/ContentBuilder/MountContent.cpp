@@ -106,7 +106,7 @@ struct SetDescription
     float heightOffset;
 };
 const SetDescription kSets[kMountSetCount] = {
-    {600, 500.0f, 800.0f, 1, 0.5f}, {100, 150.0f, 300.0f, 3, 1.0f}, {180, 200.0f, 400.0f, 2, 8.0f}};
+    {600, 500.0f, 800.0f, 1, 0.5f}, {150, 250.0f, 450.0f, 2, 1.0f}, {300, 300.0f, 500.0f, 2, 8.0f}};
 
 constexpr int kGO = GameObject::kClassID, kT = Transform::kClassID, kMB = MonoBehaviour::kClassID,
               kMS = MonoScript::kClassID, kClip = AudioClip::kClassID, kSource = AudioSource::kClassID,

@@ -4,6 +4,7 @@
 // through the pool, never more than a set's maxActive, and the segment templates' spawns reach the manager.
 
 #include "Tests/Game/World/Terrain/TerrainTestSupport.h"
+#include "Tools/ContentBuilder/MountContent.h"
 #include "Tools/ContentBuilder/WorldObjectContent.h"
 
 #include <algorithm>
@@ -210,8 +211,9 @@ TEST_F(LevelPlacementTest, LevelZeroAsBuiltFillsTheSlopeAheadAndEmptiesItBehindT
     TerrainWorld* slope = TerrainWorld::Get(0);
     ASSERT_NE(nullptr, manager) << "level 0's main placement manager";
     ASSERT_NE(nullptr, slope);
-    // The scenery and coin sets, then the world objects' sets.
-    ASSERT_TRUE(manager->sets != nullptr && manager->sets->GetLength() == 2 + kWorldObjectSetCount);
+    // The scenery and coin sets, then the world objects' sets, then the mounts' and the creatures'.
+    ASSERT_TRUE(manager->sets != nullptr);
+    EXPECT_EQ(2 + kWorldObjectSetCount + kMountSetCount, manager->sets->GetLength());
     ASSERT_TRUE(manager->initialRequests != nullptr && manager->initialRequests->GetLength() == 1);
     ZorvaEngine::Camera* camera = ZorvaEngine::Camera::get_main();
     ZorvaEngine::Transform* view = camera->get_transform();
