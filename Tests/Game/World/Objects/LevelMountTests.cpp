@@ -185,7 +185,15 @@ TEST_F(LevelMountTest, TheSledFromItsOfferCountsTimeAndJumpsAndAHitLeavesTheRide
     EXPECT_TRUE(sled->HasAttachmentNamed(flowtext::Str(kSledCrateName)));
     const int32_t jumps = sled->jumpsLeft;
     EXPECT_EQ(sled->maxJumps, jumps);
-    sled->OnJump();
+    // Touches through the game-state manager, until one finds the sled on the ground: it jumps and counts it.
+    for (int touch = 0; touch < 20 && sled->jumpsLeft == jumps; ++touch)
+    {
+        m_Manager->SetPressed(true);
+        Ride(1);
+        m_Manager->SetPressed(false);
+        Ride(1);
+    }
+    ASSERT_EQ(sled, Player::current);
     EXPECT_EQ(jumps - 1, sled->jumpsLeft);
     EXPECT_EQ(static_cast<float>(jumps - 1), sled->GetJumpsLeft());
     Ride(5);
