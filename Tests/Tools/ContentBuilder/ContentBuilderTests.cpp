@@ -57,6 +57,7 @@
 #include "Tools/ContentBuilder/InterfaceAtlasContent.h"
 #include "Tools/ContentBuilder/InterfaceRootContent.h"
 #include "Tools/ContentBuilder/ItemContent.h"
+#include "Tools/ContentBuilder/MountContent.h"
 #include "Tools/ContentBuilder/PlacementContent.h"
 #include "Tools/ContentBuilder/PlayerContent.h"
 #include "Tools/ContentBuilder/ProgressContent.h"
@@ -78,6 +79,7 @@
 #include <iterator>
 #include <memory>
 #include <string>
+#include <tuple>
 #include <vector>
 
 namespace
@@ -628,6 +630,67 @@ TEST_F(ContentBuilderTest, TheSkiingFormsAndTheFormsTheyChangeIntoArePrefabsList
     EXPECT_EQ(shared[cube - 6 + 4 - 1], ParticleSystem::kClassID);
 }
 
+TEST_F(ContentBuilderTest, TheMountsAndTheCreaturesEndLevelZerosSharedAssetsAndTheMountsAreListedAsResources)
+{
+    BuildAndOpen();
+    const std::vector<int> shared = ClassesOf("sharedassets0.assets");
+    const int32_t count = GetMountAssetCount();
+    ASSERT_GE(static_cast<int32_t>(shared.size()), count);
+    // The step is the last to write into level 0's shared assets.
+    const std::vector<int> tail(shared.end() - count, shared.end());
+    EXPECT_EQ(tail, std::vector<int>(GetMountAssetClasses(), GetMountAssetClasses() + count));
+    const int32_t first = static_cast<int32_t>(shared.size()) - count + 1;
+    // Eleven script assets, then five Sounds (each after its clip), then the remains, the crate and the offers.
+    for (int32_t i = 0; i < 11; ++i)
+        ASSERT_EQ(MonoScript::kClassID, shared[first + i - 1]);
+    MonoScript* mountedScript = Read<MonoScript>("sharedassets0.assets", first + 2);
+    ASSERT_NE(mountedScript, nullptr);
+    EXPECT_STREQ(mountedScript->GetScriptClassName().c_str(), "PlayerSkierMounted");
+    const int32_t remains = first + 11 + 2 * 5;
+    GameObject* remainsObject = Read<GameObject>("sharedassets0.assets", remains);
+    ASSERT_NE(remainsObject, nullptr);
+    EXPECT_STREQ(remainsObject->GetName(), kSledRemainsName);
+    GameObject* offer = Read<GameObject>("sharedassets0.assets", remains + 6);
+    ASSERT_NE(offer, nullptr);
+    EXPECT_STREQ(offer->GetName(), kSledOfferName);
+
+    ResourceManager* resources = nullptr;
+    const std::vector<int> classes = ClassesOf("mainData");
+    for (size_t i = 0; i < classes.size(); ++i)
+        if (classes[i] == ResourceManager::kClassID)
+            resources = Read<ResourceManager>("mainData", static_cast<int32_t>(i) + 1);
+    ASSERT_NE(resources, nullptr);
+    // The mounts follow the remains, the crate, the offers and the skiing forms' back nodes; the sled's root
+    // holds its audio source third, the serpent's its body mesh after the form.
+    const int32_t sled = remains + 4 * 3 + 3 * GetSkiingFormCount();
+    const int32_t serpent = sled + 7 + 5 + 5 + 3;
+    for (const auto& [path, name, at] : {std::tuple{kSledMountResourcePath, kSledMountName, sled},
+                                         std::tuple{kSerpentMountResourcePath, kSerpentMountName, serpent}})
+    {
+        SCOPED_TRACE(name);
+        GameObject* root = Read<GameObject>("sharedassets0.assets", at);
+        ASSERT_NE(root, nullptr);
+        EXPECT_STREQ(root->GetName(), name);
+        EXPECT_EQ(AudioSource::kClassID, shared[at + 3 - 1]);
+        const ResourceManager::Range range = resources->GetPathRange(path);
+        ASSERT_EQ(range.second - range.first, 1);
+        EXPECT_EQ(range.first->second.GetInstanceID(), InstanceIDOf("sharedassets0.assets", at));
+    }
+    EXPECT_EQ(MeshFilter::kClassID, shared[serpent + 7 - 1]);
+    EXPECT_EQ(MeshRenderer::kClassID, shared[serpent + 8 - 1]);
+    // The three spawn sets end the file; the stands' motors are switched off.
+    GameObject* lastSet = Read<GameObject>("sharedassets0.assets", static_cast<int32_t>(shared.size()) - 2);
+    ASSERT_NE(lastSet, nullptr);
+    EXPECT_STREQ(lastSet->GetName(), kMountSetNames[kMountSetCount - 1]);
+    const int32_t hut = serpent + 10 + 5 + 3;
+    GameObject* hutObject = Read<GameObject>("sharedassets0.assets", hut);
+    ASSERT_NE(hutObject, nullptr);
+    EXPECT_STREQ(hutObject->GetName(), kSledHutName);
+    auto* hutMotor = Read<MonoBehaviour>("sharedassets0.assets", hut + 2);
+    ASSERT_NE(hutMotor, nullptr);
+    EXPECT_FALSE(hutMotor->GetEnabled());
+}
+
 TEST_F(ContentBuilderTest, LevelsHoldNoGlobalManagersAndSharedAssetsStartWithPreloadData)
 {
     BuildAndOpen();
@@ -793,6 +856,8 @@ TEST_F(ContentBuilderTest, LevelsHoldNoGlobalManagersAndSharedAssetsStartWithPre
             // The backdrop and the ambient world, then the stunt tracker's loss sound and detectors.
             expected.insert(expected.end(), GetAmbientWorldAssetClasses().begin(), GetAmbientWorldAssetClasses().end());
             expected.insert(expected.end(), GetStuntAssetClasses(), GetStuntAssetClasses() + GetStuntAssetCount());
+            // The mounts and the creatures, last.
+            expected.insert(expected.end(), GetMountAssetClasses(), GetMountAssetClasses() + GetMountAssetCount());
         }
         EXPECT_EQ(ClassListDifference(shared, expected), "");
         PreloadData* preload = Read<PreloadData>(shared, 1);
@@ -1192,9 +1257,10 @@ TEST_F(ContentBuilderTest, LevelZeroEndsWithTheLanguageFilesAndTheInterfaceRootL
 {
     BuildAndOpen();
     const std::vector<int> shared = ClassesOf("sharedassets0.assets");
-    // The ambient world's and the stunt tracker's assets come after the interface root.
+    // The ambient world's, the stunt tracker's and the mounts' assets come after the interface root.
     const auto files = static_cast<int32_t>(shared.size()) - kInterfaceRootObjectCount - 1 -
-                       static_cast<int32_t>(GetAmbientWorldAssetClasses().size()) - GetStuntAssetCount();
+                       static_cast<int32_t>(GetAmbientWorldAssetClasses().size()) - GetStuntAssetCount() -
+                       GetMountAssetCount();
     ResourceManager* resources = nullptr;
     const std::vector<int> classes = ClassesOf("mainData");
     for (size_t i = 0; i < classes.size(); ++i)
@@ -1278,7 +1344,7 @@ TEST_F(ContentBuilderTest, LevelZeroRenderSettingsHoldItsAmbientLightAndItsSixSi
                                   kLanguageSettingsScriptCount + GetEffectAssetCount() + GetPlayerContentAssetCount() +
                                   GetWorldObjectAssetCount() + kLevelZeroItemScriptCount + 2 +
                                   kInterfaceRootObjectCount + kPursuitAssetCount + kPlacementAssetCount +
-                                  GetAmbientWorldAssetClasses().size() + GetStuntAssetCount()));
+                                  GetAmbientWorldAssetClasses().size() + GetStuntAssetCount() + GetMountAssetCount()));
     EXPECT_EQ(settings->m_SkyboxMaterial.GetInstanceID(), InstanceIDOf("sharedassets0.assets", skyPathID));
     Material* sky = Read<Material>("sharedassets0.assets", skyPathID);
     ASSERT_NE(sky, nullptr);

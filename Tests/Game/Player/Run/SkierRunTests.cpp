@@ -16,6 +16,7 @@
 #include "Runtime/ScriptInterface/Math/Mathf.h"
 #include "Tests/Classes/Lifecycle/HeadlessShellRun.h"
 #include "Tests/Game/Player/Run/LevelZeroRun.h"
+#include "Tools/ContentBuilder/MountContent.h"
 #include "Tools/ContentBuilder/WorldObjectContent.h"
 
 #include <gtest/gtest.h>
@@ -72,8 +73,8 @@ struct Seen
     }
 };
 
-// The world objects' sets leave the level's placement manager: the minute's ride is the skier's own riding
-// (the world objects' ride over level 0 is a test of their own).
+// The world objects', the mounts' and the creatures' sets leave the level's placement manager: the minute's ride
+// is the skier's own riding (their rides over level 0 are tests of their own).
 void KeepTheWorldObjectsOff()
 {
     PlacementManager* manager = PlacementManager::Instance;
@@ -84,8 +85,12 @@ void KeepTheWorldObjectsOff()
     {
         SpawnSet* set = (*manager->sets)[i];
         bool worldObjects = false;
-        for (int k = 0; k < kWorldObjectSetCount && api::Object::op_Implicit(set); ++k)
-            worldObjects |= scripthost::StringToUtf8(set->get_gameObject()->get_name()) == kWorldObjectSetNames[k];
+        const std::string name =
+            api::Object::op_Implicit(set) ? scripthost::StringToUtf8(set->get_gameObject()->get_name()) : "";
+        for (int k = 0; k < kWorldObjectSetCount; ++k)
+            worldObjects |= name == kWorldObjectSetNames[k];
+        for (int k = 0; k < kMountSetCount; ++k)
+            worldObjects |= name == kMountSetNames[k];
         if (!worldObjects)
             kept.push_back(set);
     }

@@ -315,12 +315,15 @@ TEST_F(DoorTest, AMountedPlayerOfAListedMountTakesAHitAndBreaksThePieceAndTheEnt
                                 });
     ZorvaEngine::GameObject* planks = door->breakablePiece->get_gameObject();
     std::vector<std::pair<Player*, Player*>> changed;
-    Player::FormChanged.Add([&](Player* a, Player* b) { changed.emplace_back(a, b); });
+    const auto changedToken = Player::FormChanged.Add([&](Player* a, Player* b) { changed.emplace_back(a, b); });
     std::vector<Player*> entered;
-    DoorTrigger::Entered.Add([&](Player* p, DoorTrigger*) { entered.push_back(p); });
+    const auto enteredToken = DoorTrigger::Entered.Add([&](Player* p, DoorTrigger*) { entered.push_back(p); });
     Frame(0.05);
     MoveTo(rider, OnGround(0.5f));
     Frame(0.05);
+    // The handlers hold this test's lists: later tests must not reach them.
+    Player::FormChanged.Remove(changedToken);
+    DoorTrigger::Entered.Remove(enteredToken);
     ASSERT_EQ(1u, changed.size()) << "the hit slows the rider";
     EXPECT_EQ(rider, changed[0].first);
     EXPECT_EQ(1u, std::count(m_Spawned.begin(), m_Spawned.end(), "Splinters")) << "the piece is replaced";

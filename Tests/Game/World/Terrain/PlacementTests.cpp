@@ -3,7 +3,9 @@
 // a missing set, and level 0 as built with the camera moving along +x: objects appear ahead and leave behind
 // through the pool, never more than a set's maxActive, and the segment templates' spawns reach the manager.
 
+#include "Game/Player/CircleCollider.h"
 #include "Tests/Game/World/Terrain/TerrainTestSupport.h"
+#include "Tools/ContentBuilder/MountContent.h"
 #include "Tools/ContentBuilder/WorldObjectContent.h"
 
 #include <algorithm>
@@ -210,8 +212,9 @@ TEST_F(LevelPlacementTest, LevelZeroAsBuiltFillsTheSlopeAheadAndEmptiesItBehindT
     TerrainWorld* slope = TerrainWorld::Get(0);
     ASSERT_NE(nullptr, manager) << "level 0's main placement manager";
     ASSERT_NE(nullptr, slope);
-    // The scenery and coin sets, then the world objects' sets.
-    ASSERT_TRUE(manager->sets != nullptr && manager->sets->GetLength() == 2 + kWorldObjectSetCount);
+    // The scenery and coin sets, then the world objects' sets, then the mounts' and the creatures'.
+    ASSERT_TRUE(manager->sets != nullptr);
+    EXPECT_EQ(2 + kWorldObjectSetCount + kMountSetCount, manager->sets->GetLength());
     ASSERT_TRUE(manager->initialRequests != nullptr && manager->initialRequests->GetLength() == 1);
     ZorvaEngine::Camera* camera = ZorvaEngine::Camera::get_main();
     ZorvaEngine::Transform* view = camera->get_transform();
@@ -261,7 +264,10 @@ TEST_F(LevelPlacementTest, LevelZeroAsBuiltFillsTheSlopeAheadAndEmptiesItBehindT
                 for (ZorvaEngine::GameObject* object : pool->GetInUse())
                 {
                     const float x = object->get_transform()->get_position().x;
-                    if (x < low || x > high)
+                    // A creature runs or flies on its own motor and may come back into range by itself.
+                    auto* motor = object->GetComponent<CircleCollider>();
+                    const bool movesByItself = motor != nullptr && motor->get_enabled();
+                    if ((x < low || x > high) && !movesByItself)
                         outside.push_back(object);
                     if (NameOf(state->set->get_gameObject()) != "Overhang Set")
                         EXPECT_EQ(manager->holder, object->get_transform()->get_parent());
