@@ -2,6 +2,7 @@
 
 #include "Runtime/Serialize/Player/EngineInitialization.h"
 #include "Runtime/Serialize/Player/LevelLoading.h"
+#include "Tools/ContentBuilder/AchievementContent.h"
 #include "Tools/ContentBuilder/AmbientWorldContent.h"
 #include "Tools/ContentBuilder/BuiltinResourceContent.h"
 #include "Tools/ContentBuilder/BundleManagerContent.h"
@@ -219,6 +220,8 @@ bool DescribeContent(ContentSession& session, ContentScripts& scripts, ContentCa
         return Fail(error, "Cannot make the backdrop and the ambient world of level " + LevelFileName(0));
     if (!AddStuntContent(session, scripts, *levels[0], *sharedFiles[0]))
         return Fail(error, "Cannot make the stunt tracker and its detectors of level " + LevelFileName(0));
+    if (!AddAchievementContent(session, scripts, *levels[0], *sharedFiles[0]))
+        return Fail(error, "Cannot make the achievement tracker and its goals of level " + LevelFileName(0));
 
     for (size_t k = 0; k < extraLevels.size(); ++k)
     {

@@ -5,13 +5,14 @@
 #include "Game/Flow/HierarchyUtils.h"
 #include "Game/Flow/RankTracker.h"
 #include "Game/Flow/SerializableClass.h"
-#include "Game/Flow/StandIns/AchievementTrackerStandIn.h"
-#include "Game/Flow/StandIns/StuntDetectorEventsStandIn.h"
 #include "Game/Flow/ThemeItems.h"
 #include "Game/Player/Player.h"
+#include "Game/Progress/Achievements/Achievement.h"
+#include "Game/Progress/Achievements/AchievementTracker.h"
 #include "Game/Progress/GameStateStore.h"
 #include "Game/Progress/Item.h"
 #include "Game/Progress/ItemStore.h"
+#include "Game/Progress/Stunts/StuntSequenceDetectors.h"
 #include "Game/World/Pickups.h"
 #include "Game/World/Terrain/LineCollider.h"
 #include "Platform/ScriptHost/ScriptHostHeap.h"
@@ -121,7 +122,12 @@ void SocialReporterBase::DeclareScriptMembers(scripthost::ClassBuilder<SocialRep
 
 void CollectedGoalsReporter::Subscribe()
 {
-    ListenToPlayerLost([this] { Report(AchievementTrackerStandIn::get_CollectedCount()); });
+    ListenToPlayerLost(
+        [this]
+        {
+            AchievementTracker* tracker = AchievementTracker::Live();
+            Report(tracker != nullptr ? tracker->CollectedCount : 0);
+        });
 }
 
 void RankReporter::Subscribe()
@@ -174,17 +180,13 @@ void CollectableCountReporter::DeclareScriptMembers(scripthost::ClassBuilder<Col
 
 void ItemGoalsReporter::Subscribe()
 {
-    Listen(AchievementTrackerStandIn::GoalsRebuilt, [this] { OnGoalsRebuilt(); });
+    Listen(AchievementTracker::GoalsRebuilt, [this](const std::vector<Achievement*>&) { OnGoalsRebuilt(); });
 }
 
 bool ItemGoalsReporter::IsCollected(ZorvaEngine::MonoBehaviour* goal)
 {
-    AchievementTrackerStandIn* tracker = AchievementTrackerStandIn::Live();
-    if (tracker == nullptr || !IsLive(goal))
-        return false;
-    const std::string name = Utf8(goal->get_name());
-    return std::any_of(tracker->completedGoals.begin(), tracker->completedGoals.end(),
-                       [&](AchievementStandIn* done) { return IsLive(done) && Utf8(done->get_name()) == name; });
+    auto* achievement = dynamic_cast<Achievement*>(goal);
+    return IsLive(achievement) && achievement->IsCollected();
 }
 
 void ItemGoalsReporter::OnGoalsRebuilt()
@@ -256,8 +258,7 @@ void CoinlessDistanceReporter::DeclareScriptMembers(scripthost::ClassBuilder<Coi
 
 void ObjectLeapCountReporter::Subscribe()
 {
-    Listen(StuntDetectorEventsStandIn::objectLeapLeft,
-           [this](Player* player, LineCollider* line) { OnLeft(player, line); });
+    Listen(Stunt_ObjectLeap::Left, [this](Player* player, LineCollider* line) { OnLeft(player, line); });
     ListenToStates(
         [this](SlopeGameManager::State state)
         {
