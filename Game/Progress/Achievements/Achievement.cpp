@@ -44,12 +44,12 @@ std::string ApplyFormat(const std::string& format, const std::string& arg0, cons
 
 namespace
 {
-int32_t CurrentRank()
+int32_t GoalRank()
 {
     return IsLive(RankTracker::Instance) ? RankTracker::Instance->Level : 0;
 }
 
-bool IsEmpty(scripthost::ManagedString* text)
+bool IsBlank(scripthost::ManagedString* text)
 {
     return text == nullptr || text->text.empty();
 }
@@ -124,7 +124,7 @@ void Achievement::Complete()
 
 bool Achievement::IsAvailable()
 {
-    if (CurrentRank() < requiredRank)
+    if (GoalRank() < requiredRank)
         return false;
     if (requiredFeatures != 0)
     {
@@ -182,7 +182,7 @@ bool Achievement::MeetsItemRequirement(Item* item, int32_t level)
 
 bool Achievement::PlayerKindMatches(Player* player, scripthost::ManagedString* name)
 {
-    if (IsEmpty(name))
+    if (IsBlank(name))
         return true;
     if (!IsLive(player))
         return false;
@@ -192,7 +192,7 @@ bool Achievement::PlayerKindMatches(Player* player, scripthost::ManagedString* n
 
 bool Achievement::PlayerHasAttachment(Player* player, scripthost::ManagedString* name)
 {
-    if (IsEmpty(name))
+    if (IsBlank(name))
         return true;
     return IsLive(player) && player->HasAttachmentNamed(name);
 }
@@ -217,7 +217,7 @@ bool Achievement::PowerPasses(Player* player, int32_t minimum)
 
 bool Achievement::NameMatches(scripthost::ManagedString* text, scripthost::ManagedString* objectName)
 {
-    if (IsEmpty(text))
+    if (IsBlank(text))
         return true;
     return objectName != nullptr && objectName->text == text->text;
 }

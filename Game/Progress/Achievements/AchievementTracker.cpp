@@ -28,7 +28,7 @@ AchievementTracker* AchievementTracker::Instance = nullptr;
 
 namespace
 {
-int32_t CurrentRank()
+int32_t TrackerRank()
 {
     return IsLive(RankTracker::Instance) ? RankTracker::Instance->Level : 0;
 }
@@ -265,7 +265,7 @@ void AchievementTracker::OnGoalCompleted(Achievement* goal)
     }
     const std::string name =
         std::string(goaltext::kCompletedEventPrefix) + (IsLive(goal) ? Utf8(goal->get_name()) : "");
-    AnalyticsService::Get()->LogEvent(name.c_str(), CollectedCount, static_cast<char16_t>(CurrentRank()),
+    AnalyticsService::Get()->LogEvent(name.c_str(), CollectedCount, static_cast<char16_t>(TrackerRank()),
                                       goaltext::kAnalyticsCategory);
 }
 
@@ -323,9 +323,9 @@ void AchievementTracker::RecountAndRebuild()
 
 bool AchievementTracker::CheckRankChange()
 {
-    const int32_t before = CurrentRank();
+    const int32_t before = TrackerRank();
     RecomputeRank();
-    const int32_t after = CurrentRank();
+    const int32_t after = TrackerRank();
     if (after == before)
     {
         RankChanged = false;

@@ -32,7 +32,7 @@ namespace
 // A run this short does not count doors and power triggers.
 constexpr float kMinimumRunDistance = 10.0f;
 
-bool IsEmpty(const scripthost::ManagedString* text)
+bool IsEmptyText(const scripthost::ManagedString* text)
 {
     return text == nullptr || text->text.empty();
 }
@@ -48,7 +48,7 @@ bool Exact(const scripthost::ManagedString* a, const scripthost::ManagedString* 
 // A non-empty text equal to the player's variant name (its identifier).
 bool VariantIs(Player* player, const scripthost::ManagedString* text)
 {
-    return !IsEmpty(text) && IsLive(player) && Exact(player->identifier, text);
+    return !IsEmptyText(text) && IsLive(player) && Exact(player->identifier, text);
 }
 
 float RunDistance()
@@ -57,7 +57,7 @@ float RunDistance()
     return manager != nullptr ? manager->distance : 0.0f;
 }
 
-template <class T> int32_t LengthOf(scripthost::ArrayOf<T>* array)
+template <class T> int32_t CountOf(scripthost::ArrayOf<T>* array)
 {
     return array != nullptr ? array->GetLength() : 0;
 }
@@ -74,7 +74,7 @@ void StuntActionGoal::OnPerformed(Player* player, int32_t action)
 {
     if (action != actionType)
         return;
-    bool passes = IsEmpty(name);
+    bool passes = IsEmptyText(name);
     if (!passes && IsLive(player))
     {
         auto* mounted = dynamic_cast<PlayerSkierMounted*>(player);
@@ -159,7 +159,7 @@ void SpawnOutfitGoal::OnFormSpawned(Player* player)
 {
     if (!IsLive(player) || !PlayerKindMatches(player, kind))
         return;
-    const int32_t count = LengthOf(attachmentNames);
+    const int32_t count = CountOf(attachmentNames);
     if (static_cast<int32_t>(player->carriedLayers.size()) != count)
         return;
     for (int32_t i = 0; i < count; ++i)
@@ -187,7 +187,7 @@ void FrozenGoal::OnFrozen(Player* player, Player* frozen)
 {
     const bool a = IsLive(player) && PlayerKindMatches(player, kind);
     bool b = true;
-    for (int32_t i = 0; i < LengthOf(attachmentNames) && b; ++i)
+    for (int32_t i = 0; i < CountOf(attachmentNames) && b; ++i)
         b = PlayerHasAttachment(frozen, (*attachmentNames)[i]);
     if (anyOf ? a || b : a && b)
         AddProgress(1);
@@ -276,8 +276,8 @@ void HurdleGoal::OnEnable()
 
 void HurdleGoal::OnJumped(Player* player, Hurdle* hurdle, bool flag)
 {
-    const bool who = IsEmpty(kind) || PlayerKindMatches(player, kind) ||
-                     (!IsEmpty(attachment) && PlayerHasAttachment(player, attachment));
+    const bool who = IsEmptyText(kind) || PlayerKindMatches(player, kind) ||
+                     (!IsEmptyText(attachment) && PlayerHasAttachment(player, attachment));
     if (!who || !IsLive(hurdle) || !NameMatches(hurdleName, hurdle->label) || (flagRequired && !flag))
         return;
     AddProgress(1);

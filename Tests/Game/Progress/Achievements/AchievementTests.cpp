@@ -4,6 +4,7 @@
 // on the game's real events; a goal completed while its event is being raised; and the old preferences.
 
 #include "Game/Flow/GoalLink.h"
+#include "Game/Flow/RankTracker.h"
 #include "Game/Player/CarriedLayer.h"
 #include "Game/Player/PlayerSkierMounted.h"
 #include "Game/Player/PlayerTrapped.h"
@@ -13,6 +14,7 @@
 #include "Game/UI/Screens/AchievementBanner.h"
 #include "Game/UI/Screens/NotificationBanner.h"
 #include "Game/World/Pickups.h"
+#include "Game/World/WorldClasses.h"
 #include "Tests/Game/Flow/GameRunTestSupport.h"
 #include "Tools/ContentBuilder/AchievementContent.h"
 
@@ -30,6 +32,7 @@ class AchievementRunTest : public GameRunTest
   protected:
     void SetUp() override
     {
+        ResetWorldStaticsForTests();
         GameRunTest::SetUp();
         if (HasFatalFailure())
             return;
@@ -40,6 +43,13 @@ class AchievementRunTest : public GameRunTest
         m_Tracker->goalPanel = m_Panel;
         m_Prefabs = NewObject("Goal Prefabs");
         m_Prefabs->SetActive(false);
+    }
+
+    void TearDown() override
+    {
+        GameRunTest::TearDown();
+        // The goals' handlers on the world's class-level events go with the level.
+        ResetWorldStaticsForTests();
     }
 
     // A goal prefab (switched off under the prefab root) of the class, with the description text.
@@ -104,6 +114,8 @@ class AchievementRunTest : public GameRunTest
 };
 } // namespace
 
+// The run's output: each step, the active entries with their descriptions (" off" for a disabled entry, " done"
+// for a completed one) and the stored keys of the goals involved.
 TEST_F(AchievementRunTest, TheLevelsTrackerRebuildsCountsCompletesCollectsAndTheRankFollows)
 {
     std::string out = "menu\n" + Entries();
@@ -152,7 +164,59 @@ TEST_F(AchievementRunTest, TheLevelsTrackerRebuildsCountsCompletesCollectsAndThe
     m_Tracker->RebuildGoals();
     out += "rebuilt\n" + Entries();
     EXPECT_EQ(3u, m_Tracker->ActiveGoals.size());
-    EXPECT_EQ("", out);
+
+    // Completing and collecting goals until the rank changes.
+    bool changed = false;
+    for (int i = 0; i < 20 && !changed && !m_Tracker->ActiveGoals.empty(); ++i)
+    {
+        Achievement* next = m_Tracker->ActiveGoals.front();
+        next->Complete();
+        m_Tracker->CollectGoal(next);
+        changed = m_Tracker->CheckRankChange();
+        m_Tracker->RebuildGoals();
+    }
+    EXPECT_TRUE(changed);
+    EXPECT_TRUE(m_Tracker->RankChanged);
+    out += "collected " + std::to_string(m_Tracker->CollectedCount) + ": rank " +
+           std::to_string(RankTracker::Instance->Level) + " with " +
+           std::to_string(RankTracker::Instance->PointsInLevel) + "\n" + Entries();
+    EXPECT_FALSE(
+        StandInCallLog::StartingWith("Analytics.Report " + std::to_string(RankTracker::Instance->Level) + " ").empty());
+    for (const char* name : {"Goal Coins", "Goal Alpine Snowball", "Goal Rocks", "Goal Snow Gates"})
+        out += Stored(name) + "\n";
+    EXPECT_EQ(R"(menu
+Goal Alpine Snowball "Break out of a snowball"
+Goal Coins "Collect 20 coins in one run"
+Goal Rocks "Smash 5 rocks (5 to go)"
+19 coins
+Goal Alpine Snowball "Break out of a snowball"
+Goal Coins "Collect 20 coins in one run (1 to go)"
+Goal Rocks "Smash 5 rocks (5 to go)"
+Goal Coins=19 state=1
+20 coins
+Goal Alpine Snowball "Break out of a snowball"
+Goal Coins "Collect 20 coins in one run" done
+Goal Rocks "Smash 5 rocks (5 to go)"
+Goal Coins=20 state=1
+collected
+Goal Alpine Snowball "Break out of a snowball"
+Goal Rocks "Smash 5 rocks (5 to go)"
+Goal Coins=20 state=2
+rank 1 with 1 (was 1)
+rebuilt
+Goal Alpine Snowball "Break out of a snowball"
+Goal Rocks "Smash 5 rocks (5 to go)"
+Goal Snow Gates "Ride through 3 snow gates (3 to go)"
+collected 3: rank 2 with 0
+Goal Snow Gates "Ride through 3 snow gates (3 to go)"
+Goal Bounce Pad "Leap off a bounce pad"
+Goal Near Misses "Escape 3 close calls (3 to go)"
+Goal Coins=20 state=2
+Goal Alpine Snowball=1 state=2
+Goal Rocks=5 state=2
+Goal Snow Gates=- state=-
+)",
+              out);
 }
 
 TEST_F(AchievementRunTest, ItemRequirementsTheMergedCollectedGoalAndTheUnavailableOwnGoal)
