@@ -184,7 +184,7 @@ TEST_F(AchievementRunTest, TheLevelsTrackerRebuildsCountsCompletesCollectsAndThe
         StandInCallLog::StartingWith("Analytics.Report " + std::to_string(RankTracker::Instance->Level) + " ").empty());
     for (const char* name : {"Goal Coins", "Goal Alpine Snowball", "Goal Rocks", "Goal Snow Gates"})
         out += Stored(name) + "\n";
-    EXPECT_EQ(R"(menu
+    EXPECT_EQ(R"run(menu
 Goal Alpine Snowball "Break out of a snowball"
 Goal Coins "Collect 20 coins in one run"
 Goal Rocks "Smash 5 rocks (5 to go)"
@@ -215,7 +215,7 @@ Goal Coins=20 state=2
 Goal Alpine Snowball=1 state=2
 Goal Rocks=5 state=2
 Goal Snow Gates=- state=-
-)",
+)run",
               out);
 }
 
