@@ -102,7 +102,7 @@ class ItemGoalsReporter : public SocialReporterBase
     Item* item = nullptr;
     void Subscribe() override;
     void OnGoalsRebuilt();
-    // Collected as the goals keep it: a completed goal of the tracker bears the copy's name.
+    // The goal's stored state says collected.
     static bool IsCollected(ZorvaEngine::MonoBehaviour* goal);
     static void DeclareScriptMembers(scripthost::ClassBuilder<ItemGoalsReporter>& c);
 };

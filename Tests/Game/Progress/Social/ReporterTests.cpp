@@ -2,9 +2,12 @@
 // the game network's manager, whose achievement reports are the binding stand-in's calls.
 
 #include "Game/Flow/DailyReward.h"
+#include "Game/Flow/GameConstants.h"
 #include "Game/Flow/RankTracker.h"
 #include "Game/Flow/ThemeItems.h"
 #include "Game/Player/Player.h"
+#include "Game/Progress/Achievements/Achievement.h"
+#include "Game/Progress/Achievements/AchievementTracker.h"
 #include "Game/Progress/Item.h"
 #include "Game/Progress/ItemStore.h"
 #include "Game/Progress/Reporters/SocialProgressReporters.h"
@@ -248,3 +251,32 @@ TEST_F(ReporterTest, TheReporterSetMakesItsReportersAsChildrenAndSubscribesThem)
     EXPECT_THAT(TakeCalls(), ElementsAre("reportAchievement runs 30.0"));
 }
 } // namespace
+
+TEST_F(ReporterTest, TheGoalReportersFollowTheTrackersCountAndTheItemsCollectedGoals)
+{
+    auto* tracker = NewBehaviour<AchievementTracker>("Tracker");
+    tracker->CollectedCount = 4;
+    auto* collected = NewReporter<CollectedGoalsReporter>("goals");
+    collected->Subscribe();
+    m_Manager->PlayerLost.Raise(nullptr);
+    const std::vector<std::string> counted = TakeCalls();
+    ASSERT_EQ(1u, counted.size());
+    EXPECT_EQ(0u, counted[0].rfind("reportAchievement goals ", 0)) << counted[0];
+
+    // The level's first theme carries its goal; the reporter unlocks once every goal of the item is collected.
+    ASSERT_NE(ItemStore::Live(), nullptr);
+    ItemGroup* themes = ItemStore::Live()->FindGroup(GameConstants::kThemeGroupId);
+    ASSERT_NE(themes, nullptr);
+    Item* theme = themes->At(0);
+    ASSERT_TRUE(theme != nullptr && theme->NewsCount() > 0);
+    auto* goals = NewReporter<ItemGoalsReporter>("gear");
+    goals->item = theme;
+    goals->Subscribe();
+    const std::vector<Achievement*> none;
+    AchievementTracker::GoalsRebuilt.Raise(none);
+    EXPECT_TRUE(TakeCalls().empty()) << "not collected yet";
+    for (int32_t i = 0; i < theme->NewsCount(); ++i)
+        dynamic_cast<Achievement*>((*theme->News)[i])->SetCollected(true);
+    AchievementTracker::GoalsRebuilt.Raise(none);
+    EXPECT_THAT(TakeCalls(), ElementsAre("reportAchievement gear 100.0"));
+}
