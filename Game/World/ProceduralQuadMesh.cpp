@@ -20,12 +20,20 @@ void MarkSharedQuadArrays(scripthost::Tracer& tracer, void*)
     tracer.Mark(g_QuadTriangles);
 }
 
+// The heap frees every object when the script runtime shuts down; the next runtime builds new arrays.
+void ForgetSharedQuadArrays(void*)
+{
+    g_QuadVertices = nullptr;
+    g_QuadTriangles = nullptr;
+}
+
 // The shared arrays are reachable from no managed object but every quad's fields; keep them alive anyway.
 void EnsureSharedArraysRooted()
 {
     static const bool rooted = []
     {
         scripthost::Heap::AddRootProvider(&MarkSharedQuadArrays, nullptr);
+        scripthost::Heap::AddResetHandler(&ForgetSharedQuadArrays, nullptr);
         return true;
     }();
     (void)rooted;
@@ -40,12 +48,6 @@ scripthost::ArrayOf<Vector3>* ProceduralQuadMesh::SharedVertices()
 scripthost::ArrayOf<int32_t>* ProceduralQuadMesh::SharedTriangles()
 {
     return g_QuadTriangles;
-}
-
-void ProceduralQuadMesh::ResetSharedArraysForTests()
-{
-    g_QuadVertices = nullptr;
-    g_QuadTriangles = nullptr;
 }
 
 void ProceduralQuadMesh::Awake()

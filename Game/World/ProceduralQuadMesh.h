@@ -35,7 +35,6 @@ class ProceduralQuadMesh : public ZorvaEngine::MonoBehaviour
     // The class-wide arrays (none before the first build of any instance).
     static scripthost::ArrayOf<ZorvaEngine::Vector3>* SharedVertices();
     static scripthost::ArrayOf<int32_t>* SharedTriangles();
-    static void ResetSharedArraysForTests();
 
     static void DeclareScriptMembers(scripthost::ClassBuilder<ProceduralQuadMesh>& c);
 };

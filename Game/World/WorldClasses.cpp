@@ -87,7 +87,6 @@ void RegisterWorldClasses(scripthost::ModuleBuilder& m)
 
 void ResetWorldStaticsForTests()
 {
-    ProceduralQuadMesh::ResetSharedArraysForTests();
     PowerUpTrigger::Triggered.Clear();
     EffectTrigger::Triggered.Clear();
     DoorTrigger::Entered.Clear();

@@ -5,6 +5,7 @@
 #include "Game/Flow/HierarchyUtils.h"
 #include "Game/Flow/RankTracker.h"
 #include "Game/Flow/SerializableClass.h"
+#include "Game/Flow/StuntLink.h"
 #include "Game/Flow/ThemeItems.h"
 #include "Game/Player/Player.h"
 #include "Game/Progress/Achievements/Achievement.h"
@@ -12,7 +13,6 @@
 #include "Game/Progress/GameStateStore.h"
 #include "Game/Progress/Item.h"
 #include "Game/Progress/ItemStore.h"
-#include "Game/Progress/Stunts/StuntSequenceDetectors.h"
 #include "Game/World/Pickups.h"
 #include "Game/World/Terrain/LineCollider.h"
 #include "Platform/ScriptHost/ScriptHostHeap.h"
@@ -258,7 +258,9 @@ void CoinlessDistanceReporter::DeclareScriptMembers(scripthost::ClassBuilder<Coi
 
 void ObjectLeapCountReporter::Subscribe()
 {
-    Listen(Stunt_ObjectLeap::Left, [this](Player* player, LineCollider* line) { OnLeft(player, line); });
+    if (StuntLink::Get().listenObjectLeapLeft)
+        Keep(StuntLink::Get().listenObjectLeapLeft([this](Player* player, LineCollider* line)
+                                                   { OnLeft(player, line); }));
     ListenToStates(
         [this](SlopeGameManager::State state)
         {
