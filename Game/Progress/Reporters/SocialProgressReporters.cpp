@@ -199,8 +199,10 @@ void ItemGoalsReporter::OnGoalsRebuilt()
             if (ZorvaEngine::MonoBehaviour* goal = (*item->News)[i]; IsLive(goal))
                 if (auto* copy = HierarchyUtils::InstantiateChild<ZorvaEngine::MonoBehaviour>(goal, get_transform()))
                 {
-                    // A copy only answers questions: switched off at once, it never counts game events.
+                    // A copy only answers questions: switched off at once, it never counts game events. It
+                    // bears its prefab's name, under which the goal keeps its state.
                     copy->set_enabled(false);
+                    copy->set_name(goal->get_name());
                     copies.push_back(copy);
                 }
     bool all = true;

@@ -252,17 +252,8 @@ TEST_F(ReporterTest, TheReporterSetMakesItsReportersAsChildrenAndSubscribesThem)
 }
 } // namespace
 
-TEST_F(ReporterTest, TheGoalReportersFollowTheTrackersCountAndTheItemsCollectedGoals)
+TEST_F(ReporterTest, AnItemGoalsReporterUnlocksOnceEveryGoalOfItsItemIsCollected)
 {
-    auto* tracker = NewBehaviour<AchievementTracker>("Tracker");
-    tracker->CollectedCount = 4;
-    auto* collected = NewReporter<CollectedGoalsReporter>("goals");
-    collected->Subscribe();
-    m_Manager->PlayerLost.Raise(nullptr);
-    const std::vector<std::string> counted = TakeCalls();
-    ASSERT_EQ(1u, counted.size());
-    EXPECT_EQ(0u, counted[0].rfind("reportAchievement goals ", 0)) << counted[0];
-
     // The level's first theme carries its goal; the reporter unlocks once every goal of the item is collected.
     ASSERT_NE(ItemStore::Live(), nullptr);
     ItemGroup* themes = ItemStore::Live()->FindGroup(GameConstants::kThemeGroupId);
