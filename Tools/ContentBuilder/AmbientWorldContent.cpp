@@ -11,9 +11,13 @@
 #include "Platform/ScriptHost/ScriptHostValues.h"
 #include "Runtime/Camera/MeshFilter.h"
 #include "Runtime/Camera/MeshRenderer.h"
+#include "Runtime/Core/Scene/GameObject.h"
+#include "Runtime/Core/Scene/Transform.h"
 #include "Runtime/Graphics/Material.h"
 #include "Runtime/Graphics/Shader.h"
 #include "Runtime/Graphics/Texture2D.h"
+#include "Runtime/Mono/MonoBehaviour.h"
+#include "Runtime/Mono/MonoScript.h"
 #include "Runtime/Mono/ScriptingObjectBridge.h"
 #include "Runtime/Particles/TrailRenderer.h"
 #include "Runtime/Physics/PrimitiveColliders.h"
@@ -294,6 +298,8 @@ class AmbientWorldBuilder
         set->maxSlopeAngle = 90.0f;
         m_Assembly.Finish(*setObject, m_Shared);
         descent->placementSet = set;
+        // A descent may start a placer anywhere, but never more than the set's two at once.
+        descent->spawnFlags = PlacementIgnoreStart | PlacementIgnoreSlope | PlacementIgnoreGap;
         return true;
     }
 
@@ -314,6 +320,68 @@ Shader* FindDiffuse(const ContentFile& file)
     return nullptr;
 }
 } // namespace
+
+const std::vector<int>& GetAmbientWorldAssetClasses()
+{
+    constexpr int MS = MonoScript::kClassID, GO = GameObject::kClassID, T = Transform::kClassID,
+                  MB = MonoBehaviour::kClassID, MF = MeshFilter::kClassID, MR = MeshRenderer::kClassID,
+                  TX = Texture2D::kClassID, MT = Material::kClassID;
+    // The layer texture and the four layer and scenery materials; the backdrop layer prefabs (cloud and far
+    // hill: mesh, renderer, quad and drift) after the quad's script, the distant pine after the drift's; the
+    // updraft zone (box collider), the chain sled and the slope skimmer (its trail) after their scripts; the two
+    // coin patterns, then the pattern placer and its set.
+    static const std::vector<int> classes = {TX,
+                                             MT,
+                                             MT,
+                                             MT,
+                                             MT,
+                                             MS,
+                                             GO,
+                                             T,
+                                             MF,
+                                             MR,
+                                             MB,
+                                             MB,
+                                             GO,
+                                             T,
+                                             MF,
+                                             MR,
+                                             MB,
+                                             MB,
+                                             MS,
+                                             GO,
+                                             T,
+                                             MF,
+                                             MR,
+                                             MB,
+                                             MB,
+                                             MS,
+                                             MS,
+                                             MS,
+                                             GO,
+                                             T,
+                                             BoxCollider::kClassID,
+                                             MB,
+                                             MS,
+                                             GO,
+                                             T,
+                                             MB,
+                                             MS,
+                                             GO,
+                                             T,
+                                             TrailRenderer::kClassID,
+                                             MB,
+                                             TX,
+                                             TX,
+                                             MS,
+                                             GO,
+                                             T,
+                                             MB,
+                                             GO,
+                                             T,
+                                             MB};
+    return classes;
+}
 
 bool AddAmbientWorldContent(ContentSession& session, ContentScripts& scripts, ContentFile& level0, ContentFile& shared0,
                             const ContentFile& defaultResources)

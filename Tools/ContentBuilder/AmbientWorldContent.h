@@ -5,6 +5,8 @@
 // the chain sled (a chain motor), the slope skimmer (a trail), and the coin pattern placer with its two
 // generated pattern bitmaps, which the descent segments spawn through its set.
 
+#include <vector>
+
 class ContentFile;
 class ContentScripts;
 class ContentSession;
@@ -13,3 +15,6 @@ class ContentSession;
 // After the terrain and placement content (shared0 holds the "Descent" template and the "Coin Set").
 bool AddAmbientWorldContent(ContentSession& session, ContentScripts& scripts, ContentFile& level0, ContentFile& shared0,
                             const ContentFile& defaultResources);
+
+// The classes the ambient world adds to the shared assets, in path-ID order.
+const std::vector<int>& GetAmbientWorldAssetClasses();

@@ -7,6 +7,11 @@
 // "ServiceBootstrap", which creates them once (the store and the clock on every platform, the others in the
 // platform's set) and keeps them across scene loads.
 
+// The service prefabs among the shared assets (the five services, the social manager, the reporter set and its
+// nine reporters), each a script asset, an object, its transform and its behaviour; then the bootstrap's script.
+inline constexpr int kProgressServicePrefabCount = 5 + 2 + 9;
+inline constexpr int kProgressAssetCount = 4 * kProgressServicePrefabCount + 1;
+
 class ContentFile;
 class ContentScripts;
 class ContentSession;

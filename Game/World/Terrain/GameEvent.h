@@ -32,6 +32,7 @@ template <class... Args> class GameEvent
             }
     }
     bool HasHandlers() const { return !m_Handlers.empty(); }
+    size_t HandlerCount() const { return m_Handlers.size(); }
     void Clear() { m_Handlers.clear(); }
 
     void Raise(Args... args)
@@ -71,6 +72,7 @@ template <class... Args> class GameFilter
             }
     }
     bool HasHandlers() const { return !m_Handlers.empty(); }
+    size_t HandlerCount() const { return m_Handlers.size(); }
     void Clear() { m_Handlers.clear(); }
 
     bool Raise(Args... args)

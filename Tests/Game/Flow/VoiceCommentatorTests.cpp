@@ -161,11 +161,12 @@ TEST_F(VoiceCommentatorTest, SpawningTheFirstPlayerPlaysItsLineAndSwapsItForTheT
         PlayerManager::Spawn(prefab, {0.0f, 0.0f, 0.0f}, ZorvaEngine::Quaternion::get_identity(), PlayerType::Main);
     ASSERT_NE(skier, nullptr);
     EXPECT_EQ("First Spawn", VoiceClipName());
-    EXPECT_TRUE(Player::TookOff.HasHandlers());
+    ASSERT_TRUE(Player::TookOff.HasHandlers());
+    const size_t takeOffHandlers = Player::TookOff.HandlerCount();
     Player::TookOff.Raise(skier);
     EXPECT_EQ("Take Off", VoiceClipName()) << "the spawn line is cut for the take-off line";
     EXPECT_TRUE(m_Manager->voiceSource->get_isPlaying());
-    EXPECT_FALSE(Player::TookOff.HasHandlers()) << "the handler removes itself";
+    EXPECT_EQ(Player::TookOff.HandlerCount(), takeOffHandlers - 1) << "the handler removes itself";
     m_Manager->voiceSource->Stop();
     Player::TookOff.Raise(skier);
     EXPECT_FALSE(m_Manager->voiceSource->get_isPlaying());
@@ -174,5 +175,5 @@ TEST_F(VoiceCommentatorTest, SpawningTheFirstPlayerPlaysItsLineAndSwapsItForTheT
     prefabPlayer->identifier = flowtext::Str("snowball");
     PlayerManager::Spawn(prefab, {0.0f, 0.0f, 0.0f}, ZorvaEngine::Quaternion::get_identity(), PlayerType::Companion);
     EXPECT_EQ("Spawn", VoiceClipName());
-    EXPECT_FALSE(Player::TookOff.HasHandlers());
+    EXPECT_EQ(Player::TookOff.HandlerCount(), takeOffHandlers - 1) << "only the first spawn waits for a take-off";
 }

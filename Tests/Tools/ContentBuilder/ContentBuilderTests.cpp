@@ -45,6 +45,7 @@
 #include "Tests/Support/LiveObjects.h"
 #include "Tests/Support/RuntimeTestEnvironment.h"
 #include "Tests/Support/TestDataFolder.h"
+#include "Tools/ContentBuilder/AmbientWorldContent.h"
 #include "Tools/ContentBuilder/AudioContent.h"
 #include "Tools/ContentBuilder/BundleManagerContent.h"
 #include "Tools/ContentBuilder/ContentBuilder.h"
@@ -58,10 +59,12 @@
 #include "Tools/ContentBuilder/ItemContent.h"
 #include "Tools/ContentBuilder/PlacementContent.h"
 #include "Tools/ContentBuilder/PlayerContent.h"
+#include "Tools/ContentBuilder/ProgressContent.h"
 #include "Tools/ContentBuilder/PursuitContent.h"
 #include "Tools/ContentBuilder/RenderSettingsContent.h"
 #include "Tools/ContentBuilder/SceneContent.h"
 #include "Tools/ContentBuilder/SoundContent.h"
+#include "Tools/ContentBuilder/StuntContent.h"
 #include "Tools/ContentBuilder/TerrainContent.h"
 #include "Tools/ContentBuilder/WidgetContent.h"
 #include "Tools/ContentBuilder/WorldContent.h"
@@ -165,6 +168,32 @@ class ContentBuilderTest : public ::testing::Test
         }
         manager.Unlock();
         return dynamic_cast<T*>(object);
+    }
+
+    // Where a file's class list first parts from the expected one: the path ID, the two runs of classes from
+    // there and the names of the game objects stored there (a long list is otherwise hard to read).
+    std::string ClassListDifference(const char* pathName, const std::vector<int>& expected)
+    {
+        const std::vector<int> actual = ClassesOf(pathName);
+        const std::vector<int32_t> pathIDs = PathIDsOf(pathName);
+        size_t at = 0;
+        while (at < actual.size() && at < expected.size() && actual[at] == expected[at])
+            ++at;
+        if (at == actual.size() && at == expected.size())
+            return std::string();
+        std::string text = "first difference at index " + std::to_string(at) + " (of " + std::to_string(actual.size()) +
+                           " stored, " + std::to_string(expected.size()) + " expected)\nstored:  ";
+        for (size_t i = at; i < actual.size() && i < at + 40; ++i)
+            text += std::to_string(actual[i]) + " ";
+        text += "\nexpected: ";
+        for (size_t i = at; i < expected.size() && i < at + 40; ++i)
+            text += std::to_string(expected[i]) + " ";
+        text += "\nstored objects:";
+        for (size_t i = at >= 6 ? at - 6 : 0; i < actual.size() && i < at + 40; ++i)
+            if (actual[i] == GameObject::kClassID)
+                if (GameObject* object = Read<GameObject>(pathName, pathIDs[i]))
+                    text += " [" + std::to_string(i) + "] " + std::string(object->GetName());
+        return text;
     }
 
     int InstanceIDOf(const char* pathName, int32_t pathID)
@@ -337,7 +366,11 @@ TEST_F(ContentBuilderTest, MainDataHoldsTheGlobalManagersInSlotOrderThenLevelZer
     for (int object = 0; object < 2; ++object)
         expected.insert(expected.end(), {GameObject::kClassID, Transform::kClassID, MonoBehaviour::kClassID});
     EXPECT_EQ(kLevelZeroItemObjectCount, 37);
-    EXPECT_EQ(ClassesOf("mainData"), expected);
+    // The parallax backdrop (its mesh, renderer, backdrop and scrolling texture), the scenery scatterer and the
+    // stunt tracker.
+    expected.insert(expected.end(), {GO, T, MeshFilter::kClassID, MeshRenderer::kClassID, MB, MB});
+    expected.insert(expected.end(), {GO, T, MB, GO, T, MB});
+    EXPECT_EQ(ClassListDifference("mainData", expected), "");
     const std::vector<int32_t> pathIDs = PathIDsOf("mainData");
     ASSERT_FALSE(pathIDs.empty());
     EXPECT_EQ(pathIDs.front(), 1);
@@ -413,12 +446,13 @@ TEST_F(ContentBuilderTest, ScenesKeepTheirGameObjectsHierarchiesAndTransforms)
         // The scene's objects, then the tween runner's game object, Transform and behaviour (and in level 0 the
         // game flow's game object, Transform and three behaviours, then the 17 objects of the sound content,
         // the service bootstrap's three, the 365 of the game run, those of the bundle content and the 9 of the
-        // slope's, the language settings', the 9 of the placement content, the object pool's 3 and the item store's;
-        // in level 1 the boot screen's object, Transform, source and two behaviours).
-        const size_t flowObjects = level.index == 0
-                                       ? 5 + 17 + 3 + 365 + kLevelZeroBundleObjectCount + 9 +
-                                             kLanguageSettingsObjectCount + 9 + 3 + kLevelZeroItemObjectCount
-                                       : 5;
+        // slope's, the language settings', the 9 of the placement content, the object pool's 3, the item store's,
+        // the backdrop's 6, the scenery scatterer's 3 and the stunt tracker's 3; in level 1 the boot screen's
+        // object, Transform, source and two behaviours).
+        const size_t flowObjects = level.index == 0 ? 5 + 17 + 3 + 365 + kLevelZeroBundleObjectCount + 9 +
+                                                          kLanguageSettingsObjectCount + 9 + 3 +
+                                                          kLevelZeroItemObjectCount + 6 + 3 + 3
+                                                    : 5;
         ASSERT_EQ(classes.size(),
                   static_cast<size_t>(first - 1) + 2 * scene.count + cameras + listeners + lights + 3 + flowObjects);
 
@@ -537,11 +571,15 @@ TEST_F(ContentBuilderTest, TheSkiingFormsAndTheFormsTheyChangeIntoArePrefabsList
         ASSERT_EQ(range.second - range.first, 1);
         EXPECT_EQ(range.first->second.GetInstanceID(), InstanceIDOf("sharedassets0.assets", pathID));
     };
-    // The forms come before the world objects, the item store's scripts, the language files and the interface
-    // root: eighteen script assets and eleven Sounds (each after its clip) first.
-    const int32_t end = static_cast<int32_t>(shared.size()) - GetWorldObjectAssetCount() - kLevelZeroItemScriptCount -
-                        2 - kInterfaceRootObjectCount;
-    int32_t at = end - GetPlayerContentAssetCount() + 1 + 18 + 2 * 11;
+    // The forms' eighteen script assets and eleven Sounds (each after its clip) come first, then the first form.
+    int32_t at = 0;
+    for (int32_t pathID = 1; pathID <= static_cast<int32_t>(shared.size()) && at == 0; ++pathID)
+        if (shared[pathID - 1] == GameObject::kClassID)
+            if (GameObject* object = Read<GameObject>("sharedassets0.assets", pathID);
+                object != nullptr && std::strcmp(object->GetName(), GetSkiingFormName(0)) == 0)
+                at = pathID;
+    ASSERT_NE(at, 0) << "no " << GetSkiingFormName(0) << " prefab";
+    const int32_t end = at - 1 - 18 - 2 * 11 + GetPlayerContentAssetCount();
     for (int i = 0; i < GetSkiingFormCount(); ++i)
     {
         SCOPED_TRACE(GetSkiingFormName(i));
@@ -603,7 +641,7 @@ TEST_F(ContentBuilderTest, LevelsHoldNoGlobalManagersAndSharedAssetsStartWithPre
         // (three faces and the material), then the interface atlases, the slope world, the bundles, the fonts
         // the slope's scripts, template prefabs and materials, and the pursuit's.
         const bool first = std::string(shared) == "sharedassets0.assets";
-        const int skyPathID = 13 + 7 + 2 * kLevelZeroSoundCount + 21 + kLevelZeroRunAssetCount;
+        const int skyPathID = 13 + 7 + 2 * kLevelZeroSoundCount + kProgressAssetCount + kLevelZeroRunAssetCount;
         std::vector<int> expected{PreloadData::kClassID, MonoScript::kClassID};
         if (!first)
             // The boot screen's voice clip and its two scripts.
@@ -618,9 +656,10 @@ TEST_F(ContentBuilderTest, LevelsHoldNoGlobalManagersAndSharedAssetsStartWithPre
             expected.push_back(MonoBehaviour::kClassID);
             for (int sound = 0; sound < kLevelZeroSoundCount; ++sound)
                 expected.insert(expected.end(), {AudioClip::kClassID, MonoBehaviour::kClassID});
-            // The progress services' prefabs (store, storage, network time, analytics sink, ad rewards): script,
-            // object, transform, behaviour each; then the script of the level's service bootstrap.
-            for (int prefab = 0; prefab < 5; ++prefab)
+            // The progress services' prefabs (store, storage, network time, analytics sink, ad rewards, the
+            // social manager, the reporter set and its reporters): script, object, transform, behaviour each; then
+            // the script of the level's service bootstrap.
+            for (int prefab = 0; prefab < kProgressServicePrefabCount; ++prefab)
                 expected.insert(expected.end(), {MonoScript::kClassID, GameObject::kClassID, Transform::kClassID,
                                                  MonoBehaviour::kClassID});
             expected.push_back(MonoScript::kClassID);
@@ -751,8 +790,11 @@ TEST_F(ContentBuilderTest, LevelsHoldNoGlobalManagersAndSharedAssetsStartWithPre
                              Transform::kClassID, Camera::kClassID, MonoBehaviour::kClassID, GameObject::kClassID,
                              Transform::kClassID, MonoBehaviour::kClassID});
             EXPECT_EQ(kInterfaceRootObjectCount, 13);
+            // The backdrop and the ambient world, then the stunt tracker's loss sound and detectors.
+            expected.insert(expected.end(), GetAmbientWorldAssetClasses().begin(), GetAmbientWorldAssetClasses().end());
+            expected.insert(expected.end(), GetStuntAssetClasses(), GetStuntAssetClasses() + GetStuntAssetCount());
         }
-        EXPECT_EQ(ClassesOf(shared), expected);
+        EXPECT_EQ(ClassListDifference(shared, expected), "");
         PreloadData* preload = Read<PreloadData>(shared, 1);
         ASSERT_NE(preload, nullptr);
         ASSERT_EQ(preload->m_Assets.size(), expected.size() - 1);
@@ -1150,7 +1192,9 @@ TEST_F(ContentBuilderTest, LevelZeroEndsWithTheLanguageFilesAndTheInterfaceRootL
 {
     BuildAndOpen();
     const std::vector<int> shared = ClassesOf("sharedassets0.assets");
-    const auto files = static_cast<int32_t>(shared.size()) - kInterfaceRootObjectCount - 1;
+    // The ambient world's and the stunt tracker's assets come after the interface root.
+    const auto files = static_cast<int32_t>(shared.size()) - kInterfaceRootObjectCount - 1 -
+                       static_cast<int32_t>(GetAmbientWorldAssetClasses().size()) - GetStuntAssetCount();
     ResourceManager* resources = nullptr;
     const std::vector<int> classes = ClassesOf("mainData");
     for (size_t i = 0; i < classes.size(); ++i)
@@ -1227,13 +1271,14 @@ TEST_F(ContentBuilderTest, LevelZeroRenderSettingsHoldItsAmbientLightAndItsSixSi
     // The game run's scripts and prefabs come before the sky; the interface atlases follow it (two sets of six
     // objects and the reference atlas's four), then the slope world's content, then the bundle content, the
     // interface fonts and the slope's assets.
-    const int32_t skyPathID = 13 + 7 + 2 * kLevelZeroSoundCount + 21 + kLevelZeroRunAssetCount;
+    const int32_t skyPathID = 13 + 7 + 2 * kLevelZeroSoundCount + kProgressAssetCount + kLevelZeroRunAssetCount;
     ASSERT_EQ(shared.size(),
               static_cast<size_t>(skyPathID + kInterfaceAtlasObjectCount + GetWorldContentObjectCount() +
                                   kLevelZeroBundleAssetCount + kInterfaceFontObjectCount + kTerrainAssetCount +
                                   kLanguageSettingsScriptCount + GetEffectAssetCount() + GetPlayerContentAssetCount() +
                                   GetWorldObjectAssetCount() + kLevelZeroItemScriptCount + 2 +
-                                  kInterfaceRootObjectCount + kPursuitAssetCount + kPlacementAssetCount));
+                                  kInterfaceRootObjectCount + kPursuitAssetCount + kPlacementAssetCount +
+                                  GetAmbientWorldAssetClasses().size() + GetStuntAssetCount()));
     EXPECT_EQ(settings->m_SkyboxMaterial.GetInstanceID(), InstanceIDOf("sharedassets0.assets", skyPathID));
     Material* sky = Read<Material>("sharedassets0.assets", skyPathID);
     ASSERT_NE(sky, nullptr);
@@ -1254,8 +1299,8 @@ TEST_F(ContentBuilderTest, LevelZeroRenderSettingsHoldItsAmbientLightAndItsSixSi
 TEST_F(ContentBuilderTest, TheSlopeWorldsAtlasesMaterialsAndActivePrefabsFollowTheSky)
 {
     BuildAndOpen();
-    const int32_t first =
-        13 + 7 + 2 * kLevelZeroSoundCount + 21 + kLevelZeroRunAssetCount + kInterfaceAtlasObjectCount + 1;
+    const int32_t first = 13 + 7 + 2 * kLevelZeroSoundCount + kProgressAssetCount + kLevelZeroRunAssetCount +
+                          kInterfaceAtlasObjectCount + 1;
     // The preset's script and one per class (the flashing quad shares the quad's and adds the flasher's).
     const int32_t atlases = first + 1 + GetWorldPrefabCount();
     const struct

@@ -43,8 +43,9 @@ TEST_F(ServiceBootstrapTest, TheClonesBearTheirPrefabsNamesSitUnderItAndSurviveL
     ASSERT_TRUE(IsLive(bootstrap));
     EXPECT_EQ(NameOf(bootstrap->get_gameObject()), "ServiceBootstrap");
     ZorvaEngine::Transform* root = bootstrap->get_transform();
-    const std::vector<std::string> expected = {"GameStateStore", "NetworkTime", "StorageService", "AnalyticsService",
-                                               "AdRewardHandler"};
+    const std::vector<std::string> expected = {"GameStateStore",         "NetworkTime",     "StorageService",
+                                               "AnalyticsService",       "AdRewardHandler", "SocialManager",
+                                               "SocialProgressReporters"};
     EXPECT_EQ(ChildNames(root), expected);
     EXPECT_TRUE(IsLive(root->GetChild(0)->get_gameObject()->GetComponent<GameStateStore>()));
     EXPECT_TRUE(IsLive(root->GetChild(1)->get_gameObject()->GetComponent<NetworkTime>()));
@@ -98,14 +99,14 @@ TEST_F(ServiceBootstrapTest, AnEmptyPrefabEntryIsLoggedAsAnErrorAndSkipped)
     bootstrap->InstantiateSet(set, flowtext::Str("Probes"));
     EXPECT_EQ(ConsoleCount("ServiceBootstrap: a service prefab entry is empty and was skipped"), errorsBefore + 2);
     EXPECT_TRUE(ConsoleHas("ServiceBootstrap: creating the service set Probes"));
-    // After the level's five services.
+    // After the level's seven services.
     const std::vector<std::string> names = ChildNames(bootstrap->get_transform());
-    ASSERT_EQ(names.size(), 7u);
-    EXPECT_EQ(names[5], "First Probe");
-    EXPECT_EQ(names[6], "Second Probe");
+    ASSERT_EQ(names.size(), 9u);
+    EXPECT_EQ(names[7], "First Probe");
+    EXPECT_EQ(names[8], "Second Probe");
     bootstrap->InstantiateSet(nullptr, flowtext::Str("None"));
     bootstrap->InstantiateAll(nullptr);
-    EXPECT_EQ(ChildNames(bootstrap->get_transform()).size(), 7u);
+    EXPECT_EQ(ChildNames(bootstrap->get_transform()).size(), 9u);
 }
 
 TEST_F(ServiceBootstrapTest, TheSystemVersionOfTheOperatingSystemText)

@@ -172,7 +172,7 @@ TEST_F(HazardTest, ABreakableObstacleBreaksOnlyForTheListedIdentifiers)
                                           });
     RunFor(0.2, 0.05);
     EXPECT_TRUE(fence->get_gameObject()->get_activeSelf()) << "a skier is not listed, however close";
-    EXPECT_TRUE(spawned.empty());
+    EXPECT_EQ(0u, std::count(spawned.begin(), spawned.end(), "Debris")) << "the level's own spawns do not count";
 
     PlacePlayer("yeti", OnGround(1.9f), PlayerType::Companion);
     Frame(0.05);

@@ -161,7 +161,7 @@ TEST_F(InteractionTriggerTest, APassingPlayerLeavesTheFallbackOnceItsDelayHasPas
     Frame(0.05);
     MoveTo(rider, OnGround(0.3f));
     Frame(0.05);
-    EXPECT_TRUE(spawned.empty()) << "before the delay";
+    EXPECT_EQ(0u, std::count(spawned.begin(), spawned.end(), "Tracks")) << "before the delay";
     MoveTo(rider, OnGround(10.0f));
     RunFor(0.5, 0.05);
     MoveTo(rider, OnGround(0.3f));

@@ -2,6 +2,8 @@
 // ledge, run through the real player loop with the camera moving along +x; seeded alike, two runs give the
 // same surface.
 
+#include "Game/World/ParallaxBackdrop.h"
+#include "Game/World/PatternPlacement.h"
 #include "Tests/Game/World/Terrain/TerrainTestSupport.h"
 
 #include <map>
@@ -48,10 +50,15 @@ class LevelTerrainTest : public FlowPlayerTest
         TerrainWorld* scenery = TerrainWorld::Get(1);
         ZorvaEngine::Transform* camera = ZorvaEngine::Camera::get_main()->get_transform();
         camera->set_position({0.0f, 1.0f, -10.0f});
-        // The slope alone: the level's placement manager and the overhangs its segments open draw from the same
-        // random source.
+        // The slope alone: the level's placement manager and the overhangs its segments open, the scenery
+        // scatterer and the backdrop's layers draw from the same random source.
         if (PlacementManager::Instance != nullptr)
             PlacementManager::Instance->set_enabled(false);
+        if (auto* scatterer = dynamic_cast<SceneryScatterer*>(
+                ZorvaEngine::Object::FindObjectOfType(ZorvaEngine::TypeOf<SceneryScatterer>())))
+            scatterer->set_enabled(false);
+        if (ParallaxBackdrop::instance != nullptr)
+            ParallaxBackdrop::instance->set_enabled(false);
         for (int32_t i = 0; slope->templates != nullptr && i < slope->templates->GetLength(); ++i)
             (*slope->templates)[i]->placementSet = nullptr;
         slope->initialTemplate->placementSet = nullptr;

@@ -251,7 +251,8 @@ TEST_F(LevelPlacementTest, LevelZeroAsBuiltFillsTheSlopeAheadAndEmptiesItBehindT
         {
             if (!IsLive(state->set))
                 continue;
-            ASSERT_LE(manager->CountActive(*state), state->set->maxActive) << frame;
+            ASSERT_LE(manager->CountActive(*state), state->set->maxActive)
+                << NameOf(state->set->get_gameObject()) << ", frame " << frame;
             if (NameOf(state->set->get_gameObject()) == "Overhang Set" && manager->CountActive(*state) > 0)
                 sawOverhang = true;
             const float low = static_cast<float>(left - state->set->despawnBehind);
