@@ -9,7 +9,7 @@
 
 #include "Runtime/ScriptInterface/MonoBehaviourAPI.h"
 
-class AchievementStandIn;
+class Achievement;
 class DailyGift;
 class Item;
 
@@ -29,7 +29,7 @@ class BannerLink
     // The reward message is filled with the reward granted.
     virtual void SetReward(ZorvaEngine::MonoBehaviour* rewardMessage, Item* reward) = 0;
     // The goal banner appends a completed goal to the goals it shows.
-    virtual void AddGoal(ZorvaEngine::MonoBehaviour* goalBanner, AchievementStandIn* goal) = 0;
+    virtual void AddGoal(ZorvaEngine::MonoBehaviour* goalBanner, Achievement* goal) = 0;
 };
 
 namespace Banners

@@ -21,7 +21,6 @@
 #include "Game/Flow/SlopeGameManager.h"
 #include "Game/Flow/Sound.h"
 #include "Game/Flow/SoundEmitters.h"
-#include "Game/Flow/StandIns/AchievementTrackerStandIn.h"
 #include "Game/Flow/StandIns/MusicPlayingStandIn.h"
 #include "Game/Flow/StandIns/ServiceStandIns.h"
 #include "Game/Flow/StringTable.h"
@@ -75,8 +74,6 @@ void RegisterFlowClasses(scripthost::ModuleBuilder& m)
     FillFlowLinks();
 
     // Stand-ins of areas not built yet.
-    m.Class<AchievementTrackerStandIn>();
-    m.Class<AchievementStandIn>();
     DeclareHintEntryScriptClasses(m);
     m.Class<TextWidgetStandIn>();
 }
@@ -96,8 +93,6 @@ void ResetFlowStaticsForTests()
     BundleReference::s_SystemMemoryOverride = 0;
     RankTracker::Instance = nullptr;
     VersionNotice::Instance = nullptr;
-    AchievementTrackerStandIn::Instance = nullptr;
-    AchievementTrackerStandIn::GoalsRebuilt.Clear();
     SoundManager::ResetForTests();
     VoiceCommentator::Instance = nullptr;
     Player::TookOff.Clear();

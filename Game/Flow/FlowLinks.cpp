@@ -10,7 +10,6 @@
 #include "Game/Flow/SlopeGameManager.h"
 #include "Game/Flow/Sound.h"
 #include "Game/Flow/SoundEmitters.h"
-#include "Game/Flow/StandIns/AchievementTrackerStandIn.h"
 #include "Game/Flow/ThemeItems.h"
 #include "Game/Player/PlayerConstants.h"
 #include "Game/Player/PlayerLinks.h"
@@ -222,7 +221,6 @@ void FillItemLinks(ItemLinks& links)
             manager->Play(AsSound(sound));
     };
     links.currentRank = [] { return IsLive(RankTracker::Instance) ? RankTracker::Instance->Level : 0; };
-    links.rebuildGoals = [] { AchievementTrackerStandIn::RebuildGoals(); };
     links.listenToGameState = [](std::function<void(int32_t)> handler) -> std::function<void()>
     {
         SlopeGameManager* manager = SlopeGameManager::Live();
@@ -236,8 +234,6 @@ void FillItemLinks(ItemLinks& links)
                 manager->StateChanged.Remove(token);
         };
     };
-    links.importGoalPreferences = [](GoalRef* goal, Tumblecrest::Profile&)
-    { AchievementTrackerStandIn::ImportGoalPreferences(goal); };
 }
 } // namespace
 

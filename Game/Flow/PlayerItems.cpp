@@ -2,10 +2,10 @@
 
 #include "Game/Flow/FlowText.h"
 #include "Game/Flow/GameConstants.h"
+#include "Game/Flow/GoalLink.h"
 #include "Game/Flow/PlayerManager.h"
 #include "Game/Flow/RankTracker.h"
 #include "Game/Flow/SlopeGameManager.h"
-#include "Game/Flow/StandIns/AchievementTrackerStandIn.h"
 #include "Game/Flow/TextureTheme.h"
 #include "Game/Player/Player.h"
 #include "Game/Progress/AnalyticsService.h"
@@ -264,8 +264,8 @@ void RunBonusItem::DeclareScriptMembers(scripthost::ClassBuilder<RunBonusItem>& 
 void GoalSkipItem::OnPurchased()
 {
     Item::OnPurchased();
-    if (AchievementStandIn* goal = AchievementTrackerStandIn::GoalAt(goalIndex))
-        AchievementTrackerStandIn::SkipGoal(goal);
+    if (GoalLink::Goal* goal = GoalLink::ActiveGoal(goalIndex); goal != nullptr && !GoalLink::IsDone(goal))
+        GoalLink::Complete(goal);
     const int32_t rank = IsLive(RankTracker::Instance) ? RankTracker::Instance->Level : 0;
     AnalyticsService::Get()->LogEvent(Utf8(get_name()).c_str(), std::nullopt, static_cast<char16_t>(rank));
 }
@@ -273,10 +273,10 @@ void GoalSkipItem::OnPurchased()
 std::string GoalSkipItem::GetDisplayName()
 {
     const std::string name = Item::GetDisplayName();
-    AchievementStandIn* goal = AchievementTrackerStandIn::GoalAt(goalIndex);
+    GoalLink::Goal* goal = GoalLink::ActiveGoal(goalIndex);
     if (goal == nullptr)
         return name;
-    const std::string text = Utf8(goal->GetText());
+    const std::string text = GoalLink::Description(goal);
     const std::string placeholder = GameConstants::kGoalSkipNamePlaceholder;
     if (const size_t at = name.find(placeholder); at != std::string::npos)
         return name.substr(0, at) + text + name.substr(at + placeholder.size());
@@ -285,8 +285,8 @@ std::string GoalSkipItem::GetDisplayName()
 
 bool GoalSkipItem::IsListed()
 {
-    AchievementStandIn* goal = AchievementTrackerStandIn::GoalAt(goalIndex);
-    return goal != nullptr && !AchievementTrackerStandIn::IsGoalComplete(goal);
+    GoalLink::Goal* goal = GoalLink::ActiveGoal(goalIndex);
+    return goal != nullptr && !GoalLink::IsDone(goal);
 }
 
 void GoalSkipItem::DeclareScriptMembers(scripthost::ClassBuilder<GoalSkipItem>& c)

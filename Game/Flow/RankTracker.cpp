@@ -2,8 +2,8 @@
 
 #include "Game/Flow/FlowText.h"
 #include "Game/Flow/GameConstants.h"
+#include "Game/Flow/GoalLink.h"
 #include "Game/Flow/SerializableClass.h"
-#include "Game/Flow/StandIns/AchievementTrackerStandIn.h"
 #include "Game/Progress/GameStateStore.h"
 #include "Platform/ScriptHost/ScriptHostHeap.h"
 
@@ -33,7 +33,7 @@ void RankReward::DeclareScriptMembers(scripthost::ClassBuilder<RankReward>& c)
 void RankTracker::Recompute()
 {
     Level = 1;
-    PointsInLevel = AchievementTrackerStandIn::get_CollectedCount();
+    PointsInLevel = GoalLink::CollectedCount();
     const int32_t count = GetStepCount();
     while (Level < count)
     {

@@ -7,6 +7,7 @@
 #include "Game/Flow/FollowCamera.h"
 #include "Game/Flow/FrontEnd.h"
 #include "Game/Flow/GameConstants.h"
+#include "Game/Flow/GoalLink.h"
 #include "Game/Flow/ItemSpawnScheduler.h"
 #include "Game/Flow/LanguageManager.h"
 #include "Game/Flow/MusicTrack.h"
@@ -15,7 +16,6 @@
 #include "Game/Flow/RankTracker.h"
 #include "Game/Flow/SerializableClass.h"
 #include "Game/Flow/Sound.h"
-#include "Game/Flow/StandIns/AchievementTrackerStandIn.h"
 #include "Game/Flow/StuntLink.h"
 #include "Game/Flow/ThemeItems.h"
 #include "Game/Flow/Tips.h"
@@ -311,12 +311,11 @@ void SlopeGameManager::UpdateStarting()
     if (!IsLive(Player::current))
         return;
     SetState(State::Playing);
-    AchievementTrackerStandIn* tracker = AchievementTrackerStandIn::Live();
     const bool flagClear = !SequencePlacer::IsActive();
-    if (tracker != nullptr && tracker->points > 0 && flagClear &&
+    if (GoalLink::CollectedCount() > 0 && flagClear &&
         ZorvaEngine::PlayerPrefs::GetInt(Str(GameConstants::kGoalsPresentedPreference)) == 0 &&
-        tracker->activeGoalCount > 0)
-        tracker->PresentGoals(GameConstants::kGoalPresentationDelay);
+        GoalLink::ActiveCount() > 0)
+        GoalLink::ShowPanelFor(GameConstants::kGoalPresentationDelay);
 }
 
 void SlopeGameManager::UpdatePlaying()
@@ -551,8 +550,7 @@ ZorvaEngine::MonoBehaviour* SlopeGameManager::ChooseEndScreen()
 {
     if (ItemStore* store = ItemStore::Live(); store != nullptr && store->AnyNewsAvailable())
         return endScreenA;
-    AchievementTrackerStandIn* tracker = AchievementTrackerStandIn::Live();
-    if (tracker != nullptr && tracker->anyGoalCompleted)
+    if (GoalLink::AnyDone())
         return endScreenB;
     return endScreenC;
 }
@@ -588,8 +586,7 @@ void SlopeGameManager::Restart()
         frontEnd->BackTo(hudScreen);
     else if (returnToPause)
         frontEnd->BackToAndPush(mainScreen, pauseScreen);
-    else if (AchievementTrackerStandIn* tracker = AchievementTrackerStandIn::Live();
-             tracker != nullptr && tracker->anyGoalCompleted)
+    else if (GoalLink::AnyDone())
         frontEnd->BackToAndPush(mainScreen, endScreenB);
     else
         frontEnd->BackTo(mainScreen);
@@ -613,8 +610,7 @@ void SlopeGameManager::ClearRun()
     SetEnabled(ItemSpawnScheduler::instance, false);
     SetEnabled(SequencePlacer::instance, false);
     StuntLink::Activate();
-    if (AchievementTrackerStandIn* tracker = AchievementTrackerStandIn::Live())
-        tracker->RunReset();
+    GoalLink::ReloadGoals();
     PlayerManager::RemovePlayer(PlayerType::Main);
     DestroyObject(startObject);
 }
@@ -859,13 +855,12 @@ void SlopeGameManager::Start()
                     GameStateStore::SubmitPendingScores();
             });
     }
-    if (AchievementTrackerStandIn* tracker = AchievementTrackerStandIn::Live())
-        tracker->Refresh();
+    GoalLink::RecountCollected();
     if (IsLive(RankTracker::Instance))
         RankTracker::Instance->Recompute();
     if (ItemStore* store = ItemStore::Live())
         store->RefreshAll();
-    AchievementTrackerStandIn::RebuildGoals();
+    GoalLink::RebuildGoals();
     AnalyticsService::Get()->LogEvent(GameConstants::kLaunchEvent, std::nullopt, std::nullopt,
                                       GameConstants::kAnalyticsCategory, GameConstants::kAnalyticsSource);
     Restart();

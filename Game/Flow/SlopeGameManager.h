@@ -133,6 +133,8 @@ class SlopeGameManager : public ZorvaEngine::MonoBehaviour
     GameEvent<Player*> PlayerLost;
     GameEvent<Player*> Pressed;
     GameEvent<int32_t> FriendBeaten;
+    // Declared for the goals that follow it; nothing in the game raises it.
+    GameEvent<Player*> PlayerSignal;
 
     // ---- Queries ----
     State get_gameState() const { return state; }

@@ -1,6 +1,7 @@
 #include "Game/Module/GameScriptModule.h"
 
 #include "Game/Flow/FlowClasses.h"
+#include "Game/Progress/Achievements/AchievementClasses.h"
 #include "Game/Progress/ProgressClasses.h"
 #include "Game/Progress/Reporters/SocialProgressReporters.h"
 #include "Game/Progress/Stunts/StuntClasses.h"
@@ -24,6 +25,7 @@ void DeclareGameScriptModule(scripthost::ModuleBuilder& m)
     RegisterTerrainClasses(m);
     RegisterWorldClasses(m);
     RegisterStuntClasses(m);
+    RegisterAchievementClasses(m);
     DeclareSocialProgressReporterScriptClasses(m);
     RegisterWidgetClasses(m);
     RegisterScreenClasses(m);

@@ -161,6 +161,10 @@ class Profile
     void ImportIntPref(std::string_view key);
     void ImportFloatPref(std::string_view key);
     void ImportStringPref(std::string_view key);
+    // An achievement goal's old preferences: a stored state preference becomes the collected state (2) under
+    // the goal's state key and is deleted; in every case the goal then moves its own value (migrateValue, the
+    // goal's MigrateLegacyValue with this profile). The goal lives above the profile, so it passes as these two.
+    void ImportAchievementPref(std::string_view stateKey, const std::function<void(Profile&)>& migrateValue);
     // Copies the profile's string back into the preferences (the profile is unchanged).
     void ExportStringPref(std::string_view key);
     // An old unlock value of at least 1 (the profile's own int as the default) sets two derived flags; the

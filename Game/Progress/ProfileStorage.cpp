@@ -98,6 +98,18 @@ void Profile::ImportIntPref(std::string_view key)
     ZorvaEngine::PlayerPrefs::DeleteKey(prefKey);
 }
 
+void Profile::ImportAchievementPref(std::string_view stateKey, const std::function<void(Profile&)>& migrateValue)
+{
+    scripthost::ManagedString* prefKey = PrefKey(stateKey);
+    if (ZorvaEngine::PlayerPrefs::HasKey(prefKey))
+    {
+        SetInt(stateKey, 2);
+        ZorvaEngine::PlayerPrefs::DeleteKey(prefKey);
+    }
+    if (migrateValue)
+        migrateValue(*this);
+}
+
 void Profile::ImportFloatPref(std::string_view key)
 {
     scripthost::ManagedString* prefKey = PrefKey(key);

@@ -2,6 +2,7 @@
 
 #include "Runtime/Serialize/Player/EngineInitialization.h"
 #include "Runtime/Serialize/Player/LevelLoading.h"
+#include "Tools/ContentBuilder/AchievementContent.h"
 #include "Tools/ContentBuilder/AmbientWorldContent.h"
 #include "Tools/ContentBuilder/BuiltinResourceContent.h"
 #include "Tools/ContentBuilder/BundleManagerContent.h"
@@ -222,6 +223,8 @@ bool DescribeContent(ContentSession& session, ContentScripts& scripts, ContentCa
         return Fail(error, "Cannot make the stunt tracker and its detectors of level " + LevelFileName(0));
     if (!AddMountContent(session, scripts, mainData, *sharedFiles[0]))
         return Fail(error, "Cannot make the mounts and the creatures of level " + LevelFileName(0));
+    if (!AddAchievementContent(session, scripts, *levels[0], *sharedFiles[0]))
+        return Fail(error, "Cannot make the achievement tracker and its goals of level " + LevelFileName(0));
 
     for (size_t k = 0; k < extraLevels.size(); ++k)
     {

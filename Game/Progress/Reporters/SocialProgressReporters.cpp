@@ -5,10 +5,11 @@
 #include "Game/Flow/HierarchyUtils.h"
 #include "Game/Flow/RankTracker.h"
 #include "Game/Flow/SerializableClass.h"
-#include "Game/Flow/StandIns/AchievementTrackerStandIn.h"
 #include "Game/Flow/StuntLink.h"
 #include "Game/Flow/ThemeItems.h"
 #include "Game/Player/Player.h"
+#include "Game/Progress/Achievements/Achievement.h"
+#include "Game/Progress/Achievements/AchievementTracker.h"
 #include "Game/Progress/GameStateStore.h"
 #include "Game/Progress/Item.h"
 #include "Game/Progress/ItemStore.h"
@@ -121,7 +122,12 @@ void SocialReporterBase::DeclareScriptMembers(scripthost::ClassBuilder<SocialRep
 
 void CollectedGoalsReporter::Subscribe()
 {
-    ListenToPlayerLost([this] { Report(AchievementTrackerStandIn::get_CollectedCount()); });
+    ListenToPlayerLost(
+        [this]
+        {
+            AchievementTracker* tracker = AchievementTracker::Live();
+            Report(tracker != nullptr ? tracker->CollectedCount : 0);
+        });
 }
 
 void RankReporter::Subscribe()
@@ -174,17 +180,13 @@ void CollectableCountReporter::DeclareScriptMembers(scripthost::ClassBuilder<Col
 
 void ItemGoalsReporter::Subscribe()
 {
-    Listen(AchievementTrackerStandIn::GoalsRebuilt, [this] { OnGoalsRebuilt(); });
+    Listen(AchievementTracker::GoalsRebuilt, [this](const std::vector<Achievement*>&) { OnGoalsRebuilt(); });
 }
 
 bool ItemGoalsReporter::IsCollected(ZorvaEngine::MonoBehaviour* goal)
 {
-    AchievementTrackerStandIn* tracker = AchievementTrackerStandIn::Live();
-    if (tracker == nullptr || !IsLive(goal))
-        return false;
-    const std::string name = Utf8(goal->get_name());
-    return std::any_of(tracker->completedGoals.begin(), tracker->completedGoals.end(),
-                       [&](AchievementStandIn* done) { return IsLive(done) && Utf8(done->get_name()) == name; });
+    auto* achievement = dynamic_cast<Achievement*>(goal);
+    return IsLive(achievement) && achievement->IsCollected();
 }
 
 void ItemGoalsReporter::OnGoalsRebuilt()
@@ -197,8 +199,10 @@ void ItemGoalsReporter::OnGoalsRebuilt()
             if (ZorvaEngine::MonoBehaviour* goal = (*item->News)[i]; IsLive(goal))
                 if (auto* copy = HierarchyUtils::InstantiateChild<ZorvaEngine::MonoBehaviour>(goal, get_transform()))
                 {
-                    // A copy only answers questions: switched off at once, it never counts game events.
+                    // A copy only answers questions: switched off at once, it never counts game events. It
+                    // bears its prefab's name, under which the goal keeps its state.
                     copy->set_enabled(false);
+                    copy->set_name(goal->get_name());
                     copies.push_back(copy);
                 }
     bool all = true;

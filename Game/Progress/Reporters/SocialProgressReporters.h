@@ -8,8 +8,8 @@
 // Counting kinds count one by adding 1 to the game-state counter named by the achievement id (summed over
 // the player's devices) and reporting the counter. A destroyed reporter lets go of its handlers.
 //
-// The goal tracker is still its stand-in: the collected count, the goal rebuild event and a goal's
-// collected state (a goal named as one of its completed goals) come from AchievementTrackerStandIn.
+// The collected count, the goal rebuild event and a goal's collected state come from the goal tracker and its
+// goals.
 
 #include "Game/Flow/SlopeGameManager.h"
 #include "Game/Progress/Social/SocialManager.h"
@@ -102,7 +102,7 @@ class ItemGoalsReporter : public SocialReporterBase
     Item* item = nullptr;
     void Subscribe() override;
     void OnGoalsRebuilt();
-    // Collected as the goals keep it: a completed goal of the tracker bears the copy's name.
+    // The goal's stored state says collected.
     static bool IsCollected(ZorvaEngine::MonoBehaviour* goal);
     static void DeclareScriptMembers(scripthost::ClassBuilder<ItemGoalsReporter>& c);
 };

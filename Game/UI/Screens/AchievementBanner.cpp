@@ -2,7 +2,7 @@
 
 #include "Game/Flow/FlowText.h"
 #include "Game/Flow/GameEnumerator.h"
-#include "Game/Flow/StandIns/AchievementTrackerStandIn.h"
+#include "Game/Progress/Achievements/Achievement.h"
 #include "Game/UI/Screens/ScreenSupport.h"
 #include "Game/UI/Screens/Transitions.h"
 #include "Game/UI/Toolkit/Widgets/UITextWidget.h"
@@ -18,7 +18,7 @@ class AchievementBannerShowQueue : public GameEnumerator
     ZORVA_SCRIPT_CLASS(AchievementBannerShowQueue, GameEnumerator, "", "AchievementBanner/<ShowQueue>c__Iterator0")
   public:
     AchievementBanner* owner = nullptr;
-    AchievementStandIn* shown = nullptr;
+    Achievement* shown = nullptr;
     int32_t generation = 0;
 
     static void DeclareScriptMembers(scripthost::ClassBuilder<AchievementBannerShowQueue>& c)
@@ -42,7 +42,7 @@ class AchievementBannerShowQueue : public GameEnumerator
         {
             shown = owner->queue.front();
             if (screens::Present(owner->label))
-                owner->label->SetText(screens::Present(shown) ? shown->GetText() : scripthost::NewEmptyString());
+                owner->label->SetText(screens::Present(shown) ? shown->GetDescription() : scripthost::NewEmptyString());
             owner->Invoke(flowtext::Str(AchievementBanner::kAdvanceMethod), owner->displayTime);
             return 1;
         }
@@ -54,7 +54,7 @@ class AchievementBannerShowQueue : public GameEnumerator
 };
 } // namespace
 
-void AchievementBanner::Add(AchievementStandIn* goal)
+void AchievementBanner::Add(Achievement* goal)
 {
     queue.push_back(goal);
 }
@@ -113,7 +113,7 @@ void AchievementBanner::OnDisable()
 void AchievementBanner::TraceExtraReferences(scripthost::Tracer& tracer)
 {
     BannerMessage::TraceExtraReferences(tracer);
-    for (AchievementStandIn* goal : queue)
+    for (Achievement* goal : queue)
         tracer.Mark(goal);
 }
 

@@ -14,7 +14,7 @@
 
 #include <deque>
 
-class AchievementStandIn;
+class Achievement;
 
 namespace Toolkit
 {
@@ -29,14 +29,14 @@ class AchievementBanner : public BannerMessage
 
     // ---- Serialized, in order (after the group) ----
     Toolkit::UITextWidget* label = nullptr;
-    std::deque<AchievementStandIn*> queue;
+    std::deque<Achievement*> queue;
     // Seconds each goal stays on the label.
     float displayTime = 0.0f;
     // True while the show routine runs.
     bool running = false;
 
     // Appends the goal; shows nothing by itself.
-    void Add(AchievementStandIn* goal);
+    void Add(Achievement* goal);
     // Shows the group and, unless it runs already, starts the show routine.
     void Present() override;
     // Drops the goal at the head (nothing for an empty queue); invoked by name displayTime after a goal shows.

@@ -3,7 +3,7 @@
 #include "Game/Flow/FlowText.h"
 #include "Game/Flow/GameConstants.h"
 #include "Game/Flow/SlopeGameManager.h"
-#include "Game/Flow/StandIns/AchievementTrackerStandIn.h"
+#include "Game/Progress/Achievements/AchievementTracker.h"
 #include "Game/Progress/GameStateStore.h"
 #include "Game/UI/Screens/Prompts.h"
 #include "Game/UI/Screens/ScreenSupport.h"
@@ -83,8 +83,8 @@ void RunSummaryScreen::Update()
 void RunSummaryScreen::AskForRating()
 {
     SlopeGameManager* manager = SlopeGameManager::Live();
-    AchievementTrackerStandIn* tracker = AchievementTrackerStandIn::Live();
-    if (manager == nullptr || !manager->isNewBest || tracker == nullptr || !tracker->rankChanged)
+    AchievementTracker* tracker = AchievementTracker::Live();
+    if (manager == nullptr || !manager->isNewBest || tracker == nullptr || !tracker->RankChanged)
         return;
     if (GameStateStore::GetCounterOrDefault(GameConstants::kRunsCounter, 0) <= kRunsBeforeRating)
         return;

@@ -143,7 +143,7 @@ class NotificationBannerLink final : public BannerLink
         if (auto* live = LiveAs<SetCompleteBanner>(rewardMessage))
             live->Setup(reward);
     }
-    void AddGoal(ZorvaEngine::MonoBehaviour* goalBanner, AchievementStandIn* goal) override
+    void AddGoal(ZorvaEngine::MonoBehaviour* goalBanner, Achievement* goal) override
     {
         if (auto* live = LiveAs<AchievementBanner>(goalBanner))
             live->Add(goal);

@@ -10,6 +10,7 @@
 #include "Game/Flow/RankTracker.h"
 #include "Game/Module/GameScriptModule.h"
 #include "Game/Player/Player.h"
+#include "Game/Progress/Achievements/AchievementClasses.h"
 #include "Game/Progress/GameStateStore.h"
 #include "Game/Progress/StorageService.h"
 #include "Game/Progress/Stunts/StuntClasses.h"
@@ -101,6 +102,7 @@ class FlowPlayerTest : public PlayerDataFolderTest
         ResetFlowStaticsForTests();
         ResetScreenStaticsForTests();
         ResetStuntStaticsForTests();
+        ResetAchievementStaticsForTests();
     }
 
     std::string ConsoleText() const

@@ -11,12 +11,13 @@
 #include "Game/Flow/GameConstants.h"
 #include "Game/Flow/PlayerItems.h"
 #include "Game/Flow/SlopeGameManager.h"
-#include "Game/Flow/StandIns/AchievementTrackerStandIn.h"
 #include "Game/Flow/StandIns/ServiceStandIns.h"
 #include "Game/Flow/ThemeItems.h"
 #include "Game/Flow/Tips.h"
 #include "Game/Player/PlayerSkier.h"
 #include "Game/Player/Skier.h"
+#include "Game/Progress/Achievements/AchievementTracker.h"
+#include "Game/Progress/Achievements/StandIns/GoalListPanelStandIn.h"
 #include "Game/Progress/ItemStore.h"
 #include "Game/Progress/StandIns/GameNetworkBindingStandIn.h"
 #include "Game/UI/Screens/MenuManager.h"
@@ -26,6 +27,7 @@
 #include "Game/World/Terrain/StandIns/StandInCallLog.h"
 #include "Game/World/Terrain/TerrainWorld.h"
 #include "Tests/Game/Flow/FlowTestSupport.h"
+#include "Tests/Game/Flow/GoalTestSupport.h"
 #include "Tests/Game/Flow/RecordingAnalytics.h"
 
 #include <memory>

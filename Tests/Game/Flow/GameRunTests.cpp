@@ -443,9 +443,9 @@ TEST_F(GameRunTest, BeginRunAttachesTheGiftAtTheStartAfterItsDelayUnlessTheChara
 
 TEST_F(GameRunTest, AMissingGiftOnlyLogsAndTheGoalsArePresentedOnceTheRunPlays)
 {
-    auto* tracker = NewBehaviour<AchievementTrackerStandIn>("Tracker");
-    tracker->points = 5;
-    tracker->activeGoalCount = 1;
+    auto* tracker = NewBehaviour<AchievementTracker>("Tracker");
+    tracker->goalPanel = NewBehaviour<GoalListPanelStandIn>("Goal Panel");
+    Achievement* goal = goaltest::NewGoal("Goal Open", "An open goal");
     // A scripted stretch that stays active through the run: its second entry waits far beyond the view.
     ASSERT_TRUE(SequencePlacer::instance != nullptr);
     auto* entries = scripthost::NewArrayOf<SequenceEntry*>(&scripthost::ClassOf<SequenceEntry>(), 2);
@@ -471,11 +471,13 @@ TEST_F(GameRunTest, AMissingGiftOnlyLogsAndTheGoalsArePresentedOnceTheRunPlays)
     {
         ZorvaEngine::PlayerPrefs::SetInt(flowtext::Str(GameConstants::kGoalsPresentedPreference),
                                          c.presentedPreference);
-        tracker->activeGoalCount = c.activeGoals;
+        // Points collected before, and the active goals of the case.
+        tracker->CollectedCount = 5;
+        tracker->ActiveGoals.assign(static_cast<size_t>(c.activeGoals), goal);
         SequencePlacer::SetActive(c.scripted);
         StandInCallLog::Clear();
         StartRun();
-        EXPECT_EQ(c.presented ? 1u : 0u, StandInCallLog::Count("AchievementTracker.PresentGoals 3"));
+        EXPECT_EQ(c.presented ? 1u : 0u, StandInCallLog::Count("GoalPanel.Show"));
         EXPECT_TRUE(ConsoleHas(GameConstants::kMissingAttachmentMessage));
         m_Manager->LeaveRun(1);
         Frame();

@@ -90,10 +90,11 @@ TEST_F(ItemKindTest, ARunBonusGoesOntoTheTerrainAheadWhenARunPlaysAndBackWhenItI
 TEST_F(ItemKindTest, AGoalSkipIsListedWhileItsGoalIsOpenAndBuyingItCompletesTheGoalAndReportsIt)
 {
     StartToMenu();
-    auto* tracker = NewBehaviour<AchievementTrackerStandIn>("Tracker");
-    auto* goal = NewBehaviour<AchievementStandIn>("Goal Coins");
-    goal->text = flowtext::Str("Collect Ten Coins");
-    tracker->activeGoals = {goal};
+    auto* tracker = NewBehaviour<AchievementTracker>("Tracker");
+    auto* goal = goaltest::NewGoal("Goal Coins", "Collect Ten Coins");
+    goal->target = 10;
+    goal->set_Tracker(tracker);
+    tracker->ActiveGoals = {goal};
     auto* skip = NewBehaviour<GoalSkipItem>("Skip Goal");
     EXPECT_TRUE(skip->IsListed());
     EXPECT_EQ("Collect Ten Coins", skip->GetDisplayName());
@@ -102,7 +103,11 @@ TEST_F(ItemKindTest, AGoalSkipIsListedWhileItsGoalIsOpenAndBuyingItCompletesTheG
     skip->goalIndex = 0;
     StandInCallLog::Clear();
     skip->OnPurchased();
-    EXPECT_TRUE(StandInCallLog::Has("AchievementTracker.CompleteGoal Goal Coins"));
+    EXPECT_TRUE(goal->IsDone()) << "bought, the goal is completed";
+    EXPECT_FALSE(goal->get_gameObject()->get_activeSelf()) << "and stops listening";
+    EXPECT_FALSE(
+        StandInCallLog::StartingWith(std::string("Analytics.Report ") + goaltext::kCompletedEventPrefix + "Goal Coins")
+            .empty());
     EXPECT_TRUE(StandInCallLog::Has("Analytics.Report Skip Goal 1"));
     EXPECT_FALSE(skip->IsListed());
     EXPECT_FALSE(skip->IsOwned());

@@ -3,7 +3,7 @@
 #include "Game/Flow/GameConstants.h"
 #include "Game/Flow/RankTracker.h"
 #include "Game/Flow/ScoreTable.h"
-#include "Game/Flow/StandIns/AchievementTrackerStandIn.h"
+#include "Game/Progress/Achievements/AchievementTracker.h"
 #include "Tests/Game/Flow/FlowTestSupport.h"
 
 #include <filesystem>
@@ -25,7 +25,7 @@ class RankAndScoreTest : public FlowPlayerTest
 
 TEST_F(RankAndScoreTest, RecomputeWalksTheStepsStoresTheLevelAndRaisesRankChanged)
 {
-    AchievementTrackerStandIn* tracker = NewBehaviour<AchievementTrackerStandIn>("Achievements");
+    AchievementTracker* tracker = NewBehaviour<AchievementTracker>("Achievements");
     RankTracker* rank = NewBehaviour<RankTracker>("Rank");
     ASSERT_EQ(rank, RankTracker::Instance);
     rank->steps = scripthost::NewArrayOf<RankStep*>(&scripthost::ClassOf<RankStep>(), 3);
@@ -46,7 +46,7 @@ TEST_F(RankAndScoreTest, RecomputeWalksTheStepsStoresTheLevelAndRaisesRankChange
     GameStateStore::SetLocalProfile(std::make_unique<Tumblecrest::Profile>("RankTest"));
     for (const Case& c : cases)
     {
-        tracker->collectedCount = c.collected;
+        tracker->CollectedCount = c.collected;
         rank->Recompute();
         ++expectedRaises;
         EXPECT_EQ(c.level, rank->Level) << c.collected;

@@ -45,6 +45,7 @@
 #include "Tests/Support/LiveObjects.h"
 #include "Tests/Support/RuntimeTestEnvironment.h"
 #include "Tests/Support/TestDataFolder.h"
+#include "Tools/ContentBuilder/AchievementContent.h"
 #include "Tools/ContentBuilder/AmbientWorldContent.h"
 #include "Tools/ContentBuilder/AudioContent.h"
 #include "Tools/ContentBuilder/BundleManagerContent.h"
@@ -368,10 +369,10 @@ TEST_F(ContentBuilderTest, MainDataHoldsTheGlobalManagersInSlotOrderThenLevelZer
     for (int object = 0; object < 2; ++object)
         expected.insert(expected.end(), {GameObject::kClassID, Transform::kClassID, MonoBehaviour::kClassID});
     EXPECT_EQ(kLevelZeroItemObjectCount, 37);
-    // The parallax backdrop (its mesh, renderer, backdrop and scrolling texture), the scenery scatterer and the
-    // stunt tracker.
+    // The parallax backdrop (its mesh, renderer, backdrop and scrolling texture), the scenery scatterer, the
+    // stunt tracker and the achievement tracker.
     expected.insert(expected.end(), {GO, T, MeshFilter::kClassID, MeshRenderer::kClassID, MB, MB});
-    expected.insert(expected.end(), {GO, T, MB, GO, T, MB});
+    expected.insert(expected.end(), {GO, T, MB, GO, T, MB, GO, T, MB});
     EXPECT_EQ(ClassListDifference("mainData", expected), "");
     const std::vector<int32_t> pathIDs = PathIDsOf("mainData");
     ASSERT_FALSE(pathIDs.empty());
@@ -449,11 +450,12 @@ TEST_F(ContentBuilderTest, ScenesKeepTheirGameObjectsHierarchiesAndTransforms)
         // game flow's game object, Transform and three behaviours, then the 17 objects of the sound content,
         // the service bootstrap's three, the 365 of the game run, those of the bundle content and the 9 of the
         // slope's, the language settings', the 9 of the placement content, the object pool's 3, the item store's,
-        // the backdrop's 6, the scenery scatterer's 3 and the stunt tracker's 3; in level 1 the boot screen's
+        // the backdrop's 6, the scenery scatterer's 3, the stunt tracker's 3 and the achievement tracker's 3; in
+        // level 1 the boot screen's
         // object, Transform, source and two behaviours).
         const size_t flowObjects = level.index == 0 ? 5 + 17 + 3 + 365 + kLevelZeroBundleObjectCount + 9 +
                                                           kLanguageSettingsObjectCount + 9 + 3 +
-                                                          kLevelZeroItemObjectCount + 6 + 3 + 3
+                                                          kLevelZeroItemObjectCount + 6 + 3 + 3 + 3
                                                     : 5;
         ASSERT_EQ(classes.size(),
                   static_cast<size_t>(first - 1) + 2 * scene.count + cameras + listeners + lights + 3 + flowObjects);
@@ -630,16 +632,18 @@ TEST_F(ContentBuilderTest, TheSkiingFormsAndTheFormsTheyChangeIntoArePrefabsList
     EXPECT_EQ(shared[cube - 6 + 4 - 1], ParticleSystem::kClassID);
 }
 
-TEST_F(ContentBuilderTest, TheMountsAndTheCreaturesEndLevelZerosSharedAssetsAndTheMountsAreListedAsResources)
+TEST_F(ContentBuilderTest,
+       TheMountsAndTheCreaturesComeBeforeTheGoalsInLevelZerosSharedAssetsAndTheMountsAreListedAsResources)
 {
     BuildAndOpen();
     const std::vector<int> shared = ClassesOf("sharedassets0.assets");
     const int32_t count = GetMountAssetCount();
-    ASSERT_GE(static_cast<int32_t>(shared.size()), count);
-    // The step is the last to write into level 0's shared assets.
-    const std::vector<int> tail(shared.end() - count, shared.end());
+    // Only the goals' assets come after the step's in level 0's shared assets.
+    const int32_t after = GetAchievementAssetCount();
+    ASSERT_GE(static_cast<int32_t>(shared.size()), count + after);
+    const std::vector<int> tail(shared.end() - after - count, shared.end() - after);
     EXPECT_EQ(tail, std::vector<int>(GetMountAssetClasses(), GetMountAssetClasses() + count));
-    const int32_t first = static_cast<int32_t>(shared.size()) - count + 1;
+    const int32_t first = static_cast<int32_t>(shared.size()) - after - count + 1;
     // Eleven script assets, then five Sounds (each after its clip), then the remains, the crate and the offers.
     for (int32_t i = 0; i < 11; ++i)
         ASSERT_EQ(MonoScript::kClassID, shared[first + i - 1]);
@@ -678,8 +682,8 @@ TEST_F(ContentBuilderTest, TheMountsAndTheCreaturesEndLevelZerosSharedAssetsAndT
     }
     EXPECT_EQ(MeshFilter::kClassID, shared[serpent + 7 - 1]);
     EXPECT_EQ(MeshRenderer::kClassID, shared[serpent + 8 - 1]);
-    // The three spawn sets end the file; the stands' motors are switched off.
-    GameObject* lastSet = Read<GameObject>("sharedassets0.assets", static_cast<int32_t>(shared.size()) - 2);
+    // The three spawn sets end the step; the stands' motors are switched off.
+    GameObject* lastSet = Read<GameObject>("sharedassets0.assets", static_cast<int32_t>(shared.size()) - after - 2);
     ASSERT_NE(lastSet, nullptr);
     EXPECT_STREQ(lastSet->GetName(), kMountSetNames[kMountSetCount - 1]);
     const int32_t hut = serpent + 10 + 5 + 3;
@@ -853,11 +857,14 @@ TEST_F(ContentBuilderTest, LevelsHoldNoGlobalManagersAndSharedAssetsStartWithPre
                              Transform::kClassID, Camera::kClassID, MonoBehaviour::kClassID, GameObject::kClassID,
                              Transform::kClassID, MonoBehaviour::kClassID});
             EXPECT_EQ(kInterfaceRootObjectCount, 13);
-            // The backdrop and the ambient world, then the stunt tracker's loss sound and detectors.
+            // The backdrop and the ambient world, then the stunt tracker's loss sound and detectors, the mounts and
+            // the creatures, then the goals' completion sound, their scripts and prefabs and the achievement
+            // tracker's script.
             expected.insert(expected.end(), GetAmbientWorldAssetClasses().begin(), GetAmbientWorldAssetClasses().end());
             expected.insert(expected.end(), GetStuntAssetClasses(), GetStuntAssetClasses() + GetStuntAssetCount());
-            // The mounts and the creatures, last.
             expected.insert(expected.end(), GetMountAssetClasses(), GetMountAssetClasses() + GetMountAssetCount());
+            expected.insert(expected.end(), GetAchievementAssetClasses(),
+                            GetAchievementAssetClasses() + GetAchievementAssetCount());
         }
         EXPECT_EQ(ClassListDifference(shared, expected), "");
         PreloadData* preload = Read<PreloadData>(shared, 1);
@@ -1257,10 +1264,10 @@ TEST_F(ContentBuilderTest, LevelZeroEndsWithTheLanguageFilesAndTheInterfaceRootL
 {
     BuildAndOpen();
     const std::vector<int> shared = ClassesOf("sharedassets0.assets");
-    // The ambient world's, the stunt tracker's and the mounts' assets come after the interface root.
+    // The ambient world's, the stunt tracker's, the mounts' and the goals' assets come after the interface root.
     const auto files = static_cast<int32_t>(shared.size()) - kInterfaceRootObjectCount - 1 -
                        static_cast<int32_t>(GetAmbientWorldAssetClasses().size()) - GetStuntAssetCount() -
-                       GetMountAssetCount();
+                       GetMountAssetCount() - GetAchievementAssetCount();
     ResourceManager* resources = nullptr;
     const std::vector<int> classes = ClassesOf("mainData");
     for (size_t i = 0; i < classes.size(); ++i)
@@ -1344,7 +1351,8 @@ TEST_F(ContentBuilderTest, LevelZeroRenderSettingsHoldItsAmbientLightAndItsSixSi
                                   kLanguageSettingsScriptCount + GetEffectAssetCount() + GetPlayerContentAssetCount() +
                                   GetWorldObjectAssetCount() + kLevelZeroItemScriptCount + 2 +
                                   kInterfaceRootObjectCount + kPursuitAssetCount + kPlacementAssetCount +
-                                  GetAmbientWorldAssetClasses().size() + GetStuntAssetCount() + GetMountAssetCount()));
+                                  GetAmbientWorldAssetClasses().size() + GetStuntAssetCount() + GetMountAssetCount() +
+                                  GetAchievementAssetCount()));
     EXPECT_EQ(settings->m_SkyboxMaterial.GetInstanceID(), InstanceIDOf("sharedassets0.assets", skyPathID));
     Material* sky = Read<Material>("sharedassets0.assets", skyPathID);
     ASSERT_NE(sky, nullptr);

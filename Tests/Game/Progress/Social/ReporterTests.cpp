@@ -2,10 +2,12 @@
 // the game network's manager, whose achievement reports are the binding stand-in's calls.
 
 #include "Game/Flow/DailyReward.h"
+#include "Game/Flow/GameConstants.h"
 #include "Game/Flow/RankTracker.h"
-#include "Game/Flow/StandIns/AchievementTrackerStandIn.h"
 #include "Game/Flow/ThemeItems.h"
 #include "Game/Player/Player.h"
+#include "Game/Progress/Achievements/Achievement.h"
+#include "Game/Progress/Achievements/AchievementTracker.h"
 #include "Game/Progress/Item.h"
 #include "Game/Progress/ItemStore.h"
 #include "Game/Progress/Reporters/SocialProgressReporters.h"
@@ -249,3 +251,23 @@ TEST_F(ReporterTest, TheReporterSetMakesItsReportersAsChildrenAndSubscribesThem)
     EXPECT_THAT(TakeCalls(), ElementsAre("reportAchievement runs 30.0"));
 }
 } // namespace
+
+TEST_F(ReporterTest, AnItemGoalsReporterUnlocksOnceEveryGoalOfItsItemIsCollected)
+{
+    // The level's first theme carries its goal; the reporter unlocks once every goal of the item is collected.
+    ASSERT_NE(ItemStore::Live(), nullptr);
+    ItemGroup* themes = ItemStore::Live()->FindGroup(GameConstants::kThemeGroupId);
+    ASSERT_NE(themes, nullptr);
+    Item* theme = themes->At(0);
+    ASSERT_TRUE(theme != nullptr && theme->NewsCount() > 0);
+    auto* goals = NewReporter<ItemGoalsReporter>("gear");
+    goals->item = theme;
+    goals->Subscribe();
+    const std::vector<Achievement*> none;
+    AchievementTracker::GoalsRebuilt.Raise(none);
+    EXPECT_TRUE(TakeCalls().empty()) << "not collected yet";
+    for (int32_t i = 0; i < theme->NewsCount(); ++i)
+        dynamic_cast<Achievement*>((*theme->News)[i])->SetCollected(true);
+    AchievementTracker::GoalsRebuilt.Raise(none);
+    EXPECT_THAT(TakeCalls(), ElementsAre("reportAchievement gear 100.0"));
+}

@@ -5,7 +5,7 @@
 // label and the collection row's marks is compared with the reviewed transcript below. The back key during the
 // run opens the run menu; in any other state the banner answers false.
 
-#include "Game/Flow/StandIns/AchievementTrackerStandIn.h"
+#include "Game/Progress/Achievements/AchievementTracker.h"
 #include "Game/UI/Screens/AchievementBanner.h"
 #include "Game/UI/Screens/BannerMessages.h"
 #include "Game/UI/Screens/NotificationBanner.h"
@@ -15,6 +15,7 @@
 #include "Game/UI/Toolkit/Widgets/UITextWidget.h"
 #include "Runtime/Input/InputManager.h"
 #include "Tests/Game/Flow/GameRunTestSupport.h"
+#include "Tests/Game/Flow/GoalTestSupport.h"
 
 #include <string>
 #include <vector>
@@ -95,17 +96,12 @@ class BannerScenarioTest : public GameRunTest
                       : nullptr;
         ASSERT_TRUE(m_Collection != nullptr && m_Reward != nullptr && m_Goals != nullptr);
         ASSERT_EQ(m_Banner, reward->banner);
-        m_Tracker = NewBehaviour<AchievementTrackerStandIn>("Tracker");
-        m_Tracker->goalBanner = m_Goals;
-        m_Tracker->notificationBanner = m_Banner;
+        m_Tracker = NewBehaviour<AchievementTracker>("Tracker");
+        m_Tracker->completionNotice = m_Goals;
+        m_Tracker->banner = m_Banner;
     }
 
-    AchievementStandIn* Goal(const char* name)
-    {
-        auto* goal = NewBehaviour<AchievementStandIn>(name);
-        goal->text = flowtext::Str(std::string(name) + " done");
-        return goal;
-    }
+    static Achievement* Goal(const char* name) { return goaltest::NewGoal(name, std::string(name) + " done"); }
     void Note(const std::string& text) { m_Notes += (m_Notes.empty() ? " " : "; ") + text; }
     static std::string Pair(const char* label, BannerMessage* message)
     {
@@ -133,7 +129,7 @@ class BannerScenarioTest : public GameRunTest
     CollectionBanner* m_Collection = nullptr;
     SetCompleteBanner* m_Reward = nullptr;
     AchievementBanner* m_Goals = nullptr;
-    AchievementTrackerStandIn* m_Tracker = nullptr;
+    AchievementTracker* m_Tracker = nullptr;
     int m_Frame = 0;
     std::string m_Notes;
     std::string m_Transcript;
@@ -152,15 +148,15 @@ TEST_F(BannerScenarioTest, AGiftPieceAndThreeGoalsOfARunShowTheirMessagesOneAtAT
     DailyReward::Live()->CollectPiece(NewObject("Gift Piece Scarf"));
     Note("collected Gift Piece Scarf");
     LoggedFrame();
-    m_Tracker->CompleteGoal(Goal("Goal A"));
-    m_Tracker->CompleteGoal(Goal("Goal B"));
+    m_Tracker->OnGoalCompleted(Goal("Goal A"));
+    m_Tracker->OnGoalCompleted(Goal("Goal B"));
     Note("completed Goal A, Goal B");
     LoggedFrame();
     for (int frame = 3; frame <= 40; ++frame)
     {
         if (frame == 6)
         {
-            m_Tracker->CompleteGoal(Goal("Goal C"));
+            m_Tracker->OnGoalCompleted(Goal("Goal C"));
             Note("completed Goal C");
         }
         LoggedFrame();

@@ -3,11 +3,12 @@
 // per-frame logs of the queue and of each message's group.
 
 #include "Game/Flow/DailyReward.h"
-#include "Game/Flow/StandIns/AchievementTrackerStandIn.h"
+#include "Game/Progress/Achievements/AchievementTracker.h"
 #include "Game/UI/Screens/AchievementBanner.h"
 #include "Game/UI/Screens/BannerMessages.h"
 #include "Game/UI/Screens/NotificationBanner.h"
 #include "Game/UI/Toolkit/Widgets/UITextWidget.h"
+#include "Tests/Game/Flow/GoalTestSupport.h"
 #include "Tests/Game/UI/Screens/ScreenTestSupport.h"
 
 #include <cmath>
@@ -67,12 +68,7 @@ class BannerTest : public ScreenTest
         banner->label = text->AddComponent<Toolkit::UITextWidget>();
         return banner;
     }
-    static AchievementStandIn* Goal(const char* name)
-    {
-        auto* goal = NewBehaviour<AchievementStandIn>(name);
-        goal->text = flowtext::Str(std::string(name) + " done");
-        return goal;
-    }
+    static Achievement* Goal(const char* name) { return goaltest::NewGoal(name, std::string(name) + " done"); }
     // A gift whose pieces are slot templates of those names, each with its marker (off).
     static DailyGift* Gift(const std::vector<const char*>& names)
     {
@@ -409,11 +405,11 @@ TEST_F(BannerTest, AGoalBannerSwitchedOffWhileShowingGoesOnWithItsGoalsOnceOn)
 TEST_F(BannerTest, TheTrackerAnnouncesCompletedGoalsOnTheGoalBannerQueuedOnceWhileTheBannerIsOn)
 {
     AchievementBanner* goals = GoalBanner(2.0f);
-    auto* tracker = NewBehaviour<AchievementTrackerStandIn>("Tracker");
-    tracker->goalBanner = goals;
-    tracker->notificationBanner = m_Banner;
-    tracker->CompleteGoal(Goal("First"));
-    tracker->CompleteGoal(Goal("Second"));
+    auto* tracker = NewBehaviour<AchievementTracker>("Tracker");
+    tracker->completionNotice = goals;
+    tracker->banner = m_Banner;
+    tracker->OnGoalCompleted(Goal("First"));
+    tracker->OnGoalCompleted(Goal("Second"));
     EXPECT_EQ(2u, goals->queue.size());
     ASSERT_EQ(1u, m_Banner->GetQueue().size());
     EXPECT_EQ(goals, m_Banner->GetQueue().front());
@@ -421,7 +417,7 @@ TEST_F(BannerTest, TheTrackerAnnouncesCompletedGoalsOnTheGoalBannerQueuedOnceWhi
     EXPECT_TRUE(m_Banner->GetQueue().empty());
     // With the banner off the goal is kept for the next presentation, and nothing is queued.
     m_Banner->get_gameObject()->SetActive(false);
-    tracker->CompleteGoal(Goal("Third"));
+    tracker->OnGoalCompleted(Goal("Third"));
     EXPECT_EQ(1u, goals->queue.size());
     EXPECT_TRUE(m_Banner->GetQueue().empty());
 }
