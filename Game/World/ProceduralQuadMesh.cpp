@@ -20,12 +20,20 @@ void MarkSharedQuadArrays(scripthost::Tracer& tracer, void*)
     tracer.Mark(g_QuadTriangles);
 }
 
+// A reset of the host's heap frees the arrays: the next quad makes them anew.
+void ForgetSharedQuadArrays(void*)
+{
+    g_QuadVertices = nullptr;
+    g_QuadTriangles = nullptr;
+}
+
 // The shared arrays are reachable from no managed object but every quad's fields; keep them alive anyway.
 void EnsureSharedArraysRooted()
 {
     static const bool rooted = []
     {
         scripthost::Heap::AddRootProvider(&MarkSharedQuadArrays, nullptr);
+        scripthost::Heap::AddResetHandler(&ForgetSharedQuadArrays, nullptr);
         return true;
     }();
     (void)rooted;

@@ -19,6 +19,7 @@
 #include "Tools/ContentBuilder/ManagedModuleContent.h"
 #include "Tools/ContentBuilder/ManagerContent.h"
 #include "Tools/ContentBuilder/MaterialContent.h"
+#include "Tools/ContentBuilder/PanelContent.h"
 #include "Tools/ContentBuilder/PlacementContent.h"
 #include "Tools/ContentBuilder/PlayerContent.h"
 #include "Tools/ContentBuilder/ProgressContent.h"
@@ -219,6 +220,8 @@ bool DescribeContent(ContentSession& session, ContentScripts& scripts, ContentCa
         return Fail(error, "Cannot make the backdrop and the ambient world of level " + LevelFileName(0));
     if (!AddStuntContent(session, scripts, *levels[0], *sharedFiles[0]))
         return Fail(error, "Cannot make the stunt tracker and its detectors of level " + LevelFileName(0));
+    if (!AddPanelContent(session, scripts, *levels[0], *sharedFiles[0]))
+        return Fail(error, "Cannot make the in-run and front-end panels of level " + LevelFileName(0));
 
     for (size_t k = 0; k < extraLevels.size(); ++k)
     {

@@ -6,12 +6,12 @@
 #include "Game/Flow/RankTracker.h"
 #include "Game/Flow/SerializableClass.h"
 #include "Game/Flow/StandIns/AchievementTrackerStandIn.h"
-#include "Game/Flow/StandIns/StuntDetectorEventsStandIn.h"
 #include "Game/Flow/ThemeItems.h"
 #include "Game/Player/Player.h"
 #include "Game/Progress/GameStateStore.h"
 #include "Game/Progress/Item.h"
 #include "Game/Progress/ItemStore.h"
+#include "Game/Progress/Stunts/StuntSequenceDetectors.h"
 #include "Game/World/Pickups.h"
 #include "Game/World/Terrain/LineCollider.h"
 #include "Platform/ScriptHost/ScriptHostHeap.h"
@@ -256,8 +256,7 @@ void CoinlessDistanceReporter::DeclareScriptMembers(scripthost::ClassBuilder<Coi
 
 void ObjectLeapCountReporter::Subscribe()
 {
-    Listen(StuntDetectorEventsStandIn::objectLeapLeft,
-           [this](Player* player, LineCollider* line) { OnLeft(player, line); });
+    Listen(Stunt_ObjectLeap::Left, [this](Player* player, LineCollider* line) { OnLeft(player, line); });
     ListenToStates(
         [this](SlopeGameManager::State state)
         {

@@ -4,12 +4,13 @@
 #include "Game/Flow/DailyReward.h"
 #include "Game/Flow/RankTracker.h"
 #include "Game/Flow/StandIns/AchievementTrackerStandIn.h"
-#include "Game/Flow/StandIns/StuntDetectorEventsStandIn.h"
 #include "Game/Flow/ThemeItems.h"
 #include "Game/Player/Player.h"
 #include "Game/Progress/Item.h"
 #include "Game/Progress/ItemStore.h"
 #include "Game/Progress/Reporters/SocialProgressReporters.h"
+#include "Game/Progress/Stunts/StuntSequenceDetectors.h"
+#include "Game/World/Terrain/LineCollider.h"
 #include "Tests/Game/Progress/Social/SocialTestSupport.h"
 
 #include <gmock/gmock.h>
@@ -195,14 +196,14 @@ TEST_F(ReporterTest, AnObjectLeapReporterNeedsItsCountWithinOneRun)
     log->label = flowtext::Str("Log");
     auto* rock = NewBehaviour<LineCollider>("Rock");
     rock->label = flowtext::Str("Rock");
-    StuntDetectorEventsStandIn::objectLeapLeft.Raise(snowball, log);
-    StuntDetectorEventsStandIn::objectLeapLeft.Raise(snowball, rock);
-    StuntDetectorEventsStandIn::objectLeapLeft.Raise(snowball, log);
+    Stunt_ObjectLeap::Left.Raise(snowball, log);
+    Stunt_ObjectLeap::Left.Raise(snowball, rock);
+    Stunt_ObjectLeap::Left.Raise(snowball, log);
     Raise(State::Leaving);
-    StuntDetectorEventsStandIn::objectLeapLeft.Raise(snowball, log);
+    Stunt_ObjectLeap::Left.Raise(snowball, log);
     EXPECT_TRUE(TakeCalls().empty());
-    StuntDetectorEventsStandIn::objectLeapLeft.Raise(snowball, log);
-    StuntDetectorEventsStandIn::objectLeapLeft.Raise(snowball, log);
+    Stunt_ObjectLeap::Left.Raise(snowball, log);
+    Stunt_ObjectLeap::Left.Raise(snowball, log);
     EXPECT_THAT(TakeCalls(), ElementsAre("reportAchievement leaps 100.0"));
 }
 
