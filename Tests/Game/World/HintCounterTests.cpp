@@ -2,10 +2,10 @@
 // event values fire it, and that a fire refused during a scripted stretch leaves the counter as it was.
 
 #include "Game/Flow/RankTracker.h"
-#include "Game/Progress/Stunts/StuntSequenceDetectors.h"
 #include "Game/Player/CarriedLayer.h"
 #include "Game/Player/Player.h"
 #include "Game/Player/PlayerConstants.h"
+#include "Game/Progress/Stunts/StuntSequenceDetectors.h"
 #include "Game/World/HintCounters.h"
 #include "Game/World/Terrain/SequencePlacer.h"
 #include "Runtime/ScriptInterface/EngineServicesAPI.h"
