@@ -753,8 +753,8 @@ TEST_F(ContentBuilderTest, LevelsHoldNoGlobalManagersAndSharedAssetsStartWithPre
             EXPECT_EQ(kInterfaceRootObjectCount, 13);
         }
         EXPECT_EQ(ClassesOf(shared), expected);
-        if (first)
-            ASSERT_NE(preload, nullptr);
+        PreloadData* preload = Read<PreloadData>(shared, 1);
+        ASSERT_NE(preload, nullptr);
         ASSERT_EQ(preload->m_Assets.size(), expected.size() - 1);
         MonoScript* script = Read<MonoScript>(shared, 2);
         ASSERT_NE(script, nullptr);
