@@ -11,5 +11,11 @@ class ContentFile;
 class ContentScripts;
 class ContentSession;
 
+// The objects the panels add to level 0 (new objects with their components, and the badge and the name entry
+// on their screens' objects, which come last), and the assets they add to its shared assets (their scripts as
+// first used and the row prefab).
+constexpr int kLevelZeroPanelObjectCount = 116;
+constexpr int kLevelZeroPanelAssetCount = 32;
+
 // After the run, the world objects (the magnet) and the item store of level 0.
 bool AddPanelContent(ContentSession& session, ContentScripts& scripts, ContentFile& level0, ContentFile& shared0);

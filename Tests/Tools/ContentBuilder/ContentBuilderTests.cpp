@@ -31,6 +31,7 @@
 #include "Runtime/Mono/MonoScript.h"
 #include "Runtime/Mono/TextAsset.h"
 #include "Runtime/ParticleSystem/ParticleSystem.h"
+#include "Runtime/Particles/TrailRenderer.h"
 #include "Runtime/Physics/PrimitiveColliders.h"
 #include "Runtime/Physics2D/BoxCollider2D.h"
 #include "Runtime/Physics2D/Rigidbody2D.h"
@@ -56,12 +57,14 @@
 #include "Tools/ContentBuilder/InterfaceAtlasContent.h"
 #include "Tools/ContentBuilder/InterfaceRootContent.h"
 #include "Tools/ContentBuilder/ItemContent.h"
+#include "Tools/ContentBuilder/PanelContent.h"
 #include "Tools/ContentBuilder/PlacementContent.h"
 #include "Tools/ContentBuilder/PlayerContent.h"
 #include "Tools/ContentBuilder/PursuitContent.h"
 #include "Tools/ContentBuilder/RenderSettingsContent.h"
 #include "Tools/ContentBuilder/SceneContent.h"
 #include "Tools/ContentBuilder/SoundContent.h"
+#include "Tools/ContentBuilder/StuntContent.h"
 #include "Tools/ContentBuilder/TerrainContent.h"
 #include "Tools/ContentBuilder/WidgetContent.h"
 #include "Tools/ContentBuilder/WorldContent.h"
@@ -337,6 +340,24 @@ TEST_F(ContentBuilderTest, MainDataHoldsTheGlobalManagersInSlotOrderThenLevelZer
     for (int object = 0; object < 2; ++object)
         expected.insert(expected.end(), {GameObject::kClassID, Transform::kClassID, MonoBehaviour::kClassID});
     EXPECT_EQ(kLevelZeroItemObjectCount, 37);
+    // The backdrop (its mesh and two behaviours) and the scenery scatterer; the stunt tracker.
+    expected.insert(expected.end(),
+                    {GO, T, MeshFilter::kClassID, MeshRenderer::kClassID, MB, MB, GO, T, MB, GO, T, MB});
+    // The panels: on the run's screen the hazard warning with its indicator and icon, the magnet's button with
+    // its element, use button (box), gauge and quantity; the upgrade badge's group and picture; the name label;
+    // the leaderboard screen (screen, panel) with its panel (panel, picture list), board picture, title, tab
+    // strip, error text, the two tabs (box, selected and normal looks), the scroll view (panel, area) with its
+    // content and grid, the sign-in prompt, busy and friends-only parts, the sign-in button and the two arrows;
+    // the prize list (panel, layer) with its group and scroll view; then the badge and the name entry on their
+    // screens' objects.
+    const std::vector<int> panels = {GO, T,  MB, GO, T,  MB, GO, T,  MB, GO, T,  MB, GO, T,  MB, GO, T,  MB, BC, MB,
+                                     GO, T,  MB, GO, T,  MB, MB, GO, T,  MB, GO, T,  MB, MB, GO, T,  MB, GO, T,  MB,
+                                     MB, GO, T,  MB, MB, GO, T,  MB, GO, T,  MB, GO, T,  MB, GO, T,  MB, GO, T,  MB,
+                                     BC, GO, T,  GO, T,  GO, T,  MB, BC, GO, T,  GO, T,  GO, T,  MB, MB, GO, T,  GO,
+                                     T,  MB, GO, T,  GO, T,  GO, T,  GO, T,  MB, BC, MB, GO, T,  MB, BC, MB, GO, T,
+                                     MB, BC, MB, GO, T,  MB, MB, GO, T,  MB, GO, T,  MB, MB, GO, T};
+    ASSERT_EQ(panels.size(), static_cast<size_t>(kLevelZeroPanelObjectCount));
+    expected.insert(expected.end(), panels.begin(), panels.end());
     EXPECT_EQ(ClassesOf("mainData"), expected);
     const std::vector<int32_t> pathIDs = PathIDsOf("mainData");
     ASSERT_FALSE(pathIDs.empty());
@@ -413,12 +434,13 @@ TEST_F(ContentBuilderTest, ScenesKeepTheirGameObjectsHierarchiesAndTransforms)
         // The scene's objects, then the tween runner's game object, Transform and behaviour (and in level 0 the
         // game flow's game object, Transform and three behaviours, then the 17 objects of the sound content,
         // the service bootstrap's three, the 365 of the game run, those of the bundle content and the 9 of the
-        // slope's, the language settings', the 9 of the placement content, the object pool's 3 and the item store's;
-        // in level 1 the boot screen's object, Transform, source and two behaviours).
-        const size_t flowObjects = level.index == 0
-                                       ? 5 + 17 + 3 + 365 + kLevelZeroBundleObjectCount + 9 +
-                                             kLanguageSettingsObjectCount + 9 + 3 + kLevelZeroItemObjectCount
-                                       : 5;
+        // slope's, the language settings', the 9 of the placement content, the object pool's 3, the item store's,
+        // the 12 of the backdrop, scatterer and stunt tracker and the panels'; in level 1 the boot screen's
+        // object, Transform, source and two behaviours).
+        const size_t flowObjects = level.index == 0 ? 5 + 17 + 3 + 365 + kLevelZeroBundleObjectCount + 9 +
+                                                          kLanguageSettingsObjectCount + 9 + 3 +
+                                                          kLevelZeroItemObjectCount + 12 + kLevelZeroPanelObjectCount
+                                                    : 5;
         ASSERT_EQ(classes.size(),
                   static_cast<size_t>(first - 1) + 2 * scene.count + cameras + listeners + lights + 3 + flowObjects);
 
@@ -603,7 +625,7 @@ TEST_F(ContentBuilderTest, LevelsHoldNoGlobalManagersAndSharedAssetsStartWithPre
         // (three faces and the material), then the interface atlases, the slope world, the bundles, the fonts
         // the slope's scripts, template prefabs and materials, and the pursuit's.
         const bool first = std::string(shared) == "sharedassets0.assets";
-        const int skyPathID = 13 + 7 + 2 * kLevelZeroSoundCount + 21 + kLevelZeroRunAssetCount;
+        const int skyPathID = 13 + 7 + 2 * kLevelZeroSoundCount + 65 + kLevelZeroRunAssetCount;
         std::vector<int> expected{PreloadData::kClassID, MonoScript::kClassID};
         if (!first)
             // The boot screen's voice clip and its two scripts.
@@ -618,9 +640,10 @@ TEST_F(ContentBuilderTest, LevelsHoldNoGlobalManagersAndSharedAssetsStartWithPre
             expected.push_back(MonoBehaviour::kClassID);
             for (int sound = 0; sound < kLevelZeroSoundCount; ++sound)
                 expected.insert(expected.end(), {AudioClip::kClassID, MonoBehaviour::kClassID});
-            // The progress services' prefabs (store, storage, network time, analytics sink, ad rewards): script,
-            // object, transform, behaviour each; then the script of the level's service bootstrap.
-            for (int prefab = 0; prefab < 5; ++prefab)
+            // The progress services' prefabs (the social manager, the reporter set and its nine reporters, then
+            // store, storage, network time, analytics sink, ad rewards): script, object, transform, behaviour
+            // each; then the script of the level's service bootstrap.
+            for (int prefab = 0; prefab < 16; ++prefab)
                 expected.insert(expected.end(), {MonoScript::kClassID, GameObject::kClassID, Transform::kClassID,
                                                  MonoBehaviour::kClassID});
             expected.push_back(MonoScript::kClassID);
@@ -656,11 +679,15 @@ TEST_F(ContentBuilderTest, LevelsHoldNoGlobalManagersAndSharedAssetsStartWithPre
             expected.insert(expected.end(), {MS, MS, GO, T, MB, GO, T, MB, GO, T, MB, GO, T, GO, T, GO, T, GO, T, MB});
             // The prize reveal's, the run summary's and the in-run widgets' scripts as they are first used, with the
             // item display, item tile and prize section prefabs.
+            expected.insert(expected.end(), {MS, MS, GO, T,  MB, GO, T,  MB, GO, T,  MB, GO, T,  MB, MS, MS, GO, T,
+                                             MB, MB, MB, BC, GO, T,  MB, GO, T,  MB, GO, T,  GO, T,  GO, T,  GO, T,
+                                             MB, GO, T,  MB, GO, T,  MB, GO, T,  MB, GO, T,  MB, GO, T,  MB, GO, T,
+                                             MB, GO, T,  MB, GO, T,  MB, GO, T,  MB, GO, T,  MB, MS, MS, MS, MS});
+            // The prize tile (picture and label), the divider, the section's script and the section (title,
+            // background and header).
             expected.insert(expected.end(),
-                            {MS, MS, GO, T,  MB, GO, T,  MB, GO, T,  MB, GO, T,  MB, MS, MS, GO, T,  MB, MB,
-                             MB, BC, GO, T,  MB, GO, T,  MB, GO, T,  GO, T,  GO, T,  GO, T,  MB, GO, T,  MB,
-                             GO, T,  MB, GO, T,  MB, GO, T,  MB, GO, T,  MB, GO, T,  MB, GO, T,  MB, GO, T,
-                             MB, GO, T,  MB, GO, T,  MB, MS, MS, MS, MS, GO, T,  MB, MS, MS, MS, MS, MS});
+                            {GO, T, MB, GO, T, MB, GO, T, MB, GO, T, MS, GO, T, MB, GO, T, MB, GO, T, MB, GO, T, MB});
+            expected.insert(expected.end(), {MS, MS, MS, MS, MS});
             expected.push_back(MS);
             expected.insert(expected.end(), {MS, MS, GO, T, MB, GO, T, MB, MS});
             expected.insert(expected.end(), {MS, GO, T, MB, GO, T, GO, T, MB, GO, T, GO, T, MB, GO, T});
@@ -751,6 +778,28 @@ TEST_F(ContentBuilderTest, LevelsHoldNoGlobalManagersAndSharedAssetsStartWithPre
                              Transform::kClassID, Camera::kClassID, MonoBehaviour::kClassID, GameObject::kClassID,
                              Transform::kClassID, MonoBehaviour::kClassID});
             EXPECT_EQ(kInterfaceRootObjectCount, 13);
+            // The backdrop's layer texture and its four materials; the backdrop, its two layers and the scenery
+            // prefabs (mesh, renderer, two behaviours each, after their scripts); the updraft zone (box), the
+            // chain sled, the skimmer with its trail and its two textures, the coin pattern placer and the
+            // scatterer.
+            {
+                const int TX = Texture2D::kClassID, MAT = Material::kClassID, MF = MeshFilter::kClassID,
+                          MR = MeshRenderer::kClassID, TR = TrailRenderer::kClassID;
+                const int GO = GameObject::kClassID, T = Transform::kClassID, MB = MonoBehaviour::kClassID,
+                          MS = MonoScript::kClassID, BC = BoxCollider::kClassID;
+                expected.insert(expected.end(), {TX, MAT, MAT, MAT, MAT, MS, GO, T,  MF, MR, MB, MB, GO, T,  MF, MR, MB,
+                                                 MB, MS,  GO,  T,   MF,  MR, MB, MB, MS, MS, MS, GO, T,  BC, MB, MS, GO,
+                                                 T,  MB,  MS,  GO,  T,   TR, MB, TX, TX, MS, GO, T,  MB, GO, T,  MB});
+            }
+            // The stunt tracker's assets.
+            expected.insert(expected.end(), GetStuntAssetClasses(), GetStuntAssetClasses() + GetStuntAssetCount());
+            // Last, the panels: five scripts, the leaderboard row prefab (the row, its background, portrait with
+            // frame and placeholder, name and score), then six scripts.
+            expected.insert(expected.end(), 5, MonoScript::kClassID);
+            for (int object = 0; object < 7; ++object)
+                expected.insert(expected.end(), {GameObject::kClassID, Transform::kClassID, MonoBehaviour::kClassID});
+            expected.insert(expected.end(), 6, MonoScript::kClassID);
+            EXPECT_EQ(kLevelZeroPanelAssetCount, 32);
         }
         EXPECT_EQ(ClassesOf(shared), expected);
         PreloadData* preload = Read<PreloadData>(shared, 1);
@@ -1227,7 +1276,7 @@ TEST_F(ContentBuilderTest, LevelZeroRenderSettingsHoldItsAmbientLightAndItsSixSi
     // The game run's scripts and prefabs come before the sky; the interface atlases follow it (two sets of six
     // objects and the reference atlas's four), then the slope world's content, then the bundle content, the
     // interface fonts and the slope's assets.
-    const int32_t skyPathID = 13 + 7 + 2 * kLevelZeroSoundCount + 21 + kLevelZeroRunAssetCount;
+    const int32_t skyPathID = 13 + 7 + 2 * kLevelZeroSoundCount + 65 + kLevelZeroRunAssetCount;
     ASSERT_EQ(shared.size(),
               static_cast<size_t>(skyPathID + kInterfaceAtlasObjectCount + GetWorldContentObjectCount() +
                                   kLevelZeroBundleAssetCount + kInterfaceFontObjectCount + kTerrainAssetCount +
@@ -1255,7 +1304,7 @@ TEST_F(ContentBuilderTest, TheSlopeWorldsAtlasesMaterialsAndActivePrefabsFollowT
 {
     BuildAndOpen();
     const int32_t first =
-        13 + 7 + 2 * kLevelZeroSoundCount + 21 + kLevelZeroRunAssetCount + kInterfaceAtlasObjectCount + 1;
+        13 + 7 + 2 * kLevelZeroSoundCount + 65 + kLevelZeroRunAssetCount + kInterfaceAtlasObjectCount + 1;
     // The preset's script and one per class (the flashing quad shares the quad's and adds the flasher's).
     const int32_t atlases = first + 1 + GetWorldPrefabCount();
     const struct
