@@ -82,6 +82,13 @@
 
 namespace
 {
+// Level 0's shared assets after its interface root: the ambient world's 50, the stunt tracker's and the
+// panels'.
+int TrailingSharedAssetCount()
+{
+    return 50 + GetStuntAssetCount() + kLevelZeroPanelAssetCount;
+}
+
 class ContentBuilderTest : public ::testing::Test
 {
   protected:
@@ -562,7 +569,7 @@ TEST_F(ContentBuilderTest, TheSkiingFormsAndTheFormsTheyChangeIntoArePrefabsList
     // The forms come before the world objects, the item store's scripts, the language files and the interface
     // root: eighteen script assets and eleven Sounds (each after its clip) first.
     const int32_t end = static_cast<int32_t>(shared.size()) - GetWorldObjectAssetCount() - kLevelZeroItemScriptCount -
-                        2 - kInterfaceRootObjectCount;
+                        2 - kInterfaceRootObjectCount - TrailingSharedAssetCount();
     int32_t at = end - GetPlayerContentAssetCount() + 1 + 18 + 2 * 11;
     for (int i = 0; i < GetSkiingFormCount(); ++i)
     {
@@ -1199,7 +1206,7 @@ TEST_F(ContentBuilderTest, LevelZeroEndsWithTheLanguageFilesAndTheInterfaceRootL
 {
     BuildAndOpen();
     const std::vector<int> shared = ClassesOf("sharedassets0.assets");
-    const auto files = static_cast<int32_t>(shared.size()) - kInterfaceRootObjectCount - 1;
+    const auto files = static_cast<int32_t>(shared.size()) - kInterfaceRootObjectCount - 1 - TrailingSharedAssetCount();
     ResourceManager* resources = nullptr;
     const std::vector<int> classes = ClassesOf("mainData");
     for (size_t i = 0; i < classes.size(); ++i)
@@ -1282,7 +1289,8 @@ TEST_F(ContentBuilderTest, LevelZeroRenderSettingsHoldItsAmbientLightAndItsSixSi
                                   kLevelZeroBundleAssetCount + kInterfaceFontObjectCount + kTerrainAssetCount +
                                   kLanguageSettingsScriptCount + GetEffectAssetCount() + GetPlayerContentAssetCount() +
                                   GetWorldObjectAssetCount() + kLevelZeroItemScriptCount + 2 +
-                                  kInterfaceRootObjectCount + kPursuitAssetCount + kPlacementAssetCount));
+                                  kInterfaceRootObjectCount + kPursuitAssetCount + kPlacementAssetCount +
+                                  TrailingSharedAssetCount()));
     EXPECT_EQ(settings->m_SkyboxMaterial.GetInstanceID(), InstanceIDOf("sharedassets0.assets", skyPathID));
     Material* sky = Read<Material>("sharedassets0.assets", skyPathID);
     ASSERT_NE(sky, nullptr);
