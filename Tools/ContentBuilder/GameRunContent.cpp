@@ -48,6 +48,7 @@
 #include "Game/UI/Widgets/PrizeTierSection.h"
 #include "Game/UI/Widgets/SettingToggles.h"
 #include "Game/UI/Widgets/SmallWidgets.h"
+#include "Game/World/HintCounters.h"
 #include "Game/World/Terrain/PlacementManager.h"
 #include "Platform/ScriptHost/ScriptHostValues.h"
 #include "Runtime/Audio/AudioClip.h"
@@ -69,6 +70,7 @@
 
 #include <map>
 #include <string>
+#include <type_traits>
 #include <utility>
 #include <vector>
 
@@ -1114,6 +1116,24 @@ bool AddTips(RunBuilder& b, ContentFile& level0, ContentFile& shared0)
         trigger->tipIds = ArrayOf<HintEntry>(entries);
         templates.push_back(trigger);
     }
+    // The hint counters that wait for a situation of the run: a freeze, a landed flip and a belly slide.
+    const auto counter = [&](auto* made, const char* name, const char* className, const char* key, HintIcon icon)
+    {
+        using T = std::remove_pointer_t<decltype(made)>;
+        T* instance = nullptr;
+        if (b.template Prefab<T>(name, shared0, className, &instance) == nullptr || instance == nullptr)
+            return false;
+        instance->tipIds = ArrayOf<HintEntry>({HintEntry::Create(key, icon)});
+        templates.push_back(instance);
+        return true;
+    };
+    if (!counter(static_cast<FreezeHintCounter*>(nullptr), "Hint Freeze", "FreezeHintCounter", "HINT_FREEZE",
+                 HintIconTap) ||
+        !counter(static_cast<FlipLandingHintCounter*>(nullptr), "Hint Flips", "FlipLandingHintCounter", "HINT_FLIPS",
+                 HintIconFlip) ||
+        !counter(static_cast<BellyslideHintCounter*>(nullptr), "Hint Belly Slide", "BellyslideHintCounter",
+                 "HINT_BELLY_SLIDE", HintIconHold))
+        return false;
     GameObject* object = b.NewObject("Tip Manager");
     auto* manager = object != nullptr ? b.AddBehaviour<TipManager>(*object, "TipManager", shared0) : nullptr;
     if (manager == nullptr)
