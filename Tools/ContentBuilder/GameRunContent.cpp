@@ -45,8 +45,10 @@
 #include "Game/UI/Widgets/ItemTile.h"
 #include "Game/UI/Widgets/LinkButtons.h"
 #include "Game/UI/Widgets/LocalizedWidgetText.h"
+#include "Game/UI/Widgets/PrizeTierSection.h"
 #include "Game/UI/Widgets/SettingToggles.h"
 #include "Game/UI/Widgets/SmallWidgets.h"
+#include "Game/World/HintCounters.h"
 #include "Game/World/Terrain/PlacementManager.h"
 #include "Platform/ScriptHost/ScriptHostValues.h"
 #include "Runtime/Audio/AudioClip.h"
@@ -64,177 +66,18 @@
 #include "Tools/ContentBuilder/ContentScripts.h"
 #include "Tools/ContentBuilder/ContentSession.h"
 #include "Tools/ContentBuilder/ParticleContent.h"
+#include "Tools/ContentBuilder/RunBuilder.h"
 
 #include <map>
 #include <string>
+#include <type_traits>
 #include <utility>
 #include <vector>
 
+using namespace runcontent;
+
 namespace
 {
-template <class T> T* ScriptObjectOf(Object* object)
-{
-    return object != nullptr ? dynamic_cast<T*>(GetOrCreateScriptingObject(object)) : nullptr;
-}
-
-// Makes game objects with transforms and behaviours of the game's module into one file: the scene (objects
-// of the level) or the shared assets (prefabs).
-class RunBuilder
-{
-  public:
-    RunBuilder(ContentSession& session, ContentScripts& scripts) : m_Session(session), m_Scripts(scripts) {}
-
-    MonoScript* Script(const char* className, ContentFile& shared, const char* nameSpace = "")
-    {
-        const std::string key = std::string(nameSpace) + "." + className;
-        auto found = m_ScriptsByName.find(key);
-        if (found != m_ScriptsByName.end())
-            return found->second;
-        MonoScript* script = m_Scripts.CreateScript(m_Session, className, nameSpace);
-        if (script != nullptr)
-            shared.Add(*script);
-        m_ScriptsByName[key] = script;
-        return script;
-    }
-
-    // A new object with its transform at the position; its components go into `file` with it when
-    // Finish is called.
-    GameObject* NewObject(const char* name, Vector3f position = Vector3f(0.0f, 0.0f, 0.0f))
-    {
-        Transform* transform = nullptr;
-        GameObject* gameObject = m_Session.CreateGameObject(name, position, &transform);
-        if (gameObject != nullptr)
-            m_Pending.push_back({gameObject, transform});
-        return gameObject;
-    }
-
-    template <class T>
-    T* AddBehaviour(GameObject& gameObject, const char* className, ContentFile& shared, const char* nameSpace = "",
-                    bool enabled = true)
-    {
-        MonoScript* script = Script(className, shared, nameSpace);
-        MonoBehaviour* behaviour = script != nullptr ? m_Scripts.CreateBehaviour(m_Session, *script) : nullptr;
-        if (behaviour == nullptr)
-            return nullptr;
-        if (!enabled)
-            behaviour->SetEnabled(false);
-        gameObject.AppendComponentNoNotify(behaviour);
-        m_Pending.push_back({&gameObject, behaviour});
-        return dynamic_cast<T*>(behaviour->GetInstance());
-    }
-
-    AudioSource* AddSource(GameObject& gameObject)
-    {
-        AudioSource* source = m_Session.Create<AudioSource>();
-        if (source == nullptr)
-            return nullptr;
-        source->SetPlayOnAwake(false);
-        gameObject.AppendComponentNoNotify(source);
-        m_Pending.push_back({&gameObject, source});
-        return source;
-    }
-
-    // A new object under the parent, assembled as data (the children list and the parent reference).
-    GameObject* NewChild(const char* name, GameObject& parent, Vector3f position = Vector3f(0.0f, 0.0f, 0.0f))
-    {
-        GameObject* child = NewObject(name, position);
-        if (child != nullptr)
-            AssembleChild(parent, *child);
-        return child;
-    }
-
-    // A trigger box the size of a button, so the toolkit's input camera can hit it and the button is
-    // clickable.
-    BoxCollider* AddButtonBox(GameObject& gameObject, Vector3f size)
-    {
-        BoxCollider* box = m_Session.Create<BoxCollider>();
-        if (box == nullptr)
-            return nullptr;
-        box->SetSize(size);
-        box->SetIsTrigger(true);
-        gameObject.AppendComponentNoNotify(box);
-        m_Pending.push_back({&gameObject, box});
-        return box;
-    }
-
-    // A component a content helper has appended to the object itself (a particle system); it goes into the
-    // file with the object.
-    void AddAppended(GameObject& gameObject, Component& component) { m_Pending.push_back({&gameObject, &component}); }
-    ContentSession& Session() { return m_Session; }
-
-    // The components made for an object that is in a file already.
-    void FinishComponentsOnly(GameObject& gameObject, ContentFile& file) { AddComponentsOf(gameObject, file); }
-
-    // Activates the object and puts it with the components made for it into the file.
-    void Finish(GameObject& gameObject, ContentFile& file)
-    {
-        gameObject.Activate();
-        file.Add(gameObject);
-        AddComponentsOf(gameObject, file);
-    }
-
-    // A prefab of one object (with an optional behaviour) in the shared assets.
-    template <class T = ZorvaEngine::MonoBehaviour>
-    GameObject* Prefab(const char* name, ContentFile& shared, const char* className = nullptr, T** behaviour = nullptr)
-    {
-        GameObject* gameObject = NewObject(name);
-        if (gameObject == nullptr)
-            return nullptr;
-        if (className != nullptr)
-        {
-            T* added = AddBehaviour<T>(*gameObject, className, shared);
-            if (added == nullptr)
-                return nullptr;
-            if (behaviour != nullptr)
-                *behaviour = added;
-        }
-        Finish(*gameObject, shared);
-        return gameObject;
-    }
-
-  private:
-    void AddComponentsOf(GameObject& gameObject, ContentFile& file)
-    {
-        std::vector<std::pair<GameObject*, Component*>> rest;
-        for (const auto& [owner, component] : m_Pending)
-            if (owner == &gameObject)
-                file.Add(*component);
-            else
-                rest.push_back({owner, component});
-        m_Pending.swap(rest);
-    }
-
-    ContentSession& m_Session;
-    ContentScripts& m_Scripts;
-    // Components made and not yet in a file, with their objects.
-    std::vector<std::pair<GameObject*, Component*>> m_Pending;
-    std::map<std::string, MonoScript*> m_ScriptsByName;
-};
-
-template <class T> T* FindBehaviour(ContentFile& file)
-{
-    for (const ContentFile::Entry& entry : file.GetObjects())
-        if (auto* behaviour = dynamic_cast<MonoBehaviour*>(entry.object))
-            if (auto* instance = dynamic_cast<T*>(behaviour->GetInstance()))
-                return instance;
-    return nullptr;
-}
-
-Sound* FindSoundNamed(ContentFile& file, const char* name)
-{
-    for (const ContentFile::Entry& entry : file.GetObjects())
-        if (auto* behaviour = dynamic_cast<MonoBehaviour*>(entry.object);
-            behaviour != nullptr && behaviour->GetName() == core::string(name))
-            if (auto* sound = dynamic_cast<Sound*>(behaviour->GetInstance()))
-                return sound;
-    return nullptr;
-}
-
-ZorvaEngine::GameObject* Wrap(GameObject* gameObject)
-{
-    return ScriptObjectOf<ZorvaEngine::GameObject>(gameObject);
-}
-
 // A distance-marker prefab: the marker and its label on one object.
 GameObject* AddMarkerPrefab(RunBuilder& b, ContentFile& shared0, const char* name, bool showBest)
 {
@@ -380,36 +223,6 @@ bool AddFrontEndRoot(RunBuilder& b, ContentFile& level0, ContentFile& shared0, M
     b.Finish(*dialogs, level0);
     menu.dialogRoot = ScriptObjectOf<ZorvaEngine::Transform>(dialogs->GetTransformPtr());
     return menu.dialogRoot != nullptr;
-}
-
-// A child with a text label of the width given.
-Toolkit::UITextWidget* AddLabel(RunBuilder& b, ContentFile& file, ContentFile& shared0, GameObject& parent,
-                                const char* name, int32_t width, Vector3f position = Vector3f(0.0f, 0.0f, 0.0f))
-{
-    GameObject* object = b.NewChild(name, parent, position);
-    auto* label = object != nullptr ? b.AddBehaviour<Toolkit::UITextWidget>(*object, "UITextWidget", shared0, "Toolkit")
-                                    : nullptr;
-    if (label == nullptr)
-        return nullptr;
-    label->width = width;
-    label->height = 40;
-    b.Finish(*object, file);
-    return label;
-}
-
-// A plain child (a parent of a row, a marker, a panel).
-GameObject* AddPart(RunBuilder& b, ContentFile& file, GameObject& parent, const char* name,
-                    Vector3f position = Vector3f(0.0f, 0.0f, 0.0f))
-{
-    GameObject* object = b.NewChild(name, parent, position);
-    if (object != nullptr)
-        b.Finish(*object, file);
-    return object;
-}
-
-ZorvaEngine::Transform* TransformOf(GameObject* gameObject)
-{
-    return gameObject != nullptr ? ScriptObjectOf<ZorvaEngine::Transform>(gameObject->GetTransformPtr()) : nullptr;
 }
 
 // A banner message's object under the banner: its panel with a fading group, shown only when presented.
@@ -573,66 +386,6 @@ bool AddCollectionScreen(RunBuilder& b, ContentFile& level0, ContentFile& shared
            screen->dayTilePrefab != nullptr && screen->lastDayTile != nullptr;
 }
 
-// A clickable child: its trigger box, its background sprite and the behaviour that answers the click.
-template <class T>
-T* AddButton(RunBuilder& b, ContentFile& file, ContentFile& shared0, GameObject& parent, const char* name,
-             const char* className, Vector3f position, const char* nameSpace = "", GameObject** made = nullptr)
-{
-    GameObject* object = b.NewChild(name, parent, position);
-    T* behaviour = object != nullptr ? b.AddBehaviour<T>(*object, className, shared0, nameSpace) : nullptr;
-    if (behaviour == nullptr || b.AddButtonBox(*object, Vector3f(160.0f, 60.0f, 0.0f)) == nullptr ||
-        b.AddBehaviour<Toolkit::UISpriteWidget>(*object, "UISpriteWidget", shared0, "Toolkit") == nullptr)
-        return nullptr;
-    b.Finish(*object, file);
-    if (made != nullptr)
-        *made = object;
-    return behaviour;
-}
-
-// A toolkit button whose click calls the target behaviour's handler of that name.
-Toolkit::UIClickButton* AddHandlerButton(RunBuilder& b, ContentFile& file, ContentFile& shared0, GameObject& parent,
-                                         const char* name, Vector3f position, ZorvaEngine::MonoBehaviour* target,
-                                         const char* handler)
-{
-    auto* button =
-        AddButton<Toolkit::UIClickButton>(b, file, shared0, parent, name, "UIClickButton", position, "Toolkit");
-    if (button == nullptr)
-        return nullptr;
-    if (target != nullptr && handler != nullptr)
-        Toolkit::UICallback::AddCopy(button->GetClickCallbacks(),
-                                     Toolkit::UICallback::Create(target, flowtext::Str(handler)));
-    return button;
-}
-
-// A group on its own object that switches the object on when it shows and off when it hides, at once (it
-// has no transitions to play): hidden until shown.
-TransitionGroup* AddSwitchedGroup(RunBuilder& b, ContentFile& file, ContentFile& shared0, GameObject& parent,
-                                  const char* name, GameObject** object, Vector3f position)
-{
-    *object = b.NewChild(name, parent, position);
-    auto* group = *object != nullptr ? b.AddBehaviour<TransitionGroup>(**object, "TransitionGroup", shared0) : nullptr;
-    if (group == nullptr)
-        return nullptr;
-    group->shown = false;
-    group->deactivateWhenHidden = true;
-    b.Finish(**object, file);
-    return group;
-}
-
-// A child with a texture widget (a picture the screen fills from the item store).
-Toolkit::UITextureWidget* AddPicture(RunBuilder& b, ContentFile& file, ContentFile& shared0, GameObject& parent,
-                                     const char* name, Vector3f position)
-{
-    GameObject* object = b.NewChild(name, parent, position);
-    auto* picture = object != nullptr
-                        ? b.AddBehaviour<Toolkit::UITextureWidget>(*object, "UITextureWidget", shared0, "Toolkit")
-                        : nullptr;
-    if (picture == nullptr)
-        return nullptr;
-    b.Finish(*object, file);
-    return picture;
-}
-
 // A setting toggle with its on- and off-looks as its children.
 template <class T>
 bool AddSettingToggle(RunBuilder& b, ContentFile& level0, ContentFile& shared0, GameObject& parent, const char* name,
@@ -647,22 +400,6 @@ bool AddSettingToggle(RunBuilder& b, ContentFile& level0, ContentFile& shared0, 
     toggle->onObjects = ArrayOf<ZorvaEngine::GameObject>({Wrap(on)});
     toggle->offObjects = ArrayOf<ZorvaEngine::GameObject>({Wrap(off)});
     return true;
-}
-
-// A screen under the interface root on a panel of its own.
-template <class T>
-T* AddPanelScreen(RunBuilder& b, ContentFile& level0, ContentFile& shared0, GameObject& uiRoot, const char* name,
-                  const char* className, int32_t drawOrder, GameObject** object)
-{
-    *object = b.NewChild(name, uiRoot);
-    T* screen = *object != nullptr ? b.AddBehaviour<T>(**object, className, shared0) : nullptr;
-    auto* panel =
-        *object != nullptr ? b.AddBehaviour<Toolkit::UIPanel>(**object, "UIPanel", shared0, "Toolkit") : nullptr;
-    if (screen == nullptr || panel == nullptr)
-        return nullptr;
-    panel->drawOrder = drawOrder;
-    b.Finish(**object, level0);
-    return screen;
 }
 
 // A label whose text is the string-table text of the key.
@@ -948,6 +685,49 @@ ItemTile* AddItemTilePrefab(RunBuilder& b, ContentFile& shared0)
                : nullptr;
 }
 
+// A prize list's section (the prizes of one tier) with its tile and divider prefabs: the tier's title, the
+// section's background and the header on its left, and the colours of the three tiers.
+PrizeTierSection* AddPrizeSectionPrefab(RunBuilder& b, ContentFile& shared0)
+{
+    PrizeTile* tile = nullptr;
+    GameObject* tileObject = b.Prefab<PrizeTile>("Prize Tile", shared0, "PrizeTile", &tile);
+    if (tileObject == nullptr || tile == nullptr)
+        return nullptr;
+    tile->icon = AddPicture(b, shared0, shared0, *tileObject, "Icon", Vector3f(0.0f, 20.0f, 0.0f));
+    tile->label = AddLabel(b, shared0, shared0, *tileObject, "Label", 80, Vector3f(0.0f, -60.0f, 0.0f));
+    GameObject* divider = b.Prefab("Prize Divider", shared0);
+    PrizeTierSection* section = nullptr;
+    GameObject* sectionObject = b.Prefab<PrizeTierSection>("Prize Section", shared0, "PrizeTierSection", &section);
+    if (tile->icon == nullptr || tile->label == nullptr || divider == nullptr || sectionObject == nullptr ||
+        section == nullptr)
+        return nullptr;
+    section->tilePrefab = tile;
+    section->dividerPrefab = Wrap(divider);
+    section->width = 600.0f;
+    section->titleLabel = AddLabel(b, shared0, shared0, *sectionObject, "Title", 100, Vector3f(50.0f, 60.0f, 0.0f));
+    const auto sprite = [&](const char* name, int32_t width) -> Toolkit::UISpriteWidget*
+    {
+        GameObject* object = b.NewChild(name, *sectionObject);
+        auto* widget = object != nullptr
+                           ? b.AddBehaviour<Toolkit::UISpriteWidget>(*object, "UISpriteWidget", shared0, "Toolkit")
+                           : nullptr;
+        if (widget == nullptr)
+            return nullptr;
+        widget->width = width;
+        b.Finish(*object, shared0);
+        return widget;
+    };
+    section->background = sprite("Background", 600);
+    section->header = sprite("Header", 100);
+    const ZorvaEngine::Color white(1.0f, 1.0f, 1.0f, 1.0f);
+    section->tierStyles = ArrayOf<PrizeTierStyle>(
+        {PrizeTierStyle::Create(PrizeTierLow, white, ZorvaEngine::Color(0.6f, 0.8f, 1.0f, 1.0f)),
+         PrizeTierStyle::Create(PrizeTierMiddle, white, ZorvaEngine::Color(0.8f, 0.6f, 1.0f, 1.0f)),
+         PrizeTierStyle::Create(PrizeTierTop, white, ZorvaEngine::Color(1.0f, 0.8f, 0.3f, 1.0f))});
+    return section->titleLabel != nullptr && section->background != nullptr && section->header != nullptr ? section
+                                                                                                          : nullptr;
+}
+
 // A coin counter: the label with its counter and audio source, fed by its screen (not following the store).
 CurrencyCounter* AddCoinCounter(RunBuilder& b, ContentFile& level0, ContentFile& shared0, GameObject& parent,
                                 const char* name, Vector3f position, GameObject** made = nullptr)
@@ -1069,13 +849,11 @@ PrizeReveal* AddPrizeReveal(RunBuilder& b, ContentFile& level0, ContentFile& sha
     auto* popup = contentsObject != nullptr
                       ? b.AddBehaviour<PrizeContentsPopup>(*contentsObject, "PrizeContentsPopup", shared0)
                       : nullptr;
-    PrizeTierSectionStandIn* section = nullptr;
-    if (reveal->contentsGroup == nullptr || popup == nullptr ||
-        b.Prefab<PrizeTierSectionStandIn>("Prize Section", shared0, "PrizeTierSectionStandIn", &section) == nullptr ||
-        section == nullptr)
+    PrizeTierSection* section =
+        reveal->contentsGroup != nullptr && popup != nullptr ? AddPrizeSectionPrefab(b, shared0) : nullptr;
+    if (section == nullptr)
         return nullptr;
     b.FinishComponentsOnly(*contentsObject, level0);
-    section->width = 600.0f;
     popup->group = reveal->contentsGroup;
     popup->sectionPrefab = section;
     popup->sectionSpacing = -120.0f;
@@ -1338,6 +1116,24 @@ bool AddTips(RunBuilder& b, ContentFile& level0, ContentFile& shared0)
         trigger->tipIds = ArrayOf<HintEntry>(entries);
         templates.push_back(trigger);
     }
+    // The hint counters that wait for a situation of the run: a freeze, a landed flip and a belly slide.
+    const auto counter = [&](auto* made, const char* name, const char* className, const char* key, HintIcon icon)
+    {
+        using T = std::remove_pointer_t<decltype(made)>;
+        T* instance = nullptr;
+        if (b.template Prefab<T>(name, shared0, className, &instance) == nullptr || instance == nullptr)
+            return false;
+        instance->tipIds = ArrayOf<HintEntry>({HintEntry::Create(key, icon)});
+        templates.push_back(instance);
+        return true;
+    };
+    if (!counter(static_cast<FreezeHintCounter*>(nullptr), "Hint Freeze", "FreezeHintCounter", "HINT_FREEZE",
+                 HintIconTap) ||
+        !counter(static_cast<FlipLandingHintCounter*>(nullptr), "Hint Flips", "FlipLandingHintCounter", "HINT_FLIPS",
+                 HintIconFlip) ||
+        !counter(static_cast<BellyslideHintCounter*>(nullptr), "Hint Belly Slide", "BellyslideHintCounter",
+                 "HINT_BELLY_SLIDE", HintIconHold))
+        return false;
     GameObject* object = b.NewObject("Tip Manager");
     auto* manager = object != nullptr ? b.AddBehaviour<TipManager>(*object, "TipManager", shared0) : nullptr;
     if (manager == nullptr)

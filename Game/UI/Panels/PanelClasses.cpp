@@ -2,8 +2,11 @@
 
 #include "Game/Flow/FlowText.h"
 #include "Game/Flow/HintEntry.h"
+#include "Game/UI/Panels/Leaderboard.h"
+#include "Game/UI/Panels/MenuHelpers.h"
 #include "Game/UI/Panels/PrizeList.h"
 #include "Game/UI/Panels/RunHud.h"
+#include "Game/UI/Panels/StandIns/PanelStandIns.h"
 #include "Platform/ScriptHost/ScriptHostRegistration.h"
 
 namespace
@@ -19,5 +22,8 @@ void RegisterPanelClasses(scripthost::ModuleBuilder& m)
 {
     DeclareRunHudScriptClasses(m);
     DeclarePrizeListScriptClasses(m);
+    DeclareLeaderboardScriptClasses(m);
+    DeclareMenuHelperScriptClasses(m);
+    DeclarePanelStandInScriptClasses(m);
     HintDisplay::Install(&ShowOnHintPanel);
 }

@@ -4,10 +4,10 @@
 #include "Game/Flow/LanguageManager.h"
 #include "Game/Progress/Item.h"
 #include "Game/UI/Screens/ScreenSupport.h"
-#include "Game/UI/Screens/StandIns/ScreenStandIns.h"
 #include "Game/UI/Screens/Transitions.h"
 #include "Game/UI/Toolkit/Widgets/UITextWidget.h"
 #include "Game/UI/Toolkit/Widgets/UITextureWidget.h"
+#include "Game/UI/Widgets/PrizeTierSection.h"
 #include "Game/World/Consumables.h"
 #include "Game/World/PrizeItems.h"
 #include "Platform/ScriptHost/ScriptHostHeap.h"
@@ -109,7 +109,7 @@ void PrizeContentsPopup::Fill(MysteryContainer* prizes)
         t->set_localPosition(
             ZorvaEngine::Vector3(-section->width / 2.0f, static_cast<float>(position) * sectionSpacing, 0.0f));
         t->set_localScale(ZorvaEngine::Vector3(1.0f, 1.0f, 1.0f));
-        section->Fill(entries, tier);
+        section->Fill(entries, static_cast<PrizeTier>(tier));
         sections.push_back(section);
     }
 }

@@ -15,7 +15,7 @@
 
 class MysteryContainer;
 class MysteryItem;
-class PrizeTierSectionStandIn;
+class PrizeTierSection;
 class TransitionGroup;
 
 namespace Toolkit
@@ -28,7 +28,7 @@ class PrizeContentsPopup : public ZorvaEngine::MonoBehaviour
 {
     ZORVA_SCRIPT_CLASS(PrizeContentsPopup, ZorvaEngine::MonoBehaviour, "", "PrizeContentsPopup")
   public:
-    using Section = PrizeTierSectionStandIn;
+    using Section = PrizeTierSection;
 
     // ---- Serialized, in order ----
     TransitionGroup* group = nullptr;

@@ -10,6 +10,7 @@
 #include "Game/UI/Widgets/ItemTile.h"
 #include "Game/UI/Widgets/LinkButtons.h"
 #include "Game/UI/Widgets/LocalizedWidgetText.h"
+#include "Game/UI/Widgets/PrizeTierSection.h"
 #include "Game/UI/Widgets/SettingToggles.h"
 #include "Game/UI/Widgets/SmallWidgets.h"
 #include "Game/UI/Widgets/UpgradeItem.h"
@@ -40,6 +41,7 @@ void RegisterWidgetClasses(scripthost::ModuleBuilder& m)
     DeclareItemTileScriptClasses(m);
     DeclareCurrencyCounterScriptClasses(m);
     DeclareSmallWidgetScriptClasses(m);
+    DeclarePrizeTierSectionScriptClasses(m);
     FillWidgetLinks();
     StringTable::shapedLanguageTransform =
         static_cast<scripthost::ManagedString* (*)(scripthost::ManagedString*)>(&ArabicShaper::Shape);

@@ -43,7 +43,8 @@ class TipTest : public GameRunTest
         m_Tips = TipManager::Live();
         ASSERT_NE(m_Tips, nullptr);
         ASSERT_NE(m_Tips->templates, nullptr);
-        ASSERT_EQ(2, m_Tips->templates->GetLength());
+        // The two tips, then the hint counters of a freeze, a landed flip and a belly slide.
+        ASSERT_EQ(5, m_Tips->templates->GetLength());
     }
     void RemoveAllActive()
     {
@@ -114,7 +115,7 @@ TEST_F(TipTest, ATipIsSpawnedForRanksUpToItsLimitOnly)
         RemoveAllActive();
         RankTracker::Instance->Level = rank;
         m_Tips->SpawnDue();
-        EXPECT_EQ(spawned ? 2u : 0u, m_Tips->active.size()) << rank;
+        EXPECT_EQ(spawned ? 5u : 0u, m_Tips->active.size()) << rank;
     }
     // No limit: every rank.
     RemoveAllActive();
@@ -153,9 +154,11 @@ TEST_F(TipTest, AShownTipComesBackNoEarlierThanTwoRunsLater)
         Frame();
     }
     // A tip with two entries shows both, in order.
-    TipTrigger* coins = m_Tips->active.front()->get_gameObject()->get_name()->text == u"Tip Coins"
-                            ? m_Tips->active.front()
-                            : m_Tips->active.back();
+    TipTrigger* coins = nullptr;
+    for (TipTrigger* trigger : m_Tips->active)
+        if (NameOf(trigger->get_gameObject()) == "Tip Coins")
+            coins = trigger;
+    ASSERT_NE(coins, nullptr);
     HintPanel* panel = ClearedPanel();
     coins->Show();
     EXPECT_EQ((std::vector<std::string>{"TIP_COINS", "TIP_COINS_MORE"}), Shown(panel));
@@ -169,7 +172,7 @@ TEST_F(TipTest, WhileAScriptedStretchRunsAFiringTipShowsNothingAndStaysArmed)
     HintPanel* panel = ClearedPanel();
     trigger->Show();
     EXPECT_TRUE(Shown(panel).empty());
-    EXPECT_EQ(2u, m_Tips->active.size());
+    EXPECT_EQ(5u, m_Tips->active.size());
     EXPECT_EQ(0, Countdown(NameOf(trigger->get_gameObject()).c_str()));
     SequencePlacer::SetActive(false);
 }

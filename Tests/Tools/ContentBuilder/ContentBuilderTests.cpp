@@ -31,6 +31,7 @@
 #include "Runtime/Mono/MonoScript.h"
 #include "Runtime/Mono/TextAsset.h"
 #include "Runtime/ParticleSystem/ParticleSystem.h"
+#include "Runtime/Particles/TrailRenderer.h"
 #include "Runtime/Physics/PrimitiveColliders.h"
 #include "Runtime/Physics2D/BoxCollider2D.h"
 #include "Runtime/Physics2D/Rigidbody2D.h"
@@ -59,6 +60,7 @@
 #include "Tools/ContentBuilder/InterfaceRootContent.h"
 #include "Tools/ContentBuilder/ItemContent.h"
 #include "Tools/ContentBuilder/MountContent.h"
+#include "Tools/ContentBuilder/PanelContent.h"
 #include "Tools/ContentBuilder/PlacementContent.h"
 #include "Tools/ContentBuilder/PlayerContent.h"
 #include "Tools/ContentBuilder/ProgressContent.h"
@@ -85,6 +87,14 @@
 
 namespace
 {
+// Level 0's shared assets after its interface root: the ambient world's, the stunt tracker's, the mounts',
+// the goals' and the panels'.
+int TrailingSharedAssetCount()
+{
+    return static_cast<int>(GetAmbientWorldAssetClasses().size()) + GetStuntAssetCount() + GetMountAssetCount() +
+           GetAchievementAssetCount() + kLevelZeroPanelAssetCount;
+}
+
 class ContentBuilderTest : public ::testing::Test
 {
   protected:
@@ -373,6 +383,21 @@ TEST_F(ContentBuilderTest, MainDataHoldsTheGlobalManagersInSlotOrderThenLevelZer
     // stunt tracker and the achievement tracker.
     expected.insert(expected.end(), {GO, T, MeshFilter::kClassID, MeshRenderer::kClassID, MB, MB});
     expected.insert(expected.end(), {GO, T, MB, GO, T, MB, GO, T, MB});
+    // The panels: on the run's screen the hazard warning with its indicator and icon, the magnet's button with
+    // its element, use button (box), gauge and quantity; the upgrade badge's group and picture; the name label;
+    // the leaderboard screen (screen, panel) with its panel (panel, picture list), board picture, title, tab
+    // strip, error text, the two tabs (box, selected and normal looks), the scroll view (panel, area) with its
+    // content and grid, the sign-in prompt, busy and friends-only parts, the sign-in button and the two arrows;
+    // the prize list (panel, layer) with its group and scroll view; then the badge and the name entry on their
+    // screens' objects.
+    const std::vector<int> panels = {GO, T,  MB, GO, T,  MB, GO, T,  MB, GO, T,  MB, GO, T,  MB, GO, T,  MB, BC, MB,
+                                     GO, T,  MB, GO, T,  MB, MB, GO, T,  MB, GO, T,  MB, MB, GO, T,  MB, GO, T,  MB,
+                                     MB, GO, T,  MB, MB, GO, T,  MB, GO, T,  MB, GO, T,  MB, GO, T,  MB, GO, T,  MB,
+                                     BC, GO, T,  GO, T,  GO, T,  MB, BC, GO, T,  GO, T,  GO, T,  MB, MB, GO, T,  GO,
+                                     T,  MB, GO, T,  GO, T,  GO, T,  GO, T,  MB, BC, MB, GO, T,  MB, BC, MB, GO, T,
+                                     MB, BC, MB, GO, T,  MB, MB, GO, T,  MB, GO, T,  MB, MB, GO, T};
+    ASSERT_EQ(panels.size(), static_cast<size_t>(kLevelZeroPanelObjectCount));
+    expected.insert(expected.end(), panels.begin(), panels.end());
     EXPECT_EQ(ClassListDifference("mainData", expected), "");
     const std::vector<int32_t> pathIDs = PathIDsOf("mainData");
     ASSERT_FALSE(pathIDs.empty());
@@ -450,13 +475,12 @@ TEST_F(ContentBuilderTest, ScenesKeepTheirGameObjectsHierarchiesAndTransforms)
         // game flow's game object, Transform and three behaviours, then the 17 objects of the sound content,
         // the service bootstrap's three, the 365 of the game run, those of the bundle content and the 9 of the
         // slope's, the language settings', the 9 of the placement content, the object pool's 3, the item store's,
-        // the backdrop's 6, the scenery scatterer's 3, the stunt tracker's 3 and the achievement tracker's 3; in
-        // level 1 the boot screen's
-        // object, Transform, source and two behaviours).
-        const size_t flowObjects = level.index == 0 ? 5 + 17 + 3 + 365 + kLevelZeroBundleObjectCount + 9 +
-                                                          kLanguageSettingsObjectCount + 9 + 3 +
-                                                          kLevelZeroItemObjectCount + 6 + 3 + 3 + 3
-                                                    : 5;
+        // the backdrop's 6, the scenery scatterer's 3, the stunt tracker's 3, the achievement tracker's 3 and
+        // the panels'; in level 1 the boot screen's object, Transform, source and two behaviours).
+        const size_t flowObjects =
+            level.index == 0 ? 5 + 17 + 3 + 365 + kLevelZeroBundleObjectCount + 9 + kLanguageSettingsObjectCount + 9 +
+                                   3 + kLevelZeroItemObjectCount + 6 + 3 + 3 + 3 + kLevelZeroPanelObjectCount
+                             : 5;
         ASSERT_EQ(classes.size(),
                   static_cast<size_t>(first - 1) + 2 * scene.count + cameras + listeners + lights + 3 + flowObjects);
 
@@ -638,8 +662,8 @@ TEST_F(ContentBuilderTest,
     BuildAndOpen();
     const std::vector<int> shared = ClassesOf("sharedassets0.assets");
     const int32_t count = GetMountAssetCount();
-    // Only the goals' assets come after the step's in level 0's shared assets.
-    const int32_t after = GetAchievementAssetCount();
+    // Only the goals' and the panels' assets come after the step's in level 0's shared assets.
+    const int32_t after = GetAchievementAssetCount() + kLevelZeroPanelAssetCount;
     ASSERT_GE(static_cast<int32_t>(shared.size()), count + after);
     const std::vector<int> tail(shared.end() - after - count, shared.end() - after);
     EXPECT_EQ(tail, std::vector<int>(GetMountAssetClasses(), GetMountAssetClasses() + count));
@@ -732,9 +756,9 @@ TEST_F(ContentBuilderTest, LevelsHoldNoGlobalManagersAndSharedAssetsStartWithPre
             expected.push_back(MonoScript::kClassID);
             // The game run's scripts as they are first used, and its prefabs: the start gate and banner, the
             // best marker (marker and label), the snow tree, the front end's three dialog prefabs, the day-tile
-            // prefab, the two tip triggers, the gift's three pieces (each with its marker) and the gift, six
-            // reward items, the distance marker. The snow tree is followed by the spawn set's script and the
-            // menu's background set.
+            // prefab, the two tip triggers and the three hint counters, the gift's three pieces (each with its marker)
+            // and the gift, six reward items, the distance marker. The snow tree is followed by the spawn set's script
+            // and the menu's background set.
             const int MS = MonoScript::kClassID, GO = GameObject::kClassID, T = Transform::kClassID,
                       MB = MonoBehaviour::kClassID, BC = BoxCollider::kClassID;
             expected.insert(expected.end(), {MS, GO, T, GO, T, MS, MS, GO, T, MB, MB, GO, T, MS, GO, T, MB});
@@ -762,13 +786,19 @@ TEST_F(ContentBuilderTest, LevelsHoldNoGlobalManagersAndSharedAssetsStartWithPre
             expected.insert(expected.end(), {MS, MS, GO, T, MB, GO, T, MB, GO, T, MB, GO, T, GO, T, GO, T, GO, T, MB});
             // The prize reveal's, the run summary's and the in-run widgets' scripts as they are first used, with the
             // item display, item tile and prize section prefabs.
+            expected.insert(expected.end(), {MS, MS, GO, T,  MB, GO, T,  MB, GO, T,  MB, GO, T,  MB, MS, MS, GO, T,
+                                             MB, MB, MB, BC, GO, T,  MB, GO, T,  MB, GO, T,  GO, T,  GO, T,  GO, T,
+                                             MB, GO, T,  MB, GO, T,  MB, GO, T,  MB, GO, T,  MB, GO, T,  MB, GO, T,
+                                             MB, GO, T,  MB, GO, T,  MB, GO, T,  MB, GO, T,  MB, MS, MS, MS, MS});
+            // The prize tile (picture and label), the divider, the section's script and the section (title,
+            // background and header).
             expected.insert(expected.end(),
-                            {MS, MS, GO, T,  MB, GO, T,  MB, GO, T,  MB, GO, T,  MB, MS, MS, GO, T,  MB, MB,
-                             MB, BC, GO, T,  MB, GO, T,  MB, GO, T,  GO, T,  GO, T,  GO, T,  MB, GO, T,  MB,
-                             GO, T,  MB, GO, T,  MB, GO, T,  MB, GO, T,  MB, GO, T,  MB, GO, T,  MB, GO, T,
-                             MB, GO, T,  MB, GO, T,  MB, MS, MS, MS, MS, GO, T,  MB, MS, MS, MS, MS, MS});
+                            {GO, T, MB, GO, T, MB, GO, T, MB, GO, T, MS, GO, T, MB, GO, T, MB, GO, T, MB, GO, T, MB});
+            expected.insert(expected.end(), {MS, MS, MS, MS, MS});
             expected.push_back(MS);
-            expected.insert(expected.end(), {MS, MS, GO, T, MB, GO, T, MB, MS});
+            // The two tips, then the three hint counters (script and prefab each), then the tip manager's script.
+            expected.insert(expected.end(),
+                            {MS, MS, GO, T, MB, GO, T, MB, MS, GO, T, MB, MS, GO, T, MB, MS, GO, T, MB, MS});
             expected.insert(expected.end(), {MS, GO, T, MB, GO, T, GO, T, MB, GO, T, GO, T, MB, GO, T});
             expected.insert(expected.end(), {MS, GO, T, MB, MS, GO, T, MB});
             for (int reward = 1; reward < 6; ++reward)
@@ -865,6 +895,13 @@ TEST_F(ContentBuilderTest, LevelsHoldNoGlobalManagersAndSharedAssetsStartWithPre
             expected.insert(expected.end(), GetMountAssetClasses(), GetMountAssetClasses() + GetMountAssetCount());
             expected.insert(expected.end(), GetAchievementAssetClasses(),
                             GetAchievementAssetClasses() + GetAchievementAssetCount());
+            // Last, the panels: five scripts, the leaderboard row prefab (the row, its background, portrait with
+            // frame and placeholder, name and score), then six scripts.
+            expected.insert(expected.end(), 5, MonoScript::kClassID);
+            for (int object = 0; object < 7; ++object)
+                expected.insert(expected.end(), {GameObject::kClassID, Transform::kClassID, MonoBehaviour::kClassID});
+            expected.insert(expected.end(), 6, MonoScript::kClassID);
+            EXPECT_EQ(kLevelZeroPanelAssetCount, 32);
         }
         EXPECT_EQ(ClassListDifference(shared, expected), "");
         PreloadData* preload = Read<PreloadData>(shared, 1);
@@ -1265,9 +1302,7 @@ TEST_F(ContentBuilderTest, LevelZeroEndsWithTheLanguageFilesAndTheInterfaceRootL
     BuildAndOpen();
     const std::vector<int> shared = ClassesOf("sharedassets0.assets");
     // The ambient world's, the stunt tracker's, the mounts' and the goals' assets come after the interface root.
-    const auto files = static_cast<int32_t>(shared.size()) - kInterfaceRootObjectCount - 1 -
-                       static_cast<int32_t>(GetAmbientWorldAssetClasses().size()) - GetStuntAssetCount() -
-                       GetMountAssetCount() - GetAchievementAssetCount();
+    const auto files = static_cast<int32_t>(shared.size()) - kInterfaceRootObjectCount - 1 - TrailingSharedAssetCount();
     ResourceManager* resources = nullptr;
     const std::vector<int> classes = ClassesOf("mainData");
     for (size_t i = 0; i < classes.size(); ++i)
@@ -1351,8 +1386,7 @@ TEST_F(ContentBuilderTest, LevelZeroRenderSettingsHoldItsAmbientLightAndItsSixSi
                                   kLanguageSettingsScriptCount + GetEffectAssetCount() + GetPlayerContentAssetCount() +
                                   GetWorldObjectAssetCount() + kLevelZeroItemScriptCount + 2 +
                                   kInterfaceRootObjectCount + kPursuitAssetCount + kPlacementAssetCount +
-                                  GetAmbientWorldAssetClasses().size() + GetStuntAssetCount() + GetMountAssetCount() +
-                                  GetAchievementAssetCount()));
+                                  TrailingSharedAssetCount()));
     EXPECT_EQ(settings->m_SkyboxMaterial.GetInstanceID(), InstanceIDOf("sharedassets0.assets", skyPathID));
     Material* sky = Read<Material>("sharedassets0.assets", skyPathID);
     ASSERT_NE(sky, nullptr);

@@ -1,6 +1,7 @@
 #include "Game/UI/Screens/StandIns/ScreenStandIns.h"
 
 #include "Game/Flow/FlowText.h"
+#include "Game/Flow/SlopeGameManager.h"
 #include "Game/Progress/Item.h"
 #include "Game/World/Consumables.h"
 #include "Game/World/Terrain/StandIns/StandInCallLog.h"
@@ -31,27 +32,29 @@ void RecordScreenStandIn::ShowRecord(int32_t mode, float score, const Tumblecres
     StandInCallLog::Record(line);
 }
 
+scripthost::ManagedString* RecordScreenStandIn::GetPlayerName()
+{
+    if (playerName != nullptr)
+        return playerName;
+    SlopeGameManager* manager = SlopeGameManager::Live();
+    return manager != nullptr ? manager->GetPlayerName() : flowtext::Str("");
+}
+
+void RecordScreenStandIn::SetPlayerName(scripthost::ManagedString* name)
+{
+    playerName = name;
+}
+
 void RecordScreenStandIn::DeclareScriptMembers(scripthost::ClassBuilder<RecordScreenStandIn>& c)
 {
-    c.Field<&RecordScreenStandIn::maxLength>("maxLength");
-}
-
-void PrizeTierSectionStandIn::Fill(const std::vector<MysteryItem*>& items, int32_t tier)
-{
-    std::string line = "PrizeTierSection.Fill " + std::to_string(tier);
-    for (MysteryItem* item : items)
-        line += " " + (flowtext::IsLive(item) ? flowtext::Utf8(item->get_name()) : std::string("null"));
-    StandInCallLog::Record(line);
-}
-
-void PrizeTierSectionStandIn::DeclareScriptMembers(scripthost::ClassBuilder<PrizeTierSectionStandIn>& c)
-{
-    c.Field<&PrizeTierSectionStandIn::width>("width");
+    c.Field<&RecordScreenStandIn::maxLength>("maxLength")
+        .Field<&RecordScreenStandIn::playerName>("playerName", scripthost::kFieldNotSerialized)
+        .Method<&RecordScreenStandIn::GetPlayerName>("GetPlayerName")
+        .Method<&RecordScreenStandIn::SetPlayerName>("SetPlayerName");
 }
 
 void DeclareScreenStandInScriptClasses(scripthost::ModuleBuilder& m)
 {
     m.Class<PlaceholderScreenStandIn>();
     m.Class<RecordScreenStandIn>();
-    m.Class<PrizeTierSectionStandIn>();
 }

@@ -3,9 +3,8 @@
 // - PlaceholderScreenStandIn: a screen with no hooks of its own (the pause, run-menu, continue-offer and
 //   end-of-run screens of level 0 until their classes land and replace it).
 // - RecordScreenStandIn: the end-of-run record screen with its two modes (a beaten friend's entry, or the new
-//   best with its record); both calls are recorded in the stand-ins' call log.
-// - PrizeTierSectionStandIn: one section of the prize lists (the prizes of one tier), until the prize list
-//   panel lands: its width, and Fill, which records the tier and the prizes' object names in the call log.
+//   best with its record); both calls are recorded in the stand-ins' call log. Its name entry holds the
+//   typed name (GetPlayerName, SetPlayerName).
 
 #include "Game/Progress/ScoreBoard.h"
 #include "Game/UI/Screens/BannerMessages.h"
@@ -28,6 +27,12 @@ class RecordScreenStandIn : public MenuScreen
   public:
     // Longest player name the screen's entry field takes.
     int32_t maxLength = 12;
+    // The name typed on the screen; none until the player types one.
+    scripthost::ManagedString* playerName = nullptr;
+
+    // The typed name, or else the game-state manager's player name (the stored one or the default).
+    scripthost::ManagedString* GetPlayerName();
+    void SetPlayerName(scripthost::ManagedString* name);
 
     // Friend mode (1): the run's score and the beaten friend's entry.
     void ShowEntry(int32_t mode, float score, const std::string& playerId, int64_t entryScore);
@@ -35,19 +40,6 @@ class RecordScreenStandIn : public MenuScreen
     void ShowRecord(int32_t mode, float score, const Tumblecrest::ScoreEntryRef& record);
 
     static void DeclareScriptMembers(scripthost::ClassBuilder<RecordScreenStandIn>& c);
-};
-
-class MysteryItem;
-
-class PrizeTierSectionStandIn : public ZorvaEngine::MonoBehaviour
-{
-    ZORVA_SCRIPT_CLASS(PrizeTierSectionStandIn, ZorvaEngine::MonoBehaviour, "", "PrizeTierSectionStandIn")
-  public:
-    // The whole section's width (local units).
-    float width = 0.0f;
-
-    void Fill(const std::vector<MysteryItem*>& items, int32_t tier);
-    static void DeclareScriptMembers(scripthost::ClassBuilder<PrizeTierSectionStandIn>& c);
 };
 
 void DeclareScreenStandInScriptClasses(scripthost::ModuleBuilder& m);

@@ -10,6 +10,7 @@
 #include "Game/UI/Toolkit/Core/UIPanel.h"
 #include "Game/UI/Toolkit/Widgets/UISpriteWidget.h"
 #include "Game/UI/Toolkit/Widgets/UITextWidget.h"
+#include "Game/World/Consumables.h"
 #include "Game/World/Terrain/PursuingHazard.h"
 #include "Game/World/WorldClasses.h"
 #include "Runtime/ScriptInterface/ScriptingObjectUnwrap.h"
@@ -230,6 +231,49 @@ TEST_F(HazardWarningTest, NothingHappensWhileTimeStandsStillOrWithoutAHazard)
     for (int i = 0; i < 20; ++i)
         Frame();
     EXPECT_TRUE(m_Warning->shown) << "without a pursuing hazard the warning stays as it is";
+}
+
+class ConsumableButtonTest : public RunHudTest
+{
+};
+
+TEST_F(ConsumableButtonTest, TheButtonIsOfferedOnlyWhilePlayingWithSomethingToUse)
+{
+    using State = SlopeGameManager::State;
+    SlopeGameManager* manager = SlopeGameManager::Live();
+    ASSERT_NE(manager, nullptr);
+    auto* consumable = NewBehaviour<MysteryContainer>("Test Box");
+    consumable->SetQuantity(2);
+    ZorvaEngine::GameObject* object = NewObject("Consumable Button");
+    object->SetActive(false);
+    auto* button = object->AddComponent<ConsumableButton>();
+    button->consumable = consumable;
+    button->element = NewObject("Button Element")->AddComponent<TransitionGroup>();
+    button->element->shown = false;
+    button->quantityLabel = NewBehaviour<Toolkit::UITextWidget>("Quantity");
+    button->gauge = NewBehaviour<Toolkit::UISpriteWidget>("Gauge");
+    object->SetActive(true);
+    EXPECT_EQ(flowtext::Utf8(button->quantityLabel->GetText()), "2") << "enabling shows the quantity";
+
+    struct Case
+    {
+        State state;
+        int32_t quantity;
+        bool shown;
+    };
+    for (const Case& c :
+         {Case{State::Starting, 2, false}, Case{State::Playing, 2, true}, Case{State::Paused, 2, false},
+          Case{State::Playing, 0, false}, Case{State::Playing, 1, true}, Case{State::RunOver, 1, false}})
+    {
+        consumable->SetQuantity(c.quantity);
+        manager->StateChanged.Raise(c.state);
+        EXPECT_EQ(button->element->IsShown(), c.shown)
+            << "state " << static_cast<int>(c.state) << ", quantity " << c.quantity;
+    }
+    // A disabled button no longer listens.
+    object->SetActive(false);
+    manager->StateChanged.Raise(State::Playing);
+    EXPECT_FALSE(button->element->IsShown());
 }
 
 class FrameRateLabelTest : public RunHudTest

@@ -12,6 +12,7 @@
 #include "Game/UI/Widgets/CountFormat.h"
 #include "Game/UI/Widgets/CurrencyCounter.h"
 #include "Game/UI/Widgets/ItemTile.h"
+#include "Game/UI/Widgets/PrizeTierSection.h"
 #include "Game/UI/Widgets/SmallWidgets.h"
 #include "Game/World/Consumables.h"
 #include "Game/World/PrizeItems.h"

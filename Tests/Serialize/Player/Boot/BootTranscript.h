@@ -132,12 +132,12 @@ Applying the bundle Winter from the resources
 (Filename: artifacts/iPhonePlayer-armv7Generated/ZorvaEngineDebug Line: 49)
 
 
-Unloading 232 unused Assets to reduce memory usage. Loaded Objects now: 2010.
+Unloading 232 unused Assets to reduce memory usage. Loaded Objects now: 2191.
 Total: <t> ms (FindLiveObjects: <t> ms CreateObjectMapping: <t> ms MarkObjects: <t> ms  DeleteObjects: <t> ms)
 
 UnloadTime: <t> ms
 
-Unloading 1240 unused Assets to reduce memory usage. Loaded Objects now: 169.
+Unloading 1305 unused Assets to reduce memory usage. Loaded Objects now: 169.
 Total: <t> ms (FindLiveObjects: <t> ms CreateObjectMapping: <t> ms MarkObjects: <t> ms  DeleteObjects: <t> ms)
 
 )transcript";
