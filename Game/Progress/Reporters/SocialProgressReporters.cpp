@@ -14,6 +14,7 @@
 #include "Game/Progress/Item.h"
 #include "Game/Progress/ItemStore.h"
 #include "Game/World/Pickups.h"
+#include "Game/World/Terrain/ArgumentlessEventSource.h"
 #include "Game/World/Terrain/LineCollider.h"
 #include "Platform/ScriptHost/ScriptHostHeap.h"
 #include "Runtime/ScriptInterface/Debug.h"
@@ -107,10 +108,28 @@ void SocialReporterBase::ListenToPlayerSpawned(std::function<void()> handler)
     }
 }
 
+void SocialReporterBase::ListenToSource(ZorvaEngine::MonoBehaviour* source, std::function<void()> handler)
+{
+    auto* offering = dynamic_cast<ArgumentlessEventSource*>(source);
+    if (!IsLive(source) || offering == nullptr)
+        return;
+    GameEvent<>& event = offering->ArgumentlessEvent();
+    const auto token = event.Add(std::move(handler));
+    // The source stays referenced while its event holds the handler, so the removal always reaches it.
+    m_Source = source;
+    Keep(
+        [this, &event, token]
+        {
+            event.Remove(token);
+            m_Source = nullptr;
+        });
+}
+
 void SocialReporterBase::TraceExtraReferences(scripthost::Tracer& tracer)
 {
     SocialProgressReporter::TraceExtraReferences(tracer);
     tracer.Mark(m_GameManager);
+    tracer.Mark(m_Source);
 }
 
 void SocialReporterBase::DeclareScriptMembers(scripthost::ClassBuilder<SocialReporterBase>& c)
@@ -160,6 +179,22 @@ void FriendBeatenReporter::Subscribe()
                     m_GameManager->FriendBeaten.Remove(token);
             });
     }
+}
+
+void PausedEventCountReporter::Subscribe()
+{
+    ListenToSource(source,
+                   [this]
+                   {
+                       SlopeGameManager* manager = SlopeGameManager::Live();
+                       if (manager != nullptr && manager->IsPauseScreenShowing())
+                           CountOne();
+                   });
+}
+
+void PausedEventCountReporter::DeclareScriptMembers(scripthost::ClassBuilder<PausedEventCountReporter>& c)
+{
+    c.Field<&PausedEventCountReporter::source>("source");
 }
 
 void CollectableCountReporter::Subscribe()
@@ -221,6 +256,16 @@ void ItemGoalsReporter::OnGoalsRebuilt()
 void ItemGoalsReporter::DeclareScriptMembers(scripthost::ClassBuilder<ItemGoalsReporter>& c)
 {
     c.Field<&ItemGoalsReporter::item>("item");
+}
+
+void EventCountReporter::Subscribe()
+{
+    ListenToSource(source, [this] { CountOne(); });
+}
+
+void EventCountReporter::DeclareScriptMembers(scripthost::ClassBuilder<EventCountReporter>& c)
+{
+    c.Field<&EventCountReporter::source>("source");
 }
 
 void RewardClaimCountReporter::Subscribe()
@@ -544,8 +589,10 @@ void DeclareSocialProgressReporterScriptClasses(scripthost::ModuleBuilder& m)
     m.Class<CollectedGoalsReporter>();
     m.Class<RankReporter>();
     m.Class<FriendBeatenReporter>();
+    m.Class<PausedEventCountReporter>();
     m.Class<CollectableCountReporter>();
     m.Class<ItemGoalsReporter>();
+    m.Class<EventCountReporter>();
     m.Class<RewardClaimCountReporter>();
     m.Class<CoinlessDistanceReporter>();
     m.Class<ObjectLeapCountReporter>();

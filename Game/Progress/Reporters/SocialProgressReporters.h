@@ -49,12 +49,16 @@ class SocialReporterBase : public SocialProgressReporter
     void ListenToStates(std::function<void(SlopeGameManager::State)> handler);
     void ListenToPlayerLost(std::function<void()> handler);
     void ListenToPlayerSpawned(std::function<void()> handler);
+    // The argumentless event of the source component (nothing when it offers none).
+    void ListenToSource(ZorvaEngine::MonoBehaviour* source, std::function<void()> handler);
 
     // The game manager whose events the reporter hears (kept for removing the handlers).
     SlopeGameManager* m_GameManager = nullptr;
 
   private:
     std::vector<std::function<void()>> m_Remove;
+    // The source whose event holds a handler (kept alive until the handler is removed).
+    ZorvaEngine::MonoBehaviour* m_Source = nullptr;
 };
 
 // Reports the goal tracker's collected count whenever a run's player is removed.
@@ -84,6 +88,17 @@ class FriendBeatenReporter : public SocialReporterBase
     void Subscribe() override;
 };
 
+// Counts one per raise of the source's argumentless event while the game's pause screen shows.
+class PausedEventCountReporter : public SocialReporterBase
+{
+    ZORVA_SCRIPT_CLASS(PausedEventCountReporter, SocialReporterBase, "", "PausedEventCountReporter")
+  public:
+    // A component offering an argumentless event (ArgumentlessEventSource).
+    ZorvaEngine::MonoBehaviour* source = nullptr;
+    void Subscribe() override;
+    static void DeclareScriptMembers(scripthost::ClassBuilder<PausedEventCountReporter>& c);
+};
+
 // Counts one per collection of a collectable with the reference's label.
 class CollectableCountReporter : public SocialReporterBase
 {
@@ -105,6 +120,17 @@ class ItemGoalsReporter : public SocialReporterBase
     // The goal's stored state says collected.
     static bool IsCollected(ZorvaEngine::MonoBehaviour* goal);
     static void DeclareScriptMembers(scripthost::ClassBuilder<ItemGoalsReporter>& c);
+};
+
+// Counts one per raise of the source's argumentless event.
+class EventCountReporter : public SocialReporterBase
+{
+    ZORVA_SCRIPT_CLASS(EventCountReporter, SocialReporterBase, "", "EventCountReporter")
+  public:
+    // A component offering an argumentless event (ArgumentlessEventSource).
+    ZorvaEngine::MonoBehaviour* source = nullptr;
+    void Subscribe() override;
+    static void DeclareScriptMembers(scripthost::ClassBuilder<EventCountReporter>& c);
 };
 
 // Counts one per claimed timed reward.

@@ -89,6 +89,9 @@ class EngineSocialManager : public SocialManager
     bool IsSignedIn() override;
     bool IsAvailable() override { return true; }
 
+    // The leaderboard of the last load (null before the first).
+    ZorvaEngine::SocialPlatforms::IScoreBoard* LoadingBoard() const { return m_Board; }
+
     void TraceExtraReferences(scripthost::Tracer& tracer) override;
     static void DeclareScriptMembers(scripthost::ClassBuilder<EngineSocialManager>& c);
 

@@ -406,8 +406,9 @@ void Stunt_FormChange::DeclareScriptMembers(scripthost::ClassBuilder<Stunt_FormC
 void Stunt_PassThroughDoor::OnDoorPassed(Player* player, DoorTrigger* door)
 {
     (void)door;
-    if (SlopeGameManager* manager = SlopeGameManager::Live();
-        manager != nullptr && manager->distance < kDoorMinimumDistance)
+    // Without a game manager the run's distance is unknown, so no door can be told past the start of a run.
+    SlopeGameManager* manager = SlopeGameManager::Live();
+    if (manager == nullptr || manager->distance < kDoorMinimumDistance)
         return;
     scripthost::ManagedString* mount = stunttext::MountNameOf(player);
     if (mount == nullptr)

@@ -10,6 +10,9 @@
 
 #include <gmock/gmock.h>
 
+#include <algorithm>
+#include <iostream>
+
 using ::testing::ElementsAre;
 
 namespace
@@ -344,5 +347,70 @@ TEST_F(SocialTest, ACachedPortraitLoadsOnceThroughItsFileUrlAndIdsDifferingInCas
     ASSERT_EQ(3u, textures.size());
     EXPECT_EQ(textures[0], textures[1]);
     EXPECT_EQ(nullptr, textures[2]);
+}
+
+TEST_F(SocialTest, AScriptedSessionPrintsTheRequestLogTheCallbacksInOrderTheCacheAndThePortraitFiles)
+{
+    std::vector<std::string> log;
+    auto requests = [&]
+    {
+        for (const std::string& call : TakeCalls())
+            log.push_back("request " + call);
+    };
+    auto callback = [&](const std::string& line) { log.push_back("callback " + line); };
+
+    Binding::SetPlayer("G:1", "Ada");
+    GameNetworkSocialManager* social = StartGameNetwork();
+    social->SignInCompleted.Add([&](bool ok) { callback(std::string("signed in ") + (ok ? "true" : "false")); });
+    requests();
+    Binding::AnswerAuthenticated(true);
+    requests();
+    Binding::AnswerScoresLoaded({Score{"G:2", "Bo", 300}, Score{"G:1", "Ada", 100}});
+    requests();
+    Binding::AnswerScoresLoaded({Score{"G:3", "Cy", 40}});
+    requests();
+
+    social->ReportScore("alpine", 120, [&](bool ok) { callback(std::string("score 120 ") + (ok ? "ok" : "failed")); });
+    social->ReportScore("night", 80, [&](bool ok) { callback(std::string("score 80 ") + (ok ? "ok" : "failed")); });
+    requests();
+    Binding::AnswerScoreReported(true, "alpine");
+    requests();
+    Binding::AnswerScoreReported(false, "night");
+    requests();
+
+    auto portrait = [&](const std::string& id, bool found)
+    { callback("portrait " + id + (found ? " found" : " missing")); };
+    social->RequestPortrait("G:2", portrait);
+    social->RequestPortrait("G:3", portrait);
+    Frame();
+    requests();
+    WriteFile(DataFolder() + "/G2.png", "Bo's photo");
+    Binding::AnswerPlayerData({NetPlayer{"G:2", "Bo"}});
+    Frame();
+    requests();
+
+    for (const std::string& line : log)
+        std::cout << line << "\n";
+    const std::vector<std::pair<std::string, std::string>> cache = {
+        {"alpine", Describe(social->CachedScores("alpine"))}, {"night", Describe(social->CachedScores("night"))}};
+    for (const auto& [board, text] : cache)
+        std::cout << "cache " << board << ": " << text << "\n";
+    std::vector<std::string> files;
+    for (const auto& entry : std::filesystem::directory_iterator(SocialManager::PortraitFolder()))
+        files.push_back(entry.path().filename().string() + " " + ReadFile(entry.path().string()));
+    std::sort(files.begin(), files.end());
+    for (const std::string& file : files)
+        std::cout << "portrait file " << file << "\n";
+
+    EXPECT_THAT(log, ElementsAre("request authenticateLocalPlayer", "callback signed in true",
+                                 "request retrieveScores true 2 1 5 alpine", "request retrieveScores true 2 1 5 night",
+                                 "request reportScore 120 0 alpine", "callback score 120 ok",
+                                 "request reportScore 80 0 night", "callback score 80 failed",
+                                 "request loadPlayerData G:2,G:3 true false", "callback portrait G:2 found",
+                                 "callback portrait G:3 missing"));
+    EXPECT_EQ("G:2/Bo/G:2=300 G:1/Ada/G:1=100", cache[0].second);
+    EXPECT_EQ("G:3/Cy/G:3=40", cache[1].second);
+    EXPECT_THAT(files, ElementsAre(std::filesystem::path(SocialManager::PortraitFilePath("G:2")).filename().string() +
+                                   " Bo's photo"));
 }
 } // namespace

@@ -2,15 +2,21 @@
 // multiplier's rules, the detectors on the game's real events with the level's skier, and a scripted ride down
 // the level whose stunts a recording game manager prints.
 
+#include "Game/Flow/Attachment.h"
 #include "Game/Flow/RankTracker.h"
+#include "Game/Flow/StuntLink.h"
 #include "Game/Player/CircleCollider.h"
 #include "Game/Player/PlayerSkierFrozen.h"
+#include "Game/Player/PlayerSkierMounted.h"
+#include "Game/Player/PlayerSnowball.h"
 #include "Game/Progress/Stunts/StuntEventDetectors.h"
 #include "Game/Progress/Stunts/StuntSequenceDetectors.h"
 #include "Game/Progress/Stunts/StuntTracker.h"
 #include "Game/World/DoorTrigger.h"
+#include "Game/World/Hazard.h"
 #include "Game/World/InteractiveObject.h"
 #include "Game/World/Pickups.h"
+#include "Game/World/PlayerInteractionTrigger.h"
 #include "Game/World/Terrain/LineCollider.h"
 #include "Game/World/Terrain/PursuingHazard.h"
 #include "Game/World/WorldClasses.h"
@@ -118,6 +124,28 @@ class StuntRunTest : public GameRunTest
         m_Tracker->MaxMultiplier = cap;
         m_Tracker->MultiplierStep = step;
         ClearRecords();
+    }
+    // A behaviour on an inactive object: a form or world object the tests hand to events, kept out of the loop.
+    template <class T> T* NewQuietBehaviour(const char* name)
+    {
+        ZorvaEngine::GameObject* object = NewObject(name);
+        object->SetActive(false);
+        return object->AddComponent<T>();
+    }
+    // A mounted skier of the variant on the mount, with a motor that touched the ground now or long ago.
+    PlayerSkierMounted* NewMounted(const char* variant, const char* mount, bool grounded = false)
+    {
+        auto* mounted = NewQuietBehaviour<PlayerSkierMounted>(mount);
+        mounted->identifier = flowtext::Str(variant);
+        mounted->formKey = flowtext::Str(mount);
+        GiveMotor(mounted, grounded);
+        return mounted;
+    }
+    static void GiveMotor(Player* player, bool grounded)
+    {
+        auto* motor = player->get_gameObject()->AddComponent<CircleCollider>();
+        motor->lastGroundTime = grounded ? ZorvaEngine::Time::get_time() : -1.0e30f;
+        player->motor = motor;
     }
     std::vector<std::string> Names() const
     {
@@ -550,4 +578,390 @@ TEST_F(StuntRunTest, AScriptedRideDownTheLevelScoresStuntsThatTheRecordingManage
     const std::vector<std::string> names = Names();
     const auto met = [&](const char* name) { return std::find(names.begin(), names.end(), name) != names.end(); };
     EXPECT_TRUE(met("Sled Ride") || met("Snow Gate"));
+}
+
+TEST_F(StuntRunTest, AMountedSkierPassesAStuntDoorFromRunDistanceTenOnRaisingPassedBeforeItScores)
+{
+    auto* doors = DetectorOf<Stunt_PassThroughDoor>();
+    ASSERT_NE(doors, nullptr);
+    PlayerSkierMounted* sled = NewMounted("Skier", "Sled");
+    StuntDoorMountDescriptor* descriptor = StuntDoorMountDescriptor::Create();
+    descriptor->mountName = flowtext::Str("Sled");
+    descriptor->points = 250.0f;
+    StuntDoorMountDescriptor* other = StuntDoorMountDescriptor::Create();
+    other->mountName = flowtext::Str("Board");
+    doors->descriptors = ArrayOf<StuntDoorMountDescriptor>({other, descriptor});
+    std::vector<std::string> order;
+    Stunt_PassThroughDoor::Passed.Add(
+        [&](Player* player, StuntDoorMountDescriptor* passed)
+        { order.push_back(std::string("passed ") + (player == sled && passed == descriptor ? "sled" : "other")); });
+    m_Manager->ScoreAdded.Add([&](float points, int32_t, scripthost::ManagedString*)
+                              { order.push_back("score " + std::to_string(static_cast<int>(points))); });
+    struct Case
+    {
+        float distance;
+        std::vector<std::string> order;
+    };
+    for (const Case& c :
+         {Case{9.9f, {}}, Case{10.0f, {"passed sled", "score 250"}}, Case{55.0f, {"passed sled", "score 250"}}})
+    {
+        SCOPED_TRACE(c.distance);
+        SetMultiplier(1, 1, 1);
+        order.clear();
+        m_Manager->distance = c.distance;
+        DoorTrigger::Entered.Raise(sled, nullptr);
+        EXPECT_EQ(c.order, order);
+        EXPECT_EQ(c.order.size() / 2, m_Scores.size());
+    }
+    // A mount without a descriptor passes no stunt door.
+    order.clear();
+    DoorTrigger::Entered.Raise(NewMounted("Skier", "Tray"), nullptr);
+    EXPECT_TRUE(order.empty());
+}
+
+TEST_F(StuntRunTest, AContactOfAMountedPlayerScoresItsMountsDescriptorOrTheDefaultFifty)
+{
+    auto* contacts = DetectorOf<Stunt_Contact>();
+    ASSERT_NE(contacts, nullptr);
+    auto* fence = NewQuietBehaviour<LineCollider>("Fence");
+    fence->label = flowtext::Str("fence");
+    StuntContactEntry* entry = StuntContactEntry::Create();
+    entry->objectName = flowtext::Str("fence");
+    StuntContactMountDescriptor* board = StuntContactMountDescriptor::Create();
+    board->mountName = flowtext::Str("Board");
+    board->points = 70.0f;
+    StuntContactMountDescriptor* sledDescriptor = StuntContactMountDescriptor::Create();
+    sledDescriptor->mountName = flowtext::Str("Sled");
+    sledDescriptor->points = 120.0f;
+    contacts->entries = ArrayOf<StuntContactEntry>({entry});
+    ContactInfo contact;
+    contact.collider = fence;
+    const std::string defaultName = flowtext::Utf8(stunttext::NameOf(entry->defaultDescriptor->nameKey));
+    struct Case
+    {
+        const char* what;
+        Player* player;
+        std::vector<StuntContactMountDescriptor*> descriptors;
+        float points;
+    };
+    PlayerSkierMounted* sled = NewMounted("Skier", "Sled");
+    const Case cases[] = {
+        {"a mount without a descriptor: the default", sled, {board}, 50.0f},
+        {"no descriptors at all", sled, {}, 50.0f},
+        {"the mount's descriptor", sled, {board, sledDescriptor}, 120.0f},
+        {"a skier that is not mounted: always the default", Player::current, {sledDescriptor}, 50.0f},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        entry->mountDescriptors = ArrayOf<StuntContactMountDescriptor>(c.descriptors);
+        SetMultiplier(1, 1, 1);
+        Player::BrokeThrough.Raise(c.player, contact);
+        ASSERT_EQ(1u, m_Scores.size());
+        EXPECT_EQ(c.points, m_Scores[0].points);
+        if (c.points == 50.0f)
+        {
+            EXPECT_EQ(defaultName, m_Scores[0].name);
+        }
+    }
+}
+
+TEST_F(StuntRunTest, AMountedSkierMeetsAnActionsRequiredNameByItsVariantOrItsMountName)
+{
+    auto* action = DetectorOf<Stunt_Action>();
+    ASSERT_NE(action, nullptr);
+    PlayerSkierMounted* mounted = NewMounted("A", "B");
+    struct Case
+    {
+        const char* requiredName;
+        bool scores;
+    };
+    for (const Case& c : {Case{"B", true}, Case{"A", true}, Case{"C", false}})
+    {
+        SCOPED_TRACE(c.requiredName);
+        StuntActionEntry* entry = StuntActionEntry::Create();
+        entry->action = 5;
+        entry->requiredName = flowtext::Str(c.requiredName);
+        action->entries = ArrayOf<StuntActionEntry>({entry});
+        SetMultiplier(1, 1, 1);
+        Pickup::Collected.Raise(mounted, 5);
+        EXPECT_EQ(c.scores ? 1u : 0u, m_Scores.size());
+    }
+}
+
+TEST_F(StuntRunTest, AFormChangeScoresTheVariantOfWhereItHappenedAndWhetherTheOldFormWasMounted)
+{
+    auto* changes = DetectorOf<Stunt_FormChange>();
+    ASSERT_NE(changes, nullptr);
+    auto* glider = NewQuietBehaviour<Player>("Glider");
+    StuntFormChangeEntry* entry = StuntFormChangeEntry::Create();
+    entry->formName = glider->GetFormKey();
+    entry->ground->points = 10.0f;
+    entry->mountedGround->points = 20.0f;
+    entry->air->points = 30.0f;
+    entry->mountedAir->points = 40.0f;
+    StuntFormChangeEntry* elsewhere = StuntFormChangeEntry::Create();
+    elsewhere->formName = flowtext::Str("no such form");
+    changes->entries = ArrayOf<StuntFormChangeEntry>({elsewhere, entry});
+    struct Case
+    {
+        const char* what;
+        bool mounted, oldGrounded, newGrounded;
+        float points;
+    };
+    const Case cases[] = {
+        // The mounted-on-the-ground variant, even though the new form is in the air.
+        {"a grounded mounted skier", true, true, false, 20.0f},
+        {"a mounted skier in the air landing as the new form", true, false, true, 20.0f},
+        {"a mounted skier in the air", true, false, false, 40.0f},
+        {"a skier in the air", false, false, false, 30.0f},
+        {"a grounded skier", false, true, false, 10.0f},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        Player* old = c.mounted ? static_cast<Player*>(NewMounted("Skier", "Sled", c.oldGrounded))
+                                : NewQuietBehaviour<PlayerSkier>("Skier");
+        if (!c.mounted)
+            GiveMotor(old, c.oldGrounded);
+        if (glider->motor != nullptr)
+            ZorvaEngine::Object::DestroyImmediate(glider->motor);
+        GiveMotor(glider, c.newGrounded);
+        SetMultiplier(1, 1, 1);
+        Player::Transformed.Raise(old, glider);
+        ASSERT_EQ(1u, m_Scores.size());
+        EXPECT_EQ(c.points, m_Scores[0].points);
+    }
+    SetMultiplier(1, 1, 1);
+    Player::Transformed.Raise(glider, Player::current);
+    EXPECT_TRUE(m_Scores.empty()) << "no entry for the new form";
+}
+
+TEST_F(StuntRunTest, AStepLoweredToZeroByTheBoosterKeepsTheMultiplierWhileStuntsStillScore)
+{
+    SetMultiplier(1, 5, 1);
+    m_Tracker->AddMultiplierStep(-1);
+    EXPECT_EQ(0, m_Tracker->MultiplierStep);
+    const float before = m_Manager->score;
+    m_Tracker->AddStunt(100.0f, flowtext::Str("Trick"));
+    m_Tracker->AddStunt(100.0f, flowtext::Str("Trick"));
+    ASSERT_EQ(2u, m_Scores.size());
+    EXPECT_EQ(1, m_Scores[0].multiplier);
+    EXPECT_EQ(1, m_Scores[1].multiplier);
+    EXPECT_FLOAT_EQ(before + 200.0f, m_Manager->score);
+    // Below the cap the raise is made, by nothing, and told with the unchanged value.
+    EXPECT_EQ((std::vector<int32_t>{1, 1}), m_Multipliers);
+
+    // The booster through the link: its start brings the step back, its end lowers it again.
+    ClearRecords();
+    StuntLink::AddMultiplierStep(+1);
+    EXPECT_EQ(1, m_Tracker->MultiplierStep);
+    m_Tracker->AddStunt(100.0f, flowtext::Str("Trick"));
+    StuntLink::AddMultiplierStep(-1);
+    m_Tracker->AddStunt(100.0f, flowtext::Str("Trick"));
+    ASSERT_EQ(2u, m_Scores.size());
+    EXPECT_EQ(2, m_Scores[0].multiplier);
+    EXPECT_EQ(2, m_Scores[1].multiplier) << "kept where it was";
+    EXPECT_EQ((std::vector<int32_t>{2, 2}), m_Multipliers);
+    StuntLink::AddMultiplierStep(+1);
+    EXPECT_EQ(1, m_Tracker->MultiplierStep);
+}
+
+TEST_F(StuntRunTest, WithoutAGameManagerOrACurrentPlayerEveryStepThatNeedsThemDoesNothing)
+{
+    // (a) No game manager: stunts score nothing, the multiplier is still reset, and doors count for nothing.
+    PlayerSkierMounted* sled = NewMounted("Skier", "Sled");
+    auto* doors = DetectorOf<Stunt_PassThroughDoor>();
+    StuntDoorMountDescriptor* descriptor = StuntDoorMountDescriptor::Create();
+    descriptor->mountName = flowtext::Str("Sled");
+    doors->descriptors = ArrayOf<StuntDoorMountDescriptor>({descriptor});
+    int passed = 0;
+    Stunt_PassThroughDoor::Passed.Add([&](Player*, StuntDoorMountDescriptor*) { ++passed; });
+    m_Manager->distance = 50.0f;
+    const float scoreBefore = m_Manager->score;
+    SetMultiplier(3, 5, 1);
+    SlopeGameManager::Instance = nullptr;
+    m_Tracker->AddStunt(100.0f, flowtext::Str("Trick"));
+    DoorTrigger::Entered.Raise(sled, nullptr);
+    EXPECT_EQ(0, passed) << "no manager, no run distance: the door is not passed";
+    m_Tracker->ResetMultiplier();
+    EXPECT_EQ(1, m_Tracker->Multiplier);
+    EXPECT_EQ(1, m_Multipliers.back());
+    EXPECT_EQ(0, m_Notices);
+    SlopeGameManager::Instance = m_Manager;
+    EXPECT_TRUE(m_Scores.empty());
+    EXPECT_EQ(scoreBefore, m_Manager->score);
+    DoorTrigger::Entered.Raise(sled, nullptr);
+    EXPECT_EQ(1, passed) << "with the manager back the door counts";
+
+    // (b) No current player: the detectors that follow it every frame skip it.
+    Player* skier = Player::current;
+    Player::current = nullptr;
+    DetectorOf<Stunt_ChargePower>()->Update();
+    DetectorOf<Stunt_NearMiss>()->Update();
+    Player::current = skier;
+}
+
+TEST_F(StuntRunTest, AnEnabledTrackerListensOnceThroughEveryDetectorAndADisabledOneNotAtAll)
+{
+    Player* skier = Player::current;
+    // Handlers on the events the detectors and the tracker listen to.
+    const std::vector<std::pair<const char*, std::function<size_t()>>> events = {
+        {"Pickup.Collected", [] { return Pickup::Collected.HandlerCount(); }},
+        {"Player.AttachmentAdded", [] { return Player::AttachmentAdded.HandlerCount(); }},
+        {"Player.TimedFormStarted", [] { return Player::TimedFormStarted.HandlerCount(); }},
+        {"Player.BrokeThrough", [] { return Player::BrokeThrough.HandlerCount(); }},
+        {"Player.Transformed", [] { return Player::Transformed.HandlerCount(); }},
+        {"DoorTrigger.Entered", [] { return DoorTrigger::Entered.HandlerCount(); }},
+        {"Player.FlipCompleted", [] { return Player::FlipCompleted.HandlerCount(); }},
+        {"Player.Dismounted", [] { return Player::Dismounted.HandlerCount(); }},
+        {"Player.HazardHit", [] { return Player::HazardHit.HandlerCount(); }},
+        {"PlayerSnowball.SpunOut", [] { return PlayerSnowball::SpunOut.HandlerCount(); }},
+        {"PlayerSnowball.Broke", [] { return PlayerSnowball::Broke.HandlerCount(); }},
+        {"EffectTrigger.Triggered", [] { return EffectTrigger::Triggered.HandlerCount(); }},
+        {"PlayerInteractionTrigger.Interacted", [] { return PlayerInteractionTrigger::Interacted.HandlerCount(); }},
+        {"Player.Landed", [] { return Player::Landed.HandlerCount(); }},
+        {"Player.FormChanged", [] { return Player::FormChanged.HandlerCount(); }},
+        {"Collectable.Collected", [] { return Collectable::Collected.HandlerCount(); }},
+    };
+    std::vector<size_t> enabled;
+    for (const auto& [name, count] : events)
+        enabled.push_back(count());
+
+    StuntActionEntry* entry = StuntActionEntry::Create();
+    entry->action = 3;
+    DetectorOf<Stunt_Action>()->entries = ArrayOf<StuntActionEntry>({entry});
+    auto raiseAll = [&]
+    {
+        Player::TimedFormStarted.Raise(skier, 1.0f);
+        Pickup::Collected.Raise(skier, 3);
+        Player::FlipCompleted.Raise(skier);
+        Player::Landed.Raise(skier);
+    };
+    ZorvaEngine::GameObject* trackerObject = m_Tracker->get_gameObject();
+    trackerObject->SetActive(false);
+    for (size_t i = 0; i < events.size(); ++i)
+        EXPECT_LT(events[i].second(), enabled[i]) << events[i].first << ": the disabled detectors let go";
+    SetMultiplier(1, 1, 1);
+    raiseAll();
+    EXPECT_TRUE(m_Scores.empty());
+
+    // Enabled again (and once more, off and on): every handler is back exactly once, every stunt scores once.
+    trackerObject->SetActive(true);
+    trackerObject->SetActive(false);
+    trackerObject->SetActive(true);
+    for (size_t i = 0; i < events.size(); ++i)
+        EXPECT_EQ(enabled[i], events[i].second()) << events[i].first;
+    SetMultiplier(1, 1, 1);
+    raiseAll();
+    EXPECT_EQ((std::vector<std::string>{"Quick Change", "Bonus Grab", "Flip"}), Names());
+}
+
+TEST_F(StuntRunTest, SnowballsInteractionTriggersHazardsAndAttachmentsScoreTheirMatchingRecords)
+{
+    Player* skier = Player::current;
+    auto* snowball = NewQuietBehaviour<PlayerSnowball>("Snowball");
+    snowball->formKey = flowtext::Str("Big Ball");
+    StuntSnowballEntry* ball = StuntSnowballEntry::Create();
+    ball->snowballName = flowtext::Str("Big Ball");
+    ball->points = 300.0f;
+    StuntSnowballEntry* small = StuntSnowballEntry::Create();
+    small->snowballName = flowtext::Str("Small Ball");
+    DetectorOf<Stunt_Snowball>()->entries = ArrayOf<StuntSnowballEntry>({small, ball});
+
+    auto* booth = NewQuietBehaviour<PlayerInteractionTrigger>("Booth");
+    booth->label = flowtext::Str("costume");
+    StuntInteractionTriggerEntry* costume = StuntInteractionTriggerEntry::Create();
+    costume->triggerName = flowtext::Str("costume");
+    costume->points = 60.0f;
+    StuntInteractionTriggerEntry* again = StuntInteractionTriggerEntry::Create();
+    again->triggerName = flowtext::Str("costume");
+    again->points = 5.0f;
+    DetectorOf<Stunt_InteractionTrigger>()->entries =
+        ArrayOf<StuntInteractionTriggerEntry>({costume, StuntInteractionTriggerEntry::Create(), again});
+
+    auto* rock = NewQuietBehaviour<Hazard>("Rock");
+    rock->kind = flowtext::Str("rock");
+    StuntHazardHitEntry* shrug = StuntHazardHitEntry::Create();
+    shrug->hazardName = flowtext::Str("rock");
+    shrug->points = 80.0f;
+    DetectorOf<Stunt_HazardHit>()->entries = ArrayOf<StuntHazardHitEntry>({shrug});
+    auto* armoured = NewQuietBehaviour<Player>("Armoured");
+    // An attach point named as the hazard's object.
+    armoured->attachNodes = ArrayOf<AttachNodeRef>({NewQuietBehaviour<Attachment>("Rock")});
+
+    auto* helmet = NewQuietBehaviour<Attachment>("Helmet");
+    helmet->attachmentName = flowtext::Str("helmet");
+    StuntAttachmentEntry* first = StuntAttachmentEntry::Create();
+    first->attachmentName = flowtext::Str("helmet");
+    first->points = 90.0f;
+    StuntAttachmentEntry* second = StuntAttachmentEntry::Create();
+    second->attachmentName = flowtext::Str("helmet");
+    DetectorOf<Stunt_Attachment>()->entries = ArrayOf<StuntAttachmentEntry>({first, second});
+
+    struct Case
+    {
+        const char* what;
+        std::function<void()> raise;
+        std::vector<float> points;
+    };
+    const Case cases[] = {
+        {"a snowball spins out", [&] { PlayerSnowball::SpunOut.Raise(snowball, skier); }, {300.0f}},
+        {"a snowball breaks", [&] { PlayerSnowball::Broke.Raise(snowball, skier); }, {300.0f}},
+        {"a snowball of no entry",
+         [&]
+         {
+             snowball->formKey = flowtext::Str("Other Ball");
+             PlayerSnowball::Broke.Raise(snowball, skier);
+             snowball->formKey = flowtext::Str("Big Ball");
+         },
+         {}},
+        {"every entry of the trigger, in order",
+         [&] { PlayerInteractionTrigger::Interacted.Raise(booth, skier); },
+         {60.0f, 5.0f}},
+        {"a protected player shrugs a hazard off",
+         [&]
+         {
+             armoured->alwaysProtected = true;
+             Player::HazardHit.Raise(skier, armoured, rock);
+         },
+         {80.0f}},
+        {"an unprotected one does not",
+         [&]
+         {
+             armoured->alwaysProtected = false;
+             armoured->protectionTimer = 0.0f;
+             Player::HazardHit.Raise(skier, armoured, rock);
+         },
+         {}},
+        {"with the attachment flag an attach point named as the hazard counts",
+         [&]
+         {
+             shrug->useAttachment = true;
+             Player::HazardHit.Raise(skier, armoured, rock);
+         },
+         {80.0f}},
+        {"with the flag protection alone does not",
+         [&]
+         {
+             // A hazard of the entry's kind whose object no attach point names.
+             auto* stone = NewQuietBehaviour<Hazard>("Stone");
+             stone->kind = flowtext::Str("rock");
+             armoured->alwaysProtected = true;
+             Player::HazardHit.Raise(skier, armoured, stone);
+             armoured->alwaysProtected = false;
+         },
+         {}},
+        {"the first attachment entry of the name", [&] { Player::AttachmentAdded.Raise(skier, helmet); }, {90.0f}},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        SetMultiplier(1, 1, 1);
+        c.raise();
+        std::vector<float> points;
+        for (const ScoredStunt& scored : m_Scores)
+            points.push_back(scored.points);
+        EXPECT_EQ(c.points, points);
+    }
 }
