@@ -16,7 +16,9 @@
 #include "Runtime/ParticleSystem/ParticleSystem.h"
 #include "Tools/ContentBuilder/AudioContent.h"
 #include "Tools/ContentBuilder/ContentAssembly.h"
+#include "Tools/ContentBuilder/FlowContent.h"
 #include "Tools/ContentBuilder/ItemContent.h"
+#include "Tools/ContentBuilder/SoundContent.h"
 
 #include <algorithm>
 #include <string>
@@ -25,7 +27,7 @@
 
 namespace
 {
-using Texts = std::vector<std::pair<const char*, const char*>>;
+using Texts = StringTableTexts;
 
 constexpr int kSoundRate = 22050;
 constexpr const char* kCompletionSoundName = "Goal Complete";
@@ -164,35 +166,11 @@ class AchievementBuilder
         MonoScript* soundScript = SharedScript(m_Session, m_Scripts, m_Shared, "Sound");
         const SynthesisedSoundDescription description = {kCompletionSoundName, 880.0f, 0.5f, kSoundRate / 3,
                                                          kSoundRate,           1,      false};
-        AudioClip* clip = soundScript != nullptr ? AddSynthesisedClip(m_Session, m_Shared, description) : nullptr;
-        MonoBehaviour* behaviour = clip != nullptr ? m_Scripts.CreateBehaviour(m_Session, *soundScript) : nullptr;
-        auto* sound = behaviour != nullptr ? dynamic_cast<Sound*>(behaviour->GetInstance()) : nullptr;
-        if (sound == nullptr)
-            return nullptr;
-        behaviour->SetName(kCompletionSoundName);
-        m_Shared.Add(*behaviour);
-        sound->clip = dynamic_cast<ZorvaEngine::AudioClip*>(GetOrCreateScriptingObject(clip));
-        return sound;
+        return soundScript != nullptr ? AddSynthesisedSound(m_Session, m_Scripts, m_Shared, *soundScript, description)
+                                      : nullptr;
     }
 
-    bool AddTexts()
-    {
-        const std::pair<const char*, const Texts*> tables[] = {
-            {"English", &kEnglish}, {"French", &kFrench}, {"Arabic", &kArabic}};
-        for (const auto& [language, texts] : tables)
-        {
-            auto* table = FindBehaviourNamed<StringTable>(m_Shared, language);
-            if (table == nullptr)
-                return false;
-            std::vector<StringEntry*> entries;
-            for (int32_t i = 0; table->entries != nullptr && i < table->entries->GetLength(); ++i)
-                entries.push_back((*table->entries)[i]);
-            for (const auto& [key, text] : *texts)
-                entries.push_back(StringEntry::Create(Str(key), Str(text)));
-            table->entries = ArrayOf<StringEntry>(entries);
-        }
-        return true;
-    }
+    bool AddTexts() { return AppendStringTableTexts(m_Shared, kEnglish, kFrench, kArabic); }
 
     Achievement* MakeGoal(const GoalSpec& spec)
     {

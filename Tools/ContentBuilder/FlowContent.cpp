@@ -13,6 +13,7 @@
 #include "Runtime/Mono/MonoScript.h"
 #include "Runtime/Mono/TextAsset.h"
 #include "Runtime/Serialize/ResourceManager.h"
+#include "Tools/ContentBuilder/ContentAssembly.h"
 #include "Tools/ContentBuilder/ContentFile.h"
 #include "Tools/ContentBuilder/ContentScripts.h"
 #include "Tools/ContentBuilder/ContentSession.h"
@@ -286,4 +287,24 @@ bool AddLanguageFiles(ContentSession& session, ContentFile& mainData, ContentFil
     return resources != nullptr &&
            AddLanguageFile(session, GameConstants::kDefaultLanguage, kEnglishTexts, *resources, shared0) &&
            AddLanguageFile(session, "French", kFrenchTexts, *resources, shared0);
+}
+
+bool AppendStringTableTexts(ContentFile& shared0, const StringTableTexts& english, const StringTableTexts& french,
+                            const StringTableTexts& arabic)
+{
+    const std::pair<const char*, const StringTableTexts*> tables[] = {
+        {GameConstants::kDefaultLanguage, &english}, {"French", &french}, {GameConstants::kShapedLanguage, &arabic}};
+    for (const auto& [language, texts] : tables)
+    {
+        auto* table = FindBehaviourNamed<StringTable>(shared0, language);
+        if (table == nullptr)
+            return false;
+        std::vector<StringEntry*> entries;
+        for (int32_t i = 0; table->entries != nullptr && i < table->entries->GetLength(); ++i)
+            entries.push_back((*table->entries)[i]);
+        for (const auto& [key, text] : *texts)
+            entries.push_back(StringEntry::Create(flowtext::Str(key), flowtext::Str(text)));
+        table->entries = ArrayOf<StringEntry>(entries);
+    }
+    return true;
 }

@@ -39,6 +39,7 @@
 #include "Tools/ContentBuilder/ContentScripts.h"
 #include "Tools/ContentBuilder/ContentSession.h"
 #include "Tools/ContentBuilder/PlayerContent.h"
+#include "Tools/ContentBuilder/SoundContent.h"
 
 #include <cstring>
 #include <map>
@@ -273,14 +274,9 @@ class MountBuilder
             const SynthesisedSoundDescription description = {
                 d.name,    d.toneHz, 0.5f, static_cast<int>(d.seconds * static_cast<float>(kToneRate)),
                 kToneRate, 1,        false};
-            AudioClip* clip = AddSynthesisedClip(m_Session, m_Shared, description);
-            MonoBehaviour* behaviour = clip != nullptr ? m_Scripts.CreateBehaviour(m_Session, *m_SoundScript) : nullptr;
-            auto* sound = behaviour != nullptr ? dynamic_cast<Sound*>(behaviour->GetInstance()) : nullptr;
+            Sound* sound = AddSynthesisedSound(m_Session, m_Scripts, m_Shared, *m_SoundScript, description);
             if (sound == nullptr)
                 return false;
-            behaviour->SetName(d.name);
-            sound->clip = ScriptObjectOf<ZorvaEngine::AudioClip>(clip);
-            m_Shared.Add(*behaviour);
             m_Sounds[tone] = sound;
         }
         return true;

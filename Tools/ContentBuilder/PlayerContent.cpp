@@ -45,6 +45,7 @@
 #include "Tools/ContentBuilder/EffectContent.h"
 #include "Tools/ContentBuilder/ParticleContent.h"
 #include "Tools/ContentBuilder/ParticleEmitterContent.h"
+#include "Tools/ContentBuilder/SoundContent.h"
 
 #include <cstring>
 #include <map>
@@ -301,15 +302,9 @@ class PlayerBuilder
             const SynthesisedSoundDescription description = {
                 d.name,    d.toneHz, 0.5f, static_cast<int>(d.seconds * static_cast<float>(kToneRate)),
                 kToneRate, 1,        false};
-            AudioClip* clip = AddSynthesisedClip(m_Session, m_Shared, description);
-            MonoBehaviour* behaviour =
-                clip != nullptr ? m_Scripts.CreateBehaviour(m_Session, *m_ScriptsByClass["Sound"]) : nullptr;
-            auto* sound = behaviour != nullptr ? dynamic_cast<Sound*>(behaviour->GetInstance()) : nullptr;
+            Sound* sound = AddSynthesisedSound(m_Session, m_Scripts, m_Shared, *m_ScriptsByClass["Sound"], description);
             if (sound == nullptr)
                 return false;
-            behaviour->SetName(d.name);
-            sound->clip = ScriptObjectOf<ZorvaEngine::AudioClip>(clip);
-            m_Shared.Add(*behaviour);
             m_Sounds[tone] = sound;
         }
         return true;

@@ -260,3 +260,17 @@ bool AddSoundContent(ContentSession& session, ContentScripts& scripts, ContentFi
 {
     return SoundBuilder(session, scripts, level0, shared0).Build();
 }
+
+Sound* AddSynthesisedSound(ContentSession& session, ContentScripts& scripts, ContentFile& file, MonoScript& soundScript,
+                           const SynthesisedSoundDescription& description)
+{
+    AudioClip* clip = AddSynthesisedClip(session, file, description);
+    MonoBehaviour* behaviour = clip != nullptr ? scripts.CreateBehaviour(session, soundScript) : nullptr;
+    auto* sound = behaviour != nullptr ? dynamic_cast<Sound*>(behaviour->GetInstance()) : nullptr;
+    if (sound == nullptr)
+        return nullptr;
+    behaviour->SetName(description.name);
+    file.Add(*behaviour);
+    sound->clip = ScriptObjectOf<ZorvaEngine::AudioClip>(clip);
+    return sound->clip != nullptr ? sound : nullptr;
+}

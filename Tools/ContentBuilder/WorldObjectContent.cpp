@@ -36,6 +36,7 @@
 #include "Tools/ContentBuilder/ContentScripts.h"
 #include "Tools/ContentBuilder/ContentSession.h"
 #include "Tools/ContentBuilder/PlayerContent.h"
+#include "Tools/ContentBuilder/SoundContent.h"
 
 #include <cstring>
 #include <iterator>
@@ -184,14 +185,9 @@ class WorldObjectBuilder
     Sound* MakeSound(const char* name, float toneHz)
     {
         const SynthesisedSoundDescription description = {name, toneHz, 0.5f, kSoundRate / 5, kSoundRate, 1, false};
-        AudioClip* clip = AddSynthesisedClip(m_Session, m_Shared, description);
-        MonoBehaviour* behaviour = clip != nullptr ? m_Scripts.CreateBehaviour(m_Session, *m_SoundScript) : nullptr;
-        auto* sound = behaviour != nullptr ? dynamic_cast<Sound*>(behaviour->GetInstance()) : nullptr;
+        Sound* sound = AddSynthesisedSound(m_Session, m_Scripts, m_Shared, *m_SoundScript, description);
         if (sound == nullptr)
             return nullptr;
-        behaviour->SetName(name);
-        m_Shared.Add(*behaviour);
-        sound->clip = ScriptObjectOf<ZorvaEngine::AudioClip>(clip);
         m_Sounds.emplace_back(name, sound);
         return sound;
     }
