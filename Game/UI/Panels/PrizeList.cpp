@@ -15,23 +15,12 @@ namespace
 {
 bool PrizeIsLive(ZorvaEngine::Object* object)
 {
-    return UIToolkitTools::IsPresent(object);
+    return prizeui::IsPresent(object);
 }
 
-// A copy of the component's prefab under the parent, at the parent's origin, unrotated and unscaled.
 template <class T> T* PrizeInstantiateUnder(T* prefab, ZorvaEngine::Transform* parent)
 {
-    if (!PrizeIsLive(prefab))
-        return nullptr;
-    auto* copy = dynamic_cast<T*>(ZorvaEngine::Object::Instantiate(prefab));
-    if (copy == nullptr)
-        return nullptr;
-    ZorvaEngine::Transform* t = copy->get_transform();
-    t->set_parent(parent);
-    t->set_localPosition(Vector3(0.0f, 0.0f, 0.0f));
-    t->set_localRotation(ZorvaEngine::Quaternion::get_identity());
-    t->set_localScale(Vector3(1.0f, 1.0f, 1.0f));
-    return copy;
+    return prizeui::InstantiateUnder(prefab, parent);
 }
 } // namespace
 

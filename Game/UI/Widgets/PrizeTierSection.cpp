@@ -21,23 +21,12 @@ namespace
 {
 bool PrizeIsLive(ZorvaEngine::Object* object)
 {
-    return UIToolkitTools::IsPresent(object);
+    return prizeui::IsPresent(object);
 }
 
-// A copy of the component's prefab under the parent, at the parent's origin, unrotated and unscaled.
 template <class T> T* PrizeInstantiateUnder(T* prefab, ZorvaEngine::Transform* parent)
 {
-    if (!PrizeIsLive(prefab))
-        return nullptr;
-    auto* copy = dynamic_cast<T*>(ZorvaEngine::Object::Instantiate(prefab));
-    if (copy == nullptr)
-        return nullptr;
-    ZorvaEngine::Transform* t = copy->get_transform();
-    t->set_parent(parent);
-    t->set_localPosition(Vector3(0.0f, 0.0f, 0.0f));
-    t->set_localRotation(ZorvaEngine::Quaternion::get_identity());
-    t->set_localScale(Vector3(1.0f, 1.0f, 1.0f));
-    return copy;
+    return prizeui::InstantiateUnder(prefab, parent);
 }
 
 // The reward when it grants a currency, else null.
@@ -235,4 +224,17 @@ void DeclarePrizeTierSectionScriptClasses(scripthost::ModuleBuilder& m)
     m.Class<PrizeTierStyle>();
     m.Class<PrizeTile>();
     m.Class<PrizeTierSection>();
+}
+
+bool prizeui::IsPresent(ZorvaEngine::Object* object)
+{
+    return UIToolkitTools::IsPresent(object);
+}
+
+void prizeui::PlaceAtOrigin(ZorvaEngine::Transform* t, ZorvaEngine::Transform* parent)
+{
+    t->set_parent(parent);
+    t->set_localPosition(Vector3(0.0f, 0.0f, 0.0f));
+    t->set_localRotation(ZorvaEngine::Quaternion::get_identity());
+    t->set_localScale(Vector3(1.0f, 1.0f, 1.0f));
 }

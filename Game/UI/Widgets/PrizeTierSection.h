@@ -21,6 +21,26 @@ class UIWidget;
 } // namespace Toolkit
 
 // PrizeTierSection/TierStyle: the colours of one tier's section.
+// Helpers the prize list and the prize sections share.
+namespace prizeui
+{
+// A live engine object (not null and not destroyed).
+bool IsPresent(ZorvaEngine::Object* object);
+// Parents t to parent at its origin, unrotated and unscaled.
+void PlaceAtOrigin(ZorvaEngine::Transform* t, ZorvaEngine::Transform* parent);
+
+// A copy of the component's prefab under the parent, at the parent's origin, unrotated and unscaled.
+template <class T> T* InstantiateUnder(T* prefab, ZorvaEngine::Transform* parent)
+{
+    if (!prizeui::IsPresent(prefab))
+        return nullptr;
+    auto* copy = dynamic_cast<T*>(ZorvaEngine::Object::Instantiate(prefab));
+    if (copy != nullptr)
+        PlaceAtOrigin(copy->get_transform(), parent);
+    return copy;
+}
+} // namespace prizeui
+
 class PrizeTierStyle : public scripthost::ManagedObject
 {
     ZORVA_SCRIPT_CLASS(PrizeTierStyle, scripthost::ManagedObject, "", "PrizeTierSection/TierStyle")
