@@ -4,14 +4,20 @@
 
 #include "Game/Flow/SlopeGameManager.h"
 #include "Game/Flow/Sound.h"
+#include "Game/Progress/GameStateStore.h"
+#include "Game/Progress/ItemKinds.h"
 #include "Game/UI/Screens/PrizeContentsPopup.h"
 #include "Game/UI/Screens/PrizeReveal.h"
 #include "Game/UI/Screens/RunCoinsLabel.h"
 #include "Game/UI/Screens/Transitions.h"
 #include "Game/UI/Toolkit/Core/UIToolkitTools.h"
 #include "Game/UI/Toolkit/Widgets/UITextWidget.h"
+#include "Game/UI/Widgets/CurrencyCounter.h"
+#include "Game/UI/Widgets/ItemDisplayWidget.h"
 #include "Game/UI/Widgets/ItemTile.h"
 #include "Game/UI/Widgets/SmallWidgets.h"
+#include "Game/World/Consumables.h"
+#include "Game/World/PrizeItems.h"
 #include "Runtime/Audio/AudioManager.h"
 #include "Runtime/Audio/AudioSource.h"
 #include "Runtime/ScriptInterface/ScriptingObjectUnwrap.h"
@@ -263,4 +269,189 @@ TEST_F(InRunWidgetTest, TheRunCoinsLabelShowsWritesZeroHidesAfterTheFirstDuratio
     Frame();
     EXPECT_EQ(handlers - 1, manager->CoinsChanged.HandlerCount());
     manager->CoinsChanged.Raise(7);
+}
+
+// The level's prize reveal opening boxes that the test adds to the item store's consumables; each box has one
+// entry whose prize the test sets before a tap, so every draw is known.
+class PrizeRevealScenarioTest : public GameRunTest
+{
+  protected:
+    void SetUp() override
+    {
+        GameRunTest::SetUp();
+        if (HasFatalFailure())
+            return;
+        StartToMenu();
+        if (HasFatalFailure())
+            return;
+        ZorvaEngine::Transform* object =
+            MenuManager::Live()->get_transform()->get_parent()->Find(flowtext::Str("Prize Reveal"));
+        ASSERT_NE(object, nullptr);
+        m_Reveal = object->get_gameObject()->GetComponent<PrizeReveal>();
+        ASSERT_NE(m_Reveal, nullptr);
+        m_Reveal->exit = PrizeRevealExit::Reset;
+        m_Reveal->finished.Add([this] { ++m_Finished; });
+        // The display prefab the level's prizes show through.
+        DailyReward* daily = DailyReward::Live();
+        ASSERT_TRUE(daily != nullptr && daily->rewards != nullptr && daily->rewards->GetLength() > 0);
+        Item* shown = (*daily->rewards)[0];
+        ASSERT_TRUE(shown->RewardIcon != nullptr && IsLive(shown->RewardIcon->widgetPrefab));
+        m_DisplayPrefab = shown->RewardIcon->widgetPrefab;
+    }
+
+    // A currency pack prize shown through the level's display (or through none).
+    CurrencyPackItem* Pack(const char* name, int32_t kind, int32_t amount, bool display = true)
+    {
+        auto* pack = NewBehaviour<CurrencyPackItem>(name);
+        pack->currencyKind = kind;
+        pack->amount = amount;
+        pack->NameKey = flowtext::Str(name);
+        if (display)
+        {
+            ItemDisplay* icon = ItemDisplay::Create();
+            icon->widgetPrefab = m_DisplayPrefab;
+            icon->count = amount;
+            pack->RewardIcon = icon;
+        }
+        return pack;
+    }
+    // A prize group of one entry, with the quantity; owned (in the store's consumables) when `owned`.
+    MysteryContainer* Box(const char* name, Item* prize, int32_t quantity, bool owned = true)
+    {
+        auto* box = NewBehaviour<MysteryContainer>(name);
+        auto* entry = NewBehaviour<MysteryItem>((std::string(name) + " Entry").c_str());
+        entry->reward = prize;
+        entry->baseWeight = 1;
+        box->items = scripthost::NewArrayOf<MysteryItem*>(&scripthost::ClassOf<MysteryItem>(), 1);
+        (*box->items)[0] = entry;
+        box->SetQuantity(quantity);
+        if (owned)
+        {
+            const int32_t count = m_Store->Consumables != nullptr ? m_Store->Consumables->GetLength() : 0;
+            auto* all = scripthost::NewArrayOf<ConsumableRef*>(&scripthost::ClassOf<ConsumableRef>(), count + 1);
+            for (int32_t i = 0; i < count; ++i)
+                (*all)[i] = (*m_Store->Consumables)[i];
+            (*all)[count] = box;
+            m_Store->Consumables = all;
+        }
+        return box;
+    }
+    std::string CountText() const
+    {
+        return m_Reveal->countLabel->get_enabled() ? TextOf(m_Reveal->countLabel) : std::string("(none)");
+    }
+    // A tap on the panel, then the frames its animations take.
+    void Tap(double settle = 1.5)
+    {
+        m_Reveal->OnActivated();
+        RunFor(settle);
+    }
+
+    PrizeReveal* m_Reveal = nullptr;
+    ItemDisplayWidget* m_DisplayPrefab = nullptr;
+    int m_Finished = 0;
+};
+
+TEST_F(PrizeRevealScenarioTest, ThreeOpeningsCountTheCoinsShowTheKindTwoTextAndHideTheBoxesAfterTheLast)
+{
+    // 200 stored coins, 30 of them earned in this run.
+    GameStateStore::AddCurrency(0, 200 - GameStateStore::GetCurrency(0));
+    m_Manager->coinsThisRun = 30;
+    CurrencyPackItem* coins = Pack("Prize Coins", 0, 50);
+    CurrencyPackItem* keys = Pack("Prize Keys", 2, 3);
+    CurrencyPackItem* gems = Pack("Prize Gems", 1, 5);
+    MysteryContainer* box = Box("Prize Box", coins, 3);
+    MysteryItem* entry = (*box->items)[0];
+    CurrencyCounter* counter = m_Reveal->coinCounter;
+    ASSERT_NE(counter, nullptr);
+    ASSERT_FALSE(counter->FollowsStore());
+    ASSERT_NE(m_Reveal->highlight, nullptr);
+
+    m_Reveal->Play();
+    RunFor(1.5);
+    EXPECT_EQ(PrizeRevealView::Boxes, m_Reveal->view);
+    ASSERT_EQ(1u, m_Reveal->boxes.size());
+    EXPECT_EQ("x3", CountText());
+    EXPECT_EQ(170, counter->GetDisplayed());
+
+    // The coin prize: the counter waits for the particles' flight, then counts from 170 to 220.
+    m_Reveal->OnActivated();
+    EXPECT_EQ("x2", CountText());
+    Frame();
+    EXPECT_EQ(PrizeRevealView::Prize, m_Reveal->view);
+    EXPECT_TRUE(m_Reveal->highlight->get_activeSelf());
+    EXPECT_EQ("50 Coins", TextOf(m_Reveal->amountLabel));
+    EXPECT_EQ(250, GameStateStore::GetCurrency(0));
+    const float flight = m_Reveal->particles->get_startLifetime();
+    std::string shown = std::to_string(counter->GetDisplayed());
+    double waited = 0.1;
+    for (; waited < flight - 0.15; waited += 0.1)
+    {
+        Frame(0.1);
+        shown += " " + std::to_string(counter->GetDisplayed());
+    }
+    EXPECT_EQ(170, counter->GetDisplayed()) << "flight " << flight << " s: " << shown;
+    for (int i = 0; i < 30; ++i)
+    {
+        Frame(0.1);
+        shown += " " + std::to_string(counter->GetDisplayed());
+    }
+    EXPECT_EQ(220, counter->GetDisplayed()) << shown;
+    EXPECT_TRUE(IsLive(m_Reveal->prizeDisplay));
+
+    // Back to the boxes; the kind-2 prize switches the highlight off and shows the fixed text.
+    Tap();
+    EXPECT_EQ(PrizeRevealView::Boxes, m_Reveal->view);
+    entry->reward = keys;
+    Tap();
+    EXPECT_EQ("(none)", CountText());
+    EXPECT_EQ(PrizeRevealView::Prize, m_Reveal->view);
+    EXPECT_FALSE(m_Reveal->highlight->get_activeSelf());
+    EXPECT_EQ("Unlocked!", TextOf(m_Reveal->amountLabel));
+    // The prize's name key, looked up (the table has no entry for a test prize).
+    EXPECT_EQ("[Prize Keys]", TextOf(m_Reveal->nameLabel));
+    EXPECT_TRUE(m_Reveal->boxesGroup->IsShown());
+
+    // The last unit: the box group hides; the tap on the prize closes the reveal.
+    Tap();
+    entry->reward = gems;
+    Tap();
+    EXPECT_TRUE(m_Reveal->boxes.empty());
+    EXPECT_FALSE(m_Reveal->boxesGroup->IsShown());
+    EXPECT_EQ("(none)", CountText());
+    EXPECT_EQ(0, m_Finished);
+    Tap(3.0);
+    EXPECT_EQ(1, m_Finished);
+    EXPECT_FALSE(m_Reveal->get_gameObject()->get_activeSelf());
+    EXPECT_EQ(0, box->GetQuantity());
+}
+
+TEST_F(PrizeRevealScenarioTest, ABundlePrizeIsAwardedOnceAndItsNestedPrizeIsRevealed)
+{
+    GameStateStore::AddCurrency(0, 200 - GameStateStore::GetCurrency(0));
+    CurrencyPackItem* coins = Pack("Bundled Coins", 0, 50);
+    auto* bundle = NewBehaviour<PrizeBundleItem>("Prize Bundle");
+    bundle->prizes = Box("Bundle Contents", coins, 1, false);
+    Box("Bundle Box", bundle, 1);
+    m_Reveal->Play();
+    RunFor(1.5);
+    Tap(4.0);
+    EXPECT_EQ(250, GameStateStore::GetCurrency(0)) << "the nested group was used more than once";
+    EXPECT_EQ(0, bundle->prizes->GetQuantity());
+    EXPECT_EQ("[Bundled Coins]", TextOf(m_Reveal->nameLabel));
+    EXPECT_EQ(PrizeRevealView::Prize, m_Reveal->view);
+    EXPECT_FALSE(m_Reveal->IsListeningTo(bundle->prizes));
+    EXPECT_EQ(0, m_Finished) << "the revealed prize waits for its tap";
+    Tap(3.0);
+    EXPECT_EQ(1, m_Finished);
+}
+
+TEST_F(PrizeRevealScenarioTest, ALastBoxWhosePrizeHasNoDisplayClosesTheReveal)
+{
+    Box("Plain Box", Pack("Plain Coins", 0, 10, false), 1);
+    m_Reveal->Play();
+    RunFor(1.5);
+    Tap(3.0);
+    EXPECT_EQ(1, m_Finished);
+    EXPECT_FALSE(m_Reveal->get_gameObject()->get_activeSelf());
 }
