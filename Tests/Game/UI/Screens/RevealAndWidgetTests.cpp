@@ -2,6 +2,8 @@
 // button sounds) and the prize reveal without boxes, on level 0 as built through the real player loop on the
 // manual clock.
 
+#include "Game/Flow/GameConstants.h"
+#include "Game/Flow/HierarchyUtils.h"
 #include "Game/Flow/SlopeGameManager.h"
 #include "Game/Flow/Sound.h"
 #include "Game/Progress/GameStateStore.h"
@@ -11,13 +13,17 @@
 #include "Game/UI/Screens/RunCoinsLabel.h"
 #include "Game/UI/Screens/Transitions.h"
 #include "Game/UI/Toolkit/Core/UIToolkitTools.h"
+#include "Game/UI/Toolkit/Widgets/UISpriteWidget.h"
 #include "Game/UI/Toolkit/Widgets/UITextWidget.h"
+#include "Game/UI/Toolkit/Widgets/UITextureWidget.h"
 #include "Game/UI/Widgets/CurrencyCounter.h"
 #include "Game/UI/Widgets/ItemDisplayWidget.h"
 #include "Game/UI/Widgets/ItemTile.h"
 #include "Game/UI/Widgets/SmallWidgets.h"
+#include "Game/UI/Widgets/UpgradeItem.h"
 #include "Game/World/Consumables.h"
 #include "Game/World/PrizeItems.h"
+#include "Platform/Audio/SoftwareAudioKit.h"
 #include "Runtime/Audio/AudioManager.h"
 #include "Runtime/Audio/AudioSource.h"
 #include "Runtime/ScriptInterface/ScriptingObjectUnwrap.h"
@@ -454,4 +460,206 @@ TEST_F(PrizeRevealScenarioTest, ALastBoxWhosePrizeHasNoDisplayClosesTheReveal)
     Tap(3.0);
     EXPECT_EQ(1, m_Finished);
     EXPECT_FALSE(m_Reveal->get_gameObject()->get_activeSelf());
+}
+
+namespace
+{
+std::string SpriteOf(Toolkit::UISpriteWidget* sprite)
+{
+    return sprite != nullptr && sprite->GetSpriteName() != nullptr ? flowtext::Utf8(sprite->GetSpriteName()) : "";
+}
+
+// One line of what the tile shows: name, pips, price row, balance line and pack amount.
+// A tile with the widgets of the shop's tile prefab: labels, icons, the three rows and five pips.
+ItemTile* NewTile()
+{
+    ZorvaEngine::GameObject* root = ZorvaEngine::GameObject::Create(flowtext::Str("Tile"));
+    auto* tile = root->AddComponent<ItemTile>();
+    auto child = [root](const char* name, ZorvaEngine::GameObject* parent = nullptr)
+    {
+        ZorvaEngine::GameObject* object = ZorvaEngine::GameObject::Create(flowtext::Str(name));
+        object->get_transform()->set_parent((parent != nullptr ? parent : root)->get_transform());
+        return object;
+    };
+    auto label = [&](const char* name, ZorvaEngine::GameObject* parent = nullptr)
+    { return child(name, parent)->AddComponent<Toolkit::UITextWidget>(); };
+    auto sprite = [&](const char* name, ZorvaEngine::GameObject* parent = nullptr)
+    { return child(name, parent)->AddComponent<Toolkit::UISpriteWidget>(); };
+    tile->nameLabel = label("Name");
+    tile->picture = child("Picture")->AddComponent<Toolkit::UITextureWidget>();
+    tile->priceRow = child("Price Row");
+    tile->priceLabel = label("Price", tile->priceRow);
+    tile->priceIcon = sprite("Price Icon", tile->priceRow);
+    tile->pipRow = child("Pip Row");
+    tile->pips = scripthost::NewArrayOf<Toolkit::UISpriteWidget*>(&scripthost::ClassOf<Toolkit::UISpriteWidget>(), 5);
+    for (int32_t i = 0; i < 5; ++i)
+        (*tile->pips)[i] = sprite("Pip", tile->pipRow);
+    tile->badge = sprite("Badge");
+    tile->balanceRow = child("Balance Row");
+    tile->balanceIcon = sprite("Balance Icon", tile->balanceRow);
+    tile->balanceLabel = label("Balance", tile->balanceRow);
+    tile->quantityLabel = label("Quantity");
+    return tile;
+}
+
+std::string Snapshot(ItemTile* tile)
+{
+    std::string text = "name=" + TextOf(tile->nameLabel);
+    text += " pips=";
+    if (!tile->pipRow->get_activeSelf())
+        text += "off";
+    else
+        for (int32_t i = 0; i < tile->pips->GetLength(); ++i)
+            text += (i > 0 ? "," : "") + SpriteOf((*tile->pips)[i]);
+    text += " price=" + (tile->priceRow->get_activeSelf() ? TextOf(tile->priceLabel) + "/" + SpriteOf(tile->priceIcon)
+                                                          : std::string("off"));
+    text += " balance=" + (tile->balanceRow->get_activeSelf()
+                               ? SpriteOf(tile->balanceIcon) + "/" + TextOf(tile->balanceLabel)
+                               : std::string("off"));
+    text += " amount=" + (tile->quantityLabel->get_enabled() ? TextOf(tile->quantityLabel) : std::string("off"));
+    return text;
+}
+} // namespace
+
+TEST_F(RevealAndWidgetTest, TileSnapshotsOfEachItemKindAndCurrency)
+{
+    // Balances of 35 in every kind: the store's own balances are raised or lowered to it.
+    for (int32_t kind = 0; kind < Tumblecrest::kCurrencyKindCount; ++kind)
+        GameStateStore::AddCurrency(kind, 35 - GameStateStore::GetCurrency(kind));
+
+    auto priced = [this](const char* name, int32_t kind, int32_t price) -> Item*
+    {
+        auto* item = NewBehaviour<Item>(name);
+        item->NameKey = flowtext::Str(GameConstants::kDailyCoinsNameKey);
+        item->CurrencyKind = kind;
+        item->BasePrice = price;
+        item->RefreshPrice();
+        return item;
+    };
+    struct Case
+    {
+        const char* what;
+        Item* item;
+        std::string shows;
+    };
+    std::vector<Case> cases;
+    for (int32_t kind = 0; kind <= ItemCost::kNoGameCurrency; ++kind)
+    {
+        static const char* kShows[] = {
+            "name=Coins pips=off price=1,200/IconCoin balance=off amount=off",
+            "name=Coins pips=off price=1,200/IconGem balance=IconGem/35 / 1,200 amount=off",
+            "name=Coins pips=off price=1,200/IconKey balance=IconKey/35 / 1,200 amount=off",
+            "name=Coins pips=off price=1,200/IconTicket balance=IconTicket/35 / 1,200 amount=off",
+            "name=Coins pips=off price=1,200/IconToken balance=IconToken/35 / 1,200 amount=off",
+            "name=Coins pips=off price=1,200/IconStar balance=off amount=off",
+            "name=Coins pips=off price=1,200/ balance=off amount=off",
+        };
+        const std::string name = "Priced In " + std::to_string(kind);
+        cases.push_back({kShows[kind], priced(name.c_str(), kind, 1200), kShows[kind]});
+    }
+    Item* owned = priced("Owned Item", 1, 300);
+    owned->SetOwned(true);
+    cases.push_back({"owned", owned, "name=Coins pips=off price=off balance=off amount=off"});
+    cases.push_back({"free", priced("Free Item", 0, 0), "name=Coins pips=off price=off balance=off amount=off"});
+
+    auto* upgrade = NewBehaviour<UpgradeItem>("Upgrade Item");
+    upgrade->NameKey = flowtext::Str(GameConstants::kDailyCoinsNameKey);
+    upgrade->BasePrice = 500;
+    GameStateStore::SetInt(flowtext::Utf8(upgrade->get_gameObject()->get_name()), 2);
+    upgrade->RefreshPrice();
+    ASSERT_EQ(2, upgrade->GetLevel());
+    cases.push_back({"upgrade at level 2", upgrade,
+                     "name=Coins pips=Pip1,Pip2,PipEmpty,PipEmpty,PipEmpty price=500/IconCoin balance=off "
+                     "amount=off"});
+
+    struct PackCase
+    {
+        const char* name;
+        int32_t kind;
+        int32_t amount;
+        const char* shows;
+    };
+    for (const PackCase& p : {PackCase{"Coin Pack", 0, 500, "500 Coins"}, PackCase{"One Coin", 0, 1, "1 Coin"},
+                              PackCase{"Gem Pack", 1, 20, "20 Gems"}})
+    {
+        auto* pack = NewBehaviour<CurrencyPackItem>(p.name);
+        pack->NameKey = flowtext::Str(GameConstants::kDailyCoinsNameKey);
+        pack->currencyKind = p.kind;
+        pack->amount = p.amount;
+        pack->CurrencyKind = ItemCost::kNoGameCurrency;
+        pack->BasePrice = 99;
+        pack->RefreshPrice();
+        cases.push_back({p.name, pack, std::string("name=Coins pips=off price=99/ balance=off amount=") + p.shows});
+    }
+
+    for (const Case& c : cases)
+    {
+        ItemTile* tile = NewTile();
+        tile->SetItem(c.item);
+        EXPECT_EQ(c.shows, Snapshot(tile)) << c.what;
+    }
+}
+
+TEST_F(RevealAndWidgetTest, AStoreCounterFollowsScriptedBalanceChangesWithItsSounds)
+{
+    SoundManager* sound = SoundManager::Live();
+    ASSERT_NE(sound, nullptr);
+    sound->SetSoundOn(true);
+    auto clip = [](const char* name, double seconds)
+    {
+        const auto frames = static_cast<int32_t>(48000 * seconds);
+        ZorvaEngine::AudioClip* made =
+            ZorvaEngine::AudioClip::Create(flowtext::Str(name), frames, 1, 48000, false, false);
+        scripthost::ManagedArray* data = scripthost::NewArray(&scripthost::ClassOf<float>(), frames);
+        for (int32_t i = 0; i < frames; ++i)
+            data->At<float>(i) = 0.25f;
+        made->SetData(data, 0);
+        return made;
+    };
+    GameStateStore::AddCurrency(0, 100 - GameStateStore::GetCurrency(0));
+    ZorvaEngine::GameObject* object = NewObject("Store Counter");
+    object->AddComponent<Toolkit::UITextWidget>();
+    ZorvaEngine::AudioSource* source = object->AddComponent<ZorvaEngine::AudioSource>();
+    auto* counter = object->AddComponent<CurrencyCounter>();
+    counter->countClip = clip("Count", 4.0);
+    counter->finishClip = clip("Finish", 0.6);
+    // The audio clock runs with the frames, so the count sound's play time grows.
+    auto* mixer = dynamic_cast<audiokit::SoftwareAudioKit*>(&audiokit::GetAudioKit());
+    ASSERT_TRUE(mixer != nullptr && mixer->IsOnNullOutput());
+    std::string log;
+    auto step = [&](double seconds)
+    {
+        for (double t = 0.0; t < seconds - 1e-9; t += 0.25)
+        {
+            mixer->AdvanceNullOutput(audiokit::SoftwareAudioKit::kOutputRate / 4);
+            Frame(0.25);
+            log += std::to_string(counter->GetDisplayed());
+            if (source->get_isPlaying() && source->get_clip() != nullptr)
+                log += "(" + flowtext::Utf8(source->get_clip()->get_name()) + ")";
+            log += " ";
+        }
+        log += "| ";
+    };
+    step(0.5);
+    GameStateStore::AddCurrency(0, 400);
+    step(1.5);
+    GameStateStore::AddCurrency(0, -300);
+    step(1.5);
+    GameStateStore::AddCurrency(0, 6000);
+    step(4.0);
+    // With the sound switched off the count is silent.
+    sound->SetSoundOn(false);
+    GameStateStore::AddCurrency(0, -6100);
+    step(1.5);
+    GameStateStore::AddCurrency(0, 100);
+    step(1.5);
+    // Up counts play the count sound; down counts are silent; the long count (3 s) ends with the closing sound.
+    EXPECT_EQ("100 100 | "
+              "100(Count) 200(Count) 300(Count) 400(Count) 500 500 | "
+              "500 425 350 275 200 200 | "
+              "200(Count) 699(Count) 1199(Count) 1699(Count) 2199(Count) 2699(Count) 3199(Count) 3700(Count) "
+              "4200(Count) 4699(Count) 5199(Count) 5699(Count) 6199(Count) 6200(Finish) 6200(Finish) 6200(Finish) | "
+              "6200 4675 3150 1625 100 100 | "
+              "100 125 150 175 200 200 | ",
+              log);
 }
