@@ -6,11 +6,15 @@
 #include "Game/Flow/HierarchyUtils.h"
 #include "Game/Flow/SlopeGameManager.h"
 #include "Game/Flow/Sound.h"
+#include "Game/Plugins/StandIns/AppVersionStandIn.h"
 #include "Game/Progress/GameStateStore.h"
 #include "Game/Progress/ItemKinds.h"
+#include "Game/UI/Screens/MessageDialog.h"
 #include "Game/UI/Screens/PrizeContentsPopup.h"
 #include "Game/UI/Screens/PrizeReveal.h"
+#include "Game/UI/Screens/Prompts.h"
 #include "Game/UI/Screens/RunCoinsLabel.h"
+#include "Game/UI/Screens/RunSummaryScreen.h"
 #include "Game/UI/Screens/Transitions.h"
 #include "Game/UI/Toolkit/Core/UIToolkitTools.h"
 #include "Game/UI/Toolkit/Widgets/UISpriteWidget.h"
@@ -30,6 +34,8 @@
 #include "Tests/Game/Flow/GameRunTestSupport.h"
 #include "Tests/Game/UI/Screens/ScreenTestSupport.h"
 
+#include <cstdlib>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -49,6 +55,15 @@ class RecordingOwnerLink : public ItemTileOwnerLink
         taps.push_back({owner, tile});
     }
 };
+
+// The shell's short version, as its native answers: a copy made with malloc.
+char* SummaryShortVersion()
+{
+    static const char kVersion[] = "3.0";
+    char* copy = static_cast<char*>(std::malloc(sizeof kVersion));
+    std::memcpy(copy, kVersion, sizeof kVersion);
+    return copy;
+}
 
 std::string TextOf(Toolkit::UITextWidget* label)
 {
@@ -662,4 +677,99 @@ TEST_F(RevealAndWidgetTest, AStoreCounterFollowsScriptedBalanceChangesWithItsSou
               "6200 4675 3150 1625 100 100 | "
               "100 125 150 175 200 200 | ",
               log);
+}
+
+TEST_F(InRunWidgetTest, ARunEndsOnTheSummaryWhichCountsTheRunUpAndThenAsksForTheRating)
+{
+    StartToMenu();
+    // The rating prompt asks once per version.
+    scripthost::AddInternalCall(AppVersionStandIn::kShortVersionEntryPoint,
+                                reinterpret_cast<scripthost::InternalCallFunction>(&SummaryShortVersion));
+    // The third run of the player, 20 coins stored (too few for any item with news, so the summary is the end screen),
+    // and a best score this run will not beat.
+    GameStateStore::AddToCounter(GameConstants::kRunsCounter, 3);
+    GameStateStore::AddCurrency(0, 20 - GameStateStore::GetCurrency(0));
+    GameStateStore::RecordScore(GameConstants::kScoreBoardKey, "Best", 1.0e6f);
+    StartRun();
+    for (int i = 0; i < 6; ++i)
+    {
+        m_Manager->AddCoins(1);
+        Frame();
+    }
+    const int32_t coins = m_Manager->coinsThisRun;
+    ASSERT_GT(coins, 0);
+    m_Manager->score = 2500.0f;
+    m_Manager->EndRun(Player::current);
+    ASSERT_EQ(State::RunOver, m_Manager->state);
+    Frame();
+    ASSERT_EQ("Run Summary Screen", TopScreen());
+    auto* summary = dynamic_cast<RunSummaryScreen*>(Menu()->GetCurrentScreen());
+    ASSERT_NE(summary, nullptr);
+    ASSERT_TRUE(RatePrompt::CanAsk());
+    // The rating is asked after a new best that raised the rank; the record screen that a new best shows
+    // first is left out here: the summary reads both flags when it asks.
+    m_Manager->isNewBest = true;
+    AchievementTracker* tracker = AchievementTracker::Live();
+    ASSERT_NE(tracker, nullptr);
+    tracker->RankChanged = true;
+
+    // Nothing counts in the first second.
+    RunFor(0.8);
+    EXPECT_EQ(0, summary->shownScore);
+    EXPECT_EQ(0, summary->shownCoins);
+    EXPECT_EQ(20, summary->coinsBefore);
+    std::string counts;
+    for (int i = 0; i < 60 && summary->countState != 2; ++i)
+    {
+        Frame(0.1);
+        counts += std::to_string(summary->shownScore) + "/" + std::to_string(summary->shownCoins) + " ";
+    }
+    EXPECT_EQ(2, summary->countState) << counts;
+    // The labels show the count of the frame before.
+    Frame(0.1);
+    EXPECT_EQ("2,500", TextOf(summary->scoreText)) << counts;
+    EXPECT_EQ(std::to_string(coins), TextOf(summary->coinsText));
+    EXPECT_EQ(20 + coins, summary->coinCounter->GetDisplayed());
+    EXPECT_EQ(nullptr, Menu()->GetOpenDialog());
+    // Two seconds after both counts arrived: the rating dialog.
+    RunFor(1.8);
+    EXPECT_EQ(nullptr, Menu()->GetOpenDialog());
+    RunFor(0.4);
+    MessageDialog* dialog = Menu()->GetOpenDialog();
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_EQ(GameConstants::kRateDialogName, NameOf(dialog->get_gameObject()).substr(0, 11));
+}
+
+TEST_F(InRunWidgetTest, TheSummaryAsksForTheRatingOnlyAfterANewBestThatRaisedTheRankFromTheThirdRun)
+{
+    StartToMenu();
+    scripthost::AddInternalCall(AppVersionStandIn::kShortVersionEntryPoint,
+                                reinterpret_cast<scripthost::InternalCallFunction>(&SummaryShortVersion));
+    RunSummaryScreen* summary = nullptr;
+    for (RunSummaryScreen* each : Toolkit::UIToolkitTools::CollectLoaded<RunSummaryScreen>())
+        summary = each;
+    ASSERT_NE(summary, nullptr);
+    AchievementTracker* tracker = AchievementTracker::Live();
+    ASSERT_NE(tracker, nullptr);
+    struct Case
+    {
+        bool newBest;
+        bool rankChanged;
+        int32_t runs;
+        bool asks;
+    };
+    for (const Case& c : {Case{false, true, 3, false}, Case{true, false, 3, false}, Case{true, true, 2, false},
+                          Case{true, true, 3, true}})
+    {
+        GameStateStore::AddToCounter(GameConstants::kRunsCounter,
+                                     c.runs - GameStateStore::GetCounterOrDefault(GameConstants::kRunsCounter, 0));
+        m_Manager->isNewBest = c.newBest;
+        tracker->RankChanged = c.rankChanged;
+        summary->AskForRating();
+        EXPECT_EQ(c.asks, Menu()->GetOpenDialog() != nullptr)
+            << "new best " << c.newBest << ", rank changed " << c.rankChanged << ", runs " << c.runs;
+        if (Menu()->GetOpenDialog() != nullptr)
+            Menu()->PopOverlay();
+        RunFor(0.5);
+    }
 }
