@@ -16,6 +16,7 @@
 #include "Game/UI/Screens/RunCoinsLabel.h"
 #include "Game/UI/Screens/RunSummaryScreen.h"
 #include "Game/UI/Screens/Transitions.h"
+#include "Game/UI/Toolkit/Controls/UIValueSlider.h"
 #include "Game/UI/Toolkit/Core/UIToolkitTools.h"
 #include "Game/UI/Toolkit/Widgets/UISpriteWidget.h"
 #include "Game/UI/Toolkit/Widgets/UITextWidget.h"
@@ -25,6 +26,7 @@
 #include "Game/UI/Widgets/ItemTile.h"
 #include "Game/UI/Widgets/SmallWidgets.h"
 #include "Game/UI/Widgets/UpgradeItem.h"
+#include "Game/UI/Widgets/UpgradeLevelTable.h"
 #include "Game/World/Consumables.h"
 #include "Game/World/PrizeItems.h"
 #include "Platform/Audio/SoftwareAudioKit.h"
@@ -771,5 +773,43 @@ TEST_F(InRunWidgetTest, TheSummaryAsksForTheRatingOnlyAfterANewBestThatRaisedThe
         if (Menu()->GetOpenDialog() != nullptr)
             Menu()->PopOverlay();
         RunFor(0.5);
+    }
+}
+
+TEST_F(InRunWidgetTest, TheUpgradeGaugeShowsTheChargeAsAShareOfTheCapacityAndZeroForNoCapacity)
+{
+    StartToMenu();
+    StartRun();
+    auto* gauge = LevelBehaviour<UpgradeGauge>();
+    ASSERT_TRUE(gauge != nullptr && gauge->slider != nullptr) << "level 0 has no upgrade gauge";
+    Player* player = Player::current;
+    auto* skier = player->GetComponent<PlayerSkier>();
+    ASSERT_NE(skier, nullptr);
+    struct Case
+    {
+        bool flag;
+        float capacity;
+        float charge;
+        float shows;
+    };
+    int n = 0;
+    for (const Case& c : {Case{true, 4.0f, 1.0f, 0.25f}, Case{true, 0.0f, 1.0f, 0.0f}, Case{false, 4.0f, 1.0f, 0.0f}})
+    {
+        auto* table = NewBehaviour<UpgradeLevelTable>("Gauge Table");
+        table->playerFlag = c.flag;
+        table->levels = scripthost::NewArrayOf<UpgradeLevel*>(&scripthost::ClassOf<UpgradeLevel>(), 1);
+        UpgradeLevel* level = UpgradeLevel::Create(100);
+        level->modifiers = scripthost::NewArrayOf<FieldModifier*>(&scripthost::ClassOf<FieldModifier>(), 1);
+        (*level->modifiers)[0] = FieldModifier::Create("PlayerSkier", "timedFormRemaining", c.capacity);
+        (*table->levels)[0] = level;
+        const std::string name = "Gauge Upgrade " + std::to_string(++n);
+        auto* item = NewBehaviour<UpgradeItem>(name.c_str());
+        item->Levels = table;
+        GameStateStore::SetInt(name, 1);
+        player->upgradeItem = item;
+        skier->timedFormRemaining = c.charge;
+        gauge->slider->SetValue(0.5f);
+        gauge->Update();
+        EXPECT_FLOAT_EQ(c.shows, gauge->slider->GetValue()) << "capacity " << c.capacity << ", flag " << c.flag;
     }
 }
