@@ -4,7 +4,9 @@
 #include "Game/Flow/GameConstants.h"
 #include "Game/Flow/RankTracker.h"
 #include "Game/Flow/StringTable.h"
+#include "Game/UI/Screens/PrizeReveal.h"
 #include "Game/UI/Toolkit/Layout/LayoutLiterals.h"
+#include "Game/UI/Widgets/SmallWidgets.h"
 #include "Platform/ScriptHost/ScriptHostHeap.h"
 #include "Platform/ScriptHost/ScriptHostValues.h"
 #include "Runtime/Core/Scene/GameObject.h"
@@ -42,6 +44,14 @@ const TextList kEnglishTexts = {
     {"RANK_5", "Avalanche"},
     {GameConstants::kDistanceMarkerTextKey, "{0} m"},
     {GameConstants::kDefaultNameKey, "Player"},
+    {DistanceLabel::kDistanceFormatKey, "{0} m"},
+    {PrizeReveal::kUnlockedAmountKey, "Unlocked!"},
+    {"CURRENCY_COIN", "Coin"},
+    {"CURRENCY_GEM", "Gem"},
+    {"CURRENCY_GEM_PLURAL", "Gems"},
+    {"CURRENCY_COIN_PLURAL", "Coins"},
+    {"CURRENCY_STAR", "Star"},
+    {"CURRENCY_STAR_PLURAL", "Stars"},
     {GameConstants::kNamePlaceholderKey, "Your name"},
     {"TIP_JUMP", "Hold the screen to jump further"},
     {"TIP_COINS", "Coins buy new gear"},
@@ -77,6 +87,14 @@ const TextList kFrenchTexts = {
     {"RANK_5", "Avalanche"},
     {GameConstants::kDistanceMarkerTextKey, "{0} m"},
     {GameConstants::kDefaultNameKey, "Joueur"},
+    {DistanceLabel::kDistanceFormatKey, "{0} m"},
+    {PrizeReveal::kUnlockedAmountKey, "Débloqué !"},
+    {"CURRENCY_COIN", "Pièce"},
+    {"CURRENCY_GEM", "Gemme"},
+    {"CURRENCY_GEM_PLURAL", "Gemmes"},
+    {"CURRENCY_COIN_PLURAL", "Pièces"},
+    {"CURRENCY_STAR", "Étoile"},
+    {"CURRENCY_STAR_PLURAL", "Étoiles"},
     {GameConstants::kNamePlaceholderKey, "Ton nom"},
     {"TIP_JUMP", "Maintiens l'écran pour sauter plus loin"},
     {"TIP_COINS", "Les pièces achètent du nouvel équipement"},
@@ -112,6 +130,14 @@ const TextList kArabicTexts = {
     {"RANK_5", "انهيار ثلجي"},
     {GameConstants::kDistanceMarkerTextKey, "{0} م"},
     {GameConstants::kDefaultNameKey, "لاعب"},
+    {DistanceLabel::kDistanceFormatKey, "{0} م"},
+    {PrizeReveal::kUnlockedAmountKey, "تم الفتح!"},
+    {"CURRENCY_COIN", "عملة"},
+    {"CURRENCY_GEM", "جوهرة"},
+    {"CURRENCY_GEM_PLURAL", "جواهر"},
+    {"CURRENCY_COIN_PLURAL", "عملات"},
+    {"CURRENCY_STAR", "نجمة"},
+    {"CURRENCY_STAR_PLURAL", "نجوم"},
     {GameConstants::kNamePlaceholderKey, "اسمك"},
     {"TIP_JUMP", "اضغط على الشاشة لتقفز أبعد"},
     {"TIP_COINS", "العملات تشتري معدات جديدة"},

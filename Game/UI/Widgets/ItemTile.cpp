@@ -234,8 +234,37 @@ void ItemTile::DeclareScriptMembers(scripthost::ClassBuilder<ItemTile>& c)
         .Method<&ItemTile::OnDestroy>("OnDestroy");
 }
 
+namespace
+{
+ItemTileOwnerLink* g_OwnerLink = nullptr;
+} // namespace
+
+ItemTileOwnerLink* ItemTiles::Link()
+{
+    return g_OwnerLink;
+}
+
+void ItemTiles::InstallLink(ItemTileOwnerLink* link)
+{
+    g_OwnerLink = link;
+}
+
+void ScreenItemTile::OnActivated()
+{
+    ItemTileOwnerLink* link = ItemTiles::Link();
+    if (link == nullptr || !flowtext::IsLive(owner) || !link->IsPurchaseOfferScreen(owner))
+        return;
+    link->OnTileTapped(owner, this);
+}
+
+void ScreenItemTile::DeclareScriptMembers(scripthost::ClassBuilder<ScreenItemTile>& c)
+{
+    c.Method<&ScreenItemTile::OnActivated>("OnActivated");
+}
+
 void DeclareItemTileScriptClasses(scripthost::ModuleBuilder& m)
 {
     m.Class<ItemTileBase>();
     m.Class<ItemTile>();
+    m.Class<ScreenItemTile>();
 }

@@ -111,4 +111,39 @@ class ItemTile : public ItemTileBase
     WidgetPicture loadedPicture;
 };
 
+class ScreenItemTile;
+
+// What a tapped screen tile asks of its owning screen. The purchase-offer screen (the menu screen that answers
+// a tapped tile with a purchase dialog for its item) lives above the widgets; its area installs this link when
+// its class joins the game's module. Without an installed link no owner is the purchase-offer screen.
+class ItemTileOwnerLink
+{
+  public:
+    virtual ~ItemTileOwnerLink() = default;
+
+    // The owner is the purchase-offer screen.
+    virtual bool IsPurchaseOfferScreen(ZorvaEngine::MonoBehaviour* owner) = 0;
+    // The purchase-offer screen's tile handler, with the tapped tile.
+    virtual void OnTileTapped(ZorvaEngine::MonoBehaviour* owner, ScreenItemTile* tile) = 0;
+};
+
+namespace ItemTiles
+{
+// The installed link, or null.
+ItemTileOwnerLink* Link();
+// Installs the owner link (null removes it).
+void InstallLink(ItemTileOwnerLink* link);
+} // namespace ItemTiles
+
+// The tile that reports a tap to its owning screen: when the owner is alive and is the purchase-offer screen,
+// the tap goes to that screen's tile handler; otherwise it does nothing.
+class ScreenItemTile : public ItemTile
+{
+    ZORVA_SCRIPT_CLASS(ScreenItemTile, ItemTile, "", "ScreenItemTile")
+  public:
+    void OnActivated() override;
+    ZorvaEngine::MonoBehaviour* GetOwner() const { return owner; }
+    static void DeclareScriptMembers(scripthost::ClassBuilder<ScreenItemTile>& c);
+};
+
 void DeclareItemTileScriptClasses(scripthost::ModuleBuilder& m);
