@@ -120,7 +120,16 @@ TEST_F(LevelRideTest, AScriptedRideMeetsDoorsCoinsHazardsAndATriggerAndTheirEven
     const int32_t coinsBefore = m_Manager->coinsThisRun;
     std::set<std::string> forms;
     float x = Player::current->get_transform()->get_position().x;
-    for (int frame = 0; frame < 3000 && m_Manager->state == State::Playing; ++frame)
+    // What the ride meets depends on the slope the level generates: it goes on past 1500 units until it has met
+    // a door, a coin, a hazard, a freeze and the sled stand, or for 6000 frames at the most.
+    const auto metEverything = [&]
+    {
+        return m_Recorder.Count("DoorTrigger.Entered") >= 1 && m_Recorder.labels.count("coin") == 1 &&
+               m_Recorder.Count("Player.HazardHit") >= 1 && m_Recorder.Count("Player.Frozen") >= 1 &&
+               forms.count("Frozen Skier") == 1 && forms.count("Emote Skier") == 1;
+    };
+    for (int frame = 0; frame < 6000 && m_Manager->state == State::Playing && (x <= 1500.0f || !metEverything());
+         ++frame)
     {
         Player* rider = Player::current;
         ASSERT_TRUE(IsLive(rider)) << "frame " << frame;
