@@ -9,6 +9,7 @@
 #include "Game/World/Terrain/PlacementManager.h"
 #include "Game/World/Terrain/SlopeSegmentTemplate.h"
 #include "Platform/ScriptHost/ScriptHostValues.h"
+#include "Runtime/Camera/Camera.h"
 #include "Runtime/Camera/MeshFilter.h"
 #include "Runtime/Camera/MeshRenderer.h"
 #include "Runtime/Core/Scene/GameObject.h"
@@ -23,13 +24,13 @@
 #include "Runtime/Physics/PrimitiveColliders.h"
 #include "Tools/ContentBuilder/ContentAssembly.h"
 #include "Tools/ContentBuilder/ParticleEmitterContent.h"
+#include "Tools/ContentBuilder/WorldShaderContent.h"
 
 #include <cstring>
 #include <vector>
 
 namespace
 {
-constexpr const char* kShaderName = "Diffuse";
 // The template whose segments open with a coin pattern or row.
 constexpr const char* kPatternTemplateName = "Descent";
 constexpr const char* kPatternCoinSetName = "Coin Set";
@@ -57,9 +58,11 @@ class AmbientWorldBuilder
         Material* pine = NewMaterial("Distant Pine", ColorRGBAf(0.35f, 0.55f, 0.50f, 1.0f), nullptr);
         if (sky == nullptr || cloud == nullptr || hill == nullptr || pine == nullptr)
             return false;
-        // The layers' and the scatterer's prefabs: quads that wobble or sway.
-        GameObject* cloudPrefab = QuadPrefab("Cloud", *cloud, Vector3f(0.12f, 0.04f, 1.0f), "PositionWobble");
-        GameObject* hillPrefab = QuadPrefab("Far Hill", *hill, Vector3f(0.3f, 0.08f, 1.0f), "PositionWobble");
+        // The layers' and the scatterer's prefabs: quads that wobble or sway. A layer's copies keep their world
+        // size under the backdrop, so the backdrop's prefabs are sized in world units at its depth (about a
+        // thousand units out, where the view is some 1150 units high).
+        GameObject* cloudPrefab = QuadPrefab("Cloud", *cloud, Vector3f(240.0f, 80.0f, 1.0f), "PositionWobble");
+        GameObject* hillPrefab = QuadPrefab("Far Hill", *hill, Vector3f(600.0f, 500.0f, 1.0f), "PositionWobble");
         GameObject* pinePrefab = QuadPrefab("Distant Pine", *pine, Vector3f(3.0f, 6.0f, 1.0f), "RotationWobble");
         if (cloudPrefab == nullptr || hillPrefab == nullptr || pinePrefab == nullptr)
             return false;
@@ -128,7 +131,7 @@ class AmbientWorldBuilder
         if (material == nullptr)
             return nullptr;
         material->SetName(name);
-        // The builder parses no shader, so the saved properties are written as "Diffuse" declares them.
+        // The builder parses no shader, so the saved properties are written as the world shader declares them.
         material->SetShader(m_Shader);
         Lumaquill::ZorvaPropertySheet& saved = material->GetSavedProperties();
         saved.m_Colors[Lumaquill::FastPropertyName::Make("_Color")] = colour;
@@ -199,6 +202,15 @@ class AmbientWorldBuilder
         backdrop->layers = ArrayOf<ParallaxLayer>({clouds, hills});
         backdrop->material = ScriptObjectOf<ZorvaEngine::Material>(&sky);
         m_Assembly.Finish(*gameObject, m_Level);
+        // The quad fills the main camera's view one unit inside its far plane, where the sky, drawn after the
+        // opaque geometry at the far plane itself, would cover it: the camera clears with its colour instead.
+        GameObject* cameraObject = FindObjectNamed(m_Level, "Main Camera");
+        Camera* camera = cameraObject != nullptr
+                             ? static_cast<Camera*>(cameraObject->FindComponentOfExactClass(Camera::kClassID))
+                             : nullptr;
+        if (camera == nullptr)
+            return false;
+        camera->StoreClearMode(kClearSolidColor);
         return true;
     }
 
@@ -311,14 +323,6 @@ class AmbientWorldBuilder
     Shader* m_Shader = nullptr;
 };
 
-Shader* FindDiffuse(const ContentFile& file)
-{
-    for (const ContentFile::Entry& entry : file.GetObjects())
-        if (Shader* shader = dynamic_cast<Shader*>(entry.object))
-            if (std::strcmp(shader->NamedObject::GetName(), kShaderName) == 0)
-                return shader;
-    return nullptr;
-}
 } // namespace
 
 const std::vector<int>& GetAmbientWorldAssetClasses()
@@ -386,6 +390,6 @@ const std::vector<int>& GetAmbientWorldAssetClasses()
 bool AddAmbientWorldContent(ContentSession& session, ContentScripts& scripts, ContentFile& level0, ContentFile& shared0,
                             const ContentFile& defaultResources)
 {
-    Shader* shader = FindDiffuse(defaultResources);
+    Shader* shader = FindWorldShader(defaultResources);
     return shader != nullptr && AmbientWorldBuilder(session, scripts, level0, shared0).Build(*shader);
 }

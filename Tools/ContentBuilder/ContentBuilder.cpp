@@ -36,6 +36,7 @@
 #include "Tools/ContentBuilder/WidgetContent.h"
 #include "Tools/ContentBuilder/WorldContent.h"
 #include "Tools/ContentBuilder/WorldObjectContent.h"
+#include "Tools/ContentBuilder/WorldShaderContent.h"
 
 #include <cerrno>
 #include <cstdio>
@@ -182,6 +183,8 @@ bool DescribeContent(ContentSession& session, ContentScripts& scripts, ContentCa
         return Fail(error, "Cannot make the built-in shaders");
     if (!AddToolkitShaders(session, defaultResources, mainData))
         return Fail(error, "Cannot make the widget toolkit's shaders");
+    if (!AddWorldShader(session, defaultResources, mainData))
+        return Fail(error, "Cannot make the slope world's shader");
     if (!AddBuiltinMaterials(session, defaultResources))
         return Fail(error, "Cannot make the built-in materials");
     // Level 0's ambient light and sky (the sky shader is a built-in one).

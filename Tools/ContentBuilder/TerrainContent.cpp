@@ -16,13 +16,13 @@
 #include "Tools/ContentBuilder/ContentFile.h"
 #include "Tools/ContentBuilder/ContentScripts.h"
 #include "Tools/ContentBuilder/ContentSession.h"
+#include "Tools/ContentBuilder/WorldShaderContent.h"
 
 #include <cstring>
 #include <vector>
 
 namespace
 {
-constexpr const char* kTerrainShaderName = "Diffuse";
 
 // One segment template of the level's slope.
 struct TemplateDescription
@@ -66,15 +66,6 @@ const ZorvaEngine::Vector3 kLedgePoints[] = {{0.0f, 0.0f, 0.0f}, {3.0f, 0.6f, 0.
 template <class T> T* ScriptObjectOf(Object* object)
 {
     return object != nullptr ? dynamic_cast<T*>(GetOrCreateScriptingObject(object)) : nullptr;
-}
-
-Shader* FindTerrainShader(const ContentFile& file)
-{
-    for (const ContentFile::Entry& entry : file.GetObjects())
-        if (Shader* shader = dynamic_cast<Shader*>(entry.object))
-            if (std::strcmp(shader->NamedObject::GetName(), kTerrainShaderName) == 0)
-                return shader;
-    return nullptr;
 }
 
 class TerrainBuilder
@@ -138,7 +129,7 @@ class TerrainBuilder
         if (material == nullptr)
             return nullptr;
         material->SetName(description.name);
-        // The builder parses no shader, so the saved properties are written as "Diffuse" declares them.
+        // The builder parses no shader, so the saved properties are written as the world shader declares them.
         material->SetShader(m_Shader);
         material->GetSavedProperties().m_Colors[Lumaquill::FastPropertyName::Make("_Color")] = description.colour;
         if (m_Shared.Add(*material) == 0)
@@ -218,7 +209,7 @@ class TerrainBuilder
 bool AddTerrainContent(ContentSession& session, ContentScripts& scripts, ContentFile& level0, ContentFile& shared0,
                        const ContentFile& defaultResources)
 {
-    Shader* shader = FindTerrainShader(defaultResources);
+    Shader* shader = FindWorldShader(defaultResources);
     if (shader == nullptr)
         return false;
     return TerrainBuilder(session, scripts, level0, shared0).Build(*shader);

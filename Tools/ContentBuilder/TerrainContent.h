@@ -1,7 +1,7 @@
 #pragma once
 // The slope's content of level 0: the terrain world of layer 0 (the slope the player rides) and a scenery
-// world of layer 1 that follows it further back, their face and rim materials over the built-in "Diffuse"
-// shader, the segment templates they draw from (prefabs in the shared assets) and a hand-placed line-collider
+// world of layer 1 that follows it further back, their face and rim materials over the world's unlit shader,
+// the segment templates they draw from (prefabs in the shared assets) and a hand-placed line-collider
 // stretch on the slope.
 
 class ContentFile;
@@ -12,7 +12,7 @@ class ContentSession;
 // and the two worlds' face and rim materials.
 constexpr int kTerrainAssetCount = 3 + 4 * 3 + 4;
 
-// After the built-in shaders (defaultResources holds "Diffuse"): level0 takes the scene objects, shared0 the
+// After the world shader (defaultResources holds it): level0 takes the scene objects, shared0 the
 // materials, scripts and template prefabs.
 bool AddTerrainContent(ContentSession& session, ContentScripts& scripts, ContentFile& level0, ContentFile& shared0,
                        const ContentFile& defaultResources);

@@ -134,6 +134,47 @@ TEST_F(AmbientWorldTest, LevelZerosBackdropFillsTheViewsWidthAtEveryCameraXAndSl
         EXPECT_FALSE((*backdrop->layers)[i]->items.empty()) << i;
 }
 
+TEST_F(AmbientWorldTest, AThemeWithItsOwnBackdropReplacesTheScenesThroughTheInstance)
+{
+    ParallaxBackdrop* level = ParallaxBackdrop::Live();
+    ASSERT_NE(nullptr, level) << "level 0's backdrop";
+    ZorvaEngine::GameObject* levelObject = level->get_gameObject();
+
+    // A theme without a backdrop of its own keeps the scene's.
+    ThemeItem* plain = NewBehaviour<ThemeItem>("Plain Theme");
+    plain->Activate(nullptr);
+    Frame(0.05);
+    EXPECT_EQ(level, ParallaxBackdrop::Live());
+    EXPECT_TRUE(IsLive(levelObject));
+
+    // The theme's backdrop prefab, standing for an asset outside the scene: its own Awake made it the instance,
+    // which goes back to the level's as a prefab asset would never have taken it.
+    ZorvaEngine::GameObject* prefab = NewObject("Theme Backdrop");
+    auto* prefabBackdrop = prefab->AddComponent<ParallaxBackdrop>();
+    ASSERT_NE(nullptr, prefabBackdrop);
+    ParallaxBackdrop::instance = level;
+    ThemeItem* themed = NewBehaviour<ThemeItem>("Backdrop Theme");
+    themed->backdropPrefab = prefab;
+    themed->Activate(nullptr);
+    Frame(0.05);
+    EXPECT_FALSE(IsLive(levelObject)) << "the scene's backdrop is destroyed";
+    ParallaxBackdrop* swapped = ParallaxBackdrop::Live();
+    ASSERT_NE(nullptr, swapped) << "the old backdrop's destruction after the copy woke keeps the copy as instance";
+    EXPECT_NE(level, swapped);
+    EXPECT_NE(prefabBackdrop, swapped);
+    EXPECT_EQ("Theme Backdrop(Clone)", NameOf(swapped->get_gameObject()));
+    EXPECT_TRUE(IsLive(prefab)) << "the prefab itself stays";
+
+    // A second swap replaces the copy in turn.
+    ZorvaEngine::GameObject* firstCopy = swapped->get_gameObject();
+    themed->Activate(nullptr);
+    Frame(0.05);
+    EXPECT_FALSE(IsLive(firstCopy));
+    ASSERT_NE(nullptr, ParallaxBackdrop::Live());
+    EXPECT_NE(swapped, ParallaxBackdrop::Live());
+    ThemeItem::Current = nullptr;
+}
+
 TEST_F(AmbientWorldTest, ALayerWrapsAnItemAtItsLeftLimitAndPlacesNothingWhenItsFirstXReachesItsEnd)
 {
     ParallaxBackdrop* backdrop = ParallaxBackdrop::Live();
@@ -582,6 +623,71 @@ TEST_F(AmbientWorldTest, TheFirstGroupIsAPatternAndAPlainRowOfNoObjectsIsDoneAtO
     EXPECT_TRUE(plain->done);
     EXPECT_EQ(0, plain->mode);
     EXPECT_EQ(0, plain->placed);
+}
+
+TEST_F(AmbientWorldTest, APatternChoiceWithoutATexturePlacesAPlainRow)
+{
+    ZorvaEngine::Texture2D* pattern = NewPattern(3, 2, [](int32_t, int32_t) { return true; });
+    auto* one = scripthost::NewArrayOf<ZorvaEngine::Texture2D*>(&scripthost::ClassOf<ZorvaEngine::Texture2D>(), 1);
+    (*one)[0] = pattern;
+    auto* none = scripthost::NewArrayOf<ZorvaEngine::Texture2D*>(&scripthost::ClassOf<ZorvaEngine::Texture2D>(), 0);
+    auto* missing = scripthost::NewArrayOf<ZorvaEngine::Texture2D*>(&scripthost::ClassOf<ZorvaEngine::Texture2D>(), 1);
+    ThemeItem* emptyTheme = NewBehaviour<ThemeItem>("Patternless Theme");
+    emptyTheme->patternTextures = none;
+    ThemeItem* holeTheme = NewBehaviour<ThemeItem>("Missing Pattern Theme");
+    holeTheme->patternTextures = missing;
+    // Each case leaves both lists (the theme's and the placer's own) without a pattern to draw, whichever the
+    // placer picks: the group it wanted as a pattern becomes a plain row of rowCount objects.
+    const struct
+    {
+        const char* name;
+        ThemeItem* theme;
+        scripthost::ArrayOf<ZorvaEngine::Texture2D*>* own;
+        int32_t easyCount;
+        float ground;
+    } cases[] = {
+        {"no current theme, no own list", nullptr, nullptr, 0, 0.0f},
+        {"no current theme, an empty own list", nullptr, none, 0, 0.0f},
+        {"a theme without patterns, none easy above the limit", emptyTheme, one, 0, 50.0f},
+        {"a theme whose pattern is missing, a missing own one", holeTheme, missing, 1, 0.0f},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        ThemeItem::Current = c.theme;
+        for (int attempt = 0; attempt < 8; ++attempt)
+        {
+            ZorvaEngine::GameObject* object = NewAt("Placer", Vector3(10.0f, 0.0f, 0.0f));
+            auto* placer = object->AddComponent<GroundPatternPlacer>();
+            placer->rowCount = 5;
+            placer->patterns = c.own;
+            placer->easyPatternCount = c.easyCount;
+            placer->patternHeightLimit = 10;
+            object->SetActive(true);
+            placer->ChooseMode(c.ground);
+            EXPECT_EQ(0, placer->mode);
+            EXPECT_EQ(nullptr, placer->pattern);
+            EXPECT_EQ(5, placer->count);
+            ZorvaEngine::Object::Destroy(object);
+        }
+    }
+    // Below the height limit the same own list does give its pattern.
+    ThemeItem::Current = emptyTheme;
+    bool drew = false;
+    for (int attempt = 0; attempt < 32 && !drew; ++attempt)
+    {
+        ZorvaEngine::GameObject* object = NewAt("Placer", Vector3(10.0f, 0.0f, 0.0f));
+        auto* placer = object->AddComponent<GroundPatternPlacer>();
+        placer->patterns = one;
+        placer->patternHeightLimit = 10;
+        object->SetActive(true);
+        placer->ChooseMode(0.0f);
+        drew = placer->mode == 1 && placer->pattern == pattern && placer->count == 3;
+        ZorvaEngine::Object::Destroy(object);
+    }
+    EXPECT_TRUE(drew);
+    ThemeItem::Current = nullptr;
+    Frame(0.05);
 }
 
 TEST_F(AmbientWorldTest, APatternsWhitePixelsPlaceNothingAndItsDarkOnesOneObjectEach)

@@ -966,10 +966,14 @@ TEST_F(ContentBuilderTest, DefaultResourcesSitAtTheBuiltinTableIdentifiers)
     const std::vector<int32_t> pathIDs = PathIDsOf(file);
     // 4 single textures, 26 skin textures, 4 script assets, the font with its texture and material, 4 meshes,
     // 12 shaders (the five the table does not name last: the default diffuse, the camera's two depth shaders
-    // and the two skyboxes), then the widget toolkit's 10 shaders; nothing else has a class yet.
-    EXPECT_EQ(pathIDs.size(), 63u);
+    // and the two skyboxes), then the widget toolkit's 10 shaders and the slope world's one; nothing else has a
+    // class yet.
+    EXPECT_EQ(pathIDs.size(), 64u);
     EXPECT_EQ(pathIDs.front(), 17);
-    EXPECT_EQ(pathIDs.back(), 12016);
+    EXPECT_EQ(pathIDs.back(), 12017);
+    Shader* world = Read<Shader>(file, 12017);
+    ASSERT_NE(world, nullptr);
+    EXPECT_NE(world->GetScriptText().find(core::string("Shader \"Tumblecrest/Unlit Tinted\"")), core::string::npos);
     for (const Expected& entry : entries)
     {
         SCOPED_TRACE(entry.name);
@@ -1074,8 +1078,8 @@ TEST_F(ContentBuilderTest, BuiltinShadersAreMappedByNameAndTheAlwaysIncludedOnes
     GraphicsSettings* graphics = Read<GraphicsSettings>("mainData", pathIDOf(GraphicsSettings::kClassID));
     ASSERT_NE(mapper, nullptr);
     ASSERT_NE(graphics, nullptr);
-    // The built-in shaders and the widget toolkit's 10.
-    EXPECT_EQ(mapper->GetShaders().GetObjectToName().size(), 22u);
+    // The built-in shaders, the widget toolkit's 10 and the slope world's own.
+    EXPECT_EQ(mapper->GetShaders().GetObjectToName().size(), 23u);
     std::vector<int> included;
     for (const auto& shader : shaders)
     {

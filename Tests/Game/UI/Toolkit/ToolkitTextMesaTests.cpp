@@ -20,6 +20,7 @@
 #include "Runtime/ScriptInterface/RenderingAPI.h"
 #include "Runtime/Text/Font.h"
 #include "Tests/Game/UI/Toolkit/Support/ToolkitTestFixture.h"
+#include "Tests/Support/TestGameObjects.h"
 #include "Tools/ContentBuilder/FontContent.h"
 
 #include <gtest/gtest.h>
@@ -134,6 +135,10 @@ class ToolkitTextMesaTest : public ToolkitTestFixture
         camera.StoreClearMode(kClearSolidColor);
         camera.StoreBackdropColour(ColorRGBAf(0.0f, 0.0f, 0.0f, 1.0f));
         camera.StoreLayerMask(1u);
+        // Level 0's backdrop (hung from this camera) and its slope worlds share the layer: off, for a black screen.
+        for (const char* name : {"Parallax Backdrop", "Terrain", "Scenery Terrain"})
+            if (GameObject* object = FindGameObjectNamed(name))
+                object->SetActive(false);
     }
 
     static UIFontAsset* LoadFont(const char* path)

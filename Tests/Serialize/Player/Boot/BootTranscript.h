@@ -107,6 +107,7 @@ No valid subshaders in 'Toolkit/Unlit Colored'.shader
 (Filename:  Line: 0)
 
 WARNING: Shader Unsupported: 'Diffuse' - Pass 'FORWARD' shader state not supported
+WARNING: Shader Unsupported: 'Tumblecrest/Unlit Tinted' - Pass '' shader state not supported
 ServiceBootstrap: starting the game's services
  
 (Filename: artifacts/iPhonePlayer-armv7Generated/ZorvaEngineDebug Line: 49)
@@ -132,12 +133,12 @@ Applying the bundle Winter from the resources
 (Filename: artifacts/iPhonePlayer-armv7Generated/ZorvaEngineDebug Line: 49)
 
 
-Unloading 232 unused Assets to reduce memory usage. Loaded Objects now: 2191.
+Unloading 232 unused Assets to reduce memory usage. Loaded Objects now: 2192.
 Total: <t> ms (FindLiveObjects: <t> ms CreateObjectMapping: <t> ms MarkObjects: <t> ms  DeleteObjects: <t> ms)
 
 UnloadTime: <t> ms
 
-Unloading 1305 unused Assets to reduce memory usage. Loaded Objects now: 169.
+Unloading 1305 unused Assets to reduce memory usage. Loaded Objects now: 170.
 Total: <t> ms (FindLiveObjects: <t> ms CreateObjectMapping: <t> ms MarkObjects: <t> ms  DeleteObjects: <t> ms)
 
 )transcript";
