@@ -14,7 +14,9 @@
 #include "Game/Flow/StandIns/ServiceStandIns.h"
 #include "Game/Flow/ThemeItems.h"
 #include "Game/Flow/Tips.h"
+#include "Game/Player/CircleCollider.h"
 #include "Game/Player/PlayerSkier.h"
+#include "Game/Player/PlayerSkierFrozen.h"
 #include "Game/Player/Skier.h"
 #include "Game/Progress/Achievements/AchievementTracker.h"
 #include "Game/Progress/Achievements/StandIns/GoalListPanelStandIn.h"
@@ -113,6 +115,29 @@ class GameRunTest : public FlowPlayerTest
             Frame();
         ASSERT_EQ(m_Manager->state, State::Playing);
         ASSERT_TRUE(IsLive(Player::current));
+    }
+
+    // One frame of a scripted ride along the slope: the rider is put back on the script's path at x + speed x
+    // step, just above the ground and moving on along it, so its own steps still find the ground under it
+    // (landings, slides and their ends); a frozen skier is tapped free with a press every fourth frame.
+    void RideFrame(Player* rider, float& x, int frame, float speed, double step)
+    {
+        x += speed * static_cast<float>(step);
+        float ground = 0.0f;
+        if (!m_World->SampleGround(x, ground))
+            ground = rider->get_transform()->get_position().y - 0.5f;
+        if (CircleCollider* motor = rider->GetMotor(); IsLive(motor))
+        {
+            motor->Teleport({x, ground + motor->radius + 0.05f, 0.0f});
+            motor->velocity = ZorvaEngine::Vector3(speed, 0.0f, 0.0f);
+        }
+        else
+            rider->get_transform()->set_position({x, ground + 0.5f, 0.0f});
+        if (dynamic_cast<PlayerSkierFrozen*>(rider) != nullptr)
+            m_Manager->SetPressed(frame % 4 == 0);
+        else if (frame % 4 == 1)
+            m_Manager->SetPressed(false);
+        Frame(step);
     }
 
     static MenuManager* Menu() { return MenuManager::Live(); }

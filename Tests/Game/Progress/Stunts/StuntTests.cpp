@@ -540,22 +540,7 @@ TEST_F(StuntRunTest, AScriptedRideDownTheLevelScoresStuntsThatTheRecordingManage
     {
         Player* rider = Player::current;
         ASSERT_TRUE(IsLive(rider)) << "frame " << frame;
-        x += kRideSpeed * static_cast<float>(kRideFrame);
-        float ground = 0.0f;
-        if (!m_World->SampleGround(x, ground))
-            ground = rider->get_transform()->get_position().y - 0.5f;
-        if (CircleCollider* motor = rider->GetMotor(); IsLive(motor))
-        {
-            motor->Teleport({x, ground + motor->radius + 0.05f, 0.0f});
-            motor->velocity = Vector3(kRideSpeed, 0.0f, 0.0f);
-        }
-        else
-            rider->get_transform()->set_position({x, ground + 0.5f, 0.0f});
-        if (dynamic_cast<PlayerSkierFrozen*>(rider) != nullptr)
-            m_Manager->SetPressed(frame % 4 == 0);
-        else if (frame % 4 == 1)
-            m_Manager->SetPressed(false);
-        Frame(kRideFrame);
+        RideFrame(rider, x, frame, kRideSpeed, kRideFrame);
     }
     for (const ScoredStunt& s : m_Scores)
         std::cout << "stunt " << s.points << " x" << s.multiplier << " " << s.name << "\n";

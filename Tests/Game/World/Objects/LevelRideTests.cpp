@@ -134,25 +134,7 @@ TEST_F(LevelRideTest, AScriptedRideMeetsDoorsCoinsHazardsAndATriggerAndTheirEven
         Player* rider = Player::current;
         ASSERT_TRUE(IsLive(rider)) << "frame " << frame;
         forms.insert(NameOf(rider->get_gameObject()));
-        x += kRideSpeed * static_cast<float>(kRideFrame);
-        float ground = 0.0f;
-        if (!m_World->SampleGround(x, ground))
-            ground = rider->get_transform()->get_position().y - 0.5f;
-        // Each frame the skier is put back on the script's path, just above the ground and moving on along it,
-        // so its own steps still find the ground under it (landings, slides and their ends).
-        if (CircleCollider* motor = rider->GetMotor(); IsLive(motor))
-        {
-            motor->Teleport({x, ground + motor->radius + 0.05f, 0.0f});
-            motor->velocity = Vector3(kRideSpeed, 0.0f, 0.0f);
-        }
-        else
-            rider->get_transform()->set_position({x, ground + 0.5f, 0.0f});
-        // A frozen skier is tapped free: a press every fourth frame.
-        if (dynamic_cast<PlayerSkierFrozen*>(rider) != nullptr)
-            m_Manager->SetPressed(frame % 4 == 0);
-        else if (frame % 4 == 1)
-            m_Manager->SetPressed(false);
-        Frame(kRideFrame);
+        RideFrame(rider, x, frame, kRideSpeed, kRideFrame);
     }
     EXPECT_EQ(State::Playing, m_Manager->state) << "the ride lasts the whole way";
     EXPECT_GT(x, 1500.0f);
