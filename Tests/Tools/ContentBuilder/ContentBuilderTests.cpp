@@ -756,7 +756,7 @@ TEST_F(ContentBuilderTest, LevelsHoldNoGlobalManagersAndSharedAssetsStartWithPre
             expected.push_back(MonoScript::kClassID);
             // The game run's scripts as they are first used, and its prefabs: the start gate and banner, the
             // best marker (marker and label), the snow tree, the front end's three dialog prefabs, the day-tile
-            // prefab, the two tip triggers and the three hint counters, the gift's three pieces (each with its marker)
+            // prefab, the two tip triggers and the twelve hint counters, the gift's three pieces (each with its marker)
             // and the gift, six reward items, the distance marker. The snow tree is followed by the spawn set's script
             // and the menu's background set.
             const int MS = MonoScript::kClassID, GO = GameObject::kClassID, T = Transform::kClassID,
@@ -796,9 +796,11 @@ TEST_F(ContentBuilderTest, LevelsHoldNoGlobalManagersAndSharedAssetsStartWithPre
                             {GO, T, MB, GO, T, MB, GO, T, MB, GO, T, MS, GO, T, MB, GO, T, MB, GO, T, MB, GO, T, MB});
             expected.insert(expected.end(), {MS, MS, MS, MS, MS});
             expected.push_back(MS);
-            // The two tips, then the three hint counters (script and prefab each), then the tip manager's script.
-            expected.insert(expected.end(),
-                            {MS, MS, GO, T, MB, GO, T, MB, MS, GO, T, MB, MS, GO, T, MB, MS, GO, T, MB, MS});
+            // The two tips, then the twelve hint counters (script and prefab each), then the tip manager's script.
+            expected.insert(expected.end(), {MS, MS, GO, T, MB, GO, T, MB});
+            for (int counter = 0; counter < 12; ++counter)
+                expected.insert(expected.end(), {MS, GO, T, MB});
+            expected.push_back(MS);
             expected.insert(expected.end(), {MS, GO, T, MB, GO, T, GO, T, MB, GO, T, GO, T, MB, GO, T});
             expected.insert(expected.end(), {MS, GO, T, MB, MS, GO, T, MB});
             for (int reward = 1; reward < 6; ++reward)
