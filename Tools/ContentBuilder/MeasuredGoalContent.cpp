@@ -279,8 +279,7 @@ const int* GetMeasuredGoalAssetClasses()
     return classes.data();
 }
 
-bool AddMeasuredGoalContent(ContentSession& session, ContentScripts& scripts, ContentFile& level0,
-                            ContentFile& shared0)
+bool AddMeasuredGoalContent(ContentSession& session, ContentScripts& scripts, ContentFile& level0, ContentFile& shared0)
 {
     return MeasuredGoalBuilder(session, scripts, level0, shared0).Build();
 }

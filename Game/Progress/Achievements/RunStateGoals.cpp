@@ -195,8 +195,8 @@ void ObjectLandingGoal::OnContact(Player* player, ContactInfo contact)
         landedObject = nullptr;
     LineCollider* hit = IsLive(contact.collider) ? contact.collider : nullptr;
     const bool onTop = Vector3::Dot(contact.normal, Vector3(0.0f, 1.0f, 0.0f)) > 0.0f;
-    const bool slideAllowed = dynamic_cast<PlayerSkierBellyslide*>(player) == nullptr ||
-                              Utf8(kind) == PlayerConstants::kBellyslideFormKey;
+    const bool slideAllowed =
+        dynamic_cast<PlayerSkierBellyslide*>(player) == nullptr || Utf8(kind) == PlayerConstants::kBellyslideFormKey;
     if (hit != nullptr && hit != landedObject && SameText(hit->label, objectName) && slideAllowed && onTop &&
         PlayerKindMatches(player, kind) && PowerPasses(player, minimumPower))
     {

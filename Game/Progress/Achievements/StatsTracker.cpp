@@ -190,13 +190,11 @@ void StatsTracker::Subscribe()
     Listen(PlayerSkierFrozen::BrokenFree, [this](Player* next) { SwitchPlayer(next); });
     Listen(Stunt_FlipCombo::Scored,
            [](Player* player, int32_t flips) { Record(StatKey::FlipCombo, FormName(player), flips); });
-    Listen(Stunt_CollectChain::Completed,
-           [](Player*, Collectable* collectable)
+    Listen(Stunt_CollectChain::Completed, [](Player*, Collectable* collectable)
            { Record(StatKey::CollectChain, IsLive(collectable) ? Utf8(collectable->label) : std::string(), 1); });
     Listen(Stunt_ChargePower::LevelReached,
            [](Player* player, int32_t) { Record(StatKey::ChargeLevel, FormName(player), 1); });
-    Listen(Stunt_ObjectLeap::Left,
-           [](Player*, LineCollider* object)
+    Listen(Stunt_ObjectLeap::Left, [](Player*, LineCollider* object)
            { Record(StatKey::ObjectLeap, IsLive(object) ? Utf8(object->label) : std::string(), 1); });
     Listen(Stunt_NearMiss::Escaped, [](Player* player) { Record(StatKey::NearMiss, FormName(player), 1); });
     Listen(DoorTrigger::Entered,
@@ -214,8 +212,8 @@ void StatsTracker::SubscribeToManager()
     if (manager == nullptr || manager == m_Manager)
         return;
     m_Manager = manager;
-    const auto state = manager->StateChanged.Add([this](SlopeGameManager::State s)
-                                                 { OnStateChanged(static_cast<int32_t>(s)); });
+    const auto state =
+        manager->StateChanged.Add([this](SlopeGameManager::State s) { OnStateChanged(static_cast<int32_t>(s)); });
     const auto spawned = manager->PlayerSpawned.Add([this](Player* player) { OnPlayerSpawned(player); });
     const auto removed = manager->PlayerLost.Add([this](Player* player) { OnPlayerRemoved(player); });
     m_Removers.push_back(

@@ -59,8 +59,8 @@
 #include "Tools/ContentBuilder/InterfaceAtlasContent.h"
 #include "Tools/ContentBuilder/InterfaceRootContent.h"
 #include "Tools/ContentBuilder/ItemContent.h"
-#include "Tools/ContentBuilder/MountContent.h"
 #include "Tools/ContentBuilder/MeasuredGoalContent.h"
+#include "Tools/ContentBuilder/MountContent.h"
 #include "Tools/ContentBuilder/PanelContent.h"
 #include "Tools/ContentBuilder/PlacementContent.h"
 #include "Tools/ContentBuilder/PlayerContent.h"
@@ -478,8 +478,9 @@ TEST_F(ContentBuilderTest, ScenesKeepTheirGameObjectsHierarchiesAndTransforms)
         // game flow's game object, Transform and three behaviours, then the 17 objects of the sound content,
         // the service bootstrap's three, the 365 of the game run, those of the bundle content and the 9 of the
         // slope's, the language settings', the 9 of the placement content, the object pool's 3, the item store's,
-        // the backdrop's 6, the scenery scatterer's 3, the stunt tracker's 3, the achievement tracker's 3,
-        // the panels' and the statistics tracker's 3; in level 1 the boot screen's object, Transform, source and two behaviours).
+        // the backdrop's 6, the scenery scatterer's 3, the stunt tracker's 3, the achievement tracker's 3, the
+        // panels' and the statistics tracker's 3; in level 1 the boot screen's object, Transform, source and two
+        // behaviours).
         const size_t flowObjects =
             level.index == 0 ? 5 + 17 + 3 + 365 + kLevelZeroBundleObjectCount + 9 + kLanguageSettingsObjectCount + 9 +
                                    3 + kLevelZeroItemObjectCount + 6 + 3 + 3 + 3 + kLevelZeroPanelObjectCount + 3

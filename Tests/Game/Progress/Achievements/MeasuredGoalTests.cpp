@@ -7,10 +7,12 @@
 #include "Game/Player/CarriedLayer.h"
 #include "Game/Player/PlayerConstants.h"
 #include "Game/Player/PlayerSkierBellyslide.h"
+#include "Game/Player/PlayerSkierMounted.h"
 #include "Game/Progress/Achievements/MeasuredGoals.h"
 #include "Game/Progress/Achievements/RunStateGoals.h"
 #include "Game/Progress/Stunts/StuntSequenceDetectors.h"
 #include "Game/World/InteractiveObject.h"
+#include "Game/World/Pickups.h"
 #include "Game/World/Terrain/LineCollider.h"
 #include "Game/World/Terrain/OverhangBuilder.h"
 #include "Game/World/WorldClasses.h"
@@ -348,8 +350,10 @@ TEST_F(MeasuredGoalTest, AnObjectLandingCountsOnlyTheTopOfTheNamedObjectOnTakeOf
          false,
          {{Step::Touch, pad, up}, {Step::Touch, pad, up}, {Step::Touch, nullptr, up}, {Step::Touch, nullptr, up}},
          1},
-        {"two landings", false, {{Step::Touch, pad, up}, {Step::TakeOff, nullptr, up}, {Step::Touch, pad, up},
-                                 {Step::TakeOff, nullptr, up}}, 2},
+        {"two landings",
+         false,
+         {{Step::Touch, pad, up}, {Step::TakeOff, nullptr, up}, {Step::Touch, pad, up}, {Step::TakeOff, nullptr, up}},
+         2},
         {"reset on miss: land, take off, land, touch the ground",
          true,
          {{Step::Touch, pad, up}, {Step::TakeOff, nullptr, up}, {Step::Touch, pad, up}, {Step::Touch, nullptr, up}},
@@ -424,7 +428,8 @@ TEST_F(MeasuredGoalTest, AnAttachmentSetInCountModeMatchesNamesIgnoringLetterCas
     auto* goal = Goal<AttachmentSetGoal>("Goal Test Hats");
     goal->mode = static_cast<int32_t>(AttachmentSetGoal::Mode::Count);
     goal->target = 10;
-    auto* names = scripthost::NewArrayOf<scripthost::ManagedString*>(&scripthost::ClassOf<scripthost::ManagedString>(), 1);
+    auto* names =
+        scripthost::NewArrayOf<scripthost::ManagedString*>(&scripthost::ClassOf<scripthost::ManagedString>(), 1);
     (*names)[0] = Str("hat");
     goal->attachmentNames = names;
     Player* rider = NewRider("Hatted", Vector3(0.0f, 2.0f, 0.0f), true);
@@ -598,4 +603,115 @@ TEST_F(MeasuredGoalTest, ATriggerComboCountsAComboScoredAfterTheTriggerUnlessThe
     Stunt_FlipCombo::Scored.Raise(rider, 2);
     Stunt_FlipCombo::Scored.Raise(rider, 2);
     EXPECT_EQ(1, goal->current);
+}
+
+TEST_F(MeasuredGoalTest, AMountOutfitGoalCompletesWhenTheNamedMountWearsAllThreeFixedAttachments)
+{
+    auto* goal = Goal<MountOutfitGoal>("Goal Test Outfit");
+    goal->mountName = Str("sled");
+    auto* sled = NewBehaviour<PlayerSkierMounted>("Outfit Sled");
+    sled->formKey = Str("sled");
+    auto* nodes = scripthost::NewArrayOf<AttachNodeRef*>(&scripthost::ClassOf<AttachNodeRef>(), 3);
+    std::vector<Attachment*> outfit;
+    for (int32_t i = 0; i < 3; ++i)
+    {
+        auto* node = NewBehaviour<AttachNode>("Outfit Node");
+        (*nodes)[i] = node;
+        auto* piece = NewBehaviour<Attachment>(MountOutfitGoal::kOutfit[i]);
+        piece->attachmentName = Str(MountOutfitGoal::kOutfit[i]);
+        outfit.push_back(piece);
+    }
+    sled->attachNodes = nodes;
+    const auto wear = [&](int32_t i)
+    {
+        static_cast<AttachNode*>((*nodes)[i])->attached = outfit[static_cast<size_t>(i)];
+        Player::AttachmentAdded.Raise(sled, outfit[static_cast<size_t>(i)]);
+    };
+    wear(0);
+    wear(1);
+    EXPECT_EQ(0, goal->current);
+    // Another mount wearing all three does not count.
+    auto* other = NewBehaviour<PlayerSkierMounted>("Outfit Serpent");
+    other->formKey = Str("serpent");
+    other->attachNodes = nodes;
+    static_cast<AttachNode*>((*nodes)[2])->attached = outfit[2];
+    Player::AttachmentAdded.Raise(other, outfit[2]);
+    EXPECT_EQ(0, goal->current);
+    wear(2);
+    EXPECT_TRUE(goal->IsDone());
+}
+
+TEST_F(MeasuredGoalTest, AFormChangeGoalCountsQualifyingChangesAndAConsecutiveOneStartsAgainOnAnyOther)
+{
+    auto* goal = Goal<FormChangeGoal>("Goal Test Form Change");
+    goal->name = Str("sled");
+    goal->consecutive = true;
+    goal->target = 10;
+    auto* sled = NewBehaviour<PlayerSkierMounted>("Change Sled");
+    sled->formKey = Str("sled");
+    Player* skier = NewRider("Change Skier", Vector3(0.0f, 2.0f, 0.0f), true);
+    Player::Transformed.Raise(skier, sled);
+    Player::Transformed.Raise(skier, sled);
+    EXPECT_EQ(2, goal->current);
+    Player::Transformed.Raise(sled, skier);
+    EXPECT_EQ(0, goal->current) << "a change into another form";
+    m_Manager->PlayerSpawned.Raise(sled);
+    EXPECT_EQ(1, goal->current);
+    // Attachments count by their name, without the kind test.
+    auto* hat = NewBehaviour<Attachment>("sled");
+    hat->attachmentName = Str("sled");
+    Player::AttachmentAdded.Raise(skier, hat);
+    EXPECT_EQ(2, goal->current);
+    // Airborne only: both forms in the air.
+    auto* air = Goal<FormChangeGoal>("Goal Test Air Change");
+    air->airborneOnly = true;
+    air->target = 10;
+    Player* flyer = NewRider("Change Flyer", Vector3(0.0f, 2.0f, 0.0f), false);
+    Player* flyer2 = NewRider("Change Flyer 2", Vector3(0.0f, 2.0f, 0.0f), false);
+    Player::Transformed.Raise(skier, flyer);
+    EXPECT_EQ(0, air->current) << "the old form was on the ground";
+    Player::Transformed.Raise(flyer, flyer2);
+    EXPECT_EQ(1, air->current);
+}
+
+TEST_F(MeasuredGoalTest, TheCollectFreeAndUnblockedDistancesEndTheirSegmentOnTheirEvent)
+{
+    auto* collectFree = Goal<CollectFreeDistanceGoal>("Goal Test Collect Free");
+    collectFree->target = 100.0f;
+    auto* names = scripthost::NewArrayOf<scripthost::ManagedString*>(&scripthost::ClassOf<scripthost::ManagedString>(), 1);
+    (*names)[0] = Str("coin");
+    collectFree->collectableNames = names;
+    auto* unblocked = Goal<UnblockedDistanceGoal>("Goal Test Unblocked");
+    unblocked->target = 100.0f;
+    StartRun();
+    // The run starts the segments afresh.
+    collectFree->Reload();
+    unblocked->Reload();
+    Player* rider = Player::current;
+    const auto move = [&](float x)
+    {
+        rider->get_transform()->set_position(Vector3(x, 2.0f, 0.0f));
+        collectFree->Update();
+        unblocked->Update();
+    };
+    move(10.0f);
+    move(14.0f);
+    EXPECT_EQ(4.0f, collectFree->current);
+    EXPECT_EQ(4.0f, unblocked->current);
+    auto* gem = NewBehaviour<Collectable>("Gem");
+    gem->label = Str("gem");
+    auto* coin = NewBehaviour<Collectable>("Coin");
+    coin->label = Str("coin");
+    Collectable::Collected.Raise(rider, gem);
+    EXPECT_EQ(4.0f, collectFree->current) << "not a listed collectable";
+    Collectable::Collected.Raise(rider, coin);
+    EXPECT_EQ(0.0f, collectFree->current);
+    EXPECT_EQ(4.0f, collectFree->best);
+    m_Manager->SetPressed(true);
+    m_Manager->SetPressed(false);
+    EXPECT_EQ(0.0f, unblocked->current) << "the press blocked the input";
+    move(15.0f);
+    move(17.0f);
+    EXPECT_EQ(2.0f, collectFree->current);
+    EXPECT_EQ(2.0f, unblocked->current);
 }

@@ -280,8 +280,8 @@ TEST_F(StatsRunTest, AScriptedRideDrivesTheLevelsMeasuredGoalsAndTheStatisticsTr
         std::cout << "stat " << stat << " total " << group.Summary.Total << " best run " << group.Summary.BestRun
                   << " largest " << group.Summary.Largest << "\n";
         for (const auto& [subKey, record] : group.Entries)
-            std::cout << "  [" << subKey << "] total " << record.Total << " best run " << record.BestRun
-                      << " largest " << record.Largest << "\n";
+            std::cout << "  [" << subKey << "] total " << record.Total << " best run " << record.BestRun << " largest "
+                      << record.Largest << "\n";
     }
 
     EXPECT_GT(reached, 500.0f) << "the ride goes down the slope";
@@ -292,4 +292,34 @@ TEST_F(StatsRunTest, AScriptedRideDrivesTheLevelsMeasuredGoalsAndTheStatisticsTr
     EXPECT_TRUE(ConsoleHas("Run statistics:"));
     for (Achievement* goal : measured)
         EXPECT_EQ(std::string::npos, Utf8(goal->GetDescription()).find('[')) << "described by the string table";
+}
+
+TEST_F(StatsRunTest, AChainOfReplacementsByOneFormCountsItsStreakAndAChangeOfNameStartsAgain)
+{
+    StartRun();
+    GameStateStore::LocalProfile()->ClearStats();
+    PlayerSkier* skier = At("Chain Skier", 10.0f);
+    m_Manager->PlayerSpawned.Raise(skier);
+    const auto form = [&](const char* key, float x)
+    {
+        auto* mounted = At<PlayerSkierMounted>(key, x);
+        mounted->formKey = Str(key);
+        return mounted;
+    };
+    PlayerSkierMounted* a = form("glow", 11.0f);
+    Player::Transformed.Raise(skier, a);
+    EXPECT_TRUE(GameStateStore::LocalProfile()->Stats.count(StatKey::FormChain) == 0) << "out of the plain skier";
+    PlayerSkierMounted* b = form("glow", 12.0f);
+    Player::Transformed.Raise(a, b);
+    PlayerSkierMounted* c = form("glow", 13.0f);
+    Player::Transformed.Raise(b, c);
+    EXPECT_EQ(1 + 2, Total(StatKey::FormChain, "glow > glow"));
+    EXPECT_EQ(2, Largest(StatKey::FormChain, "glow > glow"));
+    PlayerSkierMounted* d = form("spark", 14.0f);
+    Player::Transformed.Raise(c, d);
+    EXPECT_EQ(1, Total(StatKey::FormChain, "glow > spark"));
+    EXPECT_EQ(3, Total(StatKey::FormUsed, "glow"));
+    // A dismount ends the streak.
+    Player::Dismounted.Raise(d, skier);
+    EXPECT_EQ(0, m_Stats->chainStreak);
 }
