@@ -678,7 +678,8 @@ TEST_F(MeasuredGoalTest, TheCollectFreeAndUnblockedDistancesEndTheirSegmentOnThe
 {
     auto* collectFree = Goal<CollectFreeDistanceGoal>("Goal Test Collect Free");
     collectFree->target = 100.0f;
-    auto* names = scripthost::NewArrayOf<scripthost::ManagedString*>(&scripthost::ClassOf<scripthost::ManagedString>(), 1);
+    auto* names =
+        scripthost::NewArrayOf<scripthost::ManagedString*>(&scripthost::ClassOf<scripthost::ManagedString>(), 1);
     (*names)[0] = Str("coin");
     collectFree->collectableNames = names;
     auto* unblocked = Goal<UnblockedDistanceGoal>("Goal Test Unblocked");
