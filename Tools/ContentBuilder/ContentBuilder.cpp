@@ -28,6 +28,7 @@
 #include "Tools/ContentBuilder/PursuitContent.h"
 #include "Tools/ContentBuilder/RenderSettingsContent.h"
 #include "Tools/ContentBuilder/SceneContent.h"
+#include "Tools/ContentBuilder/ScoreHudContent.h"
 #include "Tools/ContentBuilder/ShaderContent.h"
 #include "Tools/ContentBuilder/SoundContent.h"
 #include "Tools/ContentBuilder/StuntContent.h"
@@ -231,6 +232,8 @@ bool DescribeContent(ContentSession& session, ContentScripts& scripts, ContentCa
         return Fail(error, "Cannot make the achievement tracker and its goals of level " + LevelFileName(0));
     if (!AddPanelContent(session, scripts, *levels[0], *sharedFiles[0]))
         return Fail(error, "Cannot make the in-run and front-end panels of level " + LevelFileName(0));
+    if (!AddScoreHudContent(session, scripts, *levels[0], *sharedFiles[0]))
+        return Fail(error, "Cannot make the score displays and the record screen of level " + LevelFileName(0));
 
     for (size_t k = 0; k < extraLevels.size(); ++k)
     {

@@ -67,6 +67,7 @@
 #include "Tools/ContentBuilder/PursuitContent.h"
 #include "Tools/ContentBuilder/RenderSettingsContent.h"
 #include "Tools/ContentBuilder/SceneContent.h"
+#include "Tools/ContentBuilder/ScoreHudContent.h"
 #include "Tools/ContentBuilder/SoundContent.h"
 #include "Tools/ContentBuilder/StuntContent.h"
 #include "Tools/ContentBuilder/TerrainContent.h"
@@ -88,11 +89,11 @@
 namespace
 {
 // Level 0's shared assets after its interface root: the ambient world's, the stunt tracker's, the mounts',
-// the goals' and the panels'.
+// the goals', the panels' and the score displays'.
 int TrailingSharedAssetCount()
 {
     return static_cast<int>(GetAmbientWorldAssetClasses().size()) + GetStuntAssetCount() + GetMountAssetCount() +
-           GetAchievementAssetCount() + kLevelZeroPanelAssetCount;
+           GetAchievementAssetCount() + kLevelZeroPanelAssetCount + static_cast<int>(GetScoreHudAssetClasses().size());
 }
 
 class ContentBuilderTest : public ::testing::Test
@@ -398,6 +399,9 @@ TEST_F(ContentBuilderTest, MainDataHoldsTheGlobalManagersInSlotOrderThenLevelZer
                                      MB, BC, MB, GO, T,  MB, MB, GO, T,  MB, GO, T,  MB, MB, GO, T};
     ASSERT_EQ(panels.size(), static_cast<size_t>(kLevelZeroPanelObjectCount));
     expected.insert(expected.end(), panels.begin(), panels.end());
+    // The score displays on the run's screen, the sign-out button and version label on the main menu, the
+    // record screen's entry panels, continue button and picture list.
+    expected.insert(expected.end(), GetScoreHudObjectClasses().begin(), GetScoreHudObjectClasses().end());
     EXPECT_EQ(ClassListDifference("mainData", expected), "");
     const std::vector<int32_t> pathIDs = PathIDsOf("mainData");
     ASSERT_FALSE(pathIDs.empty());
@@ -477,10 +481,11 @@ TEST_F(ContentBuilderTest, ScenesKeepTheirGameObjectsHierarchiesAndTransforms)
         // slope's, the language settings', the 9 of the placement content, the object pool's 3, the item store's,
         // the backdrop's 6, the scenery scatterer's 3, the stunt tracker's 3, the achievement tracker's 3 and
         // the panels'; in level 1 the boot screen's object, Transform, source and two behaviours).
-        const size_t flowObjects =
-            level.index == 0 ? 5 + 17 + 3 + 365 + kLevelZeroBundleObjectCount + 9 + kLanguageSettingsObjectCount + 9 +
-                                   3 + kLevelZeroItemObjectCount + 6 + 3 + 3 + 3 + kLevelZeroPanelObjectCount
-                             : 5;
+        const size_t flowObjects = level.index == 0
+                                       ? 5 + 17 + 3 + 365 + kLevelZeroBundleObjectCount + 9 +
+                                             kLanguageSettingsObjectCount + 9 + 3 + kLevelZeroItemObjectCount + 6 + 3 +
+                                             3 + 3 + kLevelZeroPanelObjectCount + GetScoreHudObjectClasses().size()
+                                       : 5;
         ASSERT_EQ(classes.size(),
                   static_cast<size_t>(first - 1) + 2 * scene.count + cameras + listeners + lights + 3 + flowObjects);
 
@@ -662,8 +667,10 @@ TEST_F(ContentBuilderTest,
     BuildAndOpen();
     const std::vector<int> shared = ClassesOf("sharedassets0.assets");
     const int32_t count = GetMountAssetCount();
-    // Only the goals' and the panels' assets come after the step's in level 0's shared assets.
-    const int32_t after = GetAchievementAssetCount() + kLevelZeroPanelAssetCount;
+    // Only the goals', the panels' and the score displays' assets come after the step's in level 0's shared
+    // assets.
+    const int32_t after =
+        GetAchievementAssetCount() + kLevelZeroPanelAssetCount + static_cast<int32_t>(GetScoreHudAssetClasses().size());
     ASSERT_GE(static_cast<int32_t>(shared.size()), count + after);
     const std::vector<int> tail(shared.end() - after - count, shared.end() - after);
     EXPECT_EQ(tail, std::vector<int>(GetMountAssetClasses(), GetMountAssetClasses() + count));
@@ -902,6 +909,8 @@ TEST_F(ContentBuilderTest, LevelsHoldNoGlobalManagersAndSharedAssetsStartWithPre
                 expected.insert(expected.end(), {GameObject::kClassID, Transform::kClassID, MonoBehaviour::kClassID});
             expected.insert(expected.end(), 6, MonoScript::kClassID);
             EXPECT_EQ(kLevelZeroPanelAssetCount, 32);
+            // Then the score displays' scripts.
+            expected.insert(expected.end(), GetScoreHudAssetClasses().begin(), GetScoreHudAssetClasses().end());
         }
         EXPECT_EQ(ClassListDifference(shared, expected), "");
         PreloadData* preload = Read<PreloadData>(shared, 1);
