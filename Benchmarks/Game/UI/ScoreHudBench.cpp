@@ -41,6 +41,16 @@ using api::Color;
 using api::Vector3;
 
 constexpr int32_t kMaximum = 5;
+// Frames between two untimed player-loop frames, in which the tween runner drops the punches stopped by the
+// measured frames (both sides stop and start the same tweens, so neither list grows).
+constexpr int32_t kFramesPerLoop = 256;
+
+void RunLoopUntimed(benchmark::State& state)
+{
+    state.PauseTiming();
+    PlayerLoop();
+    state.ResumeTiming();
+}
 
 struct Hud
 {
@@ -143,6 +153,8 @@ void BM_ScoreHudFrame(benchmark::State& state)
         manager->ScoreChanged.Raise(score, true);
         tracker->MultiplierChanged.Raise(2 + (frame++ & 1));
         g_Hud.trick->Update();
+        if (frame % kFramesPerLoop == 0)
+            RunLoopUntimed(state);
     }
     benchmark::DoNotOptimize(g_Hud.trick->flashTimer);
 }
@@ -218,6 +230,8 @@ void BM_PlainHudFrame(benchmark::State& state)
         score->SetColor(Color::Lerp(normal, flash, api::Mathf::Clamp01(flashTimer / 0.5f)));
         trickTimer -= delta;
         name->SetColor(Color::Lerp(clear, opaque, std::min(1.0f, trickTimer / 1.0e9f * 2.0f)));
+        if (frame % kFramesPerLoop == 0)
+            RunLoopUntimed(state);
     }
     benchmark::DoNotOptimize(flashTimer);
 }
