@@ -85,7 +85,7 @@ class RecordScreenTest : public GameRunTest
     void Hide()
     {
         ASSERT_TRUE(Menu()->Back());
-        RunFor(0.5);
+        RunFor(1.0);
     }
     static std::string StoredName()
     {
@@ -164,6 +164,14 @@ TEST_F(RecordScreenTest, ALocalRecordShowsItsPictureTakesTheTypedNameAndStoresIt
         EXPECT_EQ(record->Name, c.kept) << c.typed;
         EXPECT_EQ(RecordText(m_Local->nameLabel), c.kept) << "the panel shows the name: " << c.typed;
     }
+    // The continue button pushes the screen the game-state manager names after a record.
+    auto* next = dynamic_cast<MenuScreen*>(m_Manager->ChooseEndScreen());
+    ASSERT_NE(next, nullptr);
+    RunFor(1.0);
+    m_Screen->Continue();
+    EXPECT_EQ(Menu()->GetCurrentScreen(), next);
+    ASSERT_NO_FATAL_FAILURE(Hide());
+    EXPECT_EQ(Menu()->GetCurrentScreen(), m_Screen);
     ASSERT_NO_FATAL_FAILURE(Hide());
     EXPECT_EQ(StoredName(), "Zoe") << "the record's name becomes the default name";
     EXPECT_FALSE(m_Screen->record);
