@@ -170,7 +170,7 @@ TEST_F(ScoreHudTest, AStuntShowsItsTrickFadesTheNameOverTheSecondHalfAndShowsThe
     // The maximum: the caption shows.
     m_Tracker->AddStunt(20.0f, flowtext::Str("Grab"));
     EXPECT_EQ(HudText(m_Badge->multiplierLabel), "x5");
-    EXPECT_FALSE(HudText(m_Badge->maxLabel).empty());
+    EXPECT_EQ(HudText(m_Badge->maxLabel), "MAX!") << "the localised caption of the maximum";
     EXPECT_FLOAT_EQ(m_Bar->slider->GetValue(), 1.0f);
     // The chain ends (a lost multiplier): the points at expiry are not multiplied, the displays go back to 1.
     m_Tracker->ResetMultiplier();
