@@ -29,6 +29,7 @@
 #include "Tools/ContentBuilder/PursuitContent.h"
 #include "Tools/ContentBuilder/RenderSettingsContent.h"
 #include "Tools/ContentBuilder/SceneContent.h"
+#include "Tools/ContentBuilder/ScoreHudContent.h"
 #include "Tools/ContentBuilder/ShaderContent.h"
 #include "Tools/ContentBuilder/SoundContent.h"
 #include "Tools/ContentBuilder/StuntContent.h"
@@ -234,6 +235,8 @@ bool DescribeContent(ContentSession& session, ContentScripts& scripts, ContentCa
         return Fail(error, "Cannot make the in-run and front-end panels of level " + LevelFileName(0));
     if (!AddMeasuredGoalContent(session, scripts, *levels[0], *sharedFiles[0]))
         return Fail(error, "Cannot make the measured goals and the statistics tracker of level " + LevelFileName(0));
+    if (!AddScoreHudContent(session, scripts, *levels[0], *sharedFiles[0]))
+        return Fail(error, "Cannot make the score displays and the record screen of level " + LevelFileName(0));
 
     for (size_t k = 0; k < extraLevels.size(); ++k)
     {
