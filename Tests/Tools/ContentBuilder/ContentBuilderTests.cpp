@@ -486,11 +486,11 @@ TEST_F(ContentBuilderTest, ScenesKeepTheirGameObjectsHierarchiesAndTransforms)
         // the backdrop's 6, the scenery scatterer's 3, the stunt tracker's 3, the achievement tracker's 3, the
         // panels', the statistics tracker's 3 and the score displays'; in level 1 the boot screen's object,
         // Transform, source and two behaviours).
-        const size_t flowObjects =
-            level.index == 0 ? 5 + 17 + 3 + 365 + kLevelZeroBundleObjectCount + 9 + kLanguageSettingsObjectCount + 9 +
-                                   3 + kLevelZeroItemObjectCount + 6 + 3 + 3 + 3 + kLevelZeroPanelObjectCount + 3 +
-                                   GetScoreHudObjectClasses().size()
-                             : 5;
+        const size_t flowObjects = level.index == 0
+                                       ? 5 + 17 + 3 + 365 + kLevelZeroBundleObjectCount + 9 +
+                                             kLanguageSettingsObjectCount + 9 + 3 + kLevelZeroItemObjectCount + 6 + 3 +
+                                             3 + 3 + kLevelZeroPanelObjectCount + 3 + GetScoreHudObjectClasses().size()
+                                       : 5;
         ASSERT_EQ(classes.size(),
                   static_cast<size_t>(first - 1) + 2 * scene.count + cameras + listeners + lights + 3 + flowObjects);
 
