@@ -9,6 +9,7 @@
 // refused (false), as they are when the manager refuses them. Main thread only.
 
 #include "Game/Progress/ScoreBoard.h"
+#include "Game/Progress/Social/SocialManager.h"
 #include "Runtime/ScriptInterface/MonoBehaviourAPI.h"
 
 #include <cstdint>
@@ -35,9 +36,10 @@ class FrontEndLink
     virtual ZorvaEngine::MonoBehaviour* OpenAlert(const char* objectName, scripthost::ManagedString* title,
                                                   scripthost::ManagedString* message,
                                                   scripthost::ManagedString* buttonText) = 0;
-    // The end-of-run record screen's two modes: a beaten friend's entry, or the new best with its record.
+    // The end-of-run record screen's two modes: the platform player's entry (mode 1), or the new best with
+    // its local record (mode 0).
     virtual void ShowRecordEntry(ZorvaEngine::MonoBehaviour* screen, int32_t mode, float score,
-                                 const std::string& playerId, int64_t entryScore) = 0;
+                                 const LeaderboardScore& entry) = 0;
     virtual void ShowRecord(ZorvaEngine::MonoBehaviour* screen, int32_t mode, float score,
                             const Tumblecrest::ScoreEntryRef& record) = 0;
 };

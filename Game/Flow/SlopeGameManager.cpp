@@ -528,7 +528,7 @@ void SlopeGameManager::ShowRunResult(bool newBest)
                 if (FrontEndLink* frontEnd = FrontEnd::WithManager())
                 {
                     frontEnd->Push(resultScreen);
-                    frontEnd->ShowRecordEntry(resultScreen, 1, score, candidate->playerId, candidate->value);
+                    frontEnd->ShowRecordEntry(resultScreen, 1, score, *candidate);
                 }
                 return;
             }

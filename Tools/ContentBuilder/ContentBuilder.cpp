@@ -21,6 +21,7 @@
 #include "Tools/ContentBuilder/ManagedModuleContent.h"
 #include "Tools/ContentBuilder/ManagerContent.h"
 #include "Tools/ContentBuilder/MaterialContent.h"
+#include "Tools/ContentBuilder/MeasuredGoalContent.h"
 #include "Tools/ContentBuilder/MountContent.h"
 #include "Tools/ContentBuilder/PanelContent.h"
 #include "Tools/ContentBuilder/PlacementContent.h"
@@ -29,6 +30,7 @@
 #include "Tools/ContentBuilder/PursuitContent.h"
 #include "Tools/ContentBuilder/RenderSettingsContent.h"
 #include "Tools/ContentBuilder/SceneContent.h"
+#include "Tools/ContentBuilder/ScoreHudContent.h"
 #include "Tools/ContentBuilder/ShaderContent.h"
 #include "Tools/ContentBuilder/SoundContent.h"
 #include "Tools/ContentBuilder/StuntContent.h"
@@ -233,6 +235,11 @@ bool DescribeContent(ContentSession& session, ContentScripts& scripts, ContentCa
         return Fail(error, "Cannot make the achievement tracker and its goals of level " + LevelFileName(0));
     if (!AddPanelContent(session, scripts, *levels[0], *sharedFiles[0]))
         return Fail(error, "Cannot make the in-run and front-end panels of level " + LevelFileName(0));
+    if (!AddMeasuredGoalContent(session, scripts, *levels[0], *sharedFiles[0]))
+        return Fail(error, "Cannot make the measured goals and the statistics tracker of level " + LevelFileName(0));
+    if (!AddScoreHudContent(session, scripts, *levels[0], *sharedFiles[0]))
+        return Fail(error, "Cannot make the score displays and the record screen of level " + LevelFileName(0));
+    // Last: what the interface written above needs to be seen and touched.
     std::string dressing;
     if (!DressInterface(session, scripts, *levels[0], *sharedFiles[0], interfaceAtlases, &dressing))
         return Fail(error, "Cannot dress the interface of level " + LevelFileName(0) + ": " + dressing.c_str());

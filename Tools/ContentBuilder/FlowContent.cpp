@@ -4,6 +4,7 @@
 #include "Game/Flow/GameConstants.h"
 #include "Game/Flow/RankTracker.h"
 #include "Game/Flow/StringTable.h"
+#include "Game/UI/Panels/MultiplierDisplays.h"
 #include "Game/UI/Screens/PrizeReveal.h"
 #include "Game/UI/Toolkit/Layout/LayoutLiterals.h"
 #include "Game/UI/Widgets/SmallWidgets.h"
@@ -84,6 +85,7 @@ const TextList kEnglishTexts = {
     {"TUTORIAL_PAGE_2", "Collect coins on the way down"},
     {"TUTORIAL_PAGE_3", "Stay ahead of the avalanche!"},
     {kLanguageNameKey, "English"},
+    {multiplierdisplay::kMaximumCaptionKey, "MAX!"},
 };
 const TextList kFrenchTexts = {
     {GameConstants::kVersionNoticeTitleKey, "Nouveau dans cette version"},
@@ -136,6 +138,7 @@ const TextList kFrenchTexts = {
     {"TUTORIAL_PAGE_2", "Ramasse des pièces en descendant"},
     {"TUTORIAL_PAGE_3", "Garde ton avance sur l'avalanche !"},
     {kLanguageNameKey, "Français"},
+    {multiplierdisplay::kMaximumCaptionKey, "MAX !"},
 };
 const TextList kArabicTexts = {
     {GameConstants::kVersionNoticeTitleKey, "جديد في هذا الإصدار"},
@@ -188,6 +191,7 @@ const TextList kArabicTexts = {
     {"TUTORIAL_PAGE_2", "اجمع العملات في طريقك للأسفل"},
     {"TUTORIAL_PAGE_3", "ابقَ متقدمًا على الانهيار الثلجي!"},
     {kLanguageNameKey, "العربية"},
+    {multiplierdisplay::kMaximumCaptionKey, "الحد الأقصى"},
 };
 
 // Goals to collect for each rank step; the last step is never passed.

@@ -27,6 +27,7 @@
 #include "Game/UI/Screens/PrizeContentsPopup.h"
 #include "Game/UI/Screens/PrizeReveal.h"
 #include "Game/UI/Screens/Prompts.h"
+#include "Game/UI/Screens/RecordScreen.h"
 #include "Game/UI/Screens/RunCoinsLabel.h"
 #include "Game/UI/Screens/RunSummaryScreen.h"
 #include "Game/UI/Screens/SetCompleteBanner.h"
@@ -991,9 +992,8 @@ bool AddMenu(RunBuilder& b, ContentFile& level0, ContentFile& shared0, SlopeGame
         b.Finish(*object, level0);
     }
     GameObject* resultObject = b.NewObject("Result Screen");
-    auto* result = resultObject != nullptr
-                       ? b.AddBehaviour<RecordScreenStandIn>(*resultObject, "RecordScreenStandIn", shared0)
-                       : nullptr;
+    auto* result =
+        resultObject != nullptr ? b.AddBehaviour<RecordScreen>(*resultObject, "RecordScreen", shared0) : nullptr;
     if (result == nullptr)
         return false;
     result->maxLength = 12;

@@ -2,12 +2,14 @@
 
 #include "Game/UI/Panels/Leaderboard.h"
 #include "Game/UI/Panels/MenuHelpers.h"
+#include "Game/UI/Panels/ModeTab.h"
 #include "Game/UI/Panels/PrizeList.h"
 #include "Game/UI/Panels/RunHud.h"
-#include "Game/UI/Panels/StandIns/PanelStandIns.h"
+#include "Game/UI/Screens/RecordScreen.h"
 #include "Game/UI/Screens/StandIns/ScreenStandIns.h"
 #include "Game/UI/Toolkit/Controls/UIGridLayout.h"
 #include "Game/UI/Toolkit/Controls/UIScrollArea.h"
+#include "Game/UI/Widgets/PictureList.h"
 #include "Game/UI/Widgets/PrizeTierSection.h"
 #include "Game/World/Consumables.h"
 #include "Runtime/ScriptInterface/PhysicsScriptClasses.h"
@@ -98,7 +100,7 @@ bool AddScreenHelpers(RunBuilder& b, ContentFile& level0, ContentFile& shared0)
 {
     GameObject* mainScreen = FindObjectNamed(level0, "Main Screen");
     GameObject* resultScreen = FindObjectNamed(level0, "Result Screen");
-    auto* result = FindBehaviourNamed<RecordScreenStandIn>(level0, nullptr);
+    auto* result = FindBehaviourNamed<RecordScreen>(level0, nullptr);
     if (mainScreen == nullptr || resultScreen == nullptr || result == nullptr)
         return false;
     auto* badge = b.AddBehaviour<UpgradeBadge>(*mainScreen, "UpgradeBadge", shared0);
@@ -142,11 +144,11 @@ LeaderboardRow* AddLeaderboardRowPrefab(RunBuilder& b, ContentFile& shared0)
 }
 
 // One tab of the leaderboard: its touch box, its two looks and its mode.
-ModeTabStandIn* AddTab(RunBuilder& b, ContentFile& level0, ContentFile& shared0, GameObject& parent, const char* name,
-                       LeaderboardPanel& panel, int32_t mode, Vector3f position, ZorvaEngine::Collider** collider)
+ModeTab* AddTab(RunBuilder& b, ContentFile& level0, ContentFile& shared0, GameObject& parent, const char* name,
+                LeaderboardPanel& panel, int32_t mode, Vector3f position, ZorvaEngine::Collider** collider)
 {
     GameObject* object = b.NewChild(name, parent, position);
-    auto* tab = object != nullptr ? b.AddBehaviour<ModeTabStandIn>(*object, "ModeTabStandIn", shared0) : nullptr;
+    auto* tab = object != nullptr ? b.AddBehaviour<ModeTab>(*object, "ModeTab", shared0) : nullptr;
     BoxCollider* box = tab != nullptr ? b.AddButtonBox(*object, Vector3f(200.0f, 60.0f, 0.0f)) : nullptr;
     if (box == nullptr)
         return nullptr;
@@ -171,8 +173,7 @@ bool AddLeaderboard(RunBuilder& b, ContentFile& level0, ContentFile& shared0)
                                                  "PlaceholderScreenStandIn", kLeaderboardDrawOrder, &screenObject);
     GameObject* object = screen != nullptr ? b.NewChild("Leaderboard", *screenObject) : nullptr;
     auto* panel = object != nullptr ? b.AddBehaviour<LeaderboardPanel>(*object, "LeaderboardPanel", shared0) : nullptr;
-    auto* portraits =
-        object != nullptr ? b.AddBehaviour<PictureListStandIn>(*object, "PictureListStandIn", shared0) : nullptr;
+    auto* portraits = object != nullptr ? b.AddBehaviour<PictureList>(*object, "PictureList", shared0) : nullptr;
     if (panel == nullptr || portraits == nullptr)
         return false;
     b.Finish(*object, level0);
@@ -191,13 +192,13 @@ bool AddLeaderboard(RunBuilder& b, ContentFile& level0, ContentFile& shared0)
         return false;
 
     ZorvaEngine::Collider* colliders[2] = {nullptr, nullptr};
-    ModeTabStandIn* global = AddTab(b, level0, shared0, *object, "Global Tab", *panel, LeaderboardPanel::kGlobalTab,
-                                    Vector3f(-110.0f, 200.0f, 0.0f), &colliders[0]);
-    ModeTabStandIn* friends = AddTab(b, level0, shared0, *object, "Friends Tab", *panel, LeaderboardPanel::kFriendsTab,
-                                     Vector3f(110.0f, 200.0f, 0.0f), &colliders[1]);
+    ModeTab* global = AddTab(b, level0, shared0, *object, "Global Tab", *panel, LeaderboardPanel::kGlobalTab,
+                             Vector3f(-110.0f, 200.0f, 0.0f), &colliders[0]);
+    ModeTab* friends = AddTab(b, level0, shared0, *object, "Friends Tab", *panel, LeaderboardPanel::kFriendsTab,
+                              Vector3f(110.0f, 200.0f, 0.0f), &colliders[1]);
     if (global == nullptr || friends == nullptr)
         return false;
-    panel->tabButtons = ArrayOf<ModeTabStandIn>({global, friends});
+    panel->tabButtons = ArrayOf<ModeTab>({global, friends});
     panel->tabColliders = ArrayOf<ZorvaEngine::Collider>({colliders[0], colliders[1]});
 
     Toolkit::UIScrollArea* area = nullptr;

@@ -5,7 +5,7 @@
 #include "Game/Flow/LanguageManager.h"
 #include "Game/Progress/ItemKinds.h"
 #include "Game/Progress/ItemStore.h"
-#include "Game/UI/Panels/StandIns/PanelStandIns.h"
+#include "Game/UI/Panels/ModeTab.h"
 #include "Game/UI/Screens/MenuScreen.h"
 #include "Game/UI/Toolkit/Controls/UIGridLayout.h"
 #include "Game/UI/Toolkit/Controls/UIScrollArea.h"
@@ -15,6 +15,7 @@
 #include "Game/UI/Toolkit/Widgets/UITextWidget.h"
 #include "Game/UI/Toolkit/Widgets/UITextureWidget.h"
 #include "Game/UI/Widgets/CountFormat.h"
+#include "Game/UI/Widgets/PictureList.h"
 #include "Platform/ScriptHost/ScriptHostHeap.h"
 #include "Platform/ScriptHost/ScriptHostRegistration.h"
 #include "Runtime/ScriptInterface/Debug.h"
@@ -216,7 +217,7 @@ void LeaderboardPanel::SetTab(int32_t value)
     ClearRows();
     if (tabButtons != nullptr)
         for (int32_t i = 0; i < tabButtons->GetLength(); ++i)
-            if (ModeTabStandIn* button = (*tabButtons)[i]; IsLive(button))
+            if (ModeTab* button = (*tabButtons)[i]; IsLive(button))
                 button->SetSelected(button->GetMode() == tab);
     if (tab == kGlobalTab)
     {

@@ -23,8 +23,8 @@
 class LeaderboardSetBoard;
 class LeaderboardSetItem;
 class MenuScreen;
-class ModeTabStandIn;
-class PictureListStandIn;
+class ModeTab;
+class PictureList;
 namespace Toolkit
 {
 class UIGridLayout;
@@ -94,13 +94,13 @@ class LeaderboardPanel : public ZorvaEngine::MonoBehaviour
     MenuScreen* screen = nullptr;
     Toolkit::UITextureWidget* boardIcon = nullptr;
     LeaderboardRow* rowPrefab = nullptr;
-    PictureListStandIn* globalPortraits = nullptr;
+    PictureList* globalPortraits = nullptr;
     Toolkit::UITextWidget* boardTitle = nullptr;
     Toolkit::UIScrollArea* scrollArea = nullptr;
     Toolkit::UIGridLayout* grid = nullptr;
     ZorvaEngine::Behaviour* errorMessage = nullptr;
     scripthost::ArrayOf<ZorvaEngine::Color>* rowColours = nullptr;
-    scripthost::ArrayOf<ModeTabStandIn*>* tabButtons = nullptr;
+    scripthost::ArrayOf<ModeTab*>* tabButtons = nullptr;
     ZorvaEngine::GameObject* friendsOnly = nullptr;
     ZorvaEngine::GameObject* signInPrompt = nullptr;
     ZorvaEngine::GameObject* busyIndicator = nullptr;

@@ -6,7 +6,7 @@
 #include "Game/Flow/SlopeGameManager.h"
 #include "Game/Player/Player.h"
 #include "Game/UI/Screens/MenuScreen.h"
-#include "Game/UI/Screens/StandIns/ScreenStandIns.h"
+#include "Game/UI/Screens/RecordScreen.h"
 #include "Game/UI/Screens/Transitions.h"
 #include "Game/UI/Toolkit/Widgets/UIBitmapFont.h"
 #include "Game/UI/Toolkit/Widgets/UIFontAsset.h"
@@ -152,6 +152,9 @@ void NameEntryKeyboard::Open()
 
 bool NameEntryKeyboard::CanShow(char16_t character)
 {
+    // Control characters (a pasted line break, a tab) never belong in a name, whatever the font holds.
+    if (character < 0x20 || (character >= 0x7F && character <= 0x9F))
+        return false;
     if (!IsLive(label))
         return true;
     if (Toolkit::UIFontAsset* asset = label->GetFontAsset(); IsLive(asset))

@@ -11,7 +11,7 @@
 #include <cstdint>
 
 class Player;
-class RecordScreenStandIn;
+class RecordScreen;
 class TransitionGroup;
 namespace Toolkit
 {
@@ -65,7 +65,7 @@ class NameEntryKeyboard : public ZorvaEngine::MonoBehaviour
     static constexpr int32_t kKeyboardType = 1;
 
     // ---- Serialized, in order ----
-    RecordScreenStandIn* screen = nullptr;
+    RecordScreen* screen = nullptr;
     Toolkit::UITextWidget* label = nullptr;
     // Runtime: the open keyboard, none while closed.
     ZorvaEngine::TouchScreenKeyboard* keyboard = nullptr;
@@ -77,7 +77,7 @@ class NameEntryKeyboard : public ZorvaEngine::MonoBehaviour
     void Update();
     void OnDisable();
     // Whether the label's font (followed to the end of its redirects) has a glyph for the character; a label
-    // without a font decides nothing, so every character passes.
+    // without a font decides nothing, so every character but a control character passes.
     bool CanShow(char16_t character);
 
     static void DeclareScriptMembers(scripthost::ClassBuilder<NameEntryKeyboard>& c);

@@ -4,9 +4,12 @@
 #include "Game/Flow/HintEntry.h"
 #include "Game/UI/Panels/Leaderboard.h"
 #include "Game/UI/Panels/MenuHelpers.h"
+#include "Game/UI/Panels/ModeTab.h"
+#include "Game/UI/Panels/MultiplierDisplays.h"
+#include "Game/UI/Panels/NextScoreTarget.h"
 #include "Game/UI/Panels/PrizeList.h"
 #include "Game/UI/Panels/RunHud.h"
-#include "Game/UI/Panels/StandIns/PanelStandIns.h"
+#include "Game/UI/Panels/TrickScoreHud.h"
 #include "Platform/ScriptHost/ScriptHostRegistration.h"
 
 namespace
@@ -24,6 +27,9 @@ void RegisterPanelClasses(scripthost::ModuleBuilder& m)
     DeclarePrizeListScriptClasses(m);
     DeclareLeaderboardScriptClasses(m);
     DeclareMenuHelperScriptClasses(m);
-    DeclarePanelStandInScriptClasses(m);
+    DeclareModeTabScriptClasses(m);
+    DeclareTrickScoreHudScriptClasses(m);
+    DeclareMultiplierDisplayScriptClasses(m);
+    DeclareNextScoreTargetScriptClasses(m);
     HintDisplay::Install(&ShowOnHintPanel);
 }

@@ -9,6 +9,7 @@
 #include "Game/UI/Screens/CollectionScreen.h"
 #include "Game/UI/Screens/DayTiles.h"
 #include "Game/UI/Screens/FirstRunScreen.h"
+#include "Game/UI/Screens/LeaderboardEntryPanel.h"
 #include "Game/UI/Screens/MainMenuScreen.h"
 #include "Game/UI/Screens/MenuManager.h"
 #include "Game/UI/Screens/MessageDialog.h"
@@ -16,6 +17,7 @@
 #include "Game/UI/Screens/PrizeContentsPopup.h"
 #include "Game/UI/Screens/PrizeReveal.h"
 #include "Game/UI/Screens/Prompts.h"
+#include "Game/UI/Screens/RecordScreen.h"
 #include "Game/UI/Screens/RunCoinsLabel.h"
 #include "Game/UI/Screens/RunSummaryScreen.h"
 #include "Game/UI/Screens/ScreenAnchor.h"
@@ -91,16 +93,16 @@ class MenuManagerLink final : public FrontEndLink
         ZorvaEngine::Object::Destroy(dialog->get_gameObject());
         return nullptr;
     }
-    void ShowRecordEntry(ZorvaEngine::MonoBehaviour* screen, int32_t mode, float score, const std::string& playerId,
-                         int64_t entryScore) override
+    void ShowRecordEntry(ZorvaEngine::MonoBehaviour* screen, int32_t mode, float score,
+                         const LeaderboardScore& entry) override
     {
-        if (auto* record = dynamic_cast<RecordScreenStandIn*>(AsScreen(screen)))
-            record->ShowEntry(mode, score, playerId, entryScore);
+        if (auto* record = dynamic_cast<RecordScreen*>(AsScreen(screen)))
+            record->ShowEntry(mode, score, entry);
     }
     void ShowRecord(ZorvaEngine::MonoBehaviour* screen, int32_t mode, float score,
                     const Tumblecrest::ScoreEntryRef& entry) override
     {
-        if (auto* record = dynamic_cast<RecordScreenStandIn*>(AsScreen(screen)))
+        if (auto* record = dynamic_cast<RecordScreen*>(AsScreen(screen)))
             record->ShowRecord(mode, score, entry);
     }
 };
@@ -175,6 +177,8 @@ void RegisterScreenClasses(scripthost::ModuleBuilder& m)
     DeclarePrizeRevealScriptClasses(m);
     DeclareRunSummaryScreenScriptClasses(m);
     DeclareScreenStandInScriptClasses(m);
+    DeclareLeaderboardEntryPanelScriptClasses(m);
+    DeclareRecordScreenScriptClasses(m);
     FrontEnd::InstallLink(&g_MenuManagerLink);
     Banners::InstallLink(&g_NotificationBannerLink);
 }

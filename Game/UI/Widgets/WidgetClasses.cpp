@@ -6,10 +6,12 @@
 #include "Game/UI/Widgets/ArabicShaper.h"
 #include "Game/UI/Widgets/CsvTable.h"
 #include "Game/UI/Widgets/CurrencyCounter.h"
+#include "Game/UI/Widgets/FrontEndBehaviours.h"
 #include "Game/UI/Widgets/ItemDisplayWidget.h"
 #include "Game/UI/Widgets/ItemTile.h"
 #include "Game/UI/Widgets/LinkButtons.h"
 #include "Game/UI/Widgets/LocalizedWidgetText.h"
+#include "Game/UI/Widgets/PictureList.h"
 #include "Game/UI/Widgets/PrizeTierSection.h"
 #include "Game/UI/Widgets/SettingToggles.h"
 #include "Game/UI/Widgets/SmallWidgets.h"
@@ -42,6 +44,8 @@ void RegisterWidgetClasses(scripthost::ModuleBuilder& m)
     DeclareCurrencyCounterScriptClasses(m);
     DeclareSmallWidgetScriptClasses(m);
     DeclarePrizeTierSectionScriptClasses(m);
+    DeclarePictureListScriptClasses(m);
+    DeclareFrontEndBehaviourScriptClasses(m);
     FillWidgetLinks();
     StringTable::shapedLanguageTransform =
         static_cast<scripthost::ManagedString* (*)(scripthost::ManagedString*)>(&ArabicShaper::Shape);

@@ -6,7 +6,11 @@
 #include "Game/Flow/GameConstants.h"
 #include "Game/Progress/GameStateStore.h"
 #include "Game/Progress/Stunts/StuntTracker.h"
+#include "Game/UI/Screens/LeaderboardEntryPanel.h"
+#include "Game/UI/Screens/RecordScreen.h"
+#include "Game/UI/Screens/Transitions.h"
 #include "Game/UI/Toolkit/Input/UICamera.h"
+#include "Game/UI/Toolkit/Widgets/UITextWidget.h"
 #include "Game/World/Terrain/PursuingHazard.h"
 #include "Platform/ScriptHost/ScriptHostHeap.h"
 #include "Runtime/ScriptInterface/Math/Mathf.h"
@@ -73,9 +77,6 @@ TEST_F(GameRunTest, AScriptedRunGoesThroughEveryStateAndCountsItsResults)
     EXPECT_GT(runTime, 94.0f);
     // The level's stunt detectors score the long ride too: the record carries the run's whole score.
     EXPECT_GE(m_Manager->score, 140.0f);
-    char record[96];
-    std::snprintf(record, sizeof(record), "Result Screen.ShowRecord 0 %g Player %g", m_Manager->score,
-                  m_Manager->score);
 
     // The player dies without a continue: the run is over.
     m_States.clear();
@@ -95,7 +96,17 @@ TEST_F(GameRunTest, AScriptedRunGoesThroughEveryStateAndCountsItsResults)
     // The first score on the board is the best: the result screen in best-score mode with its record.
     EXPECT_TRUE(m_Manager->isNewBest);
     EXPECT_EQ("Result Screen", TopScreen());
-    EXPECT_TRUE(StandInCallLog::Has(record));
+    auto* recordScreen = dynamic_cast<RecordScreen*>(m_Manager->resultScreen);
+    ASSERT_NE(recordScreen, nullptr);
+    ASSERT_TRUE(recordScreen->record);
+    EXPECT_EQ(recordScreen->record->Name, "Player");
+    EXPECT_EQ(recordScreen->record->Score, m_Manager->score);
+    LeaderboardEntryPanel* entry = recordScreen->selectedPanel;
+    ASSERT_NE(entry, nullptr);
+    EXPECT_EQ(entry->portraitMode, RecordScreen::kLocalRecord);
+    EXPECT_TRUE(entry->group->IsShown());
+    EXPECT_EQ(flowtext::Utf8(entry->nameLabel->GetText()), "Player");
+    EXPECT_EQ(flowtext::Utf8(entry->scoreLabel->GetText()), screens::FormatScore(m_Manager->score));
     EXPECT_TRUE(m_Manager->IsSummaryScreenShowing());
     // The level's reporter of collected goals reports as the player is removed; the sign-in the social manager
     // asked for at start is still unanswered, so the run's request adds nothing; the friends' scores of the

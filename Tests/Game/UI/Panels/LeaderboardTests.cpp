@@ -8,7 +8,7 @@
 #include "Game/Progress/Social/SocialManagerImplementations.h"
 #include "Game/Progress/StandIns/GameNetworkBindingStandIn.h"
 #include "Game/UI/Panels/Leaderboard.h"
-#include "Game/UI/Panels/StandIns/PanelStandIns.h"
+#include "Game/UI/Panels/ModeTab.h"
 #include "Game/UI/Screens/StandIns/ScreenStandIns.h"
 #include "Game/UI/Toolkit/Controls/UIGridLayout.h"
 #include "Game/UI/Toolkit/Controls/UIScrollArea.h"
@@ -75,10 +75,10 @@ class LeaderboardTest : public FlowPlayerTest
         (*colours)[0] = m_White;
         (*colours)[1] = m_Grey;
         m_Panel->rowColours = colours;
-        auto* tabs = scripthost::NewArrayOf<ModeTabStandIn*>(&scripthost::ClassOf<ModeTabStandIn>(), 2);
+        auto* tabs = scripthost::NewArrayOf<ModeTab*>(&scripthost::ClassOf<ModeTab>(), 2);
         for (int32_t i = 0; i < 2; ++i)
         {
-            ModeTabStandIn* tab = NewBehaviour<ModeTabStandIn>(i == 0 ? "Global Tab" : "Friends Tab");
+            ModeTab* tab = NewBehaviour<ModeTab>(i == 0 ? "Global Tab" : "Friends Tab");
             tab->tabOwner = m_Panel;
             tab->mode = i;
             tab->selectedLook = NewObject("Selected");
@@ -299,5 +299,31 @@ TEST_F(LeaderboardTest, APanelThatIsGoneIgnoresTheAnswersItWasWaitingFor)
     Binding::AnswerScoresLoaded(Scores(3));
     Frame();
     EXPECT_FALSE(m_Social->IsLoadingScores());
+}
+} // namespace
+
+namespace
+{
+TEST_F(LeaderboardTest, ATabsTapSwitchesThePanelToItsModeAlsoWhenSelectedAndTheLooksFollow)
+{
+    ASSERT_NO_FATAL_FAILURE(ThreeBoards());
+    m_Panel->tab = LeaderboardPanel::kGlobalTab;
+    m_Screen->onShown.Raise();
+    Binding::AnswerScoresLoaded(Scores(2));
+    ModeTab* global = (*m_Panel->tabButtons)[0];
+    ModeTab* friends = (*m_Panel->tabButtons)[1];
+    ASSERT_EQ(global->GetMode(), LeaderboardPanel::kGlobalTab);
+    Binding::Calls().clear();
+    // The selected tab again: the panel still switches (and reloads).
+    global->OnActivated();
+    EXPECT_EQ(m_Panel->GetTab(), LeaderboardPanel::kGlobalTab);
+    EXPECT_EQ(BindingCalls("retrieveScores").size(), 1u) << "a repeated choice still reaches the panel";
+    Binding::AnswerScoresLoaded(Scores(2));
+    friends->OnClick();
+    EXPECT_EQ(m_Panel->GetTab(), LeaderboardPanel::kFriendsTab);
+    EXPECT_TRUE(friends->selectedLook->get_activeSelf());
+    EXPECT_FALSE(friends->normalLook->get_activeSelf());
+    EXPECT_FALSE(global->selectedLook->get_activeSelf()) << "false on a selected tab hides its selected look";
+    EXPECT_TRUE(global->normalLook->get_activeSelf());
 }
 } // namespace

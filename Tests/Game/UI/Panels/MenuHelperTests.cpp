@@ -4,6 +4,7 @@
 
 #include "Game/Player/Player.h"
 #include "Game/UI/Panels/MenuHelpers.h"
+#include "Game/UI/Screens/RecordScreen.h"
 #include "Game/UI/Screens/StandIns/ScreenStandIns.h"
 #include "Game/UI/Screens/Transitions.h"
 #include "Game/UI/Toolkit/Widgets/UIBitmapFont.h"
@@ -15,6 +16,7 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 
 namespace
@@ -72,9 +74,10 @@ class NameEntryTest : public FlowPlayerTest
         m_Label = NewBehaviour<Toolkit::UITextWidget>("Name Label");
         m_Label->SetFontAsset(font);
 
-        m_Screen = NewBehaviour<RecordScreenStandIn>("Record Screen");
+        m_Screen = NewBehaviour<RecordScreen>("Record Screen");
         m_Screen->maxLength = 5;
-        m_Screen->SetPlayerName(flowtext::Str("")); // nothing typed, nothing stored
+        // A local record without a name yet: the name entry edits it.
+        m_Screen->record = std::make_shared<Tumblecrest::ScoreEntry>("", 120.0f);
         api::GameObject* object = NewObject("Name Entry");
         object->SetActive(false);
         m_Entry = object->AddComponent<NameEntryKeyboard>();
@@ -93,7 +96,7 @@ class NameEntryTest : public FlowPlayerTest
 
     KeyboardShellFunctions m_Saved;
     Toolkit::UITextWidget* m_Label = nullptr;
-    RecordScreenStandIn* m_Screen = nullptr;
+    RecordScreen* m_Screen = nullptr;
     NameEntryKeyboard* m_Entry = nullptr;
 };
 
@@ -113,7 +116,7 @@ TEST_F(NameEntryTest, TypedCharactersTheFontLacksGoAtOnceAndALongPasteKeepsItsFi
                           Case{"Ab\xC3\xB1"
                                "C",
                                "AC"},
-                          Case{"x", ""}, Case{"ABCDEFGH", "ABCDE"}, Case{"aBCDEFGh", "BCDEF"}})
+                          Case{"x", ""}, Case{"A\tB\nC", "ABC"}, Case{"ABCDEFGH", "ABCDE"}, Case{"aBCDEFGh", "BCDEF"}})
     {
         Type(c.typed);
         Frame();
@@ -140,8 +143,8 @@ TEST_F(NameEntryTest, DisablingTheEntryClosesTheKeyboardAndANameHeldAlreadyOpens
     EXPECT_NE(m_Entry->keyboard, nullptr) << "the reference stays";
 
     ScriptedKeyboard::Get() = ScriptedKeyboard();
-    auto* named = NewBehaviour<RecordScreenStandIn>("Named Screen");
-    named->SetPlayerName(flowtext::Str("ANNA"));
+    auto* named = NewBehaviour<RecordScreen>("Named Screen");
+    named->record = std::make_shared<Tumblecrest::ScoreEntry>("ANNA", 300.0f);
     api::GameObject* object = NewObject("Second Entry");
     object->SetActive(false);
     auto* entry = object->AddComponent<NameEntryKeyboard>();
