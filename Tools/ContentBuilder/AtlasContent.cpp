@@ -354,20 +354,3 @@ bool AddRedirectingAtlas(ContentSession& session, ContentScripts& scripts, const
     static_cast<Toolkit::UISpriteAtlas*>(built->atlas->GetInstance())->redirect = to;
     return true;
 }
-
-bool RepackAtlas(const AtlasDescription& description, BuiltAtlas* built, core::string* error)
-{
-    auto* atlas = built != nullptr && built->atlas != nullptr
-                      ? dynamic_cast<Toolkit::UISpriteAtlas*>(built->atlas->GetInstance())
-                      : nullptr;
-    if (atlas == nullptr || built->texture == nullptr)
-        return AtlasFail(error, "The atlas " + description.name + " was not built");
-    AtlasPacking packing;
-    if (!PackAtlas(description, &packing, error))
-        return false;
-    if (!FillAtlasTexture(packing, *built->texture))
-        return AtlasFail(error, "Cannot resize the texture of the atlas " + description.name);
-    FillAtlasSprites(packing, *atlas);
-    built->packing = std::move(packing);
-    return true;
-}

@@ -112,11 +112,6 @@ bool AddAtlas(ContentSession& session, ContentScripts& scripts, const AtlasDescr
               const std::vector<const ContentFile*>& shaderFiles, ResourceManager* resources, BuiltAtlas* built,
               core::string* error);
 
-// Packs the description again into an atlas AddAtlas built: its texture takes the new size and pixels, its
-// atlas behaviour the new records (the objects, their order in the file and the material stay). False with
-// the reason in error.
-bool RepackAtlas(const AtlasDescription& description, BuiltAtlas* built, core::string* error);
-
 // A prefab with a UISpriteAtlas that has no sprites of its own and redirects to the target atlas (a
 // behaviour of the same build, possibly in another file).
 bool AddRedirectingAtlas(ContentSession& session, ContentScripts& scripts, const char* name, const char* resourcePath,

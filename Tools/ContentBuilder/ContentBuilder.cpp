@@ -14,8 +14,8 @@
 #include "Tools/ContentBuilder/FontContent.h"
 #include "Tools/ContentBuilder/GameRunContent.h"
 #include "Tools/ContentBuilder/InterfaceAtlasContent.h"
-#include "Tools/ContentBuilder/InterfaceDressingContent.h"
 #include "Tools/ContentBuilder/InterfaceContent.h"
+#include "Tools/ContentBuilder/InterfaceDressingContent.h"
 #include "Tools/ContentBuilder/InterfaceRootContent.h"
 #include "Tools/ContentBuilder/ItemContent.h"
 #include "Tools/ContentBuilder/ManagedModuleContent.h"
@@ -193,9 +193,8 @@ bool DescribeContent(ContentSession& session, ContentScripts& scripts, ContentCa
     // Level 0's ambient light and sky (the sky shader is a built-in one).
     if (!AddLevelRenderSettings(session, mainData, *sharedFiles[0], defaultResources))
         return Fail(error, "Cannot make the render settings of level " + LevelFileName(0));
-    std::vector<BuiltAtlas> interfaceAtlases;
     if (!AddInterfaceAtlases(session, scripts, mainData, *levels[0], *sharedFiles[0], {&defaultResources, &mainData},
-                             error, &interfaceAtlases))
+                             error))
         return false;
     if (!AddWorldContent(session, scripts, defaultResources, mainData, *sharedFiles[0]))
         return Fail(error, "Cannot make the slope world's atlases, presets and prefabs of level 0");
@@ -241,7 +240,7 @@ bool DescribeContent(ContentSession& session, ContentScripts& scripts, ContentCa
         return Fail(error, "Cannot make the score displays and the record screen of level " + LevelFileName(0));
     // Last: what the interface written above needs to be seen and touched.
     std::string dressing;
-    if (!DressInterface(session, scripts, *levels[0], *sharedFiles[0], interfaceAtlases, &dressing))
+    if (!DressInterface(session, scripts, *levels[0], *sharedFiles[0], {&defaultResources, &mainData}, &dressing))
         return Fail(error, "Cannot dress the interface of level " + LevelFileName(0) + ": " + dressing.c_str());
 
     for (size_t k = 0; k < extraLevels.size(); ++k)

@@ -10,9 +10,9 @@
 #include "Game/UI/Widgets/ItemTile.h"
 #include "Runtime/Camera/Camera.h"
 #include "Runtime/Core/Scene/GameObject.h"
+#include "Runtime/Core/Scene/TagManager.h"
 #include "Runtime/Core/Scene/Transform.h"
 #include "Runtime/Mono/MonoBehaviour.h"
-#include "Runtime/Core/Scene/TagManager.h"
 #include "Tools/ContentBuilder/ContentAssembly.h"
 #include "Tools/ContentBuilder/ContentFile.h"
 #include "Tools/ContentBuilder/FontContent.h"
@@ -22,6 +22,7 @@
 
 #include <map>
 #include <set>
+#include <string>
 
 namespace
 {
@@ -119,18 +120,15 @@ std::vector<std::string> RuntimeInterfaceSpriteNames()
 }
 
 bool DressInterface(ContentSession& session, ContentScripts& scripts, ContentFile& level0, ContentFile& shared0,
-                    std::vector<BuiltAtlas>& atlases, std::string* error)
+                    const std::vector<const ContentFile*>& shaderFiles, std::string* error)
 {
     const int layer = NameToLayer(kInterfaceLayerName);
     if (layer < 0)
         return DressFail(error, std::string("The tag manager names no layer \"") + kInterfaceLayerName + "\"");
-    if (atlases.size() < 3)
-        return DressFail(error, "The interface atlases were not built");
     GameObject* uiRoot = FindObjectNamed(level0, kInterfaceRootName);
-    auto* referenceAtlas = dynamic_cast<Toolkit::UISpriteAtlas*>(atlases[2].atlas->GetInstance());
     auto* engineFont = FindPrefabBehaviour<Toolkit::UIFontAsset>(shared0, kEngineFontAssetName);
-    if (uiRoot == nullptr || referenceAtlas == nullptr || engineFont == nullptr)
-        return DressFail(error, "Level 0 has no interface root, reference atlas or engine font to dress");
+    if (uiRoot == nullptr || engineFont == nullptr)
+        return DressFail(error, "Level 0 has no interface root or engine font to dress");
 
     // The scene's cameras leave the interface layer to the interface camera.
     for (const ContentFile::Entry& entry : level0.GetObjects())
@@ -139,9 +137,9 @@ bool DressInterface(ContentSession& session, ContentScripts& scripts, ContentFil
     if (!AddInterfaceCamera(session, scripts, level0, shared0, *uiRoot, layer))
         return DressFail(error, "Cannot make the interface camera of level 0");
 
-    std::set<std::string> spriteNames;
-    for (const std::string& name : RuntimeInterfaceSpriteNames())
-        spriteNames.insert(name);
+    std::vector<std::string> spriteNames = RuntimeInterfaceSpriteNames();
+    std::set<std::string> named(spriteNames.begin(), spriteNames.end());
+    std::vector<Toolkit::UISpriteWidget*> withoutAtlas;
     for (ContentFile* file : {&level0, &shared0})
         for (auto& [root, objects] : Hierarchies(*file))
         {
@@ -152,13 +150,15 @@ bool DressInterface(ContentSession& session, ContentScripts& scripts, ContentFil
                 gameObject->SetLayer(static_cast<uint32_t>(layer));
                 for (Toolkit::UISpriteWidget* sprite : BehavioursOn<Toolkit::UISpriteWidget>(*gameObject))
                 {
-                    if (sprite->atlas == nullptr)
-                        sprite->atlas = referenceAtlas;
+                    if (sprite->atlas != nullptr)
+                        continue;
+                    withoutAtlas.push_back(sprite);
                     // A sprite left unnamed shows the generated sprite of its object's name.
                     if (sprite->spriteName == nullptr || sprite->spriteName->GetLength() == 0)
                         sprite->spriteName = scripthost::NewStringFromUtf8(gameObject->GetName());
                     const std::string name = scripthost::StringToUtf8(sprite->spriteName);
-                    spriteNames.insert(name);
+                    if (named.insert(name).second)
+                        spriteNames.push_back(name);
                     // A generated box stretched past its own size keeps its corners.
                     const AtlasImage art = GeneratedInterfaceSprite(name);
                     if (sprite->mode == Toolkit::SpriteMode::Plain && art.sliceLeft > 0 &&
@@ -171,10 +171,16 @@ bool DressInterface(ContentSession& session, ContentScripts& scripts, ContentFil
             }
         }
 
-    const std::vector<std::string> names(spriteNames.begin(), spriteNames.end());
+    // The game's own atlas: the interface's white and frame sprites and a generated sprite of every name.
+    AtlasDescription description = InterfaceAtlasDescription(false, spriteNames);
+    description.name = kGameInterfaceAtlasName;
+    description.resourcePath.clear();
+    BuiltAtlas built;
     core::string reason;
-    for (int set = 0; set < 2; ++set)
-        if (!RepackAtlas(InterfaceAtlasDescription(set == 1, names), &atlases[static_cast<size_t>(set)], &reason))
-            return DressFail(error, std::string("Cannot pack the interface atlases again: ") + reason.c_str());
+    if (!AddAtlas(session, scripts, description, shared0, shaderFiles, nullptr, &built, &reason))
+        return DressFail(error, std::string("Cannot make the game's interface atlas: ") + reason.c_str());
+    auto* atlas = static_cast<Toolkit::UISpriteAtlas*>(built.atlas->GetInstance());
+    for (Toolkit::UISpriteWidget* sprite : withoutAtlas)
+        sprite->atlas = atlas;
     return true;
 }

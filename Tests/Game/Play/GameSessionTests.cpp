@@ -8,14 +8,14 @@
 #include "Game/UI/Screens/MenuScreen.h"
 #include "Game/UI/Toolkit/Core/UIDrawBatch.h"
 #include "Game/UI/Toolkit/Input/UICamera.h"
-#include "Runtime/ScriptInterface/CameraScriptClasses.h"
 #include "Platform/Clock/ManualClock.h"
 #include "Platform/Shell/ShellApplication.h"
+#include "Runtime/ScriptInterface/CameraScriptClasses.h"
 #include "Runtime/ScriptInterface/EngineServicesBindings.h"
 #include "Runtime/Serialize/Player/Screenshot.h"
 #include "Tests/Classes/Lifecycle/HeadlessShellRun.h"
-#include "Tests/GfxDevice/GLES/Support/GlesTestHarness.h"
 #include "Tests/Game/Player/Run/LevelZeroRun.h"
+#include "Tests/GfxDevice/GLES/Support/GlesTestHarness.h"
 
 #include <gtest/gtest.h>
 
