@@ -130,6 +130,40 @@ bool AddAtlasPrefab(ContentSession& session, ContentScripts& scripts, const char
     built->atlas = behaviour;
     return true;
 }
+
+// The packing's pixels in the texture (ARGB, rows from the bottom), the texture sized to it.
+bool FillAtlasTexture(const AtlasPacking& packing, Texture2D& texture)
+{
+    if (!texture.InitTexture(packing.width, packing.height, kTexFormatARGB32, 0, 1))
+        return false;
+    uint8_t* pixels = texture.GetRawImageData();
+    for (int y = 0; y < packing.height; ++y)
+        for (int x = 0; x < packing.width; ++x)
+        {
+            const uint8_t* from = packing.At(x, y);
+            uint8_t* to = pixels + (static_cast<size_t>(packing.height - 1 - y) * packing.width + x) * 4;
+            to[0] = from[3];
+            to[1] = from[0];
+            to[2] = from[1];
+            to[3] = from[2];
+        }
+    return true;
+}
+
+// One sprite record of the atlas for each record of the packing, in its order.
+void FillAtlasSprites(const AtlasPacking& packing, Toolkit::UISpriteAtlas& atlas)
+{
+    atlas.sprites = Toolkit::HostLists::New(Toolkit::UISpriteAtlas::SpriteListClass());
+    for (const AtlasRecord& r : packing.records)
+    {
+        Toolkit::UISpriteData* sprite = Toolkit::UISpriteData::Create();
+        sprite->name = scripthost::NewStringFromUtf8(r.name);
+        sprite->AssignRect(r.x, r.y, r.width, r.height);
+        sprite->AssignSlices(r.sliceLeft, r.sliceBottom, r.sliceRight, r.sliceTop);
+        sprite->AssignPadding(r.padLeft, r.padBottom, r.padRight, r.padTop);
+        Toolkit::HostLists::Append(atlas.sprites, sprite);
+    }
+}
 } // namespace
 
 AtlasImage AtlasImage::Filled(const char* name, int width, int height, uint32_t rgbaColour)
@@ -275,22 +309,11 @@ bool AddAtlas(ContentSession& session, ContentScripts& scripts, const AtlasDescr
     const AtlasPacking& packing = built->packing;
 
     Texture2D* texture = session.Create<Texture2D>();
-    if (texture == nullptr || !texture->InitTexture(packing.width, packing.height, kTexFormatARGB32, 0, 1))
+    if (texture == nullptr || !FillAtlasTexture(packing, *texture))
         return AtlasFail(error, "Cannot make the texture of the atlas " + description.name);
     texture->SetName((description.name + " Texture").c_str());
     texture->GetSettings().m_WrapMode = kTexWrapClamp;
     texture->GetSettings().m_FilterMode = description.pointFiltering ? kTexFilterNearest : kTexFilterBilinear;
-    uint8_t* pixels = texture->GetRawImageData();
-    for (int y = 0; y < packing.height; ++y)
-        for (int x = 0; x < packing.width; ++x)
-        {
-            const uint8_t* from = packing.At(x, y);
-            uint8_t* to = pixels + (static_cast<size_t>(packing.height - 1 - y) * packing.width + x) * 4;
-            to[0] = from[3];
-            to[1] = from[0];
-            to[2] = from[1];
-            to[3] = from[2];
-        }
 
     Shader* shader = FindBuildShader(shaderFiles, Toolkit::DefaultTextureShaderName);
     Material* material = session.Create<Material>();
@@ -313,16 +336,7 @@ bool AddAtlas(ContentSession& session, ContentScripts& scripts, const AtlasDescr
     auto* atlas = static_cast<Toolkit::UISpriteAtlas*>(built->atlas->GetInstance());
     atlas->material = ScriptObjectFor<ZorvaEngine::Material>(material);
     atlas->pixelScale = description.pixelScale;
-    atlas->sprites = Toolkit::HostLists::New(Toolkit::UISpriteAtlas::SpriteListClass());
-    for (const AtlasRecord& r : packing.records)
-    {
-        Toolkit::UISpriteData* sprite = Toolkit::UISpriteData::Create();
-        sprite->name = scripthost::NewStringFromUtf8(r.name);
-        sprite->AssignRect(r.x, r.y, r.width, r.height);
-        sprite->AssignSlices(r.sliceLeft, r.sliceBottom, r.sliceRight, r.sliceTop);
-        sprite->AssignPadding(r.padLeft, r.padBottom, r.padRight, r.padTop);
-        Toolkit::HostLists::Append(atlas->sprites, sprite);
-    }
+    FillAtlasSprites(packing, *atlas);
     if (atlas->material == nullptr)
         return AtlasFail(error, "Cannot reach the material of the atlas " + description.name + " from scripts");
     return true;

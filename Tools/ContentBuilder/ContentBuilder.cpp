@@ -15,6 +15,7 @@
 #include "Tools/ContentBuilder/GameRunContent.h"
 #include "Tools/ContentBuilder/InterfaceAtlasContent.h"
 #include "Tools/ContentBuilder/InterfaceContent.h"
+#include "Tools/ContentBuilder/InterfaceDressingContent.h"
 #include "Tools/ContentBuilder/InterfaceRootContent.h"
 #include "Tools/ContentBuilder/ItemContent.h"
 #include "Tools/ContentBuilder/ManagedModuleContent.h"
@@ -237,6 +238,10 @@ bool DescribeContent(ContentSession& session, ContentScripts& scripts, ContentCa
         return Fail(error, "Cannot make the measured goals and the statistics tracker of level " + LevelFileName(0));
     if (!AddScoreHudContent(session, scripts, *levels[0], *sharedFiles[0]))
         return Fail(error, "Cannot make the score displays and the record screen of level " + LevelFileName(0));
+    // Last: what the interface written above needs to be seen and touched.
+    std::string dressing;
+    if (!DressInterface(session, scripts, *levels[0], *sharedFiles[0], {&defaultResources, &mainData}, &dressing))
+        return Fail(error, "Cannot dress the interface of level " + LevelFileName(0) + ": " + dressing.c_str());
 
     for (size_t k = 0; k < extraLevels.size(); ++k)
     {

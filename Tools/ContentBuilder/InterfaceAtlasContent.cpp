@@ -7,7 +7,10 @@
 #include "Tools/ContentBuilder/ContentFile.h"
 
 #include <algorithm>
+#include <cctype>
+#include <cmath>
 #include <cstdint>
+#include <set>
 
 namespace
 {
@@ -65,6 +68,81 @@ AtlasImage ScaledImage(const AtlasImage& image, int scale)
     return out;
 }
 
+// ---- Generated sprites: plain shapes whose colour and outline tell what a sprite of that name is for.
+
+constexpr int kGeneratedSpriteSize = 32;
+constexpr int kGeneratedSpriteSlice = 8;
+
+bool NameHas(const std::string& lowered, std::initializer_list<const char*> words)
+{
+    for (const char* word : words)
+        if (lowered.find(word) != std::string::npos)
+            return true;
+    return false;
+}
+
+uint32_t Darker(uint32_t rgba)
+{
+    const auto part = [&](int shift) { return ((rgba >> shift) & 0xFFu) * 3u / 5u; };
+    return (part(24) << 24) | (part(16) << 16) | (part(8) << 8) | (rgba & 0xFFu);
+}
+
+// A colour of the name's own (FNV-1a), bright enough to read on the slope's blues and whites.
+uint32_t NameColour(const std::string& name)
+{
+    uint32_t hash = 2166136261u;
+    for (unsigned char c : name)
+        hash = (hash ^ c) * 16777619u;
+    const auto channel = [&](int shift) { return 80u + ((hash >> shift) & 0xFFu) * 150u / 255u; };
+    return (channel(0) << 24) | (channel(8) << 16) | (channel(16) << 8) | 0xFFu;
+}
+
+// Whether (x, y) lies in the rounded rectangle of the image inset by `inset` pixels.
+bool InRoundedBox(int x, int y, int size, int inset, int radius)
+{
+    const int lo = inset, hi = size - 1 - inset;
+    if (x < lo || x > hi || y < lo || y > hi)
+        return false;
+    const int cx = x < lo + radius ? lo + radius : (x > hi - radius ? hi - radius : x);
+    const int cy = y < lo + radius ? lo + radius : (y > hi - radius ? hi - radius : y);
+    const int dx = x - cx, dy = y - cy;
+    return dx * dx + dy * dy <= radius * radius;
+}
+
+AtlasImage RoundedBox(const std::string& name, uint32_t fill, uint32_t border)
+{
+    const int n = kGeneratedSpriteSize;
+    AtlasImage image = AtlasImage::Filled(name.c_str(), n, n, 0);
+    for (int y = 0; y < n; ++y)
+        for (int x = 0; x < n; ++x)
+        {
+            if (InRoundedBox(x, y, n, 2, 5))
+                PutPixel(image, x, y, fill);
+            else if (InRoundedBox(x, y, n, 0, 7))
+                PutPixel(image, x, y, border);
+        }
+    image.sliceLeft = image.sliceRight = image.sliceTop = image.sliceBottom = kGeneratedSpriteSlice;
+    return image;
+}
+
+AtlasImage Disc(const std::string& name, uint32_t fill, bool diamond)
+{
+    const int n = kGeneratedSpriteSize;
+    AtlasImage image = AtlasImage::Filled(name.c_str(), n, n, 0);
+    const float c = (n - 1) * 0.5f, outer = n * 0.5f - 1.0f, inner = outer - 3.0f;
+    for (int y = 0; y < n; ++y)
+        for (int x = 0; x < n; ++x)
+        {
+            const float dx = static_cast<float>(x) - c, dy = static_cast<float>(y) - c;
+            const float d = diamond ? std::fabs(dx) + std::fabs(dy) : std::sqrt(dx * dx + dy * dy);
+            if (d <= inner)
+                PutPixel(image, x, y, fill);
+            else if (d <= outer)
+                PutPixel(image, x, y, Darker(fill));
+        }
+    return image;
+}
+
 ResourceManager* FindAtlasResources(ContentFile& mainData)
 {
     for (const ContentFile::Entry& entry : mainData.GetObjects())
@@ -74,7 +152,32 @@ ResourceManager* FindAtlasResources(ContentFile& mainData)
 }
 } // namespace
 
-AtlasDescription InterfaceAtlasDescription(bool highResolution)
+AtlasImage GeneratedInterfaceSprite(const std::string& name)
+{
+    std::string lowered = name;
+    for (char& c : lowered)
+        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    if (NameHas(lowered, {"coin", "gold"}))
+        return Disc(name, 0xF5C542FFu, false);
+    if (NameHas(lowered, {"gem", "diamond"}))
+        return Disc(name, 0x3CC878FFu, true);
+    if (NameHas(lowered, {"star"}))
+        return Disc(name, 0xFFE640FFu, true);
+    if (NameHas(lowered, {"frame", "panel", "background", "bg", "box", "window", "dialog", "card", "row", "slot"}))
+        return RoundedBox(name, 0xF0F4FAF0u, 0x466EC8FFu);
+    if (NameHas(lowered, {"button", "btn", "tab"}))
+        return RoundedBox(name, 0x3C78DCFFu, 0xF0F4FAFFu);
+    if (NameHas(lowered, {"bar", "fill", "gauge", "progress", "meter"}))
+        return RoundedBox(name, 0x50C85AFFu, 0x286432FFu);
+    if (NameHas(lowered, {"badge", "new", "sale", "alert"}))
+        return Disc(name, 0xE04848FFu, false);
+    if (NameHas(lowered, {"icon", "dot", "marker", "portrait", "avatar", "normal", "selected"}))
+        return Disc(name, NameColour(lowered), false);
+    const uint32_t colour = NameColour(lowered);
+    return RoundedBox(name, colour, Darker(colour));
+}
+
+AtlasDescription InterfaceAtlasDescription(bool highResolution, const std::vector<std::string>& spriteNames)
 {
     AtlasDescription description;
     const int scale = highResolution ? 2 : 1;
@@ -82,6 +185,10 @@ AtlasDescription InterfaceAtlasDescription(bool highResolution)
     description.resourcePath = highResolution ? kInterfaceAtlasHighResolutionPath : kInterfaceAtlasPath;
     description.images.push_back(ScaledImage(AtlasImage::Filled(kInterfaceWhiteSprite, 4, 4, 0xFFFFFFFFu), scale));
     description.images.push_back(ScaledImage(FrameImage(), scale));
+    std::set<std::string> added = {kInterfaceWhiteSprite, kInterfaceFrameSprite};
+    for (const std::string& name : spriteNames)
+        if (!name.empty() && added.insert(name).second)
+            description.images.push_back(ScaledImage(GeneratedInterfaceSprite(name), scale));
     description.gap = 1;
     description.pixelScale = 1.0f / static_cast<float>(scale);
     // The interface is drawn pixel for pixel; stretched borders keep hard edges.

@@ -8,6 +8,7 @@
 #include "Runtime/Core/Containers/CoreString.h"
 #include "Tools/ContentBuilder/AtlasContent.h"
 
+#include <string>
 #include <vector>
 
 class ContentFile;
@@ -29,8 +30,11 @@ constexpr int kInterfaceFrameBorder = 4;
 // transform and atlas of each set, then the reference atlas's script asset, game object, transform and atlas.
 constexpr int kInterfaceAtlasObjectCount = 2 * 6 + 4;
 
-// The description the builder packs (the high-resolution set when asked).
-AtlasDescription InterfaceAtlasDescription(bool highResolution);
+// The description the builder packs (the high-resolution set when asked): the white and frame sprites, then a
+// generated sprite for each further name (a plain shape whose colour and outline follow words of its name).
+AtlasDescription InterfaceAtlasDescription(bool highResolution, const std::vector<std::string>& spriteNames = {});
+// The generated sprite of a name, at one pixel per unit.
+AtlasImage GeneratedInterfaceSprite(const std::string& name);
 
 // Adds the two sets and the reference atlas to level 0's shared assets, registered with mainData's resource
 // manager, and gives level 0's AssetManager (when the level has one) the reference atlas and the two sets'

@@ -57,6 +57,7 @@
 #include "Tools/ContentBuilder/FontContent.h"
 #include "Tools/ContentBuilder/GameRunContent.h"
 #include "Tools/ContentBuilder/InterfaceAtlasContent.h"
+#include "Tools/ContentBuilder/InterfaceDressingContent.h"
 #include "Tools/ContentBuilder/InterfaceRootContent.h"
 #include "Tools/ContentBuilder/ItemContent.h"
 #include "Tools/ContentBuilder/MeasuredGoalContent.h"
@@ -95,7 +96,7 @@ int TrailingSharedAssetCount()
 {
     return static_cast<int>(GetAmbientWorldAssetClasses().size()) + GetStuntAssetCount() + GetMountAssetCount() +
            GetAchievementAssetCount() + kLevelZeroPanelAssetCount + GetMeasuredGoalAssetCount() +
-           static_cast<int>(GetScoreHudAssetClasses().size());
+           static_cast<int>(GetScoreHudAssetClasses().size()) + kGameInterfaceAtlasAssetCount;
 }
 
 class ContentBuilderTest : public ::testing::Test
@@ -406,6 +407,8 @@ TEST_F(ContentBuilderTest, MainDataHoldsTheGlobalManagersInSlotOrderThenLevelZer
     // The score displays on the run's screen, the sign-out button and version label on the main menu, the
     // record screen's entry panels, continue button and picture list.
     expected.insert(expected.end(), GetScoreHudObjectClasses().begin(), GetScoreHudObjectClasses().end());
+    // Last, the interface camera under the interface root.
+    expected.insert(expected.end(), {GO, T, Camera::kClassID, MB});
     EXPECT_EQ(ClassListDifference("mainData", expected), "");
     const std::vector<int32_t> pathIDs = PathIDsOf("mainData");
     ASSERT_FALSE(pathIDs.empty());
@@ -486,11 +489,11 @@ TEST_F(ContentBuilderTest, ScenesKeepTheirGameObjectsHierarchiesAndTransforms)
         // the backdrop's 6, the scenery scatterer's 3, the stunt tracker's 3, the achievement tracker's 3, the
         // panels', the statistics tracker's 3 and the score displays'; in level 1 the boot screen's object,
         // Transform, source and two behaviours).
-        const size_t flowObjects = level.index == 0
-                                       ? 5 + 17 + 3 + 365 + kLevelZeroBundleObjectCount + 9 +
-                                             kLanguageSettingsObjectCount + 9 + 3 + kLevelZeroItemObjectCount + 6 + 3 +
-                                             3 + 3 + kLevelZeroPanelObjectCount + 3 + GetScoreHudObjectClasses().size()
-                                       : 5;
+        const size_t flowObjects =
+            level.index == 0 ? 5 + 17 + 3 + 365 + kLevelZeroBundleObjectCount + 9 + kLanguageSettingsObjectCount + 9 +
+                                   3 + kLevelZeroItemObjectCount + 6 + 3 + 3 + 3 + kLevelZeroPanelObjectCount + 3 +
+                                   GetScoreHudObjectClasses().size() + kInterfaceCameraObjectCount
+                             : 5;
         ASSERT_EQ(classes.size(),
                   static_cast<size_t>(first - 1) + 2 * scene.count + cameras + listeners + lights + 3 + flowObjects);
 
@@ -675,7 +678,7 @@ TEST_F(ContentBuilderTest,
     // Only the goals', the panels', the measured goals' and the score displays' assets come after the step's in
     // level 0's shared assets.
     const int32_t after = GetAchievementAssetCount() + kLevelZeroPanelAssetCount + GetMeasuredGoalAssetCount() +
-                          static_cast<int32_t>(GetScoreHudAssetClasses().size());
+                          static_cast<int32_t>(GetScoreHudAssetClasses().size()) + kGameInterfaceAtlasAssetCount;
     ASSERT_GE(static_cast<int32_t>(shared.size()), count + after);
     const std::vector<int> tail(shared.end() - after - count, shared.end() - after);
     EXPECT_EQ(tail, std::vector<int>(GetMountAssetClasses(), GetMountAssetClasses() + count));
@@ -921,6 +924,9 @@ TEST_F(ContentBuilderTest, LevelsHoldNoGlobalManagersAndSharedAssetsStartWithPre
                             GetMeasuredGoalAssetClasses() + GetMeasuredGoalAssetCount());
             // Then the score displays' scripts.
             expected.insert(expected.end(), GetScoreHudAssetClasses().begin(), GetScoreHudAssetClasses().end());
+            // Last, the game's interface atlas.
+            expected.insert(expected.end(), {Texture2D::kClassID, Material::kClassID, MonoScript::kClassID,
+                                             GameObject::kClassID, Transform::kClassID, MonoBehaviour::kClassID});
         }
         EXPECT_EQ(ClassListDifference(shared, expected), "");
         PreloadData* preload = Read<PreloadData>(shared, 1);

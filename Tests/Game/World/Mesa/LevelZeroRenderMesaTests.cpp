@@ -105,6 +105,8 @@ class LevelZeroMesaTest : public FlowPlayerTest
         ScreenSetRenderingSize(kWidth, kHeight);
         LoadFirstLevel();
         MarkFirstRunSeen();
+        // The world alone: the interface drawn over it is the play tests' business.
+        HideLevelZeroInterface();
     }
     void TearDown() override
     {

@@ -93,6 +93,7 @@ class StartedPlayerOnMesaTest : public PlayerDataFolderTest
         ScreenSetRenderingSize(kMesaPlayerWindow, kMesaPlayerWindow);
         LoadFirstLevel();
         QuietLevelZeroGameRun();
+        HideLevelZeroInterface();
     }
     void TearDown() override
     {

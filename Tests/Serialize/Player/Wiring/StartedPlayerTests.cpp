@@ -138,8 +138,9 @@ class StartedPlayerTest : public PlayerDataFolderTest
         ASSERT_TRUE(PlayerInitEngineNoGraphics(data.c_str(), m_Bundle.c_str())) << ConsoleText();
         ASSERT_TRUE(PlayerInitEngineGraphics());
         LoadFirstLevel();
-        // Level 0 as a plain scene: its game run stays off.
+        // Level 0 as a plain scene: its game run and its interface stay off.
         QuietLevelZeroGameRun();
+        HideLevelZeroInterface();
         m_Started = true;
         g_Logs.clear();
         g_LogTypes.clear();

@@ -169,6 +169,7 @@ void ToolkitTestFixture::SetUp()
     SetScreenSize(kScreenSize, kScreenSize);
     LoadFirstLevel();
     QuietLevelZeroGameRun();
+    HideLevelZeroInterface();
     s_Reports.clear();
     SetLogCallback(&OnReport, false);
 }
