@@ -35,6 +35,7 @@ void RegisterWidgetClasses(scripthost::ModuleBuilder& m)
     DeclareUpgradeLevelTableScriptClasses(m);
     m.Class<UpgradeItem>();
     DeclareItemRewardIconField();
+    DeclareRankDisplayFields();
     DeclareItemDisplayScriptClasses(m);
     DeclareLinkButtonScriptClasses(m);
     DeclareSettingToggleScriptClasses(m);
