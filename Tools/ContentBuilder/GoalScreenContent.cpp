@@ -25,6 +25,8 @@ constexpr const char* kItemDisplayPrefab = "Item Display";
 constexpr const char* kCoinPicture = "Coins";
 constexpr const char* kRankBadgePicture = "Badges/Rank";
 constexpr const char* kSlotSound = "Goal Complete";
+// The goal counts of level 0's rank steps, each with its bar.
+constexpr int kBarCounts[] = {3, 5, 8, 12, 16};
 
 const StringTableTexts kEnglish = {{RankUpPopup::kRankUpMessageKey, "Rank up!"},
                                    {RankUpPopup::kCurrencyRewardKey, "+{0} coins"}};
@@ -281,6 +283,47 @@ bool AddGoalScreen(RunBuilder& b, ContentFile& level0, ContentFile& shared0)
     return AppendStringTableTexts(shared0, kEnglish, kFrench, kArabic);
 }
 } // namespace
+
+const std::vector<int>& GetGoalScreenObjectClasses()
+{
+    constexpr int GO = GameObject::kClassID, T = Transform::kClassID, MB = MonoBehaviour::kClassID,
+                  BC = BoxCollider::kClassID;
+    // The screen (screen, panel); the list's group with the list, its row origin and empty message; the
+    // sequencer, the bar's group and the three finishing groups; the rank-up pop-up, its group, the card with
+    // its body, icon parent, caption, amount row and amount; the goals-complete pop-up, its group, body,
+    // celebration group, message and close button (box, sprite).
+    static const std::vector<int> classes = {GO, T,  MB, MB, GO, T,  MB, MB, GO, T,  GO, T,  GO, T,  MB, GO, T,
+                                             MB, GO, T,  MB, GO, T,  MB, GO, T,  MB, GO, T,  MB, GO, T,  MB, GO,
+                                             T,  MB, GO, T,  GO, T,  GO, T,  MB, GO, T,  GO, T,  MB, GO, T,  MB,
+                                             GO, T,  MB, GO, T,  GO, T,  MB, GO, T,  MB, GO, T,  MB, BC, MB};
+    return classes;
+}
+
+const std::vector<int>& GetGoalScreenAssetClasses()
+{
+    constexpr int GO = GameObject::kClassID, T = Transform::kClassID, MB = MonoBehaviour::kClassID,
+                  MS = MonoScript::kClassID;
+    static const std::vector<int> classes = [=]
+    {
+        // The row's three scripts, the row (row, placeholder, highlight) with its label, marker, badge and
+        // highlighted look; the slot's effect, the slot with its filled and empty looks.
+        std::vector<int> list = {MS, MS, MS, GO, T,  MB, MB, MB, GO, T,  MB, GO, T,
+                                 GO, T,  GO, T,  GO, T,  GO, T,  MB, GO, T,  GO, T};
+        // The bar's script, then each bar with its anchors.
+        list.push_back(MS);
+        for (int count : kBarCounts)
+        {
+            list.insert(list.end(), {GO, T, MB});
+            for (int anchor = 0; anchor < count; ++anchor)
+                list.insert(list.end(), {GO, T});
+        }
+        // The scripts of the screen, the list, the sequencer, the rank-up pop-up, its card and the
+        // goals-complete pop-up.
+        list.insert(list.end(), 6, MS);
+        return list;
+    }();
+    return classes;
+}
 
 bool AddGoalScreenContent(ContentSession& session, ContentScripts& scripts, ContentFile& level0, ContentFile& shared0)
 {

@@ -56,6 +56,7 @@
 #include "Tools/ContentBuilder/EffectContent.h"
 #include "Tools/ContentBuilder/FontContent.h"
 #include "Tools/ContentBuilder/GameRunContent.h"
+#include "Tools/ContentBuilder/GoalScreenContent.h"
 #include "Tools/ContentBuilder/InterfaceAtlasContent.h"
 #include "Tools/ContentBuilder/InterfaceRootContent.h"
 #include "Tools/ContentBuilder/ItemContent.h"
@@ -88,11 +89,12 @@
 namespace
 {
 // Level 0's shared assets after its interface root: the ambient world's, the stunt tracker's, the mounts',
-// the goals' and the panels'.
+// the goals', the panels' and the goal screen's.
 int TrailingSharedAssetCount()
 {
     return static_cast<int>(GetAmbientWorldAssetClasses().size()) + GetStuntAssetCount() + GetMountAssetCount() +
-           GetAchievementAssetCount() + kLevelZeroPanelAssetCount;
+           GetAchievementAssetCount() + kLevelZeroPanelAssetCount +
+           static_cast<int>(GetGoalScreenAssetClasses().size());
 }
 
 class ContentBuilderTest : public ::testing::Test
@@ -398,6 +400,8 @@ TEST_F(ContentBuilderTest, MainDataHoldsTheGlobalManagersInSlotOrderThenLevelZer
                                      MB, BC, MB, GO, T,  MB, MB, GO, T,  MB, GO, T,  MB, MB, GO, T};
     ASSERT_EQ(panels.size(), static_cast<size_t>(kLevelZeroPanelObjectCount));
     expected.insert(expected.end(), panels.begin(), panels.end());
+    // The goal screen and its pop-ups.
+    expected.insert(expected.end(), GetGoalScreenObjectClasses().begin(), GetGoalScreenObjectClasses().end());
     EXPECT_EQ(ClassListDifference("mainData", expected), "");
     const std::vector<int32_t> pathIDs = PathIDsOf("mainData");
     ASSERT_FALSE(pathIDs.empty());
@@ -475,12 +479,13 @@ TEST_F(ContentBuilderTest, ScenesKeepTheirGameObjectsHierarchiesAndTransforms)
         // game flow's game object, Transform and three behaviours, then the 17 objects of the sound content,
         // the service bootstrap's three, the 365 of the game run, those of the bundle content and the 9 of the
         // slope's, the language settings', the 9 of the placement content, the object pool's 3, the item store's,
-        // the backdrop's 6, the scenery scatterer's 3, the stunt tracker's 3, the achievement tracker's 3 and
-        // the panels'; in level 1 the boot screen's object, Transform, source and two behaviours).
-        const size_t flowObjects =
-            level.index == 0 ? 5 + 17 + 3 + 365 + kLevelZeroBundleObjectCount + 9 + kLanguageSettingsObjectCount + 9 +
-                                   3 + kLevelZeroItemObjectCount + 6 + 3 + 3 + 3 + kLevelZeroPanelObjectCount
-                             : 5;
+        // the backdrop's 6, the scenery scatterer's 3, the stunt tracker's 3, the achievement tracker's 3, the
+        // panels' and the goal screen's; in level 1 the boot screen's object, Transform, source and two behaviours).
+        const size_t flowObjects = level.index == 0
+                                       ? 5 + 17 + 3 + 365 + kLevelZeroBundleObjectCount + 9 +
+                                             kLanguageSettingsObjectCount + 9 + 3 + kLevelZeroItemObjectCount + 6 + 3 +
+                                             3 + 3 + kLevelZeroPanelObjectCount + GetGoalScreenObjectClasses().size()
+                                       : 5;
         ASSERT_EQ(classes.size(),
                   static_cast<size_t>(first - 1) + 2 * scene.count + cameras + listeners + lights + 3 + flowObjects);
 
@@ -662,8 +667,9 @@ TEST_F(ContentBuilderTest,
     BuildAndOpen();
     const std::vector<int> shared = ClassesOf("sharedassets0.assets");
     const int32_t count = GetMountAssetCount();
-    // Only the goals' and the panels' assets come after the step's in level 0's shared assets.
-    const int32_t after = GetAchievementAssetCount() + kLevelZeroPanelAssetCount;
+    // Only the goals', the panels' and the goal screen's assets come after the step's in level 0's shared assets.
+    const int32_t after = GetAchievementAssetCount() + kLevelZeroPanelAssetCount +
+                          static_cast<int32_t>(GetGoalScreenAssetClasses().size());
     ASSERT_GE(static_cast<int32_t>(shared.size()), count + after);
     const std::vector<int> tail(shared.end() - after - count, shared.end() - after);
     EXPECT_EQ(tail, std::vector<int>(GetMountAssetClasses(), GetMountAssetClasses() + count));
@@ -902,6 +908,8 @@ TEST_F(ContentBuilderTest, LevelsHoldNoGlobalManagersAndSharedAssetsStartWithPre
                 expected.insert(expected.end(), {GameObject::kClassID, Transform::kClassID, MonoBehaviour::kClassID});
             expected.insert(expected.end(), 6, MonoScript::kClassID);
             EXPECT_EQ(kLevelZeroPanelAssetCount, 32);
+            // The goal screen's prefabs and scripts.
+            expected.insert(expected.end(), GetGoalScreenAssetClasses().begin(), GetGoalScreenAssetClasses().end());
         }
         EXPECT_EQ(ClassListDifference(shared, expected), "");
         PreloadData* preload = Read<PreloadData>(shared, 1);

@@ -4,6 +4,7 @@
 
 #include "Game/Flow/RankTracker.h"
 #include "Game/Flow/SlopeGameManager.h"
+#include "Game/Flow/ThemeItems.h"
 #include "Game/Progress/Achievements/AchievementTracker.h"
 #include "Game/Progress/GameStateStore.h"
 #include "Game/Progress/Item.h"
@@ -475,6 +476,102 @@ TEST_F(GoalScreenTest, TheIntroPlaysItsClipAfterTheDelayOnlyWhenTheAnimationsObj
     }
 }
 
+TEST_F(GoalScreenTest, RowsStackFromTheOriginNewOnesSlideInOneACallAndARemovalClosesTheGap)
+{
+    UseGoals({"Goal A", "Goal B", "Goal C"});
+    Collected(0);
+    ShowScreen();
+    // The sequence stays out of it (its rebuild would list every goal at once).
+    m_Sequencer->SetPhase(Phase::Idle);
+    m_List->rowOrigin->set_localPosition(ZorvaEngine::Vector3(0.0f, 100.0f, 0.0f));
+    m_List->Rebuild();
+    EXPECT_EQ("[Goal A@100 Goal B@40 Goal C@-20]", Rows());
+
+    // Two goals without rows: one row a call, sliding in from ten units below its place.
+    m_List->RemoveRow(m_List->rows[2]);
+    m_List->RemoveRow(m_List->rows[1]);
+    RunFor(1.5, kStep);
+    ASSERT_EQ("[Goal A@100]", Rows());
+    ASSERT_TRUE(m_List->Populate());
+    EXPECT_EQ("[Goal A@100 Goal B@30]", Rows()) << "the slide starts 10 below";
+    std::vector<GoTween*> slide = TweenRunner::FindTweensByTarget(m_List->rows[1]->get_transform(), false);
+    ASSERT_EQ(1u, slide.size());
+    EXPECT_EQ(m_List->entryTime, slide[0]->duration);
+    EXPECT_EQ(GoEase::ExpoOut, slide[0]->ease) << "the game's default ease";
+    EXPECT_EQ(GoUpdatePass::RealTimeUpdate, slide[0]->GetUpdatePass());
+    RunFor(1.5, kStep);
+    EXPECT_EQ("[Goal A@100 Goal B@40]", Rows());
+    ASSERT_TRUE(m_List->Populate());
+    EXPECT_FALSE(m_List->Populate());
+    RunFor(1.5, kStep);
+    EXPECT_EQ("[Goal A@100 Goal B@40 Goal C@-20]", Rows());
+
+    // The middle row goes: the third moves up with a slide from its old place, the first stays.
+    GoalRow* middle = m_List->rows[1];
+    m_List->RemoveRow(middle);
+    EXPECT_EQ("[Goal A@100 Goal C@-20]", Rows()) << "the slide starts at the old place";
+    EXPECT_TRUE(TweenRunner::FindTweensByTarget(m_List->rows[0]->get_transform(), false).empty());
+    RunFor(1.5, kStep);
+    EXPECT_EQ("[Goal A@100 Goal C@40]", Rows());
+    EXPECT_FALSE(IsLive(middle));
+
+    // A row that is not listed moves nothing and is still destroyed.
+    GoalRow* stray = m_List->AddRow(Active("Goal B"), ZorvaEngine::Vector3(0.0f, -200.0f, 0.0f));
+    ASSERT_NE(stray, nullptr);
+    m_List->rows.pop_back();
+    m_List->RemoveRow(stray);
+    Frame(kStep);
+    EXPECT_FALSE(IsLive(stray));
+    EXPECT_EQ("[Goal A@100 Goal C@40]", Rows());
+}
+
+TEST_F(GoalScreenTest, TheListListensToRebuildsOnlyWhileEnabledAndItsCloseHidesDuringARunElseGoesBack)
+{
+    UseGoals({"Goal A", "Goal B"});
+    Collected(0);
+    ShowScreen();
+    const size_t listening = AchievementTracker::GoalsRebuilt.HandlerCount();
+    m_List->set_enabled(false);
+    EXPECT_EQ(listening - 1, AchievementTracker::GoalsRebuilt.HandlerCount());
+    m_List->set_enabled(true);
+    EXPECT_EQ(listening, AchievementTracker::GoalsRebuilt.HandlerCount());
+    ZorvaEngine::GameObject* frontEnd = NewObject("Front End Only");
+    m_List->frontEndOnly = frontEnd;
+    for (State state : {State::Menu, State::Paused, State::RunOver, State::Playing})
+    {
+        m_Manager->state = state;
+        m_List->set_enabled(false);
+        m_List->set_enabled(true);
+        EXPECT_EQ(state != State::Paused && state != State::RunOver, frontEnd->get_activeSelf())
+            << static_cast<int>(state);
+    }
+    m_Manager->state = State::Paused;
+    m_List->Close();
+    EXPECT_FALSE(m_List->group->IsShown()) << "paused: hidden";
+    EXPECT_EQ(m_Menu->GetCurrentScreen(), m_Screen);
+    m_Manager->state = State::Menu;
+    m_List->Close();
+    Frame(kStep);
+    EXPECT_EQ(m_Menu->GetCurrentScreen(), m_Menu->startScreen) << "in the menus: back";
+}
+
+TEST_F(GoalScreenTest, SettingTheCurrentPhaseKeepsItsTimeAndEndSavesAndHidesTheView)
+{
+    UseGoals({"Goal A"});
+    Collected(0);
+    ShowScreen();
+    RunFor(1.0, kStep);
+    const float time = m_Sequencer->GetPhaseTime();
+    EXPECT_GT(time, 1.0f);
+    m_Sequencer->SetPhase(Phase::Waiting);
+    EXPECT_EQ(time, m_Sequencer->GetPhaseTime());
+    m_Sequencer->End();
+    EXPECT_EQ(Phase::Idle, m_Sequencer->GetPhase());
+    EXPECT_EQ(0.0f, m_Sequencer->GetPhaseTime());
+    EXPECT_FALSE(m_List->group->IsShown());
+    EXPECT_FALSE(m_Sequencer->barGroup->IsShown());
+}
+
 class RankUpPopupTest : public GoalScreenTest
 {
   protected:
@@ -574,6 +671,68 @@ TEST_F(RankUpPopupTest, SwitchedOffWhileCountingThePopupCreditsTheCoinsOnceAndFi
     ASSERT_TRUE(Popup()->BuildRewards());
     ASSERT_TRUE(Popup()->BuildRewards());
     EXPECT_EQ(1350, GameStateStore::GetCurrency(0));
+}
+
+TEST_F(RankUpPopupTest, EachItemSlotGivesItsFirstFreeAvailableItemOfTheRankWithItsKindsCaption)
+{
+    ItemStore* store = ItemStore::Live();
+    ASSERT_NE(store, nullptr);
+    ItemDisplayWidget* widget = m_Ranks->rankBadge->widgetPrefab;
+    ASSERT_NE(widget, nullptr);
+    auto display = [&](bool withPrefab)
+    {
+        ItemDisplay* d = ItemDisplay::Create();
+        d->widgetPrefab = withPrefab ? widget : nullptr;
+        return d;
+    };
+    auto item = [&]<class T>(T*, const char* key, int32_t rank, int32_t price, bool hidden, bool withPrefab)
+    {
+        T* made = NewBehaviour<T>(key);
+        made->NameKey = Str(key);
+        made->RequiredRank = rank;
+        made->CurrentPrice = price;
+        made->Hidden = hidden;
+        made->RewardIcon = display(withPrefab);
+        return static_cast<Item*>(made);
+    };
+    auto group = [&](const std::string& id, std::vector<Item*> items)
+    {
+        ItemGroup* g = ItemGroup::Create(id);
+        g->Items = scripthost::NewArrayOf<Item*>(&scripthost::ClassOf<Item>(), static_cast<int32_t>(items.size()));
+        for (size_t i = 0; i < items.size(); ++i)
+            (*g->Items)[static_cast<int32_t>(i)] = items[i];
+        return g;
+    };
+    std::vector<ItemGroup*> groups = {
+        group("themes", {item(static_cast<ThemeItem*>(nullptr), "THEME_PAID", 3, 50, false, true),
+                         item(static_cast<ThemeItem*>(nullptr), "THEME_HIDDEN", 3, 0, true, true),
+                         item(static_cast<ThemeItem*>(nullptr), "THEME_OTHER_RANK", 2, 0, false, true),
+                         item(static_cast<ThemeItem*>(nullptr), "THEME_NO_PICTURE", 3, 0, false, false),
+                         item(static_cast<ThemeItem*>(nullptr), "THEME_FREE", 3, 0, false, true),
+                         item(static_cast<ThemeItem*>(nullptr), "THEME_SECOND", 3, 0, false, true)}),
+        group("content", {item(static_cast<BundleContentItem*>(nullptr), "CONTENT_FREE", 3, 0, false, true)}),
+        group("plain", {item(static_cast<Item*>(nullptr), "PLAIN_FREE", 3, 0, false, true),
+                        item(static_cast<Item*>(nullptr), "PLAIN_SECOND", 3, 0, false, true)}),
+    };
+    scripthost::ArrayOf<ItemGroup*>* kept = store->Groups;
+    store->Groups = scripthost::NewArrayOf<ItemGroup*>(&scripthost::ClassOf<ItemGroup>(), 3);
+    for (int32_t i = 0; i < 3; ++i)
+        (*store->Groups)[i] = groups[static_cast<size_t>(i)];
+    m_Ranks->Level = 3;
+    ASSERT_TRUE(Popup()->BuildRewards());
+    store->Groups = kept;
+    std::string captions;
+    for (RankReward* reward : Popup()->rewards)
+        captions += "\"" + Utf8(reward->caption) + "\" " + std::to_string(reward->amount) + " " +
+                    Fixed(reward->captionOffset, 1) + "\n";
+    EXPECT_EQ(captions, "\"THEME_FREE" + std::string(RankUpPopup::kThemeCaptionSuffix) +
+                            "\" 0 0.0\n"
+                            "\"CONTENT_FREE" +
+                            RankUpPopup::kBundleCaptionSuffix +
+                            "\" 0 0.0\n"
+                            "\"\" 0 0.0\n"
+                            "\"Rank up!\" 0 2.5\n"
+                            "\"+250 coins\" 250 0.0\n");
 }
 
 TEST_F(RankUpPopupTest, ACardSetUpWithADisplayWithoutAPrefabShowsNoIcon)
