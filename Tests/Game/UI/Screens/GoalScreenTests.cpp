@@ -555,6 +555,30 @@ TEST_F(GoalScreenTest, TheListListensToRebuildsOnlyWhileEnabledAndItsCloseHidesD
     EXPECT_EQ(m_Menu->GetCurrentScreen(), m_Menu->startScreen) << "in the menus: back";
 }
 
+TEST_F(GoalScreenTest, WhileARefillAddsARowTheSequenceRechecksEverySecondAndFinishesOnTheFirstThatAddsNone)
+{
+    UseGoals({"Goal A", "Goal B", "Goal C"});
+    Collected(0);
+    ShowScreen();
+    // A list that does not follow the tracker's rebuilds (switched off) and shows only the first goal: each
+    // refill's Populate adds one row.
+    m_List->set_enabled(false);
+    m_List->RemoveRow(m_List->rows[2]);
+    m_List->RemoveRow(m_List->rows[1]);
+    // A second recheck stays in the phase with its timer reset: no phase change is logged at 3.0.
+    EXPECT_EQ(R"(2.000 Waiting -> Rechecking after 2.000
+2.000 rows [Goal A Goal B]
+2.000 slide Goal B
+3.000 rows [Goal A Goal B Goal C]
+3.000 settled Goal B at -60.0
+3.000 slide Goal C
+4.000 Rechecking -> Finished after 1.000
+4.000 settled Goal C at -120.0
+4.000 groups title
+)",
+              Watch(10.0));
+}
+
 TEST_F(GoalScreenTest, SettingTheCurrentPhaseKeepsItsTimeAndEndSavesAndHidesTheView)
 {
     UseGoals({"Goal A"});
