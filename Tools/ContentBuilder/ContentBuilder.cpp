@@ -21,6 +21,7 @@
 #include "Tools/ContentBuilder/ManagedModuleContent.h"
 #include "Tools/ContentBuilder/ManagerContent.h"
 #include "Tools/ContentBuilder/MaterialContent.h"
+#include "Tools/ContentBuilder/MeasuredGoalContent.h"
 #include "Tools/ContentBuilder/MountContent.h"
 #include "Tools/ContentBuilder/PanelContent.h"
 #include "Tools/ContentBuilder/PlacementContent.h"
@@ -232,6 +233,8 @@ bool DescribeContent(ContentSession& session, ContentScripts& scripts, ContentCa
         return Fail(error, "Cannot make the achievement tracker and its goals of level " + LevelFileName(0));
     if (!AddPanelContent(session, scripts, *levels[0], *sharedFiles[0]))
         return Fail(error, "Cannot make the in-run and front-end panels of level " + LevelFileName(0));
+    if (!AddMeasuredGoalContent(session, scripts, *levels[0], *sharedFiles[0]))
+        return Fail(error, "Cannot make the measured goals and the statistics tracker of level " + LevelFileName(0));
     if (!AddGoalScreenContent(session, scripts, *levels[0], *sharedFiles[0]))
         return Fail(error, "Cannot make the goal screen and its pop-ups of level " + LevelFileName(0));
 

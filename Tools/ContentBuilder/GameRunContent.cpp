@@ -12,6 +12,7 @@
 #include "Game/Flow/Sound.h"
 #include "Game/Flow/StandIns/ServiceStandIns.h"
 #include "Game/Flow/Tips.h"
+#include "Game/Player/PlayerConstants.h"
 #include "Game/Progress/ItemKinds.h"
 #include "Game/UI/Panels/RunHud.h"
 #include "Game/UI/Screens/AchievementBanner.h"
@@ -65,6 +66,7 @@
 #include "Tools/ContentBuilder/ContentFile.h"
 #include "Tools/ContentBuilder/ContentScripts.h"
 #include "Tools/ContentBuilder/ContentSession.h"
+#include "Tools/ContentBuilder/MountContent.h"
 #include "Tools/ContentBuilder/ParticleContent.h"
 #include "Tools/ContentBuilder/RunBuilder.h"
 
@@ -1116,23 +1118,57 @@ bool AddTips(RunBuilder& b, ContentFile& level0, ContentFile& shared0)
         trigger->tipIds = ArrayOf<HintEntry>(entries);
         templates.push_back(trigger);
     }
-    // The hint counters that wait for a situation of the run: a freeze, a landed flip and a belly slide.
-    const auto counter = [&](auto* made, const char* name, const char* className, const char* key, HintIcon icon)
+    // The hint counters, each waiting for one situation of the run: a freeze, a landed flip, a belly slide, a rock
+    // hit, a muted start, the sled and its cargo, the serpent, a power stage, a jelly cube, the snowball.
+    bool made = true;
+    const auto counter = [&](auto* kind, const char* name, const char* className, const char* key, HintIcon icon)
     {
-        using T = std::remove_pointer_t<decltype(made)>;
+        using T = std::remove_pointer_t<decltype(kind)>;
         T* instance = nullptr;
-        if (b.template Prefab<T>(name, shared0, className, &instance) == nullptr || instance == nullptr)
-            return false;
+        if (!made || b.template Prefab<T>(name, shared0, className, &instance) == nullptr || instance == nullptr)
+        {
+            made = false;
+            return static_cast<T*>(nullptr);
+        }
         instance->tipIds = ArrayOf<HintEntry>({HintEntry::Create(key, icon)});
         templates.push_back(instance);
-        return true;
+        return instance;
     };
-    if (!counter(static_cast<FreezeHintCounter*>(nullptr), "Hint Freeze", "FreezeHintCounter", "HINT_FREEZE",
-                 HintIconTap) ||
-        !counter(static_cast<FlipLandingHintCounter*>(nullptr), "Hint Flips", "FlipLandingHintCounter", "HINT_FLIPS",
-                 HintIconFlip) ||
-        !counter(static_cast<BellyslideHintCounter*>(nullptr), "Hint Belly Slide", "BellyslideHintCounter",
-                 "HINT_BELLY_SLIDE", HintIconHold))
+    counter(static_cast<FreezeHintCounter*>(nullptr), "Hint Freeze", "FreezeHintCounter", "HINT_FREEZE", HintIconTap);
+    counter(static_cast<FlipLandingHintCounter*>(nullptr), "Hint Flips", "FlipLandingHintCounter", "HINT_FLIPS",
+            HintIconFlip);
+    counter(static_cast<BellyslideHintCounter*>(nullptr), "Hint Belly Slide", "BellyslideHintCounter",
+            "HINT_BELLY_SLIDE", HintIconHold);
+    if (auto* hazard = counter(static_cast<HazardHintCounter*>(nullptr), "Hint Rocks", "HazardHintCounter",
+                               "HINT_HAZARD", HintIconDanger))
+        hazard->hazardKey = flowtext::Str("rock");
+    if (auto* start = counter(static_cast<RunStartHintCounter*>(nullptr), "Hint Sound", "RunStartHintCounter",
+                              "HINT_RUN_START", HintIconInfo))
+        start->onlyWhenMuted = true;
+    if (auto* cargo = counter(static_cast<AttachmentHintCounter*>(nullptr), "Hint Sled Cargo", "AttachmentHintCounter",
+                              "HINT_SLED_CARGO", HintIconItem))
+    {
+        cargo->attachmentIds = ArrayOf<scripthost::ManagedString>({flowtext::Str(kSledCrateName)});
+        cargo->formKey = flowtext::Str(kSledFormKey);
+    }
+    if (auto* layers = counter(static_cast<CarriedLayerHintCounter*>(nullptr), "Hint Serpent",
+                               "CarriedLayerHintCounter", "HINT_SERPENT", HintIconItem))
+        layers->formKey = flowtext::Str(kSerpentFormKey);
+    if (auto* stage = counter(static_cast<PowerStageHintCounter*>(nullptr), "Hint Power Stage", "PowerStageHintCounter",
+                              "HINT_POWER_STAGE", HintIconFlip))
+        stage->minStage = 1;
+    counter(static_cast<JellyCubeHintCounter*>(nullptr), "Hint Jelly Cube", "JellyCubeHintCounter", "HINT_JELLY_CUBE",
+            HintIconTap);
+    if (auto* sled = counter(static_cast<FormReplacedHintCounter*>(nullptr), "Hint Sled", "FormReplacedHintCounter",
+                             "HINT_SLED", HintIconJump))
+        sled->formKey = flowtext::Str(kSledFormKey);
+    if (auto* snowball = counter(static_cast<SnowballHintCounter*>(nullptr), "Hint Snowball", "SnowballHintCounter",
+                                 "HINT_SNOWBALL", HintIconInfo))
+        snowball->formKey = flowtext::Str(PlayerConstants::kSnowballFormKey);
+    if (auto* spent = counter(static_cast<MountSpentHintCounter*>(nullptr), "Hint Sled Spent", "MountSpentHintCounter",
+                              "HINT_SLED_SPENT", HintIconInfo))
+        spent->formKey = flowtext::Str(kSledFormKey);
+    if (!made)
         return false;
     GameObject* object = b.NewObject("Tip Manager");
     auto* manager = object != nullptr ? b.AddBehaviour<TipManager>(*object, "TipManager", shared0) : nullptr;

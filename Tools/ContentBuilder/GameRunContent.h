@@ -6,7 +6,7 @@
 // screen being the notification banner with the collection banner, the goal banner and the reward message;
 // the collection screen with its day-tile prefab and last day's tile), background set, start and marker
 // prefabs and music; the tip manager with its trigger
-// templates (two tips and the hint counters of a freeze, a landed flip and a belly slide) and hint panel; the daily
+// templates (two tips and the twelve hint counters) and hint panel; the daily
 // reward with its gift (whose pieces are collection-slot prefabs) and its rewards (coin packs); the main camera's
 // follow camera; and the distance-marker prefabs. Level 1 gains the boot screen (with its voice line) and the ready
 // signal; the boot screen's intro loads level 0 by its scene name.
@@ -16,7 +16,7 @@ class ContentScripts;
 class ContentSession;
 
 // Assets the run adds to level 0's shared assets (its scripts as they are first used and its prefabs).
-constexpr int kLevelZeroRunAssetCount = 337;
+constexpr int kLevelZeroRunAssetCount = 373;
 
 // After the flow and sound content of level 0 (the manager takes its music from there).
 bool AddRunContent(ContentSession& session, ContentScripts& scripts, ContentFile& level0, ContentFile& shared0);

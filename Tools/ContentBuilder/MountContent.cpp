@@ -434,7 +434,7 @@ class MountBuilder
         m_Sled = MakeMountRoot<PlayerSkierMounted>(kSledMountName, "PlayerSkierMounted", m_SledObject);
         if (m_Sled == nullptr)
             return false;
-        m_Sled->formKey = flowtext::Str("sled");
+        m_Sled->formKey = flowtext::Str(kSledFormKey);
         m_Sled->mountRemainsPrefab = m_Remains;
         m_Sled->cargo = ArrayOf<AttachmentRef>({m_Crate});
         m_Sled->mountDuration = 15.0f;
@@ -492,7 +492,7 @@ class MountBuilder
         form->identifier = flowtext::Str(kSerpentMountName);
         form->upgradeGroup = flowtext::Str("mounts");
         form->interactionTags = ArrayOf<scripthost::ManagedString>({flowtext::Str("ride")});
-        form->formKey = flowtext::Str("serpent");
+        form->formKey = flowtext::Str(kSerpentFormKey);
         form->crashEffectPrefab = m_Burst;
         form->knockEffectPrefab = m_Burst;
         form->crashImpactSpeed = 30.0f;

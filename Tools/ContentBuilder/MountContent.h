@@ -26,6 +26,9 @@ inline constexpr const char* kSledOfferName = "Sled";
 inline constexpr const char* kSerpentOfferName = "Serpent";
 inline constexpr const char* kSledCrateName = "Sled Crate";
 inline constexpr const char* kSledRemainsName = "Sled Remains";
+// The mounted forms' keys (what their form reports while the skier rides them).
+inline constexpr const char* kSledFormKey = "sled";
+inline constexpr const char* kSerpentFormKey = "serpent";
 // The stands that hold out the offers.
 inline constexpr const char* kSledHutName = "Sled Hut";
 inline constexpr const char* kSerpentNestName = "Serpent Nest";

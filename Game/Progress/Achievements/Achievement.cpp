@@ -23,22 +23,27 @@ using flowtext::Utf8;
 
 namespace goaltext
 {
-std::string ApplyFormat(const std::string& format, const std::string& arg0, const std::string& arg1)
+std::string ApplyFormat(const std::string& format, std::initializer_list<std::string> args)
 {
     std::string out;
-    out.reserve(format.size() + arg0.size() + arg1.size());
+    out.reserve(format.size());
     for (size_t i = 0; i < format.size(); ++i)
     {
-        if (format[i] == '{' && i + 2 < format.size() && format[i + 2] == '}' &&
-            (format[i + 1] == '0' || format[i + 1] == '1'))
+        if (format[i] == '{' && i + 2 < format.size() && format[i + 2] == '}' && format[i + 1] >= '0' &&
+            format[i + 1] <= '9' && static_cast<size_t>(format[i + 1] - '0') < args.size())
         {
-            out += format[i + 1] == '0' ? arg0 : arg1;
+            out += *(args.begin() + (format[i + 1] - '0'));
             i += 2;
             continue;
         }
         out += format[i];
     }
     return out;
+}
+
+std::string ApplyFormat(const std::string& format, const std::string& arg0, const std::string& arg1)
+{
+    return ApplyFormat(format, {arg0, arg1});
 }
 } // namespace goaltext
 

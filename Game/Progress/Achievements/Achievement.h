@@ -17,6 +17,7 @@
 #include "Runtime/ScriptInterface/MonoBehaviourAPI.h"
 
 #include <cstdint>
+#include <initializer_list>
 #include <string>
 
 class AchievementTracker;
@@ -48,6 +49,8 @@ inline constexpr const char* kFormErrorText = "Unknown player form requirement: 
 // The format with {0} and {1} replaced by the two arguments; any other brace (a malformed placeholder, one
 // beyond the two arguments) stays as it is.
 std::string ApplyFormat(const std::string& format, const std::string& arg0, const std::string& arg1);
+// The same with any number of arguments: {n} becomes argument n when there is one, else it stays as it is.
+std::string ApplyFormat(const std::string& format, std::initializer_list<std::string> args);
 } // namespace goaltext
 
 // The stored goal states.

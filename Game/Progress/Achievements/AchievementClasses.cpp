@@ -5,6 +5,9 @@
 #include "Game/Progress/Achievements/Achievement.h"
 #include "Game/Progress/Achievements/AchievementTracker.h"
 #include "Game/Progress/Achievements/EventGoals.h"
+#include "Game/Progress/Achievements/MeasuredGoals.h"
+#include "Game/Progress/Achievements/RunStateGoals.h"
+#include "Game/Progress/Achievements/StatsTracker.h"
 #include "Game/Progress/GameStateStore.h"
 #include "Game/Progress/ItemLinks.h"
 #include "Game/Progress/Profile.h"
@@ -119,6 +122,9 @@ void RegisterAchievementClasses(scripthost::ModuleBuilder& m)
     m.Class<CountingGoal>();
     m.Class<AchievementTracker>();
     DeclareEventGoalClasses(m);
+    DeclareMeasuredGoalClasses(m);
+    DeclareRunStateGoalClasses(m);
+    DeclareStatsTrackerClasses(m);
     FillGoalLink();
     FillItemGoalLinks();
     InstallStoreRefresh();
@@ -128,4 +134,5 @@ void ResetAchievementStaticsForTests()
 {
     AchievementTracker::Instance = nullptr;
     AchievementTracker::GoalsRebuilt.Clear();
+    StatsTracker::Instance = nullptr;
 }

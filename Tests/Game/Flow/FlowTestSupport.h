@@ -8,6 +8,7 @@
 #include "Game/Flow/LogHook.h"
 #include "Game/Flow/PlayerManager.h"
 #include "Game/Flow/RankTracker.h"
+#include "Game/Flow/Sound.h"
 #include "Game/Module/GameScriptModule.h"
 #include "Game/Player/Player.h"
 #include "Game/Progress/Achievements/AchievementClasses.h"
@@ -20,9 +21,11 @@
 #include "Platform/Clock/ManualClock.h"
 #include "Platform/ScriptHost/ScriptHostHeap.h"
 #include "Platform/ScriptHost/ScriptHostRuntime.h"
+#include "Runtime/Audio/AudioSource.h"
 #include "Runtime/Core/Objects/ModuleRegistry.h"
 #include "Runtime/ScriptInterface/EngineServicesAPI.h"
 #include "Runtime/ScriptInterface/InternalCallRegistration.h"
+#include "Runtime/ScriptInterface/ScriptingObjectUnwrap.h"
 #include "Runtime/ScriptInterface/ZorvaEngineScriptModule.h"
 #include "Runtime/Serialize/Player/ApplicationBindings.h"
 #include "Runtime/Serialize/Player/LevelLoading.h"
@@ -152,6 +155,24 @@ class FlowPlayerTest : public PlayerDataFolderTest
     static bool IsLive(ZorvaEngine::Object* object)
     {
         return object != nullptr && !ZorvaEngine::Object::op_Equality(object, nullptr);
+    }
+    // A sound over a short silent clip of its name.
+    static Sound* NewSound(const char* name)
+    {
+        ZorvaEngine::AudioClip* clip =
+            ZorvaEngine::AudioClip::Create(flowtext::Str(name), 4410, 1, 44100, false, false);
+        return Sound::Create(clip, false);
+    }
+    // The names of the clips an audio source plays as one-shots now.
+    static std::vector<std::string> OneShots(ZorvaEngine::AudioSource* source)
+    {
+        std::vector<std::string> names;
+        ::AudioSource* native = IsLive(source) ? ScriptingObjectToObject<::AudioSource>(source) : nullptr;
+        if (native == nullptr)
+            return names;
+        for (const ::AudioSource::OneShot* shot : native->GetOneShots())
+            names.push_back(shot->clip != nullptr ? std::string(shot->clip->GetName()) : std::string());
+        return names;
     }
 
     ManualClock m_Clock{100.0};

@@ -2,6 +2,7 @@
 
 #include "Game/Flow/DistanceMarker.h"
 #include "Game/Flow/GameConstants.h"
+#include "Game/Flow/LanguageManager.h"
 #include "Game/Flow/RankTracker.h"
 #include "Game/Progress/GameStateStore.h"
 #include "Game/UI/Panels/RunHud.h"
@@ -43,8 +44,8 @@ class TipTest : public GameRunTest
         m_Tips = TipManager::Live();
         ASSERT_NE(m_Tips, nullptr);
         ASSERT_NE(m_Tips->templates, nullptr);
-        // The two tips, then the hint counters of a freeze, a landed flip and a belly slide.
-        ASSERT_EQ(5, m_Tips->templates->GetLength());
+        // The two tips, then the twelve hint counters.
+        ASSERT_EQ(14, m_Tips->templates->GetLength());
     }
     void RemoveAllActive()
     {
@@ -115,7 +116,7 @@ TEST_F(TipTest, ATipIsSpawnedForRanksUpToItsLimitOnly)
         RemoveAllActive();
         RankTracker::Instance->Level = rank;
         m_Tips->SpawnDue();
-        EXPECT_EQ(spawned ? 5u : 0u, m_Tips->active.size()) << rank;
+        EXPECT_EQ(spawned ? 14u : 0u, m_Tips->active.size()) << rank;
     }
     // No limit: every rank.
     RemoveAllActive();
@@ -124,6 +125,28 @@ TEST_F(TipTest, ATipIsSpawnedForRanksUpToItsLimitOnly)
     m_Tips->SpawnDue();
     EXPECT_TRUE(IsActive("Tip Jump"));
     EXPECT_FALSE(IsActive("Tip Coins"));
+}
+
+TEST_F(TipTest, EveryTipAndHintCounterOfTheLevelHasItsTextInEachLanguage)
+{
+    LanguageManager* language = LanguageManager::Instance;
+    ASSERT_TRUE(IsLive(language));
+    for (const char* name : {GameConstants::kDefaultLanguage, "French", GameConstants::kShapedLanguage})
+    {
+        language->SetLanguage(flowtext::Str(name));
+        for (int32_t i = 0; i < m_Tips->templates->GetLength(); ++i)
+        {
+            TipTrigger* trigger = (*m_Tips->templates)[i];
+            ASSERT_NE(trigger->tipIds, nullptr);
+            ASSERT_GT(trigger->tipIds->GetLength(), 0) << NameOf(trigger);
+            for (int32_t e = 0; e < trigger->tipIds->GetLength(); ++e)
+            {
+                const std::string key = flowtext::Utf8((*trigger->tipIds)[e]->key);
+                EXPECT_NE(LanguageManager::Text(key), "[" + key + "]") << name << ": " << NameOf(trigger);
+            }
+        }
+    }
+    language->SetLanguage(flowtext::Str(GameConstants::kDefaultLanguage));
 }
 
 TEST_F(TipTest, AShownTipComesBackNoEarlierThanTwoRunsLater)
@@ -172,7 +195,7 @@ TEST_F(TipTest, WhileAScriptedStretchRunsAFiringTipShowsNothingAndStaysArmed)
     HintPanel* panel = ClearedPanel();
     trigger->Show();
     EXPECT_TRUE(Shown(panel).empty());
-    EXPECT_EQ(5u, m_Tips->active.size());
+    EXPECT_EQ(14u, m_Tips->active.size());
     EXPECT_EQ(0, Countdown(NameOf(trigger->get_gameObject()).c_str()));
     SequencePlacer::SetActive(false);
 }

@@ -123,13 +123,6 @@ class SkierPlayerTest : public SlopePlayerTest
     }
     static std::string ClipOf(AnimatedQuadSprite* sprite) { return flowtext::Utf8(sprite->GetAnimationName()); }
 
-    // A sound over a short constant clip.
-    static Sound* NewSound(const char* name)
-    {
-        ZorvaEngine::AudioClip* clip =
-            ZorvaEngine::AudioClip::Create(flowtext::Str(name), 4410, 1, 44100, false, false);
-        return Sound::Create(clip, false);
-    }
     static scripthost::ArrayOf<SoundRef*>* SoundsOf(std::initializer_list<Sound*> sounds)
     {
         auto* array = scripthost::NewArrayOf<SoundRef*>(&scripthost::ClassOf<ZorvaEngine::Object>(),

@@ -60,6 +60,7 @@
 #include "Tools/ContentBuilder/InterfaceAtlasContent.h"
 #include "Tools/ContentBuilder/InterfaceRootContent.h"
 #include "Tools/ContentBuilder/ItemContent.h"
+#include "Tools/ContentBuilder/MeasuredGoalContent.h"
 #include "Tools/ContentBuilder/MountContent.h"
 #include "Tools/ContentBuilder/PanelContent.h"
 #include "Tools/ContentBuilder/PlacementContent.h"
@@ -89,11 +90,11 @@
 namespace
 {
 // Level 0's shared assets after its interface root: the ambient world's, the stunt tracker's, the mounts',
-// the goals', the panels' and the goal screen's.
+// the goals', the panels', the measured goals' and the goal screen's.
 int TrailingSharedAssetCount()
 {
     return static_cast<int>(GetAmbientWorldAssetClasses().size()) + GetStuntAssetCount() + GetMountAssetCount() +
-           GetAchievementAssetCount() + kLevelZeroPanelAssetCount +
+           GetAchievementAssetCount() + kLevelZeroPanelAssetCount + GetMeasuredGoalAssetCount() +
            static_cast<int>(GetGoalScreenAssetClasses().size());
 }
 
@@ -400,7 +401,9 @@ TEST_F(ContentBuilderTest, MainDataHoldsTheGlobalManagersInSlotOrderThenLevelZer
                                      MB, BC, MB, GO, T,  MB, MB, GO, T,  MB, GO, T,  MB, MB, GO, T};
     ASSERT_EQ(panels.size(), static_cast<size_t>(kLevelZeroPanelObjectCount));
     expected.insert(expected.end(), panels.begin(), panels.end());
-    // The goal screen and its pop-ups.
+    // The statistics tracker.
+    expected.insert(expected.end(), {GO, T, MB});
+    // Last, the goal screen and its pop-ups.
     expected.insert(expected.end(), GetGoalScreenObjectClasses().begin(), GetGoalScreenObjectClasses().end());
     EXPECT_EQ(ClassListDifference("mainData", expected), "");
     const std::vector<int32_t> pathIDs = PathIDsOf("mainData");
@@ -480,12 +483,13 @@ TEST_F(ContentBuilderTest, ScenesKeepTheirGameObjectsHierarchiesAndTransforms)
         // the service bootstrap's three, the 365 of the game run, those of the bundle content and the 9 of the
         // slope's, the language settings', the 9 of the placement content, the object pool's 3, the item store's,
         // the backdrop's 6, the scenery scatterer's 3, the stunt tracker's 3, the achievement tracker's 3, the
-        // panels' and the goal screen's; in level 1 the boot screen's object, Transform, source and two behaviours).
-        const size_t flowObjects = level.index == 0
-                                       ? 5 + 17 + 3 + 365 + kLevelZeroBundleObjectCount + 9 +
-                                             kLanguageSettingsObjectCount + 9 + 3 + kLevelZeroItemObjectCount + 6 + 3 +
-                                             3 + 3 + kLevelZeroPanelObjectCount + GetGoalScreenObjectClasses().size()
-                                       : 5;
+        // panels', the statistics tracker's 3 and the goal screen's; in level 1 the boot screen's object,
+        // Transform, source and two behaviours).
+        const size_t flowObjects =
+            level.index == 0 ? 5 + 17 + 3 + 365 + kLevelZeroBundleObjectCount + 9 + kLanguageSettingsObjectCount + 9 +
+                                   3 + kLevelZeroItemObjectCount + 6 + 3 + 3 + 3 + kLevelZeroPanelObjectCount + 3 +
+                                   GetGoalScreenObjectClasses().size()
+                             : 5;
         ASSERT_EQ(classes.size(),
                   static_cast<size_t>(first - 1) + 2 * scene.count + cameras + listeners + lights + 3 + flowObjects);
 
@@ -667,8 +671,9 @@ TEST_F(ContentBuilderTest,
     BuildAndOpen();
     const std::vector<int> shared = ClassesOf("sharedassets0.assets");
     const int32_t count = GetMountAssetCount();
-    // Only the goals', the panels' and the goal screen's assets come after the step's in level 0's shared assets.
-    const int32_t after = GetAchievementAssetCount() + kLevelZeroPanelAssetCount +
+    // Only the goals', the panels', the measured goals' and the goal screen's assets come after the step's in
+    // level 0's shared assets.
+    const int32_t after = GetAchievementAssetCount() + kLevelZeroPanelAssetCount + GetMeasuredGoalAssetCount() +
                           static_cast<int32_t>(GetGoalScreenAssetClasses().size());
     ASSERT_GE(static_cast<int32_t>(shared.size()), count + after);
     const std::vector<int> tail(shared.end() - after - count, shared.end() - after);
@@ -762,7 +767,7 @@ TEST_F(ContentBuilderTest, LevelsHoldNoGlobalManagersAndSharedAssetsStartWithPre
             expected.push_back(MonoScript::kClassID);
             // The game run's scripts as they are first used, and its prefabs: the start gate and banner, the
             // best marker (marker and label), the snow tree, the front end's three dialog prefabs, the day-tile
-            // prefab, the two tip triggers and the three hint counters, the gift's three pieces (each with its marker)
+            // prefab, the two tip triggers and the twelve hint counters, the gift's three pieces (each with its marker)
             // and the gift, six reward items, the distance marker. The snow tree is followed by the spawn set's script
             // and the menu's background set.
             const int MS = MonoScript::kClassID, GO = GameObject::kClassID, T = Transform::kClassID,
@@ -802,9 +807,11 @@ TEST_F(ContentBuilderTest, LevelsHoldNoGlobalManagersAndSharedAssetsStartWithPre
                             {GO, T, MB, GO, T, MB, GO, T, MB, GO, T, MS, GO, T, MB, GO, T, MB, GO, T, MB, GO, T, MB});
             expected.insert(expected.end(), {MS, MS, MS, MS, MS});
             expected.push_back(MS);
-            // The two tips, then the three hint counters (script and prefab each), then the tip manager's script.
-            expected.insert(expected.end(),
-                            {MS, MS, GO, T, MB, GO, T, MB, MS, GO, T, MB, MS, GO, T, MB, MS, GO, T, MB, MS});
+            // The two tips, then the twelve hint counters (script and prefab each), then the tip manager's script.
+            expected.insert(expected.end(), {MS, MS, GO, T, MB, GO, T, MB});
+            for (int counter = 0; counter < 12; ++counter)
+                expected.insert(expected.end(), {MS, GO, T, MB});
+            expected.push_back(MS);
             expected.insert(expected.end(), {MS, GO, T, MB, GO, T, GO, T, MB, GO, T, GO, T, MB, GO, T});
             expected.insert(expected.end(), {MS, GO, T, MB, MS, GO, T, MB});
             for (int reward = 1; reward < 6; ++reward)
@@ -908,7 +915,10 @@ TEST_F(ContentBuilderTest, LevelsHoldNoGlobalManagersAndSharedAssetsStartWithPre
                 expected.insert(expected.end(), {GameObject::kClassID, Transform::kClassID, MonoBehaviour::kClassID});
             expected.insert(expected.end(), 6, MonoScript::kClassID);
             EXPECT_EQ(kLevelZeroPanelAssetCount, 32);
-            // The goal screen's prefabs and scripts.
+            // Then the measured goals' scripts and prefabs and the statistics tracker's script.
+            expected.insert(expected.end(), GetMeasuredGoalAssetClasses(),
+                            GetMeasuredGoalAssetClasses() + GetMeasuredGoalAssetCount());
+            // Last, the goal screen's prefabs and scripts.
             expected.insert(expected.end(), GetGoalScreenAssetClasses().begin(), GetGoalScreenAssetClasses().end());
         }
         EXPECT_EQ(ClassListDifference(shared, expected), "");

@@ -4,6 +4,7 @@
 
 #include "Game/Flow/HintEntry.h"
 #include "Game/Flow/SlopeGameManager.h"
+#include "Game/Flow/Sound.h"
 #include "Game/Flow/Tips.h"
 #include "Game/UI/Panels/RunHud.h"
 #include "Game/UI/Screens/Transitions.h"
@@ -20,6 +21,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -105,15 +107,29 @@ TEST_F(HintPanelTest, TheIconChangesOnlyWithItsKindAndOtherKindsNameThePrefixAlo
     EXPECT_EQ(HintPanel::IconSpriteName(8), "hint_icon");
     EXPECT_EQ(HintPanel::IconSpriteName(-1), "hint_icon");
 
+    SoundManager* sounds = SoundManager::Live();
+    ASSERT_NE(sounds, nullptr) << "level 0's sound manager";
+    sounds->SetSoundOn(true);
+    m_Panel->iconSounds = scripthost::NewArrayOf<Sound*>(&scripthost::ClassOf<Sound>(), 8);
+    for (int32_t kind = 0; kind < 8; ++kind)
+        (*m_Panel->iconSounds)[kind] = NewSound(("Icon " + std::to_string(kind)).c_str());
+    const auto iconShots = [&]
+    {
+        const std::vector<std::string> shots = OneShots(sounds->effectsSource);
+        return std::count(shots.begin(), shots.end(), "Icon 3");
+    };
+
     m_Panel->Show(HintEntry::Create("A", HintIconJump));
     EXPECT_EQ(flowtext::Utf8(m_Panel->iconSprite->GetSpriteName()), "hint_icon_jump");
     EXPECT_EQ(m_Panel->currentIcon, HintIconJump);
-    // The same kind again: the icon (and with it the icon sound) is left alone.
+    EXPECT_EQ(iconShots(), 1) << "a new icon kind plays its sound";
+    // The same kind again: the icon and its sound are left alone.
     m_Panel->iconSprite->SetSpriteName(flowtext::Str("marker"));
-    RunFor(3.1);
     m_Panel->Show(HintEntry::Create("B", HintIconJump));
+    RunFor(3.1);
     EXPECT_EQ(CurrentKey(), "B");
     EXPECT_EQ(flowtext::Utf8(m_Panel->iconSprite->GetSpriteName()), "marker");
+    EXPECT_EQ(iconShots(), 1) << "only the first of two hints of one kind plays the icon sound";
     RunFor(3.1);
     m_Panel->Show(HintEntry::Create("C", static_cast<HintIcon>(9)));
     EXPECT_EQ(flowtext::Utf8(m_Panel->iconSprite->GetSpriteName()), "hint_icon");

@@ -117,17 +117,6 @@ class WorldObjectTest : public SlopePlayerTest
         return behaviour;
     }
 
-    // The names of the clips an audio source plays as one-shots now.
-    static std::vector<std::string> OneShots(ZorvaEngine::AudioSource* source)
-    {
-        std::vector<std::string> names;
-        ::AudioSource* native = IsLive(source) ? ScriptingObjectToObject<::AudioSource>(source) : nullptr;
-        if (native == nullptr)
-            return names;
-        for (const ::AudioSource::OneShot* shot : native->GetOneShots())
-            names.push_back(shot->clip != nullptr ? std::string(shot->clip->GetName()) : std::string());
-        return names;
-    }
     static Vector2f BodyVelocity(ZorvaEngine::GameObject* object)
     {
         auto* body = object->GetComponent<ZorvaEngine::Rigidbody2D>();
@@ -149,13 +138,6 @@ class WorldObjectTest : public SlopePlayerTest
         return object;
     }
 
-    // A sound of a short silent clip of its name.
-    static Sound* NewSound(const char* name)
-    {
-        ZorvaEngine::AudioClip* clip =
-            ZorvaEngine::AudioClip::Create(flowtext::Str(name), 4410, 1, 44100, false, false);
-        return Sound::Create(clip, false);
-    }
     static scripthost::ArrayOf<Sound*>* Sounds(std::initializer_list<Sound*> sounds) { return ArrayOf<Sound>(sounds); }
     static scripthost::ArrayOf<scripthost::ManagedString*>* Texts(std::initializer_list<const char*> texts)
     {

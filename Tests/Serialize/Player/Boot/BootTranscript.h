@@ -133,12 +133,12 @@ Applying the bundle Winter from the resources
 (Filename: artifacts/iPhonePlayer-armv7Generated/ZorvaEngineDebug Line: 49)
 
 
-Unloading 232 unused Assets to reduce memory usage. Loaded Objects now: 2395.
+Unloading 232 unused Assets to reduce memory usage. Loaded Objects now: 2462.
 Total: <t> ms (FindLiveObjects: <t> ms CreateObjectMapping: <t> ms MarkObjects: <t> ms  DeleteObjects: <t> ms)
 
 UnloadTime: <t> ms
 
-Unloading 1441 unused Assets to reduce memory usage. Loaded Objects now: 170.
+Unloading 1505 unused Assets to reduce memory usage. Loaded Objects now: 170.
 Total: <t> ms (FindLiveObjects: <t> ms CreateObjectMapping: <t> ms MarkObjects: <t> ms  DeleteObjects: <t> ms)
 
 )transcript";
