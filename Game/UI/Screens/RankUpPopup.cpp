@@ -305,6 +305,15 @@ void RankUpPopup::Show()
         group->Show();
     if (Present(card))
         card->ReturnToRest();
+    // A switched-off pop-up cannot present: its coins are credited and it counts as finished at once.
+    if (!get_gameObject()->get_activeInHierarchy() || !get_enabled())
+    {
+        CreditPending();
+        finished = true;
+        return;
+    }
+    // Unfinished from now on, also before the presentation's first step runs.
+    finished = false;
     scripthost::ManagedObject* body = PresentRewards();
     scripthost::RootScope keep(&body);
     StartCoroutine(body);

@@ -7,7 +7,8 @@
 // pop-up hides and raises its finished flag, which the goal progress sequencer polls.
 //
 // Each entry's coins are credited exactly once: when its count-up ends, or, when the pop-up is switched off
-// or replaces its entries before that, at once (the interrupted presentation then counts as finished). Every
+// or replaces its entries before that, at once (the interrupted presentation then counts as finished; a pop-up
+// shown while switched off presents nothing and finishes at once, its coins credited). Every
 // showing starts with the card's body and caption at their rest places; within one showing the card's moves
 // add up. A display without a widget prefab is never handed to ItemDisplayWidget.Create: the card shows no
 // icon for it. Main thread only.

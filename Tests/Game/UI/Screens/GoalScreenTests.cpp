@@ -690,11 +690,19 @@ TEST_F(RankUpPopupTest, SwitchedOffWhileCountingThePopupCreditsTheCoinsOnceAndFi
     Popup()->set_enabled(true);
     RunFor(5.0, kStep);
     EXPECT_EQ(1250, GameStateStore::GetCurrency(0)) << "credited once";
+    // Shown while switched off: nothing is presented, the coins are credited, the pop-up has finished.
+    m_Ranks->Level = 4;
+    ASSERT_TRUE(Popup()->BuildRewards());
+    Popup()->set_enabled(false);
+    Popup()->Show();
+    EXPECT_TRUE(Popup()->IsFinished());
+    EXPECT_EQ(1750, GameStateStore::GetCurrency(0));
+    Popup()->set_enabled(true);
     // Rebuilt before a count was reached: the coins of the entries it replaces are not lost either.
     m_Ranks->Level = 2;
     ASSERT_TRUE(Popup()->BuildRewards());
     ASSERT_TRUE(Popup()->BuildRewards());
-    EXPECT_EQ(1350, GameStateStore::GetCurrency(0));
+    EXPECT_EQ(1850, GameStateStore::GetCurrency(0));
 }
 
 TEST_F(RankUpPopupTest, EachItemSlotGivesItsFirstFreeAvailableItemOfTheRankWithItsKindsCaption)
