@@ -13,6 +13,7 @@
 #include "Tools/ContentBuilder/FlowContent.h"
 #include "Tools/ContentBuilder/FontContent.h"
 #include "Tools/ContentBuilder/GameRunContent.h"
+#include "Tools/ContentBuilder/GoalScreenContent.h"
 #include "Tools/ContentBuilder/InterfaceAtlasContent.h"
 #include "Tools/ContentBuilder/InterfaceContent.h"
 #include "Tools/ContentBuilder/InterfaceDressingContent.h"
@@ -238,6 +239,8 @@ bool DescribeContent(ContentSession& session, ContentScripts& scripts, ContentCa
         return Fail(error, "Cannot make the measured goals and the statistics tracker of level " + LevelFileName(0));
     if (!AddScoreHudContent(session, scripts, *levels[0], *sharedFiles[0]))
         return Fail(error, "Cannot make the score displays and the record screen of level " + LevelFileName(0));
+    if (!AddGoalScreenContent(session, scripts, *levels[0], *sharedFiles[0]))
+        return Fail(error, "Cannot make the goal screen and its pop-ups of level " + LevelFileName(0));
     // Last: what the interface written above needs to be seen and touched.
     std::string dressing;
     if (!DressInterface(session, scripts, *levels[0], *sharedFiles[0], {&defaultResources, &mainData}, &dressing))

@@ -7,7 +7,6 @@
 #include "Game/Progress/Achievements/EventGoals.h"
 #include "Game/Progress/Achievements/MeasuredGoals.h"
 #include "Game/Progress/Achievements/RunStateGoals.h"
-#include "Game/Progress/Achievements/StandIns/GoalListPanelStandIn.h"
 #include "Game/Progress/Achievements/StatsTracker.h"
 #include "Game/Progress/GameStateStore.h"
 #include "Game/Progress/ItemLinks.h"
@@ -126,8 +125,6 @@ void RegisterAchievementClasses(scripthost::ModuleBuilder& m)
     DeclareMeasuredGoalClasses(m);
     DeclareRunStateGoalClasses(m);
     DeclareStatsTrackerClasses(m);
-    // Stand-ins of areas not built yet.
-    m.Class<GoalListPanelStandIn>();
     FillGoalLink();
     FillItemGoalLinks();
     InstallStoreRefresh();

@@ -56,6 +56,7 @@
 #include "Tools/ContentBuilder/EffectContent.h"
 #include "Tools/ContentBuilder/FontContent.h"
 #include "Tools/ContentBuilder/GameRunContent.h"
+#include "Tools/ContentBuilder/GoalScreenContent.h"
 #include "Tools/ContentBuilder/InterfaceAtlasContent.h"
 #include "Tools/ContentBuilder/InterfaceDressingContent.h"
 #include "Tools/ContentBuilder/InterfaceRootContent.h"
@@ -91,12 +92,14 @@
 namespace
 {
 // Level 0's shared assets after its interface root: the ambient world's, the stunt tracker's, the mounts',
-// the goals', the panels', the measured goals' and the score displays'.
+// the goals', the panels', the measured goals', the score displays', the goal screen's and the game's
+// interface atlas.
 int TrailingSharedAssetCount()
 {
     return static_cast<int>(GetAmbientWorldAssetClasses().size()) + GetStuntAssetCount() + GetMountAssetCount() +
            GetAchievementAssetCount() + kLevelZeroPanelAssetCount + GetMeasuredGoalAssetCount() +
-           static_cast<int>(GetScoreHudAssetClasses().size()) + kGameInterfaceAtlasAssetCount;
+           static_cast<int>(GetScoreHudAssetClasses().size()) + static_cast<int>(GetGoalScreenAssetClasses().size()) +
+           kGameInterfaceAtlasAssetCount;
 }
 
 class ContentBuilderTest : public ::testing::Test
@@ -407,6 +410,8 @@ TEST_F(ContentBuilderTest, MainDataHoldsTheGlobalManagersInSlotOrderThenLevelZer
     // The score displays on the run's screen, the sign-out button and version label on the main menu, the
     // record screen's entry panels, continue button and picture list.
     expected.insert(expected.end(), GetScoreHudObjectClasses().begin(), GetScoreHudObjectClasses().end());
+    // The goal screen and its pop-ups.
+    expected.insert(expected.end(), GetGoalScreenObjectClasses().begin(), GetGoalScreenObjectClasses().end());
     // Last, the interface camera under the interface root.
     expected.insert(expected.end(), {GO, T, Camera::kClassID, MB});
     EXPECT_EQ(ClassListDifference("mainData", expected), "");
@@ -487,12 +492,14 @@ TEST_F(ContentBuilderTest, ScenesKeepTheirGameObjectsHierarchiesAndTransforms)
         // the service bootstrap's three, the 365 of the game run, those of the bundle content and the 9 of the
         // slope's, the language settings', the 9 of the placement content, the object pool's 3, the item store's,
         // the backdrop's 6, the scenery scatterer's 3, the stunt tracker's 3, the achievement tracker's 3, the
-        // panels', the statistics tracker's 3 and the score displays'; in level 1 the boot screen's object,
+        // panels', the statistics tracker's 3, the score displays', the goal screen's and the interface camera's;
+        // in level 1 the boot screen's object,
         // Transform, source and two behaviours).
         const size_t flowObjects =
             level.index == 0 ? 5 + 17 + 3 + 365 + kLevelZeroBundleObjectCount + 9 + kLanguageSettingsObjectCount + 9 +
                                    3 + kLevelZeroItemObjectCount + 6 + 3 + 3 + 3 + kLevelZeroPanelObjectCount + 3 +
-                                   GetScoreHudObjectClasses().size() + kInterfaceCameraObjectCount
+                                   GetScoreHudObjectClasses().size() + GetGoalScreenObjectClasses().size() +
+                                   kInterfaceCameraObjectCount
                              : 5;
         ASSERT_EQ(classes.size(),
                   static_cast<size_t>(first - 1) + 2 * scene.count + cameras + listeners + lights + 3 + flowObjects);
@@ -675,10 +682,11 @@ TEST_F(ContentBuilderTest,
     BuildAndOpen();
     const std::vector<int> shared = ClassesOf("sharedassets0.assets");
     const int32_t count = GetMountAssetCount();
-    // Only the goals', the panels', the measured goals' and the score displays' assets come after the step's in
-    // level 0's shared assets.
+    // Only the goals', the panels', the measured goals', the score displays', the goal screen's and the game
+    // interface atlas's assets come after the step's in level 0's shared assets.
     const int32_t after = GetAchievementAssetCount() + kLevelZeroPanelAssetCount + GetMeasuredGoalAssetCount() +
-                          static_cast<int32_t>(GetScoreHudAssetClasses().size()) + kGameInterfaceAtlasAssetCount;
+                          static_cast<int32_t>(GetScoreHudAssetClasses().size()) +
+                          static_cast<int32_t>(GetGoalScreenAssetClasses().size()) + kGameInterfaceAtlasAssetCount;
     ASSERT_GE(static_cast<int32_t>(shared.size()), count + after);
     const std::vector<int> tail(shared.end() - after - count, shared.end() - after);
     EXPECT_EQ(tail, std::vector<int>(GetMountAssetClasses(), GetMountAssetClasses() + count));
@@ -924,6 +932,8 @@ TEST_F(ContentBuilderTest, LevelsHoldNoGlobalManagersAndSharedAssetsStartWithPre
                             GetMeasuredGoalAssetClasses() + GetMeasuredGoalAssetCount());
             // Then the score displays' scripts.
             expected.insert(expected.end(), GetScoreHudAssetClasses().begin(), GetScoreHudAssetClasses().end());
+            // The goal screen's prefabs and scripts.
+            expected.insert(expected.end(), GetGoalScreenAssetClasses().begin(), GetGoalScreenAssetClasses().end());
             // Last, the game's interface atlas.
             expected.insert(expected.end(), {Texture2D::kClassID, Material::kClassID, MonoScript::kClassID,
                                              GameObject::kClassID, Transform::kClassID, MonoBehaviour::kClassID});
