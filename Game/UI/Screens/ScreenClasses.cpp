@@ -12,6 +12,7 @@
 #include "Game/UI/Screens/MainMenuScreen.h"
 #include "Game/UI/Screens/MenuManager.h"
 #include "Game/UI/Screens/MessageDialog.h"
+#include "Game/UI/Screens/NavigationButtons.h"
 #include "Game/UI/Screens/NotificationBanner.h"
 #include "Game/UI/Screens/PrizeContentsPopup.h"
 #include "Game/UI/Screens/PrizeReveal.h"
@@ -20,6 +21,10 @@
 #include "Game/UI/Screens/RunSummaryScreen.h"
 #include "Game/UI/Screens/ScreenAnchor.h"
 #include "Game/UI/Screens/SetCompleteBanner.h"
+#include "Game/UI/Screens/ShopItemList.h"
+#include "Game/UI/Screens/ShopItemPanel.h"
+#include "Game/UI/Screens/ShopScreen.h"
+#include "Game/UI/Screens/ShopTab.h"
 #include "Game/UI/Screens/StandIns/ScreenStandIns.h"
 #include "Game/UI/Screens/Transitions.h"
 #include "Game/UI/Screens/ViewportTransitions.h"
@@ -174,6 +179,11 @@ void RegisterScreenClasses(scripthost::ModuleBuilder& m)
     DeclarePrizeContentsPopupScriptClasses(m);
     DeclarePrizeRevealScriptClasses(m);
     DeclareRunSummaryScreenScriptClasses(m);
+    DeclareShopTabScriptClasses(m);
+    DeclareShopItemListScriptClasses(m);
+    DeclareShopItemPanelScriptClasses(m);
+    DeclareShopScreenScriptClasses(m);
+    DeclareNavigationButtonScriptClasses(m);
     DeclareScreenStandInScriptClasses(m);
     FrontEnd::InstallLink(&g_MenuManagerLink);
     Banners::InstallLink(&g_NotificationBannerLink);

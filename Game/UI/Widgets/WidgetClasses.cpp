@@ -8,6 +8,7 @@
 #include "Game/UI/Widgets/CurrencyCounter.h"
 #include "Game/UI/Widgets/ItemDisplayWidget.h"
 #include "Game/UI/Widgets/ItemTile.h"
+#include "Game/UI/Widgets/ListCentering.h"
 #include "Game/UI/Widgets/LinkButtons.h"
 #include "Game/UI/Widgets/LocalizedWidgetText.h"
 #include "Game/UI/Widgets/PrizeTierSection.h"
@@ -42,6 +43,7 @@ void RegisterWidgetClasses(scripthost::ModuleBuilder& m)
     DeclareCurrencyCounterScriptClasses(m);
     DeclareSmallWidgetScriptClasses(m);
     DeclarePrizeTierSectionScriptClasses(m);
+    DeclareListCenteringScriptClasses(m);
     FillWidgetLinks();
     StringTable::shapedLanguageTransform =
         static_cast<scripthost::ManagedString* (*)(scripthost::ManagedString*)>(&ArabicShaper::Shape);
