@@ -22,6 +22,7 @@
 #include "Tools/ContentBuilder/MaterialContent.h"
 #include "Tools/ContentBuilder/MountContent.h"
 #include "Tools/ContentBuilder/PanelContent.h"
+#include "Tools/ContentBuilder/ShopContent.h"
 #include "Tools/ContentBuilder/PlacementContent.h"
 #include "Tools/ContentBuilder/PlayerContent.h"
 #include "Tools/ContentBuilder/ProgressContent.h"
@@ -231,6 +232,8 @@ bool DescribeContent(ContentSession& session, ContentScripts& scripts, ContentCa
         return Fail(error, "Cannot make the achievement tracker and its goals of level " + LevelFileName(0));
     if (!AddPanelContent(session, scripts, *levels[0], *sharedFiles[0]))
         return Fail(error, "Cannot make the in-run and front-end panels of level " + LevelFileName(0));
+    if (!AddShopContent(session, scripts, *levels[0], *sharedFiles[0]))
+        return Fail(error, "Cannot make the shop and the navigation buttons of level " + LevelFileName(0));
 
     for (size_t k = 0; k < extraLevels.size(); ++k)
     {
