@@ -494,8 +494,8 @@ class ShopBuilder
         // The run's screen pauses; the run menu resumes, quits or plays again.
         auto* pause = AddButton<PauseButton>(b, m_Level, m_Shared, *hud, "Pause Button", "PauseButton",
                                              Vector3f(500.0f, 280.0f, 0.0f));
-        auto* resume = AddButton<CloseButton>(b, m_Level, m_Shared, *runMenu, "Resume Button", "CloseButton",
-                                              Vector3f(0.0f, 100.0f, 0.0f));
+        auto* resume = AddButton<BackButton>(b, m_Level, m_Shared, *runMenu, "Resume Button", "BackButton",
+                                             Vector3f(0.0f, 100.0f, 0.0f));
         auto* quit = AddButton<QuitRunButton>(b, m_Level, m_Shared, *runMenu, "Quit Button", "QuitRunButton",
                                               Vector3f(0.0f, 0.0f, 0.0f));
         auto* again = AddButton<LeaveRunButton>(b, m_Level, m_Shared, *runMenu, "Play Again Button", "LeaveRunButton",

@@ -166,9 +166,15 @@ void ShopItemList::Rebuild(scripthost::ArrayOf<scripthost::ManagedString*>* slot
             ++position;
         }
     }
-    // 4.3
+    // 4.3 A grid that has not started yet would only note the request; the selection and the centring below
+    // need the rows in their places now (the list is built as its screen comes in, before the grid's start).
     if (Present(container))
-        container->Reposition();
+    {
+        if (!container->started)
+            container->StartUp();
+        else
+            container->Reposition();
+    }
     if (Present(scrollArea))
         scrollArea->SnapToStartPosition();
     lastSlotIds = slotIds;
