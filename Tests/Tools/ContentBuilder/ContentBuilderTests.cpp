@@ -61,6 +61,7 @@
 #include "Tools/ContentBuilder/ItemContent.h"
 #include "Tools/ContentBuilder/MountContent.h"
 #include "Tools/ContentBuilder/PanelContent.h"
+#include "Tools/ContentBuilder/ShopContent.h"
 #include "Tools/ContentBuilder/PlacementContent.h"
 #include "Tools/ContentBuilder/PlayerContent.h"
 #include "Tools/ContentBuilder/ProgressContent.h"
@@ -88,11 +89,11 @@
 namespace
 {
 // Level 0's shared assets after its interface root: the ambient world's, the stunt tracker's, the mounts',
-// the goals' and the panels'.
+// the goals', the panels' and the shop's.
 int TrailingSharedAssetCount()
 {
     return static_cast<int>(GetAmbientWorldAssetClasses().size()) + GetStuntAssetCount() + GetMountAssetCount() +
-           GetAchievementAssetCount() + kLevelZeroPanelAssetCount;
+           GetAchievementAssetCount() + kLevelZeroPanelAssetCount + static_cast<int>(GetShopAssetClasses().size());
 }
 
 class ContentBuilderTest : public ::testing::Test
@@ -398,6 +399,8 @@ TEST_F(ContentBuilderTest, MainDataHoldsTheGlobalManagersInSlotOrderThenLevelZer
                                      MB, BC, MB, GO, T,  MB, MB, GO, T,  MB, GO, T,  MB, MB, GO, T};
     ASSERT_EQ(panels.size(), static_cast<size_t>(kLevelZeroPanelObjectCount));
     expected.insert(expected.end(), panels.begin(), panels.end());
+    // Then the shop and the navigation buttons.
+    expected.insert(expected.end(), GetShopObjectClasses().begin(), GetShopObjectClasses().end());
     EXPECT_EQ(ClassListDifference("mainData", expected), "");
     const std::vector<int32_t> pathIDs = PathIDsOf("mainData");
     ASSERT_FALSE(pathIDs.empty());
@@ -479,7 +482,8 @@ TEST_F(ContentBuilderTest, ScenesKeepTheirGameObjectsHierarchiesAndTransforms)
         // the panels'; in level 1 the boot screen's object, Transform, source and two behaviours).
         const size_t flowObjects =
             level.index == 0 ? 5 + 17 + 3 + 365 + kLevelZeroBundleObjectCount + 9 + kLanguageSettingsObjectCount + 9 +
-                                   3 + kLevelZeroItemObjectCount + 6 + 3 + 3 + 3 + kLevelZeroPanelObjectCount
+                                   3 + kLevelZeroItemObjectCount + 6 + 3 + 3 + 3 + kLevelZeroPanelObjectCount +
+                                   GetShopObjectClasses().size()
                              : 5;
         ASSERT_EQ(classes.size(),
                   static_cast<size_t>(first - 1) + 2 * scene.count + cameras + listeners + lights + 3 + flowObjects);
@@ -662,8 +666,9 @@ TEST_F(ContentBuilderTest,
     BuildAndOpen();
     const std::vector<int> shared = ClassesOf("sharedassets0.assets");
     const int32_t count = GetMountAssetCount();
-    // Only the goals' and the panels' assets come after the step's in level 0's shared assets.
-    const int32_t after = GetAchievementAssetCount() + kLevelZeroPanelAssetCount;
+    // Only the goals', the panels' and the shop's assets come after the step's in level 0's shared assets.
+    const int32_t after = GetAchievementAssetCount() + kLevelZeroPanelAssetCount +
+                          static_cast<int32_t>(GetShopAssetClasses().size());
     ASSERT_GE(static_cast<int32_t>(shared.size()), count + after);
     const std::vector<int> tail(shared.end() - after - count, shared.end() - after);
     EXPECT_EQ(tail, std::vector<int>(GetMountAssetClasses(), GetMountAssetClasses() + count));
@@ -902,6 +907,8 @@ TEST_F(ContentBuilderTest, LevelsHoldNoGlobalManagersAndSharedAssetsStartWithPre
                 expected.insert(expected.end(), {GameObject::kClassID, Transform::kClassID, MonoBehaviour::kClassID});
             expected.insert(expected.end(), 6, MonoScript::kClassID);
             EXPECT_EQ(kLevelZeroPanelAssetCount, 32);
+            // Then the shop's scripts, its header prefab and the centring of the item tile prefab.
+            expected.insert(expected.end(), GetShopAssetClasses().begin(), GetShopAssetClasses().end());
         }
         EXPECT_EQ(ClassListDifference(shared, expected), "");
         PreloadData* preload = Read<PreloadData>(shared, 1);
@@ -1456,4 +1463,34 @@ TEST_F(ContentBuilderTest, TheSlopeWorldsAtlasesMaterialsAndActivePrefabsFollowT
         ASSERT_EQ(range.second - range.first, 1);
         EXPECT_EQ(range.first->second.GetInstanceID(), InstanceIDOf("sharedassets0.assets", at));
     }
+}
+
+TEST_F(ContentBuilderTest, TheShopComesLastInLevelZeroWithItsHeaderPrefabAndTheTilesCentring)
+{
+    BuildAndOpen();
+    const int GO = GameObject::kClassID, T = Transform::kClassID, MB = MonoBehaviour::kClassID,
+              MS = MonoScript::kClassID, BC = BoxCollider::kClassID;
+    // The shared assets: the centring's script and its behaviour on the item tile prefab; the tile base's
+    // script and the header prefab (the tile base, its centring, its touch box and its title label); then the
+    // scripts of the screen, the tabs, the list, the panel and the buttons as first used.
+    std::vector<int> assets = {MS, MB, MS, GO, T, MB, MB, BC, GO, T, MB};
+    assets.insert(assets.end(), 15, MS);
+    EXPECT_EQ(assets, GetShopAssetClasses());
+    const std::vector<int> shared = ClassesOf("sharedassets0.assets");
+    ASSERT_GE(shared.size(), assets.size());
+    EXPECT_EQ(assets, std::vector<int>(shared.end() - static_cast<std::ptrdiff_t>(assets.size()), shared.end()));
+
+    // Level 0: the shop screen first (its object, transform, screen and panel), the first-run close button's
+    // behaviour last, and everything at the end of the level.
+    const std::vector<int>& objects = GetShopObjectClasses();
+    ASSERT_GE(objects.size(), 5u);
+    EXPECT_EQ((std::vector<int>{GO, T, MB, MB}), std::vector<int>(objects.begin(), objects.begin() + 4));
+    EXPECT_EQ(MB, objects.back());
+    const std::vector<int> level = ClassesOf("mainData");
+    ASSERT_GE(level.size(), objects.size());
+    EXPECT_EQ(objects, std::vector<int>(level.end() - static_cast<std::ptrdiff_t>(objects.size()), level.end()));
+    const int32_t screenPathID = static_cast<int32_t>(level.size() - objects.size()) + 1;
+    GameObject* screen = Read<GameObject>("mainData", screenPathID);
+    ASSERT_NE(screen, nullptr);
+    EXPECT_STREQ(screen->GetName(), shopcontent::kShopScreenName);
 }
