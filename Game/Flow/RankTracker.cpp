@@ -22,12 +22,9 @@ void RankStep::DeclareScriptMembers(scripthost::ClassBuilder<RankStep>& c)
     c.Flags(kSerializableClassFlag).Field<&RankStep::pointsNeeded>("pointsNeeded").Field<&RankStep::nameKey>("nameKey");
 }
 
-void RankReward::DeclareScriptMembers(scripthost::ClassBuilder<RankReward>& c)
+void RankRewardRecord::DeclareScriptMembers(scripthost::ClassBuilder<RankRewardRecord>& c)
 {
-    c.Flags(kSerializableClassFlag)
-        .Field<&RankReward::display>("display")
-        .Field<&RankReward::rank>("rank")
-        .Field<&RankReward::amount>("amount");
+    c.Flags(kSerializableClassFlag).Field<&RankRewardRecord::rank>("rank").Field<&RankRewardRecord::amount>("amount");
 }
 
 void RankTracker::Recompute()
@@ -71,7 +68,6 @@ void RankTracker::DeclareScriptMembers(scripthost::ClassBuilder<RankTracker>& c)
     c.Field<&RankTracker::Instance>("Instance", scripthost::kFieldPrivate)
         .Field<&RankTracker::steps>("steps")
         .Field<&RankTracker::rankRewards>("rankRewards")
-        .Field<&RankTracker::rankBadge>("rankBadge")
         .Field<&RankTracker::Level>("Level", scripthost::kFieldPrivate)
         .Field<&RankTracker::PointsInLevel>("PointsInLevel", scripthost::kFieldPrivate)
         .Method<&RankTracker::Recompute>("Recompute")
@@ -84,6 +80,6 @@ void RankTracker::DeclareScriptMembers(scripthost::ClassBuilder<RankTracker>& c)
 void DeclareRankScriptClasses(scripthost::ModuleBuilder& m)
 {
     m.Class<RankStep>();
-    m.Class<RankReward>();
+    m.Class<RankRewardRecord>();
     m.Class<RankTracker>();
 }

@@ -20,15 +20,19 @@ class RankStep : public scripthost::ManagedObject
     static void DeclareScriptMembers(scripthost::ClassBuilder<RankStep>& c);
 };
 
-// A reward for reaching a rank: shown as `display`, granted `amount` when the rank is `rank`.
-class RankReward : public scripthost::ManagedObject
+class ItemDisplay;
+
+// A reward for reaching a rank: shown as `display`, granted `amount` when the rank is `rank`. ItemDisplay lives
+// with the front end's widgets, which register `display` when they join the game's module
+// (DeclareRankDisplayFields).
+class RankRewardRecord : public scripthost::ManagedObject
 {
-    ZORVA_SCRIPT_CLASS(RankReward, scripthost::ManagedObject, "", "RankReward")
+    ZORVA_SCRIPT_CLASS(RankRewardRecord, scripthost::ManagedObject, "", "RankRewardRecord")
   public:
-    scripthost::ManagedString* display = nullptr;
     int32_t rank = 4;
     int32_t amount = 100;
-    static void DeclareScriptMembers(scripthost::ClassBuilder<RankReward>& c);
+    ItemDisplay* display = nullptr;
+    static void DeclareScriptMembers(scripthost::ClassBuilder<RankRewardRecord>& c);
 };
 
 class RankTracker : public ZorvaEngine::MonoBehaviour
@@ -40,9 +44,9 @@ class RankTracker : public ZorvaEngine::MonoBehaviour
 
     // Serialized, in order.
     scripthost::ArrayOf<RankStep*>* steps = nullptr;
-    scripthost::ArrayOf<RankReward*>* rankRewards = nullptr;
-    // Resource path of the rank badge picture.
-    scripthost::ManagedString* rankBadge = nullptr;
+    scripthost::ArrayOf<RankRewardRecord*>* rankRewards = nullptr;
+    // How the rank badge is shown (the rank-up pop-up sets its count); registered with the widgets, as above.
+    ItemDisplay* rankBadge = nullptr;
 
     // 1-based; and the points left over toward the next rank.
     int32_t Level = 1;

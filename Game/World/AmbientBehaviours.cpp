@@ -10,7 +10,7 @@
 #include "Game/Progress/ItemStore.h"
 #include "Game/World/AmbientConstants.h"
 #include "Game/World/AnimatedQuadSprite.h"
-#include "Game/World/Terrain/StandIns/ViewCheckStandIn.h"
+#include "Game/World/Terrain/ViewCheck.h"
 #include "Platform/ScriptHost/ScriptHostHeap.h"
 #include "Platform/ScriptHost/ScriptHostRegistration.h"
 #include "Runtime/ScriptInterface/EngineServicesAPI.h"
@@ -216,7 +216,7 @@ void VariantCritter::Update()
         const Vector3 p = skier->get_transform()->get_position();
         const float dx = p.x - here.x;
         const float dy = p.y - here.y;
-        if (dx * dx + dy * dy < reactRadiusSquared + motor->radiusSquared && ViewCheckStandIn::IsWithinViewRange(p))
+        if (dx * dx + dy * dy < reactRadiusSquared + motor->radiusSquared && ViewCheck::IsWithinViewRange(p))
         {
             CancelInvoke(flowtext::Str(AmbientConstants::kCritterSettleMethod));
             Invoke(flowtext::Str(AmbientConstants::kCritterSettleMethod), AmbientConstants::kCritterSettleDelay);

@@ -11,7 +11,7 @@
 #include "Game/World/EffectSupport.h"
 #include "Game/World/Terrain/ObjectPool.h"
 #include "Game/World/Terrain/PursuingHazard.h"
-#include "Game/World/Terrain/StandIns/ViewCheckStandIn.h"
+#include "Game/World/Terrain/ViewCheck.h"
 #include "Game/World/WorldConstants.h"
 #include "Game/World/WorldObjectSupport.h"
 #include "Platform/ScriptHost/ScriptHostRegistration.h"
@@ -38,7 +38,7 @@ void BreakablePiece::Update()
 {
     const Vector3 p = get_transform()->TransformPoint(localOffset);
     PursuingHazard* hazard = PursuingHazard::Live();
-    if (hazard != nullptr && ViewCheckStandIn::IsWithinViewRange(p) && hazard->Contains(p))
+    if (hazard != nullptr && ViewCheck::IsWithinViewRange(p) && hazard->Contains(p))
         Replace();
 }
 
@@ -172,7 +172,7 @@ void DoorTrigger::OpenForNearbySkier()
         const Vector3 p = worldobjects::PositionOf(motor);
         const float dx = at.x - p.x;
         const float dy = at.y - p.y;
-        if (dx * dx + dy * dy < radiusSquared + motor->radiusSquared && ViewCheckStandIn::IsWithinViewRange(p))
+        if (dx * dx + dy * dy < radiusSquared + motor->radiusSquared && ViewCheck::IsWithinViewRange(p))
         {
             Open();
             return;

@@ -16,6 +16,7 @@ class Gizmos
     static void set_color(Color value);
     static void DrawLine(Vector3 from, Vector3 to);
     static void DrawCube(Vector3 center, Vector3 size);
+    static void DrawWireSphere(Vector3 center, float radius);
     // Later drawing is in the space this matrix maps from (usually an object's local-to-world matrix).
     static void set_matrix(Matrix4x4 value);
 };

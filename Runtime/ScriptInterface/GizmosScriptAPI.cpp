@@ -15,6 +15,8 @@ const InternalCallSite<void(const Vector3*, const Vector3*)>
     s_GizmosDrawLine("ZorvaEngine.Gizmos::INTERNAL_CALL_DrawLine");
 const InternalCallSite<void(const Vector3*, const Vector3*)>
     s_GizmosDrawCube("ZorvaEngine.Gizmos::INTERNAL_CALL_DrawCube");
+const InternalCallSite<void(const Vector3*, float)>
+    s_GizmosDrawWireSphere("ZorvaEngine.Gizmos::INTERNAL_CALL_DrawWireSphere");
 const InternalCallSite<void(const Matrix4x4*)> s_GizmosSetMatrix("ZorvaEngine.Gizmos::INTERNAL_set_matrix");
 } // namespace
 
@@ -38,6 +40,11 @@ void Gizmos::DrawLine(Vector3 from, Vector3 to)
 void Gizmos::DrawCube(Vector3 center, Vector3 size)
 {
     s_GizmosDrawCube(&center, &size);
+}
+
+void Gizmos::DrawWireSphere(Vector3 center, float radius)
+{
+    s_GizmosDrawWireSphere(&center, radius);
 }
 
 void Gizmos::set_matrix(Matrix4x4 value)

@@ -13,6 +13,7 @@
 #include "Tools/ContentBuilder/FlowContent.h"
 #include "Tools/ContentBuilder/FontContent.h"
 #include "Tools/ContentBuilder/GameRunContent.h"
+#include "Tools/ContentBuilder/GoalScreenContent.h"
 #include "Tools/ContentBuilder/InterfaceAtlasContent.h"
 #include "Tools/ContentBuilder/InterfaceContent.h"
 #include "Tools/ContentBuilder/InterfaceRootContent.h"
@@ -232,6 +233,8 @@ bool DescribeContent(ContentSession& session, ContentScripts& scripts, ContentCa
         return Fail(error, "Cannot make the achievement tracker and its goals of level " + LevelFileName(0));
     if (!AddPanelContent(session, scripts, *levels[0], *sharedFiles[0]))
         return Fail(error, "Cannot make the in-run and front-end panels of level " + LevelFileName(0));
+    if (!AddGoalScreenContent(session, scripts, *levels[0], *sharedFiles[0]))
+        return Fail(error, "Cannot make the goal screen and its pop-ups of level " + LevelFileName(0));
     if (!AddShopContent(session, scripts, *levels[0], *sharedFiles[0]))
         return Fail(error, "Cannot make the shop and the navigation buttons of level " + LevelFileName(0));
 

@@ -165,14 +165,13 @@ const TextList kArabicTexts = {
 
 // Goals to collect for each rank step; the last step is never passed.
 constexpr int32_t kRankSteps[] = {3, 5, 8, 12, 16};
+// The coins each rank brings (their displays and the rank badge's come with the goal screen's content).
 struct RewardDescription
 {
-    const char* display;
     int32_t rank;
     int32_t amount;
 };
-const RewardDescription kRankRewards[] = {{"coins", 2, 100}, {"coins", 3, 250}, {"coins", 4, 500}};
-constexpr const char* kRankBadgePath = "Badges/Rank";
+const RewardDescription kRankRewards[] = {{2, 100}, {3, 250}, {4, 500}};
 
 std::string Lowered(std::string text)
 {
@@ -244,16 +243,14 @@ void FillRankTracker(RankTracker& rank)
         (*rank.steps)[i] = step;
     }
     const int32_t rewards = static_cast<int32_t>(sizeof(kRankRewards) / sizeof(kRankRewards[0]));
-    rank.rankRewards = scripthost::NewArrayOf<RankReward*>(&scripthost::ClassOf<RankReward>(), rewards);
+    rank.rankRewards = scripthost::NewArrayOf<RankRewardRecord*>(&scripthost::ClassOf<RankRewardRecord>(), rewards);
     for (int32_t i = 0; i < rewards; ++i)
     {
-        auto* reward = scripthost::Heap::New<RankReward>(&scripthost::ClassOf<RankReward>());
-        reward->display = flowtext::Str(kRankRewards[i].display);
+        auto* reward = scripthost::Heap::New<RankRewardRecord>(&scripthost::ClassOf<RankRewardRecord>());
         reward->rank = kRankRewards[i].rank;
         reward->amount = kRankRewards[i].amount;
         (*rank.rankRewards)[i] = reward;
     }
-    rank.rankBadge = flowtext::Str(kRankBadgePath);
 }
 } // namespace
 

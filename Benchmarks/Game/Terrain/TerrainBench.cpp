@@ -14,8 +14,8 @@
 
 #include "Game/Player/CircleCollider.h"
 #include "Game/World/Terrain/LineCollider.h"
-#include "Game/World/Terrain/StandIns/ViewCheckStandIn.h"
 #include "Game/World/Terrain/TerrainWorld.h"
+#include "Game/World/Terrain/ViewCheck.h"
 #include "Platform/ScriptHost/ScriptHostHeap.h"
 #include "Runtime/Core/Modules/ModuleInterfaces.h"
 #include "Runtime/ScriptInterface/CameraScriptClasses.h"
@@ -171,7 +171,7 @@ void BM_PlainSweepTwoLines(benchmark::State& state)
         for (int sweep = 0; sweep < 2; ++sweep)
         {
             const float speed = velocity.get_magnitude();
-            if (!ViewCheckStandIn::IsWithinViewRange(position))
+            if (!ViewCheck::IsWithinViewRange(position))
                 break;
             const Vector3 dir = velocity / speed;
             const float reach = speed * remaining;

@@ -5,7 +5,6 @@
 #include "Game/Progress/Achievements/Achievement.h"
 #include "Game/Progress/Achievements/AchievementTracker.h"
 #include "Game/Progress/Achievements/EventGoals.h"
-#include "Game/Progress/Achievements/StandIns/GoalListPanelStandIn.h"
 #include "Game/Progress/GameStateStore.h"
 #include "Game/Progress/ItemLinks.h"
 #include "Game/Progress/Profile.h"
@@ -120,8 +119,6 @@ void RegisterAchievementClasses(scripthost::ModuleBuilder& m)
     m.Class<CountingGoal>();
     m.Class<AchievementTracker>();
     DeclareEventGoalClasses(m);
-    // Stand-ins of areas not built yet.
-    m.Class<GoalListPanelStandIn>();
     FillGoalLink();
     FillItemGoalLinks();
     InstallStoreRefresh();

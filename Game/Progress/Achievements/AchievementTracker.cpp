@@ -9,6 +9,7 @@
 #include "Game/Player/Player.h"
 #include "Game/Player/PlayerConstants.h"
 #include "Game/Progress/Achievements/Achievement.h"
+#include "Game/Progress/Achievements/GoalPanelView.h"
 #include "Game/Progress/AnalyticsService.h"
 #include "Game/Progress/Item.h"
 #include "Game/Progress/ItemStore.h"
@@ -360,14 +361,14 @@ void AchievementTracker::StopProgressEffect()
 
 void AchievementTracker::ShowPanel()
 {
-    if (IsLive(goalPanel))
-        goalPanel->Show();
+    if (auto* view = dynamic_cast<GoalPanelView*>(goalPanel); view != nullptr && IsLive(goalPanel))
+        view->Show();
 }
 
 void AchievementTracker::HidePanel()
 {
-    if (IsLive(goalPanel))
-        goalPanel->Hide();
+    if (auto* view = dynamic_cast<GoalPanelView*>(goalPanel); view != nullptr && IsLive(goalPanel))
+        view->Hide();
 }
 
 void AchievementTracker::ShowPanelFor(float seconds)

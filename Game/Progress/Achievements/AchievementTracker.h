@@ -13,7 +13,6 @@
 // tested before use; a missing one skips that step. Main thread only.
 
 #include "Game/Player/GameEvent.h"
-#include "Game/Progress/Achievements/StandIns/GoalListPanelStandIn.h"
 #include "Runtime/ScriptInterface/MonoBehaviourAPI.h"
 #include "Runtime/ScriptInterface/ScriptObjectClasses.h"
 
@@ -40,7 +39,8 @@ class AchievementTracker : public ZorvaEngine::MonoBehaviour
     static inline GameEvent<const std::vector<Achievement*>&> GoalsRebuilt;
 
     // ---- Serialized, in order ----
-    GoalListPanelStandIn* goalPanel = nullptr;
+    // The goal list panel (a behaviour offering GoalPanelView).
+    ZorvaEngine::MonoBehaviour* goalPanel = nullptr;
     // The goal banner message (AchievementBanner) and the notification banner that presents it.
     ZorvaEngine::MonoBehaviour* completionNotice = nullptr;
     ZorvaEngine::MonoBehaviour* banner = nullptr;

@@ -9,6 +9,8 @@
 #include "Game/UI/Screens/CollectionScreen.h"
 #include "Game/UI/Screens/DayTiles.h"
 #include "Game/UI/Screens/FirstRunScreen.h"
+#include "Game/UI/Screens/GoalList.h"
+#include "Game/UI/Screens/GoalProgress.h"
 #include "Game/UI/Screens/MainMenuScreen.h"
 #include "Game/UI/Screens/MenuManager.h"
 #include "Game/UI/Screens/MessageDialog.h"
@@ -17,6 +19,7 @@
 #include "Game/UI/Screens/PrizeContentsPopup.h"
 #include "Game/UI/Screens/PrizeReveal.h"
 #include "Game/UI/Screens/Prompts.h"
+#include "Game/UI/Screens/RankUpPopup.h"
 #include "Game/UI/Screens/RunCoinsLabel.h"
 #include "Game/UI/Screens/RunSummaryScreen.h"
 #include "Game/UI/Screens/ScreenAnchor.h"
@@ -179,6 +182,9 @@ void RegisterScreenClasses(scripthost::ModuleBuilder& m)
     DeclarePrizeContentsPopupScriptClasses(m);
     DeclarePrizeRevealScriptClasses(m);
     DeclareRunSummaryScreenScriptClasses(m);
+    DeclareGoalListScriptClasses(m);
+    DeclareRankUpPopupScriptClasses(m);
+    DeclareGoalProgressScriptClasses(m);
     DeclareShopTabScriptClasses(m);
     DeclareShopItemListScriptClasses(m);
     DeclareShopItemPanelScriptClasses(m);

@@ -1,6 +1,7 @@
 #include "Game/UI/Widgets/UpgradeItem.h"
 
 #include "Game/Flow/FlowText.h"
+#include "Game/Flow/RankTracker.h"
 #include "Game/Player/Player.h"
 #include "Game/Progress/GameStateStore.h"
 #include "Game/UI/Widgets/ItemDisplayWidget.h"
@@ -69,6 +70,14 @@ bool UpgradeItem::IsOwned()
 void DeclareItemRewardIconField()
 {
     scripthost::ClassBuilder<Item>(scripthost::ClassOf<Item>()).Field<&Item::RewardIcon>("RewardIcon");
+}
+
+void DeclareRankDisplayFields()
+{
+    scripthost::ClassBuilder<RankRewardRecord>(scripthost::ClassOf<RankRewardRecord>())
+        .Field<&RankRewardRecord::display>("display");
+    scripthost::ClassBuilder<RankTracker>(scripthost::ClassOf<RankTracker>())
+        .Field<&RankTracker::rankBadge>("rankBadge");
 }
 
 void UpgradeItem::DeclareScriptMembers(scripthost::ClassBuilder<UpgradeItem>& c)

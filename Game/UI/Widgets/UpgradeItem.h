@@ -39,3 +39,6 @@ class UpgradeItem : public Item
 
 // Adds Item.RewardIcon (an ItemDisplay, a record of the widgets) to the item base's serialized fields.
 void DeclareItemRewardIconField();
+// Adds the rank tracker's ItemDisplay fields (each rank reward's `display`, the tracker's `rankBadge`) to
+// their classes' serialized fields.
+void DeclareRankDisplayFields();

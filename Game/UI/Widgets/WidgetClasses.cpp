@@ -36,6 +36,7 @@ void RegisterWidgetClasses(scripthost::ModuleBuilder& m)
     DeclareUpgradeLevelTableScriptClasses(m);
     m.Class<UpgradeItem>();
     DeclareItemRewardIconField();
+    DeclareRankDisplayFields();
     DeclareItemDisplayScriptClasses(m);
     DeclareLinkButtonScriptClasses(m);
     DeclareSettingToggleScriptClasses(m);

@@ -3,9 +3,9 @@
 // chosen; far outside the view, or when nothing is hit, the ground probe answers.
 
 #include "Game/World/Terrain/OverhangBuilder.h"
-#include "Game/World/Terrain/StandIns/ViewCheckStandIn.h"
 #include "Game/World/Terrain/TerrainText.h"
 #include "Game/World/Terrain/TerrainWorld.h"
+#include "Game/World/Terrain/ViewCheck.h"
 #include "Runtime/ScriptInterface/Math/Mathf.h"
 
 using terraintext::IsLive;
@@ -44,7 +44,7 @@ bool TerrainWorld::SweepCircle(Vector3 p, float r, Vector3 v, float dt, int32_t 
     const float speed = v.get_magnitude();
     if (speed <= geometry::kZeroLength)
         return false;
-    if (!ViewCheckStandIn::IsWithinViewRange(p))
+    if (!ViewCheck::IsWithinViewRange(p))
     {
         const bool found = ProbeGround(p, r, v, contact);
         if (found)

@@ -19,7 +19,6 @@
 #include "Game/Player/PlayerSkierFrozen.h"
 #include "Game/Player/Skier.h"
 #include "Game/Progress/Achievements/AchievementTracker.h"
-#include "Game/Progress/Achievements/StandIns/GoalListPanelStandIn.h"
 #include "Game/Progress/ItemStore.h"
 #include "Game/Progress/StandIns/GameNetworkBindingStandIn.h"
 #include "Game/UI/Screens/MenuManager.h"

@@ -444,7 +444,8 @@ TEST_F(GameRunTest, BeginRunAttachesTheGiftAtTheStartAfterItsDelayUnlessTheChara
 TEST_F(GameRunTest, AMissingGiftOnlyLogsAndTheGoalsArePresentedOnceTheRunPlays)
 {
     auto* tracker = NewBehaviour<AchievementTracker>("Tracker");
-    tracker->goalPanel = NewBehaviour<GoalListPanelStandIn>("Goal Panel");
+    GoalListPanel* panel = goaltest::NewPanel("Goal Panel", false);
+    tracker->goalPanel = panel;
     Achievement* goal = goaltest::NewGoal("Goal Open", "An open goal");
     // A scripted stretch that stays active through the run: its second entry waits far beyond the view.
     ASSERT_TRUE(SequencePlacer::instance != nullptr);
@@ -476,8 +477,9 @@ TEST_F(GameRunTest, AMissingGiftOnlyLogsAndTheGoalsArePresentedOnceTheRunPlays)
         tracker->ActiveGoals.assign(static_cast<size_t>(c.activeGoals), goal);
         SequencePlacer::SetActive(c.scripted);
         StandInCallLog::Clear();
+        panel->group->shown = false;
         StartRun();
-        EXPECT_EQ(c.presented ? 1u : 0u, StandInCallLog::Count("GoalPanel.Show"));
+        EXPECT_EQ(c.presented, panel->group->IsShown());
         EXPECT_TRUE(ConsoleHas(GameConstants::kMissingAttachmentMessage));
         m_Manager->LeaveRun(1);
         Frame();

@@ -7,6 +7,8 @@
 #include "Game/Flow/LanguageManager.h"
 #include "Game/Flow/StringTable.h"
 #include "Game/Progress/Achievements/Achievement.h"
+#include "Game/UI/Screens/GoalList.h"
+#include "Game/UI/Screens/Transitions.h"
 #include "Platform/ScriptHost/ScriptHostHeap.h"
 
 #include <string>
@@ -14,6 +16,18 @@
 
 namespace goaltest
 {
+// A goal list panel on a new object with its own group (no rows, no transitions): the group's shown switch
+// tells whether the panel was last shown or hidden. The group starts as given.
+inline GoalListPanel* NewPanel(const char* name, bool shown)
+{
+    ZorvaEngine::GameObject* object = ZorvaEngine::GameObject::Create(flowtext::Str(name));
+    auto* group = object->AddComponent<TransitionGroup>();
+    group->shown = shown;
+    auto* panel = object->AddComponent<GoalListPanel>();
+    panel->group = group;
+    return panel;
+}
+
 // Adds (or overrides) the key's text in the live language's table; nothing without one.
 inline void SetText(const std::string& key, const std::string& text)
 {

@@ -4,6 +4,7 @@
 #include "Game/Flow/RankTracker.h"
 #include "Game/Flow/ScoreTable.h"
 #include "Game/Progress/Achievements/AchievementTracker.h"
+#include "Game/UI/Widgets/ItemDisplayWidget.h"
 #include "Tests/Game/Flow/FlowTestSupport.h"
 
 #include <filesystem>
@@ -58,7 +59,7 @@ TEST_F(RankAndScoreTest, RecomputeWalksTheStepsStoresTheLevelAndRaisesRankChange
         EXPECT_EQ(needs[c.level - 1], rank->CurrentStep()->pointsNeeded);
     }
     EXPECT_EQ(3, RankStep::Create(3)->pointsNeeded);
-    auto* reward = scripthost::Heap::New<RankReward>(&scripthost::ClassOf<RankReward>());
+    auto* reward = scripthost::Heap::New<RankRewardRecord>(&scripthost::ClassOf<RankRewardRecord>());
     EXPECT_EQ(4, reward->rank);
     EXPECT_EQ(100, reward->amount);
 }
@@ -75,7 +76,10 @@ TEST_F(RankAndScoreTest, LevelZerosRankTrackerCarriesItsStoredStepsAndRewards)
     ASSERT_EQ(3, rank->rankRewards->GetLength());
     EXPECT_EQ(3, (*rank->rankRewards)[1]->rank);
     EXPECT_EQ(250, (*rank->rankRewards)[1]->amount);
-    EXPECT_EQ("Badges/Rank", flowtext::Utf8(rank->rankBadge));
+    ASSERT_NE(nullptr, (*rank->rankRewards)[1]->display);
+    EXPECT_EQ("Coins", flowtext::Utf8((*rank->rankRewards)[1]->display->pictureName));
+    ASSERT_NE(nullptr, rank->rankBadge);
+    EXPECT_EQ("Badges/Rank", flowtext::Utf8(rank->rankBadge->pictureName));
     rank->Recompute();
     EXPECT_EQ(1, rank->Level) << "no achievement tracker: no goals";
 }

@@ -60,6 +60,7 @@
 #include "Tools/ContentBuilder/InterfaceRootContent.h"
 #include "Tools/ContentBuilder/ItemContent.h"
 #include "Tools/ContentBuilder/MountContent.h"
+#include "Tools/ContentBuilder/GoalScreenContent.h"
 #include "Tools/ContentBuilder/PanelContent.h"
 #include "Tools/ContentBuilder/ShopContent.h"
 #include "Tools/ContentBuilder/PlacementContent.h"
@@ -89,11 +90,12 @@
 namespace
 {
 // Level 0's shared assets after its interface root: the ambient world's, the stunt tracker's, the mounts',
-// the goals', the panels' and the shop's.
+// the goals', the panels', the goal screen's and the shop's.
 int TrailingSharedAssetCount()
 {
     return static_cast<int>(GetAmbientWorldAssetClasses().size()) + GetStuntAssetCount() + GetMountAssetCount() +
-           GetAchievementAssetCount() + kLevelZeroPanelAssetCount + static_cast<int>(GetShopAssetClasses().size());
+           GetAchievementAssetCount() + kLevelZeroPanelAssetCount +
+           static_cast<int>(GetGoalScreenAssetClasses().size()) + static_cast<int>(GetShopAssetClasses().size());
 }
 
 class ContentBuilderTest : public ::testing::Test
@@ -399,6 +401,8 @@ TEST_F(ContentBuilderTest, MainDataHoldsTheGlobalManagersInSlotOrderThenLevelZer
                                      MB, BC, MB, GO, T,  MB, MB, GO, T,  MB, GO, T,  MB, MB, GO, T};
     ASSERT_EQ(panels.size(), static_cast<size_t>(kLevelZeroPanelObjectCount));
     expected.insert(expected.end(), panels.begin(), panels.end());
+    // The goal screen and its pop-ups.
+    expected.insert(expected.end(), GetGoalScreenObjectClasses().begin(), GetGoalScreenObjectClasses().end());
     // Then the shop and the navigation buttons.
     expected.insert(expected.end(), GetShopObjectClasses().begin(), GetShopObjectClasses().end());
     EXPECT_EQ(ClassListDifference("mainData", expected), "");
@@ -483,7 +487,7 @@ TEST_F(ContentBuilderTest, ScenesKeepTheirGameObjectsHierarchiesAndTransforms)
         const size_t flowObjects =
             level.index == 0 ? 5 + 17 + 3 + 365 + kLevelZeroBundleObjectCount + 9 + kLanguageSettingsObjectCount + 9 +
                                    3 + kLevelZeroItemObjectCount + 6 + 3 + 3 + 3 + kLevelZeroPanelObjectCount +
-                                   GetShopObjectClasses().size()
+                                   GetGoalScreenObjectClasses().size() + GetShopObjectClasses().size()
                              : 5;
         ASSERT_EQ(classes.size(),
                   static_cast<size_t>(first - 1) + 2 * scene.count + cameras + listeners + lights + 3 + flowObjects);
@@ -666,8 +670,10 @@ TEST_F(ContentBuilderTest,
     BuildAndOpen();
     const std::vector<int> shared = ClassesOf("sharedassets0.assets");
     const int32_t count = GetMountAssetCount();
-    // Only the goals', the panels' and the shop's assets come after the step's in level 0's shared assets.
+    // Only the goals', the panels', the goal screen's and the shop's assets come after the step's in level 0's
+    // shared assets.
     const int32_t after = GetAchievementAssetCount() + kLevelZeroPanelAssetCount +
+                          static_cast<int32_t>(GetGoalScreenAssetClasses().size()) +
                           static_cast<int32_t>(GetShopAssetClasses().size());
     ASSERT_GE(static_cast<int32_t>(shared.size()), count + after);
     const std::vector<int> tail(shared.end() - after - count, shared.end() - after);
@@ -907,6 +913,8 @@ TEST_F(ContentBuilderTest, LevelsHoldNoGlobalManagersAndSharedAssetsStartWithPre
                 expected.insert(expected.end(), {GameObject::kClassID, Transform::kClassID, MonoBehaviour::kClassID});
             expected.insert(expected.end(), 6, MonoScript::kClassID);
             EXPECT_EQ(kLevelZeroPanelAssetCount, 32);
+            // The goal screen's prefabs and scripts.
+            expected.insert(expected.end(), GetGoalScreenAssetClasses().begin(), GetGoalScreenAssetClasses().end());
             // Then the shop's scripts, its header prefab and the centring of the item tile prefab.
             expected.insert(expected.end(), GetShopAssetClasses().begin(), GetShopAssetClasses().end());
         }

@@ -39,7 +39,7 @@ class AchievementRunTest : public GameRunTest
         StartToMenu();
         m_Tracker = AchievementTracker::Live();
         ASSERT_NE(m_Tracker, nullptr) << "level 0 has no achievement tracker";
-        m_Panel = NewBehaviour<GoalListPanelStandIn>("Goal Panel");
+        m_Panel = goaltest::NewPanel("Goal Panel", true);
         m_Tracker->goalPanel = m_Panel;
         m_Prefabs = NewObject("Goal Prefabs");
         m_Prefabs->SetActive(false);
@@ -109,7 +109,7 @@ class AchievementRunTest : public GameRunTest
     }
 
     AchievementTracker* m_Tracker = nullptr;
-    GoalListPanelStandIn* m_Panel = nullptr;
+    GoalListPanel* m_Panel = nullptr;
     ZorvaEngine::GameObject* m_Prefabs = nullptr;
 };
 } // namespace
@@ -142,7 +142,7 @@ TEST_F(AchievementRunTest, TheLevelsTrackerRebuildsCountsCompletesCollectsAndThe
     ASSERT_NE(done, m_Tracker->ActiveGoals.end());
     Achievement* coins = *done;
     EXPECT_FALSE(coins->get_gameObject()->get_activeSelf()) << "a completed entry stops listening";
-    EXPECT_EQ(1u, StandInCallLog::Count("GoalPanel.Hide"));
+    EXPECT_FALSE(m_Panel->group->IsShown()) << "a completed goal hides the goal panel";
     auto* goalBanner = dynamic_cast<AchievementBanner*>(m_Tracker->completionNotice);
     ASSERT_NE(goalBanner, nullptr);
     EXPECT_EQ(1, std::count(goalBanner->queue.begin(), goalBanner->queue.end(), coins));

@@ -133,12 +133,12 @@ Applying the bundle Winter from the resources
 (Filename: artifacts/iPhonePlayer-armv7Generated/ZorvaEngineDebug Line: 49)
 
 
-Unloading 178 unused Assets to reduce memory usage. Loaded Objects now: 2471.
+Unloading 178 unused Assets to reduce memory usage. Loaded Objects now: 2674.
 Total: <t> ms (FindLiveObjects: <t> ms CreateObjectMapping: <t> ms MarkObjects: <t> ms  DeleteObjects: <t> ms)
 
 UnloadTime: <t> ms
 
-Unloading 1385 unused Assets to reduce memory usage. Loaded Objects now: 170.
+Unloading 1521 unused Assets to reduce memory usage. Loaded Objects now: 170.
 Total: <t> ms (FindLiveObjects: <t> ms CreateObjectMapping: <t> ms MarkObjects: <t> ms  DeleteObjects: <t> ms)
 
 )transcript";
