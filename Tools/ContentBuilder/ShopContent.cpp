@@ -4,6 +4,8 @@
 #include "Game/Player/PlayerConstants.h"
 #include "Game/Progress/ItemStore.h"
 #include "Game/UI/Screens/FirstRunScreen.h"
+#include "Game/UI/Screens/GoalList.h"
+#include "Game/UI/Screens/GoalProgress.h"
 #include "Game/UI/Screens/MainMenuScreen.h"
 #include "Game/UI/Screens/NavigationButtons.h"
 #include "Game/UI/Screens/PrizeContentsPopup.h"
@@ -22,6 +24,7 @@
 #include "Game/UI/Widgets/UpgradeItem.h"
 #include "Runtime/ScriptInterface/PhysicsScriptClasses.h"
 #include "Tools/ContentBuilder/FlowContent.h"
+#include "Tools/ContentBuilder/GoalScreenContent.h"
 #include "Tools/ContentBuilder/ItemContent.h"
 #include "Tools/ContentBuilder/RunBuilder.h"
 
@@ -375,7 +378,7 @@ class ShopBuilder
             AddLabel(b, m_Level, m_Shared, *details, "Description", 400) == nullptr)
             return false;
         panel->detailsGroup->shown = true;
-        if (!AddShortfallBadge(*panel, *object) || !AddPrizeParts(*panel, *object))
+        if (!AddShortfallBadge(*panel, *object) || !AddPrizeParts(*panel, *object) || !AddGoalView(*panel, *object))
             return false;
         panel->hiddenDuringGoals = ArrayOf<TransitionGroup>({m_TabsGroup});
         panel->equipSounds = ArrayOf<Sound>({m_Button});
@@ -461,6 +464,52 @@ class ShopBuilder
         return true;
     }
 
+    // The goal view of goal-skip items: a goal list (its group, row origin and empty message) and a goal
+    // progress sequencer with its rank bar and rank-up pop-up, on the goal screen's row, slot and bar prefabs.
+    bool AddGoalView(ShopItemPanel& panel, GameObject& parent)
+    {
+        auto* screenSequencer = FindBehaviourNamed<GoalProgressSequencer>(m_Level, nullptr);
+        auto* rowPrefab = FindBehaviourNamed<GoalRow>(m_Shared, goalscreencontent::kRowPrefabName);
+        if (screenSequencer == nullptr || rowPrefab == nullptr)
+            return false;
+        GameObject* listObject = nullptr;
+        TransitionGroup* listGroup =
+            AddSwitchedGroup(b, m_Level, m_Shared, parent, "Goal List", &listObject, Vector3f(0.0f, 100.0f, 0.0f));
+        auto* list = listGroup != nullptr ? b.AddBehaviour<GoalListPanel>(*listObject, "GoalListPanel", m_Shared) : nullptr;
+        if (list == nullptr)
+            return false;
+        b.FinishComponentsOnly(*listObject, m_Level);
+        list->rowPrefab = rowPrefab;
+        list->group = listGroup;
+        list->rowSpacing = 60.0f;
+        GameObject* origin = AddPart(b, m_Level, *listObject, "Row Origin");
+        GameObject* empty = AddPart(b, m_Level, *listObject, "Empty Message");
+        if (origin == nullptr || empty == nullptr)
+            return false;
+        empty->Deactivate();
+        list->rowOrigin = TransformOf(origin);
+        list->emptyMessage = Wrap(empty);
+
+        GameObject* object = b.NewChild("Goal Progress", parent, Vector3f(0.0f, -60.0f, 0.0f));
+        auto* sequencer =
+            object != nullptr ? b.AddBehaviour<GoalProgressSequencer>(*object, "GoalProgressSequencer", m_Shared) : nullptr;
+        if (sequencer == nullptr)
+            return false;
+        b.Finish(*object, m_Level);
+        sequencer->goalList = list;
+        sequencer->slotPrefab = screenSequencer->slotPrefab;
+        sequencer->barPrefabs = screenSequencer->barPrefabs;
+        sequencer->introSound = screenSequencer->introSound;
+        GameObject* barObject = nullptr;
+        sequencer->barGroup = AddSwitchedGroup(b, m_Level, m_Shared, *object, "Rank Bar", &barObject, Vector3f(0.0f, 0.0f, 0.0f));
+        sequencer->rankUpPopup = AddGoalRankUpPopup(b, m_Level, m_Shared, *m_ShopObject);
+        if (sequencer->barGroup == nullptr || sequencer->rankUpPopup == nullptr)
+            return false;
+        sequencer->barParent = TransformOf(barObject);
+        panel.goals = sequencer;
+        return true;
+    }
+
     // The screen's back button: a toolkit button that answers the click with the menu manager's back action.
     bool AddBackButton()
     {
@@ -478,7 +527,7 @@ class ShopBuilder
         GameObject* hud = FindObjectNamed(m_Level, "HUD Screen");
         GameObject* runMenu = FindObjectNamed(m_Level, "Run Menu Screen");
         GameObject* summary = FindObjectNamed(m_Level, "Run Summary Screen");
-        GameObject* firstRunClose = FindObjectNamed(m_Level, "Close Button");
+        GameObject* firstRunClose = FindChildNamed("Close Group", "Close Button");
         auto* mainMenu = FindBehaviourNamed<MainMenuScreen>(m_Level, nullptr);
         auto* upgrade = FindBehaviourNamed<UpgradeItem>(m_Level, itemcontent::kSpeedUpgrade);
         if (main == nullptr || hud == nullptr || runMenu == nullptr || summary == nullptr ||
@@ -514,6 +563,18 @@ class ShopBuilder
         toShop->anchor = mainMenu;
         toShop->screen = m_Shop;
         return true;
+    }
+
+    // The level's first object of that name under an object of the parent's name.
+    GameObject* FindChildNamed(const char* parentName, const char* name)
+    {
+        for (const ContentFile::Entry& entry : m_Level.GetObjects())
+            if (auto* object = dynamic_cast<GameObject*>(entry.object);
+                object != nullptr && object->GetName() == core::string(name))
+                if (Transform* parent = object->GetTransformPtr()->GetParent();
+                    parent != nullptr && parent->GetGameObject().GetName() == core::string(parentName))
+                    return object;
+        return nullptr;
     }
 
     RunBuilder& b;

@@ -6,9 +6,12 @@
 #include "Game/Flow/PlayerItems.h"
 #include "Game/Flow/RankTracker.h"
 #include "Game/Flow/Sound.h"
+#include "Game/Progress/Achievements/AchievementTracker.h"
 #include "Game/Progress/GameStateStore.h"
 #include "Game/Progress/ItemKinds.h"
 #include "Game/Progress/ItemStore.h"
+#include "Game/UI/Screens/GoalList.h"
+#include "Game/UI/Screens/GoalProgress.h"
 #include "Game/UI/Screens/PrizeContentsPopup.h"
 #include "Game/UI/Screens/PrizeReveal.h"
 #include "Game/UI/Screens/ScreenSupport.h"
@@ -143,11 +146,35 @@ void ShopItemPanel::ShowEntry(ItemTile* tile)
     }
 
     // 10. A goal-skip item shows its goal instead of the details.
-    if (Present(detailsGroup))
+    GoalListPanel* goalList = Present(goals) ? goals->goalList : nullptr;
+    TransitionGroup* barGroup = Present(goals) ? goals->barGroup : nullptr;
+    if (auto* skip = dynamic_cast<GoalSkipItem*>(item))
     {
-        if (dynamic_cast<GoalSkipItem*>(item) != nullptr)
+        AchievementTracker* tracker = AchievementTracker::Live();
+        if (tracker != nullptr && !tracker->ActiveGoals.empty())
+        {
+            if (Present(goals))
+                goals->BuildSlots();
+            if (Present(barGroup))
+                barGroup->Show();
+        }
+        else if (Present(barGroup))
+            barGroup->Hide();
+        if (Present(goalList))
+        {
+            goalList->Show();
+            goalList->Highlight(skip->goalIndex);
+        }
+        if (Present(detailsGroup))
             detailsGroup->Hide();
-        else
+    }
+    else
+    {
+        if (Present(barGroup))
+            barGroup->Hide();
+        if (Present(goalList))
+            goalList->Hide();
+        if (Present(detailsGroup))
             detailsGroup->Show();
     }
 
@@ -254,6 +281,7 @@ void ShopItemPanel::DeclareScriptMembers(scripthost::ClassBuilder<ShopItemPanel>
         .Field<&P::markerGrid>("markerGrid")
         .Field<&P::actionButton>("actionButton")
         .Field<&P::actionLabel>("actionLabel")
+        .Field<&P::goals>("goals")
         .Field<&P::detailsGroup>("detailsGroup")
         .Field<&P::prizeReveal>("prizeReveal")
         .Field<&P::shortfallBadge>("shortfallBadge")
@@ -277,6 +305,7 @@ void ShopItemPanel::DeclareScriptMembers(scripthost::ClassBuilder<ShopItemPanel>
         .Method<&P::Start>("Start")
         .Method<&P::OnActionClicked>("OnActionClicked")
         .Method<&P::OnPrizeRevealFinished>("OnPrizeRevealFinished")
+        .Method<&P::OnGoalSequenceFinished>("OnGoalSequenceFinished")
         .Method<&P::OnDestroy>("OnDestroy");
 }
 

@@ -4,7 +4,8 @@
 // for the action button, the quantity of a consumable pack, the goal display of goal-skip items, the shortfall
 // badge and the prize-pack hint. The action (OnAction, in ShopPurchaseFlow.cpp) takes a selected item off,
 // equips an owned item, explains a missing prerequisite, buys the item with game currency or explains a
-// shortfall; buying a prize pack plays the prize reveal while the shop is locked.
+// shortfall; buying a prize pack plays the prize reveal, and buying a goal-skip item the goal sequence, while
+// the shop is locked.
 //
 // The shop screen owns the panel; two screens that present one item above the shop show it on this panel and
 // run the action with a dialog presenter of their own. Main thread only.
@@ -18,6 +19,7 @@
 #include <string>
 
 class CurrencyShortfallBadge;
+class GoalProgressSequencer;
 class Item;
 class ItemTile;
 class MessageDialog;
@@ -92,6 +94,8 @@ class ShopItemPanel : public ZorvaEngine::MonoBehaviour
     Toolkit::UIGridLayout* markerGrid = nullptr;
     Toolkit::UIClickButton* actionButton = nullptr;
     Toolkit::UITextWidget* actionLabel = nullptr;
+    // The shop's goal view: its goal list, its rank bar group and its finished callback.
+    GoalProgressSequencer* goals = nullptr;
     TransitionGroup* detailsGroup = nullptr;
     PrizeReveal* prizeReveal = nullptr;
     CurrencyShortfallBadge* shortfallBadge = nullptr;
@@ -124,6 +128,8 @@ class ShopItemPanel : public ZorvaEngine::MonoBehaviour
     static bool PresentOnOverlay(MessageDialog* dialog);
     void OnAction(const DialogPresenter& presenter);
     void OnPrizeRevealFinished();
+    void OnGoalSequenceFinished();
+    bool IsWaitingForGoals() const { return goalHandlerAdded; }
 
     // The top-up marker key of a currency kind.
     static std::string TopUpMarkerKey(int32_t kind);
@@ -142,6 +148,7 @@ class ShopItemPanel : public ZorvaEngine::MonoBehaviour
     WidgetPicture loadedPicture;
     GameEvent<>::Token revealToken = 0;
     bool revealHandlerAdded = false;
+    bool goalHandlerAdded = false;
 };
 
 void DeclareShopItemPanelScriptClasses(scripthost::ModuleBuilder& m);

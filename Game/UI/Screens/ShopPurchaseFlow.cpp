@@ -1,7 +1,9 @@
 // The action of the shop's item panel: take off, equip, the prerequisite dialog, the purchase in game
-// currency (with the prize reveal of a prize pack) and the shortfall dialog.
+// currency (with the prize reveal of a prize pack and the goal sequence of a goal-skip item) and the shortfall
+// dialog.
 
 #include "Game/Flow/FlowText.h"
+#include "Game/Flow/PlayerItems.h"
 #include "Game/Flow/HierarchyUtils.h"
 #include "Game/Flow/LanguageManager.h"
 #include "Game/Flow/RankTracker.h"
@@ -10,6 +12,8 @@
 #include "Game/Progress/CurrencyKind.h"
 #include "Game/Progress/GameStateStore.h"
 #include "Game/Progress/ItemStore.h"
+#include "Game/UI/Screens/GoalList.h"
+#include "Game/UI/Screens/GoalProgress.h"
 #include "Game/UI/Screens/MenuManager.h"
 #include "Game/UI/Screens/MessageDialog.h"
 #include "Game/UI/Screens/PrizeReveal.h"
@@ -217,6 +221,25 @@ void ShopItemPanel::OnAction(const DialogPresenter& presenter)
             if (Present(detailsGroup))
                 detailsGroup->Hide();
         }
+        if (dynamic_cast<GoalSkipItem*>(item) != nullptr)
+        {
+            // The sequencer moves the goal the purchase completed into the rank bar (and may rank up).
+            if (Present(goals))
+            {
+                ShopItemPanel* self = this;
+                goalHandlerAdded = true;
+                goals->onFinished = [self]
+                {
+                    if (Present(self) && self->goalHandlerAdded)
+                        self->OnGoalSequenceFinished();
+                };
+                goals->Begin();
+            }
+            SetBusy(true);
+            for (int32_t i = 0; hiddenDuringGoals != nullptr && i < hiddenDuringGoals->GetLength(); ++i)
+                if (TransitionGroup* group = (*hiddenDuringGoals)[i]; Present(group))
+                    group->Hide();
+        }
         return;
     }
     // 5. The shortfall.
@@ -284,6 +307,28 @@ void ShopItemPanel::OnPrizeRevealFinished()
     revealHandlerAdded = false;
     if (Present(prizeGroupHint))
         prizeGroupHint->Show();
+    if (Present(owner))
+        owner->RefreshPanel();
+}
+
+void ShopItemPanel::OnGoalSequenceFinished()
+{
+    SetBusy(false);
+    for (int32_t i = 0; hiddenDuringGoals != nullptr && i < hiddenDuringGoals->GetLength(); ++i)
+        if (TransitionGroup* group = (*hiddenDuringGoals)[i]; Present(group))
+            group->Show();
+    if (Present(goals))
+    {
+        goals->End();
+        if (Present(goals->goalList))
+            goals->goalList->Show();
+        if (Present(goals->barGroup))
+            goals->barGroup->Show();
+    }
+    // The handler is taken off by its switch: the sequencer is running the callback that holds it now.
+    goalHandlerAdded = false;
+    if (Present(currentEntry))
+        currentEntry->SetItem(currentEntry->GetItem());
     if (Present(owner))
         owner->RefreshPanel();
 }

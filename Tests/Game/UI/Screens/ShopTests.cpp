@@ -8,6 +8,8 @@
 #include "Game/Progress/CurrencyKind.h"
 #include "Game/Progress/GameStateStore.h"
 #include "Game/Progress/ItemKinds.h"
+#include "Game/UI/Screens/GoalList.h"
+#include "Game/UI/Screens/GoalProgress.h"
 #include "Game/UI/Screens/MessageDialog.h"
 #include "Game/UI/Screens/NavigationButtons.h"
 #include "Game/UI/Screens/PrizeReveal.h"
@@ -305,6 +307,46 @@ TEST_F(ShopTest, AShopVisitOpensATabCentresRowsAndEquipsTakesOffBuysAndExplains)
     box->items = scripthost::NewArrayOf<MysteryItem*>(&scripthost::ClassOf<MysteryItem>(), 1);
     (*box->items)[0] = entry;
     box->SetQuantity(0);
+    // Two goals of the tracker, and a goal-skip item for the first, listed on the packs tab.
+    AchievementTracker* tracker = AchievementTracker::Live();
+    ASSERT_NE(tracker, nullptr);
+    ZorvaEngine::GameObject* goalPrefabs = NewObject("Goal Prefabs");
+    goalPrefabs->SetActive(false);
+    std::vector<Achievement*> goals;
+    for (const char* name : {"Goal Jump", "Goal Spin"})
+    {
+        goals.push_back(goaltest::NewGoal(name, std::string(name) + " text"));
+        goals.back()->get_transform()->set_parent(goalPrefabs->get_transform());
+    }
+    tracker->ownGoals = scripthost::NewArrayOf<Achievement*>(&scripthost::ClassOf<Achievement>(), 2);
+    (*tracker->ownGoals)[0] = goals[0];
+    (*tracker->ownGoals)[1] = goals[1];
+    // The goals are the test's own: no item brings any.
+    for (int32_t g = 0; m_Store->Groups != nullptr && g < m_Store->Groups->GetLength(); ++g)
+        for (int32_t i = 0; i < (*m_Store->Groups)[g]->Count(); ++i)
+            if (Item* item = (*m_Store->Groups)[g]->At(i))
+                item->News = nullptr;
+    tracker->CollectedCount = 0;
+    RankTracker::Instance->Recompute();
+    tracker->RebuildGoals();
+    std::string active;
+    for (Achievement* goal : tracker->ActiveGoals)
+        active += NameOf(goal) + " ";
+    ASSERT_EQ(2u, tracker->ActiveGoals.size()) << active;
+    auto* skip = NewBehaviour<GoalSkipItem>("Goal Skip");
+    skip->NameKey = flowtext::Str("Goal Skip");
+    skip->goalIndex = 0;
+    skip->BasePrice = 2;
+    skip->CurrentPrice = 2;
+    skip->CurrencyKind = 3;
+    ItemGroup* skips = SetGroupItems("skips", {skip});
+    skips->DefaultIndex = -1;
+    skips->RemembersChoice = false;
+    skips->TitleKey = flowtext::Str("SHOP_GROUP_PACKS");
+    m_Packs->slotIds = scripthost::NewArrayOf<scripthost::ManagedString*>(&scripthost::ClassOf<scripthost::ManagedString>(), 3);
+    (*m_Packs->slotIds)[0] = flowtext::Str("consumables");
+    (*m_Packs->slotIds)[1] = flowtext::Str("skips");
+    (*m_Packs->slotIds)[2] = flowtext::Str("currency");
     const std::initializer_list<const char*> gear = {"skis", "boards"};
 
     // The first visit opens the default tab on the row at position 2 (after the header and the first skis).
@@ -392,6 +434,48 @@ TEST_F(ShopTest, AShopVisitOpensATabCentresRowsAndEquipsTakesOffBuysAndExplains)
                     std::to_string(m_List->scrollArea->GetComponent<Toolkit::UIPanel>()->GetAlpha()).substr(0, 3) +
                     "\n";
     Step("the reveal ended", gear);
+
+    // The goal-skip item: its goal shows on the panel; the purchase completes the goal and the goal sequence
+    // moves it into the rank bar while the shop is locked.
+    CentreOn(skip);
+    GoalProgressSequencer* sequence = m_Panel->goals;
+    ASSERT_NE(sequence, nullptr);
+    const auto goalLine = [&]
+    {
+        std::string line = "goals";
+        for (GoalRow* row : sequence->goalList->rows)
+            if (IsLive(row))
+                line += " " + flowtext::Utf8(row->GetGoalName());
+        line += std::string(" | list ") + (sequence->goalList->group->IsShown() ? "shown" : "hidden");
+        line += std::string(" | bar ") + (sequence->barGroup->IsShown() ? "shown" : "hidden");
+        int filled = 0;
+        for (StateToggle* slot : sequence->GetSlots())
+            filled += IsLive(slot) && slot->GetState() ? 1 : 0;
+        line += " | slots " + std::to_string(filled) + "/" + std::to_string(sequence->GetSlots().size());
+        line += std::string(" | details ") + (m_Panel->detailsGroup->IsShown() ? "shown" : "hidden");
+        line += std::string(" | phase ") + GoalProgressSequencer::PhaseName(sequence->GetPhase()) + "\n";
+        return line;
+    };
+    m_Transcript += goalLine();
+    Step("centre on the goal skip", gear);
+    PressAction();
+    m_Transcript += std::string("busy: tabs ") + (m_Gear->IsLocked() ? "locked" : "free") + ", back button " +
+                    (ShopColliderOn(m_Shop->backButton) ? "on" : "off") + ", tabs group " +
+                    (m_Shop->tabs != nullptr && m_Panel->hiddenDuringGoals != nullptr &&
+                             (*m_Panel->hiddenDuringGoals)[0]->IsShown()
+                         ? "shown"
+                         : "hidden") +
+                    "\n";
+    m_Transcript += goalLine();
+    Step("buy the goal skip", gear);
+    for (int i = 0; i < 100 && m_Panel->IsWaitingForGoals(); ++i)
+        Frame();
+    EXPECT_FALSE(m_Panel->IsWaitingForGoals());
+    m_Transcript += std::string("after the goal sequence: tabs ") + (m_Gear->IsLocked() ? "locked" : "free") +
+                    ", back button " + (ShopColliderOn(m_Shop->backButton) ? "on" : "off") + ", collected " +
+                    std::to_string(tracker->CollectedCount) + "\n";
+    m_Transcript += goalLine();
+    Step("the goal sequence ended", gear);
 
     EXPECT_EQ(m_Transcript, R"(== open
 balances Coin 1000 Gem 10 Key 5 Ticket 3 Token 0 Star 2
@@ -502,6 +586,30 @@ balances Coin 150 Gem 0 Key 5 Ticket 3 Token 0 Star 2
 selected skis=Gold Skis boards=Carbon Board
 list centred 002 Mystery Box Pack
 panel Mystery Box Pack | Buy | button on | info [PACK_MYSTERY_BOX] | badge off
+overlay none
+goals Goal Jump Goal Spin | list shown | bar shown | slots 0/3 | details hidden | phase Idle
+== centre on the goal skip
+balances Coin 150 Gem 0 Key 5 Ticket 3 Token 0 Star 2
+selected skis=Gold Skis boards=Carbon Board
+list centred 004 Goal Skip
+panel Goal Skip | Buy | button on | info [Goal Skip] Goal Jump text | badge off
+overlay none
+busy: tabs locked, back button off, tabs group hidden
+goals Goal Jump Goal Spin | list shown | bar shown | slots 0/3 | details hidden | phase Waiting
+== buy the goal skip
+balances Coin 150 Gem 0 Key 5 Ticket 1 Token 0 Star 2
+selected skis=Gold Skis boards=Carbon Board
+list centred 004 Goal Skip
+panel Goal Skip | Buy | button off hidden | info hidden | badge on
+overlay none
+event ShopPurchase_Goal Skip 3 1 Shop GameCurrency
+after the goal sequence: tabs free, back button on, collected 1
+goals Goal Spin | list shown | bar shown | slots 1/3 | details hidden | phase Idle
+== the goal sequence ended
+balances Coin 150 Gem 0 Key 5 Ticket 1 Token 0 Star 2
+selected skis=Gold Skis boards=Carbon Board
+list centred 004 Goal Skip
+panel Goal Skip | Buy | button off | info hidden | badge on
 overlay none
 )") << m_Transcript;
 }

@@ -133,7 +133,7 @@ Applying the bundle Winter from the resources
 (Filename: artifacts/iPhonePlayer-armv7Generated/ZorvaEngineDebug Line: 49)
 
 
-Unloading 178 unused Assets to reduce memory usage. Loaded Objects now: 2674.
+Unloading 178 unused Assets to reduce memory usage. Loaded Objects now: 2709.
 Total: <t> ms (FindLiveObjects: <t> ms CreateObjectMapping: <t> ms MarkObjects: <t> ms  DeleteObjects: <t> ms)
 
 UnloadTime: <t> ms
