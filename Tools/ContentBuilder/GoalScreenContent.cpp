@@ -292,10 +292,10 @@ const std::vector<int>& GetGoalScreenObjectClasses()
     // sequencer, the bar's group and the three finishing groups; the rank-up pop-up, its group, the card with
     // its body, icon parent, caption, amount row and amount; the goals-complete pop-up, its group, body,
     // celebration group, message and close button (box, sprite).
-    static const std::vector<int> classes = {
-        GO, T, MB, MB, GO, T, MB, MB, GO, T,  GO, T, GO, T, MB, GO, T, MB, GO, T,  MB, GO, T, MB, GO, T, MB,
-        GO, T, MB, GO, T, MB, GO, T,  MB, GO, T, GO, T, GO, T,  MB, GO, T, GO, T,  MB, GO, T, MB, GO, T, MB,
-        GO, T, GO, T, MB, GO, T,  MB, GO, T, MB, BC, MB};
+    static const std::vector<int> classes = {GO, T,  MB, MB, GO, T,  MB, MB, GO, T,  GO, T,  GO, T,  MB, GO, T,
+                                             MB, GO, T,  MB, GO, T,  MB, GO, T,  MB, GO, T,  MB, GO, T,  MB, GO,
+                                             T,  MB, GO, T,  GO, T,  GO, T,  MB, GO, T,  GO, T,  MB, GO, T,  MB,
+                                             GO, T,  MB, GO, T,  GO, T,  MB, GO, T,  MB, GO, T,  MB, BC, MB};
     return classes;
 }
 
@@ -307,8 +307,8 @@ const std::vector<int>& GetGoalScreenAssetClasses()
     {
         // The row's three scripts, the row (row, placeholder, highlight) with its label, marker, badge and
         // highlighted look; the slot's effect, the slot with its filled and empty looks.
-        std::vector<int> list = {MS, MS, MS, GO, T, MB, MB, MB, GO, T, MB, GO, T, GO, T, GO, T,
-                                 GO, T,  GO, T,  MB, GO, T, GO, T};
+        std::vector<int> list = {MS, MS, MS, GO, T,  MB, MB, MB, GO, T,  MB, GO, T,
+                                 GO, T,  GO, T,  GO, T,  GO, T,  MB, GO, T,  GO, T};
         // The bar's script, then each bar with its anchors.
         list.push_back(MS);
         for (int count : kBarCounts)

@@ -44,10 +44,8 @@ struct GroupTitle
     const char* titleKey;
 };
 const GroupTitle kGroupTitles[] = {
-    {GameConstants::kCharacterGroupId, "SHOP_GROUP_CHARACTERS"},
-    {GameConstants::kThemeGroupId, "SHOP_GROUP_THEMES"},
-    {PlayerConstants::kUpgradeCategoryId, "SHOP_GROUP_UPGRADES"},
-    {itemcontent::kConsumableGroupId, "SHOP_GROUP_PACKS"},
+    {GameConstants::kCharacterGroupId, "SHOP_GROUP_CHARACTERS"},  {GameConstants::kThemeGroupId, "SHOP_GROUP_THEMES"},
+    {PlayerConstants::kUpgradeCategoryId, "SHOP_GROUP_UPGRADES"}, {itemcontent::kConsumableGroupId, "SHOP_GROUP_PACKS"},
     {itemcontent::kCurrencyGroupId, "SHOP_GROUP_CURRENCY"},
 };
 
@@ -257,8 +255,8 @@ class ShopBuilder
         std::vector<scripthost::ManagedString*> strings;
         for (const char* id : ids)
             strings.push_back(flowtext::Str(id));
-        tab->slotIds = scripthost::NewArrayOf<scripthost::ManagedString*>(&scripthost::ClassOf<scripthost::ManagedString>(),
-                                                                          static_cast<int32_t>(strings.size()));
+        tab->slotIds = scripthost::NewArrayOf<scripthost::ManagedString*>(
+            &scripthost::ClassOf<scripthost::ManagedString>(), static_cast<int32_t>(strings.size()));
         for (size_t i = 0; i < strings.size(); ++i)
             (*tab->slotIds)[static_cast<int32_t>(i)] = strings[i];
         tab->selectedLook = AddShopSprite(b, m_Level, m_Shared, *object, "Selected", 200);
@@ -278,14 +276,14 @@ class ShopBuilder
         if (m_TabsGroup == nullptr)
             return false;
         m_TabsGroup->shown = true;
-        ShopTab* gear = AddTab(*row, shopcontent::kGearTabName,
-                               {GameConstants::kCharacterGroupId, GameConstants::kThemeGroupId},
-                               Vector3f(-220.0f, 0.0f, 0.0f));
-        ShopTab* upgrades =
-            AddTab(*row, shopcontent::kUpgradesTabName, {PlayerConstants::kUpgradeCategoryId}, Vector3f(0.0f, 0.0f, 0.0f));
-        ShopTab* packs = AddTab(*row, shopcontent::kPacksTabName,
-                                {itemcontent::kConsumableGroupId, itemcontent::kCurrencyGroupId},
-                                Vector3f(220.0f, 0.0f, 0.0f));
+        ShopTab* gear =
+            AddTab(*row, shopcontent::kGearTabName, {GameConstants::kCharacterGroupId, GameConstants::kThemeGroupId},
+                   Vector3f(-220.0f, 0.0f, 0.0f));
+        ShopTab* upgrades = AddTab(*row, shopcontent::kUpgradesTabName, {PlayerConstants::kUpgradeCategoryId},
+                                   Vector3f(0.0f, 0.0f, 0.0f));
+        ShopTab* packs =
+            AddTab(*row, shopcontent::kPacksTabName, {itemcontent::kConsumableGroupId, itemcontent::kCurrencyGroupId},
+                   Vector3f(220.0f, 0.0f, 0.0f));
         if (gear == nullptr || upgrades == nullptr || packs == nullptr)
             return false;
         packs->showNotice = true;
@@ -322,10 +320,11 @@ class ShopBuilder
         list->container = grid;
         list->scrollArea = area;
         list->selectSounds = ArrayOf<Sound>({m_Button});
-        list->frame = AddShopSprite(b, m_Level, m_Shared, *m_ShopObject, "List Frame", 1000, Vector3f(0.0f, 80.0f, 0.0f));
+        list->frame =
+            AddShopSprite(b, m_Level, m_Shared, *m_ShopObject, "List Frame", 1000, Vector3f(0.0f, 80.0f, 0.0f));
         GameObject* busy = nullptr;
-        list->busyGroup = AddSwitchedGroup(b, m_Level, m_Shared, *m_ShopObject, "List Busy", &busy,
-                                           Vector3f(0.0f, 80.0f, 0.0f));
+        list->busyGroup =
+            AddSwitchedGroup(b, m_Level, m_Shared, *m_ShopObject, "List Busy", &busy, Vector3f(0.0f, 80.0f, 0.0f));
         if (list->frame == nullptr || list->busyGroup == nullptr)
             return false;
         list->busyGroup->shown = true;
@@ -343,7 +342,8 @@ class ShopBuilder
         panel->owner = m_Shop;
         panel->icon = AddPicture(b, m_Level, m_Shared, *object, "Icon", Vector3f(-350.0f, 0.0f, 0.0f));
         panel->infoLabel = AddLabel(b, m_Level, m_Shared, *object, "Info", 400, Vector3f(0.0f, 40.0f, 0.0f));
-        panel->quantityLabel = AddLabel(b, m_Level, m_Shared, *object, "Quantity", 100, Vector3f(-250.0f, -40.0f, 0.0f));
+        panel->quantityLabel =
+            AddLabel(b, m_Level, m_Shared, *object, "Quantity", 100, Vector3f(-250.0f, -40.0f, 0.0f));
         GameObject* markers = b.NewChild("Markers", *object, Vector3f(0.0f, -20.0f, 0.0f));
         auto* grid = markers != nullptr
                          ? b.AddBehaviour<Toolkit::UIGridLayout>(*markers, "UIGridLayout", m_Shared, "Toolkit")
@@ -364,9 +364,9 @@ class ShopBuilder
         panel->levelMarkers = ArrayOf<Toolkit::UIWidget>(marks);
 
         GameObject* buttonObject = nullptr;
-        panel->actionButton = AddButton<Toolkit::UIClickButton>(b, m_Level, m_Shared, *object, "Action Button",
-                                                                "UIClickButton", Vector3f(350.0f, 0.0f, 0.0f),
-                                                                "Toolkit", &buttonObject);
+        panel->actionButton =
+            AddButton<Toolkit::UIClickButton>(b, m_Level, m_Shared, *object, "Action Button", "UIClickButton",
+                                              Vector3f(350.0f, 0.0f, 0.0f), "Toolkit", &buttonObject);
         if (panel->actionButton == nullptr)
             return false;
         panel->actionLabel = AddLabel(b, m_Level, m_Shared, *buttonObject, "Caption", 160);
@@ -417,8 +417,8 @@ class ShopBuilder
     bool AddPrizeParts(ShopItemPanel& panel, GameObject& parent)
     {
         GameObject* hint = nullptr;
-        panel.prizeGroupHint = AddSwitchedGroup(b, m_Level, m_Shared, parent, "Prize Hint", &hint,
-                                                Vector3f(0.0f, -80.0f, 0.0f));
+        panel.prizeGroupHint =
+            AddSwitchedGroup(b, m_Level, m_Shared, parent, "Prize Hint", &hint, Vector3f(0.0f, -80.0f, 0.0f));
         if (panel.prizeGroupHint == nullptr)
             return false;
         // The button's box is locked while the shop is busy.
@@ -449,7 +449,8 @@ class ShopBuilder
         popup->sectionPrefab = section;
         popup->sectionSpacing = -120.0f;
         GameObject* sections = AddPart(b, m_Level, *contents, "Sections", Vector3f(0.0f, 150.0f, 0.0f));
-        popup->featuredName = AddLabel(b, m_Level, m_Shared, *contents, "Featured Name", 400, Vector3f(0.0f, -200.0f, 0.0f));
+        popup->featuredName =
+            AddLabel(b, m_Level, m_Shared, *contents, "Featured Name", 400, Vector3f(0.0f, -200.0f, 0.0f));
         popup->featuredDescription =
             AddLabel(b, m_Level, m_Shared, *contents, "Featured Description", 600, Vector3f(0.0f, -250.0f, 0.0f));
         popup->featuredPicture =
@@ -475,7 +476,8 @@ class ShopBuilder
         GameObject* listObject = nullptr;
         TransitionGroup* listGroup =
             AddSwitchedGroup(b, m_Level, m_Shared, parent, "Goal List", &listObject, Vector3f(0.0f, 100.0f, 0.0f));
-        auto* list = listGroup != nullptr ? b.AddBehaviour<GoalListPanel>(*listObject, "GoalListPanel", m_Shared) : nullptr;
+        auto* list =
+            listGroup != nullptr ? b.AddBehaviour<GoalListPanel>(*listObject, "GoalListPanel", m_Shared) : nullptr;
         if (list == nullptr)
             return false;
         b.FinishComponentsOnly(*listObject, m_Level);
@@ -491,8 +493,9 @@ class ShopBuilder
         list->emptyMessage = Wrap(empty);
 
         GameObject* object = b.NewChild("Goal Progress", parent, Vector3f(0.0f, -60.0f, 0.0f));
-        auto* sequencer =
-            object != nullptr ? b.AddBehaviour<GoalProgressSequencer>(*object, "GoalProgressSequencer", m_Shared) : nullptr;
+        auto* sequencer = object != nullptr
+                              ? b.AddBehaviour<GoalProgressSequencer>(*object, "GoalProgressSequencer", m_Shared)
+                              : nullptr;
         if (sequencer == nullptr)
             return false;
         b.Finish(*object, m_Level);
@@ -501,7 +504,8 @@ class ShopBuilder
         sequencer->barPrefabs = screenSequencer->barPrefabs;
         sequencer->introSound = screenSequencer->introSound;
         GameObject* barObject = nullptr;
-        sequencer->barGroup = AddSwitchedGroup(b, m_Level, m_Shared, *object, "Rank Bar", &barObject, Vector3f(0.0f, 0.0f, 0.0f));
+        sequencer->barGroup =
+            AddSwitchedGroup(b, m_Level, m_Shared, *object, "Rank Bar", &barObject, Vector3f(0.0f, 0.0f, 0.0f));
         sequencer->rankUpPopup = AddGoalRankUpPopup(b, m_Level, m_Shared, *m_ShopObject);
         if (sequencer->barGroup == nullptr || sequencer->rankUpPopup == nullptr)
             return false;
@@ -514,9 +518,9 @@ class ShopBuilder
     bool AddBackButton()
     {
         GameObject* object = nullptr;
-        m_Shop->backButton = AddButton<Toolkit::UIClickButton>(b, m_Level, m_Shared, *m_ShopObject, "Back Button",
-                                                               "UIClickButton", Vector3f(-480.0f, 270.0f, 0.0f),
-                                                               "Toolkit", &object);
+        m_Shop->backButton =
+            AddButton<Toolkit::UIClickButton>(b, m_Level, m_Shared, *m_ShopObject, "Back Button", "UIClickButton",
+                                              Vector3f(-480.0f, 270.0f, 0.0f), "Toolkit", &object);
         return m_Shop->backButton != nullptr &&
                AddToExisting<BackButton>(b, m_Level, m_Shared, object, "BackButton") != nullptr;
     }
@@ -530,12 +534,12 @@ class ShopBuilder
         GameObject* firstRunClose = FindChildNamed("Close Group", "Close Button");
         auto* mainMenu = FindBehaviourNamed<MainMenuScreen>(m_Level, nullptr);
         auto* upgrade = FindBehaviourNamed<UpgradeItem>(m_Level, itemcontent::kSpeedUpgrade);
-        if (main == nullptr || hud == nullptr || runMenu == nullptr || summary == nullptr ||
-            firstRunClose == nullptr || mainMenu == nullptr || upgrade == nullptr)
+        if (main == nullptr || hud == nullptr || runMenu == nullptr || summary == nullptr || firstRunClose == nullptr ||
+            mainMenu == nullptr || upgrade == nullptr)
             return false;
         // The main menu: a run, the shop, and the shop open on the speed upgrade.
-        auto* play =
-            AddButton<PlayButton>(b, m_Level, m_Shared, *main, "Play Button", "PlayButton", Vector3f(450.0f, -270.0f, 0.0f));
+        auto* play = AddButton<PlayButton>(b, m_Level, m_Shared, *main, "Play Button", "PlayButton",
+                                           Vector3f(450.0f, -270.0f, 0.0f));
         auto* shop = AddButton<ScreenButton>(b, m_Level, m_Shared, *main, "Shop Button", "ScreenButton",
                                              Vector3f(-450.0f, -270.0f, 0.0f));
         auto* link = AddButton<ShopLinkButton>(b, m_Level, m_Shared, *main, "Upgrade Link", "ShopLinkButton",

@@ -82,7 +82,8 @@ ItemGroup* Group()
 // A new id array each time, so the list rebuilds (the same array object would keep its rows).
 scripthost::ArrayOf<scripthost::ManagedString*>* Ids()
 {
-    auto* ids = scripthost::NewArrayOf<scripthost::ManagedString*>(&scripthost::ClassOf<scripthost::ManagedString>(), 1);
+    auto* ids =
+        scripthost::NewArrayOf<scripthost::ManagedString*>(&scripthost::ClassOf<scripthost::ManagedString>(), 1);
     (*ids)[0] = scripthost::NewStringFromUtf8(kGroupId);
     return ids;
 }

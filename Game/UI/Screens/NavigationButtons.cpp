@@ -52,7 +52,8 @@ void ShopSlotButton::OnActivated()
 {
     if (!Present(shop))
         return;
-    auto* ids = scripthost::NewArrayOf<scripthost::ManagedString*>(&scripthost::ClassOf<scripthost::ManagedString>(), 1);
+    auto* ids =
+        scripthost::NewArrayOf<scripthost::ManagedString*>(&scripthost::ClassOf<scripthost::ManagedString>(), 1);
     (*ids)[0] = slotId;
     shop->PopulateList(ids, nullptr);
 }
@@ -131,9 +132,8 @@ void ShopSlotButton::DeclareScriptMembers(scripthost::ClassBuilder<ShopSlotButto
 }
 void ShopLinkButton::DeclareScriptMembers(scripthost::ClassBuilder<ShopLinkButton>& c)
 {
-    c.Field<&ShopLinkButton::shop>("shop")
-        .Field<&ShopLinkButton::item>("item")
-        .Method<&ShopLinkButton::OnActivated>("OnActivated");
+    c.Field<&ShopLinkButton::shop>("shop").Field<&ShopLinkButton::item>("item").Method<&ShopLinkButton::OnActivated>(
+        "OnActivated");
 }
 void CloseButton::DeclareScriptMembers(scripthost::ClassBuilder<CloseButton>& c)
 {

@@ -122,9 +122,8 @@ void ShopItemPanel::ShowEntry(ItemTile* tile)
     {
         ShowCaption(kBuyKey, true);
         if (Present(infoLabel))
-            infoLabel->SetText(
-                Str(shoptext::Format(LanguageManager::Text(kPrerequisiteRequirementKey),
-                                     {LanguageManager::Text(Utf8(item->Prerequisite->ShortNameKey))})));
+            infoLabel->SetText(Str(shoptext::Format(LanguageManager::Text(kPrerequisiteRequirementKey),
+                                                    {LanguageManager::Text(Utf8(item->Prerequisite->ShortNameKey))})));
     }
     else
         ShowCaption(kBuyKey, true);

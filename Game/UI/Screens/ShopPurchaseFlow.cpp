@@ -3,9 +3,9 @@
 // dialog.
 
 #include "Game/Flow/FlowText.h"
-#include "Game/Flow/PlayerItems.h"
 #include "Game/Flow/HierarchyUtils.h"
 #include "Game/Flow/LanguageManager.h"
+#include "Game/Flow/PlayerItems.h"
 #include "Game/Flow/RankTracker.h"
 #include "Game/Flow/Sound.h"
 #include "Game/Progress/AnalyticsService.h"
@@ -108,8 +108,9 @@ std::string ShopItemPanel::TopUpMarkerKey(int32_t kind)
 void ShopItemPanel::Start()
 {
     if (Present(actionButton))
-        Toolkit::UICallback::AddFunction(actionButton->GetClickCallbacks(),
-                                         Toolkit::UICallbackFunction::Create(&ShopActionClicked, this, "OnActionClicked"));
+        Toolkit::UICallback::AddFunction(
+            actionButton->GetClickCallbacks(),
+            Toolkit::UICallbackFunction::Create(&ShopActionClicked, this, "OnActionClicked"));
 }
 
 void ShopItemPanel::OnActionClicked()
@@ -259,7 +260,8 @@ void ShopItemPanel::OpenPrerequisiteDialog(Item* item)
         auto held = std::make_shared<PurchaseHeldObjects>(shop, prerequisite);
         dialog->Setup(
             Str(shoptext::Format(PurchaseText(kPrerequisiteTitleKey), {PurchaseShortName(item)})),
-            Str(shoptext::Format(PurchaseText(kPrerequisiteMessageKey), {PurchaseShortName(prerequisite), PurchaseShortName(item)})),
+            Str(shoptext::Format(PurchaseText(kPrerequisiteMessageKey),
+                                 {PurchaseShortName(prerequisite), PurchaseShortName(item)})),
             Str(PurchaseText(kGoCaptionKey)),
             [shop, prerequisite, held]
             {
@@ -283,16 +285,16 @@ void ShopItemPanel::OpenShortfallDialog(Item* item, int32_t kind, int32_t amount
         return;
     const int32_t missing = amount - GameStateStore::GetCurrency(kind);
     PlayShopSounds(dialogSounds);
-    MessageDialog* dialog =
-        NewPurchaseDialog(*manager, manager->NoticeDialogPrefab(),
-                  kShortfallDialogPrefix + Tumblecrest::CurrencyKindName(static_cast<Tumblecrest::CurrencyKind>(kind)));
+    MessageDialog* dialog = NewPurchaseDialog(
+        *manager, manager->NoticeDialogPrefab(),
+        kShortfallDialogPrefix + Tumblecrest::CurrencyKindName(static_cast<Tumblecrest::CurrencyKind>(kind)));
     if (dialog == nullptr)
         return;
     // The title names the currency in its plural; the message names the missing amount.
-    dialog->Setup(
-        Str(shoptext::Format(PurchaseText(kShortfallTitleKey), {PurchaseCurrencyName(kind, 2)})),
-        Str(shoptext::Format(PurchaseText(kShortfallMessageKey), {std::to_string(missing), PurchaseCurrencyName(kind, missing)})),
-        Str(PurchaseText(kOkCaptionKey)), nullptr, nullptr, nullptr);
+    dialog->Setup(Str(shoptext::Format(PurchaseText(kShortfallTitleKey), {PurchaseCurrencyName(kind, 2)})),
+                  Str(shoptext::Format(PurchaseText(kShortfallMessageKey),
+                                       {std::to_string(missing), PurchaseCurrencyName(kind, missing)})),
+                  Str(PurchaseText(kOkCaptionKey)), nullptr, nullptr, nullptr);
     if (!presenter || !presenter(dialog))
         ZorvaEngine::Object::Destroy(dialog->get_gameObject());
 }

@@ -42,8 +42,8 @@
 
 namespace
 {
-using ZorvaEngine::Vector3;
 using Toolkit::UIToolkitTools;
+using ZorvaEngine::Vector3;
 
 std::string ShopTextOf(Toolkit::UITextWidget* label)
 {
@@ -67,8 +67,7 @@ ZorvaEngine::Transform* ShopDescendant(ZorvaEngine::Transform* root, const std::
 
 void ShopPress(ZorvaEngine::Component* component)
 {
-    component->get_gameObject()->SendMessage(flowtext::Str("OnActivated"), nullptr,
-                                             ZorvaEngine::DontRequireReceiver);
+    component->get_gameObject()->SendMessage(flowtext::Str("OnActivated"), nullptr, ZorvaEngine::DontRequireReceiver);
 }
 
 std::string ShopColourText(const ZorvaEngine::Color& c)
@@ -200,7 +199,8 @@ class ShopTest : public GameRunTest
         line += std::string(" | button ") + (m_Panel->actionButton->get_isClickable() ? "on" : "off");
         if (!m_Panel->actionButton->get_gameObject()->get_activeSelf())
             line += " hidden";
-        line += " | info " + (m_Panel->infoLabel->get_enabled() ? ShopTextOf(m_Panel->infoLabel) : std::string("hidden"));
+        line +=
+            " | info " + (m_Panel->infoLabel->get_enabled() ? ShopTextOf(m_Panel->infoLabel) : std::string("hidden"));
         line += std::string(" | badge ") + (m_Panel->shortfallBadge->get_gameObject()->get_activeSelf() ? "on" : "off");
         return line;
     }
@@ -291,8 +291,10 @@ TEST_F(ShopTest, AShopVisitOpensATabCentresRowsAndEquipsTakesOffBuysAndExplains)
     NewGroup("skis", {wood, race, gold});
     NewGroup("boards", {plain, carbon, star, rocket, jet});
     for (ItemGroup* group : {m_Store->FindGroup("skis"), m_Store->FindGroup("boards")})
-        group->TitleKey = flowtext::Str(flowtext::Utf8(group->Id) == "skis" ? "SHOP_GROUP_CHARACTERS" : "SHOP_GROUP_THEMES");
-    m_Gear->slotIds = scripthost::NewArrayOf<scripthost::ManagedString*>(&scripthost::ClassOf<scripthost::ManagedString>(), 2);
+        group->TitleKey =
+            flowtext::Str(flowtext::Utf8(group->Id) == "skis" ? "SHOP_GROUP_CHARACTERS" : "SHOP_GROUP_THEMES");
+    m_Gear->slotIds =
+        scripthost::NewArrayOf<scripthost::ManagedString*>(&scripthost::ClassOf<scripthost::ManagedString>(), 2);
     (*m_Gear->slotIds)[0] = flowtext::Str("skis");
     (*m_Gear->slotIds)[1] = flowtext::Str("boards");
     // The level's prize box gives 50 coins, so the reveal is the same on every run.
@@ -343,7 +345,8 @@ TEST_F(ShopTest, AShopVisitOpensATabCentresRowsAndEquipsTakesOffBuysAndExplains)
     skips->DefaultIndex = -1;
     skips->RemembersChoice = false;
     skips->TitleKey = flowtext::Str("SHOP_GROUP_PACKS");
-    m_Packs->slotIds = scripthost::NewArrayOf<scripthost::ManagedString*>(&scripthost::ClassOf<scripthost::ManagedString>(), 3);
+    m_Packs->slotIds =
+        scripthost::NewArrayOf<scripthost::ManagedString*>(&scripthost::ClassOf<scripthost::ManagedString>(), 3);
     (*m_Packs->slotIds)[0] = flowtext::Str("consumables");
     (*m_Packs->slotIds)[1] = flowtext::Str("skips");
     (*m_Packs->slotIds)[2] = flowtext::Str("currency");
@@ -459,13 +462,13 @@ TEST_F(ShopTest, AShopVisitOpensATabCentresRowsAndEquipsTakesOffBuysAndExplains)
     m_Transcript += goalLine();
     Step("centre on the goal skip", gear);
     PressAction();
-    m_Transcript += std::string("busy: tabs ") + (m_Gear->IsLocked() ? "locked" : "free") + ", back button " +
-                    (ShopColliderOn(m_Shop->backButton) ? "on" : "off") + ", tabs group " +
-                    (m_Shop->tabs != nullptr && m_Panel->hiddenDuringGoals != nullptr &&
-                             (*m_Panel->hiddenDuringGoals)[0]->IsShown()
-                         ? "shown"
-                         : "hidden") +
-                    "\n";
+    m_Transcript +=
+        std::string("busy: tabs ") + (m_Gear->IsLocked() ? "locked" : "free") + ", back button " +
+        (ShopColliderOn(m_Shop->backButton) ? "on" : "off") + ", tabs group " +
+        (m_Shop->tabs != nullptr && m_Panel->hiddenDuringGoals != nullptr && (*m_Panel->hiddenDuringGoals)[0]->IsShown()
+             ? "shown"
+             : "hidden") +
+        "\n";
     m_Transcript += goalLine();
     Step("buy the goal skip", gear);
     for (int i = 0; i < 100 && m_Panel->IsWaitingForGoals(); ++i)
@@ -650,7 +653,8 @@ TEST_F(ShopTest, ThePanelShowsTheBadgeOnlyForCurrenciesOneToFourAndKeepsLockedIt
         items.back()->RequiredRank = c.requiredRank;
     }
     ItemGroup* group = NewGroup("boards", items);
-    m_Gear->slotIds = scripthost::NewArrayOf<scripthost::ManagedString*>(&scripthost::ClassOf<scripthost::ManagedString>(), 1);
+    m_Gear->slotIds =
+        scripthost::NewArrayOf<scripthost::ManagedString*>(&scripthost::ClassOf<scripthost::ManagedString>(), 1);
     (*m_Gear->slotIds)[0] = flowtext::Str("boards");
     OpenShop();
 
@@ -698,7 +702,8 @@ TEST_F(ShopTest, TheBackKeyWalksTheShopsHistoryBeforeItLeavesAndAPresenterThatRe
     Item* a = NewItem("Board A", 0, 0);
     Item* b = NewItem("Board B", 5, 0);
     NewGroup("boards", {a, b});
-    m_Gear->slotIds = scripthost::NewArrayOf<scripthost::ManagedString*>(&scripthost::ClassOf<scripthost::ManagedString>(), 1);
+    m_Gear->slotIds =
+        scripthost::NewArrayOf<scripthost::ManagedString*>(&scripthost::ClassOf<scripthost::ManagedString>(), 1);
     (*m_Gear->slotIds)[0] = flowtext::Str("boards");
     m_Shop->SelectItem(a, false);
     OpenShop();
@@ -855,7 +860,8 @@ TEST_F(ShopTest, TheCloseAndPauseButtonsActByTheGameStateAndLeaveRunDefaultsToPl
     ShopPress(again);
     EXPECT_EQ(State::Leaving, m_Manager->state);
     EXPECT_TRUE(m_Manager->restartImmediately);
-    EXPECT_EQ(1u, StandInCallLog::StartingWith(std::string("Analytics.Report ") + GameConstants::kRunRestartEvent).size());
+    EXPECT_EQ(1u,
+              StandInCallLog::StartingWith(std::string("Analytics.Report ") + GameConstants::kRunRestartEvent).size());
 }
 
 TEST_F(ShopTest, TheShopLinkSelectsItsItemEvenWhenAnOverlayRefusesThePushAndTheSlotButtonListsOneGroup)
@@ -864,7 +870,8 @@ TEST_F(ShopTest, TheShopLinkSelectsItsItemEvenWhenAnOverlayRefusesThePushAndTheS
     auto* link = ShopDescendant(main, "Upgrade Link")->GetComponent<ShopLinkButton>();
     ASSERT_TRUE(link != nullptr && IsLive(link->item));
     // A dialog on the overlay refuses the push; the item is selected all the same.
-    MessageDialog* dialog = HierarchyUtils::InstantiateAttached(Menu()->NoticeDialogPrefab(), Menu()->DialogRoot(), true);
+    MessageDialog* dialog =
+        HierarchyUtils::InstantiateAttached(Menu()->NoticeDialogPrefab(), Menu()->DialogRoot(), true);
     dialog->Setup(flowtext::Str("T"), flowtext::Str("M"), flowtext::Str("OK"), nullptr, nullptr, nullptr);
     ASSERT_TRUE(Menu()->PushOverlay(dialog));
     RunFor(1.0);
