@@ -86,11 +86,14 @@ void ShopItemList::Populate(scripthost::ArrayOf<scripthost::ManagedString*>* slo
     else
         Rebuild(slotIds, itemToSelect, selected);
     // 5. The selected row to the scroll area's origin, and onto the panel.
-    if (selected != nullptr && Present(scrollArea))
+    if (selected != nullptr)
     {
-        ZorvaEngine::Transform* area = scrollArea->get_transform();
-        const ZorvaEngine::Vector3 p = area->InverseTransformPoint(selected->get_transform()->get_position());
-        scrollArea->MoveBy((p * -1.0f) - area->get_localPosition());
+        if (Present(scrollArea))
+        {
+            ZorvaEngine::Transform* area = scrollArea->get_transform();
+            const ZorvaEngine::Vector3 p = area->InverseTransformPoint(selected->get_transform()->get_position());
+            scrollArea->MoveBy((p * -1.0f) - area->get_localPosition());
+        }
         if (Present(owner))
             owner->ShowEntry(selected);
     }

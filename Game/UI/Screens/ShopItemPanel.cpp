@@ -47,8 +47,9 @@ void ShopItemPanel::ShowCaption(const char* key, bool buttonOn)
 void ShopItemPanel::ShowEntry(ItemTile* tile)
 {
     // 1.
-    const bool changed = tile != currentEntry;
-    const bool wasEmpty = currentEntry == nullptr;
+    // Object equality: a destroyed entry counts as missing, and two missing entries as equal.
+    const bool wasEmpty = !Present(currentEntry);
+    const bool changed = wasEmpty ? Present(tile) : tile != currentEntry;
     currentEntry = tile;
     Item* item = Present(tile) ? tile->GetItem() : nullptr;
     if (!Present(item))
