@@ -314,6 +314,7 @@ void ItemGroup::DeclareScriptMembers(scripthost::ClassBuilder<ItemGroup>& c)
 {
     c.Flags(kSerializableClassFlag)
         .Field<&ItemGroup::Id>("Id")
+        .Field<&ItemGroup::TitleKey>("TitleKey")
         .Field<&ItemGroup::Items>("Items")
         .Field<&ItemGroup::Selected>("Selected")
         .Field<&ItemGroup::ActiveCopy>("ActiveCopy")

@@ -28,6 +28,8 @@ class ItemGroup : public scripthost::ManagedObject
   public:
     // Also forms the group's preference key.
     scripthost::ManagedString* Id = nullptr;
+    // String-table key of the group's title (the shop list's section header).
+    scripthost::ManagedString* TitleKey = nullptr;
     // The alternatives, in display order.
     scripthost::ArrayOf<Item*>* Items = nullptr;
     Item* Selected = nullptr;

@@ -33,6 +33,7 @@
 #include "Tools/ContentBuilder/SceneContent.h"
 #include "Tools/ContentBuilder/ScoreHudContent.h"
 #include "Tools/ContentBuilder/ShaderContent.h"
+#include "Tools/ContentBuilder/ShopContent.h"
 #include "Tools/ContentBuilder/SoundContent.h"
 #include "Tools/ContentBuilder/StuntContent.h"
 #include "Tools/ContentBuilder/TerrainContent.h"
@@ -241,6 +242,8 @@ bool DescribeContent(ContentSession& session, ContentScripts& scripts, ContentCa
         return Fail(error, "Cannot make the score displays and the record screen of level " + LevelFileName(0));
     if (!AddGoalScreenContent(session, scripts, *levels[0], *sharedFiles[0]))
         return Fail(error, "Cannot make the goal screen and its pop-ups of level " + LevelFileName(0));
+    if (!AddShopContent(session, scripts, *levels[0], *sharedFiles[0]))
+        return Fail(error, "Cannot make the shop and the navigation buttons of level " + LevelFileName(0));
     // Last: what the interface written above needs to be seen and touched.
     std::string dressing;
     if (!DressInterface(session, scripts, *levels[0], *sharedFiles[0], {&defaultResources, &mainData}, &dressing))

@@ -325,6 +325,12 @@ const std::vector<int>& GetGoalScreenAssetClasses()
     return classes;
 }
 
+RankUpPopup* AddGoalRankUpPopup(runcontent::RunBuilder& b, ContentFile& level0, ContentFile& shared0,
+                                GameObject& parent)
+{
+    return AddRankUpPopup(b, level0, shared0, parent);
+}
+
 bool AddGoalScreenContent(ContentSession& session, ContentScripts& scripts, ContentFile& level0, ContentFile& shared0)
 {
     RunBuilder builder(session, scripts, true);

@@ -13,6 +13,12 @@
 class ContentFile;
 class ContentScripts;
 class ContentSession;
+class GameObject;
+class RankUpPopup;
+namespace runcontent
+{
+class RunBuilder;
+}
 
 namespace goalscreencontent
 {
@@ -27,5 +33,10 @@ inline constexpr const char* kBarPrefabPrefix = "Goal Bar ";
 // to level 0's shared assets.
 const std::vector<int>& GetGoalScreenObjectClasses();
 const std::vector<int>& GetGoalScreenAssetClasses();
+
+// A rank-up pop-up with its reward card under the parent, as the goal screen has (the shop's goal view has one
+// of its own).
+RankUpPopup* AddGoalRankUpPopup(runcontent::RunBuilder& b, ContentFile& level0, ContentFile& shared0,
+                                GameObject& parent);
 
 bool AddGoalScreenContent(ContentSession& session, ContentScripts& scripts, ContentFile& level0, ContentFile& shared0);

@@ -15,6 +15,7 @@
 #include "Game/UI/Screens/MainMenuScreen.h"
 #include "Game/UI/Screens/MenuManager.h"
 #include "Game/UI/Screens/MessageDialog.h"
+#include "Game/UI/Screens/NavigationButtons.h"
 #include "Game/UI/Screens/NotificationBanner.h"
 #include "Game/UI/Screens/PrizeContentsPopup.h"
 #include "Game/UI/Screens/PrizeReveal.h"
@@ -25,6 +26,10 @@
 #include "Game/UI/Screens/RunSummaryScreen.h"
 #include "Game/UI/Screens/ScreenAnchor.h"
 #include "Game/UI/Screens/SetCompleteBanner.h"
+#include "Game/UI/Screens/ShopItemList.h"
+#include "Game/UI/Screens/ShopItemPanel.h"
+#include "Game/UI/Screens/ShopScreen.h"
+#include "Game/UI/Screens/ShopTab.h"
 #include "Game/UI/Screens/StandIns/ScreenStandIns.h"
 #include "Game/UI/Screens/Transitions.h"
 #include "Game/UI/Screens/ViewportTransitions.h"
@@ -182,6 +187,11 @@ void RegisterScreenClasses(scripthost::ModuleBuilder& m)
     DeclareGoalListScriptClasses(m);
     DeclareRankUpPopupScriptClasses(m);
     DeclareGoalProgressScriptClasses(m);
+    DeclareShopTabScriptClasses(m);
+    DeclareShopItemListScriptClasses(m);
+    DeclareShopItemPanelScriptClasses(m);
+    DeclareShopScreenScriptClasses(m);
+    DeclareNavigationButtonScriptClasses(m);
     DeclareScreenStandInScriptClasses(m);
     DeclareLeaderboardEntryPanelScriptClasses(m);
     DeclareRecordScreenScriptClasses(m);

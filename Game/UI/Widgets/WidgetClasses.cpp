@@ -10,6 +10,7 @@
 #include "Game/UI/Widgets/ItemDisplayWidget.h"
 #include "Game/UI/Widgets/ItemTile.h"
 #include "Game/UI/Widgets/LinkButtons.h"
+#include "Game/UI/Widgets/ListCentering.h"
 #include "Game/UI/Widgets/LocalizedWidgetText.h"
 #include "Game/UI/Widgets/PictureList.h"
 #include "Game/UI/Widgets/PrizeTierSection.h"
@@ -47,6 +48,7 @@ void RegisterWidgetClasses(scripthost::ModuleBuilder& m)
     DeclarePrizeTierSectionScriptClasses(m);
     DeclarePictureListScriptClasses(m);
     DeclareFrontEndBehaviourScriptClasses(m);
+    DeclareListCenteringScriptClasses(m);
     FillWidgetLinks();
     StringTable::shapedLanguageTransform =
         static_cast<scripthost::ManagedString* (*)(scripthost::ManagedString*)>(&ArabicShaper::Shape);

@@ -71,6 +71,7 @@
 #include "Tools/ContentBuilder/RenderSettingsContent.h"
 #include "Tools/ContentBuilder/SceneContent.h"
 #include "Tools/ContentBuilder/ScoreHudContent.h"
+#include "Tools/ContentBuilder/ShopContent.h"
 #include "Tools/ContentBuilder/SoundContent.h"
 #include "Tools/ContentBuilder/StuntContent.h"
 #include "Tools/ContentBuilder/TerrainContent.h"
@@ -92,14 +93,14 @@
 namespace
 {
 // Level 0's shared assets after its interface root: the ambient world's, the stunt tracker's, the mounts',
-// the goals', the panels', the measured goals', the score displays', the goal screen's and the game's
-// interface atlas.
+// the goals', the panels', the measured goals', the score displays', the goal screen's, the shop's and the
+// game's interface atlas.
 int TrailingSharedAssetCount()
 {
     return static_cast<int>(GetAmbientWorldAssetClasses().size()) + GetStuntAssetCount() + GetMountAssetCount() +
            GetAchievementAssetCount() + kLevelZeroPanelAssetCount + GetMeasuredGoalAssetCount() +
            static_cast<int>(GetScoreHudAssetClasses().size()) + static_cast<int>(GetGoalScreenAssetClasses().size()) +
-           kGameInterfaceAtlasAssetCount;
+           static_cast<int>(GetShopAssetClasses().size()) + kGameInterfaceAtlasAssetCount;
 }
 
 class ContentBuilderTest : public ::testing::Test
@@ -412,6 +413,8 @@ TEST_F(ContentBuilderTest, MainDataHoldsTheGlobalManagersInSlotOrderThenLevelZer
     expected.insert(expected.end(), GetScoreHudObjectClasses().begin(), GetScoreHudObjectClasses().end());
     // The goal screen and its pop-ups.
     expected.insert(expected.end(), GetGoalScreenObjectClasses().begin(), GetGoalScreenObjectClasses().end());
+    // Then the shop and the navigation buttons.
+    expected.insert(expected.end(), GetShopObjectClasses().begin(), GetShopObjectClasses().end());
     // Last, the interface camera under the interface root.
     expected.insert(expected.end(), {GO, T, Camera::kClassID, MB});
     EXPECT_EQ(ClassListDifference("mainData", expected), "");
@@ -499,7 +502,7 @@ TEST_F(ContentBuilderTest, ScenesKeepTheirGameObjectsHierarchiesAndTransforms)
             level.index == 0 ? 5 + 17 + 3 + 365 + kLevelZeroBundleObjectCount + 9 + kLanguageSettingsObjectCount + 9 +
                                    3 + kLevelZeroItemObjectCount + 6 + 3 + 3 + 3 + kLevelZeroPanelObjectCount + 3 +
                                    GetScoreHudObjectClasses().size() + GetGoalScreenObjectClasses().size() +
-                                   kInterfaceCameraObjectCount
+                                   GetShopObjectClasses().size() + kInterfaceCameraObjectCount
                              : 5;
         ASSERT_EQ(classes.size(),
                   static_cast<size_t>(first - 1) + 2 * scene.count + cameras + listeners + lights + 3 + flowObjects);
@@ -682,11 +685,12 @@ TEST_F(ContentBuilderTest,
     BuildAndOpen();
     const std::vector<int> shared = ClassesOf("sharedassets0.assets");
     const int32_t count = GetMountAssetCount();
-    // Only the goals', the panels', the measured goals', the score displays', the goal screen's and the game
-    // interface atlas's assets come after the step's in level 0's shared assets.
+    // Only the goals', the panels', the measured goals', the score displays', the goal screen's, the shop's and
+    // the game interface atlas's assets come after the step's in level 0's shared assets.
     const int32_t after = GetAchievementAssetCount() + kLevelZeroPanelAssetCount + GetMeasuredGoalAssetCount() +
                           static_cast<int32_t>(GetScoreHudAssetClasses().size()) +
-                          static_cast<int32_t>(GetGoalScreenAssetClasses().size()) + kGameInterfaceAtlasAssetCount;
+                          static_cast<int32_t>(GetGoalScreenAssetClasses().size()) +
+                          static_cast<int32_t>(GetShopAssetClasses().size()) + kGameInterfaceAtlasAssetCount;
     ASSERT_GE(static_cast<int32_t>(shared.size()), count + after);
     const std::vector<int> tail(shared.end() - after - count, shared.end() - after);
     EXPECT_EQ(tail, std::vector<int>(GetMountAssetClasses(), GetMountAssetClasses() + count));
@@ -934,6 +938,8 @@ TEST_F(ContentBuilderTest, LevelsHoldNoGlobalManagersAndSharedAssetsStartWithPre
             expected.insert(expected.end(), GetScoreHudAssetClasses().begin(), GetScoreHudAssetClasses().end());
             // The goal screen's prefabs and scripts.
             expected.insert(expected.end(), GetGoalScreenAssetClasses().begin(), GetGoalScreenAssetClasses().end());
+            // Then the shop's scripts, its header prefab and the centring of the item tile prefab.
+            expected.insert(expected.end(), GetShopAssetClasses().begin(), GetShopAssetClasses().end());
             // Last, the game's interface atlas.
             expected.insert(expected.end(), {Texture2D::kClassID, Material::kClassID, MonoScript::kClassID,
                                              GameObject::kClassID, Transform::kClassID, MonoBehaviour::kClassID});
@@ -1491,4 +1497,37 @@ TEST_F(ContentBuilderTest, TheSlopeWorldsAtlasesMaterialsAndActivePrefabsFollowT
         ASSERT_EQ(range.second - range.first, 1);
         EXPECT_EQ(range.first->second.GetInstanceID(), InstanceIDOf("sharedassets0.assets", at));
     }
+}
+
+TEST_F(ContentBuilderTest, TheShopComesLastBeforeTheInterfaceDressingWithItsHeaderPrefabAndTheTilesCentring)
+{
+    BuildAndOpen();
+    const int GO = GameObject::kClassID, T = Transform::kClassID, MB = MonoBehaviour::kClassID,
+              MS = MonoScript::kClassID, BC = BoxCollider::kClassID;
+    // The shared assets: the centring's script and its behaviour on the item tile prefab; the tile base's
+    // script and the header prefab (the tile base, its centring, its touch box and its title label); then the
+    // scripts of the screen, the tabs, the list, the panel and the buttons as first used.
+    std::vector<int> assets = {MS, MB, MS, GO, T, MB, MB, BC, GO, T, MB};
+    assets.insert(assets.end(), 15, MS);
+    EXPECT_EQ(assets, GetShopAssetClasses());
+    const std::vector<int> shared = ClassesOf("sharedassets0.assets");
+    ASSERT_GE(shared.size(), assets.size());
+    // Only the game's interface atlas comes after them.
+    const auto sharedEnd = shared.end() - kGameInterfaceAtlasAssetCount;
+    EXPECT_EQ(assets, std::vector<int>(sharedEnd - static_cast<std::ptrdiff_t>(assets.size()), sharedEnd));
+
+    // Level 0: the shop screen first (its object, transform, screen and panel), the first-run close button's
+    // behaviour last, and everything at the end of the level but for the interface camera.
+    const std::vector<int>& objects = GetShopObjectClasses();
+    ASSERT_GE(objects.size(), 5u);
+    EXPECT_EQ((std::vector<int>{GO, T, MB, MB}), std::vector<int>(objects.begin(), objects.begin() + 4));
+    EXPECT_EQ(MB, objects.back());
+    const std::vector<int> level = ClassesOf("mainData");
+    ASSERT_GE(level.size(), objects.size());
+    const auto levelEnd = level.end() - kInterfaceCameraObjectCount;
+    EXPECT_EQ(objects, std::vector<int>(levelEnd - static_cast<std::ptrdiff_t>(objects.size()), levelEnd));
+    const int32_t screenPathID = static_cast<int32_t>(level.size() - objects.size() - kInterfaceCameraObjectCount) + 1;
+    GameObject* screen = Read<GameObject>("mainData", screenPathID);
+    ASSERT_NE(screen, nullptr);
+    EXPECT_STREQ(screen->GetName(), shopcontent::kShopScreenName);
 }
