@@ -35,6 +35,7 @@
 #include "Tools/ContentBuilder/TerrainContent.h"
 #include "Tools/ContentBuilder/ToolkitShaderContent.h"
 #include "Tools/ContentBuilder/WidgetContent.h"
+#include "Tools/ContentBuilder/WorldArtContent.h"
 #include "Tools/ContentBuilder/WorldContent.h"
 #include "Tools/ContentBuilder/WorldObjectContent.h"
 #include "Tools/ContentBuilder/WorldShaderContent.h"
@@ -234,6 +235,8 @@ bool DescribeContent(ContentSession& session, ContentScripts& scripts, ContentCa
         return Fail(error, "Cannot make the in-run and front-end panels of level " + LevelFileName(0));
     if (!AddMeasuredGoalContent(session, scripts, *levels[0], *sharedFiles[0]))
         return Fail(error, "Cannot make the measured goals and the statistics tracker of level " + LevelFileName(0));
+    if (!AddWorldArtContent(session, scripts, *sharedFiles[0], defaultResources))
+        return Fail(error, "Cannot make the slope world's generated art of level " + LevelFileName(0));
 
     for (size_t k = 0; k < extraLevels.size(); ++k)
     {

@@ -72,6 +72,7 @@
 #include "Tools/ContentBuilder/StuntContent.h"
 #include "Tools/ContentBuilder/TerrainContent.h"
 #include "Tools/ContentBuilder/WidgetContent.h"
+#include "Tools/ContentBuilder/WorldArtContent.h"
 #include "Tools/ContentBuilder/WorldContent.h"
 #include "Tools/ContentBuilder/WorldObjectContent.h"
 
@@ -82,6 +83,7 @@
 #include <fstream>
 #include <iterator>
 #include <memory>
+#include <set>
 #include <string>
 #include <tuple>
 #include <vector>
@@ -89,11 +91,12 @@
 namespace
 {
 // Level 0's shared assets after its interface root: the ambient world's, the stunt tracker's, the mounts',
-// the goals', the panels' and the measured goals'.
+// the goals', the panels', the measured goals' and the world's generated art.
 int TrailingSharedAssetCount()
 {
     return static_cast<int>(GetAmbientWorldAssetClasses().size()) + GetStuntAssetCount() + GetMountAssetCount() +
-           GetAchievementAssetCount() + kLevelZeroPanelAssetCount + GetMeasuredGoalAssetCount();
+           GetAchievementAssetCount() + kLevelZeroPanelAssetCount + GetMeasuredGoalAssetCount() +
+           static_cast<int>(GetWorldArtAssetClasses().size());
 }
 
 class ContentBuilderTest : public ::testing::Test
@@ -666,8 +669,10 @@ TEST_F(ContentBuilderTest,
     BuildAndOpen();
     const std::vector<int> shared = ClassesOf("sharedassets0.assets");
     const int32_t count = GetMountAssetCount();
-    // Only the goals', the panels' and the measured goals' assets come after the step's in level 0's shared assets.
-    const int32_t after = GetAchievementAssetCount() + kLevelZeroPanelAssetCount + GetMeasuredGoalAssetCount();
+    // Only the goals', the panels', the measured goals' and the generated art's assets come after the step's in
+    // level 0's shared assets.
+    const int32_t after = GetAchievementAssetCount() + kLevelZeroPanelAssetCount + GetMeasuredGoalAssetCount() +
+                          static_cast<int32_t>(GetWorldArtAssetClasses().size());
     ASSERT_GE(static_cast<int32_t>(shared.size()), count + after);
     const std::vector<int> tail(shared.end() - after - count, shared.end() - after);
     EXPECT_EQ(tail, std::vector<int>(GetMountAssetClasses(), GetMountAssetClasses() + count));
@@ -911,6 +916,8 @@ TEST_F(ContentBuilderTest, LevelsHoldNoGlobalManagersAndSharedAssetsStartWithPre
             // Then the measured goals' scripts and prefabs and the statistics tracker's script.
             expected.insert(expected.end(), GetMeasuredGoalAssetClasses(),
                             GetMeasuredGoalAssetClasses() + GetMeasuredGoalAssetCount());
+            // Last, the world's generated art: its textures and materials and the placed objects' quads.
+            expected.insert(expected.end(), GetWorldArtAssetClasses().begin(), GetWorldArtAssetClasses().end());
         }
         EXPECT_EQ(ClassListDifference(shared, expected), "");
         PreloadData* preload = Read<PreloadData>(shared, 1);
@@ -939,6 +946,61 @@ TEST_F(ContentBuilderTest, LevelsHoldNoGlobalManagersAndSharedAssetsStartWithPre
         ASSERT_NE(object, nullptr);
         EXPECT_STREQ(script->GetScriptClassName().c_str(), prefab.scriptName);
         EXPECT_STREQ(object->GetName(), prefab.objectName);
+    }
+}
+
+// The slope world's materials: the backdrop's, the sheets' and the placed objects' art are blended over a
+// texture of their own; the generated strips (the pursuit band, the overhang) draw on the unlit world shader,
+// never on a lit one; and every placed object's art quad is written.
+TEST_F(ContentBuilderTest, TheWorldsMaterialsDrawUnlitAndItsSpritesBlendedOverTheirArt)
+{
+    BuildAndOpen();
+    const char* resources = "Library/zorva default resources";
+    const int opaque = InstanceIDOf(resources, 12017);
+    const int blended = InstanceIDOf(resources, 12018);
+    const std::set<std::string> blendedNames = {"Cloud",       "Far Hill",   "Distant Pine",    "Snowball Sheet",
+                                                "Jelly Sheet", "Wing Sheet", "World Object Art"};
+    const std::set<std::string> opaqueNames = {"Pursuit Band",  "Overhang Back Wall", "Overhang Lip", "Overhang Face",
+                                               "Overhang Band", "Overhang Cap",       "Slope Face",   "Slope Rim"};
+    std::set<std::string> seen;
+    std::set<std::string> objects;
+    const char* shared = "sharedassets0.assets";
+    const std::vector<int> classes = ClassesOf(shared);
+    const std::vector<int32_t> pathIDs = PathIDsOf(shared);
+    for (size_t i = 0; i < classes.size(); ++i)
+    {
+        if (classes[i] == GameObject::kClassID)
+            if (GameObject* object = Read<GameObject>(shared, pathIDs[i]))
+                objects.insert(object->GetName());
+        if (classes[i] != Material::kClassID)
+            continue;
+        Material* material = Read<Material>(shared, pathIDs[i]);
+        ASSERT_NE(material, nullptr);
+        const std::string name = material->GetName();
+        SCOPED_TRACE(name);
+        if (blendedNames.count(name) != 0)
+        {
+            seen.insert(name);
+            EXPECT_EQ(material->GetShaderInstanceID(), blended);
+            const auto& textures = material->GetSavedProperties().m_TexEnvs;
+            const auto main = textures.find(Lumaquill::FastPropertyName::Make("_MainTex"));
+            ASSERT_NE(main, textures.end());
+            EXPECT_NE(main->second.m_Texture, 0);
+        }
+        if (opaqueNames.count(name) != 0)
+        {
+            seen.insert(name);
+            EXPECT_EQ(material->GetShaderInstanceID(), opaque);
+        }
+    }
+    for (const std::string& name : blendedNames)
+        EXPECT_EQ(seen.count(name), 1u) << name;
+    for (const char* name : {"Pursuit Band", "Overhang Cap"})
+        EXPECT_EQ(seen.count(name), 1u) << name;
+    for (const WorldArtPlacement& placement : GetWorldArtPlacements())
+    {
+        EXPECT_EQ(objects.count(placement.prefab), 1u) << placement.prefab;
+        EXPECT_EQ(objects.count(std::string(placement.prefab) + " Art"), 1u) << placement.prefab;
     }
 }
 
@@ -975,14 +1037,20 @@ TEST_F(ContentBuilderTest, DefaultResourcesSitAtTheBuiltinTableIdentifiers)
     const std::vector<int32_t> pathIDs = PathIDsOf(file);
     // 4 single textures, 26 skin textures, 4 script assets, the font with its texture and material, 4 meshes,
     // 12 shaders (the five the table does not name last: the default diffuse, the camera's two depth shaders
-    // and the two skyboxes), then the widget toolkit's 10 shaders and the slope world's one; nothing else has a
-    // class yet.
-    EXPECT_EQ(pathIDs.size(), 64u);
+    // and the two skyboxes), then the widget toolkit's 10 shaders and the slope world's two (opaque, then
+    // blended); nothing else has a class yet.
+    EXPECT_EQ(pathIDs.size(), 65u);
     EXPECT_EQ(pathIDs.front(), 17);
-    EXPECT_EQ(pathIDs.back(), 12017);
+    EXPECT_EQ(pathIDs.back(), 12018);
     Shader* world = Read<Shader>(file, 12017);
     ASSERT_NE(world, nullptr);
     EXPECT_NE(world->GetScriptText().find(core::string("Shader \"Tumblecrest/Unlit Tinted\"")), core::string::npos);
+    Shader* blended = Read<Shader>(file, 12018);
+    ASSERT_NE(blended, nullptr);
+    EXPECT_NE(blended->GetScriptText().find(core::string("Shader \"Tumblecrest/Unlit Tinted Transparent\"")),
+              core::string::npos);
+    EXPECT_NE(blended->GetScriptText().find(core::string("Blend SrcAlpha OneMinusSrcAlpha")), core::string::npos);
+    EXPECT_EQ(world->GetScriptText().find(core::string("Blend")), core::string::npos);
     for (const Expected& entry : entries)
     {
         SCOPED_TRACE(entry.name);
@@ -1087,8 +1155,8 @@ TEST_F(ContentBuilderTest, BuiltinShadersAreMappedByNameAndTheAlwaysIncludedOnes
     GraphicsSettings* graphics = Read<GraphicsSettings>("mainData", pathIDOf(GraphicsSettings::kClassID));
     ASSERT_NE(mapper, nullptr);
     ASSERT_NE(graphics, nullptr);
-    // The built-in shaders, the widget toolkit's 10 and the slope world's own.
-    EXPECT_EQ(mapper->GetShaders().GetObjectToName().size(), 23u);
+    // The built-in shaders, the widget toolkit's 10 and the slope world's two.
+    EXPECT_EQ(mapper->GetShaders().GetObjectToName().size(), 24u);
     std::vector<int> included;
     for (const auto& shader : shaders)
     {
