@@ -27,6 +27,7 @@
 #include <functional>
 #include <iterator>
 #include <string>
+#include <tuple>
 
 namespace
 {
@@ -644,7 +645,8 @@ std::vector<ObjectCell> ObjectCells()
                          for (float x : {6.0f, 16.0f, 26.0f})
                              p.Disc(x, 13.0f, 3.0f, kGold);
                      }});
-    // Row 3: welcome sign, icicles.
+    // Row 3: welcome sign, icicles, the pursuing hazard's snow cloud, sled hut, serpent nest, crate, sled remains,
+    // updraft.
     cells.push_back({0, 3,
                      [](Painter& p)
                      {
@@ -660,6 +662,67 @@ std::vector<ObjectCell> ObjectCells()
                              p.Polygon({{x - 4.5f, 1.0f}, {x + 4.5f, 1.0f}, {x, x == 16.0f ? 31.0f : 22.0f}}, kIce);
                          p.Box(1.0f, 0.0f, 31.0f, 3.0f, kIceLight);
                      }});
+    cells.push_back({2, 3,
+                     [](Painter& p)
+                     {
+                         const Rgba shade = {170, 185, 210, 255};
+                         for (const auto& [x, y, r] : {std::tuple{10.0f, 22.0f, 9.0f}, std::tuple{20.0f, 13.0f, 11.0f},
+                                                       std::tuple{24.0f, 23.0f, 8.0f}, std::tuple{9.0f, 10.0f, 7.0f}})
+                             p.Disc(x, y, r, shade);
+                         for (const auto& [x, y, r] : {std::tuple{10.0f, 21.0f, 7.0f}, std::tuple{19.0f, 12.0f, 9.0f},
+                                                       std::tuple{23.0f, 22.0f, 6.0f}, std::tuple{8.5f, 9.5f, 5.0f}})
+                             p.Disc(x - 1.0f, y - 1.0f, r, kWhite);
+                     }});
+    cells.push_back({3, 3,
+                     [](Painter& p)
+                     {
+                         p.Box(4.0f, 14.0f, 28.0f, 31.0f, kWood);
+                         p.Polygon({{1, 15}, {16, 3}, {31, 15}}, kWoodDark);
+                         p.Polygon({{3, 14}, {16, 4}, {29, 14}, {16, 8}}, kWhite);
+                         p.Box(12.0f, 20.0f, 20.0f, 31.0f, kWoodDark);
+                         p.Line({6.0f, 27.0f}, {11.0f, 27.0f}, 1.3f, kRed);
+                         p.Line({21.0f, 27.0f}, {26.0f, 27.0f}, 1.3f, kRed);
+                     }});
+    cells.push_back(
+        {4, 3,
+         [](Painter& p)
+         {
+             p.Ellipse(16.0f, 18.0f, 5.0f, 7.0f, {120, 200, 90, 255});
+             p.Disc(14.0f, 15.0f, 1.5f, {200, 240, 170, 255});
+             p.Fill([](float x, float y)
+                    { return std::max(std::hypot((x - 16.0f) / 14.0f, (y - 24.0f) / 6.0f) * 6.0f - 6.0f, 20.0f - y); },
+                    kWoodDark);
+             for (int i = 0; i < 4; ++i)
+                 p.Line({3.0f + static_cast<float>(i) * 6.0f, 22.0f}, {9.0f + static_cast<float>(i) * 6.0f, 28.0f},
+                        0.6f, kWood);
+         }});
+    cells.push_back({5, 3,
+                     [](Painter& p)
+                     {
+                         p.Box(4.0f, 6.0f, 28.0f, 30.0f, kWoodDark);
+                         p.Box(6.0f, 8.0f, 26.0f, 28.0f, kWood);
+                         p.Line({6.0f, 8.0f}, {26.0f, 28.0f}, 1.2f, kWoodDark);
+                         p.Line({26.0f, 8.0f}, {6.0f, 28.0f}, 1.2f, kWoodDark);
+                     }});
+    cells.push_back({6, 3,
+                     [](Painter& p)
+                     {
+                         p.Line({3.0f, 24.0f}, {13.0f, 20.0f}, 1.8f, kRed);
+                         p.Line({17.0f, 21.0f}, {28.0f, 25.0f}, 1.8f, kRed);
+                         p.Line({5.0f, 29.0f}, {14.0f, 27.0f}, 0.9f, kGrey);
+                         p.Line({18.0f, 28.0f}, {29.0f, 29.5f}, 0.9f, kGrey);
+                     }});
+    cells.push_back({7, 3,
+                     [](Painter& p)
+                     {
+                         const Rgba air = {220, 240, 255, 140};
+                         for (int i = 0; i < 3; ++i)
+                         {
+                             const float x = 7.0f + static_cast<float>(i) * 9.0f;
+                             p.Line({x, 30.0f}, {x, 8.0f}, 1.0f, air);
+                             p.Polygon({{x - 3.5f, 10.0f}, {x, 3.0f}, {x + 3.5f, 10.0f}}, air);
+                         }
+                     }});
     return cells;
 }
 
@@ -673,6 +736,20 @@ AtlasImage BouncePad()
         p.Box(static_cast<float>(i) * 8.0f + 2.0f, 6.0f, static_cast<float>(i) * 8.0f + 5.0f, 16.0f,
               {120, 180, 250, 255});
     p.Box(0.0f, 0.0f, 64.0f, 4.0f, kRed);
+    return image;
+}
+
+// The pursuing hazard's band, stretched along its trail (u) and across it (v from its foot to its top): packed
+// snow with tumbling lumps, whiter towards the top.
+AtlasImage AvalancheBand()
+{
+    AtlasImage image = Blank("Avalanche Band", 64, 32);
+    Painter p(image);
+    p.Box(0.0f, 0.0f, 64.0f, 32.0f, {200, 212, 232, 255});
+    p.Box(0.0f, 0.0f, 64.0f, 10.0f, {236, 242, 252, 255});
+    for (int i = 0; i < 9; ++i)
+        p.Disc(static_cast<float>((i * 23) % 64), 8.0f + static_cast<float>((i * 11) % 20),
+               3.0f + static_cast<float>(i % 3), i % 2 == 0 ? Rgba{170, 185, 210, 255} : kWhite);
     return image;
 }
 
@@ -727,7 +804,7 @@ class WorldArtBuilder
     bool Build(Shader& transparent, Shader& toolkit)
     {
         m_Transparent = &transparent;
-        return Backdrop() && SpriteAtlas() && Sheets() && Objects() && Pad() && Trails(toolkit);
+        return Backdrop() && SpriteAtlas() && Sheets() && Objects() && Pad() && Trails(toolkit) && Band();
     }
 
   private:
@@ -902,6 +979,20 @@ class WorldArtBuilder
         return true;
     }
 
+    // The pursuing hazard's band keeps its opaque material and colour, over a texture of tumbling snow.
+    bool Band()
+    {
+        Material* material = Find<Material>("Pursuit Band");
+        Texture2D* texture =
+            material != nullptr ? MakeTexture(PaintWorldArtImage(WorldArtImage::AvalancheBand), false) : nullptr;
+        if (texture == nullptr)
+            return false;
+        Lumaquill::ZorvaTexEnv mainTexture;
+        mainTexture.m_Texture = texture->GetInstanceID();
+        material->GetSavedProperties().m_TexEnvs[Lumaquill::FastPropertyName::Make("_MainTex")] = mainTexture;
+        return true;
+    }
+
     // The line and trail renderers written without a material (the slope's trails, the snowball's trail, the
     // skimmer's) draw in their vertex colours, blended, instead of the missing material's black.
     bool Trails(Shader& toolkit)
@@ -999,6 +1090,8 @@ AtlasImage PaintWorldArtImage(WorldArtImage image)
             false);
     case WorldArtImage::BouncePad:
         return BouncePad();
+    case WorldArtImage::AvalancheBand:
+        return AvalancheBand();
     case WorldArtImage::WorldObjectSheet:
         return WorldObjectSheet();
     }
@@ -1039,8 +1132,8 @@ const std::vector<int>& GetWorldArtAssetClasses()
         all.insert(all.end(), {kTX, kMT});
         for (size_t i = 0; i < GetWorldArtPlacements().size(); ++i)
             all.insert(all.end(), {kGO, kT, kMF, kMR, kMB});
-        // The bounce pad's texture and material, the trails' material.
-        all.insert(all.end(), {kTX, kMT, kMT});
+        // The bounce pad's texture and material, the trails' material, the pursuit band's texture.
+        all.insert(all.end(), {kTX, kMT, kMT, kTX});
         return all;
     }();
     return classes;

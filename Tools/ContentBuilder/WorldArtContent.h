@@ -43,7 +43,8 @@ enum class WorldArtImage
     DuckSheet,
     BirdSheet,
     OwlSheet,
-    BouncePad, // 64 x 16, the bounce pad's striped mat
+    BouncePad,     // 64 x 16, the bounce pad's striped mat
+    AvalancheBand, // 64 x 32, the pursuing hazard's band of tumbling snow
     WorldObjectSheet,
 };
 AtlasImage PaintWorldArtImage(WorldArtImage image);

@@ -53,13 +53,18 @@ TEST(WorldArtContentTest, EveryImageIsAShapeOfItsSize)
         EXPECT_LT(covered, 0.95) << "it is a shape, not a filled rectangle";
         EXPECT_EQ(image.At(0, 0)[3], 0) << "the top left corner is clear";
     }
-    // The bounce pad's mat is stretched over its mesh: opaque all over, its rim red and its mat blue.
+    // The bounce pad's mat and the pursuit band are stretched over their meshes: opaque all over; the pad's rim
+    // is red and its mat blue.
     const AtlasImage pad = PaintWorldArtImage(WorldArtImage::BouncePad);
     ASSERT_EQ(pad.width, 64);
     ASSERT_EQ(pad.height, 16);
     EXPECT_EQ(Covered(pad, 0, 0, pad.width, pad.height), 1.0);
     EXPECT_GT(pad.At(10, 1)[0], pad.At(10, 1)[2]);
     EXPECT_GT(pad.At(10, 12)[2], pad.At(10, 12)[0]);
+    const AtlasImage band = PaintWorldArtImage(WorldArtImage::AvalancheBand);
+    ASSERT_EQ(band.width, 64);
+    ASSERT_EQ(band.height, 32);
+    EXPECT_EQ(Covered(band, 0, 0, band.width, band.height), 1.0);
 }
 
 TEST(WorldArtContentTest, TheCloudIsWhiteInTheMiddleAndSoftAtItsEdge)

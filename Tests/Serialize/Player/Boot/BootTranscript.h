@@ -134,12 +134,12 @@ Applying the bundle Winter from the resources
 (Filename: artifacts/iPhonePlayer-armv7Generated/ZorvaEngineDebug Line: 49)
 
 
-Unloading 241 unused Assets to reduce memory usage. Loaded Objects now: 2413.
+Unloading 241 unused Assets to reduce memory usage. Loaded Objects now: 2414.
 Total: <t> ms (FindLiveObjects: <t> ms CreateObjectMapping: <t> ms MarkObjects: <t> ms  DeleteObjects: <t> ms)
 
 UnloadTime: <t> ms
 
-Unloading 1521 unused Assets to reduce memory usage. Loaded Objects now: 172.
+Unloading 1522 unused Assets to reduce memory usage. Loaded Objects now: 172.
 Total: <t> ms (FindLiveObjects: <t> ms CreateObjectMapping: <t> ms MarkObjects: <t> ms  DeleteObjects: <t> ms)
 
 )transcript";
