@@ -215,27 +215,27 @@ AtlasImage FarHill()
 {
     AtlasImage image = Blank("Far Hill", 128, 128);
     Painter p(image);
-    // Two rounded summits in the upper half that fall away to the quad's sides, so copies side by side read as
-    // a range; the lower half is the hills' body, reaching down behind the slope.
+    // Two rounded summits near the top whose flanks fall away to the quad's sides and its foot, so copies side
+    // by side read as a range; the foot reaches down behind the slope.
     const auto ridge = [](float x)
     {
-        const float a = 40.0f * std::exp(-((x - 42.0f) / 34.0f) * ((x - 42.0f) / 34.0f));
-        const float b = 50.0f * std::exp(-((x - 90.0f) / 30.0f) * ((x - 90.0f) / 30.0f));
-        const float edge = std::sin(3.1415927f * std::clamp(x / 128.0f, 0.0f, 1.0f));
-        return 64.0f - std::max(a, b) * std::sqrt(edge);
+        const float a = 112.0f * std::exp(-((x - 42.0f) / 40.0f) * ((x - 42.0f) / 40.0f));
+        const float b = 120.0f * std::exp(-((x - 90.0f) / 34.0f) * ((x - 90.0f) / 34.0f));
+        const float window = std::sqrt(std::sin(3.1415927f * std::clamp(x / 128.0f, 0.0f, 1.0f)));
+        return 128.0f - std::max(a, b) * window;
     };
     const Rgba hill = {178, 199, 235, 255};
-    p.Fill(
-        [&](float x, float y)
-        {
-            return std::max(ridge(x) - y,
-                            std::fabs(x - 64.0f) -
-                                64.0f * std::sqrt(std::sin(3.1415927f * std::clamp(x / 128.0f, 0.0f, 1.0f))));
-        },
-        hill);
+    p.Fill([&](float x, float y) { return ridge(x) - y; }, hill);
     // Snow on the tops: a band under the ridge line where it is high.
-    p.Fill([&](float x, float y) { return std::max(std::max(ridge(x) - y, y - ridge(x) - 5.0f), ridge(x) - 34.0f); },
+    p.Fill([&](float x, float y) { return std::max(std::max(ridge(x) - y, y - ridge(x) - 6.0f), ridge(x) - 40.0f); },
            {236, 243, 255, 255});
+    // The foot fades out, so where the slope dips below it no edge shows.
+    for (int y = 96; y < image.height; ++y)
+        for (int x = 0; x < image.width; ++x)
+        {
+            uint8_t* pixel = image.At(x, y);
+            pixel[3] = static_cast<uint8_t>(pixel[3] * (image.height - y) / (image.height - 96));
+        }
     return image;
 }
 
