@@ -723,6 +723,21 @@ std::vector<ObjectCell> ObjectCells()
                              p.Polygon({{x - 3.5f, 10.0f}, {x, 3.0f}, {x + 3.5f, 10.0f}}, air);
                          }
                      }});
+    // Row 4: the hazard's debris, the chain sled, the jelly cube's debris.
+    cells.push_back({0, 4,
+                     [](Painter& p)
+                     {
+                         p.Polygon({{4, 22}, {9, 8}, {22, 5}, {29, 16}, {24, 28}, {10, 29}}, {190, 205, 230, 255});
+                         p.Polygon({{8, 18}, {11, 10}, {21, 8}, {25, 15}, {16, 17}}, kWhite);
+                     }});
+    cells.push_back({1, 4, [](Painter& p) { PaintSled(p, 0); }});
+    cells.push_back({2, 4,
+                     [](Painter& p)
+                     {
+                         p.Disc(10.0f, 20.0f, 6.0f, kGreen);
+                         p.Disc(21.0f, 14.0f, 5.0f, kGreen);
+                         p.Disc(22.0f, 25.0f, 3.5f, kGreenDark);
+                     }});
     return cells;
 }
 
@@ -1102,21 +1117,45 @@ const std::vector<WorldArtPlacement>& GetWorldArtPlacements()
 {
     // Sizes in world units (the skier stands about a unit and a half); the quads' centres sit so that their
     // lower edge meets the ground the spawn sets place the prefab above.
+    // clang-format off
     static const std::vector<WorldArtPlacement> placements = {
-        {"Rock", 0, 0, 2.0f, 2.0f, 0.0f, 0.5f},         {"Snow Rock", 1, 0, 2.0f, 2.0f, 0.0f, 1.0f},
-        {"Snow Tree", 2, 0, 3.0f, 3.5f, 0.0f, 1.75f},   {"Coin", 3, 0, 1.0f, 1.0f, 0.0f, 0.0f},
-        {"Star", 4, 0, 1.3f, 1.3f, 0.0f, 0.0f},         {"Bonus Star", 5, 0, 1.3f, 1.3f, 0.0f, 0.0f},
-        {"Power Ring", 6, 0, 3.0f, 3.0f, 0.0f, 0.0f},   {"Magnet", 7, 0, 1.4f, 1.4f, 0.0f, 0.0f},
-        {"Fence", 0, 1, 3.0f, 2.0f, 0.0f, 0.5f},        {"Broken Fence", 1, 1, 3.0f, 2.0f, 0.0f, 0.5f},
-        {"Door", 2, 1, 2.0f, 3.0f, 0.0f, 1.0f},         {"Broken Door", 3, 1, 2.0f, 3.0f, 0.0f, 1.0f},
-        {"Snow Gate", 4, 1, 3.0f, 3.0f, 0.0f, 1.0f},    {"Badge", 5, 1, 1.2f, 1.2f, 0.0f, 0.0f},
-        {"Bell", 6, 1, 1.2f, 1.2f, 0.0f, 0.0f},         {"Door Sparkle", 7, 1, 1.5f, 1.5f, 0.0f, 1.0f},
-        {"Ice Sheet", 0, 2, 3.0f, 3.0f, 0.0f, 0.0f},    {"Snow Drift", 1, 2, 3.0f, 3.0f, 0.0f, 0.0f},
-        {"Cold Air", 2, 2, 4.0f, 4.0f, 0.0f, 0.0f},     {"Sled Stand", 3, 2, 3.0f, 3.0f, 0.0f, 1.0f},
-        {"Crashed Sled", 4, 2, 2.0f, 2.0f, 0.0f, 0.0f}, {"Log Hurdle", 5, 2, 4.0f, 4.0f, 1.0f, 1.5f},
-        {"Booster", 6, 2, 6.0f, 3.0f, 0.0f, 1.0f},      {"Coin Rail", 7, 2, 8.0f, 3.0f, 0.0f, 1.0f},
-        {"Welcome Sign", 0, 3, 4.0f, 4.0f, 0.0f, 2.0f}, {"Icicle", 1, 3, 1.5f, 1.5f, 0.0f, -0.75f},
+        {"Rock", 0, 0, 2.0f, 2.0f, 0.0f, 0.5f},
+        {"Snow Rock", 1, 0, 2.0f, 2.0f, 0.0f, 1.0f},
+        {"Snow Tree", 2, 0, 3.0f, 3.5f, 0.0f, 1.75f},
+        {"Coin", 3, 0, 1.0f, 1.0f, 0.0f, 0.0f},
+        {"Star", 4, 0, 1.3f, 1.3f, 0.0f, 0.0f},
+        {"Bonus Star", 5, 0, 1.3f, 1.3f, 0.0f, 0.0f},
+        {"Power Ring", 6, 0, 3.0f, 3.0f, 0.0f, 0.0f},
+        {"Magnet", 7, 0, 1.4f, 1.4f, 0.0f, 0.0f},
+        {"Fence", 0, 1, 3.0f, 2.0f, 0.0f, 0.5f},
+        {"Broken Fence", 1, 1, 3.0f, 2.0f, 0.0f, 0.5f},
+        {"Door Leaf", 2, 1, 2.0f, 3.0f, 0.0f, 1.0f},
+        {"Broken Door", 3, 1, 2.0f, 3.0f, 0.0f, 1.0f},
+        {"Snow Gate", 4, 1, 3.0f, 3.0f, 0.0f, 1.0f},
+        {"Badge", 5, 1, 1.2f, 1.2f, 0.0f, 0.0f},
+        {"Bell", 6, 1, 1.2f, 1.2f, 0.0f, 0.0f},
+        {"Door Sparkle", 7, 1, 1.5f, 1.5f, 0.0f, 1.0f},
+        {"Ice Sheet", 0, 2, 3.0f, 3.0f, 0.0f, 0.0f},
+        {"Snow Drift", 1, 2, 3.0f, 3.0f, 0.0f, 0.0f},
+        {"Cold Air", 2, 2, 4.0f, 4.0f, 0.0f, 0.0f},
+        {"Sled Stand", 3, 2, 3.0f, 3.0f, 0.0f, 1.0f},
+        {"Crashed Sled", 4, 2, 2.0f, 2.0f, 0.0f, 0.0f},
+        {"Log Hurdle", 5, 2, 4.0f, 4.0f, 1.0f, 1.5f},
+        {"Booster", 6, 2, 6.0f, 3.0f, 0.0f, 1.0f},
+        {"Coin Rail", 7, 2, 8.0f, 3.0f, 0.0f, 1.0f},
+        {"Welcome Sign", 0, 3, 4.0f, 4.0f, 0.0f, 2.0f},
+        {"Icicle", 1, 3, 1.5f, 1.5f, 0.0f, -0.75f},
+        {"Pursuit Visual", 2, 3, 14.0f, 14.0f, 0.0f, 4.0f},
+        {"Sled Hut", 3, 3, 4.0f, 4.0f, 0.0f, 1.5f},
+        {"Serpent Nest", 4, 3, 3.0f, 3.0f, 0.0f, 1.0f},
+        {"Sled Crate", 5, 3, 1.0f, 1.0f, 0.0f, 0.0f},
+        {"Sled Remains", 6, 3, 2.0f, 2.0f, 0.0f, 0.0f},
+        {"Updraft Zone", 7, 3, 12.0f, 30.0f, 0.0f, 15.0f},
+        {"Hazard Debris", 0, 4, 2.0f, 2.0f, 0.0f, 0.0f},
+        {"Chain Sled", 1, 4, 2.0f, 2.0f, 0.0f, 0.0f},
+        {"Jelly Debris", 2, 4, 1.0f, 1.0f, 0.0f, 0.0f},
     };
+    // clang-format on
     return placements;
 }
 

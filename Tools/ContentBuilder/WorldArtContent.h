@@ -20,9 +20,9 @@ class ContentFile;
 class ContentScripts;
 class ContentSession;
 
-// The world-object sheet: 256 x 128 pixels, eight columns and four rows of 32 x 32 cells.
+// The world-object sheet: 256 x 256 pixels, eight columns and eight rows of 32 x 32 cells.
 inline constexpr int kWorldArtSheetWidth = 256;
-inline constexpr int kWorldArtSheetHeight = 128;
+inline constexpr int kWorldArtSheetHeight = 256;
 inline constexpr int kWorldArtCell = 32;
 
 // The images the step paints (RGBA, rows from the top).

@@ -39,7 +39,7 @@ TEST(WorldArtContentTest, EveryImageIsAShapeOfItsSize)
         {WorldArtImage::SerpentSheet, 128, 64},  {WorldArtImage::WolfSheet, 128, 64},
         {WorldArtImage::PenguinSheet, 128, 64},  {WorldArtImage::DucklingSheet, 128, 64},
         {WorldArtImage::DuckSheet, 128, 64},     {WorldArtImage::BirdSheet, 128, 64},
-        {WorldArtImage::OwlSheet, 128, 64},      {WorldArtImage::WorldObjectSheet, 256, 128},
+        {WorldArtImage::OwlSheet, 128, 64},      {WorldArtImage::WorldObjectSheet, 256, 256},
     };
     for (const auto& c : cases)
     {

@@ -134,12 +134,12 @@ Applying the bundle Winter from the resources
 (Filename: artifacts/iPhonePlayer-armv7Generated/ZorvaEngineDebug Line: 49)
 
 
-Unloading 241 unused Assets to reduce memory usage. Loaded Objects now: 2414.
+Unloading 251 unused Assets to reduce memory usage. Loaded Objects now: 2449.
 Total: <t> ms (FindLiveObjects: <t> ms CreateObjectMapping: <t> ms MarkObjects: <t> ms  DeleteObjects: <t> ms)
 
 UnloadTime: <t> ms
 
-Unloading 1522 unused Assets to reduce memory usage. Loaded Objects now: 172.
+Unloading 1557 unused Assets to reduce memory usage. Loaded Objects now: 172.
 Total: <t> ms (FindLiveObjects: <t> ms CreateObjectMapping: <t> ms MarkObjects: <t> ms  DeleteObjects: <t> ms)
 
 )transcript";
