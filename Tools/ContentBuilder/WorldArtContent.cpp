@@ -642,8 +642,9 @@ std::vector<ObjectCell> ObjectCells()
                          p.Line({1.0f, 20.0f}, {31.0f, 20.0f}, 1.5f, {160, 170, 185, 255});
                          for (float x : {6.0f, 26.0f})
                              p.Box(x - 1.0f, 20.0f, x + 1.0f, 31.0f, kGrey);
+                         // The rail's quad is stretched eight by three: narrow ellipses here come out round.
                          for (float x : {6.0f, 16.0f, 26.0f})
-                             p.Disc(x, 13.0f, 3.0f, kGold);
+                             p.Ellipse(x, 12.0f, 1.4f, 3.6f, kGold);
                      }});
     // Row 3: welcome sign, icicles, the pursuing hazard's snow cloud, sled hut, serpent nest, crate, sled remains,
     // updraft.
@@ -1140,7 +1141,7 @@ const std::vector<WorldArtPlacement>& GetWorldArtPlacements()
         {"Cold Air", 2, 2, 4.0f, 4.0f, 0.0f, 0.0f},
         {"Sled Stand", 3, 2, 3.0f, 3.0f, 0.0f, 1.0f},
         {"Crashed Sled", 4, 2, 2.0f, 2.0f, 0.0f, 0.0f},
-        {"Log Hurdle", 5, 2, 4.0f, 4.0f, 1.0f, 1.5f},
+        {"Log Hurdle", 5, 2, 3.0f, 3.0f, 1.0f, 1.0f},
         {"Booster", 6, 2, 6.0f, 3.0f, 0.0f, 1.0f},
         {"Coin Rail", 7, 2, 8.0f, 3.0f, 0.0f, 1.0f},
         {"Welcome Sign", 0, 3, 4.0f, 4.0f, 0.0f, 2.0f},

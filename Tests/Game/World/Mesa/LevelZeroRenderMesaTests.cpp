@@ -280,9 +280,9 @@ TEST_F(LevelZeroMesaTest, AfterThreeHundredFramesTheBackdropShowsAboveTheSlopeLi
         return;
     }
 
-    // A placed object's look: a copy of the coin set's coin, four times its size, at a point 20 units in front
-    // of the camera. Its generated art is a gold disc: one frame later the pixel at its centre is gold, which
-    // neither the sky nor the snow was.
+    // A placed object's look: a copy of the coin set's coin, twice its size, halfway between the camera and the
+    // slope's plane (in front of all the world there). Its generated art is a gold disc: one frame later the
+    // pixel at its centre is gold, which neither the sky nor the snow was.
     PlacementManager* placement = PlacementManager::Instance;
     ASSERT_NE(placement, nullptr);
     ZorvaEngine::GameObject* coinPrefab = nullptr;
@@ -293,12 +293,12 @@ TEST_F(LevelZeroMesaTest, AfterThreeHundredFramesTheBackdropShowsAboveTheSlopeLi
                     coinPrefab = (*set->prefabs)[k];
     ASSERT_NE(coinPrefab, nullptr);
     const ZorvaEngine::Vector3 coinPlace =
-        camera->ScreenToWorldPoint(ZorvaEngine::Vector3(kWidth * 0.3f, kHeight * 0.5f, 20.0f));
+        camera->ScreenToWorldPoint(ZorvaEngine::Vector3(kWidth * 0.3f, kHeight * 0.5f, slopeDepth * 0.5f));
     const RGBAImage withoutCoin = m_Shell.presented;
     auto* coin = dynamic_cast<ZorvaEngine::GameObject*>(ZorvaEngine::Object::Instantiate(coinPrefab));
     ASSERT_TRUE(IsLive(coin));
     coin->get_transform()->set_position(coinPlace);
-    coin->get_transform()->set_localScale(ZorvaEngine::Vector3(4.0f, 4.0f, 1.0f));
+    coin->get_transform()->set_localScale(ZorvaEngine::Vector3(2.0f, 2.0f, 1.0f));
     Frame(1.0 / 60.0);
     const RGBAImage withCoin = m_Shell.presented;
     const ZorvaEngine::Vector3 coinAt = camera->WorldToScreenPoint(coinPlace);
