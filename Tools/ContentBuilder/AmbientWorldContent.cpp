@@ -62,7 +62,8 @@ class AmbientWorldBuilder
         // size under the backdrop, so the backdrop's prefabs are sized in world units at its depth (about a
         // thousand units out, where the view is some 1150 units high).
         GameObject* cloudPrefab = QuadPrefab("Cloud", *cloud, Vector3f(240.0f, 80.0f, 1.0f), "PositionWobble");
-        GameObject* hillPrefab = QuadPrefab("Far Hill", *hill, Vector3f(600.0f, 500.0f, 1.0f), "PositionWobble");
+        // The far hill's texture holds its summits in its upper half and its body below, reaching behind the slope.
+        GameObject* hillPrefab = QuadPrefab("Far Hill", *hill, Vector3f(600.0f, 1000.0f, 1.0f), "PositionWobble");
         GameObject* pinePrefab = QuadPrefab("Distant Pine", *pine, Vector3f(3.0f, 6.0f, 1.0f), "RotationWobble");
         if (cloudPrefab == nullptr || hillPrefab == nullptr || pinePrefab == nullptr)
             return false;

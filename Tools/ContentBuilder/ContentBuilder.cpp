@@ -39,6 +39,7 @@
 #include "Tools/ContentBuilder/TerrainContent.h"
 #include "Tools/ContentBuilder/ToolkitShaderContent.h"
 #include "Tools/ContentBuilder/WidgetContent.h"
+#include "Tools/ContentBuilder/WorldArtContent.h"
 #include "Tools/ContentBuilder/WorldContent.h"
 #include "Tools/ContentBuilder/WorldObjectContent.h"
 #include "Tools/ContentBuilder/WorldShaderContent.h"
@@ -244,6 +245,8 @@ bool DescribeContent(ContentSession& session, ContentScripts& scripts, ContentCa
         return Fail(error, "Cannot make the goal screen and its pop-ups of level " + LevelFileName(0));
     if (!AddShopContent(session, scripts, *levels[0], *sharedFiles[0]))
         return Fail(error, "Cannot make the shop and the navigation buttons of level " + LevelFileName(0));
+    if (!AddWorldArtContent(session, scripts, *sharedFiles[0], defaultResources))
+        return Fail(error, "Cannot make the slope world's generated art of level " + LevelFileName(0));
     // Last: what the interface written above needs to be seen and touched.
     std::string dressing;
     if (!DressInterface(session, scripts, *levels[0], *sharedFiles[0], {&defaultResources, &mainData}, &dressing))

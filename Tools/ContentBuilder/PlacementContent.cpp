@@ -20,13 +20,15 @@
 #include "Tools/ContentBuilder/ContentFile.h"
 #include "Tools/ContentBuilder/ContentScripts.h"
 #include "Tools/ContentBuilder/ContentSession.h"
+#include "Tools/ContentBuilder/WorldShaderContent.h"
 
 #include <cstring>
 #include <vector>
 
 namespace
 {
-constexpr const char* kStripShaderName = "Diffuse";
+// The unlit world shader: the strips are generated meshes without normals, which a lit shader needs.
+constexpr const char* kStripShaderName = kWorldShaderName;
 // The template whose segments may open with an overhang.
 constexpr const char* kOverhangTemplateName = "Rolling";
 
@@ -100,7 +102,7 @@ class PlacementBuilder
         if (material == nullptr)
             return nullptr;
         material->SetName(description.name);
-        // The builder parses no shader, so the saved properties are written as "Diffuse" declares them.
+        // The builder parses no shader, so the saved properties are written as the world shader declares them.
         material->SetShader(&shader);
         material->GetSavedProperties().m_Colors[Lumaquill::FastPropertyName::Make("_Color")] = description.colour;
         if (m_Shared.Add(*material) == 0)

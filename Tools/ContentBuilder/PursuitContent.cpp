@@ -16,13 +16,15 @@
 #include "Tools/ContentBuilder/ContentFile.h"
 #include "Tools/ContentBuilder/ContentScripts.h"
 #include "Tools/ContentBuilder/ContentSession.h"
+#include "Tools/ContentBuilder/WorldShaderContent.h"
 
 #include <cstring>
 #include <vector>
 
 namespace
 {
-constexpr const char* kBandShaderName = "Diffuse";
+// The unlit world shader: the strips are generated meshes without normals, which a lit shader needs.
+constexpr const char* kBandShaderName = kWorldShaderName;
 // The band's colour: a cold, dark blue-grey avalanche front.
 const ColorRGBAf kBandColour(0.55f, 0.62f, 0.75f, 1.0f);
 
@@ -121,7 +123,7 @@ class PursuitBuilder
         if (material == nullptr)
             return nullptr;
         material->SetName("Pursuit Band");
-        // The builder parses no shader, so the saved properties are written as "Diffuse" declares them.
+        // The builder parses no shader, so the saved properties are written as the world shader declares them.
         material->SetShader(&shader);
         material->GetSavedProperties().m_Colors[Lumaquill::FastPropertyName::Make("_Color")] = kBandColour;
         if (m_Shared.Add(*material) == 0)

@@ -16,18 +16,25 @@
 namespace
 {
 // The program pass first; a device that cannot run it keeps the fixed-function pass of the second subshader.
-const char* const kSource = R"shader(// The slope world's unlit tinted shader (written by the content builder).
-Shader "Tumblecrest/Unlit Tinted" {
-Properties {
-    _Color ("Main Color", Color) = (1,1,1,1)
-    _MainTex ("Base (RGB)", 2D) = "white" {}
-}
-SubShader {
-    Tags { "RenderType" = "Opaque" }
-    Pass {
-        Cull Off
-        Lighting Off
-        Program "vp" {
+// The transparent variant blends by the texture's alpha over what is drawn, after the opaque geometry, and
+// writes no depth.
+std::string ShaderSource(const char* name, bool transparent)
+{
+    const std::string tags = transparent ? "    Tags { \"Queue\" = \"Transparent\" \"IgnoreProjector\" = \"True\" "
+                                           "\"RenderType\" = \"Transparent\" }\n"
+                                         : "    Tags { \"RenderType\" = \"Opaque\" }\n";
+    const std::string state = transparent ? "        Cull Off\n        Lighting Off\n        ZWrite Off\n"
+                                            "        Blend SrcAlpha OneMinusSrcAlpha\n"
+                                          : "        Cull Off\n        Lighting Off\n";
+    std::string text;
+    text += std::string("// The slope world's ") + (transparent ? "alpha-blended" : "opaque") +
+            " unlit tinted shader (written by the content builder).\n";
+    text += std::string("Shader \"") + name + "\" {\n";
+    text += "Properties {\n    _Color (\"Main Color\", Color) = (1,1,1,1)\n";
+    text += transparent ? "    _MainTex (\"Base (RGB), Alpha (A)\", 2D) = \"white\" {}\n}\n"
+                        : "    _MainTex (\"Base (RGB)\", 2D) = \"white\" {}\n}\n";
+    text += "SubShader {\n" + tags + "    Pass {\n" + state;
+    text += R"shader(        Program "vp" {
             SubProgram "gles " {
 "!!GLES#ifdef VERTEX
 attribute vec4 _glesVertex;
@@ -53,12 +60,9 @@ void main() {
         }
     }
 }
-SubShader {
-    Tags { "RenderType" = "Opaque" }
-    Pass {
-        Cull Off
-        Lighting Off
-        SetTexture [_MainTex] {
+)shader";
+    text += "SubShader {\n" + tags + "    Pass {\n" + state;
+    text += R"shader(        SetTexture [_MainTex] {
             constantColor [_Color]
             Combine texture * constant
         }
@@ -67,6 +71,8 @@ SubShader {
 Fallback Off
 }
 )shader";
+    return text;
+}
 
 template <class T> T* FindManager(const ContentFile& file)
 {
@@ -77,9 +83,12 @@ template <class T> T* FindManager(const ContentFile& file)
 }
 } // namespace
 
-bool AddWorldShader(ContentSession& session, ContentFile& defaultResources, ContentFile& mainData)
+namespace
 {
-    const std::string text = kSource;
+bool AddShader(ContentSession& session, ContentFile& defaultResources, ContentFile& mainData, const char* name,
+               bool transparent)
+{
+    const std::string text = ShaderSource(name, transparent);
     Lumaquill::ShaderDiagnostics diagnostics;
     const std::unique_ptr<Lumaquill::ParserShader> tree =
         Lumaquill::ParseLumaquillText(text.c_str(), text.size(), Lumaquill::kShaderPlatformGLES20, &diagnostics);
@@ -89,19 +98,36 @@ bool AddWorldShader(ContentSession& session, ContentFile& defaultResources, Cont
     if (shader == nullptr)
         return false;
     shader->TextAsset::SetScriptText(core::string(text.c_str()), false);
-    shader->SetName(kWorldShaderName);
+    shader->SetName(name);
     if (defaultResources.Add(*shader) == 0)
         return false;
     if (ScriptMapper* mapper = FindManager<ScriptMapper>(mainData))
-        mapper->GetShaders().Add(PPtr<Shader>(shader), core::string(kWorldShaderName));
+        mapper->GetShaders().Add(PPtr<Shader>(shader), core::string(name));
     return true;
+}
+
+Shader* FindShaderNamed(const ContentFile& defaultResources, const char* name)
+{
+    for (const ContentFile::Entry& entry : defaultResources.GetObjects())
+        if (Shader* shader = dynamic_cast<Shader*>(entry.object))
+            if (std::strcmp(shader->NamedObject::GetName(), name) == 0)
+                return shader;
+    return nullptr;
+}
+} // namespace
+
+bool AddWorldShader(ContentSession& session, ContentFile& defaultResources, ContentFile& mainData)
+{
+    return AddShader(session, defaultResources, mainData, kWorldShaderName, false) &&
+           AddShader(session, defaultResources, mainData, kTransparentWorldShaderName, true);
 }
 
 Shader* FindWorldShader(const ContentFile& defaultResources)
 {
-    for (const ContentFile::Entry& entry : defaultResources.GetObjects())
-        if (Shader* shader = dynamic_cast<Shader*>(entry.object))
-            if (std::strcmp(shader->NamedObject::GetName(), kWorldShaderName) == 0)
-                return shader;
-    return nullptr;
+    return FindShaderNamed(defaultResources, kWorldShaderName);
+}
+
+Shader* FindTransparentWorldShader(const ContentFile& defaultResources)
+{
+    return FindShaderNamed(defaultResources, kTransparentWorldShaderName);
 }

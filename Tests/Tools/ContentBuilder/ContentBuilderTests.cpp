@@ -76,6 +76,7 @@
 #include "Tools/ContentBuilder/StuntContent.h"
 #include "Tools/ContentBuilder/TerrainContent.h"
 #include "Tools/ContentBuilder/WidgetContent.h"
+#include "Tools/ContentBuilder/WorldArtContent.h"
 #include "Tools/ContentBuilder/WorldContent.h"
 #include "Tools/ContentBuilder/WorldObjectContent.h"
 
@@ -86,6 +87,7 @@
 #include <fstream>
 #include <iterator>
 #include <memory>
+#include <set>
 #include <string>
 #include <tuple>
 #include <vector>
@@ -93,14 +95,15 @@
 namespace
 {
 // Level 0's shared assets after its interface root: the ambient world's, the stunt tracker's, the mounts',
-// the goals', the panels', the measured goals', the score displays', the goal screen's, the shop's and the
-// game's interface atlas.
+// the goals', the panels', the measured goals', the score displays', the goal screen's, the shop's, the world's
+// generated art and the game's interface atlas.
 int TrailingSharedAssetCount()
 {
     return static_cast<int>(GetAmbientWorldAssetClasses().size()) + GetStuntAssetCount() + GetMountAssetCount() +
            GetAchievementAssetCount() + kLevelZeroPanelAssetCount + GetMeasuredGoalAssetCount() +
            static_cast<int>(GetScoreHudAssetClasses().size()) + static_cast<int>(GetGoalScreenAssetClasses().size()) +
-           static_cast<int>(GetShopAssetClasses().size()) + kGameInterfaceAtlasAssetCount;
+           static_cast<int>(GetShopAssetClasses().size()) + static_cast<int>(GetWorldArtAssetClasses().size()) +
+           kGameInterfaceAtlasAssetCount;
 }
 
 class ContentBuilderTest : public ::testing::Test
@@ -685,12 +688,13 @@ TEST_F(ContentBuilderTest,
     BuildAndOpen();
     const std::vector<int> shared = ClassesOf("sharedassets0.assets");
     const int32_t count = GetMountAssetCount();
-    // Only the goals', the panels', the measured goals', the score displays', the goal screen's, the shop's and
-    // the game interface atlas's assets come after the step's in level 0's shared assets.
+    // Only the goals', the panels', the measured goals', the score displays', the goal screen's, the shop's, the
+    // generated art's and the game interface atlas's assets come after the step's in level 0's shared assets.
     const int32_t after = GetAchievementAssetCount() + kLevelZeroPanelAssetCount + GetMeasuredGoalAssetCount() +
                           static_cast<int32_t>(GetScoreHudAssetClasses().size()) +
                           static_cast<int32_t>(GetGoalScreenAssetClasses().size()) +
-                          static_cast<int32_t>(GetShopAssetClasses().size()) + kGameInterfaceAtlasAssetCount;
+                          static_cast<int32_t>(GetShopAssetClasses().size()) +
+                          static_cast<int32_t>(GetWorldArtAssetClasses().size()) + kGameInterfaceAtlasAssetCount;
     ASSERT_GE(static_cast<int32_t>(shared.size()), count + after);
     const std::vector<int> tail(shared.end() - after - count, shared.end() - after);
     EXPECT_EQ(tail, std::vector<int>(GetMountAssetClasses(), GetMountAssetClasses() + count));
@@ -940,6 +944,8 @@ TEST_F(ContentBuilderTest, LevelsHoldNoGlobalManagersAndSharedAssetsStartWithPre
             expected.insert(expected.end(), GetGoalScreenAssetClasses().begin(), GetGoalScreenAssetClasses().end());
             // Then the shop's scripts, its header prefab and the centring of the item tile prefab.
             expected.insert(expected.end(), GetShopAssetClasses().begin(), GetShopAssetClasses().end());
+            // The world's generated art: its textures and materials and the placed objects' quads.
+            expected.insert(expected.end(), GetWorldArtAssetClasses().begin(), GetWorldArtAssetClasses().end());
             // Last, the game's interface atlas.
             expected.insert(expected.end(), {Texture2D::kClassID, Material::kClassID, MonoScript::kClassID,
                                              GameObject::kClassID, Transform::kClassID, MonoBehaviour::kClassID});
@@ -971,6 +977,61 @@ TEST_F(ContentBuilderTest, LevelsHoldNoGlobalManagersAndSharedAssetsStartWithPre
         ASSERT_NE(object, nullptr);
         EXPECT_STREQ(script->GetScriptClassName().c_str(), prefab.scriptName);
         EXPECT_STREQ(object->GetName(), prefab.objectName);
+    }
+}
+
+// The slope world's materials: the backdrop's, the sheets' and the placed objects' art are blended over a
+// texture of their own; the generated strips (the pursuit band, the overhang) draw on the unlit world shader,
+// never on a lit one; and every placed object's art quad is written.
+TEST_F(ContentBuilderTest, TheWorldsMaterialsDrawUnlitAndItsSpritesBlendedOverTheirArt)
+{
+    BuildAndOpen();
+    const char* resources = "Library/zorva default resources";
+    const int opaque = InstanceIDOf(resources, 12017);
+    const int blended = InstanceIDOf(resources, 12018);
+    const std::set<std::string> blendedNames = {"Cloud",       "Far Hill",   "Distant Pine",    "Snowball Sheet",
+                                                "Jelly Sheet", "Wing Sheet", "World Object Art"};
+    const std::set<std::string> opaqueNames = {"Pursuit Band",  "Overhang Back Wall", "Overhang Lip", "Overhang Face",
+                                               "Overhang Band", "Overhang Cap",       "Slope Face",   "Slope Rim"};
+    std::set<std::string> seen;
+    std::set<std::string> objects;
+    const char* shared = "sharedassets0.assets";
+    const std::vector<int> classes = ClassesOf(shared);
+    const std::vector<int32_t> pathIDs = PathIDsOf(shared);
+    for (size_t i = 0; i < classes.size(); ++i)
+    {
+        if (classes[i] == GameObject::kClassID)
+            if (GameObject* object = Read<GameObject>(shared, pathIDs[i]))
+                objects.insert(object->GetName());
+        if (classes[i] != Material::kClassID)
+            continue;
+        Material* material = Read<Material>(shared, pathIDs[i]);
+        ASSERT_NE(material, nullptr);
+        const std::string name = material->GetName();
+        SCOPED_TRACE(name);
+        if (blendedNames.count(name) != 0)
+        {
+            seen.insert(name);
+            EXPECT_EQ(material->GetShaderInstanceID(), blended);
+            const auto& textures = material->GetSavedProperties().m_TexEnvs;
+            const auto main = textures.find(Lumaquill::FastPropertyName::Make("_MainTex"));
+            ASSERT_NE(main, textures.end());
+            EXPECT_NE(main->second.m_Texture, 0);
+        }
+        if (opaqueNames.count(name) != 0)
+        {
+            seen.insert(name);
+            EXPECT_EQ(material->GetShaderInstanceID(), opaque);
+        }
+    }
+    for (const std::string& name : blendedNames)
+        EXPECT_EQ(seen.count(name), 1u) << name;
+    for (const char* name : {"Pursuit Band", "Overhang Cap"})
+        EXPECT_EQ(seen.count(name), 1u) << name;
+    for (const WorldArtPlacement& placement : GetWorldArtPlacements())
+    {
+        EXPECT_EQ(objects.count(placement.prefab), 1u) << placement.prefab;
+        EXPECT_EQ(objects.count(std::string(placement.prefab) + " Art"), 1u) << placement.prefab;
     }
 }
 
@@ -1007,14 +1068,20 @@ TEST_F(ContentBuilderTest, DefaultResourcesSitAtTheBuiltinTableIdentifiers)
     const std::vector<int32_t> pathIDs = PathIDsOf(file);
     // 4 single textures, 26 skin textures, 4 script assets, the font with its texture and material, 4 meshes,
     // 12 shaders (the five the table does not name last: the default diffuse, the camera's two depth shaders
-    // and the two skyboxes), then the widget toolkit's 10 shaders and the slope world's one; nothing else has a
-    // class yet.
-    EXPECT_EQ(pathIDs.size(), 64u);
+    // and the two skyboxes), then the widget toolkit's 10 shaders and the slope world's two (opaque, then
+    // blended); nothing else has a class yet.
+    EXPECT_EQ(pathIDs.size(), 65u);
     EXPECT_EQ(pathIDs.front(), 17);
-    EXPECT_EQ(pathIDs.back(), 12017);
+    EXPECT_EQ(pathIDs.back(), 12018);
     Shader* world = Read<Shader>(file, 12017);
     ASSERT_NE(world, nullptr);
     EXPECT_NE(world->GetScriptText().find(core::string("Shader \"Tumblecrest/Unlit Tinted\"")), core::string::npos);
+    Shader* blended = Read<Shader>(file, 12018);
+    ASSERT_NE(blended, nullptr);
+    EXPECT_NE(blended->GetScriptText().find(core::string("Shader \"Tumblecrest/Unlit Tinted Transparent\"")),
+              core::string::npos);
+    EXPECT_NE(blended->GetScriptText().find(core::string("Blend SrcAlpha OneMinusSrcAlpha")), core::string::npos);
+    EXPECT_EQ(world->GetScriptText().find(core::string("Blend")), core::string::npos);
     for (const Expected& entry : entries)
     {
         SCOPED_TRACE(entry.name);
@@ -1119,8 +1186,8 @@ TEST_F(ContentBuilderTest, BuiltinShadersAreMappedByNameAndTheAlwaysIncludedOnes
     GraphicsSettings* graphics = Read<GraphicsSettings>("mainData", pathIDOf(GraphicsSettings::kClassID));
     ASSERT_NE(mapper, nullptr);
     ASSERT_NE(graphics, nullptr);
-    // The built-in shaders, the widget toolkit's 10 and the slope world's own.
-    EXPECT_EQ(mapper->GetShaders().GetObjectToName().size(), 23u);
+    // The built-in shaders, the widget toolkit's 10 and the slope world's two.
+    EXPECT_EQ(mapper->GetShaders().GetObjectToName().size(), 24u);
     std::vector<int> included;
     for (const auto& shader : shaders)
     {
@@ -1512,8 +1579,9 @@ TEST_F(ContentBuilderTest, TheShopComesLastBeforeTheInterfaceDressingWithItsHead
     EXPECT_EQ(assets, GetShopAssetClasses());
     const std::vector<int> shared = ClassesOf("sharedassets0.assets");
     ASSERT_GE(shared.size(), assets.size());
-    // Only the game's interface atlas comes after them.
-    const auto sharedEnd = shared.end() - kGameInterfaceAtlasAssetCount;
+    // Only the world's generated art and the game's interface atlas come after them.
+    const auto sharedEnd =
+        shared.end() - static_cast<std::ptrdiff_t>(GetWorldArtAssetClasses().size()) - kGameInterfaceAtlasAssetCount;
     EXPECT_EQ(assets, std::vector<int>(sharedEnd - static_cast<std::ptrdiff_t>(assets.size()), sharedEnd));
 
     // Level 0: the shop screen first (its object, transform, screen and panel), the first-run close button's

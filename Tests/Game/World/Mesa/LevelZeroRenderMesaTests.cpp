@@ -1,9 +1,11 @@
 // Level 0 as the content builder writes it, started with the game's module and drawn by the real player loop
 // on Mesa's OpenGL ES 2.0: after 300 frames the pixels read back show the backdrop above the slope's line, the
-// slope's face below it and a sprite at its place. A failing check writes the frame as a PNG.
+// slope's face below it, a sprite at its place and a placed coin drawn gold. A failing check writes the frame as
+// a PNG.
 
 #include "Game/World/ParallaxBackdrop.h"
 #include "Game/World/SmallAnimators.h"
+#include "Game/World/Terrain/PlacementManager.h"
 #include "Game/World/Terrain/TerrainWorld.h"
 #include "Game/World/WorldClasses.h"
 #include "Runtime/Camera/Camera.h"
@@ -277,5 +279,39 @@ TEST_F(LevelZeroMesaTest, AfterThreeHundredFramesTheBackdropShowsAboveTheSlopeLi
     {
         Dump(before, "LevelZeroBeforeSprite");
         Dump(after, "LevelZeroWithSprite");
+        return;
+    }
+
+    // A placed object's look: a copy of the coin set's coin, twice its size, halfway between the camera and the
+    // slope's plane (in front of all the world there). Its generated art is a gold disc: one frame later the
+    // pixel at its centre is gold, which neither the sky nor the snow was.
+    PlacementManager* placement = PlacementManager::Instance;
+    ASSERT_NE(placement, nullptr);
+    ZorvaEngine::GameObject* coinPrefab = nullptr;
+    for (int32_t i = 0; placement->sets != nullptr && i < placement->sets->GetLength() && coinPrefab == nullptr; ++i)
+        if (SpawnSet* set = (*placement->sets)[i]; set != nullptr && set->prefabs != nullptr)
+            for (int32_t k = 0; k < set->prefabs->GetLength(); ++k)
+                if (NameOf((*set->prefabs)[k]) == "Coin")
+                    coinPrefab = (*set->prefabs)[k];
+    ASSERT_NE(coinPrefab, nullptr);
+    const ZorvaEngine::Vector3 coinPlace =
+        camera->ScreenToWorldPoint(ZorvaEngine::Vector3(kWidth * 0.3f, kHeight * 0.5f, slopeDepth * 0.5f));
+    const RGBAImage withoutCoin = m_Shell.presented;
+    auto* coin = dynamic_cast<ZorvaEngine::GameObject*>(ZorvaEngine::Object::Instantiate(coinPrefab));
+    ASSERT_TRUE(IsLive(coin));
+    coin->get_transform()->set_position(coinPlace);
+    coin->get_transform()->set_localScale(ZorvaEngine::Vector3(2.0f, 2.0f, 1.0f));
+    Frame(1.0 / 60.0);
+    const RGBAImage withCoin = m_Shell.presented;
+    const ZorvaEngine::Vector3 coinAt = camera->WorldToScreenPoint(coinPlace);
+    const auto isGold = [](const ColorRGBA32& c) { return c.r > 180 && c.g > 110 && c.b < 90; };
+    const ColorRGBA32 coinPixel = PixelOf(withCoin, static_cast<int>(coinAt.x), static_cast<int>(coinAt.y));
+    EXPECT_TRUE(isGold(coinPixel)) << "(" << int(coinPixel.r) << ", " << int(coinPixel.g) << ", " << int(coinPixel.b)
+                                   << ") at (" << coinAt.x << ", " << coinAt.y << ")";
+    EXPECT_FALSE(isGold(PixelOf(withoutCoin, static_cast<int>(coinAt.x), static_cast<int>(coinAt.y))));
+    if (HasFailure())
+    {
+        Dump(withoutCoin, "LevelZeroBeforeCoin");
+        Dump(withCoin, "LevelZeroWithCoin");
     }
 }

@@ -108,6 +108,7 @@ No valid subshaders in 'Toolkit/Unlit Colored'.shader
 
 WARNING: Shader Unsupported: 'Diffuse' - Pass 'FORWARD' shader state not supported
 WARNING: Shader Unsupported: 'Tumblecrest/Unlit Tinted' - Pass '' shader state not supported
+WARNING: Shader Unsupported: 'Tumblecrest/Unlit Tinted Transparent' - Pass '' shader state not supported
 ServiceBootstrap: starting the game's services
  
 (Filename: artifacts/iPhonePlayer-armv7Generated/ZorvaEngineDebug Line: 49)
@@ -133,12 +134,12 @@ Applying the bundle Winter from the resources
 (Filename: artifacts/iPhonePlayer-armv7Generated/ZorvaEngineDebug Line: 49)
 
 
-Unloading 174 unused Assets to reduce memory usage. Loaded Objects now: 2919.
+Unloading 188 unused Assets to reduce memory usage. Loaded Objects now: 3114.
 Total: <t> ms (FindLiveObjects: <t> ms CreateObjectMapping: <t> ms MarkObjects: <t> ms  DeleteObjects: <t> ms)
 
 UnloadTime: <t> ms
 
-Unloading 1601 unused Assets to reduce memory usage. Loaded Objects now: 172.
+Unloading 1794 unused Assets to reduce memory usage. Loaded Objects now: 174.
 Total: <t> ms (FindLiveObjects: <t> ms CreateObjectMapping: <t> ms MarkObjects: <t> ms  DeleteObjects: <t> ms)
 
 )transcript";

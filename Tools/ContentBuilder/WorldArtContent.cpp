@@ -1,0 +1,1193 @@
+#include "Tools/ContentBuilder/WorldArtContent.h"
+
+#include "Game/UI/Toolkit/Core/ToolkitLiterals.h"
+#include "Game/World/ProceduralQuadMesh.h"
+#include "Game/World/TrailLine.h"
+#include "Runtime/Camera/MeshFilter.h"
+#include "Runtime/Camera/MeshRenderer.h"
+#include "Runtime/Camera/Renderer.h"
+#include "Runtime/Core/Scene/GameObject.h"
+#include "Runtime/Core/Scene/Transform.h"
+#include "Runtime/Graphics/Material.h"
+#include "Runtime/Graphics/Shader.h"
+#include "Runtime/Graphics/Texture2D.h"
+#include "Runtime/Mono/MonoBehaviour.h"
+#include "Runtime/Mono/MonoScript.h"
+#include "Runtime/Particles/LineRenderer.h"
+#include "Runtime/Particles/TrailRenderer.h"
+#include "Tools/ContentBuilder/ContentAssembly.h"
+#include "Tools/ContentBuilder/ContentFile.h"
+#include "Tools/ContentBuilder/ContentScripts.h"
+#include "Tools/ContentBuilder/ContentSession.h"
+#include "Tools/ContentBuilder/WorldShaderContent.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <functional>
+#include <iterator>
+#include <string>
+#include <tuple>
+
+namespace
+{
+// ---- Painting: shapes by signed distance, one pixel of soft edge, drawn over what is there ----
+
+struct Rgba
+{
+    uint8_t r, g, b, a;
+};
+struct Point
+{
+    float x, y;
+};
+
+constexpr Rgba kWhite = {255, 255, 255, 255};
+constexpr Rgba kSnowShade = {214, 226, 244, 255};
+constexpr Rgba kRock = {128, 128, 136, 255};
+constexpr Rgba kRockDark = {88, 88, 98, 255};
+constexpr Rgba kRockLight = {170, 170, 178, 255};
+constexpr Rgba kPine = {40, 110, 70, 255};
+constexpr Rgba kPineDark = {28, 80, 52, 255};
+constexpr Rgba kWood = {140, 90, 45, 255};
+constexpr Rgba kWoodDark = {96, 60, 30, 255};
+constexpr Rgba kGold = {250, 200, 40, 255};
+constexpr Rgba kGoldDark = {200, 140, 20, 255};
+constexpr Rgba kGoldLight = {255, 240, 150, 255};
+constexpr Rgba kRed = {215, 45, 40, 255};
+constexpr Rgba kRedDark = {150, 30, 30, 255};
+constexpr Rgba kBlue = {40, 90, 200, 255};
+constexpr Rgba kNavy = {30, 40, 90, 255};
+constexpr Rgba kIce = {170, 225, 250, 200};
+constexpr Rgba kIceLight = {230, 250, 255, 230};
+constexpr Rgba kSkin = {245, 205, 170, 255};
+constexpr Rgba kGrey = {90, 90, 100, 255};
+constexpr Rgba kOrange = {250, 140, 30, 255};
+constexpr Rgba kGreen = {90, 200, 80, 220};
+constexpr Rgba kGreenDark = {50, 140, 50, 240};
+
+AtlasImage Blank(const char* name, int width, int height)
+{
+    return AtlasImage::Filled(name, width, height, 0x00000000u);
+}
+
+// A painter over one rectangle of an image (its cell), in the cell's pixel coordinates from its top left.
+class Painter
+{
+  public:
+    Painter(AtlasImage& image, int left, int top, int width, int height)
+        : m_Image(image), m_Left(left), m_Top(top), m_Width(width), m_Height(height)
+    {
+    }
+    explicit Painter(AtlasImage& image) : Painter(image, 0, 0, image.width, image.height) {}
+
+    // Fills where the distance (negative inside) is below zero, with a soft edge of the given width.
+    void Fill(const std::function<float(float, float)>& distance, Rgba colour, float soft = 1.0f)
+    {
+        for (int y = 0; y < m_Height; ++y)
+            for (int x = 0; x < m_Width; ++x)
+            {
+                const float d = distance(static_cast<float>(x) + 0.5f, static_cast<float>(y) + 0.5f);
+                const float coverage = std::clamp(0.5f - d / soft, 0.0f, 1.0f);
+                if (coverage > 0.0f)
+                    Blend(m_Image.At(m_Left + x, m_Top + y), colour, coverage);
+            }
+    }
+
+    void Disc(float cx, float cy, float radius, Rgba colour, float soft = 1.0f)
+    {
+        Fill([=](float x, float y) { return std::hypot(x - cx, y - cy) - radius; }, colour, soft);
+    }
+    void Ellipse(float cx, float cy, float rx, float ry, Rgba colour)
+    {
+        Fill([=](float x, float y) { return (std::hypot((x - cx) / rx, (y - cy) / ry) - 1.0f) * std::min(rx, ry); },
+             colour);
+    }
+    void Ring(float cx, float cy, float radius, float halfWidth, Rgba colour)
+    {
+        Fill([=](float x, float y) { return std::fabs(std::hypot(x - cx, y - cy) - radius) - halfWidth; }, colour);
+    }
+    void Box(float x0, float y0, float x1, float y1, Rgba colour)
+    {
+        Fill([=](float x, float y) { return std::max(std::max(x0 - x, x - x1), std::max(y0 - y, y - y1)); }, colour);
+    }
+    // A thick line with round ends.
+    void Line(Point a, Point b, float halfWidth, Rgba colour)
+    {
+        Fill([=](float x, float y) { return SegmentDistance(x, y, a, b) - halfWidth; }, colour);
+    }
+    void Polygon(const std::vector<Point>& points, Rgba colour)
+    {
+        Fill(
+            [&](float x, float y)
+            {
+                bool inside = false;
+                float nearest = 1e9f;
+                for (size_t i = 0, j = points.size() - 1; i < points.size(); j = i++)
+                {
+                    const Point& p = points[i];
+                    const Point& q = points[j];
+                    if ((p.y > y) != (q.y > y) && x < (q.x - p.x) * (y - p.y) / (q.y - p.y) + p.x)
+                        inside = !inside;
+                    nearest = std::min(nearest, SegmentDistance(x, y, p, q));
+                }
+                return inside ? -nearest : nearest;
+            },
+            colour);
+    }
+    // A five-pointed star, point up.
+    void Star(float cx, float cy, float outer, float inner, Rgba colour)
+    {
+        std::vector<Point> points;
+        for (int i = 0; i < 10; ++i)
+        {
+            const float angle = -1.5707963f + static_cast<float>(i) * 0.6283185f;
+            const float r = i % 2 == 0 ? outer : inner;
+            points.push_back({cx + r * std::cos(angle), cy + r * std::sin(angle)});
+        }
+        Polygon(points, colour);
+    }
+
+  private:
+    static float SegmentDistance(float x, float y, Point a, Point b)
+    {
+        const float dx = b.x - a.x, dy = b.y - a.y;
+        const float length = dx * dx + dy * dy;
+        const float t = length > 0.0f ? std::clamp(((x - a.x) * dx + (y - a.y) * dy) / length, 0.0f, 1.0f) : 0.0f;
+        return std::hypot(x - (a.x + t * dx), y - (a.y + t * dy));
+    }
+    static void Blend(uint8_t* pixel, Rgba colour, float coverage)
+    {
+        const float sa = coverage * static_cast<float>(colour.a) / 255.0f;
+        const float da = static_cast<float>(pixel[3]) / 255.0f;
+        const float oa = sa + da * (1.0f - sa);
+        if (oa <= 0.0f)
+            return;
+        const uint8_t source[3] = {colour.r, colour.g, colour.b};
+        for (int c = 0; c < 3; ++c)
+        {
+            const float value =
+                (static_cast<float>(source[c]) * sa + static_cast<float>(pixel[c]) * da * (1.0f - sa)) / oa;
+            pixel[c] = static_cast<uint8_t>(std::lround(std::clamp(value, 0.0f, 255.0f)));
+        }
+        pixel[3] = static_cast<uint8_t>(std::lround(oa * 255.0f));
+    }
+
+    AtlasImage& m_Image;
+    int m_Left, m_Top, m_Width, m_Height;
+};
+
+// Copies a square cell turned by quarter turns (clockwise) into another cell of the same image.
+void CopyTurned(AtlasImage& image, int fromX, int fromY, int toX, int toY, int size, int quarterTurns)
+{
+    for (int y = 0; y < size; ++y)
+        for (int x = 0; x < size; ++x)
+        {
+            int sx = x, sy = y;
+            for (int t = 0; t < quarterTurns % 4; ++t)
+            {
+                const int nx = sy, ny = size - 1 - sx;
+                sx = nx;
+                sy = ny;
+            }
+            std::memcpy(image.At(toX + x, toY + y), image.At(fromX + sx, fromY + sy), 4);
+        }
+}
+
+// ---- The images ----
+
+AtlasImage Cloud()
+{
+    AtlasImage image = Blank("Cloud", 128, 64);
+    Painter p(image);
+    const Rgba shade = {232, 238, 250, 255};
+    // A faintly shaded, rounded base under the white puffs; the middle stays pure white.
+    p.Fill([](float x, float y) { return std::hypot((x - 64.0f) / 50.0f, (y - 44.0f) / 14.0f) * 14.0f - 14.0f; }, shade,
+           3.0f);
+    p.Disc(34.0f, 38.0f, 18.0f, kWhite, 3.0f);
+    p.Disc(62.0f, 30.0f, 24.0f, kWhite, 3.0f);
+    p.Disc(92.0f, 36.0f, 19.0f, kWhite, 3.0f);
+    p.Disc(70.0f, 40.0f, 16.0f, kWhite, 3.0f);
+    return image;
+}
+
+AtlasImage FarHill()
+{
+    AtlasImage image = Blank("Far Hill", 128, 128);
+    Painter p(image);
+    // Two rounded summits near the top whose flanks fall away to the quad's sides and its foot, so copies side
+    // by side read as a range; the foot reaches down behind the slope.
+    const auto ridge = [](float x)
+    {
+        const float a = 112.0f * std::exp(-((x - 42.0f) / 40.0f) * ((x - 42.0f) / 40.0f));
+        const float b = 120.0f * std::exp(-((x - 90.0f) / 34.0f) * ((x - 90.0f) / 34.0f));
+        const float window = std::sqrt(std::sin(3.1415927f * std::clamp(x / 128.0f, 0.0f, 1.0f)));
+        return 128.0f - std::max(a, b) * window;
+    };
+    const Rgba hill = {178, 199, 235, 255};
+    p.Fill([&](float x, float y) { return ridge(x) - y; }, hill);
+    // Snow on the tops: a band under the ridge line where it is high.
+    p.Fill([&](float x, float y) { return std::max(std::max(ridge(x) - y, y - ridge(x) - 6.0f), ridge(x) - 40.0f); },
+           {236, 243, 255, 255});
+    // The foot fades out, so where the slope dips below it no edge shows.
+    for (int y = 96; y < image.height; ++y)
+        for (int x = 0; x < image.width; ++x)
+        {
+            uint8_t* pixel = image.At(x, y);
+            pixel[3] = static_cast<uint8_t>(pixel[3] * (image.height - y) / (image.height - 96));
+        }
+    return image;
+}
+
+void PaintPine(Painter& p, float cx, float top, float height, bool snow)
+{
+    const float trunk = height * 0.16f;
+    p.Box(cx - height * 0.05f, top + height - trunk - 1.0f, cx + height * 0.05f, top + height, kWood);
+    for (int tier = 0; tier < 3; ++tier)
+    {
+        const float t0 = top + static_cast<float>(tier) * height * 0.24f;
+        const float b0 = t0 + height * 0.4f;
+        const float half = height * (0.18f + 0.07f * static_cast<float>(tier));
+        p.Polygon({{cx, t0}, {cx + half, b0}, {cx - half, b0}}, tier % 2 == 0 ? kPine : kPineDark);
+        if (snow)
+            p.Polygon({{cx, t0}, {cx + half * 0.35f, t0 + height * 0.14f}, {cx - half * 0.35f, t0 + height * 0.14f}},
+                      kWhite);
+    }
+}
+
+AtlasImage DistantPine()
+{
+    AtlasImage image = Blank("Distant Pine", 32, 64);
+    Painter p(image);
+    PaintPine(p, 16.0f, 2.0f, 60.0f, true);
+    return image;
+}
+
+// A skier facing right (down the slope) in a 32 x 32 cell; the pose (0 to 3) bends the knees and swings the pole.
+void PaintSkier(Painter& p, int pose)
+{
+    const float bend = pose == 1 ? 1.0f : pose == 3 ? -1.0f : 0.0f;
+    const float swing = static_cast<float>(pose) * 1.2f;
+    // Skis with turned-up tips.
+    p.Line({3.0f, 28.5f}, {27.0f, 28.5f}, 1.2f, kNavy);
+    p.Line({27.0f, 28.5f}, {30.0f, 26.0f}, 1.0f, kNavy);
+    // Legs, jacket, arm and pole.
+    p.Line({13.0f, 27.0f}, {15.0f + bend, 20.0f + bend}, 1.8f, kGrey);
+    p.Line({17.5f, 27.0f}, {16.5f + bend, 20.0f + bend}, 1.8f, kGrey);
+    p.Line({15.5f + bend, 20.0f + bend}, {16.5f, 12.5f + bend}, 3.3f, kRed);
+    p.Line({17.0f, 14.0f + bend}, {22.0f, 17.5f + bend}, 1.3f, kRedDark);
+    p.Line({22.0f, 17.0f + bend}, {19.0f + swing, 28.0f}, 0.6f, kGrey);
+    // Head, hat and pom-pom.
+    p.Disc(17.5f, 8.5f + bend, 3.6f, kSkin);
+    p.Fill([=](float x, float y)
+           { return std::max(std::hypot(x - 17.5f, y - (8.5f + bend)) - 3.8f, y - (8.0f + bend)); },
+           kBlue);
+    p.Disc(17.5f, 4.3f + bend, 1.4f, kWhite);
+}
+
+// A sheet in the sprite atlas's layout: the four walking frames on top, the spinning frames under them.
+AtlasImage Sheet(const char* name, const std::function<void(Painter&, int)>& frame, bool spinTurns)
+{
+    AtlasImage image = Blank(name, 128, 64);
+    for (int i = 0; i < 4; ++i)
+    {
+        Painter top(image, i * 32, 0, 32, 32);
+        frame(top, i);
+    }
+    for (int i = 0; i < 4; ++i)
+    {
+        if (spinTurns)
+            CopyTurned(image, 0, 0, i * 32, 32, 32, i);
+        else
+        {
+            Painter bottom(image, i * 32, 32, 32, 32);
+            frame(bottom, i);
+        }
+    }
+    return image;
+}
+
+void PaintSnowball(Painter& p, int frame)
+{
+    p.Disc(16.0f, 17.0f, 13.0f, kSnowShade);
+    p.Disc(14.5f, 15.0f, 11.0f, kWhite);
+    // Lumps of packed snow that move round as it rolls.
+    for (int i = 0; i < 3; ++i)
+    {
+        const float angle = static_cast<float>(frame) * 0.785f + static_cast<float>(i) * 2.094f;
+        p.Disc(16.0f + 8.0f * std::cos(angle), 17.0f + 8.0f * std::sin(angle), 2.0f, {190, 205, 230, 255});
+    }
+}
+
+void PaintJelly(Painter& p, int frame)
+{
+    const float squash = frame % 2 == 0 ? 0.0f : 2.0f;
+    p.Fill(
+        [=](float x, float y)
+        {
+            return std::max(std::fabs(x - 16.0f) - (11.0f + squash),
+                            std::fabs(y - (18.0f + squash)) - (10.0f - squash)) -
+                   2.0f;
+        },
+        kGreen);
+    p.Fill(
+        [=](float x, float y) {
+            return std::max(std::fabs(x - 16.0f) - (11.0f + squash),
+                            std::fabs(y - (18.0f + squash)) - (10.0f - squash));
+        },
+        kGreenDark, 1.0f);
+    p.Disc(12.0f, 16.0f + squash, 2.0f, kWhite);
+    p.Disc(20.0f, 16.0f + squash, 2.0f, kWhite);
+    p.Disc(12.5f, 16.5f + squash, 1.0f, kNavy);
+    p.Disc(20.5f, 16.5f + squash, 1.0f, kNavy);
+}
+
+void PaintWing(Painter& p, int frame)
+{
+    const float lift = static_cast<float>(frame % 2);
+    p.Polygon({{2.0f, 14.0f + lift}, {30.0f, 10.0f - lift}, {18.0f, 18.0f}}, kOrange);
+    p.Polygon({{2.0f, 14.0f + lift}, {18.0f, 18.0f}, {10.0f, 18.0f}}, kRed);
+    p.Line({16.0f, 17.0f}, {16.0f, 28.0f}, 0.6f, kGrey);
+}
+
+// The creatures face right; the frame moves their legs or wings.
+void PaintWolf(Painter& p, int frame)
+{
+    const Rgba fur = {120, 125, 135, 255};
+    const Rgba dark = {80, 82, 92, 255};
+    const float step = frame % 2 == 0 ? 2.0f : -2.0f;
+    p.Line({6.0f, 15.0f}, {1.0f, 10.0f}, 1.6f, dark);
+    for (float x : {9.0f, 20.0f})
+    {
+        p.Line({x, 18.0f}, {x - step, 28.0f}, 1.4f, dark);
+        p.Line({x + 3.0f, 18.0f}, {x + 3.0f + step, 28.0f}, 1.4f, fur);
+    }
+    p.Ellipse(15.0f, 16.0f, 10.0f, 5.0f, fur);
+    p.Ellipse(25.0f, 11.0f, 4.5f, 3.8f, fur);
+    p.Polygon({{27.0f, 10.0f}, {31.5f, 12.0f}, {27.0f, 14.0f}}, fur);
+    p.Polygon({{22.0f, 8.0f}, {23.0f, 3.0f}, {25.5f, 7.5f}}, dark);
+    p.Disc(26.0f, 10.0f, 0.9f, kNavy);
+}
+
+void PaintPenguin(Painter& p, int frame)
+{
+    const Rgba black = {35, 38, 50, 255};
+    const float lean = static_cast<float>(frame % 2);
+    p.Line({12.0f, 29.0f}, {15.0f, 29.0f}, 1.0f, kOrange);
+    p.Line({18.0f, 29.0f}, {21.0f, 29.0f}, 1.0f, kOrange);
+    p.Ellipse(16.0f + lean, 18.0f, 8.0f, 11.0f, black);
+    p.Ellipse(17.5f + lean, 20.0f, 5.0f, 8.0f, kWhite);
+    p.Disc(18.0f + lean, 10.0f, 1.0f, kWhite);
+    p.Polygon({{22.0f + lean, 11.0f}, {27.0f + lean, 12.5f}, {22.0f + lean, 14.0f}}, kOrange);
+    p.Line({9.0f + lean, 16.0f}, {6.0f + lean, 24.0f - lean * 2.0f}, 1.6f, black);
+}
+
+void PaintDuck(Painter& p, int frame, Rgba body, Rgba head, float size)
+{
+    const float bob = static_cast<float>(frame % 2);
+    const float s = size;
+    p.Line({16.0f - 2.0f * s, 26.0f}, {15.0f - 2.0f * s, 29.0f}, 0.8f * s, kOrange);
+    p.Line({16.0f + 2.0f * s, 26.0f}, {17.0f + 2.0f * s, 29.0f}, 0.8f * s, kOrange);
+    p.Ellipse(15.0f, 26.0f - 5.0f * s + bob, 8.0f * s, 5.5f * s, body);
+    p.Disc(15.0f + 5.0f * s, 26.0f - 11.0f * s + bob, 3.6f * s, head);
+    p.Polygon({{15.0f + 8.0f * s, 26.0f - 11.5f * s + bob},
+               {15.0f + 11.5f * s, 26.0f - 10.5f * s + bob},
+               {15.0f + 8.0f * s, 26.0f - 9.5f * s + bob}},
+              kOrange);
+    p.Disc(15.0f + 6.0f * s, 26.0f - 12.0f * s + bob, 0.8f, kNavy);
+}
+
+void PaintBird(Painter& p, int frame, Rgba body, Rgba wing, bool owl)
+{
+    const float flap = frame % 2 == 0 ? -7.0f : 5.0f;
+    p.Polygon({{12.0f, 15.0f}, {20.0f, 15.0f}, {14.0f, 15.0f + flap}}, wing);
+    if (owl)
+    {
+        p.Ellipse(16.0f, 17.0f, 8.0f, 10.0f, body);
+        p.Polygon({{9.0f, 10.0f}, {11.0f, 4.0f}, {14.0f, 9.0f}}, body);
+        p.Polygon({{18.0f, 9.0f}, {21.0f, 4.0f}, {23.0f, 10.0f}}, body);
+        for (float x : {12.5f, 19.5f})
+        {
+            p.Disc(x, 13.0f, 3.0f, {250, 230, 160, 255});
+            p.Disc(x, 13.0f, 1.3f, kNavy);
+        }
+        p.Polygon({{15.0f, 15.0f}, {17.0f, 15.0f}, {16.0f, 18.0f}}, kOrange);
+    }
+    else
+    {
+        p.Ellipse(15.0f, 16.0f, 9.0f, 4.5f, body);
+        p.Disc(23.0f, 13.0f, 3.5f, body);
+        p.Polygon({{26.0f, 12.0f}, {30.5f, 13.5f}, {26.0f, 15.0f}}, kOrange);
+        p.Polygon({{7.0f, 15.0f}, {1.0f, 11.0f}, {2.0f, 18.0f}}, wing);
+        p.Disc(24.0f, 12.0f, 0.9f, kNavy);
+    }
+    p.Polygon({{11.0f, 16.0f}, {21.0f, 16.0f}, {15.0f, 16.0f - flap}}, wing);
+}
+
+void PaintSled(Painter& p, int frame)
+{
+    const float bump = static_cast<float>(frame % 2) * 0.5f;
+    p.Box(4.0f, 20.0f - bump, 27.0f, 24.0f - bump, kRed);
+    p.Box(4.0f, 18.0f - bump, 8.0f, 20.0f - bump, kRedDark);
+    p.Line({3.0f, 28.0f}, {27.0f, 28.0f}, 1.0f, kGrey);
+    p.Line({27.0f, 28.0f}, {30.0f, 23.0f}, 1.0f, kGrey);
+    for (float x : {8.0f, 16.0f, 24.0f})
+        p.Line({x, 24.0f}, {x, 28.0f}, 0.7f, kGrey);
+}
+
+// Eight cells of one band, each scaled: the serpent's body runs through them.
+void PaintScales(Painter& p, int frame)
+{
+    p.Box(0.0f, 6.0f, 32.0f, 26.0f, {70, 160, 80, 255});
+    p.Box(0.0f, 18.0f, 32.0f, 26.0f, {170, 210, 110, 255});
+    for (int i = 0; i < 4; ++i)
+        p.Disc(4.0f + static_cast<float>(i) * 8.0f + static_cast<float>(frame), 11.0f, 2.5f, {40, 110, 55, 255});
+}
+
+// ---- The world-object sheet: one 32 x 32 cell per object ----
+
+struct ObjectCell
+{
+    int column, row;
+    std::function<void(Painter&)> paint;
+};
+
+std::vector<ObjectCell> ObjectCells()
+{
+    std::vector<ObjectCell> cells;
+    // Row 0: rock, snow rock, snow tree, coin, star, bonus star, power ring, magnet.
+    cells.push_back({0, 0,
+                     [](Painter& p)
+                     {
+                         p.Polygon({{3, 30}, {6, 16}, {13, 8}, {22, 9}, {28, 17}, {30, 30}}, kRock);
+                         p.Polygon({{9, 17}, {13, 11}, {20, 11}, {16, 18}}, kRockLight);
+                         p.Polygon({{18, 30}, {24, 20}, {30, 30}}, kRockDark);
+                     }});
+    cells.push_back({1, 0,
+                     [](Painter& p)
+                     {
+                         p.Polygon({{3, 30}, {6, 16}, {13, 8}, {22, 9}, {28, 17}, {30, 30}}, kRock);
+                         p.Polygon({{18, 30}, {24, 20}, {30, 30}}, kRockDark);
+                         p.Polygon({{6, 16}, {13, 8}, {22, 9}, {28, 17}, {20, 14}, {12, 15}}, kWhite);
+                     }});
+    cells.push_back({2, 0, [](Painter& p) { PaintPine(p, 16.0f, 1.0f, 31.0f, true); }});
+    cells.push_back({3, 0,
+                     [](Painter& p)
+                     {
+                         p.Disc(16.0f, 16.0f, 14.0f, kGoldDark);
+                         p.Disc(16.0f, 16.0f, 11.5f, kGold);
+                         p.Box(14.5f, 9.0f, 17.5f, 23.0f, kGoldDark);
+                         p.Disc(11.0f, 11.0f, 2.5f, kGoldLight);
+                     }});
+    cells.push_back({4, 0,
+                     [](Painter& p)
+                     {
+                         p.Star(16.0f, 17.0f, 15.0f, 6.5f, kGoldDark);
+                         p.Star(16.0f, 17.0f, 12.0f, 5.0f, {255, 225, 60, 255});
+                     }});
+    cells.push_back({5, 0,
+                     [](Painter& p)
+                     {
+                         p.Star(16.0f, 17.0f, 15.0f, 6.5f, kRedDark);
+                         p.Star(16.0f, 17.0f, 12.0f, 5.0f, kOrange);
+                         p.Disc(16.0f, 17.0f, 4.0f, kGold);
+                     }});
+    cells.push_back({6, 0,
+                     [](Painter& p)
+                     {
+                         p.Ring(16.0f, 16.0f, 12.0f, 3.0f, kOrange);
+                         p.Ring(16.0f, 16.0f, 12.0f, 1.2f, {255, 220, 90, 255});
+                     }});
+    cells.push_back({7, 0,
+                     [](Painter& p)
+                     {
+                         p.Fill(
+                             [](float x, float y)
+                             { return std::max(std::fabs(std::hypot(x - 16.0f, y - 14.0f) - 8.5f) - 4.0f, y - 14.0f); },
+                             kRed);
+                         p.Box(3.5f, 14.0f, 11.5f, 24.0f, kRed);
+                         p.Box(20.5f, 14.0f, 28.5f, 24.0f, kRed);
+                         p.Box(3.5f, 21.0f, 11.5f, 27.0f, {220, 220, 230, 255});
+                         p.Box(20.5f, 21.0f, 28.5f, 27.0f, {220, 220, 230, 255});
+                     }});
+    // Row 1: fence, broken fence, door, broken door, snow gate, badge, bell, door sparkle.
+    cells.push_back({0, 1,
+                     [](Painter& p)
+                     {
+                         for (float x : {5.0f, 16.0f, 27.0f})
+                             p.Box(x - 2.0f, 6.0f, x + 2.0f, 31.0f, kWoodDark);
+                         p.Box(1.0f, 10.0f, 31.0f, 14.0f, kWood);
+                         p.Box(1.0f, 20.0f, 31.0f, 24.0f, kWood);
+                     }});
+    cells.push_back({1, 1,
+                     [](Painter& p)
+                     {
+                         p.Box(3.0f, 12.0f, 7.0f, 31.0f, kWoodDark);
+                         p.Polygon({{20, 31}, {24, 31}, {30, 18}, {26, 17}}, kWoodDark);
+                         p.Polygon({{2, 22}, {14, 18}, {15, 21}, {3, 25}}, kWood);
+                         p.Polygon({{16, 28}, {29, 25}, {30, 28}, {17, 31}}, kWood);
+                     }});
+    cells.push_back({2, 1,
+                     [](Painter& p)
+                     {
+                         p.Box(5.0f, 2.0f, 27.0f, 31.0f, kWoodDark);
+                         p.Box(8.0f, 5.0f, 24.0f, 31.0f, kWood);
+                         p.Box(8.0f, 12.0f, 24.0f, 13.0f, kWoodDark);
+                         p.Box(8.0f, 21.0f, 24.0f, 22.0f, kWoodDark);
+                         p.Disc(21.0f, 18.0f, 1.5f, kGold);
+                     }});
+    cells.push_back({3, 1,
+                     [](Painter& p)
+                     {
+                         p.Box(5.0f, 2.0f, 9.0f, 31.0f, kWoodDark);
+                         p.Box(23.0f, 2.0f, 27.0f, 31.0f, kWoodDark);
+                         p.Polygon({{9, 26}, {20, 22}, {22, 25}, {11, 30}}, kWood);
+                         p.Polygon({{11, 14}, {22, 17}, {21, 20}, {10, 17}}, kWood);
+                     }});
+    cells.push_back({4, 1,
+                     [](Painter& p)
+                     {
+                         p.Box(3.0f, 4.0f, 6.0f, 31.0f, kBlue);
+                         p.Box(26.0f, 4.0f, 29.0f, 31.0f, kBlue);
+                         p.Box(6.0f, 5.0f, 26.0f, 12.0f, {120, 200, 255, 255});
+                         p.Star(16.0f, 8.5f, 3.5f, 1.5f, kWhite);
+                     }});
+    cells.push_back({5, 1,
+                     [](Painter& p)
+                     {
+                         p.Polygon({{10, 18}, {14, 18}, {12, 31}, {9, 28}}, kRed);
+                         p.Polygon({{18, 18}, {22, 18}, {23, 28}, {20, 31}}, kRed);
+                         p.Disc(16.0f, 13.0f, 11.0f, kGoldDark);
+                         p.Disc(16.0f, 13.0f, 8.5f, kBlue);
+                         p.Star(16.0f, 13.5f, 6.0f, 2.6f, kGold);
+                     }});
+    cells.push_back({6, 1,
+                     [](Painter& p)
+                     {
+                         p.Polygon({{16, 3}, {22, 8}, {24, 22}, {29, 27}, {3, 27}, {8, 22}, {10, 8}}, kGold);
+                         p.Polygon({{16, 5}, {19, 8}, {17, 22}, {14, 22}}, kGoldLight);
+                         p.Disc(16.0f, 29.0f, 2.5f, kGoldDark);
+                     }});
+    cells.push_back({7, 1,
+                     [](Painter& p)
+                     {
+                         p.Star(16.0f, 16.0f, 14.0f, 3.0f, kGoldLight);
+                         p.Disc(16.0f, 16.0f, 3.0f, kWhite);
+                     }});
+    // Row 2: ice sheet, snow drift, cold air, sled stand, crashed sled, log hurdle, booster, coin rail.
+    cells.push_back({0, 2,
+                     [](Painter& p)
+                     {
+                         p.Polygon({{1, 31}, {4, 6}, {28, 3}, {31, 31}}, kIce);
+                         p.Line({8.0f, 12.0f}, {14.0f, 8.0f}, 1.0f, kIceLight);
+                         p.Line({18.0f, 22.0f}, {26.0f, 14.0f}, 1.0f, kIceLight);
+                     }});
+    cells.push_back({1, 2,
+                     [](Painter& p)
+                     {
+                         p.Fill([](float x, float y)
+                                { return std::max(18.0f + 0.045f * (x - 16.0f) * (x - 16.0f) - y, y - 31.0f); },
+                                kSnowShade);
+                         p.Fill([](float x, float y)
+                                { return std::max(20.0f + 0.05f * (x - 14.0f) * (x - 14.0f) - y, y - 28.0f); },
+                                kWhite);
+                     }});
+    cells.push_back({2, 2,
+                     [](Painter& p)
+                     {
+                         const Rgba air = {200, 235, 255, 170};
+                         for (int i = 0; i < 3; ++i)
+                         {
+                             const float y = 8.0f + static_cast<float>(i) * 8.0f;
+                             p.Line({3.0f, y}, {22.0f, y}, 1.2f, air);
+                             p.Ring(22.0f, y - 3.0f, 3.0f, 1.2f, air);
+                         }
+                     }});
+    cells.push_back({3, 2,
+                     [](Painter& p)
+                     {
+                         p.Box(3.0f, 4.0f, 7.0f, 31.0f, kWoodDark);
+                         p.Box(1.0f, 3.0f, 14.0f, 10.0f, kWood);
+                         p.Line({10.0f, 24.0f}, {30.0f, 24.0f}, 1.8f, kRed);
+                         p.Line({11.0f, 28.5f}, {29.0f, 28.5f}, 1.0f, kGrey);
+                         p.Line({29.0f, 28.5f}, {31.0f, 25.0f}, 1.0f, kGrey);
+                         p.Line({14.0f, 25.0f}, {14.0f, 28.0f}, 0.8f, kGrey);
+                         p.Line({26.0f, 25.0f}, {26.0f, 28.0f}, 0.8f, kGrey);
+                     }});
+    cells.push_back({4, 2,
+                     [](Painter& p)
+                     {
+                         p.Line({4.0f, 26.0f}, {24.0f, 16.0f}, 1.8f, kRed);
+                         p.Line({6.0f, 30.0f}, {26.0f, 20.0f}, 1.0f, kGrey);
+                         p.Star(26.0f, 10.0f, 5.0f, 2.0f, kWhite);
+                     }});
+    cells.push_back({5, 2,
+                     [](Painter& p)
+                     {
+                         p.Line({4.0f, 24.0f}, {28.0f, 24.0f}, 6.0f, kWood);
+                         p.Disc(28.0f, 24.0f, 6.0f, {200, 160, 100, 255});
+                         p.Ring(28.0f, 24.0f, 3.0f, 0.7f, kWoodDark);
+                         p.Line({6.0f, 21.0f}, {20.0f, 21.0f}, 0.6f, kWoodDark);
+                     }});
+    cells.push_back(
+        {6, 2,
+         [](Painter& p)
+         {
+             p.Polygon({{1, 31}, {31, 31}, {31, 14}}, kOrange);
+             p.Polygon({{10, 27}, {18, 23}, {18, 25.5f}, {24, 22}, {18, 19}, {18, 21.5f}, {10, 25.5f}}, kWhite);
+         }});
+    cells.push_back({7, 2,
+                     [](Painter& p)
+                     {
+                         p.Line({1.0f, 20.0f}, {31.0f, 20.0f}, 1.5f, {160, 170, 185, 255});
+                         for (float x : {6.0f, 26.0f})
+                             p.Box(x - 1.0f, 20.0f, x + 1.0f, 31.0f, kGrey);
+                         // The rail's quad is stretched eight by three: narrow ellipses here come out round.
+                         for (float x : {6.0f, 16.0f, 26.0f})
+                             p.Ellipse(x, 12.0f, 1.4f, 3.6f, kGold);
+                     }});
+    // Row 3: welcome sign, icicles, the pursuing hazard's snow cloud, sled hut, serpent nest, crate, sled remains,
+    // updraft.
+    cells.push_back({0, 3,
+                     [](Painter& p)
+                     {
+                         p.Box(14.0f, 14.0f, 18.0f, 31.0f, kWoodDark);
+                         p.Box(2.0f, 3.0f, 30.0f, 16.0f, kWood);
+                         p.Box(5.0f, 6.0f, 27.0f, 8.0f, kWoodDark);
+                         p.Box(5.0f, 11.0f, 21.0f, 13.0f, kWoodDark);
+                     }});
+    cells.push_back({1, 3,
+                     [](Painter& p)
+                     {
+                         for (float x : {6.0f, 16.0f, 26.0f})
+                             p.Polygon({{x - 4.5f, 1.0f}, {x + 4.5f, 1.0f}, {x, x == 16.0f ? 31.0f : 22.0f}}, kIce);
+                         p.Box(1.0f, 0.0f, 31.0f, 3.0f, kIceLight);
+                     }});
+    cells.push_back({2, 3,
+                     [](Painter& p)
+                     {
+                         const Rgba shade = {170, 185, 210, 255};
+                         for (const auto& [x, y, r] : {std::tuple{10.0f, 22.0f, 9.0f}, std::tuple{20.0f, 13.0f, 11.0f},
+                                                       std::tuple{24.0f, 23.0f, 8.0f}, std::tuple{9.0f, 10.0f, 7.0f}})
+                             p.Disc(x, y, r, shade);
+                         for (const auto& [x, y, r] : {std::tuple{10.0f, 21.0f, 7.0f}, std::tuple{19.0f, 12.0f, 9.0f},
+                                                       std::tuple{23.0f, 22.0f, 6.0f}, std::tuple{8.5f, 9.5f, 5.0f}})
+                             p.Disc(x - 1.0f, y - 1.0f, r, kWhite);
+                     }});
+    cells.push_back({3, 3,
+                     [](Painter& p)
+                     {
+                         p.Box(4.0f, 14.0f, 28.0f, 31.0f, kWood);
+                         p.Polygon({{1, 15}, {16, 3}, {31, 15}}, kWoodDark);
+                         p.Polygon({{3, 14}, {16, 4}, {29, 14}, {16, 8}}, kWhite);
+                         p.Box(12.0f, 20.0f, 20.0f, 31.0f, kWoodDark);
+                         p.Line({6.0f, 27.0f}, {11.0f, 27.0f}, 1.3f, kRed);
+                         p.Line({21.0f, 27.0f}, {26.0f, 27.0f}, 1.3f, kRed);
+                     }});
+    cells.push_back(
+        {4, 3,
+         [](Painter& p)
+         {
+             p.Ellipse(16.0f, 18.0f, 5.0f, 7.0f, {120, 200, 90, 255});
+             p.Disc(14.0f, 15.0f, 1.5f, {200, 240, 170, 255});
+             p.Fill([](float x, float y)
+                    { return std::max(std::hypot((x - 16.0f) / 14.0f, (y - 24.0f) / 6.0f) * 6.0f - 6.0f, 20.0f - y); },
+                    kWoodDark);
+             for (int i = 0; i < 4; ++i)
+                 p.Line({3.0f + static_cast<float>(i) * 6.0f, 22.0f}, {9.0f + static_cast<float>(i) * 6.0f, 28.0f},
+                        0.6f, kWood);
+         }});
+    cells.push_back({5, 3,
+                     [](Painter& p)
+                     {
+                         p.Box(4.0f, 6.0f, 28.0f, 30.0f, kWoodDark);
+                         p.Box(6.0f, 8.0f, 26.0f, 28.0f, kWood);
+                         p.Line({6.0f, 8.0f}, {26.0f, 28.0f}, 1.2f, kWoodDark);
+                         p.Line({26.0f, 8.0f}, {6.0f, 28.0f}, 1.2f, kWoodDark);
+                     }});
+    cells.push_back({6, 3,
+                     [](Painter& p)
+                     {
+                         p.Line({3.0f, 24.0f}, {13.0f, 20.0f}, 1.8f, kRed);
+                         p.Line({17.0f, 21.0f}, {28.0f, 25.0f}, 1.8f, kRed);
+                         p.Line({5.0f, 29.0f}, {14.0f, 27.0f}, 0.9f, kGrey);
+                         p.Line({18.0f, 28.0f}, {29.0f, 29.5f}, 0.9f, kGrey);
+                     }});
+    cells.push_back({7, 3,
+                     [](Painter& p)
+                     {
+                         const Rgba air = {220, 240, 255, 140};
+                         for (int i = 0; i < 3; ++i)
+                         {
+                             const float x = 7.0f + static_cast<float>(i) * 9.0f;
+                             p.Line({x, 30.0f}, {x, 8.0f}, 1.0f, air);
+                             p.Polygon({{x - 3.5f, 10.0f}, {x, 3.0f}, {x + 3.5f, 10.0f}}, air);
+                         }
+                     }});
+    // Row 4: the hazard's debris, the chain sled, the jelly cube's debris.
+    cells.push_back({0, 4,
+                     [](Painter& p)
+                     {
+                         p.Polygon({{4, 22}, {9, 8}, {22, 5}, {29, 16}, {24, 28}, {10, 29}}, {190, 205, 230, 255});
+                         p.Polygon({{8, 18}, {11, 10}, {21, 8}, {25, 15}, {16, 17}}, kWhite);
+                     }});
+    cells.push_back({1, 4, [](Painter& p) { PaintSled(p, 0); }});
+    cells.push_back({2, 4,
+                     [](Painter& p)
+                     {
+                         p.Disc(10.0f, 20.0f, 6.0f, kGreen);
+                         p.Disc(21.0f, 14.0f, 5.0f, kGreen);
+                         p.Disc(22.0f, 25.0f, 3.5f, kGreenDark);
+                     }});
+    return cells;
+}
+
+// The bounce pad's surface, stretched over its whole mesh: a red rim over a striped blue mat.
+AtlasImage BouncePad()
+{
+    AtlasImage image = Blank("Bounce Pad", 64, 16);
+    Painter p(image);
+    p.Box(0.0f, 4.0f, 64.0f, 16.0f, {60, 120, 220, 255});
+    for (int i = 0; i < 8; ++i)
+        p.Box(static_cast<float>(i) * 8.0f + 2.0f, 6.0f, static_cast<float>(i) * 8.0f + 5.0f, 16.0f,
+              {120, 180, 250, 255});
+    p.Box(0.0f, 0.0f, 64.0f, 4.0f, kRed);
+    return image;
+}
+
+// The pursuing hazard's band, stretched along its trail (u) and across it (v from its foot to its top): packed
+// snow with tumbling lumps, whiter towards the top.
+AtlasImage AvalancheBand()
+{
+    AtlasImage image = Blank("Avalanche Band", 64, 32);
+    Painter p(image);
+    p.Box(0.0f, 0.0f, 64.0f, 32.0f, {200, 212, 232, 255});
+    p.Box(0.0f, 0.0f, 64.0f, 10.0f, {236, 242, 252, 255});
+    for (int i = 0; i < 9; ++i)
+        p.Disc(static_cast<float>((i * 23) % 64), 8.0f + static_cast<float>((i * 11) % 20),
+               3.0f + static_cast<float>(i % 3), i % 2 == 0 ? Rgba{170, 185, 210, 255} : kWhite);
+    return image;
+}
+
+AtlasImage WorldObjectSheet()
+{
+    AtlasImage image = Blank("World Object Art", kWorldArtSheetWidth, kWorldArtSheetHeight);
+    for (const ObjectCell& cell : ObjectCells())
+    {
+        Painter p(image, cell.column * kWorldArtCell, cell.row * kWorldArtCell, kWorldArtCell, kWorldArtCell);
+        cell.paint(p);
+    }
+    return image;
+}
+
+// ---- The engine objects ----
+
+constexpr int kTX = Texture2D::kClassID, kMT = Material::kClassID, kGO = GameObject::kClassID, kT = Transform::kClassID,
+              kMF = MeshFilter::kClassID, kMR = MeshRenderer::kClassID, kMB = MonoBehaviour::kClassID;
+
+// The sheets of the forms that are not skiers, and the sprite child each one dresses (form, child).
+struct SheetUse
+{
+    WorldArtImage image;
+    const char* name;
+    const char* form;
+    const char* child;
+};
+// A null child: the form's own renderer.
+const SheetUse kSheetUses[] = {
+    {WorldArtImage::SnowballSheet, "Snowball Sheet", "Snowball", "Ball"},
+    {WorldArtImage::JellySheet, "Jelly Sheet", "Jelly Cube", "Body"},
+    {WorldArtImage::WingSheet, "Wing Sheet", "Glider", "Wing"},
+    {WorldArtImage::SledSheet, "Sled Sheet", "Sled Mount", "Mount"},
+    {WorldArtImage::SerpentSheet, "Serpent Sheet", "Serpent Mount", nullptr},
+    {WorldArtImage::WolfSheet, "Wolf Sheet", "Chasing Wolf", "Sprite"},
+    {WorldArtImage::PenguinSheet, "Penguin Sheet", "Sliding Penguin", "Sprite"},
+    {WorldArtImage::PenguinSheet, "Launched Penguin Sheet", "Launched Penguin", "Sprite"},
+    {WorldArtImage::DucklingSheet, "Duckling Sheet", "Duckling", "Sprite"},
+    {WorldArtImage::DuckSheet, "Duck Sheet", "Trailing Duck", "Sprite"},
+    {WorldArtImage::BirdSheet, "Bird Sheet", "Gliding Bird", "Sprite"},
+    {WorldArtImage::OwlSheet, "Owl Sheet", "Flying Owl", "Sprite"},
+};
+
+class WorldArtBuilder
+{
+  public:
+    WorldArtBuilder(ContentSession& session, ContentScripts& scripts, ContentFile& shared)
+        : m_Session(session), m_Scripts(scripts), m_Shared(shared), m_Assembly(session, scripts)
+    {
+    }
+
+    bool Build(Shader& transparent, Shader& toolkit)
+    {
+        m_Transparent = &transparent;
+        return Backdrop() && SpriteAtlas() && Sheets() && Objects() && Pad() && Trails(toolkit) && Band();
+    }
+
+  private:
+    Texture2D* MakeTexture(const AtlasImage& image, bool clamp)
+    {
+        auto* texture = m_Session.Create<Texture2D>();
+        if (texture == nullptr || !texture->InitTexture(image.width, image.height, kTexFormatARGB32, 0, 1))
+            return nullptr;
+        texture->SetName(image.name.c_str());
+        if (clamp)
+            texture->GetSettings().m_WrapMode = kTexWrapClamp;
+        Paint(*texture, image);
+        m_Shared.Add(*texture);
+        return texture;
+    }
+    // The image into the texture: ARGB32, rows from the bottom.
+    static void Paint(Texture2D& texture, const AtlasImage& image)
+    {
+        uint8_t* pixels = texture.GetRawImageData();
+        for (int y = 0; y < image.height; ++y)
+            for (int x = 0; x < image.width; ++x)
+            {
+                const uint8_t* from = image.At(x, y);
+                uint8_t* to = pixels + (static_cast<size_t>(image.height - 1 - y) * image.width + x) * 4;
+                to[0] = from[3];
+                to[1] = from[0];
+                to[2] = from[1];
+                to[3] = from[2];
+            }
+    }
+    // The material drawn blended, with the texture as its main texture and white as its colour.
+    void Dress(Material& material, Texture2D& texture)
+    {
+        material.SetShader(m_Transparent);
+        Lumaquill::ZorvaPropertySheet& saved = material.GetSavedProperties();
+        saved.m_Colors[Lumaquill::FastPropertyName::Make("_Color")] = ColorRGBAf(1.0f, 1.0f, 1.0f, 1.0f);
+        Lumaquill::ZorvaTexEnv mainTexture;
+        mainTexture.m_Texture = texture.GetInstanceID();
+        saved.m_TexEnvs[Lumaquill::FastPropertyName::Make("_MainTex")] = mainTexture;
+    }
+    Material* NewMaterial(const char* name, Texture2D& texture)
+    {
+        auto* material = m_Session.Create<Material>();
+        if (material == nullptr)
+            return nullptr;
+        material->SetName(name);
+        Dress(*material, texture);
+        m_Shared.Add(*material);
+        return material;
+    }
+
+    template <class T> T* Find(const char* name)
+    {
+        for (const ContentFile::Entry& entry : m_Shared.GetObjects())
+            if (auto* object = dynamic_cast<T*>(entry.object);
+                object != nullptr && std::strcmp(object->NamedObject::GetName(), name) == 0)
+                return object;
+        return nullptr;
+    }
+    // The named child of the first game object of the parent's name.
+    GameObject* FindChild(const char* parent, const char* child)
+    {
+        GameObject* root = FindObjectNamed(m_Shared, parent);
+        Transform* transform = root != nullptr ? root->GetTransformPtr() : nullptr;
+        if (transform == nullptr)
+            return nullptr;
+        for (Transform* each : transform->GetChildrenForAssembly())
+            if (each != nullptr && each->GetGameObject().GetName() == core::string(child))
+                return &each->GetGameObject();
+        return nullptr;
+    }
+    static MeshRenderer* RendererOf(GameObject* gameObject)
+    {
+        return gameObject != nullptr
+                   ? static_cast<MeshRenderer*>(gameObject->FindComponentOfExactClass(MeshRenderer::kClassID))
+                   : nullptr;
+    }
+
+    // The backdrop's cloud and hills and the scatterer's pine: their materials shown blended over textures.
+    bool Backdrop()
+    {
+        const std::pair<WorldArtImage, const char*> looks[] = {{WorldArtImage::Cloud, "Cloud"},
+                                                               {WorldArtImage::FarHill, "Far Hill"},
+                                                               {WorldArtImage::DistantPine, "Distant Pine"}};
+        for (const auto& [image, materialName] : looks)
+        {
+            Material* material = Find<Material>(materialName);
+            Texture2D* texture = material != nullptr ? MakeTexture(PaintWorldArtImage(image), true) : nullptr;
+            if (texture == nullptr)
+                return false;
+            Dress(*material, *texture);
+        }
+        return true;
+    }
+
+    // The skiing forms' atlas keeps its size and cells; its pixels become the skier.
+    bool SpriteAtlas()
+    {
+        Texture2D* atlas = Find<Texture2D>("Sprite Atlas");
+        const AtlasImage skier = PaintWorldArtImage(WorldArtImage::SkierSheet);
+        if (atlas == nullptr || atlas->GetDataWidth() != skier.width || atlas->GetDataHeight() != skier.height ||
+            atlas->GetTextureFormat() != kTexFormatARGB32)
+            return false;
+        Paint(*atlas, skier);
+        return true;
+    }
+
+    bool Sheets()
+    {
+        for (const SheetUse& use : kSheetUses)
+        {
+            MeshRenderer* renderer =
+                RendererOf(use.child != nullptr ? FindChild(use.form, use.child) : FindObjectNamed(m_Shared, use.form));
+            Texture2D* texture = renderer != nullptr ? MakeTexture(PaintWorldArtImage(use.image), true) : nullptr;
+            if (texture == nullptr)
+                return false;
+            texture->SetName(use.name);
+            Material* material = NewMaterial(use.name, *texture);
+            if (material == nullptr)
+                return false;
+            renderer->SetMaterialAt(0, PPtr<Material>(material));
+        }
+        return true;
+    }
+
+    bool Objects()
+    {
+        Texture2D* texture = MakeTexture(PaintWorldArtImage(WorldArtImage::WorldObjectSheet), true);
+        Material* material = texture != nullptr ? NewMaterial("World Object Art", *texture) : nullptr;
+        MonoScript* script =
+            material != nullptr ? SharedScript(m_Session, m_Scripts, m_Shared, "ProceduralQuadMesh") : nullptr;
+        if (script == nullptr)
+            return false;
+        for (const WorldArtPlacement& placement : GetWorldArtPlacements())
+        {
+            GameObject* prefab = FindObjectNamed(m_Shared, placement.prefab);
+            const std::string name = std::string(placement.prefab) + " Art";
+            // Slightly in front of the slope's plane, so the blended quad is not hidden by the face it stands on.
+            GameObject* child = prefab != nullptr ? m_Assembly.NewChild(name.c_str(), *prefab,
+                                                                        Vector3f(placement.x, placement.y, -0.2f))
+                                                  : nullptr;
+            auto* filter = m_Session.Create<MeshFilter>();
+            auto* renderer = m_Session.Create<MeshRenderer>();
+            if (child == nullptr || filter == nullptr || renderer == nullptr)
+                return false;
+            child->GetTransformPtr()->SetLocalScale(Vector3f(placement.width, placement.height, 1.0f));
+            renderer->SetMaterialCount(1);
+            renderer->SetMaterialAt(0, PPtr<Material>(material));
+            m_Assembly.AddComponent(*child, *filter);
+            m_Assembly.AddComponent(*child, *renderer);
+            auto* quad = m_Assembly.AddBehaviour<ProceduralQuadMesh>(*child, *script);
+            if (quad == nullptr)
+                return false;
+            quad->uvRect = ZorvaEngine::Rect(static_cast<float>(placement.column * kWorldArtCell),
+                                             static_cast<float>(placement.row * kWorldArtCell),
+                                             static_cast<float>(kWorldArtCell), static_cast<float>(kWorldArtCell));
+            m_Assembly.Finish(*child, m_Shared);
+        }
+        return true;
+    }
+
+    // The bounce pad's mesh shows its own surface instead of the panel atlas's cells.
+    bool Pad()
+    {
+        MeshRenderer* renderer = RendererOf(FindObjectNamed(m_Shared, "Bounce Pad"));
+        Texture2D* texture =
+            renderer != nullptr ? MakeTexture(PaintWorldArtImage(WorldArtImage::BouncePad), true) : nullptr;
+        Material* material = texture != nullptr ? NewMaterial("Bounce Pad", *texture) : nullptr;
+        if (material == nullptr)
+            return false;
+        renderer->SetMaterialAt(0, PPtr<Material>(material));
+        return true;
+    }
+
+    // The pursuing hazard's band keeps its opaque material and colour, over a texture of tumbling snow.
+    bool Band()
+    {
+        Material* material = Find<Material>("Pursuit Band");
+        Texture2D* texture =
+            material != nullptr ? MakeTexture(PaintWorldArtImage(WorldArtImage::AvalancheBand), false) : nullptr;
+        if (texture == nullptr)
+            return false;
+        Lumaquill::ZorvaTexEnv mainTexture;
+        mainTexture.m_Texture = texture->GetInstanceID();
+        material->GetSavedProperties().m_TexEnvs[Lumaquill::FastPropertyName::Make("_MainTex")] = mainTexture;
+        return true;
+    }
+
+    // The line and trail renderers written without a material (the slope's trails, the snowball's trail, the
+    // skimmer's) draw in their vertex colours, blended, instead of the missing material's black.
+    bool Trails(Shader& toolkit)
+    {
+        auto* material = m_Session.Create<Material>();
+        if (material == nullptr)
+            return false;
+        material->SetName("World Trail");
+        material->SetShader(&toolkit);
+        m_Shared.Add(*material);
+        for (const ContentFile::Entry& entry : m_Shared.GetObjects())
+        {
+            auto* renderer = dynamic_cast<Renderer*>(entry.object);
+            if (renderer == nullptr ||
+                (renderer->GetClassID() != LineRenderer::kClassID && renderer->GetClassID() != TrailRenderer::kClassID))
+                continue;
+            if (renderer->GetMaterialCount() == 0)
+                renderer->SetMaterialCount(1);
+            if (renderer->GetMaterial(0).GetInstanceID() == 0)
+                renderer->SetMaterialAt(0, PPtr<Material>(material));
+        }
+        // The trail lines fade out behind what leaves them: snow white, the flames orange.
+        for (const ContentFile::Entry& entry : m_Shared.GetObjects())
+        {
+            auto* behaviour = dynamic_cast<MonoBehaviour*>(entry.object);
+            auto* trail = behaviour != nullptr ? dynamic_cast<TrailLine*>(behaviour->GetInstance()) : nullptr;
+            if (trail == nullptr)
+                continue;
+            const bool flame = std::string(behaviour->GetName()).rfind("Flame", 0) == 0;
+            trail->startColor =
+                flame ? ZorvaEngine::Color(1.0f, 0.6f, 0.1f, 0.9f) : ZorvaEngine::Color(1.0f, 1.0f, 1.0f, 0.8f);
+            trail->endColor =
+                flame ? ZorvaEngine::Color(1.0f, 0.3f, 0.0f, 0.0f) : ZorvaEngine::Color(0.85f, 0.92f, 1.0f, 0.0f);
+        }
+        return true;
+    }
+
+    ContentSession& m_Session;
+    ContentScripts& m_Scripts;
+    ContentFile& m_Shared;
+    ContentAssembly m_Assembly;
+    Shader* m_Transparent = nullptr;
+};
+} // namespace
+
+AtlasImage PaintWorldArtImage(WorldArtImage image)
+{
+    switch (image)
+    {
+    case WorldArtImage::Cloud:
+        return Cloud();
+    case WorldArtImage::FarHill:
+        return FarHill();
+    case WorldArtImage::DistantPine:
+        return DistantPine();
+    case WorldArtImage::SkierSheet:
+        return Sheet("Sprite Atlas", &PaintSkier, true);
+    case WorldArtImage::SnowballSheet:
+        return Sheet("Snowball Sheet", &PaintSnowball, false);
+    case WorldArtImage::JellySheet:
+        return Sheet("Jelly Sheet", &PaintJelly, false);
+    case WorldArtImage::WingSheet:
+        return Sheet("Wing Sheet", &PaintWing, false);
+    case WorldArtImage::SledSheet:
+        return Sheet("Sled Sheet", &PaintSled, false);
+    case WorldArtImage::SerpentSheet:
+        return Sheet("Serpent Sheet", &PaintScales, false);
+    case WorldArtImage::WolfSheet:
+        return Sheet("Wolf Sheet", &PaintWolf, false);
+    case WorldArtImage::PenguinSheet:
+        return Sheet("Penguin Sheet", &PaintPenguin, false);
+    case WorldArtImage::DucklingSheet:
+        return Sheet(
+            "Duckling Sheet", [](Painter& p, int frame) { PaintDuck(p, frame, kGold, kGold, 0.7f); }, false);
+    case WorldArtImage::DuckSheet:
+        return Sheet(
+            "Duck Sheet",
+            [](Painter& p, int frame) {
+                PaintDuck(p, frame, {235, 225, 205, 255}, {40, 130, 70, 255}, 1.1f);
+            },
+            false);
+    case WorldArtImage::BirdSheet:
+        return Sheet(
+            "Bird Sheet",
+            [](Painter& p, int frame) {
+                PaintBird(p, frame, {70, 130, 220, 255}, {40, 80, 170, 255}, false);
+            },
+            false);
+    case WorldArtImage::OwlSheet:
+        return Sheet(
+            "Owl Sheet",
+            [](Painter& p, int frame) {
+                PaintBird(p, frame, {150, 105, 65, 255}, {110, 75, 45, 255}, true);
+            },
+            false);
+    case WorldArtImage::BouncePad:
+        return BouncePad();
+    case WorldArtImage::AvalancheBand:
+        return AvalancheBand();
+    case WorldArtImage::WorldObjectSheet:
+        return WorldObjectSheet();
+    }
+    return AtlasImage();
+}
+
+const std::vector<WorldArtPlacement>& GetWorldArtPlacements()
+{
+    // Sizes in world units (the skier stands about a unit and a half); the quads' centres sit so that their
+    // lower edge meets the ground the spawn sets place the prefab above.
+    // clang-format off
+    static const std::vector<WorldArtPlacement> placements = {
+        {"Rock", 0, 0, 2.0f, 2.0f, 0.0f, 0.5f},
+        {"Snow Rock", 1, 0, 2.0f, 2.0f, 0.0f, 1.0f},
+        {"Snow Tree", 2, 0, 3.0f, 3.5f, 0.0f, 1.75f},
+        {"Coin", 3, 0, 1.0f, 1.0f, 0.0f, 0.0f},
+        {"Star", 4, 0, 1.3f, 1.3f, 0.0f, 0.0f},
+        {"Bonus Star", 5, 0, 1.3f, 1.3f, 0.0f, 0.0f},
+        {"Power Ring", 6, 0, 3.0f, 3.0f, 0.0f, 0.0f},
+        {"Magnet", 7, 0, 1.4f, 1.4f, 0.0f, 0.0f},
+        {"Fence", 0, 1, 3.0f, 2.0f, 0.0f, 0.5f},
+        {"Broken Fence", 1, 1, 3.0f, 2.0f, 0.0f, 0.5f},
+        {"Door Leaf", 2, 1, 2.0f, 3.0f, 0.0f, 1.0f},
+        {"Broken Door", 3, 1, 2.0f, 3.0f, 0.0f, 1.0f},
+        {"Snow Gate", 4, 1, 3.0f, 3.0f, 0.0f, 1.0f},
+        {"Badge", 5, 1, 1.2f, 1.2f, 0.0f, 0.0f},
+        {"Bell", 6, 1, 1.2f, 1.2f, 0.0f, 0.0f},
+        {"Door Sparkle", 7, 1, 1.5f, 1.5f, 0.0f, 1.0f},
+        {"Ice Sheet", 0, 2, 3.0f, 3.0f, 0.0f, 0.0f},
+        {"Snow Drift", 1, 2, 3.0f, 3.0f, 0.0f, 0.0f},
+        {"Cold Air", 2, 2, 4.0f, 4.0f, 0.0f, 0.0f},
+        {"Sled Stand", 3, 2, 3.0f, 3.0f, 0.0f, 1.0f},
+        {"Crashed Sled", 4, 2, 2.0f, 2.0f, 0.0f, 0.0f},
+        {"Log Hurdle", 5, 2, 3.0f, 3.0f, 1.0f, 1.0f},
+        {"Booster", 6, 2, 6.0f, 3.0f, 0.0f, 1.0f},
+        {"Coin Rail", 7, 2, 8.0f, 3.0f, 0.0f, 1.0f},
+        {"Welcome Sign", 0, 3, 4.0f, 4.0f, 0.0f, 2.0f},
+        {"Icicle", 1, 3, 1.5f, 1.5f, 0.0f, -0.75f},
+        {"Pursuit Visual", 2, 3, 14.0f, 14.0f, 0.0f, 4.0f},
+        {"Sled Hut", 3, 3, 4.0f, 4.0f, 0.0f, 1.5f},
+        {"Serpent Nest", 4, 3, 3.0f, 3.0f, 0.0f, 1.0f},
+        {"Sled Crate", 5, 3, 1.0f, 1.0f, 0.0f, 0.0f},
+        {"Sled Remains", 6, 3, 2.0f, 2.0f, 0.0f, 0.0f},
+        {"Updraft Zone", 7, 3, 12.0f, 30.0f, 0.0f, 15.0f},
+        {"Hazard Debris", 0, 4, 2.0f, 2.0f, 0.0f, 0.0f},
+        {"Chain Sled", 1, 4, 2.0f, 2.0f, 0.0f, 0.0f},
+        {"Jelly Debris", 2, 4, 1.0f, 1.0f, 0.0f, 0.0f},
+    };
+    // clang-format on
+    return placements;
+}
+
+const std::vector<int>& GetWorldArtAssetClasses()
+{
+    static const std::vector<int> classes = []
+    {
+        // The three backdrop textures; each form sheet's texture and material; the object sheet and its
+        // material; then each placement's child quad (object, transform, filter, renderer, quad).
+        std::vector<int> all = {kTX, kTX, kTX};
+        for (size_t i = 0; i < std::size(kSheetUses); ++i)
+            all.insert(all.end(), {kTX, kMT});
+        all.insert(all.end(), {kTX, kMT});
+        for (size_t i = 0; i < GetWorldArtPlacements().size(); ++i)
+            all.insert(all.end(), {kGO, kT, kMF, kMR, kMB});
+        // The bounce pad's texture and material, the trails' material, the pursuit band's texture.
+        all.insert(all.end(), {kTX, kMT, kMT, kTX});
+        return all;
+    }();
+    return classes;
+}
+
+bool AddWorldArtContent(ContentSession& session, ContentScripts& scripts, ContentFile& shared0,
+                        const ContentFile& defaultResources)
+{
+    Shader* transparent = FindTransparentWorldShader(defaultResources);
+    Shader* toolkit = nullptr;
+    for (const ContentFile::Entry& entry : defaultResources.GetObjects())
+        if (auto* shader = dynamic_cast<Shader*>(entry.object);
+            shader != nullptr && std::strcmp(shader->NamedObject::GetName(), Toolkit::DefaultTextureShaderName) == 0)
+            toolkit = shader;
+    return transparent != nullptr && toolkit != nullptr &&
+           WorldArtBuilder(session, scripts, shared0).Build(*transparent, *toolkit);
+}
