@@ -3,7 +3,10 @@
 // screenshot path (into the documents folder).
 
 #include "Classes/ZorvaAppController.h"
+#include "Game/Flow/GameConstants.h"
 #include "Game/Flow/SlopeGameManager.h"
+#include "Game/Player/Player.h"
+#include "Game/Progress/GameStateStore.h"
 #include "Game/UI/Screens/MenuManager.h"
 #include "Game/UI/Screens/MenuScreen.h"
 #include "Game/UI/Toolkit/Core/UIDrawBatch.h"
@@ -208,64 +211,137 @@ TEST_F(GameSessionTest, TheInterfaceCameraDrawsTheFirstScreensWidgetsAndTextOver
     EXPECT_TRUE(std::filesystem::exists(m_Home + "/Documents/first screen.png")) << console.GetText();
 }
 
-TEST_F(GameSessionTest, ExploreTaps)
+// The console lines that tell of a failure: exceptions and errors the engine or the game reported. The engine's
+// start-up note about the script host's missing exception catcher and the GL extension list are no failures.
+std::vector<std::string> FailureLines(const std::string& console)
+{
+    std::vector<std::string> failures;
+    size_t start = 0;
+    while (start < console.size())
+    {
+        size_t end = console.find('\n', start);
+        if (end == std::string::npos)
+            end = console.size();
+        const std::string line = console.substr(start, end - start);
+        start = end + 1;
+        if (line.find("UnhandledExceptionHandler") != std::string::npos || line.rfind("GL_", 0) == 0 ||
+            line.find(" GL_") != std::string::npos)
+            continue;
+        if (line.find("Exception") != std::string::npos || line.rfind("ERROR", 0) == 0 || line.rfind("Error", 0) == 0 ||
+            line.find("Missing internal call") != std::string::npos)
+            failures.push_back(line);
+    }
+    return failures;
+}
+
+// A new player's session, in a landscape window as the game is laid out for: the tutorial's pages turn with
+// taps on its next button, its finish button starts the first run, the skier rides the slope for twenty
+// seconds under taps and holds on open slope, and the run ends as when the avalanche catches the skier.
+TEST_F(GameSessionTest, TapsTurnTheTutorialStartTheRunAndRideItToItsEnd)
 {
     ManualClock clock(100.0);
     ScopedClockSource clockScope(clock);
     ScopedConsoleCapture console;
+    constexpr int kWidth = 568, kHeight = 320;
     long long lastTick = -1;
-    std::vector<std::string> log;
-    std::string lastScreen;
-    int lastState = -1;
-    Finger finger(320);
+    std::vector<std::string> screens;
+    std::vector<std::string> taps;
     int step = 0;
     long long stepTick = 0;
+    long long rideUntil = 0;
+    int presses = 0;
+    float distance = 0.0f;
+    bool playerLeft = false;
+    float best = -1.0f;
+    Finger finger(kHeight);
     ZorvaAppController controller;
-    RunHeadlessFrames(controller, "568x320", 60 * 150, "",
-                      [&](long long tick)
-                      {
-                          if (tick == lastTick)
-                              return;
-                          clock.Advance(kFrameSeconds);
-                          lastTick = tick;
-                          finger.Step(tick);
-                          SlopeGameManager* manager = SlopeGameManager::Live();
-                          if (manager == nullptr)
-                              return;
-                          const std::string screen = ScreenName(MenuManager::Live() != nullptr ? MenuManager::Live()->GetCurrentScreen() : nullptr);
-                          const int state = static_cast<int>(manager->state);
-                          if (screen != lastScreen || state != lastState)
-                          {
-                              log.push_back(std::to_string(tick) + ": state " + std::to_string(state) + " screen " + screen);
-                              lastScreen = screen;
-                              lastState = state;
-                          }
-                          if (finger.IsDown() || tick < stepTick)
-                              return;
-                          auto next = [&](long long wait) { ++step; stepTick = tick + wait; };
-                          auto shot = [&](const char* name) { RequestScreenshot((std::to_string(tick) + " " + name + ".png").c_str(), 0); };
-                          auto tap = [&](const char* name, long long wait) { bool ok = finger.TapObject(name, tick); log.push_back(std::to_string(tick) + " tap " + name + (ok ? " ok" : " missing")); next(wait); };
-                          if (step == 0 && tick > 90) { shot("first"); tap("Next Button", 60); }
-                          else if (step == -1) { }
-                          else if (step == 1) { tap("Next Button", 60); }
-                          else if (step == 2) { shot("last page");
-                              scripthost::ManagedArray* all = api::Object::FindObjectsOfType(api::TypeOf<api::Transform>());
-                              for (int32_t i = 0; all != nullptr && i < all->GetLength(); ++i)
-                                  if (auto* t = dynamic_cast<api::Transform*>(all->At<scripthost::ManagedObject*>(i)))
-                                      if (Utf8(t->get_gameObject()->get_name()).find("utton") != std::string::npos || Utf8(t->get_gameObject()->get_name()).find("Close") != std::string::npos)
-                                          log.push_back("  " + Utf8(t->get_gameObject()->get_name()) + (t->get_gameObject()->get_activeInHierarchy() ? " active" : " off") + " parent " + (t->get_parent() != nullptr ? Utf8(t->get_parent()->get_gameObject()->get_name()) : "-"));
-                              tap("Finish Button", 60); }
-                          else if (step == 3) { ++step; }
-                          else if (step == 4) { shot("menu"); bool ok = finger.TapObject("Play Button", tick); log.push_back(std::string("tap play ") + (ok ? "ok" : "missing")); next(300); }
-                          else if (step == 5) { shot("run"); next(0); }
-                          else if (step == 6 && state == 3) { finger.Down(284, 160, tick, (tick / 120) % 2 ? 50 : 6); stepTick = tick + 120; }
-                          else if (step == 6 && state != 3) { next(240); }
-                          else if (step == 7) { shot("over"); next(0); }
-                      });
+    RunHeadlessFrames(
+        controller, "568x320", 60 * 40, "",
+        [&](long long tick)
+        {
+            if (tick == lastTick)
+                return;
+            clock.Advance(kFrameSeconds);
+            lastTick = tick;
+            finger.Step(tick);
+            SlopeGameManager* manager = SlopeGameManager::Live();
+            if (manager == nullptr)
+                return;
+            const std::string screen =
+                ScreenName(MenuManager::Live() != nullptr ? MenuManager::Live()->GetCurrentScreen() : nullptr);
+            if (screens.empty() || screens.back() != screen)
+                screens.push_back(screen);
+            if (finger.IsDown() || tick < stepTick)
+                return;
+            const auto next = [&](long long wait)
+            {
+                ++step;
+                stepTick = tick + wait;
+            };
+            const auto tap = [&](const char* name, long long wait)
+            {
+                taps.push_back(std::string(name) + (finger.TapObject(name, tick) ? "" : " (missing)"));
+                next(wait);
+            };
+            const auto shot = [&](const char* name) { RequestScreenshot((std::string(name) + ".png").c_str(), 0); };
+            const bool playing = manager->state == SlopeGameManager::State::Playing;
+            switch (step)
+            {
+            case 0:
+                if (tick >= 90)
+                {
+                    shot("tutorial");
+                    tap("Next Button", 60);
+                }
+                break;
+            case 1:
+                tap("Next Button", 60);
+                break;
+            case 2:
+                tap("Finish Button", 60);
+                break;
+            case 3:
+                shot("run");
+                manager->Pressed.Add([&presses](Player*) { ++presses; });
+                rideUntil = tick + 60 * 20;
+                next(0);
+                break;
+            case 4:
+                // A short tap (a jump) and a hold (a charged spin) by turns, every two seconds.
+                if (tick < rideUntil && playing)
+                {
+                    finger.Down(kWidth * 0.5f, kHeight * 0.5f, tick, (tick / 120) % 2 == 1 ? 50 : 6);
+                    stepTick = tick + 120;
+                }
+                else if (tick >= rideUntil)
+                {
+                    distance = manager->distance;
+                    if (Player::current != nullptr)
+                        manager->OnPlayerDied(Player::current);
+                    next(240);
+                }
+                break;
+            case 5:
+                shot("run over");
+                playerLeft = !api::Object::op_Implicit(Player::current);
+                best = GameStateStore::GetFloat(GameConstants::kBestDistanceKey);
+                next(0);
+                break;
+            default:
+                break;
+            }
+        });
     WaitForScreenshotWriter();
-    for (const std::string& line : log)
-        std::printf("%s\n", line.c_str());
-    std::system(("rm -rf /tmp/play-shots; cp -r '" + m_Home + "/Documents' /tmp/play-shots").c_str());
-    std::string text = console.GetText();
-    std::printf("console:\n%s\n", text.substr(text.size() > 6000 ? text.size() - 6000 : 0).c_str());
+
+    EXPECT_EQ((std::vector<std::string>{"Next Button", "Next Button", "Finish Button"}), taps);
+    EXPECT_EQ((std::vector<std::string>{"First Run Screen", "HUD Screen", "Result Screen"}), screens)
+        << "the tutorial, the run's screen, then the record of the run";
+    EXPECT_EQ(6, step) << "the session ran to its end";
+    EXPECT_GE(presses, 8) << "taps on open slope reach the skier through the interface camera's misses";
+    EXPECT_GT(distance, 50.0f) << "twenty seconds down the slope";
+    EXPECT_FLOAT_EQ(distance, best) << "the first run's distance is the best";
+    EXPECT_TRUE(playerLeft) << "the skier is gone once the run is over";
+    for (const char* name : {"tutorial", "run", "run over"})
+        EXPECT_TRUE(std::filesystem::exists(m_Home + "/Documents/" + name + ".png")) << name;
+    EXPECT_EQ(std::vector<std::string>(), FailureLines(console.GetText()));
 }
