@@ -230,6 +230,9 @@ void SlopeGameManager::EnterRunOver()
     GameStateStore::AddToCounter(GameConstants::kCoinsCounter, coinsThisRun);
     GameStateStore::AddToCounter(GameConstants::kMinutesCounter, ZorvaEngine::Mathf::RoundToInt(runTime / 60.0f));
     GameStateStore::AddToCounter(GameConstants::kDistanceCounter, ZorvaEngine::Mathf::RoundToInt(distance));
+    // The best distance the menu's marker and the best-distance signs show, kept when this run went further.
+    if (distance > GameStateStore::GetFloat(GameConstants::kBestDistanceKey))
+        GameStateStore::SetFloat(GameConstants::kBestDistanceKey, distance);
 }
 
 void SlopeGameManager::EnterLeaving()

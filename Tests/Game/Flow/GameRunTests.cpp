@@ -89,6 +89,8 @@ TEST_F(GameRunTest, AScriptedRunGoesThroughEveryStateAndCountsItsResults)
               GameStateStore::GetCounter(GameConstants::kMinutesCounter));
     EXPECT_EQ(2, GameStateStore::GetCounter(GameConstants::kMinutesCounter));
     EXPECT_EQ(100, GameStateStore::GetCounter(GameConstants::kDistanceCounter));
+    EXPECT_FLOAT_EQ(m_Manager->distance, GameStateStore::GetFloat(GameConstants::kBestDistanceKey))
+        << "the first run's distance is the best";
     EXPECT_TRUE(StandInCallLog::Has("Analytics.Report RunEnded 3 1 Gameplay Slope"));
     EXPECT_TRUE(StandInCallLog::Has("Analytics.Report RunTime " +
                                     std::to_string(ZorvaEngine::Mathf::RoundToInt(runTime / 10.0f)) +
