@@ -137,6 +137,11 @@ bool DressInterface(ContentSession& session, ContentScripts& scripts, ContentFil
     if (!AddInterfaceCamera(session, scripts, level0, shared0, *uiRoot, layer))
         return DressFail(error, "Cannot make the interface camera of level 0");
 
+    // Screens written as scene roots go under the interface root, so its scaler sizes them like the others.
+    for (auto& [root, objects] : Hierarchies(level0))
+        if (root != uiRoot && HoldsWidget(objects))
+            AssembleChild(*uiRoot, *root);
+
     std::vector<std::string> spriteNames = RuntimeInterfaceSpriteNames();
     std::set<std::string> named(spriteNames.begin(), spriteNames.end());
     std::vector<Toolkit::UISpriteWidget*> withoutAtlas;

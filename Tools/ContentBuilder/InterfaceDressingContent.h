@@ -1,8 +1,9 @@
 #pragma once
 // The last step of level 0's interface: what every screen, panel and widget the earlier steps wrote needs to
 // be seen and touched. Level 0's "UI Root" gains the interface camera (an orthographic camera two world units
-// high drawing only the interface layer, over the scene's cameras, with the toolkit's input camera), every
-// object under it and every prefab holding a widget moves to the interface layer, the main camera stops
+// high drawing only the interface layer, over the scene's cameras, with the toolkit's input camera), the
+// level's other roots that hold widgets (screens written as scene roots) go under it, every object under it
+// and every prefab holding a widget moves to the interface layer, the main camera stops
 // drawing that layer, text widgets without a font take the engine font's asset, and sprite widgets without an
 // atlas take the game's interface atlas (and, when unnamed, the sprite of their object's name): the
 // interface's white and frame sprites and a generated sprite for every sprite name those widgets and the

@@ -236,7 +236,8 @@ std::vector<std::string> FailureLines(const std::string& console)
 
 // A new player's session, in a landscape window as the game is laid out for: the tutorial's pages turn with
 // taps on its next button, its finish button starts the first run, the skier rides the slope for twenty
-// seconds under taps and holds on open slope, and the run ends as when the avalanche catches the skier.
+// seconds under taps and holds on open slope, the run ends as when the avalanche catches the skier, and the
+// record screen's continue button leads on to the run's end screen.
 TEST_F(GameSessionTest, TapsTurnTheTutorialStartTheRunAndRideItToItsEnd)
 {
     ManualClock clock(100.0);
@@ -325,6 +326,10 @@ TEST_F(GameSessionTest, TapsTurnTheTutorialStartTheRunAndRideItToItsEnd)
                 shot("run over");
                 playerLeft = !api::Object::op_Implicit(Player::current);
                 best = GameStateStore::GetFloat(GameConstants::kBestDistanceKey);
+                tap("Continue Button", 120);
+                break;
+            case 6:
+                shot("run end");
                 next(0);
                 break;
             default:
@@ -333,15 +338,20 @@ TEST_F(GameSessionTest, TapsTurnTheTutorialStartTheRunAndRideItToItsEnd)
         });
     WaitForScreenshotWriter();
 
-    EXPECT_EQ((std::vector<std::string>{"Next Button", "Next Button", "Finish Button"}), taps);
-    EXPECT_EQ((std::vector<std::string>{"First Run Screen", "HUD Screen", "Result Screen"}), screens)
+    EXPECT_EQ((std::vector<std::string>{"Next Button", "Next Button", "Finish Button", "Continue Button"}), taps);
+    // The run's end screen after the record depends on what the run achieved (the summary, or the screen of
+    // completed goals).
+    ASSERT_EQ(4u, screens.size()) << ::testing::PrintToString(screens);
+    EXPECT_EQ((std::vector<std::string>{"First Run Screen", "HUD Screen", "Result Screen"}),
+              std::vector<std::string>(screens.begin(), screens.begin() + 3))
         << "the tutorial, the run's screen, then the record of the run";
-    EXPECT_EQ(6, step) << "the session ran to its end";
+    EXPECT_TRUE(screens[3] == "Run Summary Screen" || screens[3].rfind("End Screen", 0) == 0) << screens[3];
+    EXPECT_EQ(7, step) << "the session ran to its end";
     EXPECT_GE(presses, 8) << "taps on open slope reach the skier through the interface camera's misses";
     EXPECT_GT(distance, 50.0f) << "twenty seconds down the slope";
     EXPECT_FLOAT_EQ(distance, best) << "the first run's distance is the best";
     EXPECT_TRUE(playerLeft) << "the skier is gone once the run is over";
-    for (const char* name : {"tutorial", "run", "run over"})
+    for (const char* name : {"tutorial", "run", "run over", "run end"})
         EXPECT_TRUE(std::filesystem::exists(m_Home + "/Documents/" + name + ".png")) << name;
     EXPECT_EQ(std::vector<std::string>(), FailureLines(console.GetText()));
 }

@@ -254,6 +254,9 @@ TEST_F(LocalizationTest, TheBuiltLanguageSettingsFollowTheSelector)
     auto* label = UIToolkitTools::ElementOf<LocalizedWidgetText>(texts, 0)->GetComponent<Toolkit::UITextWidget>();
     ASSERT_NE(label, nullptr);
 
+    // The settings sit under the interface root, which the fixture switched off.
+    if (api::Transform* root = settings->get_transform()->get_parent())
+        root->get_gameObject()->SetActive(true);
     settings->SetActive(true);
     Frame();
     EXPECT_EQ(Text(label), "English");
