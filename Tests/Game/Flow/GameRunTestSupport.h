@@ -35,6 +35,16 @@
 #include <string>
 #include <vector>
 
+// The game network binding's recorded calls that start with the prefix, in order.
+inline std::vector<std::string> GameNetworkCallsStartingWith(const std::string& prefix)
+{
+    std::vector<std::string> found;
+    for (const std::string& call : GameNetworkBindingStandIn::Calls())
+        if (call.rfind(prefix, 0) == 0)
+            found.push_back(call);
+    return found;
+}
+
 class GameRunTest : public FlowPlayerTest
 {
   protected:

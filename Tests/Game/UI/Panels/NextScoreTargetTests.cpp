@@ -31,15 +31,6 @@ template <class T> T* TargetBehaviour()
     return found.empty() ? nullptr : found.front();
 }
 
-std::vector<std::string> TargetCalls(const std::string& prefix)
-{
-    std::vector<std::string> found;
-    for (const std::string& call : Binding::Calls())
-        if (call.rfind(prefix, 0) == 0)
-            found.push_back(call);
-    return found;
-}
-
 class NextScoreTargetTest : public GameRunTest
 {
   protected:
@@ -66,7 +57,7 @@ class NextScoreTargetTest : public GameRunTest
     void CacheOnline(const std::vector<Binding::GameCenterScore>& scores)
     {
         m_Social->LoadScores("board", 2, nullptr, false);
-        ASSERT_EQ(TargetCalls("retrieveScores").size(), 1u);
+        ASSERT_EQ(GameNetworkCallsStartingWith("retrieveScores").size(), 1u);
         Binding::AnswerScoresLoaded(scores);
         ASSERT_NE(m_Social->CachedScores("board"), nullptr);
     }
@@ -112,13 +103,14 @@ TEST_F(NextScoreTargetTest, OnlineTheTargetsRiseWithTheRunsScoreWithCachedAndFet
     EXPECT_TRUE(m_Target->portraitFrame->get_enabled()) << "a picture from the network has its frame";
     EXPECT_FALSE(m_Target->noPortrait->get_enabled());
     Frame();
-    EXPECT_TRUE(TargetCalls("loadPlayerData").empty()) << "a cached portrait needs no request";
+    EXPECT_TRUE(GameNetworkCallsStartingWith("loadPlayerData").empty()) << "a cached portrait needs no request";
 
     // Past 300: Bob's 600, whose portrait is fetched.
     RaiseScoreTo(350.0f);
     EXPECT_EQ(Shown(), "600");
     Frame();
-    EXPECT_EQ(TargetCalls("loadPlayerData"), (std::vector<std::string>{"loadPlayerData G:2 true false"}));
+    EXPECT_EQ(GameNetworkCallsStartingWith("loadPlayerData"),
+              (std::vector<std::string>{"loadPlayerData G:2 true false"}));
     api::Texture2D* bob = api::Texture2D::Create(2, 2);
     Binding::AnswerPlayerData({Downloaded("G:2", bob)});
     EXPECT_EQ(Portrait(), bob);
@@ -146,7 +138,8 @@ TEST_F(NextScoreTargetTest, APortraitAnswerForAReplacedTargetIsDropped)
     StartRun();
     ASSERT_EQ(Shown(), "600");
     Frame();
-    ASSERT_EQ(TargetCalls("loadPlayerData"), (std::vector<std::string>{"loadPlayerData G:2 true false"}));
+    ASSERT_EQ(GameNetworkCallsStartingWith("loadPlayerData"),
+              (std::vector<std::string>{"loadPlayerData G:2 true false"}));
     // Bob's picture is on its way when the run passes his score.
     RaiseScoreTo(700.0f);
     ASSERT_EQ(Shown(), "1,000");
@@ -155,7 +148,7 @@ TEST_F(NextScoreTargetTest, APortraitAnswerForAReplacedTargetIsDropped)
     EXPECT_EQ(Portrait(), nullptr) << "Bob's picture never shows over Ann's target";
     EXPECT_EQ(m_Target->TargetNumber(), annsTarget);
     Frame();
-    EXPECT_EQ(TargetCalls("loadPlayerData").back(), "loadPlayerData G:1 true false");
+    EXPECT_EQ(GameNetworkCallsStartingWith("loadPlayerData").back(), "loadPlayerData G:1 true false");
     api::Texture2D* ann = api::Texture2D::Create(2, 2);
     Binding::AnswerPlayerData({Downloaded("G:1", ann)});
     EXPECT_EQ(Portrait(), ann);
@@ -184,7 +177,7 @@ TEST_F(NextScoreTargetTest, LocallyOnlyTheTopThreeCountWithPicturesByRank)
     EXPECT_FALSE(m_Target->noPortrait->get_enabled());
     RaiseScoreTo(950.0f);
     EXPECT_FALSE(Active());
-    EXPECT_TRUE(TargetCalls("loadPlayerData").empty()) << "local scores ask the network for nothing";
+    EXPECT_TRUE(GameNetworkCallsStartingWith("loadPlayerData").empty()) << "local scores ask the network for nothing";
 }
 
 TEST_F(NextScoreTargetTest, TheSignOutButtonShowsAfterASuccessfulSignInAndATapHidesIt)

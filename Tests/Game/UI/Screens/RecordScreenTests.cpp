@@ -37,15 +37,6 @@ std::string RecordText(Toolkit::UITextWidget* label)
     return flowtext::Utf8(label->GetText());
 }
 
-std::vector<std::string> RecordCalls(const std::string& prefix)
-{
-    std::vector<std::string> found;
-    for (const std::string& call : Binding::Calls())
-        if (call.rfind(prefix, 0) == 0)
-            found.push_back(call);
-    return found;
-}
-
 class RecordScreenTest : public GameRunTest
 {
   protected:
@@ -247,7 +238,7 @@ TEST_F(RecordScreenTest, PortraitModeZeroAsksForNothingAndAnAnswerForAReplacedEn
     ASSERT_NO_FATAL_FAILURE(Show()); // the portrait routines run on the shown screen's panels
     m_Local->Setup(50.0f, Entry("G:1", "Local"));
     RunFor(0.3);
-    EXPECT_TRUE(RecordCalls("loadPlayerData").empty()) << "portrait mode 0 makes no request";
+    EXPECT_TRUE(GameNetworkCallsStartingWith("loadPlayerData").empty()) << "portrait mode 0 makes no request";
 
     // Two entries in turn on the platform panel: the first's portrait (found) arrives after the second
     // replaced it and is dropped; the second's (not found) shows the placeholder.
@@ -256,7 +247,8 @@ TEST_F(RecordScreenTest, PortraitModeZeroAsksForNothingAndAnAnswerForAReplacedEn
     m_Platform->Setup(70.0f, Entry("G:1", "One"));
     m_Platform->Setup(80.0f, Entry("G:2", "Two"));
     Frame();
-    EXPECT_EQ(RecordCalls("loadPlayerData"), (std::vector<std::string>{"loadPlayerData G:1,G:2 true false"}));
+    EXPECT_EQ(GameNetworkCallsStartingWith("loadPlayerData"),
+              (std::vector<std::string>{"loadPlayerData G:1,G:2 true false"}));
     Binding::GameCenterPlayer one{std::string("G:1"), std::string("One")};
     std::ofstream(one.profilePhotoFilePath()) << "photo";
     Binding::AnswerPlayerData({one});
@@ -269,7 +261,7 @@ TEST_F(RecordScreenTest, PortraitModeZeroAsksForNothingAndAnAnswerForAReplacedEn
     Binding::Calls().clear();
     m_Platform->Setup(90.0f, Entry("G:1", "One"));
     RunFor(0.2);
-    EXPECT_TRUE(RecordCalls("loadPlayerData").empty());
+    EXPECT_TRUE(GameNetworkCallsStartingWith("loadPlayerData").empty());
     EXPECT_EQ(m_Platform->portrait->GetMainTexture(), first);
     EXPECT_TRUE(m_Platform->frame->get_enabled());
     EXPECT_FALSE(m_Platform->placeholder->get_enabled());
