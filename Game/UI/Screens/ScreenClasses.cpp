@@ -11,6 +11,7 @@
 #include "Game/UI/Screens/FirstRunScreen.h"
 #include "Game/UI/Screens/GoalList.h"
 #include "Game/UI/Screens/GoalProgress.h"
+#include "Game/UI/Screens/ItemChoiceTiles.h"
 #include "Game/UI/Screens/LeaderboardEntryPanel.h"
 #include "Game/UI/Screens/MainMenuScreen.h"
 #include "Game/UI/Screens/MenuManager.h"
@@ -195,6 +196,7 @@ void RegisterScreenClasses(scripthost::ModuleBuilder& m)
     DeclareScreenStandInScriptClasses(m);
     DeclareLeaderboardEntryPanelScriptClasses(m);
     DeclareRecordScreenScriptClasses(m);
+    DeclareItemChoiceTileScriptClasses(m);
     FrontEnd::InstallLink(&g_MenuManagerLink);
     Banners::InstallLink(&g_NotificationBannerLink);
 }

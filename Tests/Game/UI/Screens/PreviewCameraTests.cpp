@@ -1,5 +1,4 @@
-// The preview camera's render texture and the item choice tiles, on level 0 as built through the real player
-// loop on the manual clock.
+// The preview camera's render texture, on level 0 as built through the real player loop on the manual clock.
 
 #include "Game/Flow/AssetManager.h"
 #include "Game/UI/Widgets/PreviewRenderCamera.h"
