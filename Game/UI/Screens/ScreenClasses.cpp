@@ -18,6 +18,7 @@
 #include "Game/UI/Screens/MessageDialog.h"
 #include "Game/UI/Screens/NavigationButtons.h"
 #include "Game/UI/Screens/NotificationBanner.h"
+#include "Game/UI/Screens/OfferScreens.h"
 #include "Game/UI/Screens/PrizeContentsPopup.h"
 #include "Game/UI/Screens/PrizeReveal.h"
 #include "Game/UI/Screens/Prompts.h"
@@ -197,6 +198,7 @@ void RegisterScreenClasses(scripthost::ModuleBuilder& m)
     DeclareLeaderboardEntryPanelScriptClasses(m);
     DeclareRecordScreenScriptClasses(m);
     DeclareItemChoiceTileScriptClasses(m);
+    DeclareOfferScreenScriptClasses(m);
     FrontEnd::InstallLink(&g_MenuManagerLink);
     Banners::InstallLink(&g_NotificationBannerLink);
 }
