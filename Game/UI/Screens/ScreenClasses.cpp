@@ -7,6 +7,7 @@
 #include "Game/UI/Screens/AchievementBanner.h"
 #include "Game/UI/Screens/BannerMessages.h"
 #include "Game/UI/Screens/CollectionScreen.h"
+#include "Game/UI/Screens/ContinueOfferScreen.h"
 #include "Game/UI/Screens/DayTiles.h"
 #include "Game/UI/Screens/FirstRunScreen.h"
 #include "Game/UI/Screens/GoalList.h"
@@ -199,6 +200,7 @@ void RegisterScreenClasses(scripthost::ModuleBuilder& m)
     DeclareRecordScreenScriptClasses(m);
     DeclareItemChoiceTileScriptClasses(m);
     DeclareOfferScreenScriptClasses(m);
+    DeclareContinueOfferScreenScriptClasses(m);
     FrontEnd::InstallLink(&g_MenuManagerLink);
     Banners::InstallLink(&g_NotificationBannerLink);
 }
