@@ -27,6 +27,7 @@
 #include "Game/World/Consumables.h"
 #include "Game/World/PrizeItems.h"
 #include "Platform/ScriptHost/ScriptHostHeap.h"
+#include "Runtime/ScriptInterface/Debug.h"
 #include "Runtime/ScriptInterface/EngineServicesAPI.h"
 #include "Runtime/ScriptInterface/PhysicsScriptClasses.h"
 

@@ -7,16 +7,19 @@
 #include "Game/UI/Screens/AchievementBanner.h"
 #include "Game/UI/Screens/BannerMessages.h"
 #include "Game/UI/Screens/CollectionScreen.h"
+#include "Game/UI/Screens/ContinueOfferScreen.h"
 #include "Game/UI/Screens/DayTiles.h"
 #include "Game/UI/Screens/FirstRunScreen.h"
 #include "Game/UI/Screens/GoalList.h"
 #include "Game/UI/Screens/GoalProgress.h"
+#include "Game/UI/Screens/ItemChoiceTiles.h"
 #include "Game/UI/Screens/LeaderboardEntryPanel.h"
 #include "Game/UI/Screens/MainMenuScreen.h"
 #include "Game/UI/Screens/MenuManager.h"
 #include "Game/UI/Screens/MessageDialog.h"
 #include "Game/UI/Screens/NavigationButtons.h"
 #include "Game/UI/Screens/NotificationBanner.h"
+#include "Game/UI/Screens/OfferScreens.h"
 #include "Game/UI/Screens/PrizeContentsPopup.h"
 #include "Game/UI/Screens/PrizeReveal.h"
 #include "Game/UI/Screens/Prompts.h"
@@ -195,6 +198,9 @@ void RegisterScreenClasses(scripthost::ModuleBuilder& m)
     DeclareScreenStandInScriptClasses(m);
     DeclareLeaderboardEntryPanelScriptClasses(m);
     DeclareRecordScreenScriptClasses(m);
+    DeclareItemChoiceTileScriptClasses(m);
+    DeclareOfferScreenScriptClasses(m);
+    DeclareContinueOfferScreenScriptClasses(m);
     FrontEnd::InstallLink(&g_MenuManagerLink);
     Banners::InstallLink(&g_NotificationBannerLink);
 }

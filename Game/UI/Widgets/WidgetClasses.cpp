@@ -13,6 +13,7 @@
 #include "Game/UI/Widgets/ListCentering.h"
 #include "Game/UI/Widgets/LocalizedWidgetText.h"
 #include "Game/UI/Widgets/PictureList.h"
+#include "Game/UI/Widgets/PreviewRenderCamera.h"
 #include "Game/UI/Widgets/PrizeTierSection.h"
 #include "Game/UI/Widgets/SettingToggles.h"
 #include "Game/UI/Widgets/SmallWidgets.h"
@@ -49,6 +50,7 @@ void RegisterWidgetClasses(scripthost::ModuleBuilder& m)
     DeclarePictureListScriptClasses(m);
     DeclareFrontEndBehaviourScriptClasses(m);
     DeclareListCenteringScriptClasses(m);
+    DeclarePreviewRenderCameraScriptClasses(m);
     FillWidgetLinks();
     StringTable::shapedLanguageTransform =
         static_cast<scripthost::ManagedString* (*)(scripthost::ManagedString*)>(&ArabicShaper::Shape);

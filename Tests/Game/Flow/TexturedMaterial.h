@@ -13,7 +13,8 @@
 class TexturedMaterialMaker
 {
   public:
-    ZorvaEngine::Material* NewMaterial()
+    // The shader's text may be given; by default it declares the main texture and the colour.
+    ZorvaEngine::Material* NewMaterial(const char* shaderText = nullptr)
     {
         static const char* const kTextured =
             "Shader \"TexturedColour\" { Properties { _MainTex (\"t\", 2D) = \"white\" "
@@ -27,7 +28,7 @@ class TexturedMaterialMaker
         caps.shaderPlatform = Lumaquill::kShaderPlatformGLES20;
         GfxDevice* previous = IsGfxDeviceCreated() ? &GetGfxDevice() : nullptr;
         SetGfxDevice(&m_Device);
-        shader->SetScriptText(kTextured, false);
+        shader->SetScriptText(shaderText != nullptr ? shaderText : kTextured, false);
         SetGfxDevice(previous);
         caps = saved;
         auto* script = dynamic_cast<ZorvaEngine::Shader*>(GetOrCreateScriptingObject(shader));

@@ -10,6 +10,7 @@
 #include "Game/UI/Screens/Prompts.h"
 #include "Game/UI/Toolkit/Widgets/UITextWidget.h"
 #include "Tests/Game/UI/Screens/ScreenTestSupport.h"
+#include "Tests/Game/UI/Screens/VersionNative.h"
 
 #include <cstdlib>
 #include <cstring>
@@ -22,7 +23,6 @@ namespace
 {
 namespace api = ZorvaEngine;
 
-std::optional<std::string> g_ShortVersion;
 std::optional<std::string> g_BuildVersion;
 std::vector<std::string> g_StorePages;
 std::vector<std::string> g_OpenedUrls;
@@ -35,10 +35,6 @@ char* Copy(const std::optional<std::string>& text)
     char* copy = static_cast<char*>(std::malloc(text->size() + 1));
     std::memcpy(copy, text->c_str(), text->size() + 1);
     return copy;
-}
-char* ShortVersion()
-{
-    return Copy(g_ShortVersion);
 }
 char* BuildVersion()
 {
@@ -62,13 +58,13 @@ class PromptTest : public ScreenTest::Started
         if (HasFatalFailure())
             return;
         GameStateStore::SetLocalProfile(std::make_unique<Tumblecrest::Profile>("PromptTest"));
-        g_ShortVersion = "2.1";
+        versiontest::shortVersion = "2.1";
         g_BuildVersion = "210";
         g_StorePages.clear();
         g_OpenedUrls.clear();
         using scripthost::InternalCallFunction;
         scripthost::AddInternalCall(AppVersionStandIn::kShortVersionEntryPoint,
-                                    reinterpret_cast<InternalCallFunction>(&ShortVersion));
+                                    reinterpret_cast<InternalCallFunction>(&versiontest::ShortVersion));
         scripthost::AddInternalCall(AppVersionStandIn::kBuildVersionEntryPoint,
                                     reinterpret_cast<InternalCallFunction>(&BuildVersion));
         scripthost::AddInternalCall(StoreKitBinding::kDisplayStoreEntryPoint,
@@ -99,7 +95,7 @@ TEST_F(PromptTest, TheVersionKeyCarriesTheShortVersionAndAMissingOneCountsAsEmpt
     EXPECT_EQ(AppVersionStandIn::GetShortVersion(), std::optional<std::string>("2.1"));
     EXPECT_EQ(AppVersionStandIn::GetBuildVersion(), std::optional<std::string>("210"));
     EXPECT_EQ(RatePrompt::GetVersionKey(), std::string(GameConstants::kRatedVersionKeyPrefix) + "2.1");
-    g_ShortVersion.reset();
+    versiontest::shortVersion.reset();
     g_BuildVersion.reset();
     EXPECT_EQ(AppVersionStandIn::GetShortVersion(), std::nullopt);
     EXPECT_EQ(AppVersionStandIn::GetBuildVersion(), std::nullopt);
@@ -123,7 +119,7 @@ TEST_F(PromptTest, RatingOpensTheStorePageAndMarksThisVersionUntilTheShortVersio
     RunFor(0.5);
     EXPECT_EQ(m_Menu->GetOpenDialog(), nullptr) << "the rate action closes the dialog";
     EXPECT_FALSE(IsLive(dialog)) << "a transient screen goes once it has left";
-    g_ShortVersion = "2.2";
+    versiontest::shortVersion = "2.2";
     EXPECT_TRUE(RatePrompt::CanAsk()) << "a new version asks again";
 }
 
@@ -144,10 +140,10 @@ TEST_F(PromptTest, DecliningByButtonOrByTheBackKeyNeverAsksAgain)
         EXPECT_TRUE(g_StorePages.empty());
         for (const char* version : {"2.1", "3.0", ""})
         {
-            g_ShortVersion = version;
+            versiontest::shortVersion = version;
             EXPECT_FALSE(RatePrompt::CanAsk()) << version;
         }
-        g_ShortVersion = "2.1";
+        versiontest::shortVersion = "2.1";
     }
 }
 

@@ -35,6 +35,7 @@
 #include "Runtime/ScriptInterface/ScriptingObjectUnwrap.h"
 #include "Tests/Game/Flow/GameRunTestSupport.h"
 #include "Tests/Game/UI/Screens/ScreenTestSupport.h"
+#include "Tests/Game/UI/Screens/VersionNative.h"
 
 #include <cstdlib>
 #include <cstring>
@@ -58,15 +59,6 @@ class RecordingOwnerLink : public ItemTileOwnerLink
     }
 };
 
-// The shell's short version, as its native answers: a copy made with malloc.
-char* SummaryShortVersion()
-{
-    static const char kVersion[] = "3.0";
-    char* copy = static_cast<char*>(std::malloc(sizeof kVersion));
-    std::memcpy(copy, kVersion, sizeof kVersion);
-    return copy;
-}
-
 std::string TextOf(Toolkit::UITextWidget* label)
 {
     return label != nullptr && label->text != nullptr ? flowtext::Utf8(label->text) : "";
@@ -76,9 +68,14 @@ std::string TextOf(Toolkit::UITextWidget* label)
 class RevealAndWidgetTest : public ScreenTest::Started
 {
   protected:
+    void SetUp() override
+    {
+        ScreenTest::Started::SetUp();
+        m_PreviousLink = ItemTiles::Link();
+    }
     void TearDown() override
     {
-        ItemTiles::InstallLink(nullptr);
+        ItemTiles::InstallLink(m_PreviousLink);
         ScreenTest::Started::TearDown();
     }
     template <class T> static T* LevelBehaviour()
@@ -86,6 +83,7 @@ class RevealAndWidgetTest : public ScreenTest::Started
         std::vector<T*> found = Toolkit::UIToolkitTools::CollectLoaded<T>();
         return found.empty() ? nullptr : found.front();
     }
+    ItemTileOwnerLink* m_PreviousLink = nullptr;
 };
 
 TEST_F(RevealAndWidgetTest, AScreenTileReportsATapOnlyToALivePurchaseOfferOwner)
@@ -98,6 +96,7 @@ TEST_F(RevealAndWidgetTest, AScreenTileReportsATapOnlyToALivePurchaseOfferOwner)
     link.offerScreen = offer;
 
     // Without a link no owner is the offer screen.
+    ItemTiles::InstallLink(nullptr);
     tile->SetOwner(offer);
     tile->OnActivated();
     ItemTiles::InstallLink(&link);
@@ -685,8 +684,9 @@ TEST_F(InRunWidgetTest, ARunEndsOnTheSummaryWhichCountsTheRunUpAndThenAsksForThe
 {
     StartToMenu();
     // The rating prompt asks once per version.
+    versiontest::shortVersion = "3.0";
     scripthost::AddInternalCall(AppVersionStandIn::kShortVersionEntryPoint,
-                                reinterpret_cast<scripthost::InternalCallFunction>(&SummaryShortVersion));
+                                reinterpret_cast<scripthost::InternalCallFunction>(&versiontest::ShortVersion));
     // The third run of the player, 20 coins stored (too few for any item with news, so the summary is the end screen),
     // and a best score this run will not beat.
     GameStateStore::AddToCounter(GameConstants::kRunsCounter, 3);
@@ -745,8 +745,9 @@ TEST_F(InRunWidgetTest, ARunEndsOnTheSummaryWhichCountsTheRunUpAndThenAsksForThe
 TEST_F(InRunWidgetTest, TheSummaryAsksForTheRatingOnlyAfterANewBestThatRaisedTheRankFromTheThirdRun)
 {
     StartToMenu();
+    versiontest::shortVersion = "3.0";
     scripthost::AddInternalCall(AppVersionStandIn::kShortVersionEntryPoint,
-                                reinterpret_cast<scripthost::InternalCallFunction>(&SummaryShortVersion));
+                                reinterpret_cast<scripthost::InternalCallFunction>(&versiontest::ShortVersion));
     RunSummaryScreen* summary = nullptr;
     for (RunSummaryScreen* each : Toolkit::UIToolkitTools::CollectLoaded<RunSummaryScreen>())
         summary = each;

@@ -30,6 +30,7 @@
 #include "Game/UI/Widgets/ListCentering.h"
 #include "Game/UI/Widgets/SmallWidgets.h"
 #include "Game/World/Consumables.h"
+#include "Game/World/MenuWidgets.h"
 #include "Game/World/PrizeItems.h"
 #include "Runtime/Input/InputManager.h"
 #include "Runtime/ScriptInterface/PhysicsScriptClasses.h"

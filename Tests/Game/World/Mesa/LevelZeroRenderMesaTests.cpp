@@ -3,6 +3,7 @@
 // slope's face below it, a sprite at its place and a placed coin drawn gold. A failing check writes the frame as
 // a PNG.
 
+#include "Game/UI/Widgets/PreviewRenderCamera.h"
 #include "Game/World/ParallaxBackdrop.h"
 #include "Game/World/SmallAnimators.h"
 #include "Game/World/Terrain/PlacementManager.h"
@@ -17,12 +18,14 @@
 #include "Runtime/GfxDevice/GfxDeviceStandIns.h"
 #include "Runtime/Graphics/BuiltinTextures.h"
 #include "Runtime/Graphics/Material.h"
+#include "Runtime/Graphics/RenderTexture.h"
 #include "Runtime/Graphics/Shader.h"
 #include "Runtime/Graphics/Texture.h"
 #include "Runtime/Graphics/Texture2D.h"
 #include "Runtime/Input/ScreenManagerIPhone.h"
 #include "Runtime/Mono/ScriptingObjectBridge.h"
 #include "Runtime/ScriptInterface/CameraScriptClasses.h"
+#include "Runtime/ScriptInterface/RenderingAPI.h"
 #include "Runtime/ScriptInterface/ScriptingObjectUnwrap.h"
 #include "Tests/Game/Flow/FlowTestSupport.h"
 #include "Tests/GfxDevice/GLES/Support/GlesTestHarness.h"
@@ -314,4 +317,53 @@ TEST_F(LevelZeroMesaTest, AfterThreeHundredFramesTheBackdropShowsAboveTheSlopeLi
         Dump(withoutCoin, "LevelZeroBeforeCoin");
         Dump(withCoin, "LevelZeroWithCoin");
     }
+}
+
+// A preview camera's render texture on Mesa: its framebuffer is complete, a clear to red reads back red, the
+// colour is stored with five bits a channel and one alpha bit (a mid grey reads back as a five-bit level) and
+// the depth buffer has 16 bits.
+TEST_F(LevelZeroMesaTest, APreviewCamerasTextureIsACompleteSixteenBitTargetThatClearsToRed)
+{
+    ZorvaEngine::GameObject* object = NewObject("Preview Camera");
+    auto* camera = object->AddComponent<ZorvaEngine::Camera>();
+    object->AddComponent<PreviewRenderCamera>();
+    Frame(1.0 / 60.0);
+    auto* texture = dynamic_cast<ZorvaEngine::RenderTexture*>(camera->get_targetTexture());
+    ASSERT_TRUE(IsLive(texture));
+    auto* native = ScriptingObjectToObject<::RenderTexture>(texture);
+    ASSERT_NE(native, nullptr);
+    const int size = native->GetWidth();
+    ASSERT_TRUE(size == 256 || size == 512) << size;
+
+    ASSERT_TRUE(::RenderTexture::SetActive(native));
+    GetGfxDevice().Clear(kGfxClearColor | kGfxClearDepth, ColorRGBAf(1, 0, 0, 1), 1.0f, 0);
+    EXPECT_EQ(GetGL().glCheckFramebufferStatus(GL_FRAMEBUFFER), static_cast<GLenum>(GL_FRAMEBUFFER_COMPLETE));
+    const RGBAImage red = ReadPixelsRGBA(0, 0, size, size);
+    EXPECT_TRUE(ImageMatches(
+        red,
+        [](int, int, uint8_t out[4])
+        {
+            out[0] = 255;
+            out[1] = 0;
+            out[2] = 0;
+            out[3] = 255;
+        },
+        0, "preview-red"));
+
+    GetGfxDevice().Clear(kGfxClearColor, ColorRGBAf(0.5f, 0.5f, 0.5f, 1), 1.0f, 0);
+    const RGBAImage grey = ReadPixelsRGBA(0, 0, 1, 1);
+    // 0.5 on five bits is level 15 or 16 of 31 (123 or 132 on eight bits), never eight-bit 127 or 128.
+    EXPECT_TRUE(grey.At(0, 0)[0] == 123 || grey.At(0, 0)[0] == 132) << int(grey.At(0, 0)[0]);
+
+    // The bound target's storage: five bits for each colour, one alpha bit, sixteen depth bits.
+    GLint bits[5] = {};
+    const GLenum names[5] = {GL_RED_BITS, GL_GREEN_BITS, GL_BLUE_BITS, GL_ALPHA_BITS, GL_DEPTH_BITS};
+    for (int i = 0; i < 5; ++i)
+        GetGL().glGetIntegerv(names[i], &bits[i]);
+    EXPECT_EQ(bits[0], 5);
+    EXPECT_EQ(bits[1], 5);
+    EXPECT_EQ(bits[2], 5);
+    EXPECT_EQ(bits[3], 1);
+    EXPECT_EQ(bits[4], 16);
+    ::RenderTexture::SetActive(nullptr);
 }
