@@ -13,6 +13,7 @@
 #include "Runtime/Core/Scene/TagManager.h"
 #include "Runtime/Core/Scene/Transform.h"
 #include "Runtime/Mono/MonoBehaviour.h"
+#include "Tools/ContentBuilder/AtlasContent.h"
 #include "Tools/ContentBuilder/ContentAssembly.h"
 #include "Tools/ContentBuilder/ContentFile.h"
 #include "Tools/ContentBuilder/FontContent.h"

@@ -9,8 +9,6 @@
 // interface's white and frame sprites and a generated sprite for every sprite name those widgets and the
 // game's code ask for, appended to level 0's shared assets.
 
-#include "Tools/ContentBuilder/AtlasContent.h"
-
 #include <string>
 #include <vector>
 
