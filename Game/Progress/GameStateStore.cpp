@@ -31,6 +31,7 @@ std::map<std::string, std::unique_ptr<Tumblecrest::Profile>, std::less<>> GameSt
 std::array<int32_t, Tumblecrest::kCurrencyKindCount> GameStateStore::s_DeviceCurrency{};
 std::map<std::string, int32_t, std::less<>> GameStateStore::s_DeviceCounters;
 bool GameStateStore::s_SyncPending = true;
+bool GameStateStore::s_LocalUnread = false;
 std::set<std::array<uint8_t, 32>> GameStateStore::s_MergedImages;
 int32_t GameStateStore::s_ChangedSubscription = -1;
 
@@ -330,7 +331,9 @@ void GameStateStore::RunRefreshHooks()
 
 void GameStateStore::SaveAll()
 {
-    SaveProfile();
+    // An unread local profile is merged with its stored document before it is written.
+    if (!s_LocalUnread || StorageService::Instance == nullptr)
+        SaveProfile();
     if (s_SyncPending)
     {
         Synchronise();
@@ -364,12 +367,27 @@ void GameStateStore::Synchronise()
     }
     StorageService* service = StorageService::Instance;
     if (service == nullptr)
+    {
         Tumblecrest::LogProgressLine("Progress: no storage service to sync with");
-    else if (std::optional<std::vector<Tumblecrest::StorageDocument>> documents =
-                 service->ListDocuments(Tumblecrest::kDocumentPattern))
-        for (const Tumblecrest::StorageDocument& document : *documents)
-            MergeDocument(document);
+        s_LocalUnread = true;
+    }
+    else
+    {
+        if (std::optional<std::vector<Tumblecrest::StorageDocument>> documents =
+                service->ListDocuments(Tumblecrest::kDocumentPattern))
+            for (const Tumblecrest::StorageDocument& document : *documents)
+                MergeDocument(document);
+        s_LocalUnread = false;
+    }
     s_SyncPending = false;
+}
+
+void GameStateStore::StorageStarted()
+{
+    if (!s_Local || !s_LocalUnread)
+        return;
+    s_SyncPending = true;
+    SaveAll();
 }
 
 void GameStateStore::MergeDocument(const Tumblecrest::StorageDocument& document)
@@ -460,6 +478,8 @@ void GameStateStore::ResetAll()
     s_DeviceProfiles.clear();
     s_DeviceCounters.clear();
     s_SyncPending = false;
+    // The stored progress is meant to go too: it is never merged back.
+    s_LocalUnread = false;
     if (StorageService::Instance != nullptr)
         StorageService::Instance->DeleteAll();
     else
@@ -592,6 +612,7 @@ void GameStateStore::ResetClassState()
     s_DeviceCurrency.fill(0);
     s_DeviceCounters.clear();
     s_SyncPending = true;
+    s_LocalUnread = false;
     s_MergedImages.clear();
     StorageService::DocumentChanged.clear();
     StorageService::DocumentNotice.clear();

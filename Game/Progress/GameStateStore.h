@@ -85,6 +85,10 @@ class GameStateStore : public ZorvaEngine::MonoBehaviour
     // --- Saving and syncing ---
     static void SaveProfile();
     static void SaveAll();
+    // A storage service became the active one. A local profile made while none was active has not read the
+    // stored document yet: it is synchronised now, before anything can save over that document.
+    static void StorageStarted();
+    static bool IsLocalProfileUnread() { return s_LocalUnread; }
     static void ResetAll();
     static bool MergeFromBytes(std::span<const uint8_t> image);
     // Deletes the profile documents directly in the folder (never other files).
@@ -117,6 +121,8 @@ class GameStateStore : public ZorvaEngine::MonoBehaviour
     static std::array<int32_t, Tumblecrest::kCurrencyKindCount> s_DeviceCurrency;
     static std::map<std::string, int32_t, std::less<>> s_DeviceCounters;
     static bool s_SyncPending;
+    // The local profile was made while no storage service was active (its stored document is not read yet).
+    static bool s_LocalUnread;
     // Digests of the images merged by MergeFromBytes in this run: a replay credits nothing.
     static std::set<std::array<uint8_t, 32>> s_MergedImages;
     static int32_t s_ChangedSubscription;

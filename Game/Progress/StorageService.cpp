@@ -1,5 +1,7 @@
 #include "Game/Progress/StorageService.h"
 
+#include "Game/Progress/GameStateStore.h"
+
 #include "Game/Progress/ProgressLog.h"
 #include "Game/Progress/StandIns/DocumentCloudStandIn.h"
 #include "Runtime/ScriptInterface/EngineServicesAPI.h"
@@ -213,6 +215,7 @@ void StorageService::Start()
 {
     Instance = this;
     StartService();
+    GameStateStore::StorageStarted();
 }
 
 void StorageService::OnDestroy()

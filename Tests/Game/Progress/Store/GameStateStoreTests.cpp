@@ -291,3 +291,52 @@ TEST_F(GameStateStoreTest, ResetAllEmptiesTheProfilesAndDeletesOnlyDocuments)
     EXPECT_TRUE(Exists(other + "/keep.txt"));
 }
 } // namespace
+
+// The game's first save can come before the storage service has started (both wake with the first scene): the
+// profile made then has not read the stored document, so it must take that progress when the service starts,
+// and nothing may save over the document before.
+TEST_F(GameStateStoreTest, AProfileMadeBeforeTheStorageStartsTakesTheStoredProgressInsteadOfSavingOverIt)
+{
+    const std::string cloud = Folder("early-cloud");
+    FolderCloudStorageService* service = NewFolderCloud("early", cloud);
+    GameStateStore::SaveAll();
+    GameStateStore::AddCurrency(0, 40);
+    GameStateStore::SetInt("level", 5);
+    GameStateStore::SaveAll();
+    const std::string device = flowtext::Utf8(ZorvaEngine::SystemInfo::get_deviceUniqueIdentifier());
+    const std::string document = service->LocalFolder() + "/" + device + ".profile";
+    const std::string stored = ReadFile(document);
+    ASSERT_FALSE(stored.empty());
+
+    // The next start: no service yet.
+    ResetProgressStaticsForTests();
+    StorageService::Instance = nullptr;
+    GameStateStore::SaveAll();
+    ASSERT_TRUE(GameStateStore::HasProfile());
+    EXPECT_TRUE(GameStateStore::IsLocalProfileUnread());
+    EXPECT_EQ(0, Coins());
+    GameStateStore::SetInt("tutorial", 1);
+
+    // The service starts: the stored progress joins what this run set, and only then is the document written.
+    int32_t changes = 0;
+    GameStateStore::MergedDataChanged.push_back([&] { ++changes; });
+    StorageService::Instance = service;
+    Tick();
+    GameStateStore::StorageStarted();
+    EXPECT_FALSE(GameStateStore::IsLocalProfileUnread());
+    EXPECT_EQ(40, Coins());
+    EXPECT_EQ(5, GameStateStore::GetInt("level"));
+    EXPECT_EQ(1, GameStateStore::GetInt("tutorial"));
+    EXPECT_EQ(1, changes);
+    std::string text = ReadFile(document);
+    std::vector<uint8_t> bytes(text.begin(), text.end());
+    std::unique_ptr<Profile> read = Profile::FromBytes(device, bytes, Tumblecrest::DateTime{}, false);
+    ASSERT_NE(nullptr, read);
+    EXPECT_EQ(40, read->GetCurrency(Tumblecrest::CurrencyKind(0)));
+    EXPECT_EQ(5, read->GetInt("level"));
+
+    // A second start of a service changes nothing more.
+    GameStateStore::StorageStarted();
+    EXPECT_EQ(1, changes);
+    EXPECT_EQ(40, Coins());
+}
