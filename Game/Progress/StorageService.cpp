@@ -1,7 +1,6 @@
 #include "Game/Progress/StorageService.h"
 
 #include "Game/Progress/GameStateStore.h"
-
 #include "Game/Progress/ProgressLog.h"
 #include "Game/Progress/StandIns/DocumentCloudStandIn.h"
 #include "Runtime/ScriptInterface/EngineServicesAPI.h"
