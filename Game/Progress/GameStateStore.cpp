@@ -384,8 +384,21 @@ void GameStateStore::Synchronise()
 
 void GameStateStore::StorageStarted()
 {
-    if (!s_Local || !s_LocalUnread)
+    StorageService* service = StorageService::Instance;
+    if (!s_Local || !s_LocalUnread || service == nullptr)
         return;
+    // Without a stored document of this device there is nothing to read: the next save writes the first one.
+    const std::string document = Profile::DocumentName(s_Local->GetName());
+    bool stored = false;
+    if (std::optional<std::vector<Tumblecrest::StorageDocument>> documents =
+            service->ListDocuments(Tumblecrest::kDocumentPattern))
+        for (const Tumblecrest::StorageDocument& listed : *documents)
+            stored = stored || listed.Name == document;
+    if (!stored)
+    {
+        s_LocalUnread = false;
+        return;
+    }
     s_SyncPending = true;
     SaveAll();
 }

@@ -426,7 +426,8 @@ bool AddLocalizedLabel(RunBuilder& b, ContentFile& file, ContentFile& shared0, G
 // The main menu's outward buttons and its sound and music toggles: a row of settings along the bottom.
 bool AddMainMenuButtons(RunBuilder& b, ContentFile& level0, ContentFile& shared0, GameObject& menu)
 {
-    GameObject* row = AddPart(b, level0, menu, "Buttons", Vector3f(0.0f, -320.0f, 0.0f));
+    // The interface is laid out on 1280 x 720 units: the row's buttons stay inside the bottom edge.
+    GameObject* row = AddPart(b, level0, menu, "Buttons", Vector3f(0.0f, -300.0f, 0.0f));
     if (row == nullptr ||
         !AddSettingToggle<MusicToggle>(b, level0, shared0, *row, "Music Toggle", "MusicToggle",
                                        Vector3f(-420.0f, 0.0f, 0.0f)) ||
@@ -452,7 +453,8 @@ bool AddMainMenuButtons(RunBuilder& b, ContentFile& level0, ContentFile& shared0
     web->links = ArrayOf<StoreLink>({StoreLink::Create(kNewsPageUrl, "", StoreLink::kAnyDevice)});
     content->placement = flowtext::Str(kMoreGamesPlacement);
 
-    GameObject* languages = AddPart(b, level0, menu, "Languages", Vector3f(0.0f, -400.0f, 0.0f));
+    // The language choice in the top right corner.
+    GameObject* languages = AddPart(b, level0, menu, "Languages", Vector3f(420.0f, 290.0f, 0.0f));
     if (languages == nullptr)
         return false;
     const char* const names[] = {GameConstants::kDefaultLanguage, "French", GameConstants::kShapedLanguage};
@@ -460,7 +462,7 @@ bool AddMainMenuButtons(RunBuilder& b, ContentFile& level0, ContentFile& shared0
     {
         const std::string objectName = std::string(names[i]) + " Button";
         auto* button = AddButton<LanguageButton>(b, level0, shared0, *languages, objectName.c_str(), "LanguageButton",
-                                                 Vector3f(-160.0f + 160.0f * i, 0.0f, 0.0f));
+                                                 Vector3f(-110.0f + 110.0f * i, 0.0f, 0.0f));
         if (button == nullptr)
             return false;
         button->language = flowtext::Str(names[i]);

@@ -125,6 +125,135 @@ AtlasImage RoundedBox(const std::string& name, uint32_t fill, uint32_t border)
     return image;
 }
 
+// What a button's name says it does, drawn as a plain glyph inside its centre cell (the part a nine-sliced
+// button stretches), so an unlabelled button still tells what it is for.
+enum class ButtonGlyph
+{
+    kNone,
+    kForward,
+    kBack,
+    kCross,
+    kTick,
+    kPause,
+    kRing,
+    kCoin,
+    kStar,
+    kBars,
+    kPlus,
+    kNote,
+};
+
+ButtonGlyph GlyphForButton(const std::string& lowered)
+{
+    if (NameHas(lowered, {"restart", "retry", "replay", "again", "setting", "option", "language"}))
+        return ButtonGlyph::kRing;
+    if (NameHas(lowered, {"previous", "prev", "back", "return", "left"}))
+        return ButtonGlyph::kBack;
+    if (NameHas(lowered, {"close", "cancel", "quit", "exit", "decline", "no button"}))
+        return ButtonGlyph::kCross;
+    if (NameHas(lowered, {"finish", "confirm", "accept", "done", "ok button", "yes", "buy", "purchase"}))
+        return ButtonGlyph::kTick;
+    if (NameHas(lowered, {"pause"}))
+        return ButtonGlyph::kPause;
+    if (NameHas(lowered, {"play", "start", "next", "continue", "forward", "go button", "right", "skip"}))
+        return ButtonGlyph::kForward;
+    if (NameHas(lowered, {"shop", "store", "upgrade", "coin"}))
+        return ButtonGlyph::kCoin;
+    if (NameHas(lowered, {"achievement", "goal", "prize"}))
+        return ButtonGlyph::kStar;
+    if (NameHas(lowered, {"leaderboard", "score", "rank"}))
+        return ButtonGlyph::kBars;
+    if (NameHas(lowered, {"more", "content", "web", "link"}))
+        return ButtonGlyph::kPlus;
+    if (NameHas(lowered, {"music", "sound"}))
+        return ButtonGlyph::kNote;
+    return ButtonGlyph::kNone;
+}
+
+// Distance from (px, py) to the segment (ax, ay)-(bx, by).
+float SegmentDistance(float px, float py, float ax, float ay, float bx, float by)
+{
+    const float vx = bx - ax, vy = by - ay;
+    const float t = std::clamp(((px - ax) * vx + (py - ay) * vy) / (vx * vx + vy * vy), 0.0f, 1.0f);
+    const float dx = px - (ax + t * vx), dy = py - (ay + t * vy);
+    return std::sqrt(dx * dx + dy * dy);
+}
+
+// The glyph in the centre cell [lo, hi] of the image (rows from the top); coins and stars keep their own colour.
+void DrawGlyph(AtlasImage& image, ButtonGlyph glyph, uint32_t colour)
+{
+    if (glyph == ButtonGlyph::kCoin)
+        colour = 0xF5C542FFu;
+    else if (glyph == ButtonGlyph::kStar)
+        colour = 0xFFE640FFu;
+    const int lo = kGeneratedSpriteSlice + 1, hi = kGeneratedSpriteSize - kGeneratedSpriteSlice - 2;
+    const float c = (lo + hi) * 0.5f, half = (hi - lo) * 0.5f;
+    for (int y = lo; y <= hi; ++y)
+        for (int x = lo; x <= hi; ++x)
+        {
+            const float fx = static_cast<float>(x), fy = static_cast<float>(y);
+            const float dx = (fx - c) / half, dy = (fy - c) / half; // -1 .. 1
+            bool on = false;
+            switch (glyph)
+            {
+            case ButtonGlyph::kForward:
+                on = dx >= -0.7f && std::fabs(dy) <= 0.85f * (0.8f - dx) / 1.5f;
+                break;
+            case ButtonGlyph::kBack:
+                on = dx <= 0.7f && std::fabs(dy) <= 0.85f * (0.8f + dx) / 1.5f;
+                break;
+            case ButtonGlyph::kCross:
+                on = SegmentDistance(dx, dy, -0.75f, -0.75f, 0.75f, 0.75f) <= 0.2f ||
+                     SegmentDistance(dx, dy, -0.75f, 0.75f, 0.75f, -0.75f) <= 0.2f;
+                break;
+            case ButtonGlyph::kTick:
+                on = SegmentDistance(dx, dy, -0.8f, 0.05f, -0.25f, 0.6f) <= 0.2f ||
+                     SegmentDistance(dx, dy, -0.25f, 0.6f, 0.8f, -0.6f) <= 0.2f;
+                break;
+            case ButtonGlyph::kPause:
+                on = std::fabs(dy) <= 0.8f && std::fabs(std::fabs(dx) - 0.4f) <= 0.2f;
+                break;
+            case ButtonGlyph::kRing:
+            {
+                const float r = std::sqrt(dx * dx + dy * dy);
+                on = r >= 0.5f && r <= 0.85f;
+                break;
+            }
+            case ButtonGlyph::kCoin:
+                on = dx * dx + dy * dy <= 0.7f;
+                break;
+            case ButtonGlyph::kStar:
+            {
+                // Five points: the radius swings between the inner and the outer one with the angle.
+                const float angle = std::atan2(dx, -dy);
+                const float swing = std::fabs(std::fmod(angle * 5.0f / 6.2831853f + 10.0f, 1.0f) - 0.5f) * 2.0f;
+                on = std::sqrt(dx * dx + dy * dy) <= 0.4f + 0.5f * swing;
+                break;
+            }
+            case ButtonGlyph::kBars:
+                on = (std::fabs(dx + 0.55f) <= 0.2f && dy >= 0.1f && dy <= 0.85f) ||
+                     (std::fabs(dx) <= 0.2f && dy >= -0.75f && dy <= 0.85f) ||
+                     (std::fabs(dx - 0.55f) <= 0.2f && dy >= -0.3f && dy <= 0.85f);
+                break;
+            case ButtonGlyph::kPlus:
+                on = (std::fabs(dx) <= 0.22f && std::fabs(dy) <= 0.8f) ||
+                     (std::fabs(dy) <= 0.22f && std::fabs(dx) <= 0.8f);
+                break;
+            case ButtonGlyph::kNote:
+            {
+                const float hx = dx + 0.3f, hy = dy - 0.5f;
+                on = hx * hx + hy * hy <= 0.12f || (std::fabs(dx - 0.05f) <= 0.14f && dy >= -0.85f && dy <= 0.5f) ||
+                     SegmentDistance(dx, dy, 0.05f, -0.8f, 0.6f, -0.45f) <= 0.14f;
+                break;
+            }
+            case ButtonGlyph::kNone:
+                break;
+            }
+            if (on)
+                PutPixel(image, x, y, colour);
+        }
+}
+
 AtlasImage Disc(const std::string& name, uint32_t fill, bool diamond)
 {
     const int n = kGeneratedSpriteSize;
@@ -166,7 +295,11 @@ AtlasImage GeneratedInterfaceSprite(const std::string& name)
     if (NameHas(lowered, {"frame", "panel", "background", "bg", "box", "window", "dialog", "card", "row", "slot"}))
         return RoundedBox(name, 0xF0F4FAF0u, 0x466EC8FFu);
     if (NameHas(lowered, {"button", "btn", "tab"}))
-        return RoundedBox(name, 0x3C78DCFFu, 0xF0F4FAFFu);
+    {
+        AtlasImage image = RoundedBox(name, 0x3C78DCFFu, 0xF0F4FAFFu);
+        DrawGlyph(image, GlyphForButton(lowered), 0xF0F4FAFFu);
+        return image;
+    }
     if (NameHas(lowered, {"bar", "fill", "gauge", "progress", "meter"}))
         return RoundedBox(name, 0x50C85AFFu, 0x286432FFu);
     if (NameHas(lowered, {"badge", "new", "sale", "alert"}))
@@ -174,7 +307,9 @@ AtlasImage GeneratedInterfaceSprite(const std::string& name)
     if (NameHas(lowered, {"icon", "dot", "marker", "portrait", "avatar", "normal", "selected"}))
         return Disc(name, NameColour(lowered), false);
     const uint32_t colour = NameColour(lowered);
-    return RoundedBox(name, colour, Darker(colour));
+    AtlasImage image = RoundedBox(name, colour, Darker(colour));
+    DrawGlyph(image, GlyphForButton(lowered), 0xF0F4FAFFu);
+    return image;
 }
 
 AtlasDescription InterfaceAtlasDescription(bool highResolution, const std::vector<std::string>& spriteNames)

@@ -539,11 +539,11 @@ class ShopBuilder
             return false;
         // The main menu: a run, the shop, and the shop open on the speed upgrade.
         auto* play = AddButton<PlayButton>(b, m_Level, m_Shared, *main, "Play Button", "PlayButton",
-                                           Vector3f(450.0f, -270.0f, 0.0f));
+                                           Vector3f(450.0f, -150.0f, 0.0f));
         auto* shop = AddButton<ScreenButton>(b, m_Level, m_Shared, *main, "Shop Button", "ScreenButton",
-                                             Vector3f(-450.0f, -270.0f, 0.0f));
+                                             Vector3f(-450.0f, -150.0f, 0.0f));
         auto* link = AddButton<ShopLinkButton>(b, m_Level, m_Shared, *main, "Upgrade Link", "ShopLinkButton",
-                                               Vector3f(-450.0f, -200.0f, 0.0f));
+                                               Vector3f(-450.0f, -40.0f, 0.0f));
         // The run's screen pauses; the run menu resumes, quits or plays again.
         auto* pause = AddButton<PauseButton>(b, m_Level, m_Shared, *hud, "Pause Button", "PauseButton",
                                              Vector3f(500.0f, 280.0f, 0.0f));
