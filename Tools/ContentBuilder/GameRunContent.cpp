@@ -1258,6 +1258,13 @@ bool AddMarkerAndCamera(RunBuilder& b, ContentFile& level0, ContentFile& shared0
     follow->menuOffset = ZorvaEngine::Vector3(0.0f, 1.0f, -10.0f);
     follow->idleOffset = ZorvaEngine::Vector3(0.0f, 1.0f, -10.0f);
     follow->rigOffset = ZorvaEngine::Vector3(0.0f, 1.0f, -10.0f);
+    // The run's framings for the camera's 60 degree view on a wide screen: the skier a third of the way in from
+    // the left with the slope ahead in view, farther back as the avalanche closes in and as the slope ahead
+    // rises (the class's own framings, ten units ahead and ten back, put the skier on the screen's left edge).
+    follow->farOffsetLow = ZorvaEngine::Vector3(6.0f, 1.0f, -16.0f);
+    follow->nearOffsetLow = ZorvaEngine::Vector3(8.0f, 1.0f, -24.0f);
+    follow->farOffsetHigh = ZorvaEngine::Vector3(26.0f, -15.0f, -75.0f);
+    follow->nearOffsetHigh = ZorvaEngine::Vector3(30.0f, -20.0f, -90.0f);
     // The camera object is in the level already: only its new behaviour joins the file.
     for (const ContentFile::Entry& entry : level0.GetObjects())
         if (entry.object == camera)

@@ -286,7 +286,12 @@ TEST_F(FollowCameraTest, TheRunOffsetWidensWithTheHazardDistanceAndTheSlopeAhead
         float heightAboveChord;
         ZorvaEngine::Vector3 expected;
     };
-    // 60 units behind: t = 0.5. On the chord (h = 0) the low offsets; h = 25 halfway to the high ones.
+    // The class's own framings (level 0 frames its run closer): 60 units behind gives t = 0.5. On the chord
+    // (h = 0) the low offsets; h = 25 halfway to the high ones.
+    m_Camera->nearOffsetLow = ZorvaEngine::Vector3(10.0f, 0.0f, -20.0f);
+    m_Camera->farOffsetLow = ZorvaEngine::Vector3(10.0f, 0.0f, -10.0f);
+    m_Camera->nearOffsetHigh = ZorvaEngine::Vector3(40.0f, -30.0f, -100.0f);
+    m_Camera->farOffsetHigh = ZorvaEngine::Vector3(40.0f, -30.0f, -80.0f);
     const Case cases[] = {{0.0f, {10.0f, 0.0f, -15.0f}}, {25.0f, {25.0f, -15.0f, -52.5f}}};
     for (const Case& c : cases)
     {
