@@ -8,10 +8,14 @@
 //                             the GL driver does on that thread; the rasteriser's worker threads are not in it
 //   BM_RunFrameWall           wall time of the whole frame, the present included (the headless present waits
 //                             for the rasteriser with glFinish); its counter "fps" is frames per second
-//   BM_ClearedFrameBaseline   a cleared 1280 x 720 frame presented through the same kind of context, measured
-//                             in the same process before the program starts
+//   BM_PresentedEmptyFrameBaseline  an empty frame presented as the program presents one: a cleared RGBA8
+//                             colour renderbuffer of 1280 x 720 blitted onto the window's framebuffer and
+//                             waited for, through the same kind of context, in the same process before the
+//                             program starts (the run frames' "vs_baseline" counters are against it)
+//   BM_ClearedWindowFrame     the window's own framebuffer cleared and presented, without the blit
 // Goals: at most 4 ms of main-thread CPU time and at least 60 frames per second. The counters give the
-// rasteriser's thread count (LP_NUM_THREADS, unset: one a core) and the machine's cores.
+// rasteriser's thread count (LP_NUM_THREADS, unset: one a core), the machine's cores and its one-minute load
+// average at the end of the run (the rasteriser's threads share the cores with whatever else runs).
 
 #include "Classes/EngineEntrySurface.h"
 #include "Classes/ShellRegistration.h"
@@ -94,6 +98,9 @@ struct Recording
 {
     std::vector<FrameCost> run;
     std::vector<FrameCost> baseline;
+    std::vector<FrameCost> cleared;
+    // The machine's one-minute load average over the run's frames (other work competes with the rasteriser).
+    double loadAverage = 0.0;
     std::vector<std::string> taps;
     std::string failure;
     int consoleLines = 0;
@@ -218,7 +225,10 @@ bool MakeBundle(std::string* bundle, std::string* home)
     return std::system(command.c_str()) == 0;
 }
 
-// Cleared frames through the headless back end's context at the benchmark's size: clear, present, wait.
+// Empty frames through the headless back end's context at the benchmark's size, presented as the program
+// presents: the frame's colour renderbuffer (RGBA8, as the main display's) cleared, blitted onto the window's
+// framebuffer (the pbuffer) and the present waited for. The second set skips the blit: only the window's own
+// framebuffer is cleared and presented.
 void RecordBaseline(Recording& recording)
 {
     std::unique_ptr<shell::Backend> backend = shell::CreateHeadlessBackend();
@@ -231,6 +241,30 @@ void RecordBaseline(Recording& recording)
     }
     context->MakeCurrent();
     const GLDispatchTable& gl = context->GetDispatch();
+    GLuint colour = 0;
+    GLuint framebuffer = 0;
+    gl.glGenRenderbuffers(1, &colour);
+    gl.glBindRenderbuffer(GL_RENDERBUFFER, colour);
+    gl.glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, kWidth, kHeight);
+    gl.glGenFramebuffers(1, &framebuffer);
+    gl.glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
+    gl.glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, colour);
+    for (int frame = -10; frame < kBaselineFrames; ++frame)
+    {
+        const Stamp start = Stamp::Now();
+        gl.glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
+        gl.glClearColor(0.2f, 0.4f, 0.8f, 1.0f);
+        gl.glClear(GL_COLOR_BUFFER_BIT);
+        gl.glBindFramebuffer(GL_READ_FRAMEBUFFER, framebuffer);
+        gl.glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+        gl.glBlitFramebuffer(0, 0, kWidth, kHeight, 0, 0, kWidth, kHeight, GL_COLOR_BUFFER_BIT, GL_LINEAR);
+        gl.glBindFramebuffer(GL_FRAMEBUFFER, 0);
+        context->Present();
+        if (frame >= 0)
+            recording.baseline.push_back(Between(start, Stamp::Now()));
+    }
+    gl.glDeleteFramebuffers(1, &framebuffer);
+    gl.glDeleteRenderbuffers(1, &colour);
     for (int frame = -10; frame < kBaselineFrames; ++frame)
     {
         const Stamp start = Stamp::Now();
@@ -238,7 +272,7 @@ void RecordBaseline(Recording& recording)
         gl.glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
         context->Present();
         if (frame >= 0)
-            recording.baseline.push_back(Between(start, Stamp::Now()));
+            recording.cleared.push_back(Between(start, Stamp::Now()));
     }
 }
 
@@ -304,6 +338,9 @@ void RecordRun(Recording& recording)
         const bool playing = manager != nullptr && manager->state == SlopeGameManager::State::Playing;
         if (measureFrom >= 0 && (!playing || static_cast<int>(recording.run.size()) >= kMeasuredFrames))
         {
+            double load[1] = {0.0};
+            if (getloadavg(load, 1) == 1)
+                recording.loadAverage = load[0];
             application.Terminate();
             measureFrom = -1;
             return;
@@ -409,6 +446,7 @@ void AddMachineCounters(benchmark::State& state)
     // llvmpipe makes one rasteriser thread a core unless told otherwise.
     state.counters["lp_threads"] = threads != nullptr ? std::atof(threads) : static_cast<double>(cores);
     state.counters["cores"] = static_cast<double>(cores);
+    state.counters["load_avg"] = Recorded().loadAverage;
 }
 
 // Replays the recorded frames as the benchmark's iterations (the frames ran inside the program's own loop).
@@ -464,22 +502,35 @@ void BM_RunFrameWall(benchmark::State& state)
     state.counters["fps"] = 1.0 / Mean(wall);
     state.counters["goal_fps"] = kFpsGoal;
     state.counters["met"] = 1.0 / Mean(wall) >= kFpsGoal ? 1.0 : 0.0;
+    // The main thread's time off its CPU: mostly waiting for the rasteriser at the present.
+    state.counters["wait_ms"] = 1000.0 * (Mean(wall) - Mean(Column(recording.run, &FrameCost::thread)));
     state.counters["vs_baseline"] = Mean(wall) / Mean(Column(recording.baseline, &FrameCost::wall));
     state.counters["frames"] = static_cast<double>(recording.run.size());
     AddMachineCounters(state);
 }
 
-void BM_ClearedFrameBaseline(benchmark::State& state)
+void BaselineCounters(benchmark::State& state, const std::vector<FrameCost>& frames)
 {
-    const Recording& recording = Recorded();
-    if (!Replay(state, recording.baseline, &FrameCost::wall))
+    if (!Replay(state, frames, &FrameCost::wall))
         return;
-    SummaryCounters(state, Column(recording.baseline, &FrameCost::wall), "");
-    state.counters["thread_cpu_ms"] = 1000.0 * Mean(Column(recording.baseline, &FrameCost::thread));
-    state.counters["fps"] = 1.0 / Mean(Column(recording.baseline, &FrameCost::wall));
+    SummaryCounters(state, Column(frames, &FrameCost::wall), "");
+    state.counters["thread_cpu_ms"] = 1000.0 * Mean(Column(frames, &FrameCost::thread));
+    state.counters["process_cpu_ms"] = 1000.0 * Mean(Column(frames, &FrameCost::process));
+    state.counters["fps"] = 1.0 / Mean(Column(frames, &FrameCost::wall));
+}
+
+void BM_PresentedEmptyFrameBaseline(benchmark::State& state)
+{
+    BaselineCounters(state, Recorded().baseline);
+}
+
+void BM_ClearedWindowFrame(benchmark::State& state)
+{
+    BaselineCounters(state, Recorded().cleared);
 }
 } // namespace
 
-BENCHMARK(BM_ClearedFrameBaseline)->UseManualTime()->Iterations(kBaselineFrames)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ClearedWindowFrame)->UseManualTime()->Iterations(kBaselineFrames)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PresentedEmptyFrameBaseline)->UseManualTime()->Iterations(kBaselineFrames)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_RunFrameMainThreadCpu)->UseManualTime()->Iterations(kMeasuredFrames)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_RunFrameWall)->UseManualTime()->Iterations(kMeasuredFrames)->Unit(benchmark::kMillisecond);
