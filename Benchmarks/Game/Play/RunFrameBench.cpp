@@ -482,6 +482,8 @@ void BM_RunFrameMainThreadCpu(benchmark::State& state)
     SummaryCounters(state, thread, "");
     state.counters["goal_ms"] = kCpuGoalMs;
     state.counters["met"] = 1000.0 * Mean(thread) <= kCpuGoalMs ? 1.0 : 0.0;
+    state.counters["frames_over_goal"] = static_cast<double>(
+        std::count_if(thread.begin(), thread.end(), [](double seconds) { return 1000.0 * seconds > kCpuGoalMs; }));
     state.counters["vs_baseline"] = Mean(thread) / Mean(Column(recording.baseline, &FrameCost::thread));
     state.counters["process_cpu_ms"] = 1000.0 * Mean(Column(recording.run, &FrameCost::process));
     state.counters["frames"] = static_cast<double>(recording.run.size());
@@ -502,6 +504,8 @@ void BM_RunFrameWall(benchmark::State& state)
     state.counters["fps"] = 1.0 / Mean(wall);
     state.counters["goal_fps"] = kFpsGoal;
     state.counters["met"] = 1.0 / Mean(wall) >= kFpsGoal ? 1.0 : 0.0;
+    state.counters["frames_over_goal"] = static_cast<double>(
+        std::count_if(wall.begin(), wall.end(), [](double seconds) { return seconds > 1.0 / kFpsGoal; }));
     // The main thread's time off its CPU: mostly waiting for the rasteriser at the present.
     state.counters["wait_ms"] = 1000.0 * (Mean(wall) - Mean(Column(recording.run, &FrameCost::thread)));
     state.counters["vs_baseline"] = Mean(wall) / Mean(Column(recording.baseline, &FrameCost::wall));
