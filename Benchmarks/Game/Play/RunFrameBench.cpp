@@ -321,6 +321,7 @@ void RecordRun(Recording& recording)
     int step = 0;
     long long stepTick = 0;
     long long measureFrom = -1;
+    std::string screen = "-";
     Stamp frameStart;
     // Runs on every run-loop turn; between the end of its work at one tick and its start at the next, the
     // shell ran one frame.
@@ -355,7 +356,8 @@ void RecordRun(Recording& recording)
             switch (step)
             {
             case 0:
-                if (tick >= 90 && CurrentScreenName() == "First Run Screen")
+                screen = CurrentScreenName();
+                if (tick >= 90 && screen == "First Run Screen")
                     tap("Next Button", 60);
                 break;
             case 1:
@@ -396,8 +398,7 @@ void RecordRun(Recording& recording)
     if (status != 0)
         recording.failure = "the program ended with " + std::to_string(status);
     else if (recording.run.empty())
-        recording.failure =
-            "the run was never measured (step " + std::to_string(step) + ", screen " + CurrentScreenName() + ")";
+        recording.failure = "the run was never measured (step " + std::to_string(step) + ", screen " + screen + ")";
 }
 
 const Recording& Recorded()
