@@ -1,0 +1,541 @@
+// A game frame during a run of the shipped program, headless at 1280 x 720 on Mesa's software OpenGL ES. The
+// program starts in this process as its entry starts it (the game's controller, the built level 0 from a Data
+// folder the content builder writes, a new player), the first-run screen is turned with taps on its buttons,
+// its finish button starts the run, and the skier rides under a tap or a hold every two seconds, as a player
+// rides. The game clock moves one sixtieth of a second a frame; the shell runs unpaced. After a second of the
+// run the frames are measured one by one, while the run lasts:
+//   BM_RunFrameMainThreadCpu  CPU time of the thread that runs the player loop: the engine, the game and what
+//                             the GL driver does on that thread; the rasteriser's worker threads are not in it
+//   BM_RunFrameWall           wall time of the whole frame, the present included (the headless present waits
+//                             for the rasteriser with glFinish); its counter "fps" is frames per second
+//   BM_PresentedEmptyFrameBaseline  an empty frame presented as the program presents one: a cleared RGBA8
+//                             colour renderbuffer of 1280 x 720 blitted onto the window's framebuffer and
+//                             waited for, through the same kind of context, in the same process before the
+//                             program starts (the run frames' "vs_baseline" counters are against it)
+//   BM_ClearedWindowFrame     the window's own framebuffer cleared and presented, without the blit
+// Goals: at most 4 ms of main-thread CPU time and at least 60 frames per second. The counters give the
+// rasteriser's thread count (LP_NUM_THREADS, unset: one a core), the machine's cores and its one-minute load
+// average at the end of the run (the rasteriser's threads share the cores with whatever else runs).
+
+#include "Classes/EngineEntrySurface.h"
+#include "Classes/ShellRegistration.h"
+#include "Classes/ZorvaAppController.h"
+#include "Game/Flow/SlopeGameManager.h"
+#include "Game/UI/Screens/MenuManager.h"
+#include "Game/UI/Screens/MenuScreen.h"
+#include "Game/UI/Toolkit/Input/UICamera.h"
+#include "Platform/Clock/ManualClock.h"
+#include "Platform/ScriptHost/ScriptHostValues.h"
+#include "Platform/Shell/ShellApplication.h"
+#include "Platform/Shell/ShellBackend.h"
+#include "Platform/Shell/ShellWindow.h"
+#include "Platform/Shell/TouchTracking.h"
+#include "Runtime/Core/Logging/LogAssert.h"
+#include "Runtime/ScriptInterface/CameraScriptClasses.h"
+#include "Runtime/ScriptInterface/EngineServicesBindings.h"
+
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <cstdarg>
+#include <cstdio>
+#include <cstdlib>
+#include <ctime>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace
+{
+namespace api = ZorvaEngine;
+
+constexpr int kWidth = 1280;
+constexpr int kHeight = 720;
+constexpr double kFrameSeconds = 1.0 / 60.0;
+// Frames of the run left out before measuring (the first spawns, caches and shader variants).
+constexpr long long kWarmUpFrames = 60;
+constexpr int kMeasuredFrames = 900;
+constexpr int kBaselineFrames = 300;
+// Upper bound of the session's frames: the first-run screen's pages and the run.
+constexpr long long kSessionFrames = 600 + kWarmUpFrames + kMeasuredFrames;
+constexpr double kCpuGoalMs = 4.0;
+constexpr double kFpsGoal = 60.0;
+
+double Seconds(clockid_t clock)
+{
+    timespec now;
+    clock_gettime(clock, &now);
+    return static_cast<double>(now.tv_sec) + 1e-9 * static_cast<double>(now.tv_nsec);
+}
+
+struct Stamp
+{
+    double thread = 0.0;
+    double process = 0.0;
+    double wall = 0.0;
+    static Stamp Now()
+    {
+        return {Seconds(CLOCK_THREAD_CPUTIME_ID), Seconds(CLOCK_PROCESS_CPUTIME_ID), Seconds(CLOCK_MONOTONIC)};
+    }
+};
+
+struct FrameCost
+{
+    double thread = 0.0;
+    double process = 0.0;
+    double wall = 0.0;
+};
+
+FrameCost Between(const Stamp& from, const Stamp& to)
+{
+    return {to.thread - from.thread, to.process - from.process, to.wall - from.wall};
+}
+
+struct Recording
+{
+    std::vector<FrameCost> run;
+    std::vector<FrameCost> baseline;
+    std::vector<FrameCost> cleared;
+    // The machine's one-minute load average over the run's frames (other work competes with the rasteriser).
+    double loadAverage = 0.0;
+    std::vector<std::string> taps;
+    std::string failure;
+    int consoleLines = 0;
+    std::vector<std::string> errorLines;
+};
+
+std::string Utf8(api::ManagedString* text)
+{
+    return text != nullptr ? scripthost::StringToUtf8(text) : std::string();
+}
+
+std::string CurrentScreenName()
+{
+    MenuScreen* screen = MenuManager::Live() != nullptr ? MenuManager::Live()->GetCurrentScreen() : nullptr;
+    return api::Object::op_Implicit(screen) ? Utf8(screen->get_gameObject()->get_name()) : "-";
+}
+
+// A finger on the main window: taps on a widget found by its object name (through the interface camera), or
+// on open slope. Points are in pixels from the bottom left.
+class Finger
+{
+  public:
+    void Down(float x, float y, long long tick, long long held)
+    {
+        Send(shell::TouchPhase::kBegan, x, kHeight - y);
+        m_UpTick = tick + held;
+        m_X = x;
+        m_Y = kHeight - y;
+    }
+    void Step(long long tick)
+    {
+        if (m_UpTick >= 0 && tick >= m_UpTick)
+        {
+            Send(shell::TouchPhase::kEnded, m_X, m_Y);
+            m_UpTick = -1;
+        }
+    }
+    bool IsDown() const { return m_UpTick >= 0; }
+    bool TapObject(const char* name, long long tick)
+    {
+        api::GameObject* object = FindActive(name);
+        api::Camera* camera = InterfaceCamera();
+        if (object == nullptr || camera == nullptr)
+            return false;
+        const api::Vector3 at = camera->WorldToScreenPoint(object->get_transform()->get_position());
+        Down(at.x, at.y, tick, 4);
+        return true;
+    }
+
+  private:
+    static api::GameObject* FindActive(const char* name)
+    {
+        scripthost::ManagedArray* all = api::Object::FindObjectsOfType(api::TypeOf<api::Transform>());
+        for (int32_t i = 0; all != nullptr && i < all->GetLength(); ++i)
+            if (auto* t = dynamic_cast<api::Transform*>(all->At<scripthost::ManagedObject*>(i)))
+                if (t->get_gameObject()->get_activeInHierarchy() && Utf8(t->get_gameObject()->get_name()) == name)
+                    return t->get_gameObject();
+        return nullptr;
+    }
+    static api::Camera* InterfaceCamera()
+    {
+        scripthost::ManagedArray* cameras = api::Object::FindObjectsOfType(api::TypeOf<api::Camera>());
+        for (int32_t i = 0; cameras != nullptr && i < cameras->GetLength(); ++i)
+            if (auto* camera = dynamic_cast<api::Camera*>(cameras->At<scripthost::ManagedObject*>(i)))
+                if (camera->get_gameObject()->GetComponent<Toolkit::UICamera>() != nullptr)
+                    return camera;
+        return nullptr;
+    }
+    void Send(shell::TouchPhase phase, float x, float y)
+    {
+        shell::Application* application = shell::Application::Shared();
+        shell::TouchEvent event;
+        if (application == nullptr || !m_Touches.Track(1, phase, x, y, 0.0, event))
+            return;
+        application->GetMainWindow().DeliverTouchEvent(event);
+    }
+
+    shell::TouchTracker m_Touches;
+    long long m_UpTick = -1;
+    float m_X = 0.0f, m_Y = 0.0f;
+};
+
+// The engine's console lines while the program runs: counted, and those that tell of a failure kept.
+Recording* g_Console = nullptr;
+
+int CaptureConsoleLine(int level, const char* format, va_list args)
+{
+    (void)level;
+    if (g_Console == nullptr)
+        return 0;
+    char line[512];
+    va_list copy;
+    va_copy(copy, args);
+    std::vsnprintf(line, sizeof line, format, copy);
+    va_end(copy);
+    ++g_Console->consoleLines;
+    const std::string text = line;
+    if ((text.find("Exception") != std::string::npos && text.find("UnhandledExceptionHandler") == std::string::npos) ||
+        text.rfind("ERROR", 0) == 0 || text.rfind("Error", 0) == 0)
+        g_Console->errorLines.push_back(text.substr(0, text.find('\n')));
+    return 0;
+}
+
+// A temporary bundle with the content builder's Data folder, and an empty home (a new player).
+bool MakeBundle(std::string* bundle, std::string* home)
+{
+    char pattern[] = "/tmp/zorva-run-frame-XXXXXX";
+    const char* dir = mkdtemp(pattern);
+    if (dir == nullptr)
+        return false;
+    static const std::string root = dir;
+    std::atexit(
+        []
+        {
+            std::error_code ignored;
+            std::filesystem::remove_all(root, ignored);
+        });
+    *bundle = root + "/Tumblecrest.app";
+    *home = root + "/home";
+    std::filesystem::create_directories(*home);
+    const std::string command = std::string(ZORVA_CONTENT_BUILDER_PROGRAM) + " '" + *bundle + "/Data' > /dev/null";
+    return std::system(command.c_str()) == 0;
+}
+
+// Empty frames through the headless back end's context at the benchmark's size, presented as the program
+// presents: the frame's colour renderbuffer (RGBA8, as the main display's) cleared, blitted onto the window's
+// framebuffer (the pbuffer) and the present waited for. The second set skips the blit: only the window's own
+// framebuffer is cleared and presented.
+void RecordBaseline(Recording& recording)
+{
+    std::unique_ptr<shell::Backend> backend = shell::CreateHeadlessBackend();
+    std::string failure;
+    std::unique_ptr<shell::GLContext> context = backend->CreateGLContext(2, kWidth, kHeight, &failure);
+    if (context == nullptr)
+    {
+        recording.failure = "no GL context: " + failure;
+        return;
+    }
+    context->MakeCurrent();
+    const GLDispatchTable& gl = context->GetDispatch();
+    GLuint colour = 0;
+    GLuint framebuffer = 0;
+    gl.glGenRenderbuffers(1, &colour);
+    gl.glBindRenderbuffer(GL_RENDERBUFFER, colour);
+    gl.glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, kWidth, kHeight);
+    gl.glGenFramebuffers(1, &framebuffer);
+    gl.glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
+    gl.glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, colour);
+    for (int frame = -10; frame < kBaselineFrames; ++frame)
+    {
+        const Stamp start = Stamp::Now();
+        gl.glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
+        gl.glClearColor(0.2f, 0.4f, 0.8f, 1.0f);
+        gl.glClear(GL_COLOR_BUFFER_BIT);
+        gl.glBindFramebuffer(GL_READ_FRAMEBUFFER, framebuffer);
+        gl.glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+        gl.glBlitFramebuffer(0, 0, kWidth, kHeight, 0, 0, kWidth, kHeight, GL_COLOR_BUFFER_BIT, GL_LINEAR);
+        gl.glBindFramebuffer(GL_FRAMEBUFFER, 0);
+        context->Present();
+        if (frame >= 0)
+            recording.baseline.push_back(Between(start, Stamp::Now()));
+    }
+    gl.glDeleteFramebuffers(1, &framebuffer);
+    gl.glDeleteRenderbuffers(1, &colour);
+    for (int frame = -10; frame < kBaselineFrames; ++frame)
+    {
+        const Stamp start = Stamp::Now();
+        gl.glClearColor(0.2f, 0.4f, 0.8f, 1.0f);
+        gl.glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
+        context->Present();
+        if (frame >= 0)
+            recording.cleared.push_back(Between(start, Stamp::Now()));
+    }
+}
+
+// The program's session: process start as its entry makes it, the first-run screen's taps, the run's frames.
+void RecordRun(Recording& recording)
+{
+    std::string bundle;
+    std::string home;
+    if (!MakeBundle(&bundle, &home))
+    {
+        recording.failure = "the content builder failed";
+        return;
+    }
+    setenv("ZORVA_BUNDLE_PATH", bundle.c_str(), 1);
+    setenv("ZORVA_HOME", home.c_str(), 1);
+
+    ManualClock clock(100.0);
+    ScopedClockSource clockScope(clock);
+    ShellPrepare();
+    // The engine's console lines are counted instead of printed.
+    g_Console = &recording;
+    SetConsoleHook(&CaptureConsoleLine);
+    static char name[] = "Tumblecrest";
+    static char* argv[] = {name, nullptr};
+    if (ShellParseCommandLine(1, argv) != 1)
+    {
+        recording.failure = "the command line was refused";
+        return;
+    }
+    ShellRegisterModules();
+    std::unique_ptr<ZorvaAppController> controller = CreateAppControllerByName(GetAppControllerClassName());
+    if (controller == nullptr)
+    {
+        recording.failure = "no application controller";
+        return;
+    }
+
+    const std::string size = std::to_string(kWidth) + "x" + std::to_string(kHeight);
+    const std::string frames = std::to_string(kSessionFrames);
+    const shell::ShellSettings settings =
+        shell::ParseShellSettings("headless", size.c_str(), frames.c_str(), nullptr, "1", "", nullptr);
+    shell::Application application(shell::CreateHeadlessBackend(), settings);
+
+    Finger finger;
+    long long lastTick = -1;
+    int step = 0;
+    long long stepTick = 0;
+    long long measureFrom = -1;
+    std::string screen = "-";
+    Stamp frameStart;
+    // Runs on every run-loop turn; between the end of its work at one tick and its start at the next, the
+    // shell ran one frame.
+    std::function<void(long long)> probe = [&](long long tick)
+    {
+        if (tick == lastTick)
+            return;
+        const Stamp now = Stamp::Now();
+        if (measureFrom >= 0 && tick > measureFrom)
+            recording.run.push_back(Between(frameStart, now));
+        lastTick = tick;
+        clock.Advance(kFrameSeconds);
+        finger.Step(tick);
+        SlopeGameManager* manager = SlopeGameManager::Live();
+        const bool playing = manager != nullptr && manager->state == SlopeGameManager::State::Playing;
+        if (measureFrom >= 0 && (!playing || static_cast<int>(recording.run.size()) >= kMeasuredFrames))
+        {
+            double load[1] = {0.0};
+            if (getloadavg(load, 1) == 1)
+                recording.loadAverage = load[0];
+            application.Terminate();
+            measureFrom = -1;
+            return;
+        }
+        const auto tap = [&](const char* widget, long long wait)
+        {
+            recording.taps.push_back(std::string(widget) + (finger.TapObject(widget, tick) ? "" : " (missing)"));
+            ++step;
+            stepTick = tick + wait;
+        };
+        if (manager != nullptr && !finger.IsDown() && tick >= stepTick)
+            switch (step)
+            {
+            case 0:
+                screen = CurrentScreenName();
+                if (tick >= 90 && screen == "First Run Screen")
+                    tap("Next Button", 60);
+                break;
+            case 1:
+                tap("Next Button", 60);
+                break;
+            case 2:
+                tap("Finish Button", 60);
+                break;
+            case 3:
+                if (playing)
+                {
+                    ++step;
+                    measureFrom = tick + kWarmUpFrames;
+                }
+                break;
+            default:
+                // A short tap (a jump) and a hold (a charged spin) by turns, every two seconds.
+                if (playing)
+                {
+                    finger.Down(kWidth * 0.5f, kHeight * 0.5f, tick, (tick / 120) % 2 == 1 ? 50 : 6);
+                    stepTick = tick + 120;
+                }
+                break;
+            }
+        frameStart = Stamp::Now();
+    };
+    auto turn = std::make_shared<std::function<void()>>();
+    *turn = [&application, &probe, turn]
+    {
+        probe(application.GetTickCount());
+        application.GetRunLoop().PerformAfterDelay(0.0, *turn);
+    };
+    application.GetRunLoop().PerformAfterDelay(0.0, *turn);
+    const int status = application.Run(*controller);
+    *turn = nullptr;
+    SetConsoleHook(nullptr);
+    g_Console = nullptr;
+    if (status != 0)
+        recording.failure = "the program ended with " + std::to_string(status);
+    else if (recording.run.empty())
+        recording.failure = "the run was never measured (step " + std::to_string(step) + ", screen " + screen + ")";
+}
+
+const Recording& Recorded()
+{
+    static const Recording recording = []
+    {
+        Recording made;
+        RecordBaseline(made);
+        if (made.failure.empty())
+            RecordRun(made);
+        return made;
+    }();
+    return recording;
+}
+
+double Percentile(std::vector<double> values, double fraction)
+{
+    if (values.empty())
+        return 0.0;
+    std::sort(values.begin(), values.end());
+    const size_t index =
+        std::min(values.size() - 1, static_cast<size_t>(fraction * static_cast<double>(values.size())));
+    return values[index];
+}
+
+double Mean(const std::vector<double>& values)
+{
+    double sum = 0.0;
+    for (double value : values)
+        sum += value;
+    return values.empty() ? 0.0 : sum / static_cast<double>(values.size());
+}
+
+std::vector<double> Column(const std::vector<FrameCost>& frames, double FrameCost::*field)
+{
+    std::vector<double> values;
+    for (const FrameCost& frame : frames)
+        values.push_back(frame.*field);
+    return values;
+}
+
+void AddMachineCounters(benchmark::State& state)
+{
+    const char* threads = std::getenv("LP_NUM_THREADS");
+    const unsigned cores = std::thread::hardware_concurrency();
+    // llvmpipe makes one rasteriser thread a core unless told otherwise.
+    state.counters["lp_threads"] = threads != nullptr ? std::atof(threads) : static_cast<double>(cores);
+    state.counters["cores"] = static_cast<double>(cores);
+    state.counters["load_avg"] = Recorded().loadAverage;
+}
+
+// Replays the recorded frames as the benchmark's iterations (the frames ran inside the program's own loop).
+bool Replay(benchmark::State& state, const std::vector<FrameCost>& frames, double FrameCost::*field)
+{
+    const Recording& recording = Recorded();
+    if (!recording.failure.empty() || frames.empty())
+    {
+        state.SkipWithError(recording.failure.empty() ? "nothing recorded" : recording.failure.c_str());
+        return false;
+    }
+    size_t index = 0;
+    for (auto _ : state)
+        state.SetIterationTime(frames[index++ % frames.size()].*field);
+    return true;
+}
+
+void SummaryCounters(benchmark::State& state, const std::vector<double>& values, const char* prefix)
+{
+    const std::string p = prefix;
+    state.counters[p + "mean_ms"] = 1000.0 * Mean(values);
+    state.counters[p + "p50_ms"] = 1000.0 * Percentile(values, 0.5);
+    state.counters[p + "p95_ms"] = 1000.0 * Percentile(values, 0.95);
+    state.counters[p + "max_ms"] = 1000.0 * Percentile(values, 1.0);
+}
+
+void BM_RunFrameMainThreadCpu(benchmark::State& state)
+{
+    const Recording& recording = Recorded();
+    if (!Replay(state, recording.run, &FrameCost::thread))
+        return;
+    const std::vector<double> thread = Column(recording.run, &FrameCost::thread);
+    SummaryCounters(state, thread, "");
+    state.counters["goal_ms"] = kCpuGoalMs;
+    state.counters["met"] = 1000.0 * Mean(thread) <= kCpuGoalMs ? 1.0 : 0.0;
+    state.counters["frames_over_goal"] = static_cast<double>(
+        std::count_if(thread.begin(), thread.end(), [](double seconds) { return 1000.0 * seconds > kCpuGoalMs; }));
+    state.counters["vs_baseline"] = Mean(thread) / Mean(Column(recording.baseline, &FrameCost::thread));
+    state.counters["process_cpu_ms"] = 1000.0 * Mean(Column(recording.run, &FrameCost::process));
+    state.counters["frames"] = static_cast<double>(recording.run.size());
+    state.counters["console_lines"] = recording.consoleLines;
+    state.counters["error_lines"] = static_cast<double>(recording.errorLines.size());
+    AddMachineCounters(state);
+    for (const std::string& line : recording.errorLines)
+        std::fprintf(stderr, "console: %s\n", line.c_str());
+}
+
+void BM_RunFrameWall(benchmark::State& state)
+{
+    const Recording& recording = Recorded();
+    if (!Replay(state, recording.run, &FrameCost::wall))
+        return;
+    const std::vector<double> wall = Column(recording.run, &FrameCost::wall);
+    SummaryCounters(state, wall, "");
+    state.counters["fps"] = 1.0 / Mean(wall);
+    state.counters["goal_fps"] = kFpsGoal;
+    state.counters["met"] = 1.0 / Mean(wall) >= kFpsGoal ? 1.0 : 0.0;
+    state.counters["frames_over_goal"] = static_cast<double>(
+        std::count_if(wall.begin(), wall.end(), [](double seconds) { return seconds > 1.0 / kFpsGoal; }));
+    // The main thread's time off its CPU: mostly waiting for the rasteriser at the present.
+    state.counters["wait_ms"] = 1000.0 * (Mean(wall) - Mean(Column(recording.run, &FrameCost::thread)));
+    state.counters["vs_baseline"] = Mean(wall) / Mean(Column(recording.baseline, &FrameCost::wall));
+    state.counters["frames"] = static_cast<double>(recording.run.size());
+    AddMachineCounters(state);
+}
+
+void BaselineCounters(benchmark::State& state, const std::vector<FrameCost>& frames)
+{
+    if (!Replay(state, frames, &FrameCost::wall))
+        return;
+    SummaryCounters(state, Column(frames, &FrameCost::wall), "");
+    state.counters["thread_cpu_ms"] = 1000.0 * Mean(Column(frames, &FrameCost::thread));
+    state.counters["process_cpu_ms"] = 1000.0 * Mean(Column(frames, &FrameCost::process));
+    state.counters["fps"] = 1.0 / Mean(Column(frames, &FrameCost::wall));
+}
+
+void BM_PresentedEmptyFrameBaseline(benchmark::State& state)
+{
+    BaselineCounters(state, Recorded().baseline);
+}
+
+void BM_ClearedWindowFrame(benchmark::State& state)
+{
+    BaselineCounters(state, Recorded().cleared);
+}
+} // namespace
+
+BENCHMARK(BM_ClearedWindowFrame)->UseManualTime()->Iterations(kBaselineFrames)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PresentedEmptyFrameBaseline)->UseManualTime()->Iterations(kBaselineFrames)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RunFrameMainThreadCpu)->UseManualTime()->Iterations(kMeasuredFrames)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RunFrameWall)->UseManualTime()->Iterations(kMeasuredFrames)->Unit(benchmark::kMillisecond);
