@@ -287,7 +287,14 @@ class OfferBuilder
         if (screen == nullptr)
             return nullptr;
         screen->purchaseOfferScreen = &offer;
-        GameObject* tapObject = b.NewChild("Tap Area", *object, Vector3f(0.0f, 0.0f, 10.0f));
+        // Everything under one group that the screen shows: off (with its touch boxes) while it is hidden.
+        GameObject* body = nullptr;
+        TransitionGroup* group =
+            AddSwitchedGroup(b, m_Level, m_Shared, *object, "Offer", &body, Vector3f(0.0f, 0.0f, 0.0f));
+        if (group == nullptr)
+            return nullptr;
+        group->shown = true;
+        GameObject* tapObject = b.NewChild("Tap Area", *body, Vector3f(0.0f, 0.0f, 10.0f));
         auto* tap = tapObject != nullptr
                         ? b.AddBehaviour<Toolkit::UIClickButton>(*tapObject, "UIClickButton", m_Shared, "Toolkit")
                         : nullptr;
@@ -297,8 +304,8 @@ class OfferBuilder
         Toolkit::UICallback::AddCopy(tap->GetClickCallbacks(),
                                      Toolkit::UICallback::Create(screen, flowtext::Str("OnTap")));
 
-        screen->priceLabel = AddLabel(b, m_Level, m_Shared, *object, "Price", 400, Vector3f(0.0f, 200.0f, 0.0f));
-        screen->timerFill = AddOfferSprite(b, m_Level, m_Shared, *object, "Timer Ring", 200);
+        screen->priceLabel = AddLabel(b, m_Level, m_Shared, *body, "Price", 400, Vector3f(0.0f, 200.0f, 0.0f));
+        screen->timerFill = AddOfferSprite(b, m_Level, m_Shared, *body, "Timer Ring", 200);
         if (screen->priceLabel == nullptr || screen->timerFill == nullptr)
             return nullptr;
         screen->timerFill->mode = Toolkit::SpriteMode::Filled;
@@ -306,13 +313,13 @@ class OfferBuilder
         GameObject* handObject = nullptr;
         GameObject* fastHandObject = nullptr;
         Toolkit::UISpriteWidget* hand =
-            AddOfferSprite(b, m_Level, m_Shared, *object, "Hand", 80, Vector3f(0.0f, 0.0f, 0.0f), &handObject);
-        Toolkit::UISpriteWidget* fastHand = AddOfferSprite(b, m_Level, m_Shared, *object, "Fast Hand", 100,
-                                                           Vector3f(0.0f, 0.0f, 0.0f), &fastHandObject);
+            AddOfferSprite(b, m_Level, m_Shared, *body, "Hand", 80, Vector3f(0.0f, 0.0f, 0.0f), &handObject);
+        Toolkit::UISpriteWidget* fastHand =
+            AddOfferSprite(b, m_Level, m_Shared, *body, "Fast Hand", 100, Vector3f(0.0f, 0.0f, 0.0f), &fastHandObject);
         if (hand == nullptr || fastHand == nullptr ||
-            AddHandlerButton(b, m_Level, m_Shared, *object, "Accept Button", Vector3f(-150.0f, -200.0f, 0.0f), screen,
+            AddHandlerButton(b, m_Level, m_Shared, *body, "Accept Button", Vector3f(-150.0f, -200.0f, 0.0f), screen,
                              "OnAccept") == nullptr ||
-            AddHandlerButton(b, m_Level, m_Shared, *object, "Decline Button", Vector3f(150.0f, -200.0f, 0.0f), screen,
+            AddHandlerButton(b, m_Level, m_Shared, *body, "Decline Button", Vector3f(150.0f, -200.0f, 0.0f), screen,
                              "OnDecline") == nullptr)
             return nullptr;
         screen->hand = Wrap(handObject);
@@ -321,7 +328,7 @@ class OfferBuilder
     }
 
     // The theme previews' camera: where the main camera starts, seeing what it sees there (the slope's start in
-    // the current theme), drawn first into the texture its behaviour gives it.
+    // the current theme), drawn first into the texture its behaviour gives it; switched off.
     bool AddPreviewCamera()
     {
         GameObject* mainObject = FindObjectNamed(m_Level, "Main Camera");
@@ -348,6 +355,9 @@ class OfferBuilder
         if (b.AddBehaviour<PreviewRenderCamera>(*object, "PreviewRenderCamera", m_Shared) == nullptr)
             return false;
         b.Finish(*object, m_Level);
+        // Off until a preview is shown: switching it on starts it (and gives it its texture), and until then
+        // the level's cameras are the main camera and the interface's.
+        object->Deactivate();
         return true;
     }
 
