@@ -6,7 +6,8 @@
 // - the prize screen on the level's prize reveal, with a button that leaves the run for the main menu;
 // - the continue offer ("Continue Screen"): price, draining ring, two hands, accept and decline buttons and a
 //   tap area behind them, with the purchase offer as its shop; it is the game manager's continue screen;
-// - the preview camera where the main camera starts, with its render-texture behaviour;
+// - the preview camera where the main camera starts, with its render-texture behaviour, switched off until a
+//   preview switches it on;
 // - the game manager's end screens: A (something new in the store) the prize screen, B (a goal done) the goal
 //   screen, whose finishing groups get their buttons (after a run: to the main menu and a new run; in the
 //   menus: back);
