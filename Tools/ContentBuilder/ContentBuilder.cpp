@@ -24,6 +24,7 @@
 #include "Tools/ContentBuilder/MaterialContent.h"
 #include "Tools/ContentBuilder/MeasuredGoalContent.h"
 #include "Tools/ContentBuilder/MountContent.h"
+#include "Tools/ContentBuilder/OfferScreenContent.h"
 #include "Tools/ContentBuilder/PanelContent.h"
 #include "Tools/ContentBuilder/PlacementContent.h"
 #include "Tools/ContentBuilder/PlayerContent.h"
@@ -247,6 +248,8 @@ bool DescribeContent(ContentSession& session, ContentScripts& scripts, ContentCa
         return Fail(error, "Cannot make the shop and the navigation buttons of level " + LevelFileName(0));
     if (!AddWorldArtContent(session, scripts, *sharedFiles[0], defaultResources))
         return Fail(error, "Cannot make the slope world's generated art of level " + LevelFileName(0));
+    if (!AddOfferScreenContent(session, scripts, *levels[0], *sharedFiles[0]))
+        return Fail(error, "Cannot make the offer screens and the ends of a run of level " + LevelFileName(0));
     // Last: what the interface written above needs to be seen and touched.
     std::string dressing;
     if (!DressInterface(session, scripts, *levels[0], *sharedFiles[0], {&defaultResources, &mainData}, &dressing))

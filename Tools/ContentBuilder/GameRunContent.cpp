@@ -960,10 +960,11 @@ bool AddMenu(RunBuilder& b, ContentFile& level0, ContentFile& shared0, SlopeGame
         ZorvaEngine::MonoBehaviour* SlopeGameManager::*field;
     };
     const ScreenSlot screens[] = {
-        {"Main Screen", &SlopeGameManager::mainScreen},         {"HUD Screen", &SlopeGameManager::hudScreen},
-        {"Pause Screen", &SlopeGameManager::pauseScreen},       {"Run Menu Screen", &SlopeGameManager::runMenuScreen},
-        {"Continue Screen", &SlopeGameManager::continueScreen}, {"End Screen A", &SlopeGameManager::endScreenA},
-        {"End Screen B", &SlopeGameManager::endScreenB},
+        {"Main Screen", &SlopeGameManager::mainScreen},
+        {"HUD Screen", &SlopeGameManager::hudScreen},
+        {"Pause Screen", &SlopeGameManager::pauseScreen},
+        {"Run Menu Screen", &SlopeGameManager::runMenuScreen},
+        // The continue offer and end screens A and B are the offer screens' step's.
     };
     for (const ScreenSlot& slot : screens)
     {

@@ -339,13 +339,14 @@ TEST_F(GameSessionTest, TapsTurnTheTutorialStartTheRunAndRideItToItsEnd)
     WaitForScreenshotWriter();
 
     EXPECT_EQ((std::vector<std::string>{"Next Button", "Next Button", "Finish Button", "Continue Button"}), taps);
-    // The run's end screen after the record depends on what the run achieved (the summary, or the screen of
-    // completed goals).
+    // The run's end screen after the record depends on what the run achieved (the summary, the prize screen
+    // when the store has news, or the screen of completed goals).
     ASSERT_EQ(4u, screens.size()) << ::testing::PrintToString(screens);
     EXPECT_EQ((std::vector<std::string>{"First Run Screen", "HUD Screen", "Result Screen"}),
               std::vector<std::string>(screens.begin(), screens.begin() + 3))
         << "the tutorial, the run's screen, then the record of the run";
-    EXPECT_TRUE(screens[3] == "Run Summary Screen" || screens[3].rfind("End Screen", 0) == 0) << screens[3];
+    EXPECT_TRUE(screens[3] == "Run Summary Screen" || screens[3] == "Prize Screen" || screens[3] == "Goal Screen")
+        << screens[3];
     EXPECT_EQ(7, step) << "the session ran to its end";
     EXPECT_GE(presses, 8) << "taps on open slope reach the skier through the interface camera's misses";
     EXPECT_GT(distance, 50.0f) << "twenty seconds down the slope";

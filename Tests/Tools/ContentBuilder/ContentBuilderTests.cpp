@@ -63,6 +63,7 @@
 #include "Tools/ContentBuilder/ItemContent.h"
 #include "Tools/ContentBuilder/MeasuredGoalContent.h"
 #include "Tools/ContentBuilder/MountContent.h"
+#include "Tools/ContentBuilder/OfferScreenContent.h"
 #include "Tools/ContentBuilder/PanelContent.h"
 #include "Tools/ContentBuilder/PlacementContent.h"
 #include "Tools/ContentBuilder/PlayerContent.h"
@@ -103,7 +104,7 @@ int TrailingSharedAssetCount()
            GetAchievementAssetCount() + kLevelZeroPanelAssetCount + GetMeasuredGoalAssetCount() +
            static_cast<int>(GetScoreHudAssetClasses().size()) + static_cast<int>(GetGoalScreenAssetClasses().size()) +
            static_cast<int>(GetShopAssetClasses().size()) + static_cast<int>(GetWorldArtAssetClasses().size()) +
-           kGameInterfaceAtlasAssetCount;
+           static_cast<int>(GetOfferScreenAssetClasses().size()) + kGameInterfaceAtlasAssetCount;
 }
 
 class ContentBuilderTest : public ::testing::Test
@@ -293,7 +294,7 @@ TEST_F(ContentBuilderTest, MainDataHoldsTheGlobalManagersInSlotOrderThenLevelZer
     expected.insert(expected.end(), {GameObject::kClassID, Transform::kClassID, MonoBehaviour::kClassID});
     // The service bootstrap.
     expected.insert(expected.end(), {GameObject::kClassID, Transform::kClassID, MonoBehaviour::kClassID});
-    // The game run: six screens, the main menu's two sub-screens and the result screen with a behaviour each,
+    // The game run: two screens, the main menu's two sub-screens and the result screen with a behaviour each,
     // the front end's root (its scaler); the overlay backdrop and the flash (panel, group and element each), the
     // dialog root and the menu manager; the main menu (screen, panel) with its intro (group) and title (label,
     // localised text), its three pictures, the row of the music and sound toggles (toggle, box, background,
@@ -311,7 +312,7 @@ TEST_F(ContentBuilderTest, MainDataHoldsTheGlobalManagersInSlotOrderThenLevelZer
     const int GO = GameObject::kClassID, T = Transform::kClassID, MB = MonoBehaviour::kClassID;
     const int BC = BoxCollider::kClassID, AS = AudioSource::kClassID, PS = ParticleSystem::kClassID;
     // (End screen C is the run summary, made with the prize reveal below.)
-    for (int i = 0; i < 9; ++i)
+    for (int i = 0; i < 6; ++i)
         expected.insert(expected.end(), {GO, T, MB});
     for (int i = 0; i < 2; ++i)
         expected.insert(expected.end(), {GO, T, MB, MB, MB});
@@ -418,6 +419,8 @@ TEST_F(ContentBuilderTest, MainDataHoldsTheGlobalManagersInSlotOrderThenLevelZer
     expected.insert(expected.end(), GetGoalScreenObjectClasses().begin(), GetGoalScreenObjectClasses().end());
     // Then the shop and the navigation buttons.
     expected.insert(expected.end(), GetShopObjectClasses().begin(), GetShopObjectClasses().end());
+    // The offer screens, the preview camera and the goal screen's finishing buttons.
+    expected.insert(expected.end(), GetOfferScreenObjectClasses().begin(), GetOfferScreenObjectClasses().end());
     // Last, the interface camera under the interface root.
     expected.insert(expected.end(), {GO, T, Camera::kClassID, MB});
     EXPECT_EQ(ClassListDifference("mainData", expected), "");
@@ -495,18 +498,19 @@ TEST_F(ContentBuilderTest, ScenesKeepTheirGameObjectsHierarchiesAndTransforms)
         }
         // The scene's objects, then the tween runner's game object, Transform and behaviour (and in level 0 the
         // game flow's game object, Transform and three behaviours, then the 17 objects of the sound content,
-        // the service bootstrap's three, the 365 of the game run, those of the bundle content and the 9 of the
+        // the service bootstrap's three, the 356 of the game run, those of the bundle content and the 9 of the
         // slope's, the language settings', the 9 of the placement content, the object pool's 3, the item store's,
         // the backdrop's 6, the scenery scatterer's 3, the stunt tracker's 3, the achievement tracker's 3, the
         // panels', the statistics tracker's 3, the score displays', the goal screen's and the interface camera's;
         // in level 1 the boot screen's object,
         // Transform, source and two behaviours).
         const size_t flowObjects =
-            level.index == 0 ? 5 + 17 + 3 + 365 + kLevelZeroBundleObjectCount + 9 + kLanguageSettingsObjectCount + 9 +
-                                   3 + kLevelZeroItemObjectCount + 6 + 3 + 3 + 3 + kLevelZeroPanelObjectCount + 3 +
-                                   GetScoreHudObjectClasses().size() + GetGoalScreenObjectClasses().size() +
-                                   GetShopObjectClasses().size() + kInterfaceCameraObjectCount
-                             : 5;
+            level.index == 0
+                ? 5 + 17 + 3 + 356 + kLevelZeroBundleObjectCount + 9 + kLanguageSettingsObjectCount + 9 + 3 +
+                      kLevelZeroItemObjectCount + 6 + 3 + 3 + 3 + kLevelZeroPanelObjectCount + 3 +
+                      GetScoreHudObjectClasses().size() + GetGoalScreenObjectClasses().size() +
+                      GetShopObjectClasses().size() + GetOfferScreenObjectClasses().size() + kInterfaceCameraObjectCount
+                : 5;
         ASSERT_EQ(classes.size(),
                   static_cast<size_t>(first - 1) + 2 * scene.count + cameras + listeners + lights + 3 + flowObjects);
 
@@ -694,7 +698,8 @@ TEST_F(ContentBuilderTest,
                           static_cast<int32_t>(GetScoreHudAssetClasses().size()) +
                           static_cast<int32_t>(GetGoalScreenAssetClasses().size()) +
                           static_cast<int32_t>(GetShopAssetClasses().size()) +
-                          static_cast<int32_t>(GetWorldArtAssetClasses().size()) + kGameInterfaceAtlasAssetCount;
+                          static_cast<int32_t>(GetWorldArtAssetClasses().size()) +
+                          static_cast<int32_t>(GetOfferScreenAssetClasses().size()) + kGameInterfaceAtlasAssetCount;
     ASSERT_GE(static_cast<int32_t>(shared.size()), count + after);
     const std::vector<int> tail(shared.end() - after - count, shared.end() - after);
     EXPECT_EQ(tail, std::vector<int>(GetMountAssetClasses(), GetMountAssetClasses() + count));
@@ -946,6 +951,8 @@ TEST_F(ContentBuilderTest, LevelsHoldNoGlobalManagersAndSharedAssetsStartWithPre
             expected.insert(expected.end(), GetShopAssetClasses().begin(), GetShopAssetClasses().end());
             // The world's generated art: its textures and materials and the placed objects' quads.
             expected.insert(expected.end(), GetWorldArtAssetClasses().begin(), GetWorldArtAssetClasses().end());
+            // The offer screens' scripts and their tile prefab.
+            expected.insert(expected.end(), GetOfferScreenAssetClasses().begin(), GetOfferScreenAssetClasses().end());
             // Last, the game's interface atlas.
             expected.insert(expected.end(), {Texture2D::kClassID, Material::kClassID, MonoScript::kClassID,
                                              GameObject::kClassID, Transform::kClassID, MonoBehaviour::kClassID});
@@ -1566,7 +1573,7 @@ TEST_F(ContentBuilderTest, TheSlopeWorldsAtlasesMaterialsAndActivePrefabsFollowT
     }
 }
 
-TEST_F(ContentBuilderTest, TheShopComesLastBeforeTheInterfaceDressingWithItsHeaderPrefabAndTheTilesCentring)
+TEST_F(ContentBuilderTest, TheShopComesBeforeTheOfferScreensWithItsHeaderPrefabAndTheTilesCentring)
 {
     BuildAndOpen();
     const int GO = GameObject::kClassID, T = Transform::kClassID, MB = MonoBehaviour::kClassID,
@@ -1579,23 +1586,57 @@ TEST_F(ContentBuilderTest, TheShopComesLastBeforeTheInterfaceDressingWithItsHead
     EXPECT_EQ(assets, GetShopAssetClasses());
     const std::vector<int> shared = ClassesOf("sharedassets0.assets");
     ASSERT_GE(shared.size(), assets.size());
-    // Only the world's generated art and the game's interface atlas come after them.
-    const auto sharedEnd =
-        shared.end() - static_cast<std::ptrdiff_t>(GetWorldArtAssetClasses().size()) - kGameInterfaceAtlasAssetCount;
+    // Only the world's generated art, the offer screens' assets and the game's interface atlas come after them.
+    const auto sharedEnd = shared.end() - static_cast<std::ptrdiff_t>(GetWorldArtAssetClasses().size()) -
+                           static_cast<std::ptrdiff_t>(GetOfferScreenAssetClasses().size()) -
+                           kGameInterfaceAtlasAssetCount;
     EXPECT_EQ(assets, std::vector<int>(sharedEnd - static_cast<std::ptrdiff_t>(assets.size()), sharedEnd));
 
     // Level 0: the shop screen first (its object, transform, screen and panel), the first-run close button's
-    // behaviour last, and everything at the end of the level but for the interface camera.
+    // behaviour last, and everything at the end of the level but for the offer screens and the interface camera.
     const std::vector<int>& objects = GetShopObjectClasses();
     ASSERT_GE(objects.size(), 5u);
     EXPECT_EQ((std::vector<int>{GO, T, MB, MB}), std::vector<int>(objects.begin(), objects.begin() + 4));
     EXPECT_EQ(MB, objects.back());
     const std::vector<int> level = ClassesOf("mainData");
     ASSERT_GE(level.size(), objects.size());
+    const size_t after = GetOfferScreenObjectClasses().size() + kInterfaceCameraObjectCount;
+    const auto levelEnd = level.end() - static_cast<std::ptrdiff_t>(after);
+    EXPECT_EQ(objects, std::vector<int>(levelEnd - static_cast<std::ptrdiff_t>(objects.size()), levelEnd));
+    const int32_t screenPathID = static_cast<int32_t>(level.size() - objects.size() - after) + 1;
+    GameObject* screen = Read<GameObject>("mainData", screenPathID);
+    ASSERT_NE(screen, nullptr);
+    EXPECT_STREQ(screen->GetName(), shopcontent::kShopScreenName);
+}
+
+TEST_F(ContentBuilderTest, TheOfferScreensComeLastBeforeTheInterfaceDressingWithTheirTilePrefab)
+{
+    BuildAndOpen();
+    const int GO = GameObject::kClassID, T = Transform::kClassID;
+    // Level 0: the purchase offer screen first, everything at the end of the level but for the interface camera.
+    const std::vector<int>& objects = GetOfferScreenObjectClasses();
+    ASSERT_GE(objects.size(), 2u);
+    EXPECT_EQ((std::vector<int>{GO, T}), std::vector<int>(objects.begin(), objects.begin() + 2));
+    const std::vector<int> level = ClassesOf("mainData");
+    ASSERT_GE(level.size(), objects.size() + kInterfaceCameraObjectCount);
     const auto levelEnd = level.end() - kInterfaceCameraObjectCount;
     EXPECT_EQ(objects, std::vector<int>(levelEnd - static_cast<std::ptrdiff_t>(objects.size()), levelEnd));
     const int32_t screenPathID = static_cast<int32_t>(level.size() - objects.size() - kInterfaceCameraObjectCount) + 1;
     GameObject* screen = Read<GameObject>("mainData", screenPathID);
     ASSERT_NE(screen, nullptr);
-    EXPECT_STREQ(screen->GetName(), shopcontent::kShopScreenName);
+    EXPECT_STREQ(screen->GetName(), offercontent::kPurchaseOfferScreenName);
+
+    // The shared assets: only the game's interface atlas after them; the offer tile prefab among them.
+    const std::vector<int>& assets = GetOfferScreenAssetClasses();
+    const std::vector<int> shared = ClassesOf("sharedassets0.assets");
+    ASSERT_GE(shared.size(), assets.size() + kGameInterfaceAtlasAssetCount);
+    const auto sharedEnd = shared.end() - kGameInterfaceAtlasAssetCount;
+    EXPECT_EQ(assets, std::vector<int>(sharedEnd - static_cast<std::ptrdiff_t>(assets.size()), sharedEnd));
+    const int32_t firstAsset = static_cast<int32_t>(shared.size() - assets.size() - kGameInterfaceAtlasAssetCount) + 1;
+    bool tileFound = false;
+    for (int32_t i = 0; i < static_cast<int32_t>(assets.size()) && !tileFound; ++i)
+        if (assets[static_cast<size_t>(i)] == GO)
+            if (GameObject* prefab = Read<GameObject>("sharedassets0.assets", firstAsset + i))
+                tileFound = std::string(prefab->GetName()) == offercontent::kOfferTilePrefabName;
+    EXPECT_TRUE(tileFound);
 }

@@ -7,6 +7,7 @@
 #include "Game/Progress/ItemKinds.h"
 #include "Game/UI/Screens/ItemChoiceTiles.h"
 #include "Game/UI/Screens/MessageDialog.h"
+#include "Game/UI/Screens/OfferScreens.h"
 #include "Game/UI/Screens/ShopScreen.h"
 #include "Game/UI/Toolkit/Core/UIToolkitTools.h"
 #include "Game/UI/Toolkit/Tweens/UITweenKinds.h"
@@ -49,7 +50,11 @@ class ChoiceTileTest : public GameRunTest
         StartToMenu();
         if (HasFatalFailure())
             return;
-        std::vector<ShopScreen*> shops = UIToolkitTools::CollectLoaded<ShopScreen>();
+        // The shop (the purchase offer is a shop screen too).
+        std::vector<ShopScreen*> shops;
+        for (ShopScreen* each : UIToolkitTools::CollectLoaded<ShopScreen>())
+            if (dynamic_cast<PurchaseOfferScreen*>(each) == nullptr)
+                shops.push_back(each);
         ASSERT_EQ(1u, shops.size());
         m_Shop = shops.front();
         // A picture shader with the shade and the mask.

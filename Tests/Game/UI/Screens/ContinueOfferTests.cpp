@@ -1,6 +1,7 @@
-// The continue offer after a lost run, on level 0 as built through the real player loop on the manual clock:
-// the countdown's ring and hands on real time, accepting with enough and one unit short, declining, two taps,
-// the back key, the timeout, and a screen without its slot or player.
+// Level 0's continue offer after a lost run, through the real player loop on the manual clock: the countdown's
+// ring and hands on real time, accepting with enough and one unit short (to the level's purchase offer on the
+// currency slot, whose tiles offer their items, and back to the offer), declining, two taps, the back key,
+// the timeout, and a screen without its slot or player.
 
 #include "Game/Flow/GameConstants.h"
 #include "Game/Flow/LanguageManager.h"
@@ -10,11 +11,16 @@
 #include "Game/Progress/GameStateStore.h"
 #include "Game/Progress/ItemStore.h"
 #include "Game/UI/Screens/ContinueOfferScreen.h"
+#include "Game/UI/Screens/MessageDialog.h"
+#include "Game/UI/Screens/NavigationButtons.h"
 #include "Game/UI/Screens/OfferScreens.h"
+#include "Game/UI/Screens/ShopItemList.h"
 #include "Game/UI/Screens/ShopScreen.h"
+#include "Game/UI/Toolkit/Controls/UIButtonFeedback.h"
 #include "Game/UI/Toolkit/Core/UIToolkitTools.h"
 #include "Game/UI/Toolkit/Widgets/UISpriteWidget.h"
 #include "Game/UI/Toolkit/Widgets/UITextWidget.h"
+#include "Game/UI/Widgets/ItemTile.h"
 #include "Runtime/Input/InputManager.h"
 #include "Runtime/ScriptInterface/EngineServicesAPI.h"
 #include "Tests/Game/Flow/GameRunTestSupport.h"
@@ -45,17 +51,15 @@ class ContinueOfferTest : public GameRunTest
         StartToMenu();
         if (HasFatalFailure())
             return;
-        ZorvaEngine::GameObject* object = NewObject("Continue Offer");
-        m_Offer = object->AddComponent<ContinueOfferScreen>();
-        m_Offer->priceLabel = NewBehaviour<Toolkit::UITextWidget>("Price");
-        m_Offer->timerFill = NewBehaviour<Toolkit::UISpriteWidget>("Ring");
-        m_Offer->hand = NewObject("Hand");
-        m_Offer->fastHand = NewObject("Fast Hand");
-        auto* shopObject = NewObject("Continue Shop");
-        m_Shop = shopObject->AddComponent<PurchaseOfferScreen>();
-        m_Shop->hintLabel = NewBehaviour<Toolkit::UITextWidget>("Hint");
-        m_Offer->purchaseOfferScreen = m_Shop;
-        m_Manager->continueScreen = m_Offer;
+        // Level 0's continue offer is the manager's, with the level's purchase offer as its shop.
+        m_Offer = dynamic_cast<ContinueOfferScreen*>(m_Manager->continueScreen);
+        ASSERT_NE(m_Offer, nullptr);
+        EXPECT_EQ(NameOf(m_Offer->get_gameObject()), "Continue Screen");
+        m_Shop = m_Offer->purchaseOfferScreen;
+        ASSERT_TRUE(IsLive(m_Shop));
+        EXPECT_EQ(NameOf(m_Shop->get_gameObject()), "Purchase Offer Screen");
+        ASSERT_TRUE(IsLive(m_Offer->priceLabel) && IsLive(m_Offer->timerFill) && IsLive(m_Offer->hand) &&
+                    IsLive(m_Offer->fastHand) && IsLive(m_Shop->hintLabel));
         ItemGroup* slot = m_Store->FindGroup(std::string(GameConstants::kContinueGroupId));
         ASSERT_NE(slot, nullptr);
         m_Item = dynamic_cast<RespawnItem*>(slot->At(0));
@@ -155,6 +159,54 @@ TEST_F(ContinueOfferTest, AcceptingOneUnitShortStopsTheCountdownAndOpensThePurch
     EXPECT_EQ(GameStateStore::GetCurrency(GameConstants::kContinueCurrencyKind), m_Price - 1);
     RunFor(5.0, 0.25);
     EXPECT_FALSE(RunEnded()) << "the countdown stopped";
+}
+
+TEST_F(ContinueOfferTest, ThePurchaseOfferListsTheCurrencySlotsOfferingTilesAndGoingBackShowsAFreshOffer)
+{
+    LoseThePlayer();
+    if (HasFatalFailure())
+        return;
+    RunFor(1.5, 0.25);
+    SetBalance(m_Price - 1);
+    m_Offer->OnAccept();
+    RunFor(0.5, 0.05);
+    ASSERT_EQ(Menu()->GetCurrentScreen(), m_Shop) << TopScreen();
+    ItemGroup* currency = m_Store->FindGroup(std::string(ContinueOfferScreen::kShopSlotId));
+    ASSERT_NE(currency, nullptr);
+    const std::vector<ItemTile*>& rows = m_Shop->list->Rows();
+    ASSERT_EQ(static_cast<int32_t>(rows.size()), currency->Count());
+    for (ItemTile* row : rows)
+    {
+        EXPECT_NE(dynamic_cast<ScreenItemTile*>(row), nullptr) << "the offer's tiles report their taps";
+        bool inSlot = false;
+        for (int32_t i = 0; i < currency->Count(); ++i)
+            inSlot = inSlot || currency->At(i) == row->GetItem();
+        EXPECT_TRUE(inSlot);
+    }
+
+    // A tap offers the tile's item; cancelling shows both offer groups again.
+    dynamic_cast<ScreenItemTile*>(rows.front())->OnActivated();
+    RunFor(0.5, 0.05);
+    MessageDialog* dialog = Menu()->GetOpenDialog();
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_EQ(NameOf(dialog->get_gameObject()), PurchaseOfferScreen::kDialogName);
+    EXPECT_FALSE(m_Shop->offerGroupA->IsShown() || m_Shop->offerGroupB->IsShown());
+    dialog->OnSecondButton();
+    RunFor(0.5, 0.05);
+    EXPECT_EQ(Menu()->GetOpenDialog(), nullptr);
+    EXPECT_TRUE(m_Shop->offerGroupA->IsShown() && m_Shop->offerGroupB->IsShown());
+
+    // The back button brings the offer back, from the start of its grace time.
+    auto* back = m_Shop->backButton->GetComponent<BackButton>();
+    ASSERT_NE(back, nullptr);
+    back->OnActivated();
+    Frame(0.05);
+    ASSERT_EQ(Menu()->GetCurrentScreen(), m_Offer) << TopScreen();
+    EXPECT_FALSE(m_Offer->armed);
+    EXPECT_LT(m_Offer->elapsed, m_Offer->graceTime);
+    EXPECT_FALSE(RunEnded());
+    RunFor(4.5, 0.25);
+    EXPECT_TRUE(RunEnded()) << "the new countdown runs out";
 }
 
 TEST_F(ContinueOfferTest, DecliningTwoTapsTheBackKeyAndTheTimeoutEndTheRun)

@@ -1,10 +1,10 @@
-// The purchase offer screen and the prize screen on level 0 as built, through the real player loop on the
-// manual clock: a tapped tile's confirmation, its cancel and confirm, a refused confirmation, and the prize
-// screen's back key.
+// Level 0's purchase offer screen and a prize screen, through the real player loop on the manual clock: a
+// tapped tile's confirmation, its cancel and confirm, a refused confirmation, and the prize screen's back key.
 
 #include "Game/Flow/HierarchyUtils.h"
 #include "Game/Progress/GameStateStore.h"
 #include "Game/Progress/Item.h"
+#include "Game/UI/Screens/ContinueOfferScreen.h"
 #include "Game/UI/Screens/MessageDialog.h"
 #include "Game/UI/Screens/OfferScreens.h"
 #include "Game/UI/Screens/PrizeContentsPopup.h"
@@ -39,14 +39,13 @@ class OfferScreenTest : public GameRunTest
         StartToMenu();
         if (HasFatalFailure())
             return;
-        std::vector<ShopScreen*> shops = UIToolkitTools::CollectLoaded<ShopScreen>();
-        ASSERT_FALSE(shops.empty());
-        ZorvaEngine::GameObject* object = NewObject("Offer Screen");
-        m_Offer = object->AddComponent<PurchaseOfferScreen>();
-        m_Offer->panel = shops.front()->panel;
-        ASSERT_TRUE(IsLive(m_Offer->panel));
-        m_Offer->offerGroupA = NewObject("Offer A")->AddComponent<TransitionGroup>();
-        m_Offer->offerGroupB = NewObject("Offer B")->AddComponent<TransitionGroup>();
+        // Level 0's purchase offer (the continue offer's shop) with its own panel and offer groups.
+        auto* continueOffer = dynamic_cast<ContinueOfferScreen*>(m_Manager->continueScreen);
+        ASSERT_NE(continueOffer, nullptr);
+        m_Offer = continueOffer->purchaseOfferScreen;
+        ASSERT_TRUE(IsLive(m_Offer));
+        ASSERT_TRUE(IsLive(m_Offer->panel) && IsLive(m_Offer->offerGroupA) && IsLive(m_Offer->offerGroupB));
+        ASSERT_TRUE(m_Offer->offerGroupA->IsShown() && m_Offer->offerGroupB->IsShown());
         m_Item = NewBehaviour<Item>("Race Skis");
         m_Item->NameKey = Str("Race Skis");
         m_Item->BasePrice = 300;

@@ -1,6 +1,8 @@
-// The preview camera's render texture, on level 0 as built through the real player loop on the manual clock.
+// The preview camera's render texture, on level 0 as built through the real player loop on the manual clock; and
+// level 0's own preview camera.
 
 #include "Game/Flow/AssetManager.h"
+#include "Game/UI/Toolkit/Core/UIToolkitTools.h"
 #include "Game/UI/Widgets/PreviewRenderCamera.h"
 #include "Runtime/Graphics/RenderTexture.h"
 #include "Runtime/ScriptInterface/CameraScriptClasses.h"
@@ -60,5 +62,28 @@ TEST_F(PreviewCameraTest, TheCameraGetsASquareSixteenBitTextureSizedByTheDefinit
     object->AddComponent<PreviewRenderCamera>();
     Frame();
     EXPECT_EQ(camera->get_targetTexture(), own);
+    EXPECT_TRUE(camera->get_enabled());
+}
+
+TEST_F(PreviewCameraTest, LevelZerosPreviewCameraIsOffUntilSwitchedOnAndThenGetsItsTexture)
+{
+    AssetManager::SetHighQuality(false);
+    const std::vector<PreviewRenderCamera*> previews = Toolkit::UIToolkitTools::CollectLoaded<PreviewRenderCamera>();
+    ASSERT_EQ(previews.size(), 1u);
+    ZorvaEngine::GameObject* object = previews.front()->get_gameObject();
+    EXPECT_EQ(NameOf(object), "Preview Camera");
+    EXPECT_FALSE(object->get_activeSelf());
+    auto* camera = object->GetComponent<ZorvaEngine::Camera>();
+    ASSERT_NE(camera, nullptr);
+    EXPECT_FALSE(IsLive(camera->get_targetTexture()));
+
+    object->SetActive(true);
+    Frame();
+    auto* texture = dynamic_cast<ZorvaEngine::RenderTexture*>(camera->get_targetTexture());
+    ASSERT_TRUE(IsLive(texture));
+    auto* native = ScriptingObjectToObject<::RenderTexture>(texture);
+    ASSERT_NE(native, nullptr);
+    EXPECT_EQ(native->GetWidth(), 256);
+    EXPECT_EQ(native->GetColorFormat(), 6);
     EXPECT_TRUE(camera->get_enabled());
 }

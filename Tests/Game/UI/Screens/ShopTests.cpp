@@ -12,6 +12,7 @@
 #include "Game/UI/Screens/GoalProgress.h"
 #include "Game/UI/Screens/MessageDialog.h"
 #include "Game/UI/Screens/NavigationButtons.h"
+#include "Game/UI/Screens/OfferScreens.h"
 #include "Game/UI/Screens/PrizeReveal.h"
 #include "Game/UI/Screens/ShopItemList.h"
 #include "Game/UI/Screens/ShopItemPanel.h"
@@ -97,7 +98,11 @@ class ShopTest : public GameRunTest
         StartToMenu();
         if (HasFatalFailure())
             return;
-        std::vector<ShopScreen*> shops = UIToolkitTools::CollectLoaded<ShopScreen>();
+        // The shop (the purchase offer is a shop screen too).
+        std::vector<ShopScreen*> shops;
+        for (ShopScreen* each : UIToolkitTools::CollectLoaded<ShopScreen>())
+            if (dynamic_cast<PurchaseOfferScreen*>(each) == nullptr)
+                shops.push_back(each);
         ASSERT_EQ(1u, shops.size());
         m_Shop = shops.front();
         ASSERT_TRUE(m_Shop->tabs != nullptr && m_Shop->tabs->GetLength() == 3);
