@@ -23,6 +23,7 @@
 #include "Tools/ContentBuilder/ManagerContent.h"
 #include "Tools/ContentBuilder/MaterialContent.h"
 #include "Tools/ContentBuilder/MeasuredGoalContent.h"
+#include "Tools/ContentBuilder/MenuSubScreenContent.h"
 #include "Tools/ContentBuilder/MountContent.h"
 #include "Tools/ContentBuilder/PanelContent.h"
 #include "Tools/ContentBuilder/PlacementContent.h"
@@ -247,6 +248,8 @@ bool DescribeContent(ContentSession& session, ContentScripts& scripts, ContentCa
         return Fail(error, "Cannot make the shop and the navigation buttons of level " + LevelFileName(0));
     if (!AddWorldArtContent(session, scripts, *sharedFiles[0], defaultResources))
         return Fail(error, "Cannot make the slope world's generated art of level " + LevelFileName(0));
+    if (!AddMenuSubScreenContent(session, scripts, *levels[0], *sharedFiles[0], {&defaultResources, &mainData}))
+        return Fail(error, "Cannot make the main menu's content and theme screens of level " + LevelFileName(0));
     // Last: what the interface written above needs to be seen and touched.
     std::string dressing;
     if (!DressInterface(session, scripts, *levels[0], *sharedFiles[0], {&defaultResources, &mainData}, &dressing))
