@@ -302,7 +302,6 @@ void ThemePickerScreen::RefreshTiles()
         return;
     const int32_t rowTiles = tiles != nullptr ? tiles->GetLength() : 0;
     int32_t j = 0;
-    bool tooFew = false;
     for (int32_t i = 0; i < slot->Count(); ++i)
     {
         Item* item = slot->At(i);
@@ -311,14 +310,13 @@ void ThemePickerScreen::RefreshTiles()
             // A row shorter than the themes to place fills what it has; the rest are not shown.
             if (j < rowTiles && Present((*tiles)[j]))
                 (*tiles)[j]->SetItem(dynamic_cast<ThemeItem*>(item));
-            else
-                tooFew = tooFew || j >= rowTiles;
             ++j;
         }
         else if (Present(selectedTile))
             selectedTile->SetItem(item);
     }
-    if (tooFew)
+    // The row is made for every theme but the selected one; before the slot has chosen, one stays out.
+    if (j > rowTiles && rowTiles < slot->Count() - 1)
         ZorvaEngine::Debug::LogWarning(Str(kTooFewTilesMessage));
 }
 

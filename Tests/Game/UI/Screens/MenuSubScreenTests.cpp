@@ -566,9 +566,14 @@ TEST_F(ThemePickerTest, ARowShorterThanTheThemesFillsTheTilesItHasAndLogs)
     EXPECT_EQ(picker->selectedTile->GetItem(), m_Themes[0]);
     EXPECT_EQ(RowItems(picker), (std::vector<Item*>{m_Themes[1]}));
 
-    // Enough tiles: no line.
+    // Enough tiles: no line. Before the slot has chosen, a row of one tile fewer than the themes leaves the
+    // last out without a line.
     const size_t after = ConsoleCount(ThemePickerScreen::kTooFewTilesMessage);
     NewPicker(3);
+    m_ThemeSlot->Select(-1, false);
+    ASSERT_EQ(m_ThemeSlot->Selected, nullptr);
+    ThemePickerScreen* unchosen = NewPicker(3);
+    EXPECT_EQ(RowItems(unchosen), (std::vector<Item*>{m_Themes[0], m_Themes[1], m_Themes[2]}));
     EXPECT_EQ(ConsoleCount(ThemePickerScreen::kTooFewTilesMessage), after);
 }
 
