@@ -23,6 +23,7 @@
 #include "Tools/ContentBuilder/ManagerContent.h"
 #include "Tools/ContentBuilder/MaterialContent.h"
 #include "Tools/ContentBuilder/MeasuredGoalContent.h"
+#include "Tools/ContentBuilder/MenuSubScreenContent.h"
 #include "Tools/ContentBuilder/MountContent.h"
 #include "Tools/ContentBuilder/OfferScreenContent.h"
 #include "Tools/ContentBuilder/PanelContent.h"
@@ -250,6 +251,8 @@ bool DescribeContent(ContentSession& session, ContentScripts& scripts, ContentCa
         return Fail(error, "Cannot make the slope world's generated art of level " + LevelFileName(0));
     if (!AddOfferScreenContent(session, scripts, *levels[0], *sharedFiles[0]))
         return Fail(error, "Cannot make the offer screens and the ends of a run of level " + LevelFileName(0));
+    if (!AddMenuSubScreenContent(session, scripts, *levels[0], *sharedFiles[0], {&defaultResources, &mainData}))
+        return Fail(error, "Cannot make the main menu's content and theme screens of level " + LevelFileName(0));
     // Last: what the interface written above needs to be seen and touched.
     std::string dressing;
     if (!DressInterface(session, scripts, *levels[0], *sharedFiles[0], {&defaultResources, &mainData}, &dressing))

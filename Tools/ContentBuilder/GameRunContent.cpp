@@ -471,10 +471,10 @@ bool AddMainMenuButtons(RunBuilder& b, ContentFile& level0, ContentFile& shared0
 }
 
 // The main menu under the interface root: its intro group with the title, the three pictures of the
-// player's selections and its row of buttons, and beside it the two toggle buttons of its sub-screens. The
-// camera's menu framing is the one the follow camera starts with.
-MainMenuScreen* AddMainMenu(RunBuilder& b, ContentFile& level0, ContentFile& shared0, GameObject& uiRoot,
-                            MenuScreen& firstScreen, MenuScreen& secondScreen)
+// player's selections and its row of buttons, and beside it the two toggle buttons of its sub-screens (the
+// sub-screens come with their own step, which gives them to the menu and shares the toggles' group with them).
+// The camera's menu framing is the one the follow camera starts with.
+MainMenuScreen* AddMainMenu(RunBuilder& b, ContentFile& level0, ContentFile& shared0, GameObject& uiRoot)
 {
     GameObject* object = nullptr;
     auto* menu = AddPanelScreen<MainMenuScreen>(b, level0, shared0, uiRoot, "Main Screen", "MainMenuScreen",
@@ -482,8 +482,6 @@ MainMenuScreen* AddMainMenu(RunBuilder& b, ContentFile& level0, ContentFile& sha
     if (menu == nullptr)
         return nullptr;
     menu->cameraVector = ZorvaEngine::Vector3(0.0f, 1.0f, -10.0f);
-    menu->firstScreen = &firstScreen;
-    menu->secondScreen = &secondScreen;
     GameObject* intro = nullptr;
     // The intro appears and goes at once, so the menu changes screens without a wait of its own.
     menu->introGroup = AddSwitchedGroup(b, level0, shared0, *object, "Intro", &intro, Vector3f(0.0f, 250.0f, 0.0f));
@@ -510,8 +508,7 @@ MainMenuScreen* AddMainMenu(RunBuilder& b, ContentFile& level0, ContentFile& sha
         AddHandlerButton(b, level0, shared0, *toggles, "Second Toggle", Vector3f(200.0f, 0.0f, 0.0f), menu,
                          "ToggleSecond") == nullptr)
         return nullptr;
-    for (MenuScreen* screen : {static_cast<MenuScreen*>(menu), &firstScreen, &secondScreen})
-        screen->sharedGroups = ArrayOf<TransitionGroup>({toggleGroup});
+    menu->sharedGroups = ArrayOf<TransitionGroup>({toggleGroup});
     return menu;
 }
 
@@ -981,19 +978,6 @@ bool AddMenu(RunBuilder& b, ContentFile& level0, ContentFile& shared0, SlopeGame
         manager.*slot.field = screen;
         b.Finish(*object, level0);
     }
-    // The main menu's two sub-screens.
-    PlaceholderScreenStandIn* subScreens[2] = {nullptr, nullptr};
-    const char* const subScreenNames[2] = {"Content Screen", "Theme Screen"};
-    for (int i = 0; i < 2; ++i)
-    {
-        GameObject* object = b.NewObject(subScreenNames[i]);
-        subScreens[i] = object != nullptr
-                            ? b.AddBehaviour<PlaceholderScreenStandIn>(*object, "PlaceholderScreenStandIn", shared0)
-                            : nullptr;
-        if (subScreens[i] == nullptr)
-            return false;
-        b.Finish(*object, level0);
-    }
     GameObject* resultObject = b.NewObject("Result Screen");
     auto* result =
         resultObject != nullptr ? b.AddBehaviour<RecordScreen>(*resultObject, "RecordScreen", shared0) : nullptr;
@@ -1015,7 +999,7 @@ bool AddMenu(RunBuilder& b, ContentFile& level0, ContentFile& shared0, SlopeGame
     if (!AddFrontEndRoot(b, level0, shared0, *menu))
         return false;
     b.Finish(*menuObject, level0);
-    MainMenuScreen* mainMenu = AddMainMenu(b, level0, shared0, *uiRoot, *subScreens[0], *subScreens[1]);
+    MainMenuScreen* mainMenu = AddMainMenu(b, level0, shared0, *uiRoot);
     menu->firstRunScreen = AddFirstRunScreen(b, level0, shared0, *uiRoot);
     if (mainMenu == nullptr || menu->firstRunScreen == nullptr)
         return false;

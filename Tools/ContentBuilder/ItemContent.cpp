@@ -115,14 +115,14 @@ bool AddThemes(ItemBuilder& b, std::vector<Item*>& themes)
         dark == nullptr)
         return false;
     alpine->NameKey = Str("THEME_ALPINE");
-    alpine->IconName = Str("theme alpine");
+    alpine->IconName = Str("Snow Day");
     alpine->themeKind = 0;
     alpine->textureTheme = day;
     alpine->startPosition = ZorvaEngine::Vector3(5.0f, 2.0f, 0.0f);
     alpine->leaderboardId = Str("slope.alpine");
     alpine->spawnSet = coins;
     dark->NameKey = Str("THEME_NIGHT");
-    dark->IconName = Str("theme night");
+    dark->IconName = Str("Snow Night");
     dark->themeKind = 1;
     dark->BasePrice = 750;
     dark->CurrentPrice = 750;

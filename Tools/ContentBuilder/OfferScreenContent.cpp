@@ -12,8 +12,6 @@
 #include "Game/UI/Toolkit/Controls/UIGridLayout.h"
 #include "Game/UI/Toolkit/Controls/UIScrollArea.h"
 #include "Game/UI/Widgets/ItemTile.h"
-#include "Game/UI/Widgets/PreviewRenderCamera.h"
-#include "Runtime/Camera/Camera.h"
 #include "Tools/ContentBuilder/FlowContent.h"
 #include "Tools/ContentBuilder/GoalScreenContent.h"
 #include "Tools/ContentBuilder/RunBuilder.h"
@@ -29,8 +27,6 @@ namespace
 constexpr int32_t kPurchaseOfferDrawOrder = 27;
 constexpr int32_t kPrizeScreenDrawOrder = 28;
 constexpr int32_t kContinueDrawOrder = 35;
-// The preview camera draws before the scene's cameras.
-constexpr float kPreviewCameraDepth = -10.0f;
 // What the leaving buttons send: back to the main menu, and a new run at once.
 constexpr int32_t kLeaveToMenu = 1;
 constexpr int32_t kLeaveAndPlayAgain = 2;
@@ -132,7 +128,7 @@ class OfferBuilder
         PurchaseOfferScreen* offer = tile != nullptr ? AddPurchaseOffer(*tile) : nullptr;
         PrizeScreen* prize = offer != nullptr ? AddPrizeScreen() : nullptr;
         ContinueOfferScreen* continueOffer = prize != nullptr ? AddContinueOffer(*offer) : nullptr;
-        if (continueOffer == nullptr || !AddPreviewCamera() || !AddGoalScreenButtons())
+        if (continueOffer == nullptr || !AddGoalScreenButtons())
             return false;
         m_Manager->continueScreen = continueOffer;
         m_Manager->endScreenA = prize;
@@ -325,40 +321,6 @@ class OfferBuilder
         screen->hand = Wrap(handObject);
         screen->fastHand = Wrap(fastHandObject);
         return screen;
-    }
-
-    // The theme previews' camera: where the main camera starts, seeing what it sees there (the slope's start in
-    // the current theme), drawn first into the texture its behaviour gives it; switched off.
-    bool AddPreviewCamera()
-    {
-        GameObject* mainObject = FindObjectNamed(m_Level, "Main Camera");
-        auto* main = mainObject != nullptr
-                         ? dynamic_cast<Camera*>(mainObject->FindComponentDerivedFrom(Camera::kClassID))
-                         : nullptr;
-        if (main == nullptr)
-            return false;
-        GameObject* object =
-            b.NewObject(offercontent::kPreviewCameraName, mainObject->GetTransformPtr()->GetLocalPosition());
-        Camera* camera = m_Session.Create<Camera>();
-        if (object == nullptr || camera == nullptr)
-            return false;
-        camera->SetOrthographic(main->GetOrthographic());
-        camera->SetOrthographicSize(main->GetOrthographicSize());
-        camera->SetFieldOfView(main->GetFieldOfView());
-        camera->SetNearClipPlane(main->GetNear());
-        camera->SetFarClipPlane(main->GetFar());
-        camera->SetDepth(kPreviewCameraDepth);
-        camera->StoreClearMode(kClearSolidColor);
-        camera->StoreLayerMask(main->GetCullingMask());
-        object->AppendComponentNoNotify(camera);
-        b.AddAppended(*object, *camera);
-        if (b.AddBehaviour<PreviewRenderCamera>(*object, "PreviewRenderCamera", m_Shared) == nullptr)
-            return false;
-        b.Finish(*object, m_Level);
-        // Off until a preview is shown: switching it on starts it (and gives it its texture), and until then
-        // the level's cameras are the main camera and the interface's.
-        object->Deactivate();
-        return true;
     }
 
     // The goal screen's finishing groups lead on: after a run to the main menu or straight into a new run, in

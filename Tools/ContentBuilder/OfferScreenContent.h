@@ -6,8 +6,6 @@
 // - the prize screen on the level's prize reveal, with a button that leaves the run for the main menu;
 // - the continue offer ("Continue Screen"): price, draining ring, two hands, accept and decline buttons and a
 //   tap area behind them, with the purchase offer as its shop; it is the game manager's continue screen;
-// - the preview camera where the main camera starts, with its render-texture behaviour, switched off until a
-//   preview switches it on;
 // - the game manager's end screens: A (something new in the store) the prize screen, B (a goal done) the goal
 //   screen, whose finishing groups get their buttons (after a run: to the main menu and a new run; in the
 //   menus: back);
@@ -26,7 +24,6 @@ inline constexpr const char* kPurchaseOfferScreenName = "Purchase Offer Screen";
 inline constexpr const char* kPrizeScreenName = "Prize Screen";
 inline constexpr const char* kContinueScreenName = "Continue Screen";
 inline constexpr const char* kOfferTilePrefabName = "Offer Tile";
-inline constexpr const char* kPreviewCameraName = "Preview Camera";
 } // namespace offercontent
 
 // The classes of the objects the step adds to level 0 and to its shared assets, in the order written (known

@@ -24,6 +24,7 @@
 #include "Runtime/ScriptInterface/RenderingAPI.h"
 
 #include <algorithm>
+#include <utility>
 
 using flowtext::Str;
 using flowtext::Utf8;
@@ -146,6 +147,16 @@ void ItemChoiceTile::SetItem(Item* value)
     Refresh();
 }
 
+GameEvent<Item*>::Token ItemChoiceTile::AddChosenHandler(std::function<void(Item*)> handler)
+{
+    return addedChosen.Add(std::move(handler));
+}
+
+void ItemChoiceTile::RemoveChosenHandler(GameEvent<Item*>::Token token)
+{
+    addedChosen.Remove(token);
+}
+
 void ItemChoiceTile::Awake()
 {
     if (Present(picture))
@@ -206,11 +217,13 @@ void ItemChoiceTile::OnActivated()
     for (ItemChoiceTile* tile : tiles)
         if (std::find(ChoiceTileRegistry().begin(), ChoiceTileRegistry().end(), tile) != ChoiceTileRegistry().end())
             tile->Refresh();
+    Item* chosenItem = item;
     if (onChosen)
     {
         auto chosen = onChosen;
-        chosen(item);
+        chosen(chosenItem);
     }
+    addedChosen.Raise(chosenItem);
 }
 
 void ItemChoiceTile::OfferShop()

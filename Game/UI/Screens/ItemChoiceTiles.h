@@ -10,6 +10,7 @@
 // - PreviewItemTile (theme slot): when selected shows its preview camera's live render instead of the picture.
 // Each tile's picture is loaded by name and given back when another name replaces it. Main thread only.
 
+#include "Game/Player/GameEvent.h"
 #include "Game/UI/Widgets/WidgetPicture.h"
 #include "Runtime/ScriptInterface/MonoBehaviourAPI.h"
 
@@ -80,6 +81,11 @@ class ItemChoiceTile : public ZorvaEngine::MonoBehaviour
 
     Item* GetItem() { return item; }
     void SetItem(Item* value);
+    // Handlers that join `onChosen` (a screen that follows the choices made with these tiles): they run after
+    // it, with the chosen item, and whoever added one removes it by its token.
+    GameEvent<Item*>::Token AddChosenHandler(std::function<void(Item*)> handler);
+    void RemoveChosenHandler(GameEvent<Item*>::Token token);
+    size_t AddedChosenHandlerCount() const { return addedChosen.HandlerCount(); }
     void Refresh();
     // The toolkit's click notification.
     void OnActivated();
@@ -92,6 +98,7 @@ class ItemChoiceTile : public ZorvaEngine::MonoBehaviour
   private:
     void OfferShop();
     WidgetPicture loadedPicture;
+    GameEvent<Item*> addedChosen;
 };
 
 class PricedItemTile : public ZorvaEngine::MonoBehaviour

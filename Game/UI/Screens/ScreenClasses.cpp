@@ -16,6 +16,7 @@
 #include "Game/UI/Screens/LeaderboardEntryPanel.h"
 #include "Game/UI/Screens/MainMenuScreen.h"
 #include "Game/UI/Screens/MenuManager.h"
+#include "Game/UI/Screens/MenuSubScreens.h"
 #include "Game/UI/Screens/MessageDialog.h"
 #include "Game/UI/Screens/NavigationButtons.h"
 #include "Game/UI/Screens/NotificationBanner.h"
@@ -201,6 +202,7 @@ void RegisterScreenClasses(scripthost::ModuleBuilder& m)
     DeclareItemChoiceTileScriptClasses(m);
     DeclareOfferScreenScriptClasses(m);
     DeclareContinueOfferScreenScriptClasses(m);
+    DeclareMenuSubScreenScriptClasses(m);
     FrontEnd::InstallLink(&g_MenuManagerLink);
     Banners::InstallLink(&g_NotificationBannerLink);
 }

@@ -62,6 +62,7 @@
 #include "Tools/ContentBuilder/InterfaceRootContent.h"
 #include "Tools/ContentBuilder/ItemContent.h"
 #include "Tools/ContentBuilder/MeasuredGoalContent.h"
+#include "Tools/ContentBuilder/MenuSubScreenContent.h"
 #include "Tools/ContentBuilder/MountContent.h"
 #include "Tools/ContentBuilder/OfferScreenContent.h"
 #include "Tools/ContentBuilder/PanelContent.h"
@@ -97,14 +98,15 @@ namespace
 {
 // Level 0's shared assets after its interface root: the ambient world's, the stunt tracker's, the mounts',
 // the goals', the panels', the measured goals', the score displays', the goal screen's, the shop's, the world's
-// generated art and the game's interface atlas.
+// generated art, the main menu's sub-screens' and the game's interface atlas.
 int TrailingSharedAssetCount()
 {
     return static_cast<int>(GetAmbientWorldAssetClasses().size()) + GetStuntAssetCount() + GetMountAssetCount() +
            GetAchievementAssetCount() + kLevelZeroPanelAssetCount + GetMeasuredGoalAssetCount() +
            static_cast<int>(GetScoreHudAssetClasses().size()) + static_cast<int>(GetGoalScreenAssetClasses().size()) +
            static_cast<int>(GetShopAssetClasses().size()) + static_cast<int>(GetWorldArtAssetClasses().size()) +
-           static_cast<int>(GetOfferScreenAssetClasses().size()) + kGameInterfaceAtlasAssetCount;
+           static_cast<int>(GetOfferScreenAssetClasses().size()) +
+           static_cast<int>(GetMenuSubScreenAssetClasses().size()) + kGameInterfaceAtlasAssetCount;
 }
 
 class ContentBuilderTest : public ::testing::Test
@@ -294,7 +296,7 @@ TEST_F(ContentBuilderTest, MainDataHoldsTheGlobalManagersInSlotOrderThenLevelZer
     expected.insert(expected.end(), {GameObject::kClassID, Transform::kClassID, MonoBehaviour::kClassID});
     // The service bootstrap.
     expected.insert(expected.end(), {GameObject::kClassID, Transform::kClassID, MonoBehaviour::kClassID});
-    // The game run: two screens, the main menu's two sub-screens and the result screen with a behaviour each,
+    // The game run: two screens and the result screen with a behaviour each,
     // the front end's root (its scaler); the overlay backdrop and the flash (panel, group and element each), the
     // dialog root and the menu manager; the main menu (screen, panel) with its intro (group) and title (label,
     // localised text), its three pictures, the row of the music and sound toggles (toggle, box, background,
@@ -312,7 +314,7 @@ TEST_F(ContentBuilderTest, MainDataHoldsTheGlobalManagersInSlotOrderThenLevelZer
     const int GO = GameObject::kClassID, T = Transform::kClassID, MB = MonoBehaviour::kClassID;
     const int BC = BoxCollider::kClassID, AS = AudioSource::kClassID, PS = ParticleSystem::kClassID;
     // (End screen C is the run summary, made with the prize reveal below.)
-    for (int i = 0; i < 6; ++i)
+    for (int i = 0; i < 4; ++i)
         expected.insert(expected.end(), {GO, T, MB});
     for (int i = 0; i < 2; ++i)
         expected.insert(expected.end(), {GO, T, MB, MB, MB});
@@ -419,8 +421,10 @@ TEST_F(ContentBuilderTest, MainDataHoldsTheGlobalManagersInSlotOrderThenLevelZer
     expected.insert(expected.end(), GetGoalScreenObjectClasses().begin(), GetGoalScreenObjectClasses().end());
     // Then the shop and the navigation buttons.
     expected.insert(expected.end(), GetShopObjectClasses().begin(), GetShopObjectClasses().end());
-    // The offer screens, the preview camera and the goal screen's finishing buttons.
+    // The offer screens and the goal screen's finishing buttons.
     expected.insert(expected.end(), GetOfferScreenObjectClasses().begin(), GetOfferScreenObjectClasses().end());
+    // The main menu's content and theme screens.
+    expected.insert(expected.end(), GetMenuSubScreenObjectClasses().begin(), GetMenuSubScreenObjectClasses().end());
     // Last, the interface camera under the interface root.
     expected.insert(expected.end(), {GO, T, Camera::kClassID, MB});
     EXPECT_EQ(ClassListDifference("mainData", expected), "");
@@ -498,19 +502,19 @@ TEST_F(ContentBuilderTest, ScenesKeepTheirGameObjectsHierarchiesAndTransforms)
         }
         // The scene's objects, then the tween runner's game object, Transform and behaviour (and in level 0 the
         // game flow's game object, Transform and three behaviours, then the 17 objects of the sound content,
-        // the service bootstrap's three, the 356 of the game run, those of the bundle content and the 9 of the
+        // the service bootstrap's three, the 350 of the game run, those of the bundle content and the 9 of the
         // slope's, the language settings', the 9 of the placement content, the object pool's 3, the item store's,
         // the backdrop's 6, the scenery scatterer's 3, the stunt tracker's 3, the achievement tracker's 3, the
         // panels', the statistics tracker's 3, the score displays', the goal screen's and the interface camera's;
         // in level 1 the boot screen's object,
         // Transform, source and two behaviours).
         const size_t flowObjects =
-            level.index == 0
-                ? 5 + 17 + 3 + 356 + kLevelZeroBundleObjectCount + 9 + kLanguageSettingsObjectCount + 9 + 3 +
-                      kLevelZeroItemObjectCount + 6 + 3 + 3 + 3 + kLevelZeroPanelObjectCount + 3 +
-                      GetScoreHudObjectClasses().size() + GetGoalScreenObjectClasses().size() +
-                      GetShopObjectClasses().size() + GetOfferScreenObjectClasses().size() + kInterfaceCameraObjectCount
-                : 5;
+            level.index == 0 ? 5 + 17 + 3 + 350 + kLevelZeroBundleObjectCount + 9 + kLanguageSettingsObjectCount + 9 +
+                                   3 + kLevelZeroItemObjectCount + 6 + 3 + 3 + 3 + kLevelZeroPanelObjectCount + 3 +
+                                   GetScoreHudObjectClasses().size() + GetGoalScreenObjectClasses().size() +
+                                   GetShopObjectClasses().size() + GetOfferScreenObjectClasses().size() +
+                                   GetMenuSubScreenObjectClasses().size() + kInterfaceCameraObjectCount
+                             : 5;
         ASSERT_EQ(classes.size(),
                   static_cast<size_t>(first - 1) + 2 * scene.count + cameras + listeners + lights + 3 + flowObjects);
 
@@ -693,13 +697,15 @@ TEST_F(ContentBuilderTest,
     const std::vector<int> shared = ClassesOf("sharedassets0.assets");
     const int32_t count = GetMountAssetCount();
     // Only the goals', the panels', the measured goals', the score displays', the goal screen's, the shop's, the
-    // generated art's and the game interface atlas's assets come after the step's in level 0's shared assets.
+    // generated art's, the sub-screens' and the game interface atlas's assets come after the step's in level 0's
+    // shared assets.
     const int32_t after = GetAchievementAssetCount() + kLevelZeroPanelAssetCount + GetMeasuredGoalAssetCount() +
                           static_cast<int32_t>(GetScoreHudAssetClasses().size()) +
                           static_cast<int32_t>(GetGoalScreenAssetClasses().size()) +
                           static_cast<int32_t>(GetShopAssetClasses().size()) +
                           static_cast<int32_t>(GetWorldArtAssetClasses().size()) +
-                          static_cast<int32_t>(GetOfferScreenAssetClasses().size()) + kGameInterfaceAtlasAssetCount;
+                          static_cast<int32_t>(GetOfferScreenAssetClasses().size()) +
+                          static_cast<int32_t>(GetMenuSubScreenAssetClasses().size()) + kGameInterfaceAtlasAssetCount;
     ASSERT_GE(static_cast<int32_t>(shared.size()), count + after);
     const std::vector<int> tail(shared.end() - after - count, shared.end() - after);
     EXPECT_EQ(tail, std::vector<int>(GetMountAssetClasses(), GetMountAssetClasses() + count));
@@ -953,6 +959,9 @@ TEST_F(ContentBuilderTest, LevelsHoldNoGlobalManagersAndSharedAssetsStartWithPre
             expected.insert(expected.end(), GetWorldArtAssetClasses().begin(), GetWorldArtAssetClasses().end());
             // The offer screens' scripts and their tile prefab.
             expected.insert(expected.end(), GetOfferScreenAssetClasses().begin(), GetOfferScreenAssetClasses().end());
+            // The sub-screens' picture material, scripts and tile prefab.
+            expected.insert(expected.end(), GetMenuSubScreenAssetClasses().begin(),
+                            GetMenuSubScreenAssetClasses().end());
             // Last, the game's interface atlas.
             expected.insert(expected.end(), {Texture2D::kClassID, Material::kClassID, MonoScript::kClassID,
                                              GameObject::kClassID, Transform::kClassID, MonoBehaviour::kClassID});
@@ -1586,21 +1595,25 @@ TEST_F(ContentBuilderTest, TheShopComesBeforeTheOfferScreensWithItsHeaderPrefabA
     EXPECT_EQ(assets, GetShopAssetClasses());
     const std::vector<int> shared = ClassesOf("sharedassets0.assets");
     ASSERT_GE(shared.size(), assets.size());
-    // Only the world's generated art, the offer screens' assets and the game's interface atlas come after them.
+    // Only the world's generated art, the offer screens' and the sub-screens' assets and the game's interface
+    // atlas come after them.
     const auto sharedEnd = shared.end() - static_cast<std::ptrdiff_t>(GetWorldArtAssetClasses().size()) -
                            static_cast<std::ptrdiff_t>(GetOfferScreenAssetClasses().size()) -
+                           static_cast<std::ptrdiff_t>(GetMenuSubScreenAssetClasses().size()) -
                            kGameInterfaceAtlasAssetCount;
     EXPECT_EQ(assets, std::vector<int>(sharedEnd - static_cast<std::ptrdiff_t>(assets.size()), sharedEnd));
 
     // Level 0: the shop screen first (its object, transform, screen and panel), the first-run close button's
-    // behaviour last, and everything at the end of the level but for the offer screens and the interface camera.
+    // behaviour last, and everything at the end of the level but for the offer screens, the sub-screens and the
+    // interface camera.
     const std::vector<int>& objects = GetShopObjectClasses();
     ASSERT_GE(objects.size(), 5u);
     EXPECT_EQ((std::vector<int>{GO, T, MB, MB}), std::vector<int>(objects.begin(), objects.begin() + 4));
     EXPECT_EQ(MB, objects.back());
     const std::vector<int> level = ClassesOf("mainData");
     ASSERT_GE(level.size(), objects.size());
-    const size_t after = GetOfferScreenObjectClasses().size() + kInterfaceCameraObjectCount;
+    const size_t after =
+        GetOfferScreenObjectClasses().size() + GetMenuSubScreenObjectClasses().size() + kInterfaceCameraObjectCount;
     const auto levelEnd = level.end() - static_cast<std::ptrdiff_t>(after);
     EXPECT_EQ(objects, std::vector<int>(levelEnd - static_cast<std::ptrdiff_t>(objects.size()), levelEnd));
     const int32_t screenPathID = static_cast<int32_t>(level.size() - objects.size() - after) + 1;
@@ -1613,30 +1626,84 @@ TEST_F(ContentBuilderTest, TheOfferScreensComeLastBeforeTheInterfaceDressingWith
 {
     BuildAndOpen();
     const int GO = GameObject::kClassID, T = Transform::kClassID;
-    // Level 0: the purchase offer screen first, everything at the end of the level but for the interface camera.
+    // Level 0: the purchase offer screen first, everything at the end of the level but for the main menu's
+    // sub-screens and the interface camera.
     const std::vector<int>& objects = GetOfferScreenObjectClasses();
     ASSERT_GE(objects.size(), 2u);
     EXPECT_EQ((std::vector<int>{GO, T}), std::vector<int>(objects.begin(), objects.begin() + 2));
     const std::vector<int> level = ClassesOf("mainData");
-    ASSERT_GE(level.size(), objects.size() + kInterfaceCameraObjectCount);
-    const auto levelEnd = level.end() - kInterfaceCameraObjectCount;
+    const size_t later = GetMenuSubScreenObjectClasses().size() + kInterfaceCameraObjectCount;
+    ASSERT_GE(level.size(), objects.size() + later);
+    const auto levelEnd = level.end() - static_cast<std::ptrdiff_t>(later);
     EXPECT_EQ(objects, std::vector<int>(levelEnd - static_cast<std::ptrdiff_t>(objects.size()), levelEnd));
-    const int32_t screenPathID = static_cast<int32_t>(level.size() - objects.size() - kInterfaceCameraObjectCount) + 1;
+    const int32_t screenPathID = static_cast<int32_t>(level.size() - objects.size() - later) + 1;
     GameObject* screen = Read<GameObject>("mainData", screenPathID);
     ASSERT_NE(screen, nullptr);
     EXPECT_STREQ(screen->GetName(), offercontent::kPurchaseOfferScreenName);
 
-    // The shared assets: only the game's interface atlas after them; the offer tile prefab among them.
+    // The shared assets: only the sub-screens' assets and the game's interface atlas after them; the offer tile
+    // prefab among them.
     const std::vector<int>& assets = GetOfferScreenAssetClasses();
     const std::vector<int> shared = ClassesOf("sharedassets0.assets");
-    ASSERT_GE(shared.size(), assets.size() + kGameInterfaceAtlasAssetCount);
-    const auto sharedEnd = shared.end() - kGameInterfaceAtlasAssetCount;
+    const size_t assetsAfter = GetMenuSubScreenAssetClasses().size() + kGameInterfaceAtlasAssetCount;
+    ASSERT_GE(shared.size(), assets.size() + assetsAfter);
+    const auto sharedEnd = shared.end() - static_cast<std::ptrdiff_t>(assetsAfter);
     EXPECT_EQ(assets, std::vector<int>(sharedEnd - static_cast<std::ptrdiff_t>(assets.size()), sharedEnd));
-    const int32_t firstAsset = static_cast<int32_t>(shared.size() - assets.size() - kGameInterfaceAtlasAssetCount) + 1;
+    const int32_t firstAsset = static_cast<int32_t>(shared.size() - assets.size() - assetsAfter) + 1;
     bool tileFound = false;
     for (int32_t i = 0; i < static_cast<int32_t>(assets.size()) && !tileFound; ++i)
         if (assets[static_cast<size_t>(i)] == GO)
             if (GameObject* prefab = Read<GameObject>("sharedassets0.assets", firstAsset + i))
                 tileFound = std::string(prefab->GetName()) == offercontent::kOfferTilePrefabName;
     EXPECT_TRUE(tileFound);
+}
+
+TEST_F(ContentBuilderTest, TheMainMenusSubScreensComeLastBeforeTheInterfaceDressingWithTheirTilesAndPreviewCamera)
+{
+    BuildAndOpen();
+    const int GO = GameObject::kClassID, T = Transform::kClassID, MB = MonoBehaviour::kClassID,
+              MS = MonoScript::kClassID, BC = BoxCollider::kClassID;
+    // The shared assets: the tiles' picture material; the priced tile's script and its prefab (tile, touch box)
+    // with its picture, news badge, selected look and price badge with the currency icon; then the scripts of
+    // the two screens, the preview camera and the preview tile.
+    const std::vector<int> assets = {
+        Material::kClassID, MS, GO, T, MB, BC, GO, T, MB, GO, T, MB, GO, T, MB, GO, T, GO, T, MB, MS, MS, MS, MS};
+    EXPECT_EQ(assets, GetMenuSubScreenAssetClasses());
+    const std::vector<int> shared = ClassesOf("sharedassets0.assets");
+    ASSERT_GE(shared.size(), assets.size());
+    const auto sharedEnd = shared.end() - kGameInterfaceAtlasAssetCount;
+    EXPECT_EQ(assets, std::vector<int>(sharedEnd - static_cast<std::ptrdiff_t>(assets.size()), sharedEnd));
+
+    // Level 0: the content screen (screen, panel) with its grid parent; the theme screen's preview camera
+    // (camera, preview behaviour), written before the screen (screen, panel) that is its parent, so that it
+    // starts with the level; the large tile and the row with its one tile (two themes), each tile with its
+    // touch box, picture, news badge, preview frame and lock.
+    const std::vector<int> tile = {GO, T, MB, BC, GO, T, MB, GO, T, MB, GO, T, MB, GO, T, MB};
+    std::vector<int> objects = {GO, T, MB, MB, GO, T, GO, T, Camera::kClassID, MB, GO, T, MB, MB};
+    objects.insert(objects.end(), tile.begin(), tile.end());
+    objects.insert(objects.end(), {GO, T});
+    objects.insert(objects.end(), tile.begin(), tile.end());
+    EXPECT_EQ(objects, GetMenuSubScreenObjectClasses());
+    const std::vector<int> level = ClassesOf("mainData");
+    ASSERT_GE(level.size(), objects.size() + kInterfaceCameraObjectCount);
+    const auto levelEnd = level.end() - kInterfaceCameraObjectCount;
+    EXPECT_EQ(objects, std::vector<int>(levelEnd - static_cast<std::ptrdiff_t>(objects.size()), levelEnd));
+    const auto first = static_cast<int32_t>(level.size() - objects.size() - kInterfaceCameraObjectCount) + 1;
+    struct Named
+    {
+        int32_t offset;
+        const char* name;
+    };
+    for (const Named& named :
+         {Named{0, menusubscreencontent::kContentScreenName}, Named{6, menusubscreencontent::kPreviewCameraName},
+          Named{10, menusubscreencontent::kThemeScreenName}, Named{14, menusubscreencontent::kSelectedThemeTileName}})
+    {
+        GameObject* object = Read<GameObject>("mainData", first + named.offset);
+        ASSERT_NE(object, nullptr) << named.name;
+        EXPECT_STREQ(object->GetName(), named.name);
+    }
+    GameObject* camera = Read<GameObject>("mainData", first + 6);
+    ASSERT_TRUE(camera != nullptr && camera->GetTransformPtr()->GetParent() != nullptr);
+    EXPECT_STREQ(camera->GetTransformPtr()->GetParent()->GetGameObject().GetName(),
+                 menusubscreencontent::kThemeScreenName);
 }

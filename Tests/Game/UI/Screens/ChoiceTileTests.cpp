@@ -21,6 +21,7 @@
 #include "Runtime/ScriptInterface/ScriptingObjectUnwrap.h"
 #include "Tests/Game/Flow/GameRunTestSupport.h"
 #include "Tests/Game/Flow/TexturedMaterial.h"
+#include "Tests/Game/UI/Screens/LevelShop.h"
 #include "Tests/Game/UI/Screens/ScreenTestSupport.h"
 
 #include <gtest/gtest.h>
@@ -50,11 +51,7 @@ class ChoiceTileTest : public GameRunTest
         StartToMenu();
         if (HasFatalFailure())
             return;
-        // The shop (the purchase offer is a shop screen too).
-        std::vector<ShopScreen*> shops;
-        for (ShopScreen* each : UIToolkitTools::CollectLoaded<ShopScreen>())
-            if (dynamic_cast<PurchaseOfferScreen*>(each) == nullptr)
-                shops.push_back(each);
+        const std::vector<ShopScreen*> shops = LevelShops();
         ASSERT_EQ(1u, shops.size());
         m_Shop = shops.front();
         // A picture shader with the shade and the mask.

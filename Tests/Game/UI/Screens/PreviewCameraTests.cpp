@@ -65,25 +65,19 @@ TEST_F(PreviewCameraTest, TheCameraGetsASquareSixteenBitTextureSizedByTheDefinit
     EXPECT_TRUE(camera->get_enabled());
 }
 
-TEST_F(PreviewCameraTest, LevelZerosPreviewCameraIsOffUntilSwitchedOnAndThenGetsItsTexture)
+TEST_F(PreviewCameraTest, LevelZerosThemePreviewCameraHasItsTextureFromTheStartAndDrawsOnlyWithItsScreen)
 {
-    AssetManager::SetHighQuality(false);
     const std::vector<PreviewRenderCamera*> previews = Toolkit::UIToolkitTools::CollectLoaded<PreviewRenderCamera>();
     ASSERT_EQ(previews.size(), 1u);
     ZorvaEngine::GameObject* object = previews.front()->get_gameObject();
-    EXPECT_EQ(NameOf(object), "Preview Camera");
-    EXPECT_FALSE(object->get_activeSelf());
+    EXPECT_EQ(NameOf(object), "Theme Preview Camera");
+    EXPECT_FALSE(object->get_activeInHierarchy()) << "the theme screen is not showing";
     auto* camera = object->GetComponent<ZorvaEngine::Camera>();
     ASSERT_NE(camera, nullptr);
-    EXPECT_FALSE(IsLive(camera->get_targetTexture()));
-
-    object->SetActive(true);
-    Frame();
     auto* texture = dynamic_cast<ZorvaEngine::RenderTexture*>(camera->get_targetTexture());
     ASSERT_TRUE(IsLive(texture));
     auto* native = ScriptingObjectToObject<::RenderTexture>(texture);
     ASSERT_NE(native, nullptr);
-    EXPECT_EQ(native->GetWidth(), 256);
+    EXPECT_EQ(native->GetWidth(), AssetManager::GetHighQuality() ? 512 : 256);
     EXPECT_EQ(native->GetColorFormat(), 6);
-    EXPECT_TRUE(camera->get_enabled());
 }

@@ -36,6 +36,7 @@
 #include "Runtime/Input/InputManager.h"
 #include "Runtime/ScriptInterface/PhysicsScriptClasses.h"
 #include "Tests/Game/Flow/GameRunTestSupport.h"
+#include "Tests/Game/UI/Screens/LevelShop.h"
 #include "Tests/Game/UI/Screens/ScreenTestSupport.h"
 
 #include <cstdio>
@@ -98,11 +99,7 @@ class ShopTest : public GameRunTest
         StartToMenu();
         if (HasFatalFailure())
             return;
-        // The shop (the purchase offer is a shop screen too).
-        std::vector<ShopScreen*> shops;
-        for (ShopScreen* each : UIToolkitTools::CollectLoaded<ShopScreen>())
-            if (dynamic_cast<PurchaseOfferScreen*>(each) == nullptr)
-                shops.push_back(each);
+        const std::vector<ShopScreen*> shops = LevelShops();
         ASSERT_EQ(1u, shops.size());
         m_Shop = shops.front();
         ASSERT_TRUE(m_Shop->tabs != nullptr && m_Shop->tabs->GetLength() == 3);
