@@ -147,7 +147,7 @@ ButtonGlyph GlyphForButton(const std::string& lowered)
 {
     if (NameHas(lowered, {"restart", "retry", "replay", "again", "setting", "option", "language"}))
         return ButtonGlyph::kRing;
-    if (NameHas(lowered, {"previous", "prev", "back", "return", "left"}))
+    if (NameHas(lowered, {"previous", "prev", "back", "return", "left", "menu", "home"}))
         return ButtonGlyph::kBack;
     if (NameHas(lowered, {"close", "cancel", "quit", "exit", "decline", "no button"}))
         return ButtonGlyph::kCross;
