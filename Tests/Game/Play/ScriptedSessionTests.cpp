@@ -10,9 +10,9 @@
 // second and ended on another end screen. GameSessionDeterminismTest checks that two sessions with the same
 // seed ride alike and that the seed reaches the slope.
 //
-// Keys: the script has touches but no keys. The run summary's only way back is the back key, and a run ends
-// soonest when the pursuing hazard's fast key brings the hazard to the skier; the probe presses both through
-// the engine entry a keyboard back end would use (ShellSetKeyState). To route the path through other screens
+// Keys are the script's too: the run summary's only way back is the back key, and a run ends soonest when the
+// pursuing hazard's fast key brings the hazard to the skier. The probe only looks. To route the path through
+// other screens
 // (say an end screen with buttons), change the steps of kPath: a tap step names the screen, the widget and its
 // place in the 568x320 window (pixels from the top left); when a widget has moved, the failure names its
 // place, and when a step comes too early or too late it names the screen it found instead.
@@ -25,7 +25,6 @@
 //   ZORVA_UPDATE_REFERENCE_IMAGES=1 build/Tests/Game/Play/GamePlayTests --gtest_filter='GameSessionScriptTest.*'
 // and look at the new images before committing them.
 
-#include "Classes/EngineEntrySurface.h"
 #include "Classes/ZorvaAppController.h"
 #include "Game/Flow/GameConstants.h"
 #include "Game/Flow/GoalLink.h"
@@ -77,10 +76,12 @@ constexpr int kBackKey = GameConstants::kBackKeyCode;
 constexpr int kHazardFastKey = 270;
 
 // A ride: taps on open slope from its tick, a short one (a jump) and a held one (a charged spin) by turns
-// every two seconds for six seconds; then the hazard's fast key is held until the run is over. Short rides
+// every two seconds for six seconds; then the hazard's fast key is held for eight seconds, by which the hazard
+// has caught the skier. Short rides
 // keep the runs' goals undone (twenty coins in a run is one), so each run ends on its summary.
 constexpr long long kRideTicks = 360;
 constexpr long long kRideTapEvery = 120;
+constexpr long long kFastKeyTicks = 480;
 constexpr int kSlopeX = kWidth / 2;
 constexpr int kSlopeY = kHeight / 2;
 
@@ -88,7 +89,7 @@ enum class Act
 {
     kTap,  // a touch of the script on the widget `what`, at (x, y)
     kRide, // the ride above
-    kBack, // the back key, pressed by the probe
+    kBack, // the back key
     kShot, // a screenshot named `what`, compared with its reference
     kLook, // nothing done: the screen is checked
 };
@@ -103,7 +104,9 @@ struct Step
     int y = 0;
 };
 
-// The path of the session. Both runs are new bests: the record screen, then the summary.
+// The path of the session. The first run is a new best (the record screen, then the summary); the second,
+// with a lower score, goes straight to its summary. The menu is looked at once the debris the hazard threw
+// until the run was left has gone (kDebrisLifetime, three seconds).
 constexpr Step kPath[] = {
     {90, Act::kTap, "First Run Screen", "Next Button", 417, 249},
     {150, Act::kTap, "First Run Screen", "Next Button", 417, 249},
@@ -113,19 +116,17 @@ constexpr Step kPath[] = {
     {1500, Act::kTap, "Result Screen", "Continue Button", 284, 271},
     {1760, Act::kShot, "Run Summary Screen", "summary"},
     {1800, Act::kBack, "Run Summary Screen", "back key"},
-    {1900, Act::kShot, "Main Screen", "menu"},
-    {1920, Act::kTap, "Main Screen", "Play Button", 484, 280},
-    {1980, Act::kRide, "HUD Screen", "second run"},
-    {3300, Act::kTap, "Result Screen", "Continue Button", 284, 271},
-    {3600, Act::kBack, "Run Summary Screen", "back key"},
-    {3720, Act::kLook, "Main Screen", "the end"},
+    {2040, Act::kShot, "Main Screen", "menu"},
+    {2060, Act::kTap, "Main Screen", "Play Button", 484, 280},
+    {2120, Act::kRide, "HUD Screen", "second run"},
+    {2880, Act::kBack, "Run Summary Screen", "back key"},
+    {3120, Act::kLook, "Main Screen", "the end"},
 };
-constexpr long long kSessionTicks = 3740;
+constexpr long long kSessionTicks = 3140;
 
 // The screens the session passes, in order.
-const std::vector<std::string> kScreens = {"First Run Screen",   "HUD Screen",         "Result Screen",
-                                           "Run Summary Screen", "Main Screen",        "HUD Screen",
-                                           "Result Screen",      "Run Summary Screen", "Main Screen"};
+const std::vector<std::string> kScreens = {"First Run Screen", "HUD Screen", "Result Screen",      "Run Summary Screen",
+                                           "Main Screen",      "HUD Screen", "Run Summary Screen", "Main Screen"};
 
 // A widget counts as where the step taps when its centre is this close (pixels).
 constexpr float kTapSlack = 12.0f;
@@ -135,7 +136,14 @@ std::string Touch(const char* phase, long long tick, int x, int y)
     return std::to_string(tick) + ":touch-" + phase + " 1 " + std::to_string(x) + " " + std::to_string(y) + ";";
 }
 
-// The shell's script of the path: the taps on widgets and the rides' taps on open slope.
+std::string Key(long long down, long long up, int key)
+{
+    const std::string code = " " + std::to_string(key) + ";";
+    return std::to_string(down) + ":key-down" + code + std::to_string(up) + ":key-up" + code;
+}
+
+// The shell's script of the path: the taps on widgets, the rides' taps on open slope and fast key, the back
+// key.
 std::string PathScript()
 {
     std::string script;
@@ -143,12 +151,17 @@ std::string PathScript()
         if (step.act == Act::kTap)
             script += Touch("began", step.tick, step.x, step.y) + Touch("ended", step.tick + 4, step.x, step.y);
         else if (step.act == Act::kRide)
+        {
             for (long long t = 0; t < kRideTicks; t += kRideTapEvery)
             {
                 const long long held = (t / kRideTapEvery) % 2 == 1 ? 50 : 6;
                 script += Touch("began", step.tick + t, kSlopeX, kSlopeY) +
                           Touch("ended", step.tick + t + held, kSlopeX, kSlopeY);
             }
+            script += Key(step.tick + kRideTicks, step.tick + kRideTicks + kFastKeyTicks, kHazardFastKey);
+        }
+        else if (step.act == Act::kBack)
+            script += Key(step.tick, step.tick + 2, kBackKey);
     return script;
 }
 
@@ -285,8 +298,6 @@ SessionResult PlaySession(long long ticks, uint32_t seed, bool traced)
     long long lastTick = -1;
     size_t next = 0;
     bool riding = false;
-    bool fastKey = false;
-    bool backKey = false;
     ZorvaAppController controller;
     RunHeadlessFrames(
         controller, kWindowSize, ticks, script.c_str(),
@@ -296,11 +307,6 @@ SessionResult PlaySession(long long ticks, uint32_t seed, bool traced)
                 return;
             clock.Advance(kFrameSeconds);
             lastTick = tick;
-            if (backKey)
-            {
-                ShellSetKeyState(kBackKey, false);
-                backKey = false;
-            }
             SlopeGameManager* manager = SlopeGameManager::Live();
             const std::string screen = CurrentScreenName();
             if (screen != "-" && (result.screens.empty() || result.screens.back() != screen))
@@ -326,15 +332,8 @@ SessionResult PlaySession(long long ticks, uint32_t seed, bool traced)
                     run.distance = manager->distance;
                     run.score = manager->score;
                 }
-                if (!fastKey && playing && tick >= run.start + kRideTicks)
+                if (!playing)
                 {
-                    ShellSetKeyState(kHazardFastKey, true);
-                    fastKey = true;
-                }
-                else if (!playing)
-                {
-                    ShellSetKeyState(kHazardFastKey, false);
-                    fastKey = false;
                     riding = false;
                     run.over = tick;
                     // The path goes through the summary: a goal done in the run would show the goals' screen.
@@ -383,8 +382,6 @@ SessionResult PlaySession(long long ticks, uint32_t seed, bool traced)
                     seen += " (not playing)";
                 break;
             case Act::kBack:
-                ShellSetKeyState(kBackKey, true);
-                backKey = true;
                 break;
             case Act::kShot:
                 RequestScreenshot((std::string(step.what) + ".png").c_str(), 0);
@@ -466,7 +463,7 @@ TEST_F(GameSessionScriptTest, TwoRunsFromLaunchThroughTheirSummariesBackToTheMen
         EXPECT_GT(run.distance, 100.0f) << "six seconds down the slope";
         EXPECT_GT(run.score, 0.0f);
         EXPECT_TRUE(run.caught) << "the hazard caught the skier";
-        EXPECT_LT(run.over - run.start, kRideTicks + 60 * 10) << "the hazard came soon after the fast key";
+        EXPECT_LT(run.over - run.start, kRideTicks + kFastKeyTicks) << "the hazard came while the fast key was held";
         EXPECT_EQ(std::vector<std::string>(), run.goalsDone) << "the path expects the run's summary, not its goals";
     }
 
