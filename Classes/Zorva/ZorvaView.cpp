@@ -9,6 +9,7 @@
 #include "Classes/Zorva/ShellTouchEntry.h"
 #include "Platform/Shell/NotificationCenter.h"
 #include "Platform/Shell/TouchTracking.h"
+#include "Runtime/Input/InputManager.h"
 #include "Runtime/Input/ScreenOrientation.h"
 
 #include <cmath>
@@ -229,4 +230,11 @@ void ZorvaView::OnPointerEvent(const shell::PointerEvent& event)
     shell::TouchEvent touch;
     if (m_PointerTouches.Translate(event, touch))
         SendTouchEvent(touch, m_RealTouches);
+}
+
+void ZorvaView::OnKeyEvent(const shell::KeyEvent& event)
+{
+    // Before the engine has its input manager there is nobody to read the key.
+    if (InputManager* input = GetInputManagerIfExists())
+        input->SetKeyState(event.key, event.down);
 }

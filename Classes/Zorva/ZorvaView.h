@@ -50,6 +50,8 @@ class ZorvaView : public GLView, public shell::InputEventHandler
     // The shell's input events (view pixels, top-left origin) as touches of this view.
     void OnTouchEvent(const shell::TouchEvent& event) override;
     void OnPointerEvent(const shell::PointerEvent& event) override;
+    // Keys go to the engine's key table (the input manager's).
+    void OnKeyEvent(const shell::KeyEvent& event) override;
 
     float GetSurfaceWidth() const { return m_SurfaceSize[0]; }
     float GetSurfaceHeight() const { return m_SurfaceSize[1]; }

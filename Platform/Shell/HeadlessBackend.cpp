@@ -161,6 +161,12 @@ class HeadlessBackend final : public Backend
         case ScriptedEventKind::kTouchCancelled:
             PlayTouch(application, event);
             return;
+        case ScriptedEventKind::kKeyDown:
+        case ScriptedEventKind::kKeyUp:
+            if (View* view = application.GetMainWindow().GetRootView())
+                view->DeliverKeyEvent(
+                    KeyEvent{static_cast<int>(event.values[0]), event.kind == ScriptedEventKind::kKeyDown});
+            return;
         default:
             PlayDevice(event);
             return;

@@ -62,6 +62,15 @@ struct PointerEvent
     double timestamp = 0.0;
 };
 
+// A key going down or up. The code is the engine's key code (Runtime/Input/KeyNames.h: 27 escape, which the
+// screens read as the device's back key; 270 keypad plus). The SDL2 back end reports the escape key; the
+// headless back end plays the script's key-down and key-up entries.
+struct KeyEvent
+{
+    int key = 0;
+    bool down = false;
+};
+
 // Receives the input of one view. Called on the main thread from the run loop, before the display-link
 // ticks of the same turn.
 class InputEventHandler
@@ -70,5 +79,6 @@ class InputEventHandler
     virtual ~InputEventHandler() = default;
     virtual void OnTouchEvent(const TouchEvent& event) { (void)event; }
     virtual void OnPointerEvent(const PointerEvent& event) { (void)event; }
+    virtual void OnKeyEvent(const KeyEvent& event) { (void)event; }
 };
 } // namespace shell

@@ -25,6 +25,9 @@ namespace shell
 {
 namespace
 {
+// The engine's key code of the escape key.
+constexpr int kEscapeKeyCode = 27;
+
 class SDLGLContext final : public GLContext
 {
   public:
@@ -257,7 +260,7 @@ class SDLBackend final : public Backend
             return;
         case SDL_KEYDOWN:
         case SDL_KEYUP:
-            HandleKey(event.key);
+            HandleKey(event.key, view);
             return;
         case SDL_TEXTINPUT:
             if (softkeyboard::IsShown())
@@ -281,7 +284,7 @@ class SDLBackend final : public Backend
         }
     }
 
-    void HandleKey(const SDL_KeyboardEvent& key)
+    void HandleKey(const SDL_KeyboardEvent& key, View* view)
     {
         const bool down = key.type == SDL_KEYDOWN;
         if (softkeyboard::IsShown())
@@ -294,6 +297,11 @@ class SDLBackend final : public Backend
             return;
         switch (key.keysym.sym)
         {
+        case SDLK_ESCAPE:
+            // The device's back key.
+            if (view != nullptr)
+                view->DeliverKeyEvent(KeyEvent{kEscapeKeyCode, down});
+            return;
         case SDLK_LEFT:
             m_TiltLeft = down;
             break;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cmath>
 #include <cstdlib>
 #include <sstream>
 
@@ -87,6 +88,8 @@ constexpr PatternEvent kPatternEvents[] = {
     {"key-return", ScriptedEventKind::kKeyReturn, ""},
     {"keyboard-done", ScriptedEventKind::kKeyboardDone, ""},
     {"keyboard-cancel", ScriptedEventKind::kKeyboardCancel, ""},
+    {"key-down", ScriptedEventKind::kKeyDown, "n"},
+    {"key-up", ScriptedEventKind::kKeyUp, "n"},
 };
 
 bool ParsePatternEntry(long long tick, const PatternEvent& match, const std::string& rest, ScriptedEvent* out)
@@ -120,6 +123,10 @@ bool ParsePatternEntry(long long tick, const PatternEvent& match, const std::str
     }
     std::string extra;
     if (words >> extra)
+        return false;
+    // A key code is a whole number from 1 (0 is no key).
+    if ((event.kind == ScriptedEventKind::kKeyDown || event.kind == ScriptedEventKind::kKeyUp) &&
+        !(event.values[0] >= 1.0 && event.values[0] <= 65535.0 && std::floor(event.values[0]) == event.values[0]))
         return false;
     *out = event;
     return true;

@@ -20,7 +20,8 @@
 //                          heading <magnetic> <true> <x> <y> <z>, location-fail,
 //                          keyboard-frame <x> <y> <width> <height> (the on-screen keyboard's frame in
 //                          points), type <text> (typed into the focused editor; the rest of the entry),
-//                          key-return, keyboard-done, keyboard-cancel (the toolbar's buttons)
+//                          key-return, keyboard-done, keyboard-cancel (the toolbar's buttons),
+//                          key-down|key-up <code> (an engine key code, KeyNames.h: 27 the back key)
 //
 // A headless run without FRAMES or SECONDS runs until terminated. A count or size that cannot be read stops
 // the program (exit status 2) instead of running without the limit; the other malformed values are reported
@@ -60,6 +61,8 @@ enum class ScriptedEventKind : int
     kKeyReturn,
     kKeyboardDone,
     kKeyboardCancel,
+    kKeyDown,
+    kKeyUp,
 };
 
 struct ScriptedEvent

@@ -27,6 +27,12 @@ void View::DeliverPointerEvent(const PointerEvent& event)
         m_InputHandler->OnPointerEvent(event);
 }
 
+void View::DeliverKeyEvent(const KeyEvent& event)
+{
+    if (m_InputHandler != nullptr)
+        m_InputHandler->OnKeyEvent(event);
+}
+
 Window::Window(int widthPixels, int heightPixels) : m_Width(widthPixels), m_Height(heightPixels) {}
 
 Window::~Window()

@@ -35,6 +35,7 @@ class View
     // Back ends deliver input here.
     void DeliverTouchEvent(const TouchEvent& event);
     void DeliverPointerEvent(const PointerEvent& event);
+    void DeliverKeyEvent(const KeyEvent& event);
 
   private:
     int m_Width;

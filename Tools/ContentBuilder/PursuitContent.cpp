@@ -3,6 +3,7 @@
 #include "Game/Flow/FlowText.h"
 #include "Game/Flow/SlopeGameManager.h"
 #include "Game/Player/CarriedLayer.h"
+#include "Game/World/SmallAnimators.h"
 #include "Game/World/Terrain/PursuingHazard.h"
 #include "Platform/ScriptHost/ScriptHostHeap.h"
 #include "Platform/ScriptHost/ScriptHostValues.h"
@@ -176,14 +177,19 @@ bool AddPursuitContent(ContentSession& session, ContentScripts& scripts, Content
     MonoScript* hazardScript = b.Script("PursuingHazard");
     MonoScript* debrisScript = b.Script("HazardDebris");
     MonoScript* layerScript = b.Script("CarriedLayer");
+    MonoScript* despawnScript = b.Script("TimedDespawn");
     ZorvaEngine::Material* band = b.BandMaterial(*shader);
-    if (hazardScript == nullptr || debrisScript == nullptr || layerScript == nullptr || band == nullptr)
+    if (hazardScript == nullptr || debrisScript == nullptr || layerScript == nullptr || despawnScript == nullptr ||
+        band == nullptr)
         return false;
 
+    // The debris flies out of sight and goes: without an end, every copy the hazard threw would stay for good.
     GameObject* debrisObject = b.NewObject("Hazard Debris");
     auto* debris = debrisObject != nullptr ? b.AddBehaviour<HazardDebris>(*debrisObject, *debrisScript) : nullptr;
-    if (debris == nullptr)
+    auto* despawn = debris != nullptr ? b.AddBehaviour<TimedDespawn>(*debrisObject, *despawnScript) : nullptr;
+    if (despawn == nullptr)
         return false;
+    despawn->delay = kDebrisLifetime;
     b.Finish();
 
     GameObject* hazardObject = b.NewObject("Pursuing Hazard");

@@ -8,10 +8,13 @@ class ContentFile;
 class ContentScripts;
 class ContentSession;
 
-// Assets added to level 0's shared assets: three script assets, the band material, the debris prefab (three
-// objects), the hazard prefab (five objects with its visual child) and two carried-layer prefabs (three
-// objects each).
-constexpr int kPursuitAssetCount = 3 + 1 + 3 + 5 + 2 * 3;
+// Assets added to level 0's shared assets: four script assets, the band material, the debris prefab (four
+// objects: it despawns itself), the hazard prefab (five objects with its visual child) and two carried-layer
+// prefabs (three objects each).
+constexpr int kPursuitAssetCount = 4 + 1 + 4 + 5 + 2 * 3;
+
+// Seconds a piece of the hazard's debris flies before it goes.
+constexpr float kDebrisLifetime = 3.0f;
 
 // After the game run's content (level0 holds the game-state manager) and the built-in shaders.
 bool AddPursuitContent(ContentSession& session, ContentScripts& scripts, ContentFile& level0, ContentFile& shared0,

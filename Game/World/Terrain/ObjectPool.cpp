@@ -275,6 +275,22 @@ void ObjectPool::DespawnInstance(GameObject* object)
     ZorvaEngine::Object::Destroy(object);
 }
 
+namespace
+{
+// The records keyed by their objects come out of the map in the order of the objects' addresses, which
+// differs from process to process; the returns that fill the free lists (and so decide which object the
+// next spawn reuses) go in the order of the objects' instance IDs instead, which the engine hands out the
+// same way in every run.
+void InInstanceOrder(std::vector<std::shared_ptr<SpawnRecord>>& records)
+{
+    const auto id = [](const std::shared_ptr<SpawnRecord>& record)
+    { return IsLive(record->instance) ? record->instance->GetInstanceID() : 0; };
+    std::stable_sort(records.begin(), records.end(),
+                     [&id](const std::shared_ptr<SpawnRecord>& a, const std::shared_ptr<SpawnRecord>& b)
+                     { return id(a) < id(b); });
+}
+} // namespace
+
 void ObjectPool::ReturnEverything()
 {
     // A copy: returning sends messages whose receivers may spawn.
@@ -282,6 +298,7 @@ void ObjectPool::ReturnEverything()
     all.reserve(records.size());
     for (auto& [object, record] : records)
         all.push_back(record);
+    InInstanceOrder(all);
     for (const std::shared_ptr<SpawnRecord>& record : all)
         if (record->pool != nullptr && IsLive(record->instance))
         {
@@ -310,6 +327,7 @@ void ObjectPool::ReplacePrefab(GameObject* prefab, GameObject* replacement)
     for (auto& [object, record] : records)
         if (record->pool == pool)
             owned.push_back(record);
+    InInstanceOrder(owned);
     for (const std::shared_ptr<SpawnRecord>& record : owned)
         if (IsLive(record->instance))
         {

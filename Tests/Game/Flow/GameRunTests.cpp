@@ -11,10 +11,13 @@
 #include "Game/UI/Screens/Transitions.h"
 #include "Game/UI/Toolkit/Input/UICamera.h"
 #include "Game/UI/Toolkit/Widgets/UITextWidget.h"
+#include "Game/World/SmallAnimators.h"
 #include "Game/World/Terrain/PursuingHazard.h"
 #include "Platform/ScriptHost/ScriptHostHeap.h"
 #include "Runtime/ScriptInterface/Math/Mathf.h"
 #include "Tests/Game/Flow/GameRunTestSupport.h"
+
+#include <algorithm>
 
 TEST_F(GameRunTest, AScriptedRunGoesThroughEveryStateAndCountsItsResults)
 {
@@ -526,4 +529,37 @@ TEST_F(GameRunTest, EveryRunGroundsLevelZerosPursuingHazardBehindTheStartAndClea
     m_Manager->ResetLevel();
     Frame();
     EXPECT_EQ(nullptr, PursuingHazard::Live());
+}
+
+// The hazard throws a piece of debris every one to five seconds; each goes once it has flown its lifetime, during
+// the run and after it, so the pieces never pile up.
+TEST_F(GameRunTest, TheHazardsDebrisGoesOnceItHasFlownItsLifetime)
+{
+    StartToMenu();
+    StartRun();
+    PursuingHazard* hazard = PursuingHazard::Live();
+    ASSERT_NE(hazard, nullptr);
+    ASSERT_NE(hazard->debrisPrefab, nullptr);
+    auto* lifetime = hazard->debrisPrefab->get_gameObject()->GetComponent<TimedDespawn>();
+    ASSERT_NE(lifetime, nullptr) << "the debris prefab ends itself";
+    EXPECT_GT(lifetime->delay, 0.0f);
+    const auto live = []
+    {
+        scripthost::ManagedArray* all = ZorvaEngine::Object::FindObjectsOfType(ZorvaEngine::TypeOf<HazardDebris>());
+        return all != nullptr ? all->GetLength() : 0;
+    };
+    // Pieces thrown at least a second apart, each living `delay` seconds: never more than delay + 1 at once.
+    const int most = static_cast<int>(lifetime->delay) + 1;
+    int seen = 0;
+    for (int frame = 0; frame < 600; ++frame)
+    {
+        Frame(0.05);
+        seen = std::max(seen, live());
+        ASSERT_LE(live(), most) << "frame " << frame;
+    }
+    EXPECT_GT(seen, 0) << "the hazard threw debris";
+    m_Manager->ResetLevel();
+    for (double t = 0.0; t < lifetime->delay + 0.5; t += 0.05)
+        Frame(0.05);
+    EXPECT_EQ(0, live()) << "no debris outlives the run";
 }

@@ -19,6 +19,7 @@
 #include "Runtime/ScriptInterface/EngineServicesBindings.h"
 #include "Runtime/Serialize/Player/Screenshot.h"
 #include "Tests/Classes/Lifecycle/HeadlessShellRun.h"
+#include "Tests/Game/Play/PlaySessionSupport.h"
 #include "Tests/Game/Player/Run/LevelZeroRun.h"
 #include "Tests/GfxDevice/GLES/Support/GlesTestHarness.h"
 
@@ -33,20 +34,14 @@ namespace
 {
 namespace api = ZorvaEngine;
 using levelzerorun::kFrameSeconds;
+using playsession::FailureLines;
+using playsession::Finger;
+using playsession::ScreenName;
+using playsession::Utf8;
 
 // The tutorial has shown and its page has faded in by this frame.
 constexpr long long kLookTick = 100;
 constexpr long long kSessionTicks = kLookTick + 2;
-
-std::string ScreenName(MenuScreen* screen)
-{
-    return api::Object::op_Implicit(screen) ? scripthost::StringToUtf8(screen->get_gameObject()->get_name()) : "-";
-}
-
-std::string Utf8(api::ManagedString* text)
-{
-    return text != nullptr ? scripthost::StringToUtf8(text) : std::string();
-}
 
 // What the interface draws at one moment: its cameras and the vertices of its draw batches by material.
 struct InterfaceSight
@@ -92,76 +87,6 @@ InterfaceSight LookAtTheInterface()
     }
     return sight;
 }
-
-// A finger on the main window: taps on a widget found by its object name (through the interface camera), or
-// on open slope.
-class Finger
-{
-  public:
-    explicit Finger(int height) : m_Height(height) {}
-
-    // Starts a tap at the screen point (pixels, origin bottom left); it ends `held` frames later.
-    void Down(float x, float y, long long tick, long long held)
-    {
-        Send(shell::TouchPhase::kBegan, x, m_Height - y);
-        m_UpTick = tick + held;
-        m_X = x;
-        m_Y = m_Height - y;
-    }
-    void Step(long long tick)
-    {
-        if (m_UpTick >= 0 && tick >= m_UpTick)
-        {
-            Send(shell::TouchPhase::kEnded, m_X, m_Y);
-            m_UpTick = -1;
-        }
-    }
-    bool IsDown() const { return m_UpTick >= 0; }
-    // Taps the active object of that name under the interface root; false when there is none.
-    bool TapObject(const char* name, long long tick)
-    {
-        api::GameObject* object = FindActive(name);
-        api::Camera* camera = InterfaceCamera();
-        if (object == nullptr || camera == nullptr)
-            return false;
-        const api::Vector3 at = camera->WorldToScreenPoint(object->get_transform()->get_position());
-        Down(at.x, at.y, tick, 4);
-        return true;
-    }
-    static api::GameObject* FindActive(const char* name)
-    {
-        scripthost::ManagedArray* all = api::Object::FindObjectsOfType(api::TypeOf<api::Transform>());
-        for (int32_t i = 0; all != nullptr && i < all->GetLength(); ++i)
-            if (auto* t = dynamic_cast<api::Transform*>(all->At<scripthost::ManagedObject*>(i)))
-                if (t->get_gameObject()->get_activeInHierarchy() && Utf8(t->get_gameObject()->get_name()) == name)
-                    return t->get_gameObject();
-        return nullptr;
-    }
-    static api::Camera* InterfaceCamera()
-    {
-        scripthost::ManagedArray* cameras = api::Object::FindObjectsOfType(api::TypeOf<api::Camera>());
-        for (int32_t i = 0; cameras != nullptr && i < cameras->GetLength(); ++i)
-            if (auto* camera = dynamic_cast<api::Camera*>(cameras->At<scripthost::ManagedObject*>(i)))
-                if (camera->get_gameObject()->GetComponent<Toolkit::UICamera>() != nullptr)
-                    return camera;
-        return nullptr;
-    }
-
-  private:
-    void Send(shell::TouchPhase phase, float x, float y)
-    {
-        shell::Application* application = shell::Application::Shared();
-        shell::TouchEvent event;
-        if (application == nullptr || !m_Touches.Track(1, phase, x, y, 0.0, event))
-            return;
-        application->GetMainWindow().DeliverTouchEvent(event);
-    }
-
-    shell::TouchTracker m_Touches;
-    int m_Height = 0;
-    long long m_UpTick = -1;
-    float m_X = 0.0f, m_Y = 0.0f;
-};
 
 class GameSessionTest : public ::testing::Test
 {
@@ -211,29 +136,6 @@ TEST_F(GameSessionTest, TheInterfaceCameraDrawsTheFirstScreensWidgetsAndTextOver
     EXPECT_TRUE(std::filesystem::exists(m_Home + "/Documents/first screen.png")) << console.GetText();
 }
 
-// The console lines that tell of a failure: exceptions and errors the engine or the game reported. The engine's
-// start-up note about the script host's missing exception catcher and the GL extension list are no failures.
-std::vector<std::string> FailureLines(const std::string& console)
-{
-    std::vector<std::string> failures;
-    size_t start = 0;
-    while (start < console.size())
-    {
-        size_t end = console.find('\n', start);
-        if (end == std::string::npos)
-            end = console.size();
-        const std::string line = console.substr(start, end - start);
-        start = end + 1;
-        if (line.find("UnhandledExceptionHandler") != std::string::npos || line.rfind("GL_", 0) == 0 ||
-            line.find(" GL_") != std::string::npos)
-            continue;
-        if (line.find("Exception") != std::string::npos || line.rfind("ERROR", 0) == 0 || line.rfind("Error", 0) == 0 ||
-            line.find("Missing internal call") != std::string::npos)
-            failures.push_back(line);
-    }
-    return failures;
-}
-
 // A new player's session, in a landscape window as the game is laid out for: the tutorial's pages turn with
 // taps on its next button, its finish button starts the first run, the skier rides the slope for twenty
 // seconds under taps and holds on open slope, the run ends as when the avalanche catches the skier, and the
@@ -243,6 +145,7 @@ TEST_F(GameSessionTest, TapsTurnTheTutorialStartTheRunAndRideItToItsEnd)
     ManualClock clock(100.0);
     ScopedClockSource clockScope(clock);
     ScopedConsoleCapture console;
+    api::SeedRandomGenerator(playsession::kSessionSeed);
     constexpr int kWidth = 568, kHeight = 320;
     long long lastTick = -1;
     std::vector<std::string> screens;

@@ -42,6 +42,8 @@ TEST(DeviceScriptTest, DeviceLinesCarryTheirNumbersAndWords)
         {"1:key-return", ScriptedEventKind::kKeyReturn, {}, ""},
         {"1:keyboard-done", ScriptedEventKind::kKeyboardDone, {}, ""},
         {"1:keyboard-cancel", ScriptedEventKind::kKeyboardCancel, {}, ""},
+        {"1:key-down 27", ScriptedEventKind::kKeyDown, {27}, ""},
+        {"1:key-up 270", ScriptedEventKind::kKeyUp, {270}, ""},
     };
     for (const Case& c : cases)
     {
@@ -55,7 +57,8 @@ TEST(DeviceScriptTest, DeviceLinesCarryTheirNumbersAndWords)
         EXPECT_EQ(settings.script[0].text, c.text) << c.entry;
     }
     for (const char* bad : {"1:tilt 1 2", "1:tilt 1 2 3 4", "1:tilt a 0 0", "1:pad-button 0 a", "1:pad", "1:pad-pause",
-                            "1:location-fail now", "1:heading 1 2 3 4"})
+                            "1:location-fail now", "1:heading 1 2 3 4", "1:key-down", "1:key-down 0", "1:key-up 2.5",
+                            "1:key-down 27 1", "1:key-up -27", "1:key-down escape"})
     {
         std::vector<std::string> problems;
         const ShellSettings settings = ParseShellSettings(nullptr, nullptr, nullptr, nullptr, nullptr, bad, &problems);

@@ -1,6 +1,6 @@
 // The SDL2 back end on SDL's offscreen video driver (a real SDL window and EGL context, no display server):
-// window focus and close events become the application's life cycle, mouse and finger events reach the
-// root view.
+// window focus and close events become the application's life cycle, mouse, finger and back-key events reach
+// the root view.
 
 #include "Platform/Shell/ShellApplication.h"
 #include "Platform/Shell/ShellBackend.h"
@@ -34,6 +34,10 @@ class SDLRecordingDelegate : public ApplicationDelegate, public InputEventHandle
     {
         trace.push_back("pointer " + std::to_string(static_cast<int>(event.action)) + " button " +
                         std::to_string(event.button));
+    }
+    void OnKeyEvent(const KeyEvent& event) override
+    {
+        trace.push_back("key " + std::to_string(event.key) + (event.down ? " down" : " up"));
     }
     void OnTouchEvent(const TouchEvent& event) override
     {
@@ -79,6 +83,16 @@ TEST(SDLBackendTest, FocusMinimiseCloseAndInputBecomeLifeCycleAndViewEvents)
                                finger.tfinger.x = 0.5f;
                                finger.tfinger.y = 0.5f;
                                SDL_PushEvent(&finger);
+                               // Escape is the device's back key; other keys (but the tilting arrows) go
+                               // nowhere.
+                               for (const SDL_Keycode code : {SDLK_ESCAPE, SDLK_a})
+                                   for (const Uint32 type : {SDL_KEYDOWN, SDL_KEYUP})
+                                   {
+                                       SDL_Event key = {};
+                                       key.type = type;
+                                       key.key.keysym.sym = code;
+                                       SDL_PushEvent(&key);
+                                   }
                                PushWindowEvent(SDL_WINDOWEVENT_MINIMIZED);
                                PushWindowEvent(SDL_WINDOWEVENT_RESTORED);
                                PushWindowEvent(SDL_WINDOWEVENT_FOCUS_GAINED);
@@ -86,8 +100,9 @@ TEST(SDLBackendTest, FocusMinimiseCloseAndInputBecomeLifeCycleAndViewEvents)
                            });
     EXPECT_EQ(application.Run(delegate), 0);
     const std::vector<std::string> expected = {
-        "launch", "active",     "resign",     "active", "pointer 0 button 1", "touch 0 at 100",
-        "resign", "background", "foreground", "active", "terminate",
+        "launch",         "active",      "resign",    "active", "pointer 0 button 1",
+        "touch 0 at 100", "key 27 down", "key 27 up", "resign", "background",
+        "foreground",     "active",      "terminate",
     };
     EXPECT_EQ(delegate.trace, expected);
     EXPECT_EQ(application.GetMainWindow().GetWidth(), 200);

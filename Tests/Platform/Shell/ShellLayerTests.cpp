@@ -189,6 +189,10 @@ class RecordingDelegate : public ApplicationDelegate, public InputEventHandler
         trace.push_back("pointer " + std::to_string(static_cast<int>(event.action)) + " " +
                         std::to_string(static_cast<int>(event.x)) + "," + std::to_string(static_cast<int>(event.y)));
     }
+    void OnKeyEvent(const KeyEvent& event) override
+    {
+        trace.push_back("key " + std::to_string(event.key) + (event.down ? " down" : " up"));
+    }
 
     std::vector<std::string> trace;
     std::unique_ptr<DisplayLink> link;
@@ -204,7 +208,7 @@ TEST(HeadlessApplicationTest, LifeCycleScriptAndFrameLimitInOrder)
 {
     const ShellSettings settings = HeadlessSettings(
         "4", "1:resign;1:resign;2:active;2:touch-began 1 10 10;2:touch-moved 1 30 10;2:touch-began 2 5 5;"
-             "3:touch-ended 1 30 10;3:touch-moved 9 1 1;3:pointer-move 4 5;3:memory");
+             "3:touch-ended 1 30 10;3:touch-moved 9 1 1;3:pointer-move 4 5;3:memory;3:key-down 27;3:key-up 27");
     Application application(CreateHeadlessBackend(), settings);
     RecordingDelegate delegate;
     EXPECT_EQ(application.Run(delegate), 0);
@@ -222,6 +226,8 @@ TEST(HeadlessApplicationTest, LifeCycleScriptAndFrameLimitInOrder)
         "touch 3 changed 1 all 2 prev 30",
         "pointer 1 4,5",
         "memory",
+        "key 27 down",
+        "key 27 up",
         "tick",
         "terminate",
     };

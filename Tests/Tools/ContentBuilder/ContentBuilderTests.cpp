@@ -894,11 +894,12 @@ TEST_F(ContentBuilderTest, LevelsHoldNoGlobalManagersAndSharedAssetsStartWithPre
             expected.insert(expected.end(), 4, Material::kClassID);
             // The language settings' script assets.
             expected.insert(expected.end(), kLanguageSettingsScriptCount, MonoScript::kClassID);
-            // The pursuit: three script assets, the band material, the debris prefab, the hazard prefab with its
-            // visual child and the two carried-layer prefabs.
-            expected.insert(expected.end(), 3, MonoScript::kClassID);
+            // The pursuit: four script assets, the band material, the debris prefab (its flight and its end),
+            // the hazard prefab with its visual child and the two carried-layer prefabs.
+            expected.insert(expected.end(), 4, MonoScript::kClassID);
             expected.push_back(Material::kClassID);
-            expected.insert(expected.end(), {GameObject::kClassID, Transform::kClassID, MonoBehaviour::kClassID});
+            expected.insert(expected.end(), {GameObject::kClassID, Transform::kClassID, MonoBehaviour::kClassID,
+                                             MonoBehaviour::kClassID});
             expected.insert(expected.end(), {GameObject::kClassID, Transform::kClassID, MonoBehaviour::kClassID,
                                              GameObject::kClassID, Transform::kClassID});
             for (int prefab = 0; prefab < 2; ++prefab)

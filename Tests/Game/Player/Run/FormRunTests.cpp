@@ -137,6 +137,8 @@ class FormRunTest : public ::testing::Test
         long long lastTick = -1;
         bool set = false;
         ZorvaAppController controller;
+        // The same slope every time: seeded before the level draws its first numbers.
+        api::SeedRandomGenerator(20260101);
         RunHeadlessFrames(controller, "320x480", frames, script.c_str(),
                           [&](long long tick)
                           {
@@ -152,7 +154,6 @@ class FormRunTest : public ::testing::Test
                               if (!set)
                               {
                                   set = true;
-                                  api::SeedRandomGenerator(20260101);
                                   levelzerorun::LetTouchesReachTheManager();
                                   m_Events = std::make_unique<FormEventRecorder>(m_Tick);
                               }

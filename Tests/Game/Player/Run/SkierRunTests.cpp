@@ -136,6 +136,8 @@ TEST_F(SkierRunTest, LevelZerosRunSpawnsTheSkierAndScriptedTouchesRideTheGenerat
     long long lastTick = -1;
     ZorvaAppController controller;
     const std::string script = TouchScript();
+    // The same slope every time: seeded before the level draws its first numbers.
+    api::SeedRandomGenerator(20260102);
     RunHeadlessFrames(
         controller, "320x480", kEndTick + 2, script.c_str(),
         [&](long long tick)
@@ -152,8 +154,6 @@ TEST_F(SkierRunTest, LevelZerosRunSpawnsTheSkierAndScriptedTouchesRideTheGenerat
             if (!seen.set)
             {
                 seen.set = true;
-                // The same slope every time.
-                api::SeedRandomGenerator(20260101);
                 levelzerorun::LetTouchesReachTheManager();
                 KeepTheWorldObjectsOff();
                 for (auto* event : {&Player::TookOff, &Player::Landed, &Player::FlipCompleted, &Player::CrashLanded})

@@ -113,6 +113,24 @@ TEST_F(ObjectPoolTest, EachObjectIsReturnedOnceAndDespawnAllCallsNoHandler)
     EXPECT_EQ(handedOut.end(), std::adjacent_find(handedOut.begin(), handedOut.end()));
 }
 
+// Which object the next spawn reuses must not hang on where the objects sit in memory: everything returned at
+// once goes back in the order of the objects' instance IDs.
+TEST_F(ObjectPoolTest, DespawnAllReturnsInTheOrderOfTheInstanceIds)
+{
+    PoolObject* prefab = NewObject("Coin");
+    std::vector<PoolObject*> spawned;
+    for (int i = 0; i < 12; ++i)
+        spawned.push_back(Spawn(prefab));
+    ObjectPool::DespawnAll();
+    Frame();
+    std::sort(spawned.begin(), spawned.end(),
+              [](PoolObject* a, PoolObject* b) { return a->GetInstanceID() < b->GetInstanceID(); });
+    std::vector<PoolObject*> reused;
+    for (size_t i = 0; i < spawned.size(); ++i)
+        reused.push_back(Spawn(prefab));
+    EXPECT_EQ(spawned, reused);
+}
+
 TEST_F(ObjectPoolTest, AnObjectThePoolNeverMadeIsDestroyed)
 {
     PoolObject* stranger = NewObject("Stranger");

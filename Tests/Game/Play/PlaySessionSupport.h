@@ -1,0 +1,134 @@
+#pragma once
+// What the sessions of the whole game in the test's process share: the current screen's name, a finger that
+// taps widgets by name through the interface camera (or open slope) via the main window's touch delivery,
+// and the console lines that tell of a failure.
+
+#include "Game/UI/Screens/MenuManager.h"
+#include "Game/UI/Screens/MenuScreen.h"
+#include "Game/UI/Toolkit/Input/UICamera.h"
+#include "Platform/Shell/ShellApplication.h"
+#include "Platform/Shell/ShellWindow.h"
+#include "Platform/Shell/TouchTracking.h"
+#include "Runtime/ScriptInterface/CameraScriptClasses.h"
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace playsession
+{
+namespace api = ZorvaEngine;
+
+// The seed of the engine's random generator for a session: it is seeded from the calendar time at start-up,
+// so a session that does not seed it meets another slope every second.
+constexpr uint32_t kSessionSeed = 12345;
+
+inline std::string ScreenName(MenuScreen* screen)
+{
+    return api::Object::op_Implicit(screen) ? scripthost::StringToUtf8(screen->get_gameObject()->get_name()) : "-";
+}
+
+// The menu manager's current screen ("-" without one).
+inline std::string CurrentScreenName()
+{
+    return ScreenName(MenuManager::Live() != nullptr ? MenuManager::Live()->GetCurrentScreen() : nullptr);
+}
+
+inline std::string Utf8(api::ManagedString* text)
+{
+    return text != nullptr ? scripthost::StringToUtf8(text) : std::string();
+}
+
+// A finger on the main window: taps on a widget found by its object name (through the interface camera), or
+// on open slope.
+class Finger
+{
+  public:
+    explicit Finger(int height) : m_Height(height) {}
+
+    // Starts a tap at the screen point (pixels, origin bottom left); it ends `held` frames later.
+    void Down(float x, float y, long long tick, long long held)
+    {
+        Send(shell::TouchPhase::kBegan, x, m_Height - y);
+        m_UpTick = tick + held;
+        m_X = x;
+        m_Y = m_Height - y;
+    }
+    void Step(long long tick)
+    {
+        if (m_UpTick >= 0 && tick >= m_UpTick)
+        {
+            Send(shell::TouchPhase::kEnded, m_X, m_Y);
+            m_UpTick = -1;
+        }
+    }
+    bool IsDown() const { return m_UpTick >= 0; }
+    // Taps the active object of that name under the interface root; false when there is none.
+    bool TapObject(const char* name, long long tick)
+    {
+        api::GameObject* object = FindActive(name);
+        api::Camera* camera = InterfaceCamera();
+        if (object == nullptr || camera == nullptr)
+            return false;
+        const api::Vector3 at = camera->WorldToScreenPoint(object->get_transform()->get_position());
+        Down(at.x, at.y, tick, 4);
+        return true;
+    }
+    static api::GameObject* FindActive(const char* name)
+    {
+        scripthost::ManagedArray* all = api::Object::FindObjectsOfType(api::TypeOf<api::Transform>());
+        for (int32_t i = 0; all != nullptr && i < all->GetLength(); ++i)
+            if (auto* t = dynamic_cast<api::Transform*>(all->At<scripthost::ManagedObject*>(i)))
+                if (t->get_gameObject()->get_activeInHierarchy() && Utf8(t->get_gameObject()->get_name()) == name)
+                    return t->get_gameObject();
+        return nullptr;
+    }
+    static api::Camera* InterfaceCamera()
+    {
+        scripthost::ManagedArray* cameras = api::Object::FindObjectsOfType(api::TypeOf<api::Camera>());
+        for (int32_t i = 0; cameras != nullptr && i < cameras->GetLength(); ++i)
+            if (auto* camera = dynamic_cast<api::Camera*>(cameras->At<scripthost::ManagedObject*>(i)))
+                if (camera->get_gameObject()->GetComponent<Toolkit::UICamera>() != nullptr)
+                    return camera;
+        return nullptr;
+    }
+
+  private:
+    void Send(shell::TouchPhase phase, float x, float y)
+    {
+        shell::Application* application = shell::Application::Shared();
+        shell::TouchEvent event;
+        if (application == nullptr || !m_Touches.Track(1, phase, x, y, 0.0, event))
+            return;
+        application->GetMainWindow().DeliverTouchEvent(event);
+    }
+
+    shell::TouchTracker m_Touches;
+    int m_Height = 0;
+    long long m_UpTick = -1;
+    float m_X = 0.0f, m_Y = 0.0f;
+};
+
+// The console lines that tell of a failure: exceptions and errors the engine or the game reported. The engine's
+// start-up note about the script host's missing exception catcher and the GL extension list are no failures.
+inline std::vector<std::string> FailureLines(const std::string& console)
+{
+    std::vector<std::string> failures;
+    size_t start = 0;
+    while (start < console.size())
+    {
+        size_t end = console.find('\n', start);
+        if (end == std::string::npos)
+            end = console.size();
+        const std::string line = console.substr(start, end - start);
+        start = end + 1;
+        if (line.find("UnhandledExceptionHandler") != std::string::npos || line.rfind("GL_", 0) == 0 ||
+            line.find(" GL_") != std::string::npos)
+            continue;
+        if (line.find("Exception") != std::string::npos || line.rfind("ERROR", 0) == 0 || line.rfind("Error", 0) == 0 ||
+            line.find("Missing internal call") != std::string::npos)
+            failures.push_back(line);
+    }
+    return failures;
+}
+} // namespace playsession
