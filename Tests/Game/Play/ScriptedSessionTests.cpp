@@ -429,6 +429,9 @@ std::unique_ptr<Tumblecrest::Profile> ReadSavedProfile(const std::string& home, 
     return nullptr;
 }
 
+// The program started again on a home in a child process (below).
+std::map<std::string, std::string> NextStartOn(const std::string& home);
+
 class GameSessionScriptTest : public ::testing::Test
 {
   protected:
@@ -487,12 +490,77 @@ TEST_F(GameSessionScriptTest, TwoRunsFromLaunchThroughTheirSummariesBackToTheMen
     ASSERT_FALSE(savedBoard->empty());
     EXPECT_FLOAT_EQ(bestScore, (*savedBoard)[0]->Score) << "the saved document holds the best score";
 
+    // The next start reads the saved progress back: the main menu (the tutorial is done) with the best score,
+    // both runs and the best distance.
+    const std::map<std::string, std::string> next = NextStartOn(m_Home);
+    EXPECT_EQ("Main Screen", next.count("screen") ? next.at("screen") : "");
+    EXPECT_FLOAT_EQ(bestScore, next.count("best") ? std::stof(next.at("best")) : -1.0f);
+    EXPECT_EQ("2", next.count("runs") ? next.at("runs") : "");
+    EXPECT_FLOAT_EQ(std::max(runs[0].distance, runs[1].distance),
+                    next.count("distance") ? std::stof(next.at("distance")) : -1.0f);
+
     EXPECT_EQ(std::vector<std::string>(), session.leftOvers) << "nothing of a run is left at the menu";
     EXPECT_EQ(std::vector<std::string>(), FailureLines(session.console));
 
     for (const Step& step : kPath)
         if (step.act == Act::kShot)
             EXPECT_EQ("", CompareWithReference(m_Home + "/Documents/" + step.what + ".png", step.what)) << step.what;
+}
+
+// The next start of the program on the session's home (a child process of the session's test; not run on its
+// own): what its game-state store holds once the game has started, written to a file.
+TEST_F(GameSessionScriptTest, DISABLED_ReportsTheProgressFoundAtTheNextStart)
+{
+    const char* out = std::getenv("ZORVA_SESSION_REPORT");
+    const char* home = std::getenv("ZORVA_SESSION_HOME");
+    ASSERT_NE(nullptr, out);
+    ASSERT_NE(nullptr, home);
+    setenv("ZORVA_HOME", home, 1);
+    api::SeedRandomGenerator(kSessionSeed);
+    ManualClock clock(100.0);
+    ScopedClockSource clockScope(clock);
+    long long lastTick = -1;
+    std::string report;
+    ZorvaAppController controller;
+    RunHeadlessFrames(controller, kWindowSize, 120, "",
+                      [&](long long tick)
+                      {
+                          if (tick == lastTick)
+                              return;
+                          clock.Advance(kFrameSeconds);
+                          lastTick = tick;
+                          if (tick != 100)
+                              return;
+                          const std::vector<Tumblecrest::ScoreEntryRef>* board =
+                              GameStateStore::GetScores(GameConstants::kScoreBoardKey);
+                          std::ostringstream line;
+                          line << "screen " << CurrentScreenName() << "\nbest "
+                               << (board != nullptr && !board->empty() ? (*board)[0]->Score : -1.0f) << "\nruns "
+                               << GameStateStore::GetCounter(GameConstants::kRunsCounter) << "\ndistance "
+                               << GameStateStore::GetFloat(GameConstants::kBestDistanceKey) << "\n";
+                          report = line.str();
+                      });
+    std::ofstream(out) << report;
+}
+
+// Starts the program again on the home in a child process of this program; its report's lines by their first
+// word.
+std::map<std::string, std::string> NextStartOn(const std::string& home)
+{
+    std::error_code error;
+    const std::string program = std::filesystem::read_symlink("/proc/self/exe", error).string();
+    const std::string path = home + "/next-start.txt";
+    const std::string command = "ZORVA_SESSION_REPORT='" + path + "' ZORVA_SESSION_HOME='" + home + "' '" + program +
+                                "' --gtest_also_run_disabled_tests"
+                                " --gtest_filter=GameSessionScriptTest.DISABLED_ReportsTheProgressFoundAtTheNextStart"
+                                " > /dev/null 2>&1";
+    EXPECT_EQ(0, std::system(command.c_str())) << command;
+    std::map<std::string, std::string> values;
+    std::ifstream file(path);
+    for (std::string line; std::getline(file, line);)
+        if (const size_t space = line.find(' '); space != std::string::npos)
+            values[line.substr(0, space)] = line.substr(space + 1);
+    return values;
 }
 
 // The frames of the first run recorded by a child process (GameSessionDeterminismTest); not run on its own.
