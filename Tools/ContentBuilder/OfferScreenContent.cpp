@@ -128,7 +128,7 @@ class OfferBuilder
         PurchaseOfferScreen* offer = tile != nullptr ? AddPurchaseOffer(*tile) : nullptr;
         PrizeScreen* prize = offer != nullptr ? AddPrizeScreen() : nullptr;
         ContinueOfferScreen* continueOffer = prize != nullptr ? AddContinueOffer(*offer) : nullptr;
-        if (continueOffer == nullptr || !AddGoalScreenButtons())
+        if (continueOffer == nullptr || !AddGoalScreenButtons() || !AddRunSummaryButtons())
             return false;
         m_Manager->continueScreen = continueOffer;
         m_Manager->endScreenA = prize;
@@ -346,6 +346,23 @@ class OfferBuilder
     }
 
     // The level's first object of that name under an object of the parent's name.
+    // The run summary leads on by touch too (its back key leaves the run): to the main menu and into a new run.
+    bool AddRunSummaryButtons()
+    {
+        GameObject* summary = FindObjectNamed(m_Level, "Run Summary Screen");
+        if (summary == nullptr)
+            return false;
+        auto* menu = AddButton<LeaveRunButton>(b, m_Level, m_Shared, *summary, "Menu Button", "LeaveRunButton",
+                                               Vector3f(150.0f, -200.0f, 0.0f));
+        auto* again = AddButton<LeaveRunButton>(b, m_Level, m_Shared, *summary, "Play Again Button", "LeaveRunButton",
+                                                Vector3f(300.0f, -200.0f, 0.0f));
+        if (menu == nullptr || again == nullptr)
+            return false;
+        menu->option = kLeaveToMenu;
+        again->option = kLeaveAndPlayAgain;
+        return true;
+    }
+
     GameObject* FindChildNamed(const char* parentName, const char* name)
     {
         for (const ContentFile::Entry& entry : m_Level.GetObjects())

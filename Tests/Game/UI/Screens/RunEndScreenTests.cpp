@@ -159,3 +159,37 @@ TEST_F(RunEndScreenTest, TheGoalScreensPlayAgainButtonStartsANewRunAfterARun)
         << static_cast<int>(m_Manager->state);
     EXPECT_EQ(Menu()->GetCurrentScreen(), m_Manager->hudScreen) << TopScreen();
 }
+
+TEST_F(RunEndScreenTest, TheRunSummarysButtonsLeadToTheMainMenuAndIntoANewRun)
+{
+    auto* summary = dynamic_cast<MenuScreen*>(m_Manager->endScreenC);
+    ASSERT_NE(summary, nullptr);
+    struct Case
+    {
+        const char* button;
+        bool newRun;
+    };
+    // The menu first: it leaves the level at the menu for the second run.
+    for (const Case& c : {Case{"Menu Button", false}, Case{"Play Again Button", true}})
+    {
+        SCOPED_TRACE(c.button);
+        EndARun();
+        if (HasFatalFailure())
+            return;
+        ASSERT_TRUE(Menu()->Push(summary));
+        RunFor(0.5, 0.1);
+        ASSERT_EQ(Menu()->GetCurrentScreen(), summary) << TopScreen();
+        auto* leave = ButtonUnder<LeaveRunButton>(summary, c.button);
+        ASSERT_NE(leave, nullptr);
+        leave->OnActivated();
+        if (!c.newRun)
+        {
+            ExpectBackOnTheMainMenu();
+            continue;
+        }
+        RunFor(1.0, 0.1);
+        EXPECT_TRUE(m_Manager->state == State::Starting || m_Manager->state == State::Playing)
+            << static_cast<int>(m_Manager->state);
+        EXPECT_EQ(Menu()->GetCurrentScreen(), m_Manager->hudScreen) << TopScreen();
+    }
+}
