@@ -97,6 +97,8 @@ constexpr int kCreatureClipCount = 3;
 // The serpent's tables: its length and the speed-cap bonus steps by live attachment count.
 constexpr float kSerpentLengths[5] = {3.0f, 4.5f, 6.0f, 7.5f, 9.0f};
 constexpr float kSerpentBonusSteps[5] = {2.0f, 3.0f, 3.0f, 3.0f, 3.0f};
+// The distance between the points of a mount's trail, along which it carries its rider layer.
+constexpr float kMountTrailSpacing = 0.5f;
 
 // A mount set and the creature sets: where they start, their gaps, how many at once, their height.
 struct SetDescription
@@ -214,6 +216,14 @@ class MountBuilder
         {
             form->layerPrefab = m_RiderLayer;
             form->mountableForms = ArrayOf<Player>({m_Sled, m_Serpent});
+        }
+        // A mount carries its rider layer along its trail: without one the layer (and the camera, which follows
+        // the outermost layer) would stay where the skier mounted. The trail reaches twice the layer's spacing
+        // back, so the layer always finds its place on it.
+        for (PlayerSkierMounted* mount : std::initializer_list<PlayerSkierMounted*>{m_Sled, m_Serpent})
+        {
+            mount->trailSpacing = kMountTrailSpacing;
+            mount->trailLength = 2.0f * m_RiderLayer->spacing;
         }
         resources.AddResource(kSledMountResourcePath, m_SledObject);
         resources.AddResource(kSerpentMountResourcePath, m_SerpentObject);

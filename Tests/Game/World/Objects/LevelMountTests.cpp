@@ -138,6 +138,18 @@ class LevelMountTest : public GameRunTest
                 afterFrame();
         }
     }
+    // The rider layer the mount carries follows it along its trail, and the anchor the camera follows with it:
+    // its spacing behind the mount, not where the skier mounted.
+    static void ExpectRiderLayerRidesBehind(Player& mount)
+    {
+        ASSERT_EQ(1u, mount.carriedLayers.size());
+        CarriedLayer* rider = mount.carriedLayers.back();
+        const Vector3 at = mount.get_transform()->get_position();
+        const Vector3 anchor = mount.GetAnchorPosition();
+        EXPECT_EQ(0.0f, Vector3::Distance(rider->get_transform()->get_position(), anchor));
+        EXPECT_NEAR(rider->spacing, Vector3::Distance(at, anchor), 0.5f);
+        EXPECT_LT(anchor.x, at.x);
+    }
     static bool Active(ZorvaEngine::Component* c) { return IsLive(c) && c->get_gameObject()->get_activeInHierarchy(); }
     // The active objects of the name with a motor (pool copies carry the prefab's name; the prefab, a live
     // object, counts too, so callers compare counts).
@@ -183,6 +195,7 @@ TEST_F(LevelMountTest, TheSledFromItsOfferCountsTimeAndJumpsAndAHitLeavesTheRide
     EXPECT_GT(sled->mountTimeLeft, 0.0f);
     EXPECT_EQ(1, sled->CountLiveAttachments());
     EXPECT_TRUE(sled->HasAttachmentNamed(flowtext::Str(kSledCrateName)));
+    ExpectRiderLayerRidesBehind(*sled);
     const int32_t jumps = sled->jumpsLeft;
     EXPECT_EQ(sled->maxJumps, jumps);
     // Touches through the game-state manager, until one finds the sled on the ground: it jumps and counts it.
@@ -239,6 +252,7 @@ TEST_F(LevelMountTest, TheSerpentsBodyFollowsWhatItCarries)
     EXPECT_FLOAT_EQ(lengths[0], body->get_Length()) << "nothing carried: the first length";
     EXPECT_FLOAT_EQ(steps[0], serpent->GetMotor()->speedBonus) << "and the first step, not zero";
     EXPECT_NE(nullptr, body->mesh) << "the body builds its mesh";
+    ExpectRiderLayerRidesBehind(*serpent);
 
     // The sled's crate on the serpent's back: the second length and the first two steps.
     auto* sledPrefab =
