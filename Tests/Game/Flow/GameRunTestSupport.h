@@ -170,3 +170,16 @@ class GameRunTest : public FlowPlayerTest
     std::vector<int> m_States;
     float m_LastScore = -1.0f;
 };
+
+// A game-run test whose tests begin at the main menu (the first frames have run).
+class MenuRunTest : public GameRunTest
+{
+  protected:
+    void SetUp() override
+    {
+        GameRunTest::SetUp();
+        if (HasFatalFailure())
+            return;
+        StartToMenu();
+    }
+};
