@@ -24,6 +24,7 @@
 #include "Game/UI/Widgets/UpgradeItem.h"
 #include "Runtime/ScriptInterface/PhysicsScriptClasses.h"
 #include "Tools/ContentBuilder/FlowContent.h"
+#include "Tools/ContentBuilder/GameRunContent.h"
 #include "Tools/ContentBuilder/GoalScreenContent.h"
 #include "Tools/ContentBuilder/ItemContent.h"
 #include "Tools/ContentBuilder/RunBuilder.h"
@@ -393,22 +394,10 @@ class ShopBuilder
         if (group == nullptr || popup == nullptr || section == nullptr)
             return false;
         b.FinishComponentsOnly(*contents, m_Level);
-        popup->group = group;
-        popup->sectionPrefab = section;
-        popup->sectionSpacing = -120.0f;
-        GameObject* sections = AddPart(b, m_Level, *contents, "Sections", Vector3f(0.0f, 150.0f, 0.0f));
-        popup->featuredName =
-            AddLabel(b, m_Level, m_Shared, *contents, "Featured Name", 400, Vector3f(0.0f, -200.0f, 0.0f));
-        popup->featuredDescription =
-            AddLabel(b, m_Level, m_Shared, *contents, "Featured Description", 600, Vector3f(0.0f, -250.0f, 0.0f));
-        popup->featuredPicture =
-            AddPicture(b, m_Level, m_Shared, *contents, "Featured Picture", Vector3f(0.0f, -100.0f, 0.0f));
-        if (sections == nullptr || popup->featuredName == nullptr || popup->featuredDescription == nullptr ||
-            popup->featuredPicture == nullptr ||
+        if (!AddPrizeContentsParts(b, m_Level, m_Shared, *contents, *popup, *group, *section) ||
             AddHandlerButton(b, m_Level, m_Shared, *contents, "Close Contents Button", Vector3f(300.0f, -250.0f, 0.0f),
                              &panel, "HidePrizeContents") == nullptr)
             return false;
-        popup->sectionParent = TransformOf(sections);
         panel.prizeContents = popup;
         return true;
     }
