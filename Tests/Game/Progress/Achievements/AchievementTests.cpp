@@ -27,16 +27,15 @@ namespace
 using flowtext::Str;
 using flowtext::Utf8;
 
-class AchievementRunTest : public GameRunTest
+class AchievementRunTest : public MenuRunTest
 {
   protected:
     void SetUp() override
     {
         ResetWorldStaticsForTests();
-        GameRunTest::SetUp();
+        MenuRunTest::SetUp();
         if (HasFatalFailure())
             return;
-        StartToMenu();
         m_Tracker = AchievementTracker::Live();
         ASSERT_NE(m_Tracker, nullptr) << "level 0 has no achievement tracker";
         m_Panel = goaltest::NewPanel("Goal Panel", true);

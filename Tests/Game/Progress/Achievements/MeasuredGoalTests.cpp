@@ -31,16 +31,15 @@ using flowtext::Str;
 using flowtext::Utf8;
 using ZorvaEngine::Vector3;
 
-class MeasuredGoalTest : public GameRunTest
+class MeasuredGoalTest : public MenuRunTest
 {
   protected:
     void SetUp() override
     {
         ResetWorldStaticsForTests();
-        GameRunTest::SetUp();
+        MenuRunTest::SetUp();
         if (HasFatalFailure())
             return;
-        StartToMenu();
         // One frame of a tenth of a second: the goals' updates read it as the last frame's time.
         Frame(0.1);
         m_Step = ZorvaEngine::Time::get_deltaTime();

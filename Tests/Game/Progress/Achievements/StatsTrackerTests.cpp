@@ -31,16 +31,15 @@ using flowtext::Str;
 using flowtext::Utf8;
 using ZorvaEngine::Vector3;
 
-class StatsRunTest : public GameRunTest
+class StatsRunTest : public MenuRunTest
 {
   protected:
     void SetUp() override
     {
         ResetWorldStaticsForTests();
-        GameRunTest::SetUp();
+        MenuRunTest::SetUp();
         if (HasFatalFailure())
             return;
-        StartToMenu();
         m_Stats = StatsTracker::Live();
         ASSERT_NE(m_Stats, nullptr) << "level 0 has no statistics tracker";
     }
