@@ -27,13 +27,12 @@ namespace
 using flowtext::Str;
 using flowtext::Utf8;
 
-class AchievementRunTest : public MenuRunTest
+class AchievementRunTest : public FreshWorldRunTest
 {
   protected:
     void SetUp() override
     {
-        ResetWorldStaticsForTests();
-        MenuRunTest::SetUp();
+        FreshWorldRunTest::SetUp();
         if (HasFatalFailure())
             return;
         m_Tracker = AchievementTracker::Live();
@@ -42,13 +41,6 @@ class AchievementRunTest : public MenuRunTest
         m_Tracker->goalPanel = m_Panel;
         m_Prefabs = NewObject("Goal Prefabs");
         m_Prefabs->SetActive(false);
-    }
-
-    void TearDown() override
-    {
-        GameRunTest::TearDown();
-        // The goals' handlers on the world's class-level events go with the level.
-        ResetWorldStaticsForTests();
     }
 
     // A goal prefab (switched off under the prefab root) of the class, with the description text.

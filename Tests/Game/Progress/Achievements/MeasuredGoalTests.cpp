@@ -31,13 +31,12 @@ using flowtext::Str;
 using flowtext::Utf8;
 using ZorvaEngine::Vector3;
 
-class MeasuredGoalTest : public MenuRunTest
+class MeasuredGoalTest : public FreshWorldRunTest
 {
   protected:
     void SetUp() override
     {
-        ResetWorldStaticsForTests();
-        MenuRunTest::SetUp();
+        FreshWorldRunTest::SetUp();
         if (HasFatalFailure())
             return;
         // One frame of a tenth of a second: the goals' updates read it as the last frame's time.
@@ -50,8 +49,7 @@ class MeasuredGoalTest : public MenuRunTest
     void TearDown() override
     {
         Player::current = m_SavedCurrent;
-        GameRunTest::TearDown();
-        ResetWorldStaticsForTests();
+        FreshWorldRunTest::TearDown();
     }
 
     // A live goal (enabled and active, so it listens) whose description is its name.
