@@ -34,14 +34,8 @@ constexpr const char* kCompletionSoundName = "Goal Complete";
 constexpr const char* kProgressEffectObject = "Snow Burst";
 constexpr const char* kGoalBannerName = "Goal Banner";
 
-// One goal prefab: its object name, class and description key; the item it belongs to (none: the tracker's).
-struct GoalSpec
-{
-    const char* name;
-    const char* className;
-    const char* descriptionKey;
-    const char* item;
-};
+using achievementcontent::GoalSpec;
+using flowtext::Str;
 
 const GoalSpec kGoals[] = {
     {"Goal Coins", "CollectableGoal", "GOAL_COINS", nullptr},
@@ -64,16 +58,7 @@ std::vector<int> AssetClasses()
     // The completion sound (its Sound script is the sound content's), each goal's script (the first of its
     // class) and prefab, then the tracker's script.
     std::vector<int> classes = {kClip, kMB};
-    std::vector<std::string> seen;
-    for (const GoalSpec& goal : kGoals)
-    {
-        if (std::find(seen.begin(), seen.end(), goal.className) == seen.end())
-        {
-            seen.push_back(goal.className);
-            classes.push_back(kMS);
-        }
-        classes.insert(classes.end(), {kGO, kT, kMB});
-    }
+    achievementcontent::AppendGoalAssetClasses(classes, kGoals);
     classes.push_back(kMS);
     return classes;
 }
@@ -110,11 +95,6 @@ const Texts kArabic = {
     {"GOAL_SKIER_LOGS", "اقفز فوق 5 جذوع"},           {"GOAL_ALPINE_SNOWBALL", "اخرج من كرة الثلج"},
 };
 
-scripthost::ManagedString* Str(const char* text)
-{
-    return flowtext::Str(text);
-}
-
 class AchievementBuilder
 {
   public:
@@ -129,16 +109,10 @@ class AchievementBuilder
         if (sound == nullptr || !AddTexts())
             return false;
         std::vector<Achievement*> own;
-        for (int i = 0; i < kGoalCount; ++i)
-        {
-            Achievement* goal = MakeGoal(kGoals[i]);
-            if (goal == nullptr)
-                return false;
-            if (kGoals[i].item == nullptr)
-                own.push_back(goal);
-            else if (!AddNews(kGoals[i].item, goal))
-                return false;
-        }
+        if (!achievementcontent::MakeGoalPrefabs(
+                m_Session, m_Scripts, m_Assembly, m_Level, m_Shared, kGoals,
+                [](const GoalSpec&, Achievement* goal) { Configure(goal); }, own))
+            return false;
         MonoScript* script = SharedScript(m_Session, m_Scripts, m_Shared, "AchievementTracker");
         GameObject* object = script != nullptr ? m_Assembly.NewObject(achievementcontent::kTrackerName) : nullptr;
         auto* tracker = object != nullptr ? m_Assembly.AddBehaviour<AchievementTracker>(*object, *script) : nullptr;
@@ -171,19 +145,6 @@ class AchievementBuilder
     }
 
     bool AddTexts() { return AppendStringTableTexts(m_Shared, kEnglish, kFrench, kArabic); }
-
-    Achievement* MakeGoal(const GoalSpec& spec)
-    {
-        MonoScript* script = SharedScript(m_Session, m_Scripts, m_Shared, spec.className);
-        GameObject* object = script != nullptr ? m_Assembly.NewObject(spec.name) : nullptr;
-        auto* goal = object != nullptr ? m_Assembly.AddBehaviour<Achievement>(*object, *script) : nullptr;
-        if (goal == nullptr)
-            return nullptr;
-        goal->descriptionKey = Str(spec.descriptionKey);
-        Configure(goal);
-        m_Assembly.Finish(*object, m_Shared);
-        return goal;
-    }
 
     // The level's objects: its coins, rocks, snow gates, bounce pads, doors and logs.
     static void Configure(Achievement* goal)
@@ -227,19 +188,6 @@ class AchievementBuilder
         }
     }
 
-    bool AddNews(const char* itemName, Achievement* goal)
-    {
-        auto* item = FindBehaviourNamed<Item>(m_Level, itemName);
-        if (item == nullptr)
-            return false;
-        std::vector<ZorvaEngine::MonoBehaviour*> news;
-        for (int32_t i = 0; item->News != nullptr && i < item->News->GetLength(); ++i)
-            news.push_back((*item->News)[i]);
-        news.push_back(goal);
-        item->News = ArrayOf<ZorvaEngine::MonoBehaviour>(news);
-        return true;
-    }
-
     ContentSession& m_Session;
     ContentScripts& m_Scripts;
     ContentFile& m_Level;
@@ -247,6 +195,53 @@ class AchievementBuilder
     ContentAssembly m_Assembly;
 };
 } // namespace
+
+void achievementcontent::AppendGoalAssetClasses(std::vector<int>& classes, std::span<const GoalSpec> goals)
+{
+    std::vector<std::string> seen;
+    for (const GoalSpec& goal : goals)
+    {
+        if (std::find(seen.begin(), seen.end(), goal.className) == seen.end())
+        {
+            seen.push_back(goal.className);
+            classes.push_back(kMS);
+        }
+        classes.insert(classes.end(), {kGO, kT, kMB});
+    }
+}
+
+bool achievementcontent::MakeGoalPrefabs(ContentSession& session, ContentScripts& scripts, ContentAssembly& assembly,
+                                         ContentFile& level0, ContentFile& shared0, std::span<const GoalSpec> goals,
+                                         const std::function<void(const GoalSpec&, Achievement*)>& configure,
+                                         std::vector<Achievement*>& own)
+{
+    for (const GoalSpec& spec : goals)
+    {
+        MonoScript* script = SharedScript(session, scripts, shared0, spec.className);
+        GameObject* object = script != nullptr ? assembly.NewObject(spec.name) : nullptr;
+        auto* goal = object != nullptr ? assembly.AddBehaviour<Achievement>(*object, *script) : nullptr;
+        if (goal == nullptr)
+            return false;
+        goal->descriptionKey = Str(spec.descriptionKey);
+        configure(spec, goal);
+        assembly.Finish(*object, shared0);
+        if (spec.item == nullptr)
+        {
+            own.push_back(goal);
+            continue;
+        }
+        // The goal joins its item's News.
+        auto* item = FindBehaviourNamed<Item>(level0, spec.item);
+        if (item == nullptr)
+            return false;
+        std::vector<ZorvaEngine::MonoBehaviour*> news;
+        for (int32_t i = 0; item->News != nullptr && i < item->News->GetLength(); ++i)
+            news.push_back((*item->News)[i]);
+        news.push_back(goal);
+        item->News = ArrayOf<ZorvaEngine::MonoBehaviour>(news);
+    }
+    return true;
+}
 
 int GetGoalPrefabCount()
 {

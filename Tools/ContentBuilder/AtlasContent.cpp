@@ -136,17 +136,7 @@ bool FillAtlasTexture(const AtlasPacking& packing, Texture2D& texture)
 {
     if (!texture.InitTexture(packing.width, packing.height, kTexFormatARGB32, 0, 1))
         return false;
-    uint8_t* pixels = texture.GetRawImageData();
-    for (int y = 0; y < packing.height; ++y)
-        for (int x = 0; x < packing.width; ++x)
-        {
-            const uint8_t* from = packing.At(x, y);
-            uint8_t* to = pixels + (static_cast<size_t>(packing.height - 1 - y) * packing.width + x) * 4;
-            to[0] = from[3];
-            to[1] = from[0];
-            to[2] = from[1];
-            to[3] = from[2];
-        }
+    CopyRgbaToArgbFromBottom(packing.rgba.data(), packing.width, packing.height, texture.GetRawImageData());
     return true;
 }
 
@@ -181,6 +171,20 @@ AtlasImage AtlasImage::Filled(const char* name, int width, int height, uint32_t 
         image.rgba[i + 3] = static_cast<uint8_t>(rgbaColour);
     }
     return image;
+}
+
+void CopyRgbaToArgbFromBottom(const uint8_t* rgba, int width, int height, uint8_t* argb)
+{
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x)
+        {
+            const uint8_t* from = rgba + (static_cast<size_t>(y) * width + x) * 4;
+            uint8_t* to = argb + (static_cast<size_t>(height - 1 - y) * width + x) * 4;
+            to[0] = from[3];
+            to[1] = from[0];
+            to[2] = from[1];
+            to[3] = from[2];
+        }
 }
 
 bool PackAtlas(const AtlasDescription& description, AtlasPacking* packing, core::string* error)

@@ -74,6 +74,10 @@ struct AtlasPacking
     const uint8_t* At(int x, int y) const { return rgba.data() + (static_cast<size_t>(y) * width + x) * 4; }
 };
 
+// RGBA pixels with their rows from the top into a texture's ARGB32 data with its rows from the bottom (both
+// width × height).
+void CopyRgbaToArgbFromBottom(const uint8_t* rgba, int width, int height, uint8_t* argb);
+
 struct AtlasDescription
 {
     std::string name;         // the prefab's name; the texture and material are "<name> Texture" / "<name> Material"

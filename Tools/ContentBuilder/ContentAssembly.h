@@ -52,6 +52,28 @@ inline GameObject* FindObjectNamed(ContentFile& file, const char* name)
     return nullptr;
 }
 
+// The file's first game object of that name under an object of the parent's name, or null.
+inline GameObject* FindChildNamed(ContentFile& file, const char* parentName, const char* name)
+{
+    for (const ContentFile::Entry& entry : file.GetObjects())
+        if (auto* object = dynamic_cast<GameObject*>(entry.object);
+            object != nullptr && object->GetName() == core::string(name))
+            if (Transform* parent = object->GetTransformPtr()->GetParent();
+                parent != nullptr && parent->GetGameObject().GetName() == core::string(parentName))
+                return object;
+    return nullptr;
+}
+
+// The classes of the file's objects from the index given on, in the order written.
+inline std::vector<int> ClassesFrom(ContentFile& file, size_t first)
+{
+    std::vector<int> classes;
+    const auto& objects = file.GetObjects();
+    for (size_t i = first; i < objects.size(); ++i)
+        classes.push_back(objects[i].object->GetClassID());
+    return classes;
+}
+
 // The class's script asset when the file holds one already (an earlier step made it), else a new one added to
 // the file; null when it cannot be made.
 inline MonoScript* SharedScript(ContentSession& session, ContentScripts& scripts, ContentFile& file,

@@ -856,20 +856,8 @@ PrizeReveal* AddPrizeReveal(RunBuilder& b, ContentFile& level0, ContentFile& sha
     if (section == nullptr)
         return nullptr;
     b.FinishComponentsOnly(*contentsObject, level0);
-    popup->group = reveal->contentsGroup;
-    popup->sectionPrefab = section;
-    popup->sectionSpacing = -120.0f;
-    GameObject* sections = AddPart(b, level0, *contentsObject, "Sections", Vector3f(0.0f, 150.0f, 0.0f));
-    popup->featuredName =
-        AddLabel(b, level0, shared0, *contentsObject, "Featured Name", 400, Vector3f(0.0f, -200.0f, 0.0f));
-    popup->featuredDescription =
-        AddLabel(b, level0, shared0, *contentsObject, "Featured Description", 600, Vector3f(0.0f, -250.0f, 0.0f));
-    popup->featuredPicture =
-        AddPicture(b, level0, shared0, *contentsObject, "Featured Picture", Vector3f(0.0f, -100.0f, 0.0f));
-    if (sections == nullptr || popup->featuredName == nullptr || popup->featuredDescription == nullptr ||
-        popup->featuredPicture == nullptr)
+    if (!AddPrizeContentsParts(b, level0, shared0, *contentsObject, *popup, *reveal->contentsGroup, *section))
         return nullptr;
-    popup->sectionParent = TransformOf(sections);
     reveal->contentsPopup = popup;
     if (AddHandlerButton(b, level0, shared0, *boxesObject, "Contents Button", Vector3f(300.0f, -250.0f, 0.0f), reveal,
                          "ShowContents") == nullptr ||
@@ -1282,5 +1270,23 @@ bool AddBootSceneContent(ContentSession& session, ContentScripts& scripts, Conte
         return false;
     boot->voiceClips = ArrayOf<ZorvaEngine::AudioClip>({ScriptObjectOf<ZorvaEngine::AudioClip>(clip)});
     builder.Finish(*object, level1);
+    return true;
+}
+
+bool AddPrizeContentsParts(RunBuilder& b, ContentFile& level0, ContentFile& shared0, GameObject& contents,
+                           PrizeContentsPopup& popup, TransitionGroup& group, PrizeTierSection& section)
+{
+    popup.group = &group;
+    popup.sectionPrefab = &section;
+    popup.sectionSpacing = -120.0f;
+    GameObject* sections = AddPart(b, level0, contents, "Sections", Vector3f(0.0f, 150.0f, 0.0f));
+    popup.featuredName = AddLabel(b, level0, shared0, contents, "Featured Name", 400, Vector3f(0.0f, -200.0f, 0.0f));
+    popup.featuredDescription =
+        AddLabel(b, level0, shared0, contents, "Featured Description", 600, Vector3f(0.0f, -250.0f, 0.0f));
+    popup.featuredPicture = AddPicture(b, level0, shared0, contents, "Featured Picture", Vector3f(0.0f, -100.0f, 0.0f));
+    if (sections == nullptr || popup.featuredName == nullptr || popup.featuredDescription == nullptr ||
+        popup.featuredPicture == nullptr)
+        return false;
+    popup.sectionParent = TransformOf(sections);
     return true;
 }

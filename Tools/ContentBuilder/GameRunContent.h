@@ -21,3 +21,18 @@ constexpr int kLevelZeroRunAssetCount = 373;
 // After the flow and sound content of level 0 (the manager takes its music from there).
 bool AddRunContent(ContentSession& session, ContentScripts& scripts, ContentFile& level0, ContentFile& shared0);
 bool AddBootSceneContent(ContentSession& session, ContentScripts& scripts, ContentFile& level1, ContentFile& shared1);
+
+class GameObject;
+class PrizeContentsPopup;
+class PrizeTierSection;
+class TransitionGroup;
+namespace runcontent
+{
+class RunBuilder;
+}
+
+// The parts of a prize contents pop-up on its object (in the level): its group, the section prefab and the
+// sections' spacing, the sections' parent, and the featured prize's name, description and picture. False when
+// a part cannot be made.
+bool AddPrizeContentsParts(runcontent::RunBuilder& b, ContentFile& level0, ContentFile& shared0, GameObject& contents,
+                           PrizeContentsPopup& popup, TransitionGroup& group, PrizeTierSection& section);

@@ -23,14 +23,8 @@ namespace
 {
 using Texts = StringTableTexts;
 
-// One goal prefab: its object name, class and description key; the item it belongs to (none: the tracker's).
-struct GoalSpec
-{
-    const char* name;
-    const char* className;
-    const char* descriptionKey;
-    const char* item;
-};
+using achievementcontent::GoalSpec;
+using flowtext::Str;
 
 const GoalSpec kGoals[] = {
     {"Goal Distance", "DistanceGoal", "GOAL_DISTANCE", nullptr},
@@ -62,23 +56,13 @@ const WatchSpec kWatches[] = {
 };
 constexpr int kWatchCount = static_cast<int>(sizeof(kWatches) / sizeof(kWatches[0]));
 
-constexpr int kGO = GameObject::kClassID, kT = Transform::kClassID, kMB = MonoBehaviour::kClassID,
-              kMS = MonoScript::kClassID;
+constexpr int kMS = MonoScript::kClassID;
 
 std::vector<int> AssetClasses()
 {
     // Each goal's script (the first of its class) and prefab, then the statistics tracker's script.
     std::vector<int> classes;
-    std::vector<std::string> seen;
-    for (const GoalSpec& goal : kGoals)
-    {
-        if (std::find(seen.begin(), seen.end(), goal.className) == seen.end())
-        {
-            seen.push_back(goal.className);
-            classes.push_back(kMS);
-        }
-        classes.insert(classes.end(), {kGO, kT, kMB});
-    }
+    achievementcontent::AppendGoalAssetClasses(classes, kGoals);
     classes.push_back(kMS);
     return classes;
 }
@@ -129,11 +113,6 @@ const Texts kArabic = {
     {"GOAL_SKIER_AIR", "طر 25 م في قفزة واحدة"},
 };
 
-scripthost::ManagedString* Str(const char* text)
-{
-    return flowtext::Str(text);
-}
-
 class MeasuredGoalBuilder
 {
   public:
@@ -150,34 +129,15 @@ class MeasuredGoalBuilder
         std::vector<Achievement*> own;
         for (int32_t i = 0; tracker->ownGoals != nullptr && i < tracker->ownGoals->GetLength(); ++i)
             own.push_back((*tracker->ownGoals)[i]);
-        for (const GoalSpec& spec : kGoals)
-        {
-            Achievement* goal = MakeGoal(spec);
-            if (goal == nullptr)
-                return false;
-            if (spec.item == nullptr)
-                own.push_back(goal);
-            else if (!AddNews(spec.item, goal))
-                return false;
-        }
+        if (!achievementcontent::MakeGoalPrefabs(
+                m_Session, m_Scripts, m_Assembly, m_Level, m_Shared, kGoals,
+                [](const GoalSpec& spec, Achievement* goal) { Configure(spec.name, goal); }, own))
+            return false;
         tracker->ownGoals = ArrayOf<Achievement>(own);
         return MakeStatsTracker();
     }
 
   private:
-    Achievement* MakeGoal(const GoalSpec& spec)
-    {
-        MonoScript* script = SharedScript(m_Session, m_Scripts, m_Shared, spec.className);
-        GameObject* object = script != nullptr ? m_Assembly.NewObject(spec.name) : nullptr;
-        auto* goal = object != nullptr ? m_Assembly.AddBehaviour<Achievement>(*object, *script) : nullptr;
-        if (goal == nullptr)
-            return nullptr;
-        goal->descriptionKey = Str(spec.descriptionKey);
-        Configure(spec.name, goal);
-        m_Assembly.Finish(*object, m_Shared);
-        return goal;
-    }
-
     static void Configure(const std::string& name, Achievement* goal)
     {
         if (auto* g = dynamic_cast<DistanceGoal*>(goal))
@@ -210,19 +170,6 @@ class MeasuredGoalBuilder
             g->objectName = Str("log");
             g->target = 3;
         }
-    }
-
-    bool AddNews(const char* itemName, Achievement* goal)
-    {
-        auto* item = FindBehaviourNamed<Item>(m_Level, itemName);
-        if (item == nullptr)
-            return false;
-        std::vector<ZorvaEngine::MonoBehaviour*> news;
-        for (int32_t i = 0; item->News != nullptr && i < item->News->GetLength(); ++i)
-            news.push_back((*item->News)[i]);
-        news.push_back(goal);
-        item->News = ArrayOf<ZorvaEngine::MonoBehaviour>(news);
-        return true;
     }
 
     bool MakeStatsTracker()

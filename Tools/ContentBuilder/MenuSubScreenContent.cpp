@@ -69,24 +69,9 @@ const StringTableTexts kArabic = {
     {ThemePickerScreen::kGoToShopKey, "المتجر"},
 };
 
-std::vector<int>& ObjectClasses()
+StepClasses& Classes()
 {
-    static std::vector<int> classes;
-    return classes;
-}
-
-std::vector<int>& AssetClasses()
-{
-    static std::vector<int> classes;
-    return classes;
-}
-
-std::vector<int> ClassesFrom(ContentFile& file, size_t first)
-{
-    std::vector<int> classes;
-    const auto& objects = file.GetObjects();
-    for (size_t i = first; i < objects.size(); ++i)
-        classes.push_back(objects[i].object->GetClassID());
+    static StepClasses classes;
     return classes;
 }
 
@@ -144,26 +129,6 @@ class SubScreenBuilder
         return m_PictureMaterial != nullptr;
     }
 
-    Toolkit::UISpriteWidget* AddSprite(ContentFile& file, GameObject& parent, const char* name, int32_t size,
-                                       const char* spriteName = nullptr, Vector3f position = Vector3f(0, 0, 0),
-                                       GameObject** made = nullptr)
-    {
-        GameObject* object = b.NewChild(name, parent, position);
-        auto* sprite = object != nullptr
-                           ? b.AddBehaviour<Toolkit::UISpriteWidget>(*object, "UISpriteWidget", m_Shared, "Toolkit")
-                           : nullptr;
-        if (sprite == nullptr)
-            return nullptr;
-        sprite->width = size;
-        sprite->height = size;
-        if (spriteName != nullptr)
-            sprite->spriteName = flowtext::Str(spriteName);
-        b.Finish(*object, file);
-        if (made != nullptr)
-            *made = object;
-        return sprite;
-    }
-
     Toolkit::UITextureWidget* AddTilePicture(ContentFile& file, GameObject& parent, int32_t size)
     {
         Toolkit::UITextureWidget* picture =
@@ -188,13 +153,15 @@ class SubScreenBuilder
         tile->pictureMaterial = m_PictureMaterial;
         tile->picture = AddTilePicture(m_Shared, *root, kTileSize);
         GameObject* newsObject = nullptr;
-        Toolkit::UISpriteWidget* news = AddSprite(m_Shared, *root, "News", 40, ItemTile::kBadgeSprites[0],
-                                                  Vector3f(50.0f, 50.0f, 0.0f), &newsObject);
-        tile->selectedMarker = AddSprite(m_Shared, *root, "Selected", kTileSize + 16);
+        Toolkit::UISpriteWidget* news =
+            AddSquareSprite(b, m_Shared, m_Shared, *root, "News", 40, Vector3f(50.0f, 50.0f, 0.0f), &newsObject,
+                            ItemTile::kBadgeSprites[0]);
+        tile->selectedMarker = AddSquareSprite(b, m_Shared, m_Shared, *root, "Selected", kTileSize + 16);
         GameObject* badge = AddPart(b, m_Shared, *root, "Price Badge", Vector3f(0.0f, -70.0f, 0.0f));
-        tile->currencyIcon = badge != nullptr
-                                 ? AddSprite(m_Shared, *badge, "Currency", 32, PricedItemTile::kCurrencySprites[0])
-                                 : nullptr;
+        tile->currencyIcon =
+            badge != nullptr ? AddSquareSprite(b, m_Shared, m_Shared, *badge, "Currency", 32,
+                                               Vector3f(0.0f, 0.0f, 0.0f), nullptr, PricedItemTile::kCurrencySprites[0])
+                             : nullptr;
         if (tile->picture == nullptr || news == nullptr || tile->selectedMarker == nullptr ||
             tile->currencyIcon == nullptr)
             return nullptr;
@@ -236,12 +203,13 @@ class SubScreenBuilder
             return nullptr;
         b.Finish(*object, m_Level);
         tile->picture = AddTilePicture(m_Level, *object, size);
-        Toolkit::UISpriteWidget* news = AddSprite(m_Level, *object, "News", 40, ItemTile::kBadgeSprites[0],
-                                                  Vector3f(0.4f * size, 0.4f * size, 0.0f));
+        Toolkit::UISpriteWidget* news =
+            AddSquareSprite(b, m_Level, m_Shared, *object, "News", 40, Vector3f(0.4f * size, 0.4f * size, 0.0f),
+                            nullptr, ItemTile::kBadgeSprites[0]);
         GameObject* frame = nullptr;
         GameObject* lock = nullptr;
-        AddSprite(m_Level, *object, "Preview Frame", size + 16, nullptr, Vector3f(0.0f, 0.0f, 0.0f), &frame);
-        AddSprite(m_Level, *object, "Not Owned", 48, nullptr, Vector3f(0.0f, -0.4f * size, 0.0f), &lock);
+        AddSquareSprite(b, m_Level, m_Shared, *object, "Preview Frame", size + 16, Vector3f(0.0f, 0.0f, 0.0f), &frame);
+        AddSquareSprite(b, m_Level, m_Shared, *object, "Not Owned", 48, Vector3f(0.0f, -0.4f * size, 0.0f), &lock);
         if (tile->picture == nullptr || news == nullptr || frame == nullptr || lock == nullptr)
             return nullptr;
         tile->newBadge = news;
@@ -328,22 +296,18 @@ class SubScreenBuilder
 
 const std::vector<int>& GetMenuSubScreenObjectClasses()
 {
-    return ObjectClasses();
+    return Classes().objects;
 }
 
 const std::vector<int>& GetMenuSubScreenAssetClasses()
 {
-    return AssetClasses();
+    return Classes().assets;
 }
 
 bool AddMenuSubScreenContent(ContentSession& session, ContentScripts& scripts, ContentFile& level0,
                              ContentFile& shared0, const std::vector<const ContentFile*>& shaderFiles)
 {
-    const size_t levelBefore = level0.GetObjects().size();
-    const size_t sharedBefore = shared0.GetObjects().size();
-    RunBuilder builder(session, scripts, true);
-    const bool built = SubScreenBuilder(builder, level0, shared0, shaderFiles).Build();
-    ObjectClasses() = ClassesFrom(level0, levelBefore);
-    AssetClasses() = ClassesFrom(shared0, sharedBefore);
-    return built;
+    return RunContentStep(session, scripts, level0, shared0, Classes(),
+                          [&](RunBuilder& builder)
+                          { return SubScreenBuilder(builder, level0, shared0, shaderFiles).Build(); });
 }

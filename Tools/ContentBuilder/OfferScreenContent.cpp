@@ -65,44 +65,10 @@ const StringTableTexts kArabic = {
     {ContinueOfferScreen::kShopHintKey, "احصل على المزيد لتتابع جولتك."},
 };
 
-std::vector<int>& ObjectClasses()
+StepClasses& Classes()
 {
-    static std::vector<int> classes;
+    static StepClasses classes;
     return classes;
-}
-
-std::vector<int>& AssetClasses()
-{
-    static std::vector<int> classes;
-    return classes;
-}
-
-Toolkit::UISpriteWidget* AddOfferSprite(RunBuilder& b, ContentFile& file, ContentFile& shared0, GameObject& parent,
-                                        const char* name, int32_t width, Vector3f position = Vector3f(0.0f, 0.0f, 0.0f),
-                                        GameObject** made = nullptr)
-{
-    GameObject* object = b.NewChild(name, parent, position);
-    if (made != nullptr)
-        *made = object;
-    auto* sprite = object != nullptr
-                       ? b.AddBehaviour<Toolkit::UISpriteWidget>(*object, "UISpriteWidget", shared0, "Toolkit")
-                       : nullptr;
-    if (sprite == nullptr)
-        return nullptr;
-    sprite->width = width;
-    sprite->height = width;
-    b.Finish(*object, file);
-    return sprite;
-}
-
-// A behaviour added to an object that is in a file already.
-template <class T>
-T* AddToExisting(RunBuilder& b, ContentFile& file, ContentFile& shared0, GameObject* object, const char* className)
-{
-    T* behaviour = object != nullptr ? b.AddBehaviour<T>(*object, className, shared0) : nullptr;
-    if (behaviour != nullptr)
-        b.FinishComponentsOnly(*object, file);
-    return behaviour;
 }
 
 class OfferBuilder
@@ -155,10 +121,10 @@ class OfferBuilder
         tile->priceRow = Wrap(priceRow);
         tile->balanceRow = Wrap(balanceRow);
         tile->priceLabel = AddLabel(b, m_Shared, m_Shared, *priceRow, "Price", 120, Vector3f(20.0f, 0.0f, 0.0f));
-        tile->priceIcon = AddOfferSprite(b, m_Shared, m_Shared, *priceRow, "Price Icon", 32, Vector3f(-60.0f, 0, 0));
-        tile->badge = AddOfferSprite(b, m_Shared, m_Shared, *root, "Badge", 48, Vector3f(80.0f, 100.0f, 0.0f));
+        tile->priceIcon = AddSquareSprite(b, m_Shared, m_Shared, *priceRow, "Price Icon", 32, Vector3f(-60.0f, 0, 0));
+        tile->badge = AddSquareSprite(b, m_Shared, m_Shared, *root, "Badge", 48, Vector3f(80.0f, 100.0f, 0.0f));
         tile->balanceIcon =
-            AddOfferSprite(b, m_Shared, m_Shared, *balanceRow, "Balance Icon", 32, Vector3f(-80.0f, 0.0f, 0.0f));
+            AddSquareSprite(b, m_Shared, m_Shared, *balanceRow, "Balance Icon", 32, Vector3f(-80.0f, 0.0f, 0.0f));
         tile->balanceLabel = AddLabel(b, m_Shared, m_Shared, *balanceRow, "Balance", 160, Vector3f(10.0f, 0.0f, 0.0f));
         tile->quantityLabel = AddLabel(b, m_Shared, m_Shared, *root, "Quantity", 200, Vector3f(0.0f, -20.0f, 0.0f));
         return tile->priceLabel != nullptr && tile->priceIcon != nullptr && tile->badge != nullptr &&
@@ -190,31 +156,12 @@ class OfferBuilder
         screen->offerGroupA->shown = true;
         screen->offerGroupB->shown = true;
 
-        // The scroll view (panel, area) with the row grid and the list.
-        GameObject* view = b.NewChild("List View", *listGroupObject);
-        auto* panel =
-            view != nullptr ? b.AddBehaviour<Toolkit::UIPanel>(*view, "UIPanel", m_Shared, "Toolkit") : nullptr;
-        auto* area = view != nullptr ? b.AddBehaviour<Toolkit::UIScrollArea>(*view, "UIScrollArea", m_Shared, "Toolkit")
-                                     : nullptr;
-        if (panel == nullptr || area == nullptr)
+        // The scroll view with the row grid and the list.
+        ShopItemList* list =
+            shopcontent::AddItemList(b, m_Level, m_Shared, *listGroupObject, Vector3f(0.0f, 0.0f, 0.0f), false, *screen,
+                                     tile, *m_Header, *m_Button);
+        if (list == nullptr)
             return nullptr;
-        b.Finish(*view, m_Level);
-        GameObject* rows = b.NewChild("Rows", *view);
-        auto* grid = rows != nullptr ? b.AddBehaviour<Toolkit::UIGridLayout>(*rows, "UIGridLayout", m_Shared, "Toolkit")
-                                     : nullptr;
-        auto* list = rows != nullptr ? b.AddBehaviour<ShopItemList>(*rows, "ShopItemList", m_Shared) : nullptr;
-        if (grid == nullptr || list == nullptr)
-            return nullptr;
-        b.Finish(*rows, m_Level);
-        grid->cellWidth = 220.0f;
-        grid->cellHeight = 260.0f;
-        grid->sortByName = true;
-        list->owner = screen;
-        list->tilePrefab = &tile;
-        list->headerPrefab = m_Header;
-        list->container = grid;
-        list->scrollArea = area;
-        list->selectSounds = ArrayOf<Sound>({m_Button});
         screen->list = list;
 
         screen->hintLabel = AddLabel(b, m_Level, m_Shared, *hintGroupObject, "Hint", 600, Vector3f(0.0f, 250.0f, 0.0f));
@@ -301,7 +248,7 @@ class OfferBuilder
                                      Toolkit::UICallback::Create(screen, flowtext::Str("OnTap")));
 
         screen->priceLabel = AddLabel(b, m_Level, m_Shared, *body, "Price", 400, Vector3f(0.0f, 200.0f, 0.0f));
-        screen->timerFill = AddOfferSprite(b, m_Level, m_Shared, *body, "Timer Ring", 200);
+        screen->timerFill = AddSquareSprite(b, m_Level, m_Shared, *body, "Timer Ring", 200);
         if (screen->priceLabel == nullptr || screen->timerFill == nullptr)
             return nullptr;
         screen->timerFill->mode = Toolkit::SpriteMode::Filled;
@@ -309,9 +256,9 @@ class OfferBuilder
         GameObject* handObject = nullptr;
         GameObject* fastHandObject = nullptr;
         Toolkit::UISpriteWidget* hand =
-            AddOfferSprite(b, m_Level, m_Shared, *body, "Hand", 80, Vector3f(0.0f, 0.0f, 0.0f), &handObject);
+            AddSquareSprite(b, m_Level, m_Shared, *body, "Hand", 80, Vector3f(0.0f, 0.0f, 0.0f), &handObject);
         Toolkit::UISpriteWidget* fastHand =
-            AddOfferSprite(b, m_Level, m_Shared, *body, "Fast Hand", 100, Vector3f(0.0f, 0.0f, 0.0f), &fastHandObject);
+            AddSquareSprite(b, m_Level, m_Shared, *body, "Fast Hand", 100, Vector3f(0.0f, 0.0f, 0.0f), &fastHandObject);
         if (hand == nullptr || fastHand == nullptr ||
             AddHandlerButton(b, m_Level, m_Shared, *body, "Accept Button", Vector3f(-150.0f, -200.0f, 0.0f), screen,
                              "OnAccept") == nullptr ||
@@ -327,9 +274,9 @@ class OfferBuilder
     // the menus back (the screen goes back once its sequence has finished).
     bool AddGoalScreenButtons()
     {
-        GameObject* afterRun = FindChildNamed(goalscreencontent::kScreenName, "After Run Buttons");
-        GameObject* title = FindChildNamed(goalscreencontent::kScreenName, "Title Buttons");
-        GameObject* other = FindChildNamed(goalscreencontent::kScreenName, "Other Buttons");
+        GameObject* afterRun = FindChildNamed(m_Level, goalscreencontent::kScreenName, "After Run Buttons");
+        GameObject* title = FindChildNamed(m_Level, goalscreencontent::kScreenName, "Title Buttons");
+        GameObject* other = FindChildNamed(m_Level, goalscreencontent::kScreenName, "Other Buttons");
         if (afterRun == nullptr || title == nullptr || other == nullptr)
             return false;
         auto* menu = AddButton<LeaveRunButton>(b, m_Level, m_Shared, *afterRun, "Menu Button", "LeaveRunButton",
@@ -345,7 +292,6 @@ class OfferBuilder
         return true;
     }
 
-    // The level's first object of that name under an object of the parent's name.
     // The run summary leads on by touch too (its back key leaves the run): to the main menu and into a new run.
     bool AddRunSummaryButtons()
     {
@@ -363,17 +309,6 @@ class OfferBuilder
         return true;
     }
 
-    GameObject* FindChildNamed(const char* parentName, const char* name)
-    {
-        for (const ContentFile::Entry& entry : m_Level.GetObjects())
-            if (auto* object = dynamic_cast<GameObject*>(entry.object);
-                object != nullptr && object->GetName() == core::string(name))
-                if (Transform* parent = object->GetTransformPtr()->GetParent();
-                    parent != nullptr && parent->GetGameObject().GetName() == core::string(parentName))
-                    return object;
-        return nullptr;
-    }
-
     RunBuilder& b;
     ContentSession& m_Session;
     ContentFile& m_Level;
@@ -385,34 +320,20 @@ class OfferBuilder
     Sound* m_Button = nullptr;
     Sound* m_Whoosh = nullptr;
 };
-
-std::vector<int> ClassesFrom(ContentFile& file, size_t first)
-{
-    std::vector<int> classes;
-    const auto& objects = file.GetObjects();
-    for (size_t i = first; i < objects.size(); ++i)
-        classes.push_back(objects[i].object->GetClassID());
-    return classes;
-}
 } // namespace
 
 const std::vector<int>& GetOfferScreenObjectClasses()
 {
-    return ObjectClasses();
+    return Classes().objects;
 }
 
 const std::vector<int>& GetOfferScreenAssetClasses()
 {
-    return AssetClasses();
+    return Classes().assets;
 }
 
 bool AddOfferScreenContent(ContentSession& session, ContentScripts& scripts, ContentFile& level0, ContentFile& shared0)
 {
-    const size_t levelBefore = level0.GetObjects().size();
-    const size_t sharedBefore = shared0.GetObjects().size();
-    RunBuilder builder(session, scripts, true);
-    const bool built = OfferBuilder(builder, session, level0, shared0).Build();
-    ObjectClasses() = ClassesFrom(level0, levelBefore);
-    AssetClasses() = ClassesFrom(shared0, sharedBefore);
-    return built;
+    return RunContentStep(session, scripts, level0, shared0, Classes(),
+                          [&](RunBuilder& builder) { return OfferBuilder(builder, session, level0, shared0).Build(); });
 }

@@ -22,21 +22,6 @@ namespace
 constexpr int32_t kLeaderboardDrawOrder = 30;
 constexpr int32_t kPrizeListDrawOrder = 46;
 
-// A child with a sprite widget of the width given.
-Toolkit::UISpriteWidget* AddSprite(RunBuilder& b, ContentFile& file, ContentFile& shared0, GameObject& parent,
-                                   const char* name, int32_t width, Vector3f position = Vector3f(0.0f, 0.0f, 0.0f))
-{
-    GameObject* object = b.NewChild(name, parent, position);
-    auto* sprite = object != nullptr
-                       ? b.AddBehaviour<Toolkit::UISpriteWidget>(*object, "UISpriteWidget", shared0, "Toolkit")
-                       : nullptr;
-    if (sprite == nullptr)
-        return nullptr;
-    sprite->width = width;
-    b.Finish(*object, file);
-    return sprite;
-}
-
 // A scroll view: its own panel with the scroll area, and the content below it (returned).
 GameObject* AddScrollView(RunBuilder& b, ContentFile& level0, ContentFile& shared0, GameObject& parent,
                           Toolkit::UIScrollArea** area, Vector3f position)

@@ -26,6 +26,7 @@
 #include "Tools/ContentBuilder/ContentSession.h"
 
 #include <map>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -222,6 +223,57 @@ inline Toolkit::UITextWidget* AddLabel(RunBuilder& b, ContentFile& file, Content
     return label;
 }
 
+// A child with a sprite widget of the width given, of the height given (else the widget's own) and showing the
+// sprite named (else none); `made` answers the object.
+inline Toolkit::UISpriteWidget* AddSizedSprite(RunBuilder& b, ContentFile& file, ContentFile& shared0,
+                                               GameObject& parent, const char* name, int32_t width,
+                                               std::optional<int32_t> height, const char* spriteName, Vector3f position,
+                                               GameObject** made)
+{
+    GameObject* object = b.NewChild(name, parent, position);
+    auto* sprite = object != nullptr
+                       ? b.AddBehaviour<Toolkit::UISpriteWidget>(*object, "UISpriteWidget", shared0, "Toolkit")
+                       : nullptr;
+    if (sprite == nullptr)
+        return nullptr;
+    sprite->width = width;
+    if (height.has_value())
+        sprite->height = *height;
+    if (spriteName != nullptr)
+        sprite->spriteName = flowtext::Str(spriteName);
+    b.Finish(*object, file);
+    if (made != nullptr)
+        *made = object;
+    return sprite;
+}
+
+// A child with a sprite widget of the width given.
+inline Toolkit::UISpriteWidget* AddSprite(RunBuilder& b, ContentFile& file, ContentFile& shared0, GameObject& parent,
+                                          const char* name, int32_t width,
+                                          Vector3f position = Vector3f(0.0f, 0.0f, 0.0f))
+{
+    return AddSizedSprite(b, file, shared0, parent, name, width, std::nullopt, nullptr, position, nullptr);
+}
+
+// A child with a square sprite widget of the size given (showing the sprite named, unless null).
+inline Toolkit::UISpriteWidget* AddSquareSprite(RunBuilder& b, ContentFile& file, ContentFile& shared0,
+                                                GameObject& parent, const char* name, int32_t size,
+                                                Vector3f position = Vector3f(0.0f, 0.0f, 0.0f),
+                                                GameObject** made = nullptr, const char* spriteName = nullptr)
+{
+    return AddSizedSprite(b, file, shared0, parent, name, size, size, spriteName, position, made);
+}
+
+// A behaviour added to an object that is in a file already.
+template <class T>
+T* AddToExisting(RunBuilder& b, ContentFile& file, ContentFile& shared0, GameObject* object, const char* className)
+{
+    T* behaviour = object != nullptr ? b.AddBehaviour<T>(*object, className, shared0) : nullptr;
+    if (behaviour != nullptr)
+        b.FinishComponentsOnly(*object, file);
+    return behaviour;
+}
+
 // A plain child (a parent of a row, a marker, a panel).
 inline GameObject* AddPart(RunBuilder& b, ContentFile& file, GameObject& parent, const char* name,
                            Vector3f position = Vector3f(0.0f, 0.0f, 0.0f))
@@ -311,5 +363,27 @@ T* AddPanelScreen(RunBuilder& b, ContentFile& level0, ContentFile& shared0, Game
     panel->drawOrder = drawOrder;
     b.Finish(**object, level0);
     return screen;
+}
+// The classes of the objects a content step has added to level 0 and to its shared assets, in the order
+// written.
+struct StepClasses
+{
+    std::vector<int> objects;
+    std::vector<int> assets;
+};
+
+// Runs a content step on a builder that reuses the files' script assets, and keeps the classes of the objects
+// it adds to each file (whether it finishes or not).
+template <class Step>
+bool RunContentStep(ContentSession& session, ContentScripts& scripts, ContentFile& level0, ContentFile& shared0,
+                    StepClasses& classes, Step&& step)
+{
+    const size_t levelBefore = level0.GetObjects().size();
+    const size_t sharedBefore = shared0.GetObjects().size();
+    RunBuilder builder(session, scripts, true);
+    const bool built = step(builder);
+    classes.objects = ClassesFrom(level0, levelBefore);
+    classes.assets = ClassesFrom(shared0, sharedBefore);
+    return built;
 }
 } // namespace runcontent

@@ -18,20 +18,6 @@ constexpr int T = Transform::kClassID;
 constexpr int MB = MonoBehaviour::kClassID;
 constexpr int BC = BoxCollider::kClassID;
 
-Toolkit::UISpriteWidget* AddHudSprite(RunBuilder& b, ContentFile& level0, ContentFile& shared0, GameObject& parent,
-                                      const char* name, int32_t width, Vector3f position)
-{
-    GameObject* object = b.NewChild(name, parent, position);
-    auto* sprite = object != nullptr
-                       ? b.AddBehaviour<Toolkit::UISpriteWidget>(*object, "UISpriteWidget", shared0, "Toolkit")
-                       : nullptr;
-    if (sprite == nullptr)
-        return nullptr;
-    sprite->width = width;
-    b.Finish(*object, level0);
-    return sprite;
-}
-
 // A behaviour on a new child of the parent, finished into the scene.
 template <class T>
 T* AddHudBehaviour(RunBuilder& b, ContentFile& level0, ContentFile& shared0, GameObject& parent, const char* name,
@@ -74,7 +60,7 @@ bool AddMultiplierBar(RunBuilder& b, ContentFile& level0, ContentFile& shared0, 
         return false;
     bar->badge = Wrap(badge);
     bar->multiplierLabel = AddLabel(b, level0, shared0, *badge, "Bar Multiplier", 80);
-    bar->barBack = AddHudSprite(b, level0, shared0, *groupObject, "Bar Back", 136, Vector3f(0.0f, 0.0f, 0.0f));
+    bar->barBack = AddSprite(b, level0, shared0, *groupObject, "Bar Back", 136, Vector3f(0.0f, 0.0f, 0.0f));
     GameObject* sliderObject = b.NewChild("Bar Slider", *groupObject);
     bar->slider = sliderObject != nullptr
                       ? b.AddBehaviour<Toolkit::UIValueSlider>(*sliderObject, "UIValueSlider", shared0, "Toolkit")
@@ -82,7 +68,7 @@ bool AddMultiplierBar(RunBuilder& b, ContentFile& level0, ContentFile& shared0, 
     if (bar->slider == nullptr || bar->multiplierLabel == nullptr || bar->barBack == nullptr)
         return false;
     b.Finish(*sliderObject, level0);
-    bar->barFill = AddHudSprite(b, level0, shared0, *sliderObject, "Bar Fill", 136, Vector3f(0.0f, 0.0f, 0.0f));
+    bar->barFill = AddSprite(b, level0, shared0, *sliderObject, "Bar Fill", 136, Vector3f(0.0f, 0.0f, 0.0f));
     if (bar->barFill == nullptr)
         return false;
     bar->barFill->height = 24;
@@ -127,8 +113,8 @@ bool AddNextScore(RunBuilder& b, ContentFile& level0, ContentFile& shared0, Game
     target->pictures = pictures;
     target->scoreLabel = AddLabel(b, level0, shared0, *object, "Target Score", 160, Vector3f(60.0f, 0.0f, 0.0f));
     target->portrait = AddPicture(b, level0, shared0, *object, "Target Portrait", Vector3f(-60.0f, 0.0f, 0.0f));
-    target->portraitFrame = AddHudSprite(b, level0, shared0, *object, "Target Frame", 72, Vector3f(-60.0f, 0.0f, 0.0f));
-    target->noPortrait = AddHudSprite(b, level0, shared0, *object, "No Portrait", 72, Vector3f(-60.0f, 0.0f, 0.0f));
+    target->portraitFrame = AddSprite(b, level0, shared0, *object, "Target Frame", 72, Vector3f(-60.0f, 0.0f, 0.0f));
+    target->noPortrait = AddSprite(b, level0, shared0, *object, "No Portrait", 72, Vector3f(-60.0f, 0.0f, 0.0f));
     return target->scoreLabel != nullptr && target->portrait != nullptr && target->portraitFrame != nullptr &&
            target->noPortrait != nullptr;
 }
@@ -167,9 +153,9 @@ LeaderboardEntryPanel* AddEntryPanel(RunBuilder& b, ContentFile& level0, Content
     if (panel->group == nullptr)
         return nullptr;
     panel->portrait = AddPicture(b, level0, shared0, *groupObject, "Entry Portrait", Vector3f(-200.0f, 0.0f, 0.0f));
-    panel->frame = AddHudSprite(b, level0, shared0, *groupObject, "Entry Frame", 100, Vector3f(-200.0f, 0.0f, 0.0f));
+    panel->frame = AddSprite(b, level0, shared0, *groupObject, "Entry Frame", 100, Vector3f(-200.0f, 0.0f, 0.0f));
     panel->placeholder =
-        AddHudSprite(b, level0, shared0, *groupObject, "Entry Placeholder", 100, Vector3f(-200.0f, 0.0f, 0.0f));
+        AddSprite(b, level0, shared0, *groupObject, "Entry Placeholder", 100, Vector3f(-200.0f, 0.0f, 0.0f));
     panel->nameLabel = AddLabel(b, level0, shared0, *groupObject, "Entry Name", 300, Vector3f(40.0f, 30.0f, 0.0f));
     panel->scoreLabel = AddLabel(b, level0, shared0, *groupObject, "Entry Score", 200, Vector3f(40.0f, -30.0f, 0.0f));
     return panel->portrait != nullptr && panel->frame != nullptr && panel->placeholder != nullptr &&

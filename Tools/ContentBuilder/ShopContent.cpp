@@ -24,6 +24,7 @@
 #include "Game/UI/Widgets/UpgradeItem.h"
 #include "Runtime/ScriptInterface/PhysicsScriptClasses.h"
 #include "Tools/ContentBuilder/FlowContent.h"
+#include "Tools/ContentBuilder/GameRunContent.h"
 #include "Tools/ContentBuilder/GoalScreenContent.h"
 #include "Tools/ContentBuilder/ItemContent.h"
 #include "Tools/ContentBuilder/RunBuilder.h"
@@ -137,40 +138,10 @@ const StringTableTexts kArabic = {
     {ShopTab::kNoticeCancelKey, "ليس الآن"},
 };
 
-std::vector<int>& ObjectClasses()
+StepClasses& Classes()
 {
-    static std::vector<int> classes;
+    static StepClasses classes;
     return classes;
-}
-
-std::vector<int>& AssetClasses()
-{
-    static std::vector<int> classes;
-    return classes;
-}
-
-Toolkit::UISpriteWidget* AddShopSprite(RunBuilder& b, ContentFile& file, ContentFile& shared0, GameObject& parent,
-                                       const char* name, int32_t width, Vector3f position = Vector3f(0.0f, 0.0f, 0.0f))
-{
-    GameObject* object = b.NewChild(name, parent, position);
-    auto* sprite = object != nullptr
-                       ? b.AddBehaviour<Toolkit::UISpriteWidget>(*object, "UISpriteWidget", shared0, "Toolkit")
-                       : nullptr;
-    if (sprite == nullptr)
-        return nullptr;
-    sprite->width = width;
-    b.Finish(*object, file);
-    return sprite;
-}
-
-// A behaviour added to an object that is in a file already.
-template <class T>
-T* AddToExisting(RunBuilder& b, ContentFile& file, ContentFile& shared0, GameObject* object, const char* className)
-{
-    T* behaviour = object != nullptr ? b.AddBehaviour<T>(*object, className, shared0) : nullptr;
-    if (behaviour != nullptr)
-        b.FinishComponentsOnly(*object, file);
-    return behaviour;
 }
 
 class ShopBuilder
@@ -259,10 +230,10 @@ class ShopBuilder
             &scripthost::ClassOf<scripthost::ManagedString>(), static_cast<int32_t>(strings.size()));
         for (size_t i = 0; i < strings.size(); ++i)
             (*tab->slotIds)[static_cast<int32_t>(i)] = strings[i];
-        tab->selectedLook = AddShopSprite(b, m_Level, m_Shared, *object, "Selected", 200);
-        tab->normalLook = AddShopSprite(b, m_Level, m_Shared, *object, "Normal", 200);
-        tab->lockedLook = AddShopSprite(b, m_Level, m_Shared, *object, "Locked", 200);
-        tab->unlockedLook = AddShopSprite(b, m_Level, m_Shared, *object, "Unlocked", 200);
+        tab->selectedLook = AddSprite(b, m_Level, m_Shared, *object, "Selected", 200);
+        tab->normalLook = AddSprite(b, m_Level, m_Shared, *object, "Normal", 200);
+        tab->lockedLook = AddSprite(b, m_Level, m_Shared, *object, "Locked", 200);
+        tab->unlockedLook = AddSprite(b, m_Level, m_Shared, *object, "Unlocked", 200);
         return tab->selectedLook != nullptr && tab->normalLook != nullptr && tab->lockedLook != nullptr &&
                        tab->unlockedLook != nullptr
                    ? tab
@@ -295,33 +266,11 @@ class ShopBuilder
     // The scroll view (its panel and horizontal scroll area) with the row grid, its centring and the list.
     bool AddList()
     {
-        GameObject* view = b.NewChild("List View", *m_ShopObject, Vector3f(0.0f, 80.0f, 0.0f));
-        auto* panel =
-            view != nullptr ? b.AddBehaviour<Toolkit::UIPanel>(*view, "UIPanel", m_Shared, "Toolkit") : nullptr;
-        auto* area = view != nullptr ? b.AddBehaviour<Toolkit::UIScrollArea>(*view, "UIScrollArea", m_Shared, "Toolkit")
-                                     : nullptr;
-        if (panel == nullptr || area == nullptr)
+        ShopItemList* list = shopcontent::AddItemList(b, m_Level, m_Shared, *m_ShopObject, Vector3f(0.0f, 80.0f, 0.0f),
+                                                      true, *m_Shop, *m_Tile, *m_Header, *m_Button);
+        if (list == nullptr)
             return false;
-        b.Finish(*view, m_Level);
-        GameObject* rows = b.NewChild("Rows", *view);
-        auto* grid = rows != nullptr ? b.AddBehaviour<Toolkit::UIGridLayout>(*rows, "UIGridLayout", m_Shared, "Toolkit")
-                                     : nullptr;
-        auto* centring = rows != nullptr ? b.AddBehaviour<ListCentering>(*rows, "ListCentering", m_Shared) : nullptr;
-        auto* list = rows != nullptr ? b.AddBehaviour<ShopItemList>(*rows, "ShopItemList", m_Shared) : nullptr;
-        if (grid == nullptr || centring == nullptr || list == nullptr)
-            return false;
-        b.Finish(*rows, m_Level);
-        grid->cellWidth = 220.0f;
-        grid->cellHeight = 260.0f;
-        grid->sortByName = true;
-        list->owner = m_Shop;
-        list->tilePrefab = m_Tile;
-        list->headerPrefab = m_Header;
-        list->container = grid;
-        list->scrollArea = area;
-        list->selectSounds = ArrayOf<Sound>({m_Button});
-        list->frame =
-            AddShopSprite(b, m_Level, m_Shared, *m_ShopObject, "List Frame", 1000, Vector3f(0.0f, 80.0f, 0.0f));
+        list->frame = AddSprite(b, m_Level, m_Shared, *m_ShopObject, "List Frame", 1000, Vector3f(0.0f, 80.0f, 0.0f));
         GameObject* busy = nullptr;
         list->busyGroup =
             AddSwitchedGroup(b, m_Level, m_Shared, *m_ShopObject, "List Busy", &busy, Vector3f(0.0f, 80.0f, 0.0f));
@@ -357,7 +306,7 @@ class ShopBuilder
         for (int i = 0; i < 3; ++i)
         {
             const std::string name = "Marker " + std::to_string(i + 1);
-            marks.push_back(AddShopSprite(b, m_Level, m_Shared, *markers, name.c_str(), 32));
+            marks.push_back(AddSprite(b, m_Level, m_Shared, *markers, name.c_str(), 32));
             if (marks.back() == nullptr)
                 return false;
         }
@@ -401,9 +350,9 @@ class ShopBuilder
         GameObject* standard = AddPart(b, m_Level, *object, "Default Layout");
         GameObject* arabic = AddPart(b, m_Level, *object, "Arabic Layout");
         Toolkit::UISpriteWidget* first =
-            standard != nullptr ? AddShopSprite(b, m_Level, m_Shared, *standard, "Currency", 48) : nullptr;
+            standard != nullptr ? AddSprite(b, m_Level, m_Shared, *standard, "Currency", 48) : nullptr;
         Toolkit::UISpriteWidget* second =
-            arabic != nullptr ? AddShopSprite(b, m_Level, m_Shared, *arabic, "Currency", 48) : nullptr;
+            arabic != nullptr ? AddSprite(b, m_Level, m_Shared, *arabic, "Currency", 48) : nullptr;
         if (first == nullptr || second == nullptr)
             return false;
         badge->currencySprites = ArrayOf<Toolkit::UISpriteWidget>({first, second});
@@ -445,22 +394,10 @@ class ShopBuilder
         if (group == nullptr || popup == nullptr || section == nullptr)
             return false;
         b.FinishComponentsOnly(*contents, m_Level);
-        popup->group = group;
-        popup->sectionPrefab = section;
-        popup->sectionSpacing = -120.0f;
-        GameObject* sections = AddPart(b, m_Level, *contents, "Sections", Vector3f(0.0f, 150.0f, 0.0f));
-        popup->featuredName =
-            AddLabel(b, m_Level, m_Shared, *contents, "Featured Name", 400, Vector3f(0.0f, -200.0f, 0.0f));
-        popup->featuredDescription =
-            AddLabel(b, m_Level, m_Shared, *contents, "Featured Description", 600, Vector3f(0.0f, -250.0f, 0.0f));
-        popup->featuredPicture =
-            AddPicture(b, m_Level, m_Shared, *contents, "Featured Picture", Vector3f(0.0f, -100.0f, 0.0f));
-        if (sections == nullptr || popup->featuredName == nullptr || popup->featuredDescription == nullptr ||
-            popup->featuredPicture == nullptr ||
+        if (!AddPrizeContentsParts(b, m_Level, m_Shared, *contents, *popup, *group, *section) ||
             AddHandlerButton(b, m_Level, m_Shared, *contents, "Close Contents Button", Vector3f(300.0f, -250.0f, 0.0f),
                              &panel, "HidePrizeContents") == nullptr)
             return false;
-        popup->sectionParent = TransformOf(sections);
         panel.prizeContents = popup;
         return true;
     }
@@ -531,7 +468,7 @@ class ShopBuilder
         GameObject* hud = FindObjectNamed(m_Level, "HUD Screen");
         GameObject* runMenu = FindObjectNamed(m_Level, "Run Menu Screen");
         GameObject* summary = FindObjectNamed(m_Level, "Run Summary Screen");
-        GameObject* firstRunClose = FindChildNamed("Close Group", "Close Button");
+        GameObject* firstRunClose = FindChildNamed(m_Level, "Close Group", "Close Button");
         auto* mainMenu = FindBehaviourNamed<MainMenuScreen>(m_Level, nullptr);
         auto* upgrade = FindBehaviourNamed<UpgradeItem>(m_Level, itemcontent::kSpeedUpgrade);
         if (main == nullptr || hud == nullptr || runMenu == nullptr || summary == nullptr || firstRunClose == nullptr ||
@@ -569,18 +506,6 @@ class ShopBuilder
         return true;
     }
 
-    // The level's first object of that name under an object of the parent's name.
-    GameObject* FindChildNamed(const char* parentName, const char* name)
-    {
-        for (const ContentFile::Entry& entry : m_Level.GetObjects())
-            if (auto* object = dynamic_cast<GameObject*>(entry.object);
-                object != nullptr && object->GetName() == core::string(name))
-                if (Transform* parent = object->GetTransformPtr()->GetParent();
-                    parent != nullptr && parent->GetGameObject().GetName() == core::string(parentName))
-                    return object;
-        return nullptr;
-    }
-
     RunBuilder& b;
     ContentFile& m_Level;
     ContentFile& m_Shared;
@@ -593,34 +518,52 @@ class ShopBuilder
     Sound* m_Button = nullptr;
     Sound* m_Whoosh = nullptr;
 };
-
-std::vector<int> ClassesFrom(ContentFile& file, size_t first)
-{
-    std::vector<int> classes;
-    const auto& objects = file.GetObjects();
-    for (size_t i = first; i < objects.size(); ++i)
-        classes.push_back(objects[i].object->GetClassID());
-    return classes;
-}
 } // namespace
+
+ShopItemList* shopcontent::AddItemList(RunBuilder& b, ContentFile& level0, ContentFile& shared0, GameObject& parent,
+                                       Vector3f position, bool centred, ShopScreen& owner, ItemTile& tilePrefab,
+                                       ItemTileBase& headerPrefab, Sound& selectSound)
+{
+    GameObject* view = b.NewChild("List View", parent, position);
+    auto* panel = view != nullptr ? b.AddBehaviour<Toolkit::UIPanel>(*view, "UIPanel", shared0, "Toolkit") : nullptr;
+    auto* area =
+        view != nullptr ? b.AddBehaviour<Toolkit::UIScrollArea>(*view, "UIScrollArea", shared0, "Toolkit") : nullptr;
+    if (panel == nullptr || area == nullptr)
+        return nullptr;
+    b.Finish(*view, level0);
+    GameObject* rows = b.NewChild("Rows", *view);
+    auto* grid =
+        rows != nullptr ? b.AddBehaviour<Toolkit::UIGridLayout>(*rows, "UIGridLayout", shared0, "Toolkit") : nullptr;
+    if (grid == nullptr || (centred && b.AddBehaviour<ListCentering>(*rows, "ListCentering", shared0) == nullptr))
+        return nullptr;
+    auto* list = b.AddBehaviour<ShopItemList>(*rows, "ShopItemList", shared0);
+    if (list == nullptr)
+        return nullptr;
+    b.Finish(*rows, level0);
+    grid->cellWidth = 220.0f;
+    grid->cellHeight = 260.0f;
+    grid->sortByName = true;
+    list->owner = &owner;
+    list->tilePrefab = &tilePrefab;
+    list->headerPrefab = &headerPrefab;
+    list->container = grid;
+    list->scrollArea = area;
+    list->selectSounds = ArrayOf<Sound>({&selectSound});
+    return list;
+}
 
 const std::vector<int>& GetShopObjectClasses()
 {
-    return ObjectClasses();
+    return Classes().objects;
 }
 
 const std::vector<int>& GetShopAssetClasses()
 {
-    return AssetClasses();
+    return Classes().assets;
 }
 
 bool AddShopContent(ContentSession& session, ContentScripts& scripts, ContentFile& level0, ContentFile& shared0)
 {
-    const size_t levelBefore = level0.GetObjects().size();
-    const size_t sharedBefore = shared0.GetObjects().size();
-    RunBuilder builder(session, scripts, true);
-    const bool built = ShopBuilder(builder, level0, shared0).Build();
-    ObjectClasses() = ClassesFrom(level0, levelBefore);
-    AssetClasses() = ClassesFrom(shared0, sharedBefore);
-    return built;
+    return RunContentStep(session, scripts, level0, shared0, Classes(),
+                          [&](RunBuilder& builder) { return ShopBuilder(builder, level0, shared0).Build(); });
 }

@@ -9,11 +9,23 @@
 // screen, resume, quit and play again on the run menu, the shop from the run summary, and the close button of
 // the first-run screen.
 
+#include "Runtime/Core/Math/Vector3.h"
+
 #include <vector>
 
 class ContentFile;
 class ContentScripts;
 class ContentSession;
+class GameObject;
+class ItemTile;
+class ItemTileBase;
+class ShopItemList;
+class ShopScreen;
+class Sound;
+namespace runcontent
+{
+class RunBuilder;
+}
 
 namespace shopcontent
 {
@@ -22,6 +34,13 @@ inline constexpr const char* kHeaderPrefabName = "Shop Header";
 inline constexpr const char* kGearTabName = "Gear Tab";
 inline constexpr const char* kUpgradesTabName = "Upgrades Tab";
 inline constexpr const char* kPacksTabName = "Packs Tab";
+
+// The item list of a shop screen (the shop, the purchase offer) under the parent: its scroll view (a panel and
+// a scroll area) with the rows' grid, their centring when `centred`, and the list on the grid; the list shows
+// the tile and header prefabs and plays the select sound.
+ShopItemList* AddItemList(runcontent::RunBuilder& b, ContentFile& level0, ContentFile& shared0, GameObject& parent,
+                          Vector3f position, bool centred, ShopScreen& owner, ItemTile& tilePrefab,
+                          ItemTileBase& headerPrefab, Sound& selectSound);
 } // namespace shopcontent
 
 // The classes of the objects the step adds to level 0 and to its shared assets, in the order written (known

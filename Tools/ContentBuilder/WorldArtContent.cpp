@@ -839,17 +839,7 @@ class WorldArtBuilder
     // The image into the texture: ARGB32, rows from the bottom.
     static void Paint(Texture2D& texture, const AtlasImage& image)
     {
-        uint8_t* pixels = texture.GetRawImageData();
-        for (int y = 0; y < image.height; ++y)
-            for (int x = 0; x < image.width; ++x)
-            {
-                const uint8_t* from = image.At(x, y);
-                uint8_t* to = pixels + (static_cast<size_t>(image.height - 1 - y) * image.width + x) * 4;
-                to[0] = from[3];
-                to[1] = from[0];
-                to[2] = from[1];
-                to[3] = from[2];
-            }
+        CopyRgbaToArgbFromBottom(image.rgba.data(), image.width, image.height, texture.GetRawImageData());
     }
     // The material drawn blended, with the texture as its main texture and white as its colour.
     void Dress(Material& material, Texture2D& texture)

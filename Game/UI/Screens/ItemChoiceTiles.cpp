@@ -2,7 +2,6 @@
 
 #include "Game/Flow/AssetManager.h"
 #include "Game/Flow/FlowText.h"
-#include "Game/Flow/HierarchyUtils.h"
 #include "Game/Flow/LanguageManager.h"
 #include "Game/Flow/Sound.h"
 #include "Game/Progress/Item.h"
@@ -229,14 +228,9 @@ void ItemChoiceTile::OnActivated()
 void ItemChoiceTile::OfferShop()
 {
     MenuManager* manager = MenuManager::Live();
-    MessageDialog* prefab = manager->ConfirmDialogPrefab();
-    if (!Present(prefab))
-        return;
-    MessageDialog* dialog = HierarchyUtils::InstantiateAttached(prefab, manager->DialogRoot(), true);
+    MessageDialog* dialog = screens::NewDialogCopy(*manager, manager->ConfirmDialogPrefab(), kDialogName);
     if (dialog == nullptr)
         return;
-    dialog->get_gameObject()->set_name(Str(kDialogName));
-    dialog->get_transform()->set_localScale(ZorvaEngine::Vector3(1.0f, 1.0f, 1.0f));
     const std::string shortName =
         flowtext::IsNullOrEmpty(item->ShortNameKey) ? std::string() : LanguageManager::Text(Utf8(item->ShortNameKey));
     auto heldShop = screens::HoldObject(shop);

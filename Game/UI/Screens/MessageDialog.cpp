@@ -1,6 +1,8 @@
 #include "Game/UI/Screens/MessageDialog.h"
 
 #include "Game/Flow/AssetManager.h"
+#include "Game/Flow/FlowText.h"
+#include "Game/Flow/HierarchyUtils.h"
 #include "Game/UI/Screens/MenuManager.h"
 #include "Game/UI/Screens/ScreenSupport.h"
 #include "Game/UI/Toolkit/Controls/UIButtonFeedback.h"
@@ -152,6 +154,18 @@ void MessageDialog::DeclareScriptMembers(scripthost::ClassBuilder<MessageDialog>
 void MessageDialogVariant::DeclareScriptMembers(scripthost::ClassBuilder<MessageDialogVariant>& c)
 {
     c.Field<&MessageDialogVariant::extraValue>("extraValue").Method<&MessageDialogVariant::GetExtra>("GetExtra");
+}
+
+MessageDialog* screens::NewDialogCopy(MenuManager& manager, MessageDialog* prefab, const std::string& name)
+{
+    if (!Present(prefab))
+        return nullptr;
+    MessageDialog* dialog = HierarchyUtils::InstantiateAttached(prefab, manager.DialogRoot(), true);
+    if (dialog == nullptr)
+        return nullptr;
+    dialog->get_gameObject()->set_name(flowtext::Str(name));
+    dialog->get_transform()->set_localScale(ZorvaEngine::Vector3(1.0f, 1.0f, 1.0f));
+    return dialog;
 }
 
 void DeclareMessageDialogScriptClasses(scripthost::ModuleBuilder& m)

@@ -15,6 +15,7 @@
 #include <functional>
 #include <string>
 
+class MenuManager;
 namespace Toolkit
 {
 class UIClickButton;
@@ -72,5 +73,12 @@ class MessageDialogVariant : public MessageDialog
     int32_t GetExtra() const { return extraValue; }
     static void DeclareScriptMembers(scripthost::ClassBuilder<MessageDialogVariant>& c);
 };
+
+namespace screens
+{
+// A new copy of the dialog prefab under the manager's dialog root (not pooled), named and at scale one, for its
+// opener to fill and push; null without a prefab or when the copy cannot be made.
+MessageDialog* NewDialogCopy(MenuManager& manager, MessageDialog* prefab, const std::string& name);
+} // namespace screens
 
 void DeclareMessageDialogScriptClasses(scripthost::ModuleBuilder& m);

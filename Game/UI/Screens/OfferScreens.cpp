@@ -1,7 +1,6 @@
 #include "Game/UI/Screens/OfferScreens.h"
 
 #include "Game/Flow/FlowText.h"
-#include "Game/Flow/HierarchyUtils.h"
 #include "Game/Flow/LanguageManager.h"
 #include "Game/Progress/CurrencyKind.h"
 #include "Game/Progress/Item.h"
@@ -56,14 +55,9 @@ void PurchaseOfferScreen::OnTileClicked(ItemTile* tile)
     MenuManager* manager = MenuManager::Live();
     if (manager == nullptr || !Present(tile) || !Present(tile->GetItem()))
         return;
-    MessageDialog* prefab = manager->ConfirmDialogPrefab();
-    if (!Present(prefab))
-        return;
-    MessageDialog* dialog = HierarchyUtils::InstantiateAttached(prefab, manager->DialogRoot(), true);
+    MessageDialog* dialog = screens::NewDialogCopy(*manager, manager->ConfirmDialogPrefab(), kDialogName);
     if (dialog == nullptr)
         return;
-    dialog->get_gameObject()->set_name(Str(kDialogName));
-    dialog->get_transform()->set_localScale(ZorvaEngine::Vector3(1.0f, 1.0f, 1.0f));
 
     Item* item = tile->GetItem();
     const std::string name =

@@ -2,7 +2,6 @@
 
 #include "Game/Flow/FlowText.h"
 #include "Game/Flow/GameConstants.h"
-#include "Game/Flow/HierarchyUtils.h"
 #include "Game/Flow/LanguageManager.h"
 #include "Game/Plugins/StandIns/AppVersionStandIn.h"
 #include "Game/Progress/GameStateStore.h"
@@ -21,21 +20,6 @@ namespace
 scripthost::ManagedString* Text(const char* key)
 {
     return flowtext::Str(LanguageManager::Text(key));
-}
-
-// A new copy of the manager's confirm dialog under its dialog root, named and at scale one; null without a
-// prefab.
-MessageDialog* NewConfirmDialog(MenuManager& manager, const char* name)
-{
-    if (!Present(manager.ConfirmDialogPrefab()))
-        return nullptr;
-    MessageDialog* dialog =
-        HierarchyUtils::InstantiateAttached(manager.ConfirmDialogPrefab(), manager.DialogRoot(), true);
-    if (dialog == nullptr)
-        return nullptr;
-    dialog->get_gameObject()->set_name(flowtext::Str(name));
-    dialog->get_transform()->set_localScale(ZorvaEngine::Vector3(1.0f, 1.0f, 1.0f));
-    return dialog;
 }
 
 // Strong handles on the objects a dialog's actions use: the actions are plain functions the collector cannot
@@ -84,7 +68,8 @@ void RatePrompt::Show()
     MenuManager* manager = MenuManager::Live();
     if (manager == nullptr)
         return;
-    MessageDialog* dialog = NewConfirmDialog(*manager, GameConstants::kRateDialogName);
+    MessageDialog* dialog =
+        screens::NewDialogCopy(*manager, manager->ConfirmDialogPrefab(), GameConstants::kRateDialogName);
     if (dialog == nullptr)
         return;
     // The closure of the two actions: the manager of this call and the prompt.
@@ -136,7 +121,8 @@ bool QuitPrompt::Show()
     MenuManager* manager = MenuManager::Live();
     if (manager == nullptr || manager->IsTransitioning())
         return false;
-    MessageDialog* dialog = NewConfirmDialog(*manager, GameConstants::kQuitDialogName);
+    MessageDialog* dialog =
+        screens::NewDialogCopy(*manager, manager->ConfirmDialogPrefab(), GameConstants::kQuitDialogName);
     if (dialog == nullptr)
         return false;
     if (QuitCallback() == nullptr)

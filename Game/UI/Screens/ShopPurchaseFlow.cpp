@@ -3,7 +3,6 @@
 // dialog.
 
 #include "Game/Flow/FlowText.h"
-#include "Game/Flow/HierarchyUtils.h"
 #include "Game/Flow/LanguageManager.h"
 #include "Game/Flow/PlayerItems.h"
 #include "Game/Flow/RankTracker.h"
@@ -79,19 +78,6 @@ class PurchaseHeldObjects
     scripthost::GCHandle m_A;
     scripthost::GCHandle m_B;
 };
-
-// A new copy of a dialog prefab under the dialog root (not pooled), named and at scale one.
-MessageDialog* NewPurchaseDialog(MenuManager& manager, MessageDialog* prefab, const std::string& name)
-{
-    if (!Present(prefab))
-        return nullptr;
-    MessageDialog* dialog = HierarchyUtils::InstantiateAttached(prefab, manager.DialogRoot(), true);
-    if (dialog == nullptr)
-        return nullptr;
-    dialog->get_gameObject()->set_name(Str(name));
-    dialog->get_transform()->set_localScale(ZorvaEngine::Vector3(1.0f, 1.0f, 1.0f));
-    return dialog;
-}
 
 void PlayShopSounds(scripthost::ArrayOf<Sound*>* sounds)
 {
@@ -252,7 +238,7 @@ void ShopItemPanel::OpenPrerequisiteDialog(Item* item)
     MenuManager* manager = MenuManager::Live();
     if (manager == nullptr)
         return;
-    MessageDialog* dialog = NewPurchaseDialog(*manager, manager->ConfirmDialogPrefab(), kPrerequisiteDialogName);
+    MessageDialog* dialog = screens::NewDialogCopy(*manager, manager->ConfirmDialogPrefab(), kPrerequisiteDialogName);
     if (dialog != nullptr)
     {
         ShopScreen* shop = owner;
@@ -285,7 +271,7 @@ void ShopItemPanel::OpenShortfallDialog(Item* item, int32_t kind, int32_t amount
         return;
     const int32_t missing = amount - GameStateStore::GetCurrency(kind);
     PlayShopSounds(dialogSounds);
-    MessageDialog* dialog = NewPurchaseDialog(
+    MessageDialog* dialog = screens::NewDialogCopy(
         *manager, manager->NoticeDialogPrefab(),
         kShortfallDialogPrefix + Tumblecrest::CurrencyKindName(static_cast<Tumblecrest::CurrencyKind>(kind)));
     if (dialog == nullptr)

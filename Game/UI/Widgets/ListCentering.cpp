@@ -13,7 +13,6 @@
 
 namespace api = ZorvaEngine;
 using api::Vector3;
-using api::Vector4;
 using Toolkit::UIToolkitTools;
 
 namespace
@@ -64,12 +63,7 @@ void ListCentering::Recenter(api::Transform* target)
         return;
     // 3. The centre of the visible region in world space.
     api::Transform* panelTransform = panel->get_transform();
-    const Vector4 clip = panel->GetClipRect();
-    Vector3 local = panelTransform->get_localPosition();
-    local.x += clip.x;
-    local.y += clip.y;
-    api::Transform* parent = panelTransform->get_parent();
-    const Vector3 centre = CentringPresent(parent) ? parent->TransformPoint(local) : local;
+    const Vector3 centre = panel->GetViewCentreInWorld();
     // 4. A fling lands on the row the list was moving towards.
     const Vector3 aim = centre - scrollArea->GetMomentum() * (scrollArea->inertiaGain * 0.1f);
     scrollArea->SetMomentum(Vector3::get_zero());

@@ -27,6 +27,7 @@
 #include "Game/World/Terrain/SequencePlacer.h"
 #include "Game/World/Terrain/StandIns/StandInCallLog.h"
 #include "Game/World/Terrain/TerrainWorld.h"
+#include "Game/World/WorldClasses.h"
 #include "Tests/Game/Flow/FlowTestSupport.h"
 #include "Tests/Game/Flow/GoalTestSupport.h"
 #include "Tests/Game/Flow/RecordingAnalytics.h"
@@ -169,4 +170,34 @@ class GameRunTest : public FlowPlayerTest
     CharacterItem* m_Character = nullptr;
     std::vector<int> m_States;
     float m_LastScore = -1.0f;
+};
+
+// A game-run test whose tests begin at the main menu (the first frames have run).
+class MenuRunTest : public GameRunTest
+{
+  protected:
+    void SetUp() override
+    {
+        GameRunTest::SetUp();
+        if (HasFatalFailure())
+            return;
+        StartToMenu();
+    }
+};
+
+// A main-menu run test whose world class-level statics (the events goals listen to) are reset before the level
+// starts and after it goes: the goals' handlers on them go with the level.
+class FreshWorldRunTest : public MenuRunTest
+{
+  protected:
+    void SetUp() override
+    {
+        ResetWorldStaticsForTests();
+        MenuRunTest::SetUp();
+    }
+    void TearDown() override
+    {
+        GameRunTest::TearDown();
+        ResetWorldStaticsForTests();
+    }
 };

@@ -32,15 +32,14 @@ namespace
 {
 using Tumblecrest::DateTime;
 
-class TipTest : public GameRunTest
+class TipTest : public MenuRunTest
 {
   protected:
     void SetUp() override
     {
-        GameRunTest::SetUp();
+        MenuRunTest::SetUp();
         if (HasFatalFailure())
             return;
-        StartToMenu();
         m_Tips = TipManager::Live();
         ASSERT_NE(m_Tips, nullptr);
         ASSERT_NE(m_Tips->templates, nullptr);

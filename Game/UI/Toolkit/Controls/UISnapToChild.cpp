@@ -15,7 +15,6 @@ namespace Toolkit
 {
 namespace api = ZorvaEngine;
 using api::Vector3;
-using api::Vector4;
 
 namespace
 {
@@ -62,12 +61,7 @@ void UISnapToChild::Snap()
     if (!UIToolkitTools::IsPresent(panel))
         return;
     api::Transform* panelTransform = panel->get_transform();
-    const Vector4 clip = panel->GetClipRect();
-    Vector3 local = panelTransform->get_localPosition();
-    local.x += clip.x;
-    local.y += clip.y;
-    api::Transform* parent = panelTransform->get_parent();
-    const Vector3 viewCentre = UIToolkitTools::IsPresent(parent) ? parent->TransformPoint(local) : local;
+    const Vector3 viewCentre = panel->GetViewCentreInWorld();
     const Vector3 searchCentre = viewCentre - scrollArea->GetMomentum() * (scrollArea->inertiaGain * 0.1f);
     scrollArea->SetMomentum(Vector3::get_zero());
 

@@ -253,6 +253,16 @@ bool UIPanel::PointVisible(Vector3 worldPoint)
     return p.x >= clipMin.x && p.y >= clipMin.y && p.x <= clipMax.x && p.y <= clipMax.y;
 }
 
+Vector3 UIPanel::GetViewCentreInWorld()
+{
+    ZorvaEngine::Transform* panelTransform = get_transform();
+    Vector3 local = panelTransform->get_localPosition();
+    local.x += clipRect.x;
+    local.y += clipRect.y;
+    ZorvaEngine::Transform* parent = panelTransform->get_parent();
+    return UIToolkitTools::IsPresent(parent) ? parent->TransformPoint(local) : local;
+}
+
 bool UIPanel::WidgetVisible(UIWidget* widget)
 {
     if (panelAlpha < UIWidget::kInvisibleAlpha || !Present(widget) || !widget->get_enabled() ||

@@ -103,6 +103,9 @@ class UIPanel : public ZorvaEngine::MonoBehaviour
     bool RectVisible(scripthost::ArrayOf<ZorvaEngine::Vector3>* worldPoints);
     bool PointVisible(ZorvaEngine::Vector3 worldPoint);
     bool WidgetVisible(UIWidget* widget);
+    // The centre of the visible region (the clip rectangle's centre beside the panel's own position) in world
+    // space; in the parent's space for a panel without a parent.
+    ZorvaEngine::Vector3 GetViewCentreInWorld();
 
     // ---- Lookup and layers ----
     // The nearest panel at or above the transform; with createIfMissing, one is added at the hierarchy's

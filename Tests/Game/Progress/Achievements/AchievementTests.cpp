@@ -27,29 +27,20 @@ namespace
 using flowtext::Str;
 using flowtext::Utf8;
 
-class AchievementRunTest : public GameRunTest
+class AchievementRunTest : public FreshWorldRunTest
 {
   protected:
     void SetUp() override
     {
-        ResetWorldStaticsForTests();
-        GameRunTest::SetUp();
+        FreshWorldRunTest::SetUp();
         if (HasFatalFailure())
             return;
-        StartToMenu();
         m_Tracker = AchievementTracker::Live();
         ASSERT_NE(m_Tracker, nullptr) << "level 0 has no achievement tracker";
         m_Panel = goaltest::NewPanel("Goal Panel", true);
         m_Tracker->goalPanel = m_Panel;
         m_Prefabs = NewObject("Goal Prefabs");
         m_Prefabs->SetActive(false);
-    }
-
-    void TearDown() override
-    {
-        GameRunTest::TearDown();
-        // The goals' handlers on the world's class-level events go with the level.
-        ResetWorldStaticsForTests();
     }
 
     // A goal prefab (switched off under the prefab root) of the class, with the description text.

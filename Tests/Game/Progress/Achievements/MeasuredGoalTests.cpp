@@ -31,16 +31,14 @@ using flowtext::Str;
 using flowtext::Utf8;
 using ZorvaEngine::Vector3;
 
-class MeasuredGoalTest : public GameRunTest
+class MeasuredGoalTest : public FreshWorldRunTest
 {
   protected:
     void SetUp() override
     {
-        ResetWorldStaticsForTests();
-        GameRunTest::SetUp();
+        FreshWorldRunTest::SetUp();
         if (HasFatalFailure())
             return;
-        StartToMenu();
         // One frame of a tenth of a second: the goals' updates read it as the last frame's time.
         Frame(0.1);
         m_Step = ZorvaEngine::Time::get_deltaTime();
@@ -51,8 +49,7 @@ class MeasuredGoalTest : public GameRunTest
     void TearDown() override
     {
         Player::current = m_SavedCurrent;
-        GameRunTest::TearDown();
-        ResetWorldStaticsForTests();
+        FreshWorldRunTest::TearDown();
     }
 
     // A live goal (enabled and active, so it listens) whose description is its name.

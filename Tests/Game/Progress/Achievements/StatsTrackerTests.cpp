@@ -31,25 +31,17 @@ using flowtext::Str;
 using flowtext::Utf8;
 using ZorvaEngine::Vector3;
 
-class StatsRunTest : public GameRunTest
+class StatsRunTest : public FreshWorldRunTest
 {
   protected:
     void SetUp() override
     {
-        ResetWorldStaticsForTests();
-        GameRunTest::SetUp();
+        FreshWorldRunTest::SetUp();
         if (HasFatalFailure())
             return;
-        StartToMenu();
         m_Stats = StatsTracker::Live();
         ASSERT_NE(m_Stats, nullptr) << "level 0 has no statistics tracker";
     }
-    void TearDown() override
-    {
-        GameRunTest::TearDown();
-        ResetWorldStaticsForTests();
-    }
-
     template <class T = PlayerSkier> static T* At(const char* name, float x)
     {
         T* player = NewBehaviour<T>(name);

@@ -31,15 +31,14 @@ template <class T> T* TargetBehaviour()
     return found.empty() ? nullptr : found.front();
 }
 
-class NextScoreTargetTest : public GameRunTest
+class NextScoreTargetTest : public MenuRunTest
 {
   protected:
     void SetUp() override
     {
-        GameRunTest::SetUp();
+        MenuRunTest::SetUp();
         if (HasFatalFailure())
             return;
-        StartToMenu();
         m_Social = SocialManager::Live();
         m_Target = TargetBehaviour<NextScoreTarget>();
         ASSERT_NE(m_Social, nullptr) << "level 0 has a social manager";

@@ -41,16 +41,15 @@ template <class T> T* HudBehaviour()
     return found.empty() ? nullptr : found.front();
 }
 
-class ScoreHudTest : public GameRunTest
+class ScoreHudTest : public MenuRunTest
 {
   protected:
     void SetUp() override
     {
         TrickScoreHud::ResetClassState();
-        GameRunTest::SetUp();
+        MenuRunTest::SetUp();
         if (HasFatalFailure())
             return;
-        StartToMenu();
         StartRun();
         m_Hud = HudBehaviour<TrickScoreHud>();
         m_Bar = HudBehaviour<MultiplierBar>();

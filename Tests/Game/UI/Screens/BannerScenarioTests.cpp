@@ -74,15 +74,14 @@ frame 40 | HUD Screen | [] idle | C(0,1) G(0,1) R(0,1) | "Goal C done" | 010 |
 constexpr double kBannerFrameStep = 0.25;
 } // namespace
 
-class BannerScenarioTest : public GameRunTest
+class BannerScenarioTest : public MenuRunTest
 {
   protected:
     void SetUp() override
     {
-        GameRunTest::SetUp();
+        MenuRunTest::SetUp();
         if (HasFatalFailure())
             return;
-        StartToMenu();
         m_Banner = dynamic_cast<NotificationBanner*>(m_Manager->hudScreen);
         ASSERT_NE(m_Banner, nullptr) << "level 0's run screen is the notification banner";
         DailyReward* reward = DailyReward::Live();

@@ -35,25 +35,14 @@ using Toolkit::UIToolkitTools;
 
 namespace
 {
-void Press(ZorvaEngine::Component* component)
-{
-    component->get_gameObject()->SendMessage(Str("OnActivated"), nullptr, ZorvaEngine::DontRequireReceiver);
-}
-
-class ChoiceTileTest : public GameRunTest
+class ChoiceTileTest : public LevelShopTest
 {
   protected:
     void SetUp() override
     {
-        GameRunTest::SetUp();
+        LevelShopTest::SetUp();
         if (HasFatalFailure())
             return;
-        StartToMenu();
-        if (HasFatalFailure())
-            return;
-        const std::vector<ShopScreen*> shops = LevelShops();
-        ASSERT_EQ(1u, shops.size());
-        m_Shop = shops.front();
         // A picture shader with the shade and the mask.
         m_Template = m_Materials.NewMaterial(
             "Shader \"ChoicePicture\" { Properties { _MainTex (\"t\", 2D) = \"white\" {} _MaskTex (\"m\", 2D) = "
@@ -133,7 +122,6 @@ class ChoiceTileTest : public GameRunTest
         return child;
     }
 
-    ShopScreen* m_Shop = nullptr;
     TexturedMaterialMaker m_Materials;
     ZorvaEngine::Material* m_Template = nullptr;
 };
@@ -158,7 +146,7 @@ TEST_F(ChoiceTileTest, ChoosingAnOwnedItemMovesTheMarkerAndShadeAndRunsTheCallba
     EXPECT_FALSE(b.marker->get_gameObject()->get_activeSelf());
     EXPECT_FLOAT_EQ(Shade(b.picture), 0.9f);
 
-    Press(b.tile);
+    PressActivated(b.tile);
     EXPECT_EQ(slot->Selected, blue);
     EXPECT_FALSE(a.marker->get_gameObject()->get_activeSelf());
     EXPECT_FLOAT_EQ(Shade(a.picture), 0.9f);
@@ -174,7 +162,7 @@ TEST_F(ChoiceTileTest, ChoosingAnOwnedItemMovesTheMarkerAndShadeAndRunsTheCallba
     ZorvaEngine::Object::DestroyImmediate(a.tile->get_gameObject());
     ASSERT_EQ(ItemChoiceTile::Registry().size(), 1u);
     EXPECT_EQ(ItemChoiceTile::Registry()[0], b.tile);
-    Press(b.tile);
+    PressActivated(b.tile);
     EXPECT_EQ(chosen.size(), 2u);
 }
 
@@ -192,7 +180,7 @@ TEST_F(ChoiceTileTest, AnItemNotOwnedOffersTheShopWhoseFirstButtonOpensItOnTheIt
     EXPECT_TRUE(tile.tile->notOwnedMarker->get_activeSelf());
 
     // The second button closes the dialog and changes nothing.
-    Press(tile.tile);
+    PressActivated(tile.tile);
     RunFor(0.5);
     MessageDialog* dialog = Menu()->GetOpenDialog();
     ASSERT_NE(dialog, nullptr);
@@ -205,7 +193,7 @@ TEST_F(ChoiceTileTest, AnItemNotOwnedOffersTheShopWhoseFirstButtonOpensItOnTheIt
     EXPECT_EQ(calls, 0);
 
     // The first opens the shop on the item.
-    Press(tile.tile);
+    PressActivated(tile.tile);
     RunFor(0.5);
     dialog = Menu()->GetOpenDialog();
     ASSERT_NE(dialog, nullptr);
@@ -290,7 +278,7 @@ TEST_F(ChoiceTileTest, APricedTileScalesBySelectionShowsTheDefaultsPictureAndThe
     // A press marks the news seen and runs the callback.
     std::vector<Item*> chosen;
     other.tile->onChosen = [&](Item* item) { chosen.push_back(item); };
-    Press(other.tile);
+    PressActivated(other.tile);
     ASSERT_EQ(chosen.size(), 1u);
     EXPECT_EQ(chosen[0], bow);
 }
@@ -330,6 +318,6 @@ TEST_F(ChoiceTileTest, ThePreviewTileShowsItsCamerasRenderWhenSelectedAndItsPict
     EXPECT_FLOAT_EQ(Shade(other->picture), 0.7f);
     int calls = 0;
     other->onChosen = [&](Item* item) { calls += item == second ? 1 : 100; };
-    Press(other);
+    PressActivated(other);
     EXPECT_EQ(calls, 1);
 }

@@ -40,15 +40,12 @@ using flowtext::Utf8;
 
 namespace
 {
-class ContinueOfferTest : public GameRunTest
+class ContinueOfferTest : public MenuRunTest
 {
   protected:
     void SetUp() override
     {
-        GameRunTest::SetUp();
-        if (HasFatalFailure())
-            return;
-        StartToMenu();
+        MenuRunTest::SetUp();
         if (HasFatalFailure())
             return;
         // Level 0's continue offer is the manager's, with the level's purchase offer as its shop.
@@ -81,6 +78,17 @@ class ContinueOfferTest : public GameRunTest
         m_Manager->OnPlayerDied(Player::current);
         Frame(0.05);
         ASSERT_EQ(Menu()->GetCurrentScreen(), m_Offer) << TopScreen();
+    }
+    // A second and a half into the offer the player accepts one unit short, and the frames run.
+    void AcceptOneUnitShort()
+    {
+        LoseThePlayer();
+        if (HasFatalFailure())
+            return;
+        RunFor(1.5, 0.25);
+        SetBalance(m_Price - 1);
+        m_Offer->OnAccept();
+        RunFor(0.5, 0.05);
     }
     std::string Dial() const
     {
@@ -147,13 +155,9 @@ TEST_F(ContinueOfferTest, TheRingIsFullForASecondThenEmptiesInThreeAndAcceptingW
 
 TEST_F(ContinueOfferTest, AcceptingOneUnitShortStopsTheCountdownAndOpensThePurchaseOfferWithItsHint)
 {
-    LoseThePlayer();
+    AcceptOneUnitShort();
     if (HasFatalFailure())
         return;
-    RunFor(1.5, 0.25);
-    SetBalance(m_Price - 1);
-    m_Offer->OnAccept();
-    RunFor(0.5, 0.05);
     EXPECT_EQ(Menu()->GetCurrentScreen(), m_Shop) << TopScreen();
     EXPECT_EQ(Utf8(m_Shop->hintLabel->GetText()), LanguageManager::Text(ContinueOfferScreen::kShopHintKey));
     EXPECT_EQ(GameStateStore::GetCurrency(GameConstants::kContinueCurrencyKind), m_Price - 1);
@@ -163,13 +167,9 @@ TEST_F(ContinueOfferTest, AcceptingOneUnitShortStopsTheCountdownAndOpensThePurch
 
 TEST_F(ContinueOfferTest, ThePurchaseOfferListsTheCurrencySlotsOfferingTilesAndGoingBackShowsAFreshOffer)
 {
-    LoseThePlayer();
+    AcceptOneUnitShort();
     if (HasFatalFailure())
         return;
-    RunFor(1.5, 0.25);
-    SetBalance(m_Price - 1);
-    m_Offer->OnAccept();
-    RunFor(0.5, 0.05);
     ASSERT_EQ(Menu()->GetCurrentScreen(), m_Shop) << TopScreen();
     ItemGroup* currency = m_Store->FindGroup(std::string(ContinueOfferScreen::kShopSlotId));
     ASSERT_NE(currency, nullptr);

@@ -39,25 +39,17 @@ using Toolkit::UIToolkitTools;
 
 namespace
 {
-void SubScreenPress(ZorvaEngine::Component* component)
-{
-    component->get_gameObject()->SendMessage(Str("OnActivated"), nullptr, ZorvaEngine::DontRequireReceiver);
-}
-
 bool SubScreenObjectOn(ZorvaEngine::Component* component)
 {
     return component->get_gameObject()->get_activeSelf();
 }
 
-class SubScreenTest : public GameRunTest
+class SubScreenTest : public LevelShopTest
 {
   protected:
     void SetUp() override
     {
-        GameRunTest::SetUp();
-        if (HasFatalFailure())
-            return;
-        StartToMenu();
+        LevelShopTest::SetUp();
         if (HasFatalFailure())
             return;
         m_Main = MainMenuScreen::Live();
@@ -66,9 +58,6 @@ class SubScreenTest : public GameRunTest
         m_Content = dynamic_cast<ContentCollectionScreen*>(m_Main->firstScreen);
         m_Picker = dynamic_cast<ThemePickerScreen*>(m_Main->secondScreen);
         ASSERT_TRUE(m_Content != nullptr && m_Picker != nullptr) << "the main menu opens the two sub-screens";
-        const std::vector<ShopScreen*> shops = LevelShops();
-        ASSERT_EQ(1u, shops.size());
-        m_Shop = shops.front();
         ASSERT_TRUE(m_Shop->tabs != nullptr && m_Shop->tabs->GetLength() > 0);
         m_Sounds = SoundManager::Live();
         ASSERT_NE(m_Sounds, nullptr);
@@ -106,15 +95,6 @@ class SubScreenTest : public GameRunTest
         return group;
     }
 
-    // The back key (Escape) goes down in the next frame.
-    void PressBackKey()
-    {
-        GetInputManager().SetKeyState(27, true);
-        Frame();
-        GetInputManager().SetKeyState(27, false);
-        Frame();
-    }
-
     std::vector<MessageDialog*> DialogsNamed(const char* name)
     {
         std::vector<MessageDialog*> found;
@@ -150,7 +130,6 @@ class SubScreenTest : public GameRunTest
     MainMenuScreen* m_Main = nullptr;
     ContentCollectionScreen* m_Content = nullptr;
     ThemePickerScreen* m_Picker = nullptr;
-    ShopScreen* m_Shop = nullptr;
     SoundManager* m_Sounds = nullptr;
 };
 
@@ -248,14 +227,14 @@ TEST_F(ContentGridTest, TappingAnOwnedItemEquipsItWithItsSoundAndRefreshesTheGri
     EXPECT_TRUE(SubScreenObjectOn(noneTile->selectedMarker));
     EXPECT_FALSE(SubScreenObjectOn(scarfTile->selectedMarker));
 
-    SubScreenPress(scarfTile);
+    PressActivated(scarfTile);
     EXPECT_EQ(m_Gifts->Selected, scarf);
     EXPECT_TRUE(SubScreenObjectOn(scarfTile->selectedMarker)) << "the grid refreshed";
     EXPECT_FALSE(SubScreenObjectOn(noneTile->selectedMarker));
     EXPECT_EQ(EffectShots(), (std::vector<std::string>{"Scarf Sound"}));
     EXPECT_EQ(Menu()->GetOpenDialog(), nullptr);
 
-    SubScreenPress(scarfTile);
+    PressActivated(scarfTile);
     EXPECT_EQ(m_Gifts->Selected, scarf);
     EXPECT_TRUE(SubScreenObjectOn(scarfTile->selectedMarker));
     EXPECT_EQ(Menu()->GetCurrentScreen(), m_Content);
@@ -289,7 +268,7 @@ TEST_F(ContentGridTest, AnItemNotOwnedAsksFirstTheFirstButtonAndTheBackKeyOpenTh
         PricedItemTile* hatTile = TileOf(hat);
         ASSERT_NE(hatTile, nullptr);
         EXPECT_TRUE(hatTile->priceBadge->get_activeSelf());
-        SubScreenPress(hatTile);
+        PressActivated(hatTile);
         RunFor(0.5);
         MessageDialog* dialog = Menu()->GetOpenDialog();
         ASSERT_NE(dialog, nullptr);
@@ -327,16 +306,16 @@ TEST_F(ContentGridTest, WithoutTheShopATapDoesNothingAndASecondDialogThatIsRefus
     OpenGrid();
     ShopScreen* shop = m_Content->shop;
     m_Content->shop = nullptr;
-    SubScreenPress(TileOf(hat));
-    SubScreenPress(TileOf(none));
+    PressActivated(TileOf(hat));
+    PressActivated(TileOf(none));
     RunFor(0.5);
     EXPECT_EQ(Menu()->GetOpenDialog(), nullptr);
     EXPECT_EQ(m_Gifts->Selected, none) << "an owned item is not equipped either";
 
     // Two taps in one frame: the overlay is still bringing the first dialog in and refuses the second.
     m_Content->shop = shop;
-    SubScreenPress(TileOf(hat));
-    SubScreenPress(TileOf(hat));
+    PressActivated(TileOf(hat));
+    PressActivated(TileOf(hat));
     Frame();
     EXPECT_EQ(DialogsNamed(ContentCollectionScreen::kDialogName).size(), 1u);
 }
@@ -370,7 +349,7 @@ TEST_F(ContentGridTest, ChoiceTilesAwakeAtTheBuildRefreshTheGridAndLoseTheHandle
     PricedItemTile* scarfTile = TileOf(scarf);
     ASSERT_NE(scarfTile, nullptr);
     EXPECT_FALSE(SubScreenObjectOn(scarfTile->selectedMarker));
-    SubScreenPress(kept);
+    PressActivated(kept);
     EXPECT_EQ(m_Store->FindGroup(std::string(choicetiles::kChoiceSlotId))->Selected, blue);
     EXPECT_TRUE(SubScreenObjectOn(scarfTile->selectedMarker));
 
@@ -384,7 +363,7 @@ TEST_F(ContentGridTest, ChoiceTilesAwakeAtTheBuildRefreshTheGridAndLoseTheHandle
     EXPECT_EQ(kept->AddedChosenHandlerCount(), 0u);
     int chosen = 0;
     kept->onChosen = [&](Item*) { ++chosen; };
-    SubScreenPress(kept);
+    PressActivated(kept);
     EXPECT_EQ(chosen, 1);
 }
 
@@ -458,7 +437,7 @@ TEST_F(ThemePickerTest, TheSelectedThemeSitsInTheLargeTileTheOthersInTheRowAndCh
     EXPECT_FALSE(static_cast<bool>(picker->selectedTile->onChosen)) << "the large tile gets no callback";
     Show(picker);
 
-    SubScreenPress((*picker->tiles)[1]);
+    PressActivated((*picker->tiles)[1]);
     EXPECT_EQ(m_ThemeSlot->Selected, m_Themes[2]);
     EXPECT_EQ(picker->selectedTile->GetItem(), m_Themes[2]);
     EXPECT_EQ(RowItems(picker), (std::vector<Item*>{m_Themes[0], m_Themes[1], m_Themes[3]}));
@@ -469,7 +448,7 @@ TEST_F(ThemePickerTest, TheSelectedThemeSitsInTheLargeTileTheOthersInTheRowAndCh
     Item* plain = NewItem<Item>("Plain", true);
     picker->OnTileChosen(plain);
     picker->shop = nullptr;
-    SubScreenPress((*picker->tiles)[0]);
+    PressActivated((*picker->tiles)[0]);
     EXPECT_EQ(m_ThemeSlot->Selected, m_Themes[2]);
     EXPECT_EQ(Menu()->GetOpenDialog(), nullptr);
 }
@@ -507,7 +486,7 @@ TEST_F(ThemePickerTest, AThemeNotOwnedLeadsToTheShopOnItOrItsMissingPrerequisite
             RunFor(1.0);
         }
         m_Themes[3]->Prerequisite = c.needsPass ? pass : nullptr;
-        SubScreenPress(lockedTile);
+        PressActivated(lockedTile);
         RunFor(0.5);
         MessageDialog* dialog = Menu()->GetOpenDialog();
         ASSERT_NE(dialog, nullptr);
@@ -546,7 +525,7 @@ TEST_F(ThemePickerTest, AThemeNotOwnedLeadsToTheShopOnItOrItsMissingPrerequisite
     m_Themes[3]->Prerequisite = pass;
     ASSERT_TRUE(Menu()->BackTo(picker));
     RunFor(1.0);
-    SubScreenPress(lockedTile);
+    PressActivated(lockedTile);
     RunFor(0.5);
     ASSERT_NE(Menu()->GetOpenDialog(), nullptr);
     EXPECT_EQ(NameOf(Menu()->GetOpenDialog()->get_gameObject()), ThemePickerScreen::kShopDialogName);
@@ -562,7 +541,7 @@ TEST_F(ThemePickerTest, ARowShorterThanTheThemesFillsTheTilesItHasAndLogs)
     EXPECT_EQ(ConsoleCount(ThemePickerScreen::kTooFewTilesMessage), before + 1);
     Show(picker);
     EXPECT_EQ(ConsoleCount(ThemePickerScreen::kTooFewTilesMessage), before + 2) << "each refresh logs";
-    SubScreenPress((*picker->tiles)[0]);
+    PressActivated((*picker->tiles)[0]);
     EXPECT_EQ(m_ThemeSlot->Selected, m_Themes[0]);
     EXPECT_EQ(picker->selectedTile->GetItem(), m_Themes[0]);
     EXPECT_EQ(RowItems(picker), (std::vector<Item*>{m_Themes[1]}));
@@ -611,7 +590,7 @@ TEST_F(ThemePickerTest, TheLevelsThemeScreenShowsTheLivePreviewAndOffersTheTheme
     EXPECT_TRUE(other->notOwnedMarker->get_activeSelf());
     EXPECT_FALSE(large->notOwnedMarker->get_activeSelf());
 
-    SubScreenPress(other);
+    PressActivated(other);
     RunFor(0.5);
     MessageDialog* dialog = Menu()->GetOpenDialog();
     ASSERT_NE(dialog, nullptr);
@@ -623,7 +602,7 @@ TEST_F(ThemePickerTest, TheLevelsThemeScreenShowsTheLivePreviewAndOffersTheTheme
     ASSERT_TRUE(Menu()->BackTo(m_Picker));
     RunFor(1.0);
     night->SetOwned(true);
-    SubScreenPress(other);
+    PressActivated(other);
     EXPECT_EQ(themes->Selected, night);
     EXPECT_EQ(large->GetItem(), night);
     EXPECT_EQ(other->GetItem(), alpine);

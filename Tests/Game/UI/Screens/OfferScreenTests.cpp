@@ -28,15 +28,12 @@ using Toolkit::UIToolkitTools;
 
 namespace
 {
-class OfferScreenTest : public GameRunTest
+class OfferScreenTest : public MenuRunTest
 {
   protected:
     void SetUp() override
     {
-        GameRunTest::SetUp();
-        if (HasFatalFailure())
-            return;
-        StartToMenu();
+        MenuRunTest::SetUp();
         if (HasFatalFailure())
             return;
         // Level 0's purchase offer (the continue offer's shop) with its own panel and offer groups.

@@ -37,15 +37,14 @@ std::string RecordText(Toolkit::UITextWidget* label)
     return flowtext::Utf8(label->GetText());
 }
 
-class RecordScreenTest : public GameRunTest
+class RecordScreenTest : public MenuRunTest
 {
   protected:
     void SetUp() override
     {
-        GameRunTest::SetUp();
+        MenuRunTest::SetUp();
         if (HasFatalFailure())
             return;
-        StartToMenu();
         m_Screen = dynamic_cast<RecordScreen*>(m_Manager->resultScreen);
         ASSERT_NE(m_Screen, nullptr) << "level 0's result screen is the record screen";
         ASSERT_NE(m_Screen->entryPanels, nullptr);

@@ -295,15 +295,12 @@ TEST_F(InRunWidgetTest, TheRunCoinsLabelShowsWritesZeroHidesAfterTheFirstDuratio
 
 // The level's prize reveal opening boxes that the test adds to the item store's consumables; each box has one
 // entry whose prize the test sets before a tap, so every draw is known.
-class PrizeRevealScenarioTest : public GameRunTest
+class PrizeRevealScenarioTest : public MenuRunTest
 {
   protected:
     void SetUp() override
     {
-        GameRunTest::SetUp();
-        if (HasFatalFailure())
-            return;
-        StartToMenu();
+        MenuRunTest::SetUp();
         if (HasFatalFailure())
             return;
         ZorvaEngine::Transform* object =

@@ -21,15 +21,12 @@ using flowtext::Str;
 
 namespace
 {
-class RunEndScreenTest : public GameRunTest
+class RunEndScreenTest : public MenuRunTest
 {
   protected:
     void SetUp() override
     {
-        GameRunTest::SetUp();
-        if (HasFatalFailure())
-            return;
-        StartToMenu();
+        MenuRunTest::SetUp();
         if (HasFatalFailure())
             return;
         m_Prize = dynamic_cast<PrizeScreen*>(m_Manager->endScreenA);

@@ -68,11 +68,6 @@ ZorvaEngine::Transform* ShopDescendant(ZorvaEngine::Transform* root, const std::
     return nullptr;
 }
 
-void ShopPress(ZorvaEngine::Component* component)
-{
-    component->get_gameObject()->SendMessage(flowtext::Str("OnActivated"), nullptr, ZorvaEngine::DontRequireReceiver);
-}
-
 std::string ShopColourText(const ZorvaEngine::Color& c)
 {
     char text[64];
@@ -88,20 +83,14 @@ bool ShopColliderOn(ZorvaEngine::Component* component)
 } // namespace
 
 // The shop screen of level 0 reached from the main menu, with the game's run and a profile.
-class ShopTest : public GameRunTest
+class ShopTest : public LevelShopTest
 {
   protected:
     void SetUp() override
     {
-        GameRunTest::SetUp();
+        LevelShopTest::SetUp();
         if (HasFatalFailure())
             return;
-        StartToMenu();
-        if (HasFatalFailure())
-            return;
-        const std::vector<ShopScreen*> shops = LevelShops();
-        ASSERT_EQ(1u, shops.size());
-        m_Shop = shops.front();
         ASSERT_TRUE(m_Shop->tabs != nullptr && m_Shop->tabs->GetLength() == 3);
         m_Panel = m_Shop->panel;
         m_List = m_Shop->list;
@@ -121,15 +110,6 @@ class ShopTest : public GameRunTest
         return nullptr;
     }
 
-    // The back key (Escape) goes down in the next frame.
-    void PressBack()
-    {
-        GetInputManager().SetKeyState(27, true);
-        Frame();
-        GetInputManager().SetKeyState(27, false);
-        Frame();
-    }
-
     // The main menu's shop button pushes the shop.
     void OpenShop()
     {
@@ -137,7 +117,7 @@ class ShopTest : public GameRunTest
         ZorvaEngine::Transform* button = ShopDescendant(main, "Shop Button");
         ASSERT_NE(button, nullptr);
         ASSERT_NE(button->GetComponent<ScreenButton>(), nullptr);
-        ShopPress(button);
+        PressActivated(button);
         RunFor(0.5);
         ASSERT_EQ(m_Shop, Menu()->GetCurrentScreen()) << TopScreen();
     }
@@ -253,7 +233,7 @@ class ShopTest : public GameRunTest
     {
         ItemTile* row = RowOf(item);
         ASSERT_NE(row, nullptr) << NameOf(item);
-        ShopPress(row);
+        PressActivated(row);
         RunFor(3.0);
         ASSERT_EQ(row, m_List->CurrentTile()) << NameOf(item);
     }
@@ -262,11 +242,10 @@ class ShopTest : public GameRunTest
     // The action button's click (its toolkit callbacks); a dialog it opens has come in after a second.
     void PressAction()
     {
-        ShopPress(m_Panel->actionButton);
+        PressActivated(m_Panel->actionButton);
         RunFor(1.0);
     }
 
-    ShopScreen* m_Shop = nullptr;
     ShopItemPanel* m_Panel = nullptr;
     ShopItemList* m_List = nullptr;
     ShopTab* m_Gear = nullptr;
@@ -368,7 +347,7 @@ TEST_F(ShopTest, AShopVisitOpensATabCentresRowsAndEquipsTakesOffBuysAndExplains)
     CentreOn(wood);
     Step("centre on the default skis", gear);
     // The header of the boards centres their first row.
-    ShopPress(m_List->Headers()[1]);
+    PressActivated(m_List->Headers()[1]);
     RunFor(3.0);
     Step("tap the boards header", gear);
 
@@ -390,7 +369,7 @@ TEST_F(ShopTest, AShopVisitOpensATabCentresRowsAndEquipsTakesOffBuysAndExplains)
     CentreOn(star);
     PressAction();
     Step("one star short", gear);
-    ShopPress(Menu()->GetOpenDialog()->firstButton);
+    PressActivated(Menu()->GetOpenDialog()->firstButton);
     RunFor(0.5);
     Step("ok", gear);
     CentreOn(rocket);
@@ -400,15 +379,15 @@ TEST_F(ShopTest, AShopVisitOpensATabCentresRowsAndEquipsTakesOffBuysAndExplains)
     CentreOn(jet);
     PressAction();
     Step("jet board without the rocket board", gear);
-    ShopPress(Menu()->GetOpenDialog()->firstButton);
+    PressActivated(Menu()->GetOpenDialog()->firstButton);
     RunFor(3.0);
     Step("go", gear);
 
     // The packs tab shows its notice first; confirming opens it.
-    ShopPress(m_Packs);
+    PressActivated(m_Packs);
     RunFor(1.0);
     Step("packs tab", gear);
-    ShopPress(Menu()->GetOpenDialog()->firstButton);
+    PressActivated(Menu()->GetOpenDialog()->firstButton);
     RunFor(3.0);
     EXPECT_TRUE(m_Packs->IsSelected());
     Step("open the packs", gear);
@@ -425,7 +404,7 @@ TEST_F(ShopTest, AShopVisitOpensATabCentresRowsAndEquipsTakesOffBuysAndExplains)
                     std::to_string(m_List->scrollArea->GetComponent<Toolkit::UIPanel>()->GetAlpha()).substr(0, 3) +
                     ", reveal " + (m_Panel->prizeReveal->get_gameObject()->get_activeSelf() ? "on" : "off") + "\n";
     Step("buy the mystery box", gear);
-    PressBack();
+    PressBackKey();
     EXPECT_EQ(m_Shop, Menu()->GetCurrentScreen()) << "the back key is swallowed while busy";
     PrizeReveal* reveal = m_Panel->prizeReveal;
     RunFor(1.5);
@@ -725,11 +704,11 @@ TEST_F(ShopTest, TheBackKeyWalksTheShopsHistoryBeforeItLeavesAndAPresenterThatRe
     EXPECT_EQ(dialogs, UIToolkitTools::CollectLoaded<MessageDialog>().size());
     EXPECT_EQ(nullptr, Menu()->GetOpenDialog());
 
-    PressBack();
+    PressBackKey();
     RunFor(3.0);
     EXPECT_EQ(a, m_Panel->CurrentEntry()->GetItem());
     EXPECT_EQ(m_Shop, Menu()->GetCurrentScreen());
-    PressBack();
+    PressBackKey();
     RunFor(1.0);
     EXPECT_NE(m_Shop, Menu()->GetCurrentScreen()) << TopScreen();
 }
@@ -748,7 +727,7 @@ TEST_F(ShopTest, ALockedTabShowsOnlyItsLockedLookInTheNormalColourAndIgnoresPres
     EXPECT_FALSE(tab->unlockedLook->get_enabled());
     EXPECT_EQ("1 1 1 1", ShopColourText(tab->tint->GetColor()));
     tab->SetSelected(false);
-    ShopPress(tab);
+    PressActivated(tab);
     Frame();
     EXPECT_EQ(m_Gear, m_Shop->currentTab);
     EXPECT_FALSE(tab->IsSelected());
@@ -772,26 +751,26 @@ TEST_F(ShopTest, TheNoticeTabAsksOnceAndItsConfirmSelectsTheTabAndStoresTheKey)
     {
         SCOPED_TRACE(confirm);
         GameStateStore::DeleteKey(ShopTab::kNoticeSeenKey);
-        ShopPress(m_Gear);
+        PressActivated(m_Gear);
         RunFor(1.0);
         ASSERT_EQ(m_Gear, m_Shop->currentTab);
         // Cancelled: the tab stays unselected and the notice comes again.
-        ShopPress(m_Packs);
+        PressActivated(m_Packs);
         RunFor(1.0);
         ASSERT_NE(nullptr, Menu()->GetOpenDialog());
         EXPECT_EQ(ShopTab::kNoticeDialogName, NameOf(Menu()->GetOpenDialog()->get_gameObject()));
-        ShopPress(Menu()->GetOpenDialog()->secondButton);
+        PressActivated(Menu()->GetOpenDialog()->secondButton);
         RunFor(1.0);
         EXPECT_EQ(nullptr, Menu()->GetOpenDialog());
         EXPECT_FALSE(m_Packs->IsSelected());
         EXPECT_FALSE(GameStateStore::HasKey(ShopTab::kNoticeSeenKey));
-        ShopPress(m_Packs);
+        PressActivated(m_Packs);
         RunFor(1.0);
         ASSERT_NE(nullptr, Menu()->GetOpenDialog());
         if (std::string(confirm) == "button")
-            ShopPress(Menu()->GetOpenDialog()->firstButton);
+            PressActivated(Menu()->GetOpenDialog()->firstButton);
         else
-            PressBack();
+            PressBackKey();
         RunFor(1.0);
         EXPECT_EQ(nullptr, Menu()->GetOpenDialog());
         EXPECT_TRUE(m_Packs->IsSelected());
@@ -800,9 +779,9 @@ TEST_F(ShopTest, TheNoticeTabAsksOnceAndItsConfirmSelectsTheTabAndStoresTheKey)
         EXPECT_EQ(m_Shop, Menu()->GetCurrentScreen());
     }
     // Seen: a later press selects at once.
-    ShopPress(m_Gear);
+    PressActivated(m_Gear);
     RunFor(1.0);
-    ShopPress(m_Packs);
+    PressActivated(m_Packs);
     Frame();
     EXPECT_EQ(nullptr, Menu()->GetOpenDialog());
     EXPECT_EQ(m_Packs, m_Shop->currentTab);
@@ -830,10 +809,10 @@ TEST_F(ShopTest, TheCloseAndPauseButtonsActByTheGameStateAndLeaveRunDefaultsToPl
 
     // In the front end: close goes back one screen, pause does nothing.
     OpenShop();
-    ShopPress(pause);
+    PressActivated(pause);
     RunFor(0.5);
     EXPECT_EQ(m_Shop, Menu()->GetCurrentScreen());
-    ShopPress(close);
+    PressActivated(close);
     RunFor(0.5);
     EXPECT_NE(m_Shop, Menu()->GetCurrentScreen());
     EXPECT_TRUE(group->IsShown());
@@ -841,26 +820,26 @@ TEST_F(ShopTest, TheCloseAndPauseButtonsActByTheGameStateAndLeaveRunDefaultsToPl
     // Running: close hides its group and leaves the screen layer; the run's pause button pushes the run menu.
     StartRun();
     const std::string running = TopScreen();
-    ShopPress(close);
+    PressActivated(close);
     Frame();
     EXPECT_FALSE(group->IsShown());
     EXPECT_EQ(running, TopScreen());
-    ShopPress(hudPause);
+    PressActivated(hudPause);
     RunFor(0.5);
     EXPECT_EQ(runMenu, Menu()->GetCurrentScreen()) << TopScreen();
     // Paused: pause goes back; and close goes back too.
     m_Manager->SetPaused(true);
-    ShopPress(pause);
+    PressActivated(pause);
     RunFor(0.5);
     EXPECT_EQ(running, TopScreen());
     m_Manager->SetPaused(false);
 
     // Play again from the run menu: the run is left with option 2, reported as the run menu is current.
-    ShopPress(hudPause);
+    PressActivated(hudPause);
     RunFor(0.5);
     ASSERT_EQ(runMenu, Menu()->GetCurrentScreen());
     StandInCallLog::Clear();
-    ShopPress(again);
+    PressActivated(again);
     EXPECT_EQ(State::Leaving, m_Manager->state);
     EXPECT_TRUE(m_Manager->restartImmediately);
     EXPECT_EQ(1u,
@@ -878,13 +857,13 @@ TEST_F(ShopTest, TheShopLinkSelectsItsItemEvenWhenAnOverlayRefusesThePushAndTheS
     dialog->Setup(flowtext::Str("T"), flowtext::Str("M"), flowtext::Str("OK"), nullptr, nullptr, nullptr);
     ASSERT_TRUE(Menu()->PushOverlay(dialog));
     RunFor(1.0);
-    ShopPress(link);
+    PressActivated(link);
     RunFor(0.5);
     EXPECT_NE(m_Shop, Menu()->GetCurrentScreen());
     EXPECT_EQ(1, m_Shop->HistoryCount());
     Menu()->PopOverlay();
     RunFor(1.0);
-    ShopPress(link);
+    PressActivated(link);
     RunFor(3.0);
     ASSERT_EQ(m_Shop, Menu()->GetCurrentScreen());
     EXPECT_EQ(link->item, m_Panel->CurrentEntry()->GetItem());
@@ -893,7 +872,7 @@ TEST_F(ShopTest, TheShopLinkSelectsItsItemEvenWhenAnOverlayRefusesThePushAndTheS
     auto* slotButton = NewBehaviour<ShopSlotButton>("Theme Slot Button");
     slotButton->shop = m_Shop;
     slotButton->slotId = flowtext::Str(GameConstants::kThemeGroupId);
-    ShopPress(slotButton);
+    PressActivated(slotButton);
     Frame();
     ItemGroup* themes = m_Store->FindGroup(GameConstants::kThemeGroupId);
     ASSERT_EQ(static_cast<size_t>(themes->Count()), m_List->Rows().size());
@@ -976,9 +955,9 @@ TEST_F(ListCentringTest, AHeaderRedirectCentresTheFirstItemOfItsSection)
     EXPECT_NEAR(-200.0f, AreaPosition().x, 1e-3f);
     // A click on the header goes the same way.
     m_Centred.clear();
-    ShopPress(Row(centring, 2)->get_transform());
+    PressActivated(Row(centring, 2)->get_transform());
     Settle();
-    ShopPress(Row(centring, 0)->get_transform());
+    PressActivated(Row(centring, 0)->get_transform());
     Settle();
     EXPECT_EQ((std::vector<std::string>{"Row 2", "Row 1"}), m_Centred);
     EXPECT_NEAR(-200.0f, AreaPosition().x, 1e-3f);
@@ -1018,7 +997,7 @@ TEST_F(ListCentringTest, RecentringOnTheCentredRowStartsASpringWithoutOnCentered
 
     // Disabled: a click does nothing, a direct recentring still works.
     centring->set_enabled(false);
-    ShopPress(Row(centring, 1)->get_transform());
+    PressActivated(Row(centring, 1)->get_transform());
     Settle();
     EXPECT_EQ(Row(centring, 0), centring->GetCenteredObject());
     centring->Recenter(Row(centring, 1)->get_transform());
