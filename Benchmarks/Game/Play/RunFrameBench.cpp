@@ -33,6 +33,7 @@
 #include "Runtime/Core/Logging/LogAssert.h"
 #include "Runtime/ScriptInterface/CameraScriptClasses.h"
 #include "Runtime/ScriptInterface/EngineServicesBindings.h"
+#include "Tests/Game/Play/PlaySessionSupport.h"
 
 #include <benchmark/benchmark.h>
 
@@ -107,81 +108,9 @@ struct Recording
     std::vector<std::string> errorLines;
 };
 
-std::string Utf8(api::ManagedString* text)
-{
-    return text != nullptr ? scripthost::StringToUtf8(text) : std::string();
-}
-
-std::string CurrentScreenName()
-{
-    MenuScreen* screen = MenuManager::Live() != nullptr ? MenuManager::Live()->GetCurrentScreen() : nullptr;
-    return api::Object::op_Implicit(screen) ? Utf8(screen->get_gameObject()->get_name()) : "-";
-}
-
-// A finger on the main window: taps on a widget found by its object name (through the interface camera), or
-// on open slope. Points are in pixels from the bottom left.
-class Finger
-{
-  public:
-    void Down(float x, float y, long long tick, long long held)
-    {
-        Send(shell::TouchPhase::kBegan, x, kHeight - y);
-        m_UpTick = tick + held;
-        m_X = x;
-        m_Y = kHeight - y;
-    }
-    void Step(long long tick)
-    {
-        if (m_UpTick >= 0 && tick >= m_UpTick)
-        {
-            Send(shell::TouchPhase::kEnded, m_X, m_Y);
-            m_UpTick = -1;
-        }
-    }
-    bool IsDown() const { return m_UpTick >= 0; }
-    bool TapObject(const char* name, long long tick)
-    {
-        api::GameObject* object = FindActive(name);
-        api::Camera* camera = InterfaceCamera();
-        if (object == nullptr || camera == nullptr)
-            return false;
-        const api::Vector3 at = camera->WorldToScreenPoint(object->get_transform()->get_position());
-        Down(at.x, at.y, tick, 4);
-        return true;
-    }
-
-  private:
-    static api::GameObject* FindActive(const char* name)
-    {
-        scripthost::ManagedArray* all = api::Object::FindObjectsOfType(api::TypeOf<api::Transform>());
-        for (int32_t i = 0; all != nullptr && i < all->GetLength(); ++i)
-            if (auto* t = dynamic_cast<api::Transform*>(all->At<scripthost::ManagedObject*>(i)))
-                if (t->get_gameObject()->get_activeInHierarchy() && Utf8(t->get_gameObject()->get_name()) == name)
-                    return t->get_gameObject();
-        return nullptr;
-    }
-    static api::Camera* InterfaceCamera()
-    {
-        scripthost::ManagedArray* cameras = api::Object::FindObjectsOfType(api::TypeOf<api::Camera>());
-        for (int32_t i = 0; cameras != nullptr && i < cameras->GetLength(); ++i)
-            if (auto* camera = dynamic_cast<api::Camera*>(cameras->At<scripthost::ManagedObject*>(i)))
-                if (camera->get_gameObject()->GetComponent<Toolkit::UICamera>() != nullptr)
-                    return camera;
-        return nullptr;
-    }
-    void Send(shell::TouchPhase phase, float x, float y)
-    {
-        shell::Application* application = shell::Application::Shared();
-        shell::TouchEvent event;
-        if (application == nullptr || !m_Touches.Track(1, phase, x, y, 0.0, event))
-            return;
-        application->GetMainWindow().DeliverTouchEvent(event);
-    }
-
-    shell::TouchTracker m_Touches;
-    long long m_UpTick = -1;
-    float m_X = 0.0f, m_Y = 0.0f;
-};
+using playsession::CurrentScreenName;
+using playsession::Finger;
+using playsession::Utf8;
 
 // The engine's console lines while the program runs: counted, and those that tell of a failure kept.
 Recording* g_Console = nullptr;
@@ -316,7 +245,7 @@ void RecordRun(Recording& recording)
         shell::ParseShellSettings("headless", size.c_str(), frames.c_str(), nullptr, "1", "", nullptr);
     shell::Application application(shell::CreateHeadlessBackend(), settings);
 
-    Finger finger;
+    Finger finger(kHeight);
     long long lastTick = -1;
     int step = 0;
     long long stepTick = 0;

@@ -20,6 +20,7 @@
 #include "Runtime/Serialize/Player/Screenshot.h"
 #include "Tests/Classes/Lifecycle/HeadlessShellRun.h"
 #include "Tests/Game/Play/PlaySessionSupport.h"
+#include "Tests/Game/Play/PlaySessionTest.h"
 #include "Tests/Game/Player/Run/LevelZeroRun.h"
 #include "Tests/GfxDevice/GLES/Support/GlesTestHarness.h"
 
@@ -88,17 +89,8 @@ InterfaceSight LookAtTheInterface()
     return sight;
 }
 
-class GameSessionTest : public ::testing::Test
+class GameSessionTest : public PlaySessionTest
 {
-  protected:
-    void SetUp() override
-    {
-        const ShellTestBundle& bundle = ShellTestBundle::Get();
-        ASSERT_FALSE(bundle.bundle.empty());
-        StartShellProcess(bundle);
-        m_Home = bundle.home;
-    }
-    std::string m_Home;
 };
 } // namespace
 

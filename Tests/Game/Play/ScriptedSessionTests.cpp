@@ -40,6 +40,7 @@
 #include "Runtime/Serialize/Player/Screenshot.h"
 #include "Tests/Classes/Lifecycle/HeadlessShellRun.h"
 #include "Tests/Game/Play/PlaySessionSupport.h"
+#include "Tests/Game/Play/PlaySessionTest.h"
 #include "Tests/GfxDevice/GLES/Support/GlesTestHarness.h"
 
 #include <gtest/gtest.h>
@@ -432,17 +433,8 @@ std::unique_ptr<Tumblecrest::Profile> ReadSavedProfile(const std::string& home, 
 // The program started again on a home in a child process (below).
 std::map<std::string, std::string> NextStartOn(const std::string& home);
 
-class GameSessionScriptTest : public ::testing::Test
+class GameSessionScriptTest : public PlaySessionTest
 {
-  protected:
-    void SetUp() override
-    {
-        const ShellTestBundle& bundle = ShellTestBundle::Get();
-        ASSERT_FALSE(bundle.bundle.empty());
-        StartShellProcess(bundle);
-        m_Home = bundle.home;
-    }
-    std::string m_Home;
 };
 
 // Launch, the tutorial, a run, its record and summary, the menu, a second run, its record and summary, the
