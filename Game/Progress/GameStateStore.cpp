@@ -10,6 +10,7 @@
 #include "Runtime/ScriptInterface/InputScriptClasses.h"
 #include "Runtime/ScriptInterface/ScriptObjectClasses.h"
 
+#include <algorithm>
 #include <cmath>
 #include <exception>
 #include <filesystem>
@@ -389,12 +390,10 @@ void GameStateStore::StorageStarted()
         return;
     // Without a stored document of this device there is nothing to read: the next save writes the first one.
     const std::string document = Profile::DocumentName(s_Local->GetName());
-    bool stored = false;
-    if (std::optional<std::vector<Tumblecrest::StorageDocument>> documents =
-            service->ListDocuments(Tumblecrest::kDocumentPattern))
-        for (const Tumblecrest::StorageDocument& listed : *documents)
-            stored = stored || listed.Name == document;
-    if (!stored)
+    const std::optional<std::vector<Tumblecrest::StorageDocument>> documents =
+        service->ListDocuments(Tumblecrest::kDocumentPattern);
+    if (!documents || std::none_of(documents->begin(), documents->end(),
+                                   [&](const Tumblecrest::StorageDocument& listed) { return listed.Name == document; }))
     {
         s_LocalUnread = false;
         return;
