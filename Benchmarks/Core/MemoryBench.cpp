@@ -7,6 +7,8 @@
 // The *Ratio benchmarks time the engine path and malloc over the same sequence and report engine / malloc:
 // single-threaded in thread CPU time, alternating the two loops; with four threads in wall time, four threads
 // running the heap loop and then four running the malloc loop, each thread with its own window and cursor.
+// The TLSF ratio with the heap's requests is the floor of the heap ratio: the same pool work without the
+// heap's lock, block header, statistics and pool records.
 //
 // Instruction count of the TLSF common path (the published bound is 168 for an allocation plus a free):
 //   valgrind --tool=callgrind ./bench_memory --benchmark_filter=TlsfPool --benchmark_min_time=0.05
@@ -16,6 +18,7 @@
 #include "Runtime/Core/Memory/LowLevelAllocator.h"
 #include "Runtime/Core/Memory/MemoryManager.h"
 #include "Runtime/Core/Memory/Tlsf.h"
+#include "Runtime/Core/Memory/TlsfInline.h"
 #include "Runtime/Core/Runtime/RuntimeStart.h"
 
 #include <benchmark/benchmark.h>
@@ -85,6 +88,25 @@ struct TlsfOps
     void* Allocate(size_t size) { return TlsfMalloc(tlsf, size); }
     void Free(void* ptr) { TlsfFree(tlsf, ptr); }
 };
+// The pool path of the heap's common case without the heap: the request the heap makes for a block at
+// alignment 16 (size + 16 + 7, rounded to six significant bits) through the same inline list-boundary
+// allocation, from a 1 MB pool of the low-level allocator.
+struct HeapRequestTlsfOps
+{
+    TlsfControl* tlsf;
+    void* Allocate(size_t size)
+    {
+        size_t n = size + 16 + 7;
+        const size_t step = size_t(1) << (63 - __builtin_clzll(n) - 5);
+        n = n > 32 ? (n + step - 1) & ~(step - 1) : n;
+        return TlsfDetail::MallocListBoundary(tlsf, n);
+    }
+    void Free(void* ptr)
+    {
+        if (ptr != nullptr)
+            TlsfDetail::Free(tlsf, ptr);
+    }
+};
 struct TempOps
 {
     void* Allocate(size_t size) { return AllocateWithLabel(size, kMemTempAlloc, 16, "", 0); }
@@ -100,7 +122,9 @@ template <class Ops> int64_t MixedSteps(Ops& ops, void** window, int& cursor, in
         void*& slot = window[g_Sequence.slots[i]];
         ops.Free(slot);
         slot = ops.Allocate(g_Sequence.sizes[i]);
-        benchmark::DoNotOptimize(slot);
+        // Observed through a const reference: GCC's code for the modifiable form ("+m,r") lost the slot's
+        // value once the pool's allocate and free were inlined here, and the loop then freed stale pointers.
+        benchmark::DoNotOptimize(static_cast<void* const&>(slot));
     }
     return steps;
 }
@@ -129,7 +153,7 @@ template <class Ops> int64_t ScratchSteps(Ops& ops, int& cursor, int steps)
         for (void*& buffer : buffers)
         {
             buffer = ops.Allocate(g_Sequence.sizes[cursor++ & (kSequence - 1)] * 4u);
-            benchmark::DoNotOptimize(buffer);
+            benchmark::DoNotOptimize(static_cast<void* const&>(buffer));
         }
         for (int b = 3; b >= 0; --b)
             ops.Free(buffers[b]);
@@ -186,36 +210,57 @@ void BM_MixedSmall_TlsfPool(benchmark::State& state)
 }
 BENCHMARK(BM_MixedSmall_TlsfPool);
 
+// The same sequence through an engine path and through malloc, alternating, in thread CPU time: reports
+// <name> and malloc nanoseconds per step and their ratio.
+template <class Ops> void MixedOverMalloc(benchmark::State& state, Ops engine, const char* name)
+{
+    MallocOps system;
+    std::vector<void*> engineWindow(kWindow), mallocWindow(kWindow);
+    Fill(engine, engineWindow.data());
+    Fill(system, mallocWindow.data());
+    int engineCursor = 0, mallocCursor = 0;
+    double engineSeconds = 0, mallocSeconds = 0;
+    for (auto _ : state)
+    {
+        const double t0 = ThreadSeconds();
+        MixedSteps(engine, engineWindow.data(), engineCursor, 4096);
+        const double t1 = ThreadSeconds();
+        MixedSteps(system, mallocWindow.data(), mallocCursor, 4096);
+        const double t2 = ThreadSeconds();
+        engineSeconds += t1 - t0;
+        mallocSeconds += t2 - t1;
+    }
+    Drain(engine, engineWindow.data());
+    Drain(system, mallocWindow.data());
+    const double steps = static_cast<double>(state.iterations()) * 4096;
+    state.counters[name] = engineSeconds * 1e9 / steps;
+    state.counters["malloc_ns"] = mallocSeconds * 1e9 / steps;
+    state.counters["ratio"] = engineSeconds / mallocSeconds;
+}
+
 // Same sequence through the heap and through malloc in one benchmark: heap time / malloc time. Argument 1:
 // the heap locks ("ALLOC_FALLBACK"); 0: a heap made with locking off, for single-threaded use.
 void BM_MixedSmall_HeapOverMallocRatio(benchmark::State& state)
 {
     Heap unlocked(1024 * 1024, 0, false, "ALLOC_UNLOCKED");
-    HeapOps heap{state.range(0) != 0 ? &SharedHeap() : &unlocked};
-    MallocOps system;
-    std::vector<void*> heapWindow(kWindow), mallocWindow(kWindow);
-    Fill(heap, heapWindow.data());
-    Fill(system, mallocWindow.data());
-    int heapCursor = 0, mallocCursor = 0;
-    double heapSeconds = 0, mallocSeconds = 0;
-    for (auto _ : state)
-    {
-        const double t0 = ThreadSeconds();
-        MixedSteps(heap, heapWindow.data(), heapCursor, 4096);
-        const double t1 = ThreadSeconds();
-        MixedSteps(system, mallocWindow.data(), mallocCursor, 4096);
-        const double t2 = ThreadSeconds();
-        heapSeconds += t1 - t0;
-        mallocSeconds += t2 - t1;
-    }
-    Drain(heap, heapWindow.data());
-    Drain(system, mallocWindow.data());
-    const double steps = static_cast<double>(state.iterations()) * 4096;
-    state.counters["heap_ns"] = heapSeconds * 1e9 / steps;
-    state.counters["malloc_ns"] = mallocSeconds * 1e9 / steps;
-    state.counters["ratio"] = heapSeconds / mallocSeconds;
+    MixedOverMalloc(state, HeapOps{state.range(0) != 0 ? &SharedHeap() : &unlocked}, "heap_ns");
 }
 BENCHMARK(BM_MixedSmall_HeapOverMallocRatio)->ArgName("locking")->Arg(1)->Arg(0);
+
+// One TLSF pool against malloc over the same sequence. Argument 0: the pool is asked for the block sizes
+// themselves; 1: for the regions the heap asks for, through the heap's allocation path.
+void BM_MixedSmall_TlsfOverMallocRatio(benchmark::State& state)
+{
+    constexpr size_t kPoolBytes = 1024 * 1024;
+    void* memory = LowLevelAllocator::Malloc(kPoolBytes);
+    TlsfControl* tlsf = TlsfCreate(memory, kPoolBytes);
+    if (state.range(0) != 0)
+        MixedOverMalloc(state, HeapRequestTlsfOps{tlsf}, "tlsf_ns");
+    else
+        MixedOverMalloc(state, TlsfOps{tlsf}, "tlsf_ns");
+    LowLevelAllocator::Free(memory);
+}
+BENCHMARK(BM_MixedSmall_TlsfOverMallocRatio)->ArgName("heap_requests")->Arg(0)->Arg(1);
 
 struct ThreadedTimes
 {
