@@ -70,17 +70,27 @@ class BaseAllocator
     // Statistics of one block being handed out / taken back; callers hold their lock.
     void RegisterAllocationStatistics(size_t size, size_t bookKeeping)
     {
+        RegisterBlock(size);
+        m_BookKeepingMemoryUsage.Add(bookKeeping);
+    }
+    void RegisterDeallocationStatistics(size_t size, size_t bookKeeping)
+    {
+        UnregisterBlock(size);
+        m_BookKeepingMemoryUsage.Sub(bookKeeping);
+    }
+    // The same without the bookkeeping, for allocators whose bookkeeping is a fixed amount per live block
+    // and that report it from the block count instead (one counter less to update per block).
+    void RegisterBlock(size_t size)
+    {
         const size_t used = m_TotalRequestedBytes.Get() + size;
         m_TotalRequestedBytes.Set(used);
-        m_BookKeepingMemoryUsage.Add(bookKeeping);
         if (used > m_PeakRequestedBytes.Get())
             m_PeakRequestedBytes.Set(used);
         m_NumAllocations.store(m_NumAllocations.load(std::memory_order_relaxed) + 1, std::memory_order_relaxed);
     }
-    void RegisterDeallocationStatistics(size_t size, size_t bookKeeping)
+    void UnregisterBlock(size_t size)
     {
         m_TotalRequestedBytes.Sub(size);
-        m_BookKeepingMemoryUsage.Sub(bookKeeping);
         m_NumAllocations.store(m_NumAllocations.load(std::memory_order_relaxed) - 1, std::memory_order_relaxed);
     }
 

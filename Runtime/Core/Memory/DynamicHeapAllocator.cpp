@@ -152,17 +152,16 @@ template <class LLAlloc> void* DynamicHeapAllocator<LLAlloc>::Allocate(size_t si
     void* raw = pool != &list.head && request <= TlsfDetail::kLargestSearch
                     ? TlsfDetail::MallocListBoundary(pool->tlsf, request)
                     : nullptr;
-    void* user;
     if (__builtin_expect(raw != nullptr, 1))
     {
         pool->allocationCount++;
-        user = AllocationHeader::Write(raw, size, AllocationHeader::Padding(raw, static_cast<size_t>(alignment)));
-        RegisterAllocationStatistics(size, kAllocationBookKeeping);
+        RegisterBlock(size);
+        UnlockIfNeeded();
+        // The header lies in the block's own bytes, which no other operation reads or writes while the block
+        // is in use, so it is written after the lock is released.
+        return AllocationHeader::Write(raw, size, AllocationHeader::Padding(raw, static_cast<size_t>(alignment)));
     }
-    else
-    {
-        user = AllocateSlow(list, size, alignment, request);
-    }
+    void* user = AllocateSlow(list, size, alignment, request);
     UnlockIfNeeded();
     return user;
 }
@@ -217,7 +216,7 @@ void* DynamicHeapAllocator<LLAlloc>::AllocateSlow(PoolList& list, size_t size, i
     }
 
     void* user = AllocationHeader::Write(raw, size, AllocationHeader::Padding(raw, static_cast<size_t>(alignment)));
-    RegisterAllocationStatistics(size, kAllocationBookKeeping);
+    RegisterBlock(size);
     if (large != nullptr)
         large->userPointer = user;
     return user;
@@ -256,7 +255,7 @@ template <class LLAlloc> void DynamicHeapAllocator<LLAlloc>::ReleasePool(PoolEle
 
 template <class LLAlloc> inline void DynamicHeapAllocator<LLAlloc>::FreeInPool(PoolElement* pool, void* ptr, void* raw)
 {
-    RegisterDeallocationStatistics(AllocationHeader::Size(ptr), kAllocationBookKeeping);
+    UnregisterBlock(AllocationHeader::Size(ptr));
     TlsfDetail::Free(pool->tlsf, raw);
     if (--pool->allocationCount == 0)
         ReleasePool(pool);
@@ -300,7 +299,7 @@ template <class LLAlloc> bool DynamicHeapAllocator<LLAlloc>::FreeLarge(void* ptr
     }
     if (found == nullptr)
         return false;
-    RegisterDeallocationStatistics(AllocationHeader::Size(ptr), kAllocationBookKeeping);
+    UnregisterBlock(AllocationHeader::Size(ptr));
     m_TotalReservedMemory.Sub(found->size);
     LLAlloc::Free(found->systemBlock);
     LLAlloc::Free(found);
@@ -337,7 +336,7 @@ template <class LLAlloc> void* DynamicHeapAllocator<LLAlloc>::Reallocate(void* p
     const size_t oldSize = AllocationHeader::Size(ptr);
     const size_t oldPadding = AllocationHeader::PaddingOf(ptr);
     void* raw = AllocationHeader::RawStart(ptr);
-    RegisterDeallocationStatistics(oldSize, kAllocationBookKeeping);
+    UnregisterBlock(oldSize);
     if (PoolElement* pool = FindPool(raw))
     {
         // The region must also keep the old bytes where they lie until they are slid to the new padding
@@ -354,12 +353,12 @@ template <class LLAlloc> void* DynamicHeapAllocator<LLAlloc>::Reallocate(void* p
                 std::memmove(resized + padding + kAllocationHeaderWordSize,
                              resized + oldPadding + kAllocationHeaderWordSize, kept);
             void* user = AllocationHeader::Write(resized, size, padding);
-            RegisterAllocationStatistics(size, kAllocationBookKeeping);
+            RegisterBlock(size);
             UnlockIfNeeded();
             return user;
         }
     }
-    RegisterAllocationStatistics(oldSize, kAllocationBookKeeping);
+    RegisterBlock(oldSize);
 
     void* fresh = Allocate(size, alignment);
     if (fresh != nullptr)
@@ -403,6 +402,11 @@ template <class LLAlloc> bool DynamicHeapAllocator<LLAlloc>::CheckIntegrity()
         }
     }
     return true;
+}
+
+template <class LLAlloc> size_t DynamicHeapAllocator<LLAlloc>::GetAllocatorSizeTotalUsed() const
+{
+    return m_TotalRequestedBytes.Get() + static_cast<size_t>(GetNumberOfAllocations()) * kAllocationBookKeeping;
 }
 
 template <class LLAlloc> size_t DynamicHeapAllocator<LLAlloc>::GetPtrSize(const void* ptr) const

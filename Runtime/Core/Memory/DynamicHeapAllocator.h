@@ -29,6 +29,8 @@ template <class LLAlloc> class DynamicHeapAllocator : public BaseAllocator
     void* GetProfilerHeader(void* ptr) const override { return ptr; }
     void GetFreeBlockHistogram(int* counts, int bucketCount) override;
     void GetUsedBlockHistogram(int* counts, int bucketCount) override;
+    // Every live block costs kAllocationBookKeeping: the bookkeeping is kept as the block count.
+    size_t GetAllocatorSizeTotalUsed() const override;
 
     struct PoolElement
     {

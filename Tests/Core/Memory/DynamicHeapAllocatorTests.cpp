@@ -171,6 +171,78 @@ TEST(DynamicHeapAllocator, HistogramsCountPoolBlocksBySizeClass)
     heap.Deallocate(b);
 }
 
+// Used plus bookkeeping (23 bytes a live block) after every kind of operation: pool and large blocks made,
+// resized in place, moved between the pool and the large path, freed, refused, and a foreign free.
+TEST(DynamicHeapAllocator, TotalUsedIsUsedPlusBookkeepingOfEveryLiveBlock)
+{
+    Heap heap(kMegabyte, 0, true, "ALLOC_FALLBACK");
+    void* blocks[3] = {};
+    alignas(16) static unsigned char foreign[64] = {};
+    enum class Op
+    {
+        Allocate,
+        Reallocate,
+        Free,
+        TryFree,
+        ForeignFree,
+        RefusedAllocate,
+    };
+    struct Step
+    {
+        Op op;
+        int block;
+        size_t size;
+        size_t used;
+        int count;
+    } steps[] = {
+        {Op::Allocate, 0, 100, 100, 1},
+        {Op::Allocate, 1, 300000, 300100, 2}, // large path
+        {Op::Reallocate, 0, 40, 300040, 2},   // trimmed in place
+        {Op::Reallocate, 0, 5000, 305000, 2}, // grown in the pool
+        {Op::Reallocate, 1, 200, 5200, 2},    // from the large path into the pool
+        {Op::Reallocate, 0, 270000, 270200, 2},
+        {Op::Allocate, 2, 1, 270201, 3},
+        {Op::ForeignFree, 0, 0, 270201, 3},
+        {Op::RefusedAllocate, 0, ~size_t(0) / 2, 270201, 3},
+        {Op::TryFree, 2, 0, 270200, 2},
+        {Op::Free, 0, 0, 200, 1},
+        {Op::Free, 1, 0, 0, 0},
+    };
+    ConsoleCapture console;
+    for (const Step& step : steps)
+    {
+        void*& block = blocks[step.block];
+        switch (step.op)
+        {
+        case Op::Allocate:
+            block = heap.Allocate(step.size, 16);
+            ASSERT_NE(block, nullptr);
+            break;
+        case Op::Reallocate:
+            block = heap.Reallocate(block, step.size, 16);
+            ASSERT_NE(block, nullptr);
+            break;
+        case Op::Free:
+            heap.Deallocate(block);
+            break;
+        case Op::TryFree:
+            EXPECT_TRUE(heap.TryDeallocate(block));
+            break;
+        case Op::ForeignFree:
+            heap.Deallocate(foreign + 32);
+            break;
+        case Op::RefusedAllocate:
+            EXPECT_EQ(heap.Allocate(step.size, 16), nullptr);
+            break;
+        }
+        EXPECT_EQ(heap.GetAllocatedMemorySize(), step.used);
+        EXPECT_EQ(heap.GetNumberOfAllocations(), step.count);
+        EXPECT_EQ(heap.GetAllocatorSizeTotalUsed(), step.used + 23u * static_cast<size_t>(step.count));
+    }
+    EXPECT_EQ(console.Lines().size(), 1u); // the foreign free
+    EXPECT_EQ(heap.GetReservedSizeTotal(), 0u);
+}
+
 TEST(DynamicHeapAllocator, FreeOfAForeignPointerIsReported)
 {
     Heap heap(kMegabyte, 0, true, "ALLOC_FALLBACK");
