@@ -8,8 +8,9 @@
 // that must learn whether to wake anyone) waits for all of them to reach the cache, which on a mixed
 // allocation pattern costs more than the allocation itself. With a plain-store release nobody can be woken,
 // so a thread that finds the lock taken does not sleep on it: it spins briefly with exponential backoff
-// (critical sections are a few dozen instructions), then yields its processor between attempts, and after a
-// long wait (a pool being made or released by the holder) sleeps a few microseconds between attempts.
+// (critical sections are a few dozen instructions), then sleeps some microseconds between attempts (the
+// holder is making or releasing a pool, or it keeps taking the lock again; serving it from its own cache
+// then does more for all threads than handing the heap over).
 // It never allocates and needs no construction beyond zeroed words, so allocators made in the memory
 // manager's static arena before any heap exists can use it.
 
