@@ -41,7 +41,7 @@ template <class Element> inline void InitList(Element& head)
     head.tlsf = nullptr;
     head.memory = nullptr;
     head.size = 0;
-    head.allocationCount = 0;
+    head.emptyBlockSize = 0;
 }
 
 template <class Element> inline void Unlink(Element* pool)
@@ -130,7 +130,7 @@ typename DynamicHeapAllocator<LLAlloc>::PoolElement* DynamicHeapAllocator<LLAllo
         pool->tlsf = tlsf;
         pool->memory = memory;
         pool->size = bytes;
-        pool->allocationCount = 0;
+        pool->emptyBlockSize = TlsfEmptyPoolBlockSize(bytes);
         AllocatorLock lock(m_Mutex);
         LinkFront(list.head, pool);
         return pool;
@@ -154,7 +154,6 @@ template <class LLAlloc> void* DynamicHeapAllocator<LLAlloc>::Allocate(size_t si
                     : nullptr;
     if (__builtin_expect(raw != nullptr, 1))
     {
-        pool->allocationCount++;
         RegisterBlock(size);
         UnlockIfNeeded();
         // The header lies in the block's own bytes, which no other operation reads or writes while the block
@@ -191,11 +190,7 @@ void* DynamicHeapAllocator<LLAlloc>::AllocateSlow(PoolList& list, size_t size, i
     }
 
     LargeAllocation* large = nullptr;
-    if (raw != nullptr)
-    {
-        list.head.next->allocationCount++;
-    }
-    else
+    if (raw == nullptr)
     {
         large = static_cast<LargeAllocation*>(LLAlloc::Malloc(sizeof(LargeAllocation)));
         raw = large != nullptr ? LLAlloc::Malloc(request) : nullptr;
@@ -256,8 +251,7 @@ template <class LLAlloc> void DynamicHeapAllocator<LLAlloc>::ReleasePool(PoolEle
 template <class LLAlloc> inline void DynamicHeapAllocator<LLAlloc>::FreeInPool(PoolElement* pool, void* ptr, void* raw)
 {
     UnregisterBlock(AllocationHeader::Size(ptr));
-    TlsfDetail::Free(pool->tlsf, raw);
-    if (--pool->allocationCount == 0)
+    if (TlsfDetail::Free(pool->tlsf, raw) == pool->emptyBlockSize)
         ReleasePool(pool);
 }
 
