@@ -122,8 +122,9 @@ template <class Ops> int64_t MixedSteps(Ops& ops, void** window, int& cursor, in
         void*& slot = window[g_Sequence.slots[i]];
         ops.Free(slot);
         slot = ops.Allocate(g_Sequence.sizes[i]);
-        // Observed through a const reference: GCC's code for the modifiable form ("+m,r") lost the slot's
-        // value once the pool's allocate and free were inlined here, and the loop then freed stale pointers.
+        // Observed through a const reference: with the modifiable form ("+m,r") GCC 12 miscompiled this loop
+        // once a pool's allocate and free were inlined into it (the pool was then handed pointers it had not
+        // given out, and crashed).
         benchmark::DoNotOptimize(static_cast<void* const&>(slot));
     }
     return steps;
