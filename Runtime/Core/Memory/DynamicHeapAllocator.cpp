@@ -41,7 +41,7 @@ template <class Element> inline void InitList(Element& head)
     head.tlsf = nullptr;
     head.memory = nullptr;
     head.size = 0;
-    head.emptyBlockSize = 0;
+    head.allocationCount = 0;
 }
 
 template <class Element> inline void Unlink(Element* pool)
@@ -130,7 +130,7 @@ typename DynamicHeapAllocator<LLAlloc>::PoolElement* DynamicHeapAllocator<LLAllo
         pool->tlsf = tlsf;
         pool->memory = memory;
         pool->size = bytes;
-        pool->emptyBlockSize = TlsfEmptyPoolBlockSize(bytes);
+        pool->allocationCount = 0;
         AllocatorLock lock(m_Mutex);
         LinkFront(list.head, pool);
         return pool;
@@ -154,6 +154,7 @@ template <class LLAlloc> void* DynamicHeapAllocator<LLAlloc>::Allocate(size_t si
                     : nullptr;
     if (__builtin_expect(raw != nullptr, 1))
     {
+        pool->allocationCount++;
         RegisterBlock(size);
         UnlockIfNeeded();
         // The header lies in the block's own bytes, which no other operation reads or writes while the block
@@ -190,7 +191,11 @@ void* DynamicHeapAllocator<LLAlloc>::AllocateSlow(PoolList& list, size_t size, i
     }
 
     LargeAllocation* large = nullptr;
-    if (raw == nullptr)
+    if (raw != nullptr)
+    {
+        list.head.next->allocationCount++;
+    }
+    else
     {
         large = static_cast<LargeAllocation*>(LLAlloc::Malloc(sizeof(LargeAllocation)));
         raw = large != nullptr ? LLAlloc::Malloc(request) : nullptr;
@@ -251,7 +256,8 @@ template <class LLAlloc> void DynamicHeapAllocator<LLAlloc>::ReleasePool(PoolEle
 template <class LLAlloc> inline void DynamicHeapAllocator<LLAlloc>::FreeInPool(PoolElement* pool, void* ptr, void* raw)
 {
     UnregisterBlock(AllocationHeader::Size(ptr));
-    if (TlsfDetail::Free(pool->tlsf, raw) == pool->emptyBlockSize)
+    TlsfDetail::Free(pool->tlsf, raw);
+    if (--pool->allocationCount == 0)
         ReleasePool(pool);
 }
 

@@ -39,9 +39,7 @@ template <class LLAlloc> class DynamicHeapAllocator : public BaseAllocator
         TlsfControl* tlsf;
         char* memory;
         size_t size;
-        // Its live blocks are not counted: the pool holds none exactly when a free leaves one free block of
-        // this size (free neighbours always merge), so the free that empties it is known without a counter.
-        size_t emptyBlockSize;
+        int allocationCount;
     };
     // 32 bytes: next record, the system block, the user pointer handed out, the requested size.
     struct LargeAllocation

@@ -27,16 +27,11 @@ Block* FirstBlock(TlsfControl* c)
 }
 } // namespace
 
-size_t TlsfEmptyPoolBlockSize(size_t bytes)
-{
-    return bytes < sizeof(TlsfControl) + kTlsfPoolOverhead
-               ? 0
-               : (bytes - sizeof(TlsfControl) - kTlsfPoolOverhead) & ~(kTlsfAlignment - 1);
-}
-
 TlsfControl* TlsfCreate(void* memory, size_t bytes)
 {
-    const size_t poolBytes = TlsfEmptyPoolBlockSize(bytes);
+    const size_t poolBytes = bytes < sizeof(TlsfControl) + kTlsfPoolOverhead
+                                 ? 0
+                                 : (bytes - sizeof(TlsfControl) - kTlsfPoolOverhead) & ~(kTlsfAlignment - 1);
     if ((reinterpret_cast<uintptr_t>(memory) & (kTlsfAlignment - 1)) != 0 || poolBytes < kTlsfBlockSizeMin ||
         poolBytes > kTlsfBlockSizeMax)
     {

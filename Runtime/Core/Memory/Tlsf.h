@@ -35,9 +35,6 @@ extern const size_t kTlsfMaxPoolBytes;
 // Makes a pool over `bytes` bytes at `memory` (8-byte aligned). Other sizes print the refusal to standard
 // output and give null.
 TlsfControl* TlsfCreate(void* memory, size_t bytes);
-// The size of the one free block of an empty pool made over `bytes` bytes (0 when too small for the pool's
-// records). A pool holds no used block exactly when a free ends in a free block of this size.
-size_t TlsfEmptyPoolBlockSize(size_t bytes);
 // Nothing to release: the pool lives in the memory it was made over.
 void TlsfDestroy(TlsfControl* tlsf);
 void* TlsfMalloc(TlsfControl* tlsf, size_t size);

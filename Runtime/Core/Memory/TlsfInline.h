@@ -256,9 +256,8 @@ inline void* Prepare(TlsfControl* c, Block* b, size_t size)
     return b != nullptr ? Prepare(c, b, adjusted) : nullptr;
 }
 
-// Frees a used block, merging it with free neighbours on both sides; returns the size of the free block it
-// became part of.
-[[gnu::always_inline]] inline size_t Free(TlsfControl* c, void* ptr)
+// Frees a used block, merging it with free neighbours on both sides.
+[[gnu::always_inline]] inline void Free(TlsfControl* c, void* ptr)
 {
     Block* b = FromUser(ptr);
     const size_t word = b->size;
@@ -285,6 +284,5 @@ inline void* Prepare(TlsfControl* c, Block* b, size_t size)
     next->prevPhysical = b;
     next->size |= kPrevFreeBit;
     Insert(c, b, size);
-    return size;
 }
 } // namespace TlsfDetail
