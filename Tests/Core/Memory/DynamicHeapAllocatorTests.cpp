@@ -79,6 +79,40 @@ TEST(DynamicHeapAllocator, PoolsAppearOnDemandAndGoWhenEmpty)
     EXPECT_FALSE(heap.Contains(first));
 }
 
+// The pool goes back to the system at the free of its last live block, whatever the order of the frees (so
+// whichever free neighbours merge before) and after blocks were resized in place, and not one free earlier.
+TEST(DynamicHeapAllocator, APoolGoesBackAtTheFreeOfItsLastBlockInAnyOrder)
+{
+    const size_t sizes[] = {16, 200, 40, 3000, 8, 500, 64, 100000};
+    const int orders[][8] = {
+        {0, 1, 2, 3, 4, 5, 6, 7}, // first to last: every free merges with the block before
+        {7, 6, 5, 4, 3, 2, 1, 0}, // last to first: the big free tail grows backwards
+        {1, 3, 5, 7, 0, 2, 4, 6}, // gaps first, then the blocks between them
+        {3, 0, 7, 4, 1, 6, 2, 5},
+    };
+    for (const auto& order : orders)
+    {
+        Heap heap(kMegabyte, 0, true, "ALLOC_FALLBACK");
+        void* blocks[8];
+        for (int i = 0; i < 8; ++i)
+            blocks[i] = heap.Allocate(sizes[i], 16);
+        // Resized in place: trimmed, then grown again into the space the trim freed.
+        ASSERT_EQ(heap.Reallocate(blocks[3], 1000, 16), blocks[3]);
+        ASSERT_EQ(heap.Reallocate(blocks[3], 2000, 16), blocks[3]);
+        for (int i = 0; i < 8; ++i)
+        {
+            EXPECT_EQ(heap.GetReservedSizeTotal(), kMegabyte) << order[0] << " " << i;
+            heap.Deallocate(blocks[order[i]]);
+        }
+        EXPECT_EQ(heap.GetReservedSizeTotal(), 0u) << order[0];
+        EXPECT_EQ(heap.GetNumberOfAllocations(), 0);
+        // The pool is made again for the next block.
+        void* again = heap.Allocate(10, 16);
+        EXPECT_EQ(heap.GetReservedSizeTotal(), kMegabyte);
+        heap.Deallocate(again);
+    }
+}
+
 TEST(DynamicHeapAllocator, AQuarterOfThePoolOrMoreTakesTheLargePath)
 {
     Heap heap(kMegabyte, 0, true, "ALLOC_FALLBACK");
