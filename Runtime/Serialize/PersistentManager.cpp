@@ -137,6 +137,7 @@ PersistentManager::~PersistentManager()
         if (entry.object != nullptr && entry.completed)
             Object::DestructAndFree(entry.object);
     m_ActivationIndex.clear();
+    m_ActivationIndexSize.store(0, std::memory_order_release);
     m_ActivationQueue.clear();
     m_IntegrationMutex.Unlock();
 
@@ -155,6 +156,7 @@ void PersistentManager::AddFileSlot()
 {
     m_Mutex.Lock();
     m_Files.emplace_back();
+    m_FileEntries.push_back(&m_Files.back());
     m_GlobalToLocal.emplace_back();
     m_LocalToGlobal.emplace_back();
     m_Mutex.Unlock();
@@ -162,9 +164,9 @@ void PersistentManager::AddFileSlot()
 
 PersistentManager::FileEntry* PersistentManager::FindEntry(int index)
 {
-    if (index < 0 || static_cast<size_t>(index) >= m_Files.size())
+    if (index < 0 || static_cast<size_t>(index) >= m_FileEntries.size())
         return nullptr;
-    return &m_Files[static_cast<size_t>(index)];
+    return m_FileEntries[static_cast<size_t>(index)];
 }
 
 void PersistentManager::CloseFile(int index)
@@ -264,6 +266,9 @@ bool PersistentManager::IsFileOpen(const core::string& pathName)
 void PersistentManager::MapFileReferences(int index)
 {
     SerializedFile& file = *m_Files[static_cast<size_t>(index)].file;
+    // Once per file: room for an ID for each of its objects, so that filing them does not grow the tables
+    // one doubling at a time.
+    m_Remapper->Reserve(m_Remapper->GetMappingCount() + file.GetObjectTable().size());
     int32_t localID = 1;
     // The externals deque never moves an entry; new indices registered meanwhile only add file slots.
     for (const ExternalReference& reference : file.GetExternalRefs())

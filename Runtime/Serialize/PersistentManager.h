@@ -215,6 +215,8 @@ class PersistentManager
 
     // Indexed by file index; deques so that references stay valid when new indices are added meanwhile.
     core::deque<FileEntry, kMemSerialization> m_Files;
+    // The same entries by index in one array: a look-up without the deque's block arithmetic.
+    core::vector<FileEntry*, kMemSerialization> m_FileEntries;
     core::deque<FileIDMap, kMemSerialization> m_GlobalToLocal;
     core::deque<FileIDMap, kMemSerialization> m_LocalToGlobal;
     std::unique_ptr<Remapper> m_Remapper;
@@ -230,6 +232,8 @@ class PersistentManager
     MemoryPool m_ActivationIndexPool;
     ActivationList m_ActivationQueue;
     ActivationIndex m_ActivationIndex;
+    // The index's size, written under the integration mutex and read without it to skip an empty index.
+    std::atomic<size_t> m_ActivationIndexSize{0};
     core::set<int32_t, std::less<int32_t>, kMemSerialization> m_BatchSet;
 };
 

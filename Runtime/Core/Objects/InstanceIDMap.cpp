@@ -125,6 +125,9 @@ void CreateInstanceIDMap()
     s_Map = new (memory) InstanceIDMap(kInstanceIDMapExpectedEntries);
     s_Map->set_empty_key(kEmptyKey);
     s_Map->set_deleted_key(kDeletedKey);
+    // Never below the size it was made for: without this the first insert after a run of erases (a level's
+    // objects destroyed) shrinks the table, and the next load grows it back one doubling at a time.
+    s_Map->min_load_factor(0.0f);
     s_RuntimeIDCounter = kFirstRuntimeInstanceIDCounter;
 }
 
