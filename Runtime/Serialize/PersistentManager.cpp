@@ -220,7 +220,12 @@ SerializedFile* PersistentManager::GetFileForIndex(int index)
         return nullptr;
     if (entry->file)
         return entry->file.get();
+    return OpenFileForIndex(index, *entry);
+}
 
+SerializedFile* PersistentManager::OpenFileForIndex(int index, FileEntry& slot)
+{
+    FileEntry* entry = &slot;
     const core::string pathName = PathNameForIndex(index);
     if (pathName.empty())
         return nullptr;

@@ -196,6 +196,8 @@ class PersistentManager
                                      PoolNodeAllocator<std::pair<const int32_t, ActivationList::iterator>>>;
 
     void CloseFile(int index);
+    // GetFileForIndex's work for a closed file, kept apart so that the common case of an open file stays small.
+    SerializedFile* OpenFileForIndex(int index, FileEntry& entry);
     void MapFileReferences(int index);
     void MarkDestroyedInFile(int32_t instanceID);
     FileEntry* FindEntry(int index);

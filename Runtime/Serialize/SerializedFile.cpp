@@ -101,6 +101,28 @@ class MetadataCursor
     bool m_Failed = false;
 };
 
+// The reports of an object read, out of line: the read itself stays small.
+[[gnu::noinline, gnu::cold]] void ReportUnproducibleClass(int classID)
+{
+    const core::string message = FormatString("Could not produce class with ID %d", classID);
+    ReportMessage(message.c_str(), 0, "", 0, kModeError);
+}
+
+[[gnu::noinline, gnu::cold]] void ReportReadSizeMismatch(int classID, size_t bytesRead, int32_t byteSize)
+{
+    core::string message;
+    if (classID == kScriptComponentClassID)
+        message = FormatString("A script behaviour has a different serialization layout when loading. (Read %d bytes "
+                               "but expected %d bytes)\nDid you #ifdef ZORVA_EDITOR a section of your serialized "
+                               "properties in any of your scripts?",
+                               int(bytesRead), int(byteSize));
+    else
+        message = FormatString("Mismatched serialization in the builtin class '%s'. (Read %d bytes but expected %d "
+                               "bytes)",
+                               Object::GetClassNameByID(classID).c_str(), int(bytesRead), int(byteSize));
+    ReportMessage(message.c_str(), 0, "", 0, kModeError);
+}
+
 bool VersionTextPasses(const core::string& text)
 {
     const size_t lineBreak = text.find('\n');
@@ -428,8 +450,7 @@ void SerializedFile::ReadObject(int32_t pathID, int32_t instanceID, ObjectCreati
         object = Object::Produce(entry->classID, instanceID, kMemBaseObject, mode);
         if (object == nullptr)
         {
-            const core::string message = FormatString("Could not produce class with ID %d", int(entry->classID));
-            ReportMessage(message.c_str(), 0, "", 0, kModeError);
+            ReportUnproducibleClass(entry->classID);
             return;
         }
     }
@@ -449,20 +470,7 @@ void SerializedFile::ReadObject(int32_t pathID, int32_t instanceID, ObjectCreati
         object->TransferRead(transfer);
         const size_t bytesRead = cache.End() - start;
         if (bytesRead != static_cast<size_t>(entry->byteSize))
-        {
-            core::string message;
-            if (entry->classID == kScriptComponentClassID)
-                message = FormatString("A script behaviour has a different serialization layout when loading. (Read "
-                                       "%d bytes but expected %d bytes)\nDid you #ifdef ZORVA_EDITOR a section of "
-                                       "your serialized properties in any of your scripts?",
-                                       int(bytesRead), int(entry->byteSize));
-            else
-                message = FormatString("Mismatched serialization in the builtin class '%s'. (Read %d bytes but "
-                                       "expected %d bytes)",
-                                       Object::GetClassNameByID(entry->classID).c_str(), int(bytesRead),
-                                       int(entry->byteSize));
-            ReportMessage(message.c_str(), 0, "", 0, kModeError);
-        }
+            ReportReadSizeMismatch(entry->classID, bytesRead, entry->byteSize);
     }
 
     if (m_Options & kSerializedFileIsBuiltinResources)
