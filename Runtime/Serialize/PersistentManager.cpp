@@ -7,6 +7,7 @@
 #include "Runtime/Core/Files/PathNames.h"
 #include "Runtime/Core/Logging/LogAssert.h"
 #include "Runtime/Core/Modules/SeamRegistry.h"
+#include "Runtime/Core/Objects/InstanceIDMap.h"
 #include "Runtime/Core/Objects/Object.h"
 #include "Runtime/Core/Objects/PersistentManagerServices.h"
 #include "Runtime/Core/Scene/GameManager.h"
@@ -271,9 +272,10 @@ bool PersistentManager::IsFileOpen(const core::string& pathName)
 void PersistentManager::MapFileReferences(int index)
 {
     SerializedFile& file = *m_Files[static_cast<size_t>(index)].file;
-    // Once per file: room for an ID for each of its objects, so that filing them does not grow the tables
-    // one doubling at a time.
+    // Once per file: room for an ID and a live object for each of its objects, so that filing and loading
+    // them does not grow the remapper's tables or the instance-ID map one doubling at a time.
     m_Remapper->Reserve(m_Remapper->GetMappingCount() + file.GetObjectTable().size());
+    ReserveInstanceIDMapRoom(file.GetObjectTable().size());
     int32_t localID = 1;
     // The externals deque never moves an entry; new indices registered meanwhile only add file slots.
     for (const ExternalReference& reference : file.GetExternalRefs())

@@ -125,9 +125,6 @@ void CreateInstanceIDMap()
     s_Map = new (memory) InstanceIDMap(kInstanceIDMapExpectedEntries);
     s_Map->set_empty_key(kEmptyKey);
     s_Map->set_deleted_key(kDeletedKey);
-    // Never below the size it was made for: without this the first insert after a run of erases (a level's
-    // objects destroyed) shrinks the table, and the next load grows it back one doubling at a time.
-    s_Map->min_load_factor(0.0f);
     s_RuntimeIDCounter = kFirstRuntimeInstanceIDCounter;
 }
 
@@ -145,6 +142,16 @@ int GetInstanceIDMapSize()
 {
     Mutex::AutoLock lock(s_MapMutex);
     return s_Map != nullptr ? static_cast<int>(s_Map->size()) : 0;
+}
+
+void ReserveInstanceIDMapRoom(size_t count)
+{
+    Mutex::AutoLock lock(s_MapMutex);
+    if (s_Map == nullptr)
+        CreateInstanceIDMap();
+    // Grows only: a map that may shrink after erases does so first, then makes room once.
+    if (count > 0)
+        s_Map->resize(s_Map->size() + count);
 }
 
 int GetRuntimeInstanceIDCounter()
