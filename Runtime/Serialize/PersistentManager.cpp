@@ -221,12 +221,11 @@ SerializedFile* PersistentManager::GetFileForIndex(int index)
         return nullptr;
     if (entry->file)
         return entry->file.get();
-    return OpenFileForIndex(index, *entry);
+    return OpenFileForIndex(index, entry);
 }
 
-SerializedFile* PersistentManager::OpenFileForIndex(int index, FileEntry& slot)
+SerializedFile* PersistentManager::OpenFileForIndex(int index, FileEntry* entry)
 {
-    FileEntry* entry = &slot;
     const core::string pathName = PathNameForIndex(index);
     if (pathName.empty())
         return nullptr;

@@ -197,7 +197,7 @@ class PersistentManager
 
     void CloseFile(int index);
     // GetFileForIndex's work for a closed file, kept apart so that the common case of an open file stays small.
-    SerializedFile* OpenFileForIndex(int index, FileEntry& entry);
+    SerializedFile* OpenFileForIndex(int index, FileEntry* entry);
     void MapFileReferences(int index);
     void MarkDestroyedInFile(int32_t instanceID);
     FileEntry* FindEntry(int index);
