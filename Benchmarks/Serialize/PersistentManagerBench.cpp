@@ -178,8 +178,9 @@ void BM_LoadLargeObjects(benchmark::State& state)
 // registered and awoken at once.
 void BM_LoadSmallObjectsThroughTheQueue(benchmark::State& state)
 {
-    PersistentManager& manager = *GetPersistentManager();
+    // Data() first: it writes the files and creates the manager.
     const std::string& path = Data().smallPath;
+    PersistentManager& manager = *GetPersistentManager();
     FreadBaseline baseline(path);
     core::vector<int32_t> ids;
     ids.reserve(static_cast<size_t>(kSmallCount));

@@ -7,6 +7,7 @@
 #include "Runtime/Core/Files/PathNames.h"
 #include "Runtime/Core/Logging/LogAssert.h"
 #include "Runtime/Core/Modules/SeamRegistry.h"
+#include "Runtime/Core/Objects/InstanceIDMap.h"
 #include "Runtime/Core/Objects/Object.h"
 #include "Runtime/Core/Objects/PersistentManagerServices.h"
 #include "Runtime/Core/Scene/GameManager.h"
@@ -137,6 +138,7 @@ PersistentManager::~PersistentManager()
         if (entry.object != nullptr && entry.completed)
             Object::DestructAndFree(entry.object);
     m_ActivationIndex.clear();
+    m_ActivationIndexSize.store(0, std::memory_order_release);
     m_ActivationQueue.clear();
     m_IntegrationMutex.Unlock();
 
@@ -155,6 +157,7 @@ void PersistentManager::AddFileSlot()
 {
     m_Mutex.Lock();
     m_Files.emplace_back();
+    m_FileEntries.push_back(&m_Files.back());
     m_GlobalToLocal.emplace_back();
     m_LocalToGlobal.emplace_back();
     m_Mutex.Unlock();
@@ -162,9 +165,9 @@ void PersistentManager::AddFileSlot()
 
 PersistentManager::FileEntry* PersistentManager::FindEntry(int index)
 {
-    if (index < 0 || static_cast<size_t>(index) >= m_Files.size())
+    if (index < 0 || static_cast<size_t>(index) >= m_FileEntries.size())
         return nullptr;
-    return &m_Files[static_cast<size_t>(index)];
+    return m_FileEntries[static_cast<size_t>(index)];
 }
 
 void PersistentManager::CloseFile(int index)
@@ -218,7 +221,11 @@ SerializedFile* PersistentManager::GetFileForIndex(int index)
         return nullptr;
     if (entry->file)
         return entry->file.get();
+    return OpenFileForIndex(index, entry);
+}
 
+SerializedFile* PersistentManager::OpenFileForIndex(int index, FileEntry* entry)
+{
     const core::string pathName = PathNameForIndex(index);
     if (pathName.empty())
         return nullptr;
@@ -264,6 +271,10 @@ bool PersistentManager::IsFileOpen(const core::string& pathName)
 void PersistentManager::MapFileReferences(int index)
 {
     SerializedFile& file = *m_Files[static_cast<size_t>(index)].file;
+    // Once per file: room for an ID and a live object for each of its objects, so that filing and loading
+    // them does not grow the remapper's tables or the instance-ID map one doubling at a time.
+    m_Remapper->Reserve(m_Remapper->GetMappingCount() + file.GetObjectTable().size());
+    ReserveInstanceIDMapRoom(file.GetObjectTable().size());
     int32_t localID = 1;
     // The externals deque never moves an entry; new indices registered meanwhile only add file slots.
     for (const ExternalReference& reference : file.GetExternalRefs())

@@ -196,6 +196,8 @@ class PersistentManager
                                      PoolNodeAllocator<std::pair<const int32_t, ActivationList::iterator>>>;
 
     void CloseFile(int index);
+    // GetFileForIndex's work for a closed file, kept apart so that the common case of an open file stays small.
+    SerializedFile* OpenFileForIndex(int index, FileEntry* entry);
     void MapFileReferences(int index);
     void MarkDestroyedInFile(int32_t instanceID);
     FileEntry* FindEntry(int index);
@@ -215,6 +217,8 @@ class PersistentManager
 
     // Indexed by file index; deques so that references stay valid when new indices are added meanwhile.
     core::deque<FileEntry, kMemSerialization> m_Files;
+    // The same entries by index in one array: a look-up without the deque's block arithmetic.
+    core::vector<FileEntry*, kMemSerialization> m_FileEntries;
     core::deque<FileIDMap, kMemSerialization> m_GlobalToLocal;
     core::deque<FileIDMap, kMemSerialization> m_LocalToGlobal;
     std::unique_ptr<Remapper> m_Remapper;
@@ -230,6 +234,8 @@ class PersistentManager
     MemoryPool m_ActivationIndexPool;
     ActivationList m_ActivationQueue;
     ActivationIndex m_ActivationIndex;
+    // The index's size, written under the integration mutex and read without it to skip an empty index.
+    std::atomic<size_t> m_ActivationIndexSize{0};
     core::set<int32_t, std::less<int32_t>, kMemSerialization> m_BatchSet;
 };
 

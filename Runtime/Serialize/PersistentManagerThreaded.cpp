@@ -48,6 +48,7 @@ PersistentManager::ActivationList::iterator PersistentManager::CreateActivationE
     ActivationList::iterator node = std::prev(m_ActivationQueue.end());
     // A second entry for the same ID takes over the index; the older one stays in the list.
     m_ActivationIndex[instanceID] = node;
+    m_ActivationIndexSize.store(m_ActivationIndex.size(), std::memory_order_release);
     return node;
 }
 
@@ -56,7 +57,10 @@ void PersistentManager::RemoveActivationEntry(ActivationList::iterator entry)
     // Only when the index points at this very entry: a newer entry of the same ID keeps its index.
     auto indexed = m_ActivationIndex.find(entry->instanceID);
     if (indexed != m_ActivationIndex.end() && indexed->second == entry)
+    {
         m_ActivationIndex.erase(indexed);
+        m_ActivationIndexSize.store(m_ActivationIndex.size(), std::memory_order_release);
+    }
     m_ActivationQueue.erase(entry);
 }
 
@@ -345,6 +349,10 @@ void PersistentManager::AwakeLoadedObjects(AwakeAfterLoadQueue& queue)
 
 Object* PersistentManager::ActivateQueuedObject(int32_t instanceID)
 {
+    // Nothing queued, the common case of a synchronous load: no need for the integration mutex. Entries are
+    // made only under the main mutex, so a caller that holds it sees an up-to-date count.
+    if (m_ActivationIndexSize.load(std::memory_order_acquire) == 0)
+        return nullptr;
     m_IntegrationMutex.Lock();
     auto indexed = m_ActivationIndex.find(instanceID);
     if (indexed == m_ActivationIndex.end())

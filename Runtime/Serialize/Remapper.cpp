@@ -34,19 +34,9 @@ void FileIDMap::Set(int32_t key, int32_t value)
 
 // --- Remapper ----------------------------------------------------------------------------------------------
 
-Remapper::Remapper()
-    : m_Pool(false, "Remapper pool", kPoolBlockSize, kNodePoolBubbleSize, kMemSerialization),
-      m_KeyToID(0, SerializedObjectKeyHash(), std::equal_to<SerializedObjectKey>(), KeyToID::allocator_type(&m_Pool)),
-      m_IDToKey(0, std::hash<int32_t>(), std::equal_to<int32_t>(), IDToKey::allocator_type(&m_Pool))
-{
-}
+Remapper::Remapper() = default;
 
-Remapper::~Remapper()
-{
-    // The maps give their nodes back to the pool before the pool goes.
-    m_KeyToID.clear();
-    m_IDToKey.clear();
-}
+Remapper::~Remapper() = default;
 
 int32_t Remapper::GetOrCreateInstanceID(const SerializedObjectKey& key)
 {
@@ -60,12 +50,12 @@ int32_t Remapper::GetOrCreateInstanceID(const SerializedObjectKey& key)
         return (key.pathID >= 0 && id <= m_RangeEnd) ? static_cast<int32_t>(id) : 0;
     }
     // One lookup whether the key is known or new.
-    auto [entry, inserted] = m_KeyToID.try_emplace(key, 0);
+    auto [id, inserted] = m_KeyToID.FindOrAdd(WordOf(key));
     if (!inserted)
-        return entry->second;
+        return *id;
     m_HighestID += 2;
-    entry->second = m_HighestID;
-    m_IDToKey.emplace(m_HighestID, key);
+    *id = m_HighestID;
+    *m_IDToKey.FindOrAdd(WordOf(m_HighestID)).first = key;
     return m_HighestID;
 }
 
@@ -77,10 +67,9 @@ bool Remapper::FindKey(int32_t instanceID, SerializedObjectKey& key) const
         key.pathID = (instanceID - m_RangeBase) / 2;
         return true;
     }
-    auto found = m_IDToKey.find(instanceID);
-    if (found != m_IDToKey.end())
+    if (const SerializedObjectKey* found = m_IDToKey.Find(WordOf(instanceID)))
     {
-        key = found->second;
+        key = *found;
         return true;
     }
     key = SerializedObjectKey();
@@ -90,37 +79,46 @@ bool Remapper::FindKey(int32_t instanceID, SerializedObjectKey& key) const
 void Remapper::RemoveFile(int32_t fileIndex, core::vector<int32_t>& removedIDs)
 {
     core::vector<std::pair<int32_t, int32_t>, kMemTempAlloc> removed; // (path ID, instance ID)
-    for (auto i = m_KeyToID.begin(); i != m_KeyToID.end();)
-    {
-        if (i->first.serializedFileIndex != fileIndex)
+    m_KeyToID.ForEach(
+        [&](uint64_t word, int32_t instanceID)
         {
-            ++i;
-            continue;
-        }
-        removed.emplace_back(i->first.pathID, i->second);
-        m_IDToKey.erase(i->second);
-        i = m_KeyToID.erase(i);
-    }
+            const SerializedObjectKey key = KeyOf(word);
+            if (key.serializedFileIndex == fileIndex)
+                removed.emplace_back(key.pathID, instanceID);
+        });
     std::sort(removed.begin(), removed.end());
     for (const std::pair<int32_t, int32_t>& entry : removed)
+    {
+        m_KeyToID.Remove(WordOf(SerializedObjectKey{fileIndex, entry.first}));
+        m_IDToKey.Remove(WordOf(entry.second));
         removedIDs.push_back(entry.second);
+    }
 }
 
 void Remapper::RemoveInstanceID(int32_t instanceID)
 {
-    auto found = m_IDToKey.find(instanceID);
-    if (found == m_IDToKey.end())
+    const SerializedObjectKey* found = m_IDToKey.Find(WordOf(instanceID));
+    if (found == nullptr)
         return;
-    m_KeyToID.erase(found->second);
-    m_IDToKey.erase(found);
+    m_KeyToID.Remove(WordOf(*found));
+    m_IDToKey.Remove(WordOf(instanceID));
 }
 
 void Remapper::CollectLoadedInstanceIDs(int32_t fileIndex, core::set<int32_t>& output) const
 {
     InstanceIdMapLock lock;
-    for (const auto& entry : m_KeyToID)
-        if (entry.first.serializedFileIndex == fileIndex && Object::FindInInstanceIDMap(entry.second) != nullptr)
-            output.insert(entry.second);
+    m_KeyToID.ForEach(
+        [&](uint64_t word, int32_t instanceID)
+        {
+            if (KeyOf(word).serializedFileIndex == fileIndex && Object::FindInInstanceIDMap(instanceID) != nullptr)
+                output.insert(instanceID);
+        });
+}
+
+void Remapper::Reserve(size_t count)
+{
+    m_KeyToID.Reserve(count);
+    m_IDToKey.Reserve(count);
 }
 
 void Remapper::SetPreallocatedRange(int32_t base, int32_t end, int32_t fileIndex)

@@ -16,7 +16,6 @@
 #include <cstdint>
 #include <map>
 #include <new>
-#include <unordered_map>
 #include <utility>
 
 struct SerializedObjectKey
@@ -105,28 +104,159 @@ class FileIDMap
     core::vector<std::pair<int32_t, int32_t>, kMemSerialization> m_Pairs;
 };
 
-// Hash of a key: file index and path ID mixed as one 64-bit word.
-struct SerializedObjectKeyHash
+// Mixes a 64-bit word into a table slot number (the finalizer of MurmurHash3).
+inline uint64_t MixRemapperWord(uint64_t word)
 {
-    size_t operator()(const SerializedObjectKey& key) const
-    {
-        uint64_t word = (uint64_t(uint32_t(key.serializedFileIndex)) << 32) | uint32_t(key.pathID);
-        word ^= word >> 33;
-        word *= 0xff51afd7ed558ccdull;
-        word ^= word >> 33;
-        return static_cast<size_t>(word);
-    }
-};
+    word ^= word >> 33;
+    word *= 0xff51afd7ed558ccdull;
+    word ^= word >> 33;
+    return word;
+}
 
-// A hash node is a link and the cached hash (16 bytes) before its value.
-constexpr int kHashNodeHeaderSize = 2 * static_cast<int>(sizeof(void*));
+// A hash table of 64-bit keys stored in one array of slots: open addressing with linear probing, at most half
+// full, a removal shifts the entries after it back (no tombstones). Finding, adding or removing an entry
+// touches one or two slots and makes no allocation; the array doubles when it fills, and Reserve sizes it
+// for a known number of entries at once. The slots live under "Serialization".
+template <class Value> class RemapperTable
+{
+  public:
+    RemapperTable() = default;
+    ~RemapperTable() { FreeWithLabel(m_Slots, kMemSerialization); }
+    RemapperTable(const RemapperTable&) = delete;
+    RemapperTable& operator=(const RemapperTable&) = delete;
+
+    size_t Size() const { return m_Count; }
+
+    const Value* Find(uint64_t key) const
+    {
+        if (m_Count == 0)
+            return nullptr;
+        for (size_t i = SlotOf(key);; i = (i + 1) & m_Mask)
+        {
+            const Slot& slot = m_Slots[i];
+            if (!slot.used)
+                return nullptr;
+            if (slot.key == key)
+                return &slot.value;
+        }
+    }
+
+    // The key's value, entered as a value-initialised one (inserted true) when the key is new.
+    std::pair<Value*, bool> FindOrAdd(uint64_t key)
+    {
+        if ((m_Count + 1) * 2 > Capacity())
+            Grow(m_Count + 1);
+        for (size_t i = SlotOf(key);; i = (i + 1) & m_Mask)
+        {
+            Slot& slot = m_Slots[i];
+            if (!slot.used)
+            {
+                slot.used = true;
+                slot.key = key;
+                slot.value = Value();
+                ++m_Count;
+                return {&slot.value, true};
+            }
+            if (slot.key == key)
+                return {&slot.value, false};
+        }
+    }
+
+    // False when the key is absent.
+    bool Remove(uint64_t key)
+    {
+        if (m_Count == 0)
+            return false;
+        size_t hole = SlotOf(key);
+        for (;; hole = (hole + 1) & m_Mask)
+        {
+            if (!m_Slots[hole].used)
+                return false;
+            if (m_Slots[hole].key == key)
+                break;
+        }
+        // Every later entry of the run whose home slot does not lie between the hole and itself moves into
+        // the hole, so that each entry stays reachable from its home slot without a gap.
+        for (size_t next = (hole + 1) & m_Mask; m_Slots[next].used; next = (next + 1) & m_Mask)
+        {
+            const size_t home = SlotOf(m_Slots[next].key);
+            if (((next - home) & m_Mask) >= ((next - hole) & m_Mask))
+            {
+                m_Slots[hole] = m_Slots[next];
+                hole = next;
+            }
+        }
+        m_Slots[hole].used = false;
+        --m_Count;
+        return true;
+    }
+
+    // Room for count entries without growing.
+    void Reserve(size_t count)
+    {
+        if (count * 2 > Capacity())
+            Grow(count);
+    }
+
+    template <class Visit> void ForEach(Visit visit) const
+    {
+        for (size_t i = 0; i < Capacity(); ++i)
+            if (m_Slots[i].used)
+                visit(m_Slots[i].key, m_Slots[i].value);
+    }
+
+  private:
+    struct Slot
+    {
+        uint64_t key;
+        Value value;
+        bool used;
+    };
+
+    size_t Capacity() const { return m_Slots != nullptr ? m_Mask + 1 : 0; }
+    size_t SlotOf(uint64_t key) const { return static_cast<size_t>(MixRemapperWord(key)) & m_Mask; }
+
+    void Grow(size_t count)
+    {
+        size_t capacity = Capacity() != 0 ? Capacity() : kFirstCapacity;
+        while (count * 2 > capacity)
+            capacity *= 2;
+        Slot* old = m_Slots;
+        const size_t oldCapacity = Capacity();
+        m_Slots =
+            static_cast<Slot*>(AllocateWithLabel(capacity * sizeof(Slot), kMemSerialization, alignof(Slot), "", 0));
+        if (m_Slots == nullptr)
+            throw std::bad_alloc();
+        for (size_t i = 0; i < capacity; ++i)
+            m_Slots[i].used = false;
+        m_Mask = capacity - 1;
+        m_Count = 0;
+        for (size_t i = 0; i < oldCapacity; ++i)
+            if (old[i].used)
+                *FindOrAddUngrown(old[i].key) = old[i].value;
+        FreeWithLabel(old, kMemSerialization);
+    }
+    Value* FindOrAddUngrown(uint64_t key)
+    {
+        size_t i = SlotOf(key);
+        while (m_Slots[i].used)
+            i = (i + 1) & m_Mask;
+        m_Slots[i].used = true;
+        m_Slots[i].key = key;
+        ++m_Count;
+        return &m_Slots[i].value;
+    }
+
+    static constexpr size_t kFirstCapacity = 64;
+
+    Slot* m_Slots = nullptr;
+    size_t m_Mask = 0;
+    size_t m_Count = 0;
+};
 
 class Remapper
 {
   public:
-    // Twelve-byte values in both maps.
-    static constexpr int kPoolBlockSize = NodeBlockSize(kHashNodeHeaderSize, 12);
-
     Remapper();
     ~Remapper();
     Remapper(const Remapper&) = delete;
@@ -144,8 +274,10 @@ class Remapper
     void RemoveInstanceID(int32_t instanceID);
     // Adds the IDs of the file's mappings whose objects are live in the instance-ID map.
     void CollectLoadedInstanceIDs(int32_t fileIndex, core::set<int32_t>& output) const;
-    bool IsMapped(int32_t instanceID) const { return m_IDToKey.find(instanceID) != m_IDToKey.end(); }
-    size_t GetMappingCount() const { return m_IDToKey.size(); }
+    bool IsMapped(int32_t instanceID) const { return m_IDToKey.Find(WordOf(instanceID)) != nullptr; }
+    size_t GetMappingCount() const { return m_IDToKey.Size(); }
+    // Room for count mappings in all without growing the tables (a file's objects, when it opens).
+    void Reserve(size_t count);
 
     int32_t GetHighestID() const { return m_HighestID; }
     void SetHighestID(int32_t highestID) { m_HighestID = highestID; }
@@ -163,18 +295,21 @@ class Remapper
     int32_t GetRangeFile() const { return m_RangeFile; }
 
   private:
-    // Hash maps: every object of every file passes through both once or twice while it is loaded, and an
+    // Hash tables: every object of every file passes through both once or twice while it is loaded, and an
     // ordered map's descent costs a cache miss per level at that size. What needs one file's keys (forgetting
-    // or listing a file, for bundles) walks the whole map instead, which is rare.
-    using KeyToID =
-        std::unordered_map<SerializedObjectKey, int32_t, SerializedObjectKeyHash, std::equal_to<SerializedObjectKey>,
-                           PoolNodeAllocator<std::pair<const SerializedObjectKey, int32_t>>>;
-    using IDToKey = std::unordered_map<int32_t, SerializedObjectKey, std::hash<int32_t>, std::equal_to<int32_t>,
-                                       PoolNodeAllocator<std::pair<const int32_t, SerializedObjectKey>>>;
+    // or listing a file, for bundles) walks the whole table instead, which is rare.
+    static uint64_t WordOf(const SerializedObjectKey& key)
+    {
+        return (uint64_t(uint32_t(key.serializedFileIndex)) << 32) | uint32_t(key.pathID);
+    }
+    static SerializedObjectKey KeyOf(uint64_t word)
+    {
+        return SerializedObjectKey{int32_t(uint32_t(word >> 32)), int32_t(uint32_t(word))};
+    }
+    static uint64_t WordOf(int32_t instanceID) { return uint32_t(instanceID); }
 
-    MemoryPool m_Pool; // declared first: both maps allocate from it
-    KeyToID m_KeyToID;
-    IDToKey m_IDToKey;
+    RemapperTable<int32_t> m_KeyToID;
+    RemapperTable<SerializedObjectKey> m_IDToKey;
     int32_t m_HighestID = 0;
     int32_t m_RangeBase = 0;
     int32_t m_RangeEnd = 0;

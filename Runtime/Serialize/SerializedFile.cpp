@@ -21,6 +21,20 @@ uint32_t ReadBigEndian32(const uint8_t* bytes)
     return (uint32_t(bytes[0]) << 24) | (uint32_t(bytes[1]) << 16) | (uint32_t(bytes[2]) << 8) | uint32_t(bytes[3]);
 }
 
+// The integers at bytes in a file's byte order (the host is little-endian).
+int32_t Int32At(const uint8_t* bytes, bool bigEndian)
+{
+    uint32_t value;
+    std::memcpy(&value, bytes, 4);
+    return static_cast<int32_t>(bigEndian ? __builtin_bswap32(value) : value);
+}
+uint16_t UInt16At(const uint8_t* bytes, bool bigEndian)
+{
+    uint16_t value;
+    std::memcpy(&value, bytes, 2);
+    return bigEndian ? __builtin_bswap16(value) : value;
+}
+
 // Reads the metadata block in the file's byte order. Every read is checked against the block's end; the first
 // read that does not fit marks the cursor failed and answers zeros.
 class MetadataCursor
@@ -34,28 +48,27 @@ class MetadataCursor
     bool Failed() const { return m_Failed; }
     size_t Left() const { return static_cast<size_t>(m_End - m_Cursor); }
 
+    bool IsBigEndian() const { return m_BigEndian; }
+
     int32_t ReadInt32()
     {
         uint8_t bytes[4] = {0, 0, 0, 0};
         ReadBytes(bytes, 4);
-        const uint32_t value = m_BigEndian ? ReadBigEndian32(bytes)
-                                           : (uint32_t(bytes[3]) << 24) | (uint32_t(bytes[2]) << 16) |
-                                                 (uint32_t(bytes[1]) << 8) | uint32_t(bytes[0]);
-        return static_cast<int32_t>(value);
+        return Int32At(bytes, m_BigEndian);
     }
-    uint16_t ReadUInt16()
+    // The address of the next size bytes, which the cursor passes; null (the cursor failed) when they do not
+    // fit.
+    const uint8_t* TakeBytes(size_t size)
     {
-        uint8_t bytes[2] = {0, 0};
-        ReadBytes(bytes, 2);
-        return m_BigEndian ? uint16_t((bytes[0] << 8) | bytes[1]) : uint16_t((bytes[1] << 8) | bytes[0]);
-    }
-    // An 8-byte path ID keeps its low 32 bits: the first word of a little-endian file, the second of a
-    // big-endian one.
-    int32_t ReadPathID64()
-    {
-        const int32_t first = ReadInt32();
-        const int32_t second = ReadInt32();
-        return m_BigEndian ? second : first;
+        if (m_Failed || Left() < size)
+        {
+            m_Failed = true;
+            m_Cursor = m_End;
+            return nullptr;
+        }
+        const uint8_t* taken = m_Cursor;
+        m_Cursor += size;
+        return taken;
     }
     // Text up to its NUL or the end of the block, whichever comes first; reading continues after the NUL.
     core::string ReadText()
@@ -87,6 +100,28 @@ class MetadataCursor
     bool m_BigEndian;
     bool m_Failed = false;
 };
+
+// The reports of an object read, out of line: the read itself stays small.
+[[gnu::noinline, gnu::cold]] void ReportUnproducibleClass(int classID)
+{
+    const core::string message = FormatString("Could not produce class with ID %d", classID);
+    ReportMessage(message.c_str(), 0, "", 0, kModeError);
+}
+
+[[gnu::noinline, gnu::cold]] void ReportReadSizeMismatch(int classID, size_t bytesRead, int32_t byteSize)
+{
+    core::string message;
+    if (classID == kScriptComponentClassID)
+        message = FormatString("A script behaviour has a different serialization layout when loading. (Read %d bytes "
+                               "but expected %d bytes)\nDid you #ifdef ZORVA_EDITOR a section of your serialized "
+                               "properties in any of your scripts?",
+                               int(bytesRead), int(byteSize));
+    else
+        message = FormatString("Mismatched serialization in the builtin class '%s'. (Read %d bytes but expected %d "
+                               "bytes)",
+                               Object::GetClassNameByID(classID).c_str(), int(bytesRead), int(byteSize));
+    ReportMessage(message.c_str(), 0, "", 0, kModeError);
+}
 
 bool VersionTextPasses(const core::string& text)
 {
@@ -265,18 +300,25 @@ bool SerializedFile::ParseMetadata(const uint8_t* data, size_t size, uint32_t ve
     const size_t entrySize = longPathIDs ? 24 : 20;
     if (cursor.Failed() || objectCount < 0 || static_cast<size_t>(objectCount) > cursor.Left() / entrySize)
         return false;
+    // The whole table fits (checked above): its entries are decoded in place.
+    const uint8_t* table = cursor.TakeBytes(static_cast<size_t>(objectCount) * entrySize);
+    if (table == nullptr && objectCount != 0)
+        return false;
+    const bool bigEndian = cursor.IsBigEndian();
     m_Objects.reserve(static_cast<size_t>(objectCount));
     for (int32_t i = 0; i < objectCount; ++i)
     {
+        const uint8_t* stored = table + static_cast<size_t>(i) * entrySize;
         ObjectTableEntry entry;
-        entry.pathID = longPathIDs ? cursor.ReadPathID64() : cursor.ReadInt32();
-        const int64_t byteStart = int64_t(cursor.ReadInt32()) + dataOffset;
-        entry.byteSize = cursor.ReadInt32();
-        entry.typeID = cursor.ReadInt32();
-        uint16_t classID = cursor.ReadUInt16();
-        entry.isDestroyed = cursor.ReadUInt16();
-        if (cursor.Failed())
-            return false;
+        // An 8-byte path ID keeps its low 32 bits: the first word of a little-endian file, the second of a
+        // big-endian one.
+        entry.pathID = Int32At(longPathIDs && bigEndian ? stored + 4 : stored, bigEndian);
+        const uint8_t* fields = stored + (longPathIDs ? 8 : 4);
+        const int64_t byteStart = int64_t(Int32At(fields, bigEndian)) + dataOffset;
+        entry.byteSize = Int32At(fields + 4, bigEndian);
+        entry.typeID = Int32At(fields + 8, bigEndian);
+        uint16_t classID = UInt16At(fields + 12, bigEndian);
+        entry.isDestroyed = UInt16At(fields + 14, bigEndian);
         // In 64 bits the sum cannot wrap; a start past the signed range cannot lie inside the limit anyway.
         if (byteStart < 0 || entry.byteSize < 0 || byteStart + entry.byteSize > int64_t(objectLimit) ||
             byteStart > INT32_MAX)
@@ -408,8 +450,7 @@ void SerializedFile::ReadObject(int32_t pathID, int32_t instanceID, ObjectCreati
         object = Object::Produce(entry->classID, instanceID, kMemBaseObject, mode);
         if (object == nullptr)
         {
-            const core::string message = FormatString("Could not produce class with ID %d", int(entry->classID));
-            ReportMessage(message.c_str(), 0, "", 0, kModeError);
+            ReportUnproducibleClass(entry->classID);
             return;
         }
     }
@@ -429,20 +470,7 @@ void SerializedFile::ReadObject(int32_t pathID, int32_t instanceID, ObjectCreati
         object->TransferRead(transfer);
         const size_t bytesRead = cache.End() - start;
         if (bytesRead != static_cast<size_t>(entry->byteSize))
-        {
-            core::string message;
-            if (entry->classID == kScriptComponentClassID)
-                message = FormatString("A script behaviour has a different serialization layout when loading. (Read "
-                                       "%d bytes but expected %d bytes)\nDid you #ifdef ZORVA_EDITOR a section of "
-                                       "your serialized properties in any of your scripts?",
-                                       int(bytesRead), int(entry->byteSize));
-            else
-                message = FormatString("Mismatched serialization in the builtin class '%s'. (Read %d bytes but "
-                                       "expected %d bytes)",
-                                       Object::GetClassNameByID(entry->classID).c_str(), int(bytesRead),
-                                       int(entry->byteSize));
-            ReportMessage(message.c_str(), 0, "", 0, kModeError);
-        }
+            ReportReadSizeMismatch(entry->classID, bytesRead, entry->byteSize);
     }
 
     if (m_Options & kSerializedFileIsBuiltinResources)

@@ -520,6 +520,55 @@ TEST_F(SerializedFileTest, LongPathIDKeepsItsLowWordInBothByteOrders)
     }
 }
 
+// The same table written in either byte order, with short and long path IDs and in the two metadata
+// placements, reads back field for field alike (the data lies at the same offsets in both byte orders).
+TEST_F(SerializedFileTest, ObjectTablesReadAlikeInBothByteOrders)
+{
+    for (uint32_t version : {9u, 8u, 5u})
+        for (bool longPathIDs : {false, true})
+        {
+            std::vector<ObjectTableEntry> tables[2];
+            for (bool bigEndian : {false, true})
+            {
+                SerializedFileWriteSettings settings;
+                settings.version = version;
+                settings.bigEndian = bigEndian;
+                settings.longPathIDs = longPathIDs && version >= 7;
+                SerializedFileWriter writer(settings);
+                const uint8_t data[12] = {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12};
+                writer.AddObjectData(-3, 0x1234, data, 4, 0x7F00FF01, false, 9);
+                writer.AddObjectData(2, FileMesh::kClassID, data, 12, -1, true);
+                writer.AddObjectData(0x7FFFFFF0, 0xFFEE, data, 8, 1012);
+                SerializationBuffer bytes = Write(writer);
+                SerializedFile file;
+                ASSERT_TRUE(OpenBytes(file, bytes, kSerializedFileIsBuiltinResources)) << version;
+                tables[bigEndian].assign(file.GetObjectTable().begin(), file.GetObjectTable().end());
+            }
+            ASSERT_EQ(3u, tables[0].size()) << version;
+            ASSERT_EQ(tables[0].size(), tables[1].size()) << version;
+            const int32_t pathIDs[3] = {-3, 2, 0x7FFFFFF0};
+            const int32_t sizes[3] = {4, 12, 8};
+            for (size_t i = 0; i < 3; ++i)
+            {
+                const ObjectTableEntry& little = tables[0][i];
+                const ObjectTableEntry& big = tables[1][i];
+                EXPECT_EQ(pathIDs[i], little.pathID) << version << " " << i;
+                EXPECT_EQ(sizes[i], little.byteSize) << version << " " << i;
+                EXPECT_EQ(little.pathID, big.pathID) << version << " " << i;
+                EXPECT_EQ(little.byteStart, big.byteStart) << version << " " << i;
+                EXPECT_EQ(little.byteSize, big.byteSize) << version << " " << i;
+                EXPECT_EQ(little.typeID, big.typeID) << version << " " << i;
+                EXPECT_EQ(little.classID, big.classID) << version << " " << i;
+                EXPECT_EQ(little.isDestroyed, big.isDestroyed) << version << " " << i;
+            }
+            EXPECT_EQ(0x7F00FF01, tables[0][0].typeID);
+            EXPECT_EQ(static_cast<int16_t>(0x1234), tables[0][0].classID);
+            EXPECT_EQ(1u, tables[0][1].isDestroyed);
+            EXPECT_EQ(1011, tables[0][2].typeID);
+            EXPECT_EQ(static_cast<int16_t>(0xFFEE), tables[0][2].classID);
+        }
+}
+
 TEST_F(SerializedFileTest, ClassAndTypeID1012ReadAs1011)
 {
     SerializedFileWriter writer;

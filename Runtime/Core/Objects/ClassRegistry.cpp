@@ -20,6 +20,9 @@ using BitWords = core::vector<uint32_t, kMemBaseObject>;
 
 RegistrationVector* s_Registrations = nullptr;
 ClassMap* s_ClassMap = nullptr;
+// The class map's records by class ID (null where it has none), for look-ups that need no map search; kept
+// beside the map by RegisterClass, which refuses IDs outside 0 .. kClassCount - 1.
+const ClassInfo* s_ClassInfoByID[kClassCount] = {};
 NameMap* s_NameMap = nullptr;
 BitWords* s_RegisteredBits = nullptr;
 BitWords* s_DerivationMatrix = nullptr;
@@ -92,6 +95,8 @@ void DestroyClassRegistryTables()
 {
     DeleteUnderLabel(s_NameMap, kMemBaseObject);
     DeleteUnderLabel(s_ClassMap, kMemBaseObject);
+    for (const ClassInfo*& info : s_ClassInfoByID)
+        info = nullptr;
     DeleteUnderLabel(s_RegisteredBits, kMemBaseObject);
     DeleteUnderLabel(s_DerivationMatrix, kMemBaseObject);
     DeleteUnderLabel(s_Registrations, kMemBaseObject);
@@ -208,15 +213,13 @@ void Object::RegisterClass(int classID, int parentClassID, const char* name, int
     info.name = name != nullptr ? name : "";
     info.byteSize = byteSize;
     info.isAbstract = isAbstract;
+    s_ClassInfoByID[classID] = &info;
     s_NameMap->insert(NameMap::value_type(info.name.c_str(), classID));
 }
 
 const ClassInfo* Object::FindClassInfo(int classID)
 {
-    if (s_ClassMap == nullptr)
-        return nullptr;
-    ClassMap::const_iterator found = s_ClassMap->find(classID);
-    return found == s_ClassMap->end() ? nullptr : &found->second;
+    return IsValidClassID(classID) ? s_ClassInfoByID[classID] : nullptr;
 }
 
 const core::string& Object::GetClassNameByID(int classID)

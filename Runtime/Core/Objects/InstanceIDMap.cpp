@@ -144,6 +144,16 @@ int GetInstanceIDMapSize()
     return s_Map != nullptr ? static_cast<int>(s_Map->size()) : 0;
 }
 
+void ReserveInstanceIDMapRoom(size_t count)
+{
+    Mutex::AutoLock lock(s_MapMutex);
+    if (s_Map == nullptr)
+        CreateInstanceIDMap();
+    // Grows only: a map that may shrink after erases does so first, then makes room once.
+    if (count > 0)
+        s_Map->resize(s_Map->size() + count);
+}
+
 int GetRuntimeInstanceIDCounter()
 {
     Mutex::AutoLock lock(s_MapMutex);

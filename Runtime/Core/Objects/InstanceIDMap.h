@@ -3,6 +3,7 @@
 // deleted key -2, Robert Jenkins' 32-bit integer hash) under one recursive Mutex. The Object entry points in
 // Object.h are the interface; this header holds what only the object module's own files and tests need.
 
+#include <cstddef>
 #include <cstdint>
 
 // Robert Jenkins' 32-bit integer hash: six add/xor/shift steps.
@@ -24,5 +25,8 @@ void CreateInstanceIDMap();
 void DestroyInstanceIDMap();
 // Number of objects in the map (tests, diagnostics).
 int GetInstanceIDMapSize();
+// Room for this many objects beyond those in the map, made at once (the persistent manager, when a file
+// opens): entering them then never rehashes the map one doubling at a time.
+void ReserveInstanceIDMapRoom(size_t count);
 // The run-time counter's current value (the last ID handed out; -10 before the first).
 int GetRuntimeInstanceIDCounter();

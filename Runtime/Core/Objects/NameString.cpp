@@ -106,7 +106,8 @@ const char* FindBuiltinString(const char* text)
         return nullptr;
     for (const char* entry : Table())
     {
-        if (std::strcmp(entry, text) == 0)
+        // The first bytes tell most names apart without a call.
+        if (entry[0] == text[0] && std::strcmp(entry, text) == 0)
             return entry;
     }
     return nullptr;

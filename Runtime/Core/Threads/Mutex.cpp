@@ -1,36 +1,41 @@
 #include "Runtime/Core/Threads/Mutex.h"
 
-Mutex::Mutex()
-{
-    pthread_mutex_init(&m_Mutex, nullptr);
-}
+#include <linux/futex.h>
+#include <sys/syscall.h>
+#include <unistd.h>
 
-Mutex::~Mutex()
+namespace
 {
-    pthread_mutex_destroy(&m_Mutex);
-}
+// Most engine critical sections are short: a few rounds of looking at the word usually outlast the holder
+// and save the sleep and the wake-up.
+constexpr int kSpinRounds = 64;
 
-void Mutex::Lock()
+uint32_t* FutexWord(std::atomic<uint32_t>& state)
 {
-    const uintptr_t self = CurrentThreadTag();
-    if (m_Owner.load(std::memory_order_relaxed) == self)
+    static_assert(sizeof(std::atomic<uint32_t>) == sizeof(uint32_t), "the futex word is the atomic's storage");
+    return reinterpret_cast<uint32_t*>(&state);
+}
+} // namespace
+
+void Mutex::LockContended()
+{
+    for (int round = 0; round < kSpinRounds; ++round)
     {
-        ++m_Reentries;
-        return;
+        __builtin_ia32_pause();
+        uint32_t expected = kFree;
+        if (m_State.load(std::memory_order_relaxed) == kFree &&
+            m_State.compare_exchange_weak(expected, kHeld, std::memory_order_acquire, std::memory_order_relaxed))
+            return;
     }
-    pthread_mutex_lock(&m_Mutex);
-    m_Owner.store(self, std::memory_order_relaxed);
+    // From here the word says that someone may sleep on it, so the release that frees it wakes one sleeper.
+    // A thread that takes the lock this way keeps that mark: it cannot know whether others still sleep.
+    while (m_State.exchange(kHeldWithSleepers, std::memory_order_acquire) != kFree)
+        syscall(SYS_futex, FutexWord(m_State), FUTEX_WAIT_PRIVATE, kHeldWithSleepers, nullptr, nullptr, 0);
 }
 
-void Mutex::Unlock()
+void Mutex::WakeOneSleeper()
 {
-    if (m_Reentries != 0)
-    {
-        --m_Reentries;
-        return;
-    }
-    m_Owner.store(0, std::memory_order_relaxed);
-    pthread_mutex_unlock(&m_Mutex);
+    syscall(SYS_futex, FutexWord(m_State), FUTEX_WAKE_PRIVATE, 1, nullptr, nullptr, 0);
 }
 
 bool Mutex::TryLock()
@@ -41,7 +46,8 @@ bool Mutex::TryLock()
         ++m_Reentries;
         return true;
     }
-    if (pthread_mutex_trylock(&m_Mutex) != 0)
+    uint32_t expected = kFree;
+    if (!m_State.compare_exchange_strong(expected, kHeld, std::memory_order_acquire, std::memory_order_relaxed))
         return false;
     m_Owner.store(self, std::memory_order_relaxed);
     return true;

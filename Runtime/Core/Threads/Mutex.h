@@ -1,27 +1,52 @@
 #pragma once
 // The engine's lock: recursive throughout the engine, so code that already holds a lock may call functions
-// that take it again (the instance-ID map and the allocators rely on this). A plain POSIX mutex with the
-// owner and the depth kept beside it: taking the lock again on the thread that holds it, as nested engine
-// calls do all the time, is a compare and an increment with no call into the thread library.
+// that take it again (the instance-ID map and the allocators rely on this).
+//
+// One 32-bit lock word that the system's futex calls wait and wake on (0 free, 1 held, 2 held with a thread
+// perhaps asleep on it), with the owner and the depth kept beside it. Uncontended, taking the lock is one
+// compare-and-swap and releasing it one exchange, inline, with no call into the thread library; taking it
+// again on the thread that holds it, as nested engine calls do all the time, is a compare and an increment.
+// A thread that finds it taken spins briefly, then sleeps in the kernel until the holder's release wakes it.
 //
 // Constructing a Mutex never allocates: allocators build theirs in the memory manager's static arena before
 // any heap exists.
 
 #include <atomic>
 #include <cstdint>
-#include <pthread.h>
 
 class Mutex
 {
   public:
-    Mutex();
-    ~Mutex();
+    Mutex() = default;
+    ~Mutex() = default;
 
     Mutex(const Mutex&) = delete;
     Mutex& operator=(const Mutex&) = delete;
 
-    void Lock();
-    void Unlock();
+    void Lock()
+    {
+        const uintptr_t self = CurrentThreadTag();
+        if (m_Owner.load(std::memory_order_relaxed) == self)
+        {
+            ++m_Reentries;
+            return;
+        }
+        uint32_t expected = kFree;
+        if (!m_State.compare_exchange_strong(expected, kHeld, std::memory_order_acquire, std::memory_order_relaxed))
+            LockContended();
+        m_Owner.store(self, std::memory_order_relaxed);
+    }
+    void Unlock()
+    {
+        if (m_Reentries != 0)
+        {
+            --m_Reentries;
+            return;
+        }
+        m_Owner.store(0, std::memory_order_relaxed);
+        if (m_State.exchange(kFree, std::memory_order_release) == kHeldWithSleepers)
+            WakeOneSleeper();
+    }
     // True when the lock was taken (also when the caller already held it).
     bool TryLock();
     // Tries the lock: when that succeeds it unlocks again and answers false, else true. Because the mutex is
@@ -47,11 +72,18 @@ class Mutex
     };
 
   private:
+    static constexpr uint32_t kFree = 0;
+    static constexpr uint32_t kHeld = 1;
+    static constexpr uint32_t kHeldWithSleepers = 2;
+
     // A word unique to the calling thread and never 0: its thread pointer. Only the thread itself stores
     // its tag into m_Owner, so a relaxed read that sees it is never stale.
     static uintptr_t CurrentThreadTag() { return reinterpret_cast<uintptr_t>(__builtin_thread_pointer()); }
 
-    pthread_mutex_t m_Mutex;
+    void LockContended();
+    void WakeOneSleeper();
+
+    std::atomic<uint32_t> m_State{kFree};
     std::atomic<uintptr_t> m_Owner{0};
     unsigned m_Reentries = 0; // times the holder took it again; touched only by the holder
 };

@@ -81,14 +81,24 @@ void FileCacherRead::FreeLeastRecentlyUsedUnlockedBlock()
     if (victim == m_Blocks.end())
         return;
     FreeWithLabel(victim->second.data, kMemFile);
+    if (m_LastBlock == &victim->second)
+        m_LastBlock = nullptr;
     m_Blocks.erase(victim);
+}
+
+FileCacherRead::CacheBlock* FileCacherRead::FindBlock(int blockIndex)
+{
+    if (m_LastBlock != nullptr && m_LastBlock->blockIndex == blockIndex)
+        return m_LastBlock;
+    auto it = m_Blocks.find(blockIndex);
+    return it == m_Blocks.end() ? nullptr : &it->second;
 }
 
 void FileCacherRead::LockCacheBlock(int blockIndex, uint8_t** start, uint8_t** end)
 {
     const size_t valid = ValidBytesInCacheBlock(blockIndex, m_BlockSize, m_FileSize);
-    auto it = m_Blocks.find(blockIndex);
-    if (it == m_Blocks.end())
+    CacheBlock* found = FindBlock(blockIndex);
+    if (found == nullptr)
     {
         if (m_Blocks.size() >= m_MostBlocks)
             FreeLeastRecentlyUsedUnlockedBlock();
@@ -99,9 +109,10 @@ void FileCacherRead::LockCacheBlock(int blockIndex, uint8_t** start, uint8_t** e
         // A short read (the file shrank after it was opened) leaves zeros, never stale heap bytes.
         if (got < m_BlockSize)
             std::memset(block.data + got, 0, m_BlockSize - got);
-        it = m_Blocks.emplace(blockIndex, block).first;
+        found = &m_Blocks.emplace(blockIndex, block).first->second;
     }
-    CacheBlock& block = it->second;
+    CacheBlock& block = *found;
+    m_LastBlock = found;
     ++m_UseCounter;
     block.lastUse = m_UseCounter;
     ++block.lockCount;
@@ -111,10 +122,10 @@ void FileCacherRead::LockCacheBlock(int blockIndex, uint8_t** start, uint8_t** e
 
 void FileCacherRead::UnlockCacheBlock(int blockIndex)
 {
-    auto it = m_Blocks.find(blockIndex);
-    if (it == m_Blocks.end())
+    CacheBlock* block = FindBlock(blockIndex);
+    if (block == nullptr)
         return;
-    --it->second.lockCount;
-    if (it->second.lockCount == 0 && m_Blocks.size() > m_MostBlocks)
+    --block->lockCount;
+    if (block->lockCount == 0 && m_Blocks.size() > m_MostBlocks)
         FreeLeastRecentlyUsedUnlockedBlock();
 }

@@ -39,6 +39,7 @@ class FileCacherRead final : public CacheReaderBase
     };
 
     void FreeLeastRecentlyUsedUnlockedBlock();
+    CacheBlock* FindBlock(int blockIndex);
     size_t ReadFromFile(void* destination, size_t position, size_t size);
 
     core::string m_Path;
@@ -48,4 +49,7 @@ class FileCacherRead final : public CacheReaderBase
     size_t m_MostBlocks;
     int32_t m_UseCounter = 0;
     core::map<int, CacheBlock> m_Blocks;
+    // The block locked last (a map node, stable until erased), or null: objects read one after the other lock
+    // the same block again and again, and this finds it without a map search.
+    CacheBlock* m_LastBlock = nullptr;
 };

@@ -98,6 +98,41 @@ TEST(Mutex, AutoLockHoldsForTheScope)
     EXPECT_FALSE(lockedAfter);
 }
 
+// Waiters that find the lock held for long go to sleep on it; every release must wake one of them, also after
+// the first woken waiter took it over, and a recursive hold is released only by its last unlock.
+TEST(Mutex, ThreadsAsleepOnAHeldLockAreWokenByItsReleases)
+{
+    constexpr int kWaiters = 3;
+    Mutex mutex;
+    std::atomic<int> started{0};
+    std::atomic<int> acquired{0};
+    mutex.Lock();
+    mutex.Lock();
+    std::vector<std::thread> waiters;
+    for (int i = 0; i < kWaiters; ++i)
+        waiters.emplace_back(
+            [&]
+            {
+                ++started;
+                mutex.Lock();
+                ++acquired;
+                ThreadSleep(0.005); // the others stay asleep meanwhile
+                mutex.Unlock();
+            });
+    while (started.load() < kWaiters)
+        ThreadSleep(0.001);
+    ThreadSleep(0.03);
+    EXPECT_EQ(acquired.load(), 0);
+    mutex.Unlock();
+    ThreadSleep(0.03);
+    EXPECT_EQ(acquired.load(), 0); // still held once
+    mutex.Unlock();
+    for (std::thread& waiter : waiters)
+        waiter.join();
+    EXPECT_EQ(acquired.load(), kWaiters);
+    EXPECT_FALSE(mutex.IsLocked());
+}
+
 TEST(Benaphore, ExcludesOtherThreads)
 {
     Benaphore benaphore;

@@ -123,6 +123,33 @@ TEST(FileCacherRead, EvictsTheLeastRecentlyUsedUnlockedBlock)
     EXPECT_EQ(start[0], PatternBytes(4 * 1024)[3 * 1024]);
 }
 
+// The block locked last is found again without a search; once it is freed it must be read anew, and an
+// unlock that the last lock did not make must still reach its own block.
+TEST(FileCacherRead, TheBlockLockedLastIsFreedAndReadAgainLikeAnyOther)
+{
+    const std::vector<uint8_t> bytes = PatternBytes(3 * 1024);
+    TempBytesFile file(bytes);
+    FileCacherRead reader(file.Path(), 1024, 1);
+    uint8_t* start = nullptr;
+    uint8_t* end = nullptr;
+    reader.LockCacheBlock(1, &start, &end);
+    reader.LockCacheBlock(0, &start, &end);
+    reader.UnlockCacheBlock(0); // two cached, one allowed: the unlocked block 0 goes
+    EXPECT_FALSE(reader.IsBlockCached(0));
+    reader.LockCacheBlock(0, &start, &end);
+    EXPECT_TRUE(reader.IsBlockCached(0));
+    EXPECT_EQ(0, std::memcmp(start, bytes.data(), 1024));
+    reader.UnlockCacheBlock(1); // not the last locked block: block 1 goes, block 0 stays
+    EXPECT_FALSE(reader.IsBlockCached(1));
+    EXPECT_TRUE(reader.IsBlockCached(0));
+    reader.UnlockCacheBlock(0);
+    reader.LockCacheBlock(2, &start, &end); // block 0, unlocked, makes way
+    EXPECT_FALSE(reader.IsBlockCached(0));
+    EXPECT_EQ(0, std::memcmp(start, bytes.data() + 2048, 1024));
+    reader.UnlockCacheBlock(2);
+    EXPECT_EQ(reader.GetCachedBlockCount(), 1u);
+}
+
 TEST(FileCacherRead, LastBlockHoldsOnlyTheFilesRemainingBytes)
 {
     const std::vector<uint8_t> bytes = PatternBytes(10000);
