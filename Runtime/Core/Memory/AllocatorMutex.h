@@ -14,6 +14,8 @@
 // It never allocates and needs no construction beyond zeroed words, so allocators made in the memory
 // manager's static arena before any heap exists can use it.
 
+#include "Runtime/Core/Threads/RecursiveLockOwner.h"
+
 #include <atomic>
 #include <cstdint>
 #include <mutex>
@@ -27,41 +29,28 @@ class AllocatorMutex
 
     void lock()
     {
-        const uintptr_t self = CurrentThreadTag();
-        if (m_Owner.load(std::memory_order_relaxed) == self)
-        {
-            ++m_Reentries;
+        if (m_Owner.TakeAgain())
             return;
-        }
         uint32_t expected = kUnlocked;
         if (!m_State.compare_exchange_strong(expected, kLocked, std::memory_order_acquire, std::memory_order_relaxed))
             LockContended();
-        m_Owner.store(self, std::memory_order_relaxed);
+        m_Owner.Own();
     }
 
     void unlock()
     {
-        if (m_Reentries != 0)
-        {
-            --m_Reentries;
-            return;
-        }
-        m_Owner.store(0, std::memory_order_relaxed);
-        m_State.store(kUnlocked, std::memory_order_release);
+        if (!m_Owner.ReleaseNested())
+            m_State.store(kUnlocked, std::memory_order_release);
     }
 
     bool try_lock()
     {
-        const uintptr_t self = CurrentThreadTag();
-        if (m_Owner.load(std::memory_order_relaxed) == self)
-        {
-            ++m_Reentries;
+        if (m_Owner.TakeAgain())
             return true;
-        }
         uint32_t expected = kUnlocked;
         if (!m_State.compare_exchange_strong(expected, kLocked, std::memory_order_acquire, std::memory_order_relaxed))
             return false;
-        m_Owner.store(self, std::memory_order_relaxed);
+        m_Owner.Own();
         return true;
     }
 
@@ -69,15 +58,10 @@ class AllocatorMutex
     static constexpr uint32_t kUnlocked = 0;
     static constexpr uint32_t kLocked = 1;
 
-    // A word unique to the calling thread and never 0: its thread pointer (one register read on x86-64).
-    // Only the thread itself ever stores its tag into m_Owner, so a relaxed read that sees it is never stale.
-    static uintptr_t CurrentThreadTag() { return reinterpret_cast<uintptr_t>(__builtin_thread_pointer()); }
-
     void LockContended();
 
     std::atomic<uint32_t> m_State{kUnlocked};
-    std::atomic<uintptr_t> m_Owner{0};
-    unsigned m_Reentries = 0; // times the holder took it again; touched only by the holder
+    RecursiveLockOwner m_Owner;
 };
 
 using AllocatorLock = std::lock_guard<AllocatorMutex>;

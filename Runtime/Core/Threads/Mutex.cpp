@@ -40,16 +40,12 @@ void Mutex::WakeOneSleeper()
 
 bool Mutex::TryLock()
 {
-    const uintptr_t self = CurrentThreadTag();
-    if (m_Owner.load(std::memory_order_relaxed) == self)
-    {
-        ++m_Reentries;
+    if (m_Owner.TakeAgain())
         return true;
-    }
     uint32_t expected = kFree;
     if (!m_State.compare_exchange_strong(expected, kHeld, std::memory_order_acquire, std::memory_order_relaxed))
         return false;
-    m_Owner.store(self, std::memory_order_relaxed);
+    m_Owner.Own();
     return true;
 }
 

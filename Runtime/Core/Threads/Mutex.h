@@ -11,6 +11,8 @@
 // Constructing a Mutex never allocates: allocators build theirs in the memory manager's static arena before
 // any heap exists.
 
+#include "Runtime/Core/Threads/RecursiveLockOwner.h"
+
 #include <atomic>
 #include <cstdint>
 
@@ -25,25 +27,17 @@ class Mutex
 
     void Lock()
     {
-        const uintptr_t self = CurrentThreadTag();
-        if (m_Owner.load(std::memory_order_relaxed) == self)
-        {
-            ++m_Reentries;
+        if (m_Owner.TakeAgain())
             return;
-        }
         uint32_t expected = kFree;
         if (!m_State.compare_exchange_strong(expected, kHeld, std::memory_order_acquire, std::memory_order_relaxed))
             LockContended();
-        m_Owner.store(self, std::memory_order_relaxed);
+        m_Owner.Own();
     }
     void Unlock()
     {
-        if (m_Reentries != 0)
-        {
-            --m_Reentries;
+        if (m_Owner.ReleaseNested())
             return;
-        }
-        m_Owner.store(0, std::memory_order_relaxed);
         if (m_State.exchange(kFree, std::memory_order_release) == kHeldWithSleepers)
             WakeOneSleeper();
     }
@@ -76,14 +70,9 @@ class Mutex
     static constexpr uint32_t kHeld = 1;
     static constexpr uint32_t kHeldWithSleepers = 2;
 
-    // A word unique to the calling thread and never 0: its thread pointer. Only the thread itself stores
-    // its tag into m_Owner, so a relaxed read that sees it is never stale.
-    static uintptr_t CurrentThreadTag() { return reinterpret_cast<uintptr_t>(__builtin_thread_pointer()); }
-
     void LockContended();
     void WakeOneSleeper();
 
     std::atomic<uint32_t> m_State{kFree};
-    std::atomic<uintptr_t> m_Owner{0};
-    unsigned m_Reentries = 0; // times the holder took it again; touched only by the holder
+    RecursiveLockOwner m_Owner;
 };
