@@ -3,6 +3,8 @@
 // deleted key -2, Robert Jenkins' 32-bit integer hash) under one recursive Mutex. The Object entry points in
 // Object.h are the interface; this header holds what only the object module's own files and tests need.
 
+#include "Runtime/Core/Containers/CoreContainers.h"
+
 #include <cstdint>
 
 // Robert Jenkins' 32-bit integer hash: six add/xor/shift steps.
@@ -24,5 +26,8 @@ void CreateInstanceIDMap();
 void DestroyInstanceIDMap();
 // Number of objects in the map (tests, diagnostics).
 int GetInstanceIDMapSize();
+// Appends the instance ID of every entry in the map's own iteration order (tests: the walks by class must
+// visit the entries in this order).
+void CollectInstanceIDsInMapOrder(core::vector<int>& output);
 // The run-time counter's current value (the last ID handed out; -10 before the first).
 int GetRuntimeInstanceIDCounter();
