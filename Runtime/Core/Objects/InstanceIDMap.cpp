@@ -67,7 +67,7 @@ int s_RuntimeIDCounter = kFirstRuntimeInstanceIDCounter;
 // Which buckets of the map's table hold an entry, one bit per bucket. The map is made for many more entries
 // than a start has objects, so a walk over every bucket reads megabytes for a few thousand objects; the walk
 // by class visits the set bits instead, in bucket order, which is the map's own iteration order. The bits
-// follow every insert and erase; a rehash (a new table) rebuilds them.
+// follow every insert and erase; a rehash (a new table) rebuilds them. They live under the buckets' label.
 class OccupiedBuckets
 {
   public:
@@ -75,17 +75,26 @@ class OccupiedBuckets
 
     void Rebuild(InstanceIDMap& map)
     {
+        Clear();
         m_Table = TableOf(map);
         m_BucketCount = map.bucket_count();
-        m_Bits.assign((m_BucketCount + 63) / 64, 0);
+        m_WordCount = (m_BucketCount + 63) / 64;
+        m_Bits = static_cast<uint64_t*>(AllocateWithLabel(m_WordCount * sizeof(uint64_t), kMemSTL, 16, "", 0));
+        if (m_Bits == nullptr)
+            throw std::bad_alloc();
+        std::fill(m_Bits, m_Bits + m_WordCount, uint64_t{0});
         for (InstanceIDMap::iterator it = map.begin(); it != map.end(); ++it)
             Set(static_cast<size_t>(it.pos - m_Table));
     }
+    // Frees the bits: the object itself is never destroyed (it lives as long as the process).
     void Clear()
     {
+        if (m_Bits != nullptr)
+            FreeWithLabel(m_Bits, kMemSTL);
+        m_Bits = nullptr;
+        m_WordCount = 0;
         m_Table = nullptr;
         m_BucketCount = 0;
-        m_Bits.clear();
     }
     // After an insert: a grown, shrunk or purged table is a new one.
     void Inserted(InstanceIDMap& map, InstanceIDMap::iterator at, bool inserted)
@@ -103,7 +112,7 @@ class OccupiedBuckets
     }
     template <class Visit> void ForEach(Visit visit) const
     {
-        for (size_t word = 0; word < m_Bits.size(); ++word)
+        for (size_t word = 0; word < m_WordCount; ++word)
             for (uint64_t bits = m_Bits[word]; bits != 0; bits &= bits - 1)
             {
                 const Entry& entry = m_Table[word * 64 + static_cast<size_t>(__builtin_ctzll(bits))];
@@ -118,7 +127,8 @@ class OccupiedBuckets
 
     Entry* m_Table = nullptr;
     size_t m_BucketCount = 0;
-    core::vector<uint64_t> m_Bits;
+    uint64_t* m_Bits = nullptr;
+    size_t m_WordCount = 0;
 };
 OccupiedBuckets s_Occupied;
 
