@@ -80,16 +80,10 @@ double RunProgram(const char* program, const std::vector<std::string>& environme
     return std::chrono::duration<double>(end - start).count();
 }
 
-// The headless run plays into the null audio output, as on a machine without a sound card: the baseline
-// opens no audio device either.
 std::vector<std::string> ShellEnvironment(int frames)
 {
-    return {"ZORVA_SHELL=headless",
-            "ZORVA_SHELL_UNPACED=1",
-            "ZORVA_SHELL_FRAMES=" + std::to_string(frames),
-            "ZORVA_AUDIO_OUTPUT=null",
-            "ZORVA_BUNDLE_PATH=" + BundleFolder(),
-            "ZORVA_HOME=" + BundleFolder() + "/../home"};
+    return {"ZORVA_SHELL=headless", "ZORVA_SHELL_UNPACED=1", "ZORVA_SHELL_FRAMES=" + std::to_string(frames),
+            "ZORVA_BUNDLE_PATH=" + BundleFolder(), "ZORVA_HOME=" + BundleFolder() + "/../home"};
 }
 
 // Shell and baseline alternate run by run, so a busy machine slows both alike; the iteration time is the
