@@ -410,6 +410,10 @@ void UserDefaults::SetStringList(const std::string& key, std::vector<std::string
 void UserDefaults::SetObject(const std::string& key, UserDefaultsValue value)
 {
     std::lock_guard<std::mutex> lock(m_Mutex);
+    // The value the store already holds changes nothing: the file need not be written (and synced) again.
+    auto found = m_Application.find(key);
+    if (found != m_Application.end() && found->second == value)
+        return;
     m_Application[key] = std::move(value);
     m_Dirty = true;
 }

@@ -64,13 +64,90 @@ Mutex s_MapMutex;
 InstanceIDMap* s_Map = nullptr;
 int s_RuntimeIDCounter = kFirstRuntimeInstanceIDCounter;
 
+// Which buckets of the map's table hold an entry, one bit per bucket. The map is made for many more entries
+// than a start has objects, so a walk over every bucket reads megabytes for a few thousand objects; the walk
+// by class visits the set bits instead, in bucket order, which is the map's own iteration order. The bits
+// follow every insert and erase; a rehash (a new table) rebuilds them. They live under the buckets' label.
+class OccupiedBuckets
+{
+  public:
+    using Entry = InstanceIDMap::value_type;
+
+    void Rebuild(InstanceIDMap& map)
+    {
+        Clear();
+        m_Table = TableOf(map);
+        m_BucketCount = map.bucket_count();
+        m_WordCount = (m_BucketCount + 63) / 64;
+        m_Bits = static_cast<uint64_t*>(AllocateWithLabel(m_WordCount * sizeof(uint64_t), kMemSTL, 16, "", 0));
+        if (m_Bits == nullptr)
+            throw std::bad_alloc();
+        std::fill(m_Bits, m_Bits + m_WordCount, uint64_t{0});
+        for (InstanceIDMap::iterator it = map.begin(); it != map.end(); ++it)
+            Set(static_cast<size_t>(it.pos - m_Table));
+    }
+    // Frees the bits: the object itself is never destroyed (it lives as long as the process).
+    void Clear()
+    {
+        if (m_Bits != nullptr)
+            FreeWithLabel(m_Bits, kMemSTL);
+        m_Bits = nullptr;
+        m_WordCount = 0;
+        m_Table = nullptr;
+        m_BucketCount = 0;
+    }
+    // After anything that may have replaced the table (a grown, shrunk or purged table is a new one): true
+    // when the bits were rebuilt.
+    bool Follow(InstanceIDMap& map)
+    {
+        if (TableOf(map) == m_Table && map.bucket_count() == m_BucketCount)
+            return false;
+        Rebuild(map);
+        return true;
+    }
+    // After an insert.
+    void Inserted(InstanceIDMap& map, InstanceIDMap::iterator at, bool inserted)
+    {
+        if (!Follow(map) && inserted)
+            Set(static_cast<size_t>(at.pos - m_Table));
+    }
+    // Before an erase, which only marks the bucket deleted.
+    void Erasing(InstanceIDMap::iterator at)
+    {
+        const size_t bucket = static_cast<size_t>(at.pos - m_Table);
+        m_Bits[bucket / 64] &= ~(uint64_t{1} << (bucket % 64));
+    }
+    template <class Visit> void ForEach(Visit visit) const
+    {
+        for (size_t word = 0; word < m_WordCount; ++word)
+            for (uint64_t bits = m_Bits[word]; bits != 0; bits &= bits - 1)
+            {
+                const Entry& entry = m_Table[word * 64 + static_cast<size_t>(__builtin_ctzll(bits))];
+                visit(entry.first, entry.second);
+            }
+    }
+
+  private:
+    // The table's first bucket: the end iterator points one past its last.
+    static Entry* TableOf(InstanceIDMap& map) { return map.end().pos - map.bucket_count(); }
+    void Set(size_t bucket) { m_Bits[bucket / 64] |= uint64_t{1} << (bucket % 64); }
+
+    Entry* m_Table = nullptr;
+    size_t m_BucketCount = 0;
+    uint64_t* m_Bits = nullptr;
+    size_t m_WordCount = 0;
+};
+OccupiedBuckets s_Occupied;
+
 // Callers hold s_MapMutex.
 void InsertLocked(Object* object)
 {
     if (s_Map == nullptr)
         CreateInstanceIDMap();
     // insert keeps an existing entry: the earlier object stays mapped.
-    s_Map->insert(InstanceIDMap::value_type(object->GetInstanceID(), object));
+    const std::pair<InstanceIDMap::iterator, bool> result =
+        s_Map->insert(InstanceIDMap::value_type(object->GetInstanceID(), object));
+    s_Occupied.Inserted(*s_Map, result.first, result.second);
 }
 
 Object* FindLocked(int instanceID)
@@ -97,18 +174,18 @@ template <class Output, class Take> int CollectObjectsOfClass(int classID, Outpu
         return 0;
     int count = 0;
     const size_t firstAppended = output != nullptr ? output->size() : 0;
-    for (InstanceIDMap::const_iterator it = s_Map->begin(); it != s_Map->end(); ++it)
-    {
-        Object* object = it->second;
-        if (object == nullptr)
-            continue;
-        // Class 0 is every object, also one whose class never made it into the matrix.
-        if (classID != 0 && !Object::ClassDerivesFrom(object->GetCachedClassID(), classID))
-            continue;
-        ++count;
-        if (output != nullptr)
-            output->push_back(take(it->first, object));
-    }
+    s_Occupied.ForEach(
+        [&](int32_t instanceID, Object* object)
+        {
+            if (object == nullptr)
+                return;
+            // Class 0 is every object, also one whose class never made it into the matrix.
+            if (classID != 0 && !Object::ClassDerivesFrom(object->GetCachedClassID(), classID))
+                return;
+            ++count;
+            if (output != nullptr)
+                output->push_back(take(instanceID, object));
+        });
     if (output != nullptr && sort && count > 0)
         std::sort(output->begin() + firstAppended, output->end(),
                   [](const auto& a, const auto& b) { return InstanceIDOf(a) < InstanceIDOf(b); });
@@ -125,6 +202,7 @@ void CreateInstanceIDMap()
     s_Map = new (memory) InstanceIDMap(kInstanceIDMapExpectedEntries);
     s_Map->set_empty_key(kEmptyKey);
     s_Map->set_deleted_key(kDeletedKey);
+    s_Occupied.Rebuild(*s_Map);
     s_RuntimeIDCounter = kFirstRuntimeInstanceIDCounter;
 }
 
@@ -133,9 +211,19 @@ void DestroyInstanceIDMap()
     Mutex::AutoLock lock(s_MapMutex);
     if (s_Map == nullptr)
         return;
+    s_Occupied.Clear();
     s_Map->~InstanceIDMap();
     FreeWithLabel(s_Map, kMemBaseObject);
     s_Map = nullptr;
+}
+
+void CollectInstanceIDsInMapOrder(core::vector<int>& output)
+{
+    Mutex::AutoLock lock(s_MapMutex);
+    if (s_Map == nullptr)
+        return;
+    for (InstanceIDMap::const_iterator it = s_Map->begin(); it != s_Map->end(); ++it)
+        output.push_back(it->first);
 }
 
 int GetInstanceIDMapSize()
@@ -151,7 +239,10 @@ void ReserveInstanceIDMapRoom(size_t count)
         CreateInstanceIDMap();
     // Grows only: a map that may shrink after erases does so first, then makes room once.
     if (count > 0)
+    {
         s_Map->resize(s_Map->size() + count);
+        s_Occupied.Follow(*s_Map);
+    }
 }
 
 int GetRuntimeInstanceIDCounter()
@@ -286,7 +377,10 @@ void Object::DestroyLocked(Object* object)
         // Only the entry that maps to this very object: an ID that another object holds stays mapped.
         InstanceIDMap::iterator found = s_Map->find(object->m_InstanceID);
         if (found != s_Map->end() && found->second == object)
+        {
+            s_Occupied.Erasing(found);
             s_Map->erase(found);
+        }
     }
     object->m_InstanceID = 0;
     const MemLabelIdentifier label = object->GetMemoryLabel();

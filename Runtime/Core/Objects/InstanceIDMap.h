@@ -3,6 +3,8 @@
 // deleted key -2, Robert Jenkins' 32-bit integer hash) under one recursive Mutex. The Object entry points in
 // Object.h are the interface; this header holds what only the object module's own files and tests need.
 
+#include "Runtime/Core/Containers/CoreContainers.h"
+
 #include <cstddef>
 #include <cstdint>
 
@@ -28,5 +30,8 @@ int GetInstanceIDMapSize();
 // Room for this many objects beyond those in the map, made at once (the persistent manager, when a file
 // opens): entering them then never rehashes the map one doubling at a time.
 void ReserveInstanceIDMapRoom(size_t count);
+// Appends the instance ID of every entry in the map's own iteration order (tests: the walks by class must
+// visit the entries in this order).
+void CollectInstanceIDsInMapOrder(core::vector<int>& output);
 // The run-time counter's current value (the last ID handed out; -10 before the first).
 int GetRuntimeInstanceIDCounter();

@@ -248,6 +248,80 @@ TEST_F(InstanceIDMapTest, FindObjectsOfClassSortedAndFiltered)
         DestroySingleObject(object);
 }
 
+// The walk by class visits the map's entries in the map's own order, unsorted, through every kind of change:
+// inserts, erases (the bucket stays marked deleted), an erase followed by an insert (the table shrinks and is
+// rebuilt), inserts into buckets freed by erases, and room made ahead (a new table before any insert).
+TEST_F(InstanceIDMapTest, UnsortedWalksFollowTheMapOrderThroughInsertsErasesAndRehashes)
+{
+    std::vector<Object*> live;
+    const auto checkOrder = [&](const char* step)
+    {
+        SCOPED_TRACE(step);
+        core::vector<int> inMapOrder;
+        CollectInstanceIDsInMapOrder(inMapOrder);
+        core::vector<int> walked;
+        EXPECT_EQ(Object::FindInstanceIDsOfClass(0, &walked, false), static_cast<int>(live.size()));
+        EXPECT_EQ(walked, inMapOrder);
+        core::vector<int> assets;
+        Object::FindInstanceIDsOfClass(TestAsset::kClassID, &assets, false);
+        core::vector<int> expectedAssets;
+        for (int id : inMapOrder)
+            if (Object::FindLiveObject(id)->GetCachedClassID() == TestAsset::kClassID)
+                expectedAssets.push_back(id);
+        EXPECT_EQ(assets, expectedAssets);
+        core::vector<Object*> objects;
+        Object::FindObjectsOfClass(0, &objects, false);
+        ASSERT_EQ(objects.size(), inMapOrder.size());
+        for (size_t i = 0; i < objects.size(); ++i)
+            EXPECT_EQ(objects[i]->GetInstanceID(), inMapOrder[i]);
+    };
+    int nextAssetID = 1000;
+    const auto make = [&](int count)
+    {
+        for (int i = 0; i < count; ++i)
+        {
+            if (i % 3 != 0)
+            {
+                live.push_back(MakeThing());
+                continue;
+            }
+            live.push_back(Object::Produce(TestAsset::kClassID, nextAssetID, kMemBaseObject, kCreateObjectDefault));
+            nextAssetID += 2;
+        }
+    };
+    const auto destroyEvery = [&](size_t step)
+    {
+        std::vector<Object*> kept;
+        for (size_t i = 0; i < live.size(); ++i)
+        {
+            if (i % step == 0)
+                DestroySingleObject(live[i]);
+            else
+                kept.push_back(live[i]);
+        }
+        live.swap(kept);
+    };
+
+    checkOrder("empty");
+    make(3000);
+    checkOrder("inserted");
+    destroyEvery(2);
+    checkOrder("erased");
+    make(1);
+    checkOrder("shrunk at the next insert");
+    destroyEvery(3);
+    make(500);
+    checkOrder("inserted into freed buckets");
+    make(20000);
+    checkOrder("grown");
+    ReserveInstanceIDMapRoom(300000); // a new, larger table before anything is inserted into it
+    checkOrder("room made");
+    make(10);
+    checkOrder("inserted after the room was made");
+    destroyEvery(1);
+    checkOrder("all gone");
+}
+
 TEST_F(InstanceIDMapTest, DropLoadedInstanceIDsAndAvailability)
 {
     Object* asset = Object::Produce(TestAsset::kClassID, 70, kMemBaseObject, kCreateObjectDefault);

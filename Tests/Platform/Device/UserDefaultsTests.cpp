@@ -203,6 +203,48 @@ TEST_F(UserDefaultsTest, WritesLeaveNoTemporaryFilesAndNeedNoChange)
     EXPECT_EQ(files, 1u);
 }
 
+// A value equal to the stored one leaves nothing to write; any difference of kind, type code or value does.
+TEST_F(UserDefaultsTest, OnlyAChangedValueIsWrittenAgain)
+{
+    struct Case
+    {
+        const char* key;
+        UserDefaultsValue value;
+        bool written;
+    };
+    const Case cases[] = {
+        {"integer", UserDefaultsValue::Integer(7, 'i'), false},
+        {"integer", UserDefaultsValue::Integer(7, 'q'), true},
+        {"integer", UserDefaultsValue::Integer(8, 'i'), true},
+        {"integer", UserDefaultsValue::String("7"), true},
+        {"float", UserDefaultsValue::Float(0.5f), false},
+        {"float", UserDefaultsValue::Double(0.5), true},
+        {"text", UserDefaultsValue::String("seven"), false},
+        {"text", UserDefaultsValue::String("Seven"), true},
+        {"list", UserDefaultsValue::StringList({"a", "b"}), false},
+        {"list", UserDefaultsValue::StringList({"a"}), true},
+        {"new key", UserDefaultsValue::Integer(7, 'i'), true},
+    };
+    for (size_t i = 0; i < std::size(cases); ++i)
+    {
+        const Case& c = cases[i];
+        SCOPED_TRACE(i);
+        std::filesystem::remove_all(m_Folder + "/Library");
+        UserDefaults store(FilePath());
+        store.SetInteger("integer", 7, 'i');
+        store.SetFloat("float", 0.5f);
+        store.SetString("text", "seven");
+        store.SetStringList("list", {"a", "b"});
+        ASSERT_TRUE(store.Synchronize());
+        std::filesystem::remove(FilePath());
+
+        store.SetObject(c.key, c.value);
+        ASSERT_TRUE(store.Synchronize());
+        EXPECT_EQ(std::filesystem::exists(FilePath()), c.written);
+        EXPECT_TRUE(*store.ObjectForKey(c.key) == c.value);
+    }
+}
+
 TEST_F(UserDefaultsTest, UnwritableFolderFailsTheWrite)
 {
     std::ofstream(m_Folder + "/Library", std::ios::binary) << "a file where the folder should be";
