@@ -1,7 +1,8 @@
 // The OpenGL ES 2.0 device on Mesa: one frame of 2,000 render-state and texture sets, three in four
 // redundant (each value is set four times in a row, then the next one), against a loop that issues only the
-// GL calls those sets need, straight through the dispatch table (the baseline). The goal: the device takes
-// at most 1.25 times the baseline's time.
+// GL calls those sets need, straight through the dispatch table (the baseline). The frame runs through the
+// concrete device and through the device interface that the engine's callers hold. The goal: the device
+// takes at most 1.25 times the baseline's time.
 
 #include "Platform/GLES/EGLContextGLES.h"
 #include "Runtime/Core/Logging/LogAssert.h"
@@ -86,7 +87,10 @@ inline int ValueOf(int i)
     return (i / (kRepeats * 4)) % 2;
 }
 
-void BM_DeviceStateAndTextureSets(benchmark::State& state)
+// The frame through a reference of the given type: the concrete device, or the device interface that the
+// engine's callers hold (GetGfxDevice()). kValueFlips false sets value 0 throughout, so that after the first
+// frame every set is redundant.
+template <class Device, bool kValueFlips = true> void RunStateAndTextureSets(benchmark::State& state)
 {
     MesaDevice& mesa = Mesa();
     if (mesa.device == nullptr)
@@ -94,12 +98,12 @@ void BM_DeviceStateAndTextureSets(benchmark::State& state)
         state.SkipWithError(mesa.failure.c_str());
         return;
     }
-    GfxDeviceGLES20& device = *mesa.device;
+    Device& device = *mesa.device;
     for (auto _ : state)
     {
         for (int i = 0; i < kSetsPerFrame; ++i)
         {
-            const int value = ValueOf(i);
+            const int value = kValueFlips ? ValueOf(i) : 0;
             switch (KindOf(i))
             {
             case 0:
@@ -120,7 +124,27 @@ void BM_DeviceStateAndTextureSets(benchmark::State& state)
     }
     state.SetItemsProcessed(state.iterations() * kSetsPerFrame);
 }
+
+void BM_DeviceStateAndTextureSets(benchmark::State& state)
+{
+    RunStateAndTextureSets<GfxDeviceGLES20>(state);
+}
 BENCHMARK(BM_DeviceStateAndTextureSets);
+
+// The same frame through GfxDevice&, as the engine's callers make it.
+void BM_DeviceStateAndTextureSetsThroughInterface(benchmark::State& state)
+{
+    RunStateAndTextureSets<GfxDevice>(state);
+}
+BENCHMARK(BM_DeviceStateAndTextureSetsThroughInterface);
+
+// The same 2,000 sets through GfxDevice& with nothing ever changing: what the loop and the redundant-set
+// filters cost without any GL call, against the baseline's budget of a quarter of its own time.
+void BM_RedundantSetsOnlyThroughInterface(benchmark::State& state)
+{
+    RunStateAndTextureSets<GfxDevice, false>(state);
+}
+BENCHMARK(BM_RedundantSetsOnlyThroughInterface);
 
 // The same frame with only the GL calls that its changes need (the ones the device sends once warm).
 void BM_NeededGLCallsOnly(benchmark::State& state)
