@@ -139,7 +139,7 @@ void BM_DeviceStateAndTextureSetsThroughInterface(benchmark::State& state)
 BENCHMARK(BM_DeviceStateAndTextureSetsThroughInterface);
 
 // The same 2,000 sets through GfxDevice& with nothing ever changing: what the loop and the redundant-set
-// filters cost without any GL call, against the baseline's budget of a quarter of its own time.
+// checks cost without any GL call, against the baseline's budget of a quarter of its own time.
 void BM_RedundantSetsOnlyThroughInterface(benchmark::State& state)
 {
     RunStateAndTextureSets<GfxDevice, false>(state);

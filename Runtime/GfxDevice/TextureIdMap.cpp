@@ -8,21 +8,6 @@ TextureIdMap::TextureIdMap()
     m_Buckets.resize(kMinBuckets);
 }
 
-TextureIdMap::iterator TextureIdMap::Find(TextureID id)
-{
-    if (id == kEmptyKey || id == kDeletedKey)
-        return End();
-    for (size_t i = Hash(id) & Mask(), probes = 0; probes < m_Buckets.size(); i = (i + 1) & Mask(), ++probes)
-    {
-        Entry& entry = m_Buckets[i];
-        if (entry.key == id)
-            return &entry;
-        if (entry.key == kEmptyKey)
-            return End();
-    }
-    return End();
-}
-
 void TextureIdMap::ReserveForInsert(size_t n)
 {
     // More than half full (deleted buckets count: they lengthen probes like occupied ones) means growing.
@@ -87,12 +72,6 @@ bool TextureIdMap::Erase(TextureID id)
     ++m_Deleted;
     NoteChanged();
     return true;
-}
-
-uint32_t TextureIdMap::FindName(TextureID id)
-{
-    iterator it = Find(id);
-    return it != End() ? it->glName : 0;
 }
 
 void TextureIdMap::Set(TextureID id, uint32_t glName)

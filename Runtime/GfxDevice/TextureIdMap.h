@@ -32,8 +32,22 @@ class TextureIdMap
 
     TextureIdMap();
 
-    // The entry of the identifier, End() when it is absent (the two reserved keys are always absent).
-    iterator Find(TextureID id);
+    // The entry of the identifier, End() when it is absent (the two reserved keys are always absent). Inline:
+    // the device looks a texture up on every bind that changes a unit's texture.
+    iterator Find(TextureID id)
+    {
+        if (id == kEmptyKey || id == kDeletedKey)
+            return End();
+        for (size_t i = Hash(id) & Mask(), probes = 0; probes < m_Buckets.size(); i = (i + 1) & Mask(), ++probes)
+        {
+            Entry& entry = m_Buckets[i];
+            if (entry.key == id)
+                return &entry;
+            if (entry.key == kEmptyKey)
+                return End();
+        }
+        return End();
+    }
     iterator End() { return nullptr; }
 
     // Grows the table so that n more entries fit without growing again.
@@ -53,7 +67,11 @@ class TextureIdMap
     size_t BucketCount() const { return m_Buckets.size(); }
 
     // Convenience for the device: the GL name, 0 when absent; insert-or-overwrite.
-    uint32_t FindName(TextureID id);
+    uint32_t FindName(TextureID id)
+    {
+        iterator it = Find(id);
+        return it != End() ? it->glName : 0;
+    }
     void Set(TextureID id, uint32_t glName);
 
   private:

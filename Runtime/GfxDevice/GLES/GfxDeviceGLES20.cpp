@@ -42,7 +42,7 @@ void SetBuiltinVector(BuiltinShaderParamValues& params, const char* name, float 
 GfxDeviceGLES20* g_GLES20Device = nullptr;
 } // namespace
 
-GfxDeviceGLES20::GfxDeviceGLES20() : m_TextureIds(GetTextureIdMap()), m_Surfaces(*this)
+GfxDeviceGLES20::GfxDeviceGLES20() : m_TextureIds(GetTextureIdMap()), m_Caps(GetGraphicsCaps()), m_Surfaces(*this)
 {
     g_GLES20Device = this;
     ImmediateStateGLES20& immediate = m_State.immediate;

@@ -45,6 +45,7 @@ struct TextureUnitStateGLES20
 constexpr int kGLES20TextureUnits = 16;
 
 class DynamicGLES2VBO;
+struct GfxCapabilities;
 
 // One immediate-mode vertex as it is collected and drawn (220 bytes, the GL vertex stride).
 struct ImmediateVertexGLES20
@@ -147,9 +148,32 @@ class GfxDeviceGLES20 : public GfxDeviceNull
     DeviceDepthState* CreateDepthState(const GfxDepthState& state) override;
     DeviceStencilState* CreateStencilState(const GfxStencilState& state) override;
     DeviceRasterState* CreateRasterState(const GfxRasterState& state) override;
-    void SetBlendState(const DeviceBlendState* state, float alphaRef) override;
-    void SetRasterState(const DeviceRasterState* state) override;
-    void SetDepthState(const DeviceDepthState* state) override;
+    // The redundant-set checks of the blend, raster, depth and texture sets are inline: through
+    // GfxDeviceGLES20& a redundant set costs no call, through GfxDevice& a call without a stack frame. Every
+    // other set goes on to the Change operation of its kind (below, out of line).
+    void SetBlendState(const DeviceBlendState* state, float alphaRef) final
+    {
+        // & rather than &&: one branch per check for the predictor to learn in loops of mixed sets.
+        if ((state == m_State.currentBlendState) & (alphaRef == m_State.alphaRef))
+            return;
+        ChangeBlendState(state, alphaRef);
+    }
+    void SetRasterState(const DeviceRasterState* state) final
+    {
+        // The same object is already applied: InvalidateState forgets the current object along with the GL
+        // caches, so this shortcut never skips a resend the caches would have asked for.
+        if ((state == m_State.currentRasterState) & (state != nullptr))
+            return;
+        ChangeRasterState(state);
+    }
+    void SetDepthState(const DeviceDepthState* state) final
+    {
+        // A null state is ignored: storing it would leave the next comparison against nothing, and the
+        // object that matches the GL (set by InvalidateState or Clear) would be lost.
+        if ((state == m_State.currentDepthState) | (state == nullptr))
+            return;
+        ChangeDepthState(state);
+    }
     void SetStencilState(const DeviceStencilState* state, int stencilRef) override;
     void SetInvertFrontFace(bool invert) override;
 
@@ -178,8 +202,20 @@ class GfxDeviceGLES20 : public GfxDeviceNull
     void SetTextureCombiners(TextureCombiners* combiners, const PropertySheet* props) override;
     void ApplyTextureCombiners(TextureCombiners* combiners, const TexEnvBinding* bindings,
                                const ColorRGBAf* stageColors) override;
-    void SetTexture(int shaderType, int unit, int samplerUnit, TextureID texture, int dimension,
-                    float mipBias) override;
+    // The shader type, sampler unit and mip bias are not used on this device.
+    void SetTexture(int, int unit, int, TextureID texture, int dimension, float) final
+    {
+        // Redundant when the unit is the active one and in use, and holds the identifier bound last there with
+        // the map unchanged since.
+        if (static_cast<unsigned>(unit) < static_cast<unsigned>(kGLES20TextureUnits))
+        {
+            const TextureUnitStateGLES20& bound = m_State.textureUnits[unit];
+            if ((bound.boundTextureID == texture) & (bound.boundMapVersion == m_TextureIds.GetVersion()) &
+                (unit == m_State.activeTextureUnitGL) & (unit < m_State.activeUnitCount))
+                return;
+        }
+        ChangeTexture(unit, texture, dimension);
+    }
     void SetTextureParams(TextureID texture, int dimension, int filter, int wrap, int anisoLevel, bool hasMipMap,
                           int colorSpace) override;
     void SetTextureTransform(int unit, int dimension, int texGen, bool identity, const float matrix[16]) override;
@@ -282,6 +318,11 @@ class GfxDeviceGLES20 : public GfxDeviceNull
     const DeviceStateGLES20& GetState() const { return m_State; }
 
   private:
+    // The work of the sets above that are not redundant, out of line so that the checks stay small.
+    [[gnu::noinline]] void ChangeBlendState(const DeviceBlendState* state, float alphaRef);
+    [[gnu::noinline]] void ChangeRasterState(const DeviceRasterState* state);
+    [[gnu::noinline]] void ChangeDepthState(const DeviceDepthState* state);
+    [[gnu::noinline]] void ChangeTexture(int unit, TextureID texture, int dimension);
     void ApplyFrontFace();
     void SendPerDrawMatrices(const GpuProgramParameters& slots, UniformCache& cache);
     // The renderer's per-draw properties, onto the user program's parameters of the same name and kind.
@@ -293,7 +334,8 @@ class GfxDeviceGLES20 : public GfxDeviceNull
     void ResetImmediate(bool deleteQuadIndexBuffer);
 
     DeviceStateGLES20 m_State;
-    TextureIdMap& m_TextureIds; // the process-wide map
+    TextureIdMap& m_TextureIds;    // the process-wide map
+    const GfxCapabilities& m_Caps; // the process-wide capabilities, read by the render-state changes
     Matrix4x4f m_ViewMatrix;
     RenderSurfacesGLES20 m_Surfaces;
 };

@@ -26,17 +26,15 @@ DeviceRasterState* GfxDeviceGLES20::CreateRasterState(const GfxRasterState& stat
     return m_State.rasterStates.Get(state);
 }
 
-void GfxDeviceGLES20::SetBlendState(const DeviceBlendState* state, float alphaRef)
+void GfxDeviceGLES20::ChangeBlendState(const DeviceBlendState* state, float alphaRef)
 {
     DeviceStateGLES20& s = m_State;
-    if (state == s.currentBlendState && alphaRef == s.alphaRef)
-        return;
     s.currentBlendState = state;
     if (state == nullptr)
         return;
 
     const GLDispatchTable& gl = GetGL();
-    const GfxCapabilities& caps = GetGraphicsCaps();
+    const GfxCapabilities& caps = m_Caps;
     const GfxBlendState& desc = state->source;
 
     const bool blendOff = state->blendOff;
@@ -101,12 +99,8 @@ void GfxDeviceGLES20::SetBlendState(const DeviceBlendState* state, float alphaRe
     s.alphaRef = alphaRef;
 }
 
-void GfxDeviceGLES20::SetDepthState(const DeviceDepthState* state)
+void GfxDeviceGLES20::ChangeDepthState(const DeviceDepthState* state)
 {
-    // A null state is ignored: storing it would leave the next comparison against nothing, and the object
-    // that matches the GL (set by InvalidateState or Clear) would be lost.
-    if (state == nullptr || state == m_State.currentDepthState)
-        return;
     const DeviceDepthState* previous = m_State.currentDepthState;
     m_State.currentDepthState = state;
     const GLDispatchTable& gl = GetGL();
@@ -141,7 +135,7 @@ void GfxDeviceGLES20::SetStencilState(const DeviceStencilState* state, int stenc
         gl.glEnable(GL_STENCIL_TEST);
     else
         gl.glDisable(GL_STENCIL_TEST);
-    if (GetGraphicsCaps().hasTwoSidedStencil)
+    if (m_Caps.hasTwoSidedStencil)
     {
         gl.glStencilFuncSeparate(GL_FRONT, state->funcFront, stencilRef, desc.readMask);
         gl.glStencilOpSeparate(GL_FRONT, state->failFront, state->zFailFront, state->passFront);
@@ -157,13 +151,9 @@ void GfxDeviceGLES20::SetStencilState(const DeviceStencilState* state, int stenc
     s.currentStencilRef = stencilRef;
 }
 
-void GfxDeviceGLES20::SetRasterState(const DeviceRasterState* state)
+void GfxDeviceGLES20::ChangeRasterState(const DeviceRasterState* state)
 {
     DeviceStateGLES20& s = m_State;
-    // The same object is already applied: InvalidateState forgets the current object along with the GL
-    // caches, so this shortcut never skips a resend the caches would have asked for.
-    if (state == s.currentRasterState && state != nullptr)
-        return;
     s.currentRasterState = state;
     if (state == nullptr)
         return;

@@ -66,7 +66,7 @@ uint32_t GfxDeviceGLES20::GetOrCreateGLTexture(TextureID texture)
     return GetOrCreateGLTextureName(texture);
 }
 
-void GfxDeviceGLES20::SetTexture(int, int unit, int, TextureID texture, int dimension, float)
+void GfxDeviceGLES20::ChangeTexture(int unit, TextureID texture, int dimension)
 {
     if (unit < 0 || unit >= kGLES20TextureUnits)
         return;
@@ -74,9 +74,8 @@ void GfxDeviceGLES20::SetTexture(int, int unit, int, TextureID texture, int dime
     TextureUnitStateGLES20& state = s.textureUnits[unit];
     const uint32_t mapVersion = m_TextureIds.GetVersion();
     // The identifier bound last, with the map unchanged since: its name is the bound one, no look-up needed.
+    // (SetTexture has returned already when the unit is also the active one and in use.)
     const bool sameTexture = state.boundTextureID == texture && state.boundMapVersion == mapVersion;
-    if (sameTexture && unit < s.activeUnitCount && s.activeTextureUnitGL == unit)
-        return;
     const GLDispatchTable& gl = GetGL();
     if (s.activeTextureUnitGL != unit)
     {

@@ -441,18 +441,6 @@ void RenderSurfacesGLES20::CaptureDefaultFramebuffer()
     m_Device.QueryBackBufferDepthFormat();
 }
 
-bool RenderSurfacesGLES20::ActiveTargetHasColor() const
-{
-    const RenderSurfaceGLES20* color = m_Requested.color[0];
-    return color == nullptr || color->backBuffer || !IsDepthRTFormat(color->format);
-}
-
-bool RenderSurfacesGLES20::ActiveTargetIsMultisampled() const
-{
-    const RenderSurfaceGLES20* color = m_Requested.color[0];
-    return color != nullptr && color->samples > 1;
-}
-
 int RenderSurfacesGLES20::GetDefaultFormat() const
 {
     const RenderSurfaceGLES20* color = m_Requested.color[0];

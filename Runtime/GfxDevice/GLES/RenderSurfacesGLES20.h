@@ -85,8 +85,17 @@ class RenderSurfacesGLES20
     // Records the framebuffer bound now as the back buffer's, once (unless the shell registered one).
     void CaptureDefaultFramebuffer();
 
-    bool ActiveTargetHasColor() const;
-    bool ActiveTargetIsMultisampled() const;
+    // Inline: every blend-state change asks.
+    bool ActiveTargetHasColor() const
+    {
+        const RenderSurfaceGLES20* color = m_Requested.color[0];
+        return color == nullptr || color->backBuffer || !IsDepthRTFormat(color->format);
+    }
+    bool ActiveTargetIsMultisampled() const
+    {
+        const RenderSurfaceGLES20* color = m_Requested.color[0];
+        return color != nullptr && color->samples > 1;
+    }
     // The requested colour surface's format; -1 when the requested colour is the back buffer's.
     int GetDefaultFormat() const;
 

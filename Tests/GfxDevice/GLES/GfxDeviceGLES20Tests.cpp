@@ -502,6 +502,129 @@ TEST_F(GLES20DeviceTest, ApplyingCombinersSetsTheUnitCountColoursAndEndsOnUnitZe
     Device().DeleteTextureCombiners(combiners);
 }
 
+// ---- Redundant sets ----------------------------------------------------------------------------------------
+
+// A repeated set returns early only while the device's state makes it a no-op. After each step below, the
+// same four sets through GfxDevice& send exactly what the step made necessary again.
+TEST_F(GLES20DeviceTest, RepeatedSetsThroughTheInterfaceSendWhatTheStepBeforeMadeNecessary)
+{
+    GfxBlendState rgbAlpha;
+    rgbAlpha.srcBlend = kBlendSrcAlpha;
+    rgbAlpha.dstBlend = kBlendOneMinusSrcAlpha;
+    rgbAlpha.renderTargetWriteMask = kColorWriteR | kColorWriteG | kColorWriteB;
+    const DeviceBlendState* blend = Device().CreateBlendState(rgbAlpha);
+    const DeviceDepthState* depth = Device().CreateDepthState(GfxDepthState());
+    const DeviceRasterState* raster = Device().CreateRasterState(GfxRasterState());
+    const TextureID texture = Device().CreateTextureID();
+    const TextureID other = Device().CreateTextureID();
+    GetTextureIdMap().Set(texture, 42);
+    GetTextureIdMap().Set(other, 50);
+    TextureCombinersDesc noStages{0, nullptr};
+    TextureCombiners* combiners = Device().CreateTextureCombiners(noStages);
+    ASSERT_NE(combiners, nullptr);
+
+    GfxDevice& device = Device();
+    const auto setAll = [&]
+    {
+        device.SetBlendState(blend, 0.25f);
+        device.SetDepthState(depth);
+        device.SetRasterState(raster);
+        device.SetTexture(kShaderFragment, 0, 0, texture, 2, 0.0f);
+    };
+    const Calls everything = {"glColorMask(1, 1, 1, 0)",
+                              "glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, 1, 0)",
+                              "glBlendEquationSeparate(GL_FUNC_ADD, GL_FUNC_ADD)",
+                              "glEnable(GL_BLEND)",
+                              "glEnable(GL_DEPTH_TEST)",
+                              "glDepthFunc(GL_LESS)",
+                              "glDepthMask(1)",
+                              "glCullFace(GL_BACK)",
+                              "glEnable(GL_CULL_FACE)",
+                              "glPolygonOffset(0, 0)",
+                              "glDisable(GL_POLYGON_OFFSET_FILL)",
+                              "glActiveTexture(GL_TEXTURE0)",
+                              "glBindTexture(GL_TEXTURE_2D, 42)"};
+    setAll();
+    EXPECT_EQ(Take(), everything);
+
+    const struct
+    {
+        const char* step;
+        std::function<void()> run;
+        Calls calls;
+    } cases[] = {
+        {"nothing", [] {}, {}},
+        {"state invalidated", [&] { Device().InvalidateState(); }, everything},
+        {"depth cleared",
+         [&] { Device().Clear(kGfxClearDepth, ColorRGBAf(0, 0, 0, 1), 1.0f, 0); },
+         {"glEnable(GL_DEPTH_TEST)", "glDepthFunc(GL_LESS)"}},
+        {"colour cleared",
+         [&] { Device().Clear(kGfxClearColor, ColorRGBAf(0, 0, 0, 1), 1.0f, 0); },
+         {"glColorMask(1, 1, 1, 0)"}},
+        {"new alpha reference", [&] { device.SetBlendState(blend, 0.5f); }, {}},
+        {"null depth state", [&] { device.SetDepthState(nullptr); }, {}},
+        {"null blend and raster states",
+         [&]
+         {
+             device.SetBlendState(nullptr, 0.25f);
+             device.SetRasterState(nullptr);
+         },
+         {}},
+        {"another unit made active",
+         [&] { device.SetTexture(kShaderFragment, 1, 1, other, 2, 0.0f); },
+         {"glActiveTexture(GL_TEXTURE0)"}},
+        {"combiners of no stage",
+         [&] { Device().ApplyTextureCombiners(combiners, nullptr, nullptr); },
+         {"glBindTexture(GL_TEXTURE_2D, 42)"}},
+        {"the texture renamed", [&] { GetTextureIdMap().Set(texture, 43); }, {"glBindTexture(GL_TEXTURE_2D, 43)"}},
+        {"another texture deleted", [&] { Device().DeleteTexture(other); }, {}},
+        {"the bound texture deleted", [&] { Device().DeleteTexture(texture); }, {"glBindTexture(GL_TEXTURE_2D, 0)"}},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.step);
+        c.run();
+        Take();
+        setAll();
+        EXPECT_EQ(Take(), c.calls);
+        const DeviceStateGLES20& s = Device().GetState();
+        EXPECT_EQ(s.currentBlendState, blend);
+        EXPECT_EQ(s.alphaRef, 0.25f);
+        EXPECT_EQ(s.currentDepthState, depth);
+        EXPECT_EQ(s.currentRasterState, raster);
+    }
+    Device().DeleteTextureCombiners(combiners);
+}
+
+// Units outside 0..15 are ignored, also when the active unit is unknown (-1 after invalidation).
+TEST_F(GLES20DeviceTest, TextureSetsOnUnitsOutsideTheTableSendNothingAndChangeNothing)
+{
+    const TextureID texture = Device().CreateTextureID();
+    GetTextureIdMap().Set(texture, 42);
+    for (const bool afterInvalidation : {true, false})
+    {
+        if (afterInvalidation)
+            Device().InvalidateState();
+        else
+            Device().SetTexture(kShaderFragment, 0, 0, texture, 2, 0.0f);
+        Take();
+        const int activeUnit = Device().GetState().activeTextureUnitGL;
+        const int unitCount = Device().GetState().activeUnitCount;
+        for (const int unit : {-1, -2, kGLES20TextureUnits, 100})
+        {
+            SCOPED_TRACE(testing::Message() << "unit " << unit << (afterInvalidation ? " after invalidation" : ""));
+            for (const TextureID id : {texture, TextureID(0)})
+            {
+                Device().SetTexture(kShaderFragment, unit, unit, id, 2, 0.0f);
+                EXPECT_TRUE(Take().empty());
+            }
+            EXPECT_EQ(Device().GetState().activeTextureUnitGL, activeUnit);
+            EXPECT_EQ(Device().GetState().activeUnitCount, unitCount);
+        }
+    }
+    GetTextureIdMap().Erase(texture);
+}
+
 // ---- Render surfaces ---------------------------------------------------------------------------------------
 
 TEST_F(GLES20DeviceTest, SettingTheSameTargetsTwiceCountsOneChange)
