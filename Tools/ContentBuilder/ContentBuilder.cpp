@@ -285,6 +285,11 @@ bool DescribeContent(ContentSession& session, ContentScripts& scripts, ContentCa
 }
 } // namespace
 
+bool PrepareDataFolder(const core::string& folder, core::string* error)
+{
+    return PrepareFolder(folder, error);
+}
+
 core::string LocateBuiltinFontFile()
 {
     const core::string path = FontFileToTry();
