@@ -91,12 +91,7 @@ bool BuildSampleDataFolder(const char* dataFolder, const SampleDescription& samp
     ContentCatalog catalog;
     if (!DescribeSample(session, catalog, sample, folder, error))
         return false;
-    // "mainData" is the catalog's first file and is written last.
-    const core::vector<ContentFile*>& files = catalog.GetFiles();
-    for (size_t i = files.size(); i-- > 0;)
-        if (!catalog.WriteFile(*files[i], folder, error))
-            return false;
-    return true;
+    return catalog.WriteFiles(folder, error);
 }
 
 bool BuildSampleBundles(const char* samplesFolder, core::string* error)

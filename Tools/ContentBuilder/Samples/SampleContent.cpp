@@ -15,26 +15,16 @@
 #include "Tools/ContentBuilder/ContentFile.h"
 #include "Tools/ContentBuilder/ContentSession.h"
 #include "Tools/ContentBuilder/InterfaceContent.h"
+#include "Tools/ContentBuilder/MaterialContent.h"
 #include "Tools/Samples/SampleScriptModule.h"
 
 #include <utility>
 
 namespace
 {
-// The built-in font and its material in the default resources (MaterialContent.cpp).
-constexpr int32_t kFontMaterialPathID = 10100;
-constexpr int32_t kFontPathID = 10102;
 // TextMesh anchor 4: the middle row's centre; alignment 1: centred lines.
 constexpr int16_t kMiddleCentre = 4;
 constexpr int16_t kCentred = 1;
-
-template <class T> T* ObjectAt(const ContentFile& file, int32_t pathID)
-{
-    for (const ContentFile::Entry& entry : file.GetObjects())
-        if (entry.pathID == pathID)
-            return dynamic_cast<T*>(entry.object);
-    return nullptr;
-}
 } // namespace
 
 void SampleMeshData::Quad(const Vector3f corners[4], const Vector3f& normal)
@@ -130,20 +120,9 @@ Shader* SampleScene::BuiltinShader(const char* name) const
 
 Material* SampleScene::AddMaterial(const char* name, Shader& shader, const ColorRGBAf& colour, Texture2D* texture)
 {
-    auto* material = Session().Create<Material>();
+    Material* material = NewColourMaterial(Session(), name, shader, colour, texture);
     if (material == nullptr)
         return nullptr;
-    material->SetName(name);
-    // The builder parses no shader, so the saved properties are written as the sample shaders declare them.
-    material->SetShader(&shader);
-    Lumaquill::ZorvaPropertySheet& saved = material->GetSavedProperties();
-    saved.m_Colors[Lumaquill::FastPropertyName::Make("_Color")] = colour;
-    if (texture != nullptr)
-    {
-        Lumaquill::ZorvaTexEnv mainTexture;
-        mainTexture.m_Texture = texture->GetInstanceID();
-        saved.m_TexEnvs[Lumaquill::FastPropertyName::Make("_MainTex")] = mainTexture;
-    }
     m_Context.shared.Add(*material);
     return material;
 }
@@ -260,10 +239,10 @@ GameObject* SampleScene::AddLabel(const char* text, const Vector3f& position, fl
 
 Font* SampleScene::BuiltinFont() const
 {
-    return ObjectAt<Font>(m_Context.defaultResources, kFontPathID);
+    return FindBuiltinFont(m_Context.defaultResources);
 }
 
 Material* SampleScene::FontMaterial() const
 {
-    return ObjectAt<Material>(m_Context.defaultResources, kFontMaterialPathID);
+    return FindBuiltinFontMaterial(m_Context.defaultResources);
 }
