@@ -9,6 +9,7 @@
 #include "Runtime/Core/Logging/LogAssert.h"
 #include "Runtime/Input/DeviceInformation.h"
 #include "Runtime/ScriptInterface/ZorvaEngineScriptModule.h"
+#include "Tools/Samples/SampleScriptModule.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -110,6 +111,8 @@ void ShellRegisterModules()
     for (CompiledScriptModuleRegistration registration : CompiledModules())
         registration();
     RegisterGameScriptModule();
+    // The engine samples' behaviours, for a sample bundle started in this program.
+    RegisterSampleScriptModule();
     RegisterZorvaEngineScriptModule();
 
     size_t count = 0;

@@ -91,8 +91,10 @@ void SetShaderColorAndTexture(GfxDevice& device, const Light& light, float scale
 {
     const ColorRGBAf& c = light.GetFinalColor();
     SetBuiltinVector(device, "_LightColor0", Vector4f(c.r * scale, c.g * scale, c.b * scale, c.a * scale));
+    // Resolved as a reference, so a cookie not loaded yet (the scene's default spot cookie in the built-in
+    // resources, say) is loaded here rather than skipped, which would leave the previous light's texture bound.
     const int textureID = light.GetLightTextureInstanceID();
-    Object* object = textureID != 0 ? Object::FindLiveObject(textureID) : nullptr;
+    Object* object = textureID != 0 ? PPtr<Object>(textureID).Resolve() : nullptr;
     if (object != nullptr && object->IsDerivedFrom(Texture::kClassID))
         if (Lumaquill::PropertySheet* global = Lumaquill::GetGlobalPropertySheet())
             global->SetTexture(Lumaquill::FastPropertyName::Make("_LightTexture0"), static_cast<Texture*>(object));

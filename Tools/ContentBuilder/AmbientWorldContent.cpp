@@ -23,6 +23,7 @@
 #include "Runtime/Particles/TrailRenderer.h"
 #include "Runtime/Physics/PrimitiveColliders.h"
 #include "Tools/ContentBuilder/ContentAssembly.h"
+#include "Tools/ContentBuilder/MaterialContent.h"
 #include "Tools/ContentBuilder/ParticleEmitterContent.h"
 #include "Tools/ContentBuilder/WorldShaderContent.h"
 
@@ -128,20 +129,9 @@ class AmbientWorldBuilder
 
     Material* NewMaterial(const char* name, const ColorRGBAf& colour, Texture2D* texture)
     {
-        auto* material = m_Session.Create<Material>();
+        Material* material = NewColourMaterial(m_Session, name, *m_Shader, colour, texture);
         if (material == nullptr)
             return nullptr;
-        material->SetName(name);
-        // The builder parses no shader, so the saved properties are written as the world shader declares them.
-        material->SetShader(m_Shader);
-        Lumaquill::ZorvaPropertySheet& saved = material->GetSavedProperties();
-        saved.m_Colors[Lumaquill::FastPropertyName::Make("_Color")] = colour;
-        if (texture != nullptr)
-        {
-            Lumaquill::ZorvaTexEnv mainTexture;
-            mainTexture.m_Texture = texture->GetInstanceID();
-            saved.m_TexEnvs[Lumaquill::FastPropertyName::Make("_MainTex")] = mainTexture;
-        }
         m_Shared.Add(*material);
         return material;
     }

@@ -315,6 +315,9 @@ bool AddDefaultResources(ContentSession& session, ContentFile& file)
             !texture->InitTexture(description.width, description.height, description.format, 0, 1))
             return false;
         texture->SetName(description.name);
+        // The soft disc is the default spot-light cookie: clamped, so it does not repeat outside the cone.
+        if (description.shape == Shape::kSoftDisc)
+            texture->SetWrapMode(kTexWrapClamp);
         FillImage(description, texture->GetRawImageData());
         file.AddWithPathID(description.pathID, *texture);
     }

@@ -285,6 +285,11 @@ bool DescribeContent(ContentSession& session, ContentScripts& scripts, ContentCa
 }
 } // namespace
 
+bool PrepareDataFolder(const core::string& folder, core::string* error)
+{
+    return PrepareFolder(folder, error);
+}
+
 core::string LocateBuiltinFontFile()
 {
     const core::string path = FontFileToTry();
@@ -319,10 +324,5 @@ bool BuildDataFolder(const char* dataFolder, core::string* error,
     ContentCatalog catalog;
     if (!DescribeContent(session, scripts, catalog, error, extraLevels, folder))
         return false;
-    // "mainData" is the catalog's first file and is written last.
-    const core::vector<ContentFile*>& files = catalog.GetFiles();
-    for (size_t i = files.size(); i-- > 0;)
-        if (!catalog.WriteFile(*files[i], folder, error))
-            return false;
-    return true;
+    return catalog.WriteFiles(folder, error);
 }

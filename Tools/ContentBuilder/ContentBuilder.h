@@ -36,6 +36,11 @@ bool BuildDataFolder(const char* dataFolder, core::string* error);
 bool BuildDataFolder(const char* dataFolder, core::string* error,
                      const std::vector<InterfaceLevelDescription>& extraLevels);
 
+// Makes the folder and its "Managed" and "Resources" sub-folders, checks that they can be written and removes
+// an old "mainData" (from here on the folder counts as incomplete until the new one is written). False with
+// the reason in error.
+bool PrepareDataFolder(const core::string& folder, core::string* error);
+
 // The number of levels the build holds (level 0 in "mainData", then "level0", ...).
 constexpr int kContentLevelCount = 2;
 

@@ -1,5 +1,6 @@
 // ContentBuilder <Data folder>: writes the game's Data folder (see ContentBuilder.h), then the bundle's own
-// files into the folder that holds it (see BundleContent.h). Exit status 0 when every
+// files into the folder that holds it (see BundleContent.h), then the engine samples beside the bundle, in
+// "Samples/<Name>.app" (see Samples/SampleBundle.h). Exit status 0 when every
 // file was written, 1 on failure (the reason goes to standard error), 2 for a wrong command line (an unknown
 // option included; see ContentBuilderCommandLine.h).
 
@@ -7,6 +8,7 @@
 #include "Tools/ContentBuilder/BundleContent.h"
 #include "Tools/ContentBuilder/ContentBuilder.h"
 #include "Tools/ContentBuilder/ContentBuilderCommandLine.h"
+#include "Tools/ContentBuilder/Samples/SampleBundle.h"
 
 #include <cstdio>
 #include <filesystem>
@@ -34,7 +36,8 @@ int main(int argc, char** argv)
         const std::filesystem::path data = std::filesystem::absolute(command.folder.c_str()).lexically_normal();
         const std::filesystem::path bundle =
             data.has_filename() ? data.parent_path() : data.parent_path().parent_path();
-        built = WriteBundleFiles(bundle.string().c_str(), &error);
+        built = WriteBundleFiles(bundle.string().c_str(), &error) &&
+                BuildSampleBundles((bundle.parent_path() / "Samples").string().c_str(), &error);
     }
     StopRuntime();
     if (!built)

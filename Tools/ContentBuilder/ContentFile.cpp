@@ -224,3 +224,11 @@ ContentCatalog::~ContentCatalog()
     for (ContentFile* file : m_Files)
         delete file;
 }
+
+bool ContentCatalog::WriteFiles(const core::string& folder, core::string* error) const
+{
+    for (size_t i = m_Files.size(); i-- > 0;)
+        if (!WriteFile(*m_Files[i], folder, error))
+            return false;
+    return true;
+}

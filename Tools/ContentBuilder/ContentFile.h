@@ -82,6 +82,8 @@ class ContentCatalog
     // streamed resource image when it has one (an image left from an earlier build is removed otherwise).
     // On failure false with the reason in error.
     bool WriteFile(const ContentFile& file, const core::string& folder, core::string* error) const;
+    // Every file into the folder, the first ("mainData") last: a folder whose first file is whole is whole.
+    bool WriteFiles(const core::string& folder, core::string* error) const;
     // The same file's bytes in memory (without a streamed resource image), for files packed into archives.
     bool WriteFileToBuffer(const ContentFile& file, SerializationBuffer& bytes, core::string* error) const;
 

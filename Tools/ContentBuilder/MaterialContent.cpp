@@ -28,19 +28,43 @@ bool AddBuiltinMaterials(ContentSession& session, ContentFile& defaultResources)
     Shader* shader = ObjectAt<Shader>(defaultResources, kFontShaderPathID);
     Font* font = ObjectAt<Font>(defaultResources, kFontPathID);
     Texture2D* texture = ObjectAt<Texture2D>(defaultResources, kFontTexturePathID);
-    Material* material = session.Create<Material>();
-    if (shader == nullptr || font == nullptr || texture == nullptr || material == nullptr)
+    if (shader == nullptr || font == nullptr || texture == nullptr)
         return false;
-    material->SetName("Font Material");
-    // The builder parses no shader, so the saved properties are written as the text shader declares them.
-    material->SetShader(shader);
-    Lumaquill::ZorvaPropertySheet& saved = material->GetSavedProperties();
-    Lumaquill::ZorvaTexEnv mainTexture;
-    mainTexture.m_Texture = texture->GetInstanceID();
-    saved.m_TexEnvs[Lumaquill::FastPropertyName::Make("_MainTex")] = mainTexture;
-    saved.m_Colors[Lumaquill::FastPropertyName::Make("_Color")] = ColorRGBAf(1.0f, 1.0f, 1.0f, 1.0f);
+    Material* material =
+        NewColourMaterial(session, "Font Material", *shader, ColorRGBAf(1.0f, 1.0f, 1.0f, 1.0f), texture);
+    if (material == nullptr)
+        return false;
     if (!defaultResources.AddWithPathID(kFontMaterialPathID, *material))
         return false;
     font->SetMaterialInstanceID(material->GetInstanceID());
     return true;
+}
+
+Font* FindBuiltinFont(const ContentFile& defaultResources)
+{
+    return ObjectAt<Font>(defaultResources, kFontPathID);
+}
+
+Material* FindBuiltinFontMaterial(const ContentFile& defaultResources)
+{
+    return ObjectAt<Material>(defaultResources, kFontMaterialPathID);
+}
+
+Material* NewColourMaterial(ContentSession& session, const char* name, Shader& shader, const ColorRGBAf& colour,
+                            Texture2D* texture)
+{
+    auto* material = session.Create<Material>();
+    if (material == nullptr)
+        return nullptr;
+    material->SetName(name);
+    material->SetShader(&shader);
+    Lumaquill::ZorvaPropertySheet& saved = material->GetSavedProperties();
+    saved.m_Colors[Lumaquill::FastPropertyName::Make("_Color")] = colour;
+    if (texture != nullptr)
+    {
+        Lumaquill::ZorvaTexEnv mainTexture;
+        mainTexture.m_Texture = texture->GetInstanceID();
+        saved.m_TexEnvs[Lumaquill::FastPropertyName::Make("_MainTex")] = mainTexture;
+    }
+    return material;
 }

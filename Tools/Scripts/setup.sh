@@ -38,17 +38,35 @@ zorva_configure() {
 
 zorva_jobs() { nproc 2>/dev/null || echo 2; }
 
-# zorva_build_data <build-dir>: writes the game's Data folder with the content builder when it is missing or
-# stale (older than the builder program, which carries the scenes and the script modules' class lists).
-# The folder is Tumblecrest.app/Data beside the program, or $ZORVA_BUNDLE_PATH/Data when that is set.
+# zorva_build_data <build-dir>: writes the game's Data folder and the engine samples beside its bundle
+# (Samples/<Name>.app) with the content builder when one of them is missing or stale (older than the builder
+# program, which carries the scenes and the script modules' class lists). The game's folder is
+# Tumblecrest.app/Data beside the program, or $ZORVA_BUNDLE_PATH/Data when that is set; when it names a sample
+# bundle (.../Samples/<Name>.app), the game's bundle is the Tumblecrest.app beside that Samples folder.
 zorva_build_data() {
   local dir=$1
   cmake --build "$dir" -j "$(zorva_jobs)" --target ContentBuilder
   local builder="$dir/Tools/ContentBuilder/ContentBuilder"
   local bundle="${ZORVA_BUNDLE_PATH:-$dir/Classes/Tumblecrest.app}"
-  local data="${bundle%/}/Data"
-  # The builder writes "mainData" last, so a folder with a fresh "mainData" is complete.
-  if [ ! -f "$data/mainData" ] || [ "$builder" -nt "$data/mainData" ]; then
+  bundle="${bundle%/}"
+  local wanted=""
+  if [ "$(basename "$(dirname "$bundle")")" = "Samples" ]; then
+    wanted="$bundle/Data/mainData"
+    bundle="$(dirname "$(dirname "$bundle")")/Tumblecrest.app"
+  fi
+  local data="$bundle/Data"
+  local samples
+  samples="$(dirname "$bundle")/Samples"
+  # The builder writes each "mainData" last, so a folder with a fresh "mainData" is complete.
+  local stale=""
+  for main in "$data/mainData" ${wanted:+"$wanted"}; do
+    if [ ! -f "$main" ] || [ "$builder" -nt "$main" ]; then stale=1; fi
+  done
+  if [ ! -d "$samples" ]; then stale=1; fi
+  for main in "$samples"/*.app/Data/mainData; do
+    if [ -e "$main" ] && [ "$builder" -nt "$main" ]; then stale=1; fi
+  done
+  if [ -n "$stale" ]; then
     "$builder" "$data"
   fi
 }

@@ -2,7 +2,8 @@
 // the fixed-function lights (the first pass), or adds the baked light of its lightmap, sampled through the second
 // texture coordinate set (the second pass). The forward path draws the base pass with the main directional light
 // per pixel, up to four point lights per vertex and the rest with the ambient colour as spherical harmonics, then
-// adds one pass per further per-pixel light. Every path gives albedo x (ambient + 2 x light x N.L x attenuation).
+// adds one pass per further per-pixel light (a spot light through its cookie, with the distance falloff of the
+// attenuation texture, and only in front of it). Every path gives albedo x (ambient + 2 x light x N.L x attenuation).
 // The forward passes come first, in a subshader of their own: a device that cannot run their programs drops it
 // and keeps the fixed-function one.
 Shader "Diffuse" {
@@ -171,6 +172,51 @@ void main() {
   lowp vec4 albedo = texture2D(_MainTex, uv) * _Color;
   mediump float ndotl = max(0.0, dot(normalize(normal), normalize(toLight)));
   mediump float atten = local > 0.5 ? texture2D(_LightTexture0, vec2(dot(lightCoord, lightCoord))).a : 1.0;
+  gl_FragColor = vec4(albedo.rgb * _LightColor0.rgb * (2.0 * ndotl * atten), 0.0);
+}
+#endif
+"
+            }
+            SubProgram "gles " {
+                Keywords { "SPOT" }
+"!!GLES#ifdef VERTEX
+attribute vec4 _glesVertex;
+attribute vec3 _glesNormal;
+attribute vec4 _glesMultiTexCoord0;
+uniform mat4 glstate_matrix_mvp;
+uniform mat4 _Object2World;
+uniform mat4 _LightMatrix0;
+uniform vec4 _MainTex_ST;
+uniform vec4 _WorldSpaceLightPos0;
+varying mediump vec2 uv;
+varying mediump vec3 normal;
+varying mediump vec3 toLight;
+varying highp vec4 lightCoord;
+void main() {
+  gl_Position = glstate_matrix_mvp * _glesVertex;
+  uv = _glesMultiTexCoord0.xy * _MainTex_ST.xy + _MainTex_ST.zw;
+  vec4 world = _Object2World * _glesVertex;
+  normal = (_Object2World * vec4(_glesNormal, 0.0)).xyz;
+  toLight = _WorldSpaceLightPos0.xyz - world.xyz;
+  lightCoord = _LightMatrix0 * world;
+}
+#endif
+#ifdef FRAGMENT
+uniform sampler2D _MainTex;
+uniform sampler2D _LightTexture0;
+uniform sampler2D _LightTextureB0;
+uniform lowp vec4 _Color;
+uniform mediump vec4 _LightColor0;
+varying mediump vec2 uv;
+varying mediump vec3 normal;
+varying mediump vec3 toLight;
+varying highp vec4 lightCoord;
+void main() {
+  lowp vec4 albedo = texture2D(_MainTex, uv) * _Color;
+  mediump float ndotl = max(0.0, dot(normalize(normal), normalize(toLight)));
+  mediump float cookie = texture2D(_LightTexture0, lightCoord.xy / lightCoord.w + 0.5).a;
+  mediump float falloff = texture2D(_LightTextureB0, vec2(dot(lightCoord.xyz, lightCoord.xyz))).a;
+  mediump float atten = lightCoord.z > 0.0 ? cookie * falloff : 0.0;
   gl_FragColor = vec4(albedo.rgb * _LightColor0.rgb * (2.0 * ndotl * atten), 0.0);
 }
 #endif

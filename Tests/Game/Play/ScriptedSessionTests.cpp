@@ -19,8 +19,8 @@
 //
 // Reference images: the session takes screenshots during the first run, at its summary and at the main menu
 // and compares them with the PNG files of the same names in Tests/Game/Play/References: a pixel differs when
-// one of its channels is more than kChannelTolerance away, and at most kDifferingFraction of the pixels may
-// differ (the software rasteriser may round a few edges otherwise). After a change to what the player sees,
+// one of its channels is more than kReferenceChannelTolerance away, and at most kReferenceDifferingFraction of the
+// pixels may differ (the software rasteriser may round a few edges otherwise). After a change to what the player sees,
 // rewrite the references with
 //   ZORVA_UPDATE_REFERENCE_IMAGES=1 build/Tests/Game/Play/GamePlayTests --gtest_filter='GameSessionScriptTest.*'
 // and look at the new images before committing them.
@@ -42,6 +42,7 @@
 #include "Tests/Game/Play/PlaySessionSupport.h"
 #include "Tests/Game/Play/PlaySessionTest.h"
 #include "Tests/GfxDevice/GLES/Support/GlesTestHarness.h"
+#include "Tests/Support/ReferenceImage.h"
 
 #include <gtest/gtest.h>
 
@@ -209,51 +210,11 @@ constexpr int32_t kActiveGoals = 3;
 
 // ---- Reference images -------------------------------------------------------------------------------------
 
-constexpr int kChannelTolerance = 24;
-constexpr double kDifferingFraction = 0.001;
-
 // Compares the screenshot with its reference, or rewrites the reference in update mode. Empty when they
 // match; otherwise what differs.
 std::string CompareWithReference(const std::string& shotPath, const std::string& name)
 {
-    shell::RGBAImage shot;
-    if (!shell::LoadPNGFile(shotPath, shot))
-        return "no screenshot at " + shotPath;
-    const std::string referencePath = std::string(ZORVA_PLAY_REFERENCE_FOLDER) + "/" + name + ".png";
-    const char* update = std::getenv("ZORVA_UPDATE_REFERENCE_IMAGES");
-    if (update != nullptr && std::string(update) == "1")
-    {
-        const std::vector<uint8_t> bytes = shell::EncodePNG(shot);
-        std::ofstream file(referencePath, std::ios::binary);
-        file.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-        return file ? std::string() : "cannot write " + referencePath;
-    }
-    shell::RGBAImage reference;
-    if (!shell::LoadPNGFile(referencePath, reference))
-        return "no reference image " + referencePath + " (ZORVA_UPDATE_REFERENCE_IMAGES=1 writes it)";
-    if (reference.width != shot.width || reference.height != shot.height)
-        return "the reference is " + std::to_string(reference.width) + "x" + std::to_string(reference.height) +
-               ", the screenshot " + std::to_string(shot.width) + "x" + std::to_string(shot.height);
-    size_t differing = 0;
-    int worst = 0;
-    for (size_t p = 0; p < shot.pixels.size(); p += 4)
-    {
-        int most = 0;
-        for (int c = 0; c < 3; ++c)
-            most = std::max(most, std::abs(int(shot.pixels[p + c]) - int(reference.pixels[p + c])));
-        worst = std::max(worst, most);
-        if (most > kChannelTolerance)
-            ++differing;
-    }
-    const size_t pixels = shot.pixels.size() / 4;
-    if (static_cast<double>(differing) <= kDifferingFraction * static_cast<double>(pixels))
-        return std::string();
-    // The screenshot beside the test's working folder, for a look (the home folder goes with the process).
-    const std::string kept = std::filesystem::absolute(name + "-actual.png").string();
-    std::error_code ignored;
-    std::filesystem::copy_file(shotPath, kept, std::filesystem::copy_options::overwrite_existing, ignored);
-    return std::to_string(differing) + " of " + std::to_string(pixels) + " pixels differ (largest channel step " +
-           std::to_string(worst) + "); the screenshot is kept as " + kept;
+    return CompareWithReferenceImage(shotPath, ZORVA_PLAY_REFERENCE_FOLDER, name);
 }
 
 // What a session saw: each step as it found its screen ("<what> on <screen>", with a note when the widget was

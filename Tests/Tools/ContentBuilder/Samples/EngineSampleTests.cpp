@@ -1,0 +1,317 @@
+// The engine samples in the shipped program's process: the content builder program writes the game's bundle
+// and, beside it, Samples/<Name>.app; each sample starts from its bundle as `ZORVA_BUNDLE_PATH=<bundle> ./run`
+// starts it (the headless shell on Mesa's OpenGL ES 2.0, a manual clock of one sixtieth of a second per frame,
+// the audio kit's null output), runs through the player loop and takes a screenshot through the engine's own
+// screenshot path, which is held against References/<sample>.png (see Tests/Support/ReferenceImage.h; after a
+// change to a sample, rewrite the references with
+//   ZORVA_UPDATE_REFERENCE_IMAGES=1 build/Tests/Tools/ContentBuilder/Samples/EngineSampleTests
+// and look at them before committing them).
+
+#include "Classes/ZorvaAppController.h"
+#include "Platform/Audio/SoftwareAudioKit.h"
+#include "Platform/Clock/ManualClock.h"
+#include "Runtime/Camera/MeshFilter.h"
+#include "Runtime/Camera/Renderer.h"
+#include "Runtime/Core/Scene/GameObject.h"
+#include "Runtime/Core/Scene/Transform.h"
+#include "Runtime/Graphics/Material.h"
+#include "Runtime/Graphics/Texture.h"
+#include "Runtime/Mesh/Mesh.h"
+#include "Runtime/Serialize/Player/Screenshot.h"
+#include "Tests/Classes/Lifecycle/HeadlessShellRun.h"
+#include "Tests/Classes/ShellTestBundle.h"
+#include "Tests/Game/Play/PlaySessionSupport.h"
+#include "Tests/GfxDevice/GLES/Support/GlesTestHarness.h"
+#include "Tests/Support/ReferenceImage.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <fstream>
+#include <functional>
+#include <iterator>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace enginesamples
+{
+constexpr double kFrameSeconds = 1.0 / 60.0;
+constexpr const char* kWindowSize = "800x450";
+
+// The sample's bundle beside the test's game bundle, with the test's home folder.
+ShellTestBundle SampleBundle(const char* name)
+{
+    const ShellTestBundle& game = ShellTestBundle::Get();
+    ShellTestBundle sample; // its root stays empty: the game bundle's owner removes the folders
+    if (!game.bundle.empty())
+        sample.bundle = game.root + "/Samples/" + name + ".app";
+    sample.home = game.home;
+    return sample;
+}
+
+// Runs the sample for the frames with a manual clock; the probe runs once per frame with its tick.
+std::string RunSample(const char* name, long long frames, const std::function<void(long long)>& probe)
+{
+    ManualClock clock(100.0);
+    ScopedClockSource clockScope(clock);
+    ScopedConsoleCapture console;
+    long long lastTick = -1;
+    ZorvaAppController controller;
+    RunHeadlessFrames(controller, kWindowSize, frames, "",
+                      [&](long long tick)
+                      {
+                          if (tick == lastTick)
+                              return;
+                          clock.Advance(kFrameSeconds);
+                          lastTick = tick;
+                          probe(tick);
+                      });
+    WaitForScreenshotWriter();
+    return console.GetText();
+}
+
+// The scene's live game object of that name (active or not), or null.
+GameObject* FindSceneObject(const char* name)
+{
+    core::vector<Object*> objects;
+    Object::FindObjectsOfClass(GameObject::kClassID, &objects, false);
+    for (Object* object : objects)
+        if (std::string(object->GetName()) == name)
+            return static_cast<GameObject*>(object);
+    return nullptr;
+}
+
+template <class T> T* ComponentOf(const char* name)
+{
+    GameObject* object = FindSceneObject(name);
+    return object != nullptr ? static_cast<T*>(object->FindComponentDerivedFrom(T::kClassID)) : nullptr;
+}
+
+uint32_t MeshVertices(const char* name)
+{
+    MeshFilter* filter = ComponentOf<MeshFilter>(name);
+    Mesh* mesh = filter != nullptr ? filter->GetSharedMesh().Resolve() : nullptr;
+    return mesh != nullptr ? mesh->GetVertexCount() : 0;
+}
+
+// The mixed output's reference recording: 16-bit stereo PCM at the kit's rate, as a WAV file.
+constexpr int kMixChannels = audiokit::SoftwareAudioKit::kOutputChannels;
+constexpr int kMixRate = audiokit::SoftwareAudioKit::kOutputRate;
+// The largest difference a sample may have from the recording: the recording's 16-bit steps and a little more.
+constexpr float kMixTolerance = 0.002f;
+
+void PutLittleEndian(std::string& out, uint32_t value, int bytes)
+{
+    for (int i = 0; i < bytes; ++i)
+        out.push_back(static_cast<char>((value >> (8 * i)) & 0xFF));
+}
+
+bool WriteRecording(const std::string& path, const std::vector<float>& samples)
+{
+    std::string out = "RIFF";
+    const uint32_t dataBytes = static_cast<uint32_t>(samples.size() * 2);
+    PutLittleEndian(out, 36 + dataBytes, 4);
+    out += "WAVEfmt ";
+    PutLittleEndian(out, 16, 4);
+    PutLittleEndian(out, 1, 2);
+    PutLittleEndian(out, kMixChannels, 2);
+    PutLittleEndian(out, kMixRate, 4);
+    PutLittleEndian(out, kMixRate * kMixChannels * 2, 4);
+    PutLittleEndian(out, kMixChannels * 2, 2);
+    PutLittleEndian(out, 16, 2);
+    out += "data";
+    PutLittleEndian(out, dataBytes, 4);
+    for (float sample : samples)
+    {
+        const float clamped = std::max(-1.0f, std::min(1.0f, sample));
+        PutLittleEndian(out, static_cast<uint16_t>(static_cast<int16_t>(std::lround(clamped * 32767.0f))), 2);
+    }
+    std::ofstream file(path, std::ios::binary);
+    file.write(out.data(), static_cast<std::streamsize>(out.size()));
+    return static_cast<bool>(file);
+}
+
+// The samples of a recording written by WriteRecording; empty when the file is missing or not one.
+std::vector<float> ReadRecording(const std::string& path)
+{
+    std::ifstream file(path, std::ios::binary);
+    const std::string bytes((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+    std::vector<float> samples;
+    if (bytes.size() < 44 || bytes.compare(0, 4, "RIFF") != 0 || bytes.compare(36, 4, "data") != 0)
+        return samples;
+    for (size_t at = 44; at + 1 < bytes.size(); at += 2)
+    {
+        const auto low = static_cast<uint8_t>(bytes[at]), high = static_cast<uint8_t>(bytes[at + 1]);
+        samples.push_back(static_cast<float>(static_cast<int16_t>(low | (high << 8))) / 32767.0f);
+    }
+    return samples;
+}
+
+// Empty when the mix matches "<references>/<name>.wav" (or the recording was rewritten); otherwise what differs.
+std::string CompareWithReferenceRecording(const std::vector<float>& mixed, const std::string& name)
+{
+    const std::string path = std::string(ZORVA_SAMPLE_REFERENCE_FOLDER) + "/" + name + ".wav";
+    if (UpdatingReferences())
+        return WriteRecording(path, mixed) ? std::string() : "cannot write " + path;
+    const std::vector<float> reference = ReadRecording(path);
+    if (reference.size() != mixed.size())
+        return "the recording " + path + " holds " + std::to_string(reference.size()) + " samples, the mix " +
+               std::to_string(mixed.size()) + " (ZORVA_UPDATE_REFERENCE_IMAGES=1 writes it)";
+    size_t differing = 0;
+    float worst = 0.0f;
+    for (size_t i = 0; i < mixed.size(); ++i)
+    {
+        const float step = std::fabs(mixed[i] - reference[i]);
+        worst = std::max(worst, step);
+        differing += step > kMixTolerance ? 1 : 0;
+    }
+    return differing == 0 ? std::string()
+                          : std::to_string(differing) + " of " + std::to_string(mixed.size()) +
+                                " samples differ from the recording (largest step " + std::to_string(worst) + ")";
+}
+
+// The amplitude of one frequency in the left channel of an interleaved stereo window (Goertzel's filter).
+double ToneAmplitude(const std::vector<float>& stereo, size_t firstFrame, size_t frames, double hertz)
+{
+    const double step = 2.0 * 3.141592653589793 * hertz / kMixRate;
+    const double coefficient = 2.0 * std::cos(step);
+    double s1 = 0.0, s2 = 0.0;
+    for (size_t f = firstFrame; f < firstFrame + frames; ++f)
+    {
+        const double s = stereo[f * kMixChannels] + coefficient * s1 - s2;
+        s2 = s1;
+        s1 = s;
+    }
+    return 2.0 * std::sqrt(std::max(0.0, s1 * s1 + s2 * s2 - coefficient * s1 * s2)) / static_cast<double>(frames);
+}
+
+// The smallest and largest amplitude of the tone over windows of 1/40 second.
+std::pair<double, double> ToneEnvelope(const std::vector<float>& stereo, double hertz)
+{
+    const size_t window = kMixRate / 40;
+    double low = 1e9, high = 0.0;
+    for (size_t first = 0; first + window <= stereo.size() / kMixChannels; first += window)
+    {
+        const double amplitude = ToneAmplitude(stereo, first, window, hertz);
+        low = std::min(low, amplitude);
+        high = std::max(high, amplitude);
+    }
+    return {low, high};
+}
+
+class EngineSampleTest : public ::testing::Test
+{
+  protected:
+    void Start(const char* name)
+    {
+        setenv("ZORVA_AUDIO_OUTPUT", "null", 1);
+        const ShellTestBundle sample = SampleBundle(name);
+        ASSERT_FALSE(sample.bundle.empty()) << "the content builder program failed";
+        ASSERT_TRUE(std::filesystem::exists(sample.bundle + "/Data/mainData")) << sample.bundle;
+        StartShellProcess(sample);
+        m_Home = sample.home;
+    }
+    std::string Shot(const char* name) const { return m_Home + "/Documents/" + name + ".png"; }
+    std::string m_Home;
+};
+} // namespace enginesamples
+
+using namespace enginesamples;
+
+TEST_F(EngineSampleTest, TheRenderingSampleShowsItsExhibits)
+{
+    Start("Rendering");
+    // Two seconds in: the particles have risen, fallen and bounced, the probe has swept half way.
+    constexpr long long kShotTick = 120;
+    // What the behaviours did, looked at when the screenshot is taken.
+    bool markerShown = false;
+    float markerHeight = 0.0f;
+    uint32_t combinedVertices = 0, partVertices = 0;
+    bool partsHidden = false;
+    int loadedWidth = 0;
+    const std::string console = RunSample(
+        "Rendering", kShotTick + 4,
+        [&](long long tick)
+        {
+            if (tick != kShotTick)
+                return;
+            RequestScreenshot("rendering.png", 0);
+            if (GameObject* marker = FindSceneObject("Hit Marker"))
+            {
+                markerShown = marker->IsActive();
+                markerHeight = marker->GetTransformPtr()->GetPosition().y;
+            }
+            combinedVertices = MeshVertices("Combined Mesh");
+            partsHidden = true;
+            for (const char* part : {"Combined Part Box", "Combined Part Sphere", "Combined Part Cylinder"})
+            {
+                partVertices += MeshVertices(part);
+                GameObject* object = FindSceneObject(part);
+                partsHidden = partsHidden && object != nullptr && !object->IsActive();
+            }
+            if (Renderer* renderer = ComponentOf<Renderer>("Loaded PNG"))
+                if (Material* material = dynamic_cast<Material*>(renderer->GetMaterial(0).Resolve()))
+                    if (Texture* texture = material->GetTexture(Lumaquill::FastPropertyName::Make("_MainTex")))
+                        loadedWidth = texture->GetDataWidth();
+        });
+    EXPECT_TRUE(markerShown) << "the probe's ray meets the mesh collider";
+    // The ground's waves stay within 0.5 m of its centre, 0.7 m under the row's line.
+    EXPECT_NEAR(0.7f, markerHeight, 0.55f);
+    EXPECT_GT(partVertices, 0u);
+    EXPECT_EQ(partVertices, combinedVertices) << "the three parts are combined into one mesh";
+    EXPECT_TRUE(partsHidden) << "the combined parts are switched off";
+    EXPECT_EQ(16, loadedWidth) << "the PNG file of the bundle's Raw folder is on the quad";
+    EXPECT_EQ("", CompareWithReferenceImage(Shot("rendering"), ZORVA_SAMPLE_REFERENCE_FOLDER, "rendering"));
+    EXPECT_EQ(std::vector<std::string>(), playsession::FailureLines(console));
+}
+
+TEST_F(EngineSampleTest, TheAudioSampleMixesAPlainSourceAndOneThroughAScriptFilter)
+{
+    Start("Audio");
+    // The kit's null output mixes one frame's worth of samples a frame; the last half second is held against
+    // the recording.
+    constexpr long long kFrames = 90;
+    constexpr uint32_t kFramesPerTick = kMixRate / 60;
+    constexpr size_t kHeldSamples = kMixRate / 2 * kMixChannels;
+    std::vector<float> mixed;
+    bool onNullOutput = false;
+    const std::string console = RunSample("Audio", kFrames + 4,
+                                          [&](long long tick)
+                                          {
+                                              auto* kit =
+                                                  dynamic_cast<audiokit::SoftwareAudioKit*>(&audiokit::GetAudioKit());
+                                              onNullOutput = kit != nullptr && kit->IsOnNullOutput();
+                                              if (onNullOutput && tick <= kFrames)
+                                              {
+                                                  kit->AdvanceNullOutput(kFramesPerTick);
+                                                  const std::vector<float> block = kit->TakeMixedSamples();
+                                                  mixed.insert(mixed.end(), block.begin(), block.end());
+                                              }
+                                              if (tick == kFrames)
+                                                  RequestScreenshot("audio.png", 0);
+                                          });
+    ASSERT_TRUE(onNullOutput);
+    ASSERT_GE(mixed.size(), kHeldSamples);
+    const std::vector<float> held(mixed.end() - static_cast<std::ptrdiff_t>(kHeldSamples), mixed.end());
+    double energy = 0.0;
+    float peak = 0.0f;
+    for (float sample : held)
+    {
+        energy += static_cast<double>(sample) * sample;
+        peak = std::max(peak, std::fabs(sample));
+    }
+    EXPECT_GT(std::sqrt(energy / static_cast<double>(held.size())), 0.02) << "the sources are heard";
+    EXPECT_LE(peak, 1.0f) << "the mix does not clip";
+    // The plain tone keeps its level; the filtered one swells and fades (two swells in the half second).
+    const auto [plainLow, plainHigh] = ToneEnvelope(held, 440.0);
+    const auto [filteredLow, filteredHigh] = ToneEnvelope(held, 550.0);
+    EXPECT_GT(plainLow, 0.8 * plainHigh) << plainLow << " .. " << plainHigh;
+    EXPECT_GT(filteredHigh, 0.7 * plainHigh) << filteredHigh;
+    EXPECT_LT(filteredLow, 0.2 * filteredHigh) << filteredLow << " .. " << filteredHigh;
+    EXPECT_EQ("", CompareWithReferenceRecording(held, "audio"));
+    EXPECT_EQ("", CompareWithReferenceImage(Shot("audio"), ZORVA_SAMPLE_REFERENCE_FOLDER, "audio"));
+    EXPECT_EQ(std::vector<std::string>(), playsession::FailureLines(console));
+}

@@ -1,0 +1,57 @@
+#pragma once
+// The engine samples: one small bundle per feature group the game does not use, written beside the game's
+// bundle as "Samples/<Name>.app" (its "Data" folder through the same serialized-file writer as the game's),
+// so `ZORVA_BUNDLE_PATH=<that bundle> ./run` starts it in the shipped program. Each is documentation that
+// runs: one level of labelled exhibits, and a test that plays it through the player loop and holds a frame
+// against a reference image (Tests/Tools/ContentBuilder/Samples).
+//
+// A sample's Data folder:
+//   "mainData"                 the global managers (the build settings list the sample's one scene and the
+//                              engine's, the game's and the samples' script modules), then level 0: its level
+//                              managers and the sample's game objects
+//   "sharedassets0.assets"     the level's PreloadData, then the sample's meshes, materials, shaders, textures,
+//                              clips and script assets
+//   "zorva default resources"  the built-in resources, shaders and materials, as in the game's bundle
+//   "Resources/zorva_builtin_extra", "Managed/<module>"
+//   "Raw/..."                  files a sample reads itself at run time
+// Its bundle also holds the game bundle's "Info.plist" and launch images.
+
+#include "Runtime/Core/Containers/CoreString.h"
+
+#include <vector>
+
+class ContentFile;
+class ContentSession;
+
+// What a sample's scene builder gets: the session, the level file (level 0 in "mainData"), the level's shared
+// assets, the default resources (built-in shaders, the font and its material) and the Data folder being
+// written (for its "Raw" files).
+struct SampleContext
+{
+    ContentSession& session;
+    ContentFile& level;
+    ContentFile& shared;
+    ContentFile& defaultResources;
+    core::string dataFolder;
+};
+
+struct SampleDescription
+{
+    const char* name;      // the bundle is "<name>.app"
+    const char* scenePath; // as the build settings list it
+    // Adds the scene's objects; false with the reason in error.
+    bool (*build)(SampleContext& context, core::string* error);
+};
+
+// Every engine sample, in the order the README lists them.
+const std::vector<SampleDescription>& GetEngineSamples();
+
+// Writes one sample's Data folder (made when missing). False with the reason in error.
+bool BuildSampleDataFolder(const char* dataFolder, const SampleDescription& sample, core::string* error);
+
+// Writes "<samplesFolder>/<Name>.app" for every sample: its Data folder and the bundle's own files.
+bool BuildSampleBundles(const char* samplesFolder, core::string* error);
+
+// The scene builders of the samples (RenderingSample.cpp, AudioSample.cpp).
+bool BuildRenderingSample(SampleContext& context, core::string* error);
+bool BuildAudioSample(SampleContext& context, core::string* error);
