@@ -9,6 +9,7 @@
 // (Start, Awake, OnBackKey, OnHide, OnShow) and call the base first. Main thread only.
 
 #include "Game/Player/GameEvent.h"
+#include "Game/World/Terrain/ArgumentlessEventSource.h"
 #include "Runtime/ScriptInterface/MonoBehaviourAPI.h"
 
 #include <cstdint>
@@ -16,7 +17,8 @@
 class Sound;
 class TransitionGroup;
 
-class MenuScreen : public ZorvaEngine::MonoBehaviour
+// A screen offers its showing as an event without arguments (a counting social reporter's source).
+class MenuScreen : public ZorvaEngine::MonoBehaviour, public ArgumentlessEventSource
 {
     ZORVA_SCRIPT_CLASS(MenuScreen, ZorvaEngine::MonoBehaviour, "", "MenuScreen")
   public:
@@ -41,6 +43,7 @@ class MenuScreen : public ZorvaEngine::MonoBehaviour
     GameEvent<> onHidden;
     GameEvent<>& OnShown() { return onShown; }
     GameEvent<>& OnHidden() { return onHidden; }
+    GameEvent<>& ArgumentlessEvent() override { return onShown; }
 
     bool DestroyWhenHidden() const { return destroyWhenHidden; }
     bool IsShown() const { return isShown; }
