@@ -11,7 +11,6 @@
 #include "Game/Progress/Item.h"
 #include "Game/Progress/Reporters/SocialProgressReporters.h"
 #include "Game/Progress/Social/SocialManagerImplementations.h"
-#include "Game/UI/Screens/MenuScreen.h"
 #include "Game/World/Consumables.h"
 #include "Game/World/Pickups.h"
 #include "Platform/ScriptHost/ScriptHostHeap.h"
@@ -169,12 +168,12 @@ const ReporterSpec kReporters[] = {
     {"achievement.pad.leaps", "ObjectLeapCountReporter", 0, false},
     {"achievement.alpine.forms", "ThemeFormCountReporter", 0, false},
     {"achievement.run.forms", "RunFormCountReporter", 0, false},
-    {"achievement.pauses", "PausedEventCountReporter", 10, true},
     {"achievement.skier.goals", "ItemGoalsReporter", 0, true},
 };
 constexpr int kReporterCount = static_cast<int>(sizeof(kReporters) / sizeof(kReporters[0]));
 constexpr const char* kReporterSetName = "SocialProgressReporters";
 constexpr const char* kSceneReporterSetName = "Level Social Reporters";
+constexpr const char* kSceneReporterHolderName = "Reporter Templates";
 constexpr const char* kFormCountBadge = "Badge";
 
 constexpr int kGO = GameObject::kClassID, kT = Transform::kClassID, kMB = MonoBehaviour::kClassID,
@@ -366,8 +365,9 @@ class GoalListBuilder
                 return false;
             scripts.push_back(script);
         }
-        // The scene's set holds the reporters whose references are scene objects, as switched-off children that
-        // it copies when it starts.
+        // The scene's set holds the reporters whose references are scene objects. They wait under a switched-off
+        // holder and are active themselves, so that the copies the set makes under itself wake (and, destroyed
+        // with the level, drop their handlers).
         MonoScript* setScript = SharedScript(m_Session, m_Scripts, m_Shared, "SocialProgressReporterSet");
         GameObject* sceneSetObject = setScript != nullptr ? m_Assembly.NewObject(kSceneReporterSetName) : nullptr;
         auto* sceneSet = sceneSetObject != nullptr
@@ -376,11 +376,16 @@ class GoalListBuilder
         if (sceneSet == nullptr)
             return false;
         m_Assembly.Finish(*sceneSetObject, m_Level);
+        GameObject* holder = m_Assembly.NewChild(kSceneReporterHolderName, *sceneSetObject);
+        if (holder == nullptr)
+            return false;
+        m_Assembly.Finish(*holder, m_Level);
+        holder->Deactivate();
         std::vector<SocialProgressReporter*> inScene;
         for (int i = 0; i < kReporterCount; ++i)
         {
             const ReporterSpec& spec = kReporters[i];
-            GameObject* object = spec.inScene ? m_Assembly.NewChild(spec.achievementId, *sceneSetObject)
+            GameObject* object = spec.inScene ? m_Assembly.NewChild(spec.achievementId, *holder)
                                               : m_Assembly.NewObject(spec.achievementId);
             auto* reporter =
                 object != nullptr ? m_Assembly.AddBehaviour<SocialProgressReporter>(*object, *scripts[i]) : nullptr;
@@ -389,10 +394,7 @@ class GoalListBuilder
             reporter->achievementId = Str(spec.achievementId);
             m_Assembly.Finish(*object, spec.inScene ? m_Level : m_Shared);
             if (spec.inScene)
-            {
-                object->Deactivate();
                 inScene.push_back(reporter);
-            }
             else
                 shared.push_back(reporter);
             if (spec.targetCount > 0)
@@ -410,8 +412,6 @@ class GoalListBuilder
             return (r->referenceCollectable = FindBehaviourNamed<Collectable>(m_Shared, kFormCountBadge)) != nullptr;
         if (auto* r = dynamic_cast<EventCountReporter*>(&reporter))
             return (r->source = FindBehaviourNamed<MagnetConsumable>(m_Shared, nullptr)) != nullptr;
-        if (auto* r = dynamic_cast<PausedEventCountReporter*>(&reporter))
-            return (r->source = FindBehaviourNamed<MenuScreen>(m_Level, "Pause Screen")) != nullptr;
         if (auto* r = dynamic_cast<ItemGoalsReporter*>(&reporter))
             return (r->item = FindBehaviourNamed<Item>(m_Level, itemcontent::kClassicSkier)) != nullptr;
         if (auto* r = dynamic_cast<ObjectLeapCountReporter*>(&reporter))
@@ -476,10 +476,10 @@ const std::vector<int>& GetGoalListAssetClasses()
 
 const std::vector<int>& GetGoalListObjectClasses()
 {
-    // The scene's reporter set, then its switched-off reporters.
+    // The scene's reporter set, the switched-off holder, then the reporters it holds.
     static const std::vector<int> classes = []
     {
-        std::vector<int> made = {kGO, kT, kMB};
+        std::vector<int> made = {kGO, kT, kMB, kGO, kT};
         for (const ReporterSpec& reporter : kReporters)
             if (reporter.inScene)
                 made.insert(made.end(), {kGO, kT, kMB});

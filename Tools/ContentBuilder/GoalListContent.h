@@ -8,7 +8,8 @@
 // Goal classes the list leaves out, as nothing in level 0 can make them progress: the plain timed goal (it
 // adds time under no condition of its own), the player-signal goal (nothing raises the manager's signal), the
 // mount-outfit goal (its three fixed attachments are not in the level) and the spawner-flag goal (the level
-// has no viewport spawner).
+// has no viewport spawner). Of the reporter kinds the paused-event count is left out: no component of the level
+// offers an event without arguments that can happen while the pause screen shows.
 
 #include <vector>
 

@@ -1,6 +1,8 @@
 #include "Tools/ContentBuilder/WorldPlacementContent.h"
 
 #include "Game/Flow/CollectionChecklist.h"
+#include "Game/World/AmbientBehaviours.h"
+#include "Game/World/Pickups.h"
 #include "Game/World/ScriptedPlacement.h"
 #include "Game/World/Terrain/PlacementManager.h"
 #include "Platform/ScriptHost/ScriptHostHeap.h"
@@ -60,10 +62,10 @@ class WorldPlacementBuilder
         }
         m_SetScript = SharedScript(m_Session, m_Scripts, m_Shared, "SpawnSet");
         m_Manager = MainManager();
-        m_Badge = PrefabNamed("Badge");
-        m_Bell = PrefabNamed("Bell");
-        m_Coin = PrefabNamed("Coin");
-        m_Updraft = PrefabNamed(kUpdraftZoneName);
+        m_Badge = PrefabWith<ChecklistCollectable>("Badge");
+        m_Bell = PrefabWith<ReceiverCollectable>("Bell");
+        m_Coin = PrefabWith<CoinCollectable>("Coin");
+        m_Updraft = PrefabWith<UpdraftZone>(kUpdraftZoneName);
         if (m_SetScript == nullptr || m_Manager == nullptr || m_Manager->sets == nullptr || m_Badge == nullptr ||
             m_Bell == nullptr || m_Coin == nullptr || m_Updraft == nullptr)
             return false;
@@ -96,9 +98,16 @@ class WorldPlacementBuilder
         return nullptr;
     }
 
-    ZorvaEngine::GameObject* PrefabNamed(const char* name)
+    // The shared file's object of that name that carries a T (other objects share the names: the badge of a
+    // screen's tile is a sprite).
+    template <class T> ZorvaEngine::GameObject* PrefabWith(const char* name)
     {
-        return ScriptObjectOf<ZorvaEngine::GameObject>(FindObjectNamed(m_Shared, name));
+        for (const ContentFile::Entry& entry : m_Shared.GetObjects())
+            if (auto* behaviour = dynamic_cast<MonoBehaviour*>(entry.object);
+                behaviour != nullptr && dynamic_cast<T*>(behaviour->GetInstance()) != nullptr &&
+                behaviour->GetGameObject().GetName() == core::string(name))
+                return ScriptObjectOf<ZorvaEngine::GameObject>(&behaviour->GetGameObject());
+        return nullptr;
     }
 
     // The scene's checklist asks for the badge; its toggle list offers the badge and the bell to the toggled
@@ -169,10 +178,11 @@ class WorldPlacementBuilder
         SpawnSet* set = NewSet(kStretchSetName, nullptr, {ScriptObjectOf<ZorvaEngine::GameObject>(root)});
         if (set == nullptr)
             return nullptr;
-        // On gentle ground, now and then, from 200 on; the row and the spot lie along its tilt.
+        // On gentle ground, now and then, from 400 on (past where the scripted session's two runs end, so their
+        // slopes stay as they were); the row and the spot lie along its tilt.
         set->minSlopeAngle = -20.0f;
         set->maxSlopeAngle = 40.0f;
-        set->startDistance = 200;
+        set->startDistance = 400;
         set->minGap = 250.0f;
         set->maxGap = 500.0f;
         set->maxActive = 1;
@@ -181,7 +191,8 @@ class WorldPlacementBuilder
         return set;
     }
 
-    // An updraft now and then from 300 on, standing on the ground (the zone's box rises from its root).
+    // An updraft now and then from 500 on (past the scripted session's runs too), standing on the ground (the zone's
+    // box rises from its root).
     SpawnSet* MakeUpdraftSet()
     {
         SpawnSet* set = NewSet(kUpdraftSetName, nullptr, {m_Updraft});
@@ -189,7 +200,7 @@ class WorldPlacementBuilder
             return nullptr;
         set->minSlopeAngle = -60.0f;
         set->maxSlopeAngle = 60.0f;
-        set->startDistance = 300;
+        set->startDistance = 500;
         set->minGap = 200.0f;
         set->maxGap = 400.0f;
         set->maxActive = 2;

@@ -17,6 +17,8 @@ inline constexpr const char* kBadgeStretchName = "Badge Stretch";
 inline constexpr const char* kStretchSetName = "Badge Stretch Set";
 inline constexpr const char* kUpdraftSetName = "Updraft Set";
 inline constexpr const char* kUpdraftZoneName = "Updraft Zone";
+// The sets the step adds to the main placement manager's: the stretch's and the updrafts'.
+inline constexpr int kWorldPlacementSetCount = 2;
 // The checklist's entry: the label of the collectable it asks for (the badge's).
 inline constexpr const char* kChecklistLabel = "badge";
 

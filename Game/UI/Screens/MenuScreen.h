@@ -9,7 +9,6 @@
 // (Start, Awake, OnBackKey, OnHide, OnShow) and call the base first. Main thread only.
 
 #include "Game/Player/GameEvent.h"
-#include "Game/World/Terrain/ArgumentlessEventSource.h"
 #include "Runtime/ScriptInterface/MonoBehaviourAPI.h"
 
 #include <cstdint>
@@ -17,8 +16,7 @@
 class Sound;
 class TransitionGroup;
 
-// A screen offers its showing as an event without arguments (a counting social reporter's source).
-class MenuScreen : public ZorvaEngine::MonoBehaviour, public ArgumentlessEventSource
+class MenuScreen : public ZorvaEngine::MonoBehaviour
 {
     ZORVA_SCRIPT_CLASS(MenuScreen, ZorvaEngine::MonoBehaviour, "", "MenuScreen")
   public:
@@ -43,7 +41,6 @@ class MenuScreen : public ZorvaEngine::MonoBehaviour, public ArgumentlessEventSo
     GameEvent<> onHidden;
     GameEvent<>& OnShown() { return onShown; }
     GameEvent<>& OnHidden() { return onHidden; }
-    GameEvent<>& ArgumentlessEvent() override { return onShown; }
 
     bool DestroyWhenHidden() const { return destroyWhenHidden; }
     bool IsShown() const { return isShown; }

@@ -398,6 +398,8 @@ TEST_F(PlacementBehaviourTest, AToggledSetDrawsTheChecklistsPrefabsThatAreSwitch
             made.push_back(scripthost::StringToUtf8((*prefabs)[i]->get_name()));
         return made;
     };
+    // The level's own checklist set aside.
+    CollectionChecklist::Instance = nullptr;
     EXPECT_TRUE(names(set->GetPrefabs()).empty()) << "no checklist: none (its own prefabs are not used)";
 
     auto* checklist = NewInactive<CollectionChecklist>("Checklist", [](CollectionChecklist&) {});

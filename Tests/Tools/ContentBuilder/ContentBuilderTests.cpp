@@ -416,7 +416,7 @@ TEST_F(ContentBuilderTest, MainDataHoldsTheGlobalManagersInSlotOrderThenLevelZer
                                      MB, BC, MB, GO, T,  MB, MB, GO, T,  MB, GO, T,  MB, MB, GO, T};
     ASSERT_EQ(panels.size(), static_cast<size_t>(kLevelZeroPanelObjectCount));
     expected.insert(expected.end(), panels.begin(), panels.end());
-    // Then the statistics tracker, the scene's reporter set with its two reporters and the collection checklist.
+    // Then the statistics tracker, the scene's reporter set with its reporter and the collection checklist.
     expected.insert(expected.end(), {GO, T, MB});
     expected.insert(expected.end(), GetGoalListObjectClasses().begin(), GetGoalListObjectClasses().end());
     expected.insert(expected.end(), GetWorldPlacementObjectClasses().begin(), GetWorldPlacementObjectClasses().end());
