@@ -4,6 +4,7 @@
 #include "Game/Flow/Attachment.h"
 #include "Game/Flow/BootScreen.h"
 #include "Game/Flow/BundleManager.h"
+#include "Game/Flow/CollectionChecklist.h"
 #include "Game/Flow/CoroutineRunner.h"
 #include "Game/Flow/DailyReward.h"
 #include "Game/Flow/DistanceMarker.h"
@@ -68,6 +69,7 @@ void RegisterFlowClasses(scripthost::ModuleBuilder& m)
     m.Class<ItemSpawnScheduler>();
     DeclareTipScriptClasses(m);
     DeclareDailyRewardScriptClasses(m);
+    DeclareCollectionChecklistScriptClasses(m);
     DeclareDistanceMarkerScriptClasses(m);
     DeclareThemeItemScriptClasses(m);
     DeclarePlayerItemScriptClasses(m);

@@ -16,6 +16,7 @@
 // item object that is itself active in a scene never boosts or pulls.
 
 #include "Game/Player/GameEvent.h"
+#include "Game/World/Terrain/ArgumentlessEventSource.h"
 #include "Runtime/ScriptInterface/MonoBehaviourAPI.h"
 #include "Runtime/ScriptInterface/PhysicsScriptClasses.h"
 
@@ -28,7 +29,8 @@ class Item;
 class Player;
 class Sound;
 
-class Consumable : public ZorvaEngine::MonoBehaviour
+// A consumable offers its use as an event without arguments, so a counting social reporter can count uses.
+class Consumable : public ZorvaEngine::MonoBehaviour, public ArgumentlessEventSource
 {
     ZORVA_SCRIPT_CLASS(Consumable, ZorvaEngine::MonoBehaviour, "", "Consumable")
   public:
@@ -54,6 +56,7 @@ class Consumable : public ZorvaEngine::MonoBehaviour
     Consumable* Use();
     void ResetUseCount() { useCount = 0; }
     GameEvent<>& GetUsed() { return used; }
+    GameEvent<>& ArgumentlessEvent() override { return used; }
 
     // The store key: the object's name.
     std::string QuantityKey();

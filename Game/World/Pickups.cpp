@@ -1,6 +1,7 @@
 #include "Game/World/Pickups.h"
 
 #include "Game/Flow/Attachment.h"
+#include "Game/Flow/CollectionChecklist.h"
 #include "Game/Flow/CoroutineRunner.h"
 #include "Game/Flow/FlowText.h"
 #include "Game/Flow/GameEnumerator.h"
@@ -10,7 +11,6 @@
 #include "Game/Player/Player.h"
 #include "Game/World/AnimatedQuadSprite.h"
 #include "Game/World/Consumables.h"
-#include "Game/World/StandIns/CollectionChecklistStandIn.h"
 #include "Game/World/Terrain/ObjectPool.h"
 #include "Game/World/WorldConstants.h"
 #include "Game/World/WorldObjectSupport.h"
@@ -272,7 +272,8 @@ void CoinCollectable::Collect(Player* player)
 
 void ChecklistCollectable::Collect(Player* player)
 {
-    CollectionChecklistStandIn::Report(label);
+    if (CollectionChecklist* checklist = CollectionChecklist::Live())
+        checklist->Report(label);
     Collectable::Collect(player);
 }
 

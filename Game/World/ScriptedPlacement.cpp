@@ -1,6 +1,6 @@
 #include "Game/World/ScriptedPlacement.h"
 
-#include "Game/Flow/DailyReward.h"
+#include "Game/Flow/CollectionChecklist.h"
 #include "Game/Flow/FlowText.h"
 #include "Game/Flow/SlopeGameManager.h"
 #include "Game/Player/CircleCollider.h"
@@ -27,14 +27,10 @@ bool RunUnderWay()
 
 scripthost::ArrayOf<ZorvaEngine::GameObject*>* ToggledSpawnSet::GetPrefabs()
 {
-    std::vector<ZorvaEngine::GameObject*> closed;
-    if (DailyReward* reward = DailyReward::Live(); reward != nullptr && IsLive(reward->gift))
-        closed = DailyGift::GetClosedPieceObjects(reward->gift);
-    auto* array = scripthost::NewArrayOf<ZorvaEngine::GameObject*>(&scripthost::ClassOf<ZorvaEngine::GameObject>(),
-                                                                   static_cast<int32_t>(closed.size()));
-    for (size_t i = 0; i < closed.size(); ++i)
-        (*array)[static_cast<int32_t>(i)] = closed[i];
-    return array;
+    if (CollectionChecklist* checklist = CollectionChecklist::Live(); checklist != nullptr)
+        if (PrefabToggleList* list = checklist->prefabToggleList; IsLive(list))
+            return list->GetEnabledPrefabs();
+    return scripthost::NewArrayOf<ZorvaEngine::GameObject*>(&scripthost::ClassOf<ZorvaEngine::GameObject>(), 0);
 }
 
 SpawnPointChoice* SpawnPointChoice::Create(SpawnSet* set, int32_t weight)

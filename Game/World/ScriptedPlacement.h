@@ -1,6 +1,7 @@
 #pragma once
 // Small placement behaviours that spawn through the main placement manager:
-// - ToggledSpawnSet: a spawn set whose prefabs are the closed pieces of the daily reward's gift.
+// - ToggledSpawnSet: a spawn set whose prefabs are those the collection checklist's prefab toggle list leaves
+//   switched on.
 // - SetSpawnPoint: when enabled during a run, places one object of a weighted, shuffled choice of sets at its
 //   own position and rotation and switches the placed object's motion off (its motor and its animation).
 // - SpawnRow: when enabled during a run and with a chance, places a row of one set along its right axis.

@@ -13,6 +13,7 @@
 #include "Tools/ContentBuilder/FlowContent.h"
 #include "Tools/ContentBuilder/FontContent.h"
 #include "Tools/ContentBuilder/GameRunContent.h"
+#include "Tools/ContentBuilder/GoalListContent.h"
 #include "Tools/ContentBuilder/GoalScreenContent.h"
 #include "Tools/ContentBuilder/InterfaceAtlasContent.h"
 #include "Tools/ContentBuilder/InterfaceContent.h"
@@ -44,6 +45,7 @@
 #include "Tools/ContentBuilder/WorldArtContent.h"
 #include "Tools/ContentBuilder/WorldContent.h"
 #include "Tools/ContentBuilder/WorldObjectContent.h"
+#include "Tools/ContentBuilder/WorldPlacementContent.h"
 #include "Tools/ContentBuilder/WorldShaderContent.h"
 
 #include <cerrno>
@@ -241,6 +243,11 @@ bool DescribeContent(ContentSession& session, ContentScripts& scripts, ContentCa
         return Fail(error, "Cannot make the in-run and front-end panels of level " + LevelFileName(0));
     if (!AddMeasuredGoalContent(session, scripts, *levels[0], *sharedFiles[0]))
         return Fail(error, "Cannot make the measured goals and the statistics tracker of level " + LevelFileName(0));
+    if (!AddGoalListContent(session, scripts, *levels[0], *sharedFiles[0]))
+        return Fail(error, "Cannot make the rest of the goal list and its reporters of level " + LevelFileName(0));
+    if (!AddWorldPlacementContent(session, scripts, *levels[0], *sharedFiles[0]))
+        return Fail(error,
+                    "Cannot make the checklist, the badge stretch and the updrafts of level " + LevelFileName(0));
     if (!AddScoreHudContent(session, scripts, *levels[0], *sharedFiles[0]))
         return Fail(error, "Cannot make the score displays and the record screen of level " + LevelFileName(0));
     if (!AddGoalScreenContent(session, scripts, *levels[0], *sharedFiles[0]))

@@ -205,6 +205,11 @@ const char* GetMeasuredGoalPrefabName(int index)
     return index >= 0 && index < kGoalCount ? kGoals[index].name : nullptr;
 }
 
+const char* GetMeasuredGoalPrefabClass(int index)
+{
+    return index >= 0 && index < kGoalCount ? kGoals[index].className : nullptr;
+}
+
 int GetMeasuredOwnGoalCount()
 {
     return kOwnGoalCount;

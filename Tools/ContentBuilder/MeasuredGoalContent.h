@@ -16,6 +16,7 @@ inline constexpr const char* kStatsTrackerName = "Stats Tracker";
 // The goal prefabs, the tracker's own goals first, then the item goals.
 int GetMeasuredGoalPrefabCount();
 const char* GetMeasuredGoalPrefabName(int index);
+const char* GetMeasuredGoalPrefabClass(int index);
 // How many of them the tracker's own goals get.
 int GetMeasuredOwnGoalCount();
 // How many statistics the tracker watches.

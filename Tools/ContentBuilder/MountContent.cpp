@@ -40,6 +40,7 @@
 #include "Tools/ContentBuilder/ContentSession.h"
 #include "Tools/ContentBuilder/PlayerContent.h"
 #include "Tools/ContentBuilder/SoundContent.h"
+#include "Tools/ContentBuilder/UpdraftBodyContent.h"
 
 #include <cstring>
 #include <map>
@@ -143,7 +144,7 @@ std::vector<int> AssetClasses()
         classes.insert(classes.end(), {kGO, kT, kMB, kMB});
     // The creatures: wolf and sliding penguin (motor, skier and behaviour each), the launched penguin (motor and
     // behaviour), the duckling (its layer), the duck (motor, skier and behaviour), bird and owl (motor, flight
-    // and behaviour); each with its sprite.
+    // and behaviour, with the body an updraft lifts); each with its sprite.
     for (int creature = 0; creature < 2; ++creature)
     {
         classes.insert(classes.end(), {kGO, kT, kMB, kMB, kMB});
@@ -158,6 +159,7 @@ std::vector<int> AssetClasses()
     for (int creature = 0; creature < 2; ++creature)
     {
         classes.insert(classes.end(), {kGO, kT, kMB, kMB, kMB});
+        classes.insert(classes.end(), kUpdraftBodyClasses);
         classes.insert(classes.end(), sprite);
     }
     // The three spawn sets.
@@ -677,6 +679,8 @@ class MountBuilder
         auto* glider = birdFlight != nullptr ? Behaviour<GlidingCreature>(*bird, "GlidingCreature") : nullptr;
         if (glider == nullptr)
             return false;
+        if (!AddUpdraftBody(m_Session, m_Assembly, *bird, 0.4f))
+            return false;
         ConfigureFlight(*birdFlight);
         glider->safeHeight = 6.0f;
         if ((glider->sprite = FinishCreature(*bird)) == nullptr)
@@ -685,6 +689,8 @@ class MountBuilder
         auto* owlFlight = owl != nullptr ? Behaviour<GliderFlight>(*owl, "GliderFlight") : nullptr;
         auto* owlChaser = owlFlight != nullptr ? Behaviour<FlyingChaser>(*owl, "FlyingChaser") : nullptr;
         if (owlChaser == nullptr)
+            return false;
+        if (!AddUpdraftBody(m_Session, m_Assembly, *owl, 0.5f))
             return false;
         ConfigureFlight(*owlFlight);
         owlChaser->speedByDistance = ZorvaEngine::AnimationCurve::Linear(-40.0f, 1.4f, 30.0f, 0.7f);

@@ -19,6 +19,7 @@
 #include "Game/World/AnimatedQuadSprite.h"
 #include "Game/World/FXSurfaceEffect.h"
 #include "Game/World/QuadSpriteAnimation.h"
+#include "Game/World/SkierLauncher.h"
 #include "Game/World/TrailLine.h"
 #include "Platform/ScriptHost/ScriptHostValues.h"
 #include "Runtime/Audio/AudioClip.h"
@@ -46,6 +47,7 @@
 #include "Tools/ContentBuilder/ParticleContent.h"
 #include "Tools/ContentBuilder/ParticleEmitterContent.h"
 #include "Tools/ContentBuilder/SoundContent.h"
+#include "Tools/ContentBuilder/UpdraftBodyContent.h"
 
 #include <cstring>
 #include <map>
@@ -118,7 +120,9 @@ const char* const kScriptClasses[] = {"Sound",
                                       "PlayerPiledrive",
                                       "GliderFlight",
                                       "PlayerGlider",
-                                      "AnchorSpawner"};
+                                      "AnchorSpawner",
+                                      "RideSound",
+                                      "SkierLauncher"};
 constexpr int kScriptCount = static_cast<int>(sizeof(kScriptClasses) / sizeof(kScriptClasses[0]));
 
 // The forms' synthesised sounds: tone (Hz) and length (seconds).
@@ -141,13 +145,28 @@ enum Tone
     kWobbleTone,
     kPopTone,
     kPopOutTone,
+    kGlideTone,
+    kWindTone,
+    kLaunchTone,
     kToneCount
 };
 const ToneDescription kTones[kToneCount] = {
-    {"Ski Jump", 520.0f, 0.15f}, {"Ski Land", 260.0f, 0.1f},     {"Ski Hard Land", 130.0f, 0.2f},
-    {"Ski Hit", 180.0f, 0.2f},   {"Ski Wipeout", 110.0f, 0.4f},  {"Ice Crack", 1400.0f, 0.08f},
-    {"Cheer", 660.0f, 0.3f},     {"Snowball Roll", 90.0f, 1.0f}, {"Jelly Wobble", 300.0f, 0.15f},
-    {"Jelly Pop", 820.0f, 0.1f}, {"Snow Pop", 440.0f, 0.15f},
+    {"Ski Jump", 520.0f, 0.15f},
+    {"Ski Land", 260.0f, 0.1f},
+    {"Ski Hard Land", 130.0f, 0.2f},
+    {"Ski Hit", 180.0f, 0.2f},
+    {"Ski Wipeout", 110.0f, 0.4f},
+    {"Ice Crack", 1400.0f, 0.08f},
+    {"Cheer", 660.0f, 0.3f},
+    {"Snowball Roll", 90.0f, 1.0f},
+    {"Jelly Wobble", 300.0f, 0.15f},
+    {"Jelly Pop", 820.0f, 0.1f},
+    {"Snow Pop", 440.0f, 0.15f},
+    // The rider's loops: the skis on the snow, the wind in the air.
+    {"Ski Glide", 150.0f, 1.0f},
+    {"Ski Wind", 340.0f, 1.0f},
+    // The flip reward's launch.
+    {"Ski Launch", 700.0f, 0.25f},
 };
 constexpr int kToneRate = 22050;
 // The rolling loop's volume at the snowball's top speed.
@@ -191,10 +210,15 @@ std::vector<int> AssetClasses()
         classes.insert(classes.end(), {kClip, kMB});
     for (int form = 0; form < kFormCount; ++form)
     {
-        classes.insert(classes.end(), {kGO, kT, kMB, kSource, kMB, kMB, kMB});
+        classes.insert(classes.end(), {kGO, kT, kMB, kSource, kMB, kMB, kMB, kMB});
+        // The flip reward carries the launcher and its speed trail.
+        if (form == kFlip)
+            classes.push_back(kMB);
         classes.insert(classes.end(), {kGO, kT, kFilter, kRenderer, kMB});
         if (HasEmoteSprite(form))
             classes.insert(classes.end(), {kGO, kT, kFilter, kRenderer, kMB});
+        if (form == kFlip)
+            classes.insert(classes.end(), {kGO, kT, kLine, kMB});
     }
     const std::initializer_list<int> sprite = {kGO, kT, kFilter, kRenderer, kMB};
     // The snowball: motor, audio source, its loop, the roller and the form; the ball's sprite; the trail.
@@ -208,9 +232,11 @@ std::vector<int> AssetClasses()
     // The pile-drive: motor, audio source and form; its sprite.
     classes.insert(classes.end(), {kGO, kT, kMB, kSource, kMB});
     classes.insert(classes.end(), sprite);
-    // The glider's rider, then the glider: motor, flight, form and anchor spawner; its wing; the seat.
+    // The glider's rider, then the glider: motor, flight, form and anchor spawner, the body an updraft lifts;
+    // its wing; the seat.
     classes.insert(classes.end(), sprite);
     classes.insert(classes.end(), {kGO, kT, kMB, kMB, kMB, kMB});
+    classes.insert(classes.end(), kUpdraftBodyClasses);
     classes.insert(classes.end(), sprite);
     classes.insert(classes.end(), {kGO, kT});
     return classes;
@@ -276,9 +302,12 @@ class PlayerBuilder
                 m_Presets[behaviour->GetName()] = preset;
             if (auto* effect = dynamic_cast<FXSurfaceEffect*>(instance))
                 m_SurfaceEffects.push_back(effect);
+            if (auto* settings = dynamic_cast<SoundSourceSettings*>(instance); settings != nullptr && !m_SourceSettings)
+                m_SourceSettings = settings;
         }
-        return m_Atlas != nullptr && m_Flame != nullptr && m_Burst != nullptr && m_Presets.count("Walk Preset") &&
-               m_Presets.count("Spin Preset") && static_cast<int>(m_SurfaceEffects.size()) == kSurfaceTypeCount;
+        return m_SourceSettings != nullptr && m_Atlas != nullptr && m_Flame != nullptr && m_Burst != nullptr &&
+               m_Presets.count("Walk Preset") && m_Presets.count("Spin Preset") &&
+               static_cast<int>(m_SurfaceEffects.size()) == kSurfaceTypeCount;
     }
 
     bool MakeScripts()
@@ -370,7 +399,18 @@ class PlayerBuilder
         auto* emitter = Behaviour<SoundEmitter>(*gameObject, "SoundEmitter");
         auto* skier = Behaviour<Skier>(*gameObject, "Skier");
         auto* player = Behaviour<PlayerSkier>(*gameObject, description.className);
-        if (motor == nullptr || emitter == nullptr || skier == nullptr || player == nullptr)
+        // The rider's ground and air loops, on a source of their own so that the emitter's one-shots mix over
+        // them.
+        auto* ride = Behaviour<RideSound>(*gameObject, "RideSound");
+        if (motor == nullptr || emitter == nullptr || skier == nullptr || player == nullptr || ride == nullptr)
+            return false;
+        ride->settings = m_SourceSettings;
+        ride->groundSound = m_Sounds[kGlideTone];
+        ride->airSound = m_Sounds[kWindTone];
+        ride->motor = motor;
+        // The flip reward launches the skier on along its way after a short hold, its cheer popping in.
+        SkierLauncher* launcher = form == kFlip ? Behaviour<SkierLauncher>(*gameObject, "SkierLauncher") : nullptr;
+        if (form == kFlip && launcher == nullptr)
             return false;
         m_Assembly.Finish(*gameObject, m_Shared);
         ConfigureMotor(*motor);
@@ -405,8 +445,34 @@ class PlayerBuilder
             if (form == kFlip)
                 emote->emoteDelay = 0.2f;
         }
+        if (launcher != nullptr && !MakeLaunch(*gameObject, *launcher, *player))
+            return false;
         m_Objects[form] = gameObject;
         m_Players[form] = player;
+        return true;
+    }
+
+    // The launcher's parts: the cheer as the look that pops in, a speed trail shown from the launch on.
+    bool MakeLaunch(GameObject& gameObject, SkierLauncher& launcher, PlayerSkier& player)
+    {
+        GameObject* trailObject = m_Assembly.NewChild("Launch Trail", gameObject);
+        LineRendererDescription line;
+        line.endWidth = 0.0f;
+        LineRenderer* renderer = trailObject != nullptr ? AddLineRenderer(m_Session, *trailObject, line) : nullptr;
+        if (renderer == nullptr || m_LastSpriteObject == nullptr)
+            return false;
+        m_Assembly.AddAppended(*renderer);
+        auto* trail = Behaviour<TrailLine>(*trailObject, "TrailLine");
+        if (trail == nullptr)
+            return false;
+        trail->maxPoints = 20;
+        m_Assembly.Finish(*trailObject, m_Shared);
+        launcher.skier = &player;
+        launcher.launchSound = m_Sounds[kLaunchTone];
+        launcher.visual = ScriptObjectOf<ZorvaEngine::GameObject>(m_LastSpriteObject);
+        launcher.launchEffect = ScriptObjectOf<ZorvaEngine::GameObject>(trailObject);
+        // Past the hazard's pace, not the motor's limit (55).
+        launcher.launchSpeed = 50.0f;
         return true;
     }
 
@@ -596,7 +662,8 @@ class PlayerBuilder
         auto* flight = Behaviour<GliderFlight>(*gameObject, "GliderFlight");
         auto* glider = Behaviour<PlayerGlider>(*gameObject, "PlayerGlider");
         auto* spawner = Behaviour<AnchorSpawner>(*gameObject, "AnchorSpawner");
-        if (motor == nullptr || flight == nullptr || glider == nullptr || spawner == nullptr)
+        if (motor == nullptr || flight == nullptr || glider == nullptr || spawner == nullptr ||
+            !AddUpdraftBody(m_Session, m_Assembly, *gameObject, 0.5f))
             return false;
         m_Assembly.Finish(*gameObject, m_Shared);
         ConfigureOwnMotor(*motor, 0.5f, -10.0f, 45.0f);
@@ -727,6 +794,7 @@ class PlayerBuilder
     std::vector<FXSurfaceEffect*> m_SurfaceEffects;
     std::map<std::string, MonoScript*> m_ScriptsByClass;
     Sound* m_Sounds[kToneCount] = {};
+    SoundSourceSettings* m_SourceSettings = nullptr;
     std::map<std::string, MeshRenderer*> m_Renderers;
     GameObject* m_Objects[kFormCount] = {};
     PlayerSkier* m_Players[kFormCount] = {};

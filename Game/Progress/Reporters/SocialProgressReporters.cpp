@@ -318,7 +318,8 @@ void ObjectLeapCountReporter::Subscribe()
 
 void ObjectLeapCountReporter::OnLeft(Player* player, LineCollider* line)
 {
-    if (!IsLive(player) || !IsLive(line) || Utf8(player->identifier) != Utf8(formName) ||
+    // The form's name, not the variant name: a mounted form is named after its mount.
+    if (!IsLive(player) || !IsLive(line) || Utf8(player->GetFormKey()) != Utf8(formName) ||
         Utf8(line->label) != Utf8(objectName))
         return;
     --remaining;
@@ -382,7 +383,8 @@ std::string ThemeFormCountReporter::EntryKey(const std::string& name) const
 
 void ThemeFormCountReporter::Subscribe()
 {
-    Listen(Player::FormChanged, [this](Player* replaced, Player* current) { OnFormReplaced(replaced, current); });
+    // The replacement of the player object by a new form; a change within one form object is no replacement.
+    Listen(Player::Transformed, [this](Player* replaced, Player* current) { OnFormReplaced(replaced, current); });
     working.clear();
     if (entries != nullptr)
         for (int32_t i = 0; i < entries->GetLength(); ++i)
@@ -424,7 +426,8 @@ void ThemeFormCountReporter::DeclareScriptMembers(scripthost::ClassBuilder<Theme
 
 void RunFormCountReporter::Subscribe()
 {
-    Listen(Player::FormChanged, [this](Player* replaced, Player* current) { OnFormReplaced(replaced, current); });
+    // The replacement of the player object by a new form; a change within one form object is no replacement.
+    Listen(Player::Transformed, [this](Player* replaced, Player* current) { OnFormReplaced(replaced, current); });
     ListenToStates(
         [this](SlopeGameManager::State state)
         {

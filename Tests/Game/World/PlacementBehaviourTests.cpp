@@ -1,6 +1,7 @@
 // The scripted and scheduled placers, the ground-following spawners and the placement manager's player
 // exclusions, through the real player loop on test terrain.
 
+#include "Game/Flow/CollectionChecklist.h"
 #include "Game/Flow/SlopeGameManager.h"
 #include "Game/Player/Player.h"
 #include "Game/World/GroundSpawners.h"
@@ -10,6 +11,9 @@
 #include "Game/World/Terrain/SequencePlacer.h"
 #include "Platform/ScriptHost/ScriptHostHeap.h"
 #include "Tests/Game/World/Terrain/TerrainTestSupport.h"
+
+#include <string>
+#include <vector>
 
 namespace
 {
@@ -378,4 +382,36 @@ TEST_F(PlacementBehaviourTest, ACollectableTrailWithOnlyShortStepsPlacesThemExac
         EXPECT_FLOAT_EQ(5.0f, at.y) << "3 above the ground at 2";
     }
     EXPECT_GE(trail->nextX, 50.0f) << "filled up to the lead ahead";
+}
+
+TEST_F(PlacementBehaviourTest, AToggledSetDrawsTheChecklistsPrefabsThatAreSwitchedOnInListOrder)
+{
+    ZorvaEngine::GameObject* a = NewObject("Badge A");
+    ZorvaEngine::GameObject* b = NewObject("Badge B");
+    ZorvaEngine::GameObject* c = NewObject("Badge C");
+    ToggledSpawnSet* set = NewObject("Toggled")->AddComponent<ToggledSpawnSet>();
+    set->prefabs = Prefabs({a});
+    const auto names = [](scripthost::ArrayOf<ZorvaEngine::GameObject*>* prefabs)
+    {
+        std::vector<std::string> made;
+        for (int32_t i = 0; prefabs != nullptr && i < prefabs->GetLength(); ++i)
+            made.push_back(scripthost::StringToUtf8((*prefabs)[i]->get_name()));
+        return made;
+    };
+    // The level's own checklist set aside.
+    CollectionChecklist::Instance = nullptr;
+    EXPECT_TRUE(names(set->GetPrefabs()).empty()) << "no checklist: none (its own prefabs are not used)";
+
+    auto* checklist = NewInactive<CollectionChecklist>("Checklist", [](CollectionChecklist&) {});
+    EXPECT_TRUE(names(set->GetPrefabs()).empty()) << "a checklist without a toggle list: none";
+    auto* list = checklist->get_gameObject()->AddComponent<PrefabToggleList>();
+    list->entries = scripthost::NewArrayOf<PrefabToggleEntry*>(&scripthost::ClassOf<PrefabToggleEntry>(), 4);
+    (*list->entries)[0] = PrefabToggleEntry::Create(c, false);
+    (*list->entries)[1] = PrefabToggleEntry::Create(a, true);
+    (*list->entries)[2] = PrefabToggleEntry::Create(nullptr, false);
+    (*list->entries)[3] = PrefabToggleEntry::Create(b, false);
+    checklist->prefabToggleList = list;
+    EXPECT_EQ((std::vector<std::string>{"Badge C", "Badge B"}), names(set->GetPrefabs()));
+    (*list->entries)[1]->off = false;
+    EXPECT_EQ((std::vector<std::string>{"Badge C", "Badge A", "Badge B"}), names(set->GetPrefabs()));
 }

@@ -56,6 +56,7 @@
 #include "Tools/ContentBuilder/EffectContent.h"
 #include "Tools/ContentBuilder/FontContent.h"
 #include "Tools/ContentBuilder/GameRunContent.h"
+#include "Tools/ContentBuilder/GoalListContent.h"
 #include "Tools/ContentBuilder/GoalScreenContent.h"
 #include "Tools/ContentBuilder/InterfaceAtlasContent.h"
 #include "Tools/ContentBuilder/InterfaceDressingContent.h"
@@ -81,6 +82,7 @@
 #include "Tools/ContentBuilder/WorldArtContent.h"
 #include "Tools/ContentBuilder/WorldContent.h"
 #include "Tools/ContentBuilder/WorldObjectContent.h"
+#include "Tools/ContentBuilder/WorldPlacementContent.h"
 
 #include <gtest/gtest.h>
 
@@ -103,6 +105,8 @@ int TrailingSharedAssetCount()
 {
     return static_cast<int>(GetAmbientWorldAssetClasses().size()) + GetStuntAssetCount() + GetMountAssetCount() +
            GetAchievementAssetCount() + kLevelZeroPanelAssetCount + GetMeasuredGoalAssetCount() +
+           static_cast<int>(GetGoalListAssetClasses().size()) +
+           static_cast<int>(GetWorldPlacementAssetClasses().size()) +
            static_cast<int>(GetScoreHudAssetClasses().size()) + static_cast<int>(GetGoalScreenAssetClasses().size()) +
            static_cast<int>(GetShopAssetClasses().size()) + static_cast<int>(GetWorldArtAssetClasses().size()) +
            static_cast<int>(GetOfferScreenAssetClasses().size()) +
@@ -412,8 +416,10 @@ TEST_F(ContentBuilderTest, MainDataHoldsTheGlobalManagersInSlotOrderThenLevelZer
                                      MB, BC, MB, GO, T,  MB, MB, GO, T,  MB, GO, T,  MB, MB, GO, T};
     ASSERT_EQ(panels.size(), static_cast<size_t>(kLevelZeroPanelObjectCount));
     expected.insert(expected.end(), panels.begin(), panels.end());
-    // Then the statistics tracker.
+    // Then the statistics tracker, the scene's reporter set with its reporter and the collection checklist.
     expected.insert(expected.end(), {GO, T, MB});
+    expected.insert(expected.end(), GetGoalListObjectClasses().begin(), GetGoalListObjectClasses().end());
+    expected.insert(expected.end(), GetWorldPlacementObjectClasses().begin(), GetWorldPlacementObjectClasses().end());
     // The score displays on the run's screen, the sign-out button and version label on the main menu, the
     // record screen's entry panels, continue button and picture list.
     expected.insert(expected.end(), GetScoreHudObjectClasses().begin(), GetScoreHudObjectClasses().end());
@@ -511,6 +517,7 @@ TEST_F(ContentBuilderTest, ScenesKeepTheirGameObjectsHierarchiesAndTransforms)
         const size_t flowObjects =
             level.index == 0 ? 5 + 17 + 3 + 350 + kLevelZeroBundleObjectCount + 9 + kLanguageSettingsObjectCount + 9 +
                                    3 + kLevelZeroItemObjectCount + 6 + 3 + 3 + 3 + kLevelZeroPanelObjectCount + 3 +
+                                   GetGoalListObjectClasses().size() + GetWorldPlacementObjectClasses().size() +
                                    GetScoreHudObjectClasses().size() + GetGoalScreenObjectClasses().size() +
                                    GetShopObjectClasses().size() + GetOfferScreenObjectClasses().size() +
                                    GetMenuSubScreenObjectClasses().size() + kInterfaceCameraObjectCount
@@ -633,7 +640,7 @@ TEST_F(ContentBuilderTest, TheSkiingFormsAndTheFormsTheyChangeIntoArePrefabsList
         ASSERT_EQ(range.second - range.first, 1);
         EXPECT_EQ(range.first->second.GetInstanceID(), InstanceIDOf("sharedassets0.assets", pathID));
     };
-    // The forms' eighteen script assets and eleven Sounds (each after its clip) come first, then the first form.
+    // The forms' twenty script assets and fourteen Sounds (each after its clip) come first, then the first form.
     int32_t at = 0;
     for (int32_t pathID = 1; pathID <= static_cast<int32_t>(shared.size()) && at == 0; ++pathID)
         if (shared[pathID - 1] == GameObject::kClassID)
@@ -641,7 +648,7 @@ TEST_F(ContentBuilderTest, TheSkiingFormsAndTheFormsTheyChangeIntoArePrefabsList
                 object != nullptr && std::strcmp(object->GetName(), GetSkiingFormName(0)) == 0)
                 at = pathID;
     ASSERT_NE(at, 0) << "no " << GetSkiingFormName(0) << " prefab";
-    const int32_t end = at - 1 - 18 - 2 * 11 + GetPlayerContentAssetCount();
+    const int32_t end = at - 1 - 20 - 2 * 14 + GetPlayerContentAssetCount();
     for (int i = 0; i < GetSkiingFormCount(); ++i)
     {
         SCOPED_TRACE(GetSkiingFormName(i));
@@ -650,13 +657,16 @@ TEST_F(ContentBuilderTest, TheSkiingFormsAndTheFormsTheyChangeIntoArePrefabsList
         EXPECT_STREQ(root->GetName(), GetSkiingFormName(i));
         EXPECT_TRUE(root->IsActive()) << "copies start active";
         listedAt(GetSkiingFormResourcePath(i), at);
-        // The root: transform, motor, audio source, emitter, skier and form; then the body with its sprite.
+        // The root: transform, motor, audio source, emitter, skier, form and ride sound (the flip reward's also
+        // its launcher); then the body with its sprite (and the emote's, and the flip reward's launch trail).
+        const bool flip = std::string(GetSkiingFormName(i)) == "Flip Skier";
+        const int32_t launcher = flip ? 1 : 0;
         EXPECT_EQ(shared[at + 3 - 1], AudioSource::kClassID);
-        GameObject* body = Read<GameObject>("sharedassets0.assets", at + 7);
+        GameObject* body = Read<GameObject>("sharedassets0.assets", at + 8 + launcher);
         ASSERT_NE(body, nullptr);
         EXPECT_STREQ(body->GetName(), "Body");
-        EXPECT_EQ(shared[at + 10 - 1], MeshRenderer::kClassID);
-        at += std::string(GetSkiingFormClass(i)) == "PlayerSkierTimedEmote" ? 17 : 12;
+        EXPECT_EQ(shared[at + 11 + launcher - 1], MeshRenderer::kClassID);
+        at += (std::string(GetSkiingFormClass(i)) == "PlayerSkierTimedEmote" ? 18 : 13) + (flip ? 5 : 0);
     }
     EXPECT_STREQ(kSkierResourcePath, GetSkiingFormResourcePath(0));
     // Then the snowball, the jelly cube after its debris, the pile-drive and the glider after its rider: where
@@ -665,7 +675,7 @@ TEST_F(ContentBuilderTest, TheSkiingFormsAndTheFormsTheyChangeIntoArePrefabsList
     {
         int32_t root;
         int32_t count;
-    } groups[] = {{0, 16}, {6, 17}, {0, 10}, {5, 18}};
+    } groups[] = {{0, 16}, {6, 17}, {0, 10}, {5, 20}};
     ASSERT_EQ(GetTransformedFormCount(), 4);
     for (int i = 0; i < GetTransformedFormCount(); ++i)
     {
@@ -679,7 +689,7 @@ TEST_F(ContentBuilderTest, TheSkiingFormsAndTheFormsTheyChangeIntoArePrefabsList
     }
     EXPECT_EQ(at - 1, end);
     // The jelly cube is a 2D body with a box; its motor is switched off (the 2D physics moves the cube).
-    const int32_t cube = end - 18 - 10 - 17 + 1 + 6;
+    const int32_t cube = end - 20 - 10 - 17 + 1 + 6;
     EXPECT_EQ(shared[cube + 3 - 1], Rigidbody2D::kClassID);
     EXPECT_EQ(shared[cube + 4 - 1], BoxCollider2D::kClassID);
     auto* cubeMotor = Read<MonoBehaviour>("sharedassets0.assets", cube + 2);
@@ -700,6 +710,8 @@ TEST_F(ContentBuilderTest,
     // generated art's, the sub-screens' and the game interface atlas's assets come after the step's in level 0's
     // shared assets.
     const int32_t after = GetAchievementAssetCount() + kLevelZeroPanelAssetCount + GetMeasuredGoalAssetCount() +
+                          static_cast<int32_t>(GetGoalListAssetClasses().size()) +
+                          static_cast<int32_t>(GetWorldPlacementAssetClasses().size()) +
                           static_cast<int32_t>(GetScoreHudAssetClasses().size()) +
                           static_cast<int32_t>(GetGoalScreenAssetClasses().size()) +
                           static_cast<int32_t>(GetShopAssetClasses().size()) +
@@ -950,6 +962,11 @@ TEST_F(ContentBuilderTest, LevelsHoldNoGlobalManagersAndSharedAssetsStartWithPre
             // Then the measured goals' scripts and prefabs and the statistics tracker's script.
             expected.insert(expected.end(), GetMeasuredGoalAssetClasses(),
                             GetMeasuredGoalAssetClasses() + GetMeasuredGoalAssetCount());
+            // Then the rest of the goal list and the reporters of the shared set.
+            expected.insert(expected.end(), GetGoalListAssetClasses().begin(), GetGoalListAssetClasses().end());
+            // Then the checklist's scripts, the badge stretch with its sets and the updraft set.
+            expected.insert(expected.end(), GetWorldPlacementAssetClasses().begin(),
+                            GetWorldPlacementAssetClasses().end());
             // Then the score displays' scripts.
             expected.insert(expected.end(), GetScoreHudAssetClasses().begin(), GetScoreHudAssetClasses().end());
             // The goal screen's prefabs and scripts.

@@ -25,6 +25,12 @@ constexpr long long kRunTick = 30;
 constexpr int kTouchX = 160;
 constexpr int kTouchY = 240;
 
+// The object exists and is not destroyed (the engine's object test).
+inline bool IsLiveObject(api::Object* object)
+{
+    return api::Object::op_Implicit(object);
+}
+
 inline api::ManagedString* Text(const char* text)
 {
     return scripthost::NewStringFromUtf8(text);

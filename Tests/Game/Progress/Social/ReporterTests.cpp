@@ -6,6 +6,7 @@
 #include "Game/Flow/RankTracker.h"
 #include "Game/Flow/ThemeItems.h"
 #include "Game/Player/Player.h"
+#include "Game/Player/PlayerSkierMounted.h"
 #include "Game/Progress/Achievements/Achievement.h"
 #include "Game/Progress/Achievements/AchievementTracker.h"
 #include "Game/Progress/Item.h"
@@ -108,12 +109,19 @@ class ReporterTest : public SocialTest
         for (size_t i = 0; i < entries.size(); ++i)
             (*reporter->entries)[static_cast<int32_t>(i)] = entries[i];
     }
-    // A player form named `name` replacing another.
+    // A player form named `name` replacing another (a new player object).
     void Replace(const char* name)
     {
         Player* form = NewBehaviour<Player>(name);
         form->identifier = flowtext::Str(name);
-        Player::FormChanged.Raise(nullptr, form);
+        Player::Transformed.Raise(nullptr, form);
+    }
+    // A change within one player object: the form counts do not hear it.
+    void ChangeWithin(const char* name)
+    {
+        Player* form = NewBehaviour<Player>(name);
+        form->identifier = flowtext::Str(name);
+        Player::FormChanged.Raise(form, form);
     }
 
     SlopeGameManager* m_Manager = nullptr;
@@ -208,6 +216,8 @@ TEST_F(ReporterTest, AThemeFormReporterCountsUnderItsThemeKindKeepsItsCountsAndN
     reporter->themeKind = 1;
     SetEntries(reporter, Entries({{"A", 2}, {"B", 1}}));
     reporter->Subscribe();
+    ChangeWithin("A");
+    EXPECT_EQ(2, GameStateStore::GetInt("forms.A")) << "a change within one player object is no replacement";
     Replace("A");
     EXPECT_EQ(1, GameStateStore::GetInt("forms.A"));
     // Another theme kind changes nothing.
@@ -239,14 +249,19 @@ TEST_F(ReporterTest, AnObjectLeapReporterNeedsItsCountWithinOneRun)
     reporter->count = 3;
     reporter->Subscribe();
     Frame(); // Start: the remaining count
-    Player* snowball = NewBehaviour<Player>("Snowball");
-    snowball->identifier = flowtext::Str("Snowball");
+    // A mounted form is known by its form name (its mount's), not by the variant name of its rider.
+    auto* snowball = NewBehaviour<PlayerSkierMounted>("Snowball Sled");
+    snowball->identifier = flowtext::Str("Skier");
+    snowball->formKey = flowtext::Str("Snowball");
+    auto* named = NewBehaviour<Player>("Snowball Variant");
+    named->identifier = flowtext::Str("Snowball");
     auto* log = NewBehaviour<LineCollider>("Log");
     log->label = flowtext::Str("Log");
     auto* rock = NewBehaviour<LineCollider>("Rock");
     rock->label = flowtext::Str("Rock");
     Stunt_ObjectLeap::Left.Raise(snowball, log);
     Stunt_ObjectLeap::Left.Raise(snowball, rock);
+    Stunt_ObjectLeap::Left.Raise(named, log);
     Stunt_ObjectLeap::Left.Raise(snowball, log);
     Raise(State::Leaving);
     Stunt_ObjectLeap::Left.Raise(snowball, log);

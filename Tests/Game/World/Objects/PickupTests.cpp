@@ -3,6 +3,7 @@
 // collectable leaves play.
 
 #include "Game/Flow/Attachment.h"
+#include "Game/Flow/CollectionChecklist.h"
 #include "Game/World/Pickups.h"
 #include "Tests/Game/World/Objects/WorldObjectTestSupport.h"
 
@@ -236,12 +237,23 @@ TEST_F(PickupTest, TheSubclassesDoTheirOwnStepFirstAndTwoCollectorsInOneFrameCol
                                          [](ChecklistCollectable& c) { c.label = flowtext::Str("Golden Badge"); });
     NewCollectable<ReceiverCollectable>("Bell", OnGround(-0.2f),
                                         [&](ReceiverCollectable& c) { c.collectReceiver = probe; });
+    // The checklist names the badge twice (both are ticked) and another one.
+    ZorvaEngine::GameObject* listObject = NewObject("Checklist");
+    listObject->SetActive(false);
+    auto* checklist = listObject->AddComponent<CollectionChecklist>();
+    checklist->entries = scripthost::NewArrayOf<ChecklistEntry*>(&scripthost::ClassOf<ChecklistEntry>(), 3);
+    (*checklist->entries)[0] = ChecklistEntry::Create("Golden Badge");
+    (*checklist->entries)[1] = ChecklistEntry::Create("Silver Badge");
+    (*checklist->entries)[2] = ChecklistEntry::Create("Golden Badge");
+    listObject->SetActive(true);
     RunFor(0.06, 0.02);
-    StandInCallLog::Clear();
     MoveTo(player, OnGround(0.0f));
     RunFor(0.2, 0.02);
     EXPECT_EQ(3u, m_Collected.size()) << "one collection each, though two collector bodies entered";
     EXPECT_EQ(3 * manager->currencyPerCoin, manager->coinsThisRun - coinsBefore);
-    EXPECT_EQ(1u, StandInCallLog::Count("CollectionChecklist.Report Golden Badge"));
+    EXPECT_EQ(2, checklist->CountTicked());
+    EXPECT_FALSE((*checklist->entries)[1]->ticked);
+    EXPECT_FALSE(checklist->Report(flowtext::Str("Golden Badge"))) << "ticked already";
+    EXPECT_TRUE(checklist->Report(flowtext::Str("Silver Badge")));
     EXPECT_EQ(1, probe->collected);
 }

@@ -7,6 +7,7 @@
 #include "Tests/Game/World/Terrain/TerrainTestSupport.h"
 #include "Tools/ContentBuilder/MountContent.h"
 #include "Tools/ContentBuilder/WorldObjectContent.h"
+#include "Tools/ContentBuilder/WorldPlacementContent.h"
 
 #include <algorithm>
 #include <cmath>
@@ -212,9 +213,10 @@ TEST_F(LevelPlacementTest, LevelZeroAsBuiltFillsTheSlopeAheadAndEmptiesItBehindT
     TerrainWorld* slope = TerrainWorld::Get(0);
     ASSERT_NE(nullptr, manager) << "level 0's main placement manager";
     ASSERT_NE(nullptr, slope);
-    // The scenery and coin sets, then the world objects' sets, then the mounts' and the creatures'.
+    // The scenery and coin sets, then the world objects' sets, the mounts' and the creatures', then the badge
+    // stretch's and the updrafts'.
     ASSERT_TRUE(manager->sets != nullptr);
-    EXPECT_EQ(2 + kWorldObjectSetCount + kMountSetCount, manager->sets->GetLength());
+    EXPECT_EQ(2 + kWorldObjectSetCount + kMountSetCount + kWorldPlacementSetCount, manager->sets->GetLength());
     ASSERT_TRUE(manager->initialRequests != nullptr && manager->initialRequests->GetLength() == 1);
     ZorvaEngine::Camera* camera = ZorvaEngine::Camera::get_main();
     ZorvaEngine::Transform* view = camera->get_transform();
