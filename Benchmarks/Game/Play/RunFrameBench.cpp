@@ -13,6 +13,9 @@
 //                             waited for, through the same kind of context, in the same process before the
 //                             program starts (the run frames' "vs_baseline" counters are against it)
 //   BM_ClearedWindowFrame     the window's own framebuffer cleared and presented, without the blit
+//   BM_RunFrameDrawCalls      GL draw calls a measured frame (counted at the GL dispatch table), and how many
+//                             distinct pairs of program and texture on unit 0 they drew with: more draws than
+//                             pairs is work a batch could merge
 // Goals: at most 4 ms of main-thread CPU time and at least 60 frames per second. The counters give the
 // rasteriser's thread count (LP_NUM_THREADS, unset: one a core), the machine's cores and its one-minute load
 // average at the end of the run (the rasteriser's threads share the cores with whatever else runs).
@@ -25,6 +28,7 @@
 #include "Game/UI/Screens/MenuScreen.h"
 #include "Game/UI/Toolkit/Input/UICamera.h"
 #include "Platform/Clock/ManualClock.h"
+#include "Platform/GLES/GLDispatch.h"
 #include "Platform/ScriptHost/ScriptHostValues.h"
 #include "Platform/Shell/ShellApplication.h"
 #include "Platform/Shell/ShellBackend.h"
@@ -45,6 +49,7 @@
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <set>
 #include <string>
 #include <thread>
 #include <vector>
@@ -100,6 +105,9 @@ struct Recording
     std::vector<FrameCost> run;
     std::vector<FrameCost> baseline;
     std::vector<FrameCost> cleared;
+    // Per measured frame: GL draw calls, and the distinct (program, unit-0 texture) pairs drawn with.
+    std::vector<double> drawCalls;
+    std::vector<double> drawStates;
     // The machine's one-minute load average over the run's frames (other work competes with the rasteriser).
     double loadAverage = 0.0;
     std::vector<std::string> taps;
@@ -107,6 +115,87 @@ struct Recording
     int consoleLines = 0;
     std::vector<std::string> errorLines;
 };
+
+// Draw calls counted at the dispatch table: the installed table is copied with its draw, program and texture
+// entry points replaced by counting ones that call the real ones.
+namespace drawcount
+{
+GLDispatchTable g_Real;
+GLDispatchTable g_Counting;
+const GLDispatchTable* g_Installed = nullptr;
+GLuint g_Program = 0;
+GLenum g_ActiveUnit = GL_TEXTURE0;
+GLuint g_Unit0Texture = 0;
+long long g_Draws = 0;
+std::set<std::pair<GLuint, GLuint>> g_States;
+
+void Note()
+{
+    ++g_Draws;
+    g_States.insert({g_Program, g_Unit0Texture});
+}
+void GL_APIENTRY DrawElements(GLenum mode, GLsizei count, GLenum type, const void* indices)
+{
+    Note();
+    g_Real.glDrawElements(mode, count, type, indices);
+}
+void GL_APIENTRY DrawArrays(GLenum mode, GLint first, GLsizei count)
+{
+    Note();
+    g_Real.glDrawArrays(mode, first, count);
+}
+void GL_APIENTRY UseProgram(GLuint program)
+{
+    g_Program = program;
+    g_Real.glUseProgram(program);
+}
+void GL_APIENTRY ActiveTexture(GLenum unit)
+{
+    g_ActiveUnit = unit;
+    g_Real.glActiveTexture(unit);
+}
+void GL_APIENTRY BindTexture(GLenum target, GLuint texture)
+{
+    if (g_ActiveUnit == GL_TEXTURE0 && target == GL_TEXTURE_2D)
+        g_Unit0Texture = texture;
+    g_Real.glBindTexture(target, texture);
+}
+
+// Called with the program's context current; the state the engine set before is not known, so the first
+// frame's pairs may be off by the first program and texture.
+void Install()
+{
+    g_Installed = &GetGL();
+    g_Real = GetGL();
+    g_Counting = g_Real;
+    g_Counting.glDrawElements = &DrawElements;
+    g_Counting.glDrawArrays = &DrawArrays;
+    g_Counting.glUseProgram = &UseProgram;
+    g_Counting.glActiveTexture = &ActiveTexture;
+    g_Counting.glBindTexture = &BindTexture;
+    SetGLDispatch(&g_Counting);
+}
+
+void Uninstall()
+{
+    if (g_Installed != nullptr && &GetGL() == &g_Counting)
+        SetGLDispatch(g_Installed);
+    g_Installed = nullptr;
+}
+
+void StartFrame()
+{
+    g_Draws = 0;
+    g_States.clear();
+}
+
+// The figures of the frame since StartFrame.
+void TakeFrame(Recording& recording)
+{
+    recording.drawCalls.push_back(static_cast<double>(g_Draws));
+    recording.drawStates.push_back(static_cast<double>(g_States.size()));
+}
+} // namespace drawcount
 
 using playsession::CurrentScreenName;
 using playsession::Finger;
@@ -260,7 +349,10 @@ void RecordRun(Recording& recording)
             return;
         const Stamp now = Stamp::Now();
         if (measureFrom >= 0 && tick > measureFrom)
+        {
             recording.run.push_back(Between(frameStart, now));
+            drawcount::TakeFrame(recording);
+        }
         lastTick = tick;
         clock.Advance(kFrameSeconds);
         finger.Step(tick);
@@ -271,6 +363,7 @@ void RecordRun(Recording& recording)
             double load[1] = {0.0};
             if (getloadavg(load, 1) == 1)
                 recording.loadAverage = load[0];
+            drawcount::Uninstall();
             application.Terminate();
             measureFrom = -1;
             return;
@@ -300,6 +393,7 @@ void RecordRun(Recording& recording)
                 {
                     ++step;
                     measureFrom = tick + kWarmUpFrames;
+                    drawcount::Install();
                 }
                 break;
             default:
@@ -311,6 +405,7 @@ void RecordRun(Recording& recording)
                 }
                 break;
             }
+        drawcount::StartFrame();
         frameStart = Stamp::Now();
     };
     auto turn = std::make_shared<std::function<void()>>();
@@ -462,9 +557,21 @@ void BM_ClearedWindowFrame(benchmark::State& state)
 {
     BaselineCounters(state, Recorded().cleared);
 }
+
+void BM_RunFrameDrawCalls(benchmark::State& state)
+{
+    const Recording& recording = Recorded();
+    if (!Replay(state, recording.run, &FrameCost::thread))
+        return;
+    state.counters["draw_calls"] = Mean(recording.drawCalls);
+    state.counters["draw_calls_max"] = Percentile(recording.drawCalls, 1.0);
+    state.counters["distinct_states"] = Mean(recording.drawStates);
+    state.counters["frames"] = static_cast<double>(recording.drawCalls.size());
+}
 } // namespace
 
 BENCHMARK(BM_ClearedWindowFrame)->UseManualTime()->Iterations(kBaselineFrames)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PresentedEmptyFrameBaseline)->UseManualTime()->Iterations(kBaselineFrames)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_RunFrameMainThreadCpu)->UseManualTime()->Iterations(kMeasuredFrames)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_RunFrameWall)->UseManualTime()->Iterations(kMeasuredFrames)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RunFrameDrawCalls)->UseManualTime()->Iterations(kMeasuredFrames)->Unit(benchmark::kMillisecond);
