@@ -13,6 +13,11 @@
 //                             waited for, through the same kind of context, in the same process before the
 //                             program starts (the run frames' "vs_baseline" counters are against it)
 //   BM_ClearedWindowFrame     the window's own framebuffer cleared and presented, without the blit
+//   BM_RunFrameInstructions   instructions the main thread executes a measured frame, counted by callgrind over
+//                             the same scripted ride (the program re-run under valgrind, its first
+//                             kCallgrindFrames measured frames instrumented; the per-frame probe of this
+//                             benchmark is in it): a figure the machine's load does not move. Without
+//                             valgrind it says that the figure is not available.
 //   BM_RunFrameDrawCalls      GL draw calls a measured frame (counted at the GL dispatch table), and how many
 //                             distinct pairs of program and texture on unit 0 they drew with: more draws than
 //                             pairs is work a batch could merge
@@ -40,19 +45,34 @@
 #include "Tests/Game/Play/PlaySessionSupport.h"
 
 #include <benchmark/benchmark.h>
+// The instrumentation switches are no-ops outside valgrind; without valgrind's headers they are left out, and
+// the instruction figure says it is not available (valgrind is not there to run it either).
+#if __has_include(<valgrind/callgrind.h>)
+#include <valgrind/callgrind.h>
+#else
+#define CALLGRIND_START_INSTRUMENTATION
+#define CALLGRIND_STOP_INSTRUMENTATION
+#endif
 
 #include <algorithm>
 #include <cstdarg>
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
+#include <fcntl.h>
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <memory>
 #include <set>
+#include <spawn.h>
 #include <string>
+#include <sys/wait.h>
 #include <thread>
+#include <unistd.h>
 #include <vector>
+
+extern char** environ;
 
 namespace
 {
@@ -68,6 +88,19 @@ constexpr int kBaselineFrames = 300;
 // Upper bound of the session's frames: the first-run screen's pages and the run.
 constexpr long long kSessionFrames = 600 + kWarmUpFrames + kMeasuredFrames;
 constexpr double kCpuGoalMs = 4.0;
+// The measured frames of the ride under callgrind, and the variable that makes the program that child.
+constexpr int kCallgrindFrames = 120;
+constexpr const char* kCallgrindChildVariable = "ZORVA_RUN_FRAME_CALLGRIND_CHILD";
+
+bool IsCallgrindChild()
+{
+    return std::getenv(kCallgrindChildVariable) != nullptr;
+}
+
+int MeasuredFrameCount()
+{
+    return IsCallgrindChild() ? kCallgrindFrames : kMeasuredFrames;
+}
 constexpr double kFpsGoal = 60.0;
 
 double Seconds(clockid_t clock)
@@ -358,8 +391,9 @@ void RecordRun(Recording& recording)
         finger.Step(tick);
         SlopeGameManager* manager = SlopeGameManager::Live();
         const bool playing = manager != nullptr && manager->state == SlopeGameManager::State::Playing;
-        if (measureFrom >= 0 && (!playing || static_cast<int>(recording.run.size()) >= kMeasuredFrames))
+        if (measureFrom >= 0 && (!playing || static_cast<int>(recording.run.size()) >= MeasuredFrameCount()))
         {
+            CALLGRIND_STOP_INSTRUMENTATION;
             double load[1] = {0.0};
             if (getloadavg(load, 1) == 1)
                 recording.loadAverage = load[0];
@@ -406,6 +440,8 @@ void RecordRun(Recording& recording)
                 break;
             }
         drawcount::StartFrame();
+        if (measureFrom >= 0 && tick == measureFrom)
+            CALLGRIND_START_INSTRUMENTATION;
         frameStart = Stamp::Now();
     };
     auto turn = std::make_shared<std::function<void()>>();
@@ -430,7 +466,9 @@ const Recording& Recorded()
     static const Recording recording = []
     {
         Recording made;
-        RecordBaseline(made);
+        // The ride under callgrind counts instructions only: the presented-frame baselines are left out.
+        if (!IsCallgrindChild())
+            RecordBaseline(made);
         if (made.failure.empty())
             RecordRun(made);
         return made;
@@ -558,6 +596,119 @@ void BM_ClearedWindowFrame(benchmark::State& state)
     BaselineCounters(state, Recorded().cleared);
 }
 
+// The program's path, for running it again under valgrind.
+std::string OwnProgram()
+{
+    std::error_code error;
+    const std::filesystem::path path = std::filesystem::read_symlink("/proc/self/exe", error);
+    return error ? std::string() : path.string();
+}
+
+std::string FindValgrind()
+{
+    const char* path = std::getenv("PATH");
+    std::string folders = path != nullptr ? path : "/usr/bin";
+    size_t start = 0;
+    while (start <= folders.size())
+    {
+        const size_t end = std::min(folders.find(':', start), folders.size());
+        const std::string candidate = folders.substr(start, end - start) + "/valgrind";
+        if (end > start && access(candidate.c_str(), X_OK) == 0)
+            return candidate;
+        start = end + 1;
+    }
+    return std::string();
+}
+
+// The "totals:" (else "summary:") line of a callgrind output file: the instructions executed.
+double CallgrindTotal(const std::string& file)
+{
+    std::ifstream in(file);
+    std::string line;
+    double summary = -1.0;
+    while (std::getline(in, line))
+    {
+        if (line.rfind("totals:", 0) == 0)
+            return std::atof(line.c_str() + 7);
+        if (line.rfind("summary:", 0) == 0)
+            summary = std::atof(line.c_str() + 8);
+    }
+    return summary;
+}
+
+// Runs this program again under callgrind for the ride alone; the main thread's instructions over the
+// instrumented frames, divided by their number (-1 with the reason when it failed).
+double MainThreadInstructionsPerFrame(std::string* failure)
+{
+    const std::string valgrind = FindValgrind();
+    const std::string self = OwnProgram();
+    if (valgrind.empty() || self.empty())
+    {
+        *failure = "instructions not available: valgrind is not installed";
+        return -1.0;
+    }
+    char pattern[] = "/tmp/zorva-run-frame-callgrind-XXXXXX";
+    const char* dir = mkdtemp(pattern);
+    if (dir == nullptr)
+    {
+        *failure = "instructions not available: no temporary folder";
+        return -1.0;
+    }
+    const std::string out = std::string(dir) + "/callgrind.out";
+    std::vector<std::string> args = {valgrind,
+                                     "--tool=callgrind",
+                                     "--instr-atstart=no",
+                                     "--separate-threads=yes",
+                                     "--smc-check=all-non-file",
+                                     "--callgrind-out-file=" + out,
+                                     self,
+                                     "--benchmark_filter=BM_RunFrameMainThreadCpu"};
+    std::vector<char*> argv;
+    for (std::string& arg : args)
+        argv.push_back(arg.data());
+    argv.push_back(nullptr);
+    setenv(kCallgrindChildVariable, "1", 1);
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
+    posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
+    pid_t pid = 0;
+    const int spawned = posix_spawn(&pid, valgrind.c_str(), &actions, nullptr, argv.data(), environ);
+    posix_spawn_file_actions_destroy(&actions);
+    unsetenv(kCallgrindChildVariable);
+    int status = 0;
+    if (spawned != 0 || waitpid(pid, &status, 0) != pid || !WIFEXITED(status) || WEXITSTATUS(status) != 0)
+    {
+        *failure = "instructions not available: the ride under callgrind failed";
+        std::filesystem::remove_all(dir);
+        return -1.0;
+    }
+    // Thread 1 is the main thread; the others are the rasteriser's and the engine's workers.
+    const double total = CallgrindTotal(out + "-01");
+    std::filesystem::remove_all(dir);
+    if (total <= 0.0)
+    {
+        *failure = "instructions not available: no callgrind output for the main thread";
+        return -1.0;
+    }
+    return total / kCallgrindFrames;
+}
+
+void BM_RunFrameInstructions(benchmark::State& state)
+{
+    std::string failure;
+    const double perFrame = MainThreadInstructionsPerFrame(&failure);
+    if (perFrame < 0.0)
+    {
+        state.SkipWithError(failure.c_str());
+        return;
+    }
+    for (auto _ : state)
+        state.SetIterationTime(0.0);
+    state.counters["instructions"] = perFrame;
+    state.counters["frames"] = kCallgrindFrames;
+}
+
 void BM_RunFrameDrawCalls(benchmark::State& state)
 {
     const Recording& recording = Recorded();
@@ -575,3 +726,4 @@ BENCHMARK(BM_PresentedEmptyFrameBaseline)->UseManualTime()->Iterations(kBaseline
 BENCHMARK(BM_RunFrameMainThreadCpu)->UseManualTime()->Iterations(kMeasuredFrames)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_RunFrameWall)->UseManualTime()->Iterations(kMeasuredFrames)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_RunFrameDrawCalls)->UseManualTime()->Iterations(kMeasuredFrames)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RunFrameInstructions)->UseManualTime()->Iterations(1)->Unit(benchmark::kMillisecond);
