@@ -17,7 +17,8 @@
 //                             the same scripted ride (the program re-run under valgrind, its first
 //                             kCallgrindFrames measured frames instrumented; the per-frame probe of this
 //                             benchmark is in it): a figure the machine's load does not move. Without
-//                             valgrind it says that the figure is not available.
+//                             valgrind it says that the figure is not available. The ride under valgrind
+//                             takes 15-20 minutes; ZORVA_BENCH_NO_CALLGRIND=1 leaves it out.
 //   BM_RunFrameDrawCalls      GL draw calls a measured frame (counted at the GL dispatch table), and how many
 //                             distinct pairs of program and texture on unit 0 they drew with: more draws than
 //                             pairs is work a batch could merge
@@ -640,6 +641,11 @@ double CallgrindTotal(const std::string& file)
 // instrumented frames, divided by their number (-1 with the reason when it failed).
 double MainThreadInstructionsPerFrame(std::string* failure)
 {
+    if (std::getenv("ZORVA_BENCH_NO_CALLGRIND") != nullptr)
+    {
+        *failure = "instructions not measured: ZORVA_BENCH_NO_CALLGRIND is set";
+        return -1.0;
+    }
     const std::string valgrind = FindValgrind();
     const std::string self = OwnProgram();
     if (valgrind.empty() || self.empty())
