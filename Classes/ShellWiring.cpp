@@ -151,6 +151,8 @@ void InstallShellWiring()
     MarkSeamFilledByProduction("PlayerShellServices.targetFrameRateChanged");
     player.openURL = &ShellOpenURL;
     MarkSeamFilledByProduction("PlayerShellServices.openURL");
+    player.prepareFirstPresent = &ShellPrepareFirstPresent;
+    MarkSeamFilledByProduction("PlayerShellServices.prepareFirstPresent");
     // The report runs only to the endpoint a build configures (none by default).
     SetHardwareStatisticsEndpoint(ZORVA_HWSTATS_URL, ZORVA_HWSTATS_SALT);
     FillSeamIfEmpty(player.startHardwareStatistics, &StartHardwareStatisticsHook,

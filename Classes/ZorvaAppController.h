@@ -89,6 +89,7 @@ class ZorvaAppController : public shell::ApplicationDelegate
     void callbackGfxInited();
     void callbackPresent(const void* frameStats);
     void callbackFramerateChange(int framesPerSecond);
+    void prepareFirstPresent();
     // Prepares the main display's context (ShellCreateMainContext): the rendering resolution is requested,
     // the main connection adopts the window's context and its layer presents into the window.
     bool createMainContext(int* outWidth, int* outHeight, int* outApiLevel);
@@ -134,6 +135,9 @@ ZorvaAppController* GetAppController();
 void ShellGfxInited();
 void ShellCallbackPresent(const void* frameStats);
 void ShellFramerateChanged(int framesPerSecond);
+// The player's first-present preparation (PlayerShellServices.prepareFirstPresent): the main display's
+// presenter builds its GL programs while the first level loads.
+void ShellPrepareFirstPresent();
 // Answers 1 with the main display's window, the rendering size and the context's API level, the context
 // current; 0 when there is no controller or no context could be made.
 int ShellCreateMainContext(void** outWindow, int* outWidth, int* outHeight, int* outApiLevel);

@@ -168,6 +168,22 @@ void ShellCallbackPresent(const void* frameStats)
         controller->callbackPresent(frameStats);
 }
 
+void ShellPrepareFirstPresent()
+{
+    if (ZorvaAppController* controller = GetAppController())
+        controller->prepareFirstPresent();
+}
+
+void ZorvaAppController::prepareFirstPresent()
+{
+    if (m_Presenter == nullptr || m_MainDisplay == nullptr)
+        return;
+    GLLayer* layer = m_MainDisplay->surface().layer;
+    GLESContext* context = m_MainDisplay->surface().context;
+    if (layer != nullptr && context != nullptr && context == GetCurrentGLESContext())
+        m_Presenter->PreparePresent(*layer, *context);
+}
+
 void ShellFramerateChanged(int framesPerSecond)
 {
     if (ZorvaAppController* controller = GetAppController())

@@ -2,7 +2,10 @@
 // and 3 position iterations: once through our components (Rigidbody2D and BoxCollider2D on game objects, the
 // manager's fixed step with its transform write-back and contact reports) and once in raw Box2D 2.4.1 with the
 // same bodies, fixtures and settings. Compare BM_ComponentPyramid with BM_RawBox2DPyramid: the ratio of their
-// times is the figure of interest (goal: at most 1.10). Scenes are built outside the timed part.
+// times is the figure of interest (goal: at most 1.05). Scenes are built outside the timed part.
+// BM_PyramidComponentsOverRaw runs the two by turns, round after round, and reports the ratio of their median
+// thread CPU times (counter "ratio"): on a shared machine the load changes between two benchmarks run one after
+// the other, less between two halves of one round, and CPU time leaves out the waits for a core.
 
 #include "Runtime/Core/Objects/ClassRegistrationLists.h"
 #include "Runtime/Core/Objects/ClassRegistry.h"
@@ -21,7 +24,10 @@
 #include <benchmark/benchmark.h>
 #include <box2d/box2d.h>
 
+#include <algorithm>
+#include <ctime>
 #include <memory>
+#include <vector>
 
 namespace
 {
@@ -159,4 +165,65 @@ void BM_RawBox2DPyramid(benchmark::State& state)
     }
 }
 BENCHMARK(BM_RawBox2DPyramid)->Unit(benchmark::kMillisecond);
+
+double ThreadSeconds()
+{
+    timespec now;
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return static_cast<double>(now.tv_sec) + 1e-9 * static_cast<double>(now.tv_nsec);
+}
+
+// The calling thread's CPU time: time spent waiting for a core on a loaded machine is left out.
+double SecondsOf(void (*run)())
+{
+    const double start = ThreadSeconds();
+    run();
+    return ThreadSeconds() - start;
+}
+
+double Median(std::vector<double> values)
+{
+    std::sort(values.begin(), values.end());
+    return values[values.size() / 2];
+}
+
+void BM_PyramidComponentsOverRaw(benchmark::State& state)
+{
+    constexpr int kRounds = 15;
+    Engine();
+    std::vector<double> component;
+    std::vector<double> raw;
+    std::unique_ptr<b2World> world;
+    for (auto _ : state)
+    {
+        for (int round = 0; round < kRounds; ++round)
+        {
+            world = BuildRawPyramid();
+            static b2World* s_World = nullptr;
+            s_World = world.get();
+            raw.push_back(SecondsOf(
+                []
+                {
+                    for (int step = 0; step < kSteps; ++step)
+                        s_World->Step(kTimeStep, 8, 3);
+                }));
+            world.reset();
+            BuildComponentPyramid();
+            component.push_back(SecondsOf(
+                []
+                {
+                    for (int step = 0; step < kSteps; ++step)
+                        GetPhysics2DManager()->FixedStep2D();
+                }));
+            DestroyRootGameObjects();
+            FreshWorld();
+        }
+        state.SetIterationTime(Median(component));
+    }
+    state.counters["component_ms"] = 1000.0 * Median(component);
+    state.counters["raw_ms"] = 1000.0 * Median(raw);
+    state.counters["ratio"] = Median(component) / Median(raw);
+    state.counters["rounds"] = static_cast<double>(component.size());
+}
+BENCHMARK(BM_PyramidComponentsOverRaw)->UseManualTime()->Iterations(1)->Unit(benchmark::kMillisecond);
 } // namespace

@@ -14,6 +14,38 @@ bool ShellGLESContext::MakeCurrentNative()
     return m_Context.MakeCurrent();
 }
 
+void ShellWindowPresenter::PreparePresent(GLLayer& layer, GLESContext& context)
+{
+    const GLDispatchTable& gl = context.GetDispatch();
+    const GLint width = static_cast<GLint>(layer.GetDrawableWidth());
+    const GLint height = static_cast<GLint>(layer.GetDrawableHeight());
+    if (gl.glBlitFramebuffer == nullptr || width <= 0 || height <= 0)
+        return;
+    GLint readBinding = 0;
+    GLint drawBinding = 0;
+    GLint renderbufferBinding = 0;
+    gl.glGetIntegerv(GL_READ_FRAMEBUFFER_BINDING, &readBinding);
+    gl.glGetIntegerv(GL_DRAW_FRAMEBUFFER_BINDING, &drawBinding);
+    gl.glGetIntegerv(GL_RENDERBUFFER_BINDING, &renderbufferBinding);
+    GLuint scratch = 0;
+    GLuint readFramebuffer = 0;
+    gl.glGenRenderbuffers(1, &scratch);
+    gl.glBindRenderbuffer(GL_RENDERBUFFER, scratch);
+    layer.AllocateStorage(context);
+    gl.glGenFramebuffers(1, &readFramebuffer);
+    gl.glBindFramebuffer(GL_READ_FRAMEBUFFER, readFramebuffer);
+    gl.glFramebufferRenderbuffer(GL_READ_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, scratch);
+    gl.glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+    gl.glBlitFramebuffer(0, 0, width, height, 0, 0, m_Context.GetWidth(), m_Context.GetHeight(), GL_COLOR_BUFFER_BIT,
+                         GL_LINEAR);
+    gl.glBindFramebuffer(GL_READ_FRAMEBUFFER, static_cast<GLuint>(readBinding));
+    gl.glBindFramebuffer(GL_DRAW_FRAMEBUFFER, static_cast<GLuint>(drawBinding));
+    gl.glBindRenderbuffer(GL_RENDERBUFFER, static_cast<GLuint>(renderbufferBinding));
+    gl.glDeleteFramebuffers(1, &readFramebuffer);
+    gl.glDeleteRenderbuffers(1, &scratch);
+    CheckGLError(__FILE__, __LINE__);
+}
+
 bool ShellWindowPresenter::PresentRenderbuffer(GLLayer& layer, GLESContext& context, uint32_t renderbuffer)
 {
     const GLDispatchTable& gl = context.GetDispatch();

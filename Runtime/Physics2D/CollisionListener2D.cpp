@@ -140,6 +140,8 @@ void CollisionListener2D::EndTouch(b2Fixture* fixtureA, b2Fixture* fixtureB)
 
 void CollisionListener2D::PreSolve(b2Contact* contact, const b2Manifold*)
 {
+    if (!m_StoresContactData)
+        return;
     b2Fixture* fixtureA = contact->GetFixtureA();
     b2Fixture* fixtureB = contact->GetFixtureB();
     Collider2D* colliderA = ColliderOfFixture(fixtureA);
@@ -178,6 +180,14 @@ namespace
 const MessageIdentifier* const kReportMessages[6] = {&kEnterTrigger2D, &kExitTrigger2D, &kStayTrigger2D,
                                                      &kEnterContact2D, &kExitContact2D, &kStayContact2D};
 
+// Which of the six messages any class handles at all.
+void FindReceivers(bool receivers[6])
+{
+    const MessageHandlerTable* table = GetMessageHandlerTable();
+    for (int i = 0; i < 6; ++i)
+        receivers[i] = table != nullptr && table->AnyClassHandles(kReportMessages[i]->messageID);
+}
+
 int ReportMessageIndex(const Collision2DReport& report)
 {
     const int kind = report.state == Collision2DReport::kEntered  ? 0
@@ -187,20 +197,26 @@ int ReportMessageIndex(const Collision2DReport& report)
 }
 } // namespace
 
+void CollisionListener2D::PrepareStep()
+{
+    bool receivers[6];
+    FindReceivers(receivers);
+    m_StoresContactData = receivers[3] || receivers[4] || receivers[5];
+}
+
 void CollisionListener2D::ReportContacts()
 {
     m_Pending.clear();
-    // Which of the six messages any class handles at all: a report whose message nobody handles is not kept.
-    bool receivers[6] = {};
-    if (const MessageHandlerTable* table = GetMessageHandlerTable())
-        for (int i = 0; i < 6; ++i)
-            for (int classID = 0; classID < table->GetClassCount() && !receivers[i]; ++classID)
-                receivers[i] = table->HasMessageCallback(classID, kReportMessages[i]->messageID);
+    // A report whose message nobody handles is not kept.
+    bool receivers[6];
+    FindReceivers(receivers);
     auto keep = [&](const Collision2DReport& report)
     {
         if (receivers[ReportMessageIndex(report)])
             m_Pending.push_back(report);
     };
+    const bool anyReceiver =
+        receivers[0] || receivers[1] || receivers[2] || receivers[3] || receivers[4] || receivers[5];
     // Dense hash iterators stay valid across erase (erase only marks the slot).
     for (auto it = m_Records.begin(); it != m_Records.end(); ++it)
     {
@@ -219,7 +235,9 @@ void CollisionListener2D::ReportContacts()
             continue;
         default:
             record.enterReported = 1;
-            if (!(record.state == Collision2DReport::kStaying && record.rigidbodyA != nullptr &&
+            // Nothing is kept without a receiver: the sleep test would only read two bodies for nothing.
+            if (anyReceiver &&
+                !(record.state == Collision2DReport::kStaying && record.rigidbodyA != nullptr &&
                   record.rigidbodyB != nullptr && IsBodyAsleep(record.rigidbodyA) && IsBodyAsleep(record.rigidbodyB)))
                 keep(record);
             record.state = Collision2DReport::kStaying;

@@ -61,6 +61,10 @@ class CollisionListener2D final : public physics2d::ContactSink
     void EndTouch(b2Fixture* fixtureA, b2Fixture* fixtureB) override;
     void PreSolve(b2Contact* contact, const b2Manifold* oldManifold) override;
 
+    // Before each world step: whether any class handles a collision message. Only collision messages carry
+    // the points, normal and relative velocity that PreSolve stores, so without a receiver PreSolve leaves
+    // the records alone (nothing could read what it would store before the next step's PreSolve).
+    void PrepareStep();
     // The report pass, after each world step, with immediate destruction forbidden.
     void ReportContacts();
     void MarkColliderContacts(const Collider2D* collider, int state);
@@ -84,6 +88,8 @@ class CollisionListener2D final : public physics2d::ContactSink
     // Open addressing: the per-fixture callbacks cost one probe. Empty key (null, null), deleted (null, 1).
     google::dense_hash_map<PairKey, Collision2DReport, PairHash> m_Records;
     core::vector<Collision2DReport> m_Pending;
+    // Set by PrepareStep; true until the first one (a step without it stores everything).
+    bool m_StoresContactData = true;
 };
 
 // The script-side Collision2D for one receiving behaviour (parameter kind 100007), seen from the side whose

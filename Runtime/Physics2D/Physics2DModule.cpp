@@ -256,10 +256,24 @@ void Physics2DManager::FixedStep2D()
     const Physics2DSettings* settings = GetPhysics2DSettingsPtr();
     TimeManager* time = GetTimeManagerIfExists();
     const float fixedDelta = time != nullptr ? time->GetFixedDeltaTime() : 0.02f;
+    CollisionListener2D* listener = GetCollisionListener2D();
+    if (listener != nullptr)
+        listener->PrepareStep();
     world->Step(fixedDelta, FixedStepVelocityIterations(settings), FixedStepPositionIterations(settings));
 
     // 3-7. Write-back, parents first.
     SetTransformMessagesEnabled(false);
+    // A rigidbody ignores the message of its own write (it is dynamic and awake, and marked writing); only a
+    // rigidbody below a written Transform needs it. With every rigidbody at the root there is none, and the
+    // message is not delivered to rigidbodies at all: the Transform's other receivers still get it.
+    MessageHandlerTable* table = GetMessageHandlerTable();
+    const bool rigidbodyCallback =
+        table != nullptr && table->HasMessageCallback(Rigidbody2D::kClassID, kTransformChanged.messageID);
+    bool rootsOnly = true;
+    for (int depth = 1; depth < kDepthListCount && rootsOnly; ++depth)
+        rootsOnly = m_DepthLists[depth].IsEmpty();
+    if (rootsOnly && rigidbodyCallback)
+        table->SetMessageCallback(Rigidbody2D::kClassID, kTransformChanged.messageID, false);
     const bool rebuildInterpolation = m_ListsDirty != 0;
     if (rebuildInterpolation)
         m_InterpolationList.Clear();
@@ -291,11 +305,13 @@ void Physics2DManager::FixedStep2D()
                     if (transform != nullptr)
                     {
                         const b2Vec2 position = body->GetPosition();
-                        Vector3f worldPosition = transform->GetPosition();
+                        Vector3f worldPosition;
+                        Quaternionf worldRotation;
+                        transform->GetPositionAndRotation(worldPosition, worldRotation);
                         worldPosition.x = position.x;
                         worldPosition.y = position.y;
-                        rigidbody.WritePose(worldPosition,
-                                            RotationWithZAngle(transform->GetRotation(), body->GetAngle()));
+                        rigidbody.WritePose(*transform, worldPosition,
+                                            RotationWithZAngle(worldRotation, body->GetAngle()));
                     }
                 }
             }
@@ -303,10 +319,12 @@ void Physics2DManager::FixedStep2D()
         }
     }
     m_ListsDirty = 0;
+    if (rootsOnly && rigidbodyCallback)
+        table->SetMessageCallback(Rigidbody2D::kClassID, kTransformChanged.messageID, true);
     SetTransformMessagesEnabled(true);
 
     // 8. Contact reports.
-    if (CollisionListener2D* listener = GetCollisionListener2D())
+    if (listener != nullptr)
     {
         const bool wasForbidden = IsImmediateDestroyForbidden();
         SetImmediateDestroyForbidden(true);

@@ -495,11 +495,14 @@ void Rigidbody2D::TakeSnapshot()
 
 void Rigidbody2D::WritePose(const Vector3f& position, const Quaternionf& rotation)
 {
-    Transform* transform = GetTransformPtr();
-    if (transform == nullptr)
-        return;
+    if (Transform* transform = GetTransformPtr())
+        WritePose(*transform, position, rotation);
+}
+
+void Rigidbody2D::WritePose(Transform& transform, const Vector3f& position, const Quaternionf& rotation)
+{
     m_Writing = 1;
-    transform->SetPositionAndRotation(position, rotation);
+    transform.SetPositionAndRotation(position, rotation);
     m_LastWrittenPosition = position;
     m_Writing = 0;
 }

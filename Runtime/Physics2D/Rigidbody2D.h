@@ -100,6 +100,8 @@ class Rigidbody2D : public Component
     void TakeSnapshot();
     // Writes the world pose to the Transform with the writing mark set, remembering the position written.
     void WritePose(const Vector3f& position, const Quaternionf& rotation);
+    // The same for the rigidbody's own Transform, already at hand.
+    void WritePose(Transform& transform, const Vector3f& position, const Quaternionf& rotation);
     // The Transform's position with x and y from the body, and the rotation about z by the body angle.
     Vector3f GetBodyPosition3D() const;
     Quaternionf GetBodyRotation() const;

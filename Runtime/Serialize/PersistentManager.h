@@ -28,6 +28,7 @@
 #include "Runtime/Core/Containers/CoreString.h"
 #include "Runtime/Core/Memory/MemoryPool.h"
 #include "Runtime/Core/Threads/Mutex.h"
+#include "Runtime/Core/Threads/WakeEvent.h"
 #include "Runtime/Serialize/Remapper.h"
 #include "Runtime/Serialize/SerializedFile.h"
 #include "Runtime/Serialize/Transfer/PersistentPointerConversion.h"
@@ -153,7 +154,8 @@ class PersistentManager
     // True (nothing read) when the name cannot be registered or the file does not open, else false.
     bool ReadFileOnLoadingThread(const core::string& pathName, const int32_t* pathIDs, int32_t* instanceIDs, int count,
                                  bool preallocate, LoadProgress* progress);
-    // Lets the main thread integrate and waits (polling every 0.1 s) until the queue is empty.
+    // Lets the main thread integrate and waits until the queue is empty: it wakes when the main thread
+    // removes the last entry, and looks again at least every 0.1 s.
     void AllowIntegrationAndWait();
     // Moves the completed entries that hold an object into the awake queue; the queue's owner registers and
     // awakens them on the main thread. Entries still being read stay queued.
@@ -230,6 +232,8 @@ class PersistentManager
 
     // Threaded loading; guarded by the integration mutex. The flag is also read before the try-lock.
     std::atomic<bool> m_IntegrationAllowed{false};
+    // Set when an entry's removal leaves the queue empty (under the integration mutex).
+    WakeEvent m_ActivationQueueEmptied;
     MemoryPool m_ActivationListPool;
     MemoryPool m_ActivationIndexPool;
     ActivationList m_ActivationQueue;
@@ -253,3 +257,7 @@ void DestroyPersistentManager();
 // stay null, and without a manager nothing converts.
 int32_t FileObjectRefToInstanceID(int32_t fileID, int32_t pathID);
 FileObjectRef InstanceIDToFileObjectRef(int32_t instanceID);
+
+// Wakes the main thread while it waits for the loading thread (the background load queue's waits): set when
+// the loading thread lets it integrate, hands it an operation to integrate, finishes an operation or stops.
+WakeEvent& GetLoaderWakeEvent();

@@ -19,7 +19,7 @@
 
 namespace
 {
-// How long the loading thread sleeps between looks at the queue while it waits for integration.
+// The longest the loading thread waits between looks at the queue while it waits for integration.
 constexpr double kIntegrationWaitPollSeconds = 0.1;
 
 double MonotonicSeconds()
@@ -28,6 +28,12 @@ double MonotonicSeconds()
     return std::chrono::duration<double>(Clock::now().time_since_epoch()).count();
 }
 } // namespace
+
+WakeEvent& GetLoaderWakeEvent()
+{
+    static WakeEvent s_Event;
+    return s_Event;
+}
 
 void LoadProgress::Step(int n)
 {
@@ -62,6 +68,8 @@ void PersistentManager::RemoveActivationEntry(ActivationList::iterator entry)
         m_ActivationIndexSize.store(m_ActivationIndex.size(), std::memory_order_release);
     }
     m_ActivationQueue.erase(entry);
+    if (m_ActivationQueue.empty())
+        m_ActivationQueueEmptied.Signal();
 }
 
 void PersistentManager::ActivateEntry(const ThreadActivationEntry& entry)
@@ -264,7 +272,10 @@ void PersistentManager::AllowIntegrationAndWait()
     {
         Mutex::AutoLock lock(m_IntegrationMutex);
         m_IntegrationAllowed.store(true);
+        m_ActivationQueueEmptied.Clear();
     }
+    // The main thread may be waiting for exactly this.
+    GetLoaderWakeEvent().Signal();
     for (;;)
     {
         bool empty;
@@ -274,7 +285,9 @@ void PersistentManager::AllowIntegrationAndWait()
         }
         if (empty)
             break;
-        ThreadSleep(kIntegrationWaitPollSeconds);
+        // Set by the removal of the last entry (kept if it came between the look and the wait); the time
+        // bounds the wait as the poll's period did.
+        m_ActivationQueueEmptied.WaitFor(kIntegrationWaitPollSeconds);
     }
     Mutex::AutoLock lock(m_IntegrationMutex);
     m_IntegrationAllowed.store(false);

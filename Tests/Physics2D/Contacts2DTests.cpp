@@ -4,6 +4,8 @@
 
 #include "Tests/Physics2D/Physics2DTestSupport.h"
 
+#include <cmath>
+
 namespace
 {
 using Contacts2DTest = Physics2DTest;
@@ -185,5 +187,50 @@ TEST_F(Contacts2DTest, TwoSleepingRigidbodiesTouchingEachOtherGetNoStay)
     Step(3);
     EXPECT_EQ(CountMessages("OnCollisionStay2D"), 0);
     EXPECT_EQ(CountMessages("OnCollisionExit2D"), 0);
+}
+} // namespace
+
+namespace
+{
+// The contact data (points, normal) only travels in collision messages: while no class handles one, the step
+// leaves it out, and the records still go through their states; once a handler exists again, the next step's
+// report carries the data of that step.
+TEST_F(Contacts2DTest, ContactDataIsStoredOnlyWhileSomeClassHandlesACollisionMessage)
+{
+    MessageHandlerTable& table = *GetMessageHandlerTable();
+    const MessageIdentifier* const collisionMessages[] = {&kEnterContact2D, &kStayContact2D, &kExitContact2D};
+    auto setHandled = [&](bool handled)
+    {
+        for (const MessageIdentifier* message : collisionMessages)
+            table.SetMessageCallback(ContactRecorder2D::kClassID, message->messageID, handled);
+    };
+    GameObject& ground = MakeObject("ground");
+    BoxCollider2D& floor = AddBox(ground, Vector2f(10.0f, 1.0f));
+    Add<ContactRecorder2D>(ground);
+    GameObject& box = MakeObject("box", Vector3f(0.0f, 1.05f, 0.0f));
+    Add<Rigidbody2D>(box);
+    BoxCollider2D& boxCollider = AddBox(box);
+    Add<ContactRecorder2D>(box);
+
+    // Fewer steps than the box takes to fall asleep: an asleep pair is not updated by the step at all.
+    setHandled(false);
+    Step(15);
+    const Collision2DReport* record = GetCollisionListener2D()->FindRecord(&floor, &boxCollider);
+    ASSERT_NE(record, nullptr);
+    EXPECT_EQ(record->state, Collision2DReport::kStaying);
+    EXPECT_EQ(record->enterReported, 1);
+    EXPECT_EQ(record->pointCount, 0);
+    EXPECT_EQ(CountMessages("OnCollisionEnter2D"), 0);
+    EXPECT_EQ(CountMessages("OnCollisionStay2D"), 0);
+
+    setHandled(true);
+    Step();
+    record = GetCollisionListener2D()->FindRecord(&floor, &boxCollider);
+    ASSERT_NE(record, nullptr);
+    EXPECT_EQ(record->pointCount, 2);
+    EXPECT_NEAR(std::fabs(record->normal.y), 1.0f, 1e-3f);
+    // The enter was reported (to nobody) while the message had no handler: the pair only stays.
+    EXPECT_EQ(CountMessages("OnCollisionEnter2D"), 0);
+    EXPECT_EQ(CountMessages("OnCollisionStay2D", "box"), 1);
 }
 } // namespace

@@ -86,6 +86,29 @@ TEST_F(Rigidbody2DTest, ChildRigidbodyIsWrittenAfterItsParent)
     EXPECT_FLOAT_EQ(written.y, child.GetBody()->GetPosition().y);
 }
 
+// A kinematic rigidbody below a falling one hears the write-back's move of its Transform and takes its body
+// along; with every rigidbody at the root, the write-back skips the rigidbodies' own messages and turns them
+// back on afterwards.
+TEST_F(Rigidbody2DTest, KinematicChildBodyFollowsItsWrittenParentAndRootsKeepTheirMessages)
+{
+    const MessageHandlerTable& table = *GetMessageHandlerTable();
+    Rigidbody2D& root = FallingBox("root", Vector3f(10.0f, 0.0f, 0.0f));
+    Step(2);
+    EXPECT_TRUE(table.HasMessageCallback(Rigidbody2D::kClassID, kTransformChanged.messageID));
+    EXPECT_FLOAT_EQ(root.GetTransformPtr()->GetPosition().y, root.GetBody()->GetPosition().y);
+
+    Rigidbody2D& parent = FallingBox("parent", Vector3f(0.0f, 0.0f, 0.0f));
+    Rigidbody2D& child = FallingBox("child", Vector3f(3.0f, 0.0f, 0.0f), parent.GetTransformPtr());
+    child.SetIsKinematic(true);
+    Step(5);
+    EXPECT_TRUE(table.HasMessageCallback(Rigidbody2D::kClassID, kTransformChanged.messageID));
+    EXPECT_LT(parent.GetBody()->GetPosition().y, -0.01f);
+    const Vector3f written = child.GetTransformPtr()->GetPosition();
+    EXPECT_NEAR(written.y, parent.GetBody()->GetPosition().y, 1e-4f);
+    EXPECT_NEAR(child.GetBody()->GetPosition().x, written.x, 1e-4f);
+    EXPECT_NEAR(child.GetBody()->GetPosition().y, written.y, 1e-4f);
+}
+
 TEST_F(Rigidbody2DTest, DeepHierarchiesShareTheLastDepthList)
 {
     Transform* parent = nullptr;

@@ -13,6 +13,15 @@
 //                             waited for, through the same kind of context, in the same process before the
 //                             program starts (the run frames' "vs_baseline" counters are against it)
 //   BM_ClearedWindowFrame     the window's own framebuffer cleared and presented, without the blit
+//   BM_RunFrameInstructions   instructions the main thread executes a measured frame, counted by callgrind over
+//                             the same scripted ride (the program re-run under valgrind, its first
+//                             kCallgrindFrames measured frames instrumented; the per-frame probe of this
+//                             benchmark is in it): a figure the machine's load does not move. Without
+//                             valgrind it says that the figure is not available. The ride under valgrind
+//                             takes 15-20 minutes; ZORVA_BENCH_NO_CALLGRIND=1 leaves it out.
+//   BM_RunFrameDrawCalls      GL draw calls a measured frame (counted at the GL dispatch table), and how many
+//                             distinct pairs of program and texture on unit 0 they drew with: more draws than
+//                             pairs is work a batch could merge
 // Goals: at most 4 ms of main-thread CPU time and at least 60 frames per second. The counters give the
 // rasteriser's thread count (LP_NUM_THREADS, unset: one a core), the machine's cores and its one-minute load
 // average at the end of the run (the rasteriser's threads share the cores with whatever else runs).
@@ -25,6 +34,7 @@
 #include "Game/UI/Screens/MenuScreen.h"
 #include "Game/UI/Toolkit/Input/UICamera.h"
 #include "Platform/Clock/ManualClock.h"
+#include "Platform/GLES/GLDispatch.h"
 #include "Platform/ScriptHost/ScriptHostValues.h"
 #include "Platform/Shell/ShellApplication.h"
 #include "Platform/Shell/ShellBackend.h"
@@ -36,18 +46,34 @@
 #include "Tests/Game/Play/PlaySessionSupport.h"
 
 #include <benchmark/benchmark.h>
+// The instrumentation switches are no-ops outside valgrind; without valgrind's headers they are left out, and
+// the instruction figure says it is not available (valgrind is not there to run it either).
+#if __has_include(<valgrind/callgrind.h>)
+#include <valgrind/callgrind.h>
+#else
+#define CALLGRIND_START_INSTRUMENTATION
+#define CALLGRIND_STOP_INSTRUMENTATION
+#endif
 
 #include <algorithm>
 #include <cstdarg>
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
+#include <fcntl.h>
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <memory>
+#include <set>
+#include <spawn.h>
 #include <string>
+#include <sys/wait.h>
 #include <thread>
+#include <unistd.h>
 #include <vector>
+
+extern char** environ;
 
 namespace
 {
@@ -63,6 +89,19 @@ constexpr int kBaselineFrames = 300;
 // Upper bound of the session's frames: the first-run screen's pages and the run.
 constexpr long long kSessionFrames = 600 + kWarmUpFrames + kMeasuredFrames;
 constexpr double kCpuGoalMs = 4.0;
+// The measured frames of the ride under callgrind, and the variable that makes the program that child.
+constexpr int kCallgrindFrames = 120;
+constexpr const char* kCallgrindChildVariable = "ZORVA_RUN_FRAME_CALLGRIND_CHILD";
+
+bool IsCallgrindChild()
+{
+    return std::getenv(kCallgrindChildVariable) != nullptr;
+}
+
+int MeasuredFrameCount()
+{
+    return IsCallgrindChild() ? kCallgrindFrames : kMeasuredFrames;
+}
 constexpr double kFpsGoal = 60.0;
 
 double Seconds(clockid_t clock)
@@ -100,6 +139,9 @@ struct Recording
     std::vector<FrameCost> run;
     std::vector<FrameCost> baseline;
     std::vector<FrameCost> cleared;
+    // Per measured frame: GL draw calls, and the distinct (program, unit-0 texture) pairs drawn with.
+    std::vector<double> drawCalls;
+    std::vector<double> drawStates;
     // The machine's one-minute load average over the run's frames (other work competes with the rasteriser).
     double loadAverage = 0.0;
     std::vector<std::string> taps;
@@ -107,6 +149,87 @@ struct Recording
     int consoleLines = 0;
     std::vector<std::string> errorLines;
 };
+
+// Draw calls counted at the dispatch table: the installed table is copied with its draw, program and texture
+// entry points replaced by counting ones that call the real ones.
+namespace drawcount
+{
+GLDispatchTable g_Real;
+GLDispatchTable g_Counting;
+const GLDispatchTable* g_Installed = nullptr;
+GLuint g_Program = 0;
+GLenum g_ActiveUnit = GL_TEXTURE0;
+GLuint g_Unit0Texture = 0;
+long long g_Draws = 0;
+std::set<std::pair<GLuint, GLuint>> g_States;
+
+void Note()
+{
+    ++g_Draws;
+    g_States.insert({g_Program, g_Unit0Texture});
+}
+void GL_APIENTRY DrawElements(GLenum mode, GLsizei count, GLenum type, const void* indices)
+{
+    Note();
+    g_Real.glDrawElements(mode, count, type, indices);
+}
+void GL_APIENTRY DrawArrays(GLenum mode, GLint first, GLsizei count)
+{
+    Note();
+    g_Real.glDrawArrays(mode, first, count);
+}
+void GL_APIENTRY UseProgram(GLuint program)
+{
+    g_Program = program;
+    g_Real.glUseProgram(program);
+}
+void GL_APIENTRY ActiveTexture(GLenum unit)
+{
+    g_ActiveUnit = unit;
+    g_Real.glActiveTexture(unit);
+}
+void GL_APIENTRY BindTexture(GLenum target, GLuint texture)
+{
+    if (g_ActiveUnit == GL_TEXTURE0 && target == GL_TEXTURE_2D)
+        g_Unit0Texture = texture;
+    g_Real.glBindTexture(target, texture);
+}
+
+// Called with the program's context current; the state the engine set before is not known, so the first
+// frame's pairs may be off by the first program and texture.
+void Install()
+{
+    g_Installed = &GetGL();
+    g_Real = GetGL();
+    g_Counting = g_Real;
+    g_Counting.glDrawElements = &DrawElements;
+    g_Counting.glDrawArrays = &DrawArrays;
+    g_Counting.glUseProgram = &UseProgram;
+    g_Counting.glActiveTexture = &ActiveTexture;
+    g_Counting.glBindTexture = &BindTexture;
+    SetGLDispatch(&g_Counting);
+}
+
+void Uninstall()
+{
+    if (g_Installed != nullptr && &GetGL() == &g_Counting)
+        SetGLDispatch(g_Installed);
+    g_Installed = nullptr;
+}
+
+void StartFrame()
+{
+    g_Draws = 0;
+    g_States.clear();
+}
+
+// The figures of the frame since StartFrame.
+void TakeFrame(Recording& recording)
+{
+    recording.drawCalls.push_back(static_cast<double>(g_Draws));
+    recording.drawStates.push_back(static_cast<double>(g_States.size()));
+}
+} // namespace drawcount
 
 using playsession::CurrentScreenName;
 using playsession::Finger;
@@ -260,17 +383,22 @@ void RecordRun(Recording& recording)
             return;
         const Stamp now = Stamp::Now();
         if (measureFrom >= 0 && tick > measureFrom)
+        {
             recording.run.push_back(Between(frameStart, now));
+            drawcount::TakeFrame(recording);
+        }
         lastTick = tick;
         clock.Advance(kFrameSeconds);
         finger.Step(tick);
         SlopeGameManager* manager = SlopeGameManager::Live();
         const bool playing = manager != nullptr && manager->state == SlopeGameManager::State::Playing;
-        if (measureFrom >= 0 && (!playing || static_cast<int>(recording.run.size()) >= kMeasuredFrames))
+        if (measureFrom >= 0 && (!playing || static_cast<int>(recording.run.size()) >= MeasuredFrameCount()))
         {
+            CALLGRIND_STOP_INSTRUMENTATION;
             double load[1] = {0.0};
             if (getloadavg(load, 1) == 1)
                 recording.loadAverage = load[0];
+            drawcount::Uninstall();
             application.Terminate();
             measureFrom = -1;
             return;
@@ -300,6 +428,7 @@ void RecordRun(Recording& recording)
                 {
                     ++step;
                     measureFrom = tick + kWarmUpFrames;
+                    drawcount::Install();
                 }
                 break;
             default:
@@ -311,6 +440,9 @@ void RecordRun(Recording& recording)
                 }
                 break;
             }
+        drawcount::StartFrame();
+        if (measureFrom >= 0 && tick == measureFrom)
+            CALLGRIND_START_INSTRUMENTATION;
         frameStart = Stamp::Now();
     };
     auto turn = std::make_shared<std::function<void()>>();
@@ -335,7 +467,9 @@ const Recording& Recorded()
     static const Recording recording = []
     {
         Recording made;
-        RecordBaseline(made);
+        // The ride under callgrind counts instructions only: the presented-frame baselines are left out.
+        if (!IsCallgrindChild())
+            RecordBaseline(made);
         if (made.failure.empty())
             RecordRun(made);
         return made;
@@ -462,9 +596,140 @@ void BM_ClearedWindowFrame(benchmark::State& state)
 {
     BaselineCounters(state, Recorded().cleared);
 }
+
+// The program's path, for running it again under valgrind.
+std::string OwnProgram()
+{
+    std::error_code error;
+    const std::filesystem::path path = std::filesystem::read_symlink("/proc/self/exe", error);
+    return error ? std::string() : path.string();
+}
+
+std::string FindValgrind()
+{
+    const char* path = std::getenv("PATH");
+    std::string folders = path != nullptr ? path : "/usr/bin";
+    size_t start = 0;
+    while (start <= folders.size())
+    {
+        const size_t end = std::min(folders.find(':', start), folders.size());
+        const std::string candidate = folders.substr(start, end - start) + "/valgrind";
+        if (end > start && access(candidate.c_str(), X_OK) == 0)
+            return candidate;
+        start = end + 1;
+    }
+    return std::string();
+}
+
+// The "totals:" (else "summary:") line of a callgrind output file: the instructions executed.
+double CallgrindTotal(const std::string& file)
+{
+    std::ifstream in(file);
+    std::string line;
+    double summary = -1.0;
+    while (std::getline(in, line))
+    {
+        if (line.rfind("totals:", 0) == 0)
+            return std::atof(line.c_str() + 7);
+        if (line.rfind("summary:", 0) == 0)
+            summary = std::atof(line.c_str() + 8);
+    }
+    return summary;
+}
+
+// Runs this program again under callgrind for the ride alone; the main thread's instructions over the
+// instrumented frames, divided by their number (-1 with the reason when it failed).
+double MainThreadInstructionsPerFrame(std::string* failure)
+{
+    if (std::getenv("ZORVA_BENCH_NO_CALLGRIND") != nullptr)
+    {
+        *failure = "instructions not measured: ZORVA_BENCH_NO_CALLGRIND is set";
+        return -1.0;
+    }
+    const std::string valgrind = FindValgrind();
+    const std::string self = OwnProgram();
+    if (valgrind.empty() || self.empty())
+    {
+        *failure = "instructions not available: valgrind is not installed";
+        return -1.0;
+    }
+    char pattern[] = "/tmp/zorva-run-frame-callgrind-XXXXXX";
+    const char* dir = mkdtemp(pattern);
+    if (dir == nullptr)
+    {
+        *failure = "instructions not available: no temporary folder";
+        return -1.0;
+    }
+    const std::string out = std::string(dir) + "/callgrind.out";
+    std::vector<std::string> args = {valgrind,
+                                     "--tool=callgrind",
+                                     "--instr-atstart=no",
+                                     "--separate-threads=yes",
+                                     "--smc-check=all-non-file",
+                                     "--callgrind-out-file=" + out,
+                                     self,
+                                     "--benchmark_filter=BM_RunFrameMainThreadCpu"};
+    std::vector<char*> argv;
+    for (std::string& arg : args)
+        argv.push_back(arg.data());
+    argv.push_back(nullptr);
+    setenv(kCallgrindChildVariable, "1", 1);
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
+    posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
+    pid_t pid = 0;
+    const int spawned = posix_spawn(&pid, valgrind.c_str(), &actions, nullptr, argv.data(), environ);
+    posix_spawn_file_actions_destroy(&actions);
+    unsetenv(kCallgrindChildVariable);
+    int status = 0;
+    if (spawned != 0 || waitpid(pid, &status, 0) != pid || !WIFEXITED(status) || WEXITSTATUS(status) != 0)
+    {
+        *failure = "instructions not available: the ride under callgrind failed";
+        std::filesystem::remove_all(dir);
+        return -1.0;
+    }
+    // Thread 1 is the main thread; the others are the rasteriser's and the engine's workers.
+    const double total = CallgrindTotal(out + "-01");
+    std::filesystem::remove_all(dir);
+    if (total <= 0.0)
+    {
+        *failure = "instructions not available: no callgrind output for the main thread";
+        return -1.0;
+    }
+    return total / kCallgrindFrames;
+}
+
+void BM_RunFrameInstructions(benchmark::State& state)
+{
+    std::string failure;
+    const double perFrame = MainThreadInstructionsPerFrame(&failure);
+    if (perFrame < 0.0)
+    {
+        state.SkipWithError(failure.c_str());
+        return;
+    }
+    for (auto _ : state)
+        state.SetIterationTime(0.0);
+    state.counters["instructions"] = perFrame;
+    state.counters["frames"] = kCallgrindFrames;
+}
+
+void BM_RunFrameDrawCalls(benchmark::State& state)
+{
+    const Recording& recording = Recorded();
+    if (!Replay(state, recording.run, &FrameCost::thread))
+        return;
+    state.counters["draw_calls"] = Mean(recording.drawCalls);
+    state.counters["draw_calls_max"] = Percentile(recording.drawCalls, 1.0);
+    state.counters["distinct_states"] = Mean(recording.drawStates);
+    state.counters["frames"] = static_cast<double>(recording.drawCalls.size());
+}
 } // namespace
 
 BENCHMARK(BM_ClearedWindowFrame)->UseManualTime()->Iterations(kBaselineFrames)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PresentedEmptyFrameBaseline)->UseManualTime()->Iterations(kBaselineFrames)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_RunFrameMainThreadCpu)->UseManualTime()->Iterations(kMeasuredFrames)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_RunFrameWall)->UseManualTime()->Iterations(kMeasuredFrames)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RunFrameDrawCalls)->UseManualTime()->Iterations(kMeasuredFrames)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RunFrameInstructions)->UseManualTime()->Iterations(1)->Unit(benchmark::kMillisecond);

@@ -114,6 +114,29 @@ bool MessageHandlerTable::HasMessageCallback(int classID, int messageID) const
     return (m_Matrix[bit / 32] >> (bit % 32)) & 1u;
 }
 
+bool MessageHandlerTable::AnyClassHandles(int messageID) const
+{
+    if (messageID < 0 || messageID >= m_MessageCount || m_ClassCount <= 0)
+        return false;
+    const size_t first = static_cast<size_t>(messageID) * m_ClassCount;
+    const size_t end = first + static_cast<size_t>(m_ClassCount);
+    size_t bit = first;
+    // The row's ends share their words with the neighbouring messages' rows: those words are masked.
+    while (bit < end && bit % 32 != 0)
+    {
+        if ((m_Matrix[bit / 32] >> (bit % 32)) & 1u)
+            return true;
+        ++bit;
+    }
+    for (; bit + 32 <= end; bit += 32)
+        if (m_Matrix[bit / 32] != 0)
+            return true;
+    for (; bit < end; ++bit)
+        if ((m_Matrix[bit / 32] >> (bit % 32)) & 1u)
+            return true;
+    return false;
+}
+
 void MessageHandlerTable::SetMessageCallback(int classID, int messageID, bool enabled)
 {
     if (classID < 0 || classID >= m_ClassCount || messageID < 0 || messageID >= m_MessageCount)

@@ -54,6 +54,8 @@ class MessageHandlerTable
   public:
     // Matrix bit (class ID + message ID x class count); false outside the table.
     bool HasMessageCallback(int classID, int messageID) const;
+    // Whether any class has the message's bit set: the message's row of the matrix, a word at a time.
+    bool AnyClassHandles(int messageID) const;
     // Sets or clears one bit at run time (outside the table nothing changes); the next delivery follows it.
     void SetMessageCallback(int classID, int messageID, bool enabled);
     bool WillHandle(Object* receiver, int classID, int messageID) const;

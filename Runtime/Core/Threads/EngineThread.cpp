@@ -26,8 +26,11 @@ void* EngineThread::ThreadEntry(void* engineThread)
     const int result = thread->m_EntryFunction(thread->m_UserData);
     // Running goes false before the temporary stack is destroyed, so an owner that sees the thread finished
     // never races the entry function's temporaries.
+    WakeEvent* exitEvent = thread->m_ExitEvent;
     thread->m_Running.store(false, std::memory_order_release);
     MemoryBarrier();
+    if (exitEvent != nullptr)
+        exitEvent->Signal();
     GetMemoryManager().ThreadCleanup();
     return reinterpret_cast<void*>(static_cast<intptr_t>(result));
 }

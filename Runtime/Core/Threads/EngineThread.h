@@ -7,6 +7,7 @@
 // Run and WaitForExit are called by the thread's owner. The destructor neither stops nor joins the thread.
 
 #include "Runtime/Core/Threads/ThreadUtility.h"
+#include "Runtime/Core/Threads/WakeEvent.h"
 
 #include <atomic>
 #include <cstddef>
@@ -46,6 +47,10 @@ class EngineThread
     void SetName(const char* name) { m_Name = name; }
     const char* GetName() const { return m_Name; }
 
+    // Signalled by the thread right after it stops running (IsRunning false), for an owner that waits for that
+    // beside other things; null for none. Kept, not copied.
+    void SetExitEvent(WakeEvent* event) { m_ExitEvent = event; }
+
     // True between Run and WaitForExit.
     bool IsStarted() const { return m_HasThread; }
     // The system thread's identity; meaningful only while IsStarted().
@@ -67,4 +72,5 @@ class EngineThread
     std::atomic<bool> m_QuitRequested{false};
     ThreadPriority m_Priority = kNormalPriority;
     const char* m_Name = nullptr;
+    WakeEvent* m_ExitEvent = nullptr;
 };

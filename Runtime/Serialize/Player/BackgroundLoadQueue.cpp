@@ -11,7 +11,9 @@ namespace
 {
 BackgroundLoadQueue* g_Queue = nullptr;
 
-// How long the main thread waits between attempts, in seconds.
+// How long the main thread waits between attempts, in seconds. The idle and stop waits end early when the
+// loading thread signals the loader wake event (it gave the main thread work, finished an operation or
+// stopped); the step's own sleep and the integration lock's retry stay fixed.
 constexpr double kMainThreadStepSleep = 0.001;
 constexpr double kIdleWaitSleep = 0.020;
 constexpr double kLockIntegrationSleep = 0.004;
@@ -21,6 +23,7 @@ constexpr double kStopThreadSleep = 0.010;
 BackgroundLoadQueue::BackgroundLoadQueue()
 {
     m_Thread.SetName(kPreloadThreadName);
+    m_Thread.SetExitEvent(&GetLoaderWakeEvent());
 }
 
 BackgroundLoadQueue::~BackgroundLoadQueue()
@@ -134,7 +137,7 @@ void BackgroundLoadQueue::CompleteFinishedOperations()
     }
 }
 
-void BackgroundLoadQueue::WaitUntilIdle()
+void BackgroundLoadQueue::WaitUntilIdle(void (*meanwhile)())
 {
     while (IsBusy())
     {
@@ -142,9 +145,15 @@ void BackgroundLoadQueue::WaitUntilIdle()
         // for a permission that only a later frame can give would never end.
         PreloadManagerOperation* waiting = m_WaitingForIntegration.load(std::memory_order_acquire);
         MainThreadStep(waiting != nullptr && waiting->MustCompleteNextFrame());
+        if (meanwhile != nullptr)
+        {
+            meanwhile();
+            meanwhile = nullptr;
+            continue; // the loading thread may have moved on meanwhile: look again before waiting
+        }
         PersistentManager* manager = GetPersistentManager();
         if (manager == nullptr || !manager->HasQueuedObjects())
-            ThreadSleep(kIdleWaitSleep);
+            GetLoaderWakeEvent().WaitFor(kIdleWaitSleep);
     }
     // What finished during the last step is completed now, not a frame later.
     CompleteFinishedOperations();
@@ -215,6 +224,7 @@ int BackgroundLoadQueue::Run()
         {
             m_WaitingForIntegration.store(operation, std::memory_order_release);
             m_IntegrationMutex.Unlock();
+            GetLoaderWakeEvent().Signal();
             m_IntegrationDone.WaitForSignal();
             m_IntegrationMutex.Lock();
         }
@@ -223,6 +233,7 @@ int BackgroundLoadQueue::Run()
         m_Current = nullptr;
         m_QueueMutex.Unlock();
         m_IntegrationMutex.Unlock();
+        GetLoaderWakeEvent().Signal();
     }
 
     if (services.detachLoadingThread != nullptr)
@@ -242,7 +253,8 @@ void BackgroundLoadQueue::StopLoadingThread()
             Mutex::AutoLock lock(m_QueueMutex);
             m_WorkAvailable.Signal();
         }
-        ThreadSleep(kStopThreadSleep);
+        if (m_Thread.IsRunning())
+            GetLoaderWakeEvent().WaitFor(kStopThreadSleep);
     }
     m_Stopping = false;
     if (m_Thread.IsStarted())

@@ -38,7 +38,9 @@ class BackgroundLoadQueue
     // else one MainThreadStep without forcing.
     void UpdateQueue();
     void MainThreadStep(bool forceIntegration);
-    void WaitUntilIdle();
+    // meanwhile (optional) runs once on the main thread after the first step, with the loading thread
+    // started: main-thread work that does not touch what loads overlaps the load instead of following it.
+    void WaitUntilIdle(void (*meanwhile)() = nullptr);
     void LockIntegration();
     void UnlockIntegration();
 

@@ -46,6 +46,7 @@ const char* const kPlayerShellServicesEntries[] = {
     "PlayerShellServices.setDefaultGUIFont",
     "PlayerShellServices.cleanupScriptRuntime",
     "PlayerShellServices.openURL",
+    "PlayerShellServices.prepareFirstPresent",
 };
 static_assert(std::size(kPlayerShellServicesEntries) * sizeof(void*) == sizeof(PlayerShellServices),
               "one seam name per entry");
@@ -155,7 +156,7 @@ void LoadFirstLevel()
     }
     PreloadLevelOperation* operation =
         LoadLevel(kMainDataFile, "sharedassets0.assets", 0, kLoadLevelFirstFromMainData, true);
-    GetBackgroundLoadQueue().WaitUntilIdle();
+    GetBackgroundLoadQueue().WaitUntilIdle(g_ShellServices.prepareFirstPresent);
     ReleaseAsyncOperation(operation);
     if (TimeManager* timeManager = GetTimeManagerIfExists())
         timeManager->ResetTime();

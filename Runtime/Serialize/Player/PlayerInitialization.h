@@ -49,6 +49,9 @@ struct PlayerShellServices
     void (*cleanupScriptRuntime)() = nullptr;
     // Asks the platform application to open the text as a URL (scripts' Application.OpenURL).
     void (*openURL)(const char* url) = nullptr;
+    // Main-thread work the first presented frame needs that does not depend on the level (the present's own
+    // GL programs); run while the first level loads on the loading thread.
+    void (*prepareFirstPresent)() = nullptr;
 };
 
 PlayerShellServices& GetPlayerShellServices();

@@ -163,6 +163,32 @@ TEST_F(MessageTest, HandlersAreInheritedAndCheckedAgainstTheMessageKind)
     g_Log = nullptr;
 }
 
+// The row scan must see a bit wherever it is in the row (its first and last class, inside a shared word) and
+// never a bit of the neighbouring messages' rows.
+TEST_F(MessageTest, AnyClassHandlesSeesEveryBitOfTheMessageRowAndNoOther)
+{
+    MessageForwarders forwarders;
+    forwarders.resize(NamedObject::kClassID + 1);
+    BuildMessageHandlerTableFromForwarders(*table, forwarders);
+    const int classes = table->GetClassCount();
+    const int messages = table->GetMessageCount();
+    ASSERT_GT(classes, 2);
+    ASSERT_GT(messages, 2);
+    for (int message = 0; message < messages; ++message)
+        EXPECT_FALSE(table->AnyClassHandles(message)) << message;
+    for (int message : {0, 1, messages / 2, messages - 1})
+        for (int classID : {0, 1, classes / 2, classes - 2, classes - 1})
+        {
+            table->SetMessageCallback(classID, message, true);
+            for (int other = 0; other < messages; ++other)
+                EXPECT_EQ(table->AnyClassHandles(other), other == message)
+                    << "bit of class " << classID << " in message " << message << ", asked for " << other;
+            table->SetMessageCallback(classID, message, false);
+        }
+    EXPECT_FALSE(table->AnyClassHandles(-1));
+    EXPECT_FALSE(table->AnyClassHandles(messages));
+}
+
 TEST(MessageForwarder, InheritFromKeepsOwnHandlersAndTakesTheAllMessagesHandler)
 {
     MessageForwarder parent;

@@ -442,6 +442,45 @@ TEST_F(LevelLoadingTest, AfterStoppingTheThreadWaitingOperationsOnlyRunTheirClea
     waiting->Release();
 }
 
+std::atomic<int> g_MeanwhileCalls{0};
+std::atomic<bool> g_MeanwhileSawThread{false};
+void CountMeanwhile()
+{
+    ++g_MeanwhileCalls;
+    g_MeanwhileSawThread = GetBackgroundLoadQueue().IsThreadRunning();
+}
+
+// The idle wait's task runs once, with the loading thread started; the wait ends when the operation is
+// done and completed, without waiting out the idle sleep after it finished.
+TEST_F(LevelLoadingTest, WaitUntilIdleRunsItsTaskOnceWhileTheLoadingThreadWorks)
+{
+    std::vector<int> order;
+    OrderedOperation* first = new OrderedOperation(order, 1);
+    first->sleepSeconds = 0.03;
+    OrderedOperation* second = new OrderedOperation(order, 2);
+    Completion completion;
+    GameObject* waiter = MakeObject("Waiter");
+    const int waiterID = AddComponent<TestScript>(waiter)->GetInstanceID();
+    second->SetCompletion(&OnDone, waiterID, &completion, &OnLoadCleanup);
+    g_MeanwhileCalls = 0;
+    g_MeanwhileSawThread = false;
+    GetBackgroundLoadQueue().AddOperation(first);
+    GetBackgroundLoadQueue().AddOperation(second);
+    GetBackgroundLoadQueue().WaitUntilIdle(&CountMeanwhile);
+    EXPECT_EQ(g_MeanwhileCalls.load(), 1);
+    EXPECT_TRUE(g_MeanwhileSawThread.load());
+    EXPECT_EQ(order, (std::vector<int>{1, 2}));
+    EXPECT_TRUE(first->IsDone());
+    EXPECT_TRUE(second->IsDone());
+    EXPECT_EQ(completion.callbacks, 1);
+    EXPECT_FALSE(GetBackgroundLoadQueue().IsBusy());
+    // Nothing queued: the task is not run.
+    GetBackgroundLoadQueue().WaitUntilIdle(&CountMeanwhile);
+    EXPECT_EQ(g_MeanwhileCalls.load(), 1);
+    first->Release();
+    second->Release();
+}
+
 struct BudgetCase
 {
     int priority;

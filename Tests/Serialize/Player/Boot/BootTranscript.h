@@ -192,6 +192,7 @@ Player PlayerServices.setStereoEye
 Player PlayerServices.updateSkinnedMeshes
 Player PlayerShellServices.isGPUSupported
 Player PlayerShellServices.openURL
+Player PlayerShellServices.prepareFirstPresent
 Player PlayerShellServices.releaseHardwareStatistics
 Player PlayerShellServices.setDefaultGUIFont
 Player PlayerShellServices.startHardwareStatistics
