@@ -186,7 +186,13 @@ class SoftwareAudioKit : public AudioKit
     // groups below it.
     uint32_t ProcessingAncestor(uint32_t groupID, float& gainBelow);
     int GroupDepth(uint32_t groupID);
-    void RunUserDSP(uint32_t id, float* buffer, uint32_t frames);
+    void RunDSP(uint32_t id, float* buffer, uint32_t frames);
+    // The share of a 3D reverb the listener hears: 1 within its minimum distance, falling linearly to 0 at
+    // its maximum.
+    static float ReverbWeight(const System& system, const Reverb& reverb);
+    // Whether any 3D reverb of the output system is heard this block (the channels then mix their sends).
+    bool ReverbsHeard(System& system);
+    void MixReverbs(System& system, float* output, uint32_t frames);
     void ProcessGroupBuffers(float* output, uint32_t frames);
     float GroupGain(uint32_t groupID);
     void NullOutputThread();
@@ -208,6 +214,9 @@ class SoftwareAudioKit : public AudioKit
     std::unordered_map<uint32_t, std::vector<float>> m_GroupBuffers;
     std::vector<float> m_DSPInput;
     std::vector<float> m_DSPVoice;
+    std::vector<float> m_ChannelVoice; // one channel's block while the 3D reverbs take sends
+    std::vector<float> m_ReverbSend;
+    std::vector<uint32_t> m_ReverbOrder;
 
     // The output that mixes (at most one system plays).
     uint32_t m_OutputSystem = 0;
