@@ -18,6 +18,13 @@ float Clamped(float value, float low, float high)
     return std::min(value, high);
 }
 
+// Feedback loops fade towards the subnormal floats, which the CPU handles very slowly: what is that quiet is
+// silence.
+float Flushed(float value)
+{
+    return std::fabs(value) < 1e-20f ? 0.0f : value;
+}
+
 // The coefficient d of the one-pole low-pass y = (1 - d) x + d y' whose gain at the angular frequency w is
 // gain (0: no filtering). Of the two reciprocal roots the one inside the unit circle is the stable filter.
 float OnePoleForGain(float gain, double w)
@@ -113,7 +120,7 @@ class EchoEffect : public BuiltInEffect
                 float& sample = buffer[f * kChannels + c];
                 float& held = m_Line[m_At * kChannels + c];
                 const float delayed = held;
-                held = sample + delayed * decay;
+                held = Flushed(sample + delayed * decay);
                 sample = sample * dry + delayed * wet;
             }
             m_At = m_At + 1 == m_Length ? 0 : m_At + 1;
@@ -452,9 +459,9 @@ void ReverbProcessor::Process(const float* in, float* out, uint32_t frames, floa
     {
         // The room's colour on the way in: its HF level through a one-pole low-pass, its LF level as a shelf.
         float x = 0.5f * (in[f * 2] + in[f * 2 + 1]);
-        m_HFState = (1.0f - m_HFCoefficient) * x + m_HFCoefficient * m_HFState;
+        m_HFState = Flushed((1.0f - m_HFCoefficient) * x + m_HFCoefficient * m_HFState);
         x = m_HFState;
-        m_LFState = (1.0f - m_LFCoefficient) * x + m_LFCoefficient * m_LFState;
+        m_LFState = Flushed((1.0f - m_LFCoefficient) * x + m_LFCoefficient * m_LFState);
         x += (m_LFGain - 1.0f) * m_LFState;
         m_PreDelay[m_PreDelayAt] = x;
         auto back = [&](size_t n) { return m_PreDelay[(m_PreDelayAt + length - n) % length]; };
@@ -468,7 +475,7 @@ void ReverbProcessor::Process(const float* in, float* out, uint32_t frames, floa
             for (Comb& comb : m_Combs[side])
             {
                 const float delayed = comb.line[comb.at];
-                comb.state = (1.0f - comb.damping) * delayed + comb.damping * comb.state;
+                comb.state = Flushed((1.0f - comb.damping) * delayed + comb.damping * comb.state);
                 comb.line[comb.at] = lateInput + comb.feedback * comb.state;
                 comb.at = comb.at + 1 == comb.line.size() ? 0 : comb.at + 1;
                 tail += delayed;
@@ -476,7 +483,7 @@ void ReverbProcessor::Process(const float* in, float* out, uint32_t frames, floa
             for (AllPass& pass : m_AllPasses[side])
             {
                 const float delayed = pass.line[pass.at];
-                pass.line[pass.at] = tail + delayed * m_AllPassGain;
+                pass.line[pass.at] = Flushed(tail + delayed * m_AllPassGain);
                 pass.at = pass.at + 1 == pass.line.size() ? 0 : pass.at + 1;
                 tail = delayed - tail;
             }

@@ -745,6 +745,8 @@ float SoftwareAudioKit::ReverbWeight(const System& system, const Reverb& reverb)
     const float dx = reverb.position.x - system.listener.x, dy = reverb.position.y - system.listener.y,
                 dz = reverb.position.z - system.listener.z;
     const float distance = std::sqrt(dx * dx + dy * dy + dz * dz);
+    if (!std::isfinite(distance))
+        return 0.0f;
     if (distance <= reverb.minDistance)
         return 1.0f;
     if (distance >= reverb.maxDistance)
