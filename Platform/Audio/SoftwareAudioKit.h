@@ -3,7 +3,8 @@
 // clock counts the output samples (frames) mixed; a channel's start and end delays take effect exactly at
 // their clock values. Mixing happens on the kit's mixer thread: SDL2's audio thread when an SDL2 device
 // opens, else the null output's own thread, which mixes only when a test advances it and keeps what it mixed
-// for the test to read back.
+// for the test to read back. The built-in DSP units and the 3D reverbs process the sound (AudioEffects.h): a
+// unit what its group mixes, a reverb what the channels send it, heard by the listener's distance to it.
 //
 // Every operation takes the kit lock; the mixer holds it while it mixes one block, and the user's rolloff and
 // PCM reader callbacks run on the mixer thread under it (they may call back into the kit), as do the user-file

@@ -35,7 +35,8 @@ constexpr int kToneRate = 44100;
 constexpr int kBeepFrames = kToneRate * 12 / 100;
 constexpr float kToneLevel = 0.5f;
 constexpr float kSourceVolume = 0.15f;
-// The zone around its speaker: the listener, 9 m away, hears its room at (14 - 9) / (14 - 6) of full.
+// The zone around its speaker: the listener, 9.4 m away, hears its room at (14 - 9.4) / (14 - 6), a little
+// over half.
 constexpr float kZoneMinDistance = 6.0f;
 constexpr float kZoneMaxDistance = 14.0f;
 constexpr int kZonePreset = 11;  // the kit's hangar
