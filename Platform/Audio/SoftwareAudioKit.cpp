@@ -1,6 +1,7 @@
 #include "Platform/Audio/SoftwareAudioKit.h"
 
 #include "Platform/Audio/AudioDecoders.h"
+#include "Platform/Audio/AudioEffects.h"
 
 #include <SDL.h>
 
@@ -384,7 +385,9 @@ struct SoftwareAudioKit::Channel
     uint32_t streamBufferFrames = 0;
     double streamBufferPosition = 0.0;
     uint64_t streamFramesRead = 0;
-    uint32_t dsp = 0; // a channel whose voice is a user DSP unit (no sound)
+    uint32_t dsp = 0;        // a channel whose voice is a user DSP unit (no sound)
+    float directGain = 1.0f; // its reverb properties: the dry path's level and its send to the 3D reverbs
+    float reverbSendGain = 1.0f;
 };
 
 struct SoftwareAudioKit::Group
@@ -396,13 +399,14 @@ struct SoftwareAudioKit::Group
     std::vector<uint32_t> dsps; // the chain, in order
 };
 
-// A DSP unit holds its parameters by index; the mixer passes what the group mixes through a built-in unit
-// unchanged (the engine relies on the parameters, the order and the routing, not on the acoustics). A user
-// unit (read callback) processes what its group mixes.
+// A DSP unit holds its parameters by index; a built-in unit's effect (AudioEffects.h) or a user unit's read
+// callback processes what its group mixes, block by block, keeping its state (filter memories, delay lines)
+// between blocks.
 struct SoftwareAudioKit::DSP
 {
     uint32_t system = 0;
     int type = 0;
+    std::unique_ptr<BuiltInEffect> effect;
     DSPReadCallback read = nullptr;
     void* userData = nullptr;
     float parameters[kDSPMaxParameters] = {};
@@ -418,6 +422,10 @@ struct SoftwareAudioKit::Reverb
     float minDistance = 0.0f, maxDistance = 0.0f;
     ReverbProperties properties;
     bool active = false;
+    // The room the channels' sends play in; silent (and emptied) while the listener is beyond the maximum
+    // distance.
+    std::unique_ptr<ReverbProcessor> processor;
+    bool heard = false;
 };
 
 SoftwareAudioKit::SoftwareAudioKit(Output output) : m_Output(output)
@@ -617,7 +625,7 @@ bool SoftwareAudioKit::GroupProcesses(uint32_t groupID)
     if (group == nullptr)
         return false;
     for (uint32_t id : group->dsps)
-        if (DSP* dsp = FindDSP(DSPHandle{id}); dsp != nullptr && dsp->read != nullptr)
+        if (DSP* dsp = FindDSP(DSPHandle{id}); dsp != nullptr && (dsp->read != nullptr || dsp->effect != nullptr))
             return true;
     return false;
 }
@@ -651,10 +659,17 @@ int SoftwareAudioKit::GroupDepth(uint32_t groupID)
     return depth;
 }
 
-void SoftwareAudioKit::RunUserDSP(uint32_t id, float* buffer, uint32_t frames)
+void SoftwareAudioKit::RunDSP(uint32_t id, float* buffer, uint32_t frames)
 {
     DSP* dsp = FindDSP(DSPHandle{id});
-    if (dsp == nullptr || dsp->read == nullptr || dsp->bypass || !dsp->active)
+    if (dsp == nullptr || dsp->bypass || !dsp->active)
+        return;
+    if (dsp->effect != nullptr)
+    {
+        dsp->effect->Process(dsp->parameters, buffer, frames);
+        return;
+    }
+    if (dsp->read == nullptr)
         return;
     const size_t count = static_cast<size_t>(frames) * kOutputChannels;
     m_DSPInput.assign(buffer, buffer + count);
@@ -677,6 +692,9 @@ void SoftwareAudioKit::MixBlock(System& system, float* output, uint32_t frames)
         if (entry.second->system == m_OutputSystem && GroupProcesses(entry.first))
             m_GroupBuffers[entry.first].assign(count, 0.0f);
     m_EndedChannels.clear();
+    const bool sending = ReverbsHeard(system);
+    if (sending)
+        m_ReverbSend.assign(count, 0.0f);
     for (uint32_t id : ids)
     {
         Channel* channel = FindChannel(ChannelHandle{id});
@@ -685,21 +703,89 @@ void SoftwareAudioKit::MixBlock(System& system, float* output, uint32_t frames)
         bool channelEnded = false;
         float gain = 1.0f;
         float* target = output;
+        uint32_t processing = 0;
         if (m_GroupBuffers.empty())
             gain = GroupGain(channel->group);
-        else if (const uint32_t processing = ProcessingAncestor(channel->group, gain); processing != 0)
+        else if (processing = ProcessingAncestor(channel->group, gain); processing != 0)
             target = m_GroupBuffers[processing].data();
         else
             gain = GroupGain(channel->group);
-        MixChannel(system, id, *channel, target, frames, gain, channelEnded);
+        if (!sending || channel->reverbSendGain <= 0.0f)
+        {
+            MixChannel(system, id, *channel, target, frames, gain * channel->directGain, channelEnded);
+            if (channelEnded)
+                m_EndedChannels.push_back(id);
+            continue;
+        }
+        // The channel's block on its own, to the dry path and (at the level its group chain gives it, before
+        // the groups' effects) to the 3D reverbs.
+        m_ChannelVoice.assign(count, 0.0f);
+        const float direct = channel->directGain, send = channel->reverbSendGain;
+        MixChannel(system, id, *channel, m_ChannelVoice.data(), frames, gain, channelEnded);
+        const float sendGain = send * (processing != 0 ? GroupGain(processing) : 1.0f);
+        for (size_t i = 0; i < count; ++i)
+        {
+            target[i] += m_ChannelVoice[i] * direct;
+            m_ReverbSend[i] += m_ChannelVoice[i] * sendGain;
+        }
         if (channelEnded)
             m_EndedChannels.push_back(id);
     }
     if (!m_GroupBuffers.empty())
         ProcessGroupBuffers(output, frames);
+    if (sending)
+        MixReverbs(system, output, frames);
     for (uint32_t id : m_EndedChannels)
         EndChannel(id);
     system.clock += frames;
+}
+
+float SoftwareAudioKit::ReverbWeight(const System& system, const Reverb& reverb)
+{
+    const float dx = reverb.position.x - system.listener.x, dy = reverb.position.y - system.listener.y,
+                dz = reverb.position.z - system.listener.z;
+    const float distance = std::sqrt(dx * dx + dy * dy + dz * dz);
+    if (!std::isfinite(distance))
+        return 0.0f;
+    if (distance <= reverb.minDistance)
+        return 1.0f;
+    if (distance >= reverb.maxDistance)
+        return 0.0f;
+    return (reverb.maxDistance - distance) / (reverb.maxDistance - reverb.minDistance);
+}
+
+bool SoftwareAudioKit::ReverbsHeard(System& system)
+{
+    bool heard = false;
+    for (auto& entry : m_Reverbs)
+    {
+        Reverb& reverb = *entry.second;
+        if (reverb.system != m_OutputSystem)
+            continue;
+        const bool now = reverb.active && reverb.properties.room > -10000 && ReverbWeight(system, reverb) > 0.0f;
+        // A room the listener left keeps nothing of what it held for the next visit.
+        if (reverb.heard && !now)
+            reverb.processor->Clear();
+        reverb.heard = now;
+        heard = heard || now;
+    }
+    return heard;
+}
+
+// Each room the listener hears plays the channels' sends, at its weight.
+void SoftwareAudioKit::MixReverbs(System& system, float* output, uint32_t frames)
+{
+    std::vector<uint32_t>& ids = m_ReverbOrder;
+    ids.clear();
+    for (auto& entry : m_Reverbs)
+        if (entry.second->heard)
+            ids.push_back(entry.first);
+    std::sort(ids.begin(), ids.end());
+    for (uint32_t id : ids)
+    {
+        Reverb& reverb = *m_Reverbs[id];
+        reverb.processor->Process(m_ReverbSend.data(), output, frames, ReverbWeight(system, reverb));
+    }
 }
 
 void SoftwareAudioKit::ProcessGroupBuffers(float* output, uint32_t frames)
@@ -720,7 +806,7 @@ void SoftwareAudioKit::ProcessGroupBuffers(float* output, uint32_t frames)
         {
             const std::vector<uint32_t> chain = group->dsps; // a unit may change the chain
             for (uint32_t id : chain)
-                RunUserDSP(id, buffer.data(), frames);
+                RunDSP(id, buffer.data(), frames);
         }
         Group* group = FindGroup(ChannelGroupHandle{groupID});
         float gain = group != nullptr ? group->volume : 1.0f;
@@ -872,7 +958,7 @@ void SoftwareAudioKit::MixDSPChannel(Channel& channel, float* output, uint32_t f
     const size_t count = static_cast<size_t>(frames) * kOutputChannels;
     m_DSPVoice.assign(count, 0.0f);
     const float gain = channel.mute ? 0.0f : channel.volume * groupGain;
-    RunUserDSP(channel.dsp, m_DSPVoice.data(), frames);
+    RunDSP(channel.dsp, m_DSPVoice.data(), frames);
     for (size_t i = 0; i < count; ++i)
         output[i] += m_DSPVoice[i] * gain;
 }
@@ -2212,6 +2298,8 @@ int SoftwareAudioKit::SystemCreateDSPByType(SystemHandle handle, int type, DSPHa
     auto created = std::make_unique<DSP>();
     created->system = handle.value;
     created->type = type;
+    created->effect = CreateBuiltInEffect(type, kOutputRate);
+    GetDefaultParameters(type, created->parameters);
     const uint32_t id = NextID();
     m_DSPs[id] = std::move(created);
     *dsp = DSPHandle{id};
@@ -2278,6 +2366,8 @@ int SoftwareAudioKit::SystemCreateReverb(SystemHandle handle, ReverbHandle* reve
         return kResultInvalidHandle;
     auto created = std::make_unique<Reverb>();
     created->system = handle.value;
+    created->processor = std::make_unique<ReverbProcessor>(kOutputRate);
+    created->processor->SetSettings(SettingsOf(created->properties));
     const uint32_t id = NextID();
     m_Reverbs[id] = std::move(created);
     *reverb = ReverbHandle{id};
@@ -2300,9 +2390,14 @@ int SoftwareAudioKit::ChannelGroupAddDSP(ChannelGroupHandle groupHandle, DSPHand
 int SoftwareAudioKit::ChannelSetReverbProperties(ChannelHandle handle, const ChannelReverbProperties* properties)
 {
     Lock lock(m_Mutex);
-    if (FindChannel(handle) == nullptr)
+    Channel* channel = FindChannel(handle);
+    if (channel == nullptr)
         return kResultInvalidHandle;
-    return properties != nullptr ? kResultOK : kResultInvalidParam;
+    if (properties == nullptr)
+        return kResultInvalidParam;
+    channel->directGain = MilliBelGain(static_cast<float>(std::min(properties->direct, 1000)));
+    channel->reverbSendGain = MilliBelGain(static_cast<float>(std::min(properties->room, 1000)));
+    return kResultOK;
 }
 
 int SoftwareAudioKit::DSPRelease(DSPHandle handle)
@@ -2439,6 +2534,7 @@ int SoftwareAudioKit::ReverbSetProperties(ReverbHandle handle, const ReverbPrope
     if (properties == nullptr)
         return kResultInvalidParam;
     reverb->properties = *properties;
+    reverb->processor->SetSettings(SettingsOf(*properties));
     return kResultOK;
 }
 

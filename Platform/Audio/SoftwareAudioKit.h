@@ -3,7 +3,8 @@
 // clock counts the output samples (frames) mixed; a channel's start and end delays take effect exactly at
 // their clock values. Mixing happens on the kit's mixer thread: SDL2's audio thread when an SDL2 device
 // opens, else the null output's own thread, which mixes only when a test advances it and keeps what it mixed
-// for the test to read back.
+// for the test to read back. The built-in DSP units and the 3D reverbs process the sound (AudioEffects.h): a
+// unit what its group mixes, a reverb what the channels send it, heard by the listener's distance to it.
 //
 // Every operation takes the kit lock; the mixer holds it while it mixes one block, and the user's rolloff and
 // PCM reader callbacks run on the mixer thread under it (they may call back into the kit), as do the user-file
@@ -186,7 +187,13 @@ class SoftwareAudioKit : public AudioKit
     // groups below it.
     uint32_t ProcessingAncestor(uint32_t groupID, float& gainBelow);
     int GroupDepth(uint32_t groupID);
-    void RunUserDSP(uint32_t id, float* buffer, uint32_t frames);
+    void RunDSP(uint32_t id, float* buffer, uint32_t frames);
+    // The share of a 3D reverb the listener hears: 1 within its minimum distance, falling linearly to 0 at
+    // its maximum.
+    static float ReverbWeight(const System& system, const Reverb& reverb);
+    // Whether any 3D reverb of the output system is heard this block (the channels then mix their sends).
+    bool ReverbsHeard(System& system);
+    void MixReverbs(System& system, float* output, uint32_t frames);
     void ProcessGroupBuffers(float* output, uint32_t frames);
     float GroupGain(uint32_t groupID);
     void NullOutputThread();
@@ -208,6 +215,9 @@ class SoftwareAudioKit : public AudioKit
     std::unordered_map<uint32_t, std::vector<float>> m_GroupBuffers;
     std::vector<float> m_DSPInput;
     std::vector<float> m_DSPVoice;
+    std::vector<float> m_ChannelVoice; // one channel's block while the 3D reverbs take sends
+    std::vector<float> m_ReverbSend;
+    std::vector<uint32_t> m_ReverbOrder;
 
     // The output that mixes (at most one system plays).
     uint32_t m_OutputSystem = 0;

@@ -5,6 +5,7 @@
 #include "Tools/ContentBuilder/ContentFile.h"
 #include "Tools/ContentBuilder/ContentSession.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace
@@ -49,10 +50,15 @@ core::vector<uint8_t> SynthesiseWAV(const SynthesisedSoundDescription& sound)
     PutLittleEndian(out, 16, 2);
     PutTag(out, "data");
     PutLittleEndian(out, dataBytes, 4);
+    const int sounding = sound.soundingFrames > 0 ? std::min(sound.soundingFrames, sound.frames) : sound.frames;
+    const int fade = sound.soundingFrames > 0 ? std::max(1, sound.sampleRate / 200) : 0;
     for (int frame = 0; frame < sound.frames; ++frame)
     {
-        const double value =
-            sound.level * std::sin(2.0 * M_PI * sound.toneHz * static_cast<double>(frame) / sound.sampleRate);
+        double envelope = frame < sounding ? 1.0 : 0.0;
+        if (fade > 0 && frame < sounding)
+            envelope = std::min(1.0, std::min(frame, sounding - frame) / static_cast<double>(fade));
+        const double value = envelope * sound.level *
+                             std::sin(2.0 * M_PI * sound.toneHz * static_cast<double>(frame) / sound.sampleRate);
         const auto sample = static_cast<int16_t>(std::lround(value * 32767.0));
         for (int channel = 0; channel < sound.channels; ++channel)
             PutLittleEndian(out, static_cast<uint16_t>(sample), 2);

@@ -20,6 +20,9 @@ struct SynthesisedSoundDescription
     int sampleRate; // Hz
     int channels;   // the same tone on each
     bool is3D;      // played as a 3D sound
+    // The tone sounds for the first soundingFrames frames (faded in and out over 5 ms), silence after
+    // (0: the whole sound).
+    int soundingFrames = 0;
 };
 
 // The 16-bit PCM WAV image of the description's tone (empty when the description is out of range: no

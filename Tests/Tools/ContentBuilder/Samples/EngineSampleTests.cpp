@@ -173,7 +173,8 @@ std::string CompareWithReferenceRecording(const std::vector<float>& mixed, const
                                 " samples differ from the recording (largest step " + std::to_string(worst) + ")";
 }
 
-// The amplitude of one frequency in the left channel of an interleaved stereo window (Goertzel's filter).
+// The amplitude of one frequency in the left channel of an interleaved stereo window (Goertzel's filter over
+// the Hann-windowed samples, so that the sample's other tones, 40 Hz and more away, leak in very little).
 double ToneAmplitude(const std::vector<float>& stereo, size_t firstFrame, size_t frames, double hertz)
 {
     const double step = 2.0 * 3.141592653589793 * hertz / kMixRate;
@@ -181,11 +182,14 @@ double ToneAmplitude(const std::vector<float>& stereo, size_t firstFrame, size_t
     double s1 = 0.0, s2 = 0.0;
     for (size_t f = firstFrame; f < firstFrame + frames; ++f)
     {
-        const double s = stereo[f * kMixChannels] + coefficient * s1 - s2;
+        const double window =
+            0.5 - 0.5 * std::cos(2.0 * 3.141592653589793 * static_cast<double>(f - firstFrame) / (frames - 1));
+        const double s = window * stereo[f * kMixChannels] + coefficient * s1 - s2;
         s2 = s1;
         s1 = s;
     }
-    return 2.0 * std::sqrt(std::max(0.0, s1 * s1 + s2 * s2 - coefficient * s1 * s2)) / static_cast<double>(frames);
+    // The window passes half of a steady tone's amplitude.
+    return 4.0 * std::sqrt(std::max(0.0, s1 * s1 + s2 * s2 - coefficient * s1 * s2)) / static_cast<double>(frames);
 }
 
 // The smallest and largest amplitude of the tone over windows of 1/40 second.
@@ -268,7 +272,7 @@ TEST_F(EngineSampleTest, TheRenderingSampleShowsItsExhibits)
     EXPECT_EQ(std::vector<std::string>(), playsession::FailureLines(console));
 }
 
-TEST_F(EngineSampleTest, TheAudioSampleMixesAPlainSourceAndOneThroughAScriptFilter)
+TEST_F(EngineSampleTest, TheAudioSampleMixesItsSourcesThroughTheFiltersAReverbZoneAndAScriptFilter)
 {
     Start("Audio");
     // The kit's null output mixes one frame's worth of samples a frame; the last half second is held against
@@ -305,12 +309,55 @@ TEST_F(EngineSampleTest, TheAudioSampleMixesAPlainSourceAndOneThroughAScriptFilt
     }
     EXPECT_GT(std::sqrt(energy / static_cast<double>(held.size())), 0.02) << "the sources are heard";
     EXPECT_LE(peak, 1.0f) << "the mix does not clip";
-    // The plain tone keeps its level; the filtered one swells and fades (two swells in the half second).
+
+    // Every tone is 0.5 at a source volume of 0.15.
+    constexpr double kUnfiltered = 0.075;
+    const size_t heldFrames = held.size() / kMixChannels;
+    const auto over = [&](double hertz) { return ToneAmplitude(held, 0, heldFrames, hertz); };
+    EXPECT_NEAR(over(440.0), kUnfiltered, 0.1 * kUnfiltered) << "the plain tone";
+    // The low-pass's 1 kHz cutoff takes its tone an octave and a half above down to a seventh; the high-pass's
+    // 400 Hz cutoff its tone an octave and a half below likewise.
+    EXPECT_NEAR(over(2637.0) / kUnfiltered, 0.144, 0.03) << "the low-passed tone";
+    EXPECT_NEAR(over(150.0) / kUnfiltered, 0.14, 0.03) << "the high-passed tone";
+    // The distortion raises the quiet tone and gives it odd harmonics.
+    EXPECT_GT(over(247.0), 2.0 * kUnfiltered) << "the distorted tone";
+    EXPECT_GT(over(741.0), 0.05 * over(247.0)) << "the distorted tone's third harmonic";
+    EXPECT_GT(over(880.0), 0.5 * kUnfiltered) << "the chorus";
+    // The plain tone keeps its level; the script-filtered one swells and fades (two swells in the half second).
     const auto [plainLow, plainHigh] = ToneEnvelope(held, 440.0);
     const auto [filteredLow, filteredHigh] = ToneEnvelope(held, 550.0);
     EXPECT_GT(plainLow, 0.8 * plainHigh) << plainLow << " .. " << plainHigh;
     EXPECT_GT(filteredHigh, 0.7 * plainHigh) << filteredHigh;
     EXPECT_LT(filteredLow, 0.2 * filteredHigh) << filteredLow << " .. " << filteredHigh;
+
+    // The beeps sound for 120 ms at the start of each second after the sources start: the echo's first repeat
+    // comes 250 ms later at its wet mix, and both reverbs ring on after their beeps.
+    size_t start = 0;
+    while (start < mixed.size() && mixed[start] == 0.0f)
+        start += kMixChannels;
+    const size_t second = start / kMixChannels + kMixRate;
+    ASSERT_LE(second + kMixRate * 2 / 5, mixed.size() / kMixChannels);
+    const auto at = [&](double hertz, double from, double length)
+    {
+        return ToneAmplitude(mixed, second + static_cast<size_t>(from * kMixRate),
+                             static_cast<size_t>(length * kMixRate), hertz);
+    };
+    const double beep = at(659.0, 0.0, 0.12), repeat = at(659.0, 0.25, 0.12), between = at(659.0, 0.13, 0.1);
+    EXPECT_NEAR(beep, kUnfiltered, 0.2 * kUnfiltered) << "the echo's beep";
+    EXPECT_NEAR(repeat / beep, 0.8, 0.15) << "the echo's first repeat";
+    EXPECT_LT(between, 0.1 * beep) << "nothing between the beep and its repeat";
+    // A room rings at its modes near the beep's frequency: the level of the band 30 Hz either side.
+    const auto band = [&](double hertz, double from, double length)
+    {
+        double sum = 0.0;
+        for (double f = hertz - 30.0; f <= hertz + 30.0; f += 2.5)
+            sum += at(f, from, length) * at(f, from, length);
+        return std::sqrt(sum);
+    };
+    const double silent = band(659.0, 0.14, 0.1) / band(659.0, 0.0, 0.12);
+    EXPECT_LT(silent, 0.005) << "the echo's beep has no tail";
+    EXPECT_GT(band(1047.0, 0.2, 0.2) / band(1047.0, 0.0, 0.12), 0.05) << "the reverb filter's tail";
+    EXPECT_GT(band(1319.0, 0.2, 0.2) / band(1319.0, 0.0, 0.12), 0.03) << "the reverb zone's tail";
     EXPECT_EQ("", CompareWithReferenceRecording(held, "audio"));
     EXPECT_EQ("", CompareWithReferenceImage(Shot("audio"), ZORVA_SAMPLE_REFERENCE_FOLDER, "audio"));
     EXPECT_EQ(std::vector<std::string>(), playsession::FailureLines(console));
