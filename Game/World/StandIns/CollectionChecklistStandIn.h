@@ -5,6 +5,11 @@
 
 #include "Game/Flow/FlowText.h"
 #include "Game/World/Terrain/StandIns/StandInCallLog.h"
+#include "Runtime/ScriptInterface/StandInDeclaration.h"
+
+// The stand-in in the wiring report, until its subsystem replaces this file.
+inline const ZorvaEngine::StandInDeclaration kCollectionChecklistStandInDeclaration("CollectionChecklistStandIn",
+                                                                                    "Game/World");
 
 class CollectionChecklistStandIn
 {
