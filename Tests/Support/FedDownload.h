@@ -173,4 +173,16 @@ inline void InstallFedDownloads()
 {
     SetPlatformDownloadFactory(&MakeFedDownload);
 }
+// FedDownload is the platform download while the scope lives; the factory before it is put back after.
+class ScopedFedDownloads
+{
+  public:
+    ScopedFedDownloads() : m_Previous(GetPlatformDownloadFactory()) { InstallFedDownloads(); }
+    ~ScopedFedDownloads() { SetPlatformDownloadFactory(m_Previous); }
+    ScopedFedDownloads(const ScopedFedDownloads&) = delete;
+    ScopedFedDownloads& operator=(const ScopedFedDownloads&) = delete;
+
+  private:
+    PlatformDownloadFactory m_Previous;
+};
 } // namespace downloadtest
