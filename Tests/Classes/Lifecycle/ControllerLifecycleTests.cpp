@@ -215,26 +215,30 @@ TEST(ControllerLifecycleTest, ResignPausesPresentsALastFrameAndSavesPreferencesR
               (std::vector<std::pair<int, int>>{{0, 0}, {1, 1}, {2, 2}, {4, 8}, {3, 4}, {5, 15}, {0, 0}}));
 }
 
+// The process's start and a headless run of the controller, with the action on the main thread on the turn
+// after activation (after the start). The run must end the process from inside: it never comes back here.
+[[noreturn]] void RunAndActAfterTheStart(const ShellTestBundle& bundle, void (*action)())
+{
+    StartShellProcess(bundle);
+    ZorvaAppController controller;
+    const shell::ShellSettings settings =
+        shell::ParseShellSettings("headless", "320x240", "50", nullptr, "1", nullptr, nullptr);
+    shell::Application application(shell::CreateHeadlessBackend(), settings);
+    application.GetRunLoop().PerformAfterDelay(
+        0.0, [&] { application.GetRunLoop().PerformAfterDelay(0.0, [action] { action(); }); });
+    application.Run(controller);
+    _exit(7);
+}
+
 TEST(ControllerLifecycleTest, AScriptQuitRequestEndsTheProcessWithStatusZeroFromTheFrame)
 {
     const ShellTestBundle& bundle = ShellTestBundle::Get();
     ASSERT_FALSE(bundle.bundle.empty());
-    EXPECT_EXIT(
-        {
-            StartShellProcess(bundle);
-            ZorvaAppController controller;
-            const shell::ShellSettings settings =
-                shell::ParseShellSettings("headless", "320x240", "50", nullptr, "1", nullptr, nullptr);
-            shell::Application application(shell::CreateHeadlessBackend(), settings);
-            // Runs on the turn after activation, after the start: the next frame sees the request.
-            application.GetRunLoop().PerformAfterDelay(
-                0.0, [&]
-                { application.GetRunLoop().PerformAfterDelay(0.0, [] { GetInputManager().SetShouldQuit(true); }); });
-            application.Run(controller);
-            _exit(7); // the run must not come back
-        },
-        ::testing::ExitedWithCode(0), "");
+    // The next frame sees the request.
+    EXPECT_EXIT(RunAndActAfterTheStart(bundle, [] { GetInputManager().SetShouldQuit(true); }),
+                ::testing::ExitedWithCode(0), "");
 }
+
 TEST(ControllerLifecycleTest, AnUnhandledScriptExceptionOnTheMainThreadEndsTheProcessThroughTheAbortPath)
 {
     const ShellTestBundle& bundle = ShellTestBundle::Get();
@@ -243,28 +247,15 @@ TEST(ControllerLifecycleTest, AnUnhandledScriptExceptionOnTheMainThreadEndsThePr
         {
             // The console lines go to the error output, which the death test reads.
             dup2(2, 1);
-            StartShellProcess(bundle);
-            ZorvaAppController controller;
-            const shell::ShellSettings settings =
-                shell::ParseShellSettings("headless", "320x240", "50", nullptr, "1", nullptr, nullptr);
-            shell::Application application(shell::CreateHeadlessBackend(), settings);
-            // After the start, on the main thread: the handler the engine registers with the host gets an
-            // exception that no script caught.
-            application.GetRunLoop().PerformAfterDelay(
-                0.0,
-                [&]
+            // The handler the engine registers with the host gets an exception that no script caught.
+            RunAndActAfterTheStart(
+                bundle,
+                []
                 {
-                    application.GetRunLoop().PerformAfterDelay(
-                        0.0,
-                        []
-                        {
-                            ZorvaEngine::UnhandledExceptionHandler::HandleUnhandledException(
-                                nullptr, scripthost::NewException(&scripthost::ClassOf<scripthost::Exception>(),
-                                                                  "nobody caught this"));
-                        });
+                    ZorvaEngine::UnhandledExceptionHandler::HandleUnhandledException(
+                        nullptr,
+                        scripthost::NewException(&scripthost::ClassOf<scripthost::Exception>(), "nobody caught this"));
                 });
-            application.Run(controller);
-            _exit(7); // the run must not come back
         },
         ::testing::KilledBySignal(SIGABRT), "Unhandled Exception: System.Exception: nobody caught this");
 }
