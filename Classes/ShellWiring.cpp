@@ -143,7 +143,8 @@ void InstallShellWiring()
     InstallDisplayServices();
     InstallDownloads();
 
-    // An unhandled script exception on the main thread ends the process as the shell's crash path does.
+    // An unhandled script exception on the main thread ends the process through the shell's abort, so that
+    // crash reporters record it.
     ZorvaEngine::SetAbnormalTerminationFunction(&ShellAbortOnUnhandledException);
     MarkSeamFilledByProduction("SetAbnormalTerminationFunction");
 
