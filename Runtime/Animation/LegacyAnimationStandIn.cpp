@@ -18,6 +18,7 @@ namespace
 // The stand-ins of this file in the wiring report, open until their subsystems replace them.
 const SeamDeclaration kLegacyAnimationStandInDeclaration("LegacyAnimationStandIn", "Animation");
 const SeamDeclaration kAnimationStateStandInDeclaration("AnimationStateStandIn", "Animation");
+const SeamDeclaration kSampleAnimationStandInDeclaration("SampleAnimationStandIn", "Animation");
 } // namespace
 
 ZORVA_DEFINE_OBJECT_TRANSFERS(LegacyAnimationStandIn)

@@ -150,6 +150,7 @@ inline const char* const kExpectedOpenSeams = R"seams(Animation AnimationClipSta
 Animation AnimationEventStandIn
 Animation AnimationStateStandIn
 Animation LegacyAnimationStandIn
+Animation SampleAnimationStandIn
 Audio SetCaptureTextureCacheHooks
 Bundles SetPlatformDownloadFactory
 Camera ForceSourceRegistryStandIn
@@ -191,6 +192,7 @@ Input KeyboardShellFunctions.show
 Input KeyboardShellFunctions.wasCanceled
 Input SetTouchInputHooks
 Input SetTouchViewGeometry
+Mono GUIStyleStandIn
 Player EngineSubsystemHooks.createGUIManager
 Player EngineSubsystemHooks.destroyGUIManager
 Player HaloManager

@@ -9,6 +9,7 @@
 #include "Runtime/Camera/MeshRenderer.h"
 #include "Runtime/Core/Logging/LogAssert.h"
 #include "Runtime/Core/Objects/PPtr.h"
+#include "Runtime/Core/Scene/CloneObject.h"
 #include "Runtime/Core/Scene/ComponentRules.h"
 #include "Runtime/Core/Scene/GameObject.h"
 #include "Runtime/Core/Scene/Transform.h"
@@ -213,6 +214,12 @@ TEST_F(LevelLoadServicesTest, ALoadedLevelComesBackWithItsBadValuesRepaired)
     ASSERT_NE(cameraBack, nullptr);
     EXPECT_FLOAT_EQ(cameraBack->GetNear(), 0.01f);
     EXPECT_FLOAT_EQ(cameraBack->GetFar(), 0.02f);
+
+    // Only what is read from a file is checked: a copy made at run time keeps the values it was given.
+    Find<Camera>(*back)->SetNearClipPlane(0.0f);
+    auto* copy = dynamic_cast<GameObject*>(InstantiateObject(*back));
+    ASSERT_NE(copy, nullptr);
+    EXPECT_EQ(Find<Camera>(*copy)->GetNear(), 0.0f);
 }
 
 TEST_F(LevelLoadServicesTest, SettingsReadFromAFileComeBackWithTheirBadValuesRepaired)
