@@ -26,9 +26,11 @@
 #include "Runtime/Core/Objects/ModuleRegistry.h"
 #include "Runtime/GfxDevice/GLES/GfxDeviceGLES20.h"
 #include "Runtime/GfxDevice/GfxDeviceSetup.h"
-#include "Runtime/GfxDevice/GfxDeviceStandIns.h"
+#include "Runtime/GfxDevice/GfxShell.h"
 #include "Runtime/Input/OnScreenKeyboard.h"
+#include "Runtime/Input/SystemInfo.h"
 #include "Runtime/Input/TouchInput.h"
+#include "Runtime/ScriptInterface/RuntimeSupportClasses.h"
 #include "Runtime/Serialize/Player/PlayerInitialization.h"
 #include "Runtime/Serialize/Player/PlayerServices.h"
 
@@ -51,7 +53,7 @@ shell::Window* ControllerWindow()
 }
 
 // The device's shell: the GL context comes from the application controller's main display.
-class ControllerGfxShell final : public GfxShellStandIn
+class ControllerGfxShell final : public GfxShell
 {
   public:
     bool CreateGLContext(int& outWidth, int& outHeight, int& outGLLevel) override
@@ -59,6 +61,8 @@ class ControllerGfxShell final : public GfxShellStandIn
         void* window = nullptr;
         return ShellCreateMainContext(&window, &outWidth, &outHeight, &outGLLevel) == 1;
     }
+    // The machine's memory sizes the GPU detection's video-memory estimate.
+    int GetPhysicalMemoryMB() override { return ::GetPhysicalMemoryMB(); }
     double GetTimeSinceStartup() override { return ::GetTimeSinceStartup(); }
     void PresentFrame() override { ShellPresentFrame(); }
 };
@@ -123,10 +127,7 @@ void InstallDownloads()
     if (GetPlatformDownloadFactory() == nullptr)
         SetPlatformDownloadFactory(&CreateiPhoneWWW);
     if (GetPlatformDownloadFactory() == &CreateiPhoneWWW)
-    {
         MarkSeamFilledByProduction("SetPlatformDownloadFactory");
-        MarkSeamFilledByProduction("PlatformDownloadStandIn");
-    }
     // Downloads are this platform's connections, moved on by the main run loop while any runs.
     net::SetURLConnectionStartObserver(
         []
@@ -141,6 +142,11 @@ void InstallShellWiring()
 {
     InstallDisplayServices();
     InstallDownloads();
+
+    // An unhandled script exception on the main thread ends the process through the shell's abort, so that
+    // crash reporters record it.
+    ZorvaEngine::SetAbnormalTerminationFunction(&ShellAbortOnUnhandledException);
+    MarkSeamFilledByProduction("SetAbnormalTerminationFunction");
 
     // The script host calls the internal-call registration right after its root domain exists.
     SetScriptInterfaceInternalCallRegistration(&ShellRegisterInternalCalls);
@@ -186,8 +192,8 @@ void InstallShellWiring()
     MarkSeamFilledByProduction("SetDisplayCountQuery");
 
     static ControllerGfxShell s_GfxShell;
-    SetGfxShellStandIn(&s_GfxShell);
-    MarkSeamFilledByProduction("SetGfxShellStandIn");
+    SetGfxShell(&s_GfxShell);
+    MarkSeamFilledByProduction("SetGfxShell");
     // OpenGL ES 2.0 contexts get the real device; level 3 keeps the stand-in device until its own device
     // lands, so the factory seam stays open in the report.
     InstallClearFrameGfxDeviceFactories();

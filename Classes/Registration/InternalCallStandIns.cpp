@@ -6,6 +6,7 @@
 #include "Classes/Zorva/DisplayBindings.h"
 #include "Platform/ScriptHost/ScriptHostRuntime.h"
 #include "Runtime/Core/Logging/LogAssert.h"
+#include "Runtime/Core/Modules/SeamRegistry.h"
 #include "Runtime/ScriptInterface/InternalCallRegistration.h"
 #include "Runtime/Serialize/Player/ApplicationBindings.h"
 
@@ -21,6 +22,20 @@ constexpr const char* kInternalCallNames[] = {
 constexpr size_t kInternalCallCount = sizeof(kInternalCallNames) / sizeof(kInternalCallNames[0]);
 
 std::atomic<bool> g_InternalCallReported[kInternalCallCount];
+
+// One wiring-report record per table entry that the stand-in serves, made when the stand-in is bound: the
+// report's list of internal calls is then exactly the ones no subsystem registered. Main thread.
+SeamRecord g_StandInSeams[kInternalCallCount];
+bool g_StandInSeamDeclared[kInternalCallCount];
+
+void DeclareStandInSeam(size_t index)
+{
+    if (g_StandInSeamDeclared[index])
+        return;
+    g_StandInSeamDeclared[index] = true;
+    g_StandInSeams[index] = SeamRecord{kInternalCallNames[index], "InternalCall", false, nullptr};
+    AddSeamRecord(g_StandInSeams[index]);
+}
 
 // Answers 0 in the integer and the pointer return register. The host marks these registrations, so a float
 // asked of one goes through the host's float wrapper, which calls the stand-in as it is and reads 0.0f.
@@ -73,8 +88,11 @@ void ShellRegisterInternalCalls()
     {
         // The script interface's natives win: only names still unbound get the stand-in.
         if (scripthost::LookupInternalCall(kInternalCallNames[i]) == nullptr)
+        {
             scripthost::AddStandInInternalCall(kInternalCallNames[i],
                                                reinterpret_cast<scripthost::InternalCallFunction>(standIns[i]));
+            DeclareStandInSeam(i);
+        }
     }
 }
 

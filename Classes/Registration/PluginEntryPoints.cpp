@@ -6,6 +6,7 @@
 #include "Classes/ShellRegistration.h"
 #include "Platform/Core/ApplicationFolders.h"
 #include "Runtime/Core/Logging/LogAssert.h"
+#include "Runtime/Core/Modules/SeamRegistry.h"
 
 #include <array>
 #include <atomic>
@@ -26,6 +27,9 @@ static_assert(kPluginEntryCount == 105, "the plugin entry-point table has 105 en
 constexpr size_t kGameEntryCount = 3;
 
 std::atomic<bool> g_EntryPointReported[kPluginEntryCount];
+
+// The entries of the plugin suite and the ads SDK, one stand-in for all, in the wiring report.
+const SeamDeclaration kPluginEntryStandInDeclaration("PluginEntryStandIn", "Shell");
 
 template <size_t Index> intptr_t PluginEntryStandIn()
 {

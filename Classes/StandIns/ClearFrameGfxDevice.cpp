@@ -3,7 +3,14 @@
 #include "Classes/EngineEntrySurface.h"
 #include "Classes/Zorva/GLES/RenderingSurfaceHooks.h"
 #include "Platform/GLES/GLDispatch.h"
+#include "Runtime/Core/Modules/SeamRegistry.h"
 #include "Runtime/GfxDevice/GfxDeviceSetup.h"
+
+namespace
+{
+// The stand-in in the wiring report, open until its subsystem replaces it.
+const SeamDeclaration kClearFrameGfxDeviceDeclaration("ClearFrameGfxDevice", "Shell");
+} // namespace
 
 ClearFrameGfxDevice::ClearFrameGfxDevice(int glLevel) : m_GLLevel(glLevel)
 {

@@ -1,11 +1,19 @@
 #include "Runtime/Animation/AnimationClipStandIn.h"
 
+#include "Runtime/Core/Modules/SeamRegistry.h"
 #include "Runtime/Core/Objects/ObjectTransferDefinitions.h"
 #include "Runtime/Core/Scene/GameObject.h"
 
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+
+namespace
+{
+// The stand-ins of this file in the wiring report, open until their subsystems replace them.
+const SeamDeclaration kAnimationClipStandInDeclaration("AnimationClipStandIn", "Animation");
+const SeamDeclaration kAnimationEventStandInDeclaration("AnimationEventStandIn", "Animation");
+} // namespace
 
 ZORVA_DEFINE_OBJECT_TRANSFERS(AnimationClipStandIn)
 

@@ -1,6 +1,7 @@
 #include "Runtime/Animation/LegacyAnimationStandIn.h"
 
 #include "Runtime/Core/Logging/LogAssert.h"
+#include "Runtime/Core/Modules/SeamRegistry.h"
 #include "Runtime/Core/Objects/ClassRegistrationLists.h"
 #include "Runtime/Core/Objects/ObjectTransferDefinitions.h"
 #include "Runtime/Core/Scene/GameObject.h"
@@ -11,6 +12,14 @@
 #include <cstdarg>
 #include <cstdio>
 #include <cstring>
+
+namespace
+{
+// The stand-ins of this file in the wiring report, open until their subsystems replace them.
+const SeamDeclaration kLegacyAnimationStandInDeclaration("LegacyAnimationStandIn", "Animation");
+const SeamDeclaration kAnimationStateStandInDeclaration("AnimationStateStandIn", "Animation");
+const SeamDeclaration kSampleAnimationStandInDeclaration("SampleAnimationStandIn", "Animation");
+} // namespace
 
 ZORVA_DEFINE_OBJECT_TRANSFERS(LegacyAnimationStandIn)
 

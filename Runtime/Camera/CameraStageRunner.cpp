@@ -5,6 +5,7 @@
 #include "Runtime/Camera/RenderManager.h"
 #include "Runtime/Camera/Renderer.h"
 #include "Runtime/Camera/VertexLitRenderLoop.h"
+#include "Runtime/Core/Modules/SeamRegistry.h"
 #include "Runtime/GfxDevice/GfxDevice.h"
 #include "Runtime/Graphics/CustomPropertyBlock.h"
 #include "Runtime/Graphics/Lumaquill/RuntimeShader.h"
@@ -19,6 +20,12 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+
+namespace
+{
+// The stand-in in the wiring report, open until its subsystem replaces it.
+const SeamDeclaration kRenderLoopStandInDeclaration("RenderLoopStandIn", "Camera");
+} // namespace
 
 namespace
 {

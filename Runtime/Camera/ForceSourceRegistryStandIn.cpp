@@ -5,6 +5,7 @@
 namespace
 {
 const SeamDeclaration kForceSourceRegistryStandInSeam("ForceSourceRegistryStandIn", "Camera");
+const SeamDeclaration kForceSourceStandInSeam("ForceSourceStandIn", "Camera");
 } // namespace
 
 void ForceSourceRegistryStandIn::PushBack(ForceSourceStandIn& source)

@@ -7,6 +7,7 @@
 #include "Runtime/Camera/RenderManager.h"
 #include "Runtime/Camera/RenderSettings.h"
 #include "Runtime/Camera/VertexLitRenderLoop.h"
+#include "Runtime/Core/Modules/SeamRegistry.h"
 #include "Runtime/GfxDevice/BatchRenderer.h"
 #include "Runtime/GfxDevice/GfxCapabilities.h"
 #include "Runtime/GfxDevice/GfxDevice.h"
@@ -21,6 +22,12 @@
 #include <cmath>
 #include <cstdint>
 #include <cstring>
+
+namespace
+{
+// The stand-in in the wiring report, open until its subsystem replaces it.
+const SeamDeclaration kForwardShadowStandInDeclaration("ForwardShadowStandIn", "Camera");
+} // namespace
 
 namespace
 {

@@ -17,6 +17,12 @@
 #include <algorithm>
 #include <cmath>
 
+namespace
+{
+// The stand-in in the wiring report, open until its subsystem replaces it.
+const SeamDeclaration kHaloFlareStandInDeclaration("HaloFlareStandIn", "Camera");
+} // namespace
+
 ZORVA_DEFINE_OBJECT_TRANSFERS(Light)
 
 namespace

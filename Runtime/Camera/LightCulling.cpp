@@ -4,10 +4,17 @@
 #include "Runtime/Camera/Camera.h"
 #include "Runtime/Camera/CameraCulling.h"
 #include "Runtime/Core/Logging/LogAssert.h"
+#include "Runtime/Core/Modules/SeamRegistry.h"
 
 #include <algorithm>
 #include <cmath>
 #include <limits>
+
+namespace
+{
+// The stand-in in the wiring report, open until its subsystem replaces it.
+const SeamDeclaration kShadowScopeStandInDeclaration("ShadowScopeStandIn", "Camera");
+} // namespace
 
 namespace
 {

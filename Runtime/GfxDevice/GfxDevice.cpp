@@ -4,7 +4,7 @@
 #include "Runtime/Core/Memory/MemoryManager.h"
 #include "Runtime/Core/Threads/AtomicOps.h"
 #include "Runtime/GfxDevice/GfxCapabilities.h"
-#include "Runtime/GfxDevice/GfxDeviceStandIns.h"
+#include "Runtime/GfxDevice/GfxShell.h"
 #include "Runtime/GfxDevice/GpuProgram.h"
 #include "Runtime/GfxDevice/GpuProgramCreation.h"
 #include "Runtime/GfxDevice/TextureIdMap.h"
@@ -157,12 +157,12 @@ void GfxDevice::BeginFrameStats()
 
 void GfxDevice::BeginClientFrameStats()
 {
-    stats.BeginClientFrame(GetGfxShellStandIn().GetTimeSinceStartup());
+    stats.BeginClientFrame(GetGfxShell().GetTimeSinceStartup());
 }
 
 void GfxDevice::EndClientFrameStats()
 {
-    stats.EndClientFrame(GetGfxShellStandIn().GetTimeSinceStartup());
+    stats.EndClientFrame(GetGfxShell().GetTimeSinceStartup());
 }
 
 void GfxDevice::SaveStats()
@@ -178,7 +178,7 @@ void GfxDevice::RestoreStats()
 void GfxDevice::SendRenderPluginEvent(int eventId)
 {
     // A copy: a plug-in's callback may register further plug-ins.
-    const core::vector<RenderEventCallback, kMemGfxDevice> callbacks = GetGfxShellStandIn().GetRenderEventCallbacks();
+    const core::vector<RenderEventCallback, kMemGfxDevice> callbacks = GetGfxShell().GetRenderEventCallbacks();
     for (RenderEventCallback callback : callbacks)
     {
         if (callback == nullptr)

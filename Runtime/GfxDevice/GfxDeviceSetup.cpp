@@ -3,7 +3,7 @@
 #include "Runtime/Core/Modules/SeamRegistry.h"
 #include "Runtime/GfxDevice/GfxCapabilities.h"
 #include "Runtime/GfxDevice/GfxDevice.h"
-#include "Runtime/GfxDevice/GfxDeviceStandIns.h"
+#include "Runtime/GfxDevice/GfxShell.h"
 #include "Runtime/GfxDevice/WindowArea.h"
 
 namespace
@@ -41,7 +41,7 @@ bool CreateGraphicsDevice()
     if (IsGfxDeviceCreated())
         return true;
 
-    GfxShellStandIn& shell = GetGfxShellStandIn();
+    GfxShell& shell = GetGfxShell();
     int width = 0;
     int height = 0;
     int glLevel = 0;

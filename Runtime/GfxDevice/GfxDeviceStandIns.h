@@ -3,8 +3,6 @@
 // a small named stand-in with the operations the device needs; the owning subsystem replaces it (by
 // installing its own implementation or by taking over the type) when it lands.
 //
-//   GfxShellStandIn         application shell: the GL context it made, physical memory, time since
-//                           start-up, the native render-event callbacks
 //   GfxJobSchedulerStandIn  job groups for the skinning jobs
 
 #include "Runtime/Core/Containers/CoreContainers.h"
@@ -13,42 +11,6 @@
 #include "Runtime/GfxDevice/VertexChannels.h"
 
 #include <cstdint>
-
-// ---- Application shell -------------------------------------------------------------------------------------
-
-using RenderEventCallback = void (*)(int eventId);
-
-class GfxShellStandIn
-{
-  public:
-    virtual ~GfxShellStandIn() = default;
-
-    // The shell side of graphics start-up: creates the GL context and reports the drawable's size and the GL
-    // level (2 or 3); false when no context could be made. The default has no context.
-    virtual bool CreateGLContext(int& outWidth, int& outHeight, int& outGLLevel);
-    // Physical memory in megabytes; 0 when it cannot be determined.
-    virtual int GetPhysicalMemoryMB() { return 0; }
-    // Seconds since start-up on the monotonic clock.
-    virtual double GetTimeSinceStartup();
-    // Hands the rendered frame to the platform view (the shell's ShellPresentFrame); the default shows
-    // nothing.
-    virtual void PresentFrame() {}
-
-    // Native plug-ins in registration order; an entry may lack a render-event callback (null).
-    void RegisterRenderEventCallback(RenderEventCallback callback) { m_RenderEventCallbacks.push_back(callback); }
-    void ClearRenderEventCallbacks() { m_RenderEventCallbacks.clear(); }
-    const core::vector<RenderEventCallback, kMemGfxDevice>& GetRenderEventCallbacks() const
-    {
-        return m_RenderEventCallbacks;
-    }
-
-  private:
-    core::vector<RenderEventCallback, kMemGfxDevice> m_RenderEventCallbacks;
-};
-
-// The installed shell (a default one until the shell installs its own). Passing null restores the default.
-GfxShellStandIn& GetGfxShellStandIn();
-void SetGfxShellStandIn(GfxShellStandIn* shell);
 
 // ---- Job scheduler -----------------------------------------------------------------------------------------
 

@@ -5,6 +5,8 @@
 namespace
 {
 const SeamDeclaration kGUIEventQueueStandInSeam("GUIEventQueueStandIn", "Input");
+const SeamDeclaration kGUIEventStandInSeam("GUIEventStandIn", "Input");
+const SeamDeclaration kGUIEventTypeStandInSeam("GUIEventTypeStandIn", "Input");
 } // namespace
 
 void GUIEventQueueStandIn::QueueEvent(const GUIEventStandIn& event)

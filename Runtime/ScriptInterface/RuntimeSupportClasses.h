@@ -38,7 +38,8 @@ class UnhandledExceptionHandler
     static void DeclareScriptMembers(scripthost::ClassBuilder<UnhandledExceptionHandler>& c);
 };
 
-// What the native handler does on the main thread: ends the process abnormally. Tests replace it.
+// What the native handler does on the main thread: ends the process abnormally. The shell installs its abort
+// at start-up (std::abort until then); tests replace it.
 using AbnormalTerminationFunction = void (*)();
 void SetAbnormalTerminationFunction(AbnormalTerminationFunction function);
 

@@ -148,7 +148,7 @@ void AwakeAfterLoadQueue::AwakeBucket(int bucket, int awakeMode)
         // The stored address is not trusted: an earlier awake may have destroyed the object.
         Object* object = ResolveInstanceID(b.items[i].instanceID);
         if (object != nullptr)
-            object->AwakeAfterLoad(awakeMode);
+            AwakeObjectAfterLoad(*object, awakeMode);
     }
 }
 
@@ -190,6 +190,10 @@ void AwakeAfterLoadQueue::Clear()
 
 void AwakeObjectAfterLoad(Object& object, int awakeMode)
 {
+    // What was read from a file is repaired before it is told it is complete; objects that were cloned or
+    // activated carry data that already passed the check when it was loaded.
+    if ((awakeMode & kAwakeLoadedFromDisk) != 0)
+        object.CheckConsistency();
     object.AwakeAfterLoad(awakeMode);
 }
 

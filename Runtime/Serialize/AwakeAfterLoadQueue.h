@@ -85,8 +85,9 @@ class AwakeAfterLoadQueue
     Bucket m_Buckets[kBucketCount];
 };
 
-// Calls the object's awake-after-load operation with the mode; the persistent manager uses it for single
-// objects.
+// Calls the object's awake-after-load operation with the mode; with a loaded mode (bit 0: read from a file)
+// the object's consistency check runs first. The queue awakes each of its objects through it, the persistent
+// manager its single objects.
 void AwakeObjectAfterLoad(Object& object, int awakeMode);
 
 // The execution order of a script component's script. The script runtime answers it through the hook below

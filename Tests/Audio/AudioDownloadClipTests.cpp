@@ -1,10 +1,10 @@
 // Download clips: the type a URL gives and the downloads no clip can play, the file the kit reads a download
 // through, and clips that play from a file:// download, complete or streamed while it arrives.
 
-#include "Runtime/Serialize/Bundles/PlatformDownloadStandIn.h"
 #include "Runtime/Serialize/Bundles/WWW.h"
 #include "Tests/Audio/AudioTestSupport.h"
 #include "Tests/Platform/Audio/AudioTestData.h"
+#include "Tests/Support/FedDownload.h"
 
 #include <chrono>
 #include <cstdio>
@@ -21,13 +21,14 @@ constexpr int kDownloadRate = SoftwareAudioKit::kOutputRate;
 
 WWW* MakeDownloadOf(const std::string& address)
 {
+    downloadtest::InstallFedDownloads();
     return WWW::Create(core::string(address.c_str()), nullptr, -1, WWWHeaderMap(), false, 0, 0);
 }
 
 // The download as a test feeds it (an address the stand-in does not read by itself).
-PlatformDownloadStandIn* MakeFedDownload(const std::string& address)
+downloadtest::FedDownload* MakeFedDownload(const std::string& address)
 {
-    return static_cast<PlatformDownloadStandIn*>(MakeDownloadOf(address));
+    return static_cast<downloadtest::FedDownload*>(MakeDownloadOf(address));
 }
 
 bool WaitForDownload(WWW& download)
@@ -161,7 +162,7 @@ TEST_F(AudioDownloadClipTest, TheURLGivesTheTypeAndDownloadsNoClipCanPlayAreRefu
 
 TEST_F(AudioDownloadClipTest, TheKitReadsADownloadAsFarAsItHasArrived)
 {
-    PlatformDownloadStandIn* download = MakeFedDownload("http://host/bytes.raw");
+    downloadtest::FedDownload* download = MakeFedDownload("http://host/bytes.raw");
     std::vector<uint8_t> bytes(4500);
     for (size_t i = 0; i < bytes.size(); ++i)
         bytes[i] = static_cast<uint8_t>(i * 13);
@@ -228,7 +229,7 @@ TEST_F(AudioDownloadClipTest, TheKitReadsADownloadAsFarAsItHasArrived)
 TEST_F(AudioDownloadClipTest, AStreamSoundsModeFollowsThe3DFlagTheTypeAndTheStreamFlag)
 {
     AudioManager& manager = StartManager();
-    PlatformDownloadStandIn* download = MakeFedDownload("http://host/sound");
+    downloadtest::FedDownload* download = MakeFedDownload("http://host/sound");
     struct Case
     {
         bool is3D;
@@ -300,7 +301,7 @@ TEST_F(AudioDownloadClipTest, ACompleteDownloadClipIsReadyOnlyOnceTheDownloadIsD
     StartManager();
     const auto file =
         audiotest::MakeWAV(audiotest::SineFrames(440, kDownloadRate, 1000, 0.5f), kFormatPCM16, 1, kDownloadRate);
-    PlatformDownloadStandIn* download = MakeFedDownload("http://host/tone.wav");
+    downloadtest::FedDownload* download = MakeFedDownload("http://host/tone.wav");
     AudioClip& clip = MakeDownloadClip();
     ASSERT_TRUE(clip.InitStream(download, false, 0));
     download->Receive(file.data(), file.size());
@@ -321,7 +322,7 @@ TEST_F(AudioDownloadClipTest, AClipStreamedWhileDownloadingWaitsForItsBytesAndLo
     const std::vector<float> source = NonZeroTone(20000);
     const auto file = audiotest::MakeWAV(source, kFormatPCM16, 1, kDownloadRate);
     const size_t header = file.size() - source.size() * 2;
-    PlatformDownloadStandIn* download = MakeFedDownload("http://host/stream.wav");
+    downloadtest::FedDownload* download = MakeFedDownload("http://host/stream.wav");
     AudioClip& clip = MakeDownloadClip();
     ASSERT_TRUE(clip.InitStream(download, true, 0));
     EXPECT_FALSE(clip.IsReadyToPlay()); // nothing yet

@@ -111,14 +111,20 @@ TEST(ShellProcessTest, TheWiringReportOfTheRealStartShowsTheShellsSeamsFilled)
     for (const char* line :
          {"Display DisplayShellServices: filled", "Display RenderingSurfaceHooks: filled",
           "Display RenderingSurfaceHooks.textureCache: filled",
-          "Display RenderingSurfaceHooks.notifyFrameResolved: filled", "GfxDevice SetGfxShellStandIn: filled",
+          "Display RenderingSurfaceHooks.notifyFrameResolved: filled", "GfxDevice SetGfxShell: filled",
           "Input SetTouchViewGeometry: filled", "Player PlayerShellServices.targetFrameRateChanged: filled",
           "Core SetScriptInterfaceInternalCallRegistration: filled",
           "Player EngineSubsystemHooks.initializeShaderLanguage: filled",
           "Player PlayerServices.clearGUIEventQueue: filled", "Input SetTouchInputHooks: filled",
           "Player PlayerServices.drainNativePluginMessages: filled", "Input KeyboardShellFunctions.show: filled",
           "Player PlayerServices.deliverGameNetworkResult: filled", "Input KeyboardShellFunctions.hide: filled",
-          "Input KeyboardShellFunctions.wasCanceled: filled",
+          "Input KeyboardShellFunctions.wasCanceled: filled", "ScriptInterface SetAbnormalTerminationFunction: filled",
+          "Player PlayerServices.collectScriptGarbage: filled", "Player SetLevelLightmaps: filled",
+          "Bundles SetPlatformDownloadFactory: filled",
+          // Every stand-in is in the report, the internal calls that the internal-call stand-in serves
+          // included.
+          "GfxDevice GfxJobSchedulerStandIn: open", "Shell ClearFrameGfxDevice: open",
+          "InternalCall ZorvaEngine.SkinnedMeshRenderer::BakeMesh: open",
           // Level 2 has its real device; level 3 keeps the clear-frame stand-in device until the OpenGL ES 3.0
           // device lands.
           "GfxDevice SetGfxDeviceFactory: open"})

@@ -2,7 +2,7 @@
 // plug-in events and the VBO list.
 
 #include "Runtime/GfxDevice/GfxCapabilities.h"
-#include "Runtime/GfxDevice/GfxDeviceStandIns.h"
+#include "Runtime/GfxDevice/GfxShell.h"
 
 #include <gtest/gtest.h>
 
@@ -253,11 +253,11 @@ void PluginB(int eventId)
 
 TEST(GfxDeviceBase, RenderPluginEventsAreWrappedInStateSyncAndReset)
 {
-    GfxShellStandIn shell;
+    GfxShell shell;
     shell.RegisterRenderEventCallback(&PluginA);
     shell.RegisterRenderEventCallback(nullptr); // a plug-in without a render callback
     shell.RegisterRenderEventCallback(&PluginB);
-    SetGfxShellStandIn(&shell);
+    SetGfxShell(&shell);
     RecordingGfxDevice device;
     g_PluginLog = &device.calls;
     device.SendRenderPluginEvent(7);
@@ -265,7 +265,7 @@ TEST(GfxDeviceBase, RenderPluginEventsAreWrappedInStateSyncAndReset)
                                                "InvalidateState", "B 7", "InvalidateState"};
     EXPECT_EQ(device.calls, expected);
     g_PluginLog = nullptr;
-    SetGfxShellStandIn(nullptr);
+    SetGfxShell(nullptr);
 }
 
 TEST(GfxDeviceBase, DestroyingTheDeviceUnlinksItsVBOsWithoutDeletingThem)

@@ -1,7 +1,7 @@
 // Frame and memory statistics of the device.
 
-#include "Runtime/GfxDevice/GfxDeviceStandIns.h"
 #include "Runtime/GfxDevice/GfxDeviceStats.h"
+#include "Runtime/GfxDevice/GfxShell.h"
 
 #include <gtest/gtest.h>
 
@@ -128,7 +128,7 @@ TEST(GfxDeviceStats, AddBatchingStatsAddsOneBatch)
     EXPECT_EQ(c.batchedDrawCalls, 4);
 }
 
-class ClockShell : public GfxShellStandIn
+class ClockShell : public GfxShell
 {
   public:
     double GetTimeSinceStartup() override { return now; }
@@ -138,7 +138,7 @@ class ClockShell : public GfxShellStandIn
 TEST(GfxDeviceStats, SaveAndRestoreCopyCountersAndClientTimeOnly)
 {
     ClockShell shell;
-    SetGfxShellStandIn(&shell);
+    SetGfxShell(&shell);
     RecordingGfxDevice device;
     GfxDeviceStats& stats = device.GetFrameStats();
 
@@ -165,6 +165,6 @@ TEST(GfxDeviceStats, SaveAndRestoreCopyCountersAndClientTimeOnly)
     EXPECT_EQ(stats.screenWidth, 800);
     EXPECT_TRUE(stats.clientTimerRunning);
     EXPECT_EQ(stats.clientStartTime, 3.0);
-    SetGfxShellStandIn(nullptr);
+    SetGfxShell(nullptr);
 }
 } // namespace

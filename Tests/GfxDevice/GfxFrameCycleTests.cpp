@@ -2,8 +2,8 @@
 
 #include "Runtime/GfxDevice/GfxCapabilities.h"
 #include "Runtime/GfxDevice/GfxDeviceSetup.h"
-#include "Runtime/GfxDevice/GfxDeviceStandIns.h"
 #include "Runtime/GfxDevice/GfxFrameCycle.h"
+#include "Runtime/GfxDevice/GfxShell.h"
 #include "Runtime/GfxDevice/WindowArea.h"
 
 #include <gtest/gtest.h>
@@ -105,7 +105,7 @@ TEST(GfxFrameCycle, DeviceLostDuringRenderingSkipsOnlyTheRendering)
 
 // ---- CreateGraphicsDevice ----------------------------------------------------------------------------------
 
-class FakeShell : public GfxShellStandIn
+class FakeShell : public GfxShell
 {
   public:
     bool CreateGLContext(int& outWidth, int& outHeight, int& outGLLevel) override
@@ -141,7 +141,7 @@ class CreateGraphicsDeviceTest : public ::testing::Test
   protected:
     void SetUp() override
     {
-        SetGfxShellStandIn(&shell);
+        SetGfxShell(&shell);
         SetGfxDeviceFactory(kGfxLevelGLES20, &MakeLevel2);
         SetGfxDeviceFactory(kGfxLevelGLES30, &MakeLevel3);
         g_MadeLevel = 0;
@@ -152,7 +152,7 @@ class CreateGraphicsDeviceTest : public ::testing::Test
         if (IsGfxDeviceCreated())
             delete &GetGfxDevice();
         SetGfxDevice(nullptr);
-        SetGfxShellStandIn(nullptr);
+        SetGfxShell(nullptr);
         SetGfxDeviceFactory(kGfxLevelGLES20, nullptr);
         SetGfxDeviceFactory(kGfxLevelGLES30, nullptr);
         GetGraphicsCaps() = savedCaps;

@@ -10,6 +10,12 @@
 
 namespace
 {
+// The stand-in in the wiring report, open until its subsystem replaces it.
+const SeamDeclaration kRenderSurfaceStandInDeclaration("RenderSurfaceStandIn", "Display");
+} // namespace
+
+namespace
+{
 // A seam as a whole: the shell fills the entries that reach the entry surface; the rest stay the defaults.
 const SeamDeclaration kRenderingSurfaceHooksSeam("RenderingSurfaceHooks", "Display");
 // The texture cache (its version flag and functions) and the render delegate's frame notification, which the

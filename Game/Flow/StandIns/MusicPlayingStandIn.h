@@ -2,6 +2,11 @@
 // MusicPlayingStandIn: the plugin query whether the user's own music plays on the device, until the plugin
 // bridge lands. The answer is settable; false by default.
 
+#include "Runtime/ScriptInterface/StandInDeclaration.h"
+
+// The stand-in in the wiring report, until its subsystem replaces this file.
+inline const ZorvaEngine::StandInDeclaration kMusicPlayingStandInDeclaration("MusicPlayingStandIn", "Game/Flow");
+
 class MusicPlayingStandIn
 {
   public:

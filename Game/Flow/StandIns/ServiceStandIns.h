@@ -4,8 +4,12 @@
 
 #include "Game/Progress/UtcDateTime.h"
 #include "Runtime/ScriptInterface/MonoBehaviourAPI.h"
+#include "Runtime/ScriptInterface/StandInDeclaration.h"
 
 #include <cstdint>
+
+// The stand-in in the wiring report, until its subsystem replaces this file.
+inline const ZorvaEngine::StandInDeclaration kTextWidgetStandInDeclaration("TextWidgetStandIn", "Game/Flow");
 
 class TextWidgetStandIn : public ZorvaEngine::MonoBehaviour
 {

@@ -2,8 +2,15 @@
 
 #include "Game/Plugins/PluginPlatform.h"
 #include "Platform/ScriptHost/ScriptHostRuntime.h"
+#include "Runtime/ScriptInterface/StandInDeclaration.h"
 
 #include <cstdlib>
+
+namespace
+{
+// The stand-in in the wiring report, open until its subsystem replaces it.
+const ZorvaEngine::StandInDeclaration kAppVersionStandInDeclaration("AppVersionStandIn", "Game/Plugins");
+} // namespace
 
 namespace
 {

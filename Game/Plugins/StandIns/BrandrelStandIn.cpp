@@ -1,8 +1,15 @@
 #include "Game/Plugins/StandIns/BrandrelStandIn.h"
 
 #include "Game/World/Terrain/StandIns/StandInCallLog.h"
+#include "Runtime/ScriptInterface/StandInDeclaration.h"
 
 #include <cstdio>
+
+namespace
+{
+// The stand-in in the wiring report, open until its subsystem replaces it.
+const ZorvaEngine::StandInDeclaration kBrandrelStandInDeclaration("BrandrelStandIn", "Game/Plugins");
+} // namespace
 
 namespace
 {

@@ -1,8 +1,16 @@
 #include "Game/Progress/StandIns/DocumentCloudStandIn.h"
 
+#include "Runtime/ScriptInterface/StandInDeclaration.h"
+
 #include <filesystem>
 #include <map>
 #include <system_error>
+
+namespace
+{
+// The stand-in in the wiring report, open until its subsystem replaces it.
+const ZorvaEngine::StandInDeclaration kDocumentCloudStandInDeclaration("DocumentCloudStandIn", "Game/Progress");
+} // namespace
 
 namespace
 {

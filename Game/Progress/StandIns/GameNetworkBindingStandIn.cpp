@@ -2,8 +2,16 @@
 
 #include "Game/World/Terrain/TerrainText.h"
 #include "Runtime/ScriptInterface/EngineServicesAPI.h"
+#include "Runtime/ScriptInterface/StandInDeclaration.h"
 
 #include <cstdio>
+
+namespace
+{
+// The stand-in in the wiring report, open until its subsystem replaces it.
+const ZorvaEngine::StandInDeclaration kGameNetworkBindingStandInDeclaration("GameNetworkBindingStandIn",
+                                                                            "Game/Progress");
+} // namespace
 
 namespace
 {

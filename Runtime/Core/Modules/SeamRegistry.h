@@ -8,8 +8,9 @@
 // A seam declares itself where it is declared (a SeamDeclaration or SeamTableDeclaration at namespace scope
 // in the file that defines the seam's storage, so the record is linked whenever the seam is); the production
 // installer marks it (MarkSeamFilledByProduction) right where it fills it. A stand-in is a seam that stays
-// open until the real subsystem replaces the stand-in's file. Records are static, never allocated; the list
-// is built during static construction and only read afterwards (main thread).
+// open until the real subsystem replaces the stand-in's file; every stand-in declares itself, so the report's
+// list of stand-ins is the whole list. Records are static, never allocated; the list is built during static
+// construction, and the shell adds the internal calls its stand-in serves when it binds them (main thread).
 
 #include "Runtime/Core/Containers/CoreString.h"
 

@@ -371,7 +371,7 @@ void GfxDeviceGLES20::EndFrame()
 
 void GfxDeviceGLES20::PresentBackBuffer()
 {
-    GetGfxShellStandIn().PresentFrame();
+    GetGfxShell().PresentFrame();
 }
 
 void GfxDeviceGLES20::FinishRendering()

@@ -6,7 +6,7 @@
 #include "Runtime/GfxDevice/GLES/GlesExtensionString.h"
 #include "Runtime/GfxDevice/GLES/GlesProgramBinaryCache.h"
 #include "Runtime/GfxDevice/GfxCapabilities.h"
-#include "Runtime/GfxDevice/GfxDeviceStandIns.h"
+#include "Runtime/GfxDevice/GfxShell.h"
 
 #include <cctype>
 #include <cstring>
@@ -83,7 +83,7 @@ void DetectGpuAndDriver(GfxCapabilities& caps)
 
     caps.driverVersionString = ParseDriverVersion(caps.versionString.c_str());
     caps.fullVersionString = caps.versionString;
-    caps.videoMemoryMB = EstimateVideoMemoryMB(GetGfxShellStandIn().GetPhysicalMemoryMB());
+    caps.videoMemoryMB = EstimateVideoMemoryMB(GetGfxShell().GetPhysicalMemoryMB());
 
     caps.maxVertexAttribs = QueryGLInteger(GL_MAX_VERTEX_ATTRIBS, caps.maxVertexAttribs);
     caps.maxVaryingVectors = QueryGLInteger(GL_MAX_VARYING_VECTORS, caps.maxVaryingVectors);

@@ -15,10 +15,14 @@
 #include "Runtime/Core/Containers/CoreString.h"
 #include "Runtime/Core/Math/Color.h"
 #include "Runtime/Core/Math/Vector2.h"
+#include "Runtime/Core/Modules/SeamRegistry.h"
 #include "Runtime/Serialize/Transfer/SerializeTraits.h"
 #include "Runtime/Serialize/Transfer/SerializeTraitsMath.h"
 
 #include <cstdint>
+
+// The stand-in in the wiring report, until its subsystem replaces this file.
+inline const SeamDeclaration kGUIStyleStandInDeclaration("GUIStyleStandIn", "Mono");
 
 // Meta flag of the vector and quaternion nodes of script-visible values.
 constexpr int32_t kScriptVectorMetaFlag = 0x200000;

@@ -1,10 +1,11 @@
 #include "Runtime/Serialize/Bundles/WWW.h"
 
 #include "Platform/Clock/Clock.h"
+#include "Runtime/Core/Logging/LogAssert.h"
 #include "Runtime/Core/Memory/MemoryManager.h"
 #include "Runtime/Core/Modules/SeamRegistry.h"
 #include "Runtime/Core/Objects/Object.h"
-#include "Runtime/Serialize/Bundles/PlatformDownloadStandIn.h"
+#include "Runtime/Core/Utilities/Word.h"
 #include "Runtime/Serialize/Bundles/WebArchive.h"
 #include "Runtime/Serialize/Bundles/ZorvaWebStream.h"
 #include "Runtime/Serialize/SerializedFile.h"
@@ -71,10 +72,15 @@ WWW* WWW::Create(const core::string& address, const uint8_t* postData, int postL
     WWWHeaderMap copy = headers;
     if (address.size() >= 4 && address.compare(0, 4, "http") == 0)
         copy[kVersionHeaderName] = kSerializedFileVersionText;
-    if (g_PlatformDownloadFactory != nullptr)
-        return g_PlatformDownloadFactory(address, postData, postLength, copy, cache, cacheVersion, expectedCrc);
-    void* memory = ZORVA_MALLOC(kMemFile, sizeof(PlatformDownloadStandIn));
-    return new (memory) PlatformDownloadStandIn(address, postData, postLength, copy, cache, cacheVersion, expectedCrc);
+    if (g_PlatformDownloadFactory == nullptr)
+    {
+        // A program that downloads installs its platform's download at start-up; without one nothing can be
+        // fetched, and the caller gets no download rather than one that never finishes.
+        ReportMessage(FormatString(kNoPlatformDownloadMessage, RemoveUrlCredentials(address).c_str()).c_str(), 0, "", 0,
+                      kModeError);
+        return nullptr;
+    }
+    return g_PlatformDownloadFactory(address, postData, postLength, copy, cache, cacheVersion, expectedCrc);
 }
 
 void SetPlatformDownloadFactory(PlatformDownloadFactory factory)

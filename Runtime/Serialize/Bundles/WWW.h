@@ -34,7 +34,8 @@ class WWW
   public:
     // Copies the headers; an address of at least 4 characters that begins with "http" (letter case as
     // written) gets "X-Zorva-Version" with the engine's release number in place of any value given. Creates
-    // the platform download with one reference. A post length of -1 means no post data.
+    // the platform download with one reference (null, reported, while no platform download is installed).
+    // A post length of -1 means no post data.
     static WWW* Create(const core::string& address, const uint8_t* postData, int postLength,
                        const WWWHeaderMap& headers, bool cache, int cacheVersion, uint32_t expectedCrc);
 
@@ -118,12 +119,14 @@ class WWW
     Object* m_AudioClip = nullptr;
 };
 
-// The platform's download factory: WWW::Create calls it with the headers completed. Until the shell installs
-// its own, downloads are PlatformDownloadStandIn.
+// The platform's download factory: WWW::Create calls it with the headers completed. The shell installs its
+// connection download at start-up; while none is installed WWW::Create reports kNoPlatformDownloadMessage
+// (with the address) as an error and answers null.
 using PlatformDownloadFactory = WWW* (*)(const core::string& address, const uint8_t* postData, int postLength,
                                          const WWWHeaderMap& headers, bool cache, int cacheVersion,
                                          uint32_t expectedCrc);
 void SetPlatformDownloadFactory(PlatformDownloadFactory factory);
+inline constexpr const char* kNoPlatformDownloadMessage = "No platform download is installed: cannot download %s";
 PlatformDownloadFactory GetPlatformDownloadFactory();
 
 // The address with any user and password left out ("scheme://host..."): every address that reaches the console

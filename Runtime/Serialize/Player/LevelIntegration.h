@@ -3,7 +3,8 @@
 // replacing the scene, the first level from "mainData", additive levels (with their lightmaps merged into
 // the current ones), and the unloading of a bundle's files.
 //
-// Lightmaps and asset bundles are reached through the interfaces below, which their subsystems install.
+// Lightmaps and asset bundles are reached through the interfaces below, which the player's start installs
+// (LevelLightmaps.h for the lightmaps); tests install doubles over their own classes.
 
 #include "Runtime/Core/Containers/CoreContainers.h"
 #include "Runtime/Core/Containers/CoreString.h"

@@ -1,9 +1,18 @@
 #include "Runtime/Serialize/Player/ManagerStandIns.h"
 
+#include "Runtime/Core/Modules/SeamRegistry.h"
 #include "Runtime/Core/Objects/ClassRegistrationLists.h"
 #include "Runtime/Core/Objects/ObjectTransferDefinitions.h"
 
 #include <cstdio>
+
+namespace
+{
+// The stand-ins of this file in the wiring report, open until their subsystems replace them.
+const SeamDeclaration kNavMeshLayersDeclaration("NavMeshLayers", "Player");
+const SeamDeclaration kHaloManagerDeclaration("HaloManager", "Player");
+const SeamDeclaration kNavMeshSettingsDeclaration("NavMeshSettings", "Player");
+} // namespace
 
 ZORVA_DEFINE_OBJECT_TRANSFERS(NavMeshLayers)
 ZORVA_DEFINE_OBJECT_TRANSFERS(NavMeshSettings)

@@ -1,5 +1,6 @@
 #include "Runtime/Serialize/Player/PlayerWiring.h"
 
+#include "Platform/ScriptHost/ScriptHostHeap.h"
 #include "Platform/ScriptHost/ScriptHostRuntime.h"
 #include "Runtime/Audio/AudioManager.h"
 #include "Runtime/Audio/AudioModule.h"
@@ -50,6 +51,8 @@
 #include "Runtime/Serialize/Player/BackgroundLoadQueue.h"
 #include "Runtime/Serialize/Player/BuildSettings.h"
 #include "Runtime/Serialize/Player/EngineInitialization.h"
+#include "Runtime/Serialize/Player/LevelIntegration.h"
+#include "Runtime/Serialize/Player/LevelLightmaps.h"
 #include "Runtime/Serialize/Player/LevelLoading.h"
 #include "Runtime/Serialize/Player/NetworkWiring.h"
 #include "Runtime/Serialize/Player/PlayerInitialization.h"
@@ -476,6 +479,8 @@ void InstallPlayerWiring()
                     "PlayerServices.particleEmittersUpdate");
     FillSeamIfEmpty(services.releaseTemporaryRenderTextures, &UpdateTempRenderTexturePool,
                     "PlayerServices.releaseTemporaryRenderTextures");
+    // The level clean-up's full collection of the script heap: the old scene's script objects are garbage now.
+    FillSeamIfEmpty(services.collectScriptGarbage, &scripthost::Heap::Collect, "PlayerServices.collectScriptGarbage");
     FillSeamIfEmpty(services.attachLoadingThread, &AttachLoadingThreadToScripts, "PlayerServices.attachLoadingThread");
     FillSeamIfEmpty(services.detachLoadingThread, &DetachLoadingThreadFromScripts,
                     "PlayerServices.detachLoadingThread");
@@ -519,6 +524,9 @@ void InstallPlayerWiring()
     // Particle systems sharing a pass draw their quads through one chunk.
     SetBatchDrawFunction(ParticleSystemRenderer::kRendererKind, &ParticleSystemRenderer::RenderMultiple);
     MarkSeamFilledByProduction("SetBatchDrawFunction");
+    // A level loaded on top of the scene merges its lightmaps into the scene's and shifts its renderers' indices.
+    SetLevelLightmaps(&GetEngineLevelLightmaps());
+    MarkSeamFilledByProduction("SetLevelLightmaps");
     // Unloading a bundle finds its files through the bundle.
     InstallAssetBundleFiles();
     MarkSeamFilledByProduction("SetAssetBundleFiles");

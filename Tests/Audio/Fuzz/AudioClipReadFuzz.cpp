@@ -10,10 +10,10 @@
 #include "Runtime/Audio/AudioManager.h"
 #include "Runtime/Core/Objects/ClassRegistry.h"
 #include "Runtime/Core/Runtime/RuntimeStart.h"
-#include "Runtime/Serialize/Bundles/PlatformDownloadStandIn.h"
 #include "Runtime/Serialize/Player/ShellRegisterClasses.h"
 #include "Runtime/Serialize/Transfer/BinaryReadTransfer.h"
 #include "Runtime/Serialize/Transfer/MemoryCacheReader.h"
+#include "Tests/Support/FedDownload.h"
 #include "Tests/Support/FuzzSupport.h"
 
 #include <cmath>
@@ -67,6 +67,7 @@ void WriteResourceFile()
 void SetUp()
 {
     StartRuntime();
+    downloadtest::InstallFedDownloads();
     ShellRegisterClasses();
     RunClassRegistrations();
     g_Kit = new audiokit::SoftwareAudioKit(audiokit::SoftwareAudioKit::Output::NullOnly);
@@ -119,7 +120,7 @@ void ReadClipWithStreamedImage(const uint8_t* data, size_t size)
 // part and goes on as the rest arrives.
 void PlayAsDownload(const uint8_t* data, size_t size, bool stream, bool raw)
 {
-    auto* download = static_cast<PlatformDownloadStandIn*>(
+    auto* download = static_cast<downloadtest::FedDownload*>(
         WWW::Create("http://fuzz/clip.wav", nullptr, -1, WWWHeaderMap(), false, 0, 0));
     const size_t first = stream ? size / 2 : size;
     download->Receive(data, first);

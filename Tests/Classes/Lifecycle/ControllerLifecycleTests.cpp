@@ -13,16 +13,19 @@
 #include "Classes/Zorva/GLES/GLLayer.h"
 #include "Classes/ZorvaAppController.h"
 #include "Platform/GLES/GLDispatch.h"
+#include "Platform/ScriptHost/ScriptHostExceptions.h"
 #include "Platform/ScriptHost/ScriptHostRuntime.h"
 #include "Platform/Shell/ShellBackend.h"
 #include "Runtime/Core/Logging/LogAssert.h"
+#include "Runtime/GfxDevice/GfxCapabilities.h"
 #include "Runtime/GfxDevice/GfxDevice.h"
-#include "Runtime/GfxDevice/GfxDeviceStandIns.h"
+#include "Runtime/GfxDevice/GfxShell.h"
 #include "Runtime/Input/InputManager.h"
 #include "Runtime/Input/PlatformPaths.h"
 #include "Runtime/Input/PlayerPrefs.h"
 #include "Runtime/Input/ScreenManager.h"
 #include "Runtime/Input/ScreenManagerIPhone.h"
+#include "Runtime/ScriptInterface/RuntimeSupportClasses.h"
 #include "Runtime/Serialize/Player/PlayerInitialization.h"
 #include "Runtime/Serialize/Player/PlayerSettings.h"
 #include "Runtime/Serialize/Player/Screenshot.h"
@@ -31,6 +34,7 @@
 
 #include <gtest/gtest.h>
 
+#include <csignal>
 #include <cstdarg>
 #include <cstdio>
 #include <cstring>
@@ -60,10 +64,10 @@ long long PresentedFrames(const ZorvaAppController& controller)
 
 // Counts the frames the device hands to the shell, whichever device the GL level gave, and forwards
 // everything to the shell the wiring installed.
-class CountingGfxShell final : public GfxShellStandIn
+class CountingGfxShell final : public GfxShell
 {
   public:
-    GfxShellStandIn* inner = nullptr;
+    GfxShell* inner = nullptr;
     int presents = 0;
 
     bool CreateGLContext(int& outWidth, int& outHeight, int& outGLLevel) override
@@ -85,11 +89,11 @@ class RecordingController : public ZorvaAppController
     bool DidFinishLaunching(shell::Application& application) override
     {
         const bool launched = ZorvaAppController::DidFinishLaunching(application);
-        m_CountingShell.inner = &GetGfxShellStandIn();
-        SetGfxShellStandIn(&m_CountingShell);
+        m_CountingShell.inner = &GetGfxShell();
+        SetGfxShell(&m_CountingShell);
         return launched;
     }
-    ~RecordingController() override { SetGfxShellStandIn(m_CountingShell.inner); }
+    ~RecordingController() override { SetGfxShell(m_CountingShell.inner); }
     void WillResignActive(shell::Application& application) override
     {
         const long long presentedBefore = PresentedFrames(*this);
@@ -116,6 +120,7 @@ class RecordingController : public ZorvaAppController
         allowedAtStart = GetScreenManager().GetAllowedOrientations();
         requestedAtStart = GetScreenState().requestedOrientation;
         TryOrientationSettings();
+        videoMemoryMB = GetGraphicsCaps().videoMemoryMB;
         devicePresents = m_CountingShell.presents;
         controllerPresents = PresentedFrames(*this);
         apiLevel = mainDisplay()->surface().context != nullptr ? mainDisplay()->surface().context->GetApiLevel() : 0;
@@ -164,6 +169,7 @@ class RecordingController : public ZorvaAppController
     int devicePresents = 0;
     long long controllerPresents = 0;
     int apiLevel = 0;
+    float videoMemoryMB = 0.0f;
 
   private:
     CountingGfxShell m_CountingShell;
@@ -195,6 +201,8 @@ TEST(ControllerLifecycleTest, ResignPausesPresentsALastFrameAndSavesPreferencesR
     EXPECT_NE(controller.preferencesAfterResume.find("ResumeCount"), std::string::npos);
     // The surfaceless context offers level 3, but the default player settings allow level 2 only.
     EXPECT_EQ(controller.apiLevel, 2);
+    // The device sized its video memory from the machine's physical memory, which the shell reports.
+    EXPECT_GT(controller.videoMemoryMB, 0.0f);
     // Only showGameUI's first frame went unpresented; ticks while resigned ran no frame at all.
     EXPECT_EQ(controller.devicePresents - controller.controllerPresents, 1);
     EXPECT_GE(controller.controllerPresents, 4);
@@ -207,25 +215,49 @@ TEST(ControllerLifecycleTest, ResignPausesPresentsALastFrameAndSavesPreferencesR
               (std::vector<std::pair<int, int>>{{0, 0}, {1, 1}, {2, 2}, {4, 8}, {3, 4}, {5, 15}, {0, 0}}));
 }
 
+// The process's start and a headless run of the controller, with the action on the main thread on the turn
+// after activation (after the start). The run must end the process from inside: it never comes back here.
+[[noreturn]] void RunAndActAfterTheStart(const ShellTestBundle& bundle, void (*action)())
+{
+    StartShellProcess(bundle);
+    ZorvaAppController controller;
+    const shell::ShellSettings settings =
+        shell::ParseShellSettings("headless", "320x240", "50", nullptr, "1", nullptr, nullptr);
+    shell::Application application(shell::CreateHeadlessBackend(), settings);
+    application.GetRunLoop().PerformAfterDelay(
+        0.0, [&] { application.GetRunLoop().PerformAfterDelay(0.0, [action] { action(); }); });
+    application.Run(controller);
+    _exit(7);
+}
+
 TEST(ControllerLifecycleTest, AScriptQuitRequestEndsTheProcessWithStatusZeroFromTheFrame)
+{
+    const ShellTestBundle& bundle = ShellTestBundle::Get();
+    ASSERT_FALSE(bundle.bundle.empty());
+    // The next frame sees the request.
+    EXPECT_EXIT(RunAndActAfterTheStart(bundle, [] { GetInputManager().SetShouldQuit(true); }),
+                ::testing::ExitedWithCode(0), "");
+}
+
+TEST(ControllerLifecycleTest, AnUnhandledScriptExceptionOnTheMainThreadEndsTheProcessThroughTheAbortPath)
 {
     const ShellTestBundle& bundle = ShellTestBundle::Get();
     ASSERT_FALSE(bundle.bundle.empty());
     EXPECT_EXIT(
         {
-            StartShellProcess(bundle);
-            ZorvaAppController controller;
-            const shell::ShellSettings settings =
-                shell::ParseShellSettings("headless", "320x240", "50", nullptr, "1", nullptr, nullptr);
-            shell::Application application(shell::CreateHeadlessBackend(), settings);
-            // Runs on the turn after activation, after the start: the next frame sees the request.
-            application.GetRunLoop().PerformAfterDelay(
-                0.0, [&]
-                { application.GetRunLoop().PerformAfterDelay(0.0, [] { GetInputManager().SetShouldQuit(true); }); });
-            application.Run(controller);
-            _exit(7); // the run must not come back
+            // The console lines go to the error output, which the death test reads.
+            dup2(2, 1);
+            // The handler the engine registers with the host gets an exception that no script caught.
+            RunAndActAfterTheStart(
+                bundle,
+                []
+                {
+                    ZorvaEngine::UnhandledExceptionHandler::HandleUnhandledException(
+                        nullptr,
+                        scripthost::NewException(&scripthost::ClassOf<scripthost::Exception>(), "nobody caught this"));
+                });
         },
-        ::testing::ExitedWithCode(0), "");
+        ::testing::KilledBySignal(SIGABRT), "Unhandled Exception: System.Exception: nobody caught this");
 }
 } // namespace
 

@@ -31,6 +31,7 @@
 #include "Runtime/Serialize/Player/LevelLoading.h"
 #include "Runtime/Serialize/Player/PlayerInitialization.h"
 #include "Runtime/Serialize/Player/PlayerLoop.h"
+#include "Tests/Support/FedDownload.h"
 #include "Tests/Support/PlayerDataFolderTest.h"
 #include "Tests/Support/QuietGameRun.h"
 #include "Tests/Support/RuntimeTestEnvironment.h"
@@ -61,6 +62,8 @@ class FlowPlayerTest : public PlayerDataFolderTest
         RegisterGameScriptModule();
         RegisterZorvaEngineScriptModule();
         SetScriptInterfaceInternalCallRegistration(&RegisterEveryFlowInternalCall);
+        // The game opens its shipped bundles as file downloads.
+        downloadtest::InstallFedDownloads();
         ASSERT_TRUE(StartScriptHostOn(m_Data + "/Managed"));
         ASSERT_TRUE(PlayerInitEngineNoGraphics(m_Data.c_str(), m_Bundle.c_str())) << ConsoleText();
         ASSERT_TRUE(PlayerInitEngineGraphics());
@@ -86,6 +89,7 @@ class FlowPlayerTest : public PlayerDataFolderTest
             GetPlayerShellServices() = PlayerShellServices();
         }
         SetScriptInterfaceInternalCallRegistration(nullptr);
+        SetPlatformDownloadFactory(nullptr);
         RemoveDataFolder();
     }
 

@@ -2,7 +2,7 @@
 #include "Runtime/GfxDevice/GLES/GlesExtensionFunctions.h"
 #include "Runtime/GfxDevice/GLES/GlesGpuDetection.h"
 #include "Runtime/GfxDevice/GfxCapabilities.h"
-#include "Runtime/GfxDevice/GfxDeviceStandIns.h"
+#include "Runtime/GfxDevice/GfxShell.h"
 #include "Tests/GfxDevice/GLES/Support/GlesTestHarness.h"
 
 #include <gtest/gtest.h>
@@ -66,7 +66,7 @@ TEST(GlesGpuDetection, FindSubstringInARange)
     EXPECT_EQ(FindSubstring(nullptr, "a", 0, -1), -1);
 }
 
-class MemoryShell : public GfxShellStandIn
+class MemoryShell : public GfxShell
 {
   public:
     int GetPhysicalMemoryMB() override { return 1000; }
@@ -94,7 +94,7 @@ class GlesGpuDetectionES3 : public ::testing::TestWithParam<DetectCase>
   protected:
     void SetUp() override
     {
-        SetGfxShellStandIn(&m_Shell);
+        SetGfxShell(&m_Shell);
         const DetectCase& c = GetParam();
         if (c.mesaLevel != 0)
         {
@@ -119,7 +119,7 @@ class GlesGpuDetectionES3 : public ::testing::TestWithParam<DetectCase>
     void TearDown() override
     {
         m_Recorder.reset();
-        SetGfxShellStandIn(nullptr);
+        SetGfxShell(nullptr);
     }
     static std::string Text(GLenum name)
     {

@@ -2,12 +2,13 @@
 // archive in the arriving bytes, the error text, the time estimate, and file:// addresses read in pieces.
 
 #include "Platform/Clock/ManualClock.h"
+#include "Runtime/Core/Logging/LogAssert.h"
 #include "Runtime/Core/Utilities/Word.h"
 #include "Runtime/Serialize/Bundles/BundleCacheFolders.h"
-#include "Runtime/Serialize/Bundles/PlatformDownloadStandIn.h"
 #include "Runtime/Serialize/Bundles/WebArchive.h"
 #include "Runtime/Serialize/Bundles/ZorvaWebStream.h"
 #include "Tests/Serialize/Bundles/WebArchiveBuilder.h"
+#include "Tests/Support/FedDownload.h"
 #include "Tests/Support/RuntimeTestEnvironment.h"
 #include "Tests/Support/TestBundleFolders.h"
 
@@ -21,13 +22,14 @@
 
 namespace
 {
-PlatformDownloadStandIn& Platform(WWW* download)
+downloadtest::FedDownload& Platform(WWW* download)
 {
-    return *static_cast<PlatformDownloadStandIn*>(download);
+    return *static_cast<downloadtest::FedDownload*>(download);
 }
 
 WWW* MakeDownload(const char* address, bool cache = false, uint32_t crc = 0)
 {
+    downloadtest::InstallFedDownloads();
     return WWW::Create(address, nullptr, -1, WWWHeaderMap(), cache, 0, crc);
 }
 
@@ -66,6 +68,7 @@ TEST(WWWDownload, HTTPAddressesCarryTheEngineVersionHeader)
     {
         WWWHeaderMap headers = {{"X-Zorva-Version", "mine"}, {"Accept", "*/*"}};
         const uint8_t post[] = {1, 2, 3};
+        downloadtest::InstallFedDownloads();
         WWW* download = WWW::Create(c.address, post, 3, headers, false, 0, 0);
         const WWWHeaderMap& sent = Platform(download).GetRequestHeaders();
         EXPECT_EQ(sent.at("X-Zorva-Version"), c.header ? "4.5.5v1" : "mine") << c.address;
@@ -75,6 +78,28 @@ TEST(WWWDownload, HTTPAddressesCarryTheEngineVersionHeader)
         EXPECT_TRUE(download->HasCrossDomainAccess());
         download->Release();
     }
+}
+
+std::vector<std::string> g_Errors;
+
+void RecordError(const char* message, const char*, LogType type)
+{
+    if (type == kLogTypeError)
+        g_Errors.emplace_back(message);
+}
+
+TEST(WWWDownload, WithoutAPlatformDownloadNothingIsMadeAndTheAddressIsReported)
+{
+    SetPlatformDownloadFactory(nullptr);
+    g_Errors.clear();
+    SetLogCallback(&RecordError, false);
+    WWW* download =
+        WWW::Create("http://player:secret@example.org/levels.unity3d", nullptr, -1, WWWHeaderMap(), false, 0, 0);
+    SetLogCallback(nullptr, false);
+    EXPECT_EQ(download, nullptr);
+    // The credentials stay out of the report.
+    EXPECT_EQ(g_Errors, (std::vector<std::string>{
+                            "No platform download is installed: cannot download http://example.org/levels.unity3d"}));
 }
 
 TEST(WWWDownload, OnlyBytesThatBeginAsAnArchiveMakeAWebStream)
@@ -173,7 +198,7 @@ TEST(WWWDownload, AFileAddressIsReadInPieces)
 {
     const std::string path =
         (std::filesystem::temp_directory_path() / ("zorva-www-file-" + std::to_string(getpid()))).string();
-    std::vector<uint8_t> bytes(3 * PlatformDownloadStandIn::kFilePieceSize + 17);
+    std::vector<uint8_t> bytes(3 * downloadtest::FedDownload::kFilePieceSize + 17);
     for (size_t i = 0; i < bytes.size(); ++i)
         bytes[i] = uint8_t(i * 7);
     std::ofstream(path, std::ios::binary)

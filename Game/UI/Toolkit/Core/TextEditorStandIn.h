@@ -4,9 +4,13 @@
 // and paste over the system copy buffer (GUIUtility.systemCopyBuffer).
 
 #include "Runtime/ScriptInterface/GUIUtilityAPI.h"
+#include "Runtime/ScriptInterface/StandInDeclaration.h"
 
 #include <algorithm>
 #include <string>
+
+// The stand-in in the wiring report, until its subsystem replaces this file.
+inline const ZorvaEngine::StandInDeclaration kTextEditorStandInDeclaration("TextEditorStandIn", "Game/UI/Toolkit");
 
 namespace Toolkit
 {

@@ -4,6 +4,7 @@
 #include "Runtime/Core/Memory/MemoryManager.h"
 #include "Runtime/Core/Objects/Object.h"
 #include "Runtime/Core/Threads/ThreadUtility.h"
+#include "Runtime/Core/Utilities/Word.h"
 #include "Runtime/Serialize/Bundles/BundleCacheManager.h"
 #include "Runtime/Serialize/Bundles/Loading/AssetBundle.h"
 #include "Runtime/Serialize/Bundles/Loading/AsyncCachedZorvaWebStream.h"
@@ -57,6 +58,13 @@ void WWWCached::StartDownload(bool storeInCache)
     ReleaseDownload();
     PrintConsoleLine("starting www download: %s\n", RemoveUrlCredentials(m_URL).c_str());
     m_Download = WWW::Create(m_URL, nullptr, -1, WWWHeaderMap(), storeInCache, GetCacheVersion(), GetExpectedCrc());
+    if (m_Download == nullptr)
+    {
+        // No platform download (already reported): the cached download ends with that failure.
+        SetError(FormatString(kNoPlatformDownloadMessage, RemoveUrlCredentials(m_URL).c_str()));
+        m_Finished = true;
+        return;
+    }
     m_Download->SetThreadPriority(GetThreadPriority());
 }
 

@@ -10,6 +10,7 @@
 #include "Runtime/ScriptInterface/EngineServicesAPI.h"
 #include "Runtime/ScriptInterface/ScriptingObjectUnwrap.h"
 #include "Tests/Game/UI/Toolkit/Support/ToolkitTestFixture.h"
+#include "Tests/Support/FedDownload.h"
 #include "Tests/Support/ScriptedDownload.h"
 #include "Tests/Support/WWWPostFormBuilder.h"
 
@@ -156,6 +157,7 @@ TEST_F(ToolkitToolsTest, DownloadsTakeOnlyHttpHttpsAndFileAddresses)
         EXPECT_EQ(CountReports(kLogTypeWarning, Toolkit::RefusedDownloadSchemeWarning), 1) << refused;
     }
     EXPECT_EQ(UIToolkitTools::StartDownload(nullptr), nullptr);
+    const downloadtest::ScopedFedDownloads downloads;
     const std::string file = DataPath() + "/download.txt";
     std::FILE* out = std::fopen(file.c_str(), "wb");
     ASSERT_NE(out, nullptr);

@@ -15,7 +15,7 @@
 #include "Runtime/GfxDevice/GLES/GfxDeviceGLES20.h"
 #include "Runtime/GfxDevice/GLES/RenderSurfacesGLES20.h"
 #include "Runtime/GfxDevice/GfxDeviceSetup.h"
-#include "Runtime/GfxDevice/GfxDeviceStandIns.h"
+#include "Runtime/GfxDevice/GfxShell.h"
 #include "Runtime/Graphics/BuiltinTextures.h"
 #include "Runtime/Graphics/Material.h"
 #include "Runtime/Graphics/RenderTexture.h"
@@ -45,7 +45,7 @@ constexpr int kHeight = 64;
 
 // The shell side of graphics start-up: the process's Mesa context at level 2 and the test window; each frame
 // handed to the view is read back from the screen's framebuffer.
-class LevelZeroShell : public GfxShellStandIn
+class LevelZeroShell : public GfxShell
 {
   public:
     bool CreateGLContext(int& outWidth, int& outHeight, int& outGLLevel) override
@@ -88,7 +88,7 @@ class LevelZeroMesaTest : public FlowPlayerTest
         m_Screen.height = kHeight;
         m_Screen.Create();
         m_Shell.framebuffer = m_Screen.framebuffer;
-        SetGfxShellStandIn(&m_Shell);
+        SetGfxShell(&m_Shell);
         SetGfxDeviceFactory(kGfxLevelGLES20, &CreateGLES20Device);
         RegisterGameScriptModule();
         RegisterZorvaEngineScriptModule();
@@ -125,7 +125,7 @@ class LevelZeroMesaTest : public FlowPlayerTest
                 DestroyGraphicsDevice();
         }
         SetGfxDeviceFactory(kGfxLevelGLES20, nullptr);
-        SetGfxShellStandIn(nullptr);
+        SetGfxShell(nullptr);
         ResetScreenState();
         if (m_Screen.framebuffer != 0)
             m_Screen.Destroy();

@@ -8,8 +8,10 @@
 // ZORVA_DUMP_BOOT=1 and paste the text it prints between the markers "<<<BOOT" and ">>>BOOT".
 //
 // kExpectedOpenSeams: the wiring report's open seams ("<layer> <name>") right after the real start, before
-// level 1 loads. A subsystem that lands fills its seams and takes them off this list; the same dump prints
-// the list between "<<<SEAMS" and ">>>SEAMS".
+// level 1 loads. A subsystem that lands fills its seams and takes them off this list, a stand-in that is
+// replaced takes its own line with it; the same dump prints the list between "<<<SEAMS" and ">>>SEAMS". The
+// seams the shell fills (the device's shell, the abnormal termination, the touch and keyboard functions, ...)
+// stay open here, where no shell runs: the shell's process test checks them in the real program's report.
 
 inline const char* const kExpectedBootTranscript = R"transcript(Mono path[0] = '<bundle>/Data/Managed'
 Mono config path = '<bundle>/Data/Managed'
@@ -144,19 +146,42 @@ Total: <t> ms (FindLiveObjects: <t> ms CreateObjectMapping: <t> ms MarkObjects: 
 
 )transcript";
 
-inline const char* const kExpectedOpenSeams = R"seams(Audio SetCaptureTextureCacheHooks
-Bundles PlatformDownloadStandIn
+inline const char* const kExpectedOpenSeams = R"seams(Animation AnimationClipStandIn
+Animation AnimationEventStandIn
+Animation AnimationStateStandIn
+Animation LegacyAnimationStandIn
+Animation SampleAnimationStandIn
+Audio SetCaptureTextureCacheHooks
 Bundles SetPlatformDownloadFactory
 Camera ForceSourceRegistryStandIn
+Camera ForceSourceStandIn
+Camera ForwardShadowStandIn
 Camera GenericBindingCacheStandIn
+Camera HaloFlareStandIn
+Camera RenderLoopStandIn
 Camera SetDisplayCountQuery
+Camera ShadowScopeStandIn
 Core SetIAnimation
 Core SetITerrainManager
+Game/Flow MusicPlayingStandIn
+Game/Flow TextWidgetStandIn
+Game/Plugins AppVersionStandIn
+Game/Plugins BrandrelStandIn
+Game/Plugins PellucetBindingStandIn
+Game/Progress AdsBindingStandIn
+Game/Progress DocumentCloudStandIn
+Game/Progress GameNetworkBindingStandIn
+Game/UI/Screens PlaceholderScreenStandIn
+Game/UI/Toolkit GUILayoutLabelStandIn
+Game/UI/Toolkit TextEditorStandIn
 GfxDevice GfxJobSchedulerStandIn
 GfxDevice SetGfxDeviceFactory
-GfxDevice SetGfxShellStandIn
+GfxDevice SetGfxShell
 GfxDevice SetGlslGpuProgramFactory
+Graphics TextureStandIns
 Input GUIEventQueueStandIn
+Input GUIEventStandIn
+Input GUIEventTypeStandIn
 Input KeyboardShellFunctions.getText
 Input KeyboardShellFunctions.hide
 Input KeyboardShellFunctions.isActive
@@ -166,8 +191,10 @@ Input KeyboardShellFunctions.show
 Input KeyboardShellFunctions.wasCanceled
 Input SetTouchInputHooks
 Input SetTouchViewGeometry
+Mono GUIStyleStandIn
 Player EngineSubsystemHooks.createGUIManager
 Player EngineSubsystemHooks.destroyGUIManager
+Player HaloManager
 Player ModuleHookTable.animatorAfterFixedPhysics
 Player ModuleHookTable.animatorFixedUpdate
 Player ModuleHookTable.animatorFrameUpdate
@@ -179,7 +206,8 @@ Player ModuleHookTable.legacyAnimationFixedUpdate
 Player ModuleHookTable.legacyAnimationUpdate
 Player ModuleHookTable.navigationUpdate
 Player ModuleHookTable.physicsFrameUpdate
-Player PlayerServices.collectScriptGarbage
+Player NavMeshLayers
+Player NavMeshSettings
 Player PlayerServices.deliverGameNetworkResult
 Player PlayerServices.dispatchGUIInputEvents
 Player PlayerServices.guiMouseEventsFlag
@@ -197,6 +225,5 @@ Player PlayerShellServices.releaseHardwareStatistics
 Player PlayerShellServices.setDefaultGUIFont
 Player PlayerShellServices.startHardwareStatistics
 Player PlayerShellServices.targetFrameRateChanged
-Player SetLevelLightmaps
 ScriptInterface SetAbnormalTerminationFunction
 )seams";

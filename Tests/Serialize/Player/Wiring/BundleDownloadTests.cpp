@@ -24,7 +24,6 @@
 #include "Runtime/Serialize/Bundles/BundleCacheManager.h"
 #include "Runtime/Serialize/Bundles/Loading/AssetBundle.h"
 #include "Runtime/Serialize/Bundles/Loading/AsyncCachedZorvaWebStream.h"
-#include "Runtime/Serialize/Bundles/PlatformDownloadStandIn.h"
 #include "Runtime/Serialize/Bundles/WebArchive.h"
 #include "Runtime/Serialize/ObjectTypeTree.h"
 #include "Runtime/Serialize/PersistentManager.h"
@@ -39,6 +38,7 @@
 #include "Tests/Serialize/Bundles/BundleFileBuilder.h"
 #include "Tests/Serialize/Bundles/WebArchiveBuilder.h"
 #include "Tests/Support/ConsoleCapture.h"
+#include "Tests/Support/FedDownload.h"
 #include "Tests/Support/QuietGameRun.h"
 #include "Tests/Support/RaisedScriptException.h"
 #include "Tests/Support/RuntimeTestEnvironment.h"
@@ -110,9 +110,9 @@ void RecordWaitCleanup(void* userData)
     g_PassLog.push_back(std::string(static_cast<const char*>(userData)) + " cleanup");
 }
 
-PlatformDownloadStandIn& Platform(WWW* download)
+downloadtest::FedDownload& Platform(WWW* download)
 {
-    return *static_cast<PlatformDownloadStandIn*>(download);
+    return *static_cast<downloadtest::FedDownload*>(download);
 }
 
 struct BundleAsset
@@ -134,6 +134,7 @@ class BundleDownloadTest : public ::testing::Test
         ASSERT_TRUE(BuildDataFolder((m_Bundle + "/Data").c_str(), &error)) << error.c_str();
         m_Folders.bundle = m_Bundle;
         SetApplicationFolderProvider(&m_Folders);
+        downloadtest::InstallFedDownloads();
         Start();
     }
 
@@ -145,6 +146,7 @@ class BundleDownloadTest : public ::testing::Test
         if (m_Started)
             Stop();
         SetApplicationFolderProvider(nullptr);
+        SetPlatformDownloadFactory(nullptr);
         ResetLoadedLevel(-1);
         RemoveTestDataFolder(m_Bundle);
     }
@@ -223,7 +225,7 @@ class BundleDownloadTest : public ::testing::Test
     }
 
     // Feeds the archive to a download in random pieces from another thread, then ends the transfer.
-    static std::thread FeedDownload(PlatformDownloadStandIn& download, const std::vector<uint8_t>& archive)
+    static std::thread FeedDownload(downloadtest::FedDownload& download, const std::vector<uint8_t>& archive)
     {
         return std::thread(
             [&download, &archive]
@@ -292,7 +294,7 @@ TEST_F(BundleDownloadTest, ADownloadedBundleLoadsByNameIsCachedAndLoadsFromTheCa
     crc = Crc32End(Crc32Update(crc, file.data(), file.size()));
 
     WWW* download = WWW::Create(address.c_str(), nullptr, -1, WWWHeaderMap(), true, 1, 0);
-    auto* platform = dynamic_cast<PlatformDownloadStandIn*>(download);
+    auto* platform = dynamic_cast<downloadtest::FedDownload*>(download);
     ASSERT_NE(platform, nullptr);
     EXPECT_EQ(platform->GetRequestHeaders().at("X-Zorva-Version"), "4.5.5v1");
     EXPECT_EQ(ExtractAssetBundle(download), nullptr);
@@ -406,7 +408,7 @@ TEST_F(BundleDownloadTest, AWaitResumesInTheFirstAfterUpdatePassOnceTheDownloadI
 
     // Done before the wait begins within a frame: not in that frame's passes, in the next frame's first.
     WWW* done = WWW::Create("http://example.org/plain", nullptr, -1, WWWHeaderMap(), false, 0, 0);
-    static_cast<PlatformDownloadStandIn*>(done)->EndTransfer();
+    static_cast<downloadtest::FedDownload*>(done)->EndTransfer();
     g_WaitToBegin = done;
     g_WaitBehaviour = waiter;
     g_PassLog.clear();
@@ -428,7 +430,7 @@ TEST_F(BundleDownloadTest, AWaitResumesInTheFirstAfterUpdatePassOnceTheDownloadI
         ASSERT_TRUE(PlayerLoop());
     DestroyObjectImmediate(doomed);
     g_PassLog.clear();
-    static_cast<PlatformDownloadStandIn*>(pending)->EndTransfer();
+    static_cast<downloadtest::FedDownload*>(pending)->EndTransfer();
     ASSERT_TRUE(PlayerLoop());
     const std::string frame = FrameText();
     EXPECT_EQ(g_PassLog, (std::vector<std::string>{"before-update " + frame, "late done " + frame, "late cleanup",
@@ -459,7 +461,7 @@ TEST_F(BundleDownloadTest, ALevelInADownloadedBundleLoadsThroughTheLevelLoader)
                                                      {"BuildPlayer-Snowfield.sharedAssets", shared}};
     WWW* download =
         WWW::Create("https://example.org/levels/snowfield.unity3d", nullptr, -1, WWWHeaderMap(), false, 0, 0);
-    auto* platform = static_cast<PlatformDownloadStandIn*>(download);
+    auto* platform = static_cast<downloadtest::FedDownload*>(download);
     EXPECT_EQ(platform->GetRequestHeaders().count("X-Zorva-Version"), 1u);
     const std::vector<uint8_t> archive = BuildWebArchive(files, WebArchiveBuildOptions());
     std::thread feeder = FeedDownload(*platform, archive);

@@ -22,6 +22,7 @@
 #include "Tests/Serialize/Bundles/BundleFileBuilder.h"
 #include "Tests/Serialize/Bundles/WebArchiveBuilder.h"
 #include "Tests/Support/ConsoleCapture.h"
+#include "Tests/Support/FedDownload.h"
 #include "Tests/Support/PlayerDataFolderTest.h"
 #include "Tests/Support/RuntimeTestEnvironment.h"
 #include "Tests/Support/ScriptModuleFolder.h"
@@ -60,6 +61,7 @@ class CachedBundleDownloadTest : public PlayerDataFolderTest
         if (HasFatalFailure())
             return;
         const std::string& data = m_Data;
+        downloadtest::InstallFedDownloads();
         RegisterZorvaEngineScriptModule();
         InstallScriptInterfaceInternalCalls();
         ASSERT_TRUE(StartScriptHostOn(data + "/Managed"));
@@ -81,6 +83,7 @@ class CachedBundleDownloadTest : public PlayerDataFolderTest
             EXPECT_TRUE(ShutdownPlayer(true, true));
         }
         GetPlayerShellServices() = PlayerShellServices();
+        SetPlatformDownloadFactory(nullptr);
         RemoveDataFolder();
     }
 

@@ -8,7 +8,7 @@
 #include "Runtime/GfxDevice/GLES/GfxDeviceGLES20.h"
 #include "Runtime/GfxDevice/GLES/RenderSurfacesGLES20.h"
 #include "Runtime/GfxDevice/GfxDeviceSetup.h"
-#include "Runtime/GfxDevice/GfxDeviceStandIns.h"
+#include "Runtime/GfxDevice/GfxShell.h"
 #include "Runtime/Input/ScreenManagerIPhone.h"
 #include "Runtime/ScriptInterface/InternalCallRegistration.h"
 #include "Runtime/ScriptInterface/ZorvaEngineScriptModule.h"
@@ -27,7 +27,7 @@ constexpr int kMesaPlayerWindow = 32;
 
 // The shell side of graphics start-up: the process's Mesa context at level 2 and the test window; the frame
 // handed to the view is read back from the screen's framebuffer.
-class MesaPlayerShell : public GfxShellStandIn
+class MesaPlayerShell : public GfxShell
 {
   public:
     bool CreateGLContext(int& outWidth, int& outHeight, int& outGLLevel) override
@@ -66,7 +66,7 @@ class StartedPlayerOnMesaTest : public PlayerDataFolderTest
         m_Screen.width = m_Screen.height = kMesaPlayerWindow;
         m_Screen.Create();
         m_Shell.framebuffer = m_Screen.framebuffer;
-        SetGfxShellStandIn(&m_Shell);
+        SetGfxShell(&m_Shell);
         SetGfxDeviceFactory(kGfxLevelGLES20, &CreateGLES20Device);
         if (registerTestModules != nullptr)
             registerTestModules();
@@ -105,7 +105,7 @@ class StartedPlayerOnMesaTest : public PlayerDataFolderTest
                 DestroyGraphicsDevice();
         }
         SetGfxDeviceFactory(kGfxLevelGLES20, nullptr);
-        SetGfxShellStandIn(nullptr);
+        SetGfxShell(nullptr);
         ResetScreenState();
         if (m_Screen.framebuffer != 0)
             m_Screen.Destroy();

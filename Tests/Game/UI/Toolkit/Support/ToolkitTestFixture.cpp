@@ -144,7 +144,7 @@ void ToolkitTestFixture::SetUp()
         m_Screen.width = m_Screen.height = kScreenSize;
         m_Screen.Create();
         m_Shell.framebuffer = m_Screen.framebuffer;
-        SetGfxShellStandIn(&m_Shell);
+        SetGfxShell(&m_Shell);
         SetGfxDeviceFactory(kGfxLevelGLES20, &CreateGLES20Device);
     }
     ASSERT_TRUE(StartScriptHostOn(m_Data + "/Managed"));
@@ -190,7 +190,7 @@ void ToolkitTestFixture::TearDown()
     if (m_Graphics == Graphics::Mesa)
     {
         SetGfxDeviceFactory(kGfxLevelGLES20, nullptr);
-        SetGfxShellStandIn(nullptr);
+        SetGfxShell(nullptr);
         if (m_Screen.framebuffer != 0)
             m_Screen.Destroy();
     }

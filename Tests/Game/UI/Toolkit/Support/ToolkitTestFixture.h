@@ -15,8 +15,8 @@
 #include "Platform/Clock/ManualClock.h"
 #include "Platform/ScriptHost/ScriptHostRegistration.h"
 #include "Runtime/Core/Logging/LogAssert.h"
-#include "Runtime/GfxDevice/GfxDeviceStandIns.h"
 #include "Runtime/GfxDevice/GfxDeviceTypes.h"
+#include "Runtime/GfxDevice/GfxShell.h"
 #include "Runtime/Input/TouchInput.h"
 #include "Tests/GfxDevice/GLES/Support/GlesTestHarness.h"
 #include "Tests/Support/PlayerDataFolderTest.h"
@@ -109,7 +109,7 @@ class ToolkitTestFixture : public PlayerDataFolderTest
   private:
     // The shell side of graphics start-up for Mesa: the process's context, a kScreenSize square window, the
     // frame read back from the screen's framebuffer when presented.
-    class MesaShell : public GfxShellStandIn
+    class MesaShell : public GfxShell
     {
       public:
         bool CreateGLContext(int& outWidth, int& outHeight, int& outGLLevel) override;
