@@ -26,8 +26,8 @@ namespace
 {
 // The unlit world shader: the strips are generated meshes without normals, which a lit shader needs.
 constexpr const char* kBandShaderName = kWorldShaderName;
-// The band's colour: a cold, dark blue-grey avalanche front.
-const ColorRGBAf kBandColour(0.55f, 0.62f, 0.75f, 1.0f);
+// The band's colour: white, so its texture's lit and shadowed snow shows as painted.
+const ColorRGBAf kBandColour(1.0f, 1.0f, 1.0f, 1.0f);
 
 // The avalanche's pace against the skier's (a skier cruises at some 50 units a second and tops out at 55): it
 // comes up from behind at up to 58 and settles some seventy units behind a cruising skier, so a skier who is

@@ -143,6 +143,11 @@ class TerrainBuilder
         scenery->layer = WorldLayer1;
         scenery->leaderLayer = WorldLayer0;
         scenery->worldSpaceUV = true;
+        // The scenery's face hangs deep below its rim and keeps behind the slope the player rides: leaning its
+        // lower rows towards the camera by the defaults' 10 units would bring them in front of that slope, 8
+        // units nearer, where they cut grey wedges into its snow.
+        scenery->bandDrop1 = ZorvaEngine::Vector2(8.0f, 1.0f);
+        scenery->bandDrop2 = ZorvaEngine::Vector2(40.0f, 2.0f);
         return MakeLedge();
     }
 
