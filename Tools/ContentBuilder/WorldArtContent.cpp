@@ -489,7 +489,8 @@ void PaintSkierCell(Painter& p, int row, int column)
         else if (column == 1)
             PaintSkierFigure(p, {{30, 54}, {33, 44}, {29, 35}, {33, 21}, {40, 16}, {45, 10}, {36, 12}, {45, 10}, 6.0f});
         else if (column == 2)
-            PaintSkierFigure(p, {{31, 52}, {32, 42}, {30, 32}, {33, 18}, {39, 12}, {43, 6}, {36, 9}, {43, 6}, 10.0f});
+            PaintSkierFigure(p,
+                             {{31, 56}, {32, 46}, {30, 36}, {33, 22}, {39, 16}, {43, 10}, {36, 13}, {43, 10}, 10.0f});
         else if (column == 3 || column == 4)
         {
             // In the air: knees drawn up, arms out for balance.
