@@ -179,6 +179,10 @@ void GameStateStore::AddToCounter(std::string_view name, int32_t amount)
             else
                 it->second = SaturatingAdd(it->second, amount);
             p.SetCounters(std::move(counters));
+            // A count is progress like any other value: unmarked, the next save found nothing to write and the
+            // count was lost when nothing else had changed since the last save (as when a run's summary is left).
+            if (amount != 0)
+                p.MarkChanged();
         });
 }
 

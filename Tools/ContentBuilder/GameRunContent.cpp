@@ -1234,10 +1234,12 @@ bool AddMarkerAndCamera(RunBuilder& b, ContentFile& level0, ContentFile& shared0
     // The run's framings for the camera's 60 degree view on a wide screen: the skier a third of the way in from
     // the left with the slope ahead in view, farther back as the avalanche closes in and as the slope ahead
     // rises (the class's own framings, ten units ahead and ten back, put the skier on the screen's left edge).
+    // Even the widest keeps the skier a figure a player reads (some 35 pixels of a 640 pixel high screen) and
+    // within kFollowCameraWidestDistance, the view the terrain worlds keep built.
     follow->farOffsetLow = ZorvaEngine::Vector3(6.0f, 1.0f, -16.0f);
     follow->nearOffsetLow = ZorvaEngine::Vector3(8.0f, 1.0f, -24.0f);
-    follow->farOffsetHigh = ZorvaEngine::Vector3(26.0f, -15.0f, -75.0f);
-    follow->nearOffsetHigh = ZorvaEngine::Vector3(30.0f, -20.0f, -90.0f);
+    follow->farOffsetHigh = ZorvaEngine::Vector3(14.0f, -6.0f, -34.0f);
+    follow->nearOffsetHigh = ZorvaEngine::Vector3(16.0f, -8.0f, -kFollowCameraWidestDistance);
     // The camera object is in the level already: only its new behaviour joins the file.
     for (const ContentFile::Entry& entry : level0.GetObjects())
         if (entry.object == camera)

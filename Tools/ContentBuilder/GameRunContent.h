@@ -18,6 +18,10 @@ class ContentSession;
 // Assets the run adds to level 0's shared assets (its scripts as they are first used and its prefabs).
 constexpr int kLevelZeroRunAssetCount = 373;
 
+// The farthest the follow camera stands behind its focus in a run (its framing with the avalanche near and the
+// slope ahead rising): the terrain worlds keep that view's width of slope built (TerrainContent).
+constexpr float kFollowCameraWidestDistance = 40.0f;
+
 // After the flow and sound content of level 0 (the manager takes its music from there).
 bool AddRunContent(ContentSession& session, ContentScripts& scripts, ContentFile& level0, ContentFile& shared0);
 bool AddBootSceneContent(ContentSession& session, ContentScripts& scripts, ContentFile& level1, ContentFile& shared1);

@@ -748,6 +748,14 @@ class PlayerBuilder
         else if (form == kWipeout)
             slide.slideDuration = 2.0f;
         slide.endDelay = 0.5f;
+        if (form == kKnocked || form == kWipeout)
+        {
+            // A crash costs the skier its pace (the avalanche comes up meanwhile): no push as it lands on its
+            // belly, and it gets back up with a small hop instead of a sprint.
+            slide.landingPush = 0.0f;
+            slide.exitForwardSpeed = 6.0f;
+            slide.exitUpSpeed = 6.0f;
+        }
     }
 
     // The references between the forms.

@@ -26,8 +26,18 @@ namespace
 {
 // The unlit world shader: the strips are generated meshes without normals, which a lit shader needs.
 constexpr const char* kBandShaderName = kWorldShaderName;
-// The band's colour: a cold, dark blue-grey avalanche front.
-const ColorRGBAf kBandColour(0.55f, 0.62f, 0.75f, 1.0f);
+// The band's colour: white, so its texture's lit and shadowed snow shows as painted.
+const ColorRGBAf kBandColour(1.0f, 1.0f, 1.0f, 1.0f);
+
+// The avalanche's pace against the skier's (a skier cruises at some 50 units a second and tops out at 55): it
+// comes up from behind at up to 58 and settles some seventy units behind a cruising skier, so a skier who is
+// knocked down twice or stuck is caught within seconds, and one who stops playing rides into rocks until it is.
+constexpr float kHazardMinSpeed = 28.0f;
+constexpr float kHazardMaxSpeed = 58.0f;
+constexpr float kHazardCatchUpDistance = 100.0f;
+// Off a crest the avalanche pours down onto the slope again at once instead of sailing through the sky (where
+// its band would pass over the skier it chases).
+constexpr float kHazardFallAcceleration = -150.0f;
 
 // Two stages over the run: the hazard gets faster and taller over the first two kilometres, then keeps on.
 struct StageDescription
@@ -198,6 +208,10 @@ bool AddPursuitContent(ContentSession& session, ContentScripts& scripts, Content
     if (visual == nullptr)
         return false;
     hazard->trailMaterial = band;
+    hazard->minSpeed = kHazardMinSpeed;
+    hazard->maxSpeed = kHazardMaxSpeed;
+    hazard->catchUpDistance = kHazardCatchUpDistance;
+    hazard->fallAcceleration = kHazardFallAcceleration;
     hazard->debrisPrefab = debris;
     hazard->visual = ScriptObjectOf<ZorvaEngine::Transform>(visual->GetTransformPtr());
     hazard->stages = scripthost::NewArrayOf<PursuingHazardStage*>(&scripthost::ClassOf<PursuingHazardStage>(),

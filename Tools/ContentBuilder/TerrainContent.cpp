@@ -16,6 +16,7 @@
 #include "Tools/ContentBuilder/ContentFile.h"
 #include "Tools/ContentBuilder/ContentScripts.h"
 #include "Tools/ContentBuilder/ContentSession.h"
+#include "Tools/ContentBuilder/GameRunContent.h"
 #include "Tools/ContentBuilder/WorldShaderContent.h"
 
 #include <cstring>
@@ -59,6 +60,27 @@ const MaterialDescription kSceneryRim = {"Scenery Rim", ColorRGBAf(0.80f, 0.86f,
 
 // The scenery slope lies this far behind the slope the player rides.
 constexpr float kSceneryDepth = 8.0f;
+
+// How far the slope is kept, for the follow camera's widest run framing. A world builds while its newest chunk
+// starts fewer than `pointsAhead` points past the view's right edge and keeps its oldest chunk until the point
+// one view width left of the view (the viewport's x = -1) is `pointsBehind` points past it; its pool holds
+// (ahead + behind) / per-chunk chunks. Once the pool is used up the newest chunk ends about (ahead - per-chunk)
+// points past the viewport's x = -1, that is two view widths left of the right edge, so the slope reaches past
+// the right edge only while `pointsAhead` exceeds two view widths and a chunk. A view at distance d spans
+// 2 d tan(30 degrees) x aspect units across; the widest phone screens are 2.17 wide to 1 high. (Building much
+// farther ahead is no remedy: a segment's placement set spawns when the segment is generated, and the placement
+// manager hands back what lies more than 400 units past the view.)
+constexpr float kWidestAspect = 2.17f;
+constexpr float kViewWidthPerDistance = 2.0f * 0.57735027f * kWidestAspect;
+// Forty points a chunk: half as many chunk objects and draws as twenty for the same stretch of slope.
+constexpr int32_t kPointsPerChunk = 40;
+// A margin for the camera's moves within a frame (a world builds one chunk a frame).
+constexpr int32_t kBuildMargin = 40;
+constexpr int32_t PointsAheadAt(float distance)
+{
+    return static_cast<int32_t>(2.0f * kViewWidthPerDistance * distance) + kPointsPerChunk + kBuildMargin;
+}
+constexpr int32_t kPointsBehind = 40;
 // The hand-placed ledge: a low kicker on the first stretch, in its object's space.
 const Vector3f kLedgePosition(30.0f, 2.5f, 0.0f);
 const ZorvaEngine::Vector3 kLedgePoints[] = {{0.0f, 0.0f, 0.0f}, {3.0f, 0.6f, 0.0f}, {6.0f, 0.9f, 0.0f}};
@@ -111,14 +133,21 @@ class TerrainBuilder
         {
             world->initialTemplate = initial;
             world->templates = list;
+            world->pointsPerChunk = kPointsPerChunk;
+            world->pointsBehind = kPointsBehind;
         }
+        slope->pointsAhead = PointsAheadAt(kFollowCameraWidestDistance);
+        scenery->pointsAhead = PointsAheadAt(kFollowCameraWidestDistance + kSceneryDepth);
         slope->layer = WorldLayer0;
         slope->leaderLayer = WorldLayer0;
         scenery->layer = WorldLayer1;
         scenery->leaderLayer = WorldLayer0;
-        scenery->pointsAhead = 80;
-        scenery->pointsBehind = 40;
         scenery->worldSpaceUV = true;
+        // The scenery's face hangs deep below its rim and keeps behind the slope the player rides: leaning its
+        // lower rows towards the camera by the defaults' 10 units would bring them in front of that slope, 8
+        // units nearer, where they cut grey wedges into its snow.
+        scenery->bandDrop1 = ZorvaEngine::Vector2(8.0f, 1.0f);
+        scenery->bandDrop2 = ZorvaEngine::Vector2(40.0f, 2.0f);
         return MakeLedge();
     }
 

@@ -1,8 +1,11 @@
 #include "Tools/ContentBuilder/WorldArtContent.h"
 
 #include "Game/UI/Toolkit/Core/ToolkitLiterals.h"
+#include "Game/World/AnimatedQuadSprite.h"
 #include "Game/World/ProceduralQuadMesh.h"
+#include "Game/World/QuadSpriteAnimation.h"
 #include "Game/World/TrailLine.h"
+#include "Platform/ScriptHost/ScriptHostValues.h"
 #include "Runtime/Camera/MeshFilter.h"
 #include "Runtime/Camera/MeshRenderer.h"
 #include "Runtime/Camera/Renderer.h"
@@ -75,19 +78,23 @@ AtlasImage Blank(const char* name, int width, int height)
 class Painter
 {
   public:
-    Painter(AtlasImage& image, int left, int top, int width, int height)
-        : m_Image(image), m_Left(left), m_Top(top), m_Width(width), m_Height(height)
+    // The scale is pixels per unit of the shapes' coordinates: a cell drawn in 32 units at scale 2 fills 64
+    // pixels with the same shapes, sharp at the finer resolution.
+    Painter(AtlasImage& image, int left, int top, int width, int height, float scale = 1.0f)
+        : m_Image(image), m_Left(left), m_Top(top), m_Width(width), m_Height(height), m_Scale(scale)
     {
     }
     explicit Painter(AtlasImage& image) : Painter(image, 0, 0, image.width, image.height) {}
 
-    // Fills where the distance (negative inside) is below zero, with a soft edge of the given width.
+    // Fills where the distance (negative inside) is below zero, with a soft edge of the given width (pixels).
     void Fill(const std::function<float(float, float)>& distance, Rgba colour, float soft = 1.0f)
     {
         for (int y = 0; y < m_Height; ++y)
             for (int x = 0; x < m_Width; ++x)
             {
-                const float d = distance(static_cast<float>(x) + 0.5f, static_cast<float>(y) + 0.5f);
+                const float d =
+                    distance((static_cast<float>(x) + 0.5f) / m_Scale, (static_cast<float>(y) + 0.5f) / m_Scale) *
+                    m_Scale;
                 const float coverage = std::clamp(0.5f - d / soft, 0.0f, 1.0f);
                 if (coverage > 0.0f)
                     Blend(m_Image.At(m_Left + x, m_Top + y), colour, coverage);
@@ -175,7 +182,47 @@ class Painter
 
     AtlasImage& m_Image;
     int m_Left, m_Top, m_Width, m_Height;
+    float m_Scale;
 };
+
+// The style's ink line: every shape of the rectangle gets a dark outline of the given width (pixels) drawn
+// under it, from the rectangle's own coverage, so figures and objects read against snow and sky alike.
+void Outline(AtlasImage& image, int left, int top, int width, int height, float lineWidth)
+{
+    constexpr Rgba kInk = {34, 38, 66, 255};
+    std::vector<uint8_t> alpha(static_cast<size_t>(width * height));
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x)
+            alpha[static_cast<size_t>(y * width + x)] = image.At(left + x, top + y)[3];
+    const int reach = static_cast<int>(std::ceil(lineWidth));
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x)
+        {
+            float cover = 0.0f;
+            for (int dy = -reach; dy <= reach; ++dy)
+                for (int dx = -reach; dx <= reach; ++dx)
+                {
+                    const int sx = x + dx, sy = y + dy;
+                    if (sx < 0 || sy < 0 || sx >= width || sy >= height)
+                        continue;
+                    const float fade = std::clamp(
+                        lineWidth + 0.5f - std::hypot(static_cast<float>(dx), static_cast<float>(dy)), 0.0f, 1.0f);
+                    cover = std::max(cover, fade * static_cast<float>(alpha[static_cast<size_t>(sy * width + sx)]));
+                }
+            uint8_t* pixel = image.At(left + x, top + y);
+            // The pixel over the ink: the ink shows where the shape's own cover leaves room.
+            const float da = static_cast<float>(pixel[3]) / 255.0f;
+            const float ia = cover / 255.0f;
+            const float oa = da + ia * (1.0f - da);
+            if (oa <= 0.0f)
+                continue;
+            const uint8_t ink[3] = {kInk.r, kInk.g, kInk.b};
+            for (int c = 0; c < 3; ++c)
+                pixel[c] = static_cast<uint8_t>(std::lround(
+                    (static_cast<float>(pixel[c]) * da + static_cast<float>(ink[c]) * ia * (1.0f - da)) / oa));
+            pixel[3] = static_cast<uint8_t>(std::lround(oa * 255.0f));
+        }
+}
 
 // Copies a square cell turned by quarter turns (clockwise) into another cell of the same image.
 void CopyTurned(AtlasImage& image, int fromX, int fromY, int toX, int toY, int size, int quarterTurns)
@@ -257,9 +304,11 @@ void PaintPine(Painter& p, float cx, float top, float height, bool snow)
 
 AtlasImage DistantPine()
 {
-    AtlasImage image = Blank("Distant Pine", 32, 64);
-    Painter p(image);
+    // Drawn in 32 x 64 units at four pixels a unit: the scatterer's pines stand some ten units tall.
+    AtlasImage image = Blank("Distant Pine", 128, 256);
+    Painter p(image, 0, 0, 128, 256, 4.0f);
     PaintPine(p, 16.0f, 2.0f, 60.0f, true);
+    Outline(image, 0, 0, 128, 256, 2.0f);
     return image;
 }
 
@@ -283,6 +332,338 @@ void PaintSkier(Painter& p, int pose)
            { return std::max(std::hypot(x - 17.5f, y - (8.5f + bend)) - 3.8f, y - (8.0f + bend)); },
            kBlue);
     p.Disc(17.5f, 4.3f + bend, 1.4f, kWhite);
+}
+
+// ---- The skier's sheet: 64 x 64 cells, one pose a cell, drawn at the size it is shown ----
+
+// A skier's figure, facing right (down the slope), in a cell's pixels from its top left: its joints, where its
+// pole ends and its skis' tilt (degrees, tips up when positive). The skis' soles lie on the cell's ground line
+// when the ankle is 4 pixels above it.
+struct SkierPose
+{
+    Point ankle, knee, hip, shoulder, elbow, hand, head;
+    Point pole;
+    float skiTilt = 0.0f;
+    bool skis = true;
+    bool pole2 = true;
+};
+
+constexpr Rgba kJacket = {214, 48, 44, 255};
+constexpr Rgba kJacketDark = {150, 30, 34, 255};
+constexpr Rgba kTrousers = {44, 62, 120, 255};
+constexpr Rgba kTrousersDark = {30, 42, 86, 255};
+constexpr Rgba kHat = {36, 110, 214, 255};
+constexpr Rgba kScarf = {250, 196, 40, 255};
+constexpr Rgba kSki = {250, 150, 30, 255};
+constexpr Rgba kBoot = {60, 60, 72, 255};
+
+Point Offset(Point p, float dx, float dy)
+{
+    return {p.x + dx, p.y + dy};
+}
+
+void PaintSkierFigure(Painter& p, const SkierPose& s)
+{
+    const auto rotate = [&](float dx, float dy)
+    {
+        const float a = -s.skiTilt * 0.017453292f;
+        return Point{s.ankle.x + dx * std::cos(a) - dy * std::sin(a),
+                     s.ankle.y + 2.5f + dx * std::sin(a) + dy * std::cos(a)};
+    };
+    // The far pole and the far leg, a shade darker, behind the body.
+    if (s.pole2)
+        p.Line(Offset(s.hand, -3.0f, 1.0f), Offset(s.pole, -5.0f, 0.0f), 0.8f, kGrey);
+    if (s.skis)
+    {
+        p.Line(rotate(-22.0f, 0.0f), rotate(19.0f, 0.0f), 1.6f, kSki);
+        p.Line(rotate(19.0f, 0.0f), rotate(24.0f, -3.5f), 1.4f, kSki);
+    }
+    p.Line(Offset(s.hip, -1.5f, 0.0f), Offset(s.knee, -2.5f, 0.5f), 3.0f, kTrousersDark);
+    p.Line(Offset(s.knee, -2.5f, 0.5f), Offset(s.ankle, -3.0f, 0.0f), 2.8f, kTrousersDark);
+    p.Disc(s.ankle.x - 3.0f, s.ankle.y, 3.0f, kBoot);
+    // The body: the jacket over the hips, the near leg, the scarf and the head with its hat.
+    p.Line(s.hip, s.shoulder, 5.5f, kJacket);
+    p.Line(s.hip, s.knee, 3.3f, kTrousers);
+    p.Line(s.knee, s.ankle, 3.0f, kTrousers);
+    p.Disc(s.ankle.x + 0.5f, s.ankle.y, 3.2f, kBoot);
+    const float dx = s.head.x - s.shoulder.x, dy = s.head.y - s.shoulder.y;
+    const float length = std::max(0.001f, std::hypot(dx, dy));
+    const Point neck = {s.shoulder.x + dx * 0.35f, s.shoulder.y + dy * 0.35f};
+    p.Line(neck, {neck.x - dy / length * 0.0f - dx / length * 2.0f - 7.0f, neck.y + 2.0f}, 1.8f, kScarf);
+    p.Disc(neck.x, neck.y, 3.4f, kScarf);
+    p.Disc(s.head.x, s.head.y, 6.0f, kSkin);
+    // The hat: the half of a disc away from the face, with its pom-pom.
+    const float ux = dx / length, uy = dy / length;
+    p.Fill(
+        [=](float x, float y)
+        {
+            const float along = (x - s.head.x) * ux + (y - s.head.y) * uy;
+            return std::max(std::hypot(x - s.head.x, y - s.head.y) - 6.6f, 0.8f - along);
+        },
+        kHat);
+    p.Disc(s.head.x + ux * 7.5f, s.head.y + uy * 7.5f, 2.4f, kWhite);
+    // The eye, looking ahead.
+    p.Disc(s.head.x + 3.0f * uy * -1.0f + 2.0f, s.head.y - 1.0f + ux * 0.0f, 1.1f, kNavy);
+    // The near arm and its pole.
+    p.Line(s.shoulder, s.elbow, 2.6f, kJacketDark);
+    p.Line(s.elbow, s.hand, 2.4f, kJacketDark);
+    if (!(s.pole.x == s.hand.x && s.pole.y == s.hand.y))
+        p.Line(s.hand, s.pole, 0.9f, kGrey);
+    p.Disc(s.hand.x, s.hand.y, 2.2f, kNavy);
+}
+
+// Riding crouched, bobbing with the frame (0 to 3).
+SkierPose RidePose(int frame)
+{
+    const float b = frame == 1 || frame == 3 ? 0.8f : frame == 2 ? 1.6f : 0.0f;
+    return {{30, 56},     {37, 47 + b * 0.5f}, {28, 39 + b}, {35, 25 + b}, {41, 32 + b},
+            {47, 36 + b}, {39, 16 + b},        {36, 59},     0.0f};
+}
+
+// The skier's clips on its sheet: the cells of each clip (row, first column, frames), its rate and whether it
+// loops. The skiing forms, the slides, the frozen and the trapped skier, the mounts' and the glider's riders all
+// draw from it.
+struct SkierClipCells
+{
+    const char* clip;
+    int row, column, frames;
+    float framesPerSecond;
+    bool loops;
+};
+const SkierClipCells kSkierClipCells[] = {
+    {"Idle", 0, 0, 4, 6.0f, true},
+    {"Push", 0, 4, 4, 8.0f, true},
+    {"Jump", 1, 0, 3, 14.0f, false},
+    {"Air", 1, 3, 2, 4.0f, true},
+    {"Land", 1, 5, 2, 10.0f, false},
+    {"Trick", 2, 0, 2, 8.0f, true},
+    {"Trick Start", 2, 0, 2, 12.0f, false},
+    {"Bellyslide", 2, 4, 2, 6.0f, true},
+    {"Bellyslide Tap", 2, 6, 2, 12.0f, false},
+    {"Bellyslide End", 3, 0, 3, 6.0f, false},
+    {"Frozen Idle", 3, 3, 1, 1.0f, true},
+    {"Frozen Tap", 3, 4, 2, 8.0f, false},
+    {"Emote", 4, 0, 4, 10.0f, false},
+    {"Stuck", 5, 0, 2, 6.0f, true},
+};
+// The riders' clips (a rider sits; the glider's hangs from its bar), by the rider's object.
+const SkierClipCells kSeatedClipCells[] = {
+    {"Idle", 4, 4, 2, 4.0f, true},          {"Push", 4, 4, 2, 8.0f, true},  {"Jump", 4, 6, 1, 1.0f, false},
+    {"Air", 4, 6, 2, 4.0f, true},           {"Land", 4, 4, 1, 1.0f, false}, {"Trick", 2, 0, 2, 8.0f, true},
+    {"Trick Start", 2, 0, 2, 12.0f, false},
+};
+const SkierClipCells kHangingClipCells[] = {{"Idle", 5, 2, 2, 3.0f, true}};
+constexpr int kSkierCell = 64;
+// The figure's quad in world units, and how far its centre sits above the motor's centre so that the skis' soles
+// (4 pixels above the cell's foot) rest where the motor's circle of radius 0.5 touches the ground.
+constexpr float kSkierFigureSize = 2.4f;
+constexpr float kSkierFigureLift = kSkierFigureSize * 0.5f - 0.5f - kSkierFigureSize * 4.0f / 64.0f;
+
+void PaintSkierCell(Painter& p, int row, int column)
+{
+    const int frame = column;
+    switch (row)
+    {
+    case 0:
+        if (column < 4)
+            PaintSkierFigure(p, RidePose(frame));
+        else
+        {
+            // Poling: the arm reaches forward, plants the pole and pushes it back.
+            const int f = column - 4;
+            const float reach[] = {50, 44, 34, 28};
+            const float lean[] = {0, 1, 2, 1};
+            SkierPose s = RidePose(0);
+            s.shoulder = {36 + lean[f], 26 + lean[f]};
+            s.head = {41 + lean[f], 17 + lean[f]};
+            s.elbow = {(s.shoulder.x + reach[f]) * 0.5f, 32};
+            s.hand = {reach[f], 37};
+            s.pole = {reach[f] - 8.0f, 59};
+            PaintSkierFigure(p, s);
+        }
+        break;
+    case 1:
+        if (column == 0 || column == 5)
+            // Crouched to spring, or landed and absorbing.
+            PaintSkierFigure(p, {{30, 56}, {40, 48}, {27, 45}, {36, 31}, {43, 37}, {48, 40}, {41, 22}, {38, 59}, 0.0f});
+        else if (column == 1)
+            PaintSkierFigure(p, {{30, 54}, {33, 44}, {29, 35}, {33, 21}, {40, 16}, {45, 10}, {36, 12}, {45, 10}, 6.0f});
+        else if (column == 2)
+            PaintSkierFigure(p,
+                             {{31, 56}, {32, 46}, {30, 36}, {33, 22}, {39, 16}, {43, 10}, {36, 13}, {43, 10}, 10.0f});
+        else if (column == 3 || column == 4)
+        {
+            // In the air: knees drawn up, arms out for balance.
+            const float w = column == 3 ? 0.0f : 2.0f;
+            PaintSkierFigure(p, {{30, 50},
+                                 {40, 42},
+                                 {29, 38},
+                                 {35, 24},
+                                 {44, 22 - w},
+                                 {51, 18 - w * 2},
+                                 {39, 15},
+                                 {58, 26 - w * 3},
+                                 8.0f});
+        }
+        else if (column == 6)
+            PaintSkierFigure(p, {{30, 56}, {38, 47}, {28, 41}, {35, 27}, {42, 30}, {49, 31}, {39, 18}, {46, 58}, 0.0f});
+        break;
+    case 2:
+        if (column < 2)
+        {
+            // Tucked into a ball, one hand grabbing the skis.
+            const float g = column == 0 ? 0.0f : 2.0f;
+            PaintSkierFigure(p, {{34, 46},
+                                 {42, 36},
+                                 {28, 38},
+                                 {33, 26},
+                                 {40, 32},
+                                 {44 - g, 42 + g},
+                                 {39, 20},
+                                 {44 - g, 42 + g},
+                                 20.0f,
+                                 true,
+                                 false});
+        }
+        else if (column >= 4)
+        {
+            // Down on the belly, skis in the air behind, arms out ahead; the tap clip flails.
+            const float f = static_cast<float>((column - 4) % 2) * 3.0f;
+            const bool tap = column >= 6;
+            PaintSkierFigure(p, {{10, 40 - f * 0.5f},
+                                 {17, 50},
+                                 {26, 52},
+                                 {42, 52},
+                                 {50, 50 - (tap ? 6 + f : 0)},
+                                 {58, 50 - (tap ? 10 + f : f)},
+                                 {52, 48},
+                                 {58, 50 - (tap ? 10 + f : f)},
+                                 -60.0f,
+                                 true,
+                                 false});
+            // Snow sprayed up in front.
+            for (int i = 0; i < 4; ++i)
+                p.Disc(56.0f + static_cast<float>(i % 2) * 3.0f, 58.0f - static_cast<float>(i) * 2.5f - f, 2.2f,
+                       kSnowShade);
+        }
+        break;
+    case 3:
+        if (column < 3)
+        {
+            // Getting up: on the knees, half up, riding again.
+            if (column == 0)
+                PaintSkierFigure(
+                    p, {{22, 56}, {36, 56}, {27, 46}, {36, 34}, {44, 42}, {48, 50}, {42, 26}, {50, 58}, -10.0f});
+            else if (column == 1)
+                PaintSkierFigure(
+                    p, {{28, 56}, {39, 50}, {27, 44}, {36, 30}, {43, 36}, {48, 41}, {41, 21}, {44, 59}, 0.0f});
+            else
+                PaintSkierFigure(p, RidePose(0));
+        }
+        else if (column <= 5)
+        {
+            // Frozen stiff inside a block of ice; the tap cells crack it.
+            PaintSkierFigure(p, {{30, 54}, {33, 45}, {29, 36}, {33, 22}, {38, 30}, {41, 38}, {36, 14}, {44, 57}, 0.0f});
+            p.Fill([](float x, float y)
+                   { return std::max(std::max(9.0f - x, x - 55.0f), std::max(3.0f - y, y - 61.0f)); },
+                   {150, 215, 250, 150});
+            p.Polygon({{12, 6}, {26, 6}, {14, 20}}, kIceLight);
+            p.Line({44, 50}, {52, 56}, 0.8f, kIceLight);
+            if (column >= 4)
+            {
+                const float c = column == 4 ? 0.0f : 4.0f;
+                p.Line({20, 10}, {30 + c, 30}, 0.9f, kWhite);
+                p.Line({30 + c, 30}, {24, 44 + c}, 0.9f, kWhite);
+                p.Line({30 + c, 30}, {46, 38}, 0.9f, kWhite);
+            }
+        }
+        break;
+    case 4:
+        if (column < 3)
+        {
+            // The cheer's sparkle: stars bursting out and fading (its last cell is clear).
+            const float r = 6.0f + static_cast<float>(column) * 6.0f;
+            const uint8_t a = static_cast<uint8_t>(255 - column * 50);
+            for (int i = 0; i < 6; ++i)
+            {
+                const float angle = static_cast<float>(i) * 1.0471976f + static_cast<float>(column) * 0.3f;
+                p.Star(32.0f + r * std::cos(angle), 32.0f + r * std::sin(angle), 6.0f - column, 2.5f - column * 0.4f,
+                       {255, 226, 80, a});
+            }
+        }
+        else
+        {
+            // Seated on a mount, hands forward on its reins or rim; the last two cells throw the arms up.
+            const bool up = column >= 6;
+            const float b = column == 5 || column == 7 ? 1.0f : 0.0f;
+            PaintSkierFigure(p, {{48, 54},
+                                 {44, 44 + b},
+                                 {28, 46 + b},
+                                 {32, 30 + b},
+                                 {up ? 36.0f : 40.0f, up ? 20.0f : 38.0f + b},
+                                 {up ? 40.0f : 50.0f, up ? 10.0f : 42.0f + b},
+                                 {36, 21 + b},
+                                 {up ? 40.0f : 50.0f, up ? 10.0f : 42.0f + b},
+                                 0.0f,
+                                 false,
+                                 false});
+        }
+        break;
+    case 5:
+        if (column < 2)
+        {
+            // Head first in the snow: legs and skis up, kicking.
+            const float k = column == 0 ? 0.0f : 4.0f;
+            PaintSkierFigure(p, {{32 + k, 12},
+                                 {28 - k * 0.5f, 24},
+                                 {32, 36},
+                                 {32, 50},
+                                 {24, 54},
+                                 {20, 56},
+                                 {32, 58},
+                                 {20, 56},
+                                 180.0f,
+                                 true,
+                                 false});
+            p.Fill([](float x, float y)
+                   { return std::hypot((x - 32.0f) / 30.0f, (y - 64.0f) / 12.0f) * 12.0f - 12.0f; },
+                   kWhite);
+            p.Fill([](float x, float y) { return std::hypot((x - 32.0f) / 30.0f, (y - 66.0f) / 9.0f) * 9.0f - 9.0f; },
+                   kSnowShade);
+        }
+        else if (column < 4)
+        {
+            // Hanging from the glider's bar.
+            const float sway = column == 2 ? 0.0f : 2.0f;
+            PaintSkierFigure(p, {{30 - sway, 54},
+                                 {35 - sway, 45},
+                                 {30, 36},
+                                 {32, 20},
+                                 {30, 12},
+                                 {32, 4},
+                                 {37, 13},
+                                 {32, 4},
+                                 -8.0f + sway * 3.0f,
+                                 true,
+                                 false});
+        }
+        break;
+    default:
+        break;
+    }
+}
+
+AtlasImage SkierSheet()
+{
+    AtlasImage image = Blank("Skier Sheet", 8 * kSkierCell, 8 * kSkierCell);
+    for (int row = 0; row < 6; ++row)
+        for (int column = 0; column < 8; ++column)
+        {
+            Painter p(image, column * kSkierCell, row * kSkierCell, kSkierCell, kSkierCell);
+            PaintSkierCell(p, row, column);
+            Outline(image, column * kSkierCell, row * kSkierCell, kSkierCell, kSkierCell, 1.6f);
+        }
+    return image;
 }
 
 // A sheet in the sprite atlas's layout: the four walking frames on top, the spinning frames under them.
@@ -756,26 +1137,72 @@ AtlasImage BouncePad()
 }
 
 // The pursuing hazard's band, stretched along its trail (u) and across it (v from its foot to its top): packed
-// snow with tumbling lumps, whiter towards the top.
+// snow that is lit on top and shadowed at its foot, with tumbling lumps and boulders of snow caught in it.
 AtlasImage AvalancheBand()
 {
-    AtlasImage image = Blank("Avalanche Band", 64, 32);
+    AtlasImage image = Blank("Avalanche Band", 256, 64);
     Painter p(image);
-    p.Box(0.0f, 0.0f, 64.0f, 32.0f, {200, 212, 232, 255});
-    p.Box(0.0f, 0.0f, 64.0f, 10.0f, {236, 242, 252, 255});
-    for (int i = 0; i < 9; ++i)
-        p.Disc(static_cast<float>((i * 23) % 64), 8.0f + static_cast<float>((i * 11) % 20),
-               3.0f + static_cast<float>(i % 3), i % 2 == 0 ? Rgba{170, 185, 210, 255} : kWhite);
+    for (int y = 0; y < 64; ++y)
+    {
+        const float t = static_cast<float>(y) / 63.0f;
+        const Rgba row = {static_cast<uint8_t>(250 - 70 * t), static_cast<uint8_t>(252 - 58 * t),
+                          static_cast<uint8_t>(255 - 35 * t), 255};
+        p.Box(0.0f, static_cast<float>(y), 256.0f, static_cast<float>(y + 1), row);
+    }
+    for (int i = 0; i < 28; ++i)
+    {
+        const float x = static_cast<float>((i * 37) % 256);
+        const float y = 14.0f + static_cast<float>((i * 19) % 44);
+        const float r = 3.0f + static_cast<float>(i % 4) * 1.5f;
+        p.Disc(x + 1.5f, y + 1.5f, r, {150, 170, 205, 255});
+        p.Disc(x, y, r, i % 3 == 0 ? Rgba{205, 218, 240, 255} : kWhite);
+    }
+    return image;
+}
+
+// The avalanche's head: a towering, rolling cloud of snow leaning forward, lit from above and shadowed below and
+// behind, with snow and ice thrown out ahead of it; its foot meets the slope at the quad's bottom.
+AtlasImage AvalancheHead()
+{
+    AtlasImage image = Blank("Avalanche Head", 256, 256);
+    Painter p(image);
+    struct Puff
+    {
+        float x, y, r;
+    };
+    // Back to front: the tall billows behind, the rolling front, the foot along the ground.
+    const Puff puffs[] = {{70, 90, 52},   {120, 64, 46},  {160, 96, 44},  {52, 150, 56},  {110, 130, 58},
+                          {170, 150, 50}, {200, 190, 40}, {60, 205, 50},  {130, 200, 56}, {190, 226, 34},
+                          {30, 230, 30},  {100, 236, 34}, {150, 240, 30}, {215, 236, 22}};
+    constexpr Rgba kShadow = {150, 172, 212, 255};
+    constexpr Rgba kMid = {214, 226, 246, 255};
+    for (const Puff& puff : puffs)
+    {
+        p.Disc(puff.x - puff.r * 0.12f, puff.y + puff.r * 0.12f, puff.r, kShadow, 1.5f);
+        p.Disc(puff.x, puff.y, puff.r * 0.92f, kMid, 1.5f);
+        p.Disc(puff.x + puff.r * 0.18f, puff.y - puff.r * 0.2f, puff.r * 0.62f, kWhite, 2.0f);
+    }
+    // Snow and ice flung out ahead.
+    const Puff bits[] = {{232, 150, 7}, {242, 182, 5}, {224, 120, 5}, {246, 208, 4}, {236, 96, 3}};
+    for (const Puff& bit : bits)
+    {
+        p.Disc(bit.x - 1.0f, bit.y + 1.0f, bit.r, kShadow);
+        p.Disc(bit.x, bit.y, bit.r * 0.8f, kWhite);
+    }
+    Outline(image, 0, 0, 256, 256, 2.0f);
     return image;
 }
 
 AtlasImage WorldObjectSheet()
 {
     AtlasImage image = Blank("World Object Art", kWorldArtSheetWidth, kWorldArtSheetHeight);
+    // The cells' shapes are drawn in 32 units a side, at the pixels a cell has, and inked round.
+    const float scale = static_cast<float>(kWorldArtCell) / 32.0f;
     for (const ObjectCell& cell : ObjectCells())
     {
-        Painter p(image, cell.column * kWorldArtCell, cell.row * kWorldArtCell, kWorldArtCell, kWorldArtCell);
+        Painter p(image, cell.column * kWorldArtCell, cell.row * kWorldArtCell, kWorldArtCell, kWorldArtCell, scale);
         cell.paint(p);
+        Outline(image, cell.column * kWorldArtCell, cell.row * kWorldArtCell, kWorldArtCell, kWorldArtCell, 1.5f);
     }
     return image;
 }
@@ -820,7 +1247,7 @@ class WorldArtBuilder
     bool Build(Shader& transparent, Shader& toolkit)
     {
         m_Transparent = &transparent;
-        return Backdrop() && SpriteAtlas() && Sheets() && Objects() && Pad() && Trails(toolkit) && Band();
+        return Backdrop() && SpriteAtlas() && Sheets() && Skiers() && Objects() && Pad() && Trails(toolkit) && Band();
     }
 
   private:
@@ -936,6 +1363,107 @@ class WorldArtBuilder
         return true;
     }
 
+    // The skier's figure in every form and on every mount: each sprite draws from the skier's sheet, each clip
+    // from its own cells, at the size a player reads (the figure some two and a half units tall, standing on the
+    // motor's circle).
+    bool Skiers()
+    {
+        Texture2D* texture = MakeTexture(PaintWorldArtImage(WorldArtImage::SkierPoses), true);
+        Material* material = texture != nullptr ? NewMaterial("Skier Sheet", *texture) : nullptr;
+        if (material == nullptr)
+            return false;
+        const std::vector<SkierClipCells> skiing(std::begin(kSkierClipCells), std::end(kSkierClipCells));
+        const std::vector<SkierClipCells> seated(std::begin(kSeatedClipCells), std::end(kSeatedClipCells));
+        const std::vector<SkierClipCells> hanging(std::begin(kHangingClipCells), std::end(kHangingClipCells));
+        struct Use
+        {
+            const char* form;
+            const char* child;
+            const std::vector<SkierClipCells>* clips;
+            Vector3f position;
+        };
+        const Vector3f standing(0.0f, kSkierFigureLift, 0.0f);
+        const Use uses[] = {
+            {"Skier", "Body", &skiing, standing},
+            {"Knocked Skier", "Body", &skiing, standing},
+            {"Wipeout Skier", "Body", &skiing, standing},
+            {"Flip Skier", "Body", &skiing, standing},
+            {"Flip Skier", "Emote", &skiing, Vector3f(0.0f, 1.6f, -0.1f)},
+            {"Bellyslide Skier", "Body", &skiing, standing},
+            {"Frozen Skier", "Body", &skiing, standing},
+            {"Emote Skier", "Body", &skiing, standing},
+            {"Emote Skier", "Emote", &skiing, Vector3f(0.0f, 1.6f, -0.1f)},
+            {"Piledrive Skier", "Body", &skiing, standing},
+            {"Sled Mount", "Body", &seated, Vector3f(0.0f, 0.7f, -0.05f)},
+            {"Serpent Mount", "Body", &seated, Vector3f(0.0f, 0.9f, -0.05f)},
+            {"Glider Rider", nullptr, &hanging, Vector3f(0.0f, -1.0f, 0.0f)},
+        };
+        for (const Use& use : uses)
+        {
+            GameObject* object =
+                use.child != nullptr ? FindChild(use.form, use.child) : FindObjectNamed(m_Shared, use.form);
+            MeshRenderer* renderer = RendererOf(object);
+            AnimatedQuadSprite* sprite = SpriteOf(object);
+            if (renderer == nullptr || sprite == nullptr)
+                return false;
+            renderer->SetMaterialAt(0, PPtr<Material>(material));
+            sprite->uvRect =
+                ZorvaEngine::Rect(0.0f, 0.0f, static_cast<float>(kSkierCell), static_cast<float>(kSkierCell));
+            for (int32_t i = 0; sprite->animations != nullptr && i < sprite->animations->GetLength(); ++i)
+            {
+                QuadSpriteAnimation* animation = (*sprite->animations)[i];
+                const std::string name = animation != nullptr && animation->name != nullptr
+                                             ? scripthost::StringToUtf8(animation->name)
+                                             : std::string();
+                for (const SkierClipCells& cells : *use.clips)
+                    if (name == cells.clip)
+                    {
+                        animation->preset = nullptr;
+                        animation->cellRect = ZorvaEngine::Rect(
+                            static_cast<float>(cells.column * kSkierCell), static_cast<float>(cells.row * kSkierCell),
+                            static_cast<float>(kSkierCell), static_cast<float>(kSkierCell));
+                        animation->frameCount = cells.frames;
+                        animation->framesPerSecond = cells.framesPerSecond;
+                        animation->loop = cells.loops;
+                        animation->holdLastFrame = true;
+                    }
+            }
+            Transform* transform = object->GetTransformPtr();
+            transform->SetLocalScale(Vector3f(kSkierFigureSize, kSkierFigureSize, 1.0f));
+            if (use.child != nullptr)
+                transform->SetLocalPosition(use.position);
+        }
+        // The sled under its rider, at the rider's scale.
+        if (GameObject* sled = FindChild("Sled Mount", "Mount"))
+        {
+            sled->GetTransformPtr()->SetLocalScale(Vector3f(2.2f, 2.2f, 1.0f));
+            sled->GetTransformPtr()->SetLocalPosition(Vector3f(0.0f, 0.1f, 0.0f));
+        }
+        return true;
+    }
+
+    static ProceduralQuadMesh* QuadOf(GameObject* gameObject)
+    {
+        if (gameObject == nullptr)
+            return nullptr;
+        for (int i = 0; i < gameObject->GetComponentCount(); ++i)
+            if (auto* behaviour = dynamic_cast<MonoBehaviour*>(gameObject->GetComponentPtrAtIndex(i)))
+                if (auto* quad = dynamic_cast<ProceduralQuadMesh*>(behaviour->GetInstance()))
+                    return quad;
+        return nullptr;
+    }
+
+    static AnimatedQuadSprite* SpriteOf(GameObject* gameObject)
+    {
+        if (gameObject == nullptr)
+            return nullptr;
+        for (int i = 0; i < gameObject->GetComponentCount(); ++i)
+            if (auto* behaviour = dynamic_cast<MonoBehaviour*>(gameObject->GetComponentPtrAtIndex(i)))
+                if (auto* sprite = dynamic_cast<AnimatedQuadSprite*>(behaviour->GetInstance()))
+                    return sprite;
+        return nullptr;
+    }
+
     bool Objects()
     {
         Texture2D* texture = MakeTexture(PaintWorldArtImage(WorldArtImage::WorldObjectSheet), true);
@@ -985,9 +1513,20 @@ class WorldArtBuilder
         return true;
     }
 
-    // The pursuing hazard's band keeps its opaque material and colour, over a texture of tumbling snow.
+    // The pursuing hazard's band keeps its opaque material and colour, over a texture of tumbling snow; its head
+    // shows the rolling cloud of its own texture.
     bool Band()
     {
+        GameObject* head = FindChild("Pursuit Visual", "Pursuit Visual Art");
+        MeshRenderer* headRenderer = RendererOf(head);
+        Texture2D* headTexture =
+            headRenderer != nullptr ? MakeTexture(PaintWorldArtImage(WorldArtImage::AvalancheHead), true) : nullptr;
+        Material* headMaterial = headTexture != nullptr ? NewMaterial("Avalanche Head", *headTexture) : nullptr;
+        ProceduralQuadMesh* quad = headMaterial != nullptr ? QuadOf(head) : nullptr;
+        if (quad == nullptr)
+            return false;
+        headRenderer->SetMaterialAt(0, PPtr<Material>(headMaterial));
+        quad->uvRect = ZorvaEngine::Rect(0.0f, 0.0f, 256.0f, 256.0f);
         Material* material = Find<Material>("Pursuit Band");
         Texture2D* texture =
             material != nullptr ? MakeTexture(PaintWorldArtImage(WorldArtImage::AvalancheBand), false) : nullptr;
@@ -1056,6 +1595,8 @@ AtlasImage PaintWorldArtImage(WorldArtImage image)
         return DistantPine();
     case WorldArtImage::SkierSheet:
         return Sheet("Sprite Atlas", &PaintSkier, true);
+    case WorldArtImage::SkierPoses:
+        return SkierSheet();
     case WorldArtImage::SnowballSheet:
         return Sheet("Snowball Sheet", &PaintSnowball, false);
     case WorldArtImage::JellySheet:
@@ -1098,6 +1639,8 @@ AtlasImage PaintWorldArtImage(WorldArtImage image)
         return BouncePad();
     case WorldArtImage::AvalancheBand:
         return AvalancheBand();
+    case WorldArtImage::AvalancheHead:
+        return AvalancheHead();
     case WorldArtImage::WorldObjectSheet:
         return WorldObjectSheet();
     }
@@ -1136,7 +1679,7 @@ const std::vector<WorldArtPlacement>& GetWorldArtPlacements()
         {"Coin Rail", 7, 2, 8.0f, 3.0f, 0.0f, 1.0f},
         {"Welcome Sign", 0, 3, 4.0f, 4.0f, 0.0f, 2.0f},
         {"Icicle", 1, 3, 1.5f, 1.5f, 0.0f, -0.75f},
-        {"Pursuit Visual", 2, 3, 14.0f, 14.0f, 0.0f, 4.0f},
+        {"Pursuit Visual", 2, 3, 18.0f, 18.0f, -3.0f, 7.0f},
         {"Sled Hut", 3, 3, 4.0f, 4.0f, 0.0f, 1.5f},
         {"Serpent Nest", 4, 3, 3.0f, 3.0f, 0.0f, 1.0f},
         {"Sled Crate", 5, 3, 1.0f, 1.0f, 0.0f, 0.0f},
@@ -1159,11 +1702,14 @@ const std::vector<int>& GetWorldArtAssetClasses()
         std::vector<int> all = {kTX, kTX, kTX};
         for (size_t i = 0; i < std::size(kSheetUses); ++i)
             all.insert(all.end(), {kTX, kMT});
+        // The skier's sheet and its material.
+        all.insert(all.end(), {kTX, kMT});
         all.insert(all.end(), {kTX, kMT});
         for (size_t i = 0; i < GetWorldArtPlacements().size(); ++i)
             all.insert(all.end(), {kGO, kT, kMF, kMR, kMB});
-        // The bounce pad's texture and material, the trails' material, the pursuit band's texture.
-        all.insert(all.end(), {kTX, kMT, kMT, kTX});
+        // The bounce pad's texture and material, the trails' material, the avalanche head's texture and material,
+        // the pursuit band's texture.
+        all.insert(all.end(), {kTX, kMT, kMT, kTX, kMT, kTX});
         return all;
     }();
     return classes;

@@ -20,18 +20,22 @@ class ContentFile;
 class ContentScripts;
 class ContentSession;
 
-// The world-object sheet: 256 x 256 pixels, eight columns and eight rows of 32 x 32 cells.
-inline constexpr int kWorldArtSheetWidth = 256;
-inline constexpr int kWorldArtSheetHeight = 256;
-inline constexpr int kWorldArtCell = 32;
+// The world-object sheet: 512 x 512 pixels, eight columns and eight rows of 64 x 64 cells (each drawn in 32
+// units a side).
+inline constexpr int kWorldArtSheetWidth = 512;
+inline constexpr int kWorldArtSheetHeight = 512;
+inline constexpr int kWorldArtCell = 64;
 
 // The images the step paints (RGBA, rows from the top).
 enum class WorldArtImage
 {
     Cloud,         // 128 x 64, a white soft-edged cloud
     FarHill,       // 128 x 128, pale blue hills with snowy tops over their body
-    DistantPine,   // 32 x 64, a dark pine
+    DistantPine,   // 128 x 256, a snowy pine
     SkierSheet,    // 128 x 64, the sprite atlas: a skier walking (top row) and spinning (second row)
+    SkierPoses,    // 512 x 512, the skier's own sheet: 64 x 64 cells, a pose each (riding, poling, jumping,
+                   // flying, landing, tucked, sliding on the belly, getting up, frozen, cheering, seated on a mount,
+                   // head first in the snow, hanging from the glider)
     SnowballSheet, // 128 x 64, a rolling snowball
     JellySheet,    // 128 x 64, a wobbling green cube
     WingSheet,     // 128 x 64, a hang-glider wing
@@ -44,7 +48,8 @@ enum class WorldArtImage
     BirdSheet,
     OwlSheet,
     BouncePad,     // 64 x 16, the bounce pad's striped mat
-    AvalancheBand, // 64 x 32, the pursuing hazard's band of tumbling snow
+    AvalancheBand, // 256 x 64, the pursuing hazard's band of tumbling snow
+    AvalancheHead, // 256 x 256, the pursuing hazard's head: a rolling cloud of snow
     WorldObjectSheet,
 };
 AtlasImage PaintWorldArtImage(WorldArtImage image);

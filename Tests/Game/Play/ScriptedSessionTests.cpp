@@ -79,8 +79,8 @@ constexpr int kHazardFastKey = 270;
 
 // A ride: taps on open slope from its tick, a short one (a jump) and a held one (a charged spin) by turns
 // every two seconds for six seconds; then the hazard's fast key is held for eight seconds, by which the hazard
-// has caught the skier. What a ride completes depends on the slope the seed gives: here the first run no goal,
-// the second one (see kPath).
+// has caught the skier. What a ride completes depends on the slope the seed gives: here neither run completes a
+// goal (see kPath).
 constexpr long long kRideTicks = 360;
 constexpr long long kRideTapEvery = 120;
 constexpr long long kFastKeyTicks = 480;
@@ -107,9 +107,10 @@ struct Step
 };
 
 // The path of the session. The first run is a new best (the record screen, then the summary, left with the back
-// key). The second scores higher and completes a goal (twenty coins in a run): its record screen leads to the
-// goal screen, whose button after a run goes back to the main menu. The menu is looked at once the debris the
-// hazard threw until the run was left has gone (kDebrisLifetime, three seconds).
+// key). The second completes no goal either: its record screen leads to the summary as well, left with the back
+// key to the main menu. (A run that completes a goal leads to the goal screen instead, whose button after a run
+// goes back to the main menu.) The menu is looked at once the debris the hazard threw until the run was left has
+// gone (kDebrisLifetime, three seconds).
 constexpr Step kPath[] = {
     {90, Act::kTap, "First Run Screen", "Next Button", 417, 249},
     {150, Act::kTap, "First Run Screen", "Next Button", 417, 249},
@@ -123,13 +124,15 @@ constexpr Step kPath[] = {
     {2060, Act::kTap, "Main Screen", "Play Button", 484, 227},
     {2120, Act::kRide, "HUD Screen", "second run"},
     {3350, Act::kTap, "Result Screen", "Continue Button", 284, 271},
-    {3700, Act::kTap, "Goal Screen", "Menu Button", 217, 293},
+    {3700, Act::kBack, "Run Summary Screen", "back key"},
     {3940, Act::kLook, "Main Screen", "the end"},
 };
+// Whether each run completes a goal on the seed's slope (the path above follows from it).
+constexpr bool kRunCompletesAGoal[] = {false, false};
 constexpr long long kSessionTicks = 3960;
-const std::vector<std::string> kScreens = {"First Run Screen",   "HUD Screen",  "Result Screen",
-                                           "Run Summary Screen", "Main Screen", "HUD Screen",
-                                           "Result Screen",      "Goal Screen", "Main Screen"};
+const std::vector<std::string> kScreens = {"First Run Screen",   "HUD Screen",         "Result Screen",
+                                           "Run Summary Screen", "Main Screen",        "HUD Screen",
+                                           "Result Screen",      "Run Summary Screen", "Main Screen"};
 
 // A widget counts as where the step taps when its centre is this close (pixels).
 constexpr float kTapSlack = 12.0f;
@@ -421,8 +424,8 @@ TEST_F(GameSessionScriptTest, TwoRunsFromLaunchThroughTheirSummariesBackToTheMen
         EXPECT_GT(run.score, 0.0f);
         EXPECT_TRUE(run.caught) << "the hazard caught the skier";
         EXPECT_LT(run.over - run.start, kRideTicks + kFastKeyTicks) << "the hazard came while the fast key was held";
-        // The path expects the first run's summary and the second run's goals.
-        EXPECT_EQ(i == 1, !run.goalsDone.empty()) << "goals done in the run: " << run.goalsDone.size();
+        // The path expects each run's end screen.
+        EXPECT_EQ(kRunCompletesAGoal[i], !run.goalsDone.empty()) << "goals done in the run: " << run.goalsDone.size();
     }
 
     // The profile: both runs counted, the best score on the board and the best distance kept, and saved.

@@ -33,13 +33,14 @@ TEST(WorldArtContentTest, EveryImageIsAShapeOfItsSize)
         int width, height;
     } cases[] = {
         {WorldArtImage::Cloud, 128, 64},         {WorldArtImage::FarHill, 128, 128},
-        {WorldArtImage::DistantPine, 32, 64},    {WorldArtImage::SkierSheet, 128, 64},
+        {WorldArtImage::DistantPine, 128, 256},  {WorldArtImage::SkierSheet, 128, 64},
         {WorldArtImage::SnowballSheet, 128, 64}, {WorldArtImage::JellySheet, 128, 64},
         {WorldArtImage::WingSheet, 128, 64},     {WorldArtImage::SledSheet, 128, 64},
         {WorldArtImage::SerpentSheet, 128, 64},  {WorldArtImage::WolfSheet, 128, 64},
         {WorldArtImage::PenguinSheet, 128, 64},  {WorldArtImage::DucklingSheet, 128, 64},
         {WorldArtImage::DuckSheet, 128, 64},     {WorldArtImage::BirdSheet, 128, 64},
-        {WorldArtImage::OwlSheet, 128, 64},      {WorldArtImage::WorldObjectSheet, 256, 256},
+        {WorldArtImage::OwlSheet, 128, 64},      {WorldArtImage::WorldObjectSheet, 512, 512},
+        {WorldArtImage::SkierPoses, 512, 512},   {WorldArtImage::AvalancheHead, 256, 256},
     };
     for (const auto& c : cases)
     {
@@ -62,8 +63,8 @@ TEST(WorldArtContentTest, EveryImageIsAShapeOfItsSize)
     EXPECT_GT(pad.At(10, 1)[0], pad.At(10, 1)[2]);
     EXPECT_GT(pad.At(10, 12)[2], pad.At(10, 12)[0]);
     const AtlasImage band = PaintWorldArtImage(WorldArtImage::AvalancheBand);
-    ASSERT_EQ(band.width, 64);
-    ASSERT_EQ(band.height, 32);
+    ASSERT_EQ(band.width, 256);
+    ASSERT_EQ(band.height, 64);
     EXPECT_EQ(Covered(band, 0, 0, band.width, band.height), 1.0);
 }
 
@@ -120,14 +121,16 @@ TEST(WorldArtContentTest, TheCoinIsGoldAndTheRockGrey)
     };
     const auto [coinX, coinY] = cellOf("Coin");
     ASSERT_GE(coinX, 0);
-    const uint8_t* coin = sheet.At(coinX + 22, coinY + 16);
+    // Points of the cells' 32-unit drawings, at the sheet's pixels.
+    constexpr int k = kWorldArtCell / 32;
+    const uint8_t* coin = sheet.At(coinX + 22 * k, coinY + 16 * k);
     EXPECT_EQ(coin[3], 255);
     EXPECT_GT(coin[0], 200);
     EXPECT_GT(coin[1], 150);
     EXPECT_LT(coin[2], 100);
     const auto [rockX, rockY] = cellOf("Rock");
     ASSERT_GE(rockX, 0);
-    const uint8_t* rock = sheet.At(rockX + 10, rockY + 26);
+    const uint8_t* rock = sheet.At(rockX + 10 * k, rockY + 26 * k);
     EXPECT_EQ(rock[3], 255);
     EXPECT_LE(std::abs(rock[0] - rock[2]), 16);
     EXPECT_LE(std::abs(rock[1] - rock[2]), 16);
@@ -149,4 +152,39 @@ TEST(WorldArtContentTest, TheSkiersSpinningRowIsItsFirstFrameTurned)
         for (int x = 0; x < 32 && !differs; ++x)
             differs = std::memcmp(skier.At(x, y), skier.At(32 + x, y), 4) != 0;
     EXPECT_TRUE(differs);
+}
+
+TEST(WorldArtContentTest, TheSkiersSheetHoldsAPoseInEachCellItsClipsUse)
+{
+    const AtlasImage sheet = PaintWorldArtImage(WorldArtImage::SkierPoses);
+    constexpr int kCell = 64;
+    // Riding, poling, springing up, flying, tucked, on the belly, getting up, frozen, seated, head first, hanging.
+    const std::pair<int, int> poses[] = {{0, 0}, {0, 5}, {1, 1}, {1, 3}, {2, 0}, {2, 4},
+                                         {3, 0}, {3, 3}, {4, 4}, {5, 0}, {5, 2}};
+    for (const auto& [row, column] : poses)
+    {
+        SCOPED_TRACE(std::to_string(row) + ", " + std::to_string(column));
+        const double covered = Covered(sheet, column * kCell, row * kCell, kCell, kCell);
+        EXPECT_GT(covered, 0.08) << "a figure, not a speck";
+        EXPECT_LT(covered, 0.9);
+        // Inked round: the figure's edge is dark against the clear cell.
+        bool ink = false;
+        for (int y = row * kCell; y < (row + 1) * kCell && !ink; ++y)
+            for (int x = column * kCell; x < (column + 1) * kCell && !ink; ++x)
+            {
+                const uint8_t* p = sheet.At(x, y);
+                ink = p[3] > 200 && p[0] < 60 && p[1] < 60 && p[2] < 90;
+            }
+        EXPECT_TRUE(ink);
+    }
+    // Each pose differs from the riding one.
+    for (size_t i = 1; i < std::size(poses); ++i)
+    {
+        int differing = 0;
+        for (int y = 0; y < kCell; ++y)
+            for (int x = 0; x < kCell; ++x)
+                differing += std::memcmp(sheet.At(x, y),
+                                         sheet.At(poses[i].second * kCell + x, poses[i].first * kCell + y), 4) != 0;
+        EXPECT_GT(differing, kCell * kCell / 10) << poses[i].first << ", " << poses[i].second;
+    }
 }

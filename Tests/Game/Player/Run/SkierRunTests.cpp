@@ -10,6 +10,7 @@
 #include "Game/Player/CircleCollider.h"
 #include "Game/Player/PlayerSkier.h"
 #include "Game/World/Terrain/PlacementManager.h"
+#include "Game/World/Terrain/PursuingHazard.h"
 #include "Game/World/Terrain/TerrainWorld.h"
 #include "Platform/Clock/ManualClock.h"
 #include "Runtime/ScriptInterface/EngineServicesBindings.h"
@@ -53,6 +54,10 @@ std::string TouchScript()
 struct Seen
 {
     std::vector<std::pair<std::string, long long>> events;
+    // The form that follows the crash of the scripted bad landing, and the speed the skier had before it.
+    std::string crashForm;
+    float speedBeforeCrash = 0.0f;
+    float speedAfterCrash = 0.0f;
     bool set = false;
     bool menuBeforeRun = false;
     std::string spawned;
@@ -74,7 +79,8 @@ struct Seen
 };
 
 // The world objects', the mounts' and the creatures' sets leave the level's placement manager: the minute's ride
-// is the skier's own riding (their rides over level 0 are tests of their own).
+// is the skier's own riding (their rides over level 0 are tests of their own). The avalanche stays where the run
+// starts it, too: the script's landings crash now and then, and a knocked-down skier is soon caught.
 void KeepTheWorldObjectsOff()
 {
     PlacementManager* manager = PlacementManager::Instance;
@@ -174,6 +180,8 @@ TEST_F(SkierRunTest, LevelZerosRunSpawnsTheSkierAndScriptedTouchesRideTheGenerat
             }
             if (tick == kRunTick + 10 && api::Object::op_Implicit(Player::current))
                 seen.spawned = scripthost::StringToUtf8(Player::current->get_gameObject()->get_name());
+            if (tick == kRunTick + 10 && api::Object::op_Implicit(PursuingHazard::instance))
+                PursuingHazard::instance->set_enabled(false);
             // The scripted bad landing: once the plain skier is back (not a slide, not a reward form that is
             // about to change), it is thrown up and held nearly upside down until it comes down.
             if (tick >= kBadLandingTick && seen.badLanding < 0)
@@ -185,9 +193,19 @@ TEST_F(SkierRunTest, LevelZerosRunSpawnsTheSkierAndScriptedTouchesRideTheGenerat
                     seen.badLanding = tick;
                     seen.thrown = skier;
                 }
-            if (seen.thrown != nullptr && seen.First("CrashLanded", seen.badLanding) < 0 &&
-                Player::current == seen.thrown)
+            const long long crash = seen.badLanding >= 0 ? seen.First("CrashLanded", seen.badLanding) : -1;
+            if (seen.thrown != nullptr && crash < 0 && Player::current == seen.thrown)
+            {
                 HoldUpsideDown(*seen.thrown);
+                seen.speedBeforeCrash = seen.thrown->motor->velocity.get_magnitude();
+            }
+            // Half a second after the crash: what the skier has become, and how fast it goes.
+            if (crash >= 0 && tick == crash + 30 && api::Object::op_Implicit(Player::current))
+            {
+                seen.crashForm = scripthost::StringToUtf8(Player::current->get_gameObject()->get_name());
+                if (CircleCollider* motor = Player::current->GetMotor())
+                    seen.speedAfterCrash = motor->velocity.get_magnitude();
+            }
             if (tick == kEndTick)
             {
                 seen.aliveAtEnd = api::Object::op_Implicit(Player::current);
@@ -213,4 +231,6 @@ TEST_F(SkierRunTest, LevelZerosRunSpawnsTheSkierAndScriptedTouchesRideTheGenerat
     const long long crash = seen.First("CrashLanded", seen.badLanding);
     EXPECT_GT(crash, seen.badLanding) << "the upside-down landing crashes";
     EXPECT_LT(crash, seen.badLanding + 5 * 60);
+    EXPECT_EQ("Knocked Skier", seen.crashForm) << "the crash knocks the skier down";
+    EXPECT_LT(seen.speedAfterCrash, seen.speedBeforeCrash - 5.0f) << "and costs it its pace";
 }

@@ -175,6 +175,21 @@ TEST_F(GameStateStoreTest, SaveAllWithoutAPendingSyncOnlySaves)
     EXPECT_EQ(0, mergedChanged);
 }
 
+TEST_F(GameStateStoreTest, ACountAddedAfterASaveIsSavedByTheNext)
+{
+    StartRun("deviceA");
+    GameStateStore::SaveAll();
+    ASSERT_FALSE(GameStateStore::LocalProfile()->HasPendingChanges());
+    GameStateStore::AddToCounter("runs", 1);
+    EXPECT_TRUE(GameStateStore::LocalProfile()->HasPendingChanges());
+    GameStateStore::SaveAll();
+    std::unique_ptr<Profile> saved = Profile::Load("deviceA", false);
+    ASSERT_NE(nullptr, saved);
+    const auto found = saved->GetCounters().find("runs");
+    ASSERT_NE(saved->GetCounters().end(), found);
+    EXPECT_EQ(1, found->second);
+}
+
 TEST_F(GameStateStoreTest, PendingScoresGoOutOnePerBoardAndTheRestAreMarked)
 {
     StartRun("deviceA");

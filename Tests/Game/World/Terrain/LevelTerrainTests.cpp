@@ -31,6 +31,12 @@ class LevelTerrainTest : public FlowPlayerTest
         }
     }
 
+    // The chunks a world's pool holds: (points ahead + points behind) / points per chunk.
+    static size_t PoolOf(const TerrainWorld& world)
+    {
+        return static_cast<size_t>((world.pointsAhead + world.pointsBehind) / world.pointsPerChunk);
+    }
+
     static void ExpectShared(const TerrainWorld& world, int frame)
     {
         for (size_t k = 1; k < world.activeChunks.size(); ++k)
@@ -66,7 +72,7 @@ class LevelTerrainTest : public FlowPlayerTest
         StartRun({slope, scenery});
         for (const TerrainWorld::Chunk* chunk : slope->activeChunks)
             run.built.push_back({chunk->firstIndex, chunk->points});
-        EXPECT_EQ(7u, slope->activeChunks.size()) << "the defaults' pool, filled at the restart";
+        EXPECT_EQ(PoolOf(*slope), slope->activeChunks.size()) << "the pool, filled at the restart";
         EXPECT_TRUE(slope->freeChunks.empty());
         for (int frame = 0; frame < 1200; ++frame)
         {
@@ -81,7 +87,7 @@ class LevelTerrainTest : public FlowPlayerTest
             EXPECT_LE(builds, 1) << frame;
             EXPECT_LE(slope->retiredChunks - retiredBefore, 1) << frame;
             EXPECT_LE(scenery->activeChunks.size(), sceneryCount + 1) << frame;
-            EXPECT_EQ(7u, slope->activeChunks.size() + slope->freeChunks.size()) << frame;
+            EXPECT_EQ(PoolOf(*slope), slope->activeChunks.size() + slope->freeChunks.size()) << frame;
             if (builds == 1)
             {
                 EXPECT_GE(freeBefore, 1u) << "a new chunk waits for a retirement, frame " << frame;
@@ -98,7 +104,7 @@ class LevelTerrainTest : public FlowPlayerTest
         // The run is torn down: the worlds are disabled, their chunks back in the pool.
         slope->set_enabled(false);
         scenery->set_enabled(false);
-        EXPECT_EQ(7u, slope->freeChunks.size());
+        EXPECT_EQ(PoolOf(*slope), slope->freeChunks.size());
         return run;
     }
 };
@@ -124,8 +130,10 @@ TEST_F(LevelTerrainTest, LevelZeroHoldsTheSlopeTheSceneryAndTheLedge)
     EXPECT_TRUE(IsLive(slope->faceMaterial));
     EXPECT_EQ("Slope Face", NameOf(slope->faceMaterial));
     EXPECT_EQ("Scenery Rim", NameOf(scenery->rimMaterial));
-    EXPECT_EQ(7u, slope->freeChunks.size());
-    EXPECT_EQ(6u, scenery->freeChunks.size());
+    // The pools keep the slope past the view of the camera's widest framing (see the terrain content).
+    EXPECT_EQ(8u, slope->freeChunks.size());
+    EXPECT_EQ(9u, scenery->freeChunks.size());
+    EXPECT_EQ(40, slope->pointsPerChunk);
     ASSERT_EQ(1u, slope->lineColliders.size());
     LineCollider* ledge = slope->lineColliders[0];
     EXPECT_EQ("Ledge", NameOf(ledge->get_gameObject()));
@@ -144,7 +152,7 @@ TEST_F(LevelTerrainTest, TwelveHundredFramesAlongTheSlopeAndTheSameSurfaceFromTh
     ASSERT_NE(nullptr, TerrainWorld::Get(1));
     const Run first = RunLevel(20261216);
     ASSERT_FALSE(HasFatalFailure());
-    EXPECT_GT(first.retired, 20);
+    EXPECT_GT(first.retired * TerrainWorld::Get(0)->pointsPerChunk, 400) << "six hundred units ridden";
     EXPECT_GT(first.waits, 0) << "with the pool full a build waits for the next retirement";
     const Run second = RunLevel(20261216);
     ASSERT_EQ(first.built.size(), second.built.size());
