@@ -1,5 +1,6 @@
 #include "Tools/ContentBuilder/ContentBuilder.h"
 
+#include "Runtime/Serialize/Player/DataFolderManifest.h"
 #include "Runtime/Serialize/Player/EngineInitialization.h"
 #include "Runtime/Serialize/Player/LevelLoading.h"
 #include "Tools/ContentBuilder/AchievementContent.h"
@@ -123,10 +124,13 @@ bool PrepareFolder(const core::string& folder, core::string* error)
         if (access(path.c_str(), W_OK) != 0)
             return Fail(error, "Cannot write into the Data folder \"" + path + "\": " + std::strerror(errno));
     }
-    // From here on the folder counts as incomplete until the new "mainData" is written.
-    std::filesystem::remove((folder + "/" + kMainDataName).c_str(), code);
-    if (code)
-        return Fail(error, "Cannot remove the old \"" + folder + "/" + kMainDataName + "\": " + code.message().c_str());
+    // From here on the folder counts as incomplete until the new "mainData" and manifest are written.
+    for (const char* name : {kDataManifestFileName, kMainDataName})
+    {
+        std::filesystem::remove((folder + "/" + name).c_str(), code);
+        if (code)
+            return Fail(error, "Cannot remove the old \"" + folder + "/" + name + "\": " + code.message().c_str());
+    }
     return true;
 }
 
@@ -324,5 +328,9 @@ bool BuildDataFolder(const char* dataFolder, core::string* error,
     for (size_t i = files.size(); i-- > 0;)
         if (!catalog.WriteFile(*files[i], folder, error))
             return false;
+    // Last: a folder whose manifest is there and matches is complete and unchanged.
+    std::string reason;
+    if (!WriteDataFolderManifest(folder.c_str(), &reason))
+        return Fail(error, reason.c_str());
     return true;
 }

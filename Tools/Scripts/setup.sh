@@ -39,7 +39,8 @@ zorva_configure() {
 zorva_jobs() { nproc 2>/dev/null || echo 2; }
 
 # zorva_build_data <build-dir>: writes the game's Data folder with the content builder when it is missing or
-# stale (older than the builder program, which carries the scenes and the script modules' class lists).
+# stale (older than the builder program, which carries the scenes and the script modules' class lists) or any
+# of its files no longer matches the folder's manifest.
 # The folder is Tumblecrest.app/Data beside the program, or $ZORVA_BUNDLE_PATH/Data when that is set.
 zorva_build_data() {
   local dir=$1
@@ -47,8 +48,9 @@ zorva_build_data() {
   local builder="$dir/Tools/ContentBuilder/ContentBuilder"
   local bundle="${ZORVA_BUNDLE_PATH:-$dir/Classes/Tumblecrest.app}"
   local data="${bundle%/}/Data"
-  # The builder writes "mainData" last, so a folder with a fresh "mainData" is complete.
-  if [ ! -f "$data/mainData" ] || [ "$builder" -nt "$data/mainData" ]; then
+  # The builder writes the folder's manifest last: a folder with a fresh manifest that every file still
+  # matches is complete and unchanged. A file emptied, cut or changed since makes the check fail.
+  if [ ! -f "$data/manifest" ] || [ "$builder" -nt "$data/manifest" ] || ! "$builder" --check "$data" 2>/dev/null; then
     "$builder" "$data"
   fi
 }
