@@ -1,5 +1,7 @@
 #include "Platform/Device/DeviceFiles.h"
 
+#include "Platform/Core/ApplicationFolders.h"
+
 #include <algorithm>
 #include <atomic>
 #include <cerrno>
@@ -174,6 +176,33 @@ std::string SetDeviceFileAside(const std::string& path)
             return aside;
         }
         break;
+    }
+    return std::string();
+}
+
+std::string CheckSaveFolders()
+{
+    const std::string library = GetLibraryFolder();
+    for (const std::string& folder :
+         {GetDocumentsPath(), GetCachesPath(), library.empty() ? std::string() : library + "/Preferences"})
+    {
+        std::string why;
+        if (folder.empty())
+            why = "there is no per-user data folder (set ZORVA_HOME or HOME)";
+        else if (CreateDeviceFolders(folder, &why))
+        {
+            std::string probe = folder + "/.write-check-XXXXXX";
+            const int descriptor = mkstemp(probe.data());
+            if (descriptor >= 0)
+            {
+                close(descriptor);
+                unlink(probe.c_str());
+                continue;
+            }
+            Fail(&why, "cannot create a file in " + folder);
+        }
+        return "The game cannot save into " + (folder.empty() ? std::string("its data folder") : folder) + " (" + why +
+               "): progress and settings are not kept in this run";
     }
     return std::string();
 }

@@ -20,6 +20,11 @@ bool CreateDeviceFolders(const std::string& folder, std::string* why = nullptr);
 // that a new file can take its place without destroying it. The name it was kept under, or empty on failure.
 std::string SetDeviceFileAside(const std::string& path);
 
+// Makes the folders the game saves into (the documents, the caches and the preferences of the per-user data
+// folder) and checks that a file can be created in each. Empty when they can be used, else one line for the
+// player naming the folder and the reason (the game still plays; it only keeps nothing).
+std::string CheckSaveFolders();
+
 // The steps of WriteDeviceFileAtomically, in order. Data comes once per chunk (at most kDeviceWriteProbeChunk
 // bytes while a probe is set), with the offset of the chunk about to be written.
 enum class DeviceWriteStep
