@@ -244,6 +244,11 @@ bool FileStorageService::WriteLocal(const std::string& name, const Bytes& conten
 {
     if (!CheckName(name))
         return false;
+    if (m_LocalFolder.empty())
+    {
+        LogProgressError(FillText("Storage: there is no folder to keep '{}' in", {name}));
+        return false;
+    }
     std::string why;
     if (m_SecondaryEnabled)
     {
@@ -274,7 +279,7 @@ std::optional<StorageService::Bytes> FileStorageService::ReadLocal(const std::st
         return ReadCheckedLocal(name);
     std::string why;
     const std::string local = JoinPath(m_LocalFolder, name);
-    if (IsFile(local))
+    if (!m_LocalFolder.empty() && IsFile(local))
     {
         std::optional<Bytes> bytes = ReadWholeFile(local, why);
         if (!bytes)
@@ -312,7 +317,8 @@ std::optional<StorageService::Bytes> FileStorageService::ReadCheckedLocal(const 
     std::vector<Copy> copies;
     if (m_SecondaryEnabled)
         copies.push_back({JoinPath(m_SecondaryFolder, name)});
-    copies.push_back({JoinPath(m_LocalFolder, name)});
+    if (!m_LocalFolder.empty())
+        copies.push_back({JoinPath(m_LocalFolder, name)});
     for (Copy& copy : copies)
     {
         std::error_code error;
@@ -625,8 +631,12 @@ void DocumentCloudStorageService::StartService()
     m_Subscription = DocumentCloudStandIn::Subscribe(
         [this](const std::vector<DocumentCloudStandIn::ChangedDocument>& documents) { OnDocumentsChanged(documents); },
         [this] { OnStoreUnusable(); });
-    SetLocalFolder(JoinPath(PersistentDataPath(), kSubfolder));
-    SetSecondaryFolder(JoinPath(TemporaryCachePath(), kSubfolder));
+    // Without a data path (a home folder that cannot be made) there is no folder: the documents must not
+    // land in the current directory instead.
+    const std::string persistent = PersistentDataPath();
+    const std::string cache = TemporaryCachePath();
+    SetLocalFolder(persistent.empty() ? std::string() : JoinPath(persistent, kSubfolder));
+    SetSecondaryFolder(cache.empty() ? std::string() : JoinPath(cache, kSubfolder));
     cloudFolder = scripthost::NewStringFromUtf8(DocumentCloudStandIn::DocumentsDirectory());
     cloudAvailable = DocumentCloudStandIn::DocumentStoreAvailable();
 }
