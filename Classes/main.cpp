@@ -5,6 +5,7 @@
 #include "Classes/EngineEntrySurface.h"
 #include "Classes/ShellRegistration.h"
 #include "Classes/ZorvaAppController.h"
+#include "Platform/Device/DeviceFiles.h"
 #include "Platform/Shell/ShellApplication.h"
 #include "Platform/Shell/ShellBackend.h"
 
@@ -25,13 +26,20 @@ int main(int argc, char** argv)
     }
 
     ShellPrepare();
+    // Told once, up front: every later save into an unusable folder fails in the same way.
+    const std::string saveProblem = CheckSaveFolders();
+    if (!saveProblem.empty())
+        std::fprintf(stderr, "%s\n", saveProblem.c_str());
     if (ShellParseCommandLine(argc, argv) != 1)
         return -1;
     ShellRegisterModules();
     syslog(LOG_INFO, "-> registered mono modules %p\n", reinterpret_cast<void*>(&ShellRegisterModules));
 
     std::string failure;
-    std::unique_ptr<shell::Backend> backend = shell::Application::CreateBackend(settings, &failure);
+    std::string notice;
+    std::unique_ptr<shell::Backend> backend = shell::Application::CreateBackend(settings, &failure, &notice);
+    if (!notice.empty())
+        std::fprintf(stderr, "%s\n", notice.c_str());
     if (backend == nullptr)
     {
         std::fprintf(stderr, "The shell could not start: %s\n", failure.c_str());

@@ -10,6 +10,25 @@ function(zorva_build_options target)
   cmake_parse_arguments(ARG "TEST" "" "" ${ARGN})
   if(ZORVA_UNITY)
     set_target_properties(${target} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE ${ZORVA_UNITY_BATCH_SIZE})
+    if(ZORVA_INCLUDE_GUARD)
+      # The same batches as the jumbo build (so no new pairs of file-local names meet), each with its sources
+      # in reverse order: a source then comes after the ones it came before, and what it took from them is
+      # missing.
+      get_target_property(zorva_sources ${target} SOURCES)
+      set(zorva_index 0)
+      set(zorva_batched "")
+      foreach(zorva_source IN LISTS zorva_sources)
+        get_source_file_property(zorva_skip ${zorva_source} TARGET_DIRECTORY ${target} SKIP_UNITY_BUILD_INCLUSION)
+        if(NOT zorva_source MATCHES "\\.(cpp|cxx|cc)$" OR zorva_skip)
+          continue()
+        endif()
+        math(EXPR zorva_group "${zorva_index} / ${ZORVA_UNITY_BATCH_SIZE}")
+        set_source_files_properties(${zorva_source} TARGET_DIRECTORY ${target} PROPERTIES UNITY_GROUP "b${zorva_group}")
+        math(EXPR zorva_index "${zorva_index} + 1")
+      endforeach()
+      list(REVERSE zorva_sources)
+      set_target_properties(${target} PROPERTIES UNITY_BUILD_MODE GROUP SOURCES "${zorva_sources}")
+    endif()
     if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
       # A test fixture in a file's anonymous namespace is fine on its own; in a batch the compiler no longer
       # sees that file as the main file and warns about every test class derived from it.
@@ -26,7 +45,7 @@ function(zorva_build_options target)
     # SDL2's flags define _REENTRANT, and a precompiled header is used only where it is defined alike: every
     # test program defines it (glibc gives it no meaning any more).
     target_compile_definitions(${target} PRIVATE _REENTRANT)
-    if(TARGET ZorvaTestPrecompiledHeaders AND NOT target STREQUAL "ZorvaTestPrecompiledHeaders")
+    if(TARGET ZorvaTestPrecompiledHeaders AND NOT target STREQUAL "ZorvaTestPrecompiledHeaders" AND NOT ZORVA_INCLUDE_GUARD)
       target_precompile_headers(${target} REUSE_FROM ZorvaTestPrecompiledHeaders)
     endif()
   endif()

@@ -396,8 +396,12 @@ void GameStateStore::StorageStarted()
     const std::string document = Profile::DocumentName(s_Local->GetName());
     const std::optional<std::vector<Tumblecrest::StorageDocument>> documents =
         service->ListDocuments(Tumblecrest::kDocumentPattern);
-    if (!documents || std::none_of(documents->begin(), documents->end(),
-                                   [&](const Tumblecrest::StorageDocument& listed) { return listed.Name == document; }))
+    const bool listed =
+        documents && std::any_of(documents->begin(), documents->end(),
+                                 [&](const Tumblecrest::StorageDocument& listed) { return listed.Name == document; });
+    // The listing shows one folder; a copy the service keeps elsewhere is read (which also puts it back in
+    // place) rather than overwritten by this run's fresh profile.
+    if (!listed && !Profile::Load(s_Local->GetName(), true))
     {
         s_LocalUnread = false;
         return;

@@ -9,6 +9,7 @@
 
 #include "Game/Progress/BinaryStream.h"
 #include "Game/Progress/CurrencyKind.h"
+#include "Game/Progress/DocumentQuality.h"
 #include "Game/Progress/ScoreBoard.h"
 #include "Game/Progress/StatGroup.h"
 #include "Game/Progress/UtcDateTime.h"
@@ -145,6 +146,10 @@ class Profile
     // Reads everything after the header into a new profile of that name (documents ending early keep
     // defaults; guarded sections that fail are logged and keep what was read).
     static std::unique_ptr<Profile> ReadFrom(std::string_view profileName, BinaryStreamReader& stream);
+    // How well a stored (scrambled) document of that profile reads, without logging: Unreadable when the
+    // header differs or the first sections do not fit, Damaged when a section fails or bytes are left over,
+    // Partial when it ends cleanly before the counters, Complete when it ends right after them.
+    static DocumentQuality CheckDocument(std::string_view profileName, std::span<const uint8_t> bytes);
 
     // --- Storage and migration (ProfileStorage.cpp) ---
     // The document's file name: the profile name plus the document extension.

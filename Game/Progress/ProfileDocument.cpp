@@ -40,8 +40,16 @@ int32_t CountOf(size_t size)
     return static_cast<int32_t>(size);
 }
 
-// Runs one guarded step: a failure is logged (section and message) and answered false.
-template <class Step> bool RunGuardedRead(const char* section, Step&& step)
+// What a quiet read (CheckDocument) learns instead of logging.
+struct ReadReport
+{
+    int32_t Failures = 0;
+    bool ReachedCounters = false;
+};
+
+// Runs one guarded step: a failure is logged (section and message), or only counted in a quiet read, and
+// answered false.
+template <class Step> bool RunGuardedRead(const char* section, ReadReport* report, Step&& step)
 {
     try
     {
@@ -50,10 +58,15 @@ template <class Step> bool RunGuardedRead(const char* section, Step&& step)
     }
     catch (const std::exception& failure)
     {
-        LogProgressError(FillText(Texts::kDocumentReadSectionFailed, {section, failure.what()}));
+        if (report != nullptr)
+            ++report->Failures;
+        else
+            LogProgressError(FillText(Texts::kDocumentReadSectionFailed, {section, failure.what()}));
     }
     return false;
 }
+
+std::unique_ptr<Profile> ReadSections(std::string_view profileName, BinaryStreamReader& stream, ReadReport* report);
 
 template <class Step, class Describe> bool RunGuardedWrite(Step&& step, Describe&& describeFailure)
 {
@@ -233,12 +246,41 @@ std::unique_ptr<Profile> Profile::FromBytes(std::string_view profileName, std::s
     return profile;
 }
 
+DocumentQuality Profile::CheckDocument(std::string_view profileName, std::span<const uint8_t> bytes)
+{
+    std::vector<uint8_t> image(bytes.begin(), bytes.end());
+    Scramble(profileName, image);
+    try
+    {
+        BinaryStreamReader stream(image);
+        const std::span<const uint8_t> header = stream.ReadBytes(profileName.size());
+        if (SanitizeUtf8(std::string_view(reinterpret_cast<const char*>(header.data()), header.size())) != profileName)
+            return DocumentQuality::Unreadable;
+        ReadReport report;
+        ReadSections(profileName, stream, &report);
+        if (report.Failures > 0 || stream.GetRemaining() != 0)
+            return DocumentQuality::Damaged;
+        return report.ReachedCounters ? DocumentQuality::Complete : DocumentQuality::Partial;
+    }
+    catch (const std::exception&)
+    {
+        return DocumentQuality::Unreadable;
+    }
+}
+
 std::unique_ptr<Profile> Profile::ReadFrom(std::string_view profileName, BinaryStreamReader& stream)
+{
+    return ReadSections(profileName, stream, nullptr);
+}
+
+namespace
+{
+std::unique_ptr<Profile> ReadSections(std::string_view profileName, BinaryStreamReader& stream, ReadReport* report)
 {
     auto profile = std::make_unique<Profile>(std::string(profileName));
     Profile& p = *profile;
     p.CreatedDateKnown = 0;
-    p.CreatedDate = DefaultDocumentCreatedDate;
+    p.CreatedDate = Profile::DefaultDocumentCreatedDate;
 
     for (int32_t& amount : p.Currency)
         amount = stream.ReadInt32();
@@ -248,7 +290,7 @@ std::unique_ptr<Profile> Profile::ReadFrom(std::string_view profileName, BinaryS
     ReadKeyedTable(stream, p.Strings,
                    [&]
                    {
-                       TimestampedString value;
+                       Profile::TimestampedString value;
                        value.Value = stream.ReadString();
                        value.Time = stream.ReadInt64();
                        return value;
@@ -257,7 +299,7 @@ std::unique_ptr<Profile> Profile::ReadFrom(std::string_view profileName, BinaryS
     if (stream.GetRemaining() < 4)
         return profile;
     // Each group is made new and stored under its name after its last entry.
-    RunGuardedRead(Texts::kSectionStatistics,
+    RunGuardedRead(Texts::kSectionStatistics, report,
                    [&]
                    {
                        ReadKeyedTable(stream, p.Stats,
@@ -273,7 +315,7 @@ std::unique_ptr<Profile> Profile::ReadFrom(std::string_view profileName, BinaryS
     if (stream.GetRemaining() < 4)
         return profile;
     // Each board gets a new list, its entries in stored order (not re-sorted), and is stored after its last.
-    RunGuardedRead(Texts::kSectionScoreBoards,
+    RunGuardedRead(Texts::kSectionScoreBoards, report,
                    [&]
                    {
                        ReadKeyedTable(stream, p.ScoreBoards,
@@ -295,7 +337,7 @@ std::unique_ptr<Profile> Profile::ReadFrom(std::string_view profileName, BinaryS
 
     if (stream.GetRemaining() < 4)
         return profile;
-    RunGuardedRead(Texts::kSectionMergedDevices,
+    RunGuardedRead(Texts::kSectionMergedDevices, report,
                    [&]
                    {
                        const int32_t count = stream.ReadInt32();
@@ -306,7 +348,7 @@ std::unique_ptr<Profile> Profile::ReadFrom(std::string_view profileName, BinaryS
     if (stream.GetRemaining() < 4)
         return profile;
     bool dateMissing = false;
-    RunGuardedRead(Texts::kSectionCreatedDate,
+    RunGuardedRead(Texts::kSectionCreatedDate, report,
                    [&]
                    {
                        p.CreatedDateKnown = stream.ReadInt32();
@@ -320,7 +362,10 @@ std::unique_ptr<Profile> Profile::ReadFrom(std::string_view profileName, BinaryS
     if (dateMissing)
         return profile;
 
-    RunGuardedRead(Texts::kSectionCounters, [&] { ReadKeyedTable(stream, p.Counters, readInt); });
+    if (report != nullptr)
+        report->ReachedCounters = true;
+    RunGuardedRead(Texts::kSectionCounters, report, [&] { ReadKeyedTable(stream, p.Counters, readInt); });
     return profile;
 }
+} // namespace
 } // namespace Tumblecrest

@@ -37,6 +37,22 @@ std::unique_ptr<Profile> Profile::Load(std::string_view profileName, bool prefer
             LogProgressError(FillText("Profile '{}': no storage service to load from", {profileName}));
             return nullptr;
         }
+        // The service keeps more than one copy on the device: it is told how to judge them, so a copy cut or
+        // emptied by a crash gives way to an intact one instead of to a fresh profile.
+        FileStorageService* files = dynamic_cast<FileStorageService*>(service);
+        struct CheckScope
+        {
+            FileStorageService* Files;
+            ~CheckScope()
+            {
+                if (Files != nullptr)
+                    Files->SetDocumentCheck(nullptr);
+            }
+        } scope{files};
+        if (files != nullptr)
+            files->SetDocumentCheck(
+                [profileName = std::string(profileName)](const std::string&, std::span<const uint8_t> content)
+                { return CheckDocument(profileName, content); });
         DateTime modified;
         bool fromCloud = false;
         std::optional<StorageBytes> bytes =

@@ -3,8 +3,10 @@
 #include "Game/Progress/GameStateStore.h"
 #include "Game/Progress/ProgressLog.h"
 #include "Game/Progress/StandIns/DocumentCloudStandIn.h"
+#include "Platform/Device/DeviceFiles.h"
 #include "Runtime/ScriptInterface/EngineServicesAPI.h"
 
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <fnmatch.h>
@@ -80,23 +82,11 @@ std::optional<StorageBytes> ReadWholeFile(const std::string& path, std::string& 
     return bytes;
 }
 
-// Creates or replaces the file with the bytes; false with the reason in `why` on failure.
+// Creates or replaces the file with the bytes, through a synced temporary file renamed over it, so a crash
+// leaves the old or the new document and never a cut one; false with the reason in `why` on failure.
 bool WriteWholeFile(const std::string& path, const StorageBytes& bytes, std::string& why)
 {
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    if (!out)
-    {
-        why = "cannot create the file";
-        return false;
-    }
-    out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-    out.close();
-    if (!out)
-    {
-        why = "write error";
-        return false;
-    }
-    return true;
+    return WriteDeviceFileAtomically(path, bytes, &why);
 }
 
 bool IsFile(const std::string& path)
@@ -254,6 +244,11 @@ bool FileStorageService::WriteLocal(const std::string& name, const Bytes& conten
 {
     if (!CheckName(name))
         return false;
+    if (m_LocalFolder.empty())
+    {
+        LogProgressError(FillText("Storage: there is no folder to keep '{}' in", {name}));
+        return false;
+    }
     std::string why;
     if (m_SecondaryEnabled)
     {
@@ -280,9 +275,11 @@ std::optional<StorageService::Bytes> FileStorageService::ReadLocal(const std::st
 {
     if (!CheckName(name))
         return std::nullopt;
+    if (m_DocumentCheck)
+        return ReadCheckedLocal(name);
     std::string why;
     const std::string local = JoinPath(m_LocalFolder, name);
-    if (IsFile(local))
+    if (!m_LocalFolder.empty() && IsFile(local))
     {
         std::optional<Bytes> bytes = ReadWholeFile(local, why);
         if (!bytes)
@@ -301,6 +298,102 @@ std::optional<StorageService::Bytes> FileStorageService::ReadLocal(const std::st
         }
     }
     return std::nullopt;
+}
+
+std::optional<StorageService::Bytes> FileStorageService::ReadCheckedLocal(const std::string& name)
+{
+    using Tumblecrest::DocumentQuality;
+    struct Copy
+    {
+        std::string Path;
+        bool Present = false;
+        std::optional<Bytes> Content;
+        DocumentQuality Quality = DocumentQuality::Unreadable;
+        Time Modified;
+        std::string Problem;
+    };
+    // In the order a write stores them: when two whole copies differ with the same time, the save stopped
+    // between them and the first one written is the newer.
+    std::vector<Copy> copies;
+    if (m_SecondaryEnabled)
+        copies.push_back({JoinPath(m_SecondaryFolder, name)});
+    if (!m_LocalFolder.empty())
+        copies.push_back({JoinPath(m_LocalFolder, name)});
+    for (Copy& copy : copies)
+    {
+        std::error_code error;
+        copy.Present = fs::exists(fs::symlink_status(copy.Path, error));
+        if (!IsFile(copy.Path))
+        {
+            copy.Problem = copy.Present ? "is not a file" : "is missing";
+            continue;
+        }
+        std::string why;
+        copy.Content = ReadWholeFile(copy.Path, why);
+        if (!copy.Content)
+        {
+            copy.Problem = "cannot be read (" + why + ")";
+            continue;
+        }
+        copy.Quality = m_DocumentCheck(name, *copy.Content);
+        copy.Modified = Tumblecrest::FileModifiedTime(copy.Path);
+        if (copy.Quality == DocumentQuality::Unreadable)
+            copy.Problem = copy.Content->empty() ? "is empty" : "does not decode";
+        else if (copy.Quality == DocumentQuality::Damaged)
+            copy.Problem = "is damaged";
+        else if (copy.Quality == DocumentQuality::Partial)
+            copy.Problem = "ends early";
+    }
+    if (std::none_of(copies.begin(), copies.end(), [](const Copy& copy) { return copy.Present; }))
+        return std::nullopt;
+
+    size_t best = 0;
+    for (size_t i = 1; i < copies.size(); ++i)
+    {
+        const Copy& copy = copies[i];
+        if (copy.Quality > copies[best].Quality ||
+            (copy.Quality == copies[best].Quality && copy.Modified.ticks > copies[best].Modified.ticks))
+            best = i;
+    }
+    const Copy& chosen = copies[best];
+    if (chosen.Quality == DocumentQuality::Unreadable)
+    {
+        // Nothing can be read: each copy is kept aside, so the fresh document that follows replaces none.
+        for (const Copy& copy : copies)
+        {
+            if (!copy.Present)
+                continue;
+            const std::string aside = SetDeviceFileAside(copy.Path);
+            LogProgressError(FillText("Storage: '{}' {}; no copy of '{}' can be read, it was kept as '{}'",
+                                      {copy.Path, copy.Problem, name, aside.empty() ? copy.Path : aside}));
+        }
+        return std::nullopt;
+    }
+    if (chosen.Quality == DocumentQuality::Damaged)
+        LogProgressWarning(
+            FillText("Storage: '{}' is damaged and no copy is better; what it holds is used", {chosen.Path}));
+    for (size_t i = 0; i < copies.size(); ++i)
+    {
+        Copy& copy = copies[i];
+        if (i == best || (copy.Content && *copy.Content == *chosen.Content))
+            continue;
+        if (copy.Quality < chosen.Quality)
+        {
+            std::string aside;
+            if (copy.Present)
+                aside = SetDeviceFileAside(copy.Path);
+            LogProgressError(
+                FillText("Storage: '{}' {}{}; the copy '{}' is used and written back",
+                         {copy.Path, copy.Problem, aside.empty() ? "" : ", kept as '" + aside + "'", chosen.Path}));
+        }
+        else
+            LogProgressLine(
+                FillText("Storage: '{}' is older than '{}' and is brought up to date", {copy.Path, chosen.Path}));
+        std::string why;
+        if (!WriteWholeFile(copy.Path, *chosen.Content, why))
+            LogProgressError(FillText("Storage: writing '{}' failed: {}", {copy.Path, why}));
+    }
+    return chosen.Content;
 }
 
 std::optional<StorageService::Bytes> FileStorageService::ReadDocument(const std::string& name, bool, Time& modified,
@@ -538,8 +631,12 @@ void DocumentCloudStorageService::StartService()
     m_Subscription = DocumentCloudStandIn::Subscribe(
         [this](const std::vector<DocumentCloudStandIn::ChangedDocument>& documents) { OnDocumentsChanged(documents); },
         [this] { OnStoreUnusable(); });
-    SetLocalFolder(JoinPath(PersistentDataPath(), kSubfolder));
-    SetSecondaryFolder(JoinPath(TemporaryCachePath(), kSubfolder));
+    // Without a data path (a home folder that cannot be made) there is no folder: the documents must not
+    // land in the current directory instead.
+    const std::string persistent = PersistentDataPath();
+    const std::string cache = TemporaryCachePath();
+    SetLocalFolder(persistent.empty() ? std::string() : JoinPath(persistent, kSubfolder));
+    SetSecondaryFolder(cache.empty() ? std::string() : JoinPath(cache, kSubfolder));
     cloudFolder = scripthost::NewStringFromUtf8(DocumentCloudStandIn::DocumentsDirectory());
     cloudAvailable = DocumentCloudStandIn::DocumentStoreAvailable();
 }

@@ -10,6 +10,7 @@
 // such files. Times are kept as UTC, the kind the profiles use. Every failure is logged and turned into
 // nothing, false or a skipped step; nothing throws to the caller.
 
+#include "Game/Progress/DocumentQuality.h"
 #include "Game/Progress/UtcDateTime.h"
 #include "Platform/ScriptHost/ScriptHostRegistration.h"
 #include "Runtime/ScriptInterface/MonoBehaviourAPI.h"
@@ -103,6 +104,12 @@ class FileStorageService : public StorageService
     bool IsSecondaryEnabled() const { return m_SecondaryEnabled; }
     // Copies every document of the secondary folder that the local folder lacks into the local folder.
     void RestoreFromSecondary();
+    // While a check is set, local reads look at every copy this service keeps (the secondary folder's and the
+    // local folder's) and answer the best one: a copy that is missing or worse is reported, kept aside as
+    // "<file>.damaged" when there, and replaced by the best; an older copy is brought up to date. When no copy
+    // reads at all, every one is kept aside and the read answers nothing. Without a check a read answers the
+    // local file, else the secondary one, as they are.
+    void SetDocumentCheck(Tumblecrest::DocumentCheck check) { m_DocumentCheck = std::move(check); }
 
   protected:
     void StartService() override;
@@ -112,9 +119,12 @@ class FileStorageService : public StorageService
     std::optional<std::vector<Document>> ListFileDocuments(std::string_view pattern);
 
   private:
+    std::optional<Bytes> ReadCheckedLocal(const std::string& name);
+
     std::string m_LocalFolder;
     std::string m_SecondaryFolder;
     bool m_SecondaryEnabled = false;
+    Tumblecrest::DocumentCheck m_DocumentCheck;
 };
 
 class CloudStorageService : public FileStorageService

@@ -10,6 +10,7 @@
 
 #include "Runtime/ScriptInterface/Math/Color.h"
 #include "Runtime/ScriptInterface/MonoBehaviourAPI.h"
+#include "Runtime/ScriptInterface/RenderingAPI.h"
 
 class Sound;
 

@@ -344,18 +344,12 @@ UserDefaults::UserDefaults(std::string filePath, UserDefaultsDomain globalDomain
 
 void UserDefaults::SetDamagedFileAside()
 {
-    for (int attempt = 1; attempt <= 100; ++attempt)
+    const std::string aside = SetDeviceFileAside(m_FilePath);
+    if (!aside.empty())
     {
-        const std::string aside = m_FilePath + ".damaged" + (attempt == 1 ? "" : "-" + std::to_string(attempt));
-        if (access(aside.c_str(), F_OK) == 0)
-            continue;
-        if (rename(m_FilePath.c_str(), aside.c_str()) == 0)
-        {
-            m_LoadProblem = "The preferences file " + m_FilePath + " is damaged; it was kept as " + aside +
-                            " and the game starts with empty preferences";
-            return;
-        }
-        break;
+        m_LoadProblem = "The preferences file " + m_FilePath + " is damaged; it was kept as " + aside +
+                        " and the game starts with empty preferences";
+        return;
     }
     m_LoadProblem = "The preferences file " + m_FilePath +
                     " is damaged and could not be moved aside; it is left as it is and preferences are not saved "
@@ -463,7 +457,22 @@ bool UserDefaults::Synchronize()
 
 bool UserDefaults::WriteLocked()
 {
-    return WriteDeviceFileAtomically(m_FilePath, EncodeUserDefaults(m_Application));
+    std::string why;
+    if (WriteDeviceFileAtomically(m_FilePath, EncodeUserDefaults(m_Application), &why))
+        return true;
+    // Later failures repeat the first one's cause: the player is told once.
+    if (!m_SaveProblemSeen)
+        m_SaveProblem = "The preferences could not be saved to " + m_FilePath + " (" + why + ")";
+    m_SaveProblemSeen = true;
+    return false;
+}
+
+std::string UserDefaults::TakeSaveProblem()
+{
+    std::lock_guard<std::mutex> lock(m_Mutex);
+    std::string problem;
+    problem.swap(m_SaveProblem);
+    return problem;
 }
 
 UserDefaults& GetStandardUserDefaults()

@@ -113,6 +113,9 @@ class UserDefaults
     // moved), empty when the file was read or absent. TakeLoadProblem answers it once and then empty.
     std::string GetLoadProblem() const;
     std::string TakeLoadProblem();
+    // One line about the first write that failed in this run (the file and the reason), answered once; empty
+    // when every write succeeded or the line was taken already.
+    std::string TakeSaveProblem();
 
   private:
     bool WriteLocked();
@@ -121,6 +124,8 @@ class UserDefaults
     mutable std::mutex m_Mutex;
     std::string m_FilePath;
     std::string m_LoadProblem;
+    std::string m_SaveProblem;
+    bool m_SaveProblemSeen = false;
     bool m_WriteRefused = false; // the file could not be read or moved aside: it is never written over
     UserDefaultsDomain m_Application;
     UserDefaultsDomain m_Global;

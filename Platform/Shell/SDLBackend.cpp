@@ -497,4 +497,10 @@ std::unique_ptr<Backend> CreateSDLBackend(std::string* failure)
     }
     return std::make_unique<SDLBackend>();
 }
+
+std::string GetSDLVideoDriverName()
+{
+    const char* name = SDL_GetCurrentVideoDriver();
+    return name != nullptr ? name : "";
+}
 } // namespace shell

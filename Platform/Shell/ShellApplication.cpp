@@ -49,17 +49,26 @@ bool WindowFitsContext(const GLContext& context, int width, int height, std::str
 }
 } // namespace
 
-std::unique_ptr<Backend> Application::CreateBackend(const ShellSettings& settings, std::string* failure)
+std::unique_ptr<Backend> Application::CreateBackend(const ShellSettings& settings, std::string* failure,
+                                                    std::string* notice)
 {
     if (settings.backend == "headless")
         return CreateHeadlessBackend();
     if (settings.backend == "sdl")
-        return CreateSDLBackend(failure);
+    {
+        std::unique_ptr<Backend> backend = CreateSDLBackend(failure);
+        if (backend != nullptr && !HasDisplay() && notice != nullptr)
+            *notice = "ZORVA_SHELL=sdl: neither DISPLAY nor WAYLAND_DISPLAY is set; the window goes to SDL2's '" +
+                      GetSDLVideoDriverName() + "' video driver";
+        return backend;
+    }
     if (HasDisplay())
     {
-        std::string ignored;
-        if (std::unique_ptr<Backend> backend = CreateSDLBackend(&ignored))
+        std::string why;
+        if (std::unique_ptr<Backend> backend = CreateSDLBackend(&why))
             return backend;
+        if (notice != nullptr)
+            *notice = "The window could not open (" + why + "); the game runs headless";
     }
     return CreateHeadlessBackend();
 }

@@ -55,8 +55,11 @@ class Application
 {
   public:
     // The back end named by the settings ("sdl", "headless"), or chosen as the header says when empty.
-    // Null with the reason when the named back end cannot start.
-    static std::unique_ptr<Backend> CreateBackend(const ShellSettings& settings, std::string* failure);
+    // Null with the reason when the named back end cannot start. `notice` (when given) gets a line for the
+    // player when the choice is not the one the settings suggest: a display is there but the window cannot
+    // open (the run goes on headless), or "sdl" is asked for without a display.
+    static std::unique_ptr<Backend> CreateBackend(const ShellSettings& settings, std::string* failure,
+                                                  std::string* notice = nullptr);
 
     Application(std::unique_ptr<Backend> backend, const ShellSettings& settings);
     ~Application();

@@ -40,4 +40,6 @@ class Backend
 std::unique_ptr<Backend> CreateHeadlessBackend();
 // Null with the reason when SDL2 has no video system here.
 std::unique_ptr<Backend> CreateSDLBackend(std::string* failure);
+// The name of the video driver SDL2 started with (after CreateSDLBackend succeeded), e.g. "x11".
+std::string GetSDLVideoDriverName();
 } // namespace shell

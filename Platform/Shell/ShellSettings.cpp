@@ -212,7 +212,10 @@ ShellSettings ParseShellSettings(const char* backend, const char* windowSize, co
         if (name == "sdl" || name == "headless")
             settings.backend = name;
         else
+        {
             AddProblem(problems, "ZORVA_SHELL: unknown back end '" + name + "' (sdl or headless)");
+            settings.countRefused = true;
+        }
     }
     if (windowSize != nullptr && *windowSize != '\0')
     {
@@ -220,11 +223,19 @@ ShellSettings ParseShellSettings(const char* backend, const char* windowSize, co
         const size_t x = text.find('x');
         long long width = 0;
         long long height = 0;
-        if (x != std::string::npos && ParseLong(text.substr(0, x), &width) && ParseLong(text.substr(x + 1), &height) &&
-            width > 0 && height > 0 && width <= 16384 && height <= 16384)
+        const bool wellFormed = x != std::string::npos && ParseLong(text.substr(0, x), &width) &&
+                                ParseLong(text.substr(x + 1), &height) && width > 0 && height > 0;
+        if (wellFormed && width <= kLargestWindowSide && height <= kLargestWindowSide)
         {
             settings.windowWidth = static_cast<int>(width);
             settings.windowHeight = static_cast<int>(height);
+        }
+        else if (wellFormed)
+        {
+            AddProblem(problems, "ZORVA_WINDOW_SIZE: " + text + " is larger than a GL context holds (at most " +
+                                     std::to_string(kLargestWindowSide) + "x" + std::to_string(kLargestWindowSide) +
+                                     ")");
+            settings.countRefused = true;
         }
         else
         {
@@ -255,7 +266,16 @@ ShellSettings ParseShellSettings(const char* backend, const char* windowSize, co
         }
     }
     if (unpaced != nullptr && *unpaced != '\0')
-        settings.unpaced = std::string(unpaced) != "0";
+    {
+        const std::string text = unpaced;
+        if (text == "0" || text == "1")
+            settings.unpaced = text == "1";
+        else
+        {
+            AddProblem(problems, "ZORVA_SHELL_UNPACED: expected 0 or 1, got '" + text + "'");
+            settings.countRefused = true;
+        }
+    }
     if (script != nullptr && *script != '\0')
     {
         std::string text = script;
@@ -285,10 +305,33 @@ ShellSettings ParseShellSettings(const char* backend, const char* windowSize, co
     return settings;
 }
 
+void CheckDeviceSettings(const char* screenScale, const char* audioOutput, ShellSettings& settings,
+                         std::vector<std::string>* problems)
+{
+    if (screenScale != nullptr && *screenScale != '\0')
+    {
+        double value = 0.0;
+        if (!ParseDouble(screenScale, &value) || !(value > 0.0) || value >= 100.0)
+        {
+            AddProblem(problems, std::string("ZORVA_SCREEN_SCALE: expected a positive number below 100, got '") +
+                                     screenScale + "'");
+            settings.countRefused = true;
+        }
+    }
+    if (audioOutput != nullptr && *audioOutput != '\0' && std::string(audioOutput) != "null")
+    {
+        AddProblem(problems, std::string("ZORVA_AUDIO_OUTPUT: expected 'null' (or unset), got '") + audioOutput + "'");
+        settings.countRefused = true;
+    }
+}
+
 ShellSettings ReadShellSettingsFromEnvironment(std::vector<std::string>* problems)
 {
-    return ParseShellSettings(std::getenv("ZORVA_SHELL"), std::getenv("ZORVA_WINDOW_SIZE"),
-                              std::getenv("ZORVA_SHELL_FRAMES"), std::getenv("ZORVA_SHELL_SECONDS"),
-                              std::getenv("ZORVA_SHELL_UNPACED"), std::getenv("ZORVA_SHELL_SCRIPT"), problems);
+    ShellSettings settings =
+        ParseShellSettings(std::getenv("ZORVA_SHELL"), std::getenv("ZORVA_WINDOW_SIZE"),
+                           std::getenv("ZORVA_SHELL_FRAMES"), std::getenv("ZORVA_SHELL_SECONDS"),
+                           std::getenv("ZORVA_SHELL_UNPACED"), std::getenv("ZORVA_SHELL_SCRIPT"), problems);
+    CheckDeviceSettings(std::getenv("ZORVA_SCREEN_SCALE"), std::getenv("ZORVA_AUDIO_OUTPUT"), settings, problems);
+    return settings;
 }
 } // namespace shell

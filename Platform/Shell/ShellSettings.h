@@ -23,9 +23,15 @@
 //                          key-return, keyboard-done, keyboard-cancel (the toolbar's buttons),
 //                          key-down|key-up <code> (an engine key code, KeyNames.h: 27 the back key)
 //
-// A headless run without FRAMES or SECONDS runs until terminated. A count or size that cannot be read stops
-// the program (exit status 2) instead of running without the limit; the other malformed values are reported
-// and left at their defaults.
+// The program checks two settings of the layers below it here as well, so that every Linux-only setting is
+// refused alike:
+//
+//   ZORVA_SCREEN_SCALE     the screen scale the engine sees, a positive number below 100 (device layer)
+//   ZORVA_AUDIO_OUTPUT     "null": the audio kit skips the SDL2 device probe (audio kit)
+//
+// A headless run without FRAMES or SECONDS runs until terminated. A setting that cannot be read (a count, a
+// size, a back end, the pacing flag, the scale or the output) stops the program (exit status 2) instead of
+// running on a guess; only a malformed script entry is reported and skipped.
 
 #include <string>
 #include <vector>
@@ -87,17 +93,22 @@ struct ShellSettings
     double secondsLimit = 0.0; // 0: none
     bool unpaced = false;
     std::vector<ScriptedEvent> script; // ordered by tick, stable
-    // ZORVA_WINDOW_SIZE, ZORVA_SHELL_FRAMES or ZORVA_SHELL_SECONDS was set but could not be read: the program
-    // must not run (status 2).
+    // A setting other than the script was set but could not be read: the program must not run (status 2).
     bool countRefused = false;
 };
 
+// The largest window side the program accepts: the largest renderbuffer a GL context of this machine gives.
+constexpr long long kLargestWindowSide = 16384;
 // Exit status of the program when a setting refuses to be read.
 constexpr int kShellSettingsExitStatus = 2;
 
 // Reads the settings from the environment. Malformed values are reported in *problems (one line each) and
 // left at their defaults; a malformed script entry is skipped.
 ShellSettings ReadShellSettingsFromEnvironment(std::vector<std::string>* problems = nullptr);
+// The checks of ZORVA_SCREEN_SCALE and ZORVA_AUDIO_OUTPUT over given texts (null or empty: unset); a value that
+// cannot be read is reported and sets settings.countRefused.
+void CheckDeviceSettings(const char* screenScale, const char* audioOutput, ShellSettings& settings,
+                         std::vector<std::string>* problems);
 // The same rules over given texts (tests); a null text counts as unset.
 ShellSettings ParseShellSettings(const char* backend, const char* windowSize, const char* frames, const char* seconds,
                                  const char* unpaced, const char* script, std::vector<std::string>* problems);

@@ -111,7 +111,12 @@ void PlayerPrefs::DeleteAll()
 
 void PlayerPrefs::Save()
 {
-    Preferences().Synchronize();
+    UserDefaults& store = Preferences();
+    if (store.Synchronize())
+        return;
+    const std::string problem = store.TakeSaveProblem();
+    if (!problem.empty())
+        ReportMessage(problem.c_str(), 0, "", 0, kModeWarning);
 }
 
 bool GetBoolPreference(const core::string& key, bool defaultValue)

@@ -184,7 +184,12 @@ TEST(ShellProcessTest, ACountThatCannotBeReadStopsTheProgramWithStatusTwo)
         {"ZORVA_SHELL_FRAMES=0", "ZORVA_SHELL_FRAMES: expected a positive count, got '0'"},
         {"ZORVA_SHELL_FRAMES=3 ZORVA_SHELL_SECONDS=-2", "ZORVA_SHELL_SECONDS: expected positive seconds, got '-2'"},
         {"ZORVA_SHELL_FRAMES=3 ZORVA_WINDOW_SIZE=99999x10",
-         "ZORVA_WINDOW_SIZE: expected <width>x<height>, got '99999x10'"},
+         "ZORVA_WINDOW_SIZE: 99999x10 is larger than a GL context holds (at most 16384x16384)"},
+        {"ZORVA_SHELL_FRAMES=3 ZORVA_WINDOW_SIZE=wide", "ZORVA_WINDOW_SIZE: expected <width>x<height>, got 'wide'"},
+        {"ZORVA_SHELL_FRAMES=3 ZORVA_SHELL_UNPACED=yes", "ZORVA_SHELL_UNPACED: expected 0 or 1, got 'yes'"},
+        {"ZORVA_SHELL_FRAMES=3 ZORVA_SCREEN_SCALE=abc",
+         "ZORVA_SCREEN_SCALE: expected a positive number below 100, got 'abc'"},
+        {"ZORVA_SHELL_FRAMES=3 ZORVA_AUDIO_OUTPUT=foo", "ZORVA_AUDIO_OUTPUT: expected 'null' (or unset), got 'foo'"},
     };
     for (const Case& c : cases)
     {

@@ -125,10 +125,13 @@ bool PrepareFolder(const core::string& folder, core::string* error)
         if (access(path.c_str(), W_OK) != 0)
             return Fail(error, "Cannot write into the Data folder \"" + path + "\": " + std::strerror(errno));
     }
-    // From here on the folder counts as incomplete until the new "mainData" is written.
-    std::filesystem::remove((folder + "/" + kMainDataName).c_str(), code);
-    if (code)
-        return Fail(error, "Cannot remove the old \"" + folder + "/" + kMainDataName + "\": " + code.message().c_str());
+    // From here on the folder counts as incomplete until the new "mainData" and manifest are written.
+    for (const char* name : {kDataManifestFileName, kMainDataName})
+    {
+        std::filesystem::remove((folder + "/" + name).c_str(), code);
+        if (code)
+            return Fail(error, "Cannot remove the old \"" + folder + "/" + name + "\": " + code.message().c_str());
+    }
     return true;
 }
 
@@ -331,5 +334,6 @@ bool BuildDataFolder(const char* dataFolder, core::string* error,
     ContentCatalog catalog;
     if (!DescribeContent(session, scripts, catalog, error, extraLevels, folder))
         return false;
+    // "mainData" is the catalog's first file and is written last, then the folder's manifest.
     return catalog.WriteFiles(folder, error);
 }

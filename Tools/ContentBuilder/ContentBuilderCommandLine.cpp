@@ -7,6 +7,7 @@ ContentBuilderCommandLine ParseContentBuilderCommandLine(int argc, const char* c
     ContentBuilderCommandLine result;
     std::vector<std::string> folders;
     bool optionsEnded = false;
+    bool check = false;
     for (int i = 1; i < argc; ++i)
     {
         const std::string argument = argv[i] != nullptr ? argv[i] : "";
@@ -19,6 +20,11 @@ ContentBuilderCommandLine ParseContentBuilderCommandLine(int argc, const char* c
         {
             result.action = ContentBuilderCommandLine::Action::kUsage;
             return result;
+        }
+        if (!optionsEnded && argument == "--check")
+        {
+            check = true;
+            continue;
         }
         if (!optionsEnded && argument.size() > 1 && argument[0] == '-')
         {
@@ -34,7 +40,7 @@ ContentBuilderCommandLine ParseContentBuilderCommandLine(int argc, const char* c
                                               : "the Data folder is empty";
         return result;
     }
-    result.action = ContentBuilderCommandLine::Action::kBuild;
+    result.action = check ? ContentBuilderCommandLine::Action::kCheck : ContentBuilderCommandLine::Action::kBuild;
     result.folder = folders[0];
     return result;
 }
@@ -43,8 +49,10 @@ std::string ContentBuilderUsage(const char* program)
 {
     const std::string name = program != nullptr && program[0] != '\0' ? program : "ContentBuilder";
     return "usage: " + name +
-           " [--] <Data folder>\n"
+           " [--check] [--] <Data folder>\n"
            "Writes the game's Data folder (mainData, the levels, the shared assets, the built-in resources and\n"
-           "the script module manifests), creating it when missing, and the bundle's Info.plist and launch\n"
-           "images into the folder that holds it. Options: -h, --help this text.\n";
+           "the script module manifests, then the folder's manifest of sizes and check sums), creating it when\n"
+           "missing, and the bundle's Info.plist and launch images into the folder that holds it.\n"
+           "Options: --check checks the folder against its manifest instead (exit status 1 when a file differs\n"
+           "or the manifest is missing), -h, --help this text.\n";
 }

@@ -1,5 +1,6 @@
 #pragma once
-// The content builder program's command line: "ContentBuilder <Data folder>". "-h" and "--help" ask for the
+// The content builder program's command line: "ContentBuilder <Data folder>", or "ContentBuilder --check <Data
+// folder>" to check a written folder against its manifest (./run). "-h" and "--help" ask for the
 // usage; any other argument that starts with '-' is an unknown option and refused, so a mistyped option
 // never becomes a folder name. A folder whose name starts with '-' follows "--".
 
@@ -10,6 +11,7 @@ struct ContentBuilderCommandLine
     enum class Action
     {
         kBuild, // write the Data folder at folder
+        kCheck, // check the Data folder at folder against its manifest: exit status 0 when it matches, else 1
         kUsage, // print the usage to standard output, exit status 0
         kRefuse // print problem and the usage to standard error, exit status 2
     };

@@ -5,6 +5,7 @@
 // option included; see ContentBuilderCommandLine.h).
 
 #include "Runtime/Core/Runtime/RuntimeStart.h"
+#include "Runtime/Serialize/Player/DataFolderManifest.h"
 #include "Tools/ContentBuilder/BundleContent.h"
 #include "Tools/ContentBuilder/ContentBuilder.h"
 #include "Tools/ContentBuilder/ContentBuilderCommandLine.h"
@@ -26,6 +27,16 @@ int main(int argc, char** argv)
     {
         std::fprintf(stderr, "ContentBuilder: %s\n%s", command.problem.c_str(), ContentBuilderUsage(program).c_str());
         return 2;
+    }
+    if (command.action == ContentBuilderCommandLine::Action::kCheck)
+    {
+        std::string problem;
+        const DataManifestCheck check = CheckDataFolderManifest(command.folder, &problem);
+        if (check == DataManifestCheck::kIntact)
+            return 0;
+        std::fprintf(stderr, "ContentBuilder: %s\n",
+                     check == DataManifestCheck::kNoManifest ? "the Data folder has no manifest" : problem.c_str());
+        return 1;
     }
     StartRuntime();
     core::string error;

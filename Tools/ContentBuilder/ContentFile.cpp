@@ -2,6 +2,7 @@
 
 #include "Runtime/Core/Objects/Object.h"
 #include "Runtime/Serialize/PersistentManager.h"
+#include "Runtime/Serialize/Player/DataFolderManifest.h"
 #include "Runtime/Serialize/SerializedFileWriter.h"
 #include "Runtime/Serialize/Transfer/BinaryWriteTransfer.h"
 #include "Runtime/Serialize/Transfer/MemoryCacheWriter.h"
@@ -230,5 +231,13 @@ bool ContentCatalog::WriteFiles(const core::string& folder, core::string* error)
     for (size_t i = m_Files.size(); i-- > 0;)
         if (!WriteFile(*m_Files[i], folder, error))
             return false;
+    // Last: a folder whose manifest is there and matches is complete and unchanged.
+    std::string reason;
+    if (!WriteDataFolderManifest(folder.c_str(), &reason))
+    {
+        if (error != nullptr)
+            *error = reason.c_str();
+        return false;
+    }
     return true;
 }

@@ -40,9 +40,10 @@ zorva_jobs() { nproc 2>/dev/null || echo 2; }
 
 # zorva_build_data <build-dir>: writes the game's Data folder and the engine samples beside its bundle
 # (Samples/<Name>.app) with the content builder when one of them is missing or stale (older than the builder
-# program, which carries the scenes and the script modules' class lists). The game's folder is
-# Tumblecrest.app/Data beside the program, or $ZORVA_BUNDLE_PATH/Data when that is set; when it names a sample
-# bundle (.../Samples/<Name>.app), the game's bundle is the Tumblecrest.app beside that Samples folder.
+# program, which carries the scenes and the script modules' class lists) or any of its files no longer matches
+# its folder's manifest. The game's folder is Tumblecrest.app/Data beside the program, or $ZORVA_BUNDLE_PATH/Data
+# when that is set; when it names a sample bundle (.../Samples/<Name>.app), the game's bundle is the
+# Tumblecrest.app beside that Samples folder.
 zorva_build_data() {
   local dir=$1
   cmake --build "$dir" -j "$(zorva_jobs)" --target ContentBuilder
@@ -51,21 +52,20 @@ zorva_build_data() {
   bundle="${bundle%/}"
   local wanted=""
   if [ "$(basename "$(dirname "$bundle")")" = "Samples" ]; then
-    wanted="$bundle/Data/mainData"
+    wanted="$bundle/Data"
     bundle="$(dirname "$(dirname "$bundle")")/Tumblecrest.app"
   fi
   local data="$bundle/Data"
   local samples
   samples="$(dirname "$bundle")/Samples"
-  # The builder writes each "mainData" last, so a folder with a fresh "mainData" is complete.
+  # The builder writes each folder's manifest last: a folder with a fresh manifest that every file still
+  # matches is complete and unchanged. A file emptied, cut or changed since makes the check fail.
   local stale=""
-  for main in "$data/mainData" ${wanted:+"$wanted"}; do
-    if [ ! -f "$main" ] || [ "$builder" -nt "$main" ]; then stale=1; fi
+  for folder in "$data" ${wanted:+"$wanted"} "$samples"/*.app/Data; do
+    if [ ! -f "$folder/manifest" ] || [ "$builder" -nt "$folder/manifest" ] ||
+      ! "$builder" --check "$folder" 2>/dev/null; then stale=1; fi
   done
   if [ ! -d "$samples" ]; then stale=1; fi
-  for main in "$samples"/*.app/Data/mainData; do
-    if [ -e "$main" ] && [ "$builder" -nt "$main" ]; then stale=1; fi
-  done
   if [ -n "$stale" ]; then
     "$builder" "$data"
   fi

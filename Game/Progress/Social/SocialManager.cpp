@@ -4,6 +4,7 @@
 #include "Game/Progress/GameStateStore.h"
 #include "Game/Progress/ProgressLog.h"
 #include "Game/Progress/ProgressTexts.h"
+#include "Game/Progress/SerializableClass.h"
 #include "Game/Progress/TextEncoding.h"
 #include "Game/World/Terrain/TerrainText.h"
 #include "Platform/ScriptHost/ScriptHostHeap.h"

@@ -2,6 +2,7 @@
 
 #include "Game/Flow/FlowText.h"
 #include "Game/Flow/SlopeGameManager.h"
+#include "Game/Progress/Item.h"
 #include "Game/UI/Screens/MenuManager.h"
 #include "Game/UI/Screens/ScreenSupport.h"
 #include "Game/UI/Screens/ShopScreen.h"

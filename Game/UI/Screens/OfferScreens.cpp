@@ -13,6 +13,7 @@
 #include "Game/UI/Screens/ShopItemPanel.h"
 #include "Game/UI/Screens/ShopText.h"
 #include "Game/UI/Screens/Transitions.h"
+#include "Game/UI/Toolkit/Widgets/UITextWidget.h"
 #include "Game/UI/Widgets/CountFormat.h"
 #include "Game/UI/Widgets/ItemTile.h"
 #include "Platform/ScriptHost/ScriptHostRegistration.h"

@@ -18,6 +18,7 @@
 #include "Runtime/Serialize/Player/ActiveColorSpace.h"
 #include "Runtime/Serialize/Player/BackgroundLoadQueue.h"
 #include "Runtime/Serialize/Player/BuildSettings.h"
+#include "Runtime/Serialize/Player/DataFolderManifest.h"
 #include "Runtime/Serialize/Player/EngineInitialization.h"
 #include "Runtime/Serialize/Player/LevelLoading.h"
 #include "Runtime/Serialize/Player/PlayerServices.h"
@@ -79,6 +80,13 @@ bool PlayerInitEngineNoGraphics(const core::string& dataFolder, const core::stri
     if (!IsFileCreated(JoinPathNames(dataFolder, kMainDataFile)))
     {
         PrintConsoleLine("No mainData file was found, quitting player!\n");
+        return false;
+    }
+    // A file the content builder wrote that has changed since would load as nothing, or as garbage.
+    std::string damage;
+    if (CheckDataFolderManifest(std::string(dataFolder.c_str()), &damage) == DataManifestCheck::kFailed)
+    {
+        PrintConsoleLine("%s; rebuild the Data folder. Quitting player!\n", damage.c_str());
         return false;
     }
     InstallPlayerWiring();

@@ -42,10 +42,16 @@ inline bool CheckProfileDocument(const uint8_t* data, size_t size)
         Profile::Scramble(name, document);
     }
 
+    // The quiet judgement of the storage service's copies must agree with the reader: a copy it calls
+    // readable gives a profile, and only such a copy does.
+    const Tumblecrest::DocumentQuality quality = Profile::CheckDocument(name, document);
     bool sound = true;
     try
     {
         std::unique_ptr<Profile> read = Profile::FromBytes(name, document, Tumblecrest::DateTime(), false);
+        if ((read == nullptr) != (quality == Tumblecrest::DocumentQuality::Unreadable))
+            sound = false;
+
         if (read != nullptr)
         {
             std::vector<uint8_t> image = WriteImage(*read);
@@ -58,6 +64,7 @@ inline bool CheckProfileDocument(const uint8_t* data, size_t size)
     catch (const Tumblecrest::StreamReadError&)
     {
         // An image shorter than its first five sections: no profile.
+        sound = sound && quality == Tumblecrest::DocumentQuality::Unreadable;
     }
     // The logged errors' texts are script strings; nothing holds them after the report.
     scripthost::Heap::Collect();

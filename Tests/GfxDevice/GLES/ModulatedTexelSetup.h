@@ -1,6 +1,7 @@
 #pragma once
 // The Mesa tests' textured fixed-function set-up: a 1 x 1 RGBA texture of one texel, named through the
 // device's texture map, applied on unit 0 with texture times the incoming colour (colour and alpha alike).
+#include "Platform/GLES/GLDispatch.h"
 #include "Runtime/GfxDevice/GLES/GfxDeviceGLES20.h"
 #include "Runtime/GfxDevice/TextureIdMap.h"
 

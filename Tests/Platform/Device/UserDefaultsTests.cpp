@@ -252,6 +252,13 @@ TEST_F(UserDefaultsTest, UnwritableFolderFailsTheWrite)
     store.SetInteger("a", 1);
     EXPECT_FALSE(store.Synchronize());
     EXPECT_EQ(store.ObjectForKey("a")->integer, 1);
+    // The player is told once, with the file and the reason.
+    const std::string problem = store.TakeSaveProblem();
+    EXPECT_NE(std::string::npos, problem.find(FilePath())) << problem;
+    EXPECT_NE(std::string::npos, problem.find("Not a directory")) << problem;
+    store.SetInteger("a", 2);
+    EXPECT_FALSE(store.Synchronize());
+    EXPECT_EQ("", store.TakeSaveProblem());
 }
 
 TEST_F(UserDefaultsTest, UnknownIntegerTypeCodesAreKeptAsSigned64Bit)

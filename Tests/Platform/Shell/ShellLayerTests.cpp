@@ -80,8 +80,8 @@ TEST(ShellSettingsTest, ACountOrSizeThatCannotBeReadRefusesTheRun)
         {"0x240", nullptr, nullptr, nullptr, nullptr, true, true},
         {"20000x100", nullptr, nullptr, nullptr, nullptr, true, true},
         {"big", nullptr, nullptr, nullptr, nullptr, true, true},
-        // Not counts: reported, and the run goes on with the default.
-        {nullptr, nullptr, nullptr, "vulkan", nullptr, false, true},
+        {nullptr, nullptr, nullptr, "vulkan", nullptr, true, true},
+        // A script entry: reported and skipped, the rest of the script plays.
         {nullptr, nullptr, nullptr, nullptr, "x:resign", false, true},
     };
     for (const Case& c : cases)
@@ -94,6 +94,44 @@ TEST(ShellSettingsTest, ACountOrSizeThatCannotBeReadRefusesTheRun)
         EXPECT_EQ(settings.countRefused, c.refused);
         EXPECT_EQ(!problems.empty(), c.reported);
     }
+}
+
+TEST(ShellSettingsTest, ThePacingFlagTheScaleAndTheAudioOutputAreCheckedLikeTheCounts)
+{
+    struct Case
+    {
+        const char* unpaced;
+        const char* scale;
+        const char* output;
+        const char* report; // "" when accepted
+    };
+    const Case cases[] = {
+        {"1", "2", "null", ""},
+        {"0", "0.5", nullptr, ""},
+        {"", "", "", ""},
+        {"yes", nullptr, nullptr, "ZORVA_SHELL_UNPACED: expected 0 or 1, got 'yes'"},
+        {"2", nullptr, nullptr, "ZORVA_SHELL_UNPACED: expected 0 or 1, got '2'"},
+        {nullptr, "abc", nullptr, "ZORVA_SCREEN_SCALE: expected a positive number below 100, got 'abc'"},
+        {nullptr, "0", nullptr, "ZORVA_SCREEN_SCALE: expected a positive number below 100, got '0'"},
+        {nullptr, "-2", nullptr, "ZORVA_SCREEN_SCALE: expected a positive number below 100, got '-2'"},
+        {nullptr, "nan", nullptr, "ZORVA_SCREEN_SCALE: expected a positive number below 100, got 'nan'"},
+        {nullptr, nullptr, "foo", "ZORVA_AUDIO_OUTPUT: expected 'null' (or unset), got 'foo'"},
+    };
+    for (const Case& c : cases)
+    {
+        std::vector<std::string> problems;
+        ShellSettings settings = ParseShellSettings(nullptr, nullptr, nullptr, nullptr, c.unpaced, nullptr, &problems);
+        CheckDeviceSettings(c.scale, c.output, settings, &problems);
+        const std::string report = c.report;
+        EXPECT_EQ(settings.countRefused, !report.empty()) << report;
+        EXPECT_EQ(problems, report.empty() ? std::vector<std::string>() : std::vector<std::string>{report});
+    }
+
+    // A well-formed size beyond any context says so instead of asking for the form it has.
+    std::vector<std::string> problems;
+    EXPECT_TRUE(ParseShellSettings(nullptr, "20000x100", nullptr, nullptr, nullptr, nullptr, &problems).countRefused);
+    EXPECT_EQ(problems, std::vector<std::string>{
+                            "ZORVA_WINDOW_SIZE: 20000x100 is larger than a GL context holds (at most 16384x16384)"});
 }
 
 TEST(RunLoopTest, ZeroDelayCallsRunNextTurnInOrder)

@@ -24,6 +24,10 @@ TEST(ContentBuilderCommandLineTest, OneFolderBuildsOptionsAreHelpOrRefused)
     const Case cases[] = {
         {{"out/Data"}, Action::kBuild, "out/Data", ""},
         {{"-"}, Action::kBuild, "-", ""},
+        {{"--check", "out/Data"}, Action::kCheck, "out/Data", ""},
+        {{"out/Data", "--check"}, Action::kCheck, "out/Data", ""},
+        {{"--", "--check"}, Action::kBuild, "--check", ""},
+        {{"--check"}, Action::kRefuse, "", "no Data folder given"},
         {{"--", "-h"}, Action::kBuild, "-h", ""},
         {{"-h"}, Action::kUsage, "", ""},
         {{"--help"}, Action::kUsage, "", ""},
@@ -49,7 +53,8 @@ TEST(ContentBuilderCommandLineTest, OneFolderBuildsOptionsAreHelpOrRefused)
         EXPECT_EQ(command.folder, c.folder);
         EXPECT_EQ(command.problem, c.problem);
     }
-    EXPECT_EQ(ContentBuilderUsage("build/ContentBuilder").rfind("usage: build/ContentBuilder [--] <Data folder>\n", 0),
+    EXPECT_EQ(ContentBuilderUsage("build/ContentBuilder")
+                  .rfind("usage: build/ContentBuilder [--check] [--] <Data folder>\n", 0),
               0u);
 }
 } // namespace

@@ -28,8 +28,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     const ContentBuilderCommandLine command =
         ParseContentBuilderCommandLine(static_cast<int>(argv.size()), argv.data());
     using Action = ContentBuilderCommandLine::Action;
-    if (command.action == Action::kBuild && (command.folder.empty() || !command.problem.empty() ||
-                                             (command.folder.size() > 1 && command.folder[0] == '-' && !separated)))
+    if ((command.action == Action::kBuild || command.action == Action::kCheck) &&
+        (command.folder.empty() || !command.problem.empty() ||
+         (command.folder.size() > 1 && command.folder[0] == '-' && !separated)))
         std::abort();
     if (command.action == Action::kRefuse && command.problem.empty())
         std::abort();

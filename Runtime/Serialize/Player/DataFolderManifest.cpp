@@ -1,0 +1,212 @@
+#include "Runtime/Serialize/Player/DataFolderManifest.h"
+
+#include "Runtime/Core/Utilities/CRC32.h"
+
+#include <algorithm>
+#include <cinttypes>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <system_error>
+
+namespace fs = std::filesystem;
+
+namespace
+{
+constexpr std::string_view kHeader = "zorva data manifest 1";
+
+// The size and CRC-32 of a file read in blocks; false when it cannot be read.
+bool MeasureFile(const fs::path& path, uint64_t* size, uint32_t* crc)
+{
+    std::ifstream in(path, std::ios::binary);
+    if (!in)
+        return false;
+    uint32_t state = CRC32Begin();
+    uint64_t total = 0;
+    std::vector<char> block(1 << 16);
+    while (in)
+    {
+        in.read(block.data(), static_cast<std::streamsize>(block.size()));
+        const std::streamsize got = in.gcount();
+        if (got <= 0)
+            break;
+        state = CRC32Update(state, block.data(), static_cast<size_t>(got));
+        total += static_cast<uint64_t>(got);
+    }
+    if (in.bad())
+        return false;
+    *size = total;
+    *crc = CRC32End(state);
+    return true;
+}
+
+bool IsInsideFolder(std::string_view path)
+{
+    if (path.empty() || path.front() == '/')
+        return false;
+    size_t start = 0;
+    while (start <= path.size())
+    {
+        const size_t slash = std::min(path.find('/', start), path.size());
+        const std::string_view part = path.substr(start, slash - start);
+        if (part.empty() || part == "." || part == "..")
+            return false;
+        start = slash + 1;
+    }
+    return path.find('\0') == std::string_view::npos;
+}
+} // namespace
+
+std::string FormatDataManifest(const std::vector<DataManifestEntry>& entries)
+{
+    std::string text(kHeader);
+    text.push_back('\n');
+    for (const DataManifestEntry& entry : entries)
+    {
+        char numbers[48];
+        std::snprintf(numbers, sizeof(numbers), "%" PRIu64 " %08" PRIx32 " ", entry.size, entry.crc);
+        text.append(numbers).append(entry.path).push_back('\n');
+    }
+    return text;
+}
+
+bool ParseDataManifest(std::string_view text, std::vector<DataManifestEntry>* entries, std::string* problem)
+{
+    entries->clear();
+    const auto fail = [&](const std::string& what)
+    {
+        *problem = what;
+        entries->clear();
+        return false;
+    };
+    size_t at = 0;
+    bool headerSeen = false;
+    while (at < text.size())
+    {
+        const size_t end = std::min(text.find('\n', at), text.size());
+        const std::string_view line = text.substr(at, end - at);
+        at = end + 1;
+        if (!headerSeen)
+        {
+            if (line != kHeader)
+                return fail("its first line is not \"" + std::string(kHeader) + "\"");
+            headerSeen = true;
+            continue;
+        }
+        DataManifestEntry entry;
+        size_t pos = 0;
+        while (pos < line.size() && line[pos] >= '0' && line[pos] <= '9' && pos < 20)
+            entry.size = entry.size * 10 + static_cast<uint64_t>(line[pos++] - '0');
+        const size_t sizeDigits = pos;
+        if (sizeDigits == 0 || sizeDigits > 19 || pos >= line.size() || line[pos++] != ' ')
+            return fail("a line has no size: \"" + std::string(line) + "\"");
+        if (line.size() < pos + 9 || line[pos + 8] != ' ')
+            return fail("a line has no check sum: \"" + std::string(line) + "\"");
+        for (size_t i = 0; i < 8; ++i)
+        {
+            const char c = line[pos + i];
+            const int digit = c >= '0' && c <= '9' ? c - '0' : c >= 'a' && c <= 'f' ? c - 'a' + 10 : -1;
+            if (digit < 0)
+                return fail("a line has no check sum: \"" + std::string(line) + "\"");
+            entry.crc = (entry.crc << 4) | static_cast<uint32_t>(digit);
+        }
+        entry.path = std::string(line.substr(pos + 9));
+        if (!IsInsideFolder(entry.path))
+            return fail("a line names a path outside the folder: \"" + std::string(line) + "\"");
+        entries->push_back(std::move(entry));
+    }
+    if (!headerSeen)
+        return fail("it is empty");
+    return true;
+}
+
+bool WriteDataFolderManifest(const std::string& folder, std::string* error)
+{
+    std::vector<DataManifestEntry> entries;
+    std::error_code code;
+    const fs::path root(folder);
+    for (fs::recursive_directory_iterator it(root, code), end; !code && it != end; it.increment(code))
+    {
+        if (!it->is_regular_file(code))
+            continue;
+        DataManifestEntry entry;
+        entry.path = it->path().lexically_relative(root).generic_string();
+        if (entry.path == kDataManifestFileName)
+            continue;
+        if (!MeasureFile(it->path(), &entry.size, &entry.crc))
+        {
+            *error = "Cannot read \"" + it->path().string() + "\" for the Data folder's manifest";
+            return false;
+        }
+        entries.push_back(std::move(entry));
+    }
+    if (code)
+    {
+        *error = "Cannot list the Data folder \"" + folder + "\": " + code.message();
+        return false;
+    }
+    std::sort(entries.begin(), entries.end(),
+              [](const DataManifestEntry& a, const DataManifestEntry& b) { return a.path < b.path; });
+    const fs::path path = root / kDataManifestFileName;
+    const fs::path temporary = root / (std::string(kDataManifestFileName) + ".new");
+    {
+        std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
+        out << FormatDataManifest(entries);
+        out.close();
+        if (!out)
+        {
+            *error = "Cannot write \"" + temporary.string() + "\"";
+            return false;
+        }
+    }
+    fs::rename(temporary, path, code);
+    if (code)
+    {
+        *error = "Cannot write \"" + path.string() + "\": " + code.message();
+        return false;
+    }
+    return true;
+}
+
+DataManifestCheck CheckDataFolderManifest(const std::string& folder, std::string* problem)
+{
+    const fs::path root(folder);
+    const fs::path manifest = root / kDataManifestFileName;
+    std::error_code code;
+    if (!fs::exists(manifest, code))
+        return DataManifestCheck::kNoManifest;
+    std::ifstream in(manifest, std::ios::binary);
+    const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    std::vector<DataManifestEntry> entries;
+    std::string why;
+    if (!in.good() && !in.eof())
+        why = "it cannot be read";
+    if (!why.empty() || !ParseDataManifest(text, &entries, &why))
+    {
+        *problem = "The Data folder's manifest \"" + manifest.string() + "\" is damaged (" + why + ")";
+        return DataManifestCheck::kFailed;
+    }
+    for (const DataManifestEntry& entry : entries)
+    {
+        const fs::path path = root / entry.path;
+        uint64_t size = 0;
+        uint32_t crc = 0;
+        if (!fs::is_regular_file(path, code) || !MeasureFile(path, &size, &crc))
+        {
+            *problem = "The Data file \"" + path.string() + "\" is missing or cannot be read";
+            return DataManifestCheck::kFailed;
+        }
+        if (size != entry.size)
+        {
+            *problem = "The Data file \"" + path.string() + "\" is damaged (" + std::to_string(size) +
+                       " bytes where the manifest lists " + std::to_string(entry.size) + ")";
+            return DataManifestCheck::kFailed;
+        }
+        if (crc != entry.crc)
+        {
+            *problem = "The Data file \"" + path.string() + "\" is damaged (its check sum differs from the manifest's)";
+            return DataManifestCheck::kFailed;
+        }
+    }
+    return DataManifestCheck::kIntact;
+}
