@@ -1,5 +1,6 @@
 #include "Tools/ContentBuilder/ContentBuilder.h"
 
+#include "Runtime/Serialize/Player/DataFolderManifest.h"
 #include "Runtime/Serialize/Player/EngineInitialization.h"
 #include "Runtime/Serialize/Player/LevelLoading.h"
 #include "Tools/ContentBuilder/AchievementContent.h"
