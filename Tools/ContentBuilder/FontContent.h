@@ -1,7 +1,8 @@
 #pragma once
 // The interface's fonts: a bitmap font rendered from DejaVu Sans (Debian's fonts-dejavu-core) through FreeType
-// into a glyph page, written as a UIFontAsset prefab with its glyph table (codes 32 to 126 and the font's
-// kerning pairs) on the page's material, and a second UIFontAsset prefab that wraps the built-in engine font
+// into a glyph page, written as a UIFontAsset prefab with its glyph table (ASCII, Latin-1, the French
+// typographic marks and the shaped Arabic letters, with the font's kerning pairs) on the page's material, and a second
+// UIFontAsset prefab that wraps the built-in engine font
 // ("Arial.ttf"). Both lie in level 0's shared assets and in the resource directory under kFontResourceFolder.
 
 #include <cstdint>
