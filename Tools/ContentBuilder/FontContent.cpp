@@ -292,17 +292,23 @@ bool AddFontContent(ContentSession& session, ContentScripts& scripts, ContentFil
     if (bitmap->material == nullptr)
         return false;
 
-    GameObject* engineRoot = nullptr;
-    Toolkit::UIFontAsset* wrapper =
-        MakeFontPrefab(session, scripts, *script, kEngineFontAssetName, shared0, engineRoot);
-    if (wrapper == nullptr)
-        return false;
-    wrapper->engineFont = ScriptObjectOf<ZorvaEngine::Font>(engineFont);
-    wrapper->engineFontSize = kBitmapFontPixelSize;
-    wrapper->bitmapData = Toolkit::UIBitmapFont::Create();
-    if (wrapper->engineFont == nullptr)
-        return false;
+    GameObject* engineRoots[2] = {};
+    const char* const wrapperNames[2] = {kEngineFontAssetName, kHeadingFontAssetName};
+    const int32_t wrapperSizes[2] = {kEngineFontPixelSize, kHeadingFontPixelSize};
+    for (int i = 0; i < 2; ++i)
+    {
+        Toolkit::UIFontAsset* wrapper =
+            MakeFontPrefab(session, scripts, *script, wrapperNames[i], shared0, engineRoots[i]);
+        if (wrapper == nullptr)
+            return false;
+        wrapper->engineFont = ScriptObjectOf<ZorvaEngine::Font>(engineFont);
+        wrapper->engineFontSize = wrapperSizes[i];
+        wrapper->bitmapData = Toolkit::UIBitmapFont::Create();
+        if (wrapper->engineFont == nullptr)
+            return false;
+    }
     resources->AddResource(kBitmapFontResourcePath, bitmapRoot);
-    resources->AddResource(kEngineFontResourcePath, engineRoot);
+    resources->AddResource(kEngineFontResourcePath, engineRoots[0]);
+    resources->AddResource(kHeadingFontResourcePath, engineRoots[1]);
     return true;
 }
