@@ -238,6 +238,8 @@ void FillImage(const TextureDescription& texture, uint8_t* pixels)
 // --- The built-in font -------------------------------------------------------------------------------------
 constexpr int32_t kBuiltinFontPathID = 10102;
 constexpr int32_t kBuiltinFontTexturePathID = 10103;
+// The fallback font sits beside them, so that the other resources keep their identifiers.
+constexpr int32_t kBuiltinFallbackFontPathID = 10104;
 constexpr const char* kBuiltinFontName = "Arial";
 constexpr const char* kBuiltinFallbackFontName = "DejaVu Sans";
 constexpr int kBuiltinFontSize = 16;
@@ -300,7 +302,7 @@ Font* AddFallbackFont(ContentSession& session, ContentFile& file)
     font->SetAscent(ascent);
     font->GetFontData() = bytes;
     font->SetFontNames({kBuiltinFallbackFontName});
-    return file.Add(*font) != 0 ? font : nullptr;
+    return file.AddWithPathID(kBuiltinFallbackFontPathID, *font) ? font : nullptr;
 }
 
 // "Arial.ttf": a dynamic font over the Liberation Sans bytes, and its font texture. A glyph it lacks is found

@@ -666,25 +666,24 @@ ItemTile* AddItemTilePrefab(RunBuilder& b, ContentFile& shared0)
             widget->drawOrder = 1;
         return widget;
     };
-    tile->badge = AddSizedSprite(b, shared0, shared0, *root, "Badge", 184, 236, ItemTile::kBadgeSprites[0],
-                                 Vector3f(0.0f, 0.0f, 0.0f), nullptr);
+    // The parts in the prefab's long-standing order (the card comes after the pips; its draw order puts it under
+    // them).
     tile->nameLabel = label(*root, "Name", 168, Vector3f(0.0f, 94.0f, 0.0f));
     tile->picture = AddPicture(b, shared0, shared0, *root, "Picture", Vector3f(0.0f, 22.0f, 0.0f));
-    GameObject* pipRow = AddPart(b, shared0, *root, "Pip Row", Vector3f(0.0f, -48.0f, 0.0f));
     GameObject* priceRow = AddPart(b, shared0, *root, "Price Row", Vector3f(0.0f, -76.0f, 0.0f));
+    GameObject* pipRow = AddPart(b, shared0, *root, "Pip Row", Vector3f(0.0f, -48.0f, 0.0f));
     GameObject* balanceRow = AddPart(b, shared0, *root, "Balance Row", Vector3f(0.0f, -102.0f, 0.0f));
-    if (tile->badge == nullptr || tile->nameLabel == nullptr || tile->picture == nullptr || priceRow == nullptr ||
-        pipRow == nullptr || balanceRow == nullptr)
+    if (tile->nameLabel == nullptr || tile->picture == nullptr || priceRow == nullptr || pipRow == nullptr ||
+        balanceRow == nullptr)
         return nullptr;
-    tile->badge->mode = Toolkit::SpriteMode::NineSlice;
     tile->picture->width = 110;
     tile->picture->height = 110;
     tile->picture->drawOrder = 1;
     tile->priceRow = Wrap(priceRow);
     tile->pipRow = Wrap(pipRow);
     tile->balanceRow = Wrap(balanceRow);
-    tile->priceIcon = sprite(*priceRow, "Price Icon", Vector3f(-44.0f, 0.0f, 0.0f), 26);
     tile->priceLabel = label(*priceRow, "Price", 90, Vector3f(14.0f, 0.0f, 0.0f));
+    tile->priceIcon = sprite(*priceRow, "Price Icon", Vector3f(-44.0f, 0.0f, 0.0f), 26);
     std::vector<Toolkit::UISpriteWidget*> pips;
     for (int i = 0; i < 5; ++i)
     {
@@ -694,6 +693,12 @@ ItemTile* AddItemTilePrefab(RunBuilder& b, ContentFile& shared0)
             return nullptr;
     }
     tile->pips = ArrayOf<Toolkit::UISpriteWidget>(pips);
+    tile->badge = AddSizedSprite(b, shared0, shared0, *root, "Badge", 184, 236, ItemTile::kBadgeSprites[0],
+                                 Vector3f(0.0f, 0.0f, 0.0f), nullptr);
+    if (tile->badge == nullptr)
+        return nullptr;
+    tile->badge->mode = Toolkit::SpriteMode::NineSlice;
+    tile->badge->drawOrder = 0;
     tile->balanceIcon = sprite(*balanceRow, "Balance Icon", Vector3f(-64.0f, 0.0f, 0.0f), 22);
     tile->balanceLabel = label(*balanceRow, "Balance", 130, Vector3f(12.0f, 0.0f, 0.0f));
     tile->quantityLabel = label(*root, "Quantity", 168, Vector3f(0.0f, -48.0f, 0.0f));
