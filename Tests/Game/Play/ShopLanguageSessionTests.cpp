@@ -70,8 +70,8 @@ struct SessionStep
 };
 
 // Plays the steps on a new player's first start, from the main menu on (the tutorial counts as seen): each
-// step's function runs `wait` frames after the previous one. The console is captured for the caller.
-void PlaySteps(const std::vector<SessionStep>& steps, Finger& finger, std::string* console)
+// step's function runs `wait` frames after the previous one. The console is kept off the test's output.
+void PlaySteps(const std::vector<SessionStep>& steps, Finger& finger)
 {
     ManualClock clock(100.0);
     ScopedClockSource clockScope(clock);
@@ -107,8 +107,6 @@ void PlaySteps(const std::vector<SessionStep>& steps, Finger& finger, std::strin
                               dueTick = tick + steps[next].wait;
                       });
     WaitForScreenshotWriter();
-    if (console != nullptr)
-        *console = capture.GetText();
 }
 
 // Every live object of the class, active or not (prefabs included).
@@ -244,8 +242,38 @@ void KeepShot(const std::string& home, const std::string& name)
                                std::filesystem::copy_options::overwrite_existing, ignored);
 }
 
+// A session's finger, its screenshots and what it found wrong.
 class ShopSessionTest : public PlaySessionTest
 {
+  protected:
+    void Shot(const std::string& name)
+    {
+        RequestScreenshot((name + ".png").c_str(), 0);
+        m_Shots.push_back(name);
+    }
+    void Tap(const char* name, long long tick)
+    {
+        if (!m_Finger.TapObject(name, tick))
+            m_Failures.push_back(std::string("no ") + name + " to tap on " + CurrentScreenName());
+    }
+    // Plays the steps, keeps the screenshots and reports every failure found on the way.
+    void PlayAndReport(const std::vector<SessionStep>& steps)
+    {
+        PlaySteps(steps, m_Finger);
+        for (const std::string& name : m_Shots)
+            KeepShot(m_Home, name);
+    }
+    std::string Failures() const
+    {
+        std::string all;
+        for (const std::string& failure : m_Failures)
+            all += failure + "\n";
+        return all;
+    }
+
+    Finger m_Finger{kHeight};
+    std::vector<std::string> m_Failures;
+    std::vector<std::string> m_Shots;
 };
 } // namespace shoplanguage
 
@@ -256,21 +284,9 @@ using namespace shoplanguage;
 // the shop at its first tap. The same in Arabic.
 TEST_F(ShopSessionTest, EveryTabNamesItsItemsShowsTheirPicturesAndTheCoinsAndTheBackButtonLeavesAtOnce)
 {
-    Finger finger(kHeight);
     std::vector<std::string> screens;
-    std::vector<std::string> failures;
-    std::vector<std::string> shots;
+    std::vector<std::string>& failures = m_Failures;
     const auto shop = [] { return dynamic_cast<ShopScreen*>(MenuManager::Live()->GetCurrentScreen()); };
-    const auto shot = [&](const std::string& name)
-    {
-        RequestScreenshot((name + ".png").c_str(), 0);
-        shots.push_back(name);
-    };
-    const auto tap = [&](const char* name, long long tick)
-    {
-        if (!finger.TapObject(name, tick))
-            failures.push_back(std::string("no ") + name + " to tap on " + CurrentScreenName());
-    };
     const auto lookAtTab = [&](const std::string& name)
     {
         ShopScreen* screen = shop();
@@ -289,13 +305,13 @@ TEST_F(ShopSessionTest, EveryTabNamesItsItemsShowsTheirPicturesAndTheCoinsAndThe
             if (tile->GetLoadedPicture() == nullptr)
                 failures.push_back(name + ": no picture on the tile of " + shown);
         }
-        shot(name);
+        Shot(name);
     };
 
     std::vector<SessionStep> steps;
     steps.push_back({0, [&](long long) { screens.push_back(CurrentScreenName()); }});
-    steps.push_back({1, [&](long long) { shot("main menu"); }});
-    steps.push_back({1, [&](long long tick) { tap("Shop Button", tick); }});
+    steps.push_back({1, [&](long long) { Shot("main menu"); }});
+    steps.push_back({1, [&](long long tick) { Tap("Shop Button", tick); }});
     steps.push_back({90, [&](long long) { screens.push_back(CurrentScreenName()); }});
     const char* tabs[] = {"Gear Tab", "Upgrades Tab", "Packs Tab"};
     for (const char* language : {GameConstants::kDefaultLanguage, GameConstants::kShapedLanguage})
@@ -304,23 +320,17 @@ TEST_F(ShopSessionTest, EveryTabNamesItsItemsShowsTheirPicturesAndTheCoinsAndThe
             {1, [language](long long) { LanguageManager::Instance->SetLanguage(flowtext::Str(language)); }});
         for (const char* tab : tabs)
         {
-            steps.push_back({30, [&, tab](long long tick) { tap(tab, tick); }});
+            steps.push_back({30, [&, tab](long long tick) { Tap(tab, tick); }});
             steps.push_back({60, [&, tab, language](long long) { lookAtTab(std::string(language) + " " + tab); }});
         }
     }
-    steps.push_back({1, [&](long long tick) { tap("Back Button", tick); }});
+    steps.push_back({1, [&](long long tick) { Tap("Back Button", tick); }});
     steps.push_back({60, [&](long long) { screens.push_back(CurrentScreenName()); }});
-    std::string console;
-    PlaySteps(steps, finger, &console);
+    PlayAndReport(steps);
 
-    for (const std::string& name : shots)
-        KeepShot(m_Home, name);
     EXPECT_EQ((std::vector<std::string>{"Main Screen", "Shop Screen", "Main Screen"}), screens)
         << "the shop button opens the shop, one tap on its back button leaves it";
-    std::string all;
-    for (const std::string& failure : failures)
-        all += failure + "\n";
-    EXPECT_EQ("", all);
+    EXPECT_EQ("", Failures());
 }
 
 // Level 0 after the real start-up, in each language: every key its content names (labels, items, groups,
@@ -329,25 +339,13 @@ TEST_F(ShopSessionTest, EveryTabNamesItsItemsShowsTheirPicturesAndTheCoinsAndThe
 // letters (the screenshots show them).
 TEST_F(ShopSessionTest, EveryTextOfLevelZeroHasItsTextInEveryLanguage)
 {
-    Finger finger(kHeight);
-    std::vector<std::string> failures;
-    std::vector<std::string> shots;
+    std::vector<std::string>& failures = m_Failures;
     std::map<std::string, std::set<std::string>> tableKeys;
-    const auto shot = [&](const std::string& name)
-    {
-        RequestScreenshot((name + ".png").c_str(), 0);
-        shots.push_back(name);
-    };
-    const auto tap = [&](const char* name, long long tick)
-    {
-        if (!finger.TapObject(name, tick))
-            failures.push_back(std::string("no ") + name + " to tap on " + CurrentScreenName());
-    };
     const auto look = [&](const std::string& language, const std::string& where)
     {
         for (const std::string& failure : MissingKeysOfLevelZero(language))
             failures.push_back(failure + " on " + where);
-        shot(language + " " + where);
+        Shot(language + " " + where);
     };
 
     std::vector<SessionStep> steps;
@@ -361,19 +359,17 @@ TEST_F(ShopSessionTest, EveryTextOfLevelZeroHasItsTextInEveryLanguage)
                              tableKeys[language] = KeysOf(LanguageManager::Instance->table);
                              look(language, "Main Menu");
                          }});
-        steps.push_back({1, [&](long long tick) { tap("Shop Button", tick); }});
+        steps.push_back({1, [&](long long tick) { Tap("Shop Button", tick); }});
         for (const char* tab : tabs)
         {
-            steps.push_back({90, [&, tab](long long tick) { tap(tab, tick); }});
+            steps.push_back({90, [&, tab](long long tick) { Tap(tab, tick); }});
             steps.push_back({60, [&, tab, language](long long) { look(language, tab); }});
         }
-        steps.push_back({1, [&](long long tick) { tap("Back Button", tick); }});
+        steps.push_back({1, [&](long long tick) { Tap("Back Button", tick); }});
         steps.push_back({60, [](long long) {}});
     }
-    PlaySteps(steps, finger, nullptr);
+    PlayAndReport(steps);
 
-    for (const std::string& name : shots)
-        KeepShot(m_Home, name);
     const std::set<std::string>& english = tableKeys[GameConstants::kDefaultLanguage];
     EXPECT_FALSE(english.empty());
     for (const char* language : kLanguages)
@@ -385,8 +381,5 @@ TEST_F(ShopSessionTest, EveryTextOfLevelZeroHasItsTextInEveryLanguage)
             if (english.count(key) == 0)
                 failures.push_back(std::string("the English table lacks ") + language + "'s " + key);
     }
-    std::string all;
-    for (const std::string& failure : failures)
-        all += failure + "\n";
-    EXPECT_EQ("", all);
+    EXPECT_EQ("", Failures());
 }
