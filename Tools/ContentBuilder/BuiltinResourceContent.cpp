@@ -238,7 +238,10 @@ void FillImage(const TextureDescription& texture, uint8_t* pixels)
 // --- The built-in font -------------------------------------------------------------------------------------
 constexpr int32_t kBuiltinFontPathID = 10102;
 constexpr int32_t kBuiltinFontTexturePathID = 10103;
+// The fallback font sits beside them, so that the other resources keep their identifiers.
+constexpr int32_t kBuiltinFallbackFontPathID = 10104;
 constexpr const char* kBuiltinFontName = "Arial";
+constexpr const char* kBuiltinFallbackFontName = "DejaVu Sans";
 constexpr int kBuiltinFontSize = 16;
 // The font texture starts as the font's packer lays it out: 256 x 256, alpha only, empty.
 constexpr int kBuiltinFontTextureSize = 256;
@@ -280,12 +283,38 @@ bool MeasureFont(const core::vector<char>& bytes, float& lineSpacing, float& asc
     return measured;
 }
 
-// "Arial.ttf": a dynamic font over the Liberation Sans bytes, and its font texture.
+// The face that "Arial.ttf" falls back on for the glyphs Liberation Sans lacks (the Arabic letters and their
+// presentation forms among them): a dynamic font over the DejaVu Sans bytes, without a texture of its own, as
+// the built-in font rasterises its fallbacks' glyphs into its own texture.
+Font* AddFallbackFont(ContentSession& session, ContentFile& file)
+{
+    core::vector<char> bytes;
+    float lineSpacing = 0.0f, ascent = 0.0f;
+    if (!ReadWholeFile(kBuiltinFallbackFontFile, bytes) || !MeasureFont(bytes, lineSpacing, ascent))
+        return nullptr;
+    Font* font = session.Create<Font>();
+    if (font == nullptr)
+        return nullptr;
+    font->SetName(kBuiltinFallbackFontName);
+    font->SetConvertCase(kDynamicFont);
+    font->SetFontSize(kBuiltinFontSize);
+    font->SetLineSpacing(lineSpacing);
+    font->SetAscent(ascent);
+    font->GetFontData() = bytes;
+    font->SetFontNames({kBuiltinFallbackFontName});
+    return file.AddWithPathID(kBuiltinFallbackFontPathID, *font) ? font : nullptr;
+}
+
+// "Arial.ttf": a dynamic font over the Liberation Sans bytes, and its font texture. A glyph it lacks is found
+// by the family name listed after its own: the fallback font's.
 bool AddBuiltinFont(ContentSession& session, ContentFile& file)
 {
     core::vector<char> bytes;
     float lineSpacing = 0.0f, ascent = 0.0f;
     if (!ReadWholeFile(LocateBuiltinFontFile(), bytes) || !MeasureFont(bytes, lineSpacing, ascent))
+        return false;
+    Font* fallback = AddFallbackFont(session, file);
+    if (fallback == nullptr)
         return false;
     Texture2D* texture = session.Create<Texture2D>();
     Font* font = session.Create<Font>();
@@ -300,7 +329,8 @@ bool AddBuiltinFont(ContentSession& session, ContentFile& file)
     font->SetLineSpacing(lineSpacing);
     font->SetAscent(ascent);
     font->GetFontData() = bytes;
-    font->SetFontNames({kBuiltinFontName});
+    font->SetFontNames({kBuiltinFontName, kBuiltinFallbackFontName});
+    font->GetFallbackFonts().push_back(PPtr<Font>(fallback->GetInstanceID()));
     font->SetTexture(PPtr<Texture>(texture->GetInstanceID()));
     return file.AddWithPathID(kBuiltinFontPathID, *font) && file.AddWithPathID(kBuiltinFontTexturePathID, *texture);
 }

@@ -37,6 +37,7 @@
 #include "Tools/ContentBuilder/SceneContent.h"
 #include "Tools/ContentBuilder/ScoreHudContent.h"
 #include "Tools/ContentBuilder/ShaderContent.h"
+#include "Tools/ContentBuilder/ShopArtContent.h"
 #include "Tools/ContentBuilder/ShopContent.h"
 #include "Tools/ContentBuilder/SoundContent.h"
 #include "Tools/ContentBuilder/StuntContent.h"
@@ -231,6 +232,8 @@ bool DescribeContent(ContentSession& session, ContentScripts& scripts, ContentCa
                     "Cannot make the world objects, their spawn sets and the consumables of level " + LevelFileName(0));
     if (!AddItemContent(session, scripts, *levels[0], *sharedFiles[0]))
         return Fail(error, "Cannot make the item store of level " + LevelFileName(0));
+    if (!AddItemPictures(session, mainData, *sharedFiles[0]))
+        return Fail(error, "Cannot make the items' pictures of level " + LevelFileName(0));
     if (!AddLanguageFiles(session, mainData, *sharedFiles[0]))
         return Fail(error, "Cannot make the interface language files");
     if (!AddInterfaceRoot(session, scripts, mainData, *sharedFiles[0], error))

@@ -28,8 +28,19 @@
 
 namespace
 {
-constexpr int kFirstCode = 32;
-constexpr int kLastCode = 126;
+// The codes the page holds: ASCII, Latin-1 and the typographic marks of the French texts, and the Arabic
+// letters, punctuation and digits with the presentation forms that the Arabic texts are shaped into (an
+// isolated letter keeps its base code).
+struct CodeRange
+{
+    int first;
+    int last;
+};
+constexpr CodeRange kCodeRanges[] = {
+    {0x0020, 0x007E}, {0x00A0, 0x00FF}, {0x0152, 0x0153}, {0x2013, 0x2014}, {0x2018, 0x201E},
+    {0x2026, 0x2026}, {0x060C, 0x060C}, {0x061B, 0x061B}, {0x061F, 0x061F}, {0x0621, 0x063A},
+    {0x0640, 0x064A}, {0x0660, 0x0669}, {0xFE70, 0xFEFC},
+};
 constexpr int kGlyphPadding = 1;
 
 struct RenderedGlyph
@@ -45,7 +56,7 @@ struct RenderedGlyph
     std::vector<uint8_t> coverage; // width × height, rows from the top
 };
 
-// The glyphs of codes 32..126 at the pixel size, with the face's kerning pairs; false when FreeType cannot
+// The glyphs of the page's codes at the pixel size, with the face's kerning pairs; false when FreeType cannot
 // read the file.
 class FontRenderer
 {
@@ -66,6 +77,7 @@ class FontRenderer
         lineHeight = static_cast<int>((m_Face->size->metrics.height + 32) >> 6);
         return true;
     }
+    bool HasGlyph(int code) const { return FT_Get_Char_Index(m_Face, static_cast<FT_ULong>(code)) != 0; }
     bool Render(int code, RenderedGlyph& glyph)
     {
         if (FT_Load_Char(m_Face, static_cast<FT_ULong>(code), FT_LOAD_RENDER) != 0)
@@ -153,10 +165,12 @@ Shader* FindShaderByName(const ContentFile& file, const char* name)
     return nullptr;
 }
 
+// "Arial.ttf" (the file also holds the font it falls back on).
 ::Font* FindBuiltinFont(const ContentFile& file)
 {
     for (const ContentFile::Entry& entry : file.GetObjects())
-        if (auto* font = dynamic_cast<::Font*>(entry.object))
+        if (auto* font = dynamic_cast<::Font*>(entry.object);
+            font != nullptr && std::strcmp(font->NamedObject::GetName(), "Arial") == 0)
             return font;
     return nullptr;
 }
@@ -228,12 +242,13 @@ bool AddFontContent(ContentSession& session, ContentScripts& scripts, ContentFil
     if (!renderer.Open(kBitmapFontFile, kBitmapFontPixelSize))
         return false;
     std::vector<RenderedGlyph> glyphs;
-    for (int code = kFirstCode; code <= kLastCode; ++code)
-    {
-        RenderedGlyph g;
-        if (renderer.Render(code, g))
-            glyphs.push_back(std::move(g));
-    }
+    for (const CodeRange& range : kCodeRanges)
+        for (int code = range.first; code <= range.last; ++code)
+        {
+            RenderedGlyph g;
+            if (renderer.HasGlyph(code) && renderer.Render(code, g))
+                glyphs.push_back(std::move(g));
+        }
     const int pageHeight = PackGlyphs(glyphs, kBitmapFontPageWidth);
     Texture2D* page = MakePage(session, glyphs, kBitmapFontPageWidth, pageHeight);
     Material* material = session.Create<Material>();
@@ -277,17 +292,23 @@ bool AddFontContent(ContentSession& session, ContentScripts& scripts, ContentFil
     if (bitmap->material == nullptr)
         return false;
 
-    GameObject* engineRoot = nullptr;
-    Toolkit::UIFontAsset* wrapper =
-        MakeFontPrefab(session, scripts, *script, kEngineFontAssetName, shared0, engineRoot);
-    if (wrapper == nullptr)
-        return false;
-    wrapper->engineFont = ScriptObjectOf<ZorvaEngine::Font>(engineFont);
-    wrapper->engineFontSize = kBitmapFontPixelSize;
-    wrapper->bitmapData = Toolkit::UIBitmapFont::Create();
-    if (wrapper->engineFont == nullptr)
-        return false;
+    GameObject* engineRoots[2] = {};
+    const char* const wrapperNames[2] = {kEngineFontAssetName, kHeadingFontAssetName};
+    const int32_t wrapperSizes[2] = {kEngineFontPixelSize, kHeadingFontPixelSize};
+    for (int i = 0; i < 2; ++i)
+    {
+        Toolkit::UIFontAsset* wrapper =
+            MakeFontPrefab(session, scripts, *script, wrapperNames[i], shared0, engineRoots[i]);
+        if (wrapper == nullptr)
+            return false;
+        wrapper->engineFont = ScriptObjectOf<ZorvaEngine::Font>(engineFont);
+        wrapper->engineFontSize = wrapperSizes[i];
+        wrapper->bitmapData = Toolkit::UIBitmapFont::Create();
+        if (wrapper->engineFont == nullptr)
+            return false;
+    }
     resources->AddResource(kBitmapFontResourcePath, bitmapRoot);
-    resources->AddResource(kEngineFontResourcePath, engineRoot);
+    resources->AddResource(kEngineFontResourcePath, engineRoots[0]);
+    resources->AddResource(kHeadingFontResourcePath, engineRoots[1]);
     return true;
 }

@@ -645,44 +645,65 @@ ItemTile* AddItemTilePrefab(RunBuilder& b, ContentFile& shared0)
     tile->highlightA = first;
     tile->highlightB = second;
     b.Finish(*root, shared0);
-    tile->nameLabel = AddLabel(b, shared0, shared0, *root, "Name", 200, Vector3f(0.0f, 90.0f, 0.0f));
-    tile->picture = AddPicture(b, shared0, shared0, *root, "Picture", Vector3f(0.0f, 20.0f, 0.0f));
-    GameObject* priceRow = AddPart(b, shared0, *root, "Price Row", Vector3f(0.0f, -80.0f, 0.0f));
-    GameObject* pipRow = AddPart(b, shared0, *root, "Pip Row", Vector3f(0.0f, -50.0f, 0.0f));
-    GameObject* balanceRow = AddPart(b, shared0, *root, "Balance Row", Vector3f(0.0f, -110.0f, 0.0f));
+    // A card (the badge, in one of its two looks) with the name on top, the picture, then the pack's amount or
+    // the level pips, the price and the balance, each on a line of its own; dark text on the light card.
+    const ZorvaEngine::Color ink(0.14f, 0.19f, 0.33f, 1.0f);
+    auto label = [&](GameObject& parent, const char* name, int32_t width, Vector3f at) -> Toolkit::UITextWidget*
+    {
+        Toolkit::UITextWidget* text = AddLabel(b, shared0, shared0, parent, name, width, at);
+        if (text != nullptr)
+        {
+            text->height = 28;
+            text->widgetColor = ink;
+            text->drawOrder = 2;
+        }
+        return text;
+    };
+    auto sprite = [&](GameObject& parent, const char* name, Vector3f at, int32_t size) -> Toolkit::UISpriteWidget*
+    {
+        Toolkit::UISpriteWidget* widget = AddSquareSprite(b, shared0, shared0, parent, name, size, at);
+        if (widget != nullptr)
+            widget->drawOrder = 1;
+        return widget;
+    };
+    // The parts in the prefab's long-standing order (the card comes after the pips; its draw order puts it under
+    // them).
+    tile->nameLabel = label(*root, "Name", 168, Vector3f(0.0f, 94.0f, 0.0f));
+    tile->picture = AddPicture(b, shared0, shared0, *root, "Picture", Vector3f(0.0f, 22.0f, 0.0f));
+    GameObject* priceRow = AddPart(b, shared0, *root, "Price Row", Vector3f(0.0f, -76.0f, 0.0f));
+    GameObject* pipRow = AddPart(b, shared0, *root, "Pip Row", Vector3f(0.0f, -48.0f, 0.0f));
+    GameObject* balanceRow = AddPart(b, shared0, *root, "Balance Row", Vector3f(0.0f, -102.0f, 0.0f));
     if (tile->nameLabel == nullptr || tile->picture == nullptr || priceRow == nullptr || pipRow == nullptr ||
         balanceRow == nullptr)
         return nullptr;
+    tile->picture->width = 110;
+    tile->picture->height = 110;
+    tile->picture->drawOrder = 1;
     tile->priceRow = Wrap(priceRow);
     tile->pipRow = Wrap(pipRow);
     tile->balanceRow = Wrap(balanceRow);
-    auto sprite = [&](GameObject& parent, const char* name, Vector3f at) -> Toolkit::UISpriteWidget*
-    {
-        GameObject* object = b.NewChild(name, parent, at);
-        auto* widget = object != nullptr
-                           ? b.AddBehaviour<Toolkit::UISpriteWidget>(*object, "UISpriteWidget", shared0, "Toolkit")
-                           : nullptr;
-        if (widget != nullptr)
-            b.Finish(*object, shared0);
-        return widget;
-    };
-    tile->priceLabel = AddLabel(b, shared0, shared0, *priceRow, "Price", 120, Vector3f(20.0f, 0.0f, 0.0f));
-    tile->priceIcon = sprite(*priceRow, "Price Icon", Vector3f(-60.0f, 0.0f, 0.0f));
+    tile->priceLabel = label(*priceRow, "Price", 90, Vector3f(14.0f, 0.0f, 0.0f));
+    tile->priceIcon = sprite(*priceRow, "Price Icon", Vector3f(-44.0f, 0.0f, 0.0f), 26);
     std::vector<Toolkit::UISpriteWidget*> pips;
     for (int i = 0; i < 5; ++i)
     {
         const std::string name = "Pip " + std::to_string(i + 1);
-        pips.push_back(sprite(*pipRow, name.c_str(), Vector3f(-60.0f + 30.0f * static_cast<float>(i), 0.0f, 0.0f)));
+        pips.push_back(sprite(*pipRow, name.c_str(), Vector3f(-56.0f + 28.0f * static_cast<float>(i), 0.0f, 0.0f), 22));
         if (pips.back() == nullptr)
             return nullptr;
     }
     tile->pips = ArrayOf<Toolkit::UISpriteWidget>(pips);
-    tile->badge = sprite(*root, "Badge", Vector3f(80.0f, 100.0f, 0.0f));
-    tile->balanceIcon = sprite(*balanceRow, "Balance Icon", Vector3f(-80.0f, 0.0f, 0.0f));
-    tile->balanceLabel = AddLabel(b, shared0, shared0, *balanceRow, "Balance", 160, Vector3f(10.0f, 0.0f, 0.0f));
-    tile->quantityLabel = AddLabel(b, shared0, shared0, *root, "Quantity", 200, Vector3f(0.0f, -20.0f, 0.0f));
-    return tile->priceLabel != nullptr && tile->priceIcon != nullptr && tile->badge != nullptr &&
-                   tile->balanceIcon != nullptr && tile->balanceLabel != nullptr && tile->quantityLabel != nullptr
+    tile->badge = AddSizedSprite(b, shared0, shared0, *root, "Badge", 184, 236, ItemTile::kBadgeSprites[0],
+                                 Vector3f(0.0f, 0.0f, 0.0f), nullptr);
+    if (tile->badge == nullptr)
+        return nullptr;
+    tile->badge->mode = Toolkit::SpriteMode::NineSlice;
+    tile->badge->drawOrder = 0;
+    tile->balanceIcon = sprite(*balanceRow, "Balance Icon", Vector3f(-64.0f, 0.0f, 0.0f), 22);
+    tile->balanceLabel = label(*balanceRow, "Balance", 130, Vector3f(12.0f, 0.0f, 0.0f));
+    tile->quantityLabel = label(*root, "Quantity", 168, Vector3f(0.0f, -48.0f, 0.0f));
+    return tile->priceLabel != nullptr && tile->priceIcon != nullptr && tile->balanceIcon != nullptr &&
+                   tile->balanceLabel != nullptr && tile->quantityLabel != nullptr
                ? tile
                : nullptr;
 }

@@ -5,6 +5,7 @@
 #include "Runtime/Mono/MonoBehaviour.h"
 #include "Runtime/Serialize/ResourceManager.h"
 #include "Tools/ContentBuilder/ContentFile.h"
+#include "Tools/ContentBuilder/ShopArtContent.h"
 
 #include <algorithm>
 #include <cctype>
@@ -283,6 +284,9 @@ ResourceManager* FindAtlasResources(ContentFile& mainData)
 
 AtlasImage GeneratedInterfaceSprite(const std::string& name)
 {
+    // The shop's own drawn sprites (its tiles' card looks).
+    if (AtlasImage art; shopart::PaintShopSprite(name, &art))
+        return art;
     std::string lowered = name;
     for (char& c : lowered)
         c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));

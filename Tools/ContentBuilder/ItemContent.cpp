@@ -19,6 +19,7 @@
 #include "Runtime/Mono/MonoScript.h"
 #include "Runtime/Mono/ScriptingObjectBridge.h"
 #include "Tools/ContentBuilder/ContentAssembly.h"
+#include "Tools/ContentBuilder/ShopArtContent.h"
 
 #include <string>
 #include <vector>
@@ -115,14 +116,14 @@ bool AddThemes(ItemBuilder& b, std::vector<Item*>& themes)
         dark == nullptr)
         return false;
     alpine->NameKey = Str("THEME_ALPINE");
-    alpine->IconName = Str("Snow Day");
+    alpine->IconName = Str(shopart::kAlpinePicture);
     alpine->themeKind = 0;
     alpine->textureTheme = day;
     alpine->startPosition = ZorvaEngine::Vector3(5.0f, 2.0f, 0.0f);
     alpine->leaderboardId = Str("slope.alpine");
     alpine->spawnSet = coins;
     dark->NameKey = Str("THEME_NIGHT");
-    dark->IconName = Str("Snow Night");
+    dark->IconName = Str(shopart::kNightPicture);
     dark->themeKind = 1;
     dark->BasePrice = 750;
     dark->CurrentPrice = 750;
@@ -146,6 +147,7 @@ UpgradeItem* AddSpeedUpgrade(ItemBuilder& b)
         return nullptr;
     b.Finish(*object);
     upgrade->NameKey = Str("UPGRADE_SPEED");
+    upgrade->IconName = Str(shopart::kSpeedPicture);
     upgrade->CurrencyKind = 0;
     // Each level lists the complete value of its level: a higher top speed than the skier's own 55, a few
     // units per level (the pursuing hazard's top speed rises from 40 over a run).
@@ -174,10 +176,12 @@ bool AddConsumablePacks(ItemBuilder& b)
     if (magnet == nullptr || box == nullptr || magnets == nullptr || boxes == nullptr)
         return false;
     magnets->NameKey = Str("PACK_MAGNETS");
+    magnets->IconName = Str(shopart::kMagnetPicture);
     magnets->consumable = magnet;
     magnets->BasePrice = 300;
     magnets->CurrentPrice = 300;
     boxes->NameKey = Str("PACK_MYSTERY_BOX");
+    boxes->IconName = Str(shopart::kMysteryBoxPicture);
     boxes->consumable = box;
     boxes->count = 1;
     boxes->BasePrice = 500;
@@ -216,6 +220,7 @@ bool AddItemContent(ContentSession& session, ContentScripts& scripts, ContentFil
     if (skierAsset == nullptr || skierForm == nullptr)
         return false;
     skier->NameKey = Str("CHARACTER_CLASSIC");
+    skier->IconName = Str(shopart::kClassicSkierPicture);
     skier->asset = skierAsset;
     continueItem->playerPrefab = skierAsset;
     continueItem->alternatePlayerPrefab = skierAsset;
@@ -229,6 +234,7 @@ bool AddItemContent(ContentSession& session, ContentScripts& scripts, ContentFil
     for (int32_t i = 0; i < 4; ++i)
         (*continueItem->prices)[i] = continuePrices[i];
     coinPack->NameKey = Str("PACK_COINS");
+    coinPack->IconName = Str(shopart::kCoinPackPicture);
     coinPack->currencyKind = 0;
     coinPack->amount = 1000;
     coinPack->CurrencyKind = 1;
@@ -236,6 +242,7 @@ bool AddItemContent(ContentSession& session, ContentScripts& scripts, ContentFil
     coinPack->CurrentPrice = 10;
     // Gems are bought with real money: no game currency is paid.
     gemPack->NameKey = Str("PACK_GEMS");
+    gemPack->IconName = Str(shopart::kGemPackPicture);
     gemPack->currencyKind = 1;
     gemPack->amount = 25;
     gemPack->CurrencyKind = ItemCost::kNoGameCurrency;

@@ -17,15 +17,23 @@
 #include "Game/UI/Screens/ShopTab.h"
 #include "Game/UI/Toolkit/Controls/UIGridLayout.h"
 #include "Game/UI/Toolkit/Controls/UIScrollArea.h"
+#include "Game/UI/Toolkit/Core/UIPanel.h"
+#include "Game/UI/Toolkit/Widgets/UIFontAsset.h"
+#include "Game/UI/Toolkit/Widgets/UISpriteWidget.h"
+#include "Game/UI/Toolkit/Widgets/UITextWidget.h"
+#include "Game/UI/Widgets/CurrencyCounter.h"
 #include "Game/UI/Widgets/ItemTile.h"
 #include "Game/UI/Widgets/ListCentering.h"
+#include "Game/UI/Widgets/LocalizedWidgetText.h"
 #include "Game/UI/Widgets/PrizeTierSection.h"
 #include "Game/UI/Widgets/SmallWidgets.h"
 #include "Game/UI/Widgets/UpgradeItem.h"
 #include "Runtime/ScriptInterface/PhysicsScriptClasses.h"
 #include "Tools/ContentBuilder/FlowContent.h"
+#include "Tools/ContentBuilder/FontContent.h"
 #include "Tools/ContentBuilder/GameRunContent.h"
 #include "Tools/ContentBuilder/GoalScreenContent.h"
+#include "Tools/ContentBuilder/InterfaceAtlasContent.h"
 #include "Tools/ContentBuilder/ItemContent.h"
 #include "Tools/ContentBuilder/RunBuilder.h"
 
@@ -37,6 +45,33 @@ using namespace runcontent;
 namespace
 {
 constexpr int32_t kShopDrawOrder = 25;
+
+// The layout in interface units (the interface is 720 units high and, at 1136x640, 1278 wide, centred on 0):
+// the top row with the back button, the tabs and the coin balance; the scrolling row of item cards; the
+// item panel along the bottom.
+constexpr float kTopRowY = 300.0f;
+constexpr float kListY = 60.0f;
+constexpr float kListViewWidth = 1180.0f;
+constexpr float kListViewHeight = 280.0f;
+constexpr float kPanelY = -250.0f;
+constexpr float kTabWidth = 220.0f;
+constexpr float kTabHeight = 70.0f;
+constexpr const char* kCoinBalanceName = "Coin Balance";
+// Sprites the game's atlas draws by their names (a button face, a frame, a bar).
+constexpr const char* kTabFaceSprite = "Tab Button Face";
+constexpr const char* kTabBarSprite = "Highlight Bar";
+constexpr const char* kListFrameSprite = "Shop List Frame";
+constexpr const char* kBalanceFrameSprite = "Wallet Frame";
+constexpr const char* kActionFaceSprite = "Action Button Face";
+constexpr const char* kContentsFaceSprite = kActionFaceSprite;
+constexpr const char* kMarkerSprite = "Goal Star Marker";
+const ZorvaEngine::Color kLightText(1.0f, 1.0f, 1.0f, 1.0f);
+const ZorvaEngine::Color kDarkText(0.14f, 0.19f, 0.33f, 1.0f);
+// The tabs' and the contents button's captions.
+constexpr const char* kGearTabKey = "SHOP_TAB_GEAR";
+constexpr const char* kUpgradesTabKey = "SHOP_TAB_UPGRADES";
+constexpr const char* kPacksTabKey = "SHOP_TAB_PACKS";
+constexpr const char* kContentsCaptionKey = "SHOP_PRIZE_CONTENTS";
 
 // The groups the tabs list, with their section titles.
 struct GroupTitle
@@ -78,6 +113,18 @@ const StringTableTexts kEnglish = {
     {ShopTab::kNoticeMessageKey, "Packs are used up as you play. Open the packs?"},
     {ShopTab::kNoticeConfirmKey, "Open"},
     {ShopTab::kNoticeCancelKey, "Not now"},
+    {kGearTabKey, "Gear"},
+    {kUpgradesTabKey, "Upgrades"},
+    {kPacksTabKey, "Packs"},
+    {kContentsCaptionKey, "Contents"},
+    {"CHARACTER_CLASSIC", "Classic Skier"},
+    {"THEME_ALPINE", "Alpine Day"},
+    {"THEME_NIGHT", "Starry Night"},
+    {"UPGRADE_SPEED", "Top Speed"},
+    {"PACK_MAGNETS", "5 Magnets"},
+    {"PACK_MYSTERY_BOX", "Mystery Box"},
+    {"PACK_COINS", "Bag of Coins"},
+    {"PACK_GEMS", "Handful of Gems"},
 };
 const StringTableTexts kFrench = {
     {"SHOP_GROUP_CHARACTERS", "Skieurs"},
@@ -107,6 +154,18 @@ const StringTableTexts kFrench = {
     {ShopTab::kNoticeMessageKey, "Les packs s'épuisent en jouant. Ouvrir les packs ?"},
     {ShopTab::kNoticeConfirmKey, "Ouvrir"},
     {ShopTab::kNoticeCancelKey, "Plus tard"},
+    {kGearTabKey, "Équipement"},
+    {kUpgradesTabKey, "Améliorations"},
+    {kPacksTabKey, "Packs"},
+    {kContentsCaptionKey, "Contenu"},
+    {"CHARACTER_CLASSIC", "Skieur classique"},
+    {"THEME_ALPINE", "Journée alpine"},
+    {"THEME_NIGHT", "Nuit étoilée"},
+    {"UPGRADE_SPEED", "Vitesse max"},
+    {"PACK_MAGNETS", "5 aimants"},
+    {"PACK_MYSTERY_BOX", "Boîte mystère"},
+    {"PACK_COINS", "Sac de pièces"},
+    {"PACK_GEMS", "Poignée de gemmes"},
 };
 const StringTableTexts kArabic = {
     {"SHOP_GROUP_CHARACTERS", "المتزلجون"},
@@ -136,6 +195,18 @@ const StringTableTexts kArabic = {
     {ShopTab::kNoticeMessageKey, "تُستهلك الحزم أثناء اللعب. هل تفتح الحزم؟"},
     {ShopTab::kNoticeConfirmKey, "افتح"},
     {ShopTab::kNoticeCancelKey, "ليس الآن"},
+    {kGearTabKey, "المعدات"},
+    {kUpgradesTabKey, "التحسينات"},
+    {kPacksTabKey, "الحزم"},
+    {kContentsCaptionKey, "المحتويات"},
+    {"CHARACTER_CLASSIC", "المتزلج الكلاسيكي"},
+    {"THEME_ALPINE", "نهار جبلي"},
+    {"THEME_NIGHT", "ليلة مرصعة بالنجوم"},
+    {"UPGRADE_SPEED", "السرعة القصوى"},
+    {"PACK_MAGNETS", "5 مغناطيسات"},
+    {"PACK_MYSTERY_BOX", "صندوق الغموض"},
+    {"PACK_COINS", "كيس عملات"},
+    {"PACK_GEMS", "حفنة جواهر"},
 };
 
 StepClasses& Classes()
@@ -152,7 +223,8 @@ class ShopBuilder
     bool Build()
     {
         GameObject* uiRoot = FindObjectNamed(m_Level, "UI Root");
-        if (uiRoot == nullptr || !TitleGroups() || !AddTileCentring() || !AddHeaderPrefab())
+        m_Heading = FindFontPrefab(kHeadingFontAssetName);
+        if (uiRoot == nullptr || m_Heading == nullptr || !TitleGroups() || !AddTileCentring() || !AddHeaderPrefab())
             return false;
         GameObject* object = nullptr;
         m_Shop = AddPanelScreen<ShopScreen>(b, m_Level, m_Shared, *uiRoot, shopcontent::kShopScreenName, "ShopScreen",
@@ -167,12 +239,22 @@ class ShopBuilder
         m_Button = button;
         m_Whoosh = whoosh;
         m_Shop->greetingSounds = ArrayOf<Sound>({whoosh});
-        if (!AddTabs() || !AddList() || !AddPanel() || !AddBackButton())
+        if (!AddTabs() || !AddCoinBalance() || !AddList() || !AddPanel() || !AddBackButton())
             return false;
         return AddNavigationButtons() && AppendStringTableTexts(m_Shared, kEnglish, kFrench, kArabic);
     }
 
   private:
+    Toolkit::UIFontAsset* FindFontPrefab(const char* name)
+    {
+        if (GameObject* prefab = FindObjectNamed(m_Shared, name))
+            for (int i = 0; i < prefab->GetComponentCount(); ++i)
+                if (auto* behaviour = dynamic_cast<MonoBehaviour*>(prefab->GetComponentPtrAtIndex(i)))
+                    if (auto* font = dynamic_cast<Toolkit::UIFontAsset*>(behaviour->GetInstance()))
+                        return font;
+        return nullptr;
+    }
+
     bool TitleGroups()
     {
         ItemStore* store = FindBehaviourNamed<ItemStore>(m_Level, nullptr);
@@ -206,21 +288,56 @@ class ShopBuilder
             b.AddButtonBox(*root, Vector3f(200.0f, 240.0f, 0.0f)) == nullptr)
             return false;
         b.Finish(*root, m_Shared);
-        m_Header->nameLabel = AddLabel(b, m_Shared, m_Shared, *root, "Title", 200);
-        return m_Header->nameLabel != nullptr;
+        m_Header->nameLabel = AddLabel(b, m_Shared, m_Shared, *root, "Title", 180);
+        if (m_Header->nameLabel == nullptr)
+            return false;
+        m_Header->nameLabel->fontAsset = m_Heading;
+        m_Header->nameLabel->height = 44;
+        m_Header->nameLabel->widgetColor = kDarkText;
+        m_Header->nameLabel->drawOrder = 3;
+        return true;
     }
 
-    ShopTab* AddTab(GameObject& parent, const char* name, std::vector<const char*> ids, Vector3f position)
+    // A caption that follows the language: a label of the heading font's size with its string-table key.
+    Toolkit::UITextWidget* AddCaption(GameObject& parent, const char* name, const char* key, int32_t width,
+                                      Vector3f position, bool heading, ZorvaEngine::Color colour)
+    {
+        GameObject* object = b.NewChild(name, parent, position);
+        auto* label = object != nullptr
+                          ? b.AddBehaviour<Toolkit::UITextWidget>(*object, "UITextWidget", m_Shared, "Toolkit")
+                          : nullptr;
+        auto* localized =
+            label != nullptr ? b.AddBehaviour<LocalizedWidgetText>(*object, "LocalizedWidgetText", m_Shared) : nullptr;
+        if (localized == nullptr)
+            return nullptr;
+        b.Finish(*object, m_Level);
+        localized->key = flowtext::Str(key);
+        label->width = width;
+        label->height = heading ? 40 : 30;
+        label->widgetColor = colour;
+        label->drawOrder = 3;
+        if (heading)
+            label->fontAsset = m_Heading;
+        return label;
+    }
+
+    // A tab: its face (the tint), the bar under the selected one, the veil over a locked one and its caption.
+    ShopTab* AddTab(GameObject& parent, const char* name, const char* captionKey, std::vector<const char*> ids,
+                    Vector3f position)
     {
         GameObject* object = b.NewChild(name, parent, position);
         auto* tab = object != nullptr ? b.AddBehaviour<ShopTab>(*object, "ShopTab", m_Shared) : nullptr;
         auto* tint = object != nullptr
                          ? b.AddBehaviour<Toolkit::UISpriteWidget>(*object, "UISpriteWidget", m_Shared, "Toolkit")
                          : nullptr;
-        BoxCollider* box = tint != nullptr ? b.AddButtonBox(*object, Vector3f(200.0f, 60.0f, 0.0f)) : nullptr;
+        BoxCollider* box = tint != nullptr ? b.AddButtonBox(*object, Vector3f(kTabWidth, kTabHeight, 0.0f)) : nullptr;
         if (box == nullptr)
             return nullptr;
         b.Finish(*object, m_Level);
+        tint->spriteName = flowtext::Str(kTabFaceSprite);
+        tint->width = static_cast<int32_t>(kTabWidth);
+        tint->height = static_cast<int32_t>(kTabHeight);
+        tint->mode = Toolkit::SpriteMode::NineSlice;
         tab->owner = m_Shop;
         tab->tint = tint;
         std::vector<scripthost::ManagedString*> strings;
@@ -230,102 +347,193 @@ class ShopBuilder
             &scripthost::ClassOf<scripthost::ManagedString>(), static_cast<int32_t>(strings.size()));
         for (size_t i = 0; i < strings.size(); ++i)
             (*tab->slotIds)[static_cast<int32_t>(i)] = strings[i];
-        tab->selectedLook = AddSprite(b, m_Level, m_Shared, *object, "Selected", 200);
-        tab->normalLook = AddSprite(b, m_Level, m_Shared, *object, "Normal", 200);
-        tab->lockedLook = AddSprite(b, m_Level, m_Shared, *object, "Locked", 200);
-        tab->unlockedLook = AddSprite(b, m_Level, m_Shared, *object, "Unlocked", 200);
-        return tab->selectedLook != nullptr && tab->normalLook != nullptr && tab->lockedLook != nullptr &&
-                       tab->unlockedLook != nullptr
-                   ? tab
-                   : nullptr;
+        Toolkit::UISpriteWidget* bar =
+            AddSizedSprite(b, m_Level, m_Shared, *object, "Selected Bar", 170, 8, kTabBarSprite,
+                           Vector3f(0.0f, -kTabHeight / 2.0f + 8.0f, 0.0f), nullptr);
+        Toolkit::UISpriteWidget* veil = AddSizedSprite(
+            b, m_Level, m_Shared, *object, "Locked Veil", static_cast<int32_t>(kTabWidth),
+            static_cast<int32_t>(kTabHeight), kInterfaceWhiteSprite, Vector3f(0.0f, 0.0f, 0.0f), nullptr);
+        Toolkit::UITextWidget* caption =
+            AddCaption(*object, "Caption", captionKey, static_cast<int32_t>(kTabWidth) - 24, Vector3f(0.0f, 2.0f, 0.0f),
+                       false, kLightText);
+        if (bar == nullptr || veil == nullptr || caption == nullptr)
+            return nullptr;
+        bar->drawOrder = 2;
+        veil->drawOrder = 4;
+        veil->widgetColor = ZorvaEngine::Color(0.1f, 0.12f, 0.2f, 0.45f);
+        tab->selectedLook = bar;
+        tab->normalLook = nullptr;
+        tab->lockedLook = veil;
+        tab->unlockedLook = nullptr;
+        // Selected: the face keeps its own blue; the others are a paler blue.
+        tab->selectedColour = ZorvaEngine::Color32(255, 255, 255, 255);
+        tab->normalColour = ZorvaEngine::Color32(170, 190, 225, 255);
+        return tab;
     }
 
     bool AddTabs()
     {
         GameObject* row = nullptr;
-        m_TabsGroup = AddSwitchedGroup(b, m_Level, m_Shared, *m_ShopObject, "Tabs", &row, Vector3f(0.0f, 270.0f, 0.0f));
+        m_TabsGroup =
+            AddSwitchedGroup(b, m_Level, m_Shared, *m_ShopObject, "Tabs", &row, Vector3f(-70.0f, kTopRowY, 0.0f));
         if (m_TabsGroup == nullptr)
             return false;
         m_TabsGroup->shown = true;
+        const float step = kTabWidth + 16.0f;
         ShopTab* gear =
-            AddTab(*row, shopcontent::kGearTabName, {GameConstants::kCharacterGroupId, GameConstants::kThemeGroupId},
-                   Vector3f(-220.0f, 0.0f, 0.0f));
-        ShopTab* upgrades = AddTab(*row, shopcontent::kUpgradesTabName, {PlayerConstants::kUpgradeCategoryId},
-                                   Vector3f(0.0f, 0.0f, 0.0f));
+            AddTab(*row, shopcontent::kGearTabName, kGearTabKey,
+                   {GameConstants::kCharacterGroupId, GameConstants::kThemeGroupId}, Vector3f(-step, 0.0f, 0.0f));
+        ShopTab* upgrades = AddTab(*row, shopcontent::kUpgradesTabName, kUpgradesTabKey,
+                                   {PlayerConstants::kUpgradeCategoryId}, Vector3f(0.0f, 0.0f, 0.0f));
         ShopTab* packs =
-            AddTab(*row, shopcontent::kPacksTabName, {itemcontent::kConsumableGroupId, itemcontent::kCurrencyGroupId},
-                   Vector3f(220.0f, 0.0f, 0.0f));
+            AddTab(*row, shopcontent::kPacksTabName, kPacksTabKey,
+                   {itemcontent::kConsumableGroupId, itemcontent::kCurrencyGroupId}, Vector3f(step, 0.0f, 0.0f));
         if (gear == nullptr || upgrades == nullptr || packs == nullptr)
             return false;
-        packs->showNotice = true;
+        // A tap on a tab opens it at once, as a runner's shop does: no notice first.
+        packs->showNotice = false;
         m_Shop->tabs = ArrayOf<ShopTab>({gear, upgrades, packs});
         m_Shop->defaultTab = gear;
+        return true;
+    }
+
+    // The player's coins at the top right: a frame, the coin icon and a counter that follows the store.
+    bool AddCoinBalance()
+    {
+        GameObject* object = b.NewChild(kCoinBalanceName, *m_ShopObject, Vector3f(520.0f, kTopRowY, 0.0f));
+        auto* label = object != nullptr
+                          ? b.AddBehaviour<Toolkit::UITextWidget>(*object, "UITextWidget", m_Shared, "Toolkit")
+                          : nullptr;
+        auto* counter =
+            object != nullptr ? b.AddBehaviour<CurrencyCounter>(*object, "CurrencyCounter", m_Shared) : nullptr;
+        if (label == nullptr || counter == nullptr || b.AddSource(*object) == nullptr)
+            return false;
+        b.Finish(*object, m_Level);
+        label->width = 130;
+        label->height = 40;
+        label->fontAsset = m_Heading;
+        label->drawOrder = 3;
+        label->widgetColor = kDarkText;
+        label->text = flowtext::Str("0");
+        counter->label = label;
+        counter->currencyKind = 0;
+        counter->followStore = true;
+        counter->baseLabelWidth = 130;
+        counter->maxLabelWidth = 160;
+        Toolkit::UISpriteWidget* frame =
+            AddSizedSprite(b, m_Level, m_Shared, *m_ShopObject, "Coin Balance Frame", 210, 64, kBalanceFrameSprite,
+                           Vector3f(500.0f, kTopRowY, 0.0f), nullptr);
+        Toolkit::UISpriteWidget* icon =
+            AddSquareSprite(b, m_Level, m_Shared, *m_ShopObject, "Coin Balance Icon", 44,
+                            Vector3f(428.0f, kTopRowY, 0.0f), nullptr, ItemTile::kCurrencySprites[0]);
+        if (frame == nullptr || icon == nullptr)
+            return false;
+        frame->mode = Toolkit::SpriteMode::NineSlice;
+        frame->drawOrder = 1;
+        icon->drawOrder = 2;
         return true;
     }
 
     // The scroll view (its panel and horizontal scroll area) with the row grid, its centring and the list.
     bool AddList()
     {
-        ShopItemList* list = shopcontent::AddItemList(b, m_Level, m_Shared, *m_ShopObject, Vector3f(0.0f, 80.0f, 0.0f),
-                                                      true, *m_Shop, *m_Tile, *m_Header, *m_Button);
+        // The view sits at its parent's origin: the list brings a selected row to the view's origin by moving
+        // it against the view's own local position.
+        GameObject* anchor = AddPart(b, m_Level, *m_ShopObject, "List Anchor", Vector3f(0.0f, kListY, 0.0f));
+        Toolkit::UIPanel* view = nullptr;
+        ShopItemList* list = anchor != nullptr
+                                 ? shopcontent::AddItemList(b, m_Level, m_Shared, *anchor, Vector3f(0.0f, 0.0f, 0.0f),
+                                                            true, *m_Shop, *m_Tile, *m_Header, *m_Button, &view)
+                                 : nullptr;
         if (list == nullptr)
             return false;
-        list->frame = AddSprite(b, m_Level, m_Shared, *m_ShopObject, "List Frame", 1000, Vector3f(0.0f, 80.0f, 0.0f));
+        // The rows scroll inside the frame: drawn over the screen's widgets, faded out at the view's sides.
+        view->drawOrder = kShopDrawOrder + 1;
+        view->clipMode = Toolkit::UIPanel::ClipMode::SoftEdge;
+        view->clipRect = ZorvaEngine::Vector4(0.0f, 0.0f, kListViewWidth, kListViewHeight);
+        view->clipFeather = ZorvaEngine::Vector2(40.0f, 0.0f);
+        // The frame lies behind the rows (the list's own panel draws after the screen's) and as wide as the
+        // list's clipped view.
+        Toolkit::UISpriteWidget* frame = AddSizedSprite(
+            b, m_Level, m_Shared, *m_ShopObject, "List Frame", static_cast<int32_t>(kListViewWidth) + 24,
+            static_cast<int32_t>(kListViewHeight), kListFrameSprite, Vector3f(0.0f, kListY, 0.0f), nullptr);
+        list->frame = frame;
         GameObject* busy = nullptr;
         list->busyGroup =
-            AddSwitchedGroup(b, m_Level, m_Shared, *m_ShopObject, "List Busy", &busy, Vector3f(0.0f, 80.0f, 0.0f));
+            AddSwitchedGroup(b, m_Level, m_Shared, *m_ShopObject, "List Busy", &busy, Vector3f(0.0f, kListY, 0.0f));
         if (list->frame == nullptr || list->busyGroup == nullptr)
             return false;
+        frame->mode = Toolkit::SpriteMode::NineSlice;
         list->busyGroup->shown = true;
         m_Shop->list = list;
         return true;
     }
 
+    // The panel along the bottom: its frame, the picture on the left, the name (or what the item waits for)
+    // and the pack's quantity or the level markers in the middle, the action button on the right.
     bool AddPanel()
     {
-        GameObject* object = b.NewChild("Item Panel", *m_ShopObject, Vector3f(0.0f, -200.0f, 0.0f));
+        Toolkit::UISpriteWidget* frame = AddSizedSprite(b, m_Level, m_Shared, *m_ShopObject, "Item Panel Frame",
+                                                        static_cast<int32_t>(kListViewWidth) + 24, 190,
+                                                        kListFrameSprite, Vector3f(0.0f, kPanelY, 0.0f), nullptr);
+        GameObject* object = b.NewChild("Item Panel", *m_ShopObject, Vector3f(0.0f, kPanelY, 0.0f));
         auto* panel = object != nullptr ? b.AddBehaviour<ShopItemPanel>(*object, "ShopItemPanel", m_Shared) : nullptr;
-        if (panel == nullptr)
+        if (frame == nullptr || panel == nullptr)
             return false;
+        frame->mode = Toolkit::SpriteMode::NineSlice;
         b.Finish(*object, m_Level);
         panel->owner = m_Shop;
-        panel->icon = AddPicture(b, m_Level, m_Shared, *object, "Icon", Vector3f(-350.0f, 0.0f, 0.0f));
-        panel->infoLabel = AddLabel(b, m_Level, m_Shared, *object, "Info", 400, Vector3f(0.0f, 40.0f, 0.0f));
+        panel->icon = AddPicture(b, m_Level, m_Shared, *object, "Icon", Vector3f(-500.0f, 0.0f, 0.0f));
+        panel->infoLabel = AddLabel(b, m_Level, m_Shared, *object, "Info", 560, Vector3f(-130.0f, 28.0f, 0.0f));
         panel->quantityLabel =
-            AddLabel(b, m_Level, m_Shared, *object, "Quantity", 100, Vector3f(-250.0f, -40.0f, 0.0f));
-        GameObject* markers = b.NewChild("Markers", *object, Vector3f(0.0f, -20.0f, 0.0f));
+            AddLabel(b, m_Level, m_Shared, *object, "Quantity", 200, Vector3f(-130.0f, -34.0f, 0.0f));
+        GameObject* markers = b.NewChild("Markers", *object, Vector3f(-162.0f, -34.0f, 0.0f));
         auto* grid = markers != nullptr
                          ? b.AddBehaviour<Toolkit::UIGridLayout>(*markers, "UIGridLayout", m_Shared, "Toolkit")
                          : nullptr;
         if (panel->icon == nullptr || panel->infoLabel == nullptr || panel->quantityLabel == nullptr || grid == nullptr)
             return false;
-        grid->cellWidth = 40.0f;
+        panel->icon->width = panel->icon->height = 150;
+        panel->icon->drawOrder = 2;
+        panel->infoLabel->fontAsset = m_Heading;
+        panel->infoLabel->height = 44;
+        panel->infoLabel->widgetColor = kDarkText;
+        panel->infoLabel->drawOrder = 3;
+        panel->quantityLabel->height = 30;
+        panel->quantityLabel->widgetColor = kDarkText;
+        panel->quantityLabel->drawOrder = 3;
+        grid->cellWidth = 32.0f;
         b.Finish(*markers, m_Level);
         panel->markerGrid = grid;
         std::vector<Toolkit::UIWidget*> marks;
         for (int i = 0; i < 3; ++i)
         {
             const std::string name = "Marker " + std::to_string(i + 1);
-            marks.push_back(AddSprite(b, m_Level, m_Shared, *markers, name.c_str(), 32));
+            marks.push_back(
+                AddSquareSprite(b, m_Level, m_Shared, *markers, name.c_str(), 26, {}, nullptr, kMarkerSprite));
             if (marks.back() == nullptr)
                 return false;
+            marks.back()->drawOrder = 2;
         }
         panel->levelMarkers = ArrayOf<Toolkit::UIWidget>(marks);
 
         GameObject* buttonObject = nullptr;
         panel->actionButton =
             AddButton<Toolkit::UIClickButton>(b, m_Level, m_Shared, *object, "Action Button", "UIClickButton",
-                                              Vector3f(350.0f, 0.0f, 0.0f), "Toolkit", &buttonObject);
-        if (panel->actionButton == nullptr)
+                                              Vector3f(460.0f, 0.0f, 0.0f), "Toolkit", &buttonObject);
+        if (panel->actionButton == nullptr || !SizeButton(*buttonObject, 230, 80, kActionFaceSprite))
             return false;
-        panel->actionLabel = AddLabel(b, m_Level, m_Shared, *buttonObject, "Caption", 160);
+        panel->actionLabel = AddLabel(b, m_Level, m_Shared, *buttonObject, "Caption", 200);
         GameObject* details = nullptr;
         panel->detailsGroup =
-            AddSwitchedGroup(b, m_Level, m_Shared, *object, "Details", &details, Vector3f(0.0f, -80.0f, 0.0f));
+            AddSwitchedGroup(b, m_Level, m_Shared, *object, "Details", &details, Vector3f(0.0f, 0.0f, 0.0f));
         panel->prizeReveal = FindBehaviourNamed<PrizeReveal>(m_Level, nullptr);
-        if (panel->actionLabel == nullptr || panel->detailsGroup == nullptr || panel->prizeReveal == nullptr ||
-            AddLabel(b, m_Level, m_Shared, *details, "Description", 400) == nullptr)
+        if (panel->actionLabel == nullptr || panel->detailsGroup == nullptr || panel->prizeReveal == nullptr)
             return false;
+        panel->actionLabel->fontAsset = m_Heading;
+        panel->actionLabel->height = 44;
+        panel->actionLabel->widgetColor = kLightText;
+        panel->actionLabel->drawOrder = 3;
         panel->detailsGroup->shown = true;
         if (!AddShortfallBadge(*panel, *object) || !AddPrizeParts(*panel, *object) || !AddGoalView(*panel, *object))
             return false;
@@ -337,10 +545,29 @@ class ShopBuilder
         return true;
     }
 
+    // A button made by AddButton: its touch box and its face sprite to the size given.
+    bool SizeButton(GameObject& object, int32_t width, int32_t height, const char* faceSprite)
+    {
+        auto* box = static_cast<BoxCollider*>(object.FindComponentDerivedFrom(BoxCollider::kClassID));
+        Toolkit::UISpriteWidget* face = nullptr;
+        for (int i = 0; i < object.GetComponentCount() && face == nullptr; ++i)
+            if (auto* behaviour = dynamic_cast<MonoBehaviour*>(object.GetComponentPtrAtIndex(i)))
+                face = dynamic_cast<Toolkit::UISpriteWidget*>(behaviour->GetInstance());
+        if (box == nullptr || face == nullptr)
+            return false;
+        box->SetSize(Vector3f(static_cast<float>(width), static_cast<float>(height), 0.0f));
+        face->width = width;
+        face->height = height;
+        face->spriteName = flowtext::Str(faceSprite);
+        face->mode = Toolkit::SpriteMode::NineSlice;
+        face->drawOrder = 1;
+        return true;
+    }
+
     // The badge beside the action button: the lacking currency's icon, in the default and the Arabic layout.
     bool AddShortfallBadge(ShopItemPanel& panel, GameObject& parent)
     {
-        GameObject* object = b.NewChild("Shortfall Badge", parent, Vector3f(350.0f, 60.0f, 0.0f));
+        GameObject* object = b.NewChild("Shortfall Badge", parent, Vector3f(460.0f, 66.0f, 0.0f));
         auto* badge = object != nullptr
                           ? b.AddBehaviour<CurrencyShortfallBadge>(*object, "CurrencyShortfallBadge", m_Shared)
                           : nullptr;
@@ -367,7 +594,7 @@ class ShopBuilder
     {
         GameObject* hint = nullptr;
         panel.prizeGroupHint =
-            AddSwitchedGroup(b, m_Level, m_Shared, parent, "Prize Hint", &hint, Vector3f(0.0f, -80.0f, 0.0f));
+            AddSwitchedGroup(b, m_Level, m_Shared, parent, "Prize Hint", &hint, Vector3f(230.0f, 0.0f, 0.0f));
         if (panel.prizeGroupHint == nullptr)
             return false;
         // The button's box is locked while the shop is busy.
@@ -375,11 +602,21 @@ class ShopBuilder
         auto* show = buttonObject != nullptr
                          ? b.AddBehaviour<Toolkit::UIClickButton>(*buttonObject, "UIClickButton", m_Shared, "Toolkit")
                          : nullptr;
-        BoxCollider* box = show != nullptr ? b.AddButtonBox(*buttonObject, Vector3f(160.0f, 60.0f, 0.0f)) : nullptr;
-        if (box == nullptr ||
-            b.AddBehaviour<Toolkit::UISpriteWidget>(*buttonObject, "UISpriteWidget", m_Shared, "Toolkit") == nullptr)
+        BoxCollider* box = show != nullptr ? b.AddButtonBox(*buttonObject, Vector3f(180.0f, 64.0f, 0.0f)) : nullptr;
+        auto* face = box != nullptr
+                         ? b.AddBehaviour<Toolkit::UISpriteWidget>(*buttonObject, "UISpriteWidget", m_Shared, "Toolkit")
+                         : nullptr;
+        if (face == nullptr)
             return false;
         b.Finish(*buttonObject, m_Level);
+        face->width = 180;
+        face->height = 64;
+        face->spriteName = flowtext::Str(kContentsFaceSprite);
+        face->mode = Toolkit::SpriteMode::NineSlice;
+        face->drawOrder = 1;
+        if (AddCaption(*buttonObject, "Caption", kContentsCaptionKey, 160, Vector3f(0.0f, 0.0f, 0.0f), false,
+                       kLightText) == nullptr)
+            return false;
         Toolkit::UICallback::AddCopy(show->GetClickCallbacks(),
                                      Toolkit::UICallback::Create(&panel, flowtext::Str("ShowPrizeContents")));
         m_Shop->lockColliders = ArrayOf<ZorvaEngine::Collider>({ScriptObjectOf<ZorvaEngine::Collider>(box)});
@@ -457,8 +694,8 @@ class ShopBuilder
         GameObject* object = nullptr;
         m_Shop->backButton =
             AddButton<Toolkit::UIClickButton>(b, m_Level, m_Shared, *m_ShopObject, "Back Button", "UIClickButton",
-                                              Vector3f(-480.0f, 270.0f, 0.0f), "Toolkit", &object);
-        return m_Shop->backButton != nullptr &&
+                                              Vector3f(-560.0f, kTopRowY, 0.0f), "Toolkit", &object);
+        return m_Shop->backButton != nullptr && SizeButton(*object, 96, 72, "Back Button") &&
                AddToExisting<BackButton>(b, m_Level, m_Shared, object, "BackButton") != nullptr;
     }
 
@@ -517,12 +754,13 @@ class ShopBuilder
     TransitionGroup* m_TabsGroup = nullptr;
     Sound* m_Button = nullptr;
     Sound* m_Whoosh = nullptr;
+    Toolkit::UIFontAsset* m_Heading = nullptr;
 };
 } // namespace
 
 ShopItemList* shopcontent::AddItemList(RunBuilder& b, ContentFile& level0, ContentFile& shared0, GameObject& parent,
                                        Vector3f position, bool centred, ShopScreen& owner, ItemTile& tilePrefab,
-                                       ItemTileBase& headerPrefab, Sound& selectSound)
+                                       ItemTileBase& headerPrefab, Sound& selectSound, Toolkit::UIPanel** viewPanel)
 {
     GameObject* view = b.NewChild("List View", parent, position);
     auto* panel = view != nullptr ? b.AddBehaviour<Toolkit::UIPanel>(*view, "UIPanel", shared0, "Toolkit") : nullptr;
@@ -549,6 +787,8 @@ ShopItemList* shopcontent::AddItemList(RunBuilder& b, ContentFile& level0, Conte
     list->container = grid;
     list->scrollArea = area;
     list->selectSounds = ArrayOf<Sound>({&selectSound});
+    if (viewPanel != nullptr)
+        *viewPanel = panel;
     return list;
 }
 

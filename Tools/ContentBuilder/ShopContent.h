@@ -27,6 +27,11 @@ namespace runcontent
 class RunBuilder;
 }
 
+namespace Toolkit
+{
+class UIPanel;
+}
+
 namespace shopcontent
 {
 inline constexpr const char* kShopScreenName = "Shop Screen";
@@ -40,7 +45,7 @@ inline constexpr const char* kPacksTabName = "Packs Tab";
 // the tile and header prefabs and plays the select sound.
 ShopItemList* AddItemList(runcontent::RunBuilder& b, ContentFile& level0, ContentFile& shared0, GameObject& parent,
                           Vector3f position, bool centred, ShopScreen& owner, ItemTile& tilePrefab,
-                          ItemTileBase& headerPrefab, Sound& selectSound);
+                          ItemTileBase& headerPrefab, Sound& selectSound, Toolkit::UIPanel** viewPanel = nullptr);
 } // namespace shopcontent
 
 // The classes of the objects the step adds to level 0 and to its shared assets, in the order written (known

@@ -23,6 +23,9 @@ enum class Colouring
     Text,          // vertex colour with the texture's alpha as coverage
 };
 
+// The built-in font material's shader (Font.shader).
+constexpr const char* kEngineTextShaderName = "GUI/Text Shader";
+
 enum class Clipping
 {
     None,
@@ -51,6 +54,12 @@ std::vector<ToolkitShader> MakeShaderList()
     withClips(Toolkit::ReplacementShaderName, Colouring::Text);
     // The older name only ever appears unclipped: batch materials move it to its replacement.
     shaders.push_back({Toolkit::ReplacedShaderName, Colouring::Text, Clipping::None});
+    // Labels on the engine font draw with the built-in font material, whose shader is the engine's own; a
+    // scrolling panel clips them with these two.
+    shaders.push_back(
+        {std::string(kEngineTextShaderName) + Toolkit::HardClipShaderSuffix, Colouring::Text, Clipping::Hard});
+    shaders.push_back(
+        {std::string(kEngineTextShaderName) + Toolkit::SoftClipShaderSuffix, Colouring::Text, Clipping::Soft});
     return shaders;
 }
 

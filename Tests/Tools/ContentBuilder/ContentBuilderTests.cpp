@@ -74,6 +74,7 @@
 #include "Tools/ContentBuilder/RenderSettingsContent.h"
 #include "Tools/ContentBuilder/SceneContent.h"
 #include "Tools/ContentBuilder/ScoreHudContent.h"
+#include "Tools/ContentBuilder/ShopArtContent.h"
 #include "Tools/ContentBuilder/ShopContent.h"
 #include "Tools/ContentBuilder/SoundContent.h"
 #include "Tools/ContentBuilder/StuntContent.h"
@@ -101,6 +102,12 @@ namespace
 // Level 0's shared assets after its interface root: the ambient world's, the stunt tracker's, the mounts',
 // the goals', the panels', the measured goals', the score displays', the goal screen's, the shop's, the world's
 // generated art, the main menu's sub-screens' and the game's interface atlas.
+// The items' pictures, each in its standard and its high-resolution variant.
+int ItemPictureCount()
+{
+    return 2 * static_cast<int>(shopart::PictureTextures().size());
+}
+
 int TrailingSharedAssetCount()
 {
     return static_cast<int>(GetAmbientWorldAssetClasses().size()) + GetStuntAssetCount() + GetMountAssetCount() +
@@ -894,10 +901,10 @@ TEST_F(ContentBuilderTest, LevelsHoldNoGlobalManagersAndSharedAssetsStartWithPre
             expected.push_back(Material::kClassID);
             expected.insert(expected.end(), 2, MonoBehaviour::kClassID);
             expected.insert(expected.end(), 2, MonoBehaviour::kClassID);
-            // The interface fonts: the font asset's script, the bitmap font's page and material, then the two
+            // The interface fonts: the font asset's script, the bitmap font's page and material, then the
             // font prefabs (object, transform, behaviour each).
             expected.insert(expected.end(), {MonoScript::kClassID, Texture2D::kClassID, Material::kClassID});
-            for (int prefab = 0; prefab < 2; ++prefab)
+            for (int prefab = 0; prefab < (kInterfaceFontObjectCount - 3) / 3; ++prefab)
                 expected.insert(expected.end(), {GameObject::kClassID, Transform::kClassID, MonoBehaviour::kClassID});
             // The slope: three script assets, four segment-template prefabs, each world's face and rim materials.
             expected.insert(expected.end(), 3, MonoScript::kClassID);
@@ -935,6 +942,8 @@ TEST_F(ContentBuilderTest, LevelsHoldNoGlobalManagersAndSharedAssetsStartWithPre
                             GetWorldObjectAssetClasses() + GetWorldObjectAssetCount());
             // The item store's script assets.
             expected.insert(expected.end(), kLevelZeroItemScriptCount, MonoScript::kClassID);
+            // The items' pictures.
+            expected.insert(expected.end(), ItemPictureCount(), Texture2D::kClassID);
             // The toolkit's two language files, then the interface root: three scripts, the root (object,
             // transform, scaler), the camera (object, transform, camera, input camera) and the panel.
             expected.insert(expected.end(), 2, TextAsset::kClassID);
@@ -1021,8 +1030,8 @@ TEST_F(ContentBuilderTest, TheWorldsMaterialsDrawUnlitAndItsSpritesBlendedOverTh
 {
     BuildAndOpen();
     const char* resources = "Library/zorva default resources";
-    const int opaque = InstanceIDOf(resources, 12017);
-    const int blended = InstanceIDOf(resources, 12018);
+    const int opaque = InstanceIDOf(resources, 12019);
+    const int blended = InstanceIDOf(resources, 12020);
     const std::set<std::string> blendedNames = {"Cloud",       "Far Hill",   "Distant Pine",    "Snowball Sheet",
                                                 "Jelly Sheet", "Wing Sheet", "World Object Art"};
     const std::set<std::string> opaqueNames = {"Pursuit Band",  "Overhang Back Wall", "Overhang Lip", "Overhang Face",
@@ -1090,6 +1099,7 @@ TEST_F(ContentBuilderTest, DefaultResourcesSitAtTheBuiltinTableIdentifiers)
         {10100, Material::kClassID, "Font Material"},
         {10102, Font::kClassID, "Arial"},
         {10103, Texture2D::kClassID, "Arial"},
+        {10104, Font::kClassID, "DejaVu Sans"},
         {11998, MonoScript::kClassID, "DeveloperConsole"},
         {11999, MonoScript::kClassID, "UserAuthorizationDialog"},
         {12000, MonoScript::kClassID, "Terrain"},
@@ -1100,17 +1110,18 @@ TEST_F(ContentBuilderTest, DefaultResourcesSitAtTheBuiltinTableIdentifiers)
         {10205, Mesh::kClassID, "Capsule"},
     };
     const std::vector<int32_t> pathIDs = PathIDsOf(file);
-    // 4 single textures, 26 skin textures, 4 script assets, the font with its texture and material, 4 meshes,
+    // 4 single textures, 26 skin textures, 4 script assets, the font with its texture, material and fallback,
+    // 4 meshes,
     // 12 shaders (the five the table does not name last: the default diffuse, the camera's two depth shaders
-    // and the two skyboxes), then the widget toolkit's 10 shaders and the slope world's two (opaque, then
+    // and the two skyboxes), then the widget toolkit's 12 shaders and the slope world's two (opaque, then
     // blended); nothing else has a class yet.
-    EXPECT_EQ(pathIDs.size(), 65u);
+    EXPECT_EQ(pathIDs.size(), 68u);
     EXPECT_EQ(pathIDs.front(), 17);
-    EXPECT_EQ(pathIDs.back(), 12018);
-    Shader* world = Read<Shader>(file, 12017);
+    EXPECT_EQ(pathIDs.back(), 12020);
+    Shader* world = Read<Shader>(file, 12019);
     ASSERT_NE(world, nullptr);
     EXPECT_NE(world->GetScriptText().find(core::string("Shader \"Tumblecrest/Unlit Tinted\"")), core::string::npos);
-    Shader* blended = Read<Shader>(file, 12018);
+    Shader* blended = Read<Shader>(file, 12020);
     ASSERT_NE(blended, nullptr);
     EXPECT_NE(blended->GetScriptText().find(core::string("Shader \"Tumblecrest/Unlit Tinted Transparent\"")),
               core::string::npos);
@@ -1154,7 +1165,7 @@ TEST_F(ContentBuilderTest, DefaultResourcesSitAtTheBuiltinTableIdentifiers)
     ASSERT_NE(font, nullptr);
     EXPECT_TRUE(font->IsDynamic());
     ASSERT_FALSE(font->GetFontNames().empty());
-    EXPECT_EQ(font->GetFontNames().back(), "Arial");
+    EXPECT_EQ(font->GetFontNames().front(), "Arial");
     EXPECT_EQ(font->GetFontData().size(), std::filesystem::file_size(LocateBuiltinFontFile().c_str()));
     EXPECT_TRUE(font->GetCharacterRects().empty());
     EXPECT_EQ(font->GetTexture().GetInstanceID(), Read<Texture2D>(file, 10103)->GetInstanceID());
@@ -1220,8 +1231,8 @@ TEST_F(ContentBuilderTest, BuiltinShadersAreMappedByNameAndTheAlwaysIncludedOnes
     GraphicsSettings* graphics = Read<GraphicsSettings>("mainData", pathIDOf(GraphicsSettings::kClassID));
     ASSERT_NE(mapper, nullptr);
     ASSERT_NE(graphics, nullptr);
-    // The built-in shaders, the widget toolkit's 10 and the slope world's two.
-    EXPECT_EQ(mapper->GetShaders().GetObjectToName().size(), 24u);
+    // The built-in shaders, the widget toolkit's 12 and the slope world's two.
+    EXPECT_EQ(mapper->GetShaders().GetObjectToName().size(), 26u);
     std::vector<int> included;
     for (const auto& shader : shaders)
     {
@@ -1530,7 +1541,7 @@ TEST_F(ContentBuilderTest, LevelZeroRenderSettingsHoldItsAmbientLightAndItsSixSi
               static_cast<size_t>(skyPathID + kInterfaceAtlasObjectCount + GetWorldContentObjectCount() +
                                   kLevelZeroBundleAssetCount + kInterfaceFontObjectCount + kTerrainAssetCount +
                                   kLanguageSettingsScriptCount + GetEffectAssetCount() + GetPlayerContentAssetCount() +
-                                  GetWorldObjectAssetCount() + kLevelZeroItemScriptCount + 2 +
+                                  GetWorldObjectAssetCount() + kLevelZeroItemScriptCount + ItemPictureCount() + 2 +
                                   kInterfaceRootObjectCount + kPursuitAssetCount + kPlacementAssetCount +
                                   TrailingSharedAssetCount()));
     EXPECT_EQ(settings->m_SkyboxMaterial.GetInstanceID(), InstanceIDOf("sharedassets0.assets", skyPathID));

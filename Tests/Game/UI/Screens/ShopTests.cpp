@@ -98,6 +98,8 @@ class ShopTest : public LevelShopTest
         m_Gear = (*m_Shop->tabs)[0];
         m_Upgrades = (*m_Shop->tabs)[1];
         m_Packs = (*m_Shop->tabs)[2];
+        // The game's packs tab opens at once; here it stands for a tab that asks first.
+        m_Packs->showNotice = true;
         EXPECT_EQ(m_Gear, m_Shop->defaultTab);
         StandInCallLog::Clear();
     }
@@ -555,14 +557,14 @@ overlay Shop Tab Notice: Packs / Packs are used up as you play. Open the packs? 
 balances Coin 200 Gem 0 Key 5 Ticket 3 Token 0 Star 2
 selected skis=Gold Skis boards=Carbon Board
 list centred 002 Mystery Box Pack
-panel Mystery Box Pack | Buy | button on | info [PACK_MYSTERY_BOX] | badge off
+panel Mystery Box Pack | Buy | button on | info Mystery Box | badge off
 overlay none
 busy: tabs locked, back button off, list alpha 0.5, reveal on
 == buy the mystery box
 balances Coin 100 Gem 0 Key 5 Ticket 3 Token 0 Star 2
 selected skis=Gold Skis boards=Carbon Board
 list centred 002 Mystery Box Pack
-panel Mystery Box Pack | Buy | button off | info [PACK_MYSTERY_BOX] | badge off
+panel Mystery Box Pack | Buy | button off | info Mystery Box | badge off
 overlay none
 event ShopPurchaseAfterTopUp_Mystery Box Pack 3 1 Shop GameCurrency
 after the reveal: tabs free, back button on, list alpha 1.0
@@ -570,7 +572,7 @@ after the reveal: tabs free, back button on, list alpha 1.0
 balances Coin 150 Gem 0 Key 5 Ticket 3 Token 0 Star 2
 selected skis=Gold Skis boards=Carbon Board
 list centred 002 Mystery Box Pack
-panel Mystery Box Pack | Buy | button on | info [PACK_MYSTERY_BOX] | badge off
+panel Mystery Box Pack | Buy | button on | info Mystery Box | badge off
 overlay none
 goals Goal Jump Goal Spin | list shown | bar shown | slots 0/3 | details hidden | phase Idle
 == centre on the goal skip
@@ -719,29 +721,33 @@ TEST_F(ShopTest, ALockedTabShowsOnlyItsLockedLookInTheNormalColourAndIgnoresPres
 {
     OpenShop();
     ShopTab* tab = m_Upgrades;
+    // The looks the shop gives its tabs (a look it leaves out has nothing to show).
+    const auto enabled = [](ZorvaEngine::Behaviour* look, bool expected)
+    { return look == nullptr || look->get_enabled() == expected; };
+    const auto colour = [](ZorvaEngine::Color32 c) { return ShopColourText(ZorvaEngine::Color(c)); };
+    ASSERT_NE(tab->lockedLook, nullptr);
+    ASSERT_NE(tab->selectedLook, nullptr);
     tab->SetSelected(true);
     tab->SetLocked(true);
-    EXPECT_FALSE(tab->selectedLook->get_enabled());
-    EXPECT_FALSE(tab->normalLook->get_enabled());
-    EXPECT_TRUE(tab->lockedLook->get_enabled());
-    EXPECT_FALSE(tab->unlockedLook->get_enabled());
-    EXPECT_EQ("1 1 1 1", ShopColourText(tab->tint->GetColor()));
+    EXPECT_TRUE(enabled(tab->selectedLook, false));
+    EXPECT_TRUE(enabled(tab->normalLook, false));
+    EXPECT_TRUE(enabled(tab->lockedLook, true));
+    EXPECT_TRUE(enabled(tab->unlockedLook, false));
+    EXPECT_EQ(colour(tab->normalColour), ShopColourText(tab->tint->GetColor()));
     tab->SetSelected(false);
     PressActivated(tab);
     Frame();
     EXPECT_EQ(m_Gear, m_Shop->currentTab);
     EXPECT_FALSE(tab->IsSelected());
 
-    // Unlocked and selected again: the selected look and the grey.
+    // Unlocked and selected again: the selected look and the selected colour.
     tab->SetLocked(false);
     tab->SetSelected(true);
-    EXPECT_TRUE(tab->selectedLook->get_enabled());
-    EXPECT_FALSE(tab->normalLook->get_enabled());
-    EXPECT_FALSE(tab->lockedLook->get_enabled());
-    EXPECT_TRUE(tab->unlockedLook->get_enabled());
-    EXPECT_EQ(ShopColourText(ZorvaEngine::Color(ZorvaEngine::Color32(127, 127, 127, 255))),
-              ShopColourText(tab->tint->GetColor()));
-    EXPECT_NEAR(0.498f, tab->tint->GetColor().r, 1e-3f);
+    EXPECT_TRUE(enabled(tab->selectedLook, true));
+    EXPECT_TRUE(enabled(tab->normalLook, false));
+    EXPECT_TRUE(enabled(tab->lockedLook, false));
+    EXPECT_TRUE(enabled(tab->unlockedLook, true));
+    EXPECT_EQ(colour(tab->selectedColour), ShopColourText(tab->tint->GetColor()));
 }
 
 TEST_F(ShopTest, TheNoticeTabAsksOnceAndItsConfirmSelectsTheTabAndStoresTheKey)

@@ -174,7 +174,10 @@ TEST_F(ToolkitTextMesaTest, TheBitmapFontPrefabReadsBackWithItsGlyphTableOnItsPa
     ASSERT_TRUE(font->IsValid());
     EXPECT_FALSE(font->IsDynamic());
     Toolkit::UIBitmapFont* data = font->GetBitmapData();
-    EXPECT_EQ(data->GlyphCount(), 126 - 32 + 1);
+    // ASCII and beyond it the Latin-1 letters of the French texts and the Arabic letters in their shaped forms.
+    EXPECT_GT(data->GlyphCount(), 126 - 32 + 1);
+    for (int code : {0x00E9, 0x0152, 0x0627, 0x0645, 0xFEB3, 0xFEF4})
+        EXPECT_NE(data->FindGlyph(code), nullptr) << code;
     EXPECT_EQ(data->pageWidth, kBitmapFontPageWidth);
     EXPECT_GE(data->cellSize, kBitmapFontPixelSize);
     api::Texture2D* pageObject = font->GetTexture();
@@ -206,7 +209,7 @@ TEST_F(ToolkitTextMesaTest, TheBitmapFontPrefabReadsBackWithItsGlyphTableOnItsPa
     UIFontAsset* wrapper = LoadFont(kEngineFontResourcePath);
     ASSERT_NE(wrapper, nullptr);
     EXPECT_TRUE(wrapper->IsDynamic());
-    EXPECT_EQ(wrapper->GetSize(), kBitmapFontPixelSize);
+    EXPECT_EQ(wrapper->GetSize(), kEngineFontPixelSize);
 }
 
 TEST_F(ToolkitTextMesaTest, LabelsInBothFontsDrawTheirGlyphsFromThePage)

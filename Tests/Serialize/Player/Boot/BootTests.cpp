@@ -139,7 +139,7 @@ TEST(PlayerBoot, BootsFromTheBuiltDataFolderLoadsBothLevelsAndQuits)
     Font* arial = dynamic_cast<Font*>(GetBuiltinResourceManager().GetResource(Font::kClassID, "Arial.ttf"));
     ASSERT_NE(arial, nullptr);
     EXPECT_TRUE(arial->IsDynamic());
-    EXPECT_EQ(arial->GetFontNames(), (core::vector<core::string>{"Liberation Sans", "Arial"}));
+    EXPECT_EQ(arial->GetFontNames(), (core::vector<core::string>{"Liberation Sans", "Arial", "DejaVu Sans"}));
     int width = 0, rows = 0, pitch = 0, advance = 0;
     Rectf vert;
     EXPECT_NE(arial->RenderGlyph(width, rows, pitch, vert, advance, 'A', 0, 0), nullptr);
