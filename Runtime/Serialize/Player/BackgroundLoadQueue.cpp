@@ -5,6 +5,8 @@
 #include "Runtime/Serialize/Player/AsyncOperation.h"
 #include "Runtime/Serialize/Player/PlayerServices.h"
 
+#include <chrono>
+#include <mutex>
 #include <pthread.h>
 
 namespace
@@ -159,6 +161,34 @@ void BackgroundLoadQueue::WaitUntilIdle(void (*meanwhile)())
     CompleteFinishedOperations();
 }
 
+bool BackgroundLoadQueue::HasMainThreadWork()
+{
+    if (m_WaitingForIntegration.load(std::memory_order_acquire) != nullptr)
+        return true;
+    if (PersistentManager* manager = GetPersistentManager(); manager != nullptr && manager->HasQueuedObjects())
+        return true;
+    Mutex::AutoLock lock(m_QueueMutex);
+    return !m_Finished.empty() || !m_Thread.IsRunning() || (m_Current == nullptr && m_Queue.empty());
+}
+
+void BackgroundLoadQueue::WaitForMainThreadWork()
+{
+    // The worker wakes this at each hand-over; loaded objects it queues for integration come without a
+    // wake-up, so the condition is looked at again now and then as well.
+    constexpr auto kRecheck = std::chrono::milliseconds(5);
+    std::unique_lock<std::mutex> lock(m_WorkReadyMutex);
+    while (!HasMainThreadWork())
+        m_WorkReady.wait_for(lock, kRecheck);
+}
+
+void BackgroundLoadQueue::NotifyMainThreadWork()
+{
+    {
+        std::lock_guard<std::mutex> lock(m_WorkReadyMutex);
+    }
+    m_WorkReady.notify_all();
+}
+
 void BackgroundLoadQueue::LockIntegration()
 {
     while (!m_IntegrationMutex.TryLock())
@@ -225,6 +255,7 @@ int BackgroundLoadQueue::Run()
             m_WaitingForIntegration.store(operation, std::memory_order_release);
             m_IntegrationMutex.Unlock();
             GetLoaderWakeEvent().Signal();
+            NotifyMainThreadWork();
             m_IntegrationDone.WaitForSignal();
             m_IntegrationMutex.Lock();
         }
@@ -234,6 +265,7 @@ int BackgroundLoadQueue::Run()
         m_QueueMutex.Unlock();
         m_IntegrationMutex.Unlock();
         GetLoaderWakeEvent().Signal();
+        NotifyMainThreadWork();
     }
 
     if (services.detachLoadingThread != nullptr)

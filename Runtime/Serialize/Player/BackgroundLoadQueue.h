@@ -16,6 +16,8 @@
 #include "Runtime/Core/Threads/Semaphore.h"
 
 #include <atomic>
+#include <condition_variable>
+#include <mutex>
 
 class PreloadManagerOperation;
 
@@ -41,6 +43,11 @@ class BackgroundLoadQueue
     // meanwhile (optional) runs once on the main thread after the first step, with the loading thread
     // started: main-thread work that does not touch what loads overlaps the load instead of following it.
     void WaitUntilIdle(void (*meanwhile)() = nullptr);
+    // Blocks until a frame's step would find loading work: an operation waits for its integration or its
+    // completion, loaded objects wait to be integrated, or the worker is not running or has nothing left.
+    // For code that steps frames while a load runs, so the frames it steps follow the load's progress, not
+    // the time the worker happens to take.
+    void WaitForMainThreadWork();
     void LockIntegration();
     void UnlockIntegration();
 
@@ -61,6 +68,9 @@ class BackgroundLoadQueue
     // Under the queue mutex: the index of the waiting operation to perform next, or -1.
     int ChooseNextLocked() const;
     void CompleteFinishedOperations();
+    bool HasMainThreadWork();
+    // Worker: wakes WaitForMainThreadWork (called with no other lock of the queue held).
+    void NotifyMainThreadWork();
 
     EngineThread m_Thread;
     int m_Priority = kNormalPriority;
@@ -73,6 +83,8 @@ class BackgroundLoadQueue
     Semaphore m_WorkAvailable;
     Semaphore m_IntegrationDone;
     std::atomic<bool> m_StopRequested{false};
+    std::mutex m_WorkReadyMutex;
+    std::condition_variable m_WorkReady;
     bool m_Stopping = false; // main thread: no restart while StopLoadingThread runs
 };
 

@@ -9,10 +9,8 @@
 #include "Runtime/Input/DeviceInformation.h"
 #include "Runtime/ScriptInterface/AudioAPI.h"
 #include "Runtime/ScriptInterface/InputScriptClasses.h"
+#include "Runtime/Serialize/Player/BackgroundLoadQueue.h"
 #include "Tests/Game/Flow/GameRunTestSupport.h"
-
-#include <chrono>
-#include <thread>
 
 namespace
 {
@@ -48,13 +46,14 @@ class BootScreenTest : public FlowPlayerTest
         }
         return -1.0f;
     }
-    // Short frames, waiting for the loading thread between them, until the named level is loaded.
+    // Short frames, each once the loading thread has handed the main thread its next step (so their count does
+    // not depend on how fast the thread runs), until the named level is loaded.
     bool FramesUntilLoaded(const char* level)
     {
         for (int i = 0; i < 2000 && LoadedLevel() != level; ++i)
         {
+            GetBackgroundLoadQueue().WaitForMainThreadWork();
             Frame(0.001);
-            std::this_thread::sleep_for(std::chrono::microseconds(200));
         }
         return LoadedLevel() == level;
     }
@@ -138,8 +137,8 @@ TEST_F(BootScreenTest, ABootScreenWithoutVoiceClipsSkipsTheVoice)
     // Its intro reloads level 0 at once; the load ends before the test does.
     for (int i = 0; i < 2000 && ZorvaEngine::Application::get_isLoadingLevel(); ++i)
     {
+        GetBackgroundLoadQueue().WaitForMainThreadWork();
         Frame(0.001);
-        std::this_thread::sleep_for(std::chrono::microseconds(200));
     }
     EXPECT_FALSE(ZorvaEngine::Application::get_isLoadingLevel());
 }
@@ -157,8 +156,8 @@ TEST_F(BootScreenTest, TheLevelLoaderLoadsItsLevelByNameAndReloadsTheCurrentOne)
     EXPECT_TRUE(ZorvaEngine::Application::get_isLoadingLevel());
     for (int i = 0; i < 2000 && ZorvaEngine::GameObject::Find(flowtext::Str("Finish Line")) == nullptr; ++i)
     {
+        GetBackgroundLoadQueue().WaitForMainThreadWork();
         Frame(0.001);
-        std::this_thread::sleep_for(std::chrono::microseconds(200));
     }
     EXPECT_NE(ZorvaEngine::GameObject::Find(flowtext::Str("Finish Line")), nullptr);
     EXPECT_EQ("Course", LoadedLevel());

@@ -159,9 +159,13 @@ void DeclareProbeModule(scripthost::ModuleBuilder& m)
         .Property<&TweenProbeWidget::get_locked>("locked");
 }
 
+// The tweens' reports; level 0's network time answers at a moment set by the real clock (later on a loaded
+// machine), so its lines are left out.
 std::vector<std::string> g_Reports;
 void OnTweenReport(const char* message, const char*, LogType)
 {
+    if (IsNetworkTimeReport(message))
+        return;
     g_Reports.emplace_back(message);
 }
 

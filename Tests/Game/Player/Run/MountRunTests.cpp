@@ -5,6 +5,7 @@
 #include "Classes/ZorvaAppController.h"
 #include "Game/Flow/FollowCamera.h"
 #include "Game/Flow/SlopeGameManager.h"
+#include "Game/Flow/Sound.h"
 #include "Game/Player/CarriedLayer.h"
 #include "Game/Player/CircleCollider.h"
 #include "Game/Player/PlayerSkier.h"
@@ -188,6 +189,11 @@ class MountRunTest : public ::testing::Test
                               if (!set)
                               {
                                   set = true;
+                                  // The music picks its next segment from the game's random numbers when the
+                                  // audio clock (real time) nears the segment's end: on a loaded machine at
+                                  // other frames, and the ride after the seed would differ. It is switched off.
+                                  if (SoundManager* sound = SoundManager::Live())
+                                      sound->SetMusicOn(false);
                                   api::SeedRandomGenerator(20260101);
                               }
                               if (tick == kRunTick)
