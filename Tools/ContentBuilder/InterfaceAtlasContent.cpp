@@ -5,11 +5,13 @@
 #include "Runtime/Mono/MonoBehaviour.h"
 #include "Runtime/Serialize/ResourceManager.h"
 #include "Tools/ContentBuilder/ContentFile.h"
+#include "Tools/ContentBuilder/InterfaceArt.h"
 
 #include <algorithm>
 #include <cctype>
 #include <cmath>
 #include <cstdint>
+#include <optional>
 #include <set>
 
 namespace
@@ -283,6 +285,8 @@ ResourceManager* FindAtlasResources(ContentFile& mainData)
 
 AtlasImage GeneratedInterfaceSprite(const std::string& name)
 {
+    if (std::optional<AtlasImage> art = InterfaceArtSprite(name))
+        return *std::move(art);
     std::string lowered = name;
     for (char& c : lowered)
         c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
@@ -326,8 +330,9 @@ AtlasDescription InterfaceAtlasDescription(bool highResolution, const std::vecto
             description.images.push_back(ScaledImage(GeneratedInterfaceSprite(name), scale));
     description.gap = 1;
     description.pixelScale = 1.0f / static_cast<float>(scale);
-    // The interface is drawn pixel for pixel; stretched borders keep hard edges.
-    description.pointFiltering = true;
+    // The art is drawn at the size it is shown with smooth edges: bilinear sampling keeps them smooth where a
+    // widget is a little larger or smaller than its sprite.
+    description.pointFiltering = false;
     return description;
 }
 

@@ -21,12 +21,18 @@
 #include "Tools/ContentBuilder/InterfaceRootContent.h"
 #include "Tools/ContentBuilder/RunBuilder.h"
 
+#include <algorithm>
+#include <cstdint>
 #include <map>
 #include <set>
 #include <string>
 
 namespace
 {
+// The smallest text size in interface units: with 720 units filling the 640 pixels of the 1136x640 window, its
+// capital letters stand about 16 pixels high.
+constexpr int32_t kSmallestTextSize = 26;
+
 bool DressFail(std::string* error, const std::string& reason)
 {
     if (error != nullptr)
@@ -173,7 +179,13 @@ bool DressInterface(ContentSession& session, ContentScripts& scripts, ContentFil
                 }
                 for (Toolkit::UITextWidget* text : BehavioursOn<Toolkit::UITextWidget>(*gameObject))
                     if (text->fontAsset == nullptr && text->engineFont == nullptr)
-                        text->fontAsset = engineFont;
+                    {
+                        // The engine's dynamic font at the label's own size, never below the smallest size
+                        // that reads on a phone, and a box tall enough for its line.
+                        text->engineFont = engineFont->engineFont;
+                        text->engineFontSize = std::max(text->engineFontSize, kSmallestTextSize);
+                        text->height = std::max(text->height, text->engineFontSize + text->engineFontSize / 4);
+                    }
             }
         }
 
