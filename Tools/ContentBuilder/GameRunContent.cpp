@@ -937,17 +937,18 @@ bool AddInRunWidgets(RunBuilder& b, ContentFile& level0, ContentFile& shared0, G
     return coins->label != nullptr;
 }
 
-// A screen that pauses the run while it shows, over the run's screen: a dimmed backdrop over the whole view,
-// a card with the screen's title; its buttons come with the navigation buttons' step.
+// The in-run menu, which pauses the run while it shows, and the pause screen that a run left for it shows
+// over the main menu (the game goes on behind it): a dimmed backdrop over the whole view and a card with the
+// screen's title; their buttons come with the navigation buttons' step.
 PlainScreen* AddPausingScreen(RunBuilder& b, ContentFile& level0, ContentFile& shared0, GameObject& uiRoot,
-                              const char* name)
+                              const char* name, bool pauseGame)
 {
     GameObject* object = nullptr;
     auto* screen =
         AddPanelScreen<PlainScreen>(b, level0, shared0, uiRoot, name, "PlainScreen", kPausingScreenDrawOrder, &object);
     if (screen == nullptr)
         return nullptr;
-    screen->pauseGame = true;
+    screen->pauseGame = pauseGame;
     Toolkit::UISpriteWidget* dim =
         AddSizedSprite(b, level0, shared0, *object, "Dim", kPausingDimWidth, kPausingDimHeight, kInterfaceWhiteSprite,
                        Vector3f(0.0f, 0.0f, 0.0f), nullptr);
@@ -1002,8 +1003,8 @@ bool AddMenu(RunBuilder& b, ContentFile& level0, ContentFile& shared0, SlopeGame
         return false;
     menu->startScreen = mainMenu;
     manager.mainScreen = mainMenu;
-    manager.pauseScreen = AddPausingScreen(b, level0, shared0, *uiRoot, "Pause Screen");
-    manager.runMenuScreen = AddPausingScreen(b, level0, shared0, *uiRoot, "Run Menu Screen");
+    manager.pauseScreen = AddPausingScreen(b, level0, shared0, *uiRoot, "Pause Screen", false);
+    manager.runMenuScreen = AddPausingScreen(b, level0, shared0, *uiRoot, "Run Menu Screen", true);
     if (manager.pauseScreen == nullptr || manager.runMenuScreen == nullptr)
         return false;
     manager.hudScreen = AddNotificationBanner(b, level0, shared0, *uiRoot, "HUD Screen");

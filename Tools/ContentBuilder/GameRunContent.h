@@ -16,7 +16,7 @@ class ContentScripts;
 class ContentSession;
 
 // Assets the run adds to level 0's shared assets (its scripts as they are first used and its prefabs).
-constexpr int kLevelZeroRunAssetCount = 373;
+constexpr int kLevelZeroRunAssetCount = 372;
 
 // After the flow and sound content of level 0 (the manager takes its music from there).
 bool AddRunContent(ContentSession& session, ContentScripts& scripts, ContentFile& level0, ContentFile& shared0);

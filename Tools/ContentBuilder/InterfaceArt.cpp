@@ -225,6 +225,9 @@ enum class Icon
     kGift,
     kPalette,
     kList,
+    kUp,
+    kLock,
+    kBang,
 };
 
 // The icon's distance at (x, y), in unit coordinates.
@@ -301,6 +304,14 @@ float IconDistance(Icon icon, float x, float y)
         return std::min({RoundBox(x - 0.2f, y + 0.55f, 0.55f, 0.1f, 0.08f), RoundBox(x - 0.2f, y, 0.55f, 0.1f, 0.08f),
                          RoundBox(x - 0.2f, y - 0.55f, 0.55f, 0.1f, 0.08f), Circle(x + 0.62f, y + 0.55f, 0.13f),
                          Circle(x + 0.62f, y, 0.13f), Circle(x + 0.62f, y - 0.55f, 0.13f)});
+    case Icon::kUp:
+        return std::min(Polygon(x, y, {{0.0f, -0.85f}, {0.75f, 0.0f}, {-0.75f, 0.0f}}) - 0.05f,
+                        RoundBox(x, y - 0.35f, 0.25f, 0.5f, 0.06f));
+    case Icon::kLock:
+        return std::min(RoundBox(x, y - 0.3f, 0.62f, 0.48f, 0.12f),
+                        std::max(std::fabs(Length(x, y + 0.2f) - 0.38f) - 0.12f, y + 0.2f - 0.3f));
+    case Icon::kBang:
+        return std::min(Segment(x, y, 0.0f, -0.7f, 0.0f, 0.2f, 0.17f), Circle(x, y - 0.62f, 0.17f));
     case Icon::kNone:
         break;
     }
@@ -380,6 +391,22 @@ AtlasImage Card(const std::string& name, const Colour& fill, const Colour& borde
     canvas.Paint(body, border);
     canvas.Paint([&](float x, float y) { return body(x, y) + 3.0f; },
                  [&](float, float y) { return Mix(fill, Darker(fill, 0.06f), y / n); });
+    AtlasImage image = canvas.ToImage(name);
+    image.sliceLeft = image.sliceRight = image.sliceTop = image.sliceBottom = kCardSlice;
+    return image;
+}
+
+// A frame around a picture: a rounded ring of the colour with an ink edge on both sides, empty inside,
+// nine-sliced.
+AtlasImage Frame(const std::string& name, const Colour& colour)
+{
+    const int n = kCardSize;
+    Canvas canvas(n, n);
+    const float c = n * 0.5f, half = n * 0.5f - 3.0f, radius = 14.0f;
+    const auto ring = [=](float x, float y)
+    { return std::fabs(RoundBox(x - c, y - c, half, half, radius) + 4.0f) - 4.0f; };
+    canvas.Paint([&](float x, float y) { return ring(x, y) - 1.5f; }, kInk);
+    canvas.Paint(ring, [&](float, float y) { return Mix(Lighter(colour, 0.3f), colour, y / n); });
     AtlasImage image = canvas.ToImage(name);
     image.sliceLeft = image.sliceRight = image.sliceTop = image.sliceBottom = kCardSlice;
     return image;
@@ -601,7 +628,9 @@ ButtonLook LookOfButton(const std::string& n)
         return {Icon::kTick, kGo};
     if (Has(n, {"store page", "rate", "rating"}))
         return {Icon::kHeart, kStop};
-    if (Has(n, {"shop", "store", "upgrade"}))
+    if (Has(n, {"upgrade"}))
+        return {Icon::kUp, kShop};
+    if (Has(n, {"shop", "store"}))
         return {Icon::kCart, kShop};
     if (Has(n, {"coin"}))
         return {Icon::kCoin, kShop};
@@ -663,6 +692,14 @@ std::optional<AtlasImage> InterfaceArtSprite(const std::string& name)
         return Gem(name);
     if (Has(n, {"star"}) && !Has(n, {"button"}))
         return StarSprite(name);
+    if (Has(n, {"frame"}))
+        return Frame(name, kCardBorder);
+    if (n == "selected" || Has(n, {"highlight"}))
+        return Frame(name, kGold);
+    if (Has(n, {"not owned", "lock"}))
+        return Disc(name, Rgb(0x6A7690), Icon::kLock);
+    if (n == "news")
+        return Disc(name, kStop, Icon::kBang);
     if (Has(n, {"frame", "panel", "background", "bg", "box", "window", "dialog", "card", "row", "slot"}))
         return Card(name, kCard, kCardBorder);
     if (Has(n, {"button", "btn", "toggle", "link", "previous", "next board"}))

@@ -330,9 +330,8 @@ AtlasDescription InterfaceAtlasDescription(bool highResolution, const std::vecto
             description.images.push_back(ScaledImage(GeneratedInterfaceSprite(name), scale));
     description.gap = 1;
     description.pixelScale = 1.0f / static_cast<float>(scale);
-    // The art is drawn at the size it is shown with smooth edges: bilinear sampling keeps them smooth where a
-    // widget is a little larger or smaller than its sprite.
-    description.pointFiltering = false;
+    // The interface is drawn pixel for pixel; stretched borders keep hard edges.
+    description.pointFiltering = true;
     return description;
 }
 

@@ -13,6 +13,7 @@
 #include "Runtime/Core/Scene/TagManager.h"
 #include "Runtime/Core/Scene/Transform.h"
 #include "Runtime/Mono/MonoBehaviour.h"
+#include "Runtime/Physics/PrimitiveColliders.h"
 #include "Tools/ContentBuilder/AtlasContent.h"
 #include "Tools/ContentBuilder/ContentAssembly.h"
 #include "Tools/ContentBuilder/ContentFile.h"
@@ -171,6 +172,11 @@ bool DressInterface(ContentSession& session, ContentScripts& scripts, ContentFil
                     const std::string name = scripthost::StringToUtf8(sprite->spriteName);
                     if (named.insert(name).second)
                         spriteNames.push_back(name);
+                    // A button's touch box covers the picture the player sees, however the picture was sized.
+                    for (int i = 0; i < gameObject->GetComponentCount(); ++i)
+                        if (auto* box = dynamic_cast<BoxCollider*>(gameObject->GetComponentPtrAtIndex(i)))
+                            box->SetSize(Vector3f(static_cast<float>(sprite->width), static_cast<float>(sprite->height),
+                                                  box->GetSize().z));
                     // A generated box stretched past its own size keeps its corners.
                     const AtlasImage art = GeneratedInterfaceSprite(name);
                     if (sprite->mode == Toolkit::SpriteMode::Plain && art.sliceLeft > 0 &&
@@ -192,6 +198,9 @@ bool DressInterface(ContentSession& session, ContentScripts& scripts, ContentFil
     // The game's own atlas: the interface's white and frame sprites and a generated sprite of every name.
     AtlasDescription description = InterfaceAtlasDescription(false, spriteNames);
     description.name = kGameInterfaceAtlasName;
+    // The game's art is drawn at the size it is shown with smooth edges: bilinear sampling keeps them smooth
+    // where a widget is a little larger or smaller than its sprite.
+    description.pointFiltering = false;
     description.resourcePath.clear();
     BuiltAtlas built;
     core::string reason;

@@ -211,7 +211,7 @@ struct ButtonCaption
 };
 
 const ButtonCaption kCaptions[] = {
-    {"Main Screen", "Play Button", kPlayKey, 70.0f, 180},
+    {"Main Screen", "Play Button", kPlayKey, 84.0f, 180},
     {"Main Screen", "Shop Button", kShopKey, 70.0f, 180},
     {"Main Screen", "Upgrade Link", kUpgradeKey, 70.0f, 180},
     {"Main Screen", "Music Toggle", kMusicKey, 62.0f, 136},
@@ -348,7 +348,10 @@ bool DressMainMenu(RunBuilder& b, ContentFile& level0, ContentFile& shared0)
                 sprite->height = 56;
             }
         }
-    MoveTo(FindUnder(level0, "Main Screen", "Play Button"), 470.0f, -110.0f);
+    GameObject* play = FindUnder(level0, "Main Screen", "Play Button");
+    MoveTo(play, 470.0f, -100.0f);
+    if (auto* sprite = play != nullptr ? BehaviourOn<Toolkit::UISpriteWidget>(*play) : nullptr)
+        sprite->width = sprite->height = 136;
     MoveTo(FindUnder(level0, "Main Screen", "Shop Button"), -470.0f, -110.0f);
     MoveTo(FindUnder(level0, "Main Screen", "Upgrade Link"), -470.0f, 60.0f);
     MoveTo(FindObjectNamed(level0, "Menu Toggles"), 0.0f, -110.0f);
@@ -531,14 +534,34 @@ bool DressRunScreen(RunBuilder& b, ContentFile& level0, ContentFile& shared0)
     return AddSizedSprite(b, level0, shared0, *coins, "Coin", 40, 40, "Coin", Vector3f(0.0f, 0.0f, 0.0f), nullptr) !=
            nullptr;
 }
-} // namespace
-
-bool AddScreenLabelContent(ContentSession& session, ContentScripts& scripts, ContentFile& level0, ContentFile& shared0)
+StepClasses& Classes()
 {
-    RunBuilder b(session, scripts, true);
+    static StepClasses classes;
+    return classes;
+}
+
+bool LabelScreens(RunBuilder& b, ContentFile& level0, ContentFile& shared0)
+{
     return AppendStringTableTexts(shared0, kEnglish, kFrench, kArabic) && AddPauseScreenButton(b, level0, shared0) &&
            AddCaptions(b, level0, shared0) && AddTitles(b, level0, shared0) &&
            DressResultsAndMenus(b, level0, shared0) && DressMainMenu(b, level0, shared0) &&
            AddToggleLooks(b, level0, shared0) && AddLanguageNames(b, level0, shared0) &&
            DressRunScreen(b, level0, shared0);
+}
+} // namespace
+
+const std::vector<int>& GetScreenLabelObjectClasses()
+{
+    return Classes().objects;
+}
+
+const std::vector<int>& GetScreenLabelAssetClasses()
+{
+    return Classes().assets;
+}
+
+bool AddScreenLabelContent(ContentSession& session, ContentScripts& scripts, ContentFile& level0, ContentFile& shared0)
+{
+    return RunContentStep(session, scripts, level0, shared0, Classes(),
+                          [&](RunBuilder& b) { return LabelScreens(b, level0, shared0); });
 }

@@ -134,12 +134,12 @@ Applying the bundle Winter from the resources
 (Filename: artifacts/iPhonePlayer-armv7Generated/ZorvaEngineDebug Line: 49)
 
 
-Unloading 188 unused Assets to reduce memory usage. Loaded Objects now: 3325.
+Unloading 191 unused Assets to reduce memory usage. Loaded Objects now: 3551.
 Total: <t> ms (FindLiveObjects: <t> ms CreateObjectMapping: <t> ms MarkObjects: <t> ms  DeleteObjects: <t> ms)
 
 UnloadTime: <t> ms
 
-Unloading 1856 unused Assets to reduce memory usage. Loaded Objects now: 174.
+Unloading 1852 unused Assets to reduce memory usage. Loaded Objects now: 174.
 Total: <t> ms (FindLiveObjects: <t> ms CreateObjectMapping: <t> ms MarkObjects: <t> ms  DeleteObjects: <t> ms)
 
 )transcript";
