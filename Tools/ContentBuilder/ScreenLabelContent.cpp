@@ -414,18 +414,18 @@ bool AddLanguageNames(RunBuilder& b, ContentFile& level0, ContentFile& shared0)
     }
     return true;
 }
-// Screens that say what they are in a title at their top; those the front end reaches from the main menu
-// also have a back button in their top left corner.
+// Screens that say what they are in a title at their top (the leaderboard names its board itself); those the
+// front end reaches from the main menu also have a back button in their top left corner.
 struct ScreenTitle
 {
     const char* screen;
-    const char* key;
+    const char* key; // null: no title of its own
     bool backButton;
 };
 
 const ScreenTitle kTitles[] = {
     {"Content Screen", kCollectionKey, true},   {"Theme Screen", kThemesKey, true},
-    {"Collection Screen", kDailyGiftKey, true}, {"Leaderboard Screen", kScoresKey, true},
+    {"Collection Screen", kDailyGiftKey, true}, {"Leaderboard Screen", nullptr, true},
     {"Goal Screen", kGoalsKey, false},          {"Run Summary Screen", kResultsKey, false},
     {"Result Screen", kNewBestKey, false},
 };
@@ -435,11 +435,10 @@ bool AddTitles(RunBuilder& b, ContentFile& level0, ContentFile& shared0)
     for (const ScreenTitle& t : kTitles)
     {
         GameObject* screen = FindObjectNamed(level0, t.screen);
-        Toolkit::UITextWidget* title = screen != nullptr
-                                           ? AddCaption(b, level0, shared0, *screen, t.key,
-                                                        Vector3f(0.0f, 290.0f, 0.0f), 700, kTitleSize, "Screen Title")
-                                           : nullptr;
-        if (title == nullptr)
+        if (screen == nullptr)
+            return false;
+        if (t.key != nullptr && AddCaption(b, level0, shared0, *screen, t.key, Vector3f(0.0f, 290.0f, 0.0f), 700,
+                                           kTitleSize, "Screen Title") == nullptr)
             return false;
         if (t.backButton && AddButton<BackButton>(b, level0, shared0, *screen, "Back Button", "BackButton",
                                                   Vector3f(-570.0f, 290.0f, 0.0f)) == nullptr)

@@ -134,7 +134,7 @@ Applying the bundle Winter from the resources
 (Filename: artifacts/iPhonePlayer-armv7Generated/ZorvaEngineDebug Line: 49)
 
 
-Unloading 191 unused Assets to reduce memory usage. Loaded Objects now: 3551.
+Unloading 191 unused Assets to reduce memory usage. Loaded Objects now: 3547.
 Total: <t> ms (FindLiveObjects: <t> ms CreateObjectMapping: <t> ms MarkObjects: <t> ms  DeleteObjects: <t> ms)
 
 UnloadTime: <t> ms
