@@ -1,6 +1,7 @@
 // Every screen of the front end as a new player meets it, in the 1136x640 window the game is laid out for,
 // drawn by the shipped program's player loop on Mesa's OpenGL ES 2.0: the tutorial, a run, the in-run menu,
-// the record and the summary of the run, the main menu, then each screen the menu leads to. Each screen is
+// the record and the summary of the run, the main menu, then each screen the menu leads to, and the main menu in
+// French and in Arabic. Each screen is
 // shot into the documents folder ("gallery <n> <screen>.png"); with ZORVA_SCREEN_GALLERY set to a folder the
 // shots are copied there too, to be looked at:
 //   ZORVA_SCREEN_GALLERY=/tmp/gallery build/Tests/Game/Play/GamePlayTests --gtest_filter='ScreenGallery*'
@@ -208,6 +209,24 @@ TEST_F(ScreenGalleryTest, EveryScreenIsDrawnWithWordsAt1136x640)
                               step = 14;
                               stepTick = tick + 90;
                               break;
+                          case 17:
+                              // The main menu in the other two languages, then back to English.
+                              tap("French Button", 60);
+                              break;
+                          case 18:
+                              shot();
+                              next(20);
+                              break;
+                          case 19:
+                              tap("Arabic Button", 60);
+                              break;
+                          case 20:
+                              shot();
+                              next(20);
+                              break;
+                          case 21:
+                              tap("English Button", 60);
+                              break;
                           default:
                               break;
                           }
@@ -215,7 +234,7 @@ TEST_F(ScreenGalleryTest, EveryScreenIsDrawnWithWordsAt1136x640)
     WaitForScreenshotWriter();
 
     EXPECT_EQ(std::vector<std::string>(), missing);
-    EXPECT_EQ(6u + std::size(kPushedScreens), shots.size());
+    EXPECT_EQ(8u + std::size(kPushedScreens), shots.size());
     const char* gallery = std::getenv("ZORVA_SCREEN_GALLERY");
     for (const Shot& s : shots)
     {
