@@ -939,9 +939,10 @@ bool AddInRunWidgets(RunBuilder& b, ContentFile& level0, ContentFile& shared0, G
 
 // The in-run menu, which pauses the run while it shows, and the pause screen that a run left for it shows
 // over the main menu (the game goes on behind it): a dimmed backdrop over the whole view and a card with the
-// screen's title; their buttons come with the navigation buttons' step.
+// screen's title, as tall as the screen's buttons need (units, from the card's top at 195); their buttons come
+// with the navigation buttons' step.
 PlainScreen* AddPausingScreen(RunBuilder& b, ContentFile& level0, ContentFile& shared0, GameObject& uiRoot,
-                              const char* name, bool pauseGame)
+                              const char* name, bool pauseGame, int32_t cardHeight)
 {
     GameObject* object = nullptr;
     auto* screen =
@@ -952,8 +953,10 @@ PlainScreen* AddPausingScreen(RunBuilder& b, ContentFile& level0, ContentFile& s
     Toolkit::UISpriteWidget* dim =
         AddSizedSprite(b, level0, shared0, *object, "Dim", kPausingDimWidth, kPausingDimHeight, kInterfaceWhiteSprite,
                        Vector3f(0.0f, 0.0f, 0.0f), nullptr);
-    Toolkit::UISpriteWidget* card = AddSizedSprite(b, level0, shared0, *object, "Pause Card", 460, 460, "Pause Card",
-                                                   Vector3f(0.0f, -35.0f, 0.0f), nullptr);
+    constexpr float kCardTop = 195.0f;
+    Toolkit::UISpriteWidget* card =
+        AddSizedSprite(b, level0, shared0, *object, "Pause Card", 460, cardHeight, "Pause Card",
+                       Vector3f(0.0f, kCardTop - static_cast<float>(cardHeight) * 0.5f, 0.0f), nullptr);
     if (dim == nullptr || card == nullptr ||
         !AddLocalizedLabel(b, level0, shared0, *object, "Title", kPausedTitleKey, 420, Vector3f(0.0f, 170.0f, 0.0f)))
         return nullptr;
@@ -1003,8 +1006,8 @@ bool AddMenu(RunBuilder& b, ContentFile& level0, ContentFile& shared0, SlopeGame
         return false;
     menu->startScreen = mainMenu;
     manager.mainScreen = mainMenu;
-    manager.pauseScreen = AddPausingScreen(b, level0, shared0, *uiRoot, "Pause Screen", false);
-    manager.runMenuScreen = AddPausingScreen(b, level0, shared0, *uiRoot, "Run Menu Screen", true);
+    manager.pauseScreen = AddPausingScreen(b, level0, shared0, *uiRoot, "Pause Screen", false, 300);
+    manager.runMenuScreen = AddPausingScreen(b, level0, shared0, *uiRoot, "Run Menu Screen", true, 460);
     if (manager.pauseScreen == nullptr || manager.runMenuScreen == nullptr)
         return false;
     manager.hudScreen = AddNotificationBanner(b, level0, shared0, *uiRoot, "HUD Screen");

@@ -493,7 +493,7 @@ bool AddPauseScreenButton(RunBuilder& b, ContentFile& level0, ContentFile& share
 {
     GameObject* screen = FindObjectNamed(level0, "Pause Screen");
     return screen != nullptr && AddButton<BackButton>(b, level0, shared0, *screen, "Resume Button", "BackButton",
-                                                      Vector3f(0.0f, 20.0f, 0.0f)) != nullptr;
+                                                      Vector3f(0.0f, 40.0f, 0.0f)) != nullptr;
 }
 
 // The run's screen: its banner's object stands at the top edge, so its parts are placed from there. The pause
