@@ -414,24 +414,6 @@ bool AddSettingToggle(RunBuilder& b, ContentFile& level0, ContentFile& shared0, 
     return true;
 }
 
-// A label whose text is the string-table text of the key.
-bool AddLocalizedLabel(RunBuilder& b, ContentFile& file, ContentFile& shared0, GameObject& parent, const char* name,
-                       const char* key, int32_t width, Vector3f position = Vector3f(0.0f, 0.0f, 0.0f))
-{
-    GameObject* object = b.NewChild(name, parent, position);
-    auto* label = object != nullptr ? b.AddBehaviour<Toolkit::UITextWidget>(*object, "UITextWidget", shared0, "Toolkit")
-                                    : nullptr;
-    auto* text =
-        object != nullptr ? b.AddBehaviour<LocalizedWidgetText>(*object, "LocalizedWidgetText", shared0) : nullptr;
-    if (label == nullptr || text == nullptr)
-        return false;
-    label->width = width;
-    label->height = 40;
-    text->key = flowtext::Str(key);
-    b.Finish(*object, file);
-    return true;
-}
-
 // The main menu's outward buttons and its sound and music toggles: a row of settings along the bottom.
 bool AddMainMenuButtons(RunBuilder& b, ContentFile& level0, ContentFile& shared0, GameObject& menu)
 {

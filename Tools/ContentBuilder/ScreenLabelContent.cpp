@@ -182,21 +182,14 @@ Toolkit::UITextWidget* AddCaption(RunBuilder& b, ContentFile& level0, ContentFil
                                   const char* key, Vector3f position, int32_t width, int32_t size = kCaptionSize,
                                   const char* name = "Caption")
 {
-    GameObject* object = b.NewChild(name, parent, position);
-    auto* label = object != nullptr ? b.AddBehaviour<Toolkit::UITextWidget>(*object, "UITextWidget", shared0, "Toolkit")
-                                    : nullptr;
-    auto* text =
-        object != nullptr ? b.AddBehaviour<LocalizedWidgetText>(*object, "LocalizedWidgetText", shared0) : nullptr;
-    if (label == nullptr || text == nullptr)
+    Toolkit::UITextWidget* label = AddLocalizedLabel(b, level0, shared0, parent, name, key, width, position);
+    if (label == nullptr)
         return nullptr;
-    label->width = width;
     label->height = size + size / 2;
     label->engineFontSize = size;
     label->effect = Toolkit::TextEffect::Outline;
     label->effectTint = ZorvaEngine::Color(0.08f, 0.12f, 0.26f, 0.9f);
     label->drawOrder = 5;
-    text->key = flowtext::Str(key);
-    b.Finish(*object, level0);
     return label;
 }
 
