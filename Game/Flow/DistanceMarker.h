@@ -9,13 +9,16 @@
 
 #include <cstdint>
 
-class TextWidgetStandIn;
+namespace Toolkit
+{
+class UITextWidget;
+}
 
 class DistanceMarker : public ZorvaEngine::MonoBehaviour
 {
     ZORVA_SCRIPT_CLASS(DistanceMarker, ZorvaEngine::MonoBehaviour, "", "DistanceMarker")
   public:
-    TextWidgetStandIn* label = nullptr;
+    Toolkit::UITextWidget* label = nullptr;
     int32_t step = 500;
     bool showBest = false;
 

@@ -23,7 +23,6 @@
 #include "Game/Flow/Sound.h"
 #include "Game/Flow/SoundEmitters.h"
 #include "Game/Flow/StandIns/MusicPlayingStandIn.h"
-#include "Game/Flow/StandIns/ServiceStandIns.h"
 #include "Game/Flow/StringTable.h"
 #include "Game/Flow/TextureBinder.h"
 #include "Game/Flow/TextureTheme.h"
@@ -77,7 +76,6 @@ void RegisterFlowClasses(scripthost::ModuleBuilder& m)
 
     // Stand-ins of areas not built yet.
     DeclareHintEntryScriptClasses(m);
-    m.Class<TextWidgetStandIn>();
 }
 
 void ResetFlowStaticsForTests()

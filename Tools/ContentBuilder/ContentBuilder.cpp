@@ -36,6 +36,7 @@
 #include "Tools/ContentBuilder/RenderSettingsContent.h"
 #include "Tools/ContentBuilder/SceneContent.h"
 #include "Tools/ContentBuilder/ScoreHudContent.h"
+#include "Tools/ContentBuilder/ScreenLabelContent.h"
 #include "Tools/ContentBuilder/ShaderContent.h"
 #include "Tools/ContentBuilder/ShopArtContent.h"
 #include "Tools/ContentBuilder/ShopContent.h"
@@ -267,6 +268,8 @@ bool DescribeContent(ContentSession& session, ContentScripts& scripts, ContentCa
         return Fail(error, "Cannot make the offer screens and the ends of a run of level " + LevelFileName(0));
     if (!AddMenuSubScreenContent(session, scripts, *levels[0], *sharedFiles[0], {&defaultResources, &mainData}))
         return Fail(error, "Cannot make the main menu's content and theme screens of level " + LevelFileName(0));
+    if (!AddScreenLabelContent(session, scripts, *levels[0], *sharedFiles[0]))
+        return Fail(error, "Cannot label the screens of level " + LevelFileName(0));
     // Last: what the interface written above needs to be seen and touched.
     std::string dressing;
     if (!DressInterface(session, scripts, *levels[0], *sharedFiles[0], {&defaultResources, &mainData}, &dressing))

@@ -10,7 +10,6 @@
 #include "Game/Flow/MusicTrack.h"
 #include "Game/Flow/SlopeGameManager.h"
 #include "Game/Flow/Sound.h"
-#include "Game/Flow/StandIns/ServiceStandIns.h"
 #include "Game/Flow/Tips.h"
 #include "Game/Player/PlayerConstants.h"
 #include "Game/Progress/ItemKinds.h"
@@ -24,6 +23,7 @@
 #include "Game/UI/Screens/MenuManager.h"
 #include "Game/UI/Screens/MessageDialog.h"
 #include "Game/UI/Screens/NotificationBanner.h"
+#include "Game/UI/Screens/PlainScreen.h"
 #include "Game/UI/Screens/PrizeContentsPopup.h"
 #include "Game/UI/Screens/PrizeReveal.h"
 #include "Game/UI/Screens/Prompts.h"
@@ -31,7 +31,6 @@
 #include "Game/UI/Screens/RunCoinsLabel.h"
 #include "Game/UI/Screens/RunSummaryScreen.h"
 #include "Game/UI/Screens/SetCompleteBanner.h"
-#include "Game/UI/Screens/StandIns/ScreenStandIns.h"
 #include "Game/UI/Screens/Transitions.h"
 #include "Game/UI/Toolkit/Controls/UIButtonFeedback.h"
 #include "Game/UI/Toolkit/Controls/UIValueSlider.h"
@@ -67,6 +66,7 @@
 #include "Tools/ContentBuilder/ContentFile.h"
 #include "Tools/ContentBuilder/ContentScripts.h"
 #include "Tools/ContentBuilder/ContentSession.h"
+#include "Tools/ContentBuilder/InterfaceAtlasContent.h"
 #include "Tools/ContentBuilder/MountContent.h"
 #include "Tools/ContentBuilder/ParticleContent.h"
 #include "Tools/ContentBuilder/RunBuilder.h"
@@ -87,8 +87,9 @@ GameObject* AddMarkerPrefab(RunBuilder& b, ContentFile& shared0, const char* nam
     GameObject* marker = b.NewObject(name);
     if (marker == nullptr)
         return nullptr;
+    // The label first: the marker writes its text when it is enabled, after the label has woken.
+    auto* label = b.AddBehaviour<Toolkit::UITextWidget>(*marker, "UITextWidget", shared0, "Toolkit");
     auto* distance = b.AddBehaviour<DistanceMarker>(*marker, "DistanceMarker", shared0);
-    auto* label = b.AddBehaviour<TextWidgetStandIn>(*marker, "TextWidgetStandIn", shared0);
     if (distance == nullptr || label == nullptr)
         return nullptr;
     distance->label = label;
@@ -114,6 +115,14 @@ constexpr int32_t kBannerDrawOrder = 40;
 constexpr int32_t kBackdropDrawOrder = 50;
 constexpr int32_t kDialogDrawOrder = 60;
 constexpr int32_t kFlashDrawOrder = 100;
+// The pause screen and the in-run menu draw over the run's screen and its banners, below the dialogs; their
+// dimming covers the widest view the interface's 720 units high are shown at.
+constexpr int32_t kPausingScreenDrawOrder = 42;
+constexpr int32_t kPausingDimWidth = 1600;
+constexpr int32_t kPausingDimHeight = 760;
+constexpr const char* kPausedTitleKey = "PAUSE_TITLE";
+// Seconds the run's coin count stays after a change: longer than any run.
+constexpr float kRunCoinsShowSeconds = 24.0f * 3600.0f;
 
 // One of the menu manager's dialog prefabs: a transient screen that fades in on its own panel, with its
 // title, message, picture and one or two buttons with captions.
@@ -402,24 +411,6 @@ bool AddSettingToggle(RunBuilder& b, ContentFile& level0, ContentFile& shared0, 
         return false;
     toggle->onObjects = ArrayOf<ZorvaEngine::GameObject>({Wrap(on)});
     toggle->offObjects = ArrayOf<ZorvaEngine::GameObject>({Wrap(off)});
-    return true;
-}
-
-// A label whose text is the string-table text of the key.
-bool AddLocalizedLabel(RunBuilder& b, ContentFile& file, ContentFile& shared0, GameObject& parent, const char* name,
-                       const char* key, int32_t width, Vector3f position = Vector3f(0.0f, 0.0f, 0.0f))
-{
-    GameObject* object = b.NewChild(name, parent, position);
-    auto* label = object != nullptr ? b.AddBehaviour<Toolkit::UITextWidget>(*object, "UITextWidget", shared0, "Toolkit")
-                                    : nullptr;
-    auto* text =
-        object != nullptr ? b.AddBehaviour<LocalizedWidgetText>(*object, "LocalizedWidgetText", shared0) : nullptr;
-    if (label == nullptr || text == nullptr)
-        return false;
-    label->width = width;
-    label->height = 40;
-    text->key = flowtext::Str(key);
-    b.Finish(*object, file);
     return true;
 }
 
@@ -923,7 +914,9 @@ bool AddInRunWidgets(RunBuilder& b, ContentFile& level0, ContentFile& shared0, G
     if (coins == nullptr)
         return false;
     coins->group = coinsGroup;
-    coins->showDuration = 2.0f;
+    // Once the first coin of a run has shown the count, it stays for the rest of the run: a count that came and
+    // went between coins read as a counter gone blank.
+    coins->showDuration = kRunCoinsShowSeconds;
     b.Finish(*labelObject, level0);
     coins->label = AddLabel(b, level0, shared0, *coinsObject, "Coins", 160);
 
@@ -947,6 +940,35 @@ bool AddInRunWidgets(RunBuilder& b, ContentFile& level0, ContentFile& shared0, G
     return coins->label != nullptr;
 }
 
+// The in-run menu, which pauses the run while it shows, and the pause screen that a run left for it shows
+// over the main menu (the game goes on behind it): a dimmed backdrop over the whole view and a card with the
+// screen's title, as tall as the screen's buttons need (units, from the card's top at 195); their buttons come
+// with the navigation buttons' step.
+PlainScreen* AddPausingScreen(RunBuilder& b, ContentFile& level0, ContentFile& shared0, GameObject& uiRoot,
+                              const char* name, bool pauseGame, int32_t cardHeight)
+{
+    GameObject* object = nullptr;
+    auto* screen =
+        AddPanelScreen<PlainScreen>(b, level0, shared0, uiRoot, name, "PlainScreen", kPausingScreenDrawOrder, &object);
+    if (screen == nullptr)
+        return nullptr;
+    screen->pauseGame = pauseGame;
+    Toolkit::UISpriteWidget* dim =
+        AddSizedSprite(b, level0, shared0, *object, "Dim", kPausingDimWidth, kPausingDimHeight, kInterfaceWhiteSprite,
+                       Vector3f(0.0f, 0.0f, 0.0f), nullptr);
+    constexpr float kCardTop = 195.0f;
+    Toolkit::UISpriteWidget* card =
+        AddSizedSprite(b, level0, shared0, *object, "Pause Card", 460, cardHeight, "Pause Card",
+                       Vector3f(0.0f, kCardTop - static_cast<float>(cardHeight) * 0.5f, 0.0f), nullptr);
+    if (dim == nullptr || card == nullptr ||
+        !AddLocalizedLabel(b, level0, shared0, *object, "Title", kPausedTitleKey, 420, Vector3f(0.0f, 170.0f, 0.0f)))
+        return nullptr;
+    dim->widgetColor = ZorvaEngine::Color(0.05f, 0.08f, 0.2f, 0.55f);
+    dim->drawOrder = -2;
+    card->drawOrder = -1;
+    return screen;
+}
+
 bool AddPrizeAndSummaryContent(RunBuilder& b, ContentFile& level0, ContentFile& shared0, GameObject& uiRoot,
                                SlopeGameManager& manager)
 {
@@ -960,33 +982,6 @@ bool AddPrizeAndSummaryContent(RunBuilder& b, ContentFile& level0, ContentFile& 
 
 bool AddMenu(RunBuilder& b, ContentFile& level0, ContentFile& shared0, SlopeGameManager& manager)
 {
-    struct ScreenSlot
-    {
-        const char* name;
-        ZorvaEngine::MonoBehaviour* SlopeGameManager::*field;
-    };
-    const ScreenSlot screens[] = {
-        {"Main Screen", &SlopeGameManager::mainScreen},
-        {"HUD Screen", &SlopeGameManager::hudScreen},
-        {"Pause Screen", &SlopeGameManager::pauseScreen},
-        {"Run Menu Screen", &SlopeGameManager::runMenuScreen},
-        // The continue offer and end screens A and B are the offer screens' step's.
-    };
-    for (const ScreenSlot& slot : screens)
-    {
-        // The run's screen is the notification banner and the main screen the main menu, both under the
-        // interface root (below).
-        if (slot.field == &SlopeGameManager::hudScreen || slot.field == &SlopeGameManager::mainScreen)
-            continue;
-        GameObject* object = b.NewObject(slot.name);
-        auto* screen = object != nullptr
-                           ? b.AddBehaviour<PlaceholderScreenStandIn>(*object, "PlaceholderScreenStandIn", shared0)
-                           : nullptr;
-        if (screen == nullptr)
-            return false;
-        manager.*slot.field = screen;
-        b.Finish(*object, level0);
-    }
     GameObject* resultObject = b.NewObject("Result Screen");
     auto* result =
         resultObject != nullptr ? b.AddBehaviour<RecordScreen>(*resultObject, "RecordScreen", shared0) : nullptr;
@@ -1014,6 +1009,10 @@ bool AddMenu(RunBuilder& b, ContentFile& level0, ContentFile& shared0, SlopeGame
         return false;
     menu->startScreen = mainMenu;
     manager.mainScreen = mainMenu;
+    manager.pauseScreen = AddPausingScreen(b, level0, shared0, *uiRoot, "Pause Screen", false, 300);
+    manager.runMenuScreen = AddPausingScreen(b, level0, shared0, *uiRoot, "Run Menu Screen", true, 460);
+    if (manager.pauseScreen == nullptr || manager.runMenuScreen == nullptr)
+        return false;
     manager.hudScreen = AddNotificationBanner(b, level0, shared0, *uiRoot, "HUD Screen");
     return manager.hudScreen != nullptr && AddCollectionScreen(b, level0, shared0, *uiRoot) &&
            AddPrizeAndSummaryContent(b, level0, shared0, *uiRoot, manager);

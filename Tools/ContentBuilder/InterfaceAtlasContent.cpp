@@ -5,12 +5,14 @@
 #include "Runtime/Mono/MonoBehaviour.h"
 #include "Runtime/Serialize/ResourceManager.h"
 #include "Tools/ContentBuilder/ContentFile.h"
+#include "Tools/ContentBuilder/InterfaceArt.h"
 #include "Tools/ContentBuilder/ShopArtContent.h"
 
 #include <algorithm>
 #include <cctype>
 #include <cmath>
 #include <cstdint>
+#include <optional>
 #include <set>
 
 namespace
@@ -287,6 +289,8 @@ AtlasImage GeneratedInterfaceSprite(const std::string& name)
     // The shop's own drawn sprites (its tiles' card looks).
     if (AtlasImage art; shopart::PaintShopSprite(name, &art))
         return art;
+    if (std::optional<AtlasImage> art = InterfaceArtSprite(name))
+        return *std::move(art);
     std::string lowered = name;
     for (char& c : lowered)
         c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));

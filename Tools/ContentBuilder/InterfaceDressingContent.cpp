@@ -13,6 +13,7 @@
 #include "Runtime/Core/Scene/TagManager.h"
 #include "Runtime/Core/Scene/Transform.h"
 #include "Runtime/Mono/MonoBehaviour.h"
+#include "Runtime/Physics/PrimitiveColliders.h"
 #include "Tools/ContentBuilder/AtlasContent.h"
 #include "Tools/ContentBuilder/ContentAssembly.h"
 #include "Tools/ContentBuilder/ContentFile.h"
@@ -21,12 +22,18 @@
 #include "Tools/ContentBuilder/InterfaceRootContent.h"
 #include "Tools/ContentBuilder/RunBuilder.h"
 
+#include <algorithm>
+#include <cstdint>
 #include <map>
 #include <set>
 #include <string>
 
 namespace
 {
+// The smallest text size in interface units: with 720 units filling the 640 pixels of the 1136x640 window, its
+// capital letters stand about 16 pixels high.
+constexpr int32_t kSmallestTextSize = 26;
+
 bool DressFail(std::string* error, const std::string& reason)
 {
     if (error != nullptr)
@@ -165,6 +172,11 @@ bool DressInterface(ContentSession& session, ContentScripts& scripts, ContentFil
                     const std::string name = scripthost::StringToUtf8(sprite->spriteName);
                     if (named.insert(name).second)
                         spriteNames.push_back(name);
+                    // A button's touch box covers the picture the player sees, however the picture was sized.
+                    for (int i = 0; i < gameObject->GetComponentCount(); ++i)
+                        if (auto* box = dynamic_cast<BoxCollider*>(gameObject->GetComponentPtrAtIndex(i)))
+                            box->SetSize(Vector3f(static_cast<float>(sprite->width), static_cast<float>(sprite->height),
+                                                  box->GetSize().z));
                     // A generated box stretched past its own size keeps its corners.
                     const AtlasImage art = GeneratedInterfaceSprite(name);
                     if (sprite->mode == Toolkit::SpriteMode::Plain && art.sliceLeft > 0 &&
@@ -173,13 +185,22 @@ bool DressInterface(ContentSession& session, ContentScripts& scripts, ContentFil
                 }
                 for (Toolkit::UITextWidget* text : BehavioursOn<Toolkit::UITextWidget>(*gameObject))
                     if (text->fontAsset == nullptr && text->engineFont == nullptr)
-                        text->fontAsset = engineFont;
+                    {
+                        // The engine's dynamic font at the label's own size, never below the smallest size
+                        // that reads on a phone, and a box tall enough for its line.
+                        text->engineFont = engineFont->engineFont;
+                        text->engineFontSize = std::max(text->engineFontSize, kSmallestTextSize);
+                        text->height = std::max(text->height, text->engineFontSize + text->engineFontSize / 4);
+                    }
             }
         }
 
     // The game's own atlas: the interface's white and frame sprites and a generated sprite of every name.
     AtlasDescription description = InterfaceAtlasDescription(false, spriteNames);
     description.name = kGameInterfaceAtlasName;
+    // The game's art is drawn at the size it is shown with smooth edges: bilinear sampling keeps them smooth
+    // where a widget is a little larger or smaller than its sprite.
+    description.pointFiltering = false;
     description.resourcePath.clear();
     BuiltAtlas built;
     core::string reason;

@@ -5,8 +5,8 @@
 #include "Game/UI/Panels/ModeTab.h"
 #include "Game/UI/Panels/PrizeList.h"
 #include "Game/UI/Panels/RunHud.h"
+#include "Game/UI/Screens/PlainScreen.h"
 #include "Game/UI/Screens/RecordScreen.h"
-#include "Game/UI/Screens/StandIns/ScreenStandIns.h"
 #include "Game/UI/Toolkit/Controls/UIGridLayout.h"
 #include "Game/UI/Toolkit/Controls/UIScrollArea.h"
 #include "Game/UI/Widgets/PictureList.h"
@@ -153,9 +153,8 @@ bool AddLeaderboard(RunBuilder& b, ContentFile& level0, ContentFile& shared0)
     if (uiRoot == nullptr || rowPrefab == nullptr)
         return false;
     GameObject* screenObject = nullptr;
-    auto* screen =
-        AddPanelScreen<PlaceholderScreenStandIn>(b, level0, shared0, *uiRoot, "Leaderboard Screen",
-                                                 "PlaceholderScreenStandIn", kLeaderboardDrawOrder, &screenObject);
+    auto* screen = AddPanelScreen<PlainScreen>(b, level0, shared0, *uiRoot, "Leaderboard Screen", "PlainScreen",
+                                               kLeaderboardDrawOrder, &screenObject);
     GameObject* object = screen != nullptr ? b.NewChild("Leaderboard", *screenObject) : nullptr;
     auto* panel = object != nullptr ? b.AddBehaviour<LeaderboardPanel>(*object, "LeaderboardPanel", shared0) : nullptr;
     auto* portraits = object != nullptr ? b.AddBehaviour<PictureList>(*object, "PictureList", shared0) : nullptr;

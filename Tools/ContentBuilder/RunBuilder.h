@@ -13,6 +13,7 @@
 #include "Game/UI/Toolkit/Widgets/UISpriteWidget.h"
 #include "Game/UI/Toolkit/Widgets/UITextWidget.h"
 #include "Game/UI/Toolkit/Widgets/UITextureWidget.h"
+#include "Game/UI/Widgets/LocalizedWidgetText.h"
 #include "Runtime/Audio/AudioSource.h"
 #include "Runtime/Core/Scene/GameObject.h"
 #include "Runtime/Core/Scene/Transform.h"
@@ -219,6 +220,25 @@ inline Toolkit::UITextWidget* AddLabel(RunBuilder& b, ContentFile& file, Content
         return nullptr;
     label->width = width;
     label->height = 40;
+    b.Finish(*object, file);
+    return label;
+}
+
+// A child with a label whose text is the string-table text of the key (the label's height fits its text size).
+inline Toolkit::UITextWidget* AddLocalizedLabel(RunBuilder& b, ContentFile& file, ContentFile& shared0,
+                                                GameObject& parent, const char* name, const char* key, int32_t width,
+                                                Vector3f position = Vector3f(0.0f, 0.0f, 0.0f))
+{
+    GameObject* object = b.NewChild(name, parent, position);
+    auto* label = object != nullptr ? b.AddBehaviour<Toolkit::UITextWidget>(*object, "UITextWidget", shared0, "Toolkit")
+                                    : nullptr;
+    auto* text =
+        object != nullptr ? b.AddBehaviour<LocalizedWidgetText>(*object, "LocalizedWidgetText", shared0) : nullptr;
+    if (label == nullptr || text == nullptr)
+        return nullptr;
+    label->width = width;
+    label->height = 40;
+    text->key = flowtext::Str(key);
     b.Finish(*object, file);
     return label;
 }

@@ -21,6 +21,7 @@
 #include "Game/UI/Screens/NavigationButtons.h"
 #include "Game/UI/Screens/NotificationBanner.h"
 #include "Game/UI/Screens/OfferScreens.h"
+#include "Game/UI/Screens/PlainScreen.h"
 #include "Game/UI/Screens/PrizeContentsPopup.h"
 #include "Game/UI/Screens/PrizeReveal.h"
 #include "Game/UI/Screens/Prompts.h"
@@ -34,7 +35,6 @@
 #include "Game/UI/Screens/ShopItemPanel.h"
 #include "Game/UI/Screens/ShopScreen.h"
 #include "Game/UI/Screens/ShopTab.h"
-#include "Game/UI/Screens/StandIns/ScreenStandIns.h"
 #include "Game/UI/Screens/Transitions.h"
 #include "Game/UI/Screens/ViewportTransitions.h"
 #include "Platform/ScriptHost/ScriptHostRegistration.h"
@@ -196,7 +196,7 @@ void RegisterScreenClasses(scripthost::ModuleBuilder& m)
     DeclareShopItemPanelScriptClasses(m);
     DeclareShopScreenScriptClasses(m);
     DeclareNavigationButtonScriptClasses(m);
-    DeclareScreenStandInScriptClasses(m);
+    DeclarePlainScreenScriptClasses(m);
     DeclareLeaderboardEntryPanelScriptClasses(m);
     DeclareRecordScreenScriptClasses(m);
     DeclareItemChoiceTileScriptClasses(m);

@@ -121,7 +121,7 @@ constexpr Step kPath[] = {
     {1760, Act::kShot, "Run Summary Screen", "summary"},
     {1800, Act::kBack, "Run Summary Screen", "back key"},
     {2040, Act::kShot, "Main Screen", "menu"},
-    {2060, Act::kTap, "Main Screen", "Play Button", 484, 227},
+    {2060, Act::kTap, "Main Screen", "Play Button", 493, 204},
     {2120, Act::kRide, "HUD Screen", "second run"},
     {3350, Act::kTap, "Result Screen", "Continue Button", 284, 271},
     {3700, Act::kBack, "Run Summary Screen", "back key"},

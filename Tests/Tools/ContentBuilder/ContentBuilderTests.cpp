@@ -74,6 +74,7 @@
 #include "Tools/ContentBuilder/RenderSettingsContent.h"
 #include "Tools/ContentBuilder/SceneContent.h"
 #include "Tools/ContentBuilder/ScoreHudContent.h"
+#include "Tools/ContentBuilder/ScreenLabelContent.h"
 #include "Tools/ContentBuilder/ShopArtContent.h"
 #include "Tools/ContentBuilder/ShopContent.h"
 #include "Tools/ContentBuilder/SoundContent.h"
@@ -99,15 +100,25 @@
 
 namespace
 {
-// Level 0's shared assets after its interface root: the ambient world's, the stunt tracker's, the mounts',
-// the goals', the panels', the measured goals', the score displays', the goal screen's, the shop's, the world's
-// generated art, the main menu's sub-screens' and the game's interface atlas.
+// What the screens' labels add at the end of level 0 and of its shared assets, before the interface dressing.
+int LabelObjects()
+{
+    return static_cast<int>(GetScreenLabelObjectClasses().size());
+}
+int LabelAssets()
+{
+    return static_cast<int>(GetScreenLabelAssetClasses().size());
+}
+
 // The items' pictures, each in its standard and its high-resolution variant.
 int ItemPictureCount()
 {
     return 2 * static_cast<int>(shopart::PictureTextures().size());
 }
 
+// Level 0's shared assets after its interface root: the ambient world's, the stunt tracker's, the mounts',
+// the goals', the panels', the measured goals', the score displays', the goal screen's, the shop's, the world's
+// generated art, the main menu's sub-screens', the screens' labels and the game's interface atlas.
 int TrailingSharedAssetCount()
 {
     return static_cast<int>(GetAmbientWorldAssetClasses().size()) + GetStuntAssetCount() + GetMountAssetCount() +
@@ -117,7 +128,8 @@ int TrailingSharedAssetCount()
            static_cast<int>(GetScoreHudAssetClasses().size()) + static_cast<int>(GetGoalScreenAssetClasses().size()) +
            static_cast<int>(GetShopAssetClasses().size()) + static_cast<int>(GetWorldArtAssetClasses().size()) +
            static_cast<int>(GetOfferScreenAssetClasses().size()) +
-           static_cast<int>(GetMenuSubScreenAssetClasses().size()) + kGameInterfaceAtlasAssetCount;
+           static_cast<int>(GetMenuSubScreenAssetClasses().size()) +
+           static_cast<int>(GetScreenLabelAssetClasses().size()) + kGameInterfaceAtlasAssetCount;
 }
 
 class ContentBuilderTest : public ::testing::Test
@@ -307,7 +319,7 @@ TEST_F(ContentBuilderTest, MainDataHoldsTheGlobalManagersInSlotOrderThenLevelZer
     expected.insert(expected.end(), {GameObject::kClassID, Transform::kClassID, MonoBehaviour::kClassID});
     // The service bootstrap.
     expected.insert(expected.end(), {GameObject::kClassID, Transform::kClassID, MonoBehaviour::kClassID});
-    // The game run: two screens and the result screen with a behaviour each,
+    // The game run: the result screen with its behaviour,
     // the front end's root (its scaler); the overlay backdrop and the flash (panel, group and element each), the
     // dialog root and the menu manager; the main menu (screen, panel) with its intro (group) and title (label,
     // localised text), its three pictures, the row of the music and sound toggles (toggle, box, background,
@@ -325,7 +337,7 @@ TEST_F(ContentBuilderTest, MainDataHoldsTheGlobalManagersInSlotOrderThenLevelZer
     const int GO = GameObject::kClassID, T = Transform::kClassID, MB = MonoBehaviour::kClassID;
     const int BC = BoxCollider::kClassID, AS = AudioSource::kClassID, PS = ParticleSystem::kClassID;
     // (End screen C is the run summary, made with the prize reveal below.)
-    for (int i = 0; i < 4; ++i)
+    for (int i = 0; i < 2; ++i)
         expected.insert(expected.end(), {GO, T, MB});
     for (int i = 0; i < 2; ++i)
         expected.insert(expected.end(), {GO, T, MB, MB, MB});
@@ -355,6 +367,10 @@ TEST_F(ContentBuilderTest, MainDataHoldsTheGlobalManagersInSlotOrderThenLevelZer
         expected.insert(expected.end(), {GO, T, MB});
         buttons(1);
     }
+    // The pause screen and the in-run menu (screen, panel) with their dimming, card and title (label, localised
+    // text).
+    for (int i = 0; i < 2; ++i)
+        expected.insert(expected.end(), {GO, T, MB, MB, GO, T, MB, GO, T, MB, GO, T, MB, MB});
     expected.insert(expected.end(), {GO, T, MB, GO, T, MB, MB, MB, MB, GO, T, GO, T, MB, MB, MB, MB, GO, T, MB});
     expected.insert(expected.end(), {GO, T, MB, MB, MB, MB});
     expected.insert(expected.end(), {GO, T}); // the reward message's model parent
@@ -438,6 +454,8 @@ TEST_F(ContentBuilderTest, MainDataHoldsTheGlobalManagersInSlotOrderThenLevelZer
     expected.insert(expected.end(), GetOfferScreenObjectClasses().begin(), GetOfferScreenObjectClasses().end());
     // The main menu's content and theme screens.
     expected.insert(expected.end(), GetMenuSubScreenObjectClasses().begin(), GetMenuSubScreenObjectClasses().end());
+    // The screens' captions, titles and the main menu's title, coins and best.
+    expected.insert(expected.end(), GetScreenLabelObjectClasses().begin(), GetScreenLabelObjectClasses().end());
     // Last, the interface camera under the interface root.
     expected.insert(expected.end(), {GO, T, Camera::kClassID, MB});
     EXPECT_EQ(ClassListDifference("mainData", expected), "");
@@ -515,19 +533,21 @@ TEST_F(ContentBuilderTest, ScenesKeepTheirGameObjectsHierarchiesAndTransforms)
         }
         // The scene's objects, then the tween runner's game object, Transform and behaviour (and in level 0 the
         // game flow's game object, Transform and three behaviours, then the 17 objects of the sound content,
-        // the service bootstrap's three, the 350 of the game run, those of the bundle content and the 9 of the
+        // the service bootstrap's three, the 372 of the game run, those of the bundle content and the 9 of the
         // slope's, the language settings', the 9 of the placement content, the object pool's 3, the item store's,
         // the backdrop's 6, the scenery scatterer's 3, the stunt tracker's 3, the achievement tracker's 3, the
-        // panels', the statistics tracker's 3, the score displays', the goal screen's and the interface camera's;
+        // panels', the statistics tracker's 3, the score displays', the goal screen's, the shop's, the offer
+        // screens', the main menu's sub-screens', the screens' labels and the interface camera's;
         // in level 1 the boot screen's object,
         // Transform, source and two behaviours).
         const size_t flowObjects =
-            level.index == 0 ? 5 + 17 + 3 + 350 + kLevelZeroBundleObjectCount + 9 + kLanguageSettingsObjectCount + 9 +
+            level.index == 0 ? 5 + 17 + 3 + 372 + kLevelZeroBundleObjectCount + 9 + kLanguageSettingsObjectCount + 9 +
                                    3 + kLevelZeroItemObjectCount + 6 + 3 + 3 + 3 + kLevelZeroPanelObjectCount + 3 +
                                    GetGoalListObjectClasses().size() + GetWorldPlacementObjectClasses().size() +
                                    GetScoreHudObjectClasses().size() + GetGoalScreenObjectClasses().size() +
                                    GetShopObjectClasses().size() + GetOfferScreenObjectClasses().size() +
-                                   GetMenuSubScreenObjectClasses().size() + kInterfaceCameraObjectCount
+                                   GetMenuSubScreenObjectClasses().size() + GetScreenLabelObjectClasses().size() +
+                                   kInterfaceCameraObjectCount
                              : 5;
         ASSERT_EQ(classes.size(),
                   static_cast<size_t>(first - 1) + 2 * scene.count + cameras + listeners + lights + 3 + flowObjects);
@@ -716,15 +736,15 @@ TEST_F(ContentBuilderTest,
     // Only the goals', the panels', the measured goals', the score displays', the goal screen's, the shop's, the
     // generated art's, the sub-screens' and the game interface atlas's assets come after the step's in level 0's
     // shared assets.
-    const int32_t after = GetAchievementAssetCount() + kLevelZeroPanelAssetCount + GetMeasuredGoalAssetCount() +
-                          static_cast<int32_t>(GetGoalListAssetClasses().size()) +
-                          static_cast<int32_t>(GetWorldPlacementAssetClasses().size()) +
-                          static_cast<int32_t>(GetScoreHudAssetClasses().size()) +
-                          static_cast<int32_t>(GetGoalScreenAssetClasses().size()) +
-                          static_cast<int32_t>(GetShopAssetClasses().size()) +
-                          static_cast<int32_t>(GetWorldArtAssetClasses().size()) +
-                          static_cast<int32_t>(GetOfferScreenAssetClasses().size()) +
-                          static_cast<int32_t>(GetMenuSubScreenAssetClasses().size()) + kGameInterfaceAtlasAssetCount;
+    const int32_t after =
+        GetAchievementAssetCount() + kLevelZeroPanelAssetCount + GetMeasuredGoalAssetCount() +
+        static_cast<int32_t>(GetGoalListAssetClasses().size()) +
+        static_cast<int32_t>(GetWorldPlacementAssetClasses().size()) +
+        static_cast<int32_t>(GetScoreHudAssetClasses().size()) +
+        static_cast<int32_t>(GetGoalScreenAssetClasses().size()) + static_cast<int32_t>(GetShopAssetClasses().size()) +
+        static_cast<int32_t>(GetWorldArtAssetClasses().size()) +
+        static_cast<int32_t>(GetOfferScreenAssetClasses().size()) +
+        static_cast<int32_t>(GetMenuSubScreenAssetClasses().size()) + LabelAssets() + kGameInterfaceAtlasAssetCount;
     ASSERT_GE(static_cast<int32_t>(shared.size()), count + after);
     const std::vector<int> tail(shared.end() - after - count, shared.end() - after);
     EXPECT_EQ(tail, std::vector<int>(GetMountAssetClasses(), GetMountAssetClasses() + count));
@@ -823,10 +843,11 @@ TEST_F(ContentBuilderTest, LevelsHoldNoGlobalManagersAndSharedAssetsStartWithPre
             const int MS = MonoScript::kClassID, GO = GameObject::kClassID, T = Transform::kClassID,
                       MB = MonoBehaviour::kClassID, BC = BoxCollider::kClassID;
             expected.insert(expected.end(), {MS, GO, T, GO, T, MS, MS, GO, T, MB, MB, GO, T, MS, GO, T, MB});
-            // The screens' and the manager's scripts; then each dialog: its root (dialog, panel, group, fade),
-            // title, message and picture, and its buttons (button, box, background) with their captions.
-            expected.insert(expected.end(), {MS, MS, MS, MS});
-            expected.insert(expected.end(), {MS, MS, MS, MS, GO, T,  MB, MB, MB, MB, MS, GO, T,  MB, GO, T,
+            // The record screen's, the root scaler's and the manager's scripts; then each dialog: its root
+            // (dialog, panel, group, fade), title, message and picture, and its buttons (button, box, background)
+            // with their captions.
+            expected.insert(expected.end(), {MS, MS, MS});
+            expected.insert(expected.end(), {MS, MS, MS, MS, GO, T,  MB, MB, MB, MB, GO, T,  MB, GO, T,
                                              MB, MS, GO, T,  MB, MS, MS, GO, T,  MB, BC, MB, GO, T,  MB});
             expected.insert(expected.end(), {GO, T,  MB, MB, MB, MB, GO, T,  MB, GO, T,  MB, GO, T, MB, GO,
                                              T,  MB, BC, MB, GO, T,  MB, GO, T,  MB, BC, MB, GO, T, MB});
@@ -841,6 +862,8 @@ TEST_F(ContentBuilderTest, LevelsHoldNoGlobalManagersAndSharedAssetsStartWithPre
             for (int page = 0; page < 3; ++page)
                 expected.insert(expected.end(), {GO, T, GO, T, MB, MB});
             expected.insert(expected.end(), {MS, GO, T, MB, GO, T, MB, GO, T, MB});
+            // The pausing screens' script.
+            expected.push_back(MS);
             // The banner and its messages; the collection screen and the day-tile prefab (tile, picture, day
             // label, the next and done markers and the amount with its label); the last day's tile.
             expected.insert(expected.end(), {MS, MS, MS, MS});
@@ -1628,7 +1651,7 @@ TEST_F(ContentBuilderTest, TheShopComesBeforeTheOfferScreensWithItsHeaderPrefabA
     // atlas come after them.
     const auto sharedEnd = shared.end() - static_cast<std::ptrdiff_t>(GetWorldArtAssetClasses().size()) -
                            static_cast<std::ptrdiff_t>(GetOfferScreenAssetClasses().size()) -
-                           static_cast<std::ptrdiff_t>(GetMenuSubScreenAssetClasses().size()) -
+                           static_cast<std::ptrdiff_t>(GetMenuSubScreenAssetClasses().size()) - LabelAssets() -
                            kGameInterfaceAtlasAssetCount;
     EXPECT_EQ(assets, std::vector<int>(sharedEnd - static_cast<std::ptrdiff_t>(assets.size()), sharedEnd));
 
@@ -1641,8 +1664,8 @@ TEST_F(ContentBuilderTest, TheShopComesBeforeTheOfferScreensWithItsHeaderPrefabA
     EXPECT_EQ(MB, objects.back());
     const std::vector<int> level = ClassesOf("mainData");
     ASSERT_GE(level.size(), objects.size());
-    const size_t after =
-        GetOfferScreenObjectClasses().size() + GetMenuSubScreenObjectClasses().size() + kInterfaceCameraObjectCount;
+    const size_t after = GetOfferScreenObjectClasses().size() + GetMenuSubScreenObjectClasses().size() +
+                         LabelObjects() + kInterfaceCameraObjectCount;
     const auto levelEnd = level.end() - static_cast<std::ptrdiff_t>(after);
     EXPECT_EQ(objects, std::vector<int>(levelEnd - static_cast<std::ptrdiff_t>(objects.size()), levelEnd));
     const int32_t screenPathID = static_cast<int32_t>(level.size() - objects.size() - after) + 1;
@@ -1661,7 +1684,7 @@ TEST_F(ContentBuilderTest, TheOfferScreensComeLastBeforeTheInterfaceDressingWith
     ASSERT_GE(objects.size(), 2u);
     EXPECT_EQ((std::vector<int>{GO, T}), std::vector<int>(objects.begin(), objects.begin() + 2));
     const std::vector<int> level = ClassesOf("mainData");
-    const size_t later = GetMenuSubScreenObjectClasses().size() + kInterfaceCameraObjectCount;
+    const size_t later = GetMenuSubScreenObjectClasses().size() + LabelObjects() + kInterfaceCameraObjectCount;
     ASSERT_GE(level.size(), objects.size() + later);
     const auto levelEnd = level.end() - static_cast<std::ptrdiff_t>(later);
     EXPECT_EQ(objects, std::vector<int>(levelEnd - static_cast<std::ptrdiff_t>(objects.size()), levelEnd));
@@ -1674,7 +1697,7 @@ TEST_F(ContentBuilderTest, TheOfferScreensComeLastBeforeTheInterfaceDressingWith
     // prefab among them.
     const std::vector<int>& assets = GetOfferScreenAssetClasses();
     const std::vector<int> shared = ClassesOf("sharedassets0.assets");
-    const size_t assetsAfter = GetMenuSubScreenAssetClasses().size() + kGameInterfaceAtlasAssetCount;
+    const size_t assetsAfter = GetMenuSubScreenAssetClasses().size() + LabelAssets() + kGameInterfaceAtlasAssetCount;
     ASSERT_GE(shared.size(), assets.size() + assetsAfter);
     const auto sharedEnd = shared.end() - static_cast<std::ptrdiff_t>(assetsAfter);
     EXPECT_EQ(assets, std::vector<int>(sharedEnd - static_cast<std::ptrdiff_t>(assets.size()), sharedEnd));
@@ -1700,7 +1723,7 @@ TEST_F(ContentBuilderTest, TheMainMenusSubScreensComeLastBeforeTheInterfaceDress
     EXPECT_EQ(assets, GetMenuSubScreenAssetClasses());
     const std::vector<int> shared = ClassesOf("sharedassets0.assets");
     ASSERT_GE(shared.size(), assets.size());
-    const auto sharedEnd = shared.end() - kGameInterfaceAtlasAssetCount;
+    const auto sharedEnd = shared.end() - LabelAssets() - kGameInterfaceAtlasAssetCount;
     EXPECT_EQ(assets, std::vector<int>(sharedEnd - static_cast<std::ptrdiff_t>(assets.size()), sharedEnd));
 
     // Level 0: the content screen (screen, panel) with its grid parent; the theme screen's preview camera
@@ -1714,10 +1737,11 @@ TEST_F(ContentBuilderTest, TheMainMenusSubScreensComeLastBeforeTheInterfaceDress
     objects.insert(objects.end(), tile.begin(), tile.end());
     EXPECT_EQ(objects, GetMenuSubScreenObjectClasses());
     const std::vector<int> level = ClassesOf("mainData");
-    ASSERT_GE(level.size(), objects.size() + kInterfaceCameraObjectCount);
-    const auto levelEnd = level.end() - kInterfaceCameraObjectCount;
+    ASSERT_GE(level.size(), objects.size() + LabelObjects() + kInterfaceCameraObjectCount);
+    const auto levelEnd = level.end() - LabelObjects() - kInterfaceCameraObjectCount;
     EXPECT_EQ(objects, std::vector<int>(levelEnd - static_cast<std::ptrdiff_t>(objects.size()), levelEnd));
-    const auto first = static_cast<int32_t>(level.size() - objects.size() - kInterfaceCameraObjectCount) + 1;
+    const auto first =
+        static_cast<int32_t>(level.size() - objects.size() - LabelObjects() - kInterfaceCameraObjectCount) + 1;
     struct Named
     {
         int32_t offset;

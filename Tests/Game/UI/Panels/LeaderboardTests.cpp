@@ -9,7 +9,7 @@
 #include "Game/Progress/StandIns/GameNetworkBindingStandIn.h"
 #include "Game/UI/Panels/Leaderboard.h"
 #include "Game/UI/Panels/ModeTab.h"
-#include "Game/UI/Screens/StandIns/ScreenStandIns.h"
+#include "Game/UI/Screens/PlainScreen.h"
 #include "Game/UI/Toolkit/Controls/UIGridLayout.h"
 #include "Game/UI/Toolkit/Controls/UIScrollArea.h"
 #include "Game/UI/Toolkit/Core/UIPanel.h"
@@ -49,7 +49,7 @@ class LeaderboardTest : public FlowPlayerTest
         Binding::Calls().clear();
 
         // The panel on a screen of its own, with the level's leaderboard set.
-        m_Screen = NewBehaviour<PlaceholderScreenStandIn>("Leaderboard Screen");
+        m_Screen = NewBehaviour<PlainScreen>("Leaderboard Screen");
         m_Row = NewBehaviour<LeaderboardRow>("Row");
         m_Row->nameLabel = Child<Toolkit::UITextWidget>(m_Row, "Name");
         m_Row->scoreLabel = Child<Toolkit::UITextWidget>(m_Row, "Score");
@@ -144,7 +144,7 @@ class LeaderboardTest : public FlowPlayerTest
     const Color m_White{1.0f, 1.0f, 1.0f, 1.0f};
     const Color m_Grey{0.5f, 0.5f, 0.5f, 1.0f};
     GameNetworkSocialManager* m_Social = nullptr;
-    PlaceholderScreenStandIn* m_Screen = nullptr;
+    PlainScreen* m_Screen = nullptr;
     LeaderboardRow* m_Row = nullptr;
     LeaderboardPanel* m_Panel = nullptr;
 };

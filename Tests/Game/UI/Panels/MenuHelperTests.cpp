@@ -4,8 +4,8 @@
 
 #include "Game/Player/Player.h"
 #include "Game/UI/Panels/MenuHelpers.h"
+#include "Game/UI/Screens/PlainScreen.h"
 #include "Game/UI/Screens/RecordScreen.h"
-#include "Game/UI/Screens/StandIns/ScreenStandIns.h"
 #include "Game/UI/Screens/Transitions.h"
 #include "Game/UI/Toolkit/Widgets/UIBitmapFont.h"
 #include "Game/UI/Toolkit/Widgets/UIFontAsset.h"
@@ -167,7 +167,7 @@ TEST_F(UpgradeBadgeTest, WithoutACurrentPlayerTheBadgeHidesAndAHiddenScreenStops
     Frame();
     api::GameObject* object = NewObject("Badge Screen");
     object->SetActive(false);
-    auto* screen = object->AddComponent<PlaceholderScreenStandIn>();
+    auto* screen = object->AddComponent<PlainScreen>();
     auto* badge = object->AddComponent<UpgradeBadge>();
     auto* elementObject = NewObject("Badge");
     badge->element = elementObject->AddComponent<TransitionGroup>();

@@ -141,7 +141,7 @@ TEST_F(MainMenuTest, TheFirstShowPlaysTheIntroForTwoSecondsAndOnlyThenFramesTheC
     EXPECT_FALSE(IntroShown());
     ExpectVector(api::Vector3(3.0f, 4.0f, -20.0f), m_Camera->menuOffset);
 
-    PlaceholderScreenStandIn* other = FadingScreen("Other", 0.0f);
+    PlainScreen* other = FadingScreen("Other", 0.0f);
     ASSERT_TRUE(m_Menu->Push(other));
     m_Main->cameraVector = api::Vector3(-1.0f, 2.0f, -5.0f);
     ASSERT_TRUE(m_Menu->Back());
@@ -153,7 +153,7 @@ TEST_F(MainMenuTest, AScreenThatLeavesDuringTheIntroComesBackWithoutIt)
 {
     Start();
     ASSERT_TRUE(IntroShown());
-    PlaceholderScreenStandIn* other = FadingScreen("Other", 0.0f);
+    PlainScreen* other = FadingScreen("Other", 0.0f);
     ASSERT_TRUE(m_Menu->Push(other));
     RunFor(3.0);
     ASSERT_TRUE(m_Menu->Back());

@@ -141,8 +141,8 @@ TEST_F(MenuScenarioTest, ScreensDialogsAndTheBackKeyOnBothLayersFollowTheReviewe
 {
     MenuScreen* mainScreen = m_Menu->startScreen;
     ASSERT_NE(mainScreen, nullptr);
-    PlaceholderScreenStandIn* a = FadingScreen("A", 0.3f);
-    PlaceholderScreenStandIn* b = FadingScreen("B", 0.5f);
+    PlainScreen* a = FadingScreen("A", 0.3f);
+    PlainScreen* b = FadingScreen("B", 0.5f);
     m_Main = mainScreen;
     m_A = a;
     m_B = b;

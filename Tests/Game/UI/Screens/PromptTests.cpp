@@ -169,7 +169,7 @@ TEST_F(PromptTest, ARefusedPushDestroysTheRatingDialogAtOnceAndWritesNothing)
 TEST_F(PromptTest, TheQuitPromptOpensNothingWhileTheMenuTransitionsAndSharesOneQuitCallback)
 {
     const int32_t before = DialogCount();
-    PlaceholderScreenStandIn* fading = FadingScreen("Fading", 0.3f);
+    PlainScreen* fading = FadingScreen("Fading", 0.3f);
     ASSERT_TRUE(m_Menu->Push(fading));
     ASSERT_TRUE(m_Menu->IsTransitioning());
     EXPECT_FALSE(QuitPrompt::Show());

@@ -270,6 +270,8 @@ TEST_F(InRunWidgetTest, TheRunCoinsLabelShowsWritesZeroHidesAfterTheFirstDuratio
     auto* coins = LevelBehaviour<RunCoinsLabel>();
     ASSERT_NE(coins, nullptr) << "level 0 has no run coins label";
     ASSERT_NE(coins->group, nullptr);
+    // Level 0's count stays for the run; the label's timing is tested with a short duration.
+    coins->showDuration = 2.0f;
     SlopeGameManager* manager = m_Manager;
     EXPECT_TRUE(coins->IsSubscribed());
     const size_t handlers = manager->CoinsChanged.HandlerCount();

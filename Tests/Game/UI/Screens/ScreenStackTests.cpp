@@ -30,8 +30,8 @@ class ScreenStackTest : public ScreenTest::Started
 TEST_F(ScreenStackTest, ZeroTimeChangesFinishInsideTheCallAndPushingTheTopPlaysNothing)
 {
     ScreenStack* layer = ScreenStack::Create();
-    PlaceholderScreenStandIn* a = FadingScreen("A", 0.0f);
-    PlaceholderScreenStandIn* b = FadingScreen("B", 0.0f);
+    PlainScreen* a = FadingScreen("A", 0.0f);
+    PlainScreen* b = FadingScreen("B", 0.0f);
     EXPECT_TRUE(layer->Push(a));
     EXPECT_EQ(a, layer->Top());
     EXPECT_EQ(a, layer->incoming);
@@ -63,8 +63,8 @@ TEST_F(ScreenStackTest, ZeroTimeChangesFinishInsideTheCallAndPushingTheTopPlaysN
 
 TEST_F(ScreenStackTest, EveryChangeIsRefusedWhileTheLayerTransitionsAndInsertNever)
 {
-    PlaceholderScreenStandIn* a = FadingScreen("A", 0.5f);
-    PlaceholderScreenStandIn* b = FadingScreen("B", 0.0f);
+    PlainScreen* a = FadingScreen("A", 0.5f);
+    PlainScreen* b = FadingScreen("B", 0.0f);
     MenuScreen* start = m_Menu->startScreen;
     ASSERT_TRUE(m_Menu->Push(a));
     EXPECT_TRUE(m_Menu->IsTransitioning());
@@ -92,8 +92,8 @@ TEST_F(ScreenStackTest, EveryChangeIsRefusedWhileTheLayerTransitionsAndInsertNev
 TEST_F(ScreenStackTest, BackToDestroysTransientScreensOnTheWayAndBackToAndPushTheTransientTopAtOnce)
 {
     MenuScreen* start = m_Menu->startScreen;
-    PlaceholderScreenStandIn* t1 = FadingScreen("T1", 0.0f, true);
-    PlaceholderScreenStandIn* t2 = FadingScreen("T2", 0.3f, true);
+    PlainScreen* t1 = FadingScreen("T1", 0.0f, true);
+    PlainScreen* t2 = FadingScreen("T2", 0.3f, true);
     ASSERT_TRUE(m_Menu->Push(t1));
     ASSERT_TRUE(m_Menu->Push(t2));
     Settle();
@@ -111,8 +111,8 @@ TEST_F(ScreenStackTest, BackToDestroysTransientScreensOnTheWayAndBackToAndPushTh
     EXPECT_FALSE(IsLive(t2));
 
     // [Main, T]: pushing X back to Main destroys the transient top at once; X already in the layer: refused.
-    PlaceholderScreenStandIn* t = FadingScreen("T", 0.3f, true);
-    PlaceholderScreenStandIn* x = FadingScreen("X", 0.0f);
+    PlainScreen* t = FadingScreen("T", 0.3f, true);
+    PlainScreen* x = FadingScreen("X", 0.0f);
     ASSERT_TRUE(m_Menu->Push(t));
     Settle();
     ASSERT_TRUE(m_Menu->BackToAndPush(start, x));
@@ -142,7 +142,7 @@ TEST_F(ScreenStackTest, ADialogBlocksTheScreenLayerTakesTheBackKeyAndBringsTheBa
     EXPECT_TRUE(backdrop->IsShown());
     EXPECT_TRUE(backdrop->get_gameObject()->get_activeSelf());
     EXPECT_EQ(first, m_Menu->GetOpenDialog());
-    PlaceholderScreenStandIn* other = FadingScreen("Other", 0.0f);
+    PlainScreen* other = FadingScreen("Other", 0.0f);
     EXPECT_FALSE(m_Menu->Push(other));
     EXPECT_FALSE(m_Menu->Back());
     EXPECT_FALSE(m_Menu->BackTo(m_Menu->startScreen));

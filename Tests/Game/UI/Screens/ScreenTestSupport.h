@@ -7,7 +7,7 @@
 #include "Game/Flow/HierarchyUtils.h"
 #include "Game/UI/Screens/MenuManager.h"
 #include "Game/UI/Screens/MessageDialog.h"
-#include "Game/UI/Screens/StandIns/ScreenStandIns.h"
+#include "Game/UI/Screens/PlainScreen.h"
 #include "Game/UI/Screens/Transitions.h"
 #include "Game/UI/Toolkit/Core/UIPanel.h"
 #include "Runtime/Input/InputManager.h"
@@ -33,7 +33,7 @@ class ScreenTest : public FlowPlayerTest
     class Started;
 
     // A screen whose own group fades its panel in `fade` seconds (no group for a fade of 0).
-    static PlaceholderScreenStandIn* FadingScreen(const char* name, float fade, bool transient = false)
+    static PlainScreen* FadingScreen(const char* name, float fade, bool transient = false)
     {
         ZorvaEngine::GameObject* object = NewObject(name);
         TransitionGroup* group = nullptr;
@@ -43,7 +43,7 @@ class ScreenTest : public FlowPlayerTest
             object->AddComponent<AlphaTransition>()->duration = fade;
             group = object->AddComponent<TransitionGroup>();
         }
-        auto* screen = object->AddComponent<PlaceholderScreenStandIn>();
+        auto* screen = object->AddComponent<PlainScreen>();
         screen->destroyWhenHidden = transient;
         return screen;
     }

@@ -153,8 +153,8 @@ TEST_F(TransitionTest, AScreenChangeSwitchesOwnAndSharedGroupsAndRestoresCompani
     TransitionGroup* companion = groupOf("Companion", 0.3f);
     companion->Activate();
     companion->Hide();
-    PlaceholderScreenStandIn* a = FadingScreen("A", 0.3f);
-    PlaceholderScreenStandIn* b = FadingScreen("B", 0.0f);
+    PlainScreen* a = FadingScreen("A", 0.3f);
+    PlainScreen* b = FadingScreen("B", 0.0f);
     a->sharedGroups = scripthost::NewArrayOf<TransitionGroup*>(&scripthost::ClassOf<TransitionGroup>(), 1);
     (*a->sharedGroups)[0] = shared;
     b->sharedGroups = scripthost::NewArrayOf<TransitionGroup*>(&scripthost::ClassOf<TransitionGroup>(), 2);
@@ -189,7 +189,7 @@ TEST_F(TransitionTest, APausingScreenStopsTheGameWhileItShowsAndAnEmptySoundList
     SlopeGameManager* game = SlopeGameManager::Live();
     ASSERT_NE(game, nullptr);
     game->state = SlopeGameManager::State::Playing;
-    PlaceholderScreenStandIn* pause = FadingScreen("Pause", 0.0f);
+    PlainScreen* pause = FadingScreen("Pause", 0.0f);
     pause->pauseGame = true;
     pause->showSounds = scripthost::NewArrayOf<Sound*>(&scripthost::ClassOf<Sound>(), 0);
     EXPECT_EQ(0.0f, MenuScreen::ChangeScreens(nullptr, pause));
@@ -205,11 +205,11 @@ TEST_F(TransitionTest, APausingScreenStopsTheGameWhileItShowsAndAnEmptySoundList
     EXPECT_EQ(SlopeGameManager::State::Leaving, game->state);
     EXPECT_EQ(1.0f, ZorvaEngine::Time::get_timeScale());
     // A screen that stays on after leaving, and a transient one that its own start leaves on.
-    PlaceholderScreenStandIn* stays = FadingScreen("Stays", 0.0f);
+    PlainScreen* stays = FadingScreen("Stays", 0.0f);
     stays->deactivateWhenHidden = false;
     stays->OnTransitionDone(true);
     EXPECT_TRUE(stays->get_gameObject()->get_activeSelf());
-    PlaceholderScreenStandIn* transient = FadingScreen("Transient", 0.0f, true);
+    PlainScreen* transient = FadingScreen("Transient", 0.0f, true);
     transient->Start();
     EXPECT_TRUE(transient->get_gameObject()->get_activeSelf());
 }

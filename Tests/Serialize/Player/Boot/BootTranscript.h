@@ -164,14 +164,12 @@ Camera ShadowScopeStandIn
 Core SetIAnimation
 Core SetITerrainManager
 Game/Flow MusicPlayingStandIn
-Game/Flow TextWidgetStandIn
 Game/Plugins AppVersionStandIn
 Game/Plugins BrandrelStandIn
 Game/Plugins PellucetBindingStandIn
 Game/Progress AdsBindingStandIn
 Game/Progress DocumentCloudStandIn
 Game/Progress GameNetworkBindingStandIn
-Game/UI/Screens PlaceholderScreenStandIn
 Game/UI/Toolkit GUILayoutLabelStandIn
 Game/UI/Toolkit TextEditorStandIn
 GfxDevice GfxJobSchedulerStandIn
