@@ -11,7 +11,12 @@
 
 namespace
 {
-using namespace Lumaquill;
+// Named one by one: a using-directive would follow this file into the next ones of its jumbo batch.
+using Lumaquill::kLightModeAlways;
+using Lumaquill::kLightModeForwardBase;
+using Lumaquill::kLightModeVertex;
+using Lumaquill::kLightModeVertexLM;
+using Lumaquill::kLightModeVertexLMRGBM;
 
 uint32_t Word(int lightMode, uint32_t requirements = 0)
 {

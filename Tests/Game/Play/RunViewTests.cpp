@@ -18,6 +18,7 @@
 #include "Tests/Classes/Lifecycle/HeadlessShellRun.h"
 #include "Tests/Game/Play/PlaySessionSupport.h"
 #include "Tests/Game/Play/PlaySessionTest.h"
+#include "Tests/GfxDevice/GLES/Support/GlesTestHarness.h"
 
 #include <gtest/gtest.h>
 
@@ -134,9 +135,6 @@ void HoldAtTopSpeed(Player& player)
     velocity.x = std::max(std::fabs(velocity.x), 1.0f);
     motor->velocity = velocity * (motor->GetMaxSpeed() / velocity.get_magnitude());
 }
-} // namespace runview
-
-using namespace runview;
 
 TEST_F(RunViewTest, AtTopSpeedTheSlopeSpansTheViewOnEveryFrameAndBehindTheRecordScreen)
 {
@@ -212,3 +210,4 @@ TEST_F(RunViewTest, ARunWithoutATouchEndsWithinAMinuteAndAHalf)
     EXPECT_LE(over - runStart, kLimit);
     EXPECT_GT(over - runStart, 10 * kSecond) << "the avalanche needs a while to come up from behind";
 }
+} // namespace runview

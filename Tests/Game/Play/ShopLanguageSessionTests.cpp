@@ -37,6 +37,7 @@
 #include "Tests/Game/Play/PlaySessionSupport.h"
 #include "Tests/Game/Play/PlaySessionTest.h"
 #include "Tests/Game/Player/Run/LevelZeroRun.h"
+#include "Tests/GfxDevice/GLES/Support/GlesTestHarness.h"
 
 #include <gtest/gtest.h>
 
@@ -275,9 +276,6 @@ class ShopSessionTest : public PlaySessionTest
     std::vector<std::string> m_Failures;
     std::vector<std::string> m_Shots;
 };
-} // namespace shoplanguage
-
-using namespace shoplanguage;
 
 // From the main menu the shop button opens the shop; each tab lists its groups' items, every tile with a name
 // and a drawn picture, the panel with the current item's name and the coin balance; the back button leaves
@@ -383,3 +381,4 @@ TEST_F(ShopSessionTest, EveryTextOfLevelZeroHasItsTextInEveryLanguage)
     }
     EXPECT_EQ("", Failures());
 }
+} // namespace shoplanguage
