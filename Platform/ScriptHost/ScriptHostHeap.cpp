@@ -264,6 +264,16 @@ void Heap::Reset()
 {
     HeapState& state = HeapData();
     std::lock_guard<std::recursive_mutex> lock(state.mutex);
+    // Every object is finalized before any is freed, as a collection does with the unreachable ones: the
+    // native blocks the objects own (curves, coroutine records, keyboards) go with them instead of leaking
+    // at shutdown. The classes are the modules' and outlive the images closed before.
+    for (ManagedObject* object = state.objects; object != nullptr; object = object->m_HeapNext)
+        for (const HostClass* klass = object->GetClass(); klass != nullptr; klass = klass->parent)
+            if (klass->finalize != nullptr)
+            {
+                klass->finalize(object);
+                break;
+            }
     while (state.objects != nullptr)
     {
         ManagedObject* object = state.objects;

@@ -65,7 +65,7 @@ class Heap
     static void AddRootProvider(RootProvider provider, void* userData);
     static void RemoveRootProvider(RootProvider provider, void* userData);
 
-    // Frees every object and handle without running finalizers (host shutdown and tests), then runs the reset
+    // Finalizes every object, then frees every object and handle (host shutdown and tests), then runs the reset
     // handlers: whoever keeps references outside the heap (a root provider's list) lets them go there.
     static void Reset();
     using ResetHandler = void (*)(void* userData);

@@ -445,10 +445,13 @@ MonoScriptCacheRegistry::~MonoScriptCacheRegistry()
         for (MonoScriptCache* cache : entry.second)
             caches.push_back(cache);
     m_Caches.clear();
+    // A cache that someone still holds keeps the registry's reference as its build reference: unregistered,
+    // the release that leaves only that reference drops it too (as for a cache that was never registered).
+    // Dropping it here instead would make that release free the cache under its other holders.
     for (MonoScriptCache* cache : caches)
     {
         cache->registered = false;
-        if (cache->referenceCount.fetch_add(-1, std::memory_order_seq_cst) - 1 == 0)
+        if (cache->referenceCount.load(std::memory_order_seq_cst) == 1)
             DestroyCache(cache);
     }
 }

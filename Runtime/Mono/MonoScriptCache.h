@@ -127,7 +127,8 @@ class MonoScriptCacheRegistry
     MonoScriptCacheRegistry() = default;
     MonoScriptCacheRegistry(const MonoScriptCacheRegistry&) = delete;
     MonoScriptCacheRegistry& operator=(const MonoScriptCacheRegistry&) = delete;
-    // Drops the registry's reference of every cache; caches still held elsewhere live on unregistered.
+    // Destroys the caches only the registry holds; caches still held elsewhere live on unregistered, the
+    // registry's reference left to their last holder's release.
     ~MonoScriptCacheRegistry();
 
     // The registered cache of that hash and key, or null.

@@ -2,6 +2,8 @@
 #include "Runtime/Core/Objects/ClassRegistry.h"
 #include "Runtime/Core/Objects/MessageHandler.h"
 #include "Runtime/Core/Objects/NamedObject.h"
+#include "Runtime/Core/Objects/Object.h"
+#include "Runtime/Core/Scene/GameManager.h"
 #include "Runtime/Mono/MonoScript.h"
 #include "Runtime/Mono/MonoScriptCache.h"
 #include "Runtime/Mono/TextAsset.h"
@@ -198,6 +200,24 @@ TEST_F(MonoScriptCacheTest, HoldersShareOneCacheUntilTheLastReleases)
     EXPECT_EQ(0u, registry.GetCount());
     EXPECT_EQ("Assembly-CSharp:Game:GoodBehaviour", std::string(MakeMonoScriptCacheKey(klass).c_str()));
     EXPECT_EQ("ClassNotFound", std::string(MakeMonoScriptCacheKey(nullptr).c_str()));
+}
+
+TEST_F(MonoScriptCacheTest, HoldersOutlivingTheManagerShareTheCacheUntilTheLastReleases)
+{
+    // As at the end of a build: the script assets go after the runtime manager and its registry.
+    MonoScriptCache* first = CreateOrFindMonoScriptCache(&scripthost::ClassOf<GoodBehaviour>(), nullptr);
+    RetainMonoScriptCache(first);
+    MonoScriptCache* second = CreateOrFindMonoScriptCache(&scripthost::ClassOf<GoodBehaviour>(), nullptr);
+    RetainMonoScriptCache(second);
+    ASSERT_EQ(first, second);
+    SetManagerInTable(kMonoManagerSlot, nullptr);
+    DestroySingleObject(m_Manager);
+    m_Manager = nullptr;
+    EXPECT_FALSE(first->registered);
+    ReleaseMonoScriptCache(first);
+    // The other holder's cache is still alive: its count is its own reference and the one of the build.
+    EXPECT_EQ(2, second->referenceCount.load());
+    ReleaseMonoScriptCache(second);
 }
 
 TEST_F(MonoScriptCacheTest, EqualHashesWithDifferentKeysAreNotShared)

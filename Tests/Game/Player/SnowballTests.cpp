@@ -2,6 +2,7 @@
 // jump on a press on the ground, the spin on the ground and in the air, the surface switch on a line of another
 // kind; the ball's lifetime, its protection, the spin-out and what both endings hand on.
 
+#include "Game/Player/PlayerConstants.h"
 #include "Game/Player/PlayerSnowball.h"
 #include "Game/Player/SnowballRoller.h"
 #include "Game/World/FXSurfaceEffect.h"

@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <dlfcn.h>
 #include <string>
 #include <vector>
 
@@ -55,8 +56,22 @@ void PushWindowEvent(Uint8 kind)
     SDL_PushEvent(&event);
 }
 
+// Under AddressSanitizer: Mesa's software driver keeps a block it allocates once in its globals, and SDL's
+// video shutdown (through EGL's clean-up) unloads the driver before the leak check runs at exit. The block
+// then looks lost, and its allocation frames have no module left that a suppression could name. Held open
+// here for the rest of the process, the driver stays mapped and its block reachable, so the check still
+// covers everything the back end itself allocates.
+void KeepGLDriverLoaded()
+{
+#if defined(__SANITIZE_ADDRESS__)
+    static void* const driver = dlopen("/usr/lib/x86_64-linux-gnu/dri/swrast_dri.so", RTLD_LAZY | RTLD_NODELETE);
+    (void)driver;
+#endif
+}
+
 TEST(SDLBackendTest, FocusMinimiseCloseAndInputBecomeLifeCycleAndViewEvents)
 {
+    KeepGLDriverLoaded();
     setenv("SDL_VIDEODRIVER", "offscreen", 1);
     std::string failure;
     std::unique_ptr<Backend> backend = CreateSDLBackend(&failure);

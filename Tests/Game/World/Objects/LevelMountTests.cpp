@@ -17,6 +17,7 @@
 #include "Game/World/Terrain/PursuingHazard.h"
 #include "Game/World/WorldClasses.h"
 #include "Runtime/ScriptInterface/EngineServicesAPI.h"
+#include "Runtime/ScriptInterface/EngineServicesBindings.h"
 #include "Tests/Game/Flow/GameRunTestSupport.h"
 #include "Tools/ContentBuilder/MountContent.h"
 #include "Tools/ContentBuilder/PlayerContent.h"

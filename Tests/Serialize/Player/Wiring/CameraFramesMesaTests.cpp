@@ -20,6 +20,7 @@
 #include "Runtime/Input/ScreenManagerIPhone.h"
 #include "Runtime/Mesh/Mesh.h"
 #include "Runtime/Mono/MonoBehaviour.h"
+#include "Runtime/Mono/ScriptingObjectBridge.h"
 #include "Runtime/ScriptInterface/InternalCallRegistration.h"
 #include "Runtime/ScriptInterface/MonoBehaviourAPI.h"
 #include "Runtime/ScriptInterface/RenderingAPI.h"

@@ -9,6 +9,7 @@
 #include "Runtime/Input/TimeManager.h"
 #include "Runtime/Mesh/Mesh.h"
 #include "Runtime/Mono/MonoManager.h"
+#include "Runtime/Mono/ScriptingObjectBridge.h"
 #include "Runtime/Mono/ScriptingUtility.h"
 #include "Runtime/Physics/CollisionScriptTypes.h"
 #include "Runtime/Physics/MeshCollider.h"
