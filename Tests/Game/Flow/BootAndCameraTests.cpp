@@ -152,7 +152,7 @@ TEST_F(BootScreenTest, TheLevelLoaderLoadsItsLevelByNameAndReloadsTheCurrentOne)
     auto* again = NewBehaviour<LevelLoader>("Reloader");
     ZorvaEngine::GameObject::Find(flowtext::Str("Finish Line"))->set_name(flowtext::Str("Moved Finish"));
     again->ReloadCurrent();
-    Frame(0.001);
+    // Asked for at once; a frame later the loading thread may already have finished so small a level.
     EXPECT_TRUE(ZorvaEngine::Application::get_isLoadingLevel());
     for (int i = 0; i < 2000 && ZorvaEngine::GameObject::Find(flowtext::Str("Finish Line")) == nullptr; ++i)
     {
