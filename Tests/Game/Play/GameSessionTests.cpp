@@ -139,7 +139,6 @@ TEST_F(GameSessionTest, TapsTurnTheTutorialStartTheRunAndRideItToItsEnd)
     ScopedConsoleCapture console;
     api::SeedRandomGenerator(playsession::kSessionSeed);
     constexpr int kWidth = 568, kHeight = 320;
-    long long lastTick = -1;
     std::vector<std::string> screens;
     std::vector<std::string> taps;
     int step = 0;
@@ -151,15 +150,10 @@ TEST_F(GameSessionTest, TapsTurnTheTutorialStartTheRunAndRideItToItsEnd)
     float best = -1.0f;
     Finger finger(kHeight);
     ZorvaAppController controller;
-    RunHeadlessFrames(
-        controller, "568x320", 60 * 40, "",
+    RunFingerTicks(
+        controller, "568x320", 60 * 40, clock, finger,
         [&](long long tick)
         {
-            if (tick == lastTick)
-                return;
-            clock.Advance(kFrameSeconds);
-            lastTick = tick;
-            finger.Step(tick);
             SlopeGameManager* manager = SlopeGameManager::Live();
             if (manager == nullptr)
                 return;

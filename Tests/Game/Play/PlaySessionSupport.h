@@ -3,15 +3,19 @@
 // taps widgets by name through the interface camera (or open slope) via the main window's touch delivery,
 // and the console lines that tell of a failure.
 
+#include "Classes/ZorvaAppController.h"
 #include "Game/UI/Screens/MenuManager.h"
 #include "Game/UI/Screens/MenuScreen.h"
 #include "Game/UI/Toolkit/Input/UICamera.h"
+#include "Platform/Clock/ManualClock.h"
 #include "Platform/Shell/ShellApplication.h"
 #include "Platform/Shell/ShellWindow.h"
 #include "Platform/Shell/TouchTracking.h"
 #include "Runtime/ScriptInterface/CameraScriptClasses.h"
+#include "Tests/Classes/Lifecycle/HeadlessShellRun.h"
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -111,6 +115,24 @@ class Finger
 
 // The console lines that tell of a failure: exceptions and errors the engine or the game reported. The engine's
 // start-up note about the script host's missing exception catcher and the GL extension list are no failures.
+// Runs the shell headless for the frames at the window size; at each new tick the manual clock advances a
+// frame and the finger a step, then the body sees the tick (once).
+inline void RunFingerTicks(ZorvaAppController& controller, const char* windowSize, long long frames, ManualClock& clock,
+                           Finger& finger, const std::function<void(long long)>& body)
+{
+    long long lastTick = -1;
+    RunHeadlessFrames(controller, windowSize, frames, "",
+                      [&](long long tick)
+                      {
+                          if (tick == lastTick)
+                              return;
+                          clock.Advance(1.0 / 60.0);
+                          lastTick = tick;
+                          finger.Step(tick);
+                          body(tick);
+                      });
+}
+
 inline std::vector<std::string> FailureLines(const std::string& console)
 {
     std::vector<std::string> failures;

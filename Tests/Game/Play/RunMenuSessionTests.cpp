@@ -27,8 +27,6 @@ using playsession::CurrentScreenName;
 using playsession::FailureLines;
 using playsession::Finger;
 
-constexpr double kFrameSeconds = 1.0 / 60.0;
-
 // What the session saw at one of its checks.
 struct Sight
 {
@@ -56,89 +54,83 @@ TEST_F(RunMenuSessionTest, ThePauseButtonPausesTheRunAndItsMenuResumesRestartsOr
     ScopedConsoleCapture console;
     api::SeedRandomGenerator(playsession::kSessionSeed);
     constexpr int kHeight = 640;
-    long long lastTick = -1;
     int step = 0;
     long long stepTick = 0;
     std::vector<std::string> taps;
     std::vector<Sight> sights;
     Finger finger(kHeight);
     ZorvaAppController controller;
-    RunHeadlessFrames(controller, "1136x640", 60 * 30, "",
-                      [&](long long tick)
-                      {
-                          if (tick == lastTick)
-                              return;
-                          clock.Advance(kFrameSeconds);
-                          lastTick = tick;
-                          finger.Step(tick);
-                          SlopeGameManager* manager = SlopeGameManager::Live();
-                          if (manager == nullptr || finger.IsDown() || tick < stepTick)
-                              return;
-                          const auto next = [&](long long wait)
-                          {
-                              ++step;
-                              stepTick = tick + wait;
-                          };
-                          const auto tap = [&](const char* name, long long wait)
-                          {
-                              taps.push_back(std::string(name) + (finger.TapObject(name, tick) ? "" : " (missing)"));
-                              next(wait);
-                          };
-                          const auto look = [&](const char* what)
-                          {
-                              sights.push_back({what, CurrentScreenName(), manager->state, api::Time::get_timeScale(),
-                                                SkierX(), manager->runsThisSession});
-                          };
-                          switch (step)
-                          {
-                          case 0:
-                              if (tick >= 90)
-                                  tap("Next Button", 60);
-                              break;
-                          case 1:
-                              tap("Next Button", 60);
-                              break;
-                          case 2:
-                              tap("Finish Button", 240);
-                              break;
-                          case 3:
-                              look("riding");
-                              tap("Pause Button", 60);
-                              break;
-                          case 4:
-                              look("paused");
-                              next(60);
-                              break;
-                          case 5:
-                              look("still paused");
-                              tap("Resume Button", 60);
-                              break;
-                          case 6:
-                              look("resumed");
-                              next(60);
-                              break;
-                          case 7:
-                              look("riding on");
-                              tap("Pause Button", 60);
-                              break;
-                          case 8:
-                              tap("Play Again Button", 240);
-                              break;
-                          case 9:
-                              look("second run");
-                              tap("Pause Button", 60);
-                              break;
-                          case 10:
-                              tap("Quit Button", 180);
-                              break;
-                          case 11:
-                              look("left");
-                              next(0);
-                              break;
-                          default:
-                              break;
-                          }
-                      });
+    RunFingerTicks(controller, "1136x640", 60 * 30, clock, finger,
+                   [&](long long tick)
+                   {
+                       SlopeGameManager* manager = SlopeGameManager::Live();
+                       if (manager == nullptr || finger.IsDown() || tick < stepTick)
+                           return;
+                       const auto next = [&](long long wait)
+                       {
+                           ++step;
+                           stepTick = tick + wait;
+                       };
+                       const auto tap = [&](const char* name, long long wait)
+                       {
+                           taps.push_back(std::string(name) + (finger.TapObject(name, tick) ? "" : " (missing)"));
+                           next(wait);
+                       };
+                       const auto look = [&](const char* what)
+                       {
+                           sights.push_back({what, CurrentScreenName(), manager->state, api::Time::get_timeScale(),
+                                             SkierX(), manager->runsThisSession});
+                       };
+                       switch (step)
+                       {
+                       case 0:
+                           if (tick >= 90)
+                               tap("Next Button", 60);
+                           break;
+                       case 1:
+                           tap("Next Button", 60);
+                           break;
+                       case 2:
+                           tap("Finish Button", 240);
+                           break;
+                       case 3:
+                           look("riding");
+                           tap("Pause Button", 60);
+                           break;
+                       case 4:
+                           look("paused");
+                           next(60);
+                           break;
+                       case 5:
+                           look("still paused");
+                           tap("Resume Button", 60);
+                           break;
+                       case 6:
+                           look("resumed");
+                           next(60);
+                           break;
+                       case 7:
+                           look("riding on");
+                           tap("Pause Button", 60);
+                           break;
+                       case 8:
+                           tap("Play Again Button", 240);
+                           break;
+                       case 9:
+                           look("second run");
+                           tap("Pause Button", 60);
+                           break;
+                       case 10:
+                           tap("Quit Button", 180);
+                           break;
+                       case 11:
+                           look("left");
+                           next(0);
+                           break;
+                       default:
+                           break;
+                       }
+                   });
 
     EXPECT_EQ((std::vector<std::string>{"Next Button", "Next Button", "Finish Button", "Pause Button", "Resume Button",
                                         "Pause Button", "Play Again Button", "Pause Button", "Quit Button"}),

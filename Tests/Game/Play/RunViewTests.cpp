@@ -38,7 +38,6 @@ using playsession::Finger;
 constexpr int kWidth = 568;
 constexpr int kHeight = 320;
 constexpr const char* kWindowSize = "568x320";
-constexpr double kFrameSeconds = 1.0 / 60.0;
 constexpr long long kSecond = 60;
 
 // Taps through the tutorial's three pages; the finish button starts the first run. Returns true from the frame
@@ -75,20 +74,14 @@ void RunSession(long long frames, const std::function<void(long long, SlopeGameM
     api::SeedRandomGenerator(playsession::kSessionSeed);
     Finger finger(kHeight);
     RunStarter starter;
-    long long lastTick = -1;
     ZorvaAppController controller;
-    RunHeadlessFrames(controller, kWindowSize, frames, "",
-                      [&](long long tick)
-                      {
-                          if (tick == lastTick)
-                              return;
-                          clock.Advance(kFrameSeconds);
-                          lastTick = tick;
-                          finger.Step(tick);
-                          SlopeGameManager* manager = SlopeGameManager::Live();
-                          if (manager != nullptr && starter.Started(finger, tick) && !finger.IsDown())
-                              probe(tick, *manager);
-                      });
+    RunFingerTicks(controller, kWindowSize, frames, clock, finger,
+                   [&](long long tick)
+                   {
+                       SlopeGameManager* manager = SlopeGameManager::Live();
+                       if (manager != nullptr && starter.Started(finger, tick) && !finger.IsDown())
+                           probe(tick, *manager);
+                   });
 }
 
 // Where a world's built surface falls short of the main camera's view, as a text ("" when it spans the view):

@@ -38,7 +38,6 @@ using playsession::FailureLines;
 using playsession::Finger;
 using playsession::Utf8;
 
-constexpr double kFrameSeconds = 1.0 / 60.0;
 // The screens pushed from the main menu, by object name.
 const char* const kPushedScreens[] = {"Shop Screen", "Content Screen",     "Theme Screen", "Collection Screen",
                                       "Goal Screen", "Leaderboard Screen", "Pause Screen"};
@@ -90,7 +89,6 @@ TEST_F(ScreenGalleryTest, EveryScreenIsDrawnWithWordsAt1136x640)
     ScopedClockSource clockScope(clock);
     ScopedConsoleCapture console;
     api::SeedRandomGenerator(playsession::kSessionSeed);
-    long long lastTick = -1;
     int step = 0;
     long long stepTick = 0;
     size_t pushed = 0;
@@ -98,139 +96,134 @@ TEST_F(ScreenGalleryTest, EveryScreenIsDrawnWithWordsAt1136x640)
     std::vector<std::string> missing;
     Finger finger(640);
     ZorvaAppController controller;
-    RunHeadlessFrames(controller, "1136x640", 60 * 60, "",
-                      [&](long long tick)
-                      {
-                          if (tick == lastTick)
-                              return;
-                          clock.Advance(kFrameSeconds);
-                          lastTick = tick;
-                          finger.Step(tick);
-                          SlopeGameManager* manager = SlopeGameManager::Live();
-                          MenuManager* menu = MenuManager::Live();
-                          if (manager == nullptr || menu == nullptr || finger.IsDown() || tick < stepTick)
-                              return;
-                          const auto next = [&](long long wait)
-                          {
-                              ++step;
-                              stepTick = tick + wait;
-                          };
-                          const auto tap = [&](const char* name, long long wait)
-                          {
-                              if (!finger.TapObject(name, tick))
-                                  missing.push_back(name);
-                              next(wait);
-                          };
-                          const auto shot = [&]()
-                          {
-                              const std::string screen = CurrentScreenName();
-                              const std::string file =
-                                  "gallery " + std::to_string(shots.size() + 1) + " " + screen + ".png";
-                              shots.push_back({file, screen, TextVertices()});
-                              RequestScreenshot(file.c_str(), 0);
-                          };
-                          // A shot is taken at the end of its frame: what the next step does waits for a later frame.
-                          switch (step)
-                          {
-                          case 0:
-                              if (tick >= 100)
-                              {
-                                  shot();
-                                  next(20);
-                              }
-                              break;
-                          case 1:
-                              tap("Next Button", 60);
-                              break;
-                          case 2:
-                              tap("Next Button", 60);
-                              break;
-                          case 3:
-                              tap("Finish Button", 300);
-                              break;
-                          case 4:
-                              shot();
-                              next(20);
-                              break;
-                          case 5:
-                              tap("Pause Button", 60);
-                              break;
-                          case 6:
-                              shot();
-                              next(20);
-                              break;
-                          case 7:
-                              tap("Resume Button", 120);
-                              break;
-                          case 8:
-                              if (Player::current != nullptr)
-                                  manager->OnPlayerDied(Player::current);
-                              next(240);
-                              break;
-                          case 9:
-                              shot();
-                              next(20);
-                              break;
-                          case 10:
-                              tap("Continue Button", 240);
-                              break;
-                          case 11:
-                              shot();
-                              next(20);
-                              break;
-                          case 12:
-                              menu->HandleBack(); // the back key
-                              next(240);
-                              break;
-                          case 13:
-                              shot();
-                              next(20);
-                              break;
-                          case 14:
-                              // Each further screen over the main menu, then back.
-                              if (pushed == std::size(kPushedScreens))
-                              {
-                                  step = 17;
-                                  break;
-                              }
-                              if (MenuScreen* screen = FindScreen(kPushedScreens[pushed]))
-                                  menu->Push(screen);
-                              else
-                                  missing.push_back(kPushedScreens[pushed]);
-                              next(90);
-                              break;
-                          case 15:
-                              shot();
-                              next(20);
-                              break;
-                          case 16:
-                              menu->Back();
-                              ++pushed;
-                              step = 14;
-                              stepTick = tick + 90;
-                              break;
-                          case 17:
-                              // The main menu in the other two languages, then back to English.
-                              tap("French Button", 60);
-                              break;
-                          case 18:
-                              shot();
-                              next(20);
-                              break;
-                          case 19:
-                              tap("Arabic Button", 60);
-                              break;
-                          case 20:
-                              shot();
-                              next(20);
-                              break;
-                          case 21:
-                              tap("English Button", 60);
-                              break;
-                          default:
-                              break;
-                          }
-                      });
+    RunFingerTicks(controller, "1136x640", 60 * 60, clock, finger,
+                   [&](long long tick)
+                   {
+                       SlopeGameManager* manager = SlopeGameManager::Live();
+                       MenuManager* menu = MenuManager::Live();
+                       if (manager == nullptr || menu == nullptr || finger.IsDown() || tick < stepTick)
+                           return;
+                       const auto next = [&](long long wait)
+                       {
+                           ++step;
+                           stepTick = tick + wait;
+                       };
+                       const auto tap = [&](const char* name, long long wait)
+                       {
+                           if (!finger.TapObject(name, tick))
+                               missing.push_back(name);
+                           next(wait);
+                       };
+                       const auto shot = [&]()
+                       {
+                           const std::string screen = CurrentScreenName();
+                           const std::string file =
+                               "gallery " + std::to_string(shots.size() + 1) + " " + screen + ".png";
+                           shots.push_back({file, screen, TextVertices()});
+                           RequestScreenshot(file.c_str(), 0);
+                       };
+                       // A shot is taken at the end of its frame: what the next step does waits for a later frame.
+                       switch (step)
+                       {
+                       case 0:
+                           if (tick >= 100)
+                           {
+                               shot();
+                               next(20);
+                           }
+                           break;
+                       case 1:
+                           tap("Next Button", 60);
+                           break;
+                       case 2:
+                           tap("Next Button", 60);
+                           break;
+                       case 3:
+                           tap("Finish Button", 300);
+                           break;
+                       case 4:
+                           shot();
+                           next(20);
+                           break;
+                       case 5:
+                           tap("Pause Button", 60);
+                           break;
+                       case 6:
+                           shot();
+                           next(20);
+                           break;
+                       case 7:
+                           tap("Resume Button", 120);
+                           break;
+                       case 8:
+                           if (Player::current != nullptr)
+                               manager->OnPlayerDied(Player::current);
+                           next(240);
+                           break;
+                       case 9:
+                           shot();
+                           next(20);
+                           break;
+                       case 10:
+                           tap("Continue Button", 240);
+                           break;
+                       case 11:
+                           shot();
+                           next(20);
+                           break;
+                       case 12:
+                           menu->HandleBack(); // the back key
+                           next(240);
+                           break;
+                       case 13:
+                           shot();
+                           next(20);
+                           break;
+                       case 14:
+                           // Each further screen over the main menu, then back.
+                           if (pushed == std::size(kPushedScreens))
+                           {
+                               step = 17;
+                               break;
+                           }
+                           if (MenuScreen* screen = FindScreen(kPushedScreens[pushed]))
+                               menu->Push(screen);
+                           else
+                               missing.push_back(kPushedScreens[pushed]);
+                           next(90);
+                           break;
+                       case 15:
+                           shot();
+                           next(20);
+                           break;
+                       case 16:
+                           menu->Back();
+                           ++pushed;
+                           step = 14;
+                           stepTick = tick + 90;
+                           break;
+                       case 17:
+                           // The main menu in the other two languages, then back to English.
+                           tap("French Button", 60);
+                           break;
+                       case 18:
+                           shot();
+                           next(20);
+                           break;
+                       case 19:
+                           tap("Arabic Button", 60);
+                           break;
+                       case 20:
+                           shot();
+                           next(20);
+                           break;
+                       case 21:
+                           tap("English Button", 60);
+                           break;
+                       default:
+                           break;
+                       }
+                   });
     WaitForScreenshotWriter();
 
     EXPECT_EQ(std::vector<std::string>(), missing);

@@ -53,7 +53,6 @@
 namespace shoplanguage
 {
 namespace api = ZorvaEngine;
-using levelzerorun::kFrameSeconds;
 using playsession::CurrentScreenName;
 using playsession::Finger;
 using playsession::Utf8;
@@ -78,35 +77,29 @@ void PlaySteps(const std::vector<SessionStep>& steps, Finger& finger)
     ScopedClockSource clockScope(clock);
     ScopedConsoleCapture capture;
     api::SeedRandomGenerator(playsession::kSessionSeed);
-    long long lastTick = -1;
     size_t next = 0;
     long long dueTick = -1;
     long long frames = 120;
     for (const SessionStep& step : steps)
         frames += step.wait;
     ZorvaAppController controller;
-    RunHeadlessFrames(controller, kWindowSize, frames, "",
-                      [&](long long tick)
-                      {
-                          if (tick == lastTick)
-                              return;
-                          clock.Advance(kFrameSeconds);
-                          lastTick = tick;
-                          finger.Step(tick);
-                          // Before the menu manager shows its first screen: the tutorial has been seen.
-                          if (dueTick < 0)
-                          {
-                              api::PlayerPrefs::SetInt(flowtext::Str(GameConstants::kFirstRunSeenKey), 1);
-                              api::PlayerPrefs::SetInt(flowtext::Str(GameConstants::kFirstRunDoneKey), 1);
-                              dueTick = 60;
-                          }
-                          if (next >= steps.size() || tick < dueTick || finger.IsDown())
-                              return;
-                          steps[next].run(tick);
-                          ++next;
-                          if (next < steps.size())
-                              dueTick = tick + steps[next].wait;
-                      });
+    RunFingerTicks(controller, kWindowSize, frames, clock, finger,
+                   [&](long long tick)
+                   {
+                       // Before the menu manager shows its first screen: the tutorial has been seen.
+                       if (dueTick < 0)
+                       {
+                           api::PlayerPrefs::SetInt(flowtext::Str(GameConstants::kFirstRunSeenKey), 1);
+                           api::PlayerPrefs::SetInt(flowtext::Str(GameConstants::kFirstRunDoneKey), 1);
+                           dueTick = 60;
+                       }
+                       if (next >= steps.size() || tick < dueTick || finger.IsDown())
+                           return;
+                       steps[next].run(tick);
+                       ++next;
+                       if (next < steps.size())
+                           dueTick = tick + steps[next].wait;
+                   });
     WaitForScreenshotWriter();
 }
 
