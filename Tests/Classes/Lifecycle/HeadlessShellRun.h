@@ -6,6 +6,7 @@
 #include "Classes/ShellRegistration.h"
 #include "Classes/StandIns/ClearFrameGfxDevice.h"
 #include "Classes/ZorvaAppController.h"
+#include "Platform/Clock/ManualClock.h"
 #include "Platform/Shell/ShellBackend.h"
 #include "Tests/Classes/ShellTestBundle.h"
 
@@ -51,4 +52,22 @@ inline void RunHeadlessFrames(ZorvaAppController& controller, const char* window
     EXPECT_EQ(application.Run(controller), 0);
     // The step holds itself; break the cycle.
     *step = nullptr;
+}
+
+// Runs the headless shell as above on the manual clock: at each new tick the clock advances a frame, then the
+// body sees the tick, once (the run loop may turn more than once between two frames).
+inline void RunClockedFrames(ZorvaAppController& controller, const char* windowSize, long long frames,
+                             const char* script, ManualClock& clock, double frameSeconds,
+                             const std::function<void(long long)>& body)
+{
+    long long lastTick = -1;
+    RunHeadlessFrames(controller, windowSize, frames, script,
+                      [&](long long tick)
+                      {
+                          if (tick == lastTick)
+                              return;
+                          clock.Advance(frameSeconds);
+                          lastTick = tick;
+                          body(tick);
+                      });
 }

@@ -120,17 +120,12 @@ class Finger
 inline void RunFingerTicks(ZorvaAppController& controller, const char* windowSize, long long frames, ManualClock& clock,
                            Finger& finger, const std::function<void(long long)>& body)
 {
-    long long lastTick = -1;
-    RunHeadlessFrames(controller, windowSize, frames, "",
-                      [&](long long tick)
-                      {
-                          if (tick == lastTick)
-                              return;
-                          clock.Advance(1.0 / 60.0);
-                          lastTick = tick;
-                          finger.Step(tick);
-                          body(tick);
-                      });
+    RunClockedFrames(controller, windowSize, frames, "", clock, 1.0 / 60.0,
+                     [&](long long tick)
+                     {
+                         finger.Step(tick);
+                         body(tick);
+                     });
 }
 
 inline std::vector<std::string> FailureLines(const std::string& console)

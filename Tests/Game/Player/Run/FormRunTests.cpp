@@ -4,7 +4,6 @@
 // scripted taps free early; the glider flies, its nose rising while the touch is held. A recording listener
 // follows the forms' own events.
 
-#include "Classes/ZorvaAppController.h"
 #include "Game/Flow/PlayerManager.h"
 #include "Game/Flow/SlopeGameManager.h"
 #include "Game/Player/AnchorSpawner.h"
@@ -18,8 +17,6 @@
 #include "Game/Player/SnowballRoller.h"
 #include "Game/World/Hazard.h"
 #include "Game/World/Terrain/ObjectPool.h"
-#include "Platform/Clock/ManualClock.h"
-#include "Runtime/ScriptInterface/EngineServicesBindings.h"
 #include "Tests/Classes/Lifecycle/HeadlessShellRun.h"
 #include "Tests/Game/Player/Run/LevelZeroRun.h"
 
@@ -132,36 +129,17 @@ class FormRunTest : public ::testing::Test
     // checks read of them the probe reads while they live.
     void Ride(long long frames, const std::string& script, const std::function<void(long long)>& probe)
     {
-        ManualClock clock(100.0);
-        ScopedClockSource clockScope(clock);
-        long long lastTick = -1;
-        bool set = false;
-        ZorvaAppController controller;
-        // The same slope every time: seeded before the level draws its first numbers.
-        api::SeedRandomGenerator(20260101);
-        RunHeadlessFrames(controller, "320x480", frames, script.c_str(),
-                          [&](long long tick)
-                          {
-                              if (tick != lastTick)
-                              {
-                                  clock.Advance(kFrameSeconds);
-                                  lastTick = tick;
-                              }
-                              m_Tick = tick;
-                              SlopeGameManager* manager = SlopeGameManager::Live();
-                              if (manager == nullptr)
-                                  return;
-                              if (!set)
-                              {
-                                  set = true;
-                                  levelzerorun::LetTouchesReachTheManager();
-                                  m_Events = std::make_unique<FormEventRecorder>(m_Tick);
-                              }
-                              if (tick == kRunTick)
-                                  manager->BeginRun();
-                              if (tick >= kRunTick)
-                                  probe(tick);
-                          });
+        levelzerorun::RideLevelZero(frames, script, levelzerorun::kRideSeed,
+                                    [&](SlopeGameManager&)
+                                    {
+                                        levelzerorun::LetTouchesReachTheManager();
+                                        m_Events = std::make_unique<FormEventRecorder>(m_Tick);
+                                    },
+                                    [&](long long tick)
+                                    {
+                                        m_Tick = tick;
+                                        probe(tick);
+                                    });
         // The recorder stays for the checks; its players are gone with the application, so only their
         // addresses are compared.
     }

@@ -1,15 +1,23 @@
 #pragma once
-// What the runs of level 0 in the shipped program's process share: the input camera that lets touches on open
-// slope reach the game-state manager, and touch script entries for the headless shell.
+// What the runs of level 0 in the shipped program's process share: the seeded ride on the manual clock, the
+// input camera that lets touches on open slope reach the game-state manager, and touch script entries for the
+// headless shell.
 
+#include "Classes/ZorvaAppController.h"
 #include "Game/Flow/GameConstants.h"
+#include "Game/Flow/SlopeGameManager.h"
+#include "Game/Flow/Sound.h"
 #include "Game/UI/Toolkit/Input/UICamera.h"
 #include "Runtime/ScriptInterface/CameraScriptClasses.h"
 #include "Runtime/ScriptInterface/EngineServicesAPI.h"
+#include "Runtime/ScriptInterface/EngineServicesBindings.h"
+#include "Tests/Classes/Lifecycle/HeadlessShellRun.h"
 #include "Tools/ContentBuilder/PlayerContent.h"
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <functional>
 #include <string>
 
 namespace levelzerorun
@@ -49,5 +57,43 @@ inline std::string Touch(long long tick, long long held)
 {
     const std::string at = " " + std::to_string(kTouchX) + " " + std::to_string(kTouchY) + ";";
     return std::to_string(tick) + ":touch-began 1" + at + std::to_string(tick + held) + ":touch-ended 1" + at;
+}
+
+// The game's random numbers from this seed on: the level draws its slope from them as it starts.
+constexpr uint32_t kRideSeed = 20260101;
+
+// Rides level 0 in the headless shell for the frames with the touch script, on the manual clock, from the seed.
+// The first tick the game-state manager lives the music is switched off (it draws the game's random numbers
+// when the audio clock, which is real time, nears a segment's end: on a loaded machine at other frames, and the
+// ride would differ) and `ready` sees the manager. The run begins at kRunTick, before `probe` sees that tick;
+// the probe sees every tick of the run, once.
+inline void RideLevelZero(long long frames, const std::string& script, uint32_t seed,
+                          const std::function<void(SlopeGameManager&)>& ready,
+                          const std::function<void(long long)>& probe)
+{
+    ManualClock clock(100.0);
+    ScopedClockSource clockScope(clock);
+    bool live = false;
+    ZorvaAppController controller;
+    api::SeedRandomGenerator(seed);
+    RunClockedFrames(controller, "320x480", frames, script.c_str(), clock, kFrameSeconds,
+                     [&](long long tick)
+                     {
+                         SlopeGameManager* manager = SlopeGameManager::Live();
+                         if (manager == nullptr)
+                             return;
+                         if (!live)
+                         {
+                             live = true;
+                             if (SoundManager* sound = SoundManager::Live())
+                                 sound->SetMusicOn(false);
+                             if (ready)
+                                 ready(*manager);
+                         }
+                         if (tick == kRunTick)
+                             manager->BeginRun();
+                         if (tick >= kRunTick)
+                             probe(tick);
+                     });
 }
 } // namespace levelzerorun

@@ -2,10 +2,8 @@
 // headless shell's manual clock: the mounted form rides on down the slope on its surface, the rider layer it
 // carries follows it along its trail, and the game camera's focus (the anchor position) keeps up with it.
 
-#include "Classes/ZorvaAppController.h"
 #include "Game/Flow/FollowCamera.h"
 #include "Game/Flow/SlopeGameManager.h"
-#include "Game/Flow/Sound.h"
 #include "Game/Player/CarriedLayer.h"
 #include "Game/Player/CircleCollider.h"
 #include "Game/Player/PlayerSkier.h"
@@ -13,8 +11,6 @@
 #include "Game/World/Terrain/ObjectPool.h"
 #include "Game/World/Terrain/PlacementManager.h"
 #include "Game/World/Terrain/TerrainWorld.h"
-#include "Platform/Clock/ManualClock.h"
-#include "Runtime/ScriptInterface/EngineServicesBindings.h"
 #include "Tests/Classes/Lifecycle/HeadlessShellRun.h"
 #include "Tests/Game/Player/Run/LevelZeroRun.h"
 #include "Tools/ContentBuilder/MountContent.h"
@@ -170,37 +166,7 @@ class MountRunTest : public ::testing::Test
     // Rides level 0 from the run's start for the frames; the probe sees every tick of the run.
     static void Ride(long long frames, const std::function<void(long long)>& probe)
     {
-        ManualClock clock(100.0);
-        ScopedClockSource clockScope(clock);
-        long long lastTick = -1;
-        bool set = false;
-        ZorvaAppController controller;
-        RunHeadlessFrames(controller, "320x480", frames, "",
-                          [&](long long tick)
-                          {
-                              if (tick != lastTick)
-                              {
-                                  clock.Advance(kFrameSeconds);
-                                  lastTick = tick;
-                              }
-                              SlopeGameManager* manager = SlopeGameManager::Live();
-                              if (manager == nullptr)
-                                  return;
-                              if (!set)
-                              {
-                                  set = true;
-                                  // The music picks its next segment from the game's random numbers when the
-                                  // audio clock (real time) nears the segment's end: on a loaded machine at
-                                  // other frames, and the ride after the seed would differ. It is switched off.
-                                  if (SoundManager* sound = SoundManager::Live())
-                                      sound->SetMusicOn(false);
-                                  api::SeedRandomGenerator(20260101);
-                              }
-                              if (tick == kRunTick)
-                                  manager->BeginRun();
-                              if (tick >= kRunTick)
-                                  probe(tick);
-                          });
+        levelzerorun::RideLevelZero(frames, "", levelzerorun::kRideSeed, {}, probe);
     }
 };
 

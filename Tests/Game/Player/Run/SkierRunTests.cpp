@@ -7,6 +7,7 @@
 
 #include "Classes/ZorvaAppController.h"
 #include "Game/Flow/SlopeGameManager.h"
+#include "Game/Flow/Sound.h"
 #include "Game/Player/CircleCollider.h"
 #include "Game/Player/PlayerSkier.h"
 #include "Game/World/Terrain/PlacementManager.h"
@@ -139,27 +140,26 @@ TEST_F(SkierRunTest, LevelZerosRunSpawnsTheSkierAndScriptedTouchesRideTheGenerat
     ScopedClockSource clockScope(clock);
     Seen seen;
     std::vector<std::pair<GameEvent<Player*>*, GameEvent<Player*>::Token>> listeners;
+    // The tick the run is on (the events are heard with it).
     long long lastTick = -1;
     ZorvaAppController controller;
     const std::string script = TouchScript();
     // The same slope every time: seeded before the level draws its first numbers.
     api::SeedRandomGenerator(20260102);
-    RunHeadlessFrames(
-        controller, "320x480", kEndTick + 2, script.c_str(),
+    RunClockedFrames(
+        controller, "320x480", kEndTick + 2, script.c_str(), clock, kFrameSeconds,
         [&](long long tick)
         {
-            // Each frame sees one sixtieth of a second more.
-            if (tick != lastTick)
-            {
-                clock.Advance(kFrameSeconds);
-                lastTick = tick;
-            }
+            lastTick = tick;
             SlopeGameManager* manager = SlopeGameManager::Live();
             if (manager == nullptr)
                 return;
             if (!seen.set)
             {
                 seen.set = true;
+                // The music draws the game's random numbers at moments of the audio clock (real time).
+                if (SoundManager* sound = SoundManager::Live())
+                    sound->SetMusicOn(false);
                 levelzerorun::LetTouchesReachTheManager();
                 KeepTheWorldObjectsOff();
                 for (auto* event : {&Player::TookOff, &Player::Landed, &Player::FlipCompleted, &Player::CrashLanded})

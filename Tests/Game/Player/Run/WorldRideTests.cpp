@@ -3,7 +3,6 @@
 // reward's launch, and the badge stretch with its blocked span, its coin row and the checklist pickup that the
 // scene's collection checklist ticks.
 
-#include "Classes/ZorvaAppController.h"
 #include "Game/Flow/CollectionChecklist.h"
 #include "Game/Flow/PlayerManager.h"
 #include "Game/Flow/SlopeGameManager.h"
@@ -19,10 +18,8 @@
 #include "Game/World/Terrain/PlacementManager.h"
 #include "Game/World/Terrain/TerrainWorld.h"
 #include "Platform/Audio/RecordingAudioKit.h"
-#include "Platform/Clock/ManualClock.h"
 #include "Runtime/Audio/AudioClip.h"
 #include "Runtime/ScriptInterface/AudioAPI.h"
-#include "Runtime/ScriptInterface/EngineServicesBindings.h"
 #include "Tests/Classes/Lifecycle/HeadlessShellRun.h"
 #include "Tests/Game/Player/Run/LevelZeroRun.h"
 #include "Tools/ContentBuilder/WorldPlacementContent.h"
@@ -62,27 +59,7 @@ class WorldRideTest : public ::testing::Test
     // Rides level 0 from the run's start for the frames; the probe sees every tick of the run.
     static void Ride(long long frames, const std::function<void(long long)>& probe)
     {
-        ManualClock clock(100.0);
-        ScopedClockSource clockScope(clock);
-        long long lastTick = -1;
-        ZorvaAppController controller;
-        api::SeedRandomGenerator(20260101);
-        RunHeadlessFrames(controller, "320x480", frames, "",
-                          [&](long long tick)
-                          {
-                              if (tick != lastTick)
-                              {
-                                  clock.Advance(kFrameSeconds);
-                                  lastTick = tick;
-                              }
-                              SlopeGameManager* manager = SlopeGameManager::Live();
-                              if (manager == nullptr)
-                                  return;
-                              if (tick == kRunTick)
-                                  manager->BeginRun();
-                              if (tick >= kRunTick)
-                                  probe(tick);
-                          });
+        levelzerorun::RideLevelZero(frames, "", levelzerorun::kRideSeed, {}, probe);
     }
 
     // The first prefab of the main placement manager's set of that name.
