@@ -2,7 +2,8 @@
 // surfaceless EGL context with a pbuffer from the GLES layer (the same context the graphics device runs on
 // in tests). The run ends after the configured duration (the frame count ends any back end's run);
 // life-cycle and input events come from the configured script. What the overlays show (the view transcript)
-// is written to standard output as "view: <line>", in order with the shell's life-cycle lines.
+// is written to standard output as "view: <line>", in order with the shell's life-cycle lines. A termination
+// signal (SIGTERM, SIGINT) ends the run as the system's termination of the application does.
 
 #include "Platform/Clock/Clock.h"
 #include "Platform/GLES/EGLContextGLES.h"
@@ -16,15 +17,57 @@
 #include "Platform/Shell/TouchTracking.h"
 
 #include <cmath>
+#include <csignal>
 #include <cstdio>
 #include <cstring>
 #include <ctime>
+#include <memory>
 #include <time.h>
 
 namespace shell
 {
 namespace
 {
+// Set by the termination signals' handler; the run loop's next event pump ends the run.
+volatile std::sig_atomic_t g_TerminationRequested = 0;
+
+extern "C" void RequestTermination(int)
+{
+    g_TerminationRequested = 1;
+}
+
+// The handlers for the termination signals while a headless run lasts; the earlier ones come back after it.
+// Libraries that install handlers of their own later (SDL's audio start does, and then waits for an event
+// loop that the headless shell does not have) keep ours, as they only replace the default action.
+class TerminationSignals
+{
+  public:
+    TerminationSignals()
+    {
+        g_TerminationRequested = 0;
+        struct sigaction action = {};
+        action.sa_handler = RequestTermination;
+        sigemptyset(&action.sa_mask);
+        for (size_t i = 0; i < kSignalCount; ++i)
+            m_Installed[i] = sigaction(kSignals[i], &action, &m_Previous[i]) == 0;
+    }
+    ~TerminationSignals()
+    {
+        for (size_t i = 0; i < kSignalCount; ++i)
+            if (m_Installed[i])
+                sigaction(kSignals[i], &m_Previous[i], nullptr);
+    }
+    TerminationSignals(const TerminationSignals&) = delete;
+    TerminationSignals& operator=(const TerminationSignals&) = delete;
+
+    static bool Requested() { return g_TerminationRequested != 0; }
+
+  private:
+    static constexpr int kSignals[] = {SIGTERM, SIGINT};
+    static constexpr size_t kSignalCount = sizeof(kSignals) / sizeof(kSignals[0]);
+    struct sigaction m_Previous[kSignalCount] = {};
+    bool m_Installed[kSignalCount] = {};
+};
 class HeadlessGLContext final : public GLContext
 {
   public:
@@ -64,6 +107,7 @@ class HeadlessBackend final : public Backend
         (void)failure;
         m_StartTime = GetTimeSinceStartup();
         (void)application;
+        m_Signals = std::make_unique<TerminationSignals>();
         SetViewEventPrinter(
             [](const std::string& line)
             {
@@ -100,6 +144,11 @@ class HeadlessBackend final : public Backend
 
     void PumpEvents(Application& application) override
     {
+        if (m_Signals != nullptr && TerminationSignals::Requested())
+        {
+            application.Terminate();
+            return;
+        }
         if (m_Settings == nullptr)
             return;
         if (m_Settings->secondsLimit > 0.0 && GetTimeSinceStartup() - m_StartTime >= m_Settings->secondsLimit)
@@ -327,6 +376,7 @@ class HeadlessBackend final : public Backend
     const ShellSettings* m_Settings = nullptr;
     double m_StartTime = 0.0;
     size_t m_NextEvent = 0;
+    std::unique_ptr<TerminationSignals> m_Signals;
     TouchTracker m_Touches;
     std::vector<std::shared_ptr<GameController>> m_Pads; // scripted pads in connection order
 };

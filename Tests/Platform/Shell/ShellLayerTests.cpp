@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <csignal>
 #include <memory>
 #include <string>
 #include <vector>
@@ -283,6 +284,37 @@ TEST(HeadlessApplicationTest, BackgroundAndForegroundGoThroughInactive)
     const std::vector<std::string> expected = {"launch", "active",     "tick",   "resign",   "background",
                                                "tick",   "foreground", "active", "terminate"};
     EXPECT_EQ(delegate.trace, expected);
+}
+
+// A termination signal ends a headless run as the system's termination does, through the delegate, where the
+// default action would kill the process unsaved and a library's handler would swallow it.
+TEST(HeadlessApplicationTest, ATerminationSignalEndsTheRunThroughTheDelegate)
+{
+    struct sigaction before = {};
+    sigaction(SIGTERM, nullptr, &before);
+    for (const int signal : {SIGTERM, SIGINT})
+    {
+        struct SignallingDelegate : RecordingDelegate
+        {
+            int signal = 0;
+            void DidBecomeActive(Application& application) override
+            {
+                RecordingDelegate::DidBecomeActive(application);
+                application.GetRunLoop().PerformAfterDelay(0.0, [this] { std::raise(signal); });
+            }
+        };
+        Application application(CreateHeadlessBackend(), HeadlessSettings("1000", nullptr));
+        SignallingDelegate delegate;
+        delegate.signal = signal;
+        EXPECT_EQ(application.Run(delegate), 0);
+        ASSERT_FALSE(delegate.trace.empty());
+        EXPECT_EQ(delegate.trace.back(), "terminate");
+        EXPECT_LT(application.GetTickCount(), 5) << "signal " << signal;
+    }
+    // The handlers last as long as the run.
+    struct sigaction now = {};
+    sigaction(SIGTERM, nullptr, &now);
+    EXPECT_EQ(now.sa_handler, before.sa_handler);
 }
 
 TEST(HeadlessApplicationTest, FailedLaunchEndsWithStatusOneAndNoActivation)
