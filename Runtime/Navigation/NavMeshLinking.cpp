@@ -163,24 +163,26 @@ bool closestPointOnPolyDetail(const dtMeshTile* tile, const dtPolygon* poly, con
 {
     outPoint[0] = outPoint[1] = outPoint[2] = FLT_MAX;
     float best = FLT_MAX;
-    float closest[3];
+    // The first of equal distances is kept.
+    auto consider = [&](const float* a, const float* b, const float* c)
+    {
+        float closest[3];
+        closestPointOnTriangle(closest, point, a, b, c);
+        const float dx = closest[0] - point[0], dy = closest[1] - point[1], dz = closest[2] - point[2];
+        const float d = dx * dx + dy * dy + dz * dz;
+        if (d < best)
+        {
+            best = d;
+            outPoint[0] = closest[0];
+            outPoint[1] = closest[1];
+            outPoint[2] = closest[2];
+        }
+    };
     const int vertCount = poly->vertCount;
     if ((tile->header->flags & kNavTileFlagNoDetailMeshes) != 0)
     {
         for (int i = 1; i + 1 < vertCount; ++i)
-        {
-            const float* v0 = Vertex(tile, poly->verts[0]);
-            closestPointOnTriangle(closest, point, v0, Vertex(tile, poly->verts[i]), Vertex(tile, poly->verts[i + 1]));
-            const float dx = closest[0] - point[0], dy = closest[1] - point[1], dz = closest[2] - point[2];
-            const float d = dx * dx + dy * dy + dz * dz;
-            if (d < best)
-            {
-                best = d;
-                outPoint[0] = closest[0];
-                outPoint[1] = closest[1];
-                outPoint[2] = closest[2];
-            }
-        }
+            consider(Vertex(tile, poly->verts[0]), Vertex(tile, poly->verts[i]), Vertex(tile, poly->verts[i + 1]));
         return true;
     }
     const int polyIndex = static_cast<int>(poly - tile->polys);
@@ -200,16 +202,7 @@ bool closestPointOnPolyDetail(const dtMeshTile* tile, const dtPolygon* poly, con
             else
                 v[k] = &tile->detailVerts[(static_cast<size_t>(mesh.vertBase) + tri[k] - vertCount) * 3];
         }
-        closestPointOnTriangle(closest, point, v[0], v[1], v[2]);
-        const float dx = closest[0] - point[0], dy = closest[1] - point[1], dz = closest[2] - point[2];
-        const float d = dx * dx + dy * dy + dz * dz;
-        if (d < best)
-        {
-            best = d;
-            outPoint[0] = closest[0];
-            outPoint[1] = closest[1];
-            outPoint[2] = closest[2];
-        }
+        consider(v[0], v[1], v[2]);
     }
     return true;
 }

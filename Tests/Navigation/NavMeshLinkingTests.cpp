@@ -246,27 +246,19 @@ TEST(NavMeshLinking, ABoxOutsideATreeTileIsClampedOntoItsBorder)
     const dtPolyRef withTree = AddTile(*mesh, fixture);
     const dtPolyRef withoutTree = AddTile(*mesh, TestTile(2, 0));
     ASSERT_GT(mesh->tileOfRef(withTree)->header->bvNodeCount, 0);
-    const float extents[3] = {1, 1, 0.25f};
-
-    const float outside[3] = {10, 0, 0.5f};
-    CollectedPolys tree;
-    mesh->collectTilePolys(mesh->tileOfRef(withTree), outside, extents, tree);
-    EXPECT_EQ(tree.refsSeen, std::vector<dtPolyRef>{withTree | 1});
-    const float outsideOther[3] = {18, 0, 0.5f};
-    CollectedPolys noTree;
-    mesh->collectTilePolys(mesh->tileOfRef(withoutTree), outsideOther, extents, noTree);
-    EXPECT_TRUE(noTree.refsSeen.empty());
-
+    auto collect = [&](dtPolyRef tile, float x, float z, float extentX, float extentZ)
+    {
+        const float centre[3] = {x, 0, z}, extents[3] = {extentX, 1, extentZ};
+        CollectedPolys polys;
+        mesh->collectTilePolys(mesh->tileOfRef(tile), centre, extents, polys);
+        return polys.refsSeen;
+    };
+    // Beyond the +x border: the tree's query is clamped onto the border and finds the polygon along it.
+    EXPECT_EQ(collect(withTree, 10, 0.5f, 1, 0.25f), std::vector<dtPolyRef>{withTree | 1});
+    EXPECT_TRUE(collect(withoutTree, 18, 0.5f, 1, 0.25f).empty());
     // Inside, both kinds find the same polygons.
-    const float inside[3] = {1, 0, 1};
-    const float small[3] = {0.5f, 1, 0.5f};
-    CollectedPolys insideTree;
-    mesh->collectTilePolys(mesh->tileOfRef(withTree), inside, small, insideTree);
-    EXPECT_EQ(insideTree.refsSeen, std::vector<dtPolyRef>{withTree | 0});
-    const float insideOther[3] = {9, 0, 1};
-    CollectedPolys insideNoTree;
-    mesh->collectTilePolys(mesh->tileOfRef(withoutTree), insideOther, small, insideNoTree);
-    EXPECT_EQ(insideNoTree.refsSeen, std::vector<dtPolyRef>{withoutTree | 0});
+    EXPECT_EQ(collect(withTree, 1, 1, 0.5f, 0.5f), std::vector<dtPolyRef>{withTree | 0});
+    EXPECT_EQ(collect(withoutTree, 9, 1, 0.5f, 0.5f), std::vector<dtPolyRef>{withoutTree | 0});
 }
 
 TEST(NavMeshLinking, PolygonsArriveInBatchesOf32)
