@@ -1,5 +1,5 @@
 #include "Runtime/Navigation/NavGeometry.h"
-#include "Runtime/Navigation/NavMesh.h"
+#include "Runtime/Navigation/NavTileStore.h"
 
 #include <gtest/gtest.h>
 

@@ -8,7 +8,7 @@
 //   3: a sound fixture tile set, patched the same way, then read as in 1.
 // Every store that takes a tile is then searched, linked to run-time connections and emptied again.
 
-#include "Runtime/Navigation/NavMesh.h"
+#include "Runtime/Navigation/NavTileStore.h"
 #include "Tools/NavMeshFixtures/NavMeshFixtures.h"
 
 #include <cstddef>

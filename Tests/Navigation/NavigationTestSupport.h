@@ -2,7 +2,7 @@
 // Shared by the navigation tests: a store of 4 x 4 unit tiles at the origin, and access to a block's records.
 
 #include "Runtime/Navigation/NavMemory.h"
-#include "Runtime/Navigation/NavMesh.h"
+#include "Runtime/Navigation/NavTileStore.h"
 #include "Tools/NavMeshFixtures/NavMeshFixtures.h"
 
 #include <cstring>

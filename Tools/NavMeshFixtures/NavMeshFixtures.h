@@ -5,8 +5,8 @@
 // such blocks. DescribeNavMesh prints what a tile store made of them: references, every polygon's links and
 // the run-time connections.
 
-#include "Runtime/Navigation/NavMesh.h"
-#include "Runtime/Navigation/NavMeshTileFormat.h"
+#include "Runtime/Navigation/NavTileFormat.h"
+#include "Runtime/Navigation/NavTileStore.h"
 
 #include <cstdint>
 #include <functional>

@@ -1,18 +1,18 @@
 #pragma once
 // dtNavMesh, the tile store of the run-time navigation mesh: a fixed number of tile slots, each holding one
-// tile block (NavMeshTileFormat.h) located by cell (x, z) and layer through a hash table, linked to the tiles
+// tile block (NavTileFormat.h) located by cell (x, z) and layer through a hash table, linked to the tiles
 // around it when it is added. Every polygon, stored off-mesh connection and run-time connection is named by a
 // salted dtPolyRef, so a reference to a removed or replaced tile is recognised as stale.
 //
 // Sides of a tile are 0-7: 0 = +x, 1 = +x+z, 2 = +z, 3 = -x+z, 4 = -x, 5 = -x-z, 6 = -z, 7 = +x-z; the
 // opposite of side s is (s + 4) & 7. The core works in 3D with y up; its 2D tests use x and z.
 //
-// Files: NavMesh.cpp (set-up, adding and removing tiles, tile sets, lookups), NavMeshLinking.cpp (links between
-// polygons and tiles, the tile polygon search), NavMeshRuntimeLinks.cpp (run-time off-mesh connections and the
-// operations on stored ones), NavMeshTileFormat.cpp (the soundness check of a block).
+// Files: NavTileStore.cpp (set-up, adding and removing tiles, tile sets, lookups), NavTileLinking.cpp (links between
+// polygons and tiles, the tile polygon search), NavRuntimeOffMeshLinks.cpp (run-time off-mesh connections and the
+// operations on stored ones), NavTileFormat.cpp (the soundness check of a block).
 
-#include "Runtime/Navigation/NavMeshTileFormat.h"
 #include "Runtime/Navigation/NavStatus.h"
+#include "Runtime/Navigation/NavTileFormat.h"
 
 #include <cstdint>
 
@@ -134,7 +134,7 @@ class dtNavMesh
     uint32_t decodeSlot(dtPolyRef ref) const;
     uint32_t decodePoly(dtPolyRef ref) const;
 
-    // Tile linking and the tile polygon search (NavMeshLinking.cpp).
+    // Tile linking and the tile polygon search (NavTileLinking.cpp).
     void linkInnerEdges(dtMeshTile* tile);
     void linkOffMeshOwnEnds(dtMeshTile* tile);
     void linkBorderEdges(dtMeshTile* tile, dtMeshTile* target, int side);
@@ -147,7 +147,7 @@ class dtNavMesh
     dtPolyRef findNearestPolyInTile(const dtMeshTile* tile, const float* centre, const float* extents,
                                     float* outNearestPoint) const;
 
-    // Run-time off-mesh connections (NavMeshRuntimeLinks.cpp). Adding answers 0 when it cannot be placed.
+    // Run-time off-mesh connections (NavRuntimeOffMeshLinks.cpp). Adding answers 0 when it cannot be placed.
     dtPolyRef addRuntimeOffMeshLink(const float* start, const float* end, uint32_t userId, bool bidirectional,
                                     int area);
     void removeRuntimeOffMeshLink(dtPolyRef ref);

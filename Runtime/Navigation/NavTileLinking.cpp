@@ -3,7 +3,7 @@
 // polygon of a tile nearest to a point.
 
 #include "Runtime/Navigation/NavGeometry.h"
-#include "Runtime/Navigation/NavMesh.h"
+#include "Runtime/Navigation/NavTileStore.h"
 
 #include <cfloat>
 #include <cmath>

@@ -1,4 +1,4 @@
-#include "Runtime/Navigation/NavMeshTileFormat.h"
+#include "Runtime/Navigation/NavTileFormat.h"
 
 #include <cstdint>
 #include <cstring>

@@ -1,4 +1,4 @@
-#include "Runtime/Navigation/NavMesh.h"
+#include "Runtime/Navigation/NavTileStore.h"
 #include "Tests/Navigation/NavigationTestSupport.h"
 #include "Tools/NavMeshFixtures/NavMeshFixtures.h"
 

@@ -2,7 +2,7 @@
 // its own link and connection pools, and the run-time operations on the connections stored in tiles.
 
 #include "Runtime/Navigation/NavMemory.h"
-#include "Runtime/Navigation/NavMesh.h"
+#include "Runtime/Navigation/NavTileStore.h"
 
 #include <cmath>
 #include <cstring>
