@@ -1,0 +1,214 @@
+#pragma once
+// dtNavMesh, the tile store of the run-time navigation mesh: a fixed number of tile slots, each holding one
+// tile block (NavTileFormat.h) located by cell (x, z) and layer through a hash table, linked to the tiles
+// around it when it is added. Every polygon, stored off-mesh connection and run-time connection is named by a
+// salted dtPolyRef, so a reference to a removed or replaced tile is recognised as stale.
+//
+// Sides of a tile are 0-7: 0 = +x, 1 = +x+z, 2 = +z, 3 = -x+z, 4 = -x, 5 = -x-z, 6 = -z, 7 = +x-z; the
+// opposite of side s is (s + 4) & 7. The core works in 3D with y up; its 2D tests use x and z.
+//
+// Files: NavTileStore.cpp (set-up, adding and removing tiles, tile sets, lookups), NavTileLinking.cpp (links between
+// polygons and tiles, the tile polygon search), NavRuntimeOffMeshLinks.cpp (run-time off-mesh connections and the
+// operations on stored ones), NavTileFormat.cpp (the soundness check of a block).
+
+#include "Runtime/Navigation/NavStatus.h"
+#include "Runtime/Navigation/NavTileFormat.h"
+
+#include <cstdint>
+
+struct dtMeshTile
+{
+    uint32_t salt;
+    uint32_t linksFreeList; // head of the unused links, kNavNullLink when exhausted
+    dtTileHeader* header;   // null while the slot is empty
+    dtPolygon* polys;
+    float* verts;
+    dtPolyLink* links;
+    dtDetailSubMesh* detailMeshes;
+    float* detailVerts;
+    uint16_t* detailTris;
+    dtBVTreeNode* bvTree; // null when the tile has no nodes
+    dtTileOffMeshLink* offMeshLinks;
+    unsigned char* data;
+    int32_t dataSize;
+    uint32_t flags;   // kNavTileOwnsData
+    dtMeshTile* next; // the free-slot list or the hash chain, as a slot is in exactly one of them
+};
+
+// insertTile flag bit 0: the store owns the block and frees it when the tile is removed.
+constexpr uint32_t kNavTileOwnsData = 1;
+
+// A connection the scene adds at run time, kept in its start slot's pool.
+struct dtRuntimeOffMeshLink
+{
+    float start[3]; // as given
+    float end[3];
+    float radius;       // the start tile's header radius
+    float costOverride; // -1: the area cost applies
+    uint16_t unused0;
+    uint8_t bidirectional; // 1 both ways, else one way
+    uint8_t side;          // side of the start tile holding the end, kNavSideInternal inside it
+    uint32_t userId;
+    int32_t firstLink;     // into the start slot's run-time link pool, -1 for none
+    float snappedStart[3]; // the start on its landing polygon
+    float snappedEnd[3];
+    uint16_t unused1;
+    uint32_t flags; // 1 << area (0 for an area of 32 or more)
+    uint8_t area;
+    int32_t next; // in the in-use list or the free list
+};
+
+// The run-time record of one slot.
+struct dtTileRuntimeLinks
+{
+    int32_t polyCount;  // the stored polygon count of the slot's tile, 0 while the slot is empty
+    int32_t* firstLink; // per stored polygon its first run-time link, -1 for none
+    int32_t linkFreeHead;
+    int32_t linkCapacity;
+    dtPolyLink* links;
+    int32_t connFreeHead;
+    int32_t connCapacity;
+    dtRuntimeOffMeshLink* conns;
+    int32_t usedHead; // connections in use, -1 for none
+};
+
+// Receives the polygons a tile search collects, in batches of at most 32.
+class dtQueryCallback
+{
+  public:
+    virtual ~dtQueryCallback() = default;
+    virtual void process(const dtMeshTile* tile, const dtPolyRef* refs, dtPolygon** polys, int count) = 0;
+};
+
+class dtNavMesh
+{
+  public:
+    static constexpr int kMaxTilesPerCell = 32;
+    static constexpr int kMaxBorderNeighbours = 4;
+    static constexpr int kPolyBatchSize = 32;
+
+    dtNavMesh();
+    ~dtNavMesh();
+    dtNavMesh(const dtNavMesh&) = delete;
+    dtNavMesh& operator=(const dtNavMesh&) = delete;
+
+    // Slots, hash table and bit layout; a second set-up of one store is refused (invalid parameter).
+    dtStatusWord setup(const dtNavMeshSetup& params, int slotCount);
+    // Reads a tile set of setSize bytes: set-up from its parameters, then each entry back into the slot and
+    // salt it had when written.
+    dtStatusWord loadTileSet(const unsigned char* set, int setSize);
+    // flags kNavTileOwnsData hands the block to the store. lastRef 0 takes any free slot, else the slot and
+    // salt of that reference. outRef (optional) receives the tile reference.
+    dtStatusWord insertTile(unsigned char* data, int dataSize, uint32_t flags, dtPolyRef lastRef, dtPolyRef* outRef);
+    // Outputs (optional) receive the block when the caller still owns it, else null and 0.
+    dtStatusWord eraseTile(dtPolyRef ref, unsigned char** outData, int* outDataSize);
+    // Rebuilds slot index from entry index of the set.
+    dtStatusWord reloadTileFromSet(const unsigned char* set, int setSize, int index);
+
+    // Lookups; an unset store answers null, 0 or failure to each.
+    const dtMeshTile* tileAt(int x, int z, int layer) const;
+    int tilesInCell(int x, int z, const dtMeshTile** out, int maxTiles) const;
+    int neighbourTilesInCell(int x, int z, int side, const dtMeshTile** out, int maxTiles) const;
+    const dtMeshTile* tileByIndex(int index) const;
+    dtPolyRef refOfTile(const dtMeshTile* tile) const;
+    const dtMeshTile* tileOfRef(dtPolyRef ref) const;
+    dtStatusWord resolveRef(dtPolyRef ref, const dtMeshTile** outTile, const dtPolygon** outPoly) const;
+    // Decodes slot and polygon of an already validated reference (only the slot range is tested).
+    void resolveRefUnchecked(dtPolyRef ref, const dtMeshTile** outTile, const dtPolygon** outPoly) const;
+    bool isRefValid(dtPolyRef ref) const;
+    dtPolyRef offMeshLinkRef(int slotIndex, int k) const;
+
+    int slotCount() const { return m_slotCount; }
+    int hashSize() const { return m_hashSize; }
+    int tileCount() const { return m_tileCount; }
+    uint32_t changeCounter() const { return m_changeCounter; }
+    const float* origin() const { return m_origin; }
+    float tileWidth() const { return m_tileWidth; }
+    float tileDepth() const { return m_tileDepth; }
+    int saltBits() const { return m_saltBits; }
+    int tileBits() const { return m_tileBits; }
+    int polyBits() const { return m_polyBits; }
+
+    dtPolyRef encodeRef(uint32_t salt, uint32_t slot, uint32_t poly) const;
+    uint32_t decodeSalt(dtPolyRef ref) const;
+    uint32_t decodeSlot(dtPolyRef ref) const;
+    uint32_t decodePoly(dtPolyRef ref) const;
+
+    // Tile linking and the tile polygon search (NavTileLinking.cpp).
+    void linkInnerEdges(dtMeshTile* tile);
+    void linkOffMeshOwnEnds(dtMeshTile* tile);
+    void linkBorderEdges(dtMeshTile* tile, dtMeshTile* target, int side);
+    void linkOffMeshForeignEnds(dtMeshTile* tile, dtMeshTile* target, int side);
+    void unlinkFromTile(dtMeshTile* tile, dtMeshTile* target);
+    int borderNeighbours(const float* edgeStart, const float* edgeEnd, const dtMeshTile* tile, int side,
+                         dtPolyRef* outRefs, float* outSpans, int maxResults) const;
+    void collectTilePolys(const dtMeshTile* tile, const float* centre, const float* extents,
+                          dtQueryCallback& callback) const;
+    dtPolyRef findNearestPolyInTile(const dtMeshTile* tile, const float* centre, const float* extents,
+                                    float* outNearestPoint) const;
+
+    // Run-time off-mesh connections (NavRuntimeOffMeshLinks.cpp). Adding answers 0 when it cannot be placed.
+    dtPolyRef addRuntimeOffMeshLink(const float* start, const float* end, uint32_t userId, bool bidirectional,
+                                    int area);
+    void removeRuntimeOffMeshLink(dtPolyRef ref);
+    void clearRuntimeLinks();
+    const dtRuntimeOffMeshLink* runtimeOffMeshLinkOf(dtPolyRef ref) const;
+    // Walk the run-time links of a stored polygon or of a run-time connection of the tile; null ends.
+    const dtPolyLink* firstRuntimeLink(const dtMeshTile* tile, dtPolyRef ref) const;
+    const dtPolyLink* nextRuntimeLink(const dtMeshTile* tile, const dtPolyLink* link) const;
+    bool isRuntimeLinkReachable(dtPolyRef poly, dtPolyRef connection) const;
+    // Stored connections.
+    const dtTileOffMeshLink* tileOffMeshLinkOf(dtPolyRef ref, const dtPolygon** outPoly = nullptr) const;
+    int offMeshLinkIndex(dtPolyRef ref) const;
+    dtStatusWord setOffMeshActive(dtPolyRef ref, bool active);
+    dtStatusWord setOffMeshUserId(dtPolyRef ref, uint32_t userId);
+    // Both kinds, the run-time connection looked up first.
+    dtStatusWord setOffMeshCostOverride(dtPolyRef ref, float cost);
+    dtStatusWord offMeshUserId(dtPolyRef ref, uint32_t* outUserId) const;
+    dtStatusWord offMeshEndPoints(dtPolyRef previousRef, dtPolyRef ref, float* outStart, float* outEnd) const;
+    // The run-time record of a slot, null outside the slot range.
+    const dtTileRuntimeLinks* runtimeLinksOfSlot(int slot) const;
+
+  private:
+    int slotIndexOf(const dtMeshTile* tile) const { return static_cast<int>(tile - m_tiles); }
+    dtMeshTile* mutableTileOfRef(dtPolyRef ref) const;
+    int hashCell(int x, int z) const;
+    void freeSetup();
+    void bumpChangeCounter();
+    dtRuntimeOffMeshLink* mutableRuntimeLink(dtPolyRef ref) const;
+    dtTileOffMeshLink* mutableTileOffMeshLink(dtPolyRef ref, dtPolygon** outPoly) const;
+    void resetRuntimeLinksOfSlot(int slot, int32_t* firstLinks, int polyCount);
+    void releaseRuntimeLinksOfSlot(int slot);
+    void dropRuntimeLinksTo(int slot, int poly, dtPolyRef target);
+
+    dtTileRuntimeLinks* m_runtime = nullptr;
+    float m_origin[3] = {0, 0, 0};
+    float m_tileWidth = 0;
+    float m_tileDepth = 0;
+    int m_slotCount = 0;
+    int m_hashSize = 0;
+    int m_hashMask = 0;
+    int m_tileCount = 0;
+    dtMeshTile** m_hash = nullptr;
+    dtMeshTile* m_nextFree = nullptr;
+    dtMeshTile* m_tiles = nullptr;
+    int m_saltBits = 0;
+    int m_tileBits = 0;
+    int m_polyBits = 0;
+    uint32_t m_changeCounter = 1;
+};
+
+// A new empty store (change counter 1), null when the allocation fails; destroyNavMesh frees it and all it
+// owns (null is ignored).
+dtNavMesh* createNavMesh();
+void destroyNavMesh(dtNavMesh* navMesh);
+
+// The two ends of an edge in slab coordinates (u, y) of a border side: u is z for sides 0 and 4, x for 2 and
+// 6; the lower end has the smaller u (the edge end on a tie). Other sides give two zero points.
+void slabExtents(const float* edgeStart, const float* edgeEnd, float* outMin, float* outMax, int side);
+// The point of the polygon's surface nearest to point: its fan triangles when the tile has no detail meshes,
+// else its detail triangles. False (no point) for a polygon without detail triangles.
+bool closestPointOnPolyDetail(const dtMeshTile* tile, const dtPolygon* poly, const float* point, float* outPoint);
+
+// Side 0..7 of a tile's bounds on which the point lies outside it, 0xFF inside (x and z only).
+uint8_t classifyOutsideTile(const float* point, const float* boundsMin, const float* boundsMax);
