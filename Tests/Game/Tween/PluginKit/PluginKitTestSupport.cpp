@@ -1,6 +1,13 @@
 #include "Tests/Game/Tween/PluginKit/PluginKitTestSupport.h"
 
+#include "Runtime/Input/ScreenManagerIPhone.h"
 #include "Runtime/ScriptInterface/ScriptObjectClasses.h"
+#include "Tests/Support/TestDataFolder.h"
+#include "Tools/ContentBuilder/ContentBuilder.h"
+
+#include <cstdlib>
+#include <filesystem>
+#include <system_error>
 
 namespace pluginkit
 {
@@ -15,10 +22,21 @@ void CollectReport(const char* message, const char*, LogType type)
     g_Reports.push_back({type, message});
 }
 
+constexpr int32_t kDevicePlatform = 8;
+int32_t s_Platform = kDevicePlatform;
+
+int32_t FixturePlatform()
+{
+    return s_Platform;
+}
+
+// Every internal call, with Application.platform answering the fixture's number.
 void RegisterEveryInternalCall()
 {
     RegisterAllScriptInterfaceInternalCalls();
     RegisterPlayerInternalCalls();
+    scripthost::AddInternalCall("ZorvaEngine.Application::get_platform",
+                                reinterpret_cast<scripthost::InternalCallFunction>(&FixturePlatform));
 }
 
 std::string Utf8(scripthost::ManagedString* text)
@@ -126,16 +144,48 @@ void DeclarePluginKitProbeModule(scripthost::ModuleBuilder& m)
     m.Class<ProbeDemoScreen>();
 }
 
-void PluginKitPlayerTest::SetUp()
+std::string PluginKitPlayerTest::s_TemplateBundle;
+std::string PluginKitPlayerTest::s_TemplateError;
+
+void PluginKitPlayerTest::SetUpTestSuite()
 {
     // Before the Data folder is made, so that it lists the module with the game's.
     scripthost::RegisterModule("PluginKitTestScripts.dll", &DeclarePluginKitProbeModule);
-    MakeDataFolder("zorva-pluginkit");
-    if (HasFatalFailure())
-        return;
+    s_TemplateBundle = MakeTestDataFolder("zorva-pluginkit-data");
+    ClearCurrentDirectory();
+    core::string error;
+    if (s_TemplateBundle.empty())
+        s_TemplateError = "no template folder";
+    else if (!BuildDataFolder((s_TemplateBundle + "/Data").c_str(), &error))
+        s_TemplateError = error.c_str();
+}
+
+void PluginKitPlayerTest::TearDownTestSuite()
+{
+    if (!s_TemplateBundle.empty())
+        RemoveTestDataFolder(s_TemplateBundle);
+    s_TemplateBundle.clear();
+    s_TemplateError.clear();
+}
+
+void PluginKitPlayerTest::SetUp()
+{
+    ASSERT_TRUE(s_TemplateError.empty()) << s_TemplateError;
+    setenv("ZORVA_AUDIO_OUTPUT", "null", 1);
+    m_Bundle = MakeTestDataFolder("zorva-pluginkit");
+    ASSERT_FALSE(m_Bundle.empty());
+    ClearCurrentDirectory();
+    m_Data = m_Bundle + "/Data";
+    std::error_code copyError;
+    std::filesystem::copy(s_TemplateBundle + "/Data", m_Data, std::filesystem::copy_options::recursive, copyError);
+    ASSERT_FALSE(copyError) << copyError.message();
+    CaptureConsoleLines(&m_Console);
+    m_Folders.bundle = m_Bundle;
+    SetApplicationFolderProvider(&m_Folders);
     PluginManagerBase::ResetForTests();
     ImmediateGuiStandIn::Reset();
     ProbeLog().clear();
+    s_Platform = kDevicePlatform;
     RegisterGameScriptModule();
     RegisterZorvaEngineScriptModule();
     SetScriptInterfaceInternalCallRegistration(&RegisterEveryInternalCall);
@@ -167,6 +217,17 @@ void PluginKitPlayerTest::Frame(double seconds)
 {
     m_Clock.Advance(seconds);
     ASSERT_TRUE(PlayerLoop());
+}
+
+void PluginKitPlayerTest::SetPlatform(int32_t platform)
+{
+    s_Platform = platform;
+}
+
+void PluginKitPlayerTest::SetScreenSize(int width, int height)
+{
+    ScreenSurfaceSizeChanged(width, height, 1);
+    ScreenSetRenderingSize(width, height);
 }
 
 void PluginKitPlayerTest::Frames(int count, double seconds)

@@ -110,11 +110,18 @@ struct Report
 class PluginKitPlayerTest : public PlayerDataFolderTest
 {
   protected:
+    // The content builder writes one Data folder per suite; each test plays a fresh copy of it.
+    static void SetUpTestSuite();
+    static void TearDownTestSuite();
     void SetUp() override;
     void TearDown() override;
 
     void Frame(double seconds = 0.1);
     void Frames(int count, double seconds = 0.1);
+    // The running platform number the scripts see (8, the device's, at the start of each test).
+    static void SetPlatform(int32_t platform);
+    // The screen's size in pixels, as the shell's drawing surface reports it.
+    static void SetScreenSize(int width, int height);
     // The reports of that type since the last ClearReports.
     std::vector<std::string> ReportsOf(LogType type) const;
     void ClearReports();
@@ -125,5 +132,9 @@ class PluginKitPlayerTest : public PlayerDataFolderTest
     ManualClock m_Clock{100.0};
     ScopedClockSource m_ClockScope{m_Clock};
     bool m_Started = false;
+
+  private:
+    static std::string s_TemplateBundle;
+    static std::string s_TemplateError;
 };
 } // namespace pluginkit
