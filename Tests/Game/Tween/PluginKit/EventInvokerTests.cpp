@@ -141,6 +141,12 @@ TEST_F(EventInvokerTest, TheRelayPassesThePauseStateToItsHandlers)
     relay->OnApplicationPause(false);
     EXPECT_EQ((std::vector<std::string>{"first.HeardFlag true", "second.HeardFlag true", "second.HeardFlag false"}),
               ProbeLog());
+
+    // The engine's pause and resume reach it as its pause message.
+    ProbeLog().clear();
+    SetEnginePause(kEnginePaused);
+    SetEnginePause(kEngineRunning);
+    EXPECT_EQ((std::vector<std::string>{"second.HeardFlag true", "second.HeardFlag false"}), ProbeLog());
 }
 
 TEST_F(EventInvokerTest, TheRelaysSubscriptionsFromTwoThreadsAreAllKept)

@@ -4,7 +4,8 @@
 // the coroutine host and the main-thread work queue.
 
 #include "Game/Tween/PluginKit/MainThreadDispatcher.h"
-#include "Runtime/Input/InputManager.h"
+#include "Runtime/Core/Objects/MessageIdentifiers.h"
+#include "Runtime/Core/Scene/SceneQueries.h"
 #include "Runtime/Mono/PluginMessageQueue.h"
 #include "Runtime/ScriptInterface/EngineServicesAPI.h"
 #include "Runtime/ScriptInterface/Math/TextFormat.h"
@@ -180,6 +181,12 @@ TEST_F(PluginManagerBaseTest, GetDispatcherFindsOrMakesOneAndTheIdleCheckDisable
     Frame();
     EXPECT_EQ(1, ran);
     made->DisableWhenIdle();
+    EXPECT_FALSE(made->get_enabled());
+
+    // The application's quit message carries the idle check.
+    made->set_enabled(true);
+    MessageData none;
+    BroadcastToAllGameObjects(kPlayerQuit, none);
     EXPECT_FALSE(made->get_enabled());
 }
 
