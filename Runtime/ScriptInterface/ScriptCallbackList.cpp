@@ -48,7 +48,8 @@ ScriptCallbackList* ScriptCallbackList::GetInvocation(int32_t index)
 
 bool ScriptCallbackList::SameSingle(const ScriptCallbackList* other) const
 {
-    return m_Function == other->m_Function && m_Target == other->m_Target && GetClass() == other->GetClass();
+    return m_Function == other->m_Function && m_Method == other->m_Method && m_Target == other->m_Target &&
+           GetClass() == other->GetClass();
 }
 
 ScriptCallbackList* ScriptCallbackList::Combine(ScriptCallbackList* a, ScriptCallbackList* b)

@@ -30,6 +30,9 @@ class ScriptCallbackList : public scripthost::ManagedObject
     scripthost::ManagedObject* m_Target = nullptr;
     scripthost::ArrayOf<scripthost::ManagedObject*>* m_InvocationList = nullptr; // null for a single callback
     AnyFunction m_Function = nullptr;
+    // For callbacks that call a registered method by reflection instead of a function: that method. Part of
+    // a single callback's identity, as the function is.
+    const scripthost::HostMethod* m_Method = nullptr;
 
   protected:
     template <class T> static void DeclareCallbackFields(scripthost::ClassBuilder<T>& c)

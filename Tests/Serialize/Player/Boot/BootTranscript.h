@@ -170,6 +170,7 @@ Game/Plugins PellucetBindingStandIn
 Game/Progress AdsBindingStandIn
 Game/Progress DocumentCloudStandIn
 Game/Progress GameNetworkBindingStandIn
+Game/Tween ImmediateGuiStandIn
 Game/UI/Toolkit GUILayoutLabelStandIn
 Game/UI/Toolkit TextEditorStandIn
 GfxDevice GfxJobSchedulerStandIn

@@ -1,0 +1,262 @@
+#include "Tests/Game/Tween/PluginKit/PluginKitTestSupport.h"
+
+#include "Runtime/Input/ScreenManagerIPhone.h"
+#include "Runtime/ScriptInterface/ScriptObjectClasses.h"
+#include "Tests/Support/TestDataFolder.h"
+#include "Tools/ContentBuilder/ContentBuilder.h"
+
+#include <cstdlib>
+#include <filesystem>
+#include <system_error>
+
+namespace pluginkit
+{
+namespace
+{
+std::vector<Report> g_Reports;
+
+void CollectReport(const char* message, const char*, LogType type)
+{
+    if (IsNetworkTimeReport(message))
+        return;
+    g_Reports.push_back({type, message});
+}
+
+constexpr int32_t kDevicePlatform = 8;
+int32_t s_Platform = kDevicePlatform;
+
+int32_t FixturePlatform()
+{
+    return s_Platform;
+}
+
+// Every internal call, with Application.platform answering the fixture's number.
+void RegisterEveryInternalCall()
+{
+    RegisterAllScriptInterfaceInternalCalls();
+    RegisterPlayerInternalCalls();
+    scripthost::AddInternalCall("ZorvaEngine.Application::get_platform",
+                                reinterpret_cast<scripthost::InternalCallFunction>(&FixturePlatform));
+}
+
+std::string Utf8(scripthost::ManagedString* text)
+{
+    return text != nullptr ? scripthost::StringToUtf8(text) : std::string("null");
+}
+} // namespace
+
+std::vector<std::string>& ProbeLog()
+{
+    static std::vector<std::string> log;
+    return log;
+}
+
+void ProbeManager::nativeAnswered(scripthost::ManagedString* text)
+{
+    ProbeLog().push_back("ProbeManager.nativeAnswered " + Utf8(text));
+}
+
+void ProbeManager::DeclareScriptMembers(scripthost::ClassBuilder<ProbeManager>& c)
+{
+    c.Method<&ProbeManager::nativeAnswered>("nativeAnswered");
+}
+
+void ProbeHandlerTarget::Heard()
+{
+    ProbeLog().push_back(Utf8(label) + ".Heard");
+}
+
+void ProbeHandlerTarget::HeardText(scripthost::ManagedString* text)
+{
+    ProbeLog().push_back(Utf8(label) + ".HeardText " + Utf8(text));
+}
+
+void ProbeHandlerTarget::HeardPair(scripthost::ManagedString* text, int32_t number)
+{
+    ProbeLog().push_back(Utf8(label) + ".HeardPair " + Utf8(text) + " " + std::to_string(number));
+}
+
+void ProbeHandlerTarget::HeardFlag(bool flag)
+{
+    ProbeLog().push_back(Utf8(label) + ".HeardFlag " + (flag ? "true" : "false"));
+}
+
+void ProbeHandlerTarget::Raise()
+{
+    ProbeLog().push_back(Utf8(label) + ".Raise");
+    scripthost::RaiseNew<scripthost::ArgumentException>("probe handler failed");
+}
+
+void ProbeHandlerTarget::HeardStatically()
+{
+    ProbeLog().push_back("ProbeHandlerTarget.HeardStatically");
+}
+
+void ProbeHandlerTarget::DeclareScriptMembers(scripthost::ClassBuilder<ProbeHandlerTarget>& c)
+{
+    using T = ProbeHandlerTarget;
+    c.Field<&T::label>("label")
+        .Method<&T::Heard>("Heard")
+        .Method<&T::HeardText>("HeardText")
+        .Method<&T::HeardPair>("HeardPair")
+        .Method<&T::HeardFlag>("HeardFlag")
+        .Method<&T::Raise>("Raise")
+        .Method<&T::HeardStatically>("HeardStatically");
+}
+
+bool ProbeSteps::MoveNext()
+{
+    ++taken;
+    ProbeLog().push_back("ProbeSteps.MoveNext " + std::to_string(taken));
+    return taken < steps;
+}
+
+void ProbeSteps::DeclareScriptMembers(scripthost::ClassBuilder<ProbeSteps>& c)
+{
+    c.Implements<scripthost::corlib::IEnumerator>()
+        .Method<&ProbeSteps::MoveNext>("MoveNext")
+        .Method<&ProbeSteps::get_Current>("get_Current");
+}
+
+void ProbeDemoScreen::OnGUI()
+{
+    BeginColumn();
+    toggle = ToggleButton(kToggleOn, kToggleOff);
+    ImmediateGuiStandIn::GUILayoutControls::Button("Left action");
+    EndColumn(true);
+    ImmediateGuiStandIn::GUILayoutControls::Button("Right action");
+    EndColumn();
+    if (BottomRightButton("Next scene", 340.0f))
+        ++nextPresses;
+}
+
+void ProbeDemoScreen::DeclareScriptMembers(scripthost::ClassBuilder<ProbeDemoScreen>& c)
+{
+    c.Method<&ProbeDemoScreen::OnGUI>("OnGUI");
+}
+
+void DeclarePluginKitProbeModule(scripthost::ModuleBuilder& m)
+{
+    m.Class<ProbeManager>();
+    m.Class<OtherProbeManager>();
+    m.Class<ProbeHandlerTarget>();
+    m.Class<ProbeSteps>();
+    m.Class<ProbeDemoScreen>();
+}
+
+std::string PluginKitPlayerTest::s_TemplateBundle;
+std::string PluginKitPlayerTest::s_TemplateError;
+
+void PluginKitPlayerTest::SetUpTestSuite()
+{
+    // Before the Data folder is made, so that it lists the module with the game's.
+    scripthost::RegisterModule("PluginKitTestScripts.dll", &DeclarePluginKitProbeModule);
+    s_TemplateBundle = MakeTestDataFolder("zorva-pluginkit-data");
+    ClearCurrentDirectory();
+    core::string error;
+    if (s_TemplateBundle.empty())
+        s_TemplateError = "no template folder";
+    else if (!BuildDataFolder((s_TemplateBundle + "/Data").c_str(), &error))
+        s_TemplateError = error.c_str();
+}
+
+void PluginKitPlayerTest::TearDownTestSuite()
+{
+    if (!s_TemplateBundle.empty())
+        RemoveTestDataFolder(s_TemplateBundle);
+    s_TemplateBundle.clear();
+    s_TemplateError.clear();
+}
+
+void PluginKitPlayerTest::SetUp()
+{
+    ASSERT_TRUE(s_TemplateError.empty()) << s_TemplateError;
+    setenv("ZORVA_AUDIO_OUTPUT", "null", 1);
+    m_Bundle = MakeTestDataFolder("zorva-pluginkit");
+    ASSERT_FALSE(m_Bundle.empty());
+    ClearCurrentDirectory();
+    m_Data = m_Bundle + "/Data";
+    std::error_code copyError;
+    std::filesystem::copy(s_TemplateBundle + "/Data", m_Data, std::filesystem::copy_options::recursive, copyError);
+    ASSERT_FALSE(copyError) << copyError.message();
+    CaptureConsoleLines(&m_Console);
+    m_Folders.bundle = m_Bundle;
+    SetApplicationFolderProvider(&m_Folders);
+    PluginManagerBase::ResetForTests();
+    ImmediateGuiStandIn::Reset();
+    ProbeLog().clear();
+    s_Platform = kDevicePlatform;
+    RegisterGameScriptModule();
+    RegisterZorvaEngineScriptModule();
+    SetScriptInterfaceInternalCallRegistration(&RegisterEveryInternalCall);
+    ASSERT_TRUE(StartScriptHostOn(m_Data + "/Managed"));
+    ASSERT_TRUE(PlayerInitEngineNoGraphics(m_Data.c_str(), m_Bundle.c_str()));
+    ASSERT_TRUE(PlayerInitEngineGraphics());
+    LoadFirstLevel();
+    QuietLevelZeroGameRun();
+    m_Started = true;
+    g_Reports.clear();
+    SetLogCallback(&CollectReport, false);
+}
+
+void PluginKitPlayerTest::TearDown()
+{
+    SetLogCallback(nullptr, false);
+    if (m_Started)
+    {
+        EXPECT_TRUE(ShutdownPlayer(true, true));
+        GetPlayerShellServices() = PlayerShellServices();
+    }
+    PluginManagerBase::ResetForTests();
+    ImmediateGuiStandIn::Reset();
+    SetScriptInterfaceInternalCallRegistration(nullptr);
+    RemoveDataFolder();
+}
+
+void PluginKitPlayerTest::Frame(double seconds)
+{
+    m_Clock.Advance(seconds);
+    ASSERT_TRUE(PlayerLoop());
+}
+
+void PluginKitPlayerTest::SetPlatform(int32_t platform)
+{
+    s_Platform = platform;
+}
+
+void PluginKitPlayerTest::SetScreenSize(int width, int height)
+{
+    ScreenSurfaceSizeChanged(width, height, 1);
+    ScreenSetRenderingSize(width, height);
+}
+
+void PluginKitPlayerTest::Frames(int count, double seconds)
+{
+    for (int i = 0; i < count; ++i)
+        Frame(seconds);
+}
+
+std::vector<std::string> PluginKitPlayerTest::ReportsOf(LogType type) const
+{
+    std::vector<std::string> texts;
+    for (const Report& report : g_Reports)
+        if (report.type == type)
+            texts.push_back(report.text);
+    return texts;
+}
+
+void PluginKitPlayerTest::ClearReports()
+{
+    g_Reports.clear();
+}
+
+ZorvaEngine::GameObject* PluginKitPlayerTest::Find(const std::string& name)
+{
+    return ZorvaEngine::GameObject::Find(Text(name));
+}
+
+std::string PluginKitPlayerTest::NameOf(ZorvaEngine::Object* object)
+{
+    return object != nullptr ? Utf8(object->get_name()) : std::string("null");
+}
+} // namespace pluginkit
