@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <type_traits>
 
 namespace velarin
 {
@@ -392,193 +393,286 @@ void InvertValueMask(ValueMask& mask)
                      });
 }
 
+namespace
+{
+// The kernels run branch-free inside a chunk of slots: each chunk's results are computed for all its
+// slots, source after source (so every slot still sees the sources in order), then stored where the mask
+// selects them; the loops vectorise and each source's array is resolved once per chunk.
+constexpr uint32_t kChunk = 64;
+
+// Whether all kBlock bytes equal value.
+template <uint32_t kBlock> inline bool AllBytesAre(const uint8_t* bytes, uint8_t value)
+{
+    uint8_t expected[kBlock];
+    std::memset(expected, value, kBlock);
+    return std::memcmp(bytes, expected, kBlock) == 0;
+}
+
+// Computes the slots of each chunk, then stores them where the mask selects them. A chunk selected whole
+// is computed straight into the destination when inPlace allows it (no input array is the destination).
+template <class T, class Compute>
+void StoreSelected(T* to, const uint8_t* selected, uint32_t count, bool inPlace, Compute compute)
+{
+    // Scratch left uninitialised: compute writes every slot it later reads.
+    alignas(T) unsigned char storage[sizeof(T) * kChunk];
+    T* chunk = reinterpret_cast<T*>(storage);
+    uint32_t first = 0;
+    // Full chunks have a constant length, which lets the compiler vectorise them without a remainder loop.
+    for (; first + kChunk <= count; first += kChunk)
+    {
+        if (inPlace && AllBytesAre<kChunk>(selected + first, 1))
+        {
+            compute(first, kChunk, to + first);
+            continue;
+        }
+        compute(first, kChunk, chunk);
+        for (uint32_t j = 0; j < kChunk; ++j)
+        {
+            const T current = to[first + j];
+            to[first + j] = selected[first + j] == 1 ? chunk[j] : current;
+        }
+    }
+    const uint32_t rest = count - first;
+    if (rest == 0)
+        return;
+    compute(first, rest, chunk);
+    for (uint32_t j = 0; j < rest; ++j)
+    {
+        const T current = to[first + j];
+        to[first + j] = selected[first + j] == 1 ? chunk[j] : current;
+    }
+}
+
+// Accumulates each source (then the defaults, when given) into a chunk started at start.
+template <class T, class Step, class Finish>
+void WeightedSumKind(const ValueArray* defaults, OffsetPtr<T> ValueArray::*member, const T& start, T* to,
+                     uint32_t count, const uint8_t* selected, const ValueArray* const* sources, const float* weights,
+                     uint32_t sourceCount, float defaultWeight, Step step, Finish finish)
+{
+    bool inPlace = defaults == nullptr || (defaults->*member).Get() != to;
+    for (uint32_t s = 0; s < sourceCount; ++s)
+        inPlace = inPlace && (sources[s]->*member).Get() != to;
+    StoreSelected(to, selected, count, inPlace,
+                  [&](uint32_t first, uint32_t n, T* chunk)
+                  {
+                      for (uint32_t j = 0; j < n; ++j)
+                          chunk[j] = start;
+                      for (uint32_t s = 0; s < sourceCount; ++s)
+                      {
+                          const T* values = (sources[s]->*member).Get() + first;
+                          const float w = weights[s];
+                          for (uint32_t j = 0; j < n; ++j)
+                              chunk[j] = step(chunk[j], values[j], w);
+                      }
+                      if (defaults != nullptr)
+                      {
+                          const T* values = (defaults->*member).Get() + first;
+                          for (uint32_t j = 0; j < n; ++j)
+                              chunk[j] = step(chunk[j], values[j], defaultWeight);
+                      }
+                      for (uint32_t j = 0; j < n; ++j)
+                          chunk[j] = finish(chunk[j]);
+                  });
+}
+} // namespace
+
 void WeightedSumOfValueArrays(const ValueArray* defaults, ValueArray& destination, const ValueArray* const* sources,
                               const float* weights, uint32_t count, const ValueMask& mask)
 {
     float total = 0.0f;
     for (uint32_t n = 0; n < count; ++n)
         total += weights[n];
-    const bool useDefaults = defaults != nullptr && total < 1.0f;
+    const ValueArray* used = defaults != nullptr && total < 1.0f ? defaults : nullptr;
     const float defaultWeight = 1.0f - total;
 
-    const uint8_t* floatMask = mask.m_FloatValues.Get();
-    float* floats = destination.m_FloatValues.Get();
-    for (uint32_t i = 0; i < destination.m_FloatCount; ++i)
-    {
-        if (floatMask[i] != 1)
-            continue;
-        float sum = 0.0f;
-        for (uint32_t n = 0; n < count; ++n)
-            sum += weights[n] * sources[n]->m_FloatValues[i];
-        if (useDefaults)
-            sum += defaultWeight * defaults->m_FloatValues[i];
-        floats[i] = sum;
-    }
-
-    const uint8_t* positionMask = mask.m_PositionValues.Get();
-    float4* positions = destination.m_PositionValues.Get();
-    for (uint32_t i = 0; i < destination.m_PositionCount; ++i)
-    {
-        if (positionMask[i] != 1)
-            continue;
-        float4 sum = math::Float4(0.0f, 0.0f, 0.0f, 0.0f);
-        for (uint32_t n = 0; n < count; ++n)
-            sum = sum + sources[n]->m_PositionValues[i] * weights[n];
-        if (useDefaults)
-            sum = sum + defaults->m_PositionValues[i] * defaultWeight;
-        positions[i] = sum;
-    }
-
-    const uint8_t* rotationMask = mask.m_QuaternionValues.Get();
+    WeightedSumKind(
+        used, &ValueArray::m_FloatValues, 0.0f, destination.m_FloatValues.Get(), destination.m_FloatCount,
+        mask.m_FloatValues.Get(), sources, weights, count, defaultWeight,
+        [](float sum, float value, float w) { return sum + w * value; }, [](float sum) { return sum; });
+    WeightedSumKind(
+        used, &ValueArray::m_PositionValues, math::Float4(0.0f, 0.0f, 0.0f, 0.0f), destination.m_PositionValues.Get(),
+        destination.m_PositionCount, mask.m_PositionValues.Get(), sources, weights, count, defaultWeight,
+        [](const float4& sum, const float4& value, float w) { return sum + value * w; },
+        [](const float4& sum) { return sum; });
+    // Rotations of a few sources are summed slot by slot with the running sum kept in registers; many
+    // sources go source after source like the other kinds. Both add in the same order.
+    constexpr uint32_t kRegisterSources = 8;
     float4* rotations = destination.m_QuaternionValues.Get();
-    for (uint32_t i = 0; i < destination.m_QuaternionCount; ++i)
+    if (count <= kRegisterSources)
     {
-        if (rotationMask[i] != 1)
-            continue;
-        float4 sum = math::Float4(0.0f, 0.0f, 0.0f, 0.0f);
-        for (uint32_t n = 0; n < count; ++n)
-            sum = AccumulateRotation(sum, sources[n]->m_QuaternionValues[i], weights[n]);
-        if (useDefaults)
-            sum = AccumulateRotation(sum, defaults->m_QuaternionValues[i], defaultWeight);
-        rotations[i] = math::Normalize(sum);
+        const float4* from[kRegisterSources + 1];
+        float w[kRegisterSources + 1];
+        uint32_t n = 0;
+        bool inPlace = true;
+        for (; n < count; ++n)
+        {
+            from[n] = sources[n]->m_QuaternionValues.Get();
+            w[n] = weights[n];
+            inPlace = inPlace && from[n] != rotations;
+        }
+        if (used != nullptr)
+        {
+            from[n] = used->m_QuaternionValues.Get();
+            w[n] = defaultWeight;
+            inPlace = inPlace && from[n] != rotations;
+            ++n;
+        }
+        StoreSelected(rotations, mask.m_QuaternionValues.Get(), destination.m_QuaternionCount, inPlace,
+                      [&](uint32_t first, uint32_t slots, float4* chunk)
+                      {
+                          for (uint32_t j = 0; j < slots; ++j)
+                          {
+                              float4 sum = math::Float4(0.0f, 0.0f, 0.0f, 0.0f);
+                              for (uint32_t k = 0; k < n; ++k)
+                                  sum = AccumulateRotation(sum, from[k][first + j], w[k]);
+                              chunk[j] = math::Normalize(sum);
+                          }
+                      });
     }
-
-    const uint8_t* scaleMask = mask.m_ScaleValues.Get();
-    float4* scales = destination.m_ScaleValues.Get();
-    for (uint32_t i = 0; i < destination.m_ScaleCount; ++i)
+    else
     {
-        if (scaleMask[i] != 1)
-            continue;
-        float4 product = math::Float4(1.0f, 1.0f, 1.0f, 1.0f);
-        for (uint32_t n = 0; n < count; ++n)
-            product = AccumulateScale(product, sources[n]->m_ScaleValues[i], weights[n]);
-        if (useDefaults)
-            product = AccumulateScale(product, defaults->m_ScaleValues[i], defaultWeight);
-        scales[i] = product;
+        WeightedSumKind(
+            used, &ValueArray::m_QuaternionValues, math::Float4(0.0f, 0.0f, 0.0f, 0.0f), rotations,
+            destination.m_QuaternionCount, mask.m_QuaternionValues.Get(), sources, weights, count, defaultWeight,
+            [](const float4& sum, const float4& q, float weight) { return AccumulateRotation(sum, q, weight); },
+            [](const float4& sum) { return math::Normalize(sum); });
     }
+    WeightedSumKind(
+        used, &ValueArray::m_ScaleValues, math::Float4(1.0f, 1.0f, 1.0f, 1.0f), destination.m_ScaleValues.Get(),
+        destination.m_ScaleCount, mask.m_ScaleValues.Get(), sources, weights, count, defaultWeight,
+        [](const float4& product, const float4& v, float w) { return AccumulateScale(product, v, w); },
+        [](const float4& product) { return product; });
 
-    const uint8_t* intMask = mask.m_IntValues.Get();
-    int32_t* ints = destination.m_IntValues.Get();
     if (count != 0)
     {
         uint32_t heaviest = 0;
         for (uint32_t n = 1; n < count; ++n)
             if (weights[n] > weights[heaviest])
                 heaviest = n;
-        for (uint32_t i = 0; i < destination.m_IntCount; ++i)
-            if (intMask[i] == 1)
-                ints[i] = sources[heaviest]->m_IntValues[i];
+        const int32_t* from = sources[heaviest]->m_IntValues.Get();
+        StoreSelected(destination.m_IntValues.Get(), mask.m_IntValues.Get(), destination.m_IntCount,
+                      from != destination.m_IntValues.Get(),
+                      [&](uint32_t first, uint32_t n, int32_t* chunk)
+                      {
+                          for (uint32_t j = 0; j < n; ++j)
+                              chunk[j] = from[first + j];
+                      });
     }
 }
+
+namespace
+{
+// One kind's layer step: base is the default where nothing was written yet, else the destination; the
+// blend runs over every slot of a chunk and is stored where the mask selects it, clearing the unwritten
+// byte there.
+template <class T, class Blend>
+inline void LayerSlot(const T* neutral, const T* from, const uint8_t* selected, T* to, uint8_t* fresh, uint32_t i,
+                      Blend& blend)
+{
+    if (selected[i] != 1)
+        return;
+    const T base = fresh[i] == 1 ? neutral[i] : to[i];
+    to[i] = blend(base, from[i]);
+    fresh[i] = 0;
+}
+
+template <class T, class Blend>
+void LayerKind(const T* __restrict neutral, const T* __restrict from, const uint8_t* __restrict selected,
+               T* __restrict to, uint8_t* __restrict fresh, uint32_t count, Blend blend)
+{
+    // Masks are mostly whole: a block whose slots are all selected and all written before (or all
+    // unwritten) blends straight, in a loop of constant length that vectorises; other blocks go slot by slot.
+    constexpr uint32_t kBlock = 16;
+    uint32_t first = 0;
+    for (; first + kBlock <= count; first += kBlock)
+    {
+        const bool whole = AllBytesAre<kBlock>(selected + first, 1);
+        if (whole && AllBytesAre<kBlock>(fresh + first, 0))
+        {
+            for (uint32_t j = 0; j < kBlock; ++j)
+                to[first + j] = blend(to[first + j], from[first + j]);
+        }
+        else if (whole && AllBytesAre<kBlock>(fresh + first, 1))
+        {
+            for (uint32_t j = 0; j < kBlock; ++j)
+                to[first + j] = blend(neutral[first + j], from[first + j]);
+            std::memset(fresh + first, 0, kBlock);
+        }
+        else
+        {
+            for (uint32_t j = 0; j < kBlock; ++j)
+                LayerSlot(neutral, from, selected, to, fresh, first + j, blend);
+        }
+    }
+    for (; first < count; ++first)
+        LayerSlot(neutral, from, selected, to, fresh, first, blend);
+}
+} // namespace
 
 void LayerValueArray(const ValueArray& defaults, const ValueArray& source, const ValueMask& mask, float weight,
                      bool additive, ValueArray& destination, ValueMask& unwritten)
 {
+    const float w = weight;
     const bool full = !additive && !(weight < 1.0f);
+    const auto copy = [](const auto&, const auto& s) { return s; };
 
+    const auto floats = [&](auto blend)
     {
-        const uint8_t* selected = mask.m_FloatValues.Get();
-        uint8_t* fresh = unwritten.m_FloatValues.Get();
-        const float* from = source.m_FloatValues.Get();
-        const float* neutral = defaults.m_FloatValues.Get();
-        float* to = destination.m_FloatValues.Get();
-        for (uint32_t i = 0; i < destination.m_FloatCount; ++i)
-        {
-            if (selected[i] != 1)
-                continue;
-            const float base = fresh[i] == 1 ? neutral[i] : to[i];
-            if (full)
-                to[i] = from[i];
-            else if (additive)
-                to[i] = base + weight * from[i];
-            else
-                to[i] = base + weight * (from[i] - base);
-            fresh[i] = 0;
-        }
+        LayerKind(defaults.m_FloatValues.Get(), source.m_FloatValues.Get(), mask.m_FloatValues.Get(),
+                  destination.m_FloatValues.Get(), unwritten.m_FloatValues.Get(), destination.m_FloatCount, blend);
+    };
+    const auto positions = [&](auto blend)
+    {
+        LayerKind(defaults.m_PositionValues.Get(), source.m_PositionValues.Get(), mask.m_PositionValues.Get(),
+                  destination.m_PositionValues.Get(), unwritten.m_PositionValues.Get(), destination.m_PositionCount,
+                  blend);
+    };
+    const auto rotations = [&](auto blend)
+    {
+        LayerKind(defaults.m_QuaternionValues.Get(), source.m_QuaternionValues.Get(), mask.m_QuaternionValues.Get(),
+                  destination.m_QuaternionValues.Get(), unwritten.m_QuaternionValues.Get(),
+                  destination.m_QuaternionCount, blend);
+    };
+    const auto scales = [&](auto blend)
+    {
+        LayerKind(defaults.m_ScaleValues.Get(), source.m_ScaleValues.Get(), mask.m_ScaleValues.Get(),
+                  destination.m_ScaleValues.Get(), unwritten.m_ScaleValues.Get(), destination.m_ScaleCount, blend);
+    };
+
+    if (full)
+    {
+        floats(copy);
+        positions(copy);
+        rotations(copy);
+        scales(copy);
     }
+    else if (additive)
     {
-        const uint8_t* selected = mask.m_PositionValues.Get();
-        uint8_t* fresh = unwritten.m_PositionValues.Get();
-        const float4* from = source.m_PositionValues.Get();
-        const float4* neutral = defaults.m_PositionValues.Get();
-        float4* to = destination.m_PositionValues.Get();
-        for (uint32_t i = 0; i < destination.m_PositionCount; ++i)
-        {
-            if (selected[i] != 1)
-                continue;
-            const float4 base = fresh[i] == 1 ? neutral[i] : to[i];
-            if (full)
-                to[i] = from[i];
-            else if (additive)
-                to[i] = base + from[i] * weight;
-            else
-                to[i] = base + (from[i] - base) * weight;
-            fresh[i] = 0;
-        }
+        floats([w](float base, float s) { return base + w * s; });
+        positions([w](const float4& base, const float4& s) { return base + s * w; });
+        rotations([w](const float4& base, const float4& s) { return math::QuatMul(base, math::QuatWeight(s, w)); });
+        scales([w](const float4& base, const float4& s)
+               { return math::CopySign(math::Abs(base) * math::PowAbs(s, w), base * s); });
     }
+    else
     {
-        const uint8_t* selected = mask.m_QuaternionValues.Get();
-        uint8_t* fresh = unwritten.m_QuaternionValues.Get();
-        const float4* from = source.m_QuaternionValues.Get();
-        const float4* neutral = defaults.m_QuaternionValues.Get();
-        float4* to = destination.m_QuaternionValues.Get();
-        for (uint32_t i = 0; i < destination.m_QuaternionCount; ++i)
-        {
-            if (selected[i] != 1)
-                continue;
-            const float4 base = fresh[i] == 1 ? neutral[i] : to[i];
-            if (full)
+        floats([w](float base, float s) { return base + w * (s - base); });
+        positions([w](const float4& base, const float4& s) { return base + (s - base) * w; });
+        rotations(
+            [w](const float4& base, const float4& s)
             {
-                to[i] = from[i];
-            }
-            else if (additive)
-            {
-                to[i] = math::QuatMul(base, math::QuatWeight(from[i], weight));
-            }
-            else
-            {
-                const float k = std::signbit(math::Dot4(base, from[i])) ? -1.0f : 1.0f;
-                to[i] = math::Normalize(base + (from[i] * k - base) * weight);
-            }
-            fresh[i] = 0;
-        }
+                const float k = std::signbit(math::Dot4(base, s)) ? -1.0f : 1.0f;
+                return math::Normalize(base + (s * k - base) * w);
+            });
+        const bool sourceSign = w > 0.5f;
+        scales([w, sourceSign](const float4& base, const float4& s)
+               { return math::CopySign(math::PowAbs(base, 1.0f - w) * math::PowAbs(s, w), sourceSign ? s : base); });
     }
-    {
-        const uint8_t* selected = mask.m_ScaleValues.Get();
-        uint8_t* fresh = unwritten.m_ScaleValues.Get();
-        const float4* from = source.m_ScaleValues.Get();
-        const float4* neutral = defaults.m_ScaleValues.Get();
-        float4* to = destination.m_ScaleValues.Get();
-        for (uint32_t i = 0; i < destination.m_ScaleCount; ++i)
-        {
-            if (selected[i] != 1)
-                continue;
-            const float4 base = fresh[i] == 1 ? neutral[i] : to[i];
-            if (full)
-                to[i] = from[i];
-            else if (additive)
-                to[i] = math::CopySign(math::Abs(base) * math::PowAbs(from[i], weight), base * from[i]);
-            else
-                to[i] = math::CopySign(math::PowAbs(base, 1.0f - weight) * math::PowAbs(from[i], weight),
-                                       weight > 0.5f ? from[i] : base);
-            fresh[i] = 0;
-        }
-    }
-    {
-        const uint8_t* selected = mask.m_IntValues.Get();
-        uint8_t* fresh = unwritten.m_IntValues.Get();
-        const int32_t* from = source.m_IntValues.Get();
-        const int32_t* neutral = defaults.m_IntValues.Get();
-        int32_t* to = destination.m_IntValues.Get();
-        for (uint32_t i = 0; i < destination.m_IntCount; ++i)
-        {
-            if (selected[i] != 1)
-                continue;
-            const int32_t base = fresh[i] == 1 ? neutral[i] : to[i];
-            to[i] = weight > 0.5f ? from[i] : base;
-            fresh[i] = 0;
-        }
-    }
+
+    const bool takeSource = weight > 0.5f;
+    LayerKind(defaults.m_IntValues.Get(), source.m_IntValues.Get(), mask.m_IntValues.Get(),
+              destination.m_IntValues.Get(), unwritten.m_IntValues.Get(), destination.m_IntCount,
+              [takeSource](int32_t base, int32_t s) { return takeSource ? s : base; });
 }
 
 void RelativeToValueArray(const ValueArray& start, ValueArray& destination, const ValueMask& mask)

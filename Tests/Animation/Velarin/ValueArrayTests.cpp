@@ -7,6 +7,7 @@
 
 #include <cfloat>
 #include <cmath>
+#include <vector>
 
 namespace
 {
@@ -300,5 +301,136 @@ TEST_F(VelarinValueArrays, MapsCopyOnlyBetweenValuesOfTheSameKind)
     EXPECT_EQ(pushed->m_FloatValues[0], 4.5f);
     ExpectFloat4Eq(pushed->m_PositionValues[0], Float4(7, 8, 9, 0));
     FreeValueArrayConstant(other, allocator);
+}
+} // namespace
+
+namespace
+{
+// Long arrays whose masks mix whole, empty and patchy blocks: the kernels' block paths must give, slot by
+// slot, what the formulas give.
+class VelarinLongValueArrays : public ::testing::Test
+{
+  protected:
+    static constexpr uint32_t kFloats = 150;
+    static constexpr uint32_t kVectors = 70;
+
+    void SetUp() override
+    {
+        std::vector<uint32_t> kinds;
+        kinds.insert(kinds.end(), kFloats, kFloatType);
+        kinds.insert(kinds.end(), kVectors, kPositionType);
+        kinds.insert(kinds.end(), kVectors, kQuaternionType);
+        constant = MakeValueArrayConstantForKinds(kinds.data(), static_cast<uint32_t>(kinds.size()), allocator);
+        mask = MakeValueMask(*constant, allocator);
+        unwritten = MakeValueMask(*constant, allocator);
+        for (uint32_t i = 0; i < kFloats; ++i)
+        {
+            mask->m_FloatValues[i] = (i < 64 || (i > 100 && i % 3 != 0)) ? 1 : (i % 7 == 0 ? 2 : 0);
+            unwritten->m_FloatValues[i] = (i >= 16 && i < 32) || i % 5 == 0 ? 1 : 0;
+        }
+        for (uint32_t i = 0; i < kVectors; ++i)
+        {
+            mask->m_PositionValues[i] = mask->m_QuaternionValues[i] = (i < 64 || i % 2 == 0) ? 1 : 0;
+            unwritten->m_PositionValues[i] = unwritten->m_QuaternionValues[i] = i >= 16 && i < 40 ? 1 : 0;
+        }
+        for (int k = 0; k < 4; ++k)
+        {
+            ValueArray* values = MakeValueArray(*constant, allocator);
+            for (uint32_t i = 0; i < kFloats; ++i)
+                values->m_FloatValues[i] = 0.37f * i - 3.0f * k;
+            for (uint32_t i = 0; i < kVectors; ++i)
+            {
+                values->m_PositionValues[i] = Float4(0.5f * i, -1.0f * k, 0.25f * i * k, 0);
+                values->m_QuaternionValues[i] =
+                    math::Normalize(Float4(0.02f * i, k - 1.5f, 0.3f, k % 2 ? -1.0f : 1.0f));
+            }
+            arrays.push_back(values);
+        }
+    }
+    void TearDown() override
+    {
+        for (ValueArray* values : arrays)
+            FreeValueArray(values, allocator);
+        FreeValueMask(unwritten, allocator);
+        FreeValueMask(mask, allocator);
+        FreeValueArrayConstant(constant, allocator);
+    }
+
+    memory::VelarinAllocator allocator{kMemAnimation};
+    ValueArrayConstant* constant = nullptr;
+    ValueMask* mask = nullptr;
+    ValueMask* unwritten = nullptr;
+    std::vector<ValueArray*> arrays; // defaults, two sources, destination
+};
+
+TEST_F(VelarinLongValueArrays, WeightedSumMatchesTheFormulaSlotBySlot)
+{
+    ValueArray& defaults = *arrays[0];
+    ValueArray& destination = *arrays[3];
+    const ValueArray* sources[] = {arrays[1], arrays[2]};
+    const float weights[] = {0.5f, 0.3f};
+    const float rest = 1.0f - (0.5f + 0.3f);
+    std::vector<float> before(destination.m_FloatValues.Get(), destination.m_FloatValues.Get() + kFloats);
+    std::vector<float4> rotationsBefore(destination.m_QuaternionValues.Get(),
+                                        destination.m_QuaternionValues.Get() + kVectors);
+    WeightedSumOfValueArrays(&defaults, destination, sources, weights, 2, *mask);
+    for (uint32_t i = 0; i < kFloats; ++i)
+    {
+        const float expected = mask->m_FloatValues[i] == 1
+                                   ? 0.5f * sources[0]->m_FloatValues[i] + 0.3f * sources[1]->m_FloatValues[i] +
+                                         rest * defaults.m_FloatValues[i]
+                                   : before[i];
+        EXPECT_EQ(destination.m_FloatValues[i], expected) << i;
+    }
+    for (uint32_t i = 0; i < kVectors; ++i)
+    {
+        if (mask->m_QuaternionValues[i] != 1)
+        {
+            ExpectFloat4Eq(destination.m_QuaternionValues[i], rotationsBefore[i]);
+            continue;
+        }
+        float4 sum = Float4(0, 0, 0, 0);
+        const float4* parts[] = {&sources[0]->m_QuaternionValues[i], &sources[1]->m_QuaternionValues[i],
+                                 &defaults.m_QuaternionValues[i]};
+        const float w[] = {0.5f, 0.3f, rest};
+        for (int k = 0; k < 3; ++k)
+            sum = sum + *parts[k] * (math::Dot4(sum, *parts[k]) < 0.0f ? -w[k] : w[k]);
+        ExpectFloat4Eq(destination.m_QuaternionValues[i], math::Normalize(sum));
+        ExpectFloat4Eq(destination.m_PositionValues[i], sources[0]->m_PositionValues[i] * 0.5f +
+                                                            sources[1]->m_PositionValues[i] * 0.3f +
+                                                            defaults.m_PositionValues[i] * rest);
+    }
+}
+
+TEST_F(VelarinLongValueArrays, OverrideLayerMatchesTheFormulaSlotBySlot)
+{
+    ValueArray& defaults = *arrays[0];
+    ValueArray& source = *arrays[1];
+    ValueArray& destination = *arrays[3];
+    const float w = 0.4f;
+    std::vector<float> before(destination.m_FloatValues.Get(), destination.m_FloatValues.Get() + kFloats);
+    std::vector<uint8_t> fresh(unwritten->m_FloatValues.Get(), unwritten->m_FloatValues.Get() + kFloats);
+    std::vector<float4> rotationsBefore(destination.m_QuaternionValues.Get(),
+                                        destination.m_QuaternionValues.Get() + kVectors);
+    std::vector<uint8_t> rotationFresh(unwritten->m_QuaternionValues.Get(),
+                                       unwritten->m_QuaternionValues.Get() + kVectors);
+    LayerValueArray(defaults, source, *mask, w, false, destination, *unwritten);
+    for (uint32_t i = 0; i < kFloats; ++i)
+    {
+        const bool selected = mask->m_FloatValues[i] == 1;
+        const float base = fresh[i] == 1 ? defaults.m_FloatValues[i] : before[i];
+        EXPECT_EQ(destination.m_FloatValues[i], selected ? base + w * (source.m_FloatValues[i] - base) : before[i])
+            << i;
+        EXPECT_EQ(unwritten->m_FloatValues[i], selected ? 0 : fresh[i]) << i;
+    }
+    for (uint32_t i = 0; i < kVectors; ++i)
+    {
+        const bool selected = mask->m_QuaternionValues[i] == 1;
+        const float4 base = rotationFresh[i] == 1 ? defaults.m_QuaternionValues[i] : rotationsBefore[i];
+        const float4& s = source.m_QuaternionValues[i];
+        const float k = std::signbit(math::Dot4(base, s)) ? -1.0f : 1.0f;
+        ExpectFloat4Eq(destination.m_QuaternionValues[i],
+                       selected ? math::Normalize(base + (s * k - base) * w) : rotationsBefore[i]);
+    }
 }
 } // namespace
