@@ -63,14 +63,14 @@ void* ChainedAllocator::Allocate(uint32_t size, uint32_t alignment)
     if (m_FirstBlock == nullptr)
     {
         Block* first = NewBlock(m_BlockSize);
-        if (first != nullptr)
-            Append(first);
+        if (first == nullptr)
+            return nullptr;
+        Append(first);
     }
     // Room for the request at the worst alignment; the comparison is done in 64 bits so that a request near
     // the 32-bit limit cannot wrap.
     const uintptr_t needed = reinterpret_cast<uintptr_t>(m_Position) + size + alignment - 1;
-    if (m_CurrentBlock == nullptr ||
-        reinterpret_cast<uintptr_t>(m_CurrentBlock->dataStart) + m_CurrentBlock->capacity < needed)
+    if (reinterpret_cast<uintptr_t>(m_CurrentBlock->dataStart) + m_CurrentBlock->capacity < needed)
     {
         Block* block = NewBlock(std::max(m_BlockSize, size));
         if (block == nullptr)

@@ -81,7 +81,6 @@ class ChainedAllocator final : public Allocator
     static Block* NewBlock(uint32_t capacity);
     void Append(Block* block);
 
-    uint32_t m_Reserved = 0;
     Block* m_FirstBlock = nullptr;
     Block* m_CurrentBlock = nullptr;
     uint8_t* m_Position = nullptr;
