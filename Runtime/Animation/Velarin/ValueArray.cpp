@@ -91,36 +91,38 @@ void CopyMaskedSlots(const OffsetPtr<T>& source, OffsetPtr<T>& destination, uint
             to[i] = from[i];
 }
 
+template <class T>
+void CopyOneSlot(const OffsetPtr<T>& source, uint32_t sourceCount, uint32_t from, const OffsetPtr<T>& destination,
+                 uint32_t destinationCount, uint32_t to)
+{
+    if (from < sourceCount && to < destinationCount)
+        destination[to] = source[from];
+}
+
 // Copies the value in slot from of a kind's array of source into slot to of destination; the caller has
 // checked that both values are of that kind. Slots past an array's end are skipped.
-void CopySlot(uint32_t kind, const ValueArray& source, uint32_t from, ValueArray& destination, uint32_t to)
+void CopySlot(uint32_t kind, const ValueArray& s, uint32_t from, ValueArray& d, uint32_t to)
 {
     switch (kind)
     {
     case kBoolType:
     case kTriggerType:
-        if (from < source.m_BoolCount && to < destination.m_BoolCount)
-            destination.m_BoolValues[to] = source.m_BoolValues[from];
+        CopyOneSlot(s.m_BoolValues, s.m_BoolCount, from, d.m_BoolValues, d.m_BoolCount, to);
         break;
     case kIntType:
-        if (from < source.m_IntCount && to < destination.m_IntCount)
-            destination.m_IntValues[to] = source.m_IntValues[from];
+        CopyOneSlot(s.m_IntValues, s.m_IntCount, from, d.m_IntValues, d.m_IntCount, to);
         break;
     case kFloatType:
-        if (from < source.m_FloatCount && to < destination.m_FloatCount)
-            destination.m_FloatValues[to] = source.m_FloatValues[from];
+        CopyOneSlot(s.m_FloatValues, s.m_FloatCount, from, d.m_FloatValues, d.m_FloatCount, to);
         break;
     case kPositionType:
-        if (from < source.m_PositionCount && to < destination.m_PositionCount)
-            destination.m_PositionValues[to] = source.m_PositionValues[from];
+        CopyOneSlot(s.m_PositionValues, s.m_PositionCount, from, d.m_PositionValues, d.m_PositionCount, to);
         break;
     case kQuaternionType:
-        if (from < source.m_QuaternionCount && to < destination.m_QuaternionCount)
-            destination.m_QuaternionValues[to] = source.m_QuaternionValues[from];
+        CopyOneSlot(s.m_QuaternionValues, s.m_QuaternionCount, from, d.m_QuaternionValues, d.m_QuaternionCount, to);
         break;
     case kScaleType:
-        if (from < source.m_ScaleCount && to < destination.m_ScaleCount)
-            destination.m_ScaleValues[to] = source.m_ScaleValues[from];
+        CopyOneSlot(s.m_ScaleValues, s.m_ScaleCount, from, d.m_ScaleValues, d.m_ScaleCount, to);
         break;
     default:
         break;

@@ -7,6 +7,7 @@
 #include "Runtime/Serialize/Transfer/MemoryCacheWriter.h"
 #include "Runtime/Serialize/Transfer/TypeTree.h"
 #include "Tests/Animation/Velarin/ControllerConstantFixture.h"
+#include "Tests/Animation/Velarin/ControllerConstantStreams.h"
 #include "Tests/Serialize/ReportCapture.h"
 
 #include <gtest/gtest.h>
@@ -23,24 +24,16 @@ using velarin_test::Hash;
 
 SerializationBuffer Write(ControllerConstant& constant, memory::Allocator& allocator)
 {
-    SerializationBuffer bytes;
-    MemoryCacheWriter writer(bytes);
-    BinaryWriteTransfer transfer;
-    transfer.GetCachedWriter().Init(&writer);
-    WriteControllerConstant(transfer, constant, allocator);
-    EXPECT_TRUE(transfer.GetCachedWriter().CompleteWriting());
+    bool completed = false;
+    SerializationBuffer bytes = velarin_test::WriteConstant(constant, allocator, &completed);
+    EXPECT_TRUE(completed);
     return bytes;
 }
 
 ControllerConstantReadResult Read(const SerializationBuffer& bytes, memory::Allocator& allocator,
                                   ControllerConstant*& constant)
 {
-    MemoryCacheReader reader(bytes);
-    BinaryReadTransfer transfer;
-    transfer.GetCachedReader().Init(&reader, 0, bytes.size());
-    const ControllerConstantReadResult result = ReadControllerConstant(transfer, allocator, constant);
-    transfer.GetCachedReader().End();
-    return result;
+    return velarin_test::ReadConstant(bytes, allocator, constant);
 }
 
 // Little-endian stream builder for hand-made streams.
