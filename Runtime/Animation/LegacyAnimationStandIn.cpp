@@ -1,5 +1,6 @@
 #include "Runtime/Animation/LegacyAnimationStandIn.h"
 
+#include "Runtime/Animation/AnimationRenamedFields.h"
 #include "Runtime/Core/Logging/LogAssert.h"
 #include "Runtime/Core/Modules/SeamRegistry.h"
 #include "Runtime/Core/Objects/ClassRegistrationLists.h"
@@ -470,8 +471,10 @@ void SampleAnimationStandIn(GameObject& target, AnimationClipStandIn& clip, floa
 
 void ProvideAnimationClassRegistrations()
 {
-    ProvideClassRegistration(AnimationClipStandIn::kClassID, &AnimationClipStandIn::RegisterClass, nullptr, nullptr,
-                             nullptr);
+    // The clip class initialises the animation runtime's serialization: the renamed fields of its stored
+    // constants, which clips, avatars and controllers all read.
+    ProvideClassRegistration(AnimationClipStandIn::kClassID, &AnimationClipStandIn::RegisterClass,
+                             &RegisterAnimationRenamedFields, nullptr, nullptr);
     ProvideClassRegistration(LegacyAnimationStandIn::kClassID, &LegacyAnimationStandIn::RegisterClass, nullptr, nullptr,
                              nullptr);
 }

@@ -5,6 +5,7 @@
 
 #include "Runtime/Animation/AnimationClipStandIn.h"
 #include "Runtime/Animation/LegacyAnimationStandIn.h"
+#include "Runtime/Animation/Velarin/NamedValueIds.h"
 #include "Runtime/Core/Math/AnimationCurve.h"
 #include "Runtime/Core/Scene/GameObject.h"
 #include "Runtime/ScriptInterface/AnimationAPI.h"
@@ -369,6 +370,12 @@ TEST_F(AnimationScriptAPITest, ClipsKeepTimesRatesCurvesAndEventsAndTheNameHashI
             EXPECT_EQ(static_cast<uint32_t>(ZorvaEngine::Animator::StringToHash(S("123456789"))), 0xCBF43926u);
             // Text beyond ASCII hashes its UTF-8 bytes.
             EXPECT_EQ(static_cast<uint32_t>(ZorvaEngine::Animator::StringToHash(S("\xc3\xa9t\xc3\xa9"))), 0x44D16CD4u);
+            // The animation runtime's named value ids are the same hashes.
+            for (int i = 0; i < velarin::kNamedValueIdCount; ++i)
+                EXPECT_EQ(
+                    static_cast<uint32_t>(ZorvaEngine::Animator::StringToHash(S(velarin::NamedValueNameByIndex(i)))),
+                    velarin::NamedValueIdByIndex(i))
+                    << velarin::NamedValueNameByIndex(i);
             ZorvaEngine::AnimatorStateInfo state;
             state.m_Path = ZorvaEngine::Animator::StringToHash(S("Base.Run"));
             EXPECT_TRUE(state.IsName(S("Base.Run")));

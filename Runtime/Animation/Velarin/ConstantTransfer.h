@@ -1,0 +1,335 @@
+#pragma once
+// Transfers of the runtime's stored constants. Each record kind has one visit function that names its
+// fields in stored order:
+//
+//     template <class V> void Visit(ConditionConstant& r, V& v)
+//     {
+//         v.Value(r.m_ConditionMode, "m_ConditionMode");
+//         ...
+//     }
+//
+// and the visitors below turn that into a type tree, a binary write or a binary read into an allocator.
+// Stored forms: an offset pointer is its pointee's fields only (type "OffsetPtr" over "data"); an array is
+// an int32 count then the elements (type "vector" over "Array"); an array of offset pointers the count then
+// each pointee's fields.
+//
+// Reading treats the stream as outside input: every count is checked against the bytes left before
+// anything is allocated for it (an element takes at least its minimum stored size), and once the stream is
+// damaged or the allocator is out of memory nothing more is visited.
+
+#include "Runtime/Animation/Velarin/Memory.h"
+#include "Runtime/Core/Math/Vector2.h"
+#include "Runtime/Serialize/Transfer/BinaryReadTransfer.h"
+#include "Runtime/Serialize/Transfer/BinaryWriteTransfer.h"
+#include "Runtime/Serialize/Transfer/TypeTreeBuilder.h"
+
+#include <cstring>
+#include <type_traits>
+
+namespace velarin
+{
+template <class V> void Visit(math::float4& r, V& v)
+{
+    v.Value(r.x, "x");
+    v.Value(r.y, "y");
+    v.Value(r.z, "z");
+    v.Value(r.w, "w");
+}
+template <class V> void Visit(Vector2f& r, V& v)
+{
+    v.Value(r.x, "x");
+    v.Value(r.y, "y");
+}
+
+namespace transfer
+{
+template <class T> constexpr bool kIsScalar = std::is_arithmetic_v<T>;
+
+template <class T> const char* TypeNameOf()
+{
+    if constexpr (kIsScalar<T>)
+        return SerializeTraits<T>::GetTypeString();
+    else if constexpr (std::is_same_v<T, math::float4>)
+        return "float4";
+    else if constexpr (std::is_same_v<T, Vector2f>)
+        return "Vector2f";
+    else
+        return T::kTypeName;
+}
+
+template <class T> constexpr int VersionOf()
+{
+    if constexpr (requires { T::kVersion; })
+        return T::kVersion;
+    else
+        return 1;
+}
+
+// The fewest stream bytes one record of a kind takes (alignment padding not counted).
+class MinimumSizeVisitor
+{
+  public:
+    template <class T> void Value(T&, const char*) { m_Size += sizeof(T); }
+    void Align() {}
+    void CountMismatch() {}
+    template <class T> void Array(uint32_t&, OffsetPtr<T>&, const char*, bool = false) { m_Size += 4; }
+    template <class T> void PointerArray(uint32_t&, OffsetPtr<OffsetPtr<T>>&, const char*) { m_Size += 4; }
+    template <class T> void Pointer(OffsetPtr<T>&, const char*)
+    {
+        T record{};
+        Visit(record, *this);
+    }
+    template <class T> void Inline(T& record, const char*) { Visit(record, *this); }
+    size_t GetSize() const { return m_Size; }
+
+  private:
+    size_t m_Size = 0;
+};
+
+template <class T> size_t MinimumStoredSize()
+{
+    if constexpr (kIsScalar<T>)
+    {
+        return sizeof(T);
+    }
+    else
+    {
+        static const size_t size = []
+        {
+            MinimumSizeVisitor visitor;
+            T record{};
+            Visit(record, visitor);
+            return visitor.GetSize() != 0 ? visitor.GetSize() : 1;
+        }();
+        return size;
+    }
+}
+
+class TypeTreeVisitor
+{
+  public:
+    explicit TypeTreeVisitor(TypeTreeBuilder& builder) : m_Builder(builder) {}
+
+    template <class T> void Value(T& value, const char* name) { m_Builder.Transfer(value, name); }
+    void Align() { m_Builder.Align(); }
+    void CountMismatch() {}
+    template <class T> void Array(uint32_t&, OffsetPtr<T>&, const char* name, bool alignArray = false)
+    {
+        m_Builder.BeginField(name, "vector", nullptr, 0);
+        m_Builder.BeginArray("Array", "Array", nullptr, 0);
+        Element<T>("data");
+        m_Builder.EndArray();
+        if (alignArray)
+            m_Builder.Align();
+        m_Builder.EndField();
+    }
+    template <class T> void PointerArray(uint32_t&, OffsetPtr<OffsetPtr<T>>&, const char* name)
+    {
+        m_Builder.BeginField(name, "vector", nullptr, 0);
+        m_Builder.BeginArray("Array", "Array", nullptr, 0);
+        m_Builder.BeginField("data", "OffsetPtr", nullptr, 0);
+        Element<T>("data");
+        m_Builder.EndField();
+        m_Builder.EndArray();
+        m_Builder.EndField();
+    }
+    template <class T> void Pointer(OffsetPtr<T>&, const char* name)
+    {
+        m_Builder.BeginField(name, "OffsetPtr", nullptr, 0);
+        Element<T>("data");
+        m_Builder.EndField();
+    }
+    template <class T> void Inline(T& record, const char* name) { Record(record, name); }
+
+    // A default record of T as the node name.
+    template <class T> void Element(const char* name)
+    {
+        T record{};
+        if constexpr (kIsScalar<T>)
+            m_Builder.Transfer(record, name);
+        else
+            Record(record, name);
+    }
+
+  private:
+    template <class T> void Record(T& record, const char* name)
+    {
+        m_Builder.BeginField(name, TypeNameOf<T>(), nullptr, 0);
+        m_Builder.SetVersion(VersionOf<T>());
+        Visit(record, *this);
+        m_Builder.EndField();
+    }
+
+    TypeTreeBuilder& m_Builder;
+};
+
+// Writes a record in stored order. A null offset pointer first gets a default record from the allocator
+// (the constant's block), which is then written; without memory a default record is written in its place.
+class WriteVisitor
+{
+  public:
+    WriteVisitor(BinaryWriteTransfer& transfer, memory::Allocator& allocator)
+        : m_Transfer(transfer), m_Allocator(allocator)
+    {
+    }
+
+    template <class T> void Value(T& value, const char*) { m_Transfer.TransferBasicData(value); }
+    void Align() { m_Transfer.Align(); }
+    void CountMismatch() {}
+    template <class T> void Array(uint32_t& count, OffsetPtr<T>& data, const char*, bool alignArray = false)
+    {
+        const uint32_t stored = data.IsNull() ? 0 : count;
+        m_Transfer.TransferBasicData(stored);
+        T* elements = data.Get();
+        if constexpr (kIsScalar<T> && !std::is_same_v<T, bool>)
+        {
+            if (stored != 0)
+                m_Transfer.WriteDirect(elements, stored * sizeof(T));
+        }
+        else
+        {
+            for (uint32_t i = 0; i < stored; ++i)
+                Element(elements[i]);
+        }
+        if (alignArray)
+            m_Transfer.Align();
+    }
+    template <class T> void PointerArray(uint32_t& count, OffsetPtr<OffsetPtr<T>>& data, const char*)
+    {
+        const uint32_t stored = data.IsNull() ? 0 : count;
+        m_Transfer.TransferBasicData(stored);
+        OffsetPtr<T>* elements = data.Get();
+        for (uint32_t i = 0; i < stored; ++i)
+            Pointer(elements[i], "data");
+    }
+    template <class T> void Pointer(OffsetPtr<T>& pointer, const char*)
+    {
+        if (pointer.IsNull())
+            pointer = memory::New<T>(m_Allocator);
+        if (pointer.IsNull())
+        {
+            T record{};
+            Visit(record, *this);
+            return;
+        }
+        Visit(*pointer, *this);
+    }
+    template <class T> void Inline(T& record, const char*) { Visit(record, *this); }
+
+  private:
+    template <class T> void Element(T& element)
+    {
+        if constexpr (kIsScalar<T>)
+            m_Transfer.TransferBasicData(element);
+        else
+            Visit(element, *this);
+    }
+
+    BinaryWriteTransfer& m_Transfer;
+    memory::Allocator& m_Allocator;
+};
+
+// Reads a record in stored order, allocating arrays and pointees from the allocator with their defaults.
+class ReadVisitor
+{
+  public:
+    ReadVisitor(BinaryReadTransfer& transfer, memory::Allocator& allocator)
+        : m_Transfer(transfer), m_Allocator(allocator)
+    {
+    }
+
+    // The stream ran short or was damaged (reported by the stream), or memory ran out.
+    bool Failed() const { return m_OutOfMemory || m_Transfer.GetCachedReader().IsOutOfRange(); }
+    bool OutOfMemory() const { return m_OutOfMemory; }
+    // Two arrays that share one count in memory were stored with different counts.
+    bool HasCountMismatch() const { return m_CountMismatch; }
+
+    template <class T> void Value(T& value, const char*)
+    {
+        if (!Failed())
+            m_Transfer.TransferBasicData(value);
+    }
+    void Align()
+    {
+        if (!Failed())
+            m_Transfer.Align();
+    }
+    void CountMismatch() { m_CountMismatch = true; }
+    template <class T> void Array(uint32_t& count, OffsetPtr<T>& data, const char*, bool alignArray = false)
+    {
+        T* elements = ReadArrayHead<T>(count);
+        data = elements;
+        if constexpr (kIsScalar<T> && !std::is_same_v<T, bool>)
+        {
+            if (elements != nullptr)
+                m_Transfer.ReadDirect(elements, count * sizeof(T));
+        }
+        else
+        {
+            for (uint32_t i = 0; i < count && !Failed(); ++i)
+            {
+                if constexpr (kIsScalar<T>)
+                    Value(elements[i], "data");
+                else
+                    Visit(elements[i], *this);
+            }
+        }
+        if (alignArray)
+            Align();
+    }
+    template <class T> void PointerArray(uint32_t& count, OffsetPtr<OffsetPtr<T>>& data, const char*)
+    {
+        OffsetPtr<T>* elements = ReadArrayHead<OffsetPtr<T>, T>(count);
+        data = elements;
+        for (uint32_t i = 0; i < count && !Failed(); ++i)
+            Pointer(elements[i], "data");
+    }
+    template <class T> void Pointer(OffsetPtr<T>& pointer, const char*)
+    {
+        if (Failed())
+            return;
+        if (pointer.IsNull())
+            pointer = memory::New<T>(m_Allocator);
+        if (pointer.IsNull())
+        {
+            m_OutOfMemory = true;
+            return;
+        }
+        Visit(*pointer, *this);
+    }
+    template <class T> void Inline(T& record, const char*) { Visit(record, *this); }
+
+  private:
+    // Reads the count and allocates that many default elements; a count the stream cannot hold (each
+    // element of StoredAs taking at least its minimum size), a damaged stream or no memory leaves count 0
+    // and null.
+    template <class T, class StoredAs = T> T* ReadArrayHead(uint32_t& count)
+    {
+        if (Failed())
+        {
+            count = 0;
+            return nullptr;
+        }
+        if (!m_Transfer.ReadAndCheckCount(count, MinimumStoredSize<StoredAs>()))
+        {
+            count = 0;
+            return nullptr;
+        }
+        if (count == 0)
+            return nullptr;
+        T* elements = memory::NewArray<T>(m_Allocator, count);
+        if (elements == nullptr)
+        {
+            m_OutOfMemory = true;
+            count = 0;
+        }
+        return elements;
+    }
+
+    BinaryReadTransfer& m_Transfer;
+    memory::Allocator& m_Allocator;
+    bool m_OutOfMemory = false;
+    bool m_CountMismatch = false;
+};
+} // namespace transfer
+} // namespace velarin
