@@ -36,25 +36,32 @@ MonoBehaviour* ResolveBehaviour(int instanceID)
 }
 
 // The behaviour hooks: DoGUI's calls into the GUI state and clip stack.
+// Without a GUI state (before the engine starts or after it stopped) a DoGUI call binds nothing.
 void BeginOnGUIHook(BehaviourGUIState& behaviourState)
 {
-    GUIState& state = GetGUIState();
-    state.clipStack.Begin(*state.currentEvent);
-    state.BeginOnGUI(behaviourState);
+    GUIState* state = GetGUIStatePtr();
+    if (state == nullptr)
+        return;
+    state->clipStack.Begin(*state->currentEvent);
+    state->BeginOnGUI(behaviourState);
 }
 
 void EndOnGUIHook()
 {
-    GUIState& state = GetGUIState();
-    state.EndOnGUI();
-    state.clipStack.End(*state.currentEvent);
+    GUIState* state = GetGUIStatePtr();
+    if (state == nullptr || state->behaviourState == nullptr)
+        return;
+    state->EndOnGUI();
+    state->clipStack.End(*state->currentEvent);
 }
 
 void EndOnGUIAfterExceptionHook()
 {
-    GUIState& state = GetGUIState();
-    state.clipStack.Reset();
-    state.EndOnGUI();
+    GUIState* state = GetGUIStatePtr();
+    if (state == nullptr || state->behaviourState == nullptr)
+        return;
+    state->clipStack.Reset();
+    state->EndOnGUI();
 }
 
 bool IsCurrentEventUsedHook()
