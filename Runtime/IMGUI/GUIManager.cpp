@@ -2,6 +2,7 @@
 
 #include "Runtime/Core/Modules/SeamRegistry.h"
 #include "Runtime/Core/Objects/Object.h"
+#include "Runtime/Core/Scene/BehaviourList.h"
 #include "Runtime/IMGUI/Base/GUIEventQueue.h"
 #include "Runtime/Input/InputManager.h"
 #include "Runtime/Input/TimeManager.h"
@@ -134,11 +135,7 @@ void GUIManager::Destroy()
 
 void GUIManager::AddBehaviour(BehaviourListNode& node)
 {
-    node.Unlink();
-    node.prev = m_Behaviours.prev;
-    node.next = &m_Behaviours;
-    m_Behaviours.prev->next = &node;
-    m_Behaviours.prev = &node;
+    MoveBehaviourNodeToBack(m_Behaviours, node);
 }
 
 int GUIManager::GetRegisteredBehaviourCount() const
@@ -221,11 +218,7 @@ void GUIManager::CollectCallList(Component* dialog)
     // The safe walk: the list moves to a temporary head and each node goes back before it is visited, so a
     // behaviour that leaves or joins meanwhile does no harm.
     BehaviourListNode pending;
-    pending.prev = m_Behaviours.prev;
-    pending.next = m_Behaviours.next;
-    pending.prev->next = &pending;
-    pending.next->prev = &pending;
-    m_Behaviours.prev = m_Behaviours.next = &m_Behaviours;
+    TakeBehaviourList(pending, m_Behaviours);
     while (pending.next != &pending)
     {
         BehaviourListNode* node = pending.next;
