@@ -9,6 +9,7 @@
 #include "Runtime/Core/Modules/SeamRegistry.h"
 #include "Runtime/Core/Objects/ObjectTransferDefinitions.h"
 #include "Runtime/Core/Runtime/CommandLine.h"
+#include "Runtime/Core/Scene/BehaviourList.h"
 #include "Runtime/Core/Scene/GameObject.h"
 #include "Runtime/Core/Scene/Transform.h"
 #include "Runtime/Core/Utilities/UTF16String.h"
@@ -758,11 +759,7 @@ AudioBehaviourList::~AudioBehaviourList()
 
 void AudioBehaviourList::PushBack(BehaviourListNode& node)
 {
-    node.Unlink();
-    node.prev = m_Head.prev;
-    node.next = &m_Head;
-    m_Head.prev->next = &node;
-    m_Head.prev = &node;
+    MoveBehaviourNodeToBack(m_Head, node);
 }
 
 AudioManager& GetAudioManager()

@@ -4,6 +4,7 @@
 #include "Runtime/Camera/CameraCulling.h"
 #include "Runtime/Camera/RendererScene.h"
 #include "Runtime/Core/Modules/SeamRegistry.h"
+#include "Runtime/Core/Scene/BehaviourList.h"
 #include "Runtime/Graphics/Shader.h"
 
 #include <algorithm>
@@ -214,11 +215,7 @@ void RenderManager::DropQueueHook(QueueHookRenderable* renderable)
 
 void RenderManager::AddRenderObjectScript(BehaviourListNode& node)
 {
-    node.Unlink();
-    node.prev = m_RenderObjectScripts.prev;
-    node.next = &m_RenderObjectScripts;
-    m_RenderObjectScripts.prev->next = &node;
-    m_RenderObjectScripts.prev = &node;
+    MoveBehaviourNodeToBack(m_RenderObjectScripts, node);
 }
 
 void RenderManager::CallRenderObjectScripts()
@@ -228,11 +225,7 @@ void RenderManager::CallRenderObjectScripts()
     // Move the whole list to a local head; each entry goes back before its call, so one removed during a
     // callback is simply not there any more.
     BehaviourListNode local;
-    local.next = m_RenderObjectScripts.next;
-    local.prev = m_RenderObjectScripts.prev;
-    local.next->prev = &local;
-    local.prev->next = &local;
-    m_RenderObjectScripts.prev = m_RenderObjectScripts.next = &m_RenderObjectScripts;
+    TakeBehaviourList(local, m_RenderObjectScripts);
     while (local.next != &local)
     {
         BehaviourListNode* node = local.next;

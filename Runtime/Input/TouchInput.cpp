@@ -4,7 +4,7 @@
 #include "Runtime/Core/Logging/LogAssert.h"
 #include "Runtime/Core/Modules/SeamRegistry.h"
 #include "Runtime/Core/Threads/Mutex.h"
-#include "Runtime/Input/GUIEventQueueStandIn.h"
+#include "Runtime/IMGUI/Base/GUIEventQueue.h"
 #include "Runtime/Input/InputManager.h"
 #include "Runtime/Input/KeyNames.h"
 #include "Runtime/Input/ScreenManager.h"
@@ -336,19 +336,17 @@ void EmulateMouseWithTouches()
     const float deltaX = input->GetMouseDelta(0);
     const float deltaY = input->GetMouseDelta(1);
     const float deltaWheel = input->GetMouseDelta(2);
-    GUIEventStandIn base;
-    base.Clear();
-    base.mousePosition[0] = input->GetMousePositionX();
-    base.mousePosition[1] = static_cast<float>(ScreenHeight()) - input->GetMousePositionY();
-    base.delta[0] = deltaX;
-    base.delta[1] = deltaY;
+    NativeEvent base;
+    base.mousePosition =
+        Vector2f(input->GetMousePositionX(), static_cast<float>(ScreenHeight()) - input->GetMousePositionY());
+    base.mouseDelta = Vector2f(deltaX, deltaY);
     base.pressure = 1.0f;
     base.clickCount = clickCount;
 
-    GUIEventQueueStandIn& queue = GetGUIEventQueue();
+    GUIEventQueue& queue = GetGUIEventQueue();
     if (deltaX * deltaX + deltaY * deltaY + deltaWheel * deltaWheel > 1e-6f)
     {
-        GUIEventStandIn move = base;
+        NativeEvent move = base;
         move.type = kGUIEventMouseMove;
         move.button = 0;
         if (pressed[0] && s_Table.previousPressed[0])
@@ -361,25 +359,23 @@ void EmulateMouseWithTouches()
             move.type = kGUIEventMouseDrag;
             move.button = 1;
         }
-        queue.QueueEvent(move);
+        queue.Push(move);
     }
     for (int button = 0; button < 2; ++button)
     {
         if (pressed[button] == s_Table.previousPressed[button])
             continue;
-        GUIEventStandIn event = base;
+        NativeEvent event = base;
         event.button = button;
         event.type = pressed[button] ? kGUIEventMouseDown : kGUIEventMouseUp;
-        queue.QueueEvent(event);
+        queue.Push(event);
         if (!pressed[button])
         {
             // Moves the GUI's idea of the pointer off the screen, so nothing stays hovered after a lift.
-            GUIEventStandIn away;
-            away.Clear();
+            NativeEvent away;
             away.type = kGUIEventMouseUp;
-            away.mousePosition[0] = FLT_MAX;
-            away.mousePosition[1] = FLT_MAX;
-            queue.QueueEvent(away);
+            away.mousePosition = Vector2f(FLT_MAX, FLT_MAX);
+            queue.Push(away);
         }
         s_Table.previousPressed[button] = pressed[button];
     }

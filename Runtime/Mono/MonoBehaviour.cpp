@@ -8,6 +8,7 @@
 #include "Runtime/Core/Scene/GameObject.h"
 #include "Runtime/Core/Scene/ScriptComponentServices.h"
 #include "Runtime/Core/Utilities/Word.h"
+#include "Runtime/IMGUI/Base/BehaviourGUIState.h"
 #include "Runtime/Mono/AudioCustomFilter.h"
 #include "Runtime/Mono/MonoBehaviourLocal.h"
 #include "Runtime/Mono/MonoBehaviourPropertyBinding.h"
@@ -212,6 +213,8 @@ MonoBehaviour::~MonoBehaviour()
     }
     m_RenderObjectNode.Unlink();
     m_GUINode.Unlink();
+    delete m_GUIState;
+    m_GUIState = nullptr;
     m_LateUpdateNode.Unlink();
     m_FixedUpdateNode.Unlink();
     m_UpdateNode.Unlink();

@@ -23,6 +23,7 @@
 #include <cstdint>
 
 class AudioCustomFilter;
+struct BehaviourGUIState;
 class MonoScript;
 
 class MonoBehaviour : public Behaviour, public CoroutineOwner
@@ -104,8 +105,13 @@ class MonoBehaviour : public Behaviour, public CoroutineOwner
     void CallAwake();
     // Main, then Start, once (each may start a coroutine).
     void EnsureStartCalled();
-    // The GUI pass: returns whether the current event was used.
-    bool DoGUI(int layoutFlag, int secondMode);
+    // One OnGUI call of the GUI pass (start-up methods first when not started): the GUI binds the behaviour's
+    // control-ID state, GUIUtility.BeginGUI(skinMode, instance ID, layoutType), OnGUI, then GUIUtility.EndGUI
+    // (layoutType), or GUIUtility.EndGUIFromException with an exception it raised (logged unless that answers
+    // true). Returns whether the current event was used; false after an exception or without OnGUI.
+    bool DoGUI(int layoutType, int skinMode);
+    // The behaviour's control-ID list and tab scan, made empty on first use, freed with the behaviour.
+    BehaviourGUIState& GetBehaviourGUIState();
     // The render-object call of the render manager.
     void RenderObject();
     // The image-effect call: OnRenderImage with the wrappers of the two textures.
@@ -188,6 +194,7 @@ class MonoBehaviour : public Behaviour, public CoroutineOwner
     bool m_UseGUILayout = true;
     bool m_IsDestroying = false;
     AudioCustomFilter* m_AudioCustomFilter = nullptr; // owned
+    BehaviourGUIState* m_GUIState = nullptr;          // owned
 };
 
 // The component's script instance bound to the component; null for a component without script.

@@ -8,6 +8,8 @@
 #include "Runtime/Core/Scene/BehaviourManager.h"
 #include "Runtime/Core/Scene/DelayedCallManager.h"
 #include "Runtime/Core/Scene/GameObject.h"
+#include "Runtime/IMGUI/Base/BehaviourGUIState.h"
+#include "Runtime/Mono/BehaviourGUIHooks.h"
 #include "Runtime/Mono/MonoBehaviour.h"
 #include "Runtime/Mono/MonoBehaviourLocal.h"
 #include "Runtime/Mono/MonoManager.h"
@@ -22,7 +24,21 @@ const SeamDeclaration kRenderObjectListHookSeam("SetRenderObjectListHook", "Mono
 RenderObjectListHook g_RenderObjectListHook = nullptr;
 const SeamDeclaration kImageEffectHookSeam("SetImageEffectHook", "Mono");
 ImageEffectHook g_ImageEffectHook = nullptr;
+BehaviourGUIHooks g_GUIHooks;
+const char* const kBehaviourGUIHookNames[] = {
+    "BehaviourGUIHooks.addBehaviour",           "BehaviourGUIHooks.beginOnGUI",         "BehaviourGUIHooks.endOnGUI",
+    "BehaviourGUIHooks.endOnGUIAfterException", "BehaviourGUIHooks.isCurrentEventUsed",
+};
+static_assert(sizeof(kBehaviourGUIHookNames) / sizeof(kBehaviourGUIHookNames[0]) * sizeof(void*) ==
+                  sizeof(BehaviourGUIHooks),
+              "one seam record per GUI hook");
+const SeamTableDeclaration kBehaviourGUIHookSeams("Mono", kBehaviourGUIHookNames);
 } // namespace
+
+BehaviourGUIHooks& GetBehaviourGUIHooks()
+{
+    return g_GUIHooks;
+}
 
 void SetImageEffectHook(ImageEffectHook hook)
 {
@@ -272,10 +288,12 @@ void MonoBehaviour::AddToManagers()
         if (GetMethod(kSlotLateUpdate) != nullptr)
             GetLateBehaviourManager().AddBehaviour(m_LateUpdateNode, order);
     }
-    // The render-object list belongs to the render manager (through the hook the player installs); the GUI
-    // list to the GUI manager, which joins the engine with its subsystem; until then that node stays unlinked.
+    // The render-object list belongs to the render manager (through the hook the player installs), the GUI
+    // list to the GUI manager.
     if (g_RenderObjectListHook != nullptr && GetMethod(kSlotRenderObject) != nullptr)
         g_RenderObjectListHook(m_RenderObjectNode);
+    if (g_GUIHooks.addBehaviour != nullptr && GetMethod(kSlotGUI) != nullptr)
+        g_GUIHooks.addBehaviour(m_GUINode);
 
     if (!m_DidAwake)
     {
@@ -321,7 +339,14 @@ void MonoBehaviour::RemoveFromManagers()
         SetCustomFilterBypass(true);
 }
 
-bool MonoBehaviour::DoGUI(int layoutFlag, int secondMode)
+BehaviourGUIState& MonoBehaviour::GetBehaviourGUIState()
+{
+    if (m_GUIState == nullptr)
+        m_GUIState = new BehaviourGUIState();
+    return *m_GUIState;
+}
+
+bool MonoBehaviour::DoGUI(int layoutType, int skinMode)
 {
     ScriptingObject* instance = GetCachedScriptingObject();
     ScriptingMethodPtr onGUI = GetMethod(kSlotGUI);
@@ -332,12 +357,14 @@ bool MonoBehaviour::DoGUI(int layoutFlag, int secondMode)
         return false;
     const ScriptCoreClassTable* core = GetMonoManagerPtr() != nullptr ? &GetMonoManager().GetCoreClassTable() : nullptr;
     const int instanceID = GetInstanceID();
+    if (g_GUIHooks.beginOnGUI != nullptr)
+        g_GUIHooks.beginOnGUI(GetBehaviourGUIState());
     if (core != nullptr && core->guiUtility_BeginGUI != nullptr)
     {
         ScriptingInvocation begin(core->guiUtility_BeginGUI);
-        begin.AddInt(secondMode);
+        begin.AddInt(skinMode);
         begin.AddInt(instanceID);
-        begin.AddInt(layoutFlag);
+        begin.AddInt(layoutType);
         begin.Invoke(nullptr);
     }
     ScriptingInvocationNoArgs call(onGUI);
@@ -346,19 +373,20 @@ bool MonoBehaviour::DoGUI(int layoutFlag, int secondMode)
     call.logException = false;
     ScriptingExceptionPtr exception = nullptr;
     call.Invoke(&exception);
-    // The GUI event state belongs to the immediate-mode GUI, which is not part of this player yet: no event is
-    // current, so none is reported as used.
-    const bool eventUsed = false;
     if (exception == nullptr)
     {
         if (core != nullptr && core->guiUtility_EndGUI != nullptr)
         {
             ScriptingInvocation end(core->guiUtility_EndGUI);
-            end.AddInt(layoutFlag);
+            end.AddInt(layoutType);
             end.Invoke(nullptr);
         }
-        return eventUsed;
+        if (g_GUIHooks.endOnGUI != nullptr)
+            g_GUIHooks.endOnGUI();
+        return g_GUIHooks.isCurrentEventUsed != nullptr && g_GUIHooks.isCurrentEventUsed();
     }
+    // The script-side GUI decides whether it expected the exception (its own way of leaving a GUI call);
+    // anything else is logged against this behaviour.
     ScriptingExceptionPtr endException = nullptr;
     ScriptingObjectPtr accepted = nullptr;
     if (ScriptingMethodPtr end = GetMonoManagerPtr() != nullptr
@@ -369,9 +397,10 @@ bool MonoBehaviour::DoGUI(int layoutFlag, int secondMode)
         endCall.AddObject(exception);
         accepted = endCall.Invoke(&endException);
     }
-    if (IsBoxedTrue(accepted))
-        return eventUsed;
-    LogScriptException(exception, instanceID, "");
+    if (g_GUIHooks.endOnGUIAfterException != nullptr)
+        g_GUIHooks.endOnGUIAfterException();
+    if (!IsBoxedTrue(accepted))
+        LogScriptException(exception, instanceID, "");
     return false;
 }
 

@@ -9,6 +9,8 @@
 #include "Runtime/ScriptInterface/ComponentBindings.h"
 #include "Runtime/ScriptInterface/Debug.h"
 #include "Runtime/ScriptInterface/EngineServicesBindings.h"
+#include "Runtime/ScriptInterface/EventBindings.h"
+#include "Runtime/ScriptInterface/GUIStateBindings.h"
 #include "Runtime/ScriptInterface/GUIUtilityBindings.h"
 #include "Runtime/ScriptInterface/GameObjectBindings.h"
 #include "Runtime/ScriptInterface/GradientBindings.h"
@@ -63,6 +65,7 @@ void RegisterAllScriptInterfaceInternalCalls()
     ZorvaEngine::RegisterComponentInternalCalls();
     ZorvaEngine::RegisterCoroutineInternalCalls();
     ZorvaEngine::RegisterDebugInternalCalls();
+    ZorvaEngine::RegisterEventInternalCalls();
     ZorvaEngine::RegisterFontInternalCalls();
     ZorvaEngine::RegisterGameObjectInternalCalls();
     ZorvaEngine::RegisterGizmosInternalCalls();
@@ -70,6 +73,7 @@ void RegisterAllScriptInterfaceInternalCalls()
     ZorvaEngine::RegisterGraphicsInternalCalls();
     ZorvaEngine::RegisterGUILayerInternalCalls();
     ZorvaEngine::RegisterGUITextInternalCalls();
+    ZorvaEngine::RegisterGUIStateInternalCalls();
     ZorvaEngine::RegisterGUIUtilityInternalCalls();
     // Input, TouchScreenKeyboard, iPhone and NotificationServices share a unit.
     ZorvaEngine::RegisterInputInternalCalls();

@@ -10,6 +10,7 @@
 #include "Runtime/ScriptInterface/Debug.h"
 #include "Runtime/ScriptInterface/DisplayAPI.h"
 #include "Runtime/ScriptInterface/EngineServicesAPI.h"
+#include "Runtime/ScriptInterface/EventAPI.h"
 #include "Runtime/ScriptInterface/GUIUtilityAPI.h"
 #include "Runtime/ScriptInterface/GameCenterPlatformAPI.h"
 #include "Runtime/ScriptInterface/GradientAPI.h"
@@ -118,6 +119,7 @@ void DeclareZorvaEngineModule(scripthost::ModuleBuilder& m)
     DeclareWWWClasses(m);
     DeclareTextClasses(m);
     DeclareGUIUtilityClass(m);
+    DeclareEventClass(m);
     DeclareGradientClasses(m);
     DeclareDisplayClasses(m);
     DeclareSendMouseEventsClasses(m);

@@ -3,7 +3,7 @@
 
 #include "Platform/Shell/ShellWindow.h"
 #include "Runtime/Core/Scene/GameManager.h"
-#include "Runtime/Input/GUIEventQueueStandIn.h"
+#include "Runtime/IMGUI/Base/GUIEventQueue.h"
 #include "Runtime/Input/InputManager.h"
 #include "Runtime/Input/ScreenManager.h"
 #include "Runtime/Input/ScreenManagerIPhone.h"
@@ -293,28 +293,28 @@ TEST_F(TouchInputTest, TwoFingersHoldTwoMouseButtonsAtTheirMidpointAndLiftingOne
 
     // First step: a move from (0, 0) to the midpoint, then both buttons down; the click count is the largest
     // tap count of the live touches.
-    const auto& events = GetGUIEventQueue().GetEvents();
-    ASSERT_EQ(events.size(), 3u);
-    EXPECT_EQ(events[0].type, kGUIEventMouseMove);
-    EXPECT_EQ(events[0].button, 0);
-    EXPECT_FLOAT_EQ(events[0].mousePosition[0], 160.0f);
-    EXPECT_FLOAT_EQ(events[0].mousePosition[1], 240.0f); // 480 - 240: top-left origin
-    EXPECT_FLOAT_EQ(events[0].delta[0], 160.0f);
-    EXPECT_EQ(events[0].pressure, 1.0f);
-    EXPECT_EQ(events[0].clickCount, 2);
-    EXPECT_EQ(events[1].type, kGUIEventMouseDown);
-    EXPECT_EQ(events[1].button, 0);
-    EXPECT_EQ(events[2].type, kGUIEventMouseDown);
-    EXPECT_EQ(events[2].button, 1);
+    const GUIEventQueue& events = GetGUIEventQueue();
+    ASSERT_EQ(events.GetCount(), 3);
+    EXPECT_EQ(events.GetAt(0).type, kGUIEventMouseMove);
+    EXPECT_EQ(events.GetAt(0).button, 0);
+    EXPECT_FLOAT_EQ(events.GetAt(0).mousePosition.x, 160.0f);
+    EXPECT_FLOAT_EQ(events.GetAt(0).mousePosition.y, 240.0f); // 480 - 240: top-left origin
+    EXPECT_FLOAT_EQ(events.GetAt(0).mouseDelta.x, 160.0f);
+    EXPECT_EQ(events.GetAt(0).pressure, 1.0f);
+    EXPECT_EQ(events.GetAt(0).clickCount, 2);
+    EXPECT_EQ(events.GetAt(1).type, kGUIEventMouseDown);
+    EXPECT_EQ(events.GetAt(1).button, 0);
+    EXPECT_EQ(events.GetAt(2).type, kGUIEventMouseDown);
+    EXPECT_EQ(events.GetAt(2).button, 1);
 
     // Both drag: the drag event names button 1.
     GetGUIEventQueue().Clear();
     Event({Finger(1, kTouchMoved, 50.0f, 120.0f, 40.0f, 120.0f, 1.1, 2),
            Finger(2, kTouchMoved, 130.0f, 120.0f, 120.0f, 120.0f, 1.1, 1)});
     NextFrame();
-    ASSERT_EQ(GetGUIEventQueue().GetEvents().size(), 1u);
-    EXPECT_EQ(GetGUIEventQueue().GetEvents()[0].type, kGUIEventMouseDrag);
-    EXPECT_EQ(GetGUIEventQueue().GetEvents()[0].button, 1);
+    ASSERT_EQ(GetGUIEventQueue().GetCount(), 1);
+    EXPECT_EQ(GetGUIEventQueue().GetAt(0).type, kGUIEventMouseDrag);
+    EXPECT_EQ(GetGUIEventQueue().GetAt(0).button, 1);
     EXPECT_FLOAT_EQ(input->GetMouseDelta(0), 20.0f);
 
     // Lift finger b: button 1 goes up with its off-screen companion event.
@@ -325,17 +325,17 @@ TEST_F(TouchInputTest, TwoFingersHoldTwoMouseButtonsAtTheirMidpointAndLiftingOne
     EXPECT_TRUE(input->GetMouseButton(0));
     EXPECT_FALSE(input->GetMouseButton(1));
     EXPECT_TRUE(input->GetMouseButtonUp(1));
-    const auto& lifted = GetGUIEventQueue().GetEvents();
-    ASSERT_EQ(lifted.size(), 2u);
-    EXPECT_EQ(lifted[0].type, kGUIEventMouseUp);
-    EXPECT_EQ(lifted[0].button, 1);
-    EXPECT_EQ(lifted[0].pressure, 1.0f);
-    EXPECT_EQ(lifted[1].type, kGUIEventMouseUp);
-    EXPECT_EQ(lifted[1].button, 0);
-    EXPECT_EQ(lifted[1].mousePosition[0], FLT_MAX);
-    EXPECT_EQ(lifted[1].mousePosition[1], FLT_MAX);
-    EXPECT_EQ(lifted[1].pressure, 0.0f);
-    EXPECT_EQ(lifted[1].clickCount, 0);
+    const GUIEventQueue& lifted = GetGUIEventQueue();
+    ASSERT_EQ(lifted.GetCount(), 2);
+    EXPECT_EQ(lifted.GetAt(0).type, kGUIEventMouseUp);
+    EXPECT_EQ(lifted.GetAt(0).button, 1);
+    EXPECT_EQ(lifted.GetAt(0).pressure, 1.0f);
+    EXPECT_EQ(lifted.GetAt(1).type, kGUIEventMouseUp);
+    EXPECT_EQ(lifted.GetAt(1).button, 0);
+    EXPECT_EQ(lifted.GetAt(1).mousePosition.x, FLT_MAX);
+    EXPECT_EQ(lifted.GetAt(1).mousePosition.y, FLT_MAX);
+    EXPECT_EQ(lifted.GetAt(1).pressure, 0.0f);
+    EXPECT_EQ(lifted.GetAt(1).clickCount, 0);
 
     // Both reported touches (one ended this step) still make the average.
     EXPECT_FLOAT_EQ(input->GetMousePositionX(), 180.0f);
@@ -348,9 +348,9 @@ TEST_F(TouchInputTest, OneFingerDragsButtonZeroAndNoTouchesLeaveTheMouseWhereItW
     GetGUIEventQueue().Clear();
     Event({Finger(1, kTouchMoved, 60.0f, 120.0f, 40.0f, 120.0f, 1.1)});
     NextFrame();
-    ASSERT_EQ(GetGUIEventQueue().GetEvents().size(), 1u);
-    EXPECT_EQ(GetGUIEventQueue().GetEvents()[0].type, kGUIEventMouseDrag);
-    EXPECT_EQ(GetGUIEventQueue().GetEvents()[0].button, 0);
+    ASSERT_EQ(GetGUIEventQueue().GetCount(), 1);
+    EXPECT_EQ(GetGUIEventQueue().GetAt(0).type, kGUIEventMouseDrag);
+    EXPECT_EQ(GetGUIEventQueue().GetAt(0).button, 0);
 
     Event({Finger(1, kTouchEnded, 60.0f, 120.0f, 60.0f, 120.0f, 1.2)}, {});
     NextFrame();
@@ -360,7 +360,7 @@ TEST_F(TouchInputTest, OneFingerDragsButtonZeroAndNoTouchesLeaveTheMouseWhereItW
     EXPECT_EQ(GetTouchCount(), 0);
     EXPECT_FLOAT_EQ(input->GetMousePositionX(), 120.0f);
     EXPECT_EQ(input->GetMouseDelta(0), 0.0f);
-    EXPECT_TRUE(GetGUIEventQueue().GetEvents().empty());
+    EXPECT_EQ(GetGUIEventQueue().GetCount(), 0);
     EXPECT_FALSE(input->GetMouseButton(0));
 }
 

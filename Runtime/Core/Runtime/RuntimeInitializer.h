@@ -35,6 +35,7 @@ enum RuntimeInitializerID : int
     kRuntimeInitializerComponentRules,   // component rule tables (Runtime/Core/Scene)
     kRuntimeInitializerBuiltinResources, // the built-in resource manager (Runtime/Serialize)
     kRuntimeInitializerWebStreams,       // pending web-archive streams and their chunk pool (Runtime/Serialize/Bundles)
+    kRuntimeInitializerGUIEventQueue,    // the GUI's input event queue (Runtime/IMGUI/Base)
     kRuntimeInitializerIDCount           // keep last
 };
 

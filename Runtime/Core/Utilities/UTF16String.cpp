@@ -114,3 +114,12 @@ void UTF16String::Assign(const UTF16String& other)
     length = other.length;
     ownsBuffer = true;
 }
+
+void UTF16String::Borrow(const uint16_t* units, int32_t count)
+{
+    FreeOwned();
+    if (units == nullptr || count <= 0)
+        return;
+    text = units;
+    length = count;
+}

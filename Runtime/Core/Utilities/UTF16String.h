@@ -1,6 +1,8 @@
 #pragma once
-// UTF16String: a small UTF-16 text that owns its heap buffer of code units (not zero-terminated), made from
-// UTF-8 by the strict conversion. Audio kit paths and, later, GUI texts use it.
+// UTF16String: a small UTF-16 text (code units, not zero-terminated) that either owns its heap buffer, made
+// from UTF-8 by the strict conversion or copied, or borrows units that live elsewhere (a script string's
+// characters: BorrowScriptString in Runtime/Mono/ScriptingUTF16String.h). Audio kit paths, GUI texts and
+// tooltips use it.
 
 #include <cstddef>
 #include <cstdint>
@@ -26,7 +28,11 @@ class UTF16String
     }
     ~UTF16String();
 
+    // Frees an owned buffer, then copies: an owned buffer of exactly the other's length, none when it is 0.
     void Assign(const UTF16String& other);
+    // Frees an owned buffer, then points at count units without owning them (none for null or a count of 0
+    // or less). The view is valid only while the units live.
+    void Borrow(const uint16_t* units, int32_t count);
 
     const uint16_t* text = nullptr;
     int32_t length = 0;

@@ -25,7 +25,8 @@
 #include "Runtime/Graphics/TempRenderTexturePool.h"
 #include "Runtime/Graphics/Texture2D.h"
 #include "Runtime/Graphics/TextureFormatServicesInstall.h"
-#include "Runtime/Input/GUIEventQueueStandIn.h"
+#include "Runtime/IMGUI/Base/GUIEventQueue.h"
+#include "Runtime/IMGUI/GUIManager.h"
 #include "Runtime/Input/ScreenManager.h"
 #include "Runtime/Input/ShellEvents.h"
 #include "Runtime/Input/TouchInput.h"
@@ -60,6 +61,7 @@
 #include "Runtime/Serialize/Player/PlayerSettings.h"
 #include "Runtime/Serialize/Player/QualitySettings.h"
 #include "Runtime/Serialize/Player/UnloadUnusedAssets.h"
+#include "Runtime/Serialize/Player/UserAuthorizationManager.h"
 #include "Runtime/Text/Font.h"
 #include "Runtime/Text/FontHooks.h"
 #include "Runtime/Text/GUILayer.h"
@@ -134,6 +136,46 @@ void SendMouseEventsInScripts(bool guiFlag, int value)
     invocation.AddInt(guiFlag ? 1 : 0);
     invocation.AddInt(value);
     invocation.InvokeNoExceptionOut();
+}
+
+// The immediate-mode GUI: the manager with the GUI state, its input step, its repaint and the flag the script
+// mouse events read.
+void CreateGUIManager()
+{
+    GUIManager::Create();
+}
+
+void DestroyGUIManager()
+{
+    GUIManager::Destroy();
+}
+
+void DispatchGUIInputEvents()
+{
+    if (GUIManager* manager = GetGUIManagerPtr())
+        manager->ProcessInputEvents();
+}
+
+void RepaintGUI()
+{
+    if (GUIManager* manager = GetGUIManagerPtr())
+        manager->Repaint();
+}
+
+bool GUIMouseUsedLastPass()
+{
+    const GUIManager* manager = GetGUIManagerPtr();
+    return manager != nullptr && manager->GetMouseUsedLastPass();
+}
+
+Component* UserAuthorizationDialog()
+{
+    return GetUserAuthorizationManager().GetDialog();
+}
+
+void ClearGUIEventQueue()
+{
+    GetGUIEventQueue().Clear();
 }
 
 // The loading thread joins the script runtime's domain for its life, so the script fields it reads can run
@@ -443,8 +485,15 @@ void InstallPlayerWiring()
 
     PlayerServices& services = GetPlayerServices();
     FillSeamIfEmpty(services.setMouseInsideScreen, &SetMouseInsideScreen, "PlayerServices.setMouseInsideScreen");
-    FillSeamIfEmpty(
-        services.clearGUIEventQueue, [] { GetGUIEventQueue().Clear(); }, "PlayerServices.clearGUIEventQueue");
+    FillSeamIfEmpty(services.clearGUIEventQueue, &ClearGUIEventQueue, "PlayerServices.clearGUIEventQueue");
+    FillSeamIfEmpty(engine.createGUIManager, &CreateGUIManager, "EngineSubsystemHooks.createGUIManager");
+    FillSeamIfEmpty(engine.destroyGUIManager, &DestroyGUIManager, "EngineSubsystemHooks.destroyGUIManager");
+    FillSeamIfEmpty(services.dispatchGUIInputEvents, &DispatchGUIInputEvents, "PlayerServices.dispatchGUIInputEvents");
+    FillSeamIfEmpty(services.repaintGUI, &RepaintGUI, "PlayerServices.repaintGUI");
+    FillSeamIfEmpty(services.guiMouseEventsFlag, &GUIMouseUsedLastPass, "PlayerServices.guiMouseEventsFlag");
+    FillSeamIfEmpty(GetGUIManagerHooks().authorizationDialog, &UserAuthorizationDialog,
+                    "GUIManagerHooks.authorizationDialog");
+    InstallBehaviourGUIHooks();
     FillSeamIfEmpty(services.invalidateDeviceState, &InvalidateDeviceState, "PlayerServices.invalidateDeviceState");
     FillSeamIfEmpty(services.drainNativePluginMessages, &DispatchPluginMessages,
                     "PlayerServices.drainNativePluginMessages");

@@ -56,3 +56,27 @@ TEST(UTF16String, TheEmptyTextKeepsNoBufferAndCopiesOwnTheirUnits)
     EXPECT_EQ(copy.text, nullptr);
     EXPECT_EQ(copy.length, 0);
 }
+
+TEST(UTF16String, ABorrowedTextPointsAtTheUnitsAndAnAssignedCopyOwnsItsOwn)
+{
+    const uint16_t units[] = {'h', 'i', 0x20AC};
+    UTF16String owned("abc");
+    owned.Borrow(units, 3);
+    EXPECT_EQ(owned.text, units);
+    EXPECT_EQ(owned.length, 3);
+    EXPECT_FALSE(owned.ownsBuffer);
+
+    UTF16String copy;
+    copy.Assign(owned);
+    EXPECT_TRUE(copy.ownsBuffer);
+    EXPECT_NE(copy.text, units);
+    ASSERT_EQ(copy.length, 3);
+    EXPECT_EQ(copy.text[2], 0x20AC);
+
+    owned.Borrow(units, 0);
+    EXPECT_EQ(owned.text, nullptr);
+    EXPECT_EQ(owned.length, 0);
+    owned.Borrow(nullptr, 2);
+    EXPECT_EQ(owned.text, nullptr);
+    EXPECT_FALSE(owned.ownsBuffer);
+}

@@ -11,6 +11,7 @@
 #include "Runtime/Core/Scene/ComponentRules.h"
 #include "Runtime/Core/Scene/DelayedCallManager.h"
 #include "Runtime/Core/Scene/GameManager.h"
+#include "Runtime/IMGUI/GUIState.h"
 #include "Runtime/Input/TimeManager.h"
 #include "Runtime/Mono/MonoScript.h"
 #include "Runtime/Mono/PluginMessageQueue.h"
@@ -78,6 +79,7 @@ void DeclareGameModule(scripthost::ModuleBuilder& m)
     m.Class<Settings>();
     m.Class<Stats>();
     m.Class<GuiUser>();
+    m.Class<GuiPass>();
 }
 
 void RegisterModulesOnce()
@@ -277,6 +279,26 @@ void GuiUser::DeclareScriptMembers(scripthost::ClassBuilder<GuiUser>& c)
 {
     c.Method<&GuiUser::Start>("Start").Method<&GuiUser::OnGUI>("OnGUI").Method<&GuiUser::OnRenderObject>(
         "OnRenderObject");
+}
+
+void GuiPass::OnGUI()
+{
+    GUIState& state = GetGUIState();
+    Record(this, "OnGUI " + std::to_string(state.currentEvent->type));
+    state.depth = depth;
+    for (int32_t i = 0; i < controls; ++i)
+        state.GetControlID(100 + i, kGUIFocusKeyboard, Rectf(), false);
+    if (focusID != 0)
+        state.keyboardControl = focusID;
+    if (state.currentEvent->type == useType)
+        state.currentEvent->type = kGUIEventUsed;
+    if (fail)
+        RaiseArgumentException("OnGUI fails");
+}
+
+void GuiPass::DeclareScriptMembers(scripthost::ClassBuilder<GuiPass>& c)
+{
+    c.Method<&GuiPass::OnGUI>("OnGUI");
 }
 
 void Stats::DeclareScriptMembers(scripthost::ClassBuilder<Stats>& c)

@@ -215,6 +215,22 @@ class GuiUser : public ScriptMonoBehaviour
     static void DeclareScriptMembers(scripthost::ClassBuilder<GuiUser>& c);
 };
 
+// The GUI manager's tests: OnGUI records the event type it sees ("OnGUI <type>"), leaves its depth, asks for
+// its control IDs (hints 100, 101, ...), gives keyboard focus to focusID when it is not 0, marks the event used
+// when its type is useType and raises while fail is set.
+class GuiPass : public ScriptMonoBehaviour
+{
+    ZORVA_SCRIPT_CLASS(GuiPass, ScriptMonoBehaviour, "", "GuiPass")
+  public:
+    int32_t depth = 1;
+    int32_t useType = -1;
+    int32_t controls = 2;
+    int32_t focusID = 0;
+    bool fail = false;
+    void OnGUI();
+    static void DeclareScriptMembers(scripthost::ClassBuilder<GuiPass>& c);
+};
+
 // A behaviour with serialized fields.
 class Stats : public ScriptMonoBehaviour
 {

@@ -41,10 +41,6 @@ Unable to find type [ZorvaEngine.dll]ZorvaEngine.SerializeField
  
 (Filename:  Line: 0)
 
-Unable to find type [ZorvaEngine.dll]ZorvaEngine.Event
- 
-(Filename:  Line: 0)
-
 Mono Class HideInInspector couldn't be found! This might lead to random crashes later on!
  
 (Filename:  Line: 0)
@@ -82,10 +78,6 @@ Unable to find method CallWindowDelegate in [ZorvaEngine.dll]ZorvaEngine.GUI
 (Filename:  Line: 0)
 
 Unable to find type [ZorvaEngine.dll]ZorvaEngine.CacheIndex
- 
-(Filename:  Line: 0)
-
-Unable to find type [ZorvaEngine.dll]ZorvaEngine.Event
  
 (Filename:  Line: 0)
 
@@ -178,9 +170,14 @@ GfxDevice SetGfxDeviceFactory
 GfxDevice SetGfxShell
 GfxDevice SetGlslGpuProgramFactory
 Graphics TextureStandIns
-Input GUIEventQueueStandIn
-Input GUIEventStandIn
-Input GUIEventTypeStandIn
+IMGUI GUIWindowHooks.beginWindows
+IMGUI GUIWindowHooks.destroyWindowList
+IMGUI GUIWindowHooks.drawModalWindow
+IMGUI GUIWindowHooks.endWindows
+IMGUI GUIWindowHooks.focusWindow
+IMGUI GUIWindowHooks.focusedWindowState
+IMGUI GUIWindowHooks.hasModalWindow
+IMGUI GUIWindowHooks.releaseHandles
 Input KeyboardShellFunctions.getText
 Input KeyboardShellFunctions.hide
 Input KeyboardShellFunctions.isActive
@@ -191,8 +188,6 @@ Input KeyboardShellFunctions.wasCanceled
 Input SetTouchInputHooks
 Input SetTouchViewGeometry
 Mono GUIStyleStandIn
-Player EngineSubsystemHooks.createGUIManager
-Player EngineSubsystemHooks.destroyGUIManager
 Player HaloManager
 Player ModuleHookTable.animatorAfterFixedPhysics
 Player ModuleHookTable.animatorFixedUpdate
@@ -208,13 +203,10 @@ Player ModuleHookTable.physicsFrameUpdate
 Player NavMeshLayers
 Player NavMeshSettings
 Player PlayerServices.deliverGameNetworkResult
-Player PlayerServices.dispatchGUIInputEvents
-Player PlayerServices.guiMouseEventsFlag
 Player PlayerServices.isStereoActive
 Player PlayerServices.proceduralTextureCountLoadingJob
 Player PlayerServices.proceduralTextureTick
 Player PlayerServices.proceduralTextureTickIfIdle
-Player PlayerServices.repaintGUI
 Player PlayerServices.setStereoEye
 Player PlayerServices.updateSkinnedMeshes
 Player PlayerShellServices.isGPUSupported

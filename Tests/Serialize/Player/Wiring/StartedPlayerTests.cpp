@@ -31,7 +31,7 @@
 #include "Runtime/Graphics/Shaders/ShaderPropertyLookup.h"
 #include "Runtime/Graphics/TempRenderTexturePool.h"
 #include "Runtime/Graphics/Texture2D.h"
-#include "Runtime/Input/GUIEventQueueStandIn.h"
+#include "Runtime/IMGUI/Base/GUIEventQueue.h"
 #include "Runtime/Input/InputManager.h"
 #include "Runtime/Input/ScreenManager.h"
 #include "Runtime/Input/ScreenManagerIPhone.h"
@@ -407,12 +407,12 @@ TEST_F(StartedPlayerTest, ASourceInLevelZeroPlaysThroughThePlayerLoopAttenuatedF
 
 TEST_F(StartedPlayerTest, ThePlayerLoopEmptiesTheGUIEventQueueEveryFrame)
 {
-    GUIEventStandIn event;
+    NativeEvent event;
     event.type = kGUIEventMouseMove;
-    GetGUIEventQueue().QueueEvent(event);
-    ASSERT_EQ(GetGUIEventQueue().GetEvents().size(), 1u);
+    GetGUIEventQueue().Push(event);
+    ASSERT_EQ(GetGUIEventQueue().GetCount(), 1);
     ASSERT_TRUE(PlayerLoop());
-    EXPECT_TRUE(GetGUIEventQueue().GetEvents().empty());
+    EXPECT_EQ(GetGUIEventQueue().GetCount(), 0);
 }
 
 TEST_F(StartedPlayerTest, ThePlayerLoopCountsTheLevelsOfStreamedArchives)
