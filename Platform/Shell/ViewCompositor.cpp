@@ -5,7 +5,7 @@
 #include "Platform/Shell/ShellWindow.h"
 
 #include <cmath>
-#include <vector>
+#include <cstdint>
 
 namespace shell
 {
