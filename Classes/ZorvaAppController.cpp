@@ -15,7 +15,9 @@
 #include "Classes/Zorva/GLES/GlesHelper.h"
 #include "Classes/Zorva/ShellGLESContext.h"
 #include "Classes/Zorva/ZorvaView.h"
+#include "Platform/Clock/Clock.h"
 #include "Platform/Core/ApplicationFolders.h"
+#include "Platform/Shell/ViewCompositor.h"
 
 #include <cassert>
 #include <cstdint>
@@ -199,6 +201,10 @@ void ZorvaAppController::startZorva()
     if (GetShellFlags().appReady)
         return;
     ShellInitGraphics();
+    // The platform composites the window while the engine loads its first level: the launch image and the
+    // indicator show from now until the game's first frame replaces them.
+    if (m_Application != nullptr && m_Window != nullptr && m_Application->GetMainGLContext() != nullptr)
+        shell::PresentLaunchViews(*m_Application->GetMainGLContext(), *m_Window, GetTimeSinceStartup());
     DisplayManager::Instance().updateDisplayListInZorva();
     const SplashScreenController* splash = SplashScreenController::Instance();
     updateOrientationFromController(splash != nullptr ? splash->interfaceOrientation : m_ContentOrientation);

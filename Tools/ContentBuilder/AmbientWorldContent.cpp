@@ -25,6 +25,7 @@
 #include "Tools/ContentBuilder/ContentAssembly.h"
 #include "Tools/ContentBuilder/MaterialContent.h"
 #include "Tools/ContentBuilder/ParticleEmitterContent.h"
+#include "Tools/ContentBuilder/WorldArtContent.h"
 #include "Tools/ContentBuilder/WorldShaderContent.h"
 
 #include <cstring>
@@ -65,9 +66,18 @@ class AmbientWorldBuilder
         GameObject* cloudPrefab = QuadPrefab("Cloud", *cloud, Vector3f(240.0f, 80.0f, 1.0f), "PositionWobble");
         // The far hill's texture holds its summits in its upper half and its body below, reaching behind the slope.
         GameObject* hillPrefab = QuadPrefab("Far Hill", *hill, Vector3f(600.0f, 1000.0f, 1.0f), "PositionWobble");
-        GameObject* pinePrefab = QuadPrefab("Distant Pine", *pine, Vector3f(3.0f, 6.0f, 1.0f), "RotationWobble");
-        if (cloudPrefab == nullptr || hillPrefab == nullptr || pinePrefab == nullptr)
+        // The scatterer's distant pine stands on the crest of a snow knoll whose body reaches far below, so that
+        // a pine scattered at the rider's height never hangs in the sky when the slope falls away under it.
+        ZorvaEngine::MonoBehaviour* knollWobble = nullptr;
+        GameObject* pinePrefab =
+            QuadPrefab("Distant Pine", *pine, Vector3f(kDistantKnollWidth, kDistantKnollHeight, 1.0f), "RotationWobble",
+                       &knollWobble);
+        auto* still = dynamic_cast<RotationWobble*>(knollWobble);
+        if (cloudPrefab == nullptr || hillPrefab == nullptr || pinePrefab == nullptr || still == nullptr)
             return false;
+        // A knoll turns about its crest: a degree leaves the pines swaying a little in the wind and the flanks
+        // still (a pixel at that depth), where the default thirty degrees would tip the whole hill.
+        still->angleAmplitude = 1.0f;
         return Backdrop(*sky, *cloudPrefab, *hillPrefab) && Scatterer(*pinePrefab) && Updraft() && ChainSled() &&
                Skimmer() && PatternPlacer();
     }
@@ -150,14 +160,18 @@ class AmbientWorldBuilder
         return Behaviour<ProceduralQuadMesh>(gameObject, "ProceduralQuadMesh") != nullptr;
     }
 
-    GameObject* QuadPrefab(const char* name, Material& material, const Vector3f& scale, const char* animator)
+    GameObject* QuadPrefab(const char* name, Material& material, const Vector3f& scale, const char* animator,
+                           ZorvaEngine::MonoBehaviour** outAnimator = nullptr)
     {
         GameObject* gameObject = m_Assembly.NewObject(name);
         if (gameObject == nullptr || !AddQuad(*gameObject, material))
             return nullptr;
         gameObject->GetTransformPtr()->SetLocalScale(scale);
-        if (Behaviour<ZorvaEngine::MonoBehaviour>(*gameObject, animator) == nullptr)
+        ZorvaEngine::MonoBehaviour* behaviour = Behaviour<ZorvaEngine::MonoBehaviour>(*gameObject, animator);
+        if (behaviour == nullptr)
             return nullptr;
+        if (outAnimator != nullptr)
+            *outAnimator = behaviour;
         m_Assembly.Finish(*gameObject, m_Shared);
         return gameObject;
     }

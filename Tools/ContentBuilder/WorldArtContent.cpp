@@ -304,11 +304,69 @@ void PaintPine(Painter& p, float cx, float top, float height, bool snow)
 
 AtlasImage DistantPine()
 {
-    // Drawn in 32 x 64 units at four pixels a unit: the scatterer's pines stand some ten units tall.
-    AtlasImage image = Blank("Distant Pine", 128, 256);
-    Painter p(image, 0, 0, 128, 256, 4.0f);
-    PaintPine(p, 16.0f, 2.0f, 60.0f, true);
-    Outline(image, 0, 0, 128, 256, 2.0f);
+    // A broad snow knoll with a pine and two smaller ones on its crest, drawn in knoll units (the quad's world
+    // units) at 3.2 pixels a unit, about what a pine that far back covers on the screen. The crest is the quad's
+    // centre; the flanks level out towards the quad's sides, so knolls side by side run together into a ridge,
+    // and the body fills the width down to the foot, where it fades out behind the slope. The pines are inked
+    // round, the knoll is not: it is distant snow like the far hills.
+    constexpr float kScale = 3.2f;
+    constexpr int kWidth = 128;
+    constexpr int kHeight = 1024;
+    const float width = kDistantKnollWidth;
+    const float crest = kDistantKnollHeight * 0.5f;
+    // The outer fifth on each side falls away steeply, so a knoll with no neighbour ends in a flank, not a cut.
+    const auto ridge = [=](float x)
+    {
+        const float v = std::fabs(x - width * 0.5f) / (width * 0.5f);
+        const float u = v * 1.6f;
+        const float edge = std::max(0.0f, v - 0.8f) / 0.2f;
+        return crest + 12.0f * (1.0f - std::exp(-u * u)) + 30.0f * edge * edge;
+    };
+    // Clear pixels carry the crest's snow colour: filtering at the knoll's edges then blends towards snow, not
+    // towards a dark fringe.
+    AtlasImage image = AtlasImage::Filled("Distant Pine", kWidth, kHeight, 0xF0F6FF00u);
+    Painter knoll(image, 0, 0, kWidth, kHeight, kScale);
+    knoll.Fill([&](float x, float y) { return ridge(x) - y; }, {190, 205, 232, 255});
+    // Snow on the crest: a band under the ridge line that thins down the flanks.
+    knoll.Fill([&](float x, float y)
+               { return std::max(ridge(x) - y, y - ridge(x) - 4.0f + 0.4f * (ridge(x) - crest)); },
+               {240, 246, 255, 255});
+    // The foot's last eighth and the outer eighth of each side fade out, so where the slope dips below a knoll,
+    // or a knoll has no neighbour, no edge shows.
+    const int fadeFrom = kHeight * 7 / 8;
+    const int side = kWidth / 8;
+    for (int y = 0; y < kHeight; ++y)
+        for (int x = 0; x < kWidth; ++x)
+        {
+            const float down = y < fadeFrom ? 1.0f : static_cast<float>(kHeight - y) / (kHeight - fadeFrom);
+            const float across = std::min(1.0f, static_cast<float>(std::min(x, kWidth - 1 - x)) / side);
+            uint8_t* pixel = image.At(x, y);
+            pixel[3] = static_cast<uint8_t>(std::lround(pixel[3] * down * across * (3.0f - 2.0f * across) * across));
+        }
+
+    AtlasImage pines = Blank("Distant Pines", kWidth, kHeight);
+    Painter p(pines, 0, 0, kWidth, kHeight, kScale);
+    const auto pine = [&](float cx, float height) { PaintPine(p, cx, ridge(cx) - height + 0.5f, height, true); };
+    pine(width * 0.5f - 5.0f, 4.0f);
+    pine(width * 0.5f + 5.5f, 4.6f);
+    pine(width * 0.5f, 6.0f);
+    Outline(pines, 0, 0, kWidth, kHeight, 1.0f);
+    // The inked pines over the knoll.
+    for (int y = 0; y < kHeight; ++y)
+        for (int x = 0; x < kWidth; ++x)
+        {
+            const uint8_t* over = pines.At(x, y);
+            uint8_t* under = image.At(x, y);
+            const float sa = static_cast<float>(over[3]) / 255.0f;
+            const float da = static_cast<float>(under[3]) / 255.0f;
+            const float oa = sa + da * (1.0f - sa);
+            if (sa <= 0.0f || oa <= 0.0f)
+                continue;
+            for (int c = 0; c < 3; ++c)
+                under[c] = static_cast<uint8_t>(std::lround(
+                    (static_cast<float>(over[c]) * sa + static_cast<float>(under[c]) * da * (1.0f - sa)) / oa));
+            under[3] = static_cast<uint8_t>(std::lround(oa * 255.0f));
+        }
     return image;
 }
 

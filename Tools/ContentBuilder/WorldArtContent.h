@@ -26,12 +26,18 @@ inline constexpr int kWorldArtSheetWidth = 512;
 inline constexpr int kWorldArtSheetHeight = 512;
 inline constexpr int kWorldArtCell = 64;
 
+// The scatterer's distant pines stand on a snow knoll: the quad's size in world units. The crest, where the
+// pines stand, is the quad's centre (the scattered position, at the rider's height); the pines rise above it
+// and the knoll's body reaches half the quad's height below.
+inline constexpr float kDistantKnollWidth = 40.0f;
+inline constexpr float kDistantKnollHeight = 320.0f;
+
 // The images the step paints (RGBA, rows from the top).
 enum class WorldArtImage
 {
     Cloud,         // 128 x 64, a white soft-edged cloud
     FarHill,       // 128 x 128, pale blue hills with snowy tops over their body
-    DistantPine,   // 128 x 256, a snowy pine
+    DistantPine,   // 128 x 1024, snowy pines on the crest of a snow knoll (kDistantKnoll...)
     SkierSheet,    // 128 x 64, the sprite atlas: a skier walking (top row) and spinning (second row)
     SkierPoses,    // 512 x 512, the skier's own sheet: 64 x 64 cells, a pose each (riding, poling, jumping,
                    // flying, landing, tucked, sliding on the belly, getting up, frozen, cheering, seated on a mount,

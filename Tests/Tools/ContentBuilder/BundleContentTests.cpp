@@ -37,10 +37,11 @@ TEST(BundleContentTest, WritesTheInfoPlistAndTheLaunchImagesThePhoneDefaultsPick
         int width;
         int height;
     };
-    const Case cases[] = {{"LaunchImage.png", 320, 480},
-                          {"LaunchImage@2x.png", 640, 960},
-                          {"LaunchImage-700.png", 320, 480},
-                          {"LaunchImage-700@2x.png", 640, 960}};
+    // The desktop's screen is the landscape window, 1136 x 640 points.
+    const Case cases[] = {{"LaunchImage.png", 1136, 640},
+                          {"LaunchImage@2x.png", 2272, 1280},
+                          {"LaunchImage-700.png", 1136, 640},
+                          {"LaunchImage-700@2x.png", 2272, 1280}};
     for (const Case& c : cases)
     {
         shell::RGBAImage image;

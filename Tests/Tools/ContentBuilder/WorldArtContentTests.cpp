@@ -33,7 +33,7 @@ TEST(WorldArtContentTest, EveryImageIsAShapeOfItsSize)
         int width, height;
     } cases[] = {
         {WorldArtImage::Cloud, 128, 64},         {WorldArtImage::FarHill, 128, 128},
-        {WorldArtImage::DistantPine, 128, 256},  {WorldArtImage::SkierSheet, 128, 64},
+        {WorldArtImage::DistantPine, 128, 1024}, {WorldArtImage::SkierSheet, 128, 64},
         {WorldArtImage::SnowballSheet, 128, 64}, {WorldArtImage::JellySheet, 128, 64},
         {WorldArtImage::WingSheet, 128, 64},     {WorldArtImage::SledSheet, 128, 64},
         {WorldArtImage::SerpentSheet, 128, 64},  {WorldArtImage::WolfSheet, 128, 64},
@@ -187,4 +187,19 @@ TEST(WorldArtContentTest, TheSkiersSheetHoldsAPoseInEachCellItsClipsUse)
                                          sheet.At(poses[i].second * kCell + x, poses[i].first * kCell + y), 4) != 0;
         EXPECT_GT(differing, kCell * kCell / 10) << poses[i].first << ", " << poses[i].second;
     }
+}
+
+TEST(WorldArtContentTest, TheDistantPinesStandOnSnowThatReachesFarBelowThem)
+{
+    // The quad's centre is the scattered position, at the rider's height: the pines rise above it, and below it
+    // snow fills the middle half of the width down to the foot, so that no pine hangs over open sky when the
+    // slope falls away beneath it.
+    const AtlasImage knoll = PaintWorldArtImage(WorldArtImage::DistantPine);
+    const int crest = knoll.height / 2;
+    EXPECT_GT(Covered(knoll, knoll.width / 2 - 4, crest - 16, 8, 14), 0.3) << "a pine stands on the crest";
+    EXPECT_EQ(Covered(knoll, 0, 0, knoll.width, crest - 40), 0.0) << "the sky above the pines is clear";
+    EXPECT_EQ(Covered(knoll, knoll.width / 4, crest + 24, knoll.width / 2, knoll.height * 3 / 8 - 24), 1.0);
+    const uint8_t* snow = knoll.At(knoll.width / 2, crest + 60);
+    EXPECT_GT(snow[2], 200) << "snow, bluish at that distance";
+    EXPECT_GT(snow[1], 180);
 }
