@@ -5,6 +5,8 @@
 
 #include <dlfcn.h>
 #include <mutex>
+#include <string>
+#include <unordered_map>
 
 namespace
 {
@@ -57,11 +59,27 @@ void* LookupExportedGLFunction(const char* name)
     // Lazy, local binding: the look-up must not pull the library's symbols into the global scope.
     static void* s_ProcessImage = dlopen(nullptr, RTLD_LAZY | RTLD_LOCAL);
     static void* s_GLES = dlopen("libGLESv2.so.2", RTLD_LAZY | RTLD_LOCAL);
+    // A found entry point stays where it is while the process runs, and some are asked for every frame (the
+    // framebuffer discard at the present): dlsym walks every loaded library's symbols. What was not found is
+    // asked again, since a library loaded later may export it.
+    static std::mutex s_FoundMutex;
+    static std::unordered_map<std::string, void*> s_Found;
     if (name == nullptr)
         return nullptr;
-    if (void* found = ExportedFrom(s_ProcessImage, name))
-        return found;
-    return ExportedFrom(s_GLES, name);
+    {
+        std::lock_guard<std::mutex> lock(s_FoundMutex);
+        if (const auto it = s_Found.find(name); it != s_Found.end())
+            return it->second;
+    }
+    void* found = ExportedFrom(s_ProcessImage, name);
+    if (found == nullptr)
+        found = ExportedFrom(s_GLES, name);
+    if (found != nullptr)
+    {
+        std::lock_guard<std::mutex> lock(s_FoundMutex);
+        s_Found.emplace(name, found);
+    }
+    return found;
 }
 
 EGLContextGLES::~EGLContextGLES()

@@ -223,16 +223,15 @@ bool FindIn(const NameList* list, const char* name, int& outIndex)
 {
     if (list == nullptr || name == nullptr)
         return false;
-    // The lists are short; a full scan keeps the look-up independent of the sort order.
-    for (const NameIndex& entry : *list)
-    {
-        if (std::strcmp(entry.name, name) == 0)
-        {
-            outIndex = entry.index;
-            return true;
-        }
-    }
-    return false;
+    // The renderer looks names up for every draw (the light and ambient constants): a binary search over the
+    // list sorted by name, the first of equal names as a scan from the front would find.
+    const auto found =
+        std::lower_bound(list->begin(), list->end(), name,
+                         [](const NameIndex& entry, const char* key) { return std::strcmp(entry.name, key) < 0; });
+    if (found == list->end() || std::strcmp(found->name, name) != 0)
+        return false;
+    outIndex = found->index;
+    return true;
 }
 
 const char* NameAt(const char* const* names, int count, int index)

@@ -116,9 +116,10 @@ ScriptingObjectPtr GetOrCreateScriptingObjectForInstanceID(int instanceID)
     return GetOrCreateScriptingObject(ResolveInstanceID(instanceID));
 }
 
-bool IsScriptingObjectAlive(ScriptingObjectPtr object)
+namespace
 {
-    ScriptingObject* wrapper = AsWrapper(object);
+bool IsWrapperAlive(const ScriptingObject* wrapper)
+{
     if (wrapper == nullptr)
         return false;
     if (wrapper->m_CachedPtr != nullptr)
@@ -129,16 +130,25 @@ bool IsScriptingObjectAlive(ScriptingObjectPtr object)
     const int classID = resolved->GetCachedClassID();
     return Object::IsClassRegistered(classID) && classID != kScriptComponentClassID;
 }
+} // namespace
+
+bool IsScriptingObjectAlive(ScriptingObjectPtr object)
+{
+    return IsWrapperAlive(AsWrapper(object));
+}
 
 bool CompareBaseObjects(ScriptingObjectPtr a, ScriptingObjectPtr b)
 {
-    const bool aDead = a == nullptr || !IsScriptingObjectAlive(a);
-    const bool bDead = b == nullptr || !IsScriptingObjectAlive(b);
+    // Scripts compare objects with null many times a frame: each side's wrapper is cast once.
+    const ScriptingObject* wrapperA = a != nullptr ? AsWrapper(a) : nullptr;
+    const ScriptingObject* wrapperB = b != nullptr ? AsWrapper(b) : nullptr;
+    const bool aDead = !IsWrapperAlive(wrapperA);
+    const bool bDead = !IsWrapperAlive(wrapperB);
     if (b == nullptr)
         return aDead;
     if (aDead || bDead)
         return aDead && bDead;
-    return AsWrapper(a)->m_InstanceID == AsWrapper(b)->m_InstanceID;
+    return wrapperA->m_InstanceID == wrapperB->m_InstanceID;
 }
 
 void DestroyObjectFromScripting(int instanceID, float delaySeconds)

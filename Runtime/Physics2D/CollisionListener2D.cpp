@@ -104,6 +104,7 @@ void CollisionListener2D::BeginTouch(b2Fixture* fixtureA, b2Fixture* fixtureB)
     record.colliderB = colliderB;
     record.touchingCount = 1;
     record.trigger = fixtureA->IsSensor() || fixtureB->IsSensor();
+    m_Unsettled.push_back(it->first);
     if (survivedRebuild)
     {
         record.state = Collision2DReport::kStaying;
@@ -130,12 +131,15 @@ void CollisionListener2D::EndTouch(b2Fixture* fixtureA, b2Fixture* fixtureB)
         if (record.state == Collision2DReport::kDropped || record.state == Collision2DReport::kRecreated)
             return;
         if (!record.enterReported)
+        {
             m_Records.erase(it);
-        else
-            record.state = Collision2DReport::kExited;
+            return;
+        }
+        record.state = Collision2DReport::kExited;
     }
     else
         record.state = Collision2DReport::kDropped;
+    m_Unsettled.push_back(it->first);
 }
 
 void CollisionListener2D::PreSolve(b2Contact* contact, const b2Manifold*)
@@ -217,22 +221,23 @@ void CollisionListener2D::ReportContacts()
     };
     const bool anyReceiver =
         receivers[0] || receivers[1] || receivers[2] || receivers[3] || receivers[4] || receivers[5];
-    // Dense hash iterators stay valid across erase (erase only marks the slot).
-    for (auto it = m_Records.begin(); it != m_Records.end(); ++it)
+    // Without a receiver nothing is kept, and a record that stays (its enter passed) keeps its state: only
+    // the records whose state changed since the last pass need it. With one, every staying record reports.
+    const auto settle = [&](decltype(m_Records)::iterator it)
     {
         Collision2DReport& record = it->second;
         switch (record.state)
         {
         case Collision2DReport::kDropped:
             m_Records.erase(it);
-            continue;
+            return;
         case Collision2DReport::kRecreated:
             record.state = Collision2DReport::kExited;
             [[fallthrough]];
         case Collision2DReport::kExited:
             keep(record);
             m_Records.erase(it);
-            continue;
+            return;
         default:
             record.enterReported = 1;
             // Nothing is kept without a receiver: the sleep test would only read two bodies for nothing.
@@ -242,7 +247,18 @@ void CollisionListener2D::ReportContacts()
                 keep(record);
             record.state = Collision2DReport::kStaying;
         }
+    };
+    if (anyReceiver)
+    {
+        // Dense hash iterators stay valid across erase (erase only marks the slot).
+        for (auto it = m_Records.begin(); it != m_Records.end(); ++it)
+            settle(it);
     }
+    else
+        for (const PairKey& key : m_Unsettled)
+            if (auto it = m_Records.find(key); it != m_Records.end())
+                settle(it);
+    m_Unsettled.clear();
     // Handlers cannot add pending reports, so the array keeps its storage while the pass runs.
     for (size_t i = 0; i < m_Pending.size(); ++i)
         Deliver(m_Pending[i], receivers);
@@ -301,7 +317,10 @@ void CollisionListener2D::MarkColliderContacts(const Collider2D* collider, int s
 {
     for (auto& [key, record] : m_Records)
         if ((key.first == collider || key.second == collider) && record.state != Collision2DReport::kDropped)
+        {
             record.state = state;
+            m_Unsettled.push_back(key);
+        }
     DropPendingReports(m_Pending, [collider](const Collision2DReport& report)
                        { return report.colliderA == collider || report.colliderB == collider; });
 }
@@ -327,6 +346,7 @@ void CollisionListener2D::ForgetRigidbody(const Rigidbody2D* rigidbody)
 void CollisionListener2D::Clear()
 {
     m_Records.clear();
+    m_Unsettled.clear();
     core::vector<Collision2DReport>().swap(m_Pending);
 }
 

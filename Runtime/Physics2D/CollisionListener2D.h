@@ -88,6 +88,9 @@ class CollisionListener2D final : public physics2d::ContactSink
     // Open addressing: the per-fixture callbacks cost one probe. Empty key (null, null), deleted (null, 1).
     google::dense_hash_map<PairKey, Collision2DReport, PairHash> m_Records;
     core::vector<Collision2DReport> m_Pending;
+    // The records whose state changed since the last report pass (a key may repeat, or name a record gone
+    // since): without a receiver the pass settles only these.
+    core::vector<PairKey> m_Unsettled;
     // Set by PrepareStep; true until the first one (a step without it stores everything).
     bool m_StoresContactData = true;
 };

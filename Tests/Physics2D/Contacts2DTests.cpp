@@ -234,3 +234,45 @@ TEST_F(Contacts2DTest, ContactDataIsStoredOnlyWhileSomeClassHandlesACollisionMes
     EXPECT_EQ(CountMessages("OnCollisionStay2D", "box"), 1);
 }
 } // namespace
+
+namespace
+{
+// While no class takes any of the six contact messages, the report pass settles only the records that
+// changed: a contact still enters (reported to nobody) and its record still goes when it ends, so a later
+// touch, heard again, is one new enter.
+TEST_F(Contacts2DTest, WithoutAnyReceiverRecordsStillEnterAndEnd)
+{
+    MessageHandlerTable& table = *GetMessageHandlerTable();
+    const MessageIdentifier* const messages[] = {&kEnterContact2D, &kStayContact2D, &kExitContact2D,
+                                                 &kEnterTrigger2D, &kStayTrigger2D, &kExitTrigger2D};
+    auto setHandled = [&](bool handled)
+    {
+        for (const MessageIdentifier* message : messages)
+            table.SetMessageCallback(ContactRecorder2D::kClassID, message->messageID, handled);
+    };
+    GameObject& ground = MakeObject("ground");
+    BoxCollider2D& floor = AddBox(ground, Vector2f(10.0f, 1.0f));
+    Add<ContactRecorder2D>(ground);
+    GameObject& box = MakeObject("box", Vector3f(0.0f, 1.05f, 0.0f));
+    Add<Rigidbody2D>(box);
+    BoxCollider2D& boxCollider = AddBox(box);
+    Add<ContactRecorder2D>(box);
+
+    setHandled(false);
+    Step(15);
+    const Collision2DReport* record = GetCollisionListener2D()->FindRecord(&floor, &boxCollider);
+    ASSERT_NE(record, nullptr);
+    EXPECT_EQ(record->state, Collision2DReport::kStaying);
+    EXPECT_EQ(record->enterReported, 1);
+
+    box.GetTransformPtr()->SetPosition(Vector3f(0.0f, 4.0f, 0.0f));
+    Step(2);
+    EXPECT_EQ(GetCollisionListener2D()->FindRecord(&floor, &boxCollider), nullptr);
+    EXPECT_EQ(GetCollisionListener2D()->GetRecordCount(), 0u);
+
+    setHandled(true);
+    Step(60);
+    EXPECT_EQ(CountMessages("OnCollisionEnter2D", "box"), 1);
+    EXPECT_EQ(CountMessages("OnCollisionExit2D"), 0);
+}
+} // namespace

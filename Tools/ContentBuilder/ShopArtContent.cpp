@@ -18,7 +18,20 @@ namespace
 {
 // ---- Shapes: signed distances in unit coordinates (0 to 1 across the picture, y downwards), inside < 0.
 
-using Distance = std::function<float(float x, float y)>;
+// A rectangle outside which a distance is positive: painting evaluates a shape only near it. Empty when
+// x0 > x1 or y0 > y1.
+struct Bounds
+{
+    float x0, y0, x1, y1;
+};
+
+struct Distance
+{
+    std::function<float(float x, float y)> at;
+    Bounds bounds;
+
+    float operator()(float x, float y) const { return at(x, y); }
+};
 
 struct Shape
 {
@@ -32,70 +45,97 @@ float Length(float x, float y)
     return std::sqrt(x * x + y * y);
 }
 
+Bounds Around(float cx, float cy, float hx, float hy)
+{
+    return {cx - hx, cy - hy, cx + hx, cy + hy};
+}
+
 Distance Circle(float cx, float cy, float r)
 {
-    return [=](float x, float y) { return Length(x - cx, y - cy) - r; };
+    return {[=](float x, float y) { return Length(x - cx, y - cy) - r; }, Around(cx, cy, r, r)};
 }
 
 Distance Ring(float cx, float cy, float r, float halfWidth)
 {
-    return [=](float x, float y) { return std::fabs(Length(x - cx, y - cy) - r) - halfWidth; };
+    return {[=](float x, float y) { return std::fabs(Length(x - cx, y - cy) - r) - halfWidth; },
+            Around(cx, cy, r + halfWidth, r + halfWidth)};
 }
 
 Distance Box(float cx, float cy, float hx, float hy, float radius = 0.0f)
 {
-    return [=](float x, float y)
-    {
-        const float qx = std::fabs(x - cx) - hx + radius, qy = std::fabs(y - cy) - hy + radius;
-        return Length(std::max(qx, 0.0f), std::max(qy, 0.0f)) + std::min(std::max(qx, qy), 0.0f) - radius;
-    };
+    return {[=](float x, float y)
+            {
+                const float qx = std::fabs(x - cx) - hx + radius, qy = std::fabs(y - cy) - hy + radius;
+                return Length(std::max(qx, 0.0f), std::max(qy, 0.0f)) + std::min(std::max(qx, qy), 0.0f) - radius;
+            },
+            Around(cx, cy, hx, hy)};
 }
 
 Distance Capsule(float ax, float ay, float bx, float by, float r)
 {
-    return [=](float x, float y)
-    {
-        const float vx = bx - ax, vy = by - ay;
-        const float t = std::clamp(((x - ax) * vx + (y - ay) * vy) / (vx * vx + vy * vy), 0.0f, 1.0f);
-        return Length(x - (ax + t * vx), y - (ay + t * vy)) - r;
-    };
+    return {[=](float x, float y)
+            {
+                const float vx = bx - ax, vy = by - ay;
+                const float t = std::clamp(((x - ax) * vx + (y - ay) * vy) / (vx * vx + vy * vy), 0.0f, 1.0f);
+                return Length(x - (ax + t * vx), y - (ay + t * vy)) - r;
+            },
+            {std::min(ax, bx) - r, std::min(ay, by) - r, std::max(ax, bx) + r, std::max(ay, by) + r}};
 }
 
 // A convex polygon, its corners in either turning order: inside, every edge turns the way the polygon does.
 Distance Polygon(std::vector<std::pair<float, float>> corners)
 {
     float area = 0.0f;
+    Bounds bounds = {corners[0].first, corners[0].second, corners[0].first, corners[0].second};
     for (size_t i = 0; i < corners.size(); ++i)
+    {
         area += corners[i].first * corners[(i + 1) % corners.size()].second -
                 corners[(i + 1) % corners.size()].first * corners[i].second;
+        bounds = {std::min(bounds.x0, corners[i].first), std::min(bounds.y0, corners[i].second),
+                  std::max(bounds.x1, corners[i].first), std::max(bounds.y1, corners[i].second)};
+    }
     const float turn = area < 0.0f ? -1.0f : 1.0f;
-    return [corners, turn](float x, float y)
+    struct Edge
     {
-        float d = -1e9f;
-        for (size_t i = 0; i < corners.size(); ++i)
-        {
-            const auto& [ax, ay] = corners[i];
-            const auto& [bx, by] = corners[(i + 1) % corners.size()];
-            const float ex = bx - ax, ey = by - ay;
-            d = std::max(d, -turn * (ex * (y - ay) - ey * (x - ax)) / Length(ex, ey));
-        }
-        return d;
+        float ax, ay, ex, ey, length;
     };
+    std::vector<Edge> edges;
+    for (size_t i = 0; i < corners.size(); ++i)
+    {
+        const auto& [ax, ay] = corners[i];
+        const auto& [bx, by] = corners[(i + 1) % corners.size()];
+        edges.push_back({ax, ay, bx - ax, by - ay, Length(bx - ax, by - ay)});
+    }
+    return {[edges = std::move(edges), turn](float x, float y)
+            {
+                float d = -1e9f;
+                for (const Edge& e : edges)
+                    d = std::max(d, -turn * (e.ex * (y - e.ay) - e.ey * (x - e.ax)) / e.length);
+                return d;
+            },
+            bounds};
 }
 
 Distance Both(Distance a, Distance b)
 {
-    return [=](float x, float y) { return std::max(a(x, y), b(x, y)); };
+    const Bounds bounds = {std::max(a.bounds.x0, b.bounds.x0), std::max(a.bounds.y0, b.bounds.y0),
+                           std::min(a.bounds.x1, b.bounds.x1), std::min(a.bounds.y1, b.bounds.y1)};
+    return {[a = std::move(a.at), b = std::move(b.at)](float x, float y) { return std::max(a(x, y), b(x, y)); },
+            bounds};
 }
 
 Distance Either(Distance a, Distance b)
 {
-    return [=](float x, float y) { return std::min(a(x, y), b(x, y)); };
+    const Bounds bounds = {std::min(a.bounds.x0, b.bounds.x0), std::min(a.bounds.y0, b.bounds.y0),
+                           std::max(a.bounds.x1, b.bounds.x1), std::max(a.bounds.y1, b.bounds.y1)};
+    return {[a = std::move(a.at), b = std::move(b.at)](float x, float y) { return std::min(a(x, y), b(x, y)); },
+            bounds};
 }
 
 Distance Without(Distance a, Distance b)
 {
-    return [=](float x, float y) { return std::max(a(x, y), -b(x, y)); };
+    return {[a = std::move(a.at), b = std::move(b.at)](float x, float y) { return std::max(a(x, y), -b(x, y)); },
+            a.bounds};
 }
 
 // ---- Painting
@@ -118,22 +158,54 @@ uint32_t ShadeAt(const Shape& shape, float d, float y)
     return Scaled(shape.colour, 1.16f - 0.32f * y);
 }
 
+// The pixels whose samples may fall inside the shape: [first, last] on each axis, empty when first > last.
+// The margin keeps the rounding of the distances (about 1e-7) from ever letting a skipped sample count.
+struct PixelSpan
+{
+    int x0, y0, x1, y1;
+};
+
+PixelSpan SpanOf(const Bounds& bounds, int size)
+{
+    constexpr float kMargin = 1e-3f;
+    const auto first = [&](float u) { return std::max(static_cast<int>(std::floor((u - kMargin) * size)), 0); };
+    const auto last = [&](float u) { return std::min(static_cast<int>(std::floor((u + kMargin) * size)), size - 1); };
+    if (bounds.x0 > bounds.x1 || bounds.y0 > bounds.y1)
+        return {0, 0, -1, -1};
+    return {first(bounds.x0), first(bounds.y0), last(bounds.x1), last(bounds.y1)};
+}
+
 AtlasImage Paint(const std::string& name, int size, const std::vector<Shape>& shapes)
 {
     AtlasImage image = AtlasImage::Filled(name.c_str(), size, size, 0);
+    std::vector<PixelSpan> spans;
+    for (const Shape& shape : shapes)
+        spans.push_back(SpanOf(shape.distance.bounds, size));
+    // The shapes near the pixel, in painting order: a later shape covers an earlier one.
+    std::vector<const Shape*> near;
     for (int py = 0; py < size; ++py)
         for (int px = 0; px < size; ++px)
         {
+            near.clear();
+            for (size_t i = 0; i < shapes.size(); ++i)
+                if (px >= spans[i].x0 && px <= spans[i].x1 && py >= spans[i].y0 && py <= spans[i].y1)
+                    near.push_back(&shapes[i]);
+            if (near.empty())
+                continue; // clear, as filled
             float sum[4] = {0.0f, 0.0f, 0.0f, 0.0f};
             for (int sy = 0; sy < kSamples; ++sy)
                 for (int sx = 0; sx < kSamples; ++sx)
                 {
                     const float x = (static_cast<float>(px) + (static_cast<float>(sx) + 0.5f) / kSamples) / size;
                     const float y = (static_cast<float>(py) + (static_cast<float>(sy) + 0.5f) / kSamples) / size;
+                    // The topmost shape that covers the sample gives its colour.
                     uint32_t colour = 0;
-                    for (const Shape& shape : shapes)
-                        if (const float d = shape.distance(x, y); d <= 0.0f)
-                            colour = ShadeAt(shape, d, y);
+                    for (auto shape = near.rbegin(); shape != near.rend(); ++shape)
+                        if (const float d = (*shape)->distance(x, y); d <= 0.0f)
+                        {
+                            colour = ShadeAt(**shape, d, y);
+                            break;
+                        }
                     const float alpha = static_cast<float>(colour & 0xFFu) / 255.0f;
                     sum[0] += static_cast<float>(colour >> 24) * alpha;
                     sum[1] += static_cast<float>((colour >> 16) & 0xFFu) * alpha;

@@ -1,5 +1,7 @@
 #include "Runtime/Core/Utilities/CRC32.h"
 
+#include <zlib.h>
+
 #include <array>
 
 namespace
@@ -25,12 +27,13 @@ uint32_t CRC32Begin()
     return 0xFFFFFFFFu;
 }
 
+// zlib computes the same CRC (polynomial 0xEDB88320, its state kept inverted between calls) several bytes a
+// step instead of one: the start checks every file of the Data folder, some 18 MB.
 uint32_t CRC32Update(uint32_t crc, const void* data, size_t size)
 {
-    const unsigned char* bytes = static_cast<const unsigned char*>(data);
-    for (size_t i = 0; i < size; ++i)
-        crc = kCRC32Table[(crc ^ bytes[i]) & 0xFFu] ^ (crc >> 8);
-    return crc;
+    if (size == 0)
+        return crc; // zlib answers 0 for a null block
+    return ~static_cast<uint32_t>(crc32_z(~crc & 0xFFFFFFFFu, static_cast<const Bytef*>(data), size));
 }
 
 uint32_t CRC32End(uint32_t crc)
