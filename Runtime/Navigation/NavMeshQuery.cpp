@@ -94,7 +94,10 @@ void destroyNavMeshQuery(dtNavMeshQuery* query)
 }
 
 dtNavMeshQuery::dtNavMeshQuery() = default;
-dtNavMeshQuery::~dtNavMeshQuery() = default;
+dtNavMeshQuery::~dtNavMeshQuery()
+{
+    dtNavFree(m_heuristics);
+}
 
 dtStatusWord dtNavMeshQuery::setup(const dtNavMesh* navMesh, int maxNodes)
 {
@@ -102,6 +105,8 @@ dtStatusWord dtNavMeshQuery::setup(const dtNavMesh* navMesh, int maxNodes)
     m_search = PathSearchState();
     m_mainPool.release();
     m_openList.release();
+    dtNavFree(m_heuristics);
+    m_heuristics = nullptr;
     if (!m_smallPool.init(kSmallPoolNodes, kSmallPoolBuckets))
         return kStatusFailure | kStatusOutOfMemory;
     if (maxNodes <= 0)
@@ -113,6 +118,13 @@ dtStatusWord dtNavMeshQuery::setup(const dtNavMesh* navMesh, int maxNodes)
         return kStatusFailure | kStatusOutOfMemory;
     if (!m_openList.init(maxNodes))
         return kStatusFailure | kStatusOutOfMemory;
+    m_heuristics = static_cast<float*>(dtNavAlloc(sizeof(float) * static_cast<size_t>(maxNodes)));
+    if (m_heuristics == nullptr)
+    {
+        m_mainPool.release();
+        m_openList.release();
+        return kStatusFailure | kStatusOutOfMemory;
+    }
     return kStatusSuccess;
 }
 

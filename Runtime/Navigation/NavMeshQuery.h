@@ -143,6 +143,10 @@ class dtNavMeshQuery
     dtSearchNodePool m_smallPool;
     dtSearchNodePool m_mainPool;
     dtSearchOpenList m_openList;
+    // Per main-pool node its heuristic, written when the node is first placed: a polygon's heuristic depends
+    // only on it and the end, and computing it (a closest point with its height) is most of an expansion.
+    float* m_heuristics = nullptr;
+    float m_currentCost = 0.0f; // the cost per unit of the polygon being expanded
 };
 
 // A new query over the store, null when set-up fails; destroyNavMeshQuery frees it (null is ignored).

@@ -186,8 +186,10 @@ void dtNavMeshQuery::expandNeighbour(const dtPolyLink& link, dtPolyRef parentRef
         m_search.status |= kStatusOutOfNodes;
         return;
     }
+    const bool seen = node->isOpen() || node->isClosed();
+    float* cachedHeuristic = &m_heuristics[m_mainPool.indexOf(node) - 1];
     float position[3];
-    if (!node->isOpen() && !node->isClosed())
+    if (!seen)
     {
         float left[3], right[3];
         if (dtStatusFailed(portalPoints(currentRef, neighbour, left, right, nullptr, nullptr)))
@@ -208,13 +210,15 @@ void dtNavMeshQuery::expandNeighbour(const dtPolyLink& link, dtPolyRef parentRef
     else
         Copy(position, node->pos);
 
-    float cost = current->cost + Distance(position, current->pos) * m_navMesh->polyCost(*m_search.filter, currentRef);
+    float cost = current->cost + Distance(position, current->pos) * m_currentCost;
     float heuristic;
     if (neighbour == m_search.endRef)
     {
         cost += Distance(m_search.endPos, position) * m_navMesh->polyCost(*m_search.filter, neighbour);
         heuristic = 0.0f;
     }
+    else if (seen)
+        heuristic = *cachedHeuristic;
     else
     {
         float closest[3];
@@ -225,6 +229,7 @@ void dtNavMeshQuery::expandNeighbour(const dtPolyLink& link, dtPolyRef parentRef
         else
             heuristic = 0.0f;
     }
+    *cachedHeuristic = heuristic;
     if (heuristic < m_search.bestHeuristic)
     {
         m_search.bestHeuristic = heuristic;
@@ -302,6 +307,7 @@ dtStatusWord dtNavMeshQuery::continuePathSearch(int maxIterations, int* outItera
             }
         }
 
+        m_currentCost = m_navMesh->polyCost(*m_search.filter, currentRef);
         for (const dtPolyLink* link = m_navMesh->firstRuntimeLink(tile, currentRef); link != nullptr;
              link = m_navMesh->nextRuntimeLink(tile, link))
             expandNeighbour(*link, parentRef, currentRef, current);
