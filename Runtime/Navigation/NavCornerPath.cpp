@@ -74,6 +74,19 @@ dtStatusWord dtNavMeshQuery::cornerPath(const float* startPos, const float* endP
         int apexIndex = 0, leftIndex = 0, rightIndex = 0;
         dtPolyRef leftRef = corridor[0], rightRef = corridor[0];
         uint8_t leftType = kNavPolyTypeGround, rightType = kNavPolyTypeGround;
+        // The funnel closed past one side: that side's point becomes the apex and a corner; the walk restarts
+        // from it. True when the walk must end.
+        const auto collapseOnto = [&](const float* side, int sideIndex, dtPolyRef sideRef, uint8_t sideType)
+        {
+            Copy(apex, side);
+            apexIndex = sideIndex;
+            const uint8_t flag = sideRef == 0 ? kCornerEnd : (sideType == kNavPolyTypeOffMesh ? kCornerOffMesh : 0);
+            const bool endWalk = out.emit(apex, flag, sideRef);
+            Copy(left, apex);
+            Copy(right, apex);
+            leftIndex = rightIndex = apexIndex;
+            return endWalk;
+        };
 
         for (int i = 0; i < corridorCount && !ended; ++i)
         {
@@ -122,14 +135,7 @@ dtStatusWord dtNavMeshQuery::cornerPath(const float* startPos, const float* endP
                 }
                 else
                 {
-                    Copy(apex, left);
-                    apexIndex = leftIndex;
-                    const uint8_t flag =
-                        leftRef == 0 ? kCornerEnd : (leftType == kNavPolyTypeOffMesh ? kCornerOffMesh : 0);
-                    ended = out.emit(apex, flag, leftRef);
-                    Copy(left, apex);
-                    Copy(right, apex);
-                    leftIndex = rightIndex = apexIndex;
+                    ended = collapseOnto(left, leftIndex, leftRef, leftType);
                     i = apexIndex;
                     continue;
                 }
@@ -145,14 +151,7 @@ dtStatusWord dtNavMeshQuery::cornerPath(const float* startPos, const float* endP
                 }
                 else
                 {
-                    Copy(apex, right);
-                    apexIndex = rightIndex;
-                    const uint8_t flag =
-                        rightRef == 0 ? kCornerEnd : (rightType == kNavPolyTypeOffMesh ? kCornerOffMesh : 0);
-                    ended = out.emit(apex, flag, rightRef);
-                    Copy(left, apex);
-                    Copy(right, apex);
-                    leftIndex = rightIndex = apexIndex;
+                    ended = collapseOnto(right, rightIndex, rightRef, rightType);
                     i = apexIndex;
                     continue;
                 }

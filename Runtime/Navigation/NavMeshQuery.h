@@ -136,6 +136,9 @@ class dtNavMeshQuery
                                   float* outPoint) const;
     void expandNeighbour(const dtPolyLink& link, dtPolyRef parentRef, dtPolyRef currentRef, dtSearchNode* current);
     int writePathFrom(dtSearchNode* node, dtPolyRef* outPath, int maxCount, dtStatusWord* inOutDetail);
+    // The corridor from the start to node (the start alone when it is the end), then the search is cleared.
+    dtStatusWord finishAlong(dtSearchNode* node, dtStatusWord detail, dtPolyRef* outPath, int* outCount, int maxCount);
+    void clearPathSearch();
 
     const dtNavMesh* m_navMesh = nullptr;
     const dtHeightQuery* m_heightQuery = nullptr;

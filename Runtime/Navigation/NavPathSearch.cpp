@@ -344,16 +344,15 @@ int dtNavMeshQuery::writePathFrom(dtSearchNode* node, dtPolyRef* outPath, int ma
     return count;
 }
 
-dtStatusWord dtNavMeshQuery::finishPathSearch(dtPolyRef* outPath, int* outCount, int maxCount)
+void dtNavMeshQuery::clearPathSearch()
 {
-    *outCount = 0;
-    if (dtStatusFailed(m_search.status) || !m_mainPool.isReady())
-    {
-        m_search = PathSearchState();
-        m_search.status = 0;
-        return kStatusFailure;
-    }
-    dtStatusWord detail = m_search.status & kStatusDetailMask;
+    m_search = PathSearchState();
+    m_search.status = 0;
+}
+
+dtStatusWord dtNavMeshQuery::finishAlong(dtSearchNode* node, dtStatusWord detail, dtPolyRef* outPath, int* outCount,
+                                         int maxCount)
+{
     int count = 0;
     if (m_search.startRef == m_search.endRef)
     {
@@ -362,16 +361,26 @@ dtStatusWord dtNavMeshQuery::finishPathSearch(dtPolyRef* outPath, int* outCount,
         else
             detail |= kStatusBufferTooSmall;
     }
-    else if (m_search.bestNode != nullptr)
-    {
-        if (m_search.bestNode->ref != m_search.endRef)
-            detail |= kStatusPartialResult;
-        count = writePathFrom(m_search.bestNode, outPath, maxCount, &detail);
-    }
-    m_search = PathSearchState();
-    m_search.status = 0;
+    else if (node != nullptr)
+        count = writePathFrom(node, outPath, maxCount, &detail);
+    clearPathSearch();
     *outCount = count;
     return kStatusSuccess | detail;
+}
+
+dtStatusWord dtNavMeshQuery::finishPathSearch(dtPolyRef* outPath, int* outCount, int maxCount)
+{
+    *outCount = 0;
+    if (dtStatusFailed(m_search.status) || !m_mainPool.isReady())
+    {
+        clearPathSearch();
+        return kStatusFailure;
+    }
+    dtStatusWord detail = m_search.status & kStatusDetailMask;
+    if (m_search.startRef != m_search.endRef && m_search.bestNode != nullptr &&
+        m_search.bestNode->ref != m_search.endRef)
+        detail |= kStatusPartialResult;
+    return finishAlong(m_search.bestNode, detail, outPath, outCount, maxCount);
 }
 
 dtStatusWord dtNavMeshQuery::finishPathSearchPartial(const dtPolyRef* existing, int existingCount, dtPolyRef* outPath,
@@ -382,30 +391,17 @@ dtStatusWord dtNavMeshQuery::finishPathSearchPartial(const dtPolyRef* existing, 
         return kStatusFailure;
     if (dtStatusFailed(m_search.status) || !m_mainPool.isReady())
     {
-        m_search = PathSearchState();
-        m_search.status = 0;
+        clearPathSearch();
         return kStatusFailure;
     }
-    dtStatusWord detail = m_search.status & kStatusDetailMask;
-    int count = 0;
-    if (m_search.startRef == m_search.endRef)
+    dtSearchNode* node = nullptr;
+    if (m_search.startRef != m_search.endRef)
     {
-        if (maxCount > 0)
-            outPath[count++] = m_search.startRef;
-        else
-            detail |= kStatusBufferTooSmall;
-    }
-    else
-    {
-        dtSearchNode* node = nullptr;
+        // The last polygon of the old corridor that the search reached.
         for (int i = existingCount - 1; i >= 0 && node == nullptr; --i)
             node = m_mainPool.find(existing[i]);
         if (node == nullptr)
             return kStatusFailure;
-        count = writePathFrom(node, outPath, maxCount, &detail);
     }
-    m_search = PathSearchState();
-    m_search.status = 0;
-    *outCount = count;
-    return kStatusSuccess | detail;
+    return finishAlong(node, m_search.status & kStatusDetailMask, outPath, outCount, maxCount);
 }

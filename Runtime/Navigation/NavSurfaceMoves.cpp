@@ -31,9 +31,51 @@ struct LocalStack
     }
 };
 
+// Empties the small pool and starts a breadth-first search at ref: its node closed, without parent.
+dtSearchNode* BeginLocalSearch(dtSearchNodePool& pool, dtPolyRef ref, LocalStack& stack)
+{
+    pool.clear();
+    dtSearchNode* start = pool.acquire(ref);
+    start->parentAndFlags = kSearchNodeClosed;
+    stack.push(start);
+    return start;
+}
+
+// The front node of the stack and its polygon; false when the stack is empty.
+bool NextLocalPolygon(const dtNavMesh& mesh, LocalStack& stack, dtSearchNode** outNode, const dtMeshTile** outTile,
+                      const dtPolygon** outPoly)
+{
+    while (stack.count > 0)
+    {
+        *outNode = stack.takeFront();
+        mesh.resolveRefUnchecked((*outNode)->ref, outTile, outPoly);
+        if (*outTile != nullptr)
+            return true;
+    }
+    return false;
+}
+
 bool Walkable(const dtPolygon& poly, const dtQueryFilter& filter)
 {
     return poly.area() < kNavAreaCount && filter.passesFlags(poly.flags);
+}
+
+// Each stored link on a border edge whose target passes the filter's mask.
+template <class Visit>
+void ForEachWalkableEdgeLink(const dtNavMesh& mesh, const dtMeshTile* tile, const dtPolygon* poly, int edge,
+                             const dtQueryFilter& filter, Visit visit)
+{
+    for (uint32_t k = poly->firstLink; k != kNavNullLink; k = tile->links[k].next)
+    {
+        const dtPolyLink& link = tile->links[k];
+        if (link.edge != edge || link.ref == 0)
+            continue;
+        const dtMeshTile* targetTile;
+        const dtPolygon* target;
+        mesh.resolveRefUnchecked(link.ref, &targetTile, &target);
+        if (target != nullptr && Walkable(*target, filter))
+            visit(link);
+    }
 }
 
 struct EdgeInterval
@@ -79,12 +121,8 @@ dtStatusWord dtNavMeshQuery::slideAlongSurface(dtPolyRef startRef, const float* 
     if (!Walkable(*startPoly, filter))
         return kStatusFailure;
 
-    m_smallPool.clear();
-    dtSearchNode* start = m_smallPool.acquire(startRef);
-    Copy(start->pos, startPos);
-    start->parentAndFlags = kSearchNodeClosed;
     LocalStack stack;
-    stack.push(start);
+    Copy(BeginLocalSearch(m_smallPool, startRef, stack)->pos, startPos);
 
     float bestPos[3];
     Copy(bestPos, startPos);
@@ -95,14 +133,11 @@ dtStatusWord dtNavMeshQuery::slideAlongSurface(dtPolyRef startRef, const float* 
     const float radius = Distance(startPos, endPos) * 0.5f + 0.001f;
     const float radiusSq = radius * radius;
 
-    while (stack.count > 0)
+    dtSearchNode* current;
+    const dtMeshTile* tile;
+    const dtPolygon* poly;
+    while (NextLocalPolygon(*m_navMesh, stack, &current, &tile, &poly))
     {
-        dtSearchNode* current = stack.takeFront();
-        const dtMeshTile* tile;
-        const dtPolygon* poly;
-        m_navMesh->resolveRefUnchecked(current->ref, &tile, &poly);
-        if (tile == nullptr)
-            continue;
         float verts[kNavMaxPolyVerts * 3];
         const int count = PolyVerts(tile, poly, verts);
         if (pointInConvexPoly2D(endPos, verts, count))
@@ -119,17 +154,12 @@ dtStatusWord dtNavMeshQuery::slideAlongSurface(dtPolyRef startRef, const float* 
             const uint16_t code = poly->neis[j];
             if ((code & kNavBorderEdge) != 0)
             {
-                for (uint32_t k = poly->firstLink; k != kNavNullLink; k = tile->links[k].next)
-                {
-                    const dtPolyLink& link = tile->links[k];
-                    if (link.edge != j || link.ref == 0)
-                        continue;
-                    const dtMeshTile* targetTile;
-                    const dtPolygon* target;
-                    m_navMesh->resolveRefUnchecked(link.ref, &targetTile, &target);
-                    if (target != nullptr && Walkable(*target, filter) && neighbourCount < kMaxSlideNeighbours)
-                        neighbours[neighbourCount++] = link.ref;
-                }
+                ForEachWalkableEdgeLink(*m_navMesh, tile, poly, j, filter,
+                                        [&](const dtPolyLink& link)
+                                        {
+                                            if (neighbourCount < kMaxSlideNeighbours)
+                                                neighbours[neighbourCount++] = link.ref;
+                                        });
             }
             else if (code != 0)
             {
@@ -407,11 +437,8 @@ dtStatusWord dtNavMeshQuery::collectLocalPolys(dtPolyRef startRef, const float* 
     *outCount = 0;
     if (startRef == 0 || !m_navMesh->isRefValid(startRef))
         return kInvalidRef;
-    m_smallPool.clear();
-    dtSearchNode* start = m_smallPool.acquire(startRef);
-    start->parentAndFlags = kSearchNodeClosed;
     LocalStack stack;
-    stack.push(start);
+    BeginLocalSearch(m_smallPool, startRef, stack);
     const float radiusSq = radius * radius;
 
     dtStatusWord status = kStatusSuccess | kStatusBufferTooSmall;
@@ -425,14 +452,11 @@ dtStatusWord dtNavMeshQuery::collectLocalPolys(dtPolyRef startRef, const float* 
         status = kStatusSuccess;
     }
 
-    while (stack.count > 0)
+    dtSearchNode* current;
+    const dtMeshTile* tile;
+    const dtPolygon* poly;
+    while (NextLocalPolygon(*m_navMesh, stack, &current, &tile, &poly))
     {
-        dtSearchNode* current = stack.takeFront();
-        const dtMeshTile* tile;
-        const dtPolygon* poly;
-        m_navMesh->resolveRefUnchecked(current->ref, &tile, &poly);
-        if (tile == nullptr)
-            continue;
         for (uint32_t k = poly->firstLink; k != kNavNullLink; k = tile->links[k].next)
         {
             const dtPolyRef targetRef = tile->links[k].ref;
@@ -526,17 +550,10 @@ dtStatusWord dtNavMeshQuery::wallSegments(dtPolyRef ref, const dtQueryFilter& fi
         {
             EdgeInterval intervals[kMaxEdgeIntervals];
             int intervalCount = 0;
-            for (uint32_t k = poly->firstLink; k != kNavNullLink; k = tile->links[k].next)
-            {
-                const dtPolyLink& link = tile->links[k];
-                if (link.edge != j || link.ref == 0)
-                    continue;
-                const dtMeshTile* targetTile;
-                const dtPolygon* target;
-                m_navMesh->resolveRefUnchecked(link.ref, &targetTile, &target);
-                if (target != nullptr && Walkable(*target, filter))
-                    InsertInterval(intervals, intervalCount, link.portalMin, link.portalMax, link.ref);
-            }
+            ForEachWalkableEdgeLink(
+                *m_navMesh, tile, poly, j, filter,
+                [&](const dtPolyLink& link)
+                { InsertInterval(intervals, intervalCount, link.portalMin, link.portalMax, link.ref); });
             InsertInterval(intervals, intervalCount, -1, 0, 0);
             InsertInterval(intervals, intervalCount, 255, 256, 0);
             for (int k = 1; k < intervalCount; ++k)

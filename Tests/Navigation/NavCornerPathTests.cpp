@@ -66,12 +66,7 @@ TEST(NavCornerPath, ABendingCorridorTurnsAtTheInnerCorner)
 TEST(NavCornerPath, EnteringAnOffMeshConnectionMarksItsStart)
 {
     NavMeshPtr mesh = MakeTestNavMesh();
-    NavFixtureTile islands = CorridorTile(0, 4, [](int i) { return i == 0 || i == 3; });
-    NavFixtureOffMeshLink link;
-    link.start[0] = 0.5f, link.start[2] = 2.0f;
-    link.end[0] = 3.5f, link.end[2] = 2.0f;
-    islands.offMeshLinks.push_back(link);
-    const dtPolyRef a = AddTile(*mesh, islands);
+    const dtPolyRef a = AddTile(*mesh, IslandsTile());
     NavQueryPtr query(createNavMeshQuery(mesh.get(), 16));
     const float start[3] = {0.2f, 0.0f, 0.5f}, end[3] = {3.8f, 0.0f, 3.5f};
     EXPECT_EQ(Corners(*query, start, end, {a | 0, a | 2, a | 1}),

@@ -146,12 +146,7 @@ TEST(NavPathSearch, NodesKeepOffThePortalEndsAndCostsFollowTheNodes)
 TEST(NavPathSearch, AnOffMeshConnectionWithCostOverrideZeroIsCrossedFree)
 {
     NavMeshPtr mesh = MakeTestNavMesh();
-    NavFixtureTile islands = CorridorTile(0, 4, [](int i) { return i == 0 || i == 3; });
-    NavFixtureOffMeshLink link;
-    link.start[0] = 0.5f, link.start[2] = 2.0f;
-    link.end[0] = 3.5f, link.end[2] = 2.0f;
-    islands.offMeshLinks.push_back(link);
-    const dtPolyRef a = AddTile(*mesh, islands);
+    const dtPolyRef a = AddTile(*mesh, IslandsTile());
     const dtPolyRef connection = a | 2;
     NavQueryPtr query(createNavMeshQuery(mesh.get(), 64));
     dtQueryFilter filter;

@@ -51,8 +51,14 @@ inline NavFixtureTile LShapeTile()
     return tile;
 }
 
-// Polygon i of the first tile of a fixture mesh.
-inline dtPolyRef PolyRef(dtPolyRef tileRef, int poly)
+// Two islands, cells 0 (x 0..1) and 3 (x 3..4) of a 4-cell corridor, joined by an off-mesh connection from
+// (0.5, 0, 2) to (3.5, 0, 2): polygons 0 and 1 are the islands, polygon 2 the connection.
+inline NavFixtureTile IslandsTile()
 {
-    return tileRef | static_cast<dtPolyRef>(poly);
+    NavFixtureTile islands = CorridorTile(0, 4, [](int i) { return i == 0 || i == 3; });
+    NavFixtureOffMeshLink link;
+    link.start[0] = 0.5f, link.start[2] = 2.0f;
+    link.end[0] = 3.5f, link.end[2] = 2.0f;
+    islands.offMeshLinks.push_back(link);
+    return islands;
 }
