@@ -80,6 +80,8 @@ class dtQueryCallback
     virtual void process(const dtMeshTile* tile, const dtPolyRef* refs, dtPolygon** polys, int count) = 0;
 };
 
+struct dtQueryFilter;
+
 class dtNavMesh
 {
   public:
@@ -146,6 +148,13 @@ class dtNavMesh
                           dtQueryCallback& callback) const;
     dtPolyRef findNearestPolyInTile(const dtMeshTile* tile, const float* centre, const float* extents,
                                     float* outNearestPoint) const;
+
+    // The polygons in centre +- extents of every tile whose cell the box reaches, cells by z then x, all
+    // layers of a cell (NavMeshQuery.cpp). Always success.
+    dtStatusWord collectPolys(const float* centre, const float* extents, dtQueryCallback& callback) const;
+    // Cost per unit of distance of crossing the polygon or connection under the filter (NavPathSearch.cpp);
+    // 3.4028235e38 for a reference that is neither, or for an area outside the filter's cost table.
+    float polyCost(const dtQueryFilter& filter, dtPolyRef ref) const;
 
     // Run-time off-mesh connections (NavRuntimeOffMeshLinks.cpp). Adding answers 0 when it cannot be placed.
     dtPolyRef addRuntimeOffMeshLink(const float* start, const float* end, uint32_t userId, bool bidirectional,

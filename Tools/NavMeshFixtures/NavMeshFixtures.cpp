@@ -24,7 +24,6 @@ struct Grid
     float Z(int k) const { return minZ + cellDepth * static_cast<float>(k); }
     float Height(float x, float z) const { return tile.heightAt ? tile.heightAt(x, z) : tile.height; }
     uint16_t Vertex(int i, int k) const { return static_cast<uint16_t>(k * (tile.cellsX + 1) + i); }
-    int Square(int i, int k) const { return k * tile.cellsX + i; }
 };
 
 uint16_t Border(const NavFixtureTile& tile, int side)
@@ -32,14 +31,21 @@ uint16_t Border(const NavFixtureTile& tile, int side)
     return tile.borderCodes ? static_cast<uint16_t>(kNavBorderEdge | side) : 0;
 }
 
-// The polygon index + 1 of the neighbour, or the border code when it lies outside the grid.
+bool CellPresent(const NavFixtureTile& tile, int i, int k)
+{
+    return !tile.cellPresent || tile.cellPresent(i, k);
+}
+
+// The polygon index + 1 of the neighbour, the border code when it lies outside the grid, 0 (a wall) when its
+// cell is left out.
 uint16_t Neighbour(const NavFixtureTile& tile, int i, int k, int triangle, int borderSide)
 {
     if (i < 0 || k < 0 || i >= tile.cellsX || k >= tile.cellsZ)
         return Border(tile, borderSide);
-    const int square = k * tile.cellsX + i;
-    const int index = tile.triangles ? square * 2 + triangle : square;
-    return static_cast<uint16_t>(index + 1);
+    const int index = NavFixturePolyIndex(tile, i, k);
+    if (index < 0)
+        return 0;
+    return static_cast<uint16_t>(index + (tile.triangles ? triangle : 0) + 1);
 }
 
 struct TreeItem
@@ -100,7 +106,11 @@ void AppendLinkText(std::string& out, const dtPolyLink& link)
 
 int NavFixturePolyIndex(const NavFixtureTile& tile, int i, int k)
 {
-    const int square = k * tile.cellsX + i;
+    if (!CellPresent(tile, i, k))
+        return -1;
+    int square = 0;
+    for (int c = 0; c < k * tile.cellsX + i; ++c)
+        square += CellPresent(tile, c % tile.cellsX, c / tile.cellsX) ? 1 : 0;
     return tile.triangles ? square * 2 : square;
 }
 
@@ -139,6 +149,8 @@ std::vector<unsigned char> BuildNavFixtureTile(const NavFixtureTile& tile)
     for (int k = 0; k < tile.cellsZ; ++k)
         for (int i = 0; i < tile.cellsX; ++i)
         {
+            if (!CellPresent(tile, i, k))
+                continue;
             const uint16_t v00 = grid.Vertex(i, k), v01 = grid.Vertex(i, k + 1), v11 = grid.Vertex(i + 1, k + 1),
                            v10 = grid.Vertex(i + 1, k);
             if (!tile.triangles)
@@ -146,7 +158,7 @@ std::vector<unsigned char> BuildNavFixtureTile(const NavFixtureTile& tile)
                                                Neighbour(tile, i + 1, k, 0, 0), Neighbour(tile, i, k - 1, 0, 6)});
             else
             {
-                const uint16_t self = static_cast<uint16_t>(grid.Square(i, k) * 2);
+                const uint16_t self = static_cast<uint16_t>(NavFixturePolyIndex(tile, i, k));
                 addPoly({v00, v01, v11}, {Neighbour(tile, i - 1, k, 1, 4), Neighbour(tile, i, k + 1, 1, 2),
                                           static_cast<uint16_t>(self + 2)});
                 addPoly({v00, v11, v10}, {static_cast<uint16_t>(self + 1), Neighbour(tile, i + 1, k, 0, 0),

@@ -38,6 +38,9 @@ struct NavFixtureTile
     int cellsX = 2;         // polygons along x
     int cellsZ = 2;         // polygons along z
     bool triangles = false; // each cell split into two triangles along its diagonal
+    // When set, only the cells it accepts get polygons (corridors, L-shapes); edges towards a left-out cell
+    // are walls. Polygons keep the grid order, rows of z, then x.
+    std::function<bool(int i, int k)> cellPresent;
     float height = 0.0f;
     std::function<float(float x, float z)> heightAt; // when set, the height of each vertex
     bool borderCodes = true; // border edges carry kNavBorderEdge | side; otherwise they are walls
@@ -54,7 +57,7 @@ struct NavFixtureTile
 
 std::vector<unsigned char> BuildNavFixtureTile(const NavFixtureTile& tile);
 
-// Polygon index of cell (i, k) of a fixture grid (the first triangle of a split cell).
+// Polygon index of cell (i, k) of a fixture grid (the first triangle of a split cell), -1 for a left-out cell.
 int NavFixturePolyIndex(const NavFixtureTile& tile, int i, int k);
 
 struct NavFixtureTileSetEntry

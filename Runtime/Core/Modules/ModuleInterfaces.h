@@ -165,6 +165,19 @@ class ITerrainManager
 {
   public:
     virtual ~ITerrainManager() = default;
+    // The height of a terrain under a world point: terrainData must be a TerrainData placed at
+    // terrainPosition, and the point must lie over its rectangle (x and z). False leaves outHeight untouched.
+    // The navigation height query calls it from steering jobs too, so it may only read. The default is that
+    // of a module without terrains.
+    virtual bool SampleTerrainHeight(Object* terrainData, const Vector3f& terrainPosition, const Vector3f& point,
+                                     float& outHeight)
+    {
+        (void)terrainData;
+        (void)terrainPosition;
+        (void)point;
+        (void)outHeight;
+        return false;
+    }
 };
 
 // The animator module's animation interface (VelarinAnimation); its operations are the module's.

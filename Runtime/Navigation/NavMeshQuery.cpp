@@ -1,0 +1,280 @@
+#include "Runtime/Navigation/NavMeshQuery.h"
+
+#include "Runtime/Navigation/NavGeometry.h"
+#include "Runtime/Navigation/NavMemory.h"
+#include "Runtime/Navigation/NavQueryInternal.h"
+
+#include <cfloat>
+#include <cmath>
+#include <new>
+
+using namespace navquery;
+
+namespace
+{
+
+// The smallest power of two at least value, 1 for 0.
+int NextPowerOfTwo(int value)
+{
+    int result = 1;
+    while (result < value)
+        result <<= 1;
+    return result;
+}
+
+// The first fan triangle (vertex 0, i - 1, i) over pos gives the height.
+dtStatusWord FanHeight(const dtMeshTile* tile, const dtPolygon* poly, const float* pos, float* outHeight)
+{
+    if (outHeight == nullptr)
+        return kInvalidRef;
+    const float* v0 = TileVertex(tile, poly->verts[0]);
+    for (int i = 2; i < poly->vertCount; ++i)
+        if (heightOnTriangle(pos, v0, TileVertex(tile, poly->verts[i - 1]), TileVertex(tile, poly->verts[i]),
+                             outHeight))
+            return kStatusSuccess;
+    return kStatusFailure;
+}
+
+class NearestPolyQuery : public dtQueryCallback
+{
+  public:
+    NearestPolyQuery(const dtNavMeshQuery& query, const dtQueryFilter& filter, const float* centre)
+        : m_query(query), m_filter(filter)
+    {
+        Copy(m_centre, centre);
+    }
+
+    void process(const dtMeshTile*, const dtPolyRef* refs, dtPolygon** polys, int count) override
+    {
+        for (int i = 0; i < count; ++i)
+        {
+            if (!m_filter.passesFlags(polys[i]->flags))
+                continue;
+            float closest[3];
+            m_query.closestPointOnPolygon(refs[i], m_centre, closest);
+            const float distanceSq = DistanceSq(closest, m_centre);
+            if (distanceSq < m_bestDistanceSq)
+            {
+                m_bestDistanceSq = distanceSq;
+                m_bestRef = refs[i];
+                Copy(m_bestPoint, closest);
+            }
+        }
+    }
+
+    const dtNavMeshQuery& m_query;
+    const dtQueryFilter& m_filter;
+    dtPolyRef m_bestRef = 0;
+    float m_bestDistanceSq = FLT_MAX;
+    float m_centre[3];
+    float m_bestPoint[3] = {0, 0, 0};
+};
+} // namespace
+
+dtNavMeshQuery* createNavMeshQuery(const dtNavMesh* navMesh, int maxNodes)
+{
+    void* memory = dtNavAlloc(sizeof(dtNavMeshQuery));
+    if (memory == nullptr)
+        return nullptr;
+    dtNavMeshQuery* query = new (memory) dtNavMeshQuery();
+    if (dtStatusFailed(query->setup(navMesh, maxNodes)))
+    {
+        destroyNavMeshQuery(query);
+        return nullptr;
+    }
+    return query;
+}
+
+void destroyNavMeshQuery(dtNavMeshQuery* query)
+{
+    if (query == nullptr)
+        return;
+    query->~dtNavMeshQuery();
+    dtNavFree(query);
+}
+
+dtNavMeshQuery::dtNavMeshQuery() = default;
+dtNavMeshQuery::~dtNavMeshQuery()
+{
+    dtNavFree(m_heuristics);
+}
+
+dtStatusWord dtNavMeshQuery::setup(const dtNavMesh* navMesh, int maxNodes)
+{
+    m_navMesh = navMesh;
+    m_search = PathSearchState();
+    m_mainPool.release();
+    m_openList.release();
+    dtNavFree(m_heuristics);
+    m_heuristics = nullptr;
+    if (!m_smallPool.init(kSmallPoolNodes, kSmallPoolBuckets))
+        return kStatusFailure | kStatusOutOfMemory;
+    if (maxNodes <= 0)
+        return kStatusSuccess;
+    // Node indices are 16-bit: a larger pool could not be addressed.
+    if (maxNodes > dtSearchNodePool::kMaxCapacity)
+        return kStatusFailure | kStatusInvalidParam;
+    if (!m_mainPool.init(maxNodes, NextPowerOfTwo(maxNodes / 4)))
+        return kStatusFailure | kStatusOutOfMemory;
+    if (!m_openList.init(maxNodes))
+        return kStatusFailure | kStatusOutOfMemory;
+    m_heuristics = static_cast<float*>(dtNavAlloc(sizeof(float) * static_cast<size_t>(maxNodes)));
+    if (m_heuristics == nullptr)
+    {
+        m_mainPool.release();
+        m_openList.release();
+        return kStatusFailure | kStatusOutOfMemory;
+    }
+    return kStatusSuccess;
+}
+
+dtStatusWord dtNavMesh::collectPolys(const float* centre, const float* extents, dtQueryCallback& callback) const
+{
+    if (m_tiles == nullptr)
+        return kStatusSuccess;
+    const auto cell = [](float value, float origin, float size)
+    { return static_cast<int>(std::floor((value - origin) / size)); };
+    const int minX = cell(centre[0] - extents[0], m_origin[0], m_tileWidth);
+    const int maxX = cell(centre[0] + extents[0], m_origin[0], m_tileWidth);
+    const int minZ = cell(centre[2] - extents[2], m_origin[2], m_tileDepth);
+    const int maxZ = cell(centre[2] + extents[2], m_origin[2], m_tileDepth);
+    const dtMeshTile* tiles[kMaxTilesPerCell];
+    for (int z = minZ; z <= maxZ; ++z)
+        for (int x = minX; x <= maxX; ++x)
+        {
+            const int count = tilesInCell(x, z, tiles, kMaxTilesPerCell);
+            for (int i = 0; i < count; ++i)
+                collectTilePolys(tiles[i], centre, extents, callback);
+        }
+    return kStatusSuccess;
+}
+
+dtStatusWord dtNavMeshQuery::findNearestPoly(const float* centre, const float* extents, const dtQueryFilter& filter,
+                                             dtPolyRef* outRef, float* outPoint) const
+{
+    NearestPolyQuery query(*this, filter, centre);
+    const dtStatusWord status = m_navMesh->collectPolys(centre, extents, query);
+    if (outRef != nullptr)
+        *outRef = query.m_bestRef;
+    if (outPoint != nullptr)
+        Copy(outPoint, query.m_bestPoint);
+    return status;
+}
+
+void dtNavMeshQuery::closestPointOnGroundPoly(const dtMeshTile* tile, const dtPolygon* poly, const float* pos,
+                                              float* outPoint) const
+{
+    float verts[kNavMaxPolyVerts * 3];
+    float distances[kNavMaxPolyVerts], parameters[kNavMaxPolyVerts];
+    const int count = PolyVerts(tile, poly, verts);
+    if (pointPolyEdgeDistances2D(pos, verts, count, distances, parameters))
+        Copy(outPoint, pos);
+    else
+    {
+        int nearest = 0;
+        for (int i = 1; i < count; ++i)
+            if (distances[i] < distances[nearest])
+                nearest = i;
+        Lerp(outPoint, &verts[nearest * 3], &verts[((nearest + 1) % count) * 3], parameters[nearest]);
+    }
+
+    float height;
+    if (dtStatusSucceeded(groundHeight(tile, poly, outPoint, &height)))
+        outPoint[1] = height;
+    else if ((tile->header->flags & kNavTileFlagNoDetailMeshes) != 0 &&
+             dtStatusSucceeded(FanHeight(tile, poly, outPoint, &height)))
+        outPoint[1] = height;
+}
+
+dtStatusWord dtNavMeshQuery::closestPointOnPolygon(dtPolyRef ref, const float* pos, float* outPoint) const
+{
+    const dtMeshTile* tile;
+    const dtPolygon* poly;
+    if (m_navMesh == nullptr || dtStatusFailed(m_navMesh->resolveRef(ref, &tile, &poly)))
+        return kInvalidRef;
+    if (poly->type() == kNavPolyTypeOffMesh)
+    {
+        const float* v0 = TileVertex(tile, poly->verts[0]);
+        const float* v1 = TileVertex(tile, poly->verts[1]);
+        Copy(outPoint, DistanceSq(pos, v0) < DistanceSq(pos, v1) ? v0 : v1);
+        return kStatusSuccess;
+    }
+    closestPointOnGroundPoly(tile, poly, pos, outPoint);
+    return kStatusSuccess;
+}
+
+dtStatusWord dtNavMeshQuery::closestPointOnBoundary(dtPolyRef ref, const float* pos, float* outPoint) const
+{
+    const dtMeshTile* tile;
+    const dtPolygon* poly;
+    if (m_navMesh == nullptr || dtStatusFailed(m_navMesh->resolveRef(ref, &tile, &poly)))
+        return kInvalidRef;
+    float verts[kNavMaxPolyVerts * 3];
+    float distances[kNavMaxPolyVerts], parameters[kNavMaxPolyVerts];
+    const int count = PolyVerts(tile, poly, verts);
+    if (count == 0)
+        return kInvalidRef;
+    if (pointPolyEdgeDistances2D(pos, verts, count, distances, parameters))
+    {
+        Copy(outPoint, pos);
+        return kStatusSuccess;
+    }
+    int nearest = 0;
+    for (int i = 1; i < count; ++i)
+        if (distances[i] < distances[nearest])
+            nearest = i;
+    Lerp(outPoint, &verts[nearest * 3], &verts[((nearest + 1) % count) * 3], parameters[nearest]);
+    return kStatusSuccess;
+}
+
+dtStatusWord dtNavMeshQuery::groundHeight(const dtMeshTile* tile, const dtPolygon* poly, const float* pos,
+                                          float* outHeight) const
+{
+    if (m_heightQuery != nullptr)
+        return m_heightQuery->getHeight(tile, poly, pos, outHeight);
+    if ((tile->header->flags & kNavTileFlagNoDetailMeshes) != 0)
+        return kStatusFailure;
+    const int polyIndex = static_cast<int>(poly - tile->polys);
+    if (tile->detailMeshes == nullptr || polyIndex >= tile->header->detailMeshCount)
+        return kInvalidRef;
+    const dtDetailSubMesh& mesh = tile->detailMeshes[polyIndex];
+    if (mesh.triCount == 0)
+        return kInvalidRef;
+    for (int t = 0; t < mesh.triCount; ++t)
+    {
+        const uint16_t* tri = &tile->detailTris[(mesh.triBase + static_cast<uint32_t>(t)) * kNavDetailTriStride];
+        const float* v[3];
+        for (int k = 0; k < 3; ++k)
+            v[k] = tri[k] < poly->vertCount ? TileVertex(tile, poly->verts[tri[k]])
+                                            : &tile->detailVerts[(mesh.vertBase + tri[k] - poly->vertCount) * 3];
+        float height;
+        if (heightOnTriangle(pos, v[0], v[1], v[2], &height))
+        {
+            if (outHeight != nullptr)
+                *outHeight = height;
+            return kStatusSuccess;
+        }
+    }
+    return kInvalidRef;
+}
+
+dtStatusWord dtNavMeshQuery::polygonHeight(dtPolyRef ref, const float* pos, float* outHeight) const
+{
+    const dtMeshTile* tile;
+    const dtPolygon* poly;
+    if (m_navMesh == nullptr || dtStatusFailed(m_navMesh->resolveRef(ref, &tile, &poly)))
+        return kInvalidRef;
+    if (poly->type() == kNavPolyTypeOffMesh)
+    {
+        if (outHeight != nullptr)
+        {
+            const float* a = TileVertex(tile, poly->verts[0]);
+            const float* b = TileVertex(tile, poly->verts[1]);
+            const float da = Distance(pos, a), db = Distance(pos, b);
+            // Both ends in one point: its height.
+            *outHeight = da + db > 0.0f ? a[1] + (b[1] - a[1]) * da / (da + db) : a[1];
+        }
+        return kStatusSuccess;
+    }
+    return groundHeight(tile, poly, pos, outHeight);
+}

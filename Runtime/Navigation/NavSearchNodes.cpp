@@ -1,0 +1,164 @@
+#include "Runtime/Navigation/NavSearchNodes.h"
+
+#include "Runtime/Navigation/NavMemory.h"
+
+#include <cstring>
+
+uint32_t hashPolyRef(dtPolyRef ref)
+{
+    uint32_t a = ref;
+    a += ~(a << 15);
+    a ^= (a >> 10);
+    a += (a << 3);
+    a ^= (a >> 6);
+    a += ~(a << 11);
+    a ^= (a >> 16);
+    return a;
+}
+
+bool dtSearchNodePool::init(int capacity, int bucketCount)
+{
+    release();
+    if (capacity <= 0 || capacity > kMaxCapacity || bucketCount <= 0 || (bucketCount & (bucketCount - 1)) != 0)
+        return false;
+    m_nodes = static_cast<dtSearchNode*>(dtNavAlloc(sizeof(dtSearchNode) * static_cast<size_t>(capacity)));
+    m_buckets = static_cast<uint16_t*>(dtNavAlloc(sizeof(uint16_t) * static_cast<size_t>(bucketCount)));
+    m_next = static_cast<uint16_t*>(dtNavAlloc(sizeof(uint16_t) * static_cast<size_t>(capacity)));
+    if (m_nodes == nullptr || m_buckets == nullptr || m_next == nullptr)
+    {
+        release();
+        return false;
+    }
+    m_capacity = capacity;
+    m_bucketCount = bucketCount;
+    std::memset(m_buckets, 0xFF, sizeof(uint16_t) * static_cast<size_t>(bucketCount));
+    std::memset(m_next, 0xFF, sizeof(uint16_t) * static_cast<size_t>(capacity));
+    m_usedCount = 0;
+    return true;
+}
+
+void dtSearchNodePool::release()
+{
+    dtNavFree(m_nodes);
+    dtNavFree(m_buckets);
+    dtNavFree(m_next);
+    m_nodes = nullptr;
+    m_buckets = nullptr;
+    m_next = nullptr;
+    m_capacity = 0;
+    m_bucketCount = 0;
+    m_usedCount = 0;
+}
+
+void dtSearchNodePool::clear()
+{
+    if (m_buckets != nullptr)
+        std::memset(m_buckets, 0xFF, sizeof(uint16_t) * static_cast<size_t>(m_bucketCount));
+    m_usedCount = 0;
+}
+
+dtSearchNode* dtSearchNodePool::find(dtPolyRef ref) const
+{
+    if (m_buckets == nullptr)
+        return nullptr;
+    const uint32_t bucket = hashPolyRef(ref) & static_cast<uint32_t>(m_bucketCount - 1);
+    for (uint16_t i = m_buckets[bucket]; i != kNullIndex; i = m_next[i])
+        if (m_nodes[i].ref == ref)
+            return &m_nodes[i];
+    return nullptr;
+}
+
+dtSearchNode* dtSearchNodePool::acquire(dtPolyRef ref)
+{
+    if (dtSearchNode* node = find(ref))
+        return node;
+    if (m_nodes == nullptr || m_usedCount >= m_capacity)
+        return nullptr;
+    const uint16_t index = static_cast<uint16_t>(m_usedCount++);
+    dtSearchNode& node = m_nodes[index];
+    node.cost = 0.0f;
+    node.total = 0.0f;
+    node.parentAndFlags = 0;
+    node.ref = ref;
+    const uint32_t bucket = hashPolyRef(ref) & static_cast<uint32_t>(m_bucketCount - 1);
+    m_next[index] = m_buckets[bucket];
+    m_buckets[bucket] = index;
+    return &node;
+}
+
+bool dtSearchOpenList::init(int capacity)
+{
+    release();
+    if (capacity <= 0)
+        return false;
+    m_heap = static_cast<dtSearchNode**>(dtNavAlloc(sizeof(dtSearchNode*) * (static_cast<size_t>(capacity) + 1)));
+    if (m_heap == nullptr)
+        return false;
+    m_capacity = capacity;
+    m_count = 0;
+    return true;
+}
+
+void dtSearchOpenList::release()
+{
+    dtNavFree(m_heap);
+    m_heap = nullptr;
+    m_capacity = 0;
+    m_count = 0;
+}
+
+void dtSearchOpenList::bubbleUp(int index, dtSearchNode* node)
+{
+    int i = index;
+    while (i > 0)
+    {
+        const int parent = (i - 1) / 2;
+        if (!(node->total < m_heap[parent]->total))
+            break;
+        m_heap[i] = m_heap[parent];
+        i = parent;
+    }
+    m_heap[i] = node;
+}
+
+void dtSearchOpenList::trickleDown(int index, dtSearchNode* node)
+{
+    int i = index;
+    int child = i * 2 + 1;
+    while (child < m_count)
+    {
+        if (child + 1 < m_count && m_heap[child + 1]->total < m_heap[child]->total)
+            ++child;
+        m_heap[i] = m_heap[child];
+        i = child;
+        child = i * 2 + 1;
+    }
+    bubbleUp(i, node);
+}
+
+void dtSearchOpenList::push(dtSearchNode* node)
+{
+    if (m_heap == nullptr || m_count > m_capacity)
+        return;
+    ++m_count;
+    bubbleUp(m_count - 1, node);
+}
+
+dtSearchNode* dtSearchOpenList::pop()
+{
+    dtSearchNode* result = m_heap[0];
+    --m_count;
+    if (m_count > 0)
+        trickleDown(0, m_heap[m_count]);
+    return result;
+}
+
+void dtSearchOpenList::modify(dtSearchNode* node)
+{
+    for (int i = 0; i < m_count; ++i)
+        if (m_heap[i] == node)
+        {
+            bubbleUp(i, node);
+            return;
+        }
+}

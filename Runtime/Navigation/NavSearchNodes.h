@@ -1,0 +1,109 @@
+#pragma once
+// The search nodes of the navigation query: a fixed pool that finds a polygon's node through a small hash
+// and creates it on demand, and the open list, a binary min-heap of node pointers on the total cost. A search
+// starts by clearing both in constant time; nodes are never freed one by one and the pool never grows, so a
+// search that runs out of nodes is truncated rather than allocating.
+
+#include "Runtime/Navigation/NavTileFormat.h"
+
+#include <cstdint>
+
+// Parent-and-flags word of a node: bits 0-29 the parent's pool index + 1 (0 for none), bit 30 open, bit 31
+// closed.
+constexpr uint32_t kSearchNodeParentMask = 0x3FFFFFFFu;
+constexpr uint32_t kSearchNodeOpen = 0x40000000u;
+constexpr uint32_t kSearchNodeClosed = 0x80000000u;
+
+struct dtSearchNode
+{
+    float pos[3]; // where the search crosses into the polygon, world units
+    float cost;   // from the start, distance weighted by area costs
+    float total;  // cost + heuristic
+    uint32_t parentAndFlags;
+    dtPolyRef ref;
+
+    uint32_t parentIndex() const { return parentAndFlags & kSearchNodeParentMask; }
+    void setParentIndex(uint32_t index) { parentAndFlags = (parentAndFlags & ~kSearchNodeParentMask) | index; }
+    bool isOpen() const { return (parentAndFlags & kSearchNodeOpen) != 0; }
+    bool isClosed() const { return (parentAndFlags & kSearchNodeClosed) != 0; }
+};
+static_assert(sizeof(dtSearchNode) == 28);
+
+// The 32-bit integer mix that spreads references over the buckets (bucket = hash AND (buckets - 1)).
+uint32_t hashPolyRef(dtPolyRef ref);
+
+class dtSearchNodePool
+{
+  public:
+    static constexpr uint16_t kNullIndex = 0xFFFF;
+    static constexpr int kMaxCapacity = 65535; // node indices are 16-bit
+
+    dtSearchNodePool() = default;
+    ~dtSearchNodePool() { release(); }
+    dtSearchNodePool(const dtSearchNodePool&) = delete;
+    dtSearchNodePool& operator=(const dtSearchNodePool&) = delete;
+
+    // bucketCount must be a power of two. False when an allocation fails (the arrays stay null).
+    bool init(int capacity, int bucketCount);
+    void release();
+    void clear();
+
+    dtSearchNode* find(dtPolyRef ref) const;
+    // The reference's node, a fresh one (cost, total and flags 0, position left to the caller) when it has
+    // none, or null when the pool is full.
+    dtSearchNode* acquire(dtPolyRef ref);
+
+    // Index + 1 of a node of this pool (0 for null), as the parent word stores it, and back.
+    uint32_t indexOf(const dtSearchNode* node) const
+    {
+        return node != nullptr ? static_cast<uint32_t>(node - m_nodes) + 1 : 0;
+    }
+    dtSearchNode* nodeAt(uint32_t index) const
+    {
+        return index != 0 && index <= static_cast<uint32_t>(m_usedCount) ? &m_nodes[index - 1] : nullptr;
+    }
+
+    int capacity() const { return m_capacity; }
+    int bucketCount() const { return m_bucketCount; }
+    int usedCount() const { return m_usedCount; }
+    bool isReady() const { return m_nodes != nullptr; }
+
+  private:
+    dtSearchNode* m_nodes = nullptr;
+    uint16_t* m_buckets = nullptr;
+    uint16_t* m_next = nullptr;
+    int32_t m_capacity = 0;
+    int32_t m_bucketCount = 0;
+    int32_t m_usedCount = 0;
+};
+
+class dtSearchOpenList
+{
+  public:
+    dtSearchOpenList() = default;
+    ~dtSearchOpenList() { release(); }
+    dtSearchOpenList(const dtSearchOpenList&) = delete;
+    dtSearchOpenList& operator=(const dtSearchOpenList&) = delete;
+
+    bool init(int capacity);
+    void release();
+    void clear() { m_count = 0; }
+    bool empty() const { return m_count == 0; }
+    int count() const { return m_count; }
+    bool isReady() const { return m_heap != nullptr; }
+
+    dtSearchNode* top() const { return m_heap[0]; }
+    // A full list drops the node; the pool of the same capacity runs out first in the searches.
+    void push(dtSearchNode* node);
+    dtSearchNode* pop();
+    // Re-places a node whose total dropped; a node not in the list is left alone.
+    void modify(dtSearchNode* node);
+
+    void bubbleUp(int index, dtSearchNode* node);
+    void trickleDown(int index, dtSearchNode* node);
+
+  private:
+    dtSearchNode** m_heap = nullptr; // capacity + 1 entries
+    int32_t m_capacity = 0;
+    int32_t m_count = 0;
+};

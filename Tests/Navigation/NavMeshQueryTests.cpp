@@ -1,0 +1,234 @@
+#include "Runtime/Navigation/NavMeshQuery.h"
+#include "Tests/Navigation/NavQueryTestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <cfloat>
+#include <string>
+#include <vector>
+
+namespace
+{
+class RecordingCallback : public dtQueryCallback
+{
+  public:
+    void process(const dtMeshTile*, const dtPolyRef* refs, dtPolygon**, int count) override
+    {
+        for (int i = 0; i < count; ++i)
+            refs_.push_back(refs[i]);
+    }
+    std::vector<dtPolyRef> refs_;
+};
+
+class FailingHeight : public dtHeightQuery
+{
+  public:
+    dtStatusWord getHeight(const dtMeshTile*, const dtPolygon*, const float*, float*) const override
+    {
+        return kStatusFailure;
+    }
+};
+
+std::string RefText(dtPolyRef ref)
+{
+    char text[16];
+    std::snprintf(text, sizeof(text), "%08x", ref);
+    return text;
+}
+
+std::string Nearest(const dtNavMeshQuery& query, const float* centre, const float* extents,
+                    const dtQueryFilter& filter = dtQueryFilter())
+{
+    dtPolyRef ref = 0xDEAD;
+    float point[3] = {-1, -1, -1};
+    const dtStatusWord status = query.findNearestPoly(centre, extents, filter, &ref, point);
+    return StatusText(status) + " " + RefText(ref) + " " + PointText(point);
+}
+
+TEST(NavMeshQuery, SetUpMakesTheMainPoolOnlyWithACapacity)
+{
+    NavMeshPtr mesh = MakeTestNavMesh();
+    NavQueryPtr query(createNavMeshQuery(mesh.get(), 100));
+    ASSERT_NE(query, nullptr);
+    EXPECT_EQ(query->smallPool().capacity(), 64);
+    EXPECT_EQ(query->smallPool().bucketCount(), 32);
+    EXPECT_EQ(query->mainPool().capacity(), 100);
+    EXPECT_EQ(query->mainPool().bucketCount(), 32);
+
+    dtNavMeshQuery bare;
+    EXPECT_EQ(bare.setup(mesh.get(), 0), kStatusSuccess);
+    EXPECT_FALSE(bare.mainPool().isReady());
+    EXPECT_EQ(bare.setup(mesh.get(), 3), kStatusSuccess);
+    EXPECT_EQ(bare.mainPool().bucketCount(), 1);
+}
+
+TEST(NavMeshQuery, CollectingOnATileBorderReachesBothTiles)
+{
+    NavMeshPtr mesh = MakeTestNavMesh();
+    const dtPolyRef a = AddTile(*mesh, TestTile(0, 0));
+    const dtPolyRef b = AddTile(*mesh, TestTile(1, 0));
+    RecordingCallback callback;
+    const float centre[3] = {4.0f, 0.0f, 1.0f};
+    const float extents[3] = {0.5f, 1.0f, 0.5f};
+    EXPECT_EQ(mesh->collectPolys(centre, extents, callback), kStatusSuccess);
+    EXPECT_EQ(callback.refs_, (std::vector<dtPolyRef>{a | 1, b | 0}));
+
+    // Extents that stop short of the border see one tile.
+    callback.refs_.clear();
+    const float inside[3] = {3.0f, 0.0f, 1.0f};
+    mesh->collectPolys(inside, extents, callback);
+    EXPECT_EQ(callback.refs_, (std::vector<dtPolyRef>{a | 1}));
+}
+
+TEST(NavMeshQuery, NearestPolygonKeepsTheFirstOfEqualDistancesAndHonoursTheFilter)
+{
+    NavMeshPtr mesh = MakeTestNavMesh();
+    const dtPolyRef a = AddTile(*mesh, TestTile(0, 0));
+    NavFixtureTile second = TestTile(1, 0);
+    second.area = 3;
+    const dtPolyRef b = AddTile(*mesh, second);
+    NavQueryPtr query(createNavMeshQuery(mesh.get(), 64));
+    const float extents[3] = {2.0f, 2.0f, 2.0f};
+
+    // Above the border polygon 1 of tile (0, 0) and polygon 0 of tile (1, 0) are both 1 below.
+    const float above[3] = {4.0f, 1.0f, 1.0f};
+    EXPECT_EQ(Nearest(*query, above, extents), "40000000 " + RefText(a | 1) + " (4, 0, 1)");
+    dtQueryFilter onlyArea3;
+    onlyArea3.includeMask = 1u << 3;
+    EXPECT_EQ(Nearest(*query, above, extents, onlyArea3), "40000000 " + RefText(b | 0) + " (4, 0, 1)");
+    const float nearB[3] = {5.0f, 0.5f, 3.0f};
+    EXPECT_EQ(Nearest(*query, nearB, extents), "40000000 " + RefText(b | 2) + " (5, 0, 3)");
+
+    const float nowhere[3] = {40.0f, 0.0f, 40.0f};
+    EXPECT_EQ(Nearest(*query, nowhere, extents), "40000000 00000000 (0, 0, 0)");
+}
+
+TEST(NavMeshQuery, AQueryWithoutNodesAnswersPolygonQuestionsButNoPathSearch)
+{
+    NavMeshPtr mesh = MakeTestNavMesh();
+    const dtPolyRef a = AddTile(*mesh, TestTile(0, 0));
+    NavQueryPtr query(createNavMeshQuery(mesh.get(), 0));
+    ASSERT_NE(query, nullptr);
+    const float centre[3] = {1.0f, 0.5f, 3.0f};
+    const float extents[3] = {1.0f, 1.0f, 1.0f};
+    EXPECT_EQ(Nearest(*query, centre, extents), "40000000 " + RefText(a | 2) + " (1, 0, 3)");
+    float height = -1.0f;
+    EXPECT_EQ(query->polygonHeight(a | 2, centre, &height), kStatusSuccess);
+    EXPECT_EQ(height, 0.0f);
+
+    dtQueryFilter filter;
+    const float start[3] = {1, 0, 1}, end[3] = {3, 0, 3};
+    EXPECT_TRUE(dtStatusFailed(query->beginPathSearch(a | 0, a | 3, start, end, &filter)));
+    int iterations = -1;
+    EXPECT_TRUE(dtStatusFailed(query->continuePathSearch(10, &iterations)));
+    dtPolyRef path[4];
+    int count = -1;
+    EXPECT_TRUE(dtStatusFailed(query->finishPathSearch(path, &count, 4)));
+    EXPECT_EQ(count, 0);
+    const dtPolyRef existing[2] = {a | 0, a | 1};
+    EXPECT_TRUE(dtStatusFailed(query->finishPathSearchPartial(existing, 2, path, &count, 4)));
+    EXPECT_EQ(count, 0);
+}
+
+TEST(NavMeshQuery, ClosestPointOnAnOffMeshConnectionIsItsNearerEnd)
+{
+    NavMeshPtr mesh = MakeTestNavMesh();
+    NavFixtureTile tile = TestTile(0, 0);
+    NavFixtureOffMeshLink link;
+    link.start[0] = 1.0f, link.start[2] = 1.0f;
+    link.end[0] = 3.0f, link.end[2] = 1.0f;
+    tile.offMeshLinks.push_back(link);
+    const dtPolyRef a = AddTile(*mesh, tile);
+    NavQueryPtr query(createNavMeshQuery(mesh.get(), 16));
+    const dtPolyRef connection = a | 4;
+    struct Case
+    {
+        float pos[3];
+        const char* expected;
+    } cases[] = {
+        {{0.0f, 0.0f, 1.0f}, "(1, 0, 1)"},
+        {{2.5f, 0.0f, 3.0f}, "(3, 0, 1)"},
+        {{2.0f, 5.0f, 1.0f}, "(3, 0, 1)"}, // equal distances: vertex 1
+    };
+    for (const Case& c : cases)
+    {
+        float point[3];
+        EXPECT_EQ(query->closestPointOnPolygon(connection, c.pos, point), kStatusSuccess);
+        EXPECT_EQ(PointText(point), c.expected) << PointText(c.pos);
+    }
+    float height = -1.0f;
+    const float quarter[3] = {1.5f, 0.0f, 1.0f};
+    EXPECT_EQ(query->polygonHeight(connection, quarter, &height), kStatusSuccess);
+    EXPECT_EQ(height, 0.0f);
+}
+
+TEST(NavMeshQuery, ClosestPointsAndHeightsFollowTheDetailMeshesOrTheFanTriangles)
+{
+    NavMeshPtr mesh = MakeTestNavMesh();
+    NavFixtureTile detailed = TestTile(0, 0);
+    detailed.heightAt = [](float x, float) { return x * 0.5f; };
+    const dtPolyRef a = AddTile(*mesh, detailed);
+    NavFixtureTile flat = TestTile(1, 0);
+    flat.heightAt = [](float x, float) { return 2.0f + (x - 4.0f) * 0.25f; };
+    flat.detailMeshes = false; // header flag bit 0
+    const dtPolyRef b = AddTile(*mesh, flat);
+    NavQueryPtr query(createNavMeshQuery(mesh.get(), 16));
+
+    struct Case
+    {
+        dtPolyRef ref;
+        float pos[3];
+        const char* point;
+        const char* boundary;
+    } cases[] = {
+        {a | 0, {1.0f, 7.0f, 1.0f}, "(1, 0.5, 1)", "(1, 7, 1)"},
+        {a | 0, {3.0f, 7.0f, 1.0f}, "(2, 1, 1)", "(2, 1, 1)"},
+        {b | 0, {5.0f, 7.0f, 1.0f}, "(5, 2.25, 1)", "(5, 7, 1)"},
+        {b | 0, {5.0f, 7.0f, -1.0f}, "(5, 2.25, 0)", "(5, 2.25, 0)"},
+    };
+    for (const Case& c : cases)
+    {
+        float point[3], boundary[3];
+        EXPECT_EQ(query->closestPointOnPolygon(c.ref, c.pos, point), kStatusSuccess);
+        EXPECT_EQ(query->closestPointOnBoundary(c.ref, c.pos, boundary), kStatusSuccess);
+        EXPECT_EQ(PointText(point), c.point) << PointText(c.pos);
+        EXPECT_EQ(PointText(boundary), c.boundary) << PointText(c.pos);
+    }
+
+    float height = -1.0f;
+    const float onA[3] = {1.5f, 0.0f, 0.5f};
+    EXPECT_EQ(query->polygonHeight(a | 0, onA, &height), kStatusSuccess);
+    EXPECT_EQ(height, 0.75f);
+    const float onB[3] = {5.0f, 0.0f, 1.0f};
+    EXPECT_EQ(query->polygonHeight(b | 0, onB, &height), kStatusFailure);
+    const float offA[3] = {9.0f, 0.0f, 1.0f};
+    EXPECT_EQ(query->polygonHeight(a | 0, offA, &height), kStatusFailure | kStatusInvalidParam);
+
+    const dtPolyRef stale = a | 40;
+    float point[3];
+    EXPECT_EQ(query->closestPointOnPolygon(stale, onA, point), kStatusFailure | kStatusInvalidParam);
+    EXPECT_EQ(query->closestPointOnBoundary(0, onA, point), kStatusFailure | kStatusInvalidParam);
+    EXPECT_EQ(query->polygonHeight(stale, onA, &height), kStatusFailure | kStatusInvalidParam);
+}
+
+TEST(NavMeshQuery, AFailingHeightSourceLeavesTheEdgeOrPositionHeight)
+{
+    NavMeshPtr mesh = MakeTestNavMesh();
+    NavFixtureTile sloped = TestTile(0, 0);
+    sloped.heightAt = [](float x, float) { return x * 0.5f; };
+    const dtPolyRef a = AddTile(*mesh, sloped);
+    NavQueryPtr query(createNavMeshQuery(mesh.get(), 16));
+    FailingHeight failing;
+    query->setHeightQuery(&failing);
+
+    float point[3];
+    const float inside[3] = {1.0f, 7.0f, 1.0f};
+    query->closestPointOnPolygon(a | 0, inside, point);
+    EXPECT_EQ(PointText(point), "(1, 7, 1)");
+    const float outside[3] = {3.0f, 7.0f, 1.0f};
+    query->closestPointOnPolygon(a | 0, outside, point);
+    EXPECT_EQ(PointText(point), "(2, 1, 1)");
+    float height = -1.0f;
+    EXPECT_EQ(query->polygonHeight(a | 0, inside, &height), kStatusFailure);
+}
+} // namespace

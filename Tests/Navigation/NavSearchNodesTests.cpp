@@ -1,0 +1,88 @@
+#include "Runtime/Navigation/NavSearchNodes.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+namespace
+{
+TEST(NavSearchNodes, HashSpreadsReferencesOverPowerOfTwoBuckets)
+{
+    EXPECT_EQ(hashPolyRef(1), 0x62BAF5A0u);
+    EXPECT_EQ(hashPolyRef(1) & 31u, 0u);
+    EXPECT_NE(hashPolyRef(2), hashPolyRef(1));
+}
+
+TEST(NavSearchNodes, AcquireFindsTheSameNodeAndStopsAtCapacity)
+{
+    dtSearchNodePool pool;
+    ASSERT_TRUE(pool.init(64, 16));
+    dtSearchNode* first = pool.acquire(7);
+    ASSERT_NE(first, nullptr);
+    EXPECT_EQ(first->ref, 7u);
+    EXPECT_EQ(first->parentAndFlags, 0u);
+    EXPECT_EQ(pool.acquire(7), first);
+    EXPECT_EQ(pool.usedCount(), 1);
+
+    for (dtPolyRef ref = 8; ref < 7 + 64; ++ref)
+        ASSERT_NE(pool.acquire(ref), nullptr) << ref;
+    EXPECT_EQ(pool.usedCount(), 64);
+    EXPECT_EQ(pool.acquire(1000), nullptr);
+    EXPECT_EQ(pool.find(1000), nullptr);
+    for (dtPolyRef ref = 7; ref < 7 + 64; ++ref)
+    {
+        const dtSearchNode* node = pool.find(ref);
+        ASSERT_NE(node, nullptr) << ref;
+        EXPECT_EQ(node->ref, ref);
+        EXPECT_EQ(pool.nodeAt(pool.indexOf(node)), node);
+    }
+
+    pool.clear();
+    EXPECT_EQ(pool.usedCount(), 0);
+    EXPECT_EQ(pool.find(7), nullptr);
+    EXPECT_EQ(pool.nodeAt(1), nullptr);
+}
+
+TEST(NavSearchNodes, PoolRefusesCapacitiesItCannotIndex)
+{
+    dtSearchNodePool pool;
+    EXPECT_FALSE(pool.init(0, 1));
+    EXPECT_FALSE(pool.init(65536, 1));
+    EXPECT_FALSE(pool.init(8, 3));
+    EXPECT_FALSE(pool.isReady());
+    EXPECT_EQ(pool.acquire(1), nullptr);
+}
+
+TEST(NavSearchNodes, OpenListPopsByTotalAndKeepsTheFirstOfEqualTotals)
+{
+    dtSearchNode nodes[6] = {};
+    const float totals[6] = {5, 3, 3, 9, 1, 3};
+    for (int i = 0; i < 6; ++i)
+    {
+        nodes[i].total = totals[i];
+        nodes[i].ref = static_cast<dtPolyRef>(i);
+    }
+    dtSearchOpenList list;
+    ASSERT_TRUE(list.init(8));
+
+    list.push(&nodes[1]);
+    list.push(&nodes[2]);
+    EXPECT_EQ(list.top(), &nodes[1]);
+
+    list.clear();
+    for (dtSearchNode& node : nodes)
+        list.push(&node);
+    EXPECT_EQ(list.pop(), &nodes[4]);
+    std::vector<float> order;
+    while (!list.empty())
+        order.push_back(list.pop()->total);
+    EXPECT_EQ(order, (std::vector<float>{3, 3, 3, 5, 9}));
+
+    // A node whose total dropped moves up.
+    for (int i = 0; i < 4; ++i)
+        list.push(&nodes[i]);
+    nodes[3].total = 0.5f;
+    list.modify(&nodes[3]);
+    EXPECT_EQ(list.top(), &nodes[3]);
+}
+} // namespace
