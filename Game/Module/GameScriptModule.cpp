@@ -5,6 +5,7 @@
 #include "Game/Progress/ProgressClasses.h"
 #include "Game/Progress/Reporters/SocialProgressReporters.h"
 #include "Game/Progress/Stunts/StuntClasses.h"
+#include "Game/Tween/Json/JsonDataObject.h"
 #include "Game/Tween/TweenRunner.h"
 #include "Game/UI/Panels/PanelClasses.h"
 #include "Game/UI/Screens/ScreenClasses.h"
@@ -21,6 +22,7 @@ void DeclareGameScriptModule(scripthost::ModuleBuilder& m)
     RegisterFlowClasses(m);
     RegisterProgressClasses(m);
     DeclareTweenScriptClasses(m);
+    DeclareJsonScriptClasses(m);
     RegisterToolkitClasses(m);
     RegisterTerrainClasses(m);
     RegisterWorldClasses(m);

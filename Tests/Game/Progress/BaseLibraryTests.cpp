@@ -4,7 +4,7 @@
 #include "Game/Progress/BinaryStream.h"
 #include "Game/Progress/Collation.h"
 #include "Game/Progress/TextEncoding.h"
-#include "Game/Progress/UtcDateTime.h"
+#include "Platform/ScriptHost/UtcDateTime.h"
 
 #include <gtest/gtest.h>
 

@@ -1,0 +1,89 @@
+#include "Game/Tween/Json/JsonToken.h"
+
+bool IsJsonWhitespace(char16_t c, JsonWhitespace whitespace)
+{
+    if (c == u' ' || c == u'\t' || c == u'\n' || c == u'\r')
+        return true;
+    return whitespace == JsonWhitespace::Extended && (c == u'\b' || c == u'\f');
+}
+
+void SkipJsonWhitespace(std::u16string_view json, size_t& index, JsonWhitespace whitespace)
+{
+    while (index < json.size() && IsJsonWhitespace(json[index], whitespace))
+        ++index;
+}
+
+JsonToken NextJsonToken(std::u16string_view json, size_t& index, JsonWhitespace whitespace)
+{
+    SkipJsonWhitespace(json, index, whitespace);
+    if (index == json.size())
+        return JsonToken::None;
+    const char16_t c = json[index];
+    ++index;
+    switch (c)
+    {
+    case u'{':
+        return JsonToken::ObjectStart;
+    case u'}':
+        return JsonToken::ObjectEnd;
+    case u'[':
+        return JsonToken::ArrayStart;
+    case u']':
+        return JsonToken::ArrayEnd;
+    case u',':
+        return JsonToken::Comma;
+    case u'"':
+        return JsonToken::String;
+    case u':':
+        return JsonToken::Colon;
+    case u'-':
+    case u'0':
+    case u'1':
+    case u'2':
+    case u'3':
+    case u'4':
+    case u'5':
+    case u'6':
+    case u'7':
+    case u'8':
+    case u'9':
+        return JsonToken::Number;
+    default:
+        break;
+    }
+    --index;
+    const std::u16string_view rest = json.substr(index);
+    if (rest.size() >= 5 && rest.substr(0, 5) == u"false")
+    {
+        index += 5;
+        return JsonToken::False;
+    }
+    if (rest.size() >= 4 && rest.substr(0, 4) == u"true")
+    {
+        index += 4;
+        return JsonToken::True;
+    }
+    if (rest.size() >= 4 && rest.substr(0, 4) == u"null")
+    {
+        index += 4;
+        return JsonToken::Null;
+    }
+    return JsonToken::None;
+}
+
+JsonToken PeekJsonToken(std::u16string_view json, size_t index, JsonWhitespace whitespace)
+{
+    return NextJsonToken(json, index, whitespace);
+}
+
+size_t EndOfJsonNumberRun(std::u16string_view json, size_t index)
+{
+    while (index < json.size())
+    {
+        const char16_t c = json[index];
+        if (!((c >= u'0' && c <= u'9') || c == u'+' || c == u'-' || c == u'.' || c == u'e' || c == u'E'))
+            break;
+        ++index;
+    }
+    return index;
+}

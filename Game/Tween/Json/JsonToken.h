@@ -1,0 +1,51 @@
+#pragma once
+// The token codes and the tokenizer both JSON readers share. The readers differ only in their whitespace:
+// the compact reader skips the four JSON whitespace characters, the strategy reader also backspace and form
+// feed.
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+enum class JsonToken : uint8_t
+{
+    None = 0, // end of input or no valid token
+    ObjectStart = 1,
+    ObjectEnd = 2,
+    ArrayStart = 3,
+    ArrayEnd = 4,
+    Colon = 5,
+    Comma = 6,
+    String = 7,
+    Number = 8,
+    True = 9,
+    False = 10,
+    Null = 11,
+};
+
+enum class JsonWhitespace : uint8_t
+{
+    Json,     // space, tab, line feed, carriage return
+    Extended, // the same and backspace, form feed
+};
+
+// Nesting deeper than this fails a read (and a write): a payload of nested brackets must not run the
+// readers' recursion off the stack.
+inline constexpr int kJsonMaxDepth = 512;
+
+bool IsJsonWhitespace(char16_t c, JsonWhitespace whitespace);
+void SkipJsonWhitespace(std::u16string_view json, size_t& index, JsonWhitespace whitespace);
+// Skips whitespace and takes the next token, advancing past it; at the end, or on a character that starts
+// no token, None with the index on that character.
+JsonToken NextJsonToken(std::u16string_view json, size_t& index, JsonWhitespace whitespace);
+// The next token without moving the index.
+JsonToken PeekJsonToken(std::u16string_view json, size_t index, JsonWhitespace whitespace);
+// The end of the number run that starts at index (the characters 0-9, '+', '-', '.', 'e', 'E').
+size_t EndOfJsonNumberRun(std::u16string_view json, size_t index);
+
+// ASCII text (number forms, literals) appended to a UTF-16 builder.
+inline void AppendJsonAscii(std::u16string& builder, std::string_view text)
+{
+    builder.append(text.begin(), text.end());
+}
