@@ -84,28 +84,6 @@ JsonValue FromObject(ManagedObject* object)
     return JsonValue(object);
 }
 
-// Integer values of the kinds a member of that code takes, for enumerations.
-bool IntegerOf(const JsonValue& value, int64_t& result)
-{
-    return std::visit(
-        [&](const auto& v)
-        {
-            using T = std::decay_t<decltype(v)>;
-            if constexpr (std::is_integral_v<T> && !std::is_same_v<T, bool> && !std::is_same_v<T, char16_t>)
-            {
-                result = static_cast<int64_t>(v);
-                return true;
-            }
-            else if constexpr (std::is_same_v<T, JsonEnumValue>)
-            {
-                result = v.value;
-                return true;
-            }
-            else
-                return false;
-        },
-        value.GetStorage());
-}
 } // namespace
 
 bool Member::CanRead() const

@@ -4,6 +4,7 @@
 
 #include "Game/Tween/Json/JsonDataObject.h"
 #include "Game/Tween/Json/JsonValue.h"
+#include "Game/Tween/Json/StrategyJson.h"
 #include "Platform/ScriptHost/ScriptHostRegistration.h"
 
 #include <gtest/gtest.h>
@@ -41,6 +42,14 @@ class JsonProbeData : public JsonDataObject
     double get_score() { return score; }
     void set_score(double value) { score = value; }
     static void DeclareScriptMembers(scripthost::ClassBuilder<JsonProbeData>& c);
+};
+
+// A strategy that knows nothing: values the writer does not know fail the write.
+class DecliningMapper : public IJsonValueMapper
+{
+  public:
+    bool TryWriteComplexValue(const JsonValue&, JsonValue&) override { return false; }
+    JsonValue ReadTypedValue(const JsonValue& value, const scripthost::HostType&) override { return value; }
 };
 
 class JsonTest : public ::testing::Test

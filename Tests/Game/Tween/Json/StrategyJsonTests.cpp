@@ -231,14 +231,6 @@ TEST_F(StrategyJsonTest, ReadsAnObjectAndAnArrayByType)
     EXPECT_EQ(managed->At<int32_t>(2), 3);
 }
 
-// A strategy that knows nothing: values the writer does not know fail the write.
-class DecliningMapper : public IJsonValueMapper
-{
-  public:
-    bool TryWriteComplexValue(const JsonValue&, JsonValue&) override { return false; }
-    JsonValue ReadTypedValue(const JsonValue& value, const scripthost::HostType&) override { return value; }
-};
-
 TEST_F(StrategyJsonTest, AValueNoWriterCanWriteFailsTheWrite)
 {
     DecliningMapper declining;
