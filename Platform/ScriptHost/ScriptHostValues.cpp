@@ -2,6 +2,7 @@
 
 #include "Platform/ScriptHost/ScriptHostHeap.h"
 #include "Platform/ScriptHost/ScriptHostRegistration.h"
+#include "Platform/ScriptHost/Utf16Text.h"
 
 #include <cstring>
 #include <map>
@@ -232,27 +233,7 @@ ManagedString* NewStringFromUtf8(std::string_view utf8)
 
 std::string StringToUtf8(const ManagedString* string)
 {
-    std::string out;
-    if (string == nullptr)
-        return out;
-    const std::u16string& text = string->text;
-    out.reserve(text.size());
-    for (size_t i = 0; i < text.size(); ++i)
-    {
-        uint32_t codePoint = text[i];
-        if (codePoint >= 0xD800 && codePoint <= 0xDBFF && i + 1 < text.size() && text[i + 1] >= 0xDC00 &&
-            text[i + 1] <= 0xDFFF)
-        {
-            codePoint = 0x10000 + ((codePoint - 0xD800) << 10) + (text[i + 1] - 0xDC00);
-            ++i;
-        }
-        else if (codePoint >= 0xD800 && codePoint <= 0xDFFF)
-        {
-            codePoint = 0xFFFD;
-        }
-        AppendUtf8(out, codePoint);
-    }
-    return out;
+    return string != nullptr ? Utf16ToUtf8(string->text) : std::string();
 }
 
 size_t GetStorageSize(const HostClass* klass)

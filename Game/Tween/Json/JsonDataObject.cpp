@@ -3,6 +3,7 @@
 #include "Game/Tween/Json/JsonFacade.h"
 #include "Game/Tween/Json/JsonMembers.h"
 #include "Game/Tween/Json/KitLog.h"
+#include "Platform/ScriptHost/Utf16Text.h"
 
 namespace
 {
@@ -49,7 +50,7 @@ void JsonDataObject::FillFromDictionary(const JsonDictionary& dictionary)
                   { return !member.HasPublicSetter() || !IsFillableType(member.type); });
     for (const JsonDictionary::Entry& entry : dictionary)
     {
-        const std::string name = JsonUtf16ToUtf8(entry.first);
+        const std::string name = scripthost::Utf16ToUtf8(entry.first);
         for (const JsonMembers::Member& member : members)
         {
             if (member.name != name)

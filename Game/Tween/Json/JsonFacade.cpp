@@ -3,6 +3,7 @@
 #include "Game/Tween/Json/KitLog.h"
 #include "Game/Tween/Json/PlainJson.h"
 #include "Game/Tween/Json/StrategyJson.h"
+#include "Platform/ScriptHost/Utf16Text.h"
 
 bool JsonFacade::useStrategyCodec = true;
 
@@ -14,7 +15,7 @@ std::optional<std::u16string> Checked(std::optional<std::u16string> json, const 
     {
         // Named by its plain text: logging the value as JSON would run the failing writer again.
         KitLog::LogText(u"JSON: the value could not be encoded");
-        KitLog::LogText(JsonUtf8ToUtf16(value.ToPlainText()));
+        KitLog::LogText(scripthost::Utf8ToUtf16(value.ToPlainText()));
     }
     return json;
 }

@@ -1,14 +1,22 @@
 #include "Game/Tween/Json/JsonMembers.h"
 
+#include "Game/Tween/Json/KitLog.h"
 #include "Platform/ScriptHost/ManagedTypes.h"
+#include "Platform/ScriptHost/ScriptHostExceptions.h"
 #include "Platform/ScriptHost/ScriptHostRegistration.h"
 #include "Platform/ScriptHost/ScriptHostValues.h"
+#include "Platform/ScriptHost/Utf16Text.h"
 
 #include <cstring>
 #include <set>
 
 namespace JsonMembers
 {
+// Read and Write without catching the accessors' script exceptions.
+JsonValue ReadUnchecked(scripthost::ManagedObject* target, const Member& member);
+bool WriteUnchecked(scripthost::ManagedObject* target, const Member& member, const JsonValue& value,
+                    std::string& error);
+
 namespace
 {
 using scripthost::HostClass;
@@ -140,7 +148,49 @@ std::vector<Member> PropertiesOf(const HostClass* klass, unsigned filter)
     return members;
 }
 
+namespace
+{
+// The message of a script exception a member's accessor raised.
+std::string MessageOf(const scripthost::ScriptExceptionThrow& thrown)
+{
+    if (thrown.exception == nullptr)
+        return "System.Exception";
+    std::string text = thrown.exception->GetClass() != nullptr ? thrown.exception->GetClass()->GetFullName() : "";
+    if (thrown.exception->m_Message != nullptr)
+        text += ": " + scripthost::Utf16ToUtf8(thrown.exception->m_Message->text);
+    return text;
+}
+} // namespace
+
 JsonValue Read(ManagedObject* target, const Member& member)
+{
+    // A getter's exception stays here: the codecs are called from plugin callbacks, which must not see it.
+    try
+    {
+        return ReadUnchecked(target, member);
+    }
+    catch (const scripthost::ScriptExceptionThrow& thrown)
+    {
+        KitLog::LogText(
+            scripthost::Utf8ToUtf16("JSON: member " + member.name + " could not be read: " + MessageOf(thrown)));
+        return {};
+    }
+}
+
+bool Write(ManagedObject* target, const Member& member, const JsonValue& value, std::string& error)
+{
+    try
+    {
+        return WriteUnchecked(target, member, value, error);
+    }
+    catch (const scripthost::ScriptExceptionThrow& thrown)
+    {
+        error = MessageOf(thrown);
+        return false;
+    }
+}
+
+JsonValue ReadUnchecked(ManagedObject* target, const Member& member)
 {
     if (!IsSupported(member.type))
         return {};
@@ -160,7 +210,7 @@ JsonValue Read(ManagedObject* target, const Member& member)
     return FromStorage(member.type, value);
 }
 
-bool Write(ManagedObject* target, const Member& member, const JsonValue& value, std::string& error)
+bool WriteUnchecked(ManagedObject* target, const Member& member, const JsonValue& value, std::string& error)
 {
     if (!IsSupported(member.type))
     {

@@ -45,10 +45,10 @@ std::vector<Member> FieldsOf(const scripthost::HostClass* klass, unsigned filter
 std::vector<Member> PropertiesOf(const scripthost::HostClass* klass, unsigned filter);
 
 // The member's current value. Members of value types other than the primitives, enumerations and
-// date-times read as null.
+// date-times read as null, and so does a getter that raises a script exception (after a log line).
 JsonValue Read(scripthost::ManagedObject* target, const Member& member);
 // Stores the value when its kind is exactly the member's type (null clears a reference and zeroes a value);
-// otherwise false with the error's text in `error`.
+// otherwise false with the error's text in `error` (also the message of an exception the setter raised).
 bool Write(scripthost::ManagedObject* target, const Member& member, const JsonValue& value, std::string& error);
 
 // The value of one stored element (a field's or array element's bytes) of the type.

@@ -1,7 +1,5 @@
 #include "Game/Tween/Json/JsonNumberText.h"
 
-#include "Runtime/ScriptInterface/Math/TextFormat.h"
-
 #include <charconv>
 #include <cmath>
 #include <limits>
@@ -71,14 +69,31 @@ bool ParseSignedDigits(const std::string& digits, bool negative, int64_t& value)
 }
 } // namespace
 
+// The general format with that many significant digits, as the host's number text writes it ("1E+20",
+// "0.1"); to_chars, unlike printf, never takes the locale's decimal point.
+std::string GeneralDigits(double value, int digits)
+{
+    if (std::isnan(value))
+        return "NaN";
+    if (std::isinf(value))
+        return value < 0 ? "-Infinity" : "Infinity";
+    char buffer[64];
+    const auto result = std::to_chars(buffer, buffer + sizeof(buffer), value, std::chars_format::general, digits);
+    std::string text(buffer, result.ptr);
+    for (char& c : text)
+        if (c == 'e')
+            c = 'E';
+    return text;
+}
+
 std::string General(double value)
 {
-    return std::string(ZorvaEngine::TextFormat::Format("{0}", {value}));
+    return GeneralDigits(value, 15);
 }
 
 std::string Single(float value)
 {
-    return std::string(ZorvaEngine::TextFormat::Format("{0}", {value}));
+    return GeneralDigits(value, 7);
 }
 
 std::string RoundTrip(double value)
@@ -87,7 +102,7 @@ std::string RoundTrip(double value)
     double back = 0.0;
     const std::u16string wide(text.begin(), text.end());
     if (std::isfinite(value) && (!ParseDouble(wide, back, false) || back != value))
-        text = std::string(ZorvaEngine::TextFormat::Format("{0:G17}", {value}));
+        text = GeneralDigits(value, 17);
     return text;
 }
 

@@ -9,7 +9,7 @@
 
 namespace JsonNumberText
 {
-// A double's default text: 15 significant digits ("2.5", "1E+20").
+// A double's default text: 15 significant digits ("2.5", "1E+20"; "NaN", "Infinity" for the others).
 std::string General(double value);
 // A float's default text: 7 significant digits.
 std::string Single(float value);

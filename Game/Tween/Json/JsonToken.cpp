@@ -87,3 +87,48 @@ size_t EndOfJsonNumberRun(std::u16string_view json, size_t index)
     }
     return index;
 }
+
+char16_t JsonEscapedCharacter(char16_t letter)
+{
+    switch (letter)
+    {
+    case u'"':
+    case u'\\':
+    case u'/':
+        return letter;
+    case u'b':
+        return u'\b';
+    case u'f':
+        return u'\f';
+    case u'n':
+        return u'\n';
+    case u'r':
+        return u'\r';
+    case u't':
+        return u'\t';
+    default:
+        return 0;
+    }
+}
+
+char16_t JsonEscapeLetter(char16_t c)
+{
+    switch (c)
+    {
+    case u'"':
+    case u'\\':
+        return c;
+    case u'\b':
+        return u'b';
+    case u'\f':
+        return u'f';
+    case u'\n':
+        return u'n';
+    case u'\r':
+        return u'r';
+    case u'\t':
+        return u't';
+    default:
+        return 0;
+    }
+}

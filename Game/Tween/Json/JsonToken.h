@@ -44,6 +44,13 @@ JsonToken PeekJsonToken(std::u16string_view json, size_t index, JsonWhitespace w
 // The end of the number run that starts at index (the characters 0-9, '+', '-', '.', 'e', 'E').
 size_t EndOfJsonNumberRun(std::u16string_view json, size_t index);
 
+// The character the letter after a backslash stands for in both readers: the double quote, the backslash and
+// '/' themselves, b f n r t the five controls; 0 for every other letter.
+char16_t JsonEscapedCharacter(char16_t letter);
+// The letter after a backslash by which both writers escape a character (the double quote, the backslash and
+// the five controls), or 0 for a character they do not escape by name.
+char16_t JsonEscapeLetter(char16_t c);
+
 // ASCII text (number forms, literals) appended to a UTF-16 builder.
 inline void AppendJsonAscii(std::u16string& builder, std::string_view text)
 {

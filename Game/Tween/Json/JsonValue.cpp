@@ -4,9 +4,9 @@
 #include "Game/Tween/Json/JsonPrettyPrinter.h"
 #include "Game/Tween/Json/StrategyJson.h"
 #include "Platform/ScriptHost/HostClass.h"
-#include "Platform/ScriptHost/ScriptHostValues.h"
+#include "Platform/ScriptHost/Utf16Text.h"
 
-JsonValue::JsonValue(std::string_view utf8) : m_Storage(JsonUtf8ToUtf16(utf8)) {}
+JsonValue::JsonValue(std::string_view utf8) : m_Storage(scripthost::Utf8ToUtf16(utf8)) {}
 
 JsonValue::JsonValue(std::shared_ptr<JsonDictionary> dictionary)
 {
@@ -111,7 +111,7 @@ std::string JsonValue::ToPlainText() const
             else if constexpr (std::is_same_v<T, bool>)
                 return value ? "True" : "False";
             else if constexpr (std::is_same_v<T, char16_t>)
-                return JsonUtf16ToUtf8(std::u16string_view(&value, 1));
+                return scripthost::Utf16ToUtf8(std::u16string_view(&value, 1));
             else if constexpr (std::is_same_v<T, float>)
                 return JsonNumberText::Single(value);
             else if constexpr (std::is_same_v<T, double>)
@@ -119,7 +119,7 @@ std::string JsonValue::ToPlainText() const
             else if constexpr (std::is_integral_v<T>)
                 return std::to_string(value);
             else if constexpr (std::is_same_v<T, std::u16string>)
-                return JsonUtf16ToUtf8(value);
+                return scripthost::Utf16ToUtf8(value);
             else if constexpr (std::is_same_v<T, std::shared_ptr<JsonDictionary>>)
                 return value->ToText();
             else if constexpr (std::is_same_v<T, std::shared_ptr<JsonList>>)
@@ -153,7 +153,7 @@ void JsonDictionary::Set(std::u16string key, JsonValue value)
 
 void JsonDictionary::Set(std::string_view utf8Key, JsonValue value)
 {
-    Set(JsonUtf8ToUtf16(utf8Key), std::move(value));
+    Set(scripthost::Utf8ToUtf16(utf8Key), std::move(value));
 }
 
 const JsonValue* JsonDictionary::Find(std::u16string_view key) const
@@ -164,7 +164,7 @@ const JsonValue* JsonDictionary::Find(std::u16string_view key) const
 
 const JsonValue* JsonDictionary::Find(std::string_view utf8Key) const
 {
-    return Find(JsonUtf8ToUtf16(utf8Key));
+    return Find(scripthost::Utf8ToUtf16(utf8Key));
 }
 
 namespace
@@ -176,7 +176,7 @@ std::string PrettyText(JsonValue value)
     if (!json.has_value())
         return "";
     const std::optional<std::u16string> pretty = JsonPrettyPrinter::Format(*json);
-    return pretty.has_value() ? JsonUtf16ToUtf8(*pretty) : "";
+    return pretty.has_value() ? scripthost::Utf16ToUtf8(*pretty) : "";
 }
 } // namespace
 
@@ -190,39 +190,4 @@ std::string JsonDictionary::ToText() const
 std::string JsonList::ToText() const
 {
     return PrettyText(std::shared_ptr<JsonList>(std::shared_ptr<JsonList>(), const_cast<JsonList*>(this)));
-}
-
-std::u16string JsonUtf8ToUtf16(std::string_view utf8)
-{
-    std::u16string text;
-    text.reserve(utf8.size());
-    size_t at = 0;
-    while (at < utf8.size())
-    {
-        size_t length = 1;
-        const char32_t codePoint = scripthost::DecodeUtf8At(utf8, at, length);
-        scripthost::AppendUtf16(text, codePoint);
-        at += length;
-    }
-    return text;
-}
-
-std::string JsonUtf16ToUtf8(std::u16string_view utf16)
-{
-    std::string text;
-    text.reserve(utf16.size());
-    for (size_t i = 0; i < utf16.size(); ++i)
-    {
-        char32_t unit = utf16[i];
-        if (unit >= 0xD800 && unit <= 0xDBFF && i + 1 < utf16.size() && utf16[i + 1] >= 0xDC00 &&
-            utf16[i + 1] <= 0xDFFF)
-        {
-            unit = 0x10000 + ((unit - 0xD800) << 10) + (utf16[i + 1] - 0xDC00);
-            ++i;
-        }
-        else if (unit >= 0xD800 && unit <= 0xDFFF)
-            unit = 0xFFFD;
-        scripthost::AppendUtf8(text, unit);
-    }
-    return text;
 }

@@ -203,7 +203,3 @@ class JsonKeyedMap : public std::vector<std::pair<JsonValue, JsonValue>>
   public:
     using std::vector<std::pair<JsonValue, JsonValue>>::vector;
 };
-
-// UTF-8 and UTF-16 text (ill-formed input becomes U+FFFD).
-std::u16string JsonUtf8ToUtf16(std::string_view utf8);
-std::string JsonUtf16ToUtf8(std::u16string_view utf16);

@@ -4,6 +4,7 @@
 #include "Game/Tween/Json/JsonPrettyPrinter.h"
 #include "Platform/ScriptHost/ScriptHostExceptions.h"
 #include "Platform/ScriptHost/ScriptHostValues.h"
+#include "Platform/ScriptHost/Utf16Text.h"
 #include "Runtime/ScriptInterface/Debug.h"
 
 #include <cstdio>
@@ -29,7 +30,8 @@ void WriteLine(const std::u16string* text)
     }
     catch (const scripthost::ScriptExceptionThrow&)
     {
-        const std::string utf8 = text != nullptr ? JsonUtf16ToUtf8(limited) : ZorvaEngine::kDebugNullMessageText;
+        const std::string utf8 =
+            text != nullptr ? scripthost::Utf16ToUtf8(limited) : ZorvaEngine::kDebugNullMessageText;
         std::fprintf(stdout, "%s\n", utf8.c_str());
         std::fflush(stdout);
     }

@@ -8,6 +8,7 @@
 #include "Game/Tween/Json/StrategyJson.h"
 #include "Platform/ScriptHost/ManagedTypes.h"
 #include "Platform/ScriptHost/ScriptHostExceptions.h"
+#include "Platform/ScriptHost/Utf16Text.h"
 
 #include <cmath>
 #include <cstdio>
@@ -176,44 +177,23 @@ class PlainReader
             if (m_Index == m_Json.size())
                 break;
             const char16_t escaped = m_Json[m_Index++];
-            switch (escaped)
+            if (escaped != u'u')
             {
-            case u'"':
-            case u'\\':
-            case u'/':
-                text += escaped;
-                break;
-            case u'b':
-                text += u'\b';
-                break;
-            case u'f':
-                text += u'\f';
-                break;
-            case u'n':
-                text += u'\n';
-                break;
-            case u'r':
-                text += u'\r';
-                break;
-            case u't':
-                text += u'\t';
-                break;
-            case u'u':
-            {
-                if (m_Json.size() - m_Index < 4)
-                    return std::nullopt;
-                const std::u16string_view units = m_Json.substr(m_Index, 4);
-                const int code = ParseHexUnits(units);
-                if (code >= 0)
-                    text += static_cast<char16_t>(code);
-                else
-                    text += units;
-                m_Index += 4;
-                break;
+                // Any other escaped letter gives nothing.
+                if (const char16_t character = JsonEscapedCharacter(escaped))
+                    text += character;
+                continue;
             }
-            default:
-                break;
-            }
+            // \u and four hexadecimal digits.
+            if (m_Json.size() - m_Index < 4)
+                return std::nullopt;
+            const std::u16string_view units = m_Json.substr(m_Index, 4);
+            const int code = ParseHexUnits(units);
+            if (code >= 0)
+                text += static_cast<char16_t>(code);
+            else
+                text += units;
+            m_Index += 4;
         }
         return std::nullopt;
     }
@@ -262,7 +242,7 @@ class PlainWriter
         catch (const scripthost::ScriptExceptionThrow& thrown)
         {
             error = thrown.exception != nullptr && thrown.exception->m_Message != nullptr
-                        ? JsonUtf16ToUtf8(thrown.exception->m_Message->text)
+                        ? scripthost::Utf16ToUtf8(thrown.exception->m_Message->text)
                         : "an exception";
         }
         catch (const std::exception& thrown)
@@ -326,7 +306,7 @@ class PlainWriter
                 if (!first)
                     builder += PlainJsonWriter::MemberSeparator;
                 first = false;
-                PlainJsonWriter::WriteString(JsonUtf8ToUtf16(key.ToPlainText()), builder);
+                PlainJsonWriter::WriteString(scripthost::Utf8ToUtf16(key.ToPlainText()), builder);
                 builder += u':';
                 WriteValue(item, depth + 1);
             }
@@ -400,7 +380,7 @@ class PlainWriter
             if (!first)
                 builder += PlainJsonWriter::MemberSeparator;
             first = false;
-            PlainJsonWriter::WriteString(JsonUtf8ToUtf16(member.name), builder);
+            PlainJsonWriter::WriteString(scripthost::Utf8ToUtf16(member.name), builder);
             builder += u':';
             WriteValue(JsonMembers::Read(object, member), depth + 1);
         }
@@ -458,39 +438,19 @@ void PlainJsonWriter::WriteString(std::u16string_view text, std::u16string& buil
     builder += u'"';
     for (const char16_t c : text)
     {
-        switch (c)
+        if (const char16_t letter = JsonEscapeLetter(c))
         {
-        case u'"':
-            builder += u"\\\"";
-            break;
-        case u'\\':
-            builder += u"\\\\";
-            break;
-        case u'\b':
-            builder += u"\\b";
-            break;
-        case u'\f':
-            builder += u"\\f";
-            break;
-        case u'\n':
-            builder += u"\\n";
-            break;
-        case u'\r':
-            builder += u"\\r";
-            break;
-        case u'\t':
-            builder += u"\\t";
-            break;
-        default:
-            if (c >= 32 && c <= 126)
-                builder += c;
-            else
-            {
-                char escaped[8];
-                std::snprintf(escaped, sizeof(escaped), "\\u%04x", static_cast<unsigned>(c));
-                AppendJsonAscii(builder, escaped);
-            }
-            break;
+            builder += u'\\';
+            builder += letter;
+            continue;
+        }
+        if (c >= 32 && c <= 126)
+            builder += c;
+        else
+        {
+            char escaped[8];
+            std::snprintf(escaped, sizeof(escaped), "\\u%04x", static_cast<unsigned>(c));
+            AppendJsonAscii(builder, escaped);
         }
     }
     builder += u'"';

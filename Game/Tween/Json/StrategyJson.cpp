@@ -6,6 +6,7 @@
 #include "Platform/ScriptHost/ManagedTypes.h"
 #include "Platform/ScriptHost/ScriptHostHeap.h"
 #include "Platform/ScriptHost/ScriptHostValues.h"
+#include "Platform/ScriptHost/Utf16Text.h"
 
 #include <cmath>
 #include <cstdio>
@@ -180,71 +181,49 @@ class StrategyReader
             if (m_Index == m_Json.size())
                 break;
             const char16_t escaped = m_Json[m_Index++];
-            switch (escaped)
+            if (escaped != u'u')
             {
-            case u'"':
-            case u'\\':
-            case u'/':
-                text += escaped;
-                break;
-            case u'b':
-                text += u'\b';
-                break;
-            case u'f':
-                text += u'\f';
-                break;
-            case u'n':
-                text += u'\n';
-                break;
-            case u'r':
-                text += u'\r';
-                break;
-            case u't':
-                text += u'\t';
-                break;
-            case u'u':
+                // Any other escaped letter gives nothing.
+                if (const char16_t character = JsonEscapedCharacter(escaped))
+                    text += character;
+                continue;
+            }
+            // \u and four hexadecimal digits.
+            if (m_Json.size() - m_Index < 4)
             {
-                if (m_Json.size() - m_Index < 4)
+                success = false;
+                return std::nullopt;
+            }
+            const int code = HexAt(m_Index);
+            if (code < 0)
+            {
+                success = false;
+                return std::u16string();
+            }
+            if (code >= 0xD800 && code <= 0xDBFF)
+            {
+                // A high surrogate stands only as the first half of an escaped pair.
+                const size_t low = m_Index + 4;
+                const int lowCode =
+                    m_Json.size() - low >= 6 && m_Json[low] == u'\\' && m_Json[low + 1] == u'u' ? HexAt(low + 2) : -1;
+                if (lowCode < 0xDC00 || lowCode > 0xDFFF)
                 {
-                    success = false;
-                    return std::nullopt;
-                }
-                const int code = HexAt(m_Index);
-                if (code < 0)
-                {
-                    success = false;
-                    return std::u16string();
-                }
-                if (code >= 0xD800 && code <= 0xDBFF)
-                {
-                    // A high surrogate stands only as the first half of an escaped pair.
-                    const size_t low = m_Index + 4;
-                    const int lowCode = m_Json.size() - low >= 6 && m_Json[low] == u'\\' && m_Json[low + 1] == u'u'
-                                            ? HexAt(low + 2)
-                                            : -1;
-                    if (lowCode < 0xDC00 || lowCode > 0xDFFF)
-                    {
-                        success = false;
-                        return std::u16string();
-                    }
-                    text += static_cast<char16_t>(code);
-                    text += static_cast<char16_t>(lowCode);
-                    m_Index += 10;
-                    break;
-                }
-                if (code >= 0xDC00 && code <= 0xDFFF)
-                {
-                    // A lone low surrogate names no character.
                     success = false;
                     return std::u16string();
                 }
                 text += static_cast<char16_t>(code);
-                m_Index += 4;
-                break;
+                text += static_cast<char16_t>(lowCode);
+                m_Index += 10;
+                continue;
             }
-            default:
-                break; // any other escaped character gives nothing
+            if (code >= 0xDC00 && code <= 0xDFFF)
+            {
+                // A lone low surrogate names no character.
+                success = false;
+                return std::u16string();
             }
+            text += static_cast<char16_t>(code);
+            m_Index += 4;
         }
         success = false;
         return std::nullopt;
@@ -635,41 +614,21 @@ void StrategyJson::WriteString(std::u16string_view text, std::u16string& builder
     builder += u'"';
     for (const char16_t c : text)
     {
-        switch (c)
+        if (const char16_t letter = JsonEscapeLetter(c))
         {
-        case u'"':
-            builder += u"\\\"";
-            break;
-        case u'\\':
-            builder += u"\\\\";
-            break;
-        case u'\b':
-            builder += u"\\b";
-            break;
-        case u'\f':
-            builder += u"\\f";
-            break;
-        case u'\n':
-            builder += u"\\n";
-            break;
-        case u'\r':
-            builder += u"\\r";
-            break;
-        case u'\t':
-            builder += u"\\t";
-            break;
-        default:
-            if (c < 0x20)
-            {
-                // A raw control character is not valid JSON text.
-                char escaped[8];
-                std::snprintf(escaped, sizeof(escaped), "\\u%04x", static_cast<unsigned>(c));
-                AppendJsonAscii(builder, escaped);
-            }
-            else
-                builder += c;
-            break;
+            builder += u'\\';
+            builder += letter;
+            continue;
         }
+        if (c < 0x20)
+        {
+            // A raw control character is not valid JSON text.
+            char escaped[8];
+            std::snprintf(escaped, sizeof(escaped), "\\u%04x", static_cast<unsigned>(c));
+            AppendJsonAscii(builder, escaped);
+        }
+        else
+            builder += c;
     }
     builder += u'"';
 }
@@ -813,7 +772,8 @@ JsonValue MemberMapValueMapper::ReadTypedValue(const JsonValue& value, const Hos
             DateTime time;
             if (ParseDate(*text, time))
                 return time;
-            KitLog::LogObject(JsonValue("JSON: not a date in any of the known layouts: " + JsonUtf16ToUtf8(*text)));
+            KitLog::LogObject(
+                JsonValue("JSON: not a date in any of the known layouts: " + scripthost::Utf16ToUtf8(*text)));
             return {};
         }
         return value;

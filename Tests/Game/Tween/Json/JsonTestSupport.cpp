@@ -1,6 +1,8 @@
 #include "Tests/Game/Tween/Json/JsonTestSupport.h"
 
 #include "Platform/ScriptHost/CoreLibrary.h"
+#include "Platform/ScriptHost/ScriptHostExceptions.h"
+#include "Platform/ScriptHost/Utf16Text.h"
 #include "Runtime/Core/Logging/LogAssert.h"
 #include "Runtime/ScriptInterface/Debug.h"
 
@@ -18,6 +20,7 @@ void DeclareJsonTestModule(scripthost::ModuleBuilder& m)
     DeclareJsonScriptClasses(m);
     m.Class<JsonProbeRecord>();
     m.Class<JsonProbeData>();
+    m.Class<JsonProbeFaulty>();
 }
 } // namespace
 
@@ -36,6 +39,21 @@ void JsonProbeData::DeclareScriptMembers(scripthost::ClassBuilder<JsonProbeData>
     c.Field<&JsonProbeData::name>("name");
     c.Field<&JsonProbeData::hidden>("hidden", scripthost::kFieldPrivate);
     c.Property<&JsonProbeData::get_score, &JsonProbeData::set_score>("score");
+}
+
+int64_t JsonProbeFaulty::get_broken()
+{
+    scripthost::RaiseCore("System", "InvalidOperationException", "broken getter");
+}
+
+void JsonProbeFaulty::set_broken(int64_t)
+{
+    scripthost::RaiseCore("System", "InvalidOperationException", "broken setter");
+}
+
+void JsonProbeFaulty::DeclareScriptMembers(scripthost::ClassBuilder<JsonProbeFaulty>& c)
+{
+    c.Property<&JsonProbeFaulty::get_broken, &JsonProbeFaulty::set_broken>("broken");
 }
 
 void JsonTest::SetUp()
@@ -67,12 +85,12 @@ std::string JsonTest::AllLines() const
 
 std::u16string U(const char* utf8)
 {
-    return JsonUtf8ToUtf16(utf8);
+    return scripthost::Utf8ToUtf16(utf8);
 }
 
 std::string S(const std::u16string& utf16)
 {
-    return JsonUtf16ToUtf8(utf16);
+    return scripthost::Utf16ToUtf8(utf16);
 }
 
 void PrintTo(const JsonValue& value, std::ostream* out)

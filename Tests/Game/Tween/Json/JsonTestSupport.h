@@ -52,6 +52,16 @@ class DecliningMapper : public IJsonValueMapper
     JsonValue ReadTypedValue(const JsonValue& value, const scripthost::HostType&) override { return value; }
 };
 
+// A property whose getter and setter raise a script exception.
+class JsonProbeFaulty : public scripthost::ManagedObject
+{
+    ZORVA_SCRIPT_CLASS(JsonProbeFaulty, scripthost::ManagedObject, "", "JsonProbeFaulty")
+  public:
+    int64_t get_broken();
+    void set_broken(int64_t value);
+    static void DeclareScriptMembers(scripthost::ClassBuilder<JsonProbeFaulty>& c);
+};
+
 class JsonTest : public ::testing::Test
 {
   protected:

@@ -1,4 +1,5 @@
 #include "Game/Tween/Json/PlainJson.h"
+#include "Platform/ScriptHost/ScriptHostValues.h"
 #include "Tests/Game/Tween/Json/JsonTestSupport.h"
 
 #include <cmath>

@@ -1,4 +1,6 @@
 #include "Game/Tween/Json/StrategyJson.h"
+#include "Platform/ScriptHost/ScriptHostValues.h"
+#include "Platform/ScriptHost/Utf16Text.h"
 #include "Tests/Game/Tween/Json/JsonTestSupport.h"
 
 #include <cmath>
@@ -142,13 +144,24 @@ TEST_F(StrategyJsonTest, WritesAScriptObjectPropertiesFirst)
               "{\"count\":3,\"ratio\":0.5,\"label\":\"L\",\"when\":\"2026-12-17T23:31:54.25Z\"}");
 }
 
+TEST_F(StrategyJsonTest, AccessorsThatRaiseAreLoggedAndNeverThrowOut)
+{
+    auto* faulty = scripthost::Heap::New<JsonProbeFaulty>(&scripthost::ClassOf<JsonProbeFaulty>());
+    EXPECT_EQ(Serialized(JsonValue(faulty)), "{\"broken\":null}");
+    ASSERT_EQ(Lines().size(), 1u) << AllLines();
+    EXPECT_EQ(Lines()[0], "JSON: member broken could not be read: System.InvalidOperationException: broken getter");
+    EXPECT_NE(StrategyJson::Deserialize<JsonProbeFaulty>(u"{\"broken\": 1}"), nullptr);
+    ASSERT_EQ(Lines().size(), 2u) << AllLines();
+    EXPECT_NE(Lines()[1].find("broken setter"), std::string::npos) << Lines()[1];
+}
+
 TEST_F(StrategyJsonTest, DatesWriteInTheFirstLayoutAndReadBack)
 {
     const scripthost::HostType dateType{scripthost::kTypeValueType, JsonMembers::DateTimeClass()};
     const DateTime time = DateTime::FromParts(2012, 10, 25, 8, 30, 0, Tumblecrest::DateTimeKind::Utc);
     const std::string json = Serialized(time);
     EXPECT_EQ(json, "\"2012-10-25T08:30:00Z\"");
-    const JsonValue back = StrategyJson::Deserialize(JsonUtf8ToUtf16(json), &dateType, nullptr);
+    const JsonValue back = StrategyJson::Deserialize(scripthost::Utf8ToUtf16(json), &dateType, nullptr);
     ASSERT_NE(back.Get<DateTime>(), nullptr);
     EXPECT_EQ(*back.Get<DateTime>(), time);
     EXPECT_EQ(back.Get<DateTime>()->kind, Tumblecrest::DateTimeKind::Utc);

@@ -8,6 +8,8 @@
 #include "Platform/ScriptHost/CoreLibrary.h"
 #include "Platform/ScriptHost/ScriptHostHeap.h"
 #include "Platform/ScriptHost/ScriptHostRegistration.h"
+#include "Platform/ScriptHost/ScriptHostValues.h"
+#include "Platform/ScriptHost/Utf16Text.h"
 #include "Runtime/ScriptInterface/Debug.h"
 #include "Tests/Support/FuzzConsole.h"
 
@@ -62,7 +64,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     std::u16string units(size / 2, u'\0');
     std::memcpy(units.data(), data, units.size() * 2);
     Exercise(units);
-    Exercise(JsonUtf8ToUtf16(std::string_view(reinterpret_cast<const char*>(data), size)));
+    Exercise(scripthost::Utf8ToUtf16(std::string_view(reinterpret_cast<const char*>(data), size)));
     scripthost::Heap::Collect();
     return 0;
 }
