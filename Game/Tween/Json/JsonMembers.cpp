@@ -61,6 +61,35 @@ bool IsSupported(const HostType& type)
     }
 }
 
+// The bytes a value of the type takes in a field (0 for the types members cannot hold as values).
+size_t ValueSizeOf(const HostType& type)
+{
+    if (IsDateTime(type))
+        return sizeof(Tumblecrest::DateTime);
+    switch (StorageCode(type))
+    {
+    case scripthost::kTypeBoolean:
+    case scripthost::kTypeI1:
+    case scripthost::kTypeU1:
+        return 1;
+    case scripthost::kTypeChar:
+    case scripthost::kTypeI2:
+    case scripthost::kTypeU2:
+        return 2;
+    case scripthost::kTypeI4:
+    case scripthost::kTypeU4:
+    case scripthost::kTypeR4:
+        return 4;
+    case scripthost::kTypeI8:
+    case scripthost::kTypeU8:
+    case scripthost::kTypeR8:
+    case scripthost::kTypeIntPtr:
+        return 8;
+    default:
+        return 0;
+    }
+}
+
 template <class T> T Load(const void* storage)
 {
     T value;
@@ -318,8 +347,8 @@ bool ToStorage(const HostType& type, const JsonValue& value, void* storage, std:
         // As reflection stores null: a reference member is cleared, a value member takes its zero.
         if (scripthost::IsReferenceTypeCode(code))
             Store<ManagedObject*>(storage, nullptr);
-        else if (type.klass != nullptr && IsSupported(type))
-            std::memset(storage, 0, scripthost::GetStorageSize(type.klass));
+        else if (const size_t size = ValueSizeOf(type))
+            std::memset(storage, 0, size);
         else
             return mismatch();
         return true;

@@ -28,7 +28,7 @@ constexpr size_t kBuilderCapacity = 2000;
 class StrategyReader
 {
   public:
-    explicit StrategyReader(std::u16string_view json) : m_Json(json) {}
+    explicit StrategyReader(std::u16string_view json) : m_Json(json) { m_Builder.reserve(kBuilderCapacity); }
 
     JsonValue ReadValue(bool& success, int depth)
     {
@@ -164,8 +164,10 @@ class StrategyReader
     // Null for a string without its closing quote; an empty text (with the flag cleared) for a bad \u escape.
     std::optional<std::u16string> ReadString(bool& success)
     {
-        std::u16string text;
-        text.reserve(kBuilderCapacity);
+        // One builder for every string of the read: the strings themselves take only what they hold, so a
+        // payload of many short strings costs no more than its text.
+        std::u16string& text = m_Builder;
+        text.clear();
         SkipJsonWhitespace(m_Json, m_Index, kStrategyWhitespace);
         ++m_Index; // the opening quote, whatever it is
         while (m_Index < m_Json.size())
@@ -256,6 +258,7 @@ class StrategyReader
 
     std::u16string_view m_Json;
     size_t m_Index = 0;
+    std::u16string m_Builder;
 };
 
 // ---- Writing -------------------------------------------------------------------------------------------

@@ -1,5 +1,6 @@
 #include "Game/Tween/Json/JsonDataObject.h"
 #include "Game/Tween/Json/JsonFacade.h"
+#include "Platform/ScriptHost/ScriptHostValues.h"
 #include "Tests/Game/Tween/Json/JsonTestSupport.h"
 
 namespace
@@ -23,6 +24,18 @@ TEST_F(JsonDataObjectTest, FillsMembersThatTakeTheValueAsItIs)
     EXPECT_EQ(data->score, 1.5);
     ASSERT_EQ(Lines().size(), 1u) << AllLines();
     EXPECT_EQ(Lines()[0], "\"Object of type 'System.Int64' cannot be converted to type 'System.Int32'.\"");
+}
+
+TEST_F(JsonDataObjectTest, NullClearsAReferenceAndZeroesAValue)
+{
+    auto* data = scripthost::Heap::New<JsonProbeData>(&scripthost::ClassOf<JsonProbeData>());
+    data->wide = 9;
+    data->name = scripthost::NewStringFromUtf8("n");
+    data->FillFromDictionary(*JsonStringExtensions::ToJsonDictionary(u"{\"wide\": null, \"name\": null}"));
+    EXPECT_EQ(data->wide, 0);
+    EXPECT_EQ(data->name, nullptr);
+    EXPECT_EQ(data->narrow, 7);
+    EXPECT_TRUE(Lines().empty()) << AllLines();
 }
 
 TEST_F(JsonDataObjectTest, FromJsonListMakesOneObjectPerItem)
