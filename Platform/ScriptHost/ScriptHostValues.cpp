@@ -219,16 +219,7 @@ ManagedString* NewStringFromUtf8(std::string_view utf8)
 {
     if (!IsValidUtf8(utf8))
         return nullptr;
-    std::u16string text;
-    text.reserve(utf8.size());
-    size_t i = 0;
-    while (i < utf8.size())
-    {
-        size_t length = 0;
-        AppendUtf16(text, DecodeUtf8At(utf8, i, length));
-        i += length;
-    }
-    return NewStringFromUtf16(text);
+    return NewStringFromUtf16(Utf8ToUtf16(utf8));
 }
 
 std::string StringToUtf8(const ManagedString* string)

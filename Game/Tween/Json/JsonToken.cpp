@@ -132,3 +132,33 @@ char16_t JsonEscapeLetter(char16_t c)
         return 0;
     }
 }
+
+// The hexadecimal value of four units, with white space allowed around the digits; -1 when they are none.
+int ParseJsonHexUnits(std::u16string_view units)
+{
+    size_t begin = 0;
+    size_t end = units.size();
+    const auto isSpace = [](char16_t c) { return c == u' ' || (c >= u'\t' && c <= u'\r'); };
+    while (begin < end && isSpace(units[begin]))
+        ++begin;
+    while (end > begin && isSpace(units[end - 1]))
+        --end;
+    if (begin == end)
+        return -1;
+    int code = 0;
+    for (size_t i = begin; i < end; ++i)
+    {
+        const char16_t c = units[i];
+        int digit = -1;
+        if (c >= u'0' && c <= u'9')
+            digit = c - u'0';
+        else if (c >= u'a' && c <= u'f')
+            digit = c - u'a' + 10;
+        else if (c >= u'A' && c <= u'F')
+            digit = c - u'A' + 10;
+        if (digit < 0)
+            return -1;
+        code = code * 16 + digit;
+    }
+    return code;
+}

@@ -51,6 +51,58 @@ char16_t JsonEscapedCharacter(char16_t letter);
 // the five controls), or 0 for a character they do not escape by name.
 char16_t JsonEscapeLetter(char16_t c);
 
+// The value of the four units of a \u escape as a hexadecimal number, white space around the digits allowed
+// (as the base library parses hexadecimal text); -1 when they are none.
+int ParseJsonHexUnits(std::u16string_view units);
+
+enum class JsonStringEnd : uint8_t
+{
+    Closed,       // the closing quote was reached
+    Unterminated, // the input ended first (also inside an escape)
+    Refused,      // the reader's \u rule refused the escape
+};
+enum class JsonUnicodeEscape : uint8_t
+{
+    Taken,
+    Refused,
+};
+
+// The characters of a string from the index (just after its opening quote) to its closing quote, appended to
+// text, the index left past the quote. Both readers share everything but the \u escape: with at least four
+// units after the "u", unicodeEscape(index, text) appends what they give and moves the index past them, or
+// refuses them.
+template <class UnicodeEscape>
+JsonStringEnd ReadJsonStringBody(std::u16string_view json, size_t& index, std::u16string& text,
+                                 UnicodeEscape&& unicodeEscape)
+{
+    while (index < json.size())
+    {
+        const char16_t c = json[index++];
+        if (c == u'"')
+            return JsonStringEnd::Closed;
+        if (c != u'\\')
+        {
+            text += c;
+            continue;
+        }
+        if (index == json.size())
+            break;
+        const char16_t escaped = json[index++];
+        if (escaped != u'u')
+        {
+            // Any other escaped letter gives nothing.
+            if (const char16_t character = JsonEscapedCharacter(escaped))
+                text += character;
+            continue;
+        }
+        if (json.size() - index < 4)
+            break;
+        if (unicodeEscape(index, text) == JsonUnicodeEscape::Refused)
+            return JsonStringEnd::Refused;
+    }
+    return JsonStringEnd::Unterminated;
+}
+
 // ASCII text (number forms, literals) appended to a UTF-16 builder.
 inline void AppendJsonAscii(std::u16string& builder, std::string_view text)
 {

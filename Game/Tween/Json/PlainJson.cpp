@@ -22,36 +22,6 @@ using scripthost::ManagedObject;
 
 constexpr JsonWhitespace kPlainWhitespace = JsonWhitespace::Json;
 
-// The hexadecimal value of four units, with white space allowed around the digits; -1 when they are none.
-int ParseHexUnits(std::u16string_view units)
-{
-    size_t begin = 0;
-    size_t end = units.size();
-    const auto isSpace = [](char16_t c) { return c == u' ' || (c >= u'\t' && c <= u'\r'); };
-    while (begin < end && isSpace(units[begin]))
-        ++begin;
-    while (end > begin && isSpace(units[end - 1]))
-        --end;
-    if (begin == end)
-        return -1;
-    int code = 0;
-    for (size_t i = begin; i < end; ++i)
-    {
-        const char16_t c = units[i];
-        int digit = -1;
-        if (c >= u'0' && c <= u'9')
-            digit = c - u'0';
-        else if (c >= u'a' && c <= u'f')
-            digit = c - u'a' + 10;
-        else if (c >= u'A' && c <= u'F')
-            digit = c - u'A' + 10;
-        if (digit < 0)
-            return -1;
-        code = code * 16 + digit;
-    }
-    return code;
-}
-
 class PlainReader
 {
   public:
@@ -164,37 +134,22 @@ class PlainReader
         std::u16string text;
         SkipJsonWhitespace(m_Json, m_Index, kPlainWhitespace);
         ++m_Index; // the opening quote, unchecked
-        while (m_Index < m_Json.size())
-        {
-            const char16_t c = m_Json[m_Index++];
-            if (c == u'"')
-                return text;
-            if (c != u'\\')
-            {
-                text += c;
-                continue;
-            }
-            if (m_Index == m_Json.size())
-                break;
-            const char16_t escaped = m_Json[m_Index++];
-            if (escaped != u'u')
-            {
-                // Any other escaped letter gives nothing.
-                if (const char16_t character = JsonEscapedCharacter(escaped))
-                    text += character;
-                continue;
-            }
-            // \u and four hexadecimal digits.
-            if (m_Json.size() - m_Index < 4)
-                return std::nullopt;
-            const std::u16string_view units = m_Json.substr(m_Index, 4);
-            const int code = ParseHexUnits(units);
-            if (code >= 0)
-                text += static_cast<char16_t>(code);
-            else
-                text += units;
-            m_Index += 4;
-        }
+        const JsonStringEnd end = ReadJsonStringBody(m_Json, m_Index, text,
+                                                     [this](size_t& index, std::u16string& out)
+                                                     {
+                                                         // Four units that are no hexadecimal number stand for
+                                                         // themselves.
+                                                         const std::u16string_view units = m_Json.substr(index, 4);
+                                                         const int code = ParseJsonHexUnits(units);
+                                                         if (code >= 0)
+                                                             out += static_cast<char16_t>(code);
+                                                         else
+                                                             out += units;
+                                                         index += 4;
+                                                         return JsonUnicodeEscape::Taken;
+                                                     });
+        if (end == JsonStringEnd::Closed)
+            return text;
         return std::nullopt;
     }
 

@@ -140,27 +140,6 @@ class StrategyReader
         }
     }
 
-    // Four hexadecimal digits at the index, or -1.
-    int HexAt(size_t at) const
-    {
-        int code = 0;
-        for (size_t i = at; i < at + 4; ++i)
-        {
-            const char16_t c = m_Json[i];
-            int digit = -1;
-            if (c >= u'0' && c <= u'9')
-                digit = c - u'0';
-            else if (c >= u'a' && c <= u'f')
-                digit = c - u'a' + 10;
-            else if (c >= u'A' && c <= u'F')
-                digit = c - u'A' + 10;
-            if (digit < 0)
-                return -1;
-            code = code * 16 + digit;
-        }
-        return code;
-    }
-
     // Null for a string without its closing quote; an empty text (with the flag cleared) for a bad \u escape.
     std::optional<std::u16string> ReadString(bool& success)
     {
@@ -170,64 +149,41 @@ class StrategyReader
         text.clear();
         SkipJsonWhitespace(m_Json, m_Index, kStrategyWhitespace);
         ++m_Index; // the opening quote, whatever it is
-        while (m_Index < m_Json.size())
-        {
-            const char16_t c = m_Json[m_Index++];
-            if (c == u'"')
-                return text;
-            if (c != u'\\')
-            {
-                text += c;
-                continue;
-            }
-            if (m_Index == m_Json.size())
-                break;
-            const char16_t escaped = m_Json[m_Index++];
-            if (escaped != u'u')
-            {
-                // Any other escaped letter gives nothing.
-                if (const char16_t character = JsonEscapedCharacter(escaped))
-                    text += character;
-                continue;
-            }
-            // \u and four hexadecimal digits.
-            if (m_Json.size() - m_Index < 4)
-            {
-                success = false;
-                return std::nullopt;
-            }
-            const int code = HexAt(m_Index);
-            if (code < 0)
-            {
-                success = false;
-                return std::u16string();
-            }
-            if (code >= 0xD800 && code <= 0xDBFF)
-            {
-                // A high surrogate stands only as the first half of an escaped pair.
-                const size_t low = m_Index + 4;
-                const int lowCode =
-                    m_Json.size() - low >= 6 && m_Json[low] == u'\\' && m_Json[low + 1] == u'u' ? HexAt(low + 2) : -1;
-                if (lowCode < 0xDC00 || lowCode > 0xDFFF)
-                {
-                    success = false;
-                    return std::u16string();
-                }
-                text += static_cast<char16_t>(code);
-                text += static_cast<char16_t>(lowCode);
-                m_Index += 10;
-                continue;
-            }
-            if (code >= 0xDC00 && code <= 0xDFFF)
-            {
-                // A lone low surrogate names no character.
-                success = false;
-                return std::u16string();
-            }
-            text += static_cast<char16_t>(code);
-            m_Index += 4;
-        }
+        const JsonStringEnd end =
+            ReadJsonStringBody(m_Json, m_Index, text,
+                               [this](size_t& index, std::u16string& out)
+                               {
+                                   const int code = ParseJsonHexUnits(m_Json.substr(index, 4));
+                                   if (code < 0)
+                                       return JsonUnicodeEscape::Refused;
+                                   if (code >= 0xD800 && code <= 0xDBFF)
+                                   {
+                                       // A high surrogate stands only as the first half of an escaped pair.
+                                       const size_t low = index + 4;
+                                       const int lowCode =
+                                           m_Json.size() - low >= 6 && m_Json[low] == u'\\' && m_Json[low + 1] == u'u'
+                                               ? ParseJsonHexUnits(m_Json.substr(low + 2, 4))
+                                               : -1;
+                                       if (lowCode < 0xDC00 || lowCode > 0xDFFF)
+                                           return JsonUnicodeEscape::Refused;
+                                       out += static_cast<char16_t>(code);
+                                       out += static_cast<char16_t>(lowCode);
+                                       index += 10;
+                                       return JsonUnicodeEscape::Taken;
+                                   }
+                                   // A lone low surrogate names no character.
+                                   if (code >= 0xDC00 && code <= 0xDFFF)
+                                       return JsonUnicodeEscape::Refused;
+                                   out += static_cast<char16_t>(code);
+                                   index += 4;
+                                   return JsonUnicodeEscape::Taken;
+                               });
+        if (end == JsonStringEnd::Closed)
+            return text;
         success = false;
+        // A refused escape gives the empty string, an unterminated string null.
+        if (end == JsonStringEnd::Refused)
+            return std::u16string();
         return std::nullopt;
     }
 
