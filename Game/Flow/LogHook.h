@@ -3,8 +3,8 @@
 // the game's problem reports). It installs the engine's log callback, main-thread form, on first use; plain
 // log messages (type 3) never enter. The list holds at most `capacity` messages, oldest first.
 
-#include "Game/Progress/UtcDateTime.h"
 #include "Platform/ScriptHost/ManagedTypes.h"
+#include "Platform/ScriptHost/UtcDateTime.h"
 
 #include <cstdint>
 #include <string>

@@ -5,6 +5,7 @@
 #include "Game/Progress/ProgressClasses.h"
 #include "Game/Progress/Reporters/SocialProgressReporters.h"
 #include "Game/Progress/Stunts/StuntClasses.h"
+#include "Game/Tween/Json/JsonDataObject.h"
 #include "Game/Tween/PluginKit/PluginKitClasses.h"
 #include "Game/Tween/TweenRunner.h"
 #include "Game/UI/Panels/PanelClasses.h"
@@ -22,6 +23,7 @@ void DeclareGameScriptModule(scripthost::ModuleBuilder& m)
     RegisterFlowClasses(m);
     RegisterProgressClasses(m);
     DeclareTweenScriptClasses(m);
+    DeclareJsonScriptClasses(m);
     DeclarePluginKitScriptClasses(m);
     RegisterToolkitClasses(m);
     RegisterTerrainClasses(m);

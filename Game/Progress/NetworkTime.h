@@ -14,10 +14,10 @@
 // waits on. An exchange that has no answer after kExchangeTimeoutSeconds of real time is given up (the socket
 // closed, the stored offset kept), so a later resume may start again.
 
-#include "Game/Progress/UtcDateTime.h"
 #include "Platform/Network/DatagramNetwork.h"
 #include "Platform/Network/SntpPacket.h"
 #include "Platform/ScriptHost/ScriptHostRegistration.h"
+#include "Platform/ScriptHost/UtcDateTime.h"
 #include "Runtime/ScriptInterface/MonoBehaviourAPI.h"
 
 #include <array>

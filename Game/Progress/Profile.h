@@ -12,7 +12,7 @@
 #include "Game/Progress/DocumentQuality.h"
 #include "Game/Progress/ScoreBoard.h"
 #include "Game/Progress/StatGroup.h"
-#include "Game/Progress/UtcDateTime.h"
+#include "Platform/ScriptHost/UtcDateTime.h"
 
 #include <array>
 #include <cstdint>

@@ -15,6 +15,7 @@
 #include "Game/Progress/ProgressLog.h"
 #include "Game/Progress/ProgressTexts.h"
 #include "Game/Progress/TextEncoding.h"
+#include "Platform/ScriptHost/Utf16Text.h"
 
 #include <exception>
 #include <string>
@@ -126,7 +127,7 @@ StatRecord ReadStatRecord(BinaryStreamReader& stream)
 
 void Profile::Scramble(std::string_view profileName, std::span<uint8_t> image)
 {
-    const std::u16string name = Utf8ToUtf16(profileName);
+    const std::u16string name = scripthost::Utf8ToUtf16(profileName);
     if (name.empty())
         return;
     size_t at = ScrambleStart(name.size());

@@ -11,8 +11,8 @@
 // nothing, false or a skipped step; nothing throws to the caller.
 
 #include "Game/Progress/DocumentQuality.h"
-#include "Game/Progress/UtcDateTime.h"
 #include "Platform/ScriptHost/ScriptHostRegistration.h"
+#include "Platform/ScriptHost/UtcDateTime.h"
 #include "Runtime/ScriptInterface/MonoBehaviourAPI.h"
 
 #include <cstdint>

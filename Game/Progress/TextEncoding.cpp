@@ -21,18 +21,4 @@ std::string SanitizeUtf8(std::string_view bytes)
     }
     return out;
 }
-
-std::u16string Utf8ToUtf16(std::string_view bytes)
-{
-    std::u16string out;
-    out.reserve(bytes.size());
-    size_t at = 0;
-    while (at < bytes.size())
-    {
-        size_t length = 0;
-        scripthost::AppendUtf16(out, scripthost::DecodeUtf8At(bytes, at, length));
-        at += length;
-    }
-    return out;
-}
 } // namespace Tumblecrest

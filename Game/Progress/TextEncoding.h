@@ -3,7 +3,7 @@
 // outside (documents of other devices) is made well-formed on reading, as the base library's UTF-8 decoder
 // does: each byte that does not begin a well-formed sequence (bad lead or continuation bytes, overlong forms,
 // surrogates, code points above U+10FFFF, a sequence cut short) becomes U+FFFD. The decoding itself is the
-// script host's (scripthost::DecodeUtf8At).
+// script host's (scripthost::DecodeUtf8At); its UTF-16 form is scripthost::Utf8ToUtf16.
 
 #include <string>
 #include <string_view>
@@ -12,7 +12,4 @@ namespace Tumblecrest
 {
 // The text with every ill-formed byte replaced by U+FFFD (well-formed text comes back unchanged).
 std::string SanitizeUtf8(std::string_view bytes);
-
-// The UTF-16 code units of the text (ill-formed bytes give U+FFFD, as above).
-std::u16string Utf8ToUtf16(std::string_view bytes);
 } // namespace Tumblecrest

@@ -2,6 +2,7 @@
 
 #include "Platform/ScriptHost/ScriptHostHeap.h"
 #include "Platform/ScriptHost/ScriptHostRegistration.h"
+#include "Platform/ScriptHost/Utf16Text.h"
 
 #include <cstring>
 #include <map>
@@ -218,41 +219,12 @@ ManagedString* NewStringFromUtf8(std::string_view utf8)
 {
     if (!IsValidUtf8(utf8))
         return nullptr;
-    std::u16string text;
-    text.reserve(utf8.size());
-    size_t i = 0;
-    while (i < utf8.size())
-    {
-        size_t length = 0;
-        AppendUtf16(text, DecodeUtf8At(utf8, i, length));
-        i += length;
-    }
-    return NewStringFromUtf16(text);
+    return NewStringFromUtf16(Utf8ToUtf16(utf8));
 }
 
 std::string StringToUtf8(const ManagedString* string)
 {
-    std::string out;
-    if (string == nullptr)
-        return out;
-    const std::u16string& text = string->text;
-    out.reserve(text.size());
-    for (size_t i = 0; i < text.size(); ++i)
-    {
-        uint32_t codePoint = text[i];
-        if (codePoint >= 0xD800 && codePoint <= 0xDBFF && i + 1 < text.size() && text[i + 1] >= 0xDC00 &&
-            text[i + 1] <= 0xDFFF)
-        {
-            codePoint = 0x10000 + ((codePoint - 0xD800) << 10) + (text[i + 1] - 0xDC00);
-            ++i;
-        }
-        else if (codePoint >= 0xD800 && codePoint <= 0xDFFF)
-        {
-            codePoint = 0xFFFD;
-        }
-        AppendUtf8(out, codePoint);
-    }
-    return out;
+    return string != nullptr ? Utf16ToUtf8(string->text) : std::string();
 }
 
 size_t GetStorageSize(const HostClass* klass)

@@ -5,10 +5,10 @@
 #include "Game/Progress/ProgressLog.h"
 #include "Game/Progress/ProgressTexts.h"
 #include "Game/Progress/SerializableClass.h"
-#include "Game/Progress/TextEncoding.h"
 #include "Game/World/Terrain/TerrainText.h"
 #include "Platform/ScriptHost/ScriptHostHeap.h"
 #include "Platform/ScriptHost/ScriptHostRegistration.h"
+#include "Platform/ScriptHost/Utf16Text.h"
 #include "Runtime/ScriptInterface/EngineServicesAPI.h"
 #include "Runtime/ScriptInterface/RenderingAPI.h"
 #include "Runtime/ScriptInterface/WWWAPI.h"
@@ -406,7 +406,7 @@ void SocialManager::OnLocalPortraitFailed(const std::string&)
 
 std::u16string SocialManager::LowerKey(const std::string& id)
 {
-    std::u16string key = Tumblecrest::Utf8ToUtf16(id);
+    std::u16string key = scripthost::Utf8ToUtf16(id);
     for (char16_t& c : key)
         c = LowerInvariant(c);
     return key;

@@ -4,7 +4,8 @@
 #include "Game/Progress/BinaryStream.h"
 #include "Game/Progress/Collation.h"
 #include "Game/Progress/TextEncoding.h"
-#include "Game/Progress/UtcDateTime.h"
+#include "Platform/ScriptHost/UtcDateTime.h"
+#include "Platform/ScriptHost/Utf16Text.h"
 
 #include <gtest/gtest.h>
 
@@ -164,8 +165,8 @@ TEST(ProgressTextEncoding, IllFormedSequencesAreReplacedByteByByte)
     {
         EXPECT_EQ(c.out, SanitizeUtf8(c.in));
     }
-    EXPECT_EQ(u"a\u00E9\u20AC\U0001F600", Utf8ToUtf16("a\xC3\xA9\xE2\x82\xAC\xF0\x9F\x98\x80"));
-    EXPECT_EQ(u"\uFFFDz", Utf8ToUtf16("\xFFz"));
+    EXPECT_EQ(u"a\u00E9\u20AC\U0001F600", scripthost::Utf8ToUtf16("a\xC3\xA9\xE2\x82\xAC\xF0\x9F\x98\x80"));
+    EXPECT_EQ(u"\uFFFDz", scripthost::Utf8ToUtf16("\xFFz"));
 }
 
 TEST(ProgressDateTime, CalendarDatesFileTimesAndTheBinaryForm)

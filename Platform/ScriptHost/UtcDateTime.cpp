@@ -1,4 +1,4 @@
-#include "Game/Progress/UtcDateTime.h"
+#include "Platform/ScriptHost/UtcDateTime.h"
 
 #include <chrono>
 #include <cstdio>
