@@ -129,17 +129,18 @@ class FormRunTest : public ::testing::Test
     // checks read of them the probe reads while they live.
     void Ride(long long frames, const std::string& script, const std::function<void(long long)>& probe)
     {
-        levelzerorun::RideLevelZero(frames, script, levelzerorun::kRideSeed,
-                                    [&](SlopeGameManager&)
-                                    {
-                                        levelzerorun::LetTouchesReachTheManager();
-                                        m_Events = std::make_unique<FormEventRecorder>(m_Tick);
-                                    },
-                                    [&](long long tick)
-                                    {
-                                        m_Tick = tick;
-                                        probe(tick);
-                                    });
+        levelzerorun::RideLevelZero(
+            frames, script, levelzerorun::kRideSeed,
+            [&](SlopeGameManager&)
+            {
+                levelzerorun::LetTouchesReachTheManager();
+                m_Events = std::make_unique<FormEventRecorder>(m_Tick);
+            },
+            [&](long long tick)
+            {
+                m_Tick = tick;
+                probe(tick);
+            });
         // The recorder stays for the checks; its players are gone with the application, so only their
         // addresses are compared.
     }
