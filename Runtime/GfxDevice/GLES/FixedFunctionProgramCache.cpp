@@ -268,13 +268,18 @@ void DestroyFixedFunctionCaches()
 {
     FixedFunctionCaches& caches = GetFixedFunctionCaches();
     const GLDispatchTable& gl = GetGL();
-    for (auto& [key, shader] : caches.vertexShaders)
-        gl.glDeleteShader(shader);
-    for (auto& [key, shader] : caches.fragmentShaders)
-        gl.glDeleteShader(shader);
-    for (auto& [key, program] : caches.programs)
-        if (program->program != 0)
-            gl.glDeleteProgram(program->program);
+    // With no GL installed any more (the shell let go of its context before the device went), the names died
+    // with the context: only the memory of the records is left to free.
+    if (gl.glDeleteShader != nullptr && gl.glDeleteProgram != nullptr)
+    {
+        for (auto& [key, shader] : caches.vertexShaders)
+            gl.glDeleteShader(shader);
+        for (auto& [key, shader] : caches.fragmentShaders)
+            gl.glDeleteShader(shader);
+        for (auto& [key, program] : caches.programs)
+            if (program->program != 0)
+                gl.glDeleteProgram(program->program);
+    }
     caches.vertexShaders.clear();
     caches.fragmentShaders.clear();
     caches.programs.clear();

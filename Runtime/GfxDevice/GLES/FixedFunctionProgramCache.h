@@ -34,5 +34,6 @@ bool FixedFunctionFragmentKeyLess(const FixedFunctionKey& a, const FixedFunction
 // The cached program of the key, generating (GLSL version given) and linking what is missing.
 FixedFunctionProgramGLES& GetFixedFunctionProgram(GlesProgramBinding& binding, const FixedFunctionKey& key,
                                                   int glslVersion);
-// Deletes every cached shader and program and empties the caches.
+// Deletes every cached shader and program and empties the caches (the GL names are only forgotten when no GL
+// is installed). The device calls it when it is destroyed, while the engine's allocators still exist.
 void DestroyFixedFunctionCaches();

@@ -65,6 +65,10 @@ GfxDeviceGLES20::GfxDeviceGLES20() : m_TextureIds(GetTextureIdMap()), m_Caps(Get
 
 GfxDeviceGLES20::~GfxDeviceGLES20()
 {
+    // The generated fixed-function programs belong to this device's context, and their parameter tables and
+    // uniform caches come from the engine's allocators: left to the caches' static destructor they would be
+    // freed after the runtime stopped, when a free is silently dropped.
+    DestroyFixedFunctionCaches();
     delete m_State.dynamicVBO;
     m_State.dynamicVBO = nullptr;
     if (g_GLES20Device == this)

@@ -1,5 +1,6 @@
 #include "Runtime/Serialize/Player/PlayerLoop.h"
 
+#include "Platform/ScriptHost/ScriptHostHeap.h"
 #include "Runtime/Core/Logging/LogAssert.h"
 #include "Runtime/Core/Memory/MemoryManager.h"
 #include "Runtime/Core/Scene/BehaviourManager.h"
@@ -15,12 +16,44 @@
 #include "Runtime/Serialize/Player/BuildSettings.h"
 #include "Runtime/Serialize/Player/PlayerServices.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <cstddef>
 
 namespace
 {
 bool g_InPlayerLoop = false;
+
+// The script heap is only collected where the engine asks for it. After a level load is not enough: a game
+// that plays one ride after another in one scene would keep every string and array its scripts ever made.
+// The frame's end is a safe point (no invocation is running, no engine code holds a managed pointer in a
+// local), so a collection runs there once the heap holds kScriptGrowthBeforeCollection more objects, or
+// twice as many, as were left by the last collection, whichever is more: the cost of a full collection
+// stays proportional to what it frees.
+constexpr size_t kScriptGrowthBeforeCollection = 16384;
+size_t g_ScriptObjectsAfterCollection = 0;
+size_t g_ScriptCollectionsSeen = 0;
+
+void CollectScriptGarbageOnceGrown(const PlayerServices& services)
+{
+    if (services.collectScriptGarbage == nullptr)
+        return;
+    const size_t collections = scripthost::Heap::GetCollectionCount();
+    const size_t live = scripthost::Heap::GetLiveObjectCount();
+    // Someone else collected (a level load, a script reload): what it left is the new baseline.
+    if (collections != g_ScriptCollectionsSeen || live < g_ScriptObjectsAfterCollection)
+    {
+        g_ScriptCollectionsSeen = collections;
+        g_ScriptObjectsAfterCollection = live;
+        return;
+    }
+    if (live - g_ScriptObjectsAfterCollection < std::max(kScriptGrowthBeforeCollection, g_ScriptObjectsAfterCollection))
+        return;
+    services.collectScriptGarbage();
+    g_ScriptCollectionsSeen = scripthost::Heap::GetCollectionCount();
+    g_ScriptObjectsAfterCollection = scripthost::Heap::GetLiveObjectCount();
+}
 // The device's side of the frame; the loop and the device share it.
 GfxFrameCycle g_FrameCycle;
 FrameTimingStats g_Stats;
@@ -290,6 +323,7 @@ bool PlayerLoop()
     device = CurrentDevice();
     if (device != nullptr)
         g_FrameCycle.FinishLoopFrame(*device);
+    CollectScriptGarbageOnceGrown(services);
     g_InPlayerLoop = false;
     return true;
 }

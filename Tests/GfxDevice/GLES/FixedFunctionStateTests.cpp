@@ -203,6 +203,41 @@ TEST_F(FixedFunctionDeviceTest, DrawsDifferingInAlphaTestShareOnlyTheVertexShade
     EXPECT_EQ(m_GL->GetCallsStartingWith({"glCreateShader("}).size(), 3u);
     EXPECT_EQ(m_GL->GetCallsStartingWith({"glLinkProgram("}).size(), 2u);
 }
+
+// The device takes its generated programs with it: their parameter tables and uniform caches come from the
+// engine's allocators, which stop with the runtime long before the caches' static destructor would run. With
+// the GL still installed the names are deleted; once the shell has let go of its GL they are only forgotten.
+TEST_F(FixedFunctionDeviceTest, DestroyingTheDeviceEmptiesTheProgramCachesWithOrWithoutAGL)
+{
+    DeviceStateGLES20 s;
+    SetOneUnitState(s);
+    const FixedFunctionKey key = BuildFixedFunctionKey(s, 0);
+    for (const bool glInstalled : {true, false})
+    {
+        SCOPED_TRACE(glInstalled ? "GL installed" : "no GL");
+        FixedFunctionProgramGLES& program = GetFixedFunctionProgram(GetGlslProgramBinding(), key, 200);
+        ASSERT_NE(program.program, 0u);
+        ASSERT_NE(program.uniformCache.slots, nullptr);
+        m_GL->ClearCalls();
+        if (!glInstalled)
+            m_GL->Uninstall();
+        SetGfxDevice(nullptr);
+        m_Device.reset();
+        m_GL->Install();
+        EXPECT_EQ(m_GL->GetCallsStartingWith({"glDeleteProgram("}).size(), glInstalled ? 1u : 0u);
+        EXPECT_EQ(m_GL->GetCallsStartingWith({"glDeleteShader("}).size(), glInstalled ? 2u : 0u);
+
+        // Nothing of the old device is served to the next one: its first draw of the key links anew.
+        {
+            ScopedConsoleCapture quiet;
+            m_Device.reset(static_cast<GfxDeviceGLES20*>(CreateGLES20Device()));
+        }
+        SetGfxDevice(m_Device.get());
+        m_GL->ClearCalls();
+        GetFixedFunctionProgram(GetGlslProgramBinding(), key, 200);
+        EXPECT_EQ(m_GL->GetCallsStartingWith({"glLinkProgram("}).size(), 1u);
+    }
+}
 } // namespace
 
 namespace

@@ -4,6 +4,8 @@
 // frame without any module or device.
 
 #include "Platform/Clock/ManualClock.h"
+#include "Platform/ScriptHost/ScriptHostHeap.h"
+#include "Platform/ScriptHost/ScriptHostValues.h"
 #include "Runtime/Core/Scene/Behaviour.h"
 #include "Runtime/Core/Scene/BehaviourManager.h"
 #include "Runtime/Core/Scene/DelayedCallManager.h"
@@ -18,6 +20,7 @@
 #include "Tests/GfxDevice/RecordingGfxDevice.h"
 #include "Tests/Support/TestManagers.h"
 
+#include <algorithm>
 #include <functional>
 
 #include "PlayerTestSupport.h"
@@ -417,6 +420,47 @@ TEST_F(PlayerLoopTest, WithoutMouseEventsOrModulesTheRemainingStepsRun)
     ASSERT_TRUE(PlayerLoop());
     EXPECT_EQ(g_Trace, (std::vector<std::string>{"time", "delayed 4", "FixedUpdate", "delayed 1", "Update", "delayed 2",
                                                  "LateUpdate", "delayed 2", "delayed 32"}));
+}
+
+// A scene that is never left (one ride after another) still gets its script garbage collected: at the end of
+// the frame in which the heap has grown by 16384 objects, or doubled, since the last collection; what a
+// handle holds stays.
+TEST_F(PlayerLoopTest, ScriptGarbageIsCollectedAtTheFrameEndOnceTheHeapHasGrown)
+{
+    GetPlayerServices().collectScriptGarbage = []
+    {
+        Trace("collect script garbage");
+        scripthost::Heap::Collect();
+    };
+    scripthost::Heap::Collect();
+    WarmUp(0.01);
+    const size_t baseline = scripthost::Heap::GetLiveObjectCount();
+    const scripthost::GCHandle kept = scripthost::Heap::NewHandle(scripthost::NewStringFromUtf8("kept"));
+    const auto makeGarbage = [](int count)
+    {
+        for (int i = 0; i < count; ++i)
+            scripthost::NewStringFromUtf8("garbage");
+    };
+    const auto collectedThisFrame = [&]
+    {
+        g_Trace.clear();
+        clock.Advance(0.01);
+        EXPECT_TRUE(PlayerLoop());
+        return std::find(g_Trace.begin(), g_Trace.end(), "collect script garbage") != g_Trace.end();
+    };
+
+    makeGarbage(16000);
+    EXPECT_FALSE(collectedThisFrame());
+    EXPECT_EQ(scripthost::Heap::GetLiveObjectCount(), baseline + 16001);
+    makeGarbage(1000);
+    EXPECT_TRUE(collectedThisFrame());
+    EXPECT_EQ(scripthost::Heap::GetLiveObjectCount(), baseline + 1);
+    EXPECT_EQ(
+        scripthost::StringToUtf8(static_cast<scripthost::ManagedString*>(scripthost::Heap::GetHandleTarget(kept))),
+        "kept");
+    // The next frame has nothing new to collect.
+    EXPECT_FALSE(collectedThisFrame());
+    scripthost::Heap::FreeHandle(kept);
 }
 
 TEST_F(PlayerLoopTest, KeyStatesAreClearedAtTheEndOfTheFrameInWhichATextFieldTookFocus)
