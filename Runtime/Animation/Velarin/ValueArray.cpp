@@ -166,6 +166,30 @@ inline float4 AccumulateScale(const float4& product, const float4& s, float weig
 {
     return math::CopySign(math::Abs(product) * math::PowAbs(s, weight), s);
 }
+
+// The int, float, position, rotation and scale slots of a value array or a mask, as many as the constant has.
+template <class Record> void AllocateKindSlots(Record& record, const KindCounts& counts, memory::Allocator& allocator)
+{
+    AllocateSlots(record.m_IntCount, record.m_IntValues, counts.ints, allocator);
+    AllocateSlots(record.m_FloatCount, record.m_FloatValues, counts.floats, allocator);
+    AllocateSlots(record.m_PositionCount, record.m_PositionValues, counts.positions, allocator);
+    AllocateSlots(record.m_QuaternionCount, record.m_QuaternionValues, counts.quaternions, allocator);
+    AllocateSlots(record.m_ScaleCount, record.m_ScaleValues, counts.scales, allocator);
+}
+
+// Frees a value array's or a mask's slot arrays, then the record itself.
+template <class Record> void FreeSlotRecord(Record* record, memory::Allocator& allocator)
+{
+    if (record == nullptr)
+        return;
+    allocator.Deallocate(record->m_BoolValues.Get());
+    allocator.Deallocate(record->m_IntValues.Get());
+    allocator.Deallocate(record->m_FloatValues.Get());
+    allocator.Deallocate(record->m_PositionValues.Get());
+    allocator.Deallocate(record->m_QuaternionValues.Get());
+    allocator.Deallocate(record->m_ScaleValues.Get());
+    allocator.Deallocate(record);
+}
 } // namespace
 
 ValueArrayConstant* MakeValueArrayConstant(uint32_t count, uint32_t kind, memory::Allocator& allocator)
@@ -242,11 +266,7 @@ ValueArray* MakeValueArray(const ValueArrayConstant& constant, memory::Allocator
         return nullptr;
     const KindCounts counts = CountKinds(constant);
     AllocateSlots(values->m_BoolCount, values->m_BoolValues, counts.bools, allocator);
-    AllocateSlots(values->m_IntCount, values->m_IntValues, counts.ints, allocator);
-    AllocateSlots(values->m_FloatCount, values->m_FloatValues, counts.floats, allocator);
-    AllocateSlots(values->m_PositionCount, values->m_PositionValues, counts.positions, allocator);
-    AllocateSlots(values->m_QuaternionCount, values->m_QuaternionValues, counts.quaternions, allocator);
-    AllocateSlots(values->m_ScaleCount, values->m_ScaleValues, counts.scales, allocator);
+    AllocateKindSlots(*values, counts, allocator);
     // Bools, ints, floats and positions are value-initialised to their neutral zero.
     FillFloat4(values->m_QuaternionValues, values->m_QuaternionCount, math::Float4(0.0f, 0.0f, 0.0f, 1.0f));
     FillFloat4(values->m_ScaleValues, values->m_ScaleCount, math::Float4(1.0f, 1.0f, 1.0f, 1.0f));
@@ -255,15 +275,7 @@ ValueArray* MakeValueArray(const ValueArrayConstant& constant, memory::Allocator
 
 void FreeValueArray(ValueArray* values, memory::Allocator& allocator)
 {
-    if (values == nullptr)
-        return;
-    allocator.Deallocate(values->m_BoolValues.Get());
-    allocator.Deallocate(values->m_IntValues.Get());
-    allocator.Deallocate(values->m_FloatValues.Get());
-    allocator.Deallocate(values->m_PositionValues.Get());
-    allocator.Deallocate(values->m_QuaternionValues.Get());
-    allocator.Deallocate(values->m_ScaleValues.Get());
-    allocator.Deallocate(values);
+    FreeSlotRecord(values, allocator);
 }
 
 void CopyValueArray(const ValueArray& source, ValueArray& destination)
@@ -324,25 +336,13 @@ ValueMask* MakeValueMask(const ValueArrayConstant& constant, memory::Allocator& 
     if (mask == nullptr)
         return nullptr;
     const KindCounts counts = CountKinds(constant);
-    AllocateSlots(mask->m_IntCount, mask->m_IntValues, counts.ints, allocator);
-    AllocateSlots(mask->m_FloatCount, mask->m_FloatValues, counts.floats, allocator);
-    AllocateSlots(mask->m_PositionCount, mask->m_PositionValues, counts.positions, allocator);
-    AllocateSlots(mask->m_QuaternionCount, mask->m_QuaternionValues, counts.quaternions, allocator);
-    AllocateSlots(mask->m_ScaleCount, mask->m_ScaleValues, counts.scales, allocator);
+    AllocateKindSlots(*mask, counts, allocator);
     return mask;
 }
 
 void FreeValueMask(ValueMask* mask, memory::Allocator& allocator)
 {
-    if (mask == nullptr)
-        return;
-    allocator.Deallocate(mask->m_BoolValues.Get());
-    allocator.Deallocate(mask->m_IntValues.Get());
-    allocator.Deallocate(mask->m_FloatValues.Get());
-    allocator.Deallocate(mask->m_PositionValues.Get());
-    allocator.Deallocate(mask->m_QuaternionValues.Get());
-    allocator.Deallocate(mask->m_ScaleValues.Get());
-    allocator.Deallocate(mask);
+    FreeSlotRecord(mask, allocator);
 }
 
 void SetValueMask(ValueMask& mask, uint8_t value)
