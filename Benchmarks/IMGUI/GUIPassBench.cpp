@@ -7,34 +7,19 @@
 // The figure of interest is the ratio of the first to the second (BM_GUIPassVsPlainRatio); the goal is at
 // most 1.5.
 
-#include "Platform/Core/ApplicationFolders.h"
-#include "Platform/ScriptHost/ScriptHostRegistration.h"
-#include "Platform/ScriptHost/ScriptHostRuntime.h"
 #include "Platform/ScriptHost/ScriptHostValues.h"
-#include "Runtime/Core/Logging/LogAssert.h"
-#include "Runtime/Core/Objects/ModuleRegistry.h"
-#include "Runtime/Core/Runtime/RuntimeStart.h"
 #include "Runtime/IMGUI/GUIManager.h"
 #include "Runtime/Mono/MonoBehaviour.h"
-#include "Runtime/ScriptInterface/InternalCallRegistration.h"
 #include "Runtime/ScriptInterface/MonoBehaviourAPI.h"
 #include "Runtime/ScriptInterface/ScriptingObjectUnwrap.h"
-#include "Runtime/ScriptInterface/ZorvaEngineScriptModule.h"
-#include "Runtime/Serialize/Player/ApplicationBindings.h"
-#include "Runtime/Serialize/Player/PlayerInitialization.h"
-#include "Runtime/Serialize/Player/PlayerLoop.h"
-#include "Tests/Support/ScriptModuleFolder.h"
-#include "Tests/Support/TestBundleFolders.h"
-#include "Tests/Support/TestDataFolder.h"
-#include "Tools/ContentBuilder/ContentBuilder.h"
 
 #include <benchmark/benchmark.h>
 
 #include <chrono>
-#include <cstdio>
-#include <cstdlib>
 #include <string>
 #include <vector>
+
+#include "Benchmarks/Serialize/Player/EngineBenchPlayer.h"
 
 namespace
 {
@@ -69,12 +54,6 @@ void DeclareBenchModule(scripthost::ModuleBuilder& m)
     m.Class<ControlRequester>();
 }
 
-void RegisterEveryInternalCall()
-{
-    RegisterAllScriptInterfaceInternalCalls();
-    RegisterPlayerInternalCalls();
-}
-
 struct Scene
 {
     std::vector<MonoBehaviour*> behaviours;
@@ -85,40 +64,8 @@ Scene* StartScene()
 {
     static Scene* s_Scene = []() -> Scene*
     {
-        setenv("ZORVA_AUDIO_OUTPUT", "null", 1);
-        StartRuntime();
-        static TestBundleFolders folders;
-        static struct Folder
-        {
-            std::string path = MakeTestDataFolder("zorva-gui-bench");
-            ~Folder()
-            {
-                if (!path.empty())
-                    RemoveTestDataFolder(path);
-            }
-        } s_Folder;
-        const std::string& bundle = s_Folder.path;
-        if (bundle.empty())
+        if (!enginebench::StartEngineBenchPlayer("zorva-gui-bench", "GUIBench.dll", &DeclareBenchModule))
             return nullptr;
-        ClearCurrentDirectory();
-        const std::string data = bundle + "/Data";
-        core::string error;
-        if (!BuildDataFolder(data.c_str(), &error))
-        {
-            std::fprintf(stderr, "the data folder was not built: %s\n", error.c_str());
-            return nullptr;
-        }
-        folders.bundle = bundle;
-        SetApplicationFolderProvider(&folders);
-        SetConsoleHook(&QuietConsole);
-        scripthost::RegisterModule("GUIBench.dll", &DeclareBenchModule);
-        RegisterZorvaEngineScriptModule();
-        SetScriptInterfaceInternalCallRegistration(&RegisterEveryInternalCall);
-        if (!StartScriptHostOn(data + "/Managed"))
-            return nullptr;
-        if (!PlayerInitEngineNoGraphics(data.c_str(), bundle.c_str()) || !PlayerInitEngineGraphics())
-            return nullptr;
-        LoadFirstLevel();
 
         auto* scene = new Scene();
         for (int i = 0; i < kBehaviours; ++i)

@@ -5,39 +5,23 @@
 //   BM_DirectMouseCalls    the calls alone, in the same order, for the same cameras and hits
 // The figure of interest is the ratio of the first to the second; the goal is at most 1.3.
 
-#include "Platform/Core/ApplicationFolders.h"
 #include "Platform/ScriptHost/ScriptHostHeap.h"
-#include "Platform/ScriptHost/ScriptHostRegistration.h"
-#include "Platform/ScriptHost/ScriptHostRuntime.h"
 #include "Platform/ScriptHost/ScriptHostValues.h"
 #include "Runtime/Camera/Camera.h"
-#include "Runtime/Core/Files/PathNames.h"
-#include "Runtime/Core/Logging/LogAssert.h"
-#include "Runtime/Core/Objects/ModuleRegistry.h"
-#include "Runtime/Core/Runtime/RuntimeStart.h"
 #include "Runtime/Input/InputManager.h"
 #include "Runtime/ScriptInterface/CameraScriptClasses.h"
 #include "Runtime/ScriptInterface/InputScriptClasses.h"
-#include "Runtime/ScriptInterface/InternalCallRegistration.h"
 #include "Runtime/ScriptInterface/Math/Mathf.h"
 #include "Runtime/ScriptInterface/MonoBehaviourAPI.h"
 #include "Runtime/ScriptInterface/PhysicsScriptClasses.h"
 #include "Runtime/ScriptInterface/SendMouseEvents.h"
 #include "Runtime/ScriptInterface/TextAPI.h"
-#include "Runtime/ScriptInterface/ZorvaEngineScriptModule.h"
-#include "Runtime/Serialize/Player/ApplicationBindings.h"
-#include "Runtime/Serialize/Player/PlayerInitialization.h"
-#include "Runtime/Serialize/Player/PlayerLoop.h"
-#include "Tests/Support/ScriptModuleFolder.h"
-#include "Tests/Support/TestBundleFolders.h"
-#include "Tests/Support/TestDataFolder.h"
-#include "Tools/ContentBuilder/ContentBuilder.h"
 
 #include <benchmark/benchmark.h>
 
-#include <cstdio>
-#include <cstdlib>
 #include <string>
+
+#include "Benchmarks/Serialize/Player/EngineBenchPlayer.h"
 
 namespace
 {
@@ -64,12 +48,6 @@ void DeclareBenchModule(scripthost::ModuleBuilder& m)
     m.Class<HoverCounter>();
 }
 
-void RegisterEveryInternalCall()
-{
-    RegisterAllScriptInterfaceInternalCalls();
-    RegisterPlayerInternalCalls();
-}
-
 scripthost::ManagedString* S(const char* text)
 {
     return scripthost::NewStringFromUtf8(text);
@@ -90,47 +68,8 @@ Scene* StartScene()
 {
     static Scene* s_Scene = []() -> Scene*
     {
-        setenv("ZORVA_AUDIO_OUTPUT", "null", 1);
-        StartRuntime();
-        static TestBundleFolders folders;
-        // The folder goes with the process.
-        static struct Folder
-        {
-            std::string path = MakeTestDataFolder("zorva-mouse-bench");
-            ~Folder()
-            {
-                if (!path.empty())
-                    RemoveTestDataFolder(path);
-            }
-        } s_Folder;
-        const std::string& bundle = s_Folder.path;
-        if (bundle.empty())
+        if (!enginebench::StartEngineBenchPlayer("zorva-mouse-bench", "MouseBench.dll", &DeclareBenchModule))
             return nullptr;
-        ClearCurrentDirectory();
-        const std::string data = bundle + "/Data";
-        core::string error;
-        if (!BuildDataFolder(data.c_str(), &error))
-        {
-            std::fprintf(stderr, "the data folder was not built: %s\n", error.c_str());
-            return nullptr;
-        }
-        folders.bundle = bundle;
-        SetApplicationFolderProvider(&folders);
-        SetConsoleHook(&QuietConsole);
-        scripthost::RegisterModule("MouseBench.dll", &DeclareBenchModule);
-        RegisterZorvaEngineScriptModule();
-        SetScriptInterfaceInternalCallRegistration(&RegisterEveryInternalCall);
-        if (!StartScriptHostOn(data + "/Managed"))
-        {
-            std::fprintf(stderr, "the script host did not start\n");
-            return nullptr;
-        }
-        if (!PlayerInitEngineNoGraphics(data.c_str(), bundle.c_str()) || !PlayerInitEngineGraphics())
-        {
-            std::fprintf(stderr, "the engine did not start\n");
-            return nullptr;
-        }
-        LoadFirstLevel();
 
         auto* scene = new Scene();
         const int32_t existing = api::Camera::get_allCamerasCount();
