@@ -181,9 +181,9 @@ bool Animation_Get_Custom_PropPlayAutomatically(Ref self)
 {
     return AnimationOf(self).GetPlayAutomatically();
 }
-void Animation_Set_Custom_PropPlayAutomatically(Ref self, uint16_t value)
+void Animation_Set_Custom_PropPlayAutomatically(Ref self, bool value)
 {
-    AnimationOf(self).SetPlayAutomatically(value != 0);
+    AnimationOf(self).SetPlayAutomatically(value);
 }
 int32_t Animation_Get_Custom_PropWrapMode(Ref self)
 {
@@ -299,17 +299,17 @@ bool Animation_Get_Custom_PropAnimatePhysics(Ref self)
 {
     return AnimationOf(self).GetAnimatePhysics();
 }
-void Animation_Set_Custom_PropAnimatePhysics(Ref self, uint16_t value)
+void Animation_Set_Custom_PropAnimatePhysics(Ref self, bool value)
 {
-    AnimationOf(self).SetAnimatePhysics(value != 0);
+    AnimationOf(self).SetAnimatePhysics(value);
 }
 bool Animation_Get_Custom_PropAnimateOnlyIfVisible(Ref self)
 {
     return AnimationOf(self).GetCullingType() == 1;
 }
-void Animation_Set_Custom_PropAnimateOnlyIfVisible(Ref self, uint16_t value)
+void Animation_Set_Custom_PropAnimateOnlyIfVisible(Ref self, bool value)
 {
-    AnimationOf(self).SetCullingType(value != 0 ? 1 : 0);
+    AnimationOf(self).SetCullingType(value ? 1 : 0);
 }
 int32_t Animation_Get_Custom_PropCullingType(Ref self)
 {

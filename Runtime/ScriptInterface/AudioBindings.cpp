@@ -128,11 +128,11 @@ Ref AudioClip_CUSTOM_Construct_Internal()
 }
 
 void AudioClip_CUSTOM_Init_Internal(Ref self, Str name, int32_t lengthSamples, int32_t channels, int32_t frequency,
-                                    uint16_t is3D, uint16_t stream)
+                                    bool is3D, bool stream)
 {
     ::AudioClip& clip = ClipOf(self);
     const core::string text = MakeStdStringFromScriptingString(name);
-    clip.InitWithCallbacks(text.c_str(), lengthSamples, channels, frequency, is3D != 0, stream != 0);
+    clip.InitWithCallbacks(text.c_str(), lengthSamples, channels, frequency, is3D, stream);
 }
 
 float AudioSource_Get_Custom_PropVolume(Ref self)
@@ -236,14 +236,14 @@ bool AudioSource_Get_Custom_PropLoop(Ref self)
     return SourceOf(self).GetLoop();
 }
 
-void AudioSource_Set_Custom_PropLoop(Ref self, uint16_t value)
+void AudioSource_Set_Custom_PropLoop(Ref self, bool value)
 {
-    SourceOf(self).SetLoop(value != 0);
+    SourceOf(self).SetLoop(value);
 }
 
-void AudioSource_Set_Custom_PropPlayOnAwake(Ref self, uint16_t value)
+void AudioSource_Set_Custom_PropPlayOnAwake(Ref self, bool value)
 {
-    SourceOf(self).SetPlayOnAwake(value != 0);
+    SourceOf(self).SetPlayOnAwake(value);
 }
 
 void AudioSource_Set_Custom_PropMinDistance(Ref self, float value)

@@ -25,9 +25,9 @@ bool ParticleEmitter_Get_Custom_PropEmit(ScriptingObjectPtr self)
     return EmitterOf(self).GetEmit();
 }
 
-void ParticleEmitter_Set_Custom_PropEmit(ScriptingObjectPtr self, uint16_t value)
+void ParticleEmitter_Set_Custom_PropEmit(ScriptingObjectPtr self, bool value)
 {
-    EmitterOf(self).SetEmit(value != 0);
+    EmitterOf(self).SetEmit(value);
 }
 
 float ParticleEmitter_Get_Custom_PropMinEmission(ScriptingObjectPtr self)
@@ -60,9 +60,9 @@ bool ParticleAnimator_Get_Custom_PropAutodestruct(ScriptingObjectPtr self)
     return AnimatorOf(self).GetAutodestruct();
 }
 
-void ParticleAnimator_Set_Custom_PropAutodestruct(ScriptingObjectPtr self, uint16_t value)
+void ParticleAnimator_Set_Custom_PropAutodestruct(ScriptingObjectPtr self, bool value)
 {
-    AnimatorOf(self).SetAutodestruct(value != 0);
+    AnimatorOf(self).SetAutodestruct(value);
 }
 
 void RegisterParticleEmitterInternalCalls()

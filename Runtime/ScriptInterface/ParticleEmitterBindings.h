@@ -11,7 +11,7 @@
 namespace ZorvaEngine
 {
 bool ParticleEmitter_Get_Custom_PropEmit(ScriptingObjectPtr self);
-void ParticleEmitter_Set_Custom_PropEmit(ScriptingObjectPtr self, uint16_t value);
+void ParticleEmitter_Set_Custom_PropEmit(ScriptingObjectPtr self, bool value);
 float ParticleEmitter_Get_Custom_PropMinEmission(ScriptingObjectPtr self);
 float ParticleEmitter_Get_Custom_PropMaxEmission(ScriptingObjectPtr self);
 int32_t ParticleEmitter_Get_Custom_PropParticleCount(ScriptingObjectPtr self);
@@ -19,7 +19,7 @@ void ParticleEmitter_CUSTOM_INTERNAL_CALL_ClearParticles(ScriptingObjectPtr self
 // Emit(count): no emitter velocity inherited; a count of 0 or less emits nothing.
 void ParticleEmitter_CUSTOM_Emit2(ScriptingObjectPtr self, int32_t count);
 bool ParticleAnimator_Get_Custom_PropAutodestruct(ScriptingObjectPtr self);
-void ParticleAnimator_Set_Custom_PropAutodestruct(ScriptingObjectPtr self, uint16_t value);
+void ParticleAnimator_Set_Custom_PropAutodestruct(ScriptingObjectPtr self, bool value);
 
 void RegisterParticleEmitterInternalCalls();
 } // namespace ZorvaEngine

@@ -22,10 +22,10 @@ bool ParticleSystem_Get_Custom_PropEnableEmission(ScriptingObjectPtr self)
     return SystemOf(self).GetEmissionModule().GetEnabled();
 }
 
-void ParticleSystem_Set_Custom_PropEnableEmission(ScriptingObjectPtr self, uint16_t value)
+void ParticleSystem_Set_Custom_PropEnableEmission(ScriptingObjectPtr self, bool value)
 {
     ::ParticleSystem& system = SystemOf(self);
-    system.GetEmissionModule().SetEnabled(value != 0);
+    system.GetEmissionModule().SetEnabled(value);
     system.GetState().proceduralInvalid = true;
 }
 

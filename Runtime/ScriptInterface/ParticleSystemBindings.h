@@ -10,7 +10,7 @@
 namespace ZorvaEngine
 {
 bool ParticleSystem_Get_Custom_PropEnableEmission(ScriptingObjectPtr self);
-void ParticleSystem_Set_Custom_PropEnableEmission(ScriptingObjectPtr self, uint16_t value);
+void ParticleSystem_Set_Custom_PropEnableEmission(ScriptingObjectPtr self, bool value);
 float ParticleSystem_Get_Custom_PropStartSpeed(ScriptingObjectPtr self);
 float ParticleSystem_Get_Custom_PropStartLifetime(ScriptingObjectPtr self);
 void ParticleSystem_Set_Custom_PropStartLifetime(ScriptingObjectPtr self, float value);
