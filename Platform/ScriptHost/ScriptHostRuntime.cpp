@@ -9,7 +9,10 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
+#include <cxxabi.h>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -62,6 +65,9 @@ struct RuntimeState
     void* loadHookUserData = nullptr;
     std::map<std::string, InternalCallFunction> internalCalls;
     std::set<std::string, std::less<>> standInInternalCalls;
+    // The natives' function types, where their registration gave one, and the names bound through another.
+    std::map<std::string, InternalCallSignature, std::less<>> internalCallSignatures;
+    std::set<std::string, std::less<>> mismatchedInternalCalls;
     std::map<const HostClass*, RuntimeType*> typeObjects;
     std::vector<HostThread*> threads;
     bool rootsInstalled = false;
@@ -476,11 +482,15 @@ DirectCallEntry GetPrecompiledCode(const HostMethod* method)
 
 // --- Internal calls ----------------------------------------------------------------------------------------------
 
-void AddInternalCall(const char* fullName, InternalCallFunction function)
+void AddInternalCall(const char* fullName, InternalCallFunction function, InternalCallSignature signature)
 {
     std::lock_guard<std::recursive_mutex> lock(State().mutex);
     State().internalCalls[fullName] = function;
     State().standInInternalCalls.erase(fullName);
+    if (signature.type != nullptr)
+        State().internalCallSignatures[fullName] = signature;
+    else
+        State().internalCallSignatures.erase(fullName);
 }
 
 void AddStandInInternalCall(const char* fullName, InternalCallFunction standIn)
@@ -488,6 +498,7 @@ void AddStandInInternalCall(const char* fullName, InternalCallFunction standIn)
     std::lock_guard<std::recursive_mutex> lock(State().mutex);
     State().internalCalls[fullName] = standIn;
     State().standInInternalCalls.insert(fullName);
+    State().internalCallSignatures.erase(fullName);
 }
 
 InternalCallFunction LookupInternalCall(const char* fullName)
@@ -509,9 +520,29 @@ size_t GetInternalCallCount()
     return State().internalCalls.size();
 }
 
-InternalCallFunction ResolveInternalCallOrRaiseImpl(const char* name, bool* standIn)
+size_t GetInternalCallSignatureMismatchCount()
+{
+    std::lock_guard<std::recursive_mutex> lock(State().mutex);
+    return State().mismatchedInternalCalls.size();
+}
+
+namespace
+{
+std::string ReadableTypeName(const std::type_info& type)
+{
+    int status = 0;
+    char* demangled = abi::__cxa_demangle(type.name(), nullptr, nullptr, &status);
+    std::string name = status == 0 && demangled != nullptr ? demangled : type.name();
+    std::free(demangled);
+    return name;
+}
+} // namespace
+
+InternalCallFunction ResolveInternalCallOrRaiseImpl(const char* name, bool* standIn, InternalCallSignature signature)
 {
     InternalCallFunction function = nullptr;
+    InternalCallSignature registered;
+    bool firstMismatch = false;
     {
         std::lock_guard<std::recursive_mutex> lock(State().mutex);
         auto found = State().internalCalls.find(name);
@@ -519,7 +550,16 @@ InternalCallFunction ResolveInternalCallOrRaiseImpl(const char* name, bool* stan
             function = found->second;
         if (standIn != nullptr)
             *standIn = State().standInInternalCalls.count(name) != 0;
+        auto known = State().internalCallSignatures.find(name);
+        if (known != State().internalCallSignatures.end())
+            registered = known->second;
+        if (function != nullptr && registered.type != nullptr && signature.type != nullptr &&
+            registered.shape != signature.shape)
+            firstMismatch = State().mismatchedInternalCalls.insert(name).second;
     }
+    if (firstMismatch)
+        std::fprintf(stderr, "Internal call %s is called as %s but its native is %s\n", name,
+                     ReadableTypeName(*signature.type).c_str(), ReadableTypeName(*registered.type).c_str());
     if (function == nullptr)
         RaiseCore("System", "MissingMethodException", std::string("Missing internal call: ") + name);
     return function;

@@ -8,8 +8,10 @@
 #include "Platform/ScriptHost/ScriptHostTypes.h"
 
 #include <cstddef>
+#include <cstdint>
 #include <string>
 #include <type_traits>
+#include <typeinfo>
 #include <vector>
 
 namespace scripthost
@@ -94,8 +96,47 @@ DirectCallEntry GetPrecompiledCode(const HostMethod* method);
 
 // --- Internal calls --------------------------------------------------------------------------------------------
 using InternalCallFunction = void (*)();
-// Registers (or replaces) the native under the full name "Namespace.Class::Member".
-void AddInternalCall(const char* fullName, InternalCallFunction function);
+
+// What a function type means to the calling convention: per result and parameter, bool, integer or floating
+// point of its size, pointer, or class by value of its size. Call sites and natives may name different types
+// of one layout (the script API's Color and the engine's ColorRGBAf, a class pointer and an object pointer);
+// a different shape (a bool passed where the native reads a 16-bit value, a parameter too many) reads
+// registers the caller never wrote.
+struct InternalCallSignature
+{
+    const std::type_info* type = nullptr;
+    uint64_t shape = 0;
+};
+template <class T> constexpr uint64_t InternalCallValueShape()
+{
+    if constexpr (std::is_void_v<T>)
+        return 1;
+    else if constexpr (std::is_same_v<std::remove_cv_t<T>, bool>)
+        return 2;
+    else if constexpr (std::is_pointer_v<T> || std::is_reference_v<T>)
+        return 3;
+    else if constexpr (std::is_floating_point_v<T>)
+        return 0x100 + sizeof(T);
+    else if constexpr (std::is_integral_v<T> || std::is_enum_v<T>)
+        return 0x200 + sizeof(T);
+    else
+        return 0x10000 + sizeof(T);
+}
+template <class Function> struct InternalCallSignatureOf;
+template <class R, class... A> struct InternalCallSignatureOf<R(A...)>
+{
+    static constexpr uint64_t Shape()
+    {
+        uint64_t shape = 1469598103934665603ull ^ InternalCallValueShape<R>();
+        ((shape = (shape * 1099511628211ull) ^ InternalCallValueShape<A>()), ...);
+        return (shape * 1099511628211ull) ^ sizeof...(A);
+    }
+    static InternalCallSignature Get() { return {&typeid(R(A...)), Shape()}; }
+};
+
+// Registers (or replaces) the native under the full name "Namespace.Class::Member". The native's signature,
+// when given, is what call sites are checked against when they bind; a call site of another shape is reported.
+void AddInternalCall(const char* fullName, InternalCallFunction function, InternalCallSignature signature = {});
 // Registers a stand-in for a name whose native is not built: a function taking nothing and answering 0 in
 // the integer register (intptr_t (*)()). The host marks the registration, so its float wrapper answers 0.0f
 // instead of reading a register the stand-in never wrote. A later AddInternalCall of the name replaces it.
@@ -104,6 +145,14 @@ InternalCallFunction LookupInternalCall(const char* fullName);
 // Whether the name is registered and served by a stand-in.
 bool IsStandInInternalCall(const char* fullName);
 size_t GetInternalCallCount();
+// How many names call sites have bound with a signature of another shape than their native's (each name counted
+// once, and reported once on stderr when it binds).
+size_t GetInternalCallSignatureMismatchCount();
+
+// The native registered under the name; raises System.MissingMethodException when there is none. The call site's
+// signature, when given, is checked against the native's.
+InternalCallFunction ResolveInternalCallOrRaiseImpl(const char* name, bool* standIn = nullptr,
+                                                    InternalCallSignature signature = {});
 
 // The call site of one internal call in script code: bound by name on first use; an unbound name raises
 // System.MissingMethodException.
@@ -120,7 +169,8 @@ template <class R, class... A> class InternalCallSite<R(A...)>
         if (m_Function == nullptr)
         {
             bool standIn = false;
-            Function function = reinterpret_cast<Function>(ResolveInternalCallOrRaise(m_Name, &standIn));
+            Function function = reinterpret_cast<Function>(
+                ResolveInternalCallOrRaiseImpl(m_Name, &standIn, InternalCallSignatureOf<R(A...)>::Get()));
             m_StandIn = standIn;
             m_Function = function;
         }
@@ -138,15 +188,7 @@ template <class R, class... A> class InternalCallSite<R(A...)>
     const char* m_Name;
     mutable Function m_Function = nullptr;
     mutable bool m_StandIn = false;
-    static InternalCallFunction ResolveInternalCallOrRaise(const char* name, bool* standIn);
 };
-
-InternalCallFunction ResolveInternalCallOrRaiseImpl(const char* name, bool* standIn = nullptr);
-template <class R, class... A>
-InternalCallFunction InternalCallSite<R(A...)>::ResolveInternalCallOrRaise(const char* name, bool* standIn)
-{
-    return ResolveInternalCallOrRaiseImpl(name, standIn);
-}
 
 // Calls a stand-in with the signature it has (it reports once and answers 0 in the integer register).
 void CallInternalCallStandIn(InternalCallFunction standIn);

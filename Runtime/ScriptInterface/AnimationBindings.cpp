@@ -249,8 +249,7 @@ Ref Animation_CUSTOM_PlayQueued(Ref self, Str name, int32_t queue, int32_t mode)
     LegacyAnimationStandIn& animation = AnimationOf(self);
     return StateObject(animation.QueueCrossFade(Text(name), 0.0f, queue, mode));
 }
-void Animation_CUSTOM_AddClip(Ref self, Ref clip, Str newName, int32_t firstFrame, int32_t lastFrame,
-                              uint16_t addLoopFrame)
+void Animation_CUSTOM_AddClip(Ref self, Ref clip, Str newName, int32_t firstFrame, int32_t lastFrame, bool addLoopFrame)
 {
     LegacyAnimationStandIn& animation = AnimationOf(self);
     animation.AddClip(ScriptingObjectToObject<AnimationClipStandIn>(clip), Text(newName), firstFrame, lastFrame,

@@ -38,9 +38,10 @@
 #include "Runtime/ScriptInterface/TransformBindings.h"
 #include "Runtime/ScriptInterface/WWWBindings.h"
 
-void RegisterInternalCall(const char* fullName, ZorvaEngine::InternalCallFunction function)
+void RegisterInternalCall(const char* fullName, ZorvaEngine::InternalCallFunction function,
+                          scripthost::InternalCallSignature signature)
 {
-    scripthost::AddInternalCall(fullName, reinterpret_cast<scripthost::InternalCallFunction>(function));
+    scripthost::AddInternalCall(fullName, reinterpret_cast<scripthost::InternalCallFunction>(function), signature);
 }
 
 void RegisterInternalCallTable(ZorvaEngine::InternalCallTable table)

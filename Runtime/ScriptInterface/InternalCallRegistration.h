@@ -5,13 +5,17 @@
 // unit's functions once, class by class in case-insensitive alphabetical order of the class names. The
 // host keys its table by name, so the order has no effect on binding.
 
+#include "Platform/ScriptHost/ScriptHostRuntime.h"
 #include "Runtime/ScriptInterface/Math/InternalCallEntry.h"
 
-// Hands one pair to the host. Names are constant texts that live as long as the process.
-void RegisterInternalCall(const char* fullName, ZorvaEngine::InternalCallFunction function);
+// Hands one pair to the host. Names are constant texts that live as long as the process. The native's function
+// type, when given, lets the host check the call sites that bind the name.
+void RegisterInternalCall(const char* fullName, ZorvaEngine::InternalCallFunction function,
+                          scripthost::InternalCallSignature signature = {});
 template <class Function> void RegisterInternalCallFunction(const char* fullName, Function* function)
 {
-    RegisterInternalCall(fullName, ZorvaEngine::ToInternalCallFunction(function));
+    RegisterInternalCall(fullName, ZorvaEngine::ToInternalCallFunction(function),
+                         scripthost::InternalCallSignatureOf<Function>::Get());
 }
 // Each entry of a unit's table.
 void RegisterInternalCallTable(ZorvaEngine::InternalCallTable table);

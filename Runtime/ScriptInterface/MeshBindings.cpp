@@ -90,9 +90,9 @@ void Mesh_CUSTOM_Internal_Create(ScriptingObjectPtr self)
     mesh->AwakeAfterLoad(4);
 }
 
-void Mesh_CUSTOM_Clear(ScriptingObjectPtr self)
+void Mesh_CUSTOM_Clear(ScriptingObjectPtr self, bool keepVertexLayout)
 {
-    MeshOf(self).Clear(true);
+    MeshOf(self).Clear(keepVertexLayout);
 }
 
 bool Mesh_Get_Custom_PropIsReadable(ScriptingObjectPtr self)

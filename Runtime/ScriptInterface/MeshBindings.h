@@ -21,7 +21,7 @@ struct CombineInstance
 static_assert(sizeof(CombineInstance) == 72, "CombineInstance: mesh, submesh index, then the 16 floats");
 
 void Mesh_CUSTOM_Internal_Create(ScriptingObjectPtr self);
-void Mesh_CUSTOM_Clear(ScriptingObjectPtr self);
+void Mesh_CUSTOM_Clear(ScriptingObjectPtr self, bool keepVertexLayout);
 bool Mesh_Get_Custom_PropIsReadable(ScriptingObjectPtr self);
 bool Mesh_Get_Custom_PropCanAccess(ScriptingObjectPtr self);
 ScriptingArrayPtr Mesh_Get_Custom_PropVertices(ScriptingObjectPtr self);

@@ -510,6 +510,39 @@ float NativeWeight(Animal* animal)
     return animal->weight;
 }
 
+void NativeSetFlag(ManagedObject*, uint16_t) {}
+void NativeSetTint(ManagedObject*, const float*) {}
+void NativeClear(ManagedObject*) {}
+
+// A call site whose signature has another shape than its native's is counted and reported when it binds; one
+// that names other types of the same layout is not.
+TEST_F(ScriptHostTest, CallSitesOfAnotherShapeThanTheirNativeAreReported)
+{
+    struct Tint
+    {
+        float r, g, b, a;
+    };
+    AddInternalCall("Zoo.Animal::set_flag", reinterpret_cast<InternalCallFunction>(&NativeSetFlag),
+                    InternalCallSignatureOf<void(ManagedObject*, uint16_t)>::Get());
+    AddInternalCall("Zoo.Animal::set_tint", reinterpret_cast<InternalCallFunction>(&NativeSetTint),
+                    InternalCallSignatureOf<void(ManagedObject*, const float*)>::Get());
+    AddInternalCall("Zoo.Animal::Clear", reinterpret_cast<InternalCallFunction>(&NativeClear),
+                    InternalCallSignatureOf<void(ManagedObject*)>::Get());
+    const size_t before = GetInternalCallSignatureMismatchCount();
+    static const InternalCallSite<void(Animal*, const Tint*)> tint("Zoo.Animal::set_tint");
+    tint.Bind();
+    EXPECT_EQ(before, GetInternalCallSignatureMismatchCount());
+    static const InternalCallSite<void(ManagedObject*, bool)> flag("Zoo.Animal::set_flag");
+    flag.Bind();
+    EXPECT_EQ(before + 1, GetInternalCallSignatureMismatchCount());
+    static const InternalCallSite<void(ManagedObject*, bool)> flagAgain("Zoo.Animal::set_flag");
+    flagAgain.Bind();
+    EXPECT_EQ(before + 1, GetInternalCallSignatureMismatchCount()) << "each name is counted once";
+    static const InternalCallSite<void(ManagedObject*, bool)> clear("Zoo.Animal::Clear");
+    clear.Bind();
+    EXPECT_EQ(before + 2, GetInternalCallSignatureMismatchCount()) << "a parameter too many";
+}
+
 TEST_F(ScriptHostTest, InternalCallsBindByFullName)
 {
     AddInternalCall("Zoo.Animal::Add", reinterpret_cast<InternalCallFunction>(&NativeAdd));

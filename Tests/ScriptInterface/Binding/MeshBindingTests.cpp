@@ -220,7 +220,7 @@ TEST_F(MeshBindingTest, ValuesComeBackThroughTheGetters)
     ZorvaEngine::Mesh_CUSTOM_INTERNAL_set_bounds(mesh, &set);
     ZorvaEngine::Mesh_CUSTOM_INTERNAL_get_bounds(mesh, &bounds);
     EXPECT_EQ(bounds.GetCenter().y, 5.0f);
-    ZorvaEngine::Mesh_CUSTOM_Clear(mesh);
+    ZorvaEngine::Mesh_CUSTOM_Clear(mesh, true);
     EXPECT_EQ(ZorvaEngine::Mesh_Get_Custom_PropVertexCount(mesh), 0);
     DestroySingleObject(ScriptingObjectToObject<::Mesh>(mesh));
 }
