@@ -222,7 +222,7 @@ class dtAgentCrowd
     void updateCorners(int slot, dtNavMeshQuery& query);
     void checkPathValidity(int slot, const dtNavMeshQuery& query);
     void triggerConnections();
-    void steer(int slot, float dt);
+    void steer(int slot, int activeIndex, float dt);
     void avoid(int slot, dtAvoidanceSampler& sampler);
     void integrate(int slot, float dt);
     void resolveCollisions();

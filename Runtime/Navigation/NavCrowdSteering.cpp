@@ -188,7 +188,7 @@ void dtAgentCrowd::runRange(int phase, int job, int begin, int end, float dt)
         break;
     case kPhaseSteer:
         for (int i = begin; i < end; ++i)
-            steer(m_activeAgents[i], dt);
+            steer(m_activeAgents[i], i, dt);
         break;
     case kPhaseAvoid:
         for (int i = begin; i < end; ++i)
@@ -409,7 +409,7 @@ void dtAgentCrowd::triggerConnections()
     }
 }
 
-void dtAgentCrowd::steer(int slot, float dt)
+void dtAgentCrowd::steer(int slot, int activeIndex, float dt)
 {
     dtAgentRecord& agent = m_agents[slot];
     agent.braking = 0;

@@ -14,13 +14,9 @@ struct LongCorridor
 
     explicit LongCorridor(int cellCount) : cells(cellCount)
     {
-        mesh.reset(createNavMesh());
-        dtNavMeshSetup setup = TestNavSetup(1, cellCount);
-        setup.tileWidth = static_cast<float>(cellCount);
-        mesh->setup(setup, 1);
         NavFixtureTile tile = CorridorTile(0, cellCount);
         tile.tileWidth = static_cast<float>(cellCount);
-        base = AddTile(*mesh, tile);
+        mesh.reset(CreateSingleTileNavMesh(tile, &base));
     }
     dtPolyRef last() const { return base | static_cast<dtPolyRef>(cells - 1); }
 };
