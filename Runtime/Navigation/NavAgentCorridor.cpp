@@ -250,6 +250,14 @@ bool dtAgentCorridor::enterConnection(dtPolyRef connection, float* outStart, flo
     return true;
 }
 
+void dtAgentCorridor::leaveConnection(dtPolyRef connection)
+{
+    if (m_pathCount < 2 || m_path[0] != connection)
+        return;
+    --m_pathCount;
+    std::memmove(m_path, m_path + 1, sizeof(dtPolyRef) * static_cast<size_t>(m_pathCount));
+}
+
 void dtAgentCorridor::movePosition(const float* point, dtNavMeshQuery& query, const dtQueryFilter& filter)
 {
     if (m_pathCount == 0 || (point[0] == m_position[0] && point[2] == m_position[2]))

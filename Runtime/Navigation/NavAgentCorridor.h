@@ -51,6 +51,9 @@ class dtAgentCorridor
     // Only for paths of at least 3 polygons; true when a result replaced the start.
     bool replanStart(dtNavMeshQuery& query, const dtQueryFilter& filter);
     bool enterConnection(dtPolyRef connection, float* outStart, float* outEnd, const dtNavMeshQuery& query);
+    // At the end of a traversal: a path that still starts at the connection starts at its landing polygon,
+    // or the agent could never slide off the connection's polygon.
+    void leaveConnection(dtPolyRef connection);
     void movePosition(const float* point, dtNavMeshQuery& query, const dtQueryFilter& filter);
     void moveTarget(const float* point, dtNavMeshQuery& query, const dtQueryFilter& filter);
 

@@ -481,8 +481,9 @@ void dtAgentCrowd::releaseTraversal(int slot)
             m_connectionsInUse[i] = m_connectionsInUse[--m_connectionCount];
             break;
         }
-    traversal.connection = 0;
     dtAgentRecord& agent = m_agents[slot];
+    agent.corridor.leaveConnection(traversal.connection);
+    traversal.connection = 0;
     agent.state = kAgentWalking;
     navquery::Copy(agent.position, traversal.connectionEnd);
 }

@@ -129,6 +129,9 @@ TEST(NavAgentCorridor, CornersNearThePositionAreSkippedUnlessTheyStartAConnectio
     EXPECT_EQ(PointText(start), "(0.5, 0, 2)");
     EXPECT_EQ(PointText(end), "(3.5, 0, 2)");
     EXPECT_EQ(PointText(islands.corridor.position()), "(3.5, 0, 2)");
+    // Once across, the path starts at the landing polygon.
+    islands.corridor.leaveConnection(islands.base | 2);
+    EXPECT_EQ(PathText(islands.corridor), "[1]");
 }
 
 TEST(NavAgentCorridor, TheStartIsReplannedOnlyOnPathsOfThreePolygons)

@@ -15,11 +15,23 @@ struct CrowdWorld
     NavMeshPtr mesh;
     dtPolyRef base = 0;
     std::unique_ptr<dtAgentCrowd> crowd;
-    int cells;
+    int cells = 0;
 
     // cells x cells polygons; with a hole the cells (h..h+3, h..h+1), h = cells / 2 - 2, are left out.
     explicit CrowdWorld(int cellCount = 8, bool hole = false, int agentCapacity = 4, int pathBudget = 100)
-        : cells(cellCount)
+        : CrowdWorld(GridTile(cellCount, hole), agentCapacity, pathBudget)
+    {
+    }
+
+    CrowdWorld(const NavFixtureTile& tile, int agentCapacity, int pathBudget) : cells(tile.cellsX)
+    {
+        mesh.reset(CreateSingleTileNavMesh(tile, &base));
+        crowd = std::make_unique<dtAgentCrowd>();
+        crowd->init(agentCapacity, pathBudget);
+        crowd->setNavMesh(mesh.get(), 0.5f);
+    }
+
+    static NavFixtureTile GridTile(int cellCount, bool hole)
     {
         NavFixtureTile tile = TestTile(0, 0);
         tile.tileWidth = tile.tileDepth = static_cast<float>(cellCount);
@@ -30,10 +42,7 @@ struct CrowdWorld
             const int h = cellCount / 2 - 2;
             tile.cellPresent = [h](int i, int k) { return !(i >= h && i < h + 4 && k >= h && k < h + 2); };
         }
-        mesh.reset(CreateSingleTileNavMesh(tile, &base));
-        crowd = std::make_unique<dtAgentCrowd>();
-        crowd->init(agentCapacity, pathBudget);
-        crowd->setNavMesh(mesh.get(), 0.5f);
+        return tile;
     }
 
     int add(float x, float z, const dtAgentParams& params = dtAgentParams())

@@ -9,6 +9,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <limits>
 #include <string>
 #include <thread>
 #include <vector>
@@ -102,6 +103,11 @@ TEST(NavCrowd, SlotsGrowAndAreReused)
     EXPECT_EQ(agent.remainingDistance, -1.0f);
     EXPECT_EQ(PointText(agent.position), "(6.5, 0, 6.5)");
 
+    // Standing agents of radius 0.5 make cells of 1 x 1.
+    world.crowd->update(0.1f);
+    EXPECT_EQ(world.crowd->grid()->inverseCellWidth(), 1.0f);
+    EXPECT_EQ(world.crowd->grid()->inverseCellDepth(), 1.0f);
+
     int obstacle = -1;
     EXPECT_TRUE(world.crowd->addObstacle(&obstacle));
     EXPECT_EQ(obstacle, 0);
@@ -171,6 +177,62 @@ TEST(NavCrowd, AWalkableMaskChangeWhileWalkingMakesTheCorridorStale)
     world.crowd->updateAgentParams(handle, params);
     EXPECT_TRUE(world.crowd->getAgent(handle).corridor.isStale());
     EXPECT_EQ(world.crowd->getAgentFilter(handle).includeMask, 0x3u);
+}
+
+TEST(NavCrowd, AnInstalledPathIsCurrentAgain)
+{
+    CrowdWorld world;
+    const int handle = world.add(0.5f, 0.5f);
+    ASSERT_TRUE(world.target(handle, 7.5f, 7.5f));
+    world.crowd->update(0.1f);
+    const float from[3] = {0.5f, 0.0f, 7.5f}, to[3] = {7.5f, 0.0f, 0.5f};
+    ASSERT_NE(world.mesh->addRuntimeOffMeshLink(from, to, 0, true, 0), 0u);
+    EXPECT_TRUE(world.crowd->getAgent(handle).corridor.isStale());
+    ASSERT_TRUE(world.target(handle, 7.5f, 7.5f));
+    world.crowd->update(0.1f);
+    EXPECT_EQ(world.crowd->moveRequestCount(), 0);
+    EXPECT_FALSE(world.crowd->getAgent(handle).corridor.isStale());
+}
+
+TEST(NavCrowd, AConnectionInUseKeepsTheNextAgentWaiting)
+{
+    // Two islands joined by a connection from (0.5, 0, 2) to (3.5, 0, 2); both agents head for the far one.
+    CrowdWorld world(IslandsTile(), 4, 100);
+    dtAgentParams params;
+    params.radius = 0.3f;
+    params.maxSpeed = 1.0f;
+    const int first = world.add(0.5f, 0.9f, params);
+    const int second = world.add(0.5f, 3.5f, params);
+    ASSERT_TRUE(world.target(first, 3.5f, 0.5f));
+    ASSERT_TRUE(world.target(second, 3.5f, 3.5f));
+    bool traversed = false, waited = false;
+    for (int frame = 0; frame < 200; ++frame)
+    {
+        world.crowd->update(0.05f);
+        if (std::getenv("ZORVA_PRINT_CROWD") != nullptr)
+            std::printf("frame %d\n%s", frame, CrowdStateText(*world.crowd).c_str());
+        const dtAgentRecord& a = world.crowd->getAgent(first);
+        const dtAgentRecord& b = world.crowd->getAgent(second);
+        if (a.state == kAgentTraversing)
+        {
+            traversed = true;
+            EXPECT_EQ(world.crowd->remainingDistance(first), std::numeric_limits<float>::infinity());
+            if (b.state == kAgentWaiting)
+            {
+                waited = true;
+                EXPECT_EQ(b.desiredSpeed, 0.0f);
+            }
+        }
+    }
+    EXPECT_TRUE(traversed);
+    EXPECT_TRUE(waited);
+    // Both crossed and stand on the far island.
+    EXPECT_EQ(world.crowd->getAgent(first).state, kAgentWalking);
+    EXPECT_EQ(world.crowd->getAgent(second).state, kAgentWalking);
+    EXPECT_GT(world.crowd->getAgent(first).position[0], 3.0f);
+    EXPECT_GT(world.crowd->getAgent(second).position[0], 3.0f);
+    EXPECT_LT(world.crowd->remainingDistance(first), 0.01f);
+    EXPECT_LT(world.crowd->remainingDistance(second), 0.01f);
 }
 
 TEST(NavCrowd, ASingleAgentAcceleratesWithinItsLimitAndStopsOnItsTarget)

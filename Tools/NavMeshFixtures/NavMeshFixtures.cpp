@@ -344,7 +344,9 @@ dtNavMesh* CreateSingleTileNavMesh(const NavFixtureTile& tile, dtPolyRef* outBas
     setup.tileWidth = tile.tileWidth;
     setup.tileDepth = tile.tileDepth;
     setup.maxTiles = 1;
-    setup.maxPolys = tile.cellsX * tile.cellsZ * (tile.triangles ? 2 : 1) + static_cast<int>(tile.offMeshLinks.size());
+    // Twice the stored polygons: run-time connections take the references after them.
+    setup.maxPolys =
+        2 * (tile.cellsX * tile.cellsZ * (tile.triangles ? 2 : 1) + static_cast<int>(tile.offMeshLinks.size()));
     const std::vector<unsigned char> block = BuildNavFixtureTile(tile);
     unsigned char* copy = CopyNavFixtureBlock(block);
     if (!dtStatusSucceeded(mesh->setup(setup, 1)) ||
