@@ -36,18 +36,11 @@ struct Grid
 
     Grid()
     {
-        mesh = createNavMesh();
-        dtNavMeshSetup setup{};
-        setup.tileWidth = setup.tileDepth = static_cast<float>(kCells);
-        setup.maxTiles = 1;
-        setup.maxPolys = kCells * kCells;
-        mesh->setup(setup, 1);
         NavFixtureTile tile;
         tile.tileWidth = tile.tileDepth = static_cast<float>(kCells);
         tile.cellsX = tile.cellsZ = kCells;
         tile.bvTree = true;
-        const std::vector<unsigned char> block = BuildNavFixtureTile(tile);
-        mesh->insertTile(CopyNavFixtureBlock(block), static_cast<int>(block.size()), kNavTileOwnsData, 0, &base);
+        mesh = CreateSingleTileNavMesh(tile, &base);
         query = createNavMeshQuery(mesh, kCells * kCells);
         const dtMeshTile* t = mesh->tileOfRef(base);
         const int count = t->header->polyCount;

@@ -116,7 +116,7 @@ dtStatusWord dtNavMeshQuery::setup(const dtNavMesh* navMesh, int maxNodes)
         return kStatusFailure | kStatusInvalidParam;
     if (!m_mainPool.init(maxNodes, NextPowerOfTwo(maxNodes / 4)))
         return kStatusFailure | kStatusOutOfMemory;
-    if (!m_openList.init(maxNodes))
+    if (!m_openList.init(maxNodes) || !m_openList.trackPositions(m_mainPool.nodes(), maxNodes))
         return kStatusFailure | kStatusOutOfMemory;
     m_heuristics = static_cast<float*>(dtNavAlloc(sizeof(float) * static_cast<size_t>(maxNodes)));
     if (m_heuristics == nullptr)

@@ -175,10 +175,24 @@ dtStatusWord dtNavMeshQuery::beginPathSearch(dtPolyRef startRef, dtPolyRef endRe
 }
 
 void dtNavMeshQuery::expandNeighbour(const dtPolyLink& link, dtPolyRef parentRef, dtPolyRef currentRef,
-                                     dtSearchNode* current)
+                                     const dtMeshTile* currentTile, const dtPolygon* currentPoly, dtSearchNode* current)
 {
     const dtPolyRef neighbour = link.ref;
-    if (neighbour == 0 || neighbour == parentRef || !passesFilter(neighbour, *m_search.filter))
+    if (neighbour == 0 || neighbour == parentRef)
+        return;
+    // One lookup of the neighbour serves the filter, the portal and the heuristic (the tests of passesFilter,
+    // portalPoints and closestPointOnPolygon, in their order, on what it found).
+    const dtRuntimeOffMeshLink* runtime = m_navMesh->runtimeOffMeshLinkOf(neighbour);
+    const dtMeshTile* tile = nullptr;
+    const dtPolygon* poly = nullptr;
+    if (runtime != nullptr)
+    {
+        if (!(runtime->area < kNavAreaCount && m_search.filter->passesFlags(1u << runtime->area) &&
+              runtime->firstLink >= 0))
+            return;
+    }
+    else if (dtStatusFailed(m_navMesh->resolveRef(neighbour, &tile, &poly)) || poly->area() >= kNavAreaCount ||
+             !m_search.filter->passesFlags(poly->flags))
         return;
     dtSearchNode* node = m_mainPool.acquire(neighbour);
     if (node == nullptr)
@@ -192,7 +206,22 @@ void dtNavMeshQuery::expandNeighbour(const dtPolyLink& link, dtPolyRef parentRef
     if (!seen)
     {
         float left[3], right[3];
-        if (dtStatusFailed(portalPoints(currentRef, neighbour, left, right, nullptr, nullptr)))
+        if (currentPoly != nullptr && poly != nullptr && currentPoly->type() != kNavPolyTypeOffMesh &&
+            poly->type() != kNavPolyTypeOffMesh)
+        {
+            // Between two ground polygons the portal is the part of this link's edge that it covers: the
+            // link is the first of the current polygon's links to the neighbour, the one portalPoints finds.
+            const float* a = TileVertex(currentTile, currentPoly->verts[link.edge]);
+            const float* b = TileVertex(currentTile, currentPoly->verts[(link.edge + 1) % currentPoly->vertCount]);
+            Copy(left, a);
+            Copy(right, b);
+            if (link.side != kNavSideInternal && (link.portalMin != 0 || link.portalMax != 255))
+            {
+                Lerp(left, a, b, std::fmax(static_cast<float>(link.portalMin) / 255.0f, 0.0f));
+                Lerp(right, a, b, std::fmin(static_cast<float>(link.portalMax) / 255.0f, 1.0f));
+            }
+        }
+        else if (dtStatusFailed(portalPoints(currentRef, neighbour, left, right, nullptr, nullptr)))
             return;
         const float d[3] = {right[0] - left[0], right[1] - left[1], right[2] - left[2]};
         const float lengthSq = d[0] * d[0] + d[1] * d[1] + d[2] * d[2];
@@ -219,16 +248,21 @@ void dtNavMeshQuery::expandNeighbour(const dtPolyLink& link, dtPolyRef parentRef
     }
     else if (seen)
         heuristic = *cachedHeuristic;
-    else
+    else if (poly != nullptr)
     {
         float closest[3];
-        if (dtStatusSucceeded(closestPointOnPolygon(neighbour, m_search.endPos, closest)))
-            heuristic = Distance(m_search.endPos, closest) * 0.999f;
-        else if (const dtRuntimeOffMeshLink* runtime = m_navMesh->runtimeOffMeshLinkOf(neighbour))
-            heuristic = std::fmin(Distance(m_search.endPos, runtime->start), Distance(m_search.endPos, runtime->end));
+        if (poly->type() == kNavPolyTypeOffMesh)
+        {
+            const float* v0 = TileVertex(tile, poly->verts[0]);
+            const float* v1 = TileVertex(tile, poly->verts[1]);
+            Copy(closest, DistanceSq(m_search.endPos, v0) < DistanceSq(m_search.endPos, v1) ? v0 : v1);
+        }
         else
-            heuristic = 0.0f;
+            closestPointOnGroundPoly(tile, poly, m_search.endPos, closest);
+        heuristic = Distance(m_search.endPos, closest) * 0.999f;
     }
+    else
+        heuristic = std::fmin(Distance(m_search.endPos, runtime->start), Distance(m_search.endPos, runtime->end));
     *cachedHeuristic = heuristic;
     if (heuristic < m_search.bestHeuristic)
     {
@@ -307,13 +341,16 @@ dtStatusWord dtNavMeshQuery::continuePathSearch(int maxIterations, int* outItera
             }
         }
 
-        m_currentCost = m_navMesh->polyCost(*m_search.filter, currentRef);
+        m_currentCost = poly != nullptr && poly->type() != kNavPolyTypeOffMesh
+                            ? AreaCost(*m_search.filter, poly->area())
+                            : m_navMesh->polyCost(*m_search.filter, currentRef);
+        // A run-time link joins a ground polygon and a run-time connection: it takes the general portal.
         for (const dtPolyLink* link = m_navMesh->firstRuntimeLink(tile, currentRef); link != nullptr;
              link = m_navMesh->nextRuntimeLink(tile, link))
-            expandNeighbour(*link, parentRef, currentRef, current);
+            expandNeighbour(*link, parentRef, currentRef, tile, nullptr, current);
         if (poly != nullptr)
             for (uint32_t i = poly->firstLink; i != kNavNullLink; i = tile->links[i].next)
-                expandNeighbour(tile->links[i], parentRef, currentRef, current);
+                expandNeighbour(tile->links[i], parentRef, currentRef, tile, poly, current);
     }
     if (m_openList.empty())
         m_search.status = Succeeded(m_search.status);

@@ -1,6 +1,6 @@
 #pragma once
-// What only the query's own files share: small vector steps in f32 as written and the gathering of a
-// polygon's vertices.
+// What only the navigation core's own files (the query and the crowd) share: small vector steps in f32 as
+// written and the gathering of a polygon's vertices.
 
 #include "Runtime/Navigation/NavTileStore.h"
 

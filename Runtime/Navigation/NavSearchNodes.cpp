@@ -92,8 +92,12 @@ bool dtSearchOpenList::init(int capacity)
     if (capacity <= 0)
         return false;
     m_heap = static_cast<dtSearchNode**>(dtNavAlloc(sizeof(dtSearchNode*) * (static_cast<size_t>(capacity) + 1)));
-    if (m_heap == nullptr)
+    m_totals = static_cast<float*>(dtNavAlloc(sizeof(float) * (static_cast<size_t>(capacity) + 1)));
+    if (m_heap == nullptr || m_totals == nullptr)
+    {
+        release();
         return false;
+    }
     m_capacity = capacity;
     m_count = 0;
     return true;
@@ -102,7 +106,13 @@ bool dtSearchOpenList::init(int capacity)
 void dtSearchOpenList::release()
 {
     dtNavFree(m_heap);
+    dtNavFree(m_totals);
+    dtNavFree(m_positions);
     m_heap = nullptr;
+    m_totals = nullptr;
+    m_positions = nullptr;
+    m_trackedNodes = nullptr;
+    m_trackedCount = 0;
     m_capacity = 0;
     m_count = 0;
 }
@@ -113,12 +123,12 @@ void dtSearchOpenList::bubbleUp(int index, dtSearchNode* node)
     while (i > 0)
     {
         const int parent = (i - 1) / 2;
-        if (!(node->total < m_heap[parent]->total))
+        if (!(node->total < m_totals[parent]))
             break;
-        m_heap[i] = m_heap[parent];
+        shift(i, parent);
         i = parent;
     }
-    m_heap[i] = node;
+    place(i, node, node->total);
 }
 
 void dtSearchOpenList::trickleDown(int index, dtSearchNode* node)
@@ -127,9 +137,9 @@ void dtSearchOpenList::trickleDown(int index, dtSearchNode* node)
     int child = i * 2 + 1;
     while (child < m_count)
     {
-        if (child + 1 < m_count && m_heap[child + 1]->total < m_heap[child]->total)
+        if (child + 1 < m_count && m_totals[child + 1] < m_totals[child])
             ++child;
-        m_heap[i] = m_heap[child];
+        shift(i, child);
         i = child;
         child = i * 2 + 1;
     }
@@ -153,8 +163,29 @@ dtSearchNode* dtSearchOpenList::pop()
     return result;
 }
 
+bool dtSearchOpenList::trackPositions(const dtSearchNode* nodes, int nodeCount)
+{
+    dtNavFree(m_positions);
+    m_trackedNodes = nullptr;
+    m_trackedCount = 0;
+    m_positions =
+        static_cast<int32_t*>(dtNavAlloc(sizeof(int32_t) * static_cast<size_t>(nodeCount > 0 ? nodeCount : 1)));
+    if (m_positions == nullptr)
+        return false;
+    m_trackedNodes = nodes;
+    m_trackedCount = nodeCount;
+    return true;
+}
+
 void dtSearchOpenList::modify(dtSearchNode* node)
 {
+    if (isTracked(node))
+    {
+        const int32_t i = m_positions[node - m_trackedNodes];
+        if (i >= 0 && i < m_count && m_heap[i] == node)
+            bubbleUp(i, node);
+        return;
+    }
     for (int i = 0; i < m_count; ++i)
         if (m_heap[i] == node)
         {

@@ -67,6 +67,7 @@ class dtSearchNodePool
     int bucketCount() const { return m_bucketCount; }
     int usedCount() const { return m_usedCount; }
     bool isReady() const { return m_nodes != nullptr; }
+    const dtSearchNode* nodes() const { return m_nodes; }
 
   private:
     dtSearchNode* m_nodes = nullptr;
@@ -98,12 +99,36 @@ class dtSearchOpenList
     dtSearchNode* pop();
     // Re-places a node whose total dropped; a node not in the list is left alone.
     void modify(dtSearchNode* node);
+    // Keeps the heap position of every node of the array (a pool's nodes), so that modify finds a node of it
+    // at once instead of scanning the heap. False when the allocation fails (modify then scans).
+    bool trackPositions(const dtSearchNode* nodes, int nodeCount);
 
     void bubbleUp(int index, dtSearchNode* node);
     void trickleDown(int index, dtSearchNode* node);
 
   private:
+    void place(int index, dtSearchNode* node, float total)
+    {
+        m_heap[index] = node;
+        m_totals[index] = total;
+        if (isTracked(node))
+            m_positions[node - m_trackedNodes] = index;
+    }
+    bool isTracked(const dtSearchNode* node) const
+    {
+        const uintptr_t at = reinterpret_cast<uintptr_t>(node), base = reinterpret_cast<uintptr_t>(m_trackedNodes);
+        return m_positions != nullptr && at >= base &&
+               at < base + static_cast<uintptr_t>(m_trackedCount) * sizeof(dtSearchNode);
+    }
+    // Moves the entry at from to index.
+    void shift(int index, int from) { place(index, m_heap[from], m_totals[from]); }
+
     dtSearchNode** m_heap = nullptr; // capacity + 1 entries
+    // The totals of the heap's nodes beside it, so that the heap's moves compare without loading the nodes.
+    float* m_totals = nullptr;
+    int32_t* m_positions = nullptr; // per tracked node its heap index while it is in the list
+    const dtSearchNode* m_trackedNodes = nullptr;
+    int32_t m_trackedCount = 0;
     int32_t m_capacity = 0;
     int32_t m_count = 0;
 };

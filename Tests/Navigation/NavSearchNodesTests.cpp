@@ -55,34 +55,53 @@ TEST(NavSearchNodes, PoolRefusesCapacitiesItCannotIndex)
 
 TEST(NavSearchNodes, OpenListPopsByTotalAndKeepsTheFirstOfEqualTotals)
 {
-    dtSearchNode nodes[6] = {};
-    const float totals[6] = {5, 3, 3, 9, 1, 3};
-    for (int i = 0; i < 6; ++i)
+    // Once scanning the heap for a modified node, once finding it through its tracked position.
+    for (const bool tracked : {false, true})
     {
-        nodes[i].total = totals[i];
-        nodes[i].ref = static_cast<dtPolyRef>(i);
+        SCOPED_TRACE(tracked ? "tracked positions" : "scanning");
+        dtSearchNode nodes[6] = {};
+        const float totals[6] = {5, 3, 3, 9, 1, 3};
+        for (int i = 0; i < 6; ++i)
+        {
+            nodes[i].total = totals[i];
+            nodes[i].ref = static_cast<dtPolyRef>(i);
+        }
+        dtSearchOpenList list;
+        ASSERT_TRUE(list.init(8));
+        if (tracked)
+        {
+            ASSERT_TRUE(list.trackPositions(nodes, 6));
+        }
+
+        list.push(&nodes[1]);
+        list.push(&nodes[2]);
+        EXPECT_EQ(list.top(), &nodes[1]);
+
+        list.clear();
+        for (dtSearchNode& node : nodes)
+            list.push(&node);
+        EXPECT_EQ(list.pop(), &nodes[4]);
+        std::vector<float> order;
+        while (!list.empty())
+            order.push_back(list.pop()->total);
+        EXPECT_EQ(order, (std::vector<float>{3, 3, 3, 5, 9}));
+
+        // A node whose total dropped moves up; one not in the list is left out.
+        for (int i = 0; i < 4; ++i)
+            list.push(&nodes[i]);
+        nodes[3].total = 0.5f;
+        list.modify(&nodes[3]);
+        EXPECT_EQ(list.top(), &nodes[3]);
+        nodes[5].total = 0.1f;
+        list.modify(&nodes[5]);
+        EXPECT_EQ(list.count(), 4);
+        EXPECT_EQ(list.pop(), &nodes[3]);
+        EXPECT_EQ(list.pop(), &nodes[1]);
+        nodes[0].total = 0.2f;
+        list.modify(&nodes[0]);
+        EXPECT_EQ(list.pop(), &nodes[0]);
+        EXPECT_EQ(list.pop(), &nodes[2]);
+        EXPECT_TRUE(list.empty());
     }
-    dtSearchOpenList list;
-    ASSERT_TRUE(list.init(8));
-
-    list.push(&nodes[1]);
-    list.push(&nodes[2]);
-    EXPECT_EQ(list.top(), &nodes[1]);
-
-    list.clear();
-    for (dtSearchNode& node : nodes)
-        list.push(&node);
-    EXPECT_EQ(list.pop(), &nodes[4]);
-    std::vector<float> order;
-    while (!list.empty())
-        order.push_back(list.pop()->total);
-    EXPECT_EQ(order, (std::vector<float>{3, 3, 3, 5, 9}));
-
-    // A node whose total dropped moves up.
-    for (int i = 0; i < 4; ++i)
-        list.push(&nodes[i]);
-    nodes[3].total = 0.5f;
-    list.modify(&nodes[3]);
-    EXPECT_EQ(list.top(), &nodes[3]);
 }
 } // namespace

@@ -333,6 +333,33 @@ unsigned char* CopyNavFixtureBlock(const std::vector<unsigned char>& block)
     return copy;
 }
 
+dtNavMesh* CreateSingleTileNavMesh(const NavFixtureTile& tile, dtPolyRef* outBase)
+{
+    *outBase = 0;
+    dtNavMesh* mesh = createNavMesh();
+    if (mesh == nullptr)
+        return nullptr;
+    dtNavMeshSetup setup{};
+    std::memcpy(setup.origin, tile.origin, sizeof(setup.origin));
+    setup.tileWidth = tile.tileWidth;
+    setup.tileDepth = tile.tileDepth;
+    setup.maxTiles = 1;
+    // Twice the stored polygons: run-time connections take the references after them.
+    setup.maxPolys =
+        2 * (tile.cellsX * tile.cellsZ * (tile.triangles ? 2 : 1) + static_cast<int>(tile.offMeshLinks.size()));
+    const std::vector<unsigned char> block = BuildNavFixtureTile(tile);
+    unsigned char* copy = CopyNavFixtureBlock(block);
+    if (!dtStatusSucceeded(mesh->setup(setup, 1)) ||
+        !dtStatusSucceeded(mesh->insertTile(copy, static_cast<int>(block.size()), kNavTileOwnsData, 0, outBase)))
+    {
+        dtNavFree(copy);
+        destroyNavMesh(mesh);
+        *outBase = 0;
+        return nullptr;
+    }
+    return mesh;
+}
+
 std::string DescribeNavMesh(const dtNavMesh& mesh)
 {
     std::string out;

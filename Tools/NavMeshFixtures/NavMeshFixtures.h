@@ -72,6 +72,10 @@ std::vector<unsigned char> BuildNavFixtureTileSet(const dtNavMeshSetup& setup,
 // A copy of a block in the navigation core's memory, for insertTile with kNavTileOwnsData.
 unsigned char* CopyNavFixtureBlock(const std::vector<unsigned char>& block);
 
+// A store of one slot sized for the tile (its tile size, its polygon count), holding the tile at its cell
+// (owned by the store); outBase receives the tile reference. Null when the store cannot take the tile.
+dtNavMesh* CreateSingleTileNavMesh(const NavFixtureTile& tile, dtPolyRef* outBase);
+
 // One line per present tile ("tile <slot> (<x>,<z>,<layer>) ref <hex>"), one per polygon with its links in
 // list order ("[<target hex> e<edge> s<side> p<min>-<max>]"), then the slot's run-time connections and the
 // run-time links of its polygons.

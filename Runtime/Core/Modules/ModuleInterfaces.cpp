@@ -2,6 +2,8 @@
 
 #include "Runtime/Core/Modules/SeamRegistry.h"
 
+#include <atomic>
+
 namespace
 {
 const SeamDeclaration kIAudioSeam("SetIAudio", "Core");
@@ -18,6 +20,9 @@ IPhysics* g_Physics = nullptr;
 IRaycast* g_Raycast = nullptr;
 ITerrainManager* g_TerrainManager = nullptr;
 IAnimation* g_Animation = nullptr;
+// Written by the main thread around a job group, read by the terrain manager on the main thread and by tests
+// on workers.
+std::atomic<bool> g_TerrainsReadByJobs{false};
 } // namespace
 
 IAudio* GetIAudio()
@@ -51,6 +56,14 @@ ITerrainManager* GetITerrainManager()
 void SetITerrainManager(ITerrainManager* terrainManager)
 {
     g_TerrainManager = terrainManager;
+}
+bool AreTerrainsReadByJobs()
+{
+    return g_TerrainsReadByJobs.load(std::memory_order_acquire);
+}
+void SetTerrainsReadByJobs(bool reading)
+{
+    g_TerrainsReadByJobs.store(reading, std::memory_order_release);
 }
 IAnimation* GetIAnimation()
 {

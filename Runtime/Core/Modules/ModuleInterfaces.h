@@ -195,6 +195,11 @@ IRaycast* GetIRaycast();
 void SetIRaycast(IRaycast* raycast);
 ITerrainManager* GetITerrainManager();
 void SetITerrainManager(ITerrainManager* terrainManager);
+// Set by the navigation crowd exactly while one of its steering job groups is open: its workers may then
+// read terrain heights through SampleTerrainHeight while the main thread waits on the group, so the terrain
+// manager refuses to change or destroy terrain data while it is set.
+bool AreTerrainsReadByJobs();
+void SetTerrainsReadByJobs(bool reading);
 IAnimation* GetIAnimation();
 void SetIAnimation(IAnimation* animation);
 
