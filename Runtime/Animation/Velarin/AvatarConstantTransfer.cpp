@@ -30,7 +30,7 @@ bool IndicesInRange(const T* indices, uint32_t count, uint32_t limit, const char
         const int64_t index = static_cast<int64_t>(indices[i]);
         if (index != -1 && (index < 0 || index >= static_cast<int64_t>(limit)))
         {
-            problem = Describe("%s entry %ld is %ld of %ld", i, index, limit);
+            problem = Describe("entry %ld is %ld of %ld", i, static_cast<long>(index), limit);
             problem.insert(0, what);
             return false;
         }
