@@ -74,6 +74,7 @@ class MinimumSizeVisitor
     void CountMismatch() {}
     template <class T> void Array(uint32_t&, OffsetPtr<T>&, const char*, bool = false) { m_Size += 4; }
     template <class T> void PointerArray(uint32_t&, OffsetPtr<OffsetPtr<T>>&, const char*) { m_Size += 4; }
+    template <class T, size_t N> void StaticArray(T (&)[N], const char*) { m_Size += 4; }
     template <class T> void Pointer(OffsetPtr<T>&, const char*)
     {
         T record{};
@@ -130,6 +131,15 @@ class TypeTreeVisitor
         m_Builder.BeginField("data", "OffsetPtr", nullptr, 0);
         Element<T>("data");
         m_Builder.EndField();
+        m_Builder.EndArray();
+        m_Builder.EndField();
+    }
+    // A fixed-capacity array held inside its record, stored like a vector under its own type name.
+    template <class T, size_t N> void StaticArray(T (&)[N], const char* name)
+    {
+        m_Builder.BeginField(name, "staticvector", nullptr, 0);
+        m_Builder.BeginArray("Array", "Array", nullptr, 0);
+        Element<T>("data");
         m_Builder.EndArray();
         m_Builder.EndField();
     }
@@ -201,6 +211,14 @@ class WriteVisitor
         OffsetPtr<T>* elements = data.Get();
         for (uint32_t i = 0; i < stored; ++i)
             Pointer(elements[i], "data");
+    }
+    // Every entry of a fixed-capacity array is stored.
+    template <class T, size_t N> void StaticArray(T (&data)[N], const char*)
+    {
+        const uint32_t stored = static_cast<uint32_t>(N);
+        m_Transfer.TransferBasicData(stored);
+        for (size_t i = 0; i < N; ++i)
+            Element(data[i]);
     }
     template <class T> void Pointer(OffsetPtr<T>& pointer, const char*)
     {
@@ -284,6 +302,22 @@ class ReadVisitor
         for (uint32_t i = 0; i < count && !Failed(); ++i)
             Pointer(elements[i], "data");
     }
+    // A fixed-capacity array: entries beyond the capacity are read and dropped, entries the stream lacks
+    // keep the record's defaults.
+    template <class T, size_t N> void StaticArray(T (&data)[N], const char*)
+    {
+        static_assert(kIsScalar<T>, "fixed-capacity arrays hold scalars");
+        uint32_t count = 0;
+        if (Failed() || !m_Transfer.ReadAndCheckCount(count, sizeof(T)))
+            return;
+        for (uint32_t i = 0; i < count && !Failed(); ++i)
+        {
+            T value{};
+            Value(value, "data");
+            if (i < N)
+                data[i] = value;
+        }
+    }
     template <class T> void Pointer(OffsetPtr<T>& pointer, const char*)
     {
         if (Failed())
@@ -298,6 +332,10 @@ class ReadVisitor
         Visit(*pointer, *this);
     }
     template <class T> void Inline(T& record, const char*) { Visit(record, *this); }
+
+    // The block the records are read into (records whose arrays must be refitted after the read use it).
+    memory::Allocator& GetAllocator() { return m_Allocator; }
+    void SetOutOfMemory() { m_OutOfMemory = true; }
 
   private:
     // Reads the count and allocates that many default elements; a count the stream cannot hold (each

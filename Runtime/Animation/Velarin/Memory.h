@@ -177,6 +177,7 @@ constexpr float4 Float4(float x, float y, float z, float w)
 // The runtime's own transform record (not the engine's Transform component).
 struct alignas(16) xform
 {
+    static constexpr const char* kTypeName = "xform";
     float4 t = Float4(0.0f, 0.0f, 0.0f, 0.0f);
     float4 q = Float4(0.0f, 0.0f, 0.0f, 1.0f);
     float4 s = Float4(1.0f, 1.0f, 1.0f, 1.0f);

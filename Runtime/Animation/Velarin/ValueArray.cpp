@@ -6,6 +6,9 @@
 #include <cstring>
 #include <type_traits>
 
+// Blend steps are called once per slot inside the kernels' loops; kept out of line they cost a call each.
+#define VELARIN_LAMBDA_INLINE __attribute__((always_inline))
+
 namespace velarin
 {
 using math::float4;
@@ -156,13 +159,13 @@ void ForEachMaskArrayPair(ValueMask& destination, const ValueMask& source, Opera
 }
 
 // Adds weight times q to the running sum, negated when it points into the other hemisphere.
-inline float4 AccumulateRotation(const float4& sum, const float4& q, float weight)
+VELARIN_INLINE float4 AccumulateRotation(const float4& sum, const float4& q, float weight)
 {
     const float sign = math::Dot4(sum, q) < 0.0f ? -weight : weight;
     return sum + q * sign;
 }
 
-inline float4 AccumulateScale(const float4& product, const float4& s, float weight)
+VELARIN_INLINE float4 AccumulateScale(const float4& product, const float4& s, float weight)
 {
     return math::CopySign(math::Abs(product) * math::PowAbs(s, weight), s);
 }
@@ -410,6 +413,15 @@ template <uint32_t kBlock> inline bool AllBytesAre(const uint8_t* bytes, uint8_t
     return std::memcmp(bytes, expected, kBlock) == 0;
 }
 
+// Whether all count bytes equal value (one pass without early exit, which vectorises).
+inline bool AllBytesEqual(const uint8_t* bytes, uint32_t count, uint8_t value)
+{
+    uint8_t differing = 0;
+    for (uint32_t i = 0; i < count; ++i)
+        differing |= static_cast<uint8_t>(bytes[i] ^ value);
+    return differing == 0;
+}
+
 // Computes the slots of each chunk, then stores them where the mask selects them. A chunk selected whole
 // is computed straight into the destination when inPlace allows it (no input array is the destination).
 template <class T, class Compute>
@@ -445,6 +457,54 @@ void StoreSelected(T* to, const uint8_t* selected, uint32_t count, bool inPlace,
     }
 }
 
+// Few inputs (the sources and the defaults, at most kFusedInputs) are summed in one pass per slot with the
+// input count fixed at compile time, so the pass vectorises; the additions keep the order of the general
+// path below (sources in order, then the defaults), so both give the same results.
+constexpr uint32_t kFusedInputs = 4;
+
+template <uint32_t N, class T, class Step, class Finish>
+void FusedSum(const T* const* inputs, const float* weights, const T& start, uint32_t first, uint32_t n,
+              T* __restrict chunk, Step& step, Finish& finish)
+{
+    static_assert(N >= 1 && N <= kFusedInputs, "fused sums take one to four inputs");
+    // Separate restricted pointers and weights let the loop vectorise without alias checks.
+    const T* __restrict p0 = inputs[0] + first;
+    const T* __restrict p1 = inputs[N > 1 ? 1 : 0] + first;
+    const T* __restrict p2 = inputs[N > 2 ? 2 : 0] + first;
+    const T* __restrict p3 = inputs[N > 3 ? 3 : 0] + first;
+    const float w0 = weights[0];
+    const float w1 = weights[N > 1 ? 1 : 0];
+    const float w2 = weights[N > 2 ? 2 : 0];
+    const float w3 = weights[N > 3 ? 3 : 0];
+    for (uint32_t j = 0; j < n; ++j)
+    {
+        T sum = step(start, p0[j], w0);
+        if constexpr (N > 1)
+            sum = step(sum, p1[j], w1);
+        if constexpr (N > 2)
+            sum = step(sum, p2[j], w2);
+        if constexpr (N > 3)
+            sum = step(sum, p3[j], w3);
+        chunk[j] = finish(sum);
+    }
+}
+
+// Rotations of few inputs, each slot's sum kept in registers; N is the input count when fixed at compile
+// time (the loop over inputs unrolls), 0 for any count n.
+template <uint32_t N>
+void SumRotations(const float4* const* from, const float* w, uint32_t n, uint32_t first, uint32_t slots, float4* chunk)
+{
+    // The first input meets an empty sum, whose dot product with it is never negative: it is added as it is.
+    const uint32_t inputs = N != 0 ? N : n;
+    for (uint32_t j = 0; j < slots; ++j)
+    {
+        float4 sum = inputs == 0 ? math::Float4(0.0f, 0.0f, 0.0f, 0.0f) : from[0][first + j] * w[0];
+        for (uint32_t k = 1; k < inputs; ++k)
+            sum = AccumulateRotation(sum, from[k][first + j], w[k]);
+        chunk[j] = math::Normalize(sum);
+    }
+}
+
 // Accumulates each source (then the defaults, when given) into a chunk started at start.
 template <class T, class Step, class Finish>
 void WeightedSumKind(const ValueArray* defaults, OffsetPtr<T> ValueArray::*member, const T& start, T* to,
@@ -454,8 +514,44 @@ void WeightedSumKind(const ValueArray* defaults, OffsetPtr<T> ValueArray::*membe
     bool inPlace = defaults == nullptr || (defaults->*member).Get() != to;
     for (uint32_t s = 0; s < sourceCount; ++s)
         inPlace = inPlace && (sources[s]->*member).Get() != to;
+    const uint32_t inputCount = sourceCount + (defaults != nullptr ? 1 : 0);
+    if (inputCount != 0 && inputCount <= kFusedInputs)
+    {
+        const T* inputs[kFusedInputs];
+        float w[kFusedInputs];
+        for (uint32_t s = 0; s < sourceCount; ++s)
+        {
+            inputs[s] = (sources[s]->*member).Get();
+            w[s] = weights[s];
+        }
+        if (defaults != nullptr)
+        {
+            inputs[sourceCount] = (defaults->*member).Get();
+            w[sourceCount] = defaultWeight;
+        }
+        StoreSelected(to, selected, count, inPlace,
+                      [&](uint32_t first, uint32_t n, T* chunk) VELARIN_LAMBDA_INLINE
+                      {
+                          switch (inputCount)
+                          {
+                          case 1:
+                              FusedSum<1>(inputs, w, start, first, n, chunk, step, finish);
+                              break;
+                          case 2:
+                              FusedSum<2>(inputs, w, start, first, n, chunk, step, finish);
+                              break;
+                          case 3:
+                              FusedSum<3>(inputs, w, start, first, n, chunk, step, finish);
+                              break;
+                          default:
+                              FusedSum<4>(inputs, w, start, first, n, chunk, step, finish);
+                              break;
+                          }
+                      });
+        return;
+    }
     StoreSelected(to, selected, count, inPlace,
-                  [&](uint32_t first, uint32_t n, T* chunk)
+                  [&](uint32_t first, uint32_t n, T* chunk) VELARIN_LAMBDA_INLINE
                   {
                       for (uint32_t j = 0; j < n; ++j)
                           chunk[j] = start;
@@ -490,12 +586,13 @@ void WeightedSumOfValueArrays(const ValueArray* defaults, ValueArray& destinatio
     WeightedSumKind(
         used, &ValueArray::m_FloatValues, 0.0f, destination.m_FloatValues.Get(), destination.m_FloatCount,
         mask.m_FloatValues.Get(), sources, weights, count, defaultWeight,
-        [](float sum, float value, float w) { return sum + w * value; }, [](float sum) { return sum; });
+        [](float sum, float value, float w) VELARIN_LAMBDA_INLINE { return sum + w * value; },
+        [](float sum) VELARIN_LAMBDA_INLINE { return sum; });
     WeightedSumKind(
         used, &ValueArray::m_PositionValues, math::Float4(0.0f, 0.0f, 0.0f, 0.0f), destination.m_PositionValues.Get(),
         destination.m_PositionCount, mask.m_PositionValues.Get(), sources, weights, count, defaultWeight,
-        [](const float4& sum, const float4& value, float w) { return sum + value * w; },
-        [](const float4& sum) { return sum; });
+        [](const float4& sum, const float4& value, float w) VELARIN_LAMBDA_INLINE { return sum + value * w; },
+        [](const float4& sum) VELARIN_LAMBDA_INLINE { return sum; });
     // Rotations of a few sources are summed slot by slot with the running sum kept in registers; many
     // sources go source after source like the other kinds. Both add in the same order.
     constexpr uint32_t kRegisterSources = 8;
@@ -520,14 +617,22 @@ void WeightedSumOfValueArrays(const ValueArray* defaults, ValueArray& destinatio
             ++n;
         }
         StoreSelected(rotations, mask.m_QuaternionValues.Get(), destination.m_QuaternionCount, inPlace,
-                      [&](uint32_t first, uint32_t slots, float4* chunk)
+                      [&](uint32_t first, uint32_t slots, float4* chunk) VELARIN_LAMBDA_INLINE
                       {
-                          for (uint32_t j = 0; j < slots; ++j)
+                          switch (n)
                           {
-                              float4 sum = math::Float4(0.0f, 0.0f, 0.0f, 0.0f);
-                              for (uint32_t k = 0; k < n; ++k)
-                                  sum = AccumulateRotation(sum, from[k][first + j], w[k]);
-                              chunk[j] = math::Normalize(sum);
+                          case 1:
+                              SumRotations<1>(from, w, n, first, slots, chunk);
+                              break;
+                          case 2:
+                              SumRotations<2>(from, w, n, first, slots, chunk);
+                              break;
+                          case 3:
+                              SumRotations<3>(from, w, n, first, slots, chunk);
+                              break;
+                          default:
+                              SumRotations<0>(from, w, n, first, slots, chunk);
+                              break;
                           }
                       });
     }
@@ -536,14 +641,16 @@ void WeightedSumOfValueArrays(const ValueArray* defaults, ValueArray& destinatio
         WeightedSumKind(
             used, &ValueArray::m_QuaternionValues, math::Float4(0.0f, 0.0f, 0.0f, 0.0f), rotations,
             destination.m_QuaternionCount, mask.m_QuaternionValues.Get(), sources, weights, count, defaultWeight,
-            [](const float4& sum, const float4& q, float weight) { return AccumulateRotation(sum, q, weight); },
-            [](const float4& sum) { return math::Normalize(sum); });
+            [](const float4& sum, const float4& q, float weight) VELARIN_LAMBDA_INLINE
+            { return AccumulateRotation(sum, q, weight); },
+            [](const float4& sum) VELARIN_LAMBDA_INLINE { return math::Normalize(sum); });
     }
     WeightedSumKind(
         used, &ValueArray::m_ScaleValues, math::Float4(1.0f, 1.0f, 1.0f, 1.0f), destination.m_ScaleValues.Get(),
         destination.m_ScaleCount, mask.m_ScaleValues.Get(), sources, weights, count, defaultWeight,
-        [](const float4& product, const float4& v, float w) { return AccumulateScale(product, v, w); },
-        [](const float4& product) { return product; });
+        [](const float4& product, const float4& v, float w) VELARIN_LAMBDA_INLINE
+        { return AccumulateScale(product, v, w); },
+        [](const float4& product) VELARIN_LAMBDA_INLINE { return product; });
 
     if (count != 0)
     {
@@ -554,7 +661,7 @@ void WeightedSumOfValueArrays(const ValueArray* defaults, ValueArray& destinatio
         const int32_t* from = sources[heaviest]->m_IntValues.Get();
         StoreSelected(destination.m_IntValues.Get(), mask.m_IntValues.Get(), destination.m_IntCount,
                       from != destination.m_IntValues.Get(),
-                      [&](uint32_t first, uint32_t n, int32_t* chunk)
+                      [&](uint32_t first, uint32_t n, int32_t* chunk) VELARIN_LAMBDA_INLINE
                       {
                           for (uint32_t j = 0; j < n; ++j)
                               chunk[j] = from[first + j];
@@ -582,8 +689,25 @@ template <class T, class Blend>
 void LayerKind(const T* __restrict neutral, const T* __restrict from, const uint8_t* __restrict selected,
                T* __restrict to, uint8_t* __restrict fresh, uint32_t count, Blend blend)
 {
-    // Masks are mostly whole: a block whose slots are all selected and all written before (or all
-    // unwritten) blends straight, in a loop of constant length that vectorises; other blocks go slot by slot.
+    // Masks are mostly whole: when every slot is selected and all were written before (or none was), the
+    // kind blends in one straight loop; otherwise a block of slots like that blends straight, in a loop of
+    // constant length that vectorises, and other blocks go slot by slot.
+    if (AllBytesEqual(selected, count, 1))
+    {
+        if (AllBytesEqual(fresh, count, 0))
+        {
+            for (uint32_t i = 0; i < count; ++i)
+                to[i] = blend(to[i], from[i]);
+            return;
+        }
+        if (AllBytesEqual(fresh, count, 1))
+        {
+            for (uint32_t i = 0; i < count; ++i)
+                to[i] = blend(neutral[i], from[i]);
+            std::memset(fresh, 0, count);
+            return;
+        }
+    }
     constexpr uint32_t kBlock = 16;
     uint32_t first = 0;
     for (; first + kBlock <= count; first += kBlock)
@@ -616,7 +740,7 @@ void LayerValueArray(const ValueArray& defaults, const ValueArray& source, const
 {
     const float w = weight;
     const bool full = !additive && !(weight < 1.0f);
-    const auto copy = [](const auto&, const auto& s) { return s; };
+    const auto copy = [](const auto&, const auto& s) VELARIN_LAMBDA_INLINE { return s; };
 
     const auto floats = [&](auto blend)
     {
@@ -650,31 +774,32 @@ void LayerValueArray(const ValueArray& defaults, const ValueArray& source, const
     }
     else if (additive)
     {
-        floats([w](float base, float s) { return base + w * s; });
-        positions([w](const float4& base, const float4& s) { return base + s * w; });
-        rotations([w](const float4& base, const float4& s) { return math::QuatMul(base, math::QuatWeight(s, w)); });
-        scales([w](const float4& base, const float4& s)
+        floats([w](float base, float s) VELARIN_LAMBDA_INLINE { return base + w * s; });
+        positions([w](const float4& base, const float4& s) VELARIN_LAMBDA_INLINE { return base + s * w; });
+        rotations([w](const float4& base, const float4& s) VELARIN_LAMBDA_INLINE
+                  { return math::QuatMul(base, math::QuatWeight(s, w)); });
+        scales([w](const float4& base, const float4& s) VELARIN_LAMBDA_INLINE
                { return math::CopySign(math::Abs(base) * math::PowAbs(s, w), base * s); });
     }
     else
     {
-        floats([w](float base, float s) { return base + w * (s - base); });
-        positions([w](const float4& base, const float4& s) { return base + (s - base) * w; });
+        floats([w](float base, float s) VELARIN_LAMBDA_INLINE { return base + w * (s - base); });
+        positions([w](const float4& base, const float4& s) VELARIN_LAMBDA_INLINE { return base + (s - base) * w; });
         rotations(
-            [w](const float4& base, const float4& s)
+            [w](const float4& base, const float4& s) VELARIN_LAMBDA_INLINE
             {
                 const float k = std::signbit(math::Dot4(base, s)) ? -1.0f : 1.0f;
                 return math::Normalize(base + (s * k - base) * w);
             });
         const bool sourceSign = w > 0.5f;
-        scales([w, sourceSign](const float4& base, const float4& s)
+        scales([w, sourceSign](const float4& base, const float4& s) VELARIN_LAMBDA_INLINE
                { return math::CopySign(math::PowAbs(base, 1.0f - w) * math::PowAbs(s, w), sourceSign ? s : base); });
     }
 
     const bool takeSource = weight > 0.5f;
     LayerKind(defaults.m_IntValues.Get(), source.m_IntValues.Get(), mask.m_IntValues.Get(),
               destination.m_IntValues.Get(), unwritten.m_IntValues.Get(), destination.m_IntCount,
-              [takeSource](int32_t base, int32_t s) { return takeSource ? s : base; });
+              [takeSource](int32_t base, int32_t s) VELARIN_LAMBDA_INLINE { return takeSource ? s : base; });
 }
 
 void RelativeToValueArray(const ValueArray& start, ValueArray& destination, const ValueMask& mask)
