@@ -104,6 +104,13 @@ template <class T> class AnimationCurveTpl
     // that time exists. Invalidates the caches either way.
     int AddKey(const KeyframeType& key);
 
+    // Replaces key index in place (the caller keeps the time order) and invalidates the caches.
+    void SetKey(int index, const KeyframeType& key)
+    {
+        m_Curve[static_cast<size_t>(index)] = key;
+        InvalidateCache();
+    }
+
     // Erases the keys [first, last); indices outside the key array are clamped to it.
     void RemoveKeys(int first, int last) requires std::is_same_v<T, float>;
 
