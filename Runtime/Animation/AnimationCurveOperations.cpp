@@ -24,32 +24,6 @@ constexpr float kRangeKeyTolerance = 0.001f;
 // Component merges: a key this close to an existing key's time is that key.
 constexpr float kMergeTimeTolerance = 2e-6f;
 
-template <class T> struct CurveComponents;
-
-template <> struct CurveComponents<float>
-{
-    static constexpr int kCount = 1;
-    static float& At(float& v, int) { return v; }
-    static float At(const float& v, int) { return v; }
-    static float Zero() { return 0.0f; }
-};
-
-template <> struct CurveComponents<Vector3f>
-{
-    static constexpr int kCount = 3;
-    static float& At(Vector3f& v, int i) { return v[i]; }
-    static float At(const Vector3f& v, int i) { return v[i]; }
-    static Vector3f Zero() { return Vector3f(0.0f, 0.0f, 0.0f); }
-};
-
-template <> struct CurveComponents<Quaternionf>
-{
-    static constexpr int kCount = 4;
-    static float& At(Quaternionf& v, int i) { return v[i]; }
-    static float At(const Quaternionf& v, int i) { return v[i]; }
-    static Quaternionf Zero() { return Quaternionf(0.0f, 0.0f, 0.0f, 0.0f); }
-};
-
 // dv / dt per component, with no guard.
 template <class T> T PlainQuotient(const T& later, const T& earlier, float dt)
 {

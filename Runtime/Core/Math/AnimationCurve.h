@@ -24,6 +24,34 @@
 #include <type_traits>
 #include <utility>
 
+// The components of a curve value type, for code that works on every value type component by component.
+template <class T> struct CurveComponents;
+
+template <> struct CurveComponents<float>
+{
+    static constexpr int kCount = 1;
+    static float& At(float& v, int) { return v; }
+    static float At(const float& v, int) { return v; }
+    static float Zero() { return 0.0f; }
+};
+
+template <> struct CurveComponents<Vector3f>
+{
+    static constexpr int kCount = 3;
+    static float& At(Vector3f& v, int i) { return v[i]; }
+    static float At(const Vector3f& v, int i) { return v[i]; }
+    static Vector3f Zero() { return Vector3f(0.0f, 0.0f, 0.0f); }
+};
+
+template <> struct CurveComponents<Quaternionf>
+{
+    static constexpr int kCount = 4;
+    static float& At(Quaternionf& v, int i) { return v[i]; }
+    static float At(const Quaternionf& v, int i) { return v[i]; }
+    // All components zero (not the identity): slopes and cubic coefficients start from nothing.
+    static Quaternionf Zero() { return Quaternionf(0.0f, 0.0f, 0.0f, 0.0f); }
+};
+
 // One key: time, value and the two tangents (value change per unit of time). An inSlope or outSlope of
 // exactly +infinity marks a step: the segment it belongs to holds the value of its left key.
 template <class T> struct KeyframeTpl
