@@ -1,10 +1,11 @@
 #pragma once
-// LegacyAnimationStandIn: class 111 "Animation", the legacy animation component, until the animation
-// subsystem lands. It keeps the clip list (with the default clip), one playback state per clip entry (time,
-// speed, length, layer, enabled, weight, wrap mode), the queue of queued clones, the synchronised layers and
-// the component's flags, and it logs every play, cross-fade, blend, queue, stop, rewind and sample call in
-// the order made. States are not advanced over time; sampling hands the time of every enabled state to its
-// clip (recorded there), also while the component is disabled.
+// LegacyAnimationStandIn: class 111 "Animation", the legacy animation component, until the legacy
+// animation module lands; it works over the real clips. It keeps the clip list (with the default clip), one playback
+// state per clip entry (time, speed, length, layer, enabled, weight, wrap mode), the queue of queued clones, the
+// synchronised layers and the component's flags, and it logs every play, cross-fade, blend, queue, stop, rewind and
+// sample call in the order made. States are not advanced over time; sampling hands the time of every enabled state to
+// its clip (recorded in the clip's sample log), also while the component is disabled. A clip added under a new name or
+// for a range of frames is a new clip: a copy of the source, cut with the clip sub-range copy.
 //
 // The state list is derived from the clip list: a change of clips marks it stale and the next state query
 // rebuilds it, keeping the states whose entry is unchanged. A state's first member is the handle slot of
