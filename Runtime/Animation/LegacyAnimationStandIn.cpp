@@ -1,18 +1,19 @@
 #include "Runtime/Animation/LegacyAnimationStandIn.h"
 
-#include "Runtime/Animation/AnimationRenamedFields.h"
+#include "Runtime/Animation/AnimationClipRangeCopy.h"
 #include "Runtime/Core/Logging/LogAssert.h"
 #include "Runtime/Core/Modules/SeamRegistry.h"
-#include "Runtime/Core/Objects/ClassRegistrationLists.h"
 #include "Runtime/Core/Objects/ObjectTransferDefinitions.h"
 #include "Runtime/Core/Scene/GameObject.h"
 #include "Runtime/Mono/ScriptingUtility.h"
+#include "Runtime/Serialize/ObjectDataCopy.h"
 
 #include <algorithm>
 #include <climits>
 #include <cstdarg>
 #include <cstdio>
 #include <cstring>
+#include <unordered_map>
 
 namespace
 {
@@ -98,7 +99,7 @@ void LegacyAnimationStandIn::SetCullingType(int32_t type)
 
 // --- Clip entries ----------------------------------------------------------------------------------------------
 
-void LegacyAnimationStandIn::AddClip(AnimationClipStandIn* clip, const core::string& name, int32_t firstFrame,
+void LegacyAnimationStandIn::AddClip(AnimationClip* clip, const core::string& name, int32_t firstFrame,
                                      int32_t lastFrame, bool addLoopFrame)
 {
     if (clip == nullptr)
@@ -110,25 +111,36 @@ void LegacyAnimationStandIn::AddClip(AnimationClipStandIn* clip, const core::str
         WarningStringObject(message, GetInstanceID());
         return;
     }
-    AnimationClipStandIn* added = clip;
+    AnimationClip* added = clip;
     const bool wholeClip = firstFrame == INT_MIN && lastFrame == INT_MAX && !addLoopFrame;
     if (!wholeClip || name != clip->GetName())
     {
-        added = static_cast<AnimationClipStandIn*>(
-            Object::Produce(AnimationClipStandIn::kClassID, 0, kMemAnimation, kCreateObjectDefault));
+        added = static_cast<AnimationClip*>(
+            Object::Produce(AnimationClip::kClassID, 0, kMemAnimation, kCreateObjectDefault));
         if (added == nullptr)
             return;
         added->Reset();
-        added->CopyFrom(*clip);
+        CopySerializedData(*clip, *added);
+        // The clip's stored fields do not carry its curves yet: the whole clip's curves go across here.
+        added->GetRotationCurves() = clip->GetRotationCurves();
+        added->GetPositionCurves() = clip->GetPositionCurves();
+        added->GetScaleCurves() = clip->GetScaleCurves();
+        added->GetFloatCurves() = clip->GetFloatCurves();
+        added->GetPPtrCurves() = clip->GetPPtrCurves();
         added->SetName(name.c_str());
         if (!wholeClip)
-            added->KeepFrameRange(firstFrame, lastFrame, addLoopFrame);
+        {
+            added->ClearCurves();
+            const float rate = clip->GetSampleRate();
+            CopyClipRange(*clip, *added, static_cast<float>(firstFrame) / rate, static_cast<float>(lastFrame) / rate,
+                          addLoopFrame);
+        }
         added->AwakeAfterLoad(4);
     }
     auto entry = std::find_if(m_Animations.begin(), m_Animations.end(),
-                              [&](const PPtr<AnimationClipStandIn>& existing)
+                              [&](const PPtr<AnimationClip>& existing)
                               {
-                                  const AnimationClipStandIn* c = ResolveAnimationClip(existing);
+                                  const AnimationClip* c = ResolveAnimationClip(existing);
                                   return c != nullptr && name == c->GetName();
                               });
     if (entry != m_Animations.end())
@@ -138,9 +150,9 @@ void LegacyAnimationStandIn::AddClip(AnimationClipStandIn* clip, const core::str
     MarkStatesStale();
 }
 
-void LegacyAnimationStandIn::RemoveClip(AnimationClipStandIn* clip)
+void LegacyAnimationStandIn::RemoveClip(AnimationClip* clip)
 {
-    const PPtr<AnimationClipStandIn> removed(clip);
+    const PPtr<AnimationClip> removed(clip);
     m_Animations.erase(std::remove(m_Animations.begin(), m_Animations.end(), removed), m_Animations.end());
     MarkStatesStale();
 }
@@ -148,9 +160,9 @@ void LegacyAnimationStandIn::RemoveClip(AnimationClipStandIn* clip)
 void LegacyAnimationStandIn::RemoveClip(const core::string& name)
 {
     m_Animations.erase(std::remove_if(m_Animations.begin(), m_Animations.end(),
-                                      [&](const PPtr<AnimationClipStandIn>& entry)
+                                      [&](const PPtr<AnimationClip>& entry)
                                       {
-                                          const AnimationClipStandIn* c = ResolveAnimationClip(entry);
+                                          const AnimationClip* c = ResolveAnimationClip(entry);
                                           return c != nullptr && name == c->GetName();
                                       }),
                        m_Animations.end());
@@ -159,7 +171,7 @@ void LegacyAnimationStandIn::RemoveClip(const core::string& name)
 
 // --- States ----------------------------------------------------------------------------------------------------
 
-AnimationStateStandIn* LegacyAnimationStandIn::NewState(AnimationClipStandIn& clip, const core::string& name)
+AnimationStateStandIn* LegacyAnimationStandIn::NewState(AnimationClip& clip, const core::string& name)
 {
     auto* state = new AnimationStateStandIn();
     state->owner = this;
@@ -203,9 +215,9 @@ void LegacyAnimationStandIn::EnsureStates()
     core::vector<AnimationStateStandIn*> rebuilt;
     core::vector<AnimationStateStandIn*> old;
     old.swap(m_States);
-    for (const PPtr<AnimationClipStandIn>& entry : m_Animations)
+    for (const PPtr<AnimationClip>& entry : m_Animations)
     {
-        AnimationClipStandIn* clip = ResolveAnimationClip(entry);
+        AnimationClip* clip = ResolveAnimationClip(entry);
         if (clip == nullptr)
             continue;
         const core::string name = clip->GetName();
@@ -297,10 +309,10 @@ bool LegacyAnimationStandIn::Play(const core::string& name, int32_t mode)
 bool LegacyAnimationStandIn::PlayDefaultAnimation(int32_t mode)
 {
     EnsureStates();
-    AnimationClipStandIn* clip = GetClip();
+    AnimationClip* clip = GetClip();
     AnimationStateStandIn* state = nullptr;
     for (AnimationStateStandIn* candidate : m_States)
-        if (clip != nullptr && !candidate->queuedClone && candidate->clip == PPtr<AnimationClipStandIn>(clip))
+        if (clip != nullptr && !candidate->queuedClone && candidate->clip == PPtr<AnimationClip>(clip))
         {
             state = candidate;
             break;
@@ -353,7 +365,7 @@ AnimationStateStandIn* LegacyAnimationStandIn::QueueCrossFade(const core::string
     AnimationStateStandIn* parent = FindStateForPlay(name);
     if (parent == nullptr)
         return nullptr;
-    AnimationClipStandIn* clip = ResolveAnimationClip(parent->clip);
+    AnimationClip* clip = ResolveAnimationClip(parent->clip);
     if (clip == nullptr)
         return nullptr;
     AnimationStateStandIn* clone = NewState(*clip, name + kQueuedCloneSuffix);
@@ -425,7 +437,7 @@ void LegacyAnimationStandIn::Sample()
     EnsureStates();
     for (const AnimationStateStandIn* state : m_States)
         if (state->enabled)
-            if (AnimationClipStandIn* clip = ResolveAnimationClip(state->clip))
+            if (AnimationClip* clip = ResolveAnimationClip(state->clip))
                 SampleAnimationStandIn(*target, *clip, static_cast<float>(state->time), state->wrapMode);
 }
 
@@ -449,12 +461,12 @@ void LegacyAnimationStandIn::SyncLayer(int32_t layer)
 
 // --- Free functions --------------------------------------------------------------------------------------------
 
-AnimationClipStandIn* ResolveAnimationClip(const PPtr<AnimationClipStandIn>& clip)
+AnimationClip* ResolveAnimationClip(const PPtr<AnimationClip>& clip)
 {
     Object* object = ResolveInstanceID(clip.GetInstanceID());
-    if (object == nullptr || !object->IsDerivedFrom(AnimationClipStandIn::kClassID))
+    if (object == nullptr || !object->IsDerivedFrom(AnimationClip::kClassID))
         return nullptr;
-    return static_cast<AnimationClipStandIn*>(object);
+    return static_cast<AnimationClip*>(object);
 }
 
 AnimationStateStandIn* GetAnimationStateOfScriptObject(ScriptingObjectPtr object)
@@ -464,17 +476,34 @@ AnimationStateStandIn* GetAnimationStateOfScriptObject(ScriptingObjectPtr object
     return static_cast<AnimationStateStandIn*>(GetScriptObjectRecord(object));
 }
 
-void SampleAnimationStandIn(GameObject& target, AnimationClipStandIn& clip, float time, int32_t wrapMode)
+namespace
 {
-    clip.RecordSample(target, time, wrapMode);
+// The sample logs by clip instance ID; a clip's log goes when the clip does.
+std::unordered_map<int, core::vector<core::string>>& SampleLogs()
+{
+    static std::unordered_map<int, core::vector<core::string>> logs;
+    return logs;
 }
 
-void ProvideAnimationClassRegistrations()
+void ForgetSampleLog(void*, Object* clip, int eventKind)
 {
-    // The clip class initialises the animation runtime's serialization: the renamed fields of its stored
-    // constants, which clips, avatars and controllers all read.
-    ProvideClassRegistration(AnimationClipStandIn::kClassID, &AnimationClipStandIn::RegisterClass,
-                             &RegisterAnimationRenamedFields, nullptr, nullptr);
-    ProvideClassRegistration(LegacyAnimationStandIn::kClassID, &LegacyAnimationStandIn::RegisterClass, nullptr, nullptr,
-                             nullptr);
+    if (eventKind == kObjectEventWillDestroy)
+        SampleLogs().erase(clip->GetInstanceID());
+}
+} // namespace
+
+void SampleAnimationStandIn(GameObject& target, AnimationClip& clip, float time, int32_t wrapMode)
+{
+    if (!Object::HasEventCallback(&clip, &ForgetSampleLog, nullptr))
+        Object::AddEventCallback(&clip, &ForgetSampleLog, nullptr);
+    char line[256];
+    std::snprintf(line, sizeof(line), "sample %s %g %d", target.GetName(), static_cast<double>(time), wrapMode);
+    SampleLogs()[clip.GetInstanceID()].emplace_back(line);
+}
+
+const core::vector<core::string>& GetAnimationSampleLog(const AnimationClip& clip)
+{
+    static const core::vector<core::string> kNone;
+    const auto found = SampleLogs().find(clip.GetInstanceID());
+    return found != SampleLogs().end() ? found->second : kNone;
 }

@@ -1,16 +1,17 @@
 #pragma once
-// LegacyAnimationStandIn: class 111 "Animation", the legacy animation component, until the animation
-// subsystem lands. It keeps the clip list (with the default clip), one playback state per clip entry (time,
-// speed, length, layer, enabled, weight, wrap mode), the queue of queued clones, the synchronised layers and
-// the component's flags, and it logs every play, cross-fade, blend, queue, stop, rewind and sample call in
-// the order made. States are not advanced over time; sampling hands the time of every enabled state to its
-// clip (recorded there), also while the component is disabled.
+// LegacyAnimationStandIn: class 111 "Animation", the legacy animation component, until the legacy
+// animation module lands; it works over the real clips. It keeps the clip list (with the default clip), one playback
+// state per clip entry (time, speed, length, layer, enabled, weight, wrap mode), the queue of queued clones, the
+// synchronised layers and the component's flags, and it logs every play, cross-fade, blend, queue, stop, rewind and
+// sample call in the order made. States are not advanced over time; sampling hands the time of every enabled state to
+// its clip (recorded in the clip's sample log), also while the component is disabled. A clip added under a new name or
+// for a range of frames is a new clip: a copy of the source, cut with the clip sub-range copy.
 //
 // The state list is derived from the clip list: a change of clips marks it stale and the next state query
 // rebuilds it, keeping the states whose entry is unchanged. A state's first member is the handle slot of
 // its script object; a destroyed state clears that object's native pointer, so scripts see a dead state.
 
-#include "Runtime/Animation/AnimationClipStandIn.h"
+#include "Runtime/Animation/AnimationClip.h"
 #include "Runtime/Core/Containers/CoreContainers.h"
 #include "Runtime/Core/Objects/ObjectTransfer.h"
 #include "Runtime/Core/Objects/PPtr.h"
@@ -24,7 +25,7 @@ class LegacyAnimationStandIn;
 
 // The clip a reference names, or null when it names nothing or an object of another class (stored data may
 // hold any instance ID).
-AnimationClipStandIn* ResolveAnimationClip(const PPtr<AnimationClipStandIn>& clip);
+AnimationClip* ResolveAnimationClip(const PPtr<AnimationClip>& clip);
 
 struct AnimationStateStandIn
 {
@@ -32,7 +33,7 @@ struct AnimationStateStandIn
     ScriptingGCHandle scriptObject = 0;
     LegacyAnimationStandIn* owner = nullptr;
     core::string name;
-    PPtr<AnimationClipStandIn> clip;
+    PPtr<AnimationClip> clip;
     double time = 0.0;
     float speed = 1.0f;
     float length = 0.0f;
@@ -80,8 +81,8 @@ class LegacyAnimationStandIn : public Behaviour
     void AddToManagers() override {}
     void RemoveFromManagers() override {}
 
-    AnimationClipStandIn* GetClip() const { return ResolveAnimationClip(m_Animation); }
-    void SetClip(AnimationClipStandIn* clip) { m_Animation = clip; }
+    AnimationClip* GetClip() const { return ResolveAnimationClip(m_Animation); }
+    void SetClip(AnimationClip* clip) { m_Animation = clip; }
     bool GetPlayAutomatically() const { return m_PlayAutomatically; }
     void SetPlayAutomatically(bool value) { m_PlayAutomatically = value; }
     int32_t GetWrapMode() const { return m_WrapMode; }
@@ -94,9 +95,9 @@ class LegacyAnimationStandIn : public Behaviour
     void SetCullingType(int32_t type);
 
     // Clip entries.
-    void AddClip(AnimationClipStandIn* clip, const core::string& name, int32_t firstFrame, int32_t lastFrame,
+    void AddClip(AnimationClip* clip, const core::string& name, int32_t firstFrame, int32_t lastFrame,
                  bool addLoopFrame);
-    void RemoveClip(AnimationClipStandIn* clip);
+    void RemoveClip(AnimationClip* clip);
     void RemoveClip(const core::string& name);
     int GetClipCount() const { return static_cast<int>(m_Animations.size()); }
 
@@ -132,12 +133,12 @@ class LegacyAnimationStandIn : public Behaviour
     void MarkStatesStale() { m_StatesStale = true; }
     AnimationStateStandIn* FindState(const core::string& name);
     AnimationStateStandIn* FindStateForPlay(const core::string& name);
-    AnimationStateStandIn* NewState(AnimationClipStandIn& clip, const core::string& name);
+    AnimationStateStandIn* NewState(AnimationClip& clip, const core::string& name);
     void DestroyState(AnimationStateStandIn* state);
     void DestroyStates(bool (*match)(const AnimationStateStandIn&, const core::string&), const core::string& name);
 
-    PPtr<AnimationClipStandIn> m_Animation;
-    core::vector<PPtr<AnimationClipStandIn>> m_Animations;
+    PPtr<AnimationClip> m_Animation;
+    core::vector<PPtr<AnimationClip>> m_Animations;
     int32_t m_WrapMode = 0;
     bool m_PlayAutomatically = true;
     bool m_AnimatePhysics = false;
@@ -166,8 +167,7 @@ template <class TransferFunction> void LegacyAnimationStandIn::Transfer(Transfer
 // The state of a state record's script object: null after the state was destroyed.
 AnimationStateStandIn* GetAnimationStateOfScriptObject(ScriptingObjectPtr object);
 
-// Samples the clip onto the game object's hierarchy (recorded on the clip).
-void SampleAnimationStandIn(GameObject& target, AnimationClipStandIn& clip, float time, int32_t wrapMode);
-
-// Provides the two stand-in classes to the class registry (classes 74 and 111).
-void ProvideAnimationClassRegistrations();
+// Samples the clip onto the game object's hierarchy: recorded in the clip's sample log
+// ("sample <object> <time> <wrap mode>"), which goes with the clip.
+void SampleAnimationStandIn(GameObject& target, AnimationClip& clip, float time, int32_t wrapMode);
+const core::vector<core::string>& GetAnimationSampleLog(const AnimationClip& clip);

@@ -21,7 +21,7 @@
 //     2       16        10                                                       8
 //     3       10         8                                                       6
 
-#include "Runtime/Mesh/PackedBitVector.h"
+#include "Runtime/Core/Math/PackedBitVector.h"
 
 class Mesh;
 

@@ -1,6 +1,7 @@
 #include "Runtime/ScriptInterface/AnimationBindings.h"
 
-#include "Runtime/Animation/AnimationClipStandIn.h"
+#include "Runtime/Animation/AnimationClip.h"
+#include "Runtime/Animation/AnimationCurveOperations.h"
 #include "Runtime/Animation/LegacyAnimationStandIn.h"
 #include "Runtime/Core/Logging/LogAssert.h"
 #include "Runtime/Core/Math/AnimationCurve.h"
@@ -37,16 +38,15 @@ static_assert(sizeof(EngineKey) == sizeof(Keyframe), "script keys cross in the e
 
 constexpr const char* kStateOutOfBounds = "Animation State out of bounds!";
 constexpr const char* kScriptClassNotFound = "The script class couldn't be found";
-constexpr float kMoveKeyTimeTolerance = 1e-5f;
 
 LegacyAnimationStandIn& AnimationOf(Ref self)
 {
     return *ScriptingObjectToObjectOrRaise<LegacyAnimationStandIn>(self);
 }
 
-AnimationClipStandIn& ClipOf(Ref self)
+::AnimationClip& ClipOf(Ref self)
 {
-    return *ScriptingObjectToObjectOrRaise<AnimationClipStandIn>(self);
+    return *ScriptingObjectToObjectOrRaise<::AnimationClip>(self);
 }
 
 AnimationStateStandIn& StateOf(Ref self)
@@ -96,63 +96,9 @@ core::string Text(Str string)
 
 // --- Curve helpers ---------------------------------------------------------------------------------------------
 
-float SafeSlope(float dy, float dx)
-{
-    return dx != 0.0f ? dy / dx : 0.0f;
-}
-
-// Both tangents of the key become the weighted mean of the slopes towards its neighbours (weight 0 the plain
-// mean, 1 the slope from the previous key, -1 the slope to the next one); an end key takes the slope of its
-// one segment.
-void SmoothKeyTangents(EngineCurve& curve, int index, float weight)
-{
-    const int count = curve.GetKeyCount();
-    if (count < 2 || index < 0 || index >= count)
-        return;
-    std::vector<EngineKey> keys(curve.GetKeys().begin(), curve.GetKeys().end());
-    EngineKey& key = keys[static_cast<size_t>(index)];
-    float slope = 0.0f;
-    if (index == 0)
-    {
-        const EngineKey& next = keys[1];
-        slope = SafeSlope(next.value - key.value, next.time - key.time);
-    }
-    else if (index == count - 1)
-    {
-        const EngineKey& previous = keys[static_cast<size_t>(index - 1)];
-        slope = SafeSlope(key.value - previous.value, key.time - previous.time);
-    }
-    else
-    {
-        const EngineKey& previous = keys[static_cast<size_t>(index - 1)];
-        const EngineKey& next = keys[static_cast<size_t>(index + 1)];
-        const float before = SafeSlope(key.value - previous.value, key.time - previous.time);
-        const float after = SafeSlope(next.value - key.value, next.time - key.time);
-        slope = (1.0f + weight) * 0.5f * before + (1.0f - weight) * 0.5f * after;
-    }
-    key.inSlope = slope;
-    key.outSlope = slope;
-    curve.AssignKeys(keys.data(), keys.size());
-}
-
-int AddKeySmoothed(EngineCurve& curve, float time, float value)
-{
-    const int index = curve.AddKey(EngineKey(time, value, 0.0f, 0.0f));
-    if (index < 0)
-        return -1;
-    SmoothKeyTangents(curve, index, 0.0f);
-    if (index > 0)
-        SmoothKeyTangents(curve, index - 1, 0.0f);
-    if (index + 1 < curve.GetKeyCount())
-        SmoothKeyTangents(curve, index + 1, 0.0f);
-    return index;
-}
-
 void RemoveCurveKey(EngineCurve& curve, int index)
 {
-    std::vector<EngineKey> keys(curve.GetKeys().begin(), curve.GetKeys().end());
-    keys.erase(keys.begin() + index);
-    curve.AssignKeys(keys.data(), keys.size());
+    curve.RemoveKeys(index, index + 1);
 }
 
 void SetCurveKeys(EngineCurve& curve, Arr array)
@@ -175,7 +121,7 @@ Ref Animation_Get_Custom_PropClip(Ref self)
 void Animation_Set_Custom_PropClip(Ref self, Ref value)
 {
     LegacyAnimationStandIn& animation = AnimationOf(self);
-    animation.SetClip(ScriptingObjectToObject<AnimationClipStandIn>(value));
+    animation.SetClip(ScriptingObjectToObject<::AnimationClip>(value));
 }
 bool Animation_Get_Custom_PropPlayAutomatically(Ref self)
 {
@@ -252,13 +198,13 @@ Ref Animation_CUSTOM_PlayQueued(Ref self, Str name, int32_t queue, int32_t mode)
 void Animation_CUSTOM_AddClip(Ref self, Ref clip, Str newName, int32_t firstFrame, int32_t lastFrame, bool addLoopFrame)
 {
     LegacyAnimationStandIn& animation = AnimationOf(self);
-    animation.AddClip(ScriptingObjectToObject<AnimationClipStandIn>(clip), Text(newName), firstFrame, lastFrame,
+    animation.AddClip(ScriptingObjectToObject<::AnimationClip>(clip), Text(newName), firstFrame, lastFrame,
                       addLoopFrame != 0);
 }
 void Animation_CUSTOM_RemoveClip(Ref self, Ref clip)
 {
     LegacyAnimationStandIn& animation = AnimationOf(self);
-    animation.RemoveClip(ScriptingObjectToObject<AnimationClipStandIn>(clip));
+    animation.RemoveClip(ScriptingObjectToObject<::AnimationClip>(clip));
 }
 int32_t Animation_CUSTOM_GetClipCount(Ref self)
 {
@@ -367,8 +313,8 @@ Str AnimationState_Get_Custom_PropName(Ref self)
 
 void AnimationClip_CUSTOM_Internal_CreateAnimationClip(Ref self)
 {
-    auto* clip = static_cast<AnimationClipStandIn*>(
-        ::Object::Produce(AnimationClipStandIn::kClassID, 0, kMemAnimation, kCreateObjectDefault));
+    auto* clip = static_cast<::AnimationClip*>(
+        ::Object::Produce(::AnimationClip::kClassID, 0, kMemAnimation, kCreateObjectDefault));
     if (clip == nullptr)
         return;
     clip->Reset();
@@ -400,20 +346,22 @@ void AnimationClip_CUSTOM_SetCurve(Ref self, Str relativePath, Ref type, Str pro
 {
     RaiseNullReferenceIfNull(type);
     ScriptingClassPtr klass = ScriptingClassFromTypeObject(type);
-    const int classID = ScriptingClassToClassID(klass);
-    int scriptInstanceID = 0;
+    int classID = ScriptingClassToClassID(klass);
+    if (classID >= 0 && !::Object::ClassDerivesFrom(classID, ::Component::kClassID))
+        classID = -1;
+    PPtr<MonoScript> script;
     if (classID == MonoBehaviour::kClassID)
     {
-        MonoScript* script = FindMonoScriptForClass(klass);
-        if (script == nullptr)
+        MonoScript* found = FindMonoScriptForClass(klass);
+        if (found == nullptr)
         {
             ErrorString(kScriptClassNotFound);
             return;
         }
-        scriptInstanceID = script->GetInstanceID();
+        script = found;
     }
-    AnimationClipStandIn& clip = ClipOf(self);
-    clip.SetCurve(Text(relativePath), classID, scriptInstanceID, Text(propertyName), CurveOfOrNull(curve));
+    ::AnimationClip& clip = ClipOf(self);
+    clip.SetCurve(Text(relativePath), classID, script, Text(propertyName), CurveOfOrNull(curve));
 }
 void AnimationClip_CUSTOM_INTERNAL_CALL_EnsureQuaternionContinuity(Ref self)
 {
@@ -433,26 +381,24 @@ void AnimationClip_Set_Custom_PropWrapMode(Ref self, int32_t value)
 }
 void AnimationClip_CUSTOM_AddEvent(Ref self, Ref evt)
 {
-    AnimationClipStandIn& clip = ClipOf(self);
+    ::AnimationClip& clip = ClipOf(self);
     auto* event = dynamic_cast<AnimationEvent*>(evt);
     if (event == nullptr || event->m_Ptr == nullptr)
         RaiseNullReferenceException("(null)");
-    clip.AddEvent(*static_cast<AnimationEventStandIn*>(event->m_Ptr));
+    clip.AddEvent(*static_cast<::AnimationEvent*>(event->m_Ptr));
 }
 void AnimationClip_CUSTOM_INTERNAL_get_localBounds(Ref self, Bounds* value)
 {
-    const AnimationClipStandIn& clip = ClipOf(self);
-    const Vector3f& center = clip.GetBoundsCenter();
-    const Vector3f& extent = clip.GetBoundsExtent();
-    value->set_center(Vector3(center.x, center.y, center.z));
-    value->set_extents(Vector3(extent.x, extent.y, extent.z));
+    const AABB& bounds = ClipOf(self).GetBounds();
+    value->set_center(Vector3(bounds.m_Center.x, bounds.m_Center.y, bounds.m_Center.z));
+    value->set_extents(Vector3(bounds.m_Extent.x, bounds.m_Extent.y, bounds.m_Extent.z));
 }
 void AnimationClip_CUSTOM_INTERNAL_set_localBounds(Ref self, Bounds* value)
 {
-    AnimationClipStandIn& clip = ClipOf(self);
+    ::AnimationClip& clip = ClipOf(self);
     const Vector3 center = value->get_center();
     const Vector3 extents = value->get_extents();
-    clip.SetBounds(Vector3f(center.x, center.y, center.z), Vector3f(extents.x, extents.y, extents.z));
+    clip.SetBounds(AABB(Vector3f(center.x, center.y, center.z), Vector3f(extents.x, extents.y, extents.z)));
 }
 
 // --- AnimationCurve --------------------------------------------------------------------------------------------
@@ -495,7 +441,7 @@ void AnimationCurve_CUSTOM_SetKeys(Ref self, Arr keys)
 }
 int32_t AnimationCurve_CUSTOM_AddKey(Ref self, float time, float value)
 {
-    return AddKeySmoothed(CurveOf(self), time, value);
+    return AddKeyWithAutoSlopes(CurveOf(self), time, value);
 }
 int32_t AnimationCurve_CUSTOM_INTERNAL_CALL_AddKey_Internal(Ref self, Keyframe* key)
 {
@@ -504,24 +450,7 @@ int32_t AnimationCurve_CUSTOM_INTERNAL_CALL_AddKey_Internal(Ref self, Keyframe* 
 int32_t AnimationCurve_CUSTOM_INTERNAL_CALL_MoveKey(Ref self, int32_t index, Keyframe* key)
 {
     EngineCurve& curve = CurveForIndex(self, index, "MoveKey");
-    const float oldTime = curve.GetKey(index).time;
-    RemoveCurveKey(curve, index);
-    float time = key->m_Time;
-    const int count = curve.GetKeyCount();
-    if (count > 0)
-    {
-        const auto& keys = curve.GetKeys();
-        const int place = static_cast<int>(
-            std::lower_bound(keys.begin(), keys.end(), time, [](const EngineKey& k, float t) { return k.time < t; }) -
-            keys.begin());
-        const auto near = [&](int at) {
-            return at >= 0 && at < count &&
-                   std::fabs(keys[static_cast<size_t>(at)].time - time) < kMoveKeyTimeTolerance;
-        };
-        if (near(place - 1) || near(place) || near(place + 1) || near(count - 1))
-            time = oldTime;
-    }
-    return curve.AddKey(EngineKey(time, key->m_Value, key->m_InTangent, key->m_OutTangent));
+    return MoveKey(curve, index, EngineKey(key->m_Time, key->m_Value, key->m_InTangent, key->m_OutTangent));
 }
 void AnimationCurve_CUSTOM_RemoveKey(Ref self, int32_t index)
 {
@@ -538,7 +467,7 @@ int32_t AnimationCurve_Get_Custom_PropLength(Ref self)
 }
 void AnimationCurve_CUSTOM_SmoothTangents(Ref self, int32_t index, float weight)
 {
-    SmoothKeyTangents(CurveForIndex(self, index, "SmoothTangents"), index, weight);
+    ComputeAutoSlope(CurveForIndex(self, index, "SmoothTangents"), index, weight);
 }
 int32_t AnimationCurve_Get_Custom_PropPreWrapMode(Ref self)
 {
@@ -564,14 +493,14 @@ void AnimationEvent_CUSTOM_Destroy(Ref self)
     auto* event = dynamic_cast<AnimationEvent*>(self);
     if (event == nullptr || event->m_Ptr == nullptr)
         return;
-    delete static_cast<AnimationEventStandIn*>(event->m_Ptr);
+    delete static_cast<::AnimationEvent*>(event->m_Ptr);
     event->m_Ptr = nullptr;
 }
 
 Ref AnimationInfo_CUSTOM_ClipInstanceToScriptingObject(int32_t instanceID)
 {
     ::Object* object = ResolveInstanceID(instanceID);
-    if (object == nullptr || !object->IsDerivedFrom(AnimationClipStandIn::kClassID))
+    if (object == nullptr || !object->IsDerivedFrom(::AnimationClip::kClassID))
         return nullptr;
     return GetOrCreateScriptingObject(object);
 }
@@ -579,7 +508,7 @@ Ref AnimationInfo_CUSTOM_ClipInstanceToScriptingObject(int32_t instanceID)
 void GameObject_CUSTOM_SampleAnimation(Ref self, Ref clip, float time)
 {
     ::GameObject& target = *ScriptingObjectToObjectOrRaise<::GameObject>(self);
-    AnimationClipStandIn& sampled = ClipOf(clip);
+    ::AnimationClip& sampled = ClipOf(clip);
     SampleAnimationStandIn(target, sampled, time, sampled.GetWrapMode());
 }
 } // namespace

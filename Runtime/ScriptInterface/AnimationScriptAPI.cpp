@@ -4,7 +4,7 @@
 #include "Platform/ScriptHost/ScriptHostHeap.h"
 #include "Platform/ScriptHost/ScriptHostRuntime.h"
 #include "Platform/ScriptHost/ScriptHostValues.h"
-#include "Runtime/Animation/AnimationClipStandIn.h"
+#include "Runtime/Animation/AnimationEvent.h"
 #include "Runtime/Mono/ScriptingExceptions.h"
 #include "Runtime/Mono/ScriptingUtility.h"
 #include "Runtime/ScriptInterface/AnimationAPI.h"
@@ -122,11 +122,11 @@ template <class T> T* As(Ref object)
     return dynamic_cast<T*>(object);
 }
 
-AnimationEventStandIn* EventData(AnimationEvent* event)
+::AnimationEvent* EventData(AnimationEvent* event)
 {
     if (event->m_Ptr == nullptr)
         RaiseNullReferenceException("GetRef");
-    return static_cast<AnimationEventStandIn*>(event->m_Ptr);
+    return static_cast<::AnimationEvent*>(event->m_Ptr);
 }
 
 ManagedString* Utf8(const core::string& text)
@@ -260,7 +260,7 @@ void AnimationCurve::DeclareScriptMembers(scripthost::ClassBuilder<AnimationCurv
 void AnimationEvent::Construct()
 {
     if (m_Ptr == nullptr)
-        m_Ptr = new AnimationEventStandIn();
+        m_Ptr = new ::AnimationEvent();
 }
 void AnimationEvent::Finalize()
 {
@@ -290,11 +290,11 @@ void AnimationEvent::set_functionName(ManagedString* value)
 }
 ManagedString* AnimationEvent::get_stringParameter()
 {
-    return Utf8(EventData(this)->stringParameter);
+    return Utf8(EventData(this)->data);
 }
 void AnimationEvent::set_stringParameter(ManagedString* value)
 {
-    EventData(this)->stringParameter = MakeStdStringFromScriptingString(value);
+    EventData(this)->data = MakeStdStringFromScriptingString(value);
 }
 
 void AnimationEvent::DeclareScriptMembers(scripthost::ClassBuilder<AnimationEvent>& c)

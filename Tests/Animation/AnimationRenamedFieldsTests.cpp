@@ -1,7 +1,8 @@
-// The animation classes' initialisation registers the renamed fields of the runtime's stored constants.
+// The animation classes' initialisation registers the renamed fields of the clip and of the runtime's
+// stored constants.
 
 #include "Runtime/Serialize/SerializationRenames.h"
-#include "Tests/Animation/AnimationStandInsSupport.h"
+#include "Tests/Animation/AnimationClassesSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -23,11 +24,13 @@ bool IsRenamed(const char* type, const char* oldName, const char* currentName)
 
 TEST(AnimationRenamedFields, ClassInitialisationRegistersTheConstantsOldFieldNames)
 {
-    RegisterAnimationStandInClassesOnce();
+    RegisterAnimationClassesOnce();
     EXPECT_TRUE(IsRenamed("ControllerConstant", "m_HumanLayerCount", "m_LayerCount"));
     EXPECT_TRUE(IsRenamed("ControllerConstant", "m_HumanLayerArray", "m_LayerArray"));
     EXPECT_TRUE(IsRenamed("StateConstant", "m_ID", "m_PathID"));
     EXPECT_TRUE(IsRenamed("AvatarConstant", "m_Skeleton", "m_AvatarSkeleton"));
     EXPECT_TRUE(IsRenamed("AvatarConstant", "m_SkeletonPose", "m_AvatarSkeletonPose"));
+    EXPECT_TRUE(IsRenamed("AnimationClip", "m_UseCompression", "m_Compressed"));
+    EXPECT_TRUE(IsRenamed("AnimationClip", "m_MuscleClipInfo", "m_AnimationClipSettings"));
 }
 } // namespace

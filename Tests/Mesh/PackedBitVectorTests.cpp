@@ -1,8 +1,8 @@
 // Packed bit vectors in their three forms (the bit stream, bit sizes, quantisation and the decoders'
 // refusals of inconsistent data), their stored layout, and compressed rotation curves.
 
-#include "Runtime/Mesh/CompressedAnimationCurve.h"
-#include "Runtime/Mesh/PackedBitVector.h"
+#include "Runtime/Core/Math/CompressedAnimationCurve.h"
+#include "Runtime/Core/Math/PackedBitVector.h"
 
 #include <gtest/gtest.h>
 

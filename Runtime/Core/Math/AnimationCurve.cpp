@@ -23,42 +23,15 @@ float ClampCacheStart(float t)
     return start == -kInfinity ? std::numeric_limits<float>::lowest() : start;
 }
 
-template <class T> struct Components;
-
-template <> struct Components<float>
-{
-    static constexpr int kCount = 1;
-    static float& At(float& v, int) { return v; }
-    static float At(const float& v, int) { return v; }
-    static float Zero() { return 0.0f; }
-};
-
-template <> struct Components<Vector3f>
-{
-    static constexpr int kCount = 3;
-    static float& At(Vector3f& v, int i) { return v[i]; }
-    static float At(const Vector3f& v, int i) { return v[i]; }
-    static Vector3f Zero() { return Vector3f(0.0f, 0.0f, 0.0f); }
-};
-
-template <> struct Components<Quaternionf>
-{
-    static constexpr int kCount = 4;
-    static float& At(Quaternionf& v, int i) { return v[i]; }
-    static float At(const Quaternionf& v, int i) { return v[i]; }
-    // All components zero (not the identity): slopes and cubic coefficients start from nothing.
-    static Quaternionf Zero() { return Quaternionf(0.0f, 0.0f, 0.0f, 0.0f); }
-};
-
 template <class T> bool IsComponentStepped(const KeyframeTpl<T>& lhs, const KeyframeTpl<T>& rhs, int i)
 {
-    using C = Components<T>;
+    using C = CurveComponents<T>;
     return C::At(lhs.outSlope, i) == kInfinity || C::At(rhs.inSlope, i) == kInfinity;
 }
 
 template <class T> bool IsAnyComponentStepped(const KeyframeTpl<T>& lhs, const KeyframeTpl<T>& rhs)
 {
-    for (int i = 0; i < Components<T>::kCount; ++i)
+    for (int i = 0; i < CurveComponents<T>::kCount; ++i)
     {
         if (IsComponentStepped(lhs, rhs, i))
             return true;
@@ -68,7 +41,7 @@ template <class T> bool IsAnyComponentStepped(const KeyframeTpl<T>& lhs, const K
 
 template <class T> T EvaluateCacheRecord(const typename AnimationCurveTpl<T>::Cache& cache, float t)
 {
-    using C = Components<T>;
+    using C = CurveComponents<T>;
     const float u = t - cache.time;
     T result = C::Zero();
     for (int i = 0; i < C::kCount; ++i)
@@ -86,7 +59,7 @@ template <class T> T EvaluateCacheRecord(const typename AnimationCurveTpl<T>::Ca
 template <class T>
 void SetConstantCache(typename AnimationCurveTpl<T>::Cache& cache, float time, float timeEnd, const T& value)
 {
-    using C = Components<T>;
+    using C = CurveComponents<T>;
     cache.time = time;
     cache.timeEnd = timeEnd;
     cache.coeff[0] = C::Zero();
@@ -116,19 +89,20 @@ int ScriptWrapModeFromCode(int32_t code)
 
 template <class T>
 KeyframeTpl<T>::KeyframeTpl()
-    : value(Components<T>::Zero()), inSlope(Components<T>::Zero()), outSlope(Components<T>::Zero())
+    : value(CurveComponents<T>::Zero()), inSlope(CurveComponents<T>::Zero()), outSlope(CurveComponents<T>::Zero())
 {
 }
 
 template <class T>
 KeyframeTpl<T>::KeyframeTpl(float inTime, const T& inValue)
-    : time(inTime), value(inValue), inSlope(Components<T>::Zero()), outSlope(Components<T>::Zero())
+    : time(inTime), value(inValue), inSlope(CurveComponents<T>::Zero()), outSlope(CurveComponents<T>::Zero())
 {
 }
 
 template <class T>
 AnimationCurveTpl<T>::Cache::Cache()
-    : coeff{Components<T>::Zero(), Components<T>::Zero(), Components<T>::Zero(), Components<T>::Zero()}
+    : coeff{CurveComponents<T>::Zero(), CurveComponents<T>::Zero(), CurveComponents<T>::Zero(),
+            CurveComponents<T>::Zero()}
 {
 }
 
@@ -266,7 +240,7 @@ template <class T> void AnimationCurveTpl<T>::FindIndex(const Cache& cache, floa
 
 template <class T> void AnimationCurveTpl<T>::CalculateCacheData(Cache& cache, int lhs, int rhs, float timeOffset) const
 {
-    using C = Components<T>;
+    using C = CurveComponents<T>;
     const KeyframeType& l = m_Curve[lhs];
     const KeyframeType& r = m_Curve[rhs];
 
@@ -382,7 +356,7 @@ template <class T> T AnimationCurveTpl<T>::EvaluateClampCached(float t) const
         return EvaluateCacheRecord<T>(m_ClampCache, t);
 
     if (m_Curve.empty())
-        return Components<T>::Zero();
+        return CurveComponents<T>::Zero();
 
     const float begin = m_Curve.front().time;
     const float end = m_Curve.back().time;

@@ -24,6 +24,34 @@
 #include <type_traits>
 #include <utility>
 
+// The components of a curve value type, for code that works on every value type component by component.
+template <class T> struct CurveComponents;
+
+template <> struct CurveComponents<float>
+{
+    static constexpr int kCount = 1;
+    static float& At(float& v, int) { return v; }
+    static float At(const float& v, int) { return v; }
+    static float Zero() { return 0.0f; }
+};
+
+template <> struct CurveComponents<Vector3f>
+{
+    static constexpr int kCount = 3;
+    static float& At(Vector3f& v, int i) { return v[i]; }
+    static float At(const Vector3f& v, int i) { return v[i]; }
+    static Vector3f Zero() { return Vector3f(0.0f, 0.0f, 0.0f); }
+};
+
+template <> struct CurveComponents<Quaternionf>
+{
+    static constexpr int kCount = 4;
+    static float& At(Quaternionf& v, int i) { return v[i]; }
+    static float At(const Quaternionf& v, int i) { return v[i]; }
+    // All components zero (not the identity): slopes and cubic coefficients start from nothing.
+    static Quaternionf Zero() { return Quaternionf(0.0f, 0.0f, 0.0f, 0.0f); }
+};
+
 // One key: time, value and the two tangents (value change per unit of time). An inSlope or outSlope of
 // exactly +infinity marks a step: the segment it belongs to holds the value of its left key.
 template <class T> struct KeyframeTpl
@@ -103,6 +131,13 @@ template <class T> class AnimationCurveTpl
     // Inserts the key in time order and returns its index, or -1 (nothing inserted) when a key with exactly
     // that time exists. Invalidates the caches either way.
     int AddKey(const KeyframeType& key);
+
+    // Replaces key index in place (the caller keeps the time order) and invalidates the caches.
+    void SetKey(int index, const KeyframeType& key)
+    {
+        m_Curve[static_cast<size_t>(index)] = key;
+        InvalidateCache();
+    }
 
     // Erases the keys [first, last); indices outside the key array are clamped to it.
     void RemoveKeys(int first, int last) requires std::is_same_v<T, float>;

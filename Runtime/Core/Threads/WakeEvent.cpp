@@ -8,7 +8,7 @@
 
 namespace
 {
-uint32_t* FutexWord(std::atomic<uint32_t>& word)
+uint32_t* EventFutexWord(std::atomic<uint32_t>& word)
 {
     static_assert(sizeof(std::atomic<uint32_t>) == sizeof(uint32_t), "the futex word is the atomic's storage");
     return reinterpret_cast<uint32_t*>(&word);
@@ -24,7 +24,7 @@ double MonotonicNow()
 
 void WakeEvent::WakeWaiters()
 {
-    syscall(SYS_futex, FutexWord(m_Word), FUTEX_WAKE_PRIVATE, INT32_MAX, nullptr, nullptr, 0);
+    syscall(SYS_futex, EventFutexWord(m_Word), FUTEX_WAKE_PRIVATE, INT32_MAX, nullptr, nullptr, 0);
 }
 
 bool WakeEvent::WaitFor(double seconds)
@@ -43,7 +43,7 @@ bool WakeEvent::WaitFor(double seconds)
         timeout.tv_sec = static_cast<time_t>(remaining);
         timeout.tv_nsec = static_cast<long>((remaining - static_cast<double>(timeout.tv_sec)) * 1e9);
         // Sleeps only while the word is still clear; a signal in between makes the call return at once.
-        syscall(SYS_futex, FutexWord(m_Word), FUTEX_WAIT_PRIVATE, kClear, &timeout, nullptr, 0);
+        syscall(SYS_futex, EventFutexWord(m_Word), FUTEX_WAIT_PRIVATE, kClear, &timeout, nullptr, 0);
         if (m_Word.exchange(kClear, std::memory_order_acquire) == kSet)
             return true;
     }

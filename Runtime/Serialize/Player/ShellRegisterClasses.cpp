@@ -1,6 +1,6 @@
 #include "Runtime/Serialize/Player/ShellRegisterClasses.h"
 
-#include "Runtime/Animation/LegacyAnimationStandIn.h"
+#include "Runtime/Animation/AnimationClassRegistrations.h"
 #include "Runtime/Audio/AudioClassRegistrations.h"
 #include "Runtime/Camera/CameraClassRegistrations.h"
 #include "Runtime/Core/Objects/ClassRegistrationLists.h"

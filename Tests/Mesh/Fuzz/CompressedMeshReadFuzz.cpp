@@ -3,10 +3,10 @@
 // "CompressedAnimationCurve" and unpacks that. Nothing may be read outside a member's bytes or written
 // outside the mesh's vertices, indices and skin, whatever the counts and bit sizes say.
 
+#include "Runtime/Core/Math/CompressedAnimationCurve.h"
 #include "Runtime/Core/Objects/ClassRegistry.h"
 #include "Runtime/Core/Objects/NamedObject.h"
 #include "Runtime/Core/Objects/Object.h"
-#include "Runtime/Mesh/CompressedAnimationCurve.h"
 #include "Runtime/Mesh/CompressedMesh.h"
 #include "Runtime/Mesh/Mesh.h"
 #include "Runtime/Serialize/Transfer/BinaryReadTransfer.h"

@@ -1,9 +1,9 @@
-// The animation script API called by a behaviour in the player loop, over the clip and legacy component
-// stand-ins: states by index and name, queued clones, the play calls the component logs, bounds, dead
-// states, the state enumerator, curves (against the engine curve and through the script-field transfer),
-// clip data and the animator name hash.
+// The animation script API called by a behaviour in the player loop, over the clip and the legacy
+// component's stand-in: states by index and name, queued clones, the play calls the component logs, bounds,
+// dead states, the state enumerator, curves (against the engine curve and through the script-field
+// transfer), clip data, curves built with SetCurve and its refusals, and the animator name hash.
 
-#include "Runtime/Animation/AnimationClipStandIn.h"
+#include "Runtime/Animation/AnimationClip.h"
 #include "Runtime/Animation/LegacyAnimationStandIn.h"
 #include "Runtime/Animation/Velarin/NamedValueIds.h"
 #include "Runtime/Core/Math/AnimationCurve.h"
@@ -270,8 +270,9 @@ TEST_F(AnimationScriptAPITest, CurvesSortTheirKeysAndEvaluateAsTheEngineCurveDoe
             EXPECT_EQ(curve->AddKey(1.0f, 5.0f), -1);
             EXPECT_EQ(curve->get_length(), 3);
             EXPECT_EQ(curve->AddKey(Keyframe(1.5f, 1, 0, 0)), 2);
+            // Before every other key the new time stands, however near the next key it lies.
             EXPECT_EQ(curve->MoveKey(0, Keyframe(0.999995f, 9, 0, 0)), 0);
-            EXPECT_EQ(curve->get_Item(0).m_Time, 0.0f);
+            EXPECT_EQ(curve->get_Item(0).m_Time, 0.999995f);
             EXPECT_EQ(curve->get_Item(0).m_Value, 9.0f);
             curve->RemoveKey(2);
             EXPECT_EQ(curve->get_length(), 3);
@@ -349,7 +350,7 @@ TEST_F(AnimationScriptAPITest, ClipsKeepTimesRatesCurvesAndEventsAndTheNameHashI
             clip->ClearCurves();
             clip->EnsureQuaternionContinuity();
             EXPECT_EQ(clip->get_startTime(), 4.0f);
-            auto* engineClip = static_cast<AnimationClipStandIn*>(clip->m_CachedPtr);
+            auto* engineClip = static_cast<::AnimationClip*>(clip->m_CachedPtr);
             ASSERT_EQ(engineClip->GetEvents().size(), 1u);
             EXPECT_EQ(engineClip->GetEvents()[0].functionName, "OnLand");
 
@@ -362,8 +363,8 @@ TEST_F(AnimationScriptAPITest, ClipsKeepTimesRatesCurvesAndEventsAndTheNameHashI
             static const scripthost::InternalCallSite<void(ScriptingObjectPtr, ScriptingObjectPtr, float)> sample(
                 "ZorvaEngine.GameObject::SampleAnimation");
             sample(target, clip, 0.25f);
-            ASSERT_EQ(engineClip->GetSampleLog().size(), 1u);
-            EXPECT_EQ(engineClip->GetSampleLog()[0], "sample Skier 0.25 2");
+            ASSERT_EQ(GetAnimationSampleLog(*engineClip).size(), 1u);
+            EXPECT_EQ(GetAnimationSampleLog(*engineClip)[0], "sample Skier 0.25 2");
 
             EXPECT_EQ(ZorvaEngine::Animator::StringToHash(nullptr), 0);
             EXPECT_EQ(ZorvaEngine::Animator::StringToHash(S("")), 0);
@@ -382,5 +383,66 @@ TEST_F(AnimationScriptAPITest, ClipsKeepTimesRatesCurvesAndEventsAndTheNameHashI
             EXPECT_FALSE(state.IsName(S("Base.Walk")));
             EXPECT_EQ(state.get_nameHash(), state.m_Path);
         });
+}
+TEST_F(AnimationScriptAPITest, SetCurveBuildsTransformAndFloatCurvesAndRefusesWhatItCannotChange)
+{
+    InUpdate(
+        [&]
+        {
+            AnimationClip* clip = NewClip("built");
+            auto& engine = *static_cast<::AnimationClip*>(clip->m_CachedPtr);
+            auto* transform = ZorvaEngine::TypeOf<ZorvaEngine::Transform>();
+
+            clip->SetCurve(S(""), transform, S("localRotation.w"), AnimationCurve::Linear(0, 1, 1, 0.5f));
+            ASSERT_EQ(engine.GetRotationCurves().size(), 1u);
+            const AnimationCurveQuaternion& rotation = engine.GetRotationCurves()[0].curve;
+            ASSERT_EQ(rotation.GetKeyCount(), 2);
+            for (int i = 0; i < 2; ++i)
+            {
+                EXPECT_EQ(rotation.GetKey(i).value.x, 0.0f);
+                EXPECT_EQ(rotation.GetKey(i).value.y, 0.0f);
+                EXPECT_EQ(rotation.GetKey(i).value.z, 0.0f);
+            }
+            EXPECT_EQ(rotation.GetKey(1).value.w, 0.5f);
+
+            clip->SetCurve(S(""), transform, S("m_LocalEulerAngles.x"), AnimationCurve::Linear(0, 0, 1, 90));
+            ASSERT_EQ(engine.GetFloatCurves().size(), 1u);
+            EXPECT_EQ(engine.GetFloatCurves()[0].classID, 4);
+            EXPECT_EQ(engine.GetFloatCurves()[0].attribute, "m_LocalEulerAngles.x");
+
+            clip->SetCurve(S(""), transform, S("m_LocalPosition.x"), AnimationCurve::Linear(0, 0, 2, 1));
+            clip->SetCurve(S(""), transform, S("m_LocalPosition.x"), nullptr);
+            EXPECT_EQ(engine.GetPositionCurves().size(), 1u);
+            EXPECT_EQ(clip->get_length(), 2.0f);
+            clip->SetCurve(S(""), transform, S("m_LocalPosition"), nullptr);
+            EXPECT_TRUE(engine.GetPositionCurves().empty());
+            EXPECT_EQ(clip->get_length(), 1.0f);
+
+            // A type that is no component, and a clip that is not legacy, change nothing.
+            clip->SetCurve(S(""), ZorvaEngine::TypeOf<AnimationClip>(), S("x"), AnimationCurve::Linear(0, 0, 1, 1));
+            EXPECT_EQ(engine.GetFloatCurves().size(), 1u);
+            engine.SetAnimationType(2);
+            clip->SetCurve(S(""), transform, S("m_LocalScale.x"), AnimationCurve::Linear(0, 0, 1, 1));
+            clip->SetCurve(S(""), transform, S("m_LocalEulerAngles.x"), nullptr);
+            EXPECT_TRUE(engine.GetScaleCurves().empty());
+            EXPECT_EQ(engine.GetFloatCurves().size(), 1u);
+
+            // Events of one time: the later one first.
+            for (const char* name : {"OnFirst", "OnSecond"})
+            {
+                ZorvaEngine::AnimationEvent* event = ZorvaEngine::AnimationEvent::Create();
+                event->set_time(0.5f);
+                event->set_functionName(S(name));
+                event->set_stringParameter(S("payload"));
+                clip->AddEvent(event);
+            }
+            ASSERT_EQ(engine.GetEvents().size(), 2u);
+            EXPECT_EQ(engine.GetEvents()[0].functionName, "OnSecond");
+            EXPECT_EQ(engine.GetEvents()[1].data, "payload");
+        });
+    EXPECT_TRUE(ConsoleHas("Can't remove individual position animation curve m_LocalPosition.x you must remove the "
+                           "entire animation curve with m_LocalPosition."));
+    EXPECT_TRUE(ConsoleHas("Can't assign curve because the type does not inherit from Component."));
+    EXPECT_TRUE(ConsoleHas("Can't use AnimationClip::SetCurve at Runtime on non Legacy AnimationClips"));
 }
 } // namespace

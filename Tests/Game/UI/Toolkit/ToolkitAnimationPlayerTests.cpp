@@ -6,7 +6,7 @@
 #include "Game/UI/Toolkit/Input/UICallback.h"
 #include "Game/UI/Toolkit/Tweens/UIAnimationPlayer.h"
 #include "Platform/ScriptHost/ScriptHostValues.h"
-#include "Runtime/Animation/AnimationClipStandIn.h"
+#include "Runtime/Animation/LegacyAnimationStandIn.h"
 #include "Tests/Game/UI/Toolkit/Support/ToolkitTestFixture.h"
 
 #include <gtest/gtest.h>
@@ -59,7 +59,7 @@ class ToolkitAnimationPlayerTest : public ToolkitTestFixture
     static api::AnimationState* State(api::Animation* animation) { return animation->GetState(AnimText("open")); }
     static const core::vector<core::string>& Samples(api::Animation* animation)
     {
-        return static_cast<AnimationClipStandIn*>(State(animation)->get_clip()->m_CachedPtr)->GetSampleLog();
+        return GetAnimationSampleLog(*static_cast<::AnimationClip*>(State(animation)->get_clip()->m_CachedPtr));
     }
     static void CountFinishesOf(UIAnimationPlayer* player)
     {

@@ -138,8 +138,7 @@ Total: <t> ms (FindLiveObjects: <t> ms CreateObjectMapping: <t> ms MarkObjects: 
 
 )transcript";
 
-inline const char* const kExpectedOpenSeams = R"seams(Animation AnimationClipStandIn
-Animation AnimationEventStandIn
+inline const char* const kExpectedOpenSeams = R"seams(Animation AnimationClip::SetDidModifyClipCallback
 Animation AnimationStateStandIn
 Animation LegacyAnimationStandIn
 Animation SampleAnimationStandIn

@@ -9,7 +9,7 @@
 
 #include "Runtime/Core/Containers/CoreString.h"
 #include "Runtime/Core/Math/AnimationCurve.h"
-#include "Runtime/Mesh/PackedBitVector.h"
+#include "Runtime/Core/Math/PackedBitVector.h"
 
 #include <cstdint>
 

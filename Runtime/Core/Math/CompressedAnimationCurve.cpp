@@ -1,4 +1,4 @@
-#include "Runtime/Mesh/CompressedAnimationCurve.h"
+#include "Runtime/Core/Math/CompressedAnimationCurve.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,9 +1,9 @@
 // Reads arbitrary bytes as a stored clip or legacy animation component (the first byte chooses), then asks
-// for its range, length and states and plays through them as scripts would. Nothing may crash or read
-// outside the records, whatever references and values the bytes hold.
+// for its range, length and a sub-range copy, or for the states, and plays through them as scripts would.
+// Nothing may crash or read outside the records, whatever references and values the bytes hold.
 
 #include "Runtime/Serialize/ObjectDataCopy.h"
-#include "Tests/Animation/AnimationStandInsSupport.h"
+#include "Tests/Animation/AnimationClassesSupport.h"
 #include "Tests/Support/FuzzConsole.h"
 
 #include <cstddef>
@@ -12,23 +12,27 @@
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     SilenceConsole();
-    RegisterAnimationStandInClassesOnce();
+    RegisterAnimationClassesOnce();
     if (size == 0)
         return 0;
     SerializationBuffer bytes(data + 1, data + size);
     if (data[0] % 2 == 0)
     {
-        auto* clip = ProduceStandIn<AnimationClipStandIn>();
+        auto* clip = ProduceAnimationObject<AnimationClip>();
         ReadObjectFromVector(*clip, bytes, 0);
         clip->GetRange();
         clip->GetLength();
-        clip->KeepFrameRange(0, 30, true);
+        auto* animation = ProduceAnimationObject<LegacyAnimationStandIn>();
+        animation->AddClip(clip, "range", 0, 30, true);
+        for (int i = 0; i < animation->GetStateCount(); ++i)
+            DestroyObjectImmediate(ResolveAnimationClip(animation->GetStateAtIndex(i)->clip));
+        DestroyObjectImmediate(animation);
         DestroyObjectImmediate(clip);
         return 0;
     }
-    auto* clip = ProduceStandIn<AnimationClipStandIn>();
+    auto* clip = ProduceAnimationObject<AnimationClip>();
     clip->SetName("fuzz");
-    auto* animation = ProduceStandIn<LegacyAnimationStandIn>();
+    auto* animation = ProduceAnimationObject<LegacyAnimationStandIn>();
     ReadObjectFromVector(*animation, bytes, 0);
     animation->AddClip(clip, "fuzz", INT_MIN, INT_MAX, false);
     for (int i = 0; i < animation->GetStateCount(); ++i)

@@ -1,4 +1,4 @@
-#include "Runtime/Mesh/PackedBitVector.h"
+#include "Runtime/Core/Math/PackedBitVector.h"
 
 #include <algorithm>
 #include <bit>

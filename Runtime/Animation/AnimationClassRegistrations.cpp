@@ -1,0 +1,26 @@
+#include "Runtime/Animation/AnimationClassRegistrations.h"
+
+#include "Runtime/Animation/AnimationClip.h"
+#include "Runtime/Animation/AnimationRenamedFields.h"
+#include "Runtime/Animation/LegacyAnimationStandIn.h"
+#include "Runtime/Core/Objects/ClassRegistrationLists.h"
+
+namespace
+{
+// The clip class initialises the animation serialization: its own renamed fields, and those of the
+// animation runtime's stored constants, which clips, avatars and controllers all read.
+void InitializeAnimationClipClass()
+{
+    AnimationClip::InitializeClass();
+    RegisterAnimationRenamedFields();
+}
+} // namespace
+
+void ProvideAnimationClassRegistrations()
+{
+    ProvideClassRegistration(Motion::kClassID, &Motion::RegisterClass, nullptr, nullptr, nullptr);
+    ProvideClassRegistration(AnimationClip::kClassID, &AnimationClip::RegisterClass, &InitializeAnimationClipClass,
+                             nullptr, nullptr);
+    ProvideClassRegistration(LegacyAnimationStandIn::kClassID, &LegacyAnimationStandIn::RegisterClass, nullptr, nullptr,
+                             nullptr);
+}

@@ -1,0 +1,464 @@
+#include "Runtime/Animation/AnimationClip.h"
+
+#include "Runtime/Animation/AnimationCurveOperations.h"
+#include "Runtime/Core/Logging/LogAssert.h"
+#include "Runtime/Core/Modules/SeamRegistry.h"
+#include "Runtime/Core/Objects/MessageIdentifiers.h"
+#include "Runtime/Core/Objects/ObjectTransferDefinitions.h"
+#include "Runtime/Serialize/SerializationRenames.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
+
+void AnimationClip::TransferWrite(BinaryWriteTransfer& transfer)
+{
+    Transfer(transfer);
+}
+
+void AnimationClip::TransferRead(BinaryReadTransfer& transfer)
+{
+    Transfer(transfer);
+}
+
+void AnimationClip::TransferTypeTree(TypeTreeBuilder& transfer)
+{
+    transfer.BeginField("Base", GetClassStringStatic(), this, 0);
+    Transfer(transfer);
+    transfer.EndField();
+}
+
+// Every reference the clip holds, whether stored or not: curve scripts, object-reference keys, the compiled
+// bindings' scripts and object table, and the events' object arguments.
+void AnimationClip::TransferRemapReferences(PPtrRemapTransfer& transfer)
+{
+    Super::Transfer(transfer);
+    for (FloatCurve& record : m_FloatCurves)
+        transfer.Transfer(record.script, "script");
+    for (PPtrCurve& record : m_PPtrCurves)
+    {
+        for (PPtrKeyframe& key : record.curve)
+            transfer.Transfer(key.value, "value");
+        transfer.Transfer(record.script, "script");
+    }
+    for (GenericBinding& binding : m_ClipBindingConstant.genericBindings)
+        transfer.Transfer(binding.script, "script");
+    for (PPtr<Object>& reference : m_ClipBindingConstant.pptrCurveMapping)
+        transfer.Transfer(reference, "data");
+    for (AnimationEvent& event : m_Events)
+        transfer.Transfer(event.objectReferenceParameter, "objectReferenceParameter");
+}
+
+namespace
+{
+constexpr float kInfinity = std::numeric_limits<float>::infinity();
+// A compressed write warns about rotation keys before this time (seconds).
+constexpr float kNegativeKeyTime = -0.00001f;
+constexpr int32_t kTransformClassID = 4;
+
+constexpr const char* kNotLegacyMessage = "Can't use AnimationClip::SetCurve at Runtime on non Legacy AnimationClips";
+constexpr const char* kNotComponentMessage = "Can't assign curve because the type does not inherit from Component.";
+constexpr const char* kNegativeTimeFormat =
+    "Animation Clip %s contains negative time keys. This may cause your animation to look wrong, as negative time "
+    "keys are not supported in compressed animation clips!";
+
+// Installed by the legacy animation module, whose states follow their clip's changes.
+AnimationClip::DidModifyClipCallback s_DidModifyClipCallback = nullptr;
+const SeamDeclaration kDidModifyClipCallbackDeclaration("AnimationClip::SetDidModifyClipCallback", "Animation");
+
+bool StartsWith(const core::string& text, const char* prefix)
+{
+    return text.compare(0, std::strlen(prefix), prefix) == 0;
+}
+
+// The transform curve an attribute names: its list and the bare names that remove the whole curve.
+enum class TransformCurveKind
+{
+    kNone,
+    kRotation,
+    kPosition,
+    kScale,
+};
+
+TransformCurveKind ClassifyTransformAttribute(const core::string& attribute)
+{
+    if (StartsWith(attribute, "m_LocalRotation") || StartsWith(attribute, "localRotation"))
+        return TransformCurveKind::kRotation;
+    if (StartsWith(attribute, "m_LocalPosition") || StartsWith(attribute, "localPosition"))
+        return TransformCurveKind::kPosition;
+    if (StartsWith(attribute, "m_LocalScale") || StartsWith(attribute, "localScale"))
+        return TransformCurveKind::kScale;
+    return TransformCurveKind::kNone;
+}
+
+struct TransformCurveNames
+{
+    const char* stored;   // "m_LocalRotation"
+    const char* script;   // "localRotation"
+    const char* removeAs; // the words of the removal message
+};
+
+TransformCurveNames NamesOf(TransformCurveKind kind)
+{
+    switch (kind)
+    {
+    case TransformCurveKind::kRotation:
+        return {"m_LocalRotation", "localRotation", "animation rotation curve "};
+    case TransformCurveKind::kPosition:
+        return {"m_LocalPosition", "localPosition", "position animation curve "};
+    default:
+        return {"m_LocalScale", "localScale", "scale animation curve "};
+    }
+}
+
+// Component 0 .. 3 from the attribute's last character ('w' only for rotations); -1 for any other.
+int ComponentOf(const core::string& attribute, bool allowW)
+{
+    if (attribute.empty())
+        return -1;
+    switch (attribute.back())
+    {
+    case 'x':
+        return 0;
+    case 'y':
+        return 1;
+    case 'z':
+        return 2;
+    case 'w':
+        return allowW ? 3 : -1;
+    default:
+        return -1;
+    }
+}
+
+// Removes or merges into the path's record of one transform list. False when nothing is to change (a
+// refused or empty removal).
+template <class Records>
+bool SetTransformCurve(Records& records, TransformCurveKind kind, const core::string& path,
+                       const core::string& attribute, const AnimationCurve* curve)
+{
+    const TransformCurveNames names = NamesOf(kind);
+    auto found = std::find_if(records.begin(), records.end(), [&](const auto& record) { return record.path == path; });
+    if (curve == nullptr)
+    {
+        if (attribute != names.stored && attribute != names.script)
+        {
+            const core::string message = core::string("Can't remove individual ") + names.removeAs + attribute +
+                                         " you must remove the entire animation curve with " + names.stored + ".";
+            ErrorString(message.c_str());
+            return false;
+        }
+        if (found == records.end())
+            return false;
+        records.erase(found);
+        return true;
+    }
+    if (found == records.end())
+    {
+        records.emplace_back();
+        records.back().path = path;
+        found = records.end() - 1;
+    }
+    const int component = ComponentOf(attribute, kind == TransformCurveKind::kRotation);
+    if (component < 0)
+    {
+        const core::string message =
+            core::string("Can't assign curve because ") + attribute + " is not a valid Transform property.";
+        ErrorString(message.c_str());
+        return true; // the record is there; the change step still runs
+    }
+    MergeComponentCurve(*curve, component, found->curve);
+    return true;
+}
+
+template <class Curve> void WidenRange(const Curve& curve, float& start, float& stop)
+{
+    const std::pair<float, float> range = curve.GetRange();
+    start = std::min(start, range.first);
+    stop = std::max(stop, range.second);
+}
+} // namespace
+
+// --- State list ------------------------------------------------------------------------------------------------
+
+void AnimationClipStateNode::Unlink()
+{
+    if (prev == nullptr)
+        return;
+    prev->next = next;
+    next->prev = prev;
+    prev = next = nullptr;
+}
+
+void AnimationClipStateList::PushBack(AnimationClipStateNode& node)
+{
+    node.Unlink();
+    node.prev = m_Head.prev;
+    node.next = &m_Head;
+    m_Head.prev->next = &node;
+    m_Head.prev = &node;
+}
+
+void AnimationClipStateList::UnlinkAll()
+{
+    while (!IsEmpty())
+        m_Head.next->Unlink();
+}
+
+int AnimationClipStateList::GetCount() const
+{
+    int count = 0;
+    for (const AnimationClipStateNode* node = m_Head.next; node != &m_Head; node = node->next)
+        ++count;
+    return count;
+}
+
+// --- Lifecycle -------------------------------------------------------------------------------------------------
+
+AnimationClip::AnimationClip(MemLabelIdentifier label, ObjectCreationMode mode) : Motion(label, mode) {}
+
+AnimationClip::~AnimationClip()
+{
+    // The states first drop their pointer to the clip, while everything they might read is still there.
+    if (s_DidModifyClipCallback != nullptr)
+        s_DidModifyClipCallback(nullptr, m_AnimationStates);
+    ClearCompiledData();
+    NotifyObjectUsers(kDidModifyMotion);
+    m_ClipBindingConstant.genericBindings.clear_dealloc();
+    m_ClipBindingConstant.pptrCurveMapping.clear_dealloc();
+    Events().swap(m_Events);
+    QuaternionCurves().swap(m_RotationCurves);
+    Vector3Curves().swap(m_PositionCurves);
+    Vector3Curves().swap(m_ScaleCurves);
+    FloatCurves().swap(m_FloatCurves);
+    PPtrCurves().swap(m_PPtrCurves);
+    m_AnimationStates.UnlinkAll();
+    m_ClipAllocator.Release();
+}
+
+void AnimationClip::InitializeClass()
+{
+    RegisterRenamedSerializedField("AnimationClip", "m_UseCompression", "m_Compressed");
+    RegisterRenamedSerializedField("AnimationClip", "m_MuscleClipInfo", "m_AnimationClipSettings");
+}
+
+void AnimationClip::AwakeAfterLoad(int awakeMode)
+{
+    Super::AwakeAfterLoad(awakeMode);
+    ClipWasModified(false);
+}
+
+void AnimationClip::CheckConsistency()
+{
+    Super::CheckConsistency();
+    if (m_AnimationType != 1 && m_AnimationType != 2 && m_AnimationType != 3)
+    {
+        ClearCompiledData();
+        m_AnimationType = kLegacyAnimationType;
+    }
+}
+
+// --- Change notification ---------------------------------------------------------------------------------------
+
+void AnimationClip::ClearCompiledData()
+{
+    m_MuscleClip = nullptr;
+    m_MuscleClipSize = 0;
+    m_ClipAllocator.Release();
+    m_ClipBindingConstant.genericBindings.clear_dealloc();
+    m_ClipBindingConstant.pptrCurveMapping.clear_dealloc();
+}
+
+void AnimationClip::NotifyStates()
+{
+    if (s_DidModifyClipCallback != nullptr)
+        s_DidModifyClipCallback(this, m_AnimationStates);
+}
+
+void AnimationClip::ClipWasModified(bool clearCompiledData)
+{
+    if (clearCompiledData)
+        ClearCompiledData();
+    NotifyObjectUsers(kDidModifyMotion);
+    m_CachedRange = {kInfinity, -kInfinity};
+    NotifyStates();
+}
+
+void AnimationClip::SetDidModifyClipCallback(DidModifyClipCallback callback)
+{
+    s_DidModifyClipCallback = callback;
+}
+
+velarin::ClipMuscleConstant* AnimationClip::GetCompiledClip() const
+{
+    return m_MuscleClip != nullptr && m_MuscleClipSize != 0 ? m_MuscleClip : nullptr;
+}
+
+// --- Range -----------------------------------------------------------------------------------------------------
+
+std::pair<float, float> AnimationClip::GetRange()
+{
+    if (!(m_CachedRange.first == kInfinity && m_CachedRange.second == -kInfinity))
+        return m_CachedRange;
+    float start = kInfinity;
+    float stop = -kInfinity;
+    for (const QuaternionCurve& record : m_RotationCurves)
+        WidenRange(record.curve, start, stop);
+    for (const Vector3Curve& record : m_PositionCurves)
+        WidenRange(record.curve, start, stop);
+    for (const Vector3Curve& record : m_ScaleCurves)
+        WidenRange(record.curve, start, stop);
+    for (const FloatCurve& record : m_FloatCurves)
+        WidenRange(record.curve, start, stop);
+    for (const PPtrCurve& record : m_PPtrCurves)
+    {
+        if (record.curve.empty())
+            continue;
+        start = std::min(start, record.curve.front().time);
+        // An object-reference key holds for one frame.
+        stop = std::max(stop, record.curve.back().time + 1.0f / m_SampleRate);
+    }
+    if (!m_Events.empty())
+    {
+        start = std::min(start, m_Events.front().time);
+        stop = std::max(stop, m_Events.back().time);
+    }
+    if (start == kInfinity && stop == -kInfinity)
+    {
+        start = 0.0f;
+        stop = 1.0f;
+    }
+    m_CachedRange = {start, stop};
+    return m_CachedRange;
+}
+
+float AnimationClip::GetLength()
+{
+    // An animator clip's duration is its compiled clip's stop minus start time; until the compiled clip
+    // is read from files every clip answers from its curves.
+    return GetRange().second;
+}
+
+// --- Editing ---------------------------------------------------------------------------------------------------
+
+void AnimationClip::SetCurve(const core::string& path, int32_t classID, PPtr<MonoScript> script,
+                             const core::string& attribute, const AnimationCurve* curve)
+{
+    if (m_AnimationType != kLegacyAnimationType)
+    {
+        ErrorString(kNotLegacyMessage);
+        return;
+    }
+    if (classID == -1)
+    {
+        ErrorString(kNotComponentMessage);
+        return;
+    }
+    const TransformCurveKind kind =
+        classID == kTransformClassID ? ClassifyTransformAttribute(attribute) : TransformCurveKind::kNone;
+    bool changed = false;
+    switch (kind)
+    {
+    case TransformCurveKind::kRotation:
+        changed = SetTransformCurve(m_RotationCurves, kind, path, attribute, curve);
+        break;
+    case TransformCurveKind::kPosition:
+        changed = SetTransformCurve(m_PositionCurves, kind, path, attribute, curve);
+        break;
+    case TransformCurveKind::kScale:
+        changed = SetTransformCurve(m_ScaleCurves, kind, path, attribute, curve);
+        break;
+    case TransformCurveKind::kNone:
+    {
+        auto found = std::find_if(m_FloatCurves.begin(), m_FloatCurves.end(),
+                                  [&](const FloatCurve& record)
+                                  {
+                                      return record.classID == classID && record.path == path &&
+                                             record.attribute == attribute && record.script == script;
+                                  });
+        if (curve == nullptr)
+        {
+            if (found != m_FloatCurves.end())
+            {
+                m_FloatCurves.erase(found);
+                changed = true;
+            }
+        }
+        else if (found != m_FloatCurves.end())
+        {
+            found->curve = *curve;
+            changed = true;
+        }
+        else
+        {
+            FloatCurve record;
+            record.path = path;
+            record.attribute = attribute;
+            record.classID = classID;
+            record.script = script;
+            record.curve = *curve;
+            m_FloatCurves.push_back(std::move(record));
+            changed = true;
+        }
+        break;
+    }
+    }
+    if (changed)
+        ClipWasModified(true);
+}
+
+void AnimationClip::ClearCurves()
+{
+    m_RotationCurves.clear();
+    m_PositionCurves.clear();
+    m_ScaleCurves.clear();
+    m_FloatCurves.clear();
+    m_PPtrCurves.clear();
+    ClipWasModified(true);
+}
+
+void AnimationClip::EnsureQuaternionContinuity()
+{
+    for (QuaternionCurve& record : m_RotationCurves)
+        MakeQuaternionKeysContinuous(record.curve);
+    NotifyStates();
+}
+
+void AnimationClip::AddEvent(const AnimationEvent& event)
+{
+    const auto at = std::lower_bound(m_Events.begin(), m_Events.end(), event.time,
+                                     [](const AnimationEvent& existing, float time) { return existing.time < time; });
+    m_Events.insert(at, event);
+    ClipWasModified(false);
+}
+
+// --- Compressed rotation curves --------------------------------------------------------------------------------
+
+void AnimationClip::CompressRotationCurves(core::vector<CompressedAnimationCurve>& out) const
+{
+    out.resize(m_RotationCurves.size());
+    bool reported = false;
+    for (size_t i = 0; i < m_RotationCurves.size(); ++i)
+    {
+        const QuaternionCurve& record = m_RotationCurves[i];
+        PackRotationCurve(out[i], record.path, record.curve);
+        if (!reported && record.curve.GetKeyCount() > 0 && record.curve.GetKey(0).time < kNegativeKeyTime)
+        {
+            char message[512];
+            std::snprintf(message, sizeof(message), kNegativeTimeFormat, GetName());
+            ReportMessage(message, 0, "", 0, kModeLog, GetInstanceID());
+            reported = true;
+        }
+    }
+}
+
+void AnimationClip::DecompressRotationCurves(const core::vector<CompressedAnimationCurve>& compressed)
+{
+    m_RotationCurves.resize(compressed.size());
+    for (size_t i = 0; i < compressed.size(); ++i)
+    {
+        QuaternionCurve& record = m_RotationCurves[i];
+        record.curve = AnimationCurveQuaternion();
+        UnpackRotationCurve(compressed[i], record.path, record.curve);
+    }
+}
