@@ -10,7 +10,8 @@
 #include "Runtime/Mono/ScriptingExceptions.h"
 #include "Runtime/Mono/ScriptingTypes.h"
 
-#include <cstdio>
+#include <string>
+#include <string_view>
 
 namespace ZorvaEngine
 {

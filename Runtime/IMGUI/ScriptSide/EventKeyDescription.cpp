@@ -7,6 +7,7 @@
 #include "Runtime/IMGUI/ScriptSide/Event.h"
 #include "Runtime/ScriptInterface/Debug.h"
 
+#include <iterator>
 #include <string>
 #include <unordered_map>
 

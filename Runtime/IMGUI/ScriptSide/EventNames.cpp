@@ -3,8 +3,8 @@
 
 #include "Runtime/IMGUI/ScriptSide/Event.h"
 
-#include <array>
 #include <cstdio>
+#include <iterator>
 #include <map>
 #include <string>
 
