@@ -319,16 +319,17 @@ void Event::set_currentEvent(Event* value)
         Internal_MakeMasterEventCurrent();
         return;
     }
+    // The native side first: an event it refuses (one without a record) leaves both sides as they were.
+    value->MakeNativeCurrent();
     s_Current = value;
-    s_Current->MakeNativeCurrent();
 }
 
 void Event::Internal_MakeMasterEventCurrent()
 {
     if (s_MasterEvent == nullptr)
         s_MasterEvent = Create();
+    s_MasterEvent->MakeNativeCurrent();
     s_Current = s_MasterEvent;
-    s_Current->MakeNativeCurrent();
 }
 
 // --- Object operations -------------------------------------------------------------------------------------

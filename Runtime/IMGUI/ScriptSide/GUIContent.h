@@ -17,7 +17,7 @@ class GUIContent : public scripthost::ManagedObject
 {
     ZORVA_SCRIPT_CLASS(GUIContent, scripthost::ManagedObject, "ZorvaEngine", "GUIContent")
   public:
-    // In this order; the native controls read them by name. The constructors set both texts to "".
+    // The constructors set both texts to "".
     scripthost::ManagedString* m_Text = nullptr;
     Texture* m_Image = nullptr;
     scripthost::ManagedString* m_Tooltip = nullptr;

@@ -386,6 +386,14 @@ TEST_F(EventScriptTest, TheCurrentEventAndTheMasterEventAreTheRecordsTheNativeGU
     EXPECT_EQ(Event::get_currentEvent(), mine);
     EXPECT_EQ(state.currentEvent, mine->m_Ptr);
 
+    // An event without a record is refused and changes neither side.
+    auto* bare = static_cast<Event*>(NewScriptingObject(&scripthost::ClassOf<Event>()));
+    std::string raised;
+    RaisedMessage([&] { Event::set_currentEvent(bare); }, &raised);
+    EXPECT_EQ(raised, "System.ArgumentException");
+    EXPECT_EQ(Event::get_currentEvent(), mine);
+    EXPECT_EQ(state.currentEvent, mine->m_Ptr);
+
     // Null brings the same master back.
     Event::set_currentEvent(nullptr);
     EXPECT_EQ(Event::get_currentEvent(), master);
