@@ -7,6 +7,7 @@
 #include "Platform/Core/ShellConsole.h"
 #include "Platform/ScriptHost/ScriptHostRuntime.h"
 #include "Runtime/Core/Logging/LogAssert.h"
+#include "Runtime/IMGUI/ScriptSide/IMGUIScriptClasses.h"
 #include "Runtime/Input/DeviceInformation.h"
 #include "Runtime/ScriptInterface/ZorvaEngineScriptModule.h"
 #include "Tools/Samples/SampleScriptModule.h"
@@ -113,6 +114,8 @@ void ShellRegisterModules()
     RegisterGameScriptModule();
     // The engine samples' behaviours, for a sample bundle started in this program.
     RegisterSampleScriptModule();
+    // The script-side GUI's classes join the engine's module, so they go in first.
+    RegisterIMGUIScriptClasses();
     RegisterZorvaEngineScriptModule();
 
     size_t count = 0;

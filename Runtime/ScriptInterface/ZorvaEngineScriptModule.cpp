@@ -2,6 +2,7 @@
 
 #include "Platform/ScriptHost/ScriptHostRegistration.h"
 #include "Platform/ScriptHost/ScriptHostRuntime.h"
+#include "Runtime/Core/Modules/SeamRegistry.h"
 #include "Runtime/Physics/CollisionScriptTypes.h"
 #include "Runtime/Physics2D/Collision2DScriptTypes.h"
 #include "Runtime/ScriptInterface/AnimationAPI.h"
@@ -10,7 +11,6 @@
 #include "Runtime/ScriptInterface/Debug.h"
 #include "Runtime/ScriptInterface/DisplayAPI.h"
 #include "Runtime/ScriptInterface/EngineServicesAPI.h"
-#include "Runtime/ScriptInterface/EventAPI.h"
 #include "Runtime/ScriptInterface/GUIUtilityAPI.h"
 #include "Runtime/ScriptInterface/GameCenterPlatformAPI.h"
 #include "Runtime/ScriptInterface/GradientAPI.h"
@@ -38,8 +38,20 @@
 #include "Runtime/ScriptInterface/TextAPI.h"
 #include "Runtime/ScriptInterface/WWWAPI.h"
 
+#include <algorithm>
+#include <vector>
+
 namespace
 {
+// Filled by the script-side GUI's registration.
+const SeamDeclaration kModulePartSeam("AddZorvaEngineModulePart", "ScriptInterface");
+
+std::vector<ZorvaEngineModulePart>& ModuleParts()
+{
+    static std::vector<ZorvaEngineModulePart> s_Parts;
+    return s_Parts;
+}
+
 const scripthost::HostClass* ValueTypeBase()
 {
     return &scripthost::ClassOf<scripthost::corlib::ValueType>();
@@ -119,15 +131,29 @@ void DeclareZorvaEngineModule(scripthost::ModuleBuilder& m)
     DeclareWWWClasses(m);
     DeclareTextClasses(m);
     DeclareGUIUtilityClass(m);
-    DeclareEventClass(m);
     DeclareGradientClasses(m);
     DeclareDisplayClasses(m);
     DeclareSendMouseEventsClasses(m);
     DeclareGraphicsClasses(m);
+    for (ZorvaEngineModulePart part : ModuleParts())
+        part(m);
 }
 } // namespace
 
 scripthost::HostModule* RegisterZorvaEngineScriptModule()
 {
     return scripthost::RegisterModule(kZorvaEngineModuleName, &DeclareZorvaEngineModule);
+}
+
+void AddZorvaEngineModulePart(ZorvaEngineModulePart part)
+{
+    std::vector<ZorvaEngineModulePart>& parts = ModuleParts();
+    if (part == nullptr || std::find(parts.begin(), parts.end(), part) != parts.end())
+        return;
+    parts.push_back(part);
+    if (scripthost::HostModule* module = scripthost::FindRegisteredModule(kZorvaEngineModuleName))
+    {
+        scripthost::ModuleBuilder builder(*module);
+        part(builder);
+    }
 }

@@ -4,6 +4,7 @@
 #include "Platform/ScriptHost/HostClass.h"
 #include "Platform/ScriptHost/ModuleManifest.h"
 #include "Platform/ScriptHost/ScriptHostRegistration.h"
+#include "Runtime/IMGUI/ScriptSide/IMGUIScriptClasses.h"
 #include "Runtime/ScriptInterface/ZorvaEngineScriptModule.h"
 
 #include <cstdio>
@@ -18,6 +19,8 @@ constexpr const char* kReservedModuleName = "ZorvaEditor.dll";
 // behaviour module follows.
 std::vector<scripthost::HostModule*> RegisterCompiledModules()
 {
+    // The engine module's manifest hash covers the script-side GUI's classes, as the shell registers them.
+    RegisterIMGUIScriptClasses();
     return {RegisterZorvaEngineScriptModule(), RegisterGameScriptModule()};
 }
 

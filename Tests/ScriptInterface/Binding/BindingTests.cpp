@@ -7,6 +7,7 @@
 #include "Runtime/Core/Scene/Component.h"
 #include "Runtime/Core/Scene/GameObject.h"
 #include "Runtime/Core/Scene/Transform.h"
+#include "Runtime/IMGUI/ScriptSide/IMGUIScriptClasses.h"
 #include "Runtime/Mono/MonoManager.h"
 #include "Runtime/Mono/ScriptingUtility.h"
 #include "Runtime/ScriptInterface/InternalCallRegistration.h"
@@ -38,6 +39,12 @@ void CaptureReport(const char* message, const char*, LogType type)
 class BindingTest : public EngineScriptModuleTest
 {
   protected:
+    // The module as the shell registers it, with the script-side GUI's classes.
+    void SetUp() override
+    {
+        RegisterIMGUIScriptClasses();
+        EngineScriptModuleTest::SetUp();
+    }
     void AddTestClassRegistrations() override
     {
         AddClassRegistration(GameObject::kClassID, &GameObject::RegisterClass, nullptr, nullptr, nullptr);
@@ -154,7 +161,6 @@ TEST_F(BindingTest, TheCoreClassTableReportsExactlyTheMissingRequiredEntries)
         "Unable to find method EndGUI in [ZorvaEngine.dll]ZorvaEngine.GUIUtility",
         "Unable to find method CallWindowDelegate in [ZorvaEngine.dll]ZorvaEngine.GUI",
         "Unable to find type [ZorvaEngine.dll]ZorvaEngine.CacheIndex",
-        "Unable to find method Internal_MakeMasterEventCurrent in [ZorvaEngine.dll]ZorvaEngine.Event",
         "Unable to find type [ZorvaEngine.dll]ZorvaEngine.SkeletonBone",
         "Unable to find type [ZorvaEngine.dll]ZorvaEngine.HumanBone",
     };

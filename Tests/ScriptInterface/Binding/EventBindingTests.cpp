@@ -2,8 +2,9 @@
 #include "Platform/ScriptHost/ScriptHostRuntime.h"
 #include "Runtime/IMGUI/Base/GUIEventQueue.h"
 #include "Runtime/IMGUI/GUIState.h"
+#include "Runtime/IMGUI/ScriptSide/Event.h"
+#include "Runtime/IMGUI/ScriptSide/IMGUIScriptClasses.h"
 #include "Runtime/Mono/ScriptingUtility.h"
-#include "Runtime/ScriptInterface/EventAPI.h"
 #include "Runtime/ScriptInterface/Math/Rect.h"
 #include "Runtime/ScriptInterface/Math/Vectors.h"
 #include "Tests/Support/EngineScriptModuleTest.h"
@@ -45,6 +46,7 @@ class EventBindingTest : public EngineScriptModuleTest
     void AddTestClassRegistrations() override {}
     void SetUp() override
     {
+        RegisterIMGUIScriptClasses();
         EngineScriptModuleTest::SetUp();
         GUIState::Create();
         GetGUIEventQueue().Clear();

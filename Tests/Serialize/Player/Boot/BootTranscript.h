@@ -81,10 +81,6 @@ Unable to find type [ZorvaEngine.dll]ZorvaEngine.CacheIndex
  
 (Filename:  Line: 0)
 
-Unable to find method Internal_MakeMasterEventCurrent in [ZorvaEngine.dll]ZorvaEngine.Event
- 
-(Filename:  Line: 0)
-
 Unable to find type [ZorvaEngine.dll]ZorvaEngine.SkeletonBone
  
 (Filename:  Line: 0)

@@ -1,0 +1,27 @@
+#include "Runtime/IMGUI/ScriptSide/IMGUIScriptClasses.h"
+
+#include "Platform/ScriptHost/ScriptHostRegistration.h"
+#include "Runtime/Core/Modules/SeamRegistry.h"
+#include "Runtime/IMGUI/ScriptSide/Event.h"
+#include "Runtime/IMGUI/ScriptSide/GUIClip.h"
+#include "Runtime/IMGUI/ScriptSide/GUIContent.h"
+#include "Runtime/ScriptInterface/ZorvaEngineScriptModule.h"
+
+namespace
+{
+void DeclareIMGUIScriptClasses(scripthost::ModuleBuilder& m)
+{
+    using namespace ZorvaEngine;
+    m.Class<Event>();
+    auto clip = m.Declaration<GUIClip>("ZorvaEngine", "GUIClip", &scripthost::ClassOf<scripthost::ManagedObject>(),
+                                       scripthost::kClassAbstract | scripthost::kClassSealed);
+    GUIClip::DeclareScriptMembers(clip);
+    m.Class<GUIContent>();
+}
+} // namespace
+
+void RegisterIMGUIScriptClasses()
+{
+    AddZorvaEngineModulePart(&DeclareIMGUIScriptClasses);
+    MarkSeamFilledByProduction("AddZorvaEngineModulePart");
+}
