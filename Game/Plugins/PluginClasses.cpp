@@ -8,6 +8,7 @@
 void DeclarePluginScriptClasses(scripthost::ModuleBuilder& m)
 {
     m.Class<PluginCoroutine>();
+    m.Class<PluginRequestCoroutine>();
     m.Class<PayloadMap>();
     DeclarePellucetManagerScriptClasses(m);
     DeclarePellucetBindingScriptClasses(m);

@@ -8,7 +8,6 @@ bool PluginCoroutine::MoveNext()
         return false;
     const int32_t from = state;
     state = kFinished;
-    current = nullptr;
     const int32_t next = Step(from);
     if (next == kFinished)
         return false;
@@ -32,4 +31,17 @@ void PluginCoroutine::DeclareScriptMembers(scripthost::ClassBuilder<PluginCorout
         .Method<&P::get_Current>("get_Current")
         .Method<&P::Reset>("Reset")
         .Method<&P::Dispose>("Dispose");
+}
+
+void PluginRequestCoroutine::Dispose()
+{
+    if (request != nullptr)
+        request->Dispose();
+    request = nullptr;
+    PluginCoroutine::Dispose();
+}
+
+void PluginRequestCoroutine::DeclareScriptMembers(scripthost::ClassBuilder<PluginRequestCoroutine>& c)
+{
+    c.Field<&PluginRequestCoroutine::request>("request");
 }

@@ -262,24 +262,16 @@ class MailScreenshotCoroutine : public CaptureThenCoroutine
     }
 };
 
-class PostJsonCoroutine : public PluginCoroutine
+class PostJsonCoroutine : public PluginRequestCoroutine
 {
-    ZORVA_SCRIPT_CLASS(PostJsonCoroutine, PluginCoroutine, "", "PellucetBinding/<postJsonRequest>c__Iterator4")
+    ZORVA_SCRIPT_CLASS(PostJsonCoroutine, PluginRequestCoroutine, "", "PellucetBinding/<postJsonRequest>c__Iterator4")
   public:
     scripthost::ArrayOf<uint8_t>* bodyBytes = nullptr;
     PluginEventHandler* onComplete = nullptr;
-    ZorvaEngine::WWW* request = nullptr;
-    void Dispose() override
-    {
-        if (request != nullptr)
-            request->Dispose();
-        request = nullptr;
-        PluginCoroutine::Dispose();
-    }
     static void DeclareScriptMembers(scripthost::ClassBuilder<PostJsonCoroutine>& c)
     {
         using P = PostJsonCoroutine;
-        c.Field<&P::bodyBytes>("bodyBytes").Field<&P::onComplete>("onComplete").Field<&P::request>("request");
+        c.Field<&P::bodyBytes>("bodyBytes").Field<&P::onComplete>("onComplete");
     }
 
   protected:

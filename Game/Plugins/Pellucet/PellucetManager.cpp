@@ -69,31 +69,19 @@ template <class A> void RaiseDirectWith(PluginEventHandler* handler, A value)
 }
 
 // TextureFromFileAtPath's body.
-class TextureFromFileCoroutine : public PluginCoroutine
+class TextureFromFileCoroutine : public PluginRequestCoroutine
 {
-    ZORVA_SCRIPT_CLASS(TextureFromFileCoroutine, PluginCoroutine, "",
+    ZORVA_SCRIPT_CLASS(TextureFromFileCoroutine, PluginRequestCoroutine, "",
                        "PellucetManager/<textureFromFileAtPath>c__Iterator0")
   public:
     scripthost::ManagedString* path = nullptr;
     PluginEventHandler* onLoaded = nullptr;
     PluginEventHandler* onError = nullptr;
-    ZorvaEngine::WWW* request = nullptr;
-
-    void Dispose() override
-    {
-        if (request != nullptr)
-            request->Dispose();
-        request = nullptr;
-        PluginCoroutine::Dispose();
-    }
 
     static void DeclareScriptMembers(scripthost::ClassBuilder<TextureFromFileCoroutine>& c)
     {
         using T = TextureFromFileCoroutine;
-        c.Field<&T::path>("path")
-            .Field<&T::onLoaded>("onLoaded")
-            .Field<&T::onError>("onError")
-            .Field<&T::request>("request");
+        c.Field<&T::path>("path").Field<&T::onLoaded>("onLoaded").Field<&T::onError>("onError");
     }
 
   protected:
@@ -122,25 +110,12 @@ class TextureFromFileCoroutine : public PluginCoroutine
 };
 
 // RegisterWithRegistrationService's body.
-class RegistrationCoroutine : public PluginCoroutine
+class RegistrationCoroutine : public PluginRequestCoroutine
 {
-    ZORVA_SCRIPT_CLASS(RegistrationCoroutine, PluginCoroutine, "",
+    ZORVA_SCRIPT_CLASS(RegistrationCoroutine, PluginRequestCoroutine, "",
                        "PellucetManager/<registerWithRegistrationService>c__Iterator1")
   public:
-    ZorvaEngine::WWW* request = nullptr;
-
-    void Dispose() override
-    {
-        if (request != nullptr)
-            request->Dispose();
-        request = nullptr;
-        PluginCoroutine::Dispose();
-    }
-
-    static void DeclareScriptMembers(scripthost::ClassBuilder<RegistrationCoroutine>& c)
-    {
-        c.Field<&RegistrationCoroutine::request>("request");
-    }
+    static void DeclareScriptMembers(scripthost::ClassBuilder<RegistrationCoroutine>&) {}
 
   protected:
     int32_t Step(int32_t from) override
