@@ -15,6 +15,14 @@ namespace pellucet
 {
 namespace
 {
+// The largest picture read (pixels): a header that claims more is refused before any memory is taken for it.
+constexpr uint64_t kMaxImagePixels = 8192ull * 8192ull;
+
+bool FitsLimit(uint32_t width, uint32_t height)
+{
+    return width > 0 && height > 0 && static_cast<uint64_t>(width) * height <= kMaxImagePixels;
+}
+
 // libjpeg reports errors through this handler, which jumps back into the call that set it up.
 struct JpegError
 {
@@ -29,7 +37,7 @@ void OnJpegError(j_common_ptr info)
 
 void IgnoreJpegMessage(j_common_ptr) {}
 
-bool DecodeJpeg(const std::vector<uint8_t>& bytes, RgbaImage& out)
+bool DecodeJpeg(const uint8_t* data, size_t size, RgbaImage& out)
 {
     jpeg_decompress_struct info{};
     JpegError error{};
@@ -44,8 +52,13 @@ bool DecodeJpeg(const std::vector<uint8_t>& bytes, RgbaImage& out)
         return false;
     }
     jpeg_create_decompress(&info);
-    jpeg_mem_src(&info, bytes.data(), static_cast<unsigned long>(bytes.size()));
+    jpeg_mem_src(&info, data, static_cast<unsigned long>(size));
     if (jpeg_read_header(&info, TRUE) != JPEG_HEADER_OK)
+    {
+        jpeg_destroy_decompress(&info);
+        return false;
+    }
+    if (!FitsLimit(info.image_width, info.image_height))
     {
         jpeg_destroy_decompress(&info);
         return false;
@@ -76,6 +89,8 @@ bool DecodeJpeg(const std::vector<uint8_t>& bytes, RgbaImage& out)
 
 uint8_t* PlaceRows(void* user, uint32_t width, uint32_t height, ptrdiff_t* rowStride)
 {
+    if (!FitsLimit(width, height))
+        return nullptr;
     auto* image = static_cast<RgbaImage*>(user);
     image->width = width;
     image->height = height;
@@ -91,17 +106,22 @@ std::optional<RgbaImage> ReadImageFile(const std::string& path)
     if (!file)
         return std::nullopt;
     const std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+    return DecodeImage(bytes.data(), bytes.size());
+}
+
+std::optional<RgbaImage> DecodeImage(const uint8_t* data, size_t size)
+{
     RgbaImage image;
-    if (pngcodec::HasPNGSignature(bytes.data(), bytes.size()))
+    if (pngcodec::HasPNGSignature(data, size))
     {
         pngcodec::DecodeRequest request;
         request.placeRows = &PlaceRows;
         request.user = &image;
-        if (!pngcodec::DecodePNG(bytes.data(), bytes.size(), request))
+        if (!pngcodec::DecodePNG(data, size, request))
             return std::nullopt;
         return image;
     }
-    if (bytes.size() >= 3 && bytes[0] == 0xFF && bytes[1] == 0xD8 && bytes[2] == 0xFF && DecodeJpeg(bytes, image))
+    if (size >= 3 && data[0] == 0xFF && data[1] == 0xD8 && data[2] == 0xFF && DecodeJpeg(data, size, image))
         return image;
     return std::nullopt;
 }

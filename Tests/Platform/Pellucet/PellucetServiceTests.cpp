@@ -3,6 +3,7 @@
 // files and the push registration's request, over the in-process push service.
 
 #include "Platform/Device/UserDefaults.h"
+#include "Platform/Pellucet/PellucetImages.h"
 #include "Platform/Pellucet/PellucetService.h"
 #include "Platform/Pellucet/PellucetText.h"
 
@@ -187,5 +188,25 @@ TEST_F(PellucetServiceTest, MissingImagesAreZeroSizedAndNotSavedOrResized)
     EXPECT_EQ(g_Messages, (std::vector<std::string>{"PellucetManager.dismissingViewController ''",
                                                     "PellucetManager.imagePickerDidCancel ''"}));
     EXPECT_EQ(service.GetPendingViews().size(), 0u);
+}
+TEST_F(PellucetServiceTest, AJpegWrittenReadsBackAtItsSizeAndOtherBytesAreNoImage)
+{
+    pellucet::RgbaImage image;
+    image.width = 6;
+    image.height = 3;
+    image.pixels.assign(6 * 3 * 4, 128);
+    const std::string path = (m_Folder / "round.jpg").string();
+    ASSERT_TRUE(pellucet::WriteJpegFile(path, image, 0.8f));
+    const std::optional<pellucet::RgbaImage> read = pellucet::ReadImageFile(path);
+    ASSERT_TRUE(read.has_value());
+    EXPECT_EQ(read->width, 6u);
+    EXPECT_EQ(read->height, 3u);
+    EXPECT_EQ(Service::Get().GetImageSize(path), "6,3");
+    EXPECT_FALSE(std::filesystem::exists(path + ".partial"));
+    const uint8_t notAnImage[] = {0xFF, 0xD8, 0xFF, 0x00, 0x01, 0x02};
+    EXPECT_FALSE(pellucet::DecodeImage(notAnImage, sizeof(notAnImage)).has_value());
+    const pellucet::RgbaImage half = pellucet::ScaleImage(image, 3, 2);
+    EXPECT_EQ(half.pixels.size(), 3u * 2u * 4u);
+    EXPECT_EQ(half.pixels[0], 128);
 }
 } // namespace

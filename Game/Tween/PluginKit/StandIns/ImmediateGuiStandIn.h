@@ -1,8 +1,9 @@
 #pragma once
 // ImmediateGuiStandIn: the immediate-mode GUI calls of the plugin kit's demonstration screens, under the
 // GUI's own class and member names, until the script-side GUI lands. Nothing is drawn or laid out: every
-// call is recorded with its rectangle (the zero rectangle for automatic-layout controls, whose rectangle
-// the layout engine would choose), the style it draws with, the content colour and its text; a button
+// call is recorded with its rectangle (for automatic-layout controls only the width and height their
+// layout hints fix, the rest of the rectangle being the layout engine's choice), the style it draws with,
+// the content colour, the tint and its text; a button
 // answers true when a scripted click for its text is waiting. Window functions run inside the window call.
 // Main thread only, like the GUI.
 
