@@ -20,8 +20,10 @@
 #include "Classes/iPhoneWWW.h"
 #include "Platform/Clock/Clock.h"
 #include "Platform/Network/URLConnection.h"
+#include "Platform/Pellucet/PellucetService.h"
 #include "Platform/Shell/ShellApplication.h"
 #include "Runtime/Camera/Camera.h"
+#include "Runtime/Core/Logging/LogAssert.h"
 #include "Runtime/Core/Modules/SeamRegistry.h"
 #include "Runtime/Core/Objects/ModuleRegistry.h"
 #include "Runtime/GfxDevice/GLES/GfxDeviceGLES20.h"
@@ -30,6 +32,7 @@
 #include "Runtime/Input/OnScreenKeyboard.h"
 #include "Runtime/Input/SystemInfo.h"
 #include "Runtime/Input/TouchInput.h"
+#include "Runtime/Mono/PluginMessageQueue.h"
 #include "Runtime/ScriptInterface/RuntimeSupportClasses.h"
 #include "Runtime/Serialize/Player/PlayerInitialization.h"
 #include "Runtime/Serialize/Player/PlayerServices.h"
@@ -136,12 +139,28 @@ void InstallDownloads()
                 PumpURLConnectionsOnRunLoop(application->GetRunLoop());
         });
 }
+// The device-utilities plugin's native side answers scripts through the engine's plugin message queue and
+// writes its own lines to the console.
+const SeamDeclaration kPellucetMessageSinkDeclaration("pellucet::SetMessageSink", "Shell");
+
+void PellucetLogLine(const char* line)
+{
+    PrintConsoleLine("%s\n", line);
+}
+
+void InstallPluginNatives()
+{
+    pellucet::SetMessageSink(&ZorvaSendMessage);
+    pellucet::SetLogSink(&PellucetLogLine);
+    MarkSeamFilledByProduction("pellucet::SetMessageSink");
+}
 } // namespace
 
 void InstallShellWiring()
 {
     InstallDisplayServices();
     InstallDownloads();
+    InstallPluginNatives();
 
     // An unhandled script exception on the main thread ends the process through the shell's abort, so that
     // crash reporters record it.

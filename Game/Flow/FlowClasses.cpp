@@ -22,7 +22,6 @@
 #include "Game/Flow/SlopeGameManager.h"
 #include "Game/Flow/Sound.h"
 #include "Game/Flow/SoundEmitters.h"
-#include "Game/Flow/StandIns/MusicPlayingStandIn.h"
 #include "Game/Flow/StringTable.h"
 #include "Game/Flow/TextureBinder.h"
 #include "Game/Flow/TextureTheme.h"
@@ -98,7 +97,6 @@ void ResetFlowStaticsForTests()
     Player::TookOff.Clear();
     ResetSkiingStaticsForTests();
     ResetTerrainStaticsForTests();
-    MusicPlayingStandIn::SetAnswer(false);
     SlopeGameManager::Instance = nullptr;
     FollowCamera::Instance = nullptr;
     TipManager::Instance = nullptr;

@@ -4,7 +4,7 @@
 #include "Game/Flow/GameConstants.h"
 #include "Game/Flow/LanguageManager.h"
 #include "Game/Flow/MusicTrack.h"
-#include "Game/Flow/StandIns/MusicPlayingStandIn.h"
+#include "Game/Plugins/AppVersion.h"
 #include "Platform/ScriptHost/ScriptHostHeap.h"
 #include "Runtime/ScriptInterface/CameraScriptClasses.h"
 #include "Runtime/ScriptInterface/EngineServicesAPI.h"
@@ -236,7 +236,7 @@ void SoundManager::UpdateMusic()
 
 void SoundManager::CheckUserMusic()
 {
-    userMusicPlaying = musicOn ? MusicPlayingStandIn::IsMusicPlaying() : false;
+    userMusicPlaying = musicOn ? MusicPlaying::IsMusicPlaying() : false;
     if (userMusicPlaying)
         SetMusicOn(false);
 }

@@ -1,6 +1,7 @@
 #include "Game/Module/GameScriptModule.h"
 
 #include "Game/Flow/FlowClasses.h"
+#include "Game/Plugins/PluginClasses.h"
 #include "Game/Progress/Achievements/AchievementClasses.h"
 #include "Game/Progress/ProgressClasses.h"
 #include "Game/Progress/Reporters/SocialProgressReporters.h"
@@ -25,6 +26,7 @@ void DeclareGameScriptModule(scripthost::ModuleBuilder& m)
     DeclareTweenScriptClasses(m);
     DeclareJsonScriptClasses(m);
     DeclarePluginKitScriptClasses(m);
+    DeclarePluginScriptClasses(m);
     RegisterToolkitClasses(m);
     RegisterTerrainClasses(m);
     RegisterWorldClasses(m);

@@ -11,6 +11,7 @@
 #include "Platform/Shell/LocationManager.h"
 #include "Platform/Shell/MotionManager.h"
 #include "Platform/Shell/OverlayViews.h"
+#include "Platform/Shell/PluginScriptLines.h"
 #include "Platform/Shell/ShellApplication.h"
 #include "Platform/Shell/ShellBackend.h"
 #include "Platform/Shell/TextInput.h"
@@ -222,9 +223,11 @@ class HeadlessBackend final : public Backend
         }
     }
 
-    // Motion, pads, location and the on-screen keyboard.
+    // Motion, pads, location, the on-screen keyboard and the plugin lines.
     void PlayDevice(const ScriptedEvent& event)
     {
+        if (PlayPluginScriptLine(event))
+            return;
         const std::vector<double>& v = event.values;
         switch (event.kind)
         {

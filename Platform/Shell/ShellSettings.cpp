@@ -90,6 +90,12 @@ constexpr PatternEvent kPatternEvents[] = {
     {"keyboard-cancel", ScriptedEventKind::kKeyboardCancel, ""},
     {"key-down", ScriptedEventKind::kKeyDown, "n"},
     {"key-up", ScriptedEventKind::kKeyUp, "n"},
+    {"pellucet-button", ScriptedEventKind::kPellucetButton, "n"},
+    {"pellucet-prompt", ScriptedEventKind::kPellucetPrompt, "t"},
+    {"pellucet-close", ScriptedEventKind::kPellucetClose, ""},
+    {"pellucet-result", ScriptedEventKind::kPellucetResult, "n"},
+    {"pellucet-pick", ScriptedEventKind::kPellucetPick, "t"},
+    {"pellucet-cancel-pick", ScriptedEventKind::kPellucetCancelPick, ""},
 };
 
 bool ParsePatternEntry(long long tick, const PatternEvent& match, const std::string& rest, ScriptedEvent* out)

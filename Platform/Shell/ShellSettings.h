@@ -21,7 +21,12 @@
 //                          keyboard-frame <x> <y> <width> <height> (the on-screen keyboard's frame in
 //                          points), type <text> (typed into the focused editor; the rest of the entry),
 //                          key-return, keyboard-done, keyboard-cancel (the toolbar's buttons),
-//                          key-down|key-up <code> (an engine key code, KeyNames.h: 27 the back key)
+//                          key-down|key-up <code> (an engine key code, KeyNames.h: 27 the back key),
+//                          pellucet-button <index> (the oldest plugin alert or prompt), pellucet-prompt <text>
+//                          (confirms the oldest prompt; "|||" parts the two fields), pellucet-close (the
+//                          oldest web page or composer), pellucet-result <code> (the same with the composer's
+//                          result code), pellucet-pick <image file> (the oldest photo picker returns it),
+//                          pellucet-cancel-pick
 //
 // The program checks two settings of the layers below it here as well, so that every Linux-only setting is
 // refused alike:
@@ -69,6 +74,12 @@ enum class ScriptedEventKind : int
     kKeyboardCancel,
     kKeyDown,
     kKeyUp,
+    kPellucetButton,
+    kPellucetPrompt,
+    kPellucetClose,
+    kPellucetResult,
+    kPellucetPick,
+    kPellucetCancelPick,
 };
 
 struct ScriptedEvent

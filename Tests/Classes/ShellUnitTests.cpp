@@ -7,6 +7,7 @@
 #include "Classes/ShellRegistration.h"
 #include "Classes/ZorvaAppController.h"
 #include "Platform/GLES/GLRecorder.h"
+#include "Platform/Pellucet/PellucetEntryPoints.h"
 #include "Platform/ScriptHost/ScriptHostRuntime.h"
 #include "Runtime/Core/Logging/LogAssert.h"
 #include "Runtime/Serialize/Player/PlayerInitialization.h"
@@ -69,6 +70,16 @@ TEST(PluginEntryPointTest, HundredAndFiveEntriesInFamilyOrderWithTheGameNativesF
     }
     EXPECT_EQ(names.size(), count);
     EXPECT_EQ(reinterpret_cast<void*>(entries[1].function), reinterpret_cast<void*>(&_GetAppVersion));
+    // The device-utilities plugin's 37 entries are its native side's own.
+    int32_t nativeCount = 0;
+    const pellucet::EntryPoint* natives = pellucet::GetEntryPoints(&nativeCount);
+    ASSERT_EQ(nativeCount, 37);
+    for (int32_t i = 0; i < nativeCount; ++i)
+    {
+        EXPECT_STREQ(entries[3 + i].name, natives[i].name);
+        EXPECT_EQ(reinterpret_cast<void*>(entries[3 + i].function), reinterpret_cast<void*>(natives[i].function))
+            << natives[i].name;
+    }
 }
 
 TEST(PluginEntryPointTest, ModuleRegistrationRegistersEveryEntryByName)

@@ -3,7 +3,7 @@
 #include "Game/Flow/FlowText.h"
 #include "Game/Flow/GameConstants.h"
 #include "Game/Flow/LanguageManager.h"
-#include "Game/Plugins/StandIns/AppVersionStandIn.h"
+#include "Game/Plugins/AppVersion.h"
 #include "Game/Progress/GameStateStore.h"
 #include "Game/UI/Screens/MenuManager.h"
 #include "Game/UI/Screens/MessageDialog.h"
@@ -55,7 +55,7 @@ std::unique_ptr<QuitPrompt::Callback>& QuitCallback()
 
 std::string RatePrompt::GetVersionKey()
 {
-    return GameConstants::kRatedVersionKeyPrefix + AppVersionStandIn::GetShortVersion().value_or(std::string());
+    return GameConstants::kRatedVersionKeyPrefix + AppVersion::GetShortAppVersion().value_or(std::string());
 }
 
 bool RatePrompt::CanAsk()

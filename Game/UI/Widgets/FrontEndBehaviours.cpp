@@ -1,7 +1,7 @@
 #include "Game/UI/Widgets/FrontEndBehaviours.h"
 
 #include "Game/Flow/FlowText.h"
-#include "Game/Plugins/StandIns/AppVersionStandIn.h"
+#include "Game/Plugins/AppVersion.h"
 #include "Game/UI/Toolkit/Widgets/UITextWidget.h"
 #include "Platform/ScriptHost/ScriptHostRegistration.h"
 #include "Runtime/ScriptInterface/RenderingAPI.h"
@@ -17,7 +17,7 @@ std::string VersionLabel::Compose(const std::optional<std::string>& shortVersion
 void VersionLabel::Start()
 {
     auto* label = GetComponent<Toolkit::UITextWidget>();
-    const std::string text = Compose(AppVersionStandIn::GetShortVersion(), AppVersionStandIn::GetBuildVersion());
+    const std::string text = Compose(AppVersion::GetShortAppVersion(), AppVersion::GetAppVersion());
     // The label is required on the object; without one there is nothing to write into.
     if (flowtext::IsLive(label))
         label->SetText(flowtext::Str(text));

@@ -6,8 +6,8 @@
 #include "Game/Flow/RankTracker.h"
 #include "Game/Flow/SerializableClass.h"
 #include "Game/Flow/ThemeItems.h"
+#include "Game/Plugins/Pellucet/PellucetBinding.h"
 #include "Game/Plugins/StandIns/BrandrelStandIn.h"
-#include "Game/Plugins/StandIns/PellucetBindingStandIn.h"
 #include "Game/Plugins/StoreKitBinding.h"
 #include "Game/Progress/AnalyticsService.h"
 #include "Game/Progress/OsVersion.h"
@@ -182,7 +182,7 @@ void WebLinkButton::OnActivated()
         return;
     const std::string address = flowtext::Utf8(link->url);
     if (CheckOpenable(address))
-        PellucetBindingStandIn::ShowWebPage(address, false);
+        PellucetBinding::ShowWebPage(link->url, false);
 }
 
 void WebLinkButton::DeclareScriptMembers(scripthost::ClassBuilder<WebLinkButton>& c)

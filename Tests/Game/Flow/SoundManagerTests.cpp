@@ -2,12 +2,20 @@
 // the user's own music, music switching, crossfades and ducking.
 
 #include "Game/Flow/GameConstants.h"
-#include "Game/Flow/StandIns/MusicPlayingStandIn.h"
+#include "Game/Plugins/AppVersion.h"
+#include "Platform/ScriptHost/ScriptHostRuntime.h"
 #include "Tests/Game/Flow/SoundTestSupport.h"
 
 namespace
 {
 using ZorvaEngine::PlayerPrefs;
+
+// The shell's other-audio answer, as the test sets it.
+bool g_OtherAudioPlays = false;
+bool OtherAudioPlays()
+{
+    return g_OtherAudioPlays;
+}
 
 int32_t StoredInt(const char* key)
 {
@@ -98,7 +106,9 @@ TEST_F(SoundManagerTest, ReturningWhileTheUsersMusicPlaysSwitchesMusicOffAndStor
 {
     LoopMusicTrack* track = NewLoopTrack("Menu", 1.0);
     m_Manager->SetMusic(track);
-    MusicPlayingStandIn::SetAnswer(true);
+    scripthost::AddInternalCall(MusicPlaying::kEntryPoint,
+                                reinterpret_cast<scripthost::InternalCallFunction>(&OtherAudioPlays));
+    g_OtherAudioPlays = true;
     m_Manager->OnApplicationPause(true);
     EXPECT_TRUE(m_Manager->IsMusicOn()) << "only the resume asks";
     m_Manager->OnApplicationPause(false);
@@ -109,6 +119,19 @@ TEST_F(SoundManagerTest, ReturningWhileTheUsersMusicPlaysSwitchesMusicOffAndStor
     // With music off the platform is not asked again.
     m_Manager->CheckUserMusic();
     EXPECT_FALSE(m_Manager->userMusicPlaying);
+    g_OtherAudioPlays = false;
+}
+
+TEST_F(SoundManagerTest, WithNoOtherAudioTheShellAnswersFalseAndTheMusicStaysOn)
+{
+    scripthost::AddInternalCall(MusicPlaying::kEntryPoint,
+                                reinterpret_cast<scripthost::InternalCallFunction>(&OtherAudioPlays));
+    g_OtherAudioPlays = false;
+    m_Manager->SetMusic(NewLoopTrack("Menu", 1.0));
+    m_Manager->OnApplicationPause(false);
+    EXPECT_FALSE(MusicPlaying::IsMusicPlaying());
+    EXPECT_FALSE(m_Manager->userMusicPlaying);
+    EXPECT_TRUE(m_Manager->IsMusicOn());
 }
 
 TEST_F(SoundManagerTest, MusicOffEndsTheTrackAtItsQuantumAndPausesItAndOnRestartsTheRequest)

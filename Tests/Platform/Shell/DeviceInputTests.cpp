@@ -44,6 +44,12 @@ TEST(DeviceScriptTest, DeviceLinesCarryTheirNumbersAndWords)
         {"1:keyboard-cancel", ScriptedEventKind::kKeyboardCancel, {}, ""},
         {"1:key-down 27", ScriptedEventKind::kKeyDown, {27}, ""},
         {"1:key-up 270", ScriptedEventKind::kKeyUp, {270}, ""},
+        {"1:pellucet-button 2", ScriptedEventKind::kPellucetButton, {2}, ""},
+        {"1:pellucet-prompt ada|||two words", ScriptedEventKind::kPellucetPrompt, {}, "ada|||two words"},
+        {"1:pellucet-close", ScriptedEventKind::kPellucetClose, {}, ""},
+        {"1:pellucet-result 1", ScriptedEventKind::kPellucetResult, {1}, ""},
+        {"1:pellucet-pick /tmp/a b.png", ScriptedEventKind::kPellucetPick, {}, "/tmp/a b.png"},
+        {"1:pellucet-cancel-pick", ScriptedEventKind::kPellucetCancelPick, {}, ""},
     };
     for (const Case& c : cases)
     {
@@ -56,9 +62,10 @@ TEST(DeviceScriptTest, DeviceLinesCarryTheirNumbersAndWords)
         EXPECT_EQ(settings.script[0].values, c.values) << c.entry;
         EXPECT_EQ(settings.script[0].text, c.text) << c.entry;
     }
-    for (const char* bad : {"1:tilt 1 2", "1:tilt 1 2 3 4", "1:tilt a 0 0", "1:pad-button 0 a", "1:pad", "1:pad-pause",
-                            "1:location-fail now", "1:heading 1 2 3 4", "1:key-down", "1:key-down 0", "1:key-up 2.5",
-                            "1:key-down 27 1", "1:key-up -27", "1:key-down escape"})
+    for (const char* bad :
+         {"1:tilt 1 2", "1:tilt 1 2 3 4", "1:tilt a 0 0", "1:pad-button 0 a", "1:pad", "1:pad-pause",
+          "1:location-fail now", "1:heading 1 2 3 4", "1:key-down", "1:key-down 0", "1:key-up 2.5", "1:key-down 27 1",
+          "1:key-up -27", "1:key-down escape", "1:pellucet-button", "1:pellucet-button ok", "1:pellucet-close now"})
     {
         std::vector<std::string> problems;
         const ShellSettings settings = ParseShellSettings(nullptr, nullptr, nullptr, nullptr, nullptr, bad, &problems);

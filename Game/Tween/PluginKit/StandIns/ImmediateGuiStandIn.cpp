@@ -15,6 +15,7 @@ struct GuiState
 {
     GUISkin skin;
     Color contentColor = Color::get_white();
+    Color color = Color::get_white();
     std::vector<GuiCall> calls;
     std::deque<std::string> clicks;
     std::vector<std::string> openGroups; // the close call each open one waits for
@@ -29,7 +30,20 @@ GuiState& State()
 
 void Record(const char* control, const Rect& rect, const std::string& text, const GUIStyle& style, int32_t windowId = 0)
 {
-    State().calls.push_back({control, rect, text, style, State().contentColor, windowId});
+    State().calls.push_back({control, rect, text, style, State().contentColor, windowId, State().color});
+}
+
+Rect HintedRect(const std::vector<GUILayoutHint>& hints)
+{
+    Rect rect;
+    for (const GUILayoutHint& hint : hints)
+    {
+        if (hint.kind == GUILayoutHint::Kind::kWidth)
+            rect.set_width(hint.value);
+        else
+            rect.set_height(hint.value);
+    }
+    return rect;
 }
 
 bool TakeClick(const std::string& text)
@@ -41,9 +55,9 @@ bool TakeClick(const std::string& text)
     return true;
 }
 
-void Open(const char* control, const char* closer, const Rect& rect = Rect())
+void Open(const char* control, const char* closer, const Rect& rect = Rect(), const GUIStyle& style = GUIStyle())
 {
-    Record(control, rect, std::string(), GUIStyle());
+    Record(control, rect, std::string(), style);
     State().openGroups.emplace_back(closer);
 }
 
@@ -79,15 +93,54 @@ bool GUI::PushButton(const Rect& position, const std::string& text)
     return TakeClick(text);
 }
 
-bool GUILayoutControls::Button(const std::string& text)
+Color GUI::get_color()
 {
-    Record("GUILayoutControls.Button", Rect(), text, *State().skin.get_button());
+    return State().color;
+}
+
+void GUI::set_color(Color value)
+{
+    State().color = value;
+}
+
+bool GUILayoutControls::Button(const std::string& text, const std::vector<GUILayoutHint>& hints)
+{
+    Record("GUILayoutControls.Button", HintedRect(hints), text, *State().skin.get_button());
     return TakeClick(text);
 }
 
-void GUILayoutControls::Label(const std::string& text)
+void GUILayoutControls::Label(const std::string& text, const std::vector<GUILayoutHint>& hints)
 {
-    Record("GUILayoutControls.Label", Rect(), text, *State().skin.get_label());
+    Record("GUILayoutControls.Label", HintedRect(hints), text, *State().skin.get_label());
+}
+
+float GUILayoutControls::HorizontalSlider(float value, float, float, const std::vector<GUILayoutHint>& hints)
+{
+    Record("GUILayoutControls.HorizontalSlider", HintedRect(hints), std::string(),
+           *State().skin.get_horizontalSlider());
+    return value;
+}
+
+void GUILayoutControls::BeginHorizontal(const GUIStyle* style, const std::vector<GUILayoutHint>& hints)
+{
+    Open("GUILayoutControls.BeginHorizontal", "GUILayoutControls.EndHorizontal", HintedRect(hints),
+         style != nullptr ? *style : GUIStyle());
+}
+
+void GUILayoutControls::EndHorizontal()
+{
+    Close("GUILayoutControls.EndHorizontal");
+}
+
+void GUILayoutControls::BeginVertical(const GUIStyle* style, const std::vector<GUILayoutHint>& hints)
+{
+    Open("GUILayoutControls.BeginVertical", "GUILayoutControls.EndVertical", HintedRect(hints),
+         style != nullptr ? *style : GUIStyle());
+}
+
+void GUILayoutControls::EndVertical()
+{
+    Close("GUILayoutControls.EndVertical");
 }
 
 void GUILayoutControls::OpenArea(const Rect& screenRect)

@@ -3,7 +3,7 @@
 // manager's confirm prefab and what its buttons and the back key do. The application's version comes from
 // the test's own natives under the shell's entry-point names; the store page is recorded, nothing opens.
 
-#include "Game/Plugins/StandIns/AppVersionStandIn.h"
+#include "Game/Plugins/AppVersion.h"
 #include "Game/Plugins/StoreKitBinding.h"
 #include "Game/Progress/GameStateStore.h"
 #include "Game/Progress/Profile.h"
@@ -63,9 +63,9 @@ class PromptTest : public ScreenTest::Started
         g_StorePages.clear();
         g_OpenedUrls.clear();
         using scripthost::InternalCallFunction;
-        scripthost::AddInternalCall(AppVersionStandIn::kShortVersionEntryPoint,
+        scripthost::AddInternalCall(AppVersion::kShortVersionEntryPoint,
                                     reinterpret_cast<InternalCallFunction>(&versiontest::ShortVersion));
-        scripthost::AddInternalCall(AppVersionStandIn::kBuildVersionEntryPoint,
+        scripthost::AddInternalCall(AppVersion::kBuildVersionEntryPoint,
                                     reinterpret_cast<InternalCallFunction>(&BuildVersion));
         scripthost::AddInternalCall(StoreKitBinding::kDisplayStoreEntryPoint,
                                     reinterpret_cast<InternalCallFunction>(&RecordStorePage));
@@ -92,13 +92,13 @@ class PromptTest : public ScreenTest::Started
 
 TEST_F(PromptTest, TheVersionKeyCarriesTheShortVersionAndAMissingOneCountsAsEmpty)
 {
-    EXPECT_EQ(AppVersionStandIn::GetShortVersion(), std::optional<std::string>("2.1"));
-    EXPECT_EQ(AppVersionStandIn::GetBuildVersion(), std::optional<std::string>("210"));
+    EXPECT_EQ(AppVersion::GetShortAppVersion(), std::optional<std::string>("2.1"));
+    EXPECT_EQ(AppVersion::GetAppVersion(), std::optional<std::string>("210"));
     EXPECT_EQ(RatePrompt::GetVersionKey(), std::string(GameConstants::kRatedVersionKeyPrefix) + "2.1");
     versiontest::shortVersion.reset();
     g_BuildVersion.reset();
-    EXPECT_EQ(AppVersionStandIn::GetShortVersion(), std::nullopt);
-    EXPECT_EQ(AppVersionStandIn::GetBuildVersion(), std::nullopt);
+    EXPECT_EQ(AppVersion::GetShortAppVersion(), std::nullopt);
+    EXPECT_EQ(AppVersion::GetAppVersion(), std::nullopt);
     EXPECT_EQ(RatePrompt::GetVersionKey(), GameConstants::kRatedVersionKeyPrefix);
     EXPECT_TRUE(RatePrompt::CanAsk());
 }

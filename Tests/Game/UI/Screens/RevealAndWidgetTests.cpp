@@ -6,7 +6,7 @@
 #include "Game/Flow/HierarchyUtils.h"
 #include "Game/Flow/SlopeGameManager.h"
 #include "Game/Flow/Sound.h"
-#include "Game/Plugins/StandIns/AppVersionStandIn.h"
+#include "Game/Plugins/AppVersion.h"
 #include "Game/Progress/GameStateStore.h"
 #include "Game/Progress/ItemKinds.h"
 #include "Game/UI/Screens/MessageDialog.h"
@@ -684,7 +684,7 @@ TEST_F(InRunWidgetTest, ARunEndsOnTheSummaryWhichCountsTheRunUpAndThenAsksForThe
     StartToMenu();
     // The rating prompt asks once per version.
     versiontest::shortVersion = "3.0";
-    scripthost::AddInternalCall(AppVersionStandIn::kShortVersionEntryPoint,
+    scripthost::AddInternalCall(AppVersion::kShortVersionEntryPoint,
                                 reinterpret_cast<scripthost::InternalCallFunction>(&versiontest::ShortVersion));
     // The third run of the player, 20 coins stored (too few for any item with news, so the summary is the end screen),
     // and a best score this run will not beat.
@@ -745,7 +745,7 @@ TEST_F(InRunWidgetTest, TheSummaryAsksForTheRatingOnlyAfterANewBestThatRaisedThe
 {
     StartToMenu();
     versiontest::shortVersion = "3.0";
-    scripthost::AddInternalCall(AppVersionStandIn::kShortVersionEntryPoint,
+    scripthost::AddInternalCall(AppVersion::kShortVersionEntryPoint,
                                 reinterpret_cast<scripthost::InternalCallFunction>(&versiontest::ShortVersion));
     RunSummaryScreen* summary = nullptr;
     for (RunSummaryScreen* each : Toolkit::UIToolkitTools::CollectLoaded<RunSummaryScreen>())

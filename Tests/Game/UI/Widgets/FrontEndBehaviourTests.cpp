@@ -3,7 +3,7 @@
 // as the test says) and the render-queue override on a renderer that shares its material.
 
 #include "Game/Flow/FlowText.h"
-#include "Game/Plugins/StandIns/AppVersionStandIn.h"
+#include "Game/Plugins/AppVersion.h"
 #include "Game/UI/Toolkit/Widgets/UITextWidget.h"
 #include "Game/UI/Widgets/FrontEndBehaviours.h"
 #include "Game/UI/Widgets/PictureList.h"
@@ -70,9 +70,9 @@ class SmallBehaviourTest : public FlowPlayerTest
 TEST_F(SmallBehaviourTest, TheVersionLabelWritesShortVersionAndBuildInParentheses)
 {
     using scripthost::InternalCallFunction;
-    scripthost::AddInternalCall(AppVersionStandIn::kShortVersionEntryPoint,
+    scripthost::AddInternalCall(AppVersion::kShortVersionEntryPoint,
                                 reinterpret_cast<InternalCallFunction>(&LabelShortVersion));
-    scripthost::AddInternalCall(AppVersionStandIn::kBuildVersionEntryPoint,
+    scripthost::AddInternalCall(AppVersion::kBuildVersionEntryPoint,
                                 reinterpret_cast<InternalCallFunction>(&LabelBuildVersion));
     struct Case
     {

@@ -29,6 +29,8 @@ namespace api = ZorvaEngine;
 
 std::vector<std::string> g_OpenedUrls;
 std::vector<std::string> g_StorePages;
+// The device-utilities plugin's web pages: "<address> <showControls>".
+std::vector<std::string> g_WebPages;
 
 void RecordOpenedUrl(const char* url)
 {
@@ -38,6 +40,11 @@ void RecordOpenedUrl(const char* url)
 void RecordStorePage(const char* productId)
 {
     g_StorePages.emplace_back(productId);
+}
+
+void RecordWebPage(const char* url, bool showControls)
+{
+    g_WebPages.push_back(std::string(url) + (showControls ? " true" : " false"));
 }
 
 struct LinkEntry
@@ -63,6 +70,9 @@ class LinkButtonTest : public FlowPlayerTest
         GetPlayerShellServices().openURL = &RecordOpenedUrl;
         scripthost::AddInternalCall(StoreKitBinding::kDisplayStoreEntryPoint,
                                     reinterpret_cast<scripthost::InternalCallFunction>(&RecordStorePage));
+        scripthost::AddInternalCall("_pellucetShowWebPage",
+                                    reinterpret_cast<scripthost::InternalCallFunction>(&RecordWebPage));
+        g_WebPages.clear();
         SetSystemVersion("7.1");
     }
     void TearDown() override
@@ -169,8 +179,7 @@ TEST_F(LinkButtonTest, AWebLinkButtonOpensItsAddressInTheWebViewWithoutControlsE
     WebLinkButton* button =
         Button<WebLinkButton>("News Button", {{"https://web.test/", "", 0}, {"https://store.test/app", "42", 1}});
     Click(button);
-    EXPECT_EQ(CallsStartingWith("Pellucet."),
-              (std::vector<std::string>{"Pellucet.ShowWebPage https://store.test/app false"}));
+    EXPECT_EQ(g_WebPages, (std::vector<std::string>{"https://store.test/app false"}));
     EXPECT_TRUE(g_OpenedUrls.empty());
     EXPECT_TRUE(g_StorePages.empty());
     EXPECT_EQ(CallsStartingWith("Analytics.Report").size(), 1u);
@@ -206,11 +215,12 @@ TEST_F(LinkButtonTest, OnlyWebAndStoreAddressesAreHandedToThePlatform)
         SCOPED_TRACE(c.url);
         g_OpenedUrls.clear();
         StandInCallLog::Clear();
+        g_WebPages.clear();
         const size_t refusals = ConsoleCount(GameConstants::kRefusedLinkMessage);
         Click(Button<LinkButton>("Link", {{c.url, "", 0}}));
         Click(Button<WebLinkButton>("Web Link", {{c.url, "", 0}}));
         EXPECT_EQ(g_OpenedUrls, c.opens ? std::vector<std::string>{c.url} : std::vector<std::string>{});
-        EXPECT_EQ(CallsStartingWith("Pellucet.").size(), c.opens ? 1u : 0u);
+        EXPECT_EQ(g_WebPages.size(), c.opens ? 1u : 0u);
         EXPECT_EQ(ConsoleCount(GameConstants::kRefusedLinkMessage) - refusals, c.opens ? 0u : 2u);
         EXPECT_EQ(LinkButton::IsOpenableAddress(c.url), c.opens);
     }

@@ -150,10 +150,7 @@ Camera SetDisplayCountQuery
 Camera ShadowScopeStandIn
 Core SetIAnimation
 Core SetITerrainManager
-Game/Flow MusicPlayingStandIn
-Game/Plugins AppVersionStandIn
 Game/Plugins BrandrelStandIn
-Game/Plugins PellucetBindingStandIn
 Game/Progress AdsBindingStandIn
 Game/Progress DocumentCloudStandIn
 Game/Progress GameNetworkBindingStandIn

@@ -1,0 +1,15 @@
+#include "Game/Plugins/PluginClasses.h"
+
+#include "Game/Plugins/Json/PayloadMap.h"
+#include "Game/Plugins/Pellucet/PellucetBinding.h"
+#include "Game/Plugins/Pellucet/PellucetManager.h"
+#include "Game/Plugins/PluginCoroutine.h"
+
+void DeclarePluginScriptClasses(scripthost::ModuleBuilder& m)
+{
+    m.Class<PluginCoroutine>();
+    m.Class<PluginRequestCoroutine>();
+    m.Class<PayloadMap>();
+    DeclarePellucetManagerScriptClasses(m);
+    DeclarePellucetBindingScriptClasses(m);
+}

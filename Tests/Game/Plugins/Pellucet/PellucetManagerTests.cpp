@@ -1,0 +1,114 @@
+// PellucetManager: messages posted through ZorvaSendMessage and drained by the player loop's own step raise
+// the events in posting order, with the Part's decoding of prompt texts and payloads.
+
+#include "Game/Plugins/Pellucet/PellucetManager.h"
+#include "Platform/ScriptHost/ScriptHostValues.h"
+#include "Tests/Game/Plugins/Pellucet/PellucetTestSupport.h"
+
+#include <gtest/gtest.h>
+
+namespace pellucettest
+{
+namespace
+{
+using P = PellucetManager;
+
+class PellucetManagerTest : public PellucetPlayerTest
+{
+};
+
+TEST_F(PellucetManagerTest, TheFirstSubscriptionMakesTheCallbackObjectAndAStrangersUnsubscribeChangesNothing)
+{
+    EXPECT_EQ(Find(pellucet::kManagerObjectName), nullptr);
+    PellucetProbe* probe = NewProbe("heard");
+    PluginEventHandler* handler = Handler(probe, "OnText");
+    P::add_mailComposerFinishedWithResultEvent(handler);
+    EXPECT_NE(Find(pellucet::kManagerObjectName), nullptr);
+    PluginEventHandler* before = P::get_mailComposerFinishedWithResultEvent();
+    P::remove_mailComposerFinishedWithResultEvent(Handler(probe, "OnEvent"));
+    P::remove_smsComposerFinishedWithResultEvent(handler);
+    EXPECT_EQ(P::get_mailComposerFinishedWithResultEvent(), before);
+    EXPECT_EQ(P::get_smsComposerFinishedWithResultEvent(), nullptr);
+    Deliver({{"mailComposerFinishedWithResult", "Sent"}});
+    EXPECT_EQ(Heard(), (std::vector<std::string>{"heard 'Sent'"}));
+    P::remove_mailComposerFinishedWithResultEvent(handler);
+    EXPECT_EQ(P::get_mailComposerFinishedWithResultEvent(), nullptr);
+}
+
+TEST_F(PellucetManagerTest, MessagesRaiseTheirEventsInPostingOrder)
+{
+    P::add_dismissingViewControllerEvent(Handler(NewProbe("dismissed"), "OnEvent"));
+    P::add_mailComposerFinishedWithResultEvent(Handler(NewProbe("mail"), "OnText"));
+    P::add_alertViewClickedButtonEvent(Handler(NewProbe("clicked"), "OnText"));
+    P::add_alertPromptEnteredTextEvent(Handler(NewProbe("entered"), "OnText"));
+    P::add_alertPromptEnteredTwoTextsEvent(Handler(NewProbe("two"), "OnTwoTexts"));
+    P::add_alertPromptCancelledEvent(Handler(NewProbe("cancelled"), "OnEvent"));
+    P::add_imageSavedToDocumentsEvent(Handler(NewProbe("saved"), "OnText"));
+    P::add_saveImageToPhotoAlbumFailedEvent(Handler(NewProbe("album failed"), "OnText"));
+    Deliver({{"dismissingViewController", ""},
+             {"mailComposerFinishedWithResult", ""},
+             {"alertViewClickedButton", "OK"},
+             {"alertPromptEnteredText", "abc"},
+             {"alertPromptEnteredText", "a|||b"},
+             {"alertPromptEnteredText", "a||||||b"},
+             {"alertPromptEnteredText", "|||"},
+             {"alertViewClickedButton", "Cancel"},
+             {"alertPromptCancelled", "ignored"},
+             {"imageSavedToDocuments", "/docs/a.jpg"},
+             {"saveImageToPhotoAlbumFailed", "denied"}});
+    EXPECT_EQ(Heard(), (std::vector<std::string>{"dismissed", "mail ''", "clicked 'OK'", "entered 'abc'", "two 'a' 'b'",
+                                                 "two '' ''", "clicked 'Cancel'", "cancelled", "saved '/docs/a.jpg'",
+                                                 "album failed 'denied'"}));
+    EXPECT_EQ(pluginharness::PendingPluginMessages(), 0u);
+}
+
+TEST_F(PellucetManagerTest, ARegistrationStoresTheTokenAndWithoutAKeySendsNoRequest)
+{
+    P::add_remoteRegistrationDidSucceedEvent(Handler(NewProbe("token"), "OnText"));
+    P::add_registrationServiceCompletedEvent(Handler(NewProbe("service"), "OnText"));
+    Deliver({{"remoteRegistrationDidSucceed", "0a1b"}});
+    EXPECT_EQ(scripthost::StringToUtf8(P::get_deviceToken()), "0a1b");
+    Frames(3);
+    EXPECT_EQ(Heard(), (std::vector<std::string>{"token '0a1b'"}));
+
+    // The address: key and token percent-encoded, the device identifier only when allowed.
+    P::registrationServiceKey = Text("a b&c");
+    EXPECT_EQ(P::RegistrationAddress(),
+              "https://registration.tumblecrest.invalid/devices?key=a%20b%26c&device=&token=0a1b");
+    P::sendDeviceIdentifier = true;
+    EXPECT_EQ(P::RegistrationAddress().find("&device=&"), std::string::npos);
+}
+
+TEST_F(PellucetManagerTest, NotificationPayloadsDecodeToMapsAndAnUnreadableOneGivesNullWithOneLogLine)
+{
+    P::add_remoteNotificationWasReceivedEvent(Handler(NewProbe("remote"), "OnMap"));
+    P::add_localNotificationWasReceivedEvent(Handler(NewProbe("local"), "OnMap"));
+    P::add_localNotificationWasReceivedAtLaunchEvent(Handler(NewProbe("local launch"), "OnMap"));
+    ClearReports();
+    Deliver({{"remoteNotificationWasReceived", R"({"aps":{"alert":"hi"},"n":1})"},
+             {"localNotificationWasReceived", "{}"},
+             {"localNotificationWasReceivedAtLaunch", "[1,2]"}});
+    EXPECT_EQ(Heard(), (std::vector<std::string>{"remote 2 entries", "local 0 entries", "local launch null"}));
+    EXPECT_EQ(ReportsOf(kLogTypeLog).size(), 1u) << ::testing::PrintToString(ReportsOf(kLogTypeLog));
+    EXPECT_TRUE(ReportsOf(kLogTypeException).empty());
+    Heard().clear();
+    ClearReports();
+    Deliver({{"remoteNotificationWasReceived", "not json"}});
+    EXPECT_EQ(Heard(), (std::vector<std::string>{"remote null"}));
+    EXPECT_EQ(ReportsOf(kLogTypeLog).size(), 1u);
+    EXPECT_TRUE(ReportsOf(kLogTypeException).empty());
+}
+
+TEST_F(PellucetManagerTest, ADirectRaiseStopsAtAFailingHandlerAndTheSafeRaiseSkipsADestroyedTarget)
+{
+    PellucetProbe* gone = NewProbe("gone");
+    P::add_saveImageToPhotoAlbumSucceededEvent(Handler(gone, "OnEvent"));
+    P::add_saveImageToPhotoAlbumSucceededEvent(Handler(NewProbe("kept"), "OnEvent"));
+    ZorvaEngine::Object::DestroyImmediate(gone);
+    ClearReports();
+    Deliver({{"saveImageToPhotoAlbumSucceeded", ""}});
+    EXPECT_EQ(Heard(), (std::vector<std::string>{"kept"}));
+    EXPECT_EQ(ReportsOf(kLogTypeError).size(), 1u);
+}
+} // namespace
+} // namespace pellucettest
