@@ -6,7 +6,6 @@
 
 #include "Classes/EngineEntrySurface.h"
 #include "Classes/ShellRegistration.h"
-#include "Classes/StandIns/ClearFrameGfxDevice.h"
 #include "Classes/Zorva/DisplayConnection.h"
 #include "Classes/Zorva/DisplayShellServices.h"
 #include "Classes/Zorva/GLES/GLESContext.h"
