@@ -83,7 +83,7 @@ void RenderTextureGLES30::AttachDepth(int cubeFace)
 
 RenderBufferGLES30::~RenderBufferGLES30()
 {
-    if (renderbuffer != 0 && ownsRenderbuffer)
+    if (renderbuffer != 0 && ownsRenderbuffer && GetGL().glDeleteRenderbuffers != nullptr)
         GetGL().glDeleteRenderbuffers(1, &renderbuffer);
 }
 
@@ -149,14 +149,20 @@ bool FramebufferKeyGLES30::Holds(const RenderSurfaceGLES30* surface) const
 
 FramebufferCacheGLES30::~FramebufferCacheGLES30()
 {
+    // At shut-down the GL may already be gone: the names are only forgotten then.
+    const bool haveGL = GetGL().glDeleteFramebuffers != nullptr;
     for (auto& entry : m_Framebuffers)
     {
-        if (entry.second->glName != 0 && entry.second->ownsName)
+        if (entry.second->glName != 0 && entry.second->ownsName && haveGL)
             GetGL().glDeleteFramebuffers(1, &entry.second->glName);
         delete entry.second;
     }
     for (auto& entry : m_Renderbuffers)
+    {
+        if (!haveGL)
+            entry.second->renderbuffer = 0;
         delete entry.second;
+    }
 }
 
 FramebufferGLES30* FramebufferCacheGLES30::Get(const FramebufferKeyGLES30& key, uint32_t existingName)
