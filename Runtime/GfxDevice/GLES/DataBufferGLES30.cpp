@@ -186,7 +186,7 @@ DataBufferGLES30* DataBufferPool::Acquire(int size, int kind)
         if (found != free.end() && static_cast<int64_t>(found->first) < 2 * static_cast<int64_t>(size))
         {
             DataBufferGLES30* buffer = found->second;
-            free.erase(found);
+            m_SpareNodes.push_back(free.extract(found));
             return buffer;
         }
     }
@@ -203,7 +203,17 @@ void DataBufferPool::InsertFree(DataBufferGLES30* buffer)
         delete buffer;
         return;
     }
-    m_Free[kind].emplace(buffer->GetSize(), buffer);
+    if (m_SpareNodes.empty())
+    {
+        m_Free[kind].emplace(buffer->GetSize(), buffer);
+        return;
+    }
+    FreeMap::node_type node = std::move(m_SpareNodes.back());
+    m_SpareNodes.pop_back();
+    node.key() = buffer->GetSize();
+    node.mapped() = buffer;
+    // Inserted after the existing equal keys, like emplace.
+    m_Free[kind].insert(std::move(node));
 }
 
 void DataBufferPool::Release(DataBufferGLES30* buffer)

@@ -122,5 +122,9 @@ class DataBufferPool
     uint32_t m_Frame = 0;
     std::vector<DataBufferGLES30*> m_Pending;
     // A multimap keeps equal sizes in insertion order, which is the release order.
-    std::multimap<int32_t, DataBufferGLES30*> m_Free[kDataBufferKindCount];
+    using FreeMap = std::multimap<int32_t, DataBufferGLES30*>;
+    FreeMap m_Free[kDataBufferKindCount];
+    // Map nodes taken out by Acquire, reused by the next release: in steady state acquire and release
+    // allocate nothing.
+    std::vector<FreeMap::node_type> m_SpareNodes;
 };
