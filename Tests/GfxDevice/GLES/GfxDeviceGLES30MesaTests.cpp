@@ -9,6 +9,10 @@
 #include "Runtime/GfxDevice/GpuProgram.h"
 #include "Runtime/GfxDevice/GpuProgramCreation.h"
 #include "Runtime/GfxDevice/GpuProgramParameters.h"
+#include "Runtime/GfxDevice/TextureFormatServices.h"
+#include "Runtime/GfxDevice/TextureIdMap.h"
+#include "Runtime/Graphics/TextureFormat.h"
+#include "Runtime/Graphics/TextureFormatServicesInstall.h"
 #include "Tests/GfxDevice/GLES/Support/GlesTestHarness.h"
 
 #include <gtest/gtest.h>
@@ -16,6 +20,7 @@
 #include <array>
 #include <cstring>
 #include <memory>
+#include <vector>
 
 namespace
 {
@@ -248,5 +253,49 @@ TEST_F(GLES30DeviceMesa, ABuiltInMatrixInAUniformBlockIsUploadedOnceTheDrawIsPre
 
     programs[kShaderVertex] = nullptr;
     m_Device->SetShaders(programs, params, buffers);
+}
+
+TEST_F(GLES30DeviceMesa, TexturesUploadIntoGLAndReadBackThroughAFramebuffer)
+{
+    FillTextureFormatServices(GetTextureFormatServices());
+    // 4 x 2 RGBA texels, each row a colour: the bottom row red, the top row blue.
+    std::vector<uint8_t> texels;
+    for (int y = 0; y < 2; ++y)
+        for (int x = 0; x < 4; ++x)
+            texels.insert(texels.end(),
+                          {static_cast<uint8_t>(y == 0 ? 255 : 0), 0, static_cast<uint8_t>(y == 0 ? 0 : 255), 255});
+    const TextureID texture = m_Device->CreateTextureID();
+    m_Device->UploadTexture2D(texture, 2, texels.data(), static_cast<int>(texels.size()), 4, 2, kTexFormatRGBA32, 1, 0,
+                              0, 0, 0);
+    m_Device->SetTextureParams(texture, 2, 0, 1, 1, false, 0);
+    const uint32_t name = GetTextureIdMap().FindName(texture);
+    ASSERT_NE(name, 0u);
+    const GLDispatchTable& gl = GetGL();
+    GLuint framebuffer = 0;
+    gl.glGenFramebuffers(1, &framebuffer);
+    gl.glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
+    gl.glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, name, 0);
+    const RGBAImage image = ReadPixelsRGBA(0, 0, 4, 2);
+    EXPECT_TRUE(ImageMatches(
+        image,
+        [](int, int y, uint8_t out[4])
+        {
+            out[0] = y == 0 ? 255 : 0;
+            out[1] = 0;
+            out[2] = y == 0 ? 0 : 255;
+            out[3] = 255;
+        },
+        0, "gles3_uploaded_texture"));
+    gl.glBindFramebuffer(GL_FRAMEBUFFER, m_Screen.framebuffer);
+    gl.glDeleteFramebuffers(1, &framebuffer);
+
+    // A volume texture takes its levels on this device.
+    const TextureID volume = m_Device->CreateTextureID();
+    std::vector<uint8_t> voxels(4 * 4 * 4 * 4, 200);
+    m_Device->UploadTexture3D(volume, voxels.data(), static_cast<int>(voxels.size()), 4, 4, 4, kTexFormatRGBA32, 1, 0);
+    EXPECT_NE(GetTextureIdMap().FindName(volume), 0u);
+    EXPECT_EQ(gl.glGetError(), static_cast<GLenum>(GL_NO_ERROR));
+    m_Device->DeleteTexture(texture);
+    m_Device->DeleteTexture(volume);
 }
 } // namespace
